@@ -1,0 +1,28 @@
+# tq_library(<folder> [DEPS <targets>...])
+#
+# One static library per subsystem folder, named tq_<folder> with '/' as '_'.
+# Sources are every .cpp of the folder, so adding a class needs no edit here.
+# When tests/<folder>/ holds .cpp files they become tq_<name>_tests, run by
+# CTest under the prefix "<last folder name>.".
+function(tq_library folder)
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  string(REPLACE "/" "_" name ${folder})
+  get_filename_component(leaf ${folder} NAME)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
+  add_library(tq_${name} STATIC ${sources})
+  target_include_directories(tq_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(tq_${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+
+  if(TQ_BUILD_TESTS)
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+    if(tests)
+      add_executable(tq_${name}_tests ${tests})
+      target_link_libraries(tq_${name}_tests PRIVATE tq_${name} ${ARG_TEST_DEPS}
+                            GTest::gtest GTest::gtest_main GTest::gmock)
+      target_compile_definitions(tq_${name}_tests PRIVATE
+        TQ_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/${folder}/data")
+      gtest_discover_tests(tq_${name}_tests TEST_PREFIX "${leaf}."
+                           DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    endif()
+  endif()
+endfunction()

@@ -1,0 +1,36 @@
+#pragma once
+// Thread creation and priorities standing in for _beginthreadex and
+// SetThreadPriority.
+#include <functional>
+#include <thread>
+
+namespace N_Platform {
+
+// Windows thread priorities as the program passes them.
+enum : int {
+    THREAD_PRIORITY_IDLE = -15,
+    THREAD_PRIORITY_LOWEST = -2,
+    THREAD_PRIORITY_BELOW_NORMAL = -1,
+    THREAD_PRIORITY_NORMAL = 0,
+    THREAD_PRIORITY_ABOVE_NORMAL = 1,
+    THREAD_PRIORITY_HIGHEST = 2,
+    THREAD_PRIORITY_TIME_CRITICAL = 15,
+};
+
+// Starts fn on a new thread. False when no thread could be made.
+bool bCreateThread(std::thread& thread, std::function<void()> fn);
+
+// Makes the next n thread creations fail (tests of the failure paths).
+void vFailThreadCreations(int n);
+
+// Nice value that stands in for a Windows priority on this thread.
+int iNiceForPriority(int iWinPriority);
+// Applies a Windows priority to the calling thread. Raising above normal
+// needs a privilege; false when the system refused.
+bool bSetCurrentThreadPriority(int iWinPriority);
+int iCurrentThreadNice();
+
+// Kernel id of the calling thread.
+int iCurrentThreadId();
+
+}  // namespace N_Platform
