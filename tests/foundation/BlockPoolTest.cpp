@@ -1,0 +1,98 @@
+#include "foundation/BlockPool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace {
+
+using N_System::N_Memory::C_BlockPool;
+
+struct T_ClassCase {
+    size_t uSize;
+    int iBlockSize;  // 0: the heap
+};
+
+class BlockPoolClassTest : public ::testing::TestWithParam<T_ClassCase> {};
+
+TEST_P(BlockPoolClassTest, SizeMapsToItsClass) {
+    const auto& c = GetParam();
+    int cls = C_BlockPool::iClassOf(c.uSize);
+    if (c.iBlockSize == 0) {
+        EXPECT_EQ(-1, cls);
+    } else {
+        ASSERT_GE(cls, 0);
+        C_BlockPool pool;
+        EXPECT_EQ(c.iBlockSize, pool.rClass(cls).iBlockSize());
+        void* p = pool.pAlloc(c.uSize);
+        ASSERT_NE(nullptr, p);
+        EXPECT_EQ(1u, pool.rClass(cls).uChunkCount());
+        pool.vFree(p, c.uSize);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BlockPoolClassTest,
+                         ::testing::Values(T_ClassCase{0, 4}, T_ClassCase{1, 4}, T_ClassCase{4, 4},
+                                           T_ClassCase{5, 8}, T_ClassCase{20, 20}, T_ClassCase{256, 256},
+                                           T_ClassCase{257, 0}, T_ClassCase{4000, 0}));
+
+TEST(BlockPoolTest, BlocksPerChunk) {
+    C_BlockPool pool;
+    struct { int iSize, iPerChunk; } cases[] = {{4, 255}, {16, 255}, {20, 204}, {32, 128}, {64, 64}, {128, 32}, {256, 16}};
+    for (auto c : cases) EXPECT_EQ(c.iPerChunk, pool.rClass(C_BlockPool::iClassOf(c.iSize)).iBlocksPerChunk()) << c.iSize;
+}
+
+TEST(BlockPoolTest, TwoChunksThenOneReserveAfterFreeingAll) {
+    C_BlockPool pool;
+    const auto& cls = pool.rClass(0);
+    std::vector<void*> blocks;
+    std::set<void*> distinct;
+    for (int i = 0; i < 256; ++i) {
+        void* p = pool.pAlloc(4);
+        ASSERT_NE(nullptr, p);
+        std::memset(p, 0xAB, 4);  // the caller owns all four bytes
+        blocks.push_back(p);
+        distinct.insert(p);
+    }
+    EXPECT_EQ(256u, distinct.size());
+    EXPECT_EQ(2u, cls.uChunkCount());
+    for (void* p : blocks) pool.vFree(p, 4);
+    EXPECT_EQ(1u, cls.uChunkCount());
+    EXPECT_TRUE(cls.bHasReserve());
+    // The reserve serves the next request without a new chunk.
+    void* p = pool.pAlloc(3);
+    EXPECT_EQ(1u, cls.uChunkCount());
+    pool.vFree(p, 3);
+}
+
+TEST(BlockPoolTest, FreeInAnyOrderReusesBlocks) {
+    C_BlockPool pool;
+    std::vector<void*> blocks;
+    for (int i = 0; i < 600; ++i) blocks.push_back(pool.pAlloc(12));
+    // Return every other block, then the rest backwards.
+    for (size_t i = 0; i < blocks.size(); i += 2) pool.vFree(blocks[i], 12);
+    for (size_t i = blocks.size(); i-- > 1;)
+        if (i % 2 == 1) pool.vFree(blocks[i], 12);
+    const auto& cls = pool.rClass(C_BlockPool::iClassOf(12));
+    EXPECT_EQ(1u, cls.uChunkCount());
+    std::set<void*> again;
+    for (int i = 0; i < 600; ++i) again.insert(pool.pAlloc(12));
+    EXPECT_EQ(600u, again.size());
+    EXPECT_EQ(3u, cls.uChunkCount());
+}
+
+TEST(BlockPoolTest, WrongSizeFreeIsIgnoredAndNullDoesNothing) {
+    C_BlockPool pool;
+    void* p = pool.pAlloc(4);
+    pool.vFree(p, 64);  // not in the 64-byte class: stays taken
+    pool.vFree(nullptr, 4);
+    // The block is still taken: 254 more fill the first chunk exactly.
+    for (int i = 0; i < 254; ++i) ASSERT_NE(p, pool.pAlloc(4));
+    EXPECT_EQ(1u, pool.rClass(0).uChunkCount());
+    pool.vFree(p, 4);
+    EXPECT_EQ(p, pool.pAlloc(4));
+}
+
+}  // namespace

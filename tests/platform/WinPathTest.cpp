@@ -1,0 +1,55 @@
+#include "platform/WinPath.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WinPathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_root = fs::temp_directory_path() / ("twquote-path-" + std::to_string(::getpid()));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "system");
+        std::ofstream(m_root / "system" / "config.dat") << "x";
+        N_Platform::vSetDataRoot(m_root.string());
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+    fs::path m_root;
+};
+
+TEST_F(WinPathTest, ResolvesWindowsNamesInAnyCase) {
+    EXPECT_EQ((m_root / "system" / "config.dat").string(), N_Platform::sNativePath("SYSTEM\\CONFIG.DAT"));
+    EXPECT_EQ((m_root / "system" / "config.dat").string(), N_Platform::sNativePath(".\\System\\Config.Dat"));
+    EXPECT_TRUE(N_Platform::bPathExists("SYSTEM\\CONFIG.DAT"));
+    // A missing tail keeps the case it was given, for creation.
+    EXPECT_EQ((m_root / "system" / "NEW" / "A.DAT").string(), N_Platform::sNativePath("SYSTEM\\NEW\\A.DAT"));
+}
+
+TEST_F(WinPathTest, Big5TrailBackslashStaysInTheName) {
+    std::string name = "\xB3\x5C.DAT";  // "許.DAT"
+    EXPECT_EQ((m_root / "system" / name).string(), N_Platform::sNativePath("SYSTEM\\" + name));
+}
+
+TEST_F(WinPathTest, OutsideNamesStayInsideTheRoot) {
+    fs::create_symlink("/etc", m_root / "escape");
+    struct { const char* pszName; bool bOk; } cases[] = {
+        {"SYSTEM\\CONFIG.DAT", true}, {"NEWS\\A.TXT", true},
+        {"..\\etc\\passwd", false},   {"SYSTEM\\..\\..\\x", false},
+        {"/etc/passwd", false},       {"\\etc\\passwd", false},
+        {"C:\\WINDOWS\\X", false},    {"escape\\passwd", false},
+        {"", false},
+    };
+    for (auto c : cases) {
+        std::string native;
+        EXPECT_EQ(c.bOk, N_Platform::bOutsidePath(c.pszName, native)) << c.pszName;
+    }
+}
+
+}  // namespace
