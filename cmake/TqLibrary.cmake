@@ -22,7 +22,7 @@ function(tq_library folder)
       target_compile_definitions(tq_${name}_tests PRIVATE
         TQ_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/${folder}/data")
       gtest_discover_tests(tq_${name}_tests TEST_PREFIX "${leaf}."
-                           DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+                           DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
     endif()
   endif()
 endfunction()

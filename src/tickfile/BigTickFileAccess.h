@@ -1,0 +1,505 @@
+#pragma once
+// One tick file: blocks of ticks per commodity and a chained index of block
+// entries, all of which is cached in memory. In server mode the object
+// creates and writes the file; in client mode it only reads, and every
+// changing call refuses.
+#include "foundation/BugOut.h"
+#include "foundation/FolderUtil.h"
+#include "platform/Big5.h"
+#include "platform/Clock.h"
+#include "tickfile/TickFileAccess.h"
+#include "tickfile/TickFileIo.h"
+#include "tickfile/TickKeys.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace NTick::NKernel {
+
+template <typename Key, typename Tick, typename Rule>
+class C_BigTickFileAccess : public C_TickFileAccess<Key, Tick, Rule> {
+public:
+    using T_Index = T_OneIndex<Key>;
+    static constexpr uint32_t kEntrySize = sizeof(T_Index);
+    static constexpr uint32_t kTickSize = sizeof(Tick);
+    static_assert(sizeof(T_Index) == sizeof(Key) + 20, "index entry is the key plus 20 bytes");
+    // One write adds at most this many ticks (the count is 16 bits). A tick
+    // number further past what is stored is refused before anything is
+    // allocated: it comes from the server.
+    static constexpr uint32_t kMaxTicksPerWrite = 65535;
+    // A chain longer than this is a corrupt file, not a busy day.
+    static constexpr uint32_t kMaxIndexTables = 4096;
+
+    C_BigTickFileAccess() = default;
+    ~C_BigTickFileAccess() override { bClose(); }
+    C_BigTickFileAccess(const C_BigTickFileAccess&) = delete;
+    C_BigTickFileAccess& operator=(const C_BigTickFileAccess&) = delete;
+
+    bool bSetPath(const std::string& sDirectory, bool bServer) override {
+        bClose();
+        m_sDirectory = sDirectory;
+        if (m_sDirectory.empty() || N_Platform::uBig5FindLast(m_sDirectory, '\\') + 1 != m_sDirectory.size())
+            m_sDirectory += "\\";
+        m_bServer = bServer;
+        return bPathExists(m_sDirectory) || bMakeDirectoryTree(m_sDirectory);
+    }
+
+    bool bOpen(const Key& key, const T_TickManagerFile& params) override {
+        if (m_bOpen) return true;
+        m_tParams = params;
+        const std::string keyText = sTickKeyText(key);
+        std::string folder = m_sDirectory + m_tParams.sFolder;
+        if (!bPathExists(folder) && !bMakeDirectoryTree(folder)) {
+            iBugOut(0, "C_BigTickFileAccess bMake fail[%d][%s] Path[%s]", 512, keyText.c_str(), folder.c_str());
+            return false;
+        }
+        std::string marker = sMarkerPath();
+        if (bTickPathExists(marker)) {
+            iBugOut(0, "C_BigTickFileAccess bAccess fail[%d][%s] File[%s]", 529, keyText.c_str(), marker.c_str());
+            return false;
+        }
+        m_sPath = m_sDirectory + m_tParams.sFolder + m_tParams.sName;
+        E_TickOpen eOpen;
+        if (!bTickPathExists(m_sPath)) {
+            m_pFile = pOpenTickFile(m_sPath, m_bServer ? "w+b" : "rb", m_bServer, eOpen);
+            if (!m_pFile) {
+                iBugOut(0, "C_BigTickFileAccess bOpen fail[%d][%s] File[%s] [%d]", 549, keyText.c_str(),
+                        m_sPath.c_str(), iLastError());
+                // A reader never deletes: the file is not its own.
+                if (m_bServer && eOpen != E_TickOpen::Locked && bTickPathExists(m_sPath)) bDeleteTickFile(m_sPath);
+                return false;
+            }
+            if (!bWriteEmptyFile()) {
+                vCloseTickFile(m_pFile);
+                bDeleteTickFile(m_sPath);
+                return false;
+            }
+            m_wFileType = kTickFileType;
+            m_wHeaderSize = kIndexHeaderSize;
+            m_mapIndex.clear();
+            m_bOpen = true;
+            return true;
+        }
+        m_pFile = pOpenTickFile(m_sPath, m_bServer ? "r+b" : "rb", m_bServer, eOpen);
+        if (!m_pFile) {
+            iBugOut(0, "C_BigTickFile bOpen fail[%d][%s][%s] bisserver [%d]", 587, m_sPath.c_str(), keyText.c_str(),
+                    m_bServer ? 1 : 0);
+            // Another writer holding the file is no reason to destroy it.
+            if (m_bServer && eOpen != E_TickOpen::Locked) bDeleteTickFile(m_sPath);
+            return false;
+        }
+        T_TickFilePreamble pre{};
+        if (std::fseek(m_pFile, 0, SEEK_SET) != 0 || std::fread(&pre, sizeof pre, 1, m_pFile) != 1 ||
+            pre.wFileType != kTickFileType) {
+            iBugOut(0, "C_BigTickFile bOpen fail [%s]type 有誤", m_sPath.c_str());
+            vCloseTickFile(m_pFile);
+            if (m_bServer) bDeleteTickFile(m_sPath);
+            return false;
+        }
+        m_wFileType = pre.wFileType;
+        m_wHeaderSize = pre.wHeaderSize;
+        if (!bLoadIndex()) {
+            vCloseTickFile(m_pFile);
+            return false;
+        }
+        m_bOpen = true;
+        return true;
+    }
+
+    bool bClose() override {
+        if (m_bOpen || m_pFile) vCloseTickFile(m_pFile);
+        m_bOpen = false;
+        return true;
+    }
+
+    bool bClear(const Key& key) override {
+        if (!bWritable()) return false;
+        iBugOut(0, "[C_TickFileAccess][%s][%s]TickFile清空", sTickKindWord(key).c_str(), sTickKeyText(key).c_str());
+        auto it = m_mapIndex.find(key);
+        if (it == m_mapIndex.end() || it->second.empty()) return false;
+        for (auto& e : it->second) {
+            e.wCount = 0;
+            bWriteEntry(e);
+        }
+        vFlush();
+        return true;
+    }
+
+    bool bClearAll() override {
+        if (!bWritable()) return false;
+        iBugOut(0, "清Tick檔案[%s]", m_tParams.sName.c_str());
+        for (auto& [key, entries] : m_mapIndex) {
+            for (auto& e : entries) {
+                e.wCount = 0;
+                bWriteEntry(e);
+            }
+        }
+        iBugOut(0, "清Tick檔案[%s]完成!", m_tParams.sName.c_str());
+        vFlush();
+        return true;
+    }
+
+    int iWrite(const Key& key, const Tick& tick, const uint32_t* pdwNumber) override {
+        if (!bWritable() || !pdwNumber) return -1;
+        const uint32_t n = *pdwNumber;
+        const uint32_t B = m_tParams.wBlockSize;
+        if (B == 0) return -1;
+        auto it = m_mapIndex.find(key);
+        if (it == m_mapIndex.end() || it->second.empty()) {
+            if (!bTickSpanAllowed(0, n, key)) return -1;
+            std::vector<Tick> v(static_cast<size_t>(n) + 1, Tick{});
+            v[n] = tick;
+            std::vector<T_Index> entries;
+            int r = iWriteNewBlock(v, static_cast<uint16_t>(n + 1), 0, entries);
+            if (!bAddIndex(key, entries)) return -1;
+            return r;
+        }
+        auto& entries = it->second;
+        for (auto& e : entries) {
+            if (n < e.dwFirstTick || n > e.dwFirstTick + B - 1) continue;
+            if (n < e.dwFirstTick + e.wCount) {
+                long pos = static_cast<long>(e.dwBlockOffset) + static_cast<long>(n - e.dwFirstTick) * kTickSize;
+                if (std::fseek(m_pFile, pos, SEEK_SET) != 0 || std::fwrite(&tick, kTickSize, 1, m_pFile) != 1) {
+                    iBugOut(0, "iWrite iOneStructSize fail[%d]", 776);
+                    return -1;
+                }
+                return 1;
+            }
+            uint32_t from = e.dwFirstTick + e.wCount;
+            std::vector<Tick> v(n - from + 1, Tick{});
+            v.back() = tick;
+            long pos = static_cast<long>(e.dwBlockOffset) + static_cast<long>(e.wCount) * kTickSize;
+            if (std::fseek(m_pFile, pos, SEEK_SET) != 0 ||
+                std::fwrite(v.data(), kTickSize, v.size(), m_pFile) != v.size()) {
+                iBugOut(0, "iWrite vectTemp.size() fail[%d]", 792);
+                return -1;
+            }
+            e.wCount = static_cast<uint16_t>(n - e.dwFirstTick + 1);
+            if (!bWriteEntry(e)) {
+                iBugOut(0, "iWrite  sizeof(T_OneIndex) fail[%d]", 800);
+                return 0;
+            }
+            return 1;
+        }
+        const uint32_t N = entries.back().dwFirstTick + B;
+        if (n < N || !bTickSpanAllowed(N, n, key)) return -1;
+        std::vector<Tick> v(n - N + 1, Tick{});
+        v.back() = tick;
+        std::vector<T_Index> added;
+        if (iWriteNewBlock(v, static_cast<uint16_t>(v.size()), N, added) == 0) return -1;
+        return bAddIndex(key, added) ? 1 : -1;
+    }
+
+    int iRead(const Key& key, std::vector<Tick>& vTicks) override {
+        if (!m_bOpen) return -1;
+        vTicks.clear();
+        auto it = m_mapIndex.find(key);
+        if (it == m_mapIndex.end()) return 0;
+        for (const auto& e : it->second) {
+            if (e.wCount == 0) continue;
+            size_t old = vTicks.size();
+            vTicks.resize(old + e.wCount);
+            if (std::fseek(m_pFile, static_cast<long>(e.dwBlockOffset), SEEK_SET) != 0 ||
+                std::fread(vTicks.data() + old, kTickSize, e.wCount, m_pFile) != e.wCount) {
+                vTicks.resize(old);
+                return 0;
+            }
+        }
+        return static_cast<int>(vTicks.size());
+    }
+
+    int iCount(const Key& key) override {
+        if (!m_bOpen) return 0;
+        auto it = m_mapIndex.find(key);
+        if (it == m_mapIndex.end()) return 0;
+        int sum = 0;
+        for (const auto& e : it->second) sum += e.wCount;
+        return sum;
+    }
+
+    int iTruncate(const Key& key, const uint32_t* pdwLast) override {
+        if (!bWritable() || !pdwLast) return -1;
+        const uint32_t L = *pdwLast;
+        auto it = m_mapIndex.find(key);
+        if (it == m_mapIndex.end() || it->second.empty()) {
+            vFlush();
+            return -1;
+        }
+        for (auto& e : it->second) {
+            if (e.dwFirstTick > L) e.wCount = 0;
+            else if (e.dwFirstTick == L) e.wCount = 1;
+            else if (e.dwFirstTick + e.wCount > L) e.wCount = static_cast<uint16_t>(L - e.dwFirstTick + 1);
+            bWriteEntry(e);
+        }
+        vFlush();
+        return 1;
+    }
+
+    void vFlush() override {
+        if (m_pFile) std::fflush(m_pFile);
+    }
+
+    bool bReset() override {
+        if (!m_bServer || m_sPath.empty()) return false;
+        std::string marker = sMarkerPath();
+        if (bTickPathExists(marker)) return false;
+        bClose();
+        if (!bCreateMarker(marker)) return false;
+        std::string temp = m_sDirectory + "temp";
+        for (int i = 0; i < 10 && !m_bOpen; ++i) {
+            if (bRenameTickFile(m_sPath, temp)) {
+                bDeleteTickFile(marker);
+                iBugOut(0, "砍Tick檔案 [%s]", marker.c_str());
+                m_mapIndex.clear();
+                bOpen(Key{}, m_tParams);
+                bDeleteTickFile(temp);
+            } else {
+                N_Platform::vSleep(100);
+            }
+        }
+        bDeleteTickFile(marker);
+        return m_bOpen;
+    }
+
+    bool bIsServer() override { return m_bServer; }
+
+    // Inspection for tools and tests.
+    bool bIsOpen() const { return m_bOpen; }
+    const std::string& sPath() const { return m_sPath; }
+    bool bFindIndex(const Key& key, std::vector<T_Index>& vOut) const {
+        auto it = m_mapIndex.find(key);
+        if (it == m_mapIndex.end()) return false;
+        vOut = it->second;
+        return true;
+    }
+    template <typename F>
+    void vForEachKey(F f) const {
+        for (const auto& [key, entries] : m_mapIndex) f(key, entries);
+    }
+
+private:
+    bool bWritable() const { return m_bOpen && m_bServer && m_pFile; }
+
+    std::string sMarkerPath() const { return m_sDirectory + m_tParams.sFolder + sMarkerName(m_tParams.sName); }
+
+    bool bTickSpanAllowed(uint32_t dwFrom, uint32_t dwTo, const Key& key) {
+        if (dwTo >= dwFrom && dwTo - dwFrom < kMaxTicksPerWrite) return true;
+        iBugOut(0, "iWrite tick number out of range[%d][%s][%u]", 810, sTickKeyText(key).c_str(), dwTo);
+        return false;
+    }
+
+    bool bWriteEmptyFile() {
+        T_TickFilePreamble pre{kTickFileType, kIndexHeaderSize};
+        T_IndexTableHeader hdr{m_tParams.wTableCapacity, 0, static_cast<uint16_t>(kEntrySize), 0, kFirstTableOffset, 0};
+        std::vector<char> zeros(static_cast<size_t>(m_tParams.wTableCapacity) * kEntrySize, 0);
+        bool ok = std::fwrite(&pre, sizeof pre, 1, m_pFile) == 1 && std::fwrite(&hdr, sizeof hdr, 1, m_pFile) == 1 &&
+                  (zeros.empty() || std::fwrite(zeros.data(), zeros.size(), 1, m_pFile) == 1);
+        std::fflush(m_pFile);
+        return ok;
+    }
+
+    bool bReadHeader(uint32_t dwOffset, T_IndexTableHeader& hdr) {
+        return std::fseek(m_pFile, static_cast<long>(dwOffset), SEEK_SET) == 0 &&
+               std::fread(&hdr, sizeof hdr, 1, m_pFile) == 1;
+    }
+
+    bool bWriteAt(uint32_t dwOffset, const void* p, size_t uSize) {
+        return std::fseek(m_pFile, static_cast<long>(dwOffset), SEEK_SET) == 0 &&
+               std::fwrite(p, uSize, 1, m_pFile) == 1;
+    }
+    bool bWriteEntry(const T_Index& e) { return bWriteAt(e.dwOwnOffset, &e, kEntrySize); }
+
+    bool bLoadIndex() {
+        m_mapIndex.clear();
+        const int64_t llLen = llTickFileLength(m_pFile);
+        T_IndexTableHeader hdr{};
+        uint32_t own = kFirstTableOffset;
+        if (m_wHeaderSize != kIndexHeaderSize || !bReadHeader(own, hdr)) {
+            iBugOut(0, "bLoadIndex fail[%d]", 150);
+            return false;
+        }
+        for (uint32_t tables = 1;; ++tables) {
+            // A table must describe entries of this key type and lie where it says.
+            if (hdr.wEntrySize != kEntrySize || hdr.dwOwnOffset != own) {
+                iBugOut(0, "bLoadIndex fail[%d]", 152);
+                return false;
+            }
+            if (hdr.wUsed == 0) return true;
+            if (hdr.wUsed > hdr.wCapacity) {
+                iBugOut(0, "bLoadIndex fail[%d]", 155);
+                return false;
+            }
+            std::vector<T_Index> v(hdr.wUsed);
+            if (std::fread(v.data(), kEntrySize, v.size(), m_pFile) != v.size()) {
+                iBugOut(0, "bLoadIndex fail[%d]", 161);
+                return false;
+            }
+            for (const auto& e : v) {
+                if (e.wCount > e.wCapacity ||
+                    static_cast<int64_t>(e.dwBlockOffset) + static_cast<int64_t>(e.wCapacity) * kTickSize > llLen) {
+                    iBugOut(0, "bLoadIndex fail[%d]", 163);
+                    return false;
+                }
+                m_mapIndex[e.key].push_back(e);
+            }
+            if (hdr.dwNextOffset == 0 || hdr.wUsed != hdr.wCapacity) return true;
+            // The chain only runs forward and stays inside the file.
+            if (hdr.dwNextOffset <= own || hdr.dwNextOffset + kIndexHeaderSize > llLen || tables >= kMaxIndexTables) {
+                iBugOut(0, "bLoadIndex fail[%d]", 167);
+                return false;
+            }
+            own = hdr.dwNextOffset;
+            if (!bReadHeader(own, hdr)) {
+                iBugOut(0, "bLoadIndex fail[%d]", 161);
+                return false;
+            }
+        }
+    }
+
+    int iWriteNewBlock(const std::vector<Tick>& v, uint16_t wCount, uint32_t dwFirst, std::vector<T_Index>& vOut) {
+        if (!m_pFile || v.empty() || wCount == 0) return 0;
+        const uint32_t B = m_tParams.wBlockSize;
+        const uint32_t whole = wCount / B, rest = wCount % B;
+        std::vector<Tick> block(B);
+        for (uint32_t i = 0; i < whole + (rest ? 1 : 0); ++i) {
+            T_Index e{};
+            e.wCapacity = static_cast<uint16_t>(B);
+            e.wCount = static_cast<uint16_t>(i < whole ? B : rest);
+            e.dwFirstTick = dwFirst + i * B;
+            std::fseek(m_pFile, 0, SEEK_END);
+            long pos = std::ftell(m_pFile);
+            e.dwBlockOffset = static_cast<uint32_t>(pos);
+            std::fill(block.begin(), block.end(), Tick{});
+            std::memcpy(block.data(), v.data() + static_cast<size_t>(i) * B, static_cast<size_t>(e.wCount) * kTickSize);
+            if (pos < 0 || pos > 0x7FFFFFFFL || std::fwrite(block.data(), kTickSize, B, m_pFile) != B) {
+                iBugOut(0, "iWriteNewBlock fail[%d]", i < whole ? 223 : 239);
+                return 0;
+            }
+            vOut.push_back(e);
+        }
+        return 1;
+    }
+
+    bool bAddIndex(const Key& key, std::vector<T_Index>& vNew) {
+        if (!m_pFile || vNew.empty()) return false;
+        const uint32_t E = kEntrySize;
+        const size_t n = vNew.size();
+        for (auto& e : vNew) e.key = key;
+
+        T_IndexTableHeader last{};
+        uint32_t lastOwn = kFirstTableOffset;
+        if (!bReadHeader(lastOwn, last)) {
+            iBugOut(0, "bAddIndex fail[%d]", 262);
+            return false;
+        }
+        for (uint32_t guard = 0; last.dwNextOffset != 0; ++guard) {
+            if (last.dwNextOffset <= lastOwn || guard >= kMaxIndexTables) {
+                iBugOut(0, "bAddIndex fail[%d]", 262);
+                return false;
+            }
+            lastOwn = last.dwNextOffset;
+            if (!bReadHeader(lastOwn, last)) {
+                iBugOut(0, "bAddIndex fail[%d]", 262);
+                return false;
+            }
+        }
+        const size_t freeSlots = last.wCapacity > last.wUsed ? last.wCapacity - last.wUsed : 0;
+        const uint32_t S = lastOwn + kIndexHeaderSize + last.wUsed * E;
+        const uint32_t C = m_tParams.wTableCapacity ? m_tParams.wTableCapacity : 1;
+        const uint32_t tableBytes = kIndexHeaderSize + C * E;
+        std::fseek(m_pFile, 0, SEEK_END);
+        const uint32_t fileEnd = static_cast<uint32_t>(std::ftell(m_pFile));
+
+        for (size_t i = 0; i < n; ++i) {
+            if (i < freeSlots) {
+                vNew[i].dwOwnOffset = S + static_cast<uint32_t>(i) * E;
+            } else {
+                size_t k = i - freeSlots;
+                vNew[i].dwOwnOffset = fileEnd + static_cast<uint32_t>(k / C) * tableBytes + kIndexHeaderSize +
+                                      static_cast<uint32_t>(k % C) * E;
+            }
+        }
+        for (size_t i = 0; i < n; ++i) {
+            vNew[i].dwNextEntry = (i + 1 < n) ? vNew[i + 1].dwOwnOffset : 0;
+            if (i + 1 < n) vNew[i].wCount = vNew[i].wCapacity;
+        }
+
+        const bool bGrow = freeSlots < n;
+        if (!bGrow) {
+            if (!bWriteAt(S, vNew.data(), n * E)) {
+                iBugOut(0, "bAddIndex fail[%d]", 300);
+                return false;
+            }
+            last.wUsed = static_cast<uint16_t>(last.wUsed + n);
+        } else {
+            if (freeSlots > 0 && !bWriteAt(S, vNew.data(), freeSlots * E)) {
+                iBugOut(0, "bAddIndex fail[%d]", 300);
+                return false;
+            }
+            last.wUsed = last.wCapacity;
+            last.dwNextOffset = fileEnd;
+            const size_t rest = n - freeSlots;
+            const size_t tables = (rest + C - 1) / C;
+            std::vector<char> buf(tableBytes);
+            for (size_t j = 0; j < tables; ++j) {
+                const size_t placed = std::min<size_t>(C, rest - j * C);
+                const uint32_t tOwn = fileEnd + static_cast<uint32_t>(j) * tableBytes;
+                T_IndexTableHeader h{static_cast<uint16_t>(C), static_cast<uint16_t>(placed), static_cast<uint16_t>(E),
+                                     j + 1 < tables ? tOwn + tableBytes : 0, tOwn, 0};
+                std::fill(buf.begin(), buf.end(), 0);
+                std::memcpy(buf.data(), &h, sizeof h);
+                std::memcpy(buf.data() + kIndexHeaderSize, vNew.data() + freeSlots + j * C, placed * E);
+                if (!bWriteAt(tOwn, buf.data(), buf.size())) {
+                    iBugOut(0, "bAddIndex fail[%d]", j + 1 < tables ? 377 : 409);
+                    return false;
+                }
+            }
+        }
+
+        auto it = m_mapIndex.find(key);
+        if (it != m_mapIndex.end() && !it->second.empty()) {
+            // Earlier blocks are full once a later one exists. A block cut
+            // short by a truncate gets its gap zeroed, so that no truncated
+            // tick comes back, and the new count goes to disk too.
+            for (auto& e : it->second) {
+                if (e.wCount != e.wCapacity) {
+                    vZeroSlots(e, e.wCount, e.wCapacity);
+                    e.wCount = e.wCapacity;
+                    if (&e != &it->second.back()) bWriteEntry(e);
+                }
+            }
+            it->second.back().dwNextEntry = vNew.front().dwOwnOffset;
+            bWriteEntry(it->second.back());
+            it->second.insert(it->second.end(), vNew.begin(), vNew.end());
+        } else {
+            m_mapIndex[key] = vNew;
+        }
+
+        if (!bWriteAt(lastOwn, &last, sizeof last) && bGrow) {
+            iBugOut(0, "bAddIndex fail[%d]", 441);
+            return false;
+        }
+        return true;
+    }
+
+    void vZeroSlots(const T_Index& e, uint32_t dwFrom, uint32_t dwTo) {
+        if (dwTo <= dwFrom) return;
+        std::vector<Tick> zeros(dwTo - dwFrom, Tick{});
+        bWriteAt(e.dwBlockOffset + dwFrom * kTickSize, zeros.data(), zeros.size() * kTickSize);
+    }
+
+    FILE* m_pFile = nullptr;
+    T_TickManagerFile m_tParams;
+    bool m_bOpen = false;
+    uint16_t m_wHeaderSize = 0;
+    uint16_t m_wFileType = 0;
+    std::string m_sDirectory;
+    std::string m_sPath;
+    std::map<Key, std::vector<T_Index>, T_TickKeyOrder<Key>> m_mapIndex;
+    bool m_bServer = false;
+};
+
+}  // namespace NTick::NKernel

@@ -1,0 +1,64 @@
+#pragma once
+// Key types of the tick files. A key names one commodity on one trading day;
+// its order decides which keys are the same, and only some bytes take part.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace NTick::NKernel {
+
+#pragma pack(push, 1)
+// Old stock key: first nine bytes of the 11-byte commodity key, code and
+// name texts, month and day.
+struct T_OldStockInfoKeysWithNameID {
+    uint8_t abyKey[9];
+    char szID[16];
+    char szName[16];
+    uint8_t byMonth;
+    uint8_t byDay;
+};
+static_assert(sizeof(T_OldStockInfoKeysWithNameID) == 43);
+
+// Futures order buy/sell key: the whole 11-byte commodity key.
+struct T_FutBuySellKeyWithIDName {
+    uint8_t abyKey[11];
+    char szID[16];
+    char szName[16];
+    uint8_t byMonth;
+    uint8_t byDay;
+};
+static_assert(sizeof(T_FutBuySellKeyWithIDName) == 45);
+#pragma pack(pop)
+
+// Kind word of an 11-byte commodity key (only bytes 0-8 are looked at).
+std::string sKindWordOfKey(const uint8_t* pbyKey);
+// Log text of a commodity key with its date.
+std::string sFormatKey(const uint8_t* pbyKey, uint8_t byMonth, uint8_t byDay);
+
+template <typename Key>
+struct T_TickKeyOrder;
+
+template <>
+struct T_TickKeyOrder<T_OldStockInfoKeysWithNameID> {
+    bool operator()(const T_OldStockInfoKeysWithNameID& a, const T_OldStockInfoKeysWithNameID& b) const {
+        if (int c = std::memcmp(a.abyKey, b.abyKey, sizeof a.abyKey)) return c < 0;
+        if (a.byMonth != b.byMonth) return a.byMonth < b.byMonth;
+        return a.byDay < b.byDay;
+    }
+};
+
+template <>
+struct T_TickKeyOrder<T_FutBuySellKeyWithIDName> {
+    bool operator()(const T_FutBuySellKeyWithIDName& a, const T_FutBuySellKeyWithIDName& b) const {
+        if (int c = std::memcmp(a.abyKey, b.abyKey, sizeof a.abyKey)) return c < 0;
+        if (a.byMonth != b.byMonth) return a.byMonth < b.byMonth;
+        return a.byDay < b.byDay;
+    }
+};
+
+inline std::string sTickKeyText(const T_OldStockInfoKeysWithNameID& k) { return sFormatKey(k.abyKey, k.byMonth, k.byDay); }
+inline std::string sTickKeyText(const T_FutBuySellKeyWithIDName& k) { return sFormatKey(k.abyKey, k.byMonth, k.byDay); }
+inline std::string sTickKindWord(const T_OldStockInfoKeysWithNameID& k) { return sKindWordOfKey(k.abyKey); }
+inline std::string sTickKindWord(const T_FutBuySellKeyWithIDName&) { return "FBuySell"; }
+
+}  // namespace NTick::NKernel
