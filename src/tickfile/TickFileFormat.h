@@ -61,6 +61,16 @@ struct T_ComboTick {
     int32_t lVolume;
 };
 static_assert(sizeof(T_ComboTick) == 20);
+// Order-book buy/sell volume tick of the index futures.
+struct T_FutOrdBuySellTick {
+    int32_t lTime;
+    int32_t lBuyVolume;   // volume of all bids in the book
+    int32_t lSellVolume;  // volume of all asks in the book
+    int32_t lBuyCount;
+    int32_t lSellCount;
+    int32_t lDealVolume;
+};
+static_assert(sizeof(T_FutOrdBuySellTick) == 24);
 #pragma pack(pop)
 
 // Seconds of the day stored in T_ONETICK::wTime and back.

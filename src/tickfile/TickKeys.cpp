@@ -1,6 +1,7 @@
 #include "tickfile/TickKeys.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace NTick::NKernel {
 
@@ -35,6 +36,34 @@ std::string sFormatKey(const uint8_t* k, uint8_t byMonth, uint8_t byDay) {
         s += buf;
     }
     return s;
+}
+
+}  // namespace NTick::NKernel
+
+namespace NTick::NKernel {
+
+std::string sDayFolder(uint8_t byMonth, uint8_t byDay) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d%02d", byMonth, byDay);
+    return buf;
+}
+
+std::string sFormatFutKey(const uint8_t* k) {
+    // Kind byte, the contract word and the code byte, as the futures kernel shows them.
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02X-%04X-%02X", k[3], wAt(k + 1), k[0]);
+    return buf;
+}
+
+T_OldKeyWithValue vMakeOldTickKey(const T_FutBuySellKeyWithIDName& k, uint32_t dwValue) {
+    T_OldKeyWithValue r{};
+    std::memcpy(r.tKey.abyKey, k.abyKey, sizeof r.tKey.abyKey);
+    std::memcpy(r.tKey.szID, k.szID, sizeof r.tKey.szID);
+    std::memcpy(r.tKey.szName, k.szName, sizeof r.tKey.szName);
+    r.tKey.byMonth = k.byMonth;
+    r.tKey.byDay = k.byDay;
+    r.dwValue = dwValue;
+    return r;
 }
 
 }  // namespace NTick::NKernel

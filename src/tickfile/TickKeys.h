@@ -57,8 +57,26 @@ struct T_TickKeyOrder<T_FutBuySellKeyWithIDName> {
 };
 
 inline std::string sTickKeyText(const T_OldStockInfoKeysWithNameID& k) { return sFormatKey(k.abyKey, k.byMonth, k.byDay); }
-inline std::string sTickKeyText(const T_FutBuySellKeyWithIDName& k) { return sFormatKey(k.abyKey, k.byMonth, k.byDay); }
+std::string sFormatFutKey(const uint8_t* pbyKey);
+inline std::string sTickKeyText(const T_FutBuySellKeyWithIDName& k) { return sFormatFutKey(k.abyKey); }
 inline std::string sTickKindWord(const T_OldStockInfoKeysWithNameID& k) { return sKindWordOfKey(k.abyKey); }
 inline std::string sTickKindWord(const T_FutBuySellKeyWithIDName&) { return "FBuySell"; }
+
+}  // namespace NTick::NKernel
+
+namespace NTick::NKernel {
+
+// Day folder text "%02d%02d" of a key's trade month and day.
+std::string sDayFolder(uint8_t byMonth, uint8_t byDay);
+inline std::string sTickDayFolder(const T_OldStockInfoKeysWithNameID& k) { return sDayFolder(k.byMonth, k.byDay); }
+inline std::string sTickDayFolder(const T_FutBuySellKeyWithIDName& k) { return sDayFolder(k.byMonth, k.byDay); }
+
+// A 45-byte key laid out like T_FutBuySellKeyWithIDName turned into the old
+// 43-byte key: bytes 9 and 10 of the commodity key are dropped.
+struct T_OldKeyWithValue {
+    T_OldStockInfoKeysWithNameID tKey;
+    uint32_t dwValue;
+};
+T_OldKeyWithValue vMakeOldTickKey(const T_FutBuySellKeyWithIDName& tKey45, uint32_t dwValue);
 
 }  // namespace NTick::NKernel
