@@ -1,0 +1,163 @@
+#pragma once
+// Queues every tick of a kernel and writes the queues into the per-day tick
+// files, at most once per 200 ms, on the installation that writes them.
+#include "foundation/BugOut.h"
+#include "platform/Clock.h"
+#include "tickfile/BigTickFileAccessManager.h"
+#include "tickfile/TickQueue.h"
+
+#include <memory>
+#include <mutex>
+
+namespace NTick::NKernel {
+
+template <typename Key, typename Tick, typename Rule>
+class C_BigTickFileSet {
+public:
+    using T_Record = T_TickQueueRecord<Key, Tick>;
+    using T_Files = C_BigTickFileAccessManager<Key, Tick, Rule>;
+    static constexpr uint32_t kWindowMs = 200;
+    static constexpr int kRecordsPerPass = 100;
+
+    C_BigTickFileSet(uint16_t wBlockSize, uint16_t wTableCapacity) {
+        m_tFile.wBlockSize = wBlockSize;
+        m_tFile.wTableCapacity = wTableCapacity;
+    }
+    ~C_BigTickFileSet() {
+        if (m_pFiles) m_pFiles->bClose();
+    }
+
+    bool bOpen(const std::string& sFolder, bool bServer) {
+        std::lock_guard<std::mutex> lock(m_fileLock);
+        m_sFolder = sFolder;
+        if (m_sFolder.empty() || N_Platform::uBig5FindLast(m_sFolder, '\\') + 1 != m_sFolder.size()) m_sFolder += "\\";
+        m_mapLast.clear();
+        if (m_pFiles) m_pFiles->bClose();
+        m_pFiles = std::make_unique<T_Files>();
+        return m_pFiles->bSetPath(m_sFolder, bServer);
+    }
+
+    void vPush(bool bFirstKind, const Key& key, const Tick& tick, uint32_t dwNumber) {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        (bFirstKind ? m_queueA : m_queueB).vPush(T_Record{key, tick, dwNumber});
+    }
+
+    void vSetClearPending() { m_bClearPending = true; }
+
+    void vAddClearKey(const Key& key) {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        m_vClearList.push_back(key);
+    }
+
+    void vFlush() {
+        if (!m_pFiles) return;
+        if (m_bClearPending) {
+            {
+                std::lock_guard<std::mutex> lock(m_fileLock);
+                m_pFiles->bClearAll();
+                m_pFiles->bReset();
+            }
+            std::lock_guard<std::mutex> lock(m_queueLock);
+            m_queueA.vClear();
+            m_queueB.vClear();
+            m_mapLast.clear();
+            m_vClearList.clear();
+            m_bClearPending = false;
+        }
+        const uint32_t dwNow = N_Platform::dwGetTickCount();
+        if (static_cast<uint32_t>(dwNow - m_dwLast) <= static_cast<uint32_t>(m_dwEnd - m_dwLast)) return;
+        std::lock_guard<std::mutex> queueLock(m_queueLock);
+        std::lock_guard<std::mutex> fileLock(m_fileLock);
+        vProcessClearList();
+        if (!bWriteQueue(m_queueA, 0) || !bWriteQueue(m_queueB, 1)) return;  // retried next time
+        m_pFiles->vFlush();
+        m_dwLast = dwNow;
+        m_dwEnd = dwNow + kWindowMs;
+    }
+
+    bool bReadTicks(const Key& key, std::vector<Tick>& vTicks) {
+        std::lock_guard<std::mutex> lock(m_fileLock);
+        if (!m_pFiles || !m_pFiles->bOpen(key, m_tFile)) return false;
+        m_pFiles->iRead(key, vTicks);
+        if (!m_pFiles->bIsServer()) m_pFiles->bClose();
+        return true;
+    }
+
+    // Under both locks, from vFlush.
+    void vProcessClearList() {
+        for (const auto& key : m_vClearList) {
+            if (!m_pFiles->bOpen(key, m_tFile)) continue;
+            m_pFiles->bClear(key);
+            m_queueA.vRemoveKey(key);
+            m_queueB.vRemoveKey(key);
+            m_mapLast.erase(key);
+        }
+        m_vClearList.clear();
+    }
+
+    void vCheckTickCount(int iKind, const Key& key, uint32_t dwNo) {
+        auto it = m_mapLast.find(key);
+        if (it == m_mapLast.end()) {
+            int count = m_pFiles->iCount(key);
+            it = m_mapLast.emplace(key, count > 0 ? static_cast<uint32_t>(count - 1) : 0u).first;
+        }
+        if (iKind == 0) {
+            if (it->second > dwNo) {
+                iBugOut(0, "[CFileManager][%s][%s][%d]>[%d]即時Tick包的TickCount變小", sTickKindWord(key).c_str(),
+                        sTickKeyText(key).c_str(), static_cast<int>(it->second), static_cast<int>(dwNo));
+                m_pFiles->iTruncate(key, &dwNo);
+            }
+            it->second = dwNo;
+        } else if (dwNo > it->second) {
+            it->second = dwNo;
+        }
+    }
+
+    const T_TickManagerFile& tFileParams() const { return m_tFile; }
+    T_Files* pFiles() { return m_pFiles.get(); }
+
+private:
+    // False when a day file could not be selected: the record goes back to
+    // the front of its queue, so nothing popped is lost.
+    bool bWriteQueue(C_TickQueue<Key, Tick>& queue, int iKind) {
+        int counter = 0;
+        T_Record r;
+        while (!queue.bEmpty()) {
+            if (counter > kRecordsPerPass) break;
+            ++counter;
+            if (!queue.bPop(r)) break;
+            if (!m_pFiles->bOpen(r.tKey, m_tFile)) {
+                queue.vUnpop();
+                return false;
+            }
+            vWriteRecord(iKind, r);
+            while (queue.bNextIsSameKey()) {
+                queue.bPop(r);
+                vWriteRecord(iKind, r);
+                ++counter;
+            }
+        }
+        return true;
+    }
+
+    void vWriteRecord(int iKind, const T_Record& r) {
+        vCheckTickCount(iKind, r.tKey, r.dwNumber);
+        uint32_t n = r.dwNumber;
+        m_pFiles->iWrite(r.tKey, r.tTick, &n);
+    }
+
+    std::mutex m_queueLock;
+    std::mutex m_fileLock;
+    C_TickQueue<Key, Tick> m_queueA;
+    C_TickQueue<Key, Tick> m_queueB;
+    T_TickManagerFile m_tFile;
+    std::unique_ptr<T_Files> m_pFiles;
+    std::string m_sFolder;
+    bool m_bClearPending = false;
+    std::vector<Key> m_vClearList;
+    uint32_t m_dwLast = 0;
+    uint32_t m_dwEnd = 0;
+    std::map<Key, uint32_t, T_TickKeyOrder<Key>> m_mapLast;
+};
+
+}  // namespace NTick::NKernel

@@ -1,0 +1,98 @@
+#pragma once
+// The one place where a kernel hands over its ticks: the realtime store for
+// readers, one update-counter byte per commodity for the screens, and, on
+// the installation that writes tick files, the file set.
+#include "tickfile/BigTickFileSet.h"
+#include "tickfile/TickStore.h"
+
+#include <atomic>
+
+namespace NTick::NKernel {
+
+// Tick modes.
+enum : int32_t { TICKMODE_READ = 0, TICKMODE_WRITE = 1, TICKMODE_MEMORY = 2, TICKMODE_NONE = 3 };
+
+template <typename Key, typename Tick, typename Rule>
+class C_KernelTickManager {
+public:
+    using T_Store = C_TickStore<Key, Tick>;
+
+    // The generic instance keeps 500 ticks per block and 500 entries per table.
+    explicit C_KernelTickManager(uint16_t wBlockSize = 500, uint16_t wTableCapacity = 500)
+        : m_store(&m_counters), m_files(wBlockSize, wTableCapacity) {}
+
+    bool bInitial(const std::string& cpTickPathName, int32_t iTickMode) {
+        m_iTickMode = iTickMode;
+        m_bOpen = true;
+        if (iTickMode == TICKMODE_MEMORY) return true;
+        bool ok = m_files.bOpen(cpTickPathName, iTickMode == TICKMODE_WRITE);
+        if (!ok && m_iTickMode == TICKMODE_WRITE) {
+            m_iTickMode = TICKMODE_READ;
+            ok = m_files.bOpen(cpTickPathName, false);
+        }
+        m_bOpen = ok;
+        return ok;
+    }
+
+    void vAddTickA(const Key& key, uint32_t dwNumber, const Tick& tick) { vAdd(true, key, dwNumber, tick); }
+    void vAddTickB(const Key& key, uint32_t dwNumber, const Tick& tick) { vAdd(false, key, dwNumber, tick); }
+
+    void vFlush() {
+        if (!m_bOpen) return;
+        m_store.vFlush();
+        if (m_iTickMode == TICKMODE_WRITE) m_files.vFlush();
+    }
+
+    void vClear() {
+        m_store.vResetAll();
+        if (m_iTickMode == TICKMODE_WRITE) m_files.vSetClearPending();
+        m_counters.vZeroAll();
+    }
+
+    void vClearCommodity(const Key& key) {
+        m_store.bResetKey(key);
+        if (m_iTickMode == TICKMODE_WRITE) m_files.vAddClearKey(key);
+        m_counters.vZero(key);
+    }
+
+    // The commodity's tick vector, held until vReleaseTicks; null when the
+    // manager is not open. A new entry is first filled from the day file.
+    const std::vector<Tick>* pAcquireTicks(const Key& key) {
+        if (!m_bOpen) return nullptr;
+        bool bCreated = false;
+        return m_store.pAcquire(key, bCreated, [&](std::vector<Tick>& v) {
+            if (m_iTickMode != TICKMODE_MEMORY) m_files.bReadTicks(key, v);
+        });
+    }
+    void vReleaseTicks(const Key& key) {
+        if (m_bOpen) m_store.vRelease(key);
+    }
+
+    int iCounterSlot(const Key& key) { return m_counters.iGetSlot(key); }
+    uint8_t byCounter(int iSlot) { return m_counters.byRead(iSlot); }
+
+    T_Store& rStore() { return m_store; }
+    C_BigTickFileSet<Key, Tick, Rule>& rFiles() { return m_files; }
+    int32_t iTickMode() const { return m_iTickMode; }
+    bool bIsOpen() const { return m_bOpen; }
+
+private:
+    void vAdd(bool bFirstKind, const Key& key, uint32_t dwNumber, const Tick& tick) {
+        if (!m_bOpen) return;
+        if (bFirstKind) m_store.vAddA(key, dwNumber, tick);
+        else m_store.vAddB(key, dwNumber, tick);
+        if (m_iTickMode == TICKMODE_WRITE) m_files.vPush(bFirstKind, key, tick, dwNumber);
+    }
+
+    C_TickCounterStore<Key> m_counters;
+    T_Store m_store;
+    C_BigTickFileSet<Key, Tick, Rule> m_files;
+    int32_t m_iTickMode = TICKMODE_WRITE;
+    std::atomic<bool> m_bOpen{false};
+};
+
+// The generic instance: type/kind index, emerging-stock, spread, option and
+// futures kernels.
+using C_GenericKernelTickManager = C_KernelTickManager<T_OldStockInfoKeysWithNameID, T_ComboTick, C_FutureTickRule>;
+
+}  // namespace NTick::NKernel

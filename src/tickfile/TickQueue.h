@@ -1,0 +1,92 @@
+#pragma once
+// Double-buffered queue of ticks waiting for the tick files. Kernels push
+// onto the write buffer; the writer pops from the read buffer, which is
+// sorted by key when the buffers change roles so that each day file is
+// selected once per run of one key.
+#include "tickfile/TickKeys.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace NTick::NKernel {
+
+#pragma pack(push, 1)
+template <typename Key, typename Tick>
+struct T_TickQueueRecord {
+    Key tKey;
+    Tick tTick;
+    uint32_t dwNumber;
+};
+#pragma pack(pop)
+
+template <typename Key, typename Tick>
+class C_TickQueue {
+public:
+    using T_Record = T_TickQueueRecord<Key, Tick>;
+
+    void vPush(const T_Record& r) { m_vBuffers[m_iWrite].push_back(r); }
+
+    bool bPop(T_Record& r) {
+        auto& read = m_vBuffers[1 - m_iWrite];
+        if (m_iReadPos >= static_cast<int>(read.size())) {
+            if (m_vBuffers[m_iWrite].empty()) return false;
+            read.clear();
+            m_iWrite = 1 - m_iWrite;
+            auto& fresh = m_vBuffers[1 - m_iWrite];
+            T_TickKeyOrder<Key> less;
+            std::stable_sort(fresh.begin(), fresh.end(),
+                             [&](const T_Record& a, const T_Record& b) { return less(a.tKey, b.tKey); });
+            m_iReadPos = 0;
+        }
+        auto& buf = m_vBuffers[1 - m_iWrite];
+        r = buf[static_cast<size_t>(m_iReadPos++)];
+        m_tLastKey = r.tKey;
+        return true;
+    }
+
+    // Puts the record just popped back at the front of the read buffer.
+    void vUnpop() {
+        if (m_iReadPos > 0) --m_iReadPos;
+    }
+
+    bool bNextIsSameKey() const {
+        const auto& buf = m_vBuffers[1 - m_iWrite];
+        if (m_iReadPos >= static_cast<int>(buf.size())) return false;
+        T_TickKeyOrder<Key> less;
+        const Key& k = buf[static_cast<size_t>(m_iReadPos)].tKey;
+        return !less(k, m_tLastKey) && !less(m_tLastKey, k);
+    }
+
+    bool bEmpty() const {
+        return m_iReadPos >= static_cast<int>(m_vBuffers[1 - m_iWrite].size()) && m_vBuffers[m_iWrite].empty();
+    }
+
+    void vRemoveKey(const Key& key) {
+        T_TickKeyOrder<Key> less;
+        auto same = [&](const T_Record& r) { return !less(r.tKey, key) && !less(key, r.tKey); };
+        auto& read = m_vBuffers[1 - m_iWrite];
+        // Records before the read position are gone already; keep the position
+        // on the same next record.
+        int removedBefore = static_cast<int>(
+            std::count_if(read.begin(), read.begin() + std::min<size_t>(read.size(), static_cast<size_t>(m_iReadPos)), same));
+        read.erase(std::remove_if(read.begin(), read.end(), same), read.end());
+        m_iReadPos -= removedBefore;
+        auto& write = m_vBuffers[m_iWrite];
+        write.erase(std::remove_if(write.begin(), write.end(), same), write.end());
+    }
+
+    void vClear() {
+        m_vBuffers[0].clear();
+        m_vBuffers[1].clear();
+        m_iReadPos = 0;
+    }
+
+private:
+    std::vector<T_Record> m_vBuffers[2];
+    int m_iWrite = 0;
+    int m_iReadPos = 0;
+    Key m_tLastKey{};
+};
+
+}  // namespace NTick::NKernel

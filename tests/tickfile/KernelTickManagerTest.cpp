@@ -1,0 +1,254 @@
+#include "tickfile/KernelTickManager.h"
+#include "platform/Clock.h"
+#include "platform/WinPath.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace NTick::NKernel;
+
+namespace {
+
+using T_Key = T_OldStockInfoKeysWithNameID;
+using T_Manager = C_GenericKernelTickManager;
+using T_Reader = C_BigTickFileAccess<T_Key, T_ComboTick, C_FutureTickRule>;
+
+T_Key tKey(uint16_t wCode) {
+    T_Key k{};
+    k.abyKey[0] = static_cast<uint8_t>(wCode);
+    k.abyKey[1] = static_cast<uint8_t>(wCode >> 8);
+    k.byMonth = 12;
+    k.byDay = 16;
+    return k;
+}
+T_ComboTick tTick(int32_t v) { return T_ComboTick{v, 0, 0, v, 1}; }
+
+class KernelTickManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_root = fs::temp_directory_path() / ("twquote-ktm-" + std::to_string(::getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_root);
+        fs::create_directories(m_root);
+        N_Platform::vSetDataRoot(m_root.string());
+        m_clock.m_dwTick = 1000;
+        m_clock.m_llUnix = 1797336000;
+        N_Platform::vSetClock(&m_clock);
+    }
+    void TearDown() override {
+        N_Platform::vSetClock(nullptr);
+        fs::remove_all(m_root);
+    }
+    // What a reader on another installation sees in the day file.
+    int iFileCount(uint16_t wCode) {
+        T_Reader r;
+        T_TickManagerFile p;
+        p.wBlockSize = p.wTableCapacity = 500;
+        p.sFolder = "1216\\";
+        p.sName = "Stock2";
+        if (!r.bSetPath(".\\TICK", false) || !r.bOpen(tKey(wCode), p)) return -1;
+        return r.iCount(tKey(wCode));
+    }
+    std::vector<T_ComboTick> vTicks(T_Manager& m, uint16_t wCode) {
+        auto* p = m.pAcquireTicks(tKey(wCode));
+        std::vector<T_ComboTick> v = p ? *p : std::vector<T_ComboTick>{};
+        m.vReleaseTicks(tKey(wCode));
+        return v;
+    }
+
+    fs::path m_root;
+    N_Platform::C_ManualClock m_clock;
+};
+
+TEST_F(KernelTickManagerTest, MemoryModeTouchesNoFile) {
+    T_Manager m;
+    ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_MEMORY));
+    m.pAcquireTicks(tKey(1));
+    m.vReleaseTicks(tKey(1));
+    m.vAddTickA(tKey(1), 0, tTick(5));
+    m.vFlush();
+    EXPECT_EQ(1u, vTicks(m, 1).size());
+    EXPECT_FALSE(fs::exists(m_root / "TICK"));
+}
+
+TEST_F(KernelTickManagerTest, FilesAreWrittenAtMostEvery200ms) {
+    T_Manager m;
+    ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_WRITE));
+    m.vAddTickA(tKey(1), 0, tTick(1));
+    m.vFlush();
+    EXPECT_EQ(1, iFileCount(1));
+    m.vAddTickA(tKey(1), 1, tTick(2));
+    m_clock.m_dwTick += 200;  // still inside the window
+    m.vFlush();
+    EXPECT_EQ(1, iFileCount(1));
+    m_clock.m_dwTick += 1;
+    m.vFlush();
+    EXPECT_EQ(2, iFileCount(1));
+}
+
+TEST_F(KernelTickManagerTest, WindowSurvivesTheTickCounterWrap) {
+    T_Manager m;
+    ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_WRITE));
+    m_clock.m_dwTick = 0xFFFFFFA0u;
+    m.vAddTickA(tKey(1), 0, tTick(1));
+    m.vFlush();
+    m.vAddTickA(tKey(1), 1, tTick(2));
+    m_clock.m_dwTick = 0x10;  // 112 ms later, inside the window
+    m.vFlush();
+    EXPECT_EQ(1, iFileCount(1));
+    m_clock.m_dwTick = 0x80;  // 224 ms later
+    m.vFlush();
+    EXPECT_EQ(2, iFileCount(1));
+}
+
+TEST_F(KernelTickManagerTest, BackwardLiveTickCutsTheFileAndResentOnlyOverwrites) {
+    T_Manager m;
+    ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_WRITE));
+    for (uint32_t i = 0; i < 10; ++i) m.vAddTickA(tKey(1), i, tTick(int32_t(i)));
+    m.vFlush();
+    m_clock.m_dwTick += 500;
+    m.vAddTickB(tKey(1), 3, tTick(33));
+    m.vFlush();
+    EXPECT_EQ(10, iFileCount(1));
+    m_clock.m_dwTick += 500;
+    m.vAddTickA(tKey(1), 4, tTick(44));
+    m.vFlush();
+    EXPECT_EQ(5, iFileCount(1));
+}
+
+TEST_F(KernelTickManagerTest, PendingTicksMergeByKind) {
+    T_Manager m;
+    ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_MEMORY));
+    m.pAcquireTicks(tKey(1));
+    m.vReleaseTicks(tKey(1));
+    for (uint32_t i = 0; i < 6; ++i) m.vAddTickA(tKey(1), i, tTick(int32_t(i)));
+    m.vFlush();
+    m.vAddTickB(tKey(1), 2, tTick(20));  // replaces one tick
+    m.vFlush();
+    auto v = vTicks(m, 1);
+    ASSERT_EQ(6u, v.size());
+    EXPECT_EQ(20, v[2].lDeal);
+    m.vAddTickA(tKey(1), 3, tTick(30));  // cuts what follows
+    m.vAddTickB(tKey(1), 7, tTick(70));  // extends with zero ticks
+    m.vFlush();
+    v = vTicks(m, 1);
+    ASSERT_EQ(8u, v.size());
+    EXPECT_EQ(30, v[3].lDeal);
+    EXPECT_EQ(0, v[5].lDeal);
+    EXPECT_EQ(70, v[7].lDeal);
+}
+
+TEST_F(KernelTickManagerTest, CountersFollowChangesAndReaders) {
+    T_Manager m;
+    ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_MEMORY));
+    const int slot = m.iCounterSlot(tKey(1));
+    EXPECT_EQ(1, m.byCounter(slot));
+    // No entry yet: still bumped at the next flush.
+    m.vAddTickA(tKey(1), 0, tTick(1));
+    m.vFlush();
+    EXPECT_EQ(2, m.byCounter(slot));
+    // Held by a reader: the tick waits, and so does the bump.
+    m.pAcquireTicks(tKey(1));
+    m.vAddTickA(tKey(1), 0, tTick(2));
+    m.vFlush();
+    EXPECT_EQ(2, m.byCounter(slot));
+    m.vReleaseTicks(tKey(1));
+    m.vFlush();
+    EXPECT_EQ(3, m.byCounter(slot));
+    // The byte wraps.
+    for (int i = 0; i < 253; ++i) {
+        m.vAddTickB(tKey(1), 0, tTick(i));
+        m.vFlush();
+    }
+    EXPECT_EQ(0, m.byCounter(slot));
+    EXPECT_EQ(-1, m.iCounterSlot(tKey(1)) - slot - 1);  // same slot
+}
+
+TEST_F(KernelTickManagerTest, CacheDropsOneOldUnheldEntryPerFlush) {
+    T_Manager m;
+    ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_MEMORY));
+    m.rStore().m_iCacheLimit = 600;
+    for (uint16_t i = 0; i < 601; ++i) {
+        m.pAcquireTicks(tKey(i));
+        m.vReleaseTicks(tKey(i));
+    }
+    m.vFlush();  // every stamp is in the current second
+    EXPECT_EQ(601u, m.rStore().uEntryCount());
+    // Entry 0 is older, but a reader holds it: the next oldest goes.
+    m_clock.m_llUnix += 1;
+    m.pAcquireTicks(tKey(0));
+    m_clock.m_llUnix += 1;
+    m.vFlush();
+    EXPECT_EQ(600u, m.rStore().uEntryCount());
+    EXPECT_TRUE(m.rStore().bHasEntry(tKey(0)));
+    m.vReleaseTicks(tKey(0));
+}
+
+TEST_F(KernelTickManagerTest, ClearEmptiesStoreCountersAndFiles) {
+    T_Manager m;
+    ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_WRITE));
+    for (uint16_t code : {1, 2})
+        for (uint32_t i = 0; i < 3; ++i) m.vAddTickA(tKey(code), i, tTick(1));
+    m.pAcquireTicks(tKey(1));
+    m.vReleaseTicks(tKey(1));
+    m.vFlush();
+    ASSERT_EQ(3, iFileCount(2));
+    m.vClear();
+    m_clock.m_dwTick += 500;
+    m.vFlush();
+    EXPECT_TRUE(vTicks(m, 1).empty());
+    EXPECT_EQ(0, m.byCounter(m.iCounterSlot(tKey(1))));
+    EXPECT_EQ(0, iFileCount(1));
+    EXPECT_EQ(0, iFileCount(2));
+}
+
+TEST_F(KernelTickManagerTest, ClearCommodityDropsOnlyThatOne) {
+    T_Manager m;
+    ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_WRITE));
+    m.vAddTickA(tKey(1), 0, tTick(1));
+    m.vAddTickA(tKey(2), 0, tTick(1));
+    m.vFlush();
+    m.vAddTickA(tKey(1), 1, tTick(1));  // still queued when the clear comes
+    m.vClearCommodity(tKey(1));
+    m_clock.m_dwTick += 500;
+    m.vFlush();
+    EXPECT_EQ(0, iFileCount(1));
+    EXPECT_EQ(1, iFileCount(2));
+}
+
+TEST_F(KernelTickManagerTest, UnselectableDayFileLosesNoRecord) {
+    T_Manager m;
+    ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_WRITE));
+    fs::create_directories(m_root / "TICK");
+    std::ofstream(m_root / "TICK" / "1216") << "in the way";
+    m.vAddTickA(tKey(1), 0, tTick(1));
+    m.vAddTickA(tKey(1), 1, tTick(2));
+    m.vFlush();
+    fs::remove(m_root / "TICK" / "1216");
+    m.vFlush();  // the failed pass stamped no window
+    EXPECT_EQ(2, iFileCount(1));
+}
+
+TEST_F(KernelTickManagerTest, TicksSurviveARestart) {
+    {
+        T_Manager m;
+        ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_WRITE));
+        for (uint32_t i = 0; i < 700; ++i) m.vAddTickA(tKey(7), i, tTick(int32_t(i)));
+        for (int pass = 0; pass < 10; ++pass) {
+            m_clock.m_dwTick += 300;
+            m.vFlush();
+        }
+    }
+    T_Manager again;
+    ASSERT_TRUE(again.bInitial(".\\TICK", TICKMODE_WRITE));
+    auto v = vTicks(again, 7);
+    ASSERT_EQ(700u, v.size());
+    EXPECT_EQ(699, v.back().lDeal);
+}
+
+}  // namespace
