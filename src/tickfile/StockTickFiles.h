@@ -78,7 +78,9 @@ template <typename Key>
 Key tMakeStockKey(const uint8_t* pbyKey, const char* pszID, uint8_t byMonth, uint8_t byDay) {
     Key k{};
     std::memcpy(k.abyKey, pbyKey, sizeof k.abyKey);
-    std::strncpy(k.szID, pszID, 15);
+    size_t n = 0;
+    while (n < 15 && pszID[n]) ++n;
+    std::memcpy(k.szID, pszID, n);
     k.byMonth = byMonth;
     k.byDay = byDay;
     return k;
@@ -138,5 +140,34 @@ constexpr uint16_t kWarrantBlockSize = 100;
 constexpr uint16_t kWarrantTableCapacity = 3000;
 // Stock kernels keep about 60 stocks' ticks in memory.
 constexpr int kStockCacheLimit = 60;
+
+}  // namespace N_ApKernel::N_Kernel
+
+namespace N_ApKernel::N_Kernel {
+
+// What a stock kernel does with one trade notice: a live tick (bit 7 of the
+// flags) is of the first kind, a corrected or re-sent one of the second; a
+// trade price of 0 hands over nothing.
+template <typename Key, typename Manager>
+bool bHandOverTradeNotice(Manager& manager, const uint8_t* p, size_t uLen, bool bSequence32, uint8_t byMonth,
+                          uint8_t byDay) {
+    T_NoticeTick t{};
+    if (!bDecodeTradeNotice(p, uLen, bSequence32, t)) return false;
+    Key k = tMakeStockKey<Key>(t.abyKey, t.szID, byMonth, byDay);
+    if (t.bLive) manager.vAddTickA(k, t.dwNumber, t.tTick);
+    else manager.vAddTickB(k, t.dwNumber, t.tTick);
+    return true;
+}
+
+// Balance ticks always go as the second kind: they never cut a file back.
+template <typename Key, typename Manager>
+bool bHandOverBalanceNotice(Manager& manager, const uint8_t* p, size_t uLen, uint8_t byMonth, uint8_t byDay) {
+    T_NoticeBalance b{};
+    if (!bDecodeBalanceNotice(p, uLen, b)) return false;
+    Key k = tMakeStockKey<Key>(b.abyKey, b.szID, byMonth, byDay);
+    k.byTickKind = 1;
+    manager.vAddTickB(k, b.dwNumber, b.tTick);
+    return true;
+}
 
 }  // namespace N_ApKernel::N_Kernel

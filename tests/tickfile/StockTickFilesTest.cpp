@@ -115,3 +115,61 @@ TEST_F(StockTickFilesTest, WarrantFilesAreSubs) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint8_t> vBalanceNotice(uint16_t wCode, int32_t lTime, int32_t lBalance, uint32_t dwNumber) {
+    std::vector<uint8_t> n(38, 0);
+    std::memcpy(&n[0], &lTime, 4);
+    std::memcpy(&n[4], &lBalance, 4);
+    std::memcpy(&n[16], &wCode, 2);
+    std::memcpy(&n[20], "6488", 4);
+    std::memcpy(&n[30], &dwNumber, 4);
+    return n;
+}
+
+TEST_F(StockTickFilesTest, OtcKernelHandOverCutsOnlyOnLiveTicks) {
+    C_StkBTickManager trade;
+    C_StkBSSBTickManager balance;
+    ASSERT_TRUE(trade.bInitial(".\\TICK", TICKMODE_WRITE));
+    ASSERT_TRUE(balance.bInitial(".\\TICK", TICKMODE_WRITE));
+    for (uint16_t i = 0; i < 6; ++i) {
+        auto n = vTradeNotice(6488, 0, 100 + i, 0, i, true, "6488");
+        ASSERT_TRUE((bHandOverTradeNotice<T_StkBKeyWithIDName>(trade, n.data(), n.size(), false, 12, 14)));
+        auto b = vBalanceNotice(6488, 32400 + i, 1000 - i, i);
+        ASSERT_TRUE((bHandOverBalanceNotice<T_StkBKeyWithIDName>(balance, b.data(), b.size(), 12, 14)));
+    }
+    auto zero = vTradeNotice(6488, 0, 0, 0, 9, true, "6488");
+    EXPECT_FALSE((bHandOverTradeNotice<T_StkBKeyWithIDName>(trade, zero.data(), zero.size(), false, 12, 14)));
+    trade.vFlush();
+    balance.vFlush();
+    m_clock.m_dwTick += 500;
+    // A corrected tick overwrites; a live one going back cuts the file.
+    auto fix = vTradeNotice(6488, 0, 555, 0, 2, false, "6488");
+    bHandOverTradeNotice<T_StkBKeyWithIDName>(trade, fix.data(), fix.size(), false, 12, 14);
+    auto back = vBalanceNotice(6488, 1, 1, 1);
+    bHandOverBalanceNotice<T_StkBKeyWithIDName>(balance, back.data(), back.size(), 12, 14);
+    trade.vFlush();
+    balance.vFlush();
+    m_clock.m_dwTick += 500;
+    auto live = vTradeNotice(6488, 0, 777, 0, 3, true, "6488");
+    bHandOverTradeNotice<T_StkBKeyWithIDName>(trade, live.data(), live.size(), false, 12, 14);
+    trade.vFlush();
+
+    uint8_t key[11] = {0x58, 0x19};
+    C_TickReader<T_StkBKeyWithIDName, T_ComboTick, C_StkBFielRule> r(&trade);
+    r.vAttach(tMakeStockKey<T_StkBKeyWithIDName>(key, "6488", 12, 14));
+    ASSERT_EQ(4u, r.vTicks().size());
+    EXPECT_EQ(555, r.vTicks()[2].lDeal);
+    EXPECT_EQ(777, r.vTicks()[3].lDeal);
+    auto kb = tMakeStockKey<T_StkBKeyWithIDName>(key, "6488", 12, 14);
+    kb.byTickKind = 1;
+    C_TickReader<T_StkBKeyWithIDName, T_ComboSSBTick, C_StkBFielRule> rb(&balance);
+    rb.vAttach(kb);
+    ASSERT_EQ(6u, rb.vTicks().size());  // never cut back
+    EXPECT_EQ(1, rb.vTicks()[1].lBalance);
+    EXPECT_TRUE(fs::exists(m_root / "TICK" / "1214" / "OTC"));
+    EXPECT_TRUE(fs::exists(m_root / "TICK" / "1214" / "OTCSSB"));
+}
+
+}  // namespace
