@@ -3,7 +3,8 @@
 // so callers chain lookups without testing the table.
 #include <string>
 
-class C_DataSetCell;
+#include "foundation/DataSetCell.h"
+
 class C_DataSetTable;
 
 class C_DataSetRow {
