@@ -1,0 +1,37 @@
+// Runs fuzz inputs without libFuzzer: every file named, or every file of a
+// folder named, goes once through the target's entry point.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize);
+
+namespace {
+
+void vRunFile(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::vector<uint8_t> v((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    LLVMFuzzerTestOneInput(v.data(), v.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int iRuns = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::filesystem::path p(argv[i]);
+        if (std::filesystem::is_directory(p)) {
+            for (const auto& e : std::filesystem::recursive_directory_iterator(p))
+                if (e.is_regular_file()) vRunFile(e.path()), ++iRuns;
+        } else {
+            vRunFile(p);
+            ++iRuns;
+        }
+    }
+    std::printf("%d inputs run\n", iRuns);
+    return 0;
+}
