@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -18,7 +19,7 @@ class RecordFileTest : public TableTestRoot {};
 
 // A header block of iBlock bytes: 'W', 'X', the size, then a pattern.
 Bytes vHeader(int32_t iBlock, char cSecond = 'X') {
-    Bytes h(static_cast<size_t>(iBlock), 0x48);
+    Bytes h(static_cast<size_t>(std::max(iBlock, 6)), 0x48);
     h[0] = 'W';
     h[1] = static_cast<uint8_t>(cSecond);
     std::memcpy(h.data() + 2, &iBlock, 4);
