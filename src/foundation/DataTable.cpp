@@ -87,6 +87,12 @@ void W_DataTable::vSort(int32_t iFrom) {
     // linear in the table size.
     auto less = [this](const W_DataEntry& a, const W_DataEntry& b) { return m_fSort(a, b) < 0; };
     W_DataEntry* p = m_pEntries.get();
+    if (iFrom > 0 && m_iCount - iFrom == 1) {
+        // One new record, the common case: behind its equals.
+        W_DataEntry* at = std::upper_bound(p, p + iFrom, p[iFrom], less);
+        std::rotate(at, p + iFrom, p + m_iCount);
+        return;
+    }
     if (m_iCount - iFrom >= 2) std::stable_sort(p + iFrom, p + m_iCount, less);
     if (iFrom > 0 && iFrom < m_iCount) std::inplace_merge(p, p + iFrom, p + m_iCount, less);
 }

@@ -85,13 +85,14 @@ void W_Record::vSyncPosition() {
     m_iPosition = r < 0 ? -1 : static_cast<int64_t>(r);
 }
 
-bool W_Record::bReadFromStart(void* pBuffer, int64_t iCount, bool bFromStart) {
+bool W_Record::bTransfer(void* pBuffer, int64_t iCount, bool bFromStart, bool bWrite) {
     if (m_iFile < 0 || iCount < 0 || (iCount > 0 && !pBuffer)) return false;
     if (bFromStart && !bSeek(0)) return false;
     auto* p = static_cast<unsigned char*>(pBuffer);
     int64_t done = 0;
     while (done < iCount) {
-        ssize_t n = ::read(m_iFile, p + done, static_cast<size_t>(iCount - done));
+        size_t want = static_cast<size_t>(iCount - done);
+        ssize_t n = bWrite ? ::write(m_iFile, p + done, want) : ::read(m_iFile, p + done, want);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             vSyncPosition();
@@ -103,22 +104,13 @@ bool W_Record::bReadFromStart(void* pBuffer, int64_t iCount, bool bFromStart) {
     return true;
 }
 
+bool W_Record::bReadFromStart(void* pBuffer, int64_t iCount, bool bFromStart) {
+    return bTransfer(pBuffer, iCount, bFromStart, false);
+}
+
 bool W_Record::bWriteFromStart(const void* pBuffer, int64_t iCount, bool bFromStart) {
-    if (m_iFile < 0 || iCount < 0 || (iCount > 0 && !pBuffer)) return false;
-    if (bFromStart && !bSeek(0)) return false;
-    const auto* p = static_cast<const unsigned char*>(pBuffer);
-    int64_t done = 0;
-    while (done < iCount) {
-        ssize_t n = ::write(m_iFile, p + done, static_cast<size_t>(iCount - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            vSyncPosition();
-            return false;
-        }
-        done += n;
-    }
-    m_iPosition += done;
-    return true;
+    // Only read from when writing.
+    return bTransfer(const_cast<void*>(pBuffer), iCount, bFromStart, true);
 }
 
 int64_t W_Record::iRecordCount(int32_t iRecordSize) {

@@ -40,6 +40,7 @@ public:
 
 private:
     bool bSeek(int64_t iOffset);
+    bool bTransfer(void* pBuffer, int64_t iCount, bool bFromStart, bool bWrite);
     void vSyncPosition();
 
     int m_iFile = -1;

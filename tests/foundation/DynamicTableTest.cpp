@@ -234,15 +234,15 @@ TEST(DynamicTableDuplicates, ThreeEqualKeysLeaveTheOldest) {
     ASSERT_TRUE(t.pIndex(0)->bBuild(&t.Link(), 4, 0, 1));
     // Index 1 on the value, so that three records can share it.
     ASSERT_TRUE(t.pIndex(1)->bBuild(&t.Link(), 4, 8, 1));
+    // Linked one by one behind the table, each picked up by a refresh.
     for (uint32_t k : {1u, 2u, 3u, 4u}) {
         auto r = vRec(k, 0, k == 4 ? 9 : 7);
         ASSERT_TRUE(t.Link().bInsertCopy(r.data(), 12));
+        t.vRefreshIndexes();
     }
-    t.vRefreshIndexes();
     EXPECT_EQ(t.iRemoveDuplicates(1), 2);
     EXPECT_EQ(t.iCount(), 2);
-    uint32_t k = 1;
-    EXPECT_NE(t.pFind(&k, 0), nullptr);
+    for (uint32_t k : {1u, 2u, 3u, 4u}) EXPECT_EQ(t.pFind(&k, 0) != nullptr, k == 1 || k == 4) << k;
     EXPECT_EQ(t.pIndex(0)->iCount(), 2);
     EXPECT_EQ(t.iRemoveDuplicates(1), 0);
     EXPECT_EQ(t.iRemoveDuplicates(3), -1);

@@ -95,6 +95,13 @@ TEST_F(MultiTableTest, DeleteClearsEveryIndexAndTheNameComesBackEmpty) {
     EXPECT_FALSE(c.bDeleteTable(holder));
 }
 
+TEST_F(MultiTableTest, ABig5NameWithABackslashTrailByteIsOneFileName) {
+    W_DynamicTable* t = c.pFindOrAddTable("許.DAT");
+    ASSERT_TRUE(c.bSaveTable(t));
+    EXPECT_EQ(vEntries(), std::vector<std::string>{"\xB3\x5C.DAT"});
+    EXPECT_TRUE(c.bLoadTable(t));
+}
+
 TEST_F(MultiTableTest, TablesOutsideTheCentreAreRefused) {
     W_DynamicTable stranger;
     W_DynamicTable* p = &stranger;
