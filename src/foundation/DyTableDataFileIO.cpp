@@ -52,7 +52,7 @@ std::string sTempName(const std::string& sNative) {
     return sNative + ".~" + std::to_string(::getpid()) + "_" + std::to_string(s_uNext++);
 }
 
-// Buffers the file image and writes it in large pieces.
+// Buffers the file image and writes it in large chunks.
 class C_ChunkWriter {
 public:
     explicit C_ChunkWriter(W_Record& file) : m_file(file) {}
