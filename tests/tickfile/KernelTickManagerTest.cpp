@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace NTick::NKernel;
@@ -249,6 +250,46 @@ TEST_F(KernelTickManagerTest, TicksSurviveARestart) {
     auto v = vTicks(again, 7);
     ASSERT_EQ(700u, v.size());
     EXPECT_EQ(699, v.back().lDeal);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KernelTickManagerTest, ReadersAndTheKernelThreadShareTheStore) {
+    T_Manager m;
+    ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_WRITE));
+    std::atomic<bool> done{false};
+    std::thread kernel([&] {
+        for (uint32_t i = 0; i < 3000; ++i) {
+            m.vAddTickA(tKey(uint16_t(i % 7)), i / 7, tTick(int32_t(i)));
+            if (i % 50 == 0) m.vFlush();
+        }
+        done = true;
+    });
+    std::thread screen([&] {
+        size_t seen = 0;
+        while (!done) {
+            auto* p = m.pAcquireTicks(tKey(3));
+            if (p) seen = std::max(seen, p->size());
+            m.vReleaseTicks(tKey(3));
+        }
+        EXPECT_LE(seen, 3000u / 7 + 1);
+    });
+    kernel.join();
+    screen.join();
+    m.vFlush();
+    EXPECT_GT(vTicks(m, 3).size(), 0u);
+}
+
+TEST(TickFileHelpersTest, AnyMarkedLooksAtBitSevenOfByte13) {
+    std::map<T_Key, uint32_t, T_TickKeyOrder<T_Key>> map;
+    map[tKey(1)] = 0;
+    EXPECT_FALSE(bAnyMarked(map));
+    T_Key marked = tKey(2);
+    marked.szID[4] = char(0x80);  // byte 13 of the element: key byte 13
+    map[marked] = 0;
+    EXPECT_TRUE(bAnyMarked(map));
 }
 
 }  // namespace
