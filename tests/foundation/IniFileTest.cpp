@@ -3,11 +3,7 @@
 
 #include "TempDataRoot.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstring>
-#include <functional>
 
 namespace {
 
@@ -23,20 +19,6 @@ protected:
         C_TempDataRoot::TearDown();
     }
 };
-
-// Runs fn where folder permissions count: as an unprivileged user when the
-// tests run as root. Answers fn's result (0 = passed).
-int iRunUnprivileged(const std::function<int()>& fn) {
-    if (::geteuid() != 0) return fn();
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(90);
-        ::_exit(fn());
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
-}
 
 struct T_LineEnd {
     const char* pszName;
@@ -170,17 +152,11 @@ TEST_F(IniFileTest, FailedSaveKeepsOldFileAndDirtyFlag) {
     vWrite("RO/T.INI", "[S]\r\nk=old\r\n");
     C_IniFile f("RO\\T.INI");
     f.bSetValue("k", "new", "S");
-    std::filesystem::permissions(m_sRoot, std::filesystem::perms::all & ~std::filesystem::perms::others_write &
-                                              ~std::filesystem::perms::group_write);
-    std::filesystem::permissions(sAt("RO"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                                                std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
-                                                std::filesystem::perms::others_read |
-                                                std::filesystem::perms::others_exec);
+    vReadOnlyFolder("RO");
     int rc = iRunUnprivileged([&] {
         if (f.bSave()) return 1;
         return f.bDirty() ? 0 : 2;
     });
-    std::filesystem::permissions(sAt("RO"), std::filesystem::perms::owner_all);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(sRead("RO/T.INI"), "[S]\r\nk=old\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sAt("RO")), {}), 1) << "no temporary file left";
