@@ -73,27 +73,25 @@ std::string sDataRootFolder() {
     return env.bNetworkMode() ? env.sNodeFolder() : std::string(".\\");
 }
 
+namespace {
+
+// Root + folder, created when missing; the creation result goes to the caller.
+std::string sRootFolderCreated(const char* pszFolder, bool* pbCreated) {
+    std::string f = sDataRootFolder() + pszFolder;
+    bool ok = bEnsureFolder(f);
+    if (pbCreated) *pbCreated = ok;
+    return f;
+}
+
+}  // namespace
+
 std::string sMakePath(const std::string& sFolder, const std::string& sFile) { return sFolder + sFile; }
 
-std::string sBackupFolder(bool* pbCreated) {
-    std::string f = sDataRootFolder() + "BACKUP\\";
-    bool ok = bEnsureFolder(f);
-    if (pbCreated) *pbCreated = ok;
-    return f;
-}
+std::string sBackupFolder(bool* pbCreated) { return sRootFolderCreated("BACKUP\\", pbCreated); }
 
-std::string sUserStockBackupFolder() {
-    std::string f = sDataRootFolder() + "BACKUP\\USERSTK\\";
-    bEnsureFolder(f);
-    return f;
-}
+std::string sUserStockBackupFolder() { return sRootFolderCreated("BACKUP\\USERSTK\\", nullptr); }
 
-std::string sTxtFolder(bool* pbCreated) {
-    std::string f = sDataRootFolder() + "TXT\\";
-    bool ok = bEnsureFolder(f);
-    if (pbCreated) *pbCreated = ok;
-    return f;
-}
+std::string sTxtFolder(bool* pbCreated) { return sRootFolderCreated("TXT\\", pbCreated); }
 
 std::string sTxtFilePath(const std::string& sSubFolder, const std::string& sFile) {
     return sTxtFolder() + sSubFolder + "\\" + sFile;
@@ -104,18 +102,9 @@ std::string sSystemFolder(bool bUseRoot) {
     return ".\\SYSTEM\\";
 }
 
-std::string sSystemFolderCreated() {
-    std::string f = sDataRootFolder() + "SYSTEM\\";
-    bEnsureFolder(f);
-    return f;
-}
+std::string sSystemFolderCreated() { return sRootFolderCreated("SYSTEM\\", nullptr); }
 
-std::string sTaskFolder(bool* pbCreated) {
-    std::string f = sDataRootFolder() + "TASK\\";
-    bool ok = bEnsureFolder(f);
-    if (pbCreated) *pbCreated = ok;
-    return f;
-}
+std::string sTaskFolder(bool* pbCreated) { return sRootFolderCreated("TASK\\", pbCreated); }
 
 std::string sTaskFolderPath() { return sTaskFolder(); }
 

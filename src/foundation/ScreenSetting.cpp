@@ -24,25 +24,27 @@ E_Packing ePacking(const char* pszPacking) {
     return E_Packing::Plain;
 }
 
+// Writes the set through a block stream over the target and flushes it:
+// only the flush moves the last block.
+template <typename T_OutStream>
+bool bWriteFramed(const C_DataSet& rSet, std::ostream& target) {
+    T_OutStream z(target.rdbuf());
+    rSet.vWrite(z);
+    z.flush();
+    return !z.fail();
+}
+
 // The set's bytes as the packing frames them; false when a writer failed.
 bool bFrameSet(const C_DataSet& rSet, E_Packing ePack, std::string& sBytes) {
     std::ostringstream mem(std::ios::binary);
     bool ok = true;
     switch (ePack) {
-        case E_Packing::Zlib: {
-            N_System::N_IO::C_ZlibOutStream z(mem.rdbuf());
-            rSet.vWrite(z);
-            z.flush();
-            ok = !z.fail();
+        case E_Packing::Zlib:
+            ok = bWriteFramed<N_System::N_IO::C_ZlibOutStream>(rSet, mem);
             break;
-        }
-        case E_Packing::Lzo: {
-            N_System::N_IO::C_LzoOutStream z(mem.rdbuf());
-            rSet.vWrite(z);
-            z.flush();
-            ok = !z.fail();
+        case E_Packing::Lzo:
+            ok = bWriteFramed<N_System::N_IO::C_LzoOutStream>(rSet, mem);
             break;
-        }
         case E_Packing::Plain:
             rSet.vWrite(mem);
             break;
@@ -59,13 +61,11 @@ bool bReadSet(std::istream& source, E_Packing ePack, C_DataSet& rSet, bool bStri
     switch (ePack) {
         case E_Packing::Zlib: {
             N_System::N_IO::C_ZlibInStream z(source.rdbuf());
-            rSet.vRead(z);
-            return bOk(z);
+            return bOk(rSet.vRead(z));
         }
         case E_Packing::Lzo: {
             N_System::N_IO::C_LzoInStream z(source.rdbuf());
-            rSet.vRead(z);
-            return bOk(z);
+            return bOk(rSet.vRead(z));
         }
         case E_Packing::Plain:
             rSet.vRead(source);

@@ -1,24 +1,13 @@
 #include "foundation/IniFile.h"
 #include "foundation/IniKeeper.h"
 
-#include "TempDataRoot.h"
+#include "IniKeeperFixture.h"
 
 #include <cstring>
 
 namespace {
 
-class IniFileTest : public C_TempDataRoot {
-protected:
-    void SetUp() override {
-        C_TempDataRoot::SetUp();
-        vCreateIniKeeper();
-    }
-    void TearDown() override {
-        vDestroyIniKeeper();
-        vCreateIniKeeper();
-        C_TempDataRoot::TearDown();
-    }
-};
+using IniFileTest = C_IniKeeperFixture;
 
 struct T_LineEnd {
     const char* pszName;

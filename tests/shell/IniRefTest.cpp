@@ -3,24 +3,13 @@
 #include "foundation/IniFile.h"
 #include "foundation/IniKeeper.h"
 
-#include "../foundation/TempDataRoot.h"
+#include "../foundation/IniKeeperFixture.h"
 
 #include <cstring>
 
 namespace {
 
-class IniRefTest : public C_TempDataRoot {
-protected:
-    void SetUp() override {
-        C_TempDataRoot::SetUp();
-        vCreateIniKeeper();
-    }
-    void TearDown() override {
-        vDestroyIniKeeper();
-        vCreateIniKeeper();
-        C_TempDataRoot::TearDown();
-    }
-};
+using IniRefTest = C_IniKeeperFixture;
 
 // The same visibility rules hold whether or not a keeper exists; only
 // what is shared differs.
