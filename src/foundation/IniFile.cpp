@@ -1,0 +1,184 @@
+#include "foundation/IniFile.h"
+
+#include "foundation/FolderUtil.h"
+#include "platform/Big5.h"
+#include "platform/WinPath.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Longest piece of a line read at once; a longer line is read in pieces,
+// each taken as a line of its own.
+constexpr size_t kMaxLinePiece = 60035;
+
+inline unsigned char cFold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+
+bool bBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Whole file, with CR LF taken as LF as a text-mode read does.
+bool bReadText(const std::string& sPath, std::string& sText) {
+    FILE* f = N_Platform::pOpenFile(sPath, "rb");
+    if (!f) return false;
+    std::string raw;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) raw.append(buf, n);
+    std::fclose(f);
+    sText.clear();
+    sText.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+        sText.push_back(raw[i]);
+    }
+    return true;
+}
+
+}  // namespace
+
+int iIniCompareNoCase(const std::string& a, const std::string& b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        int d = int(cFold(static_cast<unsigned char>(a[i]))) - int(cFold(static_cast<unsigned char>(b[i])));
+        if (d) return d;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+C_IniFile::C_IniFile(const char* pszPath) {
+    if (!pszPath) return;
+    m_sPath = pszPath;
+    vRead();
+}
+
+C_IniFile::~C_IniFile() = default;
+
+void C_IniFile::vRead() {
+    std::string text;
+    if (!bReadText(m_sPath, text)) return;
+    std::string section;
+    bool bInSection = false;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        // One piece: up to and including the line feed, at most kMaxLinePiece bytes.
+        size_t nl = text.find('\n', pos);
+        size_t end = (nl == std::string::npos) ? text.size() : nl + 1;
+        if (end - pos > kMaxLinePiece) end = pos + kMaxLinePiece;
+        std::string line = text.substr(pos, end - pos);
+        pos = end;
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+
+        size_t i = 0;
+        while (i < line.size() && (bBlank(line[i]) || line[i] == '\r' || line[i] == '\n')) ++i;
+        if (i >= line.size() || line[i] == ';') continue;
+        if (line[i] == '[') {
+            size_t close = line.find(']', i + 1);
+            section = line.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
+            bInSection = true;
+            continue;
+        }
+        size_t eq = line.find('=', i);
+        if (eq == std::string::npos) continue;
+        size_t kEnd = eq;
+        while (kEnd > i && bBlank(line[kEnd - 1])) --kEnd;
+        std::string key = line.substr(i, kEnd - i);
+        size_t vBeg = eq + 1;
+        while (vBeg < line.size() && bBlank(line[vBeg])) ++vBeg;
+        size_t vEnd = line.size();
+        while (vEnd > vBeg && (bBlank(line[vEnd - 1]) || line[vEnd - 1] == '\r' || line[vEnd - 1] == '\n')) --vEnd;
+        std::string value = line.substr(vBeg, vEnd - vBeg);
+        bSetValue(key.c_str(), value.c_str(), bInSection ? section.c_str() : nullptr);
+    }
+    m_bSaveOnRelease = true;
+}
+
+const T_IniSection* C_IniFile::pFindSection(const char* pszSection) const {
+    if (!pszSection) return nullptr;
+    std::string name(pszSection);
+    for (const auto& s : m_vSections)
+        if (s.bNamed && iIniCompareNoCase(s.sName, name) == 0) return &s;
+    return nullptr;
+}
+
+T_IniSection* C_IniFile::pFindSection(const char* pszSection) {
+    return const_cast<T_IniSection*>(static_cast<const C_IniFile*>(this)->pFindSection(pszSection));
+}
+
+const char* C_IniFile::pGetValue(const char* pszKey, const char* pszSection) const {
+    const T_IniSection* s = pFindSection(pszSection);
+    if (!s || !pszKey) return nullptr;
+    std::string key(pszKey);
+    for (const auto& e : s->vEntries)
+        if (iIniCompareNoCase(e.sKey, key) == 0) return e.sValue.c_str();
+    return nullptr;
+}
+
+int C_IniFile::iGetString(char* pBuffer, size_t uSize, const char* pszDefault, const char* pszKey,
+                          const char* pszSection) const {
+    const char* v = pGetValue(pszKey, pszSection);
+    const char* src = v ? v : (pszDefault ? pszDefault : "");
+    if (pBuffer && uSize > 0) {
+        // Cut by character so that no half Big5 character is left at the end.
+        size_t n = N_Platform::uBig5CutPos(src, uSize - 1);
+        std::memcpy(pBuffer, src, n);
+        std::memset(pBuffer + n, 0, uSize - n);
+    }
+    return v ? static_cast<int>(std::strlen(v)) : 0;
+}
+
+bool C_IniFile::bSetValue(const char* pszKey, const char* pszValue, const char* pszSection) {
+    if (!pszKey) return false;
+    T_IniSection* s = pFindSection(pszSection);
+    if (!s) {
+        if (!pszValue) return true;
+        T_IniSection ns;
+        ns.bNamed = pszSection != nullptr;
+        if (pszSection) ns.sName = pszSection;
+        m_vSections.push_back(std::move(ns));
+        s = &m_vSections.back();
+    }
+    std::string key(pszKey);
+    auto it = s->vEntries.begin();
+    for (; it != s->vEntries.end(); ++it)
+        if (iIniCompareNoCase(it->sKey, key) == 0) break;
+    if (it != s->vEntries.end()) {
+        if (pszValue) {
+            it->sValue = pszValue;
+        } else {
+            s->vEntries.erase(it);
+            if (s->vEntries.empty()) m_vSections.erase(m_vSections.begin() + (s - m_vSections.data()));
+        }
+    } else {
+        if (!pszValue) return true;
+        s->vEntries.push_back(T_IniEntry{key, pszValue});
+    }
+    m_bDirty = true;
+    return true;
+}
+
+std::string C_IniFile::sFormat() const {
+    std::string out;
+    for (const auto& s : m_vSections) {
+        if (s.bNamed) out += "[" + s.sName + "]\r\n";
+        for (const auto& e : s.vEntries) out += e.sKey + "=" + e.sValue + "\r\n";
+    }
+    return out;
+}
+
+bool C_IniFile::bSave() {
+    // Control characters are refused; bytes above 127 are allowed, since
+    // Big5 folder names are printable text here.
+    for (unsigned char c : m_sPath)
+        if (c < 0x20 || c == 0x7F) return false;
+    if (m_sPath.empty()) return false;
+    if (!bWriteFileAtomic(m_sPath, sFormat())) return false;
+    m_bDirty = false;
+    return true;
+}
+
+void C_IniFile::vRelease() {
+    if (m_bSaveOnRelease && m_bDirty) bSave();
+    m_vSections.clear();
+    m_bSaveOnRelease = true;
+}

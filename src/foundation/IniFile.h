@@ -1,0 +1,70 @@
+#pragma once
+// One INI-form settings file (CONFIG.DAT, APSETUP.DAT, TEK.INI ...) held in
+// memory: [section] headers with key=value lines. Sections and keys compare
+// without regard to ASCII letter case and keep the spelling they were first
+// added under. Lines before the first header go into an unnamed section that
+// is written back but never found by a lookup.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct T_IniEntry {
+    std::string sKey;
+    std::string sValue;
+};
+
+struct T_IniSection {
+    bool bNamed = false;  // false: the unnamed section before the first header
+    std::string sName;
+    std::vector<T_IniEntry> vEntries;
+};
+
+// Byte-wise comparison folding only ASCII letters, as the C library's
+// case-insensitive compare does (so Big5 trail bytes in A-Z/a-z fold too).
+int iIniCompareNoCase(const std::string& a, const std::string& b);
+
+class C_IniFile {
+public:
+    // Reads the file at the path (program form). Null gives an empty object
+    // with an empty path; a file that cannot be opened gives an empty object
+    // that is never saved on release.
+    explicit C_IniFile(const char* pszPath);
+    virtual ~C_IniFile();
+    C_IniFile(const C_IniFile&) = delete;
+    C_IniFile& operator=(const C_IniFile&) = delete;
+
+    // The stored value, or null; valid until the next change.
+    const char* pGetValue(const char* pszKey, const char* pszSection) const;
+    // Copies the value (or the default when the key is missing) into the
+    // buffer, always terminated; answers the value's full length, 0 when the
+    // key is missing.
+    int iGetString(char* pBuffer, size_t uSize, const char* pszDefault, const char* pszKey,
+                   const char* pszSection) const;
+    // Sets, adds or (null value) removes a key; false only for a null key.
+    bool bSetValue(const char* pszKey, const char* pszValue, const char* pszSection);
+    // Writes the whole file; the old file is replaced only by a complete new
+    // one, so a failed save keeps it and the dirty flag.
+    bool bSave();
+    // Saves when read from disk and changed, then empties the object.
+    void vRelease();
+
+    const std::string& sPath() const { return m_sPath; }
+    bool bDirty() const { return m_bDirty; }
+    bool bSaveOnRelease() const { return m_bSaveOnRelease; }
+    void vSetSaveOnRelease(bool b) { m_bSaveOnRelease = b; }
+    const std::vector<T_IniSection>& vSections() const { return m_vSections; }
+
+    // The file's text as it is saved ("[S]" and "k=v" lines, CR LF).
+    std::string sFormat() const;
+
+private:
+    void vRead();
+    T_IniSection* pFindSection(const char* pszSection);
+    const T_IniSection* pFindSection(const char* pszSection) const;
+
+    std::vector<T_IniSection> m_vSections;
+    // Kept whole: deep Linux paths must not be cut to the old 260 bytes.
+    std::string m_sPath;
+    bool m_bDirty = false;
+    bool m_bSaveOnRelease = false;
+};

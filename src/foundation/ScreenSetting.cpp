@@ -1,0 +1,149 @@
+#include "foundation/ScreenSetting.h"
+
+#include "foundation/AppFolders.h"
+#include "foundation/BugOut.h"
+#include "foundation/DataSet.h"
+#include "foundation/FolderUtil.h"
+#include "foundation/StreamAdapter.h"
+#include "platform/WinPath.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const char* pszOrDefault(const char* pszFile) { return pszFile ? pszFile : "SETTING.DAT"; }
+
+enum class E_Packing { Plain, Zlib, Lzo };
+
+E_Packing ePacking(const char* pszPacking) {
+    if (pszPacking && std::strcmp(pszPacking, "ZIP") == 0) return E_Packing::Zlib;
+    if (pszPacking && std::strcmp(pszPacking, "LZO") == 0) return E_Packing::Lzo;
+    return E_Packing::Plain;
+}
+
+// Writes the set through a block stream over the target and flushes it:
+// only the flush moves the last block.
+template <typename T_OutStream>
+bool bWriteFramed(const C_DataSet& rSet, std::ostream& target) {
+    T_OutStream z(target.rdbuf());
+    rSet.vWrite(z);
+    z.flush();
+    return !z.fail();
+}
+
+// The set's bytes as the packing frames them; false when a writer failed.
+bool bFrameSet(const C_DataSet& rSet, E_Packing ePack, std::string& sBytes) {
+    std::ostringstream mem(std::ios::binary);
+    bool ok = true;
+    switch (ePack) {
+        case E_Packing::Zlib:
+            ok = bWriteFramed<N_System::N_IO::C_ZlibOutStream>(rSet, mem);
+            break;
+        case E_Packing::Lzo:
+            ok = bWriteFramed<N_System::N_IO::C_LzoOutStream>(rSet, mem);
+            break;
+        case E_Packing::Plain:
+            rSet.vWrite(mem);
+            break;
+    }
+    ok = ok && !mem.fail();
+    sBytes = mem.str();
+    return ok;
+}
+
+// Reads the set from the source through the packing's reader; answers
+// whether the reading stream stayed free of errors.
+bool bReadSet(std::istream& source, E_Packing ePack, C_DataSet& rSet, bool bStrictEnd) {
+    auto bOk = [bStrictEnd](const std::istream& s) { return bStrictEnd ? s.good() : !s.fail(); };
+    switch (ePack) {
+        case E_Packing::Zlib: {
+            N_System::N_IO::C_ZlibInStream z(source.rdbuf());
+            return bOk(rSet.vRead(z));
+        }
+        case E_Packing::Lzo: {
+            N_System::N_IO::C_LzoInStream z(source.rdbuf());
+            return bOk(rSet.vRead(z));
+        }
+        case E_Packing::Plain:
+            rSet.vRead(source);
+            return bOk(source);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool C_ScreenSetting::bLoadDataSet(C_DataSet& rSet, const std::string& sPath) {
+    std::ifstream in(N_Platform::sNativePath(sPath), std::ios::binary);
+    if (!in) return false;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad() || bytes.empty()) return false;
+    in.close();
+    std::istringstream mem(bytes, std::ios::binary);
+    return bReadSet(mem, E_Packing::Zlib, rSet, true);
+}
+
+bool C_ScreenSetting::bSaveDataSet(const C_DataSet& rSet, const std::string& sPath) {
+    std::string bytes;
+    if (!bFrameSet(rSet, E_Packing::Zlib, bytes)) return false;
+    if (!bWriteFileAtomic(sPath, bytes)) {
+        iBugOut(0, "C_ScreenSetting::bSaveDataSet ERROR!!!!");
+        return false;
+    }
+    return true;
+}
+
+bool C_ScreenSetting::bLoadSetting(C_DataSet& rSet, const char* pszFile) {
+    return bLoadDataSet(rSet, sWindowSystemFile(pszOrDefault(pszFile)));
+}
+bool C_ScreenSetting::bSaveSetting(const C_DataSet& rSet, const char* pszFile) {
+    return bSaveDataSet(rSet, sWindowSystemFile(pszOrDefault(pszFile)));
+}
+bool C_ScreenSetting::bLoadFirstWindowSetting(C_DataSet& rSet, const char* pszFile) {
+    return bLoadDataSet(rSet, sWindowSystemFileOf(pszOrDefault(pszFile), 0));
+}
+bool C_ScreenSetting::bSaveFirstWindowSetting(const C_DataSet& rSet, const char* pszFile) {
+    return bSaveDataSet(rSet, sWindowSystemFileOf(pszOrDefault(pszFile), 0));
+}
+bool C_ScreenSetting::bLoadSharedSetting(C_DataSet& rSet, const char* pszFile) {
+    return bLoadDataSet(rSet, sFirstWindowFile(pszOrDefault(pszFile), true));
+}
+bool C_ScreenSetting::bSaveSharedSetting(const C_DataSet& rSet, const char* pszFile) {
+    return bSaveDataSet(rSet, sFirstWindowFile(pszOrDefault(pszFile), true));
+}
+bool C_ScreenSetting::bLoadSharedSettingNoRoot(C_DataSet& rSet, const char* pszFile) {
+    return bLoadDataSet(rSet, sFirstWindowFile(pszOrDefault(pszFile), false));
+}
+bool C_ScreenSetting::bSaveSharedSettingNoRoot(const C_DataSet& rSet, const char* pszFile) {
+    return bSaveDataSet(rSet, sFirstWindowFile(pszOrDefault(pszFile), false));
+}
+bool C_ScreenSetting::bLoadCustomLayout(C_DataSet& rSet, const char* pszFile) {
+    return bLoadDataSet(rSet, sLayoutCustomFile(pszOrDefault(pszFile)));
+}
+bool C_ScreenSetting::bSaveCustomLayout(const C_DataSet& rSet, const char* pszFile) {
+    // The folder set makes LAYOUT\CUSTOM\ at start; one removed since then
+    // is made again rather than losing the user's layout.
+    std::string folder = sLayoutCustomFolder();
+    if (!bPathExists(folder)) bMakeDirectoryTree(folder);
+    return bSaveDataSet(rSet, sMakePath(folder, pszOrDefault(pszFile)));
+}
+bool C_ScreenSetting::bLoadDefaultLayout(C_DataSet& rSet, const char* pszFile) {
+    return bLoadDataSet(rSet, sLayoutDefaultFile(pszOrDefault(pszFile)));
+}
+
+bool bLoadDataSetFile(const char* pszPath, C_DataSet& rSet, const char* pszPacking) {
+    if (!pszPath || !*pszPath) return false;
+    std::ifstream in(N_Platform::sNativePath(pszPath), std::ios::binary);
+    if (!in) return false;
+    return bReadSet(in, ePacking(pszPacking), rSet, false);
+}
+
+bool bSaveDataSetFile(const char* pszPath, const C_DataSet& rSet, const char* pszPacking) {
+    if (!pszPath || !*pszPath) return false;
+    std::string bytes;
+    if (!bFrameSet(rSet, ePacking(pszPacking), bytes)) return false;
+    return bWriteFileAtomic(pszPath, bytes);
+}

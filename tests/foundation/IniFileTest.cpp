@@ -1,0 +1,215 @@
+#include "foundation/IniFile.h"
+#include "foundation/IniKeeper.h"
+
+#include "IniKeeperFixture.h"
+
+#include <cstring>
+
+namespace {
+
+using IniFileTest = C_IniKeeperFixture;
+
+struct T_LineEnd {
+    const char* pszName;
+    const char* pszEol;
+};
+
+class IniSixLines : public IniFileTest, public ::testing::WithParamInterface<T_LineEnd> {};
+
+TEST_P(IniSixLines, ParsesAndSavesThreeLines) {
+    std::string eol = GetParam().pszEol;
+    vWrite("T.INI", "a=1" + eol + "[S]" + eol + "k = v  " + eol + "K=w" + eol + "; note" + eol + "x" + eol);
+    C_IniFile f("T.INI");
+    EXPECT_EQ(f.pGetValue("a", nullptr), nullptr) << "the unnamed section is never looked up";
+    ASSERT_NE(f.pGetValue("k", "s"), nullptr);
+    EXPECT_STREQ(f.pGetValue("K", "S"), "w");
+    ASSERT_EQ(f.vSections().size(), 2u);
+    EXPECT_FALSE(f.vSections()[0].bNamed);
+    EXPECT_EQ(f.vSections()[1].vEntries.size(), 1u);
+    EXPECT_EQ(f.vSections()[1].vEntries[0].sKey, "k") << "first spelling kept";
+    EXPECT_TRUE(f.bDirty()) << "a file read with keys starts dirty";
+    ASSERT_TRUE(f.bSave());
+    EXPECT_EQ(sRead("T.INI"), "a=1\r\n[S]\r\nk=w\r\n");
+    EXPECT_FALSE(f.bDirty());
+}
+
+INSTANTIATE_TEST_SUITE_P(LineEnds, IniSixLines,
+                         ::testing::Values(T_LineEnd{"LF", "\n"}, T_LineEnd{"CRLF", "\r\n"}),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+
+TEST_F(IniFileTest, SectionNamesKeepBlanksAndHeadersWithoutBracket) {
+    vWrite("T.INI", "[ S ]\r\nk=1\r\n[Open\r\nm=2\r\n");
+    C_IniFile f("T.INI");
+    EXPECT_EQ(f.pGetValue("k", "S"), nullptr);
+    EXPECT_STREQ(f.pGetValue("k", " S "), "1");
+    EXPECT_STREQ(f.pGetValue("m", "Open"), "2") << "no ']' takes the name to the end of the line";
+}
+
+TEST_F(IniFileTest, RepeatedKeysAndSectionsMergeIntoFirst) {
+    vWrite("T.INI", "[A]\nx=1\ny=2\n[B]\nz=3\n[a]\nX=9\nw=4\n");
+    C_IniFile f("T.INI");
+    EXPECT_EQ(f.sFormat(), "[A]\r\nx=9\r\ny=2\r\nw=4\r\n[B]\r\nz=3\r\n");
+}
+
+TEST_F(IniFileTest, SetValueAddsReplacesAndRemoves) {
+    C_IniFile f("NEW.INI");
+    EXPECT_FALSE(f.bDirty());
+    EXPECT_FALSE(f.bSetValue(nullptr, "v", "S"));
+    EXPECT_TRUE(f.bSetValue("gone", nullptr, "S")) << "removing from a missing section";
+    EXPECT_FALSE(f.bDirty());
+    ASSERT_TRUE(f.bSetValue("k", "1", "S"));
+    ASSERT_TRUE(f.bSetValue("j", "2", "T"));
+    ASSERT_TRUE(f.bSetValue("K", "3", "s"));
+    EXPECT_EQ(f.sFormat(), "[S]\r\nk=3\r\n[T]\r\nj=2\r\n") << "new section at the end";
+    ASSERT_TRUE(f.bSetValue("k", nullptr, "S"));
+    EXPECT_EQ(f.sFormat(), "[T]\r\nj=2\r\n") << "last key gone takes its section";
+    EXPECT_TRUE(f.bDirty());
+}
+
+TEST_F(IniFileTest, GetStringCutsAndAnswersFullLength) {
+    C_IniFile f(nullptr);
+    f.bSetValue("k", "abcde", "S");
+    char buf[4] = {'z', 'z', 'z', 'z'};
+    EXPECT_EQ(f.iGetString(buf, sizeof buf, "dflt", "k", "S"), 5);
+    EXPECT_STREQ(buf, "abc");
+    char big[16];
+    EXPECT_EQ(f.iGetString(big, sizeof big, "dflt", "nokey", "S"), 0);
+    EXPECT_STREQ(big, "dflt");
+    EXPECT_EQ(f.iGetString(big, sizeof big, nullptr, "nokey", "S"), 0);
+    EXPECT_STREQ(big, "");
+    // A cut never leaves half a double-byte character.
+    f.bSetValue("b", "名稱", "S");
+    EXPECT_EQ(f.iGetString(buf, sizeof buf, "", "b", "S"), 4);
+    EXPECT_EQ(std::strlen(buf), 2u);
+}
+
+TEST_F(IniFileTest, CaseFoldingIsAsciiByteWise) {
+    EXPECT_EQ(iIniCompareNoCase("Tek", "tEK"), 0);
+    // Trail bytes in the letter ranges fold as the C library folds them.
+    EXPECT_EQ(iIniCompareNoCase("\xA4\x41", "\xA4\x61"), 0);
+    EXPECT_NE(iIniCompareNoCase("\xA4\x40", "\xA4\x41"), 0);
+    EXPECT_LT(iIniCompareNoCase("ab", "abc"), 0);
+    EXPECT_LT(iIniCompareNoCase("A", "b"), 0);
+    C_IniFile f(nullptr);
+    f.bSetValue("k", "1", "\xA4\x41");
+    EXPECT_STREQ(f.pGetValue("K", "\xA4\x61"), "1");
+}
+
+TEST_F(IniFileTest, OverlongLineIsReadInPieces) {
+    std::string value(70000, 'x');
+    vWrite("T.INI", "[S]\nk=" + value + "\nn=1\n");
+    C_IniFile f("T.INI");
+    ASSERT_NE(f.pGetValue("k", "S"), nullptr);
+    EXPECT_EQ(std::strlen(f.pGetValue("k", "S")), 60035u - 2u);
+    EXPECT_STREQ(f.pGetValue("n", "S"), "1") << "the rest of the long line is a piece of its own";
+}
+
+TEST_F(IniFileTest, MissingFileIsEmptyAndNeverSavedOnRelease) {
+    C_IniFile f("MISSING.INI");
+    EXPECT_FALSE(f.bSaveOnRelease());
+    f.bSetValue("k", "1", "S");
+    f.vRelease();
+    EXPECT_FALSE(bExists("MISSING.INI"));
+    EXPECT_TRUE(f.vSections().empty());
+}
+
+TEST_F(IniFileTest, ReleaseRewritesReadFileWithoutComments) {
+    vWrite("T.INI", "; header comment\r\n[S]\r\nk=1\r\n");
+    C_IniFile f("T.INI");
+    f.vRelease();
+    EXPECT_EQ(sRead("T.INI"), "[S]\r\nk=1\r\n");
+}
+
+TEST_F(IniFileTest, SaveRefusesControlCharacterPath) {
+    C_IniFile f("BAD\x01.INI");
+    f.bSetValue("k", "1", "S");
+    EXPECT_FALSE(f.bSave());
+    EXPECT_TRUE(f.bDirty());
+}
+
+TEST_F(IniFileTest, SaveResolvesExistingNameInOtherCase) {
+    vWrite("SYSTEM/tek.ini", "[S]\r\nk=1\r\n");
+    C_IniFile f("SYSTEM\\TEK.INI");
+    EXPECT_STREQ(f.pGetValue("k", "S"), "1");
+    f.bSetValue("k", "2", "S");
+    ASSERT_TRUE(f.bSave());
+    EXPECT_EQ(sRead("SYSTEM/tek.ini"), "[S]\r\nk=2\r\n");
+    EXPECT_FALSE(bExists("SYSTEM/TEK.INI"));
+}
+
+TEST_F(IniFileTest, FailedSaveKeepsOldFileAndDirtyFlag) {
+    vWrite("RO/T.INI", "[S]\r\nk=old\r\n");
+    C_IniFile f("RO\\T.INI");
+    f.bSetValue("k", "new", "S");
+    vReadOnlyFolder("RO");
+    int rc = iRunUnprivileged([&] {
+        if (f.bSave()) return 1;
+        return f.bDirty() ? 0 : 2;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(sRead("RO/T.INI"), "[S]\r\nk=old\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sAt("RO")), {}), 1) << "no temporary file left";
+}
+
+TEST_F(IniFileTest, FailedRenameLeavesNoTemporaryFile) {
+    std::filesystem::create_directories(sAt("D/T.INI/inner"));
+    C_IniFile f("D\\T.INI");
+    f.bSetValue("k", "1", "S");
+    EXPECT_FALSE(f.bSave());
+    EXPECT_TRUE(f.bDirty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sAt("D")), {}), 1);
+}
+
+TEST_F(IniFileTest, KeeperSharesOneObjectPerPathWhateverTheCase) {
+    C_IniKeeper* k = pIniKeeper();
+    ASSERT_NE(k, nullptr);
+    auto a = k->pGetFile("system\\tek.ini");
+    auto b = k->pGetFile("SYSTEM\\TEK.INI");
+    auto c = k->pGetFile(".\\SYSTEM\\x\\..\\Tek.Ini");
+    auto d = k->pGetFile("SYSTEM\\LINE.INI");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a, c);
+    EXPECT_NE(a, d);
+    EXPECT_EQ(a->sPath(), m_sRoot + "/system/tek.ini");
+    EXPECT_TRUE(k->bHolds(a.get()));
+}
+
+TEST_F(IniFileTest, SecondKeeperThrowsAndFirstStays) {
+    C_IniKeeper* first = pIniKeeper();
+    EXPECT_THROW(C_IniKeeper second, EXP_MoreThanOneIniKeeper);
+    EXPECT_EQ(pIniKeeper(), first);
+    vDestroyIniKeeper();
+    EXPECT_FALSE(bIniKeeperActive());
+    EXPECT_NO_THROW(C_IniKeeper alone);
+}
+
+TEST_F(IniFileTest, KeeperDropDiscardsAndRemoveSaves) {
+    vWrite("A.INI", "[S]\r\nk=1\r\n");
+    vWrite("B.INI", "[S]\r\nk=1\r\n");
+    C_IniKeeper* k = pIniKeeper();
+    auto a = k->pGetFile("A.INI");
+    auto b = k->pGetFile("B.INI");
+    a->bSetValue("k", "2", "S");
+    b->bSetValue("k", "2", "S");
+    k->vDropFile("a.ini");
+    EXPECT_FALSE(k->bHolds(a.get()));
+    EXPECT_EQ(sRead("A.INI"), "[S]\r\nk=1\r\n");
+    EXPECT_STREQ(k->pGetFile("A.INI")->pGetValue("k", "S"), "1") << "read again from disk";
+    k->vRemoveFile("b.ini");
+    EXPECT_TRUE(k->bHolds(b.get())) << "remove compares the stored path exactly";
+    k->vRemoveFile(b->sPath().c_str());
+    EXPECT_FALSE(k->bHolds(b.get()));
+    EXPECT_EQ(sRead("B.INI"), "[S]\r\nk=2\r\n");
+}
+
+TEST_F(IniFileTest, DestroyingKeeperSavesChangedFilesReadFromDisk) {
+    vWrite("A.INI", "; c\r\n[S]\r\nk=1\r\n");
+    C_IniKeeper* k = pIniKeeper();
+    k->pGetFile("A.INI")->bSetValue("k", "2", "S");
+    k->pGetFile("NEW.INI")->bSetValue("k", "2", "S");
+    vDestroyIniKeeper();
+    EXPECT_EQ(sRead("A.INI"), "[S]\r\nk=2\r\n");
+    EXPECT_FALSE(bExists("NEW.INI"));
+}
+
+}  // namespace
