@@ -323,8 +323,9 @@ bool C_XmlDocument::bFindAttributeValue(int iElem, std::string_view sName, T_Tok
         }
         if (t.bQuoted || s == "=" || !bTokenMatches(t, sName)) continue;
         T_Token tEq, tVal;
-        if (bReadToken(t.iNext, tEq) && bReadToken(tEq.iNext, tVal) && tVal.bQuoted &&
-            tVal.iR < static_cast<int>(m_sDoc.size())) {
+        // The closing quote must lie inside the start tag: a value running
+        // past its '>' is not this tag's.
+        if (bReadToken(t.iNext, tEq) && bReadToken(tEq.iNext, tVal) && tVal.bQuoted && tVal.iR < r.iStartTagR) {
             tValue = tVal;
             return true;
         }

@@ -214,6 +214,21 @@ TEST(XmlDocumentTest, GreaterThanInsideAQuotedValueEndsTheTag) {
     EXPECT_EQ(y.sGetAttribute("t"), "x>y");
 }
 
+TEST(XmlDocumentTest, UnclosedValueNeverReachesIntoLaterElements) {
+    // a's value quote is never closed inside its tag: reading finds nothing
+    // and setting inserts, leaving b intact.
+    C_XmlElementRef x;
+    ASSERT_TRUE(x.bParseText("<r><a v=\"1>x</a><b v=\"2\"/></r>"));
+    ASSERT_TRUE(x.bFindElement());
+    ASSERT_TRUE(x.bIntoElement());
+    ASSERT_TRUE(x.bFindElement("a"));
+    EXPECT_EQ(x.sGetAttribute("v"), "");
+    ASSERT_TRUE(x.bSetAttribute("v", "9"));
+    EXPECT_EQ(x.sGetText(), "<r><a v=\"1 v=\"9\">x</a><b v=\"2\"/></r>");
+    ASSERT_TRUE(x.bFindElement("b"));
+    EXPECT_EQ(x.sGetAttribute("v"), "2");
+}
+
 TEST(XmlDocumentTest, AddElementWritesExactBytes) {
     const struct {
         const char* pszText;
