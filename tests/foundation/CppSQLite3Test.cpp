@@ -3,7 +3,7 @@
 #include "foundation/SQLiteOpenMode.h"
 #include "foundation/SqlTextBuffer.h"
 
-#include "SQLiteTestDir.h"
+#include "TempDataRoot.h"
 
 #include <sqlite3.h>
 
@@ -23,11 +23,11 @@ std::string sThrown(const std::function<void()>& f, int* pCode = nullptr) {
     return "";
 }
 
-class CppSQLite3Test : public C_SQLiteTestDir {
+class CppSQLite3Test : public C_TempDataRoot {
 protected:
     void SetUp() override {
-        C_SQLiteTestDir::SetUp();
-        m_db.vOpen(sPath("t.db").c_str());
+        C_TempDataRoot::SetUp();
+        m_db.vOpen(sAt("t.db").c_str());
         m_db.iExecDML("create table t(id integer, name text, price float);"
                       "insert into t values(1, 'one', 1.5);"
                       "insert into t values(2, NULL, NULL);"
@@ -89,7 +89,7 @@ TEST(CppSQLite3ClosedTest, EveryCallNeedsAnOpenDatabase) {
 TEST_F(CppSQLite3Test, FailedOpenThrowsSQLiteCode) {
     CppSQLite3DB db;
     int iCode = 0;
-    std::string sPathInMissing = sPath("no/such/folder/x.db");
+    std::string sPathInMissing = sAt("no/such/folder/x.db");
     EXPECT_NE(sThrown([&] { db.vOpen(sPathInMissing.c_str()); }, &iCode), "");
     EXPECT_EQ(iCode, SQLITE_CANTOPEN);
     EXPECT_EQ(sThrown([&] { db.vClose(); }), "");
@@ -245,7 +245,7 @@ TEST_F(CppSQLite3Test, TableExistsTakesAnyNameAsData) {
 TEST_F(CppSQLite3Test, ZeroBusyTimeoutFailsAtOnceOnALock) {
     CppSQLite3DB other;
     other.vSetBusyTimeout(0);
-    other.vOpen(sPath("t.db").c_str());
+    other.vOpen(sAt("t.db").c_str());
     m_db.iExecDML("BEGIN EXCLUSIVE TRANSACTION");
     int iCode = 0;
     EXPECT_NE(sThrown([&] { other.iExecDML("insert into t values(9, 'x', 0)"); }, &iCode), "");
@@ -262,7 +262,7 @@ TEST_F(CppSQLite3Test, OpenKeepsTheRollbackJournalUnlessFastWritesAreSet) {
 
     N_System::N_Data::vSetSQLiteFastWrites(true);
     CppSQLite3DB fast;
-    fast.vOpen(sPath("fast.db").c_str());
+    fast.vOpen(sAt("fast.db").c_str());
     N_System::N_Data::vSetSQLiteFastWrites(false);
     EXPECT_EQ(std::string(fast.tExecQuery("PRAGMA journal_mode").szFieldValue(0)), "off");
     EXPECT_EQ(fast.iExecScalar("PRAGMA synchronous"), 0);

@@ -6,35 +6,23 @@
 #include "foundation/DataSetTableRef.h"
 #include "foundation/DataSetTypeInfo.h"
 
-#include "SQLiteTestDir.h"
+#include "TempDataRoot.h"
 
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 namespace {
 
-class SQLiteDbTest : public C_SQLiteTestDir {
+class SQLiteDbTest : public C_TempDataRoot {
 protected:
     void SetUp() override {
-        C_SQLiteTestDir::SetUp();
-        ASSERT_TRUE(m_db.bOpen(sPath("s.db").c_str()));
+        C_TempDataRoot::SetUp();
+        ASSERT_TRUE(m_db.bOpen(sAt("s.db").c_str()));
     }
     C_SQLiteDb m_db;
 };
-
-std::string sFileBytes(const std::string& sPath) {
-    std::FILE* f = std::fopen(sPath.c_str(), "rb");
-    std::string s;
-    if (!f) return s;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-    std::fclose(f);
-    return s;
-}
 
 C_DataSetCell tCell(C_DataSetTable& table, int iRow, const char* pszColumn) {
     C_DataSetRow row(&table);
@@ -166,13 +154,21 @@ TEST_F(SQLiteDbTest, ExecFailureIsPrintedAndTellsApartFromNoChange) {
     EXPECT_EQ(m_db.sLastErrorText(), "");
 }
 
+TEST_F(SQLiteDbTest, OpensProgramPaths) {
+    vWrite("SYSTEM/keep", "");
+    C_SQLiteDb db;
+    ASSERT_TRUE(db.bOpen("system\\BASIC.DB"));
+    db.iExec("create table k(n INTEGER)");
+    EXPECT_TRUE(bExists("SYSTEM/BASIC.DB"));
+}
+
 TEST_F(SQLiteDbTest, ReadOnlyOpenOfAMissingFileFails) {
     C_SQLiteDb db;
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(db.bOpen(sPath("missing.db").c_str(), true));
+    EXPECT_FALSE(db.bOpen(sAt("missing.db").c_str(), true));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "sqlite3_open error [unable to open database file]");
     EXPECT_FALSE(db.bIsOpen());
-    EXPECT_FALSE(std::filesystem::exists(sPath("missing.db")));
+    EXPECT_FALSE(std::filesystem::exists(sAt("missing.db")));
     // Every call answers as for a closed database.
     EXPECT_EQ(db.iExec("select 1"), 0);
     EXPECT_EQ(db.iQueryInt("select 1"), 0);
@@ -275,7 +271,7 @@ TEST_F(SQLiteDbTest, StatementMayOutliveTheClose) {
 // A writer that dies mid-transaction leaves its journal and pages it had
 // already spilled into the file. Opening must roll that back, not delete it.
 TEST_F(SQLiteDbTest, CrashJournalIsRolledBack) {
-    const std::string sLive = sPath("live.db"), sCrashed = sPath("crashed.db");
+    const std::string sLive = sAt("live.db"), sCrashed = sAt("crashed.db");
     m_db.vClose();
     {
         C_SQLiteDb db;
@@ -284,7 +280,7 @@ TEST_F(SQLiteDbTest, CrashJournalIsRolledBack) {
                  "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c WHERE i < 400)"
                  " INSERT INTO k SELECT randomblob(2000) FROM c;");
     }
-    const std::string sCommitted = sFileBytes(sLive);
+    const std::string sCommitted = sRead("live.db");
     sqlite3* pWriter = nullptr;
     ASSERT_EQ(sqlite3_open(sLive.c_str(), &pWriter), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(pWriter,
@@ -292,7 +288,7 @@ TEST_F(SQLiteDbTest, CrashJournalIsRolledBack) {
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     ASSERT_TRUE(std::filesystem::exists(sLive + "-journal"));
-    ASSERT_NE(sFileBytes(sLive), sCommitted);  // uncommitted pages reached the file
+    ASSERT_NE(sRead("live.db"), sCommitted);  // uncommitted pages reached the file
     std::filesystem::copy_file(sLive, sCrashed);
     std::filesystem::copy_file(sLive + "-journal", sCrashed + "-journal");
     sqlite3_exec(pWriter, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -2,17 +2,17 @@
 #include "foundation/CppSQLite3Exception.h"
 #include "foundation/SQLiteTableLimit.h"
 
-#include "SQLiteTestDir.h"
+#include "TempDataRoot.h"
 
 #include <sqlite3.h>
 
 namespace {
 
-class SQLiteTableLimitTest : public C_SQLiteTestDir {
+class SQLiteTableLimitTest : public C_TempDataRoot {
 protected:
     void SetUp() override {
-        C_SQLiteTestDir::SetUp();
-        m_db.vOpen(sPath("f.db").c_str());
+        C_TempDataRoot::SetUp();
+        m_db.vOpen(sAt("f.db").c_str());
         m_db.iExecDML("create table BASIC(id integer, v text); create table Other(x);");
     }
     // The result code of running the text: 0 when it ran.

@@ -1,7 +1,7 @@
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlElementRef.h"
 
-#include <gtest/gtest.h>
+#include "TempDataRoot.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,10 +12,6 @@
 
 namespace {
 
-std::string sReadFile(const std::string& sPath) {
-    std::ifstream in(sPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The tree as navigation sees it: tag, the listed attributes, data; one
 // line per element, indented by depth.
@@ -350,26 +346,15 @@ TEST(XmlDocumentTest, NavigationBoundsAnswerFalse) {
     EXPECT_FALSE(x.bOutOfElement());
 }
 
-class XmlFileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char templ[] = "/tmp/tq_xml_XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        m_sDir = templ;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(m_sDir, ec);
-    }
-    std::string m_sDir;
-};
+using XmlFileTest = C_TempDataRoot;
 
 TEST_F(XmlFileTest, Big5DocumentRoundTripsByteForByte) {
-    const std::string sSource = std::string(TQ_TEST_DATA_DIR) + "/MenuBig5.xml";
-    const std::string sOriginal = sReadFile(sSource);
+    std::ifstream in(std::string(TQ_TEST_DATA_DIR) + "/MenuBig5.xml", std::ios::binary);
+    const std::string sOriginal((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(sOriginal.empty());
+    vWrite("SYSTEM/MENU.XML", sOriginal);
     C_XmlElementRef x;
-    ASSERT_TRUE(x.bLoad(sSource));
+    ASSERT_TRUE(x.bLoad("system\\menu.xml"));  // a program path, any case
     ASSERT_TRUE(x.bFindElement("Menu"));
     EXPECT_EQ(x.sGetAttribute("Title"), "主選單");
     ASSERT_TRUE(x.bFindChildElement("Item"));
@@ -382,20 +367,20 @@ TEST_F(XmlFileTest, Big5DocumentRoundTripsByteForByte) {
     ASSERT_TRUE(x.bIntoElement());
     EXPECT_EQ(x.sGetAttribute("說明"), "尋找\\路徑");
 
-    const std::string sCopy = m_sDir + "/copy.xml";
-    ASSERT_TRUE(x.bSave(sCopy));
-    EXPECT_EQ(sReadFile(sCopy), sOriginal);
+    ASSERT_TRUE(x.bSave("SYSTEM\\COPY.XML"));
+    EXPECT_EQ(sRead("SYSTEM/COPY.XML"), sOriginal);
 }
 
 TEST_F(XmlFileTest, MissingFileLeavesAnEmptyDocument) {
     C_XmlElementRef x;
     ASSERT_TRUE(x.bParseText("<a/>"));
-    EXPECT_FALSE(x.bLoad(m_sDir + "/missing.xml"));
+    EXPECT_FALSE(x.bLoad("MISSING.XML"));
     EXPECT_EQ(x.sGetText(), "");
     EXPECT_FALSE(x.bIsWellFormed());
-    EXPECT_FALSE(x.bSave(m_sDir + "/no/such/folder.xml"));
-    ASSERT_TRUE(x.bSave(m_sDir + "/empty.xml"));
-    EXPECT_EQ(std::filesystem::file_size(m_sDir + "/empty.xml"), 0u);
+    EXPECT_FALSE(x.bSave("NO\\SUCH\\FOLDER.XML"));
+    ASSERT_TRUE(x.bSave("EMPTY.XML"));
+    EXPECT_TRUE(bExists("EMPTY.XML"));
+    EXPECT_EQ(sRead("EMPTY.XML"), "");
 }
 
 }  // namespace
