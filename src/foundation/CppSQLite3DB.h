@@ -1,0 +1,56 @@
+#pragma once
+// One open SQLite database for the stores that prefer exceptions: every
+// failure throws CppSQLite3Exception.
+#include "foundation/CppSQLite3Query.h"
+#include "foundation/CppSQLite3Table.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class CppSQLite3DB {
+public:
+    CppSQLite3DB() = default;
+    CppSQLite3DB(const CppSQLite3DB&) = delete;
+    CppSQLite3DB& operator=(const CppSQLite3DB&) = delete;
+    // Closes, swallowing any error.
+    virtual ~CppSQLite3DB();
+
+    // Read-write, created when missing. A failed open keeps SQLite's handle
+    // until vClose.
+    void vOpen(const char* pszFile);
+    // Nothing when closed; throws (keeping the handle) when SQLite refuses,
+    // e.g. while a query still holds a statement.
+    void vClose();
+
+    // Runs one or several statements; the rows changed by the last one.
+    int iExecDML(const char* pszSql);
+    sqlite3_stmt* pCompile(const char* pszSql);
+    CppSQLite3Query tExecQuery(const char* pszSql);
+    // First column of the first row as an int, 0 for NULL; throws
+    // "Invalid scalar query" when there is no row or no column.
+    int iExecScalar(const char* pszSql);
+    CppSQLite3Table tGetTable(const char* pszSql);
+    // The name is a bound parameter: any text is safe.
+    bool bTableExists(const char* pszTable);
+
+    // Milliseconds a statement waits for another connection's lock; zero or
+    // less fails at once with SQLITE_BUSY. Applied at open and at once when open.
+    void vSetBusyTimeout(int iMillisecs);
+    int iBusyTimeout() const { return m_iBusyTimeoutMs; }
+
+    // The owning store's own record of a successful open; never used here.
+    bool bOpenFlag() const { return m_bOpen; }
+    void vSetOpenFlag(bool bOpen) { m_bOpen = bOpen; }
+
+    sqlite3* pHandle() const { return m_pDB; }
+
+private:
+    void vCheckDB() const;
+    void vApplyBusyTimeout();
+    CppSQLite3Query tFirstStep(sqlite3_stmt* pStmt);
+    static int iScalarOf(CppSQLite3Query& q);
+
+    sqlite3* m_pDB = nullptr;
+    int m_iBusyTimeoutMs = 60000;
+    bool m_bOpen = false;
+};
