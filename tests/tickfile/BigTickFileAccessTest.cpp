@@ -1,5 +1,6 @@
 #include "tickfile/BigTickFileAccess.h"
 #include "platform/WinPath.h"
+#include "../foundation/TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -28,17 +29,13 @@ T_Key tKey(uint16_t wCode, uint8_t byMonth = 12, uint8_t byDay = 16) {
 
 T_ComboTick tTick(int32_t lValue) { return T_ComboTick{lValue, lValue + 1, lValue + 2, lValue + 3, lValue + 4}; }
 
-class TickFileTest : public ::testing::Test {
+class TickFileTest : public C_TempDataRoot {
 protected:
     void SetUp() override {
-        m_root = fs::temp_directory_path() /
-                 ("twquote-tick-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
-        fs::create_directories(m_root);
-        N_Platform::vSetDataRoot(m_root.string());
+        C_TempDataRoot::SetUp();
+        m_root = m_sRoot;
     }
-    void TearDown() override { fs::remove_all(m_root); }
+    void TearDown() override { C_TempDataRoot::TearDown(); }
 
     T_TickManagerFile tParams(uint16_t wBlock, uint16_t wTable) {
         T_TickManagerFile p;

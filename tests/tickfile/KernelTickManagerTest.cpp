@@ -1,6 +1,7 @@
 #include "tickfile/KernelTickManager.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
+#include "../foundation/TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -29,21 +30,18 @@ T_Key tKey(uint16_t wCode) {
 }
 T_ComboTick tTick(int32_t v) { return T_ComboTick{v, 0, 0, v, 1}; }
 
-class KernelTickManagerTest : public ::testing::Test {
+class KernelTickManagerTest : public C_TempDataRoot {
 protected:
     void SetUp() override {
-        m_root = fs::temp_directory_path() / ("twquote-ktm-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
-        fs::create_directories(m_root);
-        N_Platform::vSetDataRoot(m_root.string());
+        C_TempDataRoot::SetUp();
+        m_root = m_sRoot;
         m_clock.m_dwTick = 1000;
         m_clock.m_llUnix = 1797336000;
         N_Platform::vSetClock(&m_clock);
     }
     void TearDown() override {
         N_Platform::vSetClock(nullptr);
-        fs::remove_all(m_root);
+        C_TempDataRoot::TearDown();
     }
     // What a reader on another installation sees in the day file.
     int iFileCount(uint16_t wCode) {

@@ -2,6 +2,7 @@
 #include "tickfile/TickReader.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
+#include "../foundation/TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -35,20 +36,17 @@ std::vector<uint8_t> vTradeNotice(uint16_t wCode, uint16_t wClass, int32_t lPric
     return n;
 }
 
-class StockTickFilesTest : public ::testing::Test {
+class StockTickFilesTest : public C_TempDataRoot {
 protected:
     void SetUp() override {
-        m_root = fs::temp_directory_path() / ("twquote-stktick-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
-        fs::create_directories(m_root);
-        N_Platform::vSetDataRoot(m_root.string());
+        C_TempDataRoot::SetUp();
+        m_root = m_sRoot;
         m_clock.m_dwTick = 1000;
         N_Platform::vSetClock(&m_clock);
     }
     void TearDown() override {
         N_Platform::vSetClock(nullptr);
-        fs::remove_all(m_root);
+        C_TempDataRoot::TearDown();
     }
     fs::path m_root;
     N_Platform::C_ManualClock m_clock;

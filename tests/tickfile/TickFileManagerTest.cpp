@@ -1,5 +1,6 @@
 #include "tickfile/BigTickFileAccessManager.h"
 #include "platform/WinPath.h"
+#include "../foundation/TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +23,15 @@ T_OldStockInfoKeysWithNameID tOld(uint16_t wCode, uint8_t byKind, uint8_t byMont
     return k;
 }
 
-class TickFileManagerTest : public ::testing::Test {
+class TickFileManagerTest : public C_TempDataRoot {
 protected:
     void SetUp() override {
-        m_root = fs::temp_directory_path() / ("twquote-tickmgr-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
-        fs::create_directories(m_root);
-        N_Platform::vSetDataRoot(m_root.string());
+        C_TempDataRoot::SetUp();
+        m_root = m_sRoot;
         m_params.wBlockSize = 500;
         m_params.wTableCapacity = 500;
     }
-    void TearDown() override { fs::remove_all(m_root); }
+    void TearDown() override { C_TempDataRoot::TearDown(); }
     fs::path m_root;
     T_TickManagerFile m_params;
 };
