@@ -90,23 +90,15 @@ Key tMakeStockKey(const uint8_t* pbyKey, const char* pszID, uint8_t byMonth, uin
 
 namespace NTick::NKernel {
 
-template <typename Key>
-struct T_ElevenByteKeyOrder {
-    bool operator()(const Key& a, const Key& b) const {
-        if (int c = std::memcmp(a.abyKey, b.abyKey, sizeof a.abyKey)) return c < 0;
-        if (a.byMonth != b.byMonth) return a.byMonth < b.byMonth;
-        return a.byDay < b.byDay;
-    }
-};
 template <>
 struct T_TickKeyOrder<N_ApKernel::N_Kernel::T_StkAKeyWithIDName>
-    : T_ElevenByteKeyOrder<N_ApKernel::N_Kernel::T_StkAKeyWithIDName> {};
+    : T_KeyBytesDayOrder<N_ApKernel::N_Kernel::T_StkAKeyWithIDName> {};
 template <>
 struct T_TickKeyOrder<N_ApKernel::N_Kernel::T_StkBKeyWithIDName>
-    : T_ElevenByteKeyOrder<N_ApKernel::N_Kernel::T_StkBKeyWithIDName> {};
+    : T_KeyBytesDayOrder<N_ApKernel::N_Kernel::T_StkBKeyWithIDName> {};
 template <>
 struct T_TickKeyOrder<N_ApKernel::N_Kernel::T_StkCKeyWithIDName>
-    : T_ElevenByteKeyOrder<N_ApKernel::N_Kernel::T_StkCKeyWithIDName> {};
+    : T_KeyBytesDayOrder<N_ApKernel::N_Kernel::T_StkCKeyWithIDName> {};
 
 }  // namespace NTick::NKernel
 

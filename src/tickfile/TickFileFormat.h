@@ -40,6 +40,18 @@ struct T_OneIndex {
     uint16_t wCapacity;
 };
 
+// The 20 bytes after the key of an index entry, for readers that know the
+// key size only at run time.
+struct T_OneIndexTail {
+    uint32_t dwBlockOffset;
+    uint16_t wCount;
+    uint32_t dwFirstTick;
+    uint32_t dwNextEntry;
+    uint32_t dwOwnOffset;
+    uint16_t wCapacity;
+};
+static_assert(sizeof(T_OneIndexTail) == 20);
+
 // Old tick record of the global tick manager.
 struct T_ONETICK {
     uint16_t wTime;  // seconds of the day; from 18:00 on stored as seconds - 64800

@@ -38,23 +38,20 @@ std::string sFormatKey(const uint8_t* pbyKey, uint8_t byMonth, uint8_t byDay);
 template <typename Key>
 struct T_TickKeyOrder;
 
-template <>
-struct T_TickKeyOrder<T_OldStockInfoKeysWithNameID> {
-    bool operator()(const T_OldStockInfoKeysWithNameID& a, const T_OldStockInfoKeysWithNameID& b) const {
+// Commodity-key bytes as unsigned bytes, then month, then day; the texts
+// take no part.
+template <typename Key>
+struct T_KeyBytesDayOrder {
+    bool operator()(const Key& a, const Key& b) const {
         if (int c = std::memcmp(a.abyKey, b.abyKey, sizeof a.abyKey)) return c < 0;
         if (a.byMonth != b.byMonth) return a.byMonth < b.byMonth;
         return a.byDay < b.byDay;
     }
 };
-
 template <>
-struct T_TickKeyOrder<T_FutBuySellKeyWithIDName> {
-    bool operator()(const T_FutBuySellKeyWithIDName& a, const T_FutBuySellKeyWithIDName& b) const {
-        if (int c = std::memcmp(a.abyKey, b.abyKey, sizeof a.abyKey)) return c < 0;
-        if (a.byMonth != b.byMonth) return a.byMonth < b.byMonth;
-        return a.byDay < b.byDay;
-    }
-};
+struct T_TickKeyOrder<T_OldStockInfoKeysWithNameID> : T_KeyBytesDayOrder<T_OldStockInfoKeysWithNameID> {};
+template <>
+struct T_TickKeyOrder<T_FutBuySellKeyWithIDName> : T_KeyBytesDayOrder<T_FutBuySellKeyWithIDName> {};
 
 inline std::string sTickKeyText(const T_OldStockInfoKeysWithNameID& k) { return sFormatKey(k.abyKey, k.byMonth, k.byDay); }
 std::string sFormatFutKey(const uint8_t* pbyKey);

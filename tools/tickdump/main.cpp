@@ -11,17 +11,7 @@ using namespace NTick::NKernel;
 
 namespace {
 
-#pragma pack(push, 1)
-struct T_EntryTail {
-    uint32_t dwBlockOffset;
-    uint16_t wCount;
-    uint32_t dwFirstTick;
-    uint32_t dwNextEntry;
-    uint32_t dwOwnOffset;
-    uint16_t wCapacity;
-};
-#pragma pack(pop)
-static_assert(sizeof(T_EntryTail) == 20);
+using T_EntryTail = T_OneIndexTail;
 
 std::string sHex(const unsigned char* p, size_t n) {
     std::string s;
