@@ -509,6 +509,31 @@ TEST_F(HistoryFileTest, FailedWriteLeavesAConsistentFile) {
     }
 }
 
+TEST_F(HistoryFileTest, NewFileWhoseHeaderCannotBeWrittenIsRemoved) {
+    auto fnChild = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit rl{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &rl);
+        DayFile f;
+        std::_Exit(f.bOpen(kPath, false) ? 1 : 0);
+    };
+    EXPECT_EXIT(fnChild(), ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(bExists(kPath));
+}
+
+TEST_F(HistoryFileTest, HolderReportsLengthAndSeeks) {
+    DayFile f;
+    EXPECT_EQ(0, f.lFileLength());
+    EXPECT_FALSE(f.bFileSeek(0, SEEK_SET));
+    vMakeDayFile({1, 2});
+    ASSERT_TRUE(f.bOpen(kPath, true));
+    EXPECT_EQ(12 + 2 * 46, f.lFileLength());
+    EXPECT_TRUE(f.bFileSeek(12 + 46, SEEK_SET));
+    DayRec r;
+    ASSERT_EQ(1, f.iReadRecords(&r, 1));
+    EXPECT_EQ(2, r.m_Key);
+}
+
 // Every record type read back from a hand-encoded file and written back
 // byte for byte.
 template <class Rec>
