@@ -161,9 +161,9 @@ TEST_F(HistoryFileTest, OlderShortRecordsAreWidenedOnlyByWriters) {
         DayRec buf[2];
         std::memset(static_cast<void*>(buf), 0xEE, sizeof(buf));
         ASSERT_EQ(2, f.iReadRecords(buf, 2));
-        EXPECT_EQ(9, buf[1].m_Key);
-        EXPECT_EQ(90u, buf[1].m_aValue[0]);
-        EXPECT_EQ(0xEEEEEEEEu, buf[1].m_aValue[10]) << "bytes past the stored size keep the caller's";
+        EXPECT_EQ(9, +buf[1].m_Key);
+        EXPECT_EQ(90u, +buf[1].m_aValue[0]);
+        EXPECT_EQ(0xEEEEEEEEu, +buf[1].m_aValue[10]) << "bytes past the stored size keep the caller's";
     }
     EXPECT_EQ(sOld, sRead(kPath));
 
@@ -215,7 +215,7 @@ TEST_F(HistoryFileTest, LongerStoredRecordsAreKeptAndConverted) {
     EXPECT_EQ(sHeader(8, 50, 3) + sDayBytes({1, 2, 3}, 50), sRead(kPath));
     DayRec buf[3];
     ASSERT_EQ(3, f.iRead(0, buf, 3));
-    EXPECT_EQ(20u, buf[1].m_aValue[0]);
+    EXPECT_EQ(20u, +buf[1].m_aValue[0]);
 }
 
 TEST_F(HistoryFileTest, FindDateOnThreeKeys) {
@@ -321,7 +321,7 @@ TEST_F(HistoryFileTest, SingleRecordWritesKeepKeyOrder) {
         EXPECT_EQ(c.vAfter, vKeysOnDisk());
         DayRec r;
         ASSERT_EQ(1, f.iRead(static_cast<uint32_t>(c.uChanged), &r, 1));
-        EXPECT_EQ(777u, r.m_aValue[0]);
+        EXPECT_EQ(777u, uint32_t{r.m_aValue[0]});
         EXPECT_EQ(c.vAfter.size(), f.m_iRecordCount);
     }
 }
@@ -352,7 +352,7 @@ TEST_F(HistoryFileTest, RangeWritesReplaceTheirKeySpan) {
         ASSERT_EQ(static_cast<int>(vRead.size()), f.iRead(0, vRead.data(), vRead.size()));
         for (const auto& r : vRead) {
             bool bNew = std::find(c.vNew.begin(), c.vNew.end(), r.m_Key) != c.vNew.end();
-            EXPECT_EQ(bNew ? 1000u + r.m_Key : 10u * r.m_Key, r.m_aValue[0]) << r.m_Key;
+            EXPECT_EQ(bNew ? 1000u + r.m_Key : 10u * r.m_Key, uint32_t{r.m_aValue[0]}) << r.m_Key;
         }
     }
 }
@@ -387,13 +387,13 @@ TEST_F(HistoryFileTest, ReadsByPositionWindowAndEnd) {
     ASSERT_TRUE(f.bOpen(kPath, true));
     DayRec buf[12];
     ASSERT_EQ(3, f.iReadRecords(buf, 12));
-    EXPECT_EQ(8, buf[0].m_Key);
+    EXPECT_EQ(8, +buf[0].m_Key);
     EXPECT_EQ(0, f.iRead(11, buf, 1));
     EXPECT_EQ(0, f.iRead(10, buf, 1)) << "index equal to the count";
     EXPECT_EQ(10, f.iReadLast(buf, 12));
-    EXPECT_EQ(1, buf[0].m_Key);
+    EXPECT_EQ(1, +buf[0].m_Key);
     EXPECT_EQ(2, f.iReadLast(buf, 2));
-    EXPECT_EQ(9, buf[0].m_Key);
+    EXPECT_EQ(9, +buf[0].m_Key);
 }
 
 TEST_F(HistoryFileTest, FirstAndLastKeys) {
@@ -531,7 +531,7 @@ TEST_F(HistoryFileTest, HolderReportsLengthAndSeeks) {
     EXPECT_TRUE(f.bFileSeek(12 + 46, SEEK_SET));
     DayRec r;
     ASSERT_EQ(1, f.iReadRecords(&r, 1));
-    EXPECT_EQ(2, r.m_Key);
+    EXPECT_EQ(2, +r.m_Key);
 }
 
 // Every record type read back from a hand-encoded file and written back

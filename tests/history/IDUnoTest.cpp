@@ -73,7 +73,7 @@ TEST_F(IDUnoTest, ElementSizesAreCutOrZeroFilled) {
     vWrite("iduno.stk", sIdUno({{0, 11, {sShort}}}));
     ASSERT_TRUE(bLoadIDUno());
     EXPECT_EQ("2317", sGetIDUnoCode(1, 9));
-    EXPECT_EQ(0, opIDUno->tEntry(0).m_asCode[2]);
+    EXPECT_EQ(0, int16_t{opIDUno->tEntry(0).m_asCode[2]});
 }
 
 TEST_F(IDUnoTest, LastTypeZeroSectionHoldsTheTable) {
