@@ -21,12 +21,6 @@ void vSetHisSleep(F_HisSleep pfnSleep) { g_pfnSleep.store(pfnSleep ? pfnSleep : 
 
 void vHisSleep(uint32_t dwMilliseconds) { g_pfnSleep.load()(dwMilliseconds); }
 
-int64_t llHisFileLength(const std::string& sPath) {
-    struct stat st;
-    if (::stat(N_Platform::sNativePath(sPath).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-    return static_cast<int64_t>(st.st_size);
-}
-
 int64_t llStreamLength(FILE* pFile, bool bFlush) {
     if (!pFile) return 0;
     if (bFlush) std::fflush(pFile);

@@ -1,7 +1,7 @@
 #pragma once
 // File services shared by the history code: deletion with retry, the pause
 // it takes between attempts (replaceable, so tests never wait), and the
-// length of a file by its program path.
+// stdio stream holder.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -13,8 +13,6 @@ using F_HisSleep = void (*)(uint32_t dwMilliseconds);
 void vSetHisSleep(F_HisSleep pfnSleep);
 void vHisSleep(uint32_t dwMilliseconds);
 
-// Length in bytes of the file at a program path; 0 when it cannot be read.
-int64_t llHisFileLength(const std::string& sPath);
 // Length of an open stream (buffered writes flushed first); 0 without a stream.
 int64_t llStreamLength(FILE* pFile, bool bFlush);
 

@@ -1,6 +1,7 @@
 #include "history/HistoryFile.h"
 
 #include "foundation/BugOut.h"
+#include "foundation/FolderUtil.h"
 #include "platform/WinPath.h"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ bool C_HisFileCore::bCreateOpen(const char* pszPath, bool bReadOnly) {
     m_sPath = pszPath;
 
     bool bExists = N_Platform::bPathExists(m_sPath);
-    int64_t llLength = bExists ? llHisFileLength(m_sPath) : 0;
+    int64_t llLength = bExists ? ::lFileLength(m_sPath) : 0;
     if (bExists && llLength >= 1 && llLength < kHisNewFileBytes) {
         iBugOut(0, "[ERROR]檔案[%s]內容錯誤[%d]<=[%d]", pszPath, static_cast<int>(llLength),
                 static_cast<int>(kHisNewFileBytes));

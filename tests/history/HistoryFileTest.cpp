@@ -461,8 +461,8 @@ TEST_F(HistoryFileTest, WriterOpenRetriesSixTimesThenTraces) {
     DayFile f;
     his_test::vSleeps().clear();
     EXPECT_FALSE(f.bOpen("adir", false));
-    // One failed removal of the 0-byte entry, then five paused retries.
-    EXPECT_EQ((std::vector<uint32_t>{50, 200, 200, 200, 200, 200}), his_test::vSleeps());
+    // The first try, then five paused retries.
+    EXPECT_EQ((std::vector<uint32_t>{200, 200, 200, 200, 200}), his_test::vSleeps());
     EXPECT_TRUE(bTraced("[開檔失敗]檔案[adir]"));
 }
 
