@@ -61,6 +61,38 @@ bool bOpenThreeWay(C_HisFileCore& f, const std::string& sId, const std::string& 
     return bOpenIn(f, sCharFolder(sKindFolder, sId), sId + pszExt, bReadOnly);
 }
 
+// The open of an id or of an index-file name, with the object closed first.
+bool bOpenId(C_HisFileCore& f, const char* pszId, const char* pszKindFolder, const char* pszExt, bool bReadOnly) {
+    f.vClose();
+    return pszId && bOpenThreeWay(f, pszId, pszKindFolder, pszExt, bReadOnly);
+}
+
+bool bOpenName(C_HisFileCore& f, const char* pszName, const char* pszKindFolder, const char* pszExt,
+               bool bReadOnly) {
+    f.vClose();
+    return pszName && bOpenIndexFile(f, pszKindFolder, pszName, pszExt, bReadOnly);
+}
+
+// Week/month opens store the flag, and for ids the id, before the lookup.
+template <class Record>
+bool bOpenWMId(C_WMKind<Record>& f, const char* pszId, bool bWeek, const char* pszWeek, const char* pszMonth,
+               const char* pszExt) {
+    f.vClose();
+    if (!pszId) return false;
+    f.m_bWeek = bWeek;
+    f.m_sId = pszId;
+    return bOpenThreeWay(f, pszId, bWeek ? pszWeek : pszMonth, pszExt, f.m_bKindReadOnly);
+}
+
+template <class Record>
+bool bOpenWMName(C_WMKind<Record>& f, const char* pszName, bool bWeek, const char* pszWeek, const char* pszMonth,
+                 const char* pszExt) {
+    f.vClose();
+    if (!pszName) return false;
+    f.m_bWeek = bWeek;
+    return bOpenIndexFile(f, bWeek ? pszWeek : pszMonth, pszName, pszExt, f.m_bKindReadOnly);
+}
+
 bool bOpenCharFolder(C_HisFileCore& f, const std::string& sKindFolder, const std::string& sId,
                      const char* pszExt, bool bReadOnly) {
     if (!bCharFolderId(sId)) return bRefused(sId);
@@ -105,6 +137,22 @@ std::string sFutureFolder(const char* pszPrefix, const T_HisKeyParts& k, bool bW
     return sHisFormat(bWide ? "%s%02X\\%04X\\" : "%s%02X\\%02X\\", pszPrefix, k.b3, k.w1);
 }
 
+// An existing futures file named by b0 in upper-case hex; a 1-minute file
+// takes HIS_TFEMIN1COUNT as its limits first.
+template <class Record>
+bool bOpenContractFile(C_HisKind<Record>& f, const char* pszPrefix, const T_HisKeyParts& k, bool bFiveMinute) {
+    f.vClose();
+    std::string sPath;
+    if (!bFindExisting(sFutureFolder(pszPrefix, k, true), sFutureFolder(pszPrefix, k, false),
+                       sHisFormat("%02X", k.b0), sPath))
+        return false;
+    if (!bFiveMinute) {
+        uint32_t uLimit = static_cast<uint32_t>(iHisTfeMin1Count());
+        if (uLimit <= kLimitCap) f.vSetLimits(uLimit, uLimit);
+    }
+    return f.C_HisFileCore::bOpen(sPath.c_str(), f.m_bKindReadOnly);
+}
+
 }  // namespace
 
 T_HisKeyParts tHisKeyParts(const void* pKey11) {
@@ -125,15 +173,11 @@ DayHisFile::DayHisFile(bool bReadOnly) : C_HisKind(bReadOnly) {
 }
 
 bool DayHisFile::bOpen(const char* pszId) {
-    vClose();
-    if (!pszId) return false;
-    return bOpenThreeWay(*this, pszId, "HIS\\DAY\\", "", m_bKindReadOnly);
+    return bOpenId(*this, pszId, "HIS\\DAY\\", "", m_bKindReadOnly);
 }
 
 bool DayHisFile::bOpenIndex(const char* pszName) {
-    vClose();
-    if (!pszName) return false;
-    return bOpenIndexFile(*this, "HIS\\DAY\\", pszName, "", m_bKindReadOnly);
+    return bOpenName(*this, pszName, "HIS\\DAY\\", "", m_bKindReadOnly);
 }
 
 bool DayHisFile::bOpenNoMap(const char* pszId) {
@@ -226,15 +270,11 @@ BigVolDayHisFile::BigVolDayHisFile(bool bReadOnly) : C_HisKind(bReadOnly) {
 }
 
 bool BigVolDayHisFile::bOpen(const char* pszId) {
-    vClose();
-    if (!pszId) return false;
-    return bOpenThreeWay(*this, pszId, "HIS\\DD4\\DAY\\", ".DD4", m_bKindReadOnly);
+    return bOpenId(*this, pszId, "HIS\\DD4\\DAY\\", ".DD4", m_bKindReadOnly);
 }
 
 bool BigVolDayHisFile::bOpenIndex(const char* pszName) {
-    vClose();
-    if (!pszName) return false;
-    return bOpenIndexFile(*this, "HIS\\DD4\\DAY\\", pszName, ".DD4", m_bKindReadOnly);
+    return bOpenName(*this, pszName, "HIS\\DD4\\DAY\\", ".DD4", m_bKindReadOnly);
 }
 
 bool BigVolDayHisFile::bDeleteBefore(int iDay) { return bDeleteBeforeChecked(*this, iDay, __LINE__); }
@@ -245,15 +285,11 @@ OIRemainDayHisFile::OIRemainDayHisFile(bool bReadOnly) : C_HisKind(bReadOnly) {
 }
 
 bool OIRemainDayHisFile::bOpen(const char* pszId) {
-    vClose();
-    if (!pszId) return false;
-    return bOpenThreeWay(*this, pszId, "HIS\\OOW\\DAY\\", ".OOW", m_bKindReadOnly);
+    return bOpenId(*this, pszId, "HIS\\OOW\\DAY\\", ".OOW", m_bKindReadOnly);
 }
 
 bool OIRemainDayHisFile::bOpenIndex(const char* pszName) {
-    vClose();
-    if (!pszName) return false;
-    return bOpenIndexFile(*this, "HIS\\OOW\\DAY\\", pszName, ".OOW", m_bKindReadOnly);
+    return bOpenName(*this, pszName, "HIS\\OOW\\DAY\\", ".OOW", m_bKindReadOnly);
 }
 
 IndexDayHisFile::IndexDayHisFile(bool bReadOnly) : C_HisKind(bReadOnly) {
@@ -264,13 +300,11 @@ IndexDayHisFile::IndexDayHisFile(bool bReadOnly) : C_HisKind(bReadOnly) {
 bool IndexDayHisFile::bOpen(const char* pszId) {
     vClose();
     if (!pszId || !bIndexSeriesId(pszId)) return false;
-    return bOpenThreeWay(*this, pszId, "HIS\\IBS\\DAY\\", ".IBS", m_bKindReadOnly);
+    return bOpenId(*this, pszId, "HIS\\IBS\\DAY\\", ".IBS", m_bKindReadOnly);
 }
 
 bool IndexDayHisFile::bOpenIndex(const char* pszName) {
-    vClose();
-    if (!pszName) return false;
-    return bOpenIndexFile(*this, "HIS\\IBS\\DAY\\", pszName, ".IBS", m_bKindReadOnly);
+    return bOpenName(*this, pszName, "HIS\\IBS\\DAY\\", ".IBS", m_bKindReadOnly);
 }
 
 JPFutureHisFile::JPFutureHisFile(bool bReadOnly) : C_HisKind(bReadOnly) { vSetLimits(kWindow, uDayMax()); }
@@ -335,17 +369,7 @@ bool MinHisFile::bOpenIndex(const char* pszName, bool bFiveMinute) {
 }
 
 bool MinHisFile::bOpenFutureKey(const T_HisKeyParts& k, bool bFiveMinute) {
-    vClose();
-    const char* pszPrefix = bFiveMinute ? "HIS\\MIN5\\future\\" : "HIS\\MIN1\\future\\";
-    std::string sPath;
-    if (!bFindExisting(sFutureFolder(pszPrefix, k, true), sFutureFolder(pszPrefix, k, false),
-                       sHisFormat("%02X", k.b0), sPath))
-        return false;
-    if (!bFiveMinute) {
-        uint32_t uLimit = static_cast<uint32_t>(iHisTfeMin1Count());
-        if (uLimit <= kLimitCap) vSetLimits(uLimit, uLimit);
-    }
-    return C_HisFileCore::bOpen(sPath.c_str(), m_bKindReadOnly);
+    return bOpenContractFile(*this, bFiveMinute ? "HIS\\MIN5\\future\\" : "HIS\\MIN1\\future\\", k, bFiveMinute);
 }
 
 bool MinHisFile::bOpenOptionKey(const T_HisKeyParts& k, int32_t lStrike, char cCallPut, bool bFiveMinute) {
@@ -405,29 +429,18 @@ MinUInt32HisFile::MinUInt32HisFile(bool bReadOnly) : C_HisKind(bReadOnly) {
 bool MinUInt32HisFile::bOpen(const char* pszId) {
     vClose();
     if (!pszId || !*pszId || !bIndexSeriesId(pszId)) return false;
-    return bOpenThreeWay(*this, pszId, "HIS\\IBS\\MIN5\\", "", false);
+    return bOpenId(*this, pszId, "HIS\\IBS\\MIN5\\", "", false);
 }
 
 bool MinUInt32HisFile::bOpenIndex(const char* pszName) {
-    vClose();
-    if (!pszName) return false;
-    return bOpenIndexFile(*this, "HIS\\IBS\\MIN5\\", pszName, "", false);
+    return bOpenName(*this, pszName, "HIS\\IBS\\MIN5\\", "", false);
 }
 
 BuySellHisFile::BuySellHisFile(bool bReadOnly) : C_HisKind(bReadOnly) { vSetLimits(kHisAll, kHisAll); }
 
 bool BuySellHisFile::bOpenKey(const T_HisKeyParts& k, bool bFiveMinute) {
-    vClose();
-    const char* pszPrefix = bFiveMinute ? "HIS\\MIN5\\future\\BS\\" : "HIS\\MIN1\\future\\BS\\";
-    std::string sPath;
-    if (!bFindExisting(sFutureFolder(pszPrefix, k, true), sFutureFolder(pszPrefix, k, false),
-                       sHisFormat("%02X", k.b0), sPath))
-        return false;
-    if (!bFiveMinute) {
-        uint32_t uLimit = static_cast<uint32_t>(iHisTfeMin1Count());
-        if (uLimit <= kLimitCap) vSetLimits(uLimit, uLimit);
-    }
-    return C_HisFileCore::bOpen(sPath.c_str(), m_bKindReadOnly);
+    return bOpenContractFile(*this, bFiveMinute ? "HIS\\MIN5\\future\\BS\\" : "HIS\\MIN1\\future\\BS\\", k,
+                             bFiveMinute);
 }
 
 // ---- week and month kinds ---------------------------------------------------
@@ -438,18 +451,11 @@ WMHisFile::WMHisFile(bool bReadOnly) : C_WMKind(bReadOnly) {
 }
 
 bool WMHisFile::bOpen(const char* pszId, bool bWeek) {
-    vClose();
-    if (!pszId) return false;
-    m_bWeek = bWeek;
-    m_sId = pszId;
-    return bOpenThreeWay(*this, pszId, bWeek ? "HIS\\WEEK\\" : "HIS\\MONTH\\", "", m_bKindReadOnly);
+    return bOpenWMId(*this, pszId, bWeek, "HIS\\WEEK\\", "HIS\\MONTH\\", "");
 }
 
 bool WMHisFile::bOpenIndex(const char* pszName, bool bWeek) {
-    vClose();
-    if (!pszName) return false;
-    m_bWeek = bWeek;
-    return bOpenIndexFile(*this, bWeek ? "HIS\\WEEK\\" : "HIS\\MONTH\\", pszName, "", m_bKindReadOnly);
+    return bOpenWMName(*this, pszName, bWeek, "HIS\\WEEK\\", "HIS\\MONTH\\", "");
 }
 
 WMBigHisFile::WMBigHisFile(bool bReadOnly) : C_WMKind(bReadOnly) { vSetLimits(kHisAll, kHisAll); }
@@ -472,18 +478,11 @@ WMBigVolHisFile::WMBigVolHisFile(bool bReadOnly) : C_WMKind(bReadOnly) {
 }
 
 bool WMBigVolHisFile::bOpen(const char* pszId, bool bWeek) {
-    vClose();
-    if (!pszId) return false;
-    m_bWeek = bWeek;
-    m_sId = pszId;
-    return bOpenThreeWay(*this, pszId, bWeek ? "HIS\\DD4\\WEEK\\" : "HIS\\DD4\\MONTH\\", ".DD4", m_bKindReadOnly);
+    return bOpenWMId(*this, pszId, bWeek, "HIS\\DD4\\WEEK\\", "HIS\\DD4\\MONTH\\", ".DD4");
 }
 
 bool WMBigVolHisFile::bOpenIndex(const char* pszName, bool bWeek) {
-    vClose();
-    if (!pszName) return false;
-    m_bWeek = bWeek;
-    return bOpenIndexFile(*this, bWeek ? "HIS\\DD4\\WEEK\\" : "HIS\\DD4\\MONTH\\", pszName, ".DD4", m_bKindReadOnly);
+    return bOpenWMName(*this, pszName, bWeek, "HIS\\DD4\\WEEK\\", "HIS\\DD4\\MONTH\\", ".DD4");
 }
 
 WMIndexHisFile::WMIndexHisFile(bool bReadOnly) : C_WMKind(bReadOnly) {
@@ -494,16 +493,11 @@ WMIndexHisFile::WMIndexHisFile(bool bReadOnly) : C_WMKind(bReadOnly) {
 bool WMIndexHisFile::bOpen(const char* pszId, bool bWeek) {
     vClose();
     if (!pszId || !bIndexSeriesId(pszId)) return false;
-    m_bWeek = bWeek;
-    m_sId = pszId;
-    return bOpenThreeWay(*this, pszId, bWeek ? "HIS\\IBS\\WEEK\\" : "HIS\\IBS\\MONTH\\", ".IBS", m_bKindReadOnly);
+    return bOpenWMId(*this, pszId, bWeek, "HIS\\IBS\\WEEK\\", "HIS\\IBS\\MONTH\\", ".IBS");
 }
 
 bool WMIndexHisFile::bOpenIndex(const char* pszName, bool bWeek) {
-    vClose();
-    if (!pszName) return false;
-    m_bWeek = bWeek;
-    return bOpenIndexFile(*this, bWeek ? "HIS\\IBS\\WEEK\\" : "HIS\\IBS\\MONTH\\", pszName, ".IBS", m_bKindReadOnly);
+    return bOpenWMName(*this, pszName, bWeek, "HIS\\IBS\\WEEK\\", "HIS\\IBS\\MONTH\\", ".IBS");
 }
 
 WMFutureHisJPFile::WMFutureHisJPFile(bool bReadOnly) : C_WMKind(bReadOnly) {

@@ -37,7 +37,6 @@ public:
     explicit C_HisKind(bool bReadOnly) : m_bKindReadOnly(bReadOnly) {}
     bool m_bKindReadOnly;
 
-protected:
     void vSetLimits(uint32_t uWindow, uint32_t uKeep) {
         this->m_iReadWindow = uWindow;
         this->m_iKeepLimit = uKeep;

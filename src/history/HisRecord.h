@@ -15,33 +15,22 @@ using HisKey_t = std::conditional_t<sizeof(K) == 2, int16_t, int32_t>;
 
 #pragma pack(push, 1)
 
-template <class K, int N>
-struct CommonRecord {
+// A key followed by N value fields of one type.
+template <class K, class V, int N>
+struct KeyedRecord {
     using KeyType = HisKey_t<K>;
     KeyType m_Key = 0;
-    uint32_t m_aValue[N] = {};
+    V m_aValue[N] = {};
 };
 
 template <class K, int N>
-struct CommonInt32Record {
-    using KeyType = HisKey_t<K>;
-    KeyType m_Key = 0;
-    int32_t m_aValue[N] = {};
-};
-
+using CommonRecord = KeyedRecord<K, uint32_t, N>;
 template <class K, int N>
-struct CommonFloatRecord {
-    using KeyType = HisKey_t<K>;
-    KeyType m_Key = 0;
-    float m_aValue[N] = {};
-};
-
+using CommonInt32Record = KeyedRecord<K, int32_t, N>;
 template <class K, int N>
-struct CommonBigRecord {
-    using KeyType = HisKey_t<K>;
-    KeyType m_Key = 0;
-    uint64_t m_aValue[N] = {};
-};
+using CommonFloatRecord = KeyedRecord<K, float, N>;
+template <class K, int N>
+using CommonBigRecord = KeyedRecord<K, uint64_t, N>;
 
 // Week and month records: period key, first day held and the day after the
 // last day held, then the values.

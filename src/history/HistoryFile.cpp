@@ -114,6 +114,19 @@ bool C_HisFileCore::bRepair() {
     return true;
 }
 
+bool C_HisFileCore::bOnDamage(bool bDirty) {
+    // A reader never deletes or rewrites: a damaged file is reported and
+    // left as it is, for the writer to repair.
+    if (m_bReadOnly) {
+        vClose();
+        return false;
+    }
+    if (!bRepair()) return false;
+    m_bDirty = bDirty;
+    vSeekReadWindow();
+    return true;
+}
+
 bool C_HisFileCore::bOpen(const char* pszPath, bool bReadOnly) {
     if (!pszPath || !*pszPath) return false;
     if (!bCreateOpen(pszPath, bReadOnly)) return false;
@@ -131,31 +144,16 @@ bool C_HisFileCore::bOpen(const char* pszPath, bool bReadOnly) {
     }
     m_dwHeaderSize = dwHeaderSize;
 
-    // A reader never deletes or rewrites: a damaged file is reported and
-    // left as it is, for the writer to repair.
     if (dwHeaderSize > kHisHeaderSize) {
         iBugOut(0, "讀歷史檔頭資訊有誤 %s, m_dwHeaderSize[%ld], line[%d], file[%s]", pszPath,
                 static_cast<long>(dwHeaderSize), __LINE__, kSource);
-        if (m_bReadOnly) {
-            vClose();
-            return false;
-        }
-        if (!bRepair()) return false;
-        m_bDirty = true;
-        vSeekReadWindow();
-        return true;
+        return bOnDamage(true);
     }
 
     uint8_t abyBody[kHisHeaderSize] = {};
     if (!bReadAll(m_pFile, abyBody, dwHeaderSize)) {
         iBugOut(0, "讀歷史檔頭資訊有誤 %s", pszPath);
-        if (m_bReadOnly) {
-            vClose();
-            return false;
-        }
-        if (!bRepair()) return false;
-        vSeekReadWindow();
-        return true;
+        return bOnDamage(false);
     }
     uint32_t aBody[2] = {m_iRecordSize, m_iRecordCount};
     std::memcpy(aBody, abyBody, std::min<uint32_t>(dwHeaderSize, kHisHeaderSize));
@@ -166,15 +164,7 @@ bool C_HisFileCore::bOpen(const char* pszPath, bool bReadOnly) {
     int64_t llBody = 4 + static_cast<int64_t>(dwHeaderSize);
     if (llLength != llBody + static_cast<int64_t>(m_iRecordCount) * m_iRecordSize) {
         iBugOut(0, "歷史檔案大小有誤2 %s", pszPath);
-        if (m_iRecordSize == 0) {
-            if (m_bReadOnly) {
-                vClose();
-                return false;
-            }
-            if (!bRepair()) return false;
-            vSeekReadWindow();
-            return true;
-        }
+        if (m_iRecordSize == 0) return bOnDamage(false);
         // Only records that the header vouches for and that are wholly
         // present are kept; a writer cuts the rest, a reader just ignores it.
         int64_t llPresent = llLength > llBody ? (llLength - llBody) / m_iRecordSize : 0;

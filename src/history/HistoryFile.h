@@ -68,6 +68,8 @@ protected:
 
 private:
     bool bRepair();
+    // A damaged file: a reader fails, a writer recreates it.
+    bool bOnDamage(bool bDirty);
     bool bWriteHeader();
     int64_t llRecordOffset(uint32_t uIndex) const;
     bool bReadKeyAt(uint32_t uIndex, int& iKey);
