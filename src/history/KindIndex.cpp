@@ -1,7 +1,5 @@
 #include "history/KindIndex.h"
 
-#include "foundation/BugOut.h"
-
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -10,24 +8,18 @@ namespace {
 
 std::recursive_mutex g_lock;
 std::map<std::string, std::string> g_map;
-std::atomic<KIV::I_KindIndexXml*> g_pReader{nullptr};
-bool g_bMissingTraced = false;
+KIV::C_KindIndexXml g_programReader;
+std::atomic<KIV::I_KindIndexXml*> g_pReader{&g_programReader};
 
 }  // namespace
 
 namespace KIV {
-void vSetKindIndexXml(I_KindIndexXml* pReader) { g_pReader.store(pReader); }
+void vSetKindIndexXml(I_KindIndexXml* pReader) { g_pReader.store(pReader ? pReader : &g_programReader); }
 }  // namespace KIV
 
 void vLoadKindIndexXml() {
     std::lock_guard<std::recursive_mutex> lock(g_lock);
     KIV::I_KindIndexXml* pReader = g_pReader.load();
-    if (!pReader) {
-        // Said once: every kind object would otherwise repeat it.
-        if (!g_bMissingTraced) iBugOut(0, "[SKINDIDX]XML reader not installed, index map not loaded");
-        g_bMissingTraced = true;
-        return;
-    }
     std::vector<std::pair<std::string, std::string>> vPairs;
     if (!pReader->bReadKindIds("SKINDIDX.XML", vPairs)) return;
     g_map.clear();

@@ -9,8 +9,7 @@
 namespace KIV {
 
 // Reads the KINDID elements (MARKETS / MARKET / KINDIDS / KINDID, attributes
-// O and P) of an XML file in document order. The XML document class lives
-// with the foundation library and reaches the history code through this.
+// O and P) of an XML file in document order.
 class I_KindIndexXml {
 public:
     virtual ~I_KindIndexXml() = default;
@@ -19,8 +18,15 @@ public:
                               std::vector<std::pair<std::string, std::string>>& vPairs) = 0;
 };
 
-// The reader in use; null: none installed (a load then traces and keeps the
-// map). The caller keeps it alive.
+// The reader of the program: SKINDIDX.XML through the XML document class.
+class C_KindIndexXml : public I_KindIndexXml {
+public:
+    bool bReadKindIds(const std::string& sFile,
+                      std::vector<std::pair<std::string, std::string>>& vPairs) override;
+};
+
+// Replaces the reader (tests); null restores the program's reader. The
+// caller keeps it alive.
 void vSetKindIndexXml(I_KindIndexXml* pReader);
 
 }  // namespace KIV

@@ -193,6 +193,31 @@ TEST_F(HisKindsTest, IndexMapSendsIdsToTheIndexFolderAndTheFirstEntryWins) {
     EXPECT_FALSE(bGetKindIndexName("2330", sName));
 }
 
+TEST_F(HisKindsTest, ProgramReaderTakesKindIdsFromTheSectorIndexFile) {
+    KIV::vSetKindIndexXml(nullptr);
+    std::filesystem::copy_file(std::string(TQ_TEST_DATA_DIR) + "/SKINDIDX.XML", sNative("skindidx.xml"));
+    vLoadKindIndexXml();
+    struct T_Case {
+        const char* pszId;
+        const char* pszName;  // null: not in the map
+    };
+    for (const auto& c : std::vector<T_Case>{{"2330", "XYZ"}, {"M_020300", "TSE020300"}, {"1000", "TSE"},
+                                             {"4000", "OTC"}, {"9999", nullptr}}) {
+        std::string sName;
+        EXPECT_EQ(c.pszName != nullptr, bGetKindIndexName(c.pszId, sName)) << c.pszId;
+        if (c.pszName) {
+            EXPECT_EQ(c.pszName, sName);
+        }
+    }
+    // A broken file is traced and keeps the map.
+    vWrite("skindidx.xml", "<MARKETS><MARKET>");
+    vTraces();
+    vLoadKindIndexXml();
+    EXPECT_TRUE(bTraced("[SKINDIDX]"));
+    std::string sName;
+    EXPECT_TRUE(bGetKindIndexName("4000", sName));
+}
+
 TEST_F(HisKindsTest, MappingKindsLoadTheMapOnlyWhenItIsEmpty) {
     m_xml.m_vPairs = {{"2330", "XYZ"}};
     TFEHisFile tfe(true);
