@@ -1,8 +1,10 @@
 #include "history/HisSettings.h"
 
 #include "foundation/BugOut.h"
+#include "foundation/IniFile.h"
 
 #include <atomic>
+#include <cstdlib>
 
 namespace KIV {
 namespace {
@@ -23,6 +25,16 @@ int iClamped(const char* pszKey, int iMax, int iOut) {
 }
 
 }  // namespace
+
+bool C_IniHisSettings::bGetInt(const char* pszKey, int& iValue) {
+    const char* pszValue = m_ini.pGetValue(pszKey, "SYSTEM");
+    if (!pszValue) return false;
+    char* pEnd = nullptr;
+    long l = std::strtol(pszValue, &pEnd, 10);
+    if (pEnd == pszValue) return false;
+    iValue = (l > 0x7FFFFFFFL || l < -0x7FFFFFFFL) ? -1 : static_cast<int>(l);  // out of range either way
+    return true;
+}
 
 void vSetHisSettings(I_HisSettings* pSettings) { g_pSettings.store(pSettings); }
 

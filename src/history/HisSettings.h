@@ -2,6 +2,8 @@
 // The CONFIG.DAT values of section SYSTEM that the history kinds read. The
 // configuration reader lives with the application shell; it reaches the
 // history code through this interface.
+class C_IniFile;
+
 namespace KIV {
 
 class I_HisSettings {
@@ -9,6 +11,17 @@ public:
     virtual ~I_HisSettings() = default;
     // False when the setting is missing.
     virtual bool bGetInt(const char* pszKey, int& iValue) = 0;
+};
+
+// Section SYSTEM of an INI-form CONFIG.DAT held by the caller; the shell
+// installs one over the copy it reads at start.
+class C_IniHisSettings : public I_HisSettings {
+public:
+    explicit C_IniHisSettings(const C_IniFile& ini) : m_ini(ini) {}
+    bool bGetInt(const char* pszKey, int& iValue) override;
+
+private:
+    const C_IniFile& m_ini;
 };
 
 // The reader in use (null: none installed, every setting counts as missing

@@ -3,6 +3,8 @@
 
 #include "HisTestUtil.h"
 
+#include "foundation/IniFile.h"
+
 #include <functional>
 
 namespace {
@@ -324,6 +326,18 @@ TEST_F(HisKindsTest, ReadWindowsAndKeepLimits) {
         m_settings.m_map = c.mSettings;
         EXPECT_EQ(std::make_pair(c.uWindow, c.uKeep), c.fnLimits());
     }
+}
+
+TEST_F(HisKindsTest, LimitsComeFromTheSystemSectionOfConfig) {
+    vWrite("SYSTEM/CONFIG.DAT", "[OTHER]\r\nHIS_MINMAX=7\r\n[SYSTEM]\r\nHIS_DAYMAX=500\r\nHIS_MINMAX=abc\r\n"
+                                "HIS_TFEMIN1COUNT=99999999999\r\n");
+    C_IniFile ini("SYSTEM\\CONFIG.DAT");
+    KIV::C_IniHisSettings settings(ini);
+    KIV::vSetHisSettings(&settings);
+    EXPECT_EQ(500, KIV::iHisDayMax());
+    EXPECT_EQ(546, KIV::iHisMinMax());
+    EXPECT_EQ(32767, KIV::iHisTfeMin1Count());
+    EXPECT_EQ(500u, DayHisFile(true).m_iKeepLimit);
 }
 
 TEST_F(HisKindsTest, OnlyLimitedKindsAreTrimmed) {
