@@ -162,9 +162,13 @@ bool C_HisFileCore::bOpen(const char* pszPath, bool bReadOnly) {
 
     int64_t llLength = llStreamLength(m_pFile, false);
     int64_t llBody = 4 + static_cast<int64_t>(dwHeaderSize);
+    // Records of no size cannot be counted or read.
+    if (m_iRecordSize == 0) {
+        iBugOut(0, "歷史檔案大小有誤2 %s", pszPath);
+        return bOnDamage(false);
+    }
     if (llLength != llBody + static_cast<int64_t>(m_iRecordCount) * m_iRecordSize) {
         iBugOut(0, "歷史檔案大小有誤2 %s", pszPath);
-        if (m_iRecordSize == 0) return bOnDamage(false);
         // Only records that the header vouches for and that are wholly
         // present are kept; a writer cuts the rest, a reader just ignores it.
         int64_t llPresent = llLength > llBody ? (llLength - llBody) / m_iRecordSize : 0;
@@ -261,7 +265,10 @@ int C_HisFileCore::iReadRaw(void* pBuffer, uint32_t n) {
         return static_cast<int>(uGot / m_uTypeSize);
     }
     // Older or newer stored layout: each record brings its leading bytes.
-    std::vector<uint8_t> vTemp(static_cast<size_t>(n) * m_iRecordSize);
+    // The buffer never exceeds what the file still holds.
+    int64_t llLeft = llStreamLength(m_pFile, !m_bReadOnly) - ::ftello(m_pFile);
+    int64_t llWant = std::min<int64_t>(static_cast<int64_t>(n) * m_iRecordSize, std::max<int64_t>(llLeft, 0));
+    std::vector<uint8_t> vTemp(static_cast<size_t>(llWant));
     size_t uWhole = std::fread(vTemp.data(), 1, vTemp.size(), m_pFile) / m_iRecordSize;
     size_t uCopy = std::min(m_iRecordSize, m_uTypeSize);
     auto* pOut = static_cast<uint8_t*>(pBuffer);

@@ -119,6 +119,9 @@ TEST_F(HistoryFileTest, DamagedFilesAreReportedAndOnlyWritersRepair) {
          sTwo, 2, false, "歷史檔案大小有誤2"},
         {"record size 0, reader", sHeader(8, 0, 1) + "zz", true, false, "", 0, false, "歷史檔案大小有誤2"},
         {"record size 0, writer", sHeader(8, 0, 1) + "zz", false, true, sEmpty, 0, false, "歷史檔案大小有誤2"},
+        {"empty file of record size 0, reader", sHeader(8, 0, 0), true, false, "", 0, false, "歷史檔案大小有誤2"},
+        {"empty file of record size 0, writer", sHeader(8, 0, 0), false, true, sEmpty, 0, false, "歷史檔案大小有誤2"},
+        {"empty file of huge records, reader", sHeader(8, 0x7FFFFFFF, 0), true, true, "", 0, false, nullptr},
     };
     for (const auto& c : vCases) {
         SCOPED_TRACE(c.pszName);
@@ -131,7 +134,7 @@ TEST_F(HistoryFileTest, DamagedFilesAreReportedAndOnlyWritersRepair) {
             EXPECT_EQ(c.uCount, f.m_iRecordCount);
             EXPECT_EQ(c.bDirty, f.m_bDirty);
             std::vector<DayRec> v(8);
-            EXPECT_EQ(static_cast<int>(c.uCount), f.iRead(0, v.data(), c.uCount));
+            EXPECT_EQ(static_cast<int>(c.uCount), f.iRead(0, v.data(), 8));
         }
         if (c.pszTrace) {
             auto v = vTraces();
