@@ -1,0 +1,230 @@
+// The thread-aware drawing calls: each finds the caller's screen and runs
+// the screen operation, under the screen lock where drawing is involved.
+#include "display/DrawApi.h"
+
+#include "display/DDrawScreen.h"
+#include "display/ScreenManager.h"
+#include "platform/ThreadSys.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+int g_iStatusTextY = 40;
+
+namespace {
+
+typedef std::lock_guard<std::recursive_mutex> T_ScreenLock;
+
+std::unique_ptr<uint8_t[]> s_pTitleFontBuffer;
+
+}  // namespace
+
+C_DDrawScreen* pCurrentScreen() { return pFindScreenByThread(uint32_t(N_Platform::iCurrentThreadId())); }
+
+// Runs f on the caller's screen under its lock.
+#define TQ_LOCKED(f)                            \
+    do {                                        \
+        C_DDrawScreen* p = pCurrentScreen();    \
+        if (!p) return;                         \
+        T_ScreenLock lock(p->m_csLock);         \
+        f;                                      \
+    } while (0)
+
+void vDrawLine(int x1, int y1, int x2, int y2) { TQ_LOCKED(p->vLine(x1, y1, x2, y2)); }
+
+void vSetViewPort(int x1, int y1, int x2, int y2, int iClip) { TQ_LOCKED(p->vSetViewPort(x1, y1, x2, y2, iClip != 0)); }
+
+void vSetColor(int iColor) {
+    if (C_DDrawScreen* p = pCurrentScreen()) p->vSetDrawColor(iColor);
+}
+
+int iGetColor() {
+    C_DDrawScreen* p = pCurrentScreen();
+    if (!p) return 0;
+    for (int i = 0; i < 16; ++i)
+        if (g_acrPalette[i] == p->m_crDraw) return i;
+    return 0;
+}
+
+void vSetBkColorBlack(int) { TQ_LOCKED(p->vSetBkColor(0, COLOR_KIND_INDEX)); }
+
+void vSetFillStyle(int iPattern, uint32_t dwColor, int, int iKind) {
+    TQ_LOCKED(p->vSetFillPattern(iPattern); p->vSetFillColor(dwColor, iKind));
+}
+
+void vDrawBar(int x1, int y1, int x2, int y2) { TQ_LOCKED(p->vBar(x1, y1, x2, y2)); }
+
+void vSetLineStyle(int iStyle, uint16_t wUserPattern, int iThickness) {
+    // The 16-bit user pattern fills both halves of the 32-bit one.
+    TQ_LOCKED(p->vSetLineStyle(iStyle, (uint32_t(wUserPattern) << 16) | wUserPattern); p->m_nLineThickness = iThickness);
+}
+
+void vDrawCurve(int x1, int y1, int x2, int y2, int x3, int y3) { TQ_LOCKED(p->vDrawCurve(x1, y1, x2, y2, x3, y3)); }
+
+void vSetWriteMode(int iMode) {
+    if (C_DDrawScreen* p = pCurrentScreen()) p->vSetWriteMode(iMode);
+}
+
+void vGetViewSettings(T_ViewSettings* pView) {
+    if (!pView) return;
+    TQ_LOCKED(pView->left = p->m_rcViewport.left; pView->top = p->m_rcViewport.top;
+              pView->right = p->m_rcViewport.right - 1; pView->bottom = p->m_rcViewport.bottom - 1;
+              pView->clip = p->m_bClip ? 1 : 0);
+}
+
+int32_t lImageSize(int x1, int y1, int x2, int y2) {
+    C_DDrawScreen* p = pCurrentScreen();
+    if (!p) return 4;
+    T_ScreenLock lock(p->m_csLock);
+    const int32_t h = std::min(p->m_nHeight, std::abs(y2 - y1) + 1);
+    const int32_t w = std::min(p->m_nWidth, std::abs(x2 - x1) + 1);
+    return int32_t(p->m_nBytesPerPixel) * h * w + 6;
+}
+
+void vGetImage(int x1, int y1, int x2, int y2, void* pBuffer) {
+    TQ_LOCKED(p->vGetImage(x1, y1, x2, y2, static_cast<uint8_t*>(pBuffer)));
+}
+
+void vPutImage(int x, int y, const void* pBuffer) { TQ_LOCKED(p->vPutImage(x, y, static_cast<const uint8_t*>(pBuffer))); }
+
+int iGetMaxX() {
+    C_DDrawScreen* p = pCurrentScreen();
+    return p ? p->m_nWidth - 1 : 0;
+}
+
+int iGetMaxY() {
+    C_DDrawScreen* p = pCurrentScreen();
+    return p ? p->m_nHeight - 1 : 0;
+}
+
+void vFlushScreen() { TQ_LOCKED(p->vFlush()); }
+
+void vPutPixel(int x, int y) { TQ_LOCKED(p->vPutPixel(x, y)); }
+
+void vDrawRectangle(int x1, int y1, int x2, int y2) { TQ_LOCKED(p->vRectangle(x1, y1, x2, y2)); }
+
+void vDrawRectangleColor(int x1, int y1, int x2, int y2, int iColor) {
+    vSetColor(iColor);
+    vDrawRectangle(x1, y1, x2, y2);
+}
+
+void vDrawEllipse(int x, int y, int, int, int rx, int ry) { TQ_LOCKED(p->vEllipse(x, y, rx, ry, false)); }
+
+void vFillEllipse(int x, int y, int rx, int ry) { TQ_LOCKED(p->vEllipse(x, y, rx, ry, true)); }
+
+void vStartScreenTimer() {
+    C_DDrawScreen* p = pCurrentScreen();
+    if (!p) return;
+    p->m_bTimerPresent = true;
+    if (p->m_bPresenting && p->m_hWnd) p->m_bTimer1 = true;
+}
+
+void vStopScreenTimer() {
+    C_DDrawScreen* p = pCurrentScreen();
+    if (!p) return;
+    p->m_bTimerPresent = false;
+    p->m_bTimer1 = false;
+}
+
+int iGetScreenHeight() {
+    C_DDrawScreen* p = pCurrentScreen();
+    return p ? p->m_nHeight : 0;
+}
+
+int iGetScreenWidth() {
+    C_DDrawScreen* p = pCurrentScreen();
+    return p ? p->m_nWidth : 0;
+}
+
+int iGetResolutionClass() {
+    C_DDrawScreen* p = pCurrentScreen();
+    return p ? p->m_nResolutionClass : 255;
+}
+
+int iGetBytesPerPixel() {
+    C_DDrawScreen* p = pCurrentScreen();
+    return p ? p->m_nBytesPerPixel : 0;
+}
+
+void vGetLineSettings(T_LineSettings* pLine) {
+    C_DDrawScreen* p = pCurrentScreen();
+    if (!p || !pLine) return;
+    pLine->linestyle = p->m_nLineStyle;
+    pLine->upattern = p->m_dwLinePattern;
+    pLine->thickness = p->m_nLineThickness;
+}
+
+void vGetFillSettings(T_FillSettings* pFill) {
+    C_DDrawScreen* p = pCurrentScreen();
+    if (!p || !pFill) return;
+    pFill->pattern = p->m_nFillPattern;
+    pFill->color = 0;
+    for (int i = 0; i < 16; ++i)
+        if (g_acrPalette[i] == p->m_crFill) {
+            pFill->color = i;
+            break;
+        }
+}
+
+void vSetTextColorIndex(int iColor) {
+    if (C_DDrawScreen* p = pCurrentScreen()) p->vSetTextColor(uint32_t(iColor), COLOR_KIND_INDEX);
+}
+
+void vScrollLeft(int x1, int y1, int x2, int y2, int n, uint32_t dwColor, int iKind) {
+    TQ_LOCKED(p->vScrollRect(x1, y1, x2, y2, -n, 0, dwColor, iKind));
+}
+
+void vScrollRight(int x1, int y1, int x2, int y2, int n) { TQ_LOCKED(p->vScrollRect(x1, y1, x2, y2, n, 0, 0, COLOR_KIND_INDEX)); }
+
+void vScrollUp(int x1, int y1, int x2, int y2, int n, int iColor) {
+    TQ_LOCKED(p->vScrollRect(x1, y1, x2, y2, 0, -n, uint32_t(iColor), COLOR_KIND_INDEX));
+}
+
+void vScrollDown(int x1, int y1, int x2, int y2, int n, int iColor) {
+    TQ_LOCKED(p->vScrollRect(x1, y1, x2, y2, 0, n, uint32_t(iColor), COLOR_KIND_INDEX));
+}
+
+void vOutTextXY8x8(int x, int y, const std::string& sText) {
+    C_DDrawScreen* p = pCurrentScreen();
+    if (!p) return;
+    T_ScreenLock lock(p->m_csLock);
+    const uint32_t dwText = p->m_dwTextPixel;
+    const COLORREF crText = p->m_crText;
+    p->m_dwTextPixel = p->m_dwDrawPixel;
+    for (size_t i = 0; i < sText.size(); ++i) p->vDrawBitmap1(x + 8 * int(i), y, g_abFont8x8[uint8_t(sText[i])], 8, 8);
+    p->m_dwTextPixel = dwText;
+    p->m_crText = crText;
+}
+
+void vDrawPolyline4(const T_Point* pPoints) {
+    if (!pPoints) return;
+    TQ_LOCKED(for (int i = 0; i < 3; ++i) p->vLine(pPoints[i].x, pPoints[i].y, pPoints[i + 1].x, pPoints[i + 1].y));
+}
+
+void vDrawStatusText(const std::string& sText) { TQ_LOCKED(p->vDrawStatusText(g_iStatusTextY, sText)); }
+
+void vFillPolygon(int nPoints, const T_Point* pPoints) { TQ_LOCKED(p->vFillPolygon(nPoints, pPoints)); }
+
+uint8_t* pAllocTitleFontBuffer(int32_t lSize) {
+    if (lSize <= 0) return nullptr;
+    s_pTitleFontBuffer.reset(new (std::nothrow) uint8_t[size_t(lSize)]());
+    return s_pTitleFontBuffer.get();
+}
+
+void vFreeTitleFontBuffer() { s_pTitleFontBuffer.reset(); }
+
+T_SavedImage::T_SavedImage(int x2, int y2) {
+    const int32_t lSize = lImageSize(0, 0, x2, y2);
+    if (lSize <= 0) return;
+    m_pBuffer = new (std::nothrow) uint8_t[size_t(lSize)]();
+    if (m_pBuffer) vGetImage(0, 0, x2, y2, m_pBuffer);
+}
+
+T_SavedImage::~T_SavedImage() { vFree(); }
+
+void T_SavedImage::vFree() {
+    delete[] m_pBuffer;
+    m_pBuffer = nullptr;
+}

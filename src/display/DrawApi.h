@@ -1,0 +1,91 @@
+#pragma once
+// The drawing calls of every screen. A call takes no screen argument: it acts
+// on the calling thread's screen (screen 0 for a thread that owns none) and
+// does nothing when there is no screen. Coordinates are relative to the
+// viewport; colours are palette indexes unless a colour kind says otherwise.
+#include "display/DisplayTypes.h"
+
+#include <cstdint>
+#include <string>
+
+class C_DDrawScreen;
+
+struct T_ViewSettings {
+    int left = 0;
+    int top = 0;
+    int right = 0;   // inclusive
+    int bottom = 0;  // inclusive
+    int clip = 0;
+};
+
+struct T_LineSettings {
+    int linestyle = 0;
+    uint32_t upattern = 0xFFFFFFFF;
+    int thickness = 1;
+};
+
+struct T_FillSettings {
+    int pattern = 1;
+    int color = 15;
+};
+
+// A saved screen area; frees its buffer on destruction.
+struct T_SavedImage {
+    T_SavedImage() = default;
+    T_SavedImage(int x2, int y2);
+    ~T_SavedImage();
+    T_SavedImage(const T_SavedImage&) = delete;
+    T_SavedImage& operator=(const T_SavedImage&) = delete;
+    void vFree();
+    uint8_t* m_pBuffer = nullptr;
+    int m_x = 0;
+    int m_y = 0;
+};
+
+// The calling thread's screen (screen 0 when it owns none), or null.
+C_DDrawScreen* pCurrentScreen();
+
+void vDrawLine(int x1, int y1, int x2, int y2);
+void vSetViewPort(int x1, int y1, int x2, int y2, int iClip);
+void vSetColor(int iColor);
+int iGetColor();
+void vSetBkColorBlack(int iIgnored);
+void vSetFillStyle(int iPattern, uint32_t dwColor, int iIgnored = 0, int iKind = COLOR_KIND_INDEX);
+void vDrawBar(int x1, int y1, int x2, int y2);
+void vSetLineStyle(int iStyle, uint16_t wUserPattern, int iThickness);
+void vDrawCurve(int x1, int y1, int x2, int y2, int x3, int y3);
+void vSetWriteMode(int iMode);
+void vGetViewSettings(T_ViewSettings* pView);
+int32_t lImageSize(int x1, int y1, int x2, int y2);
+void vGetImage(int x1, int y1, int x2, int y2, void* pBuffer);
+void vPutImage(int x, int y, const void* pBuffer);
+int iGetMaxX();
+int iGetMaxY();
+void vFlushScreen();
+void vPutPixel(int x, int y);
+void vDrawRectangle(int x1, int y1, int x2, int y2);
+void vDrawRectangleColor(int x1, int y1, int x2, int y2, int iColor);
+void vDrawEllipse(int x, int y, int iStartAngle, int iEndAngle, int rx, int ry);
+void vFillEllipse(int x, int y, int rx, int ry);
+void vStartScreenTimer();
+void vStopScreenTimer();
+int iGetScreenHeight();
+int iGetScreenWidth();
+int iGetResolutionClass();
+int iGetBytesPerPixel();
+void vGetLineSettings(T_LineSettings* pLine);
+void vGetFillSettings(T_FillSettings* pFill);
+void vSetTextColorIndex(int iColor);
+void vScrollLeft(int x1, int y1, int x2, int y2, int n, uint32_t dwColor, int iKind);
+void vScrollRight(int x1, int y1, int x2, int y2, int n);
+void vScrollUp(int x1, int y1, int x2, int y2, int n, int iColor);
+void vScrollDown(int x1, int y1, int x2, int y2, int n, int iColor);
+void vOutTextXY8x8(int x, int y, const std::string& sText);
+void vDrawPolyline4(const T_Point* pPoints);
+void vDrawStatusText(const std::string& sText);
+void vFillPolygon(int nPoints, const T_Point* pPoints);
+uint8_t* pAllocTitleFontBuffer(int32_t lSize);
+void vFreeTitleFontBuffer();
+
+// The start-up status line: y starts at 40; the start-up trace moves it on.
+extern int g_iStatusTextY;

@@ -1,0 +1,138 @@
+// The headless backend: virtual monitors, windows that are only records,
+// presentation that keeps the front buffer (and can dump it as PNG).
+#include "display/HeadlessBackend.h"
+
+#include "display/DDrawScreen.h"
+#include "display/ScreenManager.h"
+#include "display/SurfacePng.h"
+#include "foundation/BugOut.h"
+
+#include <cstdio>
+
+C_HeadlessBackend::C_HeadlessBackend(const T_BackendOptions& options) : m_options(options) {
+    if (options.sMonitors.empty() || !bParseMonitorList(options.sMonitors, m_vMonitors)) {
+        if (!options.sMonitors.empty()) iBugOut(0, "headless: bad monitor list \"%s\", using 1024x768", options.sMonitors.c_str());
+        bParseMonitorList("1024x768", m_vMonitors);
+    }
+    m_format.iBitsPerPixel = options.iBitsPerPixel;
+    m_format.b555 = options.iBitsPerPixel == 15;
+}
+
+std::vector<T_MonitorInfo> C_HeadlessBackend::vListMonitors() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_vMonitors;
+}
+
+T_Rect C_HeadlessBackend::rcDesktop() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (const T_MonitorInfo& m : m_vMonitors)
+        if (m.bPrimary) return m.rcMonitor;
+    return m_vMonitors.empty() ? T_Rect{} : m_vMonitors[0].rcMonitor;
+}
+
+T_DisplayFormat C_HeadlessBackend::tDisplayFormat(int) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_format;
+}
+
+void C_HeadlessBackend::vSetMonitors(const std::vector<T_MonitorInfo>& vMonitors) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_vMonitors = vMonitors;
+}
+
+void C_HeadlessBackend::vSetDisplayFormat(const T_DisplayFormat& format) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_format = format;
+}
+
+T_WindowId C_HeadlessBackend::hCreateWindow(uint16_t nScreen) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    T_HeadlessWindow w;
+    w.nScreen = nScreen;
+    m_vWindows.push_back(w);
+    return T_WindowId(m_vWindows.size());
+}
+
+T_HeadlessWindow* C_HeadlessBackend::pWindowLocked(T_WindowId hWnd) {
+    if (hWnd == 0 || hWnd > m_vWindows.size()) return nullptr;
+    return &m_vWindows[hWnd - 1];
+}
+
+T_HeadlessWindow C_HeadlessBackend::tWindow(T_WindowId hWnd) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    T_HeadlessWindow* p = pWindowLocked(hWnd);
+    return p ? *p : T_HeadlessWindow{};
+}
+
+void C_HeadlessBackend::vDestroyWindow(T_WindowId hWnd) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (T_HeadlessWindow* p = pWindowLocked(hWnd)) p->bDestroyed = true;
+}
+
+void C_HeadlessBackend::vSetWindowStyle(T_WindowId hWnd, bool bFramed) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (T_HeadlessWindow* p = pWindowLocked(hWnd)) p->bFramed = bFramed;
+}
+
+void C_HeadlessBackend::vSetWindowPos(T_WindowId hWnd, int x, int y, int iWidth, int iHeight, bool bTopmost) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (T_HeadlessWindow* p = pWindowLocked(hWnd)) {
+        p->rcOuter = T_Rect{x, y, x + iWidth, y + iHeight};
+        p->bTopmost = bTopmost;
+    }
+}
+
+void C_HeadlessBackend::vSetWindowTitle(T_WindowId hWnd, const std::string& sBig5) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (T_HeadlessWindow* p = pWindowLocked(hWnd)) p->sTitle = sBig5;
+}
+
+void C_HeadlessBackend::vShowWindow(T_WindowId hWnd) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (T_HeadlessWindow* p = pWindowLocked(hWnd)) p->bShown = true;
+}
+
+void C_HeadlessBackend::vFocusWindow(T_WindowId hWnd) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_hFocus = hWnd;
+}
+
+bool C_HeadlessBackend::bClientOrigin(T_WindowId hWnd, T_Point& pt) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    T_HeadlessWindow* p = pWindowLocked(hWnd);
+    if (!p) return false;
+    pt.x = p->rcOuter.left + (p->bFramed ? kFrameSide : 0);
+    pt.y = p->rcOuter.top + (p->bFramed ? kFrameTop : 0);
+    return true;
+}
+
+void C_HeadlessBackend::vFramedWindowSize(int iWidth, int iHeight, int& iOutWidth, int& iOutHeight) {
+    iOutWidth = iWidth + 2 * kFrameSide;
+    iOutHeight = iHeight + kFrameTop + kFrameSide;
+}
+
+void C_HeadlessBackend::vFrontBufferReady(C_DDrawScreen& screen) {
+    if (m_options.sFrameDump.empty()) return;
+    char szName[32];
+    std::snprintf(szName, sizeof szName, "/screen%u.png", unsigned(screen.m_nScreen));
+    if (!bSaveFrontBufferPng(screen, m_options.sFrameDump + szName))
+        iBugOut(0, "headless: frame dump to %s failed", (m_options.sFrameDump + szName).c_str());
+}
+
+bool C_HeadlessBackend::bPumpEvents(C_ScreenManager&, int) {
+    std::vector<T_HeadlessEvent> vEvents;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        vEvents.swap(m_vEvents);
+    }
+    for (const T_HeadlessEvent& e : vEvents) {
+        if (e.uMsg == WM_QUIT_HEADLESS) return false;
+        iScreenWindowProc(e.hWnd, e.uMsg, e.wParam, e.lParam);
+    }
+    return true;
+}
+
+void C_HeadlessBackend::vPostEvent(const T_HeadlessEvent& e) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_vEvents.push_back(e);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The backend of tests and CI: monitors from a list such as
+// "1024x768,1920x1080", windows that are only records, and events that a
+// script or a test posts.
+#include "display/ScreenBackend.h"
+
+#include <mutex>
+
+struct T_HeadlessWindow {
+    uint16_t nScreen = 0;
+    T_Rect rcOuter;
+    bool bFramed = false;
+    bool bTopmost = false;
+    bool bShown = false;
+    bool bDestroyed = false;
+    std::string sTitle;  // Big5, as the program gave it
+};
+
+struct T_HeadlessEvent {
+    T_WindowId hWnd = 0;
+    uint32_t uMsg = 0;
+    uint64_t wParam = 0;
+    int64_t lParam = 0;
+};
+
+// Ends the main loop when posted.
+constexpr uint32_t WM_QUIT_HEADLESS = 0x0012;
+
+class C_HeadlessBackend : public I_ScreenBackend {
+public:
+    explicit C_HeadlessBackend(const T_BackendOptions& options);
+
+    const char* pszName() const override { return "headless"; }
+    std::vector<T_MonitorInfo> vListMonitors() override;
+    T_Rect rcDesktop() override;
+    T_DisplayFormat tDisplayFormat(int iMonitorIndex) override;
+    T_WindowId hCreateWindow(uint16_t nScreen) override;
+    void vDestroyWindow(T_WindowId hWnd) override;
+    void vSetWindowStyle(T_WindowId hWnd, bool bFramed) override;
+    void vSetWindowPos(T_WindowId hWnd, int x, int y, int iWidth, int iHeight, bool bTopmost) override;
+    void vSetWindowTitle(T_WindowId hWnd, const std::string& sBig5) override;
+    void vShowWindow(T_WindowId hWnd) override;
+    void vFocusWindow(T_WindowId hWnd) override;
+    bool bClientOrigin(T_WindowId hWnd, T_Point& pt) override;
+    void vFramedWindowSize(int iWidth, int iHeight, int& iOutWidth, int& iOutHeight) override;
+    void vFrontBufferReady(C_DDrawScreen& screen) override;
+    bool bPumpEvents(C_ScreenManager& manager, int iWaitMs) override;
+
+    void vSetMonitors(const std::vector<T_MonitorInfo>& vMonitors);
+    void vSetDisplayFormat(const T_DisplayFormat& format);
+    void vPostEvent(const T_HeadlessEvent& e);
+    T_HeadlessWindow tWindow(T_WindowId hWnd);
+    T_WindowId hFocus() const { return m_hFocus; }
+
+    // The frame of a framed window: sides and bottom, and the top with its title bar.
+    static constexpr int kFrameSide = 3;
+    static constexpr int kFrameTop = 25;
+
+private:
+    T_HeadlessWindow* pWindowLocked(T_WindowId hWnd);
+
+    std::mutex m_lock;
+    T_BackendOptions m_options;
+    std::vector<T_MonitorInfo> m_vMonitors;
+    T_DisplayFormat m_format;
+    std::vector<T_HeadlessWindow> m_vWindows;
+    std::vector<T_HeadlessEvent> m_vEvents;
+    T_WindowId m_hFocus = 0;
+};

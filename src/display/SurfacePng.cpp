@@ -1,0 +1,70 @@
+#include "display/SurfacePng.h"
+
+#include "display/DDrawScreen.h"
+
+#include <cstdio>
+#include <vector>
+
+#ifdef TQ_HAVE_PNG
+#include <png.h>
+#endif
+
+namespace {
+
+bool bWritePng(const C_DDrawScreen& screen, bool bFront, const std::string& sPath) {
+#ifdef TQ_HAVE_PNG
+    const int w = bFront ? screen.m_nFrontWidth : screen.m_nWidth;
+    const int h = bFront ? screen.m_nFrontHeight : screen.m_nHeight;
+    if (w <= 0 || h <= 0) return false;
+    FILE* pFile = std::fopen(sPath.c_str(), "wb");
+    if (!pFile) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        std::fclose(pFile);
+        return false;
+    }
+    png_init_io(png, pFile);
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> vRow(size_t(w) * 3);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint32_t v = bFront ? screen.dwGetFrontPixel(x, y) : screen.dwGetPixel(x, y);
+            COLORREF cr;
+            if (screen.m_nBytesPerPixel == 1) {
+                // System-palette entries back to their palette colours.
+                cr = 0;
+                for (int i = 0; i < 16; ++i)
+                    if (g_abSystemPaletteIndex[i] == v) cr = g_acrPalette[i];
+            } else {
+                cr = screen.lPixelToColorRef(v, true);
+            }
+            vRow[size_t(x) * 3] = png_byte(cr & 0xFF);
+            vRow[size_t(x) * 3 + 1] = png_byte((cr >> 8) & 0xFF);
+            vRow[size_t(x) * 3 + 2] = png_byte((cr >> 16) & 0xFF);
+        }
+        png_write_row(png, vRow.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(pFile) == 0;
+#else
+    (void)screen;
+    (void)bFront;
+    (void)sPath;
+    return false;
+#endif
+}
+
+}  // namespace
+
+bool bSaveOffScreenPng(const C_DDrawScreen& screen, const std::string& sNativePath) {
+    return bWritePng(screen, false, sNativePath);
+}
+
+bool bSaveFrontBufferPng(const C_DDrawScreen& screen, const std::string& sNativePath) {
+    return bWritePng(screen, true, sNativePath);
+}
