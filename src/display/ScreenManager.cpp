@@ -144,9 +144,11 @@ void C_DDrawScreen::vDecideSplit() {
         if (!bHighOk) --r;
         if (c == 1 && r == 1) return;  // shrunk to no split
     }
+    // A layout that names a single part ("V1", unknown texts) is no split,
+    // like one that shrank to 1 x 1: the screen keeps its whole monitor.
     m_nColumns = c;
     m_nRows = r;
-    m_bSplit = true;
+    m_bSplit = c * r > 1;
 }
 
 void C_DDrawScreen::vComputePartSize() {
@@ -183,6 +185,7 @@ void C_DDrawScreen::vComputePartRect() {
 }
 
 void C_DDrawScreen::vPlaceWindow(bool bOnlyIfChanged) {
+    if (!m_pBackend) return;  // a screen of its own has no window
     T_Rect rc;
     if (!bGetMonitorRect(m_hMonitor, rc) || m_nZoomState == 2) return;
     if (bOnlyIfChanged && rc == m_rcMonitor) return;

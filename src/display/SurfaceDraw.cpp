@@ -266,8 +266,10 @@ void C_DDrawScreen::vEllipse(int cx, int cy, int rx, int ry, bool bFilled) {
         const double q = 1.0 - (dy * dy) / (b * b);
         if (q < 0) return false;
         const double hw = a * std::sqrt(q);
-        xl = int(std::lround(xc - hw));
-        xr = int(std::lround(xc + hw));
+        // Mirror the left end so both halves round alike.
+        xl = int(std::floor(xc - hw + 0.5));
+        xr = (2 * left + w - 1) - xl;
+        if (xl > xr) std::swap(xl, xr);
         return true;
     };
     if (bFilled) {
@@ -297,8 +299,9 @@ void C_DDrawScreen::vEllipse(int cx, int cy, int rx, int ry, bool bFilled) {
         const double q = a > 0 ? 1.0 - (dx * dx) / (a * a) : 1.0;
         if (q < 0) continue;
         const double hh = b * std::sqrt(q);
-        vPts.push_back(llKey(x, int(std::lround(yc - hh))));
-        vPts.push_back(llKey(x, int(std::lround(yc + hh))));
+        const int yt = int(std::floor(yc - hh + 0.5));
+        vPts.push_back(llKey(x, yt));
+        vPts.push_back(llKey(x, (2 * top + h - 1) - yt));
     }
     const int t = m_nLineThickness;
     if (t > 1) {
