@@ -6,6 +6,7 @@
 #include "display/ScreenManager.h"
 #include "display/SurfacePng.h"
 #include "foundation/BugOut.h"
+#include "platform/Clock.h"
 
 #include <cstdio>
 
@@ -119,20 +120,23 @@ void C_HeadlessBackend::vFrontBufferReady(C_DDrawScreen& screen) {
         iBugOut(0, "headless: frame dump to %s failed", (m_options.sFrameDump + szName).c_str());
 }
 
-bool C_HeadlessBackend::bPumpEvents(C_ScreenManager&, int) {
+bool C_HeadlessBackend::bPumpEvents(C_ScreenManager&, int iWaitMs) {
     std::vector<T_HeadlessEvent> vEvents;
     {
-        std::lock_guard<std::mutex> lock(m_lock);
+        std::unique_lock<std::mutex> lock(m_lock);
+        if (m_vEvents.empty() && iWaitMs > 0) m_cvEvents.wait_for(lock, std::chrono::milliseconds(iWaitMs));
         vEvents.swap(m_vEvents);
     }
     for (const T_HeadlessEvent& e : vEvents) {
         if (e.uMsg == WM_QUIT_HEADLESS) return false;
         iScreenWindowProc(e.hWnd, e.uMsg, e.wParam, e.lParam);
     }
+    vRunScreenTimers(N_Platform::dwGetTickCount());
     return true;
 }
 
 void C_HeadlessBackend::vPostEvent(const T_HeadlessEvent& e) {
     std::lock_guard<std::mutex> lock(m_lock);
     m_vEvents.push_back(e);
+    m_cvEvents.notify_one();
 }

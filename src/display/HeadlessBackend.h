@@ -4,6 +4,7 @@
 // script or a test posts.
 #include "display/ScreenBackend.h"
 
+#include <condition_variable>
 #include <mutex>
 
 struct T_HeadlessWindow {
@@ -65,5 +66,6 @@ private:
     T_DisplayFormat m_format;
     std::vector<T_HeadlessWindow> m_vWindows;
     std::vector<T_HeadlessEvent> m_vEvents;
+    std::condition_variable m_cvEvents;
     T_WindowId m_hFocus = 0;
 };

@@ -1,4 +1,532 @@
+// The window backend: one SDL window per screen. SDL is called on the main
+// thread only; calls from screen threads are queued and run by the pump, and
+// presented front buffers are copied aside and uploaded by the main thread.
 #include "display/ScreenBackend.h"
-#if 1
+
+#ifndef TQ_HAVE_SDL2
+
 std::unique_ptr<I_ScreenBackend> pCreateWindowBackend() { return nullptr; }
+
+#else
+
+#include "display/DDrawScreen.h"
+#include "display/ScreenManager.h"
+#include "display/WinMsg.h"
+#include "foundation/BugOut.h"
+#include "platform/Big5.h"
+#include "platform/Clock.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// Windows virtual-key codes of the SDL keys, for the key messages.
+int iVirtualKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+    if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+    if (k >= SDLK_F1 && k <= SDLK_F12) return 0x70 + (k - SDLK_F1);
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return 0x61 + (k - SDLK_KP_1);
+    switch (k) {
+    case SDLK_BACKSPACE: return 0x08;
+    case SDLK_TAB: return 0x09;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return 0x0D;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return 0x10;
+    case SDLK_LCTRL: case SDLK_RCTRL: return 0x11;
+    case SDLK_LALT: case SDLK_RALT: return 0x12;
+    case SDLK_PAUSE: return 0x13;
+    case SDLK_CAPSLOCK: return 0x14;
+    case SDLK_ESCAPE: return 0x1B;
+    case SDLK_SPACE: return 0x20;
+    case SDLK_PAGEUP: return 0x21;
+    case SDLK_PAGEDOWN: return 0x22;
+    case SDLK_END: return 0x23;
+    case SDLK_HOME: return 0x24;
+    case SDLK_LEFT: return 0x25;
+    case SDLK_UP: return 0x26;
+    case SDLK_RIGHT: return 0x27;
+    case SDLK_DOWN: return 0x28;
+    case SDLK_PRINTSCREEN: return 0x2C;
+    case SDLK_INSERT: return 0x2D;
+    case SDLK_DELETE: return 0x2E;
+    case SDLK_KP_0: return 0x60;
+    case SDLK_KP_MULTIPLY: return 0x6A;
+    case SDLK_KP_PLUS: return 0x6B;
+    case SDLK_KP_MINUS: return 0x6D;
+    case SDLK_KP_PERIOD: return 0x6E;
+    case SDLK_KP_DIVIDE: return 0x6F;
+    case SDLK_NUMLOCKCLEAR: return 0x90;
+    case SDLK_SCROLLLOCK: return 0x91;
+    case SDLK_SEMICOLON: return 0xBA;
+    case SDLK_EQUALS: return 0xBB;
+    case SDLK_COMMA: return 0xBC;
+    case SDLK_MINUS: return 0xBD;
+    case SDLK_PERIOD: return 0xBE;
+    case SDLK_SLASH: return 0xBF;
+    case SDLK_BACKQUOTE: return 0xC0;
+    case SDLK_LEFTBRACKET: return 0xDB;
+    case SDLK_BACKSLASH: return 0xDC;
+    case SDLK_RIGHTBRACKET: return 0xDD;
+    case SDLK_QUOTE: return 0xDE;
+    default: return 0;
+    }
+}
+
+int64_t llPoint(int x, int y) { return int64_t(uint16_t(int16_t(x))) | (int64_t(uint16_t(int16_t(y))) << 16); }
+
+uint64_t qwMouseKeys(uint32_t uButtons) {
+    uint64_t w = 0;
+    if (uButtons & SDL_BUTTON_LMASK) w |= 0x0001;
+    if (uButtons & SDL_BUTTON_RMASK) w |= 0x0002;
+    if (uButtons & SDL_BUTTON_MMASK) w |= 0x0010;
+    const SDL_Keymod mod = SDL_GetModState();
+    if (mod & KMOD_SHIFT) w |= 0x0004;
+    if (mod & KMOD_CTRL) w |= 0x0008;
+    return w;
+}
+
+struct T_SdlWindow {
+    SDL_Window* pWindow = nullptr;
+    SDL_Renderer* pRenderer = nullptr;
+    SDL_Texture* pTexture = nullptr;
+    int iTexW = 0;
+    int iTexH = 0;
+    T_Point ptClient;     // cached client origin, readable from any thread
+    bool bFramed = true;
+    // The last presented front buffer, 0x00RRGGBB rows.
+    std::vector<uint32_t> vPixels;
+    int iPixW = 0;
+    int iPixH = 0;
+    bool bDirty = false;
+};
+
+class C_SdlBackend : public I_ScreenBackend {
+public:
+    C_SdlBackend() : m_mainThread(std::this_thread::get_id()) { vBuildCursor(); }
+
+    ~C_SdlBackend() override {
+        for (auto& [id, w] : m_mapWindows) vFreeWindow(w);
+        if (m_pCursor) SDL_FreeCursor(m_pCursor);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    const char* pszName() const override { return "window"; }
+
+    std::vector<T_MonitorInfo> vListMonitors() override {
+        std::vector<T_MonitorInfo> v;
+        const int n = SDL_GetNumVideoDisplays();
+        for (int i = 0; i < n; ++i) {
+            SDL_Rect rc, rcWork;
+            if (SDL_GetDisplayBounds(i, &rc) != 0) continue;
+            if (SDL_GetDisplayUsableBounds(i, &rcWork) != 0) rcWork = rc;
+            T_MonitorInfo m;
+            char szName[32];
+            std::snprintf(szName, sizeof szName, "\\\\.\\DISPLAY%d", i + 1);
+            m.sDeviceName = szName;
+            const char* pszSdlName = SDL_GetDisplayName(i);
+            m.sDescription = pszSdlName ? pszSdlName : szName;
+            m.rcMonitor = T_Rect{rc.x, rc.y, rc.x + rc.w, rc.y + rc.h};
+            m.rcWork = T_Rect{rcWork.x, rcWork.y, rcWork.x + rcWork.w, rcWork.y + rcWork.h};
+            m.bPrimary = i == 0;
+            v.push_back(m);
+        }
+        if (v.empty()) {
+            T_MonitorInfo m;
+            m.sDeviceName = "DISPLAY";
+            m.sDescription = "DISPLAY";
+            m.rcMonitor = m.rcWork = T_Rect{0, 0, 1024, 768};
+            m.bPrimary = true;
+            v.push_back(m);
+        }
+        return v;
+    }
+
+    T_Rect rcDesktop() override {
+        SDL_Rect rc;
+        if (SDL_GetDisplayBounds(0, &rc) != 0) return T_Rect{0, 0, 1024, 768};
+        return T_Rect{rc.x, rc.y, rc.x + rc.w, rc.y + rc.h};
+    }
+
+    T_DisplayFormat tDisplayFormat(int) override { return T_DisplayFormat{32, false}; }
+
+    T_WindowId hCreateWindow(uint16_t nScreen) override {
+        if (!bOnMainThread()) {
+            iBugOut(0, "display: window of screen %u asked for off the main thread", unsigned(nScreen));
+            return 0;
+        }
+        SDL_Window* pWindow = SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+        if (!pWindow) {
+            iBugOut(0, "display: SDL_CreateWindow failed: %s", SDL_GetError());
+            return 0;
+        }
+        SDL_Renderer* pRenderer = SDL_CreateRenderer(pWindow, -1, 0);
+        if (!pRenderer) pRenderer = SDL_CreateRenderer(pWindow, -1, SDL_RENDERER_SOFTWARE);
+        if (!pRenderer) {
+            iBugOut(0, "display: SDL_CreateRenderer failed: %s", SDL_GetError());
+            SDL_DestroyWindow(pWindow);
+            return 0;
+        }
+        if (m_pCursor) SDL_SetCursor(m_pCursor);
+        const T_WindowId id = SDL_GetWindowID(pWindow);
+        std::lock_guard<std::mutex> lock(m_lock);
+        T_SdlWindow& w = m_mapWindows[id];
+        w.pWindow = pWindow;
+        w.pRenderer = pRenderer;
+        return id;
+    }
+
+    void vDestroyWindow(T_WindowId hWnd) override {
+        vOnMain([this, hWnd] {
+            std::lock_guard<std::mutex> lock(m_lock);
+            auto it = m_mapWindows.find(hWnd);
+            if (it == m_mapWindows.end()) return;
+            vFreeWindow(it->second);
+            m_mapWindows.erase(it);
+        });
+    }
+
+    void vSetWindowStyle(T_WindowId hWnd, bool bFramed) override {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            if (auto* p = pFind(hWnd)) p->bFramed = bFramed;
+        }
+        vOnMain([this, hWnd, bFramed] {
+            if (SDL_Window* p = pWindowOf(hWnd)) SDL_SetWindowBordered(p, bFramed ? SDL_TRUE : SDL_FALSE);
+        });
+    }
+
+    void vSetWindowPos(T_WindowId hWnd, int x, int y, int iWidth, int iHeight, bool) override {
+        // The size given is the outer size; SDL places and sizes the client area.
+        int t = 0, l = 0, b = 0, r = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            T_SdlWindow* p = pFind(hWnd);
+            if (!p) return;
+            if (p->bFramed) vBorders(t, l, b, r);
+            p->ptClient = T_Point{x + l, y + t};
+        }
+        const int cw = iWidth - l - r, ch = iHeight - t - b;
+        vOnMain([this, hWnd, x, y, l, t, cw, ch] {
+            SDL_Window* p = pWindowOf(hWnd);
+            if (!p) return;
+            if (cw <= 0 || ch <= 0) {
+                SDL_HideWindow(p);  // a part hidden by a zoomed sibling
+                return;
+            }
+            SDL_SetWindowSize(p, cw, ch);
+            SDL_SetWindowPosition(p, x + l, y + t);
+            if (!(SDL_GetWindowFlags(p) & SDL_WINDOW_SHOWN) && m_bShowOnPlace) SDL_ShowWindow(p);
+        });
+    }
+
+    void vSetWindowTitle(T_WindowId hWnd, const std::string& sBig5) override {
+        const std::string sUtf8 = N_Platform::sBig5ToUtf8(sBig5);
+        vOnMain([this, hWnd, sUtf8] {
+            if (SDL_Window* p = pWindowOf(hWnd)) SDL_SetWindowTitle(p, sUtf8.c_str());
+        });
+    }
+
+    void vShowWindow(T_WindowId hWnd) override {
+        m_bShowOnPlace = true;
+        vOnMain([this, hWnd] {
+            if (SDL_Window* p = pWindowOf(hWnd)) SDL_ShowWindow(p);
+        });
+    }
+
+    void vFocusWindow(T_WindowId hWnd) override {
+        vOnMain([this, hWnd] {
+            if (SDL_Window* p = pWindowOf(hWnd)) SDL_RaiseWindow(p);
+        });
+    }
+
+    bool bClientOrigin(T_WindowId hWnd, T_Point& pt) override {
+        std::lock_guard<std::mutex> lock(m_lock);
+        T_SdlWindow* p = pFind(hWnd);
+        if (!p) return false;
+        pt = p->ptClient;
+        return true;
+    }
+
+    void vFramedWindowSize(int iWidth, int iHeight, int& iOutWidth, int& iOutHeight) override {
+        int t = 0, l = 0, b = 0, r = 0;
+        vBorders(t, l, b, r);
+        iOutWidth = iWidth + l + r;
+        iOutHeight = iHeight + t + b;
+    }
+
+    void vFrontBufferReady(C_DDrawScreen& screen) override {
+        // Under the screen lock, any thread: keep a copy for the main thread.
+        std::lock_guard<std::mutex> lock(m_lock);
+        T_SdlWindow* p = pFind(screen.m_hWnd);
+        if (!p || screen.m_nFrontWidth <= 0 || screen.m_nFrontHeight <= 0) return;
+        p->iPixW = screen.m_nFrontWidth;
+        p->iPixH = screen.m_nFrontHeight;
+        p->vPixels.resize(size_t(p->iPixW) * size_t(p->iPixH));
+        if (screen.m_nBytesPerPixel == 4) {
+            std::memcpy(p->vPixels.data(), screen.m_vFront.data(), p->vPixels.size() * 4);
+        } else {
+            for (int y = 0; y < p->iPixH; ++y)
+                for (int x = 0; x < p->iPixW; ++x) {
+                    const COLORREF cr = screen.lPixelToColorRef(screen.dwGetFrontPixel(x, y), true);
+                    p->vPixels[size_t(y) * p->iPixW + x] = ((cr & 0xFF) << 16) | (cr & 0xFF00) | ((cr >> 16) & 0xFF);
+                }
+        }
+        p->bDirty = true;
+    }
+
+    bool bPumpEvents(C_ScreenManager&, int iWaitMs) override {
+        vRunQueued();
+        SDL_Event e;
+        bool bRun = true;
+        if (SDL_WaitEventTimeout(&e, iWaitMs)) {
+            do {
+                bRun &= bHandle(e);
+            } while (SDL_PollEvent(&e));
+        }
+        vRunQueued();
+        vRunScreenTimers(N_Platform::dwGetTickCount());
+        vUpload();
+        return bRun;
+    }
+
+private:
+    bool bOnMainThread() const { return std::this_thread::get_id() == m_mainThread; }
+
+    void vOnMain(std::function<void()> fn) {
+        if (bOnMainThread()) {
+            fn();
+            return;
+        }
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        m_vQueued.push_back(std::move(fn));
+    }
+
+    void vRunQueued() {
+        std::vector<std::function<void()>> v;
+        {
+            std::lock_guard<std::mutex> lock(m_queueLock);
+            v.swap(m_vQueued);
+        }
+        for (auto& fn : v) fn();
+    }
+
+    T_SdlWindow* pFind(T_WindowId hWnd) {
+        auto it = m_mapWindows.find(hWnd);
+        return it == m_mapWindows.end() ? nullptr : &it->second;
+    }
+
+    SDL_Window* pWindowOf(T_WindowId hWnd) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        T_SdlWindow* p = pFind(hWnd);
+        return p ? p->pWindow : nullptr;
+    }
+
+    // Frame sizes of a framed window: read from a real window once known.
+    void vBorders(int& t, int& l, int& b, int& r) {
+        t = m_iBorderTop;
+        l = m_iBorderLeft;
+        b = m_iBorderBottom;
+        r = m_iBorderRight;
+    }
+
+    static void vFreeWindow(T_SdlWindow& w) {
+        if (w.pTexture) SDL_DestroyTexture(w.pTexture);
+        if (w.pRenderer) SDL_DestroyRenderer(w.pRenderer);
+        if (w.pWindow) SDL_DestroyWindow(w.pWindow);
+        w = T_SdlWindow{};
+    }
+
+    // The program cursor, 12 x 21 with its hot spot at the top-left pixel:
+    // XOR bit white, AND bit alone transparent, both clear black.
+    void vBuildCursor() {
+        uint8_t abData[21 * 2] = {}, abMask[21 * 2] = {};
+        for (int y = 0; y < 21; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const uint16_t bit = uint16_t(0x8000 >> x);
+                const bool bXor = g_awCursorXor[y] & bit, bAnd = g_awCursorAnd[y] & bit;
+                const bool bInside = x < 12;
+                bool bD = false, bM = false;
+                if (bInside && bXor) bM = true;               // white
+                else if (bInside && !bAnd) bD = bM = true;    // black
+                if (bD) abData[y * 2 + x / 8] |= uint8_t(0x80 >> (x % 8));
+                if (bM) abMask[y * 2 + x / 8] |= uint8_t(0x80 >> (x % 8));
+            }
+        }
+        m_pCursor = SDL_CreateCursor(abData, abMask, 16, 21, 0, 0);
+    }
+
+    void vUpload() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (auto& [id, w] : m_mapWindows) {
+            if (!w.bDirty || w.vPixels.empty()) continue;
+            w.bDirty = false;
+            if (!w.pTexture || w.iTexW != w.iPixW || w.iTexH != w.iPixH) {
+                if (w.pTexture) SDL_DestroyTexture(w.pTexture);
+                w.pTexture = SDL_CreateTexture(w.pRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w.iPixW, w.iPixH);
+                w.iTexW = w.iPixW;
+                w.iTexH = w.iPixH;
+                if (!w.pTexture) continue;
+            }
+            SDL_UpdateTexture(w.pTexture, nullptr, w.vPixels.data(), w.iPixW * 4);
+            vRender(w);
+        }
+    }
+
+    static void vRender(T_SdlWindow& w) {
+        if (!w.pTexture) return;
+        SDL_SetRenderDrawColor(w.pRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(w.pRenderer);
+        SDL_Rect rc{0, 0, w.iTexW, w.iTexH};
+        SDL_RenderCopy(w.pRenderer, w.pTexture, nullptr, &rc);
+        SDL_RenderPresent(w.pRenderer);
+    }
+
+    void vLearnBorders(SDL_Window* p) {
+        if (m_bBordersKnown) return;
+        int t = 0, l = 0, b = 0, r = 0;
+        if (SDL_GetWindowBordersSize(p, &t, &l, &b, &r) == 0 && (t || l || b || r)) {
+            m_iBorderTop = t;
+            m_iBorderLeft = l;
+            m_iBorderBottom = b;
+            m_iBorderRight = r;
+            m_bBordersKnown = true;
+        }
+    }
+
+    int64_t llKeyParam(const SDL_KeyboardEvent& k, bool bUp) const {
+        int64_t l = 1 | (int64_t(k.keysym.scancode & 0xFF) << 16);
+        if (k.keysym.mod & KMOD_ALT) l |= KEY_ALT_CONTEXT;
+        if (k.repeat || bUp) l |= 1LL << 30;
+        if (bUp) l |= 1LL << 31;
+        return l;
+    }
+
+    // Feeds one SDL event to the screen window procedure; false on quit.
+    bool bHandle(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_WINDOWEVENT: {
+            const T_WindowId id = e.window.windowID;
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_SHOWN:
+                if (SDL_Window* p = pWindowOf(id)) vLearnBorders(p);
+                break;
+            case SDL_WINDOWEVENT_MOVED: {
+                {
+                    std::lock_guard<std::mutex> lock(m_lock);
+                    if (T_SdlWindow* p = pFind(id)) p->ptClient = T_Point{e.window.data1, e.window.data2};
+                }
+                iScreenWindowProc(id, WM_MOVE, 0, llPoint(e.window.data1, e.window.data2));
+                break;
+            }
+            case SDL_WINDOWEVENT_MINIMIZED:
+                iScreenWindowProc(id, WM_SIZE, SIZE_MINIMIZED, 0);
+                break;
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                iScreenWindowProc(id, WM_SIZE, SIZE_MAXIMIZED, 0);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                iScreenWindowProc(id, WM_SIZE, SIZE_RESTORED, 0);
+                break;
+            case SDL_WINDOWEVENT_EXPOSED: {
+                iScreenWindowProc(id, WM_PAINT, 0, 0);
+                std::lock_guard<std::mutex> lock(m_lock);
+                if (T_SdlWindow* p = pFind(id)) vRender(*p);
+                break;
+            }
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                iScreenWindowProc(id, WM_SETFOCUS, 0, 0);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                iScreenWindowProc(id, WM_KILLFOCUS, 0, 0);
+                break;
+            case SDL_WINDOWEVENT_CLOSE:
+                // Closing a screen window closes the program unless the
+                // message callback takes it.
+                if (!iScreenWindowProc(id, WM_CLOSE, 0, 0)) return false;
+                break;
+            default:
+                break;
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool bUp = e.type == SDL_KEYUP;
+            const int vk = iVirtualKey(e.key.keysym.sym);
+            if (!vk) break;
+            const bool bAlt = e.key.keysym.mod & KMOD_ALT;
+            const uint32_t uMsg = bAlt || vk == 0x12 ? (bUp ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (bUp ? WM_KEYUP : WM_KEYDOWN);
+            iScreenWindowProc(e.key.windowID, uMsg, uint64_t(vk), llKeyParam(e.key, bUp));
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            // Characters arrive in the program's code page, a double-byte
+            // character as two messages, lead byte first.
+            const std::string s = N_Platform::sUtf8ToBig5(e.text.text);
+            for (unsigned char c : s) iScreenWindowProc(e.text.windowID, WM_CHAR, c, 1);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            iScreenWindowProc(e.motion.windowID, WM_MOUSEMOVE, qwMouseKeys(e.motion.state), llPoint(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool bDown = e.type == SDL_MOUSEBUTTONDOWN;
+            const bool bDouble = bDown && e.button.clicks >= 2;
+            uint32_t uMsg = 0;
+            if (e.button.button == SDL_BUTTON_LEFT) uMsg = bDouble ? WM_LBUTTONDBLCLK : bDown ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+            else if (e.button.button == SDL_BUTTON_RIGHT) uMsg = bDouble ? WM_RBUTTONDBLCLK : bDown ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+            else if (e.button.button == SDL_BUTTON_MIDDLE) uMsg = bDouble ? WM_MBUTTONDBLCLK : bDown ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+            if (uMsg)
+                iScreenWindowProc(e.button.windowID, uMsg, qwMouseKeys(SDL_GetMouseState(nullptr, nullptr)),
+                                  llPoint(e.button.x, e.button.y));
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            const int16_t nDelta = int16_t(e.wheel.y * 120);
+            int x = 0, y = 0;
+            SDL_GetGlobalMouseState(&x, &y);
+            iScreenWindowProc(e.wheel.windowID, WM_MOUSEWHEEL, uint64_t(uint16_t(nDelta)) << 16, llPoint(x, y));
+            break;
+        }
+        default:
+            break;
+        }
+        return true;
+    }
+
+    std::thread::id m_mainThread;
+    std::mutex m_lock;  // the window records
+    std::map<T_WindowId, T_SdlWindow> m_mapWindows;
+    std::mutex m_queueLock;
+    std::vector<std::function<void()>> m_vQueued;
+    SDL_Cursor* m_pCursor = nullptr;
+    bool m_bShowOnPlace = false;
+    bool m_bBordersKnown = false;
+    int m_iBorderTop = 0;
+    int m_iBorderLeft = 0;
+    int m_iBorderBottom = 0;
+    int m_iBorderRight = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<I_ScreenBackend> pCreateWindowBackend() {
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        iBugOut(0, "display: SDL video could not start: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_StartTextInput();
+    return std::make_unique<C_SdlBackend>();
+}
+
 #endif

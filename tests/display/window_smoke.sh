@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The window backend for real: a private X server (Xvfb), twquote in window
+# mode on it, a screenshot of the root window, and the screen check's palette
+# bars read back pixel by pixel. Needs xvfb, xdotool and imagemagick.
+set -euo pipefail
+bin=$1
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+convert_bin=/usr/bin/convert
+[ -x "$convert_bin" ] || convert_bin=convert
+
+# Xvfb picks a free display number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+mkdir -p "$work/data"
+"$bin" --display window --data "$work/data" >"$work/app.log" 2>&1 &
+app_pid=$!
+if ! timeout 20 xdotool search --sync --onlyvisible --name 'build:' >/dev/null; then
+  echo "no twquote window appeared"; cat "$work/app.log"; exit 1
+fi
+
+# Screen 0 runs windowed at 800 x 600 in the corner of the 1024 x 768
+# monitor; its bars are 50 pixels wide from y 40 to 300.
+declare -A expect=(
+  [25]="#000000" [75]="#0000A0" [125]="#00A000" [225]="#A00000" [325]="#A07000"
+  [425]="#606060" [525]="#00FF00" [625]="#FF0000" [725]="#FFFF00" [775]="#FFFFFF"
+)
+ok=0
+for _ in $(seq 50); do
+  import -window root "$work/shot.png"
+  ok=1
+  for x in "${!expect[@]}"; do
+    got=$("$convert_bin" "$work/shot.png" -crop "1x1+$x+170" +repage -depth 8 txt:- | tail -n1)
+    if ! grep -qi -- "${expect[$x]}" <<<"$got"; then ok=0; break; fi
+  done
+  [ "$ok" = 1 ] && break
+  sleep 0.2
+done
+if [ "$ok" != 1 ]; then
+  echo "palette bars not found on the screen"
+  for x in "${!expect[@]}"; do
+    echo "x=$x want ${expect[$x]}: $("$convert_bin" "$work/shot.png" -crop "1x1+$x+170" +repage -depth 8 txt:- | tail -n1)"
+  done
+  cat "$work/app.log"
+  exit 1
+fi
+echo "window smoke: ${#expect[@]} palette bars checked"
