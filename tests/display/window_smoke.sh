@@ -31,9 +31,15 @@ export DISPLAY=":$(head -n1 "$work/display")"
 mkdir -p "$work/data"
 "$bin" --display window --data "$work/data" >"$work/app.log" 2>&1 &
 app_pid=$!
-if ! timeout 20 xdotool search --sync --onlyvisible --name 'build:' >/dev/null; then
+if ! wid=$(timeout 20 xdotool search --sync --onlyvisible --name 'build:' | head -n1) || [ -z "$wid" ]; then
   echo "no twquote window appeared"; cat "$work/app.log"; exit 1
 fi
+# The Big5 title reaches the window system as UTF-8.
+title=$(xdotool getwindowname "$wid")
+case "$title" in
+  雲梭星*) ;;
+  *) echo "window title is \"$title\""; exit 1 ;;
+esac
 
 # Screen 0 runs windowed at 800 x 600 in the corner of the 1024 x 768
 # monitor; its bars are 50 pixels wide from y 40 to 300.
