@@ -92,10 +92,6 @@ uint64_t qwMouseKeys(uint32_t uButtons) {
 
 struct T_SdlWindow {
     SDL_Window* pWindow = nullptr;
-    SDL_Renderer* pRenderer = nullptr;
-    SDL_Texture* pTexture = nullptr;
-    int iTexW = 0;
-    int iTexH = 0;
     T_Point ptClient;     // cached client origin, readable from any thread
     bool bFramed = true;
     // The last presented front buffer, 0x00RRGGBB rows.
@@ -164,19 +160,11 @@ public:
             iBugOut(0, "display: SDL_CreateWindow failed: %s", SDL_GetError());
             return 0;
         }
-        SDL_Renderer* pRenderer = SDL_CreateRenderer(pWindow, -1, 0);
-        if (!pRenderer) pRenderer = SDL_CreateRenderer(pWindow, -1, SDL_RENDERER_SOFTWARE);
-        if (!pRenderer) {
-            iBugOut(0, "display: SDL_CreateRenderer failed: %s", SDL_GetError());
-            SDL_DestroyWindow(pWindow);
-            return 0;
-        }
         if (m_pCursor) SDL_SetCursor(m_pCursor);
         const T_WindowId id = SDL_GetWindowID(pWindow);
         std::lock_guard<std::mutex> lock(m_lock);
         T_SdlWindow& w = m_mapWindows[id];
         w.pWindow = pWindow;
-        w.pRenderer = pRenderer;
         return id;
     }
 
@@ -335,8 +323,6 @@ private:
     }
 
     static void vFreeWindow(T_SdlWindow& w) {
-        if (w.pTexture) SDL_DestroyTexture(w.pTexture);
-        if (w.pRenderer) SDL_DestroyRenderer(w.pRenderer);
         if (w.pWindow) SDL_DestroyWindow(w.pWindow);
         w = T_SdlWindow{};
     }
@@ -363,27 +349,25 @@ private:
     void vUpload() {
         std::lock_guard<std::mutex> lock(m_lock);
         for (auto& [id, w] : m_mapWindows) {
-            if (!w.bDirty || w.vPixels.empty()) continue;
+            if (!w.bDirty) continue;
             w.bDirty = false;
-            if (!w.pTexture || w.iTexW != w.iPixW || w.iTexH != w.iPixH) {
-                if (w.pTexture) SDL_DestroyTexture(w.pTexture);
-                w.pTexture = SDL_CreateTexture(w.pRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w.iPixW, w.iPixH);
-                w.iTexW = w.iPixW;
-                w.iTexH = w.iPixH;
-                if (!w.pTexture) continue;
-            }
-            SDL_UpdateTexture(w.pTexture, nullptr, w.vPixels.data(), w.iPixW * 4);
             vRender(w);
         }
     }
 
+    // The screens are copied whole from memory into the window's own
+    // surface: no renderer state to go stale when the window changes size.
     static void vRender(T_SdlWindow& w) {
-        if (!w.pTexture) return;
-        SDL_SetRenderDrawColor(w.pRenderer, 0, 0, 0, 255);
-        SDL_RenderClear(w.pRenderer);
-        SDL_Rect rc{0, 0, w.iTexW, w.iTexH};
-        SDL_RenderCopy(w.pRenderer, w.pTexture, nullptr, &rc);
-        SDL_RenderPresent(w.pRenderer);
+        if (w.vPixels.empty() || !w.pWindow) return;
+        SDL_Surface* pTarget = SDL_GetWindowSurface(w.pWindow);
+        if (!pTarget) return;
+        SDL_Surface* pSource = SDL_CreateRGBSurfaceWithFormatFrom(w.vPixels.data(), w.iPixW, w.iPixH, 32, w.iPixW * 4,
+                                                                  SDL_PIXELFORMAT_RGB888);
+        if (!pSource) return;
+        if (pTarget->w != w.iPixW || pTarget->h != w.iPixH) SDL_FillRect(pTarget, nullptr, 0);
+        SDL_BlitSurface(pSource, nullptr, pTarget, nullptr);
+        SDL_FreeSurface(pSource);
+        SDL_UpdateWindowSurface(w.pWindow);
     }
 
     void vLearnBorders(SDL_Window* p) {
@@ -434,6 +418,11 @@ private:
             case SDL_WINDOWEVENT_RESTORED:
                 iScreenWindowProc(id, WM_SIZE, SIZE_RESTORED, 0);
                 break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                std::lock_guard<std::mutex> lock(m_lock);
+                if (T_SdlWindow* p = pFind(id)) p->bDirty = true;
+                break;
+            }
             case SDL_WINDOWEVENT_EXPOSED: {
                 iScreenWindowProc(id, WM_PAINT, 0, 0);
                 std::lock_guard<std::mutex> lock(m_lock);

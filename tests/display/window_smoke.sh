@@ -31,9 +31,14 @@ export DISPLAY=":$(head -n1 "$work/display")"
 mkdir -p "$work/data"
 "$bin" --display window --data "$work/data" >"$work/app.log" 2>&1 &
 app_pid=$!
-if ! wid=$(timeout 20 xdotool search --sync --onlyvisible --name 'build:' | head -n1) || [ -z "$wid" ]; then
-  echo "no twquote window appeared"; cat "$work/app.log"; exit 1
-fi
+# xdotool may trip over a window that goes while it looks, so ask again.
+wid=""
+for _ in $(seq 100); do
+  wid=$(xdotool search --onlyvisible --name 'build:' 2>/dev/null | head -n1) || true
+  [ -n "$wid" ] && break
+  sleep 0.2
+done
+[ -n "$wid" ] || { echo "no twquote window appeared"; cat "$work/app.log"; exit 1; }
 # The Big5 title reaches the window system as UTF-8.
 title=$(xdotool getwindowname "$wid")
 case "$title" in
@@ -60,6 +65,8 @@ for _ in $(seq 50); do
 done
 if [ "$ok" != 1 ]; then
   echo "palette bars not found on the screen"
+  xdotool getwindowgeometry "$wid" || true
+  cp "$work/shot.png" "${TMPDIR:-/tmp}/twquote_smoke_fail.png" && echo "screenshot: ${TMPDIR:-/tmp}/twquote_smoke_fail.png"
   for x in "${!expect[@]}"; do
     echo "x=$x want ${expect[$x]}: $("$convert_bin" "$work/shot.png" -crop "1x1+$x+170" +repage -depth 8 txt:- | tail -n1)"
   done
