@@ -7,6 +7,11 @@ bin=$1
 work=$(mktemp -d)
 xvfb_pid=""
 app_pid=""
+app_state() {
+  if kill -0 "$app_pid" 2>/dev/null; then echo "twquote still runs"; else
+    wait "$app_pid" && rc=0 || rc=$?; app_pid=""; echo "twquote ended with $rc"; fi
+  cat "$work/app.log"
+}
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null || true
@@ -29,7 +34,7 @@ done
 export DISPLAY=":$(head -n1 "$work/display")"
 
 mkdir -p "$work/data"
-"$bin" --display window --data "$work/data" >"$work/app.log" 2>&1 &
+stdbuf -oL "$bin" --display window --data "$work/data" >"$work/app.log" 2>&1 &
 app_pid=$!
 # xdotool may trip over a window that goes while it looks, so ask again.
 wid=""
@@ -38,12 +43,17 @@ for _ in $(seq 100); do
   [ -n "$wid" ] && break
   sleep 0.2
 done
-[ -n "$wid" ] || { echo "no twquote window appeared"; cat "$work/app.log"; exit 1; }
+[ -n "$wid" ] || { echo "no twquote window appeared"; app_state; exit 1; }
 # The Big5 title reaches the window system as UTF-8.
-title=$(xdotool getwindowname "$wid")
+title=""
+for _ in $(seq 20); do
+  title=$(xdotool getwindowname "$wid" 2>/dev/null) || true
+  case "$title" in 雲梭星*) break ;; esac
+  sleep 0.2
+done
 case "$title" in
   雲梭星*) ;;
-  *) echo "window title is \"$title\""; exit 1 ;;
+  *) echo "window title is \"$title\""; app_state; exit 1 ;;
 esac
 
 # Screen 0 runs windowed at 800 x 600 in the corner of the 1024 x 768
@@ -54,7 +64,11 @@ declare -A expect=(
 )
 ok=0
 for _ in $(seq 50); do
-  import -window root "$work/shot.png"
+  # A window going away while import looks makes it fail: take another.
+  if ! import -window root "$work/shot.png" 2>>"$work/import.log"; then
+    sleep 0.2
+    continue
+  fi
   ok=1
   for x in "${!expect[@]}"; do
     got=$("$convert_bin" "$work/shot.png" -crop "1x1+$x+170" +repage -depth 8 txt:- | tail -n1)
@@ -65,12 +79,13 @@ for _ in $(seq 50); do
 done
 if [ "$ok" != 1 ]; then
   echo "palette bars not found on the screen"
-  xdotool getwindowgeometry "$wid" || true
+  xdotool getwindowgeometry "$wid" 2>/dev/null || true
+  [ -s "$work/shot.png" ] || { echo "no screenshot could be taken"; cat "$work/import.log"; exit 1; }
   cp "$work/shot.png" "${TMPDIR:-/tmp}/twquote_smoke_fail.png" && echo "screenshot: ${TMPDIR:-/tmp}/twquote_smoke_fail.png"
   for x in "${!expect[@]}"; do
     echo "x=$x want ${expect[$x]}: $("$convert_bin" "$work/shot.png" -crop "1x1+$x+170" +repage -depth 8 txt:- | tail -n1)"
   done
-  cat "$work/app.log"
+  app_state
   exit 1
 fi
 echo "window smoke: ${#expect[@]} palette bars checked"
