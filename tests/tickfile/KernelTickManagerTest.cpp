@@ -257,6 +257,9 @@ namespace {
 TEST_F(KernelTickManagerTest, ReadersAndTheKernelThreadShareTheStore) {
     T_Manager m;
     ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_WRITE));
+    // The entry exists from the start, so every tick of key 3 reaches it.
+    m.pAcquireTicks(tKey(3));
+    m.vReleaseTicks(tKey(3));
     std::atomic<bool> done{false};
     std::thread kernel([&] {
         for (uint32_t i = 0; i < 3000; ++i) {
@@ -277,7 +280,7 @@ TEST_F(KernelTickManagerTest, ReadersAndTheKernelThreadShareTheStore) {
     kernel.join();
     screen.join();
     m.vFlush();
-    EXPECT_GT(vTicks(m, 3).size(), 0u);
+    EXPECT_EQ(3000u / 7 + 1, vTicks(m, 3).size());
 }
 
 TEST(TickFileHelpersTest, AnyMarkedLooksAtBitSevenOfByte13) {
