@@ -56,7 +56,7 @@ void vSetSharedObjectScope(const std::string& sScope) {
 
 C_SharedMemory::~C_SharedMemory() { vClose(); }
 
-bool C_SharedMemory::bOpen(const std::string& sName, size_t uSize) {
+bool C_SharedMemory::bOpen(const std::string& sName, size_t uSize, const std::function<void(void*, size_t)>& fnInit) {
     vClose();
     if (uSize == 0) return false;
     std::string sObject = sSharedObjectName(sName);
@@ -108,6 +108,7 @@ bool C_SharedMemory::bOpen(const std::string& sName, size_t uSize) {
         ::close(live);
         return false;
     }
+    if (bCreated && fnInit) fnInit(p, uSize);  // the guard is still held
     m_pView = p;
     m_uSize = uSize;
     m_bCreated = bCreated;

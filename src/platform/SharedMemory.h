@@ -7,6 +7,7 @@
 // mapping at close. Objects are created for this user only (mode 0600), and
 // an object of another user is never joined.
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace N_Platform {
@@ -26,8 +27,9 @@ public:
     C_SharedMemory& operator=(const C_SharedMemory&) = delete;
 
     // Joins the live mapping of that name or creates it with uSize bytes
-    // (zero-filled). A joined mapping keeps its size.
-    bool bOpen(const std::string& sName, size_t uSize);
+    // (zero-filled). A joined mapping keeps its size. fnInit runs on a new
+    // mapping before any other process can join it.
+    bool bOpen(const std::string& sName, size_t uSize, const std::function<void(void*, size_t)>& fnInit = {});
     void vClose();
 
     bool bIsOpen() const { return m_pView != nullptr; }
