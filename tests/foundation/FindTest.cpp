@@ -1,6 +1,6 @@
 #include "foundation/Find.h"
 
-#include "platform/WinPath.h"
+#include "TempDataRoot.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,15 +15,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FindTest : public ::testing::Test {
+class FindTest : public C_TempDataRoot {
 protected:
     void SetUp() override {
-        m_root = fs::path(::testing::TempDir()) / ("tq-find-" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
-        fs::create_directories(m_root);
-        N_Platform::vSetDataRoot(m_root.string());
+        C_TempDataRoot::SetUp();
+        m_root = m_sRoot;
     }
-    void TearDown() override { fs::remove_all(m_root); }
     void vTouch(const fs::path& p) {
         FILE* f = std::fopen(p.c_str(), "wb");
         ASSERT_NE(f, nullptr);
