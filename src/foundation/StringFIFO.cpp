@@ -32,16 +32,19 @@ bool W_StringFIFO::bPush(const void* pData, int iLength) {
     return true;
 }
 
+W_StringFIFO_ListUnit* W_StringFIFO::pDetachHead() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    W_StringFIFO_ListUnit* pUnit = m_pHead;
+    if (!pUnit) return nullptr;
+    m_pHead = pUnit->pNext;
+    if (!m_pHead) m_pTail = nullptr;
+    if (--m_iCount <= 0) m_iCount = 0;
+    return pUnit;
+}
+
 int W_StringFIFO::iPop(int iSize, void* pBuffer) {
-    W_StringFIFO_ListUnit* pUnit;
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        pUnit = m_pHead;
-        if (!pUnit) return 0;
-        m_pHead = pUnit->pNext;
-        if (!m_pHead) m_pTail = nullptr;
-        if (--m_iCount <= 0) m_iCount = 0;
-    }
+    W_StringFIFO_ListUnit* pUnit = pDetachHead();
+    if (!pUnit) return 0;
     int iLength = pUnit->iLength;
     if (pBuffer && iSize > 0) {
         // Never more than the unit holds, whatever the caller's size.
@@ -53,15 +56,8 @@ int W_StringFIFO::iPop(int iSize, void* pBuffer) {
 }
 
 bool W_StringFIFO::bDropFront() {
-    W_StringFIFO_ListUnit* pUnit;
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        pUnit = m_pHead;
-        if (!pUnit) return false;
-        m_pHead = pUnit->pNext;
-        if (!m_pHead) m_pTail = nullptr;
-        if (--m_iCount <= 0) m_iCount = 0;
-    }
+    W_StringFIFO_ListUnit* pUnit = pDetachHead();
+    if (!pUnit) return false;
     vDeleteUnit(pUnit);
     return true;
 }

@@ -33,6 +33,7 @@ public:
 
 private:
     static void vDeleteUnit(W_StringFIFO_ListUnit* p);
+    W_StringFIFO_ListUnit* pDetachHead();  // under the lock; the copy is made outside it
 
     W_StringFIFO_ListUnit* m_pHead = nullptr;
     W_StringFIFO_ListUnit* m_pTail = nullptr;

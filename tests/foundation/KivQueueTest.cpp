@@ -2,6 +2,8 @@
 #include "foundation/MulQueue.h"
 #include "platform/SharedMemory.h"
 
+#include "../platform/ForkChild.h"
+
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -19,17 +21,6 @@ std::string sRead(MulQueue& q) {
     char buf[MulQueue::kMaxRecord];
     uint16_t n = q.iGet(buf);
     return std::string(buf, n);
-}
-
-// A second party in a forked process: it runs fn and reports through its
-// exit code (no test framework in the child).
-template <typename F>
-int iInChild(F fn) {
-    pid_t pid = ::fork();
-    if (pid == 0) ::_exit(fn());
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
 }
 
 class KivQueueTest : public ::testing::Test {

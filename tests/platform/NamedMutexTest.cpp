@@ -1,6 +1,8 @@
 #include "platform/NamedMutex.h"
 #include "platform/SharedMemory.h"
 
+#include "ForkChild.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,15 +12,6 @@
 using N_Platform::C_NamedMutex;
 
 namespace {
-
-template <typename F>
-int iInChild(F fn) {
-    pid_t pid = ::fork();
-    if (pid == 0) ::_exit(fn());
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
-}
 
 class NamedMutexTest : public ::testing::Test {
 protected:
