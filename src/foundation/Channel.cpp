@@ -1,0 +1,133 @@
+#include "foundation/Channel.h"
+
+#include "foundation/BlockPool.h"
+#include "foundation/ChannelManager.h"
+#include "foundation/Singleton.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace N_System::N_Channel {
+namespace {
+
+using N_System::N_Memory::C_BlockPool;
+using N_System::N_Memory::C_Singleton;
+
+std::atomic<int> g_iLiveBlocks{0};
+std::atomic<int> g_iFailAllocations{0};
+
+}  // namespace
+
+T_ChannelData::~T_ChannelData() { vFree(); }
+
+void T_ChannelData::vFree() {
+    if (pData) {
+        // The pool outlives the registry (the registry creates it first), so
+        // it is only gone when nothing can reach these blocks any more.
+        if (auto* pPool = C_Singleton<C_BlockPool>::pInstanceIfAlive())
+            pPool->vFree(pData, static_cast<size_t>(iLength));
+        g_iLiveBlocks.fetch_sub(1, std::memory_order_relaxed);
+    }
+    pData = nullptr;
+    iLength = 0;
+}
+
+void T_ChannelData::vSetData(const void* p, int iLen) {
+    vFree();
+    if (!p || iLen <= 0) return;
+    if (g_iFailAllocations.load() > 0 && g_iFailAllocations.fetch_sub(1) > 0) return;
+    if (C_Singleton<C_BlockPool>::bDestroyed()) return;
+    void* pBlock = C_Singleton<C_BlockPool>::rInstance().pAlloc(static_cast<size_t>(iLen));
+    if (!pBlock) return;
+    std::memcpy(pBlock, p, static_cast<size_t>(iLen));
+    pData = static_cast<unsigned char*>(pBlock);
+    iLength = iLen;
+    g_iLiveBlocks.fetch_add(1, std::memory_order_relaxed);
+}
+
+int T_ChannelData::iLiveBlocks() { return g_iLiveBlocks.load(); }
+void T_ChannelData::vFailAllocations(int n) { g_iFailAllocations.store(n); }
+
+C_Channel::~C_Channel() { vClose(); }
+
+int C_Channel::iOpen(const std::string& sName, uint8_t byListener) {
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    vClose();
+    auto* pState = new T_ChannelEntityWap;
+    pState->byListener = byListener;
+    m_pEntity.vReset(pState);
+    C_ChannelManager* pManager = C_ChannelManager::pGet();
+    if (!pManager || !m_pEntity) return -1;  // after exit: an unregistered state
+    int i = pManager->iRegister(sName, m_pEntity);
+    m_pEntity->iIndex = i;
+    return i;
+}
+
+int C_Channel::iOpenBroadcaster(const std::string& sName) { return iOpen(sName, 0); }
+int C_Channel::iOpenListener(const std::string& sName) { return iOpen(sName, 1); }
+
+int C_Channel::iSend(const void* pData, int iLength) {
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    if (!m_pEntity || m_pEntity->iIndex < 0 || !pData || iLength <= 0) return 0;
+    C_ChannelManager* pManager = C_ChannelManager::pGet();
+    if (!pManager) return 0;
+    return pManager->iBroadcast(m_pEntity->iIndex, pData, iLength);
+}
+
+bool C_Channel::bHasMessage() { return iQueueSize() > 0; }
+
+const unsigned char* C_Channel::pFrontData() {
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    if (!m_pEntity) return nullptr;
+    std::lock_guard<std::mutex> q(m_pEntity->lock);
+    if (m_pEntity->lQueue.empty()) return nullptr;
+    return m_pEntity->lQueue.front()->pData;
+}
+
+int C_Channel::iFrontSize() {
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    if (!m_pEntity) return 0;
+    std::lock_guard<std::mutex> q(m_pEntity->lock);
+    if (m_pEntity->lQueue.empty()) return 0;
+    return m_pEntity->lQueue.front()->iLength;
+}
+
+void C_Channel::vPopFront() {
+    T_ChannelDataPtr pBlock;  // released after the locks
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    if (!m_pEntity) return;
+    std::lock_guard<std::mutex> q(m_pEntity->lock);
+    if (m_pEntity->lQueue.empty()) return;
+    pBlock = m_pEntity->lQueue.front();
+    m_pEntity->lQueue.pop_front();
+    --m_pEntity->iCount;
+}
+
+int C_Channel::iQueueSize() {
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    if (!m_pEntity) return 0;
+    std::lock_guard<std::mutex> q(m_pEntity->lock);
+    return m_pEntity->iCount;
+}
+
+std::string C_Channel::sGetName() {
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    if (!m_pEntity || m_pEntity->iIndex < 0) return "";
+    C_ChannelManager* pManager = C_ChannelManager::pGet();
+    return pManager ? pManager->sGetName(m_pEntity->iIndex) : "";
+}
+
+void C_Channel::vClose() {
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    if (!m_pEntity) return;
+    if (m_pEntity->iIndex >= 0) {
+        if (C_ChannelManager* pManager = C_ChannelManager::pGet()) pManager->vUnregister(m_pEntity->iIndex, m_pEntity);
+    }
+    m_pEntity.vRelease();
+}
+
+void C_Channel::vBugOutAll() {
+    if (C_ChannelManager* pManager = C_ChannelManager::pGet()) pManager->vBugOutAll();
+}
+
+}  // namespace N_System::N_Channel

@@ -1,0 +1,77 @@
+#pragma once
+// Named in-process channels. An endpoint opens under a name as a
+// broadcaster or a listener; a block sent through any endpoint of a name is
+// copied once into the small-block pool and queued, shared, on every
+// listener open under that name at that moment.
+#include "foundation/SharePtr.h"
+
+#include <cstdint>
+#include <list>
+#include <mutex>
+#include <string>
+
+namespace N_System::N_Channel {
+
+struct T_ChannelData {
+    int iLength = 0;
+    unsigned char* pData = nullptr;
+
+    T_ChannelData() = default;
+    ~T_ChannelData();
+    T_ChannelData(const T_ChannelData&) = delete;
+    T_ChannelData& operator=(const T_ChannelData&) = delete;
+
+    // Copies the bytes into a pool block; when the pool has none the block
+    // stays empty (length 0), which consumers must accept.
+    void vSetData(const void* p, int iLen);
+    void vFree();
+
+    // Pool blocks held by all channel data (the memory report and tests).
+    static int iLiveBlocks();
+    // Makes the next n pool requests fail (tests of the failure path).
+    static void vFailAllocations(int n);
+};
+
+using T_ChannelDataPtr = N_System::N_Memory::C_SharePtr<T_ChannelData>;
+
+class C_Channel {
+public:
+    struct T_ChannelEntityWap {
+        int iIndex = -1;
+        std::list<T_ChannelDataPtr> lQueue;  // oldest first
+        int iCount = 0;
+        std::mutex lock;  // guards the queue
+        uint8_t byListener = 0;
+    };
+    using T_EntityPtr = N_System::N_Memory::C_SharePtr<T_ChannelEntityWap>;
+
+    C_Channel() = default;
+    ~C_Channel();
+    C_Channel(const C_Channel&) = delete;
+    C_Channel& operator=(const C_Channel&) = delete;
+
+    int iOpenBroadcaster(const std::string& sName);
+    int iOpenListener(const std::string& sName);
+    // Nothing happens when not open, pData is null or iLength is 0.
+    int iSend(const void* pData, int iLength);
+
+    bool bHasMessage();
+    const unsigned char* pFrontData();
+    int iFrontSize();
+    void vPopFront();
+    int iQueueSize();
+    std::string sGetName();
+    void vClose();
+    static void vBugOutAll();
+
+private:
+    int iOpen(const std::string& sName, uint8_t byListener);
+
+    T_EntityPtr m_pEntity;
+    // Recursive: opening closes under the same hold.
+    std::recursive_mutex m_lock;
+};
+
+using C_ChannelPtr = N_System::N_Memory::C_SharePtr<C_Channel>;
+
+}  // namespace N_System::N_Channel

@@ -1,0 +1,46 @@
+#pragma once
+// The channel registry: names and the endpoint states open under them. One
+// per process, created on first use; after its destruction at exit every
+// channel operation is a no-op.
+#include "foundation/Channel.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace N_System::N_Channel {
+
+struct T_ChannelNode {
+    std::string sName;  // empty: a free entry
+    std::vector<C_Channel::T_EntityPtr> vList;
+};
+
+class C_ChannelManager {
+public:
+    C_ChannelManager();
+    virtual ~C_ChannelManager() = default;
+    C_ChannelManager(const C_ChannelManager&) = delete;
+    C_ChannelManager& operator=(const C_ChannelManager&) = delete;
+
+    // The registry, or null once it has been destroyed at exit.
+    static C_ChannelManager* pGet();
+
+    int iRegister(const std::string& sName, const C_Channel::T_EntityPtr& pEntity);
+    void vUnregister(int iIndex, const C_Channel::T_EntityPtr& pEntity);
+    int iFindName(const std::string& sName);
+    int iFreeSlot();
+    std::string sGetName(int iIndex);
+    int iBroadcast(int iIndex, const void* pData, int iLength);
+    void vBugOutAll();
+
+    int iEntryCount();
+
+private:
+    int iFindNameLocked(const std::string& sName) const;
+    int iFreeSlotLocked();
+
+    std::vector<T_ChannelNode> m_vNodes;
+    std::mutex m_lock;
+};
+
+}  // namespace N_System::N_Channel

@@ -1,0 +1,221 @@
+#include "foundation/Channel.h"
+#include "foundation/ChannelManager.h"
+#include "foundation/Singleton.h"
+#include "platform/TraceSink.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <string>
+#include <vector>
+
+using N_System::N_Channel::C_Channel;
+using N_System::N_Channel::C_ChannelManager;
+using N_System::N_Channel::T_ChannelData;
+
+namespace {
+
+std::string sUnique(const char* pszBase) { return std::string(pszBase) + "#" + std::to_string(::getpid()); }
+
+std::string sFront(C_Channel& c) {
+    const unsigned char* p = c.pFrontData();
+    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(c.iFrontSize())) : std::string();
+}
+
+}  // namespace
+
+TEST(Channel, OneSendReachesEveryListenerOnceAndIsFreedAfterTheLastPop) {
+    std::string name = sUnique("fanout");
+    C_Channel l1, l2, b;
+    l1.iOpenListener(name);
+    l2.iOpenListener(name);
+    b.iOpenBroadcaster(name);
+    int before = T_ChannelData::iLiveBlocks();
+
+    b.iSend("hello", 5);
+    ASSERT_EQ(l1.iQueueSize(), 1);
+    ASSERT_EQ(l2.iQueueSize(), 1);
+    EXPECT_EQ(b.iQueueSize(), 0);
+    // One copy shared by both queues.
+    EXPECT_EQ(l1.pFrontData(), l2.pFrontData());
+    EXPECT_EQ(sFront(l1), "hello");
+    EXPECT_EQ(T_ChannelData::iLiveBlocks(), before + 1);
+
+    l1.vPopFront();
+    EXPECT_EQ(T_ChannelData::iLiveBlocks(), before + 1);
+    EXPECT_EQ(sFront(l2), "hello");
+    l2.vPopFront();
+    EXPECT_EQ(T_ChannelData::iLiveBlocks(), before);
+}
+
+TEST(Channel, AListenerThatSendsGetsItsOwnBlockAndAllSeeOneOrder) {
+    std::string name = sUnique("order");
+    C_Channel a, b;
+    a.iOpenListener(name);
+    b.iOpenListener(name);
+    a.iSend("1", 1);
+    b.iSend("2", 1);
+    a.iSend("3", 1);
+    for (C_Channel* c : {&a, &b}) {
+        std::string seen;
+        while (c->bHasMessage()) {
+            seen += sFront(*c);
+            c->vPopFront();
+        }
+        EXPECT_EQ(seen, "123");
+    }
+}
+
+TEST(Channel, LateListenerMissesEarlierBlocks) {
+    std::string name = sUnique("late");
+    C_Channel b, l;
+    b.iOpenBroadcaster(name);
+    C_Channel early;
+    early.iOpenListener(name);
+    b.iSend("a", 1);
+    l.iOpenListener(name);
+    EXPECT_EQ(l.iQueueSize(), 0);
+    b.iSend("b", 1);
+    EXPECT_EQ(sFront(l), "b");
+    EXPECT_EQ(early.iQueueSize(), 2);
+}
+
+TEST(Channel, ReopeningUnderAnotherNameDropsTheQueueAndMoves) {
+    std::string n1 = sUnique("from"), n2 = sUnique("to");
+    C_Channel l, b1, b2;
+    l.iOpenListener(n1);
+    b1.iOpenBroadcaster(n1);
+    b2.iOpenBroadcaster(n2);
+    int before = T_ChannelData::iLiveBlocks();
+    b1.iSend("x", 1);
+    b1.iSend("y", 1);
+    ASSERT_EQ(l.iQueueSize(), 2);
+    l.iOpenListener(n2);
+    EXPECT_EQ(l.iQueueSize(), 0);
+    EXPECT_EQ(T_ChannelData::iLiveBlocks(), before);  // the dropped blocks went back
+    EXPECT_EQ(l.sGetName(), n2);
+    b1.iSend("z", 1);
+    EXPECT_EQ(l.iQueueSize(), 0);
+    b2.iSend("w", 1);
+    EXPECT_EQ(sFront(l), "w");
+}
+
+TEST(Channel, NamesAreCaseSensitive) {
+    std::string name = sUnique("Case");
+    std::string lower = sUnique("case");
+    C_Channel l, b;
+    l.iOpenListener(name);
+    int i = b.iOpenBroadcaster(lower);
+    EXPECT_NE(i, C_ChannelManager::pGet()->iFindName(name));
+    b.iSend("q", 1);
+    EXPECT_EQ(l.iQueueSize(), 0);
+}
+
+TEST(Channel, AFreedEntryIsReusedByTheNextNewName) {
+    C_Channel a;
+    int i = a.iOpenListener(sUnique("first"));
+    a.vClose();
+    EXPECT_EQ(C_ChannelManager::pGet()->sGetName(i), "");
+    C_Channel b;
+    EXPECT_EQ(b.iOpenListener(sUnique("second")), i);
+}
+
+TEST(Channel, NothingIsSentWithoutDataOrLengthOrOpenEndpoint) {
+    std::string name = sUnique("empty");
+    C_Channel l, b, closed;
+    l.iOpenListener(name);
+    b.iOpenBroadcaster(name);
+    b.iSend(nullptr, 4);
+    b.iSend("abc", 0);
+    closed.iSend("abc", 3);
+    EXPECT_EQ(l.iQueueSize(), 0);
+    EXPECT_EQ(l.pFrontData(), nullptr);
+    EXPECT_EQ(l.iFrontSize(), 0);
+    l.vPopFront();  // nothing to pop: no effect
+    EXPECT_EQ(closed.sGetName(), "");
+}
+
+TEST(Channel, AFailedPoolBlockStillReachesListenersEmpty) {
+    std::string name = sUnique("nomem");
+    C_Channel l, b;
+    l.iOpenListener(name);
+    b.iOpenBroadcaster(name);
+    T_ChannelData::vFailAllocations(1);
+    b.iSend("data", 4);
+    ASSERT_EQ(l.iQueueSize(), 1);
+    EXPECT_EQ(l.iFrontSize(), 0);
+    EXPECT_EQ(l.pFrontData(), nullptr);
+    l.vPopFront();
+    b.iSend("data", 4);
+    EXPECT_EQ(sFront(l), "data");
+}
+
+TEST(Channel, SendersOnManyThreadsLoseNothing) {
+    std::string name = sUnique("threads");
+    C_Channel l;
+    l.iOpenListener(name);
+    std::vector<std::thread> v;
+    for (int t = 0; t < 4; ++t)
+        v.emplace_back([&name] {
+            C_Channel b;
+            b.iOpenBroadcaster(name);
+            for (int i = 0; i < 500; ++i) b.iSend(&i, sizeof i);
+        });
+    for (auto& t : v) t.join();
+    EXPECT_EQ(l.iQueueSize(), 2000);
+}
+
+TEST(Channel, DumpListsEveryEntryWithItsEndpoints) {
+    std::string path = "/tmp/tq-chan-dump-" + std::to_string(::getpid());
+    int fd = N_Platform::iOpenTraceListener(path);
+    ASSERT_GE(fd, 0);
+    N_Platform::vSetTraceSocketPath(path);
+    std::string name = sUnique("dump");
+    C_Channel l, b;
+    l.iOpenListener(name);
+    b.iOpenBroadcaster(name);
+    b.iSend("1", 1);
+    b.iSend("2", 1);
+    C_Channel::vBugOutAll();
+    std::vector<std::string> lines;
+    N_Platform::T_TraceMessage m;
+    while (N_Platform::bReadTraceMessage(fd, m, 1000)) {
+        std::string s = m.sData.c_str();
+        lines.push_back(s.size() > 21 ? s.substr(21) : s);  // without the time prefix
+        if (lines.back() == "==========C_Channel BugOut All End==========") break;
+    }
+    N_Platform::vSetTraceSocketPath("");
+    N_Platform::vCloseTraceListener(fd, path);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "==========C_Channel BugOut All Start==========");
+    EXPECT_EQ(lines.back(), "==========C_Channel BugOut All End==========");
+    std::vector<std::string> expected = {"==>C_Channel BugOut [" + name + "] Start", "List Total Size[2]",
+                                         "Listener ListSize[2]", "Broadcaster ListSize[0]",
+                                         "<==C_Channel BugOut [" + name + "] End"};
+    auto it = std::search(lines.begin(), lines.end(), expected.begin(), expected.end());
+    EXPECT_NE(it, lines.end());
+}
+
+TEST(ChannelDeathTest, AfterTheRegistryIsDestroyedEveryOperationIsANoOp) {
+    EXPECT_EXIT(
+        {
+            C_Channel kept;
+            kept.iOpenListener("kept");
+            N_System::N_Memory::C_Singleton<C_ChannelManager>::vDestroy();
+            C_Channel c;
+            int i = c.iOpenListener("after");
+            c.iSend("x", 1);
+            kept.iSend("x", 1);
+            bool ok = i == -1 && c.sGetName().empty() && c.iQueueSize() == 0 && kept.sGetName().empty() &&
+                      C_ChannelManager::pGet() == nullptr;
+            C_Channel::vBugOutAll();
+            c.vClose();
+            kept.vClose();
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
