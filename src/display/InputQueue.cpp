@@ -1,10 +1,12 @@
 #include "display/InputQueue.h"
 
+#include "display/DDrawScreen.h"
+#include "display/DrawApi.h"
 #include "display/KeyCode.h"
-#include "foundation/BugOut.h"
 #include "platform/Clock.h"
 
 #include <atomic>
+#include <mutex>
 #include <memory>
 #include <vector>
 
@@ -14,23 +16,22 @@ constexpr int kMaxScreens = 499;
 
 std::vector<std::unique_ptr<T_InputQueue>> g_apQueues;
 
-// Until the screen layer installs its host, every caller is screen 0 and
-// there is nothing to present; said once in the trace.
+// The screen layer: the caller's screen is the one its thread owns, else
+// the first screen; 0 without screens.
 class C_BuiltinInputHost : public I_InputHost {
 public:
     int iCurrentScreenIndex() override {
-        vNotice();
-        return 0;
+        C_DDrawScreen* p = pCurrentScreen();
+        return p ? p->m_nScreen : 0;
     }
-    void vFlushScreen() override { vNotice(); }
-    void vFlushScreenLocked() override { vNotice(); }
+    void vFlushScreen() override { ::vFlushScreen(); }
+    void vFlushScreenLocked() override {
+        if (C_DDrawScreen* p = pCurrentScreen()) {
+            std::lock_guard<std::recursive_mutex> lock(p->m_csLock);
+            p->vFlush();
+        }
+    }
     void vSleep(uint32_t dwMilliseconds) override { N_Platform::vSleep(dwMilliseconds); }
-
-private:
-    void vNotice() {
-        if (!m_bTraced.exchange(true)) iBugOut(0, "input: no screen layer attached, keys read on screen 0");
-    }
-    std::atomic<bool> m_bTraced{false};
 };
 
 C_BuiltinInputHost g_builtinHost;

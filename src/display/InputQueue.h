@@ -30,8 +30,8 @@ struct T_InputQueue {
 };
 
 // Where the input reads find "the calling thread's screen" and how they
-// present it and wait. The screen layer installs its own; tests install
-// fakes.
+// present it and wait. Built in: the screen layer's screens and the real
+// sleep; tests install fakes.
 class I_InputHost {
 public:
     virtual ~I_InputHost() = default;

@@ -1,6 +1,8 @@
 #include "display/TextOut.h"
 
 #include "display/BitmapFont.h"
+#include "display/DDrawScreen.h"
+#include "display/DrawApi.h"
 #include "display/TextTarget.h"
 #include "platform/WinPath.h"
 
@@ -15,14 +17,16 @@ namespace {
 std::atomic<T_TextTargetFinder> g_pfnFinder{nullptr};
 std::atomic<T_TvModeQuery> g_pfnTvMode{nullptr};
 
-std::vector<uint8_t> g_abTitle;     // the whole title file
+// The title file lives in the drawing layer's title buffer; this is what
+// was read into it, valid while that buffer is the one we filled.
+const uint8_t* g_pTitle = nullptr;
 int g_iTitleGlyphs = 0;
 
 bool bValidSize(int s) { return s == 16 || s == 20 || s == 24 || s == 32 || s == 40; }
 
 C_BitmapFont* pFontOfSize(int iSize) { return pGetBitmapFont(iSize - 16); }
 
-T_FontSizes* pSizes(I_TextTarget* t) { return t ? t->rFontSizes().get() : nullptr; }
+T_FontSizes* pSizes(I_TextTarget* t) { return t ? t->pFontSizes() : nullptr; }
 
 void vDraw(C_BitmapFont* f, I_TextTarget* t, int x, int y, std::string_view s, uint32_t color, bool vertical,
            int kind) {
@@ -32,9 +36,34 @@ void vDraw(C_BitmapFont* f, I_TextTarget* t, int x, int y, std::string_view s, u
 }  // namespace
 
 I_TextTarget* pCurrentTextTarget() {
-    T_TextTargetFinder pfn = g_pfnFinder.load();
-    return pfn ? pfn() : nullptr;
+    if (T_TextTargetFinder pfn = g_pfnFinder.load()) return pfn();
+    return pTextTargetOf(pCurrentScreen());
 }
+
+I_TextTarget* pTextTargetOf(C_DDrawScreen* pScreen) {
+    if (!pScreen) return nullptr;
+    thread_local C_ScreenTextTarget t_target;
+    t_target.m_pScreen = pScreen;
+    return &t_target;
+}
+
+void C_ScreenTextTarget::vLock() { m_pScreen->m_csLock.lock(); }
+void C_ScreenTextTarget::vUnlock() { m_pScreen->m_csLock.unlock(); }
+void C_ScreenTextTarget::vSetTextColor(uint32_t dwValue, int iKind) { m_pScreen->vSetTextColor(dwValue, iKind); }
+uint32_t C_ScreenTextTarget::dwDrawPixel() { return m_pScreen->m_dwDrawPixel; }
+void C_ScreenTextTarget::vDrawBitmap1(int x, int y, const uint8_t* pBits, int iWidth, int iHeight) {
+    m_pScreen->vDrawBitmap1(x, y, pBits, iWidth, iHeight);
+}
+void C_ScreenTextTarget::vOutTextXY8x8(int x, int y, std::string_view sText) {
+    // The drawing call acts on the caller's screen, which is this one on
+    // the only path that asks for it.
+    ::vOutTextXY8x8(x, y, std::string(sText));
+}
+int C_ScreenTextTarget::iWidth() { return m_pScreen->m_nWidth; }
+int C_ScreenTextTarget::iHeight() { return m_pScreen->m_nHeight; }
+int C_ScreenTextTarget::iResolutionClass() { return m_pScreen->m_nResolutionClass; }
+T_FontSizes* C_ScreenTextTarget::pFontSizes() { return static_cast<T_FontSizes*>(m_pScreen->m_pFontSizes.get()); }
+void C_ScreenTextTarget::vSetFontSizes(std::shared_ptr<T_FontSizes> pSizes) { m_pScreen->m_pFontSizes = std::move(pSizes); }
 
 void vSetTextTargetFinder(T_TextTargetFinder pfn) { g_pfnFinder.store(pfn); }
 
@@ -46,16 +75,20 @@ int iFontSizeForResolution(int w, int h) {
     return 40;
 }
 
+bool bInitScreenFontSizes(C_DDrawScreen* pScreen) {
+    return bInitScreenFontSizes(pScreen ? pTextTargetOf(pScreen) : nullptr);
+}
+
 bool bInitScreenFontSizes(I_TextTarget* pScreen) {
     if (!pScreen) pScreen = pCurrentTextTarget();
     if (!pScreen) return false;
     int size = iFontSizeForResolution(pScreen->iWidth(), pScreen->iHeight());
-    auto& rec = pScreen->rFontSizes();
-    if (rec) {
+    if (T_FontSizes* rec = pScreen->pFontSizes()) {
         rec->iMain = size;
     } else {
-        rec = std::make_unique<T_FontSizes>();
-        rec->iMain = rec->iSecond = rec->iThird = size;
+        auto p = std::make_shared<T_FontSizes>();
+        p->iMain = p->iSecond = p->iThird = size;
+        pScreen->vSetFontSizes(std::move(p));
     }
     return true;
 }
@@ -116,6 +149,11 @@ void vTextOutSecondFont(int x, int y, std::string_view sText, int iColor) {
     vDraw(pGetFontByKind(t, FONT_KIND_SECOND), t, x, y, sText, static_cast<uint32_t>(iColor), false, 0);
 }
 
+void vTextOutThirdFont(int x, int y, std::string_view sText, uint32_t dwColor, C_DDrawScreen* pScreen,
+                       int iColorKind) {
+    vTextOutThirdFont(x, y, sText, dwColor, pScreen ? pTextTargetOf(pScreen) : nullptr, iColorKind);
+}
+
 void vTextOutThirdFont(int x, int y, std::string_view sText, uint32_t dwColor, I_TextTarget* pScreen,
                        int iColorKind) {
     I_TextTarget* t = pScreen ? pScreen : pCurrentTextTarget();
@@ -170,16 +208,6 @@ void C_TextPen::vTextOut(int x, int y, std::string_view sText) {
     vDraw(m_pFont, m_pScreen, x, y, sText, m_dwColor, false, m_iColorKind);
 }
 
-uint8_t* pAllocTitleFontBuffer(uint32_t dwSize) {
-    g_abTitle.assign(dwSize, 0);
-    return dwSize ? g_abTitle.data() : nullptr;
-}
-
-void vFreeTitleFontBuffer() {
-    std::vector<uint8_t>().swap(g_abTitle);
-    g_iTitleGlyphs = 0;
-}
-
 void vSetTvModeQuery(T_TvModeQuery pfn) { g_pfnTvMode.store(pfn); }
 
 namespace {
@@ -194,11 +222,14 @@ bool bReadTitleFile(const char* pszName) {
     std::fseek(f, 0, SEEK_SET);
     int count = (len > 0 && len % kTitleGlyphBytes == 0) ? static_cast<int>(len / kTitleGlyphBytes) : 0;
     if (count > 1) {
-        uint8_t* p = pAllocTitleFontBuffer(static_cast<uint32_t>(len));
-        if (p && std::fread(p, 1, static_cast<size_t>(len), f) == static_cast<size_t>(len))
+        uint8_t* p = pAllocTitleFontBuffer(static_cast<int32_t>(len));
+        if (p && std::fread(p, 1, static_cast<size_t>(len), f) == static_cast<size_t>(len)) {
+            g_pTitle = p;
             g_iTitleGlyphs = count;
-        else
+        } else {
             vFreeTitleFontBuffer();
+            g_pTitle = nullptr;
+        }
     }
     std::fclose(f);
     return true;
@@ -207,11 +238,12 @@ bool bReadTitleFile(const char* pszName) {
 }  // namespace
 
 void vLoadTitleFont() {
-    if (g_abTitle.empty()) {
+    if (!g_pTitle || g_pTitle != pTitleFontBuffer()) {
+        g_pTitle = nullptr;
         if (!bReadTitleFile("NEW_TITL.FNT")) bReadTitleFile("TITLE.FNT");
     }
     I_TextTarget* t = pCurrentTextTarget();
-    if (g_abTitle.empty() || g_iTitleGlyphs <= 0 || !t) return;
+    if (!g_pTitle || g_iTitleGlyphs <= 0 || !t) return;
     T_FontSizes* sizes = pSizes(t);
     int H = t->iHeight(), S = sizes ? sizes->iMain : 0;
     int T = (H - 4 * S - 230) / 4;
@@ -227,7 +259,7 @@ void vLoadTitleFont() {
     } kLayers[] = {{6, 8}, {4, 7}, {2, 0}, {0, 15}};
     C_TextTargetLock lock(*t);
     for (int i = 0; i < g_iTitleGlyphs; ++i, y += g) {
-        const uint8_t* glyph = g_abTitle.data() + static_cast<size_t>(i) * kTitleGlyphBytes;
+        const uint8_t* glyph = g_pTitle + static_cast<size_t>(i) * kTitleGlyphBytes;
         for (const auto& l : kLayers) {
             t->vSetTextColor(l.color, 0);
             t->vDrawBitmap1(x + l.d, y + l.d, glyph, 64, 64);

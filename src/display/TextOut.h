@@ -20,8 +20,11 @@ enum : int {
 };
 
 int iFontSizeForResolution(int iWidth, int iHeight);
+class C_DDrawScreen;
+
 // Null: the caller's screen. False without a screen.
-bool bInitScreenFontSizes(I_TextTarget* pScreen = nullptr);
+bool bInitScreenFontSizes(C_DDrawScreen* pScreen = nullptr);
+bool bInitScreenFontSizes(I_TextTarget* pScreen);
 C_BitmapFont* pGetFontByKind(I_TextTarget* pScreen, int iKind);
 int iGetFontSizeByKind(int iKind);
 
@@ -31,8 +34,10 @@ bool bSetFontSize(int iSize);
 bool bSetSecondFontSize(int iSize);
 bool bSetThirdFontSize(int iSize);
 void vTextOutSecondFont(int x, int y, std::string_view sText, int iColor);
-void vTextOutThirdFont(int x, int y, std::string_view sText, uint32_t dwColor, I_TextTarget* pScreen = nullptr,
+void vTextOutThirdFont(int x, int y, std::string_view sText, uint32_t dwColor, C_DDrawScreen* pScreen = nullptr,
                        int iColorKind = 0);
+void vTextOutThirdFont(int x, int y, std::string_view sText, uint32_t dwColor, I_TextTarget* pScreen,
+                       int iColorKind);
 void vTextOutByKind(int x, int y, std::string_view sText, int iColor, int iKind);
 void vTextOutSize(int x, int y, std::string_view sText, int iColor, int iSize);
 int iGetFontSize();
@@ -53,9 +58,8 @@ public:
     int m_iColorKind = 0;
 };
 
-// The title font: 64 x 64 glyphs of 512 bytes.
-uint8_t* pAllocTitleFontBuffer(uint32_t dwSize);
-void vFreeTitleFontBuffer();
+// The title font: 64 x 64 glyphs of 512 bytes, read into the drawing
+// layer's title buffer (pAllocTitleFontBuffer) once.
 void vLoadTitleFont();
 // The TV mode of the command line moves the title column down on 640 x 480.
 using T_TvModeQuery = bool (*)();

@@ -30,8 +30,9 @@ public:
     virtual int iWidth() = 0;    // drawing size
     virtual int iHeight() = 0;
     virtual int iResolutionClass() = 0;
-    // The font-size record, owned by the screen.
-    virtual std::unique_ptr<T_FontSizes>& rFontSizes() = 0;
+    // The font-size record, owned by the screen; null until created.
+    virtual T_FontSizes* pFontSizes() = 0;
+    virtual void vSetFontSizes(std::shared_ptr<T_FontSizes> pSizes) = 0;
 };
 
 // RAII for the screen lock around a whole text.
@@ -46,8 +47,34 @@ private:
     I_TextTarget& m_t;
 };
 
+class C_DDrawScreen;
+
+// A screen of the screen layer seen as a text target.
+class C_ScreenTextTarget : public I_TextTarget {
+public:
+    explicit C_ScreenTextTarget(C_DDrawScreen* pScreen = nullptr) : m_pScreen(pScreen) {}
+    void vLock() override;
+    void vUnlock() override;
+    void vSetTextColor(uint32_t dwValue, int iKind) override;
+    uint32_t dwDrawPixel() override;
+    void vDrawBitmap1(int x, int y, const uint8_t* pBits, int iWidth, int iHeight) override;
+    void vOutTextXY8x8(int x, int y, std::string_view sText) override;
+    int iWidth() override;
+    int iHeight() override;
+    int iResolutionClass() override;
+    T_FontSizes* pFontSizes() override;
+    void vSetFontSizes(std::shared_ptr<T_FontSizes> pSizes) override;
+
+    C_DDrawScreen* m_pScreen;
+};
+
+// The text target of a screen (null for null); one per thread, re-aimed on
+// every call, as each thread draws only on its own screen.
+I_TextTarget* pTextTargetOf(C_DDrawScreen* pScreen);
+
 // The calling thread's screen (the first screen when it owns none), or
-// null without screens. The screen layer installs the finder.
+// null without screens. Tests install a finder of their own.
 I_TextTarget* pCurrentTextTarget();
 using T_TextTargetFinder = I_TextTarget* (*)();
+// Null restores the screen layer's finder.
 void vSetTextTargetFinder(T_TextTargetFinder pfn);

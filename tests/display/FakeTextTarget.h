@@ -29,12 +29,13 @@ public:
     int iWidth() override { return m_iWidth; }
     int iHeight() override { return m_iHeight; }
     int iResolutionClass() override { return m_iResClass; }
-    std::unique_ptr<T_FontSizes>& rFontSizes() override { return m_pSizes; }
+    T_FontSizes* pFontSizes() override { return m_pSizes.get(); }
+    void vSetFontSizes(std::shared_ptr<T_FontSizes> p) override { m_pSizes = std::move(p); }
 
     int m_iWidth = 1024, m_iHeight = 768, m_iResClass = 4;
     uint32_t m_dwColor = 0, m_dwDrawPixel = 0xABCDEF;
     int m_iKind = -1, m_iLockDepth = 0, m_iLocks = 0;
-    std::unique_ptr<T_FontSizes> m_pSizes;
+    std::shared_ptr<T_FontSizes> m_pSizes;
     std::vector<T_Draw> m_aDraws;
     std::string m_s8x8;
 };

@@ -1,6 +1,7 @@
 #include "display/TextOut.h"
 
 #include "display/BitmapFont.h"
+#include "display/DrawApi.h"
 #include "FakeTextTarget.h"
 #include "FontFixture.h"
 
@@ -55,7 +56,7 @@ TEST_F(TextOutTest, RecordStartsFromTheDrawingSizeAndResetsOnlyTheMainSize) {
     EXPECT_TRUE(bSetSecondFontSize(16));
     EXPECT_TRUE(bSetThirdFontSize(40));
     m_screen.m_iWidth = 1280, m_screen.m_iHeight = 1024;
-    ASSERT_TRUE(bInitScreenFontSizes(&m_screen));
+    ASSERT_TRUE(bInitScreenFontSizes(static_cast<I_TextTarget*>(&m_screen)));
     EXPECT_EQ(iGetFontSize(), 40);
     EXPECT_EQ(iGetSecondFontSize(), 16);
     EXPECT_EQ(iGetThirdFontSize(), 40);
@@ -85,7 +86,7 @@ TEST_F(TextOutTest, EachCallDrawsWithItsSize) {
     } cases[] = {
         {"main", [] { vTextOut(0, 0, "A", 0x123456, 0, 1); }, 10, 0x123456, 1},
         {"second", [] { vTextOutSecondFont(0, 0, "A", 3); }, 12, 3, 0},
-        {"third", [] { vTextOutThirdFont(0, 0, "A", 77, nullptr, 2); }, 20, 77, 2},
+        {"third", [] { vTextOutThirdFont(0, 0, "A", 77, static_cast<I_TextTarget*>(nullptr), 2); }, 20, 77, 2},
         {"kind 0", [] { vTextOutByKind(0, 0, "A", 4, FONT_KIND_MAIN); }, 10, 4, 0},
         {"kind 1", [] { vTextOutByKind(0, 0, "A", 4, FONT_KIND_THIRD); }, 20, 4, 0},
         {"kind 2", [] { vTextOutByKind(0, 0, "A", 4, FONT_KIND_SECOND); }, 12, 4, 0},
@@ -197,6 +198,19 @@ TEST_F(TextOutTest, NewTitleFileWinsAndTvModeMovesItDown) {
     ASSERT_EQ(m_screen.m_aDraws.size(), 8u);
     EXPECT_EQ(m_screen.m_aDraws[3].y, 82 + (134 - 64) / 2);
     EXPECT_EQ(m_screen.m_aDraws[7].y, 82 + (134 - 64) / 2 + 134);
+}
+
+TEST_F(TextOutTest, TitleIsReadOnceAndAgainAfterItsBufferWasFreed) {
+    vWriteTitle(m_root, "TITLE.FNT", 2);
+    ASSERT_TRUE(bInitScreenFontSizes());
+    vLoadTitleFont();
+    vWriteTitle(m_root, "TITLE.FNT", 3);
+    vLoadTitleFont();
+    EXPECT_EQ(m_screen.m_aDraws.size(), 16u) << "the file is read once";
+    vFreeTitleFontBuffer();
+    m_screen.m_aDraws.clear();
+    vLoadTitleFont();
+    EXPECT_EQ(m_screen.m_aDraws.size(), 12u) << "a freed buffer is read again, never used after its end";
 }
 
 TEST_F(TextOutTest, TitleFileOfBadLengthOrOneGlyphDrawsNothing) {
