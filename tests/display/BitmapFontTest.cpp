@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,15 +16,18 @@ namespace {
 
 class BitmapFontTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        for (int size : {16, 20, 24, 32, 40}) vWriteSet(m_root.screen(), size);
+    // Writes the files of one size once (the Chinese files are megabytes).
+    void vWrite(int size) {
+        if (m_written.insert(size).second) vWriteSet(m_root.screen(), size);
     }
     C_BitmapFont& rLoad(int size) {
+        vWrite(size);
         m_font = std::make_unique<C_BitmapFont>();
         EXPECT_TRUE(m_font->bInit(size));
         return *m_font;
     }
     C_TempRoot m_root;
+    std::set<int> m_written;
     std::unique_ptr<C_BitmapFont> m_font;
     C_FakeTextTarget m_screen;
 };
@@ -117,6 +121,7 @@ TEST_F(BitmapFontTest, MetricsOfEverySize) {
 
 TEST_F(BitmapFontTest, TruncatedLastGlyphIsNotRead) {
     // Chinese file cut in the middle of glyph 66 (中): only whole glyphs draw.
+    vWrite(24);
     std::vector<uint8_t> k;
     for (int i = 0; i < 66; ++i) {
         auto g = vGlyph(TAG_CHINESE, i, 72);
@@ -132,6 +137,7 @@ TEST_F(BitmapFontTest, TruncatedLastGlyphIsNotRead) {
 }
 
 TEST_F(BitmapFontTest, MissingUserFileStillLoads) {
+    vWrite(24);
     std::filesystem::remove(m_root.screen() / "USR.24");
     C_BitmapFont& f = rLoad(24);
     EXPECT_TRUE(f.m_bLoaded);
@@ -143,7 +149,7 @@ TEST_F(BitmapFontTest, MissingUserFileStillLoads) {
 TEST_F(BitmapFontTest, MissingRequiredFileLeavesTheSetUnloaded) {
     for (const char* name : {"K.24", "SPC.24", "ASC.24"}) {
         SCOPED_TRACE(name);
-        for (int size : {24}) vWriteSet(m_root.screen(), size);
+        vWriteSet(m_root.screen(), 24, {10, 10, 0});
         std::filesystem::remove(m_root.screen() / name);
         C_BitmapFont f;
         EXPECT_FALSE(f.bInit(24));
@@ -157,13 +163,14 @@ TEST_F(BitmapFontTest, MissingRequiredFileLeavesTheSetUnloaded) {
 TEST_F(BitmapFontTest, FolderFallsBackToTheWorkingFolder) {
     // No SCREEN folder: the files are looked for in the data root itself.
     std::filesystem::rename(m_root.screen(), m_root.root() / "elsewhere");
-    vWriteSet(m_root.root(), 16);
+    vWriteSet(m_root.root(), 16, {10, 10, 0});
     C_BitmapFont f;
     EXPECT_TRUE(f.bInit(16));
     EXPECT_EQ(f.m_sFolder, "");
 }
 
 TEST_F(BitmapFontTest, FileNamesMatchByLetterCase) {
+    vWrite(20);
     std::filesystem::rename(m_root.screen() / "ASC.20", m_root.screen() / "asc.20");
     EXPECT_TRUE(rLoad(20).m_bLoaded);
 }
@@ -172,6 +179,7 @@ std::vector<std::string> g_lines;
 void vCollect(const char* psz) { g_lines.emplace_back(psz); }
 
 TEST_F(BitmapFontTest, LoadAllSetsReportsProgress) {
+    for (int size : {16, 20, 24, 32, 40}) vWriteSet(m_root.screen(), size, {10, 10, 0});
     g_lines.clear();
     vSetStartupLineSink(&vCollect);
     std::filesystem::remove(m_root.screen() / "M.32");
