@@ -9,7 +9,7 @@ struct T_InputEvent;
 
 // What the filter needs from the subsystems above the screen layer. The
 // program installs the real services; until one is wired the built-in
-// hooks trace the missing piece once and do nothing.
+// hooks trace each missing service once and do nothing.
 class I_KeyFilterHooks {
 public:
     virtual ~I_KeyFilterHooks() = default;
