@@ -215,6 +215,8 @@ uint8_t* pAllocTitleFontBuffer(int32_t lSize) {
 
 void vFreeTitleFontBuffer() { s_pTitleFontBuffer.reset(); }
 
+uint8_t* pTitleFontBuffer() { return s_pTitleFontBuffer.get(); }
+
 T_SavedImage::T_SavedImage(int x2, int y2) {
     const int32_t lSize = lImageSize(0, 0, x2, y2);
     if (lSize <= 0) return;

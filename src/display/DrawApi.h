@@ -86,6 +86,8 @@ void vDrawStatusText(const std::string& sText);
 void vFillPolygon(int nPoints, const T_Point* pPoints);
 uint8_t* pAllocTitleFontBuffer(int32_t lSize);
 void vFreeTitleFontBuffer();
+// The title buffer now, or null.
+uint8_t* pTitleFontBuffer();
 
 // The start-up status line: y starts at 40; the start-up trace moves it on.
 extern int g_iStatusTextY;

@@ -10,6 +10,7 @@ std::unique_ptr<I_ScreenBackend> pCreateWindowBackend() { return nullptr; }
 #else
 
 #include "display/DDrawScreen.h"
+#include "display/InputMessages.h"
 #include "display/ScreenManager.h"
 #include "display/WinMsg.h"
 #include "foundation/BugOut.h"
@@ -25,57 +26,6 @@ std::unique_ptr<I_ScreenBackend> pCreateWindowBackend() { return nullptr; }
 #include <thread>
 
 namespace {
-
-// Windows virtual-key codes of the SDL keys, for the key messages.
-int iVirtualKey(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
-    if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
-    if (k >= SDLK_F1 && k <= SDLK_F12) return 0x70 + (k - SDLK_F1);
-    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return 0x61 + (k - SDLK_KP_1);
-    switch (k) {
-    case SDLK_BACKSPACE: return 0x08;
-    case SDLK_TAB: return 0x09;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return 0x0D;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return 0x10;
-    case SDLK_LCTRL: case SDLK_RCTRL: return 0x11;
-    case SDLK_LALT: case SDLK_RALT: return 0x12;
-    case SDLK_PAUSE: return 0x13;
-    case SDLK_CAPSLOCK: return 0x14;
-    case SDLK_ESCAPE: return 0x1B;
-    case SDLK_SPACE: return 0x20;
-    case SDLK_PAGEUP: return 0x21;
-    case SDLK_PAGEDOWN: return 0x22;
-    case SDLK_END: return 0x23;
-    case SDLK_HOME: return 0x24;
-    case SDLK_LEFT: return 0x25;
-    case SDLK_UP: return 0x26;
-    case SDLK_RIGHT: return 0x27;
-    case SDLK_DOWN: return 0x28;
-    case SDLK_PRINTSCREEN: return 0x2C;
-    case SDLK_INSERT: return 0x2D;
-    case SDLK_DELETE: return 0x2E;
-    case SDLK_KP_0: return 0x60;
-    case SDLK_KP_MULTIPLY: return 0x6A;
-    case SDLK_KP_PLUS: return 0x6B;
-    case SDLK_KP_MINUS: return 0x6D;
-    case SDLK_KP_PERIOD: return 0x6E;
-    case SDLK_KP_DIVIDE: return 0x6F;
-    case SDLK_NUMLOCKCLEAR: return 0x90;
-    case SDLK_SCROLLLOCK: return 0x91;
-    case SDLK_SEMICOLON: return 0xBA;
-    case SDLK_EQUALS: return 0xBB;
-    case SDLK_COMMA: return 0xBC;
-    case SDLK_MINUS: return 0xBD;
-    case SDLK_PERIOD: return 0xBE;
-    case SDLK_SLASH: return 0xBF;
-    case SDLK_BACKQUOTE: return 0xC0;
-    case SDLK_LEFTBRACKET: return 0xDB;
-    case SDLK_BACKSLASH: return 0xDC;
-    case SDLK_RIGHTBRACKET: return 0xDD;
-    case SDLK_QUOTE: return 0xDE;
-    default: return 0;
-    }
-}
 
 int64_t llPoint(int x, int y) { return int64_t(uint16_t(int16_t(x))) | (int64_t(uint16_t(int16_t(y))) << 16); }
 
@@ -448,7 +398,7 @@ private:
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const bool bUp = e.type == SDL_KEYUP;
-            const int vk = iVirtualKey(e.key.keysym.sym);
+            const int vk = iSdlKeyToVirtualKey(e.key.keysym.sym);
             if (!vk) break;
             const bool bAlt = e.key.keysym.mod & KMOD_ALT;
             const uint32_t uMsg = bAlt || vk == 0x12 ? (bUp ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (bUp ? WM_KEYUP : WM_KEYDOWN);
@@ -456,10 +406,12 @@ private:
             break;
         }
         case SDL_TEXTINPUT: {
-            // Characters arrive in the program's code page, a double-byte
-            // character as two messages, lead byte first.
-            const std::string s = N_Platform::sUtf8ToBig5(e.text.text);
-            for (unsigned char c : s) iScreenWindowProc(e.text.windowID, WM_CHAR, c, 1);
+            // Characters arrive in the program's code page: ASCII as
+            // character messages, others as input-method characters; none
+            // while Ctrl or Alt is held (those keys came as key codes).
+            std::vector<T_WindowMessage> vMsgs;
+            vTextInputMessages(e.text.text, iSdlModToKeyBits(uint16_t(SDL_GetModState())), vMsgs);
+            for (const T_WindowMessage& m : vMsgs) iScreenWindowProc(e.text.windowID, m.uMsg, m.wParam, m.lParam);
             break;
         }
         case SDL_MOUSEMOTION:

@@ -1,0 +1,71 @@
+#pragma once
+// One input queue per screen. The main thread turns window events into key
+// codes and events and appends them to the queue of the screen that owns
+// the window; the screen's own thread reads them. Mouse moves are
+// coalesced into one pending move so that a fast mouse never floods a queue.
+#include <cstdint>
+#include <deque>
+#include <mutex>
+
+struct T_InputEvent {
+    uint16_t wCode = 0;   // key code, KEY_CHAR_EVENT or a mouse code
+    uint8_t cFlags = 0;   // modifiers / mouse button flags / character byte count
+    int16_t nX = 0;       // mouse x, or the character bytes in text order
+    int16_t nY = 0;       // mouse y
+};
+
+struct T_InputQueue {
+    uint32_t dwMoveCount = 0;   // moves counted while tracking was on
+    uint32_t dwMoveTaken = 0;   // dwMoveCount when the pending move was handed out
+    T_InputEvent tLastMove;     // also the last known mouse position
+    std::deque<T_InputEvent> events;
+    uint8_t cTrackMoves = 0;
+    std::mutex lock;
+
+    void vPush(const T_InputEvent& ev);
+    bool bPop(T_InputEvent& ev);
+    // Switches move delivery; returns the previous setting.
+    bool bSetTrackMoves(bool bOn);
+    T_InputEvent tLastMoveEvent();
+};
+
+// Where the input reads find "the calling thread's screen" and how they
+// present it and wait. Built in: the screen layer's screens and the real
+// sleep; tests install fakes.
+class I_InputHost {
+public:
+    virtual ~I_InputHost() = default;
+    virtual int iCurrentScreenIndex() = 0;
+    // Presents the caller's screen when something was drawn.
+    virtual void vFlushScreen() = 0;
+    // Finds the caller's screen (the first one when it owns none) and
+    // presents it under its lock.
+    virtual void vFlushScreenLocked() = 0;
+    virtual void vSleep(uint32_t dwMilliseconds) = 0;
+};
+I_InputHost& rInputHost();
+// Null restores the built-in host. The caller keeps the host alive.
+void vSetInputHost(I_InputHost* pHost);
+
+// The queue array, one per screen (0 to 499 queues).
+void vCreateInputQueues(int iScreenCount);
+int iInputQueueCount();
+T_InputQueue* pInputQueue(int iScreen);
+
+int iVirtualKeyToKeyCode(int iVirtualKey);
+int iShiftedChar(int iBaseKey);
+int iMakeKeyCode(int iVirtualKey, int iModifiers);
+
+// Producers (main thread).
+void vPostInputEvent(int iCode, int iFlags, int iScreen, int iX, int iY);
+void vPostCharEvent(int iScreen, uint16_t wChar);
+void vPostTextEvent(int iScreen, int iValue);
+// A screen feeding its own key loop.
+bool bPostKey(int iCode, int iFlags);
+
+// Consumers (the screen's own thread).
+int iReadInputEvent(T_InputEvent& ev);
+bool bGetMousePos(int& iX, int& iY);
+// Mouse-move delivery of the caller's screen; returns the previous setting
+// (false also when the screen has no queue).
+bool bSetMoveTracking(bool bOn);

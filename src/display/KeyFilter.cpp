@@ -1,0 +1,163 @@
+#include "display/KeyFilter.h"
+
+#include "display/InputQueue.h"
+#include "display/KeyCode.h"
+#include "foundation/BugOut.h"
+#include "platform/Clock.h"
+#include "platform/WinPath.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+class C_BuiltinKeyFilterHooks : public I_KeyFilterHooks {
+public:
+    bool bCheckExitRequest() override { return vMissing(0, "exit test"), false; }
+    void vShowEmergencyNews() override { vMissing(1, "emergency news"); }
+    bool bRestartPending() override { return vMissing(2, "restart flags"), false; }
+    void vSetRestartExit() override { vMissing(2, "restart flags"); }
+    void vBackgroundRoutine() override { vMissing(3, "background routine"); }
+    int iAskYesNo(int, const std::string&) override { return vMissing(4, "yes/no dialog"), 0; }
+    void vSaveSnapshot() override { vMissing(5, "screen snapshot"); }
+    std::string sDrawConnectionStatus() override { return vMissing(6, "connection status screen"), std::string(); }
+    void vRedrawConnectionStatus() override { vMissing(6, "connection status screen"); }
+    void vRestoreStatusScreen() override { vMissing(6, "connection status screen"); }
+    void vAppendServerNodeList(std::string&) override { vMissing(7, "server node list"); }
+
+private:
+    void vMissing(int i, const char* pszWhat) {
+        if (!m_abTraced[i].exchange(true)) iBugOut(0, "key filter: %s not attached", pszWhat);
+    }
+    std::atomic<bool> m_abTraced[8]{};
+};
+
+C_BuiltinKeyFilterHooks g_builtinHooks;
+std::atomic<I_KeyFilterHooks*> g_pHooks{nullptr};
+
+// Plain flag shared by all screen threads: it only keeps one question from
+// stacking on another.
+std::atomic<bool> g_bPrintQuestionOpen{false};
+
+// Text-mode file: CR LF line ends.
+void vWriteStatusFile(const std::string& sText) {
+    FILE* f = N_Platform::pOpenFile("CntSta.txt", "wb");
+    if (!f) {
+        iBugOut(0, "CntSta.txt cannot be written");
+        return;
+    }
+    std::string out;
+    out.reserve(sText.size() + sText.size() / 16);
+    for (size_t i = 0; i < sText.size(); ++i) {
+        if (sText[i] == '\n' && (i == 0 || sText[i - 1] != '\r')) out += '\r';
+        out += sText[i];
+    }
+    std::fwrite(out.data(), 1, out.size(), f);
+    std::fclose(f);
+}
+
+}  // namespace
+
+I_KeyFilterHooks& rKeyFilterHooks() {
+    I_KeyFilterHooks* p = g_pHooks.load(std::memory_order_acquire);
+    return p ? *p : g_builtinHooks;
+}
+
+void vSetKeyFilterHooks(I_KeyFilterHooks* pHooks) { g_pHooks.store(pHooks, std::memory_order_release); }
+
+bool bPrintQuestionOpen() { return g_bPrintQuestionOpen.load(); }
+
+int iPollKeyRaw() {
+    I_InputHost& host = rInputHost();
+    host.vFlushScreen();
+    host.vSleep(10);
+    T_InputEvent ev;
+    int code = iReadInputEvent(ev);
+    return code == KEY_CHAR_EVENT ? 0 : code;
+}
+
+int iPollKey() {
+    if (rKeyFilterHooks().bCheckExitRequest()) return KEY_CLOSING;
+    I_InputHost& host = rInputHost();
+    host.vFlushScreen();
+    host.vSleep(10);
+    T_InputEvent ev;
+    uint32_t code = static_cast<uint32_t>(iReadInputEvent(ev));
+    if (code == KEY_CHAR_EVENT) code = 0;  // its key event, if any, follows
+    vFilterGlobalKey(code);
+    return static_cast<int>(code);
+}
+
+int iWaitKey() {
+    int code = iPollKey();
+    while (code == 0) {
+        I_InputHost& host = rInputHost();
+        host.vFlushScreenLocked();
+        host.vSleep(10);
+        code = iPollKey();
+    }
+    return code;
+}
+
+void vFilterGlobalKey(uint32_t& dwCode) {
+    I_KeyFilterHooks& hooks = rKeyFilterHooks();
+    hooks.vShowEmergencyNews();
+    if (dwCode == KEY_CTRL_A) {
+        vShowConnectionStatus();
+        dwCode = 0;
+    } else if (dwCode == KEY_PRINT_SCRN && !g_bPrintQuestionOpen.load()) {
+        vAskPrintScreen();
+        dwCode = 0;
+    } else if (hooks.bRestartPending()) {
+        hooks.vSetRestartExit();
+        dwCode = KEY_CLOSING;
+    }
+    hooks.vBackgroundRoutine();
+}
+
+void vFilterGlobalKeyEvent(T_InputEvent& ev) {
+    uint32_t code = ev.wCode;
+    vFilterGlobalKey(code);
+    ev.wCode = static_cast<uint16_t>(code);
+}
+
+void vAskPrintScreen() {
+    g_bPrintQuestionOpen.store(true);
+    if (rKeyFilterHooks().iAskYesNo(1, "確定列印嗎?") == 1) rKeyFilterHooks().vSaveSnapshot();
+    g_bPrintQuestionOpen.store(false);
+}
+
+void vShowConnectionStatus() {
+    I_KeyFilterHooks& hooks = rKeyFilterHooks();
+    I_InputHost& host = rInputHost();
+    std::string sText = hooks.sDrawConnectionStatus();
+    hooks.vAppendServerNodeList(sText);
+    vWriteStatusFile(sText);
+
+    uint32_t dwLast = N_Platform::dwGetTickCount();
+    for (;;) {
+        uint32_t dwNow = N_Platform::dwGetTickCount();
+        // A wrap of the tick count counts as elapsed too.
+        if (dwNow < dwLast || dwNow - dwLast > 1000) {
+            hooks.vRedrawConnectionStatus();
+            dwLast = dwNow;
+        }
+        host.vFlushScreenLocked();
+        host.vSleep(10);
+        T_InputEvent ev;
+        int code = iReadInputEvent(ev);
+        if (code == 0) continue;
+        if (code == KEY_PRINT_SCRN) {
+            if (g_bPrintQuestionOpen.load()) break;
+            vAskPrintScreen();
+            continue;
+        }
+        if (bIsMouseCode(static_cast<uint32_t>(code))) {
+            if (code == MOUSE_LBUTTON_DOWN || code == MOUSE_RBUTTON_DOWN) break;
+            continue;
+        }
+        if (code == KEY_CHAR_EVENT) continue;
+        break;
+    }
+    hooks.vRestoreStatusScreen();
+}

@@ -1,0 +1,124 @@
+// Keys typed into a real window arrive as the program's key codes: a private
+// X server (Xvfb), the window backend, and xdotool typing into the window.
+#include "display/DDrawScreen.h"
+#include "display/InputMessages.h"
+#include "display/InputQueue.h"
+#include "display/KeyCode.h"
+#include "display/ScreenBackend.h"
+#include "display/ScreenManager.h"
+#include "display/ScreenSettings.h"
+#include "FakeInput.h"
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+pid_t iSpawn(const std::vector<std::string>& args, int iFd3 = -1) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (iFd3 >= 0) ::dup2(iFd3, 3);
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+void vStop(pid_t& pid) {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+// A private X server on a display number it picks itself.
+class C_Xvfb {
+public:
+    bool bStart() {
+        int fds[2];
+        if (::pipe(fds) != 0) return false;
+        m_pid = iSpawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, fds[1]);
+        ::close(fds[1]);
+        std::string num;
+        pollfd p{fds[0], POLLIN, 0};
+        while (::poll(&p, 1, 15000) > 0) {
+            char c;
+            if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+            num += c;
+        }
+        ::close(fds[0]);
+        if (num.empty()) return false;
+        m_sDisplay = ":" + num;
+        return true;
+    }
+    ~C_Xvfb() { vStop(m_pid); }
+    std::string m_sDisplay;
+
+private:
+    pid_t m_pid = -1;
+};
+
+TEST(WindowKeys, TypedKeysArriveAsKeyCodes) {
+    C_Xvfb x;
+    ASSERT_TRUE(x.bStart()) << "Xvfb (package xvfb) did not start";
+    ::setenv("DISPLAY", x.m_sDisplay.c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+
+    rScreenSettings() = T_ScreenSettings{};
+    auto backend = pCreateWindowBackend();
+    ASSERT_NE(backend, nullptr);
+    vSetScreenBackend(std::move(backend));
+    ASSERT_TRUE(bCreateScreens());
+    vCreateInputQueues(g_nScreenCount);
+    vResetInputMessageState();
+    g_pScreenManager->m_pfnMessageCallback = &uPostInputMessage;
+    vSetScreenTitle(0, "keytest");
+    vShowAllScreenWindows();
+    vFocusFirstScreen();
+
+    pid_t typer = iSpawn({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^keytest$", "windowfocus",
+                          "--sync", "%1", "mousemove", "--window", "%1", "40", "40", "key", "--delay", "40", "a",
+                          "shift+a", "shift+1", "F1", "shift+F1", "ctrl+a", "alt+F10", "ctrl+alt+shift+F1",
+                          "ctrl+shift+Tab", "alt+z", "Escape"});
+    ASSERT_GT(typer, 0);
+
+    // The codes as a key loop sees them; character events as "c<count>".
+    std::vector<std::string> got;
+    const std::vector<std::string> want = {"c1", "65", "321", "c1", "65", "33", "c1", "144", "400", "577",
+                                           "1177", "1936", "777", "1114", "27"};
+    C_FakeInputHost host;  // reads screen 0's queue
+    N_Platform::vSetClock(nullptr);
+    const uint32_t dwStart = N_Platform::dwGetTickCount();
+    int status = 0;
+    bool bTyperDone = false;
+    while (got.size() < want.size() && !N_Platform::bTickElapsed(N_Platform::dwGetTickCount(), dwStart, 30000)) {
+        pScreenBackend()->bPumpEvents(*g_pScreenManager, 10);
+        T_InputEvent ev;
+        while (iReadInputEvent(ev))
+            got.push_back(ev.wCode == KEY_CHAR_EVENT ? "c" + std::to_string(ev.cFlags) : std::to_string(ev.wCode));
+        if (!bTyperDone && ::waitpid(typer, &status, WNOHANG) == typer) bTyperDone = true;
+    }
+    if (!bTyperDone) {
+        ::kill(typer, SIGTERM);
+        ::waitpid(typer, &status, 0);
+    }
+    EXPECT_EQ(got, want);
+
+    g_pScreenManager->m_pfnMessageCallback = nullptr;
+    vDestroyScreens();
+    vSetScreenBackend(nullptr);
+    vCreateInputQueues(0);
+}
+
+}  // namespace
