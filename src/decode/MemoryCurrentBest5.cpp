@@ -182,3 +182,8 @@ bool L_MemoryCurrent_Best5::bSave(const std::string& sPath) {
     file.vClose();
     return ok;
 }
+
+void L_MemoryCurrent_Best5::vFree() {
+    m_index = {};
+    m_memory.vFree();
+}

@@ -68,6 +68,9 @@ public:
     bool bDecode(int32_t iKind, uint16_t wCode, int32_t iCommodityDecimals, int32_t iPacketDecimals,
                  const uint8_t* pData, int32_t iLength);
     bool bSave(const std::string& sPath);
+    // Releases the books and the layout.
+    void vFree();
+    bool bBuilt() const { return !m_index.aKinds.empty(); }
 
     int32_t iRecordCount() const { return m_index.iRecords; }
     const T_Best5KindIndex& Index() const { return m_index; }
