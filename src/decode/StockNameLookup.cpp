@@ -307,22 +307,24 @@ int32_t iCollectStocksByCodePrefix(const char* pszPrefix, std::vector<int32_t>& 
     return static_cast<int32_t>(aList.size());
 }
 
-int32_t iCollectGroupB(int32_t iWarrantRow, std::vector<int32_t>& aList) {
+namespace {
+int32_t iCollectRelated(const std::multimap<int32_t, int32_t>& (C_StockNameTable::*pMap)() const, int32_t iRow,
+                        std::vector<int32_t>& aList) {
     aList.clear();
     const C_StockNameTable* t = pLoaded();
-    if (!t || iWarrantRow < 0) return 0;
-    auto range = t->mWarrantToUnderlying().equal_range(iWarrantRow);
+    if (!t || iRow < 0) return 0;
+    auto range = (t->*pMap)().equal_range(iRow);
     for (auto it = range.first; it != range.second; ++it) aList.push_back(it->second);
     return static_cast<int32_t>(aList.size());
 }
+}  // namespace
+
+int32_t iCollectGroupB(int32_t iWarrantRow, std::vector<int32_t>& aList) {
+    return iCollectRelated(&C_StockNameTable::mWarrantToUnderlying, iWarrantRow, aList);
+}
 
 int32_t iCollectGroupA(int32_t iUnderlyingRow, std::vector<int32_t>& aList) {
-    aList.clear();
-    const C_StockNameTable* t = pLoaded();
-    if (!t || iUnderlyingRow < 0) return 0;
-    auto range = t->mUnderlyingToWarrant().equal_range(iUnderlyingRow);
-    for (auto it = range.first; it != range.second; ++it) aList.push_back(it->second);
-    return static_cast<int32_t>(aList.size());
+    return iCollectRelated(&C_StockNameTable::mUnderlyingToWarrant, iUnderlyingRow, aList);
 }
 
 int32_t iCollectStockDerivatives(int32_t iRow, std::vector<T_DerivativeRecord>& aList) {

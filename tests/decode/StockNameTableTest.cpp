@@ -533,3 +533,46 @@ TEST_F(NameLookupTest, RelationsDatesAndRedirects) {
 }
 
 }  // namespace
+
+namespace {
+
+// The file bytes written out by hand, independent of the writer's structs.
+TEST_F(StockNameTableTest, WriterProducesTheDocumentedBytes) {
+    std::vector<uint8_t> expected = {
+        0, 0, 0, 0,  8, 0,  3,              // length (patched below), format, sections
+        0, 0, 32, 0, 1, 0,                  // header values: 32 bytes, one record
+        1, 0, 51, 0, 1, 0,                  // one 51-byte stock
+        4, 0, 41, 0, 1, 0,                  // one 41-byte category
+        0, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,  // h0..h3
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,              // h4..h7
+        0, 0x34, 0x12, '2', '3', '3', '0', 0, 0, 0,  // kind, code word, code text
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,             // linked kind/code, reserved, date
+    };
+    const std::string name = "台積電";
+    expected.insert(expected.end(), name.begin(), name.end());
+    expected.resize(expected.size() + 21 - name.size(), 0);
+    expected.push_back(2);                                    // decimals
+    expected.insert(expected.end(), {0, 0, 0, 0, 0, 0, 0xF0, 0x3F});  // tick 1.0
+    expected.insert(expected.end(), {7, 0, 0, 0});
+    const std::string cat = "上市";
+    expected.insert(expected.end(), cat.begin(), cat.end());
+    expected.resize(expected.size() + 25 - cat.size(), 0);
+    expected.insert(expected.end(), {'K', '0', 0, 0, 0, 0, 0, '0', 0, 0, 0, 0});
+    expected[0] = static_cast<uint8_t>(expected.size());
+
+    W w;
+    w.vAddHeader({0, 3, 4, -1, 0, 0, 0, 0});
+    T_StockNameRecord r = W::tStock(0, 0x1234, "2330", "台積電");
+    r.dTickSize = 1.0;
+    w.vAddStocks({r});
+    w.vAddCategories({W::tCategory(7, "上市", "K0", "0")});
+    EXPECT_EQ(w.aImage(), expected);
+
+    vPutFile("XNAME8.STK", expected);
+    ASSERT_TRUE(m_table.bLoad("XNAME8.STK"));
+    EXPECT_EQ(m_table.iHeader(3), -1);
+    EXPECT_EQ(m_table.pFindByCode("2330")->dTickSize, 1.0);
+    EXPECT_EQ(m_table.iFindRowByKindCode(0, 0x1234), 0);
+}
+
+}  // namespace
