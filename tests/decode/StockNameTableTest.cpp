@@ -175,7 +175,7 @@ TEST_F(StockNameTableTest, EveryRowIsFoundByEachIndexWhateverTheCount) {
         w.vAddHeader({0, 0, 0, 0, 0, 0, 0, 0});
         std::vector<T_StockNameRecord> stocks;
         for (int32_t i = 0; i < n; ++i) {
-            char code[8], name[8];
+            char code[16], name[16];
             std::snprintf(code, sizeof code, "%04d", 1000 + 7 * i);
             std::snprintf(name, sizeof name, "N%04d", 9000 - i);
             stocks.push_back(W::tStock(0, static_cast<uint16_t>(3 * i + 1), code, name));
