@@ -1,0 +1,159 @@
+#include "decode/Best5Packer.h"
+
+#include "foundation/DyTableDataFileIO.h"
+
+#include <cstring>
+
+namespace {
+
+// Compact integers of a packet, never read past its end.
+class C_CompactReader {
+public:
+    C_CompactReader(const uint8_t* pData, int32_t iLength, int32_t iPos) : m_p(pData), m_n(iLength), m_i(iPos) {}
+    bool bRead(int64_t& llValue) {
+        if (m_i >= m_n) return false;
+        int32_t extra = m_p[m_i] >> 6;
+        if (m_i + 1 + extra > m_n) return false;
+        llValue = iDecodeDynamicLong(m_p + m_i);
+        m_i += 1 + extra;
+        return true;
+    }
+
+private:
+    const uint8_t* m_p;
+    int32_t m_n;
+    int32_t m_i;
+};
+
+int32_t iMultiplier(int32_t iCode) {
+    static const int32_t k[4] = {1, 2, 5, 10};
+    return k[iCode & 3];
+}
+
+struct T_Scale {
+    bool bVolumeTimesTen;
+    int32_t iPrice;
+    int32_t iVolume;
+    int64_t llDivisor;
+};
+
+T_Scale tScale(uint8_t byScale, int32_t iCommodityDecimals, int32_t iPacketDecimals) {
+    T_Scale s{(byScale & 0x08) != 0, iMultiplier(byScale >> 4), iMultiplier(byScale >> 6), 1};
+    int32_t shift = iPacketDecimals - iCommodityDecimals;
+    if (shift < 0) shift = -shift;
+    for (int32_t i = 0; i < shift && i < 9; ++i) s.llDivisor *= 10;
+    return s;
+}
+
+// One side: a base price and volume, then a step pair per level.
+bool bSide(C_CompactReader& r, int32_t iLevels, const T_Scale& s, int32_t* pPairs, bool bReadBase, int64_t& llBase,
+           int64_t& llBaseVolume) {
+    if (bReadBase) {
+        if (!r.bRead(llBase) || !r.bRead(llBaseVolume)) return false;
+        if (s.bVolumeTimesTen) llBaseVolume *= 10;
+    }
+    for (int32_t i = 0; i < iLevels; ++i) {
+        int64_t p, q;
+        if (!r.bRead(p) || !r.bRead(q)) return false;
+        int64_t price = p * s.iPrice + llBase;
+        // The market-order price is a marker, not a price.
+        if (price != kBest5MarketPrice) price /= s.llDivisor;
+        pPairs[2 * i] = static_cast<int32_t>(price);
+        pPairs[2 * i + 1] = static_cast<int32_t>(q * s.iVolume + llBaseVolume);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool L_Best5_Packer::bUnpack(T_Best5Book& tDest, const uint8_t* pData, int32_t iLength, int32_t iCommodityDecimals,
+                             int32_t iPacketDecimals) {
+    if (!pData || iLength < 2) return false;
+    T_Best5Book book{};
+    int32_t bids = 0, asks = 0;
+    const int32_t form = pData[0] & 3;
+    if (form == 3) {
+        bids = pData[0] >> 2 & 7;
+        asks = pData[0] >> 5 & 7;
+        if (bids > kBest5MaxLevels || asks > kBest5MaxLevels) return false;
+        T_Scale s = tScale(pData[1], iCommodityDecimals, iPacketDecimals);
+        C_CompactReader r(pData, iLength, 2);
+        int64_t base = 0, volume = 0;
+        if (!bSide(r, bids, s, book.aiPair, true, base, volume) ||
+            !bSide(r, asks, s, book.aiPair + 2 * bids, false, base, volume))
+            return false;
+    } else if (form == 1) {
+        bids = pData[1] & 7;
+        if (iLength < kBest5HalfSize + 2) return false;
+        const uint8_t* ask = pData + kBest5HalfSize;
+        if ((ask[0] & 3) != 2) return false;
+        asks = ask[1];
+        if (bids > kBest5MaxLevels || asks > kBest5MaxLevels) return false;
+        T_Scale s = tScale(pData[1], iCommodityDecimals, iPacketDecimals);
+        int64_t base = 0, volume = 0;
+        C_CompactReader rb(pData, kBest5HalfSize, 2);
+        if (!bSide(rb, bids, s, book.aiPair, true, base, volume)) return false;
+        int32_t askLength = iLength - kBest5HalfSize;
+        if (askLength > kBest5HalfSize) askLength = kBest5HalfSize;
+        C_CompactReader ra(ask, askLength, 2);
+        if (!bSide(ra, asks, s, book.aiPair + 2 * bids, true, base, volume)) return false;
+    } else {
+        return false;
+    }
+    book.byFlags = static_cast<uint8_t>(kBest5Changed | bids << 1 | asks << 5);
+    tDest = book;
+    return true;
+}
+
+bool L_Best5_Packer::bGetBestPrices(const T_Best5Book& tBook, int32_t (&aiOut)[4]) {
+    const int32_t bids = iBest5BidLevels(tBook), asks = iBest5AskLevels(tBook);
+    aiOut[0] = bids > 0 ? tBook.aiPair[0] : 0;
+    aiOut[1] = bids > 0 ? tBook.aiPair[1] : 0;
+    aiOut[2] = asks > 0 && bids + asks <= 10 ? tBook.aiPair[2 * bids] : 0;
+    aiOut[3] = asks > 0 && bids + asks <= 10 ? tBook.aiPair[2 * bids + 1] : 0;
+    return bids > 0 || asks > 0;
+}
+
+bool L_Best5_Packer::bUnpackHalves(T_Best5Record& tDest, uint16_t wClass, uint16_t wCode, int32_t iCommodityDecimals,
+                                   int32_t iPacketDecimals, const uint8_t* pData, int32_t iLength,
+                                   int32_t (*paiBest)[4]) {
+    if (!pData || iLength < 2) return false;
+    bool decoded = false;
+    switch (pData[0] & 3) {
+    case 3:
+        decoded = bUnpack(tDest.tBook, pData, iLength, iCommodityDecimals, iPacketDecimals);
+        break;
+    case 1: {
+        // The half is checked against its own length now; joined with its
+        // ask half it lies in a zero-padded buffer.
+        int32_t bids = iLength >= 2 ? (pData[1] & 7) : 0;
+        T_Scale s = tScale(pData[1], 0, 0);
+        C_CompactReader r(pData, iLength < kBest5HalfSize ? iLength : kBest5HalfSize, 2);
+        int32_t pairs[2 * 7];
+        int64_t base = 0, volume = 0;
+        m_bPending = false;
+        if (bids > kBest5MaxLevels || !bSide(r, bids, s, pairs, true, base, volume)) return false;
+        m_bPending = true;
+        m_wClass = wClass;
+        m_wCode = wCode;
+        std::memset(m_abyHalves, 0, sizeof m_abyHalves);
+        std::memcpy(m_abyHalves, pData, static_cast<size_t>(iLength < kBest5HalfSize ? iLength : kBest5HalfSize));
+        return false;
+    }
+    case 2: {
+        // An ask half belongs to the bid half of its own commodity only.
+        if (!m_bPending || wClass != m_wClass || wCode != m_wCode) return false;
+        int32_t n = iLength < kBest5HalfSize ? iLength : kBest5HalfSize;
+        std::memset(m_abyHalves + kBest5HalfSize, 0, kBest5HalfSize);
+        std::memcpy(m_abyHalves + kBest5HalfSize, pData, static_cast<size_t>(n));
+        decoded = bUnpack(tDest.tBook, m_abyHalves, kBest5HalfSize + n, iCommodityDecimals, iPacketDecimals);
+        break;
+    }
+    default:
+        return false;
+    }
+    if (!decoded) return false;
+    tDest.wCode = wCode;
+    if (paiBest) bGetBestPrices(tDest.tBook, *paiBest);
+    return true;
+}

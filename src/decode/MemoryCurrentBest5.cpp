@@ -1,0 +1,189 @@
+#include "decode/MemoryCurrentBest5.h"
+
+#include "decode/StockNameLookup.h"
+#include "decode/StockNameTable.h"
+#include "foundation/BugOut.h"
+#include "platform/WinPath.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+uint16_t uLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t uLe32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+void vPut16(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+void vPut32(uint8_t* p, uint32_t v) {
+    vPut16(p, v);
+    vPut16(p + 2, v >> 16);
+}
+
+T_Best5Record tEmpty(uint16_t wCode) {
+    T_Best5Record r{};
+    r.wCode = wCode;
+    r.tBook.byFlags = kBest5Changed;
+    return r;
+}
+}  // namespace
+
+void T_Best5KindIndex::vBuild(const C_StockNameTable& tTable) {
+    aKinds.clear();
+    iRecords = 0;
+    for (int32_t kind = 0; kind <= 6; ++kind) {
+        int32_t first = 0, count = 0;
+        if (tTable.pGetKindRange(kind, &first, &count) <= 0) continue;
+        T_Kind k{kind, iRecords, {}};
+        for (int32_t r = 0; r < count; ++r)
+            if (const T_StockNameRecord* rec = tTable.pGetRecord(first + r)) k.aCodes.push_back(rec->wCode);
+        std::sort(k.aCodes.begin(), k.aCodes.end());
+        iRecords += static_cast<int32_t>(k.aCodes.size());
+        aKinds.push_back(std::move(k));
+    }
+}
+
+int32_t T_Best5KindIndex::iRecordOf(int32_t iKind, uint16_t wCode) const {
+    for (const T_Kind& k : aKinds) {
+        if (k.iKind != iKind) continue;
+        auto it = std::lower_bound(k.aCodes.begin(), k.aCodes.end(), wCode);
+        if (it == k.aCodes.end() || *it != wCode) return -1;
+        return k.iFirst + static_cast<int32_t>(it - k.aCodes.begin());
+    }
+    return -1;
+}
+
+void L_CurrentStatus_Best5::vBuildHeader(const T_Best5KindIndex& tIndex) {
+    std::memset(m_abyHeader, 0, sizeof m_abyHeader);
+    m_abyHeader[0] = 'W';
+    m_abyHeader[1] = 'X';
+    vPut32(m_abyHeader + 2, sizeof(T_Best5Record));
+    int32_t kinds = std::min<int32_t>(static_cast<int32_t>(tIndex.aKinds.size()), kMaxKinds);
+    vPut16(m_abyHeader + 6, static_cast<uint32_t>(kinds));
+    for (int32_t i = 0; i < kinds; ++i) {
+        const auto& k = tIndex.aKinds[static_cast<size_t>(i)];
+        uint8_t* p = m_abyHeader + 8 + 8 * i;
+        vPut16(p, static_cast<uint32_t>(k.iKind));
+        vPut16(p + 2, static_cast<uint32_t>(k.aCodes.size()));
+        vPut32(p + 4, static_cast<uint32_t>(k.iFirst));
+    }
+}
+
+L_MemoryCurrent_Best5& L_MemoryCurrent_Best5::rInstance() {
+    static L_MemoryCurrent_Best5 store;
+    return store;
+}
+
+T_Best5Record* L_MemoryCurrent_Best5::pRecord(int32_t iNumber) {
+    if (iNumber < 0 || iNumber >= m_index.iRecords || !m_memory.pBlock()) return nullptr;
+    return reinterpret_cast<T_Best5Record*>(m_memory.pBlock()) + iNumber;
+}
+
+bool L_MemoryCurrent_Best5::bBuild(const std::string& sPath, const C_StockNameTable* pTable) {
+    if (!pTable) pTable = pGetStockNameTable();
+    m_index = {};
+    m_memory.vFree();
+    if (!pTable) return false;
+    m_index.vBuild(*pTable);
+    if (m_index.aKinds.empty()) return false;
+    const int32_t bytes = m_index.iRecords * static_cast<int32_t>(sizeof(T_Best5Record));
+    if (!m_memory.bReserve(bytes)) return false;
+    m_memory.vSetUsed(bytes);
+    for (const auto& k : m_index.aKinds)
+        for (size_t i = 0; i < k.aCodes.size(); ++i) *pRecord(k.iFirst + static_cast<int32_t>(i)) = tEmpty(k.aCodes[i]);
+    m_file.vBuildHeader(m_index);
+
+    W_RecordPlus& file = m_file.File();
+    if (!file.bOpen(sPath, true)) return true;
+    const uint8_t* head = file.pHeader();
+    if (file.iBlockSize() < 8) {
+        file.vClose();
+        return true;
+    }
+    // Each saved record is placed by the layout it was saved with and its
+    // own code word, so books follow their stocks when the table changed.
+    const int64_t saved = file.iRecordCount();
+    const int32_t kinds = std::min<int32_t>(uLe16(head + 6), std::min(L_CurrentStatus_Best5::kMaxKinds,
+                                                                       (file.iBlockSize() - 8) / 8));
+    int32_t placed = 0, dropped = 0;
+    for (int32_t i = 0; i < kinds; ++i) {
+        const uint8_t* p = head + 8 + 8 * i;
+        const int32_t kind = uLe16(p);
+        const int64_t count = uLe16(p + 2);
+        const int64_t first = uLe32(p + 4);
+        for (int64_t n = 0; n < count && first + n < saved; ++n) {
+            uint8_t raw[sizeof(T_Best5Record)] = {};
+            if (!file.bReadRecord(first + n, raw)) break;
+            T_Best5Record r;
+            std::memcpy(&r, raw, sizeof r);
+            T_Best5Record* slot = pRecord(m_index.iRecordOf(kind, r.wCode));
+            if (!slot) {
+                ++dropped;
+                continue;
+            }
+            *slot = r;
+            ++placed;
+        }
+    }
+    file.vClose();
+    if (dropped) iBugOut(0, "[CUR_BST5] %d books of unknown stocks dropped", dropped);
+    (void)placed;
+    return true;
+}
+
+bool L_MemoryCurrent_Best5::bStore(int32_t iKind, const T_Best5Record& tRecord) {
+    T_Best5Record* slot = pRecord(m_index.iRecordOf(iKind, tRecord.wCode));
+    if (!slot) return false;
+    *slot = tRecord;
+    return true;
+}
+
+bool L_MemoryCurrent_Best5::bTake(int32_t iKind, uint16_t wCode, T_Best5Record& tOut, bool bClear) {
+    T_Best5Record* slot = pRecord(m_index.iRecordOf(iKind, wCode));
+    if (!slot) return false;
+    tOut = *slot;
+    if (bClear) slot->tBook.byFlags &= static_cast<uint8_t>(~kBest5Changed);
+    return true;
+}
+
+void L_MemoryCurrent_Best5::vResetAll() {
+    for (int32_t i = 0; i < m_index.iRecords; ++i) *pRecord(i) = tEmpty(pRecord(i)->wCode);
+}
+
+bool L_MemoryCurrent_Best5::bDecode(int32_t iKind, uint16_t wCode, int32_t iCommodityDecimals,
+                                    int32_t iPacketDecimals, const uint8_t* pData, int32_t iLength) {
+    T_Best5Record* slot = pRecord(m_index.iRecordOf(iKind, wCode));
+    if (!slot) return false;
+    T_Best5Record r = *slot;
+    if (!m_packer.bUnpackHalves(r, static_cast<uint16_t>(iKind), wCode, iCommodityDecimals, iPacketDecimals, pData,
+                                iLength))
+        return false;
+    *slot = r;
+    return true;
+}
+
+bool L_MemoryCurrent_Best5::bSave(const std::string& sPath) {
+    if (m_index.aKinds.empty()) return false;
+    std::error_code ec;
+    std::filesystem::remove(N_Platform::sNativePath(sPath), ec);
+    W_RecordPlus& file = m_file.File();
+    m_file.vBuildHeader(m_index);
+    if (!file.bCreate(sPath, m_file.pHeader())) return false;
+    for (int32_t i = 0; i < m_index.iRecords; ++i) {
+        uint8_t raw[sizeof(T_Best5Record)];
+        std::memcpy(raw, pRecord(i), sizeof raw);
+        if (!file.bWriteRecord(i, raw)) {
+            file.vClose();
+            return false;
+        }
+    }
+    bool ok = file.bWriteHeader(m_file.pHeader());
+    file.vClose();
+    return ok;
+}
+
+void L_MemoryCurrent_Best5::vFree() {
+    m_index = {};
+    m_memory.vFree();
+}

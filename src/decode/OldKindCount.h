@@ -1,0 +1,7 @@
+#pragma once
+// Commodity counts of the old kinds in the loaded name tables: kinds 0-7 from
+// the stock name table's kind directory, kind 112 from the kind-112 list.
+#include <cstdint>
+
+int32_t iGetOldKindCount(int32_t iKind);
+void vSetOldKindCount(int32_t iKind, int32_t iCount);

@@ -1,0 +1,117 @@
+#include "decode/SectionFile.h"
+
+#include "platform/WinPath.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+uint16_t uLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+int32_t iLe32(const uint8_t* p) {
+    return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+}  // namespace
+
+uint16_t C_SectionFile::wCrc16(const uint8_t* pData, size_t uLength, uint16_t wCrc) {
+    for (size_t i = 0; i < uLength; ++i) {
+        wCrc ^= pData[i];
+        for (int b = 0; b < 8; ++b) wCrc = (wCrc & 1) ? static_cast<uint16_t>((wCrc >> 1) ^ 0xA001) : static_cast<uint16_t>(wCrc >> 1);
+    }
+    return wCrc;
+}
+
+uint16_t C_SectionFile::wComputeCrc(const uint8_t* pData, size_t uLength) {
+    if (uLength <= kCrcBlock) return wCrc16(pData, uLength);
+    std::vector<uint8_t> crcs;
+    for (size_t at = 0; at < uLength; at += kCrcBlock) {
+        size_t n = uLength - at < kCrcBlock ? uLength - at : kCrcBlock;
+        uint16_t c = wCrc16(pData + at, n);
+        crcs.push_back(static_cast<uint8_t>(c));
+        crcs.push_back(static_cast<uint8_t>(c >> 8));
+    }
+    return wCrc16(crcs.data(), crcs.size());
+}
+
+bool C_SectionFile::bOpen(const std::string& sPath, uint16_t wKey) {
+    vClose();
+    FILE* f = N_Platform::pOpenFile(sPath, "rb");
+    if (!f) return false;
+    std::vector<uint8_t> image;
+    uint8_t chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) image.insert(image.end(), chunk, chunk + n);
+    std::fclose(f);
+    return bOpenImage(std::move(image), wKey);
+}
+
+bool C_SectionFile::bOpenImage(std::vector<uint8_t> image, uint16_t wKey) {
+    vClose();
+    m_image = std::move(image);
+    m_bOpen = true;
+    if (!bSelectSection(wKey)) {
+        vClose();
+        return false;
+    }
+    uint8_t count[2];
+    m_iRecordCount = bRead(count, 2) ? static_cast<int16_t>(uLe16(count)) : 0;
+    return true;
+}
+
+void C_SectionFile::vClose() {
+    m_image.clear();
+    m_bOpen = false;
+    m_iSections = 0;
+    m_iRecordCount = 0;
+    m_iPosition = 0;
+    m_current = {};
+}
+
+bool C_SectionFile::bReadHeader() {
+    if (!m_bOpen || m_image.size() < static_cast<size_t>(kHeaderSize)) return false;
+    const uint8_t* p = m_image.data();
+    m_wCrc = uLe16(p);
+    m_iSections = uLe16(p + 2);
+    if (m_iSections > kMaxSections) return false;
+    for (int32_t i = 0; i < kMaxSections; ++i) {
+        const uint8_t* e = p + 4 + 10 * i;
+        m_aEntries[i] = {uLe16(e), iLe32(e + 2), iLe32(e + 6)};
+    }
+    return true;
+}
+
+bool C_SectionFile::bSelectSection(uint16_t wKey) {
+    if (!bReadHeader()) return false;
+    if (wComputeCrc(m_image.data() + 2, m_image.size() - 2) != m_wCrc) return false;
+    int32_t found = -1;
+    for (int32_t i = 0; i < m_iSections; ++i)
+        if (m_aEntries[i].wKey == wKey) {
+            found = i;
+            break;
+        }
+    if (found < 0) {
+        // Read-only: the empty section exists only here.
+        int32_t end = m_iSections > 0 ? m_aEntries[m_iSections - 1].iEnd : kHeaderSize;
+        m_aEntries[m_iSections] = {wKey, end, end};
+        found = m_iSections;
+    }
+    T_SectionEntry e = m_aEntries[found];
+    const int64_t size = static_cast<int64_t>(m_image.size());
+    if (e.iBegin < kHeaderSize || e.iEnd < e.iBegin || e.iBegin > size) return false;
+    if (e.iEnd > size) e.iEnd = static_cast<int32_t>(size);
+    m_current = e;
+    m_iPosition = e.iBegin;
+    return true;
+}
+
+bool C_SectionFile::bSeek(int32_t iOffset) {
+    if (!m_bOpen || iOffset < 0 || static_cast<int64_t>(m_current.iBegin) + iOffset > m_current.iEnd) return false;
+    m_iPosition = static_cast<int64_t>(m_current.iBegin) + iOffset;
+    return true;
+}
+
+bool C_SectionFile::bRead(void* pBuffer, int32_t n) {
+    if (!m_bOpen || n < 0 || m_iPosition + n > m_current.iEnd) return false;
+    std::memcpy(pBuffer, m_image.data() + m_iPosition, static_cast<size_t>(n));
+    m_iPosition += n;
+    return true;
+}

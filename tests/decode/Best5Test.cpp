@@ -1,0 +1,256 @@
+#include "DecodeTestRoot.h"
+
+#include "decode/Best5Packer.h"
+#include "decode/MemoryCurrentBest5.h"
+#include "decode/NameTableWriter.h"
+#include "decode/StockNameTable.h"
+#include "foundation/DyTableDataFileIO.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Packs compact integers the way the server does.
+struct C_Pack {
+    std::vector<uint8_t> a;
+    C_Pack& b(uint8_t v) {
+        a.push_back(v);
+        return *this;
+    }
+    C_Pack& n(uint32_t v) {
+        uint8_t out[4];
+        EXPECT_TRUE(vEncodeDynamicLong(v, out));
+        a.insert(a.end(), out, out + iDynamicLongSize(out[0]));
+        return *this;
+    }
+    C_Pack& levels(std::initializer_list<std::pair<uint32_t, uint32_t>> steps) {
+        for (auto [p, q] : steps) n(p).n(q);
+        return *this;
+    }
+};
+
+uint8_t byWhole(int bids, int asks) { return static_cast<uint8_t>(3 | bids << 2 | asks << 5); }
+
+std::vector<int32_t> aPairs(const T_Best5Book& b) {
+    return std::vector<int32_t>(b.aiPair, b.aiPair + 2 * (iBest5BidLevels(b) + iBest5AskLevels(b)));
+}
+
+TEST(Best5Packer, UnpacksWholeBooks) {
+    struct T_Case {
+        const char* pszWhat;
+        std::vector<uint8_t> packet;
+        int32_t iCommodityDecimals, iPacketDecimals;
+        uint8_t byFlags;
+        std::vector<int32_t> pairs;
+    } const cases[] = {
+        {"empty", C_Pack().b(byWhole(0, 0)).b(0).n(0).n(0).a, 2, 2, 0x11, {}},
+        {"steps over one base", C_Pack().b(byWhole(2, 1)).b(0).n(1000).n(5).levels({{10, 1}, {0, 2}, {20, 0}}).a, 2, 2,
+         0x35, {1010, 6, 1000, 7, 1020, 5}},
+        {"multipliers and tenfold base volume",
+         C_Pack().b(byWhole(1, 1)).b(0x08 | 0x10 | 0x80).n(500).n(3).levels({{4, 2}, {7, 1}}).a, 2, 2, 0x33,
+         {508, 40, 514, 35}},
+        {"ten and ten", C_Pack().b(byWhole(1, 0)).b(0x30 | 0xC0).n(0).n(0).levels({{3, 3}}).a, 2, 2, 0x13, {30, 30}},
+        {"market price kept, others divided", C_Pack().b(byWhole(1, 1)).b(0).n(999999).n(1).levels({{0, 0}, {1, 0}}).a,
+         1, 2, 0x33, {999999, 1, 100000, 1}},
+        {"absolute decimal difference", C_Pack().b(byWhole(1, 0)).b(0).n(12345).n(0).levels({{0, 9}}).a, 3, 2, 0x13,
+         {1234, 9}},
+        {"five a side", C_Pack().b(byWhole(5, 5)).b(0).n(100).n(1)
+                            .levels({{5, 0}, {4, 0}, {3, 0}, {2, 0}, {1, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}}).a,
+         2, 2, 0xBB, {105, 1, 104, 1, 103, 1, 102, 1, 101, 1, 106, 1, 107, 1, 108, 1, 109, 1, 110, 1}},
+    };
+    for (const T_Case& c : cases) {
+        T_Best5Book book{};
+        ASSERT_TRUE(L_Best5_Packer::bUnpack(book, c.packet.data(), static_cast<int32_t>(c.packet.size()),
+                                            c.iCommodityDecimals, c.iPacketDecimals))
+            << c.pszWhat;
+        EXPECT_EQ(book.byFlags, c.byFlags) << c.pszWhat;
+        EXPECT_EQ(aPairs(book), c.pairs) << c.pszWhat;
+    }
+}
+
+TEST(Best5Packer, RefusesBooksItCannotHoldAndKeepsTheOldOne) {
+    std::vector<uint8_t> good = C_Pack().b(byWhole(1, 1)).b(0).n(100).n(1).levels({{1, 1}, {2, 2}}).a;
+    const std::vector<std::vector<uint8_t>> bad = {
+        C_Pack().b(byWhole(6, 0)).b(0).n(1).n(1).levels({{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}).a,
+        C_Pack().b(byWhole(0, 7)).b(0).n(1).n(1).a,
+        std::vector<uint8_t>(good.begin(), good.end() - 1),  // a level short
+        C_Pack().b(byWhole(1, 0)).b(0).n(100).n(1).b(0xC0).a,  // a 4-byte integer cut after 1
+        {0x03},
+        C_Pack().b(0x02).b(1).n(1).n(1).n(1).n(1).a,  // an ask half alone
+        C_Pack().b(0x00).b(0).a,
+    };
+    T_Best5Book book{};
+    ASSERT_TRUE(L_Best5_Packer::bUnpack(book, good.data(), static_cast<int32_t>(good.size()), 2, 2));
+    const T_Best5Book before = book;
+    for (const auto& packet : bad) {
+        EXPECT_FALSE(L_Best5_Packer::bUnpack(book, packet.data(), static_cast<int32_t>(packet.size()), 2, 2))
+            << packet.size();
+        EXPECT_EQ(std::memcmp(&book, &before, sizeof book), 0);
+    }
+    EXPECT_FALSE(L_Best5_Packer::bUnpack(book, nullptr, 10, 2, 2));
+}
+
+TEST(Best5Packer, JoinsHalvesOfTheSameCommodityOnly) {
+    // Bid half: scale byte with the bid count in bits 0-2 and volume x10.
+    std::vector<uint8_t> bid = C_Pack().b(0x01).b(0x08 | 2).n(2000).n(1).levels({{10, 0}, {0, 3}}).a;
+    std::vector<uint8_t> ask = C_Pack().b(0x02).b(1).n(2020).n(4).levels({{5, 1}}).a;
+    std::vector<uint8_t> whole = C_Pack().b(byWhole(0, 1)).b(0).n(77).n(1).levels({{0, 0}}).a;
+
+    L_Best5_Packer packer;
+    T_Best5Record rec{};
+    int32_t best[4] = {9, 9, 9, 9};
+    EXPECT_FALSE(packer.bUnpackHalves(rec, 0, 0x0102, 2, 2, ask.data(), static_cast<int32_t>(ask.size())));
+    EXPECT_FALSE(packer.bUnpackHalves(rec, 0, 0x0102, 2, 2, bid.data(), static_cast<int32_t>(bid.size())));
+    EXPECT_EQ(rec.tBook.byFlags, 0);  // nothing until the ask half
+    EXPECT_FALSE(packer.bUnpackHalves(rec, 0, 0x0103, 2, 2, ask.data(), static_cast<int32_t>(ask.size())));
+    EXPECT_FALSE(packer.bUnpackHalves(rec, 1, 0x0102, 2, 2, ask.data(), static_cast<int32_t>(ask.size())));
+    ASSERT_TRUE(packer.bUnpackHalves(rec, 0, 0x0102, 2, 2, ask.data(), static_cast<int32_t>(ask.size()), &best));
+    EXPECT_EQ(rec.wCode, 0x0102);
+    EXPECT_EQ(rec.tBook.byFlags, 0x11 | 2 << 1 | 1 << 5);
+    // The ask half takes the bid half's scale: its base volume is x10 too.
+    EXPECT_EQ(aPairs(rec.tBook), (std::vector<int32_t>{2010, 10, 2000, 13, 2025, 41}));
+    EXPECT_EQ(std::vector<int32_t>(best, best + 4), (std::vector<int32_t>{2010, 10, 2025, 41}));
+
+    // The bid half stays until the next one replaces it.
+    T_Best5Record again{};
+    EXPECT_TRUE(packer.bUnpackHalves(again, 0, 0x0102, 2, 2, ask.data(), static_cast<int32_t>(ask.size())));
+    ASSERT_TRUE(packer.bUnpackHalves(rec, 5, 9, 2, 2, whole.data(), static_cast<int32_t>(whole.size()), &best));
+    EXPECT_EQ(rec.wCode, 9);
+    EXPECT_EQ(std::vector<int32_t>(best, best + 4), (std::vector<int32_t>{0, 0, 77, 1}));
+
+    // A damaged bid half is not kept.
+    std::vector<uint8_t> cut(bid.begin(), bid.end() - 2);
+    EXPECT_FALSE(packer.bUnpackHalves(rec, 0, 7, 2, 2, cut.data(), static_cast<int32_t>(cut.size())));
+    EXPECT_FALSE(packer.bUnpackHalves(rec, 0, 7, 2, 2, ask.data(), static_cast<int32_t>(ask.size())));
+}
+
+TEST(Best5Packer, BestPricesAndPacketDecimals) {
+    T_Best5Book book{};
+    int32_t out[4];
+    EXPECT_FALSE(L_Best5_Packer::bGetBestPrices(book, out));
+    EXPECT_EQ(std::vector<int32_t>(out, out + 4), (std::vector<int32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(L_Best5_Packer::iPacketDecimals(0x0B), 3);
+    EXPECT_EQ(L_Best5_Packer::iPacketDecimals(0x03), 2);
+    EXPECT_EQ(L_Best5_Packer::iPacketDecimals(0x08), 0);
+}
+
+// ---- the memory store and CUR_BST5.DAT -------------------------------------
+
+class Best5StoreTest : public DecodeTestRoot {
+protected:
+    static bool bTable(C_StockNameTable& t, const std::vector<T_StockNameRecord>& stocks) {
+        C_NameTableWriter w;
+        w.vAddHeader({0, 1, 0, 0, 0, 0, 0, 0});
+        w.vAddStocks(stocks);
+        w.vAddCategories({C_NameTableWriter::tCategory(0, "上市", "K0", "0"),
+                          C_NameTableWriter::tCategory(1, "上櫃", "K1", "1")});
+        return w.bWrite("XNAME8.STK") && t.bLoad("XNAME8.STK");
+    }
+    static std::vector<T_StockNameRecord> aStocks() {
+        return {C_NameTableWriter::tStock(0, 30, "2330", "a"), C_NameTableWriter::tStock(0, 10, "1101", "b"),
+                C_NameTableWriter::tStock(1, 5, "6488", "c")};
+    }
+    static std::vector<uint8_t> aBook(uint32_t base) {
+        return C_Pack().b(byWhole(1, 1)).b(0).n(base).n(1).levels({{0, 0}, {1, 1}}).a;
+    }
+};
+
+TEST_F(Best5StoreTest, SavesAndReloadsIdentically) {
+    C_StockNameTable table;
+    ASSERT_TRUE(bTable(table, aStocks()));
+    L_MemoryCurrent_Best5 store;
+    ASSERT_TRUE(store.bBuild("CUR_BST5.DAT", &table));  // no file yet: empty books
+    EXPECT_EQ(store.iRecordCount(), 3);
+    T_Best5Record r{};
+    ASSERT_TRUE(store.bTake(0, 10, r, false));
+    EXPECT_EQ(r.tBook.byFlags, 0x11);
+    std::vector<uint8_t> book = aBook(500);
+    ASSERT_TRUE(store.bDecode(0, 30, 2, 2, book.data(), static_cast<int32_t>(book.size())));
+    book = aBook(900);
+    ASSERT_TRUE(store.bDecode(1, 5, 2, 2, book.data(), static_cast<int32_t>(book.size())));
+    EXPECT_FALSE(store.bDecode(1, 6, 2, 2, book.data(), static_cast<int32_t>(book.size())));
+    ASSERT_TRUE(store.bTake(0, 30, r, true));
+    ASSERT_TRUE(store.bSave("CUR_BST5.DAT"));
+
+    std::vector<uint8_t> file = vFile("CUR_BST5.DAT");
+    ASSERT_EQ(file.size(), 4u * 83);
+    const uint8_t header[] = {'W', 'X', 83, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 0, 0, 1, 0, 1, 0, 2, 0, 0, 0};
+    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + sizeof header),
+              std::vector<uint8_t>(header, header + sizeof header));
+
+    L_MemoryCurrent_Best5 reloaded;
+    ASSERT_TRUE(reloaded.bBuild("CUR_BST5.DAT", &table));
+    for (auto [kind, code] : {std::pair{0, 10}, {0, 30}, {1, 5}}) {
+        T_Best5Record a{}, b{};
+        ASSERT_TRUE(store.bTake(kind, static_cast<uint16_t>(code), a, false));
+        ASSERT_TRUE(reloaded.bTake(kind, static_cast<uint16_t>(code), b, false));
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << kind << " " << code;
+    }
+    ASSERT_TRUE(reloaded.bTake(0, 30, r, false));
+    EXPECT_EQ(r.tBook.byFlags & 0x11, 0);  // taken before the save
+    EXPECT_EQ(r.tBook.aiPair[0], 500);
+    reloaded.vResetAll();
+    ASSERT_TRUE(reloaded.bTake(1, 5, r, false));
+    EXPECT_EQ(r.tBook.byFlags, 0x11);
+    EXPECT_EQ(r.wCode, 5);
+}
+
+TEST_F(Best5StoreTest, BooksFollowTheirStocksWhenTheTableChanges) {
+    C_StockNameTable before;
+    ASSERT_TRUE(bTable(before, aStocks()));
+    L_MemoryCurrent_Best5 store;
+    ASSERT_TRUE(store.bBuild("CUR_BST5.DAT", &before));
+    std::vector<uint8_t> book = aBook(300);
+    ASSERT_TRUE(store.bDecode(0, 30, 2, 2, book.data(), static_cast<int32_t>(book.size())));
+    book = aBook(700);
+    ASSERT_TRUE(store.bDecode(1, 5, 2, 2, book.data(), static_cast<int32_t>(book.size())));
+    ASSERT_TRUE(store.bSave("CUR_BST5.DAT"));
+
+    // A new listed stock sorts before 2330's code and 1101 is gone.
+    C_StockNameTable after;
+    ASSERT_TRUE(bTable(after, {C_NameTableWriter::tStock(0, 30, "2330", "a"),
+                               C_NameTableWriter::tStock(0, 20, "2002", "d"),
+                               C_NameTableWriter::tStock(1, 5, "6488", "c")}));
+    L_MemoryCurrent_Best5 moved;
+    ASSERT_TRUE(moved.bBuild("CUR_BST5.DAT", &after));
+    T_Best5Record r{};
+    ASSERT_TRUE(moved.bTake(0, 30, r, false));
+    EXPECT_EQ(r.tBook.aiPair[0], 300);
+    ASSERT_TRUE(moved.bTake(0, 20, r, false));
+    EXPECT_EQ(r.tBook.byFlags, 0x11);
+    EXPECT_EQ(r.tBook.aiPair[0], 0);
+    ASSERT_TRUE(moved.bTake(1, 5, r, false));
+    EXPECT_EQ(r.tBook.aiPair[0], 700);
+    EXPECT_FALSE(moved.bTake(0, 10, r, false));
+}
+
+TEST_F(Best5StoreTest, DamagedFilesLoadNoBooks) {
+    C_StockNameTable table;
+    ASSERT_TRUE(bTable(table, aStocks()));
+    std::vector<uint8_t> notOurs(83 * 4, 0x55);
+    std::vector<uint8_t> headerOnly = {'W', 'X', 83, 0, 0, 0};
+    std::vector<uint8_t> hugeKinds(83 * 2, 0);
+    hugeKinds[0] = 'W';
+    hugeKinds[1] = 'X';
+    hugeKinds[2] = 83;
+    hugeKinds[6] = 0xFF;  // 255 kinds claimed
+    hugeKinds[10] = 0xFF;
+    hugeKinds[11] = 0xFF;  // 65535 records from record 0
+    for (const auto& bytes : {notOurs, headerOnly, hugeKinds}) {
+        vPutFile("CUR_BST5.DAT", bytes);
+        L_MemoryCurrent_Best5 store;
+        ASSERT_TRUE(store.bBuild("CUR_BST5.DAT", &table));
+        T_Best5Record r{};
+        ASSERT_TRUE(store.bTake(0, 30, r, false));
+        EXPECT_EQ(r.tBook.byFlags, 0x11);
+    }
+    C_StockNameTable empty;
+    L_MemoryCurrent_Best5 store;
+    EXPECT_FALSE(store.bBuild("CUR_BST5.DAT", &empty));
+    EXPECT_FALSE(store.bSave("CUR_BST5.DAT"));
+}
+
+}  // namespace

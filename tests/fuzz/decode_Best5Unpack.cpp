@@ -1,0 +1,23 @@
+// Any bytes as a packed order book, whole or as halves: the unpacker must
+// stay inside the packet and never announce more levels than the book holds.
+#include <cstdint>
+#include <cstdlib>
+
+#include "decode/Best5Packer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
+    if (uSize > 200) uSize = 200;
+    const int32_t n = static_cast<int32_t>(uSize);
+    T_Best5Book book{};
+    if (L_Best5_Packer::bUnpack(book, pData, n, pData && n ? pData[0] & 7 : 2, 2) &&
+        (iBest5BidLevels(book) > 5 || iBest5AskLevels(book) > 5))
+        std::abort();
+    L_Best5_Packer packer;
+    T_Best5Record rec{};
+    for (int32_t cut = 0; cut <= n; cut += 7) {
+        if (packer.bUnpackHalves(rec, 0, 1, 2, 3, pData + cut, n - cut) &&
+            (iBest5BidLevels(rec.tBook) > 5 || iBest5AskLevels(rec.tBook) > 5))
+            std::abort();
+    }
+    return 0;
+}
