@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -120,11 +121,15 @@ public:
 // One headless screen with the test fonts, an input queue and the scripted host.
 class C_GuiScreenTest : public ::testing::Test {
 protected:
-    void SetUp() override { vMakeScreen("1024x768"); }
+    void SetUp() override {
+        vMakeScreen("1280x1024");
+        ASSERT_GE(m_pScreen->m_nWidth, 1000);
+    }
     void TearDown() override { vDropScreen(); }
 
     void vMakeScreen(const char* pszMonitors) {
         rScreenSettings() = T_ScreenSettings{};
+        rScreenSettings().vbSplitAllowed = {false};  // one whole screen
         T_BackendOptions o;
         o.sMonitors = pszMonitors;
         vSetScreenBackend(std::make_unique<C_HeadlessBackend>(o));
@@ -154,6 +159,8 @@ protected:
     }
     // Pixels of a palette colour in the rectangle x1..x2, y1..y2 (inclusive).
     int iCount(int x1, int y1, int x2, int y2, int iColor) const {
+        x2 = std::min(x2, m_pScreen->m_nWidth - 1);
+        y2 = std::min(y2, m_pScreen->m_nHeight - 1);
         int n = 0;
         for (int y = y1; y <= y2; ++y)
             for (int x = x1; x <= x2; ++x) n += dwAt(x, y) == dwPal(iColor);
