@@ -11,6 +11,8 @@ namespace N_GUI {
 
 void vSetEmptyViewPort() { ::vSetViewPort(-2, -2, -2, -2, 1); }
 
+void vRestoreViewSettings(const T_ViewSettings& v) { ::vSetViewPort(v.left, v.top, v.right, v.bottom, v.clip); }
+
 namespace {
 
 const int32_t kButtonDownCodes[] = {0xFFDC, 0xFFDF, 0xFFE2};
@@ -19,8 +21,6 @@ constexpr int32_t kMouseMove = 0xFFE5;
 bool bIsButtonDown(int32_t iCode) {
     return std::find(std::begin(kButtonDownCodes), std::end(kButtonDownCodes), iCode) != std::end(kButtonDownCodes);
 }
-
-void vRestoreView(const T_ViewSettings& v) { ::vSetViewPort(v.left, v.top, v.right, v.bottom, v.clip); }
 
 // Corners in left-to-right order, whatever the sign of the size.
 T_SignedRect tNormalised(const T_SignedRect& r) {
@@ -87,7 +87,7 @@ bool C_Control::bHitTest(int32_t x, int32_t y) const {
 
 void C_Control::vBeginPaint(int iKind) {
     if (m_bViewSaved) {
-        vRestoreView(m_tSavedView);
+        vRestoreViewSettings(m_tSavedView);
         m_bViewSaved = 0;
     }
     vGetViewSettings(&m_tSavedView);
@@ -114,7 +114,7 @@ void C_Control::vBeginPaint(int iKind) {
 
 void C_Control::vEndPaint() {
     if (!m_bViewSaved) return;
-    vRestoreView(m_tSavedView);
+    vRestoreViewSettings(m_tSavedView);
     m_bViewSaved = 0;
 }
 

@@ -98,6 +98,9 @@ private:
     void vFireNotice(int32_t iCode, uint8_t cState);
 };
 
+// Puts back a viewport read with vGetViewSettings.
+void vRestoreViewSettings(const T_ViewSettings& tView);
+
 // A control with a modal run.
 class C_Dialog : public C_Control {
 public:

@@ -148,16 +148,20 @@ void* A::pRowAt(int32_t p) { return m_pState->pData ? m_pState->pData->pGetRow(m
 
 // ---- row move: the cursor scrolls the page at its ends
 
-bool B_::bCursorUp(int32_t V) {
+bool B_::bCursorUp(int32_t V) { return bRowMoveUp(V); }
+
+// Shared by the row moves: at the top of the page (or onto an unselectable
+// first row) the page scrolls by the strategy's own scroll-up.
+bool A::bRowMoveUp(int32_t V) {
     if (!m_pState->pData) return false;
     int32_t& k = m_pState->iCursor;
     if (k - 1 < 0) {
         k = 0;
-        return C_CursorControlA::bScrollUp(V);
+        return bScrollUp(V);
     }
     --k;
     if (bCursorRowSelectable()) return false;
-    if (k == 0) return C_CursorControlA::bScrollUp(V);
+    if (k == 0) return bScrollUp(V);
     --k;
     return false;
 }
@@ -236,19 +240,7 @@ bool D::bScrollDown(int32_t V) {
     return true;
 }
 
-bool D::bCursorUp(int32_t V) {
-    if (!m_pState->pData) return false;
-    int32_t& k = m_pState->iCursor;
-    if (k - 1 < 0) {
-        k = 0;
-        return bScrollUp(V);
-    }
-    --k;
-    if (bCursorRowSelectable()) return false;
-    if (k == 0) return bScrollUp(V);
-    --k;
-    return false;
-}
+bool D::bCursorUp(int32_t V) { return bRowMoveUp(V); }
 
 bool D::bCursorDown(int32_t V) {
     if (!m_pState->pData) return false;

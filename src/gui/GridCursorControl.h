@@ -51,6 +51,7 @@ protected:
     bool bCursorRowSelectable() const;
     // After a page move: off an unselectable row, one down, or one up at V - 1.
     void vStepOff(int32_t V);
+    bool bRowMoveUp(int32_t V);
 };
 
 // Row move.

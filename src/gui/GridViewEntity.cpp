@@ -21,8 +21,6 @@ void vSetCellView(const T_GridRect& r) {
         ::vSetViewPort(r.x, r.y, r.iRight(), r.iBottom(), 1);
 }
 
-void vRestoreView(const T_ViewSettings& v) { ::vSetViewPort(v.left, v.top, v.right, v.bottom, v.clip); }
-
 void vFillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t iColor, int32_t iKind) {
     vSetFillStyle(1, static_cast<uint32_t>(iColor), 0, iKind);
     vDrawBar(x1, y1, x2, y2);
@@ -383,7 +381,7 @@ void C_GridViewEntity::vDrawCell(T_GridCell& cell, void* pRow, int32_t iIndex, c
     } else if (pColours->iKind != GRID_NO_COLOR) {
         vFillRect(0, 0, cell.tRect.w - 1, cell.tRect.h - 1, pColours->iColor, pColours->iKind);
     }
-    vRestoreView(cell.tSavedView);
+    N_GUI::vRestoreViewSettings(cell.tSavedView);
     cell.bViewSaved = 0;
 }
 
@@ -411,7 +409,7 @@ void C_GridViewEntity::vDrawHeaderCell(T_GridCell& cell, int32_t i) {
         int32_t y = fs * (s.iHeaderRows - 1);
         for (size_t k = vParts.size(); k-- > 0; y -= fs) s.tTextPen.vTextOut(x, y, vParts[k]);
     }
-    vRestoreView(cell.tSavedView);
+    N_GUI::vRestoreViewSettings(cell.tSavedView);
     cell.bViewSaved = 0;
 
     const bool bRangeColumn = !col.strMax.empty() || !col.strMin.empty() || col.SelectState != 0;
