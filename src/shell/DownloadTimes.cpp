@@ -1,0 +1,38 @@
+#include "shell/DownloadTimes.h"
+
+#include "foundation/AppFolders.h"
+#include "foundation/BugOut.h"
+#include "foundation/FolderUtil.h"
+
+#include <cstdio>
+#include <utility>
+
+int32_t g_aiDownloadTimes[kDownloadTimeCount] = {kNeverDue, kNeverDue, kNeverDue, kNeverDue};
+
+std::string sDownloadTimeLine(int32_t iSeconds) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:00\r\n", iSeconds / 3600, (iSeconds / 60) % 60);
+    return buf;
+}
+
+void vWriteAutoDownloadTimes() {
+    std::string text;
+    for (int32_t t : g_aiDownloadTimes) text += sDownloadTimeLine(t);
+    // Written whole, so a reader never meets half a file; a file that cannot
+    // be written leaves the schedule in memory as it is.
+    std::string path = sSystemFile("AUTOTELE.TIM");
+    if (!bWriteFileAtomic(path, text)) iBugOut(0, "[AUTOTELE] 無法寫入[%s]", path.c_str());
+}
+
+void vWriteDownloadTimes() {
+    bool bSwapped = true;
+    while (bSwapped) {
+        bSwapped = false;
+        for (int i = 0; i + 1 < kDownloadTimeCount; ++i)
+            if (g_aiDownloadTimes[i] > g_aiDownloadTimes[i + 1]) {
+                std::swap(g_aiDownloadTimes[i], g_aiDownloadTimes[i + 1]);
+                bSwapped = true;
+            }
+    }
+    vWriteAutoDownloadTimes();
+}

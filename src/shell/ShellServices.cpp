@@ -1,0 +1,102 @@
+#include "shell/ShellServices.h"
+
+#include "foundation/BugOut.h"
+
+#include <atomic>
+
+namespace {
+
+// Each stand-in traces the first time it is asked, so a missing service is
+// visible instead of a silent success.
+void vTraceOnce(std::atomic<bool>& bTraced, const char* pszWhat) {
+    if (!bTraced.exchange(true)) iBugOut(0, "[shell] no %s installed; a stand-in answers", pszWhat);
+}
+
+class C_NoDownloadSchedule : public I_DownloadSchedule {
+public:
+    bool bRebuildDownloadSchedule() override {
+        vTraceOnce(m_bTraced, "download schedule");
+        return false;
+    }
+    bool bScheduleLoaded() override { return false; }
+    bool bIsDownloadDue() override { return false; }
+    std::atomic<bool> m_bTraced{false};
+};
+
+class C_NoLanRole : public I_LanRole {
+public:
+    // Without the LAN start-up a LAN node is taken as a client: it then
+    // reads its node copy and relays nothing.
+    bool bIsDataServer() override {
+        vTraceOnce(m_bTraced, "LAN role");
+        return false;
+    }
+    std::atomic<bool> m_bTraced{false};
+};
+
+class C_NoBackgroundKernels : public I_BackgroundKernels {
+public:
+    bool bAccountsLoaded() override { return false; }
+    void vAccountsStep() override {}
+    void vRefreshAlarmSettings(const char*) override { vTraceOnce(m_bTraced, "alarm kernel"); }
+    void vAlarmRoutine() override { vTraceOnce(m_bTraced, "alarm kernel"); }
+    void vRobotRoutine() override { vTraceOnce(m_bRobot, "screening robot"); }
+    std::atomic<bool> m_bTraced{false};
+    std::atomic<bool> m_bRobot{false};
+};
+
+class C_NoShellDialogs : public I_ShellDialogs {
+public:
+    void vBeepAndWait(uint32_t) override { vTraceOnce(m_bTraced, "dialogs"); }
+    int iShowListMenu(const std::vector<std::string>&) override {
+        vTraceOnce(m_bTraced, "dialogs");
+        return kListMenuCancel;
+    }
+    void vShowTextFile(const std::string&, const std::string&) override { vTraceOnce(m_bTraced, "dialogs"); }
+    std::atomic<bool> m_bTraced{false};
+};
+
+C_NoDownloadSchedule g_tNoSchedule;
+C_NoLanRole g_tNoLanRole;
+C_NoBackgroundKernels g_tNoKernels;
+C_NoShellDialogs g_tNoDialogs;
+
+std::atomic<I_ShellScreens*> g_pScreens{nullptr};
+std::atomic<I_DownloadSchedule*> g_pSchedule{nullptr};
+std::atomic<I_LanRole*> g_pLanRole{nullptr};
+std::atomic<I_BackgroundKernels*> g_pKernels{nullptr};
+std::atomic<I_ShellDialogs*> g_pDialogs{nullptr};
+
+}  // namespace
+
+void vSetShellScreens(I_ShellScreens* p) { g_pScreens = p; }
+void vSetDownloadSchedule(I_DownloadSchedule* p) { g_pSchedule = p; }
+void vSetLanRole(I_LanRole* p) { g_pLanRole = p; }
+void vSetBackgroundKernels(I_BackgroundKernels* p) { g_pKernels = p; }
+void vSetShellDialogs(I_ShellDialogs* p) { g_pDialogs = p; }
+
+I_ShellScreens* pShellScreens() { return g_pScreens; }
+I_DownloadSchedule& rDownloadSchedule() {
+    I_DownloadSchedule* p = g_pSchedule;
+    return p ? *p : g_tNoSchedule;
+}
+I_LanRole& rLanRole() {
+    I_LanRole* p = g_pLanRole;
+    return p ? *p : g_tNoLanRole;
+}
+I_BackgroundKernels& rBackgroundKernels() {
+    I_BackgroundKernels* p = g_pKernels;
+    return p ? *p : g_tNoKernels;
+}
+I_ShellDialogs& rShellDialogs() {
+    I_ShellDialogs* p = g_pDialogs;
+    return p ? *p : g_tNoDialogs;
+}
+
+void vTraceMissingShellServices() {
+    if (!g_pScreens) iBugOut(0, "[shell] no screen manager installed");
+    if (!g_pSchedule) iBugOut(0, "[shell] no download schedule installed");
+    if (!g_pLanRole) iBugOut(0, "[shell] no LAN role installed");
+    if (!g_pKernels) iBugOut(0, "[shell] no alarm or robot kernel installed");
+    if (!g_pDialogs) iBugOut(0, "[shell] no dialogs installed");
+}
