@@ -3,6 +3,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/FolderUtil.h"
 #include "foundation/IniFile.h"
+#include "foundation/IniKeeper.h"
 #include "platform/WinPath.h"
 #include "shell/ConfigKeys.h"
 #include "shell/IniRef.h"
@@ -153,7 +154,7 @@ bool bHasFormatVersion(FILE* pFile) {
     return false;
 }
 
-void vOpenUpgraded(C_IniRef& rRef, const std::string& sPath) {
+std::unique_ptr<C_IniRef> pOpenUpgraded(const std::string& sPath) {
     FILE* f = sPath.empty() ? nullptr : N_Platform::pOpenFile(sPath, "rb");
     if (f) {
         bool bCurrent = bHasFormatVersion(f);
@@ -164,7 +165,10 @@ void vOpenUpgraded(C_IniRef& rRef, const std::string& sPath) {
         if (!bCurrent && bReadWhole(sPath, old) && !bWriteFileAtomic(sPath, sUpgradedText(old)))
             iBugOut(0, "設定檔格式更新失敗[%s]", sPath.c_str());
     }
-    rRef.bOpen(sPath.c_str());
+    // A copy the keeper still holds predates the rewrite (and any line added
+    // on disk): forget it, so the reference reads the file as it stands.
+    if (C_IniKeeper* k = pIniKeeper()) k->vDropFile(sPath.c_str());
+    return std::make_unique<C_IniRef>(sPath.c_str(), true);
 }
 
 void vReadConfigFull(const std::string& sGivenPath) {
@@ -175,18 +179,16 @@ void vReadConfigFull(const std::string& sGivenPath) {
         std::string written = vWriteDefaultConfig();
         if (!written.empty()) path = written;
     }
-    C_IniRef ref(path.c_str(), true);
-    vOpenUpgraded(ref, path);
-    vApplyFullConfigKeys(ref);
+    std::unique_ptr<C_IniRef> ref = pOpenUpgraded(path);
+    vApplyFullConfigKeys(*ref);
 }
 
 void vReadConfigNode(const std::string& sPath) {
-    C_IniRef ref(sPath.c_str(), true);
-    vOpenUpgraded(ref, sPath);
-    if (!sPath.empty() && N_Platform::bPathExists(sPath)) vApplyNodeConfigKeys(ref);
+    std::unique_ptr<C_IniRef> ref = pOpenUpgraded(sPath);
+    if (!sPath.empty() && N_Platform::bPathExists(sPath)) vApplyNodeConfigKeys(*ref);
     vReadApSetup(sNodeFile("APSETUP.DAT"));
     if (bIsNetClient()) {
-        C_IniFile* f = ref.pFile();
+        C_IniFile* f = ref->pFile();
         const char* v = f ? f->pGetValue("ClientRecordPacket", kSection) : nullptr;
         if (v && (*v == 'Y' || *v == 'y')) g_tConfig.bClientRecordPacket = true;
         else if (v && (*v == 'N' || *v == 'n')) g_tConfig.bClientRecordPacket = false;
@@ -224,6 +226,9 @@ void vEnsureApSetup(const std::string& sPath) {
         if (!folder.empty()) bMakeDirectoryTree(folder);
         if (!bAppendText(sPath, "[SYSTEM]\r\nISFULLSCREEN=N\r\nTEKGUESSBAR=Y\r\n"))
             iBugOut(0, "無法建立[%s]", sPath.c_str());
+        // The keeper may hold the empty copy of the missing file, which would
+        // never be saved.
+        if (C_IniKeeper* k = pIniKeeper()) k->vDropFile(sPath.c_str());
     }
     C_IniRef ref(sPath.c_str(), true);
     C_IniSection sec(ref, kSection);
@@ -232,12 +237,12 @@ void vEnsureApSetup(const std::string& sPath) {
 }
 
 void vReadApSetup(const std::string& sPath) {
-    C_IniRef ref(sPath.c_str(), true);
-    vOpenUpgraded(ref, sPath);
+    std::unique_ptr<C_IniRef> ref = pOpenUpgraded(sPath);
+    // Released before the file is made or fixed, then read as it stands.
+    ref.reset();
     vEnsureApSetup(sPath);
-    // The file may have been made or fixed just now: read it as it stands.
-    ref.bOpen(sPath.c_str());
-    vApplyApSetupKeys(ref);
+    C_IniRef now(sPath.c_str(), true);
+    vApplyApSetupKeys(now);
 }
 
 void vSaveFullScreenFlag(bool bFullScreen) {

@@ -3,6 +3,7 @@
 // LAN installation and APSETUP.DAT. A configuration read is the pair
 // vReadConfigStandAlone, then (LAN edition) vReadConfigNetNode.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 class C_IniRef;
@@ -31,9 +32,10 @@ std::string sDefaultConfigText();
 void vEnsureSubNetKey();
 // The file starts with "[SYSTEM]" and a later line is the version line.
 bool bHasFormatVersion(FILE* pFile);
-// Brings the file to the current format, then opens the reference on it
-// (write-back on). The rewrite replaces the file as one step or not at all.
-void vOpenUpgraded(C_IniRef& rRef, const std::string& sPath);
+// Brings the file to the current format, then opens a reference on it as it
+// now stands on disk (write-back on). The rewrite replaces the file as one
+// step or not at all.
+std::unique_ptr<C_IniRef> pOpenUpgraded(const std::string& sPath);
 
 void vEnsureApSetup(const std::string& sPath);
 void vReadApSetup(const std::string& sPath);
