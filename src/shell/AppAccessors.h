@@ -1,0 +1,101 @@
+#pragma once
+// Small application-wide accessors: the calling thread's screen, the trading
+// session, the sector-index table, rows of the old current-status tables,
+// the commodity lookup by code text and the market back-fill request.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "shell/CommodityLocator.h"
+#include "shell/ShellServices.h"
+
+class C_CurRecordTable;
+
+// One old fixed current-status table: rows held in blocks of iBlockSize
+// rows (a plain array is one block of all rows).
+struct T_OldCurTable {
+    int32_t iRowCount = 0;
+    int32_t iBlockSize = 0;
+    std::vector<const uint8_t*> vpBlocks;
+};
+
+// An entry of an index's member listing.
+struct T_IndexMember {
+    std::array<uint8_t, 11> abValue{};     // first byte 0xFF or 0xFE: a dynamic value
+    int32_t iType = 0;                     // of a dynamic value; 1: it refers to abReferred
+    std::array<uint8_t, 11> abReferred{};
+};
+
+// The status tables, name tables and market data the accessors read.
+class I_StatusTables {
+public:
+    virtual ~I_StatusTables() = default;
+    // Null when the kind's table is not loaded.
+    virtual const T_OldCurTable* pOldCurTable(int iKind) = 0;
+    // The record of CVS_TI.DAT: trading minutes (0 unset) and the trade
+    // date in seconds since 1970.
+    virtual bool bTradeSession(uint16_t& wMinutes, uint32_t& dwTime) = 0;
+    // The record table of code 1001, or the default one (bIndex1001 false).
+    virtual C_CurRecordTable* pRecordTable(bool bIndex1001) = 0;
+    virtual bool bHasDynamicNameTable() = 0;
+    // Searches the dynamic name table by its 10-byte key.
+    virtual bool bFindDynamicName(const uint8_t (&abKey)[10], int32_t& iType, uint16_t& wCode) = 0;
+    virtual int iDynamicNameCount() = 0;
+    virtual bool bDynamicNameEntry(int i, std::string& sCode, uint16_t& wCode) = 0;
+    // The old name tables of kinds 0, 1, 3, 4, 5 and 6.
+    virtual int iOldNameCount(int iKind) = 0;
+    virtual bool bOldNameEntry(int iKind, int iRow, std::string& sCode, uint16_t& wCode) = 0;
+    virtual int iFindStockRow(int iKind, uint16_t wCode) = 0;
+    virtual int iGetRowInfo(const T_CommodityLocator& t) = 0;
+    // Shows the commodity's display name in the second message area.
+    virtual void vShowCommodityBox(const T_CommodityLocator& t) = 0;
+    // The member listing of an index commodity, its price, volume and
+    // reference fields selected; false when it has no current-status handle.
+    virtual bool bListIndexMembers(const char* pszCode, std::vector<T_IndexMember>& v) = 0;
+    virtual int iSendPacketToTS(int iLength, const uint8_t* pBytes, int iMarket) = 0;
+};
+
+// Installs the tables (null: none; the accessors answer as without tables).
+void vSetStatusTables(I_StatusTables* p);
+
+int iGetCurrentScreenIndex();
+int iGetCurrentMonitorNumber();
+void vGetCurrentMonitorRect(T_ScreenRect& r);
+
+// Trading minutes, 270 while unset.
+int iGetTradingMinutes();
+int iGetFiveMinuteBars();
+int iGetFiveMinuteBarsPlusOne();
+
+class C_PLOV_STOCK_SERVICE {
+public:
+    // Day number of the trade date (days since 1970).
+    static int iGetTradeDay();
+};
+
+// Public index code of a sector-index kind; 0 when not in the table.
+int iSectorKindToCode(int iKind);
+// Kind of a public index code (its low 16 bits); 0 when absent.
+int iSectorCodeToKind(int iCode);
+
+// Row size of an old kind (any kind not listed counts as kind 0).
+int iOldCurRowSize(int iKind);
+// The row of the kind's table. A row outside the table, or a table not
+// loaded, gives a read-only record of zeros.
+const uint8_t* pGetOldCurRecord(int iKind, int iRow);
+const uint8_t* pGetOldCurRecord0(int iRow);
+const uint8_t* pGetOldCurRecord1(int iRow);
+const uint8_t* pGetOldCurRecord2(int iRow);
+C_CurRecordTable* pGetRecordTableByCode(int iCode);
+
+// Code word of a code text in the dynamic name table; 0 when absent.
+int iLookupDynamicCode(const char* pszCode, int32_t& iType);
+// Fills the locator for a code text ("1234.TW" is searched as "1234").
+void vFindCommodityByCode(const char* pszCode, T_CommodityLocator& t);
+// Asks the quote server to back-fill the members of indexes 1000 and 4000.
+void vRequestMarketBackfill();
+
+void vDeleteLock(std::unique_ptr<std::recursive_mutex>& pLock);

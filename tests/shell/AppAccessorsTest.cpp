@@ -1,0 +1,266 @@
+#include "shell/AppAccessors.h"
+
+#include "ShellFixture.h"
+
+#include <cstring>
+#include <map>
+
+namespace {
+
+class C_FakeTables : public I_StatusTables {
+public:
+    const T_OldCurTable* pOldCurTable(int iKind) override {
+        auto it = m_mTables.find(iKind);
+        return it == m_mTables.end() ? nullptr : &it->second;
+    }
+    bool bTradeSession(uint16_t& w, uint32_t& dw) override {
+        w = m_wMinutes;
+        dw = m_dwTime;
+        return true;
+    }
+    C_CurRecordTable* pRecordTable(bool b1001) override {
+        return reinterpret_cast<C_CurRecordTable*>(b1001 ? &m_i1001 : &m_iDefault);
+    }
+    bool bHasDynamicNameTable() override { return !m_vDynamic.empty(); }
+    bool bFindDynamicName(const uint8_t (&abKey)[10], int32_t& iType, uint16_t& wCode) override {
+        m_sLastKey.assign(reinterpret_cast<const char*>(abKey), 10);
+        for (const auto& e : m_vDynamic)
+            if (std::memcmp(abKey + 3, (e.first + std::string(7, '\0')).data(), 7) == 0) {
+                iType = 7;
+                wCode = e.second;
+                return true;
+            }
+        return false;
+    }
+    int iDynamicNameCount() override { return static_cast<int>(m_vDynamic.size()); }
+    bool bDynamicNameEntry(int i, std::string& s, uint16_t& w) override {
+        s = m_vDynamic[i].first;
+        w = m_vDynamic[i].second;
+        return true;
+    }
+    int iOldNameCount(int iKind) override { return static_cast<int>(m_mNames[iKind].size()); }
+    bool bOldNameEntry(int iKind, int iRow, std::string& s, uint16_t& w) override {
+        s = m_mNames[iKind][iRow].first;
+        w = m_mNames[iKind][iRow].second;
+        return true;
+    }
+    int iFindStockRow(int iKind, uint16_t wCode) override { return iKind * 1000 + wCode; }
+    int iGetRowInfo(const T_CommodityLocator& t) override { return t.iRow; }
+    void vShowCommodityBox(const T_CommodityLocator& t) override { m_vShown.push_back(t.iRow); }
+    bool bListIndexMembers(const char* pszCode, std::vector<T_IndexMember>& v) override {
+        auto it = m_mMembers.find(pszCode);
+        if (it == m_mMembers.end()) return false;
+        v = it->second;
+        return true;
+    }
+    int iSendPacketToTS(int iLength, const uint8_t* p, int) override {
+        m_vSent.emplace_back(p, p + iLength);
+        return iLength;
+    }
+
+    std::map<int, T_OldCurTable> m_mTables;
+    uint16_t m_wMinutes = 0;
+    uint32_t m_dwTime = 0;
+    int m_i1001 = 0, m_iDefault = 0;
+    std::vector<std::pair<std::string, uint16_t>> m_vDynamic;
+    std::map<int, std::vector<std::pair<std::string, uint16_t>>> m_mNames;
+    std::string m_sLastKey;
+    std::vector<int> m_vShown;
+    std::map<std::string, std::vector<T_IndexMember>> m_mMembers;
+    std::vector<std::vector<uint8_t>> m_vSent;
+};
+
+class AppAccessors : public C_ShellFixture {
+protected:
+    void SetUp() override {
+        C_ShellFixture::SetUp();
+        vSetStatusTables(&m_tTables);
+    }
+    void TearDown() override {
+        vSetStatusTables(nullptr);
+        C_ShellFixture::TearDown();
+    }
+    C_FakeTables m_tTables;
+};
+
+TEST(SectorTable, KindsAndCodes) {
+    struct {
+        int iKind, iCode;
+    } both[] = {{0x1000, 1000}, {0x1003, 10303}, {0x1022, 10334}, {0x102B, 10343}, {0x2001, 4053},
+                {0x2011, 20317}, {0x2018, 20324}, {0x201B, 4062}};
+    for (const auto& c : both) {
+        EXPECT_EQ(iSectorKindToCode(c.iKind), c.iCode) << std::hex << c.iKind;
+        EXPECT_EQ(iSectorCodeToKind(c.iCode), c.iKind) << c.iCode;
+    }
+    EXPECT_EQ(iSectorKindToCode(0x100C), -1);
+    EXPECT_EQ(iSectorKindToCode(0x3000), 0);
+    for (int code : {-1, 1024, 4049, 4052, 4054}) EXPECT_EQ(iSectorCodeToKind(code), 0) << code;
+    EXPECT_EQ(iSectorCodeToKind(0x10000 + 1000), 0x1000) << "the low 16 bits are compared";
+}
+
+TEST_F(AppAccessors, TradingSession) {
+    EXPECT_EQ(iGetTradingMinutes(), 270);
+    EXPECT_EQ(iGetFiveMinuteBars(), 54);
+    EXPECT_EQ(iGetFiveMinuteBarsPlusOne(), 55);
+    m_tTables.m_wMinutes = 180;
+    m_tTables.m_dwTime = 20000 * 86400u + 3600;
+    EXPECT_EQ(iGetFiveMinuteBars(), 36);
+    EXPECT_EQ(C_PLOV_STOCK_SERVICE::iGetTradeDay(), 20000);
+    vSetStatusTables(nullptr);
+    EXPECT_EQ(iGetTradingMinutes(), 270);
+}
+
+TEST_F(AppAccessors, ScreenOfTheCallingThread) {
+    m_tScreens.m_iScreen = 2;
+    m_tScreens.m_iMonitor = 3;
+    m_tScreens.m_tRect = T_ScreenRect{0, 0, 1920, 1080};
+    T_ScreenRect r;
+    vGetCurrentMonitorRect(r);
+    EXPECT_EQ(iGetCurrentScreenIndex(), 2);
+    EXPECT_EQ(iGetCurrentMonitorNumber(), 3);
+    EXPECT_EQ(r.iRight, 1920);
+    vSetShellScreens(nullptr);
+    vGetCurrentMonitorRect(r);
+    EXPECT_EQ(iGetCurrentScreenIndex(), 0);
+    EXPECT_EQ(iGetCurrentMonitorNumber(), 0);
+    EXPECT_EQ(r.iRight, 0);
+}
+
+TEST_F(AppAccessors, OldRecordsAreBoundsCheckedForEveryKind) {
+    // kind 0: blocks of 2 rows of 92 bytes, 3 rows in all
+    std::vector<uint8_t> b0(2 * 92), b1(2 * 92);
+    b0[92] = 0xA1;   // row 1
+    b1[0] = 0xA2;    // row 2
+    m_tTables.m_mTables[0] = T_OldCurTable{3, 2, {b0.data(), b1.data()}};
+    std::vector<uint8_t> k4(2 * 207, 0x44);
+    m_tTables.m_mTables[4] = T_OldCurTable{2, 2, {k4.data()}};
+
+    EXPECT_EQ(pGetOldCurRecord0(1)[0], 0xA1);
+    EXPECT_EQ(pGetOldCurRecord0(2)[0], 0xA2);
+    EXPECT_EQ(pGetOldCurRecord(4, 1), k4.data() + 207);
+    EXPECT_EQ(pGetOldCurRecord(99, 1), pGetOldCurRecord0(1)) << "unknown kinds read kind 0";
+    struct {
+        int iKind, iRow;
+    } outside[] = {{0, 3}, {0, -1}, {1, 0}, {4, 2}, {4, 1000}, {112, 0}};
+    for (const auto& c : outside) {
+        const uint8_t* p = pGetOldCurRecord(c.iKind, c.iRow);
+        ASSERT_NE(p, nullptr);
+        for (int i = 0; i < iOldCurRowSize(c.iKind); ++i) ASSERT_EQ(p[i], 0) << c.iKind << "/" << c.iRow;
+    }
+    EXPECT_EQ(iOldCurRowSize(2), 106);
+    EXPECT_EQ(iOldCurRowSize(112), 73);
+}
+
+TEST_F(AppAccessors, RecordTableByCode) {
+    EXPECT_EQ(pGetRecordTableByCode(1001), reinterpret_cast<C_CurRecordTable*>(&m_tTables.m_i1001));
+    EXPECT_EQ(pGetRecordTableByCode(1000), reinterpret_cast<C_CurRecordTable*>(&m_tTables.m_iDefault));
+}
+
+TEST_F(AppAccessors, DynamicCodeLookup) {
+    int32_t type = -1;
+    EXPECT_EQ(iLookupDynamicCode("2330", type), 0) << "no dynamic table";
+    m_tTables.m_vDynamic = {{"2330", 0x1234}, {"ABCDEFG", 9}};
+    EXPECT_EQ(iLookupDynamicCode("2330 TSMC", type), 0x1234);
+    EXPECT_EQ(type, 7);
+    EXPECT_EQ(m_tTables.m_sLastKey, std::string("\0\0\0" "2330\0\0\0", 10)) << "cut at the blank";
+    EXPECT_EQ(iLookupDynamicCode("ABCDEFGHI", type), 9) << "seven characters are searched";
+    EXPECT_EQ(iLookupDynamicCode("9999", type), 0);
+    EXPECT_EQ(iLookupDynamicCode(nullptr, type), 0);
+}
+
+TEST_F(AppAccessors, CommodityByCode) {
+    m_tTables.m_mNames[0] = {{"1101", 11}, {"1234", 12}};
+    m_tTables.m_mNames[1] = {{"5678", 56}};
+    m_tTables.m_mNames[4] = {{"txfa", 0}, {"TXFB", 0}};
+    struct {
+        const char* pszCode;
+        int iKind, iCodeWord, iRow;
+    } cases[] = {
+        {"1234.TW", 0, 12, 12},   // searched as the four digits
+        {"5678", 1, 56, 1056},
+        {"TXFB", 4, 1, 4001},     // kinds 3 to 6 key by the row
+        {"txfb1", -1, 0, -1},
+        {"", -1, 0, -1},
+        {".1234", -1, 0, -1},
+    };
+    for (const auto& c : cases) {
+        T_CommodityLocator t;
+        t.iRow = 77;
+        vFindCommodityByCode(c.pszCode, t);
+        EXPECT_EQ(t.iRow, c.iRow) << c.pszCode;
+        if (c.iKind >= 0) {
+            EXPECT_EQ(t.tKey.wKind(), c.iKind) << c.pszCode;
+            EXPECT_EQ(t.tKey.wCode(), c.iCodeWord) << c.pszCode;
+        } else {
+            EXPECT_EQ(t.iMarket, -1);
+            EXPECT_EQ(t.tKey.wCode(), 0);
+        }
+    }
+    EXPECT_EQ(m_tTables.m_vShown, (std::vector<int>{12, 1056, 4001}));
+    // with a dynamic table, kind 0 is read from it
+    m_tTables.m_vDynamic = {{"9999", 0x99}};
+    T_CommodityLocator t;
+    vFindCommodityByCode("9999", t);
+    EXPECT_EQ(t.tKey.wCode(), 0x99);
+    vFindCommodityByCode("1101", t);
+    EXPECT_EQ(t.iRow, -1);
+}
+
+TEST(CommodityLocator, KeyHelpers) {
+    struct {
+        std::array<uint8_t, 8> ab;
+        bool bDynamic;
+        int iState;
+        bool bFlagged;
+    } cases[] = {
+        {{0, 0, 0, 1, 0, 0, 0, 0}, true, 1, true},
+        {{0, 0, 0, 1, 0, 0, 5, 0}, false, 2, true},
+        {{0, 0, 4, 0, 0, 0, 0, 0}, false, 4, false},
+        {{3, 0, 4, 0, 0, 0, 0, 0}, false, 0, true},
+    };
+    for (const auto& c : cases) {
+        T_CommodityLocator t;
+        t.iMarket = 3;
+        std::copy(c.ab.begin(), c.ab.end(), t.tKey.ab);
+        EXPECT_EQ(t.bIsDynamicKey(), c.bDynamic);
+        EXPECT_EQ(iRecordStateCode(t.tKey), c.iState);
+        EXPECT_EQ(bIsRecordFlagged(t.tKey), c.bFlagged);
+        EXPECT_EQ(t.iGetKind(), c.bDynamic ? 4 : t.tKey.wKind());
+        EXPECT_EQ(iGetLocatorMarket(t), c.bDynamic ? 0 : 3);
+    }
+    T_StockInfoKeys k;
+    k.ab[0] = 0x11;
+    k.ab[1] = 0x22;
+    k.ab[2] = 0x33;
+    k.ab[3] = 0x44;
+    EXPECT_EQ(iKeyByte0(k), 0x11);
+    EXPECT_EQ(iKeyWord1(k), 0x3322);
+    EXPECT_EQ(iKeyByte3(k), 0x44);
+    EXPECT_TRUE(bHasTwoFlags(1, 2));
+    EXPECT_FALSE(bHasTwoFlags(1, 0));
+    T_CommodityLocator t;
+    t.iRow = 5;
+    t.tKey.ab[9] = 1;
+    t.vClear();
+    EXPECT_EQ(t.iRow, -1);
+    EXPECT_EQ(t.tKey.ab[9], 0);
+}
+
+TEST_F(AppAccessors, MarketBackfillRequestsEveryMember) {
+    T_IndexMember plain;
+    plain.abValue = {0x34, 0x12, 0x05, 0, 0, 0, 0, 0, 0, 0, 0};
+    T_IndexMember ref;
+    ref.abValue = {0xFF};
+    ref.iType = 1;
+    ref.abReferred = {0x78, 0x56, 0x06};
+    T_IndexMember other;
+    other.abValue = {0xFE};
+    other.iType = 2;
+    m_tTables.m_mMembers["1000"] = {plain, other};
+    m_tTables.m_mMembers["4000"] = {ref};
+    vRequestMarketBackfill();
+    EXPECT_EQ(m_tTables.m_vSent, (std::vector<std::vector<uint8_t>>{{0x05, 0x43, 0x34, 0x12, 0, 0, 0, 0},
+                                                                    {0x06, 0x43, 0x78, 0x56, 0, 0, 0, 0}}));
+}
+
+}  // namespace
