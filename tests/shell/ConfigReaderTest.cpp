@@ -215,3 +215,23 @@ TEST_F(ConfigReader, DownloadTimesAreWrittenSorted) {
 }
 
 }  // namespace
+
+namespace {
+
+// The readers own their file objects when no keeper exists; the files on
+// disk come out the same.
+TEST_F(ConfigReader, WithoutTheKeeperTheFilesComeOutTheSame) {
+    vDestroyIniKeeper();
+    vReadConfigStandAlone();
+    EXPECT_EQ(sRead("CONFIG.DAT"), sDefaultConfigText() + kVersion);
+    vWrite("CONFIG.DAT", "[SYSTEM]\r\nNETWARE(Y/N)=Y\r\nTEL=1.2.3.4\r\n");
+    g_tLan.sNodeId = "N2";
+    vRereadConfig();
+    EXPECT_EQ(g_tConfig.sIpAddr, "1.2.3.4");
+    EXPECT_NE(sRead("CONFIG.DAT").find("IP_ADDR=1.2.3.4\r\n"), std::string::npos);
+    EXPECT_EQ(sRead("N2/APSETUP.DAT"), "[SYSTEM]\r\nISFULLSCREEN=N\r\nTEKGUESSBAR=Y\r\n");
+    vSaveFullScreenFlag(true);
+    EXPECT_NE(sRead("N2/APSETUP.DAT").find("ISFULLSCREEN=Y\r\n"), std::string::npos);
+}
+
+}  // namespace
