@@ -66,51 +66,48 @@ std::string sText(const T_ConfigValue& v, size_t uRoom) {
     return v.sText.substr(0, N_Platform::uBig5CutPos(v.sText, uRoom));
 }
 
-void vCountedSwitch(T_CountSwitch& t, const T_ConfigValue& v) {
+namespace {
+
+// A switch value not starting with Y is read as Y/N; with Y the switch goes
+// on and its number is scanned for (true).
+bool bSwitchOn(bool& bOn, const T_ConfigValue& v) {
     if (!bIsY(v.cFirst())) {
-        vYesNo(t.bOn, v);
-        return;
+        vYesNo(bOn, v);
+        return false;
     }
-    t.bOn = true;
-    t.iCount = 0;
-    for (size_t i = 1; i < v.sText.size(); ++i) {
-        t.iCount = lDecimal(v.sText.c_str() + i);
-        if (t.iCount != 0) break;
-    }
+    bOn = true;
+    return true;
+}
+
+// The number read at each position after the Y in turn; the first that is
+// not zero ends the scan (0 when none is).
+template <typename T, typename F>
+T tFirstNonZero(const std::string& s, F fnRead) {
+    T t = 0;
+    for (size_t i = 1; i < s.size() && t == 0; ++i) t = fnRead(s.c_str() + i);
+    return t;
+}
+
+}  // namespace
+
+void vCountedSwitch(T_CountSwitch& t, const T_ConfigValue& v) {
+    if (!bSwitchOn(t.bOn, v)) return;
+    t.iCount = tFirstNonZero<int32_t>(v.sText, lDecimal);
     if (t.iCount <= 0) t.bOn = false;
 }
 
 void vScannedSwitch(T_CountSwitch& t, const T_ConfigValue& v) {
-    if (!bIsY(v.cFirst())) {
-        vYesNo(t.bOn, v);
-        return;
-    }
-    t.bOn = true;
-    t.iCount = 0;
-    for (size_t i = 1; i < v.sText.size(); ++i) {
-        t.iCount = lDecimal(v.sText.c_str() + i);
-        if (t.iCount != 0) break;
-    }
+    if (bSwitchOn(t.bOn, v)) t.iCount = tFirstNonZero<int32_t>(v.sText, lDecimal);
 }
 
 void vScannedSwitch(T_RealSwitch& t, const T_ConfigValue& v) {
-    if (!bIsY(v.cFirst())) {
-        vYesNo(t.bOn, v);
-        return;
-    }
-    t.bOn = true;
-    t.dValue = 0;
-    for (size_t i = 1; i < v.sText.size(); ++i) {
-        t.dValue = dReal(v.sText.c_str() + i);
-        if (t.dValue != 0) break;
-    }
+    if (bSwitchOn(t.bOn, v)) t.dValue = tFirstNonZero<double>(v.sText, dReal);
 }
 
 void vSelectSwitch(T_CountSwitch& t, const T_ConfigValue& v) {
-    if (!bIsY(v.cFirst())) {
-        vYesNo(t.bOn, v);
-        return;
-    }
+    bool bWasOn = t.bOn;
+    if (!bSwitchOn(t.bOn, v)) return;
+    t.bOn = bWasOn;  // only a positive number turns it on
     for (size_t i = 1; i < v.sText.size(); ++i) {
         int32_t n = lDecimal(v.sText.c_str() + i);
         if (n > 0) {
@@ -123,11 +120,7 @@ void vSelectSwitch(T_CountSwitch& t, const T_ConfigValue& v) {
 
 bool bListSwitch(bool& bOn, const T_ConfigValue& v, std::vector<std::string>& vItems) {
     vItems.clear();
-    if (!bIsY(v.cFirst())) {
-        vYesNo(bOn, v);
-        return false;
-    }
-    bOn = true;
+    if (!bSwitchOn(bOn, v)) return false;
     // Plain ASCII separators: the values are numbers, no Big5 text.
     size_t comma = v.sText.find(',');
     if (comma == std::string::npos) return true;

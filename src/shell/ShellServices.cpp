@@ -76,22 +76,20 @@ void vSetBackgroundKernels(I_BackgroundKernels* p) { g_pKernels = p; }
 void vSetShellDialogs(I_ShellDialogs* p) { g_pDialogs = p; }
 
 I_ShellScreens* pShellScreens() { return g_pScreens; }
-I_DownloadSchedule& rDownloadSchedule() {
-    I_DownloadSchedule* p = g_pSchedule;
-    return p ? *p : g_tNoSchedule;
+namespace {
+
+template <typename T>
+T& rOr(const std::atomic<T*>& p, T& rStandIn) {
+    T* q = p;
+    return q ? *q : rStandIn;
 }
-I_LanRole& rLanRole() {
-    I_LanRole* p = g_pLanRole;
-    return p ? *p : g_tNoLanRole;
-}
-I_BackgroundKernels& rBackgroundKernels() {
-    I_BackgroundKernels* p = g_pKernels;
-    return p ? *p : g_tNoKernels;
-}
-I_ShellDialogs& rShellDialogs() {
-    I_ShellDialogs* p = g_pDialogs;
-    return p ? *p : g_tNoDialogs;
-}
+
+}  // namespace
+
+I_DownloadSchedule& rDownloadSchedule() { return rOr<I_DownloadSchedule>(g_pSchedule, g_tNoSchedule); }
+I_LanRole& rLanRole() { return rOr<I_LanRole>(g_pLanRole, g_tNoLanRole); }
+I_BackgroundKernels& rBackgroundKernels() { return rOr<I_BackgroundKernels>(g_pKernels, g_tNoKernels); }
+I_ShellDialogs& rShellDialogs() { return rOr<I_ShellDialogs>(g_pDialogs, g_tNoDialogs); }
 
 void vTraceMissingShellServices() {
     if (!g_pScreens) iBugOut(0, "[shell] no screen manager installed");
