@@ -50,6 +50,7 @@ int iNormalKind(int iKind) {
 }  // namespace
 
 void vSetStatusTables(I_StatusTables* p) { g_pTables = p; }
+bool bStatusTablesInstalled() { return g_pTables != nullptr; }
 
 int iGetCurrentScreenIndex() {
     I_ShellScreens* s = pShellScreens();

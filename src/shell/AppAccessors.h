@@ -60,6 +60,7 @@ public:
 
 // Installs the tables (null: none; the accessors answer as without tables).
 void vSetStatusTables(I_StatusTables* p);
+bool bStatusTablesInstalled();
 
 int iGetCurrentScreenIndex();
 int iGetCurrentMonitorNumber();

@@ -33,10 +33,10 @@ bool bCheckExitRequest() {
     return g_bDownloadDue || g_bExitAll;
 }
 
-bool iCheckExitState(int iKind) {
+int iCheckExitState(int iKind) {
     if (iKind == 2) return g_bDownloadDue;
     if (iKind == 3) return g_bDownloadRequested;
-    return false;
+    return 0;
 }
 
 void vCheckAutoShutdown() {

@@ -13,7 +13,7 @@ extern std::atomic<bool> g_bAlarmRefresh;        // the alarm settings must be a
 // True when the calling screen loop should leave its screen.
 bool bCheckExitRequest();
 // Kind 2: the download-due flag; kind 3: the download-requested flag.
-bool iCheckExitState(int iKind);
+int iCheckExitState(int iKind);
 // Sets the exit-all flag in the 30 seconds after the shutdown time.
 void vCheckAutoShutdown();
 void vBackgroundRoutine();

@@ -1,6 +1,7 @@
 #include "shell/ShellServices.h"
 
 #include "foundation/BugOut.h"
+#include "shell/AppAccessors.h"
 
 #include <atomic>
 
@@ -97,4 +98,5 @@ void vTraceMissingShellServices() {
     if (!g_pLanRole) iBugOut(0, "[shell] no LAN role installed");
     if (!g_pKernels) iBugOut(0, "[shell] no alarm or robot kernel installed");
     if (!g_pDialogs) iBugOut(0, "[shell] no dialogs installed");
+    if (!bStatusTablesInstalled()) iBugOut(0, "[shell] no status or name tables installed");
 }
