@@ -93,12 +93,20 @@ TEST_F(MappingTable, MissingOrDamagedFileLoadsNothing) {
     EXPECT_FALSE(t.bLoad());
 }
 
-TEST_F(MappingTable, ProcessWideTableAnswersOnlyOnceLoaded) {
+TEST_F(MappingTable, ProcessWideTableAnswersFromItsLastLoad) {
     vWriteFile();
-    EXPECT_EQ(tFindGlobalFutureSymbol("A").iService, 0);
     ASSERT_TRUE(rMappingTable().bLoad());
+    EXPECT_TRUE(rMappingTable().bLoaded());
     EXPECT_EQ(tFindGlobalFutureSymbol("B").sSymbol, "CL");
     EXPECT_EQ(tFindGlobalFutureSymbol(nullptr).sSymbol, "");
+    // a load replaces the whole content
+    C_DataSet other;
+    vAddStringTable(other, "GlobalFuture_HOT_KEY_COrrespond", {"OLD_HOTKEY", "OLD_ID", "SYMBOL_ID", "SERVICE"},
+                    {{"Z", "", "ES", "7"}});
+    vWriteMappingFile(sAt("Mapping.TBL"), other);
+    ASSERT_TRUE(rMappingTable().bLoad());
+    EXPECT_EQ(tFindGlobalFutureSymbol("B").sSymbol, "");
+    EXPECT_EQ(tFindGlobalFutureSymbol("Z").iService, 7);
 }
 
 TEST_F(MappingTable, EmptyPhoneTakesTheParameterTableCutToItsRoom) {
