@@ -6,6 +6,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/build.sh"
 data="${TWQUOTE_DATA:-$top/data}"
 mkdir -p "$data"
+# The screen fonts are generated at build time.
+[ -e "$data/SCREEN" ] || ln -sfn "$top/build/SCREEN" "$data/SCREEN"
 server_pid=""
 if [ -x "$top/build/tools/quoteserver/quoteserver" ]; then
   "$top/build/tools/quoteserver/quoteserver" --data "$data" &
