@@ -3,5 +3,7 @@
 // the stock name table's kind directory, kind 112 from the kind-112 list.
 #include <cstdint>
 
-int32_t iGetOldKindCount(int32_t iKind);
+#include "foundation/StockInfoKeys.h"
+
+// Setting a count attaches these counts to iGetOldKindCount.
 void vSetOldKindCount(int32_t iKind, int32_t iCount);

@@ -428,6 +428,8 @@ TEST_F(HisKindsTest, DeviceNamesAndMalformedSymbolsAreRefusedWithATrace) {
 // folder, and a Big5 trail byte that equals '\' is no separator.
 TEST_F(HisKindsTest, IdsThatWouldLeaveTheirFolderAreRefused) {
     vMap({{"EVIL", "../../x"}});
+    // Other programs may own a folder of that name: only a new one counts.
+    const bool bOutsideBefore = std::filesystem::exists(m_sRoot + "/../x");
     const std::vector<std::string> vIds = {"",    ".",    "..",  "a/b",   "a\\b", "..\\..\\x", "a:b",
                                            "a\x01", "\x7F", "a\tb", "M_/x", "EVIL"};
     const std::vector<std::pair<const char*, std::function<bool(const std::string&)>>> vOpens = {
@@ -454,7 +456,7 @@ TEST_F(HisKindsTest, IdsThatWouldLeaveTheirFolderAreRefused) {
         }
     }
     EXPECT_TRUE(vFiles().empty());
-    EXPECT_FALSE(std::filesystem::exists(m_sRoot + "/../x"));
+    EXPECT_EQ(bOutsideBefore, std::filesystem::exists(m_sRoot + "/../x"));
 }
 
 TEST_F(HisKindsTest, Big5SymbolKeepsItsTrailBytes) {

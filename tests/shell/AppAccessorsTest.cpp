@@ -192,7 +192,7 @@ TEST_F(AppAccessors, CommodityByCode) {
             EXPECT_EQ(t.tKey.wKind(), c.iKind) << c.pszCode;
             EXPECT_EQ(t.tKey.wCode(), c.iCodeWord) << c.pszCode;
         } else {
-            EXPECT_EQ(t.iMarket, -1);
+            EXPECT_EQ(t.iCurrentRow, -1);
             EXPECT_EQ(t.tKey.wCode(), 0);
         }
     }
@@ -220,19 +220,18 @@ TEST(CommodityLocator, KeyHelpers) {
     };
     for (const auto& c : cases) {
         T_CommodityLocator t;
-        t.iMarket = 3;
-        std::copy(c.ab.begin(), c.ab.end(), t.tKey.ab);
+        std::copy(c.ab.begin(), c.ab.end(), t.tKey.abyKey);
         EXPECT_EQ(t.bIsDynamicKey(), c.bDynamic);
         EXPECT_EQ(iRecordStateCode(t.tKey), c.iState);
         EXPECT_EQ(bIsRecordFlagged(t.tKey), c.bFlagged);
         EXPECT_EQ(t.iGetKind(), c.bDynamic ? 4 : t.tKey.wKind());
-        EXPECT_EQ(iGetLocatorMarket(t), c.bDynamic ? 0 : 3);
+        EXPECT_EQ(iGetLocatorMarket(t), c.bDynamic ? 0 : t.tKey.wKind());
     }
     T_StockInfoKeys k;
-    k.ab[0] = 0x11;
-    k.ab[1] = 0x22;
-    k.ab[2] = 0x33;
-    k.ab[3] = 0x44;
+    k.abyKey[0] = 0x11;
+    k.abyKey[1] = 0x22;
+    k.abyKey[2] = 0x33;
+    k.abyKey[3] = 0x44;
     EXPECT_EQ(iKeyByte0(k), 0x11);
     EXPECT_EQ(iKeyWord1(k), 0x3322);
     EXPECT_EQ(iKeyByte3(k), 0x44);
@@ -240,10 +239,10 @@ TEST(CommodityLocator, KeyHelpers) {
     EXPECT_FALSE(bHasTwoFlags(1, 0));
     T_CommodityLocator t;
     t.iRow = 5;
-    t.tKey.ab[9] = 1;
+    t.tKey.abyKey[9] = 1;
     t.vClear();
     EXPECT_EQ(t.iRow, -1);
-    EXPECT_EQ(t.tKey.ab[9], 0);
+    EXPECT_EQ(t.tKey.abyKey[9], 0);
 }
 
 TEST_F(AppAccessors, MarketBackfillRequestsEveryMember) {

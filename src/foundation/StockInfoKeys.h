@@ -1,0 +1,72 @@
+#pragma once
+// The 11-byte commodity key and the locator that binds it to the stock
+// name tables. Every subsystem carries them, so they live here; what needs
+// the name tables themselves is reached through I_OldKindCounter.
+//
+// Old form (byte 3 = 0): code word 0-1, kind word 2-3, zero 4-8.
+// New form (byte 3 != 0): month 0, index word 1-2, route 3, strike 4-7,
+// call/put letter 8. Both: market word 9-10.
+#include <cstdint>
+#include <string>
+
+#pragma pack(push, 1)
+struct T_StockInfoKeys {
+    uint8_t abyKey[11] = {};
+
+    uint16_t wWord(int i) const { return static_cast<uint16_t>(abyKey[i] | (abyKey[i + 1] << 8)); }
+    uint16_t wCode() const { return wWord(0); }
+    uint16_t wKind() const { return wWord(2); }
+    uint16_t wMarket() const { return wWord(9); }
+    void vSetWord(int i, uint16_t w) {
+        abyKey[i] = static_cast<uint8_t>(w);
+        abyKey[i + 1] = static_cast<uint8_t>(w >> 8);
+    }
+    void vSetCode(uint16_t w) { vSetWord(0, w); }
+    void vSetKind(uint16_t w) { vSetWord(2, w); }
+    uint32_t dwValue4() const {
+        return static_cast<uint32_t>(abyKey[4]) | (static_cast<uint32_t>(abyKey[5]) << 8) |
+               (static_cast<uint32_t>(abyKey[6]) << 16) | (static_cast<uint32_t>(abyKey[7]) << 24);
+    }
+    bool bExtraZero() const { return dwValue4() == 0; }
+    // Byte 3 set and no strike.
+    bool bIsDynamic() const { return abyKey[3] != 0 && dwValue4() == 0; }
+    bool operator==(const T_StockInfoKeys& o) const;
+
+    // "T…M…" for an old key, "R…M…" for a new one without strike, "O…M…"
+    // with a strike; empty for an old key with a zero code word.
+    static std::string sKeyText(const T_StockInfoKeys& key);
+};
+#pragma pack(pop)
+static_assert(sizeof(T_StockInfoKeys) == 11);
+
+struct T_CommodityLocator {
+    int32_t iRow = -1;         // row within its kind in the name table
+    int32_t iCurrentRow = -1;  // the row the name table redirects it to today
+    char szCode[20] = {};      // contract code of a new-form key
+    uint8_t cFlag = 0;
+    T_StockInfoKeys tKey;
+    uint8_t abyAuxKey[11] = {};
+
+    void vClear() { *this = T_CommodityLocator(); }
+    bool bIsDynamicKey() const { return tKey.bIsDynamic(); }
+    // Index code words of kinds 0 and 1.
+    bool bIsIndexKind() const;
+    // The kind word, or 4 for a dynamic key.
+    int32_t iGetKind() const { return bIsDynamicKey() ? 4 : tKey.wKind(); }
+    // The row lies below the number of commodities of the locator's kind.
+    bool bHasRow() const;
+    bool bIsValid() const;
+    bool operator==(const T_CommodityLocator& o) const { return tKey == o.tKey; }
+};
+
+// What the name tables tell about the old kinds; the name-table code
+// installs it when it loads.
+class I_OldKindCounter {
+public:
+    virtual ~I_OldKindCounter() = default;
+    virtual int32_t iGetOldKindCount(int32_t iKind) = 0;
+};
+// Null restores the built-in counter, which traces once that no name
+// tables are attached and counts 0.
+void vSetOldKindCounter(I_OldKindCounter* pCounter);
+int32_t iGetOldKindCount(int32_t iKind);
