@@ -1,0 +1,90 @@
+#include "shell/MessageLoop.h"
+
+#include "shell/CycleServices.h"
+#include "shell/MainWindow.h"
+#include "platform/Clock.h"
+
+#include <vector>
+
+void C_MessageLoop::vPost(const T_LoopMessage& t) {
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_qMessages.push_back(t);
+    }
+    m_cv.notify_one();
+}
+
+void C_MessageLoop::vPostQuit() { vPost(T_LoopMessage{kMainWindow, WM_QUIT_MSG, 0, 0}); }
+
+void C_MessageLoop::vSetTimer(uint32_t uId, uint32_t dwPeriod) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_mTimers[uId] = T_Timer{dwPeriod, N_Platform::dwGetTickCount()};
+}
+
+void C_MessageLoop::vKillTimer(uint32_t uId) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_mTimers.erase(uId);
+}
+
+void C_MessageLoop::vReset() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_qMessages.clear();
+    m_mTimers.clear();
+}
+
+// Dispatches due timers and queued messages outside the lock; false after
+// the quit message.
+bool C_MessageLoop::bDispatchReady(std::unique_lock<std::mutex>& hold) {
+    const uint32_t dwNow = N_Platform::dwGetTickCount();
+    std::vector<uint32_t> vDue;
+    for (auto& [uId, t] : m_mTimers) {
+        if (N_Platform::bTickElapsed(dwNow, t.dwLast, t.dwPeriod)) {
+            t.dwLast = dwNow;
+            vDue.push_back(uId);
+        }
+    }
+    std::deque<T_LoopMessage> q;
+    q.swap(m_qMessages);
+    hold.unlock();
+    bool bGoOn = true;
+    for (uint32_t uId : vDue) iMainWindowProc(WM_TIMER_MSG, uId, 0);
+    while (!q.empty()) {
+        const T_LoopMessage t = q.front();
+        q.pop_front();
+        if (t.uMsg == WM_QUIT_MSG) {
+            bGoOn = false;
+            break;
+        }
+        if (t.iTarget == kMainWindow) iMainWindowProc(t.uMsg, t.wParam, t.lParam);
+        else bScreenWindowMessage(t.iTarget, t.uMsg, t.wParam, t.lParam);
+    }
+    hold.lock();
+    // Messages behind the quit stay for the next loop, as a queue keeps them.
+    while (!q.empty()) {
+        m_qMessages.push_front(q.back());
+        q.pop_back();
+    }
+    return bGoOn;
+}
+
+bool C_MessageLoop::bRunPending() {
+    rShell().pScreens->vPumpWindowEvents();
+    std::unique_lock<std::mutex> hold(m_lock);
+    return bDispatchReady(hold);
+}
+
+void C_MessageLoop::vRun() {
+    for (;;) {
+        rShell().pScreens->vPumpWindowEvents();
+        std::unique_lock<std::mutex> hold(m_lock);
+        if (!bDispatchReady(hold)) return;
+        // The window events are pumped at least every 10 ms; posted messages
+        // wake the loop at once.
+        m_cv.wait_for(hold, std::chrono::milliseconds(10), [this] { return !m_qMessages.empty(); });
+    }
+}
+
+C_MessageLoop& rMessageLoop() {
+    static C_MessageLoop s_loop;
+    return s_loop;
+}

@@ -1,0 +1,149 @@
+#include "shell/ProgramLauncher.h"
+
+#include "foundation/BugOut.h"
+#include "platform/Big5.h"
+#include "platform/WinPath.h"
+
+#include <sodium.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace {
+
+std::string sUpper(const std::string& s) { return N_Platform::sBig5Upper(s); }
+
+bool bHex64(const std::string& s) {
+    return s.size() == 64 && std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+}  // namespace
+
+std::vector<T_ManifestEntry> vReadProgramManifest() {
+    std::vector<T_ManifestEntry> v;
+    std::ifstream f(N_Platform::sNativePath(kProgramManifest));
+    std::string sLine;
+    while (std::getline(f, sLine)) {
+        if (!sLine.empty() && sLine.back() == '\r') sLine.pop_back();
+        if (sLine.empty() || sLine[0] == '#') continue;
+        std::istringstream in(sLine);
+        T_ManifestEntry e;
+        in >> e.sSha256 >> e.sName;
+        if (!e.sName.empty() && e.sName[0] == '*') e.sName.erase(0, 1);  // sha256sum's binary mark
+        std::transform(e.sSha256.begin(), e.sSha256.end(), e.sSha256.begin(), [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+        // Names are plain file names of the program folder.
+        if (!bHex64(e.sSha256) || e.sName.empty() || e.sName.find('/') != std::string::npos ||
+            N_Platform::uBig5Find(e.sName, '\\') != std::string::npos || e.sName == "." || e.sName == "..") {
+            iBugOut(0, "[程式初始化] %s: line skipped", kProgramManifest);
+            continue;
+        }
+        v.push_back(e);
+    }
+    return v;
+}
+
+std::string sChoosePrintHelper(const std::vector<std::string>& vNames) {
+    std::string sBest;
+    std::string sBestUpper;
+    for (const std::string& s : vNames) {
+        const std::string u = sUpper(s);
+        if (u.size() < 12 || u.compare(0, 7, "KIVPRNT") != 0 || u.compare(u.size() - 4, 4, ".EXE") != 0) continue;
+        if (!std::isdigit(static_cast<unsigned char>(u[7]))) continue;
+        if (sBest.empty() || u > sBestUpper) {
+            sBest = s;
+            sBestUpper = u;
+        }
+    }
+    return sBest.empty() ? std::string("KIVPRNT.EXE") : sBest;
+}
+
+std::string sFileSha256(const std::string& sNativePath) {
+    if (sodium_init() < 0) return std::string();
+    FILE* f = std::fopen(sNativePath.c_str(), "rb");
+    if (f == nullptr) return std::string();
+    crypto_hash_sha256_state st;
+    crypto_hash_sha256_init(&st);
+    unsigned char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0) crypto_hash_sha256_update(&st, buf, n);
+    const bool bError = std::ferror(f) != 0;
+    std::fclose(f);
+    if (bError) return std::string();
+    unsigned char out[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256_final(&st, out);
+    char hex[crypto_hash_sha256_BYTES * 2 + 1];
+    sodium_bin2hex(hex, sizeof(hex), out, sizeof(out));
+    return hex;
+}
+
+std::string sVerifiedProgram(const std::string& sName) {
+    for (const T_ManifestEntry& e : vReadProgramManifest()) {
+        if (!N_Platform::bBig5EqualNoCase(e.sName, sName)) continue;
+        std::string sPath = N_Platform::sNativePath(e.sName);
+        if (!sPath.empty() && sPath[0] != '/') {
+            char sz[4096];
+            if (::getcwd(sz, sizeof(sz)) != nullptr) sPath = std::string(sz) + "/" + sPath;
+        }
+        if (::access(sPath.c_str(), X_OK) != 0) {
+            iBugOut(0, "[程式初始化] %s is not there to start", sName.c_str());
+            return std::string();
+        }
+        if (sFileSha256(sPath) != e.sSha256) {
+            iBugOut(0, "[程式初始化] %s does not match its checksum; not started", sName.c_str());
+            return std::string();
+        }
+        return sPath;
+    }
+    iBugOut(0, "[程式初始化] %s is not in %s; not started", sName.c_str(), kProgramManifest);
+    return std::string();
+}
+
+bool bValidEndpoint(const std::string& s) {
+    const size_t uColon = s.rfind(':');
+    if (uColon == std::string::npos || uColon == 0 || uColon + 1 >= s.size() || s.size() > 255) return false;
+    const std::string sHost = s.substr(0, uColon);
+    const std::string sPort = s.substr(uColon + 1);
+    if (sPort.size() > 5 || !std::all_of(sPort.begin(), sPort.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+    const int iPort = std::atoi(sPort.c_str());
+    if (iPort < 1 || iPort > 65535) return false;
+    if (sHost.front() == '[') {
+        return sHost.size() > 2 && sHost.back() == ']' &&
+               std::all_of(sHost.begin() + 1, sHost.end() - 1, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.'; });
+    }
+    if (sHost.front() == '-' || sHost.front() == '.') return false;
+    return std::all_of(sHost.begin(), sHost.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; });
+}
+
+bool bSpawnProgram(const std::string& sPath, const std::vector<std::string>& vArgs) {
+    if (sPath.empty() || sPath[0] != '/') return false;
+    std::vector<std::string> vAll;
+    vAll.push_back(sPath);
+    vAll.insert(vAll.end(), vArgs.begin(), vArgs.end());
+    std::vector<char*> argv;
+    for (std::string& s : vAll) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    // Descriptors of this program stay here: every one above 2 is closed.
+    const long lMax = std::min<long>(::sysconf(_SC_OPEN_MAX), 4096);
+    for (int fd = 3; fd < lMax; ++fd)
+        if (::fcntl(fd, F_GETFD) != -1) posix_spawn_file_actions_addclose(&fa, fd);
+    pid_t pid = 0;
+    const int iErr = ::posix_spawn(&pid, sPath.c_str(), &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (iErr != 0) {
+        iBugOut(0, "[程式初始化] %s did not start: %s", sPath.c_str(), std::strerror(iErr));
+        return false;
+    }
+    return true;
+}
