@@ -89,7 +89,8 @@ bool bEndOurProcess(int iPid, int iGraceMilliseconds) {
     if (::kill(iPid, SIGTERM) != 0) return false;
     iBugOut(0, "[程式初始化] SIGTERM to process %d", iPid);
     for (int i = 0; i < iGraceMilliseconds / 50; ++i) {
-        if (::kill(iPid, 0) != 0 && errno == ESRCH) return true;
+        // Gone, or a zombie (which has no program any more).
+        if ((::kill(iPid, 0) != 0 && errno == ESRCH) || sExeOf("/proc/" + std::to_string(iPid) + "/exe").empty()) return true;
         N_Platform::vSleep(50);
     }
     // Still there (or a zombie of its parent): make sure it stops.
