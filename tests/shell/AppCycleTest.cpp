@@ -1,0 +1,252 @@
+#include "shell/AppCycle.h"
+
+#include "FakeShell.h"
+#include "../foundation/TempDataRoot.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace {
+
+class AppCycle : public C_ShellFixture {
+protected:
+    struct C_Root : C_TempDataRoot {
+        void TestBody() override {}
+        using C_TempDataRoot::SetUp;
+        using C_TempDataRoot::TearDown;
+        using C_TempDataRoot::vWrite;
+        using C_TempDataRoot::sAt;
+        using C_TempDataRoot::sRead;
+        using C_TempDataRoot::bExists;
+    } m_root;
+    void SetUp() override {
+        C_ShellFixture::SetUp();
+        m_root.SetUp();
+        std::filesystem::create_directories(m_root.sAt("SCREEN"));
+        std::filesystem::create_directories(m_root.sAt("DEALSYS"));
+        m_fake.m_setQuiet = {"IntlDaily"};
+        vScreens(1);
+    }
+    void TearDown() override {
+        C_ShellFixture::TearDown();
+        m_root.TearDown();
+    }
+    void vScreens(int n) {
+        m_fake.m_iScreens = n;
+        g_tStartup.iScreenCount = n;
+        g_tStartup.vThreadIds.assign(static_cast<size_t>(n), 0);
+        g_tStartup.bHaveThreadArrays = true;
+    }
+    int iCount(const std::string& s) {
+        std::lock_guard<std::mutex> hold(m_fake.m_lock);
+        return static_cast<int>(std::count(m_fake.m_vLog.begin(), m_fake.m_vLog.end(), s));
+    }
+};
+
+const std::set<std::string> kConstruct = {"UpdateHub", "KindIndex", "DataFeedInfo", "StockLists", "TaskRecords", "UpdateCounters",
+                                          "NewStock", "AlarmHistory", "Investment", "TickUtil", "Fundamental", "Schedule", "Alarm.\\",
+                                          "Robot.\\", "Guess", "TradeAccounts", "StartDde", "StartTarnDll", "ExRights", "Warrants"};
+const std::set<std::string> kTeardown = {"StopDde", "StopTarnDll", "StopRelays", "ReleaseTrade", "ClearAlarm", "ClearRobot",
+                                         "TerminateKernel", "FreeConstructed", "ClearHub", "SaveTables3", "SaveTables7",
+                                         "FreeNameTables", "DeleteKernel", "FreeCompressor", "FreeEventBuffer", "CloseBrowsers"};
+
+TEST_F(AppCycle, OneCycleBuildsRunsEveryScreenAndTearsDownInOrder) {
+    for (int iScreens : {1, 2}) {
+        m_fake.m_vLog.clear();
+        m_vTrace.clear();
+        m_fake.m_mLoopSawId.clear();
+        m_fake.m_mThreadIds.clear();
+        vScreens(iScreens);
+        m_fake.m_bUsedDeal = true;
+        EXPECT_EQ(iRunApplicationCycles(), kExitNormal);
+        EXPECT_EQ(m_fake.vLogOf(kConstruct),
+                  (std::vector<std::string>{"UpdateHub", "KindIndex", "DataFeedInfo", "StockLists", "TaskRecords", "UpdateCounters",
+                                            "NewStock", "AlarmHistory", "Investment", "TickUtil", "Fundamental", "Schedule", "Alarm.\\",
+                                            "Robot.\\", "Guess", "TradeAccounts", "StartDde", "StartTarnDll", "ExRights", "Warrants"}));
+        EXPECT_EQ(m_fake.vLogOf(kTeardown),
+                  (std::vector<std::string>{"StopDde", "StopTarnDll", "ReleaseTrade", "ClearAlarm", "ClearRobot", "TerminateKernel",
+                                            "FreeConstructed", "ClearHub", "SaveTables7", "FreeNameTables", "DeleteKernel",
+                                            "FreeCompressor", "FreeEventBuffer", "CloseBrowsers"}));
+        for (int i = 0; i < iScreens; ++i) {
+            EXPECT_NE(m_fake.m_mLoopSawId[i], 0) << "screen " << i << " ran with its thread id recorded";
+            EXPECT_EQ(iCount("ScreenLoop" + std::to_string(i)), 1);
+        }
+        const auto vOrder = vTracesWith("☆★");
+        EXPECT_EQ(vOrder, (std::vector<std::string>{"☆★系統重置★☆", "☆★系統重置完★☆"}));
+        EXPECT_TRUE(bTraced("結束雲梭星"));
+        EXPECT_TRUE(bTraced("掰一"));
+        EXPECT_EQ(g_tCycle.byExitAll.load(), 1);
+        EXPECT_EQ(m_root.sRead("SYSTEM/USER_ID.DAT"), std::string(6, '\xFF')) << "teardown writes the station file";
+        EXPECT_TRUE(std::filesystem::is_directory(m_root.sAt("DEALQRY")));
+    }
+}
+
+TEST_F(AppCycle, ConstructionStopsAtTheFirstFailingStep) {
+    m_fake.m_setFail = {"StockLists"};
+    EXPECT_EQ(iRunApplicationCycles(), kExitNormal);
+    EXPECT_EQ(m_fake.vLogOf(kConstruct), (std::vector<std::string>{"UpdateHub", "KindIndex", "DataFeedInfo", "StockLists"}));
+    EXPECT_EQ(iCount("ScreenLoop0"), 0);
+    EXPECT_EQ(m_fake.m_vBoxes.back(), "error:系統重置失敗 !!");
+}
+
+TEST_F(AppCycle, EmptyNameTableRestoresTheBackupsOnceAndTearsDownOnlyWhatWasBuilt) {
+    struct Case {
+        const char* pszName;
+        int iLoad;
+        bool bBackups;
+        bool bSaved;
+    };
+    const Case cases[] = {
+        {"tables loaded, backups present", 0, true, true},
+        {"tables failed to load", -1, false, false},
+    };
+    for (const Case& c : cases) {
+        m_fake.m_vLog.clear();
+        vResetShellState();
+        vScreens(1);
+        m_fake.m_vKindCounts = {5, 0, 5};
+        m_fake.m_iLoad = c.iLoad;
+        std::filesystem::remove(m_root.sAt("XNAME8.STK"));
+        if (c.bBackups) {
+            m_root.vWrite("XNAME8.BAK", "names8");
+            m_root.vWrite("XNAME7.BAK", "names7");
+            struct timespec ts[2] = {{1000000000, 0}, {1000000000, 0}};
+            ::utimensat(AT_FDCWD, m_root.sAt("XNAME8.BAK").c_str(), ts, 0);
+        }
+        EXPECT_EQ(iRunApplicationCycles(), kExitNormal) << c.pszName;
+        EXPECT_EQ(iCount("LayoutScenario"), 2) << c.pszName;
+        EXPECT_EQ(iCount("CheckAddress"), 1) << "the second empty table asks for the address check";
+        EXPECT_EQ(iCount("ScreenLoop0"), 0);
+        EXPECT_EQ(m_fake.m_vBoxes.back(), "status:股名表有誤 !!");
+        if (c.bBackups) {
+            EXPECT_EQ(m_root.sRead("XNAME8.STK"), "names8");
+            EXPECT_EQ(m_root.sRead("XNAME7.STK"), "names7");
+            struct stat st;
+            ASSERT_EQ(::stat(m_root.sAt("XNAME8.STK").c_str(), &st), 0);
+            EXPECT_EQ(st.st_mtime, 1000000000) << "file times kept";
+        }
+        EXPECT_EQ(iCount("FreeConstructed"), 0) << c.pszName;
+        EXPECT_EQ(iCount("ClearHub"), 0) << c.pszName;
+        EXPECT_EQ(iCount("ClearAlarm"), 0) << c.pszName;
+        EXPECT_EQ(iCount("SaveTables7"), c.bSaved ? 2 : 0) << c.pszName;
+        EXPECT_EQ(iCount("DeleteKernel"), 2) << "the kernel made by each reset goes";
+    }
+}
+
+TEST_F(AppCycle, RestartRequestTearsDownInModeThreeAndEndsWithUpdateExit) {
+    struct Case {
+        bool bUpdateExit;
+        int iCycles;
+        std::vector<std::string> vSaves;
+    };
+    const Case cases[] = {
+        {true, 1, {"SaveTables3"}},
+        {false, 2, {"SaveTables3", "SaveTables7"}},
+    };
+    for (const Case& c : cases) {
+        m_fake.m_vLog.clear();
+        vResetShellState();
+        vScreens(1);
+        m_fake.m_bUpdateExit = c.bUpdateExit;
+        int iLoops = 0;
+        m_fake.m_fnInLoop = [&iLoops](int) {
+            if (iLoops++ == 0) g_tCycle.wRestartRequested = 1;
+        };
+        EXPECT_EQ(iRunApplicationCycles(), kExitNormal);
+        EXPECT_EQ(iCount("LayoutScenario"), c.iCycles);
+        EXPECT_EQ(m_fake.vLogOf({"SaveTables3", "SaveTables7"}), c.vSaves);
+        EXPECT_EQ(g_tCycle.wRestartRequested.load(), 0);
+        if (c.bUpdateExit) {
+            EXPECT_EQ(g_tCycle.byReconnect.load(), 1);
+        }
+    }
+}
+
+TEST_F(AppCycle, LayoutReloadRunsTheNextCycleWithoutResetOrTeardown) {
+    int iLoops = 0;
+    m_fake.m_fnInLoop = [&iLoops](int) {
+        if (iLoops++ == 0) {
+            g_tCycle.byLayoutReload = 1;
+            g_tCycle.byLeaveScreenLoops = 1;
+        }
+    };
+    EXPECT_EQ(iRunApplicationCycles(), kExitNormal);
+    EXPECT_EQ(iCount("ScreenLoop0"), 2);
+    EXPECT_EQ(iCount("LoadTablesWriter"), 1);
+    EXPECT_EQ(iCount("UpdateHub"), 1);
+    EXPECT_EQ(iCount("TaskRecordsReload"), 1);
+    EXPECT_EQ(iCount("SaveTables7"), 1);
+    EXPECT_EQ(m_fake.vLogOf({"TaskRecordsReload", "SaveTables7"}), (std::vector<std::string>{"TaskRecordsReload", "SaveTables7"}));
+    EXPECT_EQ(vTracesWith("☆★系統重置★☆").size(), 1u);
+}
+
+TEST_F(AppCycle, LanTransportFailuresShowTheirBoxAndEndTheCycle) {
+    struct Case {
+        int iLan;
+        const char* pszBox;
+    };
+    const Case cases[] = {{0, "Error:IPX and UDP Init Failed !!"}, {1, "Error:IPX Init Failed !!"}, {2, "Error:UDP Init Failed !!"}};
+    for (const Case& c : cases) {
+        m_fake.m_vLog.clear();
+        m_fake.m_vBoxes.clear();
+        m_fake.m_bNetware = true;
+        m_fake.m_iLan = c.iLan;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(iRunApplicationCycles(), kExitNormal);
+        const std::string sOut = testing::internal::GetCapturedStdout();
+        EXPECT_NE(sOut.find("\nInit Environment Failed !!"), std::string::npos);
+        ASSERT_FALSE(m_fake.m_vBoxes.empty());
+        EXPECT_EQ(m_fake.m_vBoxes.front(), c.pszBox);
+        EXPECT_EQ(iCount("ScreenLoop0"), 0);
+        EXPECT_EQ(iCount("LoadTablesWriter"), 0);
+        EXPECT_GE(iCount("CloseLan"), 1);
+    }
+}
+
+TEST_F(AppCycle, WithoutScreenFolderNoCycleRuns) {
+    std::filesystem::remove_all(m_root.sAt("SCREEN"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(iRunApplicationCycles(), kExitNormal);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(iCount("Compressor"), 0);
+    EXPECT_EQ(iCount("ScreenLoop0"), 0);
+    EXPECT_FALSE(m_root.bExists("SYSTEM"));
+}
+
+TEST_F(AppCycle, AutoConnectSendsTheLoginOnlyWhenAllowed) {
+    struct Case {
+        bool bAuto;
+        int iState;
+        bool bLogin;
+    };
+    const Case cases[] = {{true, 2, true}, {true, 5, false}, {true, 0, false}, {false, 2, false}};
+    for (const Case& c : cases) {
+        m_fake.m_vLog.clear();
+        m_fake.m_bAuto = c.bAuto;
+        m_fake.m_iState = c.iState;
+        EXPECT_EQ(iRunApplicationCycles(), kExitNormal);
+        EXPECT_EQ(m_fake.vLogOf({"TSState0", "TSFlag6", "ModeRealTime", "Login"}),
+                  c.bLogin ? (std::vector<std::string>{"TSState0", "TSFlag6", "ModeRealTime", "Login"}) : std::vector<std::string>{})
+            << c.iState;
+    }
+}
+
+TEST_F(AppCycle, MarketClearingAdvancesTheCounterSkippingZero) {
+    const int iStart = iQuoteFieldUpdateCounter();
+    int iLast = iStart;
+    for (int i = 0; i < 300; ++i) {
+        vOnMarketClearing();
+        const int iNow = iQuoteFieldUpdateCounter();
+        EXPECT_EQ(iNow, iLast == 255 ? 1 : iLast + 1);
+        EXPECT_NE(iNow, 0);
+        iLast = iNow;
+    }
+    vOnMarketClearingDone();
+    EXPECT_TRUE(bTraced("☆★系統清盤★☆"));
+    EXPECT_TRUE(bTraced("☆★系統清盤完★☆"));
+    EXPECT_EQ(m_fake.m_vBoxes.back(), "status:清盤中, 請稍待");
+}
+
+}  // namespace
