@@ -1,7 +1,7 @@
 #include "shell/AppCycle.h"
 
 #include "FakeShell.h"
-#include "../foundation/TempDataRoot.h"
+#include "ShellDataRoot.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,15 +12,7 @@ namespace {
 
 class AppCycle : public C_ShellFixture {
 protected:
-    struct C_Root : C_TempDataRoot {
-        void TestBody() override {}
-        using C_TempDataRoot::SetUp;
-        using C_TempDataRoot::TearDown;
-        using C_TempDataRoot::vWrite;
-        using C_TempDataRoot::sAt;
-        using C_TempDataRoot::sRead;
-        using C_TempDataRoot::bExists;
-    } m_root;
+    C_ShellDataRoot m_root;
     void SetUp() override {
         C_ShellFixture::SetUp();
         m_root.SetUp();

@@ -2,7 +2,7 @@
 #include "shell/ProgramLauncher.h"
 
 #include "FakeShell.h"
-#include "../foundation/TempDataRoot.h"
+#include "ShellDataRoot.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,13 +22,7 @@ protected:
         C_ShellFixture::TearDown();
         m_root.TearDown();
     }
-    struct C_Root : C_TempDataRoot {
-        void TestBody() override {}
-        using C_TempDataRoot::SetUp;
-        using C_TempDataRoot::TearDown;
-        using C_TempDataRoot::vWrite;
-        using C_TempDataRoot::sAt;
-    } m_root;
+    C_ShellDataRoot m_root;
 };
 
 const std::vector<std::string> kStandAloneOrder = {
