@@ -284,6 +284,9 @@ int iSystemReset() {
     char sz[64];
     std::snprintf(sz, sizeof(sz), "執行檔案: %s", g_tStartup.sProgramName.c_str());
     g_tStartup.sExecutableText = std::string(sz).substr(0, 50);
+    // The numbers the server assigned come back from the station file, so
+    // that the teardown writes them again instead of -1.
+    iReadStationFile();
     rScr().vShowStatusBox("系統重置");
     vShellTrace("☆★系統重置★☆");
     vRunCycleHooks(E_CycleHook::RESET_BEGIN);

@@ -242,3 +242,19 @@ TEST_F(AppCycle, MarketClearingAdvancesTheCounterSkippingZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AppCycle, StationNumbersSurviveTheCycleAndHooksRunAtTheirPoints) {
+    m_root.vWrite("SYSTEM/USER_ID.DAT", std::string("\x03\x00\x04\x00\x05\x00", 6));
+    std::vector<std::string> vHooks;
+    vAddCycleHook(E_CycleHook::RESET_BEGIN, [&] { vHooks.push_back("reset"); });
+    vAddCycleHook(E_CycleHook::CONSTRUCT_END, [&] { vHooks.push_back("built:" + std::to_string(iCount("Warrants"))); });
+    vAddCycleHook(E_CycleHook::TEARDOWN_BEGIN, [&] { vHooks.push_back("teardown:" + std::to_string(iCount("StopDde"))); });
+    vAddCycleHook(E_CycleHook::TEARDOWN_END, [&] { vHooks.push_back("torn:" + std::to_string(iCount("DeleteKernel"))); });
+    EXPECT_EQ(iRunApplicationCycles(), kExitNormal);
+    EXPECT_EQ(m_root.sRead("SYSTEM/USER_ID.DAT"), std::string("\x03\x00\x04\x00\x05\x00", 6));
+    EXPECT_EQ(vHooks, (std::vector<std::string>{"reset", "built:1", "teardown:0", "torn:1"}));
+}
+
+}  // namespace
