@@ -45,6 +45,7 @@ void vStuckEnd(int iScreen) {
     std::_Exit(kExitFatal);
 }
 void (*g_pfnStuckEnd)(int) = &vStuckEnd;
+uint32_t g_dwWaitOverride = 0;
 
 // One screen thread: it records its id, then waits until the main thread
 // has written that id into its screen before it runs.
@@ -108,7 +109,7 @@ void vRunScreens() {
 
     // Screen loops end by themselves (the closing key and the flags); a
     // thread that does not end in time is never killed: the process ends.
-    const uint32_t dwWait = iCount > 1 ? 20000 : 10000;
+    const uint32_t dwWait = dwScreenThreadWait();
     const uint32_t dwStart = N_Platform::dwGetTickCount();
     for (int i = 0; i < static_cast<int>(v.size()); ++i) {
         T_ScreenThread& t = *v[static_cast<size_t>(i)];
@@ -120,6 +121,8 @@ void vRunScreens() {
             if (!t.cv.wait_for(hold, std::chrono::milliseconds(dwLeft), [&t] { return t.bDone; })) {
                 hold.unlock();
                 t.thread.detach();
+                // The thread may still touch its record: it stays.
+                v[static_cast<size_t>(i)].release();
                 g_pfnStuckEnd(i);
                 continue;
             }
@@ -131,7 +134,12 @@ void vRunScreens() {
 
 }  // namespace
 
-void vSetStuckThreadEnd(void (*pfnEnd)(int)) { g_pfnStuckEnd = pfnEnd != nullptr ? pfnEnd : &vStuckEnd; }
+void vSetStuckThreadEnd(void (*pfnEnd)(int), uint32_t dwWait) {
+    g_pfnStuckEnd = pfnEnd != nullptr ? pfnEnd : &vStuckEnd;
+    g_dwWaitOverride = dwWait;
+}
+
+uint32_t dwScreenThreadWait() { return g_dwWaitOverride != 0 ? g_dwWaitOverride : (g_tStartup.iScreenCount > 1 ? 20000 : 10000); }
 
 int iQuoteFieldUpdateCounter() { return g_iQuoteCounter; }
 

@@ -3,6 +3,7 @@
 // thread per screen and the main-thread loop until screen 0 ends, then tear
 // down. Another cycle follows after a layout reload, a restart request or a
 // name-table restore.
+#include <cstdint>
 #include <string>
 
 #include "foundation/Thread.h"
@@ -35,6 +36,8 @@ protected:
     void vRun() override;
 };
 
-// Screen-thread waits after the loop: how long and whether to end the
-// process on a thread that does not end (tests replace the end).
-void vSetStuckThreadEnd(void (*pfnEnd)(int iScreen));
+// After the loop the screen threads get 10 s (one screen) or 20 s (several)
+// to end; one that does not is never killed: the process ends instead.
+// Tests replace the end and the wait (0: the usual wait; null: the usual end).
+void vSetStuckThreadEnd(void (*pfnEnd)(int iScreen), uint32_t dwWait = 0);
+uint32_t dwScreenThreadWait();

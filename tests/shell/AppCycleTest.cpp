@@ -6,7 +6,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -255,6 +259,48 @@ TEST_F(AppCycle, StationNumbersSurviveTheCycleAndHooksRunAtTheirPoints) {
     EXPECT_EQ(iRunApplicationCycles(), kExitNormal);
     EXPECT_EQ(m_root.sRead("SYSTEM/USER_ID.DAT"), std::string("\x03\x00\x04\x00\x05\x00", 6));
     EXPECT_EQ(vHooks, (std::vector<std::string>{"reset", "built:1", "teardown:0", "torn:1"}));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int> g_vStuck;
+
+struct T_Hold {
+    std::mutex lock;
+    std::condition_variable cv;
+    bool bRelease = false;
+    std::atomic<bool> bLeft{false};
+};
+
+TEST_F(AppCycle, ScreenThreadThatDoesNotEndIsLeftAndTheProcessEnds) {
+    vScreens(2);
+    EXPECT_EQ(dwScreenThreadWait(), 20000u);
+    vScreens(1);
+    EXPECT_EQ(dwScreenThreadWait(), 10000u);
+    vScreens(2);
+    auto pHold = std::make_shared<T_Hold>();
+    m_fake.m_fnInLoop = [pHold](int i) {
+        if (i != 1) return;
+        // Screen 1 ignores the end until the test lets it go.
+        std::unique_lock<std::mutex> hold(pHold->lock);
+        pHold->cv.wait(hold, [&] { return pHold->bRelease; });
+        pHold->bLeft = true;
+    };
+    g_vStuck.clear();
+    // Screen 1 never ends in the wait, however long; a short one keeps the test quick.
+    vSetStuckThreadEnd(+[](int i) { g_vStuck.push_back(i); }, 50);
+    EXPECT_EQ(iRunApplicationCycles(), kExitNormal);
+    vSetStuckThreadEnd(nullptr);
+    EXPECT_NE(std::find(g_vStuck.begin(), g_vStuck.end(), 1), g_vStuck.end());
+    {
+        std::lock_guard<std::mutex> hold(pHold->lock);
+        pHold->bRelease = true;
+    }
+    pHold->cv.notify_all();
+    // The left thread touches no fake once its loop returns.
+    while (!pHold->bLeft) std::this_thread::yield();
 }
 
 }  // namespace

@@ -85,10 +85,15 @@ public:
     // The screen loop: checks its id was recorded before it runs.
     std::map<int, int> m_mLoopSawId;
     void vRunScreenLoop(int i) override {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_mLoopSawId[i] = m_mThreadIds.count(i) ? m_mThreadIds[i] : 0;
-        m_vLog.push_back("ScreenLoop" + std::to_string(i));
-        if (m_fnInLoop) m_fnInLoop(i);
+        std::function<void(int)> fn;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_mLoopSawId[i] = m_mThreadIds.count(i) ? m_mThreadIds[i] : 0;
+            m_vLog.push_back("ScreenLoop" + std::to_string(i));
+            fn = m_fnInLoop;
+        }
+        // A copy: a loop left running may outlive the fake.
+        if (fn) fn(i);
     }
     std::function<void(int)> m_fnInLoop;
     void vFocusScreenWindow(int i) override { bStep("Focus" + std::to_string(i)); }
