@@ -58,6 +58,8 @@ struct T_ScreenThread {
     bool bDone = false;
 };
 
+std::vector<std::unique_ptr<T_ScreenThread>> g_vLeftThreads;
+
 I_CycleSystem& rSys() { return *rShell().pSystem; }
 I_SessionLink& rLink() { return *rShell().pSession; }
 I_CycleSettings& rSet() { return *rShell().pSettings; }
@@ -121,8 +123,8 @@ void vRunScreens() {
             if (!t.cv.wait_for(hold, std::chrono::milliseconds(dwLeft), [&t] { return t.bDone; })) {
                 hold.unlock();
                 t.thread.detach();
-                // The thread may still touch its record: it stays.
-                v[static_cast<size_t>(i)].release();
+                // The thread may still touch its record: it stays for the process.
+                g_vLeftThreads.push_back(std::move(v[static_cast<size_t>(i)]));
                 g_pfnStuckEnd(i);
                 continue;
             }
@@ -140,6 +142,8 @@ void vSetStuckThreadEnd(void (*pfnEnd)(int), uint32_t dwWait) {
 }
 
 uint32_t dwScreenThreadWait() { return g_dwWaitOverride != 0 ? g_dwWaitOverride : (g_tStartup.iScreenCount > 1 ? 20000 : 10000); }
+
+void vForgetBuiltServices() { g_tBuilt = T_Built{}; }
 
 int iQuoteFieldUpdateCounter() { return g_iQuoteCounter; }
 

@@ -27,6 +27,9 @@ int iQuoteFieldUpdateCounter();
 // The alarm folder of the construction: ".\" or the node folder + "\".
 std::string sAlarmFolder();
 
+// Forgets what the cycles built (tests: a fresh process).
+void vForgetBuiltServices();
+
 // Loads the international daily data at the start of every cycle.
 class C_ApplicationInitThread : public N_System::N_Thread::C_Thread {
 public:

@@ -101,6 +101,7 @@ TEST_F(AppCycle, EmptyNameTableRestoresTheBackupsOnceAndTearsDownOnlyWhatWasBuil
     for (const Case& c : cases) {
         m_fake.m_vLog.clear();
         vResetShellState();
+        vForgetBuiltServices();
         vScreens(1);
         m_fake.m_vKindCounts = {5, 0, 5};
         m_fake.m_iLoad = c.iLoad;
@@ -144,6 +145,7 @@ TEST_F(AppCycle, RestartRequestTearsDownInModeThreeAndEndsWithUpdateExit) {
     for (const Case& c : cases) {
         m_fake.m_vLog.clear();
         vResetShellState();
+        vForgetBuiltServices();
         vScreens(1);
         m_fake.m_bUpdateExit = c.bUpdateExit;
         int iLoops = 0;

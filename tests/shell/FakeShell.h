@@ -1,6 +1,7 @@
 #pragma once
 // Every service the shell reaches, as one recording fake: each call appends
 // its name to the log, results come from fields the test sets.
+#include "shell/AppCycle.h"
 #include "shell/CycleServices.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageLoop.h"
@@ -232,6 +233,7 @@ class C_ShellFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         vResetShellState();
+        vForgetBuiltServices();
         vResetScreenWindowState();
         rMessageLoop().vReset();
         vClearCycleHooks();
