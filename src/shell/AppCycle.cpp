@@ -122,8 +122,8 @@ void vRunScreens() {
             const uint32_t dwLeft = dwSpent < dwWait ? dwWait - dwSpent : 0;
             if (!t.cv.wait_for(hold, std::chrono::milliseconds(dwLeft), [&t] { return t.bDone; })) {
                 hold.unlock();
-                t.thread.detach();
-                // The thread may still touch its record: it stays for the process.
+                // The thread may still touch its record: it stays with it. The
+                // process ends before anything waits for it.
                 g_vLeftThreads.push_back(std::move(v[static_cast<size_t>(i)]));
                 g_pfnStuckEnd(i);
                 continue;
@@ -142,6 +142,12 @@ void vSetStuckThreadEnd(void (*pfnEnd)(int), uint32_t dwWait) {
 }
 
 uint32_t dwScreenThreadWait() { return g_dwWaitOverride != 0 ? g_dwWaitOverride : (g_tStartup.iScreenCount > 1 ? 20000 : 10000); }
+
+void vJoinLeftScreenThreads() {
+    for (auto& p : g_vLeftThreads)
+        if (p->thread.joinable()) p->thread.join();
+    g_vLeftThreads.clear();
+}
 
 void vForgetBuiltServices() { g_tBuilt = T_Built{}; }
 

@@ -44,3 +44,5 @@ protected:
 // Tests replace the end and the wait (0: the usual wait; null: the usual end).
 void vSetStuckThreadEnd(void (*pfnEnd)(int iScreen), uint32_t dwWait = 0);
 uint32_t dwScreenThreadWait();
+// Waits for the threads that outlived their wait (tests, after letting them go).
+void vJoinLeftScreenThreads();

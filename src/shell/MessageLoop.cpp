@@ -85,6 +85,7 @@ void C_MessageLoop::vRun() {
 }
 
 C_MessageLoop& rMessageLoop() {
-    static C_MessageLoop s_loop;
-    return s_loop;
+    // Never destroyed: a screen thread may still post while the process ends.
+    static C_MessageLoop* s_pLoop = new C_MessageLoop;
+    return *s_pLoop;
 }

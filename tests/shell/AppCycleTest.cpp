@@ -301,8 +301,8 @@ TEST_F(AppCycle, ScreenThreadThatDoesNotEndIsLeftAndTheProcessEnds) {
         pHold->bRelease = true;
     }
     pHold->cv.notify_all();
-    // The left thread touches no fake once its loop returns.
-    while (!pHold->bLeft) std::this_thread::yield();
+    vJoinLeftScreenThreads();
+    EXPECT_TRUE(pHold->bLeft);
 }
 
 }  // namespace
