@@ -73,6 +73,7 @@ TEST_F(AppCycle, OneCycleBuildsRunsEveryScreenAndTearsDownInOrder) {
         EXPECT_EQ(vOrder, (std::vector<std::string>{"☆★系統重置★☆", "☆★系統重置完★☆"}));
         EXPECT_TRUE(bTraced("結束雲梭星"));
         EXPECT_TRUE(bTraced("掰一"));
+        EXPECT_TRUE(bTraced("C_ApplicationInitThread Out Run")) << "the init thread ran and was joined";
         EXPECT_EQ(g_tCycle.byExitAll.load(), 1);
         EXPECT_EQ(m_root.sRead("SYSTEM/USER_ID.DAT"), std::string(6, '\xFF')) << "teardown writes the station file";
         EXPECT_TRUE(std::filesystem::is_directory(m_root.sAt("DEALQRY")));

@@ -179,10 +179,11 @@ TEST_F(StartUp, SecondStartAsksAndEndsTheFirstOnlyOnYes) {
     for (bool bYes : {false, true}) {
         int aPipe[2];
         ASSERT_EQ(::pipe(aPipe), 0);
+        const std::string sLock = N_Platform::sNativePath("TWQUOTE.LCK");
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::close(aPipe[0]);
-            C_InstanceLock lock(N_Platform::sNativePath("TWQUOTE.LCK"));
+            C_InstanceLock lock(sLock);
             const char c = lock.bAcquire() ? 'y' : 'n';
             if (::write(aPipe[1], &c, 1) != 1) ::_exit(3);
             ::pause();
