@@ -52,7 +52,7 @@ void vStartRemoteAssistance() {
 
 }  // namespace
 
-std::string sScreenTitle(int iScreen, int iScreenCount) {
+std::string sStartupScreenTitle(int iScreen, int iScreenCount) {
     char sz[64];
     if (iScreen > 0) {
         std::snprintf(sz, sizeof(sz), "螢幕%-2d", iScreen + 1);
@@ -170,8 +170,8 @@ bool bInitApplication(int iShowCommand) {
     }
 
     vShellTrace("%s設定螢幕", kInit);
-    for (int i = 1; i < g_tStartup.iScreenCount; ++i) s.pScreens->vSetScreenTitle(i, sScreenTitle(i, g_tStartup.iScreenCount));
-    g_sMainTitle = sScreenTitle(0, g_tStartup.iScreenCount);
+    for (int i = 1; i < g_tStartup.iScreenCount; ++i) s.pScreens->vSetScreenTitle(i, sStartupScreenTitle(i, g_tStartup.iScreenCount));
+    g_sMainTitle = sStartupScreenTitle(0, g_tStartup.iScreenCount);
     s.pScreens->vSetScreenTitle(0, g_sMainTitle);
     rMessageLoop().vSetTimer(kTrayTimerId, kTrayTimerPeriod);
 

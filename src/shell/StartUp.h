@@ -30,4 +30,4 @@ void vScreenRedrawCallback(int iScreen, uint32_t dwFlags);
 // What start-up made, released (the end of WinMain; tests).
 void vReleaseStartup();
 // The titles start-up gives: screen 0 (and the main window) and the others.
-std::string sScreenTitle(int iScreen, int iScreenCount);
+std::string sStartupScreenTitle(int iScreen, int iScreenCount);

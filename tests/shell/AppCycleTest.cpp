@@ -14,11 +14,11 @@
 
 namespace {
 
-class AppCycle : public C_ShellFixture {
+class AppCycle : public C_CycleFixture {
 protected:
     C_ShellDataRoot m_root;
     void SetUp() override {
-        C_ShellFixture::SetUp();
+        C_CycleFixture::SetUp();
         m_root.SetUp();
         std::filesystem::create_directories(m_root.sAt("SCREEN"));
         std::filesystem::create_directories(m_root.sAt("DEALSYS"));
@@ -26,7 +26,7 @@ protected:
         vScreens(1);
     }
     void TearDown() override {
-        C_ShellFixture::TearDown();
+        C_CycleFixture::TearDown();
         m_root.TearDown();
     }
     void vScreens(int n) {

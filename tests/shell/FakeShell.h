@@ -229,7 +229,7 @@ public:
 };
 
 // Installs the fake and a trace observer; restores a fresh shell after.
-class C_ShellFixture : public ::testing::Test {
+class C_CycleFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         vResetShellState();

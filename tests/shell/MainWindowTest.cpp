@@ -5,10 +5,10 @@ namespace {
 
 using namespace N_ShellMsg;
 
-class MainWindow : public C_ShellFixture {
+class MainWindow : public C_CycleFixture {
 protected:
     void SetUp() override {
-        C_ShellFixture::SetUp();
+        C_CycleFixture::SetUp();
         g_tStartup.iScreenCount = 2;
         g_tStartup.vThreadIds = {101, 102};
         g_tStartup.bHaveThreadArrays = true;

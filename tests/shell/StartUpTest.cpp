@@ -12,14 +12,14 @@
 
 namespace {
 
-class StartUp : public C_ShellFixture {
+class StartUp : public C_CycleFixture {
 protected:
     void SetUp() override {
-        C_ShellFixture::SetUp();
+        C_CycleFixture::SetUp();
         m_root.SetUp();
     }
     void TearDown() override {
-        C_ShellFixture::TearDown();
+        C_CycleFixture::TearDown();
         m_root.TearDown();
     }
     C_ShellDataRoot m_root;
