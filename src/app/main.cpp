@@ -1,22 +1,51 @@
 // Program entry: the data root, the user-habit record, then start-up and the
 // application cycles of the shell over the services the program has.
+#include "app/DisplayServices.h"
 #include "foundation/BugOut.h"
 #include "foundation/HabitRecorder.h"
 #include "platform/Big5.h"
 #include "platform/WinPath.h"
+#include "shell/ConfigSettings.h"
 #include "shell/CycleServices.h"
+#include "shell/ExitCheck.h"
 #include "shell/MissingServices.h"
 #include "shell/StartUp.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
+// A data root without SCREEN\ has no fonts, and no cycle starts without
+// them: the first run puts in the font files this build generated.
+void vInstallBuildFonts() {
+#ifdef TQ_FONT_DIR
+    if (N_Platform::bIsFolder("SCREEN\\")) return;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(TQ_FONT_DIR, ec)) return;
+    const std::filesystem::path target(N_Platform::sNativePath("SCREEN"));
+    std::filesystem::create_directories(target, ec);
+    int iCopied = 0;
+    for (const auto& e : std::filesystem::directory_iterator(TQ_FONT_DIR, ec)) {
+        if (!e.is_regular_file(ec)) continue;
+        if (std::filesystem::copy_file(e.path(), target / e.path().filename(), std::filesystem::copy_options::skip_existing, ec)) ++iCopied;
+    }
+    iBugOut(0, "[程式初始化] SCREEN: %d font files from %s", iCopied, TQ_FONT_DIR);
+#endif
+}
+
+// SIGTERM and SIGINT end the screens the cooperative way, so that the cycle
+// tears down and saves as on any other end.
+void vOnSignal(int) { g_bExitAll = true; }
+
 void vUsage() {
-    std::printf("usage: twquote [--data FOLDER] [switches...]\n");
+    std::printf("usage: twquote [--data FOLDER] [--display window|headless] [--headless]\n"
+                "               [--monitors WxH[,WxH...]] [--bpp 8|15|16|24|32] [--frame-dump FOLDER]\n"
+                "               [switches...]\n");
 }
 
 }  // namespace
@@ -35,12 +64,19 @@ int main(int argc, char** argv) {
         }
     }
     iBugOut(0, "[程式初始化] data root %s", N_Platform::sDataRoot().c_str());
+    vInstallBuildFonts();
 
-    // Services whose subsystems are not in the program yet are stand-ins
-    // that trace their absence here; each real one replaces its stand-in.
-    T_MissingServices tMissing;
-    vSetShellServices(tMissing.tServices());
+    // The screen layer and the configuration are real; services whose
+    // subsystems are not in the program yet are stand-ins that trace their
+    // absence here, each to be replaced by the real one.
+    C_DisplayServices tDisplay(tArgs.vSwitches);
+    C_ConfigSettings tSettings;
+    C_MissingSession tSession;
+    C_MissingSystem tSystem;
+    vSetShellServices(T_ShellServices{&tSettings, &tDisplay, &tDisplay, &tSession, &tSystem});
 
+    std::signal(SIGINT, vOnSignal);
+    std::signal(SIGTERM, vOnSignal);
     auto pHabit = pCreateHabitRecorder();
     const int iCode = WinMain(tArgs);
     pHabit.reset();

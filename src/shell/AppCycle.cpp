@@ -1,6 +1,7 @@
 #include "shell/AppCycle.h"
 
 #include "shell/CycleServices.h"
+#include "shell/ExitCheck.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageLoop.h"
 #include "shell/ShellState.h"
@@ -347,7 +348,7 @@ bool bStartCycle() {
     g_pInitThread = std::make_unique<C_ApplicationInitThread>();
     if (!g_pInitThread->bStart()) vShellTrace("[Thread] C_ApplicationInitThread not started");
     g_tCycle.byReconnect = 0;
-    g_tCycle.byExitAll = 0;
+    g_bExitAll = false;
     if (!bMakeProgramFolders()) {
         vShellTrace("[程式初始化] SCREEN\\ folder missing under %s", N_Platform::sDataRoot().c_str());
         std::fprintf(stderr, "twquote: no SCREEN folder under %s: the cycle cannot start\n", N_Platform::sDataRoot().c_str());
@@ -448,7 +449,7 @@ int iScreenThreadProc(int iScreen) {
     if (!rScr().bHasScreen(iScreen)) return 0;
     rScr().bInitScreenFontSizes(iScreen);
     rScr().vRunScreenLoop(iScreen);
-    g_tCycle.byExitAll = 1;
+    g_bExitAll = true;
     rMessageLoop().vPost(T_LoopMessage{iScreen, kMsgCloseApplication, 0, 0});
     return 0;
 }
@@ -476,7 +477,7 @@ int iRunApplicationCycles() {
                 g_tCycle.byRunAnotherCycle = 1;
                 g_tCycle.iRestartedScreens = 0;
                 g_tCycle.byLeaveScreenLoops = 0;
-                g_tCycle.byExitAll = 0;
+                g_bExitAll = false;
                 rSys().vCloseBrowserWindows();
             } else {
                 vShellTrace("結束雲梭星");

@@ -82,7 +82,10 @@ public:
 class I_InputSink {
 public:
     virtual ~I_InputSink() = default;
-    virtual void vPostInputEvent(int iScreen, uint16_t wCode, int iButtons = 0, int iX = 0, int iY = 0) = 0;
+    // iCode: a virtual key (the queue makes the key code from it and the
+    // modifier bits in iFlags), a mouse code (iFlags: the button state) or a
+    // program code such as the redraw key.
+    virtual void vPostInputEvent(int iScreen, int iCode, int iFlags = 0, int iX = 0, int iY = 0) = 0;
     virtual void vPostTextEvent(int iScreen, uint16_t wChar) = 0;
     virtual void vPostCharEvent(int iScreen, uint16_t wChar) = 0;
 };

@@ -35,9 +35,7 @@ bool bIsFKey(uint64_t w) { return w >= static_cast<uint64_t>(VK_F1) && w <= stat
 int16_t nLow(int64_t l) { return static_cast<int16_t>(l & 0xFFFF); }
 int16_t nHigh(int64_t l) { return static_cast<int16_t>((l >> 16) & 0xFFFF); }
 
-void vPostKey(int iScreen, uint64_t wKey, int iMods) {
-    rShell().pInput->vPostInputEvent(iScreen, static_cast<uint16_t>(wKey + 256u * static_cast<unsigned>(iMods)));
-}
+void vPostKey(int iScreen, uint64_t wKey, int iMods) { rShell().pInput->vPostInputEvent(iScreen, static_cast<int>(wKey), iMods); }
 
 void vRedraw(int iScreen) { rShell().pInput->vPostInputEvent(iScreen, VK_REDRAW_KIV); }
 
@@ -180,7 +178,7 @@ bool bScreenWindowMessage(int iScreen, uint32_t uMsg, uint64_t wParam, int64_t l
         }
         input.vPostTextEvent(iScreen, static_cast<uint16_t>(wParam));
         if (wParam < 128 && std::isalnum(static_cast<int>(wParam)))
-            input.vPostInputEvent(iScreen, static_cast<uint16_t>(std::toupper(static_cast<int>(wParam))));
+            input.vPostInputEvent(iScreen, std::toupper(static_cast<int>(wParam)), 0);
         return false;
     case WM_IME_CHAR:
         input.vPostCharEvent(iScreen, static_cast<uint16_t>(wParam));

@@ -68,7 +68,7 @@ public:
     void vLockScreen(int) override {}
     void vUnlockScreen(int) override {}
     void vPumpWindowEvents() override {}
-    void vPostInputEvent(int, uint16_t, int, int, int) override {}
+    void vPostInputEvent(int, int, int, int, int) override {}
     void vPostTextEvent(int, uint16_t) override {}
     void vPostCharEvent(int, uint16_t) override {}
 };

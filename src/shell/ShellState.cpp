@@ -1,5 +1,7 @@
 #include "shell/ShellState.h"
 
+#include "shell/ExitCheck.h"
+
 T_CycleFlags g_tCycle;
 T_StartupState g_tStartup;
 
@@ -7,7 +9,7 @@ void vResetShellState() {
     g_tCycle.byRunAnotherCycle = 0;
     g_tCycle.wRestartRequested = 0;
     g_tCycle.byLayoutReload = 0;
-    g_tCycle.byExitAll = 0;
+    g_bExitAll = false;
     g_tCycle.byLeaveScreenLoops = 0;
     g_tCycle.byReconnect = 0;
     g_tCycle.byNameTablesMissing = 0;

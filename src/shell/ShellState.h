@@ -1,7 +1,7 @@
 #pragma once
 // Process-wide state of start-up and the application cycle. The flags are
 // bytes and words that screens of every subsystem read and write without a
-// lock, as the cycle expects; they are atomics here so that the threads see
+// lock, as the cycle expects (the exit-all flag is g_bExitAll of the exit test); they are atomics here so that the threads see
 // each other's writes.
 #include <atomic>
 #include <cstdint>
@@ -24,7 +24,6 @@ struct T_CycleFlags {
     std::atomic<uint8_t> byRunAnotherCycle{0};
     std::atomic<uint16_t> wRestartRequested{0};
     std::atomic<uint8_t> byLayoutReload{0};
-    std::atomic<uint8_t> byExitAll{0};
     std::atomic<uint8_t> byLeaveScreenLoops{0};
     std::atomic<uint8_t> byReconnect{0};
     std::atomic<uint8_t> byNameTablesMissing{0};

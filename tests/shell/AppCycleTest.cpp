@@ -1,4 +1,5 @@
 #include "shell/AppCycle.h"
+#include "shell/ExitCheck.h"
 
 #include "FakeShell.h"
 #include "ShellDataRoot.h"
@@ -74,7 +75,7 @@ TEST_F(AppCycle, OneCycleBuildsRunsEveryScreenAndTearsDownInOrder) {
         EXPECT_TRUE(bTraced("結束雲梭星"));
         EXPECT_TRUE(bTraced("掰一"));
         EXPECT_TRUE(bTraced("C_ApplicationInitThread Out Run")) << "the init thread ran and was joined";
-        EXPECT_EQ(g_tCycle.byExitAll.load(), 1);
+        EXPECT_EQ(g_bExitAll.load(), true);
         EXPECT_EQ(m_root.sRead("SYSTEM/USER_ID.DAT"), std::string(6, '\xFF')) << "teardown writes the station file";
         EXPECT_TRUE(std::filesystem::is_directory(m_root.sAt("DEALQRY")));
     }

@@ -127,10 +127,11 @@ public:
 
     // Input.
     std::vector<std::string> m_vPosted;
-    void vPostInputEvent(int i, uint16_t w, int iButtons, int iX, int iY) override {
+    // "key <screen> <code>", then " +<flags>" and "@x,y" when given.
+    void vPostInputEvent(int i, int iCode, int iFlags, int iX, int iY) override {
         std::lock_guard<std::mutex> hold(m_lock);
-        m_vPosted.push_back("key " + std::to_string(i) + " " + std::to_string(w) +
-                            (iButtons || iX || iY ? " " + std::to_string(iButtons) + "@" + std::to_string(iX) + "," + std::to_string(iY) : ""));
+        m_vPosted.push_back("key " + std::to_string(i) + " " + std::to_string(iCode) + (iFlags ? " +" + std::to_string(iFlags) : "") +
+                            (iX || iY ? "@" + std::to_string(iX) + "," + std::to_string(iY) : ""));
     }
     void vPostTextEvent(int i, uint16_t w) override { m_vPosted.push_back("text " + std::to_string(i) + " " + std::to_string(w)); }
     void vPostCharEvent(int i, uint16_t w) override { m_vPosted.push_back("char " + std::to_string(i) + " " + std::to_string(w)); }
