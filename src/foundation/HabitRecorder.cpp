@@ -1,6 +1,7 @@
 #include "foundation/HabitRecorder.h"
 
 #include "foundation/AppFolders.h"
+#include "foundation/Channel.h"
 #include "foundation/BugOut.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr const char* kRecordFolder = "CkRecord\\";
 constexpr const char* kParameterTable = "底層運作參數設定";
+constexpr const char* kChannelName = "使用者習慣記錄";
 
 std::string sToday() {
     const N_Platform::T_LocalTime t = N_Platform::tGetLocalTime();
@@ -53,21 +55,35 @@ int64_t llCreateTime(const std::string& sNative, const struct stat& st) {
 
 }  // namespace
 
-void C_HabitLineQueue::vSend(const std::string& sLine) {
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_qLines.push_back(sLine);
+C_HabitChannel::C_HabitChannel()
+    : m_pListener(std::make_unique<N_System::N_Channel::C_Channel>()),
+      m_pBroadcaster(std::make_unique<N_System::N_Channel::C_Channel>()) {
+    m_pListener->iOpenListener(kChannelName);
+    m_pBroadcaster->iOpenBroadcaster(kChannelName);
 }
 
-bool C_HabitLineQueue::bTake(std::string& sLine) {
-    std::lock_guard<std::mutex> hold(m_lock);
-    if (m_qLines.empty()) return false;
-    sLine = std::move(m_qLines.front());
-    m_qLines.pop_front();
+C_HabitChannel::~C_HabitChannel() {
+    m_pBroadcaster->vClose();
+    m_pListener->vClose();
+}
+
+void C_HabitChannel::vSend(const std::string& sLine) {
+    m_pBroadcaster->iSend(sLine.c_str(), static_cast<int>(sLine.size()) + 1);
+}
+
+bool C_HabitChannel::bTake(std::string& sLine) {
+    if (!m_pListener->bHasMessage()) return false;
+    const unsigned char* p = m_pListener->pFrontData();
+    const int n = m_pListener->iFrontSize();
+    // At most 50 bytes, up to the NUL; a block the pool could not hold is empty.
+    sLine.clear();
+    for (int i = 0; p != nullptr && i < n && i < static_cast<int>(kHabitLineMax) && p[i] != 0; ++i) sLine.push_back(static_cast<char>(p[i]));
+    m_pListener->vPopFront();
     return true;
 }
 
 C_HabitRecorder::C_HabitRecorder(std::unique_ptr<I_HabitLineChannel> pChannel) : m_pChannel(std::move(pChannel)) {
-    if (!m_pChannel) m_pChannel = std::make_unique<C_HabitLineQueue>();
+    if (!m_pChannel) m_pChannel = std::make_unique<C_HabitChannel>();
     m_dwLastFlush = N_Platform::dwGetTickCount();
     m_dwNextFlush = m_dwLastFlush + kHabitFlushPeriod;
 }

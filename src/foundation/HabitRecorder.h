@@ -5,16 +5,16 @@
 // Off unless the low-level parameter "使用者習慣記錄" in Mapping.TBL is set.
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 
 class C_DataSet;
+namespace N_System::N_Channel {
+class C_Channel;
+}
 
-// The lines' road from every thread to the flush. The named channel of the
-// foundation takes this place once it is built in; until then the in-process
-// queue below keeps the same order and hold-until-flush behaviour.
+// The lines' road from every thread to the flush.
 class I_HabitLineChannel {
 public:
     virtual ~I_HabitLineChannel() = default;
@@ -23,13 +23,17 @@ public:
     virtual bool bTake(std::string& sLine) = 0;
 };
 
-class C_HabitLineQueue : public I_HabitLineChannel {
+// The named channel "使用者習慣記錄": a broadcaster the threads send on and
+// the listener the flush drains; lines are sent with their NUL.
+class C_HabitChannel : public I_HabitLineChannel {
 public:
+    C_HabitChannel();
+    ~C_HabitChannel() override;
     void vSend(const std::string& sLine) override;
     bool bTake(std::string& sLine) override;
 private:
-    std::mutex m_lock;
-    std::deque<std::string> m_qLines;
+    std::unique_ptr<N_System::N_Channel::C_Channel> m_pListener;
+    std::unique_ptr<N_System::N_Channel::C_Channel> m_pBroadcaster;
 };
 
 constexpr size_t kHabitLineMax = 50;
@@ -39,7 +43,7 @@ constexpr int kHabitSysEnd = 32767;
 
 class C_HabitRecorder {
 public:
-    // Null channel: the in-process queue.
+    // Null channel: the named channel.
     explicit C_HabitRecorder(std::unique_ptr<I_HabitLineChannel> pChannel = nullptr);
     // Flushes and closes the file, then purges records over 30 days old.
     virtual ~C_HabitRecorder();

@@ -1,5 +1,6 @@
 #include "foundation/HabitRecorder.h"
 
+#include "foundation/Channel.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"
@@ -119,6 +120,19 @@ TEST_F(HabitRecorder, ScreenThreadSequenceInOrderWithItsScreenNumber) {
     EXPECT_EQ(sRead("CkRecord/20241204/AB12.LOG"),
               "[09:30:05] 1 0 SYS_START\r\n[09:30:05] 1 102 Enter\r\n[09:30:05] 1 102 Leave\r\n"
               "[09:30:05] 1 144 Enter\r\n[09:30:05] 1 144 Leave\r\n[09:30:05] 1 32767 SYS_END\r\n");
+}
+
+TEST_F(HabitRecorder, LinesOfAnyBroadcasterOnTheChannelAreWrittenInArrivalOrder) {
+    C_HabitRecorder rec;
+    N_System::N_Channel::C_Channel other;
+    other.iOpenBroadcaster("使用者習慣記錄");
+    rec.vRecord(102, "Enter");
+    const std::string sLong = "[10:00:00] 2 144 Enter" + std::string(40, 'y');
+    other.iSend(sLong.c_str(), static_cast<int>(sLong.size()) + 1);
+    rec.vRecord(102, "Leave");
+    rec.vFlushOnce();
+    EXPECT_EQ(sRead("CkRecord/20241204/FFFFFFFF.LOG"),
+              "[09:30:05] 0 102 Enter\r\n" + sLong.substr(0, 50) + "\r\n[09:30:05] 0 102 Leave\r\n");
 }
 
 TEST_F(HabitRecorder, FlushAfterMidnightGoesToTheNewDayAndLinesAreCut) {
