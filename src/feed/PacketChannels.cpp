@@ -1,0 +1,22 @@
+#include "feed/PacketChannels.h"
+
+const char* const C_PacketChannels::kNames[PC_COUNT] = {
+    "Channel#630",    "Channel#400",        "Channel#5F3",        "Channel#003",        "RIKernelPacket",
+    "OptionKernelPacket", "Channel#941",    "Channel#942",        "TUKernelPacket",     "IDXKernelPacket",
+    "KernelStockBPacket", "KernelStockCPacket", "OCSKernelPacket", "接收TS的封包 市場別(0)",
+};
+
+C_PacketChannels::C_PacketChannels() {
+    for (int i = 0; i < PC_COUNT; ++i) {
+        m_apChannel[i] = std::make_unique<N_System::N_Channel::C_Channel>();
+        m_apChannel[i]->iOpenBroadcaster(kNames[i]);
+    }
+}
+
+C_PacketChannels::~C_PacketChannels() {
+    for (int i = PC_COUNT - 1; i >= 0; --i) m_apChannel[i].reset();
+}
+
+void C_PacketChannels::vSend(E_PacketChannel e, const void* pData, int iLength) {
+    if (iLength > 0) m_apChannel[e]->iSend(pData, iLength);
+}

@@ -1,0 +1,135 @@
+#include "feed/ServerEvents.h"
+
+#include "feed/CompoundPacket.h"
+#include "feed/PacketChannels.h"
+#include "feed/PacketDistributer.h"
+#include "feed/ServerEventLinks.h"
+#include "feed/TickWindow.h"
+#include "foundation/BugOut.h"
+#include "foundation/Channel.h"
+#include "foundation/KivQueue.h"
+#include "foundation/MulQueue.h"
+#include "platform/Clock.h"
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+using namespace N_Feed;
+
+namespace {
+
+constexpr const char* kSourceFile = "DariRiru/TRANS";
+
+struct T_Distribution {
+    C_PacketChannels oChannels;
+    C_PacketDistributer oDistributer;
+    explicit T_Distribution(const T_DistributeSettings& t) : oDistributer(oChannels, t) {}
+};
+
+std::mutex g_distributionLock;
+std::unique_ptr<T_Distribution> g_pDistribution;
+
+}  // namespace
+
+void vOpenPacketDistribution(const T_DistributeSettings& tSettings) {
+    std::lock_guard<std::mutex> hold(g_distributionLock);
+    g_pDistribution.reset();
+    g_pDistribution = std::make_unique<T_Distribution>(tSettings);
+}
+
+void vClosePacketDistribution() {
+    std::lock_guard<std::mutex> hold(g_distributionLock);
+    g_pDistribution.reset();
+}
+
+C_PacketDistributer& rPacketDistributer() {
+    if (C_PacketDistributer* p = rServerEventLinks().pDistributer) return *p;
+    std::lock_guard<std::mutex> hold(g_distributionLock);
+    if (!g_pDistribution) {
+        iBugOut(0, "[TRANS] packet channels opened without the start-up settings");
+        g_pDistribution = std::make_unique<T_Distribution>(T_DistributeSettings{});
+    }
+    return g_pDistribution->oDistributer;
+}
+
+bool bPorcessOneEvent(const uint8_t* pData, uint16_t wSize) {
+    rPacketDistributer().vDistributePacket(pData, wSize);
+    try {
+        I_LanNode& lan = rLanNode();
+        I_TsSession* pSession = rServerEventLinks().pSession;
+        if (!lan.bNetClient() || lan.iLoginStatus() == 1) {
+            // The handler may write into its copy, and packets reach the
+            // frame limit and more: the copy is as long as the packet.
+            thread_local std::vector<uint8_t> vCopy;
+            vCopy.assign(pData, pData + wSize);
+            vCopy.push_back(0);
+            int iAnswer = rLegacyPackets().iProcessLegacyPacket(vCopy.data(), wSize);
+            if (iAnswer == -1) {
+                I_NewsKernel& news = rNewsKernel();
+                if (wSize >= 2 && pData[1] == 0x7F && (pData[0] == ',' || pData[0] == '.') && news.bRunning())
+                    news.vTakePacket(pData, wSize);
+                if (pSession) pSession->vDispatchBySessionState(pData, wSize);
+            } else {
+                rFeedSteps().vAfterLegacyUpdate();
+                if (iAnswer == -2 && pSession) pSession->vDispatchBySessionState(pData, wSize);
+            }
+        } else if (pSession) {
+            pSession->vDispatchBySessionState(pData, wSize);
+        }
+        if (lan.bLanEdition() && lan.bDataServer() && !(wSize >= 3 && pData[0] == 0x18 && pData[2] == 8)) {
+            N_System::N_Channel::C_Channel relay;
+            relay.iOpenBroadcaster(kServerSendPacketChannel);
+            relay.iSend(pData, wSize);
+            relay.vClose();
+        }
+    } catch (...) {
+        iBugOut(0, "[Exception] bPorcessOneEvent[%s][%d]", kSourceFile, __LINE__);
+        return false;
+    }
+    return true;
+}
+
+bool bPumpTsEvents() {
+    I_TsSession* pSession = rServerEventLinks().pSession;
+    if (!pSession || !pSession->bIsTSConnected()) return false;
+    const uint32_t dwStart = N_Platform::dwGetTickCount();
+    // A data server relays everything it has before its other duties.
+    const bool bBudget = !(rLanNode().bLanEdition() && rLanNode().bDataServer());
+    T_CompoundPacket oCompound;
+    for (;;) {
+        if (bBudget && !bTickInWindow(dwStart, kManagerPumpBudgetMs, N_Platform::dwGetTickCount())) return true;
+        const uint8_t* pData = nullptr;
+        uint16_t wSize = 0;
+        if (!pSession->bGetNextEvent(pData, wSize)) return false;
+        if (wSize >= 2 && pData[0] == 0xF6 && pData[1] == 0xDA) {
+            if (!oCompound.bLoad(pData, wSize)) continue;  // dropped
+            uint8_t abyItem[256];
+            uint8_t byLength = 0;
+            for (int i = 0; oCompound.bGetItem(i, abyItem, byLength); ++i) bPorcessOneEvent(abyItem, byLength);
+        } else {
+            bPorcessOneEvent(pData, wSize);
+        }
+    }
+}
+
+void vApplicationRoutine() {
+    I_LegacyPackets& legacy = rLegacyPackets();
+    I_FeedSteps& steps = rFeedSteps();
+    if (legacy.bTakeApClearRequest()) steps.vSendNamedCommand("AP_CLEAR");
+    if (legacy.bTakeReconnectRequest()) steps.vSendNamedCommand("RE_CONNECT");
+    steps.vTickRequestStep();
+    if (rNewsKernel().bRunning()) rNewsKernel().vCommitRows();
+    steps.bEventBufferRoutine();
+    rKernelSteps().vPushRegistrationsRoutine();
+    rKernelSteps().vTickCacheStep(!rLanNode().bNetClient());
+    steps.vRefreshAfterConnect();
+    steps.vUserHabitStep();
+    MulQueue* pRing = rServerEventLinks().pOutsideRequests;
+    if (!pRing && rSendQueue().bOpen()) pRing = &rSendQueue().rQueue();
+    if (pRing) {
+        uint8_t abyRequest[MulQueue::kMaxRecord];
+        while (uint16_t wLength = pRing->iGet(abyRequest)) steps.iSendPacketToTS(0, abyRequest, wLength);
+    }
+}

@@ -1,0 +1,316 @@
+#include "kernel/TARNKernel.h"
+
+#include "feed/ServerEventLinks.h"
+#include "feed/ServerEvents.h"
+#include "feed/TickWindow.h"
+#include "foundation/BugOut.h"
+#include "kernel/ClearMessage.h"
+#include "kernel/Kernel.h"
+#include "platform/Big5.h"
+#include "platform/Clock.h"
+#include "platform/ThreadSys.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace N_ApKernel;
+
+C_TARNKernel* g_pTARNKernel = nullptr;
+std::atomic<bool> g_bAutoReconnect{false};
+
+namespace {
+
+constexpr const char* kSourceFile = "APKernel/TARNKrnl";
+
+// Stand-ins for the services nobody installed.
+class C_NoHub : public I_UpdateHub {
+public:
+    void vRoutine() override {}
+    bool bNoticesPending() override { return false; }
+};
+C_NoHub g_noHub;
+
+void vShowStatus(I_StatusBox* p, const char* pszText) {
+    if (p) p->vShow(pszText);
+    else iBugOut(0, "[StatusBox] %s", pszText);
+}
+
+}  // namespace
+
+void C_ManagerThread::vRun() {
+    vTraceRunning(m_pszName);
+    try {
+        while (!bStopFlag()) {
+            if (!bPass()) N_Platform::vSleep(1);
+        }
+    } catch (...) {
+        vTraceException(m_pszName, kSourceFile, __LINE__);
+    }
+    vTraceOutRun(m_pszName);
+}
+
+bool C_FirstPartKernelRoution::bPass() { return m_rManager.bFirstPartPass(); }
+bool C_KernelRoution::bPass() { return m_rManager.bKernelPass(); }
+bool C_ApplicationRoution::bPass() {
+    m_rManager.vApplicationPass();
+    return false;
+}
+bool C_DIRodeRoution::bPass() { return m_rManager.bHubPass(); }
+
+C_TARNKernel::C_TARNKernel(const char* pszMode, I_KernelFactory* pFactory, T_KernelServices tServices)
+    : m_sMode(pszMode ? pszMode : ""), m_rFactory(pFactory ? *pFactory : rKernelRegistry()), m_tServices(tServices) {
+    if (!m_tServices.pHub) iBugOut(0, "[C_TARNKernel] no update hub installed: its thread idles");
+    if (!m_tServices.pStatusBox) iBugOut(0, "[C_TARNKernel] no status box installed: its texts go to the trace");
+    if (!m_tServices.pMemory) iBugOut(0, "[C_TARNKernel] no memory report installed");
+    N_Feed::vTraceServerEventStandIns();
+    vCreateKernels();
+    m_oFileNotify.iOpenBroadcaster("與TS連線後異動的檔案");
+    m_oHub.iOpenBroadcaster("TARNKrnlToDIRode");
+}
+
+C_TARNKernel::~C_TARNKernel() {
+    // No routine may run on a kernel that is being deleted: the threads stop
+    // before anything goes.
+    vTerminate();
+    static const E_KernelRole kOrder[] = {KR_PRICE_DIFF, KR_STOCK_A, KR_STOCK_B,     KR_STOCK_C,
+                                          KR_TFE,        KR_TWI,     KR_INTER_FINANCE, KR_OCS,
+                                          KR_INTERNATIONAL, KR_GLOBAL_FX, KR_IDX};
+    m_vKernels.clear();
+    for (E_KernelRole e : kOrder) m_apKernel[e].reset();
+    m_oLink.vDeleteKernels();
+    m_oHub.vClose();
+    m_oFileNotify.vClose();
+    vStop();
+}
+
+void C_TARNKernel::vCreateKernels() {
+    m_oLink.vSetModeText(m_sMode);
+    static const struct {
+        E_KernelRole eRole;
+        C_KernelLink::E_Slot eSlot;
+    } kLink[] = {{KR_SECTOR_KIND, C_KernelLink::SECTOR_KIND},
+                 {KR_FUTURES_STORE, C_KernelLink::FUTURES_STORE},
+                 {KR_OPTIONS, C_KernelLink::OPTIONS}};
+    for (const auto& l : kLink) {
+        if (!m_oLink.bCreate(l.eSlot)) continue;
+        std::unique_ptr<C_Kernel> p = m_rFactory.pCreate(l.eRole, m_sMode, m_oLink);
+        if (!p) break;
+        C_Kernel& r = *p;
+        m_oLink.vSetKernel(l.eSlot, std::move(p));
+        if (!m_rFactory.bStart(l.eRole, r, m_sMode)) {
+            iBugOut(0, "[C_TARNKernel] Kernel[%s] start failed", r.rName().c_str());
+            break;
+        }
+    }
+    static const E_KernelRole kOwn[] = {KR_STOCK_A,       KR_STOCK_B, KR_IDX,        KR_TFE,
+                                        KR_TWI,           KR_INTERNATIONAL, KR_INTER_FINANCE, KR_OCS,
+                                        KR_PRICE_DIFF,    KR_GLOBAL_FX, KR_STOCK_C};
+    for (E_KernelRole e : kOwn) {
+        m_apKernel[e] = m_rFactory.pCreate(e, m_sMode, m_oLink);
+        if (!m_apKernel[e]) continue;
+        if (m_rFactory.bStart(e, *m_apKernel[e], m_sMode)) {
+            m_vKernels.push_back(m_apKernel[e].get());
+            m_abListed[e] = true;
+        } else {
+            iBugOut(0, "[C_TARNKernel] Kernel[%s] start failed: left out of the list", m_apKernel[e]->rName().c_str());
+        }
+    }
+    // The link's sector-kind and options kernels run even when their start
+    // failed; the futures store runs inside "台指".
+    for (C_KernelLink::E_Slot e : {C_KernelLink::SECTOR_KIND, C_KernelLink::OPTIONS})
+        if (C_Kernel* p = m_oLink.pKernel(e)) m_vKernels.push_back(p);
+}
+
+C_Kernel* C_TARNKernel::pKernelOf(E_KernelRole eRole) const {
+    switch (eRole) {
+    case KR_SECTOR_KIND: return m_oLink.pKernel(C_KernelLink::SECTOR_KIND);
+    case KR_FUTURES_STORE: return m_oLink.pKernel(C_KernelLink::FUTURES_STORE);
+    case KR_OPTIONS: return m_oLink.pKernel(C_KernelLink::OPTIONS);
+    default: return eRole >= 0 && eRole < KR_COUNT ? m_apKernel[eRole].get() : nullptr;
+    }
+}
+
+bool C_TARNKernel::bStart() {
+    bool bAll = true;
+    auto start = [&](N_System::N_Thread::C_Thread& t, const char* pszThread, int iPriority, const char* pszTrace,
+                     int iLine) {
+        if (!t.bStart(iPriority)) {
+            // A thread that does not exist must not pass for a running one.
+            iBugOut(0, "[C_TARNKernel] %s thread could not be created [%s][%d]", pszThread, kSourceFile, iLine);
+            bAll = false;
+            return;
+        }
+        if (pszTrace) iBugOut(0, pszTrace, kSourceFile, iLine);
+    };
+    iBugOut(0, "●C_TARNKernel.bStart() called [%s][%d]", kSourceFile, __LINE__);
+    start(*this, "C_TARNKernel", 0, nullptr, __LINE__);
+    start(m_oDIRode, "C_DIRodeRoution", 0, nullptr, __LINE__);
+    start(m_oApplication, "C_ApplicationRoution", 0, "●m_oApplicationRoution.bStart() called [%s][%d]", __LINE__);
+    start(m_oKernelRoution, "C_KernelRoution", 0, "●m_KernelRoution.bStart() called [%s][%d]", __LINE__);
+    start(m_oFirstPart, "C_FirstPartKernelRoution", N_Platform::THREAD_PRIORITY_ABOVE_NORMAL,
+          "●m_FirstPartKernelRoution.bStart() called [%s][%d]", __LINE__);
+    m_bStarted = true;
+    return bAll;
+}
+
+void C_TARNKernel::vTerminate() {
+    m_bStarted = false;
+    m_oDIRode.vStop();
+    iBugOut(0, "●m_DIRodeRoution.vTerminate() called [%s][%d]", kSourceFile, __LINE__);
+    m_oApplication.vStop();
+    iBugOut(0, "●C_TARNKernel.vTerminate() called [%s][%d]", kSourceFile, __LINE__);
+    m_oKernelRoution.vStop();
+    iBugOut(0, "●m_KernelRoution.vTerminate() called [%s][%d]", kSourceFile, __LINE__);
+    vStop();
+    iBugOut(0, "●m_oProcessPacketRoution.vTerminatet() called [%s][%d]", kSourceFile, __LINE__);
+    m_oFirstPart.vStop();
+    iBugOut(0, "●m_FirstPartKernelRoution.vTerminatet() called [%s][%d]", kSourceFile, __LINE__);
+}
+
+void C_TARNKernel::vRun() {
+    vTraceRunning("C_TARNKernel");
+    try {
+        while (!bStopFlag()) {
+            if (!bOwnPass()) N_Platform::vSleep(1);
+        }
+    } catch (...) {
+        vTraceException("C_TARNKernel", kSourceFile, __LINE__);
+    }
+    vTraceOutRun("C_TARNKernel");
+}
+
+bool C_TARNKernel::bOwnPass() {
+    const bool bBudgetOut = bPumpTsEvents();
+    N_Feed::I_LanNode& lan = N_Feed::rLanNode();
+    N_Feed::I_TsSession* pSession = N_Feed::rServerEventLinks().pSession;
+    if (lan.bLanEdition()) {
+        if (lan.bUdpRecordReceiver()) {
+            uint8_t abyRecord[2078];
+            if (int n = lan.iPopRecord(abyRecord); n > 0) lan.vHandleControlRecord(abyRecord, n);
+        }
+        if (lan.bDataServer()) {
+            lan.vDropExpiredClients();
+            const uint32_t dwNow = N_Platform::dwGetTickCount();
+            if (!m_bRollCallDone || !bTickInWindow(m_dwRollCallStart, kRollCallMs, dwNow)) {
+                m_bRollCallDone = true;
+                m_dwRollCallStart = dwNow;
+                lan.vRollCall();
+            }
+        } else {
+            // A client's data come from its data server: it is always live.
+            if (pSession) {
+                pSession->vSetState(N_Feed::AP_STATUS_REAL_TIME);
+                pSession->vMarkConnected();
+            }
+            return bBudgetOut;
+        }
+    }
+    if (pSession) pSession->vSendPending();
+    if (g_bAutoReconnect && pSession) {
+        const int iState = pSession->iGetState();
+        if (!pSession->bIsTSConnected() && iState != N_Feed::AP_STATUS_ILLEGAL_LOGIN &&
+            iState != N_Feed::AP_STATUS_ESCAPE) {
+            vShowStatus(m_tServices.pStatusBox, "連線中...");
+            pSession->vCloseTSConnection();
+            pSession->vReopenTSConnection();
+            pSession->vSetConnectMode("RealTime");
+        }
+    }
+    return bBudgetOut;
+}
+
+bool C_TARNKernel::bFirstPartPass() {
+    const size_t uEnd = std::min(m_vKernels.size(), size_t(std::max(0, m_iFirstPartCount)));
+    for (size_t i = 0; i < uEnd; ++i) m_vKernels[i]->vRoutine();
+    return iPendingFirstPartPackets() > 0;
+}
+
+bool C_TARNKernel::bKernelPass() {
+    for (size_t i = size_t(std::max(0, m_iFirstPartCount)); i < m_vKernels.size(); ++i) m_vKernels[i]->vRoutine();
+    return iPendingPackets() > 0;
+}
+
+void C_TARNKernel::vApplicationPass() {
+    const uint32_t dwNow = N_Platform::dwGetTickCount();
+    if (bTimerDue(dwNow, m_dwMemoryReportDue)) {
+        if (m_tServices.pMemory) m_tServices.pMemory->vReport();
+        m_dwMemoryReportDue = dwNow + kMemoryReportMs;
+    }
+    vApplicationRoutine();
+}
+
+bool C_TARNKernel::bHubPass() {
+    I_UpdateHub& hub = m_tServices.pHub ? *m_tServices.pHub : g_noHub;
+    hub.vRoutine();
+    return hub.bNoticesPending();
+}
+
+void C_TARNKernel::vClearWait(uint32_t dwMilliseconds) {
+    if (m_tServices.pfnClearWait) m_tServices.pfnClearWait(dwMilliseconds);
+    else N_Platform::vSleep(dwMilliseconds);
+}
+
+void C_TARNKernel::vClearOne(E_KernelRole eRole, const char* pszReason) {
+    // A kernel left out of the list never started: there is nothing to clear.
+    if (m_abListed[eRole] && m_apKernel[eRole]) m_rFactory.vClear(eRole, *m_apKernel[eRole], pszReason);
+}
+
+void C_TARNKernel::vClearMarkets(const char* pszReason) {
+    const char* pszText = pszReason ? pszReason : "";
+    iBugOut(0, "[C_TARNKernel] Receive[%s] Clear Start", pszText);
+    // Threads that were not running (between cycles, during a history
+    // download) are neither stopped nor started by a clear.
+    const bool bFromElsewhere = m_bStarted && iThreadId() != N_Platform::iCurrentThreadId();
+    if (bFromElsewhere) {
+        iBugOut(0, "[C_TARNKernel] Terminate C_TARNKernel Threads");
+        vTerminate();
+    }
+    m_oFileNotify.iSend(pszText, int(std::strlen(pszText)) + 1);
+    iBugOut(0, "[C_TARNKernel] Send[%s] To FileNotifyChannel", pszText);
+    vClearWait(500);
+
+    auto pMessage = std::make_unique<C_ClearMessage>(pszText, m_tServices.pStatusBox, m_tServices.pfnClearWait);
+    pMessage->bStart();
+    iBugOut(0, "[C_TARNKernel] Start Running C_ClearMessage Thread");
+
+    if (m_oLink.bCreate(C_KernelLink::SECTOR_KIND) && m_oLink.pKernel(C_KernelLink::SECTOR_KIND))
+        m_rFactory.vClear(KR_SECTOR_KIND, *m_oLink.pKernel(C_KernelLink::SECTOR_KIND), pszText);
+    if (m_oLink.bCreate(C_KernelLink::OPTIONS) && m_oLink.pKernel(C_KernelLink::OPTIONS))
+        m_rFactory.vClear(KR_OPTIONS, *m_oLink.pKernel(C_KernelLink::OPTIONS), pszText);
+    iBugOut(0, "[C_TARNKernel] 舊Kernel清盤完成!!");
+    vClearOne(KR_STOCK_A, pszText);
+    iBugOut(0, "[C_TARNKernel] 上市清盤完成!!");
+    vClearOne(KR_STOCK_B, pszText);
+    iBugOut(0, "[C_TARNKernel] 上櫃清盤完成!!");
+    vClearOne(KR_STOCK_C, pszText);
+    iBugOut(0, "[C_TARNKernel] 權證清盤完成!!");
+    vClearOne(KR_PRICE_DIFF, pszText);
+    iBugOut(0, "[C_TARNKernel] 價差清盤完成!!");
+    vClearOne(KR_TFE, pszText);  // the futures store, through its engine
+    iBugOut(0, "[C_TARNKernel] 台指清盤完成!!");
+    {
+        N_System::N_Channel::C_Channel reload;
+        reload.iOpenBroadcaster("需要重新Reload的Kernel");
+        reload.iSend("摩根", int(sizeof("摩根")));
+    }
+    iBugOut(0, "[C_TARNKernel] 摩根清盤完成!!");
+    iBugOut(0, "[C_TARNKernel] 國際金融清盤完成!!");
+    vClearOne(KR_OCS, pszText);
+    iBugOut(0, "[C_TARNKernel] 興櫃清盤完成!!");
+    vClearOne(KR_INTERNATIONAL, pszText);
+    iBugOut(0, "[C_TARNKernel] 國際指數清盤完成!!");
+    vClearOne(KR_GLOBAL_FX, pszText);
+    iBugOut(0, "[C_TARNKernel] 國際外匯清盤完成!!");
+    vClearOne(KR_IDX, pszText);
+    iBugOut(0, "[C_TARNKernel] 新大盤清盤完成!!");
+
+    pMessage->vStop();
+    iBugOut(0, "[C_TARNKernel] Terminate C_ClearMessage Thread");
+    if (bFromElsewhere) {
+        iBugOut(0, "[C_TARNKernel] Start Running C_TARNKernel Threads");
+        bStart();
+    }
+    if (N_Platform::bBig5EqualNoCase(pszText, "清盤") || N_Platform::bBig5EqualNoCase(pszText, "手動清盤"))
+        m_oHub.iSend("重建DIRode", int(sizeof("重建DIRode")));
+    iBugOut(0, "[C_TARNKernel] Receive[%s] Clear End", pszText);
+}
