@@ -232,7 +232,8 @@ bool C_TARNKernel::bKernelPass() {
 
 void C_TARNKernel::vApplicationPass() {
     const uint32_t dwNow = N_Platform::dwGetTickCount();
-    if (bTimerDue(dwNow, m_dwMemoryReportDue)) {
+    if (!m_bMemoryReported || bTimerDue(dwNow, m_dwMemoryReportDue)) {
+        m_bMemoryReported = true;
         if (m_tServices.pMemory) m_tServices.pMemory->vReport();
         m_dwMemoryReportDue = dwNow + kMemoryReportMs;
     }

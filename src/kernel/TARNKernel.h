@@ -126,6 +126,7 @@ private:
     std::atomic<bool> m_bStarted{false};
     // Timers of the application and own threads, each touched by its thread.
     uint32_t m_dwMemoryReportDue = 0;
+    bool m_bMemoryReported = false;  // the first pass reports
     uint32_t m_dwRollCallStart = 0;
     bool m_bRollCallDone = false;
 };
@@ -136,8 +137,7 @@ extern C_TARNKernel* g_pTARNKernel;
 // While set, the own thread reopens a dropped quote-server connection.
 extern std::atomic<bool> g_bAutoReconnect;
 
-// The memory-report timer: due when the counter has reached the due time,
-// or has wrapped past zero while the due time lies at the top of the range.
-inline bool bTimerDue(uint32_t dwNow, uint32_t dwDue) {
-    return dwNow >= dwDue || (dwNow < 0x10000000u && dwDue >= 0xF0000000u);
-}
+// The memory-report timer: due once the counter has reached the due time,
+// read wrap-aware. (A plain "now >= due" test with a wrap exception would
+// fire on every pass while the due time has wrapped and the counter has not.)
+inline bool bTimerDue(uint32_t dwNow, uint32_t dwDue) { return int32_t(dwNow - dwDue) >= 0; }
