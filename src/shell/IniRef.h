@@ -13,7 +13,9 @@ class C_IniFile;
 class C_IniRef {
 public:
     // bWriteBack: a shared file is saved on release when it was changed.
-    explicit C_IniRef(const char* pszPath, bool bWriteBack = true);
+    C_IniRef(const char* pszPath, bool bWriteBack);
+    // For reading: never writes the keeper's copy back on release.
+    explicit C_IniRef(const char* pszPath) : C_IniRef(pszPath, false) {}
     ~C_IniRef();
     C_IniRef(const C_IniRef&) = delete;
     C_IniRef& operator=(const C_IniRef&) = delete;

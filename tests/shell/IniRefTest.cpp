@@ -79,6 +79,19 @@ TEST_F(IniRefTest, SharedFileWithoutWriteBackStaysInCacheUntilKeeperEnds) {
     EXPECT_EQ(sRead("T.INI"), "[S]\r\nk=5\r\n");
 }
 
+TEST_P(IniRefModes, ReadingReferenceNeverWritesBack) {
+    vWrite("T.INI", "[S]\r\nk=1\r\n");
+    {
+        C_IniRef ref("T.INI");
+        EXPECT_FALSE(ref.bWriteBack());
+        EXPECT_EQ(ref.bOwned(), !GetParam().bKeeper);
+        C_IniSection sec(ref, "S");
+        EXPECT_EQ(C_IniKey(sec, "k").lReadInt(), 1);
+        if (GetParam().bKeeper) C_IniKey(sec, "k").bWriteInt(7);
+    }
+    EXPECT_EQ(sRead("T.INI"), "[S]\r\nk=1\r\n") << "the release saved nothing";
+}
+
 TEST_F(IniRefTest, OpenWithKeeperDiscardsUnsavedChanges) {
     vWrite("T.INI", "[S]\r\nk=1\r\n");
     C_IniRef ref("T.INI", false);
