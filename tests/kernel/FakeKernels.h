@@ -8,6 +8,7 @@
 #include "platform/ThreadSys.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -40,6 +41,7 @@ public:
     void vRoutine() override {
         m_iThreadId = N_Platform::iCurrentThreadId();
         ++m_iRoutines;
+        if (m_bThrowInRoutine) throw std::runtime_error("routine failed");
         vPump();
     }
     std::vector<T_Bytes> vPackets() {
@@ -49,6 +51,7 @@ public:
 
     std::atomic<int> m_iThreadId{0};
     std::atomic<int> m_iRoutines{0};
+    bool m_bThrowInRoutine = false;
     N_Platform::C_ManualClock* m_pClock = nullptr;
     uint32_t m_dwCostMs = 0;
 
@@ -63,6 +66,7 @@ struct T_FakeRole {
     const char* pszOwnChannel = nullptr;
     bool bBuilt = true;
     bool bStarts = true;
+    bool bThrowsInRoutine = false;
 };
 
 class C_FakeFactory : public N_ApKernel::I_KernelFactory {
@@ -72,7 +76,9 @@ public:
         m_vCreated.push_back(N_ApKernel::pszKernelRoleName(e));
         m_sMode = sMode;
         if (!m_mRoles[e].bBuilt) return nullptr;
-        return std::make_unique<C_FakeKernel>(N_ApKernel::pszKernelRoleName(e), m_mRoles[e].pszOwnChannel);
+        auto p = std::make_unique<C_FakeKernel>(N_ApKernel::pszKernelRoleName(e), m_mRoles[e].pszOwnChannel);
+        p->m_bThrowInRoutine = m_mRoles[e].bThrowsInRoutine;
+        return p;
     }
     bool bStart(N_ApKernel::E_KernelRole e, N_ApKernel::C_Kernel&, const std::string&) override {
         return m_mRoles[e].bStarts;

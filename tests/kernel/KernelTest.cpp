@@ -79,9 +79,8 @@ TEST_F(KernelPump, PacketThatThrowsIsTracedAndPopped) {
     EXPECT_EQ(k.iQueueSize(), 1) << "the bad packet is gone";
     k.vPump();
     EXPECT_EQ(k.vPackets().back(), T_Bytes{'A'});
-    auto lines = trace.vLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "[Kernel Exception][權證][APKernel/I_KERNEL][46]"), lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "最後一次處理的封包 [3][XYZ]"), lines.end());
+    EXPECT_TRUE(trace.bWaitForLine("[Kernel Exception][權證][APKernel/I_KERNEL][46]"));
+    EXPECT_TRUE(trace.bWaitForLine("最後一次處理的封包 [3][XYZ]"));
 }
 
 TEST(KernelBase, RegionWordsMatchWithoutCase) {

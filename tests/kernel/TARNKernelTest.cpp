@@ -314,14 +314,69 @@ TEST_F(Manager, FailedThreadCreationIsReported) {
     EXPECT_FALSE(m.bStart());
     N_Platform::vFailThreadCreations(0);
     EXPECT_FALSE(m.bHasThread());
-    auto lines = trace.vLines();
-    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                           [](const std::string& s) {
-                               return s.rfind("[C_TARNKernel] C_TARNKernel thread could not be created", 0) == 0;
-                           }),
-              lines.end());
+    EXPECT_TRUE(bWaitFor([&] { return trace.bHasLineStarting("[C_TARNKernel] C_TARNKernel thread could not be created"); }));
     m.vTerminate();
     EXPECT_TRUE(m.bStart());
+}
+
+// The daily clear arrives as a server packet and runs on the manager's own
+// thread: the worker threads keep running.
+class C_ClearingLegacy : public N_Feed::I_LegacyPackets {
+public:
+    int iProcessLegacyPacket(uint8_t* p, int) override {
+        if (p[0] == 'C' && m_pManager) m_pManager->vClearMarkets("清盤");
+        return 0;
+    }
+    bool bTakeApClearRequest() override { return false; }
+    bool bTakeReconnectRequest() override { return false; }
+    C_TARNKernel* m_pManager = nullptr;
+};
+
+TEST_F(Manager, ClearOnTheOwnThreadKeepsTheWorkersRunning) {
+    T_Log log;
+    C_TsEventSession session(log);
+    N_System::N_Memory::C_Singleton<C_TsEvent>::rInstance();
+    C_ClearingLegacy legacy;
+    rServerEventLinks().pSession = &session;
+    rServerEventLinks().pLegacy = &legacy;
+    vOnly({KR_STOCK_A, KR_OCS});
+    std::atomic<int> iRunningDuring{0}, iClears{0};
+    C_TARNKernel m("其他", &m_factory, m_tServices);
+    m_factory.m_fnDuringClear = [&](E_KernelRole) {
+        if (m.rFirstPartThread().bRunning() && m.rKernelThread().bRunning() && m.rHubThread().bRunning())
+            ++iRunningDuring;
+        ++iClears;
+    };
+    C_Channel hub;
+    hub.iOpenListener("TARNKrnlToDIRode");
+    legacy.m_pManager = &m;
+    ASSERT_TRUE(m.bStart());
+    ASSERT_TRUE(bWaitFor([&] { return m.rFirstPartThread().bRunning() && m.rKernelThread().bRunning(); }));
+    const uint8_t daily[] = {'C', 1};
+    vPostTsEvent(daily, 2);
+    ASSERT_TRUE(bWaitFor([&] { return hub.bHasMessage(); }));
+    EXPECT_EQ(iClears, 2);
+    EXPECT_EQ(iRunningDuring, 2);
+    EXPECT_TRUE(m.bRunning());
+    EXPECT_TRUE(m.bManagerStarted());
+    m.vTerminate();
+}
+
+TEST_F(Manager, RoutineThatThrowsEndsOnlyItsThread) {
+    vOnly({KR_STOCK_A, KR_OCS, KR_TFE, KR_TWI, KR_STOCK_C});
+    m_factory.m_mRoles[KR_STOCK_A].bThrowsInRoutine = true;
+    C_TraceCapture trace;
+    C_TARNKernel m("其他", &m_factory, m_tServices);
+    ASSERT_TRUE(m.bStart());
+    ASSERT_TRUE(bWaitFor([&] { return !m.rFirstPartThread().bRunning(); }));
+    C_FakeKernel* pLast = pFake(m, KR_STOCK_C);
+    const int iBefore = pLast->m_iRoutines;
+    EXPECT_TRUE(bWaitFor([&] { return pLast->m_iRoutines > iBefore; })) << "the other kernel thread goes on";
+    m.vTerminate();
+    EXPECT_TRUE(bWaitFor([&] {
+        return trace.bHasLineStarting("[Thread Exception] C_FirstPartKernelRoution[APKernel/TARNKrnl][") &&
+               trace.bHasLineStarting("C_FirstPartKernelRoution Out Run");
+    }));
 }
 
 struct T_OwnPassCase {
