@@ -3,6 +3,7 @@
 #include "feed/ServerEventLinks.h"
 #include "foundation/Singleton.h"
 #include "foundation/TsEvent.h"
+#include "kernel/ClearMessage.h"
 #include "kernel/TARNKernel.h"
 
 #include "../feed/FeedFakes.h"
@@ -286,7 +287,9 @@ TEST_P(ManagerClear, FromAnotherThreadStopsClearsInOrderAndRestarts) {
     EXPECT_EQ(text(hub).size(), c.bRebuild ? 11u : 0u);
     auto texts = m_status.vTexts();
     ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.front(), std::string(c.pszLabel) + "中, 請稍待○");
+    // A quick clear may end before the progress text turned once.
+    for (size_t i = 0; i + 1 < texts.size(); ++i)
+        EXPECT_EQ(texts[i].rfind(std::string(c.pszLabel) + "中, 請稍待", 0), 0u) << i;
     EXPECT_EQ(texts.back(), std::string(c.pszLabel) + "完成");
 }
 
@@ -294,6 +297,30 @@ INSTANTIATE_TEST_SUITE_P(Reasons, ManagerClear,
                          ::testing::Values(T_ClearCase{"清盤", "清盤", true}, T_ClearCase{"手動清盤", "手動清盤", true},
                                            T_ClearCase{"刪除無效CurStatus", "重整商品", false},
                                            T_ClearCase{"刪除無效curstatus", "重整商品", false}));
+
+TEST(ClearMessage, TurnsItsProgressTextUntilStoppedThenShowsDone) {
+    struct T_Case {
+        const char* pszReason;
+        const char* pszLabel;
+    };
+    for (const T_Case& c : {T_Case{"清盤", "清盤"}, T_Case{"手動清盤", "手動清盤"},
+                            T_Case{"刪除無效CURSTATUS", "重整商品"}, T_Case{"其他", "清盤"}, T_Case{nullptr, "清盤"}}) {
+        C_Status status;
+        {
+            C_ClearMessage message(c.pszReason, &status, vQuickWait);
+            EXPECT_EQ(message.sLabel(), c.pszLabel);
+            ASSERT_TRUE(message.bStart());
+            ASSERT_TRUE(bWaitFor([&] { return status.vTexts().size() >= 5; }));
+            message.vStop();
+        }
+        auto texts = status.vTexts();
+        const std::string l = c.pszLabel;
+        const std::vector<std::string> turn = {l + "中, 請稍待○", l + "中, 請稍待◎", l + "中, 請稍待●",
+                                               l + "中, 請稍待◎", l + "中, 請稍待○"};
+        EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 5), turn);
+        EXPECT_EQ(texts.back(), l + "完成");
+    }
+}
 
 TEST_F(Manager, ClearOfAStoppedManagerStartsNothing) {
     m_factory.m_mRoles[KR_STOCK_B].bStarts = false;
