@@ -32,12 +32,33 @@ struct T_StockInfoKeys {
     bool bIsDynamic() const { return abyKey[3] != 0 && dwValue4() == 0; }
     bool operator==(const T_StockInfoKeys& o) const;
 
+    void vClear() { *this = T_StockInfoKeys(); }
+    // New form: route, index, month, strike and letter; the market word is 0.
+    void vSet(uint8_t byRoute, uint16_t wIndex, uint8_t byMonth, uint32_t dwStrike, uint8_t byLetter);
+    // New form without strike; every other byte 0.
+    void vSetNew(uint8_t byRoute, uint16_t wIndex, uint8_t byMonth) { vSet(byRoute, wIndex, byMonth, 0, 0); }
+    bool bIsNewForm() const { return abyKey[3] != 0; }
+    uint16_t wIndex() const { return wWord(1); }
+    void vSetMarket(uint16_t w) { vSetWord(9, w); }
+
     // "T…M…" for an old key, "R…M…" for a new one without strike, "O…M…"
     // with a strike; empty for an old key with a zero code word.
     static std::string sKeyText(const T_StockInfoKeys& key);
 };
 #pragma pack(pop)
 static_assert(sizeof(T_StockInfoKeys) == 11);
+
+// The maps keyed by commodity order by the 11 bytes, unsigned, from byte 0.
+bool operator<(const T_StockInfoKeys& a, const T_StockInfoKeys& b);
+// Old form: all bytes 0, then the code word and the kind word.
+void vSetCommodityKey(T_StockInfoKeys& rKey, uint16_t wKind, uint16_t wCode);
+// New form: all bytes 0, then month, index and route.
+void vSetRouteKey(T_StockInfoKeys& rKey, uint8_t byRoute, uint16_t wIndex, uint8_t byMonth);
+// Fills the key from a long or short key text ("T...", "R...", "O...", each
+// optionally with "M" and the market word at positions 18-22). A null text
+// leaves the key untouched; a malformed one leaves it all zero (or zero
+// with only the market word). Nothing is reported.
+void vSetStockKeyFromText(T_StockInfoKeys& rKey, const char* pszText);
 
 struct T_CommodityLocator {
     int32_t iRow = -1;         // row within its kind in the name table

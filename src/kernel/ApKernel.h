@@ -3,7 +3,7 @@
 // by name, keys and ID-and-name records of a named kernel, and the pending
 // packet counts that the kernel threads use to decide whether to sleep.
 #include "feed/NameID.h"
-#include "feed/StockInfoKeys.h"
+#include "foundation/StockInfoKeys.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 // Screens, the update hub and the commodity objects reach a kernel only
 // through the virtual operations here.
 #include "feed/NameID.h"
-#include "feed/StockInfoKeys.h"
+#include "foundation/StockInfoKeys.h"
 #include "foundation/Channel.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "feed/StockInfoKeys.h"
+#include "foundation/StockInfoKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace {
 T_StockInfoKeys key(std::initializer_list<int> l) {
     T_StockInfoKeys k;
     int i = 0;
-    for (int b : l) k.aby[i++] = uint8_t(b);
+    for (int b : l) k.abyKey[i++] = uint8_t(b);
     return k;
 }
 
@@ -63,7 +63,7 @@ TEST(KeyFields, SetWritesEveryNewFormFieldAndZeroesMarket) {
     T_StockInfoKeys k = key({9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9});
     k.vSet(0x81, 0x0203, 0x0C, 0x11223344, 'P');
     EXPECT_EQ(k, key({0x0C, 0x03, 0x02, 0x81, 0x44, 0x33, 0x22, 0x11, 'P', 0, 0}));
-    EXPECT_EQ(k.dwStrike(), 0x11223344u);
+    EXPECT_EQ(k.dwValue4(), 0x11223344u);
     EXPECT_EQ(k.wIndex(), 0x0203);
     EXPECT_TRUE(k.bIsNewForm());
     vSetCommodityKey(k, 0x44, 0xFFE0);
