@@ -66,26 +66,17 @@ T_ServerEventLinks& rServerEventLinks() {
     return links;
 }
 
-I_LegacyPackets& rLegacyPackets() {
-    auto* p = rServerEventLinks().pLegacy;
-    return p ? *p : g_noLegacy;
+// The installed service, else its stand-in.
+template <typename T>
+T& rOr(T* p, T& rStandIn) {
+    return p ? *p : rStandIn;
 }
-I_NewsKernel& rNewsKernel() {
-    auto* p = rServerEventLinks().pNews;
-    return p ? *p : g_noNews;
-}
-I_LanNode& rLanNode() {
-    auto* p = rServerEventLinks().pLan;
-    return p ? *p : g_standAlone;
-}
-I_FeedSteps& rFeedSteps() {
-    auto* p = rServerEventLinks().pFeedSteps;
-    return p ? *p : g_noFeedSteps;
-}
-I_KernelSteps& rKernelSteps() {
-    auto* p = rServerEventLinks().pKernelSteps;
-    return p ? *p : g_noKernelSteps;
-}
+
+I_LegacyPackets& rLegacyPackets() { return rOr<I_LegacyPackets>(rServerEventLinks().pLegacy, g_noLegacy); }
+I_NewsKernel& rNewsKernel() { return rOr<I_NewsKernel>(rServerEventLinks().pNews, g_noNews); }
+I_LanNode& rLanNode() { return rOr<I_LanNode>(rServerEventLinks().pLan, g_standAlone); }
+I_FeedSteps& rFeedSteps() { return rOr<I_FeedSteps>(rServerEventLinks().pFeedSteps, g_noFeedSteps); }
+I_KernelSteps& rKernelSteps() { return rOr<I_KernelSteps>(rServerEventLinks().pKernelSteps, g_noKernelSteps); }
 
 void vTraceServerEventStandIns() {
     const T_ServerEventLinks& l = rServerEventLinks();
