@@ -116,6 +116,7 @@ C_GridViewEntity::C_GridViewEntity() {
     m_tCursor.pEntity = this;
     m_pColumnCursor = std::make_unique<C_ColumnCursorControlA>(&m_tState);
     m_pCursor = std::make_unique<C_CursorControlA>(&m_tState);
+    vRegisterInput();
 }
 
 C_GridViewEntity::~C_GridViewEntity() = default;
@@ -125,10 +126,6 @@ void C_GridViewEntity::vSetRect(int32_t x, int32_t y, int32_t iWidth, int32_t iH
     m_tCursor.tView = T_GridRect{x, y, iWidth, iHeight};
     bNeedLayout = 1;
 }
-
-// Keys, mouse and the periodic refresh belong to the refresh step of the
-// grid, which registers its handlers on the engine.
-void C_GridViewEntity::vOnKey(N_GUI::T_GuiEvent*) {}
 
 void C_GridViewEntity::vSetDataSource(C_GridView::I_Data* pData) {
     m_tState.pData = pData;
@@ -307,6 +304,20 @@ void C_GridViewEntity::vDraw() {
     const int32_t H = iHeaderCellCount();
     if (s.iColumnCursor >= H) s.iColumnCursor = H - 1;
 
+    vDrawHeaders();
+
+    if (!s.pData) return;
+    const int32_t V = iVisibleRows();
+    m_pCursor->vNormalize(V);
+    for (int32_t p = 0; p < V; ++p) vDrawRow(p, false, true);
+    if (s.bShowCursor) {
+        m_pCursor->vNormalize(V);
+        vDrawRow(s.iCursor, true, true);
+    }
+}
+
+void C_GridViewEntity::vDrawHeaders() {
+    T_GridViewState& s = m_tState;
     const int32_t iBlocks = static_cast<int32_t>(m_tCursor.vBlocks.size());
     for (int32_t k = 0; k < iBlocks; ++k) {
         T_GridBlock& b = m_tCursor.vBlocks[static_cast<size_t>(k)];
@@ -326,15 +337,6 @@ void C_GridViewEntity::vDraw() {
             for (int32_t d = 1; d <= s.iSeparatorWidth; ++d)
                 vDrawLine(b.tRect.iRight() + d, b.tRect.y, b.tRect.iRight() + d, b.tRect.iBottom());
         }
-    }
-
-    if (!s.pData) return;
-    const int32_t V = iVisibleRows();
-    m_pCursor->vNormalize(V);
-    for (int32_t p = 0; p < V; ++p) vDrawRow(p, false, true);
-    if (s.bShowCursor) {
-        m_pCursor->vNormalize(V);
-        vDrawRow(s.iCursor, true, true);
     }
 }
 

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class C_DataSet;
+
 namespace N_GUI::N_Controls {
 
 struct T_GridViewState {
@@ -72,6 +74,7 @@ struct T_GridCell {
     T_RowColours* pRowColours = nullptr;   // the strip's record
     void* pRow = nullptr;                  // row object last shown
     int32_t iPhase = 0;                    // update highlight 0-3
+    uint32_t dwPhaseStart = 0;             // the phase's window: start..due
     uint32_t dwPhaseDue = 0;
     T_ViewSettings tSavedView;
     uint8_t bViewSaved = 0;
@@ -150,6 +153,31 @@ public:
     using PFN_PaintHighlight = void (*)(T_GridCell& cell, int32_t iPhase);
     PFN_PaintHighlight m_pfnPaintHighlight = nullptr;
 
+    // Refresh, update highlight and input (GridInput.cpp).
+    // Every 64 ms: repaints dirty rows and changed cells, steps highlights.
+    void vRefresh();
+    void vCheckChange(T_GridCell& cell, void* pRow, int32_t iIndex, const T_GridRowStrip& strip);
+    void vNotifyRowsShown();
+    void vMoveToPoint(int32_t x, int32_t y);
+    void vOnDoubleClick(int32_t x, int32_t y);
+    void vFollowMouse(int32_t x, int32_t y);
+    void vOnWheel(N_GUI::T_GuiEvent* pEvent);
+    // Repaints the header cells of every block with the separator lines.
+    void vDrawHeaders();
+    // The column of header cell c of the first block, null when none.
+    T_GridColumn* pHeaderColumn(int32_t c);
+    // During notification 0: the chosen column (its cell index is in iX).
+    T_GridColumn* m_pNotifiedColumn = nullptr;
+
+    // Options, attributes and saved settings (GridOptions.cpp).
+    void vSetOption(const std::string& sText);
+    bool bGetOption(const std::string& sText) const;
+    int32_t iGetAttribute(const std::string& sName) const;
+    void vSetAttribute(const std::string& sName, int32_t iValue);
+    void vSetCursorPosition(int32_t iIndex);
+    bool bSaveSettings(C_DataSet& dataSet) const;
+    bool bLoadSettings(C_DataSet& dataSet);
+
     T_GridViewState m_tState;
     T_GridColumn m_tLeaderColumn;
     T_GridCursor m_tCursor;
@@ -163,6 +191,11 @@ private:
     void vBindColumns();
     void vMakeBlocks();
     bool bPlaceColumn(T_GridColumn& column);
+    // Registers the refresh timer and the mouse handlers.
+    void vRegisterInput();
+    void vMarkCursor(bool bSelected);
+    int32_t iCursorValue() const;
+    void vNotifyValue(int32_t iCode, int32_t iValue);
 };
 
 // The next smaller grid font: above 32: 32; 25-32: 24; 21-24: 20; else 16.
@@ -171,5 +204,10 @@ int32_t iSmallerGridFont(int32_t iSize);
 // The configuration's selection switch ("SelectSwitch"), set by start-up.
 bool bGridSelectSwitch();
 void vSetGridSelectSwitch(bool bOn);
+// Its period in seconds (the number after "Y").
+int32_t iGridSelectSeconds();
+// Reads a "SelectSwitch" value: "Y" and seconds above 0 turn it on, "N" off,
+// anything else leaves it as it was.
+void vApplySelectSwitchSetting(const std::string& sValue);
 
 }  // namespace N_GUI::N_Controls

@@ -1,0 +1,86 @@
+#pragma once
+// Turning one number of a quote row into the text and colours of one grid
+// cell: prices, changes, volumes, percentages and ratios, with decimals as
+// compact digits (codes 0x10-0x19, drawn small by the bitmap font), the
+// market-order sentinels and the colours by sign, reference or limit price.
+// Nothing is drawn here.
+#include "gui/GridView.h"
+
+#include <cstdint>
+#include <string>
+
+namespace N_GUI::N_Controls {
+
+// The configuration values the formatting reads (set at start-up).
+struct T_QuoteCellSettings {
+    bool bPercentMark = true;               // "SHOW_QUOTE_PERCENTAGEMARK"
+    bool bTradeVolFilter = false;           // "TradeVolFilter"
+    int32_t iTradeVolThreshold = 0;
+    int32_t iVolIncreaseColSize = -1;       // width settings: -1 when absent
+    int32_t iGuessRate = -1;
+    bool bGuessVolRefRateFilter = false;    // "GuessVolRefRateFilter"
+    float fGuessThreshold = 0;
+    int32_t iGuessInteger = 0;
+    int32_t iOscWidth = -1;
+    int32_t iInOutVolRate = -1;
+    bool bInOutVolRateFilter = false;       // "InOutVolRateFilter"
+    float fInOutThreshold = 0;
+    bool bSecondaryHighFilter = false;      // "SecondaryHighFilter": lo1, hi1, lo2, hi2, ...
+    double adSecondary[7] = {0, 0, 0, 0, 0, 0, 0};
+    bool bBullIndexSimple = false;          // "BullIndexSimpleVerSwitch"
+    int32_t iLimitVolRateWidth = -1;
+    int32_t iUpDownRateRateWidth = -1;
+    int32_t iRsvRateWidth = -1;
+    bool bRsvRateFilter = false;            // "RSVRateFilter"
+    float fRsvThreshold = 0;
+};
+
+// The process-wide values; tests and start-up set them.
+T_QuoteCellSettings& rQuoteCellSettings();
+// Reads one CONFIG value of the keys above into the settings; false for
+// a key that is not one of them.
+bool bApplyQuoteCellSetting(T_QuoteCellSettings& s, const std::string& sKey, const std::string& sValue);
+
+// The compact digit of a decimal digit character.
+inline char cCompactDigit(char c) { return static_cast<char>(c - 0x20); }
+
+void sFormatNameCell(T_CellInfo& c, const std::string& sName, int32_t k, int32_t A, int32_t B, int32_t C, int32_t D);
+void sFormatDecimalCell(T_CellInfo& c, float v, float r, int32_t n, bool bFlag);
+void sFormatChangeCell(T_CellInfo& c, float v, bool bPercent, int32_t n, bool bShowZero);
+void sFormatFixedDecimals(T_CellInfo& c, int32_t a, int32_t b, int32_t d, int32_t m);
+void sFormatFixedDecimalsStr(T_CellInfo& c, int32_t a, int32_t d);
+void sFormatIntSignCell(T_CellInfo& c, int32_t a, bool bColour);
+void sFormatPriceCell(T_CellInfo& c, int32_t a, int32_t b, int32_t U, int32_t L, int32_t d);
+void sFormatBidPriceCell(T_CellInfo& c, int32_t a, int32_t b, int32_t U, int32_t L, int32_t d, int32_t s, int32_t t,
+                         bool X, bool S);
+void sFormatAskPriceCell(T_CellInfo& c, int32_t a, int32_t b, int32_t U, int32_t L, int32_t d, int32_t s, bool X,
+                         bool S);
+void sFormatWithSign(T_CellInfo& c, int32_t a, int32_t b, int32_t U, int32_t L, int32_t d, int32_t f, int32_t y);
+void sFormatChangePercentCell(T_CellInfo& c, int32_t a, int32_t b, int32_t n);
+void sFormatChangePercentC2Cell(T_CellInfo& c, int32_t a, int32_t b);
+void sFormatVolumeCell(T_CellInfo& c, int32_t a, int32_t s, int32_t y);
+void sFormatVolIncreaseCell(T_CellInfo& c, int32_t a, int32_t b);
+void sFormatGuessRateCell(T_CellInfo& c, int32_t a, int32_t b);
+void sFormatOscCell(T_CellInfo& c, int32_t a, int32_t b, int32_t base, int32_t d, int32_t e);
+void sFormatInOutVolRateCell(T_CellInfo& c, int32_t a, int32_t b);
+void sFormatCountCell(T_CellInfo& c, int32_t a, int32_t b);
+void sFormatWeightedChangeCell(T_CellInfo& c, int32_t a, bool f, int32_t b, int32_t base, int32_t d);
+void sFormatPlainDecimalsCell(T_CellInfo& c, int32_t a, int32_t n);
+void sFormatScaledRoundCell(T_CellInfo& c, int32_t a, int32_t b, int32_t scale, int32_t d);
+void sFormatScaledIntCell(T_CellInfo& c, int32_t a, int32_t b, int32_t n);
+void sFormatRatioCell(T_CellInfo& c, int32_t a, double v, double r);
+void sFormatScaledDecimalsCell(T_CellInfo& c, int32_t a, int32_t b, int32_t scale, int32_t d);
+void sFormatInt64DiffCell(T_CellInfo& c, int64_t p, int64_t q);
+void sFormatInt64Cell(T_CellInfo& c, int64_t v);
+void sFormatPrecisionCell(T_CellInfo& c, int32_t n, double v, double r);
+void sFormatSecondaryRangeCell(T_CellInfo& c, int32_t a, int32_t b, int32_t base, bool g, int32_t d);
+void sFormatIntCellA(T_CellInfo& c, int32_t a);
+void sFormatIntCellB(T_CellInfo& c, int32_t a, int32_t b);
+void sFormatIntCellC(T_CellInfo& c, int32_t a, int32_t f);
+void sFormatIntCellD(T_CellInfo& c, int32_t a);
+void sFormatIntCellE(T_CellInfo& c, int32_t a, int32_t b);
+void sFormatLimitVolRateCell(T_CellInfo& c, int32_t a, int32_t b);
+void sFormatUpDownRateRatioCell(T_CellInfo& c, int32_t d, int32_t a, int32_t b, int32_t base, double t);
+void sFormatRsvRateCell(T_CellInfo& c, float a, float b);
+
+}  // namespace N_GUI::N_Controls
