@@ -26,11 +26,15 @@ public:
     virtual bool bPush(const void* pData, int32_t iLength) = 0;
 };
 
-// A dynamic-value set of the kernel framework, as the store needs it.
+// A dynamic-value set of the kernel framework, as the store and the packet
+// shell need it.
 class I_DyValueSet {
 public:
     virtual ~I_DyValueSet() = default;
     virtual void vClearAll() = 0;
+    // A dynamic-value packet (from its byte after the type byte); the name
+    // text of the commodity whose values it updated, empty when none.
+    virtual std::string sApplyPacket(const uint8_t* pPacket, int32_t iLength) = 0;
 };
 
 class L_XnameCurStatus {
@@ -96,6 +100,11 @@ public:
     L_Best5_Packer& Best5() { return m_best5; }
     L_VexaUniKey_TableCenter& Tables() { return m_centre; }
     I_NotifyQueue* pTickQueue() const { return m_pTickQueue; }
+    I_NotifyQueue* pBreadthQueue() const { return m_pBreadthQueue; }
+    I_NotifyQueue* pShortSaleQueue() const { return m_pShortSaleQueue; }
+    I_DyValueSet* pDyFirst() const { return m_pDyFirst; }
+    I_DyValueSet* pDySecond() const { return m_pDySecond; }
+    W_DynamicTable* pRowTable() const { return m_pRows; }
 
 private:
     W_DynamicTable* pSpecialTable(const char* pszTable);

@@ -28,6 +28,7 @@ struct C_FakeQueue : I_NotifyQueue {
 struct C_FakeDySet : I_DyValueSet {
     int cleared = 0;
     void vClearAll() override { ++cleared; }
+    std::string sApplyPacket(const uint8_t*, int32_t) override { return {}; }
 };
 
 std::vector<uint8_t> aIdentity(uint16_t wClass, uint16_t wCode, const char* pszCode, const char* pszName) {
