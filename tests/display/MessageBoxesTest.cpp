@@ -3,6 +3,11 @@
 // the status row and the fixed questions.
 #include "display/MessageBoxes.h"
 
+#include "display/ShellBoxEntries.h"
+#include "shell/ExitCheck.h"
+#include "shell/ScreenDispatch.h"
+#include "shell/ScreenEntries.h"
+
 #include "display/BitmapFont.h"
 #include "display/DDrawScreen.h"
 #include "display/DrawApi.h"
@@ -294,6 +299,39 @@ TEST_F(MessageBoxesTest, LanClientNeverAsksForAManualClear) {
     m_box.m_iAnswer = 1;
     EXPECT_TRUE(bAskManualClear());
     EXPECT_EQ(m_box.m_log, "ask0[確定執行清盤作業||];");
+}
+
+// The screen loop of the shell on this screen, with only this layer's
+// entries registered: an unbuilt screen shows its box, and the user leaves
+// with Q and a yes.
+TEST_F(MessageBoxesTest, ScreenLoopRunsOnTheBoxesAndCanBeLeft) {
+    vClearEntries();
+    vResetScreenLoopFlags();
+    g_bExitAll = false;
+    vRegisterDisplayEntries();
+    m_box.m_iAnswer = 1;
+    int iKeys = 0;
+    uint32_t dwBoxStart = 0, dwBoxEnd = 0;
+    m_host.m_fnOnSleep = [&] {
+        // Keys go in one at a time, when the loop waits for one.
+        if (pInputQueue(0) && iKeys == 0) {
+            ++iKeys;
+            dwBoxStart = m_host.m_clock.m_dwTick;
+            vPostInputEvent(KEY_F1 + 7, 0, 0, 0, 0);  // F8: the day chart, not built here
+        } else if (iKeys == 1 && m_host.m_clock.m_dwTick - dwBoxStart > 3100) {
+            ++iKeys;
+            dwBoxEnd = m_host.m_clock.m_dwTick;
+            vPostInputEvent('Q', 0, 0, 0, 0);
+        }
+    };
+    EXPECT_EQ(iScreenLoop(), 0);
+    m_host.m_fnOnSleep = nullptr;
+    EXPECT_EQ(iKeys, 2);
+    EXPECT_GE(dwBoxEnd - dwBoxStart, 3000u) << "the not-open box waited its 3 s";
+    EXPECT_NE(m_box.m_log.find("ask1[確定離開嗎?"), std::string::npos);
+    EXPECT_TRUE(g_tLoopFlags.bLeaveScreenLoops.load());
+    vClearEntries();
+    vResetScreenLoopFlags();
 }
 
 }  // namespace
