@@ -2,6 +2,7 @@
 
 #include "foundation/BugOut.h"
 #include "foundation/FolderUtil.h"
+#include "foundation/StockInfoKeys.h"
 #include "platform/Big5.h"
 #include "platform/WinPath.h"
 #include "shell/AppAccessors.h"
@@ -55,7 +56,7 @@ bool bLogin() {
         c.iArg1 = 1;  // the retry flag
         if (iCallService(c, 0)) return true;
         if (c.iArg1) {
-            g_tLoopFlags.bReconnect = false;
+            g_tCycle.byReconnect = false;
             return false;
         }
         // The session cleared its retry flag: one more attempt from the link up.
@@ -162,7 +163,7 @@ void vConnectToServer(T_Shuttle& nav) {
         uint32_t dwAddress = 0;
         if (!bTakeAddress(sAddress, dwAddress)) {
             iBugOut(0, "連線IP不合法[%s]", sAddress.c_str());
-            g_tLoopFlags.bReconnect = false;
+            g_tCycle.byReconnect = false;
             vBox(g_tLoopFlags.bTypedAddress ? "輸入IP地址不合法,請重新輸入!" : "IP地址不合法,請至系統設定內修改!", 5000);
             nav.iNextCode = SCREEN_MAIN_MENU;
             iCallService("vSetSessionState", 0, 5);
@@ -171,7 +172,7 @@ void vConnectToServer(T_Shuttle& nav) {
         }
         iBugOut(0, "連線IP合法[%s]嘗試連線", sAddress.c_str());
         if (!bReconnectTo(dwAddress)) {
-            g_tLoopFlags.bReconnect = false;
+            g_tCycle.byReconnect = false;
             vBox(kNoLink, 5000);
             nav.iNextCode = SCREEN_MAIN_MENU;
             return;
@@ -192,14 +193,14 @@ void vConnectToServer(T_Shuttle& nav) {
         if (iState == 1 || iState == 2 || iState == 3 || iState == 5 || iState == 8) {
             nav.iNextCode = SCREEN_MAIN_MENU;
         } else {
-            g_tLoopFlags.bReconnect = true;
+            g_tCycle.byReconnect = true;
             nav.iNextCode = SCREEN_QUOTE_MAIN;
             iBugOut(0, "回補大盤資訊");
             vRequestMarketBackfill();
         }
     }
-    g_tLoopFlags.bNameTablesMissing =
-        iCallService("iOldKindCount", 0, 0) < 1 || iCallService("iOldKindCount", 0, 1) < 1;
+    g_tCycle.byNameTablesMissing =
+        iGetOldKindCount(0) < 1 || iGetOldKindCount(1) < 1;
     vShowBulletin();
 }
 
@@ -215,11 +216,11 @@ bool vRecheckServerAddress() {
             }
             const bool bOk = bLogin();
             iCallService("vShowDisconnectReason", 0, 0);
-            if (g_tLoopFlags.bNewDownloadRequested) g_tLoopFlags.iRestartRequested = 1;
+            if (g_tLoopFlags.bNewDownloadRequested) g_tCycle.wRestartRequested = 1;
             // Another cycle only after a login: an unreachable server would
             // otherwise restart the cycle for ever.
             if (bOk) {
-                g_tLoopFlags.bRunAnotherCycle = true;
+                g_tCycle.byRunAnotherCycle = true;
                 return true;
             }
             vBox(kNoLink, 5000);

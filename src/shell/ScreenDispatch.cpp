@@ -1,6 +1,8 @@
 #include "shell/ScreenDispatch.h"
 
 #include "foundation/BugOut.h"
+#include "foundation/HabitRecorder.h"
+#include "foundation/StockInfoKeys.h"
 #include "platform/Clock.h"
 #include "shell/AppAccessors.h"
 #include "shell/ConfigReader.h"
@@ -9,6 +11,7 @@
 #include "shell/ExitCheck.h"
 #include "shell/SystemConfig.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -16,11 +19,13 @@ T_ScreenLoopFlags g_tLoopFlags;
 
 void vResetScreenLoopFlags() {
     T_ScreenLoopFlags& f = g_tLoopFlags;
-    f.bLeaveScreenLoops = f.bLayoutReload = f.bReconnect = f.bNewDownloadRequested = false;
-    f.bNameTablesMissing = f.bNameChange = f.bBackupAddress = f.bTypedAddress = false;
-    f.bRunAnotherCycle = f.bRemoteAssist = false;
-    f.iRestartRequested = f.iRestartedScreens = f.iPendingDownload = f.iSettingsChanged = 0;
-    f.iScreenCount = 1;
+    f.bNewDownloadRequested = f.bNameChange = f.bBackupAddress = f.bTypedAddress = false;
+    f.iPendingDownload = 0;
+    g_tCycle.byLeaveScreenLoops = g_tCycle.byLayoutReload = g_tCycle.byReconnect = 0;
+    g_tCycle.byNameTablesMissing = g_tCycle.byRunAnotherCycle = 0;
+    g_tCycle.wRestartRequested = g_tCycle.wSettingsChanged = 0;
+    g_tCycle.iRestartedScreens = 0;
+    g_tStartup.byRemoteAssist = 0;
 }
 
 namespace {
@@ -157,7 +162,6 @@ int iMenuKey(const char* pszName, T_Shuttle& nav, int iArg1 = 0) {
 
 bool bIsEscape(int k) { return k == K_ESC || k == K_CLOSING || k == K_MENU_CANCEL; }
 
-void vHabitLine(const std::string& s) { iCallService("vHabitLine", 0, 0, s); }
 
 // The statistics menu of code 441.
 int iStatisticsMenu(T_Shuttle& nav) {
@@ -210,10 +214,10 @@ int iSettingsCatalogue(T_Shuttle& nav) {
     c.pNav = &nav;
     // The catalogue gives the next code; iArg2 says whether settings changed.
     const int iCode = iRunScreenEntry(c);
-    g_tLoopFlags.iSettingsChanged = c.iArg2;
+    g_tCycle.wSettingsChanged = c.iArg2;
     if (c.iArg2) {
         vRereadConfig();
-        if (g_tLoopFlags.bRemoteAssist) g_bExitAll = true;
+        if (g_tStartup.byRemoteAssist) g_bExitAll = true;
     }
     return iCode == SCREEN_LAYOUT_RELOAD ? SCREEN_LAYOUT_RELOAD : SCREEN_START;
 }
@@ -311,7 +315,7 @@ int iExitScreen(T_Shuttle&) {
         vShowBox("選股機器人運作中！請勿離開本系統！", 3000);
         return iCallService("iConfirmText", 0, 0, "前往設定 選股機器人?") == 1 ? 326 : SCREEN_START;
     }
-    g_tLoopFlags.bLeaveScreenLoops = true;
+    g_tCycle.byLeaveScreenLoops = true;
     return SCREEN_LEAVE_ALL;
 }
 
@@ -348,17 +352,9 @@ const char* pszDispatchOwner(int iCode) {
     return o ? o->pszEntry : "";
 }
 
-std::string sHabitScreenLine(int iScreenIndex, int iCode, const char* pszWhat) {
-    const N_Platform::T_LocalTime t = N_Platform::tGetLocalTime();
-    char ac[51];
-    std::snprintf(ac, sizeof(ac), "[%02d:%02d:%02d] %d %d %s", t.iHour, t.iMinute, t.iSecond, iScreenIndex, iCode,
-                  pszWhat);
-    return ac;
-}
-
 void vRestartKernelLink() {
     if (!iCallService("bLinkUp", 0)) return;
-    g_tLoopFlags.bReconnect = false;
+    g_tCycle.byReconnect = false;
     if (iCallService("bKernelManager", 0)) {
         iBugOut(0, "[%s] [%d]", __FILE__, __LINE__);
         iCallService("vStopKernelThreads", 0);
@@ -384,9 +380,9 @@ int iSystemCommandScreen(T_Shuttle& nav) {
     case SCREEN_EXIT: return iExitScreen(nav);
     case SCREEN_HISTORY_DOWNLOAD: return iHistoryDownload(nav);
     case SCREEN_LAYOUT_RELOAD:
-        g_tLoopFlags.bLayoutReload = true;
-        g_tLoopFlags.iRestartedScreens = 0;
-        g_tLoopFlags.bLeaveScreenLoops = true;
+        g_tCycle.byLayoutReload = true;
+        g_tCycle.iRestartedScreens = 0;
+        g_tCycle.byLeaveScreenLoops = true;
         return SCREEN_LEAVE_ALL;
     default: return SCREEN_START;
     }
@@ -397,14 +393,14 @@ void vDispatchScreen(T_Shuttle& nav) {
         const int iCode = nav.iNextCode;
         const int iScreenIndex = iScreen();
         vService("vRememberScreen", &nav, iScreenIndex);
-        vHabitLine(sHabitScreenLine(iScreenIndex, iCode, "Enter"));
+        vHabitRecord(iCode, "Enter");
         if (bIsNetServer() && iCallService("bLinkUp", 0)) iBugOut(0, "註冊  權證[%s] [%d]", "Util\\STK_INFO", 27);
         nav.iNextCode = iOwnerOf(iCode, nav);
         nav.byAfterScreenMark = 0;
         vService("vSaveFrom", &nav, iScreenIndex);
-        vHabitLine(sHabitScreenLine(iScreenIndex, nav.iNextCode, "Leave"));
+        vHabitRecord(nav.iNextCode, "Leave");
         // Entries that end the program leave the dispatcher at once.
-        if (g_bExitAll || g_tLoopFlags.bLeaveScreenLoops) break;
+        if (g_bExitAll || g_tCycle.byLeaveScreenLoops) break;
     }
 }
 
@@ -422,7 +418,7 @@ bool bMainMenu(T_Shuttle& nav) {
     }
     const int iMode = (!bScreen0 || bIsNetClient()) ? 2 : 1;
     const int k = iMenuKey("iMainFunctionMenu", nav, iMode);
-    if (bNameTablesNeeded(k) && g_tLoopFlags.bNameTablesMissing) {
+    if (bNameTablesNeeded(k) && g_tCycle.byNameTablesMissing) {
         vShowBox(kNameTablesBad, 5000);
         return true;
     }
@@ -494,14 +490,14 @@ bool bMainMenu(T_Shuttle& nav) {
 
 bool bCheckRelogin(T_Shuttle& nav) {
     if (iScreen() != 0) return true;
-    if (g_tLoopFlags.iRestartRequested.exchange(0)) {
+    if (g_tCycle.wRestartRequested.exchange(0)) {
         iCallService("vSetSessionState", 0, 4);
         iCallService("vSetSessionFlag", 0, 6);
         iCallService("vSendNamedCommand", 0, 0, "RE_LOGIN");
         iCallService("vSetConnectMode", 0, 0, "RealTime");
         iCallService("bWaitingForLogin", 0);
         if (g_tLoopFlags.bNewDownloadRequested) {
-            g_tLoopFlags.iRestartRequested = 1;
+            g_tCycle.wRestartRequested = 1;
             return false;
         }
         nav.iNextCode = SCREEN_AUTO_LOGIN;
@@ -515,14 +511,10 @@ int iScreenLoop() {
     int iStep = 0;
     int iScreenIndex = -1;
     T_Shuttle nav;
-    iCallService("vHabitRecord", 0, 0, "SYS_START");
+    vHabitRecord(kHabitSysStart, "SYS_START");
     auto vEnd = [&] {
-        T_EntryCall c;
-        c.pszName = "vHabitRecord";
-        c.iArg1 = 32767;
-        c.sText = "SYS_END";
-        iCallService(c, 0);
-        iCallService("vHabitFlush", 0);
+        vHabitRecord(kHabitSysEnd, "SYS_END");
+        if (g_pHabitRecorder) g_pHabitRecorder->vFlushOnce();
     };
     try {
         iStep = 1;
@@ -534,13 +526,13 @@ int iScreenLoop() {
         vService("vRestoreScreenFontSettings", &nav);
         iStep = 2;
         iScreenIndex = iScreen();
-        if (g_tLoopFlags.bLayoutReload) {
-            ++g_tLoopFlags.iRestartedScreens;
+        if (g_tCycle.byLayoutReload) {
+            ++g_tCycle.iRestartedScreens;
             if (iScreenIndex == 0) vService("vResetBrowserTaskState", &nav);
         }
         iStep = 3;
         vService("vRestoreScreenTask", &nav, iScreenIndex);
-        if (iScreenIndex == 0 && !g_tLoopFlags.bLayoutReload && !g_bDownloadRequested) nav.iNextCode = SCREEN_START;
+        if (iScreenIndex == 0 && !g_tCycle.byLayoutReload && !g_bDownloadRequested) nav.iNextCode = SCREEN_START;
         iStep = 4;
         vService("vLoadNavigatorLists", &nav);
         vService("vNormaliseQuoteScreenSettings", &nav, iScreenIndex);
@@ -548,17 +540,17 @@ int iScreenLoop() {
             vService("vOpenRealtimeMessageListener", &nav);
             vService("vAlarmStockStart", &nav);
         }
-        if (g_tLoopFlags.bLayoutReload && g_tLoopFlags.iRestartedScreens >= g_tLoopFlags.iScreenCount) {
-            g_tLoopFlags.bLayoutReload = false;
-            g_tLoopFlags.iRestartedScreens = 0;
+        if (g_tCycle.byLayoutReload && g_tCycle.iRestartedScreens >= std::max(1, g_tStartup.iScreenCount)) {
+            g_tCycle.byLayoutReload = false;
+            g_tCycle.iRestartedScreens = 0;
         }
         bool bGoOn = true;
-        while (bGoOn && !g_tLoopFlags.bLeaveScreenLoops) {
+        while (bGoOn && !g_tCycle.byLeaveScreenLoops) {
             iStep = 5;
-            if (iScreenIndex == 0 && g_bDownloadRequested) g_tLoopFlags.iRestartRequested = 1;
+            if (iScreenIndex == 0 && g_bDownloadRequested) g_tCycle.wRestartRequested = 1;
             bGoOn = bCheckRelogin(nav);
             if (g_tLoopFlags.bNewDownloadRequested && !g_bConversionRunning) {
-                g_tLoopFlags.iRestartRequested = 1;
+                g_tCycle.wRestartRequested = 1;
                 break;
             }
             if (!bGoOn || g_bExitAll) break;

@@ -2,6 +2,7 @@
 // The per-screen loop every screen thread runs, and the dispatcher that
 // hands screen codes 111-550 to their owners.
 #include "shell/ScreenEntries.h"
+#include "shell/ShellState.h"
 
 #include <atomic>
 #include <cstdint>
@@ -19,24 +20,14 @@ enum : int {
     SCREEN_LEAVE_ALL = 32762,
 };
 
-// Process-wide flags of the screen loops, read and written by every screen
-// without a lock (atomics, so that the threads see each other's writes).
+// Flags of the screen loops beyond the cycle's (g_tCycle, ShellState.h),
+// read and written by every screen without a lock.
 struct T_ScreenLoopFlags {
-    std::atomic<bool> bLeaveScreenLoops{false};
-    std::atomic<int> iRestartRequested{0};
-    std::atomic<bool> bLayoutReload{false};
-    std::atomic<int> iRestartedScreens{0};
-    std::atomic<bool> bReconnect{false};
-    std::atomic<bool> bNewDownloadRequested{false};
-    std::atomic<bool> bNameTablesMissing{false};
-    std::atomic<int> iPendingDownload{0};
+    std::atomic<bool> bNewDownloadRequested{false};  // by the server
+    std::atomic<int> iPendingDownload{0};            // 115 while a download is pending
     std::atomic<bool> bNameChange{false};
     std::atomic<bool> bBackupAddress{false};
     std::atomic<bool> bTypedAddress{false};
-    std::atomic<int> iSettingsChanged{0};
-    std::atomic<bool> bRunAnotherCycle{false};
-    std::atomic<bool> bRemoteAssist{false};
-    std::atomic<int> iScreenCount{1};
 };
 extern T_ScreenLoopFlags g_tLoopFlags;
 // Restores the flags of a fresh process (tests).
@@ -56,5 +47,3 @@ void vRestartKernelLink();
 // to 101). Launchers name the entries of their own ranges.
 const char* pszDispatchOwner(int iCode);
 
-// Habit-record line of a screen's entry or exit.
-std::string sHabitScreenLine(int iScreen, int iCode, const char* pszWhat);

@@ -329,7 +329,7 @@ TEST_F(MessageBoxesTest, ScreenLoopRunsOnTheBoxesAndCanBeLeft) {
     EXPECT_EQ(iKeys, 2);
     EXPECT_GE(dwBoxEnd - dwBoxStart, 3000u) << "the not-open box waited its 3 s";
     EXPECT_NE(m_box.m_log.find("ask1[確定離開嗎?"), std::string::npos);
-    EXPECT_TRUE(g_tLoopFlags.bLeaveScreenLoops.load());
+    EXPECT_TRUE(g_tCycle.byLeaveScreenLoops.load());
     vClearEntries();
     vResetScreenLoopFlags();
 }

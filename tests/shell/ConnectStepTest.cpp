@@ -21,7 +21,6 @@ protected:
         vFake("bLoginAndWait", 1);
         vFake("iSessionState", 4);
         vFake("vSetSessionState", 0);
-        vFake("iOldKindCount", 5);
         vFake("vCloseLink", 0);
         vFake("vShowStatusBox", 0);
     }
@@ -67,13 +66,13 @@ TEST_F(ConnectStepTest, InvalidOrEmptyAddressShowsTheBoxAndGoesToTheMenu) {
         m_vArgs.clear();
         vAddress(c.pszAddress);
         g_tLoopFlags.bTypedAddress = c.bTyped;
-        g_tLoopFlags.bReconnect = true;
+        g_tCycle.byReconnect = true;
         g_tLoopFlags.bNameChange = true;
         EXPECT_EQ(iNext(), 102) << c.pszAddress;
         EXPECT_TRUE(bCalled(std::string("vShowErrorMessage:") + c.pszBox)) << c.pszAddress;
         EXPECT_TRUE(bCalled("vSetSessionState"));
         EXPECT_FALSE(bCalled("bReconnect")) << "no link with a bad address";
-        EXPECT_FALSE(g_tLoopFlags.bReconnect.load());
+        EXPECT_FALSE(g_tCycle.byReconnect.load());
         EXPECT_FALSE(g_tLoopFlags.bNameChange.load());
     }
     EXPECT_EQ(m_vArgs[std::find(m_vCalls.begin(), m_vCalls.end(), "vSetSessionState") - m_vCalls.begin()], 5);
@@ -92,9 +91,9 @@ TEST_F(ConnectStepTest, SessionStatesChooseTheNextScreen) {
     } cases[] = {{1, 102}, {2, 102}, {3, 102}, {5, 102}, {8, 102}, {0, 144}, {4, 144}, {6, 144}, {255, 144}};
     for (const auto& c : cases) {
         vFake("iSessionState", c.iState);
-        g_tLoopFlags.bReconnect = false;
+        g_tCycle.byReconnect = false;
         EXPECT_EQ(iNext(), c.iExpected) << c.iState;
-        EXPECT_EQ(g_tLoopFlags.bReconnect.load(), c.iExpected == 144) << c.iState;
+        EXPECT_EQ(g_tCycle.byReconnect.load(), c.iExpected == 144) << c.iState;
     }
 }
 
@@ -106,12 +105,12 @@ TEST_F(ConnectStepTest, ServerDownloadRequestLeavesTheLoops) {
 }
 
 TEST_F(ConnectStepTest, MissingNameTablesAreFlagged) {
-    vRegisterEntry("iOldKindCount", [](T_EntryCall& c) { return c.iArg1 == 1 ? 0 : 7; });
+    m_tKinds.m_iKind1 = 0;
     iNext();
-    EXPECT_TRUE(g_tLoopFlags.bNameTablesMissing.load());
-    vFake("iOldKindCount", 1);
+    EXPECT_TRUE(g_tCycle.byNameTablesMissing.load());
+    m_tKinds.m_iKind1 = 1;
     iNext();
-    EXPECT_FALSE(g_tLoopFlags.bNameTablesMissing.load());
+    EXPECT_FALSE(g_tCycle.byNameTablesMissing.load());
 }
 
 TEST_F(ConnectStepTest, LoginRetriesWhenTheSessionAsksForIt) {
@@ -194,14 +193,14 @@ TEST_F(ConnectStepTest, TwoDigitText) {
 
 TEST_F(ConnectStepTest, RecheckLogsInAndRunsAnotherCycle) {
     EXPECT_TRUE(vRecheckServerAddress());
-    EXPECT_TRUE(g_tLoopFlags.bRunAnotherCycle.load());
+    EXPECT_TRUE(g_tCycle.byRunAnotherCycle.load());
 }
 
 TEST_F(ConnectStepTest, RecheckAfterAFailedLoginGoesToTheSettingsAndCanEnd) {
     vFake("bLoginAndWait", 0);
     vFake("bSystemSettingsSaved", 0);
     EXPECT_FALSE(vRecheckServerAddress());
-    EXPECT_FALSE(g_tLoopFlags.bRunAnotherCycle.load()) << "an unreachable server must not restart the cycle";
+    EXPECT_FALSE(g_tCycle.byRunAnotherCycle.load()) << "an unreachable server must not restart the cycle";
     EXPECT_TRUE(bCalled("vShowErrorMessage:無法正常與LTS連線"));
     EXPECT_TRUE(bCalled("vShowErrorMessage:股名表有誤，強制離開雲梭星！"));
 }

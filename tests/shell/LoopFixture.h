@@ -1,5 +1,7 @@
 #pragma once
 // The screen loop with recording fakes behind every name it asks for.
+#include "foundation/HabitRecorder.h"
+#include "foundation/StockInfoKeys.h"
 #include "shell/CommandLine.h"
 #include "shell/ExitCheck.h"
 #include "shell/ScreenDispatch.h"
@@ -10,6 +12,21 @@
 #include <map>
 #include <string>
 #include <vector>
+
+// Habit lines as sent, without their time.
+class C_FakeHabitChannel : public I_HabitLineChannel {
+public:
+    explicit C_FakeHabitChannel(std::vector<std::string>& v) : m_v(v) {}
+    void vSend(const std::string& s) override { m_v.push_back(s.substr(s.find(']') + 2)); }
+    bool bTake(std::string&) override { return false; }
+    std::vector<std::string>& m_v;
+};
+
+class C_FakeKindCounter : public I_OldKindCounter {
+public:
+    int32_t iGetOldKindCount(int32_t iKind) override { return iKind == 0 ? m_iKind0 : m_iKind1; }
+    int32_t m_iKind0 = 5, m_iKind1 = 5;
+};
 
 class C_LoopFixture : public C_ShellFixture {
 protected:
@@ -22,8 +39,14 @@ protected:
         g_bDownloadDue = g_bDownloadRequested = g_bConversionRunning = false;
         vFake("vShowErrorMessage", 0);
         vFake("vMessageBoxF", 0);
+        m_pHabit = std::make_unique<C_HabitRecorder>(std::make_unique<C_FakeHabitChannel>(m_vHabit));
+        g_pHabitRecorder = m_pHabit.get();
+        vSetOldKindCounter(&m_tKinds);
     }
     void TearDown() override {
+        vSetOldKindCounter(nullptr);
+        g_pHabitRecorder = nullptr;
+        m_pHabit.reset();
         vClearEntries();
         vResetScreenLoopFlags();
         vResetSwitches();
@@ -60,6 +83,9 @@ protected:
             if (c == s) return true;
         return false;
     }
+    std::vector<std::string> m_vHabit;
+    std::unique_ptr<C_HabitRecorder> m_pHabit;
+    C_FakeKindCounter m_tKinds;
     std::vector<std::string> m_vCalls;
     std::vector<int> m_vArgs;
 };

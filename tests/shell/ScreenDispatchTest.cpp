@@ -189,15 +189,10 @@ TEST_F(ScreenDispatchTest, HoldWordOfTheRelatedWarrantsLeadsToTheQuoteScreen) {
 TEST_F(ScreenDispatchTest, EntriesChainThroughTheCodesTheyGive) {
     vFake("iTekDayMain", 173);
     vFake("iTekMin5Main", 102);
-    vFake("vHabitLine", 0);
     T_Shuttle nav;
     EXPECT_EQ(iDispatch(172, nav), 102);
-    std::vector<std::string> names;
-    for (const auto& s : m_vCalls)
-        if (s.rfind("vHabitLine:", 0) == 0) names.push_back(s.substr(s.find(']') + 2));
-        else names.push_back(s);
-    EXPECT_EQ(names, (std::vector<std::string>{"0 172 Enter", "iTekDayMain", "0 173 Leave", "0 173 Enter",
-                                               "iTekMin5Main", "0 102 Leave"}));
+    EXPECT_EQ(m_vCalls, (std::vector<std::string>{"iTekDayMain", "iTekMin5Main"}));
+    EXPECT_EQ(m_vHabit, (std::vector<std::string>{"0 172 Enter", "0 173 Leave", "0 173 Enter", "0 102 Leave"}));
 }
 
 TEST_F(ScreenDispatchTest, StatisticsMenuKeys) {
@@ -245,7 +240,7 @@ TEST_F(ScreenDispatchTest, LayoutScenarioChosenAndAcceptedReloads) {
         vFake("bSwitchLayoutScenario", c.iAccept);
         T_Shuttle nav;
         EXPECT_EQ(iDispatch(501, nav), c.iExpected) << c.iChoice << " " << c.iAccept;
-        EXPECT_EQ(g_tLoopFlags.bLayoutReload.load(), c.iExpected == 32762);
+        EXPECT_EQ(g_tCycle.byLayoutReload.load(), c.iExpected == 32762);
     }
 }
 
@@ -263,10 +258,10 @@ TEST_F(ScreenDispatchTest, SettingsChangedRereadsAndRemoteAssistEndsTheProgram) 
         c.iArg2 = 1;
         return 130;
     });
-    g_tLoopFlags.bRemoteAssist = true;
+    g_tStartup.byRemoteAssist = true;
     T_Shuttle nav;
     EXPECT_EQ(iDispatch(121, nav), 101);
-    EXPECT_EQ(g_tLoopFlags.iSettingsChanged.load(), 1);
+    EXPECT_EQ(g_tCycle.wSettingsChanged.load(), 1);
     EXPECT_TRUE(g_bExitAll.load());
 }
 
@@ -297,7 +292,7 @@ TEST_F(ScreenDispatchTest, ExitAsksOnlyOnTheFirstScreen) {
         T_Shuttle nav;
         nav.iNextCode = 114;
         EXPECT_EQ(iSystemCommandScreen(nav), c.iExpected) << c.iScreen << " " << c.iAnswer;
-        EXPECT_EQ(g_tLoopFlags.bLeaveScreenLoops.load(), c.bLeave);
+        EXPECT_EQ(g_tCycle.byLeaveScreenLoops.load(), c.bLeave);
         EXPECT_TRUE(bCalled(c.pszAlso)) << c.pszAlso;
         if (c.iScreen == 1) {
             EXPECT_FALSE(bCalled("bConfirmExit"));
@@ -306,13 +301,13 @@ TEST_F(ScreenDispatchTest, ExitAsksOnlyOnTheFirstScreen) {
 }
 
 TEST_F(ScreenDispatchTest, LayoutReloadCodeLeavesEveryLoop) {
-    g_tLoopFlags.iRestartedScreens = 3;
+    g_tCycle.iRestartedScreens = 3;
     T_Shuttle nav;
     nav.iNextCode = 116;
     EXPECT_EQ(iSystemCommandScreen(nav), 32762);
-    EXPECT_TRUE(g_tLoopFlags.bLayoutReload.load());
-    EXPECT_TRUE(g_tLoopFlags.bLeaveScreenLoops.load());
-    EXPECT_EQ(g_tLoopFlags.iRestartedScreens.load(), 0);
+    EXPECT_TRUE(g_tCycle.byLayoutReload.load());
+    EXPECT_TRUE(g_tCycle.byLeaveScreenLoops.load());
+    EXPECT_EQ(g_tCycle.iRestartedScreens.load(), 0);
 }
 
 TEST_F(ScreenDispatchTest, HistoryDownloadOnALanClientNeedsTheSwitch) {
@@ -362,7 +357,7 @@ TEST_F(ScreenDispatchTest, MainMenuBackupServerKeySetsTheBackupFlag) {
 }
 
 TEST_F(ScreenDispatchTest, MissingNameTablesKeepTheMenu) {
-    g_tLoopFlags.bNameTablesMissing = true;
+    g_tCycle.byNameTablesMissing = true;
     for (int key : {int('B'), int('A'), 146}) {
         m_vCalls.clear();
         vFake("iMainFunctionMenu", key);
@@ -394,26 +389,21 @@ TEST_F(ScreenDispatchTest, MainMenuConnectsFirstWhenAutoIsOnAndTheLinkIsDown) {
 }
 
 TEST_F(ScreenDispatchTest, LoopRecordsItsStartAndEndAndLeavesOnExit) {
-    vFake("vHabitRecord", 0);
-    vFake("vHabitFlush", 0);
     vFake("vShowStartScreen", 0);
     vScript("iMainFunctionMenu", {'Q'});
     vFake("bConfirmExit", 'Y');
     EXPECT_EQ(iScreenLoop(), 0);
-    ASSERT_GE(m_vCalls.size(), 4u);
-    EXPECT_EQ(m_vCalls.front(), "vHabitRecord:SYS_START");
-    EXPECT_EQ(m_vCalls[m_vCalls.size() - 2], "vHabitRecord:SYS_END");
-    EXPECT_EQ(m_vCalls.back(), "vHabitFlush");
+    EXPECT_EQ(m_vHabit, (std::vector<std::string>{"0 0 SYS_START", "0 114 Enter", "0 32762 Leave", "0 32767 SYS_END"}));
     EXPECT_TRUE(bCalled("vShowStartScreen"));
-    EXPECT_TRUE(g_tLoopFlags.bLeaveScreenLoops.load());
+    EXPECT_TRUE(g_tCycle.byLeaveScreenLoops.load());
 }
 
 TEST_F(ScreenDispatchTest, ExceptionInAScreenEndsTheLoop) {
-    vFake("vHabitRecord", 0);
     vScript("iMainFunctionMenu", {151});
     vRegisterEntry("iTekDayMain", [](T_EntryCall&) -> int { throw std::runtime_error("broken"); });
     EXPECT_EQ(iScreenLoop(), 1);
-    EXPECT_TRUE(bCalled("vHabitRecord:SYS_END"));
+    ASSERT_FALSE(m_vHabit.empty());
+    EXPECT_EQ(m_vHabit.back(), "0 32767 SYS_END");
 }
 
 TEST_F(ScreenDispatchTest, LoopEndsOnExitAllAndOnAServerDownloadRequest) {
@@ -429,21 +419,21 @@ TEST_F(ScreenDispatchTest, LoopEndsOnExitAllAndOnAServerDownloadRequest) {
         return 0;
     });
     EXPECT_EQ(iScreenLoop(), 0);
-    EXPECT_EQ(g_tLoopFlags.iRestartRequested.load(), 1);
+    EXPECT_EQ(g_tCycle.wRestartRequested.load(), 1);
 }
 
 TEST_F(ScreenDispatchTest, ReloginOnScreenZeroSendsTheCommandAndLogsIn) {
     vFake("vSendNamedCommand", 0);
     vFake("vSetSessionState", 0);
-    g_tLoopFlags.iRestartRequested = 1;
+    g_tCycle.wRestartRequested = 1;
     T_Shuttle nav;
     nav.iNextCode = 102;
     EXPECT_TRUE(bCheckRelogin(nav));
     EXPECT_EQ(nav.iNextCode, 112);
     EXPECT_TRUE(bCalled("vSendNamedCommand:RE_LOGIN"));
-    EXPECT_EQ(g_tLoopFlags.iRestartRequested.load(), 0);
+    EXPECT_EQ(g_tCycle.wRestartRequested.load(), 0);
     m_tScreens.m_iScreen = 1;
-    g_tLoopFlags.iRestartRequested = 1;
+    g_tCycle.wRestartRequested = 1;
     nav.iNextCode = 102;
     EXPECT_TRUE(bCheckRelogin(nav));
     EXPECT_EQ(nav.iNextCode, 102) << "other screens do not log in";
