@@ -1,0 +1,70 @@
+#pragma once
+// The short messages of every screen: the centred error box, the formatted
+// message box, the status box and the commodity-name area, and the yes/no
+// questions with their fixed texts. Boxes draw on the calling thread's
+// screen through the drawing API.
+#include <cstdint>
+#include <string>
+
+// The message areas of one screen, recomputed from its size.
+struct T_MessageAreas {
+    int iStatusX = 0;
+    int iStatusY = 0;
+    int iCommodityX = 0;
+    int iCommodityY = 0;
+};
+
+// What the boxes need of the dialog toolkit and of the layers above.
+class I_BoxServices {
+public:
+    virtual ~I_BoxServices() = default;
+    // The toolkit's yes/no dialog; 1 yes, 0 no (or another key answer).
+    virtual int iYesNoDialog(const std::string& sText, int iStyle, int iValue, const std::string& sYes,
+                             const std::string& sNo) = 0;
+    // The toolkit's help dialog; the key that closed it.
+    virtual int iHelpDialog(const std::string& sText) = 0;
+    // Beep, then pause, consuming keys typed meanwhile.
+    virtual void vBeepAndWait(uint32_t dwMilliseconds) = 0;
+    // This node takes its data from a LAN data server.
+    virtual bool bIsLanClient() = 0;
+    // A data-server history conversion runs.
+    virtual bool bConversionRunning() = 0;
+    // Closes the quote-server connection, tears the cycle down (mode 3) and
+    // frees the environment; the process then ends.
+    virtual void vFatalTeardown() = 0;
+};
+I_BoxServices& rBoxServices();
+// Null restores the stand-in (answers no, traces once). The caller keeps it alive.
+void vSetBoxServices(I_BoxServices* p);
+
+// The program-wide fill pattern of box backgrounds (1 solid).
+extern int g_iBoxPattern;
+
+void vInitMessageAreas();
+// The areas of the calling screen (computed on first use).
+T_MessageAreas tMessageAreas();
+
+// The message text of an error type, cut to 60 bytes on a character boundary.
+std::string sErrorMessageText(int iType, const std::string& sText);
+void vShowErrorMessage(int iType, const std::string& sText, float fSeconds);
+void vMessageBoxF(int iTicks, const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
+[[noreturn]] void vFatalErrorExit(const std::string& sText);
+
+void vShowStatusBox(const std::string& sText);
+void vShowStatusBoxAbove(const std::string& sText);
+void vClearStatusBoxArea();
+void vClearStatusBox();
+// The commodity area with a name already looked up (empty clears only).
+void vShowCommodityName(const std::string& sName);
+void vShowCommodityText(const char* pszText);
+void vClearCommodityBox();
+
+int iYesNoBox(const std::string& sText, int iStyle, int iValue);
+int iYesNoBoxButtons(const std::string& sText, const std::string& sYes, const std::string& sNo, int iStyle);
+int iConfirmText(const std::string& sText);
+int bConfirmExit();
+int bConfirmSave();
+int bConfirmDelete();
+bool bAskContinueDuringConversion();
+bool bAskManualClear();
+int vShowHelpMessage(const std::string& sText);

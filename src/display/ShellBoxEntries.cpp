@@ -1,0 +1,39 @@
+#include "display/ShellBoxEntries.h"
+
+#include "display/InputQueue.h"
+#include "display/KeyFilter.h"
+#include "display/MessageBoxes.h"
+#include "shell/ScreenEntries.h"
+
+namespace {
+
+void vRegisterIfAbsent(const char* pszName, T_Entry fn) {
+    if (!bHasEntry(pszName)) vRegisterEntry(pszName, std::move(fn));
+}
+
+}  // namespace
+
+void vRegisterDisplayEntries() {
+    vRegisterEntry("vShowErrorMessage", [](T_EntryCall& c) {
+        vShowErrorMessage(0, c.sText, float(c.iArg1) / 1000.0f);
+        return 0;
+    });
+    vRegisterEntry("vMessageBoxF", [](T_EntryCall& c) {
+        vMessageBoxF(c.iArg1, "%s", c.sText.c_str());
+        return 0;
+    });
+    vRegisterEntry("vShowStatusBox", [](T_EntryCall& c) {
+        vShowStatusBox(c.sText);
+        return 0;
+    });
+    vRegisterEntry("bConfirmExit", [](T_EntryCall&) { return bConfirmExit(); });
+    vRegisterEntry("bAskContinueDuringConversion", [](T_EntryCall&) { return int(bAskContinueDuringConversion()); });
+    vRegisterEntry("iConfirmText", [](T_EntryCall& c) { return iConfirmText(c.sText); });
+    vRegisterEntry("vPostKey", [](T_EntryCall& c) { return int(bPostKey(c.iArg1, 0)); });
+    // Until the menus subsystem registers its main function menu, the menu
+    // is a key read: the keys of the menu still work.
+    vRegisterIfAbsent("iMainFunctionMenu", [](T_EntryCall&) {
+        vShowStatusBox("主選單: Q 離開");
+        return iWaitKey();
+    });
+}

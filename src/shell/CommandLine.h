@@ -1,0 +1,30 @@
+#pragma once
+// The switches of the command line, applied at the start of every cycle.
+// They override what CONFIG.DAT set for the rest of the process.
+#include <atomic>
+#include <string>
+
+struct T_CommandSwitches {
+    std::atomic<bool> bTvBigNews{false};
+    // The screen loop goes to the history download at its next pass on
+    // screen 0, and a LAN client may start one.
+    std::atomic<bool> bTransFile{false};
+    std::atomic<bool> bTvMode{false};
+    std::atomic<int> iDumbTerminal{0};
+    std::atomic<bool> bNodeIdGiven{false};
+    std::string sNodeFolder;  // the node id followed by "\"
+};
+extern T_CommandSwitches g_tSwitches;
+
+// Called by "TV_MODE" and the display words: the screen layer refreshes the
+// recorded resolution class of the calling screen.
+using T_ResolutionRefresh = void (*)();
+void vSetResolutionRefresh(T_ResolutionRefresh pfn);
+
+// Sets the LAN node id: the first 8 characters in upper case. The id names
+// folders, so only [0-9A-Z] is taken; anything else refuses the id (false,
+// traced) and leaves the node as it was.
+bool bSetLanNodeId(const std::string& sId);
+
+// Applies the switches of argv[1..iArgc-1]; argv[0] is the program's name.
+void vParseCommandLine(int iArgc, const char* const* ppszArgv);

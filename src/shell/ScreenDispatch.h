@@ -1,0 +1,49 @@
+#pragma once
+// The per-screen loop every screen thread runs, and the dispatcher that
+// hands screen codes 111-550 to their owners.
+#include "shell/ScreenEntries.h"
+#include "shell/ShellState.h"
+
+#include <atomic>
+#include <cstdint>
+
+// Screen codes with a meaning of their own.
+enum : int {
+    SCREEN_START = 101,
+    SCREEN_MAIN_MENU = 102,
+    SCREEN_AUTO_LOGIN = 112,
+    SCREEN_LOGIN = 113,
+    SCREEN_EXIT = 114,
+    SCREEN_HISTORY_DOWNLOAD = 115,
+    SCREEN_LAYOUT_RELOAD = 116,
+    SCREEN_QUOTE_MAIN = 144,
+    SCREEN_LEAVE_ALL = 32762,
+};
+
+// Flags of the screen loops beyond the cycle's (g_tCycle, ShellState.h),
+// read and written by every screen without a lock.
+struct T_ScreenLoopFlags {
+    std::atomic<bool> bNewDownloadRequested{false};  // by the server
+    std::atomic<int> iPendingDownload{0};            // 115 while a download is pending
+    std::atomic<bool> bNameChange{false};
+    std::atomic<bool> bBackupAddress{false};
+    std::atomic<bool> bTypedAddress{false};
+};
+extern T_ScreenLoopFlags g_tLoopFlags;
+// Restores the flags of a fresh process (tests).
+void vResetScreenLoopFlags();
+
+// The entry of a screen thread: runs the screen's loop until the program,
+// a restart or the screens say it ends. 0 normal end, -1 the navigator could
+// not be made, 1 an exception ended it.
+int iScreenLoop();
+
+void vDispatchScreen(T_Shuttle& nav);
+bool bMainMenu(T_Shuttle& nav);
+bool bCheckRelogin(T_Shuttle& nav);
+int iSystemCommandScreen(T_Shuttle& nav);
+void vRestartKernelLink();
+// The owner a code of 111-550 goes to (an entry name; "" for those that go
+// to 101). Launchers name the entries of their own ranges.
+const char* pszDispatchOwner(int iCode);
+

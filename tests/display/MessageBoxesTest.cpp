@@ -1,0 +1,337 @@
+// The boxes on a real headless screen with the generated fonts: texts of
+// the error types, geometry, waiting and restoring on an injected clock,
+// the status row and the fixed questions.
+#include "display/MessageBoxes.h"
+
+#include "display/ShellBoxEntries.h"
+#include "shell/ExitCheck.h"
+#include "shell/ScreenDispatch.h"
+#include "shell/ScreenEntries.h"
+
+#include "display/BitmapFont.h"
+#include "display/DDrawScreen.h"
+#include "display/DrawApi.h"
+#include "display/HeadlessBackend.h"
+#include "display/InputQueue.h"
+#include "display/KeyCode.h"
+#include "display/ScreenManager.h"
+#include "display/ScreenSettings.h"
+#include "display/TextOut.h"
+#include "FakeInput.h"
+#include "platform/WinPath.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class C_FakeBoxServices : public I_BoxServices {
+public:
+    C_FakeBoxServices() { vSetBoxServices(this); }
+    ~C_FakeBoxServices() override { vSetBoxServices(nullptr); }
+    int iYesNoDialog(const std::string& sText, int iStyle, int, const std::string& sYes,
+                     const std::string& sNo) override {
+        m_log += "ask" + std::to_string(iStyle) + "[" + sText + "|" + sYes + "|" + sNo + "];";
+        return m_iAnswer;
+    }
+    int iHelpDialog(const std::string&) override { return 27; }
+    void vBeepAndWait(uint32_t ms) override {
+        m_log += "beep;";
+        if (m_pClock) m_pClock->m_dwTick += ms;
+    }
+    bool bIsLanClient() override { return m_bLan; }
+    bool bConversionRunning() override { return m_bConversion; }
+    void vFatalTeardown() override {}
+    N_Platform::C_ManualClock* m_pClock = nullptr;
+    int m_iAnswer = 1;
+    bool m_bLan = false, m_bConversion = false;
+    std::string m_log;
+};
+
+class MessageBoxesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifndef TQ_FONT_DIR
+        GTEST_FAIL() << "the build generates no font files (tools/mkfont)";
+#else
+        std::filesystem::path fontDir = TQ_FONT_DIR;
+        m_sOldRoot = N_Platform::sDataRoot();
+        N_Platform::vSetDataRoot(fontDir.parent_path().string());
+        ASSERT_TRUE(bLoadBitmapFonts());
+        rScreenSettings() = T_ScreenSettings{};
+        T_BackendOptions o;
+        o.sMonitors = "1024x768";
+        vSetScreenBackend(std::make_unique<C_HeadlessBackend>(o));
+        ASSERT_TRUE(bCreateScreens());
+        m_pScreen = pFindScreenByIndex(0);
+        ASSERT_NE(m_pScreen, nullptr);
+        ASSERT_TRUE(bInitScreenFontSizes());
+        vCreateInputQueues(1);
+        m_box.m_pClock = &m_host.m_clock;
+        g_iBoxPattern = 1;
+        vInitMessageAreas();
+        F = iGetFontSize();
+        W = iGetScreenWidth();
+        H = iGetScreenHeight();
+        ASSERT_GT(F, 0);
+#endif
+    }
+    void TearDown() override {
+        vCreateInputQueues(0);
+        vDestroyScreens();
+        vSetScreenBackend(nullptr);
+        vFreeBitmapFonts();
+        if (!m_sOldRoot.empty()) N_Platform::vSetDataRoot(m_sOldRoot);
+    }
+    uint32_t px(int i) const { return m_pScreen->m_adwPalettePixel[i]; }
+    uint32_t at(int x, int y) const { return m_pScreen->dwGetPixel(x, y); }
+    int iCount(int x1, int y1, int x2, int y2, int iColor) const {
+        int n = 0;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x) n += at(x, y) == px(iColor);
+        return n;
+    }
+    // The documented box rectangle for a message of n bytes.
+    void vRect(int n, int& x0, int& y0, int& x1, int& y1) const {
+        x0 = W / 2 - (n * (F / 2)) / 2 - F;
+        y0 = H / 2 - 3 * F;
+        x1 = x0 + n * (F / 2) + 2 * F;
+        y1 = y0 + 3 * F;
+    }
+    uint32_t dwElapsed(uint32_t dwStart) const { return m_host.m_clock.m_dwTick - dwStart; }
+
+    std::string m_sOldRoot;
+    C_DDrawScreen* m_pScreen = nullptr;
+    C_FakeInputHost m_host;
+    C_FakeKeyFilterHooks m_hooks;
+    C_FakeBoxServices m_box;
+    int F = 0, W = 0, H = 0;
+};
+
+struct T_TypeCase {
+    int iType;
+    const char* pszText;
+    const char* pszExpected;
+};
+
+TEST(MessageTextTest, EachTypeBuildsItsText) {
+    const T_TypeCase cases[] = {
+        {0, "就這樣", "就這樣"},
+        {1, "TEK.INI", "TEK.INI 記憶體不足 !!"},
+        {2, "D:", "D: 磁碟空間不夠 !!"},
+        {3, "ignored", " 尚未收盤,請稍後再傳 !!"},
+        {4, "A.DAT", "A.DAT 開檔失敗 !!"},
+        {5, "A.DAT", "A.DAT 檔案不存在 !!"},
+        {6, "A.DAT", "A.DAT 資料錯誤 !!"},
+        {7, "ignored", " 資料有缺,無法電傳 !!"},
+        {8, "ignored", " 股名表有誤,請連線更正 !!"},
+        {9, "A.DAT", "A.DAT 檔案內容有誤 !!"},
+        {10, "A.DAT", "A.DAT 檔案存取失敗 !!"},
+        {11, "ignored", " 發生未知錯誤 !!"},
+        {42, "ignored", " 發生未知錯誤 !!"},
+        {-1, "ignored", " 發生未知錯誤 !!"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sErrorMessageText(c.iType, c.pszText), c.pszExpected) << c.iType;
+}
+
+TEST(MessageTextTest, LongMessagesAreCutAtSixtyBytesOnACharacterBoundary) {
+    EXPECT_EQ(sErrorMessageText(0, std::string(70, 'x')), std::string(60, 'x'));
+    // 59 ASCII bytes and then a double-byte character: cutting at 60 would
+    // keep only its lead byte.
+    const std::string s = std::string(59, 'x') + "中文";
+    EXPECT_EQ(sErrorMessageText(0, s), std::string(59, 'x'));
+}
+
+TEST_F(MessageBoxesTest, NonWaitingBoxStaysAtItsGeometryAndReturnsAtOnce) {
+    const uint32_t t0 = m_host.m_clock.m_dwTick;
+    vShowErrorMessage(0, "ABCDEFGH", 0);
+    EXPECT_EQ(dwElapsed(t0), 0u);
+    int x0, y0, x1, y1;
+    vRect(8, x0, y0, x1, y1);
+    EXPECT_EQ(at(x0, y0), px(14));
+    EXPECT_EQ(at(x1, y1), px(14));
+    EXPECT_EQ(at(x0 + 4, y0 + 4), px(14)) << "the yellow rim is 5 pixels";
+    EXPECT_EQ(at(x0 + 5, y0 + 5), px(4));
+    EXPECT_EQ(at(x1 - 5, y1 - 5), px(4));
+    EXPECT_EQ(at(x0 - 1, y0), px(0));
+    EXPECT_EQ(at(x1 + 1, y1), px(0));
+    EXPECT_EQ(at(x0, y1 + 1), px(0));
+    EXPECT_GT(iCount(x0 + F, y0 + F, x0 + F + 8 * (F / 2), y0 + 2 * F - 1, 14), 0) << "the text";
+    vShowErrorMessage(0, "ABCDEFGH", -1);
+    EXPECT_EQ(dwElapsed(t0), 0u);
+}
+
+TEST_F(MessageBoxesTest, SeventyByteMessageGetsABoxSizedForSixty) {
+    vShowErrorMessage(0, std::string(70, 'x'), 0);
+    int x0, y0, x1, y1;
+    vRect(60, x0, y0, x1, y1);
+    EXPECT_EQ(at(x0, y0), px(14));
+    EXPECT_EQ(at(x1, y1), px(14));
+    EXPECT_EQ(at(x0 - 1, y0), px(0));
+    EXPECT_EQ(at(x1 + 1, y0), px(0));
+}
+
+TEST_F(MessageBoxesTest, WaitingBoxPutsTheScreenBackAfterItsTime) {
+    vSetFillStyle(1, 2);
+    vDrawBar(0, 0, W - 1, H - 1);
+    const uint32_t t0 = m_host.m_clock.m_dwTick;
+    vPostInputEvent('A', 0, 0, 0, 0);  // other keys are consumed and do not close it
+    vShowErrorMessage(1, "TEK.INI", 3.0f);
+    EXPECT_GE(dwElapsed(t0), 3000u);
+    EXPECT_LT(dwElapsed(t0), 3020u);
+    EXPECT_EQ(iCount(0, 0, W - 1, H - 1, 2), W * H) << "the covered area is restored";
+    T_InputEvent ev;
+    EXPECT_EQ(iReadInputEvent(ev), 0) << "the key was consumed";
+}
+
+TEST_F(MessageBoxesTest, EscapeOrSpaceClosesTheWaitEarly) {
+    for (int key : {int(KEY_ESC), int(' ')}) {
+        const uint32_t t0 = m_host.m_clock.m_dwTick;
+        int sleeps = 0;
+        m_host.m_fnOnSleep = [&] {
+            if (++sleeps == 50) vPostInputEvent(key, 0, 0, 0, 0);
+        };
+        vShowErrorMessage(0, "x", 3.0f);
+        EXPECT_LT(dwElapsed(t0), 600u) << key;
+        m_host.m_fnOnSleep = nullptr;
+    }
+}
+
+TEST_F(MessageBoxesTest, EndingProgramReadsNoKeyAndTheBoxWaitsItsTime) {
+    vPostInputEvent(KEY_ESC, 0, 0, 0, 0);
+    m_hooks.m_bExit = true;
+    const uint32_t t0 = m_host.m_clock.m_dwTick;
+    vShowErrorMessage(0, "x", 2.0f);
+    EXPECT_GE(dwElapsed(t0), 2000u);
+    m_hooks.m_bExit = false;
+    EXPECT_EQ(iPollKeyRaw(), KEY_ESC) << "the key stays queued";
+}
+
+TEST_F(MessageBoxesTest, FormattedBoxWaitsItsTicksAfterTheBeep) {
+    const uint32_t t0 = m_host.m_clock.m_dwTick;
+    vMessageBoxF(36, "請至'主螢幕'選擇'離開本系統'");
+    EXPECT_EQ(m_box.m_log, "beep;");
+    const uint32_t dwAfterBeep = dwElapsed(t0) - 1000;
+    EXPECT_GE(dwAfterBeep, 1980u);
+    EXPECT_LT(dwAfterBeep, 2000u);
+}
+
+TEST_F(MessageBoxesTest, FormattedBoxClosesOnAnyKey) {
+    int sleeps = 0;
+    m_host.m_fnOnSleep = [&] {
+        if (++sleeps == 3) vPostInputEvent('A', 0, 0, 0, 0);
+    };
+    const uint32_t t0 = m_host.m_clock.m_dwTick;
+    vMessageBoxF(36, "%d %s", 7, "x");
+    EXPECT_LT(dwElapsed(t0), 1100u);
+}
+
+TEST_F(MessageBoxesTest, FormattedBoxHandlesAWrappingTickCount) {
+    m_host.m_clock.m_dwTick = 0xFFFFFF00u;
+    const uint32_t t0 = m_host.m_clock.m_dwTick;
+    vMessageBoxF(2, "x");
+    const uint32_t d = dwElapsed(t0) - 1000;
+    EXPECT_GE(d, 110u);
+    EXPECT_LT(d, 130u);
+}
+
+TEST_F(MessageBoxesTest, StatusBoxCentresAtMostTwentyBytes) {
+    const T_MessageAreas a = tMessageAreas();
+    EXPECT_EQ(a.iStatusX, ((W >> 3) / 8) * 5);
+    EXPECT_EQ(a.iStatusY, H / 3);
+    EXPECT_EQ(a.iCommodityY, H / 3 + F);
+    vShowStatusBox("AAAAAA");
+    const int xText = a.iStatusX + (F / 4) * 14;
+    EXPECT_EQ(iCount(a.iStatusX, a.iStatusY, xText - 1, a.iStatusY + F - 1, 15), 0);
+    EXPECT_GT(iCount(xText, a.iStatusY, xText + F / 2, a.iStatusY + F - 1, 15), 0);
+    EXPECT_EQ(at(a.iStatusX, a.iStatusY), px(8));
+    EXPECT_EQ(at(a.iStatusX + 10 * F - 1, a.iStatusY + F - 1), px(8));
+    EXPECT_EQ(at(a.iStatusX + 10 * F, a.iStatusY), px(0));
+    vShowStatusBox(std::string(25, 'A'));
+    const int iTwenty = iCount(a.iStatusX, a.iStatusY, a.iStatusX + 10 * F - 1, a.iStatusY + F - 1, 15);
+    vClearStatusBoxArea();
+    EXPECT_EQ(iCount(a.iStatusX, a.iStatusY, a.iStatusX + 10 * F - 1, a.iStatusY + F - 1, 0), 10 * F * F);
+    vShowStatusBox(std::string(20, 'A'));
+    EXPECT_EQ(iCount(a.iStatusX, a.iStatusY, a.iStatusX + 10 * F - 1, a.iStatusY + F - 1, 15), iTwenty);
+    vShowStatusBoxAbove("AB");
+    EXPECT_EQ(at(a.iStatusX, a.iStatusY - F), px(8));
+    EXPECT_GT(iCount(a.iStatusX, a.iStatusY - F, a.iStatusX + 10 * F - 1, a.iStatusY - 1, 14), 0);
+    vClearStatusBox();
+    EXPECT_EQ(iCount(a.iStatusX, a.iStatusY - F, a.iStatusX + 10 * F - 1, a.iStatusY - 1, 0), 10 * F * F);
+}
+
+TEST_F(MessageBoxesTest, PatternedBoxesGetAFrameInTheirColour) {
+    g_iBoxPattern = 11;
+    const T_MessageAreas a = tMessageAreas();
+    vShowStatusBox("");
+    for (int x = a.iStatusX; x < a.iStatusX + 10 * F; ++x) ASSERT_EQ(at(x, a.iStatusY), px(8)) << x;
+    EXPECT_LT(iCount(a.iStatusX + 1, a.iStatusY + 1, a.iStatusX + 10 * F - 2, a.iStatusY + F - 2, 8),
+              (10 * F - 2) * (F - 2));
+}
+
+TEST_F(MessageBoxesTest, QuestionsGiveTheirFixedTextsAndAnswers) {
+    struct T_Case {
+        int iAnswer;
+        int iExpected;
+    } cases[] = {{1, 'Y'}, {0, 'N'}, {13, 13}};
+    for (const auto& c : cases) {
+        m_box.m_iAnswer = c.iAnswer;
+        EXPECT_EQ(bConfirmExit(), c.iExpected);
+    }
+    EXPECT_NE(m_box.m_log.find("ask1[確定離開嗎?|確認(Y or 1)|取消(N or 0)]"), std::string::npos);
+    m_box.m_log.clear();
+    m_box.m_iAnswer = 0;
+    EXPECT_TRUE(bAskContinueDuringConversion()) << "no conversion: no question";
+    EXPECT_EQ(m_box.m_log, "");
+    m_box.m_bConversion = true;
+    EXPECT_FALSE(bAskContinueDuringConversion());
+    EXPECT_NE(m_box.m_log.find("|繼續(Y)|離開(N)]"), std::string::npos);
+}
+
+TEST_F(MessageBoxesTest, LanClientNeverAsksForAManualClear) {
+    m_box.m_bLan = true;
+    const uint32_t t0 = m_host.m_clock.m_dwTick;
+    EXPECT_FALSE(bAskManualClear());
+    EXPECT_GE(dwElapsed(t0), 3000u);
+    EXPECT_EQ(m_box.m_log, "");
+    m_box.m_bLan = false;
+    m_box.m_iAnswer = 1;
+    EXPECT_TRUE(bAskManualClear());
+    EXPECT_EQ(m_box.m_log, "ask0[確定執行清盤作業||];");
+}
+
+// The screen loop of the shell on this screen, with only this layer's
+// entries registered: an unbuilt screen shows its box, and the user leaves
+// with Q and a yes.
+TEST_F(MessageBoxesTest, ScreenLoopRunsOnTheBoxesAndCanBeLeft) {
+    vClearEntries();
+    vResetScreenLoopFlags();
+    g_bExitAll = false;
+    vRegisterDisplayEntries();
+    m_box.m_iAnswer = 1;
+    int iKeys = 0;
+    uint32_t dwBoxStart = 0, dwBoxEnd = 0;
+    m_host.m_fnOnSleep = [&] {
+        // Keys go in one at a time, when the loop waits for one.
+        if (pInputQueue(0) && iKeys == 0) {
+            ++iKeys;
+            dwBoxStart = m_host.m_clock.m_dwTick;
+            vPostInputEvent(KEY_F1 + 7, 0, 0, 0, 0);  // F8: the day chart, not built here
+        } else if (iKeys == 1 && m_host.m_clock.m_dwTick - dwBoxStart > 3100) {
+            ++iKeys;
+            dwBoxEnd = m_host.m_clock.m_dwTick;
+            vPostInputEvent('Q', 0, 0, 0, 0);
+        }
+    };
+    EXPECT_EQ(iScreenLoop(), 0);
+    m_host.m_fnOnSleep = nullptr;
+    EXPECT_EQ(iKeys, 2);
+    EXPECT_GE(dwBoxEnd - dwBoxStart, 3000u) << "the not-open box waited its 3 s";
+    EXPECT_NE(m_box.m_log.find("ask1[確定離開嗎?"), std::string::npos);
+    EXPECT_TRUE(g_tCycle.byLeaveScreenLoops.load());
+    vClearEntries();
+    vResetScreenLoopFlags();
+}
+
+}  // namespace

@@ -1,0 +1,442 @@
+// The dispatcher over every code, the launchers' menus, the main menu's
+// keys, the system commands and the loop's start and end.
+#include "LoopFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+class ScreenDispatchTest : public C_LoopFixture {
+protected:
+    // Runs the dispatcher from iCode with every entry answering 101.
+    int iDispatch(int iCode, T_Shuttle& nav) {
+        nav.iNextCode = iCode;
+        vDispatchScreen(nav);
+        return nav.iNextCode;
+    }
+};
+
+struct T_Range {
+    int iLow, iHigh;
+    const char* pszOwner;  // "" : the code leads to 101 with nothing run
+    int iArg1;
+};
+
+// The owners as a user of the program expects them, written out here.
+const T_Range kRanges[] = {
+    {141, 141, "", 0},
+    {142, 142, "iLeadingIndicators", 0},
+    {143, 143, "iMarketAnalysis", 0},
+    {144, 144, "iQuoteMain", 0},
+    {145, 145, "RT_Tick", 0},
+    {146, 146, "iPriceVolumeDetail", 0},
+    {147, 147, "iSectorTrend", 0},
+    {148, 148, "iMarketDetail", 0},
+    {149, 149, "iMarketOrderStatistics", 0},
+    {150, 150, "iWaveAnalysis", 0},
+    {151, 151, "", 0},
+    {152, 152, "iSectorMoneyFlow", 0},
+    {153, 153, "iInternationalIndexChart", 0},
+    {154, 154, "", 0},
+    {155, 155, "iRelatedWarrants", 0},
+    {156, 156, "", 0},
+    {157, 157, "iSectorQuotes", 0},
+    {158, 158, "iStripTicks", 0},
+    {159, 161, "iWarrantQuote", 3},
+    {162, 162, "iWarrantQuote", 32},
+    {163, 163, "iStockNews", 0},
+    {164, 164, "iHntQuoteBoard", 0},
+    {165, 165, "iBorrowingDetail", 0},
+    {166, 171, "", 0},
+    {172, 172, "iTekDayMain", 0},
+    {173, 173, "iTekMin5Main", 0},
+    {174, 174, "iMultiTekMain", 0},
+    {175, 190, "", 0},
+    {191, 191, "iMarginTradingTable", 0},
+    {192, 210, "", 0},
+    {211, 230, "vLaunchScreens211To230", 0},
+    {231, 231, "iForeignInvestorTable", 0},
+    {232, 250, "", 0},
+    {251, 251, "iDepositoryHoldingsTable", 0},
+    {252, 270, "", 0},
+    {271, 271, "iFundamentalsTable", -1},
+    {272, 272, "iFundamentalsTable", 22},
+    {273, 279, "", 0},
+    {280, 281, "iStockCombinedInfo", 0},
+    {282, 282, "", 0},
+    {283, 283, "iShowStockDocPage", 0},
+    {284, 284, "iFundamentalsTable", 17},
+    {285, 285, "iFundamentalsTable", 18},
+    {286, 286, "iFundamentalsTable", 19},
+    {287, 287, "iFundamentalsTable", 20},
+    {288, 288, "iFundamentalsTable", 21},
+    {289, 289, "iFundamentalsTable", 16},
+    {290, 320, "", 0},
+    {321, 321, "iSmartSelection1", 0},
+    {322, 322, "iSmartSelection2", 0},
+    {323, 323, "iUserChartIndicators", 0},
+    {324, 324, "iScreenedQuoteBoard", 0},
+    {325, 325, "iPriceVolumeAlertBoard", 0},
+    {326, 326, "iRobotSettings", 0},
+    {327, 350, "", 0},
+    {351, 370, "iPQScreenMain", 0},
+    {371, 375, "iTradeReportAccounts", 0},
+    {376, 377, "iTradeReportQuote", 0},
+    {378, 420, "", 0},
+    {421, 421, "iQuoteMain", 0},
+    {422, 422, "iEmergingTick", 0},
+    {423, 423, "iEmergingScreen", 0},
+    {424, 430, "", 0},
+    {431, 431, "iOptionQuotation", 0},
+    {432, 432, "iOptionTickList", 0},
+    {433, 433, "iOptionTickChart", 0},
+    {434, 440, "", 0},
+    {441, 441, "iStatisticsMenu", 441},
+    {442, 460, "", 0},
+    {461, 461, "iBrokerInstitutionalMenu", 461},
+    {462, 470, "", 0},
+    {471, 471, "iInternationalQuoteBoard", 0},
+    {472, 472, "iIndexTickList", 0},
+    {473, 473, "iInternationalIndexTick", 0},
+    {474, 474, "", 0},
+    {475, 475, "iAdvisorPicks", 0},
+    {476, 476, "iSpreadQuoteList", 0},
+    {477, 477, "iSpreadTickChart", 0},
+    {478, 478, "iSpreadTickList", 0},
+    {479, 479, "", 0},
+    {480, 480, "iFunctionMenu", 480},
+    {481, 490, "", 0},
+    {491, 491, "iInternationalQuoteList", 0},
+    {492, 492, "iInternationalIndexTick", 0},
+    {493, 493, "iInternationalIndexTickDetail", 0},
+    {494, 500, "", 0},
+    {501, 501, "iMenuLayoutScenario", 0},
+    {502, 520, nullptr, 0},  // layout reloads: a test of their own
+    {521, 521, "iFunctionMenu", 521},
+    {522, 541, "", 0},
+    {542, 542, "iIndexTickScreen", 0},
+    {543, 543, "iTaiwanIndexTickList", 0},
+    {544, 550, "", 0},
+};
+
+TEST_F(ScreenDispatchTest, EveryCodeReachesItsOwnerOrTheStartScreen) {
+    int iNext = 141;
+    for (const T_Range& r : kRanges) {
+        ASSERT_EQ(r.iLow, iNext) << "the table covers every code";
+        iNext = r.iHigh + 1;
+        if (!r.pszOwner) continue;
+        for (int iCode = r.iLow; iCode <= r.iHigh; ++iCode) {
+            vClearEntries();
+            m_vCalls.clear();
+            m_vArgs.clear();
+            vFake("vShowErrorMessage", 0);
+            const std::string sOwner = r.pszOwner;
+            // Menus answer ESC, the layout menu no choice; screens give 101.
+            // The information pages answer "no further page".
+            const bool bMenu = sOwner.find("Menu") != std::string::npos;
+            if (!sOwner.empty()) vFake(sOwner, bMenu ? 27 : sOwner == "iShowStockDocPage" ? 0 : 101);
+            T_Shuttle nav;
+            EXPECT_EQ(iDispatch(iCode, nav), 101) << iCode;
+            std::vector<std::string> expected;
+            if (!sOwner.empty()) expected.push_back(sOwner);
+            EXPECT_EQ(m_vCalls, expected) << iCode;
+            if (!sOwner.empty() && !m_vArgs.empty()) {
+                EXPECT_EQ(m_vArgs[0], r.iArg1) << iCode;
+            }
+        }
+    }
+    EXPECT_EQ(iNext, 551);
+}
+
+TEST_F(ScreenDispatchTest, CodesOfTheSystemCommandsAndLayoutsLeadWhereTheyShould) {
+    struct T_Case {
+        int iCode;
+        int iExpected;
+    } cases[] = {{111, 101}, {117, 101}, {120, 101}, {502, 116 + 0}, {520, 116}};
+    for (const auto& c : cases) {
+        vResetScreenLoopFlags();
+        T_Shuttle nav;
+        nav.iNextCode = c.iCode;
+        // 116 itself is a system command: leave the dispatcher as it gives 32762.
+        vDispatchScreen(nav);
+        EXPECT_EQ(nav.iNextCode, c.iExpected == 116 ? 32762 : c.iExpected) << c.iCode;
+    }
+}
+
+TEST_F(ScreenDispatchTest, UnbuiltScreenShowsNotOpenYetAndGoesToTheStart) {
+    T_Shuttle nav;
+    EXPECT_EQ(iDispatch(172, nav), 101);
+    EXPECT_EQ(m_vCalls, std::vector<std::string>{"vShowErrorMessage:此功能尚未開放"});
+    EXPECT_EQ(m_vArgs[0], 3000);
+}
+
+TEST_F(ScreenDispatchTest, HoldWordOfTheRelatedWarrantsLeadsToTheQuoteScreen) {
+    vFake("iQuoteMain", 101);
+    vFake("iSectorTrend", 101);
+    T_Shuttle nav;
+    nav.iHoldWord = 278;
+    EXPECT_EQ(iDispatch(147, nav), 101);
+    EXPECT_EQ(nav.iHoldWord, 0);
+    EXPECT_EQ(m_vCalls, std::vector<std::string>{"iQuoteMain"}) << "147 was passed over for 144";
+    m_vCalls.clear();
+    nav.iHoldWord = 5;
+    EXPECT_EQ(iDispatch(147, nav), 101);
+    EXPECT_TRUE(m_vCalls.empty()) << "another hold word runs nothing";
+}
+
+TEST_F(ScreenDispatchTest, EntriesChainThroughTheCodesTheyGive) {
+    vFake("iTekDayMain", 173);
+    vFake("iTekMin5Main", 102);
+    T_Shuttle nav;
+    EXPECT_EQ(iDispatch(172, nav), 102);
+    EXPECT_EQ(m_vCalls, (std::vector<std::string>{"iTekDayMain", "iTekMin5Main"}));
+    EXPECT_EQ(m_vHabit, (std::vector<std::string>{"0 172 Enter", "0 173 Leave", "0 173 Enter", "0 102 Leave"}));
+}
+
+TEST_F(ScreenDispatchTest, StatisticsMenuKeys) {
+    struct T_Case {
+        std::deque<int> keys;
+        int iExpected;
+        const char* pszRun;
+    } cases[] = {
+        {{27}, 101, ""},
+        {{'Z', 'B'}, 101, "iFuturesLargeTraderTable"},
+        {{'C'}, 101, "iFuturesInstitutionalScreen"},
+        {{'E'}, 102, "vSetQuoteScreenKind"},  // 144 runs the quote screen, which gives 102
+        {{'A'}, 133, "iInstitutionalInvestorsTable"},
+    };
+    for (const auto& c : cases) {
+        vClearEntries();
+        m_vCalls.clear();
+        vScript("iStatisticsMenu", c.keys);
+        vFake("iFuturesLargeTraderTable", 0);
+        vFake("iFuturesInstitutionalScreen", 0);
+        vFake("vSetQuoteScreenKind", 0);
+        vFake("iQuoteMain", 102);
+        vFake("iInstitutionalInvestorsTable", 133);
+        vFake("iMarginTradingTable", 101);  // 133 is not a screen: nothing more to run
+        T_Shuttle nav;
+        nav.iNextCode = 441;
+        vDispatchScreen(nav);
+        if (c.iExpected != 133) {
+            EXPECT_EQ(nav.iNextCode, c.iExpected);
+        }
+        if (*c.pszRun) {
+            EXPECT_TRUE(bCalled(c.pszRun)) << c.pszRun;
+        }
+        EXPECT_EQ(size_t(std::count(m_vCalls.begin(), m_vCalls.end(), "iStatisticsMenu")), c.keys.size());
+    }
+}
+
+TEST_F(ScreenDispatchTest, LayoutScenarioChosenAndAcceptedReloads) {
+    struct T_Case {
+        int iChoice, iAccept, iExpected;
+    } cases[] = {{2, 1, 32762}, {2, 0, 101}, {27, 1, 101}, {-1, 1, 101}};
+    for (const auto& c : cases) {
+        vResetScreenLoopFlags();
+        vFake("iMenuLayoutScenario", c.iChoice);
+        vFake("bSwitchLayoutScenario", c.iAccept);
+        T_Shuttle nav;
+        EXPECT_EQ(iDispatch(501, nav), c.iExpected) << c.iChoice << " " << c.iAccept;
+        EXPECT_EQ(g_tCycle.byLayoutReload.load(), c.iExpected == 32762);
+    }
+}
+
+TEST_F(ScreenDispatchTest, ConversionQuestionDeclinedGivesTheMainMenu) {
+    g_bConversionRunning = true;
+    vFake("bAskContinueDuringConversion", 0);
+    vFake("iSmartSelection1", 101);
+    T_Shuttle nav;
+    EXPECT_EQ(iDispatch(321, nav), 102);
+    EXPECT_FALSE(bCalled("iSmartSelection1"));
+}
+
+TEST_F(ScreenDispatchTest, SettingsChangedRereadsAndRemoteAssistEndsTheProgram) {
+    vRegisterEntry("iSettingsCatalogue", [](T_EntryCall& c) {
+        c.iArg2 = 1;
+        return 130;
+    });
+    g_tStartup.byRemoteAssist = true;
+    T_Shuttle nav;
+    EXPECT_EQ(iDispatch(121, nav), 101);
+    EXPECT_EQ(g_tCycle.wSettingsChanged.load(), 1);
+    EXPECT_TRUE(g_bExitAll.load());
+}
+
+TEST_F(ScreenDispatchTest, ExitAsksOnlyOnTheFirstScreen) {
+    struct T_Case {
+        int iScreen;
+        int iAnswer;
+        bool bConversion;
+        int iExpected;
+        bool bLeave;
+        const char* pszAlso;
+    } cases[] = {
+        {1, 'Y', false, 101, false, "vMessageBoxF:請至'主螢幕'選擇'離開本系統'"},
+        {0, 'Y', false, 32762, true, "bConfirmExit"},
+        {0, 'N', false, 101, false, "bConfirmExit"},
+        {0, 13, false, 32762, true, "bSaveLayoutScenario"},
+        {0, 5, false, 101, false, "vPostKey"},
+        {0, 'Y', true, 101, false, "vShowErrorMessage:歷史資料轉檔中！請勿離開本系統！"},
+    };
+    for (const auto& c : cases) {
+        vResetScreenLoopFlags();
+        m_vCalls.clear();
+        m_tScreens.m_iScreen = c.iScreen;
+        g_bConversionRunning = c.bConversion;
+        vFake("bConfirmExit", c.iAnswer);
+        vFake("bSaveLayoutScenario", 1);
+        vFake("vPostKey", 1);
+        T_Shuttle nav;
+        nav.iNextCode = 114;
+        EXPECT_EQ(iSystemCommandScreen(nav), c.iExpected) << c.iScreen << " " << c.iAnswer;
+        EXPECT_EQ(g_tCycle.byLeaveScreenLoops.load(), c.bLeave);
+        EXPECT_TRUE(bCalled(c.pszAlso)) << c.pszAlso;
+        if (c.iScreen == 1) {
+            EXPECT_FALSE(bCalled("bConfirmExit"));
+        }
+    }
+}
+
+TEST_F(ScreenDispatchTest, LayoutReloadCodeLeavesEveryLoop) {
+    g_tCycle.iRestartedScreens = 3;
+    T_Shuttle nav;
+    nav.iNextCode = 116;
+    EXPECT_EQ(iSystemCommandScreen(nav), 32762);
+    EXPECT_TRUE(g_tCycle.byLayoutReload.load());
+    EXPECT_TRUE(g_tCycle.byLeaveScreenLoops.load());
+    EXPECT_EQ(g_tCycle.iRestartedScreens.load(), 0);
+}
+
+TEST_F(ScreenDispatchTest, HistoryDownloadOnALanClientNeedsTheSwitch) {
+    g_tLan.bNetware = true;  // a node that is not the data server
+    vFake("iHistoryDownloadDialog", 1);
+    T_Shuttle nav;
+    nav.iNextCode = 115;
+    EXPECT_EQ(iSystemCommandScreen(nav), 101);
+    EXPECT_FALSE(bCalled("iHistoryDownloadDialog"));
+    g_tSwitches.bTransFile = true;
+    EXPECT_EQ(iSystemCommandScreen(nav), 32762);
+    EXPECT_TRUE(g_bExitAll.load());
+    EXPECT_TRUE(g_tLoopFlags.bNewDownloadRequested.load());
+    EXPECT_EQ(g_tLoopFlags.iPendingDownload.load(), 115);
+}
+
+struct T_KeyCase {
+    int iKey;
+    int iExpected;
+};
+
+TEST_F(ScreenDispatchTest, MainMenuKeysGiveTheirCodes) {
+    const T_KeyCase cases[] = {
+        {27, 114},   {64536, 114}, {'0', 521}, {'1', 112}, {'2', 113}, {'3', 112}, {'B', 211}, {'C', 231},
+        {'D', 251},  {'E', 271},   {'G', 501}, {'H', 115}, {'J', 441}, {'M', 461}, {'O', 191}, {'Q', 114},
+        {'S', 121},  {146, 144},   {147, 144}, {151, 172}, {152, 173}, {149 + 512, 174}, {154 + 512, 281},
+        {65385, 101}, {'T', 102},  {'Z', 102},
+    };
+    for (const auto& c : cases) {
+        vFake("iMainFunctionMenu", c.iKey);
+        T_Shuttle nav;
+        nav.iNextCode = 102;
+        EXPECT_TRUE(bMainMenu(nav));
+        EXPECT_EQ(nav.iNextCode, c.iExpected) << c.iKey;
+        EXPECT_EQ(nav.byMenuMark, 1);
+    }
+}
+
+TEST_F(ScreenDispatchTest, MainMenuBackupServerKeySetsTheBackupFlag) {
+    vFake("iMainFunctionMenu", '3');
+    T_Shuttle nav;
+    bMainMenu(nav);
+    EXPECT_TRUE(g_tLoopFlags.bBackupAddress.load());
+    vFake("iMainFunctionMenu", '1');
+    bMainMenu(nav);
+    EXPECT_FALSE(g_tLoopFlags.bBackupAddress.load());
+}
+
+TEST_F(ScreenDispatchTest, MissingNameTablesKeepTheMenu) {
+    g_tCycle.byNameTablesMissing = true;
+    for (int key : {int('B'), int('A'), 146}) {
+        m_vCalls.clear();
+        vFake("iMainFunctionMenu", key);
+        T_Shuttle nav;
+        nav.iNextCode = 102;
+        EXPECT_TRUE(bMainMenu(nav));
+        EXPECT_EQ(nav.iNextCode, 102);
+        EXPECT_TRUE(bCalled("vShowErrorMessage:股名表有誤，請先連線更新股名表")) << key;
+    }
+    vFake("iMainFunctionMenu", 'S');
+    T_Shuttle nav;
+    bMainMenu(nav);
+    EXPECT_EQ(nav.iNextCode, 121) << "settings need no name tables";
+}
+
+TEST_F(ScreenDispatchTest, MainMenuConnectsFirstWhenAutoIsOnAndTheLinkIsDown) {
+    g_tConfig.bAuto = true;
+    vFake("iSessionState", 0);
+    vFake("bLinkUp", 0);
+    vFake("vCloseLink", 0);
+    vFake("iMainFunctionMenu", 'S');
+    T_Shuttle nav;
+    EXPECT_TRUE(bMainMenu(nav));
+    EXPECT_EQ(nav.iNextCode, 112);
+    EXPECT_FALSE(bCalled("iMainFunctionMenu"));
+    vFake("iSessionState", 5);  // a bad address: no reconnect attempts in a row
+    bMainMenu(nav);
+    EXPECT_EQ(nav.iNextCode, 121);
+}
+
+TEST_F(ScreenDispatchTest, LoopRecordsItsStartAndEndAndLeavesOnExit) {
+    vFake("vShowStartScreen", 0);
+    vScript("iMainFunctionMenu", {'Q'});
+    vFake("bConfirmExit", 'Y');
+    EXPECT_EQ(iScreenLoop(), 0);
+    EXPECT_EQ(m_vHabit, (std::vector<std::string>{"0 0 SYS_START", "0 114 Enter", "0 32762 Leave", "0 32767 SYS_END"}));
+    EXPECT_TRUE(bCalled("vShowStartScreen"));
+    EXPECT_TRUE(g_tCycle.byLeaveScreenLoops.load());
+}
+
+TEST_F(ScreenDispatchTest, ExceptionInAScreenEndsTheLoop) {
+    vScript("iMainFunctionMenu", {151});
+    vRegisterEntry("iTekDayMain", [](T_EntryCall&) -> int { throw std::runtime_error("broken"); });
+    EXPECT_EQ(iScreenLoop(), 1);
+    ASSERT_FALSE(m_vHabit.empty());
+    EXPECT_EQ(m_vHabit.back(), "0 32767 SYS_END");
+}
+
+TEST_F(ScreenDispatchTest, LoopEndsOnExitAllAndOnAServerDownloadRequest) {
+    vScript("iMainFunctionMenu", {'Z'});
+    vRegisterEntry("vShowStartScreen", [](T_EntryCall&) {
+        g_bExitAll = true;
+        return 0;
+    });
+    EXPECT_EQ(iScreenLoop(), 0);
+    g_bExitAll = false;
+    vRegisterEntry("vShowStartScreen", [](T_EntryCall&) {
+        g_tLoopFlags.bNewDownloadRequested = true;
+        return 0;
+    });
+    EXPECT_EQ(iScreenLoop(), 0);
+    EXPECT_EQ(g_tCycle.wRestartRequested.load(), 1);
+}
+
+TEST_F(ScreenDispatchTest, ReloginOnScreenZeroSendsTheCommandAndLogsIn) {
+    vFake("vSendNamedCommand", 0);
+    vFake("vSetSessionState", 0);
+    g_tCycle.wRestartRequested = 1;
+    T_Shuttle nav;
+    nav.iNextCode = 102;
+    EXPECT_TRUE(bCheckRelogin(nav));
+    EXPECT_EQ(nav.iNextCode, 112);
+    EXPECT_TRUE(bCalled("vSendNamedCommand:RE_LOGIN"));
+    EXPECT_EQ(g_tCycle.wRestartRequested.load(), 0);
+    m_tScreens.m_iScreen = 1;
+    g_tCycle.wRestartRequested = 1;
+    nav.iNextCode = 102;
+    EXPECT_TRUE(bCheckRelogin(nav));
+    EXPECT_EQ(nav.iNextCode, 102) << "other screens do not log in";
+}
+
+}  // namespace
