@@ -21,18 +21,6 @@ protected:
         vRestoreStatusScreen();
         ScreenFixture::TearDown();
     }
-    std::vector<uint32_t> vScreen() const {
-        std::vector<uint32_t> v;
-        for (int y = 0; y < 768; ++y)
-            for (int x = 0; x < 1024; ++x) v.push_back(m_pScreen->dwGetPixel(x, y));
-        return v;
-    }
-    void vBackground() {
-        for (int y = 0; y < 768; y += 16) {
-            vSetFillStyle(1, uint32_t(y / 16 % 16));
-            vDrawBar(0, y, 1023, y + 15);
-        }
-    }
     static bool bHas(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 };
 

@@ -17,12 +17,6 @@ protected:
     void vKeys(std::initializer_list<int> keys) {
         for (int k : keys) vKey(k);
     }
-    std::vector<uint32_t> vScreen() const {
-        std::vector<uint32_t> v;
-        for (int y = 0; y < 768; ++y)
-            for (int x = 0; x < 1024; ++x) v.push_back(m_pScreen->dwGetPixel(x, y));
-        return v;
-    }
 };
 
 TEST_F(FontSizeDialogTest, LayoutFollowsTheMainSizeAndTheRows) {
@@ -90,10 +84,7 @@ TEST_F(FontSizeDialogTest, MouseRightClickCancelsDoubleClickConfirms) {
 }
 
 TEST_F(FontSizeDialogTest, ThirdSizeNoSavePickOnlyAndTheScreenPutBack) {
-    for (int y = 0; y < 768; y += 8) {
-        vSetFillStyle(1, uint32_t(y / 8 % 16));
-        vDrawBar(0, y, 1023, y + 7);
-    }
+    vBackground();
     const std::vector<uint32_t> before = vScreen();
     ASSERT_TRUE(bSetSecondFontSize(24));
     ASSERT_TRUE(bSetThirdFontSize(16));

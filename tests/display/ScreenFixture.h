@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 class C_FakeDisplayServices : public I_DisplayServices {
 public:
@@ -98,6 +99,20 @@ protected:
         for (int y = y1; y < y2; ++y)
             for (int x = x1; x < x2; ++x) n += iPixel(x, y) == iColor;
         return n;
+    }
+    // Every pixel of the screen, to compare before and after.
+    std::vector<uint32_t> vScreen() const {
+        std::vector<uint32_t> v;
+        for (int y = 0; y < m_pScreen->m_nHeight; ++y)
+            for (int x = 0; x < m_pScreen->m_nWidth; ++x) v.push_back(m_pScreen->dwGetPixel(x, y));
+        return v;
+    }
+    // Bands of all 16 colours, so a restore that misses a part shows.
+    void vBackground(int iBand = 8) {
+        for (int y = 0; y < m_pScreen->m_nHeight; y += iBand) {
+            vSetFillStyle(1, uint32_t(y / iBand % 16));
+            vDrawBar(0, y, m_pScreen->m_nWidth - 1, y + iBand - 1);
+        }
     }
     void vKey(int iCode) { bPostKey(iCode, 0); }
     void vMouse(int iCode, int x, int y) { vPostInputEvent(iCode, 1, 0, x, y); }

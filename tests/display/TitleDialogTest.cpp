@@ -46,12 +46,6 @@ TEST(TitleEditTest, TypedCharactersStopAtTheBoxWidth) {
 class TitleDialogTest : public ScreenFixture {
 protected:
     void SetUp() override { vStart("1024x768"); }
-    std::vector<uint32_t> vScreen() const {
-        std::vector<uint32_t> v;
-        for (int y = 0; y < 768; ++y)
-            for (int x = 0; x < 1024; ++x) v.push_back(m_pScreen->dwGetPixel(x, y));
-        return v;
-    }
 };
 
 TEST_F(TitleDialogTest, EnterReturnsTheTitleEscapeAnEmptyText) {
@@ -67,10 +61,7 @@ TEST_F(TitleDialogTest, EnterReturnsTheTitleEscapeAnEmptyText) {
         {"escape", {'A'}, KEY_ESC, false, ""},
         {"typed", {'2', 0xA578}, KEY_ENTER, true, "自選一2台"},
     };
-    for (int y = 0; y < 768; y += 8) {
-        vSetFillStyle(1, uint32_t(y / 8 % 16));
-        vDrawBar(0, y, 1023, y + 7);
-    }
+    vBackground();
     const std::vector<uint32_t> before = vScreen();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
