@@ -216,7 +216,7 @@ void vDrawConnectionStatus(std::string* pText) {
         std::snprintf(sz, 128, "丟包速度：%d / %d ms", facts.iRelayPackets, facts.iRelaySeconds);
         vLine(1);
     }
-    std::snprintf(sz, 20, "顯示器%02d-螢幕%02d", pScreen->m_nMonitorIndex + 1, pScreen->m_nScreen + 1);
+    std::snprintf(sz, sizeof sz, "顯示器%02d-螢幕%02d", pScreen->m_nMonitorIndex + 1, pScreen->m_nScreen + 1);
     vLine(1, false);
 }
 
