@@ -1,7 +1,9 @@
 #include "display/KeyFilter.h"
 
+#include "display/ConnectionStatus.h"
 #include "display/InputQueue.h"
 #include "display/KeyCode.h"
+#include "display/ScreenSnapshot.h"
 #include "foundation/BugOut.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
@@ -19,10 +21,15 @@ public:
     void vSetRestartExit() override { vMissing(2, "restart flags"); }
     void vBackgroundRoutine() override { vMissing(3, "background routine"); }
     int iAskYesNo(int, const std::string&) override { return vMissing(4, "yes/no dialog"), 0; }
-    void vSaveSnapshot() override { vMissing(5, "screen snapshot"); }
-    std::string sDrawConnectionStatus() override { return vMissing(6, "connection status screen"), std::string(); }
-    void vRedrawConnectionStatus() override { vMissing(6, "connection status screen"); }
-    void vRestoreStatusScreen() override { vMissing(6, "connection status screen"); }
+    // The snapshot and the status panel are the screen layer's own.
+    void vSaveSnapshot() override { vSaveScreenSnapshot(); }
+    std::string sDrawConnectionStatus() override {
+        std::string s;
+        vDrawConnectionStatus(&s);
+        return s;
+    }
+    void vRedrawConnectionStatus() override { vDrawConnectionStatus(nullptr); }
+    void vRestoreStatusScreen() override { ::vRestoreStatusScreen(); }
     void vAppendServerNodeList(std::string&) override { vMissing(7, "server node list"); }
 
 private:
