@@ -5,6 +5,8 @@
 //
 // Keys are the 11-byte commodity keys: byte 3 zero is the old form (code
 // word 0-1, kind word 2-3, market word 9-10), otherwise the new form.
+#include "foundation/StockInfoKeys.h"
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -81,5 +83,26 @@ bool bTimerDue(const T_Timer& t);
 const char* szGetKindWord(const uint8_t* pbyKey, char* pszBuffer);
 // Trace text of a 43-byte stock tick key.
 const char* szFormat(const uint8_t* pbyTickKey, char* pszBuffer, int iSize);
+
+// The same on the shared key and locator types. The locator's code is its
+// key's code word: following a row that moved needs the name tables, which
+// the caller resolves into the locator first.
+inline void vReqCurStatus(const T_CommodityLocator& t) {
+    vReqCurStatus(t.tKey.abyKey, static_cast<uint16_t>(t.iGetKind()), t.tKey.wCode());
+}
+inline void vReqContractRecord(const T_StockInfoKeys& k) { vReqContractRecord(k.abyKey); }
+inline void vReqTicks(const T_StockInfoKeys& k, int32_t iFrom, int32_t iTo) { vReqTicks(k.abyKey, iFrom, iTo); }
+inline void vReqLendingTicks(const T_StockInfoKeys& k, int32_t iFrom, int32_t iTo) {
+    vReqLendingTicks(k.abyKey, iFrom, iTo);
+}
+inline void vReqSpreadTicks(const T_StockInfoKeys& k, int32_t iFrom, int32_t iTo) {
+    vReqSpreadTicks(k.abyKey, iFrom, iTo);
+}
+inline void vReqKeyTicks(const T_StockInfoKeys& k, int32_t iFrom, int32_t iTo, uint8_t byMonth, uint8_t byDay) {
+    vReqKeyTicks(k.abyKey, iFrom, iTo, byMonth, byDay);
+}
+inline const char* szGetKindWord(const T_StockInfoKeys& k, char* pszBuffer) {
+    return szGetKindWord(k.abyKey, pszBuffer);
+}
 
 }  // namespace N_Feed

@@ -126,6 +126,12 @@ TEST(RequestPackets, StandAloneSendsGoOnTheMarketChannel) {
     EXPECT_FALSE(m0.bHasMessage());
     EXPECT_EQ(iSendRawRequest(raw.data(), 500), 500);
     EXPECT_EQ(vFront(m0).size(), 500u);
+    // The shared locator of a dynamic key asks as kind 4.
+    T_CommodityLocator loc;
+    loc.tKey.abyKey[3] = 0x21;
+    loc.tKey.vSetCode(0x0005);
+    vReqCurStatus(loc);
+    EXPECT_EQ(vFront(m0), (V{'Y', 'C', 0x05, 0x00, 0, 0, 0, 0}));
 }
 
 TEST(RequestPackets, LanClientSendsThroughTheRelayOnly) {

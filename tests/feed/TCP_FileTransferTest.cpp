@@ -4,7 +4,10 @@
 
 #include "foundation/FileTime.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <cstring>
 #include <filesystem>
@@ -144,6 +147,22 @@ TEST_F(FileClientFiles, ChunkForALaterOffsetAsksForAResend) {
     EXPECT_TRUE(bDispatch(vChunk(0, "0123")));
     EXPECT_TRUE(bDispatch(vChunk(0, "xxxx")));  // earlier: ignored
     EXPECT_TRUE(m_pClient->bTransOpen());
+}
+
+TEST_F(FileClientFiles, FailingChunkWriteGivesUpAfterBoundedRetries) {
+    ASSERT_TRUE(bDispatch(vRequest(0, 10, 10, "w.dat")));
+    vReply();
+    // A file-size limit of 4 bytes makes every write of the chunk short.
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit lim = old;
+    lim.rlim_cur = 4;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lim), 0);
+    bool bGoesOn = bDispatch(vChunk(0, "0123456789"));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(bGoesOn);
+    EXPECT_EQ(vReply(), vPos(5, 0, 0));
 }
 
 TEST_F(FileClientFiles, EmptyFileIsDeletedAndPartialKeptForResume) {
