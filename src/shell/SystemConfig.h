@@ -55,6 +55,11 @@ struct T_SystemConfig {
     int32_t iReplayTimeCount = 0;
     int32_t iReplayPacketCount = -1;
     bool bServerRecordPacket = false;
+    // What the quote server may run on this machine (all off by default):
+    // allowed programs (no shell), program starts, file commands in the data root.
+    bool bRemoteShell = false;
+    bool bRemoteExec = false;
+    bool bRemoteFiles = false;
     bool bClientRecordPacket = false;
 
     // History and download.

@@ -114,6 +114,14 @@ TEST_F(ConfigKeys, Flags) {
         {"NOTSEND_TFETWI=Y", B(&S::bNotSendStockFu), "off"},
         {"NOTSEND_STOCKFU=Y", B(&S::bNotSendTfeTwi), "off"},
         {"NOTSEND_STOCKFU=Y", B(&S::bNotSendStockFu), "on"},
+        // remote maintenance by the server stays off unless a key says Y
+        {nullptr, B(&S::bRemoteShell), "off"},
+        {nullptr, B(&S::bRemoteExec), "off"},
+        {nullptr, B(&S::bRemoteFiles), "off"},
+        {"REMOTE_SHELL=X", B(&S::bRemoteShell), "off"},
+        {"REMOTE_SHELL=Y", B(&S::bRemoteShell), "on"},
+        {"REMOTE_EXEC=y", B(&S::bRemoteExec), "on"},
+        {"REMOTE_FILES=Y", B(&S::bRemoteFiles), "on"},
     });
 }
 

@@ -1,0 +1,234 @@
+#pragma once
+// The protocol layer of the TCP session with the quote server: frames,
+// login, keep-alive, compression agreement, data packets single and
+// batched, files both ways, remote commands (fenced) and packet recording
+// and replay. Its own worker thread does all socket work.
+#include "feed/FrameCodec.h"
+#include "foundation/LZO1X_Compressor.h"
+#include "foundation/RecursiveLock.h"
+#include "foundation/StringFIFO.h"
+#include "foundation/TCP_Client.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+class W_Process;
+class W_Time;
+
+// What the client needs of its owner link.
+class I_TCP_FileClientOwner {
+public:
+    virtual ~I_TCP_FileClientOwner() = default;
+    virtual int64_t llNowSeconds() = 0;  // whole seconds
+    virtual std::string sProgramStamp() = 0;
+    virtual std::string sDateText() = 0;  // "%4d%02d%02d"
+    virtual bool bClockRunning() = 0;
+    virtual void vStartClock(int iPeriodMs) = 0;
+    virtual W_Process* pProcess() = 0;  // null: no runner
+};
+
+// The owner link over the process clock object.
+class C_TimeOwnerLink : public I_TCP_FileClientOwner {
+public:
+    explicit C_TimeOwnerLink(W_Time& rTime) : m_rTime(rTime) {}
+    int64_t llNowSeconds() override;
+    std::string sProgramStamp() override;
+    std::string sDateText() override;
+    bool bClockRunning() override;
+    void vStartClock(int iPeriodMs) override;
+    W_Process* pProcess() override;
+
+private:
+    W_Time& m_rTime;
+};
+
+// Which remote commands this machine lets the server run. Everything is off
+// unless local configuration turns it on; shutdown and changing the current
+// folder are never carried out.
+struct T_RemoteCommandPolicy {
+    bool bShell = false;  // 0xFF: an allowed program, no shell
+    bool bExec = false;   // 0xF8, 0xF9, spawn modes: allowed programs, no server arguments
+    bool bFiles = false;  // 0xFA..0xFD inside the data root
+    bool bRetrieve = true;  // type 9 inside the data root
+    std::vector<std::string> vAllowedPrograms;  // native absolute paths
+};
+
+// Transfer block of files in both directions.
+#pragma pack(push, 1)
+struct T_TransBlock {
+    int32_t iOffset = 0;
+    int32_t iLength = 0;
+    int32_t iSize = 0;
+    uint64_t ullCreation = 0;
+    uint64_t ullAccess = 0;
+    uint64_t ullWrite = 0;
+    uint32_t dwAttributes = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(T_TransBlock) == 40);
+
+class W_TCP_FileClient {
+public:
+    enum : uint8_t {
+        STATE_LOGIN = 0x01,
+        STATE_BATCH = 0x04,
+        STATE_STAMP = 0x08,
+        STATE_IDLE = 0x10,
+        STATE_COMPRESS = 0x40,
+        STATE_OFFER = 0x80
+    };
+    static constexpr int kReceiveLimit = 100;
+    static constexpr int kChunkWriteTries = 3;
+    // Longest record replayed: the packet buffer's size.
+    static constexpr int kReplayMaxRecord = kFramePacketMinimum;
+
+    // Record: keep every packet the owner pops in the day's record file.
+    // A replay file name puts the client in replay mode instead.
+    W_TCP_FileClient(I_TCP_FileClientOwner& rOwner, bool bRecord, const char* pszReplayFile);
+    virtual ~W_TCP_FileClient();
+    W_TCP_FileClient(const W_TCP_FileClient&) = delete;
+    W_TCP_FileClient& operator=(const W_TCP_FileClient&) = delete;
+
+    W_TCP_Client& rTcp() { return m_tcp; }
+    void vSetPolicy(const T_RemoteCommandPolicy& t) { m_policy = t; }
+    void vAttachLog(W_StringFIFO* p) { m_pLog = p; }
+    void vSetClientId(int i) { m_iClientId = i; }
+
+    // Session.
+    bool bStart(bool bRunThread = true);
+    void vClose();
+    void vStop();
+    bool bIsClosed();
+    bool bSetName(const char* pszName);
+    bool bSendData(const void* pData, int iLength);
+
+    W_StringFIFO& rReceiveQueue() { return m_receive; }
+    W_StringFIFO* pRecordQueue() { return m_pRecord.get(); }
+
+    // Frames.
+    bool bSendFrame(const uint8_t* p, int iLength, bool bMayQueue);
+    bool bSendFrameLocked(const uint8_t* p, int iLength, bool bMayQueue);
+    bool bFlushSend();
+    int iReadFrame();
+    int iReadFrameIfRoom();
+    const uint8_t* pPacket() const { return m_reader.pPacket(); }
+
+    // Protocol steps (the worker runs them; tests drive them directly).
+    void vProcess();
+    void vProcessPass();
+    bool bCheckAlive(bool bRearm);
+    bool bSendLogin(const char* pszName);
+    bool bSendCompressOffer();
+    bool bSendStamp();
+    bool bSendKeepAlive();
+    bool bAnswerKeepAlive();
+    void RecvReqLogin(int32_t a, int32_t b);
+    void ProcessMultiCmdQueue();
+    bool bDispatch(const uint8_t* p, int iLength);
+
+    // File to the client.
+    bool bRecvTransRequest(const uint8_t* p, int iLength);
+    bool bSendTransReply(bool bOpen);
+    bool bRecvTransInfo(const uint8_t* p, int iLength);
+    bool bRecvTransData(const uint8_t* p, int iLength);
+    bool OpenTrans(int32_t iPosition, int32_t iRemaining);
+    void vCheckTransEnd();
+    bool bSendTransPosition(int32_t iPosition, int32_t iValue);
+    void vCloseTransFile();
+    // File from the client.
+    bool OpenRetrieve(const uint8_t* p, int iLength);
+    bool bSendRetrieveReply(bool bOk);
+    bool bRecvRetrievePosition(const uint8_t* p, int iLength);
+    bool bSendRetrieveChunk();
+    void vCheckRetrieveEnd();
+    void vPaceFileSend();
+    // Remote command.
+    bool RecvCMD(const uint8_t* p, int iLength);
+    int iRunCommand(uint8_t bySub, const std::string& sText);
+    const std::string& sLastRemoteText() const { return m_sRemoteText; }
+    // Recording and replay.
+    void vWriteRecords();
+    bool bReplayPackets(int iCount);
+    bool bIsReplaying() const { return m_pReplay != nullptr && !m_pRecord; }
+    bool bStartReplay(int iPeriodMs, int iCount);
+
+    // State, for the owner and tests.
+    uint8_t byState() const { return m_byState; }
+    int iMissCount() const { return m_iMiss; }
+    int64_t llNextAlive() const { return m_llNextAlive; }
+    int iCapacity() const { return m_reader.iCapacity(); }
+    int iResyncCount() const { return m_reader.iResyncCount(); }
+    int iDroppedFrames() const { return m_reader.iDroppedFrames(); }
+    bool bFramePending() const { return !m_vPending.empty(); }
+    bool bRunning() const { return m_bRunning.load(); }
+    W_StringFIFO& rBatchQueue() { return m_batch; }
+    W_StringFIFO& rSendQueue() { return m_sendQueue; }
+    const std::string& sTransName() const { return m_sTransName; }
+    int32_t iTransRemaining() const { return m_tTrans.iLength; }
+    bool bTransOpen() const { return m_iTransFd >= 0; }
+    bool bRetrieveOpen() const { return m_iSendFd >= 0; }
+    const T_TransBlock& rRetrieveBlock() const { return m_tSend; }
+    int iPacing() const { return m_iPacing; }
+
+private:
+    void vLog(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
+    bool bCanSend() const;
+    bool bSocketDead() { return m_tcp.iSocket() < 0; }
+    int iPending();
+    void vRunThread();
+    void vReplayThread(int iPeriodMs, int iCount);
+    bool bWait(int iTotalMs, int iStepMs, bool bWake);
+    bool bOpenTransFd();
+    bool bLocalTimes(const std::string& sNative, uint64_t& ullWrite, int64_t& llSize);
+    void vCloseRetrieve();
+
+    I_TCP_FileClientOwner& m_rOwner;
+    W_TCP_Client m_tcp;
+    W_EasyCoder m_coder;
+    uint8_t m_bySeed = kFrameCheckSeed;
+    int m_iMiss = 0;
+    int32_t m_iLoginA = 0, m_iLoginB = 0;
+    bool m_bRequestLimit = false;
+    int m_iClientId = -1;
+    int64_t m_llNextAlive = 0;
+    int m_iAliveFailures = 0;
+    std::atomic<bool> m_bClosed{true};
+    std::atomic<bool> m_bStop{false};
+    uint8_t m_byState = 0;
+    std::string m_sName;
+    W_FrameReader m_reader;
+    std::vector<uint8_t> m_vPending;
+    size_t m_uSent = 0;
+    W_StringFIFO m_batch;
+    W_StringFIFO m_receive;
+    W_StringFIFO m_sendQueue;
+    T_RecursiveLock m_sendLock;
+    W_LZO1X_Compressor m_lzo;
+    W_StringFIFO* m_pLog = nullptr;
+    std::atomic<bool> m_bRunning{false};
+    std::thread m_thread;
+    T_RemoteCommandPolicy m_policy;
+    std::string m_sRemoteText;
+
+    // File receive.
+    T_TransBlock m_tTrans;
+    int m_iTransFd = -1;
+    std::string m_sTransName;  // as the server named it
+    std::string m_sTransNative;
+    // File send.
+    T_TransBlock m_tSend;
+    int m_iSendFd = -1;
+    std::string m_sSendPath;
+    int m_iPacing = 20;
+
+    // Recording and replay.
+    std::unique_ptr<W_StringFIFO> m_pRecord;
+    FILE* m_pRecordFile = nullptr;
+    FILE* m_pReplay = nullptr;
+    int m_iReplayed = 0;
+    std::thread m_replayThread;
+};

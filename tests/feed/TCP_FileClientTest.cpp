@@ -1,0 +1,207 @@
+// The framed client against a scripted loopback peer.
+#include "FeedPeer.h"
+
+#include <lzo/lzo1x.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+V vWithLength(uint8_t byType, const V& body) {
+    V v(3 + body.size());
+    v[0] = byType;
+    v[1] = static_cast<uint8_t>(body.size() & 0xFF);
+    v[2] = static_cast<uint8_t>(body.size() >> 8);
+    std::copy(body.begin(), body.end(), v.begin() + 3);
+    return v;
+}
+
+}  // namespace
+
+using FileClientSession = C_ConnectedClient;
+
+TEST_F(FileClientSession, StartSendsLoginOfferAndStamp) {
+    EXPECT_EQ(m_vStart[0], (V{1, 'L', 'o', 'g', 'i', 'n', 0x03, ':', 'a', 'b', 'c', 0}));
+    EXPECT_EQ(m_vStart[1], vText(254, lzo_version_string()));
+    EXPECT_EQ(m_vStart[2], (V{41, 0x81, 'S', 'T', 'A', 'M', 'P', '1', 0}));
+    uint8_t s = m_pClient->byState();
+    EXPECT_TRUE(s & W_TCP_FileClient::STATE_LOGIN);
+    EXPECT_TRUE(s & W_TCP_FileClient::STATE_OFFER);
+    EXPECT_TRUE(s & W_TCP_FileClient::STATE_STAMP);
+    EXPECT_TRUE(m_peer.bQuiet());
+}
+
+TEST_F(FileClientSession, KeepAliveIsAnsweredExactlyOnce) {
+    m_peer.vSend({0});
+    vPasses();
+    EXPECT_EQ(m_peer.vNext(), V{0});
+    EXPECT_TRUE(m_peer.bQuiet());
+}
+
+TEST_F(FileClientSession, DataPacketsFillTheReceiveQueue) {
+    m_peer.vSend(vWithLength(8, {'a', 'b'}));
+    m_peer.vSend(vWithLength(11, {1, 'x', 0, 2, 'y', 'z'}));
+    V big(200, 'q');
+    V batch{0x80, 200};
+    batch.insert(batch.end(), big.begin(), big.end());
+    batch.push_back(1);
+    batch.push_back('w');
+    m_peer.vSend(vWithLength(12, batch));
+    vPasses();
+    auto q = vQueue();
+    ASSERT_EQ(q.size(), 5u);
+    EXPECT_EQ(q[0], (V{'a', 'b'}));
+    EXPECT_EQ(q[1], (V{'x'}));
+    EXPECT_EQ(q[2], (V{'y', 'z'}));
+    EXPECT_EQ(q[3], big);
+    EXPECT_EQ(q[4], V{'w'});
+}
+
+TEST_F(FileClientSession, ReceiveQueueAtItsLimitStopsReading) {
+    for (int i = 0; i < W_TCP_FileClient::kReceiveLimit + 5; ++i)
+        m_peer.vSend(vWithLength(8, {static_cast<uint8_t>(i)}));
+    vPasses();
+    EXPECT_EQ(m_pClient->rReceiveQueue().iCount(), W_TCP_FileClient::kReceiveLimit);
+    vQueue();
+    vPasses();
+    EXPECT_EQ(m_pClient->rReceiveQueue().iCount(), 5);
+}
+
+TEST_F(FileClientSession, BatchesNeverExceedTheCapacity) {
+    V block(700, 'b');
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(m_pClient->bSendData(block.data(), 700));
+    std::vector<V> batches;
+    for (int i = 0; i < 6 && (batches.empty() || !m_pClient->rBatchQueue().bEmpty()); ++i) {
+        m_pClient->vProcessPass();
+        batches.push_back(m_peer.vNext());
+    }
+    int iBlocks = 0;
+    for (const V& b : batches) {
+        ASSERT_GE(b.size(), 3u);
+        EXPECT_EQ(b[0], 12);
+        EXPECT_LE(static_cast<int>(b.size()), m_pClient->iCapacity());
+        size_t i = 3;
+        while (i < b.size()) {
+            int n = 0;
+            i += static_cast<size_t>(W_DynamicShort::iDecode(b.data() + i, static_cast<int>(b.size() - i), n));
+            EXPECT_EQ(n, 700);
+            i += static_cast<size_t>(n);
+            ++iBlocks;
+        }
+    }
+    EXPECT_EQ(iBlocks, 5);
+    EXPECT_EQ(batches.size(), 3u);  // two blocks fit in 2048 bytes, the rest waits
+}
+
+TEST_F(FileClientSession, StrayByteAfterLoginIsSkipped) {
+    m_peer.vSendRaw({0x33});
+    m_peer.vSend(vWithLength(8, {'o', 'k'}));
+    vPasses();
+    EXPECT_FALSE(m_pClient->bIsClosed());
+    auto q = vQueue();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0], (V{'o', 'k'}));
+}
+
+TEST_F(FileClientSession, OverlongFrameClosesTheConnection) {
+    uint16_t w = 3841;
+    V h = {static_cast<uint8_t>(w & 0xFF), static_cast<uint8_t>(w >> 8), byFrameCheck(w, kFrameCheckSeed)};
+    for (int i = 0; i < 3; ++i) h[static_cast<size_t>(i)] ^= kFrameKey[i];
+    m_peer.vSendRaw(h);
+    vPasses();
+    EXPECT_TRUE(m_pClient->bIsClosed());
+}
+
+TEST_F(FileClientSession, CompressionAfterTheServerAgrees) {
+    V data(300, 'z');
+    m_peer.vSend({254});
+    vPasses();
+    EXPECT_TRUE(m_pClient->byState() & W_TCP_FileClient::STATE_COMPRESS);
+    ASSERT_TRUE(m_pClient->bSendFrameLocked(data.data(), 300, true));
+    EXPECT_EQ(m_peer.vNext(), data);  // the peer unpacked it
+}
+
+TEST_F(FileClientSession, KeepAliveScheduleUnderAFakeClock) {
+    // Sends every 25 s until four went unanswered, three silent 20 s
+    // steps, then a send that brings the miss count back to 2.
+    struct T_Step {
+        int64_t llAt;
+        bool bSends;
+        int iMiss;
+    };
+    const T_Step steps[] = {{1025, false, 0}, {1026, true, 1}, {1051, false, 1}, {1052, true, 2},
+                            {1078, true, 3},  {1104, true, 4}, {1129, false, 4}, {1130, false, 5},
+                            {1151, false, 6}, {1172, false, 7}, {1193, true, 2}, {1219, true, 3}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.llAt);
+        m_owner.m_llNow = s.llAt;
+        EXPECT_TRUE(m_pClient->bCheckAlive(false));
+        EXPECT_EQ(m_pClient->iMissCount(), s.iMiss);
+        if (s.bSends)
+            EXPECT_EQ(m_peer.vNext(), V{0});
+        else
+            EXPECT_TRUE(m_peer.bQuiet());
+    }
+    // An uncompressed packet from the server clears the count.
+    m_peer.vSend({7, 1});
+    vPasses(1);
+    EXPECT_EQ(m_pClient->iMissCount(), 0);
+}
+
+TEST_F(FileClientSession, LoginRequestAndUnknownTypes) {
+    V req{1};
+    req.resize(9);
+    int32_t a = 5, b = 5;
+    std::memcpy(req.data() + 1, &a, 4);
+    std::memcpy(req.data() + 5, &b, 4);
+    EXPECT_TRUE(m_pClient->bDispatch(req.data(), 9));
+    EXPECT_TRUE(m_peer.bQuiet());  // already logged in: nothing resent
+    const uint8_t unknown[] = {99, 1, 2};
+    EXPECT_FALSE(m_pClient->bDispatch(unknown, 3));
+    const uint8_t accepted3[] = {3, 1}, refused3[] = {3, 2};
+    EXPECT_TRUE(m_pClient->bDispatch(accepted3, 2));
+    EXPECT_FALSE(m_pClient->bDispatch(refused3, 2));
+}
+
+TEST(FileClient, LoginRefusedWhenTheNameDoesNotFit) {
+    C_FakeOwner owner;
+    C_Peer peer;
+    W_TCP_FileClient client(owner, false, nullptr);
+    ASSERT_TRUE(peer.bAccept(client));
+    std::string sLong(2040, 'n');
+    ASSERT_TRUE(client.bSetName(sLong.c_str()));
+    ASSERT_TRUE(client.bStart(false));
+    EXPECT_FALSE(client.byState() & W_TCP_FileClient::STATE_LOGIN);
+    EXPECT_EQ(peer.vNext()[0], 254);  // the offer still goes out
+}
+
+TEST(FileClient, BadCheckBeforeLoginCloses) {
+    C_FakeOwner owner;
+    C_Peer peer;
+    W_TCP_FileClient client(owner, false, nullptr);
+    ASSERT_TRUE(peer.bAccept(client));
+    ASSERT_TRUE(client.bStart(false));  // no name: no login
+    peer.vSendRaw({0x10, 0x20, 0x30});
+    pollfd pf{client.rTcp().iSocket(), POLLIN, 0};
+    ::poll(&pf, 1, 2000);
+    client.vProcessPass();
+    EXPECT_TRUE(client.bIsClosed());
+}
+
+TEST(FileClient, WorkerThreadRunsTheSession) {
+    C_FakeOwner owner;
+    C_Peer peer;
+    W_TCP_FileClient client(owner, false, nullptr);
+    ASSERT_TRUE(peer.bAccept(client));
+    ASSERT_TRUE(client.bSetName("thr"));
+    ASSERT_TRUE(client.bStart(true));
+    for (int i = 0; i < 3; ++i) peer.vNext();
+    peer.vSend({0});
+    EXPECT_EQ(peer.vNext(), V{0});
+    ASSERT_TRUE(client.bSendData("req", 0));
+    V batch = peer.vNext();
+    EXPECT_EQ(batch, (V{12, 5, 0, 4, 'r', 'e', 'q', 0}));
+    client.vStop();
+    EXPECT_FALSE(client.bRunning());
+}

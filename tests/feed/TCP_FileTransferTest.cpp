@@ -1,0 +1,310 @@
+// Files both ways, the remote-command fence and packet replay.
+#include "FeedPeer.h"
+#include "../foundation/TempDataRoot.h"
+
+#include "foundation/FileTime.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+constexpr uint64_t kWrite = 133000000000000000ULL;  // a fixed FILETIME
+
+V vBlock(int32_t iOffset, int32_t iLength, int32_t iSize, uint64_t ullWrite = kWrite) {
+    T_TransBlock t;
+    t.iOffset = iOffset;
+    t.iLength = iLength;
+    t.iSize = iSize;
+    t.ullCreation = t.ullAccess = t.ullWrite = ullWrite;
+    t.dwAttributes = 1;  // read-only, cleared by the client
+    V v(sizeof t);
+    std::memcpy(v.data(), &t, sizeof t);
+    return v;
+}
+
+V vRequest(int32_t iOffset, int32_t iLength, int32_t iSize, const std::string& sName, uint64_t ullWrite = kWrite) {
+    V v{6};
+    V b = vBlock(iOffset, iLength, iSize, ullWrite);
+    v.insert(v.end(), b.begin(), b.end());
+    v.insert(v.end(), sName.begin(), sName.end());
+    v.push_back(0);
+    return v;
+}
+
+V vChunk(int32_t iOffset, const std::string& s) {
+    V v{5, 0, 0, 0, 0, static_cast<uint8_t>(s.size() & 0xFF), static_cast<uint8_t>(s.size() >> 8)};
+    std::memcpy(v.data() + 1, &iOffset, 4);
+    v.insert(v.end(), s.begin(), s.end());
+    return v;
+}
+
+V vPos(uint8_t byType, int32_t a, int32_t b) {
+    V v{byType, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::memcpy(v.data() + 1, &a, 4);
+    std::memcpy(v.data() + 5, &b, 4);
+    return v;
+}
+
+V vReply6(int32_t iOffset, int32_t iLength) {
+    V v{6, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::memcpy(v.data() + 2, &iOffset, 4);
+    std::memcpy(v.data() + 6, &iLength, 4);
+    return v;
+}
+
+void vSetWrite(const std::string& sPath, uint64_t ull) {
+    T_FileTime t = T_FileTime::FromValue(ull);
+    W_FileTime().bSetTimes(sPath, &t, &t, &t);
+}
+
+class C_FileSession : public C_TempDataRoot {
+protected:
+    void SetUp() override {
+        C_TempDataRoot::SetUp();
+        m_pClient = std::make_unique<W_TCP_FileClient>(m_owner, false, nullptr);
+        ASSERT_TRUE(m_peer.bAccept(*m_pClient));
+        ASSERT_TRUE(m_pClient->bSetName("abc"));
+        ASSERT_TRUE(m_pClient->bStart(false));
+        for (int i = 0; i < 3; ++i) m_peer.vNext();
+    }
+    void TearDown() override {
+        m_pClient.reset();
+        C_TempDataRoot::TearDown();
+    }
+    bool bDispatch(const V& v) { return m_pClient->bDispatch(v.data(), static_cast<int>(v.size())); }
+    // The client's frames go out one by one: queued replies follow when the
+    // pending one is gone.
+    V vReply() {
+        m_pClient->vProcessPass();
+        return m_peer.vNext();
+    }
+    C_FakeOwner m_owner;
+    C_Peer m_peer;
+    std::unique_ptr<W_TCP_FileClient> m_pClient;
+};
+
+}  // namespace
+
+using FileClientFiles = C_FileSession;
+
+TEST_F(FileClientFiles, NewFileArrivesInChunksUnderItsName) {
+    bDispatch(vRequest(-1, -1, 10, "DATA\\new.dat"));
+    EXPECT_EQ(vReply(), vReply6(0, 10));
+    EXPECT_TRUE(m_pClient->bTransOpen());
+    EXPECT_TRUE(bExists("DATA/new.dat.part"));
+    EXPECT_TRUE(bDispatch(vChunk(0, "01234")));
+    EXPECT_TRUE(bDispatch(vChunk(5, "56789")));
+    EXPECT_EQ(vReply(), vPos(5, 10, 0));
+    EXPECT_FALSE(m_pClient->bTransOpen());
+    EXPECT_EQ(sRead("DATA/new.dat"), "0123456789");
+    EXPECT_FALSE(bExists("DATA/new.dat.part"));
+    T_FileTime c, a, w;
+    ASSERT_TRUE(W_FileTime().bGetTimes(sAt("DATA/new.dat"), &c, &a, &w));
+    EXPECT_EQ(W_FileTime::iCompare(w, T_FileTime::FromValue(kWrite)), 0);
+}
+
+TEST_F(FileClientFiles, LocalCopiesDecideWhereTheTransferStarts) {
+    struct T_Case {
+        const char* pszName;
+        std::string sLocal;
+        uint64_t ullLocalWrite;
+        bool bOpens;
+        int32_t iOffset, iLength;
+    } cases[] = {
+        {"same time and size", "0123456789", kWrite, false, 0, 0},
+        {"half copy resumes", "01234", kWrite, true, 5, 5},
+        {"longer copy restarts", "0123456789AB", kWrite, true, 0, 10},
+        {"other time restarts", "01234", kWrite + 50000000ULL * 10, true, 0, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        vWrite("f.dat", c.sLocal);
+        vSetWrite(sAt("f.dat"), c.ullLocalWrite);
+        bDispatch(vRequest(-1, -1, 10, "f.dat"));
+        EXPECT_EQ(vReply(), c.bOpens ? vReply6(c.iOffset, c.iLength) : (V{6, 0}));
+        EXPECT_EQ(m_pClient->bTransOpen(), c.bOpens);
+        if (c.bOpens) {
+            EXPECT_TRUE(bDispatch(vChunk(c.iOffset, std::string("0123456789").substr(static_cast<size_t>(c.iOffset)))));
+            EXPECT_EQ(vReply(), vPos(5, 10, 0));
+            EXPECT_EQ(sRead("f.dat"), "0123456789");
+        }
+        std::filesystem::remove(sAt("f.dat"));
+    }
+}
+
+TEST_F(FileClientFiles, ChunkForALaterOffsetAsksForAResend) {
+    ASSERT_TRUE(bDispatch(vRequest(0, 10, 10, "g.dat")));
+    vReply();
+    EXPECT_TRUE(bDispatch(vChunk(4, "4567")));
+    EXPECT_EQ(vReply(), vPos(5, 0, 10));
+    EXPECT_TRUE(bDispatch(vChunk(0, "0123")));
+    EXPECT_TRUE(bDispatch(vChunk(0, "xxxx")));  // earlier: ignored
+    EXPECT_TRUE(m_pClient->bTransOpen());
+}
+
+TEST_F(FileClientFiles, FailingChunkWriteGivesUpAfterBoundedRetries) {
+    ASSERT_TRUE(bDispatch(vRequest(0, 10, 10, "w.dat")));
+    vReply();
+    // A file-size limit of 4 bytes makes every write of the chunk short.
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit lim = old;
+    lim.rlim_cur = 4;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lim), 0);
+    bool bGoesOn = bDispatch(vChunk(0, "0123456789"));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(bGoesOn);
+    EXPECT_EQ(vReply(), vPos(5, 0, 0));
+}
+
+TEST_F(FileClientFiles, EmptyFileIsDeletedAndPartialKeptForResume) {
+    ASSERT_TRUE(bDispatch(vRequest(0, 10, 10, "z.dat")));
+    vReply();
+    m_pClient->vCloseTransFile();
+    EXPECT_FALSE(bExists("z.dat.part"));
+    EXPECT_FALSE(bExists("z.dat"));
+    ASSERT_TRUE(bDispatch(vRequest(0, 10, 10, "p.dat")));
+    vReply();
+    ASSERT_TRUE(bDispatch(vChunk(0, "abc")));
+    m_pClient->vClose();
+    EXPECT_FALSE(bExists("p.dat"));
+    EXPECT_EQ(sRead("p.dat.part"), "abc");
+}
+
+TEST_F(FileClientFiles, ServerNamesStayInsideTheDataRoot) {
+    for (const char* psz : {"..\\..\\x", "c:\\windows\\x", "/etc/x", "a\\..\\..\\x"}) {
+        SCOPED_TRACE(psz);
+        bDispatch(vRequest(0, 4, 4, psz));
+        EXPECT_EQ(vReply(), (V{6, 0}));
+        V r9{9, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+        r9.insert(r9.end(), psz, psz + std::strlen(psz) + 1);
+        bDispatch(r9);
+        EXPECT_EQ(vReply(), (V{9, 0}));
+    }
+    EXPECT_FALSE(std::filesystem::exists("/etc/x.part"));
+}
+
+TEST_F(FileClientFiles, FileGoesToTheServerInPacedChunks) {
+    std::string sBody(5000, 'r');
+    vWrite("LOG/a.log", sBody);
+    V r9{9, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    std::string sName = "LOG\\a.log";
+    r9.insert(r9.end(), sName.begin(), sName.end());
+    r9.push_back(0);
+    EXPECT_TRUE(bDispatch(r9));
+    V reply = vReply();
+    ASSERT_EQ(reply.size(), 42u);
+    EXPECT_EQ(reply[1], 1);
+    T_TransBlock t;
+    std::memcpy(&t, reply.data() + 2, sizeof t);
+    EXPECT_EQ(t.iSize, 5000);
+    EXPECT_EQ(t.iLength, -1);
+    std::string sGot;
+    for (int i = 0; i < 10 && sGot.size() < sBody.size(); ++i) {
+        V c = vReply();
+        ASSERT_GE(c.size(), 7u);
+        ASSERT_EQ(c[0], 10);
+        EXPECT_EQ(static_cast<int>(c.size()) - 7, std::min<int>(2048 - 7, 5000 - static_cast<int>(sGot.size())));
+        sGot.append(c.begin() + 7, c.end());
+    }
+    EXPECT_EQ(sGot, sBody);
+    EXPECT_TRUE(bDispatch(vPos(10, 5000, 0)));
+    EXPECT_FALSE(m_pClient->bRetrieveOpen());
+    // A folder is not sent.
+    V rf{9, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 'L', 'O', 'G', 0};
+    EXPECT_TRUE(bDispatch(rf));
+    EXPECT_EQ(vReply(), (V{9, 0}));
+}
+
+TEST_F(FileClientFiles, RemoteCommandsAreRefusedUnlessEnabled) {
+    vWrite("old.txt", "x");
+    vWrite("k.txt", "y");
+    vWrite("d.txt", "y");
+    std::filesystem::create_directories(sAt("empty"));
+    struct T_Case {
+        uint8_t bySub;
+        const char* pszText;
+    } cases[] = {{0x80, "\x04"}, {0xF8, "/bin/true"}, {0xF9, ""},       {0xFA, "empty"},
+                 {0xFB, "old.txt  new.txt"}, {0xFC, "k.txt"}, {0xFD, "d.txt"}, {0xFE, "empty"},
+                 {0xFF, "/bin/true"}, {0x02, "/bin/true"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bySub);
+        EXPECT_TRUE(bDispatch(vText(40, std::string(1, static_cast<char>(c.bySub)) + c.pszText)));
+        EXPECT_EQ(vReply(), (V{40, 0xFF, 0xFF, 0xFF, 0xFF}));
+    }
+    EXPECT_TRUE(bExists("old.txt") && bExists("k.txt") && bExists("d.txt") && bExists("empty"));
+    // 0x81 only keeps its text.
+    EXPECT_TRUE(bDispatch(vText(40, "\x81" "hello")));
+    EXPECT_EQ(m_pClient->sLastRemoteText(), "hello");
+    m_pClient->vProcessPass();
+    EXPECT_TRUE(m_peer.bQuiet());
+}
+
+TEST_F(FileClientFiles, EnabledFileCommandsActInsideTheRootOnly) {
+    T_RemoteCommandPolicy policy;
+    policy.bFiles = true;
+    m_pClient->vSetPolicy(policy);
+    vWrite("old.txt", "x");
+    vWrite("k.txt", "y");
+    std::filesystem::create_directories(sAt("empty"));
+    struct T_Case {
+        uint8_t bySub;
+        std::string sText;
+        int32_t iResult;
+    } cases[] = {{0xFB, "old.txt  new.txt", 0}, {0xFB, "new.txt", -1},   {0xFB, "new.txt ../out.txt", -1},
+                 {0xFC, "k.txt", 0},            {0xFD, "/etc/passwd", -1}, {0xFA, "empty", 0},
+                 {0xFE, "", -1},                {0x80, "\x04", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sText);
+        EXPECT_TRUE(bDispatch(vText(40, std::string(1, static_cast<char>(c.bySub)) + c.sText)));
+        V want{40, 0, 0, 0, 0};
+        std::memcpy(want.data() + 1, &c.iResult, 4);
+        EXPECT_EQ(vReply(), want);
+    }
+    EXPECT_EQ(sRead("new.txt"), "x");
+    EXPECT_FALSE(bExists("k.txt"));
+    EXPECT_FALSE(bExists("empty"));
+}
+
+using FileClientRecording = C_TempDataRoot;
+
+TEST_F(FileClientRecording, RecordFileReplaysIntoTheReceiveQueue) {
+    C_FakeOwner owner;
+    {
+        W_TCP_FileClient rec(owner, true, nullptr);
+        ASSERT_NE(rec.pRecordQueue(), nullptr);
+        rec.pRecordQueue()->bPush("\x08pkt1", 5);
+        rec.pRecordQueue()->bPush("\x08pkt2", 5);
+        for (int i = 0; i < 100; ++i) rec.vProcess();  // every 100th call writes
+    }
+    std::string sFile = sRead("RRPacket/20261216.dat");
+    EXPECT_EQ(sFile, std::string("\x05\x00\x08pkt1\x05\x00\x08pkt2", 14));
+    // Records above the old 1024-byte limit replay; above the packet buffer
+    // they are skipped whole.
+    std::string sBig(2000, 'b'), sHuge(5000, 'h');
+    auto rec = [](const std::string& s) {
+        return std::string{static_cast<char>(s.size() & 0xFF), static_cast<char>(s.size() >> 8)} + s;
+    };
+    vWrite("replay.dat", rec("one") + rec(sBig) + rec(sHuge) + rec("two"));
+    W_TCP_FileClient client(owner, false, "replay.dat");
+    EXPECT_TRUE(client.bIsReplaying());
+    EXPECT_TRUE(client.bReplayPackets(2));
+    EXPECT_EQ(client.rReceiveQueue().iCount(), 2);
+    EXPECT_FALSE(client.bReplayPackets(0));  // runs to the end
+    EXPECT_FALSE(client.bIsReplaying());
+    std::vector<std::string> got;
+    char b[8192];
+    while (!client.rReceiveQueue().bEmpty()) {
+        int n = client.rReceiveQueue().iPop(sizeof b, b);
+        got.emplace_back(b, static_cast<size_t>(n));
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"one", sBig, "two"}));
+}
