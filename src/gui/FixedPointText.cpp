@@ -266,6 +266,27 @@ struct T_EntryField {
 
 constexpr int kMaxEntry = 19;
 
+// Reads keys into s until ENTER (true) or ESC/closing (false); BACKSPACE
+// removes the last character, every other key goes to vTake.
+template <typename F>
+bool bRunEntry(const T_EntryField& tField, std::string& s, F vTake) {
+    tField.vShow(s);
+    for (;;) {
+        const int k = iReadKey();
+        if (bEndsEntry(k)) return false;
+        if (k == KEY_ENTER) return true;
+        if (k == KEY_BACKSPACE) {
+            if (!s.empty()) {
+                s.pop_back();
+                tField.vClearCell(static_cast<int>(s.size()));
+            }
+            continue;
+        }
+        vTake(k);
+        tField.vShow(s);
+    }
+}
+
 // Up to 19 typed digits do not fit a 32-bit result: saturate rather than wrap
 // (a wrapped value could even read as -1, the cancel answer).
 int32_t lSaturate(int64_t v) {
@@ -285,7 +306,7 @@ int32_t lKeyInNumber(int y, int x, int w, int iFirstKey, int iDecimals) {
     const T_EntryField tField{x, y, w, 1, 15};
     tField.vFill();
     std::string s;
-    auto bTake = [&](int k) {
+    auto vTake = [&](int k) {
         if (k >= '0' && k <= '9') {
             if (static_cast<int>(s.size()) < w) s.push_back(static_cast<char>(k));
         } else if (k == '.') {
@@ -294,22 +315,8 @@ int32_t lKeyInNumber(int y, int x, int w, int iFirstKey, int iDecimals) {
             if (s.empty() && w > 0) s.push_back('-');
         }
     };
-    if ((iFirstKey >= '0' && iFirstKey <= '9') || iFirstKey == '-') bTake(iFirstKey);
-    tField.vShow(s);
-    for (;;) {
-        const int k = iReadKey();
-        if (bEndsEntry(k)) return -1;
-        if (k == KEY_ENTER) break;
-        if (k == KEY_BACKSPACE) {
-            if (!s.empty()) {
-                s.pop_back();
-                tField.vClearCell(static_cast<int>(s.size()));
-            }
-            continue;
-        }
-        bTake(k);
-        tField.vShow(s);
-    }
+    if ((iFirstKey >= '0' && iFirstKey <= '9') || iFirstKey == '-') vTake(iFirstKey);
+    if (!bRunEntry(tField, s, vTake)) return -1;
     if (s.empty() || s == "-" || s.rfind("-.", 0) == 0) return -1;
     const bool bNeg = s[0] == '-';
     const int64_t p = lPow10(iDecimals);
@@ -331,21 +338,7 @@ int32_t lKeyInInteger(int x, int y, int w, int iFirstKey) {
         if (k >= '0' && k <= '9' && static_cast<int>(s.size()) < w) s.push_back(static_cast<char>(k));
     };
     vTake(iFirstKey);
-    tField.vShow(s);
-    for (;;) {
-        const int k = iReadKey();
-        if (bEndsEntry(k)) return -1;
-        if (k == KEY_ENTER) break;
-        if (k == KEY_BACKSPACE) {
-            if (!s.empty()) {
-                s.pop_back();
-                tField.vClearCell(static_cast<int>(s.size()));
-            }
-            continue;
-        }
-        vTake(k);
-        tField.vShow(s);
-    }
+    if (!bRunEntry(tField, s, vTake)) return -1;
     if (s.empty()) return -1;
     return lSaturate(lReadInt(s));
 }
