@@ -1,0 +1,40 @@
+// Scaled integers (a price of 12.35 with two decimals is 1235) turned into
+// short cell texts whose decimals are written in the font's compact digits
+// (codes 0x10-0x19), the tick-size rule of stock prices, the text-export
+// printers and the one-row number entry fields.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace N_GUI {
+
+inline char cCompactDigit(char c) { return (c >= '0' && c <= '9') ? static_cast<char>(c - 0x20) : c; }
+
+// Formatting; buffers hold at least 32 bytes unless a size is given.
+char* sFormatScaledCompact(char* pBuf, int iSize, int32_t v, int iCut, int iDecimals);
+void vCompactDecimals(char* pText);
+void vFormatCompactTail(char* pBuf, int32_t v, int iDecimals);
+void vFormatVolume(char* pBuf, int32_t v);
+void vFormatMillis(char* pBuf, int32_t v);
+void vFormatSignedChange(char* pBuf, int32_t v, int iDecimals);
+void vFormatSignedChangeWide(char* pBuf, int iSize, int32_t v, int iDecimals);
+
+int iTickSizeForPrice(int32_t p);
+// 999999 stands for a market price.
+int iPriceMarkKind(int32_t iReference, int32_t a, int32_t b, int32_t c);
+
+// Text-export printers.
+void vPrintScaledValue(FILE* pFile, int32_t v, int iDecimals);
+void vPrintCreditMark(FILE* pFile, const char* pCode);
+void vPrintCount(FILE* pFile, int32_t n);
+
+// Number entry in a one-row field on the calling thread's screen. Keys are
+// read with the screen's blocking key read; tests install a script.
+using PFN_KeyInReader = int (*)();
+void vSetKeyInReader(PFN_KeyInReader pfn);  // null restores the screen's key read
+int32_t lKeyInNumber(int y, int x, int w, int iFirstKey, int iDecimals);
+int32_t lKeyInInteger(int x, int y, int w, int iFirstKey);
+int iKeyInText(int x, int y, char* pBuf, int n);
+
+}  // namespace N_GUI
