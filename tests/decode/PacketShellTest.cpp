@@ -546,11 +546,11 @@ TEST_F(PacketShellTest, PublicPatchSideHintAndFlag) {
     EXPECT_EQ(Bytes(rec + 4, rec + 28), side);
 
     ASSERT_TRUE(bFeed(aPub(key, 'H') + B().d(5).b('A').s("hint", 16).d(9).v));
-    const uint8_t* spec = m_store.pSpecialRecord(L_XnameCurStatus::kSpecial, key, false);
-    ASSERT_NE(spec, nullptr);
-    EXPECT_EQ(iGet32(spec, 4), 5);
-    EXPECT_EQ(spec[8], 'A');
-    EXPECT_STREQ(reinterpret_cast<const char*>(spec + 9), "hint");
+    const uint8_t* pSpecial = m_store.pSpecialRecord(L_XnameCurStatus::kSpecial, key, false);
+    ASSERT_NE(pSpecial, nullptr);
+    EXPECT_EQ(iGet32(pSpecial, 4), 5);
+    EXPECT_EQ(pSpecial[8], 'A');
+    EXPECT_STREQ(reinterpret_cast<const char*>(pSpecial + 9), "hint");
     ASSERT_TRUE(bFeed(aPub(key, 'H') + B().d(0).b('Y').s("subs", 16).d(9).v));
     const uint8_t* subs = m_store.pSpecialRecord(L_XnameCurStatus::kSpecialSubs, key, false);
     ASSERT_NE(subs, nullptr);
