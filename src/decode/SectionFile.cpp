@@ -1,5 +1,7 @@
 #include "decode/SectionFile.h"
 
+#include "foundation/Crc16.h"
+
 #include "platform/WinPath.h"
 
 #include <cstdio>
@@ -12,24 +14,16 @@ int32_t iLe32(const uint8_t* p) {
 }
 }  // namespace
 
-uint16_t C_SectionFile::wCrc16(const uint8_t* pData, size_t uLength, uint16_t wCrc) {
-    for (size_t i = 0; i < uLength; ++i) {
-        wCrc ^= pData[i];
-        for (int b = 0; b < 8; ++b) wCrc = (wCrc & 1) ? static_cast<uint16_t>((wCrc >> 1) ^ 0xA001) : static_cast<uint16_t>(wCrc >> 1);
-    }
-    return wCrc;
-}
-
 uint16_t C_SectionFile::wComputeCrc(const uint8_t* pData, size_t uLength) {
-    if (uLength <= kCrcBlock) return wCrc16(pData, uLength);
+    if (uLength <= kCrcBlock) return wCrc16Arc(pData, static_cast<int>(uLength));
     std::vector<uint8_t> crcs;
     for (size_t at = 0; at < uLength; at += kCrcBlock) {
         size_t n = uLength - at < kCrcBlock ? uLength - at : kCrcBlock;
-        uint16_t c = wCrc16(pData + at, n);
+        uint16_t c = wCrc16Arc(pData + at, static_cast<int>(n));
         crcs.push_back(static_cast<uint8_t>(c));
         crcs.push_back(static_cast<uint8_t>(c >> 8));
     }
-    return wCrc16(crcs.data(), crcs.size());
+    return wCrc16Arc(crcs.data(), static_cast<int>(crcs.size()));
 }
 
 bool C_SectionFile::bOpen(const std::string& sPath, uint16_t wKey) {

@@ -30,7 +30,6 @@ public:
     C_SectionFile(const C_SectionFile&) = delete;
     C_SectionFile& operator=(const C_SectionFile&) = delete;
 
-    static uint16_t wCrc16(const uint8_t* pData, size_t uLength, uint16_t wCrc = 0);
     // The file CRC of the bytes after the CRC field.
     static uint16_t wComputeCrc(const uint8_t* pData, size_t uLength);
 

@@ -1,3 +1,4 @@
+#include "foundation/Crc16.h"
 #include "DecodeTestRoot.h"
 
 #include "decode/KindPrefix.h"
@@ -22,17 +23,17 @@ std::vector<uint8_t> aBytes(const char* psz) { return std::vector<uint8_t>(psz, 
 
 TEST(SectionFileCrc, IsCrc16ArcInOneBlockOrOverBlockCrcs) {
     std::vector<uint8_t> check = aBytes("123456789");
-    EXPECT_EQ(C_SectionFile::wCrc16(check.data(), check.size()), 0xBB3D);
+    EXPECT_EQ(wCrc16Arc(check.data(), int(check.size())), 0xBB3D);
 
     std::vector<uint8_t> data(1025);
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7 + 3);
-    EXPECT_EQ(C_SectionFile::wComputeCrc(data.data(), 1024), C_SectionFile::wCrc16(data.data(), 1024));
-    uint16_t first = C_SectionFile::wCrc16(data.data(), 1024);
-    uint16_t second = C_SectionFile::wCrc16(data.data() + 1024, 1);
+    EXPECT_EQ(C_SectionFile::wComputeCrc(data.data(), 1024), wCrc16Arc(data.data(), int(1024)));
+    uint16_t first = wCrc16Arc(data.data(), int(1024));
+    uint16_t second = wCrc16Arc(data.data() + 1024, int(1));
     uint8_t pair[4] = {static_cast<uint8_t>(first), static_cast<uint8_t>(first >> 8), static_cast<uint8_t>(second),
                        static_cast<uint8_t>(second >> 8)};
-    EXPECT_EQ(C_SectionFile::wComputeCrc(data.data(), 1025), C_SectionFile::wCrc16(pair, 4));
-    EXPECT_NE(C_SectionFile::wComputeCrc(data.data(), 1025), C_SectionFile::wCrc16(data.data(), 1025));
+    EXPECT_EQ(C_SectionFile::wComputeCrc(data.data(), 1025), wCrc16Arc(pair, int(4)));
+    EXPECT_NE(C_SectionFile::wComputeCrc(data.data(), 1025), wCrc16Arc(data.data(), int(1025)));
 }
 
 TEST(SectionFile, SelectsSectionsAndKeepsReadsInside) {
