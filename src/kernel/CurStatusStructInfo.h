@@ -1,0 +1,61 @@
+#pragma once
+// A kernel's current-status record layout: its fields in order, found by
+// index or by display name. Fixed layouts are built by their constructor
+// and read-only afterwards; dynamic layouts (DynamicCurStatusStructInfo.h)
+// grow during name lookups, so the item list is guarded.
+#include "kernel/CurStatusStructItem.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class C_DataSetTable;
+
+namespace N_ApKernel {
+
+struct T_Data;
+
+class C_CurStatusStructInfo {
+public:
+    C_CurStatusStructInfo() = default;
+    C_CurStatusStructInfo(const C_CurStatusStructInfo&) = delete;
+    C_CurStatusStructInfo& operator=(const C_CurStatusStructInfo&) = delete;
+
+    // One trace line "(name) (type)" per item.
+    virtual void vDump();
+    virtual T_CurStatusStructItem* pGetItemByName(const std::string& sName);
+    // Null when the index is not below the item count.
+    virtual T_CurStatusStructItem* pGetItem(int iIndex);
+    // -1 when no item has the name; of two items with one name, the later.
+    virtual int iGetIndexByName(const std::string& sName);
+    virtual void vReserved(int) {}
+    // Dynamic kernels write their refill request: "補CurrentStatus封包結構"
+    // and "封包長度".
+    virtual void vMakeRefillRequest(const char* pszCode, C_DataSetTable& tTable) {
+        (void)pszCode;
+        (void)tTable;
+    }
+    virtual ~C_CurStatusStructInfo();
+
+    // Rebuilds a handle's snapshot table: the columns the items add, one
+    // row, each field's value now. Change tests made right after report
+    // only later changes.
+    void vFillSnapshot(C_DataSetTable* pTable, T_Data* pData);
+
+    int iGetItemCount() const;
+
+protected:
+    // Appends the item in field order, owned by the layout; the name then
+    // finds this item. Returns its index.
+    int iAddItem(std::unique_ptr<T_CurStatusStructItem> pItem);
+    T_CurStatusStructItem* pItemAt(int iIndex) const;
+    int iIndexOfName(const std::string& sName) const;
+
+    mutable std::mutex m_lock;
+    std::vector<std::unique_ptr<T_CurStatusStructItem>> m_vItems;
+    std::map<std::string, int> m_mNameIndex;
+};
+
+}  // namespace N_ApKernel
