@@ -78,6 +78,20 @@ struct T_CommodityLocator {
     bool bHasRow() const;
     bool bIsValid() const;
     bool operator==(const T_CommodityLocator& o) const { return tKey == o.tKey; }
+
+    // Bound to the name tables and the kernels; defined with the kernel
+    // framework (kernel/CommodityLocator.cpp), which callers then link.
+    void vSetKey(const T_StockInfoKeys& tNewKey);
+    void vSetKindCode(uint16_t wKind, uint16_t wCode);
+    void vSetKindRow(int32_t iKind, int32_t iNewRow);
+    int32_t iGetRowInfo() const;
+    std::string sGetCode() const;
+    std::string sGetName() const;
+    // pszBuffer, when given, holds 81 bytes.
+    std::string sGetDisplayName(char* pszBuffer) const;
+    bool bIsFuture() const;
+    bool bIsReferencedByKind7() const;
+    int32_t iGetDecimals() const;
 };
 
 // What the name tables tell about the old kinds; the name-table code

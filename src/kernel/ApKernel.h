@@ -27,6 +27,13 @@ public:
     void pListOf(const char* pszName, std::vector<T_NameID>& vNameIDs, const char* pszFilter1,
                  const char* pszFilter2) const;
 
+    // The first kernel in list order that holds the commodity; null when none.
+    C_Kernel* pFindKernelByKey(const T_StockInfoKeys& tKey) const;
+    C_Kernel* pFindKernelByNameID(const T_NameID& tNameID) const;
+    // The first key that a kernel of the region finds for the input code
+    // ("輸入碼"); the empty key when none.
+    T_StockInfoKeys oFindKeyInRegion(const char* pszCode, const char* pszRegion) const;
+
     // Sums of the receive-queue lengths, never below 0: all kernels, and the
     // positions below the first-part count.
     int iPendingPackets() const;

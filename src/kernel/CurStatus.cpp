@@ -13,6 +13,14 @@ C_CurStatus::C_CurStatus() = default;
 
 C_CurStatus::C_CurStatus(const C_CurStatus& o) { vCopyFrom(o); }
 
+C_CurStatus::C_CurStatus(C_CurStatus&& o) noexcept
+    : m_pKernel(o.m_pKernel), m_pData(std::move(o.m_pData)), m_tKey(o.m_tKey), m_tNameID(std::move(o.m_tNameID)) {
+    if (o.m_oSnapshot.pBody()) {
+        std::lock_guard<std::recursive_mutex> hold(o.m_oSnapshot.pBody()->rLock());
+        m_oSnapshot = o.m_oSnapshot;
+    }
+}
+
 C_CurStatus& C_CurStatus::operator=(const C_CurStatus& o) {
     if (this == &o) return *this;
     m_pData.reset();

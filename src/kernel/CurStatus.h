@@ -21,6 +21,8 @@ public:
     C_CurStatus();
     C_CurStatus(const C_CurStatus& o);
     C_CurStatus& operator=(const C_CurStatus& o);
+    // Hands the data object on instead of cloning it.
+    C_CurStatus(C_CurStatus&& o) noexcept;
     virtual ~C_CurStatus();
     virtual void vReserved(int iValue);
 

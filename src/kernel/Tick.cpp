@@ -19,6 +19,13 @@ C_Tick& C_Tick::operator=(const C_Tick& o) {
     return *this;
 }
 
+C_Tick::C_Tick(C_Tick&& o) noexcept
+    : m_bUsable(o.m_bUsable), m_pKernel(o.m_pKernel), m_tKey(o.m_tKey), m_tNameID(std::move(o.m_tNameID)),
+      m_pData(std::move(o.m_pData)), m_bOpen(o.m_bOpen) {
+    o.m_bUsable = false;
+    o.m_bOpen = false;
+}
+
 C_Tick::~C_Tick() { vRelease(); }
 
 void C_Tick::vRelease() {

@@ -33,6 +33,9 @@ public:
     // The identity record is not copied.
     C_Tick(const C_Tick& o);
     C_Tick& operator=(const C_Tick& o);
+    // A handle handed on (returned from a look-up) keeps everything, the
+    // identity record and the open state too.
+    C_Tick(C_Tick&& o) noexcept;
     virtual ~C_Tick();
 
     // Asks the kernel for the series of that tick kind (null: the ordinary one).
