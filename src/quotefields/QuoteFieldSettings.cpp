@@ -1,0 +1,48 @@
+#include "quotefields/QuoteFieldSettings.h"
+
+#include "gui/QuoteCellFormat.h"
+#include "shell/SystemConfig.h"
+
+namespace N_Quote {
+
+T_QuoteFieldSettings& rQuoteFieldSettings() {
+    static T_QuoteFieldSettings s;
+    return s;
+}
+
+void vApplyQuoteFieldConfig(const T_SystemConfig& c) {
+    T_QuoteFieldSettings& f = rQuoteFieldSettings();
+    f.bTotalVolFilter = c.tTotalVolFilter.bOn;
+    f.fTotalVolThreshold = static_cast<float>(c.tTotalVolFilter.dValue);
+    f.iTotalVolWidth = c.iTotalVolWidth;
+    f.bGuessVolFilter = c.tGuessVolFilter.bOn;
+    f.iGuessVolThreshold = c.tGuessVolFilter.iCount;
+    f.iGuessVol = c.iGuessVol;
+    f.iMarketWidth = c.iMarketWidth;
+    f.iSecondaryHighWidth = c.iSecondaryHighWidth;
+    f.iSecondaryLowWidth = c.iSecondaryLowWidth;
+
+    N_GUI::N_Controls::T_QuoteCellSettings& q = N_GUI::N_Controls::rQuoteCellSettings();
+    q.bPercentMark = c.bShowPercentMark;
+    q.bTradeVolFilter = c.tTradeVolFilter.bOn;
+    q.iTradeVolThreshold = c.tTradeVolFilter.iCount;
+    q.iVolIncreaseColSize = c.iVolIncreaseColSize;
+    q.iGuessRate = c.iGuessRate;
+    q.bGuessVolRefRateFilter = c.bGuessVolRefRateFilter;
+    q.fGuessThreshold = static_cast<float>(c.dGuessVolRefRate);
+    q.iGuessInteger = c.iGuessVolRefCount;
+    q.iOscWidth = c.iOscWidth;
+    q.iInOutVolRate = c.iInOutVolRate;
+    q.bInOutVolRateFilter = c.tInOutVolRateFilter.bOn;
+    q.fInOutThreshold = static_cast<float>(c.tInOutVolRateFilter.dValue);
+    q.bSecondaryHighFilter = c.bSecondaryHighFilter;
+    for (int i = 0; i < 7; ++i) q.adSecondary[i] = c.adSecondaryHigh[i];
+    q.bBullIndexSimple = c.bBullIndexSimple;
+    q.iLimitVolRateWidth = c.iLimitVolRateWidth;
+    q.iUpDownRateRateWidth = c.iUpDownRateRateWidth;
+    q.iRsvRateWidth = c.iRsvRateWidth;
+    q.bRsvRateFilter = c.bRsvRateFilter;
+    q.fRsvThreshold = static_cast<float>(c.iRsvRate);
+}
+
+}  // namespace N_Quote

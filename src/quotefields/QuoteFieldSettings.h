@@ -1,0 +1,29 @@
+#pragma once
+// The CONFIG.DAT display settings of the quote columns that the grid's cell
+// formatting does not keep itself. Read at each format, so a changed setting
+// shows at the next refresh.
+#include <cstdint>
+
+struct T_SystemConfig;
+
+namespace N_Quote {
+
+struct T_QuoteFieldSettings {
+    bool bTotalVolFilter = false;    // "TotalVolFilter"
+    float fTotalVolThreshold = 0;
+    int32_t iTotalVolWidth = -1;     // "TotalVolWidth"
+    bool bGuessVolFilter = false;    // "GuessVolFilter"
+    int32_t iGuessVolThreshold = 0;
+    int32_t iGuessVol = -1;          // "GuessVol"
+    int32_t iMarketWidth = -1;       // "MarketWidth"
+    int32_t iSecondaryHighWidth = -1;
+    int32_t iSecondaryLowWidth = -1;
+};
+
+T_QuoteFieldSettings& rQuoteFieldSettings();
+
+// Copies the read configuration into these settings and into the grid's
+// cell-format settings; start-up and every configuration reload call it.
+void vApplyQuoteFieldConfig(const T_SystemConfig& c);
+
+}  // namespace N_Quote
