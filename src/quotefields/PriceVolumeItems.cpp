@@ -4,6 +4,7 @@
 #include "quotefields/QuoteFieldSettings.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
@@ -209,7 +210,8 @@ int32_t C_PriceItem::iGetValue() {
     if (m_eRule == E_PriceRule::kTodayAvg || m_eRule == E_PriceRule::kPrevAvg) return p;
     // A market-order ask sorts below every priced one.
     if (m_eRule == E_PriceRule::kAsk && p == 999999) return -999999;
-    return p * iScale();
+    const int64_t v = static_cast<int64_t>(p) * iScale();
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
 }
 
 double C_PriceItem::dGetValue() {
