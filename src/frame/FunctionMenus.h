@@ -1,0 +1,79 @@
+#pragma once
+// Small fixed menus through which screens ask for one choice: a market, a
+// table, a list or a function. Text menus are shown centred by the
+// text-mode menu engine; popup menus are menu texts shown in the old menu
+// style. Each turns the choice into the value its callers expect.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace N_Frame {
+
+// The text-mode menu engine and the screen it draws on.
+class I_TextMenuEngine {
+public:
+    virtual ~I_TextMenuEngine() = default;
+    // Centred list menu without multiple choice or renaming: the chosen
+    // index, -1 for cancel, 0xFFB0 for a left press outside the box.
+    virtual int iShowListMenu(std::vector<std::string>& vItems, std::vector<int32_t>& vHotKeys,
+                              int16_t& iChangeCounter, int iFirstItem) = 0;
+    // The engine in the box given, one column wanted.
+    virtual int iRunMenuEngine(int iLeft, int iTop, int iRight, int iBottom, std::vector<std::string>& vItems,
+                               std::vector<int32_t>& vHotKeys, int16_t& iChangeCounter, int iFirstItem) = 0;
+    virtual int iFontSize() = 0;
+    virtual int iScreenWidth() = 0;
+    virtual int iScreenHeight() = 0;
+};
+
+// The popup-menu request in the old menu style: the key code of the chosen
+// row's Return text; false when nothing was chosen.
+class I_PopMenuRunner {
+public:
+    virtual ~I_PopMenuRunner() = default;
+    virtual bool bRunPopMenu(const std::string& sMenuText, const std::string& sStyle, int iPlacement, int iWidth,
+                             int& iKeyCode) = 0;
+};
+
+// Null restores the stand-ins, which trace once and answer cancel until
+// the menu engine and the popup menus are attached.
+void vSetTextMenuEngine(I_TextMenuEngine* p);
+void vSetPopMenuRunner(I_PopMenuRunner* p);
+
+struct T_MenuBox {
+    int iLeft = 0, iTop = 0, iRight = 0, iBottom = 0;
+};
+// The box the list menu takes for the items on a screen of that size.
+T_MenuBox tListMenuBox(const std::vector<std::string>& vItems, int iFont, int iScreenWidth, int iScreenHeight);
+
+constexpr int kClickOutside = 0xFFB0;
+constexpr int kShiftF3 = 402;
+constexpr int kShiftF6 = 405;
+
+int iMenuFundamentals();
+int iMenuRankingScope();
+int iMenuUserListTen();
+int iMenuPotentialListTen();
+int iMenuFuturesOrOptions();
+int iMenuInstitutionalTables();
+int iMenuChipRankings();
+int iMenuPerformance();
+int iMenuListedOtcBoth();
+int iMenuListedOtc();
+int iMenuListedOtcDepository();
+int iMenuListedOtcKind();
+int iMenuListedOtcWarrant();
+int iMenuBrokerFunctions();
+int iMenuTaiwanHongKong();
+// Works on the caller's setting (0 with warrants and funds, 1 without);
+// true when the choice changed it.
+bool iMenuMarketWithFunds(int32_t& iSetting);
+int iMenuScreening();
+// Opens the chosen page and shows the menu again until it is left; -1.
+int iMenuOnlineLinks();
+
+int iPopMenuListedOtcEmerging();
+int iPopMenuListedOtc();
+int iPopMenuExportMarkets(bool bFlag);
+int iPopMenuListedOtcWarrantFutures();
+
+}  // namespace N_Frame
