@@ -1,0 +1,385 @@
+// The text engine and the edit and text boxes on a headless screen: typed
+// text in the editing, code-entry and masked modes with the change
+// notices, cursor moves over double-byte characters, the length limit, the
+// clipboard, the pointer, paging past the last line, selection drawing
+// and the caret.
+#include "GuiTestScreen.h"
+#include "gui/Application.h"
+#include "gui/Clipboard.h"
+#include "gui/EditBox.h"
+#include "gui/TextBase.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace N_GUI;
+using namespace N_GUI::N_Controls;
+
+namespace {
+
+constexpr int kF = 16;  // every engine here draws with the 16-pixel font
+
+T_GuiEvent tChar(const std::string& s) {
+    T_GuiEvent ev;
+    ev.iKind = GUI_EVENT_CHAR;
+    ev.iCode = GUI_CODE_CHAR;
+    ev.cLength = static_cast<uint8_t>(s.size());
+    ev.acText[0] = s[0];
+    ev.acText[1] = s.size() > 1 ? s[1] : 0;
+    return ev;
+}
+
+T_GuiEvent tKey(int iCode) {
+    T_GuiEvent ev;
+    ev.iKind = GUI_EVENT_KEY;
+    ev.iCode = iCode;
+    return ev;
+}
+
+T_GuiEvent tMouse(int iCode, int x, int y) {
+    T_GuiEvent ev;
+    ev.iKind = GUI_EVENT_MOUSE;
+    ev.iCode = iCode;
+    ev.iX = x;
+    ev.iY = y;
+    ev.cButtons = 1;
+    return ev;
+}
+
+// Types a Big5 text one character per event; "\x01" .. control bytes too.
+void vType(C_Control& c, const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const size_t n = static_cast<unsigned char>(s[i]) >= 0x81 && i + 1 < s.size() ? 2 : 1;
+        T_GuiEvent ev = tChar(s.substr(i, n));
+        c.vOnKey(&ev);
+        i += n;
+    }
+}
+
+class C_Counter {
+public:
+    static void vOnNotify(void* p, T_GuiEvent*) { ++static_cast<C_Counter*>(p)->m_n; }
+    int m_n = 0;
+};
+
+// The in-process clipboard, emptied for each test.
+class C_TestClipboard : public I_Clipboard {
+public:
+    bool bSetText(const std::string& s) override {
+        m_bHas = true;
+        m_s = s;
+        return true;
+    }
+    bool bGetText(std::string& s) override {
+        if (!m_bHas) return false;
+        s = m_s;
+        return true;
+    }
+    bool m_bHas = false;
+    std::string m_s;
+};
+
+class TextBaseTest : public guitest::C_GuiScreenTest {
+protected:
+    void SetUp() override {
+        C_GuiScreenTest::SetUp();
+        vSetClipboard(&m_tClip);
+    }
+    void TearDown() override {
+        vSetClipboard(nullptr);
+        C_GuiScreenTest::TearDown();
+    }
+    std::unique_ptr<C_EditBox> pEdit(int iCols = 20) {
+        auto p = std::make_unique<C_EditBox>();
+        p->vSetFontSize(kF);
+        p->vSetRect(100, 100, iCols * kF / 2, kF);
+        p->vSetNotifyHandler(0, &m_tNotices, &C_Counter::vOnNotify);
+        return p;
+    }
+    std::unique_ptr<C_TextBase> pEngine(int iCols, int iRows) {
+        auto p = std::make_unique<C_TextBase>();
+        p->vSetFontSize(kF);
+        p->vSetRect(100, 100, iCols * kF / 2, iRows * kF);
+        return p;
+    }
+    C_TestClipboard m_tClip;
+    C_Counter m_tNotices;
+};
+
+struct T_TypingCase {
+    const char* pszName;
+    std::vector<std::string> vModes;
+    std::string sTyped;
+    std::string sText;
+    int iChanges;
+};
+
+TEST_F(TextBaseTest, TypedTextByModeWithOneNoticePerChange) {
+    const T_TypingCase cases[] = {
+        {"editing: ENTER counts, never splits", {}, "ab\rc", "abc", 4},
+        {"Big5 characters stay whole", {}, "台積電1", "台積電1", 4},
+        {"no SPACE: consumed", {"不允許用SPACE"}, "a b", "ab", 2},
+        {"no TAB: consumed", {"不允許用TAB"}, "a\tb", "ab", 2},
+        {"TAB allowed: spaces to the next stop", {}, "a\tb", "a   b", 3},
+        {"code entry: upper case, digits, * and .", {"使用於KEYINID"}, "a1.-*", "A1.*", 4},
+        {"code entry refuses Big5", {"使用於KEYINID"}, "2330台", "2330", 4},
+        {"backspace counts", {}, "ab\b", "a", 3},
+        {"other control characters are consumed", {}, "a\x01\x1A" "b", "ab", 2},
+    };
+    for (const auto& c : cases) {
+        m_tNotices.m_n = 0;
+        auto p = pEdit();
+        for (const auto& m : c.vModes) p->pText()->vSetMode(m);
+        vType(*p, c.sTyped);
+        EXPECT_EQ(p->sGetText(), c.sText) << c.pszName;
+        EXPECT_EQ(p->pText()->m_iChanges, c.iChanges) << c.pszName;
+        EXPECT_EQ(m_tNotices.m_n, c.iChanges) << c.pszName;
+    }
+}
+
+TEST_F(TextBaseTest, CursorKeysMoveWithoutNotices) {
+    auto p = pEdit();
+    vType(*p, "a台b");
+    const int n = m_tNotices.m_n;
+    for (int k : {133, 133, 132, 131, 135, 134, 136}) {
+        T_GuiEvent ev = tKey(k);
+        p->vOnKey(&ev);
+        EXPECT_TRUE(ev.bHandled) << k;
+    }
+    EXPECT_EQ(m_tNotices.m_n, n);
+}
+
+TEST_F(TextBaseTest, LeftAndDeleteTakeAWholeDoubleByteCharacter) {
+    auto p = pEdit();
+    vType(*p, "a台");
+    C_TextBase& t = *p->pText();
+    EXPECT_EQ(t.m_iCurCol, 3);
+    T_GuiEvent left = tKey(133);
+    p->vOnKey(&left);
+    EXPECT_EQ(t.m_iCurCol, 1) << "before the whole character";
+    T_GuiEvent del = tKey(142);
+    p->vOnKey(&del);
+    EXPECT_EQ(p->sGetText(), "a");
+    T_GuiEvent right = tKey(135);
+    p->vOnKey(&right);
+    EXPECT_EQ(t.m_iCurCol, 1) << "not past the line's end";
+}
+
+TEST_F(TextBaseTest, TheLengthLimitRefusesWhatDoesNotFit) {
+    auto p = pEdit();
+    C_TextBase& t = *p->pText();
+    t.m_iMaxLen = 8;
+    vType(*p, "1234567");
+    T_GuiEvent big5 = tChar("台");
+    p->vOnKey(&big5);
+    EXPECT_FALSE(big5.bHandled) << "refused: the event stays unhandled";
+    EXPECT_EQ(p->sGetText(), "1234567");
+    T_GuiEvent one = tChar("8");
+    p->vOnKey(&one);
+    EXPECT_TRUE(one.bHandled);
+    EXPECT_EQ(p->sGetText(), "12345678");
+
+    // A paste longer than the room is refused whole and marked.
+    t.vSetText("123456", t.m_iTypeStyle);
+    t.vCursorEnd();
+    m_tClip.bSetText("abc");
+    vType(*p, "\x16");
+    EXPECT_EQ(p->sGetText(), "123456");
+    EXPECT_EQ(t.m_bPasteRefused, 1);
+    m_tClip.bSetText("ab");
+    vType(*p, "\x16");
+    EXPECT_EQ(p->sGetText(), "123456ab");
+    EXPECT_EQ(t.m_bPasteRefused, 0);
+}
+
+TEST_F(TextBaseTest, HomeGoesToTheFirstWordThenToColumnZero) {
+    auto p = pEngine(20, 1);
+    p->vSetText("   abc", 0);
+    p->vCursorEnd();
+    p->vCursorHome();
+    EXPECT_EQ(p->m_iCurCol, 3);
+    p->vCursorHome();
+    EXPECT_EQ(p->m_iCurCol, 0);
+}
+
+TEST_F(TextBaseTest, CopyAndCutFollowTheMaskAndTheSelection) {
+    auto p = pEdit();
+    vType(*p, "abcd");
+    C_TextBase& t = *p->pText();
+    vType(*p, "\x03");
+    EXPECT_TRUE(m_tClip.m_bHas) << "no selection puts an empty text";
+    EXPECT_EQ(m_tClip.m_s, "");
+
+    t.vCursorHome();
+    t.vSelectRight();
+    t.vSelectRight();
+    EXPECT_EQ(t.sGetSelectedText(), "ab");
+    vType(*p, "\x18");
+    EXPECT_EQ(m_tClip.m_s, "ab");
+    EXPECT_EQ(p->sGetText(), "cd");
+
+    t.m_bMasked = 1;
+    m_tClip.m_bHas = false;
+    t.vSelectAll();
+    vType(*p, "\x03");
+    vType(*p, "\x18");
+    EXPECT_FALSE(m_tClip.m_bHas) << "masked: nothing copied";
+    EXPECT_EQ(p->sGetText(), "cd") << "masked: nothing cut";
+}
+
+TEST_F(TextBaseTest, MaskedRowsShowOneStarPerCell) {
+    auto p = pEdit();
+    p->pText()->m_bMasked = 1;
+    vType(*p, "a台");
+    p->vDraw();
+    EXPECT_EQ(sReadText(100, 100, 3, kF, 15), "***");
+}
+
+TEST_F(TextBaseTest, PointerToPosition) {
+    auto p = pEngine(20, 3);
+    p->vSetText("ab台\r\nxyz", 0);
+    struct {
+        int x, y, col, line;
+    } cases[] = {
+        {100 + 1, 101, 0, 0},        // left half of 'a'
+        {100 + 5, 101, 1, 0},        // right half of 'a': after it
+        {100 + 8 * 2 + 2, 101, 2, 0},  // left cell of the Big5 character: before it
+        {100 + 8 * 3 + 2, 101, 4, 0},  // its right cell: after it
+        {100 + 8 * 3 + 6, 101, 4, 0},
+        {100 + 8 * 9, 101, 4, 0},      // past the end
+        {100 + 8 * 2 + 5, 117, 3, 1},  // right half of the last byte: line end
+        {100 + 2, 116, 0, 0},          // an exact multiple of the row height is the row above
+        {100 + 4, 100 + 16 * 3 + 3, 0, 2},  // below the last line: the line count
+    };
+    for (const auto& c : cases) {
+        int32_t iLine = -5;
+        const int32_t iCol = p->iPosAt(c.x, c.y, iLine);
+        EXPECT_EQ(iCol, c.col) << c.x << "," << c.y;
+        EXPECT_EQ(iLine, c.line) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(TextBaseTest, PageDownReachesTheLineAfterTheLastWhereTypingCreatesIt) {
+    auto p = pEngine(20, 2);
+    p->vSetText("one\r\ntwo\r\nthree", 0);
+    p->vCursorToTop();
+    p->vPageDown();
+    EXPECT_EQ(p->m_iCurLine, 2);
+    p->vPageDown();
+    EXPECT_EQ(p->m_iCurLine, 3) << "the empty line after the last";
+    EXPECT_EQ(p->m_iCurCol, 0);
+    vType(*p, "x");
+    EXPECT_EQ(p->sGetText(), "one\r\ntwo\r\nthree\r\nx");
+    EXPECT_EQ(p->m_iFirstLine, 3) << "the view paged with it, not past the line count";
+}
+
+TEST_F(TextBaseTest, SelectionRunsAndUnknownStylesDraw) {
+    auto p = pEngine(10, 2);
+    p->vDefineStyle("red", 12, 0, 2, 0);
+    p->vSetText("abcdef", p->iFindStyle("red"));
+    p->m_tDoc.pLineForWrite(0)->at(5).cStyle = 77;  // not in the table
+    p->vCursorToTop();
+    p->vSelectRight();
+    p->vSelectRight();
+    EXPECT_EQ(p->sGetSelectedText(), "ab");
+    p->vDraw();
+    EXPECT_EQ(sReadText(100, 100, 2, kF, 15), "ab") << "selected: the mark's text colour";
+    EXPECT_EQ(dwAt(100 + 3, 108), dwPal(9)) << "on the mark's background";
+    EXPECT_EQ(sReadText(100 + 16, 100, 3, kF, 12), "cde") << "the run's own style";
+    EXPECT_EQ(dwAt(100 + 16 + 3, 108), dwPal(2));
+    EXPECT_EQ(sReadText(100 + 40, 100, 1, kF, 15), "f") << "an unknown index draws as the default";
+    EXPECT_EQ(dwAt(100 + 40 + 3, 108), dwPal(0));
+    // A plain move ends the selection and the marks go.
+    p->vCursorRight();
+    EXPECT_FALSE(p->m_tDoc.bHasSelection());
+    EXPECT_EQ(sReadText(100, 100, 2, kF, 12), "ab");
+}
+
+TEST_F(TextBaseTest, ActiveLineAndCutDoubleByteAtTheLeftEdge) {
+    auto p = pEngine(6, 2);
+    p->m_bCaret = 0;
+    p->m_bActiveLine = 1;
+    p->vSetText("x中yz\r\nnext", 0);
+    p->m_iFirstCol = 2;  // the second cell of the Big5 character
+    p->vDraw();
+    EXPECT_EQ(dwAt(100 + 1, 108), dwPal(1)) << "the cursor's line on the active background";
+    EXPECT_EQ(sReadText(100, 100, 3, kF, 14), "\xA4yz") << "the character's right half starts off the edge";
+    EXPECT_EQ(dwAt(100 + 1, 116 + 8), dwPal(0));
+}
+
+TEST_F(TextBaseTest, TheCaretToggleIsItsOwnInverse) {
+    auto p = pEngine(10, 1);
+    p->vSetText("abc", 0);
+    p->vDraw();
+    const auto before = vSurface();
+    p->vToggleCaret();
+    EXPECT_NE(vSurface(), before);
+    p->vToggleCaret();
+    EXPECT_EQ(vSurface(), before);
+    p->vSetMode("閱讀模式");
+    p->vToggleCaret();
+    EXPECT_EQ(vSurface(), before) << "no caret in reading mode";
+}
+
+TEST_F(TextBaseTest, ScrollingFollowsTheCursorInStepsOfTenColumns) {
+    auto p = pEdit(12);
+    vType(*p, "abcdefghijkl");
+    C_TextBase& t = *p->pText();
+    EXPECT_EQ(t.m_iFirstCol, 10);
+    T_GuiEvent home = tKey(132);
+    p->vOnKey(&home);
+    EXPECT_EQ(t.m_iFirstCol, 0);
+}
+
+TEST_F(TextBaseTest, ReadingModeTakesNoTextButCopies) {
+    C_TextBox box;
+    box.vSetFontSize(kF);
+    box.vSetRect(100, 100, 80, 48);
+    box.vSetTextOfEdit("line1\r\nline2\r\nline3\r\nline4");
+    vType(box, "zz\b");
+    EXPECT_EQ(box.sGetText(), "line1\r\nline2\r\nline3\r\nline4");
+    box.pText()->vSelectAll();
+    vType(box, "\x03");
+    EXPECT_EQ(m_tClip.m_s, "line1\r\nline2\r\nline3\r\nline4");
+    T_GuiEvent down = tKey(136);
+    box.vOnKey(&down);
+    EXPECT_EQ(box.pText()->m_iFirstLine, 3) << "DOWN scrolls three lines";
+}
+
+TEST_F(TextBaseTest, DraggingAcrossLinesSelectsAndRedrawsTheWholeBox) {
+    C_Application app;
+    C_TextBox box;
+    box.vSetFontSize(kF);
+    box.vSetRect(100, 100, 160, 48);
+    box.vSetTextOfEdit("abcdef\r\nghijkl\r\nmnopqr");
+    app.vAddControl(&box);
+    box.vDraw();
+    T_GuiEvent down = tMouse(0xFFDC, 100 + 8 * 2 + 1, 101);
+    app.bDispatchEvent(&down);
+    T_GuiEvent move = tMouse(0xFFE5, 100 + 8 * 3 + 1, 100 + 16 + 3);
+    app.bDispatchEvent(&move);
+    T_GuiEvent up = tMouse(0xFFDD, 100 + 8 * 3 + 1, 100 + 16 + 3);
+    app.bDispatchEvent(&up);
+    EXPECT_EQ(box.pText()->sGetSelectedText(), "cdef\r\nghi");
+    EXPECT_EQ(box.m_bDragging, 0);
+    EXPECT_EQ(dwAt(100 + 8 * 3 + 3, 108), dwPal(9)) << "the first line redrawn with the mark";
+    EXPECT_EQ(dwAt(100 + 8 * 1 + 3, 116 + 8), dwPal(9));
+    EXPECT_EQ(dwAt(100 + 8 * 4 + 3, 116 + 8), dwPal(0));
+}
+
+TEST_F(TextBaseTest, AnEditBoxBlinksItsCaretWhileFocused) {
+    C_Application app;
+    auto p = pEdit();
+    app.vAddControl(p.get());
+    p->vSetFocus(true);
+    ASSERT_EQ(app.m_lTimers.size(), 1u);
+    EXPECT_EQ(app.m_lTimers.front().iPeriod, 500);
+    p->vSetFocus(false);
+    app.vRunTimers();
+    EXPECT_TRUE(app.m_lTimers.empty());
+}
+
+}  // namespace
