@@ -5,6 +5,7 @@
 #include "display/KeyFilter.h"
 #include "display/TextOut.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstdint>
@@ -365,6 +366,32 @@ int iKeyInText(int x, int y, char* pBuf, int n) {
         }
         std::memcpy(pBuf, s.c_str(), s.size() + 1);
     }
+}
+
+int iKeyInTextBox(const char* pszLabel, char* pBuf) {
+    if (!pBuf) return 0;
+    const std::string sLabel = pszLabel ? pszLabel : "";
+    const int f = iGetFontSizeByKind(FONT_KIND_MAIN);
+    const int w = 8 * f + 4, h = f + 4;
+    const int x = (iGetScreenWidth() - w) / 2, y = iGetScreenHeight() / 2 - 2 * f;
+    const int iDepth = iGetBytesPerPixel();
+    std::string sSaved;
+    const int32_t lSize = lImageSize(x, y, x + w - 1, y + h - 1);
+    if (lSize > 0) {
+        sSaved.resize(static_cast<size_t>(lSize));
+        vGetImage(x, y, x + w - 1, y + h - 1, sSaved.data());
+    }
+    vSetFillStyle(1, 2);
+    vDrawBar(x, y, x + w - 1, y + h - 1);
+    vDrawRectangleColor(x, y, x + w - 1, y + h - 1, 15);
+    vTextOut(x + 2, y + 2, sLabel, 15);
+    const int iTextX = x + 2 + static_cast<int>(sLabel.size()) * (f / 2);
+    vTextOut(iTextX, y + 2, pBuf, 15);
+    const int iRoom = std::max(0, 16 - static_cast<int>(sLabel.size()));
+    const int iResult = iKeyInText(iTextX, y + 2, pBuf, iRoom);
+    // A saved image of another colour depth would be garbage on the screen.
+    if (!sSaved.empty() && iGetBytesPerPixel() == iDepth) vPutImage(x, y, sSaved.data());
+    return iResult;
 }
 
 }  // namespace N_GUI

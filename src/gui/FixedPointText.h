@@ -36,5 +36,8 @@ void vSetKeyInReader(PFN_KeyInReader pfn);  // null restores the screen's key re
 int32_t lKeyInNumber(int y, int x, int w, int iFirstKey, int iDecimals);
 int32_t lKeyInInteger(int x, int y, int w, int iFirstKey);
 int iKeyInText(int x, int y, char* pBuf, int n);
+// A centred one-row box with the label, then iKeyInText of at most
+// 16 - label length bytes behind it; the screen under the box comes back.
+int iKeyInTextBox(const char* pszLabel, char* pBuf);
 
 }  // namespace N_GUI

@@ -1,0 +1,75 @@
+#include "frame/SdlBeeper.h"
+
+#include "display/InputQueue.h"
+#include "foundation/BugOut.h"
+
+#ifdef TQ_HAVE_SDL2
+#include <SDL.h>
+#endif
+
+#include <memory>
+
+namespace N_Frame {
+
+void C_SdlBeeper::vMakeSquareWave(int iHz, int iMs, int iRate, std::vector<int16_t>& vOut) {
+    vOut.clear();
+    if (iHz <= 0 || iMs <= 0 || iRate <= 0) return;
+    const int64_t n = static_cast<int64_t>(iRate) * iMs / 1000;
+    vOut.resize(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) {
+        // The phase in half periods decides the sign.
+        const int64_t iHalf = i * 2 * iHz / iRate;
+        vOut[static_cast<size_t>(i)] = (iHalf % 2 == 0) ? 8191 : -8192;
+    }
+}
+
+C_SdlBeeper::C_SdlBeeper() {
+#ifdef TQ_HAVE_SDL2
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+        m_bOwnsAudio = true;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = 22050;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    m_uDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (m_uDevice == 0) return;
+    m_iRate = want.freq;
+    SDL_PauseAudioDevice(m_uDevice, 0);
+#endif
+}
+
+C_SdlBeeper::~C_SdlBeeper() {
+#ifdef TQ_HAVE_SDL2
+    if (m_uDevice) SDL_CloseAudioDevice(m_uDevice);
+    if (m_bOwnsAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+#endif
+}
+
+void C_SdlBeeper::vBeep(int iHz, int iMs) {
+#ifdef TQ_HAVE_SDL2
+    if (m_uDevice) {
+        std::vector<int16_t> v;
+        vMakeSquareWave(iHz, iMs, m_iRate, v);
+        if (!v.empty()) SDL_QueueAudio(m_uDevice, v.data(), static_cast<uint32_t>(v.size() * sizeof(int16_t)));
+    }
+#endif
+    // The sound plays on its own; the caller waits as long as it lasts.
+    if (iMs > 0) rInputHost().vSleep(static_cast<uint32_t>(iMs));
+}
+
+bool bInstallSdlBeeper() {
+    static std::unique_ptr<C_SdlBeeper> s_pBeeper;
+    vSetBeeper(nullptr);
+    s_pBeeper = std::make_unique<C_SdlBeeper>();
+    vSetBeeper(s_pBeeper.get());
+    if (!s_pBeeper->bHasSound()) {
+        iBugOut(0, "beeper: no sound device; beeps are silent but keep their time");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace N_Frame

@@ -1,0 +1,38 @@
+// The beeper of the program: a square wave on the sound device, or silence
+// where there is none. Either way a beep blocks for its duration, so the
+// timing of the screens that beep and wait stays the same.
+#pragma once
+
+#include "frame/ScreenHelpers.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace N_Frame {
+
+class C_SdlBeeper : public I_Beeper {
+public:
+    // Opens the sound device (call on the main thread); silent when none opens.
+    C_SdlBeeper();
+    ~C_SdlBeeper() override;
+    C_SdlBeeper(const C_SdlBeeper&) = delete;
+    C_SdlBeeper& operator=(const C_SdlBeeper&) = delete;
+
+    void vBeep(int iHz, int iMs) override;
+    bool bHasSound() const { return m_uDevice != 0; }
+    int iRate() const { return m_iRate; }
+
+    // Signed 16-bit mono samples of a square wave at a quarter of full scale.
+    static void vMakeSquareWave(int iHz, int iMs, int iRate, std::vector<int16_t>& vOut);
+
+private:
+    uint32_t m_uDevice = 0;
+    int m_iRate = 0;
+    bool m_bOwnsAudio = false;
+};
+
+// Makes the program's beeper and installs it with vSetBeeper; false (and a
+// trace line) when no sound device opened and beeps stay silent.
+bool bInstallSdlBeeper();
+
+}  // namespace N_Frame
