@@ -115,6 +115,7 @@ struct T_TypingCase {
     std::string sTyped;
     std::string sText;
     int iChanges;
+    bool bMasked = false;
 };
 
 TEST_F(TextBaseTest, TypedTextByModeWithOneNoticePerChange) {
@@ -128,11 +129,13 @@ TEST_F(TextBaseTest, TypedTextByModeWithOneNoticePerChange) {
         {"code entry refuses Big5", {"使用於KEYINID"}, "2330台", "2330", 4},
         {"backspace counts", {}, "ab\b", "a", 3},
         {"other control characters are consumed", {}, "a\x01\x1A" "b", "ab", 2},
+        {"masked: typed text kept as typed", {}, "pw台\b9", "pw9", 5, true},
     };
     for (const auto& c : cases) {
         m_tNotices.m_n = 0;
         auto p = pEdit();
         for (const auto& m : c.vModes) p->pText()->vSetMode(m);
+        p->pText()->m_bMasked = c.bMasked;
         vType(*p, c.sTyped);
         EXPECT_EQ(p->sGetText(), c.sText) << c.pszName;
         EXPECT_EQ(p->pText()->m_iChanges, c.iChanges) << c.pszName;
