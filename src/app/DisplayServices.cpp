@@ -5,17 +5,22 @@
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
 #include "display/KeyCode.h"
+#include "display/KeyScript.h"
+#include "display/MessageBoxes.h"
 #include "display/ScreenBackend.h"
 #include "display/ScreenLoop.h"
 #include "display/ScreenManager.h"
+#include "display/StartScreen.h"
 #include "display/TextOut.h"
 #include "platform/Big5.h"
 #include "shell/ExitCheck.h"
 #include "shell/MainWindow.h"
+#include "shell/ScreenDispatch.h"
 #include "shell/ShellTrace.h"
 #include "shell/StartUp.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -31,21 +36,28 @@ void vShellNotice(C_DDrawScreen* pScreen, uint32_t dwResult) {
 
 void vStartupLineToProgress(const char* pszLine) { vShowStartupProgress(pszLine != nullptr ? pszLine : ""); }
 
-// The boxes are not drawn yet: the text goes to the trace and the terminal.
+// What ends the program goes to the terminal too: its box may be on the
+// screen only for a moment.
 void vTellUser(const std::string& sTitle, const std::string& sText) {
     vShellTrace("[%s] %s", sTitle.c_str(), sText.c_str());
     std::fprintf(stderr, "%s: %s\n", N_Platform::sBig5ToUtf8(sTitle).c_str(), N_Platform::sBig5ToUtf8(sText).c_str());
 }
 
+bool bHaveScreens() { return g_pScreenManager != nullptr && pFindScreenByIndex(0) != nullptr; }
+
 }  // namespace
 
-C_DisplayServices::C_DisplayServices(std::vector<std::string>& vArgs) : m_vArgs(vArgs) {
-    vShellTrace("[程式初始化] not built yet: boxes, start screen and message areas (texts go to the trace)");
-    vShellTrace("[程式初始化] not built yet: per-screen loop and screen-code dispatcher (the screen check stands in)");
+C_DisplayServices::C_DisplayServices(std::vector<std::string>& vArgs) : m_tOptions(tReadBackendOptions(vArgs)) {
+    auto it = std::find(vArgs.begin(), vArgs.end(), "--screen-check");
+    if (it != vArgs.end()) {
+        m_bScreenCheck = true;
+        vArgs.erase(it);
+    }
 }
 
 bool C_DisplayServices::bCreateScreens() {
-    const T_BackendOptions options = tReadBackendOptions(m_vArgs);
+    const T_BackendOptions& options = m_tOptions;
+    vSetKeyScript(options.sKeyScript);
     vSetScreenBackend(pCreateScreenBackend(options));
     vShellTrace("[程式初始化] display backend %s", pScreenBackend()->pszName());
     if (!::bCreateScreens()) return false;
@@ -89,17 +101,36 @@ void C_DisplayServices::vSetScreenThreadId(int iScreen, int iThreadId) {
 
 bool C_DisplayServices::bHasScreen(int iScreen) { return pFindScreenByIndex(iScreen) != nullptr; }
 
-// Until the per-screen loop exists: the screen check, then keys until ESC
-// or the closing key (a window), or at once (headless, nobody types).
+void C_DisplayServices::vShowStartScreen() {
+    if (!bHaveScreens()) return;
+    ::vShowStartScreen();
+    vFlushScreen();
+}
+
+void C_DisplayServices::vInitMessageAreas() {
+    if (bHaveScreens()) ::vInitMessageAreas();
+}
+
 void C_DisplayServices::vRunScreenLoop(int iScreen) {
+    if (m_bScreenCheck) {
+        vRunScreenCheck(iScreen);
+        return;
+    }
+    const int iResult = iScreenLoop();
+    if (iResult != 0) vShellTrace("[Screen %d] the screen loop ended with %d", iScreen, iResult);
+}
+
+// The screen check, then keys until ESC or the closing key (a window), or
+// at once (headless, nobody types).
+void C_DisplayServices::vRunScreenCheck(int iScreen) {
     vDrawScreenCheck();
     vFlushScreen();
     I_ScreenBackend* pBackend = pScreenBackend();
     if (pBackend == nullptr || std::strcmp(pBackend->pszName(), "headless") == 0) {
-        vShellTrace("[Screen %d] no screen loop yet; the screen ends", iScreen);
+        vShellTrace("[Screen %d] screen check; the screen ends", iScreen);
         return;
     }
-    vShellTrace("[Screen %d] no screen loop yet; ESC ends", iScreen);
+    vShellTrace("[Screen %d] screen check; ESC ends", iScreen);
     for (;;) {
         T_InputEvent ev;
         if (iReadInputEvent(ev) != 0 && (ev.wCode == 27 || ev.wCode == KEY_CLOSING)) return;
@@ -143,11 +174,20 @@ void C_DisplayServices::vDrawStatusText(int iRow, const std::string& sText) {
     p->vFlush();
 }
 
-void C_DisplayServices::vShowStatusBox(const std::string& sText) { vShellTrace("[Status] %s", sText.c_str()); }
-void C_DisplayServices::vShowErrorBox(const std::string& sText) { vTellUser("Error", sText); }
+void C_DisplayServices::vShowStatusBox(const std::string& sText) {
+    vShellTrace("[Status] %s", sText.c_str());
+    if (bHaveScreens()) ::vShowStatusBox(sText);
+}
+
+void C_DisplayServices::vShowErrorBox(const std::string& sText) {
+    vTellUser("Error", sText);
+    if (bHaveScreens()) vShowErrorMessage(0, sText, 0);
+}
+
 void C_DisplayServices::vSystemMessageBox(const std::string& sTitle, const std::string& sText) { vTellUser(sTitle, sText); }
 
-// No box to ask in yet: No, which leaves the other copy alone.
+// Asked before any screen exists (the single-instance question): no box to
+// ask in, so No, which leaves the other copy alone.
 bool C_DisplayServices::bAskYesNo(const std::string& sTitle, const std::string& sText) {
     vTellUser(sTitle, sText + " -> No");
     return false;

@@ -1,8 +1,8 @@
 #pragma once
 // The screen layer as the shell reaches it: screens, windows, fonts, input
-// queues and the window backend's event pump. Boxes, the start screen, the
-// message areas and the per-screen loop are not in the screen layer yet:
-// they trace and stand in.
+// queues, boxes, the start screen, the message areas, the per-screen loop
+// and the window backend's event pump.
+#include "display/ScreenBackend.h"
 #include "shell/CycleServices.h"
 
 #include <string>
@@ -10,7 +10,9 @@
 
 class C_DisplayServices : public I_ScreenLayer, public I_InputSink {
 public:
-    // vArgs: the command line; the display options are taken out of it.
+    // vArgs: the command line; the display options are taken out of it
+    // here, and "--screen-check" runs the screen check instead of the
+    // screen loop (the window smoke test reads its colour bars).
     explicit C_DisplayServices(std::vector<std::string>& vArgs);
     bool bCreateScreens() override;
     int iScreenCount() override;
@@ -22,7 +24,7 @@ public:
     void vSizeInputQueues(int iCount) override;
     void vInstallCallbacks() override;
     void vStartScreenTimer(bool bOn) override;
-    void vShowStartScreen() override {}
+    void vShowStartScreen() override;
     void vSetScreenThreadId(int iScreen, int iThreadId) override;
     bool bHasScreen(int iScreen) override;
     void vRunScreenLoop(int iScreen) override;
@@ -36,7 +38,7 @@ public:
     void vTogglePartScreenZoom(int iScreen) override;
     void vActivateScreens() override;
     bool bScreensActive() override;
-    void vInitMessageAreas() override {}
+    void vInitMessageAreas() override;
     void vSetFullViewport() override;
     int iScreenHeight() override;
     void vDrawStatusText(int iRow, const std::string& sText) override;
@@ -52,6 +54,9 @@ public:
     void vPostCharEvent(int iScreen, uint16_t wChar) override;
 
 private:
-    std::vector<std::string>& m_vArgs;
+    void vRunScreenCheck(int iScreen);
+
+    T_BackendOptions m_tOptions;
+    bool m_bScreenCheck = false;
     bool m_bClosed = false;
 };

@@ -1,6 +1,9 @@
 // Program entry: the data root, the user-habit record, then start-up and the
 // application cycles of the shell over the services the program has.
 #include "app/DisplayServices.h"
+#include "app/ScreenLayerServices.h"
+#include "app/SessionEntries.h"
+#include "display/ShellBoxEntries.h"
 #include "foundation/BugOut.h"
 #include "foundation/HabitRecorder.h"
 #include "platform/Big5.h"
@@ -45,7 +48,7 @@ void vOnSignal(int) { g_bExitAll = true; }
 void vUsage() {
     std::printf("usage: twquote [--data FOLDER] [--display window|headless] [--headless]\n"
                 "               [--monitors WxH[,WxH...]] [--bpp 8|15|16|24|32] [--frame-dump FOLDER]\n"
-                "               [switches...]\n");
+                "               [--keys NAME,NAME,...] [--screen-check] [switches...]\n");
 }
 
 }  // namespace
@@ -74,6 +77,11 @@ int main(int argc, char** argv) {
     C_MissingSession tSession;
     C_MissingSystem tSystem;
     vSetShellServices(T_ShellServices{&tSettings, &tDisplay, &tDisplay, &tSession, &tSystem});
+    C_ScreenLayerServices tScreenLayer;
+    // The screen loop reaches the boxes, the key reads and the session by
+    // name; every owner is registered before a screen thread starts.
+    vRegisterDisplayEntries();
+    vRegisterSessionEntries(tSession, tSystem, false);
 
     std::signal(SIGINT, vOnSignal);
     std::signal(SIGTERM, vOnSignal);

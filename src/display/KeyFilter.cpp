@@ -3,6 +3,7 @@
 #include "display/ConnectionStatus.h"
 #include "display/InputQueue.h"
 #include "display/KeyCode.h"
+#include "display/KeyScript.h"
 #include "display/ScreenSnapshot.h"
 #include "foundation/BugOut.h"
 #include "platform/Clock.h"
@@ -99,6 +100,7 @@ int iWaitKey() {
     int code = iPollKey();
     while (code == 0) {
         I_InputHost& host = rInputHost();
+        bOfferScriptedKey();
         host.vFlushScreenLocked();
         host.vSleep(10);
         code = iPollKey();
@@ -149,6 +151,7 @@ void vShowConnectionStatus() {
             hooks.vRedrawConnectionStatus();
             dwLast = dwNow;
         }
+        bOfferScriptedKey();
         host.vFlushScreenLocked();
         host.vSleep(10);
         T_InputEvent ev;

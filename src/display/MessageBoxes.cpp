@@ -6,9 +6,11 @@
 #include "display/KeyFilter.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
+#include "foundation/StockInfoKeys.h"
 #include "platform/Big5.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -260,6 +262,13 @@ void vShowCommodityName(const std::string& sName) {
     vFlushScreen();
 }
 
+void vShowCommodityBox(const T_CommodityLocator& tLocator) {
+    std::string sName;
+    const bool bOldHighKind = !tLocator.bIsDynamicKey() && tLocator.tKey.wKind() >= 8;
+    if (tLocator.iRow >= 0 && !bOldHighKind) sName = rBoxServices().sCommodityName(tLocator);
+    vShowCommodityName(sName);
+}
+
 void vShowCommodityText(const char* pszText) {
     const T_MessageAreas a = tMessageAreas();
     const int f = iGetFontSize();
@@ -312,3 +321,31 @@ bool bAskManualClear() {
 }
 
 int vShowHelpMessage(const std::string& sText) { return rBoxServices().iHelpDialog(sText); }
+
+int iKeyYesNoQuestion(const std::string& sText, int iStyle, const std::string& sYes, const std::string& sNo) {
+    std::string sButtons;
+    if (iStyle == 3) {
+        sButtons = sYes.empty() ? "確認(Y)" : sYes;
+    } else {
+        const bool bStyle1 = iStyle == 1;
+        sButtons = (sYes.empty() ? (bStyle1 ? "確認(Y or 1)" : "確認(Y)") : sYes) + "  " +
+                   (sNo.empty() ? (bStyle1 ? "取消(N or 0)" : "取消(N)") : sNo);
+    }
+    const std::string sMessage = sCut(sText.empty() ? std::string("確認嗎？") : sText, kMessageShown);
+    const int f = iGetFontSize();
+    T_BoxRect r = tErrorBoxRect(std::max(sMessage.size(), sButtons.size()));
+    r.y1 += f;
+    std::vector<uint8_t> vSaved = vSaveArea(r);
+    vDrawErrorBox(r, sMessage);
+    vTextOut(r.x0 + f, r.y0 + 2 * f, sButtons, 15);
+    int iAnswer = -1;
+    while (iAnswer < 0) {
+        const int k = iWaitKey();
+        if (k == 'Y' || k == '1' || k == KEY_ENTER) iAnswer = 1;
+        else if (k == KEY_ESC || k == KEY_CLOSING) iAnswer = 0;
+        else if (iStyle != 3 && (k == 'N' || k == '0')) iAnswer = 0;
+    }
+    if (!vSaved.empty()) vPutImage(r.x0, r.y0, vSaved.data());
+    vFlushScreen();
+    return iAnswer;
+}

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+struct T_CommodityLocator;
+
 // The message areas of one screen, recomputed from its size.
 struct T_MessageAreas {
     int iStatusX = 0;
@@ -32,6 +34,8 @@ public:
     // Closes the quote-server connection, tears the cycle down (mode 3) and
     // frees the environment; the process then ends.
     virtual void vFatalTeardown() = 0;
+    // The commodity's name from the name tables; empty when unknown.
+    virtual std::string sCommodityName(const T_CommodityLocator&) { return std::string(); }
 };
 I_BoxServices& rBoxServices();
 // Null restores the stand-in (answers no, traces once). The caller keeps it alive.
@@ -56,6 +60,9 @@ void vClearStatusBoxArea();
 void vClearStatusBox();
 // The commodity area with a name already looked up (empty clears only).
 void vShowCommodityName(const std::string& sName);
+// The commodity area with the locator's name: nothing for a locator without
+// a row or an old-style key of kind 8 and above.
+void vShowCommodityBox(const T_CommodityLocator& tLocator);
 void vShowCommodityText(const char* pszText);
 void vClearCommodityBox();
 
@@ -68,3 +75,8 @@ int bConfirmDelete();
 bool bAskContinueDuringConversion();
 bool bAskManualClear();
 int vShowHelpMessage(const std::string& sText);
+// A yes/no question answered by keys, drawn like the error box with the two
+// button texts under the message: Y, 1 or Enter answer 1; N, 0, ESC or the
+// closing key answer 0 (style 3 has the confirm button only). Puts back what
+// it covered. It serves where the control toolkit's dialog is not attached.
+int iKeyYesNoQuestion(const std::string& sText, int iStyle, const std::string& sYes = "", const std::string& sNo = "");

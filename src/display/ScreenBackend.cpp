@@ -58,10 +58,12 @@ T_BackendOptions tReadBackendOptions(std::vector<std::string>& vArgs) {
     std::string sBpp;
     bTakeOption(vArgs, "--bpp", sBpp);
     bTakeOption(vArgs, "--frame-dump", o.sFrameDump);
+    bTakeOption(vArgs, "--keys", o.sKeyScript);
     vFromEnv(o.sBackend, "TWQUOTE_DISPLAY");
     vFromEnv(o.sMonitors, "TWQUOTE_MONITORS");
     vFromEnv(sBpp, "TWQUOTE_BPP");
     vFromEnv(o.sFrameDump, "TWQUOTE_FRAME_DUMP");
+    vFromEnv(o.sKeyScript, "TWQUOTE_KEYS");
     if (!sBpp.empty()) {
         const int n = std::atoi(sBpp.c_str());
         if (n == 8 || n == 15 || n == 16 || n == 24 || n == 32) o.iBitsPerPixel = n;

@@ -65,11 +65,13 @@ struct T_BackendOptions {
     std::string sMonitors;     // headless: "1024x768,1920x1080"
     int iBitsPerPixel = 32;    // headless: 8, 15 (5:5:5), 16 (5:6:5), 24, 32
     std::string sFrameDump;    // headless: folder for PNG dumps of each presentation
+    std::string sKeyScript;    // key names for the waiting key reads, "1,ESC,Q,Y"
 };
 
 // Reads "--display NAME", "--headless", "--monitors LIST", "--bpp N",
-// "--frame-dump FOLDER" out of the arguments (removing them), then
-// TWQUOTE_DISPLAY, TWQUOTE_MONITORS, TWQUOTE_BPP, TWQUOTE_FRAME_DUMP for
+// "--frame-dump FOLDER", "--keys LIST" out of the arguments (removing them),
+// then TWQUOTE_DISPLAY, TWQUOTE_MONITORS, TWQUOTE_BPP, TWQUOTE_FRAME_DUMP,
+// TWQUOTE_KEYS for
 // what the command line left open.
 T_BackendOptions tReadBackendOptions(std::vector<std::string>& vArgs);
 // Parses "WxH[,WxH...]"; the monitors sit side by side from x 0. False on a

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -60,12 +61,31 @@ void vSetTraceSocketPath(const std::string& sPath) {
     g_sPath = sPath;
 }
 
+// TWQUOTE_TRACE_FILE: every line is appended there as well, none dropped
+// (end-to-end runs read what the program said from it).
+const char* pszTraceFile() {
+    const char* env = std::getenv("TWQUOTE_TRACE_FILE");
+    return env && *env ? env : nullptr;
+}
+
 bool bTraceViewerPresent() {
+    if (pszTraceFile()) return true;
     struct stat st;
     return ::stat(sTraceSocketPath().c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
 int iSendTrace(uint32_t wParam, uint32_t dwData, const void* pData, uint32_t cbData) {
+    if (const char* pszFile = pszTraceFile(); pszFile && cbData) {
+        static std::mutex s_fileLock;
+        std::lock_guard<std::mutex> lock(s_fileLock);
+        const char* p = static_cast<const char*>(pData);
+        const size_t n = ::strnlen(p, cbData);
+        if (FILE* f = std::fopen(pszFile, "ab")) {
+            std::fwrite(p, 1, n, f);
+            std::fputc('\n', f);
+            std::fclose(f);
+        }
+    }
     sockaddr_un addr;
     if (!bFillAddress(sTraceSocketPath(), addr)) return 0;
     int fd = iSenderSocket();

@@ -1,5 +1,6 @@
 #include "shell/AppCycle.h"
 
+#include "shell/CommandLine.h"
 #include "shell/CycleServices.h"
 #include "shell/ExitCheck.h"
 #include "shell/MainWindow.h"
@@ -353,6 +354,12 @@ bool bStartCycle() {
         vShellTrace("[程式初始化] SCREEN\\ folder missing under %s", N_Platform::sDataRoot().c_str());
         std::fprintf(stderr, "twquote: no SCREEN folder under %s: the cycle cannot start\n", N_Platform::sDataRoot().c_str());
         return false;
+    }
+    // The switches override CONFIG.DAT again at every cycle.
+    if (!g_tStartup.vSwitches.empty()) {
+        std::vector<const char*> vArgv{g_tStartup.sProgramName.c_str()};
+        for (const std::string& sArg : g_tStartup.vSwitches) vArgv.push_back(sArg.c_str());
+        vParseCommandLine(int(vArgv.size()), vArgv.data());
     }
     rSys().vSetStatusTableHooks();
     const std::string sTyped = rSet().sTypedServerAddress();

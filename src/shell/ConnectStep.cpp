@@ -175,6 +175,9 @@ void vConnectToServer(T_Shuttle& nav) {
             g_tCycle.byReconnect = false;
             vBox(kNoLink, 5000);
             nav.iNextCode = SCREEN_MAIN_MENU;
+            // As for a bad address: the user broke off, so that an automatic
+            // login does not retry the dead link on every menu pass.
+            iCallService("vSetSessionState", 0, 5);
             return;
         }
         iBugOut(0, "[%s][%d]", __FILE__, __LINE__);

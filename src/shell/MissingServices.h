@@ -6,6 +6,7 @@
 // and ends when the screen loop stand-in ends.
 #include "shell/CycleServices.h"
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -81,8 +82,9 @@ public:
     void vCloseTSConnection() override {}
     bool bIsTSConnected() override { return false; }
     bool bReconnect(const std::string&) override { return true; }
-    int iGetTSState() override { return 255; }
-    void vSetTSState(int) override {}
+    // 255 (no session) until a step sets one, as the connect step does.
+    int iGetTSState() override { return m_iState; }
+    void vSetTSState(int iState) override { m_iState = iState; }
     void vSetTSFlag(int) override {}
     void vSetConnectMode(const std::string&) override {}
     void vSendTSLogin() override {}
@@ -100,6 +102,9 @@ public:
     void vDestroyPacketRings() override {}
     void vStartRelays(bool, bool) override {}
     void vStopRelays() override {}
+
+private:
+    std::atomic<int> m_iState{255};
 };
 
 // No kernels, tables or screens' services: each step does nothing and

@@ -12,7 +12,7 @@ namespace {
 class BackendOptionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* p : {"TWQUOTE_DISPLAY", "TWQUOTE_MONITORS", "TWQUOTE_BPP", "TWQUOTE_FRAME_DUMP"}) unsetenv(p);
+        for (const char* p : {"TWQUOTE_DISPLAY", "TWQUOTE_MONITORS", "TWQUOTE_BPP", "TWQUOTE_FRAME_DUMP", "TWQUOTE_KEYS"}) unsetenv(p);
     }
     void TearDown() override { SetUp(); }
 };
@@ -31,6 +31,7 @@ TEST_F(BackendOptionsTest, SwitchesAreTakenOutOfTheArguments) {
         {{"--bpp", "16", "--frame-dump", "/tmp/x", "TV_MODE"}, "", "", 16, "/tmp/x", {"TV_MODE"}},
         {{"--bpp", "12"}, "", "", 32, "", {}},  // unsupported depth: the default
         {{"--display"}, "", "", 32, "", {"--display"}},  // no value: left alone
+        {{"--keys", "1,ESC,Q,Y", "NET_ON"}, "", "", 32, "", {"NET_ON"}},
     };
     for (const auto& c : aCases) {
         std::vector<std::string> v = c.vArgs;

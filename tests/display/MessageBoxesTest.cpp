@@ -14,6 +14,8 @@
 #include "display/HeadlessBackend.h"
 #include "display/InputQueue.h"
 #include "display/KeyCode.h"
+#include "display/KeyScript.h"
+#include "foundation/StockInfoKeys.h"
 #include "display/ScreenManager.h"
 #include "display/ScreenSettings.h"
 #include "display/TextOut.h"
@@ -332,6 +334,106 @@ TEST_F(MessageBoxesTest, ScreenLoopRunsOnTheBoxesAndCanBeLeft) {
     EXPECT_TRUE(g_tCycle.byLeaveScreenLoops.load());
     vClearEntries();
     vResetScreenLoopFlags();
+}
+
+}  // namespace
+
+namespace {
+
+// The key-answered question that stands in for the toolkit's dialog: the
+// answer keys of each style, other keys ignored, the screen put back.
+TEST_F(MessageBoxesTest, KeyQuestionAnswersByKeysAndPutsTheScreenBack) {
+    struct T_Case {
+        int iStyle;
+        std::vector<int> vKeys;
+        int iExpected;
+    } const cases[] = {
+        {1, {'Y'}, 1},          {1, {'1'}, 1},        {0, {KEY_ENTER}, 1}, {1, {'A', 'N'}, 0},
+        {0, {'0'}, 0},          {0, {KEY_ESC}, 0},    {0, {KEY_CLOSING}, 0},
+        {3, {'N', '0', 'Y'}, 1},  // one confirm button: N and 0 are no answer
+        {3, {KEY_ESC}, 0},
+    };
+    for (const auto& c : cases) {
+        vSetFillStyle(1, 2);
+        vDrawBar(0, 0, W - 1, H - 1);
+        for (int k : c.vKeys) vPostInputEvent(k, 0, 0, 0, 0);
+        EXPECT_EQ(iKeyYesNoQuestion("確定離開嗎?", c.iStyle), c.iExpected) << c.iStyle << " " << c.vKeys.back();
+        EXPECT_EQ(iCount(0, 0, W - 1, H - 1, 2), W * H) << "the covered area is restored";
+        T_InputEvent ev;
+        EXPECT_EQ(iReadInputEvent(ev), 0) << "every key was read";
+    }
+}
+
+TEST_F(MessageBoxesTest, KeyQuestionShowsTheButtonRowUnderTheMessage) {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const std::string sButtons = "確認(Y or 1)  取消(N or 0)";
+    vRect(int(sButtons.size()), x0, y0, x1, y1);
+    int iWhiteInBox = -1;
+    m_host.m_fnOnSleep = [&] {
+        if (iWhiteInBox < 0) {
+            iWhiteInBox = iCount(x0 + F, y0 + 2 * F, x1 - F, y0 + 3 * F - 1, 15);
+            vPostInputEvent('Y', 0, 0, 0, 0);
+        }
+    };
+    EXPECT_EQ(iKeyYesNoQuestion("AB", 1), 1);
+    m_host.m_fnOnSleep = nullptr;
+    EXPECT_GT(iWhiteInBox, 0) << "the button texts in white on the second row";
+}
+
+// The commodity area shows the name only for a locator with a row whose key
+// is not an old-style key of kind 8 or above.
+class C_NamingBoxServices : public C_FakeBoxServices {
+public:
+    std::string sCommodityName(const T_CommodityLocator&) override {
+        ++m_iAsked;
+        return m_sName;
+    }
+    std::string m_sName = "台積電";
+    int m_iAsked = 0;
+};
+
+TEST_F(MessageBoxesTest, CommodityBoxShowsTheNameOfARealRowOnly) {
+    C_NamingBoxServices names;
+    vSetBoxServices(&names);
+    const T_MessageAreas a = tMessageAreas();
+    struct T_Case {
+        int32_t iRow;
+        uint16_t wKind;
+        const char* pszName;
+        bool bShown;
+    } const cases[] = {{3, 0, "台積電", true}, {-1, 0, "台積電", false}, {3, 8, "台積電", false}, {3, 7, "", false}};
+    for (const auto& c : cases) {
+        vSetFillStyle(1, 2);
+        vDrawBar(0, 0, W - 1, H - 1);
+        T_CommodityLocator t;
+        t.iRow = c.iRow;
+        vSetCommodityKey(t.tKey, c.wKind, 2330);
+        names.m_sName = c.pszName;
+        vShowCommodityBox(t);
+        const int iText = iCount(a.iCommodityX + F, a.iCommodityY, a.iCommodityX + 10 * F - 1, a.iCommodityY + F - 1, 14);
+        EXPECT_EQ(iText > 0, c.bShown) << c.iRow << " " << c.wKind;
+        EXPECT_EQ(at(a.iCommodityX, a.iCommodityY), px(0)) << "the area is cleared in any case";
+        EXPECT_EQ(at(a.iCommodityX + 10 * F, a.iCommodityY), px(2));
+    }
+    EXPECT_EQ(names.m_iAsked, 2) << "no name is looked up for a locator that shows none";
+    vSetBoxServices(&m_box);
+}
+
+// Scripted keys go in only while a waiting read finds the queue empty, one
+// at a time; a timed box takes none of them.
+TEST_F(MessageBoxesTest, ScriptedKeysFeedOnlyTheWaitingReads) {
+    vSetKeyScript("Q,bogus,ESC,F8");
+    EXPECT_EQ(iScriptedKeysLeft(), 3) << "an unknown name is skipped";
+    vShowErrorMessage(0, "x", 1.0f);
+    EXPECT_EQ(iScriptedKeysLeft(), 3) << "the timed box polls and takes no scripted key";
+    vPostInputEvent('A', 0, 0, 0, 0);
+    EXPECT_EQ(iWaitKey(), 'A') << "a queued key comes first";
+    EXPECT_EQ(iScriptedKeysLeft(), 3);
+    EXPECT_EQ(iWaitKey(), 'Q');
+    EXPECT_EQ(iWaitKey(), KEY_ESC);
+    EXPECT_EQ(iWaitKey(), KEY_F1 + 7);
+    EXPECT_EQ(iScriptedKeysLeft(), 0);
+    vSetKeyScript("");
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ done
 export DISPLAY=":$(head -n1 "$work/display")"
 
 mkdir -p "$work/data"
-stdbuf -oL "$bin" --display window --data "$work/data" >"$work/app.log" 2>&1 &
+stdbuf -oL "$bin" --display window --screen-check --data "$work/data" >"$work/app.log" 2>&1 &
 app_pid=$!
 # xdotool may trip over a window that goes while it looks, so ask again.
 wid=""

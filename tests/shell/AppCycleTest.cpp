@@ -1,5 +1,7 @@
 #include "shell/AppCycle.h"
+#include "shell/CommandLine.h"
 #include "shell/ExitCheck.h"
+#include "shell/SystemConfig.h"
 
 #include "FakeShell.h"
 #include "ShellDataRoot.h"
@@ -305,6 +307,27 @@ TEST_F(AppCycle, ScreenThreadThatDoesNotEndIsLeftAndTheProcessEnds) {
     pHold->cv.notify_all();
     vJoinLeftScreenThreads();
     EXPECT_TRUE(pHold->bLeft);
+}
+
+}  // namespace
+
+namespace {
+
+// The command-line switches are applied again at the top of every cycle,
+// over whatever CONFIG.DAT set meanwhile.
+TEST_F(AppCycle, EveryCycleAppliesTheCommandLineSwitches) {
+    const std::string sNodeBefore = g_tLan.sNodeId;
+    g_tStartup.vSwitches = {"trans_file", "NET_ID:abcdefghij", "--headless"};
+    g_tSwitches.bTransFile = false;
+    EXPECT_EQ(iRunApplicationCycles(), kExitNormal);
+    EXPECT_TRUE(g_tSwitches.bTransFile.load());
+    EXPECT_EQ(g_tLan.sNodeId, "ABCDEFGH");
+    EXPECT_EQ(g_tSwitches.sNodeFolder, "ABCDEFGH\\");
+    g_tStartup.vSwitches.clear();
+    g_tSwitches.bTransFile = false;
+    g_tSwitches.bNodeIdGiven = false;
+    g_tSwitches.sNodeFolder.clear();
+    g_tLan.sNodeId = sNodeBefore;
 }
 
 }  // namespace

@@ -83,6 +83,9 @@ TEST_F(ConnectStepTest, TransportFailureShowsTheLinkMessage) {
     EXPECT_EQ(iNext(), 102);
     EXPECT_TRUE(bCalled("vShowErrorMessage:無法正常與LTS連線"));
     EXPECT_FALSE(bCalled("bLoginAndWait"));
+    // State 5 keeps an automatic login from retrying the dead link at once.
+    ASSERT_TRUE(bCalled("vSetSessionState"));
+    EXPECT_EQ(m_vArgs[std::find(m_vCalls.begin(), m_vCalls.end(), "vSetSessionState") - m_vCalls.begin()], 5);
 }
 
 TEST_F(ConnectStepTest, SessionStatesChooseTheNextScreen) {

@@ -1,0 +1,147 @@
+#include "app/ScreenLayerServices.h"
+
+#include "display/ConnectionStatus.h"
+#include "display/DDrawScreen.h"
+#include "display/DrawApi.h"
+#include "display/InputQueue.h"
+#include "display/KeyCode.h"
+#include "display/ScreenManager.h"
+#include "display/ScreenSnapshot.h"
+#include "foundation/BugOut.h"
+#include "platform/Clock.h"
+#include "shell/AppCycle.h"
+#include "shell/CycleServices.h"
+#include "shell/ExitCheck.h"
+#include "shell/SystemConfig.h"
+
+namespace {
+
+void vTraceOnce(std::atomic<bool>& b, const char* pszWhat) {
+    if (!b.exchange(true)) iBugOut(0, "[程式初始化] not built yet: %s", pszWhat);
+}
+
+I_SessionLink& rSession() { return *rShell().pSession; }
+
+}  // namespace
+
+int C_AppBoxServices::iYesNoDialog(const std::string& sText, int iStyle, int, const std::string& sYes,
+                                   const std::string& sNo) {
+    const int iAnswer = iKeyYesNoQuestion(sText, iStyle, sYes, sNo);
+    iBugOut(0, "[box] %s -> %d", sText.c_str(), iAnswer);
+    return iAnswer;
+}
+
+int C_AppBoxServices::iHelpDialog(const std::string& sText) {
+    vTraceOnce(m_bHelpTraced, "help dialog (closed at once)");
+    iBugOut(0, "[box] help: %s", sText.c_str());
+    return KEY_ESC;
+}
+
+// The beep has no sound here; the pause presents the screen and drops the
+// keys typed meanwhile, shortened to 55/56 while the link is up.
+void C_AppBoxServices::vBeepAndWait(uint32_t dwMilliseconds) {
+    const uint32_t dwSpan = rSession().bIsTSConnected() ? dwMilliseconds / 56 * 55 : dwMilliseconds + 10;
+    const uint32_t dwStart = N_Platform::dwGetTickCount();
+    while (!N_Platform::bTickElapsed(N_Platform::dwGetTickCount(), dwStart, dwSpan)) iPollKeyRaw();
+}
+
+bool C_AppBoxServices::bIsLanClient() { return bIsNetClient(); }
+bool C_AppBoxServices::bConversionRunning() { return g_bConversionRunning; }
+
+void C_AppBoxServices::vFatalTeardown() {
+    rSession().vCloseTSConnection();
+    vTeardown(3);
+    vFreeEnvironment();
+}
+
+std::string C_AppBoxServices::sCommodityName(const T_CommodityLocator&) {
+    vTraceOnce(m_bNamesTraced, "commodity names of the name tables (the commodity box stays empty)");
+    return std::string();
+}
+
+bool C_AppKeyFilterHooks::bCheckExitRequest() { return ::bCheckExitRequest(); }
+void C_AppKeyFilterHooks::vShowEmergencyNews() { vTraceOnce(m_bNewsTraced, "emergency news"); }
+// The screen loop itself leaves for a restart the server asked for.
+bool C_AppKeyFilterHooks::bRestartPending() { return false; }
+void C_AppKeyFilterHooks::vSetRestartExit() {}
+void C_AppKeyFilterHooks::vBackgroundRoutine() { ::vBackgroundRoutine(); }
+int C_AppKeyFilterHooks::iAskYesNo(int iStyle, const std::string& sMessage) { return iKeyYesNoQuestion(sMessage, iStyle); }
+void C_AppKeyFilterHooks::vSaveSnapshot() { vSaveScreenSnapshot(); }
+
+std::string C_AppKeyFilterHooks::sDrawConnectionStatus() {
+    std::string s;
+    vDrawConnectionStatus(&s);
+    return s;
+}
+
+void C_AppKeyFilterHooks::vRedrawConnectionStatus() { vDrawConnectionStatus(nullptr); }
+void C_AppKeyFilterHooks::vRestoreStatusScreen() { ::vRestoreStatusScreen(); }
+void C_AppKeyFilterHooks::vAppendServerNodeList(std::string&) { vTraceOnce(m_bNodesTraced, "LAN server node list"); }
+
+std::string C_AppDisplayFacts::sVersionText() { return "TWQ V6.37"; }
+bool C_AppDisplayFacts::bLanEdition() { return g_tLan.bNetware; }
+bool C_AppDisplayFacts::bLanClientNode() { return bIsNetClient(); }
+bool C_AppDisplayFacts::bLanDataServer() { return bIsNetServer(); }
+std::string C_AppDisplayFacts::sNodeId() { return g_tLan.sNodeId; }
+std::string C_AppDisplayFacts::sSupportPhone() { return std::string(); }
+int C_AppDisplayFacts::iBoxPattern() { return g_iBoxPattern; }
+
+void C_AppDisplayFacts::vReadConnectionFacts(T_ConnectionFacts& t) {
+    t.bSessionConnected = rSession().bIsTSConnected();
+    t.bRealTimeSession = t.bSessionConnected && rSession().bRealTimeUser();
+    t.sServerAddress = g_tConfig.sServerAddress();
+    t.iRelayPackets = g_tConfig.iDscpPacket;
+    t.iRelaySeconds = g_tConfig.iDscpSecond;
+}
+
+int C_AppDisplayFacts::iSessionState() { return rSession().iGetTSState(); }
+void C_AppDisplayFacts::vSetNameTableRepair(bool bOn) { m_bNameTableRepair = bOn; }
+void C_AppDisplayFacts::vShowStatusBox(const std::string& sText) {
+    iBugOut(0, "[status] %s", sText.c_str());
+    ::vShowStatusBox(sText);
+}
+void C_AppDisplayFacts::vShowErrorBox(int iType, const std::string& sText) { vShowErrorMessage(iType, sText, 0); }
+
+bool C_AppDisplayFacts::bSaveUnifiedFont(int, int) {
+    vTraceOnce(m_bFontTraced, "task settings (the unified font is not saved)");
+    return false;
+}
+
+int C_AppShellScreens::iCurrentScreenIndex() {
+    C_DDrawScreen* p = pCurrentScreen();
+    return p != nullptr ? p->m_nScreen : 0;
+}
+
+int C_AppShellScreens::iCurrentMonitorNumber() {
+    C_DDrawScreen* p = pCurrentScreen();
+    return p != nullptr ? p->m_nMonitorIndex + 1 : 0;
+}
+
+T_ScreenRect C_AppShellScreens::tCurrentMonitorRect() {
+    T_ScreenRect r;
+    if (C_DDrawScreen* p = pCurrentScreen()) {
+        r.iLeft = p->m_rcMonitor.left;
+        r.iTop = p->m_rcMonitor.top;
+        r.iRight = p->m_rcMonitor.right;
+        r.iBottom = p->m_rcMonitor.bottom;
+    }
+    return r;
+}
+
+bool C_AppShellScreens::bFullScreen() { return ::bScreensActive(); }
+void C_AppShellScreens::vActivateScreens(bool bFullScreen) { ::vActivateScreens(bFullScreen); }
+void C_AppShellScreens::vInvalidateAllScreens() { ::vInvalidateAllScreens(); }
+
+C_ScreenLayerServices::C_ScreenLayerServices() {
+    vSetBoxServices(&m_tBoxes);
+    vSetKeyFilterHooks(&m_tKeys);
+    vSetDisplayServices(&m_tFacts);
+    vSetShellScreens(&m_tScreens);
+}
+
+C_ScreenLayerServices::~C_ScreenLayerServices() {
+    vSetShellScreens(nullptr);
+    vSetDisplayServices(nullptr);
+    vSetKeyFilterHooks(nullptr);
+    vSetBoxServices(nullptr);
+}

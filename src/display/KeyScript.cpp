@@ -1,0 +1,55 @@
+#include "display/KeyScript.h"
+
+#include "display/InputQueue.h"
+#include "display/KeyNameTable.h"
+#include "foundation/BugOut.h"
+
+#include <deque>
+#include <mutex>
+
+namespace {
+
+std::mutex g_mx;
+std::deque<int> g_dqKeys;
+
+}  // namespace
+
+void vSetKeyScript(const std::string& sNames) {
+    std::deque<int> dq;
+    size_t i = 0;
+    while (i < sNames.size()) {
+        size_t j = sNames.find(',', i);
+        if (j == std::string::npos) j = sNames.size();
+        const std::string sName = sNames.substr(i, j - i);
+        i = j + 1;
+        if (sName.empty()) continue;
+        const int iCode = iKeyNameToCodeSafe(sName.c_str());
+        if (iCode == 0) {
+            iBugOut(0, "[keys] unknown key name [%s] skipped", sName.c_str());
+            continue;
+        }
+        dq.push_back(iCode);
+    }
+    std::lock_guard<std::mutex> lock(g_mx);
+    g_dqKeys.swap(dq);
+}
+
+bool bOfferScriptedKey() {
+    std::lock_guard<std::mutex> lock(g_mx);
+    if (g_dqKeys.empty()) return false;
+    T_InputQueue* q = pInputQueue(rInputHost().iCurrentScreenIndex());
+    if (q == nullptr) return false;
+    {
+        std::lock_guard<std::mutex> hold(q->lock);
+        if (!q->events.empty()) return false;
+    }
+    const int iCode = g_dqKeys.front();
+    g_dqKeys.pop_front();
+    iBugOut(0, "[keys] %s", sKeyCodeToNameSafe(iCode).c_str());
+    return bPostKey(iCode, 0);
+}
+
+int iScriptedKeysLeft() {
+    std::lock_guard<std::mutex> lock(g_mx);
+    return int(g_dqKeys.size());
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Keys from a script instead of a keyboard (the headless backend, end-to-end
+// runs): names of the key-name table separated by commas, e.g. "1,ESC,Q,Y".
+// A key goes in only when a screen waits for one with nothing queued, so a
+// script never races the program: a box that times out takes none.
+#include <string>
+
+// Replaces the script (empty: none). Unknown names are traced and skipped.
+void vSetKeyScript(const std::string& sNames);
+// Called by the waiting key reads: posts the next scripted key to the
+// caller's queue when it is empty; true when a key was posted.
+bool bOfferScriptedKey();
+// Keys still to come.
+int iScriptedKeysLeft();

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The program on the headless backend with scripted keys: it starts, tells
+# the user what became of the link when no quote server answers, and the
+# user leaves it through the main menu. What the program said is read from
+# its trace file.
+set -euo pipefail
+bin=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# run NAME KEYS [CONFIG.DAT lines...]: the run's trace in UTF-8 on $work/NAME.log.
+run() {
+  local name=$1 keys=$2
+  shift 2
+  mkdir -p "$work/$name"
+  if [ $# -gt 0 ]; then printf '%s\r\n' "$@" >"$work/$name/CONFIG.DAT"; fi
+  local rc=0
+  TWQUOTE_TRACE_FILE="$work/$name.trace" TWQUOTE_BUGOUT="$work/$name.nobody" \
+    timeout 150 "$bin" --headless --data "$work/$name" --keys "$keys" >"$work/$name.out" 2>&1 || rc=$?
+  iconv -f CP950 -t UTF-8 -c "$work/$name.trace" >"$work/$name.log" || true
+  if [ "$rc" != 0 ]; then
+    echo "$name: twquote ended with $rc"
+    cat "$work/$name.out"
+    tail -n 40 "$work/$name.log"
+    exit 1
+  fi
+}
+expect() {
+  local name=$1 text=$2
+  if ! grep -qF -- "$text" "$work/$name.log"; then
+    echo "$name: the trace lacks \"$text\""
+    tail -n 40 "$work/$name.log"
+    exit 1
+  fi
+}
+count() { grep -cF -- "$2" "$work/$1.log" || true; }
+
+# A fresh data root: the exit question answered No keeps the program, Yes
+# ends it.
+run leave "Q,N,Q,Y"
+expect leave "[box] 確定離開嗎? -> 0"
+expect leave "[box] 確定離開嗎? -> 1"
+expect leave "掰一"
+
+# No quote server: key 1 connects to the main server and the program says
+# why there is no link (the link cannot open, or the login is not answered
+# and the message waits for a key); the menu shows again and the user
+# leaves through it.
+run nolink "1,ESC,Q,Y" "IP_ADDR=127.0.0.254" "AUTO=N"
+if [ "$(count nolink '[box] 無法正常與LTS連線')" = 0 ] && [ "$(count nolink '[status] 連線狀況不正常')" = 0 ]; then
+  echo "nolink: no message about the missing link"
+  tail -n 40 "$work/nolink.log"
+  exit 1
+fi
+expect nolink "[box] 確定離開嗎? -> 1"
+expect nolink "掰一"
+
+# An empty address is refused before any link is tried.
+run noaddress "1,Q,Y"
+expect noaddress "[box] IP地址不合法,請至系統設定內修改!"
+expect noaddress "掰一"
+echo "headless keys: 3 runs left by the user"
