@@ -26,7 +26,7 @@ bool T_QuoteRow::bSetCommodity(const T_StockInfoKeys& key) {
     m_bChanged = false;
     m_mCells.clear();
     m_fRefPrice = 0;
-    m_bSourceFlag = true;
+    m_bVisible = true;
     m_tKey = key;
     // A refused key leaves the row without a commodity, never with the
     // board of the key it had before.

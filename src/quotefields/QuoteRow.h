@@ -49,7 +49,7 @@ struct T_QuoteRow {
     bool m_bChanged = false;
     T_RowTextCache m_mCells;
     float m_fRefPrice = 0;          // "參考價" for minute bars, 0 until needed
-    bool m_bSourceFlag = false;
+    bool m_bVisible = true;         // the row source's filter mark
 
     bool bHasCommodity() const { return m_iMarket != -1; }
     // False (and no commodity) for an empty key or one no board holds.
