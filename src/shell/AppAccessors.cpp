@@ -50,6 +50,11 @@ int iNormalKind(int iKind) {
 }  // namespace
 
 void vSetStatusTables(I_StatusTables* p) { g_pTables = p; }
+
+int iLocatorRowInfo(const T_CommodityLocator& t) {
+    I_StatusTables* p = g_pTables;
+    return p ? p->iGetRowInfo(t) : -1;
+}
 bool bStatusTablesInstalled() { return g_pTables != nullptr; }
 
 int iGetCurrentScreenIndex() {

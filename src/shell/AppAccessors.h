@@ -61,6 +61,9 @@ public:
 // Installs the tables (null: none; the accessors answer as without tables).
 void vSetStatusTables(I_StatusTables* p);
 bool bStatusTablesInstalled();
+// The locator's row found again from its key through the sorted name
+// table; -1 without tables.
+int iLocatorRowInfo(const T_CommodityLocator& t);
 
 int iGetCurrentScreenIndex();
 int iGetCurrentMonitorNumber();
