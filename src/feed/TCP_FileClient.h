@@ -173,6 +173,8 @@ public:
     bool bRetrieveOpen() const { return m_iSendFd >= 0; }
     const T_TransBlock& rRetrieveBlock() const { return m_tSend; }
     int iPacing() const { return m_iPacing; }
+    // The server's login request reached its limit (equal values).
+    bool bRequestLimit() const { return m_bRequestLimit.load(); }
 
 private:
     void vLog(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
@@ -192,7 +194,7 @@ private:
     uint8_t m_bySeed = kFrameCheckSeed;
     int m_iMiss = 0;
     int32_t m_iLoginA = 0, m_iLoginB = 0;
-    bool m_bRequestLimit = false;
+    std::atomic<bool> m_bRequestLimit{false};
     int m_iClientId = -1;
     int64_t m_llNextAlive = 0;
     int m_iAliveFailures = 0;

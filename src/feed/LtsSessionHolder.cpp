@@ -1,0 +1,180 @@
+#include "feed/LtsSessionHolder.h"
+
+#include "feed/ControlTexts.h"
+#include "feed/RequestPackets.h"
+#include "feed/ServerEventLinks.h"
+#include "feed/SessionHooks.h"
+#include "foundation/BugOut.h"
+#include "platform/Clock.h"
+
+#include <memory>
+
+C_LtsSessionHolder* g_pLtsSession = nullptr;
+
+namespace {
+std::unique_ptr<C_LtsSessionHolder> g_pOwned;
+}
+
+C_LtsSessionHolder::C_LtsSessionHolder(std::unique_ptr<C_LtsTransport> pTransport) : m_session(std::move(pTransport)) {
+    m_broadcaster.iOpenBroadcaster("接收TS的封包 市場別(0)");
+    m_listener.iOpenListener(N_Feed::sSendChannelName(0));
+    m_session.vSetLoginIdentity(N_Feed::wHookLoginId(), N_Feed::wHookLoginWord());
+}
+
+C_LtsSessionHolder* C_LtsSessionHolder::pCreate(std::unique_ptr<C_LtsTransport> pTransport) {
+    vDestroy();
+    g_pOwned.reset(new C_LtsSessionHolder(std::move(pTransport)));
+    g_pLtsSession = g_pOwned.get();
+    N_Feed::vSetRequestServices(&N_Feed::rSessionRequestServices());
+    vOpenConnectNotices();
+    return g_pLtsSession;
+}
+
+void C_LtsSessionHolder::vDestroy() {
+    g_pLtsSession = nullptr;
+    g_pOwned.reset();
+}
+
+void C_LtsSessionHolder::vSendPending() {
+    const uint32_t dwStart = N_Platform::dwGetTickCount();
+    while (m_listener.bHasMessage()) {
+        m_session.vSendToServer(m_listener.pFrontData(), m_listener.iFrontSize());
+        m_listener.vPopFront();
+        if (N_Platform::bTickElapsed(N_Platform::dwGetTickCount(), dwStart, kSendBudgetMs)) break;
+    }
+}
+
+bool C_LtsSessionHolder::bRestart() {
+    C_LtsTransport& t = m_session.rTransport();
+    std::lock_guard<std::recursive_mutex> hold(m_session.rLock());
+    return t.bReconnect(t.sServerAddress());
+}
+
+int iGetTSState() { return g_pLtsSession ? g_pLtsSession->rSession().iState() : 255; }
+
+void vSetTSState(int iValue) {
+    if (g_pLtsSession) g_pLtsSession->rSession().vSetState(iValue, 10);
+}
+
+int iGetTSConnectMode() { return g_pLtsSession ? g_pLtsSession->rSession().iConnectMode() : 255; }
+
+void vSetTSFlag(int iValue) {
+    if (g_pLtsSession) g_pLtsSession->rSession().vSetConnectModeByte(static_cast<uint8_t>(iValue));
+}
+
+void vSetTSConnectMode(const std::string& sName) {
+    if (g_pLtsSession) g_pLtsSession->rSession().vSetConnectMode(sName);
+}
+
+bool bRestartTSConnection() { return g_pLtsSession && g_pLtsSession->bRestart(); }
+
+bool bIsTSConnected() {
+    if (!g_pLtsSession) return false;
+    C_LtsSession& s = g_pLtsSession->rSession();
+    return s.bTransportOpen() || s.rTransport().bReplaying();
+}
+
+void vSendTSLogin() {
+    if (g_pLtsSession) g_pLtsSession->rSession().vSendLogin();
+}
+
+void vCloseTSConnection() {
+    if (g_pLtsSession) g_pLtsSession->rSession().vCloseTransport();
+}
+
+void vReLoginTS() {
+    if (!g_pLtsSession) return;
+    C_LtsSession& s = g_pLtsSession->rSession();
+    s.vSetState(4, 11);
+    s.vSetConnectModeByte(C_LtsSession::MODE_REAL_TIME);
+    N_Feed::vSendNamedCommand("RE_LOGIN");
+}
+
+void vSendLanRegister() { iBugOut(0, "[LTS] LAN register: no LAN relay in this program"); }
+
+bool bReconnectTS(const std::string& sAddress) {
+    if (!g_pLtsSession) return false;
+    C_LtsSession& s = g_pLtsSession->rSession();
+    const std::string sTarget = sAddress.empty() ? s.bCheckServerAddress() : sAddress;
+    if (sTarget.empty()) return false;
+    std::lock_guard<std::recursive_mutex> hold(s.rLock());
+    return s.rTransport().bReconnect(sTarget);
+}
+
+std::string sGetTSServerIP() { return g_pLtsSession ? g_pLtsSession->rSession().rTransport().szGetServerIP() : ""; }
+
+bool bSetTSServerIP(const std::string& sDotted) {
+    return g_pLtsSession && g_pLtsSession->rSession().rTransport().bSetServerIP(sDotted);
+}
+
+void vDispatchBySessionState(const uint8_t* pData, uint16_t wSize) {
+    if (!g_pLtsSession) return;
+    C_LtsSession& s = g_pLtsSession->rSession();
+    std::lock_guard<std::recursive_mutex> hold(s.rLock());
+    switch (s.iState()) {
+    case N_Feed::AP_STATUS_LOGIN: s.vSetState(iHandleLoginAnswer(pData, wSize), 20); break;
+    case N_Feed::AP_STATUS_DUMB:
+        if (pData) s.vSetState(iHandleControlText(pData, wSize), 21);
+        break;
+    case N_Feed::AP_STATUS_REAL_TIME: s.vSetState(N_Feed::AP_STATUS_REAL_TIME, 22); break;
+    case N_Feed::AP_STATUS_ILLEGAL_LOGIN:
+    case N_Feed::AP_STATUS_TIMEOUT_LOGIN:
+    case N_Feed::AP_STATUS_UNKNOWN_LOGIN:
+    case N_Feed::AP_STATUS_ESCAPE:
+        if (s.bTransportOpen()) vCloseTSConnection();
+        break;
+    default: break;
+    }
+}
+
+namespace N_Feed {
+namespace {
+
+class C_TsSessionLink : public I_TsSession {
+public:
+    bool bIsTSConnected() override { return ::bIsTSConnected(); }
+    bool bGetNextEvent(const uint8_t*& pData, uint16_t& wSize) override {
+        return g_pLtsSession && g_pLtsSession->rSession().bGetNextEvent(pData, wSize);
+    }
+    void vDispatchBySessionState(const uint8_t* pData, uint16_t wSize) override {
+        ::vDispatchBySessionState(pData, wSize);
+    }
+    void vSendPending() override {
+        if (g_pLtsSession) g_pLtsSession->vSendPending();
+    }
+    int iGetState() override { return iGetTSState(); }
+    void vSetState(int i) override { vSetTSState(i); }
+    void vMarkConnected() override {
+        if (g_pLtsSession) g_pLtsSession->rSession().vMarkOpen();
+    }
+    void vCloseTSConnection() override { ::vCloseTSConnection(); }
+    void vReopenTSConnection() override { bReconnectTS(""); }
+    void vSetConnectMode(const char* pszMode) override { vSetTSConnectMode(pszMode ? pszMode : ""); }
+};
+
+class C_SessionRequests : public I_RequestServices {
+public:
+    bool bLanClient() override { return bHookLanClient(); }
+    bool bLanDataServer() override { return bHookLanDataServer(); }
+    void vSendThroughRelay(const uint8_t*, int iLength) override {
+        iBugOut(0, "[LTS] %d bytes for the data server: no LAN relay in this program", iLength);
+    }
+    void vBroadcastToClients(const uint8_t*, int) override {}
+    void vSendLoginLogout(bool bLogin) override {
+        if (!g_pLtsSession) return;
+        C_LtsSession& s = g_pLtsSession->rSession();
+        if (bLogin) s.vSendLogin();
+        else s.vSendLoginLogout(0);
+    }
+    void vLanRegister(bool) override { vSendLanRegister(); }
+};
+
+C_TsSessionLink g_link;
+C_SessionRequests g_requests;
+
+}  // namespace
+
+I_TsSession& rTsSessionLink() { return g_link; }
+I_RequestServices& rSessionRequestServices() { return g_requests; }
+
+}  // namespace N_Feed

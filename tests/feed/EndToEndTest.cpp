@@ -1,0 +1,306 @@
+// The session against the test quote server on a loopback address of this
+// process's own, driven like the program drives it: a manager thread pumps
+// the events and sends the queued packets, the test moves the clock.
+#include "SessionFixture.h"
+#include "../kernel/TraceCapture.h"
+#include "feed/ServerEvents.h"
+#include "platform/WinPath.h"
+#include "quoteserver/QuoteServer.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using N_QuoteServer::C_QuoteServer;
+using N_QuoteServer::T_ServerOptions;
+
+// A clock the test moves while other threads read it.
+class C_SteppedClock : public N_Platform::I_Clock {
+public:
+    uint32_t dwTickCount() override { return m_dwTick.load(); }
+    N_Platform::T_LocalTime tLocalTime() override { return N_Platform::tToLocalTime(1765900000); }
+    int64_t llUnixTime() override { return 1765900000 + m_dwTick.load() / 1000; }
+    std::atomic<uint32_t> m_dwTick{500000};
+};
+
+// 127.b.c.d from the process id: parallel test processes get their own
+// address for the fixed ports; a taken one moves on.
+std::string sAddress(int iStep) {
+    const unsigned p = static_cast<unsigned>(::getpid());
+    unsigned d = ((p & 0x7F) * 2 + 1 + static_cast<unsigned>(iStep)) % 254 + 1;
+    return "127." + std::to_string(10 + (p >> 16) % 200) + "." + std::to_string((p >> 7) & 0xFF) + "." +
+           std::to_string(d);
+}
+
+class C_EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        N_Platform::vSetClock(&m_clock);
+        vResetControlTexts();
+        N_Feed::rSessionHooks() = N_Feed::T_SessionHooks{};
+        N_Feed::T_SessionHooks& h = N_Feed::rSessionHooks();
+        h.fnConfiguredServer = [this] { return m_sServer; };
+        h.fnRedirectAllowList = [this] { return m_sAllow; };
+        h.fnLoginId = [] { return uint16_t(0x1234); };
+        h.fnLoginWord = [] { return uint16_t(0x0506); };
+        h.fnSleep = [](uint32_t dw) { N_Platform::vSleep(dw ? 1 : 0); };
+        h.fnSetAutoReconnect = [this](bool b) { m_bAutoReconnect = b; };
+        m_root = std::filesystem::temp_directory_path() / ("twquote-e2e-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_root);
+        N_Platform::vSetDataRoot(m_root.string());
+        C_LtsSessionHolder::pCreate();
+        N_Feed::rServerEventLinks().pSession = &N_Feed::rTsSessionLink();
+        m_manager = std::thread([this] { vManager(); });
+    }
+    void TearDown() override {
+        m_bStop = true;
+        m_manager.join();
+        N_Feed::rServerEventLinks().pSession = nullptr;
+        C_LtsSessionHolder::vDestroy();
+        vCloseConnectNotices();
+        for (auto& p : m_vServers) p->vStop();
+        N_Feed::rSessionHooks() = N_Feed::T_SessionHooks{};
+        N_Platform::vSetClock(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(m_root, ec);
+    }
+
+    // The kernel manager's part: events, sends, notices, reconnection.
+    void vManager() {
+        while (!m_bStop) {
+            bPumpTsEvents();
+            N_Feed::rTsSessionLink().vSendPending();
+            vProcessConnectNotices();
+            const int iState = iGetTSState();
+            if (m_bAutoReconnect && !bIsTSConnected() && iState != 1 && iState != 5) {
+                vCloseTSConnection();
+                bReconnectTS("");
+                vSetTSConnectMode("RealTime");
+            }
+            N_Platform::vSleep(1);
+        }
+    }
+
+    C_QuoteServer& rServer(T_ServerOptions t) {
+        for (int i = 0; i < 40; ++i) {
+            t.sAddress = sAddress(m_iNextAddress++);
+            auto p = std::make_unique<C_QuoteServer>(t);
+            if (p->bStart()) {
+                m_vServers.push_back(std::move(p));
+                return *m_vServers.back();
+            }
+        }
+        ADD_FAILURE() << "no free loopback address";
+        m_vServers.push_back(std::make_unique<C_QuoteServer>(t));
+        return *m_vServers.back();
+    }
+    static T_ServerOptions tScenario(const char* psz) {
+        T_ServerOptions t;
+        t.sScenario = psz;
+        t.iPushIntervalMs = 5;
+        return t;
+    }
+
+    // The connect step: the address, the transport, the mode, the login,
+    // and the wait on a thread of its own.
+    std::future<bool> fConnect(const std::string& sServer) {
+        m_sServer = sServer;
+        EXPECT_TRUE(bReconnectTS(""));
+        vSetTSConnectMode("RealTime");
+        vSendTSLogin();
+        return std::async(std::launch::async, [] { return g_pLtsSession->rSession().bWaitingForLogin(); });
+    }
+    // Moves the clock 10 ms per step until the condition holds; the bound
+    // counts steps, so a slow machine only waits longer.
+    template <class F>
+    bool bDrive(F fnDone, int iMaxSteps = 20000) {
+        for (int i = 0; i < iMaxSteps; ++i) {
+            if (fnDone()) return true;
+            m_clock.m_dwTick += 10;
+            N_Platform::vSleep(1);
+        }
+        return fnDone();
+    }
+    static bool bReady(std::future<bool>& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+
+    C_SteppedClock m_clock;
+    std::filesystem::path m_root;
+    std::string m_sServer, m_sAllow;
+    std::atomic<bool> m_bAutoReconnect{false};
+    std::atomic<bool> m_bStop{false};
+    std::thread m_manager;
+    std::vector<std::unique_ptr<C_QuoteServer>> m_vServers;
+    int m_iNextAddress = 0;
+};
+
+TEST_F(C_EndToEnd, UdpRealTime) {
+    C_QuoteServer& server = rServer(tScenario("udp-realtime"));
+    C_Listen futures("Channel#941");
+    auto f = fConnect(server.rOptions().sAddress);
+    ASSERT_TRUE(bDrive([&] { return bReady(f); }));
+    EXPECT_TRUE(f.get());
+    EXPECT_EQ(iGetTSState(), N_Feed::AP_STATUS_REAL_TIME);
+    // The first datagram is the exact login.
+    const int iFirst = server.iFindLog("UDP <- ");
+    ASSERT_GE(iFirst, 0);
+    EXPECT_NE(server.vLog()[size_t(iFirst)].find(
+                  "login id=4660 word=1286 [14 00 08 00 34 12 01 80 56 45 58 41 56 45 58 41 06 05]"),
+              std::string::npos);
+    EXPECT_LT(server.iFindLog("-> #ALL FILES CHECKED"), server.iFindLog("UDP <- named command AP_REAL_TIME"));
+    EXPECT_EQ(server.iFindLog("TCP accepted"), -1);
+    ASSERT_TRUE(bDrive([&] { return !futures.vTake().empty(); }));
+}
+
+TEST_F(C_EndToEnd, TcpRealTime) {
+    C_TraceCapture trace;
+    C_QuoteServer& server = rServer(tScenario("tcp-realtime"));
+    C_Listen futures("Channel#941");
+    auto f = fConnect(server.rOptions().sAddress);
+    ASSERT_TRUE(bDrive([&] { return bReady(f); }));
+    EXPECT_TRUE(f.get());
+    EXPECT_EQ(iGetTSState(), N_Feed::AP_STATUS_REAL_TIME);
+    EXPECT_EQ(g_pLtsSession->rSession().rTransport().byMode(), C_LtsTransport::MODE_TCP);
+    const int iTcp = server.iFindLog("-> #TCP");
+    const int iAccepted = server.iFindLog("TCP accepted");
+    const int iName = server.iFindLog("TCP <- login name [TARN V6.37 [");
+    const int iLogin = server.iFindLog("TCP <- login id=4660");
+    const int iChecked = server.iFindLog("-> #ALL FILES CHECKED");
+    const int iRealTime = server.iFindLog("TCP <- named command AP_REAL_TIME");
+    EXPECT_GE(iTcp, 0);
+    EXPECT_LT(iTcp, iAccepted);
+    EXPECT_LT(iAccepted, iName);
+    EXPECT_LT(iName, iLogin);
+    EXPECT_GE(server.iFindLog("TCP <- batch of", iName), 0);
+    EXPECT_LT(iLogin, iChecked);
+    EXPECT_LT(iChecked, iRealTime);
+    EXPECT_EQ(server.iCountLog("-> keep-alive"), 0);
+    ASSERT_TRUE(bDrive([&] { return !futures.vTake().empty(); }));
+    ASSERT_TRUE(trace.bWaitForLine("[LTS] 連線狀態轉換[AP_STATUS_DUMB]=>[AP_STATUS_REAL_TIME]"));
+    EXPECT_TRUE(trace.bHasLineStarting("[LTS] 連線狀態轉換[AP_STATUS_LOGIN]=>[AP_STATUS_DUMB]"));
+}
+
+TEST_F(C_EndToEnd, DropAndReconnectLogsInAgainOverUdp) {
+    C_TraceCapture trace;
+    T_ServerOptions t = tScenario("drop-and-reconnect");
+    C_QuoteServer& server = rServer(t);
+    auto f = fConnect(server.rOptions().sAddress);
+    ASSERT_TRUE(bDrive([&] { return bReady(f); }));
+    ASSERT_TRUE(f.get());
+    m_bAutoReconnect = true;  // the login flow sets it after a login
+    ASSERT_TRUE(bDrive([&] { return server.iFindLog("TCP closed (drop-and-reconnect)") >= 0; }));
+    const int iDrop = server.iFindLog("TCP closed (drop-and-reconnect)");
+    ASSERT_TRUE(bDrive([&] { return server.iFindLog("TCP <- named command AP_REAL_TIME", iDrop) >= 0; }));
+    EXPECT_GE(server.iFindLog("UDP <- login id=4660", iDrop), 0);
+    EXPECT_GE(server.iFindLog("TCP accepted", iDrop), 0);
+    ASSERT_TRUE(bDrive([&] { return iGetTSState() == N_Feed::AP_STATUS_REAL_TIME; }));
+    ASSERT_TRUE(trace.bWaitForLine("[TRANS]Receive[TCP_DISCONNECT]"));
+    int iPosted = 0;
+    for (const std::string& s : trace.vLines()) iPosted += s.rfind("[C_TcpManager] 通知AP，目前與LTS連線中斷", 0) == 0;
+    EXPECT_EQ(iPosted, 1);
+}
+
+TEST_F(C_EndToEnd, BusyServerRedirectsToAnAllowedOne) {
+    C_QuoteServer& second = rServer(tScenario("udp-realtime"));
+    T_ServerOptions t = tScenario("busy-redirect");
+    t.sRedirect = second.rOptions().sAddress;
+    C_QuoteServer& first = rServer(t);
+    m_sAllow = second.rOptions().sAddress;
+    auto f = fConnect(first.rOptions().sAddress);
+    ASSERT_TRUE(bDrive([&] { return bReady(f); }));
+    EXPECT_TRUE(f.get());
+    EXPECT_EQ(sGetTSServerIP(), second.rOptions().sAddress);
+    EXPECT_GE(second.iFindLog("UDP <- login id=4660"), 0);
+}
+
+TEST_F(C_EndToEnd, RefusedLoginEndsTheWait) {
+    C_QuoteServer& server = rServer(tScenario("refused"));
+    auto f = fConnect(server.rOptions().sAddress);
+    ASSERT_TRUE(bDrive([&] { return bReady(f); }));
+    EXPECT_FALSE(f.get());
+    EXPECT_EQ(iGetTSState(), N_Feed::AP_STATUS_ILLEGAL_LOGIN);
+    EXPECT_FALSE(bIsTSConnected());
+}
+
+TEST_F(C_EndToEnd, NoAnswerTimesOutAfterSixLogins) {
+    C_QuoteServer& server = rServer(tScenario("no-answer"));
+    auto f = fConnect(server.rOptions().sAddress);
+    ASSERT_TRUE(bDrive([&] { return bReady(f); }));
+    EXPECT_FALSE(f.get());
+    EXPECT_EQ(iGetTSState(), N_Feed::AP_STATUS_TIMEOUT_LOGIN);
+    EXPECT_FALSE(bIsTSConnected());
+    // The connect step's own login and the handler's six.
+    ASSERT_TRUE(server.bWaitLog("UDP <- login", 10000, 0));
+    for (int i = 0; i < 200 && server.iCountLog("UDP <- login") < 7; ++i) N_Platform::vSleep(5);
+    EXPECT_EQ(server.iCountLog("UDP <- login"), 7);
+}
+
+TEST_F(C_EndToEnd, PushedFileArrivesAndIsAnnounced) {
+    T_ServerOptions t = tScenario("push-file");
+    t.vPushBytes.resize(5000);
+    for (size_t i = 0; i < t.vPushBytes.size(); ++i) t.vPushBytes[i] = static_cast<uint8_t>(i * 31);
+    C_QuoteServer& server = rServer(t);
+    std::vector<std::string> vStatus;
+    std::mutex statusLock;
+    N_Feed::rSessionHooks().fnShowStatusBox = [&](const std::string& s) {
+        std::lock_guard<std::mutex> hold(statusLock);
+        vStatus.push_back(s);
+    };
+    auto f = fConnect(server.rOptions().sAddress);
+    ASSERT_TRUE(bDrive([&] { return bReady(f); }));
+    EXPECT_TRUE(f.get());
+    EXPECT_LT(server.iFindLog("-> #RFPUSHTEST.DAT"), server.iFindLog("-> #ALL FILES CHECKED"));
+    std::ifstream in(m_root / "PUSHTEST.DAT", std::ios::binary);
+    const std::vector<uint8_t> v((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(v, t.vPushBytes);
+    ASSERT_TRUE(bDrive([&] {
+        std::lock_guard<std::mutex> hold(statusLock);
+        return std::find(vStatus.begin(), vStatus.end(), " PUSHTEST.DAT OK.") != vStatus.end();
+    }));
+}
+
+TEST_F(C_EndToEnd, SentStreamIsRecordedAndReplays) {
+    const std::string sFile = (m_root / "sent.dat").string();
+    T_ServerOptions t = tScenario("udp-realtime");
+    t.sRecordFile = sFile;
+    t.iPushCount = 20;
+    C_QuoteServer& server = rServer(t);
+    auto f = fConnect(server.rOptions().sAddress);
+    ASSERT_TRUE(bDrive([&] { return bReady(f); }));
+    ASSERT_TRUE(f.get());
+    ASSERT_TRUE(server.bWaitLog("-> market packet 1 "));
+    for (int i = 0; i < 400; ++i) N_Platform::vSleep(1);
+    server.vStop();
+    std::vector<N_QuoteServer::T_Packet> v;
+    ASSERT_TRUE(N_QuoteServer::bReadRecords(sFile, v));
+    const auto oReal = C_QuoteServer::oControlText("REAL_TIME");
+    EXPECT_NE(std::find(v.begin(), v.end(), oReal), v.end());
+    const size_t uMarket = static_cast<size_t>(
+        std::count_if(v.begin(), v.end(), [](const auto& p) { return p.size() == 19 && p[0] == 0x7C; }));
+    EXPECT_EQ(uMarket, 20u);
+
+    // A server replaying the record plays the same packets.
+    const auto itFirst = std::find_if(v.begin(), v.end(), [](const auto& p) { return p.size() == 19 && p[0] == 0x7C; });
+    T_ServerOptions tReplay = tScenario("udp-realtime");
+    tReplay.sReplayFile = sFile;
+    C_QuoteServer& replay = rServer(tReplay);
+    C_Listen futures("Channel#941");
+    vCloseTSConnection();
+    auto f2 = fConnect(replay.rOptions().sAddress);
+    ASSERT_TRUE(bDrive([&] { return bReady(f2); }));
+    ASSERT_TRUE(f2.get());
+    std::vector<std::string> vGot;
+    ASSERT_TRUE(bDrive([&] {
+        for (const std::string& s : futures.vTake()) vGot.push_back(s);
+        return !vGot.empty();
+    }));
+    EXPECT_EQ(vGot.front(), std::string(itFirst->begin() + 3, itFirst->end()));
+}
+
+}  // namespace

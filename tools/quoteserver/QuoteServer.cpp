@@ -1,0 +1,606 @@
+#include "quoteserver/QuoteServer.h"
+
+#include "feed/FrameCodec.h"
+#include "foundation/LZO1X_Compressor.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace N_QuoteServer {
+namespace {
+
+enum { CMD_PUSH = 0, CMD_CONTROL = 1, CMD_DROP = 2, CMD_FRAME = 3 };
+
+bool bIsNamed(const std::string& sScenario, const char* psz) { return sScenario == psz; }
+
+std::string sPrintable(const uint8_t* p, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] == 0) break;
+        s += (p[i] >= 0x20 && p[i] < 0x7F) ? static_cast<char>(p[i]) : '.';
+    }
+    return s;
+}
+
+std::string sHex(const uint8_t* p, int n, int iMax = 24) {
+    std::string s;
+    char sz[4];
+    for (int i = 0; i < n && i < iMax; ++i) {
+        std::snprintf(sz, sizeof sz, "%s%02X", i ? " " : "", p[i]);
+        s += sz;
+    }
+    if (n > iMax) s += " ...";
+    return s;
+}
+
+bool bBind(int iSocket, const std::string& sAddress, uint16_t wPort) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(wPort);
+    if (inet_pton(AF_INET, sAddress.c_str(), &a.sin_addr) != 1) {
+        errno = EINVAL;
+        return false;
+    }
+    return ::bind(iSocket, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+}
+
+}  // namespace
+
+C_QuoteServer::C_QuoteServer(T_ServerOptions tOptions) : m_tOptions(std::move(tOptions)), m_market(m_tOptions.dwSeed) {
+    if (!m_tOptions.sReplayFile.empty() && !bReadRecords(m_tOptions.sReplayFile, m_vReplay))
+        vLog("replay file %s: read stopped at a damaged record (%zu packets kept)", m_tOptions.sReplayFile.c_str(),
+             m_vReplay.size());
+    // Only market data is played again: the login answers and control texts
+    // of the recorded session belong to that session.
+    std::erase_if(m_vReplay, [](const T_Packet& v) { return v[0] == '#' || v[0] == 0x18; });
+    m_vFile = m_tOptions.vPushBytes;
+    if (m_vFile.empty()) {
+        for (int i = 0; i < 5000; ++i) m_vFile.push_back(static_cast<uint8_t>((i * 7 + m_tOptions.dwSeed) & 0xFF));
+    }
+}
+
+C_QuoteServer::~C_QuoteServer() { vStop(); }
+
+int64_t C_QuoteServer::llNowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+bool C_QuoteServer::bStart() {
+    vStop();
+    m_iUdp = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    m_iListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    int one = 1;
+    if (m_iListen >= 0) ::setsockopt(m_iListen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (m_iUdp < 0 || m_iListen < 0 || !bBind(m_iUdp, m_tOptions.sAddress, m_tOptions.wUdpPort) ||
+        !bBind(m_iListen, m_tOptions.sAddress, m_tOptions.wTcpPort) || ::listen(m_iListen, 4) != 0) {
+        m_iError = errno;
+        if (m_iUdp >= 0) ::close(m_iUdp);
+        if (m_iListen >= 0) ::close(m_iListen);
+        m_iUdp = m_iListen = -1;
+        return false;
+    }
+    if (!m_tOptions.sRecordFile.empty()) {
+        m_pRecord = std::fopen(m_tOptions.sRecordFile.c_str(), "wb");
+        if (!m_pRecord) vLog("record file %s cannot be written", m_tOptions.sRecordFile.c_str());
+    }
+    vLog("listening on %s udp %u tcp %u, scenario %s, seed %u", m_tOptions.sAddress.c_str(), m_tOptions.wUdpPort,
+         m_tOptions.wTcpPort, m_tOptions.sScenario.c_str(), m_tOptions.dwSeed);
+    m_bStop = false;
+    m_thread = std::thread([this] { vRun(); });
+    return true;
+}
+
+void C_QuoteServer::vStop() {
+    m_bStop = true;
+    if (m_thread.joinable()) m_thread.join();
+    for (int* p : {&m_iConn, &m_iListen, &m_iUdp})
+        if (*p >= 0) {
+            ::close(*p);
+            *p = -1;
+        }
+    if (m_pRecord) {
+        std::fclose(m_pRecord);
+        m_pRecord = nullptr;
+    }
+}
+
+void C_QuoteServer::vLog(const char* pszFormat, ...) {
+    char sz[1024];
+    va_list ap;
+    va_start(ap, pszFormat);
+    std::vsnprintf(sz, sizeof sz, pszFormat, ap);
+    va_end(ap);
+    {
+        std::lock_guard<std::mutex> hold(m_logLock);
+        m_vLog.emplace_back(sz);
+    }
+    if (m_tOptions.fnLog) m_tOptions.fnLog(sz);
+}
+
+std::vector<std::string> C_QuoteServer::vLog() const {
+    std::lock_guard<std::mutex> hold(m_logLock);
+    return m_vLog;
+}
+
+int C_QuoteServer::iFindLog(const std::string& sText, int iFrom) const {
+    std::lock_guard<std::mutex> hold(m_logLock);
+    for (size_t i = static_cast<size_t>(std::max(0, iFrom)); i < m_vLog.size(); ++i)
+        if (m_vLog[i].find(sText) != std::string::npos) return static_cast<int>(i);
+    return -1;
+}
+
+int C_QuoteServer::iCountLog(const std::string& sText) const {
+    std::lock_guard<std::mutex> hold(m_logLock);
+    int n = 0;
+    for (const std::string& s : m_vLog) n += s.find(sText) != std::string::npos;
+    return n;
+}
+
+bool C_QuoteServer::bWaitLog(const std::string& sText, int iTimeoutMs, int iFrom) const {
+    const int64_t llEnd = llNowMs() + iTimeoutMs;
+    while (iFindLog(sText, iFrom) < 0) {
+        if (llNowMs() >= llEnd) return false;
+        ::usleep(5000);
+    }
+    return true;
+}
+
+void C_QuoteServer::vPush(const T_Packet& v) {
+    std::lock_guard<std::mutex> hold(m_commandLock);
+    m_dCommands.push_back({CMD_PUSH, v});
+}
+
+void C_QuoteServer::vSendControl(const std::string& sText) {
+    std::lock_guard<std::mutex> hold(m_commandLock);
+    m_dCommands.push_back({CMD_CONTROL, oControlText(sText)});
+}
+
+void C_QuoteServer::vDropTcp() {
+    std::lock_guard<std::mutex> hold(m_commandLock);
+    m_dCommands.push_back({CMD_DROP, {}});
+}
+
+void C_QuoteServer::vSendFrame(const T_Packet& v) {
+    std::lock_guard<std::mutex> hold(m_commandLock);
+    m_dCommands.push_back({CMD_FRAME, v});
+}
+
+T_Packet C_QuoteServer::oControlText(const std::string& sText) {
+    // The client takes control texts of exactly 21 or 37 bytes.
+    T_Packet v(sText.size() + 1 <= 21 ? 21 : 37, 0);
+    v[0] = '#';
+    std::memcpy(v.data() + 1, sText.data(), std::min(sText.size(), v.size() - 1));
+    return v;
+}
+
+void C_QuoteServer::vRun() {
+    while (!m_bStop) {
+        pollfd a[3];
+        int n = 0;
+        a[n++] = {m_iUdp, POLLIN, 0};
+        a[n++] = {m_iListen, POLLIN, 0};
+        if (m_iConn >= 0) a[n++] = {m_iConn, POLLIN, 0};
+        ::poll(a, static_cast<nfds_t>(n), 5);
+        if (a[0].revents & POLLIN) vOnUdp();
+        if (a[1].revents & POLLIN) vOnAccept();
+        if (n == 3 && (a[2].revents & (POLLIN | POLLHUP | POLLERR))) vOnTcpReadable();
+        vDrainCommands();
+        if (m_eStep == REAL_TIME && llNowMs() >= m_llNextPush) {
+            m_llNextPush = llNowMs() + m_tOptions.iPushIntervalMs;
+            vPushMarket();
+        }
+    }
+}
+
+void C_QuoteServer::vDrainCommands() {
+    std::deque<T_Command> d;
+    {
+        std::lock_guard<std::mutex> hold(m_commandLock);
+        d.swap(m_dCommands);
+    }
+    for (const T_Command& c : d) {
+        switch (c.iKind) {
+        case CMD_PUSH: vSendSession(c.v); break;
+        case CMD_CONTROL:
+            vLog("-> %s", sPrintable(c.v.data(), static_cast<int>(c.v.size())).c_str());
+            vSendSession(c.v);
+            break;
+        case CMD_DROP: vCloseTcp("asked to drop"); break;
+        case CMD_FRAME:
+            vLog("-> frame type %u (%zu bytes)", c.v.empty() ? 0u : c.v[0], c.v.size());
+            bSendTcpFrame(c.v);
+            break;
+        }
+    }
+}
+
+// ---- receiving ---------------------------------------------------------------
+
+void C_QuoteServer::vOnUdp() {
+    for (;;) {
+        uint8_t ab[2048];
+        sockaddr_in from{};
+        socklen_t nFrom = sizeof from;
+        const ssize_t n = ::recvfrom(m_iUdp, ab, sizeof ab, 0, reinterpret_cast<sockaddr*>(&from), &nFrom);
+        if (n < 0) return;
+        if (n == 0) continue;
+        m_tClient = from;
+        m_bHaveClient = true;
+        vOnSessionPacket(ab, static_cast<int>(n), false);
+    }
+}
+
+void C_QuoteServer::vOnAccept() {
+    const int i = ::accept4(m_iListen, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (i < 0) return;
+    if (m_iConn >= 0) vCloseTcp("a new connection replaces it");
+    m_iConn = i;
+    m_vIn.clear();
+    m_bCompressOffered = false;
+    m_iPushedThisLink = 0;
+    vLog("TCP accepted");
+}
+
+void C_QuoteServer::vCloseTcp(const char* pszWhy) {
+    if (m_iConn < 0) return;
+    ::close(m_iConn);
+    m_iConn = -1;
+    m_bTcpPath = false;
+    vLog("TCP closed (%s)", pszWhy);
+    if (m_eStep != WAIT_LOGIN && m_eStep != WAIT_TCP) m_eStep = WAIT_LOGIN;
+}
+
+void C_QuoteServer::vOnTcpReadable() {
+    uint8_t ab[8192];
+    for (;;) {
+        const ssize_t n = ::recv(m_iConn, ab, sizeof ab, 0);
+        if (n == 0) {
+            vCloseTcp("closed by the client");
+            return;
+        }
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+            vCloseTcp("receive error");
+            return;
+        }
+        m_vIn.insert(m_vIn.end(), ab, ab + n);
+    }
+    // Frames: L (u16), check, payload, masked and chained as the client does.
+    W_EasyCoder coder;
+    coder.vSetKey(kFrameKey, sizeof kFrameKey);
+    size_t u = 0;
+    while (m_vIn.size() - u >= kFrameHeaderSize) {
+        uint8_t h[kFrameHeaderSize] = {m_vIn[u], m_vIn[u + 1], m_vIn[u + 2]};
+        coder.vMaskHeader(h);
+        const int iLength = h[0] | (h[1] << 8);
+        if (h[2] != byFrameCheck(static_cast<uint16_t>(iLength), kFrameCheckSeed) || iLength > kFrameMaxPayload) {
+            // Strict: a bad frame is logged and the connection closed.
+            vLog("TCP <- bad frame header %s", sHex(h, 3).c_str());
+            vCloseTcp("bad frame");
+            return;
+        }
+        if (m_vIn.size() - u < static_cast<size_t>(kFrameHeaderSize + iLength)) break;
+        std::vector<uint8_t> v(m_vIn.begin() + static_cast<long>(u + kFrameHeaderSize),
+                               m_vIn.begin() + static_cast<long>(u + kFrameHeaderSize + iLength));
+        u += kFrameHeaderSize + iLength;
+        if (iLength == 0) continue;
+        W_EasyCoder::vUnchain(v.data(), iLength, h[2]);
+        if (v[0] == kFrameCompressedMark) {
+            if (!m_bCompressOffered) vLog("TCP <- compressed frame before compression was allowed");
+            W_LZO1X_Compressor lzo;
+            std::vector<uint8_t> out(kFramePacketMinimum * 2);
+            int iOut = 0;
+            if (!lzo.bInit() || !lzo.bProcess(false, v.data() + 1, iLength - 1, iLength - 1, out.data(),
+                                              static_cast<int>(out.size()), &iOut)) {
+                vLog("TCP <- compressed frame that does not unpack");
+                continue;
+            }
+            out.resize(static_cast<size_t>(iOut));
+            v.swap(out);
+        }
+        vOnFrame(v.data(), static_cast<int>(v.size()));
+        if (m_iConn < 0) return;
+    }
+    m_vIn.erase(m_vIn.begin(), m_vIn.begin() + static_cast<long>(u));
+}
+
+void C_QuoteServer::vOnFrame(const uint8_t* p, int n) {
+    switch (p[0]) {
+    case 0: vLog("TCP <- keep-alive"); return;  // never echoed
+    case 1: {
+        // 01 "Login" 03 ':' name 00
+        const int iName = (n > 8 && std::memcmp(p + 1, "Login", 5) == 0 && p[7] == ':') ? 8 : 1;
+        vLog("TCP <- login name [%s]", sPrintable(p + iName, n - iName).c_str());
+        return;
+    }
+    case 254: {
+        vLog("TCP <- compression offer [%s]", sPrintable(p + 1, n - 1).c_str());
+        bSendTcpFrame({254});
+        m_bCompressOffered = true;
+        return;
+    }
+    case 41: vLog("TCP <- program stamp [%s]", sPrintable(p + 2, n - 2).c_str()); return;
+    case 5:
+        if (n >= 9) {
+            const int32_t iPos = iGetLe32(p + 1), iValue = iGetLe32(p + 5);
+            vLog("TCP <- file position %d remaining %d", iPos, iValue);
+            if (m_eStep == PUSHING_FILE && iValue == 0) {
+                const std::string& sName = m_tOptions.sPushName;
+                T_Packet v(sName.size() + 5 <= 21 ? 21 : 37, 0);
+                v[0] = '#';
+                v[1] = 'R';
+                v[2] = 'F';
+                std::memcpy(v.data() + 3, sName.data(), std::min(sName.size(), v.size() - 5));
+                v[3 + std::min(sName.size(), v.size() - 5) + 1] = 1;
+                vLog("-> #RF%s status 1", m_tOptions.sPushName.c_str());
+                vSendSession(v);
+                vLog("-> #ALL FILES CHECKED");
+                vSendSession(oControlText("ALL FILES CHECKED"));
+                m_eStep = WAIT_AP_REAL_TIME;
+            }
+        }
+        return;
+    case 6:
+        if (n >= 2 && p[1] == 0) {
+            vLog("TCP <- file refused or present");
+            if (m_eStep == PUSHING_FILE) {
+                vLog("-> #ALL FILES CHECKED");
+                vSendSession(oControlText("ALL FILES CHECKED"));
+                m_eStep = WAIT_AP_REAL_TIME;
+            }
+        } else if (n >= 10) {
+            const int32_t iPos = iGetLe32(p + 2), iRemaining = iGetLe32(p + 6);
+            vLog("TCP <- file accepted at %d, %d wanted", iPos, iRemaining);
+            // Chunks of at most 2041 bytes fit the client's first capacity.
+            for (int32_t i = iPos; i < static_cast<int32_t>(m_vFile.size());) {
+                const int k = std::min<int>(2041, static_cast<int>(m_vFile.size()) - i);
+                T_Packet v(static_cast<size_t>(7 + k));
+                v[0] = 5;
+                vPutLe32(v.data() + 1, i);
+                v[5] = static_cast<uint8_t>(k);
+                v[6] = static_cast<uint8_t>(k >> 8);
+                std::memcpy(v.data() + 7, m_vFile.data() + i, static_cast<size_t>(k));
+                bSendTcpFrame(v);
+                i += k;
+            }
+        }
+        return;
+    case 9: case 10: vLog("TCP <- file reply type %u (%d bytes)", p[0], n); return;
+    case 40: vLog("TCP <- command result (%d bytes)", n); return;
+    case 8:
+        if (n >= 3) vOnSessionPacket(p + 3, std::min<int>(wGetLe16(p + 1), n - 3), true);
+        return;
+    case 12: {
+        if (n < 3) return;
+        const int iEnd = 3 + std::min<int>(wGetLe16(p + 1), n - 3);
+        int i = 3, iCount = 0;
+        std::vector<std::pair<int, int>> v;
+        while (i < iEnd) {
+            int k = 0;
+            const int iUsed = W_DynamicShort::iDecode(p + i, iEnd - i, k);
+            if (!iUsed || k > iEnd - i - iUsed) break;
+            i += iUsed;
+            v.emplace_back(i, k);
+            i += k;
+            ++iCount;
+        }
+        vLog("TCP <- batch of %d", iCount);
+        for (const auto& [iAt, k] : v) vOnSessionPacket(p + iAt, k, true);
+        return;
+    }
+    default: vLog("TCP <- frame type %u (%d bytes)", p[0], n); return;
+    }
+}
+
+std::string C_QuoteServer::sDescribe(const uint8_t* p, int n) const {
+    char sz[256];
+    if (n == 18 && wGetLe16(p) == 20 && wGetLe16(p + 2) == 8) {
+        const uint16_t wId = wGetLe16(p + 4);
+        if (wId == 0) return "logout";
+        const bool bShape = wGetLe16(p + 6) == 0x8001 && std::memcmp(p + 8, "VEXAVEXA", 8) == 0;
+        std::snprintf(sz, sizeof sz, "login id=%u word=%u%s [%s]", wId, wGetLe16(p + 16), bShape ? "" : " (malformed)",
+                      sHex(p, n).c_str());
+        return sz;
+    }
+    if (n >= 2 && p[0] == '$' && (p[1] == '+' || p[1] == '-')) return "subscription " + sHex(p, n);
+    if (n >= 12 && p[0] == '$' && std::memcmp(p + 1, "AP_LOGIN_ID", 11) == 0) {
+        std::snprintf(sz, sizeof sz, "AP_LOGIN_ID id=%u", n >= 14 ? wGetLe16(p + 12) : 0);
+        return sz;
+    }
+    if (n == 21 && p[0] == '$') return "named command " + sPrintable(p + 1, n - 1);
+    return "request " + sHex(p, n);
+}
+
+void C_QuoteServer::vOnSessionPacket(const uint8_t* p, int n, bool bTcp) {
+    if (n <= 0) return;
+    const std::string s = sDescribe(p, n);
+    vLog("%s <- %s", bTcp ? "TCP" : "UDP", s.c_str());
+    if (s.rfind("login id=", 0) == 0) vOnLogin(bTcp);
+    else if (s.rfind("named command ", 0) == 0) vOnNamedCommand(s.substr(14));
+}
+
+void C_QuoteServer::vOnLogin(bool bTcp) {
+    const std::string& sc = m_tOptions.sScenario;
+    if (bIsNamed(sc, "no-answer")) return;
+    if (bIsNamed(sc, "refused")) {
+        vLog("-> login answer 9 (refused)");
+        vSendSession({0x18, 0x00, 0x09, 0x00}, true);
+        return;
+    }
+    if (bIsNamed(sc, "busy-redirect")) {
+        // Once per client: its later logins (sent before it moved) would
+        // otherwise name the new server a second time, and a client that
+        // sees a server named twice gives up as every channel full.
+        const uint64_t ullClient = (uint64_t(m_tClient.sin_addr.s_addr) << 16) | m_tClient.sin_port;
+        if (!m_setBusyAnswered.insert(ullClient).second) return;
+        in_addr a{};
+        inet_pton(AF_INET, m_tOptions.sRedirect.c_str(), &a);
+        const uint32_t dw = ntohl(a.s_addr);
+        char sz[24];
+        std::snprintf(sz, sizeof sz, "TS_Busy%08X", dw);
+        vLog("-> #%s", sz);
+        vSendSession(oControlText(sz), true);
+        return;
+    }
+    const bool bTcpScenario = !bIsNamed(sc, "udp-realtime");
+    if (bTcpScenario && !bTcp) {
+        // A login by datagram: the client is on UDP (at start and after
+        // every drop); it is sent to TCP again.
+        if (m_iConn >= 0) vCloseTcp("the client logs in by UDP");
+        m_bTcpPath = false;
+        vLog("-> #TCP");
+        vSendSession(oControlText("TCP"), true);
+        m_eStep = WAIT_TCP;
+        return;
+    }
+    if (m_eStep == WAIT_AP_REAL_TIME || m_eStep == REAL_TIME || m_eStep == PUSHING_FILE) {
+        vLog("login again while logged in: answered again");
+    }
+    m_bTcpPath = bTcp;
+    vLog("-> login answer 10 (accepted)");
+    vSendSession({0x18, 0x00, 0x0A, 0x00});
+    vLog("-> #REAL_USER");
+    vSendSession(oControlText("REAL_USER"));
+    if (bIsNamed(sc, "push-file") && bTcp) {
+        vStartFilePush();
+        return;
+    }
+    vLog("-> #ALL FILES CHECKED");
+    vSendSession(oControlText("ALL FILES CHECKED"));
+    m_eStep = WAIT_AP_REAL_TIME;
+}
+
+void C_QuoteServer::vStartFilePush() {
+    m_eStep = PUSHING_FILE;
+    T_Packet v{6};
+    uint8_t abyBlock[40] = {};
+    vPutLe32(abyBlock, -1);
+    vPutLe32(abyBlock + 4, -1);
+    vPutLe32(abyBlock + 8, static_cast<int32_t>(m_vFile.size()));
+    // Creation, access and write times: a fixed FILETIME (2026-01-01) so
+    // that a second push of the same bytes is recognised by the client.
+    const uint64_t ull = 134116128000000000ULL;
+    for (int i = 0; i < 3; ++i) std::memcpy(abyBlock + 12 + 8 * i, &ull, 8);
+    v.insert(v.end(), abyBlock, abyBlock + 40);
+    v.insert(v.end(), m_tOptions.sPushName.begin(), m_tOptions.sPushName.end());
+    v.push_back(0);
+    vLog("-> file %s (%zu bytes)", m_tOptions.sPushName.c_str(), m_vFile.size());
+    bSendTcpFrame(v);
+}
+
+void C_QuoteServer::vOnNamedCommand(const std::string& sName) {
+    if (sName == "AP_REAL_TIME" || sName == "AP_TELE_TRANS") {
+        vLog("-> #REAL_TIME");
+        vSendSession(oControlText("REAL_TIME"));
+        m_eStep = REAL_TIME;
+        m_llNextPush = llNowMs();
+    } else if (sName == "RE_LOGIN") {
+        vLog("-> #REAL_TIME");
+        vSendSession(oControlText("REAL_TIME"));
+        m_eStep = REAL_TIME;
+    }
+}
+
+// ---- sending -------------------------------------------------------------------
+
+void C_QuoteServer::vSendSession(const T_Packet& v, bool bForceUdp) {
+    if (v.empty()) return;
+    if (m_pRecord) {
+        bAppendRecord(m_pRecord, v.data(), static_cast<int>(v.size()));
+        std::fflush(m_pRecord);
+    }
+    if (!bForceUdp && m_bTcpPath && m_iConn >= 0) {
+        T_Packet f(v.size() + 3);
+        f[0] = 8;
+        f[1] = static_cast<uint8_t>(v.size());
+        f[2] = static_cast<uint8_t>(v.size() >> 8);
+        std::memcpy(f.data() + 3, v.data(), v.size());
+        bSendTcpFrame(f);
+        return;
+    }
+    vSendUdp(v);
+}
+
+void C_QuoteServer::vSendUdp(const T_Packet& v) {
+    if (!m_bHaveClient) return;
+    ::sendto(m_iUdp, v.data(), v.size(), 0, reinterpret_cast<const sockaddr*>(&m_tClient), sizeof m_tClient);
+}
+
+bool C_QuoteServer::bSendTcpFrame(const T_Packet& v) {
+    if (m_iConn < 0) return false;
+    W_EasyCoder coder;
+    coder.vSetKey(kFrameKey, sizeof kFrameKey);
+    std::vector<uint8_t> f;
+    if (!bEncodeFrame(coder, kFrameCheckSeed, nullptr, v.data(), static_cast<int>(v.size()), f)) return false;
+    size_t u = 0;
+    while (u < f.size()) {
+        const ssize_t n = ::send(m_iConn, f.data() + u, f.size() - u, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                pollfd pf{m_iConn, POLLOUT, 0};
+                ::poll(&pf, 1, 100);
+                continue;
+            }
+            vCloseTcp("send error");
+            return false;
+        }
+        u += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void C_QuoteServer::vPushMarket() {
+    if (m_tOptions.iPushCount >= 0 && m_iPushed >= m_tOptions.iPushCount) return;
+    if (!m_bDateSent) {
+        // The trade date first: every kernel channel learns the day.
+        m_bDateSent = true;
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        tm t{};
+        localtime_r(&ts.tv_sec, &t);
+        vLog("-> date packet %04d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+        vSendSession(C_MarketData::oDatePacket(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday));
+    }
+    T_Packet v;
+    if (!m_vReplay.empty()) v = m_vReplay[m_uReplay++ % m_vReplay.size()];
+    else v = m_market.oNext();
+    ++m_iPushed;
+    ++m_iPushedThisLink;
+    if (m_iPushed % 50 == 1) vLog("-> market packet %d (%s)", m_iPushed, sHex(v.data(), int(v.size()), 12).c_str());
+    if (!m_bTcpPath && v.size() < 256) {
+        // By datagram as a one-item list, the form quote bursts use.
+        T_Packet d(v.size() + 2);
+        d[0] = 0;
+        d[1] = static_cast<uint8_t>(v.size());
+        std::memcpy(d.data() + 2, v.data(), v.size());
+        if (m_pRecord) bAppendRecord(m_pRecord, v.data(), static_cast<int>(v.size()));
+        vSendUdp(d);
+    } else {
+        vSendSession(v);
+    }
+    const std::string& sc = m_tOptions.sScenario;
+    if (bIsNamed(sc, "drop-and-reconnect") && !m_bDropped && m_iPushedThisLink >= m_tOptions.iDropAfter) {
+        m_bDropped = true;
+        vCloseTcp("drop-and-reconnect");
+    }
+    if (bIsNamed(sc, "re-login") && !m_bReLoginSent && m_iPushed >= 3) {
+        m_bReLoginSent = true;
+        vLog("-> #RE_LOGIN");
+        vSendSession(oControlText("RE_LOGIN"));
+        m_eStep = WAIT_AP_REAL_TIME;
+    }
+}
+
+}  // namespace N_QuoteServer

@@ -1,0 +1,133 @@
+#pragma once
+// The test quote server: speaks the quote-server protocol on one loopback
+// (or other local) address, UDP on 8600 and TCP on 8680, runs one named
+// scenario, and logs every packet it receives and sends, decoded.
+//
+// Scenarios: "udp-realtime", "tcp-realtime", "no-answer", "refused",
+// "busy-redirect", "drop-and-reconnect", "push-file", "re-login".
+#include "quoteserver/MarketData.h"
+
+#include <netinet/in.h>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace N_QuoteServer {
+
+struct T_ServerOptions {
+    std::string sAddress = "127.0.0.1";
+    uint16_t wUdpPort = 8600;
+    uint16_t wTcpPort = 8680;
+    std::string sScenario = "tcp-realtime";
+    uint32_t dwSeed = 1;
+    std::string sRecordFile;    // every packet sent, as a record file
+    std::string sReplayFile;    // packets to play instead of generated ones
+    std::string sRedirect = "127.0.0.2";  // "busy-redirect" names this server
+    std::string sPushName = "PUSHTEST.DAT";  // "push-file": name on the client
+    std::vector<uint8_t> vPushBytes;         // its bytes (empty: generated)
+    int iPushIntervalMs = 200;  // market data pace in real time
+    int iPushCount = -1;        // -1: without end
+    int iDropAfter = 5;         // "drop-and-reconnect": pushes before the close
+    std::function<void(const std::string&)> fnLog;  // every log line, as well
+};
+
+class C_QuoteServer {
+public:
+    explicit C_QuoteServer(T_ServerOptions tOptions);
+    ~C_QuoteServer();
+    C_QuoteServer(const C_QuoteServer&) = delete;
+    C_QuoteServer& operator=(const C_QuoteServer&) = delete;
+
+    // Binds both ports and starts the thread; false (errno in iError) when
+    // a bind fails, e.g. EADDRINUSE.
+    bool bStart();
+    void vStop();
+    int iError() const { return m_iError; }
+    const T_ServerOptions& rOptions() const { return m_tOptions; }
+
+    // Log lines so far; the index of the first line containing the text
+    // at or after iFrom, -1 when none.
+    std::vector<std::string> vLog() const;
+    int iFindLog(const std::string& sText, int iFrom = 0) const;
+    int iCountLog(const std::string& sText) const;
+    // Waits (real time, bounded) until a line with the text is logged.
+    bool bWaitLog(const std::string& sText, int iTimeoutMs = 10000, int iFrom = 0) const;
+
+    // Queued for the server thread: a session packet to the client by the
+    // current path; a control text (21 bytes, NUL padded); closing TCP.
+    void vPush(const T_Packet& v);
+    void vSendControl(const std::string& sText);
+    void vDropTcp();
+    // A raw TCP frame payload (not a session packet), e.g. a login request.
+    void vSendFrame(const T_Packet& v);
+
+    // The 21-byte form of a control text (longer names: 37 bytes).
+    static T_Packet oControlText(const std::string& sText);
+
+private:
+    enum E_Step { WAIT_LOGIN, WAIT_TCP, WAIT_TCP_LOGIN, PUSHING_FILE, WAIT_AP_REAL_TIME, REAL_TIME };
+
+    void vRun();
+    void vLog(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
+    void vOnUdp();
+    void vOnAccept();
+    void vOnTcpReadable();
+    void vOnFrame(const uint8_t* p, int n);
+    void vOnSessionPacket(const uint8_t* p, int n, bool bTcp);
+    void vOnLogin(bool bTcp);
+    void vOnNamedCommand(const std::string& sName);
+    void vSendSession(const T_Packet& v, bool bForceUdp = false);
+    void vSendUdp(const T_Packet& v);
+    bool bSendTcpFrame(const T_Packet& v);
+    void vAfterAccepted();
+    void vStartFilePush();
+    void vCloseTcp(const char* pszWhy);
+    void vPushMarket();
+    void vDrainCommands();
+    static int64_t llNowMs();
+    std::string sDescribe(const uint8_t* p, int n) const;
+
+    T_ServerOptions m_tOptions;
+    int m_iError = 0;
+    int m_iUdp = -1, m_iListen = -1, m_iConn = -1;
+    sockaddr_in m_tClient{};
+    bool m_bHaveClient = false;
+    E_Step m_eStep = WAIT_LOGIN;
+    bool m_bTcpPath = false;
+    bool m_bCompressOffered = false;
+    std::vector<uint8_t> m_vIn;  // TCP bytes not yet framed
+    int64_t m_llNextPush = 0;
+    int m_iPushed = 0;
+    int m_iPushedThisLink = 0;
+    bool m_bDropped = false;
+    bool m_bReLoginSent = false;
+    bool m_bDateSent = false;
+    std::vector<uint8_t> m_vFile;
+    C_MarketData m_market;
+    std::vector<T_Packet> m_vReplay;
+    size_t m_uReplay = 0;
+    std::set<uint64_t> m_setBusyAnswered;
+    FILE* m_pRecord = nullptr;
+
+    struct T_Command {
+        int iKind;
+        T_Packet v;
+    };
+    std::mutex m_commandLock;
+    std::deque<T_Command> m_dCommands;
+
+    mutable std::mutex m_logLock;
+    std::vector<std::string> m_vLog;
+    std::atomic<bool> m_bStop{false};
+    std::thread m_thread;
+};
+
+}  // namespace N_QuoteServer
