@@ -1,0 +1,51 @@
+#pragma once
+// The standard confirmation box: a message centred on the screen with one
+// or two answer buttons, run modally over a private application; the screen
+// under it is put back when it closes.
+#include "gui/Control.h"
+#include "gui/DialogControls.h"
+
+#include <cstdint>
+#include <string>
+
+namespace N_DialogBoxes {
+
+// Button modes: 0 yes/no, 1 yes/no also by 1/0, 2 a notice that any key
+// closes with 0, 3 a single yes button (N is no answer).
+class C_YesNoDialog : public N_GUI::C_Dialog {
+public:
+    explicit C_YesNoDialog(int iButtonMode = 0, bool bRedrawCloses = false);
+    ~C_YesNoDialog() override;
+
+    void vSetRect(int32_t x, int32_t y, int32_t iWidth, int32_t iHeight) override;
+    void vDraw() override;
+    void vSetMessage(const std::string& sText);
+    void vSetButtons(const std::string& sYes, const std::string& sNo);
+    // 1 yes, 0 no (also cancel and closing), 2 the redraw key when it closes.
+    int iDoModal();
+
+    C_DialogTextView m_oMessage;
+    C_DialogLabel m_oYes;
+    C_DialogLabel m_oNo;
+    int m_iClickedButton = 0;
+    unsigned m_iLineCount = 0;
+    unsigned m_iMaxLineBytes = 0;
+    unsigned m_iVisibleLines = 0;
+    unsigned m_iLineWidth = 0;
+    bool m_bRewrap = true;
+    int m_iButtonMode = 0;
+    bool m_bRedrawCloses = false;
+};
+
+// A mode-0 question; true for yes.
+bool bAskYesNo(const std::string& sText);
+
+// The message cut to lines of n bytes without splitting a Big5 character; a
+// short message is centred in the minimum width of 23.
+std::string sWrapMessage(const std::string& sText, int n);
+
+// The frame of the yes/no and help boxes: black inside, white edge, three
+// light-green rings.
+void vDrawAnswerBoxFrame(int32_t x, int32_t y, int32_t iRight, int32_t iBottom);
+
+}  // namespace N_DialogBoxes
