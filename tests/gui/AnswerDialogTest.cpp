@@ -63,7 +63,7 @@ TEST_F(AnswerDialogTest, YesNoAnswersPerMode) {
 }
 
 TEST_F(AnswerDialogTest, ClosingProgramAnswersNo) {
-    vDrainQueue();
+    vScript({});
     m_pHost->m_bExit = true;
     C_YesNoDialog dlg(0, false);
     EXPECT_EQ(dlg.iDoModal(), 0);
@@ -191,9 +191,9 @@ TEST_F(AnswerDialogTest, ArrowsAndPagesScrollOnlyTheHelpText) {
 
     // The wheel over the text pages it through the queue.
     vScript({{0xFFDB, 0, x + 5, y + 5}});
-    // The wheel's page key lands behind the script: answer after it.
+    // The wheel's page key is queued by the run: answer after it.
     m_pSnap->m_fnOnFlush = [this](size_t n) {
-        if (n == 2) vAppendBeforeSentinel({'N'});
+        if (n == 2) m_pHost->vPost('N');
     };
     C_HelpMessageDialog wheel;
     wheel.vSetText(sText);

@@ -21,7 +21,12 @@ public:
         C_ScriptedHost::vFlushScreen();
         m_vShots.push_back(m_pScreen->m_vOffScreen);
         if (m_fnOnFlush) m_fnOnFlush(m_vShots.size());
+        // A run still going after its script: three idle reads, then the
+        // program closes, which ends every dialog.
+        m_iIdle = pInputQueue(0)->events.empty() ? m_iIdle + 1 : 0;
+        if (m_iIdle >= 3) m_bExit = true;
     }
+    int m_iIdle = 0;
     // Called at every presentation with the number of presentations so far.
     std::function<void(size_t)> m_fnOnFlush;
     C_DDrawScreen* m_pScreen;
@@ -54,13 +59,14 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }
-    // Queues a script ended by the closing code; true afterwards when the
-    // run ended before it reached that sentinel.
+    // Queues a script; bEndedByScript tells afterwards whether the run ended
+    // on it rather than by the closing that idle reads bring.
     void vScript(const std::vector<std::vector<int>>& vEvents) {
         vDrainQueue();
+        m_pHost->m_bExit = false;
+        m_pSnap->m_iIdle = 0;
         for (const auto& e : vEvents)
             m_pHost->vPost(e[0], e.size() > 1 ? e[1] : 0, e.size() > 2 ? e[2] : 0, e.size() > 3 ? e[3] : 0);
-        m_pHost->vPost(0xFC19);
         m_pSnap->m_vShots.clear();
         m_pSnap->m_fnOnFlush = nullptr;
     }
@@ -70,17 +76,7 @@ protected:
         if (b0 >= 0x81 && p[1]) return {0xFF70, 2, b0 | (static_cast<unsigned char>(p[1]) << 8)};
         return {0xFF70, 1, b0};
     }
-    // Keys queued by the run itself stay before the added ones.
-    void vAppendBeforeSentinel(const std::vector<int>& vCodes) {
-        std::vector<T_InputEvent> v;
-        T_InputEvent ev;
-        while (pInputQueue(0)->bPop(ev))
-            if (ev.wCode != 0xFC19) v.push_back(ev);
-        for (const T_InputEvent& e : v) pInputQueue(0)->vPush(e);
-        for (int c : vCodes) m_pHost->vPost(c);
-        m_pHost->vPost(0xFC19);
-    }
-    bool bEndedByScript() const { return !pInputQueue(0)->events.empty() && pInputQueue(0)->events.back().wCode == 0xFC19; }
+    bool bEndedByScript() const { return !m_pHost->m_bExit; }
     void vDrainQueue() {
         T_InputEvent ev;
         while (pInputQueue(0)->bPop(ev)) {
