@@ -17,28 +17,45 @@ const char* const kszTypeString = "String";
 const char* const kszTypeTable = "Table";
 const char* const kszTypeDynamic = "Dynamic";
 
+namespace {
+
+// The cell of this field in the table's first row, or null. The shared
+// position holds for tables built by the layout; a table ordered otherwise
+// is looked up by name so that no other field's cell is overwritten.
+uint8_t* pSnapshotCell(C_DataSetTableBody& rBody, int iColumn, const std::string& sName, int iType, int iType2) {
+    const int iRow = rBody.iFirstRow();
+    if (!rBody.bIsRowValid(iRow) || iColumn < 0) return nullptr;
+    if (rBody.sColumnNameAt(iColumn, "") != sName) iColumn = rBody.iFindColumn(sName);
+    if (iColumn < 0) return nullptr;
+    const int iHas = rBody.iColumnTypeAt(iColumn);
+    if (iHas != iType && iHas != iType2) return nullptr;
+    return rBody.pFixedValue(iColumn, iRow);
+}
+
+template <typename T>
+bool bStoreIfChanged(uint8_t* pCell, T tValue) {
+    if (!pCell) return false;
+    T tOld;
+    std::memcpy(&tOld, pCell, sizeof tOld);
+    if (tOld == tValue) return false;
+    std::memcpy(pCell, &tValue, sizeof tValue);
+    return true;
+}
+
+}  // namespace
+
 bool T_CurStatusStructItem::bWriteToDataSet(int32_t iValue, C_DataSetTable* pTable) {
     if (!pTable || !pTable->bHasBody() || !pTable->pBody()) return false;
     C_DataSetTableBody& rBody = *pTable->pBody();
     std::lock_guard<std::recursive_mutex> hold(rBody.rLock());
-    const int iRow = rBody.iFirstRow();
-    if (!rBody.bIsRowValid(iRow)) return false;
-    int iColumn = iGetColumn();
-    if (iColumn < 0) return false;
-    // The shared position holds for tables built by the layout; a table
-    // ordered otherwise is looked up by name so that no other field's cell
-    // is overwritten.
-    if (rBody.sColumnNameAt(iColumn, "") != m_sName) iColumn = rBody.iFindColumn(m_sName);
-    if (iColumn < 0) return false;
-    const int iType = rBody.iColumnTypeAt(iColumn);
-    if (iType != DSTYPE_INT32 && iType != DSTYPE_UINT32) return false;
-    uint8_t* pCell = rBody.pFixedValue(iColumn, iRow);
-    if (!pCell) return false;
-    int32_t iOld;
-    std::memcpy(&iOld, pCell, sizeof iOld);
-    if (iOld == iValue) return false;
-    std::memcpy(pCell, &iValue, sizeof iValue);
-    return true;
+    return bStoreIfChanged(pSnapshotCell(rBody, iGetColumn(), m_sName, DSTYPE_INT32, DSTYPE_UINT32), iValue);
+}
+
+bool T_CurStatusStructItem::bWriteDoubleToDataSet(double dValue, C_DataSetTable* pTable) {
+    if (!pTable || !pTable->bHasBody() || !pTable->pBody()) return false;
+    C_DataSetTableBody& rBody = *pTable->pBody();
+    std::lock_guard<std::recursive_mutex> hold(rBody.rLock());
+    return bStoreIfChanged(pSnapshotCell(rBody, iGetColumn(), m_sName, DSTYPE_DOUBLE, DSTYPE_DOUBLE), dValue);
 }
 
 void T_StructItemPrepareTableInt32::vPrepareColumn(C_DataSetTable* pTable) {

@@ -52,6 +52,8 @@ struct T_CurStatusStructItem {
     // Stores the value in this field's cell of the table's first row; true
     // when it differs from what the cell held.
     bool bWriteToDataSet(int32_t iValue, C_DataSetTable* pTable);
+    // The same for a DOUBLE column.
+    bool bWriteDoubleToDataSet(double dValue, C_DataSetTable* pTable);
 
     const std::string& sGetName() const { return m_sName; }
     const std::string& sGetType() const { return m_sType; }

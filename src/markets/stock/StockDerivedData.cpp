@@ -1,0 +1,36 @@
+#include "markets/stock/StockDerivedData.h"
+
+#include "foundation/BugOut.h"
+
+#include <atomic>
+
+namespace N_ApKernel::N_Kernel {
+
+namespace {
+
+class C_NoDerivedData : public I_StockDerivedData {
+public:
+    bool bGetInt32(int, const std::string&, int32_t, int32_t&) override {
+        vTrace();
+        return false;
+    }
+    bool bGetDouble(int, const std::string&, int32_t, int32_t, double&) override {
+        vTrace();
+        return false;
+    }
+
+private:
+    void vTrace() {
+        if (!m_bTraced.exchange(true))
+            iBugOut(0, "[StkAKernel] derived-data threads not attached: history and chip fields read 0");
+    }
+    std::atomic<bool> m_bTraced{false};
+};
+
+C_NoDerivedData g_none;
+
+}  // namespace
+
+I_StockDerivedData& rNoStockDerivedData() { return g_none; }
+
+}  // namespace N_ApKernel::N_Kernel

@@ -1,0 +1,73 @@
+#pragma once
+// The record handle of one listed stock: its 389-byte status row with the
+// status table, the dynamic commodity table and the derived data it is
+// read with. Non-owning pointers; the rows keep their address while the
+// status table lives, and the entity outlives every handle.
+#include "kernel/Data.h"
+
+#include <cstdint>
+
+class C_DyCommodityTable;
+class L_XnameCurStatus;
+
+namespace N_ApKernel::N_Kernel {
+
+class I_StockDerivedData;
+class C_StockKernelAEntity;
+
+struct T_StockKernelACurStatusData : N_ApKernel::T_Data {
+    // Offsets of the row that the handle and the layouts read.
+    enum E_Row : int32_t {
+        kCode = 0, kShortName = 10, kCodeWord = 20, kKindWord = 22, kFullName = 39, kYesterdayVolume = 62,
+        kReference = 66, kLimitUp = 70, kLimitDown = 74, kOpen = 78, kHigh = 82, kLow = 86, kLast = 98,
+        kTotalVolume = 102, kTickVolume = 106, kInside = 110, kOutside = 114, kLimitUpVolume = 118,
+        kLimitDownVolume = 122, kFixedVolume = 126, kYesterdayFixed = 130, kInOutWord = 134, kTrend = 273,
+        kAfterHours = 293, kFlags = 305, kTrialPrice = 306, kTrialVolume = 310, kNewHigh = 315, kNewLow = 319,
+        kEstimate = 327, kPrevReferenceVolume = 335, kAmount = 357, kLargeOut = 365, kMediumOut = 369,
+        kSmallOut = 373, kLargeIn = 377, kMediumIn = 381, kSmallIn = 385, kRowSize = 389
+    };
+    static constexpr uint8_t kDelayedOpenBit = 0x04;
+    static constexpr uint8_t kTrialBit = 0x08;
+    static constexpr uint8_t kTrialClearMask = 0xF1;  // clears bits 1 to 3
+    static constexpr int32_t kMarketTrialField = 234;
+
+    T_StockKernelACurStatusData(C_StockKernelAEntity* pEntity, uint8_t* pRow, L_XnameCurStatus* pStore, C_DyCommodityTable* pDy,
+                                I_StockDerivedData* pDerived = nullptr)
+        : m_pEntity(pEntity), m_pRow(pRow), m_pStore(pStore), m_pDy(pDy), m_pDerived(pDerived) {}
+
+    T_Data* pClone() const override { return new T_StockKernelACurStatusData(*this); }
+    bool bIsValid() override { return true; }
+    void vReserved(int) override {}
+    const char* szGetCode() override { return m_pRow ? reinterpret_cast<const char*>(m_pRow + kCode) : nullptr; }
+    int32_t lGetHigh() override { return iRow32(kHigh); }
+    int32_t lGetLow() override { return iRow32(kLow); }
+    int32_t lGetOpen() override { return iRow32(kOpen); }
+    int32_t lGetLast() override;
+    int32_t lGetReference() override { return iRow32(kReference); }
+
+    uint8_t* pGetRow() const { return m_pRow; }
+    L_XnameCurStatus* pGetStore() const { return m_pStore; }
+    C_DyCommodityTable* pGetDy() const { return m_pDy; }
+    I_StockDerivedData& rDerived() const;
+    C_StockKernelAEntity* pGetEntity() const { return m_pEntity; }
+
+    int32_t iRow32(int32_t iOffset) const;
+    // The value test: flag bit 3 set and the whole-market state ("##TSE"
+    // field 234, read only when known) 0 or 1. State 2 clears the row's
+    // trial bits, atomically, since readers on any thread run it.
+    bool bIsTrialMatching() const { return bTrialTest(false); }
+    // The state test: the same, but adds field 234 when missing.
+    bool bTrialState() const { return bTrialTest(true); }
+    bool bDelayedOpen() const;
+
+private:
+    bool bTrialTest(bool bAddField) const;
+
+    C_StockKernelAEntity* m_pEntity;
+    uint8_t* m_pRow;
+    L_XnameCurStatus* m_pStore;
+    C_DyCommodityTable* m_pDy;
+    I_StockDerivedData* m_pDerived;
+};
+
+}  // namespace N_ApKernel::N_Kernel

@@ -1,0 +1,91 @@
+#pragma once
+// The listed-stock record layout: 154 named fields over the 389-byte status
+// row, the shared best-five store, the dynamic commodity table, the special
+// stock table, the name table, the trade date and the derived data. Field
+// indexes are stable; callers may keep them.
+//
+// The fields are described by one table (name, type word, item class)
+// rather than 154 item classes: the items of one class differ only in
+// their index, which selects the value.
+#include "kernel/CurStatusStructInfo.h"
+
+#include <cstdint>
+#include <string>
+
+namespace N_ApKernel::N_Kernel {
+
+struct T_StockKernelACurStatusData;
+
+// What tells the listed layout from its OTC twin.
+struct T_StockLayoutRules {
+    bool bTrialMark = true;              // fields 6 and 7 answer the trial-value query
+    int32_t iDefaultNameColour = 0x00FFFF;
+    bool bAddMarketFieldOnValueTest = false;  // fields 6 and 7 create "##TSE" field 234
+};
+
+class C_StockKernelACurStatusStructInfo : public N_ApKernel::C_CurStatusStructInfo {
+public:
+    static constexpr int kFieldCount = 154;
+
+    // An integer field: INT32 snapshot column, and the trial tests.
+    struct T_StructItemPrepareTableInt32 : N_ApKernel::T_StructItemPrepareTableInt32 {
+        T_StructItemPrepareTableInt32(int iIndex, const char* pszName, const char* pszType)
+            : N_ApKernel::T_StructItemPrepareTableInt32(pszName, pszType), m_iIndex(iIndex) {}
+        int32_t iGetInt32(T_Data* pData) override;
+        double dGetDouble(T_Data* pData) override;
+        std::string sGetString(T_Data* pData, const std::string& sText) override;
+        void vGetTable(T_Data* pData, C_DataSetTable& tTable) override;
+        void vPrepareColumn(C_DataSetTable* pTable) override;
+        bool bUpdateColumn(T_Data* pData, C_DataSetTable* pTable) override;
+        int32_t iGetMark(T_Data* pData) override;
+        bool bValueTest(T_Data* pData);
+        bool bStateTest(T_Data* pData);
+        bool bDelayedOpenTest(T_Data* pData);
+        int iGetIndex() const { return m_iIndex; }
+
+    protected:
+        const T_StockLayoutRules& rRules() const;
+        int m_iIndex;
+    };
+    struct T_BestBuyItem : T_StructItemPrepareTableInt32 {
+        T_BestBuyItem(int iIndex, const char* pszName, const char* pszType, int iLevel)
+            : T_StructItemPrepareTableInt32(iIndex, pszName, pszType), m_iLevel(iLevel) {}
+        int32_t iGetInt32(T_Data* pData) override;
+        int m_iLevel;
+    };
+    struct T_BestSellItem : T_StructItemPrepareTableInt32 {
+        T_BestSellItem(int iIndex, const char* pszName, const char* pszType, int iLevel)
+            : T_StructItemPrepareTableInt32(iIndex, pszName, pszType), m_iLevel(iLevel) {}
+        int32_t iGetInt32(T_Data* pData) override;
+        int m_iLevel;
+    };
+    // Names, codes and the values derived straight from the item base.
+    struct T_PlainItem : N_ApKernel::T_CurStatusStructItem {
+        T_PlainItem(int iIndex, const char* pszName, const char* pszType)
+            : T_CurStatusStructItem(pszName, pszType), m_iIndex(iIndex) {}
+        std::string sGetString(T_Data* pData, const std::string& sText) override;
+        double dGetDouble(T_Data* pData) override;
+        void vGetTable(T_Data* pData, C_DataSetTable& tTable) override;
+        void vPrepareColumn(C_DataSetTable* pTable) override;
+        bool bUpdateColumn(T_Data* pData, C_DataSetTable* pTable) override;
+        int m_iIndex;
+    };
+
+    explicit C_StockKernelACurStatusStructInfo(const T_StockLayoutRules& tRules = T_StockLayoutRules());
+    const T_StockLayoutRules& rRules() const { return m_tRules; }
+
+    // The best-five block of a kind word (150 for 0, 5, 254; 148 for 1, 6,
+    // 253; 164 for 2, 251, 252); -1 for a kind without one. The entry starts
+    // 2 bytes after the block.
+    static int32_t iBest5Block(uint16_t wKind);
+    // The row's own best-five totals: buy and sell volume (unsigned sums).
+    static bool bRowBookTotals(const uint8_t* pRow, uint32_t& uBuy, uint32_t& uSell, int32_t* piBuyLevels = nullptr,
+                               int32_t* piSellLevels = nullptr);
+    // The shared store's level k of a side; 0 when absent.
+    static int32_t iStoreLevel(const uint8_t* pRow, bool bBuy, int iLevel, bool bVolume);
+
+private:
+    T_StockLayoutRules m_tRules;
+};
+
+}  // namespace N_ApKernel::N_Kernel
