@@ -1,0 +1,433 @@
+#include "kernel/BKCurStatusField.h"
+#include "kernel/CurStatus.h"
+#include "kernel/DIRode.h"
+#include "kernel/UserNotes.h"
+
+#include "foundation/Channel.h"
+#include "platform/Clock.h"
+#include "platform/WinPath.h"
+
+#include "../shell/MappingFixture.h"
+#include "FakeHubKernel.h"
+#include "TraceCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+namespace {
+
+using N_System::N_Channel::C_Channel;
+
+template <typename T>
+std::vector<T> vRead(C_Channel& c) {
+    std::vector<T> v;
+    while (c.bHasMessage()) {
+        EXPECT_EQ(c.iFrontSize(), int(sizeof(T)));
+        T t{};
+        std::memcpy(&t, c.pFrontData(), std::min<size_t>(sizeof t, size_t(c.iFrontSize())));
+        v.push_back(t);
+        c.vPopFront();
+    }
+    return v;
+}
+
+std::vector<int32_t> vKinds(C_Channel& c) {
+    std::vector<int32_t> v;
+    for (const T_BKCurMessage& m : vRead<T_BKCurMessage>(c)) v.push_back(m.iKind);
+    return v;
+}
+
+class DIRodeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_sRoot = std::filesystem::temp_directory_path() / ("tq-dirode-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_sRoot);
+        m_sOldRoot = N_Platform::sDataRoot();
+        N_Platform::vSetDataRoot(m_sRoot);
+        m_clock.m_tLocal.iHour = 9;
+        m_clock.m_tLocal.iMinute = 1;
+        m_clock.m_tLocal.iSecond = 2;
+        m_clock.m_tLocal.iMillisecond = 3;
+        N_Platform::vSetClock(&m_clock);
+        m_listed.rAdd(2330, "2330", "台積電").mInt["漲跌停狀態"] = 1;
+        m_listed.rAdd(2317, "2317", "鴻海");
+        m_listed.rAdd(1101, "1101", "台泥");
+        m_otc.rAdd(6488, "6488", "環球晶").mInt["漲跌停狀態"] = 1;
+        m_list.vAdd(&m_listed);
+        m_list.vAdd(&m_otc);
+        m_pHub = std::make_unique<C_DIRode>();
+        m_pHub->vSetKernelList(&m_list);
+        m_pHub->vConstructAll();
+        m_oNotices.iOpenBroadcaster("StkKrnlAToDIRode");
+        m_oTicks.iOpenBroadcaster("StkKrnlAToDIRode(Tick)");
+    }
+    void TearDown() override {
+        m_pHub.reset();
+        N_Platform::vSetClock(nullptr);
+        N_Platform::vSetDataRoot(m_sOldRoot);
+        std::filesystem::remove_all(m_sRoot);
+    }
+    void vNotice(int32_t iKind, const T_StockInfoKeys& k) {
+        const T_BKCurNotice n{iKind, k};
+        m_oNotices.iSend(&n, sizeof n);
+        m_pHub->vRoutine();
+    }
+    T_BKTickNotice tTick(uint16_t wCode, int32_t iTime, int32_t iPrice, int32_t iVolume) {
+        T_BKTickNotice n{};
+        n.tKey = tHubKey(wCode);
+        n.iTime = iTime;
+        n.iPrice = iPrice;
+        n.iVolume = iVolume;
+        return n;
+    }
+    void vTick(const T_BKTickNotice& n) {
+        m_oTicks.iSend(&n, sizeof n);
+        m_pHub->vRoutine();
+    }
+    void vNextMillisecond() { ++m_clock.m_tLocal.iMillisecond; }
+
+    N_Platform::C_ManualClock m_clock;
+    std::string m_sRoot, m_sOldRoot;
+    C_FakeHubKernel m_listed{"上市"};
+    C_FakeHubKernel m_otc{"上櫃"};
+    C_FakeKernelList m_list;
+    std::unique_ptr<C_DIRode> m_pHub;
+    C_Channel m_oNotices, m_oTicks;
+};
+
+TEST_F(DIRodeTest, ConstructionFindsTheBoardsOfTheKernels) {
+    EXPECT_EQ(m_pHub->eGetRegistMode(tHubKey(2330)), 0);
+    EXPECT_EQ(m_pHub->eGetRegistMode(tHubKey(6488)), 1);
+    C_TraceCapture trace;
+    EXPECT_EQ(m_pHub->eGetRegistMode(tHubKey(9999)), -1);
+    std::map<int32_t, std::string> mText{{0, ""}, {1, ""}};
+    ASSERT_TRUE(m_pHub->bGetCurString(0, tHubKey(2317), mText));
+    EXPECT_EQ(mText[0], "鴻海");
+    EXPECT_EQ(mText[1], "2317");
+    std::map<int32_t, int32_t> mInt{{131, -1}};
+    EXPECT_FALSE(m_pHub->bGetCurInt32(0, tHubKey(6488), mInt));
+    ASSERT_TRUE(m_pHub->bGetCurInt32(2, tHubKey(6488), mInt)) << "board 2 finds an OTC commodity on board 1";
+    EXPECT_EQ(mInt[131], 1);
+    EXPECT_FALSE(m_pHub->bGetCurInt32(9, tHubKey(2330), mInt));
+    if (trace.bListening()) {
+        EXPECT_TRUE(trace.bWaitForLine("[C_DIRode] bGetCurInt32(9) 漏加盤別"));
+        EXPECT_TRUE(trace.bHasLineStarting("[C_DIRode] eGetRegistMode("));
+    }
+}
+
+TEST_F(DIRodeTest, ChangeNoticesMoveConditionSetsAndTellMailboxes) {
+    C_Channel box;
+    ASSERT_TRUE(m_pHub->bRegisterCurMailbox(box, 0, 3));
+    EXPECT_EQ(box.sGetName(), "DIRode[0][0][3][90102004]");
+    EXPECT_EQ(vKinds(box), std::vector<int32_t>{1}) << "the set built at registration is not empty";
+    T_CurConditionSet tSet;
+    ASSERT_TRUE(m_pHub->bGetCurConditionRespond(0, 3, tSet));
+    EXPECT_EQ(tSet.size(), 1u);
+    EXPECT_TRUE(tSet.count("2330"));
+
+    m_listed.m_mRecords[tHubKey(2317)].mInt["漲跌停狀態"] = 1;
+    vNotice(0, tHubKey(2317));
+    EXPECT_EQ(vKinds(box), std::vector<int32_t>{1});
+    vNotice(0, tHubKey(2317));
+    EXPECT_TRUE(vKinds(box).empty()) << "no change of truth, no message";
+    m_listed.m_mRecords[tHubKey(2330)].mInt["漲跌停狀態"] = 0;
+    vNotice(0, tHubKey(2330));
+    EXPECT_EQ(vKinds(box), std::vector<int32_t>{1});
+    tSet.clear();
+    m_pHub->bGetCurConditionRespond(0, 3, tSet);
+    EXPECT_EQ(tSet.size(), 1u);
+    EXPECT_TRUE(tSet.count("2317"));
+
+    vNotice(0, T_StockInfoKeys{});
+    EXPECT_TRUE(vKinds(box).empty()) << "an empty key is ignored";
+
+    // The change counter: -1 after building, then 1, 2, ...
+    int32_t iSeen = -1;
+    EXPECT_TRUE(m_pHub->bCheckCurNotify(0, tHubKey(2330), iSeen));
+    EXPECT_EQ(iSeen, 1);
+    EXPECT_FALSE(m_pHub->bCheckCurNotify(0, tHubKey(2330), iSeen));
+    vNotice(2, tHubKey(2330));
+    iSeen = -1;
+    EXPECT_FALSE(m_pHub->bCheckCurNotify(0, tHubKey(2330), iSeen)) << "an added record starts at -1 again";
+
+    // A removed commodity: its records go, the set keeps it until a clear.
+    vNotice(1, tHubKey(2317));
+    EXPECT_EQ(m_pHub->eGetRegistMode(tHubKey(2317)), -1);
+    vNotice(0, tHubKey(2317));
+    EXPECT_EQ(m_pHub->eGetRegistMode(tHubKey(2317)), 0) << "a change notice of an unknown key adds it";
+
+    m_pHub->vUnRegisterCurMailbox(box, 0, 3);
+    tSet.clear();
+    EXPECT_FALSE(m_pHub->bGetCurConditionRespond(0, 3, tSet)) << "the last mailbox takes the set with it";
+}
+
+TEST_F(DIRodeTest, SameMailboxNameTwiceIsRefusedAndBoardTwoRollsBack) {
+    C_Channel first, second;
+    ASSERT_TRUE(m_pHub->bRegisterCurMailbox(first, 0, 5));
+    EXPECT_FALSE(m_pHub->bRegisterCurMailbox(second, 0, 5)) << "same millisecond, same name";
+    EXPECT_EQ(second.sGetName(), "") << "the refused endpoint is closed";
+
+    vNextMillisecond();
+    const std::string sName = "DIRode[0][2][4][90102005]";
+    ASSERT_TRUE(m_pHub->bRegisterCurCondition(sName, 1, 4));  // board 1 will refuse
+    EXPECT_FALSE(m_pHub->bRegisterCurCondition(sName, 2, 4));
+    EXPECT_TRUE(m_pHub->bRegisterCurCondition(sName, 0, 4)) << "board 0 was rolled back";
+}
+
+TEST_F(DIRodeTest, BoardTwoAnswersTheUnionOfBothBoards) {
+    C_Channel box;
+    ASSERT_TRUE(m_pHub->bRegisterCurMailbox(box, 2, 3));
+    T_CurConditionSet tSet;
+    ASSERT_TRUE(m_pHub->bGetCurConditionRespond(2, 3, tSet));
+    EXPECT_EQ(tSet.size(), 2u);
+    EXPECT_TRUE(tSet.count("2330"));
+    EXPECT_TRUE(tSet.count("6488"));
+}
+
+TEST_F(DIRodeTest, RebuildTellsMailboxesAndRebuildsInAnyCase) {
+    C_Channel box, tickBox;
+    ASSERT_TRUE(m_pHub->bRegisterCurMailbox(box, 0, 3));
+    vNextMillisecond();
+    ASSERT_TRUE(m_pHub->bRegisterTickMailbox(tickBox, 0, 0));
+    vKinds(box);
+    m_listed.rAdd(2454, "2454", "聯發科").mInt["漲跌停狀態"] = 1;
+    C_Channel hub;
+    hub.iOpenBroadcaster(C_DIRode::kHubChannel);
+    hub.iSend("重建dirode", 11);
+    m_pHub->vRoutine();
+    // The clear and the rebuild's own clear each announce it.
+    EXPECT_EQ(vKinds(box), (std::vector<int32_t>{3, 3}));
+    std::vector<T_BKTickMessage> v = vRead<T_BKTickMessage>(tickBox);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].iKind, 3);
+    EXPECT_EQ(v[0].iBoard, 0);
+    EXPECT_EQ(m_pHub->eGetRegistMode(tHubKey(2454)), 0) << "rebuilt from the kernel";
+    T_CurConditionSet tSet;
+    ASSERT_TRUE(m_pHub->bGetCurConditionRespond(0, 3, tSet));
+    EXPECT_TRUE(tSet.empty()) << "sets fill again as notices arrive";
+    hub.iSend("重建DIRode", 10);  // unterminated: not the command
+    m_pHub->vRoutine();
+    EXPECT_TRUE(vKinds(box).empty());
+}
+
+TEST_F(DIRodeTest, WrongSizedNoticesAreDropped) {
+    C_Channel box;
+    ASSERT_TRUE(m_pHub->bRegisterCurMailbox(box, 0, 3));
+    vKinds(box);
+    m_listed.m_mRecords[tHubKey(2317)].mInt["漲跌停狀態"] = 1;
+    const T_BKCurNotice n{0, tHubKey(2317)};
+    m_oNotices.iSend(&n, 14);
+    m_pHub->vRoutine();
+    EXPECT_TRUE(vKinds(box).empty());
+    C_Channel ticks;
+    vNextMillisecond();
+    ASSERT_TRUE(m_pHub->bRegisterTickMailbox(ticks, 0, 0));
+    const T_BKTickNotice t = tTick(2317, 1, 100, 1);
+    m_oTicks.iSend(&t, 53);
+    m_pHub->vRoutine();
+    EXPECT_FALSE(ticks.bHasMessage());
+    EXPECT_EQ(m_pHub->iCurBacklog(), 0);
+}
+
+TEST_F(DIRodeTest, TickConditionsAndTheirMessages) {
+    T_HubRecord& r = m_listed.m_mRecords[tHubKey(2317)];
+    r.mInt["參考價"] = 1000;
+    r.mInt["小數位數"] = 2;
+    r.mInt["開盤價"] = 990;
+    r.mInt["昨收量"] = 100;
+    r.mInt["最高價"] = 1000;
+    r.mInt["最低價"] = 990;
+    C_DIRode::rNewHighParam() = T_TickConditionParam{0.0, 1.0, 1, 5};
+    std::map<int32_t, C_Channel> boxes;
+    for (int32_t c = 0; c <= 9; ++c) {
+        vNextMillisecond();
+        ASSERT_TRUE(m_pHub->bRegisterTickMailbox(boxes[c], 0, c)) << c;
+    }
+    auto fired = [&] {
+        std::set<int32_t> s;
+        for (auto& [c, box] : boxes)
+            for (const T_BKTickMessage& m : vRead<T_BKTickMessage>(box)) {
+                EXPECT_EQ(m.iKind, 0);
+                EXPECT_EQ(m.iCondition, c);
+                s.insert(c);
+            }
+        return s;
+    };
+    struct T_Step {
+        const char* pszName;
+        int32_t iVolume;
+        uint8_t byLimitUp, byMark;
+        int32_t iHigh, iPrice;
+        std::set<int32_t> sFired;
+    };
+    const T_Step steps[] = {
+        {"first tick", 10, 0, 1, 1000, 1000, {0}},
+        {"at limit up", 10, 1, 1, 1000, 1100, {0, 1}},
+        {"third marked tick, new high", 10, 0, 1, 1100, 1100, {0, 3, 5, 6}},
+        {"big order", 60, 0, 0, 1100, 1100, {0, 8}},
+        {"no volume", 0, 0, 0, 1100, 1100, {0}},
+    };
+    for (const T_Step& s : steps) {
+        SCOPED_TRACE(s.pszName);
+        r.mInt["最高價"] = s.iHigh;
+        r.mInt["成交價"] = s.iPrice;
+        T_BKTickNotice n = tTick(2317, 90000, s.iPrice, s.iVolume);
+        n.byAtLimitUp = s.byLimitUp;
+        n.byTradeSideMark = s.byMark;
+        n.iTotalVolume = 500;
+        vTick(n);
+        EXPECT_EQ(fired(), s.sFired);
+    }
+    // The fields of a message.
+    vTick(tTick(2317, 90001, 1100, 5));
+    std::vector<T_BKTickMessage> v = vRead<T_BKTickMessage>(boxes[0]);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].tNotice.iTime, 90001);
+    EXPECT_STREQ(v[0].szInputCode, "2317");
+    EXPECT_STREQ(v[0].szName, "鴻海");
+    EXPECT_EQ(v[0].iReference, 1000);
+    EXPECT_EQ(v[0].iDecimals, 2);
+    EXPECT_EQ(v[0].iOpen, 990);
+    EXPECT_EQ(v[0].iYesterdayVolume, 100);
+    EXPECT_EQ(v[0].iBoard, 0);
+    vTick(tTick(9999, 90002, 1, 1));
+    EXPECT_TRUE(fired().empty()) << "a tick of an unknown key";
+    C_DIRode::rNewHighParam() = T_TickConditionParam{0.0, 0.0, 0, 5};
+}
+
+TEST_F(DIRodeTest, RingKeepsTheLastThirtyTicks) {
+    C_Channel first;
+    ASSERT_TRUE(m_pHub->bRegisterTickMailbox(first, 0, 0));
+    for (int32_t i = 1; i <= 31; ++i) vTick(tTick(2330, i, 100, 1));
+    std::multimap<uint32_t, T_BKTickMessage> m;
+    ASSERT_TRUE(m_pHub->bGetTickConditionRespond(0, 0, m));
+    ASSERT_EQ(m.size(), 30u);
+    EXPECT_EQ(m.begin()->first, 2u) << "the 31st overwrote the first";
+    EXPECT_EQ(m.rbegin()->first, 31u);
+    vNextMillisecond();
+    C_Channel late;
+    ASSERT_TRUE(m_pHub->bRegisterTickMailbox(late, 0, 0));
+    std::vector<T_BKTickMessage> v = vRead<T_BKTickMessage>(late);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].iKind, 1) << "the ring exists";
+    m_pHub->vUnRegisterTickMailbox(first, 0, 0);
+    m.clear();
+    EXPECT_TRUE(m_pHub->bGetTickConditionRespond(0, 0, m)) << "the ring stays";
+}
+
+TEST_F(DIRodeTest, LaterRecordsTakeTheLatestTickParameters) {
+    C_DIRode::rNewHighParam() = T_TickConditionParam{0.0, 0.0, 0, 5};
+    C_Channel box;
+    ASSERT_TRUE(m_pHub->bRegisterTickMailbox(box, 0, 5));
+    T_HubRecord& r = m_listed.rAdd(2454, "2454", "聯發科");
+    r.mInt["參考價"] = 1000;
+    vNotice(2, tHubKey(2454));
+    r.mInt["最高價"] = 1000;
+    vTick(tTick(2454, 1, 1000, 1));
+    r.mInt["最高價"] = 1010;
+    r.mInt["成交價"] = 1010;
+    vTick(tTick(2454, 2, 1010, 1));
+    EXPECT_EQ(vRead<T_BKTickMessage>(box).size(), 1u) << "a record added after the registration matches too";
+}
+
+TEST_F(DIRodeTest, AlarmKernelAndNotes) {
+    C_Channel alarm;
+    ASSERT_TRUE(m_pHub->bRegisterAlarmKernel(alarm, 0));
+    EXPECT_EQ(alarm.sGetName(), "DIRode[AlarmKernel][0]");
+    vTick(tTick(2330, 1, 100, 1));
+    EXPECT_EQ(vRead<T_BKTickMessage>(alarm).size(), 1u);
+
+    struct C_Notes : I_UserNotes {
+        std::string sGetNote(const std::string& c, int32_t n) override { return m[{c, n}]; }
+        void vSetNote(const std::string& c, int32_t n, const std::string& s) override { m[{c, n}] = s; }
+        std::map<std::pair<std::string, int32_t>, std::string> m;
+    } notes;
+    vSetUserNotes(&notes);
+    int32_t iSeen = -1;
+    m_pHub->vSetUserNoteToDataBase(2, tHubKey(2330), "看多", 2);
+    EXPECT_TRUE(m_pHub->bCheckCurNotify(0, tHubKey(2330), iSeen)) << "a note moves the change counter";
+    std::map<int32_t, std::string> mText{{141, ""}, {140, "x"}};
+    ASSERT_TRUE(m_pHub->bGetCurString(0, tHubKey(2330), mText));
+    EXPECT_EQ(mText[141], "看多");
+    EXPECT_EQ(mText[140], "");
+    vSetUserNotes(nullptr);
+}
+
+// ---- the field map ------------------------------------------------------------
+
+TEST(BKCurStatusField, IdsMapToTheBoardLayout) {
+    C_TraceCapture trace;
+    C_FakeHubKernel k("上市", false);
+    T_HubRecord& r = k.rAdd(2330, "2330", "台積電");
+    r.mInt["成交價"] = 580;
+    r.mInt["延後收盤狀態"] = 1;
+    N_ApKernel::C_CurStatus h;
+    h.vAttach(&k, tHubKey(2330));
+    C_BKCurStatusField f;
+    EXPECT_EQ(f.lInt32(6, &h), 0) << "no layout yet";
+    EXPECT_FALSE(f.bRunReached(100));
+    f.vSetLayout(k.pGetCurStatusStructInfo());
+    f.vInitial();
+    EXPECT_EQ(f.lInt32(6, &h), 580);
+    EXPECT_EQ(f.lInt32(134, &h), 1);
+    EXPECT_EQ(f.lInt32(135, &h), 0) << "the layout has no 延後開盤狀態";
+    std::string s = "x";
+    f.String(135, &h, s);
+    EXPECT_EQ(s, "");
+    f.String(134, &h, s);
+    EXPECT_EQ(s, "1");
+    f.String(0, &h, s);
+    EXPECT_EQ(s, "台積電");
+    EXPECT_EQ(f.lInt32(0, &h), 0);
+    f.String(6, &h, s);
+    EXPECT_EQ(s, "");
+    EXPECT_EQ(f.dDouble(6, &h), 0.0);
+    EXPECT_EQ(f.iRunThreshold(), 3);
+    EXPECT_EQ(f.iBigOrderThreshold(), 50);
+    EXPECT_STREQ(C_BKCurStatusField::pszFieldName(139), "試撮合狀態");
+    EXPECT_STREQ(C_BKCurStatusField::pszFieldName(48), "週幅");
+    if (trace.bListening()) {
+        EXPECT_TRUE(trace.bWaitForLine("[C_BKCurStatusField] lInt32(6) 欄位沒加到"));
+        EXPECT_FALSE(trace.bHasLineStarting("[C_BKCurStatusField] lInt32(0)"));
+        EXPECT_FALSE(trace.bHasLineStarting("[C_BKCurStatusField] String(6)"));
+    }
+}
+
+TEST(BKCurStatusField, ThresholdsFromTheMappingTable) {
+    const std::string sRoot = std::filesystem::temp_directory_path() / ("tq-bkfield-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(sRoot);
+    const std::string sOld = N_Platform::sDataRoot();
+    N_Platform::vSetDataRoot(sRoot);
+    struct T_Case {
+        const char* pszName;
+        std::vector<std::vector<std::string>> vRows;
+        int32_t iRun, iBig;
+    };
+    const T_Case cases[] = {
+        {"both set, later row wins", {{"DIRode連續大單", "20"}, {"DIRode連續內外盤", " 5"}, {"DIRode連續大單", "30"}}, 5, 30},
+        {"a blank after the name", {{"DIRode連續內外盤 ", "9"}}, 3, 50},
+        {"not a number keeps the default", {{"DIRode連續內外盤", "abc"}, {"DIRode連續大單", "0"}}, 3, 50},
+        {"digits then text", {{"DIRode連續大單", "12x"}}, 3, 12},
+    };
+    C_FakeHubKernel k("上市");
+    for (const T_Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        C_DataSet set;
+        vAddStringTable(set, "底層運作參數設定", {"參數名", "參數值"}, c.vRows);
+        vWriteMappingFile(sRoot + "/Mapping.TBL", set);
+        C_BKCurStatusField f;
+        f.vSetLayout(k.pGetCurStatusStructInfo());
+        f.vInitial();
+        EXPECT_EQ(f.iRunThreshold(), c.iRun);
+        EXPECT_EQ(f.iBigOrderThreshold(), c.iBig);
+    }
+    N_Platform::vSetDataRoot(sOld);
+    std::filesystem::remove_all(sRoot);
+}
+
+}  // namespace
