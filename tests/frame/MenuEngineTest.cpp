@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,7 @@ TEST_F(MenuEngineTest, FortyItemsMakeTwoColumnsFilledRowByRow) {
     ASSERT_FALSE(host().m_vFrame.empty());
     const auto after = vSurface();
     m_pScreen->m_vOffScreen = host().m_vFrame;
+    std::filesystem::create_directories("test-output");
     EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/menu_40_items.png"));
     // Item 0 (the cursor, light red) and item 1 to its right (yellow), item 2 below item 0.
     const int gx = ((r - 2 * 8 * 6 - l - 13) / 2) / 2, gy = ((b - 16 * 20 - t - 13) / 20) / 2;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -193,6 +194,7 @@ TEST_F(QuoteCellPainterTest, UpdateMarksAtLimitsWithAndWithoutQuoBar) {
             EXPECT_EQ(dwAt(x, yUp), dwPal(4)) << "the cell's corner keeps the background";
         }
     }
+    std::filesystem::create_directories("test-output");
     EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/quote_cell_marks.png"));
 }
 
