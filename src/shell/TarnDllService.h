@@ -1,0 +1,50 @@
+#pragma once
+// The request service outside programs ask for quote values: one worker
+// thread that reads text requests "GET,<tag1>,<tag2>,<command>,..." from
+// the shared ring "TarnDllService" and writes "<tag1>,<tag2>[,<result>]"
+// answers into the same ring. Commands: CURVALUE, ONETICK, TICKSIZE,
+// TICKVALUE, SYMBOLNAME, STATION, KIVVER.
+#include "foundation/Thread.h"
+#include "shell/DllCommodityCache.h"
+#include "shell/MemoryMapChannel.h"
+
+#include <string>
+#include <vector>
+
+constexpr const char* kTarnDllServiceName = "TarnDllService";
+
+// Fields of a text split at ",": empty fields count, a trailing separator
+// adds an empty last field, an empty text gives none.
+void vSplitFields(const std::string& sText, std::vector<std::string>& vFields);
+
+class C_TarnDllService : public N_System::N_Thread::C_Thread {
+public:
+    static constexpr size_t kRequestBuffer = 1024;
+
+    C_TarnDllService();
+    ~C_TarnDllService() override;
+    bool bStop();
+
+    // One pass of the loop: reads and answers at most one message; false
+    // when nothing was read.
+    bool bServeOnce();
+    // The answer to a request's fields; false when it gets none.
+    bool bBuildAnswer(const std::vector<std::string>& vFields, std::string& sAnswer);
+
+protected:
+    void vRun() override;
+
+private:
+    bool bCommodityAnswer(const std::vector<std::string>& v, size_t uMinFields, std::string& sResult);
+
+    C_MemoryMapChannel m_tRequests;
+    C_MemoryMapChannel m_tAnswers;
+    C_DllCommodityCache m_tCache;
+    std::vector<std::string> m_vFields;
+    int m_iBurst = 0;
+    bool m_bOversizeTraced = false;
+};
+
+C_TarnDllService* pGetTarnDllService();
+bool bStartTarnDllService();
+bool bStopTarnDllService();
