@@ -1,14 +1,17 @@
 // Program entry: the data root, the user-habit record, then start-up and the
 // application cycles of the shell over the services the program has.
 #include "app/DisplayServices.h"
+#include "app/ProgramSystem.h"
 #include "app/ScreenLayerServices.h"
 #include "app/SessionEntries.h"
 #include "display/ShellBoxEntries.h"
 #include "foundation/BugOut.h"
 #include "foundation/HabitRecorder.h"
+#include "foundation/ProgramFolders.h"
 #include "platform/Big5.h"
 #include "platform/WinPath.h"
 #include "shell/ConfigSettings.h"
+#include "shell/DataFeedBlock.h"
 #include "shell/CycleServices.h"
 #include "shell/ExitCheck.h"
 #include "shell/MissingServices.h"
@@ -75,9 +78,11 @@ int main(int argc, char** argv) {
     C_DisplayServices tDisplay(tArgs.vSwitches);
     C_ConfigSettings tSettings;
     C_MissingSession tSession;
-    C_MissingSystem tSystem;
+    C_ProgramSystem tSystem;
     vSetShellServices(T_ShellServices{&tSettings, &tDisplay, &tDisplay, &tSession, &tSystem});
     C_ScreenLayerServices tScreenLayer;
+    // Outside programs see the station as soon as the station file is read.
+    vSetStationFileReadHook(&vWriteDataFeedInfo);
     // The screen loop reaches the boxes, the key reads and the session by
     // name; every owner is registered before a screen thread starts.
     vRegisterDisplayEntries();
@@ -88,6 +93,8 @@ int main(int argc, char** argv) {
     auto pHabit = pCreateHabitRecorder();
     const int iCode = WinMain(tArgs);
     pHabit.reset();
+    vSetStationFileReadHook(nullptr);
+    vCloseDataFeedBlock();
     if (iCode != kExitNormal)
         std::fprintf(stderr, "twquote: ended with code %d (see the trace)\n", iCode);
     return iCode;

@@ -1,0 +1,27 @@
+#include "app/ProgramSystem.h"
+
+#include "foundation/BugOut.h"
+#include "shell/DataFeedBlock.h"
+#include "shell/DdeServer.h"
+#include "shell/TarnDllService.h"
+
+bool C_ProgramSystem::bWriteDataFeedInfo() {
+    vWriteDataFeedInfo();
+    return true;
+}
+
+// A service that cannot start leaves outside programs without answers; the
+// program itself goes on.
+bool C_ProgramSystem::bStartTarnDllService() {
+    if (!::bStartTarnDllService()) iBugOut(0, "[TarnDllService] not started");
+    return true;
+}
+
+void C_ProgramSystem::vStopTarnDllService() { ::bStopTarnDllService(); }
+
+bool C_ProgramSystem::bStartDdeServer() {
+    if (!::bStartDdeServer()) iBugOut(0, "[DDE] server not started");
+    return true;
+}
+
+void C_ProgramSystem::vStopDdeServer() { ::vStopDdeServer(); }

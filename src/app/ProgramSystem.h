@@ -1,0 +1,15 @@
+#pragma once
+// The services of the cycle as the program has them: the shell's own
+// outside-program interfaces are real (the data-feed block, the request
+// service, the DDE server), the rest stand in until their subsystems are
+// wired here.
+#include "shell/MissingServices.h"
+
+class C_ProgramSystem : public C_MissingSystem {
+public:
+    bool bWriteDataFeedInfo() override;
+    bool bStartDdeServer() override;
+    void vStopDdeServer() override;
+    bool bStartTarnDllService() override;
+    void vStopTarnDllService() override;
+};
