@@ -1,9 +1,10 @@
 #pragma once
 // What the screens read of the update hub C_DIRode: current values of any
 // commodity of a board by field id, the derived indicator records, whether a
-// commodity changed since a caller last looked, and the board of a key. The
-// hub implements it and installs itself; until then every read answers
-// false (and -1 for the board), traced once, so a grid shows empty cells.
+// commodity changed since a caller last looked, and the board of a key.
+// By default the reads go to the process-wide hub C_DIRode; tests install
+// their own. What the hub does not serve yet answers false, traced once, so
+// a grid shows empty cells.
 #include "foundation/StockInfoKeys.h"
 
 #include <cstdint>
