@@ -15,6 +15,7 @@
 #include "shell/CycleServices.h"
 #include "shell/ExitCheck.h"
 #include "shell/MissingServices.h"
+#include "shell/ProcessObjects.h"
 #include "shell/StartUp.h"
 
 #include <csignal>
@@ -70,6 +71,9 @@ int main(int argc, char** argv) {
         }
     }
     iBugOut(0, "[程式初始化] data root %s", N_Platform::sDataRoot().c_str());
+    // The process-wide objects, in their one order, before anything else.
+    vAddShellProcessObjects(rProcessObjects());
+    rProcessObjects().vBuildAll();
     vInstallBuildFonts();
 
     // The screen layer and the configuration are real; services whose
@@ -94,7 +98,7 @@ int main(int argc, char** argv) {
     const int iCode = WinMain(tArgs);
     pHabit.reset();
     vSetStationFileReadHook(nullptr);
-    vCloseDataFeedBlock();
+    rProcessObjects().vReleaseAll();
     if (iCode != kExitNormal)
         std::fprintf(stderr, "twquote: ended with code %d (see the trace)\n", iCode);
     return iCode;
