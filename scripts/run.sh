@@ -1,16 +1,31 @@
 #!/usr/bin/env bash
 # Builds and starts the terminal on its embedded default: the test quote
-# server on loopback and a data root under ./data.
+# server on loopback and a data root under ./data. The server plays the
+# "tcp-realtime" scenario (TWQUOTE_SCENARIO) on 127.0.0.1
+# (TWQUOTE_SERVER_ADDRESS) and stops when the terminal ends; its log is
+# data/quoteserver.log.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/build.sh"
 data="${TWQUOTE_DATA:-$top/data}"
+address="${TWQUOTE_SERVER_ADDRESS:-127.0.0.1}"
+scenario="${TWQUOTE_SCENARIO:-tcp-realtime}"
 mkdir -p "$data"
 # The screen fonts are generated at build time.
 [ -e "$data/SCREEN" ] || ln -sfn "$top/build/SCREEN" "$data/SCREEN"
+# A fresh data root points the terminal at the test server and logs in at
+# start; a configured one keeps its settings, only an empty server address
+# is filled in.
+config="$data/CONFIG.DAT"
+if [ ! -e "$config" ]; then
+  printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$config"
+else
+  sed -i "s/^IP_ADDR=\r\?$/IP_ADDR=$address\r/" "$config"
+fi
 server_pid=""
 if [ -x "$top/build/tools/quoteserver/quoteserver" ]; then
-  "$top/build/tools/quoteserver/quoteserver" --data "$data" &
+  "$top/build/tools/quoteserver/quoteserver" --address "$address" --scenario "$scenario" \
+    >"$data/quoteserver.log" 2>&1 &
   server_pid=$!
   trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true' EXIT
 fi

@@ -2,9 +2,11 @@
 // application cycles of the shell over the services the program has.
 #include "app/DisplayServices.h"
 #include "app/ProgramSystem.h"
+#include "app/QuoteSystem.h"
 #include "app/ScreenLayerServices.h"
 #include "app/SessionEntries.h"
 #include "display/ShellBoxEntries.h"
+#include "feed/QuoteSession.h"
 #include "foundation/BugOut.h"
 #include "foundation/HabitRecorder.h"
 #include "foundation/ProgramFolders.h"
@@ -73,6 +75,13 @@ int main(int argc, char** argv) {
     iBugOut(0, "[程式初始化] data root %s", N_Platform::sDataRoot().c_str());
     // The process-wide objects, in their one order, before anything else.
     vAddShellProcessObjects(rProcessObjects());
+    rProcessObjects().vAdd(
+        "quote-server session",
+        [] {
+            vInstallSessionProgramHooks();
+            vInstallQuoteSession();
+        },
+        [] { vRemoveQuoteSession(); });
     rProcessObjects().vBuildAll();
     vInstallBuildFonts();
 
@@ -81,8 +90,8 @@ int main(int argc, char** argv) {
     // absence here, each to be replaced by the real one.
     C_DisplayServices tDisplay(tArgs.vSwitches);
     C_ConfigSettings tSettings;
-    C_MissingSession tSession;
-    C_ProgramSystem tSystem;
+    C_QuoteSessionLink tSession;
+    C_QuoteSystem tSystem;
     vSetShellServices(T_ShellServices{&tSettings, &tDisplay, &tDisplay, &tSession, &tSystem});
     C_ScreenLayerServices tScreenLayer;
     // Outside programs see the station as soon as the station file is read.
@@ -90,7 +99,7 @@ int main(int argc, char** argv) {
     // The screen loop reaches the boxes, the key reads and the session by
     // name; every owner is registered before a screen thread starts.
     vRegisterDisplayEntries();
-    vRegisterSessionEntries(tSession, tSystem, false);
+    vRegisterSessionEntries(tSession, tSystem, true);
 
     std::signal(SIGINT, vOnSignal);
     std::signal(SIGTERM, vOnSignal);

@@ -191,6 +191,7 @@ bool C_LtsSession::bLeaveWait(const char*, bool* pFlag, bool) {
         }
     };
     iBugOut(0, "[LTS] Enter bWaitingForLogin()");
+    m_bLeftByEsc = false;
     const uint32_t dwStart = N_Platform::dwGetTickCount();
     m_dwNextLoopLog = dwStart + kContinuedLogMs;
     while (m_byWait) {
@@ -203,6 +204,7 @@ bool C_LtsSession::bLeaveWait(const char*, bool* pFlag, bool) {
         vHookSleep(10);
         if (iHookReadKey() == 27) {
             vGiveUp();
+            m_bLeftByEsc = true;
             if (pFlag) {
                 *pFlag = false;
                 m_wAction = 0;

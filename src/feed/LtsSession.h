@@ -56,6 +56,8 @@ public:
         m_wLoginWord = wWord;
     }
     uint16_t wLoginId() const { return m_wLoginId; }
+    // The last wait was given up by ESC.
+    bool bLeftByEsc() const { return m_bLeftByEsc.load(); }
 
     C_LtsTransport& rTransport() { return *m_pTransport; }
     std::recursive_mutex& rLock() { return m_lock; }
@@ -82,6 +84,7 @@ private:
     uint16_t m_wLoginWord = 0;
     std::set<uint32_t> m_sBusy;
     std::atomic<uint8_t> m_byWait{1};
+    std::atomic<bool> m_bLeftByEsc{false};
     uint32_t m_dwLastLoopLog = 0;
     uint32_t m_dwNextLoopLog = 0;
     C_TsEvent m_events;

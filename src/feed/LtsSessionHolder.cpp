@@ -96,7 +96,8 @@ bool bReconnectTS(const std::string& sAddress) {
     if (!g_pLtsSession) return false;
     C_LtsSession& s = g_pLtsSession->rSession();
     const std::string sTarget = sAddress.empty() ? s.bCheckServerAddress() : sAddress;
-    if (sTarget.empty()) return false;
+    // Without a usable address the UDP manager still starts (and traces
+    // it), so that a fresh installation comes up; nothing is received.
     std::lock_guard<std::recursive_mutex> hold(s.rLock());
     return s.rTransport().bReconnect(sTarget);
 }

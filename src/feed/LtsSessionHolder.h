@@ -45,8 +45,8 @@ void vSendTSLogin();
 void vCloseTSConnection();
 void vReLoginTS();
 void vSendLanRegister();
-// Opens the transport towards the checked address (an empty text: the
-// configured one); false without a usable address or session.
+// Opens the transport towards the address (an empty text: the checked
+// configured one); false without a session or when the manager fails.
 bool bReconnectTS(const std::string& sAddress);
 // The transport's server address (the current manager's).
 std::string sGetTSServerIP();

@@ -1,5 +1,6 @@
 #include "feed/LtsTransport.h"
 
+#include "feed/SessionHooks.h"
 #include "foundation/BugOut.h"
 
 #include <arpa/inet.h>
@@ -52,6 +53,7 @@ bool C_LtsTransport::bStartReplay(const C_TcpLink::T_Replay& tReplay) {
 }
 
 bool C_LtsTransport::bStartManager(uint8_t by, const std::string& sAddress) {
+    m_tcp.vSetRecord(N_Feed::bHookRecordPackets());
     return by == MODE_TCP ? m_tcp.bStart(sAddress) : m_udp.bStart(sAddress);
 }
 

@@ -446,6 +446,7 @@ const T_Key kFullKeys[] = {
     {"REMOTE_SHELL", RULE(vYFlag(x.c.bRemoteShell, v))},
     {"REMOTE_EXEC", RULE(vYFlag(x.c.bRemoteExec, v))},
     {"REMOTE_FILES", RULE(vYFlag(x.c.bRemoteFiles, v))},
+    {"TS_REDIRECT_ALLOW", RULE(x.c.sRedirectAllow = sText(v, 255))},
     {"RR_PacketFile", RULE(if (!v.bEmpty()) x.c.sRecordPacketFile = sText(v, 99))},
     {"ReplayTimeCount", RULE(int32_t n = lInteger(v); x.c.iReplayTimeCount = n < 1 ? 0 : n)},
     {"ReplayPacketCount", RULE(int32_t n = lInteger(v); x.c.iReplayPacketCount = n < 1 ? -1 : n)},

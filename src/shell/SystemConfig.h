@@ -61,6 +61,9 @@ struct T_SystemConfig {
     bool bRemoteExec = false;
     bool bRemoteFiles = false;
     bool bClientRecordPacket = false;
+    // Servers a control text may send the client to besides IP_ADDR and
+    // IP_ADDRBK: dotted addresses, comma-separated (none by default).
+    std::string sRedirectAllow;
 
     // History and download.
     int32_t iHisDayMax = 32767;

@@ -458,6 +458,12 @@ void C_QuoteServer::vOnLogin(bool bTcp) {
     if (bTcpScenario && !bTcp) {
         // A login by datagram: the client is on UDP (at start and after
         // every drop); it is sent to TCP again.
+        // Its second login of the same start (sent before "#TCP" arrived)
+        // is not sent over again: that would restart its TCP link.
+        const uint64_t ullClient = (uint64_t(m_tClient.sin_addr.s_addr) << 16) | m_tClient.sin_port;
+        if (ullClient == m_ullTcpSentTo && llNowMs() - m_llTcpSentAt < 2000) return;
+        m_ullTcpSentTo = ullClient;
+        m_llTcpSentAt = llNowMs();
         if (m_iConn >= 0) vCloseTcp("the client logs in by UDP");
         m_bTcpPath = false;
         vLog("-> #TCP");

@@ -115,6 +115,8 @@ private:
     std::vector<T_Packet> m_vReplay;
     size_t m_uReplay = 0;
     std::set<uint64_t> m_setBusyAnswered;
+    uint64_t m_ullTcpSentTo = 0;
+    int64_t m_llTcpSentAt = 0;
     FILE* m_pRecord = nullptr;
 
     struct T_Command {

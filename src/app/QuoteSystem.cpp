@@ -1,0 +1,51 @@
+#include "app/QuoteSystem.h"
+
+#include "display/DrawApi.h"
+#include "display/KeyCode.h"
+#include "display/KeyFilter.h"
+#include "feed/SessionHooks.h"
+#include "kernel/TARNKernel.h"
+#include "kernel/UpdateCounters.h"
+#include "shell/CycleServices.h"
+
+#include <memory>
+
+namespace {
+std::unique_ptr<C_TARNKernel> g_pKernel;
+}
+
+bool C_QuoteSystem::bCreateKernel(bool bReadWrite) {
+    vDeleteKernel();
+    g_pKernel = std::make_unique<C_TARNKernel>(bReadWrite ? "讀寫" : "唯讀");
+    g_pTARNKernel = g_pKernel.get();
+    return true;
+}
+
+bool C_QuoteSystem::bHasKernel() { return g_pKernel != nullptr; }
+
+void C_QuoteSystem::vDeleteKernel() {
+    if (!g_pKernel) return;
+    if (g_pKernel->bManagerStarted()) g_pKernel->vTerminate();
+    g_pTARNKernel = nullptr;
+    g_pKernel.reset();
+}
+
+bool C_QuoteSystem::bStartKernel() { return g_pKernel && (g_pKernel->bManagerStarted() || g_pKernel->bStart()); }
+
+void C_QuoteSystem::vTerminateKernel() {
+    if (g_pKernel && g_pKernel->bManagerStarted()) g_pKernel->vTerminate();
+}
+
+bool C_QuoteSystem::bCreateUpdateCounters() { return ::bCreateUpdateCounters(); }
+
+void vInstallSessionProgramHooks() {
+    N_Feed::T_SessionHooks& h = N_Feed::rSessionHooks();
+    h.fnPresentScreen = [] { vFlushScreen(); };
+    h.fnReadKey = [] {
+        const int k = iPollKey();
+        return k == KEY_ESC || k == KEY_CLOSING ? 27 : k;
+    };
+    h.fnShowStatusBox = [](const std::string& s) { rShell().pScreens->vShowStatusBox(s); };
+    h.fnSetAutoReconnect = [](bool b) { g_bAutoReconnect = b; };
+    h.fnBumpUpdateCounters = [] { vBumpUpdateCounters(); };
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The cycle's services of the market-data side: the kernel manager with
+// its threads (which pump the quote-server events) and the update counters.
+#include "app/ProgramSystem.h"
+
+class C_QuoteSystem : public C_ProgramSystem {
+public:
+    bool bCreateKernel(bool bReadWrite) override;
+    bool bHasKernel() override;
+    void vDeleteKernel() override;
+    bool bStartKernel() override;
+    void vTerminateKernel() override;
+    bool bCreateUpdateCounters() override;
+};
+
+// The session's hooks that reach the screens, the kernel manager and the
+// update counters.
+void vInstallSessionProgramHooks();

@@ -1,0 +1,84 @@
+#include "feed/QuoteSession.h"
+
+#include "feed/ControlTexts.h"
+#include "feed/LtsSessionHolder.h"
+#include "feed/RequestPackets.h"
+#include "feed/ServerEventLinks.h"
+#include "feed/SessionHooks.h"
+#include "foundation/BugOut.h"
+#include "shell/ScreenDispatch.h"
+#include "shell/ScreenEntries.h"
+#include "shell/SystemConfig.h"
+
+namespace {
+
+// The feed's own steps of the application routine and the event pump.
+class C_SessionFeedSteps : public N_Feed::I_FeedSteps {
+public:
+    void vAfterLegacyUpdate() override { ::vAfterLegacyUpdate(); }
+    void vTickRequestStep() override {}
+    bool bEventBufferRoutine() override { return false; }
+    void vRefreshAfterConnect() override { vProcessConnectNotices(); }
+    void vUserHabitStep() override {}
+    void vSendNamedCommand(const char* pszName) override { N_Feed::vSendNamedCommand(pszName ? pszName : ""); }
+    int iSendPacketToTS(uint16_t wMarket, const void* pData, int iLength) override {
+        return N_Feed::iSendPacketToTS(pData, static_cast<uint16_t>(iLength), wMarket);
+    }
+};
+
+C_SessionFeedSteps g_steps;
+
+}  // namespace
+
+void vInstallQuoteSession() {
+    N_Feed::T_SessionHooks& h = N_Feed::rSessionHooks();
+    h.fnConfiguredServer = [] { return g_tLoopFlags.bBackupAddress ? g_tConfig.sIpAddrBk : g_tConfig.sIpAddr; };
+    h.fnRedirectAllowList = [] { return g_tConfig.sRedirectAllow; };
+    h.fnRecordPackets = [] { return g_tConfig.bRecordPacket; };
+    h.fnLanClient = [] { return bIsNetClient(); };
+    h.fnLanDataServer = [] { return bIsNetServer(); };
+    C_LtsSessionHolder::pCreate();
+    N_Feed::T_ServerEventLinks& links = N_Feed::rServerEventLinks();
+    links.pSession = &N_Feed::rTsSessionLink();
+    if (!links.pFeedSteps) links.pFeedSteps = &g_steps;
+    N_Feed::vTraceMissingSessionHooks();
+
+    // The login of the connect step and of the relogin: the session's own
+    // wait, with its time limit, ESC and the states that end it.
+    vRegisterEntry("bLoginAndWait", [](T_EntryCall& c) {
+        vSendTSLogin();
+        bool bFlag = c.iArg1 != 0;
+        if (!g_pLtsSession) return 0;
+        const bool bOk = g_pLtsSession->rSession().bWaitingForLogin(bFlag);
+        // A cleared flag lets the connect step try once more. ESC is the
+        // user giving up: the flag stays set, or the step would ask again.
+        c.iArg1 = bFlag || g_pLtsSession->rSession().bLeftByEsc() ? 1 : 0;
+        // After a completed login a dropped connection is reopened.
+        if (bOk) N_Feed::vHookSetAutoReconnect(true);
+        return int(bOk);
+    });
+    vRegisterEntry("bWaitingForLogin", [](T_EntryCall&) {
+        return int(g_pLtsSession && g_pLtsSession->rSession().bWaitingForLogin());
+    });
+}
+
+void vRemoveQuoteSession() {
+    N_Feed::T_ServerEventLinks& links = N_Feed::rServerEventLinks();
+    links.pSession = nullptr;
+    if (links.pFeedSteps == &g_steps) links.pFeedSteps = nullptr;
+    vRegisterEntry("bLoginAndWait", {});
+    vRegisterEntry("bWaitingForLogin", {});
+    C_LtsSessionHolder::vDestroy();
+    vCloseConnectNotices();
+}
+
+C_QuoteSessionLink::C_QuoteSessionLink() { iBugOut(0, "[LTS] LAN relay not in this program: the station is stand-alone"); }
+void C_QuoteSessionLink::vCloseTSConnection() { ::vCloseTSConnection(); }
+bool C_QuoteSessionLink::bIsTSConnected() { return ::bIsTSConnected(); }
+bool C_QuoteSessionLink::bReconnect(const std::string& sAddress) { return bReconnectTS(sAddress); }
+int C_QuoteSessionLink::iGetTSState() { return ::iGetTSState(); }
+void C_QuoteSessionLink::vSetTSState(int iState) { ::vSetTSState(iState); }
+void C_QuoteSessionLink::vSetTSFlag(int iFlag) { ::vSetTSFlag(iFlag); }
+void C_QuoteSessionLink::vSetConnectMode(const std::string& sMode) { vSetTSConnectMode(sMode); }
+void C_QuoteSessionLink::vSendTSLogin() { ::vSendTSLogin(); }
+bool C_QuoteSessionLink::bRealTimeUser() { return g_tConnectFlags.bRealUser; }

@@ -1,0 +1,43 @@
+#pragma once
+// The quote-server session as the program wires it: the session holder,
+// the hooks from the settings, the session on the server event road and
+// the names the connect step asks for, and the session link the
+// application cycle uses.
+#include "shell/CycleServices.h"
+
+#include <string>
+
+// Creates the session and installs it; the screen hooks (present, key) and
+// the kernel's services are the caller's to add to the hooks.
+void vInstallQuoteSession();
+void vRemoveQuoteSession();
+
+// The cycle's view of the session. The LAN half answers as a stand-alone
+// station until the LAN relay is in the program.
+class C_QuoteSessionLink : public I_SessionLink {
+public:
+    C_QuoteSessionLink();
+    bool bInitLanNode() override { return true; }
+    void vCloseTSConnection() override;
+    bool bIsTSConnected() override;
+    bool bReconnect(const std::string& sAddress) override;
+    int iGetTSState() override;
+    void vSetTSState(int iState) override;
+    void vSetTSFlag(int iFlag) override;
+    void vSetConnectMode(const std::string& sMode) override;
+    void vSendTSLogin() override;
+    bool bRealTimeUser() override;
+    bool bIsLanClient() override { return false; }
+    bool bIsDataServer() override { return false; }
+    void vStartLanReceiver() override {}
+    int iInitLanTransports() override { return 3; }
+    void vSelectNetworkAdapter() override {}
+    void vCloseLanLink() override {}
+    bool bInitCompressor() override { return true; }
+    void vFreeCompressor() override {}
+    bool bInitEventBuffer() override { return true; }
+    void vFreeEventBuffer() override {}
+    void vDestroyPacketRings() override {}
+    void vStartRelays(bool, bool) override {}
+    void vStopRelays() override {}
+};
