@@ -39,6 +39,7 @@ void vRegisterDisplayEntries() {
     vRegisterEntry("bAskContinueDuringConversion", [](T_EntryCall&) { return int(bAskContinueDuringConversion()); });
     vRegisterEntry("iConfirmText", [](T_EntryCall& c) { return iConfirmText(c.sText); });
     vRegisterEntry("vPostKey", [](T_EntryCall& c) { return int(bPostKey(c.iArg1, 0)); });
+    vRegisterEntry("iWaitKey", [](T_EntryCall&) { return iWaitKey(); });
     vRegisterEntry("vShowStartScreen", [](T_EntryCall&) {
         ::vShowStartScreen();
         vFlushScreen();

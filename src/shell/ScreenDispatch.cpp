@@ -80,7 +80,6 @@ const T_Owner kOwners[] = {
     {173, 173, "iTekMin5Main", 0, 0},
     {174, 174, "iMultiTekMain", 0, 0},
     {191, 191, "iMarginTradingTable", 0, 0},
-    {211, 230, "vLaunchScreens211To230", 0, 0},
     {231, 231, "iForeignInvestorTable", 0, 0},
     {251, 251, "iDepositoryHoldingsTable", 0, 0},
     {271, 271, "iFundamentalsTable", -1, 0},
@@ -207,6 +206,81 @@ int iLayoutScenario(T_Shuttle& nav) {
     return SCREEN_START;
 }
 
+int iBrokerScreen(const char* pszEntry, T_Shuttle& nav, int iCode) {
+    return iRunOwner(T_Owner{iCode, iCode, pszEntry, 0, 0}, nav, iCode);
+}
+
+// Codes 211-230: the broker menu, the market choice and the four broker
+// rankings. A broker subsystem that registers the whole launcher owns it.
+int iBrokerScreens(T_Shuttle& nav) {
+    int iCode = nav.iNextCode;
+    if (bHasEntry("vLaunchScreens211To230") || !bHasEntry("bLoadBrokerDateRange"))
+        return iRunOwner(T_Owner{211, 230, "vLaunchScreens211To230", 0, 0}, nav, iCode);
+    if (!iCallService("bLoadBrokerDateRange", 0) || !iCallService("bLoadFloatingShares", 0)) return SCREEN_START;
+    bool bMenu = !(iCode >= 212 && iCode <= 217);
+    for (;;) {
+        while (bMenu) {
+            const int k = iMenuKey("iMenuBroker", nav);
+            if (k >= 'A' && k <= 'D') {
+                iCode = 212 + (k - 'A');
+                bMenu = false;
+            } else if (k == 'E') {
+                iCode = iCallService("iUserBrokerGroups", iCode);
+            } else if (k == 'F') {
+                T_EntryCall c;
+                c.pszName = "vOpenWebPage";
+                c.sText = "券商分公司進出(加值功能)";
+                c.iArg1 = 2330;
+                iCallService(c, 0);
+            } else {
+                nav.iListType = 1;
+                iCode = SCREEN_START;
+                bMenu = false;
+            }
+        }
+        bool bBack = false;
+        while (iCode >= 211 && iCode <= 230) {
+            nav.aiSelect[0] = nav.aiSelect[1] = 0;
+            nav.iMarketWord = -1;
+            const int iChoice = iMenuKey("iMenuListedOtcWarrant", nav);
+            if (bIsEscape(iChoice)) {
+                bBack = true;
+                break;
+            }
+            const bool bMarketListed = iChoice == 0 || iChoice == 1 || iChoice == 2 || iChoice == 5 || iChoice == 6;
+            switch (iCode) {
+            case 212: {
+                static const int aiListType[] = {1, 2, 3, 0, 0, 9, 10};
+                if (bMarketListed) nav.iListType = aiListType[iChoice];
+                vService("vSetupBrokerNavigator", &nav, 0);
+                iCode = iBrokerScreen("iSingleStockBrokerRanking", nav, 212);
+                vService("vSetupBrokerNavigator", &nav, 1);
+                break;
+            }
+            case 213: iCode = iBrokerScreen("iMainForceRanking", nav, 213); break;
+            case 214:
+                if (bMarketListed) {
+                    nav.iMarketWord = 2457;
+                    iCode = iBrokerScreen("iDealerRanking", nav, 214);
+                } else {
+                    vShowBox("無此資料!!", 0);
+                    iCallService("iWaitKey", 0);
+                }
+                break;
+            case 215: iCode = iBrokerScreen("iBrokerStockRanking", nav, 215); break;
+            default: iCode = SCREEN_START; break;
+            }
+        }
+        // ESC on the market choice goes back to the broker menu, also for a
+        // code that came without it: it would otherwise ask again for ever.
+        if (!bBack) break;
+        bMenu = true;
+    }
+    vService("vFreeBrokerBuffers", &nav);
+    nav.iMarketWord = -1;
+    return iCode;
+}
+
 int iSettingsCatalogue(T_Shuttle& nav) {
     T_EntryCall c;
     c.pszName = "iSettingsCatalogue";
@@ -247,6 +321,7 @@ int iOwnerOf(int iCode, T_Shuttle& nav) {
         // runs nothing; the start screen follows, so the code never repeats.
         if (nav.iHoldWord != 0) return SCREEN_START;
     }
+    if (iCode >= 211 && iCode <= 230) return iBrokerScreens(nav);
     if (iCode == 283) return iStockDocPages(nav);
     if ((iCode >= 321 && iCode <= 322) || iCode == 326) {
         if (!iCallService("bAskContinueDuringConversion", 1)) return SCREEN_MAIN_MENU;

@@ -440,3 +440,82 @@ TEST_F(ScreenDispatchTest, ReloginOnScreenZeroSendsTheCommandAndLogsIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The broker screens: without the broker subsystem the launcher's box; with
+// it, the menu, the market choice and the ranking the key chose.
+class BrokerScreensTest : public ScreenDispatchTest {
+protected:
+    void SetUp() override {
+        ScreenDispatchTest::SetUp();
+        vFake("bLoadBrokerDateRange", 1);
+        vFake("bLoadFloatingShares", 1);
+        vFake("vSetupBrokerNavigator", 0);
+        vFake("vFreeBrokerBuffers", 0);
+        vFake("iWaitKey", 0);
+    }
+    // Only the screens and menus, in the order they ran.
+    std::vector<std::string> vScreens() const {
+        std::vector<std::string> v;
+        for (const std::string& s : m_vCalls)
+            if (s.rfind("i", 0) == 0 && s != "iWaitKey") v.push_back(s);
+        return v;
+    }
+};
+
+TEST_F(BrokerScreensTest, WithoutTheBrokerSubsystemTheNotOpenBoxShows) {
+    vRegisterEntry("bLoadBrokerDateRange", {});
+    T_Shuttle nav;
+    EXPECT_EQ(iDispatch(211, nav), 101);
+    EXPECT_TRUE(bCalled("vShowErrorMessage:此功能尚未開放"));
+}
+
+TEST_F(BrokerScreensTest, MenuKeysChooseTheRankingAfterTheMarket) {
+    struct T_Case {
+        std::deque<int> vMenu, vMarket;
+        std::vector<std::string> vExpected;
+        int iListType;
+    } const cases[] = {
+        {{'A'}, {1}, {"iMenuBroker", "iMenuListedOtcWarrant", "iSingleStockBrokerRanking"}, 2},
+        {{'B'}, {0}, {"iMenuBroker", "iMenuListedOtcWarrant", "iMainForceRanking"}, 1},
+        {{'D'}, {6}, {"iMenuBroker", "iMenuListedOtcWarrant", "iBrokerStockRanking"}, 1},
+        // ESC on the market choice shows the menu again; another key leaves.
+        {{'C', 'Z'}, {27}, {"iMenuBroker", "iMenuListedOtcWarrant", "iMenuBroker"}, 1},
+    };
+    for (const auto& c : cases) {
+        m_vCalls.clear();
+        vScript("iMenuBroker", c.vMenu);
+        vScript("iMenuListedOtcWarrant", c.vMarket);
+        for (const char* psz : {"iSingleStockBrokerRanking", "iMainForceRanking", "iDealerRanking", "iBrokerStockRanking"})
+            vFake(psz, 101);
+        T_Shuttle nav;
+        EXPECT_EQ(iDispatch(211, nav), 101);
+        EXPECT_EQ(vScreens(), c.vExpected);
+        EXPECT_EQ(nav.iListType, c.iListType);
+        EXPECT_EQ(nav.iMarketWord, -1);
+        EXPECT_TRUE(bCalled("vFreeBrokerBuffers"));
+    }
+}
+
+TEST_F(BrokerScreensTest, TheDealerRankingHasNoDataForOtherMarketsAndADirectCodeSkipsTheMenu) {
+    vScript("iMenuListedOtcWarrant", {3, 0});
+    int iMarketWord = 0;
+    vRegisterEntry("iDealerRanking", [&](T_EntryCall& c) {
+        iMarketWord = c.pNav->iMarketWord;
+        m_vCalls.push_back("iDealerRanking");
+        return 101;
+    });
+    T_Shuttle nav;
+    EXPECT_EQ(iDispatch(214, nav), 101);
+    EXPECT_TRUE(bCalled("vShowErrorMessage:無此資料!!"));
+    EXPECT_TRUE(bCalled("iWaitKey"));
+    EXPECT_EQ(vScreens(), (std::vector<std::string>{"iMenuListedOtcWarrant", "iMenuListedOtcWarrant", "iDealerRanking"}));
+    EXPECT_EQ(iMarketWord, 2457);
+    m_vCalls.clear();
+    vFake("bLoadFloatingShares", 0);
+    EXPECT_EQ(iDispatch(212, nav), 101) << "without the floating shares";
+    EXPECT_TRUE(vScreens().empty());
+}
+
+}  // namespace
