@@ -5,6 +5,7 @@
 # its trace file.
 set -euo pipefail
 bin=$1
+ddeclient=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -59,4 +60,22 @@ expect nolink "掰一"
 run noaddress "1,Q,Y"
 expect noaddress "[box] IP地址不合法,請至系統設定內修改!"
 expect noaddress "掰一"
-echo "headless keys: 3 runs left by the user"
+
+# While the program runs, its DDE server takes conversations on its socket
+# (no market-data kernels here: every advise is refused), and SIGTERM ends
+# it the orderly way.
+if [ -n "$ddeclient" ]; then
+  mkdir -p "$work/dde"
+  TWQUOTE_TRACE_FILE="$work/dde.trace" TWQUOTE_DDE="$work/dde.sock" "$bin" --headless --data "$work/dde" >"$work/dde.out" 2>&1 &
+  pid=$!
+  for _ in $(seq 300); do [ -S "$work/dde.sock" ] && break; sleep 0.1; done
+  [ -S "$work/dde.sock" ] || { echo "dde: no socket"; kill "$pid"; cat "$work/dde.out"; exit 1; }
+  rc=0
+  "$ddeclient" --socket "$work/dde.sock" --count 1 2330 TRADE >"$work/ddeclient.out" 2>&1 || rc=$?
+  kill -TERM "$pid"
+  wait "$pid" || { echo "dde: twquote ended with $?"; exit 1; }
+  grep -q "2330 TRADE refused" "$work/ddeclient.out" || { echo "dde: client said"; cat "$work/ddeclient.out"; exit 1; }
+  [ "$rc" = 1 ] || { echo "dde: client ended with $rc"; exit 1; }
+  [ ! -e "$work/dde.sock" ] || { echo "dde: the socket outlived the program"; exit 1; }
+fi
+echo "headless keys: 3 runs left by the user, the DDE socket served"

@@ -5,6 +5,7 @@
 #include "shell/TarnDllService.h"
 
 #include "foundation/ProgramFolders.h"
+#include "shell/DataFeedBlock.h"
 #include "platform/SharedMemory.h"
 
 #include <gtest/gtest.h>
@@ -315,14 +316,19 @@ TEST_F(TarnDllServiceTest, ALongTickRangeListsTheTicksThatFitTheRing) {
     vSetDllCommoditySource(&m_tSource);
 }
 
-// An outside program in its own process: it joins the ring, writes junk,
-// an oversize message and a spoilt header, then asks; the running service
-// answers it through the same ring.
+// An outside program in its own process: it reads the data-feed block,
+// joins the ring, writes junk and an oversize message, then asks; the
+// running service answers it through the same ring.
 TEST_F(TarnDllServiceTest, AnOutsideProcessGetsItsAnswersThroughTheRing) {
     C_TarnDllService s;
     ASSERT_TRUE(s.bStart());
+    vWriteDataFeedInfo();
     const pid_t pid = ::fork();
     if (pid == 0) {
+        // The data-feed block first: the version line.
+        N_Platform::C_SharedMemory feed;
+        if (!feed.bOpen(kDataFeedBlockName, kDataFeedBlockSize) || feed.uSize() < kDataFeedBlockSize) ::_exit(3);
+        if (std::strncmp(static_cast<const char*>(feed.pView()) + 4, "KivVer=TWQ V6.37\nStation=-1\n", 28) != 0) ::_exit(4);
         C_MemoryMapChannel c;
         c.vSetName(kTarnDllServiceName);
         if (!c.bOpenMutex() || !c.bOpen()) ::_exit(2);
@@ -353,7 +359,8 @@ TEST_F(TarnDllServiceTest, AnOutsideProcessGetsItsAnswersThroughTheRing) {
     ::waitpid(pid, &iStatus, 0);
     EXPECT_TRUE(s.bStop());
     EXPECT_TRUE(WIFEXITED(iStatus));
-    EXPECT_EQ(WEXITSTATUS(iStatus), 0) << "the outside process got its answer";
+    EXPECT_EQ(WEXITSTATUS(iStatus), 0) << "the outside process read the block and got its answer";
+    vCloseDataFeedBlock();
 }
 
 }  // namespace
