@@ -34,3 +34,31 @@ C_NoDerivedData g_none;
 I_StockDerivedData& rNoStockDerivedData() { return g_none; }
 
 }  // namespace N_ApKernel::N_Kernel
+
+#include "markets/stock/StockDerivedThreads.h"
+
+namespace N_ApKernel::N_Kernel {
+
+namespace {
+
+class C_NoThreads : public I_StockDerivedThreads {
+public:
+    void vSetCodes(const std::vector<std::string>&) override {
+        if (!m_bTraced.exchange(true))
+            iBugOut(0, "[StkAKernel] derived-data threads not attached: no history-derived fields");
+    }
+    void vRestartHisData() override {}
+    void vRestartChipAnalysis() override {}
+    void vSetReloadFlag(const std::string&) override {}
+
+private:
+    std::atomic<bool> m_bTraced{false};
+};
+
+C_NoThreads g_noThreads;
+
+}  // namespace
+
+I_StockDerivedThreads& rNoStockDerivedThreads() { return g_noThreads; }
+
+}  // namespace N_ApKernel::N_Kernel

@@ -1,0 +1,584 @@
+#include "markets/stock/StockKernelAEntity.h"
+
+#include "decode/PacketShell.h"
+#include "decode/SecondsCount.h"
+#include "decode/StockNameLookup.h"
+#include "decode/StockNameTable.h"
+#include "feed/ServerEventLinks.h"
+#include "foundation/BugOut.h"
+#include "history/GuessTable.h"
+#include "kernel/DyPacketRecord.h"
+#include "markets/stock/StockDerivedData.h"
+#include "markets/stock/StockDerivedThreads.h"
+#include "markets/stock/StockKernelACurStatusData.h"
+#include "platform/Clock.h"
+#include "platform/WinPath.h"
+#include "shell/AppAccessors.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace N_ApKernel::N_Kernel {
+
+namespace {
+
+using T_Row = T_StockKernelACurStatusData;
+
+uint32_t dwRowKey(uint16_t wKind, uint16_t wCode) { return static_cast<uint32_t>(wKind) << 16 | wCode; }
+
+int32_t iAt32(const uint8_t* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+uint16_t wAt16(const uint8_t* p) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
+std::string sText(const uint8_t* p, size_t n) {
+    const char* c = reinterpret_cast<const char*>(p);
+    return std::string(c, strnlen(c, n));
+}
+
+// A file replaced in one step: written beside, then renamed over it.
+bool bReplaceFile(const std::string& sFile, bool (*pfnWrite)(L_XnameCurStatus&, const std::string&),
+                  L_XnameCurStatus& r) {
+    const std::string sTemp = sFile + ".tmp";
+    if (!pfnWrite(r, sTemp)) {
+        std::error_code ec;
+        std::filesystem::remove(N_Platform::sNativePath(sTemp), ec);
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(N_Platform::sNativePath(sTemp), N_Platform::sNativePath(sFile), ec);
+    return !ec;
+}
+
+// The 60-byte identity of a name-table record.
+void vIdentityOf(const T_StockNameRecord& r, uint8_t (&ab)[60]) {
+    std::memset(ab, 0, sizeof ab);
+    const std::string sCode = sText(reinterpret_cast<const uint8_t*>(r.szCode), sizeof r.szCode);
+    const std::string sName = sText(reinterpret_cast<const uint8_t*>(r.szName), sizeof r.szName);
+    const std::string sAbbrev = sText(reinterpret_cast<const uint8_t*>(&r.byLinkKind), 7);
+    std::string sShort = sName.size() < 7 ? sName : sAbbrev.empty() ? sCode : sAbbrev;
+    std::memcpy(ab, sCode.data(), std::min<size_t>(sCode.size(), 9));
+    std::memcpy(ab + 10, sShort.data(), std::min<size_t>(sShort.size(), 9));
+    std::memcpy(ab + 20, &r.wCode, 2);
+    const uint16_t wKind = r.byKind;
+    std::memcpy(ab + 22, &wKind, 2);
+    std::memcpy(ab + 39, sName.data(), std::min<size_t>(sName.size(), 20));
+}
+
+// The records of the name table's category "上市", in table order.
+std::vector<const T_StockNameRecord*> vListedRecords() {
+    std::vector<const T_StockNameRecord*> v;
+    const C_StockNameTable* t = pGetStockNameTable();
+    if (!t) return v;
+    const int32_t iCategory = iFindCategoryByName("上市");
+    if (iCategory < 0) return v;
+    std::vector<int32_t> aRows;
+    t->iCollectByCategoryBit(iCategory, aRows);
+    for (int32_t i : aRows)
+        if (const T_StockNameRecord* p = t->pGetRecord(i)) v.push_back(p);
+    return v;
+}
+
+}  // namespace
+
+C_StockKernelAEntity::C_StockKernelAEntity(C_KernelStockA* pKernel)
+    : m_pKernel(pKernel), m_oDyPump(m_oDy, "Channel#003") {}
+
+C_StockKernelAEntity::~C_StockKernelAEntity() {
+    vSaveStatusFiles();
+    m_opTickManager.reset();
+    m_opSSBTickManager.reset();
+    if (m_pXnCurStatus) m_pXnCurStatus->vSetQueues(nullptr, nullptr, nullptr, nullptr, nullptr);
+    m_opTickNotifyQueue.reset();
+    m_opCurStatusNotifyQueue.reset();
+    m_opShortSaleBalanceTickNotifyQueue.reset();
+    m_opPacketShell.reset();
+    m_pXnCurStatus.reset();
+}
+
+void C_StockKernelAEntity::vSetDerived(I_StockDerivedData* pData, I_StockDerivedThreads* pThreads) {
+    m_pDerived = pData;
+    m_pThreads = pThreads;
+}
+
+I_StockDerivedThreads& C_StockKernelAEntity::rThreads() const {
+    return m_pThreads ? *m_pThreads : rNoStockDerivedThreads();
+}
+
+bool C_StockKernelAEntity::bFail(const char* pszText) {
+    iBugOut(0, "%s", pszText);
+    return false;
+}
+
+void C_StockKernelAEntity::vFillFromNameTable() {
+    iBugOut(0, "[StkAKernel]ItemLoadAll失敗，先載XName8，start");
+    int iAdded = 0;
+    for (const T_StockNameRecord* p : vListedRecords()) {
+        uint8_t ab[60];
+        vIdentityOf(*p, ab);
+        if (m_pXnCurStatus->bAddItemRow(ab, true)) ++iAdded;
+    }
+    iBugOut(0, "[StkAKernel]ItemLoadAll失敗，先載XName8，共加[%d]商品，end", iAdded);
+}
+
+void C_StockKernelAEntity::vReconcile() {
+    const C_StockNameTable* t = pGetStockNameTable();
+    if (!t) return;
+    iBugOut(0, "[StkAKernel]檢查CUR檔與XName8，start");
+    std::vector<uint8_t*> vRows;
+    m_pXnCurStatus->vForEachRow([&](uint8_t* p) { vRows.push_back(p); });
+    int iDeleted = 0;
+    for (auto it = vRows.rbegin(); it != vRows.rend(); ++it) {
+        const std::string sCode = sText(*it + T_Row::kCode, 10);
+        const T_StockNameRecord* r = t->pFindByCode(sCode.c_str());
+        if (!r || r->byKind != 0) {
+            if (m_pXnCurStatus->bRemoveRowByCode(sCode.c_str())) ++iDeleted;
+            continue;
+        }
+        std::memset(*it + T_Row::kFullName, 0, 21);
+        std::memcpy(*it + T_Row::kFullName, r->szName, strnlen(r->szName, 20));
+    }
+    std::vector<std::array<uint8_t, 60>> vQueued;
+    const std::vector<const T_StockNameRecord*> vListed = vListedRecords();
+    m_vCodes.clear();
+    for (const T_StockNameRecord* p : vListed) {
+        m_vCodes.push_back(sText(reinterpret_cast<const uint8_t*>(p->szCode), sizeof p->szCode));
+        if (!m_pXnCurStatus->pFindRow(dwRowKey(p->byKind, p->wCode), false)) {
+            std::array<uint8_t, 60> a;
+            uint8_t ab[60];
+            vIdentityOf(*p, ab);
+            std::memcpy(a.data(), ab, 60);
+            vQueued.push_back(a);
+        }
+    }
+    int iAdded = 0;
+    for (size_t i = 0; i < vQueued.size(); ++i)
+        if (m_pXnCurStatus->bAddItemRow(vQueued[i].data(), i + 1 == vQueued.size())) ++iAdded;
+    rThreads().vSetCodes(m_vCodes);
+    rThreads().vRestartChipAnalysis();
+    rThreads().vRestartHisData();
+    m_oHisDataUpdate.iOpenListener("HisDataUpdate");
+    iBugOut(0, "[StkAKernel]檢查CUR檔與XName8[%d]，共加[%d]商品、共刪[%d]商品，end", static_cast<int>(vListed.size()),
+            iAdded, iDeleted);
+}
+
+bool C_StockKernelAEntity::bInitial(const char* pszMode) {
+    const std::string sMode = pszMode ? pszMode : "";
+    if (sMode == "唯讀") {
+        m_iMode = 0;
+        m_iTickMode = 0;
+    } else if (sMode == "讀寫") {
+        m_iMode = 1;
+        m_iTickMode = 1;
+    } else {
+        m_iMode = 2;
+        m_iTickMode = 3;
+    }
+    m_pXnCurStatus = std::make_unique<L_XnameCurStatus>();
+    if (!m_pXnCurStatus->InitFirst()) return bFail("[StkAKernel] initial失敗, m_pXnCurStatus->InitFirst() == false");
+    if (!m_pXnCurStatus->bLoadFile(m_sCurFile)) vFillFromNameTable();
+    if (!m_pXnCurStatus->InitTable()) return bFail("[StkAKernel] initial失敗, m_pXnCurStatus->InitTable() == false");
+    m_pXnCurStatus->bLoadSpecialFlags(m_sHntFile);
+    try {
+        if (m_oDy.bLoadFile(m_sDyCurFile))
+            iBugOut(0, "[StkAKernel] Load CurrentStatus OK All[%d]AliveSymbol[%d]", m_oDy.iSize(), m_oDy.iCountValid());
+        else
+            iBugOut(0, "[StkAKernel] Load CurrentStatus fail [%s]", m_sDyCurFile.c_str());
+    } catch (const std::exception&) {
+        iBugOut(0, "[StkAKernel] exception [%s][%d]", __FILE__, __LINE__);
+    }
+    // The table's accepted records go on to the kernel's own notices.
+    m_oDyPump.vOpenForwardChannels("", "0x003ACur");
+    m_oDyNotices.iOpenListener("0x003ACur");
+    vReconcile();
+    m_opPacketShell = std::make_unique<L_PacketShell_Stock>();
+    if (!m_opPacketShell->Init()) return bFail("[StkAKernel] initial失敗, m_opPacketShell->Init() == false");
+    m_opCurStatusNotifyQueue = std::make_unique<C_NotifyFifo>();
+    if (m_iTickMode != 3) {
+        m_opTickNotifyQueue = std::make_unique<C_NotifyFifo>();
+        m_opTickManager = std::make_unique<C_StkATickManager>();
+        if (!m_opTickManager->bInitial(m_sTickPath, m_iTickMode))
+            return bFail("[StkAKernel] initial失敗, m_opTickManager->bInitial(cpTickPathName, m_iTickMode) == false");
+        m_opTickManager->rStore().m_iCacheLimit = kStockCacheLimit;
+        m_opShortSaleBalanceTickNotifyQueue = std::make_unique<C_NotifyFifo>();
+        m_opSSBTickManager = std::make_unique<C_StkASSBTickManager>();
+        if (!m_opSSBTickManager->bInitial(m_sTickPath, m_iTickMode))
+            return bFail("[StkAKernel] initial失敗, m_opSSBTickManager->bInitial(cpTickPathName, m_iTickMode) == false");
+        m_opSSBTickManager->rStore().m_iCacheLimit = kStockCacheLimit;
+    }
+    m_pXnCurStatus->vSetQueues(m_opTickNotifyQueue.get(), nullptr, m_opShortSaleBalanceTickNotifyQueue.get(),
+                               m_opCurStatusNotifyQueue.get(), nullptr);
+    m_oClientLogin.iOpenListener("Client登入");
+    m_oCurStatusNotice.iOpenBroadcaster("StkKrnlAToDIRode");
+    m_oTickNotice.iOpenBroadcaster("StkKrnlAToDIRode(Tick)");
+    vLoadTradeDate();
+    return true;
+}
+
+void C_StockKernelAEntity::vSaveStatusFiles() {
+    if (m_iMode != 1 || !m_pXnCurStatus || !m_pXnCurStatus->bReady()) return;
+    bReplaceFile(m_sCurFile, [](L_XnameCurStatus& r, const std::string& s) { return r.bSaveFile(s); },
+                 *m_pXnCurStatus);
+    bReplaceFile(m_sHntFile, [](L_XnameCurStatus& r, const std::string& s) { return r.bSaveSpecialFlags(s); },
+                 *m_pXnCurStatus);
+    try {
+        if (!m_oDy.bSaveFile(m_sDyCurFile)) iBugOut(0, "[StkAKernel] %s Save Fail", m_sDyCurFile.c_str());
+    } catch (const std::exception&) {
+        iBugOut(0, "[StkAKernel] exception [%s][%d]", __FILE__, __LINE__);
+    }
+}
+
+bool C_StockKernelAEntity::bSaveDue(uint32_t dwNow, bool bLogin) {
+    bool bInside;
+    if (m_dwNextSave >= m_dwLastSave)
+        bInside = m_dwLastSave <= dwNow && dwNow <= m_dwNextSave;
+    else  // the next time wrapped past 2^32
+        bInside = dwNow <= m_dwNextSave || dwNow >= m_dwLastSave;
+    return bInside ? bLogin : true;
+}
+
+bool C_StockKernelAEntity::bDecodePacket(const uint8_t* pPacket, int32_t iLength) {
+    if (!m_pXnCurStatus || !m_opPacketShell || !pPacket || iLength <= 0 || iLength > 0xFFFF) return false;
+    const bool bTaken = m_opPacketShell->bProcess(m_pXnCurStatus.get(), pPacket, static_cast<uint16_t>(iLength));
+    vProcessCurStatusNotifyQueue();
+    bool bLogin = false;
+    static const std::string kLogin = "Client登入";
+    while (m_oClientLogin.bHasMessage()) {
+        const std::string s(reinterpret_cast<const char*>(m_oClientLogin.pFrontData()),
+                            strnlen(reinterpret_cast<const char*>(m_oClientLogin.pFrontData()),
+                                    static_cast<size_t>(m_oClientLogin.iFrontSize())));
+        if (s == kLogin) bLogin = true;
+        m_oClientLogin.vPopFront();
+    }
+    const uint32_t dwNow = N_Platform::dwGetTickCount();
+    if (bSaveDue(dwNow, bLogin)) {
+        if (bLogin) iBugOut(0, "[StkAKernel] Client Login 寫STKA CurrentStatus檔案");
+        vSaveStatusFiles();
+        m_dwLastSave = dwNow;
+        m_dwNextSave = dwNow + kSaveIntervalMs;
+    }
+    return bTaken;
+}
+
+void C_StockKernelAEntity::vNotifyCurStatus(const T_StockInfoKeys& tKey) {
+    uint8_t ab[15] = {};
+    std::memcpy(ab + 4, tKey.abyKey, 11);
+    m_oCurStatusNotice.iSend(ab, sizeof ab);
+}
+
+void C_StockKernelAEntity::vProcessCurStatusNotifyQueue() {
+    if (!m_opCurStatusNotifyQueue || !m_pXnCurStatus) return;
+    uint8_t ab[1024];
+    while (!m_opCurStatusNotifyQueue->bEmpty()) {
+        const int n = m_opCurStatusNotifyQueue->iPop(sizeof ab, ab);
+        if (n != 4) continue;
+        const uint16_t wCode = wAt16(ab), wKind = wAt16(ab + 2);
+        if (wCode == 0 && wKind < 256) continue;
+        uint8_t* pRow = m_pXnCurStatus->pFindRow(dwRowKey(wKind, wCode), false);
+        if (!pRow) continue;
+        const int32_t iTotal = iAt32(pRow + T_Row::kTotalVolume);
+        int32_t iEstimate = 0;
+        if (iTotal != 0 && pGetGuessTable()) iEstimate = iEstimateVolume(iTotal, m_mEstimate[dwRowKey(wKind, wCode)]);
+        std::memcpy(pRow + T_Row::kEstimate, &iEstimate, 4);
+        T_StockInfoKeys k;
+        vSetCommodityKey(k, wKind, wCode);
+        vNotifyCurStatus(k);
+    }
+}
+
+void C_StockKernelAEntity::vSendTickNotice(const T_StockInfoKeys& tKey, const NTick::NKernel::T_ComboTick& t) {
+    const uint8_t* pRow = pFindRow(tKey);
+    if (!pRow) return;
+    uint8_t ab[54] = {};
+    std::memcpy(ab, tKey.abyKey, 11);
+    const int32_t aiValues[10] = {t.lTime,
+                                  t.lBid,
+                                  t.lAsk,
+                                  t.lDeal,
+                                  t.lVolume,
+                                  iAt32(pRow + T_Row::kTotalVolume),
+                                  iAt32(pRow + T_Row::kHigh),
+                                  iAt32(pRow + T_Row::kLow),
+                                  iAt32(pRow + T_Row::kLimitUp),
+                                  iAt32(pRow + T_Row::kLimitDown)};
+    std::memcpy(ab + 11, aiValues, sizeof aiValues);
+    ab[51] = t.lDeal == aiValues[8] ? 1 : 0;
+    ab[52] = t.lDeal == aiValues[9] ? 1 : 0;
+    ab[53] = static_cast<int16_t>(wAt16(pRow + T_Row::kInOutWord)) == 12 ? 1 : 0;
+    m_oTickNotice.iSend(ab, sizeof ab);
+}
+
+void C_StockKernelAEntity::vProcessTickNotifyQueue() {
+    if (m_iTickMode == 3 || !m_opTickNotifyQueue || m_opTickNotifyQueue->bEmpty()) return;
+    uint8_t ab[1024];
+    const int n = m_opTickNotifyQueue->iPop(sizeof ab, ab);
+    // Units too short to hold the flag byte are dropped, not read past.
+    if (n < kTradeUnitMin || n > static_cast<int>(sizeof ab)) return;
+    T_NoticeTick t{};
+    if (!bDecodeTradeNotice(ab, static_cast<size_t>(n), true, t) || !m_opTickManager) return;
+    const T_StkAKeyWithIDName k = tMakeStockKey<T_StkAKeyWithIDName>(t.abyKey, t.szID, m_byMonth, m_byDay);
+    if (t.bLive) {
+        m_opTickManager->vAddTickA(k, t.dwNumber, t.tTick);
+        T_StockInfoKeys tKey;
+        std::memcpy(tKey.abyKey, t.abyKey, 11);
+        vSendTickNotice(tKey, t.tTick);
+    } else {
+        m_opTickManager->vAddTickB(k, t.dwNumber, t.tTick);
+    }
+}
+
+void C_StockKernelAEntity::vProcessSSBTickNotifyQueue() {
+    if (m_iTickMode == 3 || !m_opShortSaleBalanceTickNotifyQueue || m_opShortSaleBalanceTickNotifyQueue->bEmpty())
+        return;
+    uint8_t ab[1024];
+    const int n = m_opShortSaleBalanceTickNotifyQueue->iPop(sizeof ab, ab);
+    if (n < kSSBUnitMin || n > static_cast<int>(sizeof ab) || !m_opSSBTickManager) return;
+    bHandOverBalanceNotice<T_StkAKeyWithIDName>(*m_opSSBTickManager, ab, static_cast<size_t>(n), m_byMonth, m_byDay);
+}
+
+void C_StockKernelAEntity::vSetTradeDate(int32_t lSeconds) {
+    if (lSeconds == m_lTradeDate) return;
+    m_lTradeDate = lSeconds;
+    T_PacketDate d{};
+    T_PacketTime t{};
+    vSecondsToDateTime(lSeconds, d, t);
+    m_byMonth = d.byMonth;
+    m_byDay = d.byDay;
+}
+
+void C_StockKernelAEntity::vLoadTradeDate() {
+    FILE* f = N_Platform::pOpenFile(m_sTradeDateFile, "rb");
+    if (!f) return;
+    uint8_t ab[8];
+    const size_t n = std::fread(ab, 1, sizeof ab, f);
+    std::fclose(f);
+    if (n == 6) vSetTradeDate(iAt32(ab));
+}
+
+bool C_StockKernelAEntity::bTodayInTradeDateFile(bool& bExists) {
+    const uint32_t dwNow = N_Platform::dwGetTickCount();
+    // Read again at most once a second: the estimate asks on every change.
+    if (!m_bTradeFileChecked || N_Platform::bTickElapsed(dwNow, m_dwTradeFileChecked, 1000)) {
+        m_bTradeFileChecked = true;
+        m_dwTradeFileChecked = dwNow;
+        m_bTradeFileExists = false;
+        m_bTradeFileToday = false;
+        if (FILE* f = N_Platform::pOpenFile(m_sTradeDateFile, "rb")) {
+            m_bTradeFileExists = true;
+            uint8_t ab[8];
+            const size_t n = std::fread(ab, 1, sizeof ab, f);
+            std::fclose(f);
+            if (n == 6) m_bTradeFileToday = iAt32(ab) / 86400 == (lGetNowSeconds() - kSecondsCountBase) / 86400;
+        }
+    }
+    bExists = m_bTradeFileExists;
+    return m_bTradeFileToday;
+}
+
+int32_t C_StockKernelAEntity::iEstimateVolume(int32_t v, T_EstimateCache& rCache) {
+    int L = m_pfnTradingMinutes ? m_pfnTradingMinutes() : iGetTradingMinutes();
+    if (L <= 0) L = 270;
+    const N_Platform::T_LocalTime tNow = N_Platform::tGetLocalTime();
+    int iHour = tNow.iHour, iMinute = tNow.iMinute;
+    if (v != rCache.iLastVolume) {
+        rCache = T_EstimateCache{v, tNow.iHour, tNow.iMinute, true};
+    } else {
+        const int iInSession = (tNow.iHour - 9) * 60 + tNow.iMinute;
+        if (rCache.bValid && iInSession >= 0 && iInSession < L) {
+            iHour = rCache.iHour;
+            iMinute = rCache.iMinute;
+        }
+    }
+    const int m = (iHour - 9) * 60 + iMinute;
+    const int k = m >= 0 ? m / 5 : -((-m + 4) / 5);  // floor
+    const int r = iMinute % 5;
+    int d = 60 * r;
+    if (k < -6 || k >= L / 5) return v;
+    int32_t iResult = 0;
+    if (k >= 0) {
+        std::shared_ptr<const T_GuessTable> p = pGetGuessTable();
+        auto W = [&](int i) { return p && i >= 0 && i < static_cast<int>(p->aiSlots.size()) ? p->aiSlots[size_t(i)] : 0; };
+        int32_t w;
+        if (k == 0) {
+            if (d == 0) d = 60;
+            w = (W(0) / 300) * d;
+        } else {
+            w = W(k - 1) + ((W(k) - W(k - 1)) / 300) * d;
+        }
+        const int32_t S = p ? p->iDayVolume : 0;
+        if (w > 0) iResult = static_cast<int32_t>(static_cast<float>(v) * (static_cast<float>(S) / static_cast<float>(w)) + 0.5f);
+    }
+    bool bExists = false;
+    const bool bToday = bTodayInTradeDateFile(bExists);
+    if (bExists && !bToday) return v;
+    return iResult;
+}
+
+N_ApKernel::T_Data* C_StockKernelAEntity::pNewCurStatusData(const T_StockInfoKeys& tKey) {
+    std::lock_guard<std::mutex> hold(m_dataLock);
+    uint8_t* pRow = pFindRow(tKey);
+    if (!pRow) return nullptr;
+    return new T_StockKernelACurStatusData(this, pRow, m_pXnCurStatus.get(), &m_oDy, m_pDerived);
+}
+
+uint8_t* C_StockKernelAEntity::pFindRow(const T_StockInfoKeys& tKey) {
+    if (!m_pXnCurStatus || !m_pXnCurStatus->bReady() || tKey.bIsNewForm()) return nullptr;
+    uint8_t* pCache = nullptr;
+    return m_pXnCurStatus->pFindRow(pCache, dwRowKey(tKey.wKind(), tKey.wCode()), false);
+}
+
+bool C_StockKernelAEntity::bHasRow(const T_StockInfoKeys& tKey) { return pFindRow(tKey) != nullptr; }
+
+void C_StockKernelAEntity::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys) {
+    vKeys.clear();
+    if (!m_pXnCurStatus) return;
+    std::vector<std::pair<std::string, T_StockInfoKeys>> v;
+    m_pXnCurStatus->vForEachRow([&](uint8_t* p) {
+        T_StockInfoKeys k;
+        vSetCommodityKey(k, wAt16(p + T_Row::kKindWord), wAt16(p + T_Row::kCodeWord));
+        v.emplace_back(sText(p + T_Row::kCode, 10), k);
+    });
+    std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < v.size(); ++i)
+        if (i == 0 || v[i].first != v[i - 1].first) vKeys.push_back(v[i].second);
+}
+
+T_StockInfoKeys C_StockKernelAEntity::oFindKeyByCode(const char* pszCode) {
+    T_StockInfoKeys tFound;
+    if (!m_pXnCurStatus || !pszCode) return tFound;
+    bool bDone = false;
+    const std::string sCode(pszCode);
+    m_pXnCurStatus->vForEachRow([&](uint8_t* p) {
+        if (bDone || sText(p + T_Row::kCode, 10) != sCode) return;
+        vSetCommodityKey(tFound, wAt16(p + T_Row::kKindWord), wAt16(p + T_Row::kCodeWord));
+        bDone = true;
+    });
+    return tFound;
+}
+
+void C_StockKernelAEntity::vNotifyAllListed() {
+    std::vector<T_StockInfoKeys> v;
+    vGetAllKeys(v);
+    for (const T_StockInfoKeys& k : v)
+        if (k.wCode() != 0 && k.wKind() == 0) vNotifyCurStatus(k);
+}
+
+void C_StockKernelAEntity::vProcessDynamicNotices() {
+    for (int32_t n = 0; n < kDrainLimit && m_oDyNotices.bHasMessage(); ++n) {
+        const int iSize = m_oDyNotices.iFrontSize();
+        T_DyPacketRecord r;
+        const bool bUse = iSize <= kDyRecordMax && r.bParse(m_oDyNotices.pFrontData(), iSize) && !r.bFourByteKey() &&
+                          !r.bEightByteKey();
+        if (!bUse) {
+            m_oDyNotices.vPopFront();
+            continue;
+        }
+        const std::string sKey = r.sGetKeyText();
+        uint16_t wCode = 0, wKind = 0;
+        if (const C_StockNameTable* t = pGetStockNameTable())
+            if (const T_StockNameRecord* p = t->pFindByCode(sKey.c_str())) {
+                wCode = p->wCode;
+                wKind = p->byKind;
+            }
+        int32_t a217 = 0, a218 = 0, a219 = 0;
+        bool bFirst234 = true;
+        for (const T_DyPacketValue& v : r.vGetValues()) {
+            C_DyValueHolder o = v.oValue;
+            if (v.iFieldId == 234 && bFirst234 && sKey == "##TSE") {
+                bFirst234 = false;
+                const int32_t iState = o.iGetInt32();
+                if (iState != m_iMarketTrialState) {
+                    m_iMarketTrialState = iState;
+                    if (iState == 2) {
+                        iBugOut(0, "[上市]全盤別試撮狀態改變[%d]", iState);
+                        vNotifyAllListed();
+                    }
+                }
+            }
+            if (v.iFieldId == 217) a217 = o.iGetInt32();
+            if (v.iFieldId == 218) a218 = o.iGetInt32();
+            if (v.iFieldId == 219) a219 = o.iGetInt32();
+        }
+        // The legacy tables take the 15-byte form: type, kind, code, two
+        // 32-bit values and a 16-bit one.
+        uint8_t abLegacy[15] = {0x19};
+        std::memcpy(abLegacy + 1, &wKind, 2);
+        std::memcpy(abLegacy + 3, &wCode, 2);
+        std::memcpy(abLegacy + 5, &a217, 4);
+        std::memcpy(abLegacy + 9, &a218, 4);
+        const int16_t i219 = static_cast<int16_t>(a219);
+        std::memcpy(abLegacy + 13, &i219, 2);
+        N_Feed::rLegacyPackets().iProcessLegacyPacket(abLegacy, sizeof abLegacy);
+        if (wCode != 0 && wKind == 0) {
+            T_StockInfoKeys k;
+            vSetCommodityKey(k, wKind, wCode);
+            vNotifyCurStatus(k);
+        }
+        m_oDyNotices.vPopFront();
+    }
+}
+
+void C_StockKernelAEntity::vProcessHisDataUpdate() {
+    if (!m_oHisDataUpdate.bHasMessage()) return;
+    const char* p = reinterpret_cast<const char*>(m_oHisDataUpdate.pFrontData());
+    const std::string s(p, strnlen(p, static_cast<size_t>(m_oHisDataUpdate.iFrontSize())));
+    m_oHisDataUpdate.vPopFront();
+    I_StockDerivedThreads& r = rThreads();
+    if (s == "updateDB" || s == "updateJP" || s == "updateOI" || s == "UpDateGHR") {
+        r.vSetReloadFlag(s);
+    } else if (s == "UpDateGorvatVerData") {
+        r.vRestartHisData();
+    } else {
+        return;  // no other text asks for work
+    }
+    r.vRestartChipAnalysis();
+    vNotifyAllListed();
+}
+
+void C_StockKernelAEntity::vRoutine() {
+    m_oDyPump.iDrain(kDrainLimit);
+    if (m_iTickMode != 3) {
+        if (m_opTickManager) m_opTickManager->vFlush();
+        if (m_opSSBTickManager) m_opSSBTickManager->vFlush();
+    }
+    vProcessDynamicNotices();
+    vProcessHisDataUpdate();
+}
+
+void C_StockKernelAEntity::vClear(const char* pszReason) {
+    if (m_iMode == 2 || !pszReason) return;
+    const std::string s(pszReason);
+    if (s != "手動清盤" && s != "清盤") return;
+    if (m_pXnCurStatus) {
+        m_pXnCurStatus->vClear();
+        m_oDy.bClearFlags();
+        m_oDy.bClearValues();
+    }
+    if (m_iTickMode != 3) {
+        for (auto* p : {m_opTickManager.get()})
+            if (p) {
+                p->vClear();
+                p->vFlush();
+            }
+        if (m_opSSBTickManager) {
+            m_opSSBTickManager->vClear();
+            m_opSSBTickManager->vFlush();
+        }
+    }
+    N_System::N_Channel::C_Channel oReload;
+    oReload.iOpenBroadcaster("需要重新Reload的Kernel");
+    static const char kText[] = "台灣上市";
+    oReload.iSend(kText, sizeof kText);
+}
+
+}  // namespace N_ApKernel::N_Kernel

@@ -1,0 +1,174 @@
+#include "markets/stock/StockKernelATickData.h"
+
+#include "foundation/BugOut.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/DataSetTableBody.h"
+#include "foundation/DataSetTableRef.h"
+#include "markets/stock/KernelStockA.h"
+#include "markets/stock/StockKernelAEntity.h"
+#include "markets/stock/StockKernelACurStatusData.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace N_ApKernel::N_Kernel {
+
+namespace {
+
+// "first,last", empty parts skipped; false unless exactly two parts.
+bool bRange(const char* pszRange, int32_t& iFirst, int32_t& iLast) {
+    if (!pszRange) return false;
+    std::vector<std::string> v;
+    std::string s(pszRange), sPart;
+    for (size_t i = 0; i <= s.size(); ++i) {
+        if (i == s.size() || s[i] == ',') {
+            if (!sPart.empty()) v.push_back(sPart);
+            sPart.clear();
+        } else {
+            sPart += s[i];
+        }
+    }
+    if (v.size() != 2) return false;
+    iFirst = std::atoi(v[0].c_str());
+    iLast = std::atoi(v[1].c_str());
+    return true;
+}
+
+void vWriteRequest(C_DataSetTable& t, const uint8_t* pBytes, int iLength) {
+    if (t.pBody()) t.pBody()->vClear();
+    C_DataSetTableRef r(&t);
+    r.bAddBinaryColumn("補Tick封包結構");
+    r.bAddInt32Column("結構長度");
+    C_DataSetRow tRow = t.tBegin();
+    tRow.vAppendRow();
+    tRow.tGetCell("補Tick封包結構").vSetBinary(pBytes, iLength);
+    tRow.tGetCell("結構長度").vSetInt32(iLength);
+}
+
+}  // namespace
+
+template <typename Tick, typename Manager>
+bool T_StockKernelATickBase<Tick, Manager>::bAttach(C_KernelStockA* pKernel, const T_StockInfoKeys& tKey,
+                                                    Manager* pManager, uint8_t bySSB) {
+    std::memset(&m_tKey, 0, sizeof m_tKey);
+    C_StockKernelAEntity* pEntity = pKernel ? pKernel->pGetEntity() : nullptr;
+    const uint8_t* pRow = pEntity ? pEntity->pFindRow(tKey) : nullptr;
+    if (!pRow) {
+        iBugOut(0, "[StkAKernel] 上市的key找不到cur");
+        return false;
+    }
+    std::memcpy(m_tKey.abyKey, tKey.abyKey, 11);
+    std::memcpy(m_tKey.szID, pRow + T_StockKernelACurStatusData::kCode, 10);
+    std::memcpy(m_tKey.szName, pRow + T_StockKernelACurStatusData::kShortName, 10);
+    m_tKey.byMonth = pEntity->byMonth();
+    m_tKey.byDay = pEntity->byDay();
+    m_tKey.byTickKind = bySSB;
+    m_pKernel = pKernel;
+    m_pManager = pManager;
+    return true;
+}
+
+template <typename Tick, typename Manager>
+void T_StockKernelATickBase<Tick, Manager>::vDescribe(C_DataSet& tDataSet) {
+    if (!m_pKernel) return;
+    C_DataSetTable* t = tDataSet.pTable("C_Tick");
+    if (!t) return;
+    C_DataSetTableRef r(t);
+    for (const char* psz : {"strKey", "TickName", "Command"}) r.bAddStringColumn(psz, "");
+    C_DataSetRow tRow = t->tBegin();
+    tRow.vAppendRow();
+    T_StockInfoKeys k;
+    std::memcpy(k.abyKey, m_tKey.abyKey, 11);
+    tRow.tGetCell("strKey").vSetString(T_StockInfoKeys::sKeyText(k));
+    tRow.tGetCell("TickName").vSetString(m_sTickKind);
+    tRow.tGetCell("Command").vSetString(m_sRange);
+}
+
+template struct T_StockKernelATickBase<NTick::NKernel::T_ComboTick, C_StkATickManager>;
+template struct T_StockKernelATickBase<T_ComboSSBTick, C_StkASSBTickManager>;
+
+N_ApKernel::T_TickData* T_StockKernelATickData::pClone() const {
+    auto p = std::make_unique<T_StockKernelATickData>();
+    p->m_tKey = m_tKey;
+    p->m_pKernel = m_pKernel;
+    p->m_pManager = m_pManager;
+    p->m_sRange = m_sRange;
+    return p.release();
+}
+
+N_ApKernel::T_TickData* T_StockKernelASSBTickData::pClone() const {
+    auto p = std::make_unique<T_StockKernelASSBTickData>();
+    p->m_tKey = m_tKey;
+    p->m_pKernel = m_pKernel;
+    p->m_pManager = m_pManager;
+    p->m_sRange = m_sRange;
+    return p.release();
+}
+
+void T_StockKernelATickData::vMakeBackFillRequest(const char* pszRange, C_DataSetTable& tTable) {
+    int32_t iFirst, iLast;
+    if (!bRange(pszRange, iFirst, iLast)) return;
+    uint8_t ab[8] = {0x00, 0x54};
+    std::memcpy(ab + 2, m_tKey.abyKey, 2);
+    const int16_t i1 = static_cast<int16_t>(iFirst), i2 = static_cast<int16_t>(iLast);
+    std::memcpy(ab + 4, &i1, 2);
+    std::memcpy(ab + 6, &i2, 2);
+    vWriteRequest(tTable, ab, sizeof ab);
+}
+
+void T_StockKernelASSBTickData::vMakeBackFillRequest(const char* pszRange, C_DataSetTable& tTable) {
+    int32_t iFirst, iLast;
+    if (!bRange(pszRange, iFirst, iLast)) return;
+    uint8_t ab[11] = {0x9F};
+    std::memcpy(ab + 1, m_tKey.abyKey, 2);
+    std::memcpy(ab + 3, &iFirst, 4);
+    std::memcpy(ab + 7, &iLast, 4);
+    vWriteRequest(tTable, ab, sizeof ab);
+}
+
+namespace {
+
+using N_ApKernel::T_TickData;
+using T_Trade = T_StockKernelATickData;
+using T_SSB = T_StockKernelASSBTickData;
+
+// A trade-tick field at its 32-bit position; SSB fields over 12-byte ticks.
+struct T_TradeItem : N_ApKernel::T_TickStructItem {
+    T_TradeItem(const char* pszName, int iField) : T_TickStructItem(pszName, "Int32"), m_iField(iField) {}
+    int32_t iGetInt32(T_TickData* p, int i) override {
+        auto* t = dynamic_cast<T_Trade*>(p);
+        if (!t) return 0;
+        const NTick::NKernel::T_ComboTick& k = t->rTickAt(i);
+        const int32_t a[5] = {k.lTime, k.lBid, k.lAsk, k.lDeal, k.lVolume};
+        return a[m_iField];
+    }
+    int m_iField;
+};
+
+struct T_SSBItem : N_ApKernel::T_TickStructItem {
+    T_SSBItem(const char* pszName, int iField) : T_TickStructItem(pszName, "Int32"), m_iField(iField) {}
+    int32_t iGetInt32(T_TickData* p, int i) override {
+        auto* t = dynamic_cast<T_SSB*>(p);
+        if (!t) return 0;
+        const T_ComboSSBTick& k = t->rTickAt(i);
+        return m_iField == 0 ? k.lTime : k.lBalance;
+    }
+    int m_iField;
+};
+
+}  // namespace
+
+C_StockKernelATickStructInfo::C_StockKernelATickStructInfo() {
+    iAddItem(std::make_unique<T_TradeItem>("時間", 0));
+    iAddItem(std::make_unique<T_TradeItem>("委買價", 1));
+    iAddItem(std::make_unique<T_TradeItem>("委賣價", 2));
+    iAddItem(std::make_unique<T_TradeItem>("成交價", 3));
+    iAddItem(std::make_unique<T_TradeItem>("成交量", 4));
+    iAddItem(std::make_unique<T_SSBItem>("借券可賣餘額時間", 0));
+    iAddItem(std::make_unique<T_SSBItem>("借券可賣餘額", 1));
+}
+
+}  // namespace N_ApKernel::N_Kernel
