@@ -172,6 +172,18 @@ int32_t T_KindCode::iGetFirstRow(int32_t iType, int32_t n, int32_t* pCount) {
     return iFirst;
 }
 
+bool bFindFixedSector(const char* pszCode, int32_t& iOldKind, std::string& sName) {
+    if (!pszCode) return false;
+    const std::string sCode(pszCode, strnlen(pszCode, 2));
+    for (int32_t i = 0; i < 62; ++i)
+        if (bPrefixNoCase(sCode, kSectors[i].pszCode) && sCode.size() == 2) {
+            iOldKind = i < 23 ? 0 : i < 51 ? 1 : 6;
+            sName = kSectors[i].pszName;
+            return true;
+        }
+    return false;
+}
+
 bool bConvertLetterCode(char* pszCode, int32_t iToDigits) {
     if (!pszCode) return false;
     for (const T_CodePair& p : kPairs) {

@@ -40,6 +40,10 @@ struct T_KindCode {
     int32_t iGetFirstRow(int32_t iType, int32_t n, int32_t* pCount);
 };
 
+// A sector code of the built-in table (case ignored, first match): the old
+// kind whose rows it selects (0, 1 or 6) and its name.
+bool bFindFixedSector(const char* pszCode, int32_t& iOldKind, std::string& sName);
+
 // Letter form <-> stored digits of the first two characters.
 bool bConvertLetterCode(char* pszCode, int32_t iToDigits);
 // Adds (toShown) or drops the leading "." of an index code, within size

@@ -33,6 +33,11 @@ public:
     bool bIsIndexFutures(const T_StockInfoKeys&) override { return false; }
     void vRegisterCommodityList(const std::vector<T_StockInfoKeys>&) override { vMissing(); }
     void vUnregisterCommodityList(const std::vector<T_StockInfoKeys>&) override {}
+    bool bCollectCommodities(uint8_t, int32_t, std::vector<T_StockInfoKeys>& vOut) override {
+        vOut.clear();
+        vMissing();
+        return false;
+    }
     int32_t iFsStockItemOf(int32_t iWindow) override {
         // The quote-screen record's first block, through the path layer.
         C_DataSet set;

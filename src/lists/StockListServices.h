@@ -30,6 +30,9 @@ public:
     virtual bool bIsIndexFutures(const T_StockInfoKeys& key) = 0;
     virtual void vRegisterCommodityList(const std::vector<T_StockInfoKeys>& vKeys) = 0;
     virtual void vUnregisterCommodityList(const std::vector<T_StockInfoKeys>& vKeys) = 0;
+    // The keys of a market kind in one of the collection modes; false when
+    // no source list was filled.
+    virtual bool bCollectCommodities(uint8_t byMarket, int32_t iMode, std::vector<T_StockInfoKeys>& vOut) = 0;
     // FS_stock_item of the first quote block in a window's NQUOSCRN.SET; -1 unread.
     virtual int32_t iFsStockItemOf(int32_t iWindow) = 0;
 };

@@ -50,7 +50,12 @@ public:
     }
     void vRegisterCommodityList(const std::vector<T_StockInfoKeys>& v) override { vRegistered.push_back(v); }
     void vUnregisterCommodityList(const std::vector<T_StockInfoKeys>& v) override { vUnregistered.push_back(v); }
+    bool bCollectCommodities(uint8_t, int32_t, std::vector<T_StockInfoKeys>& v) override {
+        v = vCollected;
+        return !v.empty();
+    }
     int32_t iFsStockItemOf(int32_t) override { return iFsItem; }
+    std::vector<T_StockInfoKeys> vCollected;
 
     std::map<std::string, T_StockInfoKeys> mPresent;
     std::vector<T_ListCommodity> vCommodities;
