@@ -1,6 +1,7 @@
 // Program entry: the data root, the user-habit record, then start-up and the
 // application cycles of the shell over the services the program has.
 #include "app/DisplayServices.h"
+#include "app/KernelQuoteSources.h"
 #include "app/ProgramSystem.h"
 #include "app/QuoteSystem.h"
 #include "app/ScreenLayerServices.h"
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
     C_QuoteSystem tSystem;
     vSetShellServices(T_ShellServices{&tSettings, &tDisplay, &tDisplay, &tSession, &tSystem});
     C_ScreenLayerServices tScreenLayer;
+    // Outside programs (request ring, DDE) read quotes through the kernels.
+    C_KernelQuoteSources tQuoteSources;
     // Outside programs see the station as soon as the station file is read.
     vSetStationFileReadHook(&vWriteDataFeedInfo);
     // The screen loop reaches the boxes, the key reads and the session by
