@@ -1,0 +1,57 @@
+#pragma once
+// Prices of a stock moved across its ex-rights and ex-dividend days: the
+// stock's dividend events, sorted by date, adjust a price of a history
+// record to a reference date (backwards) or back again (forwards).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace N_GUI {
+
+struct T_DivEvent {
+    std::string ID;
+    int32_t lYear = 0;
+    int32_t lDate = 0;
+    float fEXR = 0;  // stock dividend, shares per 10 shares
+    float fDIV = 0;  // cash dividend per share
+    int32_t fZero = 0;
+};
+
+// The dividend store: "DIV_FILE" in "HIS\MISC\DIV\", table DivTable.
+class C_DivDB {
+public:
+    C_DivDB();
+    ~C_DivDB();
+    C_DivDB(const C_DivDB&) = delete;
+    C_DivDB& operator=(const C_DivDB&) = delete;
+    // Read-only with mode 0; false when the store cannot be opened.
+    bool bOpen(int iMode);
+    void vClose();
+    // The stock's rows; false when nothing was read.
+    bool iReadDividends(std::vector<T_DivEvent>& vOut, const std::string& sCode);
+
+    static constexpr const char* kPath = "HIS\\MISC\\DIV\\DIV_FILE";
+
+private:
+    struct T_Impl;
+    T_Impl* m_p;
+};
+
+class C_DivTranslate {
+public:
+    C_DivTranslate() = default;
+    virtual ~C_DivTranslate() = default;
+
+    bool vLoad(const std::string& sCode);
+    // -1: events between the date and a later reference date; 1: between
+    // an earlier reference date and the date; 0: none.
+    int iFindEvents(uint32_t uDate, int& iFirst, int& iLast) const;
+    float fAdjustPrice(float fPrice, uint32_t uDate) const;
+
+    uint32_t m_uReferenceDate = 0;
+    uint8_t m_byLoaded = 0;
+    std::vector<T_DivEvent> m_vEvents;
+    int32_t m_iCount = 0;
+};
+
+}  // namespace N_GUI
