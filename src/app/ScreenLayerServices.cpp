@@ -8,6 +8,8 @@
 #include "display/ScreenManager.h"
 #include "display/ScreenSnapshot.h"
 #include "foundation/BugOut.h"
+#include "foundation/StockInfoKeys.h"
+#include "kernel/Commodity.h"
 #include "platform/Clock.h"
 #include "shell/AppCycle.h"
 #include "shell/CycleServices.h"
@@ -54,9 +56,9 @@ void C_AppBoxServices::vFatalTeardown() {
     vFreeEnvironment();
 }
 
-std::string C_AppBoxServices::sCommodityName(const T_CommodityLocator&) {
-    vTraceOnce(m_bNamesTraced, "commodity names of the name tables (the commodity box stays empty)");
-    return std::string();
+std::string C_AppBoxServices::sCommodityName(const T_CommodityLocator& tLocator) {
+    C_Commodity o(tLocator.tKey);
+    return o.bIsValid() ? o.sGetName() : std::string();
 }
 
 bool C_AppKeyFilterHooks::bCheckExitRequest() { return ::bCheckExitRequest(); }

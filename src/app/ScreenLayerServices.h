@@ -26,7 +26,7 @@ public:
     std::string sCommodityName(const T_CommodityLocator& tLocator) override;
 
 private:
-    std::atomic<bool> m_bHelpTraced{false}, m_bNamesTraced{false};
+    std::atomic<bool> m_bHelpTraced{false};
 };
 
 class C_AppKeyFilterHooks : public I_KeyFilterHooks {

@@ -2,6 +2,7 @@
 // the request service's answers and the DDE server's values from a fake
 // kernel's records and ticks.
 #include "app/KernelQuoteSources.h"
+#include "app/ScreenLayerServices.h"
 
 #include "../kernel/FakeNameDirectory.h"
 #include "../kernel/FakeRecordKernel.h"
@@ -90,6 +91,17 @@ TEST_F(KernelQuoteSourcesTest, DdeLinksReadTheRecordAndSeeItsChanges) {
     ASSERT_EQ(v.size(), 1u) << "the changed price is announced";
     ASSERT_TRUE(tMap.bFormatValue("2330", "TRADE", sText));
     EXPECT_EQ(sText, "5010");
+}
+
+// The commodity box's name comes from the same commodity objects.
+TEST_F(KernelQuoteSourcesTest, TheCommodityBoxNameComesFromTheKernels) {
+    C_AppBoxServices b;
+    T_CommodityLocator t;
+    t.iRow = 0;
+    t.tKey = tOld(0, 2330);
+    EXPECT_EQ(b.sCommodityName(t), "台積電");
+    t.tKey = tOld(0, 9999);
+    EXPECT_EQ(b.sCommodityName(t), "");
 }
 
 }  // namespace
