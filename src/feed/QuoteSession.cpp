@@ -42,6 +42,7 @@ void vInstallQuoteSession() {
     links.pSession = &N_Feed::rTsSessionLink();
     if (!links.pFeedSteps) links.pFeedSteps = &g_steps;
     N_Feed::vTraceMissingSessionHooks();
+    iBugOut(0, "[LTS] not attached: maintenance commands of the server (\"Command to C_ExDB\" has no reader)");
 
     // The login of the connect step and of the relogin: the session's own
     // wait, with its time limit, ESC and the states that end it.

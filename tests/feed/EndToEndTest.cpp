@@ -206,6 +206,18 @@ TEST_F(C_EndToEnd, DropAndReconnectLogsInAgainOverUdp) {
     EXPECT_EQ(iPosted, 1);
 }
 
+TEST_F(C_EndToEnd, ReLoginReturnsToRealTime) {
+    C_QuoteServer& server = rServer(tScenario("re-login"));
+    auto f = fConnect(server.rOptions().sAddress);
+    ASSERT_TRUE(bDrive([&] { return bReady(f); }));
+    ASSERT_TRUE(f.get());
+    ASSERT_TRUE(bDrive([&] { return server.iFindLog("TCP <- named command RE_LOGIN") >= 0; }));
+    const int iAsked = server.iFindLog("-> #RE_LOGIN");
+    EXPECT_LT(iAsked, server.iFindLog("TCP <- named command RE_LOGIN"));
+    ASSERT_TRUE(bDrive([&] { return iGetTSState() == N_Feed::AP_STATUS_REAL_TIME; }));
+    EXPECT_EQ(iGetTSConnectMode(), 6);
+}
+
 TEST_F(C_EndToEnd, BusyServerRedirectsToAnAllowedOne) {
     C_QuoteServer& second = rServer(tScenario("udp-realtime"));
     T_ServerOptions t = tScenario("busy-redirect");
