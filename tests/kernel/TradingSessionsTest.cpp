@@ -1,0 +1,205 @@
+#include "kernel/TradingSessions.h"
+
+#include "foundation/DataSet.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetStream.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/DataSetTableRef.h"
+#include "foundation/StockInfoKeys.h"
+#include "platform/Clock.h"
+#include "platform/WinPath.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+// A time on the given local weekday, found by stepping days, whatever the
+// machine's time zone.
+int64_t llOnWeekday(int iWeekday) {
+    int64_t ll = 1766000000;
+    while (N_Platform::tToLocalTime(ll).iDayOfWeek != iWeekday) ll += 86400;
+    return ll;
+}
+
+void vExpect(const T_TradingSession& t, int32_t iOpen, int32_t iClose, int32_t iBefore, int32_t iAfter) {
+    EXPECT_EQ(t.iOpen, iOpen);
+    EXPECT_EQ(t.iClose, iClose);
+    EXPECT_EQ(t.iBefore, iBefore);
+    EXPECT_EQ(t.iAfter, iAfter);
+}
+
+TEST(TradingSessions, OneDaySessionSplitsTheNightInHalves) {
+    C_TradingSessions t;
+    t.vAddTradingSession(31500, 49500);
+    EXPECT_TRUE(t.bDirty());
+    vExpect(t.oGetTradingSession(0), 31500, 49500, 34200, 34200);
+    EXPECT_FALSE(t.bDirty());
+    vExpect(t.oGetTradingSession(1), 0, 0, 0, 0);
+    vExpect(t.oGetTradingSession(-1), 0, 0, 0, 0);
+}
+
+TEST(TradingSessions, NightSessionPastMidnight) {
+    C_TradingSessions t;
+    t.vAddTradingSession(31500, 49500);
+    t.vAddTradingSession(54000, 18000);
+    vExpect(t.oGetTradingSession(0), 31500, 49500, 6750, 2250);
+    vExpect(t.oGetTradingSession(1), 54000, 104400, 2250, 6750);
+}
+
+C_DataSetTable tOpenCloseTable(const std::vector<std::array<int32_t, 3>>& vRows) {
+    C_DataSetTable t("開收盤時間");
+    C_DataSetTableRef ref(&t);
+    ref.bAddInt32Column("交易日");
+    ref.bAddInt32Column("開盤時間");
+    ref.bAddInt32Column("收盤時間");
+    C_DataSetRow row = t.tBegin();
+    for (const auto& a : vRows) {
+        row.vAppendRow();
+        row.tGetCell("交易日").vSetInt32(a[0]);
+        row.tGetCell("開盤時間").vSetInt32(a[1]);
+        row.tGetCell("收盤時間").vSetInt32(a[2]);
+    }
+    return t;
+}
+
+TEST(TradingSessions, TableWithTradingDaysKeepsItsTimesAndDay) {
+    C_DataSetTable tTable = tOpenCloseTable({{7, 1000, 2000}, {8, 5000, 6000}, {8, 7000, 9000}, {7, 3000, 4000}});
+    C_TradingSessions t;
+    t.vSetTradingDay(8);
+    t.vLoadTradingSessions(&tTable);
+    ASSERT_TRUE(t.bByTradingDay());
+    ASSERT_EQ(t.iCount(), 2);
+    vExpect(t.oGetTradingSession(0), 5000, 6000, 500, 500);
+    vExpect(t.oGetTradingSession(1), 7000, 9000, 500, 500);
+    uint8_t abyKey[11] = {3, 0x00, 0x12, 0x34};
+    t.vSetSessionExceptionRule(abyKey);
+    EXPECT_TRUE(t.rRule().bEmpty());
+
+    C_TradingSessions tAll;  // trading day 0: every row
+    tAll.vLoadTradingSessions(&tTable);
+    EXPECT_EQ(tAll.iCount(), 4);
+    C_DataSetTable tPlain = tOpenCloseTable({{0, 31500, 49500}});
+    C_TradingSessions tDay;
+    tDay.vLoadTradingSessions(&tPlain);
+    EXPECT_FALSE(tDay.bByTradingDay());
+    vExpect(tDay.oGetTradingSession(0), 31500, 49500, 34200, 34200);
+}
+
+class C_ExceptionRules : public ::testing::Test {
+protected:
+    void SetUp() override {
+        N_Platform::vSetClock(&m_clock);
+        m_root = std::filesystem::temp_directory_path() / ("twquote-exrule-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_root);
+        N_Platform::vSetDataRoot(m_root.string());
+        vFreeExceptionRules();
+    }
+    void TearDown() override {
+        vFreeExceptionRules();
+        N_Platform::vSetClock(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(m_root, ec);
+    }
+    // route, index, month, weekday, trade, openshift, closeshift
+    void vWriteRules(const std::vector<std::array<int32_t, 7>>& vRows) {
+        C_DataSet ds;
+        ds.vSetName("ExRule");
+        C_DataSetTable* p = ds.pTable("RuleA");
+        C_DataSetTableRef ref(p);
+        static const char* const apsz[] = {"route", "index", "month", "weekday", "trade", "openshift", "closeshift"};
+        for (const char* psz : apsz) ref.bAddInt32Column(psz);
+        C_DataSetRow row = p->tBegin();
+        for (const auto& a : vRows) {
+            row.vAppendRow();
+            for (int i = 0; i < 7; ++i) row.tGetCell(apsz[i]).vSetInt32(a[size_t(i)]);
+        }
+        std::vector<uint8_t> v;
+        vSaveDataSetToBuffer(v, ds);
+        FILE* f = std::fopen((m_root / "ExRule.DAT").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(v.data(), 1, v.size(), f);
+        std::fclose(f);
+    }
+    static std::vector<uint8_t> vKey(uint8_t byMonth, uint16_t wIndex, uint8_t byRoute, uint32_t dwStrike = 0) {
+        T_StockInfoKeys k;
+        k.vSet(byRoute, wIndex, byMonth, dwStrike, dwStrike ? 'C' : 0);
+        return std::vector<uint8_t>(k.abyKey, k.abyKey + 11);
+    }
+    static int32_t iCloseShiftOf(const N_TradeUtility::T_RulePtr& o, int32_t iWeekday, int32_t iTrade) {
+        const auto* p = dynamic_cast<const N_TradeUtility::C_ExceptionRuleA*>(o.pGet());
+        if (!p) return -99999;
+        for (const auto& r : p->vRows())
+            if (r.iWeekday == iWeekday && r.iTrade == iTrade) return r.iCloseShift;
+        return -99999;
+    }
+    N_Platform::C_ManualClock m_clock;
+    std::filesystem::path m_root;
+};
+
+TEST_F(C_ExceptionRules, ExactMonthBeforeEveryMonthAndOnlyFuturesKeys) {
+    vWriteRules({{0x34, 0x1200, 255, 5, 1, 0, -3600}, {0x34, 0x1200, 4, 5, 1, 0, -1800},
+                 {0x34, 0x1200, 4, 5, 1, 0, -900}});  // the later row replaces the shift
+    EXPECT_EQ(iCloseShiftOf(oGetExceptionRule(vKey(3, 0x1200, 0x34).data()), 5, 1), -3600);
+    EXPECT_EQ(iCloseShiftOf(oGetExceptionRule(vKey(4, 0x1200, 0x34).data()), 5, 1), -900);
+    EXPECT_EQ(iExceptionRuleCount(), 2);
+    EXPECT_TRUE(oGetExceptionRule(vKey(3, 0x1201, 0x34).data()).bEmpty());
+    EXPECT_TRUE(oGetExceptionRule(vKey(3, 0x1200, 0x34, 17500).data()).bEmpty());  // an option
+    T_StockInfoKeys tOld;
+    vSetCommodityKey(tOld, 0, 2330);
+    EXPECT_TRUE(oGetExceptionRule(tOld.abyKey).bEmpty());
+}
+
+TEST_F(C_ExceptionRules, FridayRuleClosesTheSecondSessionAnHourEarlier) {
+    vWriteRules({{0x34, 0x1200, 255, 5, 1, 0, -3600}});
+    C_TradingSessions t;
+    t.vAddTradingSession(31500, 49500);
+    t.vAddTradingSession(54000, 18000);
+    t.vSetSessionExceptionRule(vKey(3, 0x1200, 0x34).data());
+    ASSERT_FALSE(t.rRule().bEmpty());
+    T_TradingSession s = t.oGetTradingSession(1);
+    const int64_t llFriday = llOnWeekday(5);
+    t.rRule()->vShiftSession(llFriday, 1, s);
+    vExpect(s, 54000, 104400 - 3600, 2250, 6750 + 3600);
+    T_TradingSession s0 = t.oGetTradingSession(0);
+    t.rRule()->vShiftSession(llFriday, 0, s0);  // no row for the first session
+    vExpect(s0, 31500, 49500, 6750, 2250);
+    T_TradingSession sThursday = t.oGetTradingSession(1);
+    t.rRule()->vShiftSession(llFriday - 86400, 1, sThursday);
+    EXPECT_EQ(sThursday.iClose, 104400);
+}
+
+TEST_F(C_ExceptionRules, NextDayShiftOnlyForAnEarlierFirstSession) {
+    vWriteRules({{0x34, 0x1200, 255, 1, 0, -1800, 0}, {0x34, 0x1200, 255, 2, 0, 600, 0}});
+    N_TradeUtility::T_RulePtr o = oGetExceptionRule(vKey(3, 0x1200, 0x34).data());
+    ASSERT_FALSE(o.bEmpty());
+    const int64_t llSunday = llOnWeekday(0);
+    int64_t ll = llSunday;
+    o->vNextDayShift(ll);  // Monday opens earlier
+    EXPECT_EQ(ll, llSunday + 86400);
+    ll = llSunday + 86400;
+    o->vNextDayShift(ll);  // Tuesday opens later: no shift
+    EXPECT_EQ(ll, llSunday + 86400);
+}
+
+TEST_F(C_ExceptionRules, ChangedFileTakesEffectAfterTheReloadWindow) {
+    m_clock.m_dwTick = 0xFFFF0000u;  // the window wraps past zero
+    vWriteRules({{0x34, 0x1200, 255, 5, 1, 0, -3600}});
+    const auto vK = vKey(3, 0x1200, 0x34);
+    EXPECT_EQ(iCloseShiftOf(oGetExceptionRule(vK.data()), 5, 1), -3600);
+    vWriteRules({{0x34, 0x1200, 255, 5, 1, 0, -60}});
+    m_clock.m_dwTick += kExceptionRuleReloadMs - 1;
+    EXPECT_EQ(iCloseShiftOf(oGetExceptionRule(vK.data()), 5, 1), -3600);
+    m_clock.m_dwTick += 2;
+    EXPECT_EQ(iCloseShiftOf(oGetExceptionRule(vK.data()), 5, 1), -60);
+    // A missing file leaves the rules as they were.
+    std::filesystem::remove(m_root / "ExRule.DAT");
+    m_clock.m_dwTick += kExceptionRuleReloadMs + 1;
+    EXPECT_EQ(iCloseShiftOf(oGetExceptionRule(vK.data()), 5, 1), -60);
+}
+
+}  // namespace
