@@ -19,14 +19,16 @@ public:
     explicit C_SnapshotHost(C_DDrawScreen* pScreen) : m_pScreen(pScreen) {}
     void vFlushScreen() override {
         C_ScriptedHost::vFlushScreen();
-        m_vShots.push_back(m_pScreen->m_vOffScreen);
+        if (m_vShots.size() < m_uMaxShots) m_vShots.push_back(m_pScreen->m_vOffScreen);
         if (m_fnOnFlush) m_fnOnFlush(m_vShots.size());
         // A run still going after its script: three idle reads, then the
         // program closes, which ends every dialog.
         m_iIdle = pInputQueue(0)->events.empty() ? m_iIdle + 1 : 0;
-        if (m_iIdle >= 3) m_bExit = true;
+        if (m_bIdleExit && m_iIdle >= 3) m_bExit = true;
     }
     int m_iIdle = 0;
+    bool m_bIdleExit = true;
+    size_t m_uMaxShots = static_cast<size_t>(-1);  // off for runs that must see time pass without keys
     // Called at every presentation with the number of presentations so far.
     std::function<void(size_t)> m_fnOnFlush;
     C_DDrawScreen* m_pScreen;
@@ -65,6 +67,8 @@ protected:
         vDrainQueue();
         m_pHost->m_bExit = false;
         m_pSnap->m_iIdle = 0;
+        m_pSnap->m_bIdleExit = true;
+        m_pSnap->m_uMaxShots = static_cast<size_t>(-1);
         for (const auto& e : vEvents)
             m_pHost->vPost(e[0], e.size() > 1 ? e[1] : 0, e.size() > 2 ? e[2] : 0, e.size() > 3 ? e[3] : 0);
         m_pSnap->m_vShots.clear();
