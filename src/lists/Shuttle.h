@@ -1,0 +1,85 @@
+#pragma once
+// The stock navigator of a screen: the current commodity, the two stock
+// lists the screen steps through (one active, its content chosen by a list
+// type 1-48), the kernel key list, the current and link ids, and the sector
+// kinds. The screen loop keeps the next screen code in it; screens hand it
+// on or copy it whole.
+#include "foundation/IdText.h"
+#include "foundation/StockInfoKeys.h"
+#include "lists/KernelKeyList.h"
+#include "lists/NavigatorServices.h"
+#include "lists/StockList.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class C_SHUTTLE {
+public:
+    C_SHUTTLE();
+    ~C_SHUTTLE();
+    C_SHUTTLE(const C_SHUTTLE&) = default;
+    C_SHUTTLE& operator=(const C_SHUTTLE&) = default;
+
+    bool bInit();
+    void vReset();
+    void vFreeAndReset();
+
+    int32_t iSetListType(int32_t iType);
+    void iSetListKeys(const std::vector<T_StockInfoKeys>& vKeys);
+    // A per-thread buffer: a call on one screen thread never overwrites the
+    // text another thread is copying.
+    const char* szGetFsListName() const;
+
+    int32_t iSetCurFromList();
+    int32_t iSetCurStockKey(const T_CommodityLocator& loc);
+    int32_t iSetCurStock(int32_t iKind, int32_t iCode);
+    void vSyncKeyListKey();
+
+    void vLoadSectorKinds();
+    void vSelectNamedList(const char* pszText);
+    void vSetSectorMode(int32_t iMode);
+
+    void vSetKeyListKeys(const T_StockInfoKeys* pFirst, const T_StockInfoKeys* pLast);
+    std::string sGetCategoryText() const { return m_sCategory; }
+    void vSetIdListItems(const std::vector<T_IdText>& v) { m_IdList.m_vItems = v; }
+    void vSetCurId(const T_IdText& t);
+    T_IdText GetCurId() const { return m_IdList.m_tCurrent; }
+    void vSetLinkId(const T_IdText& t) { m_LinkList.m_tCurrent = t; }
+    T_IdText GetLinkId() const { return m_LinkList.m_tCurrent; }
+
+    C_StockList& rActive() { return m_aLists[m_iActiveList == 1 ? 1 : 0]; }
+
+    int32_t m_iActiveList = 0;
+    int32_t m_iFsGroup = 0;
+    C_StockList m_aLists[2];
+    int32_t m_iSpare = 0;
+    std::vector<T_SectorKind> m_vSectorKinds;
+    int32_t m_iSectorMode = 0;
+    int32_t m_iSectorIndex = 0;
+    T_StockInfoKeys m_tSecondKey;
+    uint8_t m_cFutMarket = 0;
+    int32_t m_iFutReserved = 0;
+    int32_t m_iFutMode = 0;
+    C_KernelKeyList m_KeyList;
+    std::string m_sCategory;
+    std::string m_sCategory2;
+    uint16_t m_wMarketWord = 0;
+    C_KernelIdList m_IdList;
+    C_KernelIdList m_LinkList;
+    uint8_t m_bIdCurrent = 0;
+    int32_t m_iViaCQ = 0;
+    uint8_t m_abyScreenFlags[5] = {0, 0, 0, 1, 0};
+    int32_t m_iCurStockIndex = -1;
+    int32_t m_iScreenWord = 0;
+    int32_t m_iScreenCode = 101;
+    int32_t m_aiScreenParams[3] = {-1, 0, 0};
+    int32_t m_aiScreenWords[2] = {0, 0};
+    uint8_t m_byScreenByte = 0;
+    int32_t m_iLastWord = -1;
+    T_CommodityLocator m_CurStock;
+
+private:
+    // The locator copy rule of the current commodity.
+    int32_t iTakeLocator(const T_CommodityLocator& loc);
+};

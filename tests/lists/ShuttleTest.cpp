@@ -1,0 +1,354 @@
+#include "../foundation/FakeFolderEnvironment.h"
+#include "../foundation/TempDataRoot.h"
+#include "ListFixture.h"
+
+#include "foundation/DataSet.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/DataSetTableRef.h"
+#include "foundation/ScreenSetting.h"
+#include "lists/Shuttle.h"
+#include "lists/StockListServices.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <thread>
+
+namespace {
+
+T_StockInfoKeys tStock(uint16_t wKind, uint16_t wCode) {
+    T_StockInfoKeys k;
+    vSetCommodityKey(k, wKind, wCode);
+    return k;
+}
+
+class C_Kernels : public I_StockListServices, public I_NavigatorServices {
+public:
+    // I_StockListServices
+    bool bFindPresentKey(const std::string&, T_StockInfoKeys&) override { return false; }
+    int32_t iCollectCommodities(std::vector<T_ListCommodity>& v) override {
+        v.clear();
+        return 0;
+    }
+    void vKernelKeys(const char* psz, std::vector<T_StockInfoKeys>& v) override { v = mKeys[psz]; }
+    bool bIsIndexFutures(const T_StockInfoKeys&) override { return false; }
+    void vRegisterCommodityList(const std::vector<T_StockInfoKeys>&) override {}
+    void vUnregisterCommodityList(const std::vector<T_StockInfoKeys>&) override {}
+    bool bCollectCommodities(uint8_t byMarket, int32_t iMode, std::vector<T_StockInfoKeys>& v) override {
+        v = byMarket == 0 && iMode == 2 ? vFutures : std::vector<T_StockInfoKeys>();
+        return !v.empty();
+    }
+    int32_t iFsStockItemOf(int32_t) override { return -1; }
+
+    // I_NavigatorServices
+    bool bKernelKeys(const std::string& s, const std::string& s1, const std::string&,
+                     std::vector<T_StockInfoKeys>& v) override {
+        vCalls.push_back(s + "/" + s1);
+        auto it = mKeys.find(s);
+        if (it == mKeys.end()) return false;
+        v = it->second;
+        return true;
+    }
+    bool bKernelKeysForKey(const T_StockInfoKeys&, const std::string&, const std::string&,
+                           std::vector<T_StockInfoKeys>& v) override {
+        v = mKeys["港股"];
+        return true;
+    }
+    int32_t iKernelListChanged(const std::string& s) override { return sChanged == s ? 1 : 0; }
+    int32_t iKernelListChangedForKey(const T_StockInfoKeys&) override { return iChangedForKey; }
+    bool bKernelItems(const std::string& s, const std::string&, const std::string&, std::vector<T_IdText>& v) override {
+        v = mItems[s];
+        return true;
+    }
+    bool bKernelItemsForItem(const T_IdText&, const std::string&, const std::string&, std::vector<T_IdText>& v) override {
+        v.clear();
+        return false;
+    }
+    void vListIntlCodes(int32_t iMap, std::vector<T_IdText>& v) override {
+        v = {T_IdText(0x1D0, iMap ? "DJI" : "GOLD")};
+    }
+    bool bSectorKernelExists() override { return bSectors; }
+    bool bGetKindList(int32_t iGroup, std::vector<T_SectorKind>& v) override {
+        v.clear();
+        auto add = [&v](const char* a, const char* b) {
+            T_SectorKind k;
+            std::strncpy(k.szText, a, 15);
+            std::strncpy(k.szText2, b, 15);
+            v.push_back(k);
+        };
+        if (iGroup == 2) add("TSE01", "水泥"), add("TSE02", "食品");
+        if (iGroup == 4) add("tse01", "其他");
+        if (iGroup == 3) add("OTC01", "生技");
+        return true;
+    }
+
+    std::map<std::string, std::vector<T_StockInfoKeys>> mKeys;
+    std::map<std::string, std::vector<T_IdText>> mItems;
+    std::vector<T_StockInfoKeys> vFutures;
+    std::vector<std::string> vCalls;
+    std::string sChanged;
+    int32_t iChangedForKey = 0;
+    bool bSectors = true;
+};
+
+class ShuttleTest : public C_TempDataRoot {
+protected:
+    void SetUp() override {
+        C_TempDataRoot::SetUp();
+        vSetFolderEnvironment(&m_env);
+        C_FakeFolderEnvironment::s_iScreen = 0;
+        vSetStockListServices(&m_k);
+        vSetNavigatorServices(&m_k);
+    }
+    void TearDown() override {
+        vSetNavigatorServices(nullptr);
+        vSetStockListServices(nullptr);
+        vSetFolderEnvironment(nullptr);
+        C_TempDataRoot::TearDown();
+    }
+    void vWriteList(const std::string& sRel, const std::map<std::string, std::vector<T_StockInfoKeys>>& lists) {
+        C_DataSet set;
+        for (auto& [name, keys] : lists) {
+            C_DataSetTable* p = set.pTable(name);
+            C_DataSetTableRef(p).bAddStringColumn("ID", "");
+            for (const T_StockInfoKeys& k : keys) {
+                C_DataSetRow r(p);
+                r.iAppendRow();
+                r.tGetCell("ID").vSetString(T_StockInfoKeys::sKeyText(k));
+            }
+        }
+        std::filesystem::create_directories(std::filesystem::path(sAt(sRel)).parent_path());
+        ASSERT_TRUE(bSaveDataSetFile(sAt(sRel).c_str(), set, ""));
+    }
+    C_ListFixture m_fix;
+    C_FakeFolderEnvironment m_env;
+    C_Kernels m_k;
+};
+
+TEST_F(ShuttleTest, InitSizesBothListsAndLoadsTheListedMarket) {
+    C_SHUTTLE s;
+    ASSERT_TRUE(s.bInit());
+    for (const C_StockList& l : s.m_aLists) {
+        EXPECT_EQ(l.m_iCapacity, 5 + 30 + 3 + 21 + 2);
+        EXPECT_EQ(l.m_iCount, 4);
+    }
+    EXPECT_EQ(s.m_vSectorKinds.size(), 4u);
+    EXPECT_STREQ(s.m_vSectorKinds[2].szText, "tse01");   // STKTYPE, TSEOTH, then OTCTYPE
+    EXPECT_EQ(s.m_iScreenCode, 101);
+    EXPECT_EQ(s.m_iCurStockIndex, -1);
+}
+
+TEST_F(ShuttleTest, ListTypes) {
+    vWriteList("SYSTEM/01/USERID.DAT", {{"USERSTK.DAT", {tStock(1, 6488), tStock(0, 1101)}}});
+    vWriteList("SYSTEM/01/FS_ID.DAT", {{"FS_STK.DAT", {tStock(0, 2330)}}, {"FS_STK07.dat", {tStock(0, 1102)}}});
+    vWriteList("SYSTEM/01/USERKIND.DAT", {{"KINDSTK.DAT", {tStock(1, 4128)}}});
+    m_k.mKeys["興櫃"] = {tStock(0x70, 1), tStock(0x70, 2)};
+    m_k.mItems["國際指數"] = {T_IdText(0x630, "NIKKEI"), T_IdText(0x630, "HSI")};
+    m_k.vFutures = {tStock(3, 7)};
+    C_SHUTTLE s;
+    ASSERT_TRUE(s.bInit());
+    s.rActive().m_iCurIndex = 2;
+    struct T_Case {
+        int32_t iType;
+        int32_t iStored;
+        const char* pszCur;   // code of the current commodity, "" for the empty one
+        int32_t iCount;       // entries of the active list after it
+    };
+    const T_Case cases[] = {
+        {0, 0, "2303", 4},  {49, 0, "2303", 4},  {-1, 0, "2303", 4},  {2, 2, "4128", 3},
+        // A self-select list of plain stocks settles on type 5.
+        {5, 5, "6488", 2},  {11, 5, "6488", 2}, {31, 5, "6488", 2}, {8, 8, "2330", 1},
+        {17, 17, "2330", 1}, {33, 33, "4128", 1}, {1, 1, "1101", 4},  {12, 12, "1101", 4},
+        {23, 23, "1101", 4}, {24, 24, "1101", 4}, {35, 35, "1101", 4}, {43, 43, "1101", 4},
+        {47, 47, "1101", 4}, {48, 48, "1101", 4}, {3, 3, "03001P", 2}, {14, 14, "2330", 2},
+        {46, 46, "", 1},
+    };
+    for (const T_Case& c : cases) {
+        SCOPED_TRACE(c.iType);
+        if (c.iType == 46) {
+            s.m_iFutMode = 2;
+        }
+        s.iSetListType(c.iType);
+        EXPECT_EQ(s.rActive().m_iListType, c.iStored);
+        EXPECT_EQ(s.rActive().m_iCount, c.iCount);
+        EXPECT_EQ(s.m_CurStock.sGetCode(), c.pszCur);
+        if (c.iType == 1) s.rActive().m_iCurIndex = 0;
+    }
+    EXPECT_EQ(s.m_KeyList.m_vKeys.size(), 2u);
+    EXPECT_EQ(s.m_IdList.GetCurrent().sText, "NIKKEI");
+    s.iSetListType(29);
+    EXPECT_EQ(s.m_IdList.GetCurrent().sText, "DJI");
+    s.iSetListType(30);
+    EXPECT_EQ(s.m_IdList.GetCurrent().sText, "GOLD");
+
+    // A potential-stock group, and a missing file that empties the list.
+    s.m_iFsGroup = 7;
+    s.iSetListType(8);
+    EXPECT_EQ(s.m_CurStock.sGetCode(), "1102");
+    std::filesystem::remove(sAt("SYSTEM/01/USERID.DAT"));
+    s.iSetListType(5);
+    EXPECT_EQ(s.rActive().m_iCount, 0);
+    EXPECT_EQ(s.m_CurStock.iRow, -1);
+    EXPECT_TRUE(s.m_CurStock.tKey == T_StockInfoKeys());
+}
+
+TEST_F(ShuttleTest, HongKongListWithoutKeysKeepsTheKeyListsKey) {
+    C_SHUTTLE s;
+    ASSERT_TRUE(s.bInit());
+    const T_StockInfoKeys before = tStock(0x48, 700);
+    s.m_KeyList.m_tCurKey = before;
+    m_k.mKeys["港股"] = {};
+    s.iSetListType(20);
+    EXPECT_EQ(s.m_sCategory, "非指數");
+    EXPECT_TRUE(s.m_KeyList.m_tCurKey == before);
+    EXPECT_TRUE(s.m_CurStock.tKey == before);
+    m_k.mKeys["港股"] = {tStock(0x48, 5), tStock(0x48, 6)};
+    s.iSetListType(21);
+    EXPECT_EQ(s.m_sCategory, "指數類");
+    EXPECT_TRUE(s.m_CurStock.tKey == tStock(0x48, 5));
+    EXPECT_EQ(m_k.vCalls.back(), "港股/指數類");
+}
+
+TEST_F(ShuttleTest, FsListNamesArePerThread) {
+    C_SHUTTLE s;
+    for (auto [g, psz] : std::vector<std::pair<int, const char*>>{{0, "FS_STK.DAT"}, {7, "FS_STK07.dat"}, {-3, "FS_STK.DAT"}}) {
+        s.m_iFsGroup = g;
+        EXPECT_STREQ(s.szGetFsListName(), psz);
+    }
+    s.m_iFsGroup = 3;
+    const char* pMine = s.szGetFsListName();
+    const char* pOther = nullptr;
+    std::string sOther;
+    std::thread([&] {
+        C_SHUTTLE t;
+        t.m_iFsGroup = 9;
+        pOther = t.szGetFsListName();
+        sOther = pOther;
+    }).join();
+    EXPECT_NE(pMine, pOther);
+    EXPECT_STREQ(pMine, "FS_STK03.dat");
+    EXPECT_EQ(sOther, "FS_STK09.dat");
+}
+
+TEST_F(ShuttleTest, SectorKindsByTextTheLastMatchWins) {
+    C_SHUTTLE s;
+    s.vLoadSectorKinds();
+    s.vSelectNamedList("TSE01");
+    EXPECT_EQ(s.m_iSectorIndex, 2);   // "TSE01" and "tse01"
+    s.vSelectNamedList("NONE");
+    EXPECT_EQ(s.m_iSectorIndex, 2);
+    s.vSelectNamedList(nullptr);
+    EXPECT_EQ(s.m_iSectorIndex, 2);
+    s.vSetSectorMode(1);
+    EXPECT_EQ(s.m_iSectorIndex, 2);
+    s.vSetSectorMode(0);
+    EXPECT_EQ(s.m_iSectorIndex, 0);
+    m_k.bSectors = false;
+    s.m_iSectorIndex = 3;
+    s.vLoadSectorKinds();
+    EXPECT_EQ(s.m_iSectorIndex, 3);
+    EXPECT_EQ(s.m_vSectorKinds.size(), 4u);
+}
+
+TEST_F(ShuttleTest, CurrentCommodityAndIdTransitions) {
+    C_SHUTTLE s;
+    ASSERT_TRUE(s.bInit());
+    s.iSetCurStock(0x70, 1234);
+    EXPECT_EQ(s.m_CurStock.iRow, -1);
+    EXPECT_EQ(s.m_CurStock.tKey.wCode(), 1234);
+    EXPECT_EQ(s.iSetCurStock(0, 2330), 0);
+    EXPECT_EQ(s.m_CurStock.iRow, 2);
+    EXPECT_TRUE(s.m_KeyList.m_tCurKey == tStock(0, 2330));
+
+    s.vSetCurId(T_IdText(0x630, "HSI"));
+    EXPECT_EQ(s.m_bIdCurrent, 1);
+    s.iSetCurFromList();
+    EXPECT_EQ(s.m_bIdCurrent, 1);   // unchanged
+    T_CommodityLocator t;
+    t.vSetKindCode(1, 6488);
+    s.iSetCurStockKey(t);
+    EXPECT_EQ(s.m_bIdCurrent, 0);
+    EXPECT_EQ(s.m_CurStock.sGetCode(), "6488");
+    s.vSetLinkId(T_IdText(1, "L"));
+    EXPECT_EQ(s.GetLinkId().sText, "L");
+    EXPECT_EQ(s.m_bIdCurrent, 0);
+
+    // A dynamic key comes with id word 0 and its market word.
+    T_CommodityLocator dyn;
+    vSetRouteKey(dyn.tKey, 3, 9, 0);
+    dyn.tKey.vSetMarket(0x1234);
+    dyn.iRow = 77;
+    EXPECT_EQ(s.iSetCurStockKey(dyn), 0x1234);
+    EXPECT_EQ(s.m_CurStock.iRow, 0);
+    EXPECT_EQ(s.m_wMarketWord, 0x1234);
+}
+
+TEST_F(ShuttleTest, ListKeysKeepOnlyCodeAndKindAndCopiesAreDeep) {
+    C_SHUTTLE s;
+    ASSERT_TRUE(s.bInit());
+    T_StockInfoKeys k = tStock(0, 2330);
+    k.abyKey[7] = 9;
+    k.vSetMarket(5);
+    s.iSetListKeys({k, tStock(0x70, 3)});
+    ASSERT_EQ(s.rActive().m_iCount, 2);
+    EXPECT_TRUE(s.rActive().pEntry(0)->tKey == tStock(0, 2330));
+    EXPECT_EQ(s.rActive().pEntry(0)->iRow, 2);
+    EXPECT_EQ(s.rActive().pEntry(1)->iRow, -1);
+
+    s.m_KeyList.m_vKeys = {tStock(0x48, 1)};
+    s.m_IdList.m_vItems = {T_IdText(1, "A")};
+    C_SHUTTLE c(s);
+    s.rActive().vClear();
+    s.m_KeyList.m_vKeys.clear();
+    s.m_IdList.m_vItems.clear();
+    EXPECT_EQ(c.rActive().m_iCount, 2);
+    EXPECT_NE(c.m_aLists[0].m_pEntries.get(), s.m_aLists[0].m_pEntries.get());
+    EXPECT_EQ(c.m_aLists[1].m_iCount, 4);
+    EXPECT_EQ(c.m_KeyList.m_vKeys.size(), 1u);
+    EXPECT_EQ(c.m_IdList.m_vItems.size(), 1u);
+}
+
+TEST_F(ShuttleTest, KeyListReloadsWhenTheKernelChanged) {
+    C_SHUTTLE s;
+    m_k.mKeys["興櫃"] = {tStock(0x70, 1)};
+    s.m_KeyList.vLoad("興櫃", "", "");
+    m_k.mKeys["興櫃"] = {tStock(0x70, 1), tStock(0x70, 2)};
+    std::vector<T_StockInfoKeys> v;
+    s.m_KeyList.m_tCurKey = T_StockInfoKeys();
+    s.m_KeyList.vGetKeys(v);
+    EXPECT_EQ(v.size(), 1u);
+    m_k.sChanged = "興櫃";
+    s.m_KeyList.vGetKeys(v);
+    EXPECT_EQ(v.size(), 2u);
+    const T_StockInfoKeys range[] = {tStock(0x48, 1), tStock(0x48, 2)};
+    s.vSetKeyListKeys(range, range + 2);
+    EXPECT_TRUE(s.m_KeyList.m_tCurKey == tStock(0x48, 1));
+    s.vSetKeyListKeys(range, range);
+    EXPECT_TRUE(s.m_KeyList.m_vKeys.empty());
+    EXPECT_TRUE(s.m_KeyList.m_tCurKey == tStock(0x48, 1));
+}
+
+TEST_F(ShuttleTest, ResetRewritesSettingDatOnlyWhenReadable) {
+    auto inode = [this](const char* psz) {
+        struct stat st {};
+        ::stat(sAt(psz).c_str(), &st);
+        return st.st_ino;
+    };
+    vWrite("SYSTEM/01/SETTING.DAT", "damaged");
+    { C_SHUTTLE s; }
+    EXPECT_EQ(sRead("SYSTEM/01/SETTING.DAT"), "damaged");
+    C_DataSet set;
+    C_DataSetTableRef(set.pTable("Master")).bAddInt32Column("x");
+    ASSERT_TRUE(C_ScreenSetting::bSaveSetting(set));
+    const auto iBefore = inode("SYSTEM/01/SETTING.DAT");
+    { C_SHUTTLE s; }
+    EXPECT_NE(inode("SYSTEM/01/SETTING.DAT"), iBefore);
+    C_DataSet back;
+    ASSERT_TRUE(C_ScreenSetting::bLoadSetting(back));
+    EXPECT_TRUE(back.bHasTable("Master"));
+}
+
+}  // namespace
