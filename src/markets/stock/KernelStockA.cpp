@@ -9,29 +9,24 @@
 
 namespace N_ApKernel::N_Kernel {
 
-C_KernelStockA::C_KernelStockA() : C_Kernel("上市", 0, "1,TW"), m_pEntity(std::make_unique<C_StockKernelAEntity>(this)) {
+C_KernelStockA::C_KernelStockA() : C_StockKernelCommon("上市", std::make_unique<C_StockKernelAEntity>()) {
     m_pCurStatusInfo = std::make_shared<C_StockKernelACurStatusStructInfo>();
     m_pTickInfo = std::make_shared<C_StockKernelATickStructInfo>();
 }
 
-C_KernelStockA::~C_KernelStockA() { m_pEntity.reset(); }
-
-bool C_KernelStockA::bHasCommodity(const T_StockInfoKeys& tKey) { return m_pEntity && m_pEntity->bHasRow(tKey); }
-
-N_ApKernel::T_Data* C_KernelStockA::pNewCurStatusData(const T_StockInfoKeys& tKey) {
-    return m_pEntity ? m_pEntity->pNewCurStatusData(tKey) : nullptr;
-}
+C_StockKernelAEntity* C_KernelStockA::pGetEntity() const { return static_cast<C_StockKernelAEntity*>(m_pEntity.get()); }
 
 N_ApKernel::T_TickData* C_KernelStockA::pNewTickData(const T_StockInfoKeys& tKey, const char* pszKind) {
-    if (!m_pEntity) return nullptr;
+    C_StockKernelAEntity* e = pGetEntity();
+    if (!e) return nullptr;
     if (!pszKind || !pszKind[0]) {
         auto p = std::make_unique<T_StockKernelATickData>();
-        p->bAttach(this, tKey, m_pEntity->pTickManager(), 0);
+        p->bAttach(this, e, tKey, e->pTicks() ? e->pTickManager() : nullptr, 0);
         return p.release();
     }
     if (std::strcmp(pszKind, "借券可賣") == 0) {
         auto p = std::make_unique<T_StockKernelASSBTickData>();
-        p->bAttach(this, tKey, m_pEntity->pSSBTickManager(), 1);
+        p->bAttach(this, e, tKey, e->pTicks() ? e->pSSBTickManager() : nullptr, 1);
         return p.release();
     }
     return nullptr;
@@ -48,34 +43,6 @@ bool C_KernelStockA::bTakesPacket(const uint8_t* p, int n) {
         case 'P': return n >= 6 && p[3] == 0 && p[4] == 0 && p[5] != 'O';
         default: return true;
     }
-}
-
-void C_KernelStockA::vProcessPacket(const uint8_t* p, int n) {
-    if (!m_pEntity || !bTakesPacket(p, n)) return;
-    if (p[0] == 'Z') {
-        int32_t l;
-        std::memcpy(&l, p + 4, 4);
-        m_pEntity->vSetTradeDate(l);
-        return;
-    }
-    m_pEntity->bDecodePacket(p, n);
-    m_pEntity->vProcessTickNotifyQueue();
-    m_pEntity->vProcessSSBTickNotifyQueue();
-}
-
-void C_KernelStockA::vRoutine() {
-    vPump();
-    if (m_pEntity) m_pEntity->vRoutine();
-}
-
-void C_KernelStockA::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char*, const char*) {
-    if (m_pEntity) m_pEntity->vGetAllKeys(vKeys);
-}
-
-T_StockInfoKeys C_KernelStockA::GetKeyByText(const char* pszField, const char* pszText) {
-    if (!m_pEntity || !pszField || !pszText) return {};
-    if (std::strcmp(pszField, "輸入碼") != 0 && std::strcmp(pszField, "代碼") != 0) return {};
-    return m_pEntity->oFindKeyByCode(pszText);
 }
 
 void vRegisterKernelStockA() {

@@ -374,7 +374,7 @@ const T_StockLayoutRules& C_Info::T_StructItemPrepareTableInt32::rRules() const 
 
 bool C_Info::T_StructItemPrepareTableInt32::bValueTest(T_Data* pData) {
     if (!pData) return false;
-    return rRules().bAddMarketFieldOnValueTest ? pRowOf(pData)->bTrialState() : pRowOf(pData)->bIsTrialMatching();
+    return pRowOf(pData)->bIsTrialMatching();
 }
 
 bool C_Info::T_StructItemPrepareTableInt32::bStateTest(T_Data* pData) {

@@ -20,7 +20,6 @@ struct T_StockKernelACurStatusData;
 struct T_StockLayoutRules {
     bool bTrialMark = true;              // fields 6 and 7 answer the trial-value query
     int32_t iDefaultNameColour = 0x00FFFF;
-    bool bAddMarketFieldOnValueTest = false;  // fields 6 and 7 create "##TSE" field 234
 };
 
 class C_StockKernelACurStatusStructInfo : public N_ApKernel::C_CurStatusStructInfo {
@@ -86,6 +85,20 @@ public:
 
 private:
     T_StockLayoutRules m_tRules;
+};
+
+// The OTC layout: the same fields; fields 6 and 7 answer no trial mark, the
+// default name colour is green; which trial test creates "##TSE" field 234
+// is the OTC record handle's.
+class C_StockKernelBCurStatusStructInfo : public C_StockKernelACurStatusStructInfo {
+public:
+    C_StockKernelBCurStatusStructInfo() : C_StockKernelACurStatusStructInfo(tRules()) {}
+    static T_StockLayoutRules tRules() {
+        T_StockLayoutRules t;
+        t.bTrialMark = false;
+        t.iDefaultNameColour = 0x00FF00;
+        return t;
+    }
 };
 
 }  // namespace N_ApKernel::N_Kernel

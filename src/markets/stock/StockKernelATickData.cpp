@@ -6,8 +6,7 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableBody.h"
 #include "foundation/DataSetTableRef.h"
-#include "markets/stock/KernelStockA.h"
-#include "markets/stock/StockKernelAEntity.h"
+#include "markets/stock/StockKernelEntity.h"
 #include "markets/stock/StockKernelACurStatusData.h"
 
 #include <cstdlib>
@@ -50,14 +49,14 @@ void vWriteRequest(C_DataSetTable& t, const uint8_t* pBytes, int iLength) {
 
 }  // namespace
 
-template <typename Tick, typename Manager>
-bool T_StockKernelATickBase<Tick, Manager>::bAttach(C_KernelStockA* pKernel, const T_StockInfoKeys& tKey,
-                                                    Manager* pManager, uint8_t bySSB) {
+template <typename Key, typename Tick, typename Manager>
+bool T_StockKernelATickBase<Key, Tick, Manager>::bAttach(N_ApKernel::C_Kernel* pKernel, C_StockKernelEntity* pEntity,
+                                                         const T_StockInfoKeys& tKey, Manager* pManager,
+                                                         uint8_t bySSB) {
     std::memset(&m_tKey, 0, sizeof m_tKey);
-    C_StockKernelAEntity* pEntity = pKernel ? pKernel->pGetEntity() : nullptr;
     const uint8_t* pRow = pEntity ? pEntity->pFindRow(tKey) : nullptr;
     if (!pRow) {
-        iBugOut(0, "[StkAKernel] 上市的key找不到cur");
+        iBugOut(0, "%s", pEntity ? pEntity->rConfig().pszNoRowTrace : "[StkAKernel] 上市的key找不到cur");
         return false;
     }
     std::memcpy(m_tKey.abyKey, tKey.abyKey, 11);
@@ -67,12 +66,13 @@ bool T_StockKernelATickBase<Tick, Manager>::bAttach(C_KernelStockA* pKernel, con
     m_tKey.byDay = pEntity->byDay();
     m_tKey.byTickKind = bySSB;
     m_pKernel = pKernel;
+    m_pEntity = pEntity;
     m_pManager = pManager;
     return true;
 }
 
-template <typename Tick, typename Manager>
-void T_StockKernelATickBase<Tick, Manager>::vDescribe(C_DataSet& tDataSet) {
+template <typename Key, typename Tick, typename Manager>
+void T_StockKernelATickBase<Key, Tick, Manager>::vDescribe(C_DataSet& tDataSet) {
     if (!m_pKernel) return;
     C_DataSetTable* t = tDataSet.pTable("C_Tick");
     if (!t) return;
@@ -87,61 +87,51 @@ void T_StockKernelATickBase<Tick, Manager>::vDescribe(C_DataSet& tDataSet) {
     tRow.tGetCell("Command").vSetString(m_sRange);
 }
 
-template struct T_StockKernelATickBase<NTick::NKernel::T_ComboTick, C_StkATickManager>;
-template struct T_StockKernelATickBase<T_ComboSSBTick, C_StkASSBTickManager>;
-
-N_ApKernel::T_TickData* T_StockKernelATickData::pClone() const {
-    auto p = std::make_unique<T_StockKernelATickData>();
-    p->m_tKey = m_tKey;
-    p->m_pKernel = m_pKernel;
-    p->m_pManager = m_pManager;
-    p->m_sRange = m_sRange;
-    return p.release();
-}
-
-N_ApKernel::T_TickData* T_StockKernelASSBTickData::pClone() const {
-    auto p = std::make_unique<T_StockKernelASSBTickData>();
-    p->m_tKey = m_tKey;
-    p->m_pKernel = m_pKernel;
-    p->m_pManager = m_pManager;
-    p->m_sRange = m_sRange;
-    return p.release();
-}
-
-void T_StockKernelATickData::vMakeBackFillRequest(const char* pszRange, C_DataSetTable& tTable) {
+template <typename Key, typename Manager>
+void T_StockTradeTickData<Key, Manager>::vMakeBackFillRequest(const char* pszRange, C_DataSetTable& tTable) {
     int32_t iFirst, iLast;
     if (!bRange(pszRange, iFirst, iLast)) return;
     uint8_t ab[8] = {0x00, 0x54};
-    std::memcpy(ab + 2, m_tKey.abyKey, 2);
+    std::memcpy(ab + 2, this->m_tKey.abyKey, 2);
     const int16_t i1 = static_cast<int16_t>(iFirst), i2 = static_cast<int16_t>(iLast);
     std::memcpy(ab + 4, &i1, 2);
     std::memcpy(ab + 6, &i2, 2);
     vWriteRequest(tTable, ab, sizeof ab);
 }
 
-void T_StockKernelASSBTickData::vMakeBackFillRequest(const char* pszRange, C_DataSetTable& tTable) {
+template <typename Key, typename Manager>
+void T_StockBalanceTickData<Key, Manager>::vMakeBackFillRequest(const char* pszRange, C_DataSetTable& tTable) {
     int32_t iFirst, iLast;
     if (!bRange(pszRange, iFirst, iLast)) return;
     uint8_t ab[11] = {0x9F};
-    std::memcpy(ab + 1, m_tKey.abyKey, 2);
+    std::memcpy(ab + 1, this->m_tKey.abyKey, 2);
     std::memcpy(ab + 3, &iFirst, 4);
     std::memcpy(ab + 7, &iLast, 4);
     vWriteRequest(tTable, ab, sizeof ab);
 }
 
+template struct T_StockKernelATickBase<T_StkAKeyWithIDName, NTick::NKernel::T_ComboTick, C_StkATickManager>;
+template struct T_StockKernelATickBase<T_StkAKeyWithIDName, T_ComboSSBTick, C_StkASSBTickManager>;
+template struct T_StockKernelATickBase<T_StkBKeyWithIDName, NTick::NKernel::T_ComboTick, C_StkBTickManager>;
+template struct T_StockKernelATickBase<T_StkBKeyWithIDName, T_ComboSSBTick, C_StkBSSBTickManager>;
+template struct T_StockTradeTickData<T_StkAKeyWithIDName, C_StkATickManager>;
+template struct T_StockTradeTickData<T_StkBKeyWithIDName, C_StkBTickManager>;
+template struct T_StockBalanceTickData<T_StkAKeyWithIDName, C_StkASSBTickManager>;
+template struct T_StockBalanceTickData<T_StkBKeyWithIDName, C_StkBSSBTickManager>;
+
 namespace {
 
 using N_ApKernel::T_TickData;
-using T_Trade = T_StockKernelATickData;
-using T_SSB = T_StockKernelASSBTickData;
 
 // A trade-tick field at its 32-bit position; SSB fields over 12-byte ticks.
 struct T_TradeItem : N_ApKernel::T_TickStructItem {
     T_TradeItem(const char* pszName, int iField) : T_TickStructItem(pszName, "Int32"), m_iField(iField) {}
     int32_t iGetInt32(T_TickData* p, int i) override {
-        auto* t = dynamic_cast<T_Trade*>(p);
-        if (!t) return 0;
-        const NTick::NKernel::T_ComboTick& k = t->rTickAt(i);
+        const NTick::NKernel::T_ComboTick* pk = nullptr;
+        if (auto* a = dynamic_cast<T_StockKernelATickData*>(p)) pk = &a->rTickAt(i);
+        if (auto* b = dynamic_cast<T_StockKernelBTickData*>(p)) pk = &b->rTickAt(i);
+        if (!pk) return 0;
+        const NTick::NKernel::T_ComboTick& k = *pk;
         const int32_t a[5] = {k.lTime, k.lBid, k.lAsk, k.lDeal, k.lVolume};
         return a[m_iField];
     }
@@ -151,9 +141,11 @@ struct T_TradeItem : N_ApKernel::T_TickStructItem {
 struct T_SSBItem : N_ApKernel::T_TickStructItem {
     T_SSBItem(const char* pszName, int iField) : T_TickStructItem(pszName, "Int32"), m_iField(iField) {}
     int32_t iGetInt32(T_TickData* p, int i) override {
-        auto* t = dynamic_cast<T_SSB*>(p);
-        if (!t) return 0;
-        const T_ComboSSBTick& k = t->rTickAt(i);
+        const T_ComboSSBTick* pk = nullptr;
+        if (auto* a = dynamic_cast<T_StockKernelASSBTickData*>(p)) pk = &a->rTickAt(i);
+        if (auto* b = dynamic_cast<T_StockKernelBSSBTickData*>(p)) pk = &b->rTickAt(i);
+        if (!pk) return 0;
+        const T_ComboSSBTick& k = *pk;
         return m_iField == 0 ? k.lTime : k.lBalance;
     }
     int m_iField;

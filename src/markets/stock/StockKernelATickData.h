@@ -12,11 +12,15 @@
 #include <string>
 #include <vector>
 
+namespace N_ApKernel {
+class C_Kernel;
+}
+
 namespace N_ApKernel::N_Kernel {
 
-class C_KernelStockA;
+class C_StockKernelEntity;
 
-template <typename Tick, typename Manager>
+template <typename Key, typename Tick, typename Manager>
 struct T_StockKernelATickBase : N_ApKernel::T_TickData {
     T_StockKernelATickBase(const char* pszKind, const char* pszRange) : T_TickData(pszKind, pszRange) {}
     ~T_StockKernelATickBase() override { vUnlock(); }
@@ -38,42 +42,76 @@ struct T_StockKernelATickBase : N_ApKernel::T_TickData {
     }
     int iGetBackFillBatch() override { return 200; }
     void vDescribe(C_DataSet& tDataSet) override;
+    // A new object of the same class, bound alike, no ticks loaded.
+    template <typename T>
+    T_TickData* pCloneAs() const {
+        auto* p = new T;
+        p->m_tKey = m_tKey;
+        p->m_pKernel = m_pKernel;
+        p->m_pEntity = m_pEntity;
+        p->m_pManager = m_pManager;
+        p->m_sRange = m_sRange;
+        return p;
+    }
     // Tick i, or the fallback tick past the loaded ones.
     const Tick& rTickAt(int i) const {
         if (m_pTicks && i >= 0 && i < static_cast<int>(m_pTicks->size())) return (*m_pTicks)[static_cast<size_t>(i)];
         return m_tFallback;
     }
     // Binds the object to the kernel's stock; false (traced) without a row.
-    bool bAttach(C_KernelStockA* pKernel, const T_StockInfoKeys& tKey, Manager* pManager, uint8_t bySSB);
+    bool bAttach(N_ApKernel::C_Kernel* pKernel, C_StockKernelEntity* pEntity, const T_StockInfoKeys& tKey,
+                 Manager* pManager, uint8_t bySSB);
 
-    T_StkAKeyWithIDName m_tKey{};
-    C_KernelStockA* m_pKernel = nullptr;
+    Key m_tKey{};
+    N_ApKernel::C_Kernel* m_pKernel = nullptr;
+    C_StockKernelEntity* m_pEntity = nullptr;
     Manager* m_pManager = nullptr;
     const std::vector<Tick>* m_pTicks = nullptr;
     uint8_t m_byLastCounter = 0;
     Tick m_tFallback{};
 };
 
-struct T_StockKernelATickData : T_StockKernelATickBase<NTick::NKernel::T_ComboTick, C_StkATickManager> {
-    T_StockKernelATickData() : T_StockKernelATickBase("上市Tick", kszRangeToday) {}
-    T_TickData* pClone() const override;
-    bool bHasTickAt(int i) override { return rTickAt(i).lTime != 0; }
+template <typename Key, typename Manager>
+struct T_StockTradeTickData : T_StockKernelATickBase<Key, NTick::NKernel::T_ComboTick, Manager> {
+    using T_Base = T_StockKernelATickBase<Key, NTick::NKernel::T_ComboTick, Manager>;
+    explicit T_StockTradeTickData(const char* pszKind) : T_Base(pszKind, kszRangeToday) {}
+    bool bHasTickAt(int i) override { return this->rTickAt(i).lTime != 0; }
     // "first,last" tick counts: 00 'T' code word, two 16-bit counts.
     void vMakeBackFillRequest(const char* pszRange, C_DataSetTable& tTable) override;
-    const void* pGetTicks() override { return m_pTicks; }
+    const void* pGetTicks() override { return this->m_pTicks; }
 };
 
-struct T_StockKernelASSBTickData : T_StockKernelATickBase<T_ComboSSBTick, C_StkASSBTickManager> {
-    T_StockKernelASSBTickData() : T_StockKernelATickBase("上市SSBTick", "當日SSBTICK") {}
-    T_TickData* pClone() const override;
+template <typename Key, typename Manager>
+struct T_StockBalanceTickData : T_StockKernelATickBase<Key, T_ComboSSBTick, Manager> {
+    using T_Base = T_StockKernelATickBase<Key, T_ComboSSBTick, Manager>;
+    explicit T_StockBalanceTickData(const char* pszKind) : T_Base(pszKind, "當日SSBTICK") {}
     bool bHasTickAt(int) override { return true; }
     // 9F, code word, two 32-bit counts.
     void vMakeBackFillRequest(const char* pszRange, C_DataSetTable& tTable) override;
 };
 
+struct T_StockKernelATickData : T_StockTradeTickData<T_StkAKeyWithIDName, C_StkATickManager> {
+    T_StockKernelATickData() : T_StockTradeTickData("上市Tick") {}
+    T_TickData* pClone() const override { return pCloneAs<T_StockKernelATickData>(); }
+};
+struct T_StockKernelASSBTickData : T_StockBalanceTickData<T_StkAKeyWithIDName, C_StkASSBTickManager> {
+    T_StockKernelASSBTickData() : T_StockBalanceTickData("上市SSBTick") {}
+    T_TickData* pClone() const override { return pCloneAs<T_StockKernelASSBTickData>(); }
+};
+struct T_StockKernelBTickData : T_StockTradeTickData<T_StkBKeyWithIDName, C_StkBTickManager> {
+    T_StockKernelBTickData() : T_StockTradeTickData("上櫃Tick") {}
+    T_TickData* pClone() const override { return pCloneAs<T_StockKernelBTickData>(); }
+};
+struct T_StockKernelBSSBTickData : T_StockBalanceTickData<T_StkBKeyWithIDName, C_StkBSSBTickManager> {
+    T_StockKernelBSSBTickData() : T_StockBalanceTickData("上櫃SSBTick") {}
+    T_TickData* pClone() const override { return pCloneAs<T_StockKernelBSSBTickData>(); }
+};
+
+// The seven tick fields; items 0-4 read trade ticks, 5-6 balance ticks.
 class C_StockKernelATickStructInfo : public N_ApKernel::C_TickStructInfo {
 public:
     C_StockKernelATickStructInfo();
 };
+class C_StockKernelBTickStructInfo : public C_StockKernelATickStructInfo {};
 
 }  // namespace N_ApKernel::N_Kernel

@@ -1,4 +1,4 @@
-#include "markets/stock/StockKernelAEntity.h"
+#include "markets/stock/StockKernelEntity.h"
 
 #include "decode/PacketShell.h"
 #include "decode/SecondsCount.h"
@@ -76,11 +76,11 @@ void vIdentityOf(const T_StockNameRecord& r, uint8_t (&ab)[60]) {
 }
 
 // The records of the name table's category "上市", in table order.
-std::vector<const T_StockNameRecord*> vListedRecords() {
+std::vector<const T_StockNameRecord*> vListedRecords(const char* pszCategory) {
     std::vector<const T_StockNameRecord*> v;
     const C_StockNameTable* t = pGetStockNameTable();
     if (!t) return v;
-    const int32_t iCategory = iFindCategoryByName("上市");
+    const int32_t iCategory = iFindCategoryByName(pszCategory);
     if (iCategory < 0) return v;
     std::vector<int32_t> aRows;
     t->iCollectByCategoryBit(iCategory, aRows);
@@ -91,57 +91,67 @@ std::vector<const T_StockNameRecord*> vListedRecords() {
 
 }  // namespace
 
-C_StockKernelAEntity::C_StockKernelAEntity(C_KernelStockA* pKernel)
-    : m_pKernel(pKernel), m_oDyPump(m_oDy, "Channel#003") {}
+C_StockKernelEntity::C_StockKernelEntity(const T_StockMarketConfig& rConfig, std::unique_ptr<I_StockTickSink> pTicks)
+    : m_sCurFile(rConfig.pszCurFile), m_sHntFile(rConfig.pszHntFile), m_sDyCurFile(rConfig.pszDyCurFile),
+      m_rConfig(rConfig), m_oDyPump(m_oDy, "Channel#003"), m_pTicks(std::move(pTicks)) {}
 
-C_StockKernelAEntity::~C_StockKernelAEntity() {
+C_StockKernelEntity::~C_StockKernelEntity() {
     vSaveStatusFiles();
-    m_opTickManager.reset();
-    m_opSSBTickManager.reset();
+    m_pTicks.reset();
     if (m_pXnCurStatus) m_pXnCurStatus->vSetQueues(nullptr, nullptr, nullptr, nullptr, nullptr);
     m_opTickNotifyQueue.reset();
     m_opCurStatusNotifyQueue.reset();
-    m_opShortSaleBalanceTickNotifyQueue.reset();
+    m_opSSBTickNotifyQueue.reset();
     m_opPacketShell.reset();
     m_pXnCurStatus.reset();
 }
 
-void C_StockKernelAEntity::vSetDerived(I_StockDerivedData* pData, I_StockDerivedThreads* pThreads) {
+void C_StockKernelEntity::vSetDerived(I_StockDerivedData* pData, I_StockDerivedThreads* pThreads) {
     m_pDerived = pData;
     m_pThreads = pThreads;
 }
 
-I_StockDerivedThreads& C_StockKernelAEntity::rThreads() const {
+I_StockDerivedThreads& C_StockKernelEntity::rThreads() const {
     return m_pThreads ? *m_pThreads : rNoStockDerivedThreads();
 }
 
-bool C_StockKernelAEntity::bFail(const char* pszText) {
-    iBugOut(0, "%s", pszText);
+bool C_StockKernelEntity::bFail(const char* pszText) {
+    vTrace(pszText);
     return false;
 }
 
-void C_StockKernelAEntity::vFillFromNameTable() {
-    iBugOut(0, "[StkAKernel]ItemLoadAll失敗，先載XName8，start");
+// Traces a text of the listed kernel with the market's own prefix.
+void C_StockKernelEntity::vTrace(const char* pszText) {
+    std::string s(pszText);
+    static const std::string kListed = "[StkAKernel]";
+    if (s.compare(0, kListed.size(), kListed) == 0) s.replace(0, kListed.size(), m_rConfig.pszPrefix);
+    iBugOut(0, "%s", s.c_str());
+}
+
+void C_StockKernelEntity::vFillFromNameTable() {
+    vTrace("[StkAKernel]ItemLoadAll失敗，先載XName8，start");
     int iAdded = 0;
-    for (const T_StockNameRecord* p : vListedRecords()) {
+    for (const T_StockNameRecord* p : vListedRecords(m_rConfig.pszCategory)) {
         uint8_t ab[60];
         vIdentityOf(*p, ab);
         if (m_pXnCurStatus->bAddItemRow(ab, true)) ++iAdded;
     }
-    iBugOut(0, "[StkAKernel]ItemLoadAll失敗，先載XName8，共加[%d]商品，end", iAdded);
+    char sz[200];
+    std::snprintf(sz, sizeof sz, "[StkAKernel]ItemLoadAll失敗，先載XName8，共加[%d]商品，end", iAdded);
+    vTrace(sz);
 }
 
-void C_StockKernelAEntity::vReconcile() {
+void C_StockKernelEntity::vReconcile() {
     const C_StockNameTable* t = pGetStockNameTable();
     if (!t) return;
-    iBugOut(0, "[StkAKernel]檢查CUR檔與XName8，start");
+    vTrace("[StkAKernel]檢查CUR檔與XName8，start");
     std::vector<uint8_t*> vRows;
     m_pXnCurStatus->vForEachRow([&](uint8_t* p) { vRows.push_back(p); });
     int iDeleted = 0;
     for (auto it = vRows.rbegin(); it != vRows.rend(); ++it) {
         const std::string sCode = sText(*it + T_Row::kCode, 10);
         const T_StockNameRecord* r = t->pFindByCode(sCode.c_str());
-        if (!r || r->byKind != 0) {
+        if (!r || r->byKind != m_rConfig.byKind) {
             if (m_pXnCurStatus->bRemoveRowByCode(sCode.c_str())) ++iDeleted;
             continue;
         }
@@ -149,7 +159,7 @@ void C_StockKernelAEntity::vReconcile() {
         std::memcpy(*it + T_Row::kFullName, r->szName, strnlen(r->szName, 20));
     }
     std::vector<std::array<uint8_t, 60>> vQueued;
-    const std::vector<const T_StockNameRecord*> vListed = vListedRecords();
+    const std::vector<const T_StockNameRecord*> vListed = vListedRecords(m_rConfig.pszCategory);
     m_vCodes.clear();
     for (const T_StockNameRecord* p : vListed) {
         m_vCodes.push_back(sText(reinterpret_cast<const uint8_t*>(p->szCode), sizeof p->szCode));
@@ -168,11 +178,13 @@ void C_StockKernelAEntity::vReconcile() {
     rThreads().vRestartChipAnalysis();
     rThreads().vRestartHisData();
     m_oHisDataUpdate.iOpenListener("HisDataUpdate");
-    iBugOut(0, "[StkAKernel]檢查CUR檔與XName8[%d]，共加[%d]商品、共刪[%d]商品，end", static_cast<int>(vListed.size()),
-            iAdded, iDeleted);
+    char sz[200];
+    std::snprintf(sz, sizeof sz, "[StkAKernel]檢查CUR檔與XName8[%d]，共加[%d]商品、共刪[%d]商品，end",
+                  static_cast<int>(vListed.size()), iAdded, iDeleted);
+    vTrace(sz);
 }
 
-bool C_StockKernelAEntity::bInitial(const char* pszMode) {
+bool C_StockKernelEntity::bInitial(const char* pszMode) {
     const std::string sMode = pszMode ? pszMode : "";
     if (sMode == "唯讀") {
         m_iMode = 0;
@@ -190,55 +202,61 @@ bool C_StockKernelAEntity::bInitial(const char* pszMode) {
     if (!m_pXnCurStatus->InitTable()) return bFail("[StkAKernel] initial失敗, m_pXnCurStatus->InitTable() == false");
     m_pXnCurStatus->bLoadSpecialFlags(m_sHntFile);
     try {
-        if (m_oDy.bLoadFile(m_sDyCurFile))
-            iBugOut(0, "[StkAKernel] Load CurrentStatus OK All[%d]AliveSymbol[%d]", m_oDy.iSize(), m_oDy.iCountValid());
+        char sz[200];
+        const bool bLoaded = m_oDy.bLoadFile(m_sDyCurFile);
+        if (m_rConfig.bDyLoadTraceNamesFile && bLoaded)
+            std::snprintf(sz, sizeof sz, "%s %s Load OK All[%d]AliveSymbol[%d]", m_rConfig.pszPrefix,
+                          m_sDyCurFile.c_str(), m_oDy.iSize(), m_oDy.iCountValid());
+        else if (m_rConfig.bDyLoadTraceNamesFile)
+            std::snprintf(sz, sizeof sz, "%s %s Load Fail", m_rConfig.pszPrefix, m_sDyCurFile.c_str());
+        else if (bLoaded)
+            std::snprintf(sz, sizeof sz, "%s Load CurrentStatus OK All[%d]AliveSymbol[%d]", m_rConfig.pszPrefix,
+                          m_oDy.iSize(), m_oDy.iCountValid());
         else
-            iBugOut(0, "[StkAKernel] Load CurrentStatus fail [%s]", m_sDyCurFile.c_str());
+            std::snprintf(sz, sizeof sz, "%s Load CurrentStatus fail [%s]", m_rConfig.pszPrefix, m_sDyCurFile.c_str());
+        iBugOut(0, "%s", sz);
     } catch (const std::exception&) {
-        iBugOut(0, "[StkAKernel] exception [%s][%d]", __FILE__, __LINE__);
+        iBugOut(0, "%s exception [%s][%d]", m_rConfig.pszPrefix, __FILE__, __LINE__);
     }
     // The table's accepted records go on to the kernel's own notices.
-    m_oDyPump.vOpenForwardChannels("", "0x003ACur");
-    m_oDyNotices.iOpenListener("0x003ACur");
+    m_oDyPump.vOpenForwardChannels("", m_rConfig.pszDyNotices);
+    m_oDyNotices.iOpenListener(m_rConfig.pszDyNotices);
     vReconcile();
     m_opPacketShell = std::make_unique<L_PacketShell_Stock>();
     if (!m_opPacketShell->Init()) return bFail("[StkAKernel] initial失敗, m_opPacketShell->Init() == false");
     m_opCurStatusNotifyQueue = std::make_unique<C_NotifyFifo>();
     if (m_iTickMode != 3) {
         m_opTickNotifyQueue = std::make_unique<C_NotifyFifo>();
-        m_opTickManager = std::make_unique<C_StkATickManager>();
-        if (!m_opTickManager->bInitial(m_sTickPath, m_iTickMode))
+        if (!m_pTicks || !m_pTicks->bInitialTrade(m_sTickPath, m_iTickMode))
             return bFail("[StkAKernel] initial失敗, m_opTickManager->bInitial(cpTickPathName, m_iTickMode) == false");
-        m_opTickManager->rStore().m_iCacheLimit = kStockCacheLimit;
-        m_opShortSaleBalanceTickNotifyQueue = std::make_unique<C_NotifyFifo>();
-        m_opSSBTickManager = std::make_unique<C_StkASSBTickManager>();
-        if (!m_opSSBTickManager->bInitial(m_sTickPath, m_iTickMode))
+        m_opSSBTickNotifyQueue = std::make_unique<C_NotifyFifo>();
+        if (!m_pTicks->bInitialBalance(m_sTickPath, m_iTickMode))
             return bFail("[StkAKernel] initial失敗, m_opSSBTickManager->bInitial(cpTickPathName, m_iTickMode) == false");
-        m_opSSBTickManager->rStore().m_iCacheLimit = kStockCacheLimit;
+        m_bTicksReady = true;
     }
-    m_pXnCurStatus->vSetQueues(m_opTickNotifyQueue.get(), nullptr, m_opShortSaleBalanceTickNotifyQueue.get(),
+    m_pXnCurStatus->vSetQueues(m_opTickNotifyQueue.get(), nullptr, m_opSSBTickNotifyQueue.get(),
                                m_opCurStatusNotifyQueue.get(), nullptr);
     m_oClientLogin.iOpenListener("Client登入");
-    m_oCurStatusNotice.iOpenBroadcaster("StkKrnlAToDIRode");
-    m_oTickNotice.iOpenBroadcaster("StkKrnlAToDIRode(Tick)");
+    m_oCurStatusNotice.iOpenBroadcaster(m_rConfig.pszHub);
+    m_oTickNotice.iOpenBroadcaster(m_rConfig.pszHubTicks);
     vLoadTradeDate();
     return true;
 }
 
-void C_StockKernelAEntity::vSaveStatusFiles() {
+void C_StockKernelEntity::vSaveStatusFiles() {
     if (m_iMode != 1 || !m_pXnCurStatus || !m_pXnCurStatus->bReady()) return;
     bReplaceFile(m_sCurFile, [](L_XnameCurStatus& r, const std::string& s) { return r.bSaveFile(s); },
                  *m_pXnCurStatus);
     bReplaceFile(m_sHntFile, [](L_XnameCurStatus& r, const std::string& s) { return r.bSaveSpecialFlags(s); },
                  *m_pXnCurStatus);
     try {
-        if (!m_oDy.bSaveFile(m_sDyCurFile)) iBugOut(0, "[StkAKernel] %s Save Fail", m_sDyCurFile.c_str());
+        if (!m_oDy.bSaveFile(m_sDyCurFile)) iBugOut(0, "%s %s Save Fail", m_rConfig.pszPrefix, m_sDyCurFile.c_str());
     } catch (const std::exception&) {
-        iBugOut(0, "[StkAKernel] exception [%s][%d]", __FILE__, __LINE__);
+        iBugOut(0, "%s exception [%s][%d]", m_rConfig.pszPrefix, __FILE__, __LINE__);
     }
 }
 
-bool C_StockKernelAEntity::bSaveDue(uint32_t dwNow, bool bLogin) {
+bool C_StockKernelEntity::bSaveDue(uint32_t dwNow, bool bLogin) {
     bool bInside;
     if (m_dwNextSave >= m_dwLastSave)
         bInside = m_dwLastSave <= dwNow && dwNow <= m_dwNextSave;
@@ -247,7 +265,7 @@ bool C_StockKernelAEntity::bSaveDue(uint32_t dwNow, bool bLogin) {
     return bInside ? bLogin : true;
 }
 
-bool C_StockKernelAEntity::bDecodePacket(const uint8_t* pPacket, int32_t iLength) {
+bool C_StockKernelEntity::bDecodePacket(const uint8_t* pPacket, int32_t iLength) {
     if (!m_pXnCurStatus || !m_opPacketShell || !pPacket || iLength <= 0 || iLength > 0xFFFF) return false;
     const bool bTaken = m_opPacketShell->bProcess(m_pXnCurStatus.get(), pPacket, static_cast<uint16_t>(iLength));
     vProcessCurStatusNotifyQueue();
@@ -262,7 +280,7 @@ bool C_StockKernelAEntity::bDecodePacket(const uint8_t* pPacket, int32_t iLength
     }
     const uint32_t dwNow = N_Platform::dwGetTickCount();
     if (bSaveDue(dwNow, bLogin)) {
-        if (bLogin) iBugOut(0, "[StkAKernel] Client Login 寫STKA CurrentStatus檔案");
+        if (bLogin) iBugOut(0, "%s", m_rConfig.pszLoginTrace);
         vSaveStatusFiles();
         m_dwLastSave = dwNow;
         m_dwNextSave = dwNow + kSaveIntervalMs;
@@ -270,13 +288,13 @@ bool C_StockKernelAEntity::bDecodePacket(const uint8_t* pPacket, int32_t iLength
     return bTaken;
 }
 
-void C_StockKernelAEntity::vNotifyCurStatus(const T_StockInfoKeys& tKey) {
+void C_StockKernelEntity::vNotifyCurStatus(const T_StockInfoKeys& tKey) {
     uint8_t ab[15] = {};
     std::memcpy(ab + 4, tKey.abyKey, 11);
     m_oCurStatusNotice.iSend(ab, sizeof ab);
 }
 
-void C_StockKernelAEntity::vProcessCurStatusNotifyQueue() {
+void C_StockKernelEntity::vProcessCurStatusNotifyQueue() {
     if (!m_opCurStatusNotifyQueue || !m_pXnCurStatus) return;
     uint8_t ab[1024];
     while (!m_opCurStatusNotifyQueue->bEmpty()) {
@@ -296,7 +314,7 @@ void C_StockKernelAEntity::vProcessCurStatusNotifyQueue() {
     }
 }
 
-void C_StockKernelAEntity::vSendTickNotice(const T_StockInfoKeys& tKey, const NTick::NKernel::T_ComboTick& t) {
+void C_StockKernelEntity::vSendTickNotice(const T_StockInfoKeys& tKey, const NTick::NKernel::T_ComboTick& t) {
     const uint8_t* pRow = pFindRow(tKey);
     if (!pRow) return;
     uint8_t ab[54] = {};
@@ -318,35 +336,28 @@ void C_StockKernelAEntity::vSendTickNotice(const T_StockInfoKeys& tKey, const NT
     m_oTickNotice.iSend(ab, sizeof ab);
 }
 
-void C_StockKernelAEntity::vProcessTickNotifyQueue() {
+void C_StockKernelEntity::vProcessTickNotifyQueue() {
     if (m_iTickMode == 3 || !m_opTickNotifyQueue || m_opTickNotifyQueue->bEmpty()) return;
     uint8_t ab[1024];
     const int n = m_opTickNotifyQueue->iPop(sizeof ab, ab);
     // Units too short to hold the flag byte are dropped, not read past.
     if (n < kTradeUnitMin || n > static_cast<int>(sizeof ab)) return;
-    T_NoticeTick t{};
-    if (!bDecodeTradeNotice(ab, static_cast<size_t>(n), true, t) || !m_opTickManager) return;
-    const T_StkAKeyWithIDName k = tMakeStockKey<T_StkAKeyWithIDName>(t.abyKey, t.szID, m_byMonth, m_byDay);
-    if (t.bLive) {
-        m_opTickManager->vAddTickA(k, t.dwNumber, t.tTick);
-        T_StockInfoKeys tKey;
-        std::memcpy(tKey.abyKey, t.abyKey, 11);
-        vSendTickNotice(tKey, t.tTick);
-    } else {
-        m_opTickManager->vAddTickB(k, t.dwNumber, t.tTick);
-    }
+    NTick::NKernel::T_ComboTick tTick{};
+    T_StockInfoKeys tKey;
+    if (m_bTicksReady && m_pTicks->bAddTrade(ab, static_cast<size_t>(n), m_byMonth, m_byDay, tTick, tKey.abyKey))
+        vSendTickNotice(tKey, tTick);
 }
 
-void C_StockKernelAEntity::vProcessSSBTickNotifyQueue() {
-    if (m_iTickMode == 3 || !m_opShortSaleBalanceTickNotifyQueue || m_opShortSaleBalanceTickNotifyQueue->bEmpty())
+void C_StockKernelEntity::vProcessSSBTickNotifyQueue() {
+    if (m_iTickMode == 3 || !m_opSSBTickNotifyQueue || m_opSSBTickNotifyQueue->bEmpty())
         return;
     uint8_t ab[1024];
-    const int n = m_opShortSaleBalanceTickNotifyQueue->iPop(sizeof ab, ab);
-    if (n < kSSBUnitMin || n > static_cast<int>(sizeof ab) || !m_opSSBTickManager) return;
-    bHandOverBalanceNotice<T_StkAKeyWithIDName>(*m_opSSBTickManager, ab, static_cast<size_t>(n), m_byMonth, m_byDay);
+    const int n = m_opSSBTickNotifyQueue->iPop(sizeof ab, ab);
+    if (n < kSSBUnitMin || n > static_cast<int>(sizeof ab) || !m_bTicksReady) return;
+    m_pTicks->vAddBalance(ab, static_cast<size_t>(n), m_byMonth, m_byDay);
 }
 
-void C_StockKernelAEntity::vSetTradeDate(int32_t lSeconds) {
+void C_StockKernelEntity::vSetTradeDate(int32_t lSeconds) {
     if (lSeconds == m_lTradeDate) return;
     m_lTradeDate = lSeconds;
     T_PacketDate d{};
@@ -356,7 +367,7 @@ void C_StockKernelAEntity::vSetTradeDate(int32_t lSeconds) {
     m_byDay = d.byDay;
 }
 
-void C_StockKernelAEntity::vLoadTradeDate() {
+void C_StockKernelEntity::vLoadTradeDate() {
     FILE* f = N_Platform::pOpenFile(m_sTradeDateFile, "rb");
     if (!f) return;
     uint8_t ab[8];
@@ -365,7 +376,7 @@ void C_StockKernelAEntity::vLoadTradeDate() {
     if (n == 6) vSetTradeDate(iAt32(ab));
 }
 
-bool C_StockKernelAEntity::bTodayInTradeDateFile(bool& bExists) {
+bool C_StockKernelEntity::bTodayInTradeDateFile(bool& bExists) {
     const uint32_t dwNow = N_Platform::dwGetTickCount();
     // Read again at most once a second: the estimate asks on every change.
     if (!m_bTradeFileChecked || N_Platform::bTickElapsed(dwNow, m_dwTradeFileChecked, 1000)) {
@@ -385,7 +396,7 @@ bool C_StockKernelAEntity::bTodayInTradeDateFile(bool& bExists) {
     return m_bTradeFileToday;
 }
 
-int32_t C_StockKernelAEntity::iEstimateVolume(int32_t v, T_EstimateCache& rCache) {
+int32_t C_StockKernelEntity::iEstimateVolume(int32_t v, T_EstimateCache& rCache) {
     int L = m_pfnTradingMinutes ? m_pfnTradingMinutes() : iGetTradingMinutes();
     if (L <= 0) L = 270;
     const N_Platform::T_LocalTime tNow = N_Platform::tGetLocalTime();
@@ -424,22 +435,26 @@ int32_t C_StockKernelAEntity::iEstimateVolume(int32_t v, T_EstimateCache& rCache
     return iResult;
 }
 
-N_ApKernel::T_Data* C_StockKernelAEntity::pNewCurStatusData(const T_StockInfoKeys& tKey) {
+N_ApKernel::T_Data* C_StockKernelEntity::pNewCurStatusData(const T_StockInfoKeys& tKey) {
     std::lock_guard<std::mutex> hold(m_dataLock);
     uint8_t* pRow = pFindRow(tKey);
     if (!pRow) return nullptr;
+    return pNewData(pRow);
+}
+
+N_ApKernel::T_Data* C_StockKernelEntity::pNewData(uint8_t* pRow) {
     return new T_StockKernelACurStatusData(this, pRow, m_pXnCurStatus.get(), &m_oDy, m_pDerived);
 }
 
-uint8_t* C_StockKernelAEntity::pFindRow(const T_StockInfoKeys& tKey) {
+uint8_t* C_StockKernelEntity::pFindRow(const T_StockInfoKeys& tKey) {
     if (!m_pXnCurStatus || !m_pXnCurStatus->bReady() || tKey.bIsNewForm()) return nullptr;
     uint8_t* pCache = nullptr;
     return m_pXnCurStatus->pFindRow(pCache, dwRowKey(tKey.wKind(), tKey.wCode()), false);
 }
 
-bool C_StockKernelAEntity::bHasRow(const T_StockInfoKeys& tKey) { return pFindRow(tKey) != nullptr; }
+bool C_StockKernelEntity::bHasRow(const T_StockInfoKeys& tKey) { return pFindRow(tKey) != nullptr; }
 
-void C_StockKernelAEntity::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys) {
+void C_StockKernelEntity::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys) {
     vKeys.clear();
     if (!m_pXnCurStatus) return;
     std::vector<std::pair<std::string, T_StockInfoKeys>> v;
@@ -453,7 +468,7 @@ void C_StockKernelAEntity::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys) {
         if (i == 0 || v[i].first != v[i - 1].first) vKeys.push_back(v[i].second);
 }
 
-T_StockInfoKeys C_StockKernelAEntity::oFindKeyByCode(const char* pszCode) {
+T_StockInfoKeys C_StockKernelEntity::oFindKeyByCode(const char* pszCode) {
     T_StockInfoKeys tFound;
     if (!m_pXnCurStatus || !pszCode) return tFound;
     bool bDone = false;
@@ -466,14 +481,14 @@ T_StockInfoKeys C_StockKernelAEntity::oFindKeyByCode(const char* pszCode) {
     return tFound;
 }
 
-void C_StockKernelAEntity::vNotifyAllListed() {
+void C_StockKernelEntity::vNotifyAllListed() {
     std::vector<T_StockInfoKeys> v;
     vGetAllKeys(v);
     for (const T_StockInfoKeys& k : v)
-        if (k.wCode() != 0 && k.wKind() == 0) vNotifyCurStatus(k);
+        if (k.wCode() != 0 && k.wKind() == m_rConfig.byKind) vNotifyCurStatus(k);
 }
 
-void C_StockKernelAEntity::vProcessDynamicNotices() {
+void C_StockKernelEntity::vProcessDynamicNotices() {
     for (int32_t n = 0; n < kDrainLimit && m_oDyNotices.bHasMessage(); ++n) {
         const int iSize = m_oDyNotices.iFrontSize();
         T_DyPacketRecord r;
@@ -500,7 +515,7 @@ void C_StockKernelAEntity::vProcessDynamicNotices() {
                 if (iState != m_iMarketTrialState) {
                     m_iMarketTrialState = iState;
                     if (iState == 2) {
-                        iBugOut(0, "[上市]全盤別試撮狀態改變[%d]", iState);
+                        iBugOut(0, m_rConfig.pszTrialTrace, iState);
                         vNotifyAllListed();
                     }
                 }
@@ -518,8 +533,8 @@ void C_StockKernelAEntity::vProcessDynamicNotices() {
         std::memcpy(abLegacy + 9, &a218, 4);
         const int16_t i219 = static_cast<int16_t>(a219);
         std::memcpy(abLegacy + 13, &i219, 2);
-        N_Feed::rLegacyPackets().iProcessLegacyPacket(abLegacy, sizeof abLegacy);
-        if (wCode != 0 && wKind == 0) {
+        if (m_rConfig.bLegacyPacket) N_Feed::rLegacyPackets().iProcessLegacyPacket(abLegacy, sizeof abLegacy);
+        if (wCode != 0 && wKind == m_rConfig.byKind) {
             T_StockInfoKeys k;
             vSetCommodityKey(k, wKind, wCode);
             vNotifyCurStatus(k);
@@ -528,7 +543,7 @@ void C_StockKernelAEntity::vProcessDynamicNotices() {
     }
 }
 
-void C_StockKernelAEntity::vProcessHisDataUpdate() {
+void C_StockKernelEntity::vProcessHisDataUpdate() {
     if (!m_oHisDataUpdate.bHasMessage()) return;
     const char* p = reinterpret_cast<const char*>(m_oHisDataUpdate.pFrontData());
     const std::string s(p, strnlen(p, static_cast<size_t>(m_oHisDataUpdate.iFrontSize())));
@@ -545,17 +560,14 @@ void C_StockKernelAEntity::vProcessHisDataUpdate() {
     vNotifyAllListed();
 }
 
-void C_StockKernelAEntity::vRoutine() {
+void C_StockKernelEntity::vRoutine() {
     m_oDyPump.iDrain(kDrainLimit);
-    if (m_iTickMode != 3) {
-        if (m_opTickManager) m_opTickManager->vFlush();
-        if (m_opSSBTickManager) m_opSSBTickManager->vFlush();
-    }
+    if (m_iTickMode != 3 && m_bTicksReady) m_pTicks->vFlush();
     vProcessDynamicNotices();
     vProcessHisDataUpdate();
 }
 
-void C_StockKernelAEntity::vClear(const char* pszReason) {
+void C_StockKernelEntity::vClear(const char* pszReason) {
     if (m_iMode == 2 || !pszReason) return;
     const std::string s(pszReason);
     if (s != "手動清盤" && s != "清盤") return;
@@ -564,21 +576,10 @@ void C_StockKernelAEntity::vClear(const char* pszReason) {
         m_oDy.bClearFlags();
         m_oDy.bClearValues();
     }
-    if (m_iTickMode != 3) {
-        for (auto* p : {m_opTickManager.get()})
-            if (p) {
-                p->vClear();
-                p->vFlush();
-            }
-        if (m_opSSBTickManager) {
-            m_opSSBTickManager->vClear();
-            m_opSSBTickManager->vFlush();
-        }
-    }
+    if (m_iTickMode != 3 && m_bTicksReady) m_pTicks->vClear();
     N_System::N_Channel::C_Channel oReload;
     oReload.iOpenBroadcaster("需要重新Reload的Kernel");
-    static const char kText[] = "台灣上市";
-    oReload.iSend(kText, sizeof kText);
+    oReload.iSend(m_rConfig.pszReload, static_cast<int>(std::strlen(m_rConfig.pszReload) + 1));
 }
 
 }  // namespace N_ApKernel::N_Kernel

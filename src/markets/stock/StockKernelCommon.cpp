@@ -1,0 +1,49 @@
+#include "markets/stock/StockKernelCommon.h"
+
+#include "markets/stock/StockKernelEntity.h"
+
+#include <cstring>
+
+namespace N_ApKernel::N_Kernel {
+
+C_StockKernelCommon::C_StockKernelCommon(const char* pszName, std::unique_ptr<C_StockKernelEntity> pEntity)
+    : C_Kernel(pszName, 0, "1,TW"), m_pEntity(std::move(pEntity)) {}
+
+// The entity saves its status files on the way out.
+C_StockKernelCommon::~C_StockKernelCommon() { m_pEntity.reset(); }
+
+bool C_StockKernelCommon::bHasCommodity(const T_StockInfoKeys& tKey) { return m_pEntity && m_pEntity->bHasRow(tKey); }
+
+N_ApKernel::T_Data* C_StockKernelCommon::pNewCurStatusData(const T_StockInfoKeys& tKey) {
+    return m_pEntity ? m_pEntity->pNewCurStatusData(tKey) : nullptr;
+}
+
+void C_StockKernelCommon::vProcessPacket(const uint8_t* p, int n) {
+    if (!m_pEntity || !bTakes(p, n)) return;
+    if (p[0] == 'Z') {
+        int32_t l;
+        std::memcpy(&l, p + 4, 4);
+        m_pEntity->vSetTradeDate(l);
+        return;
+    }
+    m_pEntity->bDecodePacket(p, n);
+    m_pEntity->vProcessTickNotifyQueue();
+    m_pEntity->vProcessSSBTickNotifyQueue();
+}
+
+void C_StockKernelCommon::vRoutine() {
+    vPump();
+    if (m_pEntity) m_pEntity->vRoutine();
+}
+
+void C_StockKernelCommon::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char*, const char*) {
+    if (m_pEntity) m_pEntity->vGetAllKeys(vKeys);
+}
+
+T_StockInfoKeys C_StockKernelCommon::GetKeyByText(const char* pszField, const char* pszText) {
+    if (!m_pEntity || !pszField || !pszText) return {};
+    if (std::strcmp(pszField, "輸入碼") != 0 && std::strcmp(pszField, "代碼") != 0) return {};
+    return m_pEntity->oFindKeyByCode(pszText);
+}
+
+}  // namespace N_ApKernel::N_Kernel

@@ -1,0 +1,34 @@
+#pragma once
+// What tells the listed and OTC stock kernels apart: names, files, channels,
+// the name-table category and kind, and their trace texts. Everything else
+// they do alike.
+#include <cstdint>
+#include <string>
+
+namespace N_ApKernel::N_Kernel {
+
+struct T_StockMarketConfig {
+    const char* pszKernel;        // "上市" / "上櫃"
+    const char* pszPrefix;        // "[StkAKernel]" / "[StkBKernel]"
+    const char* pszCurFile;       // "CUR_STK.DAT"
+    const char* pszHntFile;
+    const char* pszDyCurFile;
+    const char* pszDyNotices;     // "0x003ACur"
+    const char* pszHub;           // "StkKrnlAToDIRode"
+    const char* pszHubTicks;      // "StkKrnlAToDIRode(Tick)"
+    const char* pszCategory;      // "上市" / "櫃檯"
+    uint8_t byKind;               // name-table kind byte and key kind word: 0 / 1
+    const char* pszLoginTrace;
+    const char* pszTrialTrace;    // "[上市]全盤別試撮狀態改變[%d]"
+    const char* pszReload;        // "台灣上市"
+    bool bLegacyPacket;           // the dynamic halt values go to the legacy tables
+    const char* pszTickName;      // "上市Tick"
+    const char* pszSSBTickName;   // "上市SSBTick"
+    const char* pszNoRowTrace;    // "[StkAKernel] 上市的key找不到cur"
+    bool bDyLoadTraceNamesFile;   // the OTC texts name the file
+};
+
+const T_StockMarketConfig& rListedConfig();
+const T_StockMarketConfig& rOtcConfig();
+
+}  // namespace N_ApKernel::N_Kernel
