@@ -1,0 +1,105 @@
+// The date-range dialogs: a start day and an end day (or one day) picked
+// from a scrolling list of dates. C_DateRange runs over a range of day
+// numbers (trading days with ROC dates between bounds, or the calendar
+// around today); C_ListDateRange over a list of days and answers positions.
+#pragma once
+
+#include "gui/Control.h"
+#include "gui/Lable.h"
+#include "gui/ListBox.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace N_DialogBoxes {
+
+// Day numbers count local days since 1970-01-01.
+bool bIsSunday(int32_t iDay);
+// "%03d-%02d%02d" with the ROC year.
+std::string sRocDateText(int32_t iDay);
+// "%04d-%02d-%02d".
+std::string sCalendarDateText(int32_t iDay);
+// Today's trading day: the day changes at 05:00 local time.
+int32_t iTradingToday();
+
+// The common frame of both dialogs: title, day list, return label.
+class C_DateDialogBase : public N_GUI::C_Dialog {
+public:
+    C_DateDialogBase();
+    void vSetRect(int32_t x, int32_t y, int32_t iWidth, int32_t iHeight) override;
+    void vDraw() override;
+
+    N_GUI::N_Controls::C_Lable m_tTitle;
+    N_GUI::N_Controls::C_Lable m_tReturn;
+    N_GUI::N_Controls::C_ListBox m_tList;
+
+protected:
+    int32_t iPage() const { return m_tList.m_iPageRows; }
+    int32_t iRow() const { return m_tList.iGetCurSel(); }
+    void vSetRow(int32_t r);
+    void vAddRow(const std::string& sText, int32_t iDay);
+    void vKey(int32_t iCode);
+    bool bInside(int32_t x, int32_t y) const;
+    // The private run: events to vOnKey, mouse through the application;
+    // bSundays puts back a cursor the mouse left on a Sunday.
+    bool bRun(int32_t& iResult, bool bSundays);
+    bool m_bWideList = false;
+
+private:
+    static void vOnTitleDoubleClick(void* pData, N_GUI::T_GuiEvent* pEvent);
+    static void vOnReturnPress(void* pData, N_GUI::T_GuiEvent* pEvent);
+    static void vOnListDoubleClick(void* pData, N_GUI::T_GuiEvent* pEvent);
+    virtual void vStartPhase() = 0;
+};
+
+class C_DateRange : public C_DateDialogBase {
+public:
+    explicit C_DateRange(bool bTradingDays);
+    ~C_DateRange() override;
+    void vOnKey(N_GUI::T_GuiEvent* pEvent) override;
+    bool bDoModal() override;
+
+    int32_t m_iMinDay = -1;
+    int32_t m_iMaxDay = -1;
+    int32_t m_iStartDay = 0;
+    int32_t m_iEndDay = 0;
+    int32_t m_iTopDay = 0;
+    int32_t m_bEndPhase = 0;
+    int32_t m_iResult = 0;
+    bool m_bTradingDays;
+    bool m_bSingleDate = false;
+
+private:
+    void vStartPhase() override;
+    void vFillList(int32_t iTop, int32_t iCursor);
+    // The step actually taken (0 when nothing moved).
+    int32_t iScrollDays(int32_t iStep);
+    bool bInRange(int32_t d) const { return d >= m_iMinDay && d <= m_iMaxDay; }
+    bool bSundayAt(int32_t iRow) const { return m_bTradingDays && iRow >= 0 && bIsSunday(m_iTopDay + iRow); }
+};
+
+class C_ListDateRange : public C_DateDialogBase {
+public:
+    C_ListDateRange();
+    ~C_ListDateRange() override;
+    void vOnKey(N_GUI::T_GuiEvent* pEvent) override;
+    bool bDoModal() override;
+    int32_t iGetStartDay() const;
+    int32_t iGetEndDay() const;
+
+    int32_t m_iStartIndex = -1;
+    int32_t m_iEndIndex = -1;
+    int32_t m_iTopIndex = 0;
+    int32_t m_bEndPhase = 0;
+    int32_t m_iResult = 0;
+    bool m_bSingleDate = false;
+    std::vector<int32_t> m_vDays;
+
+private:
+    void vStartPhase() override;
+    void vFillList(int32_t iTop, int32_t iCursor);
+    int32_t iScroll(int32_t iStep);
+};
+
+}  // namespace N_DialogBoxes
