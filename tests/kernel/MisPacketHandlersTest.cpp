@@ -1,0 +1,277 @@
+#include "kernel/MisPacketHandlers.h"
+
+#include "foundation/Channel.h"
+#include "kernel/DyFieldNames.h"
+#include "kernel/DyPacketRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using T_Bytes = std::vector<uint8_t>;
+
+// Little-endian packet builder.
+struct B {
+    T_Bytes v;
+    B& w(uint16_t x) {
+        v.push_back(uint8_t(x));
+        v.push_back(uint8_t(x >> 8));
+        return *this;
+    }
+    B& d(int32_t x) {
+        for (int i = 0; i < 4; ++i) v.push_back(uint8_t(uint32_t(x) >> (8 * i)));
+        return *this;
+    }
+    B& b(uint8_t x) {
+        v.push_back(x);
+        return *this;
+    }
+    B& fill(size_t n, uint8_t x) {
+        v.insert(v.end(), n, x);
+        return *this;
+    }
+};
+
+constexpr uint32_t kKey = 0x94000121;  // sub-code 0x21, product 1, market 0x94
+
+uint32_t dwKey(uint8_t bySub, uint16_t wProduct, uint8_t byMarket) {
+    return bySub | uint32_t(wProduct) << 8 | uint32_t(byMarket) << 24;
+}
+
+class MisHandlers : public ::testing::Test {
+protected:
+    bool bFeed(const T_Bytes& a) { return bDispatchMisPacket(m_tContext, a.data(), uint16_t(a.size())); }
+    T_MisQuoteRecord& rRecord(uint32_t k = kKey) {
+        T_MisQuoteRecord* p = m_oStore.pFind(k);
+        EXPECT_NE(p, nullptr);
+        static T_MisQuoteRecord s_none;
+        return p ? *p : s_none;
+    }
+    // A futures trade (code 2310) in the long form.
+    T_Bytes aTrade(int32_t iPrice, int32_t iTime = 36000, uint16_t wTick = 0, uint32_t k = kKey) {
+        return B().w(2310).d(int32_t(k)).d(0).b(0).d(iPrice).d(2).d(iTime).d(10).d(3).d(4).w(wTick).v;
+    }
+    C_MisQuoteStore m_oStore;
+    std::vector<T_MisChangeNotice> m_vChanges;
+    std::vector<T_MisTickNotice> m_vTicks;
+    T_MisContext m_tContext{m_oStore, true, false, &m_vChanges, &m_vTicks, nullptr};
+};
+
+TEST_F(MisHandlers, EveryCodeChecksItsLengthsAndAnnouncesTheChange) {
+    struct T_Case {
+        uint16_t wCode;
+        int32_t iLong, iShort;  // 0: no short form
+    };
+    auto star = [](uint8_t b) { return uint16_t(0x2A | b << 8); };
+    const T_Case cases[] = {
+        {2310, 37, 36}, {310, 37, 36},    {star(0x34), 37, 36}, {2319, 41, 40}, {2320, 37, 36}, {2318, 31, 30},
+        {318, 31, 30},  {2311, 51, 50},   {312, 51, 50},        {2313, 31, 30}, {star(0x37), 31, 30},
+        {2315, 43, 42}, {3315, 83, 82},   {1315, 83, 82},       {2316, 32, 31}, {316, 32, 31}, {319, 13, 12},
+        {2309, 23, 22}, {star(0x43), 23, 22}, {2317, 50, 49},   {317, 45, 44},  {11, 45, 44},  {301, 56, 55},
+        {12, 14, 13},   {302, 18, 17},    {13, 10, 9},          {303, 12, 11},  {40, 8, 7},    {306, 9, 8},
+        {41, 8, 7},     {307, 9, 8},      {56, 8, 7},           {14, 14, 13},   {304, 18, 17}, {15, 10, 9},
+        {305, 12, 11},  {44, 10, 9},      {308, 12, 11},        {49, 9, 8},     {48, 12, 11},  {52, 10, 9},
+        {star(0x35), 27, 0}, {star(0x32), 36, 0}, {star(0x36), 9, 0}, {star(0xB0), 14, 0}, {star(0xC1), 14, 0},
+        {324, 17, 0},   {325, 27, 0},     {326, 7, 0},          {327, 7, 0},    {4142, 8, 0},
+    };
+    for (const T_Case& c : cases) {
+        SCOPED_TRACE(c.wCode);
+        // Every byte after the code 1: times, strikes and levels are set.
+        auto packet = [&](int32_t n) { return B().w(c.wCode).fill(size_t(n - 2), 0x01).v; };
+        const size_t uBefore = m_vChanges.size();
+        EXPECT_TRUE(bFeed(packet(c.iLong))) << "long form";
+        EXPECT_EQ(m_vChanges.size(), uBefore + 1);
+        if (c.iShort) {
+            EXPECT_TRUE(bFeed(packet(c.iShort))) << "short form";
+        }
+        const int32_t iWrong = c.iLong + 1;
+        EXPECT_FALSE(bFeed(packet(iWrong)));
+        if (c.iLong - 1 != c.iShort) {
+            EXPECT_FALSE(bFeed(packet(c.iLong - 1)));
+        }
+    }
+    // Codes with a range of lengths.
+    struct T_Range {
+        uint16_t wCode;
+        std::vector<int32_t> vAccepted, vRefused;
+    };
+    for (const T_Range& c : {T_Range{422, {12, 32}, {11, 33}}, T_Range{322, {10, 15, 18, 43}, {11, 16, 44}},
+                             T_Range{1141, {19, 40}, {18}}, T_Range{9697, {23}, {22}}}) {
+        for (int32_t n : c.vAccepted) EXPECT_TRUE(bFeed(B().w(c.wCode).fill(size_t(n - 2), 1).v)) << c.wCode << " " << n;
+        for (int32_t n : c.vRefused) EXPECT_FALSE(bFeed(B().w(c.wCode).fill(size_t(n - 2), 1).v)) << c.wCode << " " << n;
+    }
+    // Ignored and unknown codes.
+    for (uint16_t w : {16, 34952, 42, 777})
+        EXPECT_FALSE(bFeed(B().w(w).fill(40, 1).v)) << w;
+}
+
+TEST_F(MisHandlers, TradeSideOpenHighLowAndTickNotice) {
+    ASSERT_TRUE(bFeed(aTrade(1000)));  // no best quotes: at the reference 0, outside
+    T_MisQuoteRecord& r = rRecord();
+    EXPECT_EQ(r.byInOut, kOutside);
+    EXPECT_EQ(r.ai[MF_OPEN], 1000);
+    EXPECT_EQ(r.ai[MF_HIGH], 1000);
+    EXPECT_EQ(r.ai[MF_LOW], 1000);
+    r.ai[MF_BID1] = 990;
+    r.ai[MF_ASK1] = 1010;
+    struct T_Case {
+        int32_t iPrice;
+        uint8_t byInOut;
+        int32_t iHigh, iLow;
+    };
+    for (const T_Case& c : {T_Case{1000, kOutside, 1000, 1000}, T_Case{999, kInside, 1000, 999},
+                            T_Case{1005, kOutside, 1005, 999}}) {
+        ASSERT_TRUE(bFeed(aTrade(c.iPrice)));
+        EXPECT_EQ(r.byInOut, c.byInOut) << c.iPrice;
+        EXPECT_EQ(r.ai[MF_HIGH], c.iHigh);
+        EXPECT_EQ(r.ai[MF_LOW], c.iLow);
+    }
+    EXPECT_EQ(r.ai[MF_TOTAL_VOLUME], 10);
+    EXPECT_EQ(r.ai[MF_LAST_TIME], 36000);
+    ASSERT_EQ(m_vTicks.size(), 4u);
+    const T_MisTickNotice& t = m_vTicks.back();
+    EXPECT_EQ(t.byFlags, 0x80);
+    EXPECT_EQ(t.wTime, wFoldTickTime(36000));
+    EXPECT_EQ(t.iPrice, 1005);
+    EXPECT_EQ(t.iBid, 990);
+    EXPECT_EQ(t.dwKey, kKey);
+    EXPECT_EQ(t.wTickCounter, 3);
+    EXPECT_EQ(r.wTickCounter, 4);
+    EXPECT_EQ(r.dwTradeSequence, 4u);
+    EXPECT_FALSE(bFeed(aTrade(1000, 0))) << "a trade without time";
+
+    // The short form (3-byte key, one byte shorter) is the same packet.
+    const T_Bytes aShort = B().w(2310).b(0x14).b(0x01).b(0x21).d(0).b(0).d(1000).d(2).d(36000).d(10).d(3).d(4).w(0).v;
+    ASSERT_EQ(aShort.size(), 36u);
+    C_MisQuoteStore other;
+    T_MisContext c2{other, true, false, nullptr, nullptr, nullptr};
+    ASSERT_TRUE(bDispatchMisPacket(c2, aShort.data(), 36));
+    T_MisQuoteRecord* p = other.pFind(dwKey(0x21, 1, 0x94));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->ai[MF_PRICE], 1000);
+    EXPECT_EQ(p->ai[MF_TOTAL_VOLUME], 10);
+}
+
+TEST_F(MisHandlers, TradeWithADateRollsTheTradingDay) {
+    auto trade = [&](uint8_t m, uint8_t d, int32_t iPrice, int32_t iVolume, int32_t iSeq) {
+        return B().w(2319).d(int32_t(kKey)).d(0).b(0).d(iPrice).d(iVolume).d(36000).d(50).d(1).d(2).d(iSeq).b(m).b(d).v;
+    };
+    ASSERT_TRUE(bFeed(trade(12, 16, 1000, 5, 7)));
+    T_MisQuoteRecord& r = rRecord();
+    r.ai[MF_REFERENCE] = 990;
+    r.ai[MF_OPEN_INTEREST] = 55;
+    r.ai[MF_SETTLEMENT] = 995;
+    r.byStatus = 3;
+    EXPECT_EQ(r.wTickCounter, 8);
+    ASSERT_TRUE(bFeed(trade(12, 17, 1010, 1, 0)));
+    EXPECT_EQ(r.byPrevMonth, 12);
+    EXPECT_EQ(r.byPrevDay, 16);
+    EXPECT_EQ(r.ai[MF_PREV_REFERENCE], 990);
+    EXPECT_EQ(r.ai[MF_REFERENCE], 990) << "kept";
+    EXPECT_EQ(r.ai[MF_OPEN_INTEREST], 55) << "kept";
+    EXPECT_EQ(r.ai[MF_SETTLEMENT], 0) << "the day's statistics start again";
+    EXPECT_EQ(r.byStatus, 3);
+    EXPECT_EQ(r.ai[MF_OPEN], 1010) << "the first trade of the new day opens it";
+    EXPECT_EQ(r.byTradeDay, 17);
+    EXPECT_EQ(r.wTickCounter, 1) << "counters start again";
+    // A packet without price and volume only carries the previous day.
+    const T_Bytes prev = B().w(2319).d(int32_t(kKey)).d(0).b(0).d(0).d(0).d(36500).d(0).d(0).d(980).b(12).b(15).w(0).b(12).b(17).v;
+    ASSERT_TRUE(bFeed(prev));
+    EXPECT_EQ(r.byPrevDay, 15);
+    EXPECT_EQ(r.ai[MF_PREV_REFERENCE], 980);
+    EXPECT_EQ(r.ai[MF_LAST_TIME], 36500);
+}
+
+TEST_F(MisHandlers, LimitsOfMarket94AreFilledFromTheReference) {
+    ASSERT_TRUE(bFeed(B().w(2309).d(int32_t(kKey)).d(0).b(0).d(0).d(1000).d(0).v));
+    EXPECT_EQ(rRecord().ai[MF_LIMIT_UP], 1100);
+    EXPECT_EQ(rRecord().ai[MF_LIMIT_DOWN], 900);
+    EXPECT_EQ(rRecord().ai[MF_REFERENCE], 1000);
+    const uint32_t k2 = dwKey(0x21, 1, 0x95);
+    ASSERT_TRUE(bFeed(B().w(2309).d(int32_t(k2)).d(0).b(0).d(0).d(1000).d(0).v));
+    EXPECT_EQ(rRecord(k2).ai[MF_LIMIT_UP], 0) << "other markets keep what came";
+    // The star form on market 20 runs the limits handler.
+    ASSERT_TRUE(bFeed(B().b(0x2A).b(0x09).b(20).b(3).b(0x21).d(0).b(0).d(1200).d(1100).d(1000).v));
+    EXPECT_EQ(rRecord(dwKey(0x21, 3, 0x94)).ai[MF_LIMIT_UP], 1200);
+    EXPECT_FALSE(bFeed(B().b(0x2A).b(0x09).b(21).b(3).b(0x21).d(0).b(0).d(1200).d(1100).d(1000).v));
+}
+
+TEST(MisRoutines, FoldedTimesAndUnderlyings) {
+    struct T_Case {
+        int64_t llSeconds;
+        uint16_t wFolded;
+    };
+    for (const T_Case& c : {T_Case{5 * 3600, 0}, T_Case{23 * 3600, 64800}, T_Case{86399, 3599},
+                            T_Case{86400 + 3600, 7200}, T_Case{86400 * 3 + 12 * 3600, 7 * 3600}})
+        EXPECT_EQ(wFoldTickTime(c.llSeconds), c.wFolded) << c.llSeconds;
+    struct T_Under {
+        uint32_t dwOption, dwUnder;
+    };
+    for (const T_Under& c : {T_Under{dwKey(0x1C, 15, 0x94), dwKey(0x21, 0, 0x94)},
+                             T_Under{dwKey(0x95, 16, 0x94), dwKey(0x96, 0, 0x94)},
+                             T_Under{dwKey(0x9C, 15, 0x94), dwKey(0x01, 0, 0x94)},
+                             T_Under{dwKey(0x21, 1, 0x94), dwKey(0x21, 2, 0x94)},
+                             T_Under{dwKey(0x21, 12, 0x94), dwKey(0x21, 0, 0x94)},
+                             T_Under{dwKey(0x21, 7, 0x94), dwKey(0x21, 7, 0x94)}})
+        EXPECT_EQ(dwUnderlyingKey(c.dwOption), c.dwUnder) << std::hex << c.dwOption;
+    EXPECT_TRUE(bIsOuterTrade(100, 0, 0, 100));
+    EXPECT_FALSE(bIsOuterTrade(100, 0, 101, 90));
+    EXPECT_TRUE(bIsOuterTrade(100, 99, 0, 120));
+}
+
+TEST_F(MisHandlers, OptionsTakeTheTradingDateOfTheirUnderlying) {
+    const uint32_t kUnder = dwKey(0x21, 0, 0x94), kOption = dwKey(0x1C, 15, 0x94);
+    m_oStore.bAdd(kUnder);
+    m_oStore.pFind(kUnder)->byTradeMonth = 12;
+    m_oStore.pFind(kUnder)->byTradeDay = 16;
+    ASSERT_TRUE(bFeed(B().w(2310).d(int32_t(kOption)).d(15000).b('C').d(150).d(1).d(36000).d(1).d(1).d(0).w(0).v));
+    bool bCreated = false;
+    T_MisQuoteRecord* p = m_oStore.pFindOption(rRecord(kOption), 15000, 'C', false, bCreated);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->byTradeMonth, 12);
+    EXPECT_EQ(p->byTradeDay, 16);
+    EXPECT_EQ(p->ai[MF_PRICE], 150);
+    EXPECT_EQ(m_vChanges.back().iStrike, 15000);
+    EXPECT_EQ(m_vChanges.back().byCallPut, 'C');
+}
+
+TEST_F(MisHandlers, OrderCountsGoOutOnTheirChannel) {
+    N_System::N_Channel::C_Channel out, in;
+    out.iOpenBroadcaster("TFE委買賣量");
+    in.iOpenListener("TFE委買賣量");
+    const uint8_t aKey[4] = {0x21, 0x01, 0x00, 0x94};
+    auto record = [&](uint8_t byKind, int32_t iField, int32_t iValue) {
+        T_Bytes a{uint8_t(0x80 | byKind), 0x41, 0x09, aKey[0], aKey[1], aKey[2], aKey[3], 0x01};
+        uint8_t id[4], v[5];
+        const int32_t n = iEncodeFieldId(iField, id), m = iEncodeDyInt32(iValue, v);
+        a.insert(a.end(), id, id + n);
+        a.insert(a.end(), v, v + m);
+        T_Bytes packet = B().w(50001).v;
+        packet.insert(packet.end(), a.begin(), a.end());
+        return packet;
+    };
+    EXPECT_FALSE(bFeed(record(6, iDyFieldId("現委託筆數"), 9))) << "the channel is closed";
+    m_tContext.pOrderCounts = &out;
+    m_oStore.bAdd(kKey);
+    ASSERT_TRUE(bFeed(record(6, iDyFieldId("現委託筆數"), 9)));
+    EXPECT_EQ(rRecord().iOrderCount, 9);
+    ASSERT_TRUE(in.bHasMessage());
+    in.vPopFront();
+    EXPECT_FALSE(bFeed(record(5, iDyFieldId("成交時間"), 36000))) << "totals not updated yet";
+    ASSERT_TRUE(bFeed(B().w(2313).d(int32_t(kKey)).d(0).b(0).d(11).d(22).d(33).d(44).d(55).v));
+    ASSERT_TRUE(bFeed(record(5, iDyFieldId("成交時間"), 36000)));
+    ASSERT_TRUE(in.bHasMessage());
+    T_DyPacketRecord sent;
+    ASSERT_TRUE(sent.bParse(in.pFrontData(), in.iFrontSize()));
+    C_DyValueHolder v;
+    ASSERT_TRUE(sent.bGetValue(iDyFieldId("買進累計委託筆數"), v));
+    EXPECT_EQ(v.iGetInt32(), 11);
+    ASSERT_TRUE(sent.bGetValue(iDyFieldId("賣出累計委託合約數"), v));
+    EXPECT_EQ(v.iGetInt32(), 44);
+    EXPECT_EQ(rRecord().byOrderUpdated, 0);
+}
+
+}  // namespace
