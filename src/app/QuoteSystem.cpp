@@ -6,6 +6,9 @@
 #include "feed/SessionHooks.h"
 #include "kernel/TARNKernel.h"
 #include "kernel/UpdateCounters.h"
+#include "markets/stock/KernelStockA.h"
+#include "markets/stock/KernelStockB.h"
+#include "markets/stock/StockNameDirectoryView.h"
 #include "shell/CycleServices.h"
 
 #include <memory>
@@ -16,6 +19,10 @@ std::unique_ptr<C_TARNKernel> g_pKernel;
 
 bool C_QuoteSystem::bCreateKernel(bool bReadWrite) {
     vDeleteKernel();
+    // The market kernels built so far, and the name tables as the framework sees them.
+    N_ApKernel::N_Kernel::vRegisterKernelStockA();
+    N_ApKernel::N_Kernel::vRegisterKernelStockB();
+    N_ApKernel::N_Kernel::vInstallStockNameDirectory();
     g_pKernel = std::make_unique<C_TARNKernel>(bReadWrite ? "讀寫" : "唯讀");
     g_pTARNKernel = g_pKernel.get();
     return true;

@@ -17,6 +17,8 @@
 #include "markets/stock/StockDerivedThreads.h"
 #include "markets/stock/StockKernelAEntity.h"
 #include "markets/stock/StockKernelATickData.h"
+#include "markets/stock/StockNameDirectoryView.h"
+#include "kernel/StockNameDirectory.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 
@@ -430,6 +432,15 @@ TEST_F(KernelStockA, ReconciliationWithTheNameTable) {
     N_ApKernel::C_CurStatus h;
     h.vAttach(m_pKernel.get(), tKey(2330));
     EXPECT_EQ(h.sGetTextByName("名稱", ""), "台積電");
+
+    // The framework's locators see the same table through the view.
+    N_ApKernel::N_Kernel::vInstallStockNameDirectory();
+    T_CommodityLocator t;
+    t.vSetKey(tKey(2330));
+    EXPECT_EQ(t.iRow, 1);
+    EXPECT_EQ(t.sGetName(), "台積電");
+    EXPECT_EQ(t.sGetCode(), "2330");
+    N_ApKernel::vSetStockNameDirectory(nullptr);
     vFreeNameTables();
 }
 
