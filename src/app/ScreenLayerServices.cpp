@@ -7,13 +7,16 @@
 #include "display/KeyCode.h"
 #include "display/ScreenManager.h"
 #include "display/ScreenSnapshot.h"
+#include "frame/MenuEngine.h"
 #include "foundation/BugOut.h"
 #include "foundation/StockInfoKeys.h"
 #include "kernel/Commodity.h"
 #include "platform/Clock.h"
 #include "shell/AppCycle.h"
+#include "shell/Bulletin.h"
 #include "shell/CycleServices.h"
 #include "shell/ExitCheck.h"
+#include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
 namespace {
@@ -134,14 +137,33 @@ bool C_AppShellScreens::bFullScreen() { return ::bScreensActive(); }
 void C_AppShellScreens::vActivateScreens(bool bFullScreen) { ::vActivateScreens(bFullScreen); }
 void C_AppShellScreens::vInvalidateAllScreens() { ::vInvalidateAllScreens(); }
 
+void C_AppShellDialogs::vBeepAndWait(uint32_t dwMilliseconds) { rBoxServices().vBeepAndWait(dwMilliseconds); }
+
+int C_AppShellDialogs::iShowListMenu(const std::vector<std::string>& vItems) {
+    std::vector<std::string> vTexts(vItems);
+    std::vector<char*> vp;
+    for (std::string& t : vTexts) vp.push_back(t.data());
+    int16_t nChanges = 0;
+    const int32_t i = N_Frame::iShowListMenu(vp.data(), nullptr, int32_t(vp.size()), &nChanges);
+    return i < 0 || i >= int32_t(vp.size()) ? kListMenuCancel : i;
+}
+
+void C_AppShellDialogs::vShowTextFile(const std::string& sPath, const std::string& sTitle) {
+    vTraceOnce(m_bViewerTraced, "text viewer");
+    iBugOut(0, "[box] %s (%s) not shown", sTitle.c_str(), sPath.c_str());
+}
+
 C_ScreenLayerServices::C_ScreenLayerServices() {
     vSetBoxServices(&m_tBoxes);
     vSetKeyFilterHooks(&m_tKeys);
     vSetDisplayServices(&m_tFacts);
     vSetShellScreens(&m_tScreens);
+    vSetShellDialogs(&m_tDialogs);
+    if (!bHasEntry("vShowBulletinList")) vRegisterEntry("vShowBulletinList", [](T_EntryCall&) { return iShowBulletins(); });
 }
 
 C_ScreenLayerServices::~C_ScreenLayerServices() {
+    vSetShellDialogs(nullptr);
     vSetShellScreens(nullptr);
     vSetDisplayServices(nullptr);
     vSetKeyFilterHooks(nullptr);

@@ -80,8 +80,21 @@ public:
     void vInvalidateAllScreens() override;
 };
 
-// The four, installed into the screen layer and the shell for the life of
-// the object.
+// The shell's menus and pauses: the list menu of the menu engine, the
+// boxes' pause; the text viewer is not in the program yet (traced once).
+class C_AppShellDialogs : public I_ShellDialogs {
+public:
+    void vBeepAndWait(uint32_t dwMilliseconds) override;
+    int iShowListMenu(const std::vector<std::string>& vItems) override;
+    void vShowTextFile(const std::string& sPath, const std::string& sTitle) override;
+
+private:
+    std::atomic<bool> m_bViewerTraced{false};
+};
+
+// The five, installed into the screen layer and the shell for the life of
+// the object, with the shell's own screens registered by name (the
+// bulletin list).
 class C_ScreenLayerServices {
 public:
     C_ScreenLayerServices();
@@ -94,4 +107,5 @@ private:
     C_AppKeyFilterHooks m_tKeys;
     C_AppDisplayFacts m_tFacts;
     C_AppShellScreens m_tScreens;
+    C_AppShellDialogs m_tDialogs;
 };
