@@ -5,6 +5,7 @@
 #include "display/KeyFilter.h"
 #include "feed/SessionHooks.h"
 #include "kernel/TARNKernel.h"
+#include "kernel/TickBackFillLink.h"
 #include "kernel/UpdateCounters.h"
 #include "markets/stock/KernelStockA.h"
 #include "markets/stock/KernelStockB.h"
@@ -55,4 +56,6 @@ void vInstallSessionProgramHooks() {
     h.fnShowStatusBox = [](const std::string& s) { rShell().pScreens->vShowStatusBox(s); };
     h.fnSetAutoReconnect = [](bool b) { g_bAutoReconnect = b; };
     h.fnBumpUpdateCounters = [] { vBumpUpdateCounters(); };
+    // The tick handles' range views go to the back-fill manager.
+    N_ApKernel::vAttachTickBackFill(true);
 }

@@ -5,6 +5,7 @@
 #include "feed/RequestPackets.h"
 #include "feed/ServerEventLinks.h"
 #include "feed/SessionHooks.h"
+#include "feed/TickReqManger.h"
 #include "foundation/BugOut.h"
 #include "shell/ScreenDispatch.h"
 #include "shell/ScreenEntries.h"
@@ -16,7 +17,7 @@ namespace {
 class C_SessionFeedSteps : public N_Feed::I_FeedSteps {
 public:
     void vAfterLegacyUpdate() override { ::vAfterLegacyUpdate(); }
-    void vTickRequestStep() override {}
+    void vTickRequestStep() override { rTickReqManger().vProcess(); }
     bool bEventBufferRoutine() override { return false; }
     void vRefreshAfterConnect() override { vProcessConnectNotices(); }
     void vUserHabitStep() override {}
