@@ -136,6 +136,7 @@ private:
                 vWriteRecord(iKind, r);
                 ++counter;
             }
+            ++counter;  // a group of k ticks counts k + 1: at most 51 single-tick groups a pass
         }
         return true;
     }
