@@ -1,6 +1,7 @@
 #include "lists/NavigatorServices.h"
 
 #include "foundation/BugOut.h"
+#include "kernel/Commodity.h"
 
 #include <atomic>
 
@@ -24,6 +25,17 @@ public:
         return bMissing(v);
     }
     void vListIntlCodes(int32_t, std::vector<T_IdText>& v) override { bMissing(v); }
+    bool bCommodityKeyFromText(const std::string& sText, T_StockInfoKeys& tOut) override {
+        C_Commodity c(sText.c_str());
+        if (!c.bIsValid() || !c.pGetKey()) return false;
+        tOut = *c.pGetKey();
+        return true;
+    }
+    void vBuildIntlMarketMap(std::map<std::string, std::string>& m) override {
+        std::vector<int> v;
+        bMissing(v);
+        m.clear();
+    }
     bool bSectorKernelExists() override { return false; }
     bool bGetKindList(int32_t, std::vector<T_SectorKind>& v) override { return bMissing(v); }
 

@@ -6,6 +6,7 @@
 #include "foundation/StockInfoKeys.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
                                      std::vector<T_IdText>& vOut) = 0;
     // International code map 1 (stock markets) or 0 (raw materials).
     virtual void vListIntlCodes(int32_t iMap, std::vector<T_IdText>& vOut) = 0;
+    // The key of the commodity a text names (a commodity object built from it).
+    virtual bool bCommodityKeyFromText(const std::string& sText, T_StockInfoKeys& tOut) = 0;
+    // The international market map: "id,text" -> market tag.
+    virtual void vBuildIntlMarketMap(std::map<std::string, std::string>& mOut) = 0;
     // False when the sector-index kernel does not exist.
     virtual bool bSectorKernelExists() = 0;
     // The kinds of one group (2 "STKTYPE", 3 "OTCTYPE", 4 "TSEOTH"); false when it cannot give them.

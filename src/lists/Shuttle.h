@@ -48,6 +48,11 @@ public:
     void vSetLinkId(const T_IdText& t) { m_LinkList.m_tCurrent = t; }
     T_IdText GetLinkId() const { return m_LinkList.m_tCurrent; }
 
+    // Stepping: 1 when the current commodity (or id) moved; wraps both ways.
+    int32_t iNextStockInfo(int32_t iStep, int32_t iWithIndexRows);
+    bool bNextKeyListItem(int32_t iStep);
+    int32_t iLoadIntlList(int32_t iStep);
+
     C_StockList& rActive() { return m_aLists[m_iActiveList == 1 ? 1 : 0]; }
 
     int32_t m_iActiveList = 0;
@@ -82,4 +87,8 @@ public:
 private:
     // The locator copy rule of the current commodity.
     int32_t iTakeLocator(const T_CommodityLocator& loc);
+    // The step's locator assignment: key, id word, row information, code.
+    void vAssign(const T_CommodityLocator& loc);
+    int32_t iStepInMaster(int32_t iStep, int32_t iWithIndexRows);
+    int32_t iStepFutures(int32_t iStep);
 };

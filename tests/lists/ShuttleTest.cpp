@@ -1,6 +1,8 @@
 #include "../foundation/FakeFolderEnvironment.h"
 #include "../foundation/TempDataRoot.h"
 #include "ListFixture.h"
+#include "../kernel/TraceCapture.h"
+#include "../shell/MappingFixture.h"
 
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
@@ -8,6 +10,7 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "lists/KindCounts.h"
 #include "lists/Shuttle.h"
 #include "lists/StockListServices.h"
 
@@ -70,6 +73,13 @@ public:
     void vListIntlCodes(int32_t iMap, std::vector<T_IdText>& v) override {
         v = {T_IdText(0x1D0, iMap ? "DJI" : "GOLD")};
     }
+    bool bCommodityKeyFromText(const std::string& s, T_StockInfoKeys& t) override {
+        auto it = mTexts.find(s);
+        if (it == mTexts.end()) return false;
+        t = it->second;
+        return true;
+    }
+    void vBuildIntlMarketMap(std::map<std::string, std::string>& m) override { m = mMarketMap; }
     bool bSectorKernelExists() override { return bSectors; }
     bool bGetKindList(int32_t iGroup, std::vector<T_SectorKind>& v) override {
         v.clear();
@@ -90,6 +100,8 @@ public:
     std::vector<T_StockInfoKeys> vFutures;
     std::vector<std::string> vCalls;
     std::string sChanged;
+    std::map<std::string, T_StockInfoKeys> mTexts;
+    std::map<std::string, std::string> mMarketMap;
     int32_t iChangedForKey = 0;
     bool bSectors = true;
 };
@@ -349,6 +361,180 @@ TEST_F(ShuttleTest, ResetRewritesSettingDatOnlyWhenReadable) {
     C_DataSet back;
     ASSERT_TRUE(C_ScreenSetting::bLoadSetting(back));
     EXPECT_TRUE(back.bHasTable("Master"));
+}
+
+// ---- stepping
+
+class ShuttleStepTest : public ShuttleTest {
+protected:
+    void TearDown() override {
+        if (T_KindCounts* p = pGetKindCounts()) p->vDelete();
+        ShuttleTest::TearDown();
+    }
+    // The active list made of codes of kind 0, the current one at entry 0.
+    void vList(C_SHUTTLE& s, const std::vector<uint16_t>& codes) {
+        std::vector<T_StockInfoKeys> v;
+        for (uint16_t c : codes) v.push_back(tStock(0, c));
+        s.iSetListKeys(v);
+        s.rActive().m_iCurIndex = 0;
+        s.iSetCurFromList();
+    }
+};
+
+TEST_F(ShuttleStepTest, StepsWrapBothWays) {
+    C_SHUTTLE s;
+    ASSERT_TRUE(s.bInit());
+    struct T_Case {
+        int32_t iStep;
+        int32_t iEntry;
+    };
+    for (const T_Case& c : {T_Case{-1, 4}, T_Case{1, 1}, T_Case{7, 2}, T_Case{-6, 4}}) {
+        SCOPED_TRACE(c.iStep);
+        vList(s, {1101, 1102, 2330, 2303, 1216});
+        EXPECT_EQ(s.iNextStockInfo(c.iStep, 0), 1);
+        EXPECT_TRUE(s.m_CurStock.tKey == s.rActive().pEntry(c.iEntry)->tKey);
+    }
+    // Through the remembered position, whatever the current commodity is.
+    vList(s, {1101, 1102, 2330, 2303, 1216});
+    s.m_iViaCQ = 1;
+    s.m_iCurStockIndex = 3;
+    EXPECT_EQ(s.iNextStockInfo(1, 0), 1);
+    EXPECT_EQ(s.m_iCurStockIndex, 4);
+    EXPECT_TRUE(s.m_CurStock.tKey == tStock(0, 1216));
+}
+
+TEST_F(ShuttleStepTest, EmptyListsAndSectionsHaveNoTarget) {
+    C_SHUTTLE s;
+    s.vSetSectorMode(1);
+    EXPECT_EQ(s.iNextStockInfo(1, 0), 0);   // no sector kinds
+    s.vLoadSectorKinds();
+    m_k.mTexts["TSE02"] = tStock(0, 2330);
+    EXPECT_EQ(s.iNextStockInfo(1, 0), 1);
+    EXPECT_EQ(s.m_iSectorIndex, 1);
+    EXPECT_TRUE(s.m_CurStock.tKey == tStock(0, 2330));
+    EXPECT_EQ(s.iNextStockInfo(1, 0), 0);   // "tse01" names no commodity; the index moved
+    EXPECT_EQ(s.m_iSectorIndex, 2);
+    s.vSetSectorMode(0);
+    s.iSetCurStock(0, 0);
+    EXPECT_EQ(s.iNextStockInfo(1, 0), 0);   // code word 0, no list
+}
+
+TEST_F(ShuttleStepTest, AStockOutsideAUserListStepsInItsMarket) {
+    vWriteList("SYSTEM/01/USERID.DAT", {{"USERSTK.DAT", {tStock(1, 6488)}}});
+    C_SHUTTLE s;
+    ASSERT_TRUE(s.bInit());
+    s.iSetListType(5);
+    s.iSetCurStock(0, 1102);
+    EXPECT_EQ(s.iNextStockInfo(1, 0), 1);
+    EXPECT_EQ(s.rActive().m_iListType, 1);
+    EXPECT_EQ(s.m_CurStock.sGetCode(), "2303");   // the listed market in code order
+}
+
+TEST_F(ShuttleStepTest, MasterTableSectionsWithAndWithoutIndexRows) {
+    ASSERT_EQ(bRebuildStockTable(), 1);
+    C_SHUTTLE s;
+    ASSERT_TRUE(s.bInit());
+    s.iSetListType(1);
+    vList(s, {1101});   // type 1, but 2330 is not in it
+    s.iSetCurStock(0, 2330);
+    EXPECT_EQ(s.iNextStockInfo(3, 0), 1);
+    EXPECT_TRUE(s.m_CurStock.tKey == tStock(0, 1101));   // (2 + 3) mod 5
+    s.iSetCurStock(0, 2330);
+    EXPECT_EQ(s.iNextStockInfo(3, 1), 1);
+    EXPECT_TRUE(s.m_CurStock.tKey == tStock(0, 0xFFE0));   // the first index row
+    s.iSetCurStock(0, 0xFFE0);
+    EXPECT_EQ(s.iNextStockInfo(-1, 1), 1);
+    EXPECT_TRUE(s.m_CurStock.tKey == tStock(0, 1216));
+    s.iSetCurStock(0, 4321);   // in no table
+    EXPECT_EQ(s.iNextStockInfo(1, 0), 0);
+}
+
+TEST_F(ShuttleStepTest, IndexFuturesWrapFromTheFirstToTheLast) {
+    T_StockInfoKeys a, b, c;
+    vSetRouteKey(a, 3, 1, 1);
+    vSetRouteKey(b, 3, 1, 2);
+    vSetRouteKey(c, 3, 1, 3);
+    m_k.mKeys["台指"] = {a, b, c};
+    C_SHUTTLE s;
+    T_CommodityLocator t;
+    t.tKey = a;
+    s.iSetCurStockKey(t);
+    EXPECT_EQ(s.iNextStockInfo(-1, 0), 1);
+    EXPECT_TRUE(s.m_CurStock.tKey == c);
+    EXPECT_EQ(s.iNextStockInfo(-2, 0), 1);   // c back by two: a
+    EXPECT_TRUE(s.m_CurStock.tKey == a);
+    EXPECT_EQ(s.iNextStockInfo(4, 0), 1);
+    EXPECT_TRUE(s.m_CurStock.tKey == b);
+    T_CommodityLocator o;
+    vSetRouteKey(o.tKey, 3, 9, 9);
+    s.iSetCurStockKey(o);
+    EXPECT_EQ(s.iNextStockInfo(1, 0), 0);
+}
+
+TEST_F(ShuttleStepTest, KeyListStepsBackForAnyOtherStep) {
+    const T_StockInfoKeys k1 = tStock(0x48, 1), k2 = tStock(0x48, 2), k3 = tStock(0x48, 3);
+    m_k.mKeys["港股"] = {k1, k2, k3};
+    C_SHUTTLE s;
+    s.vSetKeyListKeys(&m_k.mKeys["港股"][0], &m_k.mKeys["港股"][0] + 3);
+    for (int32_t iStep : {0, -5, -1}) {
+        SCOPED_TRACE(iStep);
+        s.m_KeyList.m_tCurKey = k1;
+        EXPECT_TRUE(s.bNextKeyListItem(iStep));
+        EXPECT_TRUE(s.m_CurStock.tKey == k3);
+        EXPECT_TRUE(s.m_KeyList.m_tCurKey == k3);
+    }
+    EXPECT_TRUE(s.bNextKeyListItem(1));
+    EXPECT_TRUE(s.m_CurStock.tKey == k1);
+    // A market word sends the general step here.
+    T_CommodityLocator t;
+    t.tKey = k1;
+    t.tKey.vSetMarket(278);
+    m_k.mKeys["港股"] = {k1, t.tKey};
+    s.m_KeyList.m_vKeys.clear();
+    s.iSetCurStockKey(t);
+    EXPECT_EQ(s.iNextStockInfo(1, 0), 1);
+    EXPECT_TRUE(s.m_CurStock.tKey == k1);
+    EXPECT_EQ(s.m_sCategory, "");
+    T_StockInfoKeys gone = tStock(0x48, 9);
+    s.m_KeyList.m_tCurKey = gone;
+    m_k.mKeys["港股"] = {};
+    EXPECT_FALSE(s.bNextKeyListItem(1));
+}
+
+TEST_F(ShuttleStepTest, InternationalItemsFollowTheMappingOrder) {
+    C_TraceCapture trace;
+    ASSERT_TRUE(trace.bListening());
+    m_k.mItems["國際指數"] = {T_IdText(0x630, "DJI"), T_IdText(0x630, "NIKKEI"), T_IdText(0x630, "HSI")};
+    m_k.mItems["國際外匯"] = {T_IdText(0x400, "USD")};
+    C_DataSet set;
+    vAddStringTable(set, "技術分析Ctrl_R順序表", {"SYMBOL_ID"}, {{"HSI"}, {"USD"}, {"DJI"}});
+    vWriteMappingFile(sAt("Mapping.TBL"), set);
+    C_SHUTTLE s;
+    s.vSetCurId(T_IdText(0x630, "HSI"));
+    EXPECT_EQ(s.iLoadIntlList(1), 1);
+    EXPECT_EQ(s.GetCurId().sText, "USD");
+    EXPECT_EQ(s.iLoadIntlList(1), 1);
+    EXPECT_EQ(s.GetCurId().sText, "DJI");
+    EXPECT_EQ(s.iLoadIntlList(1), 1);
+    EXPECT_EQ(s.GetCurId().sText, "HSI");
+    EXPECT_EQ(s.iLoadIntlList(0), 1);
+    EXPECT_EQ(s.GetCurId().sText, "HSI");
+
+    // Not in the order table: the kernel's own order, and without the file the trace.
+    std::filesystem::remove(sAt("Mapping.TBL"));
+    s.vSetCurId(T_IdText(0x630, "NIKKEI"));
+    EXPECT_EQ(s.iLoadIntlList(-1), 0);   // the fallback reload by item finds no kernel here
+    EXPECT_TRUE(trace.bWaitForLine("找不到Mapping.TBL"));
+
+    // The international market map: ordered by market tag and item text.
+    m_k.mMarketMap = {{"464,AAPL;US", "NAS"}, {"464,7203", "JPX"}, {"464,IBM", "NYS"}, {"bad", "X"}};
+    s.vSetCurId(T_IdText(464, "7203"));
+    EXPECT_EQ(s.iLoadIntlList(1), 1);
+    EXPECT_EQ(s.GetCurId().sText, "AAPL;US");
+    EXPECT_EQ(s.iLoadIntlList(1), 1);
+    EXPECT_EQ(s.GetCurId().sText, "IBM");
+    EXPECT_EQ(s.iLoadIntlList(1), 1);
+    EXPECT_EQ(s.GetCurId().sText, "7203");
 }
 
 }  // namespace
