@@ -9,7 +9,7 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/ScreenSetting.h"
 #include "frame/ScreenHelpers.h"
-#include "gui/FixedPointText.h"
+#include "gui/QuoteCellPainter.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 
@@ -31,51 +31,12 @@ void vBlack(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { vFillBox(x1, y1, x
 
 // ---- cells ---------------------------------------------------------------
 
-std::string sIndexValueText(int64_t v, int64_t r, int* piColor) {
-    const int64_t m = v < 0 ? -v : v;
-    char acPrice[48], acChange[48];
-    std::snprintf(acPrice, sizeof acPrice, "%5lld.%02lld", static_cast<long long>(m / 100),
-                  static_cast<long long>(m % 100));
-    // The change only when both values are there.
-    const int64_t c = (v != 0 && r != 0) ? v - r : 0;
-    int iColor = 15;
-    if (c > 0) {
-        std::snprintf(acChange, sizeof acChange, "(+%lld.%02lld)", static_cast<long long>(c / 100),
-                      static_cast<long long>(c % 100));
-        iColor = 12;
-    } else if (c < 0) {
-        std::snprintf(acChange, sizeof acChange, "(-%lld.%02lld)", static_cast<long long>(-c / 100),
-                      static_cast<long long>(-c % 100));
-        iColor = 11;
-    } else {
-        std::snprintf(acChange, sizeof acChange, "(+0.00)");
-    }
-    N_GUI::vCompactDecimals(acPrice);
-    N_GUI::vCompactDecimals(acChange);
-    if (piColor) *piColor = iColor;
-    return std::string(acPrice) + acChange;
-}
-
-std::string sThousandthsText(int64_t v) {
-    char ac[48];
-    std::snprintf(ac, sizeof ac, "%.2lf", static_cast<double>(v) / 1000.0);
-    N_GUI::vCompactDecimals(ac);
-    return ac;
-}
-
+// The strips' two cells are the quote-cell painters of the toolkit.
 void vDrawIndexValueCell(int32_t x, int32_t y, int64_t v, int64_t r) {
-    const int f = iGetFontSize();
-    vBlack(x, y, x + 15 * (f / 2) - 1, y + f - 1);
-    int iColor = 15;
-    const std::string s = sIndexValueText(v, r, &iColor);
-    vTextOut(x, y, s, static_cast<uint32_t>(iColor));
+    N_GUI::vDrawPriceChangeCompact(x, y, static_cast<int32_t>(v), static_cast<int32_t>(r));
 }
 
-void vDrawThousandthsValueCell(int32_t x, int32_t y, int64_t v) {
-    const int f = iGetFontSize();
-    vBlack(x, y, x + 7 * (f / 2) - 1, y + f - 1);
-    vTextOut(x, y, sThousandthsText(v), 15);
-}
+void vDrawThousandthsValueCell(int32_t x, int32_t y, int64_t v) { N_GUI::vDrawThousandthsCell(x, y, static_cast<int32_t>(v)); }
 
 // ---- base ----------------------------------------------------------------
 

@@ -145,15 +145,10 @@ private:
     void vArmReload(uint32_t dwMs);
 };
 
-// The index-value cell: the value in hundredths followed directly by its
-// change against the reference, decimals as compact digits, over 15 cleared
-// half characters; the colour of the change.
+// The index-value cell (the value in hundredths followed by its change
+// against the reference) and the volume cell (thousandths), as the quote
+// cells of the toolkit paint them.
 void vDrawIndexValueCell(int32_t x, int32_t y, int64_t v, int64_t r);
-// The volume cell: v / 1000 with two compact decimals in colour 15 over 7
-// cleared half characters.
 void vDrawThousandthsValueCell(int32_t x, int32_t y, int64_t v);
-// Texts of the two cells (for tests and the estimate).
-std::string sIndexValueText(int64_t v, int64_t r, int* piColor);
-std::string sThousandthsText(int64_t v);
 
 }  // namespace N_Frame

@@ -75,22 +75,29 @@ protected:
         for (int i = 0; i < nColumns * 8; ++i) s += dwAt(x + i, y) == dwPal(iColor) ? '1' : '0';
         return s;
     }
-    // The same row of the text drawn alone (compact digits are narrower, so
-    // the text is drawn for comparison on a scratch area put back after).
-    std::string sTextBits(const std::string& sText, int nColumns, int iColor) {
+    // The same row of a cell painted alone on a scratch area put back after
+    // (compact digits are narrower than the others).
+    template <typename F>
+    std::string sCellBits(F fnPaint, int nColumns, int iColor) {
         const int w = nColumns * 8 + 8;
         std::vector<uint8_t> vSave(static_cast<size_t>(lImageSize(0, 0, w, 16)) + 8);
         vGetImage(0, 0, w, 16, vSave.data());
         vSetFillStyle(1, 0);
         vDrawBar(0, 0, w, 16);
-        vTextOut(0, 0, sText, static_cast<uint32_t>(iColor));
+        fnPaint(0, 0);
         const std::string s = sRowBits(0, 0, nColumns, iColor);
         vPutImage(0, 0, vSave.data());
         return s;
     }
-    bool bShows(int x, int y, const std::string& sText, int nColumns, int iColor) {
-        const std::string sGot = sRowBits(x, y, nColumns, iColor);
-        return sGot.find('1') != std::string::npos && sGot == sTextBits(sText, nColumns, iColor);
+    bool bShowsIndex(int x, int y, int64_t v, int64_t r, int iColor) {
+        const std::string sGot = sRowBits(x, y, 15, iColor);
+        return sGot.find('1') != std::string::npos &&
+               sGot == sCellBits([&](int cx, int cy) { vDrawIndexValueCell(cx, cy, v, r); }, 15, iColor);
+    }
+    bool bShowsVolume(int x, int y, int64_t v) {
+        const std::string sGot = sRowBits(x, y, 7, 15);
+        return sGot.find('1') != std::string::npos &&
+               sGot == sCellBits([&](int cx, int cy) { vDrawThousandthsValueCell(cx, cy, v); }, 7, 15);
     }
 
     std::string m_sRoot;
@@ -301,12 +308,10 @@ TEST_F(ScreenFrameTest, ModeOneAndFiveShowTheIndexRows) {
         f.bUpdate(1);
         const int y = f.m_rcIndex.top, m = 1024 / 2 + 1;
         EXPECT_EQ(sReadText(0, y, 2, 16, 14), "權");
-        int iColor = 0;
-        EXPECT_TRUE(bShows(16, y, sIndexValueText(1723456, 1720000, &iColor), 15, 12));
-        EXPECT_EQ(iColor, 12);
-        EXPECT_TRUE(bShows(19 * 8, y, sThousandthsText(123456789), 7, 15));
+        EXPECT_TRUE(bShowsIndex(16, y, 1723456, 1720000, 12));
+        EXPECT_TRUE(bShowsVolume(19 * 8, y, 123456789));
         EXPECT_EQ(sReadText(m, y, 2, 16, 14), "櫃");
-        EXPECT_TRUE(bShows(m + 16, y, sIndexValueText(21050, 21100, nullptr), 15, 11));
+        EXPECT_TRUE(bShowsIndex(m + 16, y, 21050, 21100, 11));
         // The advance/decline counts of the listed market.
         const int yb = f.m_rcBreadth.top, P = 18, a = 1024 / 2 - 1 - 48;
         EXPECT_EQ(sReadText(a, yb - 2 * P, 2, 16, 12), "漲");
@@ -317,31 +322,6 @@ TEST_F(ScreenFrameTest, ModeOneAndFiveShowTheIndexRows) {
         // The separators.
         EXPECT_EQ(dwAt(1024 / 2 - 1, 767), dwPal(15));
     }
-}
-
-TEST_F(ScreenFrameTest, IndexValueTexts) {
-    struct Case {
-        int64_t v, r;
-        const char* pszPrice;
-        const char* pszChange;
-        int iColor;
-    };
-    for (const Case& c : std::vector<Case>{{1723456, 1720000, "17234", "(+34", 12},
-                                           {21050, 21100, "  210", "(-0", 11},
-                                           {500, 0, "    5", "(+0", 15},
-                                           {0, 500, "    0", "(+0", 15}}) {
-        int iColor = -1;
-        const std::string s = sIndexValueText(c.v, c.r, &iColor);
-        EXPECT_EQ(s.substr(0, 5), c.pszPrice) << c.v;
-        EXPECT_EQ(s.substr(7, std::string(c.pszChange).size()), c.pszChange) << c.v;
-        EXPECT_EQ(iColor, c.iColor) << c.v;
-        // Decimals are compact digits, no point remains.
-        EXPECT_EQ(s.find('.'), std::string::npos);
-    }
-    EXPECT_EQ(sIndexValueText(1723456, 1720000, nullptr),
-              std::string("17234") + N_GUI::cCompactDigit('5') + N_GUI::cCompactDigit('6') + "(+34" +
-                  N_GUI::cCompactDigit('5') + N_GUI::cCompactDigit('6') + ")");
-    EXPECT_EQ(sThousandthsText(123456789), std::string("123456") + N_GUI::cCompactDigit('7') + N_GUI::cCompactDigit('9'));
 }
 
 TEST_F(ScreenFrameTest, LeadingIndexShowsOnlyInItsHours) {
@@ -358,7 +338,7 @@ TEST_F(ScreenFrameTest, LeadingIndexShowsOnlyInItsHours) {
         vSetTime(c.h, c.m, 0);
         vClear(0);
         f.m_oLeadingStrip.vUpdate();
-        EXPECT_EQ(bShows(16, f.m_rcLeading.top, sIndexValueText(1725000, 1720000, nullptr), 15, 12), c.bShown)
+        EXPECT_EQ(bShowsIndex(16, f.m_rcLeading.top, 1725000, 1720000, 12), c.bShown)
             << c.h << ":" << c.m;
     }
 }
@@ -378,7 +358,7 @@ TEST_F(ScreenFrameTest, EstimatedVolumeOnlyWhenItDiffers) {
     f.m_oLeadingStrip.vUpdate();
     EXPECT_EQ(f.m_oLeadingStrip.iEstimatedVolume(), 90000000);
     EXPECT_EQ(sReadText(xe, y, 2, 16, 10), "估");
-    EXPECT_TRUE(bShows(19 * 8, y, sThousandthsText(90000000), 7, 15));
+    EXPECT_TRUE(bShowsVolume(19 * 8, y, 90000000));
 }
 
 TEST(UserIndexStripTest, ItemTexts) {
