@@ -56,6 +56,7 @@ std::string sWrapHelpText(const std::string& sText, int n) {
 
 C_HelpMessageDialog::C_HelpMessageDialog() {
     vAddChild(&m_oText);
+    vSetTextStyle(m_oText, 14, 0);
     vSetText("確認嗎？");
     m_oText.vSetMouseHandler(this, vWheel);
     m_oText.vSetFocus(true);
@@ -64,9 +65,9 @@ C_HelpMessageDialog::C_HelpMessageDialog() {
 C_HelpMessageDialog::~C_HelpMessageDialog() = default;
 
 void C_HelpMessageDialog::vSetText(const std::string& sText) {
-    m_oText.vSetText(sText);
-    m_iLineCount = static_cast<unsigned>(m_oText.iLineCount());
-    m_iMaxLineBytes = static_cast<unsigned>(m_oText.iLongestLine());
+    vSetBoxText(m_oText, sText);
+    m_iLineCount = static_cast<unsigned>(iBoxLineCount(m_oText));
+    m_iMaxLineBytes = static_cast<unsigned>(iBoxLongestLine(m_oText));
 }
 
 void C_HelpMessageDialog::vSetRect(int32_t x, int32_t y, int32_t W, int32_t H) {

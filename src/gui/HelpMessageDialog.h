@@ -3,7 +3,7 @@
 // page and arrow keys and the wheel scroll it; ENTER or Y closes it with 1,
 // ESC or N with 0.
 #include "gui/Control.h"
-#include "gui/DialogControls.h"
+#include "gui/EditBox.h"
 
 #include <cstdint>
 #include <string>
@@ -20,7 +20,7 @@ public:
     void vSetText(const std::string& sText);
     int iDoModal();
 
-    C_DialogTextView m_oText;
+    N_GUI::N_Controls::C_TextBox m_oText;
     unsigned m_iLineCount = 0;
     unsigned m_iMaxLineBytes = 0;
     unsigned m_iVisibleLines = 0;

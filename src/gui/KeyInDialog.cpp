@@ -3,6 +3,7 @@
 #include "display/DrawApi.h"
 #include "display/KeyCode.h"
 #include "display/TextOut.h"
+#include "gui/YesNoDialog.h"
 
 namespace N_DialogBoxes {
 
@@ -20,16 +21,18 @@ void vClickCancel(void* p, N_GUI::T_GuiEvent*) { static_cast<C_KeyInDialog*>(p)-
 
 C_KeyInDialog::C_KeyInDialog() {
     m_oCaption.vSetText("設定參數:");
-    m_oCaption.m_iTextColor = 10;
-    m_oCaption.m_iHAlign = 0;
+    m_oCaption.vSetFontSize(iFont());
+    m_oCaption.vSetTextColor(10, 0);
+    m_oCaption.m_iHAlign = N_GUI::N_Controls::ALIGN_LEFT;
+    vSetTextStyle(m_oEdit, 15, 8);
+    vMakeButtonLabel(m_oOk, true);
+    vMakeButtonLabel(m_oCancel, true);
     m_oOk.vSetText("確認(ENTER)");
     m_oCancel.vSetText("取消(ESC)");
     vAddChild(&m_oEdit);
     vAddChild(&m_oOk);
     vAddChild(&m_oCancel);
     m_oEdit.vSetFocus(true);
-    m_oOk.vEnableHover();
-    m_oCancel.vEnableHover();
     m_oOk.vSetEventHandler(MOUSE_LBUTTON_DOWN, this, vClickOk);
     m_oCancel.vSetEventHandler(MOUSE_LBUTTON_DOWN, this, vClickCancel);
 }

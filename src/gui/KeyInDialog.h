@@ -2,7 +2,8 @@
 // A caption, one edit field and OK/cancel buttons for keying in one value.
 // The screen under it is not saved: its caller redraws.
 #include "gui/Control.h"
-#include "gui/DialogControls.h"
+#include "gui/EditBox.h"
+#include "gui/Lable.h"
 
 #include <cstdint>
 #include <string>
@@ -20,10 +21,10 @@ public:
     bool bDoModal() override;
     std::string sGetInputText();
 
-    C_DialogEdit m_oEdit;
-    C_DialogLabel m_oOk;
-    C_DialogLabel m_oCancel;
-    C_DialogLabel m_oCaption;  // drawn by the dialog, not a child
+    N_GUI::N_Controls::C_EditBox m_oEdit;
+    N_GUI::N_Controls::C_Lable m_oOk;
+    N_GUI::N_Controls::C_Lable m_oCancel;
+    N_GUI::N_Controls::C_Lable m_oCaption;  // drawn by the dialog, not a child
     std::string m_sInput;
     int m_iClickedButton = 0;
 };

@@ -5,6 +5,7 @@
 #include "display/KeyCode.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
+#include "gui/YesNoDialog.h"
 
 #include <algorithm>
 
@@ -157,14 +158,16 @@ void C_SplitApplication::vDraw() {
 // ---- items -------------------------------------------------------------------
 
 C_TextItem::C_TextItem() {
-    m_oText.vSetStyle(14, 0);
+    vSetTextStyle(m_oText, 14, 0);
     vAddChild(&m_oText);
 }
+
+void C_TextItem::vSetText(const std::string& sText) { vSetBoxText(m_oText, sText); }
 
 void C_TextItem::vSetRect(int32_t x, int32_t y, int32_t w, int32_t hgt) {
     C_Control::vSetRect(x, y, w, hgt);
     const int32_t F = iFont(), h = F / 2;
-    const int32_t iLines = m_oText.iLineCount(), wmax = m_oText.iLongestLine();
+    const int32_t iLines = iBoxLineCount(m_oText), wmax = iBoxLongestLine(m_oText);
     m_oText.vSetRect(x + (w - wmax * h) / 2, y + (hgt - F * iLines) / 2, wmax * h, F * iLines);
 }
 
@@ -174,8 +177,7 @@ void C_TextItem::vDraw() {
 }
 
 C_ButtonItem::C_ButtonItem() {
-    m_oLabel.m_iTextColor = 11;
-    m_oLabel.vEnableHover();
+    vMakeButtonLabel(m_oLabel, true);
     m_oLabel.vSetEventHandler(MOUSE_LBUTTON_DOWN, this,
                               [](void* p, N_GUI::T_GuiEvent*) { bPostKey(static_cast<C_ButtonItem*>(p)->m_iKey, 0); });
     vAddChild(&m_oLabel);
@@ -194,12 +196,14 @@ void C_ButtonItem::vDraw() {
 }
 
 C_EditItem::C_EditItem(std::string* psOutput) : m_psOutput(psOutput) {
-    m_oEdit.m_iTextColor = 15;
-    m_oEdit.m_iBkColor = 8;
-    m_oEdit.m_iMaxLen = 40;
-    m_oEdit.m_bAllowTab = false;
-    m_oEdit.m_bAllowSpace = false;
-    if (m_psOutput) m_oEdit.vSetText(*m_psOutput);
+    vSetTextStyle(m_oEdit, 15, 8);
+    if (N_GUI::N_Controls::C_TextBase* t = m_oEdit.pText()) {
+        t->m_iMaxLen = 40;
+        t->vSetMode("不允許用TAB");
+        t->vSetMode("不允許用SPACE");
+    }
+    if (m_psOutput) m_oEdit.vSetTextOfEdit(*m_psOutput);
+    if (N_GUI::N_Controls::C_TextBase* t = m_oEdit.pText()) t->vCursorEnd();
     vAddChild(&m_oEdit);
     m_oEdit.vSetNotifyHandler(0, this, [](void* p, N_GUI::T_GuiEvent*) {
         auto* pItem = static_cast<C_EditItem*>(p);

@@ -5,7 +5,8 @@
 // key, or clicking the button (which posts it), ends the dialog.
 #include "gui/Application.h"
 #include "gui/Control.h"
-#include "gui/DialogControls.h"
+#include "gui/EditBox.h"
+#include "gui/Lable.h"
 
 #include <cstdint>
 #include <map>
@@ -53,12 +54,12 @@ private:
 class C_TextItem : public N_GUI::C_Control {
 public:
     C_TextItem();
-    void vSetText(const std::string& sText) { m_oText.vSetText(sText); }
+    void vSetText(const std::string& sText);
     void vSetRect(int32_t x, int32_t y, int32_t iWidth, int32_t iHeight) override;
     void vOnKey(N_GUI::T_GuiEvent*) override {}
     void vDraw() override;
 
-    C_DialogTextView m_oText;
+    N_GUI::N_Controls::C_TextBox m_oText;
 };
 
 class C_ButtonItem : public N_GUI::C_Control {
@@ -68,7 +69,7 @@ public:
     void vOnKey(N_GUI::T_GuiEvent*) override {}
     void vDraw() override;
 
-    C_DialogLabel m_oLabel;
+    N_GUI::N_Controls::C_Lable m_oLabel;
     int m_iKey = 27;
 };
 
@@ -80,7 +81,7 @@ public:
     void vDraw() override;
 
     std::string* m_psOutput = nullptr;
-    C_DialogEdit m_oEdit;
+    N_GUI::N_Controls::C_EditBox m_oEdit;
 };
 
 class C_SplitDialog : public N_GUI::C_Dialog {

@@ -12,6 +12,8 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "gui/EditBox.h"
+#include "gui/YesNoDialog.h"
 #include "platform/Big5.h"
 #include "platform/WinPath.h"
 
@@ -37,8 +39,10 @@ std::string sCut(const std::string& s, size_t n) { return s.substr(0, N_Platform
 void vFrame(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int iColor) { vDrawRectangleColor(x1, y1, x2, y2, iColor); }
 
 // The placement, labels and drawing both name dialogs share.
-void vPlaceParts(N_GUI::C_Control& dlg, C_DialogList& list, C_DialogLabel& quit, C_DialogLabel& edit,
-                 C_DialogLabel* pTitle, bool bCentreQuit, int F, int32_t& lx, int32_t& ly, int32_t& lw, int32_t& lh) {
+using N_GUI::N_Controls::C_Lable;
+using N_GUI::N_Controls::C_ListBox;
+
+void vPlaceParts(N_GUI::C_Control& dlg, C_ListBox& list, C_Lable& quit, C_Lable& edit, C_Lable* pTitle, bool bCentreQuit, int F, int32_t& lx, int32_t& ly, int32_t& lw, int32_t& lh) {
     const int32_t x = dlg.m_iX, y = dlg.m_iY, W = dlg.m_iWidth, H = dlg.m_iHeight, h = F / 2;
     if (pTitle) pTitle->vSetRect(x + F / 2, y + F / 2, 11 * F, F);
     lx = x + F / 2;
@@ -52,8 +56,8 @@ void vPlaceParts(N_GUI::C_Control& dlg, C_DialogList& list, C_DialogLabel& quit,
     edit.vSetRect(x + F + qw, yb, h * static_cast<int32_t>(edit.m_sText.size()), F);
 }
 
-void vDrawParts(N_GUI::C_Control& dlg, C_DialogList& list, C_DialogLabel& quit, C_DialogLabel& edit,
-                C_DialogLabel* pTitle, bool bShowEdit) {
+void vDrawParts(N_GUI::C_Control& dlg, C_ListBox& list, C_Lable& quit, C_Lable& edit, C_Lable* pTitle,
+                bool bShowEdit) {
     const int32_t x = dlg.m_iX, y = dlg.m_iY, r = dlg.iRight(), b = dlg.iBottom();
     vSetFillStyle(1, 0);
     vDrawBar(x, y, r, b);
@@ -69,13 +73,13 @@ void vDrawParts(N_GUI::C_Control& dlg, C_DialogList& list, C_DialogLabel& quit, 
     if (bShowEdit) edit.vDraw();
 }
 
-void vSetupParts(N_GUI::C_Control& dlg, N_GUI::C_Application& app, C_DialogList& list, C_DialogLabel& quit,
-                 C_DialogLabel& edit) {
+void vSetupParts(N_GUI::C_Control& dlg, N_GUI::C_Application& app, C_ListBox& list, C_Lable& quit, C_Lable& edit) {
     quit.vSetText("[Q] 離開");
     edit.vSetText("[E] 編輯名稱");
-    quit.m_iTextColor = edit.m_iTextColor = 11;
-    quit.vEnableHover();
-    edit.vEnableHover();
+    vMakeButtonLabel(quit, true);
+    vMakeButtonLabel(edit, true);
+    list.vSetFontSize(iFont());
+    list.vSetBkColor(0, 0);
     quit.vSetEventHandler(MOUSE_LBUTTON_DOWN, nullptr, [](void*, N_GUI::T_GuiEvent*) { bPostKey('Q', 0); });
     edit.vSetEventHandler(MOUSE_LBUTTON_DOWN, nullptr, [](void*, N_GUI::T_GuiEvent*) { bPostKey('E', 0); });
     list.m_iCurBkColor = 1;
@@ -83,14 +87,6 @@ void vSetupParts(N_GUI::C_Control& dlg, N_GUI::C_Application& app, C_DialogList&
         bPostKey(e->iCode == MOUSE_WHEEL_UP ? KEY_PGUP : KEY_PGDN, 0);
     });
     list.vSetDoubleClickHandler(nullptr, [](void*, N_GUI::T_GuiEvent*) { bPostKey(KEY_ENTER, 0); });
-    list.vSetEventHandler(MOUSE_LBUTTON_DOWN, &list, [](void* p, N_GUI::T_GuiEvent* e) {
-        auto* pList = static_cast<C_DialogList*>(p);
-        const int i = pList->iItemAt(e->iX, e->iY);
-        if (i >= 0) {
-            pList->vSetCurrent(i);
-            pList->vDraw();
-        }
-    });
     dlg.vAddChild(&list);
     dlg.vAddChild(&quit);
     dlg.vAddChild(&edit);
@@ -98,22 +94,27 @@ void vSetupParts(N_GUI::C_Control& dlg, N_GUI::C_Application& app, C_DialogList&
     list.vSetFocus(true);
 }
 
-void vFillList(C_DialogList& list, const std::vector<std::string>& v) {
-    const int iCur = list.iCurrent();
+void vFillList(C_ListBox& list, const std::vector<std::string>& v) {
+    const int iCur = std::max(0, list.iGetCurSel());
     list.m_vItems.clear();
-    for (const std::string& s : v) list.m_vItems.push_back(T_DialogListItem{s, 14, 14});
-    list.vSetCurrent(iCur);
+    for (const std::string& s : v) {
+        N_GUI::N_Controls::T_ListItem it;
+        it.sText = s;
+        it.iColor = it.iCurColor = 14;
+        list.m_vItems.push_back(it);
+    }
+    list.iSetCurSel(std::min(iCur, static_cast<int>(v.size()) - 1));
 }
 
 // Runs a one-line editor over a rectangle: true with the text on ENTER.
 bool bRunInPlaceEdit(int32_t x, int32_t y, int32_t w, int32_t h, std::string& sText, int iMaxLen) {
     N_GUI::C_Application app;
-    C_DialogEdit edit;
-    edit.m_iMaxLen = iMaxLen;
-    edit.m_iTextColor = 15;
-    edit.m_iBkColor = 0;
+    N_GUI::N_Controls::C_EditBox edit;
+    vSetTextStyle(edit, 15, 0);
+    if (N_GUI::N_Controls::C_TextBase* t = edit.pText()) t->m_iMaxLen = iMaxLen;
+    edit.vSetTextOfEdit(sText);
     edit.vSetRect(x, y, w, h);
-    edit.vSetText(sText);
+    if (N_GUI::N_Controls::C_TextBase* t = edit.pText()) t->vCursorEnd();
     app.vAddControl(&edit);
     edit.vSetFocus(true);
     edit.vDraw();
@@ -176,8 +177,9 @@ C_UserPortfolioMeun::C_UserPortfolioMeun(int iMode, const std::string& sTitle, c
     }
     std::snprintf(m_szFile, sizeof m_szFile, "%s", pszFile);
     m_oTitle.vSetText(sTitle);
-    m_oTitle.m_iBkColor = 12;
-    m_oTitle.m_iTextColor = 15;
+    m_oTitle.vSetFontSize(iFont());
+    m_oTitle.vSetBkColor(12, 0);
+    m_oTitle.vSetTextColor(15, 0);
     vSetupParts(*this, m_oApplication, m_oList, m_oQuit, m_oEdit);
     vAddChild(&m_oTitle);
     bEnsureNameTable();
@@ -299,11 +301,11 @@ void C_UserPortfolioMeun::vDraw() { vDrawParts(*this, m_oList, m_oQuit, m_oEdit,
 
 void C_UserPortfolioMeun::vRename() {
     if (m_vNames.empty()) return;
-    const int i = m_oList.iCurrent();
+    const int i = m_oList.iGetCurSel();
     const int F = m_iFontSize;
     m_oList.m_iCurBkColor = 0;
     m_oList.vDraw();
-    const int32_t x = m_iListX + 2 * F, y = m_iListY + F * (i - m_oList.m_iTop), w = m_iListWidth - 2 * F, h = F;
+    const int32_t x = m_iListX + 2 * F, y = m_iListY + F * m_oList.m_iCurRow, w = m_iListWidth - 2 * F, h = F;
     const int iBytesPerPixel = iGetBytesPerPixel();
     std::vector<uint8_t> vSaved(static_cast<size_t>(std::max<int32_t>(lImageSize(x, y, x + w - 1, y + h - 1), 8)));
     vGetImage(x, y, x + w - 1, y + h - 1, vSaved.data());
@@ -325,7 +327,7 @@ void C_UserPortfolioMeun::vRename() {
 int C_UserPortfolioMeun::iOnMenuKey(int c) {
     switch (c) {
         case KEY_ENTER:
-            m_iSelected = m_vNames.empty() ? -1 : m_oList.iCurrent();
+            m_iSelected = m_vNames.empty() ? -1 : m_oList.iGetCurSel();
             vSaveNames();
             return 1;
         case 'Q':
@@ -341,7 +343,7 @@ int C_UserPortfolioMeun::iOnMenuKey(int c) {
         default: break;
     }
     if (m_iMode != 10 && c >= '0' && c <= '9') {
-        m_oList.vSetCurrent((c - 39) % 10);
+        m_oList.iSetCurSel((c - 39) % 10);
         m_oList.vDraw();
         return 2;
     }

@@ -5,7 +5,8 @@
 // menu picks one by cursor, digit or mouse and renames entries in place.
 #include "gui/Application.h"
 #include "gui/Control.h"
-#include "gui/DialogControls.h"
+#include "gui/Lable.h"
+#include "gui/ListBox.h"
 
 #include <cstdint>
 #include <string>
@@ -49,10 +50,10 @@ public:
     std::string m_sTableName, m_sDefaultName, m_sTitle;
     std::vector<std::string> m_vNames;
     N_GUI::C_Application m_oApplication;
-    C_DialogLabel m_oEdit;
-    C_DialogLabel m_oQuit;
-    C_DialogList m_oList;
-    C_DialogLabel m_oTitle;
+    N_GUI::N_Controls::C_Lable m_oEdit;
+    N_GUI::N_Controls::C_Lable m_oQuit;
+    N_GUI::N_Controls::C_ListBox m_oList;
+    N_GUI::N_Controls::C_Lable m_oTitle;
     int32_t m_iListX = 0, m_iListY = 0, m_iListWidth = 0, m_iListHeight = 0;
 
 private:
@@ -78,9 +79,9 @@ public:
     bool bLoadNames();
 
     N_GUI::C_Application m_oApplication;
-    C_DialogLabel m_oEdit;
-    C_DialogLabel m_oQuit;
-    C_DialogList m_oList;
+    N_GUI::N_Controls::C_Lable m_oEdit;
+    N_GUI::N_Controls::C_Lable m_oQuit;
+    N_GUI::N_Controls::C_ListBox m_oList;
     int32_t m_iListX = 0, m_iListY = 0, m_iListWidth = 0, m_iListHeight = 0;
     int m_iFontSize = 16;
     std::vector<std::string> m_vNames;

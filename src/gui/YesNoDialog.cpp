@@ -15,6 +15,12 @@ int iFont() {
     return f > 0 ? f : 16;
 }
 
+void vHover(void* p, N_GUI::T_GuiEvent* e) {
+    auto* pLabel = static_cast<N_GUI::N_Controls::C_Lable*>(p);
+    pLabel->m_iBkColor = e->cState ? 8 : 0;
+    pLabel->vDraw();
+}
+
 void vClickYes(void* p, N_GUI::T_GuiEvent*) { static_cast<C_YesNoDialog*>(p)->m_iClickedButton = 1; }
 void vClickNo(void* p, N_GUI::T_GuiEvent*) { static_cast<C_YesNoDialog*>(p)->m_iClickedButton = 2; }
 
@@ -51,6 +57,35 @@ std::string sWrapMessage(const std::string& sText, int n) {
     return sOut;
 }
 
+void vMakeButtonLabel(N_GUI::N_Controls::C_Lable& l, bool bHover) {
+    l.vSetFontSize(iFont());
+    l.vSetTextColor(11, 0);
+    l.vSetBkColor(0, 0);
+    if (bHover) l.vSetEventHandler(N_GUI::GUI_CODE_HOVER, &l, vHover);
+}
+
+void vSetTextStyle(N_GUI::N_Controls::C_EditBox& box, int32_t iText, int32_t iBk) {
+    if (N_GUI::N_Controls::C_TextBase* t = box.pText()) {
+        t->vDefineStyle("document.default", iText, 0, iBk, 0);
+        t->vSetFontSize(iFont());
+    }
+}
+
+void vSetBoxText(N_GUI::N_Controls::C_EditBox& box, const std::string& sText) {
+    if (N_GUI::N_Controls::C_TextBase* t = box.pText()) t->vSetText(sText, t->iFindStyle("document.default"));
+}
+
+int iBoxLineCount(const N_GUI::N_Controls::C_EditBox& box) {
+    return box.pText() ? box.pText()->m_tDoc.iLineCount() : 0;
+}
+
+int iBoxLongestLine(const N_GUI::N_Controls::C_EditBox& box) {
+    int n = 0;
+    if (const N_GUI::N_Controls::C_TextBase* t = box.pText())
+        for (int i = 0; i < t->m_tDoc.iLineCount(); ++i) n = std::max(n, t->m_tDoc.iLineLength(i));
+    return n;
+}
+
 void vDrawAnswerBoxFrame(int32_t x, int32_t y, int32_t r, int32_t b) {
     vSetFillStyle(1, 0);
     vDrawBar(x, y, r, b);
@@ -64,24 +99,25 @@ C_YesNoDialog::C_YesNoDialog(int iButtonMode, bool bRedrawCloses)
     vAddChild(&m_oMessage);
     vAddChild(&m_oYes);
     vAddChild(&m_oNo);
+    vSetTextStyle(m_oMessage, 14, 0);
+    vMakeButtonLabel(m_oYes, true);
+    vMakeButtonLabel(m_oNo, m_iButtonMode != 3);
     vSetMessage("確認嗎？");
     if (m_iButtonMode == 1)
         vSetButtons("確認(Y or 1)", "取消(N or 0)");
     else
         vSetButtons("確認(Y)", "取消(N)");
     m_oMessage.vSetFocus(true);
-    m_oYes.vEnableHover();
     m_oYes.vSetEventHandler(MOUSE_LBUTTON_DOWN, this, vClickYes);
-    if (m_iButtonMode != 3) m_oNo.vEnableHover();
     m_oNo.vSetEventHandler(MOUSE_LBUTTON_DOWN, this, vClickNo);
 }
 
 C_YesNoDialog::~C_YesNoDialog() = default;
 
 void C_YesNoDialog::vSetMessage(const std::string& sText) {
-    m_oMessage.vSetText(sText);
-    m_iLineCount = static_cast<unsigned>(m_oMessage.iLineCount());
-    m_iMaxLineBytes = static_cast<unsigned>(m_oMessage.iLongestLine());
+    vSetBoxText(m_oMessage, sText);
+    m_iLineCount = static_cast<unsigned>(iBoxLineCount(m_oMessage));
+    m_iMaxLineBytes = static_cast<unsigned>(iBoxLongestLine(m_oMessage));
 }
 
 void C_YesNoDialog::vSetButtons(const std::string& sYes, const std::string& sNo) {

@@ -3,7 +3,8 @@
 // or two answer buttons, run modally over a private application; the screen
 // under it is put back when it closes.
 #include "gui/Control.h"
-#include "gui/DialogControls.h"
+#include "gui/EditBox.h"
+#include "gui/Lable.h"
 
 #include <cstdint>
 #include <string>
@@ -24,9 +25,9 @@ public:
     // 1 yes, 0 no (also cancel and closing), 2 the redraw key when it closes.
     int iDoModal();
 
-    C_DialogTextView m_oMessage;
-    C_DialogLabel m_oYes;
-    C_DialogLabel m_oNo;
+    N_GUI::N_Controls::C_TextBox m_oMessage;
+    N_GUI::N_Controls::C_Lable m_oYes;
+    N_GUI::N_Controls::C_Lable m_oNo;
     int m_iClickedButton = 0;
     unsigned m_iLineCount = 0;
     unsigned m_iMaxLineBytes = 0;
@@ -47,5 +48,14 @@ std::string sWrapMessage(const std::string& sText, int n);
 // The frame of the yes/no and help boxes: black inside, white edge, three
 // light-green rings.
 void vDrawAnswerBoxFrame(int32_t x, int32_t y, int32_t iRight, int32_t iBottom);
+
+// The pieces the standard dialogs share: a button label in colour 11 that
+// gets background 8 under the mouse; a text box in the style
+// "document.default" (text on background) with its lines and longest line.
+void vMakeButtonLabel(N_GUI::N_Controls::C_Lable& rLabel, bool bHover);
+void vSetTextStyle(N_GUI::N_Controls::C_EditBox& rBox, int32_t iText, int32_t iBk);
+void vSetBoxText(N_GUI::N_Controls::C_EditBox& rBox, const std::string& sText);
+int iBoxLineCount(const N_GUI::N_Controls::C_EditBox& rBox);
+int iBoxLongestLine(const N_GUI::N_Controls::C_EditBox& rBox);
 
 }  // namespace N_DialogBoxes

@@ -116,8 +116,8 @@ TEST_F(AnswerDialogTest, LongAndTallMessagesAreCutToTheScreen) {
     ASSERT_EQ(dlg.iDoModal(), 1);
     EXPECT_EQ(dlg.m_iLineCount, 3u);  // the engine counts the empty line after the last break
     EXPECT_EQ(dlg.m_iLineWidth, 85u);
-    EXPECT_EQ(dlg.m_oMessage.m_oDoc.sGetLine(0).size(), 85u);  // "x" and 42 whole characters
-    EXPECT_EQ(dlg.m_oMessage.m_oDoc.sGetLine(1).size(), 36u);
+    EXPECT_EQ(dlg.m_oMessage.pText()->sGetLine(0).size(), 85u);  // "x" and 42 whole characters
+    EXPECT_EQ(dlg.m_oMessage.pText()->sGetLine(1).size(), 36u);
 
     std::string sTall;
     for (int i = 0; i < 50; ++i) sTall += "line\n";
@@ -173,7 +173,7 @@ TEST_F(AnswerDialogTest, ArrowsAndPagesScrollOnlyTheHelpText) {
     C_YesNoDialog dlg(0, false);
     dlg.vSetMessage(sText);
     ASSERT_EQ(dlg.iDoModal(), 1);
-    EXPECT_EQ(dlg.m_oMessage.m_iTopLine, 0);
+    EXPECT_EQ(dlg.m_oMessage.pText()->m_iFirstLine, 0);
 
     vPaintBackground();
     const auto before = vSurface();
@@ -182,7 +182,7 @@ TEST_F(AnswerDialogTest, ArrowsAndPagesScrollOnlyTheHelpText) {
     help.vSetText(sText);
     ASSERT_EQ(help.iDoModal(), 1);
     EXPECT_EQ(vSurface(), before);
-    const int rows = help.m_oText.iVisibleRows(), x = help.m_oText.m_iX, y = help.m_oText.m_iY;
+    const int rows = help.m_oText.pText()->m_iRows, x = help.m_oText.m_iX, y = help.m_oText.m_iY;
     ASSERT_GE(m_pSnap->m_vShots.size(), 4u);
     EXPECT_EQ(sShotText(0, x, y, 5, 14), "row0");
     EXPECT_EQ(sShotText(1, x, y, 5, 14), "row" + std::to_string(rows));
@@ -198,11 +198,11 @@ TEST_F(AnswerDialogTest, ArrowsAndPagesScrollOnlyTheHelpText) {
     C_HelpMessageDialog wheel;
     wheel.vSetText(sText);
     EXPECT_EQ(wheel.iDoModal(), 0);
-    EXPECT_EQ(wheel.m_oText.m_iTopLine, wheel.m_oText.iVisibleRows());
+    EXPECT_EQ(wheel.m_oText.pText()->m_iFirstLine, wheel.m_oText.pText()->m_iRows);
 }
 
 TEST_F(AnswerDialogTest, KeyInReturnsTheTypedText) {
-    vScript({tChar("1"), tChar("2"), tChar("許"), {8}, tChar("5"), {13}});
+    vScript({tChar("1"), tChar("2"), tChar("許"), tChar("\x08"), tChar("5"), {13}});  // BACKSPACE types a character
     C_KeyInDialog dlg;
     dlg.m_oCaption.vSetText("批次儲存數量:");
     EXPECT_TRUE(dlg.bDoModal());

@@ -3,6 +3,7 @@
 // button clicks, and the edit field writing into the caller's string.
 #include "DialogTestHost.h"
 #include "gui/SplitDialog.h"
+#include "gui/YesNoDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST_F(SplitDialogTest, ScenarioQuestionComponentRectangles) {
     EXPECT_EQ(sRect(m[4]), "579,400,133,32");
     // Parts inside: the two text lines and the labels are centred.
     auto* pText = static_cast<C_TextItem*>(m[0]);
-    EXPECT_EQ(pText->m_oText.iLineCount(), 2);
+    EXPECT_EQ(iBoxLineCount(pText->m_oText), 2);
     EXPECT_EQ(sRect(&pText->m_oText), std::to_string(312 + (400 - 46 * 8) / 2) + ",352,368,32");
     EXPECT_EQ(sRect(&static_cast<C_ButtonItem*>(m[2])->m_oLabel), std::to_string(312 + (133 - 88) / 2) + ",408,88,16");
     EXPECT_EQ(d.m_vKeys, (std::vector<int>{13, 'N', 27}));
@@ -68,7 +69,7 @@ TEST_F(SplitDialogTest, ChartLabelEntrySplitsComponentZero) {
     EXPECT_EQ(sRect(m[3]), "512,395,160,21");
     auto* pEdit = static_cast<C_EditItem*>(m[2]);
     EXPECT_EQ(sRect(&pEdit->m_oEdit), "424,354,240,16");
-    EXPECT_EQ(pEdit->m_oEdit.m_iMaxLen, 40);
+    EXPECT_EQ(pEdit->m_oEdit.pText()->m_iMaxLen, 40);
 
     // Typing reaches the caller's string after every key, ESC or not.
     ASSERT_TRUE(d.m_pApplication->bFocusEditComponent());

@@ -97,7 +97,7 @@ TEST_F(UserListNameTest, RenamePersistsAfterEscAndEmptyGivesTheDefault) {
     EXPECT_EQ(p->sGetName(1), "[2] 科技");
 
     // The editor starts with the name; cleared and confirmed, the default is back.
-    vScript({{'2'}, {'E'}, {8}, {8}, {13}, {13}});
+    vScript({{'2'}, {'E'}, tChar("\x08"), tChar("\x08"), {13}, {13}});
     EXPECT_EQ(p->iDoModal(), 1);
     EXPECT_EQ(vStored("USERID.DAT", "多重自選股名稱")[1], "多重自選股");
 
