@@ -6,52 +6,56 @@
 
 #include "display/KeyNameTable.h"
 #include "foundation/BugOut.h"
+#include "frame/MenuEngine.h"
+#include "frame/PopMenuWindow.h"
 #include "frame/WebPages.h"
 
 namespace N_Frame {
 
 namespace {
 
-class C_NoTextMenus : public I_TextMenuEngine {
+// The text-mode menu engine of the program, on caller-owned item buffers
+// (the engine may write into them).
+class C_EngineMenus : public I_TextMenuEngine {
 public:
-    int iShowListMenu(std::vector<std::string>&, std::vector<int32_t>&, int16_t&, int) override { return iNone(); }
-    int iRunMenuEngine(int, int, int, int, std::vector<std::string>&, std::vector<int32_t>&, int16_t&,
-                       int) override {
-        return iNone();
+    int iShowListMenu(std::vector<std::string>& vItems, std::vector<int32_t>& vHotKeys, int16_t& iChange,
+                      int iFirst) override {
+        std::vector<std::vector<char>> vBuffers;
+        std::vector<char*> vPtrs;
+        for (const std::string& s : vItems) {
+            std::vector<char> v(std::max<size_t>(s.size() + 1, 25), '\0');
+            std::copy(s.begin(), s.end(), v.begin());
+            vBuffers.push_back(std::move(v));
+        }
+        for (auto& v : vBuffers) vPtrs.push_back(v.data());
+        return N_Frame::iShowListMenu(vPtrs.data(), vHotKeys.data(), static_cast<int32_t>(vItems.size()), &iChange,
+                                      false, iFirst, RENAME_NONE, 0);
     }
-    int iFontSize() override { return 16; }
-    int iScreenWidth() override { return 800; }
-    int iScreenHeight() override { return 600; }
-
-private:
-    int iNone() {
-        if (!m_bTraced.exchange(true)) iBugOut(0, "[FunctionMenus] no text-mode menu engine attached");
-        return -1;
-    }
-    std::atomic<bool> m_bTraced{false};
 };
 
-class C_NoPopMenus : public I_PopMenuRunner {
+class C_PopMenus : public I_PopMenuRunner {
 public:
-    bool bRunPopMenu(const std::string&, const std::string&, int, int, int&) override {
-        if (!m_bTraced.exchange(true)) iBugOut(0, "[FunctionMenus] no popup menus attached");
-        return false;
+    bool bRunPopMenu(const std::string& sText, const std::string& sStyle, int iPlacement, int iWidth,
+                     int& iKey) override {
+        N_PopMenu::T_PopMenuCall t(sText);
+        if (!t.bRun(iPlacement, iWidth, sStyle.c_str())) return false;
+        iKey = t.m_iKeyCode;
+        return true;
     }
-    std::atomic<bool> m_bTraced{false};
 };
 
-C_NoTextMenus g_tNoText;
-C_NoPopMenus g_tNoPop;
+C_EngineMenus g_tEngine;
+C_PopMenus g_tPopMenus;
 std::atomic<I_TextMenuEngine*> g_pText{nullptr};
 std::atomic<I_PopMenuRunner*> g_pPop{nullptr};
 
 I_TextMenuEngine& rText() {
     I_TextMenuEngine* p = g_pText.load();
-    return p ? *p : g_tNoText;
+    return p ? *p : g_tEngine;
 }
 I_PopMenuRunner& rPop() {
     I_PopMenuRunner* p = g_pPop.load();
-    return p ? *p : g_tNoPop;
+    return p ? *p : g_tPopMenus;
 }
 
 struct T_TextItem {
@@ -72,11 +76,9 @@ int iChooseIndex(const std::vector<T_TextItem>& vItems, int iFirst, bool bReshow
     I_TextMenuEngine& e = rText();
     int16_t iChange = 0;
     int i = e.iShowListMenu(vTexts, vKeys, iChange, iFirst);
-    if (bReshow && i == kClickOutside) {
-        const T_MenuBox b = tListMenuBox(vTexts, e.iFontSize(), e.iScreenWidth(), e.iScreenHeight());
-        while (i == kClickOutside)
-            i = e.iRunMenuEngine(b.iLeft, b.iTop, b.iRight, b.iBottom, vTexts, vKeys, iChange, iFirst);
-    }
+    // The list menu computes the same box each time: showing it again is
+    // running the engine in that box once more.
+    while (bReshow && i == kClickOutside) i = e.iShowListMenu(vTexts, vKeys, iChange, iFirst);
     if (i == kClickOutside || i >= static_cast<int>(vItems.size())) return -1;
     return i;
 }
@@ -118,24 +120,6 @@ std::vector<T_TextItem> vTenLists(const char* const* ppszNames) {
 
 void vSetTextMenuEngine(I_TextMenuEngine* p) { g_pText = p; }
 void vSetPopMenuRunner(I_PopMenuRunner* p) { g_pPop = p; }
-
-T_MenuBox tListMenuBox(const std::vector<std::string>& vItems, int F, int SW, int SH) {
-    T_MenuBox b;
-    const int n = static_cast<int>(vItems.size());
-    if (n < 1 || F < 1) return b;
-    int L = 0;
-    for (const std::string& s : vItems) L = std::max(L, static_cast<int>(std::strlen(s.c_str())));
-    const int H = SH - 3 * (F / 8) - 3 * F;
-    const int P = std::max(1, (H - 18) / F);
-    const int C = (n - 1) / P + 1;
-    const int R = (n - 1) / C + 1;
-    const int W = std::min(SW, C * (F / 2) * L + 2 * F * (C - 1) + 14);
-    b.iLeft = SW / 2 - W / 2;
-    b.iTop = (H - F * R - 18) / 2;
-    b.iRight = b.iLeft + W - 1;
-    b.iBottom = b.iTop + F * R + 13;
-    return b;
-}
 
 int iMenuFundamentals() {
     return iTextMenu({{"A  公司基本面總覽", 'A', 0}, {"B  除權除息增資", 'B', 1}, {"C  營收盈餘", 'C', 2},

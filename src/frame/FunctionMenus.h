@@ -9,20 +9,14 @@
 
 namespace N_Frame {
 
-// The text-mode menu engine and the screen it draws on.
+// The text-mode menu engine: a centred list menu without multiple choice
+// or renaming; the chosen index, -1 for cancel, 0xFFB0 for a left press
+// outside the box (shown again with the same geometry by the next call).
 class I_TextMenuEngine {
 public:
     virtual ~I_TextMenuEngine() = default;
-    // Centred list menu without multiple choice or renaming: the chosen
-    // index, -1 for cancel, 0xFFB0 for a left press outside the box.
     virtual int iShowListMenu(std::vector<std::string>& vItems, std::vector<int32_t>& vHotKeys,
                               int16_t& iChangeCounter, int iFirstItem) = 0;
-    // The engine in the box given, one column wanted.
-    virtual int iRunMenuEngine(int iLeft, int iTop, int iRight, int iBottom, std::vector<std::string>& vItems,
-                               std::vector<int32_t>& vHotKeys, int16_t& iChangeCounter, int iFirstItem) = 0;
-    virtual int iFontSize() = 0;
-    virtual int iScreenWidth() = 0;
-    virtual int iScreenHeight() = 0;
 };
 
 // The popup-menu request in the old menu style: the key code of the chosen
@@ -34,16 +28,10 @@ public:
                              int& iKeyCode) = 0;
 };
 
-// Null restores the stand-ins, which trace once and answer cancel until
-// the menu engine and the popup menus are attached.
+// Null restores the program's menu engine and popup menus (tests install
+// scripted ones).
 void vSetTextMenuEngine(I_TextMenuEngine* p);
 void vSetPopMenuRunner(I_PopMenuRunner* p);
-
-struct T_MenuBox {
-    int iLeft = 0, iTop = 0, iRight = 0, iBottom = 0;
-};
-// The box the list menu takes for the items on a screen of that size.
-T_MenuBox tListMenuBox(const std::vector<std::string>& vItems, int iFont, int iScreenWidth, int iScreenHeight);
 
 constexpr int kClickOutside = 0xFFB0;
 constexpr int kShiftF3 = 402;

@@ -60,6 +60,7 @@ public:
 // Null restores the stand-in: no navigator, no pages (each answer refuses
 // or does nothing; traced once), a stand-alone node.
 void vSetStockPageServices(I_StockPageServices* p);
+bool bStockPageServicesAttached();
 
 bool iOpenPriceVolumeTable();
 int iSelectUserStockList(int n);

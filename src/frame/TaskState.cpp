@@ -145,6 +145,7 @@ T_CommodityLocator tLocatorOf(const T_StockInfoKeys& k) {
 }  // namespace
 
 void vSetTaskLookups(I_TaskLookups* p) { g_pLookups = p; }
+bool bTaskLookupsAttached() { return g_pLookups.load() != nullptr; }
 
 I_TaskLookups& rTaskLookups() {
     if (I_TaskLookups* p = g_pLookups.load()) return *p;

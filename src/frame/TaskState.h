@@ -63,6 +63,7 @@ public:
 // form, the screen layer's second font. It traces once when first used.
 void vSetTaskLookups(I_TaskLookups* p);
 I_TaskLookups& rTaskLookups();
+bool bTaskLookupsAttached();
 
 struct T_TaskState {
     int32_t bValidatePending = 0;

@@ -193,6 +193,7 @@ bool bRestoreToRoot(const std::string& sArchive, const T_RestoreTexts& t) {
 
 void vSetBackupReporter(I_BackupReporter* p) { g_pReporter = p; }
 void vSetNotesStoreHook(I_NotesStoreHook* p) { g_pNotesHook = p; }
+bool bNotesStoreHookAttached() { return g_pNotesHook.load() != nullptr; }
 
 std::string sCustomLayoutArchive(int iGroup) { return sLayoutCustomFile("USETUP" + sTwoDigits(iGroup + 1) + ".DAT"); }
 std::string sDefaultLayoutArchive(int iGroup) {

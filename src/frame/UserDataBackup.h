@@ -29,6 +29,7 @@ public:
 };
 // Null: no notes store attached (traced once at the first restore).
 void vSetNotesStoreHook(I_NotesStoreHook* p);
+bool bNotesStoreHookAttached();
 
 constexpr const char* kUserListPackList = "compresslist.txt";
 constexpr const char* kLayoutExcludeList = "delelist.txt";

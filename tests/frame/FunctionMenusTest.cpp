@@ -8,6 +8,7 @@
 
 #include "../foundation/FakeFolderEnvironment.h"
 #include "../foundation/TempDataRoot.h"
+#include "../gui/GuiTestScreen.h"
 #include "display/KeyNameTable.h"
 #include "frame/WebPages.h"
 
@@ -27,16 +28,6 @@ public:
         m_vRuns.push_back("show " + std::to_string(iFirst));
         return iPlay(vItems, vKeys, iFirst);
     }
-    int iRunMenuEngine(int l, int t, int r, int b, std::vector<std::string>& vItems, std::vector<int32_t>& vKeys,
-                       int16_t&, int iFirst) override {
-        m_vRuns.push_back("run " + std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," +
-                          std::to_string(b) + " " + std::to_string(iFirst));
-        return iPlay(vItems, vKeys, iFirst);
-    }
-    int iFontSize() override { return 16; }
-    int iScreenWidth() override { return 800; }
-    int iScreenHeight() override { return 600; }
-
     std::deque<int> m_dKeys;
     std::vector<std::string> m_vRuns;
 
@@ -148,8 +139,7 @@ TEST_F(FunctionMenusTest, TextMenusWithScriptedKeys) {
 TEST_F(FunctionMenusTest, AClickOutsideShowsTheSameBoxAgain) {
     m_engine.m_dKeys = {kClickOutside, kClickOutside, 'C'};
     EXPECT_EQ(iMenuFundamentals(), 2);
-    // Nine items, the longest 17 bytes, font 16 on 800x600.
-    EXPECT_THAT(m_engine.m_vRuns, ElementsAre("show 0", "run 325,192,474,349 0", "run 325,192,474,349 0"));
+    EXPECT_THAT(m_engine.m_vRuns, ElementsAre("show 0", "show 0", "show 0"));
 }
 
 TEST_F(FunctionMenusTest, MarketWithFundsWorksOnTheSetting) {
@@ -225,12 +215,31 @@ TEST_F(FunctionMenusTest, PopupMenusMapTheirReturnTexts) {
               "\t<Item Return='2'\tHotKey='Q'>離開</Item></Menu>");
 }
 
-TEST(FunctionMenusStandInTest, WithoutAnEngineEveryMenuCancels) {
-    vSetTextMenuEngine(nullptr);
-    vSetPopMenuRunner(nullptr);
-    EXPECT_EQ(iMenuScreening(), 101);
+// The program's own menu engine and popup menus on a headless screen.
+class FunctionMenusScreenTest : public guitest::C_GuiScreenTest {
+protected:
+    void SetUp() override {
+        guitest::C_GuiScreenTest::SetUp();
+        vSetTextMenuEngine(nullptr);
+        vSetPopMenuRunner(nullptr);
+    }
+};
+
+TEST_F(FunctionMenusScreenTest, RealEngineAndPopupMenus) {
+    m_pHost->vPost('D');
+    EXPECT_EQ(iMenuRankingScope(), 3);
+    m_pHost->vPost(kShiftF3);
+    EXPECT_EQ(iMenuScreening(), 324);
+    m_pHost->vPost(kEsc);
     EXPECT_EQ(iMenuListedOtc(), 27);
+    const std::vector<uint8_t> vBefore = vSurface();
+    m_pHost->vPost('Q');
+    EXPECT_EQ(iPopMenuExportMarkets(false), 27);
+    m_pHost->vPost('J');
+    EXPECT_EQ(iPopMenuExportMarkets(false), 112);
+    m_pHost->vPost(kEsc);
     EXPECT_EQ(iPopMenuListedOtc(), 27);
+    EXPECT_EQ(vSurface(), vBefore);  // the popups put the screen back
 }
 
 }  // namespace
