@@ -1,0 +1,104 @@
+#pragma once
+// Quote-value readers: numbered fields of the live record of whichever
+// kernel holds a commodity, a baseline copy for change tests, and the
+// commodity's code and display name (for futures and options the dated
+// contract's). A reader never keeps a record pointer between calls.
+//
+// The kernels are reached through I_KernelRecordLink, the record side of
+// the kernel link: sector-kind records for old-form keys, the futures
+// store's records for futures keys, the options kernel's for options.
+#include "foundation/StockInfoKeys.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#pragma pack(push, 1)
+// The query record passed with a key by the weighted-kind interfaces and
+// the index back-fill.
+struct T_ReaderQuery {
+    char szId[16] = {};
+    char szName[16] = {};
+    int32_t iQuery = 18;
+};
+static_assert(sizeof(T_ReaderQuery) == 36);
+#pragma pack(pop)
+
+class I_KernelRecordLink {
+public:
+    virtual ~I_KernelRecordLink() = default;
+    virtual bool bIsReady(int32_t iType, int32_t iEntry) = 0;
+    // The contract key a near/far-month futures key stands for; false when none.
+    virtual bool bMapNearFarKey(int32_t iType, const T_StockInfoKeys& tKey, T_StockInfoKeys& tOut) = 0;
+    virtual int32_t iGetFuturesRecord(const T_StockInfoKeys& tKey) = 0;
+    // Records: null when absent. Sector-kind records hold their value part
+    // from byte 62; futures and options records are at least 239 bytes.
+    virtual const uint8_t* pGetKindRecord(const T_StockInfoKeys& tKey) = 0;
+    virtual const uint8_t* pGetKindRecordByCode(const T_ReaderQuery& tQuery) = 0;
+    // The sector-kind kernel's record for an id text; null when that kernel
+    // is not linked.
+    virtual const uint8_t* pGetSectorRecordByText(const char* pszId) = 0;
+    virtual const uint8_t* pGetFuturesCurStatus(const T_StockInfoKeys& tKey) = 0;
+    virtual const uint8_t* pGetOptionRecord(const T_StockInfoKeys& tKey) = 0;
+    // The futures store's product table: the product code of a route and index.
+    virtual bool bFindProduct(uint8_t byRoute, uint16_t wIndex, std::string& sCode) = 0;
+};
+
+// The link of the program; null until the kernels that serve it exist.
+void vSetKernelRecordLink(I_KernelRecordLink* pLink);
+I_KernelRecordLink* pKernelRecordLink();
+
+// Resolution types of a key.
+enum E_ReaderType : int32_t { RT_OLD = 0, RT_FUTURES = 1, RT_OPTIONS = 2, RT_EMPTY = 4 };
+int32_t iReaderType(const T_StockInfoKeys& tKey);
+
+// The dated contract's code and name: m the month byte (high nibble year
+// digit, low nibble month; 255 near month, 254 far month).
+void vBuildContractName(uint8_t byMonth, std::string& sCode, std::string& sName, bool bNewForm);
+
+class C_CurValueReader {
+public:
+    C_CurValueReader() = default;
+    // A copy is bound afresh to the source's key, query record and link.
+    C_CurValueReader(const C_CurValueReader& o);
+    C_CurValueReader& operator=(const C_CurValueReader& o);
+
+    bool bBind(const T_StockInfoKeys* pKey, I_KernelRecordLink* pLink);
+    bool bSetKey(const T_StockInfoKeys* pKey, const T_ReaderQuery* pQuery, I_KernelRecordLink* pLink);
+    void vLoad();
+    std::string sGetCode() const { return m_sCode; }
+    std::string sGetName() const { return m_sName; }
+    int32_t lGetValue(int32_t iField);
+    bool bHasValue(int32_t iField);
+    void vRefresh();
+    // Modes: 1 the live value; 0 the change test (1 changed); 2 take the
+    // live fields as the baseline.
+    int32_t lGetOldValue(int32_t iField, int32_t iMode);
+    int32_t lGetRawValue(int32_t iField, int32_t iMode);
+    int32_t lGetNewValue(int32_t iField, int32_t iMode);
+
+    int32_t iType() const { return m_iType; }
+    bool bLoaded() const { return m_bLoaded; }
+    const T_StockInfoKeys& rKey() const { return m_tKey; }
+
+private:
+    void vReset();
+    static bool bEmptyKey(const T_StockInfoKeys& k);
+    const uint8_t* pOldRecord();
+    // The live futures or option record with the option's product merged.
+    bool bLiveNew(const uint8_t*& pRecord, uint8_t& byFlags, int32_t& iNumber, const uint8_t*& pProduct);
+
+    int32_t m_iType = RT_OLD;
+    std::unique_ptr<T_ReaderQuery> m_pQuery;
+    T_StockInfoKeys m_tKey;
+    bool m_bHasKey = false;
+    T_StockInfoKeys m_tResolved;
+    I_KernelRecordLink* m_pLink = nullptr;
+    std::string m_sCode, m_sName;
+    bool m_bLoaded = false;
+    std::vector<uint8_t> m_vCopy;  // the baseline of the reader's kind
+    uint8_t m_byFlags = 0;
+    int32_t m_iNumber = 0;
+    int32_t m_iEntry = 0;
+};
