@@ -4,6 +4,7 @@
 // panes, time separators and a headless drawing with a caption.
 #include "frame/QuoScreen.h"
 #include "frame/QuoTitle.h"
+#include "frame/TitleItemDialog.h"
 
 #include "../gui/DialogTestHost.h"
 #include "display/TextOut.h"
@@ -365,6 +366,64 @@ TEST_F(ListScreenTest, SplitScreenWithFixedColumnAndCaption) {
     EXPECT_EQ(s->m_iActivePane, 1);
     EXPECT_TRUE(s->bGetCursorRow(r));
     EXPECT_EQ(r, 12);
+}
+
+TEST_F(ListScreenTest, TitleItemDialogEditsAndSavesGroups) {
+    C_TestTitle t("TICK", 6);
+    std::snprintf(t.m_vTable[1].sTitle, sizeof t.m_vTable[1].sTitle, "履約價");
+    const int32_t ids[] = {0, 1};
+    t.iSaveGroup(ids, 2, 0);
+    ASSERT_TRUE(t.bSelectGroup(0));
+    for (int g = 0; g <= 10; ++g) t.iGroupCount(g == 10 ? 20 : g);  // missing groups get their defaults
+    const std::string sBefore = sIni();
+    // ESC without a change writes nothing.
+    vScript({{27}});
+    EXPECT_EQ(iRunTitleItemDialog(0, 0, 799, 599, 16, 16, 16, 16, t), 421);
+    EXPECT_EQ(sIni(), sBefore);
+    // Into the item list; insert C2, again C2 (refused), then the strike price twice.
+    vScript({{9}, {9}, {135}, {135}, {13}, {133}, {13}, {133}, {133}, {13}, {27}});
+    EXPECT_EQ(iRunTitleItemDialog(0, 0, 799, 599, 16, 16, 16, 16, t), 421);
+    const std::string s = sIni();
+    for (int g = 0; g <= 9; ++g) EXPECT_NE(s.find("Item" + std::to_string(g) + "="), std::string::npos) << g;
+    int32_t a[32];
+    int n = t.iLoadGroup(a, 32, 0);
+    EXPECT_EQ(std::vector<int>(a, a + n), (std::vector<int>{2, 1, 0, 1})) << s;
+    EXPECT_EQ(t.iCurrentGroup(), 0);  // ESC selects nothing
+    // '3' edits group 2; Ctrl+U shows it.
+    vScript({{'3'}, {597}});
+    EXPECT_EQ(iRunTitleItemDialog(0, 0, 799, 599, 16, 16, 16, 16, t), 421);
+    EXPECT_EQ(t.iCurrentGroup(), 2);
+    // Ctrl+D shows the default group; Del in the default group does nothing.
+    vScript({{'A'}, {9}, {142}, {580}});
+    EXPECT_EQ(iRunTitleItemDialog(0, 0, 799, 599, 16, 16, 16, 16, t), 421);
+    EXPECT_EQ(t.iCurrentGroup(), 20);
+    EXPECT_EQ(t.iColumnCount(), 4);
+    // A title without a current group builds nothing.
+    C_TestTitle fresh("TICK", 6);
+    EXPECT_EQ(iRunTitleItemDialog(0, 0, 799, 599, 16, 16, 16, 16, fresh), 0);
+}
+
+TEST(UserTitleBarTest, InsertDeleteAndLimits) {
+    C_UserTitle bar;
+    bar.m_vIds = {1, 2};
+    bar.m_iCursor = 1;
+    EXPECT_TRUE(bar.bInsert(5));
+    EXPECT_EQ(bar.m_vIds, (std::vector<int32_t>{1, 5, 2}));
+    EXPECT_EQ(bar.m_iCursor, 2);
+    EXPECT_FALSE(bar.bInsert(5));
+    EXPECT_TRUE(bar.bDeleteAtCursor());
+    EXPECT_EQ(bar.m_vIds, (std::vector<int32_t>{1, 5}));
+    bar.m_iCursor = 2;  // the empty box
+    EXPECT_FALSE(bar.bDeleteAtCursor());
+    for (int i = 10; bar.bInsert(i); ++i) {
+    }
+    EXPECT_EQ(bar.m_vIds.size(), 31u);
+    bar.m_bFixed = true;
+    bar.m_vIds.resize(30);
+    EXPECT_FALSE(bar.bInsert(99));  // with the fixed one, 31 already
+    bar.m_bDefaultGroup = true;
+    bar.m_vIds = {1};
+    EXPECT_FALSE(bar.bInsert(3));
 }
 
 }  // namespace
