@@ -145,3 +145,88 @@ TEST(OtcKernel, NamesFilesAndChannelsOfItsOwn) {
 }
 
 }  // namespace
+
+#include "decode/NameTableWriter.h"
+#include "decode/StockNameLookup.h"
+#include "feed/ServerEventLinks.h"
+#include "kernel/DyPacketRecord.h"
+#include "markets/stock/StockDerivedThreads.h"
+
+namespace {
+
+class C_CountLegacy : public N_Feed::I_LegacyPackets {
+public:
+    int iProcessLegacyPacket(uint8_t*, int) override { return ++m_iCount; }
+    bool bTakeApClearRequest() override { return false; }
+    bool bTakeReconnectRequest() override { return false; }
+    int m_iCount = 0;
+};
+
+class C_NoThreads : public I_StockDerivedThreads {
+public:
+    void vSetCodes(const std::vector<std::string>& v) override { m_vCodes = v; }
+    void vRestartHisData() override {}
+    void vRestartChipAnalysis() override {}
+    void vSetReloadFlag(const std::string&) override {}
+    std::vector<std::string> m_vCodes;
+};
+
+TEST(OtcKernel, ReconcilesWithItsCategoryAndNotifiesItsKind) {
+    char sz[] = "/tmp/tq-otc-XXXXXX";
+    ASSERT_NE(::mkdtemp(sz), nullptr);
+    N_Platform::vSetDataRoot(sz);
+    using W = C_NameTableWriter;
+    W w;
+    w.vAddHeader({0, 0, 0, 0, 0, 0, 0, 0});
+    w.vAddStocks({W::tStock(0, 2330, "2330", "台積電"), W::tStock(1, 6488, "6488", "環球晶"),
+                  W::tStock(1, 8069, "8069", "元太")});
+    w.vAddCategoryBits({{0}, {1}, {1}}, 4);
+    w.vAddCategories({W::tCategory(0, "上市", "K0", "0"), W::tCategory(1, "櫃檯", "K1", "1")});
+    ASSERT_TRUE(w.bWrite("XNAME8.STK"));
+    ASSERT_TRUE(bLoadStockNameTable("XNAME8.STK"));
+    C_CountLegacy oLegacy;
+    N_Feed::rServerEventLinks().pLegacy = &oLegacy;
+    N_System::N_Channel::C_Channel oHub, oOut;
+    oHub.iOpenListener("StkKrnlBToDIRode");
+    oOut.iOpenBroadcaster("0x003BCur");
+    {
+        C_KernelStockB oKernel;
+        C_NoThreads oThreads;
+        C_StockKernelBEntity& e = *oKernel.pGetEntity();
+        e.vSetDerived(nullptr, &oThreads);
+        ASSERT_TRUE(e.bInitial("讀寫"));
+        // A kind-0 row added by hand: the OTC notices leave it out.
+        uint8_t ab[60] = {};
+        std::memcpy(ab, "2330", 4);
+        const uint16_t wCode = 2330;
+        std::memcpy(ab + 20, &wCode, 2);
+        e.pStore()->bAddItemRow(ab, true);
+        EXPECT_EQ(oThreads.m_vCodes, (std::vector<std::string>{"6488", "8069"}));
+        T_StockInfoKeys k;
+        vSetCommodityKey(k, 1, 6488);
+        EXPECT_TRUE(oKernel.bHasCommodity(k));
+
+        while (oHub.bHasMessage()) oHub.vPopFront();
+        T_DyPacketRecord r;
+        ASSERT_TRUE(r.bSetTextKey(1, 3, "##TSE"));
+        r.bAddValue(234, 2);
+        const uint8_t* p = r.pSerialize();
+        oOut.iSend(p, r.iGetSerializedLength());
+        e.vProcessDynamicNotices();
+        int iNotices = 0;
+        for (; oHub.bHasMessage(); oHub.vPopFront()) {
+            ++iNotices;
+            EXPECT_EQ(oHub.pFrontData()[4 + 2], 1);  // kind word 1
+        }
+        EXPECT_EQ(iNotices, 2);  // the two OTC rows, not the listed one
+        EXPECT_EQ(oLegacy.m_iCount, 0);
+    }
+
+    N_Feed::rServerEventLinks().pLegacy = nullptr;
+    vFreeNameTables();
+    N_Platform::vSetDataRoot(".");
+    std::error_code ec;
+    std::filesystem::remove_all(sz, ec);
+}
+
+}  // namespace
