@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -255,6 +258,35 @@ TEST(CodeListTest, FindCodeIndexStaysInTheList) {
 
 class PdfPrintTest : public ::testing::Test {};
 
+// The inflated contents of every Flate stream of a PDF file, joined.
+std::string sInflatedStreams(const std::string& sPdf) {
+    std::string sOut;
+    size_t uAt = 0;
+    while ((uAt = sPdf.find("stream", uAt)) != std::string::npos) {
+        size_t uStart = uAt + 6;
+        if (sPdf.compare(uStart, 2, "\r\n") == 0) uStart += 2;
+        else if (sPdf[uStart] == '\n') uStart += 1;
+        else { uAt = uStart; continue; }
+        const size_t uEnd = sPdf.find("endstream", uStart);
+        if (uEnd == std::string::npos) break;
+        z_stream z{};
+        inflateInit(&z);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(sPdf.data() + uStart));
+        z.avail_in = static_cast<uInt>(uEnd - uStart);
+        char buf[65536];
+        int r = Z_OK;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buf);
+            z.avail_out = sizeof buf;
+            r = inflate(&z, Z_NO_FLUSH);
+            sOut.append(buf, sizeof buf - z.avail_out);
+        } while (r == Z_OK);
+        inflateEnd(&z);
+        uAt = uEnd + 9;
+    }
+    return sOut;
+}
+
 TEST_F(PdfPrintTest, AJobBecomesAPdfFile) {
     char tmpl[] = "/tmp/tq_pdf_XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
@@ -270,6 +302,10 @@ TEST_F(PdfPrintTest, AJobBecomesAPdfFile) {
     const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(s.rfind("%PDF-", 0), 0u);
     EXPECT_NE(s.find("/Type /Page"), std::string::npos);
+    // The text's characters are in the PDF's Unicode map: A B C 測 試.
+    std::string sMaps = sInflatedStreams(s);
+    for (char& c : sMaps) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const char* p : {"<0041>", "<0042>", "<0043>", "<6E2C>", "<8A66>"}) EXPECT_NE(sMaps.find(p), std::string::npos) << p;
     N_Platform::vSetDataRoot(sOld);
     std::filesystem::remove_all(tmpl);
 }
