@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+#ifdef TQ_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 #include <zlib.h>
 
 #include <cctype>
@@ -308,6 +312,11 @@ TEST_F(PdfPrintTest, AJobBecomesAPdfFile) {
     for (const char* p : {"<0041>", "<0042>", "<0043>", "<6E2C>", "<8A66>"}) EXPECT_NE(sMaps.find(p), std::string::npos) << p;
     N_Platform::vSetDataRoot(sOld);
     std::filesystem::remove_all(tmpl);
+    // cairo's and fontconfig's caches, for the leak checker.
+    cairo_debug_reset_static_data();
+#ifdef TQ_HAVE_FONTCONFIG
+    FcFini();
+#endif
 }
 
 }  // namespace
