@@ -64,6 +64,29 @@ public:
         v.clear();
         if (const C_StockNameTable* t = pTable()) t->iCollectByCategoryBit(iCategory, v);
     }
+    int32_t iFindRecordByCode(const std::string& sCode) override {
+        const C_StockNameTable* t = pTable();
+        return t ? t->iFindRowByCode(sCode.c_str()) : -1;
+    }
+    int32_t iStockRecordCount() override { return pTable() ? pTable()->iStockCount() : 0; }
+    bool bGetRecordByKindRow(int32_t iKind, int32_t iRow, T_ListNameRecord& r) override {
+        const C_StockNameTable* t = pTable();
+        const T_StockNameRecord* p = t ? t->pGetRecordByKindRow(iKind, iRow) : nullptr;
+        if (!p) return false;
+        r.byKind = p->byKind;
+        r.wCode = p->wCode;
+        r.sCode = sField(p->szCode, sizeof p->szCode);
+        r.byLinkKind = p->byLinkKind;
+        r.wLinkCode = p->wLinkCode;
+        return true;
+    }
+    int32_t iFindCategoryByCode(const std::string& sCode) override {
+        const C_StockNameTable* t = pTable();
+        for (int32_t i = 0; t && i < t->iCategoryCount(); ++i)
+            if (const T_NameCategory* p = t->pCategory(i))
+                if (sField(p->szCode, sizeof p->szCode) == sCode) return i;
+        return -1;
+    }
     int32_t iCategoryCount() override { return pTable() ? pTable()->iCategoryCount() : 0; }
     std::string sCategoryName(int32_t i) override {
         const C_StockNameTable* t = pTable();

@@ -27,6 +27,13 @@ public:
     virtual bool bIsCategoryStock(const std::string& sCode) = 0;
     virtual void vCollectByCodePrefix(const std::string& sPrefix, std::vector<int32_t>& vRecords) = 0;
     virtual void vCollectByCategory(int32_t iCategory, std::vector<int32_t>& vRecords) = 0;
+    // The record of a code (case ignored over 7 characters); -1 when absent.
+    virtual int32_t iFindRecordByCode(const std::string& sCode) = 0;
+    virtual int32_t iStockRecordCount() = 0;
+    // Row i of a kind; past the kind-0/1 stocks their index rows.
+    virtual bool bGetRecordByKindRow(int32_t iKind, int32_t iRow, T_ListNameRecord& tOut) = 0;
+    // The category whose 7-character code equals the text; -1 when none.
+    virtual int32_t iFindCategoryByCode(const std::string& sCode) = 0;
     virtual int32_t iCategoryCount() = 0;
     virtual std::string sCategoryName(int32_t iCategory) = 0;
 };

@@ -8,6 +8,10 @@
 #include "lists/ListNameTable.h"
 #include "platform/Clock.h"
 
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -86,6 +90,28 @@ public:
         v.clear();
         if (c == 0) v = {3, 8, 2};
     }
+    int32_t iFindRecordByCode(const std::string& sCode) override {
+        for (size_t i = 0; i < vRecords.size(); ++i)
+            if (::strncasecmp(vRecords[i].pszCode, sCode.c_str(), 7) == 0 && std::strlen(vRecords[i].pszCode) == sCode.size())
+                return static_cast<int32_t>(i);
+        return -1;
+    }
+    int32_t iStockRecordCount() override { return static_cast<int32_t>(vRecords.size()); }
+    bool bGetRecordByKindRow(int32_t iKind, int32_t iRow, T_ListNameRecord& r) override {
+        int32_t iFirst = -1;
+        const int32_t n = iGetKindRange(iKind, &iFirst);
+        if (iRow >= 0 && iRow < n) return bGetRecord(iFirst + iRow, r);
+        if (iKind != 0 || iRow < n || iRow >= n + 30) return false;
+        // The index rows after the listed stocks: "IDX00" .. "IDX29".
+        char ac[16];
+        std::snprintf(ac, sizeof ac, "IDX%02d", iRow - n);
+        r = T_ListNameRecord();
+        r.byKind = 0;
+        r.wCode = static_cast<uint16_t>(0xFFE0 + (iRow - n));
+        r.sCode = ac;
+        return true;
+    }
+    int32_t iFindCategoryByCode(const std::string& s) override { return s == "0121" || s == "24" ? 0 : -1; }
     int32_t iCategoryCount() override { return 1; }
     std::string sCategoryName(int32_t c) override { return c == 0 ? "半導體業類" : ""; }
 
