@@ -75,13 +75,13 @@ int C_UpdateCounterTable::iPriceByte(int iKind) {
 bool C_UpdateCounterTable::bFieldChanged(int32_t iRow, const T_UpdateCounterRow& tSnapshot, int iMask) const {
     const int iByte = iGeneralByte(iMask);
     if (iByte < 0 || iRow < 0 || iRow >= iCount()) return false;
-    return m_vRows[static_cast<size_t>(iRow)].aby[iByte] != tSnapshot.aby[iByte];
+    return byReadCounter(m_vRows[static_cast<size_t>(iRow)].aby[iByte]) != tSnapshot.aby[iByte];
 }
 
 bool C_UpdateCounterTable::bPriceChanged(int32_t iRow, const T_UpdateCounterRow& tSnapshot, int iKind) const {
     const int iByte = iPriceByte(iKind);
     if (iByte < 0 || iRow < 0 || iRow >= iCount()) return false;
-    return m_vRows[static_cast<size_t>(iRow)].aby[iByte] != tSnapshot.aby[iByte];
+    return byReadCounter(m_vRows[static_cast<size_t>(iRow)].aby[iByte]) != tSnapshot.aby[iByte];
 }
 
 bool C_UpdateCounters::bCreateTables() {
@@ -218,7 +218,17 @@ T_UpdateCounterRow* pGetUpdateRow(const T_CommodityLocator& t) {
 
 bool bUpdateRowChanged(const T_CommodityLocator& t, const T_UpdateCounterRow& tSnapshot) {
     const T_UpdateCounterRow* p = pGetUpdateRow(t);
-    return p && std::memcmp(p->aby, tSnapshot.aby, sizeof tSnapshot.aby) != 0;
+    if (!p) return false;
+    for (int i = 0; i < 30; ++i)
+        if (byReadCounter(p->aby[i]) != tSnapshot.aby[i]) return true;
+    return false;
+}
+
+bool bCopyUpdateRow(const T_CommodityLocator& t, T_UpdateCounterRow& tSnapshot) {
+    const T_UpdateCounterRow* p = pGetUpdateRow(t);
+    if (!p) return false;
+    for (int i = 0; i < 30; ++i) tSnapshot.aby[i] = byReadCounter(p->aby[i]);
+    return true;
 }
 
 bool bUpdateFieldChanged(const T_CommodityLocator& t, const T_UpdateCounterRow& tSnapshot, int iMask) {

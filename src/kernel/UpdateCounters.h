@@ -7,9 +7,11 @@
 // legacy handler took, turns them into bumps and clears them.
 //
 // Counter bytes start at 1 and cycle 1..255, never 0; readers compare for
-// inequality only. No lock guards them: one thread bumps, screens read.
+// inequality only. No lock guards them: one thread bumps, screens read, each
+// byte through a relaxed atomic access, so a reader never races a bump.
 #include "foundation/StockInfoKeys.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -115,4 +117,13 @@ T_UpdateCounterRow* pGetUpdateRow(const T_CommodityLocator& t);
 bool bUpdateRowChanged(const T_CommodityLocator& t, const T_UpdateCounterRow& tSnapshot);
 bool bUpdateFieldChanged(const T_CommodityLocator& t, const T_UpdateCounterRow& tSnapshot, int iMask);
 // One counter byte advanced: 255 is followed by 1.
-inline void vAdvanceCounter(uint8_t& by) { by = by == 255 ? 1 : static_cast<uint8_t>(by + 1); }
+inline void vAdvanceCounter(uint8_t& by) {
+    std::atomic_ref<uint8_t> a(by);
+    const uint8_t v = a.load(std::memory_order_relaxed);
+    a.store(v == 255 ? 1 : static_cast<uint8_t>(v + 1), std::memory_order_relaxed);
+}
+inline uint8_t byReadCounter(const uint8_t& by) {
+    return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(by)).load(std::memory_order_relaxed);
+}
+// A reader's snapshot of a commodity's live row; false without one.
+bool bCopyUpdateRow(const T_CommodityLocator& t, T_UpdateCounterRow& tSnapshot);

@@ -107,7 +107,8 @@ TEST_F(C_UpdateCountersTest, GeneralMaskBitsAdvanceTheirBytes) {
     for (const auto& [iBit, iByte] : aBitByte) {
         ASSERT_TRUE(bCreateUpdateCounters());
         const T_CommodityLocator t = tLocator(0, 2);
-        T_UpdateCounterRow tSnap = *pGetUpdateRow(t);
+        T_UpdateCounterRow tSnap;
+        ASSERT_TRUE(bCopyUpdateRow(t, tSnap));
         vChange(0, 2, iBit, -1);
         EXPECT_EQ(mMoved(t), (std::map<int, int>{{iByte, 1}})) << std::hex << iBit;
         EXPECT_TRUE(bUpdateFieldChanged(t, tSnap, iBit)) << std::hex << iBit;
