@@ -1,5 +1,7 @@
 #include "feed/LtsSessionHolder.h"
 
+#include "feed/NetwareManager.h"
+
 #include "feed/ControlTexts.h"
 #include "feed/RequestPackets.h"
 #include "feed/ServerEventLinks.h"
@@ -90,7 +92,10 @@ void vReLoginTS() {
     N_Feed::vSendNamedCommand("RE_LOGIN");
 }
 
-void vSendLanRegister() { iBugOut(0, "[LTS] LAN register: no LAN relay in this program"); }
+void vSendLanRegister() {
+    C_NetwareManager& m = rNetwareManager();
+    m.vSendRegisterRequest(m.sNodeId(), false);
+}
 
 bool bReconnectTS(const std::string& sAddress) {
     if (!g_pLtsSession) return false;

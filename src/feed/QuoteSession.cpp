@@ -2,6 +2,7 @@
 
 #include "feed/ControlTexts.h"
 #include "feed/LtsSessionHolder.h"
+#include "feed/NetwareManager.h"
 #include "feed/RequestPackets.h"
 #include "feed/ServerEventLinks.h"
 #include "feed/SessionHooks.h"
@@ -38,6 +39,7 @@ void vInstallQuoteSession() {
     h.fnRecordPackets = [] { return g_tConfig.bRecordPacket; };
     h.fnLanClient = [] { return bIsNetClient(); };
     h.fnLanDataServer = [] { return bIsNetServer(); };
+    h.fnSendRegisterRequest = [] { rNetwareManager().vSendRegisterRequest(rNetwareManager().sNodeId(), true); };
     C_LtsSessionHolder::pCreate();
     N_Feed::T_ServerEventLinks& links = N_Feed::rServerEventLinks();
     links.pSession = &N_Feed::rTsSessionLink();
