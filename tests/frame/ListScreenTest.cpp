@@ -10,6 +10,7 @@
 #include "display/TextOut.h"
 #include "foundation/IniFile.h"
 #include "foundation/IniKeeper.h"
+#include "display/SurfacePng.h"
 #include "gui/FixedPointText.h"
 
 #include <gtest/gtest.h>
@@ -351,6 +352,8 @@ TEST_F(ListScreenTest, SplitScreenWithFixedColumnAndCaption) {
     EXPECT_EQ(dwAt(2, 2), dwPal(6));
     const int yRow = s->m_pView->m_pRows[0].iTop();
     EXPECT_NE(iCount(0, yRow, 399, yRow + 15, 15), 0);
+    std::filesystem::create_directories("test-output");
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/list_screen_split.png"));
     // Moving right passes the cursor to the right pane.
     s->iOnKey(135);
     EXPECT_EQ(s->m_iActivePane, 1);

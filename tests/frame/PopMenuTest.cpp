@@ -5,7 +5,10 @@
 
 #include "../gui/DialogTestHost.h"
 #include "display/KeyNameTable.h"
+#include "display/SurfacePng.h"
 #include "gui/GridViewEntity.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +168,8 @@ TEST_F(PopMenuTest, RootNearTheRightEdgeAndItsSubMenuOpenLeft) {
     EXPECT_EQ(dwShotAt(last, sub.x, sub.y + 3), dwPal(10));
     EXPECT_EQ(sShotText(last, sub.pGrid->m_iX + 8, sub.pGrid->m_iY, 2, 12), "甲");
     EXPECT_TRUE(sub.bCursorShown());
+    std::filesystem::create_directories("test-output");
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/popup_menu_right_edge.png"));
 }
 
 TEST_F(PopMenuTest, LevelSizeAndColumnsByRows) {

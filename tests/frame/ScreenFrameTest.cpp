@@ -12,7 +12,7 @@
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
-#include "gui/FixedPointText.h"
+#include "display/SurfacePng.h"
 #include "platform/WinPath.h"
 
 #include <gtest/gtest.h>
@@ -321,6 +321,8 @@ TEST_F(ScreenFrameTest, ModeOneAndFiveShowTheIndexRows) {
         EXPECT_EQ(sReadText(96 - 8 + 17 * 8 - 2, yb, 3, 16, 15), " 99");
         // The separators.
         EXPECT_EQ(dwAt(1024 / 2 - 1, 767), dwPal(15));
+        std::filesystem::create_directories("test-output");
+        EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/screen_frame_mode" + std::to_string(iMode) + ".png"));
     }
 }
 
