@@ -54,8 +54,8 @@ void C_ComboBox::vDraw() {
     ::vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1);
     vDrawRectangleColor(m_tText.m_iX, m_tText.m_iY, m_tButton.iRight(), m_tButton.iBottom(), 14);
     vRestoreViewSettings(v);
+    // The owner reads and clears the closing mark.
     if (m_tList.m_pSavedImage) m_tList.vRestoreBackground();
-    m_bClosing = 0;
     if (m_bOpen) {
         m_tList.vSaveBackground();
         m_tList.vDraw();
