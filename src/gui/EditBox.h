@@ -28,6 +28,10 @@ public:
     // Null when the engine could not be made: the box is then inert.
     C_TextBase* pText() const { return m_pText.get(); }
 
+    // The box's own focus handling (caret timer, selection); an owner that
+    // installs its own focus handler passes the notice on to it.
+    static void vOnFocus(void* pData, T_GuiEvent* pEvent);
+
     std::unique_ptr<C_TextBase> m_pText;
     uint8_t m_bReady = 0;
     uint8_t m_bDragging = 0;
@@ -44,7 +48,6 @@ private:
     static void vOnButtonDown(void* pData, T_GuiEvent* pEvent);
     static void vOnMouseMove(void* pData, T_GuiEvent* pEvent);
     static void vOnButtonUp(void* pData, T_GuiEvent* pEvent);
-    static void vOnFocus(void* pData, T_GuiEvent* pEvent);
     static void vOnCaretTimer(C_Control* pControl, T_GuiEvent* pEvent);
 };
 
