@@ -240,6 +240,12 @@ bool C_StockKernelEntity::bInitial(const char* pszMode) {
     m_oCurStatusNotice.iOpenBroadcaster(m_rConfig.pszHub);
     m_oTickNotice.iOpenBroadcaster(m_rConfig.pszHubTicks);
     vLoadTradeDate();
+    // Say at start what is missing: the stand-ins trace once on first use.
+    if (!m_pThreads) rNoStockDerivedThreads().vSetCodes({});
+    if (!m_pDerived) {
+        int32_t iUnused = 0;
+        rNoStockDerivedData().bGetInt32(0, "", 0, iUnused);
+    }
     return true;
 }
 
