@@ -31,6 +31,10 @@ public:
         tOut = *c.pGetKey();
         return true;
     }
+    bool bFindContractKey(const std::string&, T_StockInfoKeys&) override {
+        std::vector<int> v;
+        return bMissing(v);
+    }
     void vBuildIntlMarketMap(std::map<std::string, std::string>& m) override {
         std::vector<int> v;
         bMissing(v);

@@ -38,6 +38,9 @@ public:
     virtual void vListIntlCodes(int32_t iMap, std::vector<T_IdText>& vOut) = 0;
     // The key of the commodity a text names (a commodity object built from it).
     virtual bool bCommodityKeyFromText(const std::string& sText, T_StockInfoKeys& tOut) = 0;
+    // The futures contract whose code, in its shown form, is the text: the
+    // key made of its current record's bytes 0-3; false without contract data.
+    virtual bool bFindContractKey(const std::string& sShownCode, T_StockInfoKeys& tOut) = 0;
     // The international market map: "id,text" -> market tag.
     virtual void vBuildIntlMarketMap(std::map<std::string, std::string>& mOut) = 0;
     // False when the sector-index kernel does not exist.

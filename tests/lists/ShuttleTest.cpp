@@ -80,6 +80,13 @@ public:
         return true;
     }
     void vBuildIntlMarketMap(std::map<std::string, std::string>& m) override { m = mMarketMap; }
+    bool bFindContractKey(const std::string& s, T_StockInfoKeys& t) override {
+        auto it = mContracts.find(s);
+        if (it == mContracts.end()) return false;
+        t = it->second;
+        return true;
+    }
+    std::map<std::string, T_StockInfoKeys> mContracts;
     bool bSectorKernelExists() override { return bSectors; }
     bool bGetKindList(int32_t iGroup, std::vector<T_SectorKind>& v) override {
         v.clear();
