@@ -2,12 +2,11 @@
 
 #include "display/DrawApi.h"
 #include "platform/Clock.h"
+#include "shell/SystemConfig.h"
 
 #include <algorithm>
 
 namespace N_Frame {
-
-bool g_bBlink = true;
 
 namespace {
 
@@ -284,7 +283,7 @@ int C_QuoView::iOnKey(int iKey) {
             C_DisplayBlock& c = m_pCells[static_cast<size_t>(i * m_iColumns + j)];
             const T_TitleItem* pItem = c.m_pTitle ? c.m_pTitle->m_pItem : nullptr;
             if (pRow && pItem && pRow->bColumnChanged(pItem->iId)) {
-                c.m_iFlash = g_bBlink ? 3 : 0;
+                c.m_iFlash = g_tConfig.bBlink ? 3 : 0;  // CONFIG.DAT "BLINK"
                 c.vDraw();
             } else if (bElapsed && c.m_iFlash > 0) {
                 --c.m_iFlash;

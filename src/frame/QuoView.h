@@ -11,9 +11,6 @@
 
 namespace N_Frame {
 
-// The configuration's "BLINK": changed cells are highlighted.
-extern bool g_bBlink;
-
 class C_QuoView : public C_FontBlock {
 public:
     C_QuoView(int x1, int y1, int x2, int y2);

@@ -12,6 +12,7 @@
 #include "foundation/IniKeeper.h"
 #include "display/SurfacePng.h"
 #include "gui/FixedPointText.h"
+#include "shell/SystemConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -294,7 +295,7 @@ TEST_F(ListScreenTest, ChangeHighlightAndPolledChanges) {
     s->vDraw();
     C_DisplayBlock* c = s->m_pView->pCell(1, 2);
     ASSERT_NE(c, nullptr);
-    g_bBlink = true;
+    g_tConfig.bBlink = true;
     d.m_vRows[1].m_iChanged = 2;
     EXPECT_EQ(s->iOnKey(0), 1);
     EXPECT_EQ(c->m_iFlash, 3);
@@ -304,11 +305,11 @@ TEST_F(ListScreenTest, ChangeHighlightAndPolledChanges) {
         s->iOnKey(0);
         EXPECT_EQ(c->m_iFlash, k);
     }
-    g_bBlink = false;
+    g_tConfig.bBlink = false;
     d.m_vRows[1].m_iChanged = 2;
     s->iOnKey(0);
     EXPECT_EQ(c->m_iFlash, 0);
-    g_bBlink = true;
+    g_tConfig.bBlink = true;
     d.m_iChanged = 1;
     EXPECT_EQ(s->iOnKey(0), 2);
 }
