@@ -1,28 +1,63 @@
 #include "lists/NavigatorServices.h"
 
 #include "foundation/BugOut.h"
+#include "kernel/ApKernel.h"
 #include "kernel/Commodity.h"
+#include "kernel/Kernel.h"
+#include "kernel/KernelLookup.h"
 
 #include <atomic>
 
 namespace {
 
-class C_NoNavigatorServices : public I_NavigatorServices {
+class C_KernelNavigatorServices : public I_NavigatorServices {
 public:
-    bool bKernelKeys(const std::string&, const std::string&, const std::string&, std::vector<T_StockInfoKeys>& v) override {
-        return bMissing(v);
+    // The kernels of the program's kernel manager.
+    bool bKernelKeys(const std::string& sKernel, const std::string& s1, const std::string& s2,
+                     std::vector<T_StockInfoKeys>& v) override {
+        v.clear();
+        N_ApKernel::C_Kernel* k = pManager() ? pManager()->pFindKernel(sKernel.c_str()) : nullptr;
+        if (!k) return false;
+        k->vGetAllKeys(v, pszOrNull(s1), pszOrNull(s2));
+        return true;
     }
-    bool bKernelKeysForKey(const T_StockInfoKeys&, const std::string&, const std::string&,
+    bool bKernelKeysForKey(const T_StockInfoKeys& key, const std::string& s1, const std::string& s2,
                            std::vector<T_StockInfoKeys>& v) override {
-        return bMissing(v);
+        v.clear();
+        N_ApKernel::C_Kernel* k = pManager() ? pManager()->pFindKernelByKey(key) : nullptr;
+        if (!k) return false;
+        k->vGetAllKeys(v, pszOrNull(s1), pszOrNull(s2));
+        return true;
     }
-    int32_t iKernelListChanged(const std::string&) override { return 0; }
-    int32_t iKernelListChangedForKey(const T_StockInfoKeys&) override { return 0; }
-    bool bKernelItems(const std::string&, const std::string&, const std::string&, std::vector<T_IdText>& v) override {
-        return bMissing(v);
+    int32_t iKernelListChanged(const std::string& sKernel) override {
+        N_ApKernel::C_Kernel* k = pManager() ? pManager()->pFindKernel(sKernel.c_str()) : nullptr;
+        return k && k->bRefreshListsOnRead() ? 1 : 0;
     }
-    bool bKernelItemsForItem(const T_IdText&, const std::string&, const std::string&, std::vector<T_IdText>& v) override {
-        return bMissing(v);
+    int32_t iKernelListChangedForKey(const T_StockInfoKeys& key) override {
+        N_ApKernel::C_Kernel* k = pManager() ? pManager()->pFindKernelByKey(key) : nullptr;
+        return k && k->bRefreshListsOnRead() ? 1 : 0;
+    }
+    bool bKernelItems(const std::string& sKernel, const std::string& s1, const std::string& s2,
+                      std::vector<T_IdText>& v) override {
+        v.clear();
+        if (!pManager()) return false;
+        std::vector<T_NameID> items;
+        pManager()->pListOf(sKernel.c_str(), items, pszOrNull(s1), pszOrNull(s2));
+        for (const T_NameID& n : items) v.emplace_back(n.iID, n.sName);
+        return !items.empty();
+    }
+    bool bKernelItemsForItem(const T_IdText& item, const std::string& s1, const std::string& s2,
+                             std::vector<T_IdText>& v) override {
+        v.clear();
+        T_NameID id;
+        id.iID = item.iId;
+        id.sName = item.sText;
+        N_ApKernel::C_Kernel* k = pManager() ? pManager()->pFindKernelByNameID(id) : nullptr;
+        if (!k) return false;
+        std::vector<T_NameID> items;
+        k->vGetAllNameIDs(items, pszOrNull(s1), pszOrNull(s2));
+        for (const T_NameID& n : items) v.emplace_back(n.iID, n.sName);
+        return true;
     }
     void vListIntlCodes(int32_t, std::vector<T_IdText>& v) override { bMissing(v); }
     bool bCommodityKeyFromText(const std::string& sText, T_StockInfoKeys& tOut) override {
@@ -44,6 +79,8 @@ public:
     bool bGetKindList(int32_t, std::vector<T_SectorKind>& v) override { return bMissing(v); }
 
 private:
+    static N_ApKernel::C_ApKernel* pManager() { return N_ApKernel::pGetLookupManager(); }
+    static const char* pszOrNull(const std::string& s) { return s.empty() ? nullptr : s.c_str(); }
     template <typename V>
     bool bMissing(V& v) {
         v.clear();
@@ -53,7 +90,7 @@ private:
     std::atomic<bool> m_bTraced{false};
 };
 
-C_NoNavigatorServices g_none;
+C_KernelNavigatorServices g_none;
 std::atomic<I_NavigatorServices*> g_p{nullptr};
 
 }  // namespace

@@ -7,7 +7,11 @@
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
 #include "foundation/ScreenSetting.h"
+#include "kernel/ApKernel.h"
 #include "kernel/Commodity.h"
+#include "kernel/CurStatus.h"
+#include "kernel/Kernel.h"
+#include "kernel/KernelLookup.h"
 
 #include <atomic>
 
@@ -26,11 +30,15 @@ public:
         vMissing();
         return 0;
     }
-    void vKernelKeys(const char*, std::vector<T_StockInfoKeys>& vOut) override {
+    void vKernelKeys(const char* pszKernel, std::vector<T_StockInfoKeys>& vOut) override {
         vOut.clear();
-        vMissing();
+        if (N_ApKernel::C_ApKernel* m = N_ApKernel::pGetLookupManager()) m->pGetAllKeysOf(pszKernel, vOut, nullptr, nullptr);
     }
-    bool bIsIndexFutures(const T_StockInfoKeys&) override { return false; }
+    bool bIsIndexFutures(const T_StockInfoKeys& key) override {
+        const N_ApKernel::C_CurStatus c = N_ApKernel::oGetCurStatusByKey(key);
+        const N_ApKernel::C_Kernel* k = c.pGetKernel();
+        return k && (k->rName() == "摩根" || k->rName() == "台指");
+    }
     void vRegisterCommodityList(const std::vector<T_StockInfoKeys>&) override { vMissing(); }
     void vUnregisterCommodityList(const std::vector<T_StockInfoKeys>&) override {}
     bool bCollectCommodities(uint8_t, int32_t, std::vector<T_StockInfoKeys>& vOut) override {
