@@ -37,3 +37,14 @@ bool T_CompoundPacket::bGetItem(int iIndex, uint8_t* pOut, uint8_t& byLength) co
         iOffset += 1 + iLen;
     }
 }
+
+bool T_CompoundPacket::bAppendItem(const void* pData, int iLength) {
+    if (iLength < 0 || iLength > 255 || wUsed + iLength + 1 >= kSize) return false;
+    abyData[wUsed] = static_cast<uint8_t>(iLength);
+    if (iLength > 0) std::memcpy(abyData + wUsed + 1, pData, size_t(iLength));
+    wUsed = static_cast<uint16_t>(wUsed + iLength + 1);
+    const uint16_t wCount = static_cast<uint16_t>(wItemCount() + 1);
+    abyData[2] = static_cast<uint8_t>(wCount);
+    abyData[3] = static_cast<uint8_t>(wCount >> 8);
+    return true;
+}

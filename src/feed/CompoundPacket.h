@@ -20,4 +20,7 @@ struct T_CompoundPacket {
     // Copies item iIndex (at most 255 bytes) out with its length. False for an
     // index at or past the count or an item that runs past the used length.
     bool bGetItem(int iIndex, uint8_t* pOut, uint8_t& byLength) const;
+    // Appends one item (at most 255 bytes) when used + length + 1 stays
+    // below the buffer; the count rises by one.
+    bool bAppendItem(const void* pData, int iLength);
 };

@@ -1,0 +1,60 @@
+#pragma once
+// The LAN relay's datagram framing: a 16-bit payload length N, the payload,
+// the CRC-16/ARC of the payload; the data server's ring of compound packets
+// and the reception ring of relay records.
+#include "feed/CompoundPacket.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+constexpr int kRelayMaxSend = 2078;      // payload a sender accepts
+constexpr int kRelayMaxLengthField = 2074;
+constexpr int kRelaySlot = 2078;
+
+// False for a payload above 2078 bytes.
+bool bBuildRelayRecord(const uint8_t* p, int iLength, std::vector<uint8_t>& vOut);
+
+enum E_RelayRecord { RELAY_OK = 0, RELAY_TOO_LONG, RELAY_SHORT, RELAY_BAD_CRC };
+// The first record of a datagram of iReceived bytes. A record whose N + 4
+// bytes are not all in the datagram is refused (its CRC would run over
+// stale bytes).
+E_RelayRecord eParseRelayRecord(const uint8_t* p, int iReceived, const uint8_t*& pPayload, int& iLength);
+
+// The ring of compound packets the data server fills (one thread, no lock).
+class C_CompoundPacketManager {
+public:
+    static constexpr int kEntries = 50000;
+    static constexpr uint16_t kSequenceWrap = 50000;
+
+    explicit C_CompoundPacketManager(int iEntries = kEntries);
+    // 1 packed, 0 refused, -1 the ring was full (the oldest was dropped).
+    int iAddPacket(const uint8_t* p, int iLength);
+    bool bPopPacket(uint8_t* pBuffer, int& iLength);
+    int iTotal() const { return m_iTotal; }
+    // The process-wide sequence of compound packets (tests restart it).
+    static void vResetSequence(uint16_t wNext = 0);
+
+private:
+    bool bStart(T_CompoundPacket& t);
+    std::vector<T_CompoundPacket> m_vRing;
+    int m_iBeg = 0, m_iEnd = 0, m_iTotal = 0;
+};
+
+// The reception ring: 2000 slots of a length field and its payload; one
+// writer (the reception thread), one reader (the kernel manager).
+class C_RelayRing {
+public:
+    static constexpr int kSlots = 2000;
+    C_RelayRing();
+    // False (traced "封包滿了") when full: at most 1999 records wait.
+    bool bPush(const uint8_t* pRecord, int iLength);
+    // The oldest slot (length field and payload, at most 2078 bytes); 0 when empty.
+    int iPopRecord(uint8_t* pBuffer);
+
+private:
+    std::vector<uint8_t> m_vSlots;
+    std::vector<int> m_vLengths;
+    std::atomic<int> m_iWrite{0};
+    std::atomic<int> m_iRead{0};
+};

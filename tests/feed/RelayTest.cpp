@@ -1,0 +1,154 @@
+#include "feed/RelayRecord.h"
+#include "feed/RelayUdp.h"
+#include "foundation/Crc16.h"
+#include "foundation/TsEvent.h"
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using V = std::vector<uint8_t>;
+
+TEST(RelayRecordTest, FramingAndItsRefusals) {
+    V v;
+    ASSERT_TRUE(bBuildRelayRecord(nullptr, 0, v));
+    EXPECT_EQ(v, (V{0, 0, 0, 0}));  // length 0, CRC 0
+    const uint8_t* p = nullptr;
+    int n = -1;
+    EXPECT_EQ(eParseRelayRecord(v.data(), 4, p, n), RELAY_OK);
+    EXPECT_EQ(n, 0);
+
+    const V vPayload = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    ASSERT_TRUE(bBuildRelayRecord(vPayload.data(), 9, v));
+    EXPECT_EQ(v[11] | (v[12] << 8), 0xBB3D);
+    EXPECT_EQ(wCrc16Arc(v.data() + 2, 11), 0);  // payload and stored CRC give 0
+    EXPECT_EQ(eParseRelayRecord(v.data(), int(v.size()), p, n), RELAY_OK);
+    EXPECT_EQ(V(p, p + n), vPayload);
+
+    struct {
+        const char* pszCase;
+        V vDatagram;
+        E_RelayRecord e;
+    } const aCases[] = {
+        {"a length field of 2075", [] { V d(2080, 0); d[0] = 0x1B; d[1] = 0x08; return d; }(), RELAY_TOO_LONG},
+        {"a damaged payload", [&] { V d = v; d[3] ^= 1; return d; }(), RELAY_BAD_CRC},
+        {"a datagram shorter than N + 4", V(v.begin(), v.end() - 1), RELAY_SHORT},
+    };
+    for (const auto& c : aCases) EXPECT_EQ(eParseRelayRecord(c.vDatagram.data(), int(c.vDatagram.size()), p, n), c.e) << c.pszCase;
+    V vLong(kRelayMaxSend + 1, 'x');
+    EXPECT_FALSE(bBuildRelayRecord(vLong.data(), int(vLong.size()), v));
+}
+
+std::vector<V> vItems(const uint8_t* p, int n) {
+    T_CompoundPacket t;
+    EXPECT_TRUE(t.bLoad(p, n));
+    std::vector<V> v;
+    uint8_t ab[256];
+    uint8_t by = 0;
+    for (int i = 0; t.bGetItem(i, ab, by); ++i) v.emplace_back(ab, ab + by);
+    return v;
+}
+
+TEST(CompoundPacketManagerTest, PackingRulesAndSequence) {
+    C_CompoundPacketManager::vResetSequence();
+    C_CompoundPacketManager m(8);
+    uint8_t ab[T_CompoundPacket::kSize];
+    int n = 0;
+    EXPECT_FALSE(m.bPopPacket(ab, n));
+    const V v255(255, 'a'), v256(256, 'b');
+    EXPECT_EQ(m.iAddPacket(v256.data(), 256), 0);
+    EXPECT_EQ(m.iAddPacket(v255.data(), 255), 1);
+    // Only the packet being filled has items: it is taken.
+    ASSERT_TRUE(m.bPopPacket(ab, n));
+    auto v = vItems(ab, n);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0], (V{0xE0, 0, 0}));
+    EXPECT_EQ(v[1], v255);
+    // Seven items of 255 fill a packet; the eighth starts the next one.
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(m.iAddPacket(v255.data(), 255), 1);
+    ASSERT_TRUE(m.bPopPacket(ab, n));
+    EXPECT_EQ(vItems(ab, n).size(), 8u);  // the sequence item and seven
+    ASSERT_TRUE(m.bPopPacket(ab, n));
+    v = vItems(ab, n);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0], (V{0xE0, 2, 0}));
+    EXPECT_FALSE(m.bPopPacket(ab, n));
+
+    C_CompoundPacketManager::vResetSequence(49999);
+    C_CompoundPacketManager w(4);
+    for (int i = 0; i < 8; ++i) w.iAddPacket(v255.data(), 255);
+    ASSERT_TRUE(w.bPopPacket(ab, n));
+    EXPECT_EQ(vItems(ab, n)[0], (V{0xE0, 0x4F, 0xC3}));  // 49999
+    ASSERT_TRUE(w.bPopPacket(ab, n));
+    EXPECT_EQ(vItems(ab, n)[0], (V{0xE0, 0, 0}));
+}
+
+TEST(CompoundPacketManagerTest, AFullRingDropsTheOldest) {
+    C_CompoundPacketManager m(3);
+    const V v255(255, 'a');
+    int iFull = 0;
+    for (int i = 0; i < 7 * 3 + 1; ++i)
+        if (m.iAddPacket(v255.data(), 255) == -1) ++iFull;
+    EXPECT_EQ(iFull, 1);
+    EXPECT_EQ(m.iTotal(), 2);
+}
+
+TEST(RelayRingTest, TheTwoThousandthRecordIsDropped) {
+    C_RelayRing r;
+    const V v = {3, 0, 'a', 'b', 'c'};
+    int iTaken = 0;
+    for (int i = 0; i < C_RelayRing::kSlots; ++i) iTaken += r.bPush(v.data(), 5);
+    EXPECT_EQ(iTaken, C_RelayRing::kSlots - 1);
+    uint8_t ab[kRelaySlot];
+    EXPECT_EQ(r.iPopRecord(ab), 5);
+    EXPECT_EQ(V(ab, ab + 5), v);
+}
+
+TEST(RelayUdpTest, PortsAreTheSwappedNumbers) {
+    EXPECT_EQ(wSwapPort(26699), 19304);
+    EXPECT_EQ(wSwapPort(27209), 18794);
+}
+
+// A data server and a client on the loopback, on ports of this process.
+TEST(RelayUdpTest, DataServerAndClientExchangeRecords) {
+    const uint16_t wServerIn = uint16_t(20000 + (::getpid() % 10000) * 2), wClientIn = uint16_t(wServerIn + 1);
+    C_RelayUdp server, client;
+    ASSERT_TRUE(server.bUDP_Init(wSwapPort(wServerIn), wSwapPort(wClientIn), true, "127.0.0.1"));
+    ASSERT_TRUE(client.bUDP_Init(wSwapPort(wClientIn), wSwapPort(wServerIn), false, "127.0.0.1"));
+    C_RW_UDP serverReader(server), clientReader(client);
+    C_TsEvent events;
+
+    const V vRegister = {0x5C, '?', 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'};
+    ASSERT_GT(client.iUDP_SendPacket(int(vRegister.size()), vRegister.data()), 0);
+    uint8_t ab[kRelaySlot];
+    int n = 0;
+    for (int i = 0; i < 2000 && n == 0; ++i) {
+        serverReader.vReadPass();
+        n = serverReader.iPopRecord(ab);
+        if (!n) N_Platform::vSleep(1);
+    }
+    ASSERT_EQ(n, 12);
+    EXPECT_EQ(V(ab + 2, ab + 12), vRegister);
+    EXPECT_EQ(serverReader.iPopRecord(ab), 12);  // a client sends twice
+
+    const V vQuote = {0x7C, 0xFD, 0xC6, 0x81};
+    ASSERT_GT(server.iUDP_SendPacket(int(vQuote.size()), vQuote.data()), 0);
+    const unsigned char* p = nullptr;
+    uint16_t w = 0;
+    bool bGot = false;
+    for (int i = 0; i < 2000 && !bGot; ++i) {
+        clientReader.vReadPass();
+        bGot = events.bGetEvent(p, w);
+        if (!bGot) N_Platform::vSleep(1);
+    }
+    ASSERT_TRUE(bGot);
+    EXPECT_EQ(V(p, p + w), vQuote);
+    EXPECT_EQ(clientReader.iRejected(), 0);
+}
+
+}  // namespace
