@@ -713,7 +713,7 @@ void C_PopMenuWindow::vOnMove(T_GuiEvent& ev) {
     if (L > C) {
         vFocus(L);
         t.iSavedRow = row;
-        if (bSub) bOpenSubMenu(L, row, false);
+        if (bSub && iTop() == L) bOpenSubMenu(L, row, false);  // never a second copy over an open one
     } else if (L == C && row != t.iSavedRow) {
         vCloseAbove(L);
         t.iSavedRow = row;

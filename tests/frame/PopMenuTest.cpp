@@ -126,12 +126,58 @@ TEST_F(PopMenuTest, PointerMovesOpenAndCloseSubMenus) {
     C_PopMenuWindow& w = *p->m_pWindow;
     ASSERT_EQ(w.m_vLevels.size(), 2u);
     EXPECT_FALSE(w.m_vLevels[1]->bCursorShown());
-    p = pRun(kText, {{0xFFE5, 0, 20, iRowY(2)}, {0xFFE5, 0, 20, iRowY(1)}}, s);
-    EXPECT_EQ(p->m_pWindow->m_vLevels.size(), 1u);
+    {
+        auto h = std::make_unique<T_PopMenuHolder>();
+        h->m_pWindow->m_tReader.bParse(kText);
+        vScript({{0xFFE5, 0, 20, iRowY(2)}});
+        m_pSnap->m_bIdleExit = false;
+        size_t uLevelsBefore = 0;
+        m_pSnap->m_fnOnFlush = [&](size_t n) {
+            if (n == 3) {
+                uLevelsBefore = h->m_pWindow->m_vLevels.size();
+                m_pHost->vPost(0xFFE5, 0, 20, iRowY(1));
+            }
+            if (n == 8) m_pHost->m_bExit = true;
+        };
+        sShowPopupMenu(*h, 0, 0, "");
+        EXPECT_EQ(uLevelsBefore, 2u);
+        EXPECT_EQ(h->m_pWindow->m_vLevels.size(), 1u);
+    }
+    // Into the open sub-menu: it becomes current and ENTER takes its row.
+    // Moves are coalesced in the queue, so each comes after the last is read.
+    {
+        auto h = std::make_unique<T_PopMenuHolder>();
+        h->m_pWindow->m_tReader.bParse(kText);
+        vScript({{0xFFE5, 0, 20, iRowY(2)}});
+        m_pSnap->m_bIdleExit = false;  // pending moves do not show in the queue
+        m_pSnap->m_fnOnFlush = [this](size_t n) {
+            if (n == 3) m_pHost->vPost(0xFFE5, 0, 140, 34 + 5 + 8);
+            if (n == 6) m_pHost->vPost(13);
+            if (n == 40) m_pHost->m_bExit = true;
+        };
+        EXPECT_EQ(sShowPopupMenu(*h, 0, 0, ""), "A_1");
+        ASSERT_EQ(h->m_pWindow->m_vLevels.size(), 2u);
+        EXPECT_EQ(h->m_pWindow->m_iCurrent, 1);
+    }
     // Leaving every level hides the top level's cursor.
-    p = pRun(kText, {{0xFFE5, 0, 20, iRowY(1)}, {0xFFE5, 0, 900, 700}}, s);
-    EXPECT_EQ(p->m_pWindow->m_vLevels.size(), 1u);
-    EXPECT_FALSE(p->m_pWindow->m_vLevels[0]->bCursorShown());
+    {
+        auto h = std::make_unique<T_PopMenuHolder>();
+        h->m_pWindow->m_tReader.bParse(kText);
+        vScript({{0xFFE5, 0, 20, iRowY(1)}});
+        m_pSnap->m_bIdleExit = false;
+        bool bShownBefore = false;
+        m_pSnap->m_fnOnFlush = [&](size_t n) {
+            if (n == 3) {
+                bShownBefore = h->m_pWindow->m_vLevels[0]->bCursorShown();
+                m_pHost->vPost(0xFFE5, 0, 900, 700);
+            }
+            if (n == 8) m_pHost->m_bExit = true;
+        };
+        sShowPopupMenu(*h, 0, 0, "");
+        EXPECT_TRUE(bShownBefore);
+        EXPECT_EQ(h->m_pWindow->m_vLevels.size(), 1u);
+        EXPECT_FALSE(h->m_pWindow->m_vLevels[0]->bCursorShown());
+    }
 }
 
 TEST_F(PopMenuTest, EscPutsTheScreenBackExactly) {
