@@ -99,6 +99,12 @@ TEST_F(InfoPopupTest, PagingAndScrolling) {
     }
 }
 
+TEST_F(InfoPopupTest, TheClosingCodeEndsThePopup) {
+    C_InfoPopup p;
+    vShow(p, "NOTICE", 7, {kEnter, 0xFC19}, 5);
+    EXPECT_LT(m_pHost->m_clock.m_dwTick, 1000u);
+}
+
 TEST_F(InfoPopupTest, TimeOutClosesAndEnterDoesNot) {
     C_InfoPopup p;
     const uint32_t dwStart = m_pHost->m_clock.m_dwTick;

@@ -207,8 +207,9 @@ TEST_F(TextFileViewerTest, WindowForm) {
     {
         C_TextFileViewer v;
         ASSERT_TRUE(v.bSetup("BIG.TXT", "TITLE", 0, 0, 0, 0, 0, false));
-        vKeys({kEnd, kWheelBack, kEsc});
+        vKeys({kPageDown, kWheelBack, kWheelBack, kEsc});
         EXPECT_EQ(v.iRun(0), 0);
+        EXPECT_EQ(v.iFirstLine(), v.iRows());  // the wheel pages only in the plain form
         EXPECT_EQ(v.iLineCount(), 0);  // closed after the run
     }
     {
