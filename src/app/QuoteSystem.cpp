@@ -4,6 +4,8 @@
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "feed/SessionHooks.h"
+#include "kernel/DIRode.h"
+#include "kernel/KernelSteps.h"
 #include "kernel/TARNKernel.h"
 #include "kernel/TickBackFillLink.h"
 #include "kernel/UpdateCounters.h"
@@ -24,7 +26,10 @@ bool C_QuoteSystem::bCreateKernel(bool bReadWrite) {
     N_ApKernel::N_Kernel::vRegisterKernelStockA();
     N_ApKernel::N_Kernel::vRegisterKernelStockB();
     N_ApKernel::N_Kernel::vInstallStockNameDirectory();
-    g_pKernel = std::make_unique<C_TARNKernel>(bReadWrite ? "讀寫" : "唯讀");
+    N_ApKernel::T_KernelServices tServices;
+    tServices.pHub = &rUpdateHubService();
+    g_pKernel = std::make_unique<C_TARNKernel>(bReadWrite ? "讀寫" : "唯讀", nullptr, tServices);
+    vAttachKernelSteps(true);
     g_pTARNKernel = g_pKernel.get();
     return true;
 }
@@ -45,6 +50,10 @@ void C_QuoteSystem::vTerminateKernel() {
 }
 
 bool C_QuoteSystem::bCreateUpdateCounters() { return ::bCreateUpdateCounters(); }
+
+bool C_QuoteSystem::bCreateUpdateHub() { return ::bCreateUpdateHub(); }
+
+void C_QuoteSystem::vClearUpdateHub() { ::vClearUpdateHub(); }
 
 void vInstallSessionProgramHooks() {
     N_Feed::T_SessionHooks& h = N_Feed::rSessionHooks();

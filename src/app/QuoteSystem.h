@@ -11,6 +11,10 @@ public:
     bool bStartKernel() override;
     void vTerminateKernel() override;
     bool bCreateUpdateCounters() override;
+    // The update hub's records of every board, built after the kernels
+    // started and cleared at teardown.
+    bool bCreateUpdateHub() override;
+    void vClearUpdateHub() override;
 };
 
 // The session's hooks that reach the screens, the kernel manager and the

@@ -7,6 +7,7 @@
 #include "feed/ServerEventLinks.h"
 #include "feed/SessionHooks.h"
 #include "feed/TickReqManger.h"
+#include "feed/TSEventBuffer.h"
 #include "foundation/BugOut.h"
 #include "shell/ScreenDispatch.h"
 #include "shell/ScreenEntries.h"
@@ -19,7 +20,11 @@ class C_SessionFeedSteps : public N_Feed::I_FeedSteps {
 public:
     void vAfterLegacyUpdate() override { ::vAfterLegacyUpdate(); }
     void vTickRequestStep() override { rTickReqManger().vProcess(); }
-    bool bEventBufferRoutine() override { return false; }
+    bool bEventBufferRoutine() override {
+        C_TSEventBuffer* p = pTSEventBuffer();
+        if (p) p->vRoutine();
+        return p != nullptr;
+    }
     void vRefreshAfterConnect() override { vProcessConnectNotices(); }
     void vUserHabitStep() override {}
     void vSendNamedCommand(const char* pszName) override { N_Feed::vSendNamedCommand(pszName ? pszName : ""); }
@@ -41,6 +46,7 @@ void vInstallQuoteSession() {
     h.fnLanDataServer = [] { return bIsNetServer(); };
     h.fnSendRegisterRequest = [] { rNetwareManager().vSendRegisterRequest(rNetwareManager().sNodeId(), true); };
     C_LtsSessionHolder::pCreate();
+    bCreateTSEventBuffer();
     N_Feed::T_ServerEventLinks& links = N_Feed::rServerEventLinks();
     links.pSession = &N_Feed::rTsSessionLink();
     if (!links.pFeedSteps) links.pFeedSteps = &g_steps;

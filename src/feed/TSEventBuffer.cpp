@@ -1,6 +1,7 @@
 #include "feed/TSEventBuffer.h"
 
 #include "feed/RequestPackets.h"
+#include "feed/SessionHooks.h"
 #include "platform/Clock.h"
 
 #include <atomic>
@@ -141,7 +142,8 @@ bool C_TSEventBuffer::bRegisterSlotKey(int32_t iList, uint16_t wKind, uint16_t w
 
 void C_TSEventBuffer::vRoutine() {
     if (bRefreshDue()) {
-        if (m_pfnLanDataServer && m_pfnLanDataServer()) {
+        const bool bDataServer = m_pfnLanDataServer ? m_pfnLanDataServer() : N_Feed::bHookLanDataServer();
+        if (bDataServer) {
             bSendSubscribe(T_Key{0xFF, 0xFF, 0xFF, 0x94}, 1);
             vSetTimer();
             return;

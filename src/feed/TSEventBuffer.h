@@ -54,7 +54,7 @@ public:
     bool bSendSubscribe(const T_Key& tKey, int32_t iAdd);
     void vRoutine();
 
-    // Whether this installation is a LAN data server (null: never).
+    // Whether this installation is a LAN data server (null: the session's hook).
     void vSetLanDataServerQuery(bool (*pfn)()) { m_pfnLanDataServer = pfn; }
     // Bytes 0-3 of a commodity key, and the list key the screens use:
     // kind 4 for a dynamic key, else its kind word; the code word.
