@@ -365,7 +365,8 @@ void C_BKCurStatus::vSendCur(int32_t iKind, int32_t iCondition) {
 }
 
 void C_BKCurStatus::vSendTick(const T_BKTickMessage& m) {
-    auto r = m_mTickRegistry.find(m.iCondition);
+    const int32_t iCondition = m.iCondition;  // a packed member: no reference to it
+    auto r = m_mTickRegistry.find(iCondition);
     if (r == m_mTickRegistry.end()) return;
     for (auto& [sName, p] : r->second) p->iSend(&m, sizeof m);
 }

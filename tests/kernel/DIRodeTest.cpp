@@ -204,8 +204,8 @@ TEST_F(DIRodeTest, RebuildTellsMailboxesAndRebuildsInAnyCase) {
     EXPECT_EQ(vKinds(box), (std::vector<int32_t>{3, 3}));
     std::vector<T_BKTickMessage> v = vRead<T_BKTickMessage>(tickBox);
     ASSERT_EQ(v.size(), 2u);
-    EXPECT_EQ(v[0].iKind, 3);
-    EXPECT_EQ(v[0].iBoard, 0);
+    EXPECT_EQ(+v[0].iKind, 3);
+    EXPECT_EQ(+v[0].iBoard, 0);
     EXPECT_EQ(m_pHub->eGetRegistMode(tHubKey(2454)), 0) << "rebuilt from the kernel";
     T_CurConditionSet tSet;
     ASSERT_TRUE(m_pHub->bGetCurConditionRespond(0, 3, tSet));
@@ -252,8 +252,8 @@ TEST_F(DIRodeTest, TickConditionsAndTheirMessages) {
         std::set<int32_t> s;
         for (auto& [c, box] : boxes)
             for (const T_BKTickMessage& m : vRead<T_BKTickMessage>(box)) {
-                EXPECT_EQ(m.iKind, 0);
-                EXPECT_EQ(m.iCondition, c);
+                EXPECT_EQ(+m.iKind, 0);
+                EXPECT_EQ(+m.iCondition, c);
                 s.insert(c);
             }
         return s;
@@ -287,14 +287,14 @@ TEST_F(DIRodeTest, TickConditionsAndTheirMessages) {
     vTick(tTick(2317, 90001, 1100, 5));
     std::vector<T_BKTickMessage> v = vRead<T_BKTickMessage>(boxes[0]);
     ASSERT_EQ(v.size(), 1u);
-    EXPECT_EQ(v[0].tNotice.iTime, 90001);
+    EXPECT_EQ(+v[0].tNotice.iTime, 90001);
     EXPECT_STREQ(v[0].szInputCode, "2317");
     EXPECT_STREQ(v[0].szName, "鴻海");
-    EXPECT_EQ(v[0].iReference, 1000);
-    EXPECT_EQ(v[0].iDecimals, 2);
-    EXPECT_EQ(v[0].iOpen, 990);
-    EXPECT_EQ(v[0].iYesterdayVolume, 100);
-    EXPECT_EQ(v[0].iBoard, 0);
+    EXPECT_EQ(+v[0].iReference, 1000);
+    EXPECT_EQ(+v[0].iDecimals, 2);
+    EXPECT_EQ(+v[0].iOpen, 990);
+    EXPECT_EQ(+v[0].iYesterdayVolume, 100);
+    EXPECT_EQ(+v[0].iBoard, 0);
     vTick(tTick(9999, 90002, 1, 1));
     EXPECT_TRUE(fired().empty()) << "a tick of an unknown key";
     C_DIRode::rNewHighParam() = T_TickConditionParam{0.0, 0.0, 0, 5};
@@ -314,7 +314,7 @@ TEST_F(DIRodeTest, RingKeepsTheLastThirtyTicks) {
     ASSERT_TRUE(m_pHub->bRegisterTickMailbox(late, 0, 0));
     std::vector<T_BKTickMessage> v = vRead<T_BKTickMessage>(late);
     ASSERT_EQ(v.size(), 1u);
-    EXPECT_EQ(v[0].iKind, 1) << "the ring exists";
+    EXPECT_EQ(+v[0].iKind, 1) << "the ring exists";
     m_pHub->vUnRegisterTickMailbox(first, 0, 0);
     m.clear();
     EXPECT_TRUE(m_pHub->bGetTickConditionRespond(0, 0, m)) << "the ring stays";

@@ -133,12 +133,12 @@ TEST_F(MisHandlers, TradeSideOpenHighLowAndTickNotice) {
     EXPECT_EQ(r.ai[MF_LAST_TIME], 36000);
     ASSERT_EQ(m_vTicks.size(), 4u);
     const T_MisTickNotice& t = m_vTicks.back();
-    EXPECT_EQ(t.byFlags, 0x80);
-    EXPECT_EQ(t.wTime, wFoldTickTime(36000));
-    EXPECT_EQ(t.iPrice, 1005);
-    EXPECT_EQ(t.iBid, 990);
-    EXPECT_EQ(t.dwKey, kKey);
-    EXPECT_EQ(t.wTickCounter, 3);
+    EXPECT_EQ(+t.byFlags, 0x80);
+    EXPECT_EQ(+t.wTime, wFoldTickTime(36000));
+    EXPECT_EQ(+t.iPrice, 1005);
+    EXPECT_EQ(+t.iBid, 990);
+    EXPECT_EQ(+t.dwKey, kKey);
+    EXPECT_EQ(+t.wTickCounter, 3);
     EXPECT_EQ(r.wTickCounter, 4);
     EXPECT_EQ(r.dwTradeSequence, 4u);
     EXPECT_FALSE(bFeed(aTrade(1000, 0))) << "a trade without time";

@@ -49,9 +49,9 @@ TEST_F(TickWatchTest, PinsItsEntryAndSeesEachChangeOnce) {
     EXPECT_FALSE(w.bChanged()) << "once per change";
     ASSERT_TRUE(w.bAttach(tKey(2330)));
     EXPECT_EQ(w.iCount(), 1);
-    EXPECT_EQ(w.pGetEntry(0).lDeal, 100);
-    EXPECT_EQ(w.pGetEntry(1).lDeal, 0) << "past the end: a zero tick";
-    EXPECT_EQ(w.pGetEntry(-1).lTime, 0);
+    EXPECT_EQ(+w.pGetEntry(0).lDeal, 100);
+    EXPECT_EQ(+w.pGetEntry(1).lDeal, 0) << "past the end: a zero tick";
+    EXPECT_EQ(+w.pGetEntry(-1).lTime, 0);
 
     // Eviction pressure never takes the held entry.
     m_manager.rStore().m_iCacheLimit = 1;
@@ -65,7 +65,7 @@ TEST_F(TickWatchTest, PinsItsEntryAndSeesEachChangeOnce) {
     }
     EXPECT_TRUE(m_manager.rStore().bHasEntry(tKey(2330)));
     EXPECT_EQ(m_manager.rStore().uEntryCount(), 1u);
-    EXPECT_EQ(w.pGetEntry(0).lDeal, 100);
+    EXPECT_EQ(+w.pGetEntry(0).lDeal, 100);
 }
 
 TEST_F(TickWatchTest, ClosedOrMissingManagerCountsZero) {
@@ -75,7 +75,7 @@ TEST_F(TickWatchTest, ClosedOrMissingManagerCountsZero) {
     EXPECT_FALSE(w.bAttach(tKey(1)));
     EXPECT_FALSE(w.bIsReady());
     EXPECT_EQ(w.iCount(), 0);
-    EXPECT_EQ(w.pGetEntry(0).lDeal, 0);
+    EXPECT_EQ(+w.pGetEntry(0).lDeal, 0);
     C_TickWatch none;
     EXPECT_FALSE(none.bAttach(tKey(1)));
     EXPECT_FALSE(none.bChanged());
@@ -195,7 +195,7 @@ TEST_F(TickListTest, SetCommodityCopiesTicksAndPicksThePosition) {
         EXPECT_EQ(m_source.m_mHeld[sTickKeyText(tKey(wCode))], 0) << "the entry is not pinned";
         EXPECT_TRUE(m_services.m_vBackFills.back() == l.tKey) << "a back-fill is asked for";
     }
-    EXPECT_EQ(m_pList->pGetTick(99).lDeal, 0) << "past the end: zeros";
+    EXPECT_EQ(+m_pList->pGetTick(99).lDeal, 0) << "past the end: zeros";
     T_CommodityLocator outside = m_tCommodity;
     outside.iRow = 100;
     EXPECT_FALSE(m_pList->bSetCommodity(outside));
@@ -230,7 +230,7 @@ TEST_F(TickListTest, PollSeesNewTicksNewDaysAndCounters) {
     m_source.vAdd(tKey(2330, 17), 200, 1);
     ASSERT_TRUE(quiet.bPoll());
     EXPECT_EQ(quiet.iCount(), 1);
-    EXPECT_EQ(quiet.pGetTick(0).lDeal, 200);
+    EXPECT_EQ(+quiet.pGetTick(0).lDeal, 200);
     EXPECT_EQ(quiet.iLastCount(), 1);
     EXPECT_EQ(quiet.iPosition(), 0);
 }
