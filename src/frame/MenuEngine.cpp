@@ -199,7 +199,11 @@ int32_t iEditNumberField(int32_t x, int32_t y, int32_t iWidth, char* pItemText, 
     if (s.empty()) return -1;
     const std::string sCut = s.substr(0, static_cast<size_t>(std::max(0, iWidth - 3)));
     if (g_ppStringTexts && iItem >= 0 && g_ppStringTexts[iItem]) vCopyItem(g_ppStringTexts[iItem], sCut);
-    if (pItemText && std::strlen(pItemText) >= 3) std::strcpy(pItemText + 3, sCut.c_str());
+    // Item buffers hold 25 bytes: the shown text behind the prefix never passes them.
+    if (pItemText && std::strlen(pItemText) >= 3) {
+        const std::string sShown = sCut.substr(0, kItemBuffer - 1 - 3);
+        std::memcpy(pItemText + 3, sShown.c_str(), sShown.size() + 1);
+    }
     const size_t uPoint = s.find('.');
     if (uPoint == std::string::npos) return 0;
     std::string sDecimals = s.substr(uPoint + 1);
@@ -402,7 +406,7 @@ int32_t iShowStringListMenu(char** ppTexts, const char* pHotChars, int32_t iCoun
         std::string sLine = std::string(" ") + c + " " + (ppTexts[i] ? ppTexts[i] : "");
         sLine.resize(N_Platform::uBig5CutPos(sLine, L + 3));
         auto& v = vBuffers[static_cast<size_t>(i)];
-        v.assign(L + 4, '\0');
+        v.assign(std::max(L + 4, kItemBuffer), '\0');
         std::memcpy(v.data(), sLine.data(), sLine.size());
         vPtrs[static_cast<size_t>(i)] = v.data();
         vHot[static_cast<size_t>(i)] = static_cast<unsigned char>(c);

@@ -39,7 +39,8 @@ struct T_LineStyleItem {
     int32_t iColor = 15;
 };
 
-// Item texts are caller buffers; in rename mode each holds 25 bytes. Hot
+// Item texts are caller buffers; with renaming or number entry each holds
+// 25 bytes. Hot
 // keys may be null (then no key is a hot key). The change counter grows by
 // 1 per background strip that could not be saved and by 10 per number entry.
 int32_t iRunMenuEngine(int32_t iLeft, int32_t iTop, int32_t iRight, int32_t iBottom, char** ppItems,
