@@ -1,0 +1,107 @@
+#include "feed/RelayThreads.h"
+#include "feed/ServerEvents.h"
+#include "foundation/Channel.h"
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using V = std::vector<uint8_t>;
+
+TEST(RelayFilters, EverySettingDropsItsPackets) {
+    const V vFut2311 = {'|', 0x07, 0x09, 1}, vFut2314 = {'|', 0x0A, 0x09, 1}, vOpt = {'*', 0, 0},
+            vSubs = {'S', 1}, vOtc = {'O', 1}, vOcs = {'p', 1}, vGf = {'8', 1}, vStock = {'C', 1};
+    struct {
+        const char* pszSetting;
+        T_RelayFilters t;
+        std::vector<V> vDropped, vKept;
+    } aCases[] = {
+        {"NOTSEND_TFETWI", {}, {vFut2311, vFut2314, vOpt}, {vSubs, vStock}},
+        {"NOTSEND_OPTION", {}, {vFut2311, vOpt}, {vFut2314, vStock}},
+        {"NOTSEND_SUBS", {}, {vSubs}, {vOtc, vFut2311}},
+        {"NOTSEND_OTC", {}, {vOtc}, {vOcs}},
+        {"NOTSEND_OCS", {}, {vOcs}, {vGf}},
+        {"NOTSEND_GF", {}, {vGf}, {vStock}},
+    };
+    aCases[0].t.bNotSendTfeTwi = true;
+    aCases[1].t.bNotSendOption = true;
+    aCases[2].t.bNotSendSubs = true;
+    aCases[3].t.bNotSendOtc = true;
+    aCases[4].t.bNotSendOcs = true;
+    aCases[5].t.bNotSendGf = true;
+    for (const auto& c : aCases) {
+        for (const V& v : c.vDropped) EXPECT_TRUE(bRelayExcluded(c.t, v.data(), int(v.size()))) << c.pszSetting;
+        for (const V& v : c.vKept) EXPECT_FALSE(bRelayExcluded(c.t, v.data(), int(v.size()))) << c.pszSetting;
+    }
+    T_RelayFilters t;
+    t.bNotSendStockFu = true;
+    t.fnFuturesHeader = [](const uint8_t* p, int, uint8_t& byKind, int& iCode) {
+        byKind = 0x94;
+        iCode = p[3];
+        return true;
+    };
+    for (int iCode : {0, 3, 9, 11, 78, 82}) {
+        const V v = {'|', 0, 0, uint8_t(iCode)};
+        EXPECT_FALSE(bRelayExcluded(t, v.data(), 4)) << iCode;
+    }
+    for (int iCode : {4, 12, 77, 83}) {
+        const V v = {'*', 0, 0, uint8_t(iCode)};
+        EXPECT_TRUE(bRelayExcluded(t, v.data(), 4)) << iCode;
+    }
+}
+
+TEST(UdpRelayProcess, HandsOverCompletedPacketsButTheOneBeingFilled) {
+    N_System::N_Channel::C_Channel server, handed;
+    server.iOpenBroadcaster(kServerSendPacketChannel);
+    handed.iOpenListener(kProcessToSendChannel);
+    N_KivNet::C_UDP_CompoundPacket_Process process(T_RelayFilters{}, 16);
+    const V v255(255, 'a');
+    // 7 items of 255 fill one compound packet: 22 make three complete and one open.
+    for (int i = 0; i < 22; ++i) server.iSend(v255.data(), 255);
+    while (process.bPass()) {
+    }
+    int iHanded = 0;
+    while (handed.bHasMessage()) {
+        ++iHanded;
+        handed.vPopFront();
+    }
+    EXPECT_EQ(iHanded, 2);  // three waiting: two handed over
+    process.bPass();
+    while (handed.bHasMessage()) {
+        ++iHanded;
+        handed.vPopFront();
+    }
+    EXPECT_EQ(iHanded, 3);  // one waiting: it goes
+}
+
+TEST(UdpRelaySend, KeepsThePace) {
+    N_Platform::C_ManualClock clock;
+    clock.m_dwTick = 5000;
+    N_Platform::vSetClock(&clock);
+    for (int iPackets : {1, 0}) {
+        N_System::N_Channel::C_Channel handed;
+        handed.iOpenBroadcaster(kProcessToSendChannel);
+        int iSent = 0;
+        N_KivNet::C_UDP_CompoundPacket_Send send([&](const uint8_t*, int) { ++iSent; });
+        send.vSetPace(iPackets, 10);
+        const V v = {0xF6, 0xDA, 1, 0, 0};
+        for (int i = 0; i < 500; ++i) handed.iSend(v.data(), int(v.size()));
+        for (int ms = 0; ms < 1000; ++ms) {
+            send.vSendStep();
+            clock.m_dwTick += 1;
+        }
+        if (iPackets == 1) {
+            EXPECT_LE(iSent, 100);
+            EXPECT_GE(iSent, 90);
+        } else {
+            EXPECT_EQ(iSent, 0);  // DSCP_PACKET 0: the UDP relay sends nothing
+        }
+    }
+    N_Platform::vSetClock(nullptr);
+}
+
+}  // namespace
