@@ -132,6 +132,24 @@ TEST_F(TextSearchDialogTest, TabWithASwitchTextWrapsTheKindsAndHintLines) {
     EXPECT_EQ(t.m_oHintLine2.m_sText, "請按 TAB 鍵切換國際股、原物料等商品");
 }
 
+TEST_F(TextSearchDialogTest, OneKindTabAndADoubleClickOnARow) {
+    C_TextSearchDialog one({m_vKinds[0]}, {m_vItems[0]}, "切換", 159);
+    for (int k : {136, 136, 9, 13}) m_pHost->vPost(k);
+    EXPECT_TRUE(one.bDoModal());
+    EXPECT_EQ(one.sGetResultText(0), "國際股") << "TAB keeps the only kind";
+    EXPECT_EQ(one.sGetResultText(1), "AAPL") << "and puts the cursor back on the first row";
+
+    // A double click on a data row posts ENTER: that row is the answer.
+    C_TextSearchDialog d(m_vKinds, m_vItems, "", 159);
+    const int F = iGetFontSize();
+    d.vDraw();
+    m_pHost->vPost(0xFFDC, 1, d.m_oGrid.m_iX + 5, d.m_oGrid.m_iY + F + 3);
+    m_pHost->vPost(0xFFDE, 1, d.m_oGrid.m_iX + 5, d.m_oGrid.m_iY + F + 3);
+    EXPECT_TRUE(d.bDoModal());
+    EXPECT_EQ(d.m_iResult, 1);
+    EXPECT_EQ(d.sGetResultText(1), "MSFT");
+}
+
 TEST_F(TextSearchDialogTest, ColumnWidthAndBlocks) {
     struct {
         int rows, len, width;
