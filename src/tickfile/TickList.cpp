@@ -1,9 +1,11 @@
 #include "tickfile/TickList.h"
 
 #include "feed/RequestPackets.h"
+#include "feed/TickReqManger.h"
 #include "feed/ServerEventLinks.h"
 #include "foundation/BugOut.h"
 #include "kernel/CommodityLocator.h"
+#include "kernel/UpdateCounters.h"
 #include "platform/Clock.h"
 
 #include <atomic>
@@ -23,8 +25,6 @@ using Hold = std::lock_guard<std::recursive_mutex>;
 std::atomic<I_TickWatchSource*> g_pStockSource{nullptr};
 std::atomic<I_TickListServices*> g_pServices{nullptr};
 I_TickListServices g_defaultServices;
-std::atomic<bool> g_bCountersTraced{false};
-std::atomic<bool> g_bBackFillTraced{false};
 
 I_TickListServices& rServices() {
     I_TickListServices* p = g_pServices.load();
@@ -38,15 +38,17 @@ int32_t g_iTickLists = 0;
 
 int32_t I_TickListServices::iKindCount(int32_t iKind) { return iGetOldKindCount(iKind); }
 
-bool I_TickListServices::bCountersExist() {
-    if (!g_bCountersTraced.exchange(true)) iBugOut(0, "[TickList]更新計數表尚未接上：不偵測欄位變動");
-    return false;
+bool I_TickListServices::bCountersExist() { return g_pUpdateCounters != nullptr; }
+
+bool I_TickListServices::bCounterRow(const T_CommodityLocator& t, std::array<uint8_t, 30>& aRow) {
+    const T_UpdateCounterRow* p = pGetUpdateRow(t);
+    if (!p) return false;
+    std::memcpy(aRow.data(), p->aby, aRow.size());
+    return true;
 }
 
-bool I_TickListServices::bCounterRow(const T_CommodityLocator&, std::array<uint8_t, 30>&) { return false; }
-
-void I_TickListServices::vReqTickBackFillByKey(const T_StockInfoKeys&, bool) {
-    if (!g_bBackFillTraced.exchange(true)) iBugOut(0, "[TickList]Tick補齊尚未接上：不要求補Tick");
+void I_TickListServices::vReqTickBackFillByKey(const T_StockInfoKeys& tKey, bool bForced) {
+    rTickReqManger().vReqTickBackFillByKey(tKey.abyKey, bForced);
 }
 
 bool I_TickListServices::bLanClient() { return N_Feed::rLanNode().bNetClient(); }

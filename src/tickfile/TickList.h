@@ -15,8 +15,8 @@
 
 namespace NTick::NKernel {
 
-// What the tick lists need of the rest of the program. The default
-// answers with what exists and traces once for each service still missing.
+// What the tick lists need of the rest of the program; the default is the
+// program's own (name tables, update counters, tick back-fill, session).
 class I_TickListServices {
 public:
     virtual ~I_TickListServices() = default;
