@@ -504,3 +504,52 @@ TEST_F(KernelStockA, TheProgramsRegistryBuildsStartsAndClearsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A status file in the status table's layout: header record, then rows.
+std::vector<uint8_t> vCurFile(int32_t iRecord, int32_t iHeaderRows, const std::vector<uint16_t>& vCodes) {
+    std::vector<uint8_t> v(static_cast<size_t>(iRecord) * (vCodes.size() + 1), 0);
+    const uint16_t wVersion = 1, wIdentity = 60;
+    std::memcpy(v.data(), &wVersion, 2);
+    std::memcpy(v.data() + 2, &wIdentity, 2);
+    std::memcpy(v.data() + 4, &iRecord, 4);
+    std::memcpy(v.data() + 8, &iHeaderRows, 4);
+    for (size_t i = 0; i < vCodes.size(); ++i) {
+        uint8_t* p = v.data() + static_cast<size_t>(iRecord) * (i + 1);
+        const std::string s = std::to_string(vCodes[i]);
+        std::memcpy(p, s.data(), s.size());
+        std::memcpy(p + 20, &vCodes[i], 2);
+        const int32_t iTotal = 77;
+        if (iRecord >= 106) std::memcpy(p + 102, &iTotal, 4);
+    }
+    return v;
+}
+
+TEST_F(KernelStockA, StatusFilesOfOtherRecordSizesAndBrokenCounts) {
+    // 200-byte records load: their bytes 60-199 land at the same row offsets.
+    std::vector<uint8_t> v = vCurFile(200, 2, {2330, 1101});
+    vWriteFile("CUR_STK.DAT", v.data(), v.size());
+    {
+        C_StockKernelAEntity& e = rStart("唯讀");
+        const uint8_t* pRow = e.pFindRow(tKey(2330));
+        ASSERT_NE(pRow, nullptr);
+        int32_t iTotal;
+        std::memcpy(&iTotal, pRow + 102, 4);
+        EXPECT_EQ(iTotal, 77);
+        m_pKernel.reset();
+    }
+    // A header of 3 rows in a file of 5 records is refused: the rows come
+    // from the name table instead.
+    v = vCurFile(389, 3, {2330, 1101, 9001, 9002});
+    vWriteFile("CUR_STK.DAT", v.data(), v.size());
+    vLoadNameTable();
+    C_StockKernelAEntity& e = rStart("唯讀");
+    EXPECT_NE(e.pFindRow(tKey(2330)), nullptr);
+    EXPECT_NE(e.pFindRow(tKey(1101)), nullptr);
+    EXPECT_EQ(e.pFindRow(tKey(9001)), nullptr);
+    m_pKernel.reset();
+    vFreeNameTables();
+}
+
+}  // namespace
