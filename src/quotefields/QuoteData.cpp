@@ -6,6 +6,7 @@
 #include "kernel/DIRodeReader.h"
 #include "quotefields/FieldBase.h"
 #include "quotefields/QuoteFieldRegistry.h"
+#include "quotefields/QuoteFieldSettings.h"
 #include "shell/SystemConfig.h"
 
 #include <algorithm>
@@ -229,6 +230,8 @@ void C_Quote_Data::vSetMarkSwitches(bool bHigh, bool bLow) {
 }
 
 void C_Quote_Data::vInitial(const std::vector<T_StockInfoKeys>& vKeys) {
+    // The columns format with the configuration as it stands at this load.
+    vApplyQuoteFieldConfig(g_tConfig);
     vReset();
     // The filter reads all rows: an empty list must empty them too.
     m_vAllRows.clear();

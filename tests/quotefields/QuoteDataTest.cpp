@@ -2,7 +2,9 @@
 #include "../kernel/TraceCapture.h"
 
 #include "quotefields/FieldBase.h"
+#include "gui/QuoteCellFormat.h"
 #include "quotefields/QuoteData.h"
+#include "quotefields/QuoteFieldSettings.h"
 #include "shell/SystemConfig.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +67,10 @@ protected:
             m_vKeys.push_back(k);
         }
     }
-    void TearDown() override { g_tConfig = m_saved; }
+    void TearDown() override {
+        g_tConfig = m_saved;
+        N_Quote::vApplyQuoteFieldConfig(g_tConfig);
+    }
 
     // The codes of the rows in display order.
     std::vector<std::string> vOrder(C_Quote_Data& d) {
@@ -111,6 +116,18 @@ TEST_F(QuoteDataTest, LoadingKeepsKeyOrderAndDropsUnknownKeys) {
     EXPECT_TRUE(d.m_vAllRows.empty());
     d.vRunFilter();
     EXPECT_EQ(d.iGetRowCount(), 0);
+}
+
+TEST_F(QuoteDataTest, EveryLoadTakesTheConfigurationAsItStands) {
+    g_tConfig.iTotalVolWidth = 3;
+    g_tConfig.bShowPercentMark = false;
+    g_tConfig.tTradeVolFilter = {true, 20};
+    C_Quote_Data d;
+    d.vInitial(m_vKeys);
+    EXPECT_EQ(N_Quote::rQuoteFieldSettings().iTotalVolWidth, 3);
+    EXPECT_FALSE(N_GUI::N_Controls::rQuoteCellSettings().bPercentMark);
+    EXPECT_TRUE(N_GUI::N_Controls::rQuoteCellSettings().bTradeVolFilter);
+    EXPECT_EQ(N_GUI::N_Controls::rQuoteCellSettings().iTradeVolThreshold, 20);
 }
 
 TEST_F(QuoteDataTest, SortCommands) {
