@@ -1,11 +1,25 @@
 #include "app/ProgramSystem.h"
 
+#include "feed/LtsSession.h"
+#include "feed/LtsSessionHolder.h"
+#include "feed/LtsTransport.h"
 #include "foundation/BugOut.h"
 #include "shell/DataFeedBlock.h"
 #include "shell/DdeServer.h"
 #include "shell/TarnDllService.h"
 
+namespace {
+
+// "TsIP=" shows the address the session's transport uses now.
+std::string sTransportServerIp() {
+    C_LtsSessionHolder* p = g_pLtsSession;
+    return p ? p->rSession().rTransport().szGetServerIP() : std::string();
+}
+
+}  // namespace
+
 bool C_ProgramSystem::bWriteDataFeedInfo() {
+    vSetServerIpSource(&sTransportServerIp);
     vWriteDataFeedInfo();
     return true;
 }

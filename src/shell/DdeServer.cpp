@@ -86,6 +86,16 @@ bool C_DdeServer::bOpen() {
             return false;
         }
     }
+    // A socket another running copy of the program serves is left to it;
+    // only a stale one is replaced.
+    if (const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0); probe >= 0) {
+        const bool bLive = ::connect(probe, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0;
+        ::close(probe);
+        if (bLive) {
+            iBugOut(0, "[DDE] %s is served by another copy of the program", m_sPath.c_str());
+            return false;
+        }
+    }
     ::unlink(m_sPath.c_str());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return false;

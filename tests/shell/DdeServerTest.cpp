@@ -184,6 +184,8 @@ TEST_F(DdeTest, AClientOverTheSocketGetsTheValueThenOnlyChanges) {
     const std::string sPath = sFolder + "/tarn.dde";
     C_DdeServer server(m_tMap, sPath);
     ASSERT_TRUE(server.bOpen());
+    C_DdeServer second(m_tMap, sPath);
+    EXPECT_FALSE(second.bOpen()) << "a live server's socket is not taken over";
     struct stat st {};
     ASSERT_EQ(::stat(sPath.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "user-only socket";
