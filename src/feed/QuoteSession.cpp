@@ -1,6 +1,7 @@
 #include "feed/QuoteSession.h"
 
 #include "feed/ControlTexts.h"
+#include "feed/LanLink.h"
 #include "feed/LtsSessionHolder.h"
 #include "feed/NetwareManager.h"
 #include "feed/RequestPackets.h"
@@ -50,6 +51,7 @@ void vInstallQuoteSession() {
     N_Feed::T_ServerEventLinks& links = N_Feed::rServerEventLinks();
     links.pSession = &N_Feed::rTsSessionLink();
     if (!links.pFeedSteps) links.pFeedSteps = &g_steps;
+    if (!links.pLan) links.pLan = &rLanNodeLink();
     N_Feed::vTraceMissingSessionHooks();
     iBugOut(0, "[LTS] not attached: maintenance commands of the server (\"Command to C_ExDB\" has no reader)");
 
@@ -76,13 +78,28 @@ void vRemoveQuoteSession() {
     N_Feed::T_ServerEventLinks& links = N_Feed::rServerEventLinks();
     links.pSession = nullptr;
     if (links.pFeedSteps == &g_steps) links.pFeedSteps = nullptr;
+    if (links.pLan == &rLanNodeLink()) links.pLan = nullptr;
     vRegisterEntry("bLoginAndWait", {});
     vRegisterEntry("bWaitingForLogin", {});
     C_LtsSessionHolder::vDestroy();
     vCloseConnectNotices();
 }
 
-C_QuoteSessionLink::C_QuoteSessionLink() { iBugOut(0, "[LTS] LAN relay not in this program: the station is stand-alone"); }
+C_QuoteSessionLink::C_QuoteSessionLink() = default;
+bool C_QuoteSessionLink::bInitLanNode() {
+    rNetwareManager().vSetNodeID();
+    if (g_tLan.bNetware) g_tLan.sNodeId = rNetwareManager().sNodeId();
+    return true;
+}
+bool C_QuoteSessionLink::bIsLanClient() { return bIsNetClient(); }
+bool C_QuoteSessionLink::bIsDataServer() { return bIsNetServer(); }
+void C_QuoteSessionLink::vStartLanReceiver() { bStartLanReceiver(); }
+int C_QuoteSessionLink::iInitLanTransports() { return ::iInitLanTransports(); }
+void C_QuoteSessionLink::vCloseLanLink() { ::vCloseLanLink(); }
+void C_QuoteSessionLink::vStartRelays(bool bUdp, bool bIpx) {
+    if (bUdp || bIpx) vStartLanRelays();
+}
+void C_QuoteSessionLink::vStopRelays() { vStopLanRelays(); }
 void C_QuoteSessionLink::vCloseTSConnection() { ::vCloseTSConnection(); }
 bool C_QuoteSessionLink::bIsTSConnected() { return ::bIsTSConnected(); }
 bool C_QuoteSessionLink::bReconnect(const std::string& sAddress) { return bReconnectTS(sAddress); }

@@ -12,12 +12,11 @@
 void vInstallQuoteSession();
 void vRemoveQuoteSession();
 
-// The cycle's view of the session. The LAN half answers as a stand-alone
-// station until the LAN relay is in the program.
+// The cycle's view of the session and of the LAN relay (over UDP).
 class C_QuoteSessionLink : public I_SessionLink {
 public:
     C_QuoteSessionLink();
-    bool bInitLanNode() override { return true; }
+    bool bInitLanNode() override;
     void vCloseTSConnection() override;
     bool bIsTSConnected() override;
     bool bReconnect(const std::string& sAddress) override;
@@ -27,17 +26,17 @@ public:
     void vSetConnectMode(const std::string& sMode) override;
     void vSendTSLogin() override;
     bool bRealTimeUser() override;
-    bool bIsLanClient() override { return false; }
-    bool bIsDataServer() override { return false; }
-    void vStartLanReceiver() override {}
-    int iInitLanTransports() override { return 3; }
+    bool bIsLanClient() override;
+    bool bIsDataServer() override;
+    void vStartLanReceiver() override;
+    int iInitLanTransports() override;
     void vSelectNetworkAdapter() override {}
-    void vCloseLanLink() override {}
+    void vCloseLanLink() override;
     bool bInitCompressor() override { return true; }
     void vFreeCompressor() override {}
     bool bInitEventBuffer() override { return true; }
     void vFreeEventBuffer() override {}
     void vDestroyPacketRings() override {}
-    void vStartRelays(bool, bool) override {}
-    void vStopRelays() override {}
+    void vStartRelays(bool bUdp, bool bIpx) override;
+    void vStopRelays() override;
 };
