@@ -6,12 +6,14 @@
 #include "feed/SessionHooks.h"
 #include "kernel/DIRode.h"
 #include "kernel/KernelSteps.h"
+#include "history/GuessTable.h"
 #include "kernel/TARNKernel.h"
 #include "kernel/TickBackFillLink.h"
 #include "kernel/UpdateCounters.h"
 #include "markets/stock/KernelStockA.h"
 #include "markets/stock/KernelStockB.h"
 #include "markets/stock/StockNameDirectoryView.h"
+#include "shell/AppAccessors.h"
 #include "shell/CycleServices.h"
 
 #include <memory>
@@ -51,6 +53,12 @@ void C_QuoteSystem::vTerminateKernel() {
 
 bool C_QuoteSystem::bCreateUpdateCounters() { return ::bCreateUpdateCounters(); }
 
+// Without a table the estimates read 0; the start goes on.
+bool C_QuoteSystem::bLoadGuessTable() {
+    ::bLoadGuessTable(iGetTradingMinutes());
+    return true;
+}
+
 bool C_QuoteSystem::bCreateUpdateHub() { return ::bCreateUpdateHub(); }
 
 void C_QuoteSystem::vClearUpdateHub() { ::vClearUpdateHub(); }
@@ -65,6 +73,10 @@ void vInstallSessionProgramHooks() {
     h.fnShowStatusBox = [](const std::string& s) { rShell().pScreens->vShowStatusBox(s); };
     h.fnSetAutoReconnect = [](bool b) { g_bAutoReconnect = b; };
     h.fnBumpUpdateCounters = [] { vBumpUpdateCounters(); };
+    h.fnReloadGuessTable = [] {
+        vFreeGuessTable();
+        return ::bLoadGuessTable(iGetTradingMinutes());
+    };
     // The tick handles' range views go to the back-fill manager.
     N_ApKernel::vAttachTickBackFill(true);
 }

@@ -11,6 +11,8 @@ public:
     bool bStartKernel() override;
     void vTerminateKernel() override;
     bool bCreateUpdateCounters() override;
+    // GUESS.DAT, else built from the listed index's 5-minute history.
+    bool bLoadGuessTable() override;
     // The update hub's records of every board, built after the kernels
     // started and cleared at teardown.
     bool bCreateUpdateHub() override;
