@@ -92,6 +92,20 @@ void vReLoginTS() {
     N_Feed::vSendNamedCommand("RE_LOGIN");
 }
 
+void vLogoutFromServerSession() {
+    if (!g_pLtsSession) return;
+    bool bConnected = false;
+    {
+        C_LtsSession& s = g_pLtsSession->rSession();
+        std::lock_guard<std::recursive_mutex> hold(s.rLock());
+        bConnected = s.bTransportOpen() || s.rTransport().bReplaying();
+    }
+    if (!bConnected) return;
+    N_Feed::vReqLogout();
+    N_Feed::vHookSleep(500);
+    vCloseTSConnection();
+}
+
 void vSendLanRegister() {
     C_NetwareManager& m = rNetwareManager();
     m.vSendRegisterRequest(m.sNodeId(), false);

@@ -45,6 +45,9 @@ void vSendTSLogin();
 void vCloseTSConnection();
 void vReLoginTS();
 void vSendLanRegister();
+// At teardown: the logout (to the data server on a LAN client), 500 ms,
+// then the connection closed; nothing without a connection.
+void vLogoutFromServerSession();
 // Opens the transport towards the address (an empty text: the checked
 // configured one); false without a session or when the manager fails.
 bool bReconnectTS(const std::string& sAddress);

@@ -75,6 +75,7 @@ void vInstallQuoteSession() {
 }
 
 void vRemoveQuoteSession() {
+    vLogoutFromServerSession();
     N_Feed::T_ServerEventLinks& links = N_Feed::rServerEventLinks();
     links.pSession = nullptr;
     if (links.pFeedSteps == &g_steps) links.pFeedSteps = nullptr;

@@ -16,4 +16,6 @@ struct T_IdText {
     std::string sToText() const;
     void vSetText(const char* pszText) { sText = pszText ? pszText : ""; }
     void vSetId(int32_t id) { iId = id; }
+    // Equal ids and texts of the same length and bytes.
+    bool operator==(const T_IdText& o) const { return iId == o.iId && sText == o.sText; }
 };

@@ -182,3 +182,18 @@ TEST_F(C_SessionTest, StateChangeIsLoggedOnlyWhenItChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(C_SessionTest, LogoutAtTeardownOnlyWhenConnected) {
+    const uint32_t dwBefore = m_clock.m_dwTick;
+    vLogoutFromServerSession();
+    ASSERT_EQ(m_pTransport->m_vUdp.size(), 1u);
+    EXPECT_EQ(m_pTransport->m_vUdp[0], (T_Packet{0x14, 0, 0x08, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_GE(m_clock.m_dwTick - dwBefore, 500u);
+    EXPECT_FALSE(bIsTSConnected());
+    vLogoutFromServerSession();  // closed: nothing more
+    EXPECT_EQ(m_pTransport->m_vUdp.size(), 1u);
+}
+
+}  // namespace

@@ -1,3 +1,4 @@
+#include "foundation/IdText.h"
 #include "kernel/MinuteBar.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,13 @@ TEST(TickKeyIdentity, OrdersByTheFirstNineBytesUnsigned) {
     a[8] = 0x7F;
     EXPECT_TRUE(bTickKeyIdentityLess(a, b));
     EXPECT_FALSE(bTickKeyIdentityLess(b, a));
+}
+
+TEST(IdTextEquality, IdsAndWholeTexts) {
+    EXPECT_TRUE(T_IdText(3, "abc") == T_IdText(3, "abc"));
+    EXPECT_FALSE(T_IdText(3, "abc") == T_IdText(4, "abc"));
+    EXPECT_FALSE(T_IdText(3, "ab") == T_IdText(3, "abc"));  // a prefix is not equal
+    EXPECT_FALSE(T_IdText(3, std::string("ab\0", 3)) == T_IdText(3, "ab"));
 }
 
 }  // namespace
