@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -17,6 +18,12 @@ namespace {
 
 std::mutex g_pathLock;
 std::string g_sPath;
+
+// Held while the tap runs, so that clearing it waits for a call in flight.
+std::mutex g_tapLock;
+std::atomic<bool> g_bTap{false};
+T_TraceTap g_pfnTap = nullptr;
+void* g_pTapContext = nullptr;
 
 std::string sDefaultPath() {
     if (const char* env = std::getenv("TWQUOTE_BUGOUT"); env && *env) return env;
@@ -69,7 +76,7 @@ const char* pszTraceFile() {
 }
 
 bool bTraceViewerPresent() {
-    if (pszTraceFile()) return true;
+    if (pszTraceFile() || g_bTap.load(std::memory_order_acquire)) return true;
     struct stat st;
     return ::stat(sTraceSocketPath().c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
@@ -84,6 +91,17 @@ int iSendTrace(uint32_t wParam, uint32_t dwData, const void* pData, uint32_t cbD
             std::fwrite(p, 1, n, f);
             std::fputc('\n', f);
             std::fclose(f);
+        }
+    }
+    if (g_bTap.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> lock(g_tapLock);
+        if (g_pfnTap) {
+            T_TraceMessage msg;
+            msg.wParam = wParam;
+            msg.dwData = dwData;
+            msg.cbData = cbData;
+            if (cbData) msg.sData.assign(static_cast<const char*>(pData), cbData);
+            g_pfnTap(g_pTapContext, msg);
         }
     }
     sockaddr_un addr;
@@ -139,6 +157,13 @@ bool bReadTraceMessage(int fd, T_TraceMessage& msg, int iTimeoutMs) {
     size_t avail = static_cast<size_t>(n) - 12;
     msg.sData.assign(reinterpret_cast<char*>(buf + 12), std::min<size_t>(avail, msg.cbData));
     return true;
+}
+
+void vSetTraceTap(T_TraceTap pfnTap, void* pContext) {
+    std::lock_guard<std::mutex> lock(g_tapLock);
+    g_pfnTap = pfnTap;
+    g_pTapContext = pContext;
+    g_bTap.store(pfnTap != nullptr, std::memory_order_release);
 }
 
 void vCloseTraceListener(int fd, const std::string& sPath) {

@@ -35,4 +35,13 @@ int iOpenTraceListener(const std::string& sPath);
 bool bReadTraceMessage(int fd, T_TraceMessage& msg, int iTimeoutMs);
 void vCloseTraceListener(int fd, const std::string& sPath);
 
+// An in-process listener that receives every line as it is sent, none
+// dropped: a reader that must see each line (a test) cannot rely on the
+// socket, whose short queue drops lines while its reader is not scheduled.
+// While a tap is set a viewer counts as present. vSetTraceTap(nullptr, …)
+// returns only once no call of the old tap is running. The tap must not
+// trace itself.
+using T_TraceTap = void (*)(void* pContext, const T_TraceMessage& msg);
+void vSetTraceTap(T_TraceTap pfnTap, void* pContext);
+
 }  // namespace N_Platform

@@ -1,34 +1,33 @@
 #pragma once
-// Collects the trace lines written while it listens, on a private socket.
-// A reader thread drains the socket at once: its queue holds only a few
-// datagrams, and lines sent to a full queue are dropped.
+// Collects the trace lines written while it listens. It taps the trace sink
+// in process rather than reading the trace socket: the socket's queue holds
+// only a few datagrams and drops lines whenever a loaded machine leaves its
+// reader unscheduled, so a test would miss lines at random.
 #include "platform/Clock.h"
 #include "platform/TraceSink.h"
 
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 class C_TraceCapture {
 public:
     C_TraceCapture() {
-        m_sPath = "/tmp/twquote-kernel-trace-" + std::to_string(::getpid()) + "/BugOut";
-        N_Platform::vSetTraceSocketPath(m_sPath);
-        m_fd = N_Platform::iOpenTraceListener(m_sPath);
-        if (m_fd >= 0) m_reader = std::thread([this] { vRead(); });
+        // A private path keeps these lines away from a viewer of the user's.
+        N_Platform::vSetTraceSocketPath("/tmp/twquote-kernel-trace-" + std::to_string(::getpid()) + "/BugOut");
+        N_Platform::vSetTraceTap(&C_TraceCapture::vTap, this);
     }
     ~C_TraceCapture() {
-        m_bStop = true;
-        if (m_reader.joinable()) m_reader.join();
-        if (m_fd >= 0) N_Platform::vCloseTraceListener(m_fd, m_sPath);
+        N_Platform::vSetTraceTap(nullptr, nullptr);
         N_Platform::vSetTraceSocketPath("");
     }
-    bool bListening() const { return m_fd >= 0; }
+    C_TraceCapture(const C_TraceCapture&) = delete;
+    C_TraceCapture& operator=(const C_TraceCapture&) = delete;
+
+    bool bListening() const { return true; }
     // The lines received so far, without their time prefix.
     std::vector<std::string> vLines() {
         std::lock_guard<std::mutex> hold(m_lock);
@@ -39,8 +38,8 @@ public:
         return std::any_of(v.begin(), v.end(), [&](const std::string& s) { return s.rfind(sPrefix, 0) == 0; });
     }
 
-    // Waits for the line (the reader runs on its own thread); the limit only
-    // ends a failing test, and counts sleeps, not the injectable clock.
+    // Waits for a line another thread is to write; the limit only ends a
+    // failing test, and counts sleeps, not the injectable clock.
     bool bWaitForLine(const std::string& sPrefix) {
         for (int i = 0; i < 20000; ++i) {
             if (bHasLineStarting(sPrefix)) return true;
@@ -50,21 +49,14 @@ public:
     }
 
 private:
-    void vRead() {
-        N_Platform::T_TraceMessage msg;
-        while (!m_bStop) {
-            if (!N_Platform::bReadTraceMessage(m_fd, msg, 5)) continue;
-            std::string s = msg.sData;
-            if (!s.empty() && s.back() == '\0') s.pop_back();
-            std::lock_guard<std::mutex> hold(m_lock);
-            m_vLines.push_back(s.size() > 21 ? s.substr(21) : s);
-        }
+    static void vTap(void* pContext, const N_Platform::T_TraceMessage& msg) {
+        auto* pThis = static_cast<C_TraceCapture*>(pContext);
+        std::string s = msg.sData;
+        if (!s.empty() && s.back() == '\0') s.pop_back();
+        std::lock_guard<std::mutex> hold(pThis->m_lock);
+        pThis->m_vLines.push_back(s.size() > 21 ? s.substr(21) : s);
     }
 
-    std::string m_sPath;
-    int m_fd = -1;
-    std::atomic<bool> m_bStop{false};
     std::mutex m_lock;
     std::vector<std::string> m_vLines;
-    std::thread m_reader;
 };
