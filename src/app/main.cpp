@@ -12,6 +12,7 @@
 #include "foundation/HabitRecorder.h"
 #include "foundation/ProgramFolders.h"
 #include "platform/Big5.h"
+#include "screens/quote/QuoteMain.h"
 #include "platform/WinPath.h"
 #include "shell/ConfigSettings.h"
 #include "shell/DataFeedBlock.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
     // name; every owner is registered before a screen thread starts.
     vRegisterDisplayEntries();
     vRegisterSessionEntries(tSession, tSystem, true);
+    vRegisterQuoteMainScreen();
 
     std::signal(SIGINT, vOnSignal);
     std::signal(SIGTERM, vOnSignal);

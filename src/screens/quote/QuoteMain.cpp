@@ -1,0 +1,411 @@
+#include "screens/quote/QuoteMain.h"
+
+#include "display/DrawApi.h"
+#include "display/TextOut.h"
+#include "foundation/BugOut.h"
+#include "frame/LayoutScenario.h"
+#include "gui/GridViewEntity.h"
+#include "display/InputQueue.h"
+#include "display/KeyScript.h"
+#include "lists/Shuttle.h"
+#include "screens/quote/QuoteTSEOTC.h"
+#include "shell/ScreenEntries.h"
+
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <strings.h>
+
+using N_Quote::C_Quote_Base;
+using N_Quote::T_QuoteCursorNotice;
+
+namespace {
+
+enum : int32_t {
+    K_TAB = 9,
+    K_ESC = 27,
+    K_LEFT = 133,
+    K_RIGHT = 135,
+    K_CLOSING = 0xFC19,
+    K_REDRAW = 65385,
+    K_GUI_REDRAW = 0xFF69,
+};
+
+// Quote types that are screens of their own.
+struct T_Redirect {
+    int32_t iType, iScreen;
+};
+const T_Redirect kRedirects[] = {{13, 431}, {16, 471}, {18, 476}, {19, 475}, {22, 155}, {23, 491}, {24, 153},
+                                 {25, 377}, {26, 324}, {27, 160}, {28, 161}, {32, 159}, {34, 164}, {36, 325}};
+
+// Keys that switch the active block's quote type.
+struct T_TypeKey {
+    int32_t iKey, iType, iFutures;   // iFutures: the futures kind flag to set, -1 none
+};
+const T_TypeKey kTypeKeys[] = {{147, 1, -1},  {1170, 2, -1}, {403, 35, -1},  {592, 47, -1},
+                               {657, 12, -1}, {658, 3, -1},  {1169, 4, 0},   {1173, 46, 1},
+                               {1172, 48, -1}, {1175, 14, -1}, {1426, 43, -1}};
+
+// Keys that lead to another screen.
+struct T_ScreenKey {
+    int32_t iKey, iScreen;
+};
+const T_ScreenKey kScreenKeys[] = {{145, 142}, {148, 147}, {149, 148}, {150, 150}, {81, 157}, {593, 157},
+                                   {88, 377},  {402, 324}, {404, 164}, {405, 325}, {664, 476}, {665, 491},
+                                   {1174, 153}};
+
+const char* const kReloadTexts[] = {"台灣櫃檯", "台灣上市", "台灣權證", "新大盤類股",
+                                    // The OTC kernel names itself so; both forms rebuild.
+                                    "台灣上櫃"};
+
+int32_t iRound(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
+
+}  // namespace
+
+bool T_HotStockSettings::bRead() {
+    static bool s_bTraced = false;
+    if (!s_bTraced) {
+        s_bTraced = true;
+        iBugOut(0, "[C_Quote_Main] 熱門股頁面尚未連結(功能關閉)");
+    }
+    iFunction = 0;
+    return false;
+}
+
+C_Quote_Main::C_Quote_Main(C_SHUTTLE* pShuttle) : m_pShuttle(pShuttle) {}
+
+C_Quote_Main::~C_Quote_Main() {
+    for (auto& p : m_apBlocks)
+        if (p) vRemoveControl(p.get());
+    vRemoveControl(&m_oCursorLabel);
+}
+
+bool C_Quote_Main::bIsReloadText(const std::string& sText) {
+    for (const char* s : kReloadTexts)
+        if (::strcasecmp(sText.c_str(), s) == 0) return true;
+    return false;
+}
+
+int32_t C_Quote_Main::iPrepare() {
+    if (!m_pShuttle) return 101;
+    m_oSettings.bReadSetting();
+    const int32_t t = m_oSettings.iGetQuoType();
+    for (const T_Redirect& r : kRedirects)
+        if (r.iType == t) return r.iScreen;
+    return 144;
+}
+
+bool C_Quote_Main::bInitQuoteMain() {
+    if (!m_pShuttle) return false;
+    vSetFrameLayout();
+    if (m_oSettings.quo_no == 0) {
+        m_oSettings.lower_flag = 15;
+        m_oSettings.quo_no = 1;
+        iBugOut(0, "[Quote_Main]設定檔錯誤 quo_no=0");
+    }
+    const int32_t n = m_oSettings.quo_no == 2 ? 2 : 1;
+    for (int32_t i = 0; i < n; ++i)
+        if (!vInitialOneQuote(i)) return false;
+    vSetBounds();
+    vPlaceCursorLabel();
+    if (m_tHotStock.bRead() && m_tHotStock.iFunction != 0)
+        iBugOut(0, "[C_Quote_Main] 熱門股頁面尚未連結");
+    m_oKindLink.iOpenListener("分類股連動機制");
+    m_oUserKind.iOpenListener("需要重新Reload的自設類股");
+    return true;
+}
+
+bool C_Quote_Main::vInitialOneQuote(int32_t n) {
+    T_StkScreen& b = m_oSettings.blocks[n];
+    for (;;) {
+        if (b.quo_type == 1) break;
+        // The big-trade list is not part of this program: its block kind
+        // falls back to a quote grid like any unknown kind.
+        iBugOut(0, "[C_Quote_Main]vInitialOneQuote(%d)[%d]未知的報價型態[%d]", n, b.quo_type, 88);
+        b.quo_type = 1;
+    }
+    vNewOneQuote(n);
+    C_Quote_Base* p = m_apBlocks[n].get();
+    if (!p) return false;
+    vAddControl(p);
+    if (!p->bInitBlock(m_pShuttle, &m_oSettings, n)) return false;
+    p->vReadQuoteSettingFile(false);
+    p->vSetupTabs();
+    p->vSetupGrid();
+    p->vSetHandler(0, this, n == 0 ? vOnFirstBlockCursor : vOnSecondBlockCursor);
+    return true;
+}
+
+void C_Quote_Main::vNewOneQuote(int32_t n) {
+    if (m_apBlocks[n]) {
+        vRemoveControl(m_apBlocks[n].get());
+        m_apBlocks[n].reset();
+    }
+    T_StkScreen& b = m_oSettings.blocks[n];
+    for (;;) {
+        switch (b.user_type) {
+        case 1: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_TSE>(); return;
+        case 2: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_OTC>(); return;
+        case 14: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_STKOption>(); return;
+        case 35: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_TSEOTC>(); return;
+        case 47: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_ETF>(); return;
+        default:
+            iBugOut(0, "[C_Quote_Main]vNewOneQuote(%d)[%d]未知盤別", n, b.user_type);
+            b.user_type = 1;
+            break;
+        }
+    }
+}
+
+void C_Quote_Main::vSetFrameLayout() {
+    int32_t iMode = -1;
+    switch (m_oSettings.lower_flag) {
+    case 15: iMode = 5; break;
+    case 12: iMode = 3; break;
+    case 10: iMode = 1; break;
+    case 8: iMode = 4; break;
+    default: break;
+    }
+    if (iMode > 0) {
+        m_oFrame.m_iMode = iMode;
+        m_oFrame.vLayout();
+    }
+    m_iQuoteTop = m_oFrame.m_iTopOfScreen;
+    m_iQuoteBottom = m_oFrame.m_iFrameTop - 1;
+}
+
+void C_Quote_Main::vPlaceCursorLabel() {
+    const int32_t F = iGetFontSize();
+    m_oCursorLabel.vSetFontSize(F);
+    m_oCursorLabel.vSetTextColor(15);
+    m_oCursorLabel.vSetBkColor(0);
+    m_oCursorLabel.vSetRect(iGetScreenWidth() - (F / 2) * 6 - 1, iGetScreenHeight() - F - 1, (F / 2) * 6, F);
+    m_oCursorLabel.vDraw();
+}
+
+void C_Quote_Main::vSetBounds() {
+    const int32_t W = iGetScreenWidth(), H = m_iQuoteBottom;
+    vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1);
+    vSetFillStyle(1, 0);
+    vDrawBar(0, 0, W - 1, iGetScreenHeight() - 1);
+    C_Quote_Base* b0 = m_apBlocks[0].get();
+    C_Quote_Base* b1 = m_apBlocks[1].get();
+    // Halves are rounded to the nearest pixel, as the rectangle parts of the
+    // stock lists do.
+    if (m_oSettings.quo_no != 2) {
+        if (b0) b0->vSetBounds(0, 0, W, H);
+    } else if (m_oSettings.pos_flag == TWO_COLUMN) {
+        if (b0) b0->vSetBounds(0, 0, iRound(W * 0.5), H);
+        if (b1) b1->vSetBounds(iRound(0.5 * W), 0, iRound(W * 0.5), H);
+    } else if (m_oSettings.pos_flag == TWO_ROW) {
+        if (b0) b0->vSetBounds(0, 0, W, iRound(H * 0.5));
+        if (b1) b1->vSetBounds(0, iRound(0.5 * H), W, iRound(H * 0.5));
+    } else {
+        iBugOut(0, "[C_Quote_Main]vSetBounds[%d]邏輯有誤[%d]", m_oSettings.pos_flag, 282);
+    }
+    m_oFrame.bUpdate(1);
+}
+
+void C_Quote_Main::vDrawQuote() {
+    const int32_t n = m_oSettings.quo_no == 2 ? 2 : 1;
+    for (int32_t i = 0; i < n; ++i)
+        if (m_apBlocks[i]) m_apBlocks[i]->vDraw();
+}
+
+bool C_Quote_Main::bRegisterVisibleRows() {
+    bool bAny = false;
+    for (auto& p : m_apBlocks) {
+        if (!p || !p->m_oGrid.m_pEntity) continue;
+        p->m_oGrid.m_pEntity->vNotifyRowsShown();
+        bAny = true;
+    }
+    return bAny;
+}
+
+void C_Quote_Main::vRebuild() {
+    vSetFrameLayout();
+    vPlaceCursorLabel();
+    vSetBounds();
+    vDrawQuote();
+}
+
+void C_Quote_Main::vSetQuoteActivate() {
+    const int32_t a = m_oSettings.active == 1 && m_apBlocks[1] ? 1 : 0;
+    if (m_apBlocks[a]) m_apBlocks[a]->vSetFocus(true);
+}
+
+void C_Quote_Main::vShowCursorText(const std::string& sText) {
+    m_oCursorLabel.vSetText(sText);
+    m_oCursorLabel.vDraw();
+}
+
+void C_Quote_Main::vOnFirstBlockCursor(void* pObject, const T_QuoteCursorNotice& n) {
+    static_cast<C_Quote_Main*>(pObject)->vOnBlockCursor(0, n);
+}
+void C_Quote_Main::vOnSecondBlockCursor(void* pObject, const T_QuoteCursorNotice& n) {
+    static_cast<C_Quote_Main*>(pObject)->vOnBlockCursor(1, n);
+}
+
+void C_Quote_Main::vOnBlockCursor(int32_t n, const T_QuoteCursorNotice& notice) {
+    const bool bSet = notice.tKey.wCode() != 0 || (notice.tKey.wKind() >> 8) != 0;
+    if (bSet && m_oSettings.active == n) vShowCursorText(notice.sCodeText);
+}
+
+int32_t C_Quote_Main::iOnMouse(const N_GUI::T_GuiEvent& ev) {
+    if (ev.iCode == 0xFFDE) {
+        const int r = m_oFrame.iHitTest(ev.iX, ev.iY);
+        if (r > 0) return r;
+        if (r == 0) bPostKey(590, 0);
+    }
+    return 0;
+}
+
+int32_t C_Quote_Main::iOnKey(int32_t k) {
+    for (const T_TypeKey& t : kTypeKeys) {
+        if (t.iKey != k) continue;
+        if (m_pShuttle) {
+            m_pShuttle->iSetListType(t.iType);
+            if (t.iFutures >= 0) m_pShuttle->m_iFutMode = t.iFutures;
+        }
+        m_oSettings.bSetQuoType(static_cast<uint8_t>(t.iType));
+        return 144;
+    }
+    for (const T_ScreenKey& s : kScreenKeys)
+        if (s.iKey == k) return s.iScreen;
+    C_Quote_Base* b0 = m_apBlocks[0].get();
+    switch (k) {
+    case K_ESC:
+    case K_CLOSING: return m_pShuttle && m_pShuttle->m_iViaCQ ? 157 : 101;
+    case K_TAB:
+        if (m_oSettings.quo_no != 2) {
+            if (b0 && b0->m_oGrid.m_pEntity) {
+                auto* e = b0->m_oGrid.m_pEntity.get();
+                e->vSetAttribute("區塊數量", e->iGetAttribute("區塊數量") == 1 ? 2 : 1);
+                b0->vDraw();
+            }
+        } else {
+            m_oSettings.active = m_oSettings.active == 0 ? 1 : 0;
+            vSetQuoteActivate();
+            vRebuild();
+        }
+        bRegisterVisibleRows();
+        return 0;
+    case K_LEFT:
+        if (m_oSettings.quo_no == 2 && m_oSettings.active == 1) {
+            m_oSettings.active = 0;
+            vRebuild();
+            vSetQuoteActivate();
+        }
+        return 0;
+    case K_RIGHT:
+        if (m_oSettings.quo_no == 2 && m_oSettings.active == 0) {
+            m_oSettings.active = 1;
+            vRebuild();
+            vSetQuoteActivate();
+        }
+        return 0;
+    case 76:  // L: the frame layouts in turn
+        m_oSettings.lower_flag = (m_oSettings.lower_flag & 1) ? 12
+                                 : m_oSettings.lower_flag == 12 ? 10
+                                 : m_oSettings.lower_flag == 10 ? 8
+                                                                : 15;
+        vRebuild();
+        return 0;
+    case K_REDRAW:
+        vRebuild();
+        bRegisterVisibleRows();
+        return 0;
+    default: break;
+    }
+    if (N_Frame::bSwitchLayoutScenario(k)) return 116;
+    return 0;
+}
+
+int32_t C_Quote_Main::iRun() {
+    vDrawQuote();
+    bRegisterVisibleRows();
+    vSetQuoteActivate();
+    N_System::N_Channel::C_Channel reload;
+    reload.iOpenListener("需要重新Reload的Kernel");
+    int32_t iResult = 0;
+    N_GUI::T_GuiEvent ev;
+    while (iResult <= 0) {
+        if (reload.bHasMessage()) {
+            const unsigned char* p = reload.pFrontData();
+            const int iSize = reload.iFrontSize();
+            std::string s(reinterpret_cast<const char*>(p), p ? ::strnlen(reinterpret_cast<const char*>(p), iSize) : 0);
+            reload.vPopFront();
+            if (bIsReloadText(s)) {
+                if (s == "新大盤類股") iBugOut(0, "檢測到新大盤類股清盤訊息");
+                iResult = 144;
+                break;
+            }
+        }
+        // The sector-linkage and user-sector notices only matter to sector
+        // blocks, which this screen does not build: they are drained.
+        while (m_oKindLink.bHasMessage()) m_oKindLink.vPopFront();
+        while (m_oUserKind.bHasMessage()) m_oUserKind.vPopFront();
+        m_oFrame.bUpdate(0);
+        ev = N_GUI::vGetEvent();
+        // A key script (headless runs) types its next key into an idle pass.
+        if (ev.iCode == 0) bOfferScriptedKey();
+        bDispatchEvent(&ev);
+        const int32_t a = m_oSettings.active == 1 && m_apBlocks[1] ? 1 : 0;
+        if (m_apBlocks[a]) {
+            const int32_t r = m_apBlocks[a]->iOnQuoteKey(&ev);
+            if (r > 0) {
+                iResult = r;
+                break;
+            }
+        }
+        if (ev.iKind == N_GUI::GUI_EVENT_KEY && ev.iCode != 0) iResult = iOnKey(ev.iCode);
+        else if (ev.iKind == N_GUI::GUI_EVENT_MOUSE) iResult = iOnMouse(ev);
+    }
+    if (ev.iKind == N_GUI::GUI_EVENT_KEY && iResult == 144 && m_oSettings.sort_key != 0 && ev.iCode != 587 &&
+        ev.iCode != 588) {
+        m_oSettings.sort_key = 0;
+        iBugOut(0, "[C_Quote_Main]檢查是否從狀態顯示報價離開[%d]", 1586);
+    }
+    reload.vClose();
+    return iResult;
+}
+
+void C_Quote_Main::vSaveAll() {
+    m_oSettings.bSaveSetting();
+    for (auto& p : m_apBlocks)
+        if (p) p->vSaveQuoteSettingFile(false);
+}
+
+int32_t iQuoteMain(C_SHUTTLE* pShuttle) {
+    iBugOut(0, "[iQuoteMain] IN");
+    int32_t iResult = 101;
+    try {
+        auto pMain = std::make_unique<C_Quote_Main>(pShuttle);
+        iResult = pMain->iPrepare();
+        if (iResult != 144) return iResult;
+        iResult = pMain->bInitQuoteMain() ? pMain->iRun() : 101;
+        if (iResult != 116 && !N_Frame::bLayoutReloadPending()) pMain->vSaveAll();
+        pMain.reset();
+    } catch (const std::exception& e) {
+        iBugOut(0, "[Exception] iQuoteMain() %s", e.what());
+        iResult = 101;
+    } catch (...) {
+        iBugOut(0, "[Exception] iQuoteMain()");
+        iResult = 101;
+    }
+    iBugOut(0, "[iQuoteMain] OUT");
+    return iResult;
+}
+
+void vRegisterQuoteMainScreen() {
+    vRegisterEntry("iQuoteMain", [](T_EntryCall&) {
+        // Each screen thread keeps its own navigator across visits.
+        thread_local C_SHUTTLE s_tShuttle;
+        thread_local bool s_bInit = false;
+        if (!s_bInit) {
+            s_tShuttle.bInit();
+            s_bInit = true;
+        }
+        return iQuoteMain(&s_tShuttle);
+    });
+}

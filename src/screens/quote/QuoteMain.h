@@ -1,0 +1,79 @@
+#pragma once
+// The quote main screen (screen 144): one or two quote blocks side by side
+// or one above the other, the screen frame below them and the cursor label
+// in the bottom-right corner. Every visit reads the window's settings
+// record, builds the blocks from it, runs until an action gives a screen
+// code, saves the record and the blocks' settings and returns the code;
+// returning 144 is how every change of quote type or layout takes effect.
+#include "foundation/Channel.h"
+#include "frame/ScreenFrame.h"
+#include "gui/Application.h"
+#include "gui/Lable.h"
+#include "screens/quote/ReadWriteScreen.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class C_SHUTTLE;
+
+namespace N_Quote {
+class C_Quote_Base;
+struct T_QuoteCursorNotice;
+}
+
+// The hot-stock page's settings; the page itself is not part of this
+// program yet, so the function reads as off.
+struct T_HotStockSettings {
+    int32_t iFunction = 0;
+    bool bRead();
+};
+
+class C_Quote_Main : public N_GUI::C_Application {
+public:
+    enum : int32_t { TWO_COLUMN = 0, TWO_ROW = 1 };
+
+    explicit C_Quote_Main(C_SHUTTLE* pShuttle);
+    ~C_Quote_Main() override;
+
+    int32_t iPrepare();
+    bool bInitQuoteMain();
+    bool vInitialOneQuote(int32_t n);
+    void vNewOneQuote(int32_t n);
+    void vSetFrameLayout();
+    void vPlaceCursorLabel();
+    void vSetBounds();
+    void vDrawQuote();
+    bool bRegisterVisibleRows();
+    void vRebuild();
+    void vSetQuoteActivate();
+    int32_t iRun();
+    int32_t iOnKey(int32_t iKey);
+    int32_t iOnMouse(const N_GUI::T_GuiEvent& ev);
+    void vShowCursorText(const std::string& sText);
+    // Saves the record and the blocks' settings (not during a layout switch).
+    void vSaveAll();
+    // The kernel-reload texts that restart the screen.
+    static bool bIsReloadText(const std::string& sText);
+
+    C_SHUTTLE* m_pShuttle;
+    C_ReadWrite_SCREEN m_oSettings;
+    std::unique_ptr<N_Quote::C_Quote_Base> m_apBlocks[2];
+    N_GUI::N_Controls::C_Lable m_oCursorLabel;
+    N_Frame::C_ScreenFrame m_oFrame;
+    int32_t m_iQuoteTop = 0;
+    int32_t m_iQuoteBottom = 0;
+    N_System::N_Channel::C_Channel m_oKindLink;
+    N_System::N_Channel::C_Channel m_oUserKind;
+    T_HotStockSettings m_tHotStock;
+
+private:
+    static void vOnFirstBlockCursor(void* pObject, const N_Quote::T_QuoteCursorNotice& n);
+    static void vOnSecondBlockCursor(void* pObject, const N_Quote::T_QuoteCursorNotice& n);
+    void vOnBlockCursor(int32_t n, const N_Quote::T_QuoteCursorNotice& notice);
+};
+
+// One visit of the quote main screen with the calling screen's navigator.
+int32_t iQuoteMain(C_SHUTTLE* pShuttle);
+// Registers the quote main screen as the owner of its screen codes.
+void vRegisterQuoteMainScreen();
