@@ -1,0 +1,105 @@
+// Automatic page turning: the wrap-aware due test on a manual clock and the
+// stored period (table "翻頁設定" of SETTING.DAT, or the older CYCLIC.TIM).
+#include "frame/PageCycle.h"
+
+#include "foundation/AppFolders.h"
+#include "platform/Clock.h"
+#include "platform/WinPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class PageCycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char sz[] = "/tmp/tq-pagecycle-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(sz));
+        m_sRoot = sz;
+        N_Platform::vSetDataRoot(m_sRoot);
+        N_Platform::vSetClock(&m_clock);
+    }
+    void TearDown() override {
+        N_Platform::vSetClock(nullptr);
+        N_Platform::vSetDataRoot(".");
+        std::error_code ec;
+        std::filesystem::remove_all(m_sRoot, ec);
+    }
+    void vWriteOldFile(uint16_t w) {
+        const std::string sPath = N_Platform::sNativePath(sTaskFile("CYCLIC.TIM"));
+        std::filesystem::create_directories(std::filesystem::path(sPath).parent_path());
+        std::ofstream f(sPath, std::ios::binary);
+        const char ab[2] = {static_cast<char>(w & 0xFF), static_cast<char>(w >> 8)};
+        f.write(ab, 2);
+    }
+    std::string m_sRoot;
+    N_Platform::C_ManualClock m_clock;
+};
+
+TEST(PageCycleCountdown, ExpiresOutsideItsWindowAlsoWhenTheTickWraps) {
+    struct Case {
+        uint32_t now, start, due;
+        bool bExpired;
+    } cases[] = {
+        {1500, 1000, 2000, false}, {2000, 1000, 2000, false}, {2001, 1000, 2000, true},
+        {999, 1000, 2000, true},
+        // The deadline wrapped below the start.
+        {0xFFFFFFF0u, 0xFFFFFF00u, 0x000002E8u, false}, {0x100, 0xFFFFFF00u, 0x000002E8u, false},
+        {0x300, 0xFFFFFF00u, 0x000002E8u, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.bExpired, bCountdownExpired(c.now, c.start, c.due)) << c.now << " " << c.start << " " << c.due;
+}
+
+TEST_F(PageCycleTest, TurnsOncePerPeriodAcrossTheWrapOfTheTickCount) {
+    T_PageCycle cycle;
+    EXPECT_FALSE(cycle.vReload());  // off
+    m_clock.m_dwTick = 0xFFFFF000u;
+    cycle.m_bOn = 1;
+    cycle.m_bLoaded = 1;
+    cycle.m_iPeriod = 10000;
+    cycle.vStart();
+    m_clock.m_dwTick += 5000;  // past 2^32
+    EXPECT_FALSE(cycle.vReload());
+    m_clock.m_dwTick += 5001;
+    EXPECT_TRUE(cycle.vReload());
+    EXPECT_FALSE(cycle.vReload());  // the next period began
+    m_clock.m_dwTick += 10001;
+    EXPECT_TRUE(cycle.vReload());
+}
+
+TEST_F(PageCycleTest, StoredPeriodsOutsideOneTo999SecondsLoadAsThirtySeconds) {
+    struct Case {
+        int32_t iStored, iLoaded;
+    } cases[] = {{999, 30000}, {1000, 1000}, {999000, 999000}, {999001, 30000}, {45000, 45000}};
+    for (const Case& c : cases) {
+        T_PageCycle saved;
+        saved.m_iPeriod = c.iStored;
+        ASSERT_TRUE(bSavePageCycleSettings(saved));
+        T_PageCycle loaded;
+        loaded.m_iPeriod = 1;
+        EXPECT_TRUE(bLoadPageCycleSettings(loaded));
+        EXPECT_EQ(c.iLoaded, loaded.m_iPeriod) << c.iStored;
+    }
+}
+
+TEST_F(PageCycleTest, OldFileCountsTimerTicksBelowOneThousand) {
+    T_PageCycle cycle;
+    EXPECT_FALSE(bLoadPageCycleSettings(cycle));  // nothing stored
+    EXPECT_EQ(30000, cycle.m_iPeriod);
+    vWriteOldFile(182);
+    EXPECT_TRUE(bLoadPageCycleSettings(cycle));
+    EXPECT_EQ(10000, cycle.m_iPeriod);
+    vWriteOldFile(5000);
+    EXPECT_TRUE(bLoadPageCycleSettings(cycle));
+    EXPECT_EQ(5000, cycle.m_iPeriod);
+    vWriteOldFile(2);  // 109 ms
+    EXPECT_FALSE(bLoadPageCycleSettings(cycle));
+    EXPECT_EQ(30000, cycle.m_iPeriod);
+}
+
+}  // namespace

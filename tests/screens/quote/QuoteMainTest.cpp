@@ -1,0 +1,210 @@
+// The quote main screen on the headless screen: a visit from a fresh
+// window, the quote-type keys and restarts, redirects, the kernel-reload
+// channel, record repairs, block rectangles, and the grid drawn with live
+// rows that repaint when the hub's values change.
+#include "QuoteTestFixture.h"
+
+#include "display/SurfacePng.h"
+#include "foundation/BugOut.h"
+#include "foundation/Channel.h"
+#include "foundation/DataSet.h"
+#include "foundation/ScreenSetting.h"
+#include "gui/GridViewEntity.h"
+#include "lists/Shuttle.h"
+#include "screens/quote/QuoteMain.h"
+#include "screens/quote/QuoteTSEOTC.h"
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+using namespace N_Quote;
+using quotetest::C_QuoteScreenTest;
+
+namespace {
+
+// A host that runs a step on a given sleep of the event reads.
+class C_StepHost : public guitest::C_ScriptedHost {
+public:
+    void vSleep(uint32_t ms) override {
+        C_ScriptedHost::vSleep(ms);
+        ++m_iSleeps;
+        auto it = m_mSteps.find(m_iSleeps);
+        if (it != m_mSteps.end()) it->second();
+    }
+    int m_iSleeps = 0;
+    std::map<int, std::function<void()>> m_mSteps;
+};
+
+class QuoteMainTest : public C_QuoteScreenTest {
+protected:
+    void SetUp() override {
+        C_QuoteScreenTest::SetUp();
+        m_pHost.reset();
+        auto* p = new C_StepHost();
+        m_pHost.reset(p);
+        m_pStep = p;
+        m_pHost->m_clock.m_dwTick = 100000;
+    }
+    void vKeysAt(int iSleep, int iCode) {
+        m_pStep->m_mSteps[iSleep] = [this, iCode] { m_pHost->vPost(iCode); };
+    }
+    C_ReadWrite_SCREEN tRecord() {
+        C_ReadWrite_SCREEN r;
+        r.bReadSetting();
+        return r;
+    }
+    C_StepHost* m_pStep = nullptr;
+    C_SHUTTLE m_shuttle;
+};
+
+TEST_F(QuoteMainTest, FreshWindowShowsListedStocksAndSavesOnEscape) {
+    vKeysAt(3, 27);
+    EXPECT_EQ(101, iQuoteMain(&m_shuttle));
+    C_DataSet set;
+    ASSERT_TRUE(C_ScreenSetting::bLoadSetting(set, "NQUOSCRN.SET"));
+    for (const char* t : {"版號", "LOCAL", "STK_SCREEN", "NT_SCREEN", "上市櫃(610R05)", "共用設定(385R02)"})
+        EXPECT_TRUE(set.bHasTable(t)) << t;
+    EXPECT_EQ(1, tRecord().blocks[0].user_type);
+}
+
+TEST_F(QuoteMainTest, QuoteTypeKeysRestartTheScreenWithTheNewBlock) {
+    vKeysAt(3, 147);  // F4
+    EXPECT_EQ(144, iQuoteMain(&m_shuttle));
+    m_pStep->m_iSleeps = 0;
+    vKeysAt(3, 1170);  // A_F3
+    EXPECT_EQ(144, iQuoteMain(&m_shuttle));
+    EXPECT_EQ(2, tRecord().blocks[0].user_type);
+    C_Quote_Main m(&m_shuttle);
+    ASSERT_EQ(144, m.iPrepare());
+    ASSERT_TRUE(m.bInitQuoteMain());
+    ASSERT_TRUE(m.m_apBlocks[0]);
+    EXPECT_EQ("上櫃股", m.m_apBlocks[0]->m_sTitle);
+    EXPECT_EQ((std::vector<std::string>{"6488"}), vCodes(*m.m_apBlocks[0]));
+}
+
+TEST_F(QuoteMainTest, ScreenKeysAndRedirectsReturnTheirCodes) {
+    struct Case {
+        int32_t iKey, iResult;
+    } cases[] = {{145, 142}, {81, 157}, {593, 157}, {665, 491}, {0xFC19, 101}};
+    for (const Case& c : cases) {
+        m_pStep->m_iSleeps = 0;
+        m_pStep->m_mSteps.clear();
+        vKeysAt(2, c.iKey);
+        EXPECT_EQ(c.iResult, iQuoteMain(&m_shuttle)) << c.iKey;
+    }
+    m_shuttle.m_iViaCQ = 1;  // came from the sector quote screen
+    m_pStep->m_iSleeps = 0;
+    vKeysAt(2, 27);
+    EXPECT_EQ(157, iQuoteMain(&m_shuttle));
+    // A quote type that is a screen of its own builds nothing.
+    C_ReadWrite_SCREEN r = tRecord();
+    r.blocks[0].user_type = 34;
+    ASSERT_TRUE(r.bSaveSetting());
+    C_Quote_Main m(&m_shuttle);
+    EXPECT_EQ(164, m.iPrepare());
+    EXPECT_EQ(164, iQuoteMain(&m_shuttle));
+    EXPECT_FALSE(m.m_apBlocks[0]);
+}
+
+TEST_F(QuoteMainTest, KernelReloadRestartsAndOtherTextsAreDropped) {
+    N_System::N_Channel::C_Channel out;
+    out.iOpenBroadcaster("需要重新Reload的Kernel");
+    auto send = [&out](const char* s) { out.iSend(s, static_cast<int>(std::strlen(s)) + 1); };
+    m_pStep->m_mSteps[2] = [&] { send("不相干"); };
+    m_pStep->m_mSteps[4] = [&] { send("台灣上市"); };
+    EXPECT_EQ(144, iQuoteMain(&m_shuttle));
+    EXPECT_GE(m_pStep->m_iSleeps, 4);
+    for (const char* s : {"台灣上櫃", "台灣櫃檯", "新大盤類股"}) EXPECT_TRUE(C_Quote_Main::bIsReloadText(s)) << s;
+    EXPECT_FALSE(C_Quote_Main::bIsReloadText("台灣期貨"));
+}
+
+TEST_F(QuoteMainTest, RecordRepairsAndBlockRectangles) {
+    C_ReadWrite_SCREEN r = tRecord();
+    r.quo_no = 0;
+    r.lower_flag = 10;
+    r.blocks[0].user_type = 9;  // no class for this type
+    ASSERT_TRUE(r.bSaveSetting());
+    {
+        C_Quote_Main m(&m_shuttle);
+        ASSERT_EQ(144, m.iPrepare());
+        m.m_oSettings.quo_no = 0;  // a record read straight from a damaged file
+        ASSERT_TRUE(m.bInitQuoteMain());
+        EXPECT_EQ(1, m.m_oSettings.quo_no);
+        EXPECT_EQ(15, m.m_oSettings.lower_flag);
+        EXPECT_EQ(1, m.m_oSettings.blocks[0].user_type);
+        EXPECT_EQ("上市股", m.m_apBlocks[0]->m_sTitle);
+        EXPECT_EQ(iGetScreenWidth(), m.m_apBlocks[0]->m_iWidth);
+        EXPECT_EQ(m.m_iQuoteBottom, m.m_apBlocks[0]->m_iHeight);
+    }
+    for (int iPos : {0, 1}) {
+        C_Quote_Main m(&m_shuttle);
+        ASSERT_EQ(144, m.iPrepare());
+        m.m_oSettings.quo_no = 2;
+        m.m_oSettings.pos_flag = static_cast<uint8_t>(iPos);
+        m.m_oSettings.blocks[1].user_type = 35;
+        ASSERT_TRUE(m.bInitQuoteMain());
+        ASSERT_TRUE(m.m_apBlocks[1]);
+        const C_Quote_Base& a = *m.m_apBlocks[0];
+        const C_Quote_Base& b = *m.m_apBlocks[1];
+        const int W = iGetScreenWidth(), H = m.m_iQuoteBottom;
+        const int half = iPos == 0 ? static_cast<int>(std::floor(W * 0.5 + 0.5)) : static_cast<int>(std::floor(H * 0.5 + 0.5));
+        if (iPos == 0) {
+            EXPECT_EQ(half, a.m_iWidth);
+            EXPECT_EQ(half, b.m_iX);
+            EXPECT_EQ(H, b.m_iHeight);
+        } else {
+            EXPECT_EQ(half, a.m_iHeight);
+            EXPECT_EQ(half, b.m_iY);
+            EXPECT_EQ(W, b.m_iWidth);
+        }
+        EXPECT_EQ("上市櫃", b.m_sTitle);
+    }
+}
+
+TEST_F(QuoteMainTest, GridShowsLiveRowsAndRepaintsAChangedCell) {
+    C_Quote_Main m(&m_shuttle);
+    ASSERT_EQ(144, m.iPrepare());
+    ASSERT_TRUE(m.bInitQuoteMain());
+    C_Quote_Base& b = *m.m_apBlocks[0];
+    m.vDrawQuote();
+    auto* e = b.m_oGrid.m_pEntity.get();
+    ASSERT_FALSE(e->m_tCursor.vBlocks.empty());
+    const auto& block = e->m_tCursor.vBlocks[0];
+    ASSERT_GE(block.vRows.size(), 2u);
+    ASSERT_FALSE(block.tHeader.vCells.empty());
+    const auto& hdr = block.tHeader.vCells[0].tRect;
+    EXPECT_EQ("上市股", sTextIn(hdr.x, hdr.y, hdr.w));
+    // Rows in code order: 1101 first, its name and trade price drawn.
+    const auto& row0 = block.vRows[0];
+    ASSERT_GE(row0.vCells.size(), 4u);
+    EXPECT_EQ("N1101", sTextIn(row0.vCells[0].tRect.x, row0.vCells[0].tRect.y, row0.vCells[0].tRect.w));
+    const auto& trade = row0.vCells[3];
+    ASSERT_EQ("成交", trade.pColumn->DataBinding);
+    // Compact digits are narrower than a half-width column: the bytes are
+    // read up to the first of them.
+    EXPECT_EQ("101\x15", sTextIn(trade.tRect.x, trade.tRect.y, trade.tRect.w).substr(0, 4));
+    std::filesystem::create_directories("test-output");
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/quote_main_listed.png"));
+    // The hub reports a new trade for 1101 only: the next 64 ms refresh
+    // repaints its cell, the other row stays byte for byte.
+    const auto& row1 = block.vRows[1].vCells[3].tRect;
+    auto before = [&](const N_GUI::N_Controls::T_GridRect& r) {
+        std::vector<uint32_t> v;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) v.push_back(dwAt(x, y));
+        return v;
+    };
+    const auto vRow1 = before(row1);
+    T_FakeCommodity& c = m_hub.rAdd(0, tStockKey(0, 1101));
+    c.mInt[6] = 10200;
+    c.mInt[22] = 1240;
+    c.iCounter = 2;
+    m_pHost->m_clock.m_dwTick += 70;
+    m.vRunTimers();
+    EXPECT_EQ("102\x10", sTextIn(trade.tRect.x, trade.tRect.y, trade.tRect.w).substr(0, 4));
+    EXPECT_EQ(vRow1, before(row1));
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/quote_main_listed_changed.png"));
+}
+
+}  // namespace
