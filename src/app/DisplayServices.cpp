@@ -12,7 +12,9 @@
 #include "display/ScreenManager.h"
 #include "display/StartScreen.h"
 #include "display/TextOut.h"
+#include "frame/ScreenHelpers.h"
 #include "platform/Big5.h"
+#include "shell/CommandLine.h"
 #include "shell/ExitCheck.h"
 #include "shell/MainWindow.h"
 #include "shell/ScreenDispatch.h"
@@ -116,6 +118,8 @@ void C_DisplayServices::vRunScreenLoop(int iScreen) {
         vRunScreenCheck(iScreen);
         return;
     }
+    // The switches of this cycle are applied by now.
+    N_Frame::vSetTVMode(g_tSwitches.bTvMode);
     const int iResult = iScreenLoop();
     if (iResult != 0) vShellTrace("[Screen %d] the screen loop ended with %d", iScreen, iResult);
 }

@@ -8,12 +8,16 @@
 #include "display/ScreenManager.h"
 #include "display/ScreenSnapshot.h"
 #include "frame/MenuEngine.h"
+#include "frame/ScreenHelpers.h"
+#include "gui/HelpMessageDialog.h"
+#include "gui/YesNoDialog.h"
 #include "foundation/BugOut.h"
 #include "foundation/StockInfoKeys.h"
 #include "kernel/Commodity.h"
 #include "platform/Clock.h"
 #include "shell/AppCycle.h"
 #include "shell/Bulletin.h"
+#include "shell/CommandLine.h"
 #include "shell/CycleServices.h"
 #include "shell/ExitCheck.h"
 #include "shell/ScreenEntries.h"
@@ -29,26 +33,43 @@ I_SessionLink& rSession() { return *rShell().pSession; }
 
 }  // namespace
 
-int C_AppBoxServices::iYesNoDialog(const std::string& sText, int iStyle, int, const std::string& sYes,
-                                   const std::string& sNo) {
-    const int iAnswer = iKeyYesNoQuestion(sText, iStyle, sYes, sNo);
+// The toolkit's dialog on a screen thread; a question asked before any
+// screen exists is answered by keys.
+static int iAskToolkitYesNo(const std::string& sText, int iStyle, int iValue, const std::string& sYes,
+                            const std::string& sNo) {
+    int iAnswer = 0;
+    if (pCurrentScreen() == nullptr) {
+        iAnswer = iKeyYesNoQuestion(sText, iStyle, sYes, sNo);
+    } else {
+        N_DialogBoxes::C_YesNoDialog d(iStyle, iValue != 0);
+        d.vSetMessage(sText);
+        if (!sYes.empty() || !sNo.empty()) {
+            const bool bStyle1 = iStyle == 1;
+            d.vSetButtons(sYes.empty() ? (bStyle1 ? "確認(Y or 1)" : "確認(Y)") : sYes,
+                          sNo.empty() ? (bStyle1 ? "取消(N or 0)" : "取消(N)") : sNo);
+        }
+        iAnswer = d.iDoModal();
+    }
     iBugOut(0, "[box] %s -> %d", sText.c_str(), iAnswer);
     return iAnswer;
 }
 
-int C_AppBoxServices::iHelpDialog(const std::string& sText) {
-    vTraceOnce(m_bHelpTraced, "help dialog (closed at once)");
-    iBugOut(0, "[box] help: %s", sText.c_str());
-    return KEY_ESC;
+int C_AppBoxServices::iYesNoDialog(const std::string& sText, int iStyle, int iValue, const std::string& sYes,
+                                   const std::string& sNo) {
+    return iAskToolkitYesNo(sText, iStyle, iValue, sYes, sNo);
 }
 
-// The beep has no sound here; the pause presents the screen and drops the
-// keys typed meanwhile, shortened to 55/56 while the link is up.
-void C_AppBoxServices::vBeepAndWait(uint32_t dwMilliseconds) {
-    const uint32_t dwSpan = rSession().bIsTSConnected() ? dwMilliseconds / 56 * 55 : dwMilliseconds + 10;
-    const uint32_t dwStart = N_Platform::dwGetTickCount();
-    while (!N_Platform::bTickElapsed(N_Platform::dwGetTickCount(), dwStart, dwSpan)) iPollKeyRaw();
+int C_AppBoxServices::iHelpDialog(const std::string& sText) {
+    iBugOut(0, "[box] help: %s", sText.c_str());
+    if (pCurrentScreen() == nullptr) return KEY_ESC;
+    N_DialogBoxes::C_HelpMessageDialog d;
+    d.vSetText(sText);
+    return d.iDoModal();
 }
+
+// A beep on the sound device, then the pause that presents the screen and
+// drops the keys typed meanwhile (55/56 of it while the link is up).
+void C_AppBoxServices::vBeepAndWait(uint32_t dwMilliseconds) { N_Frame::vBeepAndWait(dwMilliseconds); }
 
 bool C_AppBoxServices::bIsLanClient() { return bIsNetClient(); }
 bool C_AppBoxServices::bConversionRunning() { return g_bConversionRunning; }
@@ -70,7 +91,9 @@ void C_AppKeyFilterHooks::vShowEmergencyNews() { vTraceOnce(m_bNewsTraced, "emer
 bool C_AppKeyFilterHooks::bRestartPending() { return false; }
 void C_AppKeyFilterHooks::vSetRestartExit() {}
 void C_AppKeyFilterHooks::vBackgroundRoutine() { ::vBackgroundRoutine(); }
-int C_AppKeyFilterHooks::iAskYesNo(int iStyle, const std::string& sMessage) { return iKeyYesNoQuestion(sMessage, iStyle); }
+int C_AppKeyFilterHooks::iAskYesNo(int iStyle, const std::string& sMessage) {
+    return iAskToolkitYesNo(sMessage, iStyle, 0, "", "");
+}
 void C_AppKeyFilterHooks::vSaveSnapshot() { vSaveScreenSnapshot(); }
 
 std::string C_AppKeyFilterHooks::sDrawConnectionStatus() {
@@ -153,7 +176,12 @@ void C_AppShellDialogs::vShowTextFile(const std::string& sPath, const std::strin
     iBugOut(0, "[box] %s (%s) not shown", sTitle.c_str(), sPath.c_str());
 }
 
+bool C_AppSessionState::bSessionActive() { return rSession().bIsTSConnected(); }
+
 C_ScreenLayerServices::C_ScreenLayerServices() {
+    N_Frame::vSetSessionState(&m_tSession);
+    // TV_MODE and the display words record the calling screen's resolution class.
+    vSetResolutionRefresh(&N_Frame::vRememberResolutionClass);
     vSetBoxServices(&m_tBoxes);
     vSetKeyFilterHooks(&m_tKeys);
     vSetDisplayServices(&m_tFacts);
@@ -163,6 +191,8 @@ C_ScreenLayerServices::C_ScreenLayerServices() {
 }
 
 C_ScreenLayerServices::~C_ScreenLayerServices() {
+    vSetResolutionRefresh(nullptr);
+    N_Frame::vSetSessionState(nullptr);
     vSetShellDialogs(nullptr);
     vSetShellScreens(nullptr);
     vSetDisplayServices(nullptr);

@@ -8,12 +8,12 @@
 #include "display/DisplayServices.h"
 #include "display/KeyFilter.h"
 #include "display/MessageBoxes.h"
+#include "frame/ScreenHelpers.h"
 #include "shell/ShellServices.h"
 
 #include <atomic>
 
-// The yes/no questions are answered by keys until the control toolkit's
-// dialog is attached.
+// The yes/no questions and help texts are the control toolkit's dialogs.
 class C_AppBoxServices : public I_BoxServices {
 public:
     int iYesNoDialog(const std::string& sText, int iStyle, int iValue, const std::string& sYes,
@@ -25,8 +25,6 @@ public:
     void vFatalTeardown() override;
     std::string sCommodityName(const T_CommodityLocator& tLocator) override;
 
-private:
-    std::atomic<bool> m_bHelpTraced{false};
 };
 
 class C_AppKeyFilterHooks : public I_KeyFilterHooks {
@@ -95,6 +93,12 @@ private:
 // The five, installed into the screen layer and the shell for the life of
 // the object, with the shell's own screens registered by name (the
 // bulletin list).
+// Whether the quote-server session is up, for the waits after a beep.
+class C_AppSessionState : public N_Frame::I_SessionState {
+public:
+    bool bSessionActive() override;
+};
+
 class C_ScreenLayerServices {
 public:
     C_ScreenLayerServices();
@@ -108,4 +112,5 @@ private:
     C_AppDisplayFacts m_tFacts;
     C_AppShellScreens m_tScreens;
     C_AppShellDialogs m_tDialogs;
+    C_AppSessionState m_tSession;
 };

@@ -2,6 +2,7 @@
 // application cycles of the shell over the services the program has.
 #include "app/DisplayServices.h"
 #include "app/KernelQuoteSources.h"
+#include "app/MenuEntries.h"
 #include "app/ProgramSystem.h"
 #include "app/QuoteSystem.h"
 #include "app/ScreenLayerServices.h"
@@ -11,6 +12,8 @@
 #include "foundation/BugOut.h"
 #include "foundation/HabitRecorder.h"
 #include "foundation/ProgramFolders.h"
+#include "frame/MissingFrameServices.h"
+#include "frame/SdlBeeper.h"
 #include "platform/Big5.h"
 #include "screens/quote/QuoteMain.h"
 #include "platform/WinPath.h"
@@ -103,6 +106,10 @@ int main(int argc, char** argv) {
     // The screen loop reaches the boxes, the key reads and the session by
     // name; every owner is registered before a screen thread starts.
     vRegisterDisplayEntries();
+    vRegisterMenuEntries();
+    // The sound device opens on the main thread; beeps keep their time without one.
+    N_Frame::bInstallSdlBeeper();
+    N_Frame::vTraceMissingFrameServices();
     vRegisterSessionEntries(tSession, tSystem, true);
     vRegisterQuoteMainScreen();
 

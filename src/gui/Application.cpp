@@ -3,6 +3,7 @@
 #include "display/InputQueue.h"
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
+#include "display/KeyScript.h"
 #include "gui/Control.h"
 #include "platform/Clock.h"
 
@@ -124,7 +125,11 @@ T_GuiEvent C_Application::vGetEvent() {
     iReadInputEvent(raw);
     vFilterGlobalKeyEvent(raw);
     const int32_t iCode = raw.wCode;
-    if (iCode == 0) return ev;
+    if (iCode == 0) {
+        // A dialog waiting on an empty queue takes the next scripted key.
+        bOfferScriptedKey();
+        return ev;
+    }
     if (bIsMouseCode(static_cast<uint32_t>(iCode))) {
         ev.iKind = GUI_EVENT_MOUSE;
         ev.iCode = iCode;

@@ -43,6 +43,27 @@ expect leave "[box] 確定離開嗎? -> 0"
 expect leave "[box] 確定離開嗎? -> 1"
 expect leave "掰一"
 
+# The main menu is the function list: its keys lead into the function
+# menus (screening, institutional tables, chip rankings, online links),
+# each left with ESC back to the main menu; a key the list does not hold
+# (G) is not taken, and ESC on the list asks the exit question.
+run menus "A,ESC,J,ESC,M,ESC,0,ESC,G,ESC,Y"
+expect menus "[menu] 主選單 -> 65"
+expect menus "[menu] 選股功能 -> 101"
+expect menus "[menu] 主選單 -> 74"
+expect menus "[menu] 三大法人 -> 27"
+expect menus "[menu] 主選單 -> 77"
+expect menus "[menu] 籌碼分析 -> 27"
+expect menus "[menu] 主選單 -> 48"
+expect menus "[menu] 線上連結 -> -1"
+expect menus "[menu] 主選單 -> 64536"
+expect menus "[box] 確定離開嗎? -> 1"
+expect menus "掰一"
+if [ "$(count menus '[menu] 主選單 -> 71')" != 0 ]; then
+  echo "menus: the main menu took G, which it does not list"
+  exit 1
+fi
+
 # No quote server: key 1 connects to the main server and the program says
 # why there is no link (the link cannot open, or the login is not answered
 # and the message waits for a key); the menu shows again and the user
@@ -78,4 +99,4 @@ if [ -n "$ddeclient" ]; then
   [ "$rc" = 1 ] || { echo "dde: client ended with $rc"; exit 1; }
   [ ! -e "$work/dde.sock" ] || { echo "dde: the socket outlived the program"; exit 1; }
 fi
-echo "headless keys: 3 runs left by the user, the DDE socket served"
+echo "headless keys: 4 runs left by the user, the DDE socket served"
