@@ -218,6 +218,24 @@ TEST_F(C_EndToEnd, ReLoginReturnsToRealTime) {
     EXPECT_EQ(iGetTSConnectMode(), 6);
 }
 
+TEST_F(C_EndToEnd, FloodArrivesWholeThroughTheReceiveQueueLimit) {
+    T_ServerOptions t = tScenario("flood");
+    t.iPushCount = 2000;
+    C_QuoteServer& server = rServer(t);
+    C_Listen futures("Channel#941");
+    auto f = fConnect(server.rOptions().sAddress);
+    ASSERT_TRUE(bDrive([&] { return bReady(f); }));
+    ASSERT_TRUE(f.get());
+    // The full queue holds the reading back (TCP flow control): nothing is lost.
+    size_t uGot = 0;
+    ASSERT_TRUE(bDrive([&] {
+        uGot += futures.vTake().size();
+        return uGot >= 2000;
+    }));
+    EXPECT_EQ(uGot, 2000u);
+    EXPECT_EQ(iGetTSState(), N_Feed::AP_STATUS_REAL_TIME);
+}
+
 TEST_F(C_EndToEnd, BusyServerRedirectsToAnAllowedOne) {
     C_QuoteServer& second = rServer(tScenario("udp-realtime"));
     T_ServerOptions t = tScenario("busy-redirect");

@@ -199,7 +199,10 @@ void C_QuoteServer::vRun() {
         vDrainCommands();
         if (m_eStep == REAL_TIME && llNowMs() >= m_llNextPush) {
             m_llNextPush = llNowMs() + m_tOptions.iPushIntervalMs;
-            vPushMarket();
+            // "flood": bursts of packets without a pause, for the client's
+            // queue limits and budgets.
+            const int iBurst = bIsNamed(m_tOptions.sScenario, "flood") ? 200 : 1;
+            for (int i = 0; i < iBurst && m_eStep == REAL_TIME; ++i) vPushMarket();
         }
     }
 }

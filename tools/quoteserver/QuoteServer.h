@@ -4,7 +4,7 @@
 // scenario, and logs every packet it receives and sends, decoded.
 //
 // Scenarios: "udp-realtime", "tcp-realtime", "no-answer", "refused",
-// "busy-redirect", "drop-and-reconnect", "push-file", "re-login".
+// "busy-redirect", "drop-and-reconnect", "push-file", "re-login", "flood".
 #include "quoteserver/MarketData.h"
 
 #include <netinet/in.h>

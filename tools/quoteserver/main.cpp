@@ -22,7 +22,7 @@ void vUsage() {
         "                   [--count N] [--record FILE] [--replay FILE] [--redirect A.B.C.D]\n"
         "                   [--push-file FILE [--push-name NAME]] [--data FOLDER]\n"
         "scenarios: udp-realtime tcp-realtime no-answer refused busy-redirect\n"
-        "           drop-and-reconnect push-file re-login\n");
+        "           drop-and-reconnect push-file re-login flood\n");
 }
 
 }  // namespace
