@@ -6,16 +6,10 @@
 #include "display/TextOut.h"
 #include "gui/YesNoDialog.h"
 
-#include <algorithm>
 
 namespace N_DialogBoxes {
 
 namespace {
-
-int iFont() {
-    const int f = iGetFontSize();
-    return f > 0 ? f : 16;
-}
 
 void vWheel(void*, N_GUI::T_GuiEvent* e) { bPostKey(e->iCode == MOUSE_WHEEL_UP ? KEY_PGUP : KEY_PGDN, 0); }
 
@@ -65,14 +59,12 @@ C_HelpMessageDialog::C_HelpMessageDialog() {
 C_HelpMessageDialog::~C_HelpMessageDialog() = default;
 
 void C_HelpMessageDialog::vSetText(const std::string& sText) {
-    vSetBoxText(m_oText, sText);
-    m_iLineCount = static_cast<unsigned>(iBoxLineCount(m_oText));
-    m_iMaxLineBytes = static_cast<unsigned>(iBoxLongestLine(m_oText));
+    vTakeText(m_oText, sText);
 }
 
 void C_HelpMessageDialog::vSetRect(int32_t x, int32_t y, int32_t W, int32_t H) {
     C_Control::vSetRect(x, y, W, H);
-    const int32_t h = iFont() / 2;
+    const int32_t h = iFontSize() / 2;
     m_oText.vSetRect(x + 4 + h, y + 4 + h, W - 8 - 2 * h, H - 8 - 2 * h);
 }
 
@@ -86,18 +78,7 @@ int C_HelpMessageDialog::iDoModal() {
     app.vAddControl(this);
     m_oText.vSetFocus(true);
 
-    const int32_t F = iFont(), h = F / 2;
-    const int32_t SW = iGetScreenWidth(), SH = iGetScreenHeight();
-    const int32_t n = (2 * SW / 3) / h;
-    if (m_bRewrap) vSetText(sWrapHelpText(m_oText.sGetText(), n));
-    m_iVisibleLines = std::min<unsigned>(m_iLineCount, static_cast<unsigned>((2 * SH / 3) / F));
-    m_iLineWidth = std::min<unsigned>(static_cast<unsigned>(n), m_iMaxLineBytes);
-    if (m_iLineWidth < 23) m_iLineWidth = 23;
-    const int32_t W = h * (static_cast<int32_t>(m_iLineWidth) + 2) + 8;
-    const int32_t H = 3 * h + (static_cast<int32_t>(m_iVisibleLines) + 1) * F + 8;
-    vSetRect((SW - W) / 2, (SH - H) / 2, W, H);
-    vSaveBackground();
-    vDraw();
+    vOpenCentred(m_oText, sWrapHelpText);
 
     int iResult = -1;
     while (iResult < 0) {

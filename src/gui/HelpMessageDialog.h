@@ -2,7 +2,7 @@
 // A help or notice text in the frame of the yes/no box, without buttons:
 // page and arrow keys and the wheel scroll it; ENTER or Y closes it with 1,
 // ESC or N with 0.
-#include "gui/Control.h"
+#include "gui/AnswerBox.h"
 #include "gui/EditBox.h"
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 namespace N_DialogBoxes {
 
-class C_HelpMessageDialog : public N_GUI::C_Dialog {
+class C_HelpMessageDialog : public C_AnswerBox {
 public:
     C_HelpMessageDialog();
     ~C_HelpMessageDialog() override;
@@ -21,13 +21,6 @@ public:
     int iDoModal();
 
     N_GUI::N_Controls::C_TextBox m_oText;
-    unsigned m_iLineCount = 0;
-    unsigned m_iMaxLineBytes = 0;
-    unsigned m_iVisibleLines = 0;
-    unsigned m_iLineWidth = 0;
-    bool m_bRewrap = true;
-    int m_iButtonMode = 0;
-    bool m_bRedrawCloses = false;
 };
 
 // A long text cut to lines of at most n - 1 bytes (n with a closing

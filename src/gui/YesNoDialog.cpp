@@ -10,11 +10,6 @@ namespace N_DialogBoxes {
 
 namespace {
 
-int iFont() {
-    const int f = iGetFontSize();
-    return f > 0 ? f : 16;
-}
-
 void vHover(void* p, N_GUI::T_GuiEvent* e) {
     auto* pLabel = static_cast<N_GUI::N_Controls::C_Lable*>(p);
     pLabel->m_iBkColor = e->cState ? 8 : 0;
@@ -58,7 +53,7 @@ std::string sWrapMessage(const std::string& sText, int n) {
 }
 
 void vMakeButtonLabel(N_GUI::N_Controls::C_Lable& l, bool bHover) {
-    l.vSetFontSize(iFont());
+    l.vSetFontSize(C_AnswerBox::iFontSize());
     l.vSetTextColor(11, 0);
     l.vSetBkColor(0, 0);
     if (bHover) l.vSetEventHandler(N_GUI::GUI_CODE_HOVER, &l, vHover);
@@ -67,7 +62,7 @@ void vMakeButtonLabel(N_GUI::N_Controls::C_Lable& l, bool bHover) {
 void vSetTextStyle(N_GUI::N_Controls::C_EditBox& box, int32_t iText, int32_t iBk) {
     if (N_GUI::N_Controls::C_TextBase* t = box.pText()) {
         t->vDefineStyle("document.default", iText, 0, iBk, 0);
-        t->vSetFontSize(iFont());
+        t->vSetFontSize(C_AnswerBox::iFontSize());
     }
 }
 
@@ -93,8 +88,9 @@ void vDrawAnswerBoxFrame(int32_t x, int32_t y, int32_t r, int32_t b) {
     for (int i = 1; i <= 3; ++i) vDrawRectangleColor(x + i, y + i, r - i, b - i, 10);
 }
 
-C_YesNoDialog::C_YesNoDialog(int iButtonMode, bool bRedrawCloses)
-    : m_iButtonMode(iButtonMode >= 0 && iButtonMode <= 3 ? iButtonMode : 0), m_bRedrawCloses(bRedrawCloses) {
+C_YesNoDialog::C_YesNoDialog(int iButtonMode, bool bRedrawCloses) {
+    m_iButtonMode = iButtonMode >= 0 && iButtonMode <= 3 ? iButtonMode : 0;
+    m_bRedrawCloses = bRedrawCloses;
     m_bRewrap = m_iButtonMode != 3;
     vAddChild(&m_oMessage);
     vAddChild(&m_oYes);
@@ -115,9 +111,7 @@ C_YesNoDialog::C_YesNoDialog(int iButtonMode, bool bRedrawCloses)
 C_YesNoDialog::~C_YesNoDialog() = default;
 
 void C_YesNoDialog::vSetMessage(const std::string& sText) {
-    vSetBoxText(m_oMessage, sText);
-    m_iLineCount = static_cast<unsigned>(iBoxLineCount(m_oMessage));
-    m_iMaxLineBytes = static_cast<unsigned>(iBoxLongestLine(m_oMessage));
+    vTakeText(m_oMessage, sText);
 }
 
 void C_YesNoDialog::vSetButtons(const std::string& sYes, const std::string& sNo) {
@@ -127,7 +121,7 @@ void C_YesNoDialog::vSetButtons(const std::string& sYes, const std::string& sNo)
 
 void C_YesNoDialog::vSetRect(int32_t x, int32_t y, int32_t W, int32_t H) {
     C_Control::vSetRect(x, y, W, H);
-    const int32_t F = iFont(), h = F / 2;
+    const int32_t F = C_AnswerBox::iFontSize(), h = F / 2;
     m_oMessage.vSetRect(x + 4 + h, y + 4 + h, W - 8 - 2 * h, H - 8 - 3 * h - F);
     const int32_t bw = h * static_cast<int32_t>(std::max(m_oYes.m_sText.size(), m_oNo.m_sText.size()));
     const int32_t g = (W - 8 - 2 * bw - h) / 2;
@@ -153,18 +147,7 @@ int C_YesNoDialog::iDoModal() {
     app.vAddControl(this);
     m_oMessage.vSetFocus(true);
 
-    const int32_t F = iFont(), h = F / 2;
-    const int32_t SW = iGetScreenWidth(), SH = iGetScreenHeight();
-    const int32_t n = (2 * SW / 3) / h;
-    if (m_bRewrap) vSetMessage(sWrapMessage(m_oMessage.sGetText(), n));
-    m_iVisibleLines = std::min<unsigned>(m_iLineCount, static_cast<unsigned>((2 * SH / 3) / F));
-    m_iLineWidth = std::min<unsigned>(static_cast<unsigned>(n), m_iMaxLineBytes);
-    if (m_iLineWidth < 23) m_iLineWidth = 23;
-    const int32_t W = h * (static_cast<int32_t>(m_iLineWidth) + 2) + 8;
-    const int32_t H = 3 * h + (static_cast<int32_t>(m_iVisibleLines) + 1) * F + 8;
-    vSetRect((SW - W) / 2, (SH - H) / 2, W, H);
-    vSaveBackground();
-    vDraw();
+    vOpenCentred(m_oMessage, sWrapMessage);
 
     int iResult = -1;
     while (iResult < 0) {

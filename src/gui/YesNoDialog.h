@@ -2,7 +2,7 @@
 // The standard confirmation box: a message centred on the screen with one
 // or two answer buttons, run modally over a private application; the screen
 // under it is put back when it closes.
-#include "gui/Control.h"
+#include "gui/AnswerBox.h"
 #include "gui/EditBox.h"
 #include "gui/Lable.h"
 
@@ -13,7 +13,7 @@ namespace N_DialogBoxes {
 
 // Button modes: 0 yes/no, 1 yes/no also by 1/0, 2 a notice that any key
 // closes with 0, 3 a single yes button (N is no answer).
-class C_YesNoDialog : public N_GUI::C_Dialog {
+class C_YesNoDialog : public C_AnswerBox {
 public:
     explicit C_YesNoDialog(int iButtonMode = 0, bool bRedrawCloses = false);
     ~C_YesNoDialog() override;
@@ -29,13 +29,6 @@ public:
     N_GUI::N_Controls::C_Lable m_oYes;
     N_GUI::N_Controls::C_Lable m_oNo;
     int m_iClickedButton = 0;
-    unsigned m_iLineCount = 0;
-    unsigned m_iMaxLineBytes = 0;
-    unsigned m_iVisibleLines = 0;
-    unsigned m_iLineWidth = 0;
-    bool m_bRewrap = true;
-    int m_iButtonMode = 0;
-    bool m_bRedrawCloses = false;
 };
 
 // A mode-0 question; true for yes.
