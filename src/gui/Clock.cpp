@@ -22,16 +22,6 @@ std::unique_ptr<C_TextPen> pMainPen(uint32_t dwColor) {
     return p;
 }
 
-// A fill in screen coordinates, corners included, whatever the viewport.
-void vFillScreenRect(int x1, int y1, int x2, int y2, int32_t iColor, int32_t iKind) {
-    T_ViewSettings v;
-    vGetViewSettings(&v);
-    ::vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1);
-    ::vSetFillStyle(1, static_cast<uint32_t>(iColor), 0, iKind);
-    ::vDrawBar(x1, y1, x2, y2);
-    vRestoreViewSettings(v);
-}
-
 }  // namespace
 
 // ---- clock ----------------------------------------------------------------------

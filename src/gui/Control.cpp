@@ -13,6 +13,23 @@ void vSetEmptyViewPort() { ::vSetViewPort(-2, -2, -2, -2, 1); }
 
 void vRestoreViewSettings(const T_ViewSettings& v) { ::vSetViewPort(v.left, v.top, v.right, v.bottom, v.clip); }
 
+void vFillScreenRect(int x1, int y1, int x2, int y2, int32_t iColor, int32_t iKind) {
+    T_ViewSettings v;
+    vGetViewSettings(&v);
+    ::vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1);
+    ::vSetFillStyle(1, static_cast<uint32_t>(iColor), 0, iKind);
+    ::vDrawBar(x1, y1, x2, y2);
+    vRestoreViewSettings(v);
+}
+
+void vFrameScreenRect(int x1, int y1, int x2, int y2, int32_t iColor) {
+    T_ViewSettings v;
+    vGetViewSettings(&v);
+    ::vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1);
+    ::vDrawRectangleColor(x1, y1, x2, y2, iColor);
+    vRestoreViewSettings(v);
+}
+
 namespace {
 
 const int32_t kButtonDownCodes[] = {0xFFDC, 0xFFDF, 0xFFE2};

@@ -101,6 +101,11 @@ private:
 // Puts back a viewport read with vGetViewSettings.
 void vRestoreViewSettings(const T_ViewSettings& tView);
 
+// A fill and an outline in screen coordinates, corners included, whatever
+// the viewport (which is put back after).
+void vFillScreenRect(int x1, int y1, int x2, int y2, int32_t iColor, int32_t iKind = COLOR_KIND_INDEX);
+void vFrameScreenRect(int x1, int y1, int x2, int y2, int32_t iColor);
+
 // A control with a modal run.
 class C_Dialog : public C_Control {
 public:

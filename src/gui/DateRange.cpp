@@ -102,13 +102,8 @@ void C_DateDialogBase::vSetRect(int32_t x, int32_t y, int32_t W, int32_t H) {
 }
 
 void C_DateDialogBase::vDraw() {
-    T_ViewSettings v;
-    vGetViewSettings(&v);
-    ::vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1);
-    vSetFillStyle(1, 0, 0, 0);
-    vDrawBar(m_iX, m_iY, iRight(), iBottom());
-    vDrawRectangleColor(m_iX, m_iY, iRight(), iBottom(), 14);
-    N_GUI::vRestoreViewSettings(v);
+    N_GUI::vFillScreenRect(m_iX, m_iY, iRight(), iBottom(), 0);
+    N_GUI::vFrameScreenRect(m_iX, m_iY, iRight(), iBottom(), 14);
     m_tTitle.vDraw();
     m_tList.vDraw();
     m_tReturn.vDraw();

@@ -9,6 +9,18 @@
 namespace N_GUI {
 namespace N_Controls {
 
+namespace {
+
+void vOnHover(void* pData, T_GuiEvent* pEvent) {
+    auto* p = static_cast<C_Lable*>(pData);
+    p->vSetBkColor(pEvent->cState ? 8 : 0);
+    p->vDraw();
+}
+
+}  // namespace
+
+void vEnableLabelHover(C_Lable& t) { t.vSetEventHandler(GUI_CODE_HOVER, &t, &vOnHover); }
+
 C_Lable::C_Lable() : m_pPen(std::make_unique<C_TextPen>()) {}
 
 C_Lable::C_Lable(const C_Lable& other) : C_Control(other) { *this = other; }

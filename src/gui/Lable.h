@@ -49,6 +49,9 @@ public:
     int32_t m_iBkColorKind = 0;
 };
 
+// Background 8 while the mouse is over a button label, 0 when it leaves.
+void vEnableLabelHover(C_Lable& tLabel);
+
 // A screen title bar: left, centre and right labels.
 struct T_LabelTriple {
     void vLayout(int iFontSize);

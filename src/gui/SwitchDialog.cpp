@@ -16,32 +16,7 @@ namespace {
 
 constexpr int32_t kButtonDown = 0xFFDC, kDoubleClick = 0xFFDE;
 
-void vFrame(int x1, int y1, int x2, int y2, int iColor) {
-    T_ViewSettings v;
-    vGetViewSettings(&v);
-    ::vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1);
-    vDrawRectangleColor(x1, y1, x2, y2, iColor);
-    N_GUI::vRestoreViewSettings(v);
-}
-
-void vFillRect(int x1, int y1, int x2, int y2, int iColor) {
-    T_ViewSettings v;
-    vGetViewSettings(&v);
-    ::vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1);
-    vSetFillStyle(1, static_cast<uint32_t>(iColor), 0, 0);
-    vDrawBar(x1, y1, x2, y2);
-    N_GUI::vRestoreViewSettings(v);
-}
-
-void vOnHover(void* pData, T_GuiEvent* pEvent) {
-    auto* p = static_cast<N_GUI::N_Controls::C_Lable*>(pData);
-    p->vSetBkColor(pEvent->cState ? 8 : 0);
-    p->vDraw();
-}
-
 }  // namespace
-
-void vEnableLabelHover(N_GUI::N_Controls::C_Lable& t) { t.vSetEventHandler(N_GUI::GUI_CODE_HOVER, &t, &vOnHover); }
 
 // ---- the switch list -----------------------------------------------------------
 
@@ -145,9 +120,9 @@ void C_OtherSwitchDialog::vSetRect(int32_t x, int32_t y, int32_t iWidth, int32_t
 }
 
 void C_OtherSwitchDialog::vDraw() {
-    vFillRect(m_iX, m_iY, iRight(), iBottom(), 0);
-    vFrame(m_iX, m_iY, iRight(), iBottom(), 10);
-    vFrame(m_iX + 3, m_iY + 3, iRight() - 3, iBottom() - 3, 10);
+    N_GUI::vFillScreenRect(m_iX, m_iY, iRight(), iBottom(), 0);
+    N_GUI::vFrameScreenRect(m_iX, m_iY, iRight(), iBottom(), 10);
+    N_GUI::vFrameScreenRect(m_iX + 3, m_iY + 3, iRight() - 3, iBottom() - 3, 10);
     m_tMarks.vDraw();
     m_tNames.vDraw();
     m_tOk.vDraw();
@@ -247,8 +222,8 @@ void C_SetTimeDialog::vSetRect(int32_t x, int32_t y, int32_t iWidth, int32_t iHe
 }
 
 void C_SetTimeDialog::vDraw() {
-    vFillRect(m_iX, m_iY, iRight(), iBottom(), 0);
-    vFrame(m_iX, m_iY, iRight(), iBottom(), 14);
+    N_GUI::vFillScreenRect(m_iX, m_iY, iRight(), iBottom(), 0);
+    N_GUI::vFrameScreenRect(m_iX, m_iY, iRight(), iBottom(), 14);
     m_tCaption.vDraw();
     m_tEdit.vDraw();
 }

@@ -74,7 +74,4 @@ public:
     int32_t m_iMinSeconds = 2;
 };
 
-// Background 8 while the mouse is over a button label, 0 when it leaves.
-void vEnableLabelHover(N_GUI::N_Controls::C_Lable& tLabel);
-
 }  // namespace N_DialogBoxes

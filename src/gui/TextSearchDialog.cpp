@@ -35,23 +35,6 @@ namespace {
 constexpr int32_t kLeftDown = 0xFFDC, kWheelAway = 0xFFDA, kWheelToward = 0xFFDB;
 const char* const kTable = "技術分析畫面儲存設定";
 
-void vOutline(int x1, int y1, int x2, int y2, int iColor) {
-    T_ViewSettings v;
-    vGetViewSettings(&v);
-    ::vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1);
-    vDrawRectangleColor(x1, y1, x2, y2, iColor);
-    N_GUI::vRestoreViewSettings(v);
-}
-
-void vFillRect(int x1, int y1, int x2, int y2, int iColor) {
-    T_ViewSettings v;
-    vGetViewSettings(&v);
-    ::vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1);
-    vSetFillStyle(1, static_cast<uint32_t>(iColor), 0, 0);
-    vDrawBar(x1, y1, x2, y2);
-    N_GUI::vRestoreViewSettings(v);
-}
-
 int iTextWidth(const C_Lable& l, int F) {
     return static_cast<int>(std::max(l.m_sText.size(), l.m_sText2.size())) * F / 2;
 }
@@ -67,12 +50,6 @@ std::string sUpperBytes(const std::string& s) {
 
 void vPostEnterKey(void*, T_GuiEvent*) { bPostKey(13, 0); }
 void vPostEscKey(void*, T_GuiEvent*) { bPostKey(27, 0); }
-
-void vHighlightLabelOnHover(void* pData, T_GuiEvent* pEvent) {
-    auto* l = static_cast<C_Lable*>(pData);
-    l->vSetBkColor(pEvent->cState ? 8 : 0);
-    l->vDraw();
-}
 
 // ---- rows -----------------------------------------------------------------------------
 
@@ -133,7 +110,7 @@ C_TextSearchDialog::C_TextSearchDialog(const std::vector<T_SearchItem>& vKinds,
     C_GridViewEntity& g = *m_oGrid.m_pEntity;
     g.vSetFocusHandler(this, &C_TextSearchDialog::vOnGridFocus);
     g.vSetNotifyHandler(1, this, &vPostEnterKey);
-    for (C_Lable* l : {&m_oEnterLabel, &m_oEscLabel}) l->vSetEventHandler(N_GUI::GUI_CODE_HOVER, l, &vHighlightLabelOnHover);
+    for (C_Lable* l : {&m_oEnterLabel, &m_oEscLabel}) vEnableLabelHover(*l);
     m_oEnterLabel.vSetEventHandler(kLeftDown, this, &vPostEnterKey);
     m_oEscLabel.vSetEventHandler(kLeftDown, this, &vPostEscKey);
     m_oEdit.vSetNotifyHandler(0, this, &C_TextSearchDialog::vOnEditChanged);
@@ -280,17 +257,17 @@ void C_TextSearchDialog::vSetRect(int32_t x, int32_t y, int32_t W, int32_t H) {
 void C_TextSearchDialog::vDrawGridFrame(bool bFocused) {
     const T_Rect& r = m_rcGridFrame;
     const int c = bFocused ? 12 : 3;
-    vOutline(r.x, r.y, r.x + r.w - 1, r.y + r.h - 1, c);
-    vOutline(r.x + 1, r.y + 1, r.x + r.w - 2, r.y + r.h - 2, c);
+    N_GUI::vFrameScreenRect(r.x, r.y, r.x + r.w - 1, r.y + r.h - 1, c);
+    N_GUI::vFrameScreenRect(r.x + 1, r.y + 1, r.x + r.w - 2, r.y + r.h - 2, c);
 }
 
 void C_TextSearchDialog::vDraw() {
-    vFillRect(m_iX, m_iY, iRight(), iBottom(), 0);
+    N_GUI::vFillScreenRect(m_iX, m_iY, iRight(), iBottom(), 0);
     const int kColours[5] = {10, 15, 10, 10, 10};
-    for (int i = 0; i < 5; ++i) vOutline(m_iX + i, m_iY + i, iRight() - i, iBottom() - i, kColours[i]);
+    for (int i = 0; i < 5; ++i) N_GUI::vFrameScreenRect(m_iX + i, m_iY + i, iRight() - i, iBottom() - i, kColours[i]);
     vDrawGridFrame(m_oApplication.m_pFocus == m_oGrid.m_pEntity.get());
     const T_Rect& e = m_rcEditFrame;
-    vOutline(e.x, e.y, e.x + e.w - 1, e.y + e.h - 1, 10);
+    N_GUI::vFrameScreenRect(e.x, e.y, e.x + e.w - 1, e.y + e.h - 1, 10);
     m_oKindBox.vDraw();
     m_oGrid.vDraw();
     m_oEdit.vDraw();

@@ -67,8 +67,6 @@ public:
 // Posts ENTER or ESC into the screen's input queue (handlers of labels and grids).
 void vPostEnterKey(void* pData, N_GUI::T_GuiEvent* pEvent);
 void vPostEscKey(void* pData, N_GUI::T_GuiEvent* pEvent);
-// Background 8 under the mouse, else 0, then redrawn.
-void vHighlightLabelOnHover(void* pData, N_GUI::T_GuiEvent* pEvent);
 
 class C_TextSearchDialog : public I_TextSearchDialog {
 public:

@@ -18,14 +18,6 @@ namespace {
 
 constexpr int32_t kLeftDown = 0xFFDC;
 
-void vOutline(int x1, int y1, int x2, int y2, int iColor) {
-    T_ViewSettings v;
-    vGetViewSettings(&v);
-    ::vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1);
-    vDrawRectangleColor(x1, y1, x2, y2, iColor);
-    N_GUI::vRestoreViewSettings(v);
-}
-
 int iNearest(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
 }  // namespace
@@ -135,7 +127,7 @@ void C_TextSearchDialog2::vInitControls() {
     for (C_Lable* l : {&m_oEnterLabel, &m_oEscLabel}) {
         l->vSetFontSize(F);
         l->vSetTextColor(11);
-        l->vSetEventHandler(N_GUI::GUI_CODE_HOVER, l, &vHighlightLabelOnHover);
+        vEnableLabelHover(*l);
     }
     m_oEnterLabel.vSetEventHandler(kLeftDown, this, &vPostEnterKey);
     m_oEscLabel.vSetEventHandler(kLeftDown, this, &vPostEscKey);
@@ -178,7 +170,7 @@ void C_TextSearchDialog2::vSetRect(int32_t x, int32_t y, int32_t width, int32_t 
 void C_TextSearchDialog2::vDrawFrame(const N_GUI::C_Control& c, int iColor) {
     const int x1 = c.m_iX - 4, y1 = c.m_iY - 4, x2 = c.iRight() + 4, y2 = c.iBottom() + 4;
     const int kColors[4] = {iColor, 15, iColor, iColor};
-    for (int i = 0; i < 4; ++i) vOutline(x1 + i, y1 + i, x2 - i, y2 - i, kColors[i]);
+    for (int i = 0; i < 4; ++i) N_GUI::vFrameScreenRect(x1 + i, y1 + i, x2 - i, y2 - i, kColors[i]);
 }
 
 int C_TextSearchDialog2::iGridColor(const C_GridView& g) const {
@@ -186,14 +178,9 @@ int C_TextSearchDialog2::iGridColor(const C_GridView& g) const {
 }
 
 void C_TextSearchDialog2::vDraw() {
-    T_ViewSettings v;
-    vGetViewSettings(&v);
-    ::vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1);
-    vSetFillStyle(1, 0, 0, 0);
-    vDrawBar(m_iX, m_iY, iRight(), iBottom());
-    N_GUI::vRestoreViewSettings(v);
+    N_GUI::vFillScreenRect(m_iX, m_iY, iRight(), iBottom(), 0);
     const int kColours[5] = {10, 15, 10, 10, 10};
-    for (int i = 0; i < 5; ++i) vOutline(m_iX + i, m_iY + i, iRight() - i, iBottom() - i, kColours[i]);
+    for (int i = 0; i < 5; ++i) N_GUI::vFrameScreenRect(m_iX + i, m_iY + i, iRight() - i, iBottom() - i, kColours[i]);
     vDrawFrame(m_oTitle, 14);
     vDrawFrame(m_oCategoryGrid, iGridColor(m_oCategoryGrid));
     vDrawFrame(m_oItemGrid, iGridColor(m_oItemGrid));

@@ -10,12 +10,6 @@ namespace N_DialogBoxes {
 
 namespace {
 
-void vHover(void* p, N_GUI::T_GuiEvent* e) {
-    auto* pLabel = static_cast<N_GUI::N_Controls::C_Lable*>(p);
-    pLabel->m_iBkColor = e->cState ? 8 : 0;
-    pLabel->vDraw();
-}
-
 void vClickYes(void* p, N_GUI::T_GuiEvent*) { static_cast<C_YesNoDialog*>(p)->m_iClickedButton = 1; }
 void vClickNo(void* p, N_GUI::T_GuiEvent*) { static_cast<C_YesNoDialog*>(p)->m_iClickedButton = 2; }
 
@@ -56,7 +50,7 @@ void vMakeButtonLabel(N_GUI::N_Controls::C_Lable& l, bool bHover) {
     l.vSetFontSize(C_AnswerBox::iFontSize());
     l.vSetTextColor(11, 0);
     l.vSetBkColor(0, 0);
-    if (bHover) l.vSetEventHandler(N_GUI::GUI_CODE_HOVER, &l, vHover);
+    if (bHover) vEnableLabelHover(l);
 }
 
 void vSetTextStyle(N_GUI::N_Controls::C_EditBox& box, int32_t iText, int32_t iBk) {
