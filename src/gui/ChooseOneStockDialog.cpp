@@ -180,15 +180,10 @@ void C_ChooseOneStockDialog::vOnKey(T_GuiEvent* pEvent) {
 }
 
 void C_ChooseOneStockDialog::vDraw() {
-    T_ViewSettings v;
-    vGetViewSettings(&v);
-    ::vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1);
-    vSetFillStyle(1, 0, 0, 0);
-    vDrawBar(m_iX, m_iY, iRight(), iBottom());
-    vDrawRectangleColor(m_iX, m_iY, iRight(), iBottom(), 14);
-    vDrawRectangleColor(m_iX + 2, m_iY + 2, iRight() - 2, iBottom() - 2, 14);
-    vDrawRectangleColor(m_iX + 2, m_oEdit.m_iY - 3, iRight() - 2, m_oEdit.m_iY - 3, 14);
-    vRestoreViewSettings(v);
+    N_GUI::vFillScreenRect(m_iX, m_iY, iRight(), iBottom(), 0);
+    N_GUI::vFrameScreenRect(m_iX, m_iY, iRight(), iBottom(), 14);
+    N_GUI::vFrameScreenRect(m_iX + 2, m_iY + 2, iRight() - 2, iBottom() - 2, 14);
+    N_GUI::vFrameScreenRect(m_iX + 2, m_oEdit.m_iY - 3, iRight() - 2, m_oEdit.m_iY - 3, 14);
     m_oEdit.vDraw();
     m_oList.vDraw();
 }

@@ -78,8 +78,8 @@ C_DateDialogBase::C_DateDialogBase() {
     m_tTitle.vSetTextColor(10);
     m_tReturn.vSetTextColor(10);
     m_tList.m_iCurBkColor = 1;
-    m_tTitle.vSetEventHandler(kDoubleClick, this, &C_DateDialogBase::vOnTitleDoubleClick);
-    m_tReturn.vSetEventHandler(kLeftDown, this, &C_DateDialogBase::vOnReturnPress);
+    m_tTitle.vSetEventHandler(kDoubleClick, this, &C_DateDialogBase::vOnBack);
+    m_tReturn.vSetEventHandler(kLeftDown, this, &C_DateDialogBase::vOnBack);
     vEnableLabelHover(m_tReturn);
     m_tList.vSetDoubleClickHandler(this, &C_DateDialogBase::vOnListDoubleClick);
     const int F = iGetFontSize();
@@ -132,8 +132,7 @@ void C_DateDialogBase::vKey(int32_t iCode) {
 
 bool C_DateDialogBase::bInside(int32_t x, int32_t y) const { return bHitTest(x, y); }
 
-void C_DateDialogBase::vOnTitleDoubleClick(void* pData, T_GuiEvent*) { static_cast<C_DateDialogBase*>(pData)->vKey(27); }
-void C_DateDialogBase::vOnReturnPress(void* pData, T_GuiEvent*) { static_cast<C_DateDialogBase*>(pData)->vKey(27); }
+void C_DateDialogBase::vOnBack(void* pData, T_GuiEvent*) { static_cast<C_DateDialogBase*>(pData)->vKey(27); }
 
 void C_DateDialogBase::vOnListDoubleClick(void* pData, T_GuiEvent* pEvent) {
     auto* d = static_cast<C_DateDialogBase*>(pData);
@@ -142,7 +141,54 @@ void C_DateDialogBase::vOnListDoubleClick(void* pData, T_GuiEvent* pEvent) {
     d->vKey(13);
 }
 
-bool C_DateDialogBase::bRun(int32_t& iResult, bool bSundays) {
+void C_DateDialogBase::vStartPhase() {
+    if (m_bEndPhase) {
+        m_tTitle.vSetText("終止日期");
+        return;
+    }
+    m_tTitle.vSetText(m_bSingleDate ? "設定日期" : "起始日期");
+    vFillFirstPage();
+    m_tReturn.vSetText("返 回(ESC)");
+}
+
+bool C_DateDialogBase::bOnMouse(const T_GuiEvent* pEvent) {
+    if (pEvent->iKind != N_GUI::GUI_EVENT_MOUSE) return false;
+    if (pEvent->iCode == kRightDown)
+        vKey(27);
+    else if (pEvent->iCode == kLeftDown && !bInside(pEvent->iX, pEvent->iY))
+        m_iResult = 2;
+    return true;
+}
+
+void C_DateDialogBase::vAccept(int32_t iPicked, int32_t& rStart, int32_t& rEnd) {
+    if (m_bEndPhase) {
+        rEnd = iPicked;
+        m_iResult = 1;
+    } else {
+        rStart = iPicked;
+        if (m_bSingleDate) {
+            m_iResult = 1;
+        } else {
+            m_bEndPhase = 1;
+            vStartPhase();
+            vDraw();
+        }
+    }
+}
+
+void C_DateDialogBase::vGoBack() {
+    if (m_bEndPhase) {
+        m_bEndPhase = 0;
+        vStartPhase();
+        vDraw();
+    } else {
+        m_iResult = 2;
+    }
+}
+
+bool C_DateDialogBase::bRun(bool bSundays) {
+    m_iResult = 0;
+    m_bEndPhase = 0;
     N_GUI::C_Application app;
     app.vAddControl(this);
     vSaveBackground();
@@ -150,14 +196,14 @@ bool C_DateDialogBase::bRun(int32_t& iResult, bool bSundays) {
     vDraw();
     T_GuiEvent ev = N_GUI::vGetEvent();
     vOnKey(&ev);
-    while (iResult == 0) {
+    while (m_iResult == 0) {
         const int32_t c = ev.iCode;
         if (ev.iKind == N_GUI::GUI_EVENT_MOUSE &&
             (c == kWheelAway || c == kWheelToward || c == kLeftDown || c == kDoubleClick || c == kMove)) {
             const int32_t iBefore = m_tList.iGetCurSel();
             app.bDispatchEvent(&ev);
             const int32_t iAfter = m_tList.iGetCurSel();
-            if (iResult == 0 && bSundays && iAfter >= 0 && iAfter < m_tList.iCount() &&
+            if (m_iResult == 0 && bSundays && iAfter >= 0 && iAfter < m_tList.iCount() &&
                 bIsSunday(m_tList.m_vItems[static_cast<size_t>(iAfter)].iValue)) {
                 vSetRow(iBefore);
                 m_tList.vRedrawItems();
@@ -165,13 +211,13 @@ bool C_DateDialogBase::bRun(int32_t& iResult, bool bSundays) {
         } else {
             app.vRunTimers();
         }
-        if (iResult != 0) break;
+        if (m_iResult != 0) break;
         ev = N_GUI::vGetEvent();
         vOnKey(&ev);
     }
     vRestoreBackground();
     app.vRemoveControl(this);
-    return iResult == 1;
+    return m_iResult == 1;
 }
 
 // ---- the range of day numbers ----------------------------------------------------
@@ -196,12 +242,7 @@ void C_DateRange::vFillList(int32_t iTop, int32_t iCursor) {
     vSetRow(r >= 0 && r < m_tList.iCount() ? r : 0);
 }
 
-void C_DateRange::vStartPhase() {
-    if (m_bEndPhase) {
-        m_tTitle.vSetText("終止日期");
-        return;
-    }
-    m_tTitle.vSetText(m_bSingleDate ? "設定日期" : "起始日期");
+void C_DateRange::vFillFirstPage() {
     const int32_t P = iPage();
     if (m_bTradingDays) {
         vFillList(m_iMaxDay - m_iMinDay < P ? m_iMinDay : m_iMaxDay - P + 1, m_iMaxDay);
@@ -209,7 +250,6 @@ void C_DateRange::vStartPhase() {
         const int32_t d = m_iMinDay < 0 ? iTradingToday() : m_iMaxDay;
         vFillList(std::max(0, d - P / 2), d);
     }
-    m_tReturn.vSetText("返 回(ESC)");
 }
 
 int32_t C_DateRange::iScrollDays(int32_t s) {
@@ -239,44 +279,14 @@ void C_DateRange::vOnKey(T_GuiEvent* pEvent) {
     const int32_t P = iPage();
     int32_t a = iRow();
     const int32_t k = pEvent->iCode;
-    if (pEvent->iKind == N_GUI::GUI_EVENT_MOUSE) {
-        if (k == kRightDown) {
-            vKey(27);
-        } else if (k == kLeftDown && !bInside(pEvent->iX, pEvent->iY)) {
-            m_iResult = 2;
-        }
-        return;
-    }
-    if (pEvent->iKind != N_GUI::GUI_EVENT_KEY) return;
+    if (bOnMouse(pEvent) || pEvent->iKind != N_GUI::GUI_EVENT_KEY) return;
     switch (k) {
-    case 13: {
+    case 13:
         // An empty list has no day to store.
         if (a < 0 || bSundayAt(a)) return;
-        const int32_t d = m_iTopDay + a;
-        if (m_bEndPhase) {
-            m_iEndDay = d;
-            m_iResult = 1;
-        } else {
-            m_iStartDay = d;
-            if (m_bSingleDate) {
-                m_iResult = 1;
-            } else {
-                m_bEndPhase = 1;
-                vStartPhase();
-                vDraw();
-            }
-        }
+        vAccept(m_iTopDay + a, m_iStartDay, m_iEndDay);
         return;
-    }
-    case 27:
-        if (m_bEndPhase) {
-            m_bEndPhase = 0;
-            vStartPhase();
-            vDraw();
-        } else {
-            m_iResult = 2;
-        }
-        return;
+    case 27: vGoBack(); return;
     case 129: {
         const int32_t taken = iScrollDays(std::min(-1, m_bTradingDays ? -P : -(P / 2)));
         a = iRow();
@@ -345,11 +355,7 @@ void C_DateRange::vOnKey(T_GuiEvent* pEvent) {
     m_tList.vDraw();
 }
 
-bool C_DateRange::bDoModal() {
-    m_iResult = 0;
-    m_bEndPhase = 0;
-    return bRun(m_iResult, m_bTradingDays);
-}
+bool C_DateRange::bDoModal() { return bRun(m_bTradingDays); }
 
 // ---- the list of days ------------------------------------------------------------
 
@@ -378,15 +384,9 @@ void C_ListDateRange::vFillList(int32_t iTop, int32_t iCursor) {
     vSetRow(r >= 0 && r < m_tList.iCount() ? r : 0);
 }
 
-void C_ListDateRange::vStartPhase() {
-    if (m_bEndPhase) {
-        m_tTitle.vSetText("終止日期");
-        return;
-    }
-    m_tTitle.vSetText(m_bSingleDate ? "設定日期" : "起始日期");
+void C_ListDateRange::vFillFirstPage() {
     const int32_t n = static_cast<int32_t>(m_vDays.size());
     vFillList(std::max(n - iPage(), 0), n - 1);
-    m_tReturn.vSetText("返 回(ESC)");
 }
 
 int32_t C_ListDateRange::iScroll(int32_t s) {
@@ -409,40 +409,13 @@ int32_t C_ListDateRange::iScroll(int32_t s) {
 void C_ListDateRange::vOnKey(T_GuiEvent* pEvent) {
     if (!pEvent) return;
     const int32_t P = iPage(), a = iRow(), k = pEvent->iCode;
-    if (pEvent->iKind == N_GUI::GUI_EVENT_MOUSE) {
-        if (k == kRightDown)
-            vKey(27);
-        else if (k == kLeftDown && !bInside(pEvent->iX, pEvent->iY))
-            m_iResult = 2;
-        return;
-    }
-    if (pEvent->iKind != N_GUI::GUI_EVENT_KEY) return;
+    if (bOnMouse(pEvent) || pEvent->iKind != N_GUI::GUI_EVENT_KEY) return;
     switch (k) {
     case 13:
         if (a < 0) return;  // an empty list has no position to store
-        if (m_bEndPhase) {
-            m_iEndIndex = m_iTopIndex + a;
-            m_iResult = 1;
-        } else {
-            m_iStartIndex = m_iTopIndex + a;
-            if (m_bSingleDate) {
-                m_iResult = 1;
-            } else {
-                m_bEndPhase = 1;
-                vStartPhase();
-                vDraw();
-            }
-        }
+        vAccept(m_iTopIndex + a, m_iStartIndex, m_iEndIndex);
         return;
-    case 27:
-        if (m_bEndPhase) {
-            m_bEndPhase = 0;
-            vStartPhase();
-            vDraw();
-        } else {
-            m_iResult = 2;
-        }
-        return;
+    case 27: vGoBack(); return;
     case 129: iScroll(std::min(-1, -P)); break;
     case 130: iScroll(std::max(1, P)); break;
     case 134:
@@ -467,10 +440,6 @@ void C_ListDateRange::vOnKey(T_GuiEvent* pEvent) {
     m_tList.vDraw();
 }
 
-bool C_ListDateRange::bDoModal() {
-    m_iResult = 0;
-    m_bEndPhase = 0;
-    return bRun(m_iResult, false);
-}
+bool C_ListDateRange::bDoModal() { return bRun(false); }
 
 }  // namespace N_DialogBoxes

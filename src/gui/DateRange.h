@@ -33,6 +33,9 @@ public:
     N_GUI::N_Controls::C_Lable m_tTitle;
     N_GUI::N_Controls::C_Lable m_tReturn;
     N_GUI::N_Controls::C_ListBox m_tList;
+    int32_t m_bEndPhase = 0;
+    int32_t m_iResult = 0;  // 1 picked, 2 cancelled
+    bool m_bSingleDate = false;
 
 protected:
     int32_t iPage() const { return m_tList.m_iPageRows; }
@@ -41,16 +44,26 @@ protected:
     void vAddRow(const std::string& sText, int32_t iDay);
     void vKey(int32_t iCode);
     bool bInside(int32_t x, int32_t y) const;
-    // The private run: events to vOnKey, mouse through the application;
-    // bSundays puts back a cursor the mouse left on a Sunday.
-    bool bRun(int32_t& iResult, bool bSundays);
+    // The private run from the start phase: events to vOnKey, mouse through
+    // the application; bSundays puts back a cursor the mouse left on a Sunday.
+    bool bRun(bool bSundays);
+    // Titles the phase; the start phase also fills the first page and names
+    // the return label.
+    void vStartPhase();
+    // A right click goes back, a left click outside cancels; true when
+    // pEvent was the mouse.
+    bool bOnMouse(const N_GUI::T_GuiEvent* pEvent);
+    // ENTER on iPicked: the end phase keeps it in rEnd and closes; the start
+    // phase keeps it in rStart and closes (one date) or asks for the end.
+    void vAccept(int32_t iPicked, int32_t& rStart, int32_t& rEnd);
+    // ESC: from the end phase back to the start, from the start cancelled.
+    void vGoBack();
     bool m_bWideList = false;
 
 private:
-    static void vOnTitleDoubleClick(void* pData, N_GUI::T_GuiEvent* pEvent);
-    static void vOnReturnPress(void* pData, N_GUI::T_GuiEvent* pEvent);
+    static void vOnBack(void* pData, N_GUI::T_GuiEvent* pEvent);
     static void vOnListDoubleClick(void* pData, N_GUI::T_GuiEvent* pEvent);
-    virtual void vStartPhase() = 0;
+    virtual void vFillFirstPage() = 0;
 };
 
 class C_DateRange : public C_DateDialogBase {
@@ -65,13 +78,10 @@ public:
     int32_t m_iStartDay = 0;
     int32_t m_iEndDay = 0;
     int32_t m_iTopDay = 0;
-    int32_t m_bEndPhase = 0;
-    int32_t m_iResult = 0;
     bool m_bTradingDays;
-    bool m_bSingleDate = false;
 
 private:
-    void vStartPhase() override;
+    void vFillFirstPage() override;
     void vFillList(int32_t iTop, int32_t iCursor);
     // The step actually taken (0 when nothing moved).
     int32_t iScrollDays(int32_t iStep);
@@ -91,13 +101,10 @@ public:
     int32_t m_iStartIndex = -1;
     int32_t m_iEndIndex = -1;
     int32_t m_iTopIndex = 0;
-    int32_t m_bEndPhase = 0;
-    int32_t m_iResult = 0;
-    bool m_bSingleDate = false;
     std::vector<int32_t> m_vDays;
 
 private:
-    void vStartPhase() override;
+    void vFillFirstPage() override;
     void vFillList(int32_t iTop, int32_t iCursor);
     int32_t iScroll(int32_t iStep);
 };
