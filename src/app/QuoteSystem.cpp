@@ -1,5 +1,7 @@
 #include "app/QuoteSystem.h"
 
+#include "app/TickBackFillSource.h"
+
 #include "display/DrawApi.h"
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
@@ -79,4 +81,6 @@ void vInstallSessionProgramHooks() {
     };
     // The tick handles' range views go to the back-fill manager.
     N_ApKernel::vAttachTickBackFill(true);
+    static C_TickBackFillSource s_source;
+    rTickReqManger().vSetSource(&s_source);
 }
