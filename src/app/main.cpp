@@ -7,6 +7,7 @@
 #include "app/QuoteSystem.h"
 #include "app/ScreenLayerServices.h"
 #include "app/SessionEntries.h"
+#include "app/StockInfoPageServices.h"
 #include "display/ShellBoxEntries.h"
 #include "feed/QuoteSession.h"
 #include "foundation/BugOut.h"
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
     C_ScreenLayerServices tScreenLayer;
     // Outside programs (request ring, DDE) read quotes through the kernels.
     C_KernelQuoteSources tQuoteSources;
+    // The single-stock information page's frame, name-table rows and screen height.
+    C_StockInfoPageServices tPageServices;
     // Outside programs see the station as soon as the station file is read.
     vSetStationFileReadHook(&vWriteDataFeedInfo);
     // The screen loop reaches the boxes, the key reads and the session by

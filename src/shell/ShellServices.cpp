@@ -2,6 +2,7 @@
 
 #include "foundation/BugOut.h"
 #include "shell/AppAccessors.h"
+#include "shell/StockInfoPageState.h"
 
 #include <atomic>
 
@@ -99,4 +100,5 @@ void vTraceMissingShellServices() {
     if (!g_pKernels) iBugOut(0, "[shell] no alarm or robot kernel installed");
     if (!g_pDialogs) iBugOut(0, "[shell] no dialogs installed");
     if (!bStatusTablesInstalled()) iBugOut(0, "[shell] no status or name tables installed");
+    if (!bStockInfoPageServicesInstalled()) iBugOut(0, "[shell] no stock information page services installed");
 }

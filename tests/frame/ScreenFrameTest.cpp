@@ -2,6 +2,7 @@
 // clock's partial repaint, the link light under a manual clock, the hit
 // areas, and the strips drawn from fake current-status records.
 #include "frame/ScreenFrame.h"
+#include "frame/PageScreenFrame.h"
 
 #include "../gui/GuiTestScreen.h"
 #include "FrameTestServices.h"
@@ -287,6 +288,22 @@ TEST_F(ScreenFrameTest, HitAreas) {
         f.m_iMode = c.iMode;
         f.vLayout();
         EXPECT_EQ(f.iHitTest(c.x, c.y), c.iWant) << "mode " << c.iMode << " at " << c.x << "," << c.y;
+    }
+}
+
+// A page of a lower folder holds the frame through its handle: same layout,
+// same hit areas.
+TEST_F(ScreenFrameTest, PageHandleLaysOutAndHitsAsTheFrame) {
+    for (int iMode : {1, 3, 5}) {
+        C_ScreenFrame f;
+        f.m_iMode = iMode;
+        f.vLayout();
+        std::unique_ptr<I_PageScreenFrame> p = pNewPageScreenFrame();
+        p->vSetMode(iMode);
+        p->vLayout();
+        EXPECT_EQ(p->iFrameTop(), f.m_iFrameTop) << "mode " << iMode;
+        for (auto [x, y] : {std::pair{240, 720}, std::pair{500, 700}, std::pair{5, 760}})
+            EXPECT_EQ(p->iHitTest(x, y), f.iHitTest(x, y)) << "mode " << iMode << " at " << x << "," << y;
     }
 }
 
