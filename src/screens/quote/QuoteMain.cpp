@@ -6,7 +6,9 @@
 #include "frame/LayoutScenario.h"
 #include "gui/GridViewEntity.h"
 #include "display/InputQueue.h"
+#include "display/KeyFilter.h"
 #include "display/KeyScript.h"
+#include "gui/FixedPointText.h"
 #include "lists/Shuttle.h"
 #include "screens/quote/QuoteTSEOTC.h"
 #include "shell/ScreenEntries.h"
@@ -15,6 +17,8 @@
 #include <cstring>
 #include <exception>
 #include <strings.h>
+#include <vector>
+#include <cstdio>
 
 using N_Quote::C_Quote_Base;
 using N_Quote::T_QuoteCursorNotice;
@@ -374,6 +378,42 @@ void C_Quote_Main::vSaveAll() {
     m_oSettings.bSaveSetting();
     for (auto& p : m_apBlocks)
         if (p) p->vSaveQuoteSettingFile(false);
+}
+
+bool bAskAutoSortTime(C_Quote_Base*, int32_t& iInterval) {
+    for (;;) {
+        // A stored interval above 999 s is shown (and kept by ENTER) as 999 s:
+        // the box accepts nothing longer.
+        const int32_t S = iInterval >= 1000000 ? 999000 : iInterval < 2000 ? 30000 : iInterval;
+        const int F = iGetFontSize() > 0 ? iGetFontSize() : 16;
+        const int w = (F / 2) * 25, h = F;
+        const int x = (iGetScreenWidth() - w) / 2, y = iGetScreenHeight() / 4;
+        const int32_t lSize = lImageSize(x - 1, y - 1, x + w, y + h);
+        if (lSize <= 0) return false;
+        std::vector<uint8_t> vSaved(static_cast<size_t>(lSize));
+        vGetImage(x - 1, y - 1, x + w, y + h, vSaved.data());
+        vSetFillStyle(1, 1);
+        vDrawBar(x, y, x + w - 1, y + h - 1);
+        vDrawRectangleColor(x - 1, y - 1, x + w, y + h, 15);
+        char sz[64];
+        std::snprintf(sz, sizeof sz, "%s%3ld秒%s", "自動排序時間:", static_cast<long>(S / 1000), "(2~999)");
+        vTextOut(x, y, sz, 15);
+        int k = 0;
+        do {
+            k = iWaitKey();
+        } while (k == 0xFFE5);
+        int32_t V = -1;
+        bool bLeave = false;
+        if (k == 13) V = S / 10;
+        else if (k == K_ESC || k == K_CLOSING) bLeave = true;
+        else V = N_GUI::lKeyInNumber(y, x + (F / 2) * 13, 3, k, 2);
+        vPutImage(x - 1, y - 1, vSaved.data());
+        if (bLeave || rKeyFilterHooks().bCheckExitRequest()) return false;
+        if (V >= 200 && V <= 99900) {
+            iInterval = V * 10;
+            return true;
+        }
+    }
 }
 
 int32_t iQuoteMain(C_SHUTTLE* pShuttle) {

@@ -73,6 +73,11 @@ private:
     void vOnBlockCursor(int32_t n, const N_Quote::T_QuoteCursorNotice& notice);
 };
 
+// The one-row box asking a quote block's automatic-sort interval (ms, read
+// and written): 2 to 999 s. ESC and the closing code leave the interval as
+// it was and answer false, so the program can always close.
+bool bAskAutoSortTime(N_Quote::C_Quote_Base* pBlock, int32_t& iInterval);
+
 // One visit of the quote main screen with the calling screen's navigator.
 int32_t iQuoteMain(C_SHUTTLE* pShuttle);
 // Registers the quote main screen as the owner of its screen codes.

@@ -208,3 +208,55 @@ TEST_F(QuoteMainTest, GridShowsLiveRowsAndRepaintsAChangedCell) {
 }
 
 }  // namespace
+
+namespace {
+
+class AutoSortBoxTest : public QuoteMainTest {
+protected:
+    int32_t iAsk(int32_t iStored, std::initializer_list<int> keys, bool* pbResult) {
+        for (int k : keys) m_pHost->vPost(k);
+        int32_t v = iStored;
+        *pbResult = bAskAutoSortTime(nullptr, v);
+        return v;
+    }
+};
+
+TEST_F(AutoSortBoxTest, TypedSecondsAreCheckedAndEscapeKeepsTheInterval) {
+    bool b = false;
+    EXPECT_EQ(2500, iAsk(30000, {'2', '.', '5', 13}, &b));
+    EXPECT_TRUE(b);
+    // One second is refused; the box comes again and ENTER keeps 30 s.
+    EXPECT_EQ(30000, iAsk(30000, {'1', 13, 13}, &b));
+    EXPECT_TRUE(b);
+    // A stored 1500 ms is shown as 30 s, which ENTER takes.
+    EXPECT_EQ(30000, iAsk(1500, {13}, &b));
+    // Above the box's range: ENTER takes 999 s instead of showing it again
+    // for ever, and ESC or the closing code change nothing.
+    EXPECT_EQ(999000, iAsk(2000000, {13}, &b));
+    EXPECT_TRUE(b);
+    EXPECT_EQ(2000000, iAsk(2000000, {27}, &b));
+    EXPECT_FALSE(b);
+    EXPECT_EQ(45000, iAsk(45000, {0xFC19}, &b));
+    EXPECT_FALSE(b);
+}
+
+TEST_F(QuoteMainTest, SpecialStocksToggleFlipsTheActiveEntryAndReloads) {
+    C_ReadWrite_SCREEN r;
+    C_Quote_TSE b;
+    ASSERT_TRUE(b.bInitBlock(&m_shuttle, &r, 0));
+    b.vReadQuoteSettingFile(false);
+    b.vSetupGrid();
+    EXPECT_EQ(2u, vCodes(b).size());
+    b.vToggleSpecial();
+    EXPECT_EQ(1, r.blocks[0].isShowSpecial);
+    EXPECT_EQ(3u, vCodes(b).size());
+    // An active index out of range stores nothing but still reloads.
+    r.active = 2;
+    vStock("上市", 0, 2330, "2330", {}, 0);
+    b.vToggleSpecial();
+    EXPECT_EQ(1, r.blocks[0].isShowSpecial);
+    EXPECT_EQ(0, r.blocks[1].isShowSpecial);
+    EXPECT_EQ(4u, vCodes(b).size());
+}
+
+}  // namespace
