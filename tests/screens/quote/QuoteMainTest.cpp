@@ -260,3 +260,17 @@ TEST_F(QuoteMainTest, SpecialStocksToggleFlipsTheActiveEntryAndReloads) {
 }
 
 }  // namespace
+
+namespace {
+
+class C_ThrowingSource : public quotetest::C_FakeStockSource {
+public:
+    bool bKernelKeys(const char*, std::vector<T_StockInfoKeys>&) override { throw std::runtime_error("kernel gone"); }
+};
+
+TEST_F(QuoteMainTest, AnExceptionInsideTheVisitEndsItOnTheStartScreen) {
+    C_ThrowingSource src;  // installed over the fixture's source
+    EXPECT_EQ(101, iQuoteMain(&m_shuttle));
+}
+
+}  // namespace
