@@ -1,6 +1,7 @@
 // Program entry: the data root, the user-habit record, then start-up and the
 // application cycles of the shell over the services the program has.
 #include "app/DisplayServices.h"
+#include "app/GridConfig.h"
 #include "app/KernelQuoteSources.h"
 #include "app/MenuEntries.h"
 #include "app/ProgramSystem.h"
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
         }
     }
     iBugOut(0, "[程式初始化] data root %s", N_Platform::sDataRoot().c_str());
+    // The grid takes its CONFIG.DAT values from every read of the file.
+    vInstallGridConfigHook();
     // The process-wide objects, in their one order, before anything else.
     vAddShellProcessObjects(rProcessObjects());
     rProcessObjects().vAdd(

@@ -67,17 +67,7 @@ void vOnWheelTurn(void* p, N_GUI::T_GuiEvent* e) { static_cast<C_GridViewEntity*
 
 int32_t iGridSelectSeconds() { return g_iSelectSeconds.load(); }
 
-void vApplySelectSwitchSetting(const std::string& sValue) {
-    if (sValue.empty()) return;
-    if (sValue[0] == 'N') {
-        vSetGridSelectSwitch(false);
-        return;
-    }
-    if (sValue[0] != 'Y') return;
-    const int32_t n = std::atoi(sValue.c_str() + 1);
-    g_iSelectSeconds.store(n > 0 ? n : 0);
-    vSetGridSelectSwitch(n > 0);
-}
+void vSetGridSelectSeconds(int32_t iSeconds) { g_iSelectSeconds.store(iSeconds > 0 ? iSeconds : 0); }
 
 void C_GridViewEntity::vRegisterInput() {
     m_pfnPaintHighlight = vPaintHighlight;

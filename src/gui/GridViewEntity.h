@@ -204,10 +204,8 @@ int32_t iSmallerGridFont(int32_t iSize);
 // The configuration's selection switch ("SelectSwitch"), set by start-up.
 bool bGridSelectSwitch();
 void vSetGridSelectSwitch(bool bOn);
-// Its period in seconds (the number after "Y").
+// Its period in seconds (the number after "Y"), set by start-up with it.
 int32_t iGridSelectSeconds();
-// Reads a "SelectSwitch" value: "Y" and seconds above 0 turn it on, "N" off,
-// anything else leaves it as it was.
-void vApplySelectSwitchSetting(const std::string& sValue);
+void vSetGridSelectSeconds(int32_t iSeconds);
 
 }  // namespace N_GUI::N_Controls

@@ -11,7 +11,8 @@
 
 namespace N_GUI::N_Controls {
 
-// The configuration values the formatting reads (set at start-up).
+// The configuration values the formatting reads (start-up copies them
+// from the configuration after every read).
 struct T_QuoteCellSettings {
     bool bPercentMark = true;               // "SHOW_QUOTE_PERCENTAGEMARK"
     bool bTradeVolFilter = false;           // "TradeVolFilter"
@@ -37,9 +38,6 @@ struct T_QuoteCellSettings {
 
 // The process-wide values; tests and start-up set them.
 T_QuoteCellSettings& rQuoteCellSettings();
-// Reads one CONFIG value of the keys above into the settings; false for
-// a key that is not one of them.
-bool bApplyQuoteCellSetting(T_QuoteCellSettings& s, const std::string& sKey, const std::string& sValue);
 
 // The compact digit of a decimal digit character.
 inline char cCompactDigit(char c) { return static_cast<char>(c - 0x20); }

@@ -9,6 +9,7 @@
 #include "shell/IniRef.h"
 #include "shell/SystemConfig.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <fstream>
@@ -171,6 +172,15 @@ std::unique_ptr<C_IniRef> pOpenUpgraded(const std::string& sPath) {
     return std::make_unique<C_IniRef>(sPath.c_str(), true);
 }
 
+namespace {
+std::atomic<T_ConfigReadHook> g_pfnConfigRead{nullptr};
+void vConfigRead() {
+    if (T_ConfigReadHook pfn = g_pfnConfigRead.load()) pfn();
+}
+}  // namespace
+
+void vSetConfigReadHook(T_ConfigReadHook pfn) { g_pfnConfigRead.store(pfn); }
+
 void vReadConfigFull(const std::string& sGivenPath) {
     std::string path = sGivenPath;
     if (!path.empty() && N_Platform::bPathExists(path)) {
@@ -181,6 +191,7 @@ void vReadConfigFull(const std::string& sGivenPath) {
     }
     std::unique_ptr<C_IniRef> ref = pOpenUpgraded(path);
     vApplyFullConfigKeys(*ref);
+    vConfigRead();
 }
 
 void vReadConfigNode(const std::string& sPath) {
@@ -194,6 +205,7 @@ void vReadConfigNode(const std::string& sPath) {
         else if (v && (*v == 'N' || *v == 'n')) g_tConfig.bClientRecordPacket = false;
         if (g_tConfig.bClientRecordPacket) iBugOut(0, "◢█◣client要錄包");
     }
+    vConfigRead();
 }
 
 void vReadConfigStandAlone() {

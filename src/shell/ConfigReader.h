@@ -22,6 +22,10 @@ void vReadConfigNetNode();
 void vRereadConfig();
 void vReadConfigFull(const std::string& sPath);
 void vReadConfigNode(const std::string& sPath);
+// Called after every read (full or node), so that the layers keeping their
+// own copies of values take them; null removes it.
+using T_ConfigReadHook = void (*)();
+void vSetConfigReadHook(T_ConfigReadHook pfn);
 
 // Writes the default CONFIG.DAT into the working folder; answers
 // "CONFIG.DAT", or "" when it could not be written.

@@ -421,8 +421,8 @@ TEST_F(GridInputTest, WheelStepsThreeRowsOrOnePage) {
 }
 
 TEST_F(GridInputTest, TimersRunRefreshAndTheSelectionWork) {
-    vApplySelectSwitchSetting("Y2");
-    EXPECT_TRUE(bGridSelectSwitch());
+    vSetGridSelectSwitch(true);
+    vSetGridSelectSeconds(2);
     C_RowSource src(20, {"A"});
     {
         C_GridViewEntity g;
@@ -441,11 +441,8 @@ TEST_F(GridInputTest, TimersRunRefreshAndTheSelectionWork) {
         EXPECT_EQ(src.item(0).m_mDrawn[1], 4);
         g.vSetApplication(nullptr);
     }
-    vApplySelectSwitchSetting("Y0");
-    EXPECT_FALSE(bGridSelectSwitch());
-    vApplySelectSwitchSetting("Y3");
-    vApplySelectSwitchSetting("N");
-    EXPECT_FALSE(bGridSelectSwitch());
+    // Switched off, a new grid runs only its refresh timer.
+    vSetGridSelectSwitch(false);
     C_GridViewEntity g2;
     EXPECT_EQ(g2.m_mTimers.size(), 1u);
 }

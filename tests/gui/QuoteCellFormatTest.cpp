@@ -306,39 +306,4 @@ TEST_F(QuoteCellFormat, IntegerCellsUnderTheSimpleSwitch) {
     }
 }
 
-TEST(QuoteCellSettings, ConfigValuesAreRead) {
-    T_QuoteCellSettings s;
-    EXPECT_TRUE(bApplyQuoteCellSetting(s, "OscWidth", "2"));
-    EXPECT_EQ(s.iOscWidth, 2);
-    bApplyQuoteCellSetting(s, "OscWidth", "");
-    EXPECT_EQ(s.iOscWidth, -1);
-    bApplyQuoteCellSetting(s, "SHOW_QUOTE_PERCENTAGEMARK", "");
-    EXPECT_TRUE(s.bPercentMark);
-    bApplyQuoteCellSetting(s, "SHOW_QUOTE_PERCENTAGEMARK", "N");
-    EXPECT_FALSE(s.bPercentMark);
-    bApplyQuoteCellSetting(s, "TradeVolFilter", "y,0,25");
-    EXPECT_TRUE(s.bTradeVolFilter);
-    EXPECT_EQ(s.iTradeVolThreshold, 25);
-    bApplyQuoteCellSetting(s, "TradeVolFilter", "?");
-    EXPECT_TRUE(s.bTradeVolFilter);
-    bApplyQuoteCellSetting(s, "TradeVolFilter", "N");
-    EXPECT_FALSE(s.bTradeVolFilter);
-    bApplyQuoteCellSetting(s, "GuessVolRefRateFilter", "Y,1.5,3");
-    EXPECT_TRUE(s.bGuessVolRefRateFilter);
-    EXPECT_FLOAT_EQ(s.fGuessThreshold, 1.5f);
-    bApplyQuoteCellSetting(s, "GuessVolRefRateFilter", "Y,-1,3");
-    EXPECT_FALSE(s.bGuessVolRefRateFilter);
-    bApplyQuoteCellSetting(s, "InOutVolRateFilter", "Y 0 80.5");
-    EXPECT_TRUE(s.bInOutVolRateFilter);
-    EXPECT_FLOAT_EQ(s.fInOutThreshold, 80.5f);
-    bApplyQuoteCellSetting(s, "RSVRateFilter", "Y,-2");
-    EXPECT_FALSE(s.bRsvRateFilter);
-    bApplyQuoteCellSetting(s, "SecondaryHighFilter", "Y,1,2,3,4,5,6,7");
-    EXPECT_TRUE(s.bSecondaryHighFilter);
-    EXPECT_EQ(s.adSecondary[3], 4);
-    bApplyQuoteCellSetting(s, "SecondaryHighFilter", "Y,1,2,3,0,5,6,7");
-    EXPECT_FALSE(s.bSecondaryHighFilter);
-    EXPECT_FALSE(bApplyQuoteCellSetting(s, "BLINK", "Y"));
-}
-
 }  // namespace

@@ -1,0 +1,137 @@
+// The grid's CONFIG.DAT values come from the configuration's one reader:
+// a read of the file sets the quote-cell settings and the selection switch.
+#include "app/GridConfig.h"
+
+#include "gui/GridViewEntity.h"
+#include "gui/QuoteCellFormat.h"
+#include "shell/ConfigReader.h"
+#include "shell/SystemConfig.h"
+
+#include "../foundation/IniKeeperFixture.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using N_GUI::N_Controls::rQuoteCellSettings;
+using N_GUI::N_Controls::T_QuoteCellSettings;
+
+struct T_Case {
+    const char* pszLines;
+    std::function<void(const T_QuoteCellSettings&)> fnCheck;
+};
+
+class GridConfig : public C_IniKeeperFixture {
+protected:
+    void SetUp() override {
+        C_IniKeeperFixture::SetUp();
+        vInstallGridConfigHook();
+    }
+    void TearDown() override {
+        vSetConfigReadHook(nullptr);
+        rQuoteCellSettings() = T_QuoteCellSettings();
+        N_GUI::N_Controls::vSetGridSelectSwitch(false);
+        N_GUI::N_Controls::vSetGridSelectSeconds(0);
+        g_tConfig = T_SystemConfig();
+        C_IniKeeperFixture::TearDown();
+    }
+    void vRead(const std::string& sLines) {
+        g_tConfig = T_SystemConfig();
+        vWrite("CONFIG.DAT", "[SYSTEM]\r\n" + sLines + "SubNet=\r\nFORMAT_VERSION=1.00\r\n");
+        vReadConfigFull("CONFIG.DAT");
+    }
+};
+
+TEST_F(GridConfig, AReadSetsTheQuoteCellSettings) {
+    const std::vector<T_Case> vCases = {
+        {"", [](const T_QuoteCellSettings& s) {
+             EXPECT_TRUE(s.bPercentMark);
+             EXPECT_EQ(s.iOscWidth, -1);
+             EXPECT_FALSE(s.bTradeVolFilter);
+             EXPECT_FALSE(s.bSecondaryHighFilter);
+         }},
+        {"SHOW_QUOTE_PERCENTAGEMARK=N\r\n", [](const T_QuoteCellSettings& s) { EXPECT_FALSE(s.bPercentMark); }},
+        {"OscWidth=2\r\nGuessRate=5\r\nInOutVolRate=6\r\nVolIncreaseColSize=7\r\n",
+         [](const T_QuoteCellSettings& s) {
+             EXPECT_EQ(s.iOscWidth, 2);
+             EXPECT_EQ(s.iGuessRate, 5);
+             EXPECT_EQ(s.iInOutVolRate, 6);
+             EXPECT_EQ(s.iVolIncreaseColSize, 7);
+         }},
+        {"TradeVolFilter=Y,0,25\r\n",
+         [](const T_QuoteCellSettings& s) {
+             EXPECT_TRUE(s.bTradeVolFilter);
+             EXPECT_EQ(s.iTradeVolThreshold, 25);
+         }},
+        {"GuessVolRefRateFilter=Y,1.5,3\r\n",
+         [](const T_QuoteCellSettings& s) {
+             EXPECT_TRUE(s.bGuessVolRefRateFilter);
+             EXPECT_FLOAT_EQ(s.fGuessThreshold, 1.5f);
+             EXPECT_EQ(s.iGuessInteger, 3);
+         }},
+        {"GuessVolRefRateFilter=Y,-1,3\r\n",
+         [](const T_QuoteCellSettings& s) { EXPECT_FALSE(s.bGuessVolRefRateFilter); }},
+        {"InOutVolRateFilter=Y 0 80.5\r\n",
+         [](const T_QuoteCellSettings& s) {
+             EXPECT_TRUE(s.bInOutVolRateFilter);
+             EXPECT_FLOAT_EQ(s.fInOutThreshold, 80.5f);
+         }},
+        {"SecondaryHighFilter=Y,1,2,3,4,5,6,7\r\n",
+         [](const T_QuoteCellSettings& s) {
+             EXPECT_TRUE(s.bSecondaryHighFilter);
+             EXPECT_EQ(s.adSecondary[3], 4);
+             EXPECT_EQ(s.adSecondary[6], 7);
+         }},
+        {"SecondaryHighFilter=Y,1,2,3,0,5,6,7\r\n",
+         [](const T_QuoteCellSettings& s) { EXPECT_FALSE(s.bSecondaryHighFilter); }},
+        {"IsPennaflexVersion=Y\r\nBullIndexSimpleVerSwitch=Y\r\nRSVRateFilter=Y,40\r\n",
+         [](const T_QuoteCellSettings& s) {
+             EXPECT_TRUE(s.bBullIndexSimple);
+             EXPECT_TRUE(s.bRsvRateFilter);
+             EXPECT_FLOAT_EQ(s.fRsvThreshold, 40.0f);
+         }},
+        {"IsPennaflexVersion=Y\r\nRSVRateFilter=Y,-2\r\n",
+         [](const T_QuoteCellSettings& s) { EXPECT_FALSE(s.bRsvRateFilter); }},
+    };
+    for (const T_Case& c : vCases) {
+        SCOPED_TRACE(c.pszLines);
+        // A value of an earlier read must not linger in the grid's copy.
+        rQuoteCellSettings().iOscWidth = 99;
+        rQuoteCellSettings().bTradeVolFilter = true;
+        vRead(c.pszLines);
+        c.fnCheck(rQuoteCellSettings());
+        const std::string sLines(c.pszLines);
+        if (sLines.find("OscWidth") == std::string::npos) {
+            EXPECT_EQ(rQuoteCellSettings().iOscWidth, -1);
+        }
+        if (sLines.find("TradeVolFilter") == std::string::npos) {
+            EXPECT_FALSE(rQuoteCellSettings().bTradeVolFilter);
+        }
+    }
+}
+
+TEST_F(GridConfig, AReadSetsTheSelectionSwitchAndItsPeriod) {
+    struct T_Select {
+        const char* pszLines;
+        bool bOn;
+        int iSeconds;
+    } const kCases[] = {
+        {"SelectSwitch=Y2\r\n", true, 2},
+        {"SelectSwitch=Y0\r\n", false, 0},
+        {"SelectSwitch=N\r\n", false, 0},
+        {"", false, 0},
+    };
+    for (const T_Select& c : kCases) {
+        SCOPED_TRACE(c.pszLines);
+        N_GUI::N_Controls::vSetGridSelectSwitch(true);
+        vRead(c.pszLines);
+        EXPECT_EQ(N_GUI::N_Controls::bGridSelectSwitch(), c.bOn);
+        if (c.bOn) {
+            EXPECT_EQ(N_GUI::N_Controls::iGridSelectSeconds(), c.iSeconds);
+        }
+    }
+}
+
+}  // namespace
