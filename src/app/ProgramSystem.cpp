@@ -4,6 +4,8 @@
 #include "feed/LtsSessionHolder.h"
 #include "feed/LtsTransport.h"
 #include "foundation/BugOut.h"
+#include "frame/TaskState.h"
+#include "frame/WebPages.h"
 #include "shell/DataFeedBlock.h"
 #include "shell/DdeServer.h"
 #include "shell/TarnDllService.h"
@@ -39,3 +41,9 @@ bool C_ProgramSystem::bStartDdeServer() {
 }
 
 void C_ProgramSystem::vStopDdeServer() { ::vStopDdeServer(); }
+
+bool C_ProgramSystem::bRebuildTaskRecords(bool bReload) { return N_Frame::bInitTaskStates(bReload); }
+
+void C_ProgramSystem::vFreeConstructed() { N_Frame::vFreeTaskStates(); }
+
+void C_ProgramSystem::vCloseBrowserWindows() { N_Frame::vCloseBrowserWindows(); }

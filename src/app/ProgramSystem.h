@@ -12,4 +12,9 @@ public:
     void vStopDdeServer() override;
     bool bStartTarnDllService() override;
     void vStopTarnDllService() override;
+    // The screens' task states: built (or reloaded) with the cycle's
+    // services, saved and freed with them.
+    bool bRebuildTaskRecords(bool bReload) override;
+    void vFreeConstructed() override;
+    void vCloseBrowserWindows() override;
 };

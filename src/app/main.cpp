@@ -9,6 +9,7 @@
 #include "app/ScreenLayerServices.h"
 #include "app/SessionEntries.h"
 #include "app/StockInfoPageServices.h"
+#include "app/TaskStateWiring.h"
 #include "display/ShellBoxEntries.h"
 #include "feed/QuoteSession.h"
 #include "foundation/BugOut.h"
@@ -113,6 +114,9 @@ int main(int argc, char** argv) {
     // name; every owner is registered before a screen thread starts.
     vRegisterDisplayEntries();
     vRegisterMenuEntries();
+    // Each screen reopens where it was; task files keep still during a layout switch.
+    vRegisterTaskStateEntries();
+    vInstallTaskFileWriteGate();
     // The sound device opens on the main thread; beeps keep their time without one.
     N_Frame::bInstallSdlBeeper();
     N_Frame::vTraceMissingFrameServices();

@@ -1,0 +1,56 @@
+#pragma once
+// The screens' task state in the program: the per-screen loop's
+// "vRestoreScreenTask" puts each screen back where it was, and task-file
+// blocks are not written while a layout switch of all screens is under way.
+#include "frame/TaskState.h"
+
+struct T_Shuttle;
+
+// Until each screen thread owns a stock navigator, the task state is
+// restored into the loop's shuttle (the screen to reopen and the list type)
+// and a record of the screen for the rest.
+class C_ShuttleTaskNavigator : public N_Frame::I_TaskNavigator {
+public:
+    struct T_Record {
+        int iKindHandle = 0;
+        std::string sKindCode;
+        T_CommodityLocator tStock;
+        int32_t iIdNumber = 0;
+        std::string sIdText;
+        bool bShowWeight = false;
+        int iWeightPos = 0;
+    };
+
+    C_ShuttleTaskNavigator(T_Shuttle& rNav, T_Record& rRecord) : m_rNav(rNav), m_rRecord(rRecord) {}
+
+    int iScreenCode() const override;
+    void vSetScreenCode(int iCode) override;
+    int iActiveListType() const override;
+    int iActiveKindHandle() const override { return m_rRecord.iKindHandle; }
+    void vSetActiveKindHandle(int iHandle) override { m_rRecord.iKindHandle = iHandle; }
+    std::string sActiveKindCode() const override { return m_rRecord.sKindCode; }
+    void vSetActiveKindCode(const std::string& sCode) override { m_rRecord.sKindCode = sCode; }
+    int iSetListType(int iType) override;
+    void vPositionActiveListAt(const T_CommodityLocator& tLocator) override { m_rRecord.tStock = tLocator; }
+    int iSetCurStockKey(const T_CommodityLocator& tLocator) override;
+    T_CommodityLocator tCurrentStock() const override { return m_rRecord.tStock; }
+    void GetCurId(int32_t& iNumber, std::string& sText) const override;
+    void vSetCurId(int32_t iNumber, const std::string& sText) override;
+    bool bShowWeight() const override { return m_rRecord.bShowWeight; }
+    void vSetShowWeight(bool bOn) override { m_rRecord.bShowWeight = bOn; }
+    int iWeightPos() const override { return m_rRecord.iWeightPos; }
+    void vSetWeightPos(int iPos) override { m_rRecord.iWeightPos = iPos; }
+
+private:
+    T_Shuttle& m_rNav;
+    T_Record& m_rRecord;
+};
+
+// The record of a screen, kept for the program's life.
+C_ShuttleTaskNavigator::T_Record& rScreenTaskRecord(int iScreen);
+
+// Registers "vRestoreScreenTask" for the per-screen loop.
+void vRegisterTaskStateEntries();
+// False while the layout-reload flag is up.
+bool bTaskFileWritesAllowed();
+void vInstallTaskFileWriteGate();
