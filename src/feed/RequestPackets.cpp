@@ -2,6 +2,7 @@
 
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
+#include "platform/Big5.h"
 #include "platform/Clock.h"
 
 #include <cstdio>
@@ -234,6 +235,39 @@ void vReqSpreadTicks(const uint8_t* k, int32_t iFrom, int32_t iTo) {
 }
 void vReqKeyTicks(const uint8_t* k, int32_t iFrom, int32_t iTo, uint8_t byMonth, uint8_t byDay) {
     vSendTicks(oKeyTickRequest(k, iFrom, iTo, byMonth, byDay), 0);
+}
+
+T_Bytes oTicksByCodeRequest(const std::string& sCode, uint16_t wFrom, uint16_t wTo) {
+    T_Bytes v{'9'};
+    vPut16(v, wFrom);
+    vPut16(v, wTo);
+    const std::string s = sCode.substr(0, N_Platform::uBig5CutPos(sCode, 19));
+    v.insert(v.end(), s.begin(), s.end());
+    v.resize(26, 0);
+    return v;
+}
+
+T_Bytes oAllLendingTicksRequest(const uint8_t* k) {
+    T_Bytes v;
+    const uint16_t wKind = wAt(k + 2);
+    if (wKind == 1) v.push_back('O');
+    else if (wKind == 5) v.push_back('f');
+    v.push_back(0x9F);
+    vPut16(v, wAt(k));
+    for (int i = 0; i < 4; ++i) v.push_back(0);
+    for (int i = 0; i < 4; ++i) v.push_back(0xFF);
+    v.resize(12, 0);
+    return v;
+}
+
+void vReqTicksByCode(const std::string& sCode, uint16_t wFrom, uint16_t wTo) {
+    T_Bytes v = oTicksByCodeRequest(sCode, wFrom, wTo);
+    iSendPacketToTS(v.data(), static_cast<uint16_t>(v.size()), 0);
+}
+
+void vReqAllLendingTicks(const uint8_t* k) {
+    T_Bytes v = oAllLendingTicksRequest(k);
+    iSendPacketToTS(v.data(), static_cast<uint16_t>(v.size()), 0);
 }
 
 void vBroadcastLanText(const std::vector<std::string>& vTexts) {

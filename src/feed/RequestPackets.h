@@ -56,6 +56,14 @@ T_Bytes oTickRequest(const uint8_t* pbyKey, int32_t iFrom, int32_t iTo);
 T_Bytes oLendingTickRequest(const uint8_t* pbyKey, int32_t iFrom, int32_t iTo);
 T_Bytes oSpreadTickRequest(const uint8_t* pbyKey, int32_t iFrom, int32_t iTo);
 T_Bytes oKeyTickRequest(const uint8_t* pbyKey, int32_t iFrom, int32_t iTo, uint8_t byMonth, uint8_t byDay);
+// Direct requests that bypass the back-fill queue and the answer flag:
+// '9', from, to (16-bit), the code text in 21 bytes (at most 19 characters);
+// and every lending tick of a stock: 'O' (kind 1) or 'f' (kind 5), 0x9F,
+// code word, 0, -1, always 12 bytes.
+T_Bytes oTicksByCodeRequest(const std::string& sCode, uint16_t wFrom, uint16_t wTo);
+T_Bytes oAllLendingTicksRequest(const uint8_t* pbyKey);
+void vReqTicksByCode(const std::string& sCode, uint16_t wFrom, uint16_t wTo);
+void vReqAllLendingTicks(const uint8_t* pbyKey);
 
 void vSendNamedCommand(const std::string& sName);
 void vReqLogin();

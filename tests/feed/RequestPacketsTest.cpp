@@ -204,3 +204,35 @@ TEST(RequestPackets, KindWordAndTickKeyText) {
     };
     for (const auto& t : texts) EXPECT_STREQ(szFormat(t.t.data(), buf, sizeof buf), t.pszText);
 }
+
+namespace {
+
+TEST(DirectTickRequests, TicksByCodeAndAllLendingTicks) {
+    using V = std::vector<uint8_t>;
+    V v = N_Feed::oTicksByCodeRequest("2330", 0, 0xFFFF);
+    V e(26, 0);
+    e[0] = '9';
+    e[3] = 0xFF;
+    e[4] = 0xFF;
+    e[5] = '2';
+    e[6] = '3';
+    e[7] = '3';
+    e[8] = '0';
+    EXPECT_EQ(v, e);
+    EXPECT_EQ(N_Feed::oTicksByCodeRequest(std::string(30, 'A'), 1, 2)[23], 'A');  // 19 characters kept
+    EXPECT_EQ(N_Feed::oTicksByCodeRequest(std::string(30, 'A'), 1, 2)[24], 0);
+    struct {
+        uint16_t wKind;
+        V vExpected;
+    } const aCases[] = {
+        {1, {'O', 0x9F, 0x1A, 0x09, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {5, {'f', 0x9F, 0x1A, 0x09, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {0, {0x9F, 0x1A, 0x09, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0}},
+    };
+    for (const auto& c : aCases) {
+        uint8_t k[11] = {0x1A, 0x09, uint8_t(c.wKind), 0};
+        EXPECT_EQ(N_Feed::oAllLendingTicksRequest(k), c.vExpected) << c.wKind;
+    }
+}
+
+}  // namespace
