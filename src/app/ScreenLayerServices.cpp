@@ -7,6 +7,8 @@
 #include "display/KeyCode.h"
 #include "display/ScreenManager.h"
 #include "display/ScreenSnapshot.h"
+#include "display/TextFileViewer.h"
+#include "display/TextOut.h"
 #include "frame/MenuEngine.h"
 #include "frame/ScreenHelpers.h"
 #include "gui/HelpMessageDialog.h"
@@ -171,9 +173,14 @@ int C_AppShellDialogs::iShowListMenu(const std::vector<std::string>& vItems) {
     return i < 0 || i >= int32_t(vp.size()) ? kListMenuCancel : i;
 }
 
+// A bulletin over the whole screen less a margin of one character, under
+// its title in the header strip; ESC leaves it.
 void C_AppShellDialogs::vShowTextFile(const std::string& sPath, const std::string& sTitle) {
-    vTraceOnce(m_bViewerTraced, "text viewer");
-    iBugOut(0, "[box] %s (%s) not shown", sTitle.c_str(), sPath.c_str());
+    iBugOut(0, "[box] %s (%s)", sTitle.c_str(), sPath.c_str());
+    const int F = iGetFontSize();
+    const int W = iGetScreenWidth(), H = iGetScreenHeight();
+    C_TextFileViewer tViewer;
+    tViewer.iShowFile(F, 2 * F + 8, W - F - 1, H - F - 1, sPath, 0, 0, sTitle.c_str(), false, false);
 }
 
 bool C_AppSessionState::bSessionActive() { return rSession().bIsTSConnected(); }

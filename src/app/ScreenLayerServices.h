@@ -78,16 +78,13 @@ public:
     void vInvalidateAllScreens() override;
 };
 
-// The shell's menus and pauses: the list menu of the menu engine, the
-// boxes' pause; the text viewer is not in the program yet (traced once).
+// The shell's menus, pauses and texts: the list menu of the menu engine,
+// the boxes' pause and the text viewer.
 class C_AppShellDialogs : public I_ShellDialogs {
 public:
     void vBeepAndWait(uint32_t dwMilliseconds) override;
     int iShowListMenu(const std::vector<std::string>& vItems) override;
     void vShowTextFile(const std::string& sPath, const std::string& sTitle) override;
-
-private:
-    std::atomic<bool> m_bViewerTraced{false};
 };
 
 // The five, installed into the screen layer and the shell for the life of

@@ -64,6 +64,15 @@ if [ "$(count menus '[menu] 主選單 -> 71')" != 0 ]; then
   exit 1
 fi
 
+# Key F lists the bulletins; ENTER shows the first in the text viewer,
+# ESC leaves the viewer, the list and the main menu.
+mkdir -p "$work/bulletin"
+{ printf 'Market notice\r\n'; for i in $(seq 40); do printf 'line %d of the notice text\r\n' "$i"; done; } >"$work/bulletin/NEWS01.DOC"
+run bulletin "F,ENTER,ESC,ESC,ESC,Y"
+expect bulletin "[box] Market notice (NEWS01.DOC)"
+expect bulletin "[box] 確定離開嗎? -> 1"
+expect bulletin "掰一"
+
 # No quote server: key 1 connects to the main server and the program says
 # why there is no link (the link cannot open, or the login is not answered
 # and the message waits for a key); the menu shows again and the user
@@ -99,4 +108,4 @@ if [ -n "$ddeclient" ]; then
   [ "$rc" = 1 ] || { echo "dde: client ended with $rc"; exit 1; }
   [ ! -e "$work/dde.sock" ] || { echo "dde: the socket outlived the program"; exit 1; }
 fi
-echo "headless keys: 4 runs left by the user, the DDE socket served"
+echo "headless keys: 5 runs left by the user, the DDE socket served"
