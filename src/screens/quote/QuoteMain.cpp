@@ -4,6 +4,8 @@
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "frame/LayoutScenario.h"
+#include "frame/MainMenu.h"
+#include "frame/PopMenuWindow.h"
 #include "gui/GridViewEntity.h"
 #include "display/InputQueue.h"
 #include "display/KeyFilter.h"
@@ -255,7 +257,89 @@ void C_Quote_Main::vOnBlockCursor(int32_t n, const T_QuoteCursorNotice& notice) 
     if (bSet && m_oSettings.active == n) vShowCursorText(notice.sCodeText);
 }
 
+std::string C_Quote_Main::sPopMenuText(int32_t t, bool bMouse, bool bLinked, int32_t iScreen) {
+    std::string s;
+    const bool bStock = t == 1 || t == 2 || t == 35 || t == 47 || t == 48 || t == 6;
+    if (bStock && !bMouse) {
+        N_Frame::vBuildMainMenu(s, 0, iScreen);
+        return s;
+    }
+    if (bStock) {
+        struct T_Row {
+            const char* pszLabel;
+            const char* pszKey;
+        };
+        static const T_Row kFirst[] = {
+            {"返回", "ESC"}, {"個股走勢圖", "ENTER"}, {"自選股設定", "F10"}, {"全半報價畫面切換", "TAB"},
+            {"左右獨立報價畫面", "INS"}, {"上下獨立報價畫面", "S_INS"}, {"類股/相關權證", "Z"}, {"警示股設定", "G"},
+            {"報價字型設定", "U"}, {"報價項目設定", "-"}, {"指數及新聞列切換", "L"}, {"查詢個股", "?"},
+            {"快速儲存自選股", "A_F10"}, {"快速刪除自選股", "A_DEL"}, {"排序方式設定", "C_S"}, {"大單成交回報", "C_F1"},
+            {"分價量表", "C_F5"}, {"編輯備註欄", "E"}};
+        static const T_Row kSecond[] = {{"特別股報價切換", "C_D"}, {"財務專家選股", "AS_F3"}};
+        static const T_Row kThird[] = {
+            {"盤中即時價量提示", "S_F6"}, {"F1 索引鍵", "F1"}, {"大盤走勢", "F2"}, {"日線技術分析", "F8"},
+            {"分線技術分析", "F9"}, {"自選股報價", "F3"}, {"潛力股報價", "A_F4"}, {"上市股票報價", "F4"},
+            {"上櫃股票報價", "A_F3"}, {"上市櫃股票報價", "S_F4"}, {"興櫃股票報價", "C_F2"}, {"指數期貨報價", "A_F2"},
+            {"個股期貨報價", "A_F6"}, {"國際重要指數", "A_F7"}, {"國際指數報價", "C_F10"},
+            {"九/十九大類股走勢", "F5"}, {"分類股漲跌幅報價", "C_Q"}, {"成分股/類股編碼明細", "C_E"},
+            {"權證綜合報價", "C_F3"}, {"個股基本分析", "F11"}, {"進階基本分析Web", "S_F11"}, {"個股新聞", "A_F11"}};
+        auto row = [&s](const T_Row& r) {
+            s += "<Item HotKey='";
+            s += r.pszKey;
+            s += "'\tReturn='";
+            s += r.pszKey;
+            s += "'>";
+            s += r.pszLabel;
+            s += "</Item>";
+        };
+        s = "<Menu>";
+        for (const T_Row& r : kFirst) row(r);
+        if (iScreen == 0) row(T_Row{"股票損益表", "B"});
+        else s += "<Item Set='標題' Color='暗灰'> 股票損益表</Item>";
+        for (const T_Row& r : kSecond) row(r);
+        if (t == 6)
+            s += bLinked ? "<Item HotKey=''\tReturn='HIDE_KEY_LF'>關閉連動視窗</Item>"
+                         : "<Item HotKey=''\tReturn='HIDE_KEY_L0'>開啟連動視窗</Item>";
+        for (const T_Row& r : kThird) row(r);
+        s += "</Menu>";
+        return s;
+    }
+    int32_t n = -1;
+    switch (t) {
+    case 3: n = 8; break;
+    case 4: case 46: n = 4; break;
+    case 5: case 33: n = 1; break;
+    case 8: n = 2; break;
+    case 11: n = 5; break;
+    case 12: n = 9; break;
+    case 14: n = 7; break;
+    case 31: n = 3; break;
+    case 41: case 42: n = 6; break;
+    case 43: n = 14; break;
+    case 44: n = 13; break;
+    default: break;
+    }
+    if (n < 0) {
+        iBugOut(0, "[C_Quote_Main]vShowPopMenu(%d)漏加報價[%d]", t, 651);
+        return "<Menu></Menu>";
+    }
+    if (bMouse) N_Frame::vBuildQuoteShortMenu(s, n, t == 33, bLinked, iScreen);
+    else N_Frame::vBuildMainMenu(s, n, iScreen);
+    return s;
+}
+
+void C_Quote_Main::vShowPopMenu(int32_t iQuoteType, bool bMouse) {
+    const int32_t a = m_oSettings.active == 1 && m_apBlocks[1] ? 1 : 0;
+    const bool bLinked = m_apBlocks[a] && m_apBlocks[a]->m_bLinked;
+    N_PopMenu::T_PopMenuCall call(sPopMenuText(iQuoteType, bMouse, bLinked, rInputHost().iCurrentScreenIndex()));
+    if (call.bRun(2, 0, nullptr) && call.m_iKeyCode != 0) bPostKey(call.m_iKeyCode, 0);
+}
+
 int32_t C_Quote_Main::iOnMouse(const N_GUI::T_GuiEvent& ev) {
+    if (ev.iCode == 0xFFDF) {
+        vShowPopMenu(m_oSettings.iGetQuoType(), true);
+        return 0;
+    }
     if (ev.iCode == 0xFFDE) {
         const int r = m_oFrame.iHitTest(ev.iX, ev.iY);
         if (r > 0) return r;
@@ -307,6 +391,9 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
             vRebuild();
             vSetQuoteActivate();
         }
+        return 0;
+    case 144:  // F1
+        vShowPopMenu(m_oSettings.iGetQuoType(), false);
         return 0;
     case 76:  // L: the frame layouts in turn
         m_oSettings.lower_flag = (m_oSettings.lower_flag & 1) ? 12

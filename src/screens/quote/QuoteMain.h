@@ -51,6 +51,11 @@ public:
     int32_t iOnKey(int32_t iKey);
     int32_t iOnMouse(const N_GUI::T_GuiEvent& ev);
     void vShowCursorText(const std::string& sText);
+    // The F1 menu (bMouse false) or the right-button menu of a quote type;
+    // the chosen row's key is typed into the screen's input.
+    void vShowPopMenu(int32_t iQuoteType, bool bMouse);
+    // The menu text vShowPopMenu runs.
+    static std::string sPopMenuText(int32_t iQuoteType, bool bMouse, bool bLinked, int32_t iScreen);
     // Saves the record and the blocks' settings (not during a layout switch).
     void vSaveAll();
     // The kernel-reload texts that restart the screen.

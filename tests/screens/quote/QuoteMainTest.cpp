@@ -274,3 +274,56 @@ TEST_F(QuoteMainTest, AnExceptionInsideTheVisitEndsItOnTheStartScreen) {
 }
 
 }  // namespace
+
+#include "frame/MenuText.h"
+
+namespace {
+
+std::vector<N_PopMenu::T_MenuItem> vMenuRows(const std::string& sText) {
+    N_PopMenu::T_XmlReaderHolder reader;
+    EXPECT_TRUE(reader.bParse(sText)) << sText.substr(0, 80);
+    N_PopMenu::T_MenuMap m;
+    N_PopMenu::bParseMenuText(reader, m);
+    return m[N_PopMenu::kRootMenuName];
+}
+
+TEST_F(QuoteMainTest, StockQuoteRightButtonMenuListsItsRowsInOrder) {
+    const auto v = vMenuRows(C_Quote_Main::sPopMenuText(1, true, false, 0));
+    ASSERT_EQ(43u, v.size());
+    EXPECT_EQ("返回", v.front().sText);
+    EXPECT_EQ("ESC", v.front().sReturn);
+    EXPECT_EQ("股票損益表", v[18].sText);
+    EXPECT_EQ("B", v[18].sReturn);
+    EXPECT_EQ("個股新聞", v.back().sText);
+    EXPECT_EQ("A_F11", v.back().sHotKey);
+    // Another screen shows the statement row as a grey title.
+    const auto v1 = vMenuRows(C_Quote_Main::sPopMenuText(1, true, false, 1));
+    ASSERT_EQ(43u, v1.size());
+    EXPECT_TRUE(v1[18].bTitle);
+    // The sector block adds its linkage row by the flag.
+    const auto v6 = vMenuRows(C_Quote_Main::sPopMenuText(6, true, true, 0));
+    ASSERT_EQ(44u, v6.size());
+    EXPECT_EQ("關閉連動視窗", v6[21].sText);
+    EXPECT_EQ("HIDE_KEY_LF", v6[21].sReturn);
+    EXPECT_TRUE(vMenuRows(C_Quote_Main::sPopMenuText(99, true, false, 0)).empty());
+}
+
+TEST_F(QuoteMainTest, ChosenMenuRowIsTypedIntoTheScreen) {
+    // F1 opens the index-key menu; ESC closes it, then ESC leaves the screen.
+    vKeysAt(2, 144);
+    vKeysAt(6, 27);
+    vKeysAt(12, 27);
+    EXPECT_EQ(101, iQuoteMain(&m_shuttle));
+    // The right-button menu's hot key L types L: the frame layout moves on.
+    C_Quote_Main m(&m_shuttle);
+    ASSERT_EQ(144, m.iPrepare());
+    ASSERT_TRUE(m.bInitQuoteMain());
+    m_pHost->vPost('L');
+    m.vShowPopMenu(1, true);
+    T_InputEvent ev;
+    int iTyped = 0;
+    while (const int k = iReadInputEvent(ev)) iTyped = k;
+    EXPECT_EQ('L', iTyped);
+}
+
+}  // namespace
