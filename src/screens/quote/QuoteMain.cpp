@@ -13,11 +13,14 @@
 #include "gui/FixedPointText.h"
 #include "lists/Shuttle.h"
 #include "screens/quote/QuoteTSEOTC.h"
+#include "shell/MainWindow.h"
 #include "shell/ScreenEntries.h"
+#include "shell/SystemConfig.h"
 
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <strings.h>
 #include <vector>
 #include <cstdio>
@@ -66,6 +69,11 @@ const char* const kReloadTexts[] = {"台灣櫃檯", "台灣上市", "台灣權�
 
 int32_t iRound(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
 
+// Written by the screen's thread, read by other screens.
+std::mutex g_mxLinkage;
+std::string g_sTickLinkage;
+std::string g_sChartLinkage;
+
 }  // namespace
 
 bool T_HotStockSettings::bRead() {
@@ -80,7 +88,43 @@ bool T_HotStockSettings::bRead() {
 
 C_Quote_Main::C_Quote_Main(C_SHUTTLE* pShuttle) : m_pShuttle(pShuttle) {}
 
+std::string sLastTickLinkageText() {
+    std::lock_guard<std::mutex> lock(g_mxLinkage);
+    return g_sTickLinkage;
+}
+
+std::string sLastChartLinkageText() {
+    std::lock_guard<std::mutex> lock(g_mxLinkage);
+    return g_sChartLinkage;
+}
+
+void C_Quote_Main::vSendLinkage(const T_StockInfoKeys& key) {
+    const std::string sKey = T_StockInfoKeys::sKeyText(key);
+    N_System::N_Channel::C_Channel out;
+    char szName[32];
+    std::snprintf(szName, sizeof szName, "連動機制#%02d", 0);
+    out.iOpenBroadcaster(szName);
+    char sz[128];
+    std::snprintf(sz, sizeof sz, "走勢畫面,%d,%s", 145, sKey.c_str());
+    {
+        std::lock_guard<std::mutex> lock(g_mxLinkage);
+        if (sz[0]) g_sTickLinkage = sz;
+    }
+    out.iSend(sz, static_cast<int>(std::strlen(sz)) + 1);
+    std::snprintf(sz, sizeof sz, "技術分析,%s", sKey.c_str());
+    out.iSend(sz, static_cast<int>(std::strlen(sz)) + 1);
+    {
+        std::lock_guard<std::mutex> lock(g_mxLinkage);
+        if (sz[0]) g_sChartLinkage = sz;
+    }
+    out.vClose();
+}
+
 C_Quote_Main::~C_Quote_Main() {
+    {
+        std::lock_guard<std::mutex> lock(g_mxLinkage);
+        g_sChartLinkage.clear();
+    }
     for (auto& p : m_apBlocks)
         if (p) vRemoveControl(p.get());
     vRemoveControl(&m_oCursorLabel);
@@ -254,6 +298,11 @@ void C_Quote_Main::vOnSecondBlockCursor(void* pObject, const T_QuoteCursorNotice
 
 void C_Quote_Main::vOnBlockCursor(int32_t n, const T_QuoteCursorNotice& notice) {
     const bool bSet = notice.tKey.wCode() != 0 || (notice.tKey.wKind() >> 8) != 0;
+    C_Quote_Base* pBlock = m_apBlocks[n].get();
+    const bool bNamed = pBlock && pBlock->m_sAutoSortItem == "名稱";
+    const bool bFocused = rScreenWindowState().iFocusScreen == rInputHost().iCurrentScreenIndex();
+    if (g_tConfig.bQuoControl && bSet && (m_oSettings.blocks[0].quo_type == 2 || bNamed || bFocused))
+        vSendLinkage(notice.tKey);
     if (bSet && m_oSettings.active == n) vShowCursorText(notice.sCodeText);
 }
 

@@ -9,6 +9,7 @@
 #include "frame/ScreenFrame.h"
 #include "gui/Application.h"
 #include "gui/Lable.h"
+#include "foundation/StockInfoKeys.h"
 #include "screens/quote/ReadWriteScreen.h"
 
 #include <cstdint>
@@ -51,6 +52,8 @@ public:
     int32_t iOnKey(int32_t iKey);
     int32_t iOnMouse(const N_GUI::T_GuiEvent& ev);
     void vShowCursorText(const std::string& sText);
+    // Broadcasts the commodity to linked windows ("連動機制#00").
+    static void vSendLinkage(const T_StockInfoKeys& key);
     // The F1 menu (bMouse false) or the right-button menu of a quote type;
     // the chosen row's key is typed into the screen's input.
     void vShowPopMenu(int32_t iQuoteType, bool bMouse);
@@ -77,6 +80,12 @@ private:
     static void vOnSecondBlockCursor(void* pObject, const N_Quote::T_QuoteCursorNotice& n);
     void vOnBlockCursor(int32_t n, const N_Quote::T_QuoteCursorNotice& notice);
 };
+
+// The last linkage texts the quote main screen sent: for the tick screen
+// ("走勢畫面,145,<key>") and for the chart ("技術分析,<key>"); the second is
+// cleared when the screen closes.
+std::string sLastTickLinkageText();
+std::string sLastChartLinkageText();
 
 // The one-row box asking a quote block's automatic-sort interval (ms, read
 // and written): 2 to 999 s. ESC and the closing code leave the interval as

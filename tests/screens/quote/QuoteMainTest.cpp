@@ -327,3 +327,41 @@ TEST_F(QuoteMainTest, ChosenMenuRowIsTypedIntoTheScreen) {
 }
 
 }  // namespace
+
+#include "shell/SystemConfig.h"
+
+namespace {
+
+TEST_F(QuoteMainTest, CursorMoveBroadcastsTheCommodityToLinkedWindows) {
+    N_System::N_Channel::C_Channel in;
+    in.iOpenListener("連動機制#00");
+    auto texts = [&in] {
+        std::vector<std::string> v;
+        while (in.bHasMessage()) {
+            v.emplace_back(reinterpret_cast<const char*>(in.pFrontData()));
+            in.vPopFront();
+        }
+        return v;
+    };
+    const bool bSaved = g_tConfig.bQuoControl;
+    C_Quote_Main m(&m_shuttle);
+    ASSERT_EQ(144, m.iPrepare());
+    ASSERT_TRUE(m.bInitQuoteMain());
+    m.vDrawQuote();
+    C_Quote_Base& b = *m.m_apBlocks[0];
+    // Linkage off in the configuration: only the cursor label follows.
+    g_tConfig.bQuoControl = false;
+    b.m_oGrid.vSendKey(136);  // DOWN
+    EXPECT_TRUE(texts().empty());
+    EXPECT_EQ("123456", m.m_oCursorLabel.m_sText);
+    g_tConfig.bQuoControl = true;
+    b.m_oGrid.vSendKey(134);  // UP
+    g_tConfig.bQuoControl = bSaved;
+    const std::string sKey = T_StockInfoKeys::sKeyText(tStockKey(0, 1101));
+    EXPECT_EQ((std::vector<std::string>{"走勢畫面,145," + sKey, "技術分析," + sKey}), texts());
+    EXPECT_EQ("走勢畫面,145," + sKey, sLastTickLinkageText());
+    EXPECT_EQ("技術分析," + sKey, sLastChartLinkageText());
+    EXPECT_EQ("1101", m.m_oCursorLabel.m_sText);
+}
+
+}  // namespace
