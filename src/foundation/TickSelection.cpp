@@ -75,6 +75,15 @@ const uint8_t* C_TickSelection::pTickAt(int i) {
     return i < iSecond ? m_pReader->rStore(1).pEntryAt(i) : m_pReader->rStore(0).pEntryAt(i - iSecond);
 }
 
+bool C_TickSelection::bHasChanged() {
+    if (!bReady()) return false;
+    if (m_iMode == 0) return m_pReader->rStore(0).bChanged();
+    if (m_iMode == 1) return m_pReader->rStore(1).bChanged();
+    const bool b0 = m_pReader->rStore(0).bChanged();
+    const bool b1 = m_pReader->rStore(1).bChanged();
+    return b0 || b1;
+}
+
 bool C_TickSelectionRef::vLoad(uint8_t by1, uint8_t by2, int iMode) {
     C_TickSelection* p = pSelection();
     return p ? p->vLoad(by1, by2, iMode) : false;

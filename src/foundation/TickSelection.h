@@ -18,6 +18,8 @@ public:
     virtual int iCount() = 0;
     // Past the end: the store's default entry.
     virtual const uint8_t* pEntryAt(int i) = 0;
+    // New ticks arrived since it was last asked.
+    virtual bool bChanged() { return false; }
 };
 
 // What the selection reads of the commodity's tick reader.
@@ -63,6 +65,8 @@ public:
     // Mode 2: the second list's entries come first.
     const uint8_t* pTickAt(int i);
     int iGetMode() const { return m_iMode; }
+    // The tick stores of the mode report new ticks (mode 2 asks both).
+    bool bHasChanged();
 
 private:
     bool bReady() { return m_pReader && m_pReader->bIsReady(); }

@@ -1,6 +1,7 @@
 #include "kernel/ContractNameLink.h"
 
 #include "foundation/BugOut.h"
+#include "kernel/ContractName.h"
 
 #include <atomic>
 
@@ -30,7 +31,10 @@ public:
     void vClearTicks() override {}
 };
 
-std::atomic<T_ContractNameFactory> g_pfnFactory{nullptr};
+std::unique_ptr<I_ContractName> pNewRealContractName() { return std::make_unique<C_ContractName>(); }
+
+// The quote-value readers' resolver until another is installed.
+std::atomic<T_ContractNameFactory> g_pfnFactory{&pNewRealContractName};
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 #pragma once
 // The contract resolver of new-form keys (futures, spreads, options) with
 // its value reader and tick selection, reached through this interface by
-// the locators and the commodity objects. The quote-value readers install
-// their factory; until then every resolution fails, traced once.
+// the locators and the commodity objects. The quote-value readers' resolver
+// (C_ContractName) is made by default; the stand-in that resolves nothing
+// (traced once) remains for those who install a null factory.
 #include "foundation/StockInfoKeys.h"
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 // the kernel link: sector-kind records for old-form keys, the futures
 // store's records for futures keys, the options kernel's for options.
 #include "foundation/StockInfoKeys.h"
+#include "kernel/KernelTickLink.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,29 @@ public:
     virtual const uint8_t* pGetOptionRecord(const T_StockInfoKeys& tKey) = 0;
     // The futures store's product table: the product code of a route and index.
     virtual bool bFindProduct(uint8_t byRoute, uint16_t wIndex, std::string& sCode) = 0;
+
+    // The tick side. The defaults answer as a link whose kernels hand out
+    // no ticks; the tick table's default traces that once.
+    virtual bool bMapNearFarKeyOrSelf(int32_t iType, const T_StockInfoKeys& tKey, T_StockInfoKeys& tOut) {
+        return bMapNearFarKey(iType, tKey, tOut);
+    }
+    virtual I_KernelTickTable* pGetTickTable(int32_t /*iType*/) {
+        vTraceNoTickTable();
+        return nullptr;
+    }
+    virtual int32_t iGetTickEntry(const T_ContractKey& /*tKey*/) { return 0; }
+    // The futures store's change counter.
+    virtual int32_t iGetFuturesValue() { return 0; }
+    // The futures (type 1) or options (type 2) kernel's counter of a tick entry.
+    virtual int32_t iGetTickCounter(int32_t /*iType*/, int32_t /*iTickEntry*/) { return 0; }
+    // The contract's own update counter; false when the kernel gives none.
+    virtual bool bGetIndexEntry(int32_t /*iType*/, int32_t /*iTickEntry*/, int32_t& /*iOut*/) { return false; }
+    // The futures (type 1) or options (type 2) kernel's change counter,
+    // read under its lock; false without that kernel.
+    virtual bool bGetKernelChangeCounter(int32_t /*iType*/, uint16_t& /*wOut*/) { return false; }
+    // Tick-list selectors: the current contract entry, the options value pair.
+    virtual bool bGetCurrentContractEntry(uint8_t& /*by1*/, uint8_t& /*by2*/) { return false; }
+    virtual bool bGetOptionPair(uint8_t& /*by1*/, uint8_t& /*by2*/) { return false; }
 };
 
 // The link of the program; null until the kernels that serve it exist.

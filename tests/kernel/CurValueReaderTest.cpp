@@ -1,6 +1,8 @@
 #include "kernel/CurValueReader.h"
 #include "kernel/WeightKindCurStatus.h"
 
+#include "FakeRecordLink.h"
+
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
@@ -14,73 +16,6 @@
 #include <vector>
 
 namespace {
-
-using T_Record = std::vector<uint8_t>;
-
-void vPut32(T_Record& r, size_t at, int32_t v) { std::memcpy(r.data() + at, &v, 4); }
-void vPut16(T_Record& r, size_t at, uint16_t v) { std::memcpy(r.data() + at, &v, 2); }
-void vPutText(T_Record& r, size_t at, const char* psz) { std::memcpy(r.data() + at, psz, std::strlen(psz)); }
-
-// The kernels' records as the kernel link hands them out.
-class C_FakeLink : public I_KernelRecordLink {
-public:
-    bool bIsReady(int32_t, int32_t) override { return m_bReady; }
-    bool bMapNearFarKey(int32_t, const T_StockInfoKeys&, T_StockInfoKeys&) override { return false; }
-    int32_t iGetFuturesRecord(const T_StockInfoKeys&) override { return 0; }
-    const uint8_t* pGetKindRecord(const T_StockInfoKeys& k) override { return pFind(m_mKinds, uint32_t(k.wKind()) << 16 | k.wCode()); }
-    const uint8_t* pGetKindRecordByCode(const T_ReaderQuery& q) override {
-        auto it = m_mByCode.find(std::string(q.szId) + "#" + std::to_string(q.iQuery));
-        return it == m_mByCode.end() ? nullptr : it->second.data();
-    }
-    const uint8_t* pGetSectorRecordByText(const char*) override { return nullptr; }
-    const uint8_t* pGetFuturesCurStatus(const T_StockInfoKeys& k) override { return pFindKey(m_mFutures, k); }
-    const uint8_t* pGetOptionRecord(const T_StockInfoKeys& k) override { return pFindKey(m_mOptions, k); }
-    bool bFindProduct(uint8_t byRoute, uint16_t wIndex, std::string& s) override {
-        auto it = m_mProducts.find(uint32_t(byRoute) << 16 | wIndex);
-        if (it == m_mProducts.end()) return false;
-        s = it->second;
-        return true;
-    }
-
-    T_Record& rKind(uint16_t wKind, uint16_t wCode) {
-        T_Record& r = m_mKinds[uint32_t(wKind) << 16 | wCode];
-        r.assign(300, 0);
-        vPut16(r, 20, wCode);
-        vPut16(r, 22, wKind);
-        return r;
-    }
-    T_Record& rNew(std::map<std::string, T_Record>& m, const T_StockInfoKeys& k) {
-        T_Record& r = m[std::string(reinterpret_cast<const char*>(k.abyKey), 11)];
-        r.assign(300, 0);
-        r[0] = k.abyKey[0];
-        r[1] = k.abyKey[1];
-        r[2] = k.abyKey[2];
-        r[3] = k.abyKey[3];
-        return r;
-    }
-
-    bool m_bReady = true;
-    std::map<uint32_t, T_Record> m_mKinds;
-    std::map<std::string, T_Record> m_mByCode;
-    std::map<std::string, T_Record> m_mFutures, m_mOptions;
-    std::map<uint32_t, std::string> m_mProducts;
-
-private:
-    static const uint8_t* pFind(std::map<uint32_t, T_Record>& m, uint32_t k) {
-        auto it = m.find(k);
-        return it == m.end() ? nullptr : it->second.data();
-    }
-    static const uint8_t* pFindKey(std::map<std::string, T_Record>& m, const T_StockInfoKeys& k) {
-        auto it = m.find(std::string(reinterpret_cast<const char*>(k.abyKey), 11));
-        return it == m.end() ? nullptr : it->second.data();
-    }
-};
-
-T_StockInfoKeys tOld(uint16_t wKind, uint16_t wCode) {
-    T_StockInfoKeys k;
-    vSetCommodityKey(k, wKind, wCode);
-    return k;
-}
 
 TEST(ContractNames, MonthsNearAndFar) {
     struct T_Case {
