@@ -13,11 +13,7 @@ bool bZero(const T_StockInfoKeys& k) {
     return true;
 }
 
-std::unique_ptr<N_ApKernel::I_ContractName> pMakeContractName() { return std::make_unique<C_ContractName>(); }
-
 }  // namespace
-
-void vInstallContractName() { N_ApKernel::vSetContractNameFactory(&pMakeContractName); }
 
 C_ContractName::C_ContractName(const C_ContractName& o)
     : N_ApKernel::I_ContractName(), I_TickSelectionOwner() {

@@ -63,6 +63,3 @@ private:
     bool m_bBound = false;
     C_TickSelectionRef m_ref{nullptr};
 };
-
-// Installs C_ContractName as the resolver commodity objects make.
-void vInstallContractName();

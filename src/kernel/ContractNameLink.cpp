@@ -33,8 +33,7 @@ public:
 
 std::unique_ptr<I_ContractName> pNewRealContractName() { return std::make_unique<C_ContractName>(); }
 
-// The quote-value readers' resolver until another is installed.
-std::atomic<T_ContractNameFactory> g_pfnFactory{&pNewRealContractName};
+std::atomic<T_ContractNameFactory> g_pfnFactory{nullptr};
 
 }  // namespace
 
@@ -42,7 +41,8 @@ void vSetContractNameFactory(T_ContractNameFactory pfn) { g_pfnFactory.store(pfn
 
 std::unique_ptr<I_ContractName> pNewContractName() {
     T_ContractNameFactory pfn = g_pfnFactory.load();
-    std::unique_ptr<I_ContractName> p = pfn ? pfn() : nullptr;
+    // Without a factory of its own the program makes the quote-value readers' resolver.
+    std::unique_ptr<I_ContractName> p = pfn ? pfn() : pNewRealContractName();
     return p ? std::move(p) : std::make_unique<C_NoContractName>();
 }
 

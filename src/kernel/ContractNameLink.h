@@ -2,8 +2,8 @@
 // The contract resolver of new-form keys (futures, spreads, options) with
 // its value reader and tick selection, reached through this interface by
 // the locators and the commodity objects. The quote-value readers' resolver
-// (C_ContractName) is made by default; the stand-in that resolves nothing
-// (traced once) remains for those who install a null factory.
+// (C_ContractName) is made unless another factory is installed; a factory
+// that makes nothing gets the stand-in that resolves nothing (traced once).
 #include "foundation/StockInfoKeys.h"
 
 #include <cstdint>
@@ -40,7 +40,7 @@ public:
 };
 
 using T_ContractNameFactory = std::unique_ptr<I_ContractName> (*)();
-// Null restores the stand-in that resolves nothing.
+// Null restores the quote-value readers' resolver.
 void vSetContractNameFactory(T_ContractNameFactory pfn);
 // Never null.
 std::unique_ptr<I_ContractName> pNewContractName();
