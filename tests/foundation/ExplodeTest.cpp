@@ -22,7 +22,7 @@ int iRun(const std::vector<unsigned char>& in, std::string& out, unsigned uChunk
     return iExplode(
         [&](unsigned char* p, unsigned n) {
             unsigned k = static_cast<unsigned>(std::min<size_t>({n, uChunk, in.size() - pos}));
-            std::memcpy(p, in.data() + pos, k);
+            if (k) std::memcpy(p, in.data() + pos, k);  // an empty input has no data() to copy from
             pos += k;
             return k;
         },
