@@ -183,7 +183,9 @@ void L_XnameCurStatus::vNotify(const uint8_t* pRow, const uint8_t* pPacket, int3
     uint32_t key = pRow ? uRowKey(pRow) : 0;
     if (m_pCurStatusQueue) m_pCurStatusQueue->bPush(&key, 4);
     if (!m_pRawQueue || !pPacket || iLength <= 0) return;
-    if (pRow && wRowClass(pRow) != 0 && pPacket[0] != 'P' && pPacket[0] != '!')
+    // Packets of a classed row came behind their type byte and go on with it; the
+    // market row is fed by class-0 packets, which have no byte in front of them.
+    if (pRow && wRowClass(pRow) != 0 && uRowKey(pRow) != kMarketRowKey && pPacket[0] != 'P' && pPacket[0] != '!')
         m_pRawQueue->bPush(pPacket - 1, iLength + 1);
     else
         m_pRawQueue->bPush(pPacket, iLength);

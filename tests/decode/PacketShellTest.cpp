@@ -467,7 +467,12 @@ TEST_F(PacketShellTest, TradeDateClearsOnlyOnANewDateInClearMode) {
         m_store.vSetMode(static_cast<uint8_t>(c.byMode | L_XnameCurStatus::kModeCreateRows));
         vSet32(m_store.pMarketRow(), kLimitUp, c.iStored);
         vSet32(p2330(), kLast, 600);
-        ASSERT_TRUE(bFeed(B().b('Z').b(1).b(2).b(3).d(c.iDate).v));
+        vClearQueues();
+        const Bytes packet = B().b('Z').b(1).b(2).b(3).d(c.iDate).v;
+        ASSERT_TRUE(bFeed(packet));
+        // The market row is fed by class-0 packets: the raw copy starts at the packet itself.
+        ASSERT_FALSE(m_raw.blocks.empty());
+        EXPECT_EQ(m_raw.blocks.back(), packet);
         EXPECT_EQ(iGet32(p2330(), kLast) == 0, c.bCleared) << c.iStored << "→" << c.iDate << " mode " << int(c.byMode);
         uint8_t* market = m_store.pMarketRow();
         EXPECT_EQ(iGet32(market, kLimitUp), c.iDate);
