@@ -46,7 +46,7 @@ T_Scale tScale(uint8_t byScale, int32_t iCommodityDecimals, int32_t iPacketDecim
 }
 
 // One side: a base price and volume, then a step pair per level.
-bool bSide(C_CompactReader& r, int32_t iLevels, const T_Scale& s, int32_t* pPairs, bool bReadBase, int64_t& llBase,
+bool bSide(C_CompactReader& r, int32_t iLevels, const T_Scale& s, void* pPairs, bool bReadBase, int64_t& llBase,
            int64_t& llBaseVolume) {
     if (bReadBase) {
         if (!r.bRead(llBase) || !r.bRead(llBaseVolume)) return false;
@@ -58,8 +58,9 @@ bool bSide(C_CompactReader& r, int32_t iLevels, const T_Scale& s, int32_t* pPair
         int64_t price = p * s.iPrice + llBase;
         // The market-order price is a marker, not a price.
         if (price != kBest5MarketPrice) price /= s.llDivisor;
-        pPairs[2 * i] = static_cast<int32_t>(price);
-        pPairs[2 * i + 1] = static_cast<int32_t>(q * s.iVolume + llBaseVolume);
+        // The pairs sit in a packed record, one byte off alignment: copy, never store through an int pointer.
+        const int32_t pair[2] = {static_cast<int32_t>(price), static_cast<int32_t>(q * s.iVolume + llBaseVolume)};
+        std::memcpy(static_cast<uint8_t*>(pPairs) + 8 * i, pair, sizeof pair);
     }
     return true;
 }

@@ -37,7 +37,7 @@ void T_Best5KindIndex::vBuild(const C_StockNameTable& tTable) {
         if (tTable.pGetKindRange(kind, &first, &count) <= 0) continue;
         T_Kind k{kind, iRecords, {}};
         for (int32_t r = 0; r < count; ++r)
-            if (const T_StockNameRecord* rec = tTable.pGetRecord(first + r)) k.aCodes.push_back(rec->wCode);
+            if (const T_StockNameRecord* rec = tTable.pGetRecord(first + r)) k.aCodes.push_back(uint16_t{rec->wCode});  // a copy: the packed field cannot bind a reference
         std::sort(k.aCodes.begin(), k.aCodes.end());
         iRecords += static_cast<int32_t>(k.aCodes.size());
         aKinds.push_back(std::move(k));

@@ -84,7 +84,7 @@ bool C_SectionFile::bSelectSection(uint16_t wKey) {
         }
     if (found < 0) {
         // Read-only: the empty section exists only here.
-        int32_t end = m_iSections > 0 ? m_aEntries[m_iSections - 1].iEnd : kHeaderSize;
+        const int32_t end = m_iSections > 0 ? int32_t{m_aEntries[m_iSections - 1].iEnd} : int32_t{kHeaderSize};
         m_aEntries[m_iSections] = {wKey, end, end};
         found = m_iSections;
     }
