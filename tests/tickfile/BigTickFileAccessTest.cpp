@@ -27,7 +27,11 @@ T_Key tKey(uint16_t wCode, uint8_t byMonth = 12, uint8_t byDay = 16) {
     return k;
 }
 
-T_ComboTick tTick(int32_t lValue) { return T_ComboTick{lValue, lValue + 1, lValue + 2, lValue + 3, lValue + 4}; }
+// Fields wrap as the 32-bit record would: a tick number at the int limit is tested too.
+T_ComboTick tTick(int32_t lValue) {
+    auto f = [lValue](uint32_t d) { return static_cast<int32_t>(static_cast<uint32_t>(lValue) + d); };
+    return T_ComboTick{lValue, f(1), f(2), f(3), f(4)};
+}
 
 class TickFileTest : public C_TempDataRoot {
 protected:
