@@ -33,14 +33,7 @@ std::string sWrapHelpText(const std::string& sText, int n) {
                 ++i;
                 break;
             }
-            if (c >= 0x80 && i + 1 < sText.size()) {
-                sOut.append(sText, i, 2);
-                i += 2;
-                iTaken += 2;
-            } else {
-                sOut += sText[i++];
-                ++iTaken;
-            }
+            iTaken += iTakeCharacter(sText, i, sOut);
         }
         sOut += '\n';
         if (n <= 1) break;  // no room for anything: stop rather than loop

@@ -28,6 +28,10 @@ bool T_SearchItem::bContainsUpper(const std::string& sText) const {
     return sKey.find(N_TEXT_SEARCH::sUpperBytes(sText)) != std::string::npos;
 }
 
+bool T_SearchItem::bContainsAnyUpper(const std::vector<std::string>& vWords) const {
+    return std::any_of(vWords.begin(), vWords.end(), [&](const std::string& w) { return bContainsUpper(w); });
+}
+
 namespace N_TEXT_SEARCH {
 
 namespace {
@@ -46,6 +50,13 @@ std::string sUpperBytes(const std::string& s) {
     for (char& c : o)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return o;
+}
+
+std::vector<std::string> vTypedWords(const C_EditBox& rEdit) {
+    const std::string sText = rEdit.pText() ? rEdit.sGetText() : std::string();
+    std::vector<std::string> vWords;
+    N_GUI::vSplitString(sText, " ", vWords);
+    return vWords;
 }
 
 void vPostEnterKey(void*, T_GuiEvent*) { bPostKey(13, 0); }
@@ -179,9 +190,7 @@ void C_TextSearchDialog::vShowKind(bool bNext) {
 }
 
 void C_TextSearchDialog::vFilterByText() {
-    const std::string sText = m_oEdit.pText() ? m_oEdit.sGetText() : std::string();
-    std::vector<std::string> vWords;
-    N_GUI::vSplitString(sText, " ", vWords);
+    const std::vector<std::string> vWords = vTypedWords(m_oEdit);
     if (vWords.empty()) {
         vShowKind(false);
         return;
@@ -189,8 +198,7 @@ void C_TextSearchDialog::vFilterByText() {
     std::vector<T_SearchItem> vAll, vKept;
     bGetKindItems(m_oKindBox.sGetText(), vAll, false);
     for (const T_SearchItem& it : vAll)
-        if (std::any_of(vWords.begin(), vWords.end(), [&](const std::string& w) { return it.bContainsUpper(w); }))
-            vKept.push_back(it);
+        if (it.bContainsAnyUpper(vWords)) vKept.push_back(it);
     m_oData.m_vRows = vKept;
     m_iResult = vKept.empty() ? 0 : 1;
 }

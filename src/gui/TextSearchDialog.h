@@ -24,12 +24,16 @@ struct T_SearchItem {
     // The text upper-cased the same way is found anywhere in sKey; an
     // empty text matches every item.
     bool bContainsUpper(const std::string& sText) const;
+    // Any of the words is found (none for no words).
+    bool bContainsAnyUpper(const std::vector<std::string>& vWords) const;
 };
 
 namespace N_TEXT_SEARCH {
 
 // Every byte a-z to A-Z, trail bytes of Big5 characters included.
 std::string sUpperBytes(const std::string& s);
+// The words typed in the search box, split at blanks.
+std::vector<std::string> vTypedWords(const N_GUI::N_Controls::C_EditBox& rEdit);
 
 class C_SearchData : public N_GUI::N_Controls::C_GridView::I_Data {
 public:

@@ -72,26 +72,21 @@ void C_TextSearchDialog2::vShowCategoryItems() {
 }
 
 void C_TextSearchDialog2::vFilterByText() {
-    const std::string sText = m_oEdit.pText() ? m_oEdit.sGetText() : std::string();
-    std::vector<std::string> vWords;
-    N_GUI::vSplitString(sText, " ", vWords);
+    const std::vector<std::string> vWords = vTypedWords(m_oEdit);
     if (vWords.empty()) {
         vSetLists(m_vKinds, m_vItems);
         return;
     }
-    auto bAny = [&](const T_SearchItem& t) {
-        return std::any_of(vWords.begin(), vWords.end(), [&](const std::string& w) { return t.bContainsUpper(w); });
-    };
     std::vector<T_SearchItem> vKinds;
     std::vector<std::vector<T_SearchItem>> vItems;
     for (size_t k = 0; k < m_vKinds.size(); ++k) {
         std::vector<T_SearchItem> vKept;
         for (const T_SearchItem& t : m_vItems[k])
-            if (bAny(t)) vKept.push_back(t);
+            if (t.bContainsAnyUpper(vWords)) vKept.push_back(t);
         if (!vKept.empty()) {
             vKinds.push_back(m_vKinds[k]);
             vItems.push_back(vKept);
-        } else if (bAny(m_vKinds[k])) {
+        } else if (m_vKinds[k].bContainsAnyUpper(vWords)) {
             // The category's own name matches: kept with all its commodities.
             vKinds.push_back(m_vKinds[k]);
             vItems.push_back(m_vItems[k]);

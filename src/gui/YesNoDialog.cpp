@@ -27,15 +27,7 @@ std::string sWrapMessage(const std::string& sText, int n) {
     for (int k = 0; k < iPasses && i < sText.size(); ++k) {
         int iTaken = 0;
         while (iTaken < n && i < sText.size()) {
-            const unsigned char c = static_cast<unsigned char>(sText[i]);
-            if (c >= 0x80 && i + 1 < sText.size()) {
-                sOut.append(sText, i, 2);
-                i += 2;
-                iTaken += 2;
-            } else {
-                sOut += sText[i++];
-                ++iTaken;
-            }
+            iTaken += iTakeCharacter(sText, i, sOut);
         }
         sOut += '\n';
     }
@@ -44,6 +36,13 @@ std::string sWrapMessage(const std::string& sText, int n) {
         sOut += '\n';
     }
     return sOut;
+}
+
+int iTakeCharacter(const std::string& sText, size_t& i, std::string& sOut) {
+    const int n = static_cast<unsigned char>(sText[i]) >= 0x80 && i + 1 < sText.size() ? 2 : 1;
+    sOut.append(sText, i, static_cast<size_t>(n));
+    i += static_cast<size_t>(n);
+    return n;
 }
 
 void vMakeButtonLabel(N_GUI::N_Controls::C_Lable& l, bool bHover) {

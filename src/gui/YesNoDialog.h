@@ -37,6 +37,9 @@ bool bAskYesNo(const std::string& sText);
 // The message cut to lines of n bytes without splitting a Big5 character; a
 // short message is centred in the minimum width of 23.
 std::string sWrapMessage(const std::string& sText, int n);
+// Copies the character at i to sOut (a Big5 lead byte with its trail byte)
+// and steps i past it; the bytes taken.
+int iTakeCharacter(const std::string& sText, size_t& i, std::string& sOut);
 
 // The frame of the yes/no and help boxes: black inside, white edge, three
 // light-green rings.

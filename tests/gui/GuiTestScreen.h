@@ -18,6 +18,7 @@
 #include "display/ScreenManager.h"
 #include "display/ScreenSettings.h"
 #include "display/TextOut.h"
+#include "gui/GuiEvent.h"
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>
@@ -184,5 +185,23 @@ protected:
     C_DDrawScreen* m_pScreen = nullptr;
     std::unique_ptr<C_ScriptedHost> m_pHost;
 };
+
+// A key event, and a mouse event with the left button held.
+inline N_GUI::T_GuiEvent tKey(int iCode) {
+    N_GUI::T_GuiEvent ev;
+    ev.iKind = N_GUI::GUI_EVENT_KEY;
+    ev.iCode = iCode;
+    return ev;
+}
+
+inline N_GUI::T_GuiEvent tMouse(int iCode, int x, int y) {
+    N_GUI::T_GuiEvent ev;
+    ev.iKind = N_GUI::GUI_EVENT_MOUSE;
+    ev.iCode = iCode;
+    ev.iX = x;
+    ev.iY = y;
+    ev.cButtons = 1;
+    return ev;
+}
 
 }  // namespace guitest

@@ -23,22 +23,8 @@ namespace {
 
 constexpr int kF = 16;
 
-T_GuiEvent tKey(int iCode) {
-    T_GuiEvent ev;
-    ev.iKind = GUI_EVENT_KEY;
-    ev.iCode = iCode;
-    return ev;
-}
-
-T_GuiEvent tMouse(int iCode, int x, int y) {
-    T_GuiEvent ev;
-    ev.iKind = GUI_EVENT_MOUSE;
-    ev.iCode = iCode;
-    ev.iX = x;
-    ev.iY = y;
-    ev.cButtons = 1;
-    return ev;
-}
+using guitest::tKey;
+using guitest::tMouse;
 
 struct C_Swaps {
     static void vOn(void* p, T_GuiEvent* ev) { static_cast<C_Swaps*>(p)->v.emplace_back(ev->iX, ev->iY); }

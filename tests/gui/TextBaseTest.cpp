@@ -32,22 +32,8 @@ T_GuiEvent tChar(const std::string& s) {
     return ev;
 }
 
-T_GuiEvent tKey(int iCode) {
-    T_GuiEvent ev;
-    ev.iKind = GUI_EVENT_KEY;
-    ev.iCode = iCode;
-    return ev;
-}
-
-T_GuiEvent tMouse(int iCode, int x, int y) {
-    T_GuiEvent ev;
-    ev.iKind = GUI_EVENT_MOUSE;
-    ev.iCode = iCode;
-    ev.iX = x;
-    ev.iY = y;
-    ev.cButtons = 1;
-    return ev;
-}
+using guitest::tKey;
+using guitest::tMouse;
 
 // Types a Big5 text one character per event; "\x01" .. control bytes too.
 void vType(C_Control& c, const std::string& s) {
