@@ -5,6 +5,7 @@
 #include "display/KeyFilter.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
+#include "gui/DateRange.h"
 #include "platform/Clock.h"
 
 #include <sys/statvfs.h>
@@ -297,26 +298,9 @@ void vLogMemoryStatusText(int32_t* pPhysicalKB, int32_t* pVirtualKB, const char*
 
 // ---- dates and times ---------------------------------------------------
 
-int32_t iDayFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
+int32_t iDayFromCivil(int y, int m, int d) { return N_DialogBoxes::iDayFromCivil(y, m, d); }
 
-void vCivilFromDay(int32_t z, int& y, int& m, int& d) {
-    z += 719468;
-    const int era = (z >= 0 ? z : z - 146096) / 146097;
-    const int doe = z - era * 146097;
-    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp + (mp < 10 ? 3 : -9);
-    y = yoe + era * 400 + (m <= 2);
-}
+void vCivilFromDay(int32_t z, int& y, int& m, int& d) { N_DialogBoxes::vCivilFromDay(z, y, m, d); }
 
 // The trading day changes at 05:00 local time: the day number of a moment is
 // that of its local clock five hours earlier. Every screen uses this rule.

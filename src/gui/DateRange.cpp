@@ -18,7 +18,14 @@ namespace {
 constexpr int32_t kWheelAway = 0xFFDA, kWheelToward = 0xFFDB, kLeftDown = 0xFFDC, kDoubleClick = 0xFFDE,
                   kRightDown = 0xFFDF, kMove = 0xFFE5;
 
-void vCivil(int32_t z, int& y, int& m, int& d) {
+int iRowColor(int32_t iDay) {
+    const int w = ((iDay + 4) % 7 + 7) % 7;
+    return w == 0 ? 12 : w == 6 ? 9 : 15;
+}
+
+}  // namespace
+
+void vCivilFromDay(int32_t z, int& y, int& m, int& d) {
     z += 719468;
     const int32_t era = (z >= 0 ? z : z - 146096) / 146097;
     const int32_t doe = z - era * 146097;
@@ -30,7 +37,7 @@ void vCivil(int32_t z, int& y, int& m, int& d) {
     y = yoe + era * 400 + (m <= 2 ? 1 : 0);
 }
 
-int32_t iDaysFromCivil(int y, int m, int d) {
+int32_t iDayFromCivil(int y, int m, int d) {
     y -= m <= 2 ? 1 : 0;
     const int32_t era = (y >= 0 ? y : y - 399) / 400;
     const int32_t yoe = y - era * 400;
@@ -39,18 +46,11 @@ int32_t iDaysFromCivil(int y, int m, int d) {
     return era * 146097 + doe - 719468;
 }
 
-int iRowColor(int32_t iDay) {
-    const int w = ((iDay + 4) % 7 + 7) % 7;
-    return w == 0 ? 12 : w == 6 ? 9 : 15;
-}
-
-}  // namespace
-
 bool bIsSunday(int32_t iDay) { return ((iDay + 4) % 7 + 7) % 7 == 0; }
 
 std::string sRocDateText(int32_t iDay) {
     int y, m, d;
-    vCivil(iDay, y, m, d);
+    vCivilFromDay(iDay, y, m, d);
     char s[32];
     std::snprintf(s, sizeof s, "%03d-%02d%02d", y - 1911, m, d);
     return s;
@@ -58,7 +58,7 @@ std::string sRocDateText(int32_t iDay) {
 
 std::string sCalendarDateText(int32_t iDay) {
     int y, m, d;
-    vCivil(iDay, y, m, d);
+    vCivilFromDay(iDay, y, m, d);
     char s[32];
     std::snprintf(s, sizeof s, "%04d-%02d-%02d", y, m, d);
     return s;
@@ -66,7 +66,7 @@ std::string sCalendarDateText(int32_t iDay) {
 
 int32_t iTradingToday() {
     const N_Platform::T_LocalTime t = N_Platform::tGetLocalTime();
-    return iDaysFromCivil(t.iYear, t.iMonth, t.iDay) - (t.iHour < 5 ? 1 : 0);
+    return iDayFromCivil(t.iYear, t.iMonth, t.iDay) - (t.iHour < 5 ? 1 : 0);
 }
 
 // ---- the common frame ----------------------------------------------------------

@@ -14,7 +14,9 @@
 
 namespace N_DialogBoxes {
 
-// Day numbers count local days since 1970-01-01.
+// Day numbers count local days since 1970-01-01 (proleptic Gregorian).
+int32_t iDayFromCivil(int iYear, int iMonth, int iDay);
+void vCivilFromDay(int32_t iDayNumber, int& iYear, int& iMonth, int& iDay);
 bool bIsSunday(int32_t iDay);
 // "%03d-%02d%02d" with the ROC year.
 std::string sRocDateText(int32_t iDay);
