@@ -25,8 +25,14 @@ public:
     const uint8_t* pEntryAt(int i) override {
         return i >= 0 && i < iCount() ? m_vEntries[size_t(i)].data() : m_abyDefault;
     }
+    bool bChanged() override {
+        ++m_iAsked;
+        return m_bChanged;
+    }
     std::vector<std::vector<uint8_t>> m_vEntries;
     std::vector<T_TickListKey> m_vAttached;
+    bool m_bChanged = false;
+    int m_iAsked = 0;
     bool m_bAttached = false;
     bool m_bAnswer = true;
     uint8_t m_abyDefault[20] = {};
@@ -125,6 +131,31 @@ TEST(TickSelection, ModesAttachAndClearTheirOwnStores) {
         EXPECT_EQ(t.bySelector2, c.by2) << c.iKind << c.bRecord;
     }
     EXPECT_EQ(s.iCount(), 5);
+}
+
+TEST(TickSelection, ChangesOfTheModesStores) {
+    struct T_Case {
+        int iMode;
+        bool bFirst, bSecond, bChanged;
+    };
+    for (const T_Case& c : {T_Case{0, true, false, true}, T_Case{0, false, true, false}, T_Case{1, true, false, false},
+                            T_Case{1, false, true, true}, T_Case{2, false, true, true}, T_Case{2, true, false, true},
+                            T_Case{2, false, false, false}}) {
+        C_FakeReader r;
+        C_TickSelection s(&r);
+        s.vLoad(0, 0, c.iMode);
+        r.m_oFirst.m_bChanged = c.bFirst;
+        r.m_oSecond.m_bChanged = c.bSecond;
+        EXPECT_EQ(s.bHasChanged(), c.bChanged) << c.iMode << c.bFirst << c.bSecond;
+        if (c.iMode == 2) {
+            EXPECT_EQ(r.m_oFirst.m_iAsked + r.m_oSecond.m_iAsked, 2) << "both watches are asked";
+        }
+    }
+    C_FakeReader r;
+    r.m_bReady = false;
+    r.m_oFirst.m_bChanged = true;
+    EXPECT_FALSE(C_TickSelection(&r).bHasChanged()) << "no loaded source";
+    EXPECT_FALSE(C_TickSelection(nullptr).bHasChanged());
 }
 
 TEST(TickSelection, AReaderNotReadyAnswersTheDefault) {

@@ -5,6 +5,7 @@
 #include "kernel/WeightKindTick.h"
 
 #include "FakeRecordLink.h"
+#include "TraceCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -371,6 +372,15 @@ TEST_F(WeightKindTick, AccessorsRefreshAndNewTicks) {
     EXPECT_EQ(iRefresh(pEmpty), 0);
     EXPECT_FALSE(bHasNewTicks(pEmpty));
     EXPECT_FALSE(oGetTickSet(pEmpty, 3).bHasTick());
+}
+
+TEST_F(WeightKindTick, DumpListsTheFieldsOfStreamsWithReaders) {
+    m_pTick->iGetCount(7);
+    C_TraceCapture trace;
+    m_pTick->vDump();
+    EXPECT_TRUE(trace.bHasLineStarting("[M_0103][水泥類] 欄位[成交價] 型態[E_INT32]"));
+    EXPECT_TRUE(trace.bHasLineStarting("[M_0103][水泥類] 欄位[時間] 型態[E_INT32]"));
+    EXPECT_FALSE(trace.bHasLineStarting("[M_0103][水泥類] 欄位[成交量]")) << "no reader for that stream yet";
 }
 
 TEST_F(WeightKindTick, WithoutTickManagerOrCurrentStatus) {
