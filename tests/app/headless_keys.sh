@@ -91,6 +91,16 @@ run noaddress "1,Q,Y"
 expect noaddress "[box] IP地址不合法,請至系統設定內修改!"
 expect noaddress "掰一"
 
+# F3 on the main function list ("即時行情顯示") opens the quote main screen
+# with the listed-stock grid; A_F3 switches it to OTC stocks (the screen
+# restarts), ESC leaves it and its settings record is written.
+run quote "F3,A_F3,ESC,Q,Y" "AUTO=N"
+expect quote "[iQuoteMain] IN"
+expect quote "[iQuoteMain] OUT"
+[ "$(count quote '[iQuoteMain] IN')" -ge 2 ] || { echo "quote: A_F3 did not restart the screen"; exit 1; }
+[ -e "$work/quote/SYSTEM/01/NQUOSCRN.SET" ] || { echo "quote: no NQUOSCRN.SET"; ls -R "$work/quote"; exit 1; }
+expect quote "掰一"
+
 # While the program runs, its DDE server takes conversations on its socket
 # (no market-data kernels here: every advise is refused), and SIGTERM ends
 # it the orderly way.
@@ -108,4 +118,4 @@ if [ -n "$ddeclient" ]; then
   [ "$rc" = 1 ] || { echo "dde: client ended with $rc"; exit 1; }
   [ ! -e "$work/dde.sock" ] || { echo "dde: the socket outlived the program"; exit 1; }
 fi
-echo "headless keys: 5 runs left by the user, the DDE socket served"
+echo "headless keys: 6 runs left by the user, the DDE socket served"
