@@ -246,73 +246,43 @@ void C_PopMenuWindow::vSize(T_PopMenuLevel& t, int32_t R) {
     t.h = (f + 1) * std::min(r, t.iRowsPerColumn) + 2 * b + 3;
 }
 
-bool C_PopMenuWindow::bPlaceAtPoint(T_PopMenuLevel&, int32_t x, int32_t y, int32_t w, int32_t h, int32_t& ox,
-                                    int32_t& oy) {
+// Tries the corners (xA, yB), (xA, yA), (xB, yB), (xB, yA); when none fits,
+// keeps one coordinate that fits (yA, yB, then xA, xB) with the other at the
+// border. True only for a whole fit.
+bool C_PopMenuWindow::bPlaceFirstFit(int32_t xA, int32_t xB, int32_t yA, int32_t yB, int32_t w, int32_t h,
+                                     int32_t& ox, int32_t& oy) {
     const int32_t b2 = 2 * m_iBorder;
-    const int32_t cx[4] = {x, x, x - w, x - w}, cy[4] = {y, y - h, y, y - h};
+    const int32_t cx[4] = {xA, xA, xB, xB}, cy[4] = {yB, yA, yB, yA};
     for (int i = 0; i < 4; ++i)
         if (bFits(cx[i], cy[i], w, h)) {
             ox = cx[i];
             oy = cy[i];
             return true;
         }
-    if (bFitsY(y - h, h)) {
-        ox = b2;
-        oy = y - h;
-        return false;
-    }
-    if (bFitsY(y, h)) {
-        ox = b2;
-        oy = y;
-        return false;
-    }
-    if (bFitsX(x, w)) {
-        ox = x;
-        oy = b2;
-        return false;
-    }
-    if (bFitsX(x - w, w)) {
-        ox = x - w;
-        oy = b2;
-        return false;
-    }
+    for (int32_t yk : {yA, yB})
+        if (bFitsY(yk, h)) {
+            ox = b2;
+            oy = yk;
+            return false;
+        }
+    for (int32_t xk : {xA, xB})
+        if (bFitsX(xk, w)) {
+            ox = xk;
+            oy = b2;
+            return false;
+        }
     ox = oy = b2;
     return false;
 }
 
+bool C_PopMenuWindow::bPlaceAtPoint(T_PopMenuLevel&, int32_t x, int32_t y, int32_t w, int32_t h, int32_t& ox,
+                                    int32_t& oy) {
+    return bPlaceFirstFit(x, x - w, y - h, y, w, h, ox, oy);
+}
+
 bool C_PopMenuWindow::bPlaceBeside(int32_t iLeft, int32_t iRight, int32_t iTop, int32_t w, int32_t h, int32_t& ox,
                                    int32_t& oy) {
-    const int32_t f = m_iFontSize, b2 = 2 * m_iBorder;
-    const int32_t yUp = iTop + f + b2 - h;
-    const int32_t cx[4] = {iRight, iRight, iLeft - w, iLeft - w}, cy[4] = {iTop, yUp, iTop, yUp};
-    for (int i = 0; i < 4; ++i)
-        if (bFits(cx[i], cy[i], w, h)) {
-            ox = cx[i];
-            oy = cy[i];
-            return true;
-        }
-    if (bFitsY(yUp, h)) {
-        ox = b2;
-        oy = yUp;
-        return false;
-    }
-    if (bFitsY(iTop, h)) {
-        ox = b2;
-        oy = iTop;
-        return false;
-    }
-    if (bFitsX(iRight, w)) {
-        ox = iRight;
-        oy = b2;
-        return false;
-    }
-    if (bFitsX(iLeft - w, w)) {
-        ox = iLeft - w;
-        oy = b2;
-        return false;
-    }
-    ox = oy = b2;
-    return false;
+    return bPlaceFirstFit(iRight, iLeft - w, iTop + m_iFontSize + 2 * m_iBorder - h, iTop, w, h, ox, oy);
 }
 
 bool C_PopMenuWindow::bOpenLevel(T_PopMenuLevel& t, const std::string& sName, int32_t x, int32_t y) {

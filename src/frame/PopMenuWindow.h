@@ -119,6 +119,8 @@ private:
     void vUseColumns(T_PopMenuLevel& tLevel);
     bool bPlaceAtPoint(T_PopMenuLevel& tLevel, int32_t x, int32_t y, int32_t w, int32_t h, int32_t& ox, int32_t& oy);
     bool bPlaceBeside(int32_t iLeft, int32_t iRight, int32_t iTop, int32_t w, int32_t h, int32_t& ox, int32_t& oy);
+    bool bPlaceFirstFit(int32_t xA, int32_t xB, int32_t yA, int32_t yB, int32_t w, int32_t h, int32_t& ox,
+                        int32_t& oy);
     void vSaveUnder(T_PopMenuLevel& tLevel);
     void vRestoreUnder(T_PopMenuLevel& tLevel);
     N_GUI::T_GuiEvent m_tLastEvent;

@@ -218,6 +218,39 @@ TEST_F(PopMenuTest, RootNearTheRightEdgeAndItsSubMenuOpenLeft) {
     EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/popup_menu_right_edge.png"));
 }
 
+TEST_F(PopMenuTest, RootPlacementTriesTheCornersThenOneAxis) {
+    // A menu wider than either side of x = 500 fits at no corner: it keeps
+    // the first height that fits (above the point, then below) with x at the
+    // border; a menu that fits takes the first corner that fits.
+    const std::string sWide = "<Menu><Item Return='F2'>" + std::string(70, 'W') + "</Item></Menu>";
+    struct Case {
+        const std::string* pText;
+        int x, y;
+        bool bLeft, bAbove;  // corner cases: stands left of / above the point
+        int iBorderX;  // one-axis cases: x at the border (-1: the point's side is kept)
+        const char* pszWhat;
+    };
+    const std::string sSmall = kText;
+    const std::vector<Case> cases = {
+        {&sSmall, 400, 300, false, false, -1, "fits right and below"},
+        {&sSmall, 400, 760, false, true, -1, "too low: above"},
+        {&sSmall, 1010, 760, true, true, -1, "corner: left and above"},
+        {&sWide, 500, 300, false, true, 10, "wide: above the point, x at the border"},
+        {&sWide, 500, 20, false, false, 10, "wide, no room above: below the point"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        std::string s;
+        auto p = pRun(*c.pText, {{27}}, s, c.x, c.y);
+        const T_PopMenuLevel& root = *p->m_pWindow->m_vLevels[0];
+        if (c.pText == &sWide) {
+            ASSERT_GT(root.w, 524);  // wider than 1024 - 500 and than 500
+        }
+        EXPECT_EQ(root.x, c.iBorderX >= 0 ? c.iBorderX : c.bLeft ? c.x - root.w : c.x);
+        EXPECT_EQ(root.y, c.bAbove ? c.y - root.h : c.y);
+    }
+}
+
 TEST_F(PopMenuTest, LevelSizeAndColumnsByRows) {
     std::string s;
     auto p = pRun(kText, {{27}}, s);
