@@ -16,6 +16,7 @@
 #include "screens/quote/ReadWriteScreen.h"
 #include "shell/SystemConfig.h"
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -562,9 +563,9 @@ void C_Quote_Base::vPeriodicStep() {
 
 int32_t C_Quote_Base::iOnQuoteKey(T_GuiEvent* pEvent) {
     if (g_pKeys) return g_pKeys->iOnQuoteKey(*this, pEvent);
-    static bool s_bTraced = false;
-    if (!s_bTraced) {
-        s_bTraced = true;
+    // Screen threads share the once-only trace.
+    static std::atomic<bool> s_bTraced{false};
+    if (!s_bTraced.exchange(true)) {
         iBugOut(0, "[C_Quote_Base] iOnQuoteKey: 報價區塊指令尚未連結");
     }
     return 0;

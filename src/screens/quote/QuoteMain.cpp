@@ -23,6 +23,7 @@
 #include <mutex>
 #include <strings.h>
 #include <vector>
+#include <atomic>
 #include <cstdio>
 
 using N_Quote::C_Quote_Base;
@@ -77,9 +78,9 @@ std::string g_sChartLinkage;
 }  // namespace
 
 bool T_HotStockSettings::bRead() {
-    static bool s_bTraced = false;
-    if (!s_bTraced) {
-        s_bTraced = true;
+    // Screen threads share the once-only trace.
+    static std::atomic<bool> s_bTraced{false};
+    if (!s_bTraced.exchange(true)) {
         iBugOut(0, "[C_Quote_Main] 熱門股頁面尚未連結(功能關閉)");
     }
     iFunction = 0;
