@@ -181,6 +181,15 @@ TEST_F(C_EndToEnd, TcpRealTime) {
     EXPECT_LT(iLogin, iChecked);
     EXPECT_LT(iChecked, iRealTime);
     EXPECT_EQ(server.iCountLog("-> keep-alive"), 0);
+    // The name table of the stocks it plays is pushed before the files are
+    // checked, and lands whole in the data root.
+    EXPECT_LT(iLogin, server.iFindLog("-> file XNAME8.STK"));
+    const int iNames = server.iFindLog("-> #RFXNAME8.STK status 1");
+    EXPECT_GE(iNames, 0);
+    EXPECT_LT(iNames, iChecked);
+    std::ifstream in(m_root / "XNAME8.STK", std::ios::binary);
+    const std::vector<uint8_t> vNames((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(vNames, N_QuoteServer::C_MarketData(server.rOptions().dwSeed).vNameTable());
     ASSERT_TRUE(bDrive([&] { return !futures.vTake().empty(); }));
     ASSERT_TRUE(trace.bWaitForLine("[LTS] 連線狀態轉換[AP_STATUS_DUMB]=>[AP_STATUS_REAL_TIME]"));
     EXPECT_TRUE(trace.bHasLineStarting("[LTS] 連線狀態轉換[AP_STATUS_LOGIN]=>[AP_STATUS_DUMB]"));

@@ -1,6 +1,10 @@
 #include "quoteserver/MarketData.h"
 
+#include "decode/NameTableWriter.h"
 #include "decode/SecondsCount.h"
+#include "foundation/DyTableDataFileIO.h"
+
+#include <algorithm>
 
 namespace N_QuoteServer {
 
@@ -8,6 +12,168 @@ C_MarketData::C_MarketData(uint32_t dwSeed) : m_dwState(dwSeed ? dwSeed : 1) {
     // Three months of the index future and two of another route.
     m_vContracts = {{3, 0x1200, 0x34, 12345, 0}, {4, 0x1200, 0x34, 12360, 0}, {5, 0x1200, 0x34, 12380, 0},
                     {3, 0x1300, 0x35, 8120, 0}, {4, 0x1300, 0x35, 8135, 0}};
+    // Four listed and two OTC stocks, reference prices in hundredths.
+    m_vStocks = {{false, 1101, "1101", "台泥", 3350},  {false, 2317, "2317", "鴻海", 18250},
+                 {false, 2330, "2330", "台積電", 105000}, {false, 2603, "2603", "長榮", 19800},
+                 {true, 5347, "5347", "世界", 9870},   {true, 6488, "6488", "環球晶", 41200}};
+    for (T_Stock& t : m_vStocks) t.iLast = t.iReference;
+}
+
+namespace {
+
+void vPut16(T_Packet& v, uint16_t w) {
+    v.push_back(static_cast<uint8_t>(w));
+    v.push_back(static_cast<uint8_t>(w >> 8));
+}
+void vPut32(T_Packet& v, int32_t i) {
+    for (int k = 0; k < 4; ++k) v.push_back(static_cast<uint8_t>(static_cast<uint32_t>(i) >> (8 * k)));
+}
+T_Packet oStart(bool bOtc) { return bOtc ? T_Packet{'O'} : T_Packet{}; }
+
+// The price step of the exchange's tick table, in hundredths.
+int32_t iTick(int32_t iPrice) {
+    return iPrice < 1000 ? 1 : iPrice < 5000 ? 5 : iPrice < 10000 ? 10 : iPrice < 50000 ? 50 : iPrice < 100000 ? 100 : 500;
+}
+
+}  // namespace
+
+T_Packet C_MarketData::oStockLimits(bool bOtc, uint16_t wCode, int32_t iReference, int32_t iUp, int32_t iDown) {
+    // 'D' 'C' code, format, yesterday's volume, reference, up and down limit.
+    T_Packet v = oStart(bOtc);
+    v.push_back('D');
+    v.push_back('C');
+    vPut16(v, wCode);
+    v.push_back(0);
+    vPut32(v, 0);
+    vPut32(v, iReference);
+    vPut32(v, iUp);
+    vPut32(v, iDown);
+    return v;
+}
+
+T_Packet C_MarketData::oStockPrice(bool bOtc, char cWhat, uint16_t wCode, int32_t iPrice) {
+    // 'D' sub, one spare byte, code, format, price.
+    T_Packet v = oStart(bOtc);
+    v.push_back('D');
+    v.push_back(static_cast<uint8_t>(cWhat));
+    v.push_back(0);
+    vPut16(v, wCode);
+    v.push_back(0);
+    vPut32(v, iPrice);
+    return v;
+}
+
+T_Packet C_MarketData::oStockVolume(bool bOtc, bool bAtAsk, uint16_t wCode, uint16_t wSequence, uint16_t wTime,
+                                    int32_t iTotal) {
+    // 'V'/'v' code, sequence, time, total volume in three bytes.
+    T_Packet v = oStart(bOtc);
+    v.push_back(bAtAsk ? 'V' : 'v');
+    vPut16(v, wCode);
+    vPut16(v, wSequence);
+    vPut16(v, wTime);
+    v.push_back(static_cast<uint8_t>(iTotal));
+    v.push_back(static_cast<uint8_t>(iTotal >> 8));
+    v.push_back(static_cast<uint8_t>(iTotal >> 16));
+    return v;
+}
+
+T_Packet C_MarketData::oStockBook(bool bOtc, uint16_t wCode, const int32_t (&aiBid)[5], const int32_t (&aiBidVolume)[5],
+                                  const int32_t (&aiAsk)[5], const int32_t (&aiAskVolume)[5]) {
+    // 'D' 'x' code, format, then the packed book: form 3 with five levels a
+    // side, scale byte 0 (steps of one), the base price (the lowest bid)
+    // and base volume 0, then per level the price above the base and the
+    // volume, compact integers.
+    T_Packet v = oStart(bOtc);
+    v.push_back('D');
+    v.push_back('x');
+    vPut16(v, wCode);
+    v.push_back(0);
+    v.push_back(static_cast<uint8_t>(3 | 5 << 2 | 5 << 5));
+    v.push_back(0);
+    auto vCompact = [&v](int32_t i) {
+        uint8_t ab[4];
+        vEncodeDynamicLong(static_cast<uint32_t>(std::max(i, 0)), ab);
+        v.insert(v.end(), ab, ab + iDynamicLongSize(ab[0]));
+    };
+    const int32_t iBase = aiBid[4];
+    vCompact(iBase);
+    vCompact(0);
+    for (int i = 0; i < 5; ++i) {
+        vCompact(aiBid[i] - iBase);
+        vCompact(aiBidVolume[i]);
+    }
+    for (int i = 0; i < 5; ++i) {
+        vCompact(aiAsk[i] - iBase);
+        vCompact(aiAskVolume[i]);
+    }
+    return v;
+}
+
+std::vector<uint8_t> C_MarketData::vNameTable() const {
+    using W = C_NameTableWriter;
+    W w;
+    w.vAddHeader({0, 0, 0, 0, 0, 0, 0, 0});
+    std::vector<T_StockNameRecord> vRecords;
+    std::vector<std::vector<int32_t>> vMembership;
+    for (const T_Stock& t : m_vStocks) {
+        vRecords.push_back(W::tStock(t.bOtc ? 1 : 0, t.wCode, t.pszCode, t.pszName));
+        vMembership.push_back({t.bOtc ? 1 : 0});
+    }
+    w.vAddStocks(vRecords);
+    // The kernels take their rows by these category names.
+    w.vAddCategoryBits(vMembership, 4);
+    w.vAddCategories({W::tCategory(0, "上市", "K0", "0"), W::tCategory(1, "櫃檯", "K1", "1")});
+    return w.aImage();
+}
+
+void C_MarketData::vNextRound() {
+    if (!m_bLimitsSent) {
+        // The day's references and limits first: the rows' change and
+        // colour columns need them. Limits are 10% either side.
+        m_bLimitsSent = true;
+        for (const T_Stock& t : m_vStocks)
+            m_dPending.push_back(oStockLimits(t.bOtc, t.wCode, t.iReference, t.iReference * 11 / 10,
+                                              t.iReference * 9 / 10));
+    }
+    // One futures record, then one trade of the next stock with its best
+    // bid and ask around it.
+    T_Contract& c = m_vContracts[m_uNext];
+    m_uNext = (m_uNext + 1) % m_vContracts.size();
+    const int iStep = static_cast<int>(dwRandom() % 7) - 3;  // -3 .. +3 tenths
+    const int iPrice = static_cast<int>(c.wPrice) + iStep;
+    if (iPrice > 100 && iPrice < 60000) c.wPrice = static_cast<uint16_t>(iPrice);
+    c.wVolume = static_cast<uint16_t>(c.wVolume + 1 + dwRandom() % 20);
+    m_dPending.push_back(oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.wPrice, c.wVolume));
+
+    T_Stock& t = m_vStocks[m_uNextStock];
+    m_uNextStock = (m_uNextStock + 1) % m_vStocks.size();
+    const int32_t iTicks = static_cast<int32_t>(dwRandom() % 5) - 2;  // -2 .. +2 ticks
+    const int32_t iNew = t.iLast + iTicks * iTick(t.iLast);
+    if (iNew >= t.iReference * 9 / 10 && iNew <= t.iReference * 11 / 10) t.iLast = iNew;
+    const bool bAtAsk = iTicks >= 0;
+    t.iTotal += 1 + static_cast<int32_t>(dwRandom() % 50);
+    if (t.iTotal > 0xFFFFFF) t.iTotal = 0xFFFFFF;
+    ++t.wSequence;
+    // Seconds of the day from 09:00, one per trade of the stock, to 13:30.
+    const uint16_t wTime = static_cast<uint16_t>(32400 + std::min<int>(t.wSequence, 16200));
+    // The book around the trade: a trade at the ask leaves the best ask
+    // at its price, one at the bid the best bid.
+    const int32_t iStepPrice = iTick(t.iLast);
+    const int32_t iBestBid = bAtAsk ? t.iLast - iStepPrice : t.iLast;
+    int32_t aiBid[5], aiBidVolume[5], aiAsk[5], aiAskVolume[5];
+    for (int i = 0; i < 5; ++i) {
+        aiBid[i] = iBestBid - i * iStepPrice;
+        aiAsk[i] = iBestBid + (i + 1) * iStepPrice;
+        aiBidVolume[i] = 1 + static_cast<int32_t>(dwRandom() % 300);
+        aiAskVolume[i] = 1 + static_cast<int32_t>(dwRandom() % 300);
+    }
+    m_dPending.push_back(oStockBook(t.bOtc, t.wCode, aiBid, aiBidVolume, aiAsk, aiAskVolume));
+    m_dPending.push_back(oStockPrice(t.bOtc, 't', t.wCode, t.iLast));
+    // Open, high and low come as prices of their own.
+    if (t.iHigh == 0) m_dPending.push_back(oStockPrice(t.bOtc, 'o', t.wCode, t.iLast));
+    if (t.iLast > t.iHigh) m_dPending.push_back(oStockPrice(t.bOtc, 'h', t.wCode, t.iHigh = t.iLast));
+    if (t.iLow == 0 || t.iLast < t.iLow) m_dPending.push_back(oStockPrice(t.bOtc, 'l', t.wCode, t.iLow = t.iLast));
+    m_dPending.push_back(oStockVolume(t.bOtc, bAtAsk, t.wCode, t.wSequence, wTime, t.iTotal));
 }
 
 uint32_t C_MarketData::dwRandom() {
@@ -41,13 +207,10 @@ T_Packet C_MarketData::oFuturesRecord(uint8_t byMonth, uint16_t wIndex, uint8_t 
 }
 
 T_Packet C_MarketData::oNext() {
-    T_Contract& c = m_vContracts[m_uNext];
-    m_uNext = (m_uNext + 1) % m_vContracts.size();
-    const int iStep = static_cast<int>(dwRandom() % 7) - 3;  // -3 .. +3 tenths
-    const int iPrice = static_cast<int>(c.wPrice) + iStep;
-    if (iPrice > 100 && iPrice < 60000) c.wPrice = static_cast<uint16_t>(iPrice);
-    c.wVolume = static_cast<uint16_t>(c.wVolume + 1 + dwRandom() % 20);
-    return oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.wPrice, c.wVolume);
+    if (m_dPending.empty()) vNextRound();
+    T_Packet v = std::move(m_dPending.front());
+    m_dPending.pop_front();
+    return v;
 }
 
 bool bAppendRecord(FILE* f, const uint8_t* p, int iLength) {

@@ -1,9 +1,12 @@
 #pragma once
 // The market data the test server plays: generated from a seed (a trade
-// date packet, then dynamic records of a few futures contracts walking at
-// random), or replayed from a record file.
+// date packet, then dynamic records of a few futures contracts and quote
+// packets of a few listed and OTC stocks walking at random), or replayed
+// from a record file. The stocks are those of the name table it generates
+// (XNAME8.STK), which the server pushes at login.
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -21,11 +24,46 @@ public:
     // last price (tenths) and total volume.
     static T_Packet oFuturesRecord(uint8_t byMonth, uint16_t wIndex, uint8_t byRoute, uint16_t wPriceTenths,
                                    uint16_t wVolume);
+    // The stock quote packets, in the layouts the client's stock packet
+    // shell reads (prices in hundredths, format byte 0 = two decimals). An
+    // OTC stock's packet carries the type byte 'O' first; a listed one none.
+    // Reference and limits ('D' 'C').
+    static T_Packet oStockLimits(bool bOtc, uint16_t wCode, int32_t iReference, int32_t iUp, int32_t iDown);
+    // One price ('D' sub): 't' last trade, 'b' best bid, 's' best ask,
+    // 'o' open, 'h' high, 'l' low.
+    static T_Packet oStockPrice(bool bOtc, char cWhat, uint16_t wCode, int32_t iPrice);
+    // The best five ('D' 'x', one whole book): bid and ask prices from the
+    // best down, with their volumes; prices at or above the lowest bid.
+    static T_Packet oStockBook(bool bOtc, uint16_t wCode, const int32_t (&aiBid)[5], const int32_t (&aiBidVolume)[5],
+                               const int32_t (&aiAsk)[5], const int32_t (&aiAskVolume)[5]);
+    // A trade's volume: sequence, time (seconds of the day), total volume,
+    // at the ask or at the bid ('V' / 'v').
+    static T_Packet oStockVolume(bool bOtc, bool bAtAsk, uint16_t wCode, uint16_t wSequence, uint16_t wTime,
+                                 int32_t iTotal);
+
+    // The stocks it plays, as the name table lists them.
+    struct T_Stock {
+        bool bOtc;
+        uint16_t wCode;
+        const char* pszCode;
+        const char* pszName;
+        int32_t iReference;  // hundredths
+        int32_t iLast = 0;
+        int32_t iHigh = 0, iLow = 0;
+        int32_t iTotal = 0;
+        uint16_t wSequence = 0;
+    };
+    const std::vector<T_Stock>& vStocks() const { return m_vStocks; }
+    // The XNAME8.STK image of those stocks (kind 0 listed, 1 OTC, with the
+    // two market categories).
+    std::vector<uint8_t> vNameTable() const;
+
     // The next generated packet.
     T_Packet oNext();
 
 private:
     uint32_t dwRandom();
+    void vNextRound();
     struct T_Contract {
         uint8_t byMonth;
         uint16_t wIndex;
@@ -36,6 +74,10 @@ private:
     uint32_t m_dwState;
     std::vector<T_Contract> m_vContracts;
     size_t m_uNext = 0;
+    std::vector<T_Stock> m_vStocks;
+    size_t m_uNextStock = 0;
+    bool m_bLimitsSent = false;
+    std::deque<T_Packet> m_dPending;
 };
 
 // The record format of the packet record files: a uint16 length, then the

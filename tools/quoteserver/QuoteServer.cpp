@@ -63,9 +63,17 @@ C_QuoteServer::C_QuoteServer(T_ServerOptions tOptions) : m_tOptions(std::move(tO
     // Only market data is played again: the login answers and control texts
     // of the recorded session belong to that session.
     std::erase_if(m_vReplay, [](const T_Packet& v) { return v[0] == '#' || v[0] == 0x18; });
-    m_vFile = m_tOptions.vPushBytes;
-    if (m_vFile.empty()) {
-        for (int i = 0; i < 5000; ++i) m_vFile.push_back(static_cast<uint8_t>((i * 7 + m_tOptions.dwSeed) & 0xFF));
+    if (bIsNamed(m_tOptions.sScenario, "push-file")) {
+        m_sFileName = m_tOptions.sPushName;
+        m_vFile = m_tOptions.vPushBytes;
+        if (m_vFile.empty()) {
+            for (int i = 0; i < 5000; ++i) m_vFile.push_back(static_cast<uint8_t>((i * 7 + m_tOptions.dwSeed) & 0xFF));
+        }
+    } else {
+        // The name table of the stocks it plays: a fresh data root has none,
+        // and the stock kernels take their rows from it.
+        m_sFileName = "XNAME8.STK";
+        m_vFile = m_market.vNameTable();
     }
 }
 
@@ -340,14 +348,14 @@ void C_QuoteServer::vOnFrame(const uint8_t* p, int n) {
             const int32_t iPos = iGetLe32(p + 1), iValue = iGetLe32(p + 5);
             vLog("TCP <- file position %d remaining %d", iPos, iValue);
             if (m_eStep == PUSHING_FILE && iValue == 0) {
-                const std::string& sName = m_tOptions.sPushName;
+                const std::string& sName = m_sFileName;
                 T_Packet v(sName.size() + 5 <= 21 ? 21 : 37, 0);
                 v[0] = '#';
                 v[1] = 'R';
                 v[2] = 'F';
                 std::memcpy(v.data() + 3, sName.data(), std::min(sName.size(), v.size() - 5));
                 v[3 + std::min(sName.size(), v.size() - 5) + 1] = 1;
-                vLog("-> #RF%s status 1", m_tOptions.sPushName.c_str());
+                vLog("-> #RF%s status 1", m_sFileName.c_str());
                 vSendSession(v);
                 vLog("-> #ALL FILES CHECKED");
                 vSendSession(oControlText("ALL FILES CHECKED"));
@@ -482,7 +490,8 @@ void C_QuoteServer::vOnLogin(bool bTcp) {
     vSendSession({0x18, 0x00, 0x0A, 0x00});
     vLog("-> #REAL_USER");
     vSendSession(oControlText("REAL_USER"));
-    if (bIsNamed(sc, "push-file") && bTcp) {
+    // Files need the TCP link: by datagram the name table is not sent.
+    if ((bIsNamed(sc, "push-file") || bIsNamed(sc, "tcp-realtime")) && bTcp) {
         vStartFilePush();
         return;
     }
@@ -503,9 +512,9 @@ void C_QuoteServer::vStartFilePush() {
     const uint64_t ull = 134116128000000000ULL;
     for (int i = 0; i < 3; ++i) std::memcpy(abyBlock + 12 + 8 * i, &ull, 8);
     v.insert(v.end(), abyBlock, abyBlock + 40);
-    v.insert(v.end(), m_tOptions.sPushName.begin(), m_tOptions.sPushName.end());
+    v.insert(v.end(), m_sFileName.begin(), m_sFileName.end());
     v.push_back(0);
-    vLog("-> file %s (%zu bytes)", m_tOptions.sPushName.c_str(), m_vFile.size());
+    vLog("-> file %s (%zu bytes)", m_sFileName.c_str(), m_vFile.size());
     bSendTcpFrame(v);
 }
 

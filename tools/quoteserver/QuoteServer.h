@@ -110,6 +110,7 @@ private:
     bool m_bDropped = false;
     bool m_bReLoginSent = false;
     bool m_bDateSent = false;
+    std::string m_sFileName;  // the file pushed at login
     std::vector<uint8_t> m_vFile;
     C_MarketData m_market;
     std::vector<T_Packet> m_vReplay;

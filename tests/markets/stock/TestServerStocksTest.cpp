@@ -1,0 +1,164 @@
+// The stocks the test quote server plays, read by the client's own
+// decoders: its generated name table gives both stock kernels their rows,
+// and its stock packets, each taken by the kernel of its market, move the
+// rows' prices and volumes the way the server's own state says.
+#include "decode/StockNameLookup.h"
+#include "feed/ServerEventLinks.h"
+#include "kernel/CurStatus.h"
+#include "markets/stock/KernelStockA.h"
+#include "markets/stock/KernelStockB.h"
+#include "markets/stock/StockKernelACurStatusStructInfo.h"
+#include "markets/stock/StockDerivedThreads.h"
+#include "markets/stock/StockKernelAEntity.h"
+#include "markets/stock/StockKernelBEntity.h"
+#include "platform/Clock.h"
+#include "platform/WinPath.h"
+#include "quoteserver/MarketData.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+
+using namespace N_ApKernel::N_Kernel;
+using N_QuoteServer::C_MarketData;
+using N_QuoteServer::T_Packet;
+
+namespace {
+
+class C_NoLegacy : public N_Feed::I_LegacyPackets {
+public:
+    int iProcessLegacyPacket(uint8_t*, int) override { return ++m_iCount; }
+    bool bTakeApClearRequest() override { return false; }
+    bool bTakeReconnectRequest() override { return false; }
+    int m_iCount = 0;
+};
+
+class C_NoThreads : public I_StockDerivedThreads {
+public:
+    void vSetCodes(const std::vector<std::string>&) override {}
+    void vRestartHisData() override {}
+    void vRestartChipAnalysis() override {}
+    void vSetReloadFlag(const std::string&) override {}
+};
+
+T_StockInfoKeys tKey(bool bOtc, uint16_t wCode) {
+    T_StockInfoKeys k;
+    vSetCommodityKey(k, bOtc ? 1 : 0, wCode);
+    return k;
+}
+
+class TestServerStocks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char sz[] = "/tmp/tq-srvstk-XXXXXX";
+        ASSERT_NE(::mkdtemp(sz), nullptr);
+        m_sRoot = sz;
+        N_Platform::vSetDataRoot(m_sRoot);
+        m_oClock.m_dwTick = 5000;
+        m_oClock.m_tLocal = N_Platform::T_LocalTime{2026, 12, 17, 10, 0, 0, 0, 4};
+        N_Platform::vSetClock(&m_oClock);
+        N_Feed::rServerEventLinks().pLegacy = &m_oLegacy;
+        // The table as the server pushes it, under the name it pushes.
+        const std::vector<uint8_t> v = m_market.vNameTable();
+        std::ofstream(m_sRoot + "/XNAME8.STK", std::ios::binary)
+            .write(reinterpret_cast<const char*>(v.data()), std::streamsize(v.size()));
+        ASSERT_TRUE(bLoadStockNameTable("XNAME8.STK"));
+        m_oListed.pGetEntity()->vSetDerived(nullptr, &m_oThreads);
+        m_oListed.pGetEntity()->vSetTradingMinutes([] { return 270; });
+        m_oOtc.pGetEntity()->vSetDerived(nullptr, &m_oThreads);
+        ASSERT_TRUE(m_oListed.pGetEntity()->bInitial("讀寫"));
+        ASSERT_TRUE(m_oOtc.pGetEntity()->bInitial("讀寫"));
+    }
+    void TearDown() override {
+        N_Feed::rServerEventLinks().pLegacy = nullptr;
+        N_Platform::vSetClock(nullptr);
+        N_Platform::vSetDataRoot(".");
+        std::error_code ec;
+        std::filesystem::remove_all(m_sRoot, ec);
+    }
+    // Plays one generated stock packet to the kernel that takes it; false
+    // when both or none take it. Futures records go to the futures kernels.
+    bool bPlay(const T_Packet& v) {
+        if (v[0] == 0x7C) return true;
+        const bool bListed = C_KernelStockA::bTakesPacket(v.data(), int(v.size()));
+        const bool bOtc = C_KernelStockB::bTakesPacket(v.data(), int(v.size()));
+        if (bListed) m_oListed.vProcessPacket(v.data(), int(v.size()));
+        if (bOtc) m_oOtc.vProcessPacket(v.data(), int(v.size()));
+        return bListed != bOtc && bOtc == (v[0] == 'O');
+    }
+    N_ApKernel::C_CurStatus& rRow(const C_MarketData::T_Stock& t) {
+        m_oStatus.vAttach(t.bOtc ? static_cast<N_ApKernel::C_Kernel*>(&m_oOtc) : &m_oListed, tKey(t.bOtc, t.wCode));
+        return m_oStatus;
+    }
+
+    std::string m_sRoot;
+    N_Platform::C_ManualClock m_oClock;
+    C_NoLegacy m_oLegacy;
+    C_NoThreads m_oThreads;
+    C_MarketData m_market{7};
+    C_KernelStockA m_oListed;
+    C_KernelStockB m_oOtc;
+    N_ApKernel::C_CurStatus m_oStatus;
+};
+
+TEST_F(TestServerStocks, NameTableGivesEachKernelItsMarketsRows) {
+    ASSERT_FALSE(m_market.vStocks().empty());
+    std::set<bool> setMarkets;
+    for (const C_MarketData::T_Stock& t : m_market.vStocks()) {
+        setMarkets.insert(t.bOtc);
+        N_ApKernel::C_Kernel& rOwn = t.bOtc ? static_cast<N_ApKernel::C_Kernel&>(m_oOtc) : m_oListed;
+        N_ApKernel::C_Kernel& rOther = t.bOtc ? static_cast<N_ApKernel::C_Kernel&>(m_oListed) : m_oOtc;
+        EXPECT_TRUE(rOwn.bHasCommodity(tKey(t.bOtc, t.wCode))) << t.pszCode;
+        EXPECT_FALSE(rOther.bHasCommodity(tKey(!t.bOtc, t.wCode))) << t.pszCode;
+        const T_StockNameRecord* p = pFindStockByKindCode(t.bOtc ? 1 : 0, t.wCode);
+        ASSERT_NE(p, nullptr) << t.pszCode;
+        EXPECT_STREQ(p->szName, t.pszName);
+        EXPECT_EQ(rRow(t).sGetTextByName("代碼", ""), t.pszCode);
+    }
+    EXPECT_EQ(setMarkets.size(), 2u);  // listed and OTC both
+}
+
+TEST_F(TestServerStocks, PlayedPacketsMoveTheRowsAsTheServerSays) {
+    std::map<uint16_t, std::set<int32_t>> mapPrices;
+    for (int i = 0; i < 600; ++i) {
+        const T_Packet v = m_market.oNext();
+        ASSERT_TRUE(bPlay(v)) << "packet " << i << " type " << int(v[0]);
+        for (const C_MarketData::T_Stock& t : m_market.vStocks())
+            if (rRow(t).iGetInt32ByName("成交價") != 0) mapPrices[t.wCode].insert(rRow(t).iGetInt32ByName("成交價"));
+    }
+    for (const C_MarketData::T_Stock& t : m_market.vStocks()) {
+        N_ApKernel::C_CurStatus& r = rRow(t);
+        SCOPED_TRACE(t.pszCode);
+        EXPECT_EQ(r.iGetInt32ByName("參考價"), t.iReference);
+        EXPECT_EQ(r.iGetInt32ByName("漲停價"), t.iReference * 11 / 10);
+        EXPECT_EQ(r.iGetInt32ByName("跌停價"), t.iReference * 9 / 10);
+        EXPECT_EQ(r.iGetInt32ByName("成交價"), t.iLast);
+        EXPECT_EQ(r.iGetInt32ByName("最高價"), t.iHigh);
+        EXPECT_EQ(r.iGetInt32ByName("最低價"), t.iLow);
+        EXPECT_EQ(r.iGetInt32ByName("總成交量"), t.iTotal);
+        EXPECT_GT(r.iGetInt32ByName("開盤價"), 0);
+        // The book lands on the row: five levels a side with volumes.
+        C_StockKernelEntity& e = t.bOtc ? static_cast<C_StockKernelEntity&>(*m_oOtc.pGetEntity())
+                                        : *m_oListed.pGetEntity();
+        uint32_t uBuy = 0, uSell = 0;
+        int32_t iBuyLevels = 0, iSellLevels = 0;
+        EXPECT_TRUE(C_StockKernelACurStatusStructInfo::bRowBookTotals(e.pFindRow(tKey(t.bOtc, t.wCode)), uBuy, uSell,
+                                                                      &iBuyLevels, &iSellLevels));
+        EXPECT_EQ(iBuyLevels, 5);
+        EXPECT_EQ(iSellLevels, 5);
+        EXPECT_GE(uBuy, 5u);
+        EXPECT_GE(uSell, 5u);
+        EXPECT_LE(r.iGetInt32ByName("最低價"), r.iGetInt32ByName("成交價"));
+        EXPECT_GE(r.iGetInt32ByName("最高價"), r.iGetInt32ByName("成交價"));
+        // The trade price walks: more than one price was seen.
+        EXPECT_GT(mapPrices[t.wCode].size(), 1u);
+    }
+}
+
+}  // namespace
