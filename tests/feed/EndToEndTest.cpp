@@ -39,6 +39,15 @@ std::string sAddress(int iStep) {
            std::to_string(d);
 }
 
+// The futures records among the first n packets the server generates
+// (the others are stock packets, which the futures channel never sees).
+size_t uFuturesAmong(uint32_t dwSeed, int n) {
+    N_QuoteServer::C_MarketData m(dwSeed);
+    size_t u = 0;
+    for (int i = 0; i < n; ++i) u += m.oNext()[0] == 0x7C;
+    return u;
+}
+
 class C_EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -237,11 +246,12 @@ TEST_F(C_EndToEnd, FloodArrivesWholeThroughTheReceiveQueueLimit) {
     ASSERT_TRUE(f.get());
     // The full queue holds the reading back (TCP flow control): nothing is lost.
     size_t uGot = 0;
+    const size_t uFutures = uFuturesAmong(t.dwSeed, 2000);
     ASSERT_TRUE(bDrive([&] {
         uGot += futures.vTake().size();
-        return uGot >= 2000;
+        return uGot >= uFutures;
     }));
-    EXPECT_EQ(uGot, 2000u);
+    EXPECT_EQ(uGot, uFutures);
     EXPECT_EQ(iGetTSState(), N_Feed::AP_STATUS_REAL_TIME);
 }
 
@@ -322,7 +332,7 @@ TEST_F(C_EndToEnd, SentStreamIsRecordedAndReplays) {
     EXPECT_NE(std::find(v.begin(), v.end(), oReal), v.end());
     const size_t uMarket = static_cast<size_t>(
         std::count_if(v.begin(), v.end(), [](const auto& p) { return p.size() == 19 && p[0] == 0x7C; }));
-    EXPECT_EQ(uMarket, 20u);
+    EXPECT_EQ(uMarket, uFuturesAmong(t.dwSeed, 20));
 
     // A server replaying the record plays the same packets.
     const auto itFirst = std::find_if(v.begin(), v.end(), [](const auto& p) { return p.size() == 19 && p[0] == 0x7C; });
