@@ -107,6 +107,7 @@ bool W_TCP_FileClient::bStart(bool bRunThread) {
         else
             m_byState &= ~STATE_STAMP;
     }
+    m_iMiss = 0;  // before the thread starts: it counts misses from here on
     if (bRunThread) {
         if (m_thread.joinable()) m_thread.join();
         m_bRunning = true;
@@ -118,7 +119,6 @@ bool W_TCP_FileClient::bStart(bool bRunThread) {
             return false;
         }
     }
-    m_iMiss = 0;
     vLog("WTFC %s Started...", m_sName.c_str());
     return true;
 }
@@ -528,6 +528,15 @@ void W_TCP_FileClient::vProcess() {
         vProcessPass();
         if (m_bStop.load() || m_bClosed.load() || iPending() <= m_reader.iCapacity()) break;
     }
+    std::lock_guard<std::mutex> hold(m_transShownLock);
+    m_tTransShown.bOpen = bTransOpen();
+    m_tTransShown.iRemaining = m_tTrans.iLength;
+    if (m_tTransShown.sName != m_sTransName) m_tTransShown.sName = m_sTransName;
+}
+
+W_TCP_FileClient::T_TransShown W_TCP_FileClient::tTransShown() const {
+    std::lock_guard<std::mutex> hold(m_transShownLock);
+    return m_tTransShown;
 }
 
 bool W_TCP_FileClient::bWait(int iTotalMs, int iStepMs, bool bWake) {

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -170,6 +171,14 @@ public:
     const std::string& sTransName() const { return m_sTransName; }
     int32_t iTransRemaining() const { return m_tTrans.iLength; }
     bool bTransOpen() const { return m_iTransFd >= 0; }
+    // The file being received as another thread may show it: copied at the end of each pass,
+    // since the receive state itself belongs to the client's own thread.
+    struct T_TransShown {
+        bool bOpen = false;
+        int32_t iRemaining = 0;
+        std::string sName;
+    };
+    T_TransShown tTransShown() const;
     bool bRetrieveOpen() const { return m_iSendFd >= 0; }
     const T_TransBlock& rRetrieveBlock() const { return m_tSend; }
     int iPacing() const { return m_iPacing; }
@@ -221,6 +230,8 @@ private:
     int m_iTransFd = -1;
     std::string m_sTransName;  // as the server named it
     std::string m_sTransNative;
+    mutable std::mutex m_transShownLock;
+    T_TransShown m_tTransShown;
     // File send.
     T_TransBlock m_tSend;
     int m_iSendFd = -1;

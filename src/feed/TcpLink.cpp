@@ -93,11 +93,13 @@ int C_TcpLink::iPopPacket(uint8_t* pBuffer) {
 }
 
 void C_TcpLink::vReportProgress() {
-    if (!m_pClient || !m_pClient->bTransOpen() || m_pClient->bIsClosed()) return;
-    const int32_t iRemaining = m_pClient->iTransRemaining();
+    if (!m_pClient || m_pClient->bIsClosed()) return;
+    const W_TCP_FileClient::T_TransShown shown = m_pClient->tTransShown();
+    if (!shown.bOpen) return;
+    const int32_t iRemaining = shown.iRemaining;
     if (iRemaining == m_iLastRemaining) return;
     m_iLastRemaining = iRemaining;
     char sz[300];
-    const int n = std::snprintf(sz, sizeof sz, " %s %d", m_pClient->sTransName().c_str(), iRemaining);
+    const int n = std::snprintf(sz, sizeof sz, " %s %d", shown.sName.c_str(), iRemaining);
     if (n > 0) m_message.iSend(sz, std::min<int>(n, int(sizeof sz) - 1) + 1);
 }
