@@ -352,15 +352,18 @@ TEST_F(GridDrawTest, SnapshotOfAThreeBlockGrid) {
     EXPECT_EQ(iCount(10, b0.vRows[0].tRect.iBottom(), 10 + 331, b0.vRows[0].tRect.iBottom(), 14), 332);
 
     // Scrolling right keeps the frozen column in place and moves the others.
+    // The layout rebuilds the cells: keep what is compared afterwards, not references into them.
+    const int xLead = lead0.tRect.x;
     EXPECT_TRUE(g.m_pColumnCursor->bScrollRight(g.iHeaderCellCount()));
     g.bNeedLayout = 1;
     view.vDraw();
+    EXPECT_EQ(g.m_tCursor.vBlocks[0].tHeader.vCells[0].tRect.x, xLead);
     EXPECT_EQ(g.m_tCursor.vBlocks[0].tHeader.vCells[1].pColumn->DataBinding, "代號");
     EXPECT_EQ(g.m_tCursor.vBlocks[0].tHeader.vCells[2].pColumn->DataBinding, "漲跌");
     EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/grid_snapshot_scrolled.png"));
 
     EXPECT_EQ(view.iHitTest(15, y0 + 2), 0);
-    EXPECT_EQ(view.iHitTest(lead0.tRect.x + 1, 21), 1);
+    EXPECT_EQ(view.iHitTest(xLead + 1, 21), 1);
     EXPECT_EQ(view.iHitTest(5, 5), -1);
 }
 
