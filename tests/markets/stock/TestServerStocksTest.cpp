@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -69,13 +70,19 @@ protected:
         std::ofstream(m_sRoot + "/XNAME8.STK", std::ios::binary)
             .write(reinterpret_cast<const char*>(v.data()), std::streamsize(v.size()));
         ASSERT_TRUE(bLoadStockNameTable("XNAME8.STK"));
-        m_oListed.pGetEntity()->vSetDerived(nullptr, &m_oThreads);
-        m_oListed.pGetEntity()->vSetTradingMinutes([] { return 270; });
-        m_oOtc.pGetEntity()->vSetDerived(nullptr, &m_oThreads);
-        ASSERT_TRUE(m_oListed.pGetEntity()->bInitial("讀寫"));
-        ASSERT_TRUE(m_oOtc.pGetEntity()->bInitial("讀寫"));
+        m_pListed = std::make_unique<C_KernelStockA>();
+        m_pOtc = std::make_unique<C_KernelStockB>();
+        m_pListed->pGetEntity()->vSetDerived(nullptr, &m_oThreads);
+        m_pListed->pGetEntity()->vSetTradingMinutes([] { return 270; });
+        m_pOtc->pGetEntity()->vSetDerived(nullptr, &m_oThreads);
+        ASSERT_TRUE(m_pListed->pGetEntity()->bInitial("讀寫"));
+        ASSERT_TRUE(m_pOtc->pGetEntity()->bInitial("讀寫"));
     }
     void TearDown() override {
+        // The kernels save their status files as they go: inside the root.
+        m_oStatus = N_ApKernel::C_CurStatus();
+        m_pListed.reset();
+        m_pOtc.reset();
         N_Feed::rServerEventLinks().pLegacy = nullptr;
         N_Platform::vSetClock(nullptr);
         N_Platform::vSetDataRoot(".");
@@ -88,12 +95,12 @@ protected:
         if (v[0] == 0x7C) return true;
         const bool bListed = C_KernelStockA::bTakesPacket(v.data(), int(v.size()));
         const bool bOtc = C_KernelStockB::bTakesPacket(v.data(), int(v.size()));
-        if (bListed) m_oListed.vProcessPacket(v.data(), int(v.size()));
-        if (bOtc) m_oOtc.vProcessPacket(v.data(), int(v.size()));
+        if (bListed) m_pListed->vProcessPacket(v.data(), int(v.size()));
+        if (bOtc) m_pOtc->vProcessPacket(v.data(), int(v.size()));
         return bListed != bOtc && bOtc == (v[0] == 'O');
     }
     N_ApKernel::C_CurStatus& rRow(const C_MarketData::T_Stock& t) {
-        m_oStatus.vAttach(t.bOtc ? static_cast<N_ApKernel::C_Kernel*>(&m_oOtc) : &m_oListed, tKey(t.bOtc, t.wCode));
+        m_oStatus.vAttach(t.bOtc ? static_cast<N_ApKernel::C_Kernel*>(m_pOtc.get()) : m_pListed.get(), tKey(t.bOtc, t.wCode));
         return m_oStatus;
     }
 
@@ -102,8 +109,8 @@ protected:
     C_NoLegacy m_oLegacy;
     C_NoThreads m_oThreads;
     C_MarketData m_market{7};
-    C_KernelStockA m_oListed;
-    C_KernelStockB m_oOtc;
+    std::unique_ptr<C_KernelStockA> m_pListed;
+    std::unique_ptr<C_KernelStockB> m_pOtc;
     N_ApKernel::C_CurStatus m_oStatus;
 };
 
@@ -112,8 +119,8 @@ TEST_F(TestServerStocks, NameTableGivesEachKernelItsMarketsRows) {
     std::set<bool> setMarkets;
     for (const C_MarketData::T_Stock& t : m_market.vStocks()) {
         setMarkets.insert(t.bOtc);
-        N_ApKernel::C_Kernel& rOwn = t.bOtc ? static_cast<N_ApKernel::C_Kernel&>(m_oOtc) : m_oListed;
-        N_ApKernel::C_Kernel& rOther = t.bOtc ? static_cast<N_ApKernel::C_Kernel&>(m_oListed) : m_oOtc;
+        N_ApKernel::C_Kernel& rOwn = t.bOtc ? static_cast<N_ApKernel::C_Kernel&>(*m_pOtc) : *m_pListed;
+        N_ApKernel::C_Kernel& rOther = t.bOtc ? static_cast<N_ApKernel::C_Kernel&>(*m_pListed) : *m_pOtc;
         EXPECT_TRUE(rOwn.bHasCommodity(tKey(t.bOtc, t.wCode))) << t.pszCode;
         EXPECT_FALSE(rOther.bHasCommodity(tKey(!t.bOtc, t.wCode))) << t.pszCode;
         const T_StockNameRecord* p = pFindStockByKindCode(t.bOtc ? 1 : 0, t.wCode);
@@ -144,8 +151,8 @@ TEST_F(TestServerStocks, PlayedPacketsMoveTheRowsAsTheServerSays) {
         EXPECT_EQ(r.iGetInt32ByName("總成交量"), t.iTotal);
         EXPECT_GT(r.iGetInt32ByName("開盤價"), 0);
         // The book lands on the row: five levels a side with volumes.
-        C_StockKernelEntity& e = t.bOtc ? static_cast<C_StockKernelEntity&>(*m_oOtc.pGetEntity())
-                                        : *m_oListed.pGetEntity();
+        C_StockKernelEntity& e = t.bOtc ? static_cast<C_StockKernelEntity&>(*m_pOtc->pGetEntity())
+                                        : *m_pListed->pGetEntity();
         uint32_t uBuy = 0, uSell = 0;
         int32_t iBuyLevels = 0, iSellLevels = 0;
         EXPECT_TRUE(C_StockKernelACurStatusStructInfo::bRowBookTotals(e.pFindRow(tKey(t.bOtc, t.wCode)), uBuy, uSell,
