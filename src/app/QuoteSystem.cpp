@@ -2,6 +2,7 @@
 
 #include "app/TickBackFillSource.h"
 
+#include "decode/StockNameLookup.h"
 #include "display/DrawApi.h"
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
@@ -26,6 +27,10 @@ std::unique_ptr<C_TARNKernel> g_pKernel;
 
 bool C_QuoteSystem::bCreateKernel(bool bReadWrite) {
     vDeleteKernel();
+    // The stock kernels take their rows from the name table (XNAME8.STK,
+    // else XNAME7.STK) as it lies in the data root at this start: one the
+    // server pushed at an earlier login is read here.
+    bLoadStockNameTables();
     // The market kernels built so far, and the name tables as the framework sees them.
     N_ApKernel::N_Kernel::vRegisterKernelStockA();
     N_ApKernel::N_Kernel::vRegisterKernelStockB();
