@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+// The leak checker of a sanitizer build: the window system's D-Bus library keeps
+// a buffer until the process ends, which is not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace {
 
 pid_t iSpawn(const std::vector<std::string>& args, int iFd3 = -1) {
