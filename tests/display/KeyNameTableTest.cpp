@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <stdexcept>
 
@@ -56,14 +57,25 @@ TEST(KeyNameTable, CodeToName) {
         EXPECT_EQ(pGetKeyNameTable()->sKeyCodeToName(c.code), c.name) << c.code;
 }
 
-// Last in this program: the exit clean-up destroys the table for good.
+// The exit clean-up destroys the table for good: done in a child process, so
+// that the tests running after this one in the same program keep their table.
 TEST(KeyNameTableZExit, SafeAccessorsAnswerEmptyAfterExit) {
     EXPECT_EQ(iKeyNameToCodeSafe("C_A"), 577);
     EXPECT_EQ(sKeyCodeToNameSafe(577), "C_A");
-    N_System::N_Memory::C_Singleton<C_KeyNameTable>::vDestroy();
-    EXPECT_EQ(iKeyNameToCodeSafe("C_A"), 0);
-    EXPECT_EQ(sKeyCodeToNameSafe(577), "");
-    EXPECT_THROW(pGetKeyNameTable(), std::logic_error);
+    auto iAfterExit = [] {
+        N_System::N_Memory::C_Singleton<C_KeyNameTable>::vDestroy();
+        int iWrong = 0;
+        if (iKeyNameToCodeSafe("C_A") != 0) iWrong |= 1;
+        if (!sKeyCodeToNameSafe(577).empty()) iWrong |= 2;
+        try {
+            pGetKeyNameTable();
+            iWrong |= 4;
+        } catch (const std::logic_error&) {
+        }
+        return iWrong;
+    };
+    EXPECT_EXIT(std::_Exit(iAfterExit()), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(iKeyNameToCodeSafe("C_A"), 577) << "the table of this process is untouched";
 }
 
 }  // namespace
