@@ -191,7 +191,7 @@ TEST_F(Best5StoreTest, SavesAndReloadsIdentically) {
     }
     ASSERT_TRUE(reloaded.bTake(0, 30, r, false));
     EXPECT_EQ(r.tBook.byFlags & 0x11, 0);  // taken before the save
-    EXPECT_EQ(r.tBook.aiPair[0], 500);
+    EXPECT_EQ(+r.tBook.aiPair[0], 500);
     reloaded.vResetAll();
     ASSERT_TRUE(reloaded.bTake(1, 5, r, false));
     EXPECT_EQ(r.tBook.byFlags, 0x11);
@@ -218,12 +218,12 @@ TEST_F(Best5StoreTest, BooksFollowTheirStocksWhenTheTableChanges) {
     ASSERT_TRUE(moved.bBuild("CUR_BST5.DAT", &after));
     T_Best5Record r{};
     ASSERT_TRUE(moved.bTake(0, 30, r, false));
-    EXPECT_EQ(r.tBook.aiPair[0], 300);
+    EXPECT_EQ(+r.tBook.aiPair[0], 300);
     ASSERT_TRUE(moved.bTake(0, 20, r, false));
     EXPECT_EQ(r.tBook.byFlags, 0x11);
-    EXPECT_EQ(r.tBook.aiPair[0], 0);
+    EXPECT_EQ(+r.tBook.aiPair[0], 0);
     ASSERT_TRUE(moved.bTake(1, 5, r, false));
-    EXPECT_EQ(r.tBook.aiPair[0], 700);
+    EXPECT_EQ(+r.tBook.aiPair[0], 700);
     EXPECT_FALSE(moved.bTake(0, 10, r, false));
 }
 

@@ -56,7 +56,7 @@ TEST_F(LegacyDataTest, LoadsTheNameTablesAndKeepsTheBooksAcrossCycles) {
     ASSERT_EQ(iInitLegacyData(".\\", false), 2);
     T_Best5Record r{};
     ASSERT_TRUE(store.bTake(0, 2, r, false));
-    EXPECT_EQ(r.tBook.aiPair[0], 10);
+    EXPECT_EQ(+r.tBook.aiPair[0], 10);
     // A reader's cycle end saves nothing.
     ASSERT_TRUE(store.bDecode(0, 2, 2, 2, book, sizeof book));
     std::vector<uint8_t> before = vFile("CUR_BST5.DAT");

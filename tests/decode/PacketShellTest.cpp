@@ -219,8 +219,8 @@ TEST_F(PacketShellTest, TickNoticeMatchesTheTickFileReader) {
     EXPECT_EQ(t.dwNumber, 7u);
     EXPECT_TRUE(t.bLive);
     EXPECT_STREQ(t.szID, "2330");
-    EXPECT_EQ(t.tTick.lDeal, 5955);
-    EXPECT_EQ(t.tTick.lVolume, 12);
+    EXPECT_EQ(+t.tTick.lDeal, 5955);
+    EXPECT_EQ(+t.tTick.lVolume, 12);
 
     // A non-zero sequence sets the count; 0x96 carries 32 bits and its side byte.
     ASSERT_TRUE(bFeed(B().b(0x96).w(kCode2330).b(1).d(70000).w(33010).d(20).v));

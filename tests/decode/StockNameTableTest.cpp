@@ -124,7 +124,7 @@ TEST_F(StockNameTableTest, LoadsEverySectionOfAFormat8File) {
     std::vector<T_RollException> rolls;
     m_table.vCollectRollExceptions(rolls);
     ASSERT_EQ(rolls.size(), 1u);
-    EXPECT_EQ(rolls[0].iOpenShift, -900);
+    EXPECT_EQ(+rolls[0].iOpenShift, -900);
 }
 
 TEST_F(StockNameTableTest, FindsByCodeKindCodeAndNamePrefix) {
@@ -235,7 +235,7 @@ TEST_F(StockNameTableTest, Format7WidensHeaderCategoriesAndRelations) {
     ASSERT_EQ(m_table.iCategoryCount(), 3);
     for (int32_t i = 0; i < 3; ++i) {
         const T_NameCategory& c = *m_table.pCategory(i);
-        EXPECT_EQ(c.iNumber, cats[static_cast<size_t>(i)].iNumber);
+        EXPECT_EQ(+c.iNumber, +cats[static_cast<size_t>(i)].iNumber);
         EXPECT_STREQ(c.szName, cats[static_cast<size_t>(i)].szName);
         EXPECT_STREQ(c.szCode, cats[static_cast<size_t>(i)].szCode);
         EXPECT_STREQ(c.szMarket, cats[static_cast<size_t>(i)].szMarket);
@@ -354,10 +354,10 @@ TEST(RecordBlocks, PlacesRowsAcrossBlocks) {
         r->wCode = static_cast<uint16_t>(row);
         EXPECT_EQ(blocks.iRowOf(r), row);
     }
-    EXPECT_EQ(blocks.pGetRecord(1274)->wCode, 1274);
+    EXPECT_EQ(+blocks.pGetRecord(1274)->wCode, 1274);
     T_StockNameRecord* scratch = blocks.pGetRecord(3000);
     scratch->wCode = 5;
-    EXPECT_EQ(blocks.pGetRecord(-1)->wCode, 0);  // zeroed again
+    EXPECT_EQ(+blocks.pGetRecord(-1)->wCode, 0);  // zeroed again
     EXPECT_EQ(blocks.iRowOf(scratch), -1);
 }
 
@@ -434,7 +434,7 @@ TEST_F(NameLookupTest, RowsOfAKindIncludeTheIndexRows) {
             EXPECT_EQ(r, nullptr) << c.iKind << " " << c.iRow;
         } else {
             ASSERT_NE(r, nullptr) << c.iKind << " " << c.iRow;
-            EXPECT_EQ(r->wCode, c.iCode);
+            EXPECT_EQ(+r->wCode, c.iCode);
             EXPECT_EQ(r->byKind, c.iKind);
         }
     }
@@ -462,7 +462,7 @@ TEST_F(NameLookupTest, FindsByCodeAndKindCode) {
 }
 
 TEST_F(NameLookupTest, CategoriesGroupsAndBitSets) {
-    EXPECT_EQ(pGetCategory(3)->iNumber, 1);
+    EXPECT_EQ(+pGetCategory(3)->iNumber, 1);
     EXPECT_EQ(pGetCategory(7), nullptr);
     EXPECT_EQ(iFindCategoryByCode("ABC"), 6);
     EXPECT_EQ(iFindCategoryByCode(""), -1);
@@ -571,7 +571,7 @@ TEST_F(StockNameTableTest, WriterProducesTheDocumentedBytes) {
     vPutFile("XNAME8.STK", expected);
     ASSERT_TRUE(m_table.bLoad("XNAME8.STK"));
     EXPECT_EQ(m_table.iHeader(3), -1);
-    EXPECT_EQ(m_table.pFindByCode("2330")->dTickSize, 1.0);
+    EXPECT_EQ(+m_table.pFindByCode("2330")->dTickSize, 1.0);
     EXPECT_EQ(m_table.iFindRowByKindCode(0, 0x1234), 0);
 }
 

@@ -83,8 +83,8 @@ TEST_F(TickFileTest, FirstWriteFillsTheGapWithZeroTicks) {
     std::vector<T_Access::T_Index> idx;
     ASSERT_TRUE(a.bFindIndex(tKey(1101), idx));
     ASSERT_EQ(1u, idx.size());
-    EXPECT_EQ(6, idx[0].wCount);
-    EXPECT_EQ(0u, idx[0].dwFirstTick);
+    EXPECT_EQ(6, +idx[0].wCount);
+    EXPECT_EQ(0u, +idx[0].dwFirstTick);
     EXPECT_EQ(22u, idx[0].dwOwnOffset);
     EXPECT_EQ(before, idx[0].dwBlockOffset);
     EXPECT_EQ(0u, idx[0].dwNextEntry);
@@ -125,9 +125,9 @@ TEST_P(TickFileGrowTest, BlocksCoverConsecutiveRanges) {
     ASSERT_TRUE(a.bFindIndex(tKey(2330), idx));
     ASSERT_EQ(c.vCounts.size(), idx.size());
     for (size_t i = 0; i < idx.size(); ++i) {
-        EXPECT_EQ(c.vCounts[i], idx[i].wCount) << i;
-        EXPECT_EQ(c.vFirsts[i], idx[i].dwFirstTick) << i;
-        EXPECT_EQ(i + 1 < idx.size() ? idx[i + 1].dwOwnOffset : 0u, idx[i].dwNextEntry) << i;
+        EXPECT_EQ(c.vCounts[i], +idx[i].wCount) << i;
+        EXPECT_EQ(c.vFirsts[i], +idx[i].dwFirstTick) << i;
+        EXPECT_EQ(i + 1 < idx.size() ? +idx[i + 1].dwOwnOffset : 0u, +idx[i].dwNextEntry) << i;
     }
     // The same after reopening: what is cached is what is on disk.
     a.bClose();

@@ -58,9 +58,9 @@ TEST_F(StockTickFilesTest, NoticesDecodeWithTheKernelsTickNumber) {
     ASSERT_TRUE(bDecodeTradeNotice(n.data(), n.size(), true, t));
     EXPECT_EQ(70000u, t.dwNumber);
     EXPECT_TRUE(t.bLive);
-    EXPECT_EQ(32400, t.tTick.lTime);
-    EXPECT_EQ(5795, t.tTick.lBid);
-    EXPECT_EQ(5800, t.tTick.lDeal);
+    EXPECT_EQ(32400, +t.tTick.lTime);
+    EXPECT_EQ(5795, +t.tTick.lBid);
+    EXPECT_EQ(5800, +t.tTick.lDeal);
     EXPECT_STREQ("2330", t.szID);
     ASSERT_TRUE(bDecodeTradeNotice(n.data(), n.size(), false, t));
     EXPECT_EQ(123u, t.dwNumber);
