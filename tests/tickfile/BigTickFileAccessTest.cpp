@@ -85,9 +85,9 @@ TEST_F(TickFileTest, FirstWriteFillsTheGapWithZeroTicks) {
     ASSERT_EQ(1u, idx.size());
     EXPECT_EQ(6, +idx[0].wCount);
     EXPECT_EQ(0u, +idx[0].dwFirstTick);
-    EXPECT_EQ(22u, idx[0].dwOwnOffset);
-    EXPECT_EQ(before, idx[0].dwBlockOffset);
-    EXPECT_EQ(0u, idx[0].dwNextEntry);
+    EXPECT_EQ(22u, +idx[0].dwOwnOffset);
+    EXPECT_EQ(before, +idx[0].dwBlockOffset);
+    EXPECT_EQ(0u, +idx[0].dwNextEntry);
     std::vector<T_ComboTick> v;
     ASSERT_EQ(6, a.iRead(tKey(1101), v));
     for (int i = 0; i < 5; ++i) EXPECT_EQ(0, v[i].lDeal);
