@@ -72,7 +72,7 @@ void vFormatCompactTail(char* pBuf, int32_t v, int iDecimals) {
     vCompactLast(pBuf, iDecimals, 1);
 }
 
-// The Part leaves the compact tail open: one compact decimal for 1000-9999
+// Our choice for the compact tail: one compact decimal for 1000-9999
 // whole units, two below 1000, none from 10000 on.
 void vFormatVolume(char* pBuf, int32_t v) {
     const int32_t q = v / 100;
