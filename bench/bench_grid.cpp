@@ -1,13 +1,9 @@
 // A full refresh tick of a 40-row, 20-column grid in which one cell of
 // every row changed, drawn on a headless screen.
+#include "BenchSupport.h"
 #include "display/DrawApi.h"
-#include "display/HeadlessBackend.h"
-#include "display/ScreenBackend.h"
-#include "display/ScreenManager.h"
-#include "display/ScreenSettings.h"
 #include "gui/GridView.h"
 #include "gui/GridViewEntity.h"
-#include "platform/Clock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,17 +44,9 @@ public:
 };
 
 void BM_GridRefreshOneChangePerRow(benchmark::State& state) {
-    rScreenSettings() = T_ScreenSettings{};
-    rScreenSettings().vbSplitAllowed = {false};
-    T_BackendOptions o;
-    o.sMonitors = "1280x1024";
-    vSetScreenBackend(std::make_unique<C_HeadlessBackend>(o));
-    if (!bCreateScreens()) {
-        state.SkipWithError("no headless screen");
-        return;
-    }
-    N_Platform::C_ManualClock clock;
-    N_Platform::vSetClock(&clock);
+    C_BenchScreen screen(state);
+    if (!screen.bOpen()) return;
+    N_Platform::C_ManualClock& clock = screen.m_oClock;
     {
         C_Source src;
         C_GridViewEntity g;
@@ -79,9 +67,6 @@ void BM_GridRefreshOneChangePerRow(benchmark::State& state) {
             g.vRefresh();
         }
     }
-    N_Platform::vSetClock(nullptr);
-    vDestroyScreens();
-    vSetScreenBackend(nullptr);
 }
 BENCHMARK(BM_GridRefreshOneChangePerRow);
 

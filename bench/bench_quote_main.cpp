@@ -2,15 +2,10 @@
 // the hub reports a new trade for a tenth of the rows, and the grid repaints
 // the changed cells. Reports hub changes per second through to the screen.
 #include "display/DrawApi.h"
-#include "display/HeadlessBackend.h"
-#include "display/ScreenBackend.h"
-#include "display/ScreenManager.h"
-#include "display/ScreenSettings.h"
 #include "display/TextOut.h"
 #include "gui/GridViewEntity.h"
-#include "kernel/DIRodeReader.h"
+#include "BenchSupport.h"
 #include "lists/Shuttle.h"
-#include "platform/Clock.h"
 #include "screens/quote/QuoteStockSource.h"
 #include "screens/quote/QuoteTSEOTC.h"
 #include "screens/quote/ReadWriteScreen.h"
@@ -54,7 +49,7 @@ public:
     bool bIsCategory06Stock(const std::string&, bool) override { return false; }
 };
 
-class C_Hub : public I_DIRodeReader {
+class C_Hub : public C_BenchHubBase {
 public:
     std::vector<T_Stock> m_v = std::vector<T_Stock>(kStocks);
     T_Stock* p(const T_StockInfoKeys& k) {
@@ -84,14 +79,6 @@ public:
         for (auto& kv : m) kv.second = kv.first == 0 ? "N" + std::to_string(k.wCode()) : std::to_string(k.wCode());
         return true;
     }
-    bool bGetRSV(int32_t, const std::string&, std::map<std::string, T_RSVRecord>&) override { return false; }
-    bool bGetMALines(int32_t, const std::string&, std::map<std::string, T_MALineRecord>&) override { return false; }
-    bool bGetDIF(int32_t, const std::string&, std::map<std::string, T_DIFRecord>&) override { return false; }
-    bool bGetSeries(int32_t, const std::string&, std::map<std::string, T_SeriesRecord>&) override { return false; }
-    bool bGetDivTranslate(int32_t, const std::string&, std::map<std::string, T_DivTranslateRecord>&) override {
-        return false;
-    }
-    bool bGetJ2(int32_t, const T_StockInfoKeys&, std::map<std::string, T_J2Record>&) override { return false; }
     bool bCheckCurNotify(int32_t, const T_StockInfoKeys& k, int32_t& c) override {
         T_Stock* s = p(k);
         if (!s || s->iCounter == c) return false;
@@ -99,21 +86,12 @@ public:
         return true;
     }
     int32_t eGetRegistMode(const T_StockInfoKeys& k) override { return p(k) ? 0 : -1; }
-    bool bRegisterCommodityPush(const T_StockInfoKeys&) override { return true; }
 };
 
 void BM_QuoteMainListedGridRefresh(benchmark::State& state) {
-    rScreenSettings() = T_ScreenSettings{};
-    rScreenSettings().vbSplitAllowed = {false};
-    T_BackendOptions o;
-    o.sMonitors = "1280x1024";
-    vSetScreenBackend(std::make_unique<C_HeadlessBackend>(o));
-    if (!bCreateScreens()) {
-        state.SkipWithError("no headless screen");
-        return;
-    }
-    N_Platform::C_ManualClock clock;
-    N_Platform::vSetClock(&clock);
+    C_BenchScreen screen(state);
+    if (!screen.bOpen()) return;
+    N_Platform::C_ManualClock& clock = screen.m_oClock;
     C_Hub hub;
     C_Source src;
     vSetDIRodeReader(&hub);
@@ -146,9 +124,6 @@ void BM_QuoteMainListedGridRefresh(benchmark::State& state) {
     }
     vSetQuoteStockSource(nullptr);
     vSetDIRodeReader(nullptr);
-    N_Platform::vSetClock(nullptr);
-    vDestroyScreens();
-    vSetScreenBackend(nullptr);
     state.counters["changes/s"] = benchmark::Counter(static_cast<double>(iChanges), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_QuoteMainListedGridRefresh);

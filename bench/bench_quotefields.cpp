@@ -1,7 +1,7 @@
 // A quote grid's refresh: the default columns of the quote screen, each
 // fetching its declared fields and comparing its fresh cell, over the rows
 // of one page, with the hub answering from memory.
-#include "kernel/DIRodeReader.h"
+#include "BenchSupport.h"
 #include "quotefields/FieldBase.h"
 #include "quotefields/QuoteFieldRegistry.h"
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-class C_MemoryHub : public I_DIRodeReader {
+class C_MemoryHub : public C_BenchHubBase {
 public:
     explicit C_MemoryHub(int iRows) {
         for (int i = 0; i < iRows; ++i) {
@@ -39,17 +39,8 @@ public:
         for (auto& kv : m) kv.second = kv.first == 1 ? std::to_string(k.wCode()) : "名稱";
         return true;
     }
-    bool bGetRSV(int32_t, const std::string&, std::map<std::string, T_RSVRecord>&) override { return false; }
-    bool bGetMALines(int32_t, const std::string&, std::map<std::string, T_MALineRecord>&) override { return false; }
-    bool bGetDIF(int32_t, const std::string&, std::map<std::string, T_DIFRecord>&) override { return false; }
-    bool bGetSeries(int32_t, const std::string&, std::map<std::string, T_SeriesRecord>&) override { return false; }
-    bool bGetDivTranslate(int32_t, const std::string&, std::map<std::string, T_DivTranslateRecord>&) override {
-        return false;
-    }
-    bool bGetJ2(int32_t, const T_StockInfoKeys&, std::map<std::string, T_J2Record>&) override { return false; }
     bool bCheckCurNotify(int32_t, const T_StockInfoKeys&, int32_t&) override { return false; }
     int32_t eGetRegistMode(const T_StockInfoKeys&) override { return 0; }
-    bool bRegisterCommodityPush(const T_StockInfoKeys&) override { return true; }
 
     std::vector<T_StockInfoKeys> m_vKeys;
     std::map<uint16_t, std::map<int32_t, int32_t>> m_mInts;
