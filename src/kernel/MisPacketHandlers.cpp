@@ -244,6 +244,104 @@ bool bOnSequence(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     return true;
 }
 
+// ---- compressed trade records ----------------------------------------------------
+
+// The packet's key, series and payload: 320 a 3-byte key, 321 a 4-byte key,
+// 2321 a 4-byte key and the option series.
+bool bCompressed(T_MisContext& c, const uint8_t* p, uint16_t wLength, bool bShortKey, bool bSeries) {
+    const int32_t iMin = bSeries ? 19 : 13, iMax = bSeries ? 147 : 142;
+    if (wLength < iMin || wLength > iMax) return false;
+    if (!c.pCompressedReader) {
+        static bool s_bTraced = false;
+        if (!s_bTraced) iBugOut(0, "[MIS] compressed trade records refused: no reader");
+        s_bTraced = true;
+        return false;
+    }
+    uint32_t dwKey;
+    int32_t iStrike = 0, iAt;
+    uint8_t byCallPut = 0;
+    if (bShortKey) {
+        dwKey = static_cast<uint32_t>(p[4]) | static_cast<uint32_t>(p[3]) << 8 | static_cast<uint32_t>(p[2] | 0x80) << 24;
+        iAt = 5;
+    } else {
+        dwKey = dwKeyAt(p);
+        iAt = 6;
+        if (bSeries) {
+            iStrike = i32(p, 6);
+            byCallPut = iStrike ? p[10] : 0;
+            iAt = 11;
+        }
+    }
+    T_MisCompressedRecord d;
+    if (!c.pCompressedReader->bRead(p + iAt, wLength - iAt, d)) return false;
+    T_MisQuoteRecord* r = pFindQuoteRecord(c, dwKey, iStrike, byCallPut, true);
+    if (!r) return false;
+
+    const uint8_t byMonth = d.byMonth(), byDay = d.byDay();
+    if (d.bFirstOfDay()) {
+        if (!c.bDayChange) {
+            r->byTradeMonth = r->byTradeDay = 0;
+        } else if ((byMonth || byDay) && (byMonth != r->byTradeMonth || byDay != r->byTradeDay)) {
+            r->byPrevMonth = r->byTradeMonth;
+            r->byPrevDay = r->byTradeDay;
+            r->ai[MF_PREV_REFERENCE] = r->ai[MF_REFERENCE];
+            c.rStore.vResetDay(*r);
+            if (iStrike == 0 && byMarket(dwKey) == 0x94) c.rStore.vResetOptions(*r);
+            r->byInOut = kInOutReset;
+            r->byTradeMonth = byMonth;
+            r->byTradeDay = byDay;
+        }
+    }
+    // A first record counts once the record has a trading date; a later one
+    // when it names that date. Records of another day change nothing.
+    const bool bCurrentDay =
+        bHasTradeDate(*r) && (d.bFirstOfDay() || (byMonth == r->byTradeMonth && byDay == r->byTradeDay));
+    if (bCurrentDay) {
+        // A record sent again (its sequence below the one expected) leaves
+        // the quote as it is and only reaches the ticks.
+        if (d.bFirstOfDay() || d.dwSequence >= r->dwTradeSequence) {
+            if (d.iTime) r->ai[MF_LAST_TIME] = d.iTime;
+            if (d.bHas(MCR_BID)) r->ai[MF_BID1] = d.iBid;
+            if (d.bHas(MCR_ASK)) r->ai[MF_ASK1] = d.iAsk;
+            if (d.bHas(MCR_BID_VOLUME)) r->ai[MF_BID_VOL1] = d.iBidVolume;
+            if (d.bHas(MCR_ASK_VOLUME)) r->ai[MF_ASK_VOL1] = d.iAskVolume;
+            const int32_t aiTotal[MT_COUNT] = {MF_TOTAL_BID_COUNT, MF_TOTAL_BID_VOLUME, MF_TOTAL_ASK_COUNT,
+                                               MF_TOTAL_ASK_VOLUME, MF_TOTAL_VOLUME,    MF_BUY_TRADES,
+                                               MF_SELL_TRADES};
+            for (int32_t i = 0; i < MT_COUNT; ++i)
+                if (d.bHas(static_cast<uint16_t>(MCR_TOTAL0 << i)))
+                    r->ai[static_cast<size_t>(aiTotal[i])] = d.aiTotals[static_cast<size_t>(i)];
+            if (d.bTrade()) {
+                r->ai[MF_PRICE] = d.iPrice;
+                if (d.bHas(MCR_VOLUME)) r->ai[MF_VOLUME] = d.iVolume;
+                vSetInOut(*r, d.iPrice);
+            }
+            r->dwTradeSequence = d.dwSequence + 1;
+            r->wTickCounter = static_cast<uint16_t>(d.dwSequence + 1);
+        }
+        if (d.bTrade()) vUpdateOpenHighLow(*r, d.iPrice);
+        if (c.bDayChange) {
+            const uint8_t byFlags = static_cast<uint8_t>((d.bFirstOfDay() ? 0x80 : 0) | (d.bTrade() ? 0 : 0x40));
+            vTickNotice(c, *r, dwKey, iStrike, byCallPut, d.iTime ? d.iTime : r->ai[MF_LAST_TIME],
+                        d.bHas(MCR_BID) ? d.iBid : r->ai[MF_BID1], d.bHas(MCR_ASK) ? d.iAsk : r->ai[MF_ASK1],
+                        d.iPrice, d.bHas(MCR_VOLUME) ? d.iVolume : 0, d.dwSequence, byFlags,
+                        !bHasTradeDate(*r) && iStrike == 0);
+            // The notice carries the tick number of the record, not the next one.
+            if (c.pTicks) c.pTicks->back().wTickCounter = static_cast<uint16_t>(d.dwSequence);
+        }
+    }
+    vAnnounce(c, dwKey, iStrike, byCallPut);
+    return true;
+}
+
+bool bOnCompressedTicks(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
+    return wLength >= 2 && bCompressed(c, p, wLength, w16(p, 0) == 320, false);
+}
+
+bool bOnOptionCompressedTicks(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
+    return bCompressed(c, p, wLength, false, true);
+}
+
 // ---- books, totals, snapshots ---------------------------------------------------
 
 void vBookLevels(T_MisQuoteRecord& r, const uint8_t* q, int32_t iPrice1, int32_t iVolume1) {
@@ -792,6 +890,8 @@ const std::map<uint16_t, T_MisHandler>& rTable() {
         m[2319] = bOnTradeWithDate;
         m[2320] = bOnOptionSequence;
         for (uint16_t w : {2318, 318}) m[w] = bOnSequence;
+        for (uint16_t w : {320, 321}) m[w] = bOnCompressedTicks;
+        m[2321] = bOnOptionCompressedTicks;
         for (uint16_t w : {2311, 311, 2312, 312}) m[w] = bOnBook;
         for (uint8_t b : {0xB0, 0xB1, 0xC0, 0xC1}) m[wBytes(0x2A, b)] = bOnBookLevel;
         for (uint16_t w : {2313, 313}) m[w] = bOnOrderTotals;

@@ -5,6 +5,7 @@
 // byte shorter), the option series and the payload. Each handler checks
 // the length, finds or adds the quote record, writes the values and
 // appends a change notice; trade handlers also append tick notices.
+#include "kernel/MisCompressedRecord.h"
 #include "kernel/MisQuoteRecord.h"
 
 #include <cstdint>
@@ -51,6 +52,8 @@ struct T_MisContext {
     std::vector<T_MisTickNotice>* pTicks = nullptr;
     // "TFE委買賣量" while it is open; null otherwise.
     N_System::N_Channel::C_Channel* pOrderCounts = nullptr;
+    // The shell's reader of compressed trade records; null: refused.
+    const I_MisCompressedReader* pCompressedReader = nullptr;
 };
 
 using T_MisHandler = bool (*)(T_MisContext& c, const uint8_t* p, uint16_t wLength);

@@ -33,3 +33,21 @@ T_MisQuoteRecord* C_MisQuoteStore::pFindOption(T_MisQuoteRecord& rFuture, int32_
     }
     return nullptr;
 }
+
+void C_MisQuoteStore::vResetOptions(T_MisQuoteRecord& rFuture) {
+    auto itF = m_mByRecord.find(&rFuture);
+    if (itF == m_mByRecord.end()) return;
+    for (auto& [series, p] : itF->second->mOptions)
+        if (series != std::make_pair(int32_t{1}, uint8_t{'C'})) vResetMisRecordDay(*p);
+}
+
+void vResetMisRecordDay(T_MisQuoteRecord& r) {
+    for (int32_t i = MF_OPEN; i <= MF_OPEN_INTEREST; ++i) r.ai[static_cast<size_t>(i)] = 0;
+    for (int32_t i = MF_TRIAL_VALUE; i < MF_TRIAL_END; ++i) r.ai[static_cast<size_t>(i)] = 0;
+    r.byInOut = 0;
+    r.wTickCounter = 0;
+    r.dwTradeSequence = 0;
+    r.wDayCounter = 0;
+    r.iOrderCount = 0;
+    r.byOrderUpdated = 0;
+}

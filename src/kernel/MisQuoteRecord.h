@@ -102,7 +102,18 @@ public:
                                           bool& bCreated) = 0;
     // The factor of the tick notice prices for the record's decimals.
     virtual int32_t iPriceFactor(const T_MisQuoteRecord& r, uint32_t dwKey) = 0;
+    // A new trading day: the record's day fields start from zero.
+    virtual void vResetDay(T_MisQuoteRecord& r) = 0;
+    // The same for every option series under a futures record but the
+    // series of strike 1, call.
+    virtual void vResetOptions(T_MisQuoteRecord& rFuture) = 0;
 };
+
+// Zeroes the day fields of a record: its quotes, books, totals and
+// statistics, the trial-matching fields, the counters, the order counts
+// and the inside/outside state. The status byte, the previous day, the
+// derived book, the texts and the contract fields stay.
+void vResetMisRecordDay(T_MisQuoteRecord& r);
 
 // Records in memory, every key accepted unless a filter is set.
 class C_MisQuoteStore : public I_MisQuoteStore {
@@ -113,6 +124,8 @@ public:
     T_MisQuoteRecord* pFindOption(T_MisQuoteRecord& rFuture, int32_t iStrike, uint8_t byCallPut, bool bAdd,
                                   bool& bCreated) override;
     int32_t iPriceFactor(const T_MisQuoteRecord&, uint32_t) override { return m_iPriceFactor; }
+    void vResetDay(T_MisQuoteRecord& r) override { vResetMisRecordDay(r); }
+    void vResetOptions(T_MisQuoteRecord& rFuture) override;
 
     bool (*m_pfnFilter)(uint32_t) = nullptr;
     int32_t m_iPriceFactor = 1;

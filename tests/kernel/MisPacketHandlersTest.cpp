@@ -41,8 +41,20 @@ uint32_t dwKey(uint8_t bySub, uint16_t wProduct, uint8_t byMarket) {
     return bySub | uint32_t(wProduct) << 8 | uint32_t(byMarket) << 24;
 }
 
+// Stands in for the shell's reader: every payload gives the same record.
+struct T_FixedReader : I_MisCompressedReader {
+    T_MisCompressedRecord t;
+    mutable int32_t iLastLength = -1;
+    bool bRead(const uint8_t*, int32_t iLength, T_MisCompressedRecord& o) const override {
+        iLastLength = iLength;
+        o = t;
+        return true;
+    }
+};
+
 class MisHandlers : public ::testing::Test {
 protected:
+    MisHandlers() { m_tContext.pCompressedReader = &m_oReader; }
     bool bFeed(const T_Bytes& a) { return bDispatchMisPacket(m_tContext, a.data(), uint16_t(a.size())); }
     T_MisQuoteRecord& rRecord(uint32_t k = kKey) {
         T_MisQuoteRecord* p = m_oStore.pFind(k);
@@ -57,6 +69,7 @@ protected:
     C_MisQuoteStore m_oStore;
     std::vector<T_MisChangeNotice> m_vChanges;
     std::vector<T_MisTickNotice> m_vTicks;
+    T_FixedReader m_oReader;
     T_MisContext m_tContext{m_oStore, true, false, &m_vChanges, &m_vTicks, nullptr};
 };
 
@@ -99,8 +112,13 @@ TEST_F(MisHandlers, EveryCodeChecksItsLengthsAndAnnouncesTheChange) {
         std::vector<int32_t> vAccepted, vRefused;
     };
     for (const T_Range& c : {T_Range{422, {12, 32}, {11, 33}}, T_Range{322, {10, 15, 18, 43}, {11, 16, 44}},
-                             T_Range{1141, {19, 40}, {18}}, T_Range{9697, {23}, {22}}}) {
-        for (int32_t n : c.vAccepted) EXPECT_TRUE(bFeed(B().w(c.wCode).fill(size_t(n - 2), 1).v)) << c.wCode << " " << n;
+                             T_Range{1141, {19, 40}, {18}}, T_Range{9697, {23}, {22}}, T_Range{320, {13, 142}, {12, 143}},
+                             T_Range{321, {13, 142}, {12, 143}}, T_Range{2321, {19, 147}, {18, 148}}}) {
+        for (int32_t n : c.vAccepted) {
+            const size_t uBefore = m_vChanges.size();
+            EXPECT_TRUE(bFeed(B().w(c.wCode).fill(size_t(n - 2), 1).v)) << c.wCode << " " << n;
+            EXPECT_EQ(m_vChanges.size(), uBefore + 1) << c.wCode << " " << n;
+        }
         for (int32_t n : c.vRefused) EXPECT_FALSE(bFeed(B().w(c.wCode).fill(size_t(n - 2), 1).v)) << c.wCode << " " << n;
     }
     // Ignored and unknown codes.
@@ -272,6 +290,165 @@ TEST_F(MisHandlers, OrderCountsGoOutOnTheirChannel) {
     ASSERT_TRUE(sent.bGetValue(iDyFieldId("賣出累計委託合約數"), v));
     EXPECT_EQ(v.iGetInt32(), 44);
     EXPECT_EQ(rRecord().byOrderUpdated, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Compressed trade records: the key form of each code, the day roll and
+// what a record of the day writes. The reader's bytes are tested with the
+// shell; here a fixed record stands for them.
+class MisCompressed : public MisHandlers {
+protected:
+    static constexpr uint16_t kDate = 12 << 5 | 17;  // December 17
+    T_Bytes a321(uint32_t k = kKey) { return B().w(321).d(int32_t(k)).fill(8, 0).v; }
+    void vRecord(uint16_t wStatus, uint32_t dwSeq, int32_t iPrice, int32_t iBid = 0, int32_t iAsk = 0) {
+        T_MisCompressedRecord& t = m_oReader.t;
+        t = T_MisCompressedRecord{};
+        t.wStatus = wStatus;
+        t.iTime = 36000;
+        t.dwSequence = dwSeq;
+        t.iPrice = iPrice;
+        t.iVolume = 3;
+        t.wHave = MCR_VOLUME;
+        if (iBid) t.wHave |= MCR_BID;
+        if (iAsk) t.wHave |= MCR_ASK;
+        t.iBid = iBid;
+        t.iAsk = iAsk;
+    }
+};
+
+TEST_F(MisCompressed, KeyFormsOfTheThreeCodes) {
+    vRecord(kMisFirstOfDay | kDate, 0, 1000);
+    m_tContext.bDayChange = true;
+    // 320: a 3-byte key (market without bit 7, product, sub-code), payload at 5.
+    ASSERT_TRUE(bFeed(B().w(320).b(0x14).b(0x01).b(0x21).fill(8, 0).v));
+    EXPECT_EQ(m_oReader.iLastLength, 8);
+    EXPECT_EQ(m_vChanges.back().dwKey, kKey);
+    EXPECT_EQ(rRecord().ai[MF_PRICE], 1000);
+    // 321: the 4-byte key, payload at 6.
+    const uint32_t k2 = dwKey(0x22, 1, 0x94);
+    ASSERT_TRUE(bFeed(a321(k2)));
+    EXPECT_EQ(m_oReader.iLastLength, 8);
+    EXPECT_EQ(rRecord(k2).ai[MF_PRICE], 1000);
+    // 2321: key and option series, payload at 11.
+    ASSERT_TRUE(bFeed(B().w(2321).d(int32_t(k2)).d(15000).b('P').fill(8, 0).v));
+    EXPECT_EQ(m_oReader.iLastLength, 8);
+    EXPECT_EQ(m_vChanges.back().iStrike, 15000);
+    EXPECT_EQ(m_vChanges.back().byCallPut, 'P');
+    bool bCreated = false;
+    T_MisQuoteRecord* o = m_oStore.pFindOption(rRecord(k2), 15000, 'P', false, bCreated);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->ai[MF_PRICE], 1000);
+    ASSERT_EQ(m_vTicks.size(), 3u);
+    EXPECT_EQ(m_vTicks.back().iStrike, 15000);
+
+    // Without the shell's reader the codes are refused.
+    m_tContext.pCompressedReader = nullptr;
+    EXPECT_FALSE(bFeed(a321()));
+}
+
+TEST_F(MisCompressed, AFirstRecordOfANewDayRollsTheRecord) {
+    m_tContext.bDayChange = true;
+    T_MisQuoteRecord& r = rRecord((m_oStore.bAdd(kKey), kKey));
+    r.byTradeMonth = 12;
+    r.byTradeDay = 16;
+    r.byStatus = 5;
+    r.ai[MF_REFERENCE] = 990;
+    r.ai[MF_HIGH] = 1200;
+    r.ai[MF_TOTAL_VOLUME] = 777;
+    r.ai[MF_DERIVED_BID] = 44;
+    r.ai[MF_TRIAL_PRICE] = 33;
+    r.wTickCounter = 90;
+    r.dwTradeSequence = 90;
+    bool bCreated = false;
+    T_MisQuoteRecord* o = m_oStore.pFindOption(r, 15000, 'C', true, bCreated);
+    T_MisQuoteRecord* kept = m_oStore.pFindOption(r, 1, 'C', true, bCreated);
+    o->ai[MF_PRICE] = kept->ai[MF_PRICE] = 50;
+
+    vRecord(kMisFirstOfDay | kDate, 0, 1010, 1005, 1017);
+    ASSERT_TRUE(bFeed(a321()));
+    EXPECT_EQ(r.byPrevMonth, 12);
+    EXPECT_EQ(r.byPrevDay, 16);
+    EXPECT_EQ(r.ai[MF_PREV_REFERENCE], 990);
+    EXPECT_EQ(r.byTradeMonth, 12);
+    EXPECT_EQ(r.byTradeDay, 17);
+    EXPECT_EQ(r.byStatus, 5) << "the status byte stays";
+    EXPECT_EQ(r.ai[MF_REFERENCE], 0) << "the day's fields start again";
+    EXPECT_EQ(r.ai[MF_TOTAL_VOLUME], 0);
+    EXPECT_EQ(r.ai[MF_TRIAL_PRICE], 0);
+    EXPECT_EQ(r.ai[MF_DERIVED_BID], 44) << "the derived book is not a day field";
+    EXPECT_EQ(r.ai[MF_HIGH], 1010) << "the first trade of the day opens it";
+    EXPECT_EQ(r.ai[MF_OPEN], 1010);
+    EXPECT_EQ(r.ai[MF_BID1], 1005);
+    EXPECT_EQ(r.ai[MF_ASK1], 1017);
+    EXPECT_EQ(r.byInOut, kInside);
+    EXPECT_EQ(r.wTickCounter, 1);
+    EXPECT_EQ(r.dwTradeSequence, 1u);
+    EXPECT_EQ(o->ai[MF_PRICE], 0) << "options of market 0x94 are reset too";
+    EXPECT_EQ(kept->ai[MF_PRICE], 50) << "but for the series of strike 1, call";
+    ASSERT_EQ(m_vTicks.size(), 1u);
+    EXPECT_EQ(+m_vTicks[0].byFlags, 0x80);
+    EXPECT_EQ(+m_vTicks[0].wTickCounter, 0);
+    EXPECT_EQ(+m_vTicks[0].byTradeDay, 17);
+
+    // The same first record again does not reset the day a second time.
+    r.ai[MF_SETTLEMENT] = 7;
+    ASSERT_TRUE(bFeed(a321()));
+    EXPECT_EQ(r.ai[MF_SETTLEMENT], 7);
+    EXPECT_EQ(r.byPrevDay, 16);
+
+    // Without the day-change flag a first record takes the trading date away
+    // and writes nothing.
+    m_tContext.bDayChange = false;
+    vRecord(kMisFirstOfDay | kDate, 5, 2000);
+    ASSERT_TRUE(bFeed(a321()));
+    EXPECT_EQ(r.byTradeMonth, 0);
+    EXPECT_EQ(r.byTradeDay, 0);
+    EXPECT_EQ(r.ai[MF_PRICE], 1010);
+    EXPECT_EQ(m_vTicks.size(), 2u) << "no notice without the day-change flag";
+}
+
+TEST_F(MisCompressed, LaterRecordsOfTheDayAdvanceOnlyForward) {
+    m_tContext.bDayChange = true;
+    vRecord(kMisFirstOfDay | kDate, 0, 1000);
+    ASSERT_TRUE(bFeed(a321()));
+    T_MisQuoteRecord& r = rRecord();
+    struct T_Case {
+        uint16_t wStatus;
+        uint32_t dwSeq;
+        int32_t iPrice;
+        int32_t iPriceAfter, iHighAfter, iLowAfter;
+        uint32_t dwSeqAfter;
+        bool bNotice;
+        uint8_t byFlags;
+    };
+    const T_Case cases[] = {
+        {kDate, 1, 1005, 1005, 1005, 1000, 2, true, 0x00},   // next record: written
+        {kDate, 3, 998, 998, 1005, 998, 4, true, 0x00},      // a gap is fine
+        {kDate, 2, 1020, 998, 1020, 998, 4, true, 0x00},     // sent again: high and low and the ticks only
+        {kDate, 4, 0, 998, 1020, 998, 5, true, 0x40},        // no trade: the sequence moves, the price stays
+        {12 << 5 | 16, 9, 900, 998, 1020, 998, 5, false, 0}, // another day: nothing
+    };
+    for (const T_Case& c : cases) {
+        SCOPED_TRACE(c.dwSeq);
+        vRecord(c.wStatus, c.dwSeq, c.iPrice);
+        const size_t uTicks = m_vTicks.size(), uChanges = m_vChanges.size();
+        ASSERT_TRUE(bFeed(a321()));
+        EXPECT_EQ(r.ai[MF_PRICE], c.iPriceAfter);
+        EXPECT_EQ(r.ai[MF_HIGH], c.iHighAfter);
+        EXPECT_EQ(r.ai[MF_LOW], c.iLowAfter);
+        EXPECT_EQ(r.dwTradeSequence, c.dwSeqAfter);
+        EXPECT_EQ(r.wTickCounter, c.dwSeqAfter);
+        EXPECT_EQ(m_vChanges.size(), uChanges + 1);
+        ASSERT_EQ(m_vTicks.size(), uTicks + (c.bNotice ? 1 : 0));
+        if (c.bNotice) {
+            EXPECT_EQ(+m_vTicks.back().byFlags, c.byFlags);
+            EXPECT_EQ(m_vTicks.back().dwSequence, c.dwSeq);
+            EXPECT_EQ(m_vTicks.back().iPrice, c.iPrice);
+        }
+    }
 }
 
 }  // namespace
