@@ -72,6 +72,7 @@ public:
     uint8_t byCounter(int iSlot) { return m_counters.byRead(iSlot); }
 
     T_Store& rStore() { return m_store; }
+    C_TickCounterStore<Key>& rCounters() { return m_counters; }
     C_BigTickFileSet<Key, Tick, Rule>& rFiles() { return m_files; }
     int32_t iTickMode() const { return m_iTickMode; }
     bool bIsOpen() const { return m_bOpen; }

@@ -1,6 +1,7 @@
 #pragma once
 // One update-counter byte per commodity; screens poll their byte and redraw
 // when it changes. A new key's byte starts at 1.
+#include "foundation/BugOut.h"
 #include "tickfile/TickKeys.h"
 
 #include <cstdint>
@@ -43,6 +44,16 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         if (iSlot < 0 || static_cast<size_t>(iSlot) >= m_vCounters.size()) return 0;
         return m_vCounters[static_cast<size_t>(iSlot)];
+    }
+
+    // Every key with its slot and byte to the trace.
+    void vDump() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        iBugOut(0, "FlagManager---- Size[%d]", static_cast<int>(m_vCounters.size()));
+        for (const auto& [key, slot] : m_mapSlots)
+            iBugOut(0, "Key[%s] Index[%d] Flag[%d]", sTickKeyText(key).c_str(), slot,
+                    static_cast<int>(m_vCounters[static_cast<size_t>(slot)]));
+        iBugOut(0, "<--------------");
     }
 
 private:

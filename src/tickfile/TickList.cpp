@@ -232,6 +232,12 @@ void vDumpTickManagers() {
     iBugOut(0, "WorkingTick----->");
     iBugOut(0, "TickUtil---->");
     iBugOut(0, "TickManager--->");
+    if (I_TickWatchSource* p = pStockTickSource()) {
+        p->vDumpCacheManager();
+        p->vDumpFlagManager();
+    } else {
+        iBugOut(0, "TickManager == NULL");
+    }
     iBugOut(0, "<---TickManager");
     iBugOut(0, "<----TickUtil");
     iBugOut(0, "<-----WorkingTick");

@@ -3,6 +3,7 @@
 // screens. Kernels append to pending lists; the periodic flush merges them
 // into the tick vectors of entries no reader holds, bumps the update
 // counters and, above the cache limit, drops the oldest unused entry.
+#include "foundation/BugOut.h"
 #include "platform/Clock.h"
 #include "tickfile/TickCounterStore.h"
 
@@ -112,6 +113,19 @@ public:
     size_t uEntryCount() {
         std::lock_guard<std::mutex> mapLock(m_mapLock);
         return m_mapEntries.size();
+    }
+
+    // Every key of the store to the trace.
+    void vDump() {
+        iBugOut(0, "CacheManager---->");
+        {
+            std::lock_guard<std::mutex> mapLock(m_mapLock);
+            iBugOut(0, "=================測試CCacheManager 裡面的 Key==================");
+            int i = 0;
+            for (const auto& entry : m_mapEntries) iBugOut(0, "[%d] ID[%s]", i++, sTickKeyText(entry.first).c_str());
+            iBugOut(0, "%s", std::string(63, '=').c_str());
+        }
+        iBugOut(0, "<----CacheManager");
     }
 
     int m_iCacheLimit = 150;

@@ -28,6 +28,9 @@ public:
     virtual const uint8_t* pTickOf(const void* pEntry, int32_t i) = 0;
     virtual int32_t iGetSlot(const T_OldStockInfoKeysWithNameID& tKey) = 0;
     virtual uint8_t byCounter(int32_t iSlot) = 0;
+    // The cache keys and the counter store to the trace.
+    virtual void vDumpCacheManager() {}
+    virtual void vDumpFlagManager() {}
 };
 
 // A kernel tick manager as a watch source.
@@ -51,6 +54,8 @@ public:
     }
     int32_t iGetSlot(const T_OldStockInfoKeysWithNameID& k) override { return m_rManager.iCounterSlot(k); }
     uint8_t byCounter(int32_t iSlot) override { return m_rManager.byCounter(iSlot); }
+    void vDumpCacheManager() override { m_rManager.rStore().vDump(); }
+    void vDumpFlagManager() override { m_rManager.rCounters().vDump(); }
 
 private:
     Manager& m_rManager;

@@ -5,10 +5,14 @@
 #include "feed/RequestPackets.h"
 #include "foundation/Channel.h"
 #include "platform/Clock.h"
+#include "platform/TraceSink.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 using namespace NTick::NKernel;
 
@@ -79,6 +83,54 @@ TEST_F(TickWatchTest, ClosedOrMissingManagerCountsZero) {
     C_TickWatch none;
     EXPECT_FALSE(none.bAttach(tKey(1)));
     EXPECT_FALSE(none.bChanged());
+}
+
+// The trace lines that fn writes, without their time prefix.
+std::vector<std::string> vTraceOf(void (*fn)()) {
+    std::vector<std::string> lines;
+    N_Platform::vSetTraceTap(
+        [](void* p, const N_Platform::T_TraceMessage& m) {
+            const std::string s = m.sData.c_str();
+            static_cast<std::vector<std::string>*>(p)->push_back(s.size() > 21 ? s.substr(21) : s);
+        },
+        &lines);
+    fn();
+    N_Platform::vSetTraceTap(nullptr, nullptr);
+    return lines;
+}
+
+TEST_F(TickWatchTest, DumpWritesTheStockManagersCacheAndCounters) {
+    C_TickWatch w(&m_source);
+    ASSERT_TRUE(w.bAttach(tKey(0x0A)));
+    m_manager.iCounterSlot(tKey(0x0B));  // a counter without a cache entry
+    m_manager.vAddTickA(tKey(0x0A), 0, tTick(100));
+    w.vReleaseEntry();
+    m_manager.vFlush();
+    vSetStockTickSource(&m_source);
+    const std::vector<std::string> lines = vTraceOf(vDumpTickManagers);
+    vSetStockTickSource(nullptr);
+    const std::string k10 = sTickKeyText(tKey(0x0A)), k11 = sTickKeyText(tKey(0x0B));
+    const std::vector<std::string> expected = {
+        "WorkingTick----->",
+        "TickUtil---->",
+        "TickManager--->",
+        "CacheManager---->",
+        "=================測試CCacheManager 裡面的 Key==================",
+        "[0] ID[" + k10 + "]",
+        std::string(63, '='),
+        "<----CacheManager",
+        "FlagManager---- Size[2]",
+        "Key[" + k10 + "] Index[0] Flag[2]",  // bumped once by the flush
+        "Key[" + k11 + "] Index[1] Flag[1]",
+        "<--------------",
+        "<---TickManager",
+        "<----TickUtil",
+        "<-----WorkingTick",
+    };
+    EXPECT_EQ(lines, expected);
+    // Without a stock tick manager the frame says so.
+    const std::vector<std::string> none = vTraceOf(vDumpTickManagers);
+    EXPECT_NE(std::find(none.begin(), none.end(), "TickManager == NULL"), none.end());
 }
 
 // ---- tick lists -----------------------------------------------------------------
