@@ -1,8 +1,8 @@
 #pragma once
 // Double-buffered queue of ticks waiting for the tick files. Kernels push
 // onto the write buffer; the writer pops from the read buffer, which is
-// sorted by key when the buffers change roles so that each day file is
-// selected once per run of one key.
+// sorted by key and tick number when the buffers change roles so that each
+// day file is selected once per run of one key.
 #include "tickfile/TickKeys.h"
 
 #include <algorithm>
@@ -35,8 +35,13 @@ public:
             m_iWrite = 1 - m_iWrite;
             auto& fresh = m_vBuffers[1 - m_iWrite];
             T_TickKeyOrder<Key> less;
-            std::stable_sort(fresh.begin(), fresh.end(),
-                             [&](const T_Record& a, const T_Record& b) { return less(a.tKey, b.tKey); });
+            // By key, then by tick number: each key's ticks are written in
+            // one run and in their order.
+            std::sort(fresh.begin(), fresh.end(), [&](const T_Record& a, const T_Record& b) {
+                if (less(a.tKey, b.tKey)) return true;
+                if (less(b.tKey, a.tKey)) return false;
+                return a.dwNumber < b.dwNumber;
+            });
             m_iReadPos = 0;
         }
         auto& buf = m_vBuffers[1 - m_iWrite];

@@ -1,5 +1,6 @@
 #include "tickfile/KernelTickManager.h"
 #include "platform/Clock.h"
+#include "platform/TraceSink.h"
 #include "platform/WinPath.h"
 #include "../foundation/TempDataRoot.h"
 
@@ -116,8 +117,17 @@ TEST_F(KernelTickManagerTest, BackwardLiveTickCutsTheFileAndResentOnlyOverwrites
     EXPECT_EQ(10, iFileCount(1));
     m_clock.m_dwTick += 500;
     m.vAddTickA(tKey(1), 4, tTick(44));
+    std::vector<std::string> lines;
+    N_Platform::vSetTraceTap(
+        [](void* p, const N_Platform::T_TraceMessage& t) {
+            static_cast<std::vector<std::string>*>(p)->push_back(t.sData.c_str());
+        },
+        &lines);
     m.vFlush();
+    N_Platform::vSetTraceTap(nullptr, nullptr);
     EXPECT_EQ(5, iFileCount(1));
+    ASSERT_EQ(lines.size(), 1u) << "the cut is traced";
+    EXPECT_NE(lines[0].find("[9]>[4]即時Tick包的TickCount變小"), std::string::npos) << lines[0];
 }
 
 TEST_F(KernelTickManagerTest, PendingTicksMergeByKind) {
@@ -166,6 +176,16 @@ TEST_F(KernelTickManagerTest, CountersFollowChangesAndReaders) {
     }
     EXPECT_EQ(0, m.byCounter(slot));
     EXPECT_EQ(-1, m.iCounterSlot(tKey(1)) - slot - 1);  // same slot
+    // Many ticks in one flush, with or without an entry: one bump.
+    const int other = m.iCounterSlot(tKey(9));
+    for (uint32_t i = 0; i < 5; ++i) {
+        m.vAddTickA(tKey(1), i, tTick(1));
+        m.vAddTickA(tKey(9), i, tTick(1));
+    }
+    m.vAddTickB(tKey(1), 0, tTick(2));
+    m.vFlush();
+    EXPECT_EQ(1, m.byCounter(slot));
+    EXPECT_EQ(2, m.byCounter(other));
 }
 
 TEST_F(KernelTickManagerTest, CacheDropsOneOldUnheldEntryPerFlush) {

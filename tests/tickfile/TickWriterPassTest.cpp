@@ -1,4 +1,5 @@
 #include "tickfile/KernelTickManager.h"
+#include "tickfile/TickQueue.h"
 
 #include "platform/Clock.h"
 
@@ -56,6 +57,29 @@ TEST_F(TickWriterPass, APassWritesFiftyOneSingleTickGroups) {
         iWritten += m.rFiles().pFiles()->iCount(tKey(i)) > 0 ? 1 : 0;
     }
     EXPECT_EQ(iWritten, 60);
+}
+
+TEST_F(TickWriterPass, TicksAreWrittenGroupedByKeyInAscendingNumber) {
+    // Interleaved and out of order, as two kernels' threads push them.
+    const std::pair<uint16_t, uint32_t> pushed[] = {{1, 2}, {2, 1}, {1, 0}, {2, 0}, {1, 1}, {2, 2}};
+    C_TickQueue<T_Key, T_ComboTick> q;
+    for (auto [wCode, dwNo] : pushed) q.vPush({tKey(wCode), T_ComboTick{}, dwNo});
+    std::vector<std::pair<uint16_t, uint32_t>> popped;
+    T_TickQueueRecord<T_Key, T_ComboTick> r;
+    while (q.bPop(r)) popped.emplace_back(uint16_t(r.tKey.abyKey[0] | r.tKey.abyKey[1] << 8), r.dwNumber);
+    const std::vector<std::pair<uint16_t, uint32_t>> expected = {{1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}};
+    EXPECT_EQ(popped, expected);
+
+    // Through the writer: no tick of the pass looks like a step back, so
+    // nothing is cut.
+    C_GenericKernelTickManager m;
+    ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_WRITE));
+    for (auto [wCode, dwNo] : pushed) m.vAddTickA(tKey(wCode), dwNo, T_ComboTick{1, 0, 0, int32_t(dwNo + 1), 1});
+    m.rFiles().vFlush();
+    for (uint16_t wCode : {1, 2}) {
+        m.rFiles().pFiles()->bOpen(tKey(wCode), m.rFiles().tFileParams());
+        EXPECT_EQ(m.rFiles().pFiles()->iCount(tKey(wCode)), 3) << wCode;
+    }
 }
 
 TEST_F(TickWriterPass, EvictionStartsAboveTheLimit) {
