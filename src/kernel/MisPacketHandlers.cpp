@@ -274,7 +274,9 @@ bool bCompressed(T_MisContext& c, const uint8_t* p, uint16_t wLength, bool bShor
     }
     T_MisCompressedRecord d;
     if (!c.pCompressedReader->bRead(p + iAt, wLength - iAt, d)) return false;
-    T_MisQuoteRecord* r = pFindQuoteRecord(c, dwKey, iStrike, byCallPut, true);
+    // The record carries its own trading date: an option series is not
+    // given its underlying's, which would hide the series' own new day.
+    T_MisQuoteRecord* r = pFindQuoteRecord(c, dwKey, iStrike, byCallPut, false);
     if (!r) return false;
 
     const uint8_t byMonth = d.byMonth(), byDay = d.byDay();

@@ -410,6 +410,26 @@ TEST_F(MisCompressed, AFirstRecordOfANewDayRollsTheRecord) {
     EXPECT_EQ(m_vTicks.size(), 2u) << "no notice without the day-change flag";
 }
 
+TEST_F(MisCompressed, AnOptionSeriesRollsOnItsOwnDate) {
+    m_tContext.bDayChange = true;
+    const uint32_t kUnder = dwKey(0x21, 0, 0x94), kOption = dwKey(0x1C, 15, 0x94);
+    m_oStore.bAdd(kUnder);
+    m_oStore.pFind(kUnder)->byTradeMonth = 12;
+    m_oStore.pFind(kUnder)->byTradeDay = 17;  // the underlying has rolled already
+    m_oStore.bAdd(kOption);
+    bool bCreated = false;
+    T_MisQuoteRecord* o = m_oStore.pFindOption(*m_oStore.pFind(kOption), 15000, 'C', true, bCreated);
+    o->byTradeMonth = 12;
+    o->byTradeDay = 16;
+    o->ai[MF_OPEN] = o->ai[MF_HIGH] = o->ai[MF_LOW] = 999;
+    vRecord(kMisFirstOfDay | kDate, 0, 100);
+    ASSERT_TRUE(bFeed(B().w(2321).d(int32_t(kOption)).d(15000).b('C').fill(8, 0).v));
+    EXPECT_EQ(o->byPrevDay, 16);
+    EXPECT_EQ(o->byTradeDay, 17);
+    EXPECT_EQ(o->ai[MF_HIGH], 100) << "yesterday's high is gone";
+    EXPECT_EQ(o->ai[MF_LOW], 100);
+}
+
 TEST_F(MisCompressed, LaterRecordsOfTheDayAdvanceOnlyForward) {
     m_tContext.bDayChange = true;
     vRecord(kMisFirstOfDay | kDate, 0, 1000);
