@@ -39,6 +39,7 @@ W_TCP_FileClient::W_TCP_FileClient(I_TCP_FileClientOwner& rOwner, bool bRecord, 
     : m_rOwner(rOwner) {
     m_coder.vSetKey(kFrameKey, sizeof(kFrameKey));
     m_reader.vSetCoder(m_coder, m_bySeed);
+    m_iCapacityShown = m_reader.iCapacity();
     if (m_lzo.bInit()) m_reader.vSetDecompressor(&m_lzo);
     m_receive.m_iId = kReceiveLimit;
     if (pszReplayFile && *pszReplayFile) {
@@ -55,9 +56,10 @@ W_TCP_FileClient::W_TCP_FileClient(I_TCP_FileClientOwner& rOwner, bool bRecord, 
 
 W_TCP_FileClient::~W_TCP_FileClient() {
     vStop();
-    vClose();
+    // The threads are gone before the session is taken apart.
     if (m_thread.joinable()) m_thread.join();
     if (m_replayThread.joinable()) m_replayThread.join();
+    vClose();
     if (m_pRecord) vWriteRecords();
     if (m_pRecordFile) std::fclose(m_pRecordFile);
     if (m_pReplay) std::fclose(m_pReplay);
@@ -85,9 +87,15 @@ bool W_TCP_FileClient::bCanSend() const {
 
 // ---- session ---------------------------------------------------------------
 
+bool W_TCP_FileClient::bForeignThread() const {
+    return m_bRunning.load() && m_tWorker.load() != std::this_thread::get_id();
+}
+
 bool W_TCP_FileClient::bStart(bool bRunThread) {
     m_bClosed = false;
     m_bStop = false;
+    m_bCloseAsked = false;
+    m_tWorker = std::thread::id{};
     m_iLoginA = m_iLoginB = 0;
     m_bRequestLimit = false;
     m_sendQueue.vClear();
@@ -124,7 +132,14 @@ bool W_TCP_FileClient::bStart(bool bRunThread) {
 }
 
 void W_TCP_FileClient::vClose() {
+    if (m_bClosed.load()) return;
+    if (bForeignThread()) {
+        // The worker is using the socket, the queues and the files: it closes at its next step.
+        m_bCloseAsked = true;
+        return;
+    }
     if (m_bClosed.exchange(true)) return;
+    m_bCloseAsked = false;
     T_RecursiveLockHold hold(m_sendLock);
     if (!bSocketDead() && !m_tcp.bIsClosed()) {
         vLog("WTFC %s Close Connect.", m_sName.c_str());
@@ -160,6 +175,12 @@ void W_TCP_FileClient::vStop() {
 
 bool W_TCP_FileClient::bIsClosed() {
     if (m_bClosed.load() || m_tcp.bBusy()) return m_bClosed.load();
+    if (bForeignThread()) {
+        // No probe from here: it may close the socket under the worker. The worker probes
+        // each loop itself; a socket already gone is only reported to it.
+        if (m_tcp.bReconnectNeeded() || m_tcp.iSocket() < 0) m_bCloseAsked = true;
+        return m_bClosed.load();
+    }
     if (m_tcp.bReconnectNeeded() || m_tcp.bIsClosed()) vClose();
     return m_bClosed.load();
 }
@@ -174,7 +195,7 @@ bool W_TCP_FileClient::bSetName(const char* pszName) {
 bool W_TCP_FileClient::bSendData(const void* pData, int iLength) {
     if (!pData) return false;
     if (iLength == 0) iLength = static_cast<int>(std::strlen(static_cast<const char*>(pData))) + 1;
-    if (m_bClosed.load() || iLength > m_reader.iCapacity()) return false;
+    if (m_bClosed.load() || iLength > m_iCapacityShown.load()) return false;
     return m_batch.bPush(pData, iLength);
 }
 
@@ -221,7 +242,10 @@ int W_TCP_FileClient::iReadFrame() {
                                 },
                                 [this] { return iPending(); }};
     auto e = m_reader.eRead(src, (m_byState & STATE_LOGIN) != 0);
-    if (int iGrew = m_reader.iTakeGrowth()) vLog("[%s].NewPacketBuf(%u, 4096)", m_sName.c_str(), iGrew);
+    if (int iGrew = m_reader.iTakeGrowth()) {
+        m_iCapacityShown = m_reader.iCapacity();
+        vLog("[%s].NewPacketBuf(%u, 4096)", m_sName.c_str(), iGrew);
+    }
     if (int iDrop = m_reader.iTakeDropped())
         vLog("WTFC %s dropped a compressed frame of %d bytes that did not unpack", m_sName.c_str(), iDrop);
     if (e == W_FrameReader::READ_CLOSE) {
@@ -494,7 +518,7 @@ void W_TCP_FileClient::vProcessPass() {
     }
     bool bEnded = false;
     for (int i = 0; i < 5000; ++i) {
-        if (m_bClosed.load() || m_bStop.load() || !m_sendQueue.bEmpty()) {
+        if (m_bClosed.load() || m_bStop.load() || m_bCloseAsked.load() || !m_sendQueue.bEmpty()) {
             bEnded = true;
             break;
         }
@@ -520,7 +544,7 @@ void W_TCP_FileClient::vProcess() {
         g_iProcessCalls = 0;
         vWriteRecords();
     }
-    if (m_bStop.load()) {
+    if (m_bStop.load() || m_bCloseAsked.load()) {
         vClose();
         return;
     }
@@ -551,9 +575,10 @@ bool W_TCP_FileClient::bWait(int iTotalMs, int iStepMs, bool bWake) {
 }
 
 void W_TCP_FileClient::vRunThread() {
+    m_tWorker = std::this_thread::get_id();
     int w = 50;
     while (true) {
-        if (!m_tcp.bBusy() && m_tcp.bIsClosed()) vClose();
+        if (m_bCloseAsked.load() || (!m_tcp.bBusy() && m_tcp.bIsClosed())) vClose();
         if (m_bClosed.load() || !m_bRunning.load()) break;
         vProcess();
         if (m_byState & STATE_IDLE) {

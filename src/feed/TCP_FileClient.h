@@ -99,7 +99,9 @@ public:
     void vAttachLog(W_StringFIFO* p) { m_pLog = p; }
     void vSetClientId(int i) { m_iClientId = i; }
 
-    // Session.
+    // Session. While the worker thread runs it alone closes the session:
+    // vClose and bIsClosed from another thread only ask it to, and the
+    // closed flag turns true once the worker has done so.
     bool bStart(bool bRunThread = true);
     void vClose();
     void vStop();
@@ -190,6 +192,8 @@ private:
     bool bCanSend() const;
     bool bSocketDead() { return m_tcp.iSocket() < 0; }
     int iPending();
+    // True on any thread but the worker's while the worker runs.
+    bool bForeignThread() const;
     void vRunThread();
     void vReplayThread(int iPeriodMs, int iCount);
     bool bWait(int iTotalMs, int iStepMs, bool bWake);
@@ -209,9 +213,12 @@ private:
     int m_iAliveFailures = 0;
     std::atomic<bool> m_bClosed{true};
     std::atomic<bool> m_bStop{false};
+    std::atomic<bool> m_bCloseAsked{false};  // another thread wants the session closed
+    std::atomic<std::thread::id> m_tWorker{};
     uint8_t m_byState = 0;
     std::string m_sName;
     W_FrameReader m_reader;
+    std::atomic<int> m_iCapacityShown{0};  // the reader's capacity, for senders on other threads
     std::vector<uint8_t> m_vPending;
     size_t m_uSent = 0;
     W_StringFIFO m_batch;

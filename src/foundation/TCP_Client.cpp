@@ -18,8 +18,10 @@ W_TCP_Client::W_TCP_Client(W_TCP_IO* pIO) {
 
 W_TCP_Client::~W_TCP_Client() { vClose(); }
 
-void W_TCP_Client::vNoteClosed() {
-    if (m_iSocket < 0) m_bReconnect = true;
+void W_TCP_Client::vNoteSocket(int iSocket) {
+    // The flag first: whoever sees the handle gone also sees it set.
+    if (iSocket < 0) m_bReconnect = true;
+    m_iSocket = iSocket;
 }
 
 bool W_TCP_Client::bConnectTo(int iPort, const char* pszDotted) {
@@ -41,36 +43,38 @@ bool W_TCP_Client::bConnectTo(const std::string& sHostText) {
 }
 
 bool W_TCP_Client::bConnect() {
-    if (m_bBusy) return false;
-    m_bBusy = true;
-    W_TCP_IO::vCloseSocket(m_iSocket, false);
+    if (m_bBusy.exchange(true)) return false;
     m_bReconnect = true;
-    m_iSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_iSocket < 0) {
+    int iSocket = m_iSocket.exchange(-1);
+    W_TCP_IO::vCloseSocket(iSocket, false);
+    iSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (iSocket < 0) {
         m_bBusy = false;
         return false;
     }
     // Blocking connect, bounded: a silent server must not hold the session.
     timeval tv{kConnectTimeoutMs / 1000, (kConnectTimeoutMs % 1000) * 1000};
-    ::setsockopt(m_iSocket, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-    if (::connect(m_iSocket, reinterpret_cast<const sockaddr*>(&m_tServer), sizeof m_tServer) != 0) {
-        W_TCP_IO::vCloseSocket(m_iSocket, false);
+    ::setsockopt(iSocket, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    if (::connect(iSocket, reinterpret_cast<const sockaddr*>(&m_tServer), sizeof m_tServer) != 0) {
+        W_TCP_IO::vCloseSocket(iSocket, false);
         m_bBusy = false;
         return false;
     }
     timeval none{0, 0};
-    ::setsockopt(m_iSocket, SOL_SOCKET, SO_SNDTIMEO, &none, sizeof none);
+    ::setsockopt(iSocket, SOL_SOCKET, SO_SNDTIMEO, &none, sizeof none);
     socklen_t len = sizeof m_tLocal;
-    ::getsockname(m_iSocket, reinterpret_cast<sockaddr*>(&m_tLocal), &len);
-    ::fcntl(m_iSocket, F_SETFL, ::fcntl(m_iSocket, F_GETFL) | O_NONBLOCK);
+    ::getsockname(iSocket, reinterpret_cast<sockaddr*>(&m_tLocal), &len);
+    ::fcntl(iSocket, F_SETFL, ::fcntl(iSocket, F_GETFL) | O_NONBLOCK);
+    m_iSocket = iSocket;
     m_bReconnect = false;
     m_bBusy = false;
     return true;
 }
 
 void W_TCP_Client::vClose(bool bLinger) {
-    W_TCP_IO::vCloseSocket(m_iSocket, bLinger);
     m_bReconnect = true;
+    int iSocket = m_iSocket.exchange(-1);
+    W_TCP_IO::vCloseSocket(iSocket, bLinger);
     m_bBusy = false;
 }
 
@@ -83,31 +87,35 @@ void W_TCP_Client::vReset() {
 }
 
 int W_TCP_Client::iReceive(void* pBuffer, int iSize) {
-    if (m_iSocket < 0) return -1;
-    int n = m_pIO->iReceive(m_iSocket, pBuffer, iSize);
-    vNoteClosed();
+    int iSocket = m_iSocket.load();
+    if (iSocket < 0) return -1;
+    int n = m_pIO->iReceive(iSocket, pBuffer, iSize);
+    vNoteSocket(iSocket);
     return n;
 }
 
 int W_TCP_Client::iSend(const void* pData, int iLength) {
-    if (m_iSocket < 0) return -1;
-    int n = m_pIO->iSend(m_iSocket, pData, iLength);
-    vNoteClosed();
+    int iSocket = m_iSocket.load();
+    if (iSocket < 0) return -1;
+    int n = m_pIO->iSend(iSocket, pData, iLength);
+    vNoteSocket(iSocket);
     return n;
 }
 
 bool W_TCP_Client::bIsClosed() {
-    bool b = m_pIO->bIsClosed(m_iSocket);
-    vNoteClosed();
+    int iSocket = m_iSocket.load();
+    bool b = m_pIO->bIsClosed(iSocket);
+    vNoteSocket(iSocket);
     return b;
 }
 
 int W_TCP_Client::iPending() {
-    int n = m_pIO->iPending(m_iSocket);
-    vNoteClosed();
+    int iSocket = m_iSocket.load();
+    int n = m_pIO->iPending(iSocket);
+    vNoteSocket(iSocket);
     return n;
 }
 
-int W_TCP_Client::iSetOption(int iOption, int iValue) { return m_pIO->iSetOption(m_iSocket, iOption, iValue); }
+int W_TCP_Client::iSetOption(int iOption, int iValue) { return m_pIO->iSetOption(m_iSocket.load(), iOption, iValue); }
 
-int W_TCP_Client::iSendBufferSize() { return m_pIO->iSendBufferSize(m_iSocket); }
+int W_TCP_Client::iSendBufferSize() { return m_pIO->iSendBufferSize(m_iSocket.load()); }

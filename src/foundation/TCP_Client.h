@@ -1,11 +1,13 @@
 #pragma once
 // The TCP connection under the framed client of the quote-server session.
 // Connect is blocking (bounded by kConnectTimeoutMs); the connected socket
-// is then non-blocking.
+// is then non-blocking. One thread does the socket work; the handle and the
+// flags are atomic so that another thread may look at them meanwhile.
 #include "foundation/TCP_IO.h"
 
 #include <netinet/in.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -34,21 +36,22 @@ public:
     int iSetOption(int iOption, int iValue);
     int iSendBufferSize();
 
-    int iSocket() const { return m_iSocket; }
-    bool bReconnectNeeded() const { return m_bReconnect; }
-    bool bBusy() const { return m_bBusy; }
+    int iSocket() const { return m_iSocket.load(); }
+    bool bReconnectNeeded() const { return m_bReconnect.load(); }
+    bool bBusy() const { return m_bBusy.load(); }
     const sockaddr_in& rServer() const { return m_tServer; }
     const sockaddr_in& rLocal() const { return m_tLocal; }
     W_TCP_IO& rIO() { return *m_pIO; }
 
 private:
-    void vNoteClosed();
+    // Stores the handle a socket function left (-1 once it closed it).
+    void vNoteSocket(int iSocket);
 
     std::unique_ptr<W_TCP_IO> m_pOwnIO;
     W_TCP_IO* m_pIO = nullptr;
-    int m_iSocket = -1;
-    bool m_bReconnect = true;
-    bool m_bBusy = false;
+    std::atomic<int> m_iSocket{-1};
+    std::atomic<bool> m_bReconnect{true};
+    std::atomic<bool> m_bBusy{false};
     sockaddr_in m_tLocal{};
     sockaddr_in m_tServer{};
 };

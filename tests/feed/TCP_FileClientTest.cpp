@@ -1,5 +1,6 @@
 // The framed client against a scripted loopback peer.
 #include "FeedPeer.h"
+#include "platform/Clock.h"
 
 #include <lzo/lzo1x.h>
 
@@ -204,4 +205,92 @@ TEST(FileClient, WorkerThreadRunsTheSession) {
     EXPECT_EQ(batch, (V{12, 5, 0, 4, 'r', 'e', 'q', 0}));
     client.vStop();
     EXPECT_FALSE(client.bRunning());
+}
+
+// The owner's thread looks at and closes the link while the worker thread runs the session:
+// it only asks, and the worker does the closing on its own thread.
+class FileClientWorker : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_peer.bAccept(m_client));
+        ASSERT_TRUE(m_client.bSetName("thr"));
+        ASSERT_TRUE(m_client.bStart(true));
+        for (int i = 0; i < 3; ++i) ASSERT_FALSE(m_peer.vNext().empty());
+    }
+    // Waits (bounded) for the worker to take what the peer sent; the owner's thread checks the
+    // link between pops as the TCP manager does.
+    std::vector<V> vTake(size_t n) {
+        std::vector<V> out;
+        uint8_t b[64];
+        for (int i = 0; i < 10000 && out.size() < n; ++i) {
+            EXPECT_FALSE(m_client.bIsClosed());
+            int k = m_client.rReceiveQueue().iPop(sizeof b, b);
+            if (k > 0)
+                out.emplace_back(b, b + k);
+            else
+                N_Platform::vSleep(1);
+        }
+        return out;
+    }
+    // True once the peer reads the end of the stream.
+    bool bPeerSeesEnd() {
+        uint8_t b[256];
+        for (;;) {
+            pollfd pf{m_peer.m_iSocket, POLLIN, 0};
+            if (::poll(&pf, 1, 5000) <= 0) return false;
+            ssize_t k = ::recv(m_peer.m_iSocket, b, sizeof b, 0);
+            if (k <= 0) return k == 0;
+        }
+    }
+    bool bClosedSeen() {
+        for (int i = 0; i < 5000; ++i) {
+            if (m_client.bIsClosed()) return true;
+            N_Platform::vSleep(1);
+        }
+        return false;
+    }
+    C_FakeOwner m_owner;
+    C_Peer m_peer;
+    W_TCP_FileClient m_client{m_owner, false, nullptr};
+};
+
+TEST_F(FileClientWorker, CloseFromTheOwnerFlushesTheBatchThenTheWorkerEnds) {
+    for (uint8_t i = 0; i < 40; ++i) m_peer.vSend(vWithLength(8, {i, 'p'}));
+    std::vector<V> got = vTake(40);
+    ASSERT_EQ(got.size(), 40u);
+    EXPECT_EQ(got[39], (V{39, 'p'}));
+
+    ASSERT_TRUE(m_client.bSendData("bye", 0));
+    m_client.vClose();
+    // What was queued still goes out before the socket closes.
+    EXPECT_EQ(m_peer.vNext(), (V{12, 5, 0, 4, 'b', 'y', 'e', 0}));
+    EXPECT_TRUE(bPeerSeesEnd());
+    EXPECT_TRUE(bClosedSeen());
+    m_client.vStop();
+    EXPECT_FALSE(m_client.bRunning());
+    EXPECT_EQ(m_client.rTcp().iSocket(), -1);
+    EXPECT_TRUE(m_client.rTcp().bReconnectNeeded());
+    EXPECT_FALSE(m_client.bSendData("late", 0));
+}
+
+TEST_F(FileClientWorker, ThePeerClosingIsSeenByTheOwnerAndTheSameClientStartsAgain) {
+    m_peer.vSend(vWithLength(8, {'a'}));
+    ASSERT_EQ(vTake(1).size(), 1u);
+    ::close(m_peer.m_iSocket);
+    m_peer.m_iSocket = -1;
+    ASSERT_TRUE(bClosedSeen());
+    for (int i = 0; i < 5000 && m_client.bRunning(); ++i) N_Platform::vSleep(1);
+    ASSERT_FALSE(m_client.bRunning());
+    EXPECT_TRUE(m_client.rReceiveQueue().bEmpty());
+
+    // The reconnect the TCP manager makes: the same object, a new connection, a new worker.
+    C_Peer again;
+    ASSERT_TRUE(again.bAccept(m_client));
+    ASSERT_TRUE(m_client.bStart(true));
+    EXPECT_EQ(again.vNext(), (V{1, 'L', 'o', 'g', 'i', 'n', 0x03, ':', 't', 'h', 'r', 0}));
+    EXPECT_FALSE(m_client.bIsClosed());
+    again.vSend(vWithLength(8, {'b'}));
+    std::vector<V> got = vTake(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], V{'b'});
 }

@@ -13,8 +13,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -178,6 +180,25 @@ TEST_F(LoopbackTest, ThePeerClosingIsSeenByTheClosedTest) {
     vWaitReadable(c.iSocket());
     EXPECT_TRUE(c.bIsClosed());
     EXPECT_EQ(c.iSocket(), -1);
+}
+
+// The socket's own thread closes it while another thread watches the handle and the flag
+// (the session's manager does so); once it sees the handle gone it sees the flag set too.
+TEST_F(LoopbackTest, AnotherThreadSeesTheCloseTheSocketThreadMade) {
+    W_TCP_Client c;
+    vConnect(c);
+    std::atomic<bool> bSeen{false};
+    std::thread watcher([&] {
+        while (c.iSocket() >= 0) std::this_thread::yield();
+        bSeen = c.bReconnectNeeded();
+    });
+    ::close(m_iPeer);
+    m_iPeer = -1;
+    vWaitReadable(c.iSocket());
+    char b[8];
+    EXPECT_EQ(c.iReceive(b, sizeof b), 0);
+    watcher.join();
+    EXPECT_TRUE(bSeen);
 }
 
 TEST_F(LoopbackTest, ConnectFailuresAndInvalidAddresses) {
