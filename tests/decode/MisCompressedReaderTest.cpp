@@ -149,17 +149,17 @@ TEST(MisCompressedReader, ACompressedTradeReachesTheQuoteRecord) {
     EXPECT_EQ(r->byTradeDay, 17);
     EXPECT_EQ(r->dwTradeSequence, 70001u);
     ASSERT_EQ(ticks.size(), 1u);
-    EXPECT_EQ(ticks[0].dwSequence, 70000u);
-    EXPECT_EQ(ticks[0].iTime, 1765965600);
-    EXPECT_EQ(ticks[0].wTime, wFoldTickTime(1765965600));
-    EXPECT_EQ(ticks[0].iBid, 23450);
+    EXPECT_EQ(+ticks[0].dwSequence, 70000u);
+    EXPECT_EQ(+ticks[0].iTime, 1765965600);
+    EXPECT_EQ(+ticks[0].wTime, wFoldTickTime(1765965600));
+    EXPECT_EQ(+ticks[0].iBid, 23450);
     EXPECT_EQ(+ticks[0].byFlags, 0x80);
 
     // The option form lands on its series; a damaged payload is refused
     // and changes nothing.
     T_Bytes o = packet(2321, tFull());
     ASSERT_TRUE(bDispatchMisPacket(c, o.data(), uint16_t(o.size())));
-    EXPECT_EQ(changes.back().iStrike, 15000);
+    EXPECT_EQ(+changes.back().iStrike, 15000);
     o.push_back(0);
     const size_t uChanges = changes.size();
     EXPECT_FALSE(bDispatchMisPacket(c, o.data(), uint16_t(o.size())));

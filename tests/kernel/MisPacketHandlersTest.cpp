@@ -252,7 +252,7 @@ TEST_F(MisHandlers, OptionsTakeTheTradingDateOfTheirUnderlying) {
     EXPECT_EQ(p->byTradeMonth, 12);
     EXPECT_EQ(p->byTradeDay, 16);
     EXPECT_EQ(p->ai[MF_PRICE], 150);
-    EXPECT_EQ(m_vChanges.back().iStrike, 15000);
+    EXPECT_EQ(+m_vChanges.back().iStrike, 15000);
     EXPECT_EQ(m_vChanges.back().byCallPut, 'C');
 }
 
@@ -325,7 +325,7 @@ TEST_F(MisCompressed, KeyFormsOfTheThreeCodes) {
     // 320: a 3-byte key (market without bit 7, product, sub-code), payload at 5.
     ASSERT_TRUE(bFeed(B().w(320).b(0x14).b(0x01).b(0x21).fill(8, 0).v));
     EXPECT_EQ(m_oReader.iLastLength, 8);
-    EXPECT_EQ(m_vChanges.back().dwKey, kKey);
+    EXPECT_EQ(+m_vChanges.back().dwKey, kKey);
     EXPECT_EQ(rRecord().ai[MF_PRICE], 1000);
     // 321: the 4-byte key, payload at 6.
     const uint32_t k2 = dwKey(0x22, 1, 0x94);
@@ -335,14 +335,14 @@ TEST_F(MisCompressed, KeyFormsOfTheThreeCodes) {
     // 2321: key and option series, payload at 11.
     ASSERT_TRUE(bFeed(B().w(2321).d(int32_t(k2)).d(15000).b('P').fill(8, 0).v));
     EXPECT_EQ(m_oReader.iLastLength, 8);
-    EXPECT_EQ(m_vChanges.back().iStrike, 15000);
+    EXPECT_EQ(+m_vChanges.back().iStrike, 15000);
     EXPECT_EQ(m_vChanges.back().byCallPut, 'P');
     bool bCreated = false;
     T_MisQuoteRecord* o = m_oStore.pFindOption(rRecord(k2), 15000, 'P', false, bCreated);
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->ai[MF_PRICE], 1000);
     ASSERT_EQ(m_vTicks.size(), 3u);
-    EXPECT_EQ(m_vTicks.back().iStrike, 15000);
+    EXPECT_EQ(+m_vTicks.back().iStrike, 15000);
 
     // Without the shell's reader the codes are refused.
     m_tContext.pCompressedReader = nullptr;
@@ -465,8 +465,8 @@ TEST_F(MisCompressed, LaterRecordsOfTheDayAdvanceOnlyForward) {
         ASSERT_EQ(m_vTicks.size(), uTicks + (c.bNotice ? 1 : 0));
         if (c.bNotice) {
             EXPECT_EQ(+m_vTicks.back().byFlags, c.byFlags);
-            EXPECT_EQ(m_vTicks.back().dwSequence, c.dwSeq);
-            EXPECT_EQ(m_vTicks.back().iPrice, c.iPrice);
+            EXPECT_EQ(+m_vTicks.back().dwSequence, c.dwSeq);
+            EXPECT_EQ(+m_vTicks.back().iPrice, c.iPrice);
         }
     }
 }

@@ -66,7 +66,7 @@ TEST_F(TickWriterPass, TicksAreWrittenGroupedByKeyInAscendingNumber) {
     for (auto [wCode, dwNo] : pushed) q.vPush({tKey(wCode), T_ComboTick{}, dwNo});
     std::vector<std::pair<uint16_t, uint32_t>> popped;
     T_TickQueueRecord<T_Key, T_ComboTick> r;
-    while (q.bPop(r)) popped.emplace_back(uint16_t(r.tKey.abyKey[0] | r.tKey.abyKey[1] << 8), r.dwNumber);
+    while (q.bPop(r)) popped.emplace_back(uint16_t(r.tKey.abyKey[0] | r.tKey.abyKey[1] << 8), uint32_t{r.dwNumber});
     const std::vector<std::pair<uint16_t, uint32_t>> expected = {{1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}};
     EXPECT_EQ(popped, expected);
 
