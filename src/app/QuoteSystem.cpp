@@ -13,6 +13,7 @@
 #include "kernel/TARNKernel.h"
 #include "kernel/TickBackFillLink.h"
 #include "kernel/UpdateCounters.h"
+#include "markets/index/StockHisDataModule.h"
 #include "markets/stock/KernelStockA.h"
 #include "markets/stock/KernelStockB.h"
 #include "markets/stock/StockNameDirectoryView.h"
@@ -34,6 +35,8 @@ bool C_QuoteSystem::bCreateKernel(bool bReadWrite) {
     // The market kernels built so far, and the name tables as the framework sees them.
     N_ApKernel::N_Kernel::vRegisterKernelStockA();
     N_ApKernel::N_Kernel::vRegisterKernelStockB();
+    // Each stock kernel gets its history-derived quote fields thread.
+    N_ApKernel::vInstallStockHisData();
     N_ApKernel::N_Kernel::vInstallStockNameDirectory();
     N_ApKernel::T_KernelServices tServices;
     tServices.pHub = &rUpdateHubService();

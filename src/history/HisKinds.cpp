@@ -41,6 +41,7 @@ bool bOpenIn(C_HisFileCore& f, const std::string& sFolder, const std::string& sF
     std::string sPath = sFolder + sFile;
     // A cut path would name another commodity's file: refuse instead.
     if (sPath.size() > kHisPathMax) return bRefused(sPath);
+    if (f.m_bExistingOnly && !N_Platform::bPathExists(sPath)) return false;
     if (!bMakeDirectoryTree(sFolder)) return false;
     return f.bOpen(sPath.c_str(), bReadOnly);
 }

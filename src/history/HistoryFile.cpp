@@ -67,6 +67,7 @@ bool C_HisFileCore::bCreateOpen(const char* pszPath, bool bReadOnly) {
         iBugOut(0, "[ERROR]檔案[%s]內容錯誤[%d]<=[%d]", pszPath, static_cast<int>(llLength),
                 static_cast<int>(kHisNewFileBytes));
     }
+    if (m_bExistingOnly && (!bExists || llLength == 0)) return false;
     if (!bExists || llLength == 0) bDeleteFileRetry(m_sPath, 0);
 
     if (!N_Platform::bPathExists(m_sPath)) {

@@ -61,6 +61,9 @@ public:
     uint32_t m_iRecordCount = 0;
     uint32_t m_iReadWindow = kHisAll;
     uint32_t m_iKeepLimit = kHisAll;
+    // Readers that must not create files (a pass over every code) set it:
+    // an open then fails for a file that does not exist or is empty.
+    bool m_bExistingOnly = false;
 
 protected:
     const uint32_t m_uTypeSize;

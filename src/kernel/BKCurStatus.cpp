@@ -5,6 +5,7 @@
 #include "kernel/CurStatus.h"
 #include "kernel/Kernel.h"
 #include "kernel/KernelLookup.h"
+#include "kernel/TEKDivTranslate.h"
 #include "kernel/UserNotes.h"
 
 #include <cmath>
@@ -556,6 +557,50 @@ bool C_BKCurStatus::bGetCurString(const T_StockInfoKeys& tKey, std::map<int32_t,
     if (it == m_mRecords.end()) return false;
     for (auto& [id, v] : mOut) it->second->String(id, v);
     return true;
+}
+
+namespace {
+
+using N_ApKernel::I_HisDataLookup;
+
+I_HisDataLookup* pManagerOf(N_ApKernel::C_Kernel* pKernel) { return pKernel ? pKernel->pGetHisDataManager() : nullptr; }
+
+}  // namespace
+
+bool C_BKCurStatus::bGetMALine(const std::string& sCode, std::map<std::string, N_ApKernel::T_KBarValues>& m) {
+    I_HisDataLookup* p = pManagerOf(m_pKernel);
+    return p && !m.empty() && p->bGetMaLines(sCode, m.begin()->first, m.begin()->second);
+}
+
+bool C_BKCurStatus::bGetRSV(const std::string& sCode, std::map<std::string, N_ApKernel::T_RsvData>& m) {
+    I_HisDataLookup* p = pManagerOf(m_pKernel);
+    return p && !m.empty() && p->bGetRsv(sCode, m.begin()->first, m.begin()->second);
+}
+
+bool C_BKCurStatus::bGetDIF(const std::string& sCode, std::map<std::string, N_ApKernel::T_DifData>& m) {
+    I_HisDataLookup* p = pManagerOf(m_pKernel);
+    return p && !m.empty() && p->bGetDif(sCode, m.begin()->first, m.begin()->second);
+}
+
+bool C_BKCurStatus::bGetHisRecord(const std::string& sCode, std::map<std::string, N_ApKernel::T_BullIndexCache>& m) {
+    I_HisDataLookup* p = pManagerOf(m_pKernel);
+    return p && !m.empty() && p->bGetDifVectors(sCode, m.begin()->second);
+}
+
+bool C_BKCurStatus::bGetHisPair(const std::string& sCode, std::map<std::string, N_ApKernel::C_TEK_DivTranslate>& m) {
+    I_HisDataLookup* p = pManagerOf(m_pKernel);
+    if (!p || !p->bIsReady() || m.empty()) return false;
+    auto it = m.begin();
+    const bool bFound = p->bGetDivTranslate(sCode, it->second);
+    if (++it != m.end()) p->bGetDivTranslate(sCode, it->second);
+    return bFound;
+}
+
+bool C_BKCurStatus::bGetJ2(const T_StockInfoKeys& tKey, std::map<std::string, N_ApKernel::T_J2Data>& m) {
+    auto it = m_mRecords.find(tKey);
+    I_HisDataLookup* p = pManagerOf(m_pKernel);
+    if (it == m_mRecords.end() || !p || m.empty()) return false;
+    return p->bGetJ2(it->second->sInputCode(), m.begin()->first, it->second->rKey(), m.begin()->second);
 }
 
 void C_BKCurStatus::vSetUserNoteToDataBase(const T_StockInfoKeys& tKey, const std::string& sNote, int32_t iNote) {

@@ -8,6 +8,7 @@
 #include "foundation/StockInfoKeys.h"
 #include "kernel/BKCurStatusField.h"
 #include "kernel/BKMessages.h"
+#include "kernel/HisDataLookup.h"
 
 #include <array>
 #include <cstdint>
@@ -116,6 +117,19 @@ public:
     bool bGetCurDouble(const T_StockInfoKeys& tKey, std::map<int32_t, double>& mOut);
     bool bGetCurString(const T_StockInfoKeys& tKey, std::map<int32_t, std::string>& mOut);
     void vSetUserNoteToDataBase(const T_StockInfoKeys& tKey, const std::string& sNote, int32_t iNote);
+
+    // The history-derived records of the board's derived-data manager: the
+    // first entry of the map names the series and receives the record.
+    // False without a manager or without a first entry.
+    bool bGetMALine(const std::string& sCode, std::map<std::string, N_ApKernel::T_KBarValues>& mOut);
+    bool bGetRSV(const std::string& sCode, std::map<std::string, N_ApKernel::T_RsvData>& mOut);
+    bool bGetDIF(const std::string& sCode, std::map<std::string, N_ApKernel::T_DifData>& mOut);
+    bool bGetHisRecord(const std::string& sCode, std::map<std::string, N_ApKernel::T_BullIndexCache>& mOut);
+    // The first and, when there is one, the second entry; false until the
+    // manager has prepared its data.
+    bool bGetHisPair(const std::string& sCode, std::map<std::string, N_ApKernel::C_TEK_DivTranslate>& mOut);
+    // By commodity: false when the record is missing.
+    bool bGetJ2(const T_StockInfoKeys& tKey, std::map<std::string, N_ApKernel::T_J2Data>& mOut);
 
     bool bHasKey(const T_StockInfoKeys& tKey) const { return m_mRecords.count(tKey) != 0; }
     int32_t iRecordCount() const { return static_cast<int32_t>(m_mRecords.size()); }

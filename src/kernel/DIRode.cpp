@@ -2,6 +2,7 @@
 
 #include "foundation/BugOut.h"
 #include "foundation/Singleton.h"
+#include "kernel/TEKDivTranslate.h"
 #include "platform/Big5.h"
 #include "platform/Clock.h"
 #include "shell/AppAccessors.h"
@@ -277,6 +278,44 @@ void C_DIRode::vSetUserNoteToDataBase(int32_t iBoard, const T_StockInfoKeys& tKe
     }
     if (bMissing) iBugOut(0, "[C_DIRode] vSetUserNoteToDataBase(%d) 漏加盤別", iBoard);
     if (p) p->vSetUserNoteToDataBase(tKey, sNote, iNote);
+}
+
+template <typename Key, typename Map>
+bool C_DIRode::bDerived(int32_t iBoard, const Key& tKey, Map& mOut, bool (C_BKCurStatus::*pfn)(const Key&, Map&)) {
+    Hold h(m_lock);
+    bool bMissing;
+    C_BKCurStatus* p = pStore(iBoard, bMissing);
+    if (bMissing && iBoard == kBothListedBoards)
+        return bDerived(0, tKey, mOut, pfn) || bDerived(1, tKey, mOut, pfn);
+    if (bMissing) iBugOut(0, "[C_DIRode] bGetCurInt32(%d) 漏加盤別", iBoard);
+    return p && (p->*pfn)(tKey, mOut);
+}
+
+bool C_DIRode::bGetMALine(int32_t iBoard, const std::string& sCode,
+                          std::map<std::string, N_ApKernel::T_KBarValues>& mOut) {
+    return bDerived(iBoard, sCode, mOut, &C_BKCurStatus::bGetMALine);
+}
+
+bool C_DIRode::bGetRSV(int32_t iBoard, const std::string& sCode, std::map<std::string, N_ApKernel::T_RsvData>& mOut) {
+    return bDerived(iBoard, sCode, mOut, &C_BKCurStatus::bGetRSV);
+}
+
+bool C_DIRode::bGetDIF(int32_t iBoard, const std::string& sCode, std::map<std::string, N_ApKernel::T_DifData>& mOut) {
+    return bDerived(iBoard, sCode, mOut, &C_BKCurStatus::bGetDIF);
+}
+
+bool C_DIRode::bGetHisRecord(int32_t iBoard, const std::string& sCode,
+                             std::map<std::string, N_ApKernel::T_BullIndexCache>& mOut) {
+    return bDerived(iBoard, sCode, mOut, &C_BKCurStatus::bGetHisRecord);
+}
+
+bool C_DIRode::bGetHisPair(int32_t iBoard, const std::string& sCode,
+                           std::map<std::string, N_ApKernel::C_TEK_DivTranslate>& mOut) {
+    return bDerived(iBoard, sCode, mOut, &C_BKCurStatus::bGetHisPair);
+}
+
+bool C_DIRode::bGetJ2(int32_t iBoard, const T_StockInfoKeys& tKey, std::map<std::string, N_ApKernel::T_J2Data>& mOut) {
+    return bDerived(iBoard, tKey, mOut, &C_BKCurStatus::bGetJ2);
 }
 
 int32_t C_DIRode::eGetRegistMode(const T_StockInfoKeys& tKey) {

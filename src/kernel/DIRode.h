@@ -54,6 +54,17 @@ public:
     bool bGetCurDouble(int32_t iBoard, const T_StockInfoKeys& tKey, std::map<int32_t, double>& mOut);
     bool bGetCurString(int32_t iBoard, const T_StockInfoKeys& tKey, std::map<int32_t, std::string>& mOut);
     void vSetUserNoteToDataBase(int32_t iBoard, const T_StockInfoKeys& tKey, const std::string& sNote, int32_t iNote);
+    // The board's derived-data records by input code (J2 by key): the first
+    // entry of the map names the series ("MA線", "日RSV"/"分RSV",
+    // "日DIF"/"分DIF", "日J2"/"分J2") and receives the record.
+    bool bGetMALine(int32_t iBoard, const std::string& sCode, std::map<std::string, N_ApKernel::T_KBarValues>& mOut);
+    bool bGetRSV(int32_t iBoard, const std::string& sCode, std::map<std::string, N_ApKernel::T_RsvData>& mOut);
+    bool bGetDIF(int32_t iBoard, const std::string& sCode, std::map<std::string, N_ApKernel::T_DifData>& mOut);
+    bool bGetHisRecord(int32_t iBoard, const std::string& sCode,
+                       std::map<std::string, N_ApKernel::T_BullIndexCache>& mOut);
+    bool bGetHisPair(int32_t iBoard, const std::string& sCode,
+                     std::map<std::string, N_ApKernel::C_TEK_DivTranslate>& mOut);
+    bool bGetJ2(int32_t iBoard, const T_StockInfoKeys& tKey, std::map<std::string, N_ApKernel::T_J2Data>& mOut);
     int32_t eGetRegistMode(const T_StockInfoKeys& tKey);
 
     void vConstructAll();
@@ -77,6 +88,10 @@ private:
     // none, null with bMissing true when the board is not in the map.
     C_BKCurStatus* pStore(int32_t iBoard, bool& bMissing);
     std::string sMailboxName(int32_t iBoard, int32_t iCondition) const;
+    // The derived-data getters' board dispatch: board 2 asks 0, then 1.
+    template <typename Key, typename Map>
+    bool bDerived(int32_t iBoard, const Key& tKey, Map& mOut,
+                  bool (C_BKCurStatus::*pfn)(const Key&, Map&));
 
     std::recursive_mutex m_lock;
     N_System::N_Channel::C_Channel m_oHub;

@@ -29,7 +29,7 @@ bool C_Kernel::bRefreshListsOnRead() { return false; }
 void C_Kernel::vGetAllNameIDs(std::vector<T_NameID>&, const char*, const char*) {}
 T_NameID C_Kernel::GetNameIDByText(const char*, const char*) { return T_NameID{}; }
 void C_Kernel::vShowAll() {}
-C_HisDataManger* C_Kernel::pGetHisDataManager() { return nullptr; }
+I_HisDataLookup* C_Kernel::pGetHisDataManager() { return nullptr; }
 
 bool C_Kernel::bIsInRegion(const char* pszRegion) {
     if (!pszRegion) return false;

@@ -17,7 +17,7 @@ namespace N_ApKernel {
 
 class C_CurStatusStructInfo;
 class C_TickStructInfo;
-class C_HisDataManger;
+class I_HisDataLookup;
 struct T_Data;
 struct T_TickData;
 
@@ -52,8 +52,9 @@ public:
     virtual void vGetAllNameIDs(std::vector<T_NameID>& vNameIDs, const char* pszFilter1, const char* pszFilter2);
     virtual T_NameID GetNameIDByText(const char* pszField, const char* pszText);
     virtual void vShowAll();
-    // The thread of history-derived fields; not owned by the caller.
-    virtual C_HisDataManger* pGetHisDataManager();
+    // The derived-data manager (history-derived fields); not owned by the
+    // caller, null for kernels without one.
+    virtual I_HisDataLookup* pGetHisDataManager();
 
     std::string sGetName() const { return m_sName; }
     const std::string& rName() const { return m_sName; }

@@ -61,4 +61,11 @@ C_NoThreads g_noThreads;
 
 I_StockDerivedThreads& rNoStockDerivedThreads() { return g_noThreads; }
 
+namespace {
+std::atomic<T_StockDerivedMaker> g_fnDerivedMaker{nullptr};
+}  // namespace
+
+void vSetStockDerivedMaker(T_StockDerivedMaker fn) { g_fnDerivedMaker.store(fn); }
+T_StockDerivedMaker pGetStockDerivedMaker() { return g_fnDerivedMaker.load(); }
+
 }  // namespace N_ApKernel::N_Kernel

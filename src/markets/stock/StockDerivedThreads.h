@@ -3,8 +3,14 @@
 // drives them: the history-derived data thread and the chip-analysis
 // thread. They are built with the index and derived-data module; until it
 // installs them, the stand-in records nothing and traces once at start.
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace N_ApKernel {
+class C_Kernel;
+class I_HisDataLookup;
+}  // namespace N_ApKernel
 
 namespace N_ApKernel::N_Kernel {
 
@@ -23,5 +29,23 @@ public:
 
 // Traces once that the threads are missing.
 I_StockDerivedThreads& rNoStockDerivedThreads();
+
+class I_StockDerivedData;
+
+// The derived-data module's part of one stock kernel: what its fields, its
+// entity and the update hub use. The kernel owns it.
+class I_StockDerivedModule {
+public:
+    virtual ~I_StockDerivedModule() = default;
+    virtual I_StockDerivedData* pData() = 0;
+    virtual I_StockDerivedThreads* pThreads() = 0;
+    virtual N_ApKernel::I_HisDataLookup* pHisData() = 0;
+};
+
+// The program installs the maker before it builds its kernels; each stock
+// kernel asks it for its module. Without one the stand-ins stay.
+using T_StockDerivedMaker = std::unique_ptr<I_StockDerivedModule> (*)(N_ApKernel::C_Kernel& rOwner);
+void vSetStockDerivedMaker(T_StockDerivedMaker fn);
+T_StockDerivedMaker pGetStockDerivedMaker();
 
 }  // namespace N_ApKernel::N_Kernel

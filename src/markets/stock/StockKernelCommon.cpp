@@ -1,5 +1,6 @@
 #include "markets/stock/StockKernelCommon.h"
 
+#include "markets/stock/StockDerivedThreads.h"
 #include "markets/stock/StockKernelEntity.h"
 
 #include <cstring>
@@ -7,10 +8,22 @@
 namespace N_ApKernel::N_Kernel {
 
 C_StockKernelCommon::C_StockKernelCommon(const char* pszName, std::unique_ptr<C_StockKernelEntity> pEntity)
-    : C_Kernel(pszName, 0, "1,TW"), m_pEntity(std::move(pEntity)) {}
+    : C_Kernel(pszName, 0, "1,TW"), m_pEntity(std::move(pEntity)) {
+    if (T_StockDerivedMaker fn = pGetStockDerivedMaker()) m_pDerived = fn(*this);
+    if (m_pDerived && m_pEntity) m_pEntity->vSetDerived(m_pDerived->pData(), m_pDerived->pThreads());
+}
 
-// The entity saves its status files on the way out.
-C_StockKernelCommon::~C_StockKernelCommon() { m_pEntity.reset(); }
+// The derived threads stop first; the entity saves its status files on the
+// way out.
+C_StockKernelCommon::~C_StockKernelCommon() {
+    if (m_pDerived && m_pEntity) m_pEntity->vSetDerived(nullptr, nullptr);
+    m_pDerived.reset();
+    m_pEntity.reset();
+}
+
+N_ApKernel::I_HisDataLookup* C_StockKernelCommon::pGetHisDataManager() {
+    return m_pDerived ? m_pDerived->pHisData() : nullptr;
+}
 
 bool C_StockKernelCommon::bHasCommodity(const T_StockInfoKeys& tKey) { return m_pEntity && m_pEntity->bHasRow(tKey); }
 

@@ -9,6 +9,7 @@
 namespace N_ApKernel::N_Kernel {
 
 class C_StockKernelEntity;
+class I_StockDerivedModule;
 
 class C_StockKernelCommon : public N_ApKernel::C_Kernel {
 public:
@@ -25,11 +26,15 @@ public:
     // "輸入碼" or "代碼" and a code text: the first row's key.
     T_StockInfoKeys GetKeyByText(const char* pszField, const char* pszText) override;
 
+    // The derived-data manager of the module the program installed.
+    N_ApKernel::I_HisDataLookup* pGetHisDataManager() override;
+
     virtual bool bTakes(const uint8_t* pData, int iLength) const = 0;
     C_StockKernelEntity* pGetCommonEntity() const { return m_pEntity.get(); }
 
 protected:
     std::unique_ptr<C_StockKernelEntity> m_pEntity;
+    std::unique_ptr<I_StockDerivedModule> m_pDerived;
 };
 
 }  // namespace N_ApKernel::N_Kernel

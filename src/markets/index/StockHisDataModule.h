@@ -1,0 +1,45 @@
+#pragma once
+// The derived-data part of a listed or OTC stock kernel: its history-derived
+// quote fields thread, the fields of the stock layouts over it, and the
+// thread controls the kernel entity drives. The chip analysis thread is not
+// built; its fields read 0, traced once.
+#include "markets/index/HisDataManger.h"
+#include "markets/stock/StockDerivedFields.h"
+#include "markets/stock/StockDerivedThreads.h"
+
+#include <atomic>
+#include <memory>
+
+namespace N_ApKernel {
+
+class C_StockHisDataModule : public N_Kernel::I_StockDerivedModule,
+                             private N_Kernel::I_StockHistorySource,
+                             private N_Kernel::I_StockDerivedThreads {
+public:
+    explicit C_StockHisDataModule(C_Kernel& rOwner);
+    ~C_StockHisDataModule() override;
+
+    N_Kernel::I_StockDerivedData* pData() override { return &m_oFields; }
+    N_Kernel::I_StockDerivedThreads* pThreads() override { return this; }
+    I_HisDataLookup* pHisData() override { return &m_oManager; }
+    C_HisDataManger& rManager() { return m_oManager; }
+
+private:
+    bool bGetSums(const std::string& sCode, int iPeriod, bool bLongShort, N_Kernel::T_MaSums& t) override;
+    bool bGetBars(const std::string& sCode, N_Kernel::E_BarList eList, std::vector<N_Kernel::T_HisBar>& v) override;
+
+    void vSetCodes(const std::vector<std::string>& vCodes) override;
+    void vRestartHisData() override;
+    void vRestartChipAnalysis() override;
+    void vSetReloadFlag(const std::string& sKind) override;
+
+    C_Kernel& m_rOwner;
+    C_HisDataManger m_oManager;
+    N_Kernel::C_StockDerivedFields m_oFields;
+    std::atomic<bool> m_bChipTraced{false};
+};
+
+// Every stock kernel built from now on gets its module.
+void vInstallStockHisData();
+
+}  // namespace N_ApKernel
