@@ -1,6 +1,7 @@
 #include "kernel/BKCurStatusField.h"
 #include "kernel/CurStatus.h"
 #include "kernel/DIRode.h"
+#include "kernel/TEKDivTranslate.h"
 #include "kernel/UserNotes.h"
 
 #include "foundation/Channel.h"
@@ -360,6 +361,115 @@ TEST_F(DIRodeTest, AlarmKernelAndNotes) {
 
 // ---- the field map ------------------------------------------------------------
 
+// A derived-data manager that knows one code and records what it was asked.
+class C_FakeHisData : public N_ApKernel::I_HisDataLookup {
+public:
+    explicit C_FakeHisData(std::string sCode) : m_sCode(std::move(sCode)) {}
+    bool bIsReady() const override { return m_bReady; }
+    bool bGetMaLines(const std::string& c, const std::string& k, N_ApKernel::T_KBarValues& t) override {
+        return bAnswer(c, k, t, [](auto& r) { r.iCount = 7; });
+    }
+    bool bGetRsv(const std::string& c, const std::string& k, N_ApKernel::T_RsvData& t) override {
+        return bAnswer(c, k, t, [](auto& r) { r.fRsv = 12.5f; });
+    }
+    bool bGetDif(const std::string& c, const std::string& k, N_ApKernel::T_DifData& t) override {
+        return bAnswer(c, k, t, [](auto& r) { r.fDif = 3.5f; });
+    }
+    bool bGetDifVectors(const std::string& c, N_ApKernel::T_BullIndexCache& t) override {
+        return bAnswer(c, "", t, [](auto& r) { r.iCount = 9; });
+    }
+    bool bGetDivTranslate(const std::string& c, N_ApKernel::C_TEK_DivTranslate& t) override {
+        m_vCalls.push_back(c);
+        if (c != m_sCode) return false;
+        t.m_uReferenceDate = 20240101;
+        return true;
+    }
+    bool bGetJ2(const std::string& c, const std::string& k, const T_StockInfoKeys& key,
+                N_ApKernel::T_J2Data& t) override {
+        m_tKey = key;
+        return bAnswer(c, k, t, [](auto& r) { r.dJ = 42; });
+    }
+
+    std::string m_sCode;
+    bool m_bReady = true;
+    std::vector<std::string> m_vCalls;  // "code|series"
+    T_StockInfoKeys m_tKey{};
+
+private:
+    template <typename T, typename Fn>
+    bool bAnswer(const std::string& c, const std::string& k, T& t, Fn fn) {
+        m_vCalls.push_back(c + "|" + k);
+        t = T{};
+        if (c != m_sCode) return false;
+        fn(t);
+        return true;
+    }
+};
+
+TEST_F(DIRodeTest, DerivedGettersReachTheBoardManagerThroughTheFirstEntry) {
+    C_FakeHisData listed("2330"), otc("6488");
+    m_listed.m_pHisData = &listed;
+    m_otc.m_pHisData = &otc;
+    // The first entry names the series and receives the record; the second
+    // stays as it was.
+    std::map<std::string, N_ApKernel::T_RsvData> mRsv{{"分RSV", {}}, {"日RSV", {}}};
+    mRsv["日RSV"].fRsv = -1;
+    ASSERT_TRUE(m_pHub->bGetRSV(0, "2330", mRsv));
+    EXPECT_EQ(mRsv["分RSV"].fRsv, 12.5f);
+    EXPECT_EQ(mRsv["日RSV"].fRsv, -1.0f);
+    std::map<std::string, N_ApKernel::T_KBarValues> mMa{{"MA線", {}}};
+    ASSERT_TRUE(m_pHub->bGetMALine(0, "2330", mMa));
+    EXPECT_EQ(mMa["MA線"].iCount, 7);
+    std::map<std::string, N_ApKernel::T_BullIndexCache> mVec{{"日VecDIF", {}}};
+    ASSERT_TRUE(m_pHub->bGetHisRecord(0, "2330", mVec));
+    EXPECT_EQ(mVec.begin()->second.iCount, 9);
+    EXPECT_EQ(listed.m_vCalls, (std::vector<std::string>{"2330|分RSV", "2330|MA線", "2330|"}));
+
+    // Board 2: an OTC code is asked of board 0 first, then of board 1.
+    listed.m_vCalls.clear();
+    std::map<std::string, N_ApKernel::T_DifData> mDif{{"日DIF", {}}};
+    ASSERT_TRUE(m_pHub->bGetDIF(2, "6488", mDif));
+    EXPECT_EQ(mDif["日DIF"].fDif, 3.5f);
+    EXPECT_EQ(listed.m_vCalls, (std::vector<std::string>{"6488|日DIF"}));
+    EXPECT_EQ(otc.m_vCalls, (std::vector<std::string>{"6488|日DIF"}));
+
+    // An empty map asks nothing; a board without a manager, a board of the
+    // table without its kernel, and a missing board (traced) answer false.
+    listed.m_vCalls.clear();
+    std::map<std::string, N_ApKernel::T_DifData> mNone;
+    EXPECT_FALSE(m_pHub->bGetDIF(0, "2330", mNone));
+    EXPECT_TRUE(listed.m_vCalls.empty());
+    m_otc.m_pHisData = nullptr;
+    EXPECT_FALSE(m_pHub->bGetDIF(1, "6488", mDif));
+    EXPECT_FALSE(m_pHub->bGetDIF(3, "2330", mDif));
+    C_TraceCapture trace;
+    EXPECT_FALSE(m_pHub->bGetDIF(9, "2330", mDif));
+    EXPECT_TRUE(trace.bHasLineStarting("[C_DIRode] bGetCurInt32(9) 漏加盤別"));
+}
+
+TEST_F(DIRodeTest, HisPairWaitsForTheManagerAndJ2GoesByTheStoredCommodity) {
+    C_FakeHisData listed("2330");
+    m_listed.m_pHisData = &listed;
+    std::map<std::string, N_ApKernel::C_TEK_DivTranslate> mDiv{{"日DIF", {}}, {"日RSV", {}}};
+    listed.m_bReady = false;
+    EXPECT_FALSE(m_pHub->bGetHisPair(0, "2330", mDiv));
+    EXPECT_TRUE(listed.m_vCalls.empty());
+    listed.m_bReady = true;
+    ASSERT_TRUE(m_pHub->bGetHisPair(0, "2330", mDiv));
+    EXPECT_EQ(mDiv["日DIF"].m_uReferenceDate, 20240101u);
+    EXPECT_EQ(mDiv["日RSV"].m_uReferenceDate, 20240101u);
+
+    listed.m_vCalls.clear();
+    std::map<std::string, N_ApKernel::T_J2Data> mJ2{{"日J2", {}}};
+    ASSERT_TRUE(m_pHub->bGetJ2(0, tHubKey(2330), mJ2));
+    EXPECT_EQ(mJ2["日J2"].dJ, 42.0);
+    EXPECT_EQ(listed.m_vCalls, (std::vector<std::string>{"2330|日J2"}));
+    EXPECT_EQ(std::memcmp(listed.m_tKey.abyKey, tHubKey(2330).abyKey, 11), 0);
+    // A commodity the store does not hold is not asked for.
+    EXPECT_FALSE(m_pHub->bGetJ2(0, tHubKey(9999), mJ2));
+    EXPECT_EQ(listed.m_vCalls.size(), 1u);
+}
+
 TEST(BKCurStatusField, IdsMapToTheBoardLayout) {
     C_TraceCapture trace;
     C_FakeHubKernel k("上市", false);
@@ -428,6 +538,35 @@ TEST(BKCurStatusField, ThresholdsFromTheMappingTable) {
     }
     N_Platform::vSetDataRoot(sOld);
     std::filesystem::remove_all(sRoot);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TEKDivTranslate, DaysAndWholeRecords) {
+    const std::pair<int32_t, uint32_t> aDays[] = {{0, 19700101u}, {19723, 20240101u}, {19782, 20240229u}, {-1, 19691231u}};
+    for (const auto& [iDay, uDate] : aDays) EXPECT_EQ(N_ApKernel::C_TEK_DivTranslate::uDateOfDay(iDay), uDate) << iDay;
+    // A cash dividend of 1 after the reference date moves every price of a
+    // later record, and nothing else of it.
+    N_ApKernel::C_TEK_DivTranslate t;
+    t.m_vEvents.push_back({"2330", 2024, 20240201, 0.0f, 1.0f, 0});
+    t.vSetReferenceTime(19723 * 86400 + 43200);
+    EXPECT_EQ(t.m_uReferenceDate, 20240101u);
+    T_KRecord k, a;
+    k.fClose = 10;
+    k.fOpen = 11;
+    k.fHigh = 12;
+    k.fLow = 9;
+    k.fVolume = 5;
+    k.iTime = 19782 * 86400 + 43200;
+    ASSERT_TRUE(t.bTranslateRecord(k, a, N_ApKernel::iDayKeyOfSeconds));
+    EXPECT_EQ(a.fClose, 11.0f);
+    EXPECT_EQ(a.fOpen, 12.0f);
+    EXPECT_EQ(a.fHigh, 13.0f);
+    EXPECT_EQ(a.fLow, 10.0f);
+    EXPECT_EQ(a.fVolume, 5.0f);
+    EXPECT_EQ(a.iTime, k.iTime);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "kernel/ApKernel.h"
 #include "kernel/CurStatusStructInfo.h"
 #include "kernel/Data.h"
+#include "kernel/HisDataLookup.h"
 #include "kernel/Kernel.h"
 
 #include <map>
@@ -82,7 +83,9 @@ public:
         r.mText["名稱"] = sName;
         return r;
     }
+    N_ApKernel::I_HisDataLookup* pGetHisDataManager() override { return m_pHisData; }
     std::map<T_StockInfoKeys, T_HubRecord> m_mRecords;
+    N_ApKernel::I_HisDataLookup* m_pHisData = nullptr;
 };
 
 class C_FakeKernelList : public N_ApKernel::C_ApKernel {
