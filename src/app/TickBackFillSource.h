@@ -1,25 +1,39 @@
 #pragma once
-// The back-fill manager's view of the held ticks, as far as the program has
-// their owners: today's stock ticks through a tick watch on the stock tick
-// manager. The other kinds answer "no tick handle" until their readers are
-// wired here.
+// The back-fill manager's view of the held ticks, read from the kernels
+// that own them:
+// - stocks: a tick watch on a registered stock tick manager of 24-byte
+//   ticks, else the stock kernel's own tick handle;
+// - Hong Kong stocks and spreads: the commodity's tick handle;
+// - securities lending: the "借券可賣" ticks of the "上市" or "上櫃" kernel;
+// - contracts and indexes: the tick selection of a contract resolver over
+//   the kernel record link (none in the program until the futures and
+//   options kernels serve one: traced once, the steps then ask for the
+//   whole day).
 #include "feed/TickReqManger.h"
 
 namespace NTick::NKernel {
 class I_TickWatchSource;
 }
+class I_KernelRecordLink;
 
 class C_TickBackFillSource : public I_TickBackFillSource {
 public:
-    // Null: the program's stock tick manager (when one is registered).
-    explicit C_TickBackFillSource(NTick::NKernel::I_TickWatchSource* pStocks = nullptr) : m_pStocks(pStocks) {}
+    // Nulls: the program's stock tick manager (when one is registered) and
+    // the program's kernel record link.
+    explicit C_TickBackFillSource(NTick::NKernel::I_TickWatchSource* pStocks = nullptr,
+                                  I_KernelRecordLink* pLink = nullptr)
+        : m_pStocks(pStocks), m_pLink(pLink) {}
     bool bStockTicks(const T_TickReqKey& tKey, std::vector<bool>& vMissing) override;
-    bool bHKStockTicks(const T_TickReqKey&, std::vector<bool>&) override { return false; }
-    bool bLendingTicks(const T_TickReqKey&, std::vector<bool>&) override { return false; }
-    bool bContractTicks(const T_TickReqKey&, std::vector<bool>&) override { return false; }
-    bool bSpreadTicks(const T_TickReqKey&, std::vector<bool>&) override { return false; }
-    bool bIndexTicks(const T_TickReqInfo&, std::vector<bool>&) override { return false; }
+    bool bHKStockTicks(const T_TickReqKey& tKey, std::vector<bool>& vMissing) override;
+    bool bLendingTicks(const T_TickReqKey& tKey, std::vector<bool>& vMissing) override;
+    bool bContractTicks(const T_TickReqKey& tKey, std::vector<bool>& vMissing) override;
+    bool bSpreadTicks(const T_TickReqKey& tKey, std::vector<bool>& vMissing) override;
+    bool bIndexTicks(const T_TickReqInfo& tEntry, std::vector<bool>& vMissing) override;
 
 private:
+    bool bWatchedStockTicks(const T_TickReqKey& tKey, std::vector<bool>& vMissing, bool& bTried);
+    I_KernelRecordLink* pLink();
+
     NTick::NKernel::I_TickWatchSource* m_pStocks;
+    I_KernelRecordLink* m_pLink;
 };

@@ -6,6 +6,7 @@
 #include "decode/PacketShell.h"
 #include "decode/SecondsCount.h"
 #include "decode/XnameRow.h"
+#include "feed/RequestPackets.h"
 #include "foundation/BugOut.h"
 #include "foundation/DataLink.h"
 #include "foundation/DyTableDataFileIO.h"
@@ -646,6 +647,12 @@ bool bOnDOnePrice(const T_ShellContext& c, const uint8_t* b, uint16_t len) {
 
 bool bOnDTrade(const T_ShellContext& c, const uint8_t* b, uint16_t len) {
     if (len <= 26) return false;
+    // A tick answer; the empty one (code word 0) ends the back-fill's wait.
+    N_Feed::g_wTickAnswerDone = 0;
+    if (b[2] == 0 && b[3] == 0) {
+        N_Feed::g_wTickAnswerDone = 1;
+        return true;
+    }
     const uint16_t code = u16(b, 2);
     uint8_t* row = pDRow(c, code);
     if (!row) return false;

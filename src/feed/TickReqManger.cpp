@@ -127,7 +127,7 @@ void C_TickReqManger::vReqTickBackFillOne(const T_TickReqKey& tKey, const std::s
     m_vectReqInfo.push_back(std::move(e));
 }
 
-void C_TickReqManger::vReqTickBackFill(const T_TickReqKey& tKey, bool bForced) {
+void C_TickReqManger::vReqTickBackFill(const T_TickReqKey& tKey, bool bForced, bool /*bPreviousDay*/) {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     if (bLanClient()) {
         iBugOut(0, "[TickReq] LAN client: back-fill forwarding not in this program");

@@ -119,7 +119,8 @@ public:
     // Entry points.
     void vReqTickBackFillOne(const T_TickReqKey& tKey, const std::string& sCode, const std::string& sName,
                              int32_t iNameId, bool bForced);
-    void vReqTickBackFill(const T_TickReqKey& tKey, bool bForced);
+    // The previous-day flag only travels with a forwarded request.
+    void vReqTickBackFill(const T_TickReqKey& tKey, bool bForced, bool bPreviousDay = false);
     void vReqTickBackFillByKey(const uint8_t* pbyKey, bool bForced);
     void vReqLendingTickBackFill(const uint8_t* pbyKey, bool bForced);
     void vReqHKStockTickBackFill(const uint8_t* pbyKey, bool bForced);
@@ -131,6 +132,10 @@ public:
     void vSelectNext();
     void vDebugDump();
     void vClear();
+
+    bool bIsLanClient() { return bLanClient(); }
+    // The request builders the steps send through.
+    I_TickRequestSender& rRequestSender() { return rSender(); }
 
     // For tests and the dump.
     std::vector<T_TickReqInfo> vFirstList();

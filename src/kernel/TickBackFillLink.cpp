@@ -6,8 +6,15 @@
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableBody.h"
+#include "kernel/Commodity.h"
+#include "kernel/ContractName.h"
+#include "kernel/CurStatus.h"
 #include "kernel/TickData.h"
+#include "kernel/TickInterface.h"
+#include "kernel/TickValueReader.h"
 
+#include <cstring>
+#include <map>
 #include <memory>
 
 namespace N_ApKernel {
@@ -60,3 +67,104 @@ void C_TickBackFillLink::vQueue(N_System::N_Memory::C_SharePtr<T_TickData> pRang
 void vAttachTickBackFill(bool bAttach) { vSetTickBackFillQueue(bAttach ? &g_link : nullptr); }
 
 }  // namespace N_ApKernel
+
+namespace {
+
+bool bPseudoMonth(const T_StockInfoKeys& k) { return k.abyKey[0] == 0xFF || k.abyKey[0] == 0xFE; }
+bool bZeroKey(const T_StockInfoKeys& k) {
+    for (uint8_t b : k.abyKey)
+        if (b) return false;
+    return true;
+}
+T_TickReqKey tRequestKey(const T_StockInfoKeys& k, uint8_t byMonth, uint8_t byDay) {
+    T_TickReqKey t;
+    std::memcpy(t.abyKey, k.abyKey, 11);
+    t.byMonth = byMonth;
+    t.byDay = byDay;
+    return t;
+}
+
+}  // namespace
+
+void vReqTickBackFillOne(C_TickValueReader& rReader, bool bForced, bool bPreviousDay) {
+    C_TickReqManger& m = rTickReqManger();
+    if (m.bIsLanClient()) {
+        const uint8_t* p = rReader.pGetKey();
+        T_StockInfoKeys k;
+        if (p) std::memcpy(k.abyKey, p, 11);
+        m.vReqTickBackFillOne(tRequestKey(k, 0, 0), "", "", 18, bForced);
+        return;
+    }
+    rReader.vLoad();
+    const uint8_t* p = rReader.pGetKey();
+    if (!p) return;
+    T_StockInfoKeys k;
+    std::memcpy(k.abyKey, p, 11);
+    if (bPseudoMonth(k)) {
+        if (rReader.iType() != RT_FUTURES || bZeroKey(rReader.rResolvedKey())) return;
+        k = rReader.rResolvedKey();
+    }
+    // The code/name block: the reader's query record, else its texts.
+    std::string sCode = rReader.sGetCode(), sName = rReader.sGetName();
+    int32_t iId = 18;
+    if (const T_ReaderQuery* q = rReader.pQuery()) {
+        sCode.assign(q->szId, strnlen(q->szId, sizeof q->szId));
+        sName.assign(q->szName, strnlen(q->szName, sizeof q->szName));
+        iId = q->iQuery;
+    }
+    (void)bPreviousDay;  // only a forwarded request carries it
+    m.vReqTickBackFillOne(tRequestKey(k, 0, 0), sCode, sName, iId, bForced);
+}
+
+void vReqTickBackFillAll(const C_Commodity& rCommodity, bool bForced, bool bPreviousDay) {
+    N_System::N_Memory::C_SharePtr<N_APKernel::N_Interface::I_Tick> p = rCommodity.oGetTickPtr();
+    if (!p) return;
+    std::map<int, C_TickValueReader*> mReaders;
+    p->vGetReaders(mReaders);
+    for (auto& [iQuery, pReader] : mReaders)
+        if (pReader) vReqTickBackFillOne(*pReader, bForced, bPreviousDay);
+}
+
+void vReqTickBackFillByName(const T_StockInfoKeys& tKey, bool bForced, bool bPreviousDay) {
+    if (tKey.abyKey[3] == 0 && tKey.wCode() == 0) return;
+    C_TickReqManger& m = rTickReqManger();
+    if (m.bIsLanClient()) {
+        m.vReqTickBackFill(tRequestKey(tKey, 0, 0), bForced, bPreviousDay);
+        return;
+    }
+    C_Commodity c(tKey);
+    if (!c.bIsValid()) return;
+    N_ApKernel::C_CurStatus cur;
+    c.oGetCurStatus(cur);
+    if (!cur.pGetKernel()) return;
+    const char* pszMonth = bPreviousDay ? "前交易日月份" : "交易日月份";
+    const char* pszDay = bPreviousDay ? "前交易日日期" : "交易日日期";
+    m.vReqTickBackFill(tRequestKey(tKey, static_cast<uint8_t>(cur.iGetInt32ByName(pszMonth)),
+                                   static_cast<uint8_t>(cur.iGetInt32ByName(pszDay))),
+                       bForced, bPreviousDay);
+}
+
+void vReqTickBackFill(C_ContractName& rResolver, bool bForced, bool bPreviousDay) {
+    C_TickReqManger& m = rTickReqManger();
+    const T_StockInfoKeys tKey = rResolver.rValueReader().rKey();
+    if (m.bIsLanClient()) {
+        m.vReqTickBackFill(tRequestKey(tKey, 0, 0), bForced, bPreviousDay);
+        return;
+    }
+    if (!rResolver.bBound()) return;
+    T_StockInfoKeys k = tKey;
+    if (bPseudoMonth(k)) {
+        const T_StockInfoKeys* p = rResolver.iType() == RT_FUTURES ? rResolver.pGetStreamKey() : nullptr;
+        if (!p || bZeroKey(*p)) return;
+        k = *p;
+    }
+    const int iMonthField = bPreviousDay ? 52 : 50;
+    const uint8_t byMonth = static_cast<uint8_t>(rResolver.lGetValue(iMonthField));
+    const uint8_t byDay = static_cast<uint8_t>(rResolver.lGetValue(iMonthField + 1));
+    if (bPreviousDay && (byMonth == 0 || byDay == 0)) {
+        // The previous trading day is not known: its whole day at once.
+        m.rRequestSender().vReqKeyTicks(k.abyKey, 0, -1, 0, 255);
+        return;
+    }
+    m.vReqTickBackFill(tRequestKey(k, byMonth, byDay), bForced, bPreviousDay);
+}

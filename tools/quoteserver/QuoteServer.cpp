@@ -440,6 +440,10 @@ void C_QuoteServer::vOnSessionPacket(const uint8_t* p, int n, bool bTcp) {
     vLog("%s <- %s", bTcp ? "TCP" : "UDP", s.c_str());
     if (s.rfind("login id=", 0) == 0) vOnLogin(bTcp);
     else if (s.rfind("named command ", 0) == 0) vOnNamedCommand(s.substr(14));
+    else if (std::vector<T_Packet> v; m_ticks.bAnswer(p, n, v)) {
+        vLog("-> tick answer of %zu packets", v.size());
+        for (const T_Packet& a : v) vSendSession(a);
+    }
 }
 
 void C_QuoteServer::vOnLogin(bool bTcp) {
@@ -594,6 +598,7 @@ void C_QuoteServer::vPushMarket() {
     T_Packet v;
     if (!m_vReplay.empty()) v = m_vReplay[m_uReplay++ % m_vReplay.size()];
     else v = m_market.oNext();
+    m_ticks.vObserve(v);
     ++m_iPushed;
     ++m_iPushedThisLink;
     if (m_iPushed % 50 == 1) vLog("-> market packet %d (%s)", m_iPushed, sHex(v.data(), int(v.size()), 12).c_str());

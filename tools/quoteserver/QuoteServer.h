@@ -6,6 +6,7 @@
 // Scenarios: "udp-realtime", "tcp-realtime", "no-answer", "refused",
 // "busy-redirect", "drop-and-reconnect", "push-file", "re-login", "flood".
 #include "quoteserver/MarketData.h"
+#include "quoteserver/TickHistory.h"
 
 #include <netinet/in.h>
 
@@ -71,6 +72,8 @@ public:
 
     // The 21-byte form of a control text (longer names: 37 bytes).
     static T_Packet oControlText(const std::string& sText);
+    // The trades played so far, which tick requests are answered from.
+    const C_TickHistory& rTicks() const { return m_ticks; }
 
 private:
     enum E_Step { WAIT_LOGIN, WAIT_TCP, WAIT_TCP_LOGIN, PUSHING_FILE, WAIT_AP_REAL_TIME, REAL_TIME };
@@ -113,6 +116,7 @@ private:
     std::string m_sFileName;  // the file pushed at login
     std::vector<uint8_t> m_vFile;
     C_MarketData m_market;
+    C_TickHistory m_ticks;
     std::vector<T_Packet> m_vReplay;
     size_t m_uReplay = 0;
     std::set<uint64_t> m_setBusyAnswered;

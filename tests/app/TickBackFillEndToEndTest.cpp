@@ -1,0 +1,273 @@
+// A late tick screen is back-filled against the test quote server: the
+// session runs over loopback, the listed-stock kernel takes the server's
+// packets, some live trades of one stock are lost on the way, and the
+// back-fill manager asks for them until the kernel's ticks equal the trades
+// the server played.
+#include "app/TickBackFillSource.h"
+
+#include "decode/StockNameLookup.h"
+#include "feed/ControlTexts.h"
+#include "feed/LtsSessionHolder.h"
+#include "feed/PacketChannels.h"
+#include "feed/ServerEventLinks.h"
+#include "feed/ServerEvents.h"
+#include "feed/SessionHooks.h"
+#include "foundation/Channel.h"
+#include "kernel/ApKernel.h"
+#include "kernel/KernelLookup.h"
+#include "kernel/Tick.h"
+#include "markets/stock/KernelStockA.h"
+#include "markets/stock/StockDerivedThreads.h"
+#include "markets/stock/StockKernelAEntity.h"
+#include "platform/Clock.h"
+#include "platform/WinPath.h"
+#include "quoteserver/QuoteServer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using N_QuoteServer::C_MarketData;
+using N_QuoteServer::C_QuoteServer;
+using N_QuoteServer::T_ServerOptions;
+using N_QuoteServer::T_TradeTick;
+
+constexpr uint32_t kSeed = 11;
+constexpr int kPackets = 900;
+constexpr uint16_t kCode = 2330;
+
+// A clock the test moves while the manager thread reads it.
+class C_SteppedClock : public N_Platform::I_Clock {
+public:
+    uint32_t dwTickCount() override { return m_dwTick.load(); }
+    N_Platform::T_LocalTime tLocalTime() override { return N_Platform::tToLocalTime(1765900000); }
+    int64_t llUnixTime() override { return 1765900000 + m_dwTick.load() / 1000; }
+    std::atomic<uint32_t> m_dwTick{700000};
+};
+
+class C_NoThreads : public N_ApKernel::N_Kernel::I_StockDerivedThreads {
+public:
+    void vSetCodes(const std::vector<std::string>&) override {}
+    void vRestartHisData() override {}
+    void vRestartChipAnalysis() override {}
+    void vSetReloadFlag(const std::string&) override {}
+};
+
+class C_OneKernelManager : public N_ApKernel::C_ApKernel {
+public:
+    void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
+};
+
+std::string sAddress(int iStep) {
+    const unsigned p = static_cast<unsigned>(::getpid());
+    const unsigned d = ((p & 0x7F) * 2 + 1 + static_cast<unsigned>(iStep)) % 254 + 1;
+    return "127." + std::to_string(20 + (p >> 16) % 200) + "." + std::to_string((p >> 7) & 0xFF) + "." +
+           std::to_string(d);
+}
+
+bool bIsTrade(const std::vector<uint8_t>& v) {
+    return v.size() == 10 && (v[0] == 'V' || v[0] == 'v') && (v[1] | (v[2] << 8)) == kCode;
+}
+
+// The trades of the watched stock among the packets the server plays.
+int iTradesAmong(int n) {
+    C_MarketData m(kSeed);
+    int k = 0;
+    for (int i = 0; i < n; ++i) k += bIsTrade(m.oNext());
+    return k;
+}
+
+T_StockInfoKeys tKey() {
+    T_StockInfoKeys k;
+    vSetCommodityKey(k, 0, kCode);
+    return k;
+}
+
+class TickBackFillEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        N_Platform::vSetClock(&m_clock);
+        m_root = std::filesystem::temp_directory_path() / ("twquote-backfill-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_root);
+        N_Platform::vSetDataRoot(m_root.string());
+        const std::vector<uint8_t> v = C_MarketData(kSeed).vNameTable();
+        std::ofstream(m_root / "XNAME8.STK", std::ios::binary)
+            .write(reinterpret_cast<const char*>(v.data()), std::streamsize(v.size()));
+        ASSERT_TRUE(bLoadStockNameTable("XNAME8.STK"));
+        m_pListed = std::make_unique<N_ApKernel::N_Kernel::C_KernelStockA>();
+        m_pListed->pGetEntity()->vSetDerived(nullptr, &m_threads);
+        m_pListed->pGetEntity()->vSetTradingMinutes([] { return 270; });
+        ASSERT_TRUE(m_pListed->pGetEntity()->bInitial("讀寫"));
+        m_manager.vAdd(m_pListed.get());
+        N_ApKernel::vSetLookupManager(&m_manager);
+
+        vResetControlTexts();
+        N_Feed::rSessionHooks() = N_Feed::T_SessionHooks{};
+        N_Feed::T_SessionHooks& h = N_Feed::rSessionHooks();
+        h.fnConfiguredServer = [this] { return m_sServer; };
+        h.fnRedirectAllowList = [] { return std::string(); };
+        h.fnLoginId = [] { return uint16_t(0x1234); };
+        h.fnLoginWord = [] { return uint16_t(0x0506); };
+        h.fnSleep = [](uint32_t dw) { N_Platform::vSleep(dw ? 1 : 0); };
+        C_LtsSessionHolder::pCreate();
+        N_Feed::rServerEventLinks().pSession = &N_Feed::rTsSessionLink();
+        rTickReqManger().vClear();
+        rTickReqManger().vSetSource(&m_source);
+        m_thread = std::thread([this] { vManager(); });
+    }
+    void TearDown() override {
+        m_bStop = true;
+        m_thread.join();
+        rTickReqManger().vClear();
+        rTickReqManger().vSetSource(nullptr);
+        N_Feed::rServerEventLinks().pSession = nullptr;
+        C_LtsSessionHolder::vDestroy();
+        vCloseConnectNotices();
+        if (m_pServer) m_pServer->vStop();
+        N_Feed::rSessionHooks() = N_Feed::T_SessionHooks{};
+        N_ApKernel::vSetLookupManager(nullptr);
+        m_pListed.reset();
+        N_Platform::vSetClock(nullptr);
+        N_Platform::vSetDataRoot(".");
+        std::error_code ec;
+        std::filesystem::remove_all(m_root, ec);
+    }
+
+    // The kernel manager's part and the application routine's tick step:
+    // events, sends, the listed kernel's packets (some trades of the
+    // watched stock lost while the test says so), its tick flush, and one
+    // back-fill step.
+    void vManager() {
+        N_System::N_Channel::C_Channel listed;
+        listed.iOpenListener(C_PacketChannels::kNames[PC_DEFAULT]);
+        while (!m_bStop) {
+            bPumpTsEvents();
+            N_Feed::rTsSessionLink().vSendPending();
+            vProcessConnectNotices();
+            while (listed.bHasMessage()) {
+                const uint8_t* p = listed.pFrontData();
+                const std::vector<uint8_t> v(p, p + listed.iFrontSize());
+                listed.vPopFront();
+                if (bIsTrade(v)) {
+                    const int i = m_iTradesSeen++;
+                    if (i >= m_iLoseFrom && i < m_iLoseTo) continue;
+                }
+                m_pListed->vProcessPacket(v.data(), static_cast<int>(v.size()));
+            }
+            m_pListed->pGetEntity()->vRoutine();
+            rTickReqManger().vProcess();
+            N_Platform::vSleep(1);
+        }
+    }
+    // Moves the clock 10 ms per step until the condition holds; the bound
+    // counts steps, so a slow machine only waits longer.
+    template <class F>
+    bool bDrive(F fnDone, int iMaxSteps = 30000) {
+        for (int i = 0; i < iMaxSteps; ++i) {
+            if (fnDone()) return true;
+            m_clock.m_dwTick += 10;
+            N_Platform::vSleep(1);
+        }
+        return fnDone();
+    }
+    bool bStartServer() {
+        for (int i = 0; i < 40; ++i) {
+            T_ServerOptions t;
+            t.sScenario = "tcp-realtime";
+            t.dwSeed = kSeed;
+            t.iPushIntervalMs = 1;
+            t.iPushCount = kPackets;
+            t.sAddress = sAddress(i);
+            m_pServer = std::make_unique<C_QuoteServer>(t);
+            if (m_pServer->bStart()) return true;
+        }
+        return false;
+    }
+    // The watched stock's ticks as the kernel holds them.
+    std::vector<NTick::NKernel::T_ComboTick> vHeld() {
+        N_ApKernel::C_Tick h = N_ApKernel::oGetTickByKey(tKey(), nullptr);
+        std::vector<NTick::NKernel::T_ComboTick> v;
+        h.vLock();
+        for (int i = 0; i < h.iGetCount(); ++i) {
+            const N_ApKernel::C_TickRow r = h.oGetRow(i);
+            v.push_back({r.iGetInt32ByName("時間"), r.iGetInt32ByName("委買價"), r.iGetInt32ByName("委賣價"),
+                         r.iGetInt32ByName("成交價"), r.iGetInt32ByName("成交量")});
+        }
+        h.vUnlock();
+        return v;
+    }
+
+    C_SteppedClock m_clock;
+    std::filesystem::path m_root;
+    C_NoThreads m_threads;
+    std::unique_ptr<N_ApKernel::N_Kernel::C_KernelStockA> m_pListed;
+    C_OneKernelManager m_manager;
+    C_TickBackFillSource m_source;
+    std::unique_ptr<C_QuoteServer> m_pServer;
+    std::string m_sServer;
+    std::atomic<int> m_iTradesSeen{0};
+    int m_iLoseFrom = 4, m_iLoseTo = 12;
+    std::atomic<bool> m_bStop{false};
+    std::thread m_thread;
+};
+
+TEST_F(TickBackFillEndToEnd, LostTradesAreAskedForUntilTheTicksEqualTheServers) {
+    const int iTrades = iTradesAmong(kPackets);
+    ASSERT_GT(iTrades, m_iLoseTo + 4) << "the played stream holds trades after the lost ones";
+    // The screen opens the stock's ticks: from now on they are cached.
+    {
+        N_ApKernel::C_Tick h = N_ApKernel::oGetTickByKey(tKey(), nullptr);
+        ASSERT_TRUE(h.bIsUsable());
+        h.vLock();
+        h.vUnlock();
+    }
+    ASSERT_TRUE(bStartServer());
+    m_sServer = m_pServer->rOptions().sAddress;
+    ASSERT_TRUE(bReconnectTS(""));
+    vSetTSConnectMode("RealTime");
+    vSendTSLogin();
+    auto f = std::async(std::launch::async, [] { return g_pLtsSession->rSession().bWaitingForLogin(); });
+    ASSERT_TRUE(bDrive([&] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    ASSERT_TRUE(f.get());
+    ASSERT_TRUE(bDrive([&] { return m_iTradesSeen.load() >= iTrades; })) << m_iTradesSeen.load();
+    const std::vector<T_TradeTick> vServer = m_pServer->rTicks().vTrades(false, kCode);
+    ASSERT_EQ(static_cast<int>(vServer.size()), iTrades);
+
+    // The lost trades are holes (or cut off by the later live ones).
+    auto bEqualsServer = [&](const std::vector<NTick::NKernel::T_ComboTick>& vHeld) {
+        for (const T_TradeTick& t : vServer) {
+            if (t.dwNumber >= vHeld.size()) return false;
+            const NTick::NKernel::T_ComboTick& k = vHeld[t.dwNumber];
+            if (k.lTime != t.wTime || k.lBid != t.iBid || k.lAsk != t.iAsk || k.lDeal != t.iLast ||
+                k.lVolume != t.iVolume)
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(bDrive([&] { return vHeld().size() > vServer.back().dwNumber / 2; }));
+    EXPECT_FALSE(bEqualsServer(vHeld()));
+
+    // The screen asks for the stock's missed ticks.
+    const int iRequests = m_pServer->iCountLog("-> tick answer");
+    rTickReqManger().vReqTickBackFillByKey(tKey().abyKey, false);
+    ASSERT_TRUE(bDrive([&] { return rTickReqManger().vFirstList().empty() && bEqualsServer(vHeld()); }));
+    // The newest tick first, then everything from the first hole.
+    EXPECT_EQ(m_pServer->iCountLog("-> tick answer") - iRequests, 2);
+    const std::vector<std::string> vLog = m_pServer->vLog();
+    int iAsked = 0;
+    for (const std::string& s : vLog)
+        if (s.find("<- request 54 1A 09 FF FF FF FF") != std::string::npos) ++iAsked;  // 'T' 2330 (-1,-1)
+    EXPECT_EQ(iAsked, 1);
+    EXPECT_GE(m_pServer->iFindLog("<- request 54 1A 09 00 00 FF FF"), 0);  // (0, -1): tick 0 is never played
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include "quoteserver/TickHistory.h"
+
+#include "foundation/DyTableDataFileIO.h"
+
+#include <cstring>
+#include <string>
+
+namespace N_QuoteServer {
+namespace {
+
+uint16_t w16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+int32_t i32(const uint8_t* p) {
+    return static_cast<int32_t>(p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
+}
+void vPut16(T_Packet& v, uint16_t w) {
+    v.push_back(static_cast<uint8_t>(w));
+    v.push_back(static_cast<uint8_t>(w >> 8));
+}
+void vPut32(T_Packet& v, int32_t i) {
+    for (int k = 0; k < 4; ++k) v.push_back(static_cast<uint8_t>(static_cast<uint32_t>(i) >> (8 * k)));
+}
+
+// The best bid and ask of a packed book ('D' 'x' code format form scale,
+// then compact integers: base price, base volume, five bids and five asks
+// as price above the base and volume). False when it is cut short.
+bool bBestOfBook(const uint8_t* p, int n, int32_t& iBid, int32_t& iAsk) {
+    int i = 7;  // after 'D' 'x', code, format, form, scale
+    int32_t ai[22];
+    for (int k = 0; k < 22; ++k) {
+        if (i >= n || i + iDynamicLongSize(p[i]) > n) return false;
+        ai[k] = iDecodeDynamicLong(p + i);
+        i += iDynamicLongSize(p[i]);
+    }
+    iBid = ai[0] + ai[2];
+    iAsk = ai[0] + ai[12];
+    return true;
+}
+
+}  // namespace
+
+void C_TickHistory::vObserve(const T_Packet& v) {
+    if (v.empty()) return;
+    const bool bOtc = v[0] == 'O';
+    const uint8_t* p = v.data() + (bOtc ? 1 : 0);
+    const int n = static_cast<int>(v.size()) - (bOtc ? 1 : 0);
+    if (n < 2) return;
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (p[0] == 'D' && p[1] == 'x' && n >= 7) {
+        T_Book& b = m_mapBooks[{bOtc, w16(p + 2)}];
+        int32_t iBid = 0, iAsk = 0;
+        if (bBestOfBook(p, n, iBid, iAsk)) {
+            b.iBid = iBid;
+            b.iAsk = iAsk;
+        }
+    } else if (p[0] == 'D' && p[1] == 't' && n >= 10) {
+        m_mapBooks[{bOtc, w16(p + 3)}].iLast = i32(p + 6);
+    } else if ((p[0] == 'V' || p[0] == 'v') && n == 10) {
+        T_Book& b = m_mapBooks[{bOtc, w16(p + 1)}];
+        const int32_t iTotal = p[7] | (p[8] << 8) | (p[9] << 16);
+        T_TradeTick t;
+        t.dwNumber = w16(p + 3);
+        t.wTime = w16(p + 5);
+        t.iBid = b.iBid;
+        t.iAsk = b.iAsk;
+        t.iLast = b.iLast;
+        t.iVolume = iTotal - b.iTotal;
+        b.iTotal = iTotal;
+        b.vTrades.push_back(t);
+    }
+}
+
+std::vector<T_TradeTick> C_TickHistory::vTrades(bool bOtc, uint16_t wCode) const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    auto it = m_mapBooks.find({bOtc, wCode});
+    return it == m_mapBooks.end() ? std::vector<T_TradeTick>{} : it->second.vTrades;
+}
+
+T_Packet C_TickHistory::oTickPacket(bool bOtc, uint16_t wCode, const T_TradeTick& t) {
+    // 'D' 'T' code, tick number (32-bit), format 0 (two decimals), time,
+    // bid, ask, last, volume: 27 bytes after the type byte.
+    T_Packet v;
+    if (bOtc) v.push_back('O');
+    v.push_back('D');
+    v.push_back('T');
+    vPut16(v, wCode);
+    vPut32(v, static_cast<int32_t>(t.dwNumber));
+    v.push_back(0);
+    vPut16(v, t.wTime);
+    vPut32(v, t.iBid);
+    vPut32(v, t.iAsk);
+    vPut32(v, t.iLast);
+    vPut32(v, t.iVolume);
+    return v;
+}
+
+T_Packet C_TickHistory::oEmptyAnswer(bool bOtc) { return oTickPacket(bOtc, 0, T_TradeTick{}); }
+
+void C_TickHistory::vAnswerRange(bool bOtc, uint16_t wCode, int32_t iFrom, int32_t iTo, std::vector<T_Packet>& vOut) {
+    std::vector<T_TradeTick> vTicks;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        auto it = m_mapBooks.find({bOtc, wCode});
+        if (it != m_mapBooks.end()) vTicks = it->second.vTrades;
+    }
+    const size_t uBefore = vOut.size();
+    if (!vTicks.empty()) {
+        // (-1, -1) the newest tick only; (n, -1) from n to the newest; else
+        // from and to inclusive.
+        const int64_t llNewest = vTicks.back().dwNumber;
+        const int64_t llFrom = iFrom < 0 ? llNewest : iFrom;
+        const int64_t llTo = iTo < 0 ? llNewest : iTo;
+        for (const T_TradeTick& t : vTicks)
+            if (t.dwNumber >= llFrom && t.dwNumber <= llTo) vOut.push_back(oTickPacket(bOtc, wCode, t));
+    }
+    if (vOut.size() == uBefore) vOut.push_back(oEmptyAnswer(bOtc));
+}
+
+bool C_TickHistory::bAnswer(const uint8_t* p, int n, std::vector<T_Packet>& vOut) {
+    if (!p || n <= 0) return false;
+    if (p[0] == '9' && n == 26) {
+        // By code text: from and to 16-bit, 0xFFFF the newest.
+        std::string sCode(reinterpret_cast<const char*>(p + 5), strnlen(reinterpret_cast<const char*>(p + 5), 21));
+        const uint16_t wFrom = w16(p + 1), wTo = w16(p + 3);
+        bool bOtc = false;
+        uint16_t wCode = 0;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            for (const auto& [k, b] : m_mapBooks)
+                if (std::to_string(k.second) == sCode) {
+                    bOtc = k.first;
+                    wCode = k.second;
+                }
+        }
+        vAnswerRange(bOtc, wCode, wFrom == 0xFFFF ? -1 : wFrom, wTo == 0xFFFF ? -1 : wTo, vOut);
+        return true;
+    }
+    // An optional kind letter ('O' OTC; the range views of a tick handle
+    // put 0 there for a listed stock), then 'T' with 16-bit or 'A' with
+    // 32-bit tick numbers.
+    int i = 0;
+    char cKind = 0;
+    if (n >= 2 && (p[1] == 'T' || p[1] == 'A') && (p[0] == 0 || p[0] == 'O' || p[0] == 'S' || p[0] == 'f')) {
+        cKind = static_cast<char>(p[0]);
+        i = 1;
+    }
+    const uint8_t c = p[i];
+    if (c == 'T' && n - i == 7) {
+        const int16_t iFrom = static_cast<int16_t>(w16(p + i + 3)), iTo = static_cast<int16_t>(w16(p + i + 5));
+        if (cKind == 'S' || cKind == 'f') vOut.push_back(oEmptyAnswer(false));  // no such stocks here
+        else vAnswerRange(cKind == 'O', w16(p + i + 1), iFrom, iTo, vOut);
+        return true;
+    }
+    if (c == 'A' && n - i == 11) {
+        if (cKind == 'S' || cKind == 'f') vOut.push_back(oEmptyAnswer(false));
+        else vAnswerRange(cKind == 'O', w16(p + i + 1), i32(p + i + 3), i32(p + i + 7), vOut);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace N_QuoteServer

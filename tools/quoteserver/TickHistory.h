@@ -1,0 +1,49 @@
+#pragma once
+// The day's stock trades as the server played them, kept from the very
+// packets it sent (book, last price, volume), so that it can answer the
+// client's tick requests with the ticks a client that missed nothing holds.
+// The answers are 'D' 'T' packets (with the type byte 'O' first for an OTC
+// stock), one per tick number; a request whose range holds no tick gets the
+// empty answer, a 'D' 'T' packet with code word 0.
+#include "quoteserver/MarketData.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace N_QuoteServer {
+
+struct T_TradeTick {
+    uint32_t dwNumber = 0;  // the tick number: the trade's sequence
+    uint16_t wTime = 0;     // seconds of the day
+    int32_t iBid = 0, iAsk = 0, iLast = 0, iVolume = 0;
+};
+
+class C_TickHistory {
+public:
+    // Every packet the server sends in real time.
+    void vObserve(const T_Packet& v);
+    // A tick request of the client: true when it is one, with the answer
+    // packets in order.
+    bool bAnswer(const uint8_t* p, int n, std::vector<T_Packet>& vOut);
+    // The trades of a stock so far, by tick number.
+    std::vector<T_TradeTick> vTrades(bool bOtc, uint16_t wCode) const;
+
+    static T_Packet oTickPacket(bool bOtc, uint16_t wCode, const T_TradeTick& t);
+    static T_Packet oEmptyAnswer(bool bOtc);
+
+private:
+    struct T_Book {
+        int32_t iBid = 0, iAsk = 0, iLast = 0, iTotal = 0;
+        std::vector<T_TradeTick> vTrades;
+    };
+    using T_StockId = std::pair<bool, uint16_t>;
+    void vAnswerRange(bool bOtc, uint16_t wCode, int32_t iFrom, int32_t iTo, std::vector<T_Packet>& vOut);
+
+    mutable std::mutex m_lock;
+    std::map<T_StockId, T_Book> m_mapBooks;
+};
+
+}  // namespace N_QuoteServer
