@@ -1,4 +1,5 @@
 #include "DecodeTestRoot.h"
+#include "feed/RequestPackets.h"
 
 #include "decode/PacketShell.h"
 #include "decode/XnameCurStatus.h"
@@ -389,6 +390,22 @@ TEST_F(PacketShellTest, TradeSummaryTickIsCorrected) {
     EXPECT_EQ(wGet16(row, kTickCount), 5);
     EXPECT_EQ(iGet32(row, kHigh), 5999);
     EXPECT_EQ(wGet16(row, 299), 33100);
+}
+
+// A tick answer clears the back-fill's answer flag; the empty one (code
+// word 0) sets it and touches no row.
+TEST_F(PacketShellTest, EmptyTickAnswerSetsTheAnswerFlag) {
+    N_Feed::g_wTickAnswerDone = 1;
+    ASSERT_TRUE(bFeed(B().b('D').b('T').w(kCode2330).d(4).b(0).w(33100).d(5950).d(5960).d(5955).d(3).v));
+    EXPECT_EQ(N_Feed::g_wTickAnswerDone.load(), 0);
+    vClearQueues();
+    ASSERT_TRUE(bFeed(B().b('D').b('T').w(0).d(0).b(0).w(0).d(0).d(0).d(0).d(0).v));
+    EXPECT_EQ(N_Feed::g_wTickAnswerDone.load(), 1);
+    EXPECT_TRUE(m_tick.blocks.empty());
+    // Too short to be a tick answer: the flag stays.
+    EXPECT_FALSE(bFeed(B().b('D').b('T').w(0).d(0).b(0).v));
+    EXPECT_EQ(N_Feed::g_wTickAnswerDone.load(), 1);
+    N_Feed::g_wTickAnswerDone = 0;
 }
 
 TEST_F(PacketShellTest, BestVolumeAndBoardVolume) {

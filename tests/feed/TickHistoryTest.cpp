@@ -1,0 +1,136 @@
+// The test server's answers to tick requests: the request packets the
+// client builds name the stock and the range, the answer holds one 'D' 'T'
+// packet per tick of the range in order, or the empty answer.
+#include "feed/RequestPackets.h"
+#include "quoteserver/MarketData.h"
+#include "quoteserver/TickHistory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using N_QuoteServer::C_MarketData;
+using N_QuoteServer::C_TickHistory;
+using N_QuoteServer::T_Packet;
+
+// The numbers, codes and OTC marks of the answer packets; code 0 is the
+// empty answer. False when a packet is not a 27-byte 'D' 'T' one.
+struct T_Answer {
+    bool bOtc;
+    uint16_t wCode;
+    uint32_t dwNumber;
+    bool operator==(const T_Answer&) const = default;
+};
+bool bRead(const std::vector<T_Packet>& v, std::vector<T_Answer>& vOut) {
+    vOut.clear();
+    for (const T_Packet& a : v) {
+        const bool bOtc = !a.empty() && a[0] == 'O';
+        const uint8_t* p = a.data() + (bOtc ? 1 : 0);
+        if (a.size() - (bOtc ? 1 : 0) != 27 || p[0] != 'D' || p[1] != 'T') return false;
+        uint32_t dw;
+        std::memcpy(&dw, p + 4, 4);
+        vOut.push_back({bOtc, static_cast<uint16_t>(p[2] | (p[3] << 8)), dw});
+    }
+    return true;
+}
+
+uint8_t* pKey(uint8_t (&k)[11], uint16_t wKind, uint16_t wCode) {
+    N_Feed::vSetCommodityKey(k, wKind, wCode);
+    return k;
+}
+
+class TickHistoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Trades 1, 2 and 3 of 2330 (listed) and 1, 2 of 5347 (OTC), each
+        // after its book and price.
+        const int32_t aiBid[5] = {1000, 995, 990, 985, 980}, aiAsk[5] = {1005, 1010, 1015, 1020, 1025};
+        const int32_t aiVolume[5] = {1, 2, 3, 4, 5};
+        for (uint16_t w = 1; w <= 3; ++w) vTrade(false, 2330, w, 1000 + w, 10 * w, aiBid, aiAsk, aiVolume);
+        for (uint16_t w = 1; w <= 2; ++w) vTrade(true, 5347, w, 500 + w, 7 * w, aiBid, aiAsk, aiVolume);
+    }
+    void vTrade(bool bOtc, uint16_t wCode, uint16_t wSequence, int32_t iLast, int32_t iTotal, const int32_t (&aiBid)[5],
+                const int32_t (&aiAsk)[5], const int32_t (&aiVolume)[5]) {
+        m_h.vObserve(C_MarketData::oStockBook(bOtc, wCode, aiBid, aiVolume, aiAsk, aiVolume));
+        m_h.vObserve(C_MarketData::oStockPrice(bOtc, 't', wCode, iLast));
+        m_h.vObserve(C_MarketData::oStockVolume(bOtc, true, wCode, wSequence, uint16_t(32400 + wSequence), iTotal));
+    }
+    std::vector<T_Answer> vAsk(const T_Packet& v) {
+        std::vector<T_Packet> vOut;
+        EXPECT_TRUE(m_h.bAnswer(v.data(), int(v.size()), vOut));
+        std::vector<T_Answer> r;
+        EXPECT_TRUE(bRead(vOut, r));
+        return r;
+    }
+    C_TickHistory m_h;
+};
+
+TEST_F(TickHistoryTest, TradesKeepTheBookPriceAndVolumeOfTheirTime) {
+    const auto v = m_h.vTrades(false, 2330);
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[1].dwNumber, 2u);
+    EXPECT_EQ(v[1].wTime, 32402);
+    EXPECT_EQ(v[1].iBid, 1000);
+    EXPECT_EQ(v[1].iAsk, 1005);
+    EXPECT_EQ(v[1].iLast, 1002);
+    EXPECT_EQ(v[1].iVolume, 10);  // total 20 after 10
+    EXPECT_EQ(m_h.vTrades(true, 5347).size(), 2u);
+    EXPECT_TRUE(m_h.vTrades(true, 2330).empty());
+}
+
+TEST_F(TickHistoryTest, RequestsOfTheClientAreAnsweredByRange) {
+    uint8_t k[11];
+    const T_Answer kEmpty{false, 0, 0};
+    struct T_Case {
+        const char* pszWhat;
+        T_Packet v;
+        std::vector<T_Answer> vWant;
+    } const cases[] = {
+        {"newest only", N_Feed::oTickRequest(pKey(k, 0, 2330), -1, -1), {{false, 2330, 3}}},
+        {"from 2 on", N_Feed::oTickRequest(pKey(k, 0, 2330), 2, -1), {{false, 2330, 2}, {false, 2330, 3}}},
+        {"whole day", N_Feed::oTickRequest(pKey(k, 0, 2330), 0, -1),
+         {{false, 2330, 1}, {false, 2330, 2}, {false, 2330, 3}}},
+        {"inclusive range", N_Feed::oTickRequest(pKey(k, 0, 2330), 1, 2), {{false, 2330, 1}, {false, 2330, 2}}},
+        {"32-bit form", N_Feed::oTickRequest(pKey(k, 0, 2330), 2, 40000), {{false, 2330, 2}, {false, 2330, 3}}},
+        {"OTC with its letter", N_Feed::oTickRequest(pKey(k, 1, 5347), 0, -1), {{true, 5347, 1}, {true, 5347, 2}}},
+        {"past the newest", N_Feed::oTickRequest(pKey(k, 0, 2330), 4, -1), {kEmpty}},
+        {"unknown stock", N_Feed::oTickRequest(pKey(k, 0, 1101), 0, -1), {kEmpty}},
+        {"kind without stocks here", N_Feed::oTickRequest(pKey(k, 2, 2330), 0, -1), {kEmpty}},
+        // A tick handle's range view: 00 'T' code, two 16-bit numbers.
+        {"range view", {0x00, 'T', 0x1A, 0x09, 0x03, 0x00, 0x03, 0x00}, {{false, 2330, 3}}},
+        {"by code text", N_Feed::oTicksByCodeRequest("2330", 0, 0xFFFF),
+         {{false, 2330, 1}, {false, 2330, 2}, {false, 2330, 3}}},
+    };
+    for (const T_Case& c : cases) EXPECT_EQ(vAsk(c.v), c.vWant) << c.pszWhat;
+    const T_Answer kOtcEmpty{true, 0, 0};
+    EXPECT_EQ(vAsk(N_Feed::oTickRequest(pKey(k, 1, 5347), 9, 9)), std::vector<T_Answer>{kOtcEmpty});
+}
+
+TEST_F(TickHistoryTest, OtherPacketsAreNotTickRequests) {
+    std::vector<T_Packet> vOut;
+    uint8_t k[11];
+    for (const T_Packet& v : {N_Feed::oNamedCommand("AP_REAL_TIME"), T_Packet{'T', 1, 2}, T_Packet{'C', 0x1A, 0x09},
+                              N_Feed::oCurStatusRequest(pKey(k, 0, 2330), 0, 2330)})
+        EXPECT_FALSE(m_h.bAnswer(v.data(), int(v.size()), vOut));
+    EXPECT_TRUE(vOut.empty());
+}
+
+TEST_F(TickHistoryTest, AnswerCarriesTheTickAsTheClientStoresIt) {
+    const T_Packet v = C_TickHistory::oTickPacket(true, 5347, m_h.vTrades(true, 5347)[1]);
+    ASSERT_EQ(v.size(), 28u);
+    const uint8_t* p = v.data() + 1;
+    int32_t aiValues[4];
+    std::memcpy(aiValues, p + 11, 16);
+    EXPECT_EQ(p[8], 0) << "format 0: two decimals";
+    EXPECT_EQ(p[9] | (p[10] << 8), 32402);
+    EXPECT_EQ(aiValues[0], 1000);
+    EXPECT_EQ(aiValues[1], 1005);
+    EXPECT_EQ(aiValues[2], 502);
+    EXPECT_EQ(aiValues[3], 7);
+}
+
+}  // namespace
