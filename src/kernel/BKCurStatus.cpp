@@ -567,28 +567,38 @@ I_HisDataLookup* pManagerOf(N_ApKernel::C_Kernel* pKernel) { return pKernel ? pK
 
 }  // namespace
 
+// The code-based getters too answer only for commodities of the store, so
+// that board 2 asks the OTC manager only for OTC codes.
+I_HisDataLookup* C_BKCurStatus::pManagerFor(const std::string& sCode) const {
+    return m_mCodes.count(sCode) ? pManagerOf(m_pKernel) : nullptr;
+}
+
+namespace {
+
+}  // namespace
+
 bool C_BKCurStatus::bGetMALine(const std::string& sCode, std::map<std::string, N_ApKernel::T_KBarValues>& m) {
-    I_HisDataLookup* p = pManagerOf(m_pKernel);
+    I_HisDataLookup* p = pManagerFor(sCode);
     return p && !m.empty() && p->bGetMaLines(sCode, m.begin()->first, m.begin()->second);
 }
 
 bool C_BKCurStatus::bGetRSV(const std::string& sCode, std::map<std::string, N_ApKernel::T_RsvData>& m) {
-    I_HisDataLookup* p = pManagerOf(m_pKernel);
+    I_HisDataLookup* p = pManagerFor(sCode);
     return p && !m.empty() && p->bGetRsv(sCode, m.begin()->first, m.begin()->second);
 }
 
 bool C_BKCurStatus::bGetDIF(const std::string& sCode, std::map<std::string, N_ApKernel::T_DifData>& m) {
-    I_HisDataLookup* p = pManagerOf(m_pKernel);
+    I_HisDataLookup* p = pManagerFor(sCode);
     return p && !m.empty() && p->bGetDif(sCode, m.begin()->first, m.begin()->second);
 }
 
 bool C_BKCurStatus::bGetHisRecord(const std::string& sCode, std::map<std::string, N_ApKernel::T_BullIndexCache>& m) {
-    I_HisDataLookup* p = pManagerOf(m_pKernel);
+    I_HisDataLookup* p = pManagerFor(sCode);
     return p && !m.empty() && p->bGetDifVectors(sCode, m.begin()->second);
 }
 
 bool C_BKCurStatus::bGetHisPair(const std::string& sCode, std::map<std::string, N_ApKernel::C_TEK_DivTranslate>& m) {
-    I_HisDataLookup* p = pManagerOf(m_pKernel);
+    I_HisDataLookup* p = pManagerFor(sCode);
     if (!p || !p->bIsReady() || m.empty()) return false;
     auto it = m.begin();
     const bool bFound = p->bGetDivTranslate(sCode, it->second);

@@ -153,6 +153,7 @@ private:
     void vSendCur(int32_t iKind, int32_t iCondition);
     void vSendTick(const T_BKTickMessage& tMessage);
     void vForgetKernel();
+    N_ApKernel::I_HisDataLookup* pManagerFor(const std::string& sCode) const;
     void vRoutineBody();
 
     int32_t m_iBoard = -1;

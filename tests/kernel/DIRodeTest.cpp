@@ -425,13 +425,17 @@ TEST_F(DIRodeTest, DerivedGettersReachTheBoardManagerThroughTheFirstEntry) {
     EXPECT_EQ(mVec.begin()->second.iCount, 9);
     EXPECT_EQ(listed.m_vCalls, (std::vector<std::string>{"2330|分RSV", "2330|MA線", "2330|"}));
 
-    // Board 2: an OTC code is asked of board 0 first, then of board 1.
+    // Board 2: board 0 does not hold the OTC code, so board 1 answers; a
+    // code neither store holds reaches no manager.
     listed.m_vCalls.clear();
     std::map<std::string, N_ApKernel::T_DifData> mDif{{"日DIF", {}}};
     ASSERT_TRUE(m_pHub->bGetDIF(2, "6488", mDif));
     EXPECT_EQ(mDif["日DIF"].fDif, 3.5f);
-    EXPECT_EQ(listed.m_vCalls, (std::vector<std::string>{"6488|日DIF"}));
+    EXPECT_TRUE(listed.m_vCalls.empty());
     EXPECT_EQ(otc.m_vCalls, (std::vector<std::string>{"6488|日DIF"}));
+    EXPECT_FALSE(m_pHub->bGetDIF(2, "9999", mDif));
+    EXPECT_TRUE(listed.m_vCalls.empty());
+    EXPECT_EQ(otc.m_vCalls.size(), 1u);
 
     // An empty map asks nothing; a board without a manager, a board of the
     // table without its kernel, and a missing board (traced) answer false.
