@@ -337,6 +337,32 @@ TEST_F(J2Test, FiveMinuteStateFromTodaysTicksAlone) {
     EXPECT_EQ(m_vBackFills, (std::vector<bool>{false, true}));
 }
 
+TEST_F(J2Test, FiveMinuteStateFollowsEachNewTickFromTheStoredHistory) {
+    std::vector<T_Minute> vMin;
+    for (const T_Day& d : vFiveDays()) vMin.push_back({(kD0 + 4) * 1440 + 540 + 5 * (d.iDay - kD0), d.uClose, d.uHigh, d.uLow});
+    vWriteMinutes("2330", vMin);
+    vRun({"2330"});
+    m_oOwner.m_tQuote = {17, 17, 17, 17, 17};
+    N_ApKernel::T_J2Data tStored, t1, t2, tAgain;
+    // No ticks yet: the stored state, from the five history bars.
+    ASSERT_TRUE(m_oManager.bGetJ2("2330", "分J2", m_tKey, tStored));
+    EXPECT_NEAR(tStored.dJ, 92.27972, 1e-3);
+    EXPECT_EQ(tStored.vBars.size(), 2u);  // the newest n - 1 bars
+    // A first trade at 09:01 adds one bar after the history's two.
+    m_oOwner.m_vTicks = {{32460, 20}};
+    ASSERT_TRUE(m_oManager.bGetJ2("2330", "分J2", m_tKey, t1));
+    EXPECT_GT(t1.dJ, tStored.dJ);  // 20 is above the window's high of 18
+    EXPECT_NEAR(t1.dRsv, 100.0005, 1e-3);
+    // The next interval's tick: the J shown before becomes the previous J.
+    m_oOwner.m_vTicks.push_back({32760, 13});
+    ASSERT_TRUE(m_oManager.bGetJ2("2330", "分J2", m_tKey, t2));
+    EXPECT_NEAR(t2.dPrevJ, t1.dJ, 1e-9);
+    EXPECT_LT(t2.dJ, t1.dJ);
+    // The accessor advanced a copy: the same ticks give the same answer.
+    ASSERT_TRUE(m_oManager.bGetJ2("2330", "分J2", m_tKey, tAgain));
+    EXPECT_EQ(tAgain.dJ, t2.dJ);
+}
+
 TEST(HisDataFiveMinuteBars, TicksFallIntoTheirIntervals) {
     using T_Ticks = std::vector<C_HisDataManger::T_LiveTick>;
     struct T_Bar {
