@@ -1,12 +1,17 @@
 #include "app/QuoteSystem.h"
 
+#include "app/ScreenLayerServices.h"
 #include "app/TickBackFillSource.h"
 
-#include "decode/StockNameLookup.h"
+#include "decode/LegacyData.h"
+#include "decode/LegacyPackets.h"
 #include "display/DrawApi.h"
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
+#include "feed/ControlTexts.h"
+#include "feed/ServerEventLinks.h"
 #include "feed/SessionHooks.h"
+#include "foundation/BugOut.h"
 #include "kernel/DIRode.h"
 #include "kernel/KernelSteps.h"
 #include "history/GuessTable.h"
@@ -19,6 +24,7 @@
 #include "markets/stock/StockNameDirectoryView.h"
 #include "shell/AppAccessors.h"
 #include "shell/CycleServices.h"
+#include "shell/ScreenDispatch.h"
 
 #include <memory>
 
@@ -26,12 +32,29 @@ namespace {
 std::unique_ptr<C_TARNKernel> g_pKernel;
 }
 
+// The name tables (XNAME8.STK, else XNAME7.STK, and the kind-112 list) as
+// they lie in the data root at this start, and the best-five store laid out
+// from them; the stock kernels take their rows from the same table. A fresh
+// data root has none: the reset goes on, the tables come with the login,
+// and the cycle restarts on them.
+int C_QuoteSystem::iLoadStatusTables(bool bWriter) {
+    const int32_t iRows = iInitLegacyData(".\\", bWriter);
+    // A change of the name tables noted before this read is answered by it:
+    // the login of the new cycle clears the flag, and the key filter does
+    // not restart the cycle for it again.
+    vNoteNameTablesReloaded();
+    if (iRows < 0) {
+        iBugOut(0, "[程式初始化] no stock name table in the data root yet: the stock rows come after the login");
+        return 0;
+    }
+    return iRows;
+}
+
+// Teardown modes 3 and 7 save the books (CUR_BST5.DAT) as the writer.
+void C_QuoteSystem::vSaveStatusTables(int iMode) { vExitLegacyData(static_cast<uint32_t>(iMode)); }
+
 bool C_QuoteSystem::bCreateKernel(bool bReadWrite) {
     vDeleteKernel();
-    // The stock kernels take their rows from the name table (XNAME8.STK,
-    // else XNAME7.STK) as it lies in the data root at this start: one the
-    // server pushed at an earlier login is read here.
-    bLoadStockNameTables();
     // The market kernels built so far, and the name tables as the framework sees them.
     N_ApKernel::N_Kernel::vRegisterKernelStockA();
     N_ApKernel::N_Kernel::vRegisterKernelStockB();
@@ -61,6 +84,15 @@ void C_QuoteSystem::vTerminateKernel() {
     if (g_pKernel && g_pKernel->bManagerStarted()) g_pKernel->vTerminate();
 }
 
+// The server's call for a new start is answered by this reset. The link
+// the restart closed is opened again by the new cycle's login (the connect
+// step, which a pending name change asks for), not by the kernel thread.
+void C_QuoteSystem::vClearNewDownloadRequest() {
+    g_tLoopFlags.bNewDownloadRequested = false;
+    g_tConnectFlags.bTransferRequest = false;
+    if (g_tLoopFlags.bNameChange) g_bAutoReconnect = false;
+}
+
 bool C_QuoteSystem::bCreateUpdateCounters() { return ::bCreateUpdateCounters(); }
 
 // Without a table the estimates read 0; the start goes on.
@@ -73,11 +105,29 @@ bool C_QuoteSystem::bCreateUpdateHub() { return ::bCreateUpdateHub(); }
 
 void C_QuoteSystem::vClearUpdateHub() { ::vClearUpdateHub(); }
 
+namespace {
+// The legacy packets this build decodes (the packed best five of the stock
+// markets, into the shared store). The clock calibration and the daily
+// clear of the old tables are not in this build: they ask for nothing.
+class C_ProgramLegacyPackets : public N_Feed::I_LegacyPackets {
+public:
+    int iProcessLegacyPacket(uint8_t* pCopy, int iLength) override { return ::iProcessLegacyPacket(pCopy, iLength); }
+    bool bTakeApClearRequest() override { return false; }
+    bool bTakeReconnectRequest() override { return false; }
+};
+}  // namespace
+
 void vInstallSessionProgramHooks() {
+    static C_ProgramLegacyPackets s_legacy;
+    N_Feed::rServerEventLinks().pLegacy = &s_legacy;
     N_Feed::T_SessionHooks& h = N_Feed::rSessionHooks();
     h.fnPresentScreen = [] { vFlushScreen(); };
+    // The login wait reads the key queue itself, past the global filter: a
+    // name table that arrives during the login must not break it off (the
+    // restart it asks for follows the login).
     h.fnReadKey = [] {
-        const int k = iPollKey();
+        if (rKeyFilterHooks().bCheckExitRequest()) return 27;
+        const int k = iPollKeyRaw();
         return k == KEY_ESC || k == KEY_CLOSING ? 27 : k;
     };
     h.fnShowStatusBox = [](const std::string& s) { rShell().pScreens->vShowStatusBox(s); };

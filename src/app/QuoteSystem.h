@@ -5,11 +5,14 @@
 
 class C_QuoteSystem : public C_ProgramSystem {
 public:
+    int iLoadStatusTables(bool bWriter) override;
+    void vSaveStatusTables(int iMode) override;
     bool bCreateKernel(bool bReadWrite) override;
     bool bHasKernel() override;
     void vDeleteKernel() override;
     bool bStartKernel() override;
     void vTerminateKernel() override;
+    void vClearNewDownloadRequest() override;
     bool bCreateUpdateCounters() override;
     // GUESS.DAT, else built from the listed index's 5-minute history.
     bool bLoadGuessTable() override;

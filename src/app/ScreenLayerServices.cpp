@@ -9,6 +9,7 @@
 #include "display/ScreenSnapshot.h"
 #include "display/TextFileViewer.h"
 #include "display/TextOut.h"
+#include "feed/ControlTexts.h"
 #include "frame/MenuEngine.h"
 #include "frame/ScreenHelpers.h"
 #include "gui/HelpMessageDialog.h"
@@ -22,6 +23,7 @@
 #include "shell/CommandLine.h"
 #include "shell/CycleServices.h"
 #include "shell/ExitCheck.h"
+#include "shell/ScreenDispatch.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -89,9 +91,25 @@ std::string C_AppBoxServices::sCommodityName(const T_CommodityLocator& tLocator)
 
 bool C_AppKeyFilterHooks::bCheckExitRequest() { return ::bCheckExitRequest(); }
 void C_AppKeyFilterHooks::vShowEmergencyNews() { vTraceOnce(m_bNewsTraced, "emergency news"); }
-// The screen loop itself leaves for a restart the server asked for.
-bool C_AppKeyFilterHooks::bRestartPending() { return false; }
-void C_AppKeyFilterHooks::vSetRestartExit() {}
+// Changed name tables restart the cycle unless the data server converts
+// history meanwhile: every screen unwinds to its loop, which leaves on the
+// server's new-start flag and asks the cycle for the restart.
+namespace {
+// Set when the cycle read the name tables while a change was pending: the
+// change is then answered, until the flag is seen clear again.
+std::atomic<bool> g_bNameChangeAnswered{false};
+}  // namespace
+
+void vNoteNameTablesReloaded() { g_bNameChangeAnswered = g_tLoopFlags.bNameChange.load(); }
+
+bool C_AppKeyFilterHooks::bRestartPending() {
+    if (!g_tLoopFlags.bNameChange) {
+        g_bNameChangeAnswered = false;
+        return false;
+    }
+    return !g_bNameChangeAnswered && !g_tConnectFlags.bDownloadOnDataServer;
+}
+void C_AppKeyFilterHooks::vSetRestartExit() { g_tLoopFlags.bNewDownloadRequested = true; }
 void C_AppKeyFilterHooks::vBackgroundRoutine() { ::vBackgroundRoutine(); }
 int C_AppKeyFilterHooks::iAskYesNo(int iStyle, const std::string& sMessage) {
     return iAskToolkitYesNo(sMessage, iStyle, 0, "", "");

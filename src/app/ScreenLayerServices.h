@@ -27,6 +27,10 @@ public:
 
 };
 
+// The cycle read the name tables: a name change pending now is answered by
+// them and restarts nothing more.
+void vNoteNameTablesReloaded();
+
 class C_AppKeyFilterHooks : public I_KeyFilterHooks {
 public:
     bool bCheckExitRequest() override;

@@ -81,6 +81,7 @@ T_Best5Record* L_MemoryCurrent_Best5::pRecord(int32_t iNumber) {
 }
 
 bool L_MemoryCurrent_Best5::bBuild(const std::string& sPath, const C_StockNameTable* pTable) {
+    std::lock_guard<std::mutex> hold(m_mx);
     if (!pTable) pTable = pGetStockNameTable();
     m_index = {};
     m_memory.vFree();
@@ -133,6 +134,7 @@ bool L_MemoryCurrent_Best5::bBuild(const std::string& sPath, const C_StockNameTa
 }
 
 bool L_MemoryCurrent_Best5::bStore(int32_t iKind, const T_Best5Record& tRecord) {
+    std::lock_guard<std::mutex> hold(m_mx);
     T_Best5Record* slot = pRecord(m_index.iRecordOf(iKind, tRecord.wCode));
     if (!slot) return false;
     *slot = tRecord;
@@ -140,6 +142,7 @@ bool L_MemoryCurrent_Best5::bStore(int32_t iKind, const T_Best5Record& tRecord) 
 }
 
 bool L_MemoryCurrent_Best5::bTake(int32_t iKind, uint16_t wCode, T_Best5Record& tOut, bool bClear) {
+    std::lock_guard<std::mutex> hold(m_mx);
     T_Best5Record* slot = pRecord(m_index.iRecordOf(iKind, wCode));
     if (!slot) return false;
     tOut = *slot;
@@ -148,11 +151,13 @@ bool L_MemoryCurrent_Best5::bTake(int32_t iKind, uint16_t wCode, T_Best5Record& 
 }
 
 void L_MemoryCurrent_Best5::vResetAll() {
+    std::lock_guard<std::mutex> hold(m_mx);
     for (int32_t i = 0; i < m_index.iRecords; ++i) *pRecord(i) = tEmpty(pRecord(i)->wCode);
 }
 
 bool L_MemoryCurrent_Best5::bDecode(int32_t iKind, uint16_t wCode, int32_t iCommodityDecimals,
                                     int32_t iPacketDecimals, const uint8_t* pData, int32_t iLength) {
+    std::lock_guard<std::mutex> hold(m_mx);
     T_Best5Record* slot = pRecord(m_index.iRecordOf(iKind, wCode));
     if (!slot) return false;
     T_Best5Record r = *slot;
@@ -164,6 +169,7 @@ bool L_MemoryCurrent_Best5::bDecode(int32_t iKind, uint16_t wCode, int32_t iComm
 }
 
 bool L_MemoryCurrent_Best5::bSave(const std::string& sPath) {
+    std::lock_guard<std::mutex> hold(m_mx);
     if (m_index.aKinds.empty()) return false;
     std::error_code ec;
     std::filesystem::remove(N_Platform::sNativePath(sPath), ec);
@@ -184,6 +190,7 @@ bool L_MemoryCurrent_Best5::bSave(const std::string& sPath) {
 }
 
 void L_MemoryCurrent_Best5::vFree() {
+    std::lock_guard<std::mutex> hold(m_mx);
     m_index = {};
     m_memory.vFree();
 }

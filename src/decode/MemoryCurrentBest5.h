@@ -9,6 +9,7 @@
 #include "foundation/RecordPlus.h"
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ public:
 private:
     T_Best5Record* pRecord(int32_t iNumber);
 
+    // The kernel thread decodes books while the quote fields read them.
+    std::mutex m_mx;
     L_CurrentStatus_Best5 m_file;
     T_Best5KindIndex m_index;
     W_Memory m_memory;

@@ -218,6 +218,9 @@ int iHandleControlText(const uint8_t* p, int iLength) {
         if (g_tConnectFlags.bNameTableChanged) {
             g_tConnectFlags.bNameTableChanged = false;
             g_tConnectFlags.bTransferRequest = true;
+            // The transfer request is the server's call for a new start: the
+            // screen loops leave and the cycle restarts on the new tables.
+            g_tLoopFlags.bNewDownloadRequested = true;
             g_tLoopFlags.bNameChange = true;
             iBugOut(0, "◢ g_tApStatus.cXNameChange改為1");
         }

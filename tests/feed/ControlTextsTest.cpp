@@ -143,6 +143,7 @@ TEST_F(C_SessionTest, AllFilesCheckedAfterANameTableSetsTheNameChangeOnce) {
     C_Listen notices("連線後異動檔案通知");
     vSetTSState(N_Feed::AP_STATUS_DUMB);
     g_tLoopFlags.bNameChange = false;
+    g_tLoopFlags.bNewDownloadRequested = false;
     N_System::N_Channel::C_Channel c;
     c.iOpenBroadcaster("與TS連線後異動的檔案");
     c.iSend("oname.stk", 10);
@@ -150,9 +151,12 @@ TEST_F(C_SessionTest, AllFilesCheckedAfterANameTableSetsTheNameChangeOnce) {
     vEvent(oText("ALL FILES CHECKED"));
     EXPECT_TRUE(g_tLoopFlags.bNameChange);
     EXPECT_TRUE(g_tConnectFlags.bTransferRequest);
+    EXPECT_TRUE(g_tLoopFlags.bNewDownloadRequested);
     g_tLoopFlags.bNameChange = false;
+    g_tLoopFlags.bNewDownloadRequested = false;
     vEvent(oText("ALL FILES CHECKED"));
     EXPECT_FALSE(g_tLoopFlags.bNameChange);
+    EXPECT_FALSE(g_tLoopFlags.bNewDownloadRequested);
     EXPECT_EQ(vNamedCommands(), (std::vector<std::string>{"AP_REAL_TIME", "AP_REAL_TIME"}));
     vSetTSFlag(7);
     vEvent(oText("ALL FILES CHECKED"));

@@ -112,7 +112,9 @@ T_Packet C_MarketData::oStockBook(bool bOtc, uint16_t wCode, const int32_t (&aiB
 std::vector<uint8_t> C_MarketData::vNameTable() const {
     using W = C_NameTableWriter;
     W w;
-    w.vAddHeader({0, 0, 0, 0, 0, 0, 0, 0});
+    // Category rows 0 and 1 are the kinds 0 (listed) and 1 (OTC): the kind
+    // directory, the kind counts and the best-five layout come from them.
+    w.vAddHeader({0, 1, 0, 0, 0, 0, 0, 0});
     std::vector<T_StockNameRecord> vRecords;
     std::vector<std::vector<int32_t>> vMembership;
     for (const T_Stock& t : m_vStocks) {
@@ -167,6 +169,10 @@ void C_MarketData::vNextRound() {
         aiBidVolume[i] = 1 + static_cast<int32_t>(dwRandom() % 300);
         aiAskVolume[i] = 1 + static_cast<int32_t>(dwRandom() % 300);
     }
+    t.iBestBid = aiBid[0];
+    t.iBestBidVolume = aiBidVolume[0];
+    t.iBestAsk = aiAsk[0];
+    t.iBestAskVolume = aiAskVolume[0];
     m_dPending.push_back(oStockBook(t.bOtc, t.wCode, aiBid, aiBidVolume, aiAsk, aiAskVolume));
     m_dPending.push_back(oStockPrice(t.bOtc, 't', t.wCode, t.iLast));
     // Open, high and low come as prices of their own.

@@ -52,6 +52,9 @@ public:
         int32_t iHigh = 0, iLow = 0;
         int32_t iTotal = 0;
         uint16_t wSequence = 0;
+        // The best level of each side of the last book sent.
+        int32_t iBestBid = 0, iBestBidVolume = 0;
+        int32_t iBestAsk = 0, iBestAskVolume = 0;
     };
     const std::vector<T_Stock>& vStocks() const { return m_vStocks; }
     // The XNAME8.STK image of those stocks (kind 0 listed, 1 OTC, with the

@@ -2,6 +2,9 @@
 // decoders: its generated name table gives both stock kernels their rows,
 // and its stock packets, each taken by the kernel of its market, move the
 // rows' prices and volumes the way the server's own state says.
+#include "decode/LegacyPackets.h"
+#include "decode/MemoryCurrentBest5.h"
+#include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
 #include "feed/ServerEventLinks.h"
 #include "kernel/CurStatus.h"
@@ -129,6 +132,42 @@ TEST_F(TestServerStocks, NameTableGivesEachKernelItsMarketsRows) {
         EXPECT_EQ(rRow(t).sGetTextByName("代碼", ""), t.pszCode);
     }
     EXPECT_EQ(setMarkets.size(), 2u);  // listed and OTC both
+    // The table's kind directory counts both markets: the program takes a
+    // market with no stocks for a broken table.
+    EXPECT_EQ(iGetOldKindCount(0), 4);
+    EXPECT_EQ(iGetOldKindCount(1), 2);
+}
+
+// Every packet also takes the legacy road, as the program's event pump
+// sends it: the books fill the shared store, and the best bid and ask of
+// each stock read through the record layout are those the server sent last.
+TEST_F(TestServerStocks, BooksReachTheBestFiveFieldsThroughTheSharedStore) {
+    L_MemoryCurrent_Best5& rStore = L_MemoryCurrent_Best5::rInstance();
+    ASSERT_TRUE(rStore.bBuild("CUR_BST5.DAT"));
+    // Whole rounds: a round's book is generated with it and ends with the
+    // trade's volume packet.
+    auto bRoundEnd = [](const T_Packet& v) {
+        const uint8_t by = v[0] == 'O' ? v[1] : v[0];
+        return by == 'V' || by == 'v';
+    };
+    T_Packet v;
+    for (int i = 0; i < 200 || !bRoundEnd(v); ++i) {
+        v = m_market.oNext();
+        ASSERT_TRUE(bPlay(v));
+        iProcessLegacyPacket(v.data(), int(v.size()));
+    }
+    for (const C_MarketData::T_Stock& t : m_market.vStocks()) {
+        SCOPED_TRACE(t.pszCode);
+        ASSERT_GT(t.iBestBid, 0);
+        N_ApKernel::C_CurStatus& r = rRow(t);
+        EXPECT_EQ(r.iGetInt32ByName("委買價一"), t.iBestBid);
+        EXPECT_EQ(r.iGetInt32ByName("委買量一"), t.iBestBidVolume);
+        EXPECT_EQ(r.iGetInt32ByName("委賣價一"), t.iBestAsk);
+        EXPECT_EQ(r.iGetInt32ByName("委賣量一"), t.iBestAskVolume);
+        EXPECT_LT(r.iGetInt32ByName("委買價二"), t.iBestBid);
+        EXPECT_GT(r.iGetInt32ByName("委賣價二"), t.iBestAsk);
+    }
+    rStore.vFree();
 }
 
 TEST_F(TestServerStocks, PlayedPacketsMoveTheRowsAsTheServerSays) {

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The first start on a fresh data root against the test quote server, as
+# the README's command runs it (AUTO=Y): the login brings the stock name
+# table, the program restarts its cycle on it and the quote main screen
+# shows the listed stocks with their trade price, bid and ask, live. Every
+# wait is on something the program shows (its trace, its DDE items, its
+# presented screen), bounded generously, never a fixed pause.
+set -euo pipefail
+bin=$1
+server=$2
+ddeclient=$3
+work=$(mktemp -d)
+server_pid=""
+program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "first start: $1"
+  [ -e "$work/trace" ] && iconv -f CP950 -t UTF-8 -c "$work/trace" | grep -v "pNewItem" | tail -n 60
+  [ -e "$work/server.log" ] && tail -n 20 "$work/server.log"
+  exit 1
+}
+
+# wait_for SECONDS COMMAND...: polls the command every 0.2 s.
+wait_for() {
+  local limit=$(( $1 * 5 ))
+  shift
+  for _ in $(seq "$limit"); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+log() { iconv -f CP950 -t UTF-8 -c "$work/trace" 2>/dev/null; }
+traced() { log | grep -qF -- "$1"; }
+
+# The test server on an address of its own (all of 127/8 is loopback), so
+# that parallel runs keep their fixed ports apart.
+for _ in 1 2 3 4 5 6 7 8; do
+  address=127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))
+  "$server" --address "$address" --scenario tcp-realtime --interval 20 >"$work/server.log" 2>&1 &
+  server_pid=$!
+  started() { grep -q "^listening on" "$work/server.log" || ! kill -0 "$server_pid" 2>/dev/null; }
+  wait_for 30 started || fail "the test server did not start"
+  grep -q "^listening on" "$work/server.log" && break
+  wait "$server_pid" || true
+  server_pid=""
+done
+[ -n "$server_pid" ] || fail "no loopback address was free for the test server"
+
+data=$work/data
+mkdir -p "$data" "$work/frames"
+printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
+  "$bin" --headless --data "$data" --frame-dump "$work/frames" >"$work/out" 2>&1 &
+program_pid=$!
+
+# The name table arrives with the first login and restarts the cycle; the
+# second cycle reads it and its login lands on the quote main screen with
+# the four listed stocks in the grid.
+wait_for 120 traced "◢ g_tApStatus.cXNameChange改為1" || fail "the login brought no name table"
+wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the quote main screen shows no listed stocks"
+log | grep -qF "iReadX_StockName[1]" || fail "the restarted cycle did not read the name table"
+[ "$(log | grep -cF '[iQuoteMain] IN')" = 1 ] || fail "the quote main screen was opened before the name table"
+
+# The live values behind the grid: trade, bid and ask of 2330.
+values() {
+  "$ddeclient" --socket "$work/dde.sock" --count 3 2330 TRADE BUY SELL >"$work/dde.out" 2>&1 || return 1
+  [ "$(grep -cE ' [1-9][0-9]*(\.[0-9]+)?$' "$work/dde.out")" = 3 ]
+}
+wait_for 120 values || { cat "$work/dde.out"; fail "2330 has no trade, bid and ask"; }
+
+# The presented screen: the bid and ask columns of the four rows are drawn
+# (they stay black when the book is missing).
+drawn() {
+  local png=$work/frames/screen0.png
+  [ -s "$png" ] || return 1
+  cp "$png" "$work/shot.png" 2>/dev/null || return 1
+  local mean
+  mean=$(convert "$work/shot.png" -crop 80x100+80+28 +repage -threshold 10% -format "%[fx:mean]" info: 2>/dev/null) || return 1
+  [ "$mean" != 0 ]
+}
+if command -v convert >/dev/null; then
+  wait_for 120 drawn || fail "the bid and ask columns of the grid stay empty"
+fi
+
+# SIGTERM ends the program the orderly way: the books are saved for the
+# six stocks of both markets, each with five levels a side.
+kill -TERM "$program_pid"
+rc=0
+wait "$program_pid" || rc=$?
+program_pid=""
+[ "$rc" = 0 ] || fail "twquote ended with $rc"
+book=$data/CUR_BST5.DAT
+[ -e "$book" ] || book=$(find "$data" -maxdepth 1 -iname cur_bst5.dat | head -n 1)
+[ -n "$book" ] && [ "$(stat -c %s "$book")" = $((7 * 83)) ] || fail "CUR_BST5.DAT does not hold six books"
+for i in 1 2 3 4 5 6; do
+  flags=$(od -An -tu1 -j $((83 * i + 2)) -N1 "$book" | tr -d ' ')
+  [ $((flags & 0xEE)) = $((0xAA)) ] || fail "book $i has flags $flags, not five levels a side"
+done
+echo "first start: the name table came with the login, the cycle restarted and screen 144 shows live quotes"
