@@ -35,6 +35,9 @@ struct T_NoticeEndpoints {
     C_Channel oChangedFiles;
 };
 std::mutex g_noticeLock;
+// Held while a delivered file is taken and acted on, so that "ALL FILES
+// CHECKED" on the session's thread sees the work of the routine's pass.
+std::mutex g_changedFileLock;
 std::unique_ptr<T_NoticeEndpoints> g_pNotices;
 
 bool bIsText(const uint8_t* p, int iLength, const char* pszName) {
@@ -106,6 +109,25 @@ void vChangedFile(const std::string& sName) {
         N_Feed::bHookRun(h.fnLoadIntlDailyData, "international daily data reload");
     } else if (bIs("ATL\\RCMDSTK.TJG")) {
         vRecommendationFile();
+    }
+}
+
+// The files the session delivered before "ALL FILES CHECKED" count for it:
+// their notices may still wait for the application routine's next pass.
+void vTakeDeliveredFiles() {
+    std::lock_guard<std::mutex> apply(g_changedFileLock);
+    for (;;) {
+        std::string sFile;
+        {
+            std::lock_guard<std::mutex> hold(g_noticeLock);
+            if (!g_pNotices || !g_pNotices->oChangedFiles.bHasMessage()) return;
+            C_Channel& f = g_pNotices->oChangedFiles;
+            const int n = f.iFrontSize();
+            const char* p = reinterpret_cast<const char*>(f.pFrontData());
+            if (p && n > 0) sFile.assign(p, strnlen(p, static_cast<size_t>(n)));
+            f.vPopFront();
+        }
+        vChangedFile(sFile);
     }
 }
 
@@ -215,6 +237,7 @@ int iHandleControlText(const uint8_t* p, int iLength) {
     }
     if (bIsText(p, iLength, "ALL FILES CHECKED")) {
         iBugOut(0, "[TRANS]Receive[ALL FILES CHECKED]");
+        vTakeDeliveredFiles();
         if (g_tConnectFlags.bNameTableChanged) {
             g_tConnectFlags.bNameTableChanged = false;
             g_tConnectFlags.bTransferRequest = true;
@@ -265,6 +288,7 @@ void vCloseConnectNotices() {
 void vProcessConnectNotices() {
     std::string sMessage, sFile;
     bool bFile = false;
+    std::unique_lock<std::mutex> apply(g_changedFileLock);
     {
         std::lock_guard<std::mutex> hold(g_noticeLock);
         if (!g_pNotices) return;
@@ -284,8 +308,9 @@ void vProcessConnectNotices() {
             bFile = true;
         }
     }
-    if (!sMessage.empty()) N_Feed::vHookShowStatusBox(sMessage);
     if (bFile) vChangedFile(sFile);
+    apply.unlock();
+    if (!sMessage.empty()) N_Feed::vHookShowStatusBox(sMessage);
 }
 
 void vAfterLegacyUpdate() {

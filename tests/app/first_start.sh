@@ -13,14 +13,15 @@ work=$(mktemp -d)
 server_pid=""
 program_pid=""
 cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; wait "$program_pid" 2>/dev/null || true; fi
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 fail() {
   echo "first start: $1"
+  [ -n "${TQ_KEEP_TRACE:-}" ] && cp "$work/trace" "$TQ_KEEP_TRACE" && cp "$work/server.log" "$TQ_KEEP_TRACE.server"
   [ -e "$work/trace" ] && iconv -f CP950 -t UTF-8 -c "$work/trace" | grep -v "pNewItem" | tail -n 60
   [ -e "$work/server.log" ] && tail -n 20 "$work/server.log"
   exit 1
@@ -37,8 +38,9 @@ wait_for() {
   return 1
 }
 
-log() { iconv -f CP950 -t UTF-8 -c "$work/trace" 2>/dev/null; }
-traced() { log | grep -qF -- "$1"; }
+# The trace so far in UTF-8 (a file: grep -q must not cut a pipe short).
+log() { iconv -f CP950 -t UTF-8 -c "$work/trace" >"$work/log" 2>/dev/null || true; }
+traced() { log; grep -qF -- "$1" "$work/log"; }
 
 # The test server on an address of its own (all of 127/8 is loopback), so
 # that parallel runs keep their fixed ports apart.
@@ -46,9 +48,9 @@ for _ in 1 2 3 4 5 6 7 8; do
   address=127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))
   "$server" --address "$address" --scenario tcp-realtime --interval 20 >"$work/server.log" 2>&1 &
   server_pid=$!
-  started() { grep -q "^listening on" "$work/server.log" || ! kill -0 "$server_pid" 2>/dev/null; }
+  started() { grep -q "^listening on" "$work/server.log" 2>/dev/null || ! kill -0 "$server_pid" 2>/dev/null; }
   wait_for 30 started || fail "the test server did not start"
-  grep -q "^listening on" "$work/server.log" && break
+  grep -q "^listening on" "$work/server.log" 2>/dev/null && break
   wait "$server_pid" || true
   server_pid=""
 done
@@ -66,15 +68,19 @@ program_pid=$!
 # the four listed stocks in the grid.
 wait_for 120 traced "◢ g_tApStatus.cXNameChange改為1" || fail "the login brought no name table"
 wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the quote main screen shows no listed stocks"
-log | grep -qF "iReadX_StockName[1]" || fail "the restarted cycle did not read the name table"
-[ "$(log | grep -cF '[iQuoteMain] IN')" = 1 ] || fail "the quote main screen was opened before the name table"
+traced "iReadX_StockName[1]" || fail "the restarted cycle did not read the name table"
+[ "$(grep -cF '[iQuoteMain] IN' "$work/log")" = 1 ] || fail "the quote main screen was opened before the name table"
 
-# The live values behind the grid: trade, bid and ask of 2330.
+# The live values behind the grids: trade, bid and ask of every stock the
+# server plays, listed and OTC.
 values() {
-  "$ddeclient" --socket "$work/dde.sock" --count 3 2330 TRADE BUY SELL >"$work/dde.out" 2>&1 || return 1
-  [ "$(grep -cE ' [1-9][0-9]*(\.[0-9]+)?$' "$work/dde.out")" = 3 ]
+  local code
+  for code in 1101 2317 2330 2603 5347 6488; do
+    "$ddeclient" --socket "$work/dde.sock" --count 3 "$code" TRADE BUY SELL >"$work/dde.out" 2>&1 || return 1
+    [ "$(grep -cE ' [1-9][0-9]*(\.[0-9]+)?$' "$work/dde.out")" = 3 ] || return 1
+  done
 }
-wait_for 120 values || { cat "$work/dde.out"; fail "2330 has no trade, bid and ask"; }
+wait_for 120 values || { cat "$work/dde.out"; fail "a stock has no trade, bid and ask"; }
 
 # The presented screen: the bid and ask columns of the four rows are drawn
 # (they stay black when the book is missing).

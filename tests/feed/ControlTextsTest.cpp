@@ -163,6 +163,26 @@ TEST_F(C_SessionTest, AllFilesCheckedAfterANameTableSetsTheNameChangeOnce) {
     EXPECT_EQ(vNamedCommands(), std::vector<std::string>{"AP_TELE_TRANS"});
 }
 
+// The session queues "file delivered" for the application routine; a name
+// table whose notice still waits there counts for "ALL FILES CHECKED".
+TEST_F(C_SessionTest, ANameTableStillQueuedCountsForAllFilesChecked) {
+    vSetTSState(N_Feed::AP_STATUS_DUMB);
+    g_tLoopFlags.bNameChange = false;
+    g_tLoopFlags.bNewDownloadRequested = false;
+    N_System::N_Channel::C_Channel c;
+    c.iOpenBroadcaster("與TS連線後異動的檔案");
+    c.iSend("XNAME8.STK", 11);
+    vEvent(oText("ALL FILES CHECKED"));
+    EXPECT_TRUE(g_tLoopFlags.bNameChange);
+    EXPECT_TRUE(g_tLoopFlags.bNewDownloadRequested);
+    g_tLoopFlags.bNameChange = false;
+    g_tLoopFlags.bNewDownloadRequested = false;
+    // Taken once: the routine's next pass finds nothing.
+    vProcessConnectNotices();
+    vEvent(oText("ALL FILES CHECKED"));
+    EXPECT_FALSE(g_tLoopFlags.bNameChange);
+}
+
 TEST_F(C_SessionTest, ConnectNoticesRunTheReloadOfTheFile) {
     int iGuess = 0, iOpenClose = 0;
     std::vector<std::string> vStatus;
