@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 using N_NameText::iFold;
@@ -365,4 +366,34 @@ int32_t iGetRedirectedRow(int32_t iRow) {
                                [](const T_StockRedirect& r, int32_t row) { return r.iRow < row; });
     if (it == list.end() || it->iRow != iRow) return -1;
     return N_Platform::llGetUnixTime() >= it->iSwitchTime ? it->iRowAfter : it->iRowBefore;
+}
+
+namespace {
+
+bool bInCategories(const std::string& sCode, std::initializer_list<const char*> names) {
+    const C_StockNameTable* t = pLoaded();
+    if (!t) return false;
+    const int32_t iRow = t->iFindRowByCode(sCode.c_str());
+    if (iRow < 0) return false;
+    std::vector<int32_t> vCats;
+    t->iCollectStockCategories(iRow, vCats);
+    for (int32_t c : vCats) {
+        const T_NameCategory* p = t->pCategory(c);
+        if (!p) continue;
+        const std::string s(p->szCode, strnlen(p->szCode, sizeof p->szCode));
+        for (const char* n : names)
+            if (s.size() == std::strlen(n) && bEqualNoCase(s.c_str(), n, s.size())) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool bIsCategoryStock(const std::string& sCode) {
+    return sCode.size() >= 4 && bInCategories(sCode, {"0121", "0122", "0223", "0224"});
+}
+
+bool bIsCategory06Stock(const std::string& sCode, int iFlag) {
+    if (iFlag != 0) return bInCategories(sCode, {"06"});
+    return bInCategories(sCode, {"06", "0100", "0237", "0123", "0225", "0135", "0235"});
 }

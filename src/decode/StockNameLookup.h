@@ -40,6 +40,13 @@ int32_t iFindCategoryByName(const char* pszName);
 int32_t iCollectCategories(int32_t iMarket, std::vector<int32_t>& aList, int32_t iGroup);
 int32_t iCollectStockCategories(int32_t iRow, std::vector<int32_t>& aList);
 int32_t iCollectStocksByCodePrefix(const char* pszPrefix, std::vector<int32_t>& aList);
+// Category tests of a stock code: its record (by the code's first 7
+// characters, case ignored) belongs to one of the listed categories (their
+// codes compared without regard to case). False without a table.
+// "0121", "0122", "0223", "0224"; a code under 4 characters is none.
+bool bIsCategoryStock(const std::string& sCode);
+// "06"; with iFlag 0 also "0100", "0237", "0123", "0225", "0135", "0235".
+bool bIsCategory06Stock(const std::string& sCode, int iFlag);
 
 int32_t iCollectGroupB(int32_t iWarrantRow, std::vector<int32_t>& aList);
 int32_t iCollectGroupA(int32_t iUnderlyingRow, std::vector<int32_t>& aList);

@@ -84,6 +84,9 @@ struct T_CommodityLocator {
     void vSetKey(const T_StockInfoKeys& tNewKey);
     void vSetKindCode(uint16_t wKind, uint16_t wCode);
     void vSetKindRow(int32_t iKind, int32_t iNewRow);
+    // The index commodity of a market type: 3 "9000", 4 "7000" (resolved as
+    // commodities), 1 "4000" of kind 1, any other "1000" of that kind.
+    void vSetMarketIndex(int32_t iType);
     int32_t iGetRowInfo() const;
     std::string sGetCode() const;
     std::string sGetName() const;

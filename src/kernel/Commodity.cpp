@@ -10,8 +10,10 @@
 #include "kernel/KernelLookup.h"
 #include "kernel/StockNameDirectory.h"
 #include "kernel/Tick.h"
+#include "kernel/TradingSessions.h"
 #include "shell/MappingTable.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -529,6 +531,16 @@ int C_Commodity::iGetMonth() { return bResolverLoaded() ? m_pContract->oGetCurre
 int32_t C_Commodity::lGetValue(int iField) { return m_pContract->lGetValue(iField); }
 bool C_Commodity::bUpdated() { return m_pContract->bUpdated() || m_pContract->bKernelChanged(); }
 bool C_Commodity::bKernelChanged() { return m_pContract->bKernelChanged(); }
+int C_Commodity::iGetTradingSessions(T_MinutePair* pOut, int iCount) const {
+    I_CommodityService* p = pCommodityService();
+    if (!p) {
+        static std::atomic<bool> s_bTraced{false};
+        if (!s_bTraced.exchange(true)) iBugOut(0, "commodity service absent: no trading sessions of commodities");
+        throw EXP_CommodityServiceAbsent();
+    }
+    return p->iGetTradingSessions(*this, pOut, iCount);
+}
+
 int C_Commodity::iGetStrikeDecimals() { return bResolverLoaded() ? m_pContract->lGetValue(49) : 0; }
 
 std::string C_Commodity::sGetStrikeText(char* pszBuffer) {

@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+struct T_MinutePair;
+
 namespace N_ApKernel {
 class C_CurStatus;
 class C_Tick;
@@ -96,6 +98,10 @@ public:
     bool bUpdated();
     bool bKernelChanged();
     int iGetStrikeDecimals();
+    // The commodity service's (open, close) minute pairs of the commodity's
+    // trading sessions, their number; throws EXP_CommodityServiceAbsent
+    // when no commodity service exists.
+    int iGetTradingSessions(T_MinutePair* pOut, int iCount) const;
     // "%.f %c": the strike scaled by its decimals, and the call/put letter.
     std::string sGetStrikeText(char* pszBuffer);
 

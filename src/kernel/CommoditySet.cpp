@@ -4,6 +4,8 @@
 #include "foundation/FolderUtil.h"
 #include "kernel/ApKernel.h"
 #include "kernel/Commodity.h"
+#include "kernel/ContractName.h"
+#include "kernel/StockNameDirectory.h"
 #include "kernel/Kernel.h"
 #include "kernel/TARNKernel.h"
 #include "platform/Big5.h"
@@ -12,6 +14,7 @@
 #include "shell/MappingTable.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -65,6 +68,12 @@ void vGetKernelKeys(const N_ApKernel::C_ApKernel* pKernels, const char* pszKerne
         const uint8_t byMonth = k.abyKey[0];
         if (!bGeneric || byMonth == 0 || byMonth == 0xFE || byMonth == 0xFF) v.push_back(k);
     }
+}
+
+void vGetKernelNameIDs(const N_ApKernel::C_ApKernel* pKernels, const char* pszKernel, std::vector<T_NameID>& v) {
+    v.clear();
+    N_ApKernel::C_Kernel* p = pKernelList(pKernels) ? pKernelList(pKernels)->pFindKernel(pszKernel) : nullptr;
+    if (p) p->vGetAllNameIDs(v, nullptr, nullptr);
 }
 
 bool bOrderByMapping(const std::vector<T_StockInfoKeys>& vKeys, const std::vector<std::string>& vIndexRows,
@@ -178,6 +187,42 @@ bool C_CommoditySet::bCollectOther(std::vector<C_Commodity>& v) {
     if (!m_pKernels) return false;
     m_vWork.clear();
     return bToCommodities(bCollectCommodities(m_vWork, false, COLLECT_ALL, m_pKernels), v);
+}
+
+bool C_CommoditySet::bCollectContracts(std::vector<C_ContractName>& v) {
+    I_KernelRecordLink* pLink = m_pRecordLink ? m_pRecordLink : pKernelRecordLink();
+    if (!m_pKernels || !pLink) return false;
+    m_vWork.clear();
+    bCollectCommodities(m_vWork, false, COLLECT_ALL, m_pKernels);
+    bool bAny = false;
+    v.reserve(v.size() + m_vWork.size());
+    for (const T_StockInfoKeys& k : m_vWork) {
+        v.emplace_back();
+        if (v.back().bFind(&k, pLink)) bAny = true;
+        else v.pop_back();
+    }
+    return bAny;
+}
+
+uint16_t wCodeOfKindText(const char* pszText, uint16_t wKind) {
+    N_ApKernel::I_StockNameDirectory& d = N_ApKernel::rStockNameDirectory();
+    if (!pszText || !d.bLoaded()) return 0;
+    std::string s(pszText, strnlen(pszText, 9));
+    const size_t uBlank = s.find(' ');
+    if (uBlank != std::string::npos) s.resize(uBlank);
+    N_ApKernel::T_NameEntry e;
+    return d.bFindByCode(s, e) && e.byKind == wKind ? e.wCode : 0;
+}
+
+void T_CommodityLocator::vSetMarketIndex(int32_t iType) {
+    if (iType == 3 || iType == 4) {
+        // The index commodities of those markets are resolved by their codes.
+        const C_Commodity c(iType == 3 ? "9000" : "7000");
+        if (const T_StockInfoKeys* p = c.pGetKey()) vSetKey(*p);
+        return;
+    }
+    const uint16_t wKind = static_cast<uint16_t>(iType);
+    vSetKindCode(wKind, wCodeOfKindText(iType == 1 ? "4000" : "1000", wKind));
 }
 
 C_CommodityFilePath::C_CommodityFilePath(const std::string& sFolder, const char* pszExtension) {

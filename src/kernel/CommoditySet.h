@@ -3,6 +3,7 @@
 // mapping table (its index-futures and stock-futures rows), the set of
 // both for membership tests, per-commodity history file paths and the
 // 55 ms deadline record.
+#include "feed/NameID.h"
 #include "foundation/StockInfoKeys.h"
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <vector>
 
 class C_Commodity;
+class C_ContractName;
+class I_KernelRecordLink;
 
 namespace N_ApKernel {
 class C_ApKernel;
@@ -21,6 +24,8 @@ enum : int { COLLECT_INDEX_FUTURES = 0, COLLECT_STOCK_FUTURES = 1, COLLECT_ALL =
 // The named kernel's keys appended (generic: only months 0, 0xFE, 0xFF).
 void vGetKernelKeys(const N_ApKernel::C_ApKernel* pKernels, const char* pszKernel, std::vector<T_StockInfoKeys>& v,
                     bool bGeneric);
+// The vector emptied, then the named kernel's ID-and-name records.
+void vGetKernelNameIDs(const N_ApKernel::C_ApKernel* pKernels, const char* pszKernel, std::vector<T_NameID>& v);
 // A kernel's keys in the order of the mapping rows ("ROUTE,INDEX" texts of
 // the index-futures and stock-futures tables); false for stock futures when
 // the table has no index-futures rows.
@@ -50,10 +55,16 @@ public:
     bool bCollectKind4(std::vector<C_Commodity>& v);
     bool bCollectKind3(std::vector<C_Commodity>& v);
     bool bCollectOther(std::vector<C_Commodity>& v);
+    // A resolver for every key of both kernels that resolves; false without
+    // kernels or a record link, or when none resolves.
+    bool bCollectContracts(std::vector<C_ContractName>& v);
+    // Null: the program's record link.
+    void vSetRecordLink(I_KernelRecordLink* p) { m_pRecordLink = p; }
 
 private:
     bool bToCommodities(bool bOk, std::vector<C_Commodity>& v);
     const N_ApKernel::C_ApKernel* m_pKernels;
+    I_KernelRecordLink* m_pRecordLink = nullptr;
     std::vector<T_StockInfoKeys> m_vWork;
     std::vector<T_StockInfoKeys> m_vTfe;
     std::vector<T_StockInfoKeys> m_vTwi;
@@ -77,6 +88,11 @@ private:
     std::string m_sExtension;
     bool m_bExtension = false;
 };
+
+// The code word of a code text (at most 9 characters, cut at the first
+// blank) in a kind: that of its name-table record when the record is of
+// the kind, else 0; 0 without a name table.
+uint16_t wCodeOfKindText(const char* pszText, uint16_t wKind);
 
 struct T_Deadline {
     uint32_t dwEnd = 0;

@@ -53,3 +53,15 @@ bool bReadMinFloatHisRecord(File& f, T_KRecord& r) {
 // 43-byte tick keys ordered by their first 9 bytes (the commodity), as
 // unsigned bytes; name, month and day are not compared.
 bool bTickKeyIdentityLess(const uint8_t* pbyA, const uint8_t* pbyB);
+
+// The sector-kind kernel's status save, run when its save timer runs out:
+// in current-status mode 1 with a current-status table, the table writes
+// itself to the kernel's status file (the answer is not used); nothing in
+// any other case. Over the kernel's data: its m_iCurStatusMode, its table
+// m_opCurStatus (a pointer, null before the kernel started) and the path
+// m_sCurStatusFile; a template because the table type lives with the
+// packet decoders.
+template <class KernelData>
+void vSaveCurStatusFile(KernelData& d) {
+    if (d.m_iCurStatusMode == 1 && d.m_opCurStatus) (void)d.m_opCurStatus->bSaveFile(d.m_sCurStatusFile);
+}

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <shared_mutex>
@@ -255,3 +256,10 @@ int iExceptionRuleCount() {
     std::shared_lock<std::shared_mutex> hold(r.lock);
     return static_cast<int>(r.vEntries.size());
 }
+
+namespace {
+std::atomic<I_CommodityService*> g_pCommodityService{nullptr};
+}
+
+void vSetCommodityService(I_CommodityService* p) { g_pCommodityService.store(p); }
+I_CommodityService* pCommodityService() { return g_pCommodityService.load(); }

@@ -7,10 +7,35 @@
 #include "foundation/SharePtr.h"
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+class C_Commodity;
 class C_DataSetTable;
+
+// One trading session in minutes of the day.
+struct T_MinutePair {
+    int32_t iOpen = 0;
+    int32_t iClose = 0;
+};
+
+// The commodity service of the formula data adapters, as far as the
+// commodity objects ask it: a commodity's sessions as minute pairs, their
+// number answered (0 for a capacity of 0 or less).
+class I_CommodityService {
+public:
+    virtual ~I_CommodityService() = default;
+    virtual int iGetTradingSessions(const C_Commodity& rCommodity, T_MinutePair* pOut, int iCapacity) = 0;
+};
+// The process-wide service; null (the default) while none exists.
+void vSetCommodityService(I_CommodityService* p);
+I_CommodityService* pCommodityService();
+
+class EXP_CommodityServiceAbsent : public std::runtime_error {
+public:
+    EXP_CommodityServiceAbsent() : std::runtime_error("EXP_CommodityServiceAbsent") {}
+};
 
 struct T_TradingSession {
     int32_t iOpen = 0;

@@ -40,18 +40,7 @@ public:
             }
         return false;
     }
-    bool bIsCategoryStock(const std::string& sCode) override {
-        const C_StockNameTable* t = pTable();
-        if (!t || sCode.size() < 4) return false;
-        std::vector<int32_t> vCats;
-        t->iCollectStockCategories(t->iFindRowByCode(sCode.c_str()), vCats);
-        for (int32_t c : vCats) {
-            const T_NameCategory* p = t->pCategory(c);
-            const std::string s = p ? sField(p->szCode, sizeof p->szCode) : std::string();
-            if (s == "0121" || s == "0122" || s == "0223" || s == "0224") return true;
-        }
-        return false;
-    }
+    bool bIsCategoryStock(const std::string& sCode) override { return ::bIsCategoryStock(sCode); }
     void vCollectByCodePrefix(const std::string& sPrefix, std::vector<int32_t>& v) override {
         v.clear();
         const C_StockNameTable* t = pTable();

@@ -1,5 +1,7 @@
 #include "tickfile/TickKeys.h"
 
+#include "kernel/KernelTickLink.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -67,3 +69,12 @@ T_OldKeyWithValue vMakeOldTickKey(const T_FutBuySellKeyWithIDName& k, uint32_t d
 }
 
 }  // namespace NTick::NKernel
+
+NTick::NKernel::T_OldStockInfoKeysWithNameID::T_OldStockInfoKeysWithNameID(const T_ContractKey& tKey) {
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(&tKey);
+    std::memcpy(abyKey, p, 9);
+    std::memcpy(szID, p + 11, 16);
+    std::memcpy(szName, p + 27, 16);
+    byMonth = p[43];
+    byDay = p[44];
+}

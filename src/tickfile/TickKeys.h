@@ -5,12 +5,18 @@
 #include <cstring>
 #include <string>
 
+struct T_ContractKey;
+
 namespace NTick::NKernel {
 
 #pragma pack(push, 1)
 // Old stock key: first nine bytes of the 11-byte commodity key, code and
 // name texts, month and day.
 struct T_OldStockInfoKeysWithNameID {
+    T_OldStockInfoKeysWithNameID() = default;
+    // The futures and options kernels' watches: key bytes 0-8 (not the
+    // market word), bytes 11-42 as ID and name, 43 the month, 44 the day.
+    explicit T_OldStockInfoKeysWithNameID(const T_ContractKey& tKey);
     uint8_t abyKey[9];
     char szID[16];
     char szName[16];

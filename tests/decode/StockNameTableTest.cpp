@@ -502,6 +502,37 @@ TEST_F(NameLookupTest, CategoriesGroupsAndBitSets) {
     EXPECT_EQ(iCollectStocksByCodePrefix("1101000", rows), 0);
 }
 
+// The category tests of stock codes: a stock belongs when one of its
+// categories has one of the listed codes, whole and case ignored.
+TEST_F(StockNameTableTest, CategoryTestsOfStockCodes) {
+    EXPECT_FALSE(bIsCategoryStock("1101")) << "no table";
+    W w(8);
+    w.vAddHeader({0, 0, 0, 0, 0, 0, 0, 0});
+    w.vAddStocks({W::tStock(0, 1, "1101", "甲"), W::tStock(0, 2, "2330", "乙"), W::tStock(0, 3, "2317", "丙"),
+                  W::tStock(0, 4, "123", "丁"), W::tStock(0, 5, "9999", "戊"), W::tStock(0, 6, "0050x", "己")});
+    w.vAddCategoryBits({{0}, {1}, {2}, {0}, {3}, {4}}, 1);
+    w.vAddCategories({W::tCategory(1, "甲類", "0121", "0"), W::tCategory(2, "乙類", "06", "0"),
+                      W::tCategory(3, "丙類", "0237", "0"), W::tCategory(4, "丁類", "061", "0"),
+                      W::tCategory(5, "戊類", "0224", "0")});
+    ASSERT_TRUE(w.bWrite("XNAME8.STK"));
+    ASSERT_TRUE(bLoadStockNameTable("XNAME8.STK"));
+    struct {
+        const char* pszCode;
+        bool bCategory, b06Only, b06Wide;
+    } const cases[] = {
+        {"1101", true, false, false},   {"2330", false, true, true},  {"2317", false, false, true},
+        {"123", false, false, false},   // a code under 4 characters is no category stock
+        {"9999", false, false, false},  // "061" is not "06"
+        {"0050X", true, false, false},  // found case ignored
+        {"7777", false, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(bIsCategoryStock(c.pszCode), c.bCategory) << c.pszCode;
+        EXPECT_EQ(bIsCategory06Stock(c.pszCode, 1), c.b06Only) << c.pszCode;
+        EXPECT_EQ(bIsCategory06Stock(c.pszCode, 0), c.b06Wide) << c.pszCode;
+    }
+}
+
 TEST_F(NameLookupTest, RelationsDatesAndRedirects) {
     std::vector<int32_t> rows;
     EXPECT_EQ(iCollectGroupB(5, rows), 2);

@@ -1,4 +1,11 @@
 #include "kernel/CommoditySet.h"
+#include "kernel/ApKernel.h"
+#include "kernel/ContractName.h"
+#include "kernel/KernelLookup.h"
+
+#include "FakeNameDirectory.h"
+#include "FakeRecordKernel.h"
+#include "FakeTickLink.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 
@@ -102,6 +109,125 @@ TEST(CommodityFilePath, FoldersAndFileNames) {
     EXPECT_EQ(tBig5.sFolder(), std::string("許") + "\\");
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
+}
+
+}  // namespace
+
+namespace {
+
+// The two futures kernels with their keys and ID-and-name records.
+class C_KeyKernel : public C_FakeRecordKernel {
+public:
+    explicit C_KeyKernel(const char* pszName) : C_FakeRecordKernel(pszName) {}
+    void vGetAllKeys(std::vector<T_StockInfoKeys>& v, const char*, const char*) override {
+        v.insert(v.end(), m_vKeys.begin(), m_vKeys.end());
+    }
+    void vGetAllNameIDs(std::vector<T_NameID>& v, const char* p1, const char* p2) override {
+        m_bNullFilters = !p1 && !p2;
+        v.insert(v.end(), m_vNameIDs.begin(), m_vNameIDs.end());
+    }
+    std::vector<T_StockInfoKeys> m_vKeys;
+    std::vector<T_NameID> m_vNameIDs;
+    bool m_bNullFilters = false;
+};
+class C_Kernels : public N_ApKernel::C_ApKernel {
+public:
+    void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
+};
+
+class CommodityKernels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char sz[] = "/tmp/tq-cset-XXXXXX";
+        ASSERT_NE(::mkdtemp(sz), nullptr);
+        m_sRoot = sz;
+        N_Platform::vSetDataRoot(m_sRoot);  // no Mapping.TBL: kernel order
+        m_tfe.m_vKeys = {tKey(1, 5, 0x10), tKey(2, 5, 0x10)};
+        m_twi.m_vKeys = {tKey(3, 6, 0x11)};
+        m_kernels.vAdd(&m_tfe);
+        m_kernels.vAdd(&m_twi);
+    }
+    void TearDown() override {
+        N_Platform::vSetDataRoot(".");
+        std::error_code ec;
+        std::filesystem::remove_all(m_sRoot, ec);
+    }
+    std::string m_sRoot;
+    C_KeyKernel m_tfe{"台指"}, m_twi{"摩根"};
+    C_Kernels m_kernels;
+};
+
+TEST_F(CommodityKernels, NameIDsOfAKernelReplaceTheVector) {
+    T_NameID a;
+    a.iID = 464;
+    a.sName = "DJI";
+    m_twi.m_vNameIDs = {a};
+    std::vector<T_NameID> v(3);
+    vGetKernelNameIDs(&m_kernels, "摩根", v);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].sName, "DJI");
+    EXPECT_TRUE(m_twi.m_bNullFilters);
+    vGetKernelNameIDs(&m_kernels, "沒有", v);
+    EXPECT_TRUE(v.empty());
+}
+
+TEST_F(CommodityKernels, ContractsAreTheKeysThatResolve) {
+    C_FakeTickLink link;
+    for (const T_StockInfoKeys& k : {tKey(1, 5, 0x10), tKey(3, 6, 0x11)}) {
+        T_Record& r = link.rNew(link.m_mFutures, k);
+        vPutText(r, 192, "F");
+    }
+    C_CommoditySet set(&m_kernels);
+    std::vector<C_ContractName> v;
+    EXPECT_FALSE(set.bCollectContracts(v)) << "no record link";
+    set.vSetRecordLink(&link);
+    ASSERT_TRUE(set.bCollectContracts(v));
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].rValueReader().rKey(), tKey(1, 5, 0x10));
+    EXPECT_EQ(v[1].rValueReader().rKey(), tKey(3, 6, 0x11));
+    EXPECT_TRUE(v[1].bBound());
+    link.m_mFutures.clear();
+    std::vector<C_ContractName> vNone;
+    EXPECT_FALSE(set.bCollectContracts(vNone));
+    EXPECT_TRUE(vNone.empty());
+}
+
+TEST(CommodityMarketIndex, LocatorOfEachMarketsIndex) {
+    C_FakeNameDirectory d;
+    d.vAdd(0, 0xFFE1, "1000", "加權");
+    d.vAdd(1, 0xFFB1, "4000", "櫃指");
+    d.vAdd(2, 77, "1000 X", "別類");  // found by "1000" only in kind 0
+    EXPECT_EQ(wCodeOfKindText("1000", 0), 0xFFE1);
+    EXPECT_EQ(wCodeOfKindText("1000 後", 0), 0xFFE1) << "cut at the blank";
+    EXPECT_EQ(wCodeOfKindText("1000", 2), 0) << "a record of another kind";
+    EXPECT_EQ(wCodeOfKindText(nullptr, 0), 0);
+    struct {
+        int32_t iType;
+        uint16_t wKind, wCode;
+    } const cases[] = {{0, 0, 0xFFE1}, {1, 1, 0xFFB1}, {2, 2, 0}, {5, 5, 0}};
+    for (const auto& c : cases) {
+        T_CommodityLocator t;
+        t.vSetMarketIndex(c.iType);
+        EXPECT_EQ(t.tKey.wKind(), c.wKind) << c.iType;
+        EXPECT_EQ(t.tKey.wCode(), c.wCode) << c.iType;
+    }
+    // Markets 3 and 4: their index commodities resolved by code.
+    C_FakeRecordKernel k("興櫃");
+    k.m_mRecords[tOld(3, 12)] = {"9000", "興櫃指", 1, 0, 0, 0.0, true};
+    k.m_mRecords[tOld(4, 13)] = {"7000", "權證指", 1, 0, 0, 0.0, true};
+    d.vAdd(3, 12, "9000", "興櫃指");
+    d.vAdd(4, 13, "7000", "權證指");
+    C_Kernels m;
+    m.vAdd(&k);
+    N_ApKernel::vSetLookupManager(&m);
+    for (const auto& [iType, tWant] : {std::pair{3, tOld(3, 12)}, std::pair{4, tOld(4, 13)}}) {
+        T_CommodityLocator t;
+        t.vSetMarketIndex(iType);
+        EXPECT_EQ(t.tKey, tWant) << iType;
+    }
+    N_ApKernel::vSetLookupManager(nullptr);
+    d.m_bLoaded = false;
+    EXPECT_EQ(wCodeOfKindText("1000", 0), 0) << "no name table";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -158,6 +159,40 @@ TEST(IdTextEquality, IdsAndWholeTexts) {
     EXPECT_FALSE(T_IdText(3, "abc") == T_IdText(4, "abc"));
     EXPECT_FALSE(T_IdText(3, "ab") == T_IdText(3, "abc"));  // a prefix is not equal
     EXPECT_FALSE(T_IdText(3, std::string("ab\0", 3)) == T_IdText(3, "ab"));
+}
+
+}  // namespace
+
+namespace {
+
+// The sector-kind kernel's data as the save step reads it.
+struct T_FakeStatusTable {
+    bool bSaveFile(const std::string& s) {
+        m_vSaved.push_back(s);
+        return false;  // the answer is not used
+    }
+    std::vector<std::string> m_vSaved;
+};
+struct T_FakeTypeKernel {
+    int32_t m_iCurStatusMode = 1;
+    T_FakeStatusTable* m_opCurStatus = nullptr;
+    std::string m_sCurStatusFile = "CUR_XN.DAT";
+};
+
+TEST(CurStatusSave, OnlyModeOneWithATableWrites) {
+    T_FakeStatusTable table;
+    T_FakeTypeKernel k;
+    vSaveCurStatusFile(k);  // no table yet
+    k.m_opCurStatus = &table;
+    for (int32_t iMode : {0, 2}) {
+        k.m_iCurStatusMode = iMode;
+        vSaveCurStatusFile(k);
+    }
+    EXPECT_TRUE(table.m_vSaved.empty());
+    k.m_iCurStatusMode = 1;
+    vSaveCurStatusFile(k);
+    vSaveCurStatusFile(k);
+    EXPECT_EQ(table.m_vSaved, (std::vector<std::string>{"CUR_XN.DAT", "CUR_XN.DAT"}));
 }
 
 }  // namespace

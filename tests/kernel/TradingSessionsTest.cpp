@@ -1,6 +1,7 @@
 #include "kernel/TradingSessions.h"
 
 #include "foundation/DataSet.h"
+#include "kernel/Commodity.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetStream.h"
 #include "foundation/DataSetTable.h"
@@ -200,6 +201,40 @@ TEST_F(C_ExceptionRules, ChangedFileTakesEffectAfterTheReloadWindow) {
     std::filesystem::remove(m_root / "ExRule.DAT");
     m_clock.m_dwTick += kExceptionRuleReloadMs + 1;
     EXPECT_EQ(iCloseShiftOf(oGetExceptionRule(vK.data()), 5, 1), -60);
+}
+
+}  // namespace
+
+namespace {
+
+// The commodity service answers the sessions of the commodity it is asked.
+class C_FakeService : public I_CommodityService {
+public:
+    int iGetTradingSessions(const C_Commodity& c, T_MinutePair* p, int n) override {
+        m_pAsked = &c;
+        if (n < 2) return 0;
+        p[0] = {525, 825};
+        p[1] = {900, 1020};
+        return 2;
+    }
+    const C_Commodity* m_pAsked = nullptr;
+};
+
+TEST(CommodityTradingSessions, AskTheServiceOrThrowWithoutOne) {
+    T_StockInfoKeys k;
+    vSetCommodityKey(k, 0, 2330);
+    const C_Commodity c(k);
+    T_MinutePair a[4];
+    vSetCommodityService(nullptr);
+    EXPECT_THROW(c.iGetTradingSessions(a, 4), EXP_CommodityServiceAbsent);
+    C_FakeService s;
+    vSetCommodityService(&s);
+    EXPECT_EQ(c.iGetTradingSessions(a, 4), 2);
+    EXPECT_EQ(a[1].iOpen, 900);
+    EXPECT_EQ(a[1].iClose, 1020);
+    EXPECT_EQ(s.m_pAsked, &c);
+    EXPECT_EQ(c.iGetTradingSessions(a, 0), 0);
+    vSetCommodityService(nullptr);
 }
 
 }  // namespace

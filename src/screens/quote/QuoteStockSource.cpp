@@ -11,21 +11,6 @@ namespace {
 
 std::string sField(const char* p, size_t n) { return std::string(p, ::strnlen(p, n)); }
 
-bool bInCategories(const std::string& sCode, std::initializer_list<const char*> names) {
-    const int32_t iRow = iFindStockRowByCode(sCode.c_str());
-    if (iRow < 0) return false;
-    std::vector<int32_t> vCats;
-    iCollectStockCategories(iRow, vCats);
-    for (int32_t c : vCats) {
-        const T_NameCategory* p = pGetCategory(c);
-        if (!p) continue;
-        const std::string s = sField(p->szCode, sizeof p->szCode);
-        for (const char* n : names)
-            if (s == n) return true;
-    }
-    return false;
-}
-
 class C_KernelStockSource : public I_QuoteStockSource {
 public:
     bool bKernelKeys(const char* pszKernel, std::vector<T_StockInfoKeys>& vKeys) override {
@@ -40,12 +25,9 @@ public:
         sCode = sField(p->szCode, sizeof p->szCode);
         return true;
     }
-    bool bIsCategoryStock(const std::string& sCode) override {
-        return bInCategories(sCode, {"0121", "0122", "0223", "0224"});
-    }
+    bool bIsCategoryStock(const std::string& sCode) override { return ::bIsCategoryStock(sCode); }
     bool bIsCategory06Stock(const std::string& sCode, bool bNarrow) override {
-        if (bNarrow) return bInCategories(sCode, {"06"});
-        return bInCategories(sCode, {"06", "0100", "0237", "0123", "0225", "0135", "0235"});
+        return ::bIsCategory06Stock(sCode, bNarrow ? 1 : 0);
     }
 };
 
