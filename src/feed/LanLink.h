@@ -1,21 +1,30 @@
 #pragma once
-// The LAN edition in the program: the relay socket, its reading thread and
-// the data server's relay threads, set from CONFIG.DAT, and the LAN node as
-// the server event road sees it.
+// The LAN edition in the program: the relay socket (UDP or IPX), its
+// reading thread and the data server's relay threads, set from CONFIG.DAT,
+// and the LAN node as the server event road sees it.
 #include <cstdint>
 
 namespace N_Feed {
 class I_LanNode;
 }
+struct T_LanRequestServices;
 
 // Opens the relay socket of this side; 3 on success (bit 0 UDP, bit 1 IPX,
-// each set when fine or not used).
+// each set when fine or not used). On success a data server empties its
+// client registry.
 int iInitLanTransports();
 bool bStartLanReceiver();
 void vStartLanRelays();
 void vStopLanRelays();
-// Logs out (client) and closes the socket and the threads.
+// A client's login at the data server: 1 logged in, 0 the data server is
+// full, -1 no answer.
+int iLanClientLogin();
+// Logs out (client) or empties the registry (data server) and closes the
+// socket and the threads.
 void vCloseLanLink();
-// Sends one payload through the relay socket.
+// Sends one payload through the relay socket of the selected transport.
 void vLanSendPacket(int iLength, const uint8_t* p);
 N_Feed::I_LanNode& rLanNodeLink();
+// What the data server does with its clients' requests; the back-fill
+// entries are the back-fill manager's, the kernels attach the rest.
+T_LanRequestServices& rLanRequestServices();

@@ -280,7 +280,27 @@ void C_NetwareManager::vSendLogoutRequest(const std::string& sNode) {
     vSend(v.data(), 10);
 }
 
-void C_NetwareManager::vProcessLanPacket(int n, const uint8_t* p, bool bSessionRealTime) {
+bool C_NetwareManager::bRegisteredSender(const std::string& sSender) {
+    if (sSender.empty()) return false;
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    for (const auto& [sNode, e] : m_mRegistry)
+        if (e.sSender == sSender) return true;
+    return false;
+}
+
+void C_NetwareManager::vNoteSender(const std::string& sNode, const std::string& sSender) {
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    auto it = m_mRegistry.find(sNode);
+    if (it != m_mRegistry.end() && !sSender.empty()) it->second.sSender = sSender;
+}
+
+bool C_NetwareManager::bSenderMatches(const std::string& sNode, const std::string& sSender) {
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    auto it = m_mRegistry.find(sNode);
+    return it == m_mRegistry.end() || it->second.sSender.empty() || it->second.sSender == sSender;
+}
+
+void C_NetwareManager::vProcessLanPacket(int n, const uint8_t* p, bool bSessionRealTime, const std::string& sSender) {
     if (!p || n < 1) return;
     const bool bServer = bDataServer();
     if (p[0] == 0x5C) {
@@ -292,10 +312,21 @@ void C_NetwareManager::vProcessLanPacket(int n, const uint8_t* p, bool bSessionR
             switch (c) {
             case '?':
                 iAnswerClientRegister(sNode, false, false);
+                vNoteSender(sNode, sSender);
                 if (m_tHooks.fnDownloadStateNotice) m_tHooks.fnDownloadStateNotice();
                 return;
-            case '%': iAnswerClientRegister(sNode, true, false); return;
-            case '!': iAnswerClientLogout(sNode, false); return;
+            case '%':
+                iAnswerClientRegister(sNode, true, false);
+                vNoteSender(sNode, sSender);
+                return;
+            case '!':
+                // Only the node itself logs out: not another host naming it.
+                if (!bSenderMatches(sNode, sSender)) {
+                    iBugOut(0, "[網路版連線]Client[%s]登出要求來源不符[%s]，不處理", sNode.c_str(), sSender.c_str());
+                    return;
+                }
+                iAnswerClientLogout(sNode, false);
+                return;
             case '$':
             case '&':
             case '^':
@@ -339,6 +370,10 @@ void C_NetwareManager::vProcessLanPacket(int n, const uint8_t* p, bool bSessionR
         return;
     }
     if (!bServer) return;
+    if (!bRegisteredSender(sSender)) {
+        iBugOut(0, "[網路版連線] 未註冊來源[%s]的要求 %02X 不處理", sSender.c_str(), p[0]);
+        return;
+    }
     if (p[0] == 0xD1) {
         if (!m_tHooks.fnServeLanRequest || !m_tHooks.fnServeLanRequest(p, n))
             iBugOut(0, "[網路版連線] LAN request %02X %02X not served", p[0], n > 1 ? p[1] : 0);

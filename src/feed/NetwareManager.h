@@ -34,6 +34,7 @@ public:
         uint8_t byAlive = 1;
         uint32_t dwWindowStart = 0;
         uint32_t dwWindowEnd = 0;
+        std::string sSender;  // where its register request came from
     };
 
     T_LanHooks& rHooks() { return m_tHooks; }
@@ -61,8 +62,11 @@ public:
     // Both sides.
     void vSendRegisterRequest(const std::string& sNode, bool bQuiet);
     void vSendLogoutRequest(const std::string& sNode);
-    // One LAN packet; bSessionRealTime: the quote-server session is real time.
-    void vProcessLanPacket(int iLength, const uint8_t* p, bool bSessionRealTime);
+    // One LAN packet; bSessionRealTime: the quote-server session is real
+    // time; sSender: who sent it (the data server serves requests only of
+    // registered senders).
+    void vProcessLanPacket(int iLength, const uint8_t* p, bool bSessionRealTime, const std::string& sSender = "");
+    bool bRegisteredSender(const std::string& sSender);
 
     // Client.
     int16_t nLoginStatus() const { return m_nLoginStatus.load(); }
@@ -78,6 +82,8 @@ private:
     void vSend(const uint8_t* p, int n);
     void vSleep(uint32_t dw);
     void vSetNode(const std::string& s);
+    void vNoteSender(const std::string& sNode, const std::string& sSender);
+    bool bSenderMatches(const std::string& sNode, const std::string& sSender);
 
     T_LanHooks m_tHooks;
     std::recursive_mutex m_lock;  // the registry is read by the status display while written

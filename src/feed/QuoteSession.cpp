@@ -97,6 +97,7 @@ bool C_QuoteSessionLink::bIsDataServer() { return bIsNetServer(); }
 void C_QuoteSessionLink::vStartLanReceiver() { bStartLanReceiver(); }
 int C_QuoteSessionLink::iInitLanTransports() { return ::iInitLanTransports(); }
 void C_QuoteSessionLink::vCloseLanLink() { ::vCloseLanLink(); }
+int C_QuoteSessionLink::iClientLogin() { return iLanClientLogin(); }
 void C_QuoteSessionLink::vStartRelays(bool bUdp, bool bIpx) {
     if (bUdp || bIpx) vStartLanRelays();
 }

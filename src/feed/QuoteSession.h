@@ -31,6 +31,7 @@ public:
     void vStartLanReceiver() override;
     int iInitLanTransports() override;
     void vSelectNetworkAdapter() override {}
+    int iClientLogin() override;
     void vCloseLanLink() override;
     bool bInitCompressor() override { return true; }
     void vFreeCompressor() override {}

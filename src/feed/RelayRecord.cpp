@@ -36,7 +36,13 @@ E_RelayRecord eParseRelayRecord(const uint8_t* p, int iReceived, const uint8_t*&
     return RELAY_OK;
 }
 
-C_CompoundPacketManager::C_CompoundPacketManager(int iEntries) : m_vRing(size_t(std::max(2, iEntries))) {}
+C_CompoundPacketManager::C_CompoundPacketManager(int iEntries, int iMaxBytes)
+    : m_vRing(size_t(std::max(2, iEntries))), m_iMaxBytes(std::clamp(iMaxBytes, 16, int(T_CompoundPacket::kSize))) {}
+
+bool C_CompoundPacketManager::bAppend(T_CompoundPacket& t, const uint8_t* p, int n) {
+    return t.wUsed + n + 1 < m_iMaxBytes && t.bAppendItem(p, n);
+}
+
 
 void C_CompoundPacketManager::vResetSequence(uint16_t wNext) { g_wSequence = wNext; }
 
@@ -44,7 +50,7 @@ bool C_CompoundPacketManager::bStart(T_CompoundPacket& t) {
     uint16_t w = g_wSequence.load();
     g_wSequence = static_cast<uint16_t>(w + 1 >= kSequenceWrap ? 0 : w + 1);
     const uint8_t ab[3] = {0xE0, static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8)};
-    return t.bAppendItem(ab, 3);
+    return bAppend(t, ab, 3);
 }
 
 int C_CompoundPacketManager::iAddPacket(const uint8_t* p, int n) {
@@ -56,7 +62,7 @@ int C_CompoundPacketManager::iAddPacket(const uint8_t* p, int n) {
     const int iSize = static_cast<int>(m_vRing.size());
     T_CompoundPacket* pt = &m_vRing[size_t(m_iEnd)];
     if (pt->wItemCount() == 0 && !bStart(*pt)) return 0;
-    if (pt->bAppendItem(p, n)) return 1;
+    if (bAppend(*pt, p, n)) return 1;
     m_iEnd = (m_iEnd + 1) % iSize;
     ++m_iTotal;
     if (m_iEnd == m_iBeg) {
@@ -69,7 +75,7 @@ int C_CompoundPacketManager::iAddPacket(const uint8_t* p, int n) {
     }
     pt = &m_vRing[size_t(m_iEnd)];
     pt->vClear();
-    return bStart(*pt) && pt->bAppendItem(p, n) ? 1 : 0;
+    return bStart(*pt) && bAppend(*pt, p, n) ? 1 : 0;
 }
 
 bool C_CompoundPacketManager::bPopPacket(uint8_t* pBuffer, int& iLength) {
@@ -87,9 +93,9 @@ bool C_CompoundPacketManager::bPopPacket(uint8_t* pBuffer, int& iLength) {
     return true;
 }
 
-C_RelayRing::C_RelayRing() : m_vSlots(size_t(kSlots) * kRelaySlot, 0), m_vLengths(kSlots, 0) {}
+C_RelayRing::C_RelayRing() : m_vSlots(size_t(kSlots) * kRelaySlot, 0), m_vLengths(kSlots, 0), m_vSenders(kSlots) {}
 
-bool C_RelayRing::bPush(const uint8_t* p, int n) {
+bool C_RelayRing::bPush(const uint8_t* p, int n, const T_RelaySender& tFrom) {
     const int w = m_iWrite.load(std::memory_order_relaxed);
     const int next = (w + 1) % kSlots;
     if (next == m_iRead.load(std::memory_order_acquire)) {
@@ -99,15 +105,17 @@ bool C_RelayRing::bPush(const uint8_t* p, int n) {
     n = std::min(n, kRelaySlot);
     std::memcpy(m_vSlots.data() + size_t(w) * kRelaySlot, p, size_t(n));
     m_vLengths[size_t(w)] = n;
+    m_vSenders[size_t(w)] = tFrom;
     m_iWrite.store(next, std::memory_order_release);
     return true;
 }
 
-int C_RelayRing::iPopRecord(uint8_t* pBuffer) {
+int C_RelayRing::iPopRecord(uint8_t* pBuffer, T_RelaySender* pFrom) {
     const int r = m_iRead.load(std::memory_order_relaxed);
     if (r == m_iWrite.load(std::memory_order_acquire)) return 0;
     const int n = m_vLengths[size_t(r)];
     std::memcpy(pBuffer, m_vSlots.data() + size_t(r) * kRelaySlot, size_t(n));
+    if (pFrom) *pFrom = m_vSenders[size_t(r)];
     m_iRead.store((r + 1) % kSlots, std::memory_order_release);
     return n;
 }

@@ -3,6 +3,7 @@
 // the CRC-16/ARC of the payload; the data server's ring of compound packets
 // and the reception ring of relay records.
 #include "feed/CompoundPacket.h"
+#include "feed/RelaySocket.h"
 
 #include <atomic>
 #include <cstdint>
@@ -27,7 +28,9 @@ public:
     static constexpr int kEntries = 50000;
     static constexpr uint16_t kSequenceWrap = 50000;
 
-    explicit C_CompoundPacketManager(int iEntries = kEntries);
+    // iMaxBytes: the largest compound packet (an IPX datagram is shorter
+    // than a full one).
+    explicit C_CompoundPacketManager(int iEntries = kEntries, int iMaxBytes = T_CompoundPacket::kSize);
     // 1 packed, 0 refused, -1 the ring was full (the oldest was dropped).
     int iAddPacket(const uint8_t* p, int iLength);
     bool bPopPacket(uint8_t* pBuffer, int& iLength);
@@ -37,7 +40,9 @@ public:
 
 private:
     bool bStart(T_CompoundPacket& t);
+    bool bAppend(T_CompoundPacket& t, const uint8_t* p, int n);
     std::vector<T_CompoundPacket> m_vRing;
+    int m_iMaxBytes;
     int m_iBeg = 0, m_iEnd = 0, m_iTotal = 0;
 };
 
@@ -48,13 +53,15 @@ public:
     static constexpr int kSlots = 2000;
     C_RelayRing();
     // False (traced "封包滿了") when full: at most 1999 records wait.
-    bool bPush(const uint8_t* pRecord, int iLength);
-    // The oldest slot (length field and payload, at most 2078 bytes); 0 when empty.
-    int iPopRecord(uint8_t* pBuffer);
+    bool bPush(const uint8_t* pRecord, int iLength, const T_RelaySender& tFrom = {});
+    // The oldest slot (length field and payload, at most 2078 bytes) and its
+    // sender; 0 when empty.
+    int iPopRecord(uint8_t* pBuffer, T_RelaySender* pFrom = nullptr);
 
 private:
     std::vector<uint8_t> m_vSlots;
     std::vector<int> m_vLengths;
+    std::vector<T_RelaySender> m_vSenders;
     std::atomic<int> m_iWrite{0};
     std::atomic<int> m_iRead{0};
 };

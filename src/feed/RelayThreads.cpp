@@ -58,10 +58,29 @@ int C_UDP_CompoundPacket_Process::iFilterAndPack(const uint8_t* p, int n) {
     return m_manager.iAddPacket(p, n);
 }
 
+void C_UDP_CompoundPacket_Process::vHandOverAll() {
+    std::vector<uint8_t> v(T_CompoundPacket::kSize);
+    int n = 0;
+    while (m_manager.bPopPacket(v.data(), n)) {
+        m_broadcaster.iSend(v.data(), n);
+        ++m_iHanded;
+    }
+}
+
 bool C_UDP_CompoundPacket_Process::bPass() {
     const uint32_t dwStart = N_Platform::dwGetTickCount();
     while (bInside(N_Platform::dwGetTickCount(), dwStart, dwStart + kIntakeMs) && m_listener.bHasMessage()) {
-        if (iFilterAndPack(m_listener.pFrontData(), m_listener.iFrontSize()) == -1) break;  // tried again next pass
+        const uint8_t* p = m_listener.pFrontData();
+        const int n = m_listener.iFrontSize();
+        const int iPacked = iFilterAndPack(p, n);
+        if (iPacked == -1) break;  // tried again next pass
+        if (iPacked == 0 && n > 255 && n <= kRelayMaxSend) {
+            // Too long to be an item: it goes as a record of its own, after
+            // everything packed before it, rather than being lost.
+            vHandOverAll();
+            m_broadcaster.iSend(p, n);
+            ++m_iHanded;
+        }
         m_listener.vPopFront();
     }
     const int iTotal = m_manager.iTotal();

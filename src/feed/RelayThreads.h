@@ -39,6 +39,7 @@ protected:
     void vRun() override;
 
 private:
+    void vHandOverAll();
     T_RelayFilters m_tFilters;
     C_CompoundPacketManager m_manager;
     N_System::N_Channel::C_Channel m_listener;

@@ -1,5 +1,6 @@
 #include "feed/TickReqManger.h"
 
+#include "feed/LanRequest.h"
 #include "feed/LtsSessionHolder.h"
 #include "feed/RequestPackets.h"
 #include "foundation/BugOut.h"
@@ -105,7 +106,7 @@ void C_TickReqManger::vReqTickBackFillOne(const T_TickReqKey& tKey, const std::s
                                          const std::string& sName, int32_t iNameId, bool bForced) {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     if (bLanClient()) {
-        iBugOut(0, "[TickReq] LAN client: back-fill forwarding not in this program");
+        vForwardReaderReq(tKey.abyKey, vReaderBlock(sCode, sName, iNameId).data(), bForced, false);
         return;
     }
     T_TickReqKey k = tKey;
@@ -130,7 +131,7 @@ void C_TickReqManger::vReqTickBackFillOne(const T_TickReqKey& tKey, const std::s
 void C_TickReqManger::vReqTickBackFill(const T_TickReqKey& tKey, bool bForced, bool /*bPreviousDay*/) {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     if (bLanClient()) {
-        iBugOut(0, "[TickReq] LAN client: back-fill forwarding not in this program");
+        vForwardContractReq(tKey.abyKey, bForced, false);
         return;
     }
     for (T_TickReqInfo& e : m_vectReqInfo)
@@ -152,7 +153,8 @@ void C_TickReqManger::vKeyEntry(int iType, const uint8_t* pbyKey, bool bForced, 
     if (!pbyKey) return;
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     if (bLanClient()) {
-        iBugOut(0, "[TickReq] LAN client: back-fill forwarding not in this program");
+        vForwardKeyReq(pbyKey, bForced,
+                       bHK ? "香港股票" : iType == T_TickReqInfo::TYPE_LENDING ? "台灣股票借券可賣" : "台灣股票");
         return;
     }
     T_TickReqKey k;
@@ -230,7 +232,7 @@ void C_TickReqManger::vReqTickDataBackFill(std::shared_ptr<I_TickRangeView> pDat
     if (!pData) return;
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     if (bLanClient()) {
-        iBugOut(0, "[TickReq] LAN client: back-fill forwarding not in this program");
+        bForwardTickDataReq(sKey, sTickName, sCommand, sMode);
         return;
     }
     const bool bForced = sMode == kForcedMode;

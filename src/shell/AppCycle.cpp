@@ -213,9 +213,16 @@ bool bInitEnvironment() {
         const bool bServer = rLink().bIsDataServer();
         if (bServer) rLink().vCloseTSConnection();
         const int iLan = rLink().iInitLanTransports();
+        int iLogin = 1;
         if (iLan != 3) {
             static const char* const kBoxes[] = {"IPX and UDP Init Failed !!", "IPX Init Failed !!", "UDP Init Failed !!"};
             rScr().vSystemMessageBox("Error", kBoxes[iLan >= 0 && iLan < 3 ? iLan : 0]);
+            rLink().vCloseLanLink();
+            bOk = false;
+        } else if (!bServer && (iLogin = rLink().iClientLogin()) != 1) {
+            // A client that its data server did not let in is given nothing:
+            // the start-up stops with the reason.
+            rScr().vSystemMessageBox("Error", iLogin == 0 ? "Data Server Full !!" : "No Data Server !!");
             rLink().vCloseLanLink();
             bOk = false;
         } else {

@@ -109,6 +109,8 @@ public:
     virtual void vStartLanReceiver() = 0;
     virtual int iInitLanTransports() = 0;  // 3 ok, 2 UDP failed, 1 IPX failed, 0 both
     virtual void vSelectNetworkAdapter() = 0;
+    // A LAN client's login at its data server: 1 in, 0 full, -1 no answer.
+    virtual int iClientLogin() = 0;
     virtual void vCloseLanLink() = 0;  // unregister or clear clients, close transports and receiver
     virtual bool bInitCompressor() = 0;
     virtual void vFreeCompressor() = 0;

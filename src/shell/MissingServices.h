@@ -93,6 +93,7 @@ public:
     bool bIsDataServer() override { return false; }
     void vStartLanReceiver() override {}
     int iInitLanTransports() override { return 3; }
+    int iClientLogin() override { return -1; }
     void vSelectNetworkAdapter() override {}
     void vCloseLanLink() override {}
     bool bInitCompressor() override { return true; }

@@ -39,8 +39,8 @@ protected:
         m_server.vSetMaxClientNo(2);
     }
     void TearDown() override { N_Platform::vSetClock(nullptr); }
-    void vFromClient(const V& v, bool bRealTime = false) {
-        m_server.vProcessLanPacket(int(v.size()), v.data(), bRealTime);
+    void vFromClient(const V& v, bool bRealTime = false, const std::string& sSender = "192.168.1.5:18794") {
+        m_server.vProcessLanPacket(int(v.size()), v.data(), bRealTime, sSender);
     }
     N_Platform::C_ManualClock m_clock;
     C_NetwareManager m_server;
@@ -98,6 +98,21 @@ TEST_F(C_NetwareTest, LogoutAndRollCall) {
     EXPECT_NE(m_server.sNodeListText().find("[  1] NodeID=[AAAA0001]"), std::string::npos);
 }
 
+TEST_F(C_NetwareTest, OnlyTheNodeItselfLogsOut) {
+    vFromClient(vPacket('?', "AAAA0001"));
+    m_vToClient.clear();
+    vFromClient(vPacket('!', "AAAA0001"), false, "192.168.1.66:18794");
+    EXPECT_TRUE(m_vToClient.empty());
+    EXPECT_TRUE(m_server.bRegistered("AAAA0001"));
+    vFromClient(vPacket('!', "AAAA0001"));
+    EXPECT_FALSE(m_server.bRegistered("AAAA0001"));
+    // Re-registering from a new address (a new card) moves the node there.
+    vFromClient(vPacket('?', "AAAA0001"));
+    vFromClient(vPacket('%', "AAAA0001"), false, "192.168.1.7:18794");
+    EXPECT_FALSE(m_server.bRegisteredSender("192.168.1.5:18794"));
+    EXPECT_TRUE(m_server.bRegisteredSender("192.168.1.7:18794"));
+}
+
 TEST_F(C_NetwareTest, TestToolPacketsOnlyWhenEnabled) {
     V v = vPacket('&', "TOOL0001", 11);
     v[10] = 3;
@@ -121,10 +136,16 @@ TEST_F(C_NetwareTest, OnlyRequestsOfClientsReachTheQuoteServer) {
     };
     const V vSubscribe = {'$', '+', '*', 1, 2, 3, 4, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     const V vOther = {'C', 'C', 1, 2, 3, 4, 5};
+    const V vBackFill = {0xD1, 0xC9, 0x01, 0x30, 0x23, 0x01};
+    vFromClient(vSubscribe, true);  // no client registered from there: refused
+    vFromClient(vBackFill, true);
+    vFromClient(vPacket('?', "AAAA0001"));
+    vFromClient(vSubscribe, true, "192.168.1.6:18794");  // another host
+    vFromClient(vBackFill, true, "");
     vFromClient(vSubscribe, false);  // not real time: dropped
     vFromClient(vOther, true);       // not a client's request form: dropped
     vFromClient(vSubscribe, true);
-    vFromClient({0xD1, 0xC9, 0x01, 0x30, 0x23, 0x01}, true);
+    vFromClient(vBackFill, true);
     int iSent = 0;
     while (sent.bHasMessage()) {
         ++iSent;

@@ -3,10 +3,15 @@
 #include "foundation/Crc16.h"
 #include "foundation/TsEvent.h"
 #include "platform/Clock.h"
+#include "platform/LanNetworks.h"
+#include "platform/WinPath.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -149,6 +154,127 @@ TEST(RelayUdpTest, DataServerAndClientExchangeRecords) {
     ASSERT_TRUE(bGot);
     EXPECT_EQ(V(p, p + w), vQuote);
     EXPECT_EQ(clientReader.iRejected(), 0);
+}
+
+// Ports of this process for the tests below (apart from the exchange above).
+uint16_t wTestPort(int i) { return uint16_t(40000 + (::getpid() % 3000) * 8 + i); }
+
+template <class F>
+bool bWaitFor(F fn) {
+    for (int i = 0; i < 2000; ++i) {
+        if (fn()) return true;
+        N_Platform::vSleep(1);
+    }
+    return fn();
+}
+
+TEST(RelayUdpTest, SendersOutsideTheLanAndOtherDataServersAreRefused) {
+    C_RelayUdp server, client, stranger;
+    ASSERT_TRUE(server.bUDP_Init(wSwapPort(wTestPort(0)), wSwapPort(wTestPort(1)), true, "127.0.0.1"));
+    ASSERT_TRUE(client.bUDP_Init(wSwapPort(wTestPort(1)), wSwapPort(wTestPort(0)), false, "127.0.0.1"));
+    ASSERT_TRUE(stranger.bUDP_Init(wSwapPort(wTestPort(2)), wSwapPort(wTestPort(1)), true, "127.0.0.1"));
+    C_RW_UDP serverReader(server), clientReader(client);
+    const std::string sChannel = "RelayTest client " + std::to_string(::getpid());
+    clientReader.vSetEventChannel(sChannel);
+    N_System::N_Channel::C_Channel events;
+    events.iOpenListener(sChannel);
+    // The check sees the sender: here everything is refused.
+    std::vector<std::string> vAsked;
+    serverReader.vSetSenderCheck([&](const T_RelaySender& t) {
+        vAsked.push_back(t.sText);
+        return false;
+    });
+    const V v = {0xD1, 0xC9, 1, 0x30, 0x23, 1};
+    client.iUDP_SendPacket(int(v.size()), v.data());
+    ASSERT_TRUE(bWaitFor([&] {
+        serverReader.vReadPass();
+        return serverReader.iRefused() == 2;  // a client sends twice
+    }));
+    uint8_t ab[kRelaySlot];
+    EXPECT_EQ(serverReader.iPopRecord(ab), 0);
+    ASSERT_FALSE(vAsked.empty());
+    EXPECT_EQ(vAsked[0], "127.0.0.1:" + std::to_string(wTestPort(1)));
+
+    // A client believes the first data server only.
+    const V vQuote = {0x7C, 1, 2}, vForged = {0x7C, 6, 6};
+    server.iUDP_SendPacket(int(vQuote.size()), vQuote.data());
+    ASSERT_TRUE(bWaitFor([&] {
+        clientReader.vReadPass();
+        return events.bHasMessage();
+    }));
+    events.vPopFront();
+    stranger.iUDP_SendPacket(int(vForged.size()), vForged.data());
+    ASSERT_TRUE(bWaitFor([&] {
+        clientReader.vReadPass();
+        return clientReader.iRefused() == 1;
+    }));
+    EXPECT_FALSE(events.bHasMessage());
+}
+
+TEST(LanNetworksTest, InsideTheNetworksOfTheInterfacesOrTheLoopback) {
+    auto ip = [](const char* psz) {
+        in_addr a{};
+        inet_pton(AF_INET, psz, &a);
+        return a.s_addr;
+    };
+    const std::vector<N_Platform::T_LocalNetwork> v = {{ip("192.168.1.20"), ip("255.255.255.0")},
+                                                       {ip("10.1.0.5"), ip("255.255.0.0")}};
+    struct {
+        const char* pszAddress;
+        bool bInside;
+    } const aCases[] = {{"192.168.1.200", true}, {"192.168.2.1", false}, {"10.1.255.1", true},
+                        {"10.2.0.1", false},     {"127.0.0.1", true},    {"8.8.8.8", false}};
+    for (const auto& c : aCases) EXPECT_EQ(N_Platform::bInsideNetworks(ip(c.pszAddress), v), c.bInside) << c.pszAddress;
+}
+
+class C_RecordingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_clock.m_dwTick = 70000;
+        m_clock.m_tLocal.iYear = 2026;
+        m_clock.m_tLocal.iMonth = 12;
+        m_clock.m_tLocal.iDay = 7;
+        N_Platform::vSetClock(&m_clock);
+        m_root = std::filesystem::temp_directory_path() / ("twquote-rr-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_root);
+        N_Platform::vSetDataRoot(m_root.string());
+    }
+    void TearDown() override {
+        N_Platform::vSetClock(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(m_root, ec);
+    }
+    V vFile(const std::string& sRelative) {
+        std::ifstream in(m_root / sRelative, std::ios::binary);
+        return V((std::istreambuf_iterator<char>(in)), {});
+    }
+    N_Platform::C_ManualClock m_clock;
+    std::filesystem::path m_root;
+};
+
+TEST_F(C_RecordingTest, DataServerRecordsSentPayloadsAndClientValidReceivedOnes) {
+    C_RelayUdp server, client;
+    server.vSetRecording(true);
+    client.vSetRecording(true, "AB12CD34");
+    ASSERT_TRUE(server.bUDP_Init(wSwapPort(wTestPort(3)), wSwapPort(wTestPort(3)), true, "127.0.0.1"));
+    ASSERT_TRUE(client.bUDP_Init(wSwapPort(wTestPort(4)), wSwapPort(wTestPort(3)), false, "127.0.0.1"));
+    const V a = {'A', 1}, b = {'B', 2, 3};
+    EXPECT_GT(server.iUDP_SendPacket(2, a.data()), 0);
+    EXPECT_EQ(server.iUDP_SendPacket(0, nullptr), 0);  // counted, not sent
+    EXPECT_TRUE(vFile("RRPacket/DS_UDP/20261207.dat").empty());  // before the timer ran out
+    m_clock.m_dwTick += C_RelayRecorder::kFirstWriteMs;
+    EXPECT_GT(server.iUDP_SendPacket(3, b.data()), 0);
+    // In order; the empty payload is not recorded.
+    EXPECT_EQ(vFile("RRPacket/DS_UDP/20261207.dat"), (V{2, 0, 'A', 1, 3, 0, 'B', 2, 3}));
+
+    // The client: a valid record is written, a damaged one is not.
+    C_RelayUdp sender;
+    ASSERT_TRUE(sender.bUDP_Init(wSwapPort(wTestPort(5)), wSwapPort(wTestPort(4)), true, "127.0.0.1"));
+    sender.iUDP_SendPacket(2, a.data());
+    uint8_t ab[kRelaySlot];
+    ASSERT_TRUE(bWaitFor([&] { return client.iUDP_ReceivePacket(ab, kRelaySlot) > 0; }));
+    client.vUDP_Close();  // closing writes what waits
+    EXPECT_EQ(vFile("RRPacket/AB12CD34/20261207.dat"), (V{2, 0, 'A', 1}));
 }
 
 }  // namespace

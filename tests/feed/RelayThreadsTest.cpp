@@ -78,6 +78,30 @@ TEST(UdpRelayProcess, HandsOverCompletedPacketsButTheOneBeingFilled) {
     EXPECT_EQ(iHanded, 3);  // one waiting: it goes
 }
 
+TEST(UdpRelayProcess, APacketTooLongForAnItemFollowsWhatWasPackedBeforeIt) {
+    N_System::N_Channel::C_Channel server, handed;
+    server.iOpenBroadcaster(kServerSendPacketChannel);
+    handed.iOpenListener(kProcessToSendChannel);
+    N_KivNet::C_UDP_CompoundPacket_Process process(T_RelayFilters{}, 16);
+    const V vShort = {'C', 1, 2}, vLong(300, 'L');
+    server.iSend(vShort.data(), 3);
+    server.iSend(vLong.data(), 300);
+    server.iSend(vShort.data(), 3);
+    while (process.bPass()) {
+    }
+    process.bPass();
+    std::vector<V> vHanded;
+    while (handed.bHasMessage()) {
+        vHanded.emplace_back(handed.pFrontData(), handed.pFrontData() + handed.iFrontSize());
+        handed.vPopFront();
+    }
+    // The short packet after it waits in the compound packet being filled.
+    ASSERT_EQ(vHanded.size(), 2u);
+    EXPECT_EQ(vHanded[0][0], 0xF6);
+    EXPECT_EQ(vHanded[0][2], 2);  // the sequence item and the first short packet
+    EXPECT_EQ(vHanded[1], vLong);
+}
+
 TEST(UdpRelaySend, KeepsThePace) {
     N_Platform::C_ManualClock clock;
     clock.m_dwTick = 5000;

@@ -207,6 +207,42 @@ TEST_F(AppCycle, LanTransportFailuresShowTheirBoxAndEndTheCycle) {
     }
 }
 
+TEST_F(AppCycle, LanClientLogsInAfterItsTransportAndStopsWhenNotLetIn) {
+    struct Case {
+        int iLogin;
+        const char* pszBox;  // null: the cycle goes on
+    };
+    const Case cases[] = {{0, "Error:Data Server Full !!"}, {-1, "Error:No Data Server !!"}, {1, nullptr}};
+    for (const Case& c : cases) {
+        m_fake.m_vLog.clear();
+        m_fake.m_vBoxes.clear();
+        m_fake.m_bNetware = true;
+        m_fake.m_bClient = true;
+        m_fake.m_iLogin = c.iLogin;
+        testing::internal::CaptureStdout();
+        iRunApplicationCycles();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(m_fake.vLogOf({"LanTransports", "ClientLogin"}), (std::vector<std::string>{"LanTransports", "ClientLogin"}));
+        if (c.pszBox) {
+            ASSERT_FALSE(m_fake.m_vBoxes.empty()) << c.iLogin;
+            EXPECT_EQ(m_fake.m_vBoxes.front(), c.pszBox);
+            EXPECT_EQ(iCount("ScreenLoop0"), 0);
+            EXPECT_GE(iCount("CloseLan"), 1);
+        } else {
+            for (const std::string& sBox : m_fake.m_vBoxes) EXPECT_NE(sBox.rfind("Error:", 0), 0u) << sBox;
+            EXPECT_EQ(iCount("ScreenLoop0"), 1);
+        }
+    }
+    // A data server logs in nowhere.
+    m_fake.m_vLog.clear();
+    m_fake.m_bClient = false;
+    m_fake.m_bServer = true;
+    testing::internal::CaptureStdout();
+    iRunApplicationCycles();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(iCount("ClientLogin"), 0);
+}
+
 TEST_F(AppCycle, WithoutScreenFolderNoCycleRuns) {
     std::filesystem::remove_all(m_root.sAt("SCREEN"));
     testing::internal::CaptureStderr();

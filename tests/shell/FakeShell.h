@@ -158,6 +158,11 @@ public:
         return m_iLan;
     }
     void vSelectNetworkAdapter() override { bStep("Adapter"); }
+    int m_iLogin = 1;
+    int iClientLogin() override {
+        bStep("ClientLogin");
+        return m_iLogin;
+    }
     void vCloseLanLink() override { bStep("CloseLan"); }
     bool bInitCompressor() override { return bStep("Compressor"); }
     void vFreeCompressor() override { bStep("FreeCompressor"); }
