@@ -16,6 +16,7 @@
 #include "kernel/KernelSteps.h"
 #include "history/GuessTable.h"
 #include "kernel/TARNKernel.h"
+#include "kernel/LanRequestLink.h"
 #include "kernel/TickBackFillLink.h"
 #include "kernel/UpdateCounters.h"
 #include "markets/index/StockHisDataModule.h"
@@ -139,6 +140,8 @@ void vInstallSessionProgramHooks() {
     };
     // The tick handles' range views go to the back-fill manager.
     N_ApKernel::vAttachTickBackFill(true);
+    // A data server serves its LAN clients' requests through the kernels.
+    vAttachLanRequests(true);
     static C_TickBackFillSource s_source;
     rTickReqManger().vSetSource(&s_source);
 }

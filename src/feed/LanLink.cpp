@@ -83,11 +83,11 @@ void vInstallRequestServices() {
     if (!t.fnLendingBackFill)
         t.fnLendingBackFill = [](const uint8_t* k, bool b) { rTickReqManger().vReqLendingTickBackFill(k, b); };
     if (!t.fnContractBackFill)
-        // The manager tells a spread by its key; it keeps no previous-day flag.
-        t.fnContractBackFill = [](const uint8_t* k, bool bForced, bool, bool) {
+        // The manager tells a spread by its key.
+        t.fnContractBackFill = [](const uint8_t* k, bool bForced, bool bPreviousDay, bool) {
             T_TickReqKey tKey;
             std::memcpy(tKey.abyKey, k, 11);
-            rTickReqManger().vReqTickBackFill(tKey, bForced);
+            rTickReqManger().vReqTickBackFill(tKey, bForced, bPreviousDay);
         };
     if (!t.fnReaderBackFill)
         t.fnReaderBackFill = [](const uint8_t* k, const std::string& sId, const std::string& sName, int32_t iQuery,

@@ -128,10 +128,10 @@ void C_TickReqManger::vReqTickBackFillOne(const T_TickReqKey& tKey, const std::s
     m_vectReqInfo.push_back(std::move(e));
 }
 
-void C_TickReqManger::vReqTickBackFill(const T_TickReqKey& tKey, bool bForced, bool /*bPreviousDay*/) {
+void C_TickReqManger::vReqTickBackFill(const T_TickReqKey& tKey, bool bForced, bool bPreviousDay) {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     if (bLanClient()) {
-        vForwardContractReq(tKey.abyKey, bForced, false);
+        vForwardContractReq(tKey.abyKey, bForced, bPreviousDay);
         return;
     }
     for (T_TickReqInfo& e : m_vectReqInfo)

@@ -324,11 +324,16 @@ void vComPort(T_Ctx& x, const T_ConfigValue& v, const char* pszKey) {
     if (v.bFound && (n < 0 || n > 8)) x.vWrite(pszKey, "0");
 }
 
-void vNetware(T_Ctx&, const T_ConfigValue& v) {
+void vNetware(T_Ctx& x, const T_ConfigValue& v) {
     g_tLan.bNetware = false;
     g_tLan.bDataServer = false;
     vYFlag(g_tLan.bNetware, v);
-    if (g_tLan.bNetware) g_tLan.bDataServer = rLanRole().bIsDataServer();
+    // The installation that relays to the others says so in its own
+    // CONFIG.DAT ("DATASERVER(Y/N)", N by default), or the LAN start-up
+    // decides.
+    bool bServer = false;
+    if (g_tLan.bNetware) vYFlag(bServer, x.tGet("DATASERVER(Y/N)"));
+    if (g_tLan.bNetware) g_tLan.bDataServer = bServer || rLanRole().bIsDataServer();
 }
 
 void vTransports(T_Ctx& x, const T_ConfigValue& v) {

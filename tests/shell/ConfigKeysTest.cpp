@@ -289,6 +289,10 @@ TEST_F(ConfigKeys, TransportsAndRolesOfTheLanEdition) {
         {"USEUDP(Y/N)=N", [] { return std::to_string(g_tLan.bIpx) + std::to_string(g_tLan.bUdp); }, "01"},
         // only the data server saves and takes the network domain
         {"NETWARE(Y/N)=Y\r\nSERVERSAVE=Y\r\nSubNet=10.0.0", [] { return std::to_string(g_tConfig.bServerSave) + g_tConfig.sSubNet; }, "0"},
+        // a node names itself the data server
+        {"NETWARE(Y/N)=Y\r\nDATASERVER(Y/N)=Y", [] { return std::to_string(bIsNetServer()); }, "1"},
+        {"NETWARE(Y/N)=N\r\nDATASERVER(Y/N)=Y", [] { return std::to_string(bIsNetServer()); }, "0"},
+        {"NETWARE(Y/N)=Y\r\nDATASERVER(Y/N)=N", [] { return std::to_string(bIsNetServer()); }, "0"},
     });
     m_tLanRole.m_bServer = true;
     vRun({
