@@ -19,10 +19,9 @@ class I_KernelRecordLink;
 class C_TickBackFillSource : public I_TickBackFillSource {
 public:
     // Nulls: the program's stock tick manager (when one is registered) and
-    // the program's kernel record link.
+    // the program's kernel record link (its absence is traced once here).
     explicit C_TickBackFillSource(NTick::NKernel::I_TickWatchSource* pStocks = nullptr,
-                                  I_KernelRecordLink* pLink = nullptr)
-        : m_pStocks(pStocks), m_pLink(pLink) {}
+                                  I_KernelRecordLink* pLink = nullptr);
     bool bStockTicks(const T_TickReqKey& tKey, std::vector<bool>& vMissing) override;
     bool bHKStockTicks(const T_TickReqKey& tKey, std::vector<bool>& vMissing) override;
     bool bLendingTicks(const T_TickReqKey& tKey, std::vector<bool>& vMissing) override;

@@ -134,6 +134,11 @@ public:
     void vClear();
 
     bool bIsLanClient() { return bLanClient(); }
+    // Runs fn under the manager's lock (recursive: fn may call the entry points).
+    void vWithLock(const std::function<void()>& fn) {
+        std::lock_guard<std::recursive_mutex> hold(m_lock);
+        fn();
+    }
     // The request builders the steps send through.
     I_TickRequestSender& rRequestSender() { return rSender(); }
 

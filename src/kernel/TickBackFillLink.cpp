@@ -119,10 +119,12 @@ void vReqTickBackFillOne(C_TickValueReader& rReader, bool bForced, bool bPreviou
 void vReqTickBackFillAll(const C_Commodity& rCommodity, bool bForced, bool bPreviousDay) {
     N_System::N_Memory::C_SharePtr<N_APKernel::N_Interface::I_Tick> p = rCommodity.oGetTickPtr();
     if (!p) return;
-    std::map<int, C_TickValueReader*> mReaders;
-    p->vGetReaders(mReaders);
-    for (auto& [iQuery, pReader] : mReaders)
-        if (pReader) vReqTickBackFillOne(*pReader, bForced, bPreviousDay);
+    rTickReqManger().vWithLock([&] {
+        std::map<int, C_TickValueReader*> mReaders;
+        p->vGetReaders(mReaders);
+        for (auto& [iQuery, pReader] : mReaders)
+            if (pReader) vReqTickBackFillOne(*pReader, bForced, bPreviousDay);
+    });
 }
 
 void vReqTickBackFillByName(const T_StockInfoKeys& tKey, bool bForced, bool bPreviousDay) {

@@ -6,6 +6,9 @@
 #include "kernel/TickBackFillLink.h"
 #include "kernel/ApKernel.h"
 #include "kernel/Commodity.h"
+#include "kernel/CommodityServices.h"
+#include "kernel/CurStatusInterface.h"
+#include "kernel/TickInterface.h"
 #include "kernel/ContractName.h"
 #include "kernel/KernelLookup.h"
 #include "kernel/TickData.h"
@@ -240,6 +243,82 @@ TEST_F(TickBackFillEntries, ByNameReadsTheTradingDayOfTheCurrentStatus) {
     EXPECT_EQ(sKey(v[0]), "1A 3/17");
     EXPECT_EQ(sKey(v[1]), "1A 3/16");
     EXPECT_EQ(v[1].iStep, 0);
+}
+
+// A weighted sector whose tick interface lists one reader per stream.
+struct T_NoCur : N_APKernel::N_Interface::I_CurStatus {
+    int iGetIdByName(const std::string&) override { return -1; }
+    void vGetReaders(std::map<int, C_CurValueReader*>&) override {}
+    C_CurValueReader* pGetReader(int) override { return nullptr; }
+    int32_t iGetInt32(int) override { return 0; }
+    std::string sGetText(int) override { return {}; }
+    void vGetTable(int, C_DataSetTable&) override {}
+    bool bIsChanged(int) override { return false; }
+    void vDump() override {}
+};
+struct T_ReaderTicks : N_APKernel::N_Interface::I_Tick {
+    int iGetIdByName(const std::string&) override { return -1; }
+    int iGetValue(int) override { return 0; }
+    std::string sGetText(int) override { return {}; }
+    bool bIsChanged(int) override { return false; }
+    bool bIsStreamChanged(int) override { return false; }
+    int iGetRow() override { return 0; }
+    int iMoveRow(int) override { return 0; }
+    void vSetRow(int) override {}
+    int iGetCount(int) override { return 0; }
+    void vBeginBatch() override {}
+    void vEndBatch() override {}
+    void vGetReaders(std::map<int, C_TickValueReader*>& m) override {
+        for (size_t i = 0; i < m_pReaders->size(); ++i) m[int(i) + 2] = &(*m_pReaders)[i];
+    }
+    void vDump() override {}
+    bool bIsExtraRowCode(const std::string&) override { return false; }
+    std::vector<C_TickValueReader>* m_pReaders = nullptr;
+};
+class C_SectorServices : public N_ApKernel::I_CommodityServices {
+public:
+    C_SectorServices() { N_ApKernel::vSetCommodityServices(this); }
+    ~C_SectorServices() override { N_ApKernel::vSetCommodityServices(nullptr); }
+    bool bSectorKindReady() override { return true; }
+    void vGetSectorCategories(int iList, std::vector<std::pair<std::string, std::string>>& v) override {
+        if (iList == 1) v = {{"OTC10", "電子類"}};
+    }
+    N_APKernel::N_Interface::I_CurStatus* pNewWeightKindCurStatus(const std::string&) override { return new T_NoCur; }
+    N_APKernel::N_Interface::I_Tick* pNewWeightKindTick(N_APKernel::N_Interface::I_CurStatus*,
+                                                        const std::string&) override {
+        auto* p = new T_ReaderTicks;
+        p->m_pReaders = m_pReaders;
+        return p;
+    }
+    bool bFindIntlDailyEntry(const T_NameID&, std::string&) override { return false; }
+    std::vector<C_TickValueReader>* m_pReaders = nullptr;
+};
+
+TEST_F(TickBackFillEntries, AllQueuesEveryReaderOfTheCommoditysTicks) {
+    T_StockInfoKeys kOther;
+    kOther.vSetNew(1, 6, 0x44);
+    vPutText(m_link.rNew(m_link.m_mFutures, kOther), 192, "MXF");
+    std::vector<C_TickValueReader> vReaders(2);
+    ASSERT_TRUE(vReaders[0].bBind(&m_kContract, &m_link));
+    ASSERT_TRUE(vReaders[1].bBind(&kOther, &m_link));
+    C_FakeNameDirectory d;
+    C_SectorServices s;
+    s.m_pReaders = &vReaders;
+    C_Kernels m;
+    N_ApKernel::vSetLookupManager(&m);
+    vRebuildSectorMap();
+    const C_Commodity c("OTC10");
+    N_ApKernel::vSetLookupManager(nullptr);
+    ASSERT_TRUE(c.bIsWeightSector());
+    vReqTickBackFillAll(c, false, false);
+    const std::vector<T_TickReqInfo> v = rTickReqManger().vFirstList();
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].sCode, "TXFH4");
+    EXPECT_EQ(v[1].sCode, "MXFJ4");
+    // A commodity without a tick interface queues nothing.
+    rTickReqManger().vClear();
+    vReqTickBackFillAll(C_Commodity(tOld(0, 2330)), false, false);
+    EXPECT_TRUE(rTickReqManger().vFirstList().empty());
 }
 
 }  // namespace
