@@ -176,13 +176,12 @@ bool bStartLanReceiver() {
     std::lock_guard<std::mutex> hold(g_lock);
     if (g_pReader) return true;
     g_pReader = std::make_unique<C_RW_UDP>(bIpx() ? static_cast<I_RelaySocket&>(g_ipx) : g_udp);
-    if (!bIpx()) {
-        // Nothing from outside the LAN reaches the data server's registry,
-        // its back-fill manager or the quote server.
-        g_vNetworks = N_Platform::vLocalNetworks();
-        g_pReader->vSetSenderCheck(
-            [](const T_RelaySender& t) { return N_Platform::bInsideNetworks(t.dwAddress, g_vNetworks); });
-    }
+    // Nothing from outside the LAN reaches the data server's registry, its
+    // back-fill manager or the quote server (over IPX: the address that
+    // carried the datagram).
+    g_vNetworks = N_Platform::vLocalNetworks();
+    g_pReader->vSetSenderCheck(
+        [](const T_RelaySender& t) { return N_Platform::bInsideNetworks(t.dwAddress, g_vNetworks); });
     return g_pReader->bStart(0);
 }
 

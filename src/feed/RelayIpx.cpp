@@ -70,6 +70,7 @@ T_RelaySender C_RelayIpx::tLastSender() {
                   a.abyNet[2], a.abyNet[3], a.abyNode[0], a.abyNode[1], a.abyNode[2], a.abyNode[3], a.abyNode[4],
                   a.abyNode[5], a.wSocket);
     T_RelaySender t;
+    t.dwAddress = m_ipx.dwSenderIp();
     t.wPort = a.wSocket;
     t.sText = sz;
     return t;

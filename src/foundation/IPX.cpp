@@ -117,5 +117,5 @@ int W_IPX::iSend(const void* pData, int iLength) {
 
 int W_IPX::iReceive(void* pBuffer, int iSize) {
     if (m_iSocket < 0) return -1;
-    return N_Platform::iIpxReceive(m_iSocket, m_tLocal, pBuffer, iSize, &m_tFrom);
+    return N_Platform::iIpxReceive(m_iSocket, m_tLocal, pBuffer, iSize, &m_tFrom, &m_dwFromIp);
 }

@@ -52,6 +52,8 @@ public:
     const N_Platform::T_IpxAddress& rLocal() const { return m_tLocal; }
     const N_Platform::T_IpxAddress& rDestination() const { return m_tDest; }
     const N_Platform::T_IpxAddress& rSender() const { return m_tFrom; }
+    // The IPv4 address that carried the last datagram (network order).
+    uint32_t dwSenderIp() const { return m_dwFromIp; }
 
 private:
     int m_iSocket = -1;
@@ -64,4 +66,5 @@ private:
     N_Platform::T_IpxAddress m_tLocal;
     N_Platform::T_IpxAddress m_tDest;
     N_Platform::T_IpxAddress m_tFrom;
+    uint32_t m_dwFromIp = 0;
 };

@@ -76,10 +76,13 @@ int iIpxSendTo(int fd, uint32_t dwTarget, const T_IpxAddress& from, const T_IpxA
     return n < 0 ? -1 : static_cast<int>(n - static_cast<ssize_t>(sizeof h));
 }
 
-int iIpxReceive(int fd, const T_IpxAddress& self, void* pBuffer, int iSize, T_IpxAddress* pFrom) {
+int iIpxReceive(int fd, const T_IpxAddress& self, void* pBuffer, int iSize, T_IpxAddress* pFrom,
+                uint32_t* pdwSourceIp) {
     if (fd < 0) return -1;
     uint8_t buf[sizeof(T_IpxUdpHeader) + kIpxMaxData];
-    ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+    sockaddr_in tSource{};
+    socklen_t uSource = sizeof tSource;
+    ssize_t n = ::recvfrom(fd, buf, sizeof buf, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&tSource), &uSource);
     if (n < 0) return (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : -1;
     if (n < static_cast<ssize_t>(sizeof(T_IpxUdpHeader))) return 0;  // not one of ours
     T_IpxUdpHeader h;
@@ -92,6 +95,7 @@ int iIpxReceive(int fd, const T_IpxAddress& self, void* pBuffer, int iSize, T_Ip
     int iData = static_cast<int>(n - static_cast<ssize_t>(sizeof h));
     int iCopy = iData < iSize ? iData : iSize;
     if (pBuffer && iCopy > 0) std::memcpy(pBuffer, buf + sizeof h, static_cast<size_t>(iCopy));
+    if (pdwSourceIp) *pdwSourceIp = tSource.sin_addr.s_addr;
     if (pFrom) {
         std::memcpy(pFrom->abyNet, h.abySrcNet, 4);
         std::memcpy(pFrom->abyNode, h.abySrcNode, 6);

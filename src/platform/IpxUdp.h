@@ -47,6 +47,8 @@ int iIpxSendTo(int fd, uint32_t dwTarget, const T_IpxAddress& from, const T_IpxA
                int iLength);
 // One datagram addressed to `self` (node and network, or their broadcast
 // forms); others are consumed and 0 is returned. -1 on error, 0 when none.
-int iIpxReceive(int fd, const T_IpxAddress& self, void* pBuffer, int iSize, T_IpxAddress* pFrom);
+// pdwSourceIp: the IPv4 address that carried it (network order).
+int iIpxReceive(int fd, const T_IpxAddress& self, void* pBuffer, int iSize, T_IpxAddress* pFrom,
+                uint32_t* pdwSourceIp = nullptr);
 
 }  // namespace N_Platform

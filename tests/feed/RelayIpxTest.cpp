@@ -190,6 +190,7 @@ TEST(RelayIpxTest, DataServerAndClientExchangeRecords) {
     ASSERT_EQ(n, 12);
     EXPECT_EQ(V(ab + 2, ab + 12), vRegister);
     EXPECT_NE(tFrom.sText.find(":"), std::string::npos);
+    EXPECT_EQ(tFrom.dwAddress, htonl(INADDR_LOOPBACK));  // what the check judges
 
     const V vQuote = {0x7C, 0xFD, 0xC6, 0x81};
     ASSERT_GT(server.iIPX_SendPacket(int(vQuote.size()), vQuote.data()), 0);
