@@ -110,4 +110,23 @@ for i in 1 2 3 4 5 6; do
   flags=$(od -An -tu1 -j $((83 * i + 2)) -N1 "$book" | tr -d ' ')
   [ $((flags & 0xEE)) = $((0xAA)) ] || fail "book $i has flags $flags, not five levels a side"
 done
+# The day's ticks are in the tick files of their markets.
+ticks=$(find "$data" -ipath '*/tick/*' -type f -iname stk | head -n 1)
+[ -n "$ticks" ] && grep -qa 2330 "$ticks" || fail "no tick file of the listed market holds 2330"
+ticks=$(find "$data" -ipath '*/tick/*' -type f -iname otc | head -n 1)
+[ -n "$ticks" ] && grep -qa 6488 "$ticks" || fail "no tick file of the OTC market holds 6488"
+
+# The next start reads the saved status back instead of rebuilding the rows
+# from the name table.
+: >"$work/trace"
+TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde2.sock" \
+  "$bin" --headless --data "$data" >"$work/out2" 2>&1 &
+program_pid=$!
+wait_for 120 traced "☆★系統重置完★☆" || fail "the second start did not finish its reset"
+kill -TERM "$program_pid"
+wait "$program_pid" || fail "the second start ended with $?"
+program_pid=""
+log
+grep -qF "[StkAKernel]檢查CUR檔與XName8[4]" "$work/log" || fail "the second start did not check the saved listed rows"
+! grep -qF "[StkAKernel]ItemLoadAll失敗" "$work/log" || fail "the second start did not read CUR_STK.DAT"
 echo "first start: the name table came with the login, the cycle restarted and screen 144 shows live quotes"

@@ -207,4 +207,26 @@ TEST_F(TestServerStocks, PlayedPacketsMoveTheRowsAsTheServerSays) {
     }
 }
 
+// The trades reach the day's tick file of each market: every stock the
+// server traded has its key in the file of its own market only.
+TEST_F(TestServerStocks, TradesReachTheTickFilesOfTheirMarket) {
+    for (int i = 0; i < 300; ++i) ASSERT_TRUE(bPlay(m_market.oNext()));
+    m_pListed->vRoutine();
+    m_pOtc->vRoutine();
+    std::map<std::string, std::string> mapFiles;  // market file name -> bytes
+    for (const auto& e : std::filesystem::recursive_directory_iterator(m_sRoot + "/TICK"))
+        if (e.is_regular_file()) {
+            std::ifstream f(e.path(), std::ios::binary);
+            mapFiles[e.path().filename().string()].assign(std::istreambuf_iterator<char>(f), {});
+        }
+    ASSERT_EQ(mapFiles.count("STK"), 1u);
+    ASSERT_EQ(mapFiles.count("OTC"), 1u);
+    for (const C_MarketData::T_Stock& t : m_market.vStocks()) {
+        SCOPED_TRACE(t.pszCode);
+        ASSERT_GT(t.wSequence, 0);  // it traded
+        EXPECT_NE(mapFiles[t.bOtc ? "OTC" : "STK"].find(t.pszCode), std::string::npos);
+        EXPECT_EQ(mapFiles[t.bOtc ? "STK" : "OTC"].find(t.pszCode), std::string::npos);
+    }
+}
+
 }  // namespace

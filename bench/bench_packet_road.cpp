@@ -1,0 +1,149 @@
+// The whole packet road of the listed market, packets per second: the test
+// quote server's listed-stock stream (books, prices, volumes of its four
+// stocks) in coded and compressed TCP frames, read by the session's frame
+// reader, unwrapped from their data frames, routed to the kernel channels
+// and the legacy road (the shared best-five store), decoded by the listed
+// kernel's pump into its rows, and the kernel's change notices taken off
+// the hub channel. A private data root holds the server's name table.
+#include "decode/LegacyPackets.h"
+#include "decode/MemoryCurrentBest5.h"
+#include "decode/StockNameLookup.h"
+#include "feed/FrameCodec.h"
+#include "feed/PacketDistributer.h"
+#include "feed/ServerEventLinks.h"
+#include "feed/ServerEvents.h"
+#include "foundation/Channel.h"
+#include "foundation/LZO1X_Compressor.h"
+#include "markets/stock/KernelStockA.h"
+#include "markets/stock/StockKernelAEntity.h"
+#include "platform/WinPath.h"
+#include "quoteserver/MarketData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+class C_LegacyRoad : public N_Feed::I_LegacyPackets {
+public:
+    int iProcessLegacyPacket(uint8_t* pCopy, int iLength) override { return ::iProcessLegacyPacket(pCopy, iLength); }
+    bool bTakeApClearRequest() override { return false; }
+    bool bTakeReconnectRequest() override { return false; }
+};
+
+// The server's stream of listed-stock packets, each in a data frame (type
+// 8, length, packet) encoded as the server sends it after the login.
+std::vector<uint8_t> vListedFrames(N_QuoteServer::C_MarketData& rMarket, W_LZO1X_Compressor& rLzo, int iPackets,
+                                   int& iFramed) {
+    W_EasyCoder coder;
+    coder.vSetKey(kFrameKey, 3);
+    coder.vEnable(true);
+    std::vector<uint8_t> vStream, vFrame;
+    iFramed = 0;
+    while (iFramed < iPackets) {
+        const N_QuoteServer::T_Packet p = rMarket.oNext();
+        if (p.empty() || p[0] == 'O' || p[0] == 0x7C) continue;  // OTC and futures go elsewhere
+        std::vector<uint8_t> v{8, static_cast<uint8_t>(p.size()), static_cast<uint8_t>(p.size() >> 8)};
+        v.insert(v.end(), p.begin(), p.end());
+        vFrame.clear();
+        if (!bEncodeFrame(coder, kFrameCheckSeed, &rLzo, v.data(), int(v.size()), vFrame)) continue;
+        vStream.insert(vStream.end(), vFrame.begin(), vFrame.end());
+        ++iFramed;
+    }
+    return vStream;
+}
+
+void BM_ListedPacketRoad(benchmark::State& state) {
+    char sz[] = "/tmp/tq-bench-road-XXXXXX";
+    if (!::mkdtemp(sz)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    N_Platform::vSetDataRoot(sz);
+    N_QuoteServer::C_MarketData market(7);
+    {
+        const std::vector<uint8_t> v = market.vNameTable();
+        std::ofstream(std::string(sz) + "/XNAME8.STK", std::ios::binary)
+            .write(reinterpret_cast<const char*>(v.data()), std::streamsize(v.size()));
+    }
+    W_LZO1X_Compressor lzo;
+    C_LegacyRoad legacy;
+    if (!bLoadStockNameTables() || !lzo.bInit() || !L_MemoryCurrent_Best5::rInstance().bBuild("CUR_BST5.DAT")) {
+        state.SkipWithError("no name table, compressor or book store");
+    } else {
+        N_Feed::rServerEventLinks().pLegacy = &legacy;
+        vOpenPacketDistribution(T_DistributeSettings{});
+        N_System::N_Channel::C_Channel oHub;
+        oHub.iOpenListener("StkKrnlAToDIRode");
+        N_ApKernel::N_Kernel::C_KernelStockA oKernel;
+        oKernel.pGetEntity()->bInitial("其他");
+        oKernel.vRoutine();  // opens its channels
+        int iFramed = 0;
+        const std::vector<uint8_t> vStream = vListedFrames(market, lzo, 4096, iFramed);
+
+        W_EasyCoder coder;
+        coder.vSetKey(kFrameKey, 3);
+        coder.vEnable(true);
+        W_FrameReader reader;
+        reader.vSetCoder(coder, kFrameCheckSeed);
+        reader.vSetDecompressor(&lzo);
+        reader.bNewPacketBuf(kFrameInitialCapacity, kFramePacketMinimum);
+        size_t uAt = 0;
+        W_FrameReader::T_Source src{[&](uint8_t* p, int n) {
+                                        const int k = std::min<int>(n, int(vStream.size() - uAt));
+                                        std::memcpy(p, vStream.data() + uAt, size_t(k));
+                                        uAt += size_t(k);
+                                        return k;
+                                    },
+                                    [&] { return int(vStream.size() - uAt); }};
+        int64_t iNotices = 0;
+        int64_t iPackets = 0;
+        for (auto _ : state) {
+            if (reader.eRead(src, true) != W_FrameReader::READ_PACKET) {
+                uAt = 0;  // the stream played through: again from its start
+                continue;
+            }
+            const uint8_t* p = reader.pPacket();
+            const int n = reader.iPacketLength();
+            if (n < 3 || p[0] != 8) continue;
+            bPorcessOneEvent(p + 3, std::min<uint16_t>(wGetLe16(p + 1), uint16_t(n - 3)));
+            ++iPackets;
+            // The kernel thread finds a few packets queued per pass.
+            if ((iPackets & 15) == 0) {
+                oKernel.vRoutine();
+                while (oHub.bHasMessage()) {
+                    oHub.vPopFront();
+                    ++iNotices;
+                }
+            }
+        }
+        oKernel.vRoutine();
+        state.SetItemsProcessed(iPackets);
+        state.counters["notices"] = benchmark::Counter(double(iNotices), benchmark::Counter::kIsRate);
+        T_StockInfoKeys k;
+        vSetCommodityKey(k, 0, 2330);
+        int32_t iLast = 0;
+        if (const uint8_t* pRow = oKernel.pGetEntity()->pFindRow(k)) std::memcpy(&iLast, pRow + 98, 4);
+        T_Best5Record r{};
+        // The estimating runs are too short for a trade of every stock.
+        if (iPackets >= 256 && (iLast == 0 || !L_MemoryCurrent_Best5::rInstance().bTake(0, 2330, r, false) || r.tBook.aiPair[0] == 0))
+            state.SkipWithError("the packets did not reach the rows and the books");
+        N_Feed::rServerEventLinks().pLegacy = nullptr;
+        vClosePacketDistribution();
+    }
+    L_MemoryCurrent_Best5::rInstance().vFree();
+    vFreeNameTables();
+    N_Platform::vSetDataRoot(".");
+    std::error_code ec;
+    std::filesystem::remove_all(sz, ec);
+}
+BENCHMARK(BM_ListedPacketRoad);
+
+}  // namespace
