@@ -105,7 +105,7 @@ void vInstallRequestServices() {
 
 void vInstallHooks() {
     T_LanHooks& h = rNetwareManager().rHooks();
-    if (!h.fnSend) h.fnSend = [](const uint8_t* p, int n) { vLanSendPacket(n, p); };
+    if (!h.fnSend) h.fnSend = [](const uint8_t* p, int n) { vLAN_SendPacket(n, p); };
     if (!h.fnDataServer) h.fnDataServer = [] { return bIsNetServer(); };
     if (!h.fnServerSave) h.fnServerSave = [] { return g_tConfig.bServerSave; };
     if (!h.fnServeLanRequest)
@@ -123,7 +123,7 @@ void vInstallHooks() {
         };
     T_LanForwardHooks& f = rLanForwardHooks();
     if (!f.fnLanClient) f.fnLanClient = [] { return bIsNetClient(); };
-    if (!f.fnSend) f.fnSend = [](const uint8_t* p, int n) { vLanSendPacket(n, p); };
+    if (!f.fnSend) f.fnSend = [](const uint8_t* p, int n) { vLAN_SendPacket(n, p); };
     vInstallRequestServices();
 }
 
@@ -134,37 +134,42 @@ T_LanRequestServices& rLanRequestServices() {
     return s;
 }
 
-int iInitLanTransports() {
+int iLAN_Init(uint16_t wIpxReceive, uint16_t wIpxSend, uint16_t wUdpReceive, uint16_t wUdpSend) {
     if (!g_tLan.bNetware) return 3;
-    vInstallHooks();
     const bool bServer = bIsNetServer();
     int iResult = 3;
     if (bIpx()) {
-        // The IPX numbers on the wire are the configured ones.
-        const uint16_t wIn = wSwapPort(wSetting(g_tConfig.wISocket)), wOut = wSwapPort(wSetting(g_tConfig.wOSocket));
         g_ipx.vSetRecording(bServer && g_tConfig.bServerRecordPacket);
-        if (bServer && g_tConfig.dwClientNet != 0) C_RelayIpx::vIPX_SetNetNumber(g_tConfig.dwClientNet);
-        if (!bServer) C_RelayIpx::vIPX_SetNetNumber(g_tConfig.dwServerNet);
-        const bool bOk = bServer ? g_ipx.bIPX_Init(wIn, wOut, true) : g_ipx.bIPX_Init(wOut, wIn, false);
-        if (!bOk) {
+        if (!g_ipx.bIPX_Init(wIpxReceive, wIpxSend, bServer)) {
             iBugOut(0, "IPX Init fail!!");
             iResult &= ~2;
         }
     } else {
-        const uint16_t wServerIn = wSetting(g_tConfig.wIUdpSocket), wServerOut = wSetting(g_tConfig.wOUdpSocket);
         g_udp.vSetRecording(bServer ? g_tConfig.bServerRecordPacket : g_tConfig.bClientRecordPacket,
                             rNetwareManager().sNodeId());
-        // The settings hold the ports on the wire; a client receives on the
-        // data server's send port and sends to its receive port.
-        const bool bOk = bServer ? g_udp.bUDP_Init(wSwapPort(wServerIn), wSwapPort(wServerOut), true,
-                                                   g_tConfig.sSubNet, g_tLan.sUdpAdapter)
-                                 : g_udp.bUDP_Init(wSwapPort(wServerOut), wSwapPort(wServerIn), false,
-                                                   g_tConfig.sSubNet);
+        const bool bOk = bServer ? g_udp.bUDP_Init(wUdpReceive, wUdpSend, true, g_tConfig.sSubNet, g_tLan.sUdpAdapter)
+                                 : g_udp.bUDP_Init(wUdpReceive, wUdpSend, false, g_tConfig.sSubNet);
         if (!bOk) {
             iBugOut(0, "UDP Init fail!!");
             iResult &= ~1;
         }
     }
+    return iResult;
+}
+
+int iInitLanTransports() {
+    if (!g_tLan.bNetware) return 3;
+    vInstallHooks();
+    const bool bServer = bIsNetServer();
+    // The configured numbers: the settings hold the UDP ports as they are on
+    // the wire and the IPX socket numbers byte-swapped.
+    const uint16_t wISocket = wSwapPort(wSetting(g_tConfig.wISocket)), wOSocket = wSwapPort(wSetting(g_tConfig.wOSocket));
+    const uint16_t wIUdp = wSwapPort(wSetting(g_tConfig.wIUdpSocket)), wOUdp = wSwapPort(wSetting(g_tConfig.wOUdpSocket));
+    if (bServer && g_tConfig.dwClientNet != 0) C_RelayIpx::vIPX_SetNetNumber(g_tConfig.dwClientNet);
+    if (!bServer) C_RelayIpx::vIPX_SetNetNumber(g_tConfig.dwServerNet);
+    // A client receives on the data server's send numbers and sends to its
+    // receive numbers.
+    const int iResult = bServer ? iLAN_Init(wISocket, wOSocket, wIUdp, wOUdp) : iLAN_Init(wOSocket, wISocket, wOUdp, wIUdp);
     if (iResult == 3 && bServer) {
         rNetwareManager().vResetClientRegistry();
         rNetwareManager().vSetMaxClientNo(kDataServerClients);
@@ -172,7 +177,7 @@ int iInitLanTransports() {
     return iResult;
 }
 
-bool bStartLanReceiver() {
+bool bStartRW_UDP() {
     std::lock_guard<std::mutex> hold(g_lock);
     if (g_pReader) return true;
     g_pReader = std::make_unique<C_RW_UDP>(bIpx() ? static_cast<I_RelaySocket&>(g_ipx) : g_udp);
@@ -236,14 +241,18 @@ void vCloseLanLink() {
     if (bIsNetClient()) rNetwareManager().vClientLogout();
     if (bIsNetServer()) rNetwareManager().vResetClientRegistry();
     vStopLanRelays();
-    std::lock_guard<std::mutex> hold(g_lock);
-    if (g_pReader) g_pReader->vStop();
-    g_pReader.reset();
+    vStopRW_UDP();
     g_udp.vUDP_Close();
     g_ipx.vIPX_Close();
 }
 
-void vLanSendPacket(int n, const uint8_t* p) {
+void vStopRW_UDP() {
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (g_pReader) g_pReader->vStop();
+    g_pReader.reset();
+}
+
+void vLAN_SendPacket(int n, const uint8_t* p) {
     if (bIpx()) g_ipx.iIPX_SendPacket(n, p);
     else g_udp.iUDP_SendPacket(n, p);
 }

@@ -9,11 +9,17 @@ class I_LanNode;
 }
 struct T_LanRequestServices;
 
-// Opens the relay socket of this side; 3 on success (bit 0 UDP, bit 1 IPX,
-// each set when fine or not used). On success a data server empties its
-// client registry.
+// Opens the relay socket of the selected transport with this side's
+// receive and send numbers as configured; 3 on success (bit 0 UDP, bit 1
+// IPX, each set when fine or not used).
+int iLAN_Init(uint16_t wIpxReceive, uint16_t wIpxSend, uint16_t wUdpReceive, uint16_t wUdpSend);
+// The LAN start-up's transport step from CONFIG.DAT: the IPX network
+// number and iLAN_Init with this side's numbers; on success a data server
+// empties its client registry.
 int iInitLanTransports();
-bool bStartLanReceiver();
+// The reception thread (over the selected transport).
+bool bStartRW_UDP();
+void vStopRW_UDP();
 void vStartLanRelays();
 void vStopLanRelays();
 // A client's login at the data server: 1 logged in, 0 the data server is
@@ -23,7 +29,7 @@ int iLanClientLogin();
 // socket and the threads.
 void vCloseLanLink();
 // Sends one payload through the relay socket of the selected transport.
-void vLanSendPacket(int iLength, const uint8_t* p);
+void vLAN_SendPacket(int iLength, const uint8_t* p);
 N_Feed::I_LanNode& rLanNodeLink();
 // What the data server does with its clients' requests; the back-fill
 // entries are the back-fill manager's, the kernels attach the rest.

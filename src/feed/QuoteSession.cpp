@@ -94,7 +94,7 @@ bool C_QuoteSessionLink::bInitLanNode() {
 }
 bool C_QuoteSessionLink::bIsLanClient() { return bIsNetClient(); }
 bool C_QuoteSessionLink::bIsDataServer() { return bIsNetServer(); }
-void C_QuoteSessionLink::vStartLanReceiver() { bStartLanReceiver(); }
+void C_QuoteSessionLink::vStartLanReceiver() { bStartRW_UDP(); }
 int C_QuoteSessionLink::iInitLanTransports() { return ::iInitLanTransports(); }
 void C_QuoteSessionLink::vCloseLanLink() { ::vCloseLanLink(); }
 int C_QuoteSessionLink::iClientLogin() { return iLanClientLogin(); }
