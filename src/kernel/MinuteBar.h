@@ -65,3 +65,9 @@ template <class KernelData>
 void vSaveCurStatusFile(KernelData& d) {
     if (d.m_iCurStatusMode == 1 && d.m_opCurStatus) (void)d.m_opCurStatus->bSaveFile(d.m_sCurStatusFile);
 }
+
+// The label column the chart view sizes from a chart document's answer
+// (C_TEK_DOC::iLabelChars): characters, times the character width, halved.
+// The minute document answers 10, the day document 8.
+constexpr int32_t kMinuteDocLabelChars = 10;
+constexpr int32_t kDayDocLabelChars = 8;
