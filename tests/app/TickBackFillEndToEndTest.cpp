@@ -15,6 +15,7 @@
 #include "foundation/Channel.h"
 #include "kernel/ApKernel.h"
 #include "kernel/KernelLookup.h"
+#include "kernel/TickBackFillLink.h"
 #include "kernel/Tick.h"
 #include "markets/stock/KernelStockA.h"
 #include "markets/stock/StockDerivedThreads.h"
@@ -223,13 +224,6 @@ protected:
 TEST_F(TickBackFillEndToEnd, LostTradesAreAskedForUntilTheTicksEqualTheServers) {
     const int iTrades = iTradesAmong(kPackets);
     ASSERT_GT(iTrades, m_iLoseTo + 4) << "the played stream holds trades after the lost ones";
-    // The screen opens the stock's ticks: from now on they are cached.
-    {
-        N_ApKernel::C_Tick h = N_ApKernel::oGetTickByKey(tKey(), nullptr);
-        ASSERT_TRUE(h.bIsUsable());
-        h.vLock();
-        h.vUnlock();
-    }
     ASSERT_TRUE(bStartServer());
     m_sServer = m_pServer->rOptions().sAddress;
     ASSERT_TRUE(bReconnectTS(""));
@@ -268,6 +262,52 @@ TEST_F(TickBackFillEndToEnd, LostTradesAreAskedForUntilTheTicksEqualTheServers) 
         if (s.find("<- request 54 1A 09 FF FF FF FF") != std::string::npos) ++iAsked;  // 'T' 2330 (-1,-1)
     EXPECT_EQ(iAsked, 1);
     EXPECT_GE(m_pServer->iFindLog("<- request 54 1A 09 00 00 FF FF"), 0);  // (0, -1): tick 0 is never played
+}
+
+// The same through the tick handle: its range view becomes a request of
+// the manager's second list, whose packets the kernel's tick data builds.
+TEST_F(TickBackFillEndToEnd, TickHandleRangeViewIsBackFilledInBatches) {
+    const int iTrades = iTradesAmong(kPackets);
+    ASSERT_TRUE(bStartServer());
+    m_sServer = m_pServer->rOptions().sAddress;
+    ASSERT_TRUE(bReconnectTS(""));
+    vSetTSConnectMode("RealTime");
+    vSendTSLogin();
+    auto f = std::async(std::launch::async, [] { return g_pLtsSession->rSession().bWaitingForLogin(); });
+    ASSERT_TRUE(bDrive([&] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    ASSERT_TRUE(f.get());
+    ASSERT_TRUE(bDrive([&] { return m_iTradesSeen.load() >= iTrades; }));
+    const std::vector<T_TradeTick> vServer = m_pServer->rTicks().vTrades(false, kCode);
+    // No tick is missing, and the lost ones are the server's. (A range view
+    // asks only for missing numbers: the live tick after the gap keeps the
+    // volume the kernel took from the totals it saw.)
+    auto bEqualsServer = [&] {
+        const std::vector<NTick::NKernel::T_ComboTick> v = vHeld();
+        for (const T_TradeTick& t : vServer) {
+            if (t.dwNumber >= v.size() || v[t.dwNumber].lTime != t.wTime || v[t.dwNumber].lDeal != t.iLast) return false;
+            const bool bLost = int(t.dwNumber) > m_iLoseFrom && int(t.dwNumber) <= m_iLoseTo;
+            if (bLost && (v[t.dwNumber].lVolume != t.iVolume || v[t.dwNumber].lBid != t.iBid)) return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(bDrive([&] { return vHeld().size() > vServer.back().dwNumber / 2; }));
+    EXPECT_FALSE(bEqualsServer());
+
+    // The screen opens late: its handle is of the server's trading day.
+    N_ApKernel::C_Tick h = N_ApKernel::oGetTickByKey(tKey(), nullptr);
+    ASSERT_TRUE(h.bIsUsable());
+    N_ApKernel::vAttachTickBackFill(true);
+    h.vForEachTickData(C_TickReqManger::kNormalMode);
+    ASSERT_EQ(rTickReqManger().vSecondList().size(), 1u);
+    ASSERT_TRUE(bDrive([&] { return rTickReqManger().vSecondList().empty() && bEqualsServer(); }));
+    N_ApKernel::vAttachTickBackFill(false);
+    // Its packets: 00 'T' code and two 16-bit tick numbers: the newest tick,
+    // then the lost run 5-12, then tick 0, which the stream never plays.
+    const int iNewest = m_pServer->iFindLog("<- request 00 54 1A 09 FF FF FF FF");
+    const int iRun = m_pServer->iFindLog("<- request 00 54 1A 09 05 00 0C 00");
+    EXPECT_GE(iNewest, 0);
+    EXPECT_GT(iRun, iNewest);
+    EXPECT_GT(m_pServer->iFindLog("<- request 00 54 1A 09 00 00 00 00"), iRun);
 }
 
 }  // namespace
