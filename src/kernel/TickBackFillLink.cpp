@@ -86,13 +86,30 @@ T_TickReqKey tRequestKey(const T_StockInfoKeys& k, uint8_t byMonth, uint8_t byDa
 
 }  // namespace
 
+// The code/name block of a reader: its query record, else its texts.
+static void vCodeNameBlock(C_TickValueReader& rReader, std::string& sCode, std::string& sName, int32_t& iId) {
+    sCode = rReader.sGetCode();
+    sName = rReader.sGetName();
+    iId = 18;
+    if (const T_ReaderQuery* q = rReader.pQuery()) {
+        sCode.assign(q->szId, strnlen(q->szId, sizeof q->szId));
+        sName.assign(q->szName, strnlen(q->szName, sizeof q->szName));
+        iId = q->iQuery;
+    }
+}
+
 void vReqTickBackFillOne(C_TickValueReader& rReader, bool bForced, bool bPreviousDay) {
     C_TickReqManger& m = rTickReqManger();
+    std::string sCode, sName;
+    int32_t iId = 18;
     if (m.bIsLanClient()) {
+        // Forwarded with the key and block the data server rebuilds the reader from.
         const uint8_t* p = rReader.pGetKey();
+        if (!p) return;
         T_StockInfoKeys k;
-        if (p) std::memcpy(k.abyKey, p, 11);
-        m.vReqTickBackFillOne(tRequestKey(k, 0, 0), "", "", 18, bForced);
+        std::memcpy(k.abyKey, p, 11);
+        vCodeNameBlock(rReader, sCode, sName, iId);
+        m.vReqTickBackFillOne(tRequestKey(k, 0, 0), sCode, sName, iId, bForced);
         return;
     }
     rReader.vLoad();
@@ -104,14 +121,7 @@ void vReqTickBackFillOne(C_TickValueReader& rReader, bool bForced, bool bPreviou
         if (rReader.iType() != RT_FUTURES || bZeroKey(rReader.rResolvedKey())) return;
         k = rReader.rResolvedKey();
     }
-    // The code/name block: the reader's query record, else its texts.
-    std::string sCode = rReader.sGetCode(), sName = rReader.sGetName();
-    int32_t iId = 18;
-    if (const T_ReaderQuery* q = rReader.pQuery()) {
-        sCode.assign(q->szId, strnlen(q->szId, sizeof q->szId));
-        sName.assign(q->szName, strnlen(q->szName, sizeof q->szName));
-        iId = q->iQuery;
-    }
+    vCodeNameBlock(rReader, sCode, sName, iId);
     (void)bPreviousDay;  // only a forwarded request carries it
     m.vReqTickBackFillOne(tRequestKey(k, 0, 0), sCode, sName, iId, bForced);
 }
