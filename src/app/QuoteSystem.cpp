@@ -45,7 +45,7 @@ int C_QuoteSystem::iLoadStatusTables(bool bWriter) {
     // not restart the cycle for it again.
     vNoteNameTablesReloaded();
     if (iRows < 0) {
-        iBugOut(0, "[程式初始化] no stock name table in the data root yet: the stock rows come after the login");
+        iBugOut(0, "[程式初始化] no usable stock name table in the data root: the stock rows come with the login");
         return 0;
     }
     return iRows;
