@@ -21,7 +21,7 @@ trap cleanup EXIT
 
 fail() {
   echo "first start: $1"
-  [ -n "${TQ_KEEP_TRACE:-}" ] && cp "$work/trace" "$TQ_KEEP_TRACE" && cp "$work/server.log" "$TQ_KEEP_TRACE.server"
+  [ -n "${TQ_KEEP_TRACE:-}" ] && cp "$work/trace" "$TQ_KEEP_TRACE" && cp "$work/server.log" "$TQ_KEEP_TRACE.server" && cp "$work/out" "$TQ_KEEP_TRACE.out"
   [ -e "$work/trace" ] && iconv -f CP950 -t UTF-8 -c "$work/trace" | grep -v "pNewItem" | tail -n 60
   [ -e "$work/server.log" ] && tail -n 20 "$work/server.log"
   exit 1
