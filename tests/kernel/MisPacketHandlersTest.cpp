@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -469,6 +470,206 @@ TEST_F(MisCompressed, LaterRecordsOfTheDayAdvanceOnlyForward) {
             EXPECT_EQ(+m_vTicks.back().iPrice, c.iPrice);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every byte of these packets holds its own offset, so a field read from
+// the wrong place, or at the wrong width, shows a different value.
+constexpr int64_t I32(int32_t o) { return o | (o + 1) << 8 | (o + 2) << 16 | int64_t(o + 3) << 24; }
+constexpr int64_t I24(int32_t o) { return o | (o + 1) << 8 | (o + 2) << 16; }
+constexpr int64_t W16(int32_t o) { return o | (o + 1) << 8; }
+
+using T_Get = std::function<int64_t(const T_MisQuoteRecord&)>;
+T_Get F(int32_t iField) {
+    return [iField](const T_MisQuoteRecord& r) -> int64_t { return r.ai[size_t(iField)]; };
+}
+
+T_Bytes aPositional(uint16_t wCode, int32_t iLength, const std::vector<std::pair<int32_t, uint8_t>>& vSet) {
+    T_Bytes a(static_cast<size_t>(iLength), uint8_t{0});
+    for (int32_t i = 2; i < iLength; ++i) a[size_t(i)] = uint8_t(i);
+    a[0] = uint8_t(wCode);
+    a[1] = uint8_t(wCode >> 8);
+    for (auto [at, v] : vSet) a[size_t(at)] = v;
+    return a;
+}
+
+TEST(MisHandlerFields, EveryCodeWritesItsFieldsFromTheirOffsets) {
+    auto star = [](uint8_t b) { return uint16_t(0x2A | b << 8); };
+    const T_Get status = [](const T_MisQuoteRecord& r) -> int64_t { return r.byStatus; };
+    const T_Get ticks = [](const T_MisQuoteRecord& r) -> int64_t { return r.wTickCounter; };
+    const T_Get sequence = [](const T_MisQuoteRecord& r) -> int64_t { return r.dwTradeSequence; };
+    const T_Get contract = [](const T_MisQuoteRecord& r) -> int64_t { return r.iContract; };
+    struct T_Case {
+        uint16_t wCode;
+        int32_t iLength;
+        std::vector<std::pair<int32_t, uint8_t>> vSet;  // bytes set apart from their offset
+        std::vector<std::pair<T_Get, int64_t>> vFields;
+    };
+    const std::vector<std::pair<int32_t, uint8_t>> none;
+    const std::pair<int32_t, uint8_t> starMarket{2, 20};
+    std::vector<T_Case> cases;
+    for (uint16_t w : {uint16_t(2310), uint16_t(310), star(0x34)})
+        cases.push_back({w, 37, none,
+                         {{F(MF_PRICE), I32(11)}, {F(MF_VOLUME), I32(15)}, {F(MF_LAST_TIME), I32(19)},
+                          {F(MF_TOTAL_VOLUME), I32(23)}, {F(MF_SELL_TRADES), I32(31)}, {ticks, W16(35) + 1}}});
+    cases.push_back({2319, 41, none,
+                     {{F(MF_PRICE), I32(11)},
+                      {[](const T_MisQuoteRecord& r) -> int64_t { return r.byTradeMonth * 100 + r.byTradeDay; }, 3940},
+                      {sequence, I32(35) + 1}}});
+    cases.push_back({2320, 37, none, {{F(MF_OPEN), I32(19)}, {sequence, I32(31) + 1}}});
+    for (uint16_t w : {2318, 318}) cases.push_back({w, 31, none, {{F(MF_OPEN), I32(21)}, {ticks, W16(29) + 1}}});
+    for (uint16_t w : {2311, 311})
+        cases.push_back({w, 51, none,
+                         {{F(MF_BID1), I32(11)}, {F(MF_BID1 + 3), I32(23)}, {F(MF_BID1 + 4), I32(27)},
+                          {F(MF_BID_VOL1), I32(31)}, {F(MF_BID_VOL1 + 4), I32(47)}}});
+    for (uint16_t w : {2312, 312})
+        cases.push_back({w, 51, none, {{F(MF_ASK1 + 4), I32(27)}, {F(MF_ASK_VOL1 + 4), I32(47)}}});
+    const std::pair<uint8_t, int32_t> levels[] = {{0xB0, MF_BID1}, {0xB1, MF_BID_VOL1}, {0xC0, MF_ASK1}, {0xC1, MF_ASK_VOL1}};
+    for (auto [b, iField] : levels) cases.push_back({star(b), 14, {{10, 2}}, {{F(iField + 2), I24(11)}}});
+    for (uint16_t w : {uint16_t(2313), uint16_t(313), star(0x37)})
+        cases.push_back({w, 31, none,
+                         {{F(MF_TOTAL_BID_COUNT), I32(11)}, {F(MF_TOTAL_ASK_VOLUME), I32(23)},
+                          {F(MF_TOTAL_VOLUME), I32(27)},
+                          {[](const T_MisQuoteRecord& r) -> int64_t { return r.byOrderUpdated; }, 1}}});
+    for (uint16_t w : {2315, 315})
+        cases.push_back({w, 43, none, {{F(MF_OPEN), I32(11)}, {F(MF_LAST_TIME), I32(27)}, {F(MF_SELL_TRADES), I32(39)}}});
+    for (uint16_t w : {3315, 1315})
+        cases.push_back({w, 83, none,
+                         {{F(MF_SELL_TRADES), I32(39)}, {F(kPrevOpen), I32(55)}, {F(kPrevVolume), I32(75)},
+                          {F(MF_PREV_DAY0 + 9), I32(79)}}});
+    for (uint16_t w : {2316, 316})
+        cases.push_back({w, 32, none, {{F(MF_PERIOD_HIGH), I32(12)}, {F(MF_SETTLEMENT), I32(24)}, {F(MF_OPEN_INTEREST), I32(28)}}});
+    cases.push_back({319, 13, none, {{[](const T_MisQuoteRecord& r) -> int64_t { return r.wDayCounter; }, W16(11)}}});
+    cases.push_back({star(0x35), 27, none,
+                     {{F(MF_PERIOD_HIGH), I24(10)}, {F(MF_PERIOD_LOW), I24(13)}, {F(MF_SETTLEMENT), I24(16)},
+                      {F(MF_TOTAL_TRADES), I32(19)}, {F(MF_OPEN_INTEREST), I32(23)}}});
+    cases.push_back({star(0x32), 36, none, {{F(MF_OPEN), I32(8)}, {F(MF_SELL_TRADES), I32(32)}}});
+    cases.push_back({star(0x36), 9, none, {{status, 8}}});
+    for (uint16_t w : {uint16_t(2309), uint16_t(309), star(0x43)})
+        cases.push_back({w, 23, none, {{F(MF_LIMIT_UP), I32(11)}, {F(MF_REFERENCE), I32(15)}, {F(MF_LIMIT_DOWN), I32(19)}}});
+    cases.push_back({2317, 50, none,
+                     {{contract, I32(6)}, {[](const T_MisQuoteRecord& r) -> int64_t { return r.wContract; }, W16(10)},
+                      {status, 41}}});
+    for (uint16_t w : {317, 11})
+        cases.push_back({w, 45, {{41, 2}, {42, 1}},
+                         {{contract, I32(6)}, {status, 38}, {F(MF_REFERENCE), W16(12)}, {F(MF_OPEN), W16(14)},
+                          {F(MF_PRICE), W16(26)}, {F(MF_SETTLEMENT), W16(32)}, {F(MF_TOTAL_VOLUME), W16(34) * 100},
+                          {F(MF_OPEN_INTEREST), W16(36) * 10},
+                          {[](const T_MisQuoteRecord& r) -> int64_t { return r.byBaseExtra; }, 44}}});
+    cases.push_back({317, 45, {{5, 0x94}}, {{contract, I32(6)}, {status, 38}, {F(MF_REFERENCE), 0}}});
+    cases.push_back({301, 56, {{52, 1}, {53, 0}},
+                     {{F(MF_REFERENCE), I24(12)}, {F(MF_HIGH), I24(21)}, {F(MF_PRICE), I24(33)},
+                      {F(MF_SETTLEMENT), I24(42)}, {F(MF_TOTAL_VOLUME), W16(45) * 10}, {F(MF_OPEN_INTEREST), W16(47)},
+                      {contract, I32(6)}, {status, 49}}});
+    cases.push_back({12, 14, none, {{F(MF_HIGH), W16(6)}, {F(MF_ASK1), W16(12)}}});
+    cases.push_back({302, 18, none, {{F(MF_HIGH), I24(6)}, {F(MF_ASK1), I24(15)}}});
+    cases.push_back({13, 10, none, {{F(MF_HIGH), W16(6)}, {F(MF_LOW), W16(8)}}});
+    cases.push_back({303, 12, none, {{F(MF_HIGH), I24(6)}, {F(MF_LOW), I24(9)}}});
+    cases.push_back({40, 8, none, {{F(MF_HIGH), W16(6)}}});
+    cases.push_back({306, 9, none, {{F(MF_HIGH), I24(6)}}});
+    cases.push_back({41, 8, none, {{F(MF_LOW), W16(6)}}});
+    cases.push_back({307, 9, none, {{F(MF_LOW), I24(6)}}});
+    cases.push_back({56, 8, none, {{F(MF_REFERENCE), W16(6)}}});
+    cases.push_back({14, 14, none, {{F(MF_BID1), W16(6)}, {F(MF_OPEN), W16(10)}}});
+    cases.push_back({304, 18, none, {{F(MF_BID1), I24(6)}, {F(MF_OPEN), I24(12)}}});
+    cases.push_back({15, 10, none, {{F(MF_BID1), W16(6)}, {F(MF_ASK1), W16(8)}}});
+    cases.push_back({305, 12, none, {{F(MF_BID1), I24(6)}, {F(MF_ASK1), I24(9)}}});
+    cases.push_back({44, 10, none, {{F(MF_OPEN), W16(6)}}});
+    cases.push_back({308, 12, none, {{F(MF_OPEN), I24(6)}}});
+    cases.push_back({49, 9, {{8, 1}}, {{F(MF_OPEN_INTEREST), W16(6) * 10}}});
+    cases.push_back({48, 12, {{8, 1}, {11, 2}}, {{F(MF_TOTAL_VOLUME), W16(6) * 10}, {F(MF_OPEN_INTEREST), W16(9) * 100}}});
+    cases.push_back({52, 10, none, {{F(MF_LAST_TIME), I32(6)}}});
+    cases.push_back({322, 10, none, {{[](const T_MisQuoteRecord& r) -> int64_t { return r.iContractValue; }, I32(6)}}});
+    cases.push_back({322, 15, none, {{[](const T_MisQuoteRecord& r) -> int64_t { return r.iContractValue; }, I32(11)}}});
+    cases.push_back({322, 43, none,
+                     {{[](const T_MisQuoteRecord& r) -> int64_t { return r.byDecimals; }, 11},
+                      {[](const T_MisQuoteRecord& r) -> int64_t { return r.byContractByte; }, 12},
+                      {[](const T_MisQuoteRecord& r) -> int64_t { return r.szName[0] | int64_t(std::strlen(r.szName)) << 8; },
+                       16 | 11 << 8}}});
+    cases.push_back({422, 32, none,
+                     {{[](const T_MisQuoteRecord& r) -> int64_t {
+                           return r.szExchangeId[0] | int64_t(std::strlen(r.szExchangeId)) << 8;
+                       },
+                       11 | 20 << 8}}});
+    cases.push_back({324, 17, none,
+                     {{[](const T_MisQuoteRecord& r) -> int64_t { return r.byPrevMonth * 100 + r.byPrevDay; }, 1112},
+                      {F(MF_PREV_REFERENCE), I32(13)}}});
+    cases.push_back({325, 27, none, {{F(MF_DERIVED_BID), I32(11)}, {F(MF_DERIVED_ASK_VOLUME), I32(23)}}});
+    cases.push_back({325, 22, none, {{F(MF_DERIVED_BID), I32(6)}, {F(MF_DERIVED_ASK_VOLUME), I32(18)}}});
+    cases.push_back({326, 25, {{6, 0x11}},  // list 1, two entries
+                     {{[](const T_MisQuoteRecord& r) -> int64_t { return int64_t(r.avEntryLists[1].size()); }, 19},
+                      {[](const T_MisQuoteRecord& r) -> int64_t { return r.avEntryLists[1].empty() ? -1 : r.avEntryLists[1][0]; },
+                       0x91}}});
+    cases.push_back({327, 7, none, {{status, 6}}});
+    cases.push_back({1141, 19, none,
+                     {{[](const T_MisQuoteRecord& r) -> int64_t { return r.aiPair[0]; }, I32(11)},
+                      {[](const T_MisQuoteRecord& r) -> int64_t { return r.aiPair[1]; }, I32(15)}}});
+    cases.push_back({4142, 8, none, {{[](const T_MisQuoteRecord& r) -> int64_t { return r.abyTwo[0] | r.abyTwo[1] << 8; }, W16(6)}}});
+    cases.push_back({9293, 51, none, {{F(MF_TRIAL_BID1), I32(11)}, {F(MF_TRIAL_BID_VOL1 + 4), I32(47)}}});
+    cases.push_back({9495, 51, none, {{F(MF_TRIAL_ASK1), I32(11)}, {F(MF_TRIAL_ASK_VOL1 + 4), I32(47)}}});
+    cases.push_back({9697, 23, none, {{F(MF_TRIAL_VALUE), I32(11)}, {F(MF_TRIAL_PRICE), I32(15)}, {F(MF_TRIAL_VOLUME), I32(19)}}});
+    // Star packets of market 20 run the 23xx handler on their short form,
+    // so each offset is one less than in the long form.
+    cases.push_back({star(0x09), 22, {starMarket}, {{F(MF_LIMIT_UP), I32(10)}, {F(MF_LIMIT_DOWN), I32(18)}}});
+    cases.push_back({star(0x0A), 36, {starMarket}, {{F(MF_PRICE), I32(10)}, {F(MF_TOTAL_VOLUME), I32(22)}}});
+    cases.push_back({star(0x0B), 50, {starMarket}, {{F(MF_BID1), I32(10)}, {F(MF_BID_VOL1 + 4), I32(46)}}});
+    cases.push_back({star(0x0C), 50, {starMarket}, {{F(MF_ASK1), I32(10)}, {F(MF_ASK_VOL1 + 4), I32(46)}}});
+    cases.push_back({star(0x0D), 30, {starMarket}, {{F(MF_TOTAL_VOLUME), I32(26)}}});
+    cases.push_back({star(0x0F), 42, {starMarket}, {{F(MF_OPEN), I32(10)}, {F(MF_SELL_TRADES), I32(38)}}});
+    cases.push_back({star(0x10), 31, {starMarket}, {{F(MF_PERIOD_HIGH), I32(11)}, {F(MF_OPEN_INTEREST), I32(27)}}});
+    cases.push_back({star(0x11), 49, {starMarket}, {{contract, I32(5)}, {status, 40}}});
+    for (uint8_t b : {0x12, 0x54}) cases.push_back({star(b), 30, {starMarket}, {{F(MF_OPEN), I32(20)}, {ticks, W16(28) + 1}}});
+
+    for (const T_Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wCode << " (" << std::hex << c.wCode << std::dec << "), " << c.iLength
+                                        << " bytes");
+        C_MisQuoteStore store;
+        std::vector<T_MisChangeNotice> vChanges;
+        T_MisContext context{store, true, false, &vChanges, nullptr, nullptr};
+        const T_Bytes a = aPositional(c.wCode, c.iLength, c.vSet);
+        ASSERT_TRUE(bDispatchMisPacket(context, a.data(), uint16_t(a.size())));
+        ASSERT_EQ(vChanges.size(), 1u);
+        // The notice names the record written: the futures record, or the
+        // series under it.
+        const T_MisChangeNotice n = vChanges.back();
+        T_MisQuoteRecord* r = store.pFind(n.dwKey);
+        ASSERT_NE(r, nullptr) << std::hex << n.dwKey;
+        if (n.iStrike) {
+            bool bCreated = false;
+            r = store.pFindOption(*r, n.iStrike, n.byCallPut, false, bCreated);
+            ASSERT_NE(r, nullptr) << "series " << n.iStrike;
+        }
+        for (size_t i = 0; i < c.vFields.size(); ++i)
+            EXPECT_EQ(c.vFields[i].first(*r), c.vFields[i].second) << "field check " << i;
+    }
+}
+
+TEST(MisHandlerFields, AStatusNoticeOnlyAppendsATickNotice) {
+    C_MisQuoteStore store;
+    std::vector<T_MisChangeNotice> vChanges;
+    std::vector<T_MisTickNotice> vTicks;
+    T_MisContext context{store, true, false, &vChanges, &vTicks, nullptr};
+    for (bool bSeries : {true, false}) {
+        const T_Bytes a = aPositional(350, 17, bSeries ? std::vector<std::pair<int32_t, uint8_t>>{}
+                                                       : std::vector<std::pair<int32_t, uint8_t>>{{6, 0}, {7, 0}, {8, 0}, {9, 0}});
+        ASSERT_TRUE(bDispatchMisPacket(context, a.data(), 17));
+        ASSERT_FALSE(vTicks.empty());
+        const T_MisTickNotice& t = vTicks.back();
+        EXPECT_EQ(+t.dwKey, uint32_t(I32(2)));
+        EXPECT_EQ(+t.iStrike, bSeries ? I32(6) : 0);
+        EXPECT_EQ(t.byCallPut, bSeries ? 10 : ' ');
+        EXPECT_EQ(t.byTradeMonth, 11);
+        EXPECT_EQ(t.byTradeDay, 12);
+        EXPECT_EQ(+t.dwSequence, uint32_t(I32(13)));
+        EXPECT_EQ(+t.byFlags, 0);
+        EXPECT_EQ(+t.iPrice, 0);
+    }
+    EXPECT_TRUE(vChanges.empty()) << "no record changed";
+    EXPECT_EQ(store.pFind(uint32_t(I32(2))), nullptr) << "and none was added";
+    EXPECT_FALSE(bDispatchMisPacket(context, aPositional(350, 18, {}).data(), 18));
 }
 
 }  // namespace
