@@ -102,9 +102,12 @@ protected:
 };
 
 TEST_F(DIRodeTest, ConstructionFindsTheBoardsOfTheKernels) {
-    EXPECT_EQ(m_pHub->eGetRegistMode(tHubKey(2330)), 0);
+    for (uint16_t w : {2330, 2317, 1101}) EXPECT_EQ(m_pHub->eGetRegistMode(tHubKey(w)), 0) << w;
     EXPECT_EQ(m_pHub->eGetRegistMode(tHubKey(6488)), 1);
     C_TraceCapture trace;
+    m_pHub->vConstructAll();
+    EXPECT_TRUE(trace.bHasLineStarting("[C_BKCurStatus]共重建[上市]商品[3]筆 end[1850]"));
+    EXPECT_TRUE(trace.bHasLineStarting("[C_BKCurStatus]共重建[上櫃]商品[1]筆 end[1850]"));
     EXPECT_EQ(m_pHub->eGetRegistMode(tHubKey(9999)), -1);
     std::map<int32_t, std::string> mText{{0, ""}, {1, ""}};
     ASSERT_TRUE(m_pHub->bGetCurString(0, tHubKey(2317), mText));
@@ -244,45 +247,53 @@ TEST_F(DIRodeTest, TickConditionsAndTheirMessages) {
     r.mInt["最高價"] = 1000;
     r.mInt["最低價"] = 990;
     C_DIRode::rNewHighParam() = T_TickConditionParam{0.0, 1.0, 1, 5};
+    C_DIRode::rNewLowParam() = T_TickConditionParam{0.0, -1.0, 1, 9};
     std::map<int32_t, C_Channel> boxes;
     for (int32_t c = 0; c <= 9; ++c) {
         vNextMillisecond();
         ASSERT_TRUE(m_pHub->bRegisterTickMailbox(boxes[c], 0, c)) << c;
     }
+    // The conditions that fired, with the run length each message carries.
     auto fired = [&] {
-        std::set<int32_t> s;
+        std::map<int32_t, int32_t> m;
         for (auto& [c, box] : boxes)
-            for (const T_BKTickMessage& m : vRead<T_BKTickMessage>(box)) {
-                EXPECT_EQ(+m.iKind, 0);
-                EXPECT_EQ(+m.iCondition, c);
-                s.insert(c);
+            for (const T_BKTickMessage& msg : vRead<T_BKTickMessage>(box)) {
+                EXPECT_EQ(+msg.iKind, 0);
+                EXPECT_EQ(+msg.iCondition, c);
+                m[c] = msg.iRun;
             }
-        return s;
+        return m;
     };
     struct T_Step {
         const char* pszName;
         int32_t iVolume;
-        uint8_t byLimitUp, byMark;
-        int32_t iHigh, iPrice;
-        std::set<int32_t> sFired;
+        uint8_t byLimitUp, byLimitDown, byMark;
+        int32_t iHigh, iLow, iPrice;
+        std::map<int32_t, int32_t> mFired;  // condition -> run length
     };
     const T_Step steps[] = {
-        {"first tick", 10, 0, 1, 1000, 1000, {0}},
-        {"at limit up", 10, 1, 1, 1000, 1100, {0, 1}},
-        {"third marked tick, new high", 10, 0, 1, 1100, 1100, {0, 3, 5, 6}},
-        {"big order", 60, 0, 0, 1100, 1100, {0, 8}},
-        {"no volume", 0, 0, 0, 1100, 1100, {0}},
+        {"first tick", 10, 0, 0, 1, 1000, 990, 1000, {{0, 0}}},
+        {"at limit up", 10, 1, 0, 1, 1000, 990, 1100, {{0, 0}, {1, 0}}},
+        {"third marked tick, new high", 10, 0, 0, 1, 1100, 990, 1100, {{0, 0}, {3, 0}, {5, 0}, {6, 3}}},
+        {"big order", 60, 0, 0, 0, 1100, 990, 1100, {{0, 0}, {8, 1}}},
+        {"no volume", 0, 0, 0, 0, 1100, 990, 1100, {{0, 0}}},
+        {"at limit down", 10, 0, 1, 0, 1100, 990, 900, {{0, 0}, {2, 0}}},
+        {"left limit down, new low", 10, 0, 0, 0, 1100, 900, 900, {{0, 0}, {4, 0}, {9, 0}}},
+        {"third unmarked tick", 10, 0, 0, 0, 1100, 900, 900, {{0, 0}, {7, 3}}},
+        {"a new low too small a change", 10, 0, 0, 0, 1100, 895, 995, {{0, 0}, {7, 4}}},
     };
     for (const T_Step& s : steps) {
         SCOPED_TRACE(s.pszName);
         r.mInt["最高價"] = s.iHigh;
+        r.mInt["最低價"] = s.iLow;
         r.mInt["成交價"] = s.iPrice;
         T_BKTickNotice n = tTick(2317, 90000, s.iPrice, s.iVolume);
         n.byAtLimitUp = s.byLimitUp;
+        n.byAtLimitDown = s.byLimitDown;
         n.byTradeSideMark = s.byMark;
         n.iTotalVolume = 500;
         vTick(n);
-        EXPECT_EQ(fired(), s.sFired);
+        EXPECT_EQ(fired(), s.mFired);
     }
     // The fields of a message.
     vTick(tTick(2317, 90001, 1100, 5));
@@ -296,9 +307,74 @@ TEST_F(DIRodeTest, TickConditionsAndTheirMessages) {
     EXPECT_EQ(+v[0].iOpen, 990);
     EXPECT_EQ(+v[0].iYesterdayVolume, 100);
     EXPECT_EQ(+v[0].iBoard, 0);
+    fired();
     vTick(tTick(9999, 90002, 1, 1));
     EXPECT_TRUE(fired().empty()) << "a tick of an unknown key";
     C_DIRode::rNewHighParam() = T_TickConditionParam{0.0, 0.0, 0, 5};
+    C_DIRode::rNewLowParam() = T_TickConditionParam{0.0, 0.0, 0, 9};
+}
+
+TEST(TickConditionParam, ChangeRatioAndTickVolume) {
+    struct T_Case {
+        const char* pszName;
+        T_TickConditionParam tParam;
+        int32_t iYesterday, iLast, iReference, iTotal, iVolume;
+        bool bMatch;
+    };
+    const T_Case cases[] = {
+        {"rise reached", {0.0, 1.0, 1, 5}, 100, 1010, 1000, 0, 1, true},
+        {"rise short", {0.0, 1.0, 1, 5}, 100, 1009, 1000, 0, 1, false},
+        {"fall reached", {0.0, -1.0, 1, 9}, 100, 990, 1000, 0, 1, true},
+        {"fall short", {0.0, -1.0, 1, 9}, 100, 991, 1000, 0, 1, false},
+        {"no threshold: any change", {0.0, 0.0, 0, 5}, 100, 1000, 1000, 0, 0, true},
+        {"another mode never", {0.0, 0.0, 0, 7}, 100, 1010, 1000, 0, 1, false},
+        {"volume ratio reached", {50.0, 0.0, 0, 5}, 100, 1000, 1000, 50, 1, true},
+        {"volume ratio short", {50.0, 0.0, 0, 5}, 100, 1000, 1000, 49, 1, false},
+        {"no volume yesterday", {50.0, 0.0, 0, 5}, 0, 1000, 1000, 500, 1, false},
+        {"tick too small", {0.0, 0.0, 5, 5}, 100, 1000, 1000, 0, 4, false},
+        {"no reference: change 0", {0.0, 1.0, 0, 5}, 100, 1010, 0, 0, 1, false},
+    };
+    for (const T_Case& c : cases) {
+        T_BKTickNotice n{};
+        n.iTotalVolume = c.iTotal;
+        n.iVolume = c.iVolume;
+        EXPECT_EQ(c.tParam.bMatch(c.iYesterday, c.iLast, c.iReference, n), c.bMatch) << c.pszName;
+    }
+}
+
+TEST_F(DIRodeTest, MappingTableThresholdsDriveTheRuns) {
+    C_DataSet set;
+    vAddStringTable(set, "底層運作參數設定", {"參數名", "參數值"}, {{"DIRode連續大單", "30"}, {"DIRode連續內外盤", "2"}});
+    vWriteMappingFile(m_sRoot + "/Mapping.TBL", set);
+    C_Channel hub;
+    hub.iOpenBroadcaster(C_DIRode::kHubChannel);
+    hub.iSend("重建DIRode", 11);  // every rebuild reads the table again
+    m_pHub->vRoutine();
+    C_Channel big, unmarked;
+    ASSERT_TRUE(m_pHub->bRegisterTickMailbox(big, 0, 8));
+    vNextMillisecond();
+    ASSERT_TRUE(m_pHub->bRegisterTickMailbox(unmarked, 0, 7));
+    vRead<T_BKTickMessage>(big);
+    vRead<T_BKTickMessage>(unmarked);
+    struct T_Step {
+        int32_t iVolume;
+        int32_t iBigRun, iUnmarkedRun;  // 0: no message
+    };
+    const T_Step steps[] = {{30, 1, 0}, {29, 0, 2}, {31, 1, 3}};
+    for (const T_Step& s : steps) {
+        SCOPED_TRACE(s.iVolume);
+        vTick(tTick(2330, 1, 100, s.iVolume));
+        const std::vector<T_BKTickMessage> vBig = vRead<T_BKTickMessage>(big);
+        const std::vector<T_BKTickMessage> vUnmarked = vRead<T_BKTickMessage>(unmarked);
+        ASSERT_EQ(vBig.size(), s.iBigRun ? 1u : 0u);
+        if (s.iBigRun) {
+            EXPECT_EQ(+vBig[0].iRun, s.iBigRun);
+        }
+        ASSERT_EQ(vUnmarked.size(), s.iUnmarkedRun ? 1u : 0u);
+        if (s.iUnmarkedRun) {
+            EXPECT_EQ(+vUnmarked[0].iRun, s.iUnmarkedRun);
+        }
+    }
 }
 
 TEST_F(DIRodeTest, RingKeepsTheLastThirtyTicks) {
