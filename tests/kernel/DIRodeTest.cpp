@@ -223,6 +223,7 @@ TEST_F(DIRodeTest, WrongSizedNoticesAreDropped) {
     C_Channel box;
     ASSERT_TRUE(m_pHub->bRegisterCurMailbox(box, 0, 3));
     vKinds(box);
+    C_TraceCapture trace;
     m_listed.m_mRecords[tHubKey(2317)].mInt["漲跌停狀態"] = 1;
     const T_BKCurNotice n{0, tHubKey(2317)};
     m_oNotices.iSend(&n, 14);
@@ -236,6 +237,8 @@ TEST_F(DIRodeTest, WrongSizedNoticesAreDropped) {
     m_pHub->vRoutine();
     EXPECT_FALSE(ticks.bHasMessage());
     EXPECT_EQ(m_pHub->iCurBacklog(), 0);
+    EXPECT_TRUE(trace.bHasLineStarting("[C_BKCurStatus]通知長度有誤[上市][14]"));
+    EXPECT_TRUE(trace.bHasLineStarting("[C_BKCurStatus]Tick通知長度有誤[上市][53]"));
 }
 
 TEST_F(DIRodeTest, TickConditionsAndTheirMessages) {
@@ -597,12 +600,14 @@ TEST(BKCurStatusField, ThresholdsFromTheMappingTable) {
         const char* pszName;
         std::vector<std::vector<std::string>> vRows;
         int32_t iRun, iBig;
+        bool bTraced;
     };
     const T_Case cases[] = {
-        {"both set, later row wins", {{"DIRode連續大單", "20"}, {"DIRode連續內外盤", " 5"}, {"DIRode連續大單", "30"}}, 5, 30},
-        {"a blank after the name", {{"DIRode連續內外盤 ", "9"}}, 3, 50},
-        {"not a number keeps the default", {{"DIRode連續內外盤", "abc"}, {"DIRode連續大單", "0"}}, 3, 50},
-        {"digits then text", {{"DIRode連續大單", "12x"}}, 3, 12},
+        {"both set, later row wins", {{"DIRode連續大單", "20"}, {"DIRode連續內外盤", " 5"}, {"DIRode連續大單", "30"}}, 5, 30, false},
+        {"a blank after the name", {{"DIRode連續內外盤 ", "9"}}, 3, 50, false},
+        {"not a number keeps the default", {{"DIRode連續內外盤", "abc"}, {"DIRode連續大單", "0"}}, 3, 50, true},
+        {"a negative value keeps the default", {{"DIRode連續大單", "-5"}}, 3, 50, true},
+        {"digits then text", {{"DIRode連續大單", "12x"}}, 3, 12, false},
     };
     C_FakeHubKernel k("上市");
     for (const T_Case& c : cases) {
@@ -610,11 +615,13 @@ TEST(BKCurStatusField, ThresholdsFromTheMappingTable) {
         C_DataSet set;
         vAddStringTable(set, "底層運作參數設定", {"參數名", "參數值"}, c.vRows);
         vWriteMappingFile(sRoot + "/Mapping.TBL", set);
+        C_TraceCapture trace;
         C_BKCurStatusField f;
         f.vSetLayout(k.pGetCurStatusStructInfo());
         f.vInitial();
         EXPECT_EQ(f.iRunThreshold(), c.iRun);
         EXPECT_EQ(f.iBigOrderThreshold(), c.iBig);
+        EXPECT_EQ(trace.bHasLineStarting("[C_BKCurStatusField]Mapping.TBL["), c.bTraced) << "a kept default is traced";
     }
     N_Platform::vSetDataRoot(sOld);
     std::filesystem::remove_all(sRoot);
