@@ -18,6 +18,10 @@ public:
     using T_Files = C_BigTickFileAccessManager<Key, Tick, Rule>;
     static constexpr uint32_t kWindowMs = 200;
     static constexpr int kRecordsPerPass = 100;
+    // Passes in a row that the front key's day file may fail to open before
+    // the key's queued ticks are dropped; until then they wait, and the
+    // other keys wait behind them.
+    static constexpr int kOpenRetries = 1000;
 
     C_BigTickFileSet(uint16_t wBlockSize, uint16_t wTableCapacity) {
         m_tFile.wBlockSize = wBlockSize;
@@ -62,6 +66,7 @@ public:
             m_queueB.vClear();
             m_mapLast.clear();
             m_vClearList.clear();
+            m_iFailedOpensA = m_iFailedOpensB = 0;
             m_bClearPending = false;
         }
         const uint32_t dwNow = N_Platform::dwGetTickCount();
@@ -69,7 +74,7 @@ public:
         std::lock_guard<std::mutex> queueLock(m_queueLock);
         std::lock_guard<std::mutex> fileLock(m_fileLock);
         vProcessClearList();
-        if (!bWriteQueue(m_queueA, 0) || !bWriteQueue(m_queueB, 1)) return;  // retried next time
+        if (!bWriteQueue(m_queueA, 0, m_iFailedOpensA) || !bWriteQueue(m_queueB, 1, m_iFailedOpensB)) return;  // retried next time
         m_pFiles->vFlush();
         m_dwLast = dwNow;
         m_dwEnd = dwNow + kWindowMs;
@@ -118,8 +123,10 @@ public:
 
 private:
     // False when a day file could not be selected: the record goes back to
-    // the front of its queue, so nothing popped is lost.
-    bool bWriteQueue(C_TickQueue<Key, Tick>& queue, int iKind) {
+    // the front of its queue, so nothing popped is lost. A file that stays
+    // shut for kOpenRetries passes would hold every other key's ticks back
+    // for good, so then that key's run of queued ticks is dropped, traced.
+    bool bWriteQueue(C_TickQueue<Key, Tick>& queue, int iKind, int& iFailedOpens) {
         int counter = 0;
         T_Record r;
         while (!queue.bEmpty()) {
@@ -127,9 +134,22 @@ private:
             ++counter;
             if (!queue.bPop(r)) break;
             if (!m_pFiles->bOpen(r.tKey, m_tFile)) {
-                queue.vUnpop();
-                return false;
+                if (++iFailedOpens < kOpenRetries) {
+                    queue.vUnpop();
+                    return false;
+                }
+                int iDropped = 1;
+                while (queue.bNextIsSameKey()) {
+                    queue.bPop(r);
+                    ++iDropped;
+                }
+                iBugOut(0, "[CFileManager][%s][%s]Tick檔開不了[%d]次，丟棄[%d]筆", sTickKindWord(r.tKey).c_str(),
+                        sTickKeyText(r.tKey).c_str(), iFailedOpens, iDropped);
+                iFailedOpens = 0;
+                ++counter;
+                continue;
             }
+            iFailedOpens = 0;
             vWriteRecord(iKind, r);
             while (queue.bNextIsSameKey()) {
                 queue.bPop(r);
@@ -156,6 +176,8 @@ private:
     std::string m_sFolder;
     bool m_bClearPending = false;
     std::vector<Key> m_vClearList;
+    int m_iFailedOpensA = 0;
+    int m_iFailedOpensB = 0;
     uint32_t m_dwLast = 0;
     uint32_t m_dwEnd = 0;
     std::map<Key, uint32_t, T_TickKeyOrder<Key>> m_mapLast;

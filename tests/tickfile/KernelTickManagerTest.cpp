@@ -8,9 +8,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <type_traits>
 
 namespace fs = std::filesystem;
 using namespace NTick::NKernel;
@@ -251,6 +253,34 @@ TEST_F(KernelTickManagerTest, UnselectableDayFileLosesNoRecord) {
     fs::remove(m_root / "TICK" / "1216");
     m.vFlush();  // the failed pass stamped no window
     EXPECT_EQ(2, iFileCount(1));
+}
+
+TEST_F(KernelTickManagerTest, ADayFileThatStaysShutDropsOnlyItsOwnTicks) {
+    T_Manager m;
+    ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_WRITE));
+    fs::create_directories(m_root / "TICK");
+    std::ofstream(m_root / "TICK" / "1215") << "in the way";
+    T_Key shut = tKey(1);
+    shut.byDay = 15;  // sorts before the other key, so it is taken first
+    m.vAddTickA(shut, 0, tTick(1));
+    m.vAddTickA(shut, 1, tTick(2));
+    m.vAddTickA(tKey(2), 0, tTick(3));
+    const int iRetries = std::remove_reference_t<decltype(m.rFiles())>::kOpenRetries;
+    std::vector<std::string> lines;
+    N_Platform::vSetTraceTap(
+        [](void* p, const N_Platform::T_TraceMessage& t) {
+            static_cast<std::vector<std::string>*>(p)->push_back(t.sData.c_str());
+        },
+        &lines);
+    for (int i = 1; i < iRetries; ++i) m.vFlush();
+    EXPECT_LT(iFileCount(2), 1) << "still waiting behind the shut file";
+    m.vFlush();
+    N_Platform::vSetTraceTap(nullptr, nullptr);
+    EXPECT_EQ(1, iFileCount(2));
+    const std::string sDropped = "Tick檔開不了[" + std::to_string(iRetries) + "]次，丟棄[2]筆";
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& s) { return s.find(sDropped) != std::string::npos; }),
+              1);
 }
 
 TEST_F(KernelTickManagerTest, TicksSurviveARestart) {
