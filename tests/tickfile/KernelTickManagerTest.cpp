@@ -91,6 +91,9 @@ TEST_F(KernelTickManagerTest, FilesAreWrittenAtMostEvery200ms) {
     m_clock.m_dwTick += 1;
     m.vFlush();
     EXPECT_EQ(2, iFileCount(1));
+    m.vClear();
+    m.vFlush();  // inside the new window: the reset still runs
+    EXPECT_EQ(0, iFileCount(1));
 }
 
 TEST_F(KernelTickManagerTest, WindowSurvivesTheTickCounterWrap) {
@@ -150,8 +153,17 @@ TEST_F(KernelTickManagerTest, PendingTicksMergeByKind) {
     v = vTicks(m, 1);
     ASSERT_EQ(8u, v.size());
     EXPECT_EQ(30, v[3].lDeal);
+    EXPECT_EQ(0, v[4].lDeal) << "the live tick cut the old fourth one";
     EXPECT_EQ(0, v[5].lDeal);
     EXPECT_EQ(70, v[7].lDeal);
+    m.vAddTickA(tKey(1), 10, tTick(100));  // a live tick past the end fills with zero ticks too
+    m.vFlush();
+    v = vTicks(m, 1);
+    ASSERT_EQ(11u, v.size());
+    EXPECT_EQ(70, v[7].lDeal);
+    EXPECT_EQ(0, v[8].lDeal);
+    EXPECT_EQ(0, v[9].lDeal);
+    EXPECT_EQ(100, v[10].lDeal);
 }
 
 TEST_F(KernelTickManagerTest, CountersFollowChangesAndReaders) {
