@@ -226,11 +226,13 @@ TEST_F(TickListTest, SetCommodityCopiesTicksAndPicksThePosition) {
         const char* pszName;
         std::vector<std::pair<int32_t, int32_t>> vTicks;  // price, volume
         int32_t iPosition;
+        uint16_t wKind = 2;
     };
     const T_Case cases[] = {
         {"newest priced tick", {{100, 1}, {101, 2}}, 1},
         {"zero prices skipped", {{100, 1}, {0, 2}, {0, 3}}, 0},
         {"flagged volumes skipped", {{100, 1}, {101, -5}, {0, 1}}, 0},
+        {"a kind without flags stops at a flagged volume", {{100, 1}, {101, -5}, {0, 1}}, 1, 3},
         {"nothing priced", {{0, 1}}, -1},
         {"no ticks", {}, -1},
     };
@@ -238,13 +240,13 @@ TEST_F(TickListTest, SetCommodityCopiesTicksAndPicksThePosition) {
     for (const T_Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         T_CommodityLocator l = m_tCommodity;
-        vSetCommodityKey(l.tKey, 2, ++wCode);
-        for (auto [p, v] : c.vTicks) m_source.vAdd(tKey(wCode), p, v);
+        vSetCommodityKey(l.tKey, c.wKind, ++wCode);
+        for (auto [p, v] : c.vTicks) m_source.vAdd(vMakeStockTickKey(wCode, c.wKind, 12, 16), p, v);
         ASSERT_TRUE(m_pList->bSetCommodity(l));
         EXPECT_EQ(m_pList->iCount(), int32_t(c.vTicks.size()));
         EXPECT_EQ(m_pList->iPosition(), c.iPosition);
         EXPECT_EQ(m_pList->bTicksChanged(), c.iPosition >= 0);
-        EXPECT_EQ(m_source.m_mHeld[sTickKeyText(tKey(wCode))], 0) << "the entry is not pinned";
+        EXPECT_EQ(m_source.m_mHeld[sTickKeyText(vMakeStockTickKey(wCode, c.wKind, 12, 16))], 0) << "the entry is not pinned";
         EXPECT_TRUE(m_services.m_vBackFills.back() == l.tKey) << "a back-fill is asked for";
     }
     EXPECT_EQ(+m_pList->pGetTick(99).lDeal, 0) << "past the end: zeros";
