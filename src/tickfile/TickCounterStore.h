@@ -1,6 +1,8 @@
 #pragma once
 // One update-counter byte per commodity; screens poll their byte and redraw
-// when it changes. A new key's byte starts at 1.
+// when it changes. A new key's byte starts at 1; it wraps 255 -> 0 and a
+// market clear sets it to 0, which is harmless because watchers only test
+// whether it differs from what they saw.
 #include "foundation/BugOut.h"
 #include "tickfile/TickKeys.h"
 
