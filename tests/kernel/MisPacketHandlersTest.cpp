@@ -161,6 +161,13 @@ TEST_F(MisHandlers, TradeSideOpenHighLowAndTickNotice) {
     EXPECT_EQ(r.wTickCounter, 4);
     EXPECT_EQ(r.dwTradeSequence, 4u);
     EXPECT_FALSE(bFeed(aTrade(1000, 0))) << "a trade without time";
+    // As the shell hands them on: a '|' and then the 37 bytes.
+    for (auto [iPrice, byInOut] : {std::pair<int32_t, uint8_t>{1000, kOutside}, {999, kInside}}) {
+        T_Bytes a = aTrade(iPrice);
+        a.insert(a.begin(), '|');
+        ASSERT_TRUE(bFeed(a)) << iPrice;
+        EXPECT_EQ(r.byInOut, byInOut) << iPrice;
+    }
 
     // The short form (3-byte key, one byte shorter) is the same packet.
     const T_Bytes aShort = B().w(2310).b(0x14).b(0x01).b(0x21).d(0).b(0).d(1000).d(2).d(36000).d(10).d(3).d(4).w(0).v;
