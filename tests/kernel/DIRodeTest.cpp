@@ -184,13 +184,16 @@ TEST_F(DIRodeTest, SameMailboxNameTwiceIsRefusedAndBoardTwoRollsBack) {
 }
 
 TEST_F(DIRodeTest, BoardTwoAnswersTheUnionOfBothBoards) {
+    m_otc.rAdd(9001, "2330", "同碼").mInt["漲跌停狀態"] = 1;  // the listed code on the other board too
+    m_pHub->vConstructAll();
     C_Channel box;
     ASSERT_TRUE(m_pHub->bRegisterCurMailbox(box, 2, 3));
     T_CurConditionSet tSet;
     ASSERT_TRUE(m_pHub->bGetCurConditionRespond(2, 3, tSet));
     EXPECT_EQ(tSet.size(), 2u);
-    EXPECT_TRUE(tSet.count("2330"));
     EXPECT_TRUE(tSet.count("6488"));
+    ASSERT_TRUE(tSet.count("2330"));
+    EXPECT_TRUE(tSet.at("2330") == tHubKey(2330)) << "a code of both boards keeps the board-0 entry";
 }
 
 TEST_F(DIRodeTest, RebuildTellsMailboxesAndRebuildsInAnyCase) {
