@@ -91,14 +91,20 @@ TEST_F(TickWriterPass, EvictionStartsAboveTheLimit) {
         C_GenericKernelTickManager m;
         ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_MEMORY));
         m.rStore().m_iCacheLimit = 3000;
+        // Entry 7 was used last a second before every other one.
+        m.pAcquireTicks(tKey(7));
+        m.vReleaseTicks(tKey(7));
+        m_clock.m_llUnix += 1;
         for (uint16_t i = 0; i < c.wEntries; ++i) {
+            if (i == 7) continue;
             m.pAcquireTicks(tKey(i));
             m.vReleaseTicks(tKey(i));
         }
         m_clock.m_llUnix += 1;
         m.vFlush();
         EXPECT_EQ(m.rStore().uEntryCount(), c.uAfter) << c.wEntries;
-        EXPECT_TRUE(m.rStore().bHasEntry(tKey(c.wEntries - 1))) << "one entry at most goes";
+        EXPECT_EQ(m.rStore().bHasEntry(tKey(7)), c.uAfter == c.wEntries) << "the oldest last use goes";
+        EXPECT_TRUE(m.rStore().bHasEntry(tKey(0))) << "one entry at most goes";
     }
 }
 
