@@ -23,6 +23,8 @@ int32_t iWindowOf(int32_t iWindow) {
 
 }  // namespace
 
+int32_t T_KindCounts::iIndexRowsOf(int32_t iKind) { return iKind == 0 ? 30 : iKind == 1 ? 21 : 0; }
+
 int32_t T_KindCounts::iSumUpTo(int32_t iKind) const {
     int32_t iSum = 0;
     for (int32_t i = 0; i < 8; ++i) {
@@ -43,7 +45,7 @@ void T_KindCounts::vInit() {
 int32_t T_KindCounts::bBuild() {
     m_iTotal = 0;
     for (int32_t i = 0; i < 8; ++i) {
-        m_aiCounts[i] = iGetOldKindCount(kKinds[i]) + (kKinds[i] == 0 ? 30 : 0);
+        m_aiCounts[i] = iGetOldKindCount(kKinds[i]) + iIndexRowsOf(kKinds[i]);
         m_iTotal += m_aiCounts[i];
     }
     const size_t n = static_cast<size_t>(m_iTotal) + 1;

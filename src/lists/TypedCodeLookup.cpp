@@ -11,13 +11,13 @@
 
 namespace {
 
-// The first table slot of an old kind (kind 0 with its 30 index rows).
+// The first table slot of an old kind (kinds 0 and 1 with their index rows).
 int32_t iFirstSlot(int32_t iKind) {
     if (const T_KindCounts* t = pGetKindCounts()) return t->iSumUpTo(iKind);
     int32_t iSum = 0;
     for (int32_t k : {0, 1, 2, 3, 4, 5, 6}) {
         if (k == iKind) return iSum;
-        iSum += iGetOldKindCount(k) + (k == 0 ? 30 : 0);
+        iSum += iGetOldKindCount(k) + T_KindCounts::iIndexRowsOf(k);
     }
     return iKind == 112 ? iSum : -1;
 }

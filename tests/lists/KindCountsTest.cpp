@@ -85,14 +85,21 @@ TEST_F(KindCountsTest, TableSlotsAndTheStatusBox) {
     ASSERT_EQ(bRebuildStockTable(), 1);
     T_KindCounts* p = pGetKindCounts();
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->m_iTotal, 35 + 3 + 2);
+    // Kind 0 with its 30 index rows, kind 1 with its 21, then the warrants.
+    EXPECT_EQ(p->m_iTotal, 35 + 24 + 2);
     struct T_Case {
         int32_t iKind, iFirst;
     };
-    for (const T_Case& c : {T_Case{0, 0}, T_Case{1, 35}, T_Case{2, 38}, T_Case{6, 40}, T_Case{112, 40}, T_Case{7, -1}})
+    for (const T_Case& c : {T_Case{0, 0}, T_Case{1, 35}, T_Case{2, 59}, T_Case{6, 61}, T_Case{112, 61}, T_Case{7, -1}})
         EXPECT_EQ(p->iSumUpTo(c.iKind), c.iFirst) << c.iKind;
-    EXPECT_TRUE(p->m_pLocators[35].tKey == tStock(1, 6488));
-    EXPECT_EQ(p->m_pLocators[40].tKey.wKind(), 0xFFFF);
+    struct T_Slot {
+        int32_t iSlot;
+        T_StockInfoKeys tKey;
+    };
+    for (const T_Slot& c : {T_Slot{35, tStock(1, 6488)}, T_Slot{38, tStock(1, 0xFFB0)}, T_Slot{39, tStock(1, 0xFFEB)},
+                            T_Slot{58, tStock(1, 0xFFFE)}, T_Slot{59, tStock(2, 3001)}})
+        EXPECT_TRUE(p->m_pLocators[static_cast<size_t>(c.iSlot)].tKey == c.tKey) << c.iSlot;
+    EXPECT_EQ(p->m_pLocators[61].tKey.wKind(), 0xFFFF);
     EXPECT_EQ(g_vBoxes, (std::vector<std::string>{"股本計算中"}));
 
     // Held marks by slot; a slot outside the table reads the spare one.
@@ -105,7 +112,7 @@ TEST_F(KindCountsTest, TableSlotsAndTheStatusBox) {
     T_CommodityLocator far;
     vSetCommodityKey(far.tKey, 2, 1);
     far.iRow = 50;
-    p->m_pHeld[40] = 1;
+    p->m_pHeld[61] = 1;
     EXPECT_FALSE(bIsHeldStock(far));
 }
 

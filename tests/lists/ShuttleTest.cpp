@@ -456,6 +456,38 @@ TEST_F(ShuttleStepTest, MasterTableSectionsWithAndWithoutIndexRows) {
     EXPECT_EQ(s.iNextStockInfo(1, 0), 0);
 }
 
+TEST_F(ShuttleStepTest, MasterTableSectionsBehindTheOtcIndexRows) {
+    // OTC stocks 6488, 4128, 5483 with their 21 index rows, then the warrants
+    // 3001, 3002: each section steps within itself. The market's own list
+    // is active but holds neither, so the step goes through the table.
+    ASSERT_EQ(bRebuildStockTable(), 1);
+    C_SHUTTLE s;
+    ASSERT_TRUE(s.bInit());
+    struct T_Case {
+        const char* pszWhat;
+        uint16_t wKind, wCode;
+        int32_t iStep, iWithIndexRows;
+        T_StockInfoKeys tTarget;
+    };
+    const T_Case cases[] = {
+        {"warrant forward", 2, 3001, 1, 0, tStock(2, 3002)},
+        {"warrant wraps", 2, 3002, 1, 1, tStock(2, 3001)},
+        {"warrant back", 2, 3002, -1, 0, tStock(2, 3001)},
+        {"OTC stocks only", 1, 5483, 1, 0, tStock(1, 6488)},
+        {"OTC stock into the index rows", 1, 5483, 1, 1, tStock(1, 0xFFB0)},
+        {"OTC back to the last index row", 1, 6488, -1, 1, tStock(1, 0xFFFE)},
+        {"OTC index rows in order", 1, 0xFFB0, 1, 1, tStock(1, 0xFFEB)},
+    };
+    for (const T_Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        s.iSetListType(c.wKind + 1);
+        vList(s, {1101});
+        s.iSetCurStock(c.wKind, c.wCode);
+        EXPECT_EQ(s.iNextStockInfo(c.iStep, c.iWithIndexRows), 1);
+        EXPECT_TRUE(s.m_CurStock.tKey == c.tTarget) << s.m_CurStock.tKey.wKind() << "/" << s.m_CurStock.tKey.wCode();
+    }
+}
+
 TEST_F(ShuttleStepTest, IndexFuturesWrapFromTheFirstToTheLast) {
     T_StockInfoKeys a, b, c;
     vSetRouteKey(a, 3, 1, 1);

@@ -39,7 +39,8 @@ struct T_Case {
 };
 
 TEST_F(TypedCodeLookupTest, TypedTexts) {
-    // N0 = 5: slots 5-34 are the 30 index rows of kind 0, 35-37 kind 1.
+    // N0 = 5: slots 5-34 are the 30 index rows of kind 0, 35-37 the stocks of
+    // kind 1, 38-58 its 21 index rows, 59-60 kind 2.
     const T_StockInfoKeys untouched = tStock(0, 1);
     const T_Case cases[] = {
         {"sector 1 shortcut", E_Lookup::kCode, "11N", 6, tStock(0, 0xFFE1)},
@@ -50,7 +51,7 @@ TEST_F(TypedCodeLookupTest, TypedTexts) {
         {"exact code with blanks", E_Lookup::kCode, "2330  ", 2, tStock(0, 2330)},
         {"an OTC code", E_Lookup::kCode, "6488", 35, tStock(1, 6488)},
         {"three digits", E_Lookup::kCode, "233", -1, untouched},
-        {"case ignored", E_Lookup::kCode, "03001p", 38, tStock(2, 3001)},
+        {"case ignored", E_Lookup::kCode, "03001p", 59, tStock(2, 3001)},
         {"a long text is cut, not overrun", E_Lookup::kCode, "2330ABCDEFGHIJKLMNOP", -1, untouched},
         {"prefix: first listed row", E_Lookup::kPrefix, "1102", 1, tStock(0, 1102)},
         {"prefix: an index row", E_Lookup::kPrefix, "IDX06", 14, tStock(0, 0xFFE9)},
@@ -59,7 +60,7 @@ TEST_F(TypedCodeLookupTest, TypedTexts) {
         {"short: 24 searches 23", E_Lookup::kPrefix, "24", 28, tStock(0, 0xFFCC)},
         {"short: 64 ends at once", E_Lookup::kPrefix, "64", -1, untouched},
         {"short: 40 ends in the OTC pass", E_Lookup::kPrefix, "40", -1, untouched},
-        {"short: an OTC sector", E_Lookup::kPrefix, "41", 48, tStock(2, 3002)},
+        {"short: an OTC sector gives its index row", E_Lookup::kPrefix, "41", 48, tStock(1, 0xFFEB)},
         {"short: an index row by its code", E_Lookup::kPrefix, "IDX", -1, untouched},
     };
     for (const T_Case& c : cases) {
