@@ -4,6 +4,7 @@
 #include "decode/MemoryCurrentBest5.h"
 #include "decode/NameTableRecords.h"
 #include "decode/StockNameLookup.h"
+#include "decode/TradeDate.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ int32_t iPackedBest5(int32_t iKind, const uint8_t* p, int32_t n) {
 int32_t iSubDispatch(int32_t iKind, const uint8_t* p, int32_t n) {
     if (n < 2) return -1;
     if (p[0] == 'D' && p[1] == 'x') return iPackedBest5(iKind, p, n);
+    if (p[0] == 'Z') return iOnDatePacket(p, n);
     return -1;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The legacy packet handler as far as this build has it: the market prefix
-// of the old kinds and the packed best five ('D' 'x'), which fills the
-// shared best-five store the stock quote fields read their levels from.
+// of the old kinds, the packed best five ('D' 'x'), which fills the
+// shared best-five store the stock quote fields read their levels from, and
+// the date packet ('Z'), which moves the trade date.
 // The old current-status tables, statistics, option and tick packets are not
 // in this build: their packets answer -1 (not a legacy type here).
 #include <cstdint>

@@ -197,7 +197,7 @@ T_Packet C_MarketData::oDatePacket(int iYear, int iMonth, int iDay) {
     tDate.byDay = static_cast<uint8_t>(iDay);
     T_PacketTime tTime{};
     const int32_t iSeconds = static_cast<int32_t>(lDateTimeToSeconds(tDate, tTime));
-    T_Packet v{'Z', 1, 0x0E, 0x01};  // 270 trading minutes
+    T_Packet v{'Z', 0xAA, 0x0E, 0x01};  // status 0xAA: the day at once; 270 trading minutes
     for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(static_cast<uint32_t>(iSeconds) >> (8 * i)));
     return v;
 }

@@ -18,7 +18,7 @@ class C_MarketData {
 public:
     explicit C_MarketData(uint32_t dwSeed);
 
-    // The 8-byte 'Z' trade date packet of today (status 1, 270 minutes).
+    // The 8-byte 'Z' trade date packet of today (status 0xAA, 270 minutes).
     static T_Packet oDatePacket(int iYear, int iMonth, int iDay);
     // A futures dynamic record: '|' 50941, 4-byte key month/index/route,
     // last price (tenths) and total volume.
