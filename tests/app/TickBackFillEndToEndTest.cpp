@@ -261,7 +261,9 @@ TEST_F(TickBackFillEndToEnd, LostTradesAreAskedForUntilTheTicksEqualTheServers) 
     for (const std::string& s : vLog)
         if (s.find("<- request 54 1A 09 FF FF FF FF") != std::string::npos) ++iAsked;  // 'T' 2330 (-1,-1)
     EXPECT_EQ(iAsked, 1);
-    EXPECT_GE(m_pServer->iFindLog("<- request 54 1A 09 00 00 FF FF"), 0);  // (0, -1): tick 0 is never played
+    // (4, -1): the first lost trade is tick 4, the day's first trade tick 0.
+    EXPECT_GE(m_pServer->iFindLog("<- request 54 1A 09 04 00 FF FF"), 0);
+    EXPECT_LT(m_pServer->iFindLog("<- request 54 1A 09 00 00 FF FF"), 0);
 }
 
 // The same through the tick handle: its range view becomes a request of
@@ -285,7 +287,7 @@ TEST_F(TickBackFillEndToEnd, TickHandleRangeViewIsBackFilledInBatches) {
         const std::vector<NTick::NKernel::T_ComboTick> v = vHeld();
         for (const T_TradeTick& t : vServer) {
             if (t.dwNumber >= v.size() || v[t.dwNumber].lTime != t.wTime || v[t.dwNumber].lDeal != t.iLast) return false;
-            const bool bLost = int(t.dwNumber) > m_iLoseFrom && int(t.dwNumber) <= m_iLoseTo;
+            const bool bLost = int(t.dwNumber) >= m_iLoseFrom && int(t.dwNumber) < m_iLoseTo;
             if (bLost && (v[t.dwNumber].lVolume != t.iVolume || v[t.dwNumber].lBid != t.iBid)) return false;
         }
         return true;
@@ -302,12 +304,12 @@ TEST_F(TickBackFillEndToEnd, TickHandleRangeViewIsBackFilledInBatches) {
     ASSERT_TRUE(bDrive([&] { return rTickReqManger().vSecondList().empty() && bEqualsServer(); }));
     N_ApKernel::vAttachTickBackFill(false);
     // Its packets: 00 'T' code and two 16-bit tick numbers: the newest tick,
-    // then the lost run 5-12, then tick 0, which the stream never plays.
+    // then the lost run 4-11; the day's first trade is tick 0, held already.
     const int iNewest = m_pServer->iFindLog("<- request 00 54 1A 09 FF FF FF FF");
-    const int iRun = m_pServer->iFindLog("<- request 00 54 1A 09 05 00 0C 00");
+    const int iRun = m_pServer->iFindLog("<- request 00 54 1A 09 04 00 0B 00");
     EXPECT_GE(iNewest, 0);
     EXPECT_GT(iRun, iNewest);
-    EXPECT_GT(m_pServer->iFindLog("<- request 00 54 1A 09 00 00 00 00"), iRun);
+    EXPECT_LT(m_pServer->iFindLog("<- request 00 54 1A 09 00 00 00 00"), 0);
 }
 
 }  // namespace

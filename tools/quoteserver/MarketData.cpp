@@ -155,7 +155,8 @@ void C_MarketData::vNextRound() {
     const bool bAtAsk = iTicks >= 0;
     t.iTotal += 1 + static_cast<int32_t>(dwRandom() % 50);
     if (t.iTotal > 0xFFFFFF) t.iTotal = 0xFFFFFF;
-    ++t.wSequence;
+    // The client numbers a day's ticks from 0: the first trade is tick 0.
+    const uint16_t wNumber = t.wSequence++;
     // Seconds of the day from 09:00, one per trade of the stock, to 13:30.
     const uint16_t wTime = static_cast<uint16_t>(32400 + std::min<int>(t.wSequence, 16200));
     // The book around the trade: a trade at the ask leaves the best ask
@@ -179,7 +180,7 @@ void C_MarketData::vNextRound() {
     if (t.iHigh == 0) m_dPending.push_back(oStockPrice(t.bOtc, 'o', t.wCode, t.iLast));
     if (t.iLast > t.iHigh) m_dPending.push_back(oStockPrice(t.bOtc, 'h', t.wCode, t.iHigh = t.iLast));
     if (t.iLow == 0 || t.iLast < t.iLow) m_dPending.push_back(oStockPrice(t.bOtc, 'l', t.wCode, t.iLow = t.iLast));
-    m_dPending.push_back(oStockVolume(t.bOtc, bAtAsk, t.wCode, t.wSequence, wTime, t.iTotal));
+    m_dPending.push_back(oStockVolume(t.bOtc, bAtAsk, t.wCode, wNumber, wTime, t.iTotal));
 }
 
 uint32_t C_MarketData::dwRandom() {

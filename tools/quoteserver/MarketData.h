@@ -51,7 +51,7 @@ public:
         int32_t iLast = 0;
         int32_t iHigh = 0, iLow = 0;
         int32_t iTotal = 0;
-        uint16_t wSequence = 0;
+        uint16_t wSequence = 0;   // trades so far: the next trade's tick number
         // The best level of each side of the last book sent.
         int32_t iBestBid = 0, iBestBidVolume = 0;
         int32_t iBestAsk = 0, iBestAskVolume = 0;
