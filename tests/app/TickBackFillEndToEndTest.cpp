@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 #include "quoteserver/QuoteServer.h"
+#include "../feed/LoopbackTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -37,6 +38,8 @@
 
 namespace {
 
+using N_TestLoopback::C_SteppedClock;
+using N_TestLoopback::sLoopbackAddress;
 using N_QuoteServer::C_MarketData;
 using N_QuoteServer::C_QuoteServer;
 using N_QuoteServer::T_ServerOptions;
@@ -45,15 +48,6 @@ using N_QuoteServer::T_TradeTick;
 constexpr uint32_t kSeed = 11;
 constexpr int kPackets = 900;
 constexpr uint16_t kCode = 2330;
-
-// A clock the test moves while the manager thread reads it.
-class C_SteppedClock : public N_Platform::I_Clock {
-public:
-    uint32_t dwTickCount() override { return m_dwTick.load(); }
-    N_Platform::T_LocalTime tLocalTime() override { return N_Platform::tToLocalTime(1765900000); }
-    int64_t llUnixTime() override { return 1765900000 + m_dwTick.load() / 1000; }
-    std::atomic<uint32_t> m_dwTick{700000};
-};
 
 class C_NoThreads : public N_ApKernel::N_Kernel::I_StockDerivedThreads {
 public:
@@ -67,13 +61,6 @@ class C_OneKernelManager : public N_ApKernel::C_ApKernel {
 public:
     void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
 };
-
-std::string sAddress(int iStep) {
-    const unsigned p = static_cast<unsigned>(::getpid());
-    const unsigned d = ((p & 0x7F) * 2 + 1 + static_cast<unsigned>(iStep)) % 254 + 1;
-    return "127." + std::to_string(20 + (p >> 16) % 200) + "." + std::to_string((p >> 7) & 0xFF) + "." +
-           std::to_string(d);
-}
 
 bool bIsTrade(const std::vector<uint8_t>& v) {
     return v.size() == 10 && (v[0] == 'V' || v[0] == 'v') && (v[1] | (v[2] << 8)) == kCode;
@@ -187,7 +174,7 @@ protected:
             t.dwSeed = kSeed;
             t.iPushIntervalMs = 1;
             t.iPushCount = kPackets;
-            t.sAddress = sAddress(i);
+            t.sAddress = sLoopbackAddress(i, 20);
             m_pServer = std::make_unique<C_QuoteServer>(t);
             if (m_pServer->bStart()) return true;
         }
@@ -207,7 +194,7 @@ protected:
         return v;
     }
 
-    C_SteppedClock m_clock;
+    C_SteppedClock m_clock{700000};
     std::filesystem::path m_root;
     C_NoThreads m_threads;
     std::unique_ptr<N_ApKernel::N_Kernel::C_KernelStockA> m_pListed;

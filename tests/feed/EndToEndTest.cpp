@@ -6,6 +6,7 @@
 #include "feed/ServerEvents.h"
 #include "platform/WinPath.h"
 #include "quoteserver/QuoteServer.h"
+#include "LoopbackTestSupport.h"
 
 #include <unistd.h>
 
@@ -18,26 +19,10 @@
 
 namespace {
 
+using N_TestLoopback::C_SteppedClock;
+using N_TestLoopback::sLoopbackAddress;
 using N_QuoteServer::C_QuoteServer;
 using N_QuoteServer::T_ServerOptions;
-
-// A clock the test moves while other threads read it.
-class C_SteppedClock : public N_Platform::I_Clock {
-public:
-    uint32_t dwTickCount() override { return m_dwTick.load(); }
-    N_Platform::T_LocalTime tLocalTime() override { return N_Platform::tToLocalTime(1765900000); }
-    int64_t llUnixTime() override { return 1765900000 + m_dwTick.load() / 1000; }
-    std::atomic<uint32_t> m_dwTick{500000};
-};
-
-// 127.b.c.d from the process id: parallel test processes get their own
-// address for the fixed ports; a taken one moves on.
-std::string sAddress(int iStep) {
-    const unsigned p = static_cast<unsigned>(::getpid());
-    unsigned d = ((p & 0x7F) * 2 + 1 + static_cast<unsigned>(iStep)) % 254 + 1;
-    return "127." + std::to_string(10 + (p >> 16) % 200) + "." + std::to_string((p >> 7) & 0xFF) + "." +
-           std::to_string(d);
-}
 
 // The futures records among the first n packets the server generates
 // (the others are stock packets, which the futures channel never sees).
@@ -99,7 +84,7 @@ protected:
 
     C_QuoteServer& rServer(T_ServerOptions t) {
         for (int i = 0; i < 40; ++i) {
-            t.sAddress = sAddress(m_iNextAddress++);
+            t.sAddress = sLoopbackAddress(m_iNextAddress++);
             auto p = std::make_unique<C_QuoteServer>(t);
             if (p->bStart()) {
                 m_vServers.push_back(std::move(p));
@@ -139,7 +124,7 @@ protected:
     }
     static bool bReady(std::future<bool>& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
 
-    C_SteppedClock m_clock;
+    C_SteppedClock m_clock{500000};
     std::filesystem::path m_root;
     std::string m_sServer, m_sAllow;
     std::atomic<bool> m_bAutoReconnect{false};

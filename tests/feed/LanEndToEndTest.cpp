@@ -11,6 +11,7 @@
 #include "feed/ServerEvents.h"
 #include "platform/WinPath.h"
 #include "quoteserver/QuoteServer.h"
+#include "LoopbackTestSupport.h"
 
 #include <arpa/inet.h>
 #include <unistd.h>
@@ -23,24 +24,11 @@
 
 namespace {
 
+using N_TestLoopback::C_SteppedClock;
+using N_TestLoopback::sLoopbackAddress;
 using N_QuoteServer::C_QuoteServer;
 using N_QuoteServer::T_ServerOptions;
 using V = std::vector<uint8_t>;
-
-class C_SteppedClock : public N_Platform::I_Clock {
-public:
-    uint32_t dwTickCount() override { return m_dwTick.load(); }
-    N_Platform::T_LocalTime tLocalTime() override { return N_Platform::tToLocalTime(1765900000); }
-    int64_t llUnixTime() override { return 1765900000 + m_dwTick.load() / 1000; }
-    std::atomic<uint32_t> m_dwTick{800000};
-};
-
-std::string sAddress(int iStep) {
-    const unsigned p = static_cast<unsigned>(::getpid());
-    unsigned d = ((p & 0x7F) * 2 + 1 + static_cast<unsigned>(iStep)) % 254 + 1;
-    return "127." + std::to_string(10 + (p >> 16) % 200) + "." + std::to_string((p >> 7) & 0xFF) + "." +
-           std::to_string(d);
-}
 
 // The data server as the relay and the packet road see it.
 class C_DataServerNode : public N_Feed::I_LanNode {
@@ -153,7 +141,7 @@ protected:
             T_ServerOptions t;
             t.sScenario = "udp-realtime";
             t.iPushIntervalMs = 5;
-            t.sAddress = sAddress(i + 3);
+            t.sAddress = sLoopbackAddress(i + 3);
             auto p = std::make_unique<C_QuoteServer>(t);
             if (p->bStart()) {
                 m_vServers.push_back(std::move(p));
@@ -193,7 +181,7 @@ protected:
         }
     }
 
-    C_SteppedClock m_clock;
+    C_SteppedClock m_clock{800000};
     std::filesystem::path m_root;
     std::string m_sServer, m_sClientEvents;
     C_DataServerNode m_node;

@@ -3,6 +3,7 @@
 #include "foundation/Channel.h"
 #include "foundation/TsEvent.h"
 #include "platform/Clock.h"
+#include "LoopbackTestSupport.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -19,15 +20,8 @@
 
 namespace {
 
+using N_TestLoopback::C_SteppedClock;
 using V = std::vector<uint8_t>;
-
-class C_SteppedClock : public N_Platform::I_Clock {
-public:
-    uint32_t dwTickCount() override { return m_dwTick.load(); }
-    N_Platform::T_LocalTime tLocalTime() override { return N_Platform::tToLocalTime(1765900000); }
-    int64_t llUnixTime() override { return 1765900000 + m_dwTick.load() / 1000; }
-    std::atomic<uint32_t> m_dwTick{700000};
-};
 
 class C_TcpManagerTest : public ::testing::Test {
 protected:
@@ -88,7 +82,7 @@ protected:
     }
     static V oLogin() { return {0x14, 0, 0x08, 0, 0x01, 0, 0x01, 0x80, 'V', 'E', 'X', 'A', 'V', 'E', 'X', 'A', 0, 0}; }
 
-    C_SteppedClock m_clock;
+    C_SteppedClock m_clock{700000};
     C_TcpManager m_manager;
     C_TsEvent m_events;
     N_System::N_Channel::C_Channel m_commands;
