@@ -180,6 +180,17 @@ protected:
         }
         return false;
     }
+    // The test server up and the session logged in to it in real time.
+    bool bStartServerAndLogIn() {
+        if (!bStartServer()) return false;
+        m_sServer = m_pServer->rOptions().sAddress;
+        if (!bReconnectTS("")) return false;
+        vSetTSConnectMode("RealTime");
+        vSendTSLogin();
+        auto f = std::async(std::launch::async, [] { return g_pLtsSession->rSession().bWaitingForLogin(); });
+        if (!bDrive([&] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; })) return false;
+        return f.get();
+    }
     // The watched stock's ticks as the kernel holds them.
     std::vector<NTick::NKernel::T_ComboTick> vHeld() {
         N_ApKernel::C_Tick h = N_ApKernel::oGetTickByKey(tKey(), nullptr);
@@ -211,14 +222,7 @@ protected:
 TEST_F(TickBackFillEndToEnd, LostTradesAreAskedForUntilTheTicksEqualTheServers) {
     const int iTrades = iTradesAmong(kPackets);
     ASSERT_GT(iTrades, m_iLoseTo + 4) << "the played stream holds trades after the lost ones";
-    ASSERT_TRUE(bStartServer());
-    m_sServer = m_pServer->rOptions().sAddress;
-    ASSERT_TRUE(bReconnectTS(""));
-    vSetTSConnectMode("RealTime");
-    vSendTSLogin();
-    auto f = std::async(std::launch::async, [] { return g_pLtsSession->rSession().bWaitingForLogin(); });
-    ASSERT_TRUE(bDrive([&] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-    ASSERT_TRUE(f.get());
+    ASSERT_TRUE(bStartServerAndLogIn());
     ASSERT_TRUE(bDrive([&] { return m_iTradesSeen.load() >= iTrades; })) << m_iTradesSeen.load();
     const std::vector<T_TradeTick> vServer = m_pServer->rTicks().vTrades(false, kCode);
     ASSERT_EQ(static_cast<int>(vServer.size()), iTrades);
@@ -257,14 +261,7 @@ TEST_F(TickBackFillEndToEnd, LostTradesAreAskedForUntilTheTicksEqualTheServers) 
 // the manager's second list, whose packets the kernel's tick data builds.
 TEST_F(TickBackFillEndToEnd, TickHandleRangeViewIsBackFilledInBatches) {
     const int iTrades = iTradesAmong(kPackets);
-    ASSERT_TRUE(bStartServer());
-    m_sServer = m_pServer->rOptions().sAddress;
-    ASSERT_TRUE(bReconnectTS(""));
-    vSetTSConnectMode("RealTime");
-    vSendTSLogin();
-    auto f = std::async(std::launch::async, [] { return g_pLtsSession->rSession().bWaitingForLogin(); });
-    ASSERT_TRUE(bDrive([&] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-    ASSERT_TRUE(f.get());
+    ASSERT_TRUE(bStartServerAndLogIn());
     ASSERT_TRUE(bDrive([&] { return m_iTradesSeen.load() >= iTrades; }));
     const std::vector<T_TradeTick> vServer = m_pServer->rTicks().vTrades(false, kCode);
     // No tick is missing, and the lost ones are the server's. (A range view

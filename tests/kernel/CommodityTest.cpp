@@ -2,6 +2,7 @@
 // sector services and a fake contract resolver.
 #include "FakeNameDirectory.h"
 #include "FakeRecordKernel.h"
+#include "NullKindInterfaces.h"
 
 #include "kernel/ApKernel.h"
 #include "kernel/Commodity.h"
@@ -35,33 +36,6 @@ public:
     void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
 };
 
-struct C_FakeCur : N_APKernel::N_Interface::I_CurStatus {
-    int iGetIdByName(const std::string&) override { return -1; }
-    void vGetReaders(std::map<int, C_CurValueReader*>&) override {}
-    C_CurValueReader* pGetReader(int) override { return nullptr; }
-    int32_t iGetInt32(int) override { return 0; }
-    std::string sGetText(int) override { return {}; }
-    void vGetTable(int, C_DataSetTable&) override {}
-    bool bIsChanged(int) override { return false; }
-    void vDump() override {}
-};
-
-struct C_FakeTickStream : N_APKernel::N_Interface::I_Tick {
-    int iGetIdByName(const std::string&) override { return -1; }
-    int iGetValue(int) override { return 0; }
-    std::string sGetText(int) override { return {}; }
-    bool bIsChanged(int) override { return false; }
-    bool bIsStreamChanged(int) override { return false; }
-    int iGetRow() override { return 0; }
-    int iMoveRow(int) override { return 0; }
-    void vSetRow(int) override {}
-    int iGetCount(int) override { return 0; }
-    void vBeginBatch() override {}
-    void vEndBatch() override {}
-    void vDump() override {}
-    bool bIsExtraRowCode(const std::string&) override { return false; }
-};
-
 class C_FakeServices : public N_ApKernel::I_CommodityServices {
 public:
     C_FakeServices() { N_ApKernel::vSetCommodityServices(this); }
@@ -73,11 +47,11 @@ public:
     }
     N_APKernel::N_Interface::I_CurStatus* pNewWeightKindCurStatus(const std::string& s) override {
         ++m_iBuilt;
-        return s == "TSE99" ? nullptr : new C_FakeCur;
+        return s == "TSE99" ? nullptr : new T_NullCurStatus;
     }
     N_APKernel::N_Interface::I_Tick* pNewWeightKindTick(N_APKernel::N_Interface::I_CurStatus*,
                                                         const std::string&) override {
-        return new C_FakeTickStream;
+        return new T_NullTick;
     }
     bool bFindIntlDailyEntry(const T_NameID& t, std::string& s) override {
         if (t.iID != 480 || t.sName != "GOLD") return false;

@@ -17,6 +17,7 @@
 #include "FakeNameDirectory.h"
 #include "FakeRecordKernel.h"
 #include "FakeTickLink.h"
+#include "NullKindInterfaces.h"
 
 #include <gtest/gtest.h>
 
@@ -246,33 +247,10 @@ TEST_F(TickBackFillEntries, ByNameReadsTheTradingDayOfTheCurrentStatus) {
 }
 
 // A weighted sector whose tick interface lists one reader per stream.
-struct T_NoCur : N_APKernel::N_Interface::I_CurStatus {
-    int iGetIdByName(const std::string&) override { return -1; }
-    void vGetReaders(std::map<int, C_CurValueReader*>&) override {}
-    C_CurValueReader* pGetReader(int) override { return nullptr; }
-    int32_t iGetInt32(int) override { return 0; }
-    std::string sGetText(int) override { return {}; }
-    void vGetTable(int, C_DataSetTable&) override {}
-    bool bIsChanged(int) override { return false; }
-    void vDump() override {}
-};
-struct T_ReaderTicks : N_APKernel::N_Interface::I_Tick {
-    int iGetIdByName(const std::string&) override { return -1; }
-    int iGetValue(int) override { return 0; }
-    std::string sGetText(int) override { return {}; }
-    bool bIsChanged(int) override { return false; }
-    bool bIsStreamChanged(int) override { return false; }
-    int iGetRow() override { return 0; }
-    int iMoveRow(int) override { return 0; }
-    void vSetRow(int) override {}
-    int iGetCount(int) override { return 0; }
-    void vBeginBatch() override {}
-    void vEndBatch() override {}
+struct T_ReaderTicks : T_NullTick {
     void vGetReaders(std::map<int, C_TickValueReader*>& m) override {
         for (size_t i = 0; i < m_pReaders->size(); ++i) m[int(i) + 2] = &(*m_pReaders)[i];
     }
-    void vDump() override {}
-    bool bIsExtraRowCode(const std::string&) override { return false; }
     std::vector<C_TickValueReader>* m_pReaders = nullptr;
 };
 class C_SectorServices : public N_ApKernel::I_CommodityServices {
@@ -283,7 +261,7 @@ public:
     void vGetSectorCategories(int iList, std::vector<std::pair<std::string, std::string>>& v) override {
         if (iList == 1) v = {{"OTC10", "電子類"}};
     }
-    N_APKernel::N_Interface::I_CurStatus* pNewWeightKindCurStatus(const std::string&) override { return new T_NoCur; }
+    N_APKernel::N_Interface::I_CurStatus* pNewWeightKindCurStatus(const std::string&) override { return new T_NullCurStatus; }
     N_APKernel::N_Interface::I_Tick* pNewWeightKindTick(N_APKernel::N_Interface::I_CurStatus*,
                                                         const std::string&) override {
         auto* p = new T_ReaderTicks;
