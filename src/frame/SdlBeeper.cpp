@@ -7,7 +7,10 @@
 #include <SDL.h>
 #endif
 
+#include <cstring>
 #include <memory>
+
+#include <unistd.h>
 
 namespace N_Frame {
 
@@ -28,6 +31,13 @@ C_SdlBeeper::C_SdlBeeper() {
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
         m_bOwnsAudio = true;
+    }
+    // Without a sound card ALSA's default device only fills the terminal
+    // with its own error lines: the beeps stay silent instead.
+    const char* pszDriver = SDL_GetCurrentAudioDriver();
+    if (pszDriver != nullptr && std::strcmp(pszDriver, "alsa") == 0 && ::access("/dev/snd", F_OK) != 0) {
+        iBugOut(0, "[Beep] no sound card: beeps are silent");
+        return;
     }
     SDL_AudioSpec want{}, have{};
     want.freq = 22050;
