@@ -19,6 +19,7 @@
 #include "frame/SdlBeeper.h"
 #include "platform/Big5.h"
 #include "screens/quote/QuoteMain.h"
+#include "screens/quote/QuoteBlockCommands.h"
 #include "platform/WinPath.h"
 #include "shell/ConfigSettings.h"
 #include "shell/DataFeedBlock.h"
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
     N_Frame::vTraceMissingFrameServices();
     vRegisterSessionEntries(tSession, tSystem, true);
     vRegisterQuoteMainScreen();
+    N_Quote::vSetQuoteBlockKeys(&N_Quote::rQuoteBlockCommands());
 
     std::signal(SIGINT, vOnSignal);
     std::signal(SIGTERM, vOnSignal);

@@ -514,10 +514,7 @@ void C_Quote_Base::vOnGridHeader(void* pData, T_GuiEvent*) {
         bPostKey(144, 0);
         return;
     }
-    std::string sName = c->DataBinding;
-    self->m_oRows.bSortByName(sName);
-    self->vSetNameColumn();
-    self->m_oGrid.vDraw();
+    self->vSortByColumn(c->DataBinding);
 }
 
 void C_Quote_Base::vOnGridActivate(void*, T_GuiEvent*) { bPostKey(13, 0); }
@@ -582,6 +579,7 @@ void C_Quote_Base::vOnEvent(T_GuiEvent* pEvent) {
     if (!pEvent) return;
     if (pEvent->iKind == N_GUI::GUI_EVENT_KEY && pEvent->iCode == 0) return;
     m_oGrid.vOnKey(pEvent);
+    if (g_pKeys) g_pKeys->vOnBlockEvent(*this, pEvent);
 }
 
 void C_Quote_Base::vDrawFrame(int32_t iColor) {

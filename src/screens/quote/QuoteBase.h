@@ -44,6 +44,8 @@ class I_QuoteBlockKeys {
 public:
     virtual ~I_QuoteBlockKeys() = default;
     virtual int32_t iOnQuoteKey(class C_Quote_Base& block, N_GUI::T_GuiEvent* pEvent) = 0;
+    // The commands that stay on the screen, after the grid had the event.
+    virtual void vOnBlockEvent(class C_Quote_Base&, N_GUI::T_GuiEvent*) {}
 };
 void vSetQuoteBlockKeys(I_QuoteBlockKeys* p);   // null: the built-in "function off"
 
@@ -96,6 +98,49 @@ public:
     virtual bool bIsTitleMarked(int32_t) { return false; }
     virtual bool bTakeReloadNotice(int32_t) { return false; }
     virtual void vAlternateColumns() {}
+    // The block's commands (keys of the block and of the quote main screen).
+    virtual int32_t iSlot18() { return 0; }
+    virtual int32_t iToggleNearFar() { return 0; }
+    virtual void vToggleAutoPage();
+    virtual void vSetAutoPage();
+    // Note n (1-6) of the cursor commodity.
+    virtual void vEditNote(int32_t n);
+    virtual int32_t iShowStockOptions();
+    virtual int32_t iPickIndexOption();
+    virtual int32_t iShowStockGroups();
+    virtual int32_t iDeleteCursorStock() { return 0; }
+    virtual void vToggleAutoSort();
+    virtual void vAutoSortMenu();
+    virtual void vSetAutoSortTime();
+    virtual int32_t iSaveRowsToGroup() { return 0; }
+    virtual int32_t iShowFundamentals();
+    virtual int32_t iShowStockNews();
+    virtual int32_t iShowStockSummary();
+    virtual void vOpenBasicAnalysis();
+    virtual int32_t iToggleBlockCount(int32_t iKey);
+    virtual void vSortByColumn(const std::string& sName);
+    virtual void vSaveShownStocks() {}
+    // The column settings dialog ('-').
+    virtual void vEditColumns();
+    // The quote-type keys: the block prepares its grid for the switch.
+    virtual void vOnQuoteTypeKey(int32_t iKey);
+    // ENTER, F8, F9, C_F5, C_F6 with the cursor commodity.
+    virtual int32_t iJumpWithCursor(int32_t iKey);
+    // A digit or '.' typed: the typed-code entry.
+    virtual int32_t iTypedCode(int32_t iKey);
+    // Adds the cursor commodity to self-select group iGroup (-1: the user picks).
+    virtual void vAddToUserGroup(int32_t iGroup);
+
+    // The row under the grid's cursor, null when none.
+    T_QuoteRow* pCursorRow();
+    int32_t iCursorPosition() const;
+    void vSetCursorPosition(int32_t i);
+    // The automatic-sort countdown starts again from now.
+    void vRestartSortCountdown();
+    // The navigator's list from the rows, then the commodity made current.
+    bool bMakeCurrent(const T_QuoteRow& row, bool bWithList);
+    // The navigator's sector entry of the current stock's code, 0 when none.
+    int32_t iIndexOfSectorCode();
 
     bool bInitBlock(C_SHUTTLE* pShuttle, C_ReadWrite_SCREEN* pRecord, int32_t iBlock);
     void vReadQuoteSettingFile(bool bUser);
@@ -175,5 +220,8 @@ private:
 // The key code of a key name of the quote screens ("F4", "A_F3", "C_P" …);
 // 0 for a name it does not know.
 int32_t iQuoteKeyCode(const std::string& sName);
+
+// The automatic-sort menu of key "C_S".
+std::string sAutoSortMenuText();
 
 }  // namespace N_Quote
