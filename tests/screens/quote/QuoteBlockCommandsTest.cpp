@@ -583,3 +583,23 @@ TEST_F(QuoteBlockCommandsTest, MainScreenHandsItsKeysToTheActiveBlock) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program's entry box: "305" typed from the quote screen opens user
+// sector 4 as a list of type 33.
+TEST_F(QuoteBlockCommandsTest, TypedUserSectorThroughTheEntryBox) {
+    auto p = pBlock();
+    vSetQuoteBlockServices(nullptr);
+    m_pHost->vPost('0');
+    m_pHost->vPost('5');
+    m_pHost->vPost(13);
+    const int32_t r = iScreenKey(*p, '3');
+    vSetQuoteBlockServices(&m_services);
+    EXPECT_EQ(144, r);
+    EXPECT_EQ(33, m_record.blocks[0].user_type);
+    EXPECT_EQ(4, m_record.blocks[0].user_kind_item);
+    EXPECT_EQ("KINDST4.DAT", m_shuttle.rActive().m_File.m_sListName);
+}
+
+}  // namespace
