@@ -1,5 +1,7 @@
 #include "screens/quote/QuoteBlockServices.h"
 
+#include "decode/StockNameLookup.h"
+#include "decode/StockNameTable.h"
 #include "display/MessageBoxes.h"
 #include "display/TitleDialog.h"
 #include "foundation/BugOut.h"
@@ -143,9 +145,16 @@ public:
         vTraceMissing(s, "個股資訊面板選擇");
         return 0;
     }
-    bool bHasOptionRow(const T_StockInfoKeys&) override {
-        static std::atomic<bool> s{false};
-        vTraceMissing(s, "個股選擇權名稱表");
+    // An option row of the name table links to its underlying stock.
+    bool bHasOptionRow(const T_StockInfoKeys& k) override {
+        const C_StockNameTable* t = pGetStockNameTable();
+        if (!t) return false;
+        int32_t iFirst = 0, iCount = 0;
+        t->pGetKindRange(7, &iFirst, &iCount);
+        for (int32_t i = 0; i < iCount; ++i) {
+            const T_StockNameRecord* r = t->pGetRecordByKindRow(7, i);
+            if (r && r->wLinkCode == k.wCode() && r->byLinkKind == k.wKind()) return true;
+        }
         return false;
     }
     int32_t iSectorKindToCode(int32_t iCode) override { return ::iSectorKindToCode(iCode); }

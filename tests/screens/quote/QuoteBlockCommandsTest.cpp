@@ -4,6 +4,8 @@
 // screens for the cursor commodity, over fake dialogs and screens.
 #include "QuoteTestFixture.h"
 
+#include "decode/NameTableWriter.h"
+#include "decode/StockNameLookup.h"
 #include "foundation/DataSet.h"
 #include "frame/PageCycle.h"
 #include "gui/GridViewEntity.h"
@@ -600,6 +602,36 @@ TEST_F(QuoteBlockCommandsTest, TypedUserSectorThroughTheEntryBox) {
     EXPECT_EQ(33, m_record.blocks[0].user_type);
     EXPECT_EQ(4, m_record.blocks[0].user_kind_item);
     EXPECT_EQ("KINDST4.DAT", m_shuttle.rActive().m_File.m_sListName);
+}
+
+}  // namespace
+
+namespace {
+
+// The program's option test: a kind-7 row of the name table that links to
+// the stock under the cursor.
+TEST_F(QuoteBlockCommandsTest, StockOptionsNeedAnOptionRowLinkedToTheStock) {
+    C_NameTableWriter w(8);
+    w.vAddHeader({0, 1, 0, 0, 0, 0, 0, 0});  // kind categories: rows 0 and 1
+    T_StockNameRecord opt = C_NameTableWriter::tStock(7, 1, "CDF", "台積選");
+    opt.byLinkKind = 0;
+    opt.wLinkCode = 2801;
+    w.vAddStocks({C_NameTableWriter::tStock(0, 1101, "1101", "N1101"), C_NameTableWriter::tStock(0, 2801, "2801", "N2801"),
+                  opt});
+    w.vAddCategories({C_NameTableWriter::tCategory(100, "上市", "K0", "0"),
+                      C_NameTableWriter::tCategory(107, "選擇權", "K7", "7")});
+    ASSERT_TRUE(w.bWrite("XNAME8.STK"));
+    ASSERT_TRUE(bLoadStockNameTables());
+    auto p = pBlock();
+    vSetQuoteBlockServices(nullptr);
+    p->vSetCursorPosition(1);
+    const int32_t iWith = iScreenKey(*p, '+');
+    p->vSetCursorPosition(0);
+    const int32_t iWithout = iScreenKey(*p, 'O');
+    vSetQuoteBlockServices(&m_services);
+    vFreeNameTables();
+    EXPECT_EQ(431, iWith);
+    EXPECT_EQ(0, iWithout);
 }
 
 }  // namespace
