@@ -12,7 +12,9 @@
 #include "frame/StockPageHelpers.h"
 #include "frame/WebPages.h"
 #include "kernel/DIRode.h"
+#include "gui/UserPortfolioMeun.h"
 #include "lists/Shuttle.h"
+#include "lists/StockListFile.h"
 #include "screens/quote/QuoteMain.h"
 #include "shell/AppAccessors.h"
 #include "shell/ShellState.h"
@@ -24,6 +26,24 @@
 namespace N_Quote {
 
 namespace {
+
+// Adds a key to self-select group n (0-9) of USERSTK.DAT unless it is there.
+// Entries the list cannot resolve now (contracts not yet known) would be
+// dropped by the rewrite: the group is then left as it is.
+bool bAddKeyToUserGroup(const T_StockInfoKeys& tKey, int32_t n) {
+    if (n < 0 || n > 9) return false;
+    const std::string sName = C_StockListFile::sGroupTableName(n, "USERSTK.DAT");
+    C_StockListFile f;
+    f.bLoad(-1, sName);
+    if (!f.m_vPending.empty() && (!f.bResolvePending() || !f.m_vPending.empty())) {
+        iBugOut(0, "[C_Quote_Base] 自選股群組[%s]有未能辨識的商品, 暫不加入", sName.c_str());
+        return false;
+    }
+    for (const T_StockInfoKeys& k : f.m_vKeys)
+        if (k == tKey) return true;
+    f.vAddKeys({tKey});
+    return f.bSave(sName);
+}
 
 // Traces a missing screen or dialog the first time a key asks for it.
 void vTraceMissing(std::atomic<bool>& bTraced, const char* pszWhat) {
@@ -114,10 +134,13 @@ public:
         vTraceMissing(s, "報價欄位設定對話框");
         return 1;
     }
-    bool bAddToUserStockGroup(const T_StockInfoKeys&, int32_t) override {
-        static std::atomic<bool> s{false};
-        vTraceMissing(s, "加入自選股群組");
-        return false;
+    bool bAddToUserStockGroup(const T_StockInfoKeys& tKey, int32_t iGroup) override {
+        if (iGroup < 0) {
+            N_DialogBoxes::C_UserPortfolioMeun m(1, "自選股設定", "多重自選股名稱", "多重自選股");
+            iGroup = m.iDoModal();
+            if (iGroup < 0 || iGroup > 9) return true;  // left without a choice
+        }
+        return bAddKeyToUserGroup(tKey, iGroup);
     }
     int32_t iKeyInCommodity(int32_t iKey, C_SHUTTLE& rNavigator, int32_t& iKind) override {
         C_ShuttleKeyinNavigator nav(rNavigator);

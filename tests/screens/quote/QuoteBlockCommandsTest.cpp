@@ -10,6 +10,7 @@
 #include "frame/PageCycle.h"
 #include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"
+#include "lists/StockListFile.h"
 #include "screens/quote/QuoteBlockCommands.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/QuoteMain.h"
@@ -632,6 +633,30 @@ TEST_F(QuoteBlockCommandsTest, StockOptionsNeedAnOptionRowLinkedToTheStock) {
     vFreeNameTables();
     EXPECT_EQ(431, iWith);
     EXPECT_EQ(0, iWithout);
+}
+
+}  // namespace
+
+namespace {
+
+// The program's group store: the key joins its numbered group once, and the
+// other groups of the file stay.
+TEST_F(QuoteBlockCommandsTest, SelfSelectGroupKeyStoresTheStockInItsGroupOnce) {
+    auto p = pBlock();
+    vSetQuoteBlockServices(nullptr);
+    p->vSetCursorPosition(1);
+    vBlockKey(*p, 50576);  // group 0
+    p->vSetCursorPosition(2);
+    vBlockKey(*p, 50578);  // group 2
+    vBlockKey(*p, 50578);
+    p->vSetCursorPosition(0);
+    vBlockKey(*p, 50578);
+    vSetQuoteBlockServices(&m_services);
+    C_StockListFile g0, g2;
+    ASSERT_TRUE(g0.bLoad(-1, "USERSTK.DAT"));
+    ASSERT_TRUE(g2.bLoad(-1, "USERST2.DAT"));
+    EXPECT_EQ((std::vector<T_StockInfoKeys>{tStockKey(0, 2801)}), g0.m_vKeys);
+    EXPECT_EQ((std::vector<T_StockInfoKeys>{tStockKey(0, 12345), tStockKey(0, 1101)}), g2.m_vKeys);
 }
 
 }  // namespace
