@@ -39,7 +39,8 @@ struct T_QuoteCursorNotice {
 using PFN_QuoteCursor = void (*)(void* pObject, const T_QuoteCursorNotice& notice);
 
 // The block's screen-level key handler; 0 means "stay". Blocks reach the
-// block commands through it; until they exist it answers 0 (traced once).
+// block commands through it (QuoteBlockCommands); with none installed it
+// answers 0 (traced once).
 class I_QuoteBlockKeys {
 public:
     virtual ~I_QuoteBlockKeys() = default;

@@ -10,7 +10,6 @@
 #include <string>
 
 class C_SHUTTLE;
-struct T_PageCycle;
 
 namespace N_Quote {
 
