@@ -227,7 +227,9 @@ bool bWriteSize(const T_Options& o, C_Renderer& r, C_Unicode& uni, const T_Faces
         }
 
     // Half-width: printable ASCII, and the compact digits at 0x10-0x19,
-    // one column narrower and centred in it.
+    // one column narrower and centred in it. They stand for the decimals
+    // after an unwritten point, so they must read as small digits on the
+    // baseline: at most two thirds of the row height.
     std::vector<uint8_t> half;
     int hw = size / 2;
     for (int v = 0; v < 256; ++v) {
@@ -238,7 +240,7 @@ bool bWriteSize(const T_Options& o, C_Renderer& r, C_Unicode& uni, const T_Faces
                 ++missing;
         } else if (v >= 0x10 && v <= 0x19) {
             FT_Face f = faces.half ? faces.half : faces.outline;
-            for (int px = rows; px >= rows / 2; --px) {
+            for (int px = rows * 2 / 3; px >= rows / 2; --px) {
                 T_Cell narrow(hw - 1, rows);
                 if (!C_Renderer::bOutlineGlyph(f, static_cast<uint32_t>('0' + v - 0x10), px, narrow, hw - 1)) break;
                 if (f->glyph->bitmap.width <= static_cast<unsigned>(hw - 1) || px == rows / 2) {
