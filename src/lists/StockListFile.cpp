@@ -70,6 +70,69 @@ void vAppendId(C_DataSetTable* p, const std::string& sText) {
     row.tGetCell("ID").vSetString(sText);
 }
 
+// A stored row as a rewrite of its list sees it: the key it stands for now,
+// or none when the program cannot read it now (a contract whose market is
+// not loaded, a text of no form it knows).
+struct T_StoredRow {
+    std::string sText;
+    bool bReadable = false;
+    T_StockInfoKeys tKey;
+};
+
+std::vector<T_StoredRow> vStoredRows(C_DataSetTable* p) {
+    std::vector<T_StoredRow> v;
+    for (int i : vLiveRows(p)) {
+        C_DataSetRow row(p);
+        row.vSeek(i);
+        T_StoredRow r;
+        r.sText = row.tGetCell("ID").sGetString();
+        C_StockIDKey id;
+        if (id.bParse(r.sText)) {
+            if (r.sText[0] != 'R') {
+                r.bReadable = true;
+                r.tKey = id.m_tKey;
+            } else {
+                r.bReadable = rStockListServices().bFindPresentKey(r.sText, r.tKey);
+            }
+        }
+        v.push_back(r);
+    }
+    return v;
+}
+
+// The rows of a rewritten list: one per key that has a text, with the
+// stored rows that cannot be read now kept as they are, each after the
+// nearest row before it that is still in the list (first when none is).
+std::vector<std::string> vMergedTexts(const std::vector<T_StoredRow>& vStored, const std::vector<T_StockInfoKeys>& vKeys) {
+    std::vector<std::string> vTexts;
+    for (const T_StockInfoKeys& k : vKeys) {
+        C_StockIDKey id;
+        vTexts.push_back(id.bMakeIDText(k) ? id.m_sText : std::string());
+    }
+    // anchors[i + 1]: the kept rows that follow key i; anchors[0]: those first.
+    std::vector<std::vector<std::string>> anchors(vKeys.size() + 1);
+    for (size_t j = 0; j < vStored.size(); ++j) {
+        const T_StoredRow& r = vStored[j];
+        if (r.bReadable || std::find(vTexts.begin(), vTexts.end(), r.sText) != vTexts.end()) continue;
+        size_t uAt = 0;
+        for (size_t b = j; b-- > 0 && uAt == 0;) {
+            if (!vStored[b].bReadable) continue;
+            for (size_t i = 0; i < vKeys.size(); ++i)
+                if (bKeysEqual(vKeys[i], vStored[b].tKey)) {
+                    uAt = i + 1;
+                    break;
+                }
+        }
+        anchors[uAt].push_back(r.sText);
+    }
+    std::vector<std::string> vOut(anchors[0]);
+    for (size_t i = 0; i < vKeys.size(); ++i) {
+        if (!vTexts[i].empty()) vOut.push_back(vTexts[i]);
+        vOut.insert(vOut.end(), anchors[i + 1].begin(), anchors[i + 1].end());
+    }
+    return vOut;
+}
+
 }  // namespace
 
 C_StockListFile::~C_StockListFile() { vDropKind2Keys(); }
@@ -238,11 +301,11 @@ void C_StockListFile::vSetGroupKeysAt(const std::vector<T_StockInfoKeys>& vKeys,
         // A file that cannot be read is not replaced by a set without its other lists.
         if (bLoadDataSetFile(sPath.c_str(), set, "")) m_tDataSet = set;
     }
+    // The keys hold only what could be read; the rows that could not be are
+    // the user's entries all the same and must survive the rewrite.
+    const std::vector<T_StoredRow> vStored = vStoredRows(m_tDataSet.pFindTable(m_sListName));
     C_DataSetTable* p = pFreshIdTable(m_tDataSet, m_sListName);
-    for (const T_StockInfoKeys& k : m_vKeys) {
-        C_StockIDKey id;
-        if (id.bMakeIDText(k)) vAppendId(p, id.m_sText);
-    }
+    for (const std::string& sText : vMergedTexts(vStored, m_vKeys)) vAppendId(p, sText);
 }
 
 void C_StockListFile::vSetGroupKeys(const std::vector<T_StockInfoKeys>& vKeys) { vSetGroupKeysAt(vKeys, -1, false); }

@@ -289,6 +289,57 @@ TEST_F(StockListFileTest, WritingAListKeepsTheOtherLists) {
     EXPECT_TRUE(trace.bWaitForLine("[C_StockListFile] "));
 }
 
+// Rows the program cannot read now (a contract whose market is not loaded,
+// a text of no known form) are the user's entries: a rewrite of the list
+// keeps them, as stored, after the nearest row before them still listed.
+TEST_F(StockListFileTest, RewritingAListKeepsTheRowsItCannotReadNow) {
+    const T_StockInfoKeys a = tStock(0, 1101), b = tStock(0, 2330), c = tStock(1, 6488);
+    const T_StockInfoKeys gone = tFuture(1, 0x30, 5), later = tFuture(1, 0x30, 6);
+    const std::vector<std::string> stored = {sText(a), sText(gone), sText(b), "ZZ?"};
+    struct T_Case {
+        const char* pszWhat;
+        bool bLoadFirst;                 // load, then add; else a new object sets the keys
+        std::vector<T_StockInfoKeys> keys;
+        bool bContractKnown;             // the contract's market is loaded at the rewrite
+        std::vector<std::string> rows;
+    };
+    const T_Case cases[] = {
+        {"added to the loaded list", true, {c}, false, {sText(a), sText(gone), sText(b), "ZZ?", sText(c)}},
+        {"the shown keys saved anew", false, {a, b, c}, false, {sText(a), sText(gone), sText(b), "ZZ?", sText(c)}},
+        {"the row before removed", false, {b, c}, false, {sText(gone), sText(b), "ZZ?", sText(c)}},
+        {"the contract added again", false, {a, gone, b}, false, {sText(a), sText(gone), sText(b), "ZZ?"}},
+        {"a known contract left out is gone", false, {a, b}, true, {sText(a), sText(b), "ZZ?"}},
+    };
+    for (const T_Case& k : cases) {
+        SCOPED_TRACE(k.pszWhat);
+        m_svc.mPresent.clear();
+        vWriteList("SYSTEM/01/USERID.DAT", {{"USERSTK.DAT", stored}, {"USERST5.DAT", {sText(a)}}});
+        C_StockListFile f;
+        if (k.bLoadFirst) {
+            ASSERT_TRUE(f.bLoad(-1, "USERSTK.DAT"));
+            ASSERT_EQ(f.m_vPending, (std::vector<std::string>{sText(gone)}));
+            ASSERT_EQ(f.m_vKeys.size(), 2u);
+        } else {
+            f.m_sListName = "USERSTK.DAT";
+        }
+        if (k.bContractKnown) m_svc.mPresent[sText(gone)] = later;
+        if (k.bLoadFirst) f.vAddKeys(k.keys);
+        else f.vSetGroupKeys(k.keys);
+        ASSERT_TRUE(f.bSave("USERSTK.DAT"));
+        EXPECT_EQ(vIds("SYSTEM/01/USERID.DAT", "USERSTK.DAT"), k.rows);
+        EXPECT_EQ(vIds("SYSTEM/01/USERID.DAT", "USERST5.DAT"), (std::vector<std::string>{sText(a)}));
+    }
+    // The kept contract is found once its market is loaded.
+    vWriteList("SYSTEM/01/USERID.DAT", {{"USERSTK.DAT", stored}});
+    m_svc.mPresent[sText(gone)] = later;
+    C_StockListFile g;
+    ASSERT_TRUE(g.bLoad(-1, "USERSTK.DAT"));
+    EXPECT_TRUE(g.m_vPending.empty());
+    ASSERT_EQ(g.m_vKeys.size(), 3u);
+    EXPECT_TRUE(bSame(g.m_vKeys[0], a));
+    EXPECT_TRUE(bSame(g.m_vKeys[1], later));
+}
+
 TEST_F(StockListFileTest, OldFourByteFiles) {
     const std::string s8 = std::string("\x00\x00\x1A\x09\x01\x00\xB0\x19", 8);   // (0, 2330), (1, 6576)
     vWrite("TASK/01/OLD8.DAT", s8);
