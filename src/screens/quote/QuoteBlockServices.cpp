@@ -28,17 +28,12 @@ namespace N_Quote {
 namespace {
 
 // Adds a key to self-select group n (0-9) of USERSTK.DAT unless it is there.
-// Entries the list cannot resolve now (contracts not yet known) would be
-// dropped by the rewrite: the group is then left as it is.
+// Entries the group cannot resolve now stay in it: the rewrite keeps them.
 bool bAddKeyToUserGroup(const T_StockInfoKeys& tKey, int32_t n) {
     if (n < 0 || n > 9) return false;
     const std::string sName = C_StockListFile::sGroupTableName(n, "USERSTK.DAT");
     C_StockListFile f;
     f.bLoad(-1, sName);
-    if (!f.m_vPending.empty() && (!f.bResolvePending() || !f.m_vPending.empty())) {
-        iBugOut(0, "[C_Quote_Base] 自選股群組[%s]有未能辨識的商品, 暫不加入", sName.c_str());
-        return false;
-    }
     for (const T_StockInfoKeys& k : f.m_vKeys)
         if (k == tKey) return true;
     f.vAddKeys({tKey});

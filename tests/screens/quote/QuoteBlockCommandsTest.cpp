@@ -11,6 +11,7 @@
 #include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"
 #include "lists/StockListFile.h"
+#include "lists/StockListServices.h"
 #include "screens/quote/QuoteBlockCommands.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/QuoteMain.h"
@@ -639,9 +640,45 @@ TEST_F(QuoteBlockCommandsTest, StockOptionsNeedAnOptionRowLinkedToTheStock) {
 
 namespace {
 
+// The built-in list services, except that one contract's market is not loaded.
+class C_ContractNotLoaded : public I_StockListServices {
+public:
+    explicit C_ContractNotLoaded(const T_StockInfoKeys& k) : m_sText(T_StockInfoKeys::sKeyText(k)) {}
+    bool bFindPresentKey(const std::string& s, T_StockInfoKeys& t) override {
+        return s != m_sText && m_r.bFindPresentKey(s, t);
+    }
+    int32_t iCollectCommodities(std::vector<T_ListCommodity>& v) override { return m_r.iCollectCommodities(v); }
+    void vKernelKeys(const char* psz, std::vector<T_StockInfoKeys>& v) override { m_r.vKernelKeys(psz, v); }
+    bool bIsIndexFutures(const T_StockInfoKeys& k) override { return m_r.bIsIndexFutures(k); }
+    void vRegisterCommodityList(const std::vector<T_StockInfoKeys>& v) override { m_r.vRegisterCommodityList(v); }
+    void vUnregisterCommodityList(const std::vector<T_StockInfoKeys>& v) override { m_r.vUnregisterCommodityList(v); }
+    bool bCollectCommodities(uint8_t by, int32_t i, std::vector<T_StockInfoKeys>& v) override {
+        return m_r.bCollectCommodities(by, i, v);
+    }
+    int32_t iFsStockItemOf(int32_t i) override { return m_r.iFsStockItemOf(i); }
+
+private:
+    std::string m_sText;
+    I_StockListServices& m_r = rStockListServices();
+};
+
 // The program's group store: the key joins its numbered group once, and the
-// other groups of the file stay.
+// other groups of the file stay, as does a contract the group cannot resolve
+// now (its market not loaded).
 TEST_F(QuoteBlockCommandsTest, SelfSelectGroupKeyStoresTheStockInItsGroupOnce) {
+    T_StockInfoKeys tContract;
+    vSetRouteKey(tContract, 0x41, 0x77, 5);
+    C_ContractNotLoaded notLoaded(tContract);
+    vSetStockListServices(&notLoaded);
+    struct T_Restore {
+        ~T_Restore() { vSetStockListServices(nullptr); }
+    } restore;
+    {
+        C_StockListFile w;
+        w.m_sListName = "USERST2.DAT";
+        w.vSetGroupKeys({tContract});
+        ASSERT_TRUE(w.bSave("USERST2.DAT"));
+    }
     auto p = pBlock();
     vSetQuoteBlockServices(nullptr);
     p->vSetCursorPosition(1);
@@ -657,6 +694,7 @@ TEST_F(QuoteBlockCommandsTest, SelfSelectGroupKeyStoresTheStockInItsGroupOnce) {
     ASSERT_TRUE(g2.bLoad(-1, "USERST2.DAT"));
     EXPECT_EQ((std::vector<T_StockInfoKeys>{tStockKey(0, 2801)}), g0.m_vKeys);
     EXPECT_EQ((std::vector<T_StockInfoKeys>{tStockKey(0, 12345), tStockKey(0, 1101)}), g2.m_vKeys);
+    EXPECT_EQ((std::vector<std::string>{T_StockInfoKeys::sKeyText(tContract)}), g2.m_vPending);
 }
 
 }  // namespace
