@@ -138,6 +138,17 @@ bool bSavePageCycleSettings(const T_PageCycle& cycle) {
     return C_ScreenSetting::bSaveSetting(set);
 }
 
+std::string sPageCycleDialogText(int32_t iPeriod) {
+    const int32_t iShown = iPeriod < 1000 ? 1000 : iPeriod > 999999 ? 999999 : iPeriod;
+    char sz[64];
+    std::snprintf(sz, sizeof sz, "%s%3ld秒%s", "自動翻頁時間 :", static_cast<long>(iShown / 1000), "(1~999)");
+    std::string sText(sz);
+    // The full line is 26 bytes, as wide as the box: a 25-byte cut lost the
+    // closing parenthesis of the range.
+    if (sText.size() > 26) sText.resize(26);
+    return sText;
+}
+
 bool iRunPageCycleDialog(int32_t& iPeriod) {
     for (;;) {
         const int F = iGetFontSize() > 0 ? iGetFontSize() : 16;
@@ -150,12 +161,7 @@ bool iRunPageCycleDialog(int32_t& iPeriod) {
         vSetFillStyle(1, 1);
         vDrawBar(x, y, x + w - 1, y + h - 1);
         vDrawRectangleColor(x - 1, y - 1, x + w, y + h, 15);
-        int32_t iShown = iPeriod < 1000 ? 1000 : iPeriod > 999999 ? 999999 : iPeriod;
-        char sz[64];
-        std::snprintf(sz, sizeof sz, "%s%3ld秒%s", "自動翻頁時間 :", static_cast<long>(iShown / 1000), "(1~999)");
-        std::string sText(sz);
-        if (sText.size() > 25) sText.resize(25);
-        vTextOut(x, y, sText, 15);
+        vTextOut(x, y, sPageCycleDialogText(iPeriod), 15);
         int k = 0;
         do {
             k = iWaitKey();

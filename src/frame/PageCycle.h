@@ -3,6 +3,7 @@
 // due test on the tick counter (wrap-aware) and the stored period, table
 // "翻頁設定" of the window's SETTING.DAT, or the older CYCLIC.TIM.
 #include <cstdint>
+#include <string>
 
 struct T_PageCycle {
     static constexpr int32_t kDefaultPeriod = 30000;
@@ -37,3 +38,6 @@ bool bLoadPageCycleSettings(T_PageCycle& cycle);
 bool bSavePageCycleSettings(const T_PageCycle& cycle);
 // The period dialog; true when a period was entered or kept.
 bool iRunPageCycleDialog(int32_t& iPeriod);
+// The dialog's line for a period in ms: label, seconds and the allowed range,
+// cut to the box's 26 half-width cells.
+std::string sPageCycleDialogText(int32_t iPeriod);

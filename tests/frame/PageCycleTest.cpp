@@ -103,3 +103,22 @@ TEST_F(PageCycleTest, OldFileCountsTimerTicksBelowOneThousand) {
 }
 
 }  // namespace
+
+namespace {
+
+// The period line of the dialog shows the whole range, its closing
+// parenthesis included, with the period held to 1 to 999 seconds.
+TEST(PageCycleDialogText, ShowsTheClampedSecondsAndTheWholeRange) {
+    struct {
+        int32_t iPeriod;
+        const char* pszText;
+    } const kCases[] = {
+        {30000, "自動翻頁時間 : 30秒(1~999)"},
+        {500, "自動翻頁時間 :  1秒(1~999)"},
+        {999999, "自動翻頁時間 :999秒(1~999)"},
+        {5000000, "自動翻頁時間 :999秒(1~999)"},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(sPageCycleDialogText(c.iPeriod), c.pszText) << c.iPeriod;
+}
+
+}  // namespace
