@@ -324,24 +324,31 @@ void vComPort(T_Ctx& x, const T_ConfigValue& v, const char* pszKey) {
     if (v.bFound && (n < 0 || n > 8)) x.vWrite(pszKey, "0");
 }
 
+// The kernel and LAN threads read the LAN flags while the screen thread reads the settings
+// again (connecting through the menu): a flag is worked out aside and stored only when it
+// changes, so a read again neither writes under them nor shows a passing "off".
+void vSetLanFlag(bool& rFlag, bool b) {
+    if (rFlag != b) rFlag = b;
+}
+
 void vNetware(T_Ctx& x, const T_ConfigValue& v) {
-    g_tLan.bNetware = false;
-    g_tLan.bDataServer = false;
-    vYFlag(g_tLan.bNetware, v);
+    bool bNetware = false;
+    vYFlag(bNetware, v);
     // The installation that relays to the others says so in its own
     // CONFIG.DAT ("DATASERVER(Y/N)", N by default), or the LAN start-up
     // decides.
     bool bServer = false;
-    if (g_tLan.bNetware) vYFlag(bServer, x.tGet("DATASERVER(Y/N)"));
-    if (g_tLan.bNetware) g_tLan.bDataServer = bServer || rLanRole().bIsDataServer();
+    if (bNetware) vYFlag(bServer, x.tGet("DATASERVER(Y/N)"));
+    vSetLanFlag(g_tLan.bNetware, bNetware);
+    vSetLanFlag(g_tLan.bDataServer, bNetware && (bServer || rLanRole().bIsDataServer()));
 }
 
 void vTransports(T_Ctx& x, const T_ConfigValue& v) {
     bool ipx = false, udp = false;
     vYFlag(ipx, v);
     vYFlag(udp, x.tGet("USEUDP(Y/N)"));
-    g_tLan.bIpx = ipx && !udp;
-    g_tLan.bUdp = !g_tLan.bIpx;
+    vSetLanFlag(g_tLan.bIpx, ipx && !udp);
+    vSetLanFlag(g_tLan.bUdp, !(ipx && !udp));
     iBugOut(0, "{DS}-Client 使用 [%s][%s]", g_tLan.bIpx ? "IPX" : "NULL", g_tLan.bUdp ? "UDP" : "NULL");
 }
 

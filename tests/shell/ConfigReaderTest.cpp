@@ -5,7 +5,9 @@
 
 #include "ShellFixture.h"
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -125,6 +127,23 @@ protected:
                    std::string(kVersion));
     }
 };
+
+// The kernel's threads ask for the LAN role while the screen thread reads the settings again
+// (connecting through the menu does): they never see the role drop out meanwhile.
+TEST_F(LanClient, ReadingAgainNeverShowsAnotherThreadTheRoleOff) {
+    vRereadConfig();
+    ASSERT_TRUE(bIsNetClient());
+    std::atomic<bool> bDone{false}, bLost{false};
+    std::thread watcher([&] {
+        while (!bDone.load())
+            if (!bIsNetClient()) bLost = true;
+    });
+    for (int i = 0; i < 20; ++i) vRereadConfig();
+    bDone = true;
+    watcher.join();
+    EXPECT_FALSE(bLost);
+    EXPECT_TRUE(bIsNetClient());
+}
 
 TEST_F(LanClient, NodeCopyOverridesWhatItSaysAndFiveSettingsTakeTheirMissingValues) {
     vWrite("AB12CD34/CONFIG.DAT", "[SYSTEM]\r\nBLINK=N\r\n");
