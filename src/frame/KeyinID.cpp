@@ -3,6 +3,7 @@
 #include "display/DrawApi.h"
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
+#include "display/KeyScript.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "gui/YesNoDialog.h"
@@ -189,6 +190,8 @@ bool C_KeyinID::bReadCode(int iFirstKey, std::string& sText) {
             break;
         }
         if (k == 0 || (k >= MOUSE_WHEEL_UP && k <= MOUSE_MOVE)) {
+            // A scripted run types its code here as a user would.
+            if (k == 0 && bOfferScriptedKey()) continue;
             if (N_Platform::bTickElapsed(N_Platform::dwGetTickCount(), dwSince, kIdleMs)) {
                 vRestoreBackground();
                 return false;

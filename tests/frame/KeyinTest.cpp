@@ -7,6 +7,7 @@
 
 #include "../gui/DialogTestHost.h"
 #include "display/KeyNameTable.h"
+#include "display/KeyScript.h"
 #include "frame/LayoutScenario.h"
 #include "frame/WebPages.h"
 
@@ -225,6 +226,22 @@ TEST_F(KeyinTest, EntryBoxKeys) {
     vScript({{8}, {13}});
     C_KeyinID box;
     EXPECT_EQ(box.iKeyIn('3', m_nav), -1);
+}
+
+// A scripted run (the headless program's --keys) types into the box while it
+// waits, as a keyboard would, instead of letting it close unused.
+TEST_F(KeyinTest, EntryBoxTakesScriptedKeys) {
+    vScript({});
+    m_pSnap->m_bIdleExit = false;
+    vSetKeyScript("3,3,0,ENTER");
+    std::string s;
+    {
+        C_KeyinID box;
+        EXPECT_TRUE(box.bReadCode('2', s));
+    }
+    EXPECT_EQ(s, "2330");
+    EXPECT_EQ(iScriptedKeysLeft(), 0);
+    vSetKeyScript("");
 }
 
 TEST_F(KeyinTest, BoxDrawnAtTheBottomRightAndGoneAfterIdleTime) {
