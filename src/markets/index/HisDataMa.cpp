@@ -123,40 +123,24 @@ void C_HisDataManger::vKeepDayBars(const std::string& sCode) {
     m_mapDayBars[sCode] = std::move(v);
 }
 
-namespace {
-
-std::vector<T_PriceBar> vTwoNewest(const std::vector<T_KRecord>& v) {
+// A period needs two bars (this and the previous) or it keeps none.
+void C_HisDataManger::vKeepTwoNewest(std::map<std::string, std::vector<T_PriceBar>>& m, const std::string& sCode,
+                                     const std::vector<T_KRecord>& v) {
     std::vector<T_PriceBar> vBars;
-    if (v.size() < 2) return vBars;
-    for (size_t i = v.size() - 2; i < v.size(); ++i) vBars.push_back({v[i].iTime, v[i].fHigh, v[i].fLow, v[i].fOpen, v[i].fClose});
-    return vBars;
-}
-
-}  // namespace
-
-void C_HisDataManger::vKeepWeekBars(const std::string& sCode) {
-    std::vector<T_PriceBar> v = vTwoNewest(m_vWeek);
+    if (v.size() >= 2) vBars = vNewestBars(v, 2, true);
     std::lock_guard<std::recursive_mutex> h(m_csData);
-    m_mapWeekBars[sCode] = std::move(v);
+    m[sCode] = std::move(vBars);
 }
 
-void C_HisDataManger::vKeepMonthBars(const std::string& sCode) {
-    std::vector<T_PriceBar> v = vTwoNewest(m_vMonth);
-    std::lock_guard<std::recursive_mutex> h(m_csData);
-    m_mapMonthBars[sCode] = std::move(v);
-}
+void C_HisDataManger::vKeepWeekBars(const std::string& sCode) { vKeepTwoNewest(m_mapWeekBars, sCode, m_vWeek); }
+
+void C_HisDataManger::vKeepMonthBars(const std::string& sCode) { vKeepTwoNewest(m_mapMonthBars, sCode, m_vMonth); }
 
 void C_HisDataManger::vKeepQuarterBars(const std::string& sCode) {
-    std::vector<T_PriceBar> v = vTwoNewest(m_vQuarter);
-    std::lock_guard<std::recursive_mutex> h(m_csData);
-    m_mapQuarterBars[sCode] = std::move(v);
+    vKeepTwoNewest(m_mapQuarterBars, sCode, m_vQuarter);
 }
 
-void C_HisDataManger::vKeepYearBars(const std::string& sCode) {
-    std::vector<T_PriceBar> v = vTwoNewest(m_vYear);
-    std::lock_guard<std::recursive_mutex> h(m_csData);
-    m_mapYearBars[sCode] = std::move(v);
-}
+void C_HisDataManger::vKeepYearBars(const std::string& sCode) { vKeepTwoNewest(m_mapYearBars, sCode, m_vYear); }
 
 // ---- accessors -----------------------------------------------------------------
 

@@ -179,6 +179,8 @@ private:
     bool bGetBar(const std::map<std::string, std::vector<T_PriceBar>>& m, const std::string& sCode, T_PriceBar& t,
                  int iOffset);
     static std::vector<T_PriceBar> vNewestBars(const std::vector<T_KRecord>& v, size_t n, bool bWithOpen);
+    void vKeepTwoNewest(std::map<std::string, std::vector<T_PriceBar>>& m, const std::string& sCode,
+                        const std::vector<T_KRecord>& v);
 
     C_Kernel* m_pOwnerKernel = nullptr;
     std::vector<std::string> m_vStockCodes;
