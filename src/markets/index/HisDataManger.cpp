@@ -17,6 +17,16 @@ namespace {
 const char* const kszListed = "上市";
 const char* const kszOtc = "上櫃";
 
+// Every record of an opened file; empty when it holds none or none can be read.
+template <class Record>
+std::vector<Record> vReadAll(KIV::HistoryFile<Record>& f) {
+    std::vector<Record> v(f.m_iRecordCount);
+    if (v.empty()) return v;
+    const int n = f.iReadRecords(v.data(), f.m_iRecordCount);
+    v.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return v;
+}
+
 }  // namespace
 
 int32_t iMonthKeyOfSeconds(int32_t iSeconds) {
@@ -122,13 +132,10 @@ bool C_HisDataManger::bLoadDayRecords(const std::string& sCode) {
         iBugOut(0, "%s 日線歷史資料讀不到", sCode.c_str());
         return false;
     }
-    if (f.m_iRecordCount == 0) return false;
-    std::vector<KIV::DayRecord46> v(f.m_iRecordCount);
-    const int n = f.iReadRecords(v.data(), f.m_iRecordCount);
-    if (n <= 0) return false;
-    m_vDay.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const KIV::DayRecord46& r = v[static_cast<size_t>(i)];
+    const std::vector<KIV::DayRecord46> v = vReadAll(f);
+    if (v.empty()) return false;
+    m_vDay.reserve(v.size());
+    for (const KIV::DayRecord46& r : v) {
         T_KRecord k;
         k.fClose = static_cast<float>(r.m_aValue[0]);
         k.fOpen = static_cast<float>(r.m_aValue[1]);
@@ -162,13 +169,10 @@ bool C_HisDataManger::bLoadMinuteRecords(const std::string& sCode) {
         iBugOut(0, "%s 分線歷史資料讀不到", sCode.c_str());
         return false;
     }
-    if (f.m_iRecordCount == 0) return false;
-    std::vector<KIV::MinRecord32> v(f.m_iRecordCount);
-    const int n = f.iReadRecords(v.data(), f.m_iRecordCount);
-    if (n <= 0) return false;
-    m_vMinute.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const KIV::MinRecord32& r = v[static_cast<size_t>(i)];
+    const std::vector<KIV::MinRecord32> v = vReadAll(f);
+    if (v.empty()) return false;
+    m_vMinute.reserve(v.size());
+    for (const KIV::MinRecord32& r : v) {
         T_KRecord k;
         k.fClose = static_cast<float>(r.m_aValue[0]);
         k.fHigh = static_cast<float>(r.m_aValue[2]);
@@ -190,10 +194,10 @@ bool bLoadPeriodRecords(const std::string& sCode, bool bWeek, int32_t iKept, std
         iBugOut(0, bWeek ? "%s 週線歷史資料讀不到" : "%s 月線歷史資料讀不到", sCode.c_str());
         return false;
     }
-    if (f.m_iRecordSize > 46 || f.m_iRecordCount == 0) return false;
-    std::vector<KIV::WMRecord> v(f.m_iRecordCount);
-    const int n = f.iReadRecords(v.data(), f.m_iRecordCount);
-    if (n <= 0) return false;
+    if (f.m_iRecordSize > 46) return false;
+    const std::vector<KIV::WMRecord> v = vReadAll(f);
+    if (v.empty()) return false;
+    const int n = static_cast<int>(v.size());
     const int iFirst = std::max(0, n - std::max(iKept, 0));
     for (int i = iFirst; i < n; ++i) {
         const KIV::WMRecord& r = v[static_cast<size_t>(i)];
