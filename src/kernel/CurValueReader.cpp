@@ -243,35 +243,31 @@ void C_CurValueReader::vLoad() {
         return;
     }
     if (m_iType == RT_FUTURES || m_iType == RT_OPTIONS) {
-        const uint8_t* r = m_iType == RT_FUTURES ? m_pLink->pGetFuturesCurStatus(m_tKey) : m_pLink->pGetOptionRecord(m_tKey);
-        if (!r) return;
-        const uint8_t byMonth = bNearFar(m_tKey.abyKey[0]) ? m_tKey.abyKey[0] : r[0];
-        bool bNewForm = false;
-        if (m_iType == RT_FUTURES) {
-            std::string sProduct;
-            if (m_pLink->bFindProduct(r[3], w16(r, 1), sProduct)) {
-                m_sCode = sProduct;
-                bNewForm = true;
-            } else {
-                m_sCode = sText(r + 192, 16);
-            }
-            m_sName = sText(r + 203, 16);
-            m_byFlags = r[187];
-            m_iNumber = i32(r, 188);
-        } else {
-            const uint8_t* pRecord = nullptr;
-            const uint8_t* pProduct = nullptr;
-            bLiveNew(pRecord, m_byFlags, m_iNumber, pProduct);
-            const std::string sCode = sText(r + 192, 16), sName = sText(r + 203, 16);
-            m_sCode = !sCode.empty() || !pProduct ? sCode : sText(pProduct + 192, 16);
-            m_sName = !sName.empty() || !pProduct ? sName : sText(pProduct + 203, 16);
-        }
-        vBuildContractName(byMonth, m_sCode, m_sName, bNewForm);
+        const uint8_t* r = nullptr;
+        const uint8_t* pProduct = nullptr;
+        if (!bLiveNew(r, m_byFlags, m_iNumber, pProduct)) return;
+        vLiveContractTexts(*m_pLink, m_iType == RT_FUTURES, m_tKey.abyKey[0], r, pProduct, m_sCode, m_sName);
         std::memcpy(m_vCopy.data(), r + kNewValueAt, kNewValueSize);
         m_bLoaded = true;
         return;
     }
     m_bLoaded = true;  // an empty key answers nothing
+}
+
+void vLiveContractTexts(I_KernelRecordLink& rLink, bool bFutures, uint8_t byKeyMonth, const uint8_t* r,
+                        const uint8_t* pProduct, std::string& sCode, std::string& sName) {
+    bool bNewForm = false;
+    std::string sProduct;
+    if (bFutures && rLink.bFindProduct(r[3], w16(r, 1), sProduct)) {
+        sCode = sProduct;
+        bNewForm = true;
+    } else {
+        sCode = sText(r + 192, 16);
+        if (sCode.empty() && pProduct) sCode = sText(pProduct + 192, 16);
+    }
+    sName = sText(r + 203, 16);
+    if (sName.empty() && pProduct) sName = sText(pProduct + 203, 16);
+    vBuildContractName(bNearFar(byKeyMonth) ? byKeyMonth : r[0], sCode, sName, bNewForm);
 }
 
 bool C_CurValueReader::bLiveNew(const uint8_t*& r, uint8_t& byFlags, int32_t& iNumber, const uint8_t*& pProduct) {

@@ -81,6 +81,11 @@ int32_t iReaderType(const T_StockInfoKeys& tKey);
 // digit, low nibble month; 255 near month, 254 far month).
 void vBuildContractName(uint8_t byMonth, std::string& sCode, std::string& sName, bool bNewForm);
 
+// The live futures or option record's code and name (the option's product
+// record filling blanks), dated by the key's month byte or the record's.
+void vLiveContractTexts(I_KernelRecordLink& rLink, bool bFutures, uint8_t byKeyMonth, const uint8_t* r,
+                        const uint8_t* pProduct, std::string& sCode, std::string& sName);
+
 class C_CurValueReader {
 public:
     C_CurValueReader() = default;

@@ -157,23 +157,7 @@ void C_TickValueReader::vLoad() {
         const uint8_t* pProduct = nullptr;
         const uint8_t* r = pLiveNew(pProduct);
         if (!r) return;
-        const uint8_t byMonth = bNearFar(m_tKey.abyKey[0]) ? m_tKey.abyKey[0] : r[0];
-        bool bNewForm = false;
-        if (m_iType == RT_FUTURES) {
-            std::string sProduct;
-            if (m_pLink->bFindProduct(r[3], w16(r, 1), sProduct)) {
-                m_sCode = sProduct;
-                bNewForm = true;
-            } else {
-                m_sCode = sText(r + 192, 16);
-            }
-            m_sName = sText(r + 203, 16);
-        } else {
-            const std::string sCode = sText(r + 192, 16), sName = sText(r + 203, 16);
-            m_sCode = !sCode.empty() || !pProduct ? sCode : sText(pProduct + 192, 16);
-            m_sName = !sName.empty() || !pProduct ? sName : sText(pProduct + 203, 16);
-        }
-        vBuildContractName(byMonth, m_sCode, m_sName, bNewForm);
+        vLiveContractTexts(*m_pLink, m_iType == RT_FUTURES, m_tKey.abyKey[0], r, pProduct, m_sCode, m_sName);
         m_bLoaded = true;
         return;
     }
