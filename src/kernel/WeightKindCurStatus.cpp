@@ -8,6 +8,25 @@
 
 #include <cstring>
 
+void vSetWeightKindIdentity(T_WeightKindNameID& tId, const void* pIdentity) {
+    if (!pIdentity) return;
+    const char* p = static_cast<const char*>(pIdentity);
+    for (char* pOut : {tId.szId, tId.szName}) {
+        size_t n = 0;
+        while (n < 15 && p[n]) ++n;
+        std::memcpy(pOut, p, n);
+        pOut[n] = 0;
+        p += 16;
+    }
+}
+
+void vWeightKindBinding(const T_WeightKindNameID& tId, int32_t iQuery, T_StockInfoKeys& tKey, T_ReaderQuery& tQuery) {
+    std::memcpy(tQuery.szId, tId.szId, sizeof tQuery.szId);
+    std::memcpy(tQuery.szName, tId.szName, sizeof tQuery.szName);
+    tQuery.iQuery = iQuery;
+    vSetCommodityKey(tKey, 0x5F, 1);  // the index kind
+}
+
 namespace N_APKernel::N_Interface_Cur {
 
 namespace {
@@ -33,22 +52,11 @@ constexpr T_Row kRows[] = {
     {60, "跌停委賣筆", I, 17, 3}, {62, "開收盤時間", C_WeightKindCurStatus::T_TABLE, 0, 0},
 };
 
-void vCopy15(char* pOut, const char* pIn) {
-    size_t n = 0;
-    while (n < 15 && pIn[n]) ++n;
-    std::memcpy(pOut, pIn, n);
-    pOut[n] = 0;
-}
-
 }  // namespace
 
 C_WeightKindCurStatus::C_WeightKindCurStatus(const void* pIdentity, I_KernelRecordLink* pLink)
     : m_pIdentity(new T_WeightKindNameID), m_pLink(pLink) {
-    if (pIdentity && m_pIdentity) {
-        const char* p = static_cast<const char*>(pIdentity);
-        vCopy15(m_pIdentity->szId, p);
-        vCopy15(m_pIdentity->szName, p + 16);
-    }
+    if (m_pIdentity) vSetWeightKindIdentity(*m_pIdentity, pIdentity);
     for (const T_Row& r : kRows) m_mNames[r.pszName] = r.iId;
 }
 
@@ -72,11 +80,8 @@ C_CurValueReader* C_WeightKindCurStatus::pReaderOf(const T_Field& f) {
     auto it = m_mReaders.find(f.iQuery);
     if (it != m_mReaders.end()) return it->second.get();
     T_ReaderQuery q;
-    std::memcpy(q.szId, m_pIdentity->szId, sizeof q.szId);
-    std::memcpy(q.szName, m_pIdentity->szName, sizeof q.szName);
-    q.iQuery = f.iQuery;
     T_StockInfoKeys tKey;
-    vSetCommodityKey(tKey, 0x5F, 1);  // the index kind
+    vWeightKindBinding(*m_pIdentity, f.iQuery, tKey, q);
     auto p = std::make_unique<C_CurValueReader>();
     if (!p->bSetKey(&tKey, &q, pLink)) return nullptr;  // tried again on the next read
     return (m_mReaders[f.iQuery] = std::move(p)).get();

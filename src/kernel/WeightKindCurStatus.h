@@ -18,6 +18,13 @@ struct T_WeightKindNameID {
 static_assert(sizeof(T_WeightKindNameID) == 32);
 #pragma pack(pop)
 
+// A category's identity from its id text (16 bytes) then its name text (16
+// bytes), each cut to 15 characters; null leaves both empty.
+void vSetWeightKindIdentity(T_WeightKindNameID& tId, const void* pIdentity);
+// The index-kind key and the query record naming the category's value iQuery,
+// as the weighted-kind readers are bound.
+void vWeightKindBinding(const T_WeightKindNameID& tId, int32_t iQuery, T_StockInfoKeys& tKey, T_ReaderQuery& tQuery);
+
 namespace N_APKernel::N_Interface_Cur {
 
 class C_WeightKindCurStatus : public N_APKernel::N_Interface::I_CurStatus {

@@ -42,24 +42,13 @@ constexpr int kReferenceAsk = 9999;
 constexpr int kPriceId = 7;
 constexpr int32_t kOpeningTime = 32400;  // 09:00
 
-void vCopy15(char* pOut, const char* pIn) {
-    size_t n = 0;
-    while (n < 15 && pIn[n]) ++n;
-    std::memcpy(pOut, pIn, n);
-    pOut[n] = 0;
-}
-
 }  // namespace
 
 C_WeightKindTick::C_WeightKindTick(N_APKernel::N_Interface::I_CurStatus* pCur, const void* pIdentity,
                                    I_KernelRecordLink* pLink)
     : m_pIdentity(new T_WeightKindNameID), m_pCur(pCur), m_pLink(pLink) {
     if (m_pCur) m_iReference = m_pCur->iGetInt32(m_pCur->iGetIdByName("參考價"));
-    if (pIdentity && m_pIdentity) {
-        const char* p = static_cast<const char*>(pIdentity);
-        vCopy15(m_pIdentity->szId, p);
-        vCopy15(m_pIdentity->szName, p + 16);
-    }
+    if (m_pIdentity) vSetWeightKindIdentity(*m_pIdentity, pIdentity);
     for (const T_Row& r : kRows) m_mNames[r.pszName] = r.iId;
     m_vExtraCodes = {"M_010300", "M_020300"};
 }
@@ -91,11 +80,8 @@ C_TickValueReader* C_WeightKindTick::pReaderOf(int iId) {
     auto it = m_mReaders.find(f.iQuery);
     if (it != m_mReaders.end()) return it->second.get();
     T_ReaderQuery q;
-    std::memcpy(q.szId, m_pIdentity->szId, sizeof q.szId);
-    std::memcpy(q.szName, m_pIdentity->szName, sizeof q.szName);
-    q.iQuery = f.iQuery;
     T_StockInfoKeys tKey;
-    vSetCommodityKey(tKey, 0x5F, 1);  // the index kind
+    vWeightKindBinding(*m_pIdentity, f.iQuery, tKey, q);
     auto p = std::make_unique<C_TickValueReader>();
     if (!p->bSetKey(&tKey, &q, pLink)) return nullptr;  // tried again on the next use
     return (m_mReaders[f.iQuery] = std::move(p)).get();
