@@ -2,12 +2,7 @@
 // The grid and its quote cells keep their own copies of some CONFIG.DAT
 // values (the selection switch, the filters and widths of the quote cells);
 // they take them from the configuration after every read.
-struct T_SystemConfig;
-namespace N_GUI::N_Controls {
-struct T_QuoteCellSettings;
-}
 
-void vCopyQuoteCellSettings(const T_SystemConfig& c, N_GUI::N_Controls::T_QuoteCellSettings& s);
 // Copies g_tConfig into the grid's process-wide settings.
 void vApplyConfigToGrid();
 // Installs vApplyConfigToGrid as the configuration's read hook.
