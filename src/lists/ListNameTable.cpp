@@ -11,6 +11,16 @@ namespace {
 
 std::string sField(const char* p, size_t n) { return std::string(p, strnlen(p, n)); }
 
+bool bCopyRecord(const T_StockNameRecord* p, T_ListNameRecord& r) {
+    if (!p) return false;
+    r.byKind = p->byKind;
+    r.wCode = p->wCode;
+    r.sCode = sField(p->szCode, sizeof p->szCode);
+    r.byLinkKind = p->byLinkKind;
+    r.wLinkCode = p->wLinkCode;
+    return true;
+}
+
 class C_DecoderNameTable : public I_ListNameTable {
 public:
     bool bLoaded() override { return pTable() != nullptr; }
@@ -22,13 +32,7 @@ public:
     bool bGetRecord(int32_t iRecord, T_ListNameRecord& r) override {
         const C_StockNameTable* t = pTable();
         const T_StockNameRecord* p = t ? t->pGetRecord(iRecord) : nullptr;
-        if (!p) return false;
-        r.byKind = p->byKind;
-        r.wCode = p->wCode;
-        r.sCode = sField(p->szCode, sizeof p->szCode);
-        r.byLinkKind = p->byLinkKind;
-        r.wLinkCode = p->wLinkCode;
-        return true;
+        return bCopyRecord(p, r);
     }
     bool bGetCutOffTime(int32_t iRecord, int64_t& llTime) override {
         const C_StockNameTable* t = pTable();
@@ -61,13 +65,7 @@ public:
     bool bGetRecordByKindRow(int32_t iKind, int32_t iRow, T_ListNameRecord& r) override {
         const C_StockNameTable* t = pTable();
         const T_StockNameRecord* p = t ? t->pGetRecordByKindRow(iKind, iRow) : nullptr;
-        if (!p) return false;
-        r.byKind = p->byKind;
-        r.wCode = p->wCode;
-        r.sCode = sField(p->szCode, sizeof p->szCode);
-        r.byLinkKind = p->byLinkKind;
-        r.wLinkCode = p->wLinkCode;
-        return true;
+        return bCopyRecord(p, r);
     }
     int32_t iFindCategoryByCode(const std::string& sCode) override {
         const C_StockNameTable* t = pTable();
