@@ -70,8 +70,8 @@ std::vector<std::string> vListTexts(int iMode) {
 // Ten rows of list texts. The user named the lists: their texts are
 // escaped so that no name can end a row or add one.
 // The Return names end in the shown digit (A_1 ... A_0) or the list number (1 ... 10).
-void vListRows(std::string& s, int iMode, const char* pszReturnPrefix, bool bDigit, bool bHotKeys) {
-    const std::vector<std::string> v = vListTexts(iMode);
+void vListRows(std::string& s, const std::vector<std::string>& v, const char* pszReturnPrefix, bool bDigit,
+               bool bHotKeys) {
     for (int i = 0; i < 10; ++i) {
         const std::string acReturn = pszReturnPrefix + std::to_string(bDigit ? (i + 1) % 10 : i + 1);
         s += "<Item Return='";
@@ -87,6 +87,9 @@ void vListRows(std::string& s, int iMode, const char* pszReturnPrefix, bool bDig
 }  // namespace
 
 void vBuildMainMenu(std::string& s, int v, int iScreen) {
+    // Each list file is read once per menu, however many submenus show it.
+    const std::vector<std::string> vSelf = vListTexts(1);
+    const std::vector<std::string> vPotential = vListTexts(2);
     s = "<Menu>";
 
     vOpen(s, "主畫面");
@@ -105,10 +108,10 @@ void vBuildMainMenu(std::string& s, int v, int iScreen) {
 
     vOpen(s, "商品報價");
     vOpen(s, "自選股報價(A_1~0)", "F3");
-    vListRows(s, 1, "A_", true, true);
+    vListRows(s, vSelf, "A_", true, true);
     vClose(s);
     vOpen(s, "潛力股報價(C_1~0)", "A_F4");
-    vListRows(s, 2, "C_", true, true);
+    vListRows(s, vPotential, "C_", true, true);
     vClose(s);
     vRow(s, "F4", "上市股報價");
     vRow(s, "A_F3", "上櫃股票報價");
@@ -158,10 +161,10 @@ void vBuildMainMenu(std::string& s, int v, int iScreen) {
 
     vOpen(s, "設定");
     vOpen(s, "自選股設定", "F10");
-    vListRows(s, 1, "HIDE_KEY_SELF", false, false);
+    vListRows(s, vSelf, "HIDE_KEY_SELF", false, false);
     vClose(s);
     vOpen(s, "快速儲存自選股", "A_F10");
-    vListRows(s, 1, "HIDE_KEY_A_F10_SELF", false, false);
+    vListRows(s, vSelf, "HIDE_KEY_A_F10_SELF", false, false);
     vClose(s);
     if (v == 14) vRow(s, "A_F6", "加入潛力股");
     if (bIn(v, {1, 3})) vRow(s, "A_DEL", "快速刪除自選股");
