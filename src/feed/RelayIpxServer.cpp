@@ -8,14 +8,6 @@ namespace {
 
 constexpr const char* kSourceFile = "WNet/KivNet";
 
-bool bInside(uint32_t dwNow, uint32_t dwStart, uint32_t dwEnd) {
-    return dwStart <= dwEnd ? (dwNow >= dwStart && dwNow <= dwEnd) : (dwNow >= dwStart || dwNow <= dwEnd);
-}
-
-uint16_t wSubCode(const uint8_t* p, int n) { return n >= 3 ? static_cast<uint16_t>(p[1] | (p[2] << 8)) : 0; }
-
-bool bOptionSubCode(uint16_t w) { return (w >= 2309 && w <= 2313) || (w >= 2315 && w <= 2321); }
-
 // The table of a sub-code: 2311, 2312, 311, 312; -1 for others.
 int iTableOf(uint16_t w) {
     switch (w) {
@@ -48,7 +40,7 @@ void T_IpxRelayWorker::vSetPace(int iPackets, int iWindowMs) {
 
 bool T_IpxRelayWorker::bKeepLatest(const uint8_t* p, int n) {
     if (n != 51 && n != 52) return false;
-    const int iTable = iTableOf(wSubCode(p, n));
+    const int iTable = iTableOf(wRelaySubCode(p, n));
     if (iTable < 0) return false;
     // A 51-byte packet is keyed by bytes 3 to 10, a 52-byte one by 3 to 11.
     std::vector<uint8_t> vKey(p + 3, p + (n == 51 ? 11 : 12));
@@ -60,11 +52,11 @@ void T_IpxRelayWorker::vIntakeOne(const uint8_t* p, int n) {
     if (!p || n <= 0) return;
     ++m_iSeen;
     const uint8_t c = p[0];
-    const uint16_t w = wSubCode(p, n);
+    const uint16_t w = wRelaySubCode(p, n);
     if (m_tFilters.bNotSendTfeTwi && (c == '|' || c == '*')) return;
     if (m_tFilters.bNotSendOption) {
         if (c == '*') return;
-        if (c == '|' && bOptionSubCode(w)) return;
+        if (c == '|' && bRelayOptionSubCode(w)) return;
         if (c == '|' && (w == 311 || (w == 312 && m_bHaveDosClient)) && bKeepLatest(p, n)) return;
     }
     if (bRelayExcluded(m_tOtherFilters, p, n)) return;
@@ -109,7 +101,7 @@ void T_IpxRelayWorker::vSendWindow() {
 
 void T_IpxRelayWorker::vStep() {
     const uint32_t dwSendEnd = m_dwSendStart + static_cast<uint32_t>(m_iWindowMs);
-    while (m_listener.bHasMessage() && bInside(N_Platform::dwGetTickCount(), m_dwSendStart, dwSendEnd)) {
+    while (m_listener.bHasMessage() && bRelayTickInside(N_Platform::dwGetTickCount(), m_dwSendStart, dwSendEnd)) {
         vIntakeOne(m_listener.pFrontData(), m_listener.iFrontSize());
         m_listener.vPopFront();
     }
@@ -119,7 +111,7 @@ void T_IpxRelayWorker::vStep() {
         m_dwFlushStart = dwNow;
     }
     dwNow = N_Platform::dwGetTickCount();
-    if (!bInside(dwNow, m_dwSendStart, dwSendEnd)) {
+    if (!bRelayTickInside(dwNow, m_dwSendStart, dwSendEnd)) {
         vSendWindow();
         m_dwSendStart = N_Platform::dwGetTickCount();
     }

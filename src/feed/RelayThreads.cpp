@@ -12,22 +12,22 @@ constexpr const char* kSourceFile = "WNet/KivNet";
 constexpr uint32_t kIntakeMs = 10;
 constexpr uint32_t kStatMs = 5000;
 
-bool bInside(uint32_t dwNow, uint32_t dwStart, uint32_t dwEnd) {
+}  // namespace
+
+bool bRelayTickInside(uint32_t dwNow, uint32_t dwStart, uint32_t dwEnd) {
     return dwStart <= dwEnd ? (dwNow >= dwStart && dwNow <= dwEnd) : (dwNow >= dwStart || dwNow <= dwEnd);
 }
 
-uint16_t wSubCode(const uint8_t* p, int n) { return n >= 3 ? static_cast<uint16_t>(p[1] | (p[2] << 8)) : 0; }
+uint16_t wRelaySubCode(const uint8_t* p, int n) { return n >= 3 ? static_cast<uint16_t>(p[1] | (p[2] << 8)) : 0; }
 
-bool bOptionSubCode(uint16_t w) { return (w >= 2309 && w <= 2313) || (w >= 2315 && w <= 2321); }
-
-}  // namespace
+bool bRelayOptionSubCode(uint16_t w) { return (w >= 2309 && w <= 2313) || (w >= 2315 && w <= 2321); }
 
 bool bRelayExcluded(const T_RelayFilters& t, const uint8_t* p, int n) {
     if (!p || n <= 0) return true;
     const uint8_t c = p[0];
     const bool bFutures = c == '|' || c == '*';
     if (t.bNotSendTfeTwi && bFutures) return true;
-    if (t.bNotSendOption && (c == '*' || (c == '|' && bOptionSubCode(wSubCode(p, n))))) return true;
+    if (t.bNotSendOption && (c == '*' || (c == '|' && bRelayOptionSubCode(wRelaySubCode(p, n))))) return true;
     if (t.bNotSendSubs && c == 'S') return true;
     if (t.bNotSendOtc && c == 'O') return true;
     if (t.bNotSendOcs && c == 'p') return true;
@@ -69,7 +69,7 @@ void C_UDP_CompoundPacket_Process::vHandOverAll() {
 
 bool C_UDP_CompoundPacket_Process::bPass() {
     const uint32_t dwStart = N_Platform::dwGetTickCount();
-    while (bInside(N_Platform::dwGetTickCount(), dwStart, dwStart + kIntakeMs) && m_listener.bHasMessage()) {
+    while (bRelayTickInside(N_Platform::dwGetTickCount(), dwStart, dwStart + kIntakeMs) && m_listener.bHasMessage()) {
         const uint8_t* p = m_listener.pFrontData();
         const int n = m_listener.iFrontSize();
         const int iPacked = iFilterAndPack(p, n);
@@ -127,7 +127,7 @@ void C_UDP_CompoundPacket_Send::vSetPace(int iPackets, int iWindowMs) {
 
 void C_UDP_CompoundPacket_Send::vSendStep() {
     const uint32_t dwNow = N_Platform::dwGetTickCount();
-    if (m_bWindow && bInside(dwNow, m_dwStart, m_dwEnd)) return;
+    if (m_bWindow && bRelayTickInside(dwNow, m_dwStart, m_dwEnd)) return;
     m_bWindow = true;
     m_dwStart = dwNow;
     m_dwEnd = dwNow + static_cast<uint32_t>(m_iWindowMs);

@@ -20,6 +20,12 @@ struct T_RelayFilters {
 };
 // True when a filter setting keeps the packet from the clients.
 bool bRelayExcluded(const T_RelayFilters& t, const uint8_t* p, int iLength);
+// The pieces of the filter the IPX relay judges itself: the tick window
+// [dwStart, dwEnd] (across the wrap), a packet's sub-code and the option
+// sub-codes.
+bool bRelayTickInside(uint32_t dwNow, uint32_t dwStart, uint32_t dwEnd);
+uint16_t wRelaySubCode(const uint8_t* p, int iLength);
+bool bRelayOptionSubCode(uint16_t wSubCode);
 
 constexpr const char* kProcessToSendChannel = "C_UDP_CompoundPacket_Process To C_UDP_CompoundPacket_Send";
 
