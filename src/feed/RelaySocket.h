@@ -24,7 +24,4 @@ public:
     // A client keeps the first data server that sent a valid record and
     // believes only it; true when the last datagram came from it.
     virtual bool bPinLastSender() { return true; }
-    // Client recording of received datagrams (valid and empty ones).
-    virtual void vRecordReceived(const uint8_t*, int) {}
-    virtual void vCountReceivedFault(bool /*bEmpty*/) {}
 };

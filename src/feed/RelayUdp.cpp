@@ -77,13 +77,6 @@ void C_RelayUdp::vUDP_Close() {
     m_recorder.vClose();
 }
 
-void C_RelayUdp::vPinSender(const sockaddr_in& t) {
-    std::lock_guard<std::mutex> hold(m_lock);
-    if (m_bPinned) return;
-    m_tDestination = t;
-    m_bPinned = true;
-}
-
 T_RelaySender C_RelayUdp::tLastSender() { return tSender(m_udp.rSender()); }
 
 bool C_RelayUdp::bPinLastSender() {

@@ -42,9 +42,6 @@ public:
     int iUDP_ReceivePacket(uint8_t* pBuffer, int iSize);
     bool bOpen() const { return m_udp.iSocket() >= 0; }
     bool bDataServer() const override { return m_bDataServer; }
-    // A client keeps the first data server that sent a valid record.
-    void vPinSender(const sockaddr_in& t);
-    const sockaddr_in& rLastSender() const { return m_udp.rSender(); }
     uint16_t wBoundPort() const { return ntohs(m_udp.rBindAddress().sin_port); }
 
     int iReceivePacket(uint8_t* pBuffer, int iSize) override { return iUDP_ReceivePacket(pBuffer, iSize); }
