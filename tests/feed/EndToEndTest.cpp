@@ -4,14 +4,12 @@
 #include "SessionFixture.h"
 #include "../kernel/TraceCapture.h"
 #include "feed/ServerEvents.h"
-#include "platform/WinPath.h"
 #include "quoteserver/QuoteServer.h"
 #include "LoopbackTestSupport.h"
 
 #include <unistd.h>
 
 #include <atomic>
-#include <filesystem>
 #include <fstream>
 #include <future>
 #include <memory>
@@ -19,8 +17,6 @@
 
 namespace {
 
-using N_TestLoopback::C_SteppedClock;
-using N_TestLoopback::sLoopbackAddress;
 using N_QuoteServer::C_QuoteServer;
 using N_QuoteServer::T_ServerOptions;
 
@@ -33,37 +29,20 @@ size_t uFuturesAmong(uint32_t dwSeed, int n) {
     return u;
 }
 
-class C_EndToEnd : public ::testing::Test {
+class C_EndToEnd : public N_TestLoopback::C_LoopbackSessionTest {
 protected:
+    C_EndToEnd() : C_LoopbackSessionTest(500000) {}
     void SetUp() override {
-        N_Platform::vSetClock(&m_clock);
-        vResetControlTexts();
-        N_Feed::rSessionHooks() = N_Feed::T_SessionHooks{};
+        vOpenSession("twquote-e2e");
         N_Feed::T_SessionHooks& h = N_Feed::rSessionHooks();
-        h.fnConfiguredServer = [this] { return m_sServer; };
         h.fnRedirectAllowList = [this] { return m_sAllow; };
-        h.fnLoginId = [] { return uint16_t(0x1234); };
-        h.fnLoginWord = [] { return uint16_t(0x0506); };
-        h.fnSleep = [](uint32_t dw) { N_Platform::vSleep(dw ? 1 : 0); };
         h.fnSetAutoReconnect = [this](bool b) { m_bAutoReconnect = b; };
-        m_root = std::filesystem::temp_directory_path() / ("twquote-e2e-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_root);
-        N_Platform::vSetDataRoot(m_root.string());
-        C_LtsSessionHolder::pCreate();
-        N_Feed::rServerEventLinks().pSession = &N_Feed::rTsSessionLink();
         m_manager = std::thread([this] { vManager(); });
     }
     void TearDown() override {
         m_bStop = true;
         m_manager.join();
-        N_Feed::rServerEventLinks().pSession = nullptr;
-        C_LtsSessionHolder::vDestroy();
-        vCloseConnectNotices();
-        for (auto& p : m_vServers) p->vStop();
-        N_Feed::rSessionHooks() = N_Feed::T_SessionHooks{};
-        N_Platform::vSetClock(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
+        vCloseSession();
     }
 
     // The kernel manager's part: events, sends, notices, reconnection.
@@ -82,19 +61,6 @@ protected:
         }
     }
 
-    C_QuoteServer& rServer(T_ServerOptions t) {
-        for (int i = 0; i < 40; ++i) {
-            t.sAddress = sLoopbackAddress(m_iNextAddress++);
-            auto p = std::make_unique<C_QuoteServer>(t);
-            if (p->bStart()) {
-                m_vServers.push_back(std::move(p));
-                return *m_vServers.back();
-            }
-        }
-        ADD_FAILURE() << "no free loopback address";
-        m_vServers.push_back(std::make_unique<C_QuoteServer>(t));
-        return *m_vServers.back();
-    }
     static T_ServerOptions tScenario(const char* psz) {
         T_ServerOptions t;
         t.sScenario = psz;
@@ -111,31 +77,16 @@ protected:
         vSendTSLogin();
         return std::async(std::launch::async, [] { return g_pLtsSession->rSession().bWaitingForLogin(); });
     }
-    // Moves the clock 10 ms per step until the condition holds; the bound
-    // counts steps, so a slow machine only waits longer.
-    template <class F>
-    bool bDrive(F fnDone, int iMaxSteps = 20000) {
-        for (int i = 0; i < iMaxSteps; ++i) {
-            if (fnDone()) return true;
-            m_clock.m_dwTick += 10;
-            N_Platform::vSleep(1);
-        }
-        return fnDone();
-    }
     static bool bReady(std::future<bool>& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
 
-    C_SteppedClock m_clock{500000};
-    std::filesystem::path m_root;
-    std::string m_sServer, m_sAllow;
+    std::string m_sAllow;
     std::atomic<bool> m_bAutoReconnect{false};
     std::atomic<bool> m_bStop{false};
     std::thread m_manager;
-    std::vector<std::unique_ptr<C_QuoteServer>> m_vServers;
-    int m_iNextAddress = 0;
 };
 
 TEST_F(C_EndToEnd, UdpRealTime) {
-    C_QuoteServer& server = rServer(tScenario("udp-realtime"));
+    C_QuoteServer& server = rStartServer(tScenario("udp-realtime"));
     C_Listen futures("Channel#941");
     auto f = fConnect(server.rOptions().sAddress);
     ASSERT_TRUE(bDrive([&] { return bReady(f); }));
@@ -154,7 +105,7 @@ TEST_F(C_EndToEnd, UdpRealTime) {
 
 TEST_F(C_EndToEnd, TcpRealTime) {
     C_TraceCapture trace;
-    C_QuoteServer& server = rServer(tScenario("tcp-realtime"));
+    C_QuoteServer& server = rStartServer(tScenario("tcp-realtime"));
     C_Listen futures("Channel#941");
     auto f = fConnect(server.rOptions().sAddress);
     ASSERT_TRUE(bDrive([&] { return bReady(f); }));
@@ -192,7 +143,7 @@ TEST_F(C_EndToEnd, TcpRealTime) {
 TEST_F(C_EndToEnd, DropAndReconnectLogsInAgainOverUdp) {
     C_TraceCapture trace;
     T_ServerOptions t = tScenario("drop-and-reconnect");
-    C_QuoteServer& server = rServer(t);
+    C_QuoteServer& server = rStartServer(t);
     auto f = fConnect(server.rOptions().sAddress);
     ASSERT_TRUE(bDrive([&] { return bReady(f); }));
     ASSERT_TRUE(f.get());
@@ -210,7 +161,7 @@ TEST_F(C_EndToEnd, DropAndReconnectLogsInAgainOverUdp) {
 }
 
 TEST_F(C_EndToEnd, ReLoginReturnsToRealTime) {
-    C_QuoteServer& server = rServer(tScenario("re-login"));
+    C_QuoteServer& server = rStartServer(tScenario("re-login"));
     auto f = fConnect(server.rOptions().sAddress);
     ASSERT_TRUE(bDrive([&] { return bReady(f); }));
     ASSERT_TRUE(f.get());
@@ -224,7 +175,7 @@ TEST_F(C_EndToEnd, ReLoginReturnsToRealTime) {
 TEST_F(C_EndToEnd, FloodArrivesWholeThroughTheReceiveQueueLimit) {
     T_ServerOptions t = tScenario("flood");
     t.iPushCount = 2000;
-    C_QuoteServer& server = rServer(t);
+    C_QuoteServer& server = rStartServer(t);
     C_Listen futures("Channel#941");
     auto f = fConnect(server.rOptions().sAddress);
     ASSERT_TRUE(bDrive([&] { return bReady(f); }));
@@ -241,10 +192,10 @@ TEST_F(C_EndToEnd, FloodArrivesWholeThroughTheReceiveQueueLimit) {
 }
 
 TEST_F(C_EndToEnd, BusyServerRedirectsToAnAllowedOne) {
-    C_QuoteServer& second = rServer(tScenario("udp-realtime"));
+    C_QuoteServer& second = rStartServer(tScenario("udp-realtime"));
     T_ServerOptions t = tScenario("busy-redirect");
     t.sRedirect = second.rOptions().sAddress;
-    C_QuoteServer& first = rServer(t);
+    C_QuoteServer& first = rStartServer(t);
     m_sAllow = second.rOptions().sAddress;
     auto f = fConnect(first.rOptions().sAddress);
     ASSERT_TRUE(bDrive([&] { return bReady(f); }));
@@ -254,7 +205,7 @@ TEST_F(C_EndToEnd, BusyServerRedirectsToAnAllowedOne) {
 }
 
 TEST_F(C_EndToEnd, RefusedLoginEndsTheWait) {
-    C_QuoteServer& server = rServer(tScenario("refused"));
+    C_QuoteServer& server = rStartServer(tScenario("refused"));
     auto f = fConnect(server.rOptions().sAddress);
     ASSERT_TRUE(bDrive([&] { return bReady(f); }));
     EXPECT_FALSE(f.get());
@@ -263,7 +214,7 @@ TEST_F(C_EndToEnd, RefusedLoginEndsTheWait) {
 }
 
 TEST_F(C_EndToEnd, NoAnswerTimesOutAfterSixLogins) {
-    C_QuoteServer& server = rServer(tScenario("no-answer"));
+    C_QuoteServer& server = rStartServer(tScenario("no-answer"));
     auto f = fConnect(server.rOptions().sAddress);
     ASSERT_TRUE(bDrive([&] { return bReady(f); }));
     EXPECT_FALSE(f.get());
@@ -279,7 +230,7 @@ TEST_F(C_EndToEnd, PushedFileArrivesAndIsAnnounced) {
     T_ServerOptions t = tScenario("push-file");
     t.vPushBytes.resize(5000);
     for (size_t i = 0; i < t.vPushBytes.size(); ++i) t.vPushBytes[i] = static_cast<uint8_t>(i * 31);
-    C_QuoteServer& server = rServer(t);
+    C_QuoteServer& server = rStartServer(t);
     std::vector<std::string> vStatus;
     std::mutex statusLock;
     N_Feed::rSessionHooks().fnShowStatusBox = [&](const std::string& s) {
@@ -304,7 +255,7 @@ TEST_F(C_EndToEnd, SentStreamIsRecordedAndReplays) {
     T_ServerOptions t = tScenario("udp-realtime");
     t.sRecordFile = sFile;
     t.iPushCount = 20;
-    C_QuoteServer& server = rServer(t);
+    C_QuoteServer& server = rStartServer(t);
     auto f = fConnect(server.rOptions().sAddress);
     ASSERT_TRUE(bDrive([&] { return bReady(f); }));
     ASSERT_TRUE(f.get());
@@ -323,7 +274,7 @@ TEST_F(C_EndToEnd, SentStreamIsRecordedAndReplays) {
     const auto itFirst = std::find_if(v.begin(), v.end(), [](const auto& p) { return p.size() == 19 && p[0] == 0x7C; });
     T_ServerOptions tReplay = tScenario("udp-realtime");
     tReplay.sReplayFile = sFile;
-    C_QuoteServer& replay = rServer(tReplay);
+    C_QuoteServer& replay = rStartServer(tReplay);
     C_Listen futures("Channel#941");
     vCloseTSConnection();
     auto f2 = fConnect(replay.rOptions().sAddress);

@@ -9,7 +9,6 @@
 #include "feed/RelayThreads.h"
 #include "feed/RelayUdp.h"
 #include "feed/ServerEvents.h"
-#include "platform/WinPath.h"
 #include "quoteserver/QuoteServer.h"
 #include "LoopbackTestSupport.h"
 
@@ -17,15 +16,12 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <filesystem>
 #include <future>
 #include <memory>
 #include <thread>
 
 namespace {
 
-using N_TestLoopback::C_SteppedClock;
-using N_TestLoopback::sLoopbackAddress;
 using N_QuoteServer::C_QuoteServer;
 using N_QuoteServer::T_ServerOptions;
 using V = std::vector<uint8_t>;
@@ -43,22 +39,11 @@ public:
     void vRollCall() override {}
 };
 
-class C_LanEndToEnd : public ::testing::Test {
+class C_LanEndToEnd : public N_TestLoopback::C_LoopbackSessionTest {
 protected:
+    C_LanEndToEnd() : C_LoopbackSessionTest(800000) { m_iNextAddress = 3; }
     void SetUp() override {
-        N_Platform::vSetClock(&m_clock);
-        vResetControlTexts();
-        N_Feed::rSessionHooks() = N_Feed::T_SessionHooks{};
-        N_Feed::T_SessionHooks& h = N_Feed::rSessionHooks();
-        h.fnConfiguredServer = [this] { return m_sServer; };
-        h.fnLoginId = [] { return uint16_t(0x1234); };
-        h.fnLoginWord = [] { return uint16_t(0x0506); };
-        h.fnSleep = [](uint32_t dw) { N_Platform::vSleep(dw ? 1 : 0); };
-        m_root = std::filesystem::temp_directory_path() / ("twquote-lan-e2e-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_root);
-        N_Platform::vSetDataRoot(m_root.string());
-        C_LtsSessionHolder::pCreate();
-        N_Feed::rServerEventLinks().pSession = &N_Feed::rTsSessionLink();
+        vOpenSession("twquote-lan-e2e");
         N_Feed::rServerEventLinks().pLan = &m_node;
 
         // Both relay sockets; ports of this process.
@@ -109,15 +94,8 @@ protected:
         vStopUdpRelay(m_relay);
         if (m_pDsReader) m_pDsReader->vStop();
         if (m_pClReader) m_pClReader->vStop();
-        N_Feed::rServerEventLinks().pSession = nullptr;
         N_Feed::rServerEventLinks().pLan = nullptr;
-        C_LtsSessionHolder::vDestroy();
-        vCloseConnectNotices();
-        for (auto& p : m_vServers) p->vStop();
-        N_Feed::rSessionHooks() = N_Feed::T_SessionHooks{};
-        N_Platform::vSetClock(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
+        vCloseSession();
     }
 
     // The data server's kernel manager: server events, sends, and one LAN
@@ -137,30 +115,10 @@ protected:
     }
 
     C_QuoteServer& rServer() {
-        for (int i = 0; i < 40; ++i) {
-            T_ServerOptions t;
-            t.sScenario = "udp-realtime";
-            t.iPushIntervalMs = 5;
-            t.sAddress = sLoopbackAddress(i + 3);
-            auto p = std::make_unique<C_QuoteServer>(t);
-            if (p->bStart()) {
-                m_vServers.push_back(std::move(p));
-                return *m_vServers.back();
-            }
-        }
-        ADD_FAILURE() << "no free loopback address";
-        m_vServers.push_back(std::make_unique<C_QuoteServer>(T_ServerOptions{}));
-        return *m_vServers.back();
-    }
-
-    template <class F>
-    bool bDrive(F fnDone, int iMaxSteps = 20000) {
-        for (int i = 0; i < iMaxSteps; ++i) {
-            if (fnDone()) return true;
-            m_clock.m_dwTick += 10;
-            N_Platform::vSleep(1);
-        }
-        return fnDone();
+        T_ServerOptions t;
+        t.sScenario = "udp-realtime";
+        t.iPushIntervalMs = 5;
+        return rStartServer(t);
     }
     static bool bReady(std::future<int>& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
     static bool bReady(std::future<bool>& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
@@ -181,9 +139,7 @@ protected:
         }
     }
 
-    C_SteppedClock m_clock{800000};
-    std::filesystem::path m_root;
-    std::string m_sServer, m_sClientEvents;
+    std::string m_sClientEvents;
     C_DataServerNode m_node;
     C_RelayUdp m_dsUdp, m_clUdp;
     std::unique_ptr<C_RW_UDP> m_pDsReader, m_pClReader;
@@ -193,7 +149,6 @@ protected:
     std::vector<V> m_vClientGot;
     std::atomic<bool> m_bStop{false};
     std::thread m_manager;
-    std::vector<std::unique_ptr<C_QuoteServer>> m_vServers;
 };
 
 TEST_F(C_LanEndToEnd, ClientLogsInAndReceivesWhatTheDataServerGot) {
