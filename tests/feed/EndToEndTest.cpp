@@ -153,6 +153,14 @@ TEST_F(C_EndToEnd, DropAndReconnectLogsInAgainOverUdp) {
     ASSERT_TRUE(bDrive([&] { return server.iFindLog("TCP <- named command AP_REAL_TIME", iDrop) >= 0; }));
     EXPECT_GE(server.iFindLog("UDP <- login id=4660", iDrop), 0);
     EXPECT_GE(server.iFindLog("TCP accepted", iDrop), 0);
+    // Each login gets the snapshot before the live stream: the first the
+    // references and limits, the one after the drop the day so far too.
+    ASSERT_TRUE(bDrive([&] { return server.iFindLog("-> snapshot of ", iDrop) >= 0; }));
+    const int iFirst = server.iFindLog("-> snapshot of ");
+    EXPECT_LT(iFirst, iDrop);
+    auto iPackets = [&](int iLine) { return std::atoi(server.vLog()[size_t(iLine)].c_str() + 15); };
+    EXPECT_EQ(iPackets(iFirst), int(N_QuoteServer::C_MarketData(t.dwSeed).vStocks().size()));
+    EXPECT_GT(iPackets(server.iFindLog("-> snapshot of ", iDrop)), iPackets(iFirst));
     ASSERT_TRUE(bDrive([&] { return iGetTSState() == N_Feed::AP_STATUS_REAL_TIME; }));
     ASSERT_TRUE(trace.bWaitForLine("[TRANS]Receive[TCP_DISCONNECT]"));
     int iPosted = 0;

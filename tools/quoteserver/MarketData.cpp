@@ -77,6 +77,19 @@ T_Packet C_MarketData::oStockVolume(bool bOtc, bool bAtAsk, uint16_t wCode, uint
     return v;
 }
 
+T_Packet C_MarketData::oStockSummary(bool bOtc, uint16_t wCode, const T_Summary& t) {
+    // 'D' 'c' code, format, six prices, tick volume (u16), three volumes.
+    T_Packet v = oStart(bOtc);
+    v.push_back('D');
+    v.push_back('c');
+    vPut16(v, wCode);
+    v.push_back(0);
+    for (int32_t i : {t.iOpen, t.iHigh, t.iLow, t.iBid, t.iAsk, t.iLast}) vPut32(v, i);
+    vPut16(v, t.wTickVolume);
+    for (int32_t i : {t.iTotal, t.iInner, t.iOuter}) vPut32(v, i);
+    return v;
+}
+
 T_Packet C_MarketData::oStockBook(bool bOtc, uint16_t wCode, const int32_t (&aiBid)[5], const int32_t (&aiBidVolume)[5],
                                   const int32_t (&aiAsk)[5], const int32_t (&aiAskVolume)[5]) {
     // 'D' 'x' code, format, then the packed book: form 3 with five levels a
@@ -128,15 +141,25 @@ std::vector<uint8_t> C_MarketData::vNameTable() const {
     return w.aImage();
 }
 
-void C_MarketData::vNextRound() {
-    if (!m_bLimitsSent) {
-        // The day's references and limits first: the rows' change and
-        // colour columns need them. Limits are 10% either side.
-        m_bLimitsSent = true;
-        for (const T_Stock& t : m_vStocks)
-            m_dPending.push_back(oStockLimits(t.bOtc, t.wCode, t.iReference, t.iReference * 11 / 10,
-                                              t.iReference * 9 / 10));
+std::vector<T_Packet> C_MarketData::vSnapshot() const {
+    std::vector<T_Packet> v;
+    for (const T_Stock& t : m_vStocks) {
+        // The rows' change and colour columns need the reference and the
+        // limits, 10% either side.
+        v.push_back(oStockLimits(t.bOtc, t.wCode, t.iReference, t.iReference * 11 / 10, t.iReference * 9 / 10));
+        if (t.wSequence == 0) continue;
+        v.push_back(oStockSummary(t.bOtc, t.wCode,
+                                  {t.iOpen, t.iHigh, t.iLow, t.iBestBid, t.iBestAsk, t.iLast,
+                                   static_cast<uint16_t>(std::min(t.iTickVolume, 0xFFFF)), t.iTotal, t.iInner,
+                                   t.iOuter}));
+        v.push_back(t.vBook);
     }
+    for (const T_Contract& c : m_vContracts)
+        if (c.wVolume) v.push_back(oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.wPrice, c.wVolume));
+    return v;
+}
+
+void C_MarketData::vNextRound() {
     // One futures record, then one trade of the next stock with its best
     // bid and ask around it.
     T_Contract& c = m_vContracts[m_uNext];
@@ -153,8 +176,10 @@ void C_MarketData::vNextRound() {
     const int32_t iNew = t.iLast + iTicks * iTick(t.iLast);
     if (iNew >= t.iReference * 9 / 10 && iNew <= t.iReference * 11 / 10) t.iLast = iNew;
     const bool bAtAsk = iTicks >= 0;
-    t.iTotal += 1 + static_cast<int32_t>(dwRandom() % 50);
-    if (t.iTotal > 0xFFFFFF) t.iTotal = 0xFFFFFF;
+    const int32_t iBefore = t.iTotal;
+    t.iTotal = std::min(t.iTotal + 1 + static_cast<int32_t>(dwRandom() % 50), 0xFFFFFF);
+    t.iTickVolume = t.iTotal - iBefore;
+    (bAtAsk ? t.iOuter : t.iInner) += t.iTickVolume;
     // The client numbers a day's ticks from 0: the first trade is tick 0.
     const uint16_t wNumber = t.wSequence++;
     // Seconds of the day from 09:00, one per trade of the stock, to 13:30.
@@ -174,10 +199,11 @@ void C_MarketData::vNextRound() {
     t.iBestBidVolume = aiBidVolume[0];
     t.iBestAsk = aiAsk[0];
     t.iBestAskVolume = aiAskVolume[0];
-    m_dPending.push_back(oStockBook(t.bOtc, t.wCode, aiBid, aiBidVolume, aiAsk, aiAskVolume));
+    t.vBook = oStockBook(t.bOtc, t.wCode, aiBid, aiBidVolume, aiAsk, aiAskVolume);
+    m_dPending.push_back(t.vBook);
     m_dPending.push_back(oStockPrice(t.bOtc, 't', t.wCode, t.iLast));
     // Open, high and low come as prices of their own.
-    if (t.iHigh == 0) m_dPending.push_back(oStockPrice(t.bOtc, 'o', t.wCode, t.iLast));
+    if (t.iHigh == 0) m_dPending.push_back(oStockPrice(t.bOtc, 'o', t.wCode, t.iOpen = t.iLast));
     if (t.iLast > t.iHigh) m_dPending.push_back(oStockPrice(t.bOtc, 'h', t.wCode, t.iHigh = t.iLast));
     if (t.iLow == 0 || t.iLast < t.iLow) m_dPending.push_back(oStockPrice(t.bOtc, 'l', t.wCode, t.iLow = t.iLast));
     m_dPending.push_back(oStockVolume(t.bOtc, bAtAsk, t.wCode, wNumber, wTime, t.iTotal));

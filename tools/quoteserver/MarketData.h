@@ -40,6 +40,14 @@ public:
     // at the ask or at the bid ('V' / 'v').
     static T_Packet oStockVolume(bool bOtc, bool bAtAsk, uint16_t wCode, uint16_t wSequence, uint16_t wTime,
                                  int32_t iTotal);
+    // The day so far in one packet ('D' 'c'): open, high, low, bid, ask,
+    // last, the last trade's volume, total, inner and outer volume.
+    struct T_Summary {
+        int32_t iOpen, iHigh, iLow, iBid, iAsk, iLast;
+        uint16_t wTickVolume;
+        int32_t iTotal, iInner, iOuter;
+    };
+    static T_Packet oStockSummary(bool bOtc, uint16_t wCode, const T_Summary& t);
 
     // The stocks it plays, as the name table lists them.
     struct T_Stock {
@@ -49,12 +57,15 @@ public:
         const char* pszName;
         int32_t iReference;  // hundredths
         int32_t iLast = 0;
-        int32_t iHigh = 0, iLow = 0;
+        int32_t iOpen = 0, iHigh = 0, iLow = 0;
         int32_t iTotal = 0;
+        int32_t iTickVolume = 0;          // the last trade's
+        int32_t iInner = 0, iOuter = 0;   // traded at the bid, at the ask
         uint16_t wSequence = 0;   // trades so far: the next trade's tick number
         // The best level of each side of the last book sent.
         int32_t iBestBid = 0, iBestBidVolume = 0;
         int32_t iBestAsk = 0, iBestAskVolume = 0;
+        T_Packet vBook;  // the last book sent, whole
     };
     const std::vector<T_Stock>& vStocks() const { return m_vStocks; }
     // The XNAME8.STK image of those stocks (kind 0 listed, 1 OTC, with the
@@ -63,6 +74,11 @@ public:
 
     // The next generated packet.
     T_Packet oNext();
+    // What a client that logs in now must know before the live stream, as
+    // a real server sends it at every login: the reference and limits of
+    // every stock, and the day so far (summary and book) of those that
+    // traded; the last record of every futures contract that traded.
+    std::vector<T_Packet> vSnapshot() const;
 
 private:
     uint32_t dwRandom();
@@ -79,7 +95,6 @@ private:
     size_t m_uNext = 0;
     std::vector<T_Stock> m_vStocks;
     size_t m_uNextStock = 0;
-    bool m_bLimitsSent = false;
     std::deque<T_Packet> m_dPending;
 };
 

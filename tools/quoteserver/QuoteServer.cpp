@@ -528,10 +528,12 @@ void C_QuoteServer::vOnNamedCommand(const std::string& sName) {
         vSendSession(oControlText("REAL_TIME"));
         m_eStep = REAL_TIME;
         m_llNextPush = llNowMs();
+        m_bSnapshotDue = true;
     } else if (sName == "RE_LOGIN") {
         vLog("-> #REAL_TIME");
         vSendSession(oControlText("REAL_TIME"));
         m_eStep = REAL_TIME;
+        m_bSnapshotDue = true;
     }
 }
 
@@ -583,25 +585,7 @@ bool C_QuoteServer::bSendTcpFrame(const T_Packet& v) {
     return true;
 }
 
-void C_QuoteServer::vPushMarket() {
-    if (m_tOptions.iPushCount >= 0 && m_iPushed >= m_tOptions.iPushCount) return;
-    if (!m_bDateSent) {
-        // The trade date first: every kernel channel learns the day.
-        m_bDateSent = true;
-        timespec ts{};
-        clock_gettime(CLOCK_REALTIME, &ts);
-        tm t{};
-        localtime_r(&ts.tv_sec, &t);
-        vLog("-> date packet %04d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
-        vSendSession(C_MarketData::oDatePacket(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday));
-    }
-    T_Packet v;
-    if (!m_vReplay.empty()) v = m_vReplay[m_uReplay++ % m_vReplay.size()];
-    else v = m_market.oNext();
-    m_ticks.vObserve(v);
-    ++m_iPushed;
-    ++m_iPushedThisLink;
-    if (m_iPushed % 50 == 1) vLog("-> market packet %d (%s)", m_iPushed, sHex(v.data(), int(v.size()), 12).c_str());
+void C_QuoteServer::vSendMarket(const T_Packet& v) {
     if (!m_bTcpPath && v.size() < 256) {
         // By datagram as a one-item list, the form quote bursts use.
         T_Packet d(v.size() + 2);
@@ -613,6 +597,35 @@ void C_QuoteServer::vPushMarket() {
     } else {
         vSendSession(v);
     }
+}
+
+void C_QuoteServer::vSendSnapshot() {
+    // The trade date first: every kernel channel learns the day.
+    m_bSnapshotDue = false;
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm t{};
+    localtime_r(&ts.tv_sec, &t);
+    vLog("-> date packet %04d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+    vSendMarket(C_MarketData::oDatePacket(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday));
+    // A replayed day carries its own references in its packets.
+    if (!m_vReplay.empty()) return;
+    const std::vector<T_Packet> v = m_market.vSnapshot();
+    vLog("-> snapshot of %zu packets", v.size());
+    for (const T_Packet& p : v) vSendMarket(p);
+}
+
+void C_QuoteServer::vPushMarket() {
+    if (m_bSnapshotDue) vSendSnapshot();
+    if (m_tOptions.iPushCount >= 0 && m_iPushed >= m_tOptions.iPushCount) return;
+    T_Packet v;
+    if (!m_vReplay.empty()) v = m_vReplay[m_uReplay++ % m_vReplay.size()];
+    else v = m_market.oNext();
+    m_ticks.vObserve(v);
+    ++m_iPushed;
+    ++m_iPushedThisLink;
+    if (m_iPushed % 50 == 1) vLog("-> market packet %d (%s)", m_iPushed, sHex(v.data(), int(v.size()), 12).c_str());
+    vSendMarket(v);
     const std::string& sc = m_tOptions.sScenario;
     if (bIsNamed(sc, "drop-and-reconnect") && !m_bDropped && m_iPushedThisLink >= m_tOptions.iDropAfter) {
         m_bDropped = true;

@@ -94,6 +94,8 @@ private:
     void vStartFilePush();
     void vCloseTcp(const char* pszWhy);
     void vPushMarket();
+    void vSendMarket(const T_Packet& v);
+    void vSendSnapshot();
     void vDrainCommands();
     static int64_t llNowMs();
     std::string sDescribe(const uint8_t* p, int n) const;
@@ -112,7 +114,7 @@ private:
     int m_iPushedThisLink = 0;
     bool m_bDropped = false;
     bool m_bReLoginSent = false;
-    bool m_bDateSent = false;
+    bool m_bSnapshotDue = false;  // the next push starts with the login's snapshot
     std::string m_sFileName;  // the file pushed at login
     std::vector<uint8_t> m_vFile;
     C_MarketData m_market;

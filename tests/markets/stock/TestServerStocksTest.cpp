@@ -51,6 +51,13 @@ public:
     void vSetReloadFlag(const std::string&) override {}
 };
 
+// Whole rounds: a round's book is generated with it and ends with the
+// trade's volume packet.
+bool bRoundEnd(const T_Packet& v) {
+    const uint8_t by = v[0] == 'O' ? v[1] : v[0];
+    return by == 'V' || by == 'v';
+}
+
 T_StockInfoKeys tKey(bool bOtc, uint16_t wCode) {
     T_StockInfoKeys k;
     vSetCommodityKey(k, bOtc ? 1 : 0, wCode);
@@ -80,6 +87,8 @@ protected:
         m_pOtc->pGetEntity()->vSetDerived(nullptr, &m_oThreads);
         ASSERT_TRUE(m_pListed->pGetEntity()->bInitial("讀寫"));
         ASSERT_TRUE(m_pOtc->pGetEntity()->bInitial("讀寫"));
+        // The login's snapshot comes before the live stream.
+        for (const T_Packet& v : m_market.vSnapshot()) ASSERT_TRUE(bPlay(v));
     }
     void TearDown() override {
         // The kernels save their status files as they go: inside the root.
@@ -144,12 +153,6 @@ TEST_F(TestServerStocks, NameTableGivesEachKernelItsMarketsRows) {
 TEST_F(TestServerStocks, BooksReachTheBestFiveFieldsThroughTheSharedStore) {
     L_MemoryCurrent_Best5& rStore = L_MemoryCurrent_Best5::rInstance();
     ASSERT_TRUE(rStore.bBuild("CUR_BST5.DAT"));
-    // Whole rounds: a round's book is generated with it and ends with the
-    // trade's volume packet.
-    auto bRoundEnd = [](const T_Packet& v) {
-        const uint8_t by = v[0] == 'O' ? v[1] : v[0];
-        return by == 'V' || by == 'v';
-    };
     T_Packet v;
     for (int i = 0; i < 200 || !bRoundEnd(v); ++i) {
         v = m_market.oNext();
@@ -172,8 +175,9 @@ TEST_F(TestServerStocks, BooksReachTheBestFiveFieldsThroughTheSharedStore) {
 
 TEST_F(TestServerStocks, PlayedPacketsMoveTheRowsAsTheServerSays) {
     std::map<uint16_t, std::set<int32_t>> mapPrices;
-    for (int i = 0; i < 600; ++i) {
-        const T_Packet v = m_market.oNext();
+    T_Packet v;
+    for (int i = 0; i < 600 || !bRoundEnd(v); ++i) {
+        v = m_market.oNext();
         ASSERT_TRUE(bPlay(v)) << "packet " << i << " type " << int(v[0]);
         for (const C_MarketData::T_Stock& t : m_market.vStocks())
             if (rRow(t).iGetInt32ByName("成交價") != 0) mapPrices[t.wCode].insert(rRow(t).iGetInt32ByName("成交價"));
@@ -204,6 +208,39 @@ TEST_F(TestServerStocks, PlayedPacketsMoveTheRowsAsTheServerSays) {
         EXPECT_GE(r.iGetInt32ByName("最高價"), r.iGetInt32ByName("成交價"));
         // The trade price walks: more than one price was seen.
         EXPECT_GT(mapPrices[t.wCode].size(), 1u);
+    }
+}
+
+// A client that logs in late (a restarted cycle, a reconnect) sees none of
+// the stream before its login: the snapshot alone gives it every stock's
+// reference, limits and day so far, whatever the market did meanwhile.
+TEST_F(TestServerStocks, SnapshotAloneGivesALateClientEveryStocksDay) {
+    int iPlayed = 0;
+    for (const int iBefore : {0, 1, 45, 600}) {
+        SCOPED_TRACE(iBefore);
+        for (; iPlayed < iBefore; ++iPlayed) m_market.oNext();  // missed by the client
+        for (const T_Packet& v : m_market.vSnapshot()) ASSERT_TRUE(bPlay(v));
+        for (const C_MarketData::T_Stock& t : m_market.vStocks()) {
+            SCOPED_TRACE(t.pszCode);
+            N_ApKernel::C_CurStatus& r = rRow(t);
+            EXPECT_EQ(r.iGetInt32ByName("參考價"), t.iReference);
+            EXPECT_EQ(r.iGetInt32ByName("漲停價"), t.iReference * 11 / 10);
+            EXPECT_EQ(r.iGetInt32ByName("跌停價"), t.iReference * 9 / 10);
+            EXPECT_EQ(r.iGetInt32ByName("成交價"), t.wSequence ? t.iLast : 0);
+            EXPECT_EQ(r.iGetInt32ByName("開盤價"), t.iOpen);
+            EXPECT_EQ(r.iGetInt32ByName("最高價"), t.iHigh);
+            EXPECT_EQ(r.iGetInt32ByName("最低價"), t.iLow);
+            EXPECT_EQ(r.iGetInt32ByName("總成交量"), t.iTotal);
+            if (!t.wSequence) continue;
+            C_StockKernelEntity& e = t.bOtc ? static_cast<C_StockKernelEntity&>(*m_pOtc->pGetEntity())
+                                            : *m_pListed->pGetEntity();
+            uint32_t uBuy = 0, uSell = 0;
+            int32_t iBuyLevels = 0, iSellLevels = 0;
+            EXPECT_TRUE(C_StockKernelACurStatusStructInfo::bRowBookTotals(e.pFindRow(tKey(t.bOtc, t.wCode)), uBuy,
+                                                                          uSell, &iBuyLevels, &iSellLevels));
+            EXPECT_EQ(iBuyLevels, 5);
+            EXPECT_EQ(iSellLevels, 5);
+        }
     }
 }
 
