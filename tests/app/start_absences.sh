@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# What the program still lacks, as its first start says it: every trace line
+# of a first start against the test quote server that names a stand-in (a
+# service not built, not attached or not wired) must be in
+# expected_absences.txt, and every line listed there must still be traced.
+# Wiring a service takes its line out of the list in the same change.
+set -euo pipefail
+bin=$1
+server=$2
+ddeclient=$3
+expected=$4
+work=$(mktemp -d)
+server_pid=""
+program_pid=""
+cleanup() {
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; wait "$program_pid" 2>/dev/null || true; fi
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "start absences: $1"
+  [ -e "$work/log" ] && tail -n 40 "$work/log"
+  exit 1
+}
+. "$(dirname "$0")/loopback_server.sh"
+
+log() { iconv -f CP950 -t UTF-8 -c "$work/trace" >"$work/log" 2>/dev/null || true; }
+traced() { log; grep -qF -- "$1" "$work/log"; }
+
+start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
+data=$work/data
+mkdir -p "$data"
+printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
+  "$bin" --headless --data "$data" >"$work/out" 2>&1 &
+program_pid=$!
+
+# The start is over when the restarted cycle shows live quotes on screen
+# 144; the orderly end that follows belongs to it too.
+wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the quote main screen shows no listed stocks"
+live() { "$ddeclient" --socket "$work/dde.sock" --count 1 2330 TRADE 2>/dev/null | grep -qE ' [1-9][0-9]*(\.[0-9]+)?$'; }
+wait_for 120 live || fail "2330 has no trade price"
+kill -TERM "$program_pid"
+rc=0
+wait "$program_pid" || rc=$?
+program_pid=""
+[ "$rc" = 0 ] || fail "twquote ended with $rc"
+log
+
+# An absence line, without its time stamp; each once (the kernels' lines
+# come at every cycle).
+grep -E 'not (built|attached|wired|installed)|stand-in|尚未連結|no [a-z -]+ attached' "$work/log" |
+  sed -E 's/^<[^>]*> //' | LC_ALL=C sort -u >"$work/seen"
+sed -E -e '/^(#|$)/d' -e 's/[[:space:]]+#[^#]*$//' "$expected" | LC_ALL=C sort -u >"$work/listed"
+new=$(LC_ALL=C comm -23 "$work/seen" "$work/listed")
+gone=$(LC_ALL=C comm -13 "$work/seen" "$work/listed")
+[ -z "$new" ] || { printf 'not in %s:\n%s\n' "$expected" "$new"; exit 1; }
+[ -z "$gone" ] || { printf 'listed in %s but no longer traced (take them out):\n%s\n' "$expected" "$gone"; exit 1; }
+echo "start absences: the first start traces exactly the listed stand-ins"
