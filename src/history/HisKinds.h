@@ -173,11 +173,18 @@ public:
     bool m_bWeek = true;
 };
 
+// Folding of day records into the open week or month file: bUpdateFromDays
+// takes a batch sorted by day, bRebuild empties the file and folds the whole
+// day file of the stored id (or of the key), bComputePeriod computes one
+// period from the day file. Period keys: history/WMPeriod.h.
 class WMHisFile : public C_WMKind<WMRecord> {
 public:
     explicit WMHisFile(bool bReadOnly);
     bool bOpen(const char* pszId, bool bWeek);
     bool bOpenIndex(const char* pszName, bool bWeek);
+    bool bUpdateFromDays(const DayRecord46* pDays, int n);
+    bool bRebuild(int iDay);
+    bool bComputePeriod(int iFrom, int iTo, int iPeriod, const DayRecord46* pSubstitute, WMRecord& out);
 };
 
 class WMBigHisFile : public C_WMKind<WM64Record> {
@@ -191,6 +198,10 @@ public:
     explicit WMBigVolHisFile(bool bReadOnly);
     bool bOpen(const char* pszId, bool bWeek);
     bool bOpenIndex(const char* pszName, bool bWeek);
+    bool bUpdateFromDays(const CommonFloatRecord<short, 4>* pDays, int n);
+    bool bRebuild(int iDay);
+    bool bComputePeriod(int iFrom, int iTo, int iPeriod, const CommonFloatRecord<short, 4>* pSubstitute,
+                        WMBigVolRecord& out);
 };
 
 class WMIndexHisFile : public C_WMKind<WMIndexRecord> {
@@ -198,6 +209,11 @@ public:
     explicit WMIndexHisFile(bool bReadOnly);
     bool bOpen(const char* pszId, bool bWeek);
     bool bOpenIndex(const char* pszName, bool bWeek);
+    bool bUpdateFromDays(const CommonRecord<long, 26>* pDays, int n);
+    bool bRebuild();
+    bool bRebuildFromDays() { return bRebuild(); }
+    bool bComputePeriod(int iFrom, int iTo, int iPeriod, const CommonRecord<long, 26>* pSubstitute,
+                        WMIndexRecord& out);
 };
 
 class WMFutureHisJPFile : public C_WMKind<WMFutureJPRecord> {
@@ -207,6 +223,15 @@ public:
         return bOpenKey(pszId, tKeyOf(key), bWeek);
     }
     bool bOpenKey(const char* pszId, const T_HisKeyParts& k, bool bWeek);
+    template <class K> bool bUpdateFromDays(const K& key, const CommonInt32Record<short, 6>* pDays, int n) {
+        return bUpdateFromDaysKey(tKeyOf(key), pDays, n);
+    }
+    template <class K> bool bRebuild(const K& key) { return bRebuildKey(tKeyOf(key)); }
+    template <class K> bool bRebuildFromDays(const K& key) { return bRebuildKey(tKeyOf(key)); }
+    bool bUpdateFromDaysKey(const T_HisKeyParts& k, const CommonInt32Record<short, 6>* pDays, int n);
+    bool bRebuildKey(const T_HisKeyParts& k);
+    bool bComputePeriod(const T_HisKeyParts& k, int iFrom, int iTo, int iPeriod,
+                        const CommonInt32Record<short, 6>* pSubstitute, WMFutureJPRecord& out);
 };
 
 class WMFutureTOPHisJPFile : public C_HisKind<WMFutureTOPJPRecord> {
@@ -216,6 +241,20 @@ public:
     template <class K> bool bOpen(const K& key, bool bWeek) { return bOpenKey(tKeyOf(key), bWeek); }
     bool bOpenTLDKey(const T_HisKeyParts& k, bool bWeek);
     bool bOpenKey(const T_HisKeyParts& k, bool bWeek);
+    template <class K> bool bUpdateFromDays(const K& key, const CommonInt32Record<short, 5>* pDays, int n) {
+        return bUpdateFromDaysKey(tKeyOf(key), pDays, n, false);
+    }
+    // One day of a contract: its day file is opened as a contract's.
+    template <class K> bool bUpdateFromDay(const K& key, const CommonInt32Record<short, 5>& day) {
+        return bUpdateFromDaysKey(tKeyOf(key), &day, 1, true);
+    }
+    template <class K> bool bRebuild(const K& key) { return bRebuildKey(tKeyOf(key)); }
+    template <class K> bool bRebuildFromDays(const K& key) { return bRebuildKey(tKeyOf(key)); }
+    bool bUpdateFromDaysKey(const T_HisKeyParts& k, const CommonInt32Record<short, 5>* pDays, int n,
+                            bool bContract);
+    bool bRebuildKey(const T_HisKeyParts& k);
+    bool bComputePeriod(const T_HisKeyParts& k, bool bContract, int iFrom, int iTo, int iPeriod,
+                        const CommonInt32Record<short, 5>* pSubstitute, WMFutureTOPJPRecord& out);
     bool m_bWeek = true;
 };
 

@@ -46,9 +46,8 @@ struct WMRecordOf {
 struct WMRecord : WMRecordOf<uint32_t, 5> {};
 struct WM64Record : WMRecordOf<uint64_t, 5> {};
 struct WMBigVolRecord : WMRecordOf<float, 4> {};
-// The 26 values are floats or unsigned integers depending on the series;
-// they are stored as raw 32-bit words.
-struct WMIndexRecord : WMRecordOf<uint32_t, 26> {};
+// The day file's 26 unsigned values, folded as floats.
+struct WMIndexRecord : WMRecordOf<float, 26> {};
 struct WMFutureJPRecord : WMRecordOf<int32_t, 6> {};
 struct WMFutureTOPJPRecord : WMRecordOf<int32_t, 5> {};
 
