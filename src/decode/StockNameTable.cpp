@@ -155,7 +155,11 @@ bool C_StockNameTable::bLoadImage(const uint8_t* pData, int64_t iLength, int32_t
 
 void C_StockNameTable::vReadSection(const T_NameTableSection& tSec, C_Section& data) {
     const int32_t size = tSec.wRecordSize;
-    const int32_t count = tSec.wCount;
+    // Rows are what the image holds, not what the directory declares.
+    const int32_t count = static_cast<int32_t>(std::min<int64_t>(tSec.wCount, data.iLeft() / size));
+    if (count < tSec.wCount && tSec.wType != kNameSecHeader)
+        iBugOut(0, "[NameTable] section %d: %d of %d rows present", static_cast<int>(tSec.wType), count,
+                static_cast<int>(tSec.wCount));
     switch (tSec.wType) {
     case kNameSecHeader: {
         if (m_bFormat7) {

@@ -1,9 +1,11 @@
 #include "foundation/IniFile.h"
 
+#include "foundation/BugOut.h"
 #include "foundation/FolderUtil.h"
 #include "platform/Big5.h"
 #include "platform/WinPath.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +18,7 @@ constexpr size_t kMaxLinePiece = 60035;
 inline unsigned char cFold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 
 bool bBlank(char c) { return c == ' ' || c == '\t'; }
+bool bControl(char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F; }
 
 // Whole file, with CR LF taken as LF as a text-mode read does.
 bool bReadText(const std::string& sPath, std::string& sText) {
@@ -79,10 +82,15 @@ void C_IniFile::vRead() {
             continue;
         }
         size_t eq = line.find('=', i);
-        if (eq == std::string::npos) continue;
-        size_t kEnd = eq;
+        size_t kEnd = eq == std::string::npos ? i : eq;
         while (kEnd > i && bBlank(line[kEnd - 1])) --kEnd;
         std::string key = line.substr(i, kEnd - i);
+        // No key, or a key with control bytes in it: a damaged line, which the
+        // next save would lose, so the file is kept aside before that save.
+        if (key.empty() || std::any_of(key.begin(), key.end(), [](char c) { return bControl(c); })) {
+            ++m_iUnreadLines;
+            continue;
+        }
         size_t vBeg = eq + 1;
         while (vBeg < line.size() && bBlank(line[vBeg])) ++vBeg;
         size_t vEnd = line.size();
@@ -172,8 +180,29 @@ bool C_IniFile::bSave() {
     for (unsigned char c : m_sPath)
         if (c < 0x20 || c == 0x7F) return false;
     if (m_sPath.empty()) return false;
+    if (!bKeepDamagedCopy()) return false;
     if (!bWriteFileAtomic(m_sPath, sFormat())) return false;
     m_bDirty = false;
+    return true;
+}
+
+bool C_IniFile::bKeepDamagedCopy() {
+    if (m_iUnreadLines == 0) return true;
+    std::string raw;
+    if (FILE* f = N_Platform::pOpenFile(m_sPath, "rb")) {
+        char buf[65536];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) raw.append(buf, n);
+        std::fclose(f);
+    }
+    const std::string sCopy = m_sPath + ".bad";
+    if (!raw.empty() && !bWriteFileAtomic(sCopy, raw)) {
+        // Without the copy the save would be the loss: the file stays as it is.
+        iBugOut(0, "設定檔[%s]有%d行讀不到，無法存成[%s]，不寫入", m_sPath.c_str(), m_iUnreadLines, sCopy.c_str());
+        return false;
+    }
+    iBugOut(0, "設定檔[%s]有%d行讀不到，原檔存成[%s]", m_sPath.c_str(), m_iUnreadLines, sCopy.c_str());
+    m_iUnreadLines = 0;
     return true;
 }
 

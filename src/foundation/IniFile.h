@@ -56,9 +56,13 @@ public:
 
     // The file's text as it is saved ("[S]" and "k=v" lines, CR LF).
     std::string sFormat() const;
+    // Lines of the file read that were neither blank, a comment, a section
+    // nor a key line; the first save keeps the file as "<path>.bad" first.
+    int iUnreadLines() const { return m_iUnreadLines; }
 
 private:
     void vRead();
+    bool bKeepDamagedCopy();
     T_IniSection* pFindSection(const char* pszSection);
     const T_IniSection* pFindSection(const char* pszSection) const;
 
@@ -67,4 +71,5 @@ private:
     std::string m_sPath;
     bool m_bDirty = false;
     bool m_bSaveOnRelease = false;
+    int m_iUnreadLines = 0;
 };

@@ -52,12 +52,31 @@ bool bCurrentInfo(unzFile z, T_EntryInfo& t) {
     return true;
 }
 
-bool bReadCurrent(unzFile z, std::string& s) {
-    if (unzOpenCurrentFile(z) != UNZ_OK) return false;
+// The current entry whole, when its declared size is within uMaxBytes; the
+// read stops at that size even when the data says otherwise.
+bool bReadCurrent(unzFile z, std::string& s, uint64_t uMaxBytes = kMaxZipEntryBytes) {
     s.clear();
+    T_EntryInfo t;
+    if (!bCurrentInfo(z, t)) return false;
+    if (t.uSize > uMaxBytes) {
+        iBugOut(0, "[Zip] entry [%s] of %llu bytes is over the limit of %llu", t.sName.c_str(),
+                static_cast<unsigned long long>(t.uSize), static_cast<unsigned long long>(uMaxBytes));
+        return false;
+    }
+    if (unzOpenCurrentFile(z) != UNZ_OK) return false;
+    s.reserve(static_cast<size_t>(t.uSize));
     char buf[65536];
     int n = 0;
-    while ((n = unzReadCurrentFile(z, buf, sizeof buf)) > 0) s.append(buf, static_cast<size_t>(n));
+    while ((n = unzReadCurrentFile(z, buf, sizeof buf)) > 0) {
+        if (s.size() + static_cast<size_t>(n) > t.uSize) {
+            unzCloseCurrentFile(z);
+            iBugOut(0, "[Zip] entry [%s] holds more than its declared %llu bytes", t.sName.c_str(),
+                    static_cast<unsigned long long>(t.uSize));
+            s.clear();
+            return false;
+        }
+        s.append(buf, static_cast<size_t>(n));
+    }
     const int iClose = unzCloseCurrentFile(z);  // checks the CRC
     return n == 0 && iClose == UNZ_OK;
 }
@@ -141,6 +160,7 @@ bool C_ZipArchiver::bExtract(const std::string& sArchive, const std::string& sFo
         std::string sNative;
     };
     std::vector<T_Planned> vPlan;
+    uint64_t uTotal = 0;
     bool ok = true;
     for (int r = unzGoToFirstFile(z); r == UNZ_OK; r = unzGoToNextFile(z)) {
         T_Planned p;
@@ -156,6 +176,13 @@ bool C_ZipArchiver::bExtract(const std::string& sArchive, const std::string& sFo
             break;
         }
         p.sNative = sNative;
+        uTotal += p.tInfo.uSize;
+        if (p.tInfo.uSize > kMaxZipEntryBytes || uTotal > kMaxZipArchiveBytes) {
+            iBugOut(0, "[Backup] archive %s refused: %llu bytes unpacked are over the limit", sArchive.c_str(),
+                    static_cast<unsigned long long>(uTotal));
+            ok = false;
+            break;
+        }
         vPlan.push_back(p);
     }
     std::error_code ec;
@@ -212,10 +239,10 @@ bool bListZipEntries(const std::string& sArchive, std::vector<std::string>& vNam
     return ok;
 }
 
-bool bReadZipEntry(const std::string& sArchive, const std::string& sEntry, std::string& sBytes) {
+bool bReadZipEntry(const std::string& sArchive, const std::string& sEntry, std::string& sBytes, uint64_t uMaxBytes) {
     unzFile z = unzOpen64(N_Platform::sNativePath(sArchive).c_str());
     if (!z) return false;
-    bool ok = unzLocateFile(z, sEntry.c_str(), 1) == UNZ_OK && bReadCurrent(z, sBytes);
+    bool ok = unzLocateFile(z, sEntry.c_str(), 1) == UNZ_OK && bReadCurrent(z, sBytes, uMaxBytes);
     unzClose(z);
     return ok;
 }

@@ -2,6 +2,7 @@
 // Zip archives of user data, made and read in this process with minizip.
 // Paths are program paths (Windows form, under the data root); entry names
 // are relative paths with '/' separators.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,14 @@ I_ZipArchiver& rZipArchiver();
 
 // The entry names of an archive in stored order; false when it cannot be read.
 bool bListZipEntries(const std::string& sArchive, std::vector<std::string>& vNames);
-// The bytes of one entry; false when absent or unreadable.
-bool bReadZipEntry(const std::string& sArchive, const std::string& sEntry, std::string& sBytes);
+// An archive is outside input: an entry, and an archive's entries together,
+// are read or unpacked only up to these sizes (declared and real).
+inline constexpr uint64_t kMaxZipEntryBytes = 256ull << 20;
+inline constexpr uint64_t kMaxZipArchiveBytes = 1ull << 30;
+
+// The bytes of one entry; false when absent, unreadable or over uMaxBytes.
+bool bReadZipEntry(const std::string& sArchive, const std::string& sEntry, std::string& sBytes,
+                   uint64_t uMaxBytes = kMaxZipEntryBytes);
 // An entry name that may be extracted: relative, no drive letter, no "..".
 bool bSafeZipEntryName(const std::string& sName);
 

@@ -41,7 +41,8 @@ bool bOpenIn(C_HisFileCore& f, const std::string& sFolder, const std::string& sF
     std::string sPath = sFolder + sFile;
     // A cut path would name another commodity's file: refuse instead.
     if (sPath.size() > kHisPathMax) return bRefused(sPath);
-    if (f.m_bExistingOnly && !N_Platform::bPathExists(sPath)) return false;
+    // Neither a reader nor an existing-only open makes a folder or a file.
+    if ((f.m_bExistingOnly || bReadOnly) && !N_Platform::bPathExists(sPath)) return false;
     if (!bMakeDirectoryTree(sFolder)) return false;
     return f.bOpen(sPath.c_str(), bReadOnly);
 }
@@ -235,7 +236,7 @@ bool DayFloatHisFile::bOpen(const char* pszSymbol, int iKind) {
         if (!bHisSafeName(vParts[0]) || !bHisSafeName(vParts[1])) return bRefused(sSymbol);
         std::string sFolder = sHisFormat("HIS\\DAY\\%04X\\", kMarket464) + vParts[1] + "\\";
         if (sFolder.size() + vParts[0].size() > kHisPathMax) return bRefused(sSymbol);
-        if (!bMakeDirectoryTree(sFolder)) return false;
+        if (!m_bKindReadOnly && !bMakeDirectoryTree(sFolder)) return false;
         if (bReservedDeviceName(vParts[0])) {
             iBugOut(0, "SymbolID[%s] invalid", vParts[0].c_str());
             return false;
@@ -246,7 +247,7 @@ bool DayFloatHisFile::bOpen(const char* pszSymbol, int iKind) {
     if (!bHisSafeName(sSymbol)) return bRefused(sSymbol);
     std::string sFolder = sHisFormat("HIS\\DAY\\%04X\\", iKind);
     if (sFolder.size() + sSymbol.size() > kHisPathMax) return bRefused(sSymbol);
-    if (!bMakeDirectoryTree(sFolder)) return false;
+    if (!m_bKindReadOnly && !bMakeDirectoryTree(sFolder)) return false;
     if (bReservedDeviceName(sSymbol)) {
         iBugOut(0, "SymbolID[%s] invalid", N_Platform::sBig5Upper(sSymbol).c_str());
         return false;

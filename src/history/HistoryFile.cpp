@@ -68,6 +68,8 @@ bool C_HisFileCore::bCreateOpen(const char* pszPath, bool bReadOnly) {
                 static_cast<int>(kHisNewFileBytes));
     }
     if (m_bExistingOnly && (!bExists || llLength == 0)) return false;
+    // A reader never creates or recreates a file; only a writer starts one.
+    if (bReadOnly && (!bExists || llLength == 0)) return false;
     if (!bExists || llLength == 0) bDeleteFileRetry(m_sPath, 0);
 
     if (!N_Platform::bPathExists(m_sPath)) {
@@ -168,7 +170,9 @@ bool C_HisFileCore::bOpen(const char* pszPath, bool bReadOnly) {
         iBugOut(0, "歷史檔案大小有誤2 %s", pszPath);
         return bOnDamage(false);
     }
-    if (llLength != llBody + static_cast<int64_t>(m_iRecordCount) * m_iRecordSize) {
+    // Unsigned 64 bits hold any count times any size of a damaged header.
+    const uint64_t uDeclared = static_cast<uint64_t>(m_iRecordCount) * m_iRecordSize;
+    if (llLength < llBody || static_cast<uint64_t>(llLength - llBody) != uDeclared) {
         iBugOut(0, "歷史檔案大小有誤2 %s", pszPath);
         // Only records that the header vouches for and that are wholly
         // present are kept; a writer cuts the rest, a reader just ignores it.

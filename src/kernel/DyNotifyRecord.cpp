@@ -33,6 +33,7 @@ bool C_DyNotifyRecord::bParse(const uint8_t* p, int32_t iLength) {
         if (p[at] >= 0x80 && p[at] <= 0x85 && at + 1 >= iLength) break;
         const int32_t iSize = iDyValueSize(p + at);
         if (at + iSize > iLength) break;
+        if (iUsed + iSize == 0) break;  // nothing to step over: the rest cannot be read
         C_DyValuePtr& v = m_mValues[iField];
         if (!v) v.vReset(new C_DyValue);
         v->bSetData(p + at, iSize);

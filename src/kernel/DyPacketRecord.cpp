@@ -151,6 +151,7 @@ bool T_DyPacketRecord::bParse(const uint8_t* p, int32_t iLength) {
         at += iIdLength;
         const int32_t iSize = iSafeValueSize(p + at, iLength - at);
         if (iSize < 0) break;  // a value running past the message
+        if (iIdLength + iSize == 0) break;  // an unread id and a value of no size: nothing left to step over
         T_DyPacketValue v;
         v.iFieldId = iField;
         v.oValue.bSetData(p + at, iSize);

@@ -5,6 +5,7 @@
 #include "kernel/DyFieldNames.h"
 #include "kernel/DyPacketRecord.h"
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 
@@ -14,6 +15,9 @@ int32_t i32(const uint8_t* p, int32_t o) {
     int32_t v;
     std::memcpy(&v, p + o, 4);
     return v;
+}
+int32_t iClampToInt32(int64_t v) {
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
 }
 uint16_t w16(const uint8_t* p, int32_t o) { return static_cast<uint16_t>(p[o] | p[o + 1] << 8); }
 int32_t i24(const uint8_t* p, int32_t o) { return p[o] | p[o + 1] << 8 | p[o + 2] << 16; }
@@ -460,8 +464,10 @@ bool bOnLimits(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (!r) return false;
     int32_t iUp = i32(t.p, 11), iReference = i32(t.p, 15), iDown = i32(t.p, 19);
     if (byMarket(dwKeyAt(t.p)) == 0x94) {
-        if (iUp == 0) iUp = iReference + iReference * 10 / 100;
-        if (iDown == 0) iDown = iReference - iReference * 10 / 100;
+        // In 64 bits: the reference comes from the packet and may be any value.
+        const int64_t llStep = static_cast<int64_t>(iReference) * 10 / 100;
+        if (iUp == 0) iUp = iClampToInt32(iReference + llStep);
+        if (iDown == 0) iDown = iClampToInt32(iReference - llStep);
     }
     r->ai[MF_REFERENCE] = iReference;
     r->ai[MF_LIMIT_UP] = iUp;

@@ -63,26 +63,7 @@ public:
         }
         m_sPath = m_sDirectory + m_tParams.sFolder + m_tParams.sName;
         E_TickOpen eOpen;
-        if (!bTickPathExists(m_sPath)) {
-            m_pFile = pOpenTickFile(m_sPath, m_bServer ? "w+b" : "rb", m_bServer, eOpen);
-            if (!m_pFile) {
-                iBugOut(0, "C_BigTickFileAccess bOpen fail[%d][%s] File[%s] [%d]", 549, keyText.c_str(),
-                        m_sPath.c_str(), iLastError());
-                // A reader never deletes: the file is not its own.
-                if (m_bServer && eOpen != E_TickOpen::Locked && bTickPathExists(m_sPath)) bDeleteTickFile(m_sPath);
-                return false;
-            }
-            if (!bWriteEmptyFile()) {
-                vCloseTickFile(m_pFile);
-                bDeleteTickFile(m_sPath);
-                return false;
-            }
-            m_wFileType = kTickFileType;
-            m_wHeaderSize = kIndexHeaderSize;
-            m_mapIndex.clear();
-            m_bOpen = true;
-            return true;
-        }
+        if (!bTickPathExists(m_sPath)) return bCreateNew(keyText);
         m_pFile = pOpenTickFile(m_sPath, m_bServer ? "r+b" : "rb", m_bServer, eOpen);
         if (!m_pFile) {
             iBugOut(0, "C_BigTickFile bOpen fail[%d][%s][%s] bisserver [%d]", 587, m_sPath.c_str(), keyText.c_str(),
@@ -94,17 +75,12 @@ public:
         T_TickFilePreamble pre{};
         if (std::fseek(m_pFile, 0, SEEK_SET) != 0 || std::fread(&pre, sizeof pre, 1, m_pFile) != 1 ||
             pre.wFileType != kTickFileType) {
-            iBugOut(0, "C_BigTickFile bOpen fail [%s]type 有誤", m_sPath.c_str());
-            vCloseTickFile(m_pFile);
-            if (m_bServer) bDeleteTickFile(m_sPath);
-            return false;
+            if (!m_bDamageTraced) iBugOut(0, "C_BigTickFile bOpen fail [%s]type 有誤", m_sPath.c_str());
+            return bOnDamagedFile(keyText);
         }
         m_wFileType = pre.wFileType;
         m_wHeaderSize = pre.wHeaderSize;
-        if (!bLoadIndex()) {
-            vCloseTickFile(m_pFile);
-            return false;
-        }
+        if (!bLoadIndex()) return bOnDamagedFile(keyText);
         m_bOpen = true;
         return true;
     }
@@ -283,6 +259,54 @@ public:
 private:
     bool bWritable() const { return m_bOpen && m_bServer && m_pFile; }
 
+    // A new day file in place of none.
+    bool bCreateNew(const std::string& keyText) {
+        E_TickOpen eOpen;
+        m_pFile = pOpenTickFile(m_sPath, m_bServer ? "w+b" : "rb", m_bServer, eOpen);
+        if (!m_pFile) {
+            iBugOut(0, "C_BigTickFileAccess bOpen fail[%d][%s] File[%s] [%d]", 549, keyText.c_str(), m_sPath.c_str(),
+                    iLastError());
+            // A reader never deletes: the file is not its own.
+            if (m_bServer && eOpen != E_TickOpen::Locked && bTickPathExists(m_sPath)) bDeleteTickFile(m_sPath);
+            return false;
+        }
+        if (!bWriteEmptyFile()) {
+            vCloseTickFile(m_pFile);
+            bDeleteTickFile(m_sPath);
+            return false;
+        }
+        m_wFileType = kTickFileType;
+        m_wHeaderSize = kIndexHeaderSize;
+        m_mapIndex.clear();
+        m_bOpen = true;
+        return true;
+    }
+
+    // A file whose type or index cannot be read. The writer moves it aside
+    // once (never deletes it: the ticks in it may still be read by hand)
+    // and starts a new day file, so the day's ticks are stored; a reader
+    // leaves it alone. Either traces it once, not on every pass.
+    bool bOnDamagedFile(const std::string& keyText) {
+        vCloseTickFile(m_pFile);
+        m_mapIndex.clear();
+        if (!m_bServer) {
+            if (!m_bDamageTraced) iBugOut(0, "Tick檔[%s]損壞，無法讀取", m_sPath.c_str());
+            m_bDamageTraced = true;
+            return false;
+        }
+        // A free name: an older damaged file is not replaced either.
+        std::string sAside = m_sPath + ".bad";
+        for (int i = 1; i < 100 && bTickPathExists(sAside); ++i) sAside = m_sPath + ".bad" + std::to_string(i);
+        if (bTickPathExists(sAside) || !bRenameTickFile(m_sPath, sAside)) {
+            if (!m_bDamageTraced) iBugOut(0, "Tick檔[%s]損壞，無法移至[%s]", m_sPath.c_str(), sAside.c_str());
+            m_bDamageTraced = true;
+            return false;
+        }
+        iBugOut(0, "Tick檔[%s]損壞，已移至[%s]，另開新檔", m_sPath.c_str(), sAside.c_str());
+        m_bDamageTraced = true;
+        return bCreateNew(keyText);
+    }
+
     std::string sMarkerPath() const { return m_sDirectory + m_tParams.sFolder + sMarkerName(m_tParams.sName); }
 
     bool bTickSpanAllowed(uint32_t dwFrom, uint32_t dwTo, const Key& key) {
@@ -312,35 +336,39 @@ private:
     }
     bool bWriteEntry(const T_Index& e) { return bWriteAt(e.dwOwnOffset, &e, kEntrySize); }
 
+    void vTraceIndexFail(int iWhere) {
+        if (!m_bDamageTraced) iBugOut(0, "bLoadIndex fail[%d]", iWhere);
+    }
+
     bool bLoadIndex() {
         m_mapIndex.clear();
         const int64_t llLen = llTickFileLength(m_pFile);
         T_IndexTableHeader hdr{};
         uint32_t own = kFirstTableOffset;
         if (m_wHeaderSize != kIndexHeaderSize || !bReadHeader(own, hdr)) {
-            iBugOut(0, "bLoadIndex fail[%d]", 150);
+            vTraceIndexFail(150);
             return false;
         }
         for (uint32_t tables = 1;; ++tables) {
             // A table must describe entries of this key type and lie where it says.
             if (hdr.wEntrySize != kEntrySize || hdr.dwOwnOffset != own) {
-                iBugOut(0, "bLoadIndex fail[%d]", 152);
+                vTraceIndexFail(152);
                 return false;
             }
             if (hdr.wUsed == 0) return true;
             if (hdr.wUsed > hdr.wCapacity) {
-                iBugOut(0, "bLoadIndex fail[%d]", 155);
+                vTraceIndexFail(155);
                 return false;
             }
             std::vector<T_Index> v(hdr.wUsed);
             if (std::fread(v.data(), kEntrySize, v.size(), m_pFile) != v.size()) {
-                iBugOut(0, "bLoadIndex fail[%d]", 161);
+                vTraceIndexFail(161);
                 return false;
             }
             for (const auto& e : v) {
                 if (e.wCount > e.wCapacity ||
                     static_cast<int64_t>(e.dwBlockOffset) + static_cast<int64_t>(e.wCapacity) * kTickSize > llLen) {
-                    iBugOut(0, "bLoadIndex fail[%d]", 163);
+                    vTraceIndexFail(163);
                     return false;
                 }
                 m_mapIndex[e.key].push_back(e);
@@ -348,12 +376,12 @@ private:
             if (hdr.dwNextOffset == 0 || hdr.wUsed != hdr.wCapacity) return true;
             // The chain only runs forward and stays inside the file.
             if (hdr.dwNextOffset <= own || hdr.dwNextOffset + kIndexHeaderSize > llLen || tables >= kMaxIndexTables) {
-                iBugOut(0, "bLoadIndex fail[%d]", 167);
+                vTraceIndexFail(167);
                 return false;
             }
             own = hdr.dwNextOffset;
             if (!bReadHeader(own, hdr)) {
-                iBugOut(0, "bLoadIndex fail[%d]", 161);
+                vTraceIndexFail(161);
                 return false;
             }
         }
@@ -500,6 +528,7 @@ private:
     std::string m_sPath;
     std::map<Key, std::vector<T_Index>, T_TickKeyOrder<Key>> m_mapIndex;
     bool m_bServer = false;
+    bool m_bDamageTraced = false;  // this file's damage is in the trace already
 };
 
 }  // namespace NTick::NKernel

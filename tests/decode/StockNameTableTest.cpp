@@ -305,17 +305,24 @@ TEST_F(StockNameTableTest, DamagedDirectoriesNeitherCrashNorShiftSections) {
     EXPECT_EQ(m_table.mDates().count(2), 1u);
     EXPECT_EQ(m_table.mDates().find(1)->second, 0x10);
 
-    // A last section that claims more records than the file holds reads
-    // what is there and leaves the rest zero.
-    W cut;
-    cut.vAddHeader({1, 0, 0, 0, 0, 0, 0, 0});
-    cut.vAddCategories({W::tCategory(0, "上市", "K0", "0")});
-    cut.vAddRaw(kNameSecStocks, 51, 3, std::vector<uint8_t>(51 + 10, 0x31));
-    ASSERT_TRUE(bLoad(cut));
-    EXPECT_EQ(m_table.iStockCount(), 3);
-    EXPECT_EQ(m_table.pGetRecord(0)->szCode[0], '1');
-    EXPECT_EQ(m_table.pGetRecord(1)->byKind, 0);
-    EXPECT_TRUE(m_table.aKinds().empty());  // h0 > h1
+    // A last section that claims more records than the file holds has the
+    // rows it holds whole: no zero rows for the rest, none for a cut record.
+    struct {
+        uint16_t wCount;
+        size_t uBytes;
+        int32_t iRows;
+    } cuts[] = {{3, 51 + 10, 1}, {39164, 4, 0}, {2, 102, 2}};
+    for (const auto& c : cuts) {
+        W cut;
+        cut.vAddHeader({1, 0, 0, 0, 0, 0, 0, 0});
+        cut.vAddCategories({W::tCategory(0, "上市", "K0", "0")});
+        cut.vAddRaw(kNameSecStocks, 51, c.wCount, std::vector<uint8_t>(c.uBytes, 0x31));
+        ASSERT_TRUE(bLoad(cut));
+        EXPECT_EQ(m_table.iStockCount(), c.iRows) << c.wCount;
+        if (c.iRows > 0) EXPECT_EQ(m_table.pGetRecord(0)->szCode[0], '1');
+        EXPECT_EQ(m_table.pGetRecord(c.iRows), nullptr);
+        EXPECT_TRUE(m_table.aKinds().empty());  // h0 > h1
+    }
 
     // Bit sets beyond the file take no memory: their rows have no category.
     W bits;

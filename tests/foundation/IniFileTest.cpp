@@ -4,6 +4,7 @@
 #include "IniKeeperFixture.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -118,6 +119,36 @@ TEST_F(IniFileTest, ReleaseRewritesReadFileWithoutComments) {
     C_IniFile f("T.INI");
     f.vRelease();
     EXPECT_EQ(sRead("T.INI"), "[S]\r\nk=1\r\n");
+}
+
+TEST_F(IniFileTest, AFileWithUnreadableLinesIsKeptAsideBeforeItsFirstSave) {
+    struct {
+        const char* pszName;
+        std::string sText;
+        int iUnread;
+    } cases[] = {
+        {"clean", "[S]\r\nk=1\r\n; note\r\n\r\n", 0},
+        {"a line without '='", "[S]\r\nk=1\r\ngarbage here\r\n", 1},
+        {"a key of control bytes", std::string("[S]\r\nAU\x01\x02TO=Y\r\nk=1\r\n"), 1},
+        {"no key", "[S]\r\n=Y\r\nk=1\r\nxx\r\n", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        std::filesystem::remove(sAt("T.INI.bad"));
+        vWrite("T.INI", c.sText);
+        C_IniFile f("T.INI");
+        EXPECT_EQ(f.iUnreadLines(), c.iUnread);
+        EXPECT_STREQ(f.pGetValue("k", "S"), "1");
+        f.bSetValue("n", "2", "S");
+        ASSERT_TRUE(f.bSave());
+        EXPECT_EQ(bExists("T.INI.bad"), c.iUnread > 0);
+        if (c.iUnread > 0) EXPECT_EQ(sRead("T.INI.bad"), c.sText) << "the copy is the file as it was";
+        // Only the first save keeps a copy: the saved file is clean.
+        vWrite("T.INI.bad", "older");
+        f.bSetValue("n", "3", "S");
+        ASSERT_TRUE(f.bSave());
+        EXPECT_EQ(sRead("T.INI.bad"), "older");
+    }
 }
 
 TEST_F(IniFileTest, SaveRefusesControlCharacterPath) {

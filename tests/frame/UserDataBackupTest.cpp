@@ -304,6 +304,22 @@ TEST_F(BackupTest, FailedArchiveKeepsTheOldOne) {
     EXPECT_EQ(s, "a");
 }
 
+TEST_F(BackupTest, AnEntryIsReadOnlyWithinTheSizeLimit) {
+    // Compressed, the entry is a few hundred bytes: the limit is on what it
+    // unpacks to, checked before anything is read.
+    vWrite("big.txt", std::string(100000, 'z'));
+    ASSERT_TRUE(C_ZipArchiver().bCreate(".\\big.zip", {{".\\big.txt", "big.txt"}}, false));
+    struct {
+        uint64_t uLimit;
+        bool bRead;
+    } cases[] = {{99999, false}, {100000, true}, {kMaxZipEntryBytes, true}};
+    for (const auto& c : cases) {
+        std::string s = "old";
+        EXPECT_EQ(bReadZipEntry(".\\big.zip", "big.txt", s, c.uLimit), c.bRead) << c.uLimit;
+        EXPECT_EQ(s.size(), c.bRead ? 100000u : 0u) << c.uLimit;
+    }
+}
+
 TEST_F(BackupTest, DamagedArchiveRestoresNothing) {
     vWrite("BACKUP/USERSTK/USERID.sav", "PK\x03\x04 not really a zip");
     EXPECT_FALSE(bRestoreUserLists());

@@ -5,6 +5,7 @@
 
 #include "HisTestUtil.h"
 
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -73,6 +74,21 @@ TEST_F(GuessTable, AShortFileLeavesZerosAndAnEmptyOneIsBuiltFromHistory) {
     EXPECT_EQ(fGetEstVolumeFactor(0), 15);
     EXPECT_EQ(fGetEstVolumeFactor(1), 35);
     EXPECT_EQ(pGetGuessTable()->iDayVolume, 35);
+}
+
+TEST_F(GuessTable, AnEmptyHistoryFileIsLeftAsItIs) {
+    vWriteHistory({});
+    std::filesystem::path p;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(sNative("")))
+        if (e.path().filename() == "1000") p = e.path();
+    ASSERT_FALSE(p.empty());
+    std::filesystem::resize_file(p, 0);
+    const auto tWritten = std::filesystem::last_write_time(p);
+    EXPECT_FALSE(bLoadGuessTable(10));
+    ASSERT_TRUE(std::filesystem::exists(p)) << "a read deletes nothing";
+    EXPECT_EQ(std::filesystem::file_size(p), 0u) << "and writes nothing";
+    EXPECT_EQ(std::filesystem::last_write_time(p), tWritten);
+    vFreeGuessTable();
 }
 
 TEST_F(GuessTable, TooLittleHistoryGivesNoTable) {

@@ -45,7 +45,7 @@ struct T_PathCase {
     std::function<bool()> fnOpen;
     const char* pszPath;  // created file, relative, '/'
     uint32_t uRecordSize;
-    bool bMustExist;
+    bool bMustExist;  // a reader, or an existing-only open: it creates nothing
 };
 
 TEST_F(HisKindsTest, EachOpenReachesItsPath) {
@@ -56,56 +56,52 @@ TEST_F(HisKindsTest, EachOpenReachesItsPath) {
     const T_Key kOpt = tKey(0x0C, 0x0034, 0x12, 1);
     const T_Key kWide = tKey(0xAB, 0x1234, 0x12);
     const std::vector<T_PathCase> vCases = {
-        {"day", [] { return DayHisFile(true).bOpen("2330"); }, "HIS/DAY/2/3/2330", 46, false},
+        {"day", [] { return DayHisFile(true).bOpen("2330"); }, "HIS/DAY/2/3/2330", 46, true},
         {"day, one-character id", [] { return DayHisFile(false).bOpen("5"); }, "HIS/DAY/5/5", 46, false},
-        {"day, index name", [] { return DayHisFile(true).bOpen("M_010300"); }, "HIS/DAY/Index/M_010300", 46, false},
-        {"day, index open", [] { return DayHisFile(true).bOpenIndex("XYZ"); }, "HIS/DAY/Index/XYZ", 46, false},
-        {"day, no map", [] { return DayHisFile(true).bOpenNoMap("M_01"); }, "HIS/DAY/M/_/M_01", 46, false},
-        {"5-minute", [] { return MinHisFile(true).bOpen("2330", true); }, "HIS/MIN5/2/3/2330", 32, false},
-        {"1-minute", [] { return MinHisFile(true).bOpen("2330", false); }, "HIS/MIN1/2/3/2330", 32, false},
-        {"1-minute index", [] { return MinHisFile(true).bOpenIndex("A", false); }, "HIS/MIN1/Index/A", 32, false},
-        {"minute, no map", [] { return MinHisFile(true).bOpenNoMap("2330"); }, "HIS/MIN5/2/3/2330", 32, false},
-        {"minute MT", [] { return MinHisFile(true).bOpenMT("2330", false); }, "MT0116/His/Min1/2/3/2330", 32, false},
-        {"month", [] { return WMHisFile(true).bOpen("2330", false); }, "HIS/MONTH/2/3/2330", 26, false},
-        {"week index", [] { return WMHisFile(true).bOpenIndex("Q", true); }, "HIS/WEEK/Index/Q", 26, false},
-        {"big volume day", [] { return BigVolDayHisFile(true).bOpen("2330"); }, "HIS/DD4/DAY/2/3/2330.DD4", 18, false},
+        {"day, index name", [] { return DayHisFile(true).bOpen("M_010300"); }, "HIS/DAY/Index/M_010300", 46, true},
+        {"day, index open", [] { return DayHisFile(true).bOpenIndex("XYZ"); }, "HIS/DAY/Index/XYZ", 46, true},
+        {"day, no map", [] { return DayHisFile(true).bOpenNoMap("M_01"); }, "HIS/DAY/M/_/M_01", 46, true},
+        {"5-minute", [] { return MinHisFile(true).bOpen("2330", true); }, "HIS/MIN5/2/3/2330", 32, true},
+        {"1-minute", [] { return MinHisFile(true).bOpen("2330", false); }, "HIS/MIN1/2/3/2330", 32, true},
+        {"1-minute index", [] { return MinHisFile(true).bOpenIndex("A", false); }, "HIS/MIN1/Index/A", 32, true},
+        {"minute, no map", [] { return MinHisFile(true).bOpenNoMap("2330"); }, "HIS/MIN5/2/3/2330", 32, true},
+        {"minute MT", [] { return MinHisFile(true).bOpenMT("2330", false); }, "MT0116/His/Min1/2/3/2330", 32, true},
+        {"month", [] { return WMHisFile(true).bOpen("2330", false); }, "HIS/MONTH/2/3/2330", 26, true},
+        {"week index", [] { return WMHisFile(true).bOpenIndex("Q", true); }, "HIS/WEEK/Index/Q", 26, true},
+        {"big volume day", [] { return BigVolDayHisFile(true).bOpen("2330"); }, "HIS/DD4/DAY/2/3/2330.DD4", 18, true},
         {"big volume week", [] { return WMBigVolHisFile(true).bOpen("2330", true); }, "HIS/DD4/WEEK/2/3/2330.DD4",
-         22, false},
+         22, true},
         {"big volume month index", [] { return WMBigVolHisFile(true).bOpenIndex("Q", false); },
-         "HIS/DD4/MONTH/Index/Q.DD4", 22, false},
-        {"remain", [] { return OIRemainDayHisFile(true).bOpen("2330"); }, "HIS/OOW/DAY/2/3/2330.OOW", 34, false},
-        {"long/short day", [] { return IndexDayHisFile(true).bOpen("1000"); }, "HIS/IBS/DAY/1/0/1000.IBS", 108, false},
+         "HIS/DD4/MONTH/Index/Q.DD4", 22, true},
+        {"remain", [] { return OIRemainDayHisFile(true).bOpen("2330"); }, "HIS/OOW/DAY/2/3/2330.OOW", 34, true},
+        {"long/short day", [] { return IndexDayHisFile(true).bOpen("1000"); }, "HIS/IBS/DAY/1/0/1000.IBS", 108, true},
         {"long/short month", [] { return WMIndexHisFile(true).bOpen("M_020300", false); },
-         "HIS/IBS/MONTH/Index/M_020300.IBS", 110, false},
-        {"long/short 5-minute", [] { return MinUInt32HisFile(true).bOpen("4000"); }, "HIS/IBS/MIN5/4/0/4000", 108,
-         false},
-        {"64-bit day", [] { return DayBigHisFile(true).bOpen("2330"); }, "MT0116/His/Day/2/3/2330", 90, false},
-        {"64-bit month", [] { return WMBigHisFile(true).bOpen("2330", false); }, "MT0116/His/MONTH/2/3/2330", 46,
-         false},
-        {"advance/decline", [] { return ADLHisFile(true).bOpen("TSE"); }, "HIS/MISC/ADL/TSE.ADL", 18, false},
-        {"institutional", [&] { return JPFutureHisFile(true).bOpen(kFut); }, "HIS/FOQ/DAY/future/12/0102/03.FOQ", 26,
-         false},
+         "HIS/IBS/MONTH/Index/M_020300.IBS", 110, true},
+        {"long/short 5-minute, always a writer", [] { return MinUInt32HisFile(true).bOpen("4000"); },
+         "HIS/IBS/MIN5/4/0/4000", 108, false},
+        {"64-bit day", [] { return DayBigHisFile(true).bOpen("2330"); }, "MT0116/His/Day/2/3/2330", 90, true},
+        {"64-bit month", [] { return WMBigHisFile(true).bOpen("2330", false); }, "MT0116/His/MONTH/2/3/2330", 46, true},
+        {"advance/decline", [] { return ADLHisFile(true).bOpen("TSE"); }, "HIS/MISC/ADL/TSE.ADL", 18, true},
+        {"institutional", [&] { return JPFutureHisFile(true).bOpen(kFut); }, "HIS/FOQ/DAY/future/12/0102/03.FOQ", 26, true},
         {"institutional month", [&] { return WMFutureHisJPFile(true).bOpen("TXF", kFut, false); },
-         "HIS/FOQ/MONTH/future/12/0102/03.FOQ", 30, false},
-        {"large traders", [&] { return JPTOPisFile(true).bOpen(kTop); }, "HIS/TLD/DAY/future/12/0102/FF.TLD", 22,
-         false},
+         "HIS/FOQ/MONTH/future/12/0102/03.FOQ", 30, true},
+        {"large traders", [&] { return JPTOPisFile(true).bOpen(kTop); }, "HIS/TLD/DAY/future/12/0102/FF.TLD", 22, true},
         {"large traders by contract", [&] { return JPTOPisFile(true).bOpenContract(kMonth); },
-         "HIS/TLD/DAY/future/12/0102/FF.TLD", 22, false},
+         "HIS/TLD/DAY/future/12/0102/FF.TLD", 22, true},
         {"large traders week", [&] { return WMFutureTOPHisJPFile(true).bOpenTLD(kTop, true); },
-         "HIS/TLD/WEEK/future/12/0102/FF.TLD", 26, false},
+         "HIS/TLD/WEEK/future/12/0102/FF.TLD", 26, true},
         {"large traders month by contract", [&] { return WMFutureTOPHisJPFile(true).bOpen(kMonth, false); },
-         "HIS/TLD/MONTH/future/12/0102/FF.TLD", 26, false},
-        {"FX day", [] { return DayFloatHisFile(true).bOpen("EURUSD", 1024); }, "HIS/DAY/0400/EURUSD", 46, false},
-        {"market 480 day", [] { return DayFloatHisFile(true).bOpen("X1", 480); }, "HIS/DAY/01E0/X1", 46, false},
-        {"international day", [] { return DayFloatHisFile(true).bOpen("DJI", 1584); }, "HIS/DAY/0630/DJI", 46, false},
+         "HIS/TLD/MONTH/future/12/0102/FF.TLD", 26, true},
+        {"FX day", [] { return DayFloatHisFile(true).bOpen("EURUSD", 1024); }, "HIS/DAY/0400/EURUSD", 46, true},
+        {"market 480 day", [] { return DayFloatHisFile(true).bOpen("X1", 480); }, "HIS/DAY/01E0/X1", 46, true},
+        {"international day", [] { return DayFloatHisFile(true).bOpen("DJI", 1584); }, "HIS/DAY/0630/DJI", 46, true},
         {"market 464 day", [] { return DayFloatHisFile(true).bOpen("NAME;FOLD", 464); }, "HIS/DAY/01D0/FOLD/NAME",
-         46, false},
+         46, true},
         {"market 464, empty parts skipped", [] { return DayFloatHisFile(true).bOpen(";NAME;;FOLD;", 464); },
-         "HIS/DAY/01D0/FOLD/NAME", 46, false},
-        {"FX 5-minute", [] { return MinFloatHisFile(true).bOpen("EURUSD", 1024, true); }, "HIS/MIN5/0400/EURUSD", 32,
-         false},
+         "HIS/DAY/01D0/FOLD/NAME", 46, true},
+        {"FX 5-minute", [] { return MinFloatHisFile(true).bOpen("EURUSD", 1024, true); }, "HIS/MIN5/0400/EURUSD", 32, true},
         {"international 1-minute", [] { return MinFloatHisFile(true).bOpen("DJI", 1584, false); },
-         "HIS/MIN1/0630/DJI", 32, false},
+         "HIS/MIN1/0630/DJI", 32, true},
         {"futures day", [&] { return TFEHisFile(true).bOpenFuture(kTfe); }, "HIS/DAY/future/12/0034/ab", 46, true},
         {"futures day, short folder", [&] { return TFEHisFile(true).bOpenFuture(kTfe); }, "HIS/DAY/future/12/34/ab",
          46, true},
@@ -180,9 +176,9 @@ TEST_F(HisKindsTest, IndexMapSendsIdsToTheIndexFolderAndTheFirstEntryWins) {
     std::string sName;
     ASSERT_TRUE(bGetKindIndexName("2330", sName));
     EXPECT_EQ("XYZ", sName);
-    EXPECT_TRUE(DayHisFile(true).bOpen("2330"));
-    EXPECT_TRUE(IndexDayHisFile(true).bOpen("1000"));
-    EXPECT_TRUE(DayHisFile(true).bOpenNoMap("2330"));
+    EXPECT_TRUE(DayHisFile(false).bOpen("2330"));
+    EXPECT_TRUE(IndexDayHisFile(false).bOpen("1000"));
+    EXPECT_TRUE(DayHisFile(false).bOpenNoMap("2330"));
     EXPECT_EQ((std::vector<std::string>{"HIS/DAY/2/3/2330", "HIS/DAY/Index/XYZ", "HIS/IBS/DAY/Index/TSEIDX.IBS"}),
               vFiles());
 
@@ -224,7 +220,7 @@ TEST_F(HisKindsTest, MappingKindsLoadTheMapOnlyWhenItIsEmpty) {
     m_xml.m_vPairs = {{"2330", "XYZ"}};
     TFEHisFile tfe(true);
     EXPECT_EQ(0, m_xml.m_iLoads);
-    DayHisFile a(true);
+    DayHisFile a(false);
     EXPECT_EQ(1, m_xml.m_iLoads);
     MinHisFile b(true);
     EXPECT_EQ(1, m_xml.m_iLoads);
@@ -372,25 +368,25 @@ TEST_F(HisKindsTest, LongShortFiveMinuteIsAlwaysWritable) {
 
 TEST_F(HisKindsTest, OptionKeyRefusesLargeTraderContractsForTheObjectsLife) {
     const T_Key kMonth = tKey(0x05, 0x0102, 0x12);
-    JPTOPisFile f(true);
+    JPTOPisFile f(false);
     EXPECT_FALSE(f.bOpenContract(tKey(0x05, 0x0102, 0x12, 0x43)));
     EXPECT_TRUE(f.m_bOptionRefused);
     EXPECT_FALSE(f.bOpenContract(kMonth));
     EXPECT_TRUE(f.bOpen(tKey(0xFF, 0x0102, 0x12))) << "the all-months open is not affected";
-    EXPECT_TRUE(JPTOPisFile(true).bOpenContract(kMonth));
+    EXPECT_TRUE(JPTOPisFile(false).bOpenContract(kMonth));
 }
 
 TEST_F(HisKindsTest, WeekMonthKindsKeepTheIdOfTheLastOpen) {
-    WMHisFile f(true);
+    WMHisFile f(false);
     EXPECT_FALSE(f.m_sId.has_value());
     ASSERT_TRUE(f.bOpen("2330", false));
     EXPECT_EQ("2330", f.m_sId.value_or(""));
     EXPECT_FALSE(f.m_bWeek);
-    WMBigHisFile big(true);
+    WMBigHisFile big(false);
     ASSERT_TRUE(big.bOpen("2317", true));
     EXPECT_FALSE(big.bOpen(nullptr, true));
     EXPECT_FALSE(big.m_sId.has_value());
-    WMFutureHisJPFile jp(true);
+    WMFutureHisJPFile jp(false);
     ASSERT_TRUE(jp.bOpen("TXF", tKey(1, 2, 3), true));
     EXPECT_EQ("TXF", jp.m_sId.value_or(""));
 }
@@ -402,17 +398,17 @@ TEST_F(HisKindsTest, DeviceNamesAndMalformedSymbolsAreRefusedWithATrace) {
         const char* pszTrace;  // null: opens
     };
     const std::vector<T_Case> vCases = {
-        {"com1", [] { return DayFloatHisFile(true).bOpen("com1", 1024); }, "SymbolID[COM1] invalid"},
-        {"Clock$", [] { return DayFloatHisFile(true).bOpen("Clock$", 1584); }, "SymbolID[CLOCK$] invalid"},
-        {"lpt9", [] { return DayFloatHisFile(true).bOpen("lpt9", 480); }, "SymbolID[LPT9] invalid"},
-        {"nul", [] { return DayFloatHisFile(true).bOpen("nul", 1024); }, "SymbolID[NUL] invalid"},
-        {"464 name con", [] { return DayFloatHisFile(true).bOpen("con;F", 464); }, "SymbolID[con] invalid"},
-        {"464 three parts", [] { return DayFloatHisFile(true).bOpen("A;B;C", 464); }, "商品ID有誤？[464][A;B;C]"},
-        {"464 one part", [] { return DayFloatHisFile(true).bOpen("A;", 464); }, "商品ID有誤？[464][A;]"},
-        {"minute aux", [] { return MinFloatHisFile(true).bOpen("aux", 1024, true); }, "SymbolID[AUX] invalid"},
-        {"com0 is a name", [] { return DayFloatHisFile(true).bOpen("COM0", 1024); }, nullptr},
-        {"com10 is a name", [] { return DayFloatHisFile(true).bOpen("COM10", 1024); }, nullptr},
-        {"console is a name", [] { return DayFloatHisFile(true).bOpen("CONSOLE", 1024); }, nullptr},
+        {"com1", [] { return DayFloatHisFile(false).bOpen("com1", 1024); }, "SymbolID[COM1] invalid"},
+        {"Clock$", [] { return DayFloatHisFile(false).bOpen("Clock$", 1584); }, "SymbolID[CLOCK$] invalid"},
+        {"lpt9", [] { return DayFloatHisFile(false).bOpen("lpt9", 480); }, "SymbolID[LPT9] invalid"},
+        {"nul", [] { return DayFloatHisFile(false).bOpen("nul", 1024); }, "SymbolID[NUL] invalid"},
+        {"464 name con", [] { return DayFloatHisFile(false).bOpen("con;F", 464); }, "SymbolID[con] invalid"},
+        {"464 three parts", [] { return DayFloatHisFile(false).bOpen("A;B;C", 464); }, "商品ID有誤？[464][A;B;C]"},
+        {"464 one part", [] { return DayFloatHisFile(false).bOpen("A;", 464); }, "商品ID有誤？[464][A;]"},
+        {"minute aux", [] { return MinFloatHisFile(false).bOpen("aux", 1024, true); }, "SymbolID[AUX] invalid"},
+        {"com0 is a name", [] { return DayFloatHisFile(false).bOpen("COM0", 1024); }, nullptr},
+        {"com10 is a name", [] { return DayFloatHisFile(false).bOpen("COM10", 1024); }, nullptr},
+        {"console is a name", [] { return DayFloatHisFile(false).bOpen("CONSOLE", 1024); }, nullptr},
     };
     for (const auto& c : vCases) {
         SCOPED_TRACE(c.pszName);

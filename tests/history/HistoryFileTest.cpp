@@ -58,19 +58,25 @@ protected:
     }
 };
 
-TEST_F(HistoryFileTest, MissingFileBecomesAnEmptyCurrentFileWhateverTheMode) {
-    for (bool bReadOnly : {true, false}) {
-        SCOPED_TRACE(bReadOnly ? "read-only" : "read-write");
+TEST_F(HistoryFileTest, MissingFileBecomesAnEmptyCurrentFileOnlyForAWriter) {
+    // A reader never creates a file, nor recreates an empty one.
+    for (const char* pszBefore : {static_cast<const char*>(nullptr), ""}) {
+        SCOPED_TRACE(pszBefore ? "empty file" : "no file");
         std::filesystem::remove(sNative(kPath));
-        DayFile f;
-        ASSERT_TRUE(f.bOpen(kPath, bReadOnly));
+        if (pszBefore) vWrite(kPath, pszBefore);
+        DayFile reader;
+        EXPECT_FALSE(reader.bOpen(kPath, true));
+        EXPECT_EQ(bExists(kPath), pszBefore != nullptr);
+        if (pszBefore) EXPECT_EQ(sRead(kPath), pszBefore);
+        DayFile writer;
+        ASSERT_TRUE(writer.bOpen(kPath, false));
         EXPECT_EQ(C_Bytes().u32(8).u32(46).u32(0).str(), sRead(kPath));
-        EXPECT_EQ(0u, f.m_iRecordCount);
+        EXPECT_EQ(0u, writer.m_iRecordCount);
         DayRec buf[4];
-        EXPECT_EQ(0, f.iReadRecords(buf, 4));
+        EXPECT_EQ(0, writer.iReadRecords(buf, 4));
     }
     KIV::HistoryFile<KIV::WMIndexRecord> wm;
-    ASSERT_TRUE(wm.bOpen("wm.his", true));
+    ASSERT_TRUE(wm.bOpen("wm.his", false));
     EXPECT_EQ(C_Bytes().u32(8).u32(110).u32(0).str(), sRead("wm.his"));
 }
 
@@ -100,7 +106,7 @@ TEST_F(HistoryFileTest, DamagedFilesAreReportedAndOnlyWritersRepair) {
     const std::string sThree = sHeader(8, 46, 3) + sDayBytes({3, 4, 5});
     const std::string sThreeBytes("\x08\x00\x00", 3);
     const std::vector<T_DamageCase> vCases = {
-        {"zero bytes, reader", "", true, true, sEmpty, 0, false, nullptr},
+        {"zero bytes, reader", "", true, false, "", 0, false, nullptr},
         {"zero bytes, writer", "", false, true, sEmpty, 0, false, nullptr},
         {"three bytes, reader", sThreeBytes, true, false, "", 0, false, "讀歷史檔頭大小有誤 t.his"},
         {"three bytes, writer", sThreeBytes, false, false, "", 0, false, "[ERROR]檔案[t.his]內容錯誤[3]<=[12]"},
@@ -122,6 +128,11 @@ TEST_F(HistoryFileTest, DamagedFilesAreReportedAndOnlyWritersRepair) {
         {"empty file of record size 0, reader", sHeader(8, 0, 0), true, false, "", 0, false, "歷史檔案大小有誤2"},
         {"empty file of record size 0, writer", sHeader(8, 0, 0), false, true, sEmpty, 0, false, "歷史檔案大小有誤2"},
         {"empty file of huge records, reader", sHeader(8, 0x7FFFFFFF, 0), true, true, "", 0, false, nullptr},
+        // A count times a size beyond 63 bits: compared without overflow.
+        {"huge count of huge records, reader", sHeader(8, 0xFFFFFFFF, 0xFFFFFFFF) + "abc", true, true, "", 0, false,
+         "歷史檔案大小有誤2"},
+        {"huge count of huge records, writer", sHeader(8, 0xFFFFFFFF, 0xFFFFFFFF) + "abc", false, true,
+         sHeader(8, 0xFFFFFFFF, 0), 0, false, "歷史檔案大小有誤2"},
     };
     for (const auto& c : vCases) {
         SCOPED_TRACE(c.pszName);
@@ -237,7 +248,7 @@ TEST_F(HistoryFileTest, FindDateOnThreeKeys) {
         EXPECT_EQ(c.uIndex, uIndex) << c.iKey;
     }
     DayFile empty;
-    ASSERT_TRUE(empty.bOpen("e.his", true));
+    ASSERT_TRUE(empty.bOpen("e.his", false));
     uint32_t uIndex = 99;
     EXPECT_FALSE(empty.bFindDate(1, uIndex));
     EXPECT_EQ(0u, uIndex);

@@ -81,6 +81,9 @@ TEST(DyPacketRecord, CountFieldsAndTruncatedRecords) {
         {"no count field", {0x01, 0x03, 0x00, 'A', 0x00}, true, 0},
         // The next id is read where the invalid value began (id 0x60 here).
         {"invalid type stored empty", {0x01, 0x03, 0x00, 'A', 0x00, 0x02, 0x07, 0x60, 0x00, 0x01}, true, 2},
+        // An unread id leaves its byte in place and a lead byte of 0x86 or
+        // more sizes to 0: nothing is stepped over, so the record ends there.
+        {"unread id, value of no size", {0x01, 0x03, 0x00, 'A', 0x00, 0xBF, 0xFF, 0xE0, 0x86}, true, 0},
         {"unterminated text key", {0x01, 0x03, 0x00, 'A', 'B'}, false, 0},
         {"short 4-byte key", {0x81, 0x41, 0x09, 0x03, 0x00}, false, 0},
         {"short 8-byte key", {0x41, 0x42, 0x09, 0x03, 0x00, 0, 0, 0, 0, 0, 0}, false, 0},

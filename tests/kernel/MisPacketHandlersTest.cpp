@@ -225,6 +225,23 @@ TEST_F(MisHandlers, LimitsOfMarket94AreFilledFromTheReference) {
     EXPECT_FALSE(bFeed(B().b(0x2A).b(0x09).b(21).b(3).b(0x21).d(0).b(0).d(1200).d(1100).d(1000).v));
 }
 
+TEST_F(MisHandlers, LimitsFromAnExtremeReferenceStayInRange) {
+    // A reference near the ends of the range: the 10% step is taken in 64
+    // bits and the limit held at the end instead of wrapping.
+    struct {
+        int32_t iReference, iUp, iDown;
+    } cases[] = {
+        {INT32_MAX, INT32_MAX, INT32_MAX - 214748364},
+        {INT32_MIN, INT32_MIN, INT32_MIN + 214748364},
+        {-1000, -1100, -900},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(bFeed(B().w(2309).d(int32_t(kKey)).d(0).b(0).d(0).d(c.iReference).d(0).v));
+        EXPECT_EQ(rRecord().ai[MF_LIMIT_UP], c.iUp) << c.iReference;
+        EXPECT_EQ(rRecord().ai[MF_LIMIT_DOWN], c.iDown) << c.iReference;
+    }
+}
+
 TEST(MisRoutines, FoldedTimesAndUnderlyings) {
     struct T_Case {
         int64_t llSeconds;

@@ -4,6 +4,7 @@
 #include "shell/SystemConfig.h"
 
 #include "ShellFixture.h"
+#include "../kernel/TraceCapture.h"
 
 #include <atomic>
 #include <cstdio>
@@ -27,6 +28,28 @@ TEST_F(ConfigReader, MissingFileBecomesTheDefaultFileAndGainsTheVersionOnce) {
     EXPECT_TRUE(g_tConfig.bAutoTele);
     vReadConfigStandAlone();
     EXPECT_EQ(sRead("CONFIG.DAT"), first);
+}
+
+TEST_F(ConfigReader, ADamagedFileIsKeptAsideWithATraceAndItsSettingsStay) {
+    const std::string sDamaged = std::string("[SYSTEM]\r\nIP_ADDR=10.1.2.3\r\n\x01\x02\xff garbage\r\n") +
+                                 "AU\x03TO Y\r\nHIS_MINMAX=99\r\nSubNet=\r\n" + kVersion;
+    vWrite("CONFIG.DAT", sDamaged);
+    C_TraceCapture trace;
+    vReadConfigStandAlone();
+    EXPECT_EQ(g_tConfig.iHisMinMax, 99) << "what could be read is used";
+    // Whatever was rewritten, the file as it was is kept beside it, named
+    // in one trace line.
+    EXPECT_EQ(sRead("CONFIG.DAT.bad"), sDamaged);
+    int iNamed = 0;
+    for (const std::string& s : trace.vLines()) iNamed += s.find("CONFIG.DAT.bad") != std::string::npos;
+    EXPECT_EQ(iNamed, 1);
+    const std::string sNow = sRead("CONFIG.DAT");
+    EXPECT_NE(sNow.find("IP_ADDR=10.1.2.3"), std::string::npos);
+    EXPECT_NE(sNow.find("HIS_MINMAX=99"), std::string::npos);
+    // A second read finds a clean file and keeps no new copy.
+    vWrite("CONFIG.DAT.bad", "first");
+    vReadConfigStandAlone();
+    EXPECT_EQ(sRead("CONFIG.DAT.bad"), "first");
 }
 
 TEST_F(ConfigReader, DefaultFileLinesEndInCrLf) {

@@ -1,6 +1,7 @@
 #include "tickfile/BigTickFileAccess.h"
 #include "platform/WinPath.h"
 #include "../foundation/TempDataRoot.h"
+#include "../kernel/TraceCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 using namespace NTick::NKernel;
@@ -274,30 +276,57 @@ TEST_F(TickFileTest, HugeTickNumberIsRefusedBeforeAllocating) {
     EXPECT_EQ(65535, a.iCount(tKey(1)));
 }
 
-// Damaged files: each is refused by the index check, and kept for inspection.
+// Damaged files: each is refused by the index check. A reader leaves it as
+// it is; the writer moves it aside once and stores the day's ticks in a new file.
 struct T_CorruptCase {
     const char* pszName;
     long lOffset;
     std::vector<unsigned char> vBytes;
+    bool bCutInHalf = false;
 };
 
 class TickFileCorruptTest : public TickFileTest, public ::testing::WithParamInterface<T_CorruptCase> {};
 
-TEST_P(TickFileCorruptTest, DamagedIndexIsRejected) {
+TEST_P(TickFileCorruptTest, DamagedIndexIsMovedAsideByTheWriter) {
     {
         T_Access a;
         ASSERT_TRUE(bOpen(a, tParams(4, 2)));
         for (uint16_t code : {1, 2, 3}) iWrite(a, code, 0);
     }
     const auto& c = GetParam();
-    {
+    if (c.bCutInHalf) {
+        fs::resize_file(pFile(), fs::file_size(pFile()) / 2);
+    } else {
         std::fstream f(pFile(), std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(c.lOffset);
         f.write(reinterpret_cast<const char*>(c.vBytes.data()), std::streamsize(c.vBytes.size()));
     }
-    T_Access b;
-    EXPECT_FALSE(bOpen(b, tParams(4, 2)));
-    EXPECT_TRUE(fs::exists(pFile()));
+    std::ifstream in(pFile(), std::ios::binary);
+    const std::string sDamaged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const fs::path pAside = pFile().string() + ".bad";
+
+    C_TraceCapture trace;
+    T_Access reader;
+    EXPECT_FALSE(bOpen(reader, tParams(4, 2), false));
+    EXPECT_FALSE(reader.bOpen(tKey(0), tParams(4, 2)));
+    EXPECT_EQ(fs::file_size(pFile()), sDamaged.size()) << "a reader changes nothing";
+    EXPECT_FALSE(fs::exists(pAside));
+
+    T_Access writer;
+    ASSERT_TRUE(bOpen(writer, tParams(4, 2)));
+    std::ifstream kept(pAside, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), sDamaged);
+    EXPECT_EQ(0, writer.iCount(tKey(1)));
+    EXPECT_EQ(1, iWrite(writer, 1, 0));
+    EXPECT_EQ(1, iWrite(writer, 1, 1));
+    writer.bClose();
+    T_Access again;
+    ASSERT_TRUE(bOpen(again, tParams(4, 2), false));
+    EXPECT_EQ(2, again.iCount(tKey(1))) << "the day's ticks are stored";
+    int iNamed = 0;
+    for (const std::string& s : trace.vLines()) iNamed += s.find(pAside.filename().string()) != std::string::npos;
+    EXPECT_EQ(iNamed, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -306,19 +335,21 @@ INSTANTIATE_TEST_SUITE_P(
                       T_CorruptCase{"used_over_capacity", 4 + 2, {3, 0}},
                       T_CorruptCase{"next_points_back", 4 + 6, {4, 0, 0, 0}},
                       T_CorruptCase{"next_past_end", 4 + 6, {0, 0, 0, 0x10}},
-                      T_CorruptCase{"block_outside_file", 4 + 18 + 43, {0, 0, 0, 0x10}}),
+                      T_CorruptCase{"block_outside_file", 4 + 18 + 43, {0, 0, 0, 0x10}},
+                      T_CorruptCase{"wrong_file_type", 0, {2, 0}},
+                      T_CorruptCase{"cut_in_half", 0, {}, true}),
     [](const auto& info) { return std::string(info.param.pszName); });
 
-TEST_F(TickFileTest, WrongFileTypeIsNotATickFile) {
+TEST_F(TickFileTest, AnOlderDamagedCopyIsNotReplaced) {
     fs::create_directories(m_root / "TICK" / "1216");
-    std::ofstream(pFile(), std::ios::binary) << std::string("\x02\x00\x12\x00", 4) << std::string(200, '\0');
-    T_Access reader;
-    EXPECT_FALSE(bOpen(reader, tParams(4, 2), false));
-    EXPECT_TRUE(fs::exists(pFile()));  // a reader deletes nothing
-    T_Access writer;
-    EXPECT_FALSE(bOpen(writer, tParams(4, 2)));
-    EXPECT_FALSE(fs::exists(pFile()));  // the writer starts the day's file anew
-    EXPECT_TRUE(bOpen(writer, tParams(4, 2)));
+    for (const char* pszBytes : {"\x02" "first", "\x02second"}) {
+        std::ofstream(pFile(), std::ios::binary) << pszBytes;
+        T_Access writer;
+        ASSERT_TRUE(bOpen(writer, tParams(4, 2)));
+    }
+    std::ifstream first(pFile().string() + ".bad"), second(pFile().string() + ".bad1");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(first)), std::istreambuf_iterator<char>()), "\x02" "first");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(second)), std::istreambuf_iterator<char>()), "\x02second");
 }
 
 TEST(TickRecordTest, OldTickTimeFoldsEveningSeconds) {
