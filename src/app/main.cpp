@@ -17,6 +17,7 @@
 #include "foundation/ProgramFolders.h"
 #include "frame/MissingFrameServices.h"
 #include "frame/SdlBeeper.h"
+#include "history/RingFile.h"
 #include "platform/Big5.h"
 #include "screens/quote/QuoteMain.h"
 #include "screens/quote/QuoteBlockCommands.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
     // The sound device opens on the main thread; beeps keep their time without one.
     N_Frame::bInstallSdlBeeper();
     N_Frame::vTraceMissingFrameServices();
+    vTraceStockCapitalTable();
     vRegisterSessionEntries(tSession, tSystem, true);
     vRegisterQuoteMainScreen();
     N_Quote::vSetQuoteBlockKeys(&N_Quote::rQuoteBlockCommands());

@@ -42,4 +42,6 @@ int iHisDayMax() { return iClamped("HIS_DAYMAX", 32766, 32767); }
 int iHisMinMax() { return iClamped("HIS_MINMAX", 545, 546); }
 int iHisTfeMin1Count() { return iClamped("HIS_TFEMIN1COUNT", 32766, 32767); }
 
+int iRingCapacity(const char* pszKey) { return iClamped(pszKey, 32767, 32767); }
+
 }  // namespace KIV

@@ -34,5 +34,8 @@ int iHisDayMax();
 int iHisMinMax();
 // HIS_TFEMIN1COUNT: 1 to 32766, else 32767.
 int iHisTfeMin1Count();
+// Ring capacity of a statistics ring file (OI_HIS, TWF_HIS, GHR_HIS): 1 to
+// 32767; missing, below 1 or beyond the 16-bit counts of the files, 32767.
+int iRingCapacity(const char* pszKey);
 
 }  // namespace KIV

@@ -1,0 +1,214 @@
+#pragma once
+// Ring files of the daily statistics series (margin, foreign-investor and
+// depository holdings): one file per stock and kind, a header and a ring of
+// at most a configured capacity of day records (layout: RingFileFormat.h).
+// Every operation that takes an id names the file from it, opens the file,
+// and closes it before it returns (iCount keeps it open until the next open).
+#include "history/RingFileFormat.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// The share-capital table of the fundamentals data: the foreign-investor
+// ring hands it each stock's capital after a write.
+class I_StockCapitalTable {
+public:
+    virtual ~I_StockCapitalTable() = default;
+    virtual void vSetStockCapital(const std::string& sId, int32_t lCapital) = 0;
+    virtual void vSetReady() = 0;
+};
+// The table in use; null until one is installed (a capital is then dropped
+// and traced once).
+void vSetStockCapitalTable(I_StockCapitalTable* pTable);
+void vSetStockCapital(const std::string& sId, int32_t lCapital);
+// At start: one trace line when no table is installed.
+void vTraceStockCapitalTable();
+
+class C_FILE_WITH_HEADER {
+public:
+    C_FILE_WITH_HEADER() = default;
+    C_FILE_WITH_HEADER(const C_FILE_WITH_HEADER&) = delete;
+    C_FILE_WITH_HEADER& operator=(const C_FILE_WITH_HEADER&) = delete;
+    virtual ~C_FILE_WITH_HEADER();
+
+    bool bSetHeaderLayout(int iHeaderSize, int iHeadPos, int iLastKeyPos);
+    bool bOpen(const char* pszMode);
+    void vClose();
+    bool bReadHeader();
+    bool bWriteHeader();
+    // 0 unusable, -1 not full and not in time order, 2 longer than the
+    // capacity, 1 good.
+    int iCheckFile();
+    // n records in time order, ending iStart records before the newest, put
+    // at the end of the buffer; the records read, 0 on failure.
+    int iReadRing(int iStart, int n, void* pBuffer, int iBufferSize);
+    int iWriteRecordsAt(int iFirstSlot, int n, const void* pRecords);
+    bool bReadLastKeys(int& iFirstKey, int& iLastKey);
+    int iRead(int iStart, int n, void* pBuffer, int iBufferSize);
+
+    int iReadFile(const char* pszId, int n, void* pBuffer, int iBufferSize);
+    int iWriteFile(const char* pszId, int n, const void* pRecords);
+    bool bGetLastKeys(const char* pszId, int& iFirstKey, int& iLastKey);
+    int iCount(const char* pszId);
+    int iReadNewest(const char* pszId, int n, void* pBuffer, int iBufferSize);
+    bool bReorder(const char* pszId);
+    bool bKeepNewest(const char* pszId);
+    bool bTrimFrom(const char* pszId, int iPosition);
+
+    const std::string& sName() const { return m_sName; }
+    int iRecordSize() const { return m_iRecordSize; }
+    int iCapacity() const { return m_iCapacity; }
+    int iHead() const;
+    int iLastKey() const;
+    int m_iN = 0;  // records found by the last check
+
+protected:
+    virtual void vSetHeader(int iHead, int iLastKey, int iCount, const void* pLast, bool bTakeValue) = 0;
+    // Names the file from the id (empty when the id is refused) and sets the
+    // record layout and the capacity.
+    virtual void vSetName(const char* pszId) = 0;
+    virtual void vPrepare(void* /*pRecords*/, int /*n*/) {}
+    virtual void vAfterRead(void* /*pBuffer*/, int /*nRead*/, int /*nAsked*/) {}
+
+    // The kinds' shared steps. The header buffer's kind fields are set by the
+    // kind around them.
+    struct T_DayWrite {
+        const uint8_t* pRecord;  // stored form, day set
+        int iDay;
+    };
+    bool bWriteDay(const char* pszId, const T_DayWrite& w);
+    int iFindDay(const char* pszId, int iDay);
+    bool bNewFileWith(const char* pszId, const T_DayWrite& w);
+
+    // Kind hooks of the one-day write: the record is about to be stored with
+    // its day newer than (iCmp > 0), equal to (0) or older than (< 0) the
+    // last key; the file held no record yet when bEmpty.
+    virtual void vOnStore(const uint8_t* /*pRecord*/, int /*iCmp*/, bool /*bEmpty*/) {}
+    virtual void vSetCount(int /*iCount*/) {}
+    // OI: a find needs a positive header count.
+    virtual bool bHeaderUsable() const { return true; }
+    // TWF and GHR: the newest record's day must equal the header's last key.
+    virtual bool bNewestMustMatch() const { return false; }
+    virtual void vAfterWrite(const char* /*pszId*/) {}
+
+    void vSetFileName(const std::string& sFolderAndId, const char* pszExt);
+    void vSetRecord(int iRecordSize, const char* pszCapacityKey);
+    int16_t sHeaderField(int iPos) const;
+    void vSetHeaderField(int iPos, int16_t s);
+    void vSetHead(int iHead) { vSetHeaderField(m_iHeadPos, static_cast<int16_t>(iHead)); }
+    void vSetLastKey(int iKey) { vSetHeaderField(m_iLastKeyPos, static_cast<int16_t>(iKey)); }
+    int iDayOf(const uint8_t* pRecord) const;
+
+    std::string m_sName;
+    int m_iHeaderSize = 0;
+    int m_iHeadPos = 0;
+    int m_iLastKeyPos = 0;
+    int m_iKeyPos = 0;
+    int m_iRecordSize = 0;
+    int m_iCapacity = 0;
+    int m_iWorkSize = 0;
+    FILE* m_pFile = nullptr;
+    std::vector<uint8_t> m_vHeader;
+
+private:
+    // Opens for the one-day write and brings the file to a ring it can
+    // write into: a not-full ring out of order is reordered, an overlong one
+    // cut, a damaged one salvaged or kept aside. 1 ready, 0 no usable file
+    // (write a new one), -1 failure (write nothing).
+    int iOpenForWrite(const char* pszId, bool bSalvageDamaged);
+    bool bSalvage();
+    bool bKeepAside();
+    bool bWriteOlder(const T_DayWrite& w);
+    bool bReadAllInOrder(std::vector<uint8_t>& v);
+
+protected:
+    // Writes the header buffer and n records as the whole file, through a
+    // side file renamed over it, so a failed write leaves the old file.
+    bool bRewrite(const uint8_t* pRecords, int n);
+};
+
+class C_FILE_OI : public C_FILE_WITH_HEADER {
+public:
+    C_FILE_OI();
+    // The record is 62 bytes, 124 for the ids "1000" and "4000".
+    bool bWriteRecord(const char* pszId, const void* pRecord, int iDay);
+    bool bNewFile(const char* pszId, const void* pRecord, int iDay);
+    int iFindFrom(const char* pszId, int iDay);
+    // Converts the old margin files (XLOAN, else LOAN) of "1000" and of the
+    // given listed stocks once, while YLOAN\ holds no ".TOI" file yet.
+    bool bConvertOldFormat(const std::vector<std::string>& vListedCodes);
+    bool m_bBigRecord = false;
+
+protected:
+    void vSetHeader(int iHead, int iLastKey, int iCount, const void* pLast, bool bTakeValue) override;
+    void vSetName(const char* pszId) override;
+    void vOnStore(const uint8_t* pRecord, int iCmp, bool bEmpty) override;
+    void vSetCount(int iCount) override;
+    bool bHeaderUsable() const override;
+
+private:
+    T_OIHeader tHeader() const;
+    bool bConvertOne(const std::string& sId);
+};
+
+class C_FILE_TWF : public C_FILE_WITH_HEADER {
+public:
+    C_FILE_TWF();
+    // The 20-byte converter record (T_TWFInput).
+    bool bWriteRecord(const char* pszId, const void* pRecord, int iDay);
+    bool bNewFile(const char* pszId, const void* pRecord, int iDay);
+    int iFindFrom(const char* pszId, int iDay);
+    int32_t lCapital() const;
+
+protected:
+    void vSetHeader(int iHead, int iLastKey, int iCount, const void* pLast, bool bTakeValue) override;
+    void vSetName(const char* pszId) override;
+    void vOnStore(const uint8_t* pRecord, int iCmp, bool bEmpty) override;
+    bool bNewestMustMatch() const override { return true; }
+    void vAfterWrite(const char* pszId) override;
+
+private:
+    T_TWFRecord tStored(const void* pRecord, int iDay);
+    int32_t m_lPendingCapital = 0;
+};
+
+class C_FILE_GHR : public C_FILE_WITH_HEADER {
+public:
+    C_FILE_GHR();
+    bool bWriteRecord(const char* pszId, const void* pRecord, int iDay);
+    bool bNewFile(const char* pszId, const void* pRecord, int iDay);
+    int iFindFrom(const char* pszId, int iDay);
+
+protected:
+    void vSetHeader(int iHead, int iLastKey, int iCount, const void* pLast, bool bTakeValue) override;
+    void vSetName(const char* pszId) override;
+    bool bNewestMustMatch() const override { return true; }
+};
+
+// Read-only streams for the charts.
+class C_ISTREAM_OI : public C_FILE_OI {
+public:
+    explicit C_ISTREAM_OI(const char* pszId);
+    // The next day, oldest first; false after the newest.
+    bool bNext(T_OIChartRecord& out);
+    int m_iPosition = 0;
+
+private:
+    bool m_bFirst = true;
+    float m_fPrevF5 = 0, m_fPrevF10 = 0;
+};
+
+class C_ISTREAM_TWF : public C_FILE_TWF {
+public:
+    explicit C_ISTREAM_TWF(const char* pszId);
+    int m_iCount = 0;
+    int32_t m_lCapital = 0;
+};
+
+class C_ISTREAM_GHR : public C_FILE_GHR {
+public:
+    explicit C_ISTREAM_GHR(const char* pszId);
+    int m_iCount = 0;
+};
