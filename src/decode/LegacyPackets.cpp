@@ -1,6 +1,7 @@
 #include "decode/LegacyPackets.h"
 
 #include "decode/Best5Packer.h"
+#include "decode/LegacyClearing.h"
 #include "decode/MemoryCurrentBest5.h"
 #include "decode/NameTableRecords.h"
 #include "decode/StockNameLookup.h"
@@ -43,6 +44,8 @@ int32_t iSubDispatch(int32_t iKind, const uint8_t* p, int32_t n) {
 }  // namespace
 
 int32_t iProcessLegacyPacket(uint8_t* pPacket, int32_t iLength) {
+    // A clearing asked for on a screen thread runs here, between packets.
+    bRunPostedClearing();
     if (!pPacket || iLength <= 0) return -1;
     const int32_t iKind = iPrefixKind(pPacket[0]);
     if (iKind >= 0) return iSubDispatch(iKind, pPacket + 1, iLength - 1);

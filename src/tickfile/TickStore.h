@@ -110,6 +110,19 @@ public:
         std::lock_guard<std::mutex> mapLock(m_mapLock);
         return m_mapEntries.count(key) != 0;
     }
+    // The entry's use count, ticks and pending lists, for the dumps; false
+    // when the key has no entry.
+    bool bEntryInfo(const Key& key, int& iUse, size_t& uTicks, size_t& uPendingA, size_t& uPendingB) {
+        std::lock_guard<std::mutex> mapLock(m_mapLock);
+        auto it = m_mapEntries.find(key);
+        if (it == m_mapEntries.end()) return false;
+        std::lock_guard<std::mutex> entryLock(m_entryLock);
+        iUse = it->second->iUseCount;
+        uTicks = it->second->vTicks.size();
+        uPendingA = it->second->vPendingA.size();
+        uPendingB = it->second->vPendingB.size();
+        return true;
+    }
     size_t uEntryCount() {
         std::lock_guard<std::mutex> mapLock(m_mapLock);
         return m_mapEntries.size();

@@ -1,0 +1,28 @@
+#pragma once
+// The clearing of the legacy data before a new trading day: statistics, the
+// day series and every current-status row emptied, keeping what stays valid
+// from one day to the next as the flags say.
+#include <cstdint>
+
+// Flag bits of a clearing.
+constexpr uint16_t kKeepReference = 0x1;    // bytes 0-15 and yesterday's fixed-price volume
+constexpr uint16_t kClearTicks = 0x2;       // the old tick manager's ticks too
+constexpr uint16_t kKeepYestVolume = 0x40;  // without 0x1: bytes 0-3 and yesterday's fixed-price volume
+
+// Hooks of the application cycle, run first and last; null for none.
+using T_ClearingHook = void (*)();
+void vSetClearingHooks(T_ClearingHook pFirst, T_ClearingHook pLast);
+
+// On the packet thread. Always 1.
+int32_t iClearLegacyData(uint16_t wFlags);
+
+// A clearing asked for on another thread (the manual clearing of the
+// utilities menu): it runs on the packet thread before its next legacy
+// packet, never beside the handlers that update the same tables.
+void vPostLegacyClearing(uint16_t wFlags);
+// The packet thread's turn: runs a posted clearing; false when none was.
+bool bRunPostedClearing();
+
+// Raised by every clearing; the application routine turns it into a notice.
+bool bTakeClearingDone();
+int32_t iClearingCount();
