@@ -1,9 +1,12 @@
 #include "app/QuoteSystem.h"
 
+#include "app/LegacyStatusTables.h"
 #include "app/ScreenLayerServices.h"
 #include "app/TickBackFillSource.h"
 
+#include "decode/LegacyClearing.h"
 #include "decode/LegacyData.h"
+#include "decode/MarketStats.h"
 #include "decode/LegacyPackets.h"
 #include "display/DrawApi.h"
 #include "display/KeyCode.h"
@@ -24,6 +27,7 @@
 #include "markets/stock/KernelStockB.h"
 #include "markets/stock/StockNameDirectoryView.h"
 #include "shell/AppAccessors.h"
+#include "shell/AppCycle.h"
 #include "shell/CycleServices.h"
 #include "shell/ScreenDispatch.h"
 
@@ -48,11 +52,24 @@ int C_QuoteSystem::iLoadStatusTables(bool bWriter) {
         iBugOut(0, "[程式初始化] no usable stock name table in the data root: the stock rows come with the login");
         return 0;
     }
+    // The old list screens, quote cells and trade-state panel read these rows.
+    vInstallLegacyStatusTables();
     return iRows;
 }
 
-// Teardown modes 3 and 7 save the books (CUR_BST5.DAT) as the writer.
-void C_QuoteSystem::vSaveStatusTables(int iMode) { vExitLegacyData(static_cast<uint32_t>(iMode)); }
+// Teardown modes 3 and 7 save the statistics, every table and the books
+// as the writer; modes with bit 0 or 1 the reference files.
+void C_QuoteSystem::vSaveStatusTables(int iMode) {
+    vRemoveLegacyStatusTables();
+    vExitLegacyData(static_cast<uint32_t>(iMode));
+}
+
+// The clearing's first and last steps are the cycle's; the day series of
+// index 1 holds an hour in its window.
+void C_QuoteSystem::vSetStatusTableHooks() {
+    vSetClearingHooks(&vOnMarketClearing, &vOnMarketClearingDone);
+    vSetIndexSeriesCapacity(720);
+}
 
 bool C_QuoteSystem::bCreateKernel(bool bReadWrite) {
     vDeleteKernel();

@@ -7,6 +7,7 @@ class C_QuoteSystem : public C_ProgramSystem {
 public:
     int iLoadStatusTables(bool bWriter) override;
     void vSaveStatusTables(int iMode) override;
+    void vSetStatusTableHooks() override;
     bool bCreateKernel(bool bReadWrite) override;
     bool bHasKernel() override;
     void vDeleteKernel() override;

@@ -111,8 +111,9 @@ void C_TradeStatePanel::vCount(bool bForce) {
     for (int row = 0; row < m_iCount; ++row) {
         const uint8_t* p = rows.pRow(row);
         if (!p) continue;
-        const int32_t up = iAt(p, 4), down = iAt(p, 8), bid = iAt(p, 24), ask = iAt(p, 28), trade = iAt(p, 32),
-                      volume = iAt(p, 36);
+        // The 76-byte record: limit up 8, limit down 12, bid 28, ask 32, trade 36, total volume 40.
+        const int32_t up = iAt(p, 8), down = iAt(p, 12), bid = iAt(p, 28), ask = iAt(p, 32), trade = iAt(p, 36),
+                      volume = iAt(p, 40);
         if (trade <= 0 && volume <= 0) continue;
         ++aiCount[trade == ask ? 0 : 1];
         if (bid != 0 && ask == 0) ++aiCount[2];

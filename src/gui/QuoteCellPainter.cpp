@@ -19,8 +19,8 @@ namespace N_GUI {
 
 namespace {
 
-// The old current records of every kind begin with the reference, the
-// limit-up and the limit-down price.
+// The old current records of every kind hold the reference, the limit-up
+// and the limit-down price after yesterday's volume.
 class C_OldTableSource : public I_CellQuoteSource {
 public:
     bool bGetLimits(const T_CommodityLocator& t, T_PriceLimits& o) override {
@@ -28,9 +28,9 @@ public:
         if (t.iRow < 0 || t.bIsDynamicKey()) return false;
         const uint8_t* p = pGetOldCurRecord(t.iGetKind(), t.iRow);
         if (!p) return false;
-        std::memcpy(&o.iReference, p, 4);
-        std::memcpy(&o.iLimitUp, p + 4, 4);
-        std::memcpy(&o.iLimitDown, p + 8, 4);
+        std::memcpy(&o.iReference, p + 4, 4);
+        std::memcpy(&o.iLimitUp, p + 8, 4);
+        std::memcpy(&o.iLimitDown, p + 12, 4);
         return true;
     }
     int iGetDecimals(const T_CommodityLocator&) override {

@@ -124,7 +124,8 @@ const uint8_t* pGetOldCurRecord(int iKind, int iRow) {
     if (!t || iRow < 0 || iRow >= t->iRowCount || t->iBlockSize <= 0) return kZeroRecord;
     size_t block = static_cast<size_t>(iRow / t->iBlockSize);
     if (block >= t->vpBlocks.size() || !t->vpBlocks[block]) return kZeroRecord;
-    return t->vpBlocks[block] + static_cast<size_t>(iRow % t->iBlockSize) * iOldCurRowSize(iKind);
+    const int stride = t->iRowStride > 0 ? t->iRowStride : iOldCurRowSize(iKind);
+    return t->vpBlocks[block] + static_cast<size_t>(iRow % t->iBlockSize) * static_cast<size_t>(stride);
 }
 
 const uint8_t* pGetOldCurRecord0(int iRow) { return pGetOldCurRecord(0, iRow); }

@@ -15,11 +15,14 @@
 class C_CurRecordTable;
 
 // One old fixed current-status table: rows held in blocks of iBlockSize
-// rows (a plain array is one block of all rows).
+// rows (a plain array is one block of all rows). A row starts with its
+// 76-byte record (kind 112: its 73-byte record); rows lie iRowStride bytes
+// apart, or iOldCurRowSize bytes when iRowStride is 0.
 struct T_OldCurTable {
     int32_t iRowCount = 0;
     int32_t iBlockSize = 0;
     std::vector<const uint8_t*> vpBlocks;
+    int32_t iRowStride = 0;
 };
 
 // An entry of an index's member listing.

@@ -1,9 +1,7 @@
-#include "DecodeTestRoot.h"
+#include "LegacyFixture.h"
 
 #include "decode/CurStatus.h"
 #include "decode/CurTables.h"
-#include "decode/LegacyData.h"
-#include "decode/NameTableWriter.h"
 #include "decode/OldKindCount.h"
 #include "foundation/StockInfoKeys.h"
 
@@ -13,19 +11,6 @@
 #include <filesystem>
 
 namespace {
-
-using W = C_NameTableWriter;
-
-// The commodities of the fixture: kind, code word, code text.
-struct T_Commodity {
-    uint8_t byKind;
-    uint16_t wCode;
-    const char* pszCode;
-};
-const std::vector<T_Commodity> kUniverse = {
-    {0, 1, "1101"}, {0, 2, "2330"}, {0, 3, "2603"}, {1, 11, "6488"}, {2, 21, "03001P"},
-    {3, 31, "TWI1"}, {4, 41, "TX1"}, {5, 51, "9101"}, {6, 61, "T61"},
-};
 
 void vAppend(std::vector<uint8_t>& a, const void* p, size_t n) {
     const auto* b = static_cast<const uint8_t*>(p);
@@ -45,28 +30,8 @@ T_CUR_STATUS tRecord(uint16_t wCode, int32_t lSeed) {
     return r;
 }
 
-class CurTablesTest : public DecodeTestRoot {
+class CurTablesTest : public LegacyTestRoot {
 protected:
-    void TearDown() override {
-        vExitLegacyData(0);
-        DecodeTestRoot::TearDown();
-    }
-    static void vWriteNames(const std::vector<T_Commodity>& names) {
-        W w;
-        // The kind directory: categories 0-6 name the markets of kinds 0-6.
-        w.vAddHeader({0, 6, 0, 0, 0, 0, 0, 0});
-        std::vector<T_StockNameRecord> recs;
-        for (const T_Commodity& c : names) recs.push_back(W::tStock(c.byKind, c.wCode, c.pszCode, "名"));
-        w.vAddStocks(recs);
-        w.vAddCategories({W::tCategory(0, "上市", "K0", "0"), W::tCategory(1, "上櫃", "K1", "1"),
-                          W::tCategory(2, "權證", "K2", "2"), W::tCategory(3, "摩台", "K3", "3"),
-                          W::tCategory(4, "台指", "K4", "4"), W::tCategory(5, "存託", "K5", "5"),
-                          W::tCategory(6, "其他", "K6", "6")});
-        ASSERT_TRUE(w.bWrite("XNAME8.STK"));
-        C_SectionFileWriter s;
-        s.vAddSection(7, C_SectionFileWriter::aNameList({{"7777", "興櫃", 112, 5}, {"7778", "興二", 112, 6}}, true));
-        ASSERT_TRUE(s.bWrite("ONAME2.STK"));
-    }
     // Main, extension and trade-state files of kind 0 for the codes, each
     // record marked by its code.
     void vWriteKind0(const std::vector<uint16_t>& codes, size_t uExtRecords = 99) {
@@ -94,7 +59,7 @@ protected:
 };
 
 TEST_F(CurTablesTest, StartUpSizesLoadsAndTheEndWritesTheSameBytes) {
-    vWriteNames(kUniverse);
+    vWriteNames();
     vWriteKind0({1, 2, 3});
     vPutFile("OTC_CUR.DAT", aStored(11, 10, 0x11));
     std::vector<uint8_t> subsTrade(14, 0);
@@ -153,7 +118,7 @@ TEST_F(CurTablesTest, StartUpSizesLoadsAndTheEndWritesTheSameBytes) {
 }
 
 TEST_F(CurTablesTest, OlderLayoutsLoadAndOddLengthsLoadNothing) {
-    vWriteNames(kUniverse);
+    vWriteNames();
     std::vector<uint8_t> bare;
     T_CUR_STATUS otc = tRecord(11, 1100);
     vAppend(bare, &otc, sizeof otc);
@@ -176,12 +141,12 @@ TEST_F(CurTablesTest, OlderLayoutsLoadAndOddLengthsLoadNothing) {
 }
 
 TEST_F(CurTablesTest, SideRecordsStayPairedWhenTheNameTableChanged) {
-    vWriteNames(kUniverse);
+    vWriteNames();
     vWriteKind0({1, 2, 3});
     ASSERT_EQ(iInitLegacyData(".\\", true), 3);
     vExitLegacyData(0);
     // 2330 left, 2890 came; the records of 1101 and 2603 keep their sides.
-    std::vector<T_Commodity> changed = {{0, 1, "1101"}, {0, 3, "2603"}, {0, 4, "2890"}};
+    std::vector<T_LegacyCommodity> changed = {{0, 1, "1101"}, {0, 3, "2603"}, {0, 4, "2890"}};
     vWriteNames(changed);
     ASSERT_EQ(iInitLegacyData(".\\", true), 3);
     EXPECT_EQ(pFindRow0(3)->lRefPrice, 301);
@@ -193,7 +158,7 @@ TEST_F(CurTablesTest, SideRecordsStayPairedWhenTheNameTableChanged) {
 }
 
 TEST_F(CurTablesTest, AShortExtensionFileGivesZerosAndAShortMainFileKeepsWhatWasRead) {
-    vWriteNames(kUniverse);
+    vWriteNames();
     vWriteKind0({1, 2, 3}, 1);
     ASSERT_EQ(iInitLegacyData(".\\", true), 3);
     EXPECT_EQ(pFindRow0(1)->m_tExt.lBidVolume, 10);
@@ -213,7 +178,7 @@ TEST_F(CurTablesTest, AShortExtensionFileGivesZerosAndAShortMainFileKeepsWhatWas
 }
 
 TEST_F(CurTablesTest, SavingNeverTouchesTheRowsMasks) {
-    vWriteNames(kUniverse);
+    vWriteNames();
     ASSERT_EQ(iInitLegacyData(".\\", true), 3);
     C_NEW_CUR_STATUS* r = pFindRow0(2);
     r->vAddChange(0x4004);
@@ -234,7 +199,7 @@ TEST_F(CurTablesTest, SavingNeverTouchesTheRowsMasks) {
 }
 
 TEST_F(CurTablesTest, AReaderWritesNothing) {
-    vWriteNames(kUniverse);
+    vWriteNames();
     ASSERT_EQ(iInitLegacyData(".\\", false), 3);
     pFindRow0(1)->lRefPrice = 5;
     pGetStockFlags()->vAllocate(0, 3);
@@ -246,7 +211,7 @@ TEST_F(CurTablesTest, AReaderWritesNothing) {
 }
 
 TEST_F(CurTablesTest, ReferenceFilesRoundTrip) {
-    vWriteNames(kUniverse);
+    vWriteNames();
     ASSERT_EQ(iInitLegacyData(".\\", true), 3);
     pFindRow0(3)->lRefPrice = 4321;
     pFindRow0(3)->lDownLimit = 4000;
@@ -271,7 +236,7 @@ TEST_F(CurTablesTest, ReferenceFilesRoundTrip) {
 }
 
 TEST_F(CurTablesTest, StockFlagsRoundTripAndBadDirectoriesAreRefused) {
-    vWriteNames(kUniverse);
+    vWriteNames();
     vWriteKind0({1, 2, 3});
     ASSERT_EQ(iInitLegacyData(".\\", true), 3);
     C_StockFlags* f = pGetStockFlags();
@@ -307,7 +272,7 @@ TEST_F(CurTablesTest, StockFlagsRoundTripAndBadDirectoriesAreRefused) {
 }
 
 TEST_F(CurTablesTest, GlobalRowsCountEveryLowerKind) {
-    vWriteNames(kUniverse);
+    vWriteNames();
     ASSERT_EQ(iInitLegacyData(".\\", true), 3);
     EXPECT_EQ(iGlobalRow(21, 2), iGetOldKindCount(0) + iGetOldKindCount(1));
     EXPECT_EQ(iGlobalRow(2, 0), 1);

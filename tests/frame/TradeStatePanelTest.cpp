@@ -21,7 +21,8 @@ public:
         if (i < 0 || i >= iCount()) return nullptr;
         std::memset(m_ab, 0, sizeof m_ab);
         const T_Row& r = m_v[static_cast<size_t>(i)];
-        const int32_t a[10] = {0, r.up, r.down, 0, 0, 0, r.bid, r.ask, r.trade, r.volume};
+        // The old record: yesterday's volume and the reference price first.
+        const int32_t a[11] = {0, 0, r.up, r.down, 0, 0, 0, r.bid, r.ask, r.trade, r.volume};
         std::memcpy(m_ab, a, sizeof a);
         return m_ab;
     }
