@@ -12,9 +12,8 @@
 #include "frame/StockPageHelpers.h"
 #include "frame/WebPages.h"
 #include "kernel/DIRode.h"
-#include "gui/UserPortfolioMeun.h"
 #include "lists/Shuttle.h"
-#include "lists/StockListFile.h"
+#include "lists/UserGroupEdit.h"
 #include "screens/quote/QuoteMain.h"
 #include "shell/AppAccessors.h"
 #include "shell/ShellState.h"
@@ -26,19 +25,6 @@
 namespace N_Quote {
 
 namespace {
-
-// Adds a key to self-select group n (0-9) of USERSTK.DAT unless it is there.
-// Entries the group cannot resolve now stay in it: the rewrite keeps them.
-bool bAddKeyToUserGroup(const T_StockInfoKeys& tKey, int32_t n) {
-    if (n < 0 || n > 9) return false;
-    const std::string sName = C_StockListFile::sGroupTableName(n, "USERSTK.DAT");
-    C_StockListFile f;
-    f.bLoad(-1, sName);
-    for (const T_StockInfoKeys& k : f.m_vKeys)
-        if (k == tKey) return true;
-    f.vAddKeys({tKey});
-    return f.bSave(sName);
-}
 
 // Traces a missing screen or dialog the first time a key asks for it.
 void vTraceMissing(std::atomic<bool>& bTraced, const char* pszWhat) {
@@ -130,12 +116,8 @@ public:
         return 1;
     }
     bool bAddToUserStockGroup(const T_StockInfoKeys& tKey, int32_t iGroup) override {
-        if (iGroup < 0) {
-            N_DialogBoxes::C_UserPortfolioMeun m(1, "自選股設定", "多重自選股名稱", "多重自選股");
-            iGroup = m.iDoModal();
-            if (iGroup < 0 || iGroup > 9) return true;  // left without a choice
-        }
-        return bAddKeyToUserGroup(tKey, iGroup);
+        C_UserGroupEdit edit;
+        return ::bAddToUserStockGroup(edit, tKey, iGroup);
     }
     int32_t iKeyInCommodity(int32_t iKey, C_SHUTTLE& rNavigator, int32_t& iKind) override {
         C_ShuttleKeyinNavigator nav(rNavigator);

@@ -32,8 +32,8 @@ public:
     // The quote-grid column settings dialog: 0 new columns, 1 cancelled,
     // 2 back to the defaults.
     virtual int32_t iRunColumnDialog(C_Quote_Base& rBlock, bool bFilter) = 0;
-    // Adds to self-select group iGroup (0-9) of USERSTK.DAT; -1 lets the
-    // user pick the group.
+    // Adds to self-select group iGroup (0-9, USERST0.DAT to USERST9.DAT)
+    // within the SelfStockNO limit; -1 lets the user pick the group.
     virtual bool bAddToUserStockGroup(const T_StockInfoKeys& tKey, int32_t iGroup) = 0;
     // The typed-code entry started by a key; the entry kind it reports
     // (1-3) in iKind.

@@ -690,7 +690,7 @@ TEST_F(QuoteBlockCommandsTest, SelfSelectGroupKeyStoresTheStockInItsGroupOnce) {
     vBlockKey(*p, 50578);
     vSetQuoteBlockServices(&m_services);
     C_StockListFile g0, g2;
-    ASSERT_TRUE(g0.bLoad(-1, "USERSTK.DAT"));
+    ASSERT_TRUE(g0.bLoad(-1, "USERST0.DAT"));
     ASSERT_TRUE(g2.bLoad(-1, "USERST2.DAT"));
     EXPECT_EQ((std::vector<T_StockInfoKeys>{tStockKey(0, 2801)}), g0.m_vKeys);
     EXPECT_EQ((std::vector<T_StockInfoKeys>{tStockKey(0, 12345), tStockKey(0, 1101)}), g2.m_vKeys);

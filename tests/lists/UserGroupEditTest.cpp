@@ -1,0 +1,196 @@
+#include "../foundation/FakeFolderEnvironment.h"
+#include "../foundation/TempDataRoot.h"
+
+#include "lists/StockListFile.h"
+#include "lists/UserGroupEdit.h"
+#include "shell/ShellServices.h"
+#include "shell/SystemConfig.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+T_StockInfoKeys tStock(uint16_t wCode) {
+    T_StockInfoKeys k;
+    vSetCommodityKey(k, 0, wCode);
+    return k;
+}
+
+std::vector<T_StockInfoKeys> vStocks(uint16_t wFirst, int n) {
+    std::vector<T_StockInfoKeys> v;
+    for (int i = 0; i < n; ++i) v.push_back(tStock(static_cast<uint16_t>(wFirst + i)));
+    return v;
+}
+
+class C_FakeUi : public I_UserGroupUi {
+public:
+    int iPickUserGroup() override { return m_iPick; }
+    void vShowLimitMessage(const std::string& s) override { m_vMessages.push_back(s); }
+    int m_iPick = -1;
+    std::vector<std::string> m_vMessages;
+};
+
+class C_FakeAlarms : public I_BackgroundKernels {
+public:
+    bool bAccountsLoaded() override { return true; }
+    void vAccountsStep() override {}
+    void vRefreshAlarmSettings(const char* psz) override { m_vRefreshes.push_back(psz); }
+    void vAlarmRoutine() override {}
+    void vRobotRoutine() override {}
+    std::vector<std::string> m_vRefreshes;
+};
+
+class UserGroupEditTest : public C_TempDataRoot {
+protected:
+    void SetUp() override {
+        C_TempDataRoot::SetUp();
+        m_env.m_iScreens = 1;
+        vSetFolderEnvironment(&m_env);
+        C_FakeFolderEnvironment::s_iScreen = 0;
+        vSetUserGroupUi(&m_ui);
+        vSetBackgroundKernels(&m_alarms);
+        m_iOldLimit = g_tConfig.iSelfStockNo;
+        g_tConfig.iSelfStockNo = 500;
+    }
+    void TearDown() override {
+        g_tConfig.iSelfStockNo = m_iOldLimit;
+        vSetBackgroundKernels(nullptr);
+        vSetUserGroupUi(nullptr);
+        vSetFolderEnvironment(nullptr);
+        C_TempDataRoot::TearDown();
+    }
+    void vStoreGroup(const std::string& sName, const std::vector<T_StockInfoKeys>& v) {
+        C_StockListFile f;
+        f.m_sListName = sName;
+        f.vSetGroupKeys(v);
+        ASSERT_TRUE(f.bSave(sName));
+    }
+    std::vector<T_StockInfoKeys> vGroup(const std::string& sName) {
+        C_StockListFile f;
+        if (!f.bLoad(-1, sName)) return {};
+        return f.m_vKeys;
+    }
+    // The self-select list file's bytes.
+    std::string sListFile() {
+        C_StockListFile f;
+        return sRead(f.sGetPath(-1, false, "USERST0.DAT"));
+    }
+    std::string sRead(const std::string& sWinPath) {
+        std::ifstream in(N_Platform::sNativePath(sWinPath), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    C_FakeFolderEnvironment m_env;
+    C_FakeUi m_ui;
+    C_FakeAlarms m_alarms;
+    int32_t m_iOldLimit = 500;
+};
+
+TEST(UserGroupNamesTest, SelfSelectAndPotentialGroupNames) {
+    struct T_Case {
+        int n;
+        const char* pszSelf;
+        const char* pszPotential;
+    };
+    const T_Case aCases[] = {
+        {0, "USERST0.DAT", "FS_STK.DAT"},
+        {3, "USERST3.DAT", "FS_STK03.dat"},
+        {9, "USERST9.DAT", "FS_STK09.dat"},
+        {-1, "", ""},
+    };
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(c.pszSelf, sUserGroupListName(c.n));
+        EXPECT_EQ(c.pszPotential, sPotentialGroupListName(c.n));
+    }
+    EXPECT_EQ("", sUserGroupListName(10));
+    EXPECT_EQ("OCSSEL4.DAT", sUserGroupListName(4, "OCSSELF.DAT"));
+}
+
+TEST_F(UserGroupEditTest, AddingStopsAtTheLimitInForce) {
+    vStoreGroup("USERST1.DAT", vStocks(1000, 500));
+    const std::string sBefore = sListFile();
+    C_UserGroupEdit e;
+    EXPECT_FALSE(bAddToUserStockGroup(e, tStock(2330), 1));
+    EXPECT_EQ((std::vector<std::string>{"自選股已超過500支上限,無法再加入"}), m_ui.m_vMessages);
+    EXPECT_EQ(sBefore, sListFile());
+    EXPECT_TRUE(m_alarms.m_vRefreshes.empty());
+
+    g_tConfig.iSelfStockNo = 600;
+    C_UserGroupEdit e2;
+    ASSERT_TRUE(bAddToUserStockGroup(e2, tStock(2330), 1));
+    const std::vector<T_StockInfoKeys> v = vGroup("USERST1.DAT");
+    ASSERT_EQ(501u, v.size());
+    EXPECT_EQ(tStock(2330), v.back());
+    EXPECT_EQ((std::vector<std::string>{"即時警示自選股重整中..."}), m_alarms.m_vRefreshes);
+
+    g_tConfig.iSelfStockNo = 501;
+    EXPECT_FALSE(bAddToUserStockGroup(e2, tStock(2317), 1));
+    EXPECT_EQ("自選股已超過501支上限,無法再加入", m_ui.m_vMessages.back());
+}
+
+TEST_F(UserGroupEditTest, KeyAlreadyThereWritesAndRefreshesNothing) {
+    vStoreGroup("USERST2.DAT", {tStock(1101), tStock(2330)});
+    const std::string sBefore = sListFile();
+    C_UserGroupEdit e;
+    EXPECT_TRUE(bAddToUserStockGroup(e, tStock(2330), 2));
+    EXPECT_EQ(sBefore, sListFile());
+    EXPECT_TRUE(m_alarms.m_vRefreshes.empty());
+}
+
+TEST_F(UserGroupEditTest, RemovingRewritesTheGroupAndRefreshesEvenForAnAbsentKey) {
+    vStoreGroup("USERST2.DAT", {tStock(1101), tStock(2330), tStock(1101)});
+    vStoreGroup("USERST5.DAT", {tStock(2603)});
+    C_UserGroupEdit e;
+    ASSERT_TRUE(e.bLoadUserGroup(2));
+    ASSERT_TRUE(e.bRemoveKey(tStock(1101)));
+    EXPECT_EQ((std::vector<T_StockInfoKeys>{tStock(2330)}), vGroup("USERST2.DAT"));
+    ASSERT_TRUE(e.bRemoveKey(tStock(9999)));
+    EXPECT_EQ((std::vector<T_StockInfoKeys>{tStock(2330)}), vGroup("USERST2.DAT"));
+    EXPECT_EQ(2u, m_alarms.m_vRefreshes.size());
+    EXPECT_EQ((std::vector<T_StockInfoKeys>{tStock(2603)}), vGroup("USERST5.DAT")) << "other groups stay";
+}
+
+TEST_F(UserGroupEditTest, PickedGroupGetsTheKeyAndALeftPickAddsNothing) {
+    C_UserGroupEdit e;
+    m_ui.m_iPick = -1;
+    EXPECT_TRUE(bAddToUserStockGroup(e, tStock(2330), -1));
+    EXPECT_TRUE(m_alarms.m_vRefreshes.empty());
+    EXPECT_TRUE(vGroup("USERST4.DAT").empty());
+    m_ui.m_iPick = 4;
+    ASSERT_TRUE(bAddToUserStockGroup(e, tStock(2330), -1));
+    EXPECT_EQ((std::vector<T_StockInfoKeys>{tStock(2330)}), vGroup("USERST4.DAT"));
+    EXPECT_TRUE(vGroup("USERSTK.DAT").empty()) << "the active list is not a group";
+}
+
+TEST_F(UserGroupEditTest, GroupNotThereYetGetsTheNewKeyOnly) {
+    C_UserGroupEdit e;
+    EXPECT_FALSE(e.bLoadUserGroup(-1));
+    EXPECT_FALSE(e.bLoadUserGroup(3));
+    ASSERT_TRUE(e.bAddKey(tStock(2330)));
+    EXPECT_EQ((std::vector<T_StockInfoKeys>{tStock(2330)}), vGroup("USERST3.DAT"));
+}
+
+TEST_F(UserGroupEditTest, PotentialGroupReadsAndRemoves) {
+    vStoreGroup("FS_STK03.dat", {tStock(1101), tStock(2330)});
+    vStoreGroup("FS_STK.DAT", {tStock(2603)});
+    C_AddUserSelfFS fs;
+    EXPECT_FALSE(fs.bLoadGroup(-1));
+    EXPECT_FALSE(fs.bRemoveKey(tStock(1101))) << "no group loaded";
+    std::vector<T_StockInfoKeys> v = {tStock(1)};
+    fs.vGetKeys(v);
+    EXPECT_TRUE(v.empty());
+
+    ASSERT_TRUE(fs.bLoadGroup(3));
+    fs.vGetKeys(v);
+    EXPECT_EQ((std::vector<T_StockInfoKeys>{tStock(1101), tStock(2330)}), v);
+    ASSERT_TRUE(fs.bRemoveKey(tStock(1101)));
+    EXPECT_EQ((std::vector<T_StockInfoKeys>{tStock(2330)}), vGroup("FS_STK03.dat"));
+    EXPECT_EQ((std::vector<std::string>{"即時警示潛力股重整中..."}), m_alarms.m_vRefreshes);
+
+    ASSERT_TRUE(fs.bLoadGroup(0));
+    fs.vGetKeys(v);
+    EXPECT_EQ((std::vector<T_StockInfoKeys>{tStock(2603)}), v);
+}
+
+}  // namespace
