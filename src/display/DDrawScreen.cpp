@@ -445,7 +445,6 @@ void C_DDrawScreen::vFlush() {
     const uint32_t dwResult = iRestoreLostSurfaces();
     if (m_pfnNotice && (dwResult & m_dwNoticeMask)) m_pfnNotice(this, dwResult);
     if (!(dwResult & 0x33)) {
-        const int bpp = m_nBytesPerPixel;
         const int w = std::min(m_nWidth, m_nFrontWidth), h = std::min(m_nHeight, m_nFrontHeight);
         int x0 = 0, y0 = 0, x1 = w, y1 = h;
         if (m_bFocused) {
@@ -455,16 +454,65 @@ void C_DDrawScreen::vFlush() {
             x1 = w - 2;
             y1 = h - 2;
         }
-        const int iFrontPitch = m_nFrontWidth * bpp;
-        for (int y = y0; y < y1 && x1 > x0; ++y) {
-            std::memcpy(m_vFront.data() + size_t(y) * iFrontPitch + size_t(x0) * bpp,
-                        m_vOffScreen.data() + size_t(y) * m_nPitch + size_t(x0) * bpp, size_t(x1 - x0) * bpp);
-        }
+        const bool bWhole = (dwResult & PRESENT_PRIMARY_RESTORED) != 0;
+        vCopyChangedRows(x0, y0, x1, y1);
+        if (bWhole) m_vFrontDamage.assign(1, T_Rect{0, 0, m_nFrontWidth, m_nFrontHeight});
         ++m_nPresentCount;
-        ++m_nFrontSerial;
-        if (m_pBackend) m_pBackend->vFrontBufferReady(*this);
+        // Nothing changed since the last presentation: nothing to show.
+        if (!m_vFrontDamage.empty()) {
+            ++m_nFrontSerial;
+            if (m_pBackend) m_pBackend->vFrontBufferReady(*this);
+        }
     }
     m_bDrawn = false;
+}
+
+// Copies the rows of [x0, x1) x [y0, y1) that differ from the front buffer,
+// each from its first to its last changed pixel, and keeps the bands of
+// changed rows as the damage.
+void C_DDrawScreen::vCopyChangedRows(int x0, int y0, int x1, int y1) {
+    m_vFrontDamage.clear();
+    if (x1 <= x0) return;
+    const int bpp = m_nBytesPerPixel;
+    const size_t nRow = size_t(x1 - x0) * bpp;
+    const int iFrontPitch = m_nFrontWidth * bpp;
+    T_Rect band;
+    bool bOpen = false;
+    for (int y = y0; y < y1; ++y) {
+        uint8_t* pFront = m_vFront.data() + size_t(y) * iFrontPitch + size_t(x0) * bpp;
+        const uint8_t* pOff = m_vOffScreen.data() + size_t(y) * m_nPitch + size_t(x0) * bpp;
+        if (std::memcmp(pFront, pOff, nRow) == 0) {
+            if (bOpen) m_vFrontDamage.push_back(band);
+            bOpen = false;
+            continue;
+        }
+        size_t l = 0, r = nRow;
+        while (pFront[l] == pOff[l]) ++l;
+        while (pFront[r - 1] == pOff[r - 1]) --r;
+        l -= l % bpp;
+        r += (bpp - r % bpp) % bpp;
+        std::memcpy(pFront + l, pOff + l, r - l);
+        const int iLeft = x0 + int(l / bpp), iRight = x0 + int(r / bpp);
+        if (!bOpen) {
+            band = T_Rect{iLeft, y, iRight, y + 1};
+            bOpen = true;
+        } else {
+            band.left = std::min(band.left, iLeft);
+            band.right = std::max(band.right, iRight);
+            band.bottom = y + 1;
+        }
+    }
+    if (bOpen) m_vFrontDamage.push_back(band);
+    // Many small bands: one rectangle around them uploads faster.
+    if (m_vFrontDamage.size() > 16) {
+        T_Rect all = m_vFrontDamage.front();
+        for (const T_Rect& rc : m_vFrontDamage) {
+            all.left = std::min(all.left, rc.left);
+            all.right = std::max(all.right, rc.right);
+            all.bottom = rc.bottom;
+        }
+        m_vFrontDamage.assign(1, all);
+    }
 }
 
 void C_DDrawScreen::vDrawFocusFrame() {
@@ -486,6 +534,7 @@ void C_DDrawScreen::vDrawFocusFrame() {
     vFill(W - 2, 0, W, H);
     vFill(0, H - 2, W, H);
     m_bFrameDirty = false;
+    m_vFrontDamage = {T_Rect{0, 0, W, 2}, T_Rect{0, 2, 2, H - 2}, T_Rect{W - 2, 2, W, H - 2}, T_Rect{0, H - 2, W, H}};
     ++m_nFrontSerial;
     if (m_pBackend) m_pBackend->vFrontBufferReady(*this);
 }

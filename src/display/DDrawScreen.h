@@ -190,6 +190,9 @@ public:
     int m_nFrontHeight = 0;
     uint32_t m_nPresentCount = 0;           // copies made into the front buffer
     uint32_t m_nFrontSerial = 0;            // changes whenever the front buffer does
+    // What the last change of the front buffer touched (front-buffer
+    // pixels), for a backend that uploads only those parts.
+    std::vector<T_Rect> m_vFrontDamage;
     // Surface-loss simulation: the memory surfaces never get lost by
     // themselves, so the recovery paths are reached through these.
     bool m_bLoseOffScreen = false;
@@ -197,6 +200,7 @@ public:
     bool m_bRestoreFails = false;
 
 private:
+    void vCopyChangedRows(int x0, int y0, int x1, int y1);
     bool bClipToSurface(T_Rect& rc) const;
     void vFillRectPixel(const T_Rect& rc, uint32_t dwPixel);
     uint8_t* pAt(int x, int y) { return m_vOffScreen.data() + y * m_nPitch + x * m_nBytesPerPixel; }

@@ -10,6 +10,7 @@ std::unique_ptr<I_ScreenBackend> pCreateWindowBackend() { return nullptr; }
 #else
 
 #include "display/DDrawScreen.h"
+#include "display/DisplayLoss.h"
 #include "display/InputMessages.h"
 #include "display/ScreenManager.h"
 #include "display/WinMsg.h"
@@ -19,6 +20,8 @@ std::unique_ptr<I_ScreenBackend> pCreateWindowBackend() { return nullptr; }
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -49,6 +52,8 @@ struct T_SdlWindow {
     int iPixW = 0;
     int iPixH = 0;
     bool bDirty = false;
+    bool bWhole = false;           // the next upload covers the whole window
+    std::vector<SDL_Rect> vDamage;  // else these parts of it
 };
 
 class C_SdlBackend : public I_ScreenBackend {
@@ -56,6 +61,9 @@ public:
     C_SdlBackend() : m_mainThread(std::this_thread::get_id()) { vBuildCursor(); }
 
     ~C_SdlBackend() override {
+        // A lost display takes its windows with it; any call now would wait
+        // for an answer that never comes.
+        if (m_bLost) return;
         for (auto& [id, w] : m_mapWindows) vFreeWindow(w);
         if (m_pCursor) SDL_FreeCursor(m_pCursor);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -105,11 +113,13 @@ public:
             iBugOut(0, "display: window of screen %u asked for off the main thread", unsigned(nScreen));
             return 0;
         }
+        if (m_bLost) return 0;
         SDL_Window* pWindow = SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
         if (!pWindow) {
             iBugOut(0, "display: SDL_CreateWindow failed: %s", SDL_GetError());
             return 0;
         }
+        if (!m_bWatching) m_bWatching = bWatchDisplayLoss(pWindow, &vOnDisplayLost, this);
         if (m_pCursor) SDL_SetCursor(m_pCursor);
         const T_WindowId id = SDL_GetWindowID(pWindow);
         std::lock_guard<std::mutex> lock(m_lock);
@@ -202,40 +212,48 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         T_SdlWindow* p = pFind(screen.m_hWnd);
         if (!p || screen.m_nFrontWidth <= 0 || screen.m_nFrontHeight <= 0) return;
+        const bool bResized = p->iPixW != screen.m_nFrontWidth || p->iPixH != screen.m_nFrontHeight;
         p->iPixW = screen.m_nFrontWidth;
         p->iPixH = screen.m_nFrontHeight;
         p->vPixels.resize(size_t(p->iPixW) * size_t(p->iPixH));
-        if (screen.m_nBytesPerPixel == 4) {
-            std::memcpy(p->vPixels.data(), screen.m_vFront.data(), p->vPixels.size() * 4);
+        const T_Rect rcAll{0, 0, p->iPixW, p->iPixH};
+        if (bResized || screen.m_vFrontDamage.empty()) {
+            vCopyFront(screen, *p, rcAll);
+            p->bWhole = true;
         } else {
-            for (int y = 0; y < p->iPixH; ++y)
-                for (int x = 0; x < p->iPixW; ++x) {
-                    const COLORREF cr = screen.lPixelToColorRef(screen.dwGetFrontPixel(x, y), true);
-                    p->vPixels[size_t(y) * p->iPixW + x] = ((cr & 0xFF) << 16) | (cr & 0xFF00) | ((cr >> 16) & 0xFF);
-                }
+            for (T_Rect rc : screen.m_vFrontDamage) {
+                rc = T_Rect{std::max(rc.left, 0), std::max(rc.top, 0), std::min(rc.right, p->iPixW),
+                            std::min(rc.bottom, p->iPixH)};
+                if (rc.bEmpty()) continue;
+                vCopyFront(screen, *p, rc);
+                p->vDamage.push_back(SDL_Rect{rc.left, rc.top, rc.iWidth(), rc.iHeight()});
+            }
         }
         p->bDirty = true;
     }
 
     bool bPumpEvents(C_ScreenManager&, int iWaitMs) override {
+        if (m_bLost) return false;
         vRunQueued();
         SDL_Event e;
         bool bRun = true;
-        if (SDL_WaitEventTimeout(&e, iWaitMs)) {
+        if (!m_bLost && SDL_WaitEventTimeout(&e, iWaitMs)) {
             do {
                 bRun &= bHandle(e);
-            } while (SDL_PollEvent(&e));
+            } while (!m_bLost && SDL_PollEvent(&e));
         }
         vRunQueued();
         vRunScreenTimers(N_Platform::dwGetTickCount());
         vUpload();
-        return bRun;
+        // A lost display ends the program as closing its windows does.
+        return bRun && !m_bLost;
     }
 
 private:
     bool bOnMainThread() const { return std::this_thread::get_id() == m_mainThread; }
 
     void vOnMain(std::function<void()> fn) {
+        if (m_bLost) return;
         if (bOnMainThread()) {
             fn();
             return;
@@ -250,7 +268,27 @@ private:
             std::lock_guard<std::mutex> lock(m_queueLock);
             v.swap(m_vQueued);
         }
-        for (auto& fn : v) fn();
+        for (auto& fn : v) {
+            if (m_bLost) return;
+            fn();
+        }
+    }
+
+    static void vOnDisplayLost(void* pContext) { static_cast<C_SdlBackend*>(pContext)->m_bLost = true; }
+
+    // One rectangle of a presented front buffer into the window's copy.
+    static void vCopyFront(const C_DDrawScreen& screen, T_SdlWindow& w, const T_Rect& rc) {
+        if (screen.m_nBytesPerPixel == 4) {
+            for (int y = rc.top; y < rc.bottom; ++y)
+                std::memcpy(&w.vPixels[size_t(y) * w.iPixW + rc.left],
+                            screen.m_vFront.data() + (size_t(y) * w.iPixW + rc.left) * 4, size_t(rc.iWidth()) * 4);
+            return;
+        }
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x) {
+                const COLORREF cr = screen.lPixelToColorRef(screen.dwGetFrontPixel(x, y), true);
+                w.vPixels[size_t(y) * w.iPixW + x] = ((cr & 0xFF) << 16) | (cr & 0xFF00) | ((cr >> 16) & 0xFF);
+            }
     }
 
     T_SdlWindow* pFind(T_WindowId hWnd) {
@@ -299,25 +337,41 @@ private:
     void vUpload() {
         std::lock_guard<std::mutex> lock(m_lock);
         for (auto& [id, w] : m_mapWindows) {
+            if (m_bLost) return;
             if (!w.bDirty) continue;
             w.bDirty = false;
             vRender(w);
         }
     }
 
-    // The screens are copied whole from memory into the window's own
-    // surface: no renderer state to go stale when the window changes size.
-    static void vRender(T_SdlWindow& w) {
-        if (w.vPixels.empty() || !w.pWindow) return;
+    // The screens are copied from memory into the window's own surface (no
+    // renderer state to go stale when the window changes size): the parts
+    // presented since the last upload, or all of it after a size change or
+    // an exposure.
+    void vRender(T_SdlWindow& w) {
+        std::vector<SDL_Rect> vDamage;
+        vDamage.swap(w.vDamage);
+        const bool bWhole = w.bWhole;
+        w.bWhole = false;
+        if (m_bLost || w.vPixels.empty() || !w.pWindow) return;
         SDL_Surface* pTarget = SDL_GetWindowSurface(w.pWindow);
         if (!pTarget) return;
         SDL_Surface* pSource = SDL_CreateRGBSurfaceWithFormatFrom(w.vPixels.data(), w.iPixW, w.iPixH, 32, w.iPixW * 4,
                                                                   SDL_PIXELFORMAT_RGB888);
         if (!pSource) return;
-        if (pTarget->w != w.iPixW || pTarget->h != w.iPixH) SDL_FillRect(pTarget, nullptr, 0);
-        SDL_BlitSurface(pSource, nullptr, pTarget, nullptr);
+        if (bWhole || vDamage.empty() || pTarget->w != w.iPixW || pTarget->h != w.iPixH) {
+            if (pTarget->w != w.iPixW || pTarget->h != w.iPixH) SDL_FillRect(pTarget, nullptr, 0);
+            SDL_BlitSurface(pSource, nullptr, pTarget, nullptr);
+            SDL_FreeSurface(pSource);
+            SDL_UpdateWindowSurface(w.pWindow);
+            return;
+        }
+        for (SDL_Rect rc : vDamage) {
+            SDL_Rect rcTo = rc;
+            SDL_BlitSurface(pSource, &rc, pTarget, &rcTo);
+        }
         SDL_FreeSurface(pSource);
-        SDL_UpdateWindowSurface(w.pWindow);
+        SDL_UpdateWindowSurfaceRects(w.pWindow, vDamage.data(), int(vDamage.size()));
     }
 
     void vLearnBorders(SDL_Window* p) {
@@ -370,13 +424,16 @@ private:
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED: {
                 std::lock_guard<std::mutex> lock(m_lock);
-                if (T_SdlWindow* p = pFind(id)) p->bDirty = true;
+                if (T_SdlWindow* p = pFind(id)) p->bDirty = p->bWhole = true;
                 break;
             }
             case SDL_WINDOWEVENT_EXPOSED: {
                 iScreenWindowProc(id, WM_PAINT, 0, 0);
                 std::lock_guard<std::mutex> lock(m_lock);
-                if (T_SdlWindow* p = pFind(id)) vRender(*p);
+                if (T_SdlWindow* p = pFind(id)) {
+                    p->bWhole = true;
+                    vRender(*p);
+                }
                 break;
             }
             case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -451,6 +508,8 @@ private:
     SDL_Cursor* m_pCursor = nullptr;
     bool m_bShowOnPlace = false;
     bool m_bBordersKnown = false;
+    bool m_bWatching = false;
+    std::atomic<bool> m_bLost{false};  // the display connection is gone
     int m_iBorderTop = 0;
     int m_iBorderLeft = 0;
     int m_iBorderBottom = 0;
@@ -462,6 +521,9 @@ private:
 std::unique_ptr<I_ScreenBackend> pCreateWindowBackend() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window's own surface straight to the X server (shared memory),
+    // not through a GL texture: on a software GL that costs a core.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         iBugOut(0, "display: SDL video could not start: %s", SDL_GetError());
         return nullptr;

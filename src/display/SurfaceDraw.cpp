@@ -430,6 +430,7 @@ void C_DDrawScreen::vDrawStatusText(int y, const std::string& sText) {
         }
         x += 8;
     }
+    m_vFrontDamage.assign(1, T_Rect{0, std::max(y, 0), m_nFrontWidth, std::min(y + 8, m_nFrontHeight)});
     ++m_nFrontSerial;
     if (m_pBackend) m_pBackend->vFrontBufferReady(*this);
 }

@@ -257,6 +257,39 @@ TEST_F(ScreenManagerTest, PresentationCopiesOnlyWhenDrawn) {
     EXPECT_EQ(p->m_nPresentCount, 3u);
 }
 
+// The front buffer takes only the rows that changed, and a presentation that
+// changes nothing tells the backend nothing.
+TEST_F(ScreenManagerTest, PresentationDamagesOnlyTheChangedBands) {
+    ASSERT_TRUE(bCreate("1024x768"));
+    C_DDrawScreen* p = pFindScreenByIndex(0);
+    ASSERT_TRUE(p && p->m_bPresenting && !p->m_bFocused);
+    ASSERT_EQ(p->m_nWidth, 800);
+    struct {
+        const char* pszCase;
+        std::vector<T_Rect> vBars;  // inclusive corners, colour 12
+        std::vector<T_Rect> vDamage;
+    } const aCases[] = {
+        {"one bar", {{10, 10, 20, 20}}, {{10, 10, 21, 21}}},
+        {"the same bar again", {{10, 10, 20, 20}}, {}},
+        {"two bars apart", {{100, 100, 109, 104}, {300, 200, 301, 200}}, {{100, 100, 110, 105}, {300, 200, 302, 201}}},
+        {"overlapping rows", {{500, 400, 510, 410}, {600, 405, 605, 420}}, {{500, 400, 606, 421}}},
+        {"one pixel on the last row", {{799, 599, 799, 599}}, {{799, 599, 800, 600}}},
+    };
+    vSetFillStyle(1, 12);
+    for (const auto& c : aCases) {
+        const uint32_t nSerial = p->m_nFrontSerial;
+        for (const T_Rect& rc : c.vBars) vDrawBar(rc.left, rc.top, rc.right, rc.bottom);
+        vFlushScreen();
+        if (c.vDamage.empty()) {
+            EXPECT_EQ(p->m_nFrontSerial, nSerial) << c.pszCase;
+            continue;
+        }
+        EXPECT_EQ(p->m_nFrontSerial, nSerial + 1) << c.pszCase;
+        EXPECT_EQ(p->m_vFrontDamage, c.vDamage) << c.pszCase;
+        for (const T_Rect& rc : c.vBars) EXPECT_EQ(p->dwGetFrontPixel(rc.right, rc.bottom), 0xFF0000u) << c.pszCase;
+    }
+}
+
 TEST_F(ScreenManagerTest, FocusedScreenKeepsItsWhiteFrame) {
     vSetShown({true, true});
     ASSERT_TRUE(bCreate("800x600,800x600", 16));
