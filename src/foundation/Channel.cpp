@@ -5,6 +5,7 @@
 #include "foundation/Singleton.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 
 namespace N_System::N_Channel {
@@ -66,12 +67,45 @@ int C_Channel::iOpen(const std::string& sName, uint8_t byListener) {
 int C_Channel::iOpenBroadcaster(const std::string& sName) { return iOpen(sName, 0); }
 int C_Channel::iOpenListener(const std::string& sName) { return iOpen(sName, 1); }
 
+namespace {
+
+// Both counts sequentially consistent: a sender that misses a waiter's
+// count is seen by that waiter's check of the traffic count.
+std::atomic<uint64_t> g_uTraffic{0};
+std::atomic<int> g_iTrafficWaiters{0};
+std::mutex g_trafficLock;
+std::condition_variable g_cvTraffic;
+
+void vSignalTraffic() {
+    g_uTraffic.fetch_add(1);
+    if (g_iTrafficWaiters.load() > 0) {
+        std::lock_guard<std::mutex> hold(g_trafficLock);
+        g_cvTraffic.notify_all();
+    }
+}
+
+}  // namespace
+
+uint64_t uChannelTraffic() { return g_uTraffic.load(); }
+
+void vWaitForChannelTraffic(uint64_t uSeen, uint32_t dwMilliseconds) {
+    std::unique_lock<std::mutex> hold(g_trafficLock);
+    g_iTrafficWaiters.fetch_add(1);
+    g_cvTraffic.wait_for(hold, std::chrono::milliseconds(dwMilliseconds), [uSeen] { return g_uTraffic.load() != uSeen; });
+    g_iTrafficWaiters.fetch_sub(1);
+}
+
 int C_Channel::iSend(const void* pData, int iLength) {
-    std::lock_guard<std::recursive_mutex> hold(m_lock);
-    if (!m_pEntity || m_pEntity->iIndex < 0 || !pData || iLength <= 0) return 0;
-    C_ChannelManager* pManager = C_ChannelManager::pGet();
-    if (!pManager) return 0;
-    return pManager->iBroadcast(m_pEntity->iIndex, pData, iLength);
+    int iSent = 0;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_lock);
+        if (!m_pEntity || m_pEntity->iIndex < 0 || !pData || iLength <= 0) return 0;
+        C_ChannelManager* pManager = C_ChannelManager::pGet();
+        if (!pManager) return 0;
+        iSent = pManager->iBroadcast(m_pEntity->iIndex, pData, iLength);
+    }
+    vSignalTraffic();
+    return iSent;
 }
 
 bool C_Channel::bHasMessage() { return iQueueSize() > 0; }

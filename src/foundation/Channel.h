@@ -74,4 +74,10 @@ private:
 
 using C_ChannelPtr = N_System::N_Memory::C_SharePtr<C_Channel>;
 
+// Traffic on any channel, for the threads that would otherwise poll their
+// listeners: read the count before a pass that found nothing, then wait
+// until a block is sent after it (or the time is up).
+uint64_t uChannelTraffic();
+void vWaitForChannelTraffic(uint64_t uSeen, uint32_t dwMilliseconds);
+
 }  // namespace N_System::N_Channel

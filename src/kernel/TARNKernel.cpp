@@ -4,6 +4,7 @@
 #include "feed/ServerEvents.h"
 #include "feed/TickWindow.h"
 #include "foundation/BugOut.h"
+#include "foundation/Channel.h"
 #include "kernel/ClearMessage.h"
 #include "kernel/Kernel.h"
 #include "platform/Big5.h"
@@ -21,6 +22,11 @@ std::atomic<bool> g_bAutoReconnect{false};
 namespace {
 
 constexpr const char* kSourceFile = "APKernel/TARNKrnl";
+
+// An idle routine waits for the next block on any channel; what arrives
+// another way (timers, the hub's notices, session events) waits at most this
+// long, about what the shortest sleep lasts on the original's platform.
+constexpr uint32_t kIdleWaitMs = 10;
 
 // Stand-ins for the services nobody installed.
 class C_NoHub : public I_UpdateHub {
@@ -41,7 +47,8 @@ void C_ManagerThread::vRun() {
     vTraceRunning(m_pszName);
     try {
         while (!bStopFlag()) {
-            if (!bPass()) N_Platform::vSleep(1);
+            const uint64_t uSeen = N_System::N_Channel::uChannelTraffic();
+            if (!bPass()) N_System::N_Channel::vWaitForChannelTraffic(uSeen, kIdleWaitMs);
         }
     } catch (...) {
         vTraceException(m_pszName, kSourceFile, __LINE__);
@@ -171,7 +178,8 @@ void C_TARNKernel::vRun() {
     vTraceRunning("C_TARNKernel");
     try {
         while (!bStopFlag()) {
-            if (!bOwnPass()) N_Platform::vSleep(1);
+            const uint64_t uSeen = N_System::N_Channel::uChannelTraffic();
+            if (!bOwnPass()) N_System::N_Channel::vWaitForChannelTraffic(uSeen, kIdleWaitMs);
         }
     } catch (...) {
         vTraceException("C_TARNKernel", kSourceFile, __LINE__);

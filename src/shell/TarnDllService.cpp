@@ -57,8 +57,12 @@ void C_TarnDllService::vRun() {
     try {
         while (!bStopFlag()) {
             if (!bServeOnce()) {
+                // Outside programs' requests come through shared memory,
+                // which wakes nobody: an idle ring is looked at every 10 ms,
+                // about what the shortest sleep lasts on the original's
+                // platform.
                 m_iBurst = 0;
-                N_Platform::vSleep(1);
+                N_Platform::vSleep(10);
                 continue;
             }
             if (++m_iBurst > 500) {
