@@ -43,6 +43,9 @@ public:
     // Position i is the tick numbered i. Empty while detached.
     const std::vector<Tick>& vTicks() const { return m_pTicks ? *m_pTicks : m_vEmpty; }
     bool bAttached() const { return m_pTicks != nullptr; }
+    uint32_t iCount() const { return m_pTicks ? static_cast<uint32_t>(m_pTicks->size()) : 0; }
+    // The zero tick for a position that holds none.
+    const Tick* pGetTick(uint32_t i) const { return i < iCount() ? &(*m_pTicks)[i] : &m_tZero; }
 
 private:
     T_Manager* m_pManager;
@@ -51,6 +54,7 @@ private:
     int m_iSlot = -1;
     uint8_t m_byCounter = 0;
     std::vector<Tick> m_vEmpty;
+    const Tick m_tZero{};
 };
 
 }  // namespace NTick::NKernel

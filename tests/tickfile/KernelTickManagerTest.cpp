@@ -2,7 +2,7 @@
 #include "platform/Clock.h"
 #include "platform/TraceSink.h"
 #include "platform/WinPath.h"
-#include "../foundation/TempDataRoot.h"
+#include "TickFileTestRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -33,19 +33,8 @@ T_Key tKey(uint16_t wCode) {
 }
 T_ComboTick tTick(int32_t v) { return T_ComboTick{v, 0, 0, v, 1}; }
 
-class KernelTickManagerTest : public C_TempDataRoot {
+class KernelTickManagerTest : public C_TickFileTestRoot {
 protected:
-    void SetUp() override {
-        C_TempDataRoot::SetUp();
-        m_root = m_sRoot;
-        m_clock.m_dwTick = 1000;
-        m_clock.m_llUnix = 1797336000;
-        N_Platform::vSetClock(&m_clock);
-    }
-    void TearDown() override {
-        N_Platform::vSetClock(nullptr);
-        C_TempDataRoot::TearDown();
-    }
     // What a reader on another installation sees in the day file.
     int iFileCount(uint16_t wCode) {
         T_Reader r;
@@ -62,9 +51,6 @@ protected:
         m.vReleaseTicks(tKey(wCode));
         return v;
     }
-
-    fs::path m_root;
-    N_Platform::C_ManualClock m_clock;
 };
 
 TEST_F(KernelTickManagerTest, MemoryModeTouchesNoFile) {

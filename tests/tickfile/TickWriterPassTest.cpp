@@ -3,7 +3,7 @@
 
 #include "platform/Clock.h"
 
-#include "../foundation/TempDataRoot.h"
+#include "TickFileTestRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -22,20 +22,7 @@ T_Key tKey(uint16_t wCode) {
     return k;
 }
 
-class TickWriterPass : public C_TempDataRoot {
-protected:
-    void SetUp() override {
-        C_TempDataRoot::SetUp();
-        m_clock.m_dwTick = 1000;
-        m_clock.m_llUnix = 1797336000;
-        N_Platform::vSetClock(&m_clock);
-    }
-    void TearDown() override {
-        N_Platform::vSetClock(nullptr);
-        C_TempDataRoot::TearDown();
-    }
-    N_Platform::C_ManualClock m_clock;
-};
+using TickWriterPass = C_TickFileTestRoot;
 
 TEST_F(TickWriterPass, APassWritesFiftyOneSingleTickGroups) {
     C_GenericKernelTickManager m;

@@ -1,9 +1,13 @@
-// Lists a tick file: its index tables, every key with its block entries and,
-// with --ticks SIZE, the raw ticks of each block in hex.
+// Lists a tick file: its index tables, every key with its block entries and
+// the raw ticks of each block in hex. A file named by a word the program
+// writes (STK, IDX, National ...) shows its keys as text and its ticks at
+// that family's size; --ticks SIZE sets the size for any other file.
 #include "tickfile/TickFileFormat.h"
+#include "tickfile/TickFileKinds.h"
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,7 +34,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tickdump FILE [--ticks SIZE]\n");
         return 2;
     }
-    size_t tickSize = 0;
+    const T_TickFileKind* kind = pFindTickFileKind(std::filesystem::path(argv[1]).filename().string());
+    size_t tickSize = kind ? kind->wTickSize : 0;
     if (argc > 3 && std::strcmp(argv[2], "--ticks") == 0) tickSize = std::strtoul(argv[3], nullptr, 10);
     FILE* f = std::fopen(argv[1], "rb");
     if (!f) {
@@ -43,6 +48,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("type %u header %u\n", pre.wFileType, pre.wHeaderSize);
+    if (kind) std::printf("file word %s key %u tick %u\n", kind->pszWord, kind->wKeySize, kind->wTickSize);
     uint32_t own = kFirstTableOffset;
     for (int table = 0; table < 4096; ++table) {
         T_IndexTableHeader h{};
@@ -51,6 +57,8 @@ int main(int argc, char** argv) {
                     h.wEntrySize, h.dwNextOffset);
         if (h.wEntrySize <= 20) break;
         const size_t K = h.wEntrySize - 20u;
+        const bool bKeyText = kind && K == kind->wKeySize;
+        if (kind && !bKeyText) std::printf("  entries of %zu-byte keys, not the file word's %u\n", K, kind->wKeySize);
         std::vector<unsigned char> e(h.wEntrySize);
         for (uint16_t i = 0; i < h.wUsed && i < h.wCapacity; ++i) {
             if (std::fseek(f, own + kIndexHeaderSize + uint32_t(i) * h.wEntrySize, SEEK_SET) != 0 ||
@@ -60,6 +68,7 @@ int main(int argc, char** argv) {
             std::memcpy(&t, e.data() + K, sizeof t);
             std::printf("  key %s block @%u count %u/%u first %u next %u\n", sHex(e.data(), K).c_str(),
                         t.dwBlockOffset, t.wCount, t.wCapacity, t.dwFirstTick, t.dwNextEntry);
+            if (bKeyText) std::printf("    (%s)\n", kind->fnKeyText(e.data()).c_str());
             if (tickSize) {
                 std::vector<unsigned char> tick(tickSize);
                 for (uint16_t k = 0; k < t.wCount; ++k) {
