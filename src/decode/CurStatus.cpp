@@ -97,18 +97,13 @@ bool C_CUR_STATUS::bReadStored(int iFd) {
     return bReadExact(iFd, pExt(), iExtSize());
 }
 
-bool C_NEW_CUR_STATUS::bReadExtFile(int iFd) {
-    if (!bCheckHandle(iFd, &m_tExt)) return false;
-    return bReadExact(iFd, &m_tExt, sizeof m_tExt);
+bool C_CUR_STATUS::bReadSide(int iFd, void* p, int32_t n) {
+    if (!bCheckHandle(iFd, p)) return false;
+    return bReadExact(iFd, p, n);
 }
 
 bool C_TFE_CUR_STATUS::bReadExt(int iFd) {
     const bool ok = bReadStored(iFd);
     m_tExt.wReadCleared = 0;
     return ok;
-}
-
-bool C_NEWTRADE_STATUS::bReadTradeFile(int iFd) {
-    if (!bCheckHandle(iFd, &m_tExt)) return false;
-    return bReadExact(iFd, &m_tExt, sizeof m_tExt);
 }

@@ -191,99 +191,45 @@ public:
 protected:
     bool bWriteStored(int iFd) const;
     bool bReadStored(int iFd);
+    static bool bReadSide(int iFd, void* p, int32_t n);
+};
+
+// An extension of TExt kept in the object; iMask is the offset of its mask
+// word (-1 without one). With bStored it travels behind the record in the
+// main file through slots 2 and 3; otherwise through a side file of its own.
+template <class TExt, int iMask, bool bStored>
+class C_ExtStatus : public C_CUR_STATUS {
+public:
+    void vClear() override { m_tExt = {}; }
+    int iExtSize() const override { return bStored ? static_cast<int>(sizeof(TExt)) : 0; }
+    bool bWriteExt(int iFd) const override { return bStored ? bWriteStored(iFd) : true; }
+    bool bReadExt(int iFd) override { return bStored ? bReadStored(iFd) : true; }
+    uint8_t* pExt() override { return reinterpret_cast<uint8_t*>(&m_tExt); }
+    int iExtBytes() const override { return sizeof(TExt); }
+    int iExtMaskOffset() const override { return iMask; }
+    // One record of the side file (kinds 0 and 5, the trade states).
+    bool bReadSideFile(int iFd) { return bReadSide(iFd, &m_tExt, sizeof m_tExt); }
+    TExt m_tExt{};
 };
 
 // Kind 0: the extension travels only through the extension file.
-class C_NEW_CUR_STATUS : public C_CUR_STATUS {
-public:
-    void vClear() override { m_tExt = {}; }
-    uint8_t* pExt() override { return reinterpret_cast<uint8_t*>(&m_tExt); }
-    int iExtBytes() const override { return sizeof(T_NewCurExt); }
-    int iExtMaskOffset() const override { return offsetof(T_NewCurExt, wExtMask); }
-    // One 12-byte record of the extension file.
-    bool bReadExtFile(int iFd);
-    T_NewCurExt m_tExt{};
-};
-
+class C_NEW_CUR_STATUS : public C_ExtStatus<T_NewCurExt, offsetof(T_NewCurExt, wExtMask), false> {};
 // Kind 5.
 class C_TDR_CUR_STATUS : public C_NEW_CUR_STATUS {};
-
 // Kind 1: ten bytes behind each record.
-class C_OTC_CUR_STATUS : public C_CUR_STATUS {
-public:
-    void vClear() override { m_tExt = {}; }
-    int iExtSize() const override { return sizeof(T_OtcCurExt); }
-    bool bWriteExt(int iFd) const override { return bWriteStored(iFd); }
-    bool bReadExt(int iFd) override { return bReadStored(iFd); }
-    uint8_t* pExt() override { return reinterpret_cast<uint8_t*>(&m_tExt); }
-    int iExtBytes() const override { return sizeof(T_OtcCurExt); }
-    int iExtMaskOffset() const override { return offsetof(T_OtcCurExt, wExtMask); }
-    T_OtcCurExt m_tExt{};
-};
-
+class C_OTC_CUR_STATUS : public C_ExtStatus<T_OtcCurExt, offsetof(T_OtcCurExt, wExtMask), true> {};
 // Kind 6.
 class C_TIGER_CUR_STATUS : public C_OTC_CUR_STATUS {};
-
 // Kind 2.
-class C_SUBS_CUR_STATUS : public C_CUR_STATUS {
-public:
-    void vClear() override { m_tExt = {}; }
-    int iExtSize() const override { return sizeof(T_SubsCurExt); }
-    bool bWriteExt(int iFd) const override { return bWriteStored(iFd); }
-    bool bReadExt(int iFd) override { return bReadStored(iFd); }
-    uint8_t* pExt() override { return reinterpret_cast<uint8_t*>(&m_tExt); }
-    int iExtBytes() const override { return sizeof(T_SubsCurExt); }
-    int iExtMaskOffset() const override { return offsetof(T_SubsCurExt, wExtMask); }
-    T_SubsCurExt m_tExt{};
-};
-
+class C_SUBS_CUR_STATUS : public C_ExtStatus<T_SubsCurExt, offsetof(T_SubsCurExt, wExtMask), true> {};
 // Kind 3.
-class C_TWI_CUR_STATUS : public C_CUR_STATUS {
+class C_TWI_CUR_STATUS : public C_ExtStatus<T_TwiCurExt, offsetof(T_TwiCurExt, wExtMask), true> {};
+// Kind 4; its read also zeroes the word at extension offset 123.
+class C_TFE_CUR_STATUS : public C_ExtStatus<T_TfeCurExt, offsetof(T_TfeCurExt, wExtMask), true> {
 public:
-    void vClear() override { m_tExt = {}; }
-    int iExtSize() const override { return sizeof(T_TwiCurExt); }
-    bool bWriteExt(int iFd) const override { return bWriteStored(iFd); }
-    bool bReadExt(int iFd) override { return bReadStored(iFd); }
-    uint8_t* pExt() override { return reinterpret_cast<uint8_t*>(&m_tExt); }
-    int iExtBytes() const override { return sizeof(T_TwiCurExt); }
-    int iExtMaskOffset() const override { return offsetof(T_TwiCurExt, wExtMask); }
-    T_TwiCurExt m_tExt{};
-};
-
-// Kind 4.
-class C_TFE_CUR_STATUS : public C_CUR_STATUS {
-public:
-    void vClear() override { m_tExt = {}; }
-    int iExtSize() const override { return sizeof(T_TfeCurExt); }
-    bool bWriteExt(int iFd) const override { return bWriteStored(iFd); }
-    // Also zeroes the word at extension offset 123.
     bool bReadExt(int iFd) override;
-    uint8_t* pExt() override { return reinterpret_cast<uint8_t*>(&m_tExt); }
-    int iExtBytes() const override { return sizeof(T_TfeCurExt); }
-    int iExtMaskOffset() const override { return offsetof(T_TfeCurExt, wExtMask); }
-    T_TfeCurExt m_tExt{};
 };
-
 // The process-wide latest-trade copy (never stored in a table file).
-class C_STK_CUR_STATUS : public C_CUR_STATUS {
-public:
-    void vClear() override { m_tExt = {}; }
-    int iExtSize() const override { return sizeof(T_StkCurExt); }
-    bool bWriteExt(int iFd) const override { return bWriteStored(iFd); }
-    bool bReadExt(int iFd) override { return bReadStored(iFd); }
-    uint8_t* pExt() override { return reinterpret_cast<uint8_t*>(&m_tExt); }
-    int iExtBytes() const override { return sizeof(T_StkCurExt); }
-    T_StkCurExt m_tExt{};
-};
-
+class C_STK_CUR_STATUS : public C_ExtStatus<T_StkCurExt, -1, true> {};
 // The trade-state row of kinds 0, 1, 2 and 5 (a separate file).
-class C_NEWTRADE_STATUS : public C_CUR_STATUS {
-public:
-    void vClear() override { m_tExt = {}; }
-    uint8_t* pExt() override { return reinterpret_cast<uint8_t*>(&m_tExt); }
-    int iExtBytes() const override { return sizeof(T_NewTradeExt); }
-    int iExtMaskOffset() const override { return offsetof(T_NewTradeExt, wExtMask); }
-    // One 14-byte record of the trade-state file.
-    bool bReadTradeFile(int iFd);
-    T_NewTradeExt m_tExt{};
-};
+class C_NEWTRADE_STATUS : public C_ExtStatus<T_NewTradeExt, offsetof(T_NewTradeExt, wExtMask), false> {};

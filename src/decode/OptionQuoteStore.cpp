@@ -53,6 +53,18 @@ T_OptionQuote& rFindOrAddQuote(std::deque<T_OptionQuote>& dq, const uint8_t* pSe
 
 void vAppend(std::string& s, const void* p, size_t n) { s.append(static_cast<const char*>(p), n); }
 
+// The first free slot while any is counted free, else a new one at the end.
+template <class T, class F>
+T& rTakeSlot(std::deque<T>& dq, int32_t& iFree, F bFree) {
+    if (iFree > 0)
+        for (T& s : dq)
+            if (bFree(s)) {
+                --iFree;
+                return s;
+            }
+    return dq.emplace_back();
+}
+
 }  // namespace
 
 void T_OptionCounters::vMark(int iField) {
@@ -120,16 +132,8 @@ T_OptionCounterSeries* C_OptionCounterStore::pFind(const uint8_t* pKey) {
 }
 
 T_OptionCounterSeries& C_OptionCounterStore::rAdd(const uint8_t* pKey) {
-    T_OptionCounterSeries* slot = nullptr;
-    if (m_iFree > 0) {
-        for (T_OptionCounterSeries& s : m_dqSlots)
-            if (s.iSubscribers <= 0) {
-                slot = &s;
-                --m_iFree;
-                break;
-            }
-    }
-    if (!slot) slot = &m_dqSlots.emplace_back();
+    T_OptionCounterSeries* slot =
+        &rTakeSlot(m_dqSlots, m_iFree, [](const T_OptionCounterSeries& c) { return c.iSubscribers <= 0; });
     std::memcpy(slot->abKey, pKey, kSeriesKeySize);
     slot->iSubscribers = 0;
     slot->dqCalls.clear();
@@ -206,16 +210,7 @@ T_OptionSeries* C_OptionQuoteStore::pFindSeries(const uint8_t* pSeriesKey) {
 
 T_OptionSeries* C_OptionQuoteStore::pAddSeries(const uint8_t* pSeriesKey) {
     std::lock_guard<std::recursive_mutex> hold(m_mx);
-    T_OptionSeries* slot = nullptr;
-    if (m_iFree > 0) {
-        for (T_OptionSeries& s : m_dqSlots)
-            if (s.iRefCount <= 0) {
-                slot = &s;
-                --m_iFree;
-                break;
-            }
-    }
-    if (!slot) slot = &m_dqSlots.emplace_back();
+    T_OptionSeries* slot = &rTakeSlot(m_dqSlots, m_iFree, [](const T_OptionSeries& o) { return o.iRefCount <= 0; });
     slot->byExpired = 0;
     slot->iRefCount = 0;
     slot->tCalls.dqQuotes.clear();

@@ -129,10 +129,10 @@ TEST_F(CurStatusTest, RecordsAndSeparateExtensionsReadOnlyWhole) {
     ASSERT_TRUE(r.bReadWithExt(fd));
     EXPECT_EQ(r.lPrice, 1234);
     EXPECT_EQ(r.wChangeMask, 77);
-    ASSERT_TRUE(r.bReadExtFile(fd));
+    ASSERT_TRUE(r.bReadSideFile(fd));
     EXPECT_EQ(r.m_tExt.wExtMask, 99);
     C_NEWTRADE_STATUS t;
-    EXPECT_FALSE(t.bReadTradeFile(fd));  // at the end
+    EXPECT_FALSE(t.bReadSideFile(fd));  // at the end
     iCloseFile(fd);
 
     C_NEW_CUR_STATUS copy;
