@@ -8,9 +8,6 @@
 #include <cstdint>
 #include <cstring>
 
-// The reader traces refusals; the trace is not part of what is tested here.
-int iBugOut(unsigned, const char*, ...) { return 0; }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     // The first byte picks the minimum record size, the rest is the file.
     if (uSize < 1) return 0;

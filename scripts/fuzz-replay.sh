@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets under the address and undefined-behaviour
+# sanitizers and replays every committed corpus (tests/fuzz/corpus) once.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+"$top/scripts/install-deps.sh"
+export CCACHE_BASEDIR="$top"
+export CCACHE_NOHASHDIR=1
+cmake --preset fuzz-replay >/dev/null
+cmake --build --preset fuzz-replay -j"$(nproc)"
+cd "$top/build-fuzz-replay"
+ctest --output-on-failure -j"$(nproc)" -R '^fuzz\.'
