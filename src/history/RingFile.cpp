@@ -448,7 +448,22 @@ bool C_FILE_WITH_HEADER::bWriteDay(const char* pszId, const T_DayWrite& w) {
     return bOk;
 }
 
-int C_FILE_WITH_HEADER::iFindDay(const char* pszId, int iDay) {
+bool C_FILE_WITH_HEADER::bWriteRecord(const char* pszId, const void* pRecord, int iDay) {
+    vSetName(pszId);
+    if (!pRecord || m_sName.empty()) return false;
+    const std::vector<uint8_t> v = vStored(pRecord, iDay);
+    return bWriteDay(pszId, {v.data(), iDay});
+}
+
+bool C_FILE_WITH_HEADER::bNewFile(const char* pszId, const void* pRecord, int iDay) {
+    vSetName(pszId);
+    if (!pRecord || m_sName.empty()) return false;
+    const std::vector<uint8_t> v = vStored(pRecord, iDay);
+    return bNewFileWith(pszId, {v.data(), iDay});
+}
+
+int C_FILE_WITH_HEADER::iFindFrom(const char* pszId, int iDay) {
+    vSetName(pszId);
     if (m_sName.empty()) return -1;
     const int iReady = iOpenForWrite(pszId, false);
     int iResult = -1;
@@ -536,27 +551,11 @@ void C_FILE_OI::vSetCount(int iCount) { vPut(m_vHeader.data(), 0, static_cast<in
 
 bool C_FILE_OI::bHeaderUsable() const { return tHeader().sCount > 0; }
 
-bool C_FILE_OI::bWriteRecord(const char* pszId, const void* pRecord, int iDay) {
-    vSetName(pszId);
-    if (!pRecord || m_sName.empty()) return false;
-    std::vector<uint8_t> v(static_cast<const uint8_t*>(pRecord),
-                           static_cast<const uint8_t*>(pRecord) + m_iRecordSize);
+std::vector<uint8_t> C_FILE_OI::vStored(const void* pRecord, int iDay) {
+    const auto* p = static_cast<const uint8_t*>(pRecord);
+    std::vector<uint8_t> v(p, p + m_iRecordSize);
     vPut(v.data(), 0, static_cast<int16_t>(iDay));
-    return bWriteDay(pszId, {v.data(), iDay});
-}
-
-bool C_FILE_OI::bNewFile(const char* pszId, const void* pRecord, int iDay) {
-    vSetName(pszId);
-    if (!pRecord || m_sName.empty()) return false;
-    std::vector<uint8_t> v(static_cast<const uint8_t*>(pRecord),
-                           static_cast<const uint8_t*>(pRecord) + m_iRecordSize);
-    vPut(v.data(), 0, static_cast<int16_t>(iDay));
-    return bNewFileWith(pszId, {v.data(), iDay});
-}
-
-int C_FILE_OI::iFindFrom(const char* pszId, int iDay) {
-    vSetName(pszId);
-    return iFindDay(pszId, iDay);
+    return v;
 }
 
 namespace {
@@ -683,7 +682,7 @@ void C_FILE_TWF::vOnStore(const uint8_t*, int iCmp, bool bEmpty) {
 
 void C_FILE_TWF::vAfterWrite(const char* pszId) { vSetStockCapital(pszId, lCapital()); }
 
-T_TWFRecord C_FILE_TWF::tStored(const void* pRecord, int iDay) {
+std::vector<uint8_t> C_FILE_TWF::vStored(const void* pRecord, int iDay) {
     T_TWFInput in;
     std::memcpy(&in, pRecord, sizeof(in));
     m_lPendingCapital = in.lCapital;
@@ -691,26 +690,8 @@ T_TWFRecord C_FILE_TWF::tStored(const void* pRecord, int iDay) {
     r.sDay = static_cast<int16_t>(iDay);
     std::memcpy(r.alValue, in.alValue, sizeof(r.alValue));
     r.sValue = in.sValue;
-    return r;
-}
-
-bool C_FILE_TWF::bWriteRecord(const char* pszId, const void* pRecord, int iDay) {
-    vSetName(pszId);
-    if (!pRecord || m_sName.empty()) return false;
-    const T_TWFRecord r = tStored(pRecord, iDay);
-    return bWriteDay(pszId, {reinterpret_cast<const uint8_t*>(&r), iDay});
-}
-
-bool C_FILE_TWF::bNewFile(const char* pszId, const void* pRecord, int iDay) {
-    vSetName(pszId);
-    if (!pRecord || m_sName.empty()) return false;
-    const T_TWFRecord r = tStored(pRecord, iDay);
-    return bNewFileWith(pszId, {reinterpret_cast<const uint8_t*>(&r), iDay});
-}
-
-int C_FILE_TWF::iFindFrom(const char* pszId, int iDay) {
-    vSetName(pszId);
-    return iFindDay(pszId, iDay);
+    const auto* p = reinterpret_cast<const uint8_t*>(&r);
+    return std::vector<uint8_t>(p, p + sizeof(r));
 }
 
 // ---- depository holdings -------------------------------------------------------------
@@ -729,32 +710,11 @@ void C_FILE_GHR::vSetHeader(int iHead, int iLastKey, int, const void*, bool) {
     vSetLastKey(iLastKey);
 }
 
-namespace {
-T_GHRRecord tGhrStored(const void* pRecord, int iDay) {
-    T_GHRRecord r;
-    std::memcpy(&r, pRecord, sizeof(r));
-    r.sDay = static_cast<int16_t>(iDay);
-    return r;
-}
-}  // namespace
-
-bool C_FILE_GHR::bWriteRecord(const char* pszId, const void* pRecord, int iDay) {
-    vSetName(pszId);
-    if (!pRecord || m_sName.empty()) return false;
-    const T_GHRRecord r = tGhrStored(pRecord, iDay);
-    return bWriteDay(pszId, {reinterpret_cast<const uint8_t*>(&r), iDay});
-}
-
-bool C_FILE_GHR::bNewFile(const char* pszId, const void* pRecord, int iDay) {
-    vSetName(pszId);
-    if (!pRecord || m_sName.empty()) return false;
-    const T_GHRRecord r = tGhrStored(pRecord, iDay);
-    return bNewFileWith(pszId, {reinterpret_cast<const uint8_t*>(&r), iDay});
-}
-
-int C_FILE_GHR::iFindFrom(const char* pszId, int iDay) {
-    vSetName(pszId);
-    return iFindDay(pszId, iDay);
+std::vector<uint8_t> C_FILE_GHR::vStored(const void* pRecord, int iDay) {
+    const auto* p = static_cast<const uint8_t*>(pRecord);
+    std::vector<uint8_t> v(p, p + sizeof(T_GHRRecord));
+    vPut(v.data(), 0, static_cast<int16_t>(iDay));
+    return v;
 }
 
 // ---- streams ------------------------------------------------------------------------------

@@ -57,6 +57,14 @@ public:
     bool bKeepNewest(const char* pszId);
     bool bTrimFrom(const char* pszId, int iPosition);
 
+    // Each kind's day operations. bWriteRecord writes one day's record into
+    // the ring, bNewFile a new file holding only it; iFindFrom gives the
+    // time-order position of the first day not older than iDay, -2 when every
+    // day is older, -1 when there is none or the file cannot be used.
+    bool bWriteRecord(const char* pszId, const void* pRecord, int iDay);
+    bool bNewFile(const char* pszId, const void* pRecord, int iDay);
+    int iFindFrom(const char* pszId, int iDay);
+
     const std::string& sName() const { return m_sName; }
     int iRecordSize() const { return m_iRecordSize; }
     int iCapacity() const { return m_iCapacity; }
@@ -72,14 +80,12 @@ protected:
     virtual void vPrepare(void* /*pRecords*/, int /*n*/) {}
     virtual void vAfterRead(void* /*pBuffer*/, int /*nRead*/, int /*nAsked*/) {}
 
-    // The kinds' shared steps. The header buffer's kind fields are set by the
-    // kind around them.
+    // The stored form of a record handed in, with its day set.
+    virtual std::vector<uint8_t> vStored(const void* pRecord, int iDay) = 0;
     struct T_DayWrite {
         const uint8_t* pRecord;  // stored form, day set
         int iDay;
     };
-    bool bWriteDay(const char* pszId, const T_DayWrite& w);
-    int iFindDay(const char* pszId, int iDay);
     bool bNewFileWith(const char* pszId, const T_DayWrite& w);
 
     // Kind hooks of the one-day write: the record is about to be stored with
@@ -120,6 +126,7 @@ private:
     int iOpenForWrite(const char* pszId, bool bSalvageDamaged);
     bool bSalvage();
     bool bKeepAside();
+    bool bWriteDay(const char* pszId, const T_DayWrite& w);
     bool bWriteOlder(const T_DayWrite& w);
     bool bReadAllInOrder(std::vector<uint8_t>& v);
 
@@ -131,11 +138,8 @@ protected:
 
 class C_FILE_OI : public C_FILE_WITH_HEADER {
 public:
-    C_FILE_OI();
     // The record is 62 bytes, 124 for the ids "1000" and "4000".
-    bool bWriteRecord(const char* pszId, const void* pRecord, int iDay);
-    bool bNewFile(const char* pszId, const void* pRecord, int iDay);
-    int iFindFrom(const char* pszId, int iDay);
+    C_FILE_OI();
     // Converts the old margin files (XLOAN, else LOAN) of "1000" and of the
     // given listed stocks once, while YLOAN\ holds no ".TOI" file yet.
     bool bConvertOldFormat(const std::vector<std::string>& vListedCodes);
@@ -144,6 +148,7 @@ public:
 protected:
     void vSetHeader(int iHead, int iLastKey, int iCount, const void* pLast, bool bTakeValue) override;
     void vSetName(const char* pszId) override;
+    std::vector<uint8_t> vStored(const void* pRecord, int iDay) override;
     void vOnStore(const uint8_t* pRecord, int iCmp, bool bEmpty) override;
     void vSetCount(int iCount) override;
     bool bHeaderUsable() const override;
@@ -155,35 +160,30 @@ private:
 
 class C_FILE_TWF : public C_FILE_WITH_HEADER {
 public:
+    // Records are handed in as the 20-byte converter record (T_TWFInput).
     C_FILE_TWF();
-    // The 20-byte converter record (T_TWFInput).
-    bool bWriteRecord(const char* pszId, const void* pRecord, int iDay);
-    bool bNewFile(const char* pszId, const void* pRecord, int iDay);
-    int iFindFrom(const char* pszId, int iDay);
     int32_t lCapital() const;
 
 protected:
     void vSetHeader(int iHead, int iLastKey, int iCount, const void* pLast, bool bTakeValue) override;
     void vSetName(const char* pszId) override;
+    std::vector<uint8_t> vStored(const void* pRecord, int iDay) override;
     void vOnStore(const uint8_t* pRecord, int iCmp, bool bEmpty) override;
     bool bNewestMustMatch() const override { return true; }
     void vAfterWrite(const char* pszId) override;
 
 private:
-    T_TWFRecord tStored(const void* pRecord, int iDay);
     int32_t m_lPendingCapital = 0;
 };
 
 class C_FILE_GHR : public C_FILE_WITH_HEADER {
 public:
     C_FILE_GHR();
-    bool bWriteRecord(const char* pszId, const void* pRecord, int iDay);
-    bool bNewFile(const char* pszId, const void* pRecord, int iDay);
-    int iFindFrom(const char* pszId, int iDay);
 
 protected:
     void vSetHeader(int iHead, int iLastKey, int iCount, const void* pLast, bool bTakeValue) override;
     void vSetName(const char* pszId) override;
+    std::vector<uint8_t> vStored(const void* pRecord, int iDay) override;
     bool bNewestMustMatch() const override { return true; }
 };
 

@@ -14,10 +14,7 @@
 
 namespace KIV {
 
-namespace {
-
-// Days from 1970-01-01 of a civil date and back (proleptic Gregorian).
-int iDaysFromCivil(int y, int m, int d) {
+int iDayOfDate(int y, int m, int d) {
     y -= m <= 2;
     const int era = (y >= 0 ? y : y - 399) / 400;
     const int yoe = y - era * 400;
@@ -26,6 +23,9 @@ int iDaysFromCivil(int y, int m, int d) {
     return era * 146097 + doe - 719468;
 }
 
+namespace {
+
+// The civil year and month of a day number.
 void vCivilFromDays(int z, int& y, int& m) {
     z += 719468;
     const int era = (z >= 0 ? z : z - 146096) / 146097;
@@ -52,7 +52,7 @@ int iMonthKey(int iDay) {
 int iPeriodFirstDay(int iPeriod, bool bWeek) {
     if (bWeek) return 7 * iPeriod - 4;
     const int iMonths = iPeriod + kMonthBase;  // 12 * year + month - 1, never negative here
-    return iDaysFromCivil(iMonths / 12, iMonths % 12 + 1, 1);
+    return iDayOfDate(iMonths / 12, iMonths % 12 + 1, 1);
 }
 
 namespace {
@@ -302,6 +302,21 @@ bool bRebuildIfRecreated(C_HisFileCore& wm, const Folder& folder, bool bTestFirs
     return true;
 }
 
+// The kinds opened by id: the fold, then the one rebuild of a file a repair
+// recreated; the rebuild from the stored id.
+template <class File, class Folder, class Day, class Rebuild>
+bool bUpdateById(File& f, Folder folder, const Day* pDays, int n, bool bTestFirstDay, Rebuild fnRebuild) {
+    if (!f.m_pFile || f.m_bReadOnly || !pDays) return false;
+    const bool bOk = folder.bFold(pDays, n);
+    return bRebuildIfRecreated(f, folder, bTestFirstDay, fnRebuild) && bOk;
+}
+
+template <class File, class Folder>
+bool bRebuildById(File& f, Folder folder, const char* pszAllocTrace) {
+    if (!f.m_sId || !f.m_pFile || f.m_bReadOnly) return false;
+    return bGuarded(f.m_sId->c_str(), [&] { return folder.bRebuild(pszAllocTrace, f.m_sId->c_str()); });
+}
+
 }  // namespace
 
 // ---- stocks -------------------------------------------------------------------
@@ -317,17 +332,11 @@ bool WMHisFile::bComputePeriod(int iFrom, int iTo, int iPeriod, const DayRecord4
 }
 
 bool WMHisFile::bUpdateFromDays(const DayRecord46* pDays, int n) {
-    if (!m_pFile || m_bReadOnly || !pDays) return false;
-    auto folder = tStockFolder(*this);
-    const bool bOk = folder.bFold(pDays, n);
-    return bRebuildIfRecreated(*this, folder, true, [&] { return bRebuild(0); }) && bOk;
+    return bUpdateById(*this, tStockFolder(*this), pDays, n, true, [&] { return bRebuild(0); });
 }
 
 bool WMHisFile::bRebuild(int iDay) {
-    if (iDay < 0 || !m_sId || !m_pFile || m_bReadOnly) return false;
-    return bGuarded(m_sId->c_str(), [&] {
-        return tStockFolder(*this).bRebuild("重整[%s]歷史資料時，記憶體配置失敗", m_sId->c_str());
-    });
+    return iDay >= 0 && bRebuildById(*this, tStockFolder(*this), "重整[%s]歷史資料時，記憶體配置失敗");
 }
 
 // ---- big-volume days -------------------------------------------------------------
@@ -345,17 +354,11 @@ bool WMBigVolHisFile::bComputePeriod(int iFrom, int iTo, int iPeriod, const Comm
 }
 
 bool WMBigVolHisFile::bUpdateFromDays(const CommonFloatRecord<short, 4>* pDays, int n) {
-    if (!m_pFile || m_bReadOnly || !pDays) return false;
-    auto folder = tBigVolFolder(*this);
-    const bool bOk = folder.bFold(pDays, n);
-    return bRebuildIfRecreated(*this, folder, true, [&] { return bRebuild(0); }) && bOk;
+    return bUpdateById(*this, tBigVolFolder(*this), pDays, n, true, [&] { return bRebuild(0); });
 }
 
 bool WMBigVolHisFile::bRebuild(int iDay) {
-    if (iDay < 0 || !m_sId || !m_pFile || m_bReadOnly) return false;
-    return bGuarded(m_sId->c_str(), [&] {
-        return tBigVolFolder(*this).bRebuild("[含鉅量] 重整[%s]歷史資料時，記憶體配置失敗", m_sId->c_str());
-    });
+    return iDay >= 0 && bRebuildById(*this, tBigVolFolder(*this), "[含鉅量] 重整[%s]歷史資料時，記憶體配置失敗");
 }
 
 // ---- index long/short power ------------------------------------------------------
@@ -373,17 +376,11 @@ bool WMIndexHisFile::bComputePeriod(int iFrom, int iTo, int iPeriod, const Commo
 }
 
 bool WMIndexHisFile::bUpdateFromDays(const CommonRecord<long, 26>* pDays, int n) {
-    if (!m_pFile || m_bReadOnly || !pDays) return false;
-    auto folder = tIndexFolder(*this);
-    const bool bOk = folder.bFold(pDays, n);
-    return bRebuildIfRecreated(*this, folder, false, [&] { return bRebuild(); }) && bOk;
+    return bUpdateById(*this, tIndexFolder(*this), pDays, n, false, [&] { return bRebuild(); });
 }
 
 bool WMIndexHisFile::bRebuild() {
-    if (!m_sId || !m_pFile || m_bReadOnly) return false;
-    return bGuarded(m_sId->c_str(), [&] {
-        return tIndexFolder(*this).bRebuild("重整[%s]歷史資料時，記憶體配置失敗", m_sId->c_str());
-    });
+    return bRebuildById(*this, tIndexFolder(*this), "重整[%s]歷史資料時，記憶體配置失敗");
 }
 
 // ---- futures institutional days ---------------------------------------------------
@@ -407,10 +404,7 @@ bool WMFutureHisJPFile::bUpdateFromDaysKey(const T_HisKeyParts& k, const CommonI
 }
 
 bool WMFutureHisJPFile::bRebuildKey(const T_HisKeyParts& k) {
-    if (!m_sId || !m_pFile || m_bReadOnly) return false;
-    return bGuarded(m_sId->c_str(), [&] {
-        return tFutureFolder(*this, k).bRebuild("重整[%s]歷史資料時，記憶體配置失敗", m_sId->c_str());
-    });
+    return bRebuildById(*this, tFutureFolder(*this, k), "重整[%s]歷史資料時，記憶體配置失敗");
 }
 
 // ---- futures large traders --------------------------------------------------------

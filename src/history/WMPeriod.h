@@ -11,5 +11,7 @@ int iMonthKey(int iDay);
 inline int iPeriodKey(int iDay, bool bWeek) { return bWeek ? iWeekKey(iDay) : iMonthKey(iDay); }
 // The first calendar day of a period.
 int iPeriodFirstDay(int iPeriod, bool bWeek);
+// The day number of a civil date (proleptic Gregorian, month 1-12).
+int iDayOfDate(int iYear, int iMonth, int iDay);
 
 }  // namespace KIV

@@ -3,6 +3,7 @@
 // one live quote and a tick list, and the settings, trade date and trace
 // tap the derived-data manager reads.
 #include "decode/TradeDate.h"
+#include "history/WMPeriod.h"
 #include "kernel/Data.h"
 #include "kernel/Kernel.h"
 #include "kernel/TickData.h"
@@ -24,14 +25,7 @@
 namespace hisdata_test {
 
 // Days from 1970-01-01 of a calendar date.
-inline int32_t iDay(int y, int m, int d) {
-    y -= m <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
+inline int32_t iDay(int y, int m, int d) { return KIV::iDayOfDate(y, m, d); }
 
 // The program's seconds count of a day at 00:00.
 inline int32_t iTradeDateOf(int32_t iDayNumber) { return iDayNumber * 86400 + 18000; }

@@ -1,5 +1,6 @@
 #include "HisDataFixture.h"
 
+#include "history/HisKinds.h"
 #include "platform/WinPath.h"
 
 #include <sqlite3.h>
@@ -121,6 +122,41 @@ TEST_F(HisDataMangerTest, QuarterAndYearBarsStartWithTheFirstMonthRead) {
     ASSERT_TRUE(m_oManager.bGetMonthBar("2330", q, 1));
     EXPECT_EQ(q.fClose, 40.0f);
     EXPECT_FALSE(m_oManager.bGetWeekBar("2330", q, 0));
+}
+
+// The week and month files the history code folds from the day file are the
+// ones the period bars read.
+TEST_F(HisDataMangerTest, PeriodBarsReadTheWeeksAndMonthsFoldedFromTheDays) {
+    // Two November days, then Saturday 2023-12-09 .. Monday 2023-12-18.
+    std::vector<T_Day> vDays = {{kD0 - 12, 50, 40, 70, 30}, {kD0 - 11, 60, 50, 80, 40}};
+    for (const T_Day& d : vTenDays()) vDays.push_back(d);
+    vWriteDays("2330", vDays);
+    std::vector<KIV::DayRecord46> vRecords;
+    for (const T_Day& d : vDays) {
+        KIV::DayRecord46 r;
+        r.m_Key = static_cast<int16_t>(d.iDay);
+        r.m_aValue[0] = d.uClose;
+        r.m_aValue[1] = d.uOpen;
+        r.m_aValue[2] = d.uHigh;
+        r.m_aValue[3] = d.uLow;
+        vRecords.push_back(r);
+    }
+    for (bool bWeek : {true, false}) {
+        KIV::WMHisFile f(false);
+        ASSERT_TRUE(f.bOpen("2330", bWeek));
+        ASSERT_TRUE(f.bUpdateFromDays(vRecords.data(), static_cast<int>(vRecords.size())));
+    }
+    g_lTradeDate = iTradeDateOf(kD0 + 10);
+    vRun({"2330"});
+    T_PriceBar b;
+    ASSERT_TRUE(m_oManager.bGetWeekBar("2330", b, 0));  // Sunday 17th and Monday 18th
+    EXPECT_EQ((std::vector<float>{890, 1020, 880, 1000}), (std::vector<float>{b.fOpen, b.fHigh, b.fLow, b.fClose}));
+    ASSERT_TRUE(m_oManager.bGetWeekBar("2330", b, 1));  // Sunday 10th to Saturday 16th
+    EXPECT_EQ((std::vector<float>{190, 820, 180, 800}), (std::vector<float>{b.fOpen, b.fHigh, b.fLow, b.fClose}));
+    ASSERT_TRUE(m_oManager.bGetMonthBar("2330", b, 0));
+    EXPECT_EQ((std::vector<float>{90, 1020, 80, 1000}), (std::vector<float>{b.fOpen, b.fHigh, b.fLow, b.fClose}));
+    ASSERT_TRUE(m_oManager.bGetMonthBar("2330", b, 1));
+    EXPECT_EQ((std::vector<float>{40, 80, 30, 60}), (std::vector<float>{b.fOpen, b.fHigh, b.fLow, b.fClose}));
 }
 
 TEST_F(HisDataMangerTest, TheIndexOwnerGetsPeriodBarsButNoDaySums) {

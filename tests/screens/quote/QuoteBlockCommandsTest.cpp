@@ -12,6 +12,8 @@
 #include "lists/Shuttle.h"
 #include "lists/StockListFile.h"
 #include "lists/StockListServices.h"
+#include "lists/UserGroupEdit.h"
+#include "shell/SystemConfig.h"
 #include "screens/quote/QuoteBlockCommands.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/QuoteMain.h"
@@ -695,6 +697,54 @@ TEST_F(QuoteBlockCommandsTest, SelfSelectGroupKeyStoresTheStockInItsGroupOnce) {
     EXPECT_EQ((std::vector<T_StockInfoKeys>{tStockKey(0, 2801)}), g0.m_vKeys);
     EXPECT_EQ((std::vector<T_StockInfoKeys>{tStockKey(0, 12345), tStockKey(0, 1101)}), g2.m_vKeys);
     EXPECT_EQ((std::vector<std::string>{T_StockInfoKeys::sKeyText(tContract)}), g2.m_vPending);
+}
+
+// Alt+F10 through the program's group editor: the group the user picks gets
+// the cursor stock; a full group shows the limit and stays as it was, and a
+// stock already there rewrites nothing.
+TEST_F(QuoteBlockCommandsTest, AltF10AddsTheCursorStockToThePickedGroupWithinTheLimit) {
+    struct C_Ui : I_UserGroupUi {
+        int iPickUserGroup() override { return 3; }
+        void vShowLimitMessage(const std::string& s) override { vShown.push_back(s); }
+        std::vector<std::string> vShown;
+    } ui;
+    vSetUserGroupUi(&ui);
+    const int32_t iOldLimit = g_tConfig.iSelfStockNo;
+    struct T_Restore {
+        int32_t i;
+        ~T_Restore() {
+            g_tConfig.iSelfStockNo = i;
+            vSetUserGroupUi(nullptr);
+            vSetQuoteBlockServices(nullptr);
+        }
+    } restore{iOldLimit};
+    g_tConfig.iSelfStockNo = 2;
+    auto p = pBlock();
+    vSetQuoteBlockServices(nullptr);
+    const auto fnGroup = [] {
+        C_StockListFile f;
+        f.bLoad(-1, "USERST3.DAT");
+        return f.m_vKeys;
+    };
+    p->vSetCursorPosition(1);
+    vBlockKey(*p, 1177);
+    p->vSetCursorPosition(2);
+    vBlockKey(*p, 1177);
+    EXPECT_EQ((std::vector<T_StockInfoKeys>{tStockKey(0, 2801), tStockKey(0, 12345)}), fnGroup());
+    p->vSetCursorPosition(0);
+    vBlockKey(*p, 1177);
+    EXPECT_EQ((std::vector<std::string>{"自選股已超過2支上限,無法再加入"}), ui.vShown);
+    EXPECT_EQ((std::vector<T_StockInfoKeys>{tStockKey(0, 2801), tStockKey(0, 12345)}), fnGroup());
+    g_tConfig.iSelfStockNo = 3;
+    C_StockListFile f;
+    const std::string sFile = N_Platform::sNativePath(f.sGetPath(-1, false, "USERST3.DAT"));
+    // An old stamp on the file shows whether anything wrote it.
+    const auto tNow = std::filesystem::last_write_time(sFile);
+    const auto tOld = tNow - tNow.time_since_epoch() / 100;
+    std::filesystem::last_write_time(sFile, tOld);
+    p->vSetCursorPosition(1);
+    vBlockKey(*p, 1177);
+    EXPECT_TRUE(tOld == std::filesystem::last_write_time(sFile)) << "already there: nothing written";
 }
 
 }  // namespace
