@@ -28,6 +28,7 @@
 #include "markets/stock/StockNameDirectoryView.h"
 #include "shell/AppAccessors.h"
 #include "shell/AppCycle.h"
+#include "tickfile/OldTickManager.h"
 #include "shell/CycleServices.h"
 #include "shell/ScreenDispatch.h"
 
@@ -54,12 +55,15 @@ int C_QuoteSystem::iLoadStatusTables(bool bWriter) {
     }
     // The old list screens, quote cells and trade-state panel read these rows.
     vInstallLegacyStatusTables();
+    // The application routine flushes the old tick manager's ticks.
+    vSetTickCacheStep([](bool) { vFlushOldTicks(); });
     return iRows;
 }
 
 // Teardown modes 3 and 7 save the statistics, every table and the books
 // as the writer; modes with bit 0 or 1 the reference files.
 void C_QuoteSystem::vSaveStatusTables(int iMode) {
+    vSetTickCacheStep(nullptr);
     vRemoveLegacyStatusTables();
     vExitLegacyData(static_cast<uint32_t>(iMode));
 }

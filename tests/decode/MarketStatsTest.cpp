@@ -45,15 +45,17 @@ TEST_P(MarketStatsFileTest, LoadsAtItsExactSizeOnlyAndSavesTheSameBytes) {
     vExitLegacyData(2);
     EXPECT_EQ(vFile(c.pszName), bytes);
 
-    // One byte more: the file is not read; the save writes the zeros held.
-    std::vector<uint8_t> longer = bytes;
-    longer.push_back(1);
-    vPutFile(c.pszName, longer);
-    ASSERT_EQ(iInitLegacyData(".\\", true), 3);
-    vExitLegacyData(2);
-    const std::vector<uint8_t> saved = vFile(c.pszName);
-    ASSERT_EQ(saved.size(), c.uSize);
-    EXPECT_NE(saved, bytes);
+    // One byte less or more: the file is not read; the save writes the empty table.
+    for (const size_t n : {c.uSize - 1, c.uSize + 1}) {
+        std::vector<uint8_t> wrong = bytes;
+        wrong.resize(n, 1);
+        vPutFile(c.pszName, wrong);
+        ASSERT_EQ(iInitLegacyData(".\\", true), 3);
+        vExitLegacyData(2);
+        const std::vector<uint8_t> saved = vFile(c.pszName);
+        EXPECT_EQ(saved.size(), c.uSize) << n;
+        EXPECT_NE(saved, bytes) << n;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MarketStatsFileTest, ::testing::ValuesIn(kStatFiles), [](const auto& i) {
