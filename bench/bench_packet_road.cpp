@@ -5,6 +5,12 @@
 // and the legacy road (the shared best-five store), decoded by the listed
 // kernel's pump into its rows, and the kernel's change notices taken off
 // the hub channel. A private data root holds the server's name table.
+//
+// The floor of the road is reading the same frames alone: the frame
+// reader, its check byte and the LZO decompression. BM_ListedPacketFloor
+// measures it by itself; the road's run measures it beside itself on the
+// same stream and reports road / floor, the share of the road that is
+// routing, decoding and notices.
 #include "decode/LegacyPackets.h"
 #include "decode/MemoryCurrentBest5.h"
 #include "decode/StockNameLookup.h"
@@ -16,6 +22,7 @@
 #include "foundation/LZO1X_Compressor.h"
 #include "markets/stock/KernelStockA.h"
 #include "markets/stock/StockKernelAEntity.h"
+#include "platform/Clock.h"
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
 
@@ -60,6 +67,91 @@ std::vector<uint8_t> vListedFrames(N_QuoteServer::C_MarketData& rMarket, W_LZO1X
     return vStream;
 }
 
+// The session's frame reader on a stream, again from its start when it
+// played through.
+class C_FrameFeed {
+public:
+    C_FrameFeed(const std::vector<uint8_t>& vStream, W_LZO1X_Compressor& rLzo) : m_vStream(vStream) {
+        m_coder.vSetKey(kFrameKey, 3);
+        m_coder.vEnable(true);
+        m_reader.vSetCoder(m_coder, kFrameCheckSeed);
+        m_reader.vSetDecompressor(&rLzo);
+        m_reader.bNewPacketBuf(kFrameInitialCapacity, kFramePacketMinimum);
+    }
+    // The next data frame's packet (type 8) or false at the stream's end.
+    bool bNext(const uint8_t*& p, int& n) {
+        if (m_reader.eRead(m_src, true) != W_FrameReader::READ_PACKET) {
+            m_uAt = 0;
+            return false;
+        }
+        p = m_reader.pPacket();
+        n = m_reader.iPacketLength();
+        return n >= 3 && p[0] == 8;
+    }
+
+private:
+    const std::vector<uint8_t>& m_vStream;
+    size_t m_uAt = 0;
+    W_EasyCoder m_coder;
+    W_FrameReader m_reader;
+    W_FrameReader::T_Source m_src{[this](uint8_t* p, int n) {
+                                      const int k = std::min<int>(n, int(m_vStream.size() - m_uAt));
+                                      std::memcpy(p, m_vStream.data() + m_uAt, size_t(k));
+                                      m_uAt += size_t(k);
+                                      return k;
+                                  },
+                                  [this] { return int(m_vStream.size() - m_uAt); }};
+};
+
+// Nanoseconds per packet of reading iPackets frames alone.
+double dFloorNsPerPacket(const std::vector<uint8_t>& vStream, W_LZO1X_Compressor& rLzo, int64_t iPackets) {
+    C_FrameFeed feed(vStream, rLzo);
+    const int64_t llStart = N_Platform::llPerformanceCounter();
+    int64_t iRead = 0;
+    uint64_t uSum = 0;
+    while (iRead < iPackets) {
+        const uint8_t* p = nullptr;
+        int n = 0;
+        if (!feed.bNext(p, n)) continue;
+        uSum += p[n - 1];
+        ++iRead;
+    }
+    benchmark::DoNotOptimize(uSum);
+    return double(N_Platform::llPerformanceCounter() - llStart) * 1e9 / double(N_Platform::llPerformanceFrequency()) /
+           double(iPackets);
+}
+
+struct T_FloorStage {
+    N_QuoteServer::C_MarketData market{7};
+    W_LZO1X_Compressor lzo;
+    std::vector<uint8_t> vStream;
+    bool bReady = false;
+    T_FloorStage() {
+        int iFramed = 0;
+        bReady = lzo.bInit();
+        if (bReady) vStream = vListedFrames(market, lzo, 4096, iFramed);
+    }
+};
+
+void BM_ListedPacketFloor(benchmark::State& state) {
+    T_FloorStage stage;
+    if (!stage.bReady) {
+        state.SkipWithError("no compressor");
+        return;
+    }
+    C_FrameFeed feed(stage.vStream, stage.lzo);
+    int64_t iPackets = 0;
+    for (auto _ : state) {
+        const uint8_t* p = nullptr;
+        int n = 0;
+        if (!feed.bNext(p, n)) continue;
+        benchmark::DoNotOptimize(p[n - 1]);
+        ++iPackets;
+    }
+    state.SetItemsProcessed(iPackets);
+}
+BENCHMARK(BM_ListedPacketFloor);
+
 void BM_ListedPacketRoad(benchmark::State& state) {
     char sz[] = "/tmp/tq-bench-road-XXXXXX";
     if (!::mkdtemp(sz)) {
@@ -88,31 +180,14 @@ void BM_ListedPacketRoad(benchmark::State& state) {
         int iFramed = 0;
         const std::vector<uint8_t> vStream = vListedFrames(market, lzo, 4096, iFramed);
 
-        W_EasyCoder coder;
-        coder.vSetKey(kFrameKey, 3);
-        coder.vEnable(true);
-        W_FrameReader reader;
-        reader.vSetCoder(coder, kFrameCheckSeed);
-        reader.vSetDecompressor(&lzo);
-        reader.bNewPacketBuf(kFrameInitialCapacity, kFramePacketMinimum);
-        size_t uAt = 0;
-        W_FrameReader::T_Source src{[&](uint8_t* p, int n) {
-                                        const int k = std::min<int>(n, int(vStream.size() - uAt));
-                                        std::memcpy(p, vStream.data() + uAt, size_t(k));
-                                        uAt += size_t(k);
-                                        return k;
-                                    },
-                                    [&] { return int(vStream.size() - uAt); }};
+        C_FrameFeed feed(vStream, lzo);
         int64_t iNotices = 0;
         int64_t iPackets = 0;
+        const int64_t llStart = N_Platform::llPerformanceCounter();
         for (auto _ : state) {
-            if (reader.eRead(src, true) != W_FrameReader::READ_PACKET) {
-                uAt = 0;  // the stream played through: again from its start
-                continue;
-            }
-            const uint8_t* p = reader.pPacket();
-            const int n = reader.iPacketLength();
-            if (n < 3 || p[0] != 8) continue;
+            const uint8_t* p = nullptr;
+            int n = 0;
+            if (!feed.bNext(p, n)) continue;
             bPorcessOneEvent(p + 3, std::min<uint16_t>(wGetLe16(p + 1), uint16_t(n - 3)));
             ++iPackets;
             // The kernel thread finds a few packets queued per pass.
@@ -125,6 +200,12 @@ void BM_ListedPacketRoad(benchmark::State& state) {
             }
         }
         oKernel.vRoutine();
+        const double dRoadNs = double(N_Platform::llPerformanceCounter() - llStart) * 1e9 /
+                               double(N_Platform::llPerformanceFrequency()) / double(std::max<int64_t>(iPackets, 1));
+        const double dFloorNs = dFloorNsPerPacket(vStream, lzo, std::max<int64_t>(iPackets, 256));
+        state.counters["road_ns"] = dRoadNs;
+        state.counters["floor_ns"] = dFloorNs;
+        state.counters["road/floor"] = dFloorNs > 0 ? dRoadNs / dFloorNs : 0;
         state.SetItemsProcessed(iPackets);
         state.counters["notices"] = benchmark::Counter(double(iNotices), benchmark::Counter::kIsRate);
         T_StockInfoKeys k;

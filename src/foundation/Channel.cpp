@@ -49,6 +49,27 @@ void T_ChannelData::vSetData(const void* p, int iLen) {
 int T_ChannelData::iLiveBlocks() { return g_iLiveBlocks.load(); }
 void T_ChannelData::vFailAllocations(int n) { g_iFailAllocations.store(n); }
 
+struct T_ChannelBlock {
+    std::atomic<int> iHolds{1};
+    T_ChannelData tData;
+};
+
+T_ChannelBlock* pNewChannelBlock(const void* pData, int iLength) {
+    auto* p = new (std::nothrow) T_ChannelBlock;
+    if (p) p->tData.vSetData(pData, iLength);
+    return p;
+}
+
+void vHoldChannelBlock(T_ChannelBlock* pBlock) { pBlock->iHolds.fetch_add(1, std::memory_order_relaxed); }
+
+void vReleaseChannelBlock(T_ChannelBlock* pBlock) {
+    if (pBlock && pBlock->iHolds.fetch_sub(1, std::memory_order_acq_rel) == 1) delete pBlock;
+}
+
+C_Channel::T_ChannelEntityWap::~T_ChannelEntityWap() {
+    for (T_ChannelBlock* p : qBlocks) vReleaseChannelBlock(p);
+}
+
 C_Channel::~C_Channel() { vClose(); }
 
 int C_Channel::iOpen(const std::string& sName, uint8_t byListener) {
@@ -108,40 +129,59 @@ int C_Channel::iSend(const void* pData, int iLength) {
     return iSent;
 }
 
-bool C_Channel::bHasMessage() { return iQueueSize() > 0; }
+bool C_Channel::bTakeQueuedLocked() {
+    if (!m_pEntity) return false;
+    std::lock_guard<std::mutex> q(m_pEntity->lock);
+    if (m_pEntity->qBlocks.empty()) return false;
+    if (m_qTaken.empty()) {
+        m_qTaken.swap(m_pEntity->qBlocks);
+    } else {
+        m_qTaken.insert(m_qTaken.end(), m_pEntity->qBlocks.begin(), m_pEntity->qBlocks.end());
+        m_pEntity->qBlocks.clear();
+    }
+    m_pEntity->iCount = 0;
+    return true;
+}
+
+void C_Channel::vDropTakenLocked() {
+    for (T_ChannelBlock* p : m_qTaken) vReleaseChannelBlock(p);
+    m_qTaken.clear();
+}
+
+bool C_Channel::bHasMessage() {
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    return !m_qTaken.empty() || bTakeQueuedLocked();
+}
 
 const unsigned char* C_Channel::pFrontData() {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
-    if (!m_pEntity) return nullptr;
-    std::lock_guard<std::mutex> q(m_pEntity->lock);
-    if (m_pEntity->lQueue.empty()) return nullptr;
-    return m_pEntity->lQueue.front()->pData;
+    if (m_qTaken.empty() && !bTakeQueuedLocked()) return nullptr;
+    return m_qTaken.front()->tData.pData;
 }
 
 int C_Channel::iFrontSize() {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
-    if (!m_pEntity) return 0;
-    std::lock_guard<std::mutex> q(m_pEntity->lock);
-    if (m_pEntity->lQueue.empty()) return 0;
-    return m_pEntity->lQueue.front()->iLength;
+    if (m_qTaken.empty() && !bTakeQueuedLocked()) return 0;
+    return m_qTaken.front()->tData.iLength;
 }
 
 void C_Channel::vPopFront() {
-    T_ChannelDataPtr pBlock;  // released after the locks
-    std::lock_guard<std::recursive_mutex> hold(m_lock);
-    if (!m_pEntity) return;
-    std::lock_guard<std::mutex> q(m_pEntity->lock);
-    if (m_pEntity->lQueue.empty()) return;
-    pBlock = m_pEntity->lQueue.front();
-    m_pEntity->lQueue.pop_front();
-    --m_pEntity->iCount;
+    T_ChannelBlock* pBlock = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_lock);
+        if (m_qTaken.empty() && !bTakeQueuedLocked()) return;
+        pBlock = m_qTaken.front();
+        m_qTaken.pop_front();
+    }
+    vReleaseChannelBlock(pBlock);  // after the lock: the last hold frees a pool block
 }
 
 int C_Channel::iQueueSize() {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
-    if (!m_pEntity) return 0;
+    int n = static_cast<int>(m_qTaken.size());
+    if (!m_pEntity) return n;
     std::lock_guard<std::mutex> q(m_pEntity->lock);
-    return m_pEntity->iCount;
+    return n + m_pEntity->iCount;
 }
 
 std::string C_Channel::sGetName() {
@@ -153,6 +193,7 @@ std::string C_Channel::sGetName() {
 
 void C_Channel::vClose() {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
+    vDropTakenLocked();
     if (!m_pEntity) return;
     if (m_pEntity->iIndex >= 0) {
         if (C_ChannelManager* pManager = C_ChannelManager::pGet()) pManager->vUnregister(m_pEntity->iIndex, m_pEntity);

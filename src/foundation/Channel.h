@@ -6,7 +6,7 @@
 #include "foundation/SharePtr.h"
 
 #include <cstdint>
-#include <list>
+#include <deque>
 #include <mutex>
 #include <string>
 
@@ -32,16 +32,28 @@ struct T_ChannelData {
     static void vFailAllocations(int n);
 };
 
-using T_ChannelDataPtr = N_System::N_Memory::C_SharePtr<T_ChannelData>;
+// One sent block and the number of holds on it (the queues that have it,
+// the send while it hands it out).
+struct T_ChannelBlock;
+// A block with a copy of the bytes, held once; null when out of memory.
+T_ChannelBlock* pNewChannelBlock(const void* pData, int iLength);
+void vHoldChannelBlock(T_ChannelBlock* pBlock);
+// Drops one hold; the last one frees the block.
+void vReleaseChannelBlock(T_ChannelBlock* pBlock);
 
 class C_Channel {
 public:
     struct T_ChannelEntityWap {
         int iIndex = -1;
-        std::list<T_ChannelDataPtr> lQueue;  // oldest first
+        std::deque<T_ChannelBlock*> qBlocks;  // oldest first, one hold each
         int iCount = 0;
         std::mutex lock;  // guards the queue
         uint8_t byListener = 0;
+
+        T_ChannelEntityWap() = default;
+        ~T_ChannelEntityWap();
+        T_ChannelEntityWap(const T_ChannelEntityWap&) = delete;
+        T_ChannelEntityWap& operator=(const T_ChannelEntityWap&) = delete;
     };
     using T_EntityPtr = N_System::N_Memory::C_SharePtr<T_ChannelEntityWap>;
 
@@ -66,8 +78,15 @@ public:
 
 private:
     int iOpen(const std::string& sName, uint8_t byListener);
+    // Moves every block queued for this listener into m_qTaken (the one
+    // reader's own list) under one hold of the queue; false when none.
+    bool bTakeQueuedLocked();
+    void vDropTakenLocked();
 
     T_EntityPtr m_pEntity;
+    // Blocks already taken off the shared queue, oldest first: the reads
+    // serve them without touching the senders' lock.
+    std::deque<T_ChannelBlock*> m_qTaken;
     // Recursive: opening closes under the same hold.
     std::recursive_mutex m_lock;
 };

@@ -92,18 +92,20 @@ int C_ChannelManager::iBroadcast(int iIndex, const void* pData, int iLength) {
     if (iIndex < 0 || static_cast<size_t>(iIndex) >= m_vNodes.size()) return 0;
     auto& v = m_vNodes[iIndex].vList;
     if (v.empty()) return 0;
-    // One copy per send, whatever the number of listeners.
-    T_ChannelDataPtr pBlock(new T_ChannelData);
+    // One copy per send, whatever the number of listeners; the send holds
+    // it until every queue has its own hold.
+    T_ChannelBlock* pBlock = pNewChannelBlock(pData, iLength);
     if (!pBlock) return 0;
-    pBlock->vSetData(pData, iLength);
     int n = 0;
     for (auto& p : v) {
         if (!p || p->byListener != 1) continue;
+        vHoldChannelBlock(pBlock);
         std::lock_guard<std::mutex> q(p->lock);
-        p->lQueue.push_back(pBlock);
+        p->qBlocks.push_back(pBlock);
         ++p->iCount;
         ++n;
     }
+    vReleaseChannelBlock(pBlock);
     return n;
 }
 

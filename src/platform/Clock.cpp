@@ -10,10 +10,18 @@ namespace {
 
 class C_SystemClock : public I_Clock {
 public:
+    // The coarse monotonic clock: the steady clock's epoch at the kernel
+    // tick's resolution (a few ms, finer than the tick count's on the
+    // original's platform) for a fraction of its cost; the packet pumps
+    // read it for every packet.
     uint32_t dwTickCount() override {
-        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now().time_since_epoch()).count();
-        return static_cast<uint32_t>(ms);
+        timespec ts{};
+        if (clock_gettime(CLOCK_MONOTONIC_COARSE, &ts) != 0) {
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now().time_since_epoch()).count();
+            return static_cast<uint32_t>(ms);
+        }
+        return static_cast<uint32_t>(int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
     }
     T_LocalTime tLocalTime() override {
         auto now = std::chrono::system_clock::now();

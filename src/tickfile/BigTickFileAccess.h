@@ -2,7 +2,10 @@
 // One tick file: blocks of ticks per commodity and a chained index of block
 // entries, all of which is cached in memory. In server mode the object
 // creates and writes the file; in client mode it only reads, and every
-// changing call refuses.
+// changing call refuses. Writes are kept in memory until vFlush (the
+// kernels flush on every pass), a read or a close, and then go out as one
+// write per run of touched bytes: a block's new ticks and its index entry
+// cost one write each however many ticks came.
 #include "foundation/BugOut.h"
 #include "foundation/FolderUtil.h"
 #include "platform/Big5.h"
@@ -11,9 +14,11 @@
 #include "tickfile/TickFileIo.h"
 #include "tickfile/TickKeys.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -80,12 +85,14 @@ public:
         }
         m_wFileType = pre.wFileType;
         m_wHeaderSize = pre.wHeaderSize;
+        m_llEnd = llTickFileLength(m_pFile);
         if (!bLoadIndex()) return bOnDamagedFile(keyText);
         m_bOpen = true;
         return true;
     }
 
     bool bClose() override {
+        if (m_pFile) bFlushPending();
         if (m_bOpen || m_pFile) vCloseTickFile(m_pFile);
         m_bOpen = false;
         return true;
@@ -137,19 +144,16 @@ public:
         for (auto& e : entries) {
             if (n < e.dwFirstTick || n > e.dwFirstTick + B - 1) continue;
             if (n < e.dwFirstTick + e.wCount) {
-                long pos = static_cast<long>(e.dwBlockOffset) + static_cast<long>(n - e.dwFirstTick) * kTickSize;
-                if (std::fseek(m_pFile, pos, SEEK_SET) != 0 || std::fwrite(&tick, kTickSize, 1, m_pFile) != 1) {
+                if (!bWriteAt(e.dwBlockOffset + (n - e.dwFirstTick) * kTickSize, &tick, kTickSize)) {
                     iBugOut(0, "iWrite iOneStructSize fail[%d]", 776);
                     return -1;
                 }
                 return 1;
             }
-            uint32_t from = e.dwFirstTick + e.wCount;
-            std::vector<Tick> v(n - from + 1, Tick{});
-            v.back() = tick;
-            long pos = static_cast<long>(e.dwBlockOffset) + static_cast<long>(e.wCount) * kTickSize;
-            if (std::fseek(m_pFile, pos, SEEK_SET) != 0 ||
-                std::fwrite(v.data(), kTickSize, v.size(), m_pFile) != v.size()) {
+            // The ticks between the stored ones and this one stay empty.
+            const uint32_t from = e.dwFirstTick + e.wCount;
+            if (n > from) vZeroSlots(e, e.wCount, n - e.dwFirstTick);
+            if (!bWriteAt(e.dwBlockOffset + (n - e.dwFirstTick) * kTickSize, &tick, kTickSize)) {
                 iBugOut(0, "iWrite vectTemp.size() fail[%d]", 792);
                 return -1;
             }
@@ -172,6 +176,7 @@ public:
     int iRead(const Key& key, std::vector<Tick>& vTicks) override {
         if (!m_bOpen) return -1;
         vTicks.clear();
+        if (!bFlushPending()) return 0;
         auto it = m_mapIndex.find(key);
         if (it == m_mapIndex.end()) return 0;
         for (const auto& e : it->second) {
@@ -215,7 +220,9 @@ public:
     }
 
     void vFlush() override {
-        if (m_pFile) std::fflush(m_pFile);
+        if (!m_pFile) return;
+        bFlushPending();
+        std::fflush(m_pFile);
     }
 
     bool bReset() override {
@@ -322,17 +329,70 @@ private:
         bool ok = std::fwrite(&pre, sizeof pre, 1, m_pFile) == 1 && std::fwrite(&hdr, sizeof hdr, 1, m_pFile) == 1 &&
                   (zeros.empty() || std::fwrite(zeros.data(), zeros.size(), 1, m_pFile) == 1);
         std::fflush(m_pFile);
+        m_vPending.clear();
+        m_vPendingBytes.clear();
+        m_llEnd = llTickFileLength(m_pFile);
         return ok;
     }
 
     bool bReadHeader(uint32_t dwOffset, T_IndexTableHeader& hdr) {
-        return std::fseek(m_pFile, static_cast<long>(dwOffset), SEEK_SET) == 0 &&
+        return bFlushPending() && std::fseek(m_pFile, static_cast<long>(dwOffset), SEEK_SET) == 0 &&
                std::fread(&hdr, sizeof hdr, 1, m_pFile) == 1;
     }
 
+    // Keeps the bytes for the next flush; past kMaxPendingBytes they go out
+    // at once. False when the offset cannot be in a tick file.
     bool bWriteAt(uint32_t dwOffset, const void* p, size_t uSize) {
-        return std::fseek(m_pFile, static_cast<long>(dwOffset), SEEK_SET) == 0 &&
-               std::fwrite(p, uSize, 1, m_pFile) == 1;
+        if (!m_pFile || uSize == 0) return m_pFile != nullptr;
+        if (int64_t(dwOffset) + int64_t(uSize) > 0x7FFFFFFFLL) return false;
+        m_vPending.push_back(T_Pending{dwOffset, static_cast<uint32_t>(uSize), m_vPendingBytes.size()});
+        const auto* pBytes = static_cast<const uint8_t*>(p);
+        m_vPendingBytes.insert(m_vPendingBytes.end(), pBytes, pBytes + uSize);
+        m_llEnd = std::max<int64_t>(m_llEnd, int64_t(dwOffset) + int64_t(uSize));
+        return m_vPendingBytes.size() < kMaxPendingBytes || bFlushPending();
+    }
+
+    // The kept writes, merged into runs of adjacent or overlapping bytes
+    // (a later write over an earlier one wins), one seek and write per run.
+    bool bFlushPending() {
+        if (m_vPending.empty()) return true;
+        std::vector<uint32_t> vOrder(m_vPending.size());
+        std::iota(vOrder.begin(), vOrder.end(), 0u);
+        std::stable_sort(vOrder.begin(), vOrder.end(),
+                         [this](uint32_t a, uint32_t b) { return m_vPending[a].dwOffset < m_vPending[b].dwOffset; });
+        struct T_Run {
+            uint32_t dwBegin, dwEnd;
+            size_t uAt;  // in vRunBytes
+        };
+        std::vector<T_Run> vRuns;
+        std::vector<uint32_t> vRunOf(m_vPending.size());
+        for (uint32_t i : vOrder) {
+            const T_Pending& w = m_vPending[i];
+            if (vRuns.empty() || w.dwOffset > vRuns.back().dwEnd) vRuns.push_back(T_Run{w.dwOffset, w.dwOffset, 0});
+            vRuns.back().dwEnd = std::max(vRuns.back().dwEnd, w.dwOffset + w.dwSize);
+            vRunOf[i] = static_cast<uint32_t>(vRuns.size() - 1);
+        }
+        size_t uTotal = 0;
+        for (T_Run& r : vRuns) {
+            r.uAt = uTotal;
+            uTotal += r.dwEnd - r.dwBegin;
+        }
+        std::vector<uint8_t> vRunBytes(uTotal);
+        for (size_t i = 0; i < m_vPending.size(); ++i) {
+            const T_Pending& w = m_vPending[i];
+            const T_Run& r = vRuns[vRunOf[i]];
+            std::memcpy(vRunBytes.data() + r.uAt + (w.dwOffset - r.dwBegin), m_vPendingBytes.data() + w.uAt, w.dwSize);
+        }
+        m_vPending.clear();
+        m_vPendingBytes.clear();
+        bool bOk = true;
+        for (const T_Run& r : vRuns) {
+            if (std::fseek(m_pFile, static_cast<long>(r.dwBegin), SEEK_SET) != 0 ||
+                std::fwrite(vRunBytes.data() + r.uAt, r.dwEnd - r.dwBegin, 1, m_pFile) != 1)
+                bOk = false;
+        }
+        if (!bOk) iBugOut(0, "Tick檔[%s]寫入失敗", m_sPath.c_str());
+        return bOk;
     }
     bool bWriteEntry(const T_Index& e) { return bWriteAt(e.dwOwnOffset, &e, kEntrySize); }
 
@@ -397,12 +457,11 @@ private:
             e.wCapacity = static_cast<uint16_t>(B);
             e.wCount = static_cast<uint16_t>(i < whole ? B : rest);
             e.dwFirstTick = dwFirst + i * B;
-            std::fseek(m_pFile, 0, SEEK_END);
-            long pos = std::ftell(m_pFile);
+            const int64_t pos = m_llEnd;
             e.dwBlockOffset = static_cast<uint32_t>(pos);
             std::fill(block.begin(), block.end(), Tick{});
             std::memcpy(block.data(), v.data() + static_cast<size_t>(i) * B, static_cast<size_t>(e.wCount) * kTickSize);
-            if (pos < 0 || pos > 0x7FFFFFFFL || std::fwrite(block.data(), kTickSize, B, m_pFile) != B) {
+            if (pos < 0 || pos > 0x7FFFFFFFL || !bWriteAt(e.dwBlockOffset, block.data(), size_t(B) * kTickSize)) {
                 iBugOut(0, "iWriteNewBlock fail[%d]", i < whole ? 223 : 239);
                 return 0;
             }
@@ -438,8 +497,7 @@ private:
         const uint32_t S = lastOwn + kIndexHeaderSize + last.wUsed * E;
         const uint32_t C = m_tParams.wTableCapacity ? m_tParams.wTableCapacity : 1;
         const uint32_t tableBytes = kIndexHeaderSize + C * E;
-        std::fseek(m_pFile, 0, SEEK_END);
-        const uint32_t fileEnd = static_cast<uint32_t>(std::ftell(m_pFile));
+        const uint32_t fileEnd = static_cast<uint32_t>(m_llEnd);
 
         for (size_t i = 0; i < n; ++i) {
             if (i < freeSlots) {
@@ -519,7 +577,18 @@ private:
         bWriteAt(e.dwBlockOffset + dwFrom * kTickSize, zeros.data(), zeros.size() * kTickSize);
     }
 
+    // Past this many kept bytes a write goes out at once.
+    static constexpr size_t kMaxPendingBytes = size_t(1) << 20;
+    struct T_Pending {
+        uint32_t dwOffset;
+        uint32_t dwSize;
+        size_t uAt;  // in m_vPendingBytes
+    };
+
     FILE* m_pFile = nullptr;
+    std::vector<T_Pending> m_vPending;
+    std::vector<uint8_t> m_vPendingBytes;
+    int64_t m_llEnd = 0;  // the file's length with the kept writes
     T_TickManagerFile m_tParams;
     bool m_bOpen = false;
     uint16_t m_wHeaderSize = 0;

@@ -235,6 +235,40 @@ TEST_F(TickFileTest, ClientModeRefusesEveryChangeAndDeletesNothing) {
     EXPECT_FALSE(fs::exists(m_root / "TICK" / "1216" / "Index"));
 }
 
+// Writes are kept until a flush and then go out merged: the writer's own
+// reads and a reader opened after the flush both see every tick, a tick
+// written twice with its later value, across block and key boundaries.
+TEST_F(TickFileTest, KeptWritesReachTheFileAtAFlushTheLaterOnesWinning) {
+    T_Access w;
+    ASSERT_TRUE(bOpen(w, tParams(4, 3)));
+    for (uint32_t n = 0; n < 10; ++n) iWrite(w, 1, n);
+    uint32_t n3 = 3;
+    w.iWrite(tKey(1), tTick(300), &n3);
+    w.iWrite(tKey(1), tTick(301), &n3);
+    for (uint16_t wCode = 2; wCode < 6; ++wCode) iWrite(w, wCode, 6);  // chains a second index table
+    struct {
+        uint16_t wCode;
+        int iCount;
+        std::vector<std::pair<int, int32_t>> vTimes;  // slot, lTime
+    } const aCases[] = {
+        {1, 10, {{0, 0}, {2, 2}, {3, 301}, {4, 4}, {9, 9}}},
+        {2, 7, {{0, 0}, {5, 0}, {6, 6}}},
+        {5, 7, {{6, 6}}},
+    };
+    auto vCheck = [&](T_Access& a, const char* pszWho) {
+        for (const auto& c : aCases) {
+            std::vector<T_ComboTick> v;
+            ASSERT_EQ(c.iCount, a.iRead(tKey(c.wCode), v)) << pszWho << " " << c.wCode;
+            for (auto [i, lTime] : c.vTimes) EXPECT_EQ(lTime, v[size_t(i)].lTime) << pszWho << " " << c.wCode << "@" << i;
+        }
+    };
+    vCheck(w, "writer");
+    w.vFlush();
+    T_Access r;
+    ASSERT_TRUE(bOpen(r, tParams(4, 3), false));
+    vCheck(r, "reader");
+}
+
 TEST_F(TickFileTest, SecondWriterIsLockedOutWithoutHarm) {
     T_Access w;
     ASSERT_TRUE(bOpen(w, tParams(100, 20)));
