@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and starts the terminal on its embedded default: the test quote
 # server on loopback and a data root under ./data. The server plays the
-# "tcp-realtime" scenario (TWQUOTE_SCENARIO) on 127.0.0.1
-# (TWQUOTE_SERVER_ADDRESS) and stops when the terminal ends; its log is
+# "tcp-realtime" scenario (TWQUOTE_SCENARIO) of the full simulated market
+# on 127.0.0.1 (TWQUOTE_SERVER_ADDRESS; more switches in
+# TWQUOTE_SERVER_ARGS) and stops when the terminal ends; its log is
 # data/quoteserver.log.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,8 +25,9 @@ else
 fi
 server_pid=""
 if [ -x "$top/build/tools/quoteserver/quoteserver" ]; then
+  # shellcheck disable=SC2086 # the extra switches are words
   "$top/build/tools/quoteserver/quoteserver" --address "$address" --scenario "$scenario" \
-    >"$data/quoteserver.log" 2>&1 &
+    ${TWQUOTE_SERVER_ARGS:-} >"$data/quoteserver.log" 2>&1 &
   server_pid=$!
   trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true' EXIT
 fi

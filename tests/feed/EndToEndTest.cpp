@@ -199,6 +199,39 @@ TEST_F(C_EndToEnd, FloodArrivesWholeThroughTheReceiveQueueLimit) {
     EXPECT_EQ(iGetTSState(), N_Feed::AP_STATUS_REAL_TIME);
 }
 
+// A whole simulated day at the greatest speed (at a small rate): played
+// from the pre-open to the futures' close at the day's pace, then it ends.
+TEST_F(C_EndToEnd, FullDayIsPlayedAtTheDaysPaceAndEnds) {
+    T_ServerOptions t = tScenario("full-day");
+    t.dRate = 0.0005;
+    t.iStart = 8 * 3600 + 30 * 60;
+    t.dSpeed = 0;
+    C_QuoteServer& server = rStartServer(t);
+    C_Listen futures("Channel#941");
+    auto f = fConnect(server.rOptions().sAddress);
+    ASSERT_TRUE(bDrive([&] { return bReady(f); }));
+    ASSERT_TRUE(f.get());
+    ASSERT_TRUE(bDrive([&] { return server.bFinished(); }));
+    double dExpected = 0;
+    for (int i = t.iStart; i < 13 * 3600 + 45 * 60; ++i) {
+        const N_QuoteServer::E_Session e = N_QuoteServer::C_MarketClock::eStockSession(i);
+        const bool bStocks = e == N_QuoteServer::kContinuous || e == N_QuoteServer::kClosingCall;
+        dExpected += (bStocks ? N_QuoteServer::C_MarketClock::dStockPace(i) : 0) +
+                     N_QuoteServer::C_MarketClock::dFuturesPace(i);
+    }
+    dExpected *= t.dRate;
+    const int iPlayed = server.iFindLog("-> full day played (");
+    ASSERT_GE(iPlayed, 0);
+    const int iPackets = std::atoi(server.vLog()[size_t(iPlayed)].c_str() + 20);
+    EXPECT_NEAR(iPackets, dExpected, dExpected * 0.05 + 5);
+    // The futures of the day reached the client's channel.
+    size_t uGot = 0;
+    ASSERT_TRUE(bDrive([&] {
+        uGot += futures.vTake().size();
+        return uGot > 0;
+    }));
+}
+
 TEST_F(C_EndToEnd, BusyServerRedirectsToAnAllowedOne) {
     C_QuoteServer& second = rStartServer(tScenario("udp-realtime"));
     T_ServerOptions t = tScenario("busy-redirect");

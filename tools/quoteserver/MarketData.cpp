@@ -1,23 +1,12 @@
 #include "quoteserver/MarketData.h"
 
-#include "decode/NameTableWriter.h"
 #include "decode/SecondsCount.h"
 #include "foundation/DyTableDataFileIO.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace N_QuoteServer {
-
-C_MarketData::C_MarketData(uint32_t dwSeed) : m_dwState(dwSeed ? dwSeed : 1) {
-    // Three months of the index future and two of another route.
-    m_vContracts = {{3, 0x1200, 0x34, 12345, 0}, {4, 0x1200, 0x34, 12360, 0}, {5, 0x1200, 0x34, 12380, 0},
-                    {3, 0x1300, 0x35, 8120, 0}, {4, 0x1300, 0x35, 8135, 0}};
-    // Four listed and two OTC stocks, reference prices in hundredths.
-    m_vStocks = {{false, 1101, "1101", "台泥", 3350},  {false, 2317, "2317", "鴻海", 18250},
-                 {false, 2330, "2330", "台積電", 105000}, {false, 2603, "2603", "長榮", 19800},
-                 {true, 5347, "5347", "世界", 9870},   {true, 6488, "6488", "環球晶", 41200}};
-    for (T_Stock& t : m_vStocks) t.iLast = t.iReference;
-}
 
 namespace {
 
@@ -30,12 +19,47 @@ void vPut32(T_Packet& v, int32_t i) {
 }
 T_Packet oStart(bool bOtc) { return bOtc ? T_Packet{'O'} : T_Packet{}; }
 
-// The price step of the exchange's tick table, in hundredths.
-int32_t iTick(int32_t iPrice) {
-    return iPrice < 1000 ? 1 : iPrice < 5000 ? 5 : iPrice < 10000 ? 10 : iPrice < 50000 ? 50 : iPrice < 100000 ? 100 : 500;
-}
+// Trades of a whole simulated day, all stocks together; one per round.
+constexpr double kTradesPerDay[2] = {12000.0, 1200000.0};
 
 }  // namespace
+
+C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants, int iMonth)
+    : m_universe(eUniverse, dwSeed, iWarrants, iMonth), m_model(m_universe, dwSeed) {
+    const double dTrades = kTradesPerDay[eUniverse == E_Universe::kFull];
+    m_dDaysPerRound = 1.0 / dTrades;
+    for (const T_FuturesContract& c : m_universe.vFutures()) {
+        const T_FuturesProduct& p = m_universe.vFuturesProducts()[size_t(c.iProduct)];
+        m_vContracts.push_back({c.byMonth, p.wIndex, p.byRoute, c.iReference, 0});
+    }
+    // The listed and OTC stocks play; a stock trades as often as its share
+    // of the day's activity says.
+    const std::vector<T_UniverseStock>& v = m_universe.vStocks();
+    std::vector<double> vWeight;
+    double dSum = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (v[i].byMarket == kMarketEmerging) continue;
+        T_Stock t;
+        t.bOtc = v[i].byMarket == kMarketOtc;
+        t.wCode = v[i].wCode;
+        t.sCode = v[i].sCode;
+        t.sName = v[i].sName;
+        t.iUniverse = static_cast<int>(i);
+        t.iReference = v[i].iReference;
+        t.iUp = iLimitUp(t.iReference);
+        t.iDown = iLimitDown(t.iReference);
+        t.iLast = t.iReference;
+        m_vStocks.push_back(t);
+        vWeight.push_back(std::pow(std::max(v[i].iDailyVolume, 1), 0.8));
+        dSum += vWeight.back();
+    }
+    for (size_t i = 0; i < m_vStocks.size(); ++i) {
+        const double dShare = vWeight[i] / dSum;
+        m_vStride.push_back(1.0 / dShare);
+        m_vTurn.push_back(0.5 / dShare);
+        m_vMeanLots.push_back(std::max(1.0, v[size_t(m_vStocks[i].iUniverse)].iDailyVolume / (dShare * dTrades)));
+    }
+}
 
 T_Packet C_MarketData::oStockLimits(bool bOtc, uint16_t wCode, int32_t iReference, int32_t iUp, int32_t iDown) {
     // 'D' 'C' code, format, yesterday's volume, reference, up and down limit.
@@ -122,31 +146,12 @@ T_Packet C_MarketData::oStockBook(bool bOtc, uint16_t wCode, const int32_t (&aiB
     return v;
 }
 
-std::vector<uint8_t> C_MarketData::vNameTable() const {
-    using W = C_NameTableWriter;
-    W w;
-    // Category rows 0 and 1 are the kinds 0 (listed) and 1 (OTC): the kind
-    // directory, the kind counts and the best-five layout come from them.
-    w.vAddHeader({0, 1, 0, 0, 0, 0, 0, 0});
-    std::vector<T_StockNameRecord> vRecords;
-    std::vector<std::vector<int32_t>> vMembership;
-    for (const T_Stock& t : m_vStocks) {
-        vRecords.push_back(W::tStock(t.bOtc ? 1 : 0, t.wCode, t.pszCode, t.pszName));
-        vMembership.push_back({t.bOtc ? 1 : 0});
-    }
-    w.vAddStocks(vRecords);
-    // The kernels take their rows by these category names.
-    w.vAddCategoryBits(vMembership, 4);
-    w.vAddCategories({W::tCategory(0, "上市", "K0", "0"), W::tCategory(1, "櫃檯", "K1", "1")});
-    return w.aImage();
-}
-
 std::vector<T_Packet> C_MarketData::vSnapshot() const {
     std::vector<T_Packet> v;
     for (const T_Stock& t : m_vStocks) {
         // The rows' change and colour columns need the reference and the
         // limits, 10% either side.
-        v.push_back(oStockLimits(t.bOtc, t.wCode, t.iReference, t.iReference * 11 / 10, t.iReference * 9 / 10));
+        v.push_back(oStockLimits(t.bOtc, t.wCode, t.iReference, t.iUp, t.iDown));
         if (t.wSequence == 0) continue;
         v.push_back(oStockSummary(t.bOtc, t.wCode,
                                   {t.iOpen, t.iHigh, t.iLow, t.iBestBid, t.iBestAsk, t.iLast,
@@ -155,45 +160,96 @@ std::vector<T_Packet> C_MarketData::vSnapshot() const {
         v.push_back(t.vBook);
     }
     for (const T_Contract& c : m_vContracts)
-        if (c.wVolume) v.push_back(oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.wPrice, c.wVolume));
+        if (c.iVolume) v.push_back(oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.iPrice, c.iVolume));
     return v;
 }
 
 void C_MarketData::vNextRound() {
     // One futures record, then one trade of the next stock with its best
     // bid and ask around it.
-    T_Contract& c = m_vContracts[m_uNext];
-    m_uNext = (m_uNext + 1) % m_vContracts.size();
-    const int iStep = static_cast<int>(dwRandom() % 7) - 3;  // -3 .. +3 tenths
-    const int iPrice = static_cast<int>(c.wPrice) + iStep;
-    if (iPrice > 100 && iPrice < 60000) c.wPrice = static_cast<uint16_t>(iPrice);
-    c.wVolume = static_cast<uint16_t>(c.wVolume + 1 + dwRandom() % 20);
-    m_dPending.push_back(oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.wPrice, c.wVolume));
+    m_model.vStepMarket(m_dDaysPerRound);
+    ++m_uRound;
+    vNextFutures();
+    vNextTrade();
+}
 
-    T_Stock& t = m_vStocks[m_uNextStock];
-    m_uNextStock = (m_uNextStock + 1) % m_vStocks.size();
-    const int32_t iTicks = static_cast<int32_t>(dwRandom() % 5) - 2;  // -2 .. +2 ticks
-    const int32_t iNew = t.iLast + iTicks * iTick(t.iLast);
-    if (iNew >= t.iReference * 9 / 10 && iNew <= t.iReference * 11 / 10) t.iLast = iNew;
-    const bool bAtAsk = iTicks >= 0;
+T_Packet C_MarketData::oNextStock() {
+    if (m_dPending.empty()) {
+        m_model.vStepMarket(m_dDaysPerRound);
+        vNextTrade();
+    }
+    if (m_dPending.empty()) return {};
+    T_Packet v = std::move(m_dPending.front());
+    m_dPending.pop_front();
+    return v;
+}
+
+T_Packet C_MarketData::oNextFutures() {
+    if (m_vContracts.empty()) return {};
+    vNextFutures();
+    T_Packet v = std::move(m_dPending.back());
+    m_dPending.pop_back();
+    return v;
+}
+
+void C_MarketData::vNextFutures() {
+    if (m_vContracts.empty()) return;
+    const size_t u = m_uNext;
+    m_uNext = (m_uNext + 1) % m_vContracts.size();
+    T_Contract& c = m_vContracts[u];
+    C_Random& r = m_model.rRandom();
+    const T_FuturesProduct& p = m_universe.vFuturesProducts()[size_t(m_universe.vFutures()[u].iProduct)];
+    if (p.iUnderlyingIndex < 0 && p.iUnderlyingStock < 0) {
+        // A contract of its own: a few tenths at a time.
+        const int32_t iPrice = c.iPrice + r.iBelow(7) - 3;
+        if (iPrice > 100 && iPrice < 60000) c.iPrice = iPrice;
+    } else {
+        c.iPrice = std::max<int32_t>(1, static_cast<int32_t>(std::lround(m_model.dFutures(static_cast<int>(u)))));
+    }
+    c.iVolume += 1 + r.iBelow(20);
+    m_dPending.push_back(oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.iPrice, c.iVolume));
+}
+
+int C_MarketData::iNextStock() {
+    // The earliest turn; ties go to the first stock.
+    size_t uBest = 0;
+    for (size_t i = 1; i < m_vTurn.size(); ++i)
+        if (m_vTurn[i] < m_vTurn[uBest]) uBest = i;
+    m_vTurn[uBest] += m_vStride[uBest];
+    return static_cast<int>(uBest);
+}
+
+void C_MarketData::vNextTrade() {
+    if (m_vStocks.empty()) return;
+    const int iStock = iNextStock();
+    T_Stock& t = m_vStocks[size_t(iStock)];
+    C_Random& r = m_model.rRandom();
+    // Its own part moves by the time between its trades.
+    m_model.vStepStock(t.iUniverse, m_dDaysPerRound * std::min(m_vStride[size_t(iStock)], 1e4));
+    const int32_t iBid = std::clamp(iOnTick(m_model.dStock(t.iUniverse), true), t.iDown, t.iUp);
+    const bool bAtAsk = r.iBelow(2) == 0;
+    t.iLast = bAtAsk ? std::min(iBid + iStockTick(iBid), t.iUp) : iBid;
     const int32_t iBefore = t.iTotal;
-    t.iTotal = std::min(t.iTotal + 1 + static_cast<int32_t>(dwRandom() % 50), 0xFFFFFF);
+    const double dLots = m_vMeanLots[size_t(iStock)] * std::exp(0.8 * r.dNormal() - 0.32);
+    t.iTotal = std::min(t.iTotal + std::max(1, static_cast<int32_t>(std::lround(dLots))), 0xFFFFFF);
     t.iTickVolume = t.iTotal - iBefore;
     (bAtAsk ? t.iOuter : t.iInner) += t.iTickVolume;
     // The client numbers a day's ticks from 0: the first trade is tick 0.
     const uint16_t wNumber = t.wSequence++;
-    // Seconds of the day from 09:00, one per trade of the stock, to 13:30.
-    const uint16_t wTime = static_cast<uint16_t>(32400 + std::min<int>(t.wSequence, 16200));
+    // Seconds of the day: the clock's, else from 09:00 one per trade of
+    // the stock, to 13:30.
+    const uint16_t wTime = static_cast<uint16_t>(
+        m_iTimeOfDay >= 0 ? std::min(m_iTimeOfDay, 86399) : 32400 + std::min<int>(t.wSequence, 16200));
     // The book around the trade: a trade at the ask leaves the best ask
     // at its price, one at the bid the best bid.
-    const int32_t iStepPrice = iTick(t.iLast);
+    const int32_t iStepPrice = iStockTick(t.iLast);
     const int32_t iBestBid = bAtAsk ? t.iLast - iStepPrice : t.iLast;
     int32_t aiBid[5], aiBidVolume[5], aiAsk[5], aiAskVolume[5];
     for (int i = 0; i < 5; ++i) {
         aiBid[i] = iBestBid - i * iStepPrice;
         aiAsk[i] = iBestBid + (i + 1) * iStepPrice;
-        aiBidVolume[i] = 1 + static_cast<int32_t>(dwRandom() % 300);
-        aiAskVolume[i] = 1 + static_cast<int32_t>(dwRandom() % 300);
+        aiBidVolume[i] = 1 + r.iBelow(300);
+        aiAskVolume[i] = 1 + r.iBelow(300);
     }
     t.iBestBid = aiBid[0];
     t.iBestBidVolume = aiBidVolume[0];
@@ -209,14 +265,6 @@ void C_MarketData::vNextRound() {
     m_dPending.push_back(oStockVolume(t.bOtc, bAtAsk, t.wCode, wNumber, wTime, t.iTotal));
 }
 
-uint32_t C_MarketData::dwRandom() {
-    // xorshift32: the same seed plays the same market.
-    m_dwState ^= m_dwState << 13;
-    m_dwState ^= m_dwState >> 17;
-    m_dwState ^= m_dwState << 5;
-    return m_dwState;
-}
-
 T_Packet C_MarketData::oDatePacket(int iYear, int iMonth, int iDay) {
     T_PacketDate tDate{};
     tDate.iYear = iYear;
@@ -229,14 +277,23 @@ T_Packet C_MarketData::oDatePacket(int iYear, int iMonth, int iDay) {
     return v;
 }
 
-T_Packet C_MarketData::oFuturesRecord(uint8_t byMonth, uint16_t wIndex, uint8_t byRoute, uint16_t wPrice,
-                                      uint16_t wVolume) {
+T_Packet C_MarketData::oFuturesRecord(uint8_t byMonth, uint16_t wIndex, uint8_t byRoute, int32_t iPrice,
+                                      int32_t iVolume) {
     // '|' and 50941, then the record: flag 0x81 (4-byte key, kind 1), id
     // 0x941, key bytes month, index, route; two values: field 7 (last price,
-    // one decimal) and field 9 (total volume).
-    return {0x7C, 0xFD, 0xC6, 0x81, 0x41, 0x09, byMonth, static_cast<uint8_t>(wIndex), static_cast<uint8_t>(wIndex >> 8),
-            byRoute, 0x02, 0x07, 0x21, static_cast<uint8_t>(wPrice), static_cast<uint8_t>(wPrice >> 8), 0x09, 0x01,
-            static_cast<uint8_t>(wVolume), static_cast<uint8_t>(wVolume >> 8)};
+    // one decimal) and field 9 (total volume), each in 2 to 4 bytes.
+    T_Packet v = {0x7C, 0xFD, 0xC6, 0x81, 0x41, 0x09, byMonth, static_cast<uint8_t>(wIndex),
+                  static_cast<uint8_t>(wIndex >> 8), byRoute, 0x02};
+    auto vValue = [&v](uint8_t byField, uint8_t byKind, int32_t i) {
+        const uint32_t u = static_cast<uint32_t>(std::max(i, 0));
+        const int n = u > 0xFFFFFF ? 4 : u > 0xFFFF ? 3 : 2;
+        v.push_back(byField);
+        v.push_back(static_cast<uint8_t>(byKind | (n - 1)));
+        for (int k = 0; k < n; ++k) v.push_back(static_cast<uint8_t>(u >> (8 * k)));
+    };
+    vValue(0x07, 0x20, iPrice);
+    vValue(0x09, 0x00, iVolume);
+    return v;
 }
 
 T_Packet C_MarketData::oNext() {

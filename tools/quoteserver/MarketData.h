@@ -1,9 +1,12 @@
 #pragma once
-// The market data the test server plays: generated from a seed (a trade
-// date packet, then dynamic records of a few futures contracts and quote
-// packets of a few listed and OTC stocks walking at random), or replayed
-// from a record file. The stocks are those of the name table it generates
-// (XNAME8.STK), which the server pushes at login.
+// The market data the test server plays: generated from a seed over a
+// universe (small or full): dynamic records of the futures contracts and
+// quote packets of the listed and OTC stocks, priced by the market model;
+// or replayed from a record file. The stocks are those of the name table it
+// generates (XNAME8.STK), which the server pushes at login.
+#include "quoteserver/MarketModel.h"
+#include "quoteserver/Universe.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -16,14 +19,18 @@ using T_Packet = std::vector<uint8_t>;
 
 class C_MarketData {
 public:
-    explicit C_MarketData(uint32_t dwSeed);
+    explicit C_MarketData(uint32_t dwSeed, E_Universe eUniverse = E_Universe::kSmall, int iWarrants = 5000,
+                          int iMonth = 12);
+    C_MarketData(const C_MarketData&) = delete;
+    C_MarketData& operator=(const C_MarketData&) = delete;
+    const C_Universe& rUniverse() const { return m_universe; }
 
     // The 8-byte 'Z' trade date packet of today (status 0xAA, 270 minutes).
     static T_Packet oDatePacket(int iYear, int iMonth, int iDay);
     // A futures dynamic record: '|' 50941, 4-byte key month/index/route,
     // last price (tenths) and total volume.
-    static T_Packet oFuturesRecord(uint8_t byMonth, uint16_t wIndex, uint8_t byRoute, uint16_t wPriceTenths,
-                                   uint16_t wVolume);
+    static T_Packet oFuturesRecord(uint8_t byMonth, uint16_t wIndex, uint8_t byRoute, int32_t iPriceTenths,
+                                   int32_t iVolume);
     // The stock quote packets, in the layouts the client's stock packet
     // shell reads (prices in hundredths, format byte 0 = two decimals). An
     // OTC stock's packet carries the type byte 'O' first; a listed one none.
@@ -51,11 +58,12 @@ public:
 
     // The stocks it plays, as the name table lists them.
     struct T_Stock {
-        bool bOtc;
-        uint16_t wCode;
-        const char* pszCode;
-        const char* pszName;
-        int32_t iReference;  // hundredths
+        bool bOtc = false;
+        uint16_t wCode = 0;
+        std::string sCode, sName;
+        int iUniverse = 0;       // into the universe's stocks
+        int32_t iReference = 0;  // hundredths
+        int32_t iUp = 0, iDown = 0;  // the day's limits
         int32_t iLast = 0;
         int32_t iOpen = 0, iHigh = 0, iLow = 0;
         int32_t iTotal = 0;
@@ -69,11 +77,18 @@ public:
     };
     const std::vector<T_Stock>& vStocks() const { return m_vStocks; }
     // The XNAME8.STK image of those stocks (kind 0 listed, 1 OTC, with the
-    // two market categories).
-    std::vector<uint8_t> vNameTable() const;
+    // two market categories and the industries).
+    std::vector<uint8_t> vNameTable() const { return m_universe.vNameTable(); }
 
-    // The next generated packet.
+    // The next generated packet: rounds of one futures record and one
+    // stock trade (its book, prices and volume).
     T_Packet oNext();
+    // The next packet of one stream alone, for a paced day.
+    T_Packet oNextStock();
+    T_Packet oNextFutures();
+    // The time of day (seconds) the next trades carry; before it is set,
+    // a stock's trades are a second apart from 09:00.
+    void vSetTimeOfDay(int iSeconds) { m_iTimeOfDay = iSeconds; }
     // What a client that logs in now must know before the live stream, as
     // a real server sends it at every login: the reference and limits of
     // every stock, and the day so far (summary and book) of those that
@@ -81,20 +96,29 @@ public:
     std::vector<T_Packet> vSnapshot() const;
 
 private:
-    uint32_t dwRandom();
     void vNextRound();
+    void vNextFutures();
+    void vNextTrade();
+    int iNextStock();
     struct T_Contract {
         uint8_t byMonth;
         uint16_t wIndex;
         uint8_t byRoute;
-        uint16_t wPrice;
-        uint16_t wVolume;
+        int32_t iPrice;  // tenths
+        int32_t iVolume;
     };
-    uint32_t m_dwState;
+    C_Universe m_universe;
+    C_MarketModel m_model;
+    double m_dDaysPerRound;
     std::vector<T_Contract> m_vContracts;
     size_t m_uNext = 0;
+    uint64_t m_uRound = 0;
+    int m_iTimeOfDay = -1;
     std::vector<T_Stock> m_vStocks;
-    size_t m_uNextStock = 0;
+    // Which stock trades next: each one's next turn, a turn apart by the
+    // inverse of its activity (equal activities take turns in order).
+    std::vector<double> m_vTurn, m_vStride;
+    std::vector<double> m_vMeanLots;  // lots per trade
     std::deque<T_Packet> m_dPending;
 };
 

@@ -56,7 +56,18 @@ bool bBind(int iSocket, const std::string& sAddress, uint16_t wPort) {
 
 }  // namespace
 
-C_QuoteServer::C_QuoteServer(T_ServerOptions tOptions) : m_tOptions(std::move(tOptions)), m_market(m_tOptions.dwSeed) {
+namespace {
+int iThisMonth() {
+    const time_t t = ::time(nullptr);
+    tm tmNow{};
+    localtime_r(&t, &tmNow);
+    return tmNow.tm_mon + 1;
+}
+}  // namespace
+
+C_QuoteServer::C_QuoteServer(T_ServerOptions tOptions)
+    : m_tOptions(std::move(tOptions)),
+      m_market(m_tOptions.dwSeed, m_tOptions.eUniverse, m_tOptions.iWarrants, iThisMonth()) {
     if (!m_tOptions.sReplayFile.empty() && !bReadRecords(m_tOptions.sReplayFile, m_vReplay))
         vLog("replay file %s: read stopped at a damaged record (%zu packets kept)", m_tOptions.sReplayFile.c_str(),
              m_vReplay.size());
@@ -103,8 +114,24 @@ bool C_QuoteServer::bStart() {
         m_pRecord = std::fopen(m_tOptions.sRecordFile.c_str(), "wb");
         if (!m_pRecord) vLog("record file %s cannot be written", m_tOptions.sRecordFile.c_str());
     }
-    vLog("listening on %s udp %u tcp %u, scenario %s, seed %u", m_tOptions.sAddress.c_str(), m_tOptions.wUdpPort,
-         m_tOptions.wTcpPort, m_tOptions.sScenario.c_str(), m_tOptions.dwSeed);
+    vLog("listening on %s udp %u tcp %u, scenario %s, seed %u, universe %s (%zu stocks, %zu futures)",
+         m_tOptions.sAddress.c_str(), m_tOptions.wUdpPort, m_tOptions.wTcpPort, m_tOptions.sScenario.c_str(),
+         m_tOptions.dwSeed, m_tOptions.eUniverse == E_Universe::kFull ? "full" : "small", m_market.vStocks().size(),
+         m_market.rUniverse().vFutures().size());
+    if (m_tOptions.dRate > 0) {
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        tm t{};
+        localtime_r(&ts.tv_sec, &t);
+        const int iLocal = t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec;
+        m_clock = m_tOptions.iStart >= 0 ? C_MarketClock(m_tOptions.iStart, m_tOptions.dSpeed)
+                                         : C_MarketClock::oNow(iLocal, m_tOptions.dSpeed);
+        m_llClockStartMs = llNowMs();
+        m_dSimTime = m_clock.iStart();
+        vLog("clock from %02d:%02d at speed %g, rate %g (a day of about %.0f packets)", m_clock.iStart() / 3600,
+             m_clock.iStart() / 60 % 60, m_clock.dSpeed(), m_tOptions.dRate,
+             C_MarketClock::dPacketsOfDay() * m_tOptions.dRate);
+    }
     m_bStop = false;
     m_thread = std::thread([this] { vRun(); });
     return true;
@@ -205,7 +232,9 @@ void C_QuoteServer::vRun() {
         if (a[1].revents & POLLIN) vOnAccept();
         if (n == 3 && (a[2].revents & (POLLIN | POLLHUP | POLLERR))) vOnTcpReadable();
         vDrainCommands();
-        if (m_eStep == REAL_TIME && llNowMs() >= m_llNextPush) {
+        if (m_eStep == REAL_TIME && m_tOptions.dRate > 0) {
+            vPushPaced();
+        } else if (m_eStep == REAL_TIME && llNowMs() >= m_llNextPush) {
             m_llNextPush = llNowMs() + m_tOptions.iPushIntervalMs;
             // "flood": bursts of packets without a pause, for the client's
             // queue limits and budgets.
@@ -495,7 +524,7 @@ void C_QuoteServer::vOnLogin(bool bTcp) {
     vLog("-> #REAL_USER");
     vSendSession(oControlText("REAL_USER"));
     // Files need the TCP link: by datagram the name table is not sent.
-    if ((bIsNamed(sc, "push-file") || bIsNamed(sc, "tcp-realtime")) && bTcp) {
+    if ((bIsNamed(sc, "push-file") || bIsNamed(sc, "tcp-realtime") || bIsNamed(sc, "full-day")) && bTcp) {
         vStartFilePush();
         return;
     }
@@ -615,12 +644,58 @@ void C_QuoteServer::vSendSnapshot() {
     for (const T_Packet& p : v) vSendMarket(p);
 }
 
-void C_QuoteServer::vPushMarket() {
+void C_QuoteServer::vPushPaced() {
+    // The simulated time moves with real time at the speed, or (at the
+    // greatest speed) by a batch of packets at the pace of the moment.
+    const double dFrom = m_dSimTime;
+    // Stocks trade in continuous trading and the closing call; trial
+    // matching and the after-hours session are not played yet.
+    const E_Session e = C_MarketClock::eStockSession(dFrom);
+    const double dStockPace =
+        e == kContinuous || e == kClosingCall ? C_MarketClock::dStockPace(dFrom) * m_tOptions.dRate : 0.0;
+    const double dFuturesPace = C_MarketClock::dFuturesPace(dFrom) * m_tOptions.dRate;
+    double dTo;
+    if (m_clock.dSpeed() > 0) {
+        dTo = m_clock.dAt(llNowMs() - m_llClockStartMs);
+    } else {
+        const double dPace = dStockPace + dFuturesPace;
+        dTo = dFrom + (dPace > 0 ? std::min(2000.0 / dPace, 60.0) : 60.0);
+    }
+    if (dTo <= dFrom) return;
+    if (m_bSnapshotDue) {
+        // A login: the snapshot, and the day goes on from now; the time
+        // without a client passed without trades.
+        vSendSnapshot();
+        m_dSimTime = m_clock.dSpeed() > 0 ? dTo : dFrom;
+        return;
+    }
+    m_dStockDue += dStockPace * (dTo - dFrom);
+    m_dFuturesDue += dFuturesPace * (dTo - dFrom);
+    m_dSimTime = dTo;
+    m_market.vSetTimeOfDay(static_cast<int>(dTo) % 86400);
+    // At most a few thousand packets a turn: the receiving and the commands
+    // go on while the client reads slowly; what is due stays due.
+    for (int i = 0; i < 5000 && m_eStep == REAL_TIME && (m_dStockDue >= 1 || m_dFuturesDue >= 1); ++i) {
+        const bool bFutures = m_dFuturesDue >= 1 && (m_dStockDue < 1 || m_dFuturesDue * 6 >= m_dStockDue);
+        (bFutures ? m_dFuturesDue : m_dStockDue) -= 1;
+        vPushMarket(m_vReplay.empty() ? (bFutures ? 2 : 1) : 0);
+    }
+    if (bIsNamed(m_tOptions.sScenario, "full-day") && !m_bFinished && m_dSimTime >= 13.75 * 3600) {
+        m_bFinished = true;
+        m_eStep = WAIT_AP_REAL_TIME;
+        vLog("-> full day played (%d packets)", m_iPushed);
+    }
+}
+
+void C_QuoteServer::vPushMarket(int iStream) {
     if (m_bSnapshotDue) vSendSnapshot();
     if (m_tOptions.iPushCount >= 0 && m_iPushed >= m_tOptions.iPushCount) return;
     T_Packet v;
     if (!m_vReplay.empty()) v = m_vReplay[m_uReplay++ % m_vReplay.size()];
+    else if (iStream == 1) v = m_market.oNextStock();
+    else if (iStream == 2) v = m_market.oNextFutures();
     else v = m_market.oNext();
+    if (v.empty()) return;
     m_ticks.vObserve(v);
     ++m_iPushed;
     ++m_iPushedThisLink;

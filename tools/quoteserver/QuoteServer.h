@@ -4,7 +4,9 @@
 // scenario, and logs every packet it receives and sends, decoded.
 //
 // Scenarios: "udp-realtime", "tcp-realtime", "no-answer", "refused",
-// "busy-redirect", "drop-and-reconnect", "push-file", "re-login", "flood".
+// "busy-redirect", "drop-and-reconnect", "push-file", "re-login", "flood",
+// "full-day".
+#include "quoteserver/MarketClock.h"
 #include "quoteserver/MarketData.h"
 #include "quoteserver/TickHistory.h"
 
@@ -29,12 +31,19 @@ struct T_ServerOptions {
     uint16_t wTcpPort = 8680;
     std::string sScenario = "tcp-realtime";
     uint32_t dwSeed = 1;
+    E_Universe eUniverse = E_Universe::kSmall;  // the program's default is the full one
+    int iWarrants = 5000;                       // warrants of the full universe
     std::string sRecordFile;    // every packet sent, as a record file
     std::string sReplayFile;    // packets to play instead of generated ones
     std::string sRedirect = "127.0.0.2";  // "busy-redirect" names this server
     std::string sPushName = "PUSHTEST.DAT";  // "push-file": name on the client
     std::vector<uint8_t> vPushBytes;         // its bytes (empty: generated)
     int iPushIntervalMs = 200;  // market data pace in real time
+    // Above 0: the simulated day's clock and pace, scaled by this rate,
+    // instead of one packet per interval.
+    double dRate = 0;
+    int iStart = -1;       // seconds of the day the clock starts at; -1: local time
+    double dSpeed = 1;     // simulated seconds per real second; 0: as fast as the client reads
     int iPushCount = -1;        // -1: without end
     int iDropAfter = 5;         // "drop-and-reconnect": pushes before the close
     std::function<void(const std::string&)> fnLog;  // every log line, as well
@@ -74,6 +83,9 @@ public:
     static T_Packet oControlText(const std::string& sText);
     // The trades played so far, which tick requests are answered from.
     const C_TickHistory& rTicks() const { return m_ticks; }
+    const C_MarketData& rMarket() const { return m_market; }
+    // "full-day": the whole day has been played.
+    bool bFinished() const { return m_bFinished; }
 
 private:
     enum E_Step { WAIT_LOGIN, WAIT_TCP, WAIT_TCP_LOGIN, PUSHING_FILE, WAIT_AP_REAL_TIME, REAL_TIME };
@@ -93,7 +105,8 @@ private:
     void vAfterAccepted();
     void vStartFilePush();
     void vCloseTcp(const char* pszWhy);
-    void vPushMarket();
+    void vPushMarket(int iStream = 0);
+    void vPushPaced();
     void vSendMarket(const T_Packet& v);
     void vSendSnapshot();
     void vDrainCommands();
@@ -114,7 +127,13 @@ private:
     int m_iPushedThisLink = 0;
     bool m_bDropped = false;
     bool m_bReLoginSent = false;
-    bool m_bSnapshotDue = false;  // the next push starts with the login's snapshot
+    bool m_bSnapshotDue = false;
+    // The paced day: its clock, the simulated time reached, the packets due.
+    C_MarketClock m_clock{32400, 1};
+    int64_t m_llClockStartMs = 0;
+    double m_dSimTime = -1;
+    double m_dStockDue = 0, m_dFuturesDue = 0;
+    std::atomic<bool> m_bFinished{false};  // the next push starts with the login's snapshot
     std::string m_sFileName;  // the file pushed at login
     std::vector<uint8_t> m_vFile;
     C_MarketData m_market;

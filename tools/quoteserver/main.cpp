@@ -2,6 +2,7 @@
 // until it is stopped (SIGINT, SIGTERM), logging to standard output.
 #include "quoteserver/QuoteServer.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -21,14 +22,22 @@ void vUsage() {
         "usage: quoteserver [--address A.B.C.D] [--scenario NAME] [--seed N] [--interval MS]\n"
         "                   [--count N] [--record FILE] [--replay FILE] [--redirect A.B.C.D]\n"
         "                   [--push-file FILE [--push-name NAME]] [--data FOLDER]\n"
+        "                   [--universe small|full] [--warrants N]\n"
+        "                   [--clock now | --start HH:MM] [--speed N|max] [--rate X]\n"
         "scenarios: udp-realtime tcp-realtime no-answer refused busy-redirect\n"
-        "           drop-and-reconnect push-file re-login flood\n");
+        "           drop-and-reconnect push-file re-login flood full-day\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     N_QuoteServer::T_ServerOptions t;
+    // The program plays the exchange's whole universe; tests pick the small one.
+    t.eUniverse = N_QuoteServer::E_Universe::kFull;
+    // ... at the pace of a trading day on the local clock, unless an
+    // interval is asked for.
+    t.dRate = 1;
+    bool bInterval = false, bSpeed = false, bStart = false;
     for (int i = 1; i < argc; ++i) {
         const std::string s = argv[i];
         const bool bValue = i + 1 < argc;
@@ -43,6 +52,34 @@ int main(int argc, char** argv) {
             t.dwSeed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 0));
         } else if (s == "--interval" && bValue) {
             t.iPushIntervalMs = std::atoi(argv[++i]);
+            bInterval = true;
+        } else if (s == "--rate" && bValue) {
+            t.dRate = std::atof(argv[++i]);
+            if (!(t.dRate > 0)) {
+                std::fprintf(stderr, "quoteserver: --rate takes a number above 0\n");
+                return 2;
+            }
+        } else if (s == "--speed" && bValue) {
+            const std::string v = argv[++i];
+            t.dSpeed = v == "max" ? 0 : std::atof(v.c_str());
+            bSpeed = true;
+            if (v != "max" && !(t.dSpeed > 0)) {
+                std::fprintf(stderr, "quoteserver: --speed takes a number above 0 or max\n");
+                return 2;
+            }
+        } else if (s == "--start" && bValue) {
+            t.iStart = N_QuoteServer::C_MarketClock::iParseTime(argv[++i]);
+            bStart = true;
+            if (t.iStart < 0) {
+                std::fprintf(stderr, "quoteserver: --start takes HH:MM\n");
+                return 2;
+            }
+        } else if (s == "--clock" && bValue) {
+            if (std::string(argv[++i]) != "now") {
+                std::fprintf(stderr, "quoteserver: --clock takes now (or use --start HH:MM)\n");
+                return 2;
+            }
+            t.iStart = -1;
         } else if (s == "--count" && bValue) {
             t.iPushCount = std::atoi(argv[++i]);
         } else if (s == "--record" && bValue) {
@@ -56,6 +93,13 @@ int main(int argc, char** argv) {
             t.vPushBytes.assign(std::istreambuf_iterator<char>(f), {});
         } else if (s == "--push-name" && bValue) {
             t.sPushName = argv[++i];
+        } else if (s == "--universe" && bValue) {
+            if (!N_QuoteServer::bParseUniverse(argv[++i], t.eUniverse)) {
+                std::fprintf(stderr, "quoteserver: unknown universe %s (small or full)\n", argv[i]);
+                return 2;
+            }
+        } else if (s == "--warrants" && bValue) {
+            t.iWarrants = std::max(0, std::atoi(argv[++i]));
         } else if (s == "--data" && bValue) {
             ++i;  // the terminal's data root: nothing of the server lives there
         } else {
@@ -63,6 +107,13 @@ int main(int argc, char** argv) {
             vUsage();
             return 2;
         }
+    }
+    if (bInterval) t.dRate = 0;
+    if (t.sScenario == "full-day") {
+        // One whole day from the pre-open, as fast as the client reads.
+        if (t.dRate <= 0) t.dRate = 1;
+        if (!bStart) t.iStart = 8 * 3600 + 30 * 60;
+        if (!bSpeed) t.dSpeed = 0;
     }
     t.fnLog = [](const std::string& s) {
         std::printf("%s\n", s.c_str());
@@ -76,7 +127,7 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, vOnSignal);
     std::signal(SIGTERM, vOnSignal);
-    while (!g_bStop) ::usleep(50000);
+    while (!g_bStop && !server.bFinished()) ::usleep(50000);
     server.vStop();
     return 0;
 }

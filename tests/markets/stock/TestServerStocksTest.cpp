@@ -133,12 +133,12 @@ TEST_F(TestServerStocks, NameTableGivesEachKernelItsMarketsRows) {
         setMarkets.insert(t.bOtc);
         N_ApKernel::C_Kernel& rOwn = t.bOtc ? static_cast<N_ApKernel::C_Kernel&>(*m_pOtc) : *m_pListed;
         N_ApKernel::C_Kernel& rOther = t.bOtc ? static_cast<N_ApKernel::C_Kernel&>(*m_pListed) : *m_pOtc;
-        EXPECT_TRUE(rOwn.bHasCommodity(tKey(t.bOtc, t.wCode))) << t.pszCode;
-        EXPECT_FALSE(rOther.bHasCommodity(tKey(!t.bOtc, t.wCode))) << t.pszCode;
+        EXPECT_TRUE(rOwn.bHasCommodity(tKey(t.bOtc, t.wCode))) << t.sCode;
+        EXPECT_FALSE(rOther.bHasCommodity(tKey(!t.bOtc, t.wCode))) << t.sCode;
         const T_StockNameRecord* p = pFindStockByKindCode(t.bOtc ? 1 : 0, t.wCode);
-        ASSERT_NE(p, nullptr) << t.pszCode;
-        EXPECT_STREQ(p->szName, t.pszName);
-        EXPECT_EQ(rRow(t).sGetTextByName("代碼", ""), t.pszCode);
+        ASSERT_NE(p, nullptr) << t.sCode;
+        EXPECT_EQ(std::string(p->szName), t.sName);
+        EXPECT_EQ(rRow(t).sGetTextByName("代碼", ""), t.sCode);
     }
     EXPECT_EQ(setMarkets.size(), 2u);  // listed and OTC both
     // The table's kind directory counts both markets: the program takes a
@@ -160,7 +160,7 @@ TEST_F(TestServerStocks, BooksReachTheBestFiveFieldsThroughTheSharedStore) {
         iProcessLegacyPacket(v.data(), int(v.size()));
     }
     for (const C_MarketData::T_Stock& t : m_market.vStocks()) {
-        SCOPED_TRACE(t.pszCode);
+        SCOPED_TRACE(t.sCode);
         ASSERT_GT(t.iBestBid, 0);
         N_ApKernel::C_CurStatus& r = rRow(t);
         EXPECT_EQ(r.iGetInt32ByName("委買價一"), t.iBestBid);
@@ -184,10 +184,10 @@ TEST_F(TestServerStocks, PlayedPacketsMoveTheRowsAsTheServerSays) {
     }
     for (const C_MarketData::T_Stock& t : m_market.vStocks()) {
         N_ApKernel::C_CurStatus& r = rRow(t);
-        SCOPED_TRACE(t.pszCode);
+        SCOPED_TRACE(t.sCode);
         EXPECT_EQ(r.iGetInt32ByName("參考價"), t.iReference);
-        EXPECT_EQ(r.iGetInt32ByName("漲停價"), t.iReference * 11 / 10);
-        EXPECT_EQ(r.iGetInt32ByName("跌停價"), t.iReference * 9 / 10);
+        EXPECT_EQ(r.iGetInt32ByName("漲停價"), t.iUp);
+        EXPECT_EQ(r.iGetInt32ByName("跌停價"), t.iDown);
         EXPECT_EQ(r.iGetInt32ByName("成交價"), t.iLast);
         EXPECT_EQ(r.iGetInt32ByName("最高價"), t.iHigh);
         EXPECT_EQ(r.iGetInt32ByName("最低價"), t.iLow);
@@ -221,11 +221,11 @@ TEST_F(TestServerStocks, SnapshotAloneGivesALateClientEveryStocksDay) {
         for (; iPlayed < iBefore; ++iPlayed) m_market.oNext();  // missed by the client
         for (const T_Packet& v : m_market.vSnapshot()) ASSERT_TRUE(bPlay(v));
         for (const C_MarketData::T_Stock& t : m_market.vStocks()) {
-            SCOPED_TRACE(t.pszCode);
+            SCOPED_TRACE(t.sCode);
             N_ApKernel::C_CurStatus& r = rRow(t);
             EXPECT_EQ(r.iGetInt32ByName("參考價"), t.iReference);
-            EXPECT_EQ(r.iGetInt32ByName("漲停價"), t.iReference * 11 / 10);
-            EXPECT_EQ(r.iGetInt32ByName("跌停價"), t.iReference * 9 / 10);
+            EXPECT_EQ(r.iGetInt32ByName("漲停價"), t.iUp);
+            EXPECT_EQ(r.iGetInt32ByName("跌停價"), t.iDown);
             EXPECT_EQ(r.iGetInt32ByName("成交價"), t.wSequence ? t.iLast : 0);
             EXPECT_EQ(r.iGetInt32ByName("開盤價"), t.iOpen);
             EXPECT_EQ(r.iGetInt32ByName("最高價"), t.iHigh);
@@ -259,10 +259,10 @@ TEST_F(TestServerStocks, TradesReachTheTickFilesOfTheirMarket) {
     ASSERT_EQ(mapFiles.count("STK"), 1u);
     ASSERT_EQ(mapFiles.count("OTC"), 1u);
     for (const C_MarketData::T_Stock& t : m_market.vStocks()) {
-        SCOPED_TRACE(t.pszCode);
+        SCOPED_TRACE(t.sCode);
         ASSERT_GT(t.wSequence, 0);  // it traded
-        EXPECT_NE(mapFiles[t.bOtc ? "OTC" : "STK"].find(t.pszCode), std::string::npos);
-        EXPECT_EQ(mapFiles[t.bOtc ? "STK" : "OTC"].find(t.pszCode), std::string::npos);
+        EXPECT_NE(mapFiles[t.bOtc ? "OTC" : "STK"].find(t.sCode), std::string::npos);
+        EXPECT_EQ(mapFiles[t.bOtc ? "STK" : "OTC"].find(t.sCode), std::string::npos);
     }
 }
 

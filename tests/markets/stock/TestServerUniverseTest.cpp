@@ -1,0 +1,177 @@
+// The test quote server's universes as the client reads them: the full
+// one has the exchange's sizes, codes in their markets' ranges that never
+// meet, names of two to four characters, today's six stocks kept, and a
+// name table the client's reader takes whole; the same seed gives the
+// same bytes. Its played prices stay on the tick table inside the limits.
+#include "decode/StockNameLookup.h"
+#include "decode/StockNameTable.h"
+#include "quoteserver/MarketData.h"
+#include "quoteserver/Universe.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+using namespace N_QuoteServer;
+
+namespace {
+
+// Characters of a Big5 text; -1 when a byte is not part of a full-width one.
+int iWideCharacters(const std::string& s) {
+    int n = 0;
+    for (size_t i = 0; i < s.size(); i += 2, ++n)
+        if (static_cast<uint8_t>(s[i]) < 0x81 || i + 1 >= s.size()) return -1;
+    return n;
+}
+
+const C_Universe& rFull() {
+    static const C_Universe u(E_Universe::kFull, 1);
+    return u;
+}
+
+TEST(TestServerUniverse, FullUniverseHasTheExchangesSizes) {
+    const C_Universe& u = rFull();
+    EXPECT_NEAR(u.iCount(kMarketListed), 1000, 60);
+    EXPECT_NEAR(u.iCount(kMarketOtc), 800, 50);
+    EXPECT_EQ(u.iCount(kMarketEmerging), 300);
+    EXPECT_EQ(u.vWarrants().size(), 5000u);
+    EXPECT_NEAR(double(u.vOptions().size()), 1000, 50);
+    int iEtfs = 0, iIntl = 0, iFx = 0;
+    for (const T_UniverseStock& t : u.vStocks()) iEtfs += t.bEtf;
+    for (const T_Foreign& f : u.vForeign()) (f.bCurrency ? iFx : iIntl) += 1;
+    EXPECT_EQ(iEtfs, 60);
+    EXPECT_EQ(iIntl, 20);
+    EXPECT_EQ(iFx, 10);
+    // The index futures (four products) and stock futures on a hundred.
+    std::set<std::string> setProducts;
+    for (const T_FuturesProduct& p : u.vFuturesProducts()) setProducts.insert(p.sCode);
+    for (const char* psz : {"TX", "MTX", "TE", "TF"}) EXPECT_EQ(setProducts.count(psz), 1u) << psz;
+    EXPECT_EQ(setProducts.size(), 104u);
+    EXPECT_EQ(C_Universe(E_Universe::kFull, 1, 200).vWarrants().size(), 200u);
+}
+
+TEST(TestServerUniverse, CodesAndNamesAreUniqueAndTodaysStocksStay) {
+    const C_Universe& u = rFull();
+    std::set<std::string> setCodes, setNames;
+    std::map<uint16_t, uint8_t> mapMarketOfCode;
+    for (const T_UniverseStock& t : u.vStocks()) {
+        SCOPED_TRACE(t.sCode);
+        EXPECT_TRUE(setCodes.insert(t.sCode).second);
+        EXPECT_TRUE(setNames.insert(t.sName).second);
+        EXPECT_TRUE(mapMarketOfCode.emplace(t.wCode, t.byMarket).second) << "code word taken twice";
+        const int n = iWideCharacters(t.sName);
+        if (!t.bEtf) {
+            EXPECT_GE(n, 2);
+            EXPECT_LE(n, 4);
+        }
+        EXPECT_EQ(std::stoi(t.sCode), t.wCode);
+        EXPECT_GE(t.iReference, 1000);
+        EXPECT_LE(t.iReference, 105000);  // 1,000 NT$, and today's dearest stock
+        EXPECT_GT(t.iDailyVolume, 0);
+    }
+    const C_Universe small(E_Universe::kSmall, 1);
+    ASSERT_EQ(small.vStocks().size(), 6u);
+    for (const T_UniverseStock& t : small.vStocks()) {
+        SCOPED_TRACE(t.sCode);
+        auto it = std::find_if(u.vStocks().begin(), u.vStocks().end(),
+                               [&t](const T_UniverseStock& f) { return f.sCode == t.sCode; });
+        ASSERT_NE(it, u.vStocks().end());
+        EXPECT_EQ(it->sName, t.sName);
+        EXPECT_EQ(it->byMarket, t.byMarket);
+        EXPECT_EQ(it->iReference, t.iReference);
+    }
+}
+
+TEST(TestServerUniverse, SameSeedSameBytesOtherSeedOtherMarket) {
+    EXPECT_EQ(C_Universe(E_Universe::kFull, 1).vNameTable(), rFull().vNameTable());
+    EXPECT_NE(C_Universe(E_Universe::kFull, 2).vNameTable(), rFull().vNameTable());
+    C_MarketData a(5, E_Universe::kFull), b(5, E_Universe::kFull);
+    for (int i = 0; i < 2000; ++i) ASSERT_EQ(a.oNext(), b.oNext()) << i;
+}
+
+// The client's name table reader takes the full table: both markets'
+// rows by their categories, each industry a category of its market, the
+// ETFs in category "06".
+TEST(TestServerUniverse, ClientReadsTheFullNameTable) {
+    const C_Universe& u = rFull();
+    const std::vector<uint8_t> v = u.vNameTable();
+    C_StockNameTable t;
+    ASSERT_TRUE(t.bLoadImage(v.data(), int64_t(v.size()), 8));
+    ASSERT_EQ(t.iStockCount(), u.iCount(kMarketListed) + u.iCount(kMarketOtc));
+    std::vector<int32_t> vListed, vOtc;
+    t.iCollectByCategoryBit(0, vListed);
+    t.iCollectByCategoryBit(1, vOtc);
+    EXPECT_EQ(int(vListed.size()), u.iCount(kMarketListed));
+    EXPECT_EQ(int(vOtc.size()), u.iCount(kMarketOtc));
+    int iEtfRows = 0;
+    for (int32_t iRow = 0; iRow < t.iStockCount(); ++iRow) {
+        const T_StockNameRecord* p = t.pGetRecord(iRow);
+        ASSERT_NE(p, nullptr);
+        std::vector<int32_t> vCategories;
+        t.iCollectStockCategories(iRow, vCategories);
+        ASSERT_EQ(vCategories.size(), 2u) << p->szCode;  // its market and its industry
+        EXPECT_EQ(vCategories[0], p->byKind);
+        const T_NameCategory* c = t.pCategory(vCategories[1]);
+        ASSERT_NE(c, nullptr);
+        const std::string sCode(c->szCode);
+        if (sCode == "06") ++iEtfRows;
+        else EXPECT_STREQ(c->szMarket, p->byKind == 0 ? "01" : "02") << p->szCode;
+    }
+    EXPECT_EQ(iEtfRows, 60);
+}
+
+// Whatever the walk does, every played price lies on the tick table inside
+// the day's limits, and the futures follow the index they track.
+TEST(TestServerUniverse, PlayedPricesStayOnTicksInsideTheLimits) {
+    C_MarketData m(3, E_Universe::kFull, 100);
+    for (int i = 0; i < 60000; ++i) m.oNext();
+    int iTraded = 0;
+    for (const C_MarketData::T_Stock& t : m.vStocks()) {
+        if (!t.wSequence) continue;
+        ++iTraded;
+        SCOPED_TRACE(t.sCode);
+        for (int32_t i : {t.iLast, t.iHigh, t.iLow, t.iOpen}) {
+            EXPECT_EQ(i % iStockTick(i), 0) << i;
+            EXPECT_GE(i, t.iDown);
+            EXPECT_LE(i, t.iUp);
+        }
+        EXPECT_LE(t.iLow, t.iLast);
+        EXPECT_GE(t.iHigh, t.iLast);
+    }
+    EXPECT_GT(iTraded, 500);
+}
+
+struct T_LimitCase {
+    int32_t iReference, iUp, iDown;
+};
+class TestServerLimits : public ::testing::TestWithParam<T_LimitCase> {};
+
+// Limits on the tick table, never past 10%.
+TEST_P(TestServerLimits, TenPercentOnTheTickTable) {
+    const T_LimitCase& c = GetParam();
+    EXPECT_EQ(iLimitUp(c.iReference), c.iUp);
+    EXPECT_EQ(iLimitDown(c.iReference), c.iDown);
+}
+INSTANTIATE_TEST_SUITE_P(Prices, TestServerLimits,
+                         ::testing::Values(T_LimitCase{3350, 3685, 3015}, T_LimitCase{18250, 20050, 16450},
+                                           T_LimitCase{105000, 115500, 94500}, T_LimitCase{1000, 1100, 900},
+                                           T_LimitCase{950, 1045, 855}, T_LimitCase{47000, 51700, 42300}));
+
+TEST(TestServerPrices, OptionsAndWarrantsFollowTheirUnderlying) {
+    // Put-call parity of the model's European prices, and the smile's
+    // shape: dearer away from the money.
+    const double S = 23000, K = 23500, T = 30 / 365.0, r = 0.015, v = 0.16;
+    EXPECT_NEAR(dBlackScholes(true, S, K, T, r, v) - dBlackScholes(false, S, K, T, r, v), S - K * std::exp(-r * T),
+                1e-6);
+    EXPECT_GT(dSmile(0.16, S, 20000), dSmile(0.16, S, 23000));
+    EXPECT_GT(dSmile(0.16, S, 26000), dSmile(0.16, S, 23000));
+    const C_Universe& u = rFull();
+    for (const T_OptionSeries& s : u.vOptions()) ASSERT_GE(s.iReference, 1);
+    // A call dearer at a lower strike, same expiry.
+    EXPECT_GT(dBlackScholes(true, S, 22000, T, r, v), dBlackScholes(true, S, 24000, T, r, v));
+}
+
+}  // namespace

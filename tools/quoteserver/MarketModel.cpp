@@ -1,0 +1,79 @@
+#include "quoteserver/MarketModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace N_QuoteServer {
+
+namespace {
+// A day's volatility of each market's factor.
+constexpr double kMarketVolatility[3] = {0.011, 0.013, 0.018};
+// Pull back toward the reference, per day: a simulated day stays within
+// its limits however long it runs.
+constexpr double kReversion = 2.0;
+constexpr double kRate = 0.015;  // the risk-free rate of the option prices
+}  // namespace
+
+C_MarketModel::C_MarketModel(const C_Universe& rUniverse, uint32_t dwSeed)
+    : m_rUniverse(rUniverse), m_random(dwSeed ? dwSeed : 1), m_vOwn(rUniverse.vStocks().size(), 0.0),
+      m_vForeign(rUniverse.vForeign().size(), 0.0) {}
+
+void C_MarketModel::vStepMarket(double dDays) {
+    const double dRoot = std::sqrt(std::max(dDays, 0.0));
+    for (int i = 0; i < 3; ++i)
+        m_adFactor[i] += kMarketVolatility[i] * dRoot * m_random.dNormal() - kReversion * dDays * m_adFactor[i];
+    for (size_t i = 0; i < m_vForeign.size(); ++i)
+        m_vForeign[i] += m_rUniverse.vForeign()[i].dVolatility * dRoot * m_random.dNormal() -
+                         kReversion * dDays * m_vForeign[i];
+}
+
+void C_MarketModel::vStepStock(int iStock, double dDays) {
+    const T_UniverseStock& t = m_rUniverse.vStocks()[size_t(iStock)];
+    double& d = m_vOwn[size_t(iStock)];
+    d += t.dVolatility * std::sqrt(std::max(dDays, 0.0)) * m_random.dNormal() - kReversion * dDays * d;
+}
+
+double C_MarketModel::dStock(int iStock) const {
+    const T_UniverseStock& t = m_rUniverse.vStocks()[size_t(iStock)];
+    return t.iReference * std::exp(t.dBeta * m_adFactor[t.byMarket % 3] + m_vOwn[size_t(iStock)]);
+}
+
+double C_MarketModel::dIndex(int iIndex) const {
+    const T_IndexCommodity& x = m_rUniverse.vIndexes()[size_t(iIndex)];
+    return x.iReference * std::exp(m_adFactor[x.byMarket % 3]);
+}
+
+double C_MarketModel::dFutures(int iContract) const {
+    // The basis the contract started with stays.
+    const T_FuturesContract& c = m_rUniverse.vFutures()[size_t(iContract)];
+    const T_FuturesProduct& p = m_rUniverse.vFuturesProducts()[size_t(c.iProduct)];
+    double dNow = 1.0;
+    if (p.iUnderlyingStock >= 0)
+        dNow = dStock(p.iUnderlyingStock) / m_rUniverse.vStocks()[size_t(p.iUnderlyingStock)].iReference;
+    else if (p.iUnderlyingIndex >= 0)
+        dNow = dIndex(p.iUnderlyingIndex) / m_rUniverse.vIndexes()[size_t(p.iUnderlyingIndex)].iReference;
+    return c.iReference * dNow;
+}
+
+double C_MarketModel::dOption(int iSeries) const {
+    const T_OptionSeries& s = m_rUniverse.vOptions()[size_t(iSeries)];
+    const double dSpot = dIndex(0) / 100.0;
+    const double d = dBlackScholes(s.bCall, dSpot, s.iStrike, s.iDaysLeft / 365.0, kRate,
+                                   dSmile(0.16, dSpot, s.iStrike));
+    return std::max(1.0, d * 10.0);
+}
+
+double C_MarketModel::dWarrant(int iWarrant) const {
+    const T_Warrant& w = m_rUniverse.vWarrants()[size_t(iWarrant)];
+    const T_UniverseStock& u = m_rUniverse.vStocks()[size_t(w.iUnderlying)];
+    const double dSpot = dStock(w.iUnderlying);
+    const double dVolatility = std::hypot(u.dVolatility, u.dBeta * kMarketVolatility[u.byMarket % 3]) * std::sqrt(250.0);
+    const double d = dBlackScholes(w.bCall, dSpot, w.iStrike, w.iDaysLeft / 365.0, kRate, dVolatility) * w.dRatio;
+    return std::max(1.0, d);
+}
+
+double C_MarketModel::dForeign(int iForeign) const {
+    return m_rUniverse.vForeign()[size_t(iForeign)].iReference * std::exp(m_vForeign[size_t(iForeign)]);
+}
+
+}  // namespace N_QuoteServer

@@ -1,0 +1,163 @@
+#pragma once
+// The simulated market's universe: every commodity the test server knows,
+// generated from a seed (the same seed gives the same universe, byte for
+// byte). The small universe is the six stocks and five futures contracts
+// the tests play; the full one has the exchange's sizes: listed stocks
+// (ETFs among them), OTC and emerging stocks, warrants, index and stock
+// futures, index options, the weighted, OTC and sector indexes,
+// international indexes and currency pairs.
+//
+// Prices are integers in the commodity's own unit: stocks, warrants and
+// indexes in hundredths, futures and options in tenths (one decimal), the
+// foreign indexes and currencies in 10^-iDecimals.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace N_QuoteServer {
+
+enum class E_Universe { kSmall, kFull };
+// "small" or "full"; false for any other name.
+bool bParseUniverse(const std::string& s, E_Universe& eOut);
+
+// xorshift32 and the draws made from it: the whole market's randomness.
+class C_Random {
+public:
+    explicit C_Random(uint32_t dwSeed) : m_dwState(dwSeed ? dwSeed : 1) {}
+    uint32_t dwNext() {
+        m_dwState ^= m_dwState << 13;
+        m_dwState ^= m_dwState >> 17;
+        m_dwState ^= m_dwState << 5;
+        return m_dwState;
+    }
+    int iBelow(int n) { return n > 0 ? static_cast<int>(dwNext() % static_cast<uint32_t>(n)) : 0; }
+    double dUniform() { return (dwNext() >> 8) * (1.0 / 16777216.0); }  // [0, 1)
+    double dNormal();   // standard normal
+    double dPareto(double dAlpha);  // heavy tail, at least 1
+
+private:
+    uint32_t m_dwState;
+};
+
+enum E_StockMarket : uint8_t { kMarketListed = 0, kMarketOtc = 1, kMarketEmerging = 2 };
+
+struct T_Industry {
+    const char* pszName;
+    uint8_t byMarket;
+    std::string sCategoryCode;  // the name table's category code
+};
+
+struct T_UniverseStock {
+    uint8_t byMarket = kMarketListed;
+    uint16_t wCode = 0;
+    std::string sCode, sName;
+    int iIndustry = -1;  // into vIndustries()
+    bool bEtf = false;
+    int32_t iReference = 0;      // hundredths: the last close
+    double dBeta = 1.0;          // how much it moves with its market's index
+    double dVolatility = 0.02;   // of a day, own part
+    int32_t iDailyVolume = 0;    // lots on an ordinary day
+};
+
+struct T_Warrant {
+    std::string sCode, sName;
+    int iUnderlying = 0;  // into vStocks()
+    bool bCall = true;
+    int32_t iStrike = 0;  // hundredths
+    int iDaysLeft = 0;
+    double dRatio = 1.0;  // shares per warrant
+};
+
+// A futures product: its key's index word and route byte, what it tracks.
+struct T_FuturesProduct {
+    std::string sCode, sName;
+    uint16_t wIndex;
+    uint8_t byRoute;
+    int iUnderlyingIndex;  // into vIndexes(), or -1
+    int iUnderlyingStock;  // into vStocks(), or -1
+};
+
+struct T_FuturesContract {
+    int iProduct = 0;  // into vFuturesProducts()
+    uint8_t byMonth = 0;
+    int iDaysLeft = 0;
+    int32_t iReference = 0;  // tenths
+};
+
+struct T_OptionSeries {
+    bool bWeekly = false;
+    uint8_t byMonth = 0;
+    int iDaysLeft = 0;
+    int32_t iStrike = 0;  // index points
+    bool bCall = true;
+    int32_t iReference = 0;  // tenths
+};
+
+struct T_IndexCommodity {
+    std::string sCode, sName;
+    uint8_t byMarket = kMarketListed;
+    int iIndustry = -1;  // -1: the whole market
+    int32_t iReference = 0;  // hundredths
+};
+
+struct T_Foreign {
+    std::string sCode, sName;
+    bool bCurrency = false;
+    int iDecimals = 2;
+    int32_t iReference = 0;
+    double dVolatility = 0.01;
+};
+
+class C_Universe {
+public:
+    // iMonth: the trade date's month, which the futures and options
+    // months are counted from.
+    C_Universe(E_Universe eSize, uint32_t dwSeed, int iWarrants = 5000, int iMonth = 12);
+
+    E_Universe eSize() const { return m_eSize; }
+    const std::vector<T_Industry>& vIndustries() const { return m_vIndustries; }
+    const std::vector<T_UniverseStock>& vStocks() const { return m_vStocks; }
+    const std::vector<T_Warrant>& vWarrants() const { return m_vWarrants; }
+    const std::vector<T_FuturesProduct>& vFuturesProducts() const { return m_vProducts; }
+    const std::vector<T_FuturesContract>& vFutures() const { return m_vFutures; }
+    const std::vector<T_OptionSeries>& vOptions() const { return m_vOptions; }
+    const std::vector<T_IndexCommodity>& vIndexes() const { return m_vIndexes; }
+    const std::vector<T_Foreign>& vForeign() const { return m_vForeign; }
+    int iCount(uint8_t byMarket) const;
+
+    // The XNAME8.STK image of the listed and OTC stocks: kinds 0 and 1,
+    // the market categories "上市" and "櫃檯", one category per industry
+    // and "06" for the ETFs.
+    std::vector<uint8_t> vNameTable() const;
+
+private:
+    void vSmall();
+    void vFull(uint32_t dwSeed, int iWarrants);
+    void vAddFutures(C_Random& r);
+    void vAddOptions();
+
+    E_Universe m_eSize;
+    int m_iBaseMonth;
+    std::vector<T_Industry> m_vIndustries;
+    std::vector<T_UniverseStock> m_vStocks;
+    std::vector<T_Warrant> m_vWarrants;
+    std::vector<T_FuturesProduct> m_vProducts;
+    std::vector<T_FuturesContract> m_vFutures;
+    std::vector<T_OptionSeries> m_vOptions;
+    std::vector<T_IndexCommodity> m_vIndexes;
+    std::vector<T_Foreign> m_vForeign;
+};
+
+// The exchange's price step at a price (hundredths).
+int32_t iStockTick(int32_t iPrice);
+// The day's limits: 10% either side of the reference, on the tick table.
+int32_t iLimitUp(int32_t iReference);
+int32_t iLimitDown(int32_t iReference);
+// A price rounded to the tick table (down when bDown, else to nearest).
+int32_t iOnTick(double dPrice, bool bDown = false);
+// Black-Scholes value of a European option.
+double dBlackScholes(bool bCall, double dSpot, double dStrike, double dYears, double dRate, double dVolatility);
+// The volatility smile around an at-the-money volatility.
+double dSmile(double dAtm, double dSpot, double dStrike);
+
+}  // namespace N_QuoteServer
