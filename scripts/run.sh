@@ -27,7 +27,7 @@ server_pid=""
 if [ -x "$top/build/tools/quoteserver/quoteserver" ]; then
   # shellcheck disable=SC2086 # the extra switches are words
   "$top/build/tools/quoteserver/quoteserver" --address "$address" --scenario "$scenario" \
-    ${TWQUOTE_SERVER_ARGS:-} >"$data/quoteserver.log" 2>&1 &
+    --universe full ${TWQUOTE_SERVER_ARGS:-} >"$data/quoteserver.log" 2>&1 &
   server_pid=$!
   trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true' EXIT
 fi

@@ -46,7 +46,7 @@ traced() { log; grep -qF -- "$1" "$work/log"; }
 # that parallel runs keep their fixed ports apart.
 for _ in 1 2 3 4 5 6 7 8; do
   address=127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))
-  "$server" --address "$address" --universe small --scenario tcp-realtime --interval 20 >"$work/server.log" 2>&1 &
+  "$server" --address "$address" --scenario tcp-realtime --interval 20 >"$work/server.log" 2>&1 &
   server_pid=$!
   started() { grep -q "^listening on" "$work/server.log" 2>/dev/null || ! kill -0 "$server_pid" 2>/dev/null; }
   wait_for 30 started || fail "the test server did not start"

@@ -13,15 +13,14 @@ wait_for() {
 }
 
 # start_server BINARY [ARGS...]: sets $address and $server_pid. All of
-# 127/8 is loopback, so parallel runs keep their fixed ports apart. Tests
-# play the server's small universe.
+# 127/8 is loopback, so parallel runs keep their fixed ports apart.
 start_server() {
   local bin=$1
   shift
   server_pid=""
   for _ in 1 2 3 4 5 6 7 8; do
     address=127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))
-    "$bin" --address "$address" --universe small "$@" >"$work/server.log" 2>&1 &
+    "$bin" --address "$address" "$@" >"$work/server.log" 2>&1 &
     server_pid=$!
     _started() { grep -q "^listening on" "$work/server.log" 2>/dev/null || ! kill -0 "$server_pid" 2>/dev/null; }
     wait_for 30 _started || return 1

@@ -31,7 +31,7 @@ struct T_ServerOptions {
     uint16_t wTcpPort = 8680;
     std::string sScenario = "tcp-realtime";
     uint32_t dwSeed = 1;
-    E_Universe eUniverse = E_Universe::kSmall;  // the program's default is the full one
+    E_Universe eUniverse = E_Universe::kSmall;  // the run command plays the full one
     int iWarrants = 5000;                       // warrants of the full universe
     std::string sRecordFile;    // every packet sent, as a record file
     std::string sReplayFile;    // packets to play instead of generated ones

@@ -32,12 +32,10 @@ void vUsage() {
 
 int main(int argc, char** argv) {
     N_QuoteServer::T_ServerOptions t;
-    // The program plays the exchange's whole universe; tests pick the small one.
-    t.eUniverse = N_QuoteServer::E_Universe::kFull;
-    // ... at the pace of a trading day on the local clock, unless an
-    // interval is asked for.
-    t.dRate = 1;
-    bool bInterval = false, bSpeed = false, bStart = false;
+    // Without switches the small universe at a packet per interval, as
+    // the tests play it; the run command asks for the full one, which runs
+    // on the day's clock unless an interval is asked for.
+    bool bInterval = false, bSpeed = false, bStart = false, bClock = false;
     for (int i = 1; i < argc; ++i) {
         const std::string s = argv[i];
         const bool bValue = i + 1 < argc;
@@ -55,6 +53,7 @@ int main(int argc, char** argv) {
             bInterval = true;
         } else if (s == "--rate" && bValue) {
             t.dRate = std::atof(argv[++i]);
+            bClock = true;
             if (!(t.dRate > 0)) {
                 std::fprintf(stderr, "quoteserver: --rate takes a number above 0\n");
                 return 2;
@@ -62,14 +61,14 @@ int main(int argc, char** argv) {
         } else if (s == "--speed" && bValue) {
             const std::string v = argv[++i];
             t.dSpeed = v == "max" ? 0 : std::atof(v.c_str());
-            bSpeed = true;
+            bSpeed = bClock = true;
             if (v != "max" && !(t.dSpeed > 0)) {
                 std::fprintf(stderr, "quoteserver: --speed takes a number above 0 or max\n");
                 return 2;
             }
         } else if (s == "--start" && bValue) {
             t.iStart = N_QuoteServer::C_MarketClock::iParseTime(argv[++i]);
-            bStart = true;
+            bStart = bClock = true;
             if (t.iStart < 0) {
                 std::fprintf(stderr, "quoteserver: --start takes HH:MM\n");
                 return 2;
@@ -80,6 +79,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
             t.iStart = -1;
+            bClock = true;
         } else if (s == "--count" && bValue) {
             t.iPushCount = std::atoi(argv[++i]);
         } else if (s == "--record" && bValue) {
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (bInterval) t.dRate = 0;
+    if ((bClock || t.eUniverse == N_QuoteServer::E_Universe::kFull) && !bInterval && t.dRate <= 0) t.dRate = 1;
     if (t.sScenario == "full-day") {
         // One whole day from the pre-open, as fast as the client reads.
         if (t.dRate <= 0) t.dRate = 1;
