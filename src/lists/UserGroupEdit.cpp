@@ -19,7 +19,10 @@ public:
         N_DialogBoxes::C_UserPortfolioMeun m(1, "自選股設定", "多重自選股名稱", "多重自選股");
         return m.iDoModal();
     }
-    void vShowLimitMessage(const std::string& sText) override { vMessageBoxF(kLimitMessageTicks, "%s", sText.c_str()); }
+    void vShowLimitMessage(const std::string& sText) override {
+        iBugOut(0, "[自選股] %s", sText.c_str());
+        vMessageBoxF(kLimitMessageTicks, "%s", sText.c_str());
+    }
 };
 
 std::atomic<I_UserGroupUi*> g_pUi{nullptr};
