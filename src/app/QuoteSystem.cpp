@@ -22,6 +22,7 @@
 #include "kernel/LanRequestLink.h"
 #include "kernel/TickBackFillLink.h"
 #include "kernel/UpdateCounters.h"
+#include "markets/index/IDXKernel.h"
 #include "markets/index/StockHisDataModule.h"
 #include "markets/stock/KernelStockA.h"
 #include "markets/stock/KernelStockB.h"
@@ -80,9 +81,9 @@ bool C_QuoteSystem::bCreateKernel(bool bReadWrite) {
     // The market kernels built so far, and the name tables as the framework sees them.
     N_ApKernel::N_Kernel::vRegisterKernelStockA();
     N_ApKernel::N_Kernel::vRegisterKernelStockB();
+    N_ApKernel::N_Kernel::vRegisterIDXKernel();
     // Their tick managers and day files are built; their kernels are not.
-    iBugOut(0, "[程式初始化] 新大盤類股、國際指數、國際外匯核心尚未建立: "
-               "IDX/IDXBuySell/IDXTS/IDXUD/National/FChange 逐筆檔無人寫入");
+    iBugOut(0, "[程式初始化] 國際指數、國際外匯核心尚未建立: National/FChange 逐筆檔無人寫入");
     // Each stock kernel gets its history-derived quote fields thread.
     N_ApKernel::vInstallStockHisData();
     N_ApKernel::N_Kernel::vInstallStockNameDirectory();

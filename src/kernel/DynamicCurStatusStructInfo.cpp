@@ -24,7 +24,7 @@ std::unique_ptr<T_DynamicItem> C_DynamicCurStatusStructInfo::pNewDynamicItem(con
 }
 
 int C_DynamicCurStatusStructInfo::iGetIndexByName(const std::string& sAsked) {
-    const std::string sName = sAsked == "輸入碼" ? std::string("代碼") : sAsked;
+    const std::string sName = sRegistryName(sAsked);
     const int iFieldNo = iGetDynamicFieldNumber(sName);
     if (iFieldNo <= 0) return -1;
     std::lock_guard<std::mutex> grow(m_growLock);

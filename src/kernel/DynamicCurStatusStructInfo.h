@@ -24,13 +24,16 @@ protected:
 
 class C_DynamicCurStatusStructInfo : public C_CurStatusStructInfo {
 public:
-    // "輸入碼" is read as "代碼". Returns the dynamic field number, -1 for a
+    // Returns the dynamic field number, -1 for a
     // name the field-name registry does not know.
     int iGetIndexByName(const std::string& sName) override;
     // The item of that dynamic field number, null when none was asked for.
     T_CurStatusStructItem* pGetItem(int iFieldNo) override;
 
 protected:
+    // The name a lookup asks the registry for: "輸入碼" reads as "代碼"
+    // unless a kernel keeps the input code as a field of its own.
+    virtual std::string sRegistryName(const std::string& sAsked) { return sAsked == "輸入碼" ? "代碼" : sAsked; }
     // The field-name registry's number for the name; 0 or less: unknown.
     virtual int iGetDynamicFieldNumber(const std::string& sName) = 0;
     // The item that reads field iFieldNo from this kernel's data objects.

@@ -15,10 +15,7 @@
 
 namespace N_ApKernel::N_Kernel {
 
-namespace {
-
-// "first,last", empty parts skipped; false unless exactly two parts.
-bool bRange(const char* pszRange, int32_t& iFirst, int32_t& iLast) {
+bool bSplitBackFillRange(const char* pszRange, int32_t& iFirst, int32_t& iLast) {
     if (!pszRange) return false;
     std::vector<std::string> v;
     std::string s(pszRange), sPart;
@@ -36,7 +33,7 @@ bool bRange(const char* pszRange, int32_t& iFirst, int32_t& iLast) {
     return true;
 }
 
-void vWriteRequest(C_DataSetTable& t, const uint8_t* pBytes, int iLength) {
+void vWriteBackFillRequest(C_DataSetTable& t, const uint8_t* pBytes, int iLength) {
     if (t.pBody()) t.pBody()->vClear();
     C_DataSetTableRef r(&t);
     r.bAddBinaryColumn("補Tick封包結構");
@@ -47,7 +44,18 @@ void vWriteRequest(C_DataSetTable& t, const uint8_t* pBytes, int iLength) {
     tRow.tGetCell("結構長度").vSetInt32(iLength);
 }
 
-}  // namespace
+void vDescribeTickSeries(C_DataSet& tDataSet, const T_StockInfoKeys& tKey, const std::string& sName,
+                         const std::string& sRange) {
+    C_DataSetTable* t = tDataSet.pTable("C_Tick");
+    if (!t) return;
+    C_DataSetTableRef r(t);
+    for (const char* psz : {"strKey", "TickName", "Command"}) r.bAddStringColumn(psz, "");
+    C_DataSetRow tRow = t->tBegin();
+    tRow.vAppendRow();
+    tRow.tGetCell("strKey").vSetString(T_StockInfoKeys::sKeyText(tKey));
+    tRow.tGetCell("TickName").vSetString(sName);
+    tRow.tGetCell("Command").vSetString(sRange);
+}
 
 template <typename Key, typename Tick, typename Manager>
 bool T_StockKernelATickBase<Key, Tick, Manager>::bAttach(N_ApKernel::C_Kernel* pKernel, C_StockKernelEntity* pEntity,
@@ -74,40 +82,32 @@ bool T_StockKernelATickBase<Key, Tick, Manager>::bAttach(N_ApKernel::C_Kernel* p
 template <typename Key, typename Tick, typename Manager>
 void T_StockKernelATickBase<Key, Tick, Manager>::vDescribe(C_DataSet& tDataSet) {
     if (!m_pKernel) return;
-    C_DataSetTable* t = tDataSet.pTable("C_Tick");
-    if (!t) return;
-    C_DataSetTableRef r(t);
-    for (const char* psz : {"strKey", "TickName", "Command"}) r.bAddStringColumn(psz, "");
-    C_DataSetRow tRow = t->tBegin();
-    tRow.vAppendRow();
     T_StockInfoKeys k;
     std::memcpy(k.abyKey, m_tKey.abyKey, 11);
-    tRow.tGetCell("strKey").vSetString(T_StockInfoKeys::sKeyText(k));
-    tRow.tGetCell("TickName").vSetString(m_sTickKind);
-    tRow.tGetCell("Command").vSetString(m_sRange);
+    vDescribeTickSeries(tDataSet, k, m_sTickKind, m_sRange);
 }
 
 template <typename Key, typename Manager>
 void T_StockTradeTickData<Key, Manager>::vMakeBackFillRequest(const char* pszRange, C_DataSetTable& tTable) {
     int32_t iFirst, iLast;
-    if (!bRange(pszRange, iFirst, iLast)) return;
+    if (!bSplitBackFillRange(pszRange, iFirst, iLast)) return;
     uint8_t ab[8] = {0x00, 0x54};
     std::memcpy(ab + 2, this->m_tKey.abyKey, 2);
     const int16_t i1 = static_cast<int16_t>(iFirst), i2 = static_cast<int16_t>(iLast);
     std::memcpy(ab + 4, &i1, 2);
     std::memcpy(ab + 6, &i2, 2);
-    vWriteRequest(tTable, ab, sizeof ab);
+    vWriteBackFillRequest(tTable, ab, sizeof ab);
 }
 
 template <typename Key, typename Manager>
 void T_StockBalanceTickData<Key, Manager>::vMakeBackFillRequest(const char* pszRange, C_DataSetTable& tTable) {
     int32_t iFirst, iLast;
-    if (!bRange(pszRange, iFirst, iLast)) return;
+    if (!bSplitBackFillRange(pszRange, iFirst, iLast)) return;
     uint8_t ab[11] = {0x9F};
     std::memcpy(ab + 1, this->m_tKey.abyKey, 2);
     std::memcpy(ab + 3, &iFirst, 4);
     std::memcpy(ab + 7, &iLast, 4);
-    vWriteRequest(tTable, ab, sizeof ab);
+    vWriteBackFillRequest(tTable, ab, sizeof ab);
 }
 
 template struct T_StockKernelATickBase<T_StkAKeyWithIDName, NTick::NKernel::T_ComboTick, C_StkATickManager>;

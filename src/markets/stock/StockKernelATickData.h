@@ -20,6 +20,15 @@ namespace N_ApKernel::N_Kernel {
 
 class C_StockKernelEntity;
 
+// The "first,last" text of a back-fill request, empty parts skipped; false
+// unless it has exactly two parts.
+bool bSplitBackFillRange(const char* pszRange, int32_t& iFirst, int32_t& iLast);
+// The request bytes into the columns "補Tick封包結構" and "結構長度".
+void vWriteBackFillRequest(C_DataSetTable& t, const uint8_t* pBytes, int iLength);
+// The table "C_Tick" ("strKey", "TickName", "Command") of one tick series.
+void vDescribeTickSeries(C_DataSet& tDataSet, const T_StockInfoKeys& tKey, const std::string& sName,
+                         const std::string& sRange);
+
 template <typename Key, typename Tick, typename Manager>
 struct T_StockKernelATickBase : N_ApKernel::T_TickData {
     T_StockKernelATickBase(const char* pszKind, const char* pszRange) : T_TickData(pszKind, pszRange) {}
