@@ -58,7 +58,9 @@ void vSetFieldText(C_DyCurStatus& r, int32_t iFieldId, const std::string& s) {
     if (n > 0) r.oGetValue(iFieldId)->bSetData(ab, n);
 }
 
+// No trade date yet (0) is the date number 0, not the day before the count begins.
 int32_t iYmdOf(int32_t lSeconds) {
+    if (lSeconds == 0) return 0;
     T_PacketDate d{};
     T_PacketTime t{};
     vSecondsToDateTime(lSeconds, d, t);
