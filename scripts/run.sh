@@ -12,6 +12,12 @@ data="${TWQUOTE_DATA:-$top/data}"
 address="${TWQUOTE_SERVER_ADDRESS:-127.0.0.1}"
 scenario="${TWQUOTE_SCENARIO:-tcp-realtime}"
 mkdir -p "$data"
+# A data root without history gets the simulated market's (the same seed
+# and universe as the server: three years of day bars ending at today's
+# references, the week and month bars, minute bars of the last days).
+if [ ! -e "$data/HIS" ] && [ ! -e "$data/his" ] && [ -x "$top/build/tools/mkhistory/mkhistory" ]; then
+  "$top/build/tools/mkhistory/mkhistory" --data "$data" --universe full
+fi
 # The screen fonts are generated at build time.
 [ -e "$data/SCREEN" ] || ln -sfn "$top/build/SCREEN" "$data/SCREEN"
 # A fresh data root points the terminal at the test server and logs in at

@@ -1,0 +1,184 @@
+// The simulated market's history as the history readers find it: three
+// years of day bars ending before the trade date at the reference price,
+// week and month bars folded from them, minute bars of the last days that
+// add up to their day, and the dividend events in the store the ex-rights
+// adjuster reads. The same seed writes the same bars.
+#include "gui/DivTranslate.h"
+#include "history/HisKinds.h"
+#include "history/WMPeriod.h"
+#include "platform/WinPath.h"
+#include "quoteserver/HistoryMaker.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <numeric>
+
+using namespace N_QuoteServer;
+
+namespace {
+
+const int kTradeDay = C_HistoryMaker::iDayOf(2026, 12, 17);  // a Thursday
+
+template <class File>
+std::vector<typename File::RecordType> vReadAll(File& f) {
+    std::vector<typename File::RecordType> v(f.m_iRecordCount);
+    if (!v.empty()) v.resize(size_t(std::max(0, f.iRead(0, v.data(), uint32_t(v.size())))));
+    return v;
+}
+
+TEST(TestServerHistory, DayBarsEndBeforeTheTradeDateAtTheReference) {
+    const C_Universe u(E_Universe::kFull, 1, 0);
+    const C_HistoryMaker m(u, 1, kTradeDay);
+    ASSERT_EQ(m.vTradingDays().size(), 750u);
+    EXPECT_EQ(m.vTradingDays().back(), kTradeDay - 1);
+    int iWithEvents = 0;
+    for (int i = 0; i < int(u.vStocks().size()); i += 7) {
+        const T_UniverseStock& s = u.vStocks()[size_t(i)];
+        SCOPED_TRACE(s.sCode);
+        const T_StockHistory h = m.tStock(i);
+        ASSERT_EQ(h.vDays.size(), 750u);
+        EXPECT_EQ(int32_t(h.vDays.back().m_aValue[0]), s.iReference);
+        iWithEvents += !h.vEvents.empty();
+        for (size_t k = 0; k < h.vDays.size(); ++k) {
+            const KIV::DayRecord46& d = h.vDays[k];
+            const uint32_t c = d.m_aValue[0], o = d.m_aValue[1], hi = d.m_aValue[2], lo = d.m_aValue[3];
+            ASSERT_TRUE(lo <= std::min(o, c) && hi >= std::max(o, c) && lo > 0) << k;
+            ASSERT_GT(d.m_aValue[4], 0u);
+            const int w = (d.m_Key + 4) % 7;
+            ASSERT_TRUE(w != 0 && w != 6) << "a weekend day " << d.m_Key;
+            if (k) {
+                ASSERT_GT(d.m_Key, h.vDays[k - 1].m_Key);
+            }
+            // Within the limits of the day before (ex days aside).
+            if (k && h.vEvents.empty()) {
+                const double dPrevious = h.vDays[k - 1].m_aValue[0];
+                ASSERT_LE(c, dPrevious * 1.11);
+                ASSERT_GE(c, dPrevious * 0.89);
+            }
+        }
+    }
+    // About a tenth of the stocks.
+    EXPECT_GT(iWithEvents, 8);
+    EXPECT_LT(iWithEvents, 45);
+}
+
+TEST(TestServerHistory, MinuteBarsAddUpToTheirDay) {
+    const C_Universe u(E_Universe::kSmall, 1);
+    const C_HistoryMaker m(u, 1, kTradeDay);
+    const T_StockHistory h = m.tStock(2);
+    ASSERT_EQ(h.vMinute1.size(), 20u * 270);
+    ASSERT_EQ(h.vMinute5.size(), 20u * 54);
+    for (size_t k = h.vDays.size() - 20; k < h.vDays.size(); ++k) {
+        const KIV::DayRecord46& d = h.vDays[k];
+        uint64_t uVolume = 0, uVolume5 = 0;
+        uint32_t uHigh = 0, uLow = UINT32_MAX;
+        for (const KIV::MinRecord32& r : h.vMinute1)
+            if (r.m_Key / 1440 == d.m_Key) {
+                uVolume += r.m_aValue[4];
+                uHigh = std::max(uHigh, r.m_aValue[2]);
+                uLow = std::min(uLow, r.m_aValue[3]);
+            }
+        for (const KIV::MinRecord32& r : h.vMinute5)
+            if (r.m_Key / 1440 == d.m_Key) uVolume5 += r.m_aValue[4];
+        EXPECT_EQ(uVolume, d.m_aValue[4]);
+        EXPECT_EQ(uVolume5, d.m_aValue[4]);
+        EXPECT_EQ(uHigh, d.m_aValue[2]);
+        EXPECT_EQ(uLow, d.m_aValue[3]);
+    }
+    // The day's last bar ends at 13:30 at the close.
+    EXPECT_EQ(h.vMinute1.back().m_Key % 1440, 13 * 60 + 30);
+    EXPECT_EQ(h.vMinute1.back().m_aValue[0], h.vDays.back().m_aValue[0]);
+    EXPECT_EQ(h.vMinute5.front().m_Key % 1440, 9 * 60 + 5);
+}
+
+class TestServerHistoryFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char sz[] = "/tmp/tq-srvhis-XXXXXX";
+        ASSERT_NE(::mkdtemp(sz), nullptr);
+        m_sRoot = sz;
+        N_Platform::vSetDataRoot(m_sRoot);
+    }
+    void TearDown() override {
+        N_Platform::vSetDataRoot(".");
+        std::error_code ec;
+        std::filesystem::remove_all(m_sRoot, ec);
+    }
+    std::string m_sRoot;
+};
+
+TEST_F(TestServerHistoryFiles, WrittenFilesReadBackThroughTheHistoryClasses) {
+    const C_Universe u(E_Universe::kSmall, 1);
+    // A seed that gives one of the six stocks its dividend events.
+    uint32_t dwSeed = 1;
+    for (; dwSeed < 200; ++dwSeed) {
+        const C_HistoryMaker m(u, dwSeed, kTradeDay, 750, 2);
+        bool bAny = false;
+        for (int i = 0; i < 6; ++i) bAny |= !m.tStock(i).vEvents.empty();
+        if (bAny) break;
+    }
+    const C_HistoryMaker m(u, dwSeed, kTradeDay, 750, 2);
+    C_HistoryMaker::T_Counts t;
+    std::string sError;
+    ASSERT_TRUE(m.bWriteAll(t, [&](const std::string& s) { sError = s; })) << sError;
+    EXPECT_EQ(t.iStocks, 6);
+    EXPECT_EQ(t.iIndexes, int(u.vIndexes().size()));
+    int iEvents = 0;
+    for (int i = 0; i < 6; ++i) {
+        const T_UniverseStock& s = u.vStocks()[size_t(i)];
+        SCOPED_TRACE(s.sCode);
+        const T_StockHistory h = m.tStock(i);
+        KIV::DayHisFile day(true);
+        ASSERT_TRUE(day.bOpen(s.sCode.c_str()));
+        const std::vector<KIV::DayRecord46> vDays = vReadAll(day);
+        ASSERT_EQ(vDays.size(), h.vDays.size());
+        EXPECT_EQ(std::memcmp(vDays.data(), h.vDays.data(), vDays.size() * sizeof vDays[0]), 0);
+        for (bool bWeek : {true, false}) {
+            KIV::WMHisFile wm(true);
+            ASSERT_TRUE(wm.bOpen(s.sCode.c_str(), bWeek));
+            const std::vector<KIV::WMRecord> v = vReadAll(wm);
+            ASSERT_GT(v.size(), bWeek ? 140u : 30u);
+            EXPECT_EQ(v.back().m_Key, KIV::iPeriodKey(vDays.back().m_Key, bWeek));
+            EXPECT_EQ(int32_t(v.back().m_aValue[0]), s.iReference);  // the period's last close
+        }
+        for (bool bFive : {true, false}) {
+            KIV::MinHisFile minute(true);
+            ASSERT_TRUE(minute.bOpen(s.sCode.c_str(), bFive));
+            EXPECT_EQ(vReadAll(minute).size(), (bFive ? h.vMinute5 : h.vMinute1).size());
+        }
+        N_GUI::C_DivDB db;
+        ASSERT_TRUE(db.bOpen(0));
+        std::vector<N_GUI::T_DivEvent> vRead;
+        db.iReadDividends(vRead, s.sCode);
+        ASSERT_EQ(vRead.size(), h.vEvents.size());
+        for (size_t k = 0; k < vRead.size(); ++k) {
+            EXPECT_EQ(vRead[k].lDate, h.vEvents[k].iDate);
+            EXPECT_FLOAT_EQ(vRead[k].fDIV, float(h.vEvents[k].dCash));
+        }
+        iEvents += static_cast<int>(vRead.size());
+    }
+    EXPECT_GT(iEvents, 0);
+    EXPECT_EQ(iEvents, t.iEvents);
+    // The week and month bars are those the week and month files fold
+    // from the day file themselves.
+    for (bool bWeek : {true, false}) {
+        KIV::WMHisFile wm(false);
+        ASSERT_TRUE(wm.bOpen("2330", bWeek));
+        const std::vector<KIV::WMRecord> vWritten = vReadAll(wm);
+        ASSERT_TRUE(wm.bRebuild(m.vTradingDays().back()));
+        const std::vector<KIV::WMRecord> vFolded = vReadAll(wm);
+        ASSERT_EQ(vWritten.size(), vFolded.size());
+        EXPECT_EQ(std::memcmp(vWritten.data(), vFolded.data(), vFolded.size() * sizeof vFolded[0]), 0) << bWeek;
+    }
+    // A second run over the same root leaves the same files.
+    ASSERT_TRUE(m.bWriteAll(t, nullptr));
+    KIV::DayHisFile day(true);
+    ASSERT_TRUE(day.bOpen("2330"));
+    EXPECT_EQ(day.m_iRecordCount, 750u);
+}
+
+}  // namespace

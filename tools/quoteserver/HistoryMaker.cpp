@@ -1,0 +1,342 @@
+#include "quoteserver/HistoryMaker.h"
+
+#include "foundation/SQLiteDb.h"
+#include "foundation/SQLiteStmt.h"
+#include "foundation/FolderUtil.h"
+#include "history/HisFileSys.h"
+#include "history/HisKinds.h"
+#include "history/WMPeriod.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace N_QuoteServer {
+
+namespace {
+
+constexpr double kMarketVolatility[3] = {0.011, 0.013, 0.018};
+constexpr int kMinutes = 270;     // 09:00-13:30
+constexpr int kFirstMinute = 540;  // 09:00
+
+// Days of a civil date (proleptic Gregorian) and back.
+int iDaysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void vCivilFromDays(int z, int& y, int& m, int& d) {
+    z += 719468;
+    const int era = (z >= 0 ? z : z - 146096) / 146097;
+    const int doe = z - era * 146097;
+    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp + (mp < 10 ? 3 : -9);
+    y = yoe + era * 400 + (m <= 2);
+}
+
+bool bWeekday(int iDay) {
+    const int w = (iDay + 4) % 7;  // 1970-01-01 was a Thursday; 0 is Sunday
+    return w != 0 && w != 6;
+}
+
+uint32_t uOnTick(double d) { return static_cast<uint32_t>(iOnTick(std::max(d, 100.0))); }
+
+// A generator of its own per commodity: one commodity's history does not
+// depend on which others are made.
+C_Random tRandomOf(uint32_t dwSeed, uint32_t dwWhat, uint32_t dwWhich) {
+    return C_Random(dwSeed * 2654435761u ^ (dwWhat * 40503u + dwWhich * 97u + 12345u));
+}
+
+}  // namespace
+
+int C_HistoryMaker::iDayOf(int iYear, int iMonth, int iDay) { return iDaysFromCivil(iYear, iMonth, iDay); }
+
+int32_t C_HistoryMaker::iDateOf(int iDay) {
+    int y, m, d;
+    vCivilFromDays(iDay, y, m, d);
+    return y * 10000 + m * 100 + d;
+}
+
+C_HistoryMaker::C_HistoryMaker(const C_Universe& rUniverse, uint32_t dwSeed, int iTradeDay, int iDays,
+                               int iMinuteDays)
+    : m_rUniverse(rUniverse), m_dwSeed(dwSeed), m_iMinuteDays(std::clamp(iMinuteDays, 0, iDays)) {
+    for (int d = iTradeDay - 1; static_cast<int>(m_vDays.size()) < iDays; --d)
+        if (bWeekday(d)) m_vDays.push_back(d);
+    std::reverse(m_vDays.begin(), m_vDays.end());
+    for (uint8_t b = 0; b < 3; ++b) m_avMarket[b] = vMarketReturns(b);
+}
+
+std::vector<double> C_HistoryMaker::vMarketReturns(uint8_t byMarket) const {
+    C_Random r = tRandomOf(m_dwSeed, 1, byMarket);
+    std::vector<double> v(m_vDays.size());
+    for (double& d : v) d = kMarketVolatility[byMarket] * r.dNormal();
+    return v;
+}
+
+T_StockHistory C_HistoryMaker::tStock(int iStock) const {
+    const T_UniverseStock& s = m_rUniverse.vStocks()[size_t(iStock)];
+    C_Random r = tRandomOf(m_dwSeed, 2, s.wCode * 4u + s.byMarket);
+    T_StockHistory h;
+    const int n = static_cast<int>(m_vDays.size());
+    if (n == 0) return h;
+    // A tenth of the stocks go ex-rights or ex-dividend once a year, in
+    // the summer.
+    std::vector<int> vExIndex;
+    if (r.iBelow(10) == 0 && !s.bEtf) {
+        for (int k = n - 1; k > 0; --k) {
+            const int32_t iDate = iDateOf(m_vDays[size_t(k)]);
+            const int32_t iPrevious = iDateOf(m_vDays[size_t(k - 1)]);
+            if (iDate % 10000 >= 715 && iPrevious % 10000 < 715) {
+                T_DividendEvent e;
+                e.iDate = iDate;
+                e.dCash = std::round(s.iReference / 100.0 * (0.02 + 0.04 * r.dUniform()) * 100.0) / 100.0;
+                if (r.iBelow(3) == 0) e.dStock = 0.5 * (1 + r.iBelow(3));
+                h.vEvents.insert(h.vEvents.begin(), e);
+                vExIndex.push_back(k);
+            }
+        }
+    }
+    // The closes, backwards from the reference: the market's day and the
+    // stock's own, within the day's limits; before an ex day the price
+    // held the rights and the dividend.
+    std::vector<double> vClose(static_cast<size_t>(n));
+    vClose[size_t(n - 1)] = s.iReference;
+    const std::vector<double>& vMarket = m_avMarket[s.byMarket % 3];
+    for (int k = n - 1; k > 0; --k) {
+        const double dReturn = std::clamp(s.dBeta * vMarket[size_t(k)] + s.dVolatility * r.dNormal(), -0.095, 0.095);
+        double dBefore = vClose[size_t(k)] / std::exp(dReturn);
+        for (size_t e = 0; e < vExIndex.size(); ++e)
+            if (vExIndex[e] == k) {
+                const T_DividendEvent& ev = h.vEvents[vExIndex.size() - 1 - e];
+                dBefore = dBefore * (1.0 + ev.dStock / 10.0) + ev.dCash * 100.0;
+            }
+        vClose[size_t(k - 1)] = std::clamp(dBefore, 100.0, 500000.0);
+    }
+    h.vDays.resize(size_t(n));
+    for (int k = 0; k < n; ++k) {
+        KIV::DayRecord46& d = h.vDays[size_t(k)];
+        const double dPrevious = k ? vClose[size_t(k - 1)] : vClose[0];
+        const uint32_t uClose = k == n - 1 ? static_cast<uint32_t>(s.iReference) : uOnTick(vClose[size_t(k)]);
+        const uint32_t uOpen = uOnTick(dPrevious * std::exp(0.3 * s.dVolatility * r.dNormal()));
+        const double dSwing = 0.5 * s.dVolatility;
+        uint32_t uHigh = uOnTick(std::max(uOpen, uClose) * (1.0 + dSwing * std::fabs(r.dNormal())));
+        uint32_t uLow = uOnTick(std::min(uOpen, uClose) * (1.0 - dSwing * std::fabs(r.dNormal())));
+        uHigh = std::max({uHigh, uOpen, uClose});
+        uLow = std::min({uLow, uOpen, uClose});
+        const double dLots = std::max(1.0, s.iDailyVolume * std::exp(0.6 * r.dNormal() - 0.18));
+        d.m_Key = static_cast<int16_t>(m_vDays[size_t(k)]);
+        d.m_aValue[0] = uClose;
+        d.m_aValue[1] = uOpen;
+        d.m_aValue[2] = uHigh;
+        d.m_aValue[3] = uLow;
+        d.m_aValue[4] = static_cast<uint32_t>(dLots);
+        d.m_aValue[5] = static_cast<uint32_t>(dLots * uClose / 100.0);  // thousands of NT$
+    }
+    // The last days minute by minute: a bridge from the open to the close;
+    // the day's high and low are those of its minutes, the volume is spread
+    // heavy at the open and the close.
+    for (int k = n - m_iMinuteDays; k < n; ++k) {
+        KIV::DayRecord46& d = h.vDays[size_t(k)];
+        const double dOpen = d.m_aValue[1], dClose = d.m_aValue[0];
+        const double dStep = s.dVolatility * dOpen / std::sqrt(double(kMinutes));
+        std::vector<double> vWalk(kMinutes + 1, 0.0);
+        for (int j = 1; j <= kMinutes; ++j) vWalk[size_t(j)] = vWalk[size_t(j - 1)] + dStep * r.dNormal();
+        std::vector<uint32_t> vPath(kMinutes + 1);
+        for (int j = 0; j <= kMinutes; ++j) {
+            const double t = double(j) / kMinutes;
+            vPath[size_t(j)] = uOnTick(dOpen + (dClose - dOpen) * t + vWalk[size_t(j)] - vWalk[kMinutes] * t);
+        }
+        vPath[0] = d.m_aValue[1];
+        vPath[kMinutes] = d.m_aValue[0];
+        double dWeights = 0;
+        std::vector<double> vWeight(kMinutes);
+        for (int j = 0; j < kMinutes; ++j)
+            dWeights += vWeight[size_t(j)] = 1.0 + 2.0 * std::exp(-j / 20.0) + 2.0 * std::exp(-(kMinutes - 1 - j) / 15.0);
+        uint32_t uLeft = d.m_aValue[4], uHigh = 0, uLow = UINT32_MAX;
+        const int iBase = static_cast<int>(d.m_Key) * 1440 + kFirstMinute;
+        for (int j = 0; j < kMinutes; ++j) {
+            KIV::MinRecord32 m;
+            m.m_Key = iBase + j + 1;  // a bar is named by the minute it ends
+            m.m_aValue[1] = vPath[size_t(j)];
+            m.m_aValue[0] = vPath[size_t(j + 1)];
+            m.m_aValue[2] = std::max(m.m_aValue[0], m.m_aValue[1]);
+            m.m_aValue[3] = std::min(m.m_aValue[0], m.m_aValue[1]);
+            const uint32_t uVolume =
+                j == kMinutes - 1 ? uLeft
+                                  : std::min(uLeft, static_cast<uint32_t>(d.m_aValue[4] * vWeight[size_t(j)] / dWeights));
+            uLeft -= uVolume;
+            m.m_aValue[4] = uVolume;
+            m.m_aValue[5] = static_cast<uint32_t>(uVolume * m.m_aValue[0] / 100.0);
+            uHigh = std::max(uHigh, m.m_aValue[2]);
+            uLow = std::min(uLow, m.m_aValue[3]);
+            h.vMinute1.push_back(m);
+            if (j % 5 == 0) {
+                h.vMinute5.push_back(m);
+                h.vMinute5.back().m_Key = iBase + j + 5;
+            } else {
+                KIV::MinRecord32& f = h.vMinute5.back();
+                f.m_aValue[0] = m.m_aValue[0];
+                f.m_aValue[2] = std::max(f.m_aValue[2], m.m_aValue[2]);
+                f.m_aValue[3] = std::min(f.m_aValue[3], m.m_aValue[3]);
+                f.m_aValue[4] += m.m_aValue[4];
+                f.m_aValue[5] += m.m_aValue[5];
+            }
+        }
+        d.m_aValue[2] = uHigh;
+        d.m_aValue[3] = uLow;
+    }
+    return h;
+}
+
+std::vector<KIV::DayRecord46> C_HistoryMaker::vIndexDays(int iIndex) const {
+    const T_IndexCommodity& x = m_rUniverse.vIndexes()[size_t(iIndex)];
+    C_Random r = tRandomOf(m_dwSeed, 3, static_cast<uint32_t>(iIndex));
+    const int n = static_cast<int>(m_vDays.size());
+    std::vector<KIV::DayRecord46> v(static_cast<size_t>(n));
+    if (n == 0) return v;
+    const std::vector<double>& vMarket = m_avMarket[x.byMarket % 3];
+    std::vector<double> vClose(static_cast<size_t>(n));
+    vClose[size_t(n - 1)] = x.iReference;
+    for (int k = n - 1; k > 0; --k)
+        vClose[size_t(k - 1)] = vClose[size_t(k)] / std::exp(vMarket[size_t(k)] + (x.iIndustry >= 0 ? 0.006 * r.dNormal() : 0));
+    for (int k = 0; k < n; ++k) {
+        KIV::DayRecord46& d = v[size_t(k)];
+        const double dClose = vClose[size_t(k)], dOpen = k ? vClose[size_t(k - 1)] * (1 + 0.002 * r.dNormal()) : dClose;
+        d.m_Key = static_cast<int16_t>(m_vDays[size_t(k)]);
+        d.m_aValue[0] = static_cast<uint32_t>(std::lround(k == n - 1 ? x.iReference : dClose));
+        d.m_aValue[1] = static_cast<uint32_t>(std::lround(dOpen));
+        d.m_aValue[2] = static_cast<uint32_t>(std::lround(std::max(dOpen, dClose) * (1 + 0.004 * std::fabs(r.dNormal()))));
+        d.m_aValue[3] = static_cast<uint32_t>(std::lround(std::min(dOpen, dClose) * (1 - 0.004 * std::fabs(r.dNormal()))));
+        d.m_aValue[2] = std::max({d.m_aValue[2], d.m_aValue[0], d.m_aValue[1]});
+        d.m_aValue[3] = std::min({d.m_aValue[3], d.m_aValue[0], d.m_aValue[1]});
+        d.m_aValue[4] = static_cast<uint32_t>(3e6 * std::exp(0.3 * r.dNormal()));  // lots of the market
+    }
+    return v;
+}
+
+namespace {
+
+template <class File, class Record>
+bool bWriteRecords(File& f, const std::vector<Record>& v) {
+    return v.empty() || f.iWrite(v.data(), static_cast<uint32_t>(v.size())) == static_cast<int>(v.size());
+}
+
+// The week or month records of day records, as the week and month files
+// fold them: the last close, the first open, the highest high, the lowest
+// low and the summed volume of the period's days.
+std::vector<KIV::WMRecord> vFold(const std::vector<KIV::DayRecord46>& vDays, bool bWeek) {
+    std::vector<KIV::WMRecord> v;
+    for (const KIV::DayRecord46& d : vDays) {
+        const int iPeriod = KIV::iPeriodKey(d.m_Key, bWeek);
+        if (v.empty() || v.back().m_Key != iPeriod) {
+            KIV::WMRecord r;
+            r.m_Key = static_cast<int16_t>(iPeriod);
+            r.m_sFirstDay = d.m_Key;
+            for (int k = 0; k < 5; ++k) r.m_aValue[k] = d.m_aValue[k];
+            v.push_back(r);
+        } else {
+            KIV::WMRecord& r = v.back();
+            r.m_aValue[0] = d.m_aValue[0];
+            r.m_aValue[2] = std::max(r.m_aValue[2], d.m_aValue[2]);
+            r.m_aValue[3] = std::min(r.m_aValue[3], d.m_aValue[3]);
+            r.m_aValue[4] += d.m_aValue[4];
+        }
+        v.back().m_sEndDay = static_cast<int16_t>(d.m_Key + 1);
+    }
+    return v;
+}
+
+bool bWriteWeekMonth(KIV::WMHisFile& w, bool bIndex, const std::string& sId,
+                     const std::vector<KIV::DayRecord46>& vDays) {
+    for (bool bWeek : {true, false}) {
+        if (!(bIndex ? w.bOpenIndex(sId.c_str(), bWeek) : w.bOpen(sId.c_str(), bWeek))) return false;
+        if (!bWriteRecords(w, vFold(vDays, bWeek))) return false;
+        w.vClose();
+    }
+    return true;
+}
+
+}  // namespace
+
+bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::string&)>& fnError) const {
+    t = T_Counts{};
+    // Nobody else writes these files while they are made: the history
+    // files' pauses between tries (one follows even the delete of a file
+    // that is not there, before a new file is made) would only wait.
+    KIV::vSetHisSleep([](uint32_t) {});
+    struct T_RestoreSleep {
+        ~T_RestoreSleep() { KIV::vSetHisSleep(nullptr); }
+    } tRestore;
+    auto bFail = [&](const std::string& s) {
+        if (fnError) fnError(s);
+        return false;
+    };
+    KIV::DayHisFile day(false);
+    KIV::WMHisFile wm(false);
+    KIV::MinHisFile minute(false);
+    std::vector<std::pair<std::string, T_DividendEvent>> vEvents;
+    for (size_t i = 0; i < m_rUniverse.vStocks().size(); ++i) {
+        const std::string& sCode = m_rUniverse.vStocks()[i].sCode;
+        const T_StockHistory h = tStock(static_cast<int>(i));
+        if (!day.bOpen(sCode.c_str()) || !bWriteRecords(day, h.vDays)) return bFail(sCode + ": day file");
+        day.vClose();
+        if (!bWriteWeekMonth(wm, false, sCode, h.vDays)) return bFail(sCode + ": week or month file");
+        if (!minute.bOpen(sCode.c_str(), false) || !bWriteRecords(minute, h.vMinute1))
+            return bFail(sCode + ": one-minute file");
+        minute.vClose();
+        if (!minute.bOpen(sCode.c_str(), true) || !bWriteRecords(minute, h.vMinute5))
+            return bFail(sCode + ": five-minute file");
+        minute.vClose();
+        for (const T_DividendEvent& e : h.vEvents) vEvents.emplace_back(sCode, e);
+        ++t.iStocks;
+        t.iDayRecords += static_cast<int>(h.vDays.size());
+        t.iMinuteRecords += static_cast<int>(h.vMinute1.size() + h.vMinute5.size());
+    }
+    for (size_t i = 0; i < m_rUniverse.vIndexes().size(); ++i) {
+        const std::string& sName = m_rUniverse.vIndexes()[i].sCode;
+        const std::vector<KIV::DayRecord46> v = vIndexDays(static_cast<int>(i));
+        if (!day.bOpenIndex(sName.c_str()) || !bWriteRecords(day, v)) return bFail(sName + ": index day file");
+        day.vClose();
+        if (!bWriteWeekMonth(wm, true, sName, v)) return bFail(sName + ": index week or month file");
+        ++t.iIndexes;
+        t.iDayRecords += static_cast<int>(v.size());
+    }
+    // The dividend store the ex-rights adjuster reads.
+    // The dividend store's name and table, as its reader opens them.
+    const std::string sPath = "HIS\\MISC\\DIV\\DIV_FILE";
+    const std::string sFolder = sPath.substr(0, sPath.rfind('\\') + 1);
+    if (!bMakeDirectoryTree(sFolder)) return bFail(sFolder + ": cannot be made");
+    C_SQLiteDb db;
+    if (!db.bOpen(sPath.c_str(), false)) return bFail(sPath + ": cannot be opened");
+    db.iExec("CREATE TABLE IF NOT EXISTS DivTable (ID TEXT, lYear INTEGER, lDate INTEGER, fEXR REAL, fDIV REAL, "
+             "fZero INTEGER)");
+    db.iExec("BEGIN");
+    C_SQLiteStmt tDelete = db.tGenStatement("DELETE FROM DivTable WHERE ID=?");
+    C_SQLiteStmt tInsert = db.tGenStatement("INSERT INTO DivTable VALUES (?,?,?,?,?,0)");
+    if (!tDelete.bIsValid() || !tInsert.bIsValid()) return bFail(sPath + ": " + db.sLastErrorText());
+    std::string sLast;
+    for (const auto& [sCode, e] : vEvents) {
+        if (sCode != sLast) {
+            tDelete.bBindText(1, sCode);
+            tDelete.iExecute();
+            sLast = sCode;
+        }
+        tInsert.bBindText(1, sCode);
+        tInsert.bBindInt(2, e.iDate / 10000);
+        tInsert.bBindInt(3, e.iDate);
+        tInsert.bBindDouble(4, e.dStock);
+        tInsert.bBindDouble(5, e.dCash);
+        if (tInsert.iExecute() != 1) return bFail(sPath + ": " + tInsert.sLastErrorText());
+        ++t.iEvents;
+    }
+    db.iExec("COMMIT");
+    return true;
+}
+
+}  // namespace N_QuoteServer
