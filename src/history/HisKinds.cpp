@@ -80,6 +80,7 @@ template <class Record>
 bool bOpenWMId(C_WMKind<Record>& f, const char* pszId, bool bWeek, const char* pszWeek, const char* pszMonth,
                const char* pszExt) {
     f.vClose();
+    f.m_sIndexName.reset();
     if (!pszId) return false;
     f.m_bWeek = bWeek;
     f.m_sId = pszId;
@@ -90,8 +91,12 @@ template <class Record>
 bool bOpenWMName(C_WMKind<Record>& f, const char* pszName, bool bWeek, const char* pszWeek, const char* pszMonth,
                  const char* pszExt) {
     f.vClose();
+    // The day file of the same name is what this file folds from.
+    f.m_sId.reset();
+    f.m_sIndexName.reset();
     if (!pszName) return false;
     f.m_bWeek = bWeek;
+    f.m_sIndexName = pszName;
     return bOpenIndexFile(f, bWeek ? pszWeek : pszMonth, pszName, pszExt, f.m_bKindReadOnly);
 }
 

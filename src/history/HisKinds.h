@@ -163,19 +163,21 @@ public:
     bool bOpenKey(const T_HisKeyParts& k, bool bFiveMinute);
 };
 
-// Week and month kinds: never trimmed; they keep the id of the last open
-// for their rebuild from the day file.
+// Week and month kinds: never trimmed; they keep the id (or, opened by an
+// index-file name, that name) of the last open for their folds from the day
+// file.
 template <class Record>
 class C_WMKind : public C_HisKind<Record> {
 public:
     explicit C_WMKind(bool bReadOnly) : C_HisKind<Record>(bReadOnly) {}
     std::optional<std::string> m_sId;
+    std::optional<std::string> m_sIndexName;
     bool m_bWeek = true;
 };
 
 // Folding of day records into the open week or month file: bUpdateFromDays
 // takes a batch sorted by day, bRebuild empties the file and folds the whole
-// day file of the stored id (or of the key), bComputePeriod computes one
+// day file of the stored id, index-file name or key, bComputePeriod computes one
 // period from the day file. Period keys: history/WMPeriod.h.
 class WMHisFile : public C_WMKind<WMRecord> {
 public:

@@ -313,8 +313,16 @@ bool bUpdateById(File& f, Folder folder, const Day* pDays, int n, bool bTestFirs
 
 template <class File, class Folder>
 bool bRebuildById(File& f, Folder folder, const char* pszAllocTrace) {
-    if (!f.m_sId || !f.m_pFile || f.m_bReadOnly) return false;
-    return bGuarded(f.m_sId->c_str(), [&] { return folder.bRebuild(pszAllocTrace, f.m_sId->c_str()); });
+    const std::optional<std::string>& sName = f.m_sId ? f.m_sId : f.m_sIndexName;
+    if (!sName || !f.m_pFile || f.m_bReadOnly) return false;
+    return bGuarded(sName->c_str(), [&] { return folder.bRebuild(pszAllocTrace, sName->c_str()); });
+}
+
+// The day file of a week or month file opened by id or by index-file name.
+template <class File, class Day>
+bool bOpenDayOf(const File& f, Day& d) {
+    if (f.m_sId) return d.bOpen(f.m_sId->c_str());
+    return f.m_sIndexName && d.bOpenIndex(f.m_sIndexName->c_str());
 }
 
 }  // namespace
@@ -323,7 +331,7 @@ bool bRebuildById(File& f, Folder folder, const char* pszAllocTrace) {
 
 namespace {
 C_Folder<WMRecord, DayHisFile> tStockFolder(WMHisFile& f) {
-    return {f, f.m_bWeek, kStockKind, [&f](DayHisFile& d) { return f.m_sId && d.bOpen(f.m_sId->c_str()); }};
+    return {f, f.m_bWeek, kStockKind, [&f](DayHisFile& d) { return bOpenDayOf(f, d); }};
 }
 }  // namespace
 
@@ -344,7 +352,7 @@ bool WMHisFile::bRebuild(int iDay) {
 namespace {
 C_Folder<WMBigVolRecord, BigVolDayHisFile> tBigVolFolder(WMBigVolHisFile& f) {
     return {f, f.m_bWeek, kBigVolKind,
-            [&f](BigVolDayHisFile& d) { return f.m_sId && d.bOpen(f.m_sId->c_str()); }};
+            [&f](BigVolDayHisFile& d) { return bOpenDayOf(f, d); }};
 }
 }  // namespace
 
@@ -366,7 +374,7 @@ bool WMBigVolHisFile::bRebuild(int iDay) {
 namespace {
 C_Folder<WMIndexRecord, IndexDayHisFile> tIndexFolder(WMIndexHisFile& f) {
     return {f, f.m_bWeek, kIndexKind,
-            [&f](IndexDayHisFile& d) { return f.m_sId && d.bOpen(f.m_sId->c_str()); }};
+            [&f](IndexDayHisFile& d) { return bOpenDayOf(f, d); }};
 }
 }  // namespace
 

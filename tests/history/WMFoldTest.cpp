@@ -249,14 +249,31 @@ TEST_F(WMFoldTest, RebuildEqualsFoldingDayByDay) {
     }
 }
 
-TEST_F(WMFoldTest, RebuildRefusesANegativeDayAndANameOpen) {
+TEST_F(WMFoldTest, RebuildRefusesANegativeDay) {
     vWriteStockDays();
     WMHisFile f(false);
     ASSERT_TRUE(f.bOpen("2330", true));
     EXPECT_FALSE(f.bRebuild(-1));
-    ASSERT_TRUE(f.bOpenIndex("2330", true));
-    f.m_sId.reset();
-    EXPECT_FALSE(f.bRebuild(0)) << "no id, no day file";
+}
+
+TEST_F(WMFoldTest, FileOpenedByIndexNameFoldsFromTheDayFileOfThatName) {
+    vWriteStockDays();  // the id 2330's days must not reach the index's weeks
+    DayHisFile day(false);
+    ASSERT_TRUE(day.bOpenIndex("TSEQ"));
+    std::vector<DayRecord46> v = vStockDays();
+    v[0].m_aValue[0] = 99;
+    vWriteDays(day, v);
+    WMHisFile f(false);
+    ASSERT_TRUE(f.bOpen("2330", true));
+    ASSERT_TRUE(f.bOpenIndex("TSEQ", true));
+    ASSERT_TRUE(f.bRebuild(0));
+    f.vClose();
+    std::string s = sStockPeriods(2765);
+    const uint32_t u = 99;
+    s.replace(12 + 6, 4, reinterpret_cast<const char*>(&u), 4);
+    EXPECT_EQ(s, sRead("HIS/WEEK/Index/TSEQ"));
+    ASSERT_TRUE(f.bOpenIndex("NONE", true));
+    EXPECT_FALSE(f.bRebuild(0)) << "no day file of that name";
 }
 
 TEST_F(WMFoldTest, EmptyDayFileEmptiesTheWeekFileAndFails) {
