@@ -110,9 +110,18 @@ public:
     // The period's record computed from the day file's days in [iFrom, iTo];
     // a substitute replaces the day file's record of its day.
     bool bCompute(int iFrom, int iTo, int iPeriod, const Day* pSubstitute, WM& out) const {
+        out = WM{};
+        if (m_pWholeDays) {
+            // A rebuild holds the whole day file already.
+            const auto it = std::lower_bound(m_pWholeDays->begin(), m_pWholeDays->end(), iFrom,
+                                             [](const Day& d, int iKey) { return d.m_Key < iKey; });
+            const size_t uAt = static_cast<size_t>(it - m_pWholeDays->begin());
+            vComputeFrom(m_pWholeDays->data() + uAt, static_cast<int>(m_pWholeDays->size() - uAt), iFrom, iTo, iPeriod,
+                         pSubstitute, out);
+            return !bStarting(out);
+        }
         DayFile day(true);
         if (!bOpenDay(day)) return false;
-        out = WM{};
         uint32_t i0 = 0, i1 = 0;
         day.bFindDate(iFrom, i0);
         day.bFindDate(iTo, i1);
@@ -120,14 +129,19 @@ public:
         std::vector<Day> v(i1 - i0 + 3);
         const int iGot = day.iRead(i0, v.data(), static_cast<uint32_t>(v.size()));
         day.vClose();
-        for (int i = 0; i < iGot; ++i) {
-            const Day& d = (pSubstitute && pSubstitute->m_Key == v[i].m_Key) ? *pSubstitute : v[i];
+        vComputeFrom(v.data(), iGot, iFrom, iTo, iPeriod, pSubstitute, out);
+        return !bStarting(out);
+    }
+
+    // Days in key order from about iFrom on, into the period's record.
+    void vComputeFrom(const Day* p, int n, int iFrom, int iTo, int iPeriod, const Day* pSubstitute, WM& out) const {
+        for (int i = 0; i < n; ++i) {
+            const Day& d = (pSubstitute && pSubstitute->m_Key == p[i].m_Key) ? *pSubstitute : p[i];
             if (!m_kind.fnEnters(d) || d.m_Key < iFrom) continue;
             if (d.m_Key > iTo) break;
             if (bStarting(out)) vStart(out, iPeriod, d);
             else vAdd(out, d);
         }
-        return !bStarting(out);
     }
 
     // The period of each day record, recomputed from the day file where the
@@ -181,7 +195,11 @@ public:
         }
         const int iGot = day.iReadLast(v.data(), day.m_iRecordCount);
         day.vClose();
-        return bFold(v.data(), iGot);
+        v.resize(static_cast<size_t>(std::max(iGot, 0)));
+        m_pWholeDays = &v;
+        const bool bOk = bFold(v.data(), iGot);
+        m_pWholeDays = nullptr;
+        return bOk;
     }
 
     // A file recreated by its open's repair: the first day of the day file
@@ -223,6 +241,7 @@ private:
 
     HistoryFile<WM>& m_wm;
     bool m_bWeek;
+    const std::vector<Day>* m_pWholeDays = nullptr;  // during a rebuild
     const Kind& m_kind;
     DayOpen m_fnOpenDay;
 };

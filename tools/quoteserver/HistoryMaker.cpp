@@ -18,16 +18,7 @@ constexpr double kMarketVolatility[3] = {0.011, 0.013, 0.018};
 constexpr int kMinutes = 270;     // 09:00-13:30
 constexpr int kFirstMinute = 540;  // 09:00
 
-// Days of a civil date (proleptic Gregorian) and back.
-int iDaysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
+// A civil date of a day number (proleptic Gregorian).
 void vCivilFromDays(int z, int& y, int& m, int& d) {
     z += 719468;
     const int era = (z >= 0 ? z : z - 146096) / 146097;
@@ -55,7 +46,7 @@ C_Random tRandomOf(uint32_t dwSeed, uint32_t dwWhat, uint32_t dwWhich) {
 
 }  // namespace
 
-int C_HistoryMaker::iDayOf(int iYear, int iMonth, int iDay) { return iDaysFromCivil(iYear, iMonth, iDay); }
+int C_HistoryMaker::iDayOf(int iYear, int iMonth, int iDay) { return KIV::iDayOfDate(iYear, iMonth, iDay); }
 
 int32_t C_HistoryMaker::iDateOf(int iDay) {
     int y, m, d;
@@ -227,37 +218,14 @@ bool bWriteRecords(File& f, const std::vector<Record>& v) {
     return v.empty() || f.iWrite(v.data(), static_cast<uint32_t>(v.size())) == static_cast<int>(v.size());
 }
 
-// The week or month records of day records, as the week and month files
-// fold them: the last close, the first open, the highest high, the lowest
-// low and the summed volume of the period's days.
-std::vector<KIV::WMRecord> vFold(const std::vector<KIV::DayRecord46>& vDays, bool bWeek) {
-    std::vector<KIV::WMRecord> v;
-    for (const KIV::DayRecord46& d : vDays) {
-        const int iPeriod = KIV::iPeriodKey(d.m_Key, bWeek);
-        if (v.empty() || v.back().m_Key != iPeriod) {
-            KIV::WMRecord r;
-            r.m_Key = static_cast<int16_t>(iPeriod);
-            r.m_sFirstDay = d.m_Key;
-            for (int k = 0; k < 5; ++k) r.m_aValue[k] = d.m_aValue[k];
-            v.push_back(r);
-        } else {
-            KIV::WMRecord& r = v.back();
-            r.m_aValue[0] = d.m_aValue[0];
-            r.m_aValue[2] = std::max(r.m_aValue[2], d.m_aValue[2]);
-            r.m_aValue[3] = std::min(r.m_aValue[3], d.m_aValue[3]);
-            r.m_aValue[4] += d.m_aValue[4];
-        }
-        v.back().m_sEndDay = static_cast<int16_t>(d.m_Key + 1);
-    }
-    return v;
-}
-
-bool bWriteWeekMonth(KIV::WMHisFile& w, bool bIndex, const std::string& sId,
-                     const std::vector<KIV::DayRecord46>& vDays) {
+// The week and month files folded from the day file just written, as the
+// history conversion folds them.
+bool bWriteWeekMonth(KIV::WMHisFile& w, bool bIndex, const std::string& sId) {
     for (bool bWeek : {true, false}) {
         if (!(bIndex ? w.bOpenIndex(sId.c_str(), bWeek) : w.bOpen(sId.c_str(), bWeek))) return false;
-        if (!bWriteRecords(w, vFold(vDays, bWeek))) return false;
+        const bool bOk = w.bRebuild(0);
         w.vClose();
+        if (!bOk) return false;
     }
     return true;
 }
@@ -286,7 +254,7 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
         const T_StockHistory h = tStock(static_cast<int>(i));
         if (!day.bOpen(sCode.c_str()) || !bWriteRecords(day, h.vDays)) return bFail(sCode + ": day file");
         day.vClose();
-        if (!bWriteWeekMonth(wm, false, sCode, h.vDays)) return bFail(sCode + ": week or month file");
+        if (!h.vDays.empty() && !bWriteWeekMonth(wm, false, sCode)) return bFail(sCode + ": week or month file");
         if (!minute.bOpen(sCode.c_str(), false) || !bWriteRecords(minute, h.vMinute1))
             return bFail(sCode + ": one-minute file");
         minute.vClose();
@@ -303,7 +271,7 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
         const std::vector<KIV::DayRecord46> v = vIndexDays(static_cast<int>(i));
         if (!day.bOpenIndex(sName.c_str()) || !bWriteRecords(day, v)) return bFail(sName + ": index day file");
         day.vClose();
-        if (!bWriteWeekMonth(wm, true, sName, v)) return bFail(sName + ": index week or month file");
+        if (!v.empty() && !bWriteWeekMonth(wm, true, sName)) return bFail(sName + ": index week or month file");
         ++t.iIndexes;
         t.iDayRecords += static_cast<int>(v.size());
     }

@@ -163,13 +163,18 @@ TEST_F(TestServerHistoryFiles, WrittenFilesReadBackThroughTheHistoryClasses) {
     }
     EXPECT_GT(iEvents, 0);
     EXPECT_EQ(iEvents, t.iEvents);
-    // The week and month bars are those the week and month files fold
-    // from the day file themselves.
+    // The week and month bars are those the daily conversion would fold,
+    // one day at a time, from the day file.
+    KIV::DayHisFile days(true);
+    ASSERT_TRUE(days.bOpen("2330"));
+    const std::vector<KIV::DayRecord46> vDayRecords = vReadAll(days);
+    days.vClose();
     for (bool bWeek : {true, false}) {
         KIV::WMHisFile wm(false);
         ASSERT_TRUE(wm.bOpen("2330", bWeek));
         const std::vector<KIV::WMRecord> vWritten = vReadAll(wm);
-        ASSERT_TRUE(wm.bRebuild(m.vTradingDays().back()));
+        wm.bKeepLast(0);
+        for (const KIV::DayRecord46& d : vDayRecords) ASSERT_TRUE(wm.bUpdateFromDays(&d, 1));
         const std::vector<KIV::WMRecord> vFolded = vReadAll(wm);
         ASSERT_EQ(vWritten.size(), vFolded.size());
         EXPECT_EQ(std::memcmp(vWritten.data(), vFolded.data(), vFolded.size() * sizeof vFolded[0]), 0) << bWeek;
