@@ -115,6 +115,12 @@ ticks=$(find "$data" -ipath '*/tick/*' -type f -iname stk | head -n 1)
 [ -n "$ticks" ] && grep -qa 2330 "$ticks" || fail "no tick file of the listed market holds 2330"
 ticks=$(find "$data" -ipath '*/tick/*' -type f -iname otc | head -n 1)
 [ -n "$ticks" ] && grep -qa 6488 "$ticks" || fail "no tick file of the OTC market holds 6488"
+# The index kernel kept the server's indexes and their ticks of all four kinds.
+[ -n "$(find "$data" -maxdepth 1 -iname cvs_idx.dat -size +0)" ] || fail "no CVS_IDX.DAT holds the indexes"
+for kind in idx idxbuysell idxts idxud; do
+  ticks=$(find "$data" -ipath '*/tick/*' -type f -iname "$kind" | head -n 1)
+  [ -n "$ticks" ] && grep -qa M_010300 "$ticks" || fail "no $kind tick file holds the weighted index"
+done
 
 # The next start reads the saved status back instead of rebuilding the rows
 # from the name table.

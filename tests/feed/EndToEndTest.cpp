@@ -159,7 +159,8 @@ TEST_F(C_EndToEnd, DropAndReconnectLogsInAgainOverUdp) {
     const int iFirst = server.iFindLog("-> snapshot of ");
     EXPECT_LT(iFirst, iDrop);
     auto iPackets = [&](int iLine) { return std::atoi(server.vLog()[size_t(iLine)].c_str() + 15); };
-    EXPECT_EQ(iPackets(iFirst), int(N_QuoteServer::C_MarketData(t.dwSeed).vStocks().size()));
+    const N_QuoteServer::C_MarketData market(t.dwSeed);
+    EXPECT_EQ(iPackets(iFirst), int(market.vStocks().size() + market.rIndexes().vIndexes().size()));
     EXPECT_GT(iPackets(server.iFindLog("-> snapshot of ", iDrop)), iPackets(iFirst));
     ASSERT_TRUE(bDrive([&] { return iGetTSState() == N_Feed::AP_STATUS_REAL_TIME; }));
     ASSERT_TRUE(trace.bWaitForLine("[TRANS]Receive[TCP_DISCONNECT]"));

@@ -25,7 +25,7 @@ constexpr double kTradesPerDay[2] = {12000.0, 1200000.0};
 }  // namespace
 
 C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants, int iMonth)
-    : m_universe(eUniverse, dwSeed, iWarrants, iMonth), m_model(m_universe, dwSeed) {
+    : m_universe(eUniverse, dwSeed, iWarrants, iMonth), m_model(m_universe, dwSeed), m_indexes(m_universe, dwSeed) {
     const double dTrades = kTradesPerDay[eUniverse == E_Universe::kFull];
     m_dDaysPerRound = 1.0 / dTrades;
     for (const T_FuturesContract& c : m_universe.vFutures()) {
@@ -161,6 +161,7 @@ std::vector<T_Packet> C_MarketData::vSnapshot() const {
     }
     for (const T_Contract& c : m_vContracts)
         if (c.iVolume) v.push_back(oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.iPrice, c.iVolume));
+    m_indexes.vSnapshot(v);
     return v;
 }
 
@@ -171,12 +172,23 @@ void C_MarketData::vNextRound() {
     ++m_uRound;
     vNextFutures();
     vNextTrade();
+    vNextIndex();
+}
+
+void C_MarketData::vNextIndex() {
+    if (++m_uTrades % (m_universe.eSize() == E_Universe::kSmall ? 1 : 8) != 0) return;
+    const int i = m_indexes.iNextUniverse();
+    if (i < 0) return;
+    std::vector<T_Packet> v;
+    m_indexes.vStep(static_cast<int32_t>(std::lround(m_model.dIndex(i))), m_iTimeOfDay, v);
+    for (T_Packet& p : v) m_dPending.push_back(std::move(p));
 }
 
 T_Packet C_MarketData::oNextStock() {
     if (m_dPending.empty()) {
         m_model.vStepMarket(m_dDaysPerRound);
         vNextTrade();
+        vNextIndex();
     }
     if (m_dPending.empty()) return {};
     T_Packet v = std::move(m_dPending.front());

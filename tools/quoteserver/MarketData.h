@@ -4,6 +4,7 @@
 // quote packets of the listed and OTC stocks, priced by the market model;
 // or replayed from a record file. The stocks are those of the name table it
 // generates (XNAME8.STK), which the server pushes at login.
+#include "quoteserver/IndexMarket.h"
 #include "quoteserver/MarketModel.h"
 #include "quoteserver/Universe.h"
 
@@ -93,12 +94,18 @@ public:
     // a real server sends it at every login: the reference and limits of
     // every stock, and the day so far (summary and book) of those that
     // traded; the last record of every futures contract that traded.
+    // The index records of the day so far come with it.
     std::vector<T_Packet> vSnapshot() const;
+    // The indexes it plays and the SKINDIDX.XML that names them.
+    const C_IndexMarket& rIndexes() const { return m_indexes; }
+    std::string sKindXml() const { return m_indexes.sKindXml(); }
 
 private:
     void vNextRound();
     void vNextFutures();
     void vNextTrade();
+    // An index tick every few stock trades (every trade in the small universe).
+    void vNextIndex();
     int iNextStock();
     struct T_Contract {
         uint8_t byMonth;
@@ -120,6 +127,8 @@ private:
     std::vector<double> m_vTurn, m_vStride;
     std::vector<double> m_vMeanLots;  // lots per trade
     std::deque<T_Packet> m_dPending;
+    C_IndexMarket m_indexes;
+    uint64_t m_uTrades = 0;
 };
 
 // The record format of the packet record files: a uint16 length, then the

@@ -75,16 +75,18 @@ C_QuoteServer::C_QuoteServer(T_ServerOptions tOptions)
     // of the recorded session belong to that session.
     std::erase_if(m_vReplay, [](const T_Packet& v) { return v[0] == '#' || v[0] == 0x18; });
     if (bIsNamed(m_tOptions.sScenario, "push-file")) {
-        m_sFileName = m_tOptions.sPushName;
-        m_vFile = m_tOptions.vPushBytes;
-        if (m_vFile.empty()) {
-            for (int i = 0; i < 5000; ++i) m_vFile.push_back(static_cast<uint8_t>((i * 7 + m_tOptions.dwSeed) & 0xFF));
+        std::vector<uint8_t> vBytes = m_tOptions.vPushBytes;
+        if (vBytes.empty()) {
+            for (int i = 0; i < 5000; ++i) vBytes.push_back(static_cast<uint8_t>((i * 7 + m_tOptions.dwSeed) & 0xFF));
         }
+        m_vFiles.emplace_back(m_tOptions.sPushName, std::move(vBytes));
     } else {
         // The name table of the stocks it plays: a fresh data root has none,
-        // and the stock kernels take their rows from it.
-        m_sFileName = "XNAME8.STK";
-        m_vFile = m_market.vNameTable();
+        // and the stock kernels take their rows from it; the index kinds
+        // name the indexes.
+        m_vFiles.emplace_back("XNAME8.STK", m_market.vNameTable());
+        const std::string sXml = m_market.sKindXml();
+        m_vFiles.emplace_back("SKINDIDX.XML", std::vector<uint8_t>(sXml.begin(), sXml.end()));
     }
 }
 
@@ -386,20 +388,14 @@ void C_QuoteServer::vOnFrame(const uint8_t* p, int n) {
                 v[3 + std::min(sName.size(), v.size() - 5) + 1] = 1;
                 vLog("-> #RF%s status 1", m_sFileName.c_str());
                 vSendSession(v);
-                vLog("-> #ALL FILES CHECKED");
-                vSendSession(oControlText("ALL FILES CHECKED"));
-                m_eStep = WAIT_AP_REAL_TIME;
+                vNextFileOrDone();
             }
         }
         return;
     case 6:
         if (n >= 2 && p[1] == 0) {
             vLog("TCP <- file refused or present");
-            if (m_eStep == PUSHING_FILE) {
-                vLog("-> #ALL FILES CHECKED");
-                vSendSession(oControlText("ALL FILES CHECKED"));
-                m_eStep = WAIT_AP_REAL_TIME;
-            }
+            if (m_eStep == PUSHING_FILE) vNextFileOrDone();
         } else if (n >= 10) {
             const int32_t iPos = iGetLe32(p + 2), iRemaining = iGetLe32(p + 6);
             vLog("TCP <- file accepted at %d, %d wanted", iPos, iRemaining);
@@ -524,16 +520,26 @@ void C_QuoteServer::vOnLogin(bool bTcp) {
     vLog("-> #REAL_USER");
     vSendSession(oControlText("REAL_USER"));
     // Files need the TCP link: by datagram the name table is not sent.
-    if ((bIsNamed(sc, "push-file") || bIsNamed(sc, "tcp-realtime") || bIsNamed(sc, "full-day")) && bTcp) {
-        vStartFilePush();
+    if ((bIsNamed(sc, "push-file") || bIsNamed(sc, "tcp-realtime") || bIsNamed(sc, "full-day")) && bTcp &&
+        bStartFilePush(0))
         return;
-    }
     vLog("-> #ALL FILES CHECKED");
     vSendSession(oControlText("ALL FILES CHECKED"));
     m_eStep = WAIT_AP_REAL_TIME;
 }
 
-void C_QuoteServer::vStartFilePush() {
+void C_QuoteServer::vNextFileOrDone() {
+    if (bStartFilePush(m_uFile + 1)) return;
+    vLog("-> #ALL FILES CHECKED");
+    vSendSession(oControlText("ALL FILES CHECKED"));
+    m_eStep = WAIT_AP_REAL_TIME;
+}
+
+bool C_QuoteServer::bStartFilePush(size_t u) {
+    if (u >= m_vFiles.size()) return false;
+    m_uFile = u;
+    m_sFileName = m_vFiles[u].first;
+    m_vFile = m_vFiles[u].second;
     m_eStep = PUSHING_FILE;
     T_Packet v{6};
     uint8_t abyBlock[40] = {};
@@ -549,6 +555,7 @@ void C_QuoteServer::vStartFilePush() {
     v.push_back(0);
     vLog("-> file %s (%zu bytes)", m_sFileName.c_str(), m_vFile.size());
     bSendTcpFrame(v);
+    return true;
 }
 
 void C_QuoteServer::vOnNamedCommand(const std::string& sName) {

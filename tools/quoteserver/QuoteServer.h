@@ -103,7 +103,10 @@ private:
     void vSendUdp(const T_Packet& v);
     bool bSendTcpFrame(const T_Packet& v);
     void vAfterAccepted();
-    void vStartFilePush();
+    // Pushes file u of the login's files; false past the last one.
+    bool bStartFilePush(size_t u);
+    // The next file, or "ALL FILES CHECKED" after the last.
+    void vNextFileOrDone();
     void vCloseTcp(const char* pszWhy);
     void vPushMarket(int iStream = 0);
     void vPushPaced();
@@ -134,7 +137,10 @@ private:
     double m_dSimTime = -1;
     double m_dStockDue = 0, m_dFuturesDue = 0;
     std::atomic<bool> m_bFinished{false};  // the next push starts with the login's snapshot
-    std::string m_sFileName;  // the file pushed at login
+    // The files pushed at login, in order, and the one being pushed.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> m_vFiles;
+    size_t m_uFile = 0;
+    std::string m_sFileName;
     std::vector<uint8_t> m_vFile;
     C_MarketData m_market;
     C_TickHistory m_ticks;

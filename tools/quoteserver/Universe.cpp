@@ -196,7 +196,10 @@ void C_Universe::vSmall() {
         t.iDailyVolume = 5000;
         m_vStocks.push_back(t);
     }
-    m_vIndexes = {{"TSE", "加權指數", kMarketListed, -1, 2300000}, {"OTC", "櫃買指數", kMarketOtc, -1, 25000}};
+    // The two market indexes and a few sector indexes.
+    m_vIndexes = {{"TSE", "加權指數", kMarketListed, -1, 2300000}, {"OTC", "櫃買指數", kMarketOtc, -1, 25000},
+                  {"TSE01", "水泥類", kMarketListed, -1, 15800},   {"TSE02", "食品類", kMarketListed, -1, 210000},
+                  {"OTC01", "生技醫療類", kMarketOtc, -1, 9200}};
     // Three months of the index future and two of another route, walking
     // on their own.
     m_vProducts = {{"TX", "台指", 0x1200, 0x34, -1, -1}, {"MTX", "小台", 0x1300, 0x35, -1, -1}};

@@ -1,0 +1,112 @@
+// The index kernel fed by the test quote server's market: its SKINDIDX.XML,
+// the login's snapshot and the played records and breadth packets, as the
+// packet router hands them over.
+#include "foundation/Channel.h"
+#include "kernel/CurStatusStructInfo.h"
+#include "markets/index/IDXCurStatusData.h"
+#include "markets/index/IDXKernel.h"
+#include "markets/index/IDXKernelEntity.h"
+#include "platform/Clock.h"
+#include "quoteserver/MarketData.h"
+#include "../../foundation/TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+using namespace N_ApKernel::N_Kernel;
+using N_QuoteServer::C_MarketData;
+using N_QuoteServer::T_Packet;
+
+namespace {
+
+class TestServerIndexes : public C_TempDataRoot {
+protected:
+    void SetUp() override {
+        C_TempDataRoot::SetUp();
+        m_clock.m_dwTick = 1000;
+        N_Platform::vSetClock(&m_clock);
+        vWrite("SKINDIDX.XML", m_market.sKindXml());
+        m_oIn.iOpenBroadcaster("Channel#5F3");
+        m_oNotices.iOpenListener("IDXKernelToDIRode");
+        m_pKernel = std::make_unique<C_IDXKernel>();
+        ASSERT_TRUE(m_pKernel->pGetEntity()->bInitial("讀寫"));
+        for (const T_Packet& v : m_market.vSnapshot()) vPlay(v);
+    }
+    void TearDown() override {
+        m_pKernel.reset();
+        N_Platform::vSetClock(nullptr);
+        C_TempDataRoot::TearDown();
+    }
+    // What the router does: dynamic index records without their '!' to
+    // "Channel#5F3", breadth packets to the kernel's own channel.
+    void vPlay(const T_Packet& v) {
+        if (v[0] == '!' && v.size() > 3 && (v[2] | v[3] << 8) == 0x5F3)
+            m_oIn.iSend(v.data() + 1, static_cast<int>(v.size() - 1));
+        else if (v[0] == '~')
+            m_pKernel->vProcessPacket(v.data(), static_cast<int>(v.size()));
+    }
+    int32_t iLast(const T_StockInfoKeys& k) {
+        std::unique_ptr<N_ApKernel::T_Data> d(m_pKernel->pNewCurStatusData(k));
+        if (!d) return -1;
+        N_ApKernel::C_CurStatusStructInfo& r = *m_pKernel->pGetCurStatusStructInfo();
+        return r.pGetItem(r.iGetIndexByName("成交價"))->iGetInt32(d.get());
+    }
+
+    N_Platform::C_ManualClock m_clock;
+    C_MarketData m_market{7};
+    N_System::N_Channel::C_Channel m_oIn, m_oNotices;
+    std::unique_ptr<C_IDXKernel> m_pKernel;
+};
+
+TEST_F(TestServerIndexes, KernelHoldsEveryPlayedIndexAtTheServersLastValue) {
+    // Whole rounds: a round ends with its index tick, or with the breadth
+    // packet after the weighted index's.
+    for (int i = 0;; ++i) {
+        const T_Packet v = m_market.oNext();
+        vPlay(v);
+        const bool bIndexTick = v[0] == '!' && v[1] == 3;
+        const bool bWeighted = bIndexTick && std::string(reinterpret_cast<const char*>(v.data() + 4)) == "M_010300";
+        const bool bRoundEnd = v[0] == '~' || (bIndexTick && !bWeighted);
+        if (i >= 400 && bRoundEnd) break;
+    }
+    m_pKernel->vRoutine();
+    const auto& vIndexes = m_market.rIndexes().vIndexes();
+    ASSERT_GE(vIndexes.size(), 3u) << "the weighted, the OTC and sector indexes";
+    std::vector<T_StockInfoKeys> vKeys;
+    m_pKernel->vGetAllKeys(vKeys, nullptr, nullptr);
+    EXPECT_EQ(vKeys.size(), vIndexes.size());
+    for (const auto& t : vIndexes) {
+        SCOPED_TRACE(t.sID);
+        T_StockInfoKeys k;
+        ASSERT_TRUE(m_pKernel->bKeyFromID(k, t.sID));
+        EXPECT_EQ(k.wKind(), 0x5F);
+        EXPECT_EQ(iLast(k), t.iLast);
+    }
+    T_StockInfoKeys kWeighted;
+    kWeighted.vSetCode(0x1000);
+    kWeighted.vSetKind(0x5F);
+    EXPECT_EQ(iLast(kWeighted), vIndexes[0].iLast);
+    std::set<std::vector<uint8_t>> setNotices;
+    while (m_oNotices.bHasMessage()) {
+        setNotices.emplace(m_oNotices.pFrontData(), m_oNotices.pFrontData() + m_oNotices.iFrontSize());
+        m_oNotices.vPopFront();
+    }
+    EXPECT_EQ(setNotices.size(), vIndexes.size()) << "one key notice per index";
+}
+
+TEST_F(TestServerIndexes, PlayedTicksReachTheFourDayFiles) {
+    for (int i = 0; i < 400; ++i) vPlay(m_market.oNext());
+    m_pKernel->vRoutine();
+    m_clock.m_dwTick += 5000;
+    m_pKernel->vRoutine();
+    std::set<std::string> setFiles;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(sAt("TICK")))
+        if (e.is_regular_file() && e.file_size() > 0) setFiles.insert(e.path().filename().string());
+    for (const char* psz : {"IDX", "IDXBuySell", "IDXTS", "IDXUD"}) EXPECT_EQ(setFiles.count(psz), 1u) << psz;
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+#include "quoteserver/IndexMarket.h"
+
+#include "quoteserver/Universe.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace N_QuoteServer {
+
+namespace {
+
+constexpr uint16_t kTable = 0x5F3;
+constexpr int32_t kOpenTime = 32400;   // 09:00
+constexpr int32_t kCloseTime = 48600;  // 13:30
+
+void vFieldId(T_Packet& v, int32_t id) {
+    if (id < 0x80) {
+        v.push_back(static_cast<uint8_t>(id));
+    } else {
+        v.push_back(static_cast<uint8_t>(0x80 | id >> 8));
+        v.push_back(static_cast<uint8_t>(id));
+    }
+}
+
+// A dynamic integer: the sign in bit 4 of the type byte, the byte count
+// less one below it, the magnitude low byte first.
+void vInt(T_Packet& v, int32_t i) {
+    const bool bNegative = i < 0;
+    const uint32_t u = bNegative ? 0u - static_cast<uint32_t>(i) : static_cast<uint32_t>(i);
+    const int n = u < 0x100u ? 0 : u < 0x10000u ? 1 : u < 0x1000000u ? 2 : 3;
+    v.push_back(static_cast<uint8_t>((bNegative ? 0x10 : 0x00) | n));
+    for (int k = 0; k <= n; ++k) v.push_back(static_cast<uint8_t>(u >> (8 * k)));
+}
+
+// A dynamic text: 0x40 | length up to 15 bytes, else 0x84 and the length
+// byte; the bytes, NUL.
+void vText(T_Packet& v, const std::string& s) {
+    const size_t n = std::min<size_t>(s.size(), 255);
+    if (n <= 15) {
+        v.push_back(static_cast<uint8_t>(0x40 | n));
+    } else {
+        v.push_back(0x84);
+        v.push_back(static_cast<uint8_t>(n));
+    }
+    v.insert(v.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n));
+    v.push_back(0);
+}
+
+}  // namespace
+
+C_IndexMarket::C_IndexMarket(const C_Universe& rUniverse, uint32_t dwSeed)
+    : m_dwState(dwSeed ? dwSeed ^ 0x5F3u : 0x5F3u) {
+    // The market indexes by their ids; the sectors of each market take the
+    // ids of its sector range in order, as many as the range holds.
+    int iListed = 0, iOtc = 0;
+    const std::vector<T_IndexCommodity>& v = rUniverse.vIndexes();
+    for (size_t i = 0; i < v.size(); ++i) {
+        const T_IndexCommodity& x = v[i];
+        const bool bOtc = x.byMarket == kMarketOtc;
+        T_Index t{};
+        t.sName = x.sName;
+        t.pszType = bOtc ? "OTCTYPE" : "STKTYPE";
+        t.iUniverse = static_cast<int>(i);
+        t.iLast = x.iReference;
+        if (x.sCode == "TSE" || x.sCode == "OTC") {
+            t.sID = bOtc ? "M_020300" : "M_010300";
+            t.sCode = bOtc ? "4000" : "1000";
+        } else {
+            int& n = bOtc ? iOtc : iListed;
+            if (++n > (bOtc ? 25 : 42)) continue;
+            char sz[32];
+            std::snprintf(sz, sizeof sz, "M_0%d03%02d", bOtc ? 2 : 1, n);
+            t.sID = t.sCode = sz;
+        }
+        m_vIndexes.push_back(t);
+    }
+    m_anBreadth[2] = static_cast<int16_t>(std::min(rUniverse.iCount(kMarketListed), 30000));
+}
+
+std::string C_IndexMarket::sKindXml() const {
+    std::string s = "<?xml version=\"1.0\" encoding=\"big5\"?>\r\n<MARKETS>\r\n";
+    for (const char* pszType : {"STKTYPE", "OTCTYPE", "TSEOTH"}) {
+        s += std::string("<MARKET><MARKETNAME ETYPE=\"") + pszType + "\"/><KINDIDS>\r\n";
+        for (const T_Index& t : m_vIndexes)
+            if (std::strcmp(t.pszType, pszType) == 0)
+                s += "<KINDID SName=\"" + t.sName + "\" O=\"" + t.sCode + "\" P=\"" + t.sID + "\"/>\r\n";
+        s += "</KINDIDS></MARKET>\r\n";
+    }
+    return s + "</MARKETS>\r\n";
+}
+
+T_Packet C_IndexMarket::oRecord(int iType, const std::string& sID, const std::vector<T_Field>& vValues,
+                                const std::vector<std::pair<int32_t, std::string>>& vTexts) {
+    // '!', then the record: kind byte, table id, the id text and its NUL,
+    // the value count, (field id, value) pairs.
+    T_Packet v{'!', static_cast<uint8_t>(iType), static_cast<uint8_t>(kTable), static_cast<uint8_t>(kTable >> 8)};
+    v.insert(v.end(), sID.begin(), sID.end());
+    v.push_back(0);
+    v.push_back(static_cast<uint8_t>(vValues.size() + vTexts.size()));
+    for (const auto& [f, s] : vTexts) {
+        vFieldId(v, f);
+        vText(v, s);
+    }
+    for (const T_Field& t : vValues) {
+        vFieldId(v, t.iField);
+        vInt(v, t.iValue);
+    }
+    return v;
+}
+
+T_Packet C_IndexMarket::oBreadth(bool bLive, const int16_t (&an)[6], int32_t iTime, uint32_t dwNumber) {
+    T_Packet v{'~', static_cast<uint8_t>(bLive ? 0x80 : 0)};
+    for (int16_t n : an) {
+        v.push_back(static_cast<uint8_t>(n));
+        v.push_back(static_cast<uint8_t>(static_cast<uint16_t>(n) >> 8));
+    }
+    for (uint32_t u : {static_cast<uint32_t>(iTime), dwNumber})
+        for (int k = 0; k < 4; ++k) v.push_back(static_cast<uint8_t>(u >> (8 * k)));
+    return v;
+}
+
+int C_IndexMarket::iNextUniverse() const {
+    return m_vIndexes.empty() ? -1 : m_vIndexes[m_uNext % m_vIndexes.size()].iUniverse;
+}
+
+void C_IndexMarket::vStep(int32_t iPrice, int iTimeOfDay, std::vector<T_Packet>& vOut) {
+    if (m_vIndexes.empty()) return;
+    const bool bWeighted = m_uNext % m_vIndexes.size() == 0;
+    T_Index& t = m_vIndexes[m_uNext++ % m_vIndexes.size()];
+    const uint32_t r = dwRandom();
+    t.iLast = std::max<int32_t>(1, iPrice);
+    if (t.iOpen == 0) t.iOpen = t.iHigh = t.iLow = t.iLast;
+    t.iHigh = std::max(t.iHigh, t.iLast);
+    t.iLow = std::min(t.iLow, t.iLast);
+    t.iVolume += 100 + static_cast<int32_t>((r >> 8) % 5000);
+    t.iAmount += 1 + static_cast<int32_t>((r >> 16) % 50);
+    t.iTime = iTimeOfDay >= 0 ? iTimeOfDay : std::min(kOpenTime + 5 * (t.iTicks + 1), kCloseTime);
+    for (int i = 0; i < 4; ++i) t.aiOrders[i] += 10 + static_cast<int32_t>((r >> (4 * i)) % 200);
+    // The ticks of an index are numbered from 0, as the stock ticks are.
+    vOut.push_back(oRecord(3, t.sID,
+                           {{7, t.iLast}, {9, t.iVolume}, {48, t.iTicks++}, {49, t.iAmount}, {50, t.iTime},
+                            {96, t.aiOrders[0]}, {97, t.aiOrders[1]}, {98, t.aiOrders[2]}, {99, t.aiOrders[3]}}));
+    if (!bWeighted) return;
+
+    // The weighted index also carries the market's order and trade statistics.
+    for (int i = 4; i < 20; ++i) t.aiOrders[i] += static_cast<int32_t>((r >> (i % 16)) % 50);
+    std::vector<T_Field> vOrders{{60, t.iOrderTicks++}, {95, t.iTime}};
+    for (int i = 0; i < 20; ++i) vOrders.push_back({96 + i, t.aiOrders[i]});
+    vOut.push_back(oRecord(5, t.sID, vOrders));
+    for (int i = 0; i < 12; ++i) t.aiTrades[i] += static_cast<int32_t>((r >> (i % 16)) % 30) + (i % 3 == 0 ? 5 : 1);
+    std::vector<T_Field> vTrades{{50, t.iTime}, {220, t.iTradeStatTicks++}};
+    for (int i = 0; i < 12; ++i) vTrades.push_back({71 + i, t.aiTrades[i]});
+    vOut.push_back(oRecord(7, t.sID, vTrades));
+    // Breadth: stocks leave the flat count for up or down.
+    const int iMove = static_cast<int>(r % 3);
+    if (m_anBreadth[2] > 0 && iMove < 2) {
+        --m_anBreadth[2];
+        ++m_anBreadth[iMove];
+    }
+    vOut.push_back(oBreadth(true, m_anBreadth, t.iTime, m_dwBreadthTicks++));
+}
+
+uint32_t C_IndexMarket::dwRandom() {
+    // A xorshift32 of its own, so that the stocks' walk stays as it was.
+    m_dwState ^= m_dwState << 13;
+    m_dwState ^= m_dwState >> 17;
+    m_dwState ^= m_dwState << 5;
+    return m_dwState;
+}
+
+void C_IndexMarket::vSnapshot(std::vector<T_Packet>& vOut) const {
+    for (const T_Index& t : m_vIndexes) {
+        std::vector<T_Field> v{{7, t.iLast}};
+        if (t.iTicks)
+            v = {{4, t.iOpen},  {5, t.iHigh},       {6, t.iLow},       {7, t.iLast},
+                 {9, t.iVolume}, {48, t.iTicks - 1}, {49, t.iAmount}, {50, t.iTime}};
+        vOut.push_back(oRecord(1, t.sID, v, {{1, t.sName}, {2, t.sID}, {3, t.sCode}}));
+    }
+}
+
+}  // namespace N_QuoteServer

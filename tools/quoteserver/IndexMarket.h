@@ -1,0 +1,71 @@
+#pragma once
+// The indexes the test server plays, from its universe: the weighted
+// index, the OTC index and the sector indexes under their index ids, as
+// dynamic records of table 0x5F3 ('!' packets: index ticks, order and trade
+// statistics, the day so far at login), the 22-byte '~' market breadth
+// packet of the weighted index, and the SKINDIDX.XML that names them,
+// pushed at login. Index values are in hundredths of a point.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace N_QuoteServer {
+
+using T_Packet = std::vector<uint8_t>;
+class C_Universe;
+
+class C_IndexMarket {
+public:
+    struct T_Index {
+        std::string sID;    // the record id ("M_010300")
+        std::string sCode;  // the input code (SKINDIDX.XML's O)
+        std::string sName;
+        const char* pszType;  // the ETYPE of its market group
+        int iUniverse;        // into the universe's indexes
+        int32_t iLast = 0, iOpen = 0, iHigh = 0, iLow = 0;
+        int32_t iVolume = 0;  // lots
+        int32_t iAmount = 0;  // millions
+        int32_t iTime = 0;    // seconds after midnight
+        int32_t iTicks = 0;   // index ticks so far: the next one's number
+        int32_t iOrderTicks = 0, iTradeStatTicks = 0;
+        int32_t aiOrders[20] = {};  // fields 96-115
+        int32_t aiTrades[12] = {};  // fields 71-82
+    };
+
+    C_IndexMarket(const C_Universe& rUniverse, uint32_t dwSeed);
+
+    const std::vector<T_Index>& vIndexes() const { return m_vIndexes; }
+    std::string sKindXml() const;
+    // One index tick of the next index at a price (hundredths) and time of
+    // day (seconds; below 0: five seconds a tick from 09:00); after the
+    // weighted index's tick also the market's order and trade statistics
+    // and the breadth packet.
+    void vStep(int32_t iPrice, int iTimeOfDay, std::vector<T_Packet>& vOut);
+    // The universe index of the one that steps next; -1 without indexes.
+    int iNextUniverse() const;
+    // The day so far: one type-1 record per index.
+    void vSnapshot(std::vector<T_Packet>& vOut) const;
+
+    // A '!' packet of one dynamic record of table 0x5F3 with integer and
+    // text values (field ids below 0x4000, texts of at most 255 bytes).
+    struct T_Field {
+        int32_t iField;
+        int32_t iValue;
+    };
+    static T_Packet oRecord(int iType, const std::string& sID, const std::vector<T_Field>& vValues,
+                            const std::vector<std::pair<int32_t, std::string>>& vTexts = {});
+    // The 22-byte breadth packet: '~', flags, six counts, time, number.
+    static T_Packet oBreadth(bool bLive, const int16_t (&anCounts)[6], int32_t iTime, uint32_t dwNumber);
+
+private:
+    uint32_t dwRandom();
+
+    uint32_t m_dwState;
+    std::vector<T_Index> m_vIndexes;
+    size_t m_uNext = 0;
+    int16_t m_anBreadth[6] = {};
+    uint32_t m_dwBreadthTicks = 0;
+};
+
+}  // namespace N_QuoteServer
