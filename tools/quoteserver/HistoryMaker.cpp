@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 namespace N_QuoteServer {
 
@@ -17,19 +18,6 @@ namespace {
 constexpr double kMarketVolatility[3] = {0.011, 0.013, 0.018};
 constexpr int kMinutes = 270;     // 09:00-13:30
 constexpr int kFirstMinute = 540;  // 09:00
-
-// A civil date of a day number (proleptic Gregorian).
-void vCivilFromDays(int z, int& y, int& m, int& d) {
-    z += 719468;
-    const int era = (z >= 0 ? z : z - 146096) / 146097;
-    const int doe = z - era * 146097;
-    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp + (mp < 10 ? 3 : -9);
-    y = yoe + era * 400 + (m <= 2);
-}
 
 bool bWeekday(int iDay) {
     const int w = (iDay + 4) % 7;  // 1970-01-01 was a Thursday; 0 is Sunday
@@ -49,9 +37,10 @@ C_Random tRandomOf(uint32_t dwSeed, uint32_t dwWhat, uint32_t dwWhich) {
 int C_HistoryMaker::iDayOf(int iYear, int iMonth, int iDay) { return KIV::iDayOfDate(iYear, iMonth, iDay); }
 
 int32_t C_HistoryMaker::iDateOf(int iDay) {
-    int y, m, d;
-    vCivilFromDays(iDay, y, m, d);
-    return y * 10000 + m * 100 + d;
+    const time_t t = static_cast<time_t>(iDay) * 86400;
+    tm tmDay{};
+    gmtime_r(&t, &tmDay);
+    return (tmDay.tm_year + 1900) * 10000 + (tmDay.tm_mon + 1) * 100 + tmDay.tm_mday;
 }
 
 C_HistoryMaker::C_HistoryMaker(const C_Universe& rUniverse, uint32_t dwSeed, int iTradeDay, int iDays,

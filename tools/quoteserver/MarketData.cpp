@@ -50,7 +50,8 @@ C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants,
         t.iDown = iLimitDown(t.iReference);
         t.iLast = t.iReference;
         m_vStocks.push_back(t);
-        vWeight.push_back(std::pow(std::max(v[i].iDailyVolume, 1), 0.8));
+        // Softer than the volumes: the quiet stocks still trade every minute or so.
+        vWeight.push_back(std::pow(std::max(v[i].iDailyVolume, 1), 0.5));
         dSum += vWeight.back();
     }
     for (size_t i = 0; i < m_vStocks.size(); ++i) {
