@@ -461,7 +461,9 @@ void vSaveRefFiles() {
         std::string out;
         for (int32_t i = 0; i < g_t.apKind[k]->iRows(); ++i) {
             T_RefRecord r{};
-            bKindRowCode(k, i, r.wCode);
+            uint16_t code = 0;
+            bKindRowCode(k, i, code);
+            r.wCode = code;
             std::memcpy(r.abRecord, &g_t.apKind[k]->pRow(i)->rRecord(), sizeof r.abRecord);
             vAppend(out, &r, sizeof r);
         }
@@ -514,8 +516,9 @@ void vSaveStockFlags() {
         const uint8_t* p = flags->pFlags(k);
         for (int32_t row = 0; p && row < flags->iCount(k); ++row) {
             if (!p[row]) continue;
-            T_StockFlagEntry f{0, p[row]};
-            bKindRowCode(k, row, f.wCode);
+            uint16_t code = 0;
+            bKindRowCode(k, row, code);
+            const T_StockFlagEntry f{code, p[row]};
             vAppend(body, &f, sizeof f);
             ++count;
         }

@@ -98,7 +98,7 @@ TEST_F(CurStatusTest, ReadingAKind4ExtensionAlwaysZeroesItsWordAt123) {
     EXPECT_EQ(t.pExt()[124], 0);
     EXPECT_EQ(t.pExt()[122], 0xAB);
     EXPECT_EQ(t.pExt()[125], 0xAB);
-    EXPECT_EQ(t.m_tExt.wExtMask, 0xABAB);
+    EXPECT_EQ(+t.m_tExt.wExtMask, 0xABAB);
 }
 
 TEST_F(CurStatusTest, ClearingAKind0ObjectLeavesTheRecord) {
@@ -107,12 +107,12 @@ TEST_F(CurStatusTest, ClearingAKind0ObjectLeavesTheRecord) {
     o.vSetChangeMask(0x200);
     o.m_tExt = {10, 20, 3, 4, 0x55};
     o.vClear();
-    EXPECT_EQ(o.lRefPrice, 5000);
+    EXPECT_EQ(+o.lRefPrice, 5000);
     EXPECT_EQ(o.wGetChangeMask(), 0x200);
-    EXPECT_EQ(o.m_tExt.lBidVolume, 0);
-    EXPECT_EQ(o.m_tExt.lAskVolume, 0);
-    EXPECT_EQ(o.m_tExt.byStatus, 0);
-    EXPECT_EQ(o.m_tExt.byReserved, 0);
+    EXPECT_EQ(+o.m_tExt.lBidVolume, 0);
+    EXPECT_EQ(+o.m_tExt.lAskVolume, 0);
+    EXPECT_EQ(+o.m_tExt.byStatus, 0);
+    EXPECT_EQ(+o.m_tExt.byReserved, 0);
     EXPECT_EQ(o.wGetExtMask(), 0);
 }
 
@@ -127,18 +127,18 @@ TEST_F(CurStatusTest, RecordsAndSeparateExtensionsReadOnlyWhole) {
     ASSERT_EQ(iSeekFile(fd, 0), 0);
     C_NEW_CUR_STATUS r;
     ASSERT_TRUE(r.bReadWithExt(fd));
-    EXPECT_EQ(r.lPrice, 1234);
-    EXPECT_EQ(r.wChangeMask, 77);
+    EXPECT_EQ(+r.lPrice, 1234);
+    EXPECT_EQ(+r.wChangeMask, 77);
     ASSERT_TRUE(r.bReadSideFile(fd));
-    EXPECT_EQ(r.m_tExt.wExtMask, 99);
+    EXPECT_EQ(+r.m_tExt.wExtMask, 99);
     C_NEWTRADE_STATUS t;
     EXPECT_FALSE(t.bReadSideFile(fd));  // at the end
     iCloseFile(fd);
 
     C_NEW_CUR_STATUS copy;
     copy.vCopyFrom(r);
-    EXPECT_EQ(copy.lPrice, 1234);
-    EXPECT_EQ(copy.m_tExt.lBidVolume, 1);
+    EXPECT_EQ(+copy.lPrice, 1234);
+    EXPECT_EQ(+copy.m_tExt.lBidVolume, 1);
 }
 
 TEST_F(CurStatusTest, FileFunctionsRefuseBadHandlesAndBuffers) {

@@ -90,18 +90,18 @@ TEST_F(CurTablesTest, StartUpSizesLoadsAndTheEndWritesTheSameBytes) {
     for (int k = 1; k <= 6; ++k) EXPECT_EQ(iGetOldKindCount(k), 1) << k;
     C_NEW_CUR_STATUS* r = pFindRow0(2);
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->lRefPrice, 201);
+    EXPECT_EQ(+r->lRefPrice, 201);
     EXPECT_EQ(r->wGetChangeMask(), 0);
-    EXPECT_EQ(r->m_tExt.lAskVolume, 40);
+    EXPECT_EQ(+r->m_tExt.lAskVolume, 40);
     EXPECT_EQ(r->wGetExtMask(), 0);
-    EXPECT_EQ(pFindTradeRow(2, 0)->m_tExt.lTradeValueB, 8);
-    EXPECT_EQ(pFindRow1(11)->m_tExt.lBidVolume, 0x11111111);
-    EXPECT_EQ(pFindRow2(21)->m_tExt.lWarrantValue4, 0x21212121);
-    EXPECT_EQ(pFindRow5(51)->m_tExt.byStatus, 0x51);
-    EXPECT_EQ(pFindRow6(61)->lPrice, 6109);
-    EXPECT_EQ(static_cast<C_TFE_CUR_STATUS*>(pGetKindRow(4, 0))->m_tExt.alBidPrice[0], 0x41414141);
-    EXPECT_EQ(pGetOcsRow(1)->lC0, 8);
-    EXPECT_EQ(pGetOcsRow(1)->dwChangeMask, 0u);
+    EXPECT_EQ(+pFindTradeRow(2, 0)->m_tExt.lTradeValueB, 8);
+    EXPECT_EQ(+pFindRow1(11)->m_tExt.lBidVolume, 0x11111111);
+    EXPECT_EQ(+pFindRow2(21)->m_tExt.lWarrantValue4, 0x21212121);
+    EXPECT_EQ(+pFindRow5(51)->m_tExt.byStatus, 0x51);
+    EXPECT_EQ(+pFindRow6(61)->lPrice, 6109);
+    EXPECT_EQ(+static_cast<C_TFE_CUR_STATUS*>(pGetKindRow(4, 0))->m_tExt.alBidPrice[0], 0x41414141);
+    EXPECT_EQ(+pGetOcsRow(1)->lC0, 8);
+    EXPECT_EQ(+pGetOcsRow(1)->dwChangeMask, 0u);
     EXPECT_EQ(pGetKindRow(0, 3), nullptr);
     EXPECT_EQ(pGetKindRow(0, -1), nullptr);
 
@@ -131,12 +131,12 @@ TEST_F(CurTablesTest, OlderLayoutsLoadAndOddLengthsLoadNothing) {
     vPutFile("CVS_TWI.DAT", twi);
     vPutFile("CVS_SUBC.DAT", std::vector<uint8_t>(103, 1));
     ASSERT_GE(iInitLegacyData(".\\", true), 0);
-    EXPECT_EQ(pFindRow1(11)->lRefPrice, 1101);
-    EXPECT_EQ(pFindRow1(11)->m_tExt.lBidVolume, 0);
+    EXPECT_EQ(+pFindRow1(11)->lRefPrice, 1101);
+    EXPECT_EQ(+pFindRow1(11)->m_tExt.lBidVolume, 0);
     C_TWI_CUR_STATUS* w = static_cast<C_TWI_CUR_STATUS*>(pGetKindRow(3, 0));
-    EXPECT_EQ(w->lRefPrice, 3101);
-    EXPECT_EQ(w->m_tExt.lTwiValue, 0x33333333);
-    EXPECT_EQ(pFindRow2(21)->lRefPrice, 0);
+    EXPECT_EQ(+w->lRefPrice, 3101);
+    EXPECT_EQ(+w->m_tExt.lTwiValue, 0x33333333);
+    EXPECT_EQ(+pFindRow2(21)->lRefPrice, 0);
     EXPECT_FALSE(bLoadKindTable(2));
 }
 
@@ -149,11 +149,11 @@ TEST_F(CurTablesTest, SideRecordsStayPairedWhenTheNameTableChanged) {
     std::vector<T_LegacyCommodity> changed = {{0, 1, "1101"}, {0, 3, "2603"}, {0, 4, "2890"}};
     vWriteNames(changed);
     ASSERT_EQ(iInitLegacyData(".\\", true), 3);
-    EXPECT_EQ(pFindRow0(3)->lRefPrice, 301);
-    EXPECT_EQ(pFindRow0(3)->m_tExt.lBidVolume, 30);
-    EXPECT_EQ(pFindTradeRow(3, 0)->m_tExt.lTradeValueA, 9);
-    EXPECT_EQ(pFindRow0(4)->lRefPrice, 0);
-    EXPECT_EQ(pFindRow0(4)->m_tExt.lBidVolume, 0);
+    EXPECT_EQ(+pFindRow0(3)->lRefPrice, 301);
+    EXPECT_EQ(+pFindRow0(3)->m_tExt.lBidVolume, 30);
+    EXPECT_EQ(+pFindTradeRow(3, 0)->m_tExt.lTradeValueA, 9);
+    EXPECT_EQ(+pFindRow0(4)->lRefPrice, 0);
+    EXPECT_EQ(+pFindRow0(4)->m_tExt.lBidVolume, 0);
     EXPECT_EQ(pFindRow0(2), nullptr);
 }
 
@@ -161,20 +161,20 @@ TEST_F(CurTablesTest, AShortExtensionFileGivesZerosAndAShortMainFileKeepsWhatWas
     vWriteNames();
     vWriteKind0({1, 2, 3}, 1);
     ASSERT_EQ(iInitLegacyData(".\\", true), 3);
-    EXPECT_EQ(pFindRow0(1)->m_tExt.lBidVolume, 10);
-    EXPECT_EQ(pFindRow0(3)->lRefPrice, 301);  // loaded although its extension is missing
-    EXPECT_EQ(pFindRow0(3)->m_tExt.lBidVolume, 0);
+    EXPECT_EQ(+pFindRow0(1)->m_tExt.lBidVolume, 10);
+    EXPECT_EQ(+pFindRow0(3)->lRefPrice, 301);  // loaded although its extension is missing
+    EXPECT_EQ(+pFindRow0(3)->m_tExt.lBidVolume, 0);
 
     std::vector<uint8_t> main = vFile("CVS_CUR.DAT");
     main.resize(76 * 2 + 40);
     vPutFile("CVS_CUR.DAT", main);
     vExitLegacyData(0);
     ASSERT_EQ(iInitLegacyData(".\\", true), 3);
-    EXPECT_EQ(pFindRow0(2)->lRefPrice, 0);  // a length that fits no record size
+    EXPECT_EQ(+pFindRow0(2)->lRefPrice, 0);  // a length that fits no record size
     main.resize(76 * 2);
     vPutFile("CVS_CUR.DAT", main);
     EXPECT_TRUE(bLoadKindTable(0));
-    EXPECT_EQ(pFindRow0(2)->lRefPrice, 201);
+    EXPECT_EQ(+pFindRow0(2)->lRefPrice, 201);
 }
 
 TEST_F(CurTablesTest, SavingNeverTouchesTheRowsMasks) {
@@ -188,7 +188,7 @@ TEST_F(CurTablesTest, SavingNeverTouchesTheRowsMasks) {
     vSaveAllTables();
     EXPECT_EQ(r->wGetChangeMask(), 0x4004);
     EXPECT_EQ(r->wGetExtMask(), 0x3);
-    EXPECT_EQ(pGetOcsRow(0)->dwChangeMask, 0x77u);
+    EXPECT_EQ(+pGetOcsRow(0)->dwChangeMask, 0x77u);
     // The file carries the code word in the mask's place.
     const std::vector<uint8_t> f = vFile("CVS_CUR.DAT");
     ASSERT_EQ(f.size(), 3u * 76);
@@ -222,17 +222,17 @@ TEST_F(CurTablesTest, ReferenceFilesRoundTrip) {
     EXPECT_EQ(vFile("CVS_TDRR.DAT").size(), 18u);
     vExitLegacyData(0);
     ASSERT_EQ(iInitLegacyData(".\\", true), 3);
-    EXPECT_EQ(pFindRow0(3)->lRefPrice, 0);
+    EXPECT_EQ(+pFindRow0(3)->lRefPrice, 0);
     bLoadRefFiles();  // kind 6 has no file here
-    EXPECT_EQ(pFindRow0(3)->lRefPrice, 4321);
-    EXPECT_EQ(pFindRow0(3)->lDownLimit, 4000);
-    EXPECT_EQ(pFindRow0(3)->lPrice, 0);  // only bytes 0-15 travel
-    EXPECT_EQ(pFindRow2(21)->lUpLimit, 77);
+    EXPECT_EQ(+pFindRow0(3)->lRefPrice, 4321);
+    EXPECT_EQ(+pFindRow0(3)->lDownLimit, 4000);
+    EXPECT_EQ(+pFindRow0(3)->lPrice, 0);  // only bytes 0-15 travel
+    EXPECT_EQ(+pFindRow2(21)->lUpLimit, 77);
     // A reference file of a wrong length is not read.
     vPutFile("CVS_REF.DAT", std::vector<uint8_t>(17, 1));
     pFindRow0(3)->lRefPrice = 1;
     bLoadRefFiles();
-    EXPECT_EQ(pFindRow0(3)->lRefPrice, 1);
+    EXPECT_EQ(+pFindRow0(3)->lRefPrice, 1);
 }
 
 TEST_F(CurTablesTest, StockFlagsRoundTripAndBadDirectoriesAreRefused) {
@@ -282,9 +282,9 @@ TEST_F(CurTablesTest, GlobalRowsCountEveryLowerKind) {
     EXPECT_EQ(pFindTradeRow(31, 3), nullptr);
     T_KindTableView v;
     ASSERT_TRUE(bDescribeKindTable(0, v));
-    EXPECT_EQ(v.iRows, 3);
-    EXPECT_EQ(v.iBlockRows, kBlockRows0);
-    EXPECT_EQ(v.vpBlocks[0] + v.iStride, reinterpret_cast<const uint8_t*>(&pGetKindRow(0, 1)->rRecord()));
+    EXPECT_EQ(+v.iRows, 3);
+    EXPECT_EQ(+v.iBlockRows, kBlockRows0);
+    EXPECT_EQ(+v.vpBlocks[0] + v.iStride, reinterpret_cast<const uint8_t*>(&pGetKindRow(0, 1)->rRecord()));
 }
 
 }  // namespace

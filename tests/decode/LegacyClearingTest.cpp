@@ -57,15 +57,15 @@ protected:
     }
     static void vExpectKept(const C_CUR_STATUS& r, int32_t lSeed, const T_Kept& k, const char* pszWhat) {
         SCOPED_TRACE(pszWhat);
-        EXPECT_EQ(r.lYestVolume, k.bYestVolume ? lSeed : 0);
-        EXPECT_EQ(r.lRefPrice, k.bReference ? lSeed + 1 : 0);
-        EXPECT_EQ(r.lDownLimit, k.bReference ? lSeed + 3 : 0);
-        EXPECT_EQ(r.lYestFixedVolume, k.bFixed ? lSeed + 17 : 0);
-        EXPECT_EQ(r.lOpen, 0);
-        EXPECT_EQ(r.lPrice, 0);
-        EXPECT_EQ(r.lTotalVolume, 0);
-        EXPECT_EQ(r.lFixedVolume, 0);
-        EXPECT_EQ(r.wTickKind, 0);
+        EXPECT_EQ(+r.lYestVolume, k.bYestVolume ? lSeed : 0);
+        EXPECT_EQ(+r.lRefPrice, k.bReference ? lSeed + 1 : 0);
+        EXPECT_EQ(+r.lDownLimit, k.bReference ? lSeed + 3 : 0);
+        EXPECT_EQ(+r.lYestFixedVolume, k.bFixed ? lSeed + 17 : 0);
+        EXPECT_EQ(+r.lOpen, 0);
+        EXPECT_EQ(+r.lPrice, 0);
+        EXPECT_EQ(+r.lTotalVolume, 0);
+        EXPECT_EQ(+r.lFixedVolume, 0);
+        EXPECT_EQ(+r.wTickKind, 0);
         EXPECT_EQ(r.wGetChangeMask(), 0);
         const C_CUR_STATUS& c = r;
         for (int i = 0; i < c.iExtBytes(); ++i) EXPECT_EQ(c.pExt()[i], 0) << "extension byte " << i;
@@ -94,13 +94,13 @@ TEST_P(LegacyClearingTest, KeepsExactlyTheFieldsItsFlagsName) {
     vExpectKept(*pGetKindRow(0, 1), 1000, c.tKind0, "kind 0");
     vExpectKept(*pGetKindRow(4, 0), 4000, c.tKind4, "kind 4");
     vExpectKept(*pGetTradeRow(0, 1), 7000, T_Kept{}, "trade state");
-    EXPECT_EQ(o.lC0, c.bOcsFirst ? 1 : 0);
-    EXPECT_EQ(o.lc8, c.bOcsReference ? 3 : 0);
-    EXPECT_EQ(o.lC56, c.bOcsReference ? 4 : 0);
-    EXPECT_EQ(o.wC62 + o.wc64 + o.byC68, c.bOcsReference ? 18 : 0);
-    EXPECT_EQ(o.lU4, 0);
-    EXPECT_EQ(o.wT60, 0);
-    EXPECT_EQ(o.dwChangeMask, 0u);
+    EXPECT_EQ(+o.lC0, c.bOcsFirst ? 1 : 0);
+    EXPECT_EQ(+o.lc8, c.bOcsReference ? 3 : 0);
+    EXPECT_EQ(+o.lC56, c.bOcsReference ? 4 : 0);
+    EXPECT_EQ(+o.wC62 + o.wc64 + o.byC68, c.bOcsReference ? 18 : 0);
+    EXPECT_EQ(+o.lU4, 0);
+    EXPECT_EQ(+o.wT60, 0);
+    EXPECT_EQ(+o.dwChangeMask, 0u);
     EXPECT_EQ(pGetStockFlags()->pFlags(0)[2], 0);
 }
 
@@ -129,32 +129,32 @@ TEST_F(LegacyClearingTest, StatisticsEmptyAndOnlyTheListedIndexTablesAreMarked) 
     iClearLegacyData(0x2);
     EXPECT_EQ(g_sHooks, "first;last;");
     EXPECT_TRUE(bTakeClearingDone());
-    EXPECT_EQ(rMarketStats(0).pWghFive->byChange, 1);
-    EXPECT_EQ(rMarketStats(0).pWghMinute->wChange, 1);
-    EXPECT_EQ(rMarketStats(0).pNineFive->byChange, 1);
-    EXPECT_EQ(rMarketStats(1).pWghFive->byChange, 0);
-    EXPECT_EQ(rMarketStats(1).pWghMinute->wChange, 0);
+    EXPECT_EQ(+rMarketStats(0).pWghFive->byChange, 1);
+    EXPECT_EQ(+rMarketStats(0).pWghMinute->wChange, 1);
+    EXPECT_EQ(+rMarketStats(0).pNineFive->byChange, 1);
+    EXPECT_EQ(+rMarketStats(1).pWghFive->byChange, 0);
+    EXPECT_EQ(+rMarketStats(1).pWghMinute->wChange, 0);
     for (int m = 0; m < 2; ++m) {
-        EXPECT_EQ(rMarketStats(m).pWghFive->al[0][3], 0);
-        EXPECT_EQ(rMarketStats(m).pTrade->awCount[0], 0);
+        EXPECT_EQ(+rMarketStats(m).pWghFive->al[0][3], 0);
+        EXPECT_EQ(+rMarketStats(m).pTrade->awCount[0], 0);
     }
-    EXPECT_EQ(pForeignCurves()->al[1][1], 0);
-    EXPECT_EQ(pForeignCurves()->awChanged[1], 0x0101);
-    EXPECT_EQ(pExchangeBoard()->wCount, 0);
-    EXPECT_EQ(pSectorVolume()->alMinute[3][1], 0);
-    EXPECT_EQ(tIndexSeries().iCount, 0);
-    EXPECT_EQ(rLatestTrade().lPrice, 0);
-    EXPECT_EQ(store->pGetRecord(key, kCallQuotes, 1)->lUpLimit, 13145);
+    EXPECT_EQ(+pForeignCurves()->al[1][1], 0);
+    EXPECT_EQ(+pForeignCurves()->awChanged[1], 0x0101);
+    EXPECT_EQ(+pExchangeBoard()->wCount, 0);
+    EXPECT_EQ(+pSectorVolume()->alMinute[3][1], 0);
+    EXPECT_EQ(+tIndexSeries().iCount, 0);
+    EXPECT_EQ(+rLatestTrade().lPrice, 0);
+    EXPECT_EQ(+store->pGetRecord(key, kCallQuotes, 1)->lUpLimit, 13145);
 }
 
 TEST_F(LegacyClearingTest, APostedClearingWaitsForThePacketThreadsTurn) {
     vFill(*pGetKindRow(0, 0), 10);
     const int32_t before = iClearingCount();
     vPostLegacyClearing(0x1);
-    EXPECT_EQ(pGetKindRow(0, 0)->lPrice, 19);  // not yet
+    EXPECT_EQ(+pGetKindRow(0, 0)->lPrice, 19);  // not yet
     EXPECT_TRUE(bRunPostedClearing());
-    EXPECT_EQ(pGetKindRow(0, 0)->lPrice, 0);
-    EXPECT_EQ(pGetKindRow(0, 0)->lRefPrice, 11);
+    EXPECT_EQ(+pGetKindRow(0, 0)->lPrice, 0);
+    EXPECT_EQ(+pGetKindRow(0, 0)->lRefPrice, 11);
     EXPECT_FALSE(bRunPostedClearing());
     EXPECT_EQ(iClearingCount(), before + 1);
 }

@@ -65,10 +65,10 @@ INSTANTIATE_TEST_SUITE_P(Files, MarketStatsFileTest, ::testing::ValuesIn(kStatFi
 
 TEST_F(MarketStatsTest, EveryTableHasItsSizeAndTheCurvesStartMarkedChanged) {
     ASSERT_TRUE(bAllocStatTables());
-    EXPECT_NE(rMarketStats(0).pLimit, nullptr);
-    EXPECT_EQ(rMarketStats(1).pLimit, nullptr);
-    EXPECT_NE(rMarketStats(1).pNineMinute, nullptr);
-    for (int r = 0; r < kCurveRows; ++r) EXPECT_EQ(pForeignCurves()->awChanged[r], 0x0101);
+    EXPECT_NE(+rMarketStats(0).pLimit, nullptr);
+    EXPECT_EQ(+rMarketStats(1).pLimit, nullptr);
+    EXPECT_NE(+rMarketStats(1).pNineMinute, nullptr);
+    for (int r = 0; r < kCurveRows; ++r) EXPECT_EQ(+pForeignCurves()->awChanged[r], 0x0101);
     vFreeStatTables();
     EXPECT_EQ(pForeignCurves(), nullptr);
 }
@@ -83,7 +83,7 @@ TEST_F(MarketStatsTest, TheTradingClockReadsMinutesOtherThan180As270AndSetsTheDa
         std::memcpy(a.data(), &t, 6);
         vPutFile("CVS_TI.DAT", a);
         ASSERT_EQ(iInitLegacyData(".\\", true), 3);
-        EXPECT_EQ(pTradingClock()->wMinutes, c.wRead);
+        EXPECT_EQ(+pTradingClock()->wMinutes, c.wRead);
         EXPECT_EQ(g_lTradeDate.load(), 1700000000);
         vExitLegacyData(0);
     }
@@ -97,10 +97,10 @@ TEST_F(MarketStatsTest, BoardFilesAreReadUpToTheirSizeWithTheCountHeld) {
     std::vector<uint8_t> shortBoard = aPattern(100, 2);
     vPutFile("EMERGMSG.DAT", shortBoard);
     ASSERT_EQ(iInitLegacyData(".\\", true), 3);
-    EXPECT_EQ(pExchangeBoard()->wCount, kBoardRecords);
-    EXPECT_EQ(pExchangeBoard()->ab[399][61], a[399 * 62 + 61]);
-    EXPECT_EQ(pEmergencyBoard()->ab[1][0], shortBoard[62]);
-    EXPECT_EQ(pEmergencyBoard()->ab[2][0], 0);
+    EXPECT_EQ(+pExchangeBoard()->wCount, kBoardRecords);
+    EXPECT_EQ(+pExchangeBoard()->ab[399][61], a[399 * 62 + 61]);
+    EXPECT_EQ(+pEmergencyBoard()->ab[1][0], shortBoard[62]);
+    EXPECT_EQ(+pEmergencyBoard()->ab[2][0], 0);
     vExitLegacyData(2);
     EXPECT_EQ(vFile("EXCHANGE.DAT").size(), static_cast<size_t>(kBoardFileSize));
 }
@@ -116,7 +116,7 @@ TEST_F(MarketStatsTest, BoardPartsReplaceOverlayOrAreIgnored) {
     vGetBoardRecord(false, 5, rec);
     EXPECT_EQ(rec[30], 'a');
     EXPECT_EQ(rec[31], 'b');
-    EXPECT_EQ(pExchangeBoard()->wCount, 6);
+    EXPECT_EQ(+pExchangeBoard()->wCount, 6);
     std::memset(part, 'c', sizeof part);
     vPutBoardRecord(5, 40, part);  // beyond the record's halves
     vGetBoardRecord(false, 5, rec);
@@ -130,11 +130,11 @@ TEST_F(MarketStatsTest, BoardPartsReplaceOverlayOrAreIgnored) {
     vPutBoardRecord(9003, 0, part);
     vPutBoardRecord(9000, 0, part);
     EXPECT_TRUE(bTakeNewEmergencyMessage());
-    EXPECT_EQ(pEmergencyBoard()->wCount, 1);
+    EXPECT_EQ(+pEmergencyBoard()->wCount, 1);
     vGetBoardRecord(true, 3, rec);
     EXPECT_EQ(rec[0], 0);
     vPutBoardRecord(400, 0, part);  // past the board
-    EXPECT_EQ(pExchangeBoard()->wCount, 6);
+    EXPECT_EQ(+pExchangeBoard()->wCount, 6);
 }
 
 TEST_F(MarketStatsTest, TheDaySeriesPlacesValuesInFiveSecondSlots) {
@@ -146,13 +146,13 @@ TEST_F(MarketStatsTest, TheDaySeriesPlacesValuesInFiveSecondSlots) {
     const T_Case cases[] = {{32399, 9, -1}, {32402, 100, 0}, {32403, 101, 1}, {32410, 103, 2}};
     for (const T_Case& c : cases) vAddIndexValue(c.lTime, c.lValue);
     T_IndexSeriesView v = tIndexSeries();
-    EXPECT_EQ(v.iCount, 3);
+    EXPECT_EQ(+v.iCount, 3);
     for (const T_Case& c : cases) {
         if (c.iSlot < 0) continue;
-        EXPECT_EQ(v.pValues[c.iSlot], c.lValue) << c.lTime;
+        EXPECT_EQ(+v.pValues[c.iSlot], c.lValue) << c.lTime;
     }
-    EXPECT_EQ(v.lHigh, 103);
-    EXPECT_EQ(v.lLow, 100);
+    EXPECT_EQ(+v.lHigh, 103);
+    EXPECT_EQ(+v.lLow, 100);
     const std::vector<uint8_t> f = vFile("CVS_RIND.DAT");
     ASSERT_EQ(f.size(), 12u);
     EXPECT_EQ(f[8], 103);
@@ -160,10 +160,10 @@ TEST_F(MarketStatsTest, TheDaySeriesPlacesValuesInFiveSecondSlots) {
     // Read back at the next start, then cut back by the reset.
     vExitLegacyData(0);
     ASSERT_EQ(iInitLegacyData(".\\", true), 3);
-    EXPECT_EQ(tIndexSeries().iCount, 3);
+    EXPECT_EQ(+tIndexSeries().iCount, 3);
     vResetIndexSeries();
-    EXPECT_EQ(tIndexSeries().iCount, 0);
-    EXPECT_EQ(tIndexSeries().byBits, 0xF);
+    EXPECT_EQ(+tIndexSeries().iCount, 0);
+    EXPECT_EQ(+tIndexSeries().byBits, 0xF);
     EXPECT_TRUE(vFile("CVS_RIND.DAT").empty());
 }
 
@@ -173,10 +173,10 @@ TEST_F(MarketStatsTest, AFullWindowShiftsBySixthsOfItsCapacity) {
     vAddIndexValue(32400, 50);
     vAddIndexValue(32400 + 3600, 70);  // slot 720 of the window
     T_IndexSeriesView v = tIndexSeries();
-    EXPECT_EQ(v.lStart, 32400 + 600);
-    EXPECT_EQ(v.iCount, 601);
-    EXPECT_EQ(v.pValues[600], 70);
-    EXPECT_EQ(v.lLow, 70);  // 50 left the window
+    EXPECT_EQ(+v.lStart, 32400 + 600);
+    EXPECT_EQ(+v.iCount, 601);
+    EXPECT_EQ(+v.pValues[600], 70);
+    EXPECT_EQ(+v.lLow, 70);  // 50 left the window
     EXPECT_EQ(v.byBits & 0x6, 0x6);
 }
 
@@ -186,40 +186,40 @@ TEST_F(MarketStatsTest, TheFiveSecondBlockFillsGapsAndOpensTheNextBlock) {
     const int32_t start = 32400 + 600;  // block 2
     vAddSec5Value(start + 10, 9010);
     T_Sec5Block& b = *pSec5Block();
-    EXPECT_EQ(b.wStart, start);
-    EXPECT_EQ(b.al[0], 9000);
-    EXPECT_EQ(b.al[1], -1);
-    EXPECT_EQ(b.al[3], 9010);
+    EXPECT_EQ(+b.wStart, start);
+    EXPECT_EQ(+b.al[0], 9000);
+    EXPECT_EQ(+b.al[1], -1);
+    EXPECT_EQ(+b.al[3], 9010);
     vAddSec5Value(start + 299, 9020);
-    EXPECT_EQ(b.al[60], 9020);
-    EXPECT_EQ(b.byLast, 60);
-    EXPECT_EQ(rLatestIndex().lValue, 9020);
+    EXPECT_EQ(+b.al[60], 9020);
+    EXPECT_EQ(+b.byLast, 60);
+    EXPECT_EQ(+rLatestIndex().lValue, 9020);
     vAddSec5Value(start + 300, 9030);
-    EXPECT_EQ(b.wStart, start + 300);
-    EXPECT_EQ(b.al[0], 9020);
-    EXPECT_EQ(b.al[1], 9030);
+    EXPECT_EQ(+b.wStart, start + 300);
+    EXPECT_EQ(+b.al[0], 9020);
+    EXPECT_EQ(+b.al[1], 9030);
     vAddSec5Value(start, 1);  // before the current block
-    EXPECT_EQ(b.al[1], 9030);
+    EXPECT_EQ(+b.al[1], 9030);
 }
 
 TEST_F(MarketStatsTest, SectorVolumesTakeTheGrowthOfEachMinute) {
     ASSERT_EQ(iInitLegacyData(".\\", false), 3);
     T_SectorVolume& v = *pSectorVolume();
     vAddSectorVolume(0, 4, 3, 100, 10);
-    EXPECT_EQ(v.alMinute[12][3], 100);
-    EXPECT_EQ(v.alMinute[13][3], 10);
+    EXPECT_EQ(+v.alMinute[12][3], 100);
+    EXPECT_EQ(+v.alMinute[13][3], 10);
     vAddSectorVolume(0, 4, 3, 130, 5);  // the same minute: growth to the next, never negative
-    EXPECT_EQ(v.alMinute[12][4], 30);
-    EXPECT_EQ(v.alMinute[13][4], 0);
-    EXPECT_EQ(v.alFive[4][0][1], 130);  // minutes 1-4
-    EXPECT_EQ(v.nHighMinute, 4);
+    EXPECT_EQ(+v.alMinute[12][4], 30);
+    EXPECT_EQ(+v.alMinute[13][4], 0);
+    EXPECT_EQ(+v.alFive[4][0][1], 130);  // minutes 1-4
+    EXPECT_EQ(+v.nHighMinute, 4);
     vAddSectorVolume(0, 4, 2, 1, 1);  // earlier: ignored
-    EXPECT_EQ(v.alMinute[12][2], 0);
+    EXPECT_EQ(+v.alMinute[12][2], 0);
     vAddSectorVolume(0, 23, 5, 1, 1);
     vAddSectorVolume(0, 4, 271, 1, 1);
-    EXPECT_EQ(v.nHighMinute, 4);
+    EXPECT_EQ(+v.nHighMinute, 4);
     vAddSectorVolume(1, 5, 7, 8, 8);  // the OTC market fills no five-minute sums
-    EXPECT_EQ(v.alFive[5][0][2], 0);
+    EXPECT_EQ(+v.alFive[5][0][2], 0);
     EXPECT_EQ(v.wMinuteChange & 0x3, 0x3);
 }
 
@@ -228,21 +228,21 @@ TEST_F(MarketStatsTest, CurveRowsResetAndTakePoints) {
     T_ForeignCurves& c = *pForeignCurves();
     c.awChanged[3] = 0;
     vResetCurve(3, 100, 2500);
-    EXPECT_EQ(c.al[3][0], 2500);
-    EXPECT_EQ(c.awLength[3], 100);
-    EXPECT_EQ(c.awChanged[3], 1);
+    EXPECT_EQ(+c.al[3][0], 2500);
+    EXPECT_EQ(+c.awLength[3], 100);
+    EXPECT_EQ(+c.awChanged[3], 1);
     c.awChanged[3] = 0;
     const int32_t values[] = {2510, 2520, 2530};
     vSetCurvePoint(3, 287, values, 3);  // the third is past the row
-    EXPECT_EQ(c.al[3][288], 2520);
-    EXPECT_EQ(c.awHigh[3], 288);
-    EXPECT_EQ(c.awChanged[3], 1);
+    EXPECT_EQ(+c.al[3][288], 2520);
+    EXPECT_EQ(+c.awHigh[3], 288);
+    EXPECT_EQ(+c.awChanged[3], 1);
     c.awChanged[3] = 0;
     vSetCurvePoint(3, 287, values, 2);  // nothing differs
-    EXPECT_EQ(c.awChanged[3], 0);
+    EXPECT_EQ(+c.awChanged[3], 0);
     vResetCurve(3, 400, 2500);  // a length beyond the row is not stored
-    EXPECT_EQ(c.awLength[3], 100);
-    EXPECT_EQ(c.al[3][288], 0);
+    EXPECT_EQ(+c.awLength[3], 100);
+    EXPECT_EQ(+c.al[3][288], 0);
 }
 
 }  // namespace

@@ -78,32 +78,32 @@ TEST_F(OptionQuoteStoreTest, DailyResetTakesTheLastCloseAndRecomputesTheLimits) 
     q.lValue164 = q.lValue172 = q.lValue176 = 1;
     q.wValue180 = 2;
     vResetOptionQuote(q);
-    EXPECT_EQ(q.lRefPrice, 12345);
-    EXPECT_EQ(q.lUpLimit, 13145);
-    EXPECT_EQ(q.lDownLimit, 11545);
-    EXPECT_EQ(q.alValue12[1], 0);
-    EXPECT_EQ(q.lValue36, 36);
-    EXPECT_EQ(q.alDay40[0], 0);
-    EXPECT_EQ(q.alDay128[6], 0);
-    EXPECT_EQ(q.abValue156[0], 0x56);
-    EXPECT_EQ(q.lValue164, 0);
-    EXPECT_EQ(q.lLastClose, 0);
-    EXPECT_EQ(q.lValue172, 1);
-    EXPECT_EQ(q.lValue176, 0);
-    EXPECT_EQ(q.wValue180, 0);
+    EXPECT_EQ(+q.lRefPrice, 12345);
+    EXPECT_EQ(+q.lUpLimit, 13145);
+    EXPECT_EQ(+q.lDownLimit, 11545);
+    EXPECT_EQ(+q.alValue12[1], 0);
+    EXPECT_EQ(+q.lValue36, 36);
+    EXPECT_EQ(+q.alDay40[0], 0);
+    EXPECT_EQ(+q.alDay128[6], 0);
+    EXPECT_EQ(+q.abValue156[0], 0x56);
+    EXPECT_EQ(+q.lValue164, 0);
+    EXPECT_EQ(+q.lLastClose, 0);
+    EXPECT_EQ(+q.lValue172, 1);
+    EXPECT_EQ(+q.lValue176, 0);
+    EXPECT_EQ(+q.wValue180, 0);
 
     // Without a last close the first day value serves; then nothing does.
     q.alDay40[0] = 550;
     vResetOptionQuote(q);
-    EXPECT_EQ(q.lRefPrice, 550);
-    EXPECT_EQ(q.lUpLimit, 550);  // 5 x 0.07 rounds down to 0
+    EXPECT_EQ(+q.lRefPrice, 550);
+    EXPECT_EQ(+q.lUpLimit, 550);  // 5 x 0.07 rounds down to 0
     vResetOptionQuote(q);
-    EXPECT_EQ(q.lRefPrice, 550);
+    EXPECT_EQ(+q.lRefPrice, 550);
     q.lRefPrice = 0;
     q.lUpLimit = 7;
     vResetOptionQuote(q);
-    EXPECT_EQ(q.lUpLimit, 0);
-    EXPECT_EQ(q.lDownLimit, 0);
+    EXPECT_EQ(+q.lUpLimit, 0);
+    EXPECT_EQ(+q.lDownLimit, 0);
 }
 
 TEST_F(OptionQuoteStoreTest, QuotesAreKeyedBySeriesTypeAndStrike) {
@@ -111,7 +111,7 @@ TEST_F(OptionQuoteStoreTest, QuotesAreKeyedBySeriesTypeAndStrike) {
     const T_Key k("TXO H6A");
     T_OptionQuote* call = store.pGetRecord(k.ab, kCallQuotes, 8000);
     ASSERT_NE(call, nullptr);
-    EXPECT_EQ(call->bySettleDay, 16);
+    EXPECT_EQ(+call->bySettleDay, 16);
     EXPECT_EQ(store.pGetRecord(k.ab, kCallQuotes, 8000), call);
     EXPECT_NE(store.pGetRecord(k.ab, kPutQuotes, 8000), call);
     EXPECT_EQ(store.pGetRecord(k.ab, 1, 8000), nullptr);
@@ -152,7 +152,7 @@ TEST_F(OptionQuoteStoreTest, SavedSeriesLoadAgainAndFreedOrExpiredOnesAreLeftOut
         store.pGetRecord(expired.ab, kCallQuotes, 8000);
         ASSERT_TRUE(store.bReleaseSeries(freed.ab));
         ASSERT_TRUE(store.bSave());
-        EXPECT_EQ(store.pFindSeries(expired.ab)->byExpired, 1);
+        EXPECT_EQ(+store.pFindSeries(expired.ab)->byExpired, 1);
     }
     const std::vector<uint8_t> f = vFile("tfe_cur2.dat");
     ASSERT_EQ(f.size(), 16u + 11 + 3 * 182);
@@ -162,11 +162,11 @@ TEST_F(OptionQuoteStoreTest, SavedSeriesLoadAgainAndFreedOrExpiredOnesAreLeftOut
     C_OptionQuoteStore again(true);
     T_OptionSeries* s = again.pFindSeries(T_Key("TXO J6A").ab);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->iRefCount, 1);
+    EXPECT_EQ(+s->iRefCount, 1);
     ASSERT_EQ(s->tCalls.dqQuotes.size(), 1u);
     ASSERT_EQ(s->tPuts.dqQuotes.size(), 2u);
-    EXPECT_EQ(s->tCalls.dqQuotes[0].lLastClose, 321);
-    EXPECT_EQ(s->tPuts.dqQuotes[0].lValue36, 4);
+    EXPECT_EQ(+s->tCalls.dqQuotes[0].lLastClose, 321);
+    EXPECT_EQ(+s->tPuts.dqQuotes[0].lValue36, 4);
     // A LAN client's store does not load.
     EXPECT_EQ(C_OptionQuoteStore(false).pFindSeries(T_Key("TXO J6A").ab), nullptr);
 }
@@ -216,12 +216,12 @@ TEST_F(OptionQuoteStoreTest, CountersWrapToOneAndFollowTheirSubscribers) {
     EXPECT_EQ(pGetOptionCounters(k.ab, kCallQuotes, 8000), c);
     EXPECT_EQ(pGetOptionCounters(k.ab, 4, 8000), nullptr);
     for (int i = 0; i < 255; ++i) c->vMark(7);
-    EXPECT_EQ(c->abCounter[7], 255);
+    EXPECT_EQ(+c->abCounter[7], 255);
     c->vMark(7);
-    EXPECT_EQ(c->abCounter[7], 1);
+    EXPECT_EQ(+c->abCounter[7], 1);
     c->vMarkAll();
-    EXPECT_EQ(c->abCounter[0], 1);
-    EXPECT_EQ(c->abCounter[7], 2);
+    EXPECT_EQ(+c->abCounter[0], 1);
+    EXPECT_EQ(+c->abCounter[7], 2);
     vUnsubscribeOptionCounters(k.ab);
     EXPECT_TRUE(bHasOptionCounters(k.ab));
     vUnsubscribeOptionCounters(k.ab);

@@ -55,8 +55,11 @@ protected:
         g_vHooked.clear();
     }
     void TearDown() override {
-        vClearAllTick();
-        vFlushOldTicks();
+        // A clear of a closed manager would stay pending for the next open.
+        if (rOldTickManager().bIsOpen()) {
+            vClearAllTick();
+            vFlushOldTicks();
+        }
         vSetTickHook(nullptr);
         vFreeTickSelection();
         vSetOldTickNames(nullptr);
@@ -97,12 +100,12 @@ TEST_F(OldTickManagerTest, WrittenTicksReachTheDayFileAndCountAgain) {
     EXPECT_EQ(iTickCount(1, 0), 2);
     std::vector<T_ONETICK> v;
     ASSERT_EQ(iGetTicks(1, v, 0), 2);
-    EXPECT_EQ(v[1].lDeal, 510);
+    EXPECT_EQ(+v[1].lDeal, 510);
     T_ONETICK one = tTick(9, 9);
     EXPECT_EQ(iGetOneTick(1, &one, 2, 0), 0);
-    EXPECT_EQ(one.lDeal, 9);  // untouched
+    EXPECT_EQ(+one.lDeal, 9);  // untouched
     EXPECT_EQ(iGetOneTick(1, &one, 0, 0), 1);
-    EXPECT_EQ(one.lDeal, 500);
+    EXPECT_EQ(+one.lDeal, 500);
     EXPECT_EQ(iGetOneTick(1, nullptr, 0, 0), 0);
     EXPECT_EQ(iGetOneTick(1, &one, -1, 0), 0);
     EXPECT_EQ(iDumpTicks(1, 0), 2);
@@ -139,9 +142,9 @@ TEST_F(OldTickManagerTest, TheHookSeesSelectedCommoditiesOnly) {
     iAddTickB(2, tTick(0, 4), 5);   // index 2 selected
     iAddTickA(50, tTick(0, 5), 0);  // no index: called
     ASSERT_EQ(g_vHooked.size(), 3u);
-    EXPECT_EQ(g_vHooked[0].lDeal, 2);
-    EXPECT_EQ(g_vHooked[1].wKind, 5);
-    EXPECT_EQ(g_vHooked[2].wCode, 50);
+    EXPECT_EQ(+g_vHooked[0].lDeal, 2);
+    EXPECT_EQ(+g_vHooked[1].wKind, 5);
+    EXPECT_EQ(+g_vHooked[2].wCode, 50);
 }
 
 TEST_F(OldTickManagerTest, StoredTimesFromSixInTheEveningWrap) {
