@@ -1,9 +1,12 @@
 #include "HisDataFixture.h"
 
+#include "history/HisKinds.h"
 #include "markets/index/StockHisDataModule.h"
 #include "markets/stock/KernelStockA.h"
 #include "markets/stock/StockDerivedData.h"
 #include "platform/Clock.h"
+#include "quoteserver/HistoryMaker.h"
+#include "quoteserver/Universe.h"
 
 namespace {
 
@@ -47,6 +50,33 @@ TEST_F(StockHisDataModuleTest, StockFieldsAverageTheSumsWithTheLivePrice) {
     double d = -1;
     EXPECT_FALSE(m.pData()->bGetDouble(96, "9999", 1100, 2, d));
     EXPECT_EQ(m.pHisData(), &m.rManager());
+}
+
+// The simulated market's history as mkhistory writes it gives a stock of
+// the test server its moving average and its week change.
+TEST_F(StockHisDataModuleTest, SimulatedMarketHistoryFillsTheAverageAndTheWeekChange) {
+    const N_QuoteServer::C_Universe u(N_QuoteServer::E_Universe::kSmall, 1, 0);
+    const int iTradeDay = N_QuoteServer::C_HistoryMaker::iDayOf(2026, 12, 17);
+    const N_QuoteServer::C_HistoryMaker maker(u, 1, iTradeDay, 60, 2);
+    N_QuoteServer::C_HistoryMaker::T_Counts t;
+    ASSERT_TRUE(maker.bWriteAll(t, nullptr));
+    KIV::DayHisFile day(true);
+    ASSERT_TRUE(day.bOpen("2317"));
+    KIV::DayRecord46 last;
+    ASSERT_EQ(1, day.iReadLast(&last, 1));
+    day.vClose();
+    const int32_t iLive = static_cast<int32_t>(last.m_aValue[0] + last.m_aValue[0] / 50);
+
+    g_lTradeDate = iTradeDateOf(iTradeDay);
+    g_tConfig.bPennaflex = true;
+    N_ApKernel::C_StockHisDataModule m(m_oOwner);
+    m.pThreads()->vSetCodes({"2317"});
+    m.rManager().vRunOnce();
+    for (int iField : {96, 140}) {  // MA1, 週幅
+        double d = 0;
+        ASSERT_TRUE(m.pData()->bGetDouble(iField, "2317", iLive, 2, d)) << iField;
+        EXPECT_NE(d, 0.0) << iField;
+    }
 }
 
 TEST_F(StockHisDataModuleTest, RestartRunsAPassOnTheThreadAndTheChipThreadIsTracedMissing) {
