@@ -71,6 +71,9 @@ void C_IniFile::vRead() {
         std::string line = text.substr(pos, end - pos);
         pos = end;
         if (!line.empty() && line.back() == '\n') line.pop_back();
+        // Keys and values are C strings: a NUL ends the line, so that what
+        // is kept is what is trimmed.
+        if (const size_t uNul = line.find('\0'); uNul != std::string::npos) line.resize(uNul);
 
         size_t i = 0;
         while (i < line.size() && (bBlank(line[i]) || line[i] == '\r' || line[i] == '\n')) ++i;

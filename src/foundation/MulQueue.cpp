@@ -87,7 +87,8 @@ uint16_t MulQueue::iGet(int& iReadPos, void* pBuffer) const {
     unsigned char len[2];
     int q = iRead(iReadPos, len, 2);
     uint16_t wLength = static_cast<uint16_t>(len[0] | (len[1] << 8));
-    if (wLength == 0 || wLength > m_wMaxRecord) {
+    // A record longer than the whole area cannot be in it: damage too.
+    if (wLength == 0 || wLength > m_wMaxRecord || wLength + 2 > m_iSize - kHeader) {
         iReadPos = w;  // resynchronise: what was not read is dropped
         return 0;
     }

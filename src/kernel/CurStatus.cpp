@@ -90,6 +90,7 @@ int C_CurStatus::iGetIndexByName(const std::string& sName) const {
 
 int32_t C_CurStatus::iGetInt32ByIndex(int iIndex) const {
     T_CurStatusStructItem* p = pItemOf(*this, iIndex);
+    C_RecordHold hold(p ? m_pData.get() : nullptr);
     return p ? p->iGetInt32(m_pData.get()) : 0;
 }
 
@@ -99,16 +100,19 @@ int32_t C_CurStatus::iGetInt32ByName(const std::string& sName) const {
 
 int64_t C_CurStatus::llGetInt64ByIndex(int iIndex) const {
     T_CurStatusStructItem* p = pItemOf(*this, iIndex);
+    C_RecordHold hold(p ? m_pData.get() : nullptr);
     return p ? p->llGetInt64(m_pData.get()) : 0;
 }
 
 double C_CurStatus::dGetDoubleByIndex(int iIndex) const {
     T_CurStatusStructItem* p = pItemOf(*this, iIndex);
+    C_RecordHold hold(p ? m_pData.get() : nullptr);
     return p ? p->dGetDouble(m_pData.get()) : 0.0;
 }
 
 std::string C_CurStatus::sGetTextByIndex(int iIndex, const std::string& sDefault) const {
     T_CurStatusStructItem* p = pItemOf(*this, iIndex);
+    C_RecordHold hold(p ? m_pData.get() : nullptr);
     return p ? p->sGetString(m_pData.get(), sDefault) : sDefault;
 }
 
@@ -118,17 +122,20 @@ std::string C_CurStatus::sGetTextByName(const std::string& sName, const std::str
 
 int32_t C_CurStatus::iGetMarkByIndex(int iIndex) const {
     T_CurStatusStructItem* p = pItemOf(*this, iIndex);
+    C_RecordHold hold(p ? m_pData.get() : nullptr);
     return p ? p->iGetMark(m_pData.get()) : 0;
 }
 
 void C_CurStatus::vGetOpenCloseTime(C_DataSetTable& tTable) const {
     if (!bIsReady()) return;
     T_CurStatusStructItem* p = m_pKernel->pGetCurStatusStructInfo()->pGetItemByName("開收盤時間");
+    C_RecordHold hold(p ? m_pData.get() : nullptr);
     if (p) p->vGetTable(m_pData.get(), tTable);
 }
 
 bool C_CurStatus::bGetFieldToDataSet(int iIndex) {
     T_CurStatusStructItem* p = pItemOf(*this, iIndex);
+    C_RecordHold hold(p ? m_pData.get() : nullptr);
     return p ? p->bUpdateColumn(m_pData.get(), &m_oSnapshot) : false;
 }
 

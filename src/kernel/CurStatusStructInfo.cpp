@@ -1,6 +1,7 @@
 #include "kernel/CurStatusStructInfo.h"
 
 #include "foundation/BugOut.h"
+#include "kernel/Data.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableBody.h"
@@ -68,6 +69,9 @@ void C_CurStatusStructInfo::vFillSnapshot(C_DataSetTable* pTable, T_Data* pData)
         }
     }
     if (pBody) pTable->tBegin().vAppendRow();
+    // The values are read under the record's lock: its kernel writes them
+    // from its own thread.
+    C_RecordHold hold(pData);
     for (int i = 0; i < n; ++i) {
         T_CurStatusStructItem* pItem = pItemAt(i);
         if (pItem) pItem->bUpdateColumn(pData, pTable);

@@ -21,6 +21,27 @@ struct T_Data {
     virtual int32_t lGetOpen() { return 0; }
     virtual int32_t lGetLast() { return 0; }
     virtual int32_t lGetReference() { return 0; }
+    // The lock of the kernel that writes the record from its own thread:
+    // readers on other threads hold it while they read (nothing for a
+    // record without such a writer). It may be taken again by its holder.
+    virtual void vLockRecord() {}
+    virtual void vUnlockRecord() {}
+};
+
+// Holds a record's lock for a scope; a null record holds nothing.
+class C_RecordHold {
+public:
+    explicit C_RecordHold(T_Data* p) : m_p(p) {
+        if (m_p) m_p->vLockRecord();
+    }
+    ~C_RecordHold() {
+        if (m_p) m_p->vUnlockRecord();
+    }
+    C_RecordHold(const C_RecordHold&) = delete;
+    C_RecordHold& operator=(const C_RecordHold&) = delete;
+
+private:
+    T_Data* m_p;
 };
 
 }  // namespace N_ApKernel

@@ -24,6 +24,8 @@ fail() {
   [ -n "${TQ_KEEP_TRACE:-}" ] && cp "$work/trace" "$TQ_KEEP_TRACE" && cp "$work/server.log" "$TQ_KEEP_TRACE.server" && cp "$work/out" "$TQ_KEEP_TRACE.out"
   [ -e "$work/trace" ] && iconv -f CP950 -t UTF-8 -c "$work/trace" | grep -v "pNewItem" | tail -n 60
   [ -e "$work/server.log" ] && tail -n 20 "$work/server.log"
+  # The program's own output: a sanitizer's report lands here.
+  for out in "$work/out" "$work/out2"; do [ -e "$out" ] && grep -av "pNewItem" "$out" | tail -n 200; done
   exit 1
 }
 

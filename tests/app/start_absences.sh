@@ -21,6 +21,8 @@ trap cleanup EXIT
 fail() {
   echo "start absences: $1"
   [ -e "$work/log" ] && tail -n 40 "$work/log"
+  # The program's own output: a sanitizer's report lands here.
+  [ -e "$work/out" ] && grep -av "pNewItem" "$work/out" | tail -n 200
   exit 1
 }
 . "$(dirname "$0")/loopback_server.sh"

@@ -131,6 +131,8 @@ TEST_F(IniFileTest, AFileWithUnreadableLinesIsKeptAsideBeforeItsFirstSave) {
         {"a line without '='", "[S]\r\nk=1\r\ngarbage here\r\n", 1},
         {"a key of control bytes", std::string("[S]\r\nAU\x01\x02TO=Y\r\nk=1\r\n"), 1},
         {"no key", "[S]\r\n=Y\r\nk=1\r\nxx\r\n", 2},
+        // A NUL ends the line: the value is cut there and trimmed as saved.
+        {"a NUL inside a value", std::string("[S]\r\nk=1\r\0\0junk\r\n", 17), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);

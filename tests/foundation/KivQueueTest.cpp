@@ -89,6 +89,16 @@ TEST(MulQueue, BadLengthsMakeTheReaderJumpToTheWriter) {
     EXPECT_EQ(sRead(q), "go");
 }
 
+TEST(MulQueue, ALengthLongerThanTheRingIsDamageNotARecord) {
+    // Another process's ring of 16 bytes whose record claims 13: it cannot
+    // be in a 12-byte area, and reading it would run past the ring.
+    std::vector<unsigned char> v = {16, 0, 0, 0, 13, 0, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'};
+    MulQueue q;
+    q.vAttach(v.data(), static_cast<int>(v.size()), false);
+    EXPECT_EQ(sRead(q), "");
+    EXPECT_EQ(static_cast<uint32_t>(q.iReadPos()), q.dwWritePos());
+}
+
 TEST(MulQueue, EmptyRecordsAndUnmappedRingsAreIgnored) {
     MulQueue q(64);
     EXPECT_EQ(q.iPut(0, "x"), 0);

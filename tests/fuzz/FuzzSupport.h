@@ -12,17 +12,21 @@
 #include <string>
 
 inline const std::string& sFuzzRoot() {
-    static const std::string s_sRoot = [] {
+    // Never destroyed: the exit handler that removes the folder runs after
+    // the static objects are gone.
+    static const std::string* s_pRoot = [] {
         char tmpl[] = "/tmp/tq_fuzz_XXXXXX";
-        std::string s = ::mkdtemp(tmpl) ? tmpl : "/tmp";
-        N_Platform::vSetDataRoot(s);
-        std::atexit([] {
-            std::error_code ec;
-            if (sFuzzRoot() != "/tmp") std::filesystem::remove_all(sFuzzRoot(), ec);
-        });
-        return s;
+        auto* p = new std::string(::mkdtemp(tmpl) ? tmpl : "");
+        if (!p->empty()) {
+            N_Platform::vSetDataRoot(*p);
+            std::atexit([] {
+                std::error_code ec;
+                std::filesystem::remove_all(sFuzzRoot(), ec);
+            });
+        }
+        return p;
     }();
-    return s_sRoot;
+    return *s_pRoot;
 }
 
 // Native path of a name below the root ('/' separators).

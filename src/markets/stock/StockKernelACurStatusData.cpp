@@ -2,6 +2,7 @@
 
 #include "kernel/DyCommodityTable.h"
 #include "markets/stock/StockDerivedData.h"
+#include "markets/stock/StockKernelEntity.h"
 
 #include <atomic>
 #include <cstring>
@@ -13,6 +14,14 @@ int32_t T_StockKernelACurStatusData::iRow32(int32_t iOffset) const {
     int32_t v;
     std::memcpy(&v, m_pRow + iOffset, sizeof v);
     return v;
+}
+
+void T_StockKernelACurStatusData::vLockRecord() {
+    if (m_pEntity) m_pEntity->rRowLock().lock();
+}
+
+void T_StockKernelACurStatusData::vUnlockRecord() {
+    if (m_pEntity) m_pEntity->rRowLock().unlock();
 }
 
 int32_t T_StockKernelACurStatusData::lGetLast() {

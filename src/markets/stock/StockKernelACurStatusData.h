@@ -47,6 +47,9 @@ struct T_StockKernelACurStatusData : N_ApKernel::T_Data {
     int32_t lGetOpen() override { return iRow32(kOpen); }
     int32_t lGetLast() override;
     int32_t lGetReference() override { return iRow32(kReference); }
+    // The kernel's rows' lock (none without a kernel).
+    void vLockRecord() override;
+    void vUnlockRecord() override;
 
     uint8_t* pGetRow() const { return m_pRow; }
     L_XnameCurStatus* pGetStore() const { return m_pStore; }

@@ -273,7 +273,11 @@ bool C_StockKernelEntity::bSaveDue(uint32_t dwNow, bool bLogin) {
 
 bool C_StockKernelEntity::bDecodePacket(const uint8_t* pPacket, int32_t iLength) {
     if (!m_pXnCurStatus || !m_opPacketShell || !pPacket || iLength <= 0 || iLength > 0xFFFF) return false;
-    const bool bTaken = m_opPacketShell->bProcess(m_pXnCurStatus.get(), pPacket, static_cast<uint16_t>(iLength));
+    bool bTaken;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_dataLock);
+        bTaken = m_opPacketShell->bProcess(m_pXnCurStatus.get(), pPacket, static_cast<uint16_t>(iLength));
+    }
     vProcessCurStatusNotifyQueue();
     bool bLogin = false;
     static const std::string kLogin = "Client登入";
@@ -308,12 +312,15 @@ void C_StockKernelEntity::vProcessCurStatusNotifyQueue() {
         if (n != 4) continue;
         const uint16_t wCode = wAt16(ab), wKind = wAt16(ab + 2);
         if (wCode == 0 && wKind < 256) continue;
-        uint8_t* pRow = m_pXnCurStatus->pFindRow(dwRowKey(wKind, wCode), false);
-        if (!pRow) continue;
-        const int32_t iTotal = iAt32(pRow + T_Row::kTotalVolume);
-        int32_t iEstimate = 0;
-        if (iTotal != 0 && pGetGuessTable()) iEstimate = iEstimateVolume(iTotal, m_mEstimate[dwRowKey(wKind, wCode)]);
-        std::memcpy(pRow + T_Row::kEstimate, &iEstimate, 4);
+        {
+            std::lock_guard<std::recursive_mutex> hold(m_dataLock);
+            uint8_t* pRow = m_pXnCurStatus->pFindRow(dwRowKey(wKind, wCode), false);
+            if (!pRow) continue;
+            const int32_t iTotal = iAt32(pRow + T_Row::kTotalVolume);
+            int32_t iEstimate = 0;
+            if (iTotal != 0 && pGetGuessTable()) iEstimate = iEstimateVolume(iTotal, m_mEstimate[dwRowKey(wKind, wCode)]);
+            std::memcpy(pRow + T_Row::kEstimate, &iEstimate, 4);
+        }
         T_StockInfoKeys k;
         vSetCommodityKey(k, wKind, wCode);
         vNotifyCurStatus(k);
@@ -442,7 +449,7 @@ int32_t C_StockKernelEntity::iEstimateVolume(int32_t v, T_EstimateCache& rCache)
 }
 
 N_ApKernel::T_Data* C_StockKernelEntity::pNewCurStatusData(const T_StockInfoKeys& tKey) {
-    std::lock_guard<std::mutex> hold(m_dataLock);
+    std::lock_guard<std::recursive_mutex> hold(m_dataLock);
     uint8_t* pRow = pFindRow(tKey);
     if (!pRow) return nullptr;
     return pNewData(pRow);

@@ -68,6 +68,7 @@ public:
     void vSaveStatusFiles();
     bool bDecodePacket(const uint8_t* pPacket, int32_t iLength);
     void vProcessCurStatusNotifyQueue();
+    std::recursive_mutex& rRowLock() { return m_dataLock; }
     void vProcessTickNotifyQueue();
     void vProcessSSBTickNotifyQueue();
     void vNotifyCurStatus(const T_StockInfoKeys& tKey);
@@ -150,7 +151,9 @@ private:
     N_System::N_Channel::C_Channel m_oHisDataUpdate;
     I_StockDerivedData* m_pDerived = nullptr;
     I_StockDerivedThreads* m_pThreads = nullptr;
-    std::mutex m_dataLock;
+    // The rows' lock: the kernel thread holds it while a packet changes rows,
+    // readers on other threads (screens, the DDE server) while they read.
+    std::recursive_mutex m_dataLock;
     std::vector<std::string> m_vCodes;
     int32_t m_lTradeDate = 0;
     int m_iMode = 2;
