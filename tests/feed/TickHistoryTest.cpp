@@ -2,6 +2,7 @@
 // client builds name the stock and the range, the answer holds one 'D' 'T'
 // packet per tick of the range in order, or the empty answer.
 #include "feed/RequestPackets.h"
+#include "quoteserver/IndexMarket.h"
 #include "quoteserver/MarketData.h"
 #include "quoteserver/TickHistory.h"
 
@@ -131,6 +132,44 @@ TEST_F(TickHistoryTest, AnswerCarriesTheTickAsTheClientStoresIt) {
     EXPECT_EQ(aiValues[1], 1005);
     EXPECT_EQ(aiValues[2], 502);
     EXPECT_EQ(aiValues[3], 7);
+}
+
+TEST(TickHistoryIndexes, IndexTickRequestsGetThePlayedRecordsAsRevisions) {
+    using N_QuoteServer::C_IndexMarket;
+    C_TickHistory h;
+    for (int i = 0; i < 3; ++i) h.vObserve(C_IndexMarket::oRecord(3, "M_010300", {{48, i}, {7, 1700000 + i}}));
+    h.vObserve(C_IndexMarket::oRecord(5, "M_010300", {{60, 0}}));
+    auto vRequest = [](char cKind, int32_t iFirst, int32_t iLast, const char* pszID) {
+        T_Packet v{'!', static_cast<uint8_t>(cKind)};
+        for (int32_t i : {0x5F3, 20261217, iFirst, iLast})
+            v.insert(v.end(), reinterpret_cast<uint8_t*>(&i), reinterpret_cast<uint8_t*>(&i) + 4);
+        v.insert(v.end(), pszID, pszID + std::strlen(pszID) + 1);
+        return v;
+    };
+    const struct {
+        char cKind;
+        int32_t iFirst, iLast;
+        const char* pszID;
+        std::vector<int32_t> vNumbers;  // the ticks answered
+        uint8_t byType;
+    } kCases[] = {{'T', 1, 2, "M_010300", {1, 2}, 4}, {'T', 0, -1, "M_010300", {0, 1, 2}, 4},
+                  {'T', 2, 9, "M_010300", {2}, 4},     {'B', 0, -1, "M_010300", {0}, 6},
+                  {'S', 0, -1, "M_010300", {}, 8},     {'T', 0, -1, "M_020300", {}, 4}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(1, c.cKind) + c.pszID + std::to_string(c.iFirst));
+        const T_Packet r = vRequest(c.cKind, c.iFirst, c.iLast, c.pszID);
+        std::vector<T_Packet> v;
+        ASSERT_TRUE(h.bAnswer(r.data(), static_cast<int>(r.size()), v));
+        ASSERT_EQ(v.size(), c.vNumbers.size());
+        for (size_t i = 0; i < v.size(); ++i) {
+            EXPECT_EQ(v[i][1], c.byType);
+            const uint8_t by = static_cast<uint8_t>(c.byType - 1);
+            T_Packet want = c.byType == 4 ? C_IndexMarket::oRecord(3, "M_010300", {{48, c.vNumbers[i]}, {7, 1700000 + c.vNumbers[i]}})
+                                          : C_IndexMarket::oRecord(by, "M_010300", {{60, 0}});
+            want[1] = c.byType;
+            EXPECT_EQ(v[i], want);
+        }
+    }
 }
 
 }  // namespace

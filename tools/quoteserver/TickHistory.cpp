@@ -2,6 +2,7 @@
 
 #include "foundation/DyTableDataFileIO.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -45,6 +46,11 @@ void C_TickHistory::vObserve(const T_Packet& v) {
     const int n = static_cast<int>(v.size()) - (bOtc ? 1 : 0);
     if (n < 2) return;
     std::lock_guard<std::mutex> hold(m_lock);
+    if (p[0] == '!' && n >= 5 && (p[1] == 3 || p[1] == 5 || p[1] == 7) && w16(p + 2) == 0x5F3) {
+        const std::string sID(reinterpret_cast<const char*>(p + 4), strnlen(reinterpret_cast<const char*>(p + 4), size_t(n - 4)));
+        m_mapIndexTicks[{sID, p[1]}].push_back(v);
+        return;
+    }
     if (p[0] == 'D' && p[1] == 'x' && n >= 7) {
         T_Book& b = m_mapBooks[{bOtc, w16(p + 2)}];
         int32_t iBid = 0, iAsk = 0;
@@ -117,6 +123,22 @@ void C_TickHistory::vAnswerRange(bool bOtc, uint16_t wCode, int32_t iFrom, int32
 
 bool C_TickHistory::bAnswer(const uint8_t* p, int n, std::vector<T_Packet>& vOut) {
     if (!p || n <= 0) return false;
+    if (p[0] == '!' && n >= 20 && (p[1] == 'T' || p[1] == 'B' || p[1] == 'S') && i32(p + 2) == 0x5F3) {
+        // '!', kind letter, 1523, yyyymmdd, first, last (-1: to the newest), id, NUL.
+        const std::string sID(reinterpret_cast<const char*>(p + 18), strnlen(reinterpret_cast<const char*>(p + 18), size_t(std::min(n - 18, 16))));
+        const uint8_t byKind = p[1] == 'T' ? 3 : p[1] == 'B' ? 5 : 7;
+        const int32_t iFrom = std::max(i32(p + 10), 0), iTo = i32(p + 14);
+        std::lock_guard<std::mutex> hold(m_lock);
+        auto it = m_mapIndexTicks.find({sID, byKind});
+        if (it == m_mapIndexTicks.end()) return true;
+        const int32_t iLast = static_cast<int32_t>(it->second.size()) - 1;
+        for (int32_t k = iFrom; k <= (iTo < 0 ? iLast : std::min(iTo, iLast)); ++k) {
+            T_Packet v = it->second[size_t(k)];
+            v[1] = static_cast<uint8_t>(byKind + 1);
+            vOut.push_back(std::move(v));
+        }
+        return true;
+    }
     if (p[0] == '9' && n == 26) {
         // By code text: from and to 16-bit, 0xFFFF the newest.
         std::string sCode(reinterpret_cast<const char*>(p + 5), strnlen(reinterpret_cast<const char*>(p + 5), 21));

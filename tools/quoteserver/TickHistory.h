@@ -4,11 +4,14 @@
 // client's tick requests with the ticks a client that missed nothing holds.
 // The answers are 'D' 'T' packets (with the type byte 'O' first for an OTC
 // stock), one per tick number; a request whose range holds no tick gets the
-// empty answer, a 'D' 'T' packet with code word 0.
+// empty answer, a 'D' 'T' packet with code word 0. Index tick requests
+// ('!' 'T'/'B'/'S') are answered with the records played, as revisions
+// (kinds 4, 6, 8).
 #include "quoteserver/MarketData.h"
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -44,6 +47,9 @@ private:
 
     mutable std::mutex m_lock;
     std::map<T_StockId, T_Book> m_mapBooks;
+    // The index tick records played ('!' of table 0x5F3, kinds 3, 5, 7) by
+    // id and kind, in tick-number order.
+    std::map<std::pair<std::string, uint8_t>, std::vector<T_Packet>> m_mapIndexTicks;
 };
 
 }  // namespace N_QuoteServer
