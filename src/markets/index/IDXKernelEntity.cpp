@@ -5,6 +5,7 @@
 #include "kernel/DyPacketRecord.h"
 #include "kernel/Kernel.h"
 #include "markets/index/IDXIds.h"
+#include "markets/stock/StockKernelEntity.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 #include "shell/AppAccessors.h"
@@ -129,17 +130,7 @@ C_IDXKernelEntity::~C_IDXKernelEntity() {
 }
 
 bool C_IDXKernelEntity::bInitial(const char* pszMode) {
-    const std::string sMode = pszMode ? pszMode : "";
-    if (sMode == "唯讀") {
-        m_iMode = 0;
-        m_iTickMode = 0;
-    } else if (sMode == "讀寫") {
-        m_iMode = 1;
-        m_iTickMode = 1;
-    } else {
-        m_iMode = 2;
-        m_iTickMode = 3;
-    }
+    vModesFromAccess(pszMode, m_iMode, m_iTickMode);
     vLoadTodayDateFile();
     if (m_oDy.bLoadFile(m_sCurFile)) {
         iBugOut(0, "[IDXKernel] %s Load OK All[%d]AliveSymbol[%d]", m_sCurFile.c_str(), m_oDy.iSize(),
@@ -338,28 +329,15 @@ void C_IDXKernelEntity::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys) {
 
 // ---- routine -----------------------------------------------------------
 
-bool C_IDXKernelEntity::bSaveDue(uint32_t dwNow, bool bLogin) const {
-    bool bInside;
-    if (m_dwNextSave >= m_dwLastSave)
-        bInside = m_dwLastSave <= dwNow && dwNow <= m_dwNextSave;
-    else  // the due time wrapped past 2^32
-        bInside = dwNow <= m_dwNextSave || dwNow >= m_dwLastSave;
-    return bInside ? bLogin : true;
-}
-
 void C_IDXKernelEntity::vSave() {
     if (m_iMode != 1) return;
     if (!m_oDy.bSaveFile(m_sCurFile)) iBugOut(0, "[IDXKernel] %s Save Fail", m_sCurFile.c_str());
 }
 
 void C_IDXKernelEntity::vTakeLogins() {
-    bool bLogin = false;
-    while (m_oClientLogin.bHasMessage()) {
-        if (sFront(m_oClientLogin) == kszLogin) bLogin = true;
-        m_oClientLogin.vPopFront();
-    }
+    const bool bLogin = bTakeClientLogins(m_oClientLogin);
     const uint32_t dwNow = N_Platform::dwGetTickCount();
-    if (!bSaveDue(dwNow, bLogin)) return;
+    if (!bSaveDueInWindow(m_dwLastSave, m_dwNextSave, dwNow, bLogin)) return;
     if (bLogin) iBugOut(0, "[IDXKernel]Client Login 寫IDX CurrentStatus檔案");
     vSave();
     m_dwLastSave = dwNow;

@@ -86,7 +86,6 @@ public:
     std::string m_sKindFile = "SKINDIDX.XML";
 
 private:
-    bool bSaveDue(uint32_t dwNow, bool bLogin) const;
     void vTakeLogins();
     template <typename Tick>
     bool bBuildTick(std::map<std::string, std::map<uint32_t, Tick>>& mCache, const T_DyPacketRecord& r,

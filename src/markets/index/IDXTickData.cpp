@@ -32,7 +32,7 @@ bool T_IDXTickView<Tick, Manager>::bHasChanged() {
     if (m_pEntity && m_pEntity->iTradeYmd() != m_iYmd) {
         // A new trade date: the view reads the new day's list from now on.
         vSetUp(m_pKernel, m_pEntity, m_tCommodity);
-        m_byLastCounter = 0;
+        m_byLastCounter = m_pManager ? m_pManager->byCounter(m_pManager->iCounterSlot(m_tKey)) : 0;
         return true;
     }
     return false;

@@ -184,18 +184,42 @@ void C_StockKernelEntity::vReconcile() {
     vTrace(sz);
 }
 
-bool C_StockKernelEntity::bInitial(const char* pszMode) {
+void vModesFromAccess(const char* pszMode, int& iMode, int& iTickMode) {
     const std::string sMode = pszMode ? pszMode : "";
     if (sMode == "唯讀") {
-        m_iMode = 0;
-        m_iTickMode = 0;
+        iMode = 0;
+        iTickMode = 0;
     } else if (sMode == "讀寫") {
-        m_iMode = 1;
-        m_iTickMode = 1;
+        iMode = 1;
+        iTickMode = 1;
     } else {
-        m_iMode = 2;
-        m_iTickMode = 3;
+        iMode = 2;
+        iTickMode = 3;
     }
+}
+
+bool bSaveDueInWindow(uint32_t dwLast, uint32_t dwNext, uint32_t dwNow, bool bLogin) {
+    bool bInside;
+    if (dwNext >= dwLast)
+        bInside = dwLast <= dwNow && dwNow <= dwNext;
+    else  // the next time wrapped past 2^32
+        bInside = dwNow <= dwNext || dwNow >= dwLast;
+    return bInside ? bLogin : true;
+}
+
+bool bTakeClientLogins(N_System::N_Channel::C_Channel& c) {
+    bool bLogin = false;
+    static const std::string kLogin = "Client登入";
+    while (c.bHasMessage()) {
+        const char* p = reinterpret_cast<const char*>(c.pFrontData());
+        if (p && std::string(p, strnlen(p, static_cast<size_t>(c.iFrontSize()))) == kLogin) bLogin = true;
+        c.vPopFront();
+    }
+    return bLogin;
+}
+
+bool C_StockKernelEntity::bInitial(const char* pszMode) {
+    vModesFromAccess(pszMode, m_iMode, m_iTickMode);
     m_pXnCurStatus = std::make_unique<L_XnameCurStatus>();
     if (!m_pXnCurStatus->InitFirst()) return bFail("[StkAKernel] initial失敗, m_pXnCurStatus->InitFirst() == false");
     if (!m_pXnCurStatus->bLoadFile(m_sCurFile)) vFillFromNameTable();
@@ -262,15 +286,6 @@ void C_StockKernelEntity::vSaveStatusFiles() {
     }
 }
 
-bool C_StockKernelEntity::bSaveDue(uint32_t dwNow, bool bLogin) {
-    bool bInside;
-    if (m_dwNextSave >= m_dwLastSave)
-        bInside = m_dwLastSave <= dwNow && dwNow <= m_dwNextSave;
-    else  // the next time wrapped past 2^32
-        bInside = dwNow <= m_dwNextSave || dwNow >= m_dwLastSave;
-    return bInside ? bLogin : true;
-}
-
 bool C_StockKernelEntity::bDecodePacket(const uint8_t* pPacket, int32_t iLength) {
     if (!m_pXnCurStatus || !m_opPacketShell || !pPacket || iLength <= 0 || iLength > 0xFFFF) return false;
     bool bTaken;
@@ -279,17 +294,9 @@ bool C_StockKernelEntity::bDecodePacket(const uint8_t* pPacket, int32_t iLength)
         bTaken = m_opPacketShell->bProcess(m_pXnCurStatus.get(), pPacket, static_cast<uint16_t>(iLength));
     }
     vProcessCurStatusNotifyQueue();
-    bool bLogin = false;
-    static const std::string kLogin = "Client登入";
-    while (m_oClientLogin.bHasMessage()) {
-        const std::string s(reinterpret_cast<const char*>(m_oClientLogin.pFrontData()),
-                            strnlen(reinterpret_cast<const char*>(m_oClientLogin.pFrontData()),
-                                    static_cast<size_t>(m_oClientLogin.iFrontSize())));
-        if (s == kLogin) bLogin = true;
-        m_oClientLogin.vPopFront();
-    }
+    const bool bLogin = bTakeClientLogins(m_oClientLogin);
     const uint32_t dwNow = N_Platform::dwGetTickCount();
-    if (bSaveDue(dwNow, bLogin)) {
+    if (bSaveDueInWindow(m_dwLastSave, m_dwNextSave, dwNow, bLogin)) {
         if (bLogin) iBugOut(0, "%s", m_rConfig.pszLoginTrace);
         vSaveStatusFiles();
         m_dwLastSave = dwNow;

@@ -51,6 +51,16 @@ struct T_EstimateCache {
     bool bValid = false;
 };
 
+// What the market kernels share of their start and their status saves:
+// the access text ("唯讀" 0 and tick files read, "讀寫" 1 and tick files
+// written, else 2 and no tick files), the save window of their status
+// files (due outside [last, next], taken across the tick count's wrap, or
+// at a client login), and the client-login messages of a pass (true when
+// one is exactly "Client登入").
+void vModesFromAccess(const char* pszMode, int& iMode, int& iTickMode);
+bool bSaveDueInWindow(uint32_t dwLast, uint32_t dwNext, uint32_t dwNow, bool bLogin);
+bool bTakeClientLogins(N_System::N_Channel::C_Channel& rChannel);
+
 class C_StockKernelEntity {
 public:
     static constexpr int32_t kDrainLimit = 5002;
@@ -127,7 +137,6 @@ private:
     void vFillFromNameTable();
     void vReconcile();
     void vSendTickNotice(const T_StockInfoKeys& tKey, const NTick::NKernel::T_ComboTick& tTick);
-    bool bSaveDue(uint32_t dwNow, bool bLogin);
     bool bTodayInTradeDateFile(bool& bFileExists);
 
     const T_StockMarketConfig& m_rConfig;

@@ -602,6 +602,24 @@ TEST_F(IDXKernel, ViewOfACodeOutsideTheTableHasAnEmptyIdAndNoTicks) {
     EXPECT_TRUE(d) << "the record is found through SKINDIDX.XML";
 }
 
+TEST_F(IDXKernel, ViewReportsANewTradeDateOnceAndReadsTheNewDay) {
+    C_IDXKernelEntity& e = rStart();
+    std::unique_ptr<N_ApKernel::T_TickData> p(m_pKernel->pNewTickData(tIndexKey(0x1000), nullptr));
+    auto* v = dynamic_cast<T_IDXTickViewBase*>(p.get());
+    ASSERT_TRUE(v);
+    p->bHasChanged();
+    EXPECT_FALSE(p->bHasChanged());
+    const int32_t l = 1797465600 + 18000 + 3600;
+    uint8_t abZ[8] = {'Z'};
+    std::memcpy(abZ + 4, &l, 4);
+    e.vProcessPacket(abZ, 8);
+    EXPECT_TRUE(p->bHasChanged());
+    EXPECT_EQ(v->rKey().byMonth, 12);
+    EXPECT_EQ(v->rKey().byDay, 17);
+    EXPECT_EQ(v->iYmd(), 20261217);
+    EXPECT_FALSE(p->bHasChanged());
+}
+
 TEST_F(IDXKernel, BackFillRequestBytes) {
     C_IDXKernelEntity& e = rStart();
     const int32_t l = 1797465600 + 18000 + 3600;
