@@ -43,6 +43,15 @@ program_pid=$!
 wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the quote main screen shows no listed stocks"
 live() { "$ddeclient" --socket "$work/dde.sock" --count 1 2330 TRADE 2>/dev/null | grep -qE ' [1-9][0-9]*(\.[0-9]+)?$'; }
 wait_for 120 live || fail "2330 has no trade price"
+# A slower build (a sanitizer's) reaches the later stand-ins later: the end
+# waits until each listed line is traced (a line that never comes is
+# reported below as no longer traced).
+sed -E -e '/^(#|$)/d' -e 's/[[:space:]]+#[^#]*$//' "$expected" | LC_ALL=C sort -u >"$work/listed"
+all_listed() {
+  log
+  while IFS= read -r line; do grep -qF -- "$line" "$work/log" || return 1; done <"$work/listed"
+}
+wait_for 120 all_listed || true
 kill -TERM "$program_pid"
 rc=0
 wait "$program_pid" || rc=$?
@@ -54,7 +63,6 @@ log
 # come at every cycle).
 grep -E 'not (built|attached|wired|installed)|stand-in|尚未連結|no [a-z -]+ attached' "$work/log" |
   sed -E 's/^<[^>]*> //' | LC_ALL=C sort -u >"$work/seen"
-sed -E -e '/^(#|$)/d' -e 's/[[:space:]]+#[^#]*$//' "$expected" | LC_ALL=C sort -u >"$work/listed"
 new=$(LC_ALL=C comm -23 "$work/seen" "$work/listed")
 gone=$(LC_ALL=C comm -13 "$work/seen" "$work/listed")
 [ -z "$new" ] || { printf 'not in %s:\n%s\n' "$expected" "$new"; exit 1; }

@@ -33,10 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int i = 0; i < c.wItemCount() && i < 2000; ++i)
             if (!c.bGetItem(i, item, byLength)) break;
     }
-    C_RelayRing ring;
-    ring.bPush(p.get(), n);
-    std::unique_ptr<uint8_t[]> slot(new uint8_t[4096]);
-    ring.iPopRecord(slot.get());
+    // One ring for all inputs (it is 4 MB): each input leaves it empty.
+    static C_RelayRing s_ring;
+    static std::unique_ptr<uint8_t[]> s_slot(new uint8_t[4096]);
+    s_ring.bPush(p.get(), n);
+    while (s_ring.iPopRecord(s_slot.get()) > 0) {
+    }
 
     T_LanRequestServices t;
     t.fnOptionRowCount = [](const uint8_t*, int) { return 3; };
