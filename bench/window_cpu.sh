@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs the terminal in a window under Xvfb against the test quote server for
 # a while and prints the share of one core it used (user + system time over
-# wall time, counted from the moment the quote main screen is open).
+# wall time, counted from --settle seconds after the quote main screen is
+# open: the restart on a new name table and the first fill come before).
 # A measurement, not a test.
 #
-#   bench/window_cpu.sh [--seconds N] [--scenario NAME] [--interval MS] [--headless]
+#   bench/window_cpu.sh [--seconds N] [--settle N] [--scenario NAME] [--interval MS] [--headless]
 #
 # The default is the run command's own scenario and pace.
 set -euo pipefail
@@ -12,16 +13,18 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 bin=$top/build/src/app/twquote
 server=$top/build/tools/quoteserver/quoteserver
 seconds=20
+settle=15
 scenario=tcp-realtime
 interval=""
 headless=""
 while [ $# -gt 0 ]; do
   case $1 in
     --seconds) seconds=$2; shift 2 ;;
+    --settle) settle=$2; shift 2 ;;
     --scenario) scenario=$2; shift 2 ;;
     --interval) interval=$2; shift 2 ;;
     --headless) headless=--headless; shift ;;
-    *) echo "usage: $0 [--seconds N] [--scenario NAME] [--interval MS] [--headless]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--seconds N] [--settle N] [--scenario NAME] [--interval MS] [--headless]" >&2; exit 2 ;;
   esac
 done
 [ -x "$bin" ] && [ -x "$server" ] || { echo "build first (scripts/build.sh)" >&2; exit 2; }
@@ -35,15 +38,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wait_for() {
-  local limit=$(( $1 * 5 ))
-  shift
-  for _ in $(seq "$limit"); do
-    "$@" && return 0
-    sleep 0.2
-  done
-  return 1
-}
+fail() { echo "$1" >&2; exit 1; }
+. "$top/tests/app/session_lib.sh"
 
 if [ -z "$headless" ]; then
   display=""
@@ -53,14 +49,12 @@ if [ -z "$headless" ]; then
     pids+=($!)
     if wait_for 10 test -e "/tmp/.X11-unix/X$n"; then display=:$n; break; fi
   done
-  [ -n "$display" ] || { echo "no Xvfb display could start" >&2; exit 1; }
+  [ -n "$display" ] || fail "no Xvfb display could start"
   export DISPLAY=$display
 fi
 
-address=127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))
-"$server" --address "$address" --scenario "$scenario" ${interval:+--interval "$interval"} >"$work/server.log" 2>&1 &
-pids+=($!)
-wait_for 30 grep -q "^listening on" "$work/server.log" || { echo "the test server did not start" >&2; exit 1; }
+start_server "$server" --scenario "$scenario" ${interval:+--interval "$interval"}
+pids+=("$server_pid")
 
 data=$work/data
 mkdir -p "$data"
@@ -71,9 +65,9 @@ TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$wor
 program=$!
 pids+=("$program")
 
-opened() { iconv -f CP950 -t UTF-8 -c "$work/trace" 2>/dev/null | grep -qF "[C_Quote_Data]vInitial"; }
-wait_for 120 opened || { echo "the quote main screen did not open" >&2; tail -n 20 "$work/out" >&2; exit 1; }
+wait_for 120 traced "[C_Quote_Data]vInitial" || { tail -n 20 "$work/out" >&2; fail "the quote main screen did not open"; }
 
+sleep "$settle"
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{ print $14 + $15 }' "/proc/$program/stat"; }
 c0=$(cpu); t0=$(date +%s.%N)

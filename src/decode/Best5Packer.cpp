@@ -56,8 +56,9 @@ bool bSide(C_CompactReader& r, int32_t iLevels, const T_Scale& s, void* pPairs, 
         int64_t p, q;
         if (!r.bRead(p) || !r.bRead(q)) return false;
         int64_t price = p * s.iPrice + llBase;
-        // The market-order price is a marker, not a price.
-        if (price != kBest5MarketPrice) price /= s.llDivisor;
+        // The market-order price is a marker, not a price; most books need
+        // no rescaling, and a division costs more than the rest of a level.
+        if (s.llDivisor != 1 && price != kBest5MarketPrice) price /= s.llDivisor;
         // The pairs sit in a packed record, one byte off alignment: copy, never store through an int pointer.
         const int32_t pair[2] = {static_cast<int32_t>(price), static_cast<int32_t>(q * s.iVolume + llBaseVolume)};
         std::memcpy(static_cast<uint8_t*>(pPairs) + 8 * i, pair, sizeof pair);

@@ -3,8 +3,10 @@
 #include "display/DDrawScreen.h"
 #include "display/DrawApi.h"
 #include "display/KeyCode.h"
+#include "foundation/Channel.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <memory>
@@ -32,6 +34,23 @@ public:
         }
     }
     void vSleep(uint32_t dwMilliseconds) override { N_Platform::vSleep(dwMilliseconds); }
+    // Changes arrive through the channels and keys through the queues,
+    // which both wake the traffic waiters: a quiet screen wakes for them,
+    // or for its timers after kIdlePauseMs; a busy one keeps its pace.
+    void vPauseForWork(uint32_t dwMilliseconds) override {
+        thread_local uint64_t t_uSeen = 0;
+        const uint64_t uNow = N_System::N_Channel::uChannelTraffic();
+        if (uNow != t_uSeen) {
+            t_uSeen = uNow;
+            N_Platform::vSleep(dwMilliseconds);
+            return;
+        }
+        N_System::N_Channel::vWaitForChannelTraffic(uNow, std::max(dwMilliseconds, kIdlePauseMs));
+        t_uSeen = N_System::N_Channel::uChannelTraffic();
+    }
+
+private:
+    static constexpr uint32_t kIdlePauseMs = 50;
 };
 
 C_BuiltinInputHost g_builtinHost;
@@ -53,13 +72,16 @@ T_InputEvent tEvent(int code, int flags, int x, int y) {
 }  // namespace
 
 void T_InputQueue::vPush(const T_InputEvent& ev) {
-    std::lock_guard<std::mutex> g(lock);
-    if (ev.wCode == MOUSE_MOVE) {
-        tLastMove = ev;
-        if (cTrackMoves) ++dwMoveCount;
-        return;
+    {
+        std::lock_guard<std::mutex> g(lock);
+        if (ev.wCode == MOUSE_MOVE) {
+            tLastMove = ev;
+            if (cTrackMoves) ++dwMoveCount;
+        } else {
+            events.push_back(ev);
+        }
     }
-    events.push_back(ev);
+    N_System::N_Channel::vSignalChannelTraffic();  // a paused screen loop looks at once
 }
 
 bool T_InputQueue::bPop(T_InputEvent& ev) {

@@ -42,6 +42,10 @@ public:
     // presents it under its lock.
     virtual void vFlushScreenLocked() = 0;
     virtual void vSleep(uint32_t dwMilliseconds) = 0;
+    // A screen loop's pause between passes: dwMilliseconds while its data
+    // keep changing; else until the next key or data (at most a longer
+    // idle time). A host without data sources just sleeps.
+    virtual void vPauseForWork(uint32_t dwMilliseconds) { vSleep(dwMilliseconds); }
 };
 I_InputHost& rInputHost();
 // Null restores the built-in host. The caller keeps the host alive.

@@ -2,9 +2,11 @@
 
 #include "foundation/BugOut.h"
 #include "foundation/TsEvent.h"
+#include "platform/Clock.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -68,6 +70,15 @@ void C_UdpLink::vReceiveAll() {
         iBugOut(0, "[%s][%d]這兒", sText.c_str(), n);
         vHandleDatagram(m_abyBuffer, n);
     }
+}
+
+void C_UdpLink::vWaitForDatagram(uint32_t dwMilliseconds) {
+    if (!bIsOpen() || m_udp.iSocket() < 0) {
+        N_Platform::vSleep(dwMilliseconds);
+        return;
+    }
+    pollfd tPoll{m_udp.iSocket(), POLLIN, 0};
+    ::poll(&tPoll, 1, static_cast<int>(dwMilliseconds));
 }
 
 void C_UdpLink::vHandleDatagram(const uint8_t* p, int iLength) {

@@ -34,6 +34,8 @@ public:
 
     // Drains the socket.
     void vReceiveAll();
+    // Waits until a datagram is there or the time is up (a closed link waits the time).
+    void vWaitForDatagram(uint32_t dwMilliseconds);
     void vHandleDatagram(const uint8_t* p, int iLength);
 
     // To the server, or to the sender of the last datagram once one came.

@@ -59,9 +59,14 @@ void C_UdpManager::vRun() {
             pLink = m_pLink.get();
         }
         // The link lives until vStop has joined this thread.
+        // A datagram wakes the wait at once; the stop flag is seen within 10 ms.
         while (!bStopFlag()) {
-            if (pLink) pLink->vReceiveAll();
-            N_Platform::vSleep(1);
+            if (!pLink) {
+                N_Platform::vSleep(10);
+                continue;
+            }
+            pLink->vReceiveAll();
+            pLink->vWaitForDatagram(10);
         }
     } catch (...) {
         vTraceException("C_UdpManager", kSourceFile, __LINE__);

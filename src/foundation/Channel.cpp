@@ -97,15 +97,15 @@ std::atomic<int> g_iTrafficWaiters{0};
 std::mutex g_trafficLock;
 std::condition_variable g_cvTraffic;
 
-void vSignalTraffic() {
+}  // namespace
+
+void vSignalChannelTraffic() {
     g_uTraffic.fetch_add(1);
     if (g_iTrafficWaiters.load() > 0) {
         std::lock_guard<std::mutex> hold(g_trafficLock);
         g_cvTraffic.notify_all();
     }
 }
-
-}  // namespace
 
 uint64_t uChannelTraffic() { return g_uTraffic.load(); }
 
@@ -125,7 +125,7 @@ int C_Channel::iSend(const void* pData, int iLength) {
         if (!pManager) return 0;
         iSent = pManager->iBroadcast(m_pEntity->iIndex, pData, iLength);
     }
-    vSignalTraffic();
+    vSignalChannelTraffic();
     return iSent;
 }
 
@@ -151,6 +151,14 @@ void C_Channel::vDropTakenLocked() {
 bool C_Channel::bHasMessage() {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     return !m_qTaken.empty() || bTakeQueuedLocked();
+}
+
+bool C_Channel::bFront(const unsigned char*& pData, int& iLength) {
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    if (m_qTaken.empty() && !bTakeQueuedLocked()) return false;
+    pData = m_qTaken.front()->tData.pData;
+    iLength = m_qTaken.front()->tData.iLength;
+    return true;
 }
 
 const unsigned char* C_Channel::pFrontData() {

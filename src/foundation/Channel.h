@@ -68,6 +68,8 @@ public:
     int iSend(const void* pData, int iLength);
 
     bool bHasMessage();
+    // The oldest block's bytes and length in one step; false when none.
+    bool bFront(const unsigned char*& pData, int& iLength);
     const unsigned char* pFrontData();
     int iFrontSize();
     void vPopFront();
@@ -98,5 +100,8 @@ using C_ChannelPtr = N_System::N_Memory::C_SharePtr<C_Channel>;
 // until a block is sent after it (or the time is up).
 uint64_t uChannelTraffic();
 void vWaitForChannelTraffic(uint64_t uSeen, uint32_t dwMilliseconds);
+// Wakes the waiters without a block: something else for them to look at
+// arrived (a key for a screen).
+void vSignalChannelTraffic();
 
 }  // namespace N_System::N_Channel

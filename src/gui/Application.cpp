@@ -120,7 +120,7 @@ T_GuiEvent C_Application::vGetEvent() {
     }
     I_InputHost& host = rInputHost();
     host.vFlushScreen();
-    host.vSleep(10);
+    host.vPauseForWork(10);
     T_InputEvent raw;
     iReadInputEvent(raw);
     vFilterGlobalKeyEvent(raw);

@@ -61,9 +61,9 @@ void C_Kernel::vPump() {
     }
     const uint32_t dwStart = N_Platform::dwGetTickCount();
     while (bTickInWindow(dwStart, kKernelPumpBudgetMs, N_Platform::dwGetTickCount())) {
-        if (!m_oReceive.bHasMessage()) return;
-        const unsigned char* pData = m_oReceive.pFrontData();
-        int iLength = m_oReceive.iFrontSize();
+        const unsigned char* pData = nullptr;
+        int iLength = 0;
+        if (!m_oReceive.bFront(pData, iLength)) return;
         try {
             vProcessPacket(pData, iLength);
         } catch (...) {

@@ -29,34 +29,8 @@ fail() {
   exit 1
 }
 
-# wait_for SECONDS COMMAND...: polls the command every 0.2 s.
-wait_for() {
-  local limit=$(( $1 * 5 ))
-  shift
-  for _ in $(seq "$limit"); do
-    "$@" && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-# The trace so far in UTF-8 (a file: grep -q must not cut a pipe short).
-log() { iconv -f CP950 -t UTF-8 -c "$work/trace" >"$work/log" 2>/dev/null || true; }
-traced() { log; grep -qF -- "$1" "$work/log"; }
-
-# The test server on an address of its own (all of 127/8 is loopback), so
-# that parallel runs keep their fixed ports apart.
-for _ in 1 2 3 4 5 6 7 8; do
-  address=127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))
-  "$server" --address "$address" --scenario tcp-realtime --interval 20 >"$work/server.log" 2>&1 &
-  server_pid=$!
-  started() { grep -q "^listening on" "$work/server.log" 2>/dev/null || ! kill -0 "$server_pid" 2>/dev/null; }
-  wait_for 30 started || fail "the test server did not start"
-  grep -q "^listening on" "$work/server.log" 2>/dev/null && break
-  wait "$server_pid" || true
-  server_pid=""
-done
-[ -n "$server_pid" ] || fail "no loopback address was free for the test server"
+. "$(dirname "$0")/session_lib.sh"
+start_server "$server" --scenario tcp-realtime --interval 20
 
 data=$work/data
 mkdir -p "$data" "$work/frames"

@@ -1,0 +1,36 @@
+# Shared by the scripts that run the program against the test quote server.
+# Expects $work (a scratch folder) and a fail function.
+
+# wait_for SECONDS COMMAND...: polls the command every 0.2 s.
+wait_for() {
+  local limit=$(( $1 * 5 ))
+  shift
+  for _ in $(seq "$limit"); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# The trace so far in UTF-8 (a file: grep -q must not cut a pipe short).
+log() { iconv -f CP950 -t UTF-8 -c "$work/trace" >"$work/log" 2>/dev/null || true; }
+traced() { log; grep -qF -- "$1" "$work/log"; }
+
+# start_server SERVER ARGS...: the test server on an address of its own (all
+# of 127/8 is loopback), so that parallel runs keep their fixed ports apart;
+# sets $address and $server_pid, its log is $work/server.log.
+start_server() {
+  local bin=$1
+  shift
+  for _ in 1 2 3 4 5 6 7 8; do
+    address=127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))
+    "$bin" --address "$address" "$@" >"$work/server.log" 2>&1 &
+    server_pid=$!
+    started() { grep -q "^listening on" "$work/server.log" 2>/dev/null || ! kill -0 "$server_pid" 2>/dev/null; }
+    wait_for 30 started || fail "the test server did not start"
+    grep -q "^listening on" "$work/server.log" 2>/dev/null && return 0
+    wait "$server_pid" || true
+    server_pid=""
+  done
+  fail "no loopback address was free for the test server"
+}
