@@ -1,6 +1,7 @@
 #include "app/QuoteSystem.h"
 
 #include "app/LegacyStatusTables.h"
+#include "app/ProgramKernelLink.h"
 #include "app/ScreenLayerServices.h"
 #include "app/TickBackFillSource.h"
 
@@ -23,6 +24,7 @@
 #include "kernel/TickBackFillLink.h"
 #include "kernel/UpdateCounters.h"
 #include "markets/index/IDXKernel.h"
+#include "markets/futures/RouteIndexKernel.h"
 #include "markets/index/StockHisDataModule.h"
 #include "markets/stock/KernelStockA.h"
 #include "markets/stock/KernelStockB.h"
@@ -84,6 +86,8 @@ bool C_QuoteSystem::bCreateKernel(bool bReadWrite) {
     N_ApKernel::N_Kernel::vRegisterIDXKernel();
     // Their tick managers and day files are built; their kernels are not.
     iBugOut(0, "[程式初始化] 國際指數、國際外匯核心尚未建立: National/FChange 逐筆檔無人寫入");
+    // The futures store (in the link's futures slot) and the "台指" that runs it.
+    N_ApKernel::N_Kernel::vRegisterRouteIndexKernel();
     // Each stock kernel gets its history-derived quote fields thread.
     N_ApKernel::vInstallStockHisData();
     N_ApKernel::N_Kernel::vInstallStockNameDirectory();
@@ -92,6 +96,8 @@ bool C_QuoteSystem::bCreateKernel(bool bReadWrite) {
     g_pKernel = std::make_unique<C_TARNKernel>(bReadWrite ? "讀寫" : "唯讀", nullptr, tServices);
     vAttachKernelSteps(true);
     g_pTARNKernel = g_pKernel.get();
+    // The readers reach the link kernels from now on, until they go.
+    vInstallProgramKernelLink(g_pKernel.get());
     return true;
 }
 
@@ -100,6 +106,7 @@ bool C_QuoteSystem::bHasKernel() { return g_pKernel != nullptr; }
 void C_QuoteSystem::vDeleteKernel() {
     if (!g_pKernel) return;
     if (g_pKernel->bManagerStarted()) g_pKernel->vTerminate();
+    vInstallProgramKernelLink(nullptr);
     g_pTARNKernel = nullptr;
     g_pKernel.reset();
 }

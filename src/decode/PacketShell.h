@@ -120,6 +120,14 @@ bool bOnPubPatch(const T_ShellContext& ctx, const uint8_t* p, uint16_t wLength);
 bool bOnPubTrade(const T_ShellContext& ctx, const uint8_t* p, uint16_t wLength);
 bool bOnPubFlag(const T_ShellContext& ctx, const uint8_t* p, uint16_t wLength);
 
+// The emerging-stock handlers ("p" packets, class 112) into the shell.
+void vFillOcsHandlers(L_PacketShell_OCS& ocs);
+
+// A 44-byte tick notice of a row to the store's tick queue (the number is
+// capped at 65500 in its count word and kept whole after the key).
+void vPushShellTickNotice(const T_ShellContext& ctx, const uint8_t* pRow, uint16_t wTime, int32_t iBid, int32_t iAsk,
+                          int32_t iLast, int32_t iVolume, uint32_t dwNumber, uint8_t byFlags);
+
 // The notices the handlers push.
 constexpr int32_t kTickNoticeSize = 44;
 constexpr int32_t kShortSaleNoticeSize = 38;

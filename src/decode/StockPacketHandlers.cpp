@@ -780,6 +780,11 @@ bool bOnD(const T_ShellContext& c, const uint8_t* b, uint16_t len) {
 
 }  // namespace
 
+void vPushShellTickNotice(const T_ShellContext& c, const uint8_t* row, uint16_t wTime, int32_t iBid, int32_t iAsk,
+                          int32_t iLast, int32_t iVolume, uint32_t dwNumber, uint8_t byFlags) {
+    vPushTickNotice(c, row, {wTime, iBid, iAsk, iLast, iVolume, dwNumber, byFlags});
+}
+
 void vFillStockHandlers(C_ByteHandlerTable& t) {
     t.vSet('y', bOnPrevReference);
     t.vSet('V', bOnVolumeTick);

@@ -1062,6 +1062,8 @@ bool bCopyEntries(const uint8_t* pList, int32_t iLength, std::vector<uint8_t>& v
     return true;
 }
 
+void vReadStateBlock(const uint8_t* pBlock, std::vector<uint8_t>& vOut) { bCopyEntries(pBlock, 37, vOut); }
+
 T_MisHandler pMisHandler(uint16_t wCode) {
     auto it = rTable().find(wCode);
     return it == rTable().end() ? nullptr : it->second;

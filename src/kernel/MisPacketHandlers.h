@@ -73,6 +73,9 @@ uint16_t wFoldTickTime(int64_t llSeconds);
 void vScaleTickPrices(T_MisContext& c, T_MisTickNotice& n, uint32_t dwKey, const T_MisQuoteRecord& r);
 void vClearTrialFields(T_MisQuoteRecord& r);
 bool bCopyEntries(const uint8_t* pList, int32_t iLength, std::vector<uint8_t>& vOut);
+// A 37-byte state block of a session row: its count byte's bits 3-5 give
+// the number of 9-byte entries that follow (four at most); the entries.
+void vReadStateBlock(const uint8_t* pBlock, std::vector<uint8_t>& vOut);
 
 // The handler of a code; null for a code the family does not know.
 T_MisHandler pMisHandler(uint16_t wCode);

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <fstream>
 #include <future>
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -20,13 +21,28 @@ namespace {
 using N_QuoteServer::C_QuoteServer;
 using N_QuoteServer::T_ServerOptions;
 
-// The futures records among the first n packets the server generates
-// (the others are stock packets, which the futures channel never sees).
+// A market-information packet: '|' but not a dynamic record (50941 and
+// 50942 go to their own channels).
+bool bMis(const std::vector<uint8_t>& p) {
+    return p.size() > 2 && p[0] == 0x7C && !(p[2] == 0xC6 && (p[1] == 0xFD || p[1] == 0xFE));
+}
+
+// The market-information packets of the first login's snapshot and among
+// the first n packets the server generates after it: what the futures
+// store's channel gets (the stock packets and the dynamic records go
+// elsewhere).
 size_t uFuturesAmong(uint32_t dwSeed, int n) {
     N_QuoteServer::C_MarketData m(dwSeed);
     size_t u = 0;
-    for (int i = 0; i < n; ++i) u += m.oNext()[0] == 0x7C;
+    for (const N_QuoteServer::T_Packet& v : m.vSnapshot()) u += bMis(v);
+    for (int i = 0; i < n; ++i) u += bMis(m.oNext());
     return u;
+}
+
+// The '|' packets of a take: the futures channel also gets the trade date.
+std::vector<std::string> vFutures(std::vector<std::string> v) {
+    v.erase(std::remove_if(v.begin(), v.end(), [](const std::string& s) { return s.empty() || s[0] != '|'; }), v.end());
+    return v;
 }
 
 class C_EndToEnd : public N_TestLoopback::C_LoopbackSessionTest {
@@ -87,7 +103,7 @@ protected:
 
 TEST_F(C_EndToEnd, UdpRealTime) {
     C_QuoteServer& server = rStartServer(tScenario("udp-realtime"));
-    C_Listen futures("Channel#941");
+    C_Listen futures("RIKernelPacket");
     auto f = fConnect(server.rOptions().sAddress);
     ASSERT_TRUE(bDrive([&] { return bReady(f); }));
     EXPECT_TRUE(f.get());
@@ -100,13 +116,13 @@ TEST_F(C_EndToEnd, UdpRealTime) {
               std::string::npos);
     EXPECT_LT(server.iFindLog("-> #ALL FILES CHECKED"), server.iFindLog("UDP <- named command AP_REAL_TIME"));
     EXPECT_EQ(server.iFindLog("TCP accepted"), -1);
-    ASSERT_TRUE(bDrive([&] { return !futures.vTake().empty(); }));
+    ASSERT_TRUE(bDrive([&] { return !vFutures(futures.vTake()).empty(); }));
 }
 
 TEST_F(C_EndToEnd, TcpRealTime) {
     C_TraceCapture trace;
     C_QuoteServer& server = rStartServer(tScenario("tcp-realtime"));
-    C_Listen futures("Channel#941");
+    C_Listen futures("RIKernelPacket");
     auto f = fConnect(server.rOptions().sAddress);
     ASSERT_TRUE(bDrive([&] { return bReady(f); }));
     EXPECT_TRUE(f.get());
@@ -135,7 +151,7 @@ TEST_F(C_EndToEnd, TcpRealTime) {
     std::ifstream in(m_root / "XNAME8.STK", std::ios::binary);
     const std::vector<uint8_t> vNames((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(vNames, N_QuoteServer::C_MarketData(server.rOptions().dwSeed).vNameTable());
-    ASSERT_TRUE(bDrive([&] { return !futures.vTake().empty(); }));
+    ASSERT_TRUE(bDrive([&] { return !vFutures(futures.vTake()).empty(); }));
     ASSERT_TRUE(trace.bWaitForLine("[LTS] 連線狀態轉換[AP_STATUS_DUMB]=>[AP_STATUS_REAL_TIME]"));
     EXPECT_TRUE(trace.bHasLineStarting("[LTS] 連線狀態轉換[AP_STATUS_LOGIN]=>[AP_STATUS_DUMB]"));
 }
@@ -159,8 +175,7 @@ TEST_F(C_EndToEnd, DropAndReconnectLogsInAgainOverUdp) {
     const int iFirst = server.iFindLog("-> snapshot of ");
     EXPECT_LT(iFirst, iDrop);
     auto iPackets = [&](int iLine) { return std::atoi(server.vLog()[size_t(iLine)].c_str() + 15); };
-    const N_QuoteServer::C_MarketData market(t.dwSeed);
-    EXPECT_EQ(iPackets(iFirst), int(market.vStocks().size() + market.rIndexes().vIndexes().size()));
+    EXPECT_EQ(iPackets(iFirst), int(N_QuoteServer::C_MarketData(t.dwSeed).vSnapshot().size()));
     EXPECT_GT(iPackets(server.iFindLog("-> snapshot of ", iDrop)), iPackets(iFirst));
     ASSERT_TRUE(bDrive([&] { return iGetTSState() == N_Feed::AP_STATUS_REAL_TIME; }));
     ASSERT_TRUE(trace.bWaitForLine("[TRANS]Receive[TCP_DISCONNECT]"));
@@ -185,7 +200,7 @@ TEST_F(C_EndToEnd, FloodArrivesWholeThroughTheReceiveQueueLimit) {
     T_ServerOptions t = tScenario("flood");
     t.iPushCount = 2000;
     C_QuoteServer& server = rStartServer(t);
-    C_Listen futures("Channel#941");
+    C_Listen futures("RIKernelPacket");
     auto f = fConnect(server.rOptions().sAddress);
     ASSERT_TRUE(bDrive([&] { return bReady(f); }));
     ASSERT_TRUE(f.get());
@@ -193,9 +208,9 @@ TEST_F(C_EndToEnd, FloodArrivesWholeThroughTheReceiveQueueLimit) {
     size_t uGot = 0;
     const size_t uFutures = uFuturesAmong(t.dwSeed, 2000);
     ASSERT_TRUE(bDrive([&] {
-        uGot += futures.vTake().size();
+        uGot += vFutures(futures.vTake()).size();
         return uGot >= uFutures;
-    }));
+    })) << uGot << " of " << uFutures;
     EXPECT_EQ(uGot, uFutures);
     EXPECT_EQ(iGetTSState(), N_Feed::AP_STATUS_REAL_TIME);
 }
@@ -309,25 +324,25 @@ TEST_F(C_EndToEnd, SentStreamIsRecordedAndReplays) {
     const auto oReal = C_QuoteServer::oControlText("REAL_TIME");
     EXPECT_NE(std::find(v.begin(), v.end(), oReal), v.end());
     const size_t uMarket = static_cast<size_t>(
-        std::count_if(v.begin(), v.end(), [](const auto& p) { return p.size() == 19 && p[0] == 0x7C; }));
+        std::count_if(v.begin(), v.end(), [](const auto& p) { return bMis(p); }));
     EXPECT_EQ(uMarket, uFuturesAmong(t.dwSeed, 20));
 
     // A server replaying the record plays the same packets.
-    const auto itFirst = std::find_if(v.begin(), v.end(), [](const auto& p) { return p.size() == 19 && p[0] == 0x7C; });
+    const auto itFirst = std::find_if(v.begin(), v.end(), [](const auto& p) { return bMis(p); });
     T_ServerOptions tReplay = tScenario("udp-realtime");
     tReplay.sReplayFile = sFile;
     C_QuoteServer& replay = rStartServer(tReplay);
-    C_Listen futures("Channel#941");
+    C_Listen futures("RIKernelPacket");
     vCloseTSConnection();
     auto f2 = fConnect(replay.rOptions().sAddress);
     ASSERT_TRUE(bDrive([&] { return bReady(f2); }));
     ASSERT_TRUE(f2.get());
     std::vector<std::string> vGot;
     ASSERT_TRUE(bDrive([&] {
-        for (const std::string& s : futures.vTake()) vGot.push_back(s);
+        for (const std::string& s : vFutures(futures.vTake())) vGot.push_back(s);
         return !vGot.empty();
     }));
-    EXPECT_EQ(vGot.front(), std::string(itFirst->begin() + 3, itFirst->end()));
+    EXPECT_EQ(vGot.front(), std::string(itFirst->begin(), itFirst->end()));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <ctime>
 
 namespace N_QuoteServer {
 
@@ -19,6 +21,8 @@ void vPut32(T_Packet& v, int32_t i) {
 }
 T_Packet oStart(bool bOtc) { return bOtc ? T_Packet{'O'} : T_Packet{}; }
 
+constexpr char kMonthLetters[] = "FGHJKMNQUVXZ";
+
 // Trades of a whole simulated day, all stocks together; one per round.
 constexpr double kTradesPerDay[2] = {12000.0, 1200000.0};
 
@@ -30,8 +34,19 @@ C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants,
     m_dDaysPerRound = 1.0 / dTrades;
     for (const T_FuturesContract& c : m_universe.vFutures()) {
         const T_FuturesProduct& p = m_universe.vFuturesProducts()[size_t(c.iProduct)];
-        m_vContracts.push_back({c.byMonth, p.wIndex, p.byRoute, c.iReference, 0});
+        T_Contract t{};
+        t.byMonth = c.byMonth;
+        t.wIndex = p.wIndex;
+        t.byRoute = p.byRoute;
+        t.iPrice = t.iReference = c.iReference;
+        m_vContracts.push_back(t);
     }
+    // The contracts of the local date, as the server's 'Z' packet gives it.
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm t{};
+    localtime_r(&ts.tv_sec, &t);
+    vSetTradeDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
     // The listed and OTC stocks play; a stock trades as often as its share
     // of the day's activity says.
     const std::vector<T_UniverseStock>& v = m_universe.vStocks();
@@ -160,10 +175,46 @@ std::vector<T_Packet> C_MarketData::vSnapshot() const {
                                    t.iOuter}));
         v.push_back(t.vBook);
     }
-    for (const T_Contract& c : m_vContracts)
+    for (size_t u = 0; u < m_vContracts.size(); ++u) {
+        const T_Contract& c = m_vContracts[u];
+        vContractDay(u, v);
+        v.insert(v.end(), c.vLast.begin(), c.vLast.end());
         if (c.iVolume) v.push_back(oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.iPrice, c.iVolume));
+    }
     m_indexes.vSnapshot(v);
     return v;
+}
+
+void C_MarketData::vSetTradeDate(int iYear, int iMonth, int iDay) {
+    m_iYear = iYear;
+    m_iMonth = iMonth;
+    m_iDay = iDay;
+}
+
+int32_t C_MarketData::iDayStart() const {
+    const T_PacketDate tDate{m_iYear, static_cast<uint8_t>(m_iDay), static_cast<uint8_t>(m_iMonth)};
+    return static_cast<int32_t>(lDateTimeToSeconds(tDate, T_PacketTime{}));
+}
+
+// A contract's day: the trade date first (08:30, the day begins before its
+// data come), texts (one decimal), limits 10% either side of the reference,
+// the exchange id (code, month letter, year digit) and the previous day.
+void C_MarketData::vContractDay(size_t u, std::vector<T_Packet>& vOut) const {
+    const T_Contract& c = m_vContracts[u];
+    const T_FuturesProduct& p = m_universe.vFuturesProducts()[size_t(m_universe.vFutures()[u].iProduct)];
+    T_PacketDate tPrev{};
+    T_PacketTime tTime{};
+    vSecondsToDateTime(iDayStart() - kSecondsPerDay, tPrev, tTime);
+    const uint32_t dwKey = c.dwKey();
+    vOut.push_back(oMisTradeDate(dwKey, iDayStart() + 30600, static_cast<uint8_t>(m_iMonth),
+                                 static_cast<uint8_t>(m_iDay), c.iReference, tPrev.byMonth, tPrev.byDay));
+    vOut.push_back(oMisContract(dwKey, 0x09, p.sCode.c_str(), p.sName.c_str()));
+    vOut.push_back(oMisLimits(dwKey, c.iReference * 11 / 10, c.iReference, c.iReference * 9 / 10));
+    const int iMonth = c.byMonth & 0x0F;
+    const std::string sId = p.sCode + (iMonth >= 1 && iMonth <= 12 ? kMonthLetters[iMonth - 1] : '?') +
+                            std::to_string(m_iYear % 10);
+    vOut.push_back(oMisExchangeId(dwKey, sId.c_str()));
+    vOut.push_back(oMisPreviousDay(dwKey, tPrev.byMonth, tPrev.byDay, c.iReference));
 }
 
 void C_MarketData::vNextRound() {
@@ -171,7 +222,7 @@ void C_MarketData::vNextRound() {
     // bid and ask around it.
     m_model.vStepMarket(m_dDaysPerRound);
     ++m_uRound;
-    vNextFutures();
+    vNextFutures(m_dPending);
     vNextTrade();
     vNextIndex();
 }
@@ -198,19 +249,20 @@ T_Packet C_MarketData::oNextStock() {
 }
 
 T_Packet C_MarketData::oNextFutures() {
-    if (m_vContracts.empty()) return {};
-    vNextFutures();
-    T_Packet v = std::move(m_dPending.back());
-    m_dPending.pop_back();
+    if (m_dFutures.empty()) vNextFutures(m_dFutures);
+    if (m_dFutures.empty()) return {};
+    T_Packet v = std::move(m_dFutures.front());
+    m_dFutures.pop_front();
     return v;
 }
 
-void C_MarketData::vNextFutures() {
+void C_MarketData::vNextFutures(std::deque<T_Packet>& dOut) {
     if (m_vContracts.empty()) return;
     const size_t u = m_uNext;
     m_uNext = (m_uNext + 1) % m_vContracts.size();
     T_Contract& c = m_vContracts[u];
     C_Random& r = m_model.rRandom();
+    const int32_t iPriceBefore = c.iPrice;
     const T_FuturesProduct& p = m_universe.vFuturesProducts()[size_t(m_universe.vFutures()[u].iProduct)];
     if (p.iUnderlyingIndex < 0 && p.iUnderlyingStock < 0) {
         // A contract of its own: a few tenths at a time.
@@ -219,8 +271,32 @@ void C_MarketData::vNextFutures() {
     } else {
         c.iPrice = std::max<int32_t>(1, static_cast<int32_t>(std::lround(m_model.dFutures(static_cast<int>(u)))));
     }
+    const int32_t iBefore = c.iVolume;
     c.iVolume += 1 + r.iBelow(20);
-    m_dPending.push_back(oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.iPrice, c.iVolume));
+    (c.iPrice >= iPriceBefore ? c.iBuyTrades : c.iSellTrades) += 1;
+    // The trade's packets: the book around it (one point apart from ten
+    // points up, else a tenth), the trade and the order totals.
+    const int32_t iStep = c.iPrice >= 100 ? 10 : 1;
+    int32_t aiBid[5], aiAsk[5], aiBidVolume[5], aiAskVolume[5];
+    for (int i = 0; i < 5; ++i) {
+        aiBid[i] = std::max<int32_t>(1, c.iPrice - (i + 1) * iStep);
+        aiAsk[i] = c.iPrice + (i + 1) * iStep;
+        aiBidVolume[i] = 1 + r.iBelow(50);
+        aiAskVolume[i] = 1 + r.iBelow(50);
+    }
+    // Seconds: the clock's time of day, else from 08:45 one per trade of
+    // the contract.
+    const int32_t iTime = iDayStart() + (m_iTimeOfDay >= 0 ? std::min(m_iTimeOfDay, 86399)
+                                                           : 31500 + static_cast<int32_t>(std::min<uint32_t>(c.dwSequence, 18000)));
+    const uint32_t dwKey = c.dwKey();
+    const int32_t aiTotals[5] = {c.iBuyTrades * 2, c.iVolume + 40, c.iSellTrades * 2, c.iVolume + 35, c.iVolume};
+    c.vLast = {oMisBook(true, dwKey, aiBid, aiBidVolume), oMisBook(false, dwKey, aiAsk, aiAskVolume),
+               oMisTrade(dwKey, {c.iPrice, c.iVolume - iBefore, iTime, c.iVolume, c.iBuyTrades, c.iSellTrades,
+                                 c.dwSequence, static_cast<uint8_t>(m_iMonth), static_cast<uint8_t>(m_iDay)}),
+               oMisTotals(dwKey, aiTotals)};
+    ++c.dwSequence;
+    dOut.insert(dOut.end(), c.vLast.begin(), c.vLast.end());
+    dOut.push_back(oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.iPrice, c.iVolume));
 }
 
 int C_MarketData::iNextStock() {
@@ -306,6 +382,86 @@ T_Packet C_MarketData::oFuturesRecord(uint8_t byMonth, uint16_t wIndex, uint8_t 
     };
     vValue(0x07, 0x20, iPrice);
     vValue(0x09, 0x00, iVolume);
+    return v;
+}
+
+namespace {
+
+// '|', the code, the key, a zero strike and call/put byte.
+T_Packet oMis(uint16_t wCode, uint32_t dwKey) {
+    T_Packet v{'|'};
+    vPut16(v, wCode);
+    vPut32(v, static_cast<int32_t>(dwKey));
+    vPut32(v, 0);
+    v.push_back(0);
+    return v;
+}
+
+void vPutText(T_Packet& v, const char* psz) {
+    v.insert(v.end(), psz, psz + std::strlen(psz));
+    v.push_back(0);
+}
+
+}  // namespace
+
+T_Packet C_MarketData::oMisContract(uint32_t dwKey, uint8_t byDecimals, const char* pszCode, const char* pszName) {
+    T_Packet v = oMis(322, dwKey);
+    v.push_back(byDecimals);
+    v.insert(v.end(), 4, 0);  // contract byte and three spare bytes
+    vPutText(v, pszCode);
+    vPutText(v, pszName);
+    return v;
+}
+
+T_Packet C_MarketData::oMisExchangeId(uint32_t dwKey, const char* pszId) {
+    T_Packet v = oMis(422, dwKey);
+    vPutText(v, pszId);
+    return v;
+}
+
+T_Packet C_MarketData::oMisLimits(uint32_t dwKey, int32_t iUp, int32_t iReference, int32_t iDown) {
+    T_Packet v = oMis(2309, dwKey);
+    vPut32(v, iUp);
+    vPut32(v, iReference);
+    vPut32(v, iDown);
+    return v;
+}
+
+T_Packet C_MarketData::oMisPreviousDay(uint32_t dwKey, uint8_t byMonth, uint8_t byDay, int32_t iReference) {
+    T_Packet v = oMis(324, dwKey);
+    v.push_back(byMonth);
+    v.push_back(byDay);
+    vPut32(v, iReference);
+    return v;
+}
+
+T_Packet C_MarketData::oMisBook(bool bBid, uint32_t dwKey, const int32_t (&aiPrice)[5], const int32_t (&aiVolume)[5]) {
+    T_Packet v = oMis(bBid ? 2311 : 2312, dwKey);
+    for (int32_t i : aiPrice) vPut32(v, i);
+    for (int32_t i : aiVolume) vPut32(v, i);
+    return v;
+}
+
+T_Packet C_MarketData::oMisTotals(uint32_t dwKey, const int32_t (&aiTotals)[5]) {
+    T_Packet v = oMis(2313, dwKey);
+    for (int32_t i : aiTotals) vPut32(v, i);
+    return v;
+}
+
+T_Packet C_MarketData::oMisTrade(uint32_t dwKey, const T_MisTrade& t) {
+    T_Packet v = oMis(2319, dwKey);
+    for (int32_t i : {t.iPrice, t.iVolume, t.iTime, t.iTotal, t.iBuyTrades, t.iSellTrades}) vPut32(v, i);
+    vPut32(v, static_cast<int32_t>(t.dwSequence));
+    v.push_back(t.byMonth);
+    v.push_back(t.byDay);
+    return v;
+}
+
+T_Packet C_MarketData::oMisTradeDate(uint32_t dwKey, int32_t iTime, uint8_t byMonth, uint8_t byDay,
+                                     int32_t iPrevReference, uint8_t byPrevMonth, uint8_t byPrevDay) {
+    T_Packet v = oMis(2319, dwKey);
+    for (int32_t i : {0, 0, iTime, 0, 0, iPrevReference}) vPut32(v, i);
+    v.insert(v.end(), {byPrevMonth, byPrevDay, 0, 0, byMonth, byDay});
     return v;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The market data the test server plays: generated from a seed over a
-// universe (small or full): dynamic records of the futures contracts and
-// quote packets of the listed and OTC stocks, priced by the market model;
+// universe (small or full): market-information packets and dynamic records
+// of the futures contracts and quote packets of the listed and OTC stocks, priced by the market model;
 // or replayed from a record file. The stocks are those of the name table it
 // generates (XNAME8.STK), which the server pushes at login.
 #include "quoteserver/IndexMarket.h"
@@ -32,6 +32,34 @@ public:
     // last price (tenths) and total volume.
     static T_Packet oFuturesRecord(uint8_t byMonth, uint16_t wIndex, uint8_t byRoute, int32_t iPriceTenths,
                                    int32_t iVolume);
+    // The futures market-information packets: '|', the 16-bit code, the
+    // 4-byte key (month, index word, route), a zero strike and call/put
+    // byte (futures), then the payload, in the long forms of the codes.
+    // 322: decimals byte, the code text and the name text.
+    static T_Packet oMisContract(uint32_t dwKey, uint8_t byDecimals, const char* pszCode, const char* pszName);
+    // 422: the exchange's id of the contract.
+    static T_Packet oMisExchangeId(uint32_t dwKey, const char* pszId);
+    // 2309: limit up, reference, limit down.
+    static T_Packet oMisLimits(uint32_t dwKey, int32_t iUp, int32_t iReference, int32_t iDown);
+    // 324: the previous trade date and its reference.
+    static T_Packet oMisPreviousDay(uint32_t dwKey, uint8_t byMonth, uint8_t byDay, int32_t iReference);
+    // 2311 (bid) / 2312 (ask): five prices, then five volumes.
+    static T_Packet oMisBook(bool bBid, uint32_t dwKey, const int32_t (&aiPrice)[5], const int32_t (&aiVolume)[5]);
+    // 2313: total bid orders and volume, total ask orders and volume, total volume.
+    static T_Packet oMisTotals(uint32_t dwKey, const int32_t (&aiTotals)[5]);
+    // 2319: a trade with the trade date: price, volume, time (seconds
+    // count), total volume, buy and sell trades, sequence, month and day.
+    struct T_MisTrade {
+        int32_t iPrice, iVolume, iTime, iTotal, iBuyTrades, iSellTrades;
+        uint32_t dwSequence;
+        uint8_t byMonth, byDay;
+    };
+    static T_Packet oMisTrade(uint32_t dwKey, const T_MisTrade& t);
+    // 2319 without price and volume: the day's trade date first (a new
+    // date clears the record's day), with the previous day's reference,
+    // month and day in the places of the sell trades and the sequence.
+    static T_Packet oMisTradeDate(uint32_t dwKey, int32_t iTime, uint8_t byMonth, uint8_t byDay, int32_t iPrevReference,
+                                  uint8_t byPrevMonth, uint8_t byPrevDay);
     // The stock quote packets, in the layouts the client's stock packet
     // shell reads (prices in hundredths, format byte 0 = two decimals). An
     // OTC stock's packet carries the type byte 'O' first; a listed one none.
@@ -81,6 +109,27 @@ public:
     // two market categories and the industries).
     std::vector<uint8_t> vNameTable() const { return m_universe.vNameTable(); }
 
+    // The futures contracts it plays, in the universe's order: the key's
+    // month, index word and route, prices in tenths.
+    struct T_Contract {
+        uint8_t byMonth = 0;
+        uint16_t wIndex = 0;
+        uint8_t byRoute = 0;
+        int32_t iPrice = 0;  // tenths
+        int32_t iVolume = 0;
+        int32_t iReference = 0;
+        int32_t iBuyTrades = 0, iSellTrades = 0;
+        uint32_t dwSequence = 0;  // trades so far
+        std::vector<T_Packet> vLast;  // the last trade's packets, whole
+        uint32_t dwKey() const {
+            return byMonth | static_cast<uint32_t>(wIndex) << 8 | static_cast<uint32_t>(byRoute) << 24;
+        }
+    };
+    const std::vector<T_Contract>& vContracts() const { return m_vContracts; }
+    // The day the futures packets carry (the server's 'Z' day; at start the
+    // local date).
+    void vSetTradeDate(int iYear, int iMonth, int iDay);
+
     // The next generated packet: rounds of one futures record and one
     // stock trade (its book, prices and volume).
     T_Packet oNext();
@@ -93,8 +142,10 @@ public:
     // What a client that logs in now must know before the live stream, as
     // a real server sends it at every login: the reference and limits of
     // every stock, and the day so far (summary and book) of those that
-    // traded; the last record of every futures contract that traded.
-    // The index records of the day so far come with it.
+    // traded; of every futures contract its day (the trade date, texts,
+    // exchange id, limits, the previous day), and of those that traded the
+    // last trade's packets and dynamic record. The index records of the day
+    // so far come with it.
     std::vector<T_Packet> vSnapshot() const;
     // The indexes it plays and the SKINDIDX.XML that names them.
     const C_IndexMarket& rIndexes() const { return m_indexes; }
@@ -102,18 +153,13 @@ public:
 
 private:
     void vNextRound();
-    void vNextFutures();
+    void vNextFutures(std::deque<T_Packet>& dOut);
     void vNextTrade();
     // An index tick every few stock trades (every trade in the small universe).
     void vNextIndex();
     int iNextStock();
-    struct T_Contract {
-        uint8_t byMonth;
-        uint16_t wIndex;
-        uint8_t byRoute;
-        int32_t iPrice;  // tenths
-        int32_t iVolume;
-    };
+    void vContractDay(size_t u, std::vector<T_Packet>& vOut) const;
+    int32_t iDayStart() const;
     C_Universe m_universe;
     C_MarketModel m_model;
     double m_dDaysPerRound;
@@ -129,6 +175,8 @@ private:
     std::deque<T_Packet> m_dPending;
     C_IndexMarket m_indexes;
     uint64_t m_uTrades = 0;
+    std::deque<T_Packet> m_dFutures;  // the paced futures stream's
+    int m_iYear = 2026, m_iMonth = 1, m_iDay = 2;
 };
 
 // The record format of the packet record files: a uint16 length, then the

@@ -644,6 +644,7 @@ void C_QuoteServer::vSendSnapshot() {
     localtime_r(&ts.tv_sec, &t);
     vLog("-> date packet %04d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
     vSendMarket(C_MarketData::oDatePacket(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday));
+    m_market.vSetTradeDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
     // A replayed day carries its own references in its packets.
     if (!m_vReplay.empty()) return;
     const std::vector<T_Packet> v = m_market.vSnapshot();

@@ -1,0 +1,21 @@
+#pragma once
+// A futures contract's current status as screens and views read it: the
+// caller's key (a near or far pseudo key stays one) and the store's row of
+// the contract it stands for. The row belongs to the store; holders learn
+// of a manual clear through the kernel's clear counter.
+#include "foundation/StockInfoKeys.h"
+#include "kernel/Data.h"
+
+namespace N_ApKernel::N_Kernel {
+
+struct T_RouteIndexCurStatusData : N_ApKernel::T_Data {
+    T_RouteIndexCurStatusData() = default;
+    T_RouteIndexCurStatusData(const T_StockInfoKeys& tKey, const uint8_t* pRow) : m_tKey(tKey), m_pRow(pRow) {}
+    N_ApKernel::T_Data* pClone() const override { return new T_RouteIndexCurStatusData(m_tKey, m_pRow); }
+    bool bIsValid() override { return true; }
+
+    T_StockInfoKeys m_tKey;
+    const uint8_t* m_pRow = nullptr;
+};
+
+}  // namespace N_ApKernel::N_Kernel

@@ -1,0 +1,231 @@
+#include "markets/futures/RouteIndexCurStatusStructInfo.h"
+
+#include "decode/FutOpenCloseTable.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/DataSetTableBody.h"
+#include "foundation/DataSetTableRef.h"
+#include "foundation/StockInfoKeys.h"
+#include "markets/futures/RouteIndexCurStatusData.h"
+#include "markets/futures/RouteIndexKernel.h"
+#include "platform/Big5.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace N_ApKernel::N_Kernel {
+
+namespace {
+
+constexpr char kMonthLetters[] = "FGHJKMNQUVXZ";
+constexpr size_t kNameMax = 31;
+
+int32_t i32(const uint8_t* p, int32_t o) {
+    int32_t v;
+    std::memcpy(&v, p + o, 4);
+    return v;
+}
+
+std::string sText(const uint8_t* p, size_t uMax) { return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), uMax)); }
+
+std::string sCut(std::string s) {
+    s.resize(N_Platform::uBig5CutPos(s, kNameMax));
+    return s;
+}
+
+const uint8_t* pRowOf(N_ApKernel::T_Data* p) {
+    auto* d = dynamic_cast<T_RouteIndexCurStatusData*>(p);
+    return d ? d->m_pRow : nullptr;
+}
+
+const T_FutureNameRow* pNameRow(const uint8_t* r, const T_FutureNameTable* pNames) {
+    if (!pNames) return nullptr;
+    const uint16_t wCode = static_cast<uint16_t>(r[1] | r[2] << 8);
+    for (const T_FutureNameRow& n : *pNames)
+        if (n.byKind == r[3] && n.wCode == wCode) return &n;
+    return nullptr;
+}
+
+enum E_Kind { FK_INT32, FK_BYTE, FK_TIME, FK_DECIMALS };
+
+struct T_Field {
+    const char* pszName;
+    int32_t iAt;  // -1: not a row value
+    E_Kind eKind;
+};
+
+const T_Field kFields[C_RouteIndexCurStatusStructInfo::kFieldCount] = {
+    {"名稱", -1, FK_INT32},          {"代碼", -1, FK_INT32},          {"輸入碼", -1, FK_INT32},
+    {"開盤價", 10, FK_INT32},        {"最高價", 14, FK_INT32},        {"最低價", 18, FK_INT32},
+    {"成交價", 38, FK_INT32},        {"現成交量", 42, FK_INT32},      {"總成交量", 142, FK_INT32},
+    {"總成交筆", 162, FK_INT32},     {"參考價", 30, FK_INT32},        {"漲停價", 22, FK_INT32},
+    {"跌停價", 26, FK_INT32},        {"委買價一", 46, FK_INT32},      {"委買價二", 50, FK_INT32},
+    {"委買價三", 54, FK_INT32},      {"委買價四", 58, FK_INT32},      {"委買價五", 62, FK_INT32},
+    {"委買量一", 66, FK_INT32},      {"委買量二", 70, FK_INT32},      {"委買量三", 74, FK_INT32},
+    {"委買量四", 78, FK_INT32},      {"委買量五", 82, FK_INT32},      {"委賣價一", 86, FK_INT32},
+    {"委賣價二", 90, FK_INT32},      {"委賣價三", 94, FK_INT32},      {"委賣價四", 98, FK_INT32},
+    {"委賣價五", 102, FK_INT32},     {"委賣量一", 106, FK_INT32},     {"委賣量二", 110, FK_INT32},
+    {"委賣量三", 114, FK_INT32},     {"委賣量四", 118, FK_INT32},     {"委賣量五", 122, FK_INT32},
+    {"總委買筆", 126, FK_INT32},     {"總委買量", 130, FK_INT32},     {"總委賣筆", 134, FK_INT32},
+    {"總委賣量", 138, FK_INT32},     {"總買進成交筆", 146, FK_INT32}, {"總賣出成交筆", 150, FK_INT32},
+    {"結算價", 166, FK_INT32},       {"未平倉量", 170, FK_INT32},     {"最後成交時間", 34, FK_TIME},
+    {"交易日月份", 221, FK_BYTE},    {"交易日日期", 222, FK_BYTE},    {"前交易日月份", 233, FK_BYTE},
+    {"前交易日日期", 234, FK_BYTE},  {"前交易日參考價", 235, FK_INT32}, {"當期最高價", 154, FK_INT32},
+    {"當期最低價", 158, FK_INT32},   {"小數位數", 187, FK_DECIMALS},  {"到期日", 9, FK_BYTE},
+    {"開收盤時間", -1, FK_INT32},    {"衍生委買價", 239, FK_INT32},   {"衍生委買量", 243, FK_INT32},
+    {"衍生委賣價", 247, FK_INT32},   {"衍生委賣量", 251, FK_INT32},   {"期交所ID", -1, FK_INT32},
+};
+
+constexpr int kName = 0, kCode = 1, kInputCode = 2, kTradingHours = 51, kExchangeId = 56;
+
+struct T_IntItem : N_ApKernel::T_StructItemPrepareTableInt32 {
+    T_IntItem(const T_Field& f, const char* pszType) : T_StructItemPrepareTableInt32(f.pszName, pszType), m_f(f) {}
+
+    int32_t iGetInt32(N_ApKernel::T_Data* pData) override {
+        const uint8_t* r = pRowOf(pData);
+        if (!r) return 0;
+        switch (m_f.eKind) {
+        case FK_BYTE: return r[m_f.iAt];
+        case FK_TIME: {
+            // A stored trade time answers 46800 less; 46799 or less is none.
+            const int32_t t = i32(r, m_f.iAt);
+            return t > 46799 ? t - 46800 : 0;
+        }
+        case FK_DECIMALS: return (r[m_f.iAt] & 0x08) ? (r[m_f.iAt] & 7) : 2;
+        default: return i32(r, m_f.iAt);
+        }
+    }
+    std::string sGetString(N_ApKernel::T_Data* pData, const std::string&) override {
+        return std::to_string(iGetInt32(pData));
+    }
+    bool bUpdateColumn(N_ApKernel::T_Data* pData, C_DataSetTable* pTable) override {
+        // The decimals column keeps the flag nibble as it lies in the row.
+        if (m_f.eKind == FK_DECIMALS) {
+            const uint8_t* r = pRowOf(pData);
+            return bWriteToDataSet(r ? (r[m_f.iAt] & 0x0F) : 0, pTable);
+        }
+        return bWriteToDataSet(iGetInt32(pData), pTable);
+    }
+
+    T_Field m_f;
+};
+
+struct T_TextItem : N_ApKernel::T_CurStatusStructItem {
+    T_TextItem(int iIndex, C_RouteIndexCurStatusStructInfo& rInfo)
+        : T_CurStatusStructItem(kFields[iIndex].pszName, N_ApKernel::kszTypeString), m_iIndex(iIndex), m_rInfo(rInfo) {}
+
+    std::string sGetString(N_ApKernel::T_Data* pData, const std::string&) override {
+        auto* d = dynamic_cast<T_RouteIndexCurStatusData*>(pData);
+        const uint8_t* r = d ? d->m_pRow : nullptr;
+        if (!r) return "";
+        switch (m_iIndex) {
+        case kName: return sRouteIndexName(d->m_tKey, r, m_rInfo.pNames());
+        case kCode: return sText(r + 192, 11);
+        case kInputCode: return sRouteIndexInputCode(d->m_tKey, r, m_rInfo.pNames());
+        default: return sText(r + 180, 7);
+        }
+    }
+
+    int m_iIndex;
+    C_RouteIndexCurStatusStructInfo& m_rInfo;
+};
+
+struct T_HoursItem : N_ApKernel::T_CurStatusStructItem {
+    explicit T_HoursItem(C_RouteIndexCurStatusStructInfo& rInfo)
+        : T_CurStatusStructItem(kFields[kTradingHours].pszName, N_ApKernel::kszTypeTable), m_rInfo(rInfo) {}
+
+    void vGetTable(N_ApKernel::T_Data* pData, C_DataSetTable& tTable) override {
+        if (tTable.pBody()) tTable.pBody()->vClear();
+        C_DataSetTableRef ref(&tTable);
+        ref.bAddInt32Column("開盤時間");
+        ref.bAddInt32Column("收盤時間");
+        auto* d = dynamic_cast<T_RouteIndexCurStatusData*>(pData);
+        L_FutOpenCloseTable* pTable = m_rInfo.pOpenCloseTable();
+        if (!d || !pTable) return;
+        const uint8_t* k = d->m_tKey.abyKey;
+        const uint32_t dwKey = static_cast<uint32_t>(k[0]) | static_cast<uint32_t>(k[1]) << 8 |
+                               static_cast<uint32_t>(k[2]) << 16 | static_cast<uint32_t>(k[3]) << 24;
+        uint8_t a[kOpenCloseRecordMax];
+        if (pTable->iFind(dwKey, a) == 0) return;
+        C_DataSetRow tRow = tTable.tBegin();
+        for (int i = 0; i < (a[4] & 7); ++i) {
+            const uint8_t* e = a + 5 + 4 * i;
+            const int32_t iOpen = (e[0] | e[1] << 8) / 60 * 3600 + (e[0] | e[1] << 8) % 60 * 60;
+            int32_t iClose = (e[2] | e[3] << 8) / 60 * 3600 + (e[2] | e[3] << 8) % 60 * 60;
+            if (iClose < iOpen) iClose += 86400;  // the period ends after midnight
+            tRow.vAppendRow();
+            tRow.tGetCell("開盤時間").vSetInt32(iOpen);
+            tRow.tGetCell("收盤時間").vSetInt32(iClose);
+        }
+    }
+
+    C_RouteIndexCurStatusStructInfo& m_rInfo;
+};
+
+}  // namespace
+
+std::string sRouteIndexName(const T_StockInfoKeys& tKey, const uint8_t* r, const T_FutureNameTable* pNames) {
+    const std::string sName = sText(r + 203, 16);
+    const uint8_t byMonth = r[0], byKeyMonth = tKey.abyKey[0];
+    const int iMonth = byMonth & 0x0F, iYear = byMonth >> 4;
+    char a[64];
+    if (byMonth == 0) return sCut(sName);
+    if (byKeyMonth == kNearPseudoMonth || byKeyMonth == kFarPseudoMonth) {
+        std::snprintf(a, sizeof a, byKeyMonth == kNearPseudoMonth ? "%s近" : "%s遠", sName.c_str());
+    } else if (pNameRow(r, pNames)) {
+        if (iMonth < 1 || iMonth > 12) return sCut(sName);
+        std::snprintf(a, sizeof a, "%s%02d", sName.c_str(), iMonth);
+    } else {
+        if (iMonth == 0) return sCut(sName);
+        std::snprintf(a, sizeof a, "%s%d-%02d", sName.c_str(), iYear, iMonth);
+    }
+    return sCut(a);
+}
+
+std::string sRouteIndexInputCode(const T_StockInfoKeys& tKey, const uint8_t* r, const T_FutureNameTable* pNames) {
+    const uint8_t byMonth = r[0], byKeyMonth = tKey.abyKey[0];
+    const int iMonth = byMonth & 0x0F, iYear = byMonth >> 4;
+    const bool bNear = byKeyMonth == kNearPseudoMonth, bFar = byKeyMonth == kFarPseudoMonth;
+    const bool bMonth = iMonth >= 1 && iMonth <= 12;
+    std::string s;
+    if (const T_FutureNameRow* n = pNameRow(r, pNames)) {
+        const std::string sCode = sText(reinterpret_cast<const uint8_t*>(n->szCode), sizeof n->szCode);
+        if (sCode.empty()) return "";
+        s = "." + sCode;
+        if (byMonth == 0) return sCut(s);
+        if (bNear) s += 'A';
+        else if (bFar) s += 'B';
+        else if (bMonth) s += kMonthLetters[iMonth - 1];
+        return sCut(s);
+    }
+    s = sText(r + 192, 11);
+    if (byMonth == 0) return sCut(s);
+    if (bNear) s += "@N";
+    else if (bFar) s += "@F";
+    else if (bMonth) s += kMonthLetters[iMonth - 1] + std::to_string(iYear);
+    return sCut(s);
+}
+
+C_RouteIndexCurStatusStructInfo::C_RouteIndexCurStatusStructInfo(C_RouteIndexKernel* pKernel,
+                                                                 const T_FutureNameTable* pNames)
+    : m_pKernel(pKernel), m_pNames(pNames) {
+    for (int i = 0; i < kFieldCount; ++i) {
+        std::unique_ptr<N_ApKernel::T_CurStatusStructItem> p;
+        if (i == kName || i == kCode || i == kInputCode || i == kExchangeId)
+            p = std::make_unique<T_TextItem>(i, *this);
+        else if (i == kTradingHours)
+            p = std::make_unique<T_HoursItem>(*this);
+        else
+            p = std::make_unique<T_IntItem>(kFields[i], i == 50 ? "Int32 只顯示日" : N_ApKernel::kszTypeInt32);
+        p->vSetOwner(this);
+        iAddItem(std::move(p));
+    }
+}
+
+L_FutOpenCloseTable* C_RouteIndexCurStatusStructInfo::pOpenCloseTable() {
+    if (!m_pOpenClose && m_pKernel) m_pOpenClose = m_pKernel->pGetOpenCloseTable();
+    return m_pOpenClose;
+}
+
+}  // namespace N_ApKernel::N_Kernel

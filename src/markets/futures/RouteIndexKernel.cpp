@@ -1,0 +1,158 @@
+#include "markets/futures/RouteIndexKernel.h"
+
+#include "foundation/BugOut.h"
+#include "kernel/KernelFactory.h"
+#include "kernel/KernelLink.h"
+#include "markets/futures/RouteIndexCurStatusData.h"
+#include "markets/futures/RouteIndexKernelEntity.h"
+#include "markets/futures/TFEKernel.h"
+
+#include <cstring>
+
+namespace N_ApKernel::N_Kernel {
+
+namespace {
+using Hold = std::lock_guard<std::recursive_mutex>;
+}  // namespace
+
+C_RouteIndexKernel::C_RouteIndexKernel(int32_t iCurStatusMode, int32_t iTickMode)
+    : C_Kernel("期貨與國際金融", 0, "1,TW") {
+    Hold h(m_csKernel);
+    m_pEntity = std::make_unique<C_RouteIndexKernelEntity>(iCurStatusMode, iTickMode);
+    m_pCurStatusInfo = std::make_shared<C_RouteIndexCurStatusStructInfo>(this, m_pEntity->pNameTable());
+    // The futures tick layout comes with the tick data; none until then.
+    bOpenOwnChannel("RIKernelPacket");
+}
+
+C_RouteIndexKernel::~C_RouteIndexKernel() {
+    Hold h(m_csKernel);
+    m_pCurStatusInfo.reset();
+    m_pEntity.reset();
+}
+
+bool C_RouteIndexKernel::bHasCommodity(const T_StockInfoKeys& tKey) {
+    Hold h(m_csKernel);
+    return m_pEntity && m_pEntity->bIsValidKey(tKey);
+}
+
+N_ApKernel::T_Data* C_RouteIndexKernel::pNewCurStatusData(const T_StockInfoKeys& tKey) {
+    Hold h(m_csKernel);
+    const uint8_t* r = m_pEntity ? m_pEntity->pGetCurStatus(tKey) : nullptr;
+    return r ? new T_RouteIndexCurStatusData(tKey, r) : nullptr;
+}
+
+N_ApKernel::T_TickData* C_RouteIndexKernel::pNewTickData(const T_StockInfoKeys&, const char*) { return nullptr; }
+
+void C_RouteIndexKernel::vProcessPacket(const uint8_t* pData, int iLength) {
+    if (!pData || iLength <= 0) return;
+    Hold h(m_csKernel);
+    if (!m_pEntity) return;
+    if (pData[0] == 'Z') m_pEntity->vTradeDatePacket(pData, iLength);
+    else if (pData[0] == '|') m_pEntity->bPacketHandler(pData, iLength);
+}
+
+void C_RouteIndexKernel::vRoutine() {
+    vPump();
+    Hold h(m_csKernel);
+    if (m_pEntity) m_pEntity->vRoutine();
+}
+
+void C_RouteIndexKernel::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char*, const char*) {
+    Hold h(m_csKernel);
+    if (m_pEntity) m_pEntity->vGetAllKeys(vKeys);
+}
+
+void C_RouteIndexKernel::vShowAll() {
+    Hold h(m_csKernel);
+    if (m_pEntity) m_pEntity->vShowAll();
+}
+
+bool C_RouteIndexKernel::bInitial(const char* pszCurStatusFile, const char* pszTickPath) {
+    Hold h(m_csKernel);
+    return m_pEntity && m_pEntity->bInitial(pszCurStatusFile, pszTickPath);
+}
+
+void C_RouteIndexKernel::vSaveCurStatus() {
+    Hold h(m_csKernel);
+    if (m_pEntity) m_pEntity->vSaveCurStatus();
+}
+
+bool C_RouteIndexKernel::bClearCountChanged(uint16_t& wSeen) {
+    Hold h(m_csKernel);
+    if (!m_pEntity || m_pEntity->wClearCount() == wSeen) return false;
+    wSeen = m_pEntity->wClearCount();
+    return true;
+}
+
+bool C_RouteIndexKernel::bCopyCurStatus(const T_StockInfoKeys& tKey, uint8_t* pOut) {
+    Hold h(m_csKernel);
+    const uint8_t* r = m_pEntity ? m_pEntity->pGetCurStatus(tKey) : nullptr;
+    if (!r) return false;
+    std::memcpy(pOut, r, static_cast<size_t>(kFutureRowSize));
+    return true;
+}
+
+const uint8_t* C_RouteIndexKernel::pGetCurStatus(const T_StockInfoKeys& tKey) {
+    Hold h(m_csKernel);
+    return m_pEntity ? m_pEntity->pGetCurStatus(tKey) : nullptr;
+}
+
+L_FutOpenCloseTable* C_RouteIndexKernel::pGetOpenCloseTable() {
+    Hold h(m_csKernel);
+    if (!m_pEntity || m_pEntity->iCurStatusMode() == CUR_STATUS_MODE_NOT_USE) return nullptr;
+    return m_pEntity->pOpenCloseTable();
+}
+
+int32_t C_RouteIndexKernel::iGetFlagIndex(const T_StockInfoKeys& tKey) {
+    Hold h(m_csKernel);
+    return m_pEntity ? m_pEntity->iGetFlagIndex(tKey) : 0;
+}
+
+bool C_RouteIndexKernel::bTestFlag(int32_t iIndex) {
+    Hold h(m_csKernel);
+    return m_pEntity && m_pEntity->bTestFlag(iIndex);
+}
+
+bool C_RouteIndexKernel::bMapNearFarKey(const T_StockInfoKeys& tKey, bool bBefore, T_StockInfoKeys& tOut) {
+    Hold h(m_csKernel);
+    return m_pEntity && m_pEntity->bMapNearFarKey(tKey, bBefore, tOut);
+}
+
+void C_RouteIndexKernel::vGetNameTable(std::vector<T_FutureNameRow>& vOut) {
+    Hold h(m_csKernel);
+    vOut.clear();
+    if (m_pEntity) vOut = m_pEntity->rNameTable();
+}
+
+bool C_RouteIndexKernel::bFindProduct(uint8_t byKind, uint16_t wCode, std::string& sCode) {
+    Hold h(m_csKernel);
+    if (!m_pEntity) return false;
+    for (const T_FutureNameRow& n : m_pEntity->rNameTable()) {
+        if (n.byKind != byKind || n.wCode != wCode) continue;
+        sCode.assign(n.szCode, strnlen(n.szCode, sizeof n.szCode));
+        return true;
+    }
+    return false;
+}
+
+C_RouteIndexKernel::C_TickManager* C_RouteIndexKernel::pGetTickManager() {
+    Hold h(m_csKernel);
+    return m_pEntity ? m_pEntity->pGetTickManager() : nullptr;
+}
+
+void vRegisterRouteIndexKernel() {
+    C_KernelRegistry::T_Maker t;
+    t.fnCreate = [](const std::string&, C_KernelLink& rLink) -> std::unique_ptr<C_Kernel> {
+        return std::make_unique<C_RouteIndexKernel>(rLink.iMode(C_KernelLink::FUTURES_STORE), rLink.iSecondArgument());
+    };
+    t.fnStart = [](C_Kernel& r, const std::string&) {
+        auto* p = dynamic_cast<C_RouteIndexKernel*>(&r);
+        return p && p->bInitial("CUR_FU.DAT", ".\\TICK");
+    };
+    // The store's clear comes through "台指".
+    t.fnClear = [](C_Kernel&, const char*) {};
+    rKernelRegistry().vRegister(KR_FUTURES_STORE, t);
+    vRegisterTFEKernel();
+}
+
+}  // namespace N_ApKernel::N_Kernel

@@ -1,0 +1,82 @@
+#pragma once
+// The futures store "期貨與國際金融" (market 0, region "1,TW"): the TAIFEX
+// contracts and the international-finance rows of the server's '|'
+// packets, read on its own channel "RIKernelPacket". The kernel manager
+// builds it into the link's futures slot; it is not listed itself: the view
+// "台指" runs its routine. Every operation takes the kernel lock and goes to
+// the entity.
+#include "kernel/Kernel.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class L_FutOpenCloseTable;
+
+namespace NTick::NKernel {
+template <typename Key, typename Tick, typename Rule>
+class C_KernelTickManager;
+struct T_OldStockInfoKeysWithNameID;
+struct T_ComboTick;
+class C_FutureTickRule;
+}  // namespace NTick::NKernel
+
+namespace N_ApKernel::N_Kernel {
+
+class C_RouteIndexKernelEntity;
+struct T_FutureNameRow;
+
+class C_RouteIndexKernel : public N_ApKernel::C_Kernel {
+public:
+    C_RouteIndexKernel(int32_t iCurStatusMode, int32_t iTickMode);
+    ~C_RouteIndexKernel() override;
+
+    using C_Kernel::bHasCommodity;
+    using C_Kernel::pNewCurStatusData;
+    using C_Kernel::pNewTickData;
+    bool bHasCommodity(const T_StockInfoKeys& tKey) override;
+    N_ApKernel::T_Data* pNewCurStatusData(const T_StockInfoKeys& tKey) override;
+    // The futures tick data is not built here yet: null.
+    N_ApKernel::T_TickData* pNewTickData(const T_StockInfoKeys& tKey, const char* pszKind) override;
+    void vProcessPacket(const uint8_t* pData, int iLength) override;
+    void vRoutine() override;
+    void vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char* pszFilter1, const char* pszFilter2) override;
+    void vShowAll() override;
+
+    bool bInitial(const char* pszCurStatusFile, const char* pszTickPath);
+    void vSaveCurStatus();
+    bool bClearCountChanged(uint16_t& wSeen);
+    // A copy of the valid row of a key (439 bytes); false when none.
+    bool bCopyCurStatus(const T_StockInfoKeys& tKey, uint8_t* pOut);
+    // The row itself, for readers that hold the kernel lock or accept that
+    // a packet may change it meanwhile; null when no valid row.
+    const uint8_t* pGetCurStatus(const T_StockInfoKeys& tKey);
+    L_FutOpenCloseTable* pGetOpenCloseTable();
+    int32_t iGetFlagIndex(const T_StockInfoKeys& tKey);
+    bool bTestFlag(int32_t iIndex);
+    // Today's (bBefore: the previous trading day's) contract of a pseudo
+    // key; false for any other key and in cur-status mode 2.
+    bool bMapNearFarKey(const T_StockInfoKeys& tKey, bool bBefore, T_StockInfoKeys& tOut);
+    void vGetNameTable(std::vector<T_FutureNameRow>& vOut);
+    // The product code text of a (kind, code word); false when not listed.
+    bool bFindProduct(uint8_t byKind, uint16_t wCode, std::string& sCode);
+    using C_TickManager = NTick::NKernel::C_KernelTickManager<NTick::NKernel::T_OldStockInfoKeysWithNameID,
+                                                              NTick::NKernel::T_ComboTick, NTick::NKernel::C_FutureTickRule>;
+    // Null in tick mode 3.
+    C_TickManager* pGetTickManager();
+
+    C_RouteIndexKernelEntity* pGetEntity() const { return m_pEntity.get(); }
+    std::recursive_mutex& rLock() { return m_csKernel; }
+
+private:
+    std::recursive_mutex m_csKernel;
+    std::unique_ptr<C_RouteIndexKernelEntity> m_pEntity;
+};
+
+// Registers "期貨與國際金融" (the link's futures slot) and, until the
+// TAIEX-futures view is built, a thin "台指" that runs the store's routine.
+void vRegisterRouteIndexKernel();
+
+}  // namespace N_ApKernel::N_Kernel

@@ -1,0 +1,236 @@
+// The futures the test quote server plays: its packets against bytes
+// written from the market-information layouts, and its stream, routed as
+// the session routes it, read back from the futures store by display name.
+#include "decode/StockNameLookup.h"
+#include "feed/PacketChannels.h"
+#include "feed/PacketDistributer.h"
+#include "foundation/Channel.h"
+#include "kernel/CurStatusStructInfo.h"
+#include "kernel/Data.h"
+#include "markets/futures/RouteIndexKernel.h"
+#include "platform/Clock.h"
+#include "platform/WinPath.h"
+#include "quoteserver/MarketData.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace N_ApKernel::N_Kernel;
+using N_QuoteServer::C_MarketData;
+using N_QuoteServer::T_Packet;
+
+namespace {
+
+constexpr uint32_t kKey = 0x63 | 0x94u << 24;  // March 2026 TAIEX futures
+
+TEST(TestServerFuturePackets, AreTheLongFormsOfTheirCodes) {
+    struct T_Case {
+        T_Packet v;
+        T_Packet want;
+    };
+    const T_Case aCases[] = {
+        // '|', code 322, key (month 0x63, code 0, kind 0x94), strike 0, call/put 0,
+        // decimals 0x08, four spare bytes, "TX" NUL, "台指" NUL.
+        {C_MarketData::oMisContract(kKey, 0x08, "TX", "台指"),
+         {'|', 0x42, 0x01, 0x63, 0, 0, 0x94, 0, 0, 0, 0, 0, 0x08, 0, 0, 0, 0, 'T', 'X', 0, 0xA5, 0x78, 0xAB, 0xFC, 0}},
+        // 422: the exchange id from byte 11.
+        {C_MarketData::oMisExchangeId(kKey, "TXFC6"),
+         {'|', 0xA6, 0x01, 0x63, 0, 0, 0x94, 0, 0, 0, 0, 0, 'T', 'X', 'F', 'C', '6', 0}},
+        // 2309: up 18700, reference 17000, down 15300.
+        {C_MarketData::oMisLimits(kKey, 18700, 17000, 15300),
+         {'|', 0x05, 0x09, 0x63, 0, 0, 0x94, 0, 0, 0, 0, 0, 0x0C, 0x49, 0, 0, 0x68, 0x42, 0, 0, 0xC4, 0x3B, 0, 0}},
+        // 324: month 3, day 13, reference 16900.
+        {C_MarketData::oMisPreviousDay(kKey, 3, 13, 16900),
+         {'|', 0x44, 0x01, 0x63, 0, 0, 0x94, 0, 0, 0, 0, 0, 3, 13, 0x04, 0x42, 0, 0}},
+        // 2313: five totals.
+        {C_MarketData::oMisTotals(kKey, {1, 2, 3, 4, 5}),
+         {'|', 0x09, 0x09, 0x63, 0, 0, 0x94, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0}},
+        // 2319: price 17050, volume 2, time 0x01020304, total 42, buy 3, sell 4, sequence 7, month 3, day 16.
+        {C_MarketData::oMisTrade(kKey, {17050, 2, 0x01020304, 42, 3, 4, 7, 3, 16}),
+         {'|', 0x0F, 0x09, 0x63, 0, 0, 0x94, 0, 0, 0, 0, 0, 0x9A, 0x42, 0, 0, 2, 0, 0, 0, 4, 3, 2, 1,
+          42, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 7, 0, 0, 0, 3, 16}},
+        // 2319 with the date only: no price, volume, total or buys; the
+        // previous reference at 31 and the previous month and day at 35.
+        {C_MarketData::oMisTradeDate(kKey, 0x01020304, 3, 16, 16900, 3, 13),
+         {'|', 0x0F, 0x09, 0x63, 0, 0, 0x94, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 2, 1,
+          0, 0, 0, 0, 0, 0, 0, 0, 0x04, 0x42, 0, 0, 3, 13, 0, 0, 3, 16}},
+    };
+    for (const T_Case& c : aCases) EXPECT_EQ(c.v, c.want) << int(c.want[1] | c.want[2] << 8);
+    // The books: five prices, five volumes.
+    const T_Packet b = C_MarketData::oMisBook(true, kKey, {10, 9, 8, 7, 6}, {1, 2, 3, 4, 5});
+    ASSERT_EQ(b.size(), 52u);
+    EXPECT_EQ(b[1] | b[2] << 8, 2311);
+    EXPECT_EQ(b[12], 10);
+    EXPECT_EQ(b[28], 6);
+    EXPECT_EQ(b[32], 1);
+    EXPECT_EQ(b[48], 5);
+    EXPECT_EQ(C_MarketData::oMisBook(false, kKey, {}, {})[1], 2312 & 0xFF);
+}
+
+// The codes of a packet run: the '|' code word, or 0 for another packet.
+std::vector<int> vCodes(const std::vector<T_Packet>& v) {
+    std::vector<int> vOut;
+    for (const T_Packet& p : v) vOut.push_back(p.size() > 2 && p[0] == '|' ? p[1] | p[2] << 8 : 0);
+    return vOut;
+}
+
+TEST(TestServerFutureSnapshot, GivesEachContractItsDayAndThenItsLastTrade) {
+    // Per contract: the date-only 2319, 322, 2309, 422, 324; once it has
+    // traded, the last trade's 2311, 2312, 2319, 2313 and its dynamic record.
+    const std::vector<int> vDay = {2319, 322, 2309, 422, 324};
+    const std::vector<int> vTraded = {2319, 322, 2309, 422, 324, 2311, 2312, 2319, 2313, 50941};
+    struct T_Case {
+        int iFuturesTrades;
+        std::vector<bool> vTraded;  // per contract of the small universe
+    };
+    for (const T_Case& c : {T_Case{0, {false, false, false, false, false}}, T_Case{2, {true, true, false, false, false}},
+                            T_Case{7, {true, true, true, true, true}}}) {
+        C_MarketData m(7);
+        m.vSetTradeDate(2026, 3, 16);
+        // Five packets a trade: four market-information packets and the record.
+        for (int i = 0; i < c.iFuturesTrades * 5; ++i) ASSERT_FALSE(m.oNextFutures().empty());
+        const std::vector<T_Packet> v = m.vSnapshot();
+        std::vector<int> vWant;
+        std::vector<T_Packet> vFutures;
+        for (const T_Packet& p : v)
+            if (p[0] == '|') vFutures.push_back(p);
+        ASSERT_EQ(m.vContracts().size(), c.vTraded.size());
+        for (size_t u = 0; u < c.vTraded.size(); ++u) {
+            const std::vector<int>& w = c.vTraded[u] ? vTraded : vDay;
+            vWant.insert(vWant.end(), w.begin(), w.end());
+        }
+        EXPECT_EQ(vCodes(vFutures), vWant) << c.iFuturesTrades;
+        // Each contract's packets carry its key.
+        size_t k = 0;
+        for (size_t u = 0; u < c.vTraded.size(); ++u) {
+            const uint32_t dwKey = m.vContracts()[u].dwKey();
+            for (size_t n = c.vTraded[u] ? vTraded.size() : vDay.size(); n > 0; --n, ++k) {
+                ASSERT_LT(k, vFutures.size());
+                // The key follows the code; in the dynamic record, its flag and id.
+                uint32_t dw = 0;
+                const bool bDynamic = vCodes({vFutures[k]})[0] == 50941;
+                std::memcpy(&dw, vFutures[k].data() + (bDynamic ? 6 : 3), 4);
+                EXPECT_EQ(dw, dwKey) << u;
+            }
+        }
+    }
+}
+
+class TestServerFutures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char sz[] = "/tmp/tq-srvfut-XXXXXX";
+        ASSERT_NE(::mkdtemp(sz), nullptr);
+        m_sRoot = sz;
+        N_Platform::vSetDataRoot(m_sRoot);
+        m_oClock.m_dwTick = 5000;
+        N_Platform::vSetClock(&m_oClock);
+        m_market.vSetTradeDate(2026, 3, 16);
+        const std::vector<uint8_t> v = m_market.vNameTable();
+        std::ofstream(m_sRoot + "/XNAME8.STK", std::ios::binary)
+            .write(reinterpret_cast<const char*>(v.data()), std::streamsize(v.size()));
+        ASSERT_TRUE(bLoadStockNameTable("XNAME8.STK"));
+        m_pKernel = std::make_unique<C_RouteIndexKernel>(1, 2);
+        ASSERT_TRUE(m_pKernel->bInitial("CUR_FU.DAT", ".\\TICK"));
+    }
+    void vRoute(const T_Packet& v) { m_oRoute.vDistributePacket(v.data(), static_cast<int>(v.size())); }
+    // A login's snapshot, then n packets of the stream.
+    void vPlay(int n) {
+        for (const T_Packet& v : m_market.vSnapshot()) vRoute(v);
+        for (int i = 0; i < n; ++i) {
+            vRoute(m_market.oNext());
+            if (i % 20 == 0) m_pKernel->vRoutine();
+        }
+        m_pKernel->vRoutine();
+    }
+    // The store against the server's contracts.
+    void vExpectTheServersContracts() {
+        const auto& vProducts = m_market.rUniverse().vFuturesProducts();
+        const auto& vFutures = m_market.rUniverse().vFutures();
+        int iTraded = 0;
+        for (size_t u = 0; u < m_market.vContracts().size(); ++u) {
+            const C_MarketData::T_Contract& f = m_market.vContracts()[u];
+            const auto& p = vProducts[size_t(vFutures[u].iProduct)];
+            SCOPED_TRACE(p.sCode + "/" + std::to_string(f.byMonth));
+            EXPECT_EQ(iByName(f, "參考價"), f.iReference);
+            EXPECT_EQ(iByName(f, "漲停價"), f.iReference * 11 / 10);
+            EXPECT_EQ(iByName(f, "跌停價"), f.iReference * 9 / 10);
+            EXPECT_EQ(iByName(f, "小數位數"), 1);
+            EXPECT_EQ(sByName(f, "代碼"), p.sCode);
+            EXPECT_EQ(iByName(f, "交易日月份"), 3);
+            EXPECT_EQ(iByName(f, "交易日日期"), 16);
+            EXPECT_EQ(iByName(f, "前交易日日期"), 15);
+            // Products outside the name table: the name, the year digit, a
+            // dash and the month.
+            char sz[8];
+            std::snprintf(sz, sizeof sz, "%d-%02d", f.byMonth >> 4, f.byMonth & 0x0F);
+            EXPECT_EQ(sByName(f, "名稱"), p.sName + sz);
+            if (f.dwSequence == 0) continue;
+            ++iTraded;
+            EXPECT_EQ(iByName(f, "成交價"), f.iPrice);
+            EXPECT_EQ(iByName(f, "總成交量"), f.iVolume);
+            EXPECT_EQ(iByName(f, "總委買量"), f.iVolume + 40);
+            EXPECT_EQ(iByName(f, "委買價一"), f.iPrice - 10);
+            EXPECT_EQ(iByName(f, "委賣價一"), f.iPrice + 10);
+        }
+        // Every contract traded: the trade checks above ran for all.
+        EXPECT_EQ(iTraded, static_cast<int>(m_market.vContracts().size()));
+    }
+    void TearDown() override {
+        m_pKernel.reset();
+        vFreeNameTables();
+        N_Platform::vSetClock(nullptr);
+        N_Platform::vSetDataRoot(".");
+        std::error_code ec;
+        std::filesystem::remove_all(m_sRoot, ec);
+    }
+    int32_t iByName(const C_MarketData::T_Contract& f, const char* pszName) {
+        T_StockInfoKeys k;
+        const uint32_t dw = f.dwKey();
+        std::memcpy(k.abyKey, &dw, 4);
+        std::unique_ptr<N_ApKernel::T_Data> p(m_pKernel->pNewCurStatusData(k));
+        if (!p) return -1;
+        auto* pInfo = m_pKernel->pGetCurStatusStructInfo();
+        return pInfo->pGetItem(pInfo->iGetIndexByName(pszName))->iGetInt32(p.get());
+    }
+    std::string sByName(const C_MarketData::T_Contract& f, const char* pszName) {
+        T_StockInfoKeys k;
+        const uint32_t dw = f.dwKey();
+        std::memcpy(k.abyKey, &dw, 4);
+        std::unique_ptr<N_ApKernel::T_Data> p(m_pKernel->pNewCurStatusData(k));
+        if (!p) return "(none)";
+        auto* pInfo = m_pKernel->pGetCurStatusStructInfo();
+        return pInfo->pGetItem(pInfo->iGetIndexByName(pszName))->sGetString(p.get(), "");
+    }
+
+    std::string m_sRoot;
+    N_Platform::C_ManualClock m_oClock;
+    C_MarketData m_market{7};
+    std::unique_ptr<C_RouteIndexKernel> m_pKernel;
+    C_PacketChannels m_oChannels;
+    C_PacketDistributer m_oRoute{m_oChannels};
+};
+
+TEST_F(TestServerFutures, TheRoutedStreamLeavesTheServersContractsInTheStore) {
+    vPlay(800);
+    vExpectTheServersContracts();
+}
+
+TEST_F(TestServerFutures, ALaterLoginsSnapshotKeepsTheDaySoFar) {
+    // The date-only trade record of the day again must not clear the day:
+    // after a second login the store still has the last trades.
+    vPlay(800);
+    vPlay(0);
+    vExpectTheServersContracts();
+    vPlay(300);
+    vExpectTheServersContracts();
+}
+
+}  // namespace
