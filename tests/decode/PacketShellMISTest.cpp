@@ -1,5 +1,6 @@
 // The futures packet shell: its code table, the road of a '|' packet into
 // the store's rows, the dynamic-value codes and the refusals.
+#include "MisPacketBuilder.h"
 #include "DecodeTestRoot.h"
 
 #include "decode/FutureCurStatus.h"
@@ -18,20 +19,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// '|' code key strike call/put, then the payload; little-endian.
-struct P {
-    Bytes v{'|'};
-    P(uint16_t wCode, uint32_t dwKey) {
-        w(wCode);
-        d(static_cast<int32_t>(dwKey));
-        d(0);
-        v.push_back(0);
-    }
-    P& b(uint8_t x) { v.push_back(x); return *this; }
-    P& w(uint16_t x) { b(static_cast<uint8_t>(x)); return b(static_cast<uint8_t>(x >> 8)); }
-    P& d(int32_t x) { w(static_cast<uint16_t>(x)); return w(static_cast<uint16_t>(static_cast<uint32_t>(x) >> 16)); }
-    P& z(const char* s) { v.insert(v.end(), s, s + std::strlen(s) + 1); return *this; }
-};
+using N_MisTest::P;
 
 constexpr uint32_t kKey = 0x63 | 0x94u << 24;  // March 2026, code word 0, TAIFEX futures
 

@@ -1,6 +1,7 @@
 // The futures store "期貨與國際金融": its start in each mode, the road of a
 // '|' packet from "RIKernelPacket" into a contract row, the 57-item layout
 // over the row, the naming rules, the trade-date packet and the save timer.
+#include "../../decode/MisPacketBuilder.h"
 #include "../../kernel/TraceCapture.h"
 
 #include "decode/FutOpenCloseTable.h"
@@ -33,20 +34,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// '|' code key strike call/put, then the payload.
-struct P {
-    Bytes v{'|'};
-    P(uint16_t wCode, uint32_t dwKey) {
-        w(wCode);
-        d(static_cast<int32_t>(dwKey));
-        d(0);
-        v.push_back(0);
-    }
-    P& b(uint8_t x) { v.push_back(x); return *this; }
-    P& w(uint16_t x) { b(static_cast<uint8_t>(x)); return b(static_cast<uint8_t>(x >> 8)); }
-    P& d(int32_t x) { w(static_cast<uint16_t>(x)); return w(static_cast<uint16_t>(static_cast<uint32_t>(x) >> 16)); }
-    P& z(const char* s) { v.insert(v.end(), s, s + std::strlen(s) + 1); return *this; }
-};
+using N_MisTest::P;
 
 T_StockInfoKeys tKey(uint8_t byMonth, uint16_t wCode, uint8_t byKind) {
     T_StockInfoKeys k;
