@@ -101,7 +101,9 @@ void C_TARNKernel::vCreateKernels() {
     for (const auto& l : kLink) {
         if (!m_oLink.bCreate(l.eSlot)) continue;
         std::unique_ptr<C_Kernel> p = m_rFactory.pCreate(l.eRole, m_sMode, m_oLink);
-        if (!p) break;
+        // A kernel this program does not build leaves its slot empty; the
+        // next ones are still made (the futures store needs no sector kinds).
+        if (!p) continue;
         C_Kernel& r = *p;
         m_oLink.vSetKernel(l.eSlot, std::move(p));
         if (!m_rFactory.bStart(l.eRole, r, m_sMode)) {

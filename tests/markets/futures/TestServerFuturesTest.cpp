@@ -141,11 +141,15 @@ protected:
         ASSERT_TRUE(m_pKernel->bInitial("CUR_FU.DAT", ".\\TICK"));
     }
     void vRoute(const T_Packet& v) { m_oRoute.vDistributePacket(v.data(), static_cast<int>(v.size())); }
-    // A login's snapshot, then n packets of the stream.
+    // A login's snapshot, then n packets of the stream and on to the end of
+    // a futures trade (its dynamic record, '|' 50941, comes last).
     void vPlay(int n) {
         for (const T_Packet& v : m_market.vSnapshot()) vRoute(v);
-        for (int i = 0; i < n; ++i) {
-            vRoute(m_market.oNext());
+        bool bTradeEnd = true;
+        for (int i = 0; i < n || !bTradeEnd; ++i) {
+            const T_Packet v = m_market.oNext();
+            if (v.size() > 2 && v[0] == '|') bTradeEnd = v[1] == 0xFD && v[2] == 0xC6;
+            vRoute(v);
             if (i % 20 == 0) m_pKernel->vRoutine();
         }
         m_pKernel->vRoutine();
