@@ -25,10 +25,15 @@ constexpr int64_t kMaxUncheckedRows = 1 << 20;
 
 void vSetBad(std::ios& s) { s.setstate(std::ios::badbit); }
 
+// A marker is the counted text itself, byte for byte: the packed-string
+// reader would cut "cb\0x" down to "cb" and pass it.
 bool bReadMarker(std::istream& s, const char* pszMarker) {
+    const std::string sWanted(pszMarker);
+    int32_t iLength = -1;
+    ReadCompactInt(s, iLength);
     std::string sMarker;
-    vReadPackedString(s, sMarker);
-    if (!s.good() || sMarker != pszMarker) {
+    if (s.good() && iLength == static_cast<int32_t>(sWanted.size())) vReadBytes(s, iLength, sMarker);
+    if (!s.good() || sMarker != sWanted) {
         vSetBad(s);
         return false;
     }

@@ -358,6 +358,44 @@ TEST(DataSetStream, FormatErrorsSetTheBadFlag) {
     }
 }
 
+// The column markers are compared as counted texts of exactly their bytes:
+// a zero byte inside must not cut a longer text down to the marker.
+TEST(DataSetStream, ColumnMarkersMustBeExactlyTheirTwoBytes) {
+    auto sTable = [](const std::string& sOpen, const std::string& sClose) {
+        std::ostringstream o;
+        vWritePackedString(o, "tb");
+        vWritePackedString(o, "T");
+        WriteCompactUInt(o, 1);
+        WriteCompactUInt(o, 0);
+        vWritePackedString(o, sOpen);
+        vWritePackedString(o, "INT8");
+        vWritePackedString(o, "c");
+        o.put(0);
+        vWritePackedString(o, sClose);
+        vWritePackedString(o, "te");
+        return o.str();
+    };
+    struct Case {
+        const char* pszWhat;
+        std::string sOpen, sClose;
+        bool bGood;
+    } cases[] = {
+        {"exact markers", "cb", "ce", true},
+        {"cb, a zero byte and one more", std::string("cb\0x", 4), "ce", false},
+        {"cb and a trailing zero", std::string("cb\0", 3), "ce", false},
+        {"ce and a trailing zero", "cb", std::string("ce\0", 3), false},
+        {"a single c", "c", "ce", false},
+        {"empty marker", "", "ce", false},
+    };
+    for (const auto& c : cases) {
+        C_DataSet ds;
+        std::istringstream in(sSetOf({sTable(c.sOpen, c.sClose)}));
+        ds.vRead(in);
+        EXPECT_EQ(!in.bad(), c.bGood) << c.pszWhat;
+        EXPECT_EQ(ds.bHasTable("T"), c.bGood) << c.pszWhat;
+    }
+}
+
 TEST(DataSetStream, RepeatedColumnNameInATableIsAnError) {
     std::ostringstream o;
     vWritePackedString(o, "tb");
