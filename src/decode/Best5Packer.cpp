@@ -77,7 +77,7 @@ bool L_Best5_Packer::bUnpack(T_Best5Book& tDest, const uint8_t* pData, int32_t i
     if (form == 3) {
         bids = pData[0] >> 2 & 7;
         asks = pData[0] >> 5 & 7;
-        if (bids > kBest5MaxLevels || asks > kBest5MaxLevels) return false;
+        if (!bBest5CountsFit(bids, asks)) return false;
         T_Scale s = tScale(pData[1], iCommodityDecimals, iPacketDecimals);
         C_CompactReader r(pData, iLength, 2);
         int64_t base = 0, volume = 0;
@@ -90,7 +90,7 @@ bool L_Best5_Packer::bUnpack(T_Best5Book& tDest, const uint8_t* pData, int32_t i
         const uint8_t* ask = pData + kBest5HalfSize;
         if ((ask[0] & 3) != 2) return false;
         asks = ask[1];
-        if (bids > kBest5MaxLevels || asks > kBest5MaxLevels) return false;
+        if (!bBest5CountsFit(bids, asks)) return false;
         T_Scale s = tScale(pData[1], iCommodityDecimals, iPacketDecimals);
         int64_t base = 0, volume = 0;
         C_CompactReader rb(pData, kBest5HalfSize, 2);

@@ -21,7 +21,14 @@ static_assert(sizeof(T_Best5Record) == 83);
 
 // Writers set both presence bits; readers clear them when they take a book.
 constexpr uint8_t kBest5Changed = 0x11;
-constexpr int32_t kBest5MaxLevels = 5;
+// The counts are three bits a side, so a side holds up to seven levels;
+// the book holds ten pairs in all (six bids with four asks is a book).
+constexpr int32_t kBest5MaxLevels = 7;
+constexpr int32_t kBest5MaxPairs = 10;
+inline bool bBest5CountsFit(int32_t iBids, int32_t iAsks) {
+    return iBids >= 0 && iAsks >= 0 && iBids <= kBest5MaxLevels && iAsks <= kBest5MaxLevels &&
+           iBids + iAsks <= kBest5MaxPairs;
+}
 constexpr int32_t kBest5HalfSize = 79;
 constexpr int32_t kBest5MarketPrice = 999999;
 
@@ -36,8 +43,8 @@ public:
 
     // A whole book (form 3), or a bid half at 0 joined with its ask half at
     // 79 (form 1, iLength up to 158). The book is written only when the
-    // packet decodes completely: at most five levels a side, every compact
-    // integer inside iLength.
+    // packet decodes completely: at most seven levels a side and ten in
+    // all, every compact integer inside iLength.
     static bool bUnpack(T_Best5Book& tDest, const uint8_t* pData, int32_t iLength, int32_t iCommodityDecimals,
                         int32_t iPacketDecimals);
     // First bid price and volume, first ask price and volume; zeros for a

@@ -60,6 +60,13 @@ TEST(Best5Packer, UnpacksWholeBooks) {
         {"five a side", C_Pack().b(byWhole(5, 5)).b(0).n(100).n(1)
                             .levels({{5, 0}, {4, 0}, {3, 0}, {2, 0}, {1, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}}).a,
          2, 2, 0xBB, {105, 1, 104, 1, 103, 1, 102, 1, 101, 1, 106, 1, 107, 1, 108, 1, 109, 1, 110, 1}},
+        {"six bids with two asks", C_Pack().b(byWhole(6, 2)).b(0).n(100).n(0)
+                                       .levels({{6, 1}, {5, 1}, {4, 1}, {3, 1}, {2, 1}, {1, 1}, {7, 2}, {8, 2}}).a,
+         2, 2, 0x5D, {106, 1, 105, 1, 104, 1, 103, 1, 102, 1, 101, 1, 107, 2, 108, 2}},
+        {"seven bids with three asks, ten pairs",
+         C_Pack().b(byWhole(7, 3)).b(0).n(0).n(0)
+             .levels({{7, 0}, {6, 0}, {5, 0}, {4, 0}, {3, 0}, {2, 0}, {1, 0}, {8, 0}, {9, 0}, {10, 0}}).a,
+         2, 2, 0x7F, {7, 0, 6, 0, 5, 0, 4, 0, 3, 0, 2, 0, 1, 0, 8, 0, 9, 0, 10, 0}},
     };
     for (const T_Case& c : cases) {
         T_Best5Book book{};
@@ -74,8 +81,10 @@ TEST(Best5Packer, UnpacksWholeBooks) {
 TEST(Best5Packer, RefusesBooksItCannotHoldAndKeepsTheOldOne) {
     std::vector<uint8_t> good = C_Pack().b(byWhole(1, 1)).b(0).n(100).n(1).levels({{1, 1}, {2, 2}}).a;
     const std::vector<std::vector<uint8_t>> bad = {
-        C_Pack().b(byWhole(6, 0)).b(0).n(1).n(1).levels({{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}).a,
-        C_Pack().b(byWhole(0, 7)).b(0).n(1).n(1).a,
+        // Eleven pairs, complete: more than the book holds.
+        C_Pack().b(byWhole(7, 4)).b(0).n(1).n(1)
+            .levels({{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}).a,
+        C_Pack().b(byWhole(0, 7)).b(0).n(1).n(1).a,  // seven asks announced, none sent
         std::vector<uint8_t>(good.begin(), good.end() - 1),  // a level short
         C_Pack().b(byWhole(1, 0)).b(0).n(100).n(1).b(0xC0).a,  // a 4-byte integer cut after 1
         {0x03},
@@ -120,6 +129,23 @@ TEST(Best5Packer, JoinsHalvesOfTheSameCommodityOnly) {
     ASSERT_TRUE(packer.bUnpackHalves(rec, 5, 9, 2, 2, whole.data(), static_cast<int32_t>(whole.size()), &best));
     EXPECT_EQ(rec.wCode, 9);
     EXPECT_EQ(std::vector<int32_t>(best, best + 4), (std::vector<int32_t>{0, 0, 77, 1}));
+
+    // Halves carry the ask count in a whole byte: six bids with four asks
+    // fill the book, eight asks are more than a side holds.
+    auto vHalves = [&](int iBids, int iAsks) {
+        C_Pack b;
+        b.b(0x01).b(static_cast<uint8_t>(iBids)).n(100).n(0);
+        for (int i = 0; i < iBids; ++i) b.n(0).n(1);
+        C_Pack a;
+        a.b(0x02).b(static_cast<uint8_t>(iAsks)).n(200).n(0);
+        for (int i = 0; i < iAsks; ++i) a.n(0).n(1);
+        T_Best5Record r{};
+        packer.bUnpackHalves(r, 3, 4, 2, 2, b.a.data(), static_cast<int32_t>(b.a.size()));
+        return packer.bUnpackHalves(r, 3, 4, 2, 2, a.a.data(), static_cast<int32_t>(a.a.size())) ? r.tBook.byFlags : -1;
+    };
+    EXPECT_EQ(vHalves(6, 4), 0x11 | 6 << 1 | 4 << 5);
+    EXPECT_EQ(vHalves(2, 8), -1);
+    EXPECT_EQ(vHalves(7, 4), -1);
 
     // A damaged bid half is not kept.
     std::vector<uint8_t> cut(bid.begin(), bid.end() - 2);
