@@ -2,7 +2,7 @@
 // The ex-rights adjuster of one commodity as the derived-data manager keeps
 // it and the update hub hands it to the quote columns: the dividend events
 // of the stock and a reference date, applied to a whole K record.
-#include "gui/DivTranslate.h"
+#include "kernel/DivTranslate.h"
 #include "kernel/KRecord.h"
 
 #include <cstdint>

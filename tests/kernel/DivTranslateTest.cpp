@@ -1,4 +1,4 @@
-#include "gui/DivTranslate.h"
+#include "kernel/DivTranslate.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,7 +1,10 @@
 #pragma once
 // Prices of a stock moved across its ex-rights and ex-dividend days: the
 // stock's dividend events, sorted by date, adjust a price of a history
-// record to a reference date (backwards) or back again (forwards).
+// record to a reference date (backwards) or back again (forwards). It lives
+// with the kernels that adjust history records (the derived-data manager and
+// the update hub); the screens reach it through them. It keeps the toolkit's
+// namespace, where the tables that show adjusted prices know it.
 #include <cstdint>
 #include <string>
 #include <vector>
