@@ -1,12 +1,13 @@
 // Program entry: the data root, the user-habit record, then start-up and the
 // application cycles of the shell over the services the program has.
 #include "app/DisplayServices.h"
-#include "app/GridConfig.h"
+#include "app/ConfigCopies.h"
 #include "app/KernelQuoteSources.h"
 #include "app/MenuEntries.h"
 #include "app/ProgramSystem.h"
 #include "app/QuoteSystem.h"
 #include "app/ScreenLayerServices.h"
+#include "app/ScreenLoopEntries.h"
 #include "app/SessionEntries.h"
 #include "app/StockInfoPageServices.h"
 #include "app/TaskStateWiring.h"
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
     }
     iBugOut(0, "[程式初始化] data root %s", N_Platform::sDataRoot().c_str());
     // The grid takes its CONFIG.DAT values from every read of the file.
-    vInstallGridConfigHook();
+    vInstallConfigCopies();
     // The process-wide objects, in their one order, before anything else.
     vAddShellProcessObjects(rProcessObjects());
     rProcessObjects().vAdd(
@@ -119,6 +120,8 @@ int main(int argc, char** argv) {
     // Each screen reopens where it was; task files keep still during a layout switch.
     vRegisterTaskStateEntries();
     vInstallTaskFileWriteGate();
+    // Each screen thread's navigator and its quote-screen settings record.
+    vRegisterScreenLoopEntries();
     // The sound device opens on the main thread; beeps keep their time without one.
     N_Frame::bInstallSdlBeeper();
     N_Frame::vTraceMissingFrameServices();

@@ -270,10 +270,12 @@ TEST_F(ConfigKeys, MonitorListsStayAligned) {
         {"MONITORSHOW=YNV2", lists, "YNY;NNN;YYNV2;"},
         {"MONITORSHOW=aFH24", lists, "YYY;YYN;YYNH2;YYN4;"},
         {"MONITORSHOW=V5A", lists, "YYY;"},
-        {"MONITORSHOW=H", lists, "YYY;"},
+        {"MONITORSHOW=H", lists, "YNY;"},
         {"MONITORSHOW=\r\nISAUTOSPLIT=F", lists, "YYN;"},
         {"ISAUTOSPLIT=N", lists, "YNY;"},
-        {nullptr, lists, "YYY;"},
+        {"ISAUTOSPLIT=Y", lists, "YYY;"},
+        {"ISAUTOSPLIT=", lists, "YNY;"},
+        {nullptr, lists, "YNY;"},
         {"MINSCREENSIZE=01x1", [] {
              std::string s;
              for (int n : g_tConfig.vnMinScreenSize) s += std::to_string(n);

@@ -175,7 +175,7 @@ TEST_F(LanClient, NodeCopyOverridesWhatItSaysAndFiveSettingsTakeTheirMissingValu
     EXPECT_FALSE(g_tConfig.bBlink);
     EXPECT_EQ(g_tConfig.iMainDisplayer, 1);
     EXPECT_EQ(g_tConfig.tMonitors.vbShown.size(), 1u);
-    EXPECT_TRUE(g_tConfig.tMonitors.vbSplitAllowed[0] && g_tConfig.tMonitors.vbStandardPartSize[0]);
+    EXPECT_TRUE(!g_tConfig.tMonitors.vbSplitAllowed[0] && g_tConfig.tMonitors.vbStandardPartSize[0]);
     EXPECT_TRUE(g_tConfig.vnMinScreenSize.empty());
     EXPECT_TRUE(g_tConfig.bShowPercentMark);
     EXPECT_EQ(g_tConfig.iDealOnlyTime, 0);

@@ -1,6 +1,10 @@
-// The grid's CONFIG.DAT values come from the configuration's one reader:
-// a read of the file sets the quote-cell settings and the selection switch.
-#include "app/GridConfig.h"
+// The copies of CONFIG.DAT values come from the configuration's one reader:
+// a read of the file sets the quote-cell settings, the selection switch, the
+// screen layer's monitor settings and the history limits.
+#include "app/ConfigCopies.h"
+
+#include "display/ScreenSettings.h"
+#include "history/HisSettings.h"
 
 #include "gui/GridViewEntity.h"
 #include "gui/QuoteCellFormat.h"
@@ -23,11 +27,11 @@ struct T_Case {
     std::function<void(const T_QuoteCellSettings&)> fnCheck;
 };
 
-class GridConfig : public C_IniKeeperFixture {
+class ConfigCopies : public C_IniKeeperFixture {
 protected:
     void SetUp() override {
         C_IniKeeperFixture::SetUp();
-        vInstallGridConfigHook();
+        vInstallConfigCopies();
     }
     void TearDown() override {
         vSetConfigReadHook(nullptr);
@@ -35,6 +39,8 @@ protected:
         N_GUI::N_Controls::vSetGridSelectSwitch(false);
         N_GUI::N_Controls::vSetGridSelectSeconds(0);
         g_tConfig = T_SystemConfig();
+        rScreenSettings() = T_ScreenSettings();
+        KIV::vSetHisSettings(nullptr);
         C_IniKeeperFixture::TearDown();
     }
     void vRead(const std::string& sLines) {
@@ -44,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(GridConfig, AReadSetsTheQuoteCellSettings) {
+TEST_F(ConfigCopies, AReadSetsTheQuoteCellSettings) {
     const std::vector<T_Case> vCases = {
         {"", [](const T_QuoteCellSettings& s) {
              EXPECT_TRUE(s.bPercentMark);
@@ -112,7 +118,7 @@ TEST_F(GridConfig, AReadSetsTheQuoteCellSettings) {
     }
 }
 
-TEST_F(GridConfig, AReadSetsTheSelectionSwitchAndItsPeriod) {
+TEST_F(ConfigCopies, AReadSetsTheSelectionSwitchAndItsPeriod) {
     struct T_Select {
         const char* pszLines;
         bool bOn;
@@ -132,6 +138,49 @@ TEST_F(GridConfig, AReadSetsTheSelectionSwitchAndItsPeriod) {
             EXPECT_EQ(N_GUI::N_Controls::iGridSelectSeconds(), c.iSeconds);
         }
     }
+}
+
+// shown, split allowed, standard part size and layout per monitor, then
+// the main displayer and the full-screen and memory settings.
+std::string sScreens(const T_ScreenSettings& t) {
+    std::string s;
+    for (size_t i = 0; i < t.vbShown.size(); ++i)
+        s += std::string(t.vbShown[i] ? "Y" : "N") + (t.vbSplitAllowed[i] ? "Y" : "N") +
+             (t.vbStandardPartSize[i] ? "Y" : "N") + t.vsSplitLayout[i] + ";";
+    for (uint16_t n : t.vnMinScreenSize) s += std::to_string(n);
+    s += " main " + std::to_string(t.nMainDisplayer) + (t.bFullScreen ? " full" : "") + (t.bFocusFrame ? "" : " noframe");
+    s += " mem " + std::to_string(t.bSysMemNonExc) + std::to_string(t.bSysMemExc) + std::to_string(t.iPrimaryMode) +
+         std::to_string(t.iOffScreenMode);
+    return s;
+}
+
+TEST_F(ConfigCopies, AReadSetsTheScreenSettings) {
+    struct T_Screen {
+        const char* pszLines;
+        const char* pszScreens;
+    } const kCases[] = {
+        // A configuration that says nothing: one window per monitor, not split.
+        {"", "YNY; main 1 mem 0000"},
+        {"ISAUTOSPLIT=Y\r\n", "YYY; main 1 mem 0000"},
+        {"MONITORSHOW=YNV2\r\nMINSCREENSIZE=01\r\nMainScreenDisplayer=2\r\n", "YNY;NNN;YYNV2;01 main 2 mem 0000"},
+        {"ISFULLSCREEN=Y\r\nSCREEN_FRAME_SWITCH=N\r\n", "YNY; main 1 full noframe mem 0000"},
+        {"DRAW_SYSTEMMEM_NONEXC=Y\r\nDRAW_SYSTEMMEM_EXC=y\r\nDRAW_PRI_MODE=3\r\nDRAW_OFF_MODE=-1\r\n",
+         "YNY; main 1 mem 1130"},
+    };
+    for (const T_Screen& c : kCases) {
+        SCOPED_TRACE(c.pszLines);
+        rScreenSettings() = T_ScreenSettings();
+        vRead(c.pszLines);
+        EXPECT_TRUE(rScreenSettings().bFromConfiguration);
+        EXPECT_EQ(sScreens(rScreenSettings()), c.pszScreens);
+    }
+}
+
+TEST_F(ConfigCopies, HistoryLimitsComeFromTheRead) {
+    vRead("HIS_DAYMAX=100\r\nHIS_MINMAX=600\r\n");
+    EXPECT_EQ(KIV::iHisDayMax(), 100);
+    EXPECT_EQ(KIV::iHisMinMax(), 546);
+    EXPECT_EQ(KIV::iHisTfeMin1Count(), 32767);
 }
 
 }  // namespace
