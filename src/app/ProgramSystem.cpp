@@ -4,8 +4,11 @@
 #include "feed/LtsSessionHolder.h"
 #include "feed/LtsTransport.h"
 #include "foundation/BugOut.h"
+#include "frame/LayoutScenario.h"
 #include "frame/TaskState.h"
 #include "frame/WebPages.h"
+#include "history/KindIndex.h"
+#include "lists/KindCounts.h"
 #include "shell/DataFeedBlock.h"
 #include "shell/DdeServer.h"
 #include "shell/TarnDllService.h"
@@ -19,6 +22,23 @@ std::string sTransportServerIp() {
 }
 
 }  // namespace
+
+C_ProgramSystem::C_ProgramSystem()
+    : C_MissingSystem({"alarms, screening robot, trade reports, download schedule, fundamentals field table",
+                       "investment accounts, newly-traded-stock settings, tick utilities, ex-rights data, "
+                       "warrant-list loader, international daily data"}) {}
+
+void C_ProgramSystem::vReadCurrentLayoutScenario() { N_Frame::bLoadLayoutScenarioSettings(); }
+
+// The sector index map; the history kinds read it, an empty one loads again.
+bool C_ProgramSystem::bLoadKindIndex() {
+    vLoadKindIndexXml();
+    return true;
+}
+
+// The process-wide stock table of the old kinds, from the name tables this
+// cycle read; it fails only when it cannot be allocated.
+bool C_ProgramSystem::bLoadStockLists() { return bRebuildStockTable() != 0; }
 
 bool C_ProgramSystem::bWriteDataFeedInfo() {
     vSetServerIpSource(&sTransportServerIp);
@@ -44,6 +64,9 @@ void C_ProgramSystem::vStopDdeServer() { ::vStopDdeServer(); }
 
 bool C_ProgramSystem::bRebuildTaskRecords(bool bReload) { return N_Frame::bInitTaskStates(bReload); }
 
-void C_ProgramSystem::vFreeConstructed() { N_Frame::vFreeTaskStates(); }
+void C_ProgramSystem::vFreeConstructed() {
+    N_Frame::vFreeTaskStates();
+    if (T_KindCounts* p = pGetKindCounts()) p->vDelete();
+}
 
 void C_ProgramSystem::vCloseBrowserWindows() { N_Frame::vCloseBrowserWindows(); }

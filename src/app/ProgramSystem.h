@@ -1,12 +1,17 @@
 #pragma once
 // The services of the cycle as the program has them: the shell's own
 // outside-program interfaces are real (the data-feed block, the request
-// service, the DDE server), the rest stand in until their subsystems are
-// wired here.
+// service, the DDE server), the layout scenario, the sector index, the
+// process-wide stock table and the task states; the steps the constructor
+// names stand in until their subsystems are wired here.
 #include "shell/MissingServices.h"
 
 class C_ProgramSystem : public C_MissingSystem {
 public:
+    C_ProgramSystem();
+    void vReadCurrentLayoutScenario() override;
+    bool bLoadKindIndex() override;
+    bool bLoadStockLists() override;
     bool bWriteDataFeedInfo() override;
     bool bStartDdeServer() override;
     void vStopDdeServer() override;

@@ -9,6 +9,7 @@
 #include "decode/LegacyData.h"
 #include "decode/MarketStats.h"
 #include "decode/LegacyPackets.h"
+#include "decode/OldKindCount.h"
 #include "display/DrawApi.h"
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
@@ -151,6 +152,9 @@ public:
 }  // namespace
 
 void vInstallSessionProgramHooks() {
+    // The commodity counts are the name tables' from the start: 0 until the
+    // first table is read.
+    vAttachOldKindCounts();
     static C_ProgramLegacyPackets s_legacy;
     N_Feed::rServerEventLinks().pLegacy = &s_legacy;
     N_Feed::T_SessionHooks& h = N_Feed::rSessionHooks();

@@ -1,6 +1,11 @@
 #include "app/TaskStateWiring.h"
 
+#include "decode/StockNameLookup.h"
+#include "decode/StockNameTable.h"
+#include "display/TextOut.h"
 #include "foundation/SmallHelpers.h"
+#include "kernel/Commodity.h"
+#include "lists/TypedCodeLookup.h"
 #include "shell/ScreenEntries.h"
 #include "shell/ShellState.h"
 
@@ -43,15 +48,66 @@ C_ShuttleTaskNavigator::T_Record& rScreenTaskRecord(int iScreen) {
     return g_mRecords[iScreen];
 }
 
+bool C_ProgramTaskLookups::bNameTablesLoaded() { return pGetStockNameTable() != nullptr; }
+
+uint16_t C_ProgramTaskLookups::wFirstStockCode() {
+    const C_StockNameTable* p = pGetStockNameTable();
+    const T_StockNameRecord* r = p ? p->pFindByCode("0001") : nullptr;
+    return r && r->byKind == 0 ? r->wCode : 0;
+}
+
+bool C_ProgramTaskLookups::bKindCodeResolves(const std::string& sCode) {
+    if (sCode.empty()) return false;
+    T_CommodityLocator t;
+    if (lFindCommodityByCode(sCode.c_str(), static_cast<int32_t>(sCode.size()), t) < 0) return false;
+    return bLocatorHasMarket(t);
+}
+
+bool C_ProgramTaskLookups::bLocatorHasMarket(const T_CommodityLocator& t) {
+    T_CommodityLocator tPlaced;
+    tPlaced.vSetKey(t.tKey);
+    return tPlaced.bHasRow();
+}
+
+std::string C_ProgramTaskLookups::sCommodityKeyText(const T_StockInfoKeys& tKey) {
+    C_Commodity o(tKey);
+    return o.bIsValid() ? o.sGetKeyText() : std::string();
+}
+
+bool C_ProgramTaskLookups::bCommodityKeyFromText(const std::string& sText, T_StockInfoKeys& tKey) {
+    C_Commodity o(sText.c_str());
+    if (!o.bIsValid()) return false;
+    tKey = *o.pGetKey();
+    return true;
+}
+
+int C_ProgramTaskLookups::iSecondFontSize() { return iGetSecondFontSize(); }
+void C_ProgramTaskLookups::vSetSecondFontSize(int iSize) { bSetSecondFontSize(iSize); }
+
 void vRegisterTaskStateEntries() {
+    static C_ProgramTaskLookups s_lookups;
+    N_Frame::vSetTaskLookups(&s_lookups);
+    // The loop passes the screen's index; the task state finds its entry
+    // from the calling thread's screen, which is the same.
     vRegisterEntry("vRestoreScreenTask", [](T_EntryCall& c) {
         if (!c.pNav) return 0;
-        // The loop passes the screen's index; the task state finds its
-        // entry from the calling thread's screen, which is the same.
         C_ShuttleTaskNavigator nav(*c.pNav, rScreenTaskRecord(c.iArg1));
         N_Frame::vRestoreTaskState(nav);
         return 1;
     });
+    vRegisterEntry("vRememberScreen", [](T_EntryCall& c) {
+        if (!c.pNav) return 0;
+        C_ShuttleTaskNavigator nav(*c.pNav, rScreenTaskRecord(c.iArg1));
+        N_Frame::vRememberCurrentScreen(nav);
+        return 1;
+    });
+    vRegisterEntry("vSaveFrom", [](T_EntryCall& c) {
+        if (!c.pNav) return 0;
+        C_ShuttleTaskNavigator nav(*c.pNav, rScreenTaskRecord(c.iArg1));
+        N_Frame::vSaveCurrentTaskState(nav);
+        return 1;
+    });
+    vRegisterEntry("vRestoreScreenFontSettings", [](T_EntryCall&) { return N_Frame::bApplyQuoteFontSize() ? 1 : 0; });
 }
 
 bool bTaskFileWritesAllowed() { return g_tCycle.byLayoutReload == 0; }

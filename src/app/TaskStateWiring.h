@@ -46,10 +46,26 @@ private:
     T_Record& m_rRecord;
 };
 
+// The task state's view of the name tables (XNAME), the commodity objects
+// and the screen layer's second font.
+class C_ProgramTaskLookups : public N_Frame::I_TaskLookups {
+public:
+    bool bNameTablesLoaded() override;
+    uint16_t wFirstStockCode() override;
+    bool bKindCodeResolves(const std::string& sCode) override;
+    bool bLocatorHasMarket(const T_CommodityLocator& tLocator) override;
+    std::string sCommodityKeyText(const T_StockInfoKeys& tKey) override;
+    bool bCommodityKeyFromText(const std::string& sText, T_StockInfoKeys& tKey) override;
+    int iSecondFontSize() override;
+    void vSetSecondFontSize(int iSize) override;
+};
+
 // The record of a screen, kept for the program's life.
 C_ShuttleTaskNavigator::T_Record& rScreenTaskRecord(int iScreen);
 
-// Registers "vRestoreScreenTask" for the per-screen loop.
+// Registers "vRestoreScreenTask", "vRememberScreen", "vSaveFrom" and
+// "vRestoreScreenFontSettings" for the per-screen loop, and installs the
+// task state's lookups of the name tables, the commodities and the fonts.
 void vRegisterTaskStateEntries();
 // False while the layout-reload flag is up.
 bool bTaskFileWritesAllowed();

@@ -25,3 +25,5 @@ void vSetOldKindCount(int32_t iKind, int32_t iCount) {
     else if (iKind == 112)
         g_iKind112Count.store(iCount, std::memory_order_release);
 }
+
+void vAttachOldKindCounts() { vSetOldKindCounter(&g_tNameTableKinds); }

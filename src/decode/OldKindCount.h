@@ -7,3 +7,7 @@
 
 // Setting a count attaches these counts to iGetOldKindCount.
 void vSetOldKindCount(int32_t iKind, int32_t iCount);
+// Attaches the counts before any table is read (each kind 0 until a load
+// sets it), so that a start without name tables counts no rows rather than
+// finding no counter.
+void vAttachOldKindCounts();

@@ -227,3 +227,20 @@ void C_SHUTTLE::vSetCurId(const T_IdText& t) {
     m_IdList.m_tCurrent = t;
     m_bIdCurrent = 1;
 }
+
+namespace {
+struct T_ThreadShuttle {
+    C_SHUTTLE tShuttle;
+};
+T_ThreadShuttle& rThreadShuttle() {
+    thread_local T_ThreadShuttle s;
+    return s;
+}
+}  // namespace
+
+C_SHUTTLE& rScreenShuttle() { return rThreadShuttle().tShuttle; }
+
+bool bScreenShuttleReady() {
+    const C_SHUTTLE& n = rScreenShuttle();
+    return n.m_aLists[0].m_iCapacity > 0 && n.m_aLists[1].m_iCapacity > 0;
+}

@@ -92,3 +92,11 @@ private:
     int32_t iStepInMaster(int32_t iStep, int32_t iWithIndexRows);
     int32_t iStepFutures(int32_t iStep);
 };
+
+// The navigator of the calling screen thread. The screen loop initialises it
+// when the thread starts its loop and frees it when the loop ends; every
+// screen entry of that thread steps through it, so a screen that leads to
+// another hands over its commodity and list.
+C_SHUTTLE& rScreenShuttle();
+// Whether the calling thread's navigator has its lists (bInit ran).
+bool bScreenShuttleReady();

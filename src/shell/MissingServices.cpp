@@ -47,6 +47,10 @@ C_MissingSystem::C_MissingSystem() {
     vMissing("stock lists, alarms, screening robot, DDE server, outside-program service, trade reports");
 }
 
+C_MissingSystem::C_MissingSystem(std::initializer_list<const char*> vParts) {
+    for (const char* p : vParts) vMissing(p);
+}
+
 bool C_MissingSystem::bCreateKernel(bool) {
     m_bKernel = true;
     return true;

@@ -7,6 +7,7 @@
 #include "shell/CycleServices.h"
 
 #include <atomic>
+#include <initializer_list>
 #include <mutex>
 #include <vector>
 
@@ -114,6 +115,9 @@ private:
 class C_MissingSystem : public I_CycleSystem {
 public:
     C_MissingSystem();
+    // A system that implements part of the steps names the parts it lacks
+    // (one trace line each; a trace line holds about 200 bytes).
+    explicit C_MissingSystem(std::initializer_list<const char*> vMissing);
     void vLoadIntlDailyData() override {}
     void vSetStatusTableHooks() override {}
     void vReadCurrentLayoutScenario() override {}

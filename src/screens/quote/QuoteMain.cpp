@@ -576,13 +576,9 @@ int32_t iQuoteMain(C_SHUTTLE* pShuttle) {
 
 void vRegisterQuoteMainScreen() {
     vRegisterEntry("iQuoteMain", [](T_EntryCall&) {
-        // Each screen thread keeps its own navigator across visits.
-        thread_local C_SHUTTLE s_tShuttle;
-        thread_local bool s_bInit = false;
-        if (!s_bInit) {
-            s_tShuttle.bInit();
-            s_bInit = true;
-        }
-        return iQuoteMain(&s_tShuttle);
+        // The screen thread's navigator, which the screen loop set up; a
+        // caller outside the loop gets it set up here.
+        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+        return iQuoteMain(&rScreenShuttle());
     });
 }

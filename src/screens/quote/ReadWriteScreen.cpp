@@ -457,3 +457,9 @@ bool C_ReadWrite_SCREEN::bSetQuoType(uint8_t byType) {
         return true;
     return bSaveSetting();
 }
+
+void vNormaliseQuoteScreenSettings() {
+    C_ReadWrite_SCREEN tRecord;
+    T_PackedScreen tPacked;
+    if (tRecord.bReadSetting() && tRecord.bToPacked(&tPacked)) tRecord.bSaveSetting();
+}

@@ -117,3 +117,8 @@ private:
     T_StkScreen* pActive();
     bool bReadFrom(bool bOwnWindow, const std::string& sPath);
 };
+
+// The screen loop's step at the start of each screen thread: the calling
+// window's NQUOSCRN.DAT is read and, when it reads and packs, written back
+// in its present form (ranges checked, the current version).
+void vNormaliseQuoteScreenSettings();
