@@ -20,6 +20,8 @@
 #include "kernel/DIRode.h"
 #include "kernel/KernelSteps.h"
 #include "history/GuessTable.h"
+#include "history/KindIndex.h"
+#include "shell/DataFeedBlock.h"
 #include "kernel/TARNKernel.h"
 #include "kernel/LanRequestLink.h"
 #include "kernel/TickBackFillLink.h"
@@ -170,6 +172,14 @@ void vInstallSessionProgramHooks() {
     h.fnShowStatusBox = [](const std::string& s) { rShell().pScreens->vShowStatusBox(s); };
     h.fnSetAutoReconnect = [](bool b) { g_bAutoReconnect = b; };
     h.fnBumpUpdateCounters = [] { vBumpUpdateCounters(); };
+    // The station numbers a new session gave reach outside programs.
+    h.fnWriteDataFeedInfo = [] { vWriteDataFeedInfo(); };
+    // A delivered SKINDIDX.XML replaces the sector index map.
+    h.fnReloadKindFile = [] {
+        vClearKindIndex();
+        vLoadKindIndexXml();
+        return true;
+    };
     h.fnReloadGuessTable = [] {
         vFreeGuessTable();
         return ::bLoadGuessTable(iGetTradingMinutes());

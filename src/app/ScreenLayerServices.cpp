@@ -17,6 +17,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/StockInfoKeys.h"
 #include "kernel/Commodity.h"
+#include "lists/KeyInBox.h"
 #include "platform/Clock.h"
 #include "shell/AppCycle.h"
 #include "shell/Bulletin.h"
@@ -203,6 +204,21 @@ void C_AppShellDialogs::vShowTextFile(const std::string& sPath, const std::strin
 
 bool C_AppSessionState::bSessionActive() { return rSession().bIsTSConnected(); }
 
+// Any market, index rows included, as the box opened from a screen's digit.
+bool C_AppViewerStockEntry::bKeyInStockCode(int iFirstKey, T_CommodityLocator& tLocator) {
+    return iKeyInStockCode(0, iFirstKey, tLocator, 1, 1, nullptr) >= 0;
+}
+
+std::string C_AppViewerStockEntry::sCommodityCode(const T_CommodityLocator& tLocator) {
+    C_Commodity o(tLocator.tKey);
+    return o.bIsValid() ? o.sGetCode() : tLocator.sGetCode();
+}
+
+std::string C_AppViewerStockEntry::sCommodityName(const T_CommodityLocator& tLocator) {
+    C_Commodity o(tLocator.tKey);
+    return o.bIsValid() ? o.sGetName() : std::string();
+}
+
 C_ScreenLayerServices::C_ScreenLayerServices() {
     N_Frame::vSetSessionState(&m_tSession);
     // TV_MODE and the display words record the calling screen's resolution class.
@@ -212,10 +228,12 @@ C_ScreenLayerServices::C_ScreenLayerServices() {
     vSetDisplayServices(&m_tFacts);
     vSetShellScreens(&m_tScreens);
     vSetShellDialogs(&m_tDialogs);
+    vSetViewerStockEntry(&m_tViewerEntry);
     if (!bHasEntry("vShowBulletinList")) vRegisterEntry("vShowBulletinList", [](T_EntryCall&) { return iShowBulletins(); });
 }
 
 C_ScreenLayerServices::~C_ScreenLayerServices() {
+    vSetViewerStockEntry(nullptr);
     vSetResolutionRefresh(nullptr);
     N_Frame::vSetSessionState(nullptr);
     vSetShellDialogs(nullptr);

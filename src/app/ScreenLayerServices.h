@@ -8,6 +8,7 @@
 #include "display/DisplayServices.h"
 #include "display/KeyFilter.h"
 #include "display/MessageBoxes.h"
+#include "display/TextFileViewer.h"
 #include "frame/ScreenHelpers.h"
 #include "shell/ShellServices.h"
 
@@ -100,6 +101,15 @@ public:
     bool bSessionActive() override;
 };
 
+// The text viewer's code entry: a digit opens the stock-code key-in box
+// of the stock lists; the chosen commodity's code and name.
+class C_AppViewerStockEntry : public I_ViewerStockEntry {
+public:
+    bool bKeyInStockCode(int iFirstKey, T_CommodityLocator& tLocator) override;
+    std::string sCommodityCode(const T_CommodityLocator& tLocator) override;
+    std::string sCommodityName(const T_CommodityLocator& tLocator) override;
+};
+
 class C_ScreenLayerServices {
 public:
     C_ScreenLayerServices();
@@ -114,4 +124,5 @@ private:
     C_AppShellScreens m_tScreens;
     C_AppShellDialogs m_tDialogs;
     C_AppSessionState m_tSession;
+    C_AppViewerStockEntry m_tViewerEntry;
 };
