@@ -81,4 +81,33 @@ void sFormatLimitVolRateCell(T_CellInfo& c, int32_t a, int32_t b);
 void sFormatUpDownRateRatioCell(T_CellInfo& c, int32_t d, int32_t a, int32_t b, int32_t base, double t);
 void sFormatRsvRateCell(T_CellInfo& c, float a, float b);
 
+// The quote columns' names of these rules.
+inline void sFormatBidCell(T_CellInfo& c, int32_t p, int32_t r, int32_t U, int32_t L, int32_t d, int32_t iHalt,
+                           int32_t iTrend, bool bTrial, bool bFutures) {
+    sFormatBidPriceCell(c, p, r, U, L, d, iHalt, iTrend, bTrial, bFutures);
+}
+inline void sFormatAskCell(T_CellInfo& c, int32_t p, int32_t r, int32_t U, int32_t L, int32_t d, int32_t iTrend,
+                           bool bTrial, bool bFutures) {
+    sFormatAskPriceCell(c, p, r, U, L, d, iTrend, bTrial, bFutures);
+}
+inline void sFormatLimitPriceCell(T_CellInfo& c, int32_t p, int32_t r, int32_t U, int32_t L, int32_t d) {
+    sFormatPriceCell(c, p, r, U, L, d);
+}
+inline void sFormatAvgPriceCell(T_CellInfo& c, int32_t iValue, int32_t d) { sFormatPlainDecimalsCell(c, iValue, d); }
+inline void sFormatAvgChangeRateCell(T_CellInfo& c, int32_t iPrice, int32_t iAverage) {
+    sFormatChangePercentC2Cell(c, iPrice, iAverage);
+}
+inline void sFormatTradeVolCell(T_CellInfo& c, int32_t iVolume, int32_t iInOut, int32_t iTrial) {
+    sFormatVolumeCell(c, iVolume, iInOut, iTrial);
+}
+inline void sFormatLimitVolCell(T_CellInfo& c, int32_t iUp, int32_t iDown) { sFormatCountCell(c, iUp, iDown); }
+inline void sFormatVolRateCell(T_CellInfo& c, int32_t iVolume, int32_t iBase) {
+    sFormatVolIncreaseCell(c, iVolume, iBase);
+}
+inline void sFormatInOutRateCell(T_CellInfo& c, int32_t iIn, int32_t iOut) { sFormatInOutVolRateCell(c, iIn, iOut); }
+inline void sFormatSecondaryCell(T_CellInfo& c, int32_t iPrice, int32_t iRef, int32_t iExtreme, bool bHigh,
+                                 int32_t iWidth) {
+    sFormatSecondaryRangeCell(c, iPrice, iRef, iExtreme, bHigh, iWidth);
+}
+
 }  // namespace N_GUI::N_Controls

@@ -30,6 +30,9 @@ public:
     // rebuild the snapshot from it. A null kernel leaves the handle empty.
     void vAttach(C_Kernel* pKernel, const T_StockInfoKeys& tKey);
     void vAttachNameID(C_Kernel* pKernel, const T_NameID& tNameID);
+    // The binders under their snapshot-table names.
+    void vBindByKey(C_Kernel* pKernel, const T_StockInfoKeys& tKey) { vAttach(pKernel, tKey); }
+    void vBindByIdName(C_Kernel* pKernel, const T_NameID& tNameID) { vAttachNameID(pKernel, tNameID); }
 
     bool bIsReady() const;
     int iGetIndexByName(const std::string& sName) const;

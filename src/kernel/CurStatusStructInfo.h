@@ -43,6 +43,7 @@ public:
     // row, each field's value now. Change tests made right after report
     // only later changes.
     void vFillSnapshot(C_DataSetTable* pTable, T_Data* pData);
+    void vBuildTable(C_DataSetTable* pTable, T_Data* pData) { vFillSnapshot(pTable, pData); }
 
     int iGetItemCount() const;
 

@@ -46,6 +46,10 @@ struct T_CurStatusStructItem {
         (void)pTable;
         return false;
     }
+    // The snapshot table's names of the two: the item adds its column, and
+    // its change test against the column's cell.
+    void vPrepareTable(C_DataSetTable* pTable) { vPrepareColumn(pTable); }
+    bool bUpdateTable(T_Data* pData, C_DataSetTable* pTable) { return bUpdateColumn(pData, pTable); }
     // 1 marks a value that screens show with a leading "#".
     virtual int32_t iGetMark(T_Data* pData) { (void)pData; return 0; }
 

@@ -193,15 +193,15 @@ void C_PriceItem::vFormat(T_QuoteRow& row, T_CellInfo& cell) {
     const int32_t p = I(m_iField), d = iDecimals();
     switch (m_eRule) {
     case E_PriceRule::kBid:
-        sFormatBidPriceCell(cell, p, I(12), I(13), I(14), d, I(133), I(132), I(139) != 0, bFutures(row));
+        sFormatBidCell(cell, p, I(12), I(13), I(14), d, I(133), I(132), I(139) != 0, bFutures(row));
         break;
     case E_PriceRule::kAsk:
-        sFormatAskPriceCell(cell, p, I(12), I(13), I(14), d, I(132), I(139) != 0, bFutures(row));
+        sFormatAskCell(cell, p, I(12), I(13), I(14), d, I(132), I(139) != 0, bFutures(row));
         break;
     case E_PriceRule::kLast: sFormatWithSign(cell, p, I(12), I(13), I(14), d, I(132), I(139)); break;
     case E_PriceRule::kPlain:
-    case E_PriceRule::kTodayAvg: sFormatPriceCell(cell, p, I(12), I(13), I(14), d); break;
-    case E_PriceRule::kPrevAvg: sFormatPlainDecimalsCell(cell, p, d); break;
+    case E_PriceRule::kTodayAvg: sFormatLimitPriceCell(cell, p, I(12), I(13), I(14), d); break;
+    case E_PriceRule::kPrevAvg: sFormatAvgPriceCell(cell, p, d); break;
     }
 }
 
@@ -240,8 +240,8 @@ void C_VolumeItem::vFormat(T_QuoteRow&, T_CellInfo& cell) {
     bool bFilter = false;
     int32_t w = -1;
     switch (m_eRule) {
-    case E_VolumeRule::kTrade: sFormatVolumeCell(cell, v, I(138), I(139)); return;
-    case E_VolumeRule::kLimit: sFormatCountCell(cell, I(27), I(28)); return;
+    case E_VolumeRule::kTrade: sFormatTradeVolCell(cell, v, I(138), I(139)); return;
+    case E_VolumeRule::kLimit: sFormatLimitVolCell(cell, I(27), I(28)); return;
     case E_VolumeRule::kPlain: vTextCell(cell, sInt(v), 15); return;
     case E_VolumeRule::kTotal:
         bFilter = f.bTotalVolFilter && static_cast<float>(v) < f.fTotalVolThreshold;
@@ -293,7 +293,7 @@ void C_Item6::vDeclareData() {
 }
 void C_Item6::vFormat(T_QuoteRow& row, T_CellInfo& cell) {
     // Emerging stocks have no reference price: their change is against yesterday's average.
-    if (row.m_iMarket == 5) return sFormatChangePercentC2Cell(cell, I(6), I(128));
+    if (row.m_iMarket == 5) return sFormatAvgChangeRateCell(cell, I(6), I(128));
     vChangeRateCell(cell, I(6), I(12));
 }
 int32_t C_Item6::iGetValue() { return iRate(I(6), I(12), I(12), 10000.0f); }
@@ -324,7 +324,7 @@ void C_Item47::vDeclareData() {
     vDeclareInts({6, 12, 128});
 }
 void C_Item47::vFormat(T_QuoteRow& row, T_CellInfo& cell) {
-    if (row.m_iMarket == 5) return sFormatChangePercentC2Cell(cell, I(6), I(128));
+    if (row.m_iMarket == 5) return sFormatAvgChangeRateCell(cell, I(6), I(128));
     vChangeRateCell(cell, I(6), I(12));
 }
 int32_t C_Item47::iGetValue() { return iRate(I(6), I(128), I(128), 10000.0f); }
@@ -372,7 +372,7 @@ void C_Item16::vDeclareData() {
     m_mString.clear();
     vDeclareInts({22, 26});
 }
-void C_Item16::vFormat(T_QuoteRow&, T_CellInfo& cell) { sFormatVolIncreaseCell(cell, I(22), I(26)); }
+void C_Item16::vFormat(T_QuoteRow&, T_CellInfo& cell) { sFormatVolRateCell(cell, I(22), I(26)); }
 int32_t C_Item16::iGetValue() { return I(22) == I(26) ? 0 : iRate(I(22), 0, I(26), 10000.0f); }
 double C_Item16::dGetValue() { return I(22) == I(26) ? 0.0 : dRate(I(22), 0, I(26), 100.0); }
 void C_Item16::sGetValue(std::string& sOut) { sOut.clear(); }
@@ -383,7 +383,7 @@ void C_Item73::vDeclareData() {
     m_mString.clear();
     vDeclareInts({26, 32});
 }
-void C_Item73::vFormat(T_QuoteRow&, T_CellInfo& cell) { sFormatVolIncreaseCell(cell, I(26), I(32)); }
+void C_Item73::vFormat(T_QuoteRow&, T_CellInfo& cell) { sFormatVolRateCell(cell, I(26), I(32)); }
 int32_t C_Item73::iGetValue() { return I(26) == I(32) ? 0 : iRate(I(26), 0, I(32), 10000.0f); }
 double C_Item73::dGetValue() { return I(26) == I(32) ? 0.0 : dRate(I(26), 0, I(32), 100.0); }
 void C_Item73::sGetValue(std::string& sOut) { sOut.clear(); }
@@ -416,7 +416,7 @@ void C_Item18::vDeclareData() {
     m_mString.clear();
     vDeclareInts({24, 25});
 }
-void C_Item18::vFormat(T_QuoteRow&, T_CellInfo& cell) { sFormatInOutVolRateCell(cell, I(24), I(25)); }
+void C_Item18::vFormat(T_QuoteRow&, T_CellInfo& cell) { sFormatInOutRateCell(cell, I(24), I(25)); }
 int32_t C_Item18::iGetValue() {
     if (I(25) == 0) return 0;
     if (I(24) == 0) return 1000000;
@@ -436,7 +436,7 @@ void C_Item74::vDeclareData() {
     vDeclareInts({6, 8, 12});
 }
 void C_Item74::vFormat(T_QuoteRow&, T_CellInfo& cell) {
-    sFormatSecondaryRangeCell(cell, I(6), I(12), I(8), true, rQuoteFieldSettings().iSecondaryHighWidth);
+    sFormatSecondaryCell(cell, I(6), I(12), I(8), true, rQuoteFieldSettings().iSecondaryHighWidth);
 }
 int32_t C_Item74::iGetValue() { return I(8) == 0 ? 0 : iTruncF(static_cast<float>(I(8) - I(6)) / I(8) * 100000.0f); }
 double C_Item74::dGetValue() { return I(8) == 0 ? 0.0 : static_cast<double>(I(8) - I(6)) / I(8) * 100.0; }
@@ -449,7 +449,7 @@ void C_Item75::vDeclareData() {
     vDeclareInts({6, 9, 12});
 }
 void C_Item75::vFormat(T_QuoteRow&, T_CellInfo& cell) {
-    sFormatSecondaryRangeCell(cell, I(6), I(12), I(9), false, rQuoteFieldSettings().iSecondaryLowWidth);
+    sFormatSecondaryCell(cell, I(6), I(12), I(9), false, rQuoteFieldSettings().iSecondaryLowWidth);
 }
 int32_t C_Item75::iGetValue() { return I(9) == 0 ? 0 : iTruncF(static_cast<float>(I(6) - I(9)) / I(9) * 100000.0f); }
 double C_Item75::dGetValue() { return I(9) == 0 ? 0.0 : static_cast<double>(I(6) - I(9)) / I(9) * 100.0; }
@@ -530,6 +530,14 @@ bool bIndexPoints(int32_t iPrice, int32_t iRef, int32_t iWeight, int32_t iValue,
     iOut = iTruncF(static_cast<float>(std::trunc(d)));
     return true;
 }
+
+// The points cell: two decimals, empty without points.
+void sFormatIndexPointCell(T_CellInfo& c, int32_t iPrice, int32_t iRef, int32_t iWeight, int32_t iValue,
+                           int32_t iIndexRef) {
+    int32_t iPoints = 0;
+    if (!bIndexPoints(iPrice, iRef, iWeight, iValue, iIndexRef, iPoints)) return vEmpty(c);
+    sFormatFixedDecimalsStr(c, iPoints, 2);
+}
 }  // namespace
 
 C_Item28::C_Item28() : C_PriceVolumeField("點數") {}
@@ -541,9 +549,7 @@ void C_Item28::vDeclareData() {
     m_mIndexInt[12] = 0;
 }
 void C_Item28::vFormat(T_QuoteRow&, T_CellInfo& cell) {
-    int32_t iPoints = 0;
-    if (!bIndexPoints(I(6), I(12), I(16), I(17), IndexI(12), iPoints)) return vEmpty(cell);
-    sFormatFixedDecimalsStr(cell, iPoints, 2);
+    sFormatIndexPointCell(cell, I(6), I(12), I(16), I(17), IndexI(12));
 }
 int32_t C_Item28::iGetValue() {
     int32_t iPoints = 0;

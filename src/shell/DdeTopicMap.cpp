@@ -165,7 +165,7 @@ bool C_DdeTopicMap::bStartAdvise(const std::string& sTopic, const std::string& s
     const T_DdeItemSpec* pSpec = pFindDdeItem(sItem);
     if (!pSpec || it->second.mapItems.count(sItem)) return false;
     I_DdeCommodity& c = *it->second.pCommodity;
-    T_DdeItemEntry e;
+    T_DdeItem e;
     e.iField = c.iFieldIndex(c.bInterfaceServed() ? pSpec->pszInterfaceField : pSpec->pszField);
     e.byPrice = pSpec->bPrice ? 1 : 0;
     e.bNameItem = bIsNameItem(sItem);
@@ -222,3 +222,12 @@ bool C_DdeTopicMap::bCollectChanged(std::vector<std::pair<std::string, std::stri
 }
 
 void C_DdeTopicMap::vClear() { m_mapTopics.clear(); }
+
+bool C_DdeTopicMap::bGetItemText(const std::string& sTopic, const std::string& sItem, char (&acOut)[50]) {
+    std::string s;
+    if (!bFormatValue(sTopic, sItem, s)) return false;
+    const size_t n = std::min(s.size(), sizeof acOut - 1);
+    std::memcpy(acOut, s.data(), n);
+    acOut[n] = 0;
+    return true;
+}

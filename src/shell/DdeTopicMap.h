@@ -65,8 +65,22 @@ bool bParseXlTableText(const uint8_t* p, size_t uLength, std::string& sText);
 constexpr size_t kDdeTopicMax = 29;
 constexpr size_t kDdeItemMax = 19;
 
+// The DDE quote item store: topics by text, each with its commodity and its
+// advised items. C_DdeItemStore, T_DdeTopic and T_DdeItem below are its
+// names as the kernel side knows them.
 class C_DdeTopicMap {
 public:
+    struct T_DdeItem {
+        int32_t iField = -1;
+        uint8_t byNew = 1;
+        uint8_t byPrice = 0;
+        bool bNameItem = false;
+    };
+    struct T_DdeTopic {
+        std::unique_ptr<I_DdeCommodity> pCommodity;
+        std::map<std::string, T_DdeItem> mapItems;
+    };
+
     bool bConnectTopic(const std::string& sTopic);
     bool bStartAdvise(const std::string& sTopic, const std::string& sItem);
     bool bStopAdvise(const std::string& sTopic, const std::string& sItem);
@@ -78,19 +92,20 @@ public:
     void vClear();
     bool bHasTopic(const std::string& sTopic) const { return m_mapTopics.count(sTopic) != 0; }
 
+    // The store's operations: a connect, an advise start and stop, the
+    // value of an advise (into the caller's zeroed 50-byte buffer).
+    bool bAddTopic(const std::string& sTopic) { return bConnectTopic(sTopic); }
+    bool bAddItem(const std::string& sTopic, const std::string& sItem) { return bStartAdvise(sTopic, sItem); }
+    bool bRemoveItem(const std::string& sTopic, const std::string& sItem) { return bStopAdvise(sTopic, sItem); }
+    bool bGetItemText(const std::string& sTopic, const std::string& sItem, char (&acOut)[50]);
+
 private:
-    struct T_DdeItemEntry {
-        int32_t iField = -1;
-        uint8_t byNew = 1;
-        uint8_t byPrice = 0;
-        bool bNameItem = false;
-    };
-    struct T_DdeTopicEntry {
-        std::unique_ptr<I_DdeCommodity> pCommodity;
-        std::map<std::string, T_DdeItemEntry> mapItems;
-    };
-    std::map<std::string, T_DdeTopicEntry> m_mapTopics;
+    std::map<std::string, T_DdeTopic> m_mapTopics;
 };
+
+using C_DdeItemStore = C_DdeTopicMap;
+using T_DdeTopic = C_DdeTopicMap::T_DdeTopic;
+using T_DdeItem = C_DdeTopicMap::T_DdeItem;
 
 // The value text of a raw value: "%ld" without decimals, else the value
 // divided by 10^decimals with 1 to 5 places.

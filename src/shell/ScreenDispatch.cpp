@@ -309,37 +309,114 @@ int iStockDocPages(T_Shuttle& nav) {
     return SCREEN_START;
 }
 
-int iOwnerOf(int iCode, T_Shuttle& nav) {
-    if (iCode >= 111 && iCode <= 120) return iSystemCommandScreen(nav);
-    if (iCode >= 121 && iCode <= 140) return iSettingsCatalogue(nav);
-    if (iCode >= 141 && iCode <= 170) {
-        if (nav.iHoldWord == 278) {
-            nav.iHoldWord = 0;
-            return SCREEN_QUOTE_MAIN;
-        }
-        // Another hold word (a market choice of an international screen)
-        // runs nothing; the start screen follows, so the code never repeats.
-        if (nav.iHoldWord != 0) return SCREEN_START;
+// The screen of the code the navigator holds, from the table of owners;
+// the next code is left in the navigator.
+void vLaunchOwner(T_Shuttle& nav) {
+    const int iCode = nav.iNextCode;
+    const T_Owner* o = pOwner(iCode);
+    nav.iNextCode = o ? iRunOwner(*o, nav, iCode) : SCREEN_START;
+}
+
+}  // namespace
+
+// The launchers of the code ranges. Each runs the screen of the code the
+// navigator holds and leaves the next code in the navigator.
+void vLaunchScreens121To140(T_Shuttle& nav) { nav.iNextCode = iSettingsCatalogue(nav); }
+
+void vLaunchScreens141To170(T_Shuttle& nav) {
+    if (nav.iHoldWord == 278) {
+        nav.iHoldWord = 0;
+        nav.iNextCode = SCREEN_QUOTE_MAIN;
+        return;
     }
-    if (iCode >= 211 && iCode <= 230) return iBrokerScreens(nav);
-    if (iCode == 283) return iStockDocPages(nav);
+    // Another hold word (a market choice of an international screen)
+    // runs nothing; the start screen follows, so the code never repeats.
+    if (nav.iHoldWord != 0) {
+        nav.iNextCode = SCREEN_START;
+        return;
+    }
+    vLaunchOwner(nav);
+}
+
+void vLaunchScreens211To230(T_Shuttle& nav) { nav.iNextCode = iBrokerScreens(nav); }
+
+void vLaunchScreens271To300(T_Shuttle& nav) {
+    if (nav.iNextCode == 283) nav.iNextCode = iStockDocPages(nav);
+    else vLaunchOwner(nav);
+}
+
+void vLaunchScreens321To350(T_Shuttle& nav) {
+    const int iCode = nav.iNextCode;
     if ((iCode >= 321 && iCode <= 322) || iCode == 326) {
-        if (!iCallService("bAskContinueDuringConversion", 1)) return SCREEN_MAIN_MENU;
+        if (!iCallService("bAskContinueDuringConversion", 1)) {
+            nav.iNextCode = SCREEN_MAIN_MENU;
+            return;
+        }
         nav.iListType = 1;
         nav.iMarketIndex = 0;
     }
-    if (iCode == 376) {
+    vLaunchOwner(nav);
+}
+
+void vLaunchScreens371To390(T_Shuttle& nav) {
+    if (nav.iNextCode == 376) {
         vService("iShowTradeReportLogList", &nav);
-        return iRunOwner(T_Owner{376, 376, "iTradeReportQuote", 0, 0}, nav, iCode);
+        nav.iNextCode = iRunOwner(T_Owner{376, 376, "iTradeReportQuote", 0, 0}, nav, 376);
+        return;
     }
-    if (iCode == 441) return iStatisticsMenu(nav);
-    if (iCode == 461) return iBrokerInstitutionalMenu(nav);
+    vLaunchOwner(nav);
+}
+
+void vLaunchScreens421To430(T_Shuttle& nav) { vLaunchOwner(nav); }
+void vLaunchScreens431To440(T_Shuttle& nav) { vLaunchOwner(nav); }
+
+void vLaunchScreens441To450(T_Shuttle& nav) {
+    if (nav.iNextCode == 441) nav.iNextCode = iStatisticsMenu(nav);
+    else vLaunchOwner(nav);
+}
+
+void vLaunchScreens461To470(T_Shuttle& nav) {
+    if (nav.iNextCode == 461) nav.iNextCode = iBrokerInstitutionalMenu(nav);
+    else vLaunchOwner(nav);
+}
+
+void vLaunchScreens471To474(T_Shuttle& nav) { vLaunchOwner(nav); }
+void vLaunchScreens476To479(T_Shuttle& nav) { vLaunchOwner(nav); }
+void vLaunchScreens491To500(T_Shuttle& nav) { vLaunchOwner(nav); }
+
+void vLaunchScreens501To520(T_Shuttle& nav) {
+    nav.iNextCode = nav.iNextCode == 501 ? iLayoutScenario(nav) : SCREEN_LAYOUT_RELOAD;
+}
+
+void vLaunchScreens541To550(T_Shuttle& nav) { vLaunchOwner(nav); }
+
+namespace {
+
+struct T_Launcher {
+    int iLow, iHigh;
+    void (*pfnLaunch)(T_Shuttle&);
+};
+
+const T_Launcher kLaunchers[] = {
+    {121, 140, vLaunchScreens121To140}, {141, 170, vLaunchScreens141To170}, {211, 230, vLaunchScreens211To230},
+    {271, 300, vLaunchScreens271To300}, {321, 350, vLaunchScreens321To350}, {371, 390, vLaunchScreens371To390},
+    {421, 430, vLaunchScreens421To430}, {431, 440, vLaunchScreens431To440}, {441, 450, vLaunchScreens441To450},
+    {461, 470, vLaunchScreens461To470}, {471, 474, vLaunchScreens471To474}, {476, 479, vLaunchScreens476To479},
+    {491, 500, vLaunchScreens491To500}, {501, 520, vLaunchScreens501To520}, {541, 550, vLaunchScreens541To550},
+};
+
+int iOwnerOf(int iCode, T_Shuttle& nav) {
+    if (iCode >= 111 && iCode <= 120) return iSystemCommandScreen(nav);
+    for (const T_Launcher& l : kLaunchers) {
+        if (iCode < l.iLow || iCode > l.iHigh) continue;
+        nav.iNextCode = iCode;
+        l.pfnLaunch(nav);
+        return nav.iNextCode;
+    }
     if (iCode == 480 || iCode == 521) {
         iMenuKey("iFunctionMenu", nav, iCode);
         return SCREEN_START;
     }
-    if (iCode == 501) return iLayoutScenario(nav);
-    if (iCode >= 502 && iCode <= 520) return SCREEN_LAYOUT_RELOAD;
     if (const T_Owner* o = pOwner(iCode)) return iRunOwner(*o, nav, iCode);
     return SCREEN_START;
 }

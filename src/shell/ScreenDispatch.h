@@ -42,6 +42,23 @@ void vDispatchScreen(T_Shuttle& nav);
 bool bMainMenu(T_Shuttle& nav);
 bool bCheckRelogin(T_Shuttle& nav);
 int iSystemCommandScreen(T_Shuttle& nav);
+// The launchers of the code ranges: each runs the screen of the code in the
+// navigator and leaves the next code there.
+void vLaunchScreens121To140(T_Shuttle& nav);
+void vLaunchScreens141To170(T_Shuttle& nav);
+void vLaunchScreens211To230(T_Shuttle& nav);
+void vLaunchScreens271To300(T_Shuttle& nav);
+void vLaunchScreens321To350(T_Shuttle& nav);
+void vLaunchScreens371To390(T_Shuttle& nav);
+void vLaunchScreens421To430(T_Shuttle& nav);
+void vLaunchScreens431To440(T_Shuttle& nav);
+void vLaunchScreens441To450(T_Shuttle& nav);
+void vLaunchScreens461To470(T_Shuttle& nav);
+void vLaunchScreens471To474(T_Shuttle& nav);
+void vLaunchScreens476To479(T_Shuttle& nav);
+void vLaunchScreens491To500(T_Shuttle& nav);
+void vLaunchScreens501To520(T_Shuttle& nav);
+void vLaunchScreens541To550(T_Shuttle& nav);
 void vRestartKernelLink();
 // The owner a code of 111-550 goes to (an entry name; "" for those that go
 // to 101). Launchers name the entries of their own ranges.

@@ -77,6 +77,8 @@ public:
         for (auto& [id, file] : m_mapDays)
             if (file) file->vFlush();
     }
+    // Every open day file flushed (the writer's name for vFlush).
+    void vFlushAll() { vFlush(); }
     bool bReset() override {
         for (auto& [id, file] : m_mapDays)
             if (file && !file->bReset()) return false;

@@ -3,6 +3,7 @@
 // onto the write buffer; the writer pops from the read buffer, which is
 // sorted by key and tick number when the buffers change roles so that each
 // day file is selected once per run of one key.
+#include "tickfile/TickFileFormat.h"
 #include "tickfile/TickKeys.h"
 
 #include <algorithm>
@@ -93,5 +94,10 @@ private:
     int m_iReadPos = 0;
     Key m_tLastKey{};
 };
+
+// The tick file writer's names: one queued tick of the stock kernels (key,
+// tick, tick number) and the double-buffered queue of them.
+using T_PendingTick = T_TickQueueRecord<T_OldStockInfoKeysWithNameID, T_ONETICK>;
+using T_PendingTickQueue = C_TickQueue<T_OldStockInfoKeysWithNameID, T_ONETICK>;
 
 }  // namespace NTick::NKernel
