@@ -17,6 +17,7 @@
 #include "feed/ServerEventLinks.h"
 #include "feed/SessionHooks.h"
 #include "foundation/BugOut.h"
+#include "frame/ScreenHelpers.h"
 #include "kernel/DIRode.h"
 #include "kernel/KernelSteps.h"
 #include "history/GuessTable.h"
@@ -42,7 +43,20 @@
 
 namespace {
 std::unique_ptr<C_TARNKernel> g_pKernel;
-}
+
+// The kernel manager's status texts (a market clear, the reconnect) in the
+// status box of the screens.
+class C_KernelStatusBox : public N_ApKernel::I_StatusBox {
+public:
+    void vShow(const char* pszText) override { rShell().pScreens->vShowStatusBox(pszText ? pszText : ""); }
+};
+
+// The periodic memory report of the application routine, in the trace.
+class C_KernelMemoryReport : public N_ApKernel::I_MemoryReport {
+public:
+    void vReport() override { N_Frame::vLogMemoryStatus(); }
+};
+}  // namespace
 
 // The name tables (XNAME8.STK, else XNAME7.STK, and the kind-112 list) as
 // they lie in the data root at this start, and the best-five store laid out
@@ -94,10 +108,15 @@ bool C_QuoteSystem::bCreateKernel(bool bReadWrite) {
     // Each stock kernel gets its history-derived quote fields thread.
     N_ApKernel::vInstallStockHisData();
     N_ApKernel::N_Kernel::vInstallStockNameDirectory();
+    static C_KernelStatusBox s_status;
+    static C_KernelMemoryReport s_memory;
     N_ApKernel::T_KernelServices tServices;
     tServices.pHub = &rUpdateHubService();
-    g_pKernel = std::make_unique<C_TARNKernel>(bReadWrite ? "讀寫" : "唯讀", nullptr, tServices);
+    tServices.pStatusBox = &s_status;
+    tServices.pMemory = &s_memory;
+    // The steps first: the manager names what the event pump lacks when it is made.
     vAttachKernelSteps(true);
+    g_pKernel = std::make_unique<C_TARNKernel>(bReadWrite ? "讀寫" : "唯讀", nullptr, tServices);
     g_pTARNKernel = g_pKernel.get();
     // The readers reach the link kernels from now on, until they go.
     vInstallProgramKernelLink(g_pKernel.get());

@@ -18,6 +18,7 @@
 #include "foundation/StockInfoKeys.h"
 #include "kernel/Commodity.h"
 #include "lists/KeyInBox.h"
+#include "lists/KindCounts.h"
 #include "platform/Clock.h"
 #include "shell/AppCycle.h"
 #include "shell/Bulletin.h"
@@ -27,6 +28,8 @@
 #include "shell/ScreenDispatch.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -204,6 +207,15 @@ void C_AppShellDialogs::vShowTextFile(const std::string& sPath, const std::strin
 
 bool C_AppSessionState::bSessionActive() { return rSession().bIsTSConnected(); }
 
+bool C_AppFolderEnvironment::bNetworkMode() const { return g_tLan.bNetware; }
+// Empty until a node id is given.
+std::string C_AppFolderEnvironment::sNodeFolder() const { return g_tSwitches.sNodeFolder; }
+int C_AppFolderEnvironment::iScreenCount() const { return std::max(1, g_nScreenCount); }
+int C_AppFolderEnvironment::iCurrentScreenIndex() const {
+    C_DDrawScreen* p = pCurrentScreen();
+    return p != nullptr ? p->m_nScreen : 0;
+}
+
 // Any market, index rows included, as the box opened from a screen's digit.
 bool C_AppViewerStockEntry::bKeyInStockCode(int iFirstKey, T_CommodityLocator& tLocator) {
     return iKeyInStockCode(0, iFirstKey, tLocator, 1, 1, nullptr) >= 0;
@@ -229,10 +241,15 @@ C_ScreenLayerServices::C_ScreenLayerServices() {
     vSetShellScreens(&m_tScreens);
     vSetShellDialogs(&m_tDialogs);
     vSetViewerStockEntry(&m_tViewerEntry);
+    vSetFolderEnvironment(&m_tFolders);
+    // The stock table's notice while the share capitals are computed.
+    vSetStockTableStatusBox([](const char* psz) { ::vShowStatusBox(psz ? psz : ""); });
     if (!bHasEntry("vShowBulletinList")) vRegisterEntry("vShowBulletinList", [](T_EntryCall&) { return iShowBulletins(); });
 }
 
 C_ScreenLayerServices::~C_ScreenLayerServices() {
+    vSetStockTableStatusBox(nullptr);
+    vSetFolderEnvironment(nullptr);
     vSetViewerStockEntry(nullptr);
     vSetResolutionRefresh(nullptr);
     N_Frame::vSetSessionState(nullptr);

@@ -9,6 +9,7 @@
 #include "display/KeyFilter.h"
 #include "display/MessageBoxes.h"
 #include "display/TextFileViewer.h"
+#include "foundation/AppFolders.h"
 #include "frame/ScreenHelpers.h"
 #include "shell/ShellServices.h"
 
@@ -110,6 +111,16 @@ public:
     std::string sCommodityName(const T_CommodityLocator& tLocator) override;
 };
 
+// The screens as the folder helpers see them: the calling thread's screen
+// (SYSTEM\NN\ of its window), the screen count and the LAN node's folder.
+class C_AppFolderEnvironment : public I_FolderEnvironment {
+public:
+    bool bNetworkMode() const override;
+    std::string sNodeFolder() const override;
+    int iScreenCount() const override;
+    int iCurrentScreenIndex() const override;
+};
+
 class C_ScreenLayerServices {
 public:
     C_ScreenLayerServices();
@@ -125,4 +136,5 @@ private:
     C_AppShellDialogs m_tDialogs;
     C_AppSessionState m_tSession;
     C_AppViewerStockEntry m_tViewerEntry;
+    C_AppFolderEnvironment m_tFolders;
 };

@@ -12,7 +12,10 @@
 #include "app/StockInfoPageServices.h"
 #include "app/TaskStateWiring.h"
 #include "display/ShellBoxEntries.h"
+#include "feed/PacketDistributer.h"
 #include "feed/QuoteSession.h"
+#include "feed/ServerEvents.h"
+#include "foundation/IniFile.h"
 #include "foundation/BugOut.h"
 #include "foundation/HabitRecorder.h"
 #include "foundation/ProgramFolders.h"
@@ -91,10 +94,15 @@ int main(int argc, char** argv) {
     rProcessObjects().vAdd(
         "quote-server session",
         [] {
+            // The packet channels with the CONFIG.DAT switches, before any kernel.
+            vOpenPacketDistribution(T_DistributeSettings::oRead(C_IniFile("CONFIG.DAT")));
             vInstallSessionProgramHooks();
             vInstallQuoteSession();
         },
-        [] { vRemoveQuoteSession(); });
+        [] {
+            vRemoveQuoteSession();
+            vClosePacketDistribution();
+        });
     rProcessObjects().vBuildAll();
     vInstallBuildFonts();
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What the program still lacks, as its first start says it: every trace line
 # of a first start against the test quote server that names a stand-in (a
-# service not built, not attached or not wired) must be in
+# service not built, not attached, not wired or not installed) must be in
 # expected_absences.txt, and every line listed there must still be traced.
 # Wiring a service takes its line out of the list in the same change.
 set -euo pipefail
@@ -61,7 +61,7 @@ log
 
 # An absence line, without its time stamp; each once (the kernels' lines
 # come at every cycle).
-grep -E 'not (built|attached|wired|installed)|stand-in|尚未連結|no [a-z -]+ attached' "$work/log" |
+grep -E 'not (built|attached|wired|installed)|stand-in|尚未|no [a-zA-Z -]+ (attached|installed)' "$work/log" |
   sed -E 's/^<[^>]*> //' | LC_ALL=C sort -u >"$work/seen"
 new=$(LC_ALL=C comm -23 "$work/seen" "$work/listed")
 gone=$(LC_ALL=C comm -13 "$work/seen" "$work/listed")
