@@ -90,6 +90,7 @@ void C_DisplayServices::vSizeInputQueues(int iCount) { vCreateInputQueues(iCount
 void C_DisplayServices::vInstallCallbacks() {
     if (g_pScreenManager != nullptr) g_pScreenManager->m_pfnMessageCallback = &uShellMessage;
     vSetAllScreensCallback(&vShellNotice);
+    vSetTvModeQuery([] { return g_tSwitches.bTvMode.load(); });
 }
 
 void C_DisplayServices::vStartScreenTimer(bool bOn) {
@@ -150,7 +151,7 @@ void C_DisplayServices::vFocusScreenWindow(int iScreen) {
 }
 
 void C_DisplayServices::vShowAllScreenWindows() { ::vShowAllScreenWindows(); }
-void C_DisplayServices::vMinimiseScreenWindow(int iScreen) { vShellTrace("[Screen %d] minimise: not with this backend", iScreen); }
+void C_DisplayServices::vMinimiseScreenWindow(int iScreen) { ::vMinimiseScreenWindow(iScreen); }
 void C_DisplayServices::vPlaceScreenWindows() { ::vPlaceScreenWindows(); }
 void C_DisplayServices::vSetFocusScreen(int iScreen) { ::vSetFocusScreen(iScreen); }
 

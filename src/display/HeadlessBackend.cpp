@@ -90,7 +90,15 @@ void C_HeadlessBackend::vSetWindowTitle(T_WindowId hWnd, const std::string& sBig
 
 void C_HeadlessBackend::vShowWindow(T_WindowId hWnd) {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (T_HeadlessWindow* p = pWindowLocked(hWnd)) p->bShown = true;
+    if (T_HeadlessWindow* p = pWindowLocked(hWnd)) {
+        p->bShown = true;
+        p->bMinimised = false;
+    }
+}
+
+void C_HeadlessBackend::vMinimiseWindow(T_WindowId hWnd) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (T_HeadlessWindow* p = pWindowLocked(hWnd)) p->bMinimised = true;
 }
 
 void C_HeadlessBackend::vFocusWindow(T_WindowId hWnd) {

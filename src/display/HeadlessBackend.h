@@ -13,6 +13,7 @@ struct T_HeadlessWindow {
     bool bFramed = false;
     bool bTopmost = false;
     bool bShown = false;
+    bool bMinimised = false;  // until shown again
     bool bDestroyed = false;
     std::string sTitle;  // Big5, as the program gave it
 };
@@ -42,6 +43,7 @@ public:
     void vSetWindowTitle(T_WindowId hWnd, const std::string& sBig5) override;
     void vShowWindow(T_WindowId hWnd) override;
     void vFocusWindow(T_WindowId hWnd) override;
+    void vMinimiseWindow(T_WindowId hWnd) override;
     bool bClientOrigin(T_WindowId hWnd, T_Point& pt) override;
     void vFramedWindowSize(int iWidth, int iHeight, int& iOutWidth, int& iOutHeight) override;
     void vFrontBufferReady(C_DDrawScreen& screen) override;

@@ -6,7 +6,6 @@
 #include "display/ScreenBackend.h"
 #include "display/ScreenManager.h"
 #include "display/WinMsg.h"
-#include "foundation/BugOut.h"
 #include "platform/Big5.h"
 
 #include <atomic>
@@ -47,8 +46,7 @@ void vMinimise(uint16_t nScreen) {
         pfn(nScreen);
         return;
     }
-    static std::atomic<bool> s_bTraced{false};
-    if (!s_bTraced.exchange(true)) iBugOut(0, "input: no window minimise attached (Shift+F12)");
+    vMinimiseScreenWindow(nScreen);
 }
 
 // Alt+Z: the keyboard focus moves on to the next screen's window.

@@ -21,7 +21,8 @@ using T_ModifierQuery = int (*)();
 void vSetModifierQuery(T_ModifierQuery pfn);
 int iCurrentModifiers();
 
-// Window actions the keys ask for: Shift+F12 minimises the screen's window.
+// Window actions the keys ask for: Shift+F12 minimises the screen's window
+// (built in: through the screen manager's backend).
 using T_MinimiseWindow = void (*)(uint16_t nScreen);
 void vSetMinimiseWindow(T_MinimiseWindow pfn);
 

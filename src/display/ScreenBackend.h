@@ -46,6 +46,7 @@ public:
     virtual void vSetWindowTitle(T_WindowId hWnd, const std::string& sBig5) = 0;
     virtual void vShowWindow(T_WindowId hWnd) = 0;
     virtual void vFocusWindow(T_WindowId hWnd) = 0;
+    virtual void vMinimiseWindow(T_WindowId hWnd) = 0;
     // Top-left of the client area in desktop coordinates.
     virtual bool bClientOrigin(T_WindowId hWnd, T_Point& pt) = 0;
     // Outer size of a framed window whose client area is iWidth x iHeight.

@@ -444,6 +444,11 @@ void vShowAllScreenWindows() {
         if (p->m_hWnd) g_pScreenManager->m_pBackend->vShowWindow(p->m_hWnd);
 }
 
+void vMinimiseScreenWindow(int nScreen) {
+    C_DDrawScreen* p = pFindScreenByIndex(nScreen);
+    if (p && p->m_hWnd && g_pScreenManager->m_pBackend) g_pScreenManager->m_pBackend->vMinimiseWindow(p->m_hWnd);
+}
+
 bool bScreensActive() { return g_pScreenManager && !g_pScreenManager->m_bWindowed; }
 
 void vFocusFirstScreen() {

@@ -77,6 +77,8 @@ C_DDrawScreen* pFindScreenByIndex(int nScreen);
 C_DDrawScreen* pFindScreenByThread(uint32_t dwThreadId);
 C_DDrawScreen* pFindScreenByWindow(T_WindowId hWnd);
 void vShowAllScreenWindows();
+// The window of screen nScreen goes to the task bar (Shift+F12).
+void vMinimiseScreenWindow(int nScreen);
 bool bScreensActive();
 void vActivateScreens(bool bFullScreen);
 void vFocusFirstScreen();

@@ -192,6 +192,12 @@ public:
         });
     }
 
+    void vMinimiseWindow(T_WindowId hWnd) override {
+        vOnMain([this, hWnd] {
+            if (SDL_Window* p = pWindowOf(hWnd)) SDL_MinimizeWindow(p);
+        });
+    }
+
     bool bClientOrigin(T_WindowId hWnd, T_Point& pt) override {
         std::lock_guard<std::mutex> lock(m_lock);
         T_SdlWindow* p = pFind(hWnd);

@@ -1,5 +1,15 @@
-# Shared by the end-to-end scripts: a bounded wait and the test quote server
-# on a loopback address of its own. Source it with $work set.
+# Shared by the end-to-end scripts: a bounded wait, the test quote server
+# on a loopback address of its own, and the cleanup of the program, the
+# server and the work folder. Source it with $work set.
+
+server_pid=""
+program_pid=""
+cleanup() {
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; wait "$program_pid" 2>/dev/null || true; fi
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
 # wait_for SECONDS COMMAND...: polls the command every 0.2 s.
 wait_for() {

@@ -10,14 +10,7 @@ server=$2
 ddeclient=$3
 expected=$4
 work=$(mktemp -d)
-server_pid=""
-program_pid=""
-cleanup() {
-  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; wait "$program_pid" 2>/dev/null || true; fi
-  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/loopback_server.sh"
 fail() {
   echo "start absences: $1"
   [ -e "$work/log" ] && tail -n 40 "$work/log"
@@ -25,7 +18,6 @@ fail() {
   [ -e "$work/out" ] && grep -av "pNewItem" "$work/out" | tail -n 200
   exit 1
 }
-. "$(dirname "$0")/loopback_server.sh"
 
 log() { iconv -f CP950 -t UTF-8 -c "$work/trace" >"$work/log" 2>/dev/null || true; }
 traced() { log; grep -qF -- "$1" "$work/log"; }

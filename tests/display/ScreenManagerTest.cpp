@@ -4,6 +4,8 @@
 #include "display/DDrawScreen.h"
 #include "display/DrawApi.h"
 #include "display/HeadlessBackend.h"
+#include "display/InputMessages.h"
+#include "display/InputQueue.h"
 #include "display/ScreenManager.h"
 #include "display/ScreenSettings.h"
 #include "display/SurfacePng.h"
@@ -219,6 +221,34 @@ TEST_F(ScreenManagerTest, TitlesAndLookups) {
     EXPECT_EQ(pFindScreenByWindow(p1->m_hWnd), p1);
     vDestroyScreens();
     EXPECT_EQ(pFindScreenByThread(1), nullptr);
+}
+
+// Shift+F12 sends the window of the screen it was typed on to the task bar;
+// showing the windows brings it back.
+TEST_F(ScreenManagerTest, ShiftF12MinimisesTheWindowItWasTypedIn) {
+    vSetShown({true, true});
+    ASSERT_TRUE(bCreate("800x600,800x600"));
+    vCreateInputQueues(2);
+    constexpr uint64_t kShift = 16, kF12 = 123;
+    const struct {
+        const char* pszCase;
+        uint16_t nScreen;
+        bool bShift;
+        bool abMinimised[2];
+    } aCases[] = {
+        {"on screen 0", 0, true, {true, false}},
+        {"on screen 1", 1, true, {false, true}},
+        {"F12 alone is a key", 0, false, {false, false}},
+    };
+    for (const auto& c : aCases) {
+        vShowAllScreenWindows();
+        vResetInputMessageState();
+        if (c.bShift) uPostInputMessage(c.nScreen, WM_KEYDOWN, kShift, 0);
+        uPostInputMessage(c.nScreen, WM_KEYDOWN, kF12, 0);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(m_pBackend->tWindow(pFindScreenByIndex(i)->m_hWnd).bMinimised, c.abMinimised[i]) << c.pszCase << ", screen " << i;
+    }
+    vCreateInputQueues(0);
 }
 
 // ---- presentation

@@ -5,23 +5,12 @@
 
 #include <filesystem>
 
-#include "platform/WinPath.h"
+#include "../foundation/TempDataRoot.h"
 
 namespace {
 
-class DivTranslateTest : public ::testing::Test {
+class DivTranslateTest : public C_TempDataRoot {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/tq_div_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
-        m_sOld = N_Platform::sDataRoot();
-        N_Platform::vSetDataRoot(m_sRoot);
-    }
-    void TearDown() override {
-        N_Platform::vSetDataRoot(m_sOld);
-        std::filesystem::remove_all(m_sRoot);
-    }
     void vMakeStore(const char* pszRows) {
         std::filesystem::create_directories(m_sRoot + "/HIS/MISC/DIV");
         sqlite3* db = nullptr;
@@ -31,7 +20,6 @@ protected:
         ASSERT_EQ(sqlite3_exec(db, s.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }
-    std::string m_sRoot, m_sOld;
 };
 
 TEST_F(DivTranslateTest, TwoEventsAdjustBackwardsAndForwards) {

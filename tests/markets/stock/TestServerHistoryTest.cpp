@@ -3,7 +3,7 @@
 // week and month bars folded from them, minute bars of the last days that
 // add up to their day, and the dividend events in the store the ex-rights
 // adjuster reads. The same seed writes the same bars.
-#include "gui/DivTranslate.h"
+#include "kernel/DivTranslate.h"
 #include "history/HisKinds.h"
 #include "history/WMPeriod.h"
 #include "platform/WinPath.h"
