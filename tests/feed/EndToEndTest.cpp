@@ -316,8 +316,7 @@ TEST_F(C_EndToEnd, SentStreamIsRecordedAndReplays) {
     auto f = fConnect(server.rOptions().sAddress);
     ASSERT_TRUE(bDrive([&] { return bReady(f); }));
     ASSERT_TRUE(f.get());
-    ASSERT_TRUE(server.bWaitLog("-> market packet 1 "));
-    for (int i = 0; i < 400; ++i) N_Platform::vSleep(1);
+    ASSERT_TRUE(server.bWaitLog("-> all 20 market packets sent"));
     server.vStop();
     std::vector<N_QuoteServer::T_Packet> v;
     ASSERT_TRUE(N_QuoteServer::bReadRecords(sFile, v));

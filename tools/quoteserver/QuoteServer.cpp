@@ -709,6 +709,8 @@ void C_QuoteServer::vPushMarket(int iStream) {
     ++m_iPushedThisLink;
     if (m_iPushed % 50 == 1) vLog("-> market packet %d (%s)", m_iPushed, sHex(v.data(), int(v.size()), 12).c_str());
     vSendMarket(v);
+    // Said once, so a recording can be closed when the last packet is in it.
+    if (m_iPushed == m_tOptions.iPushCount) vLog("-> all %d market packets sent", m_iPushed);
     const std::string& sc = m_tOptions.sScenario;
     if (bIsNamed(sc, "drop-and-reconnect") && !m_bDropped && m_iPushedThisLink >= m_tOptions.iDropAfter) {
         m_bDropped = true;
