@@ -10,14 +10,6 @@ bin=$1
 server=$2
 ddeclient=$3
 work=$(mktemp -d)
-server_pid=""
-program_pid=""
-cleanup() {
-  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; wait "$program_pid" 2>/dev/null || true; fi
-  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 fail() {
   echo "first start: $1"
@@ -29,7 +21,7 @@ fail() {
   exit 1
 }
 
-. "$(dirname "$0")/session_lib.sh"
+. "$(dirname "$0")/loopback_server.sh"
 start_server "$server" --scenario tcp-realtime --interval 20
 
 data=$work/data

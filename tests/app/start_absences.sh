@@ -19,9 +19,6 @@ fail() {
   exit 1
 }
 
-log() { iconv -f CP950 -t UTF-8 -c "$work/trace" >"$work/log" 2>/dev/null || true; }
-traced() { log; grep -qF -- "$1" "$work/log"; }
-
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
 data=$work/data
 mkdir -p "$data"

@@ -7,22 +7,12 @@ bin=$1
 server=$2
 dsdump=$3
 work=$(mktemp -d)
-server_pid=""
-program_pid=""
-cleanup() {
-  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; wait "$program_pid" 2>/dev/null || true; fi
-  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
 fail() {
   echo "user group: $1"
   [ -e "$work/log" ] && tail -n 40 "$work/log"
   exit 1
 }
 . "$(dirname "$0")/loopback_server.sh"
-log() { iconv -f CP950 -t UTF-8 -c "$work/trace" >"$work/log" 2>/dev/null || true; }
-traced() { log; grep -qF -- "$1" "$work/log"; }
 count() { log; grep -cF -- "$1" "$work/log" || true; }
 
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
