@@ -1,5 +1,7 @@
 #include "quoteserver/HistoryMaker.h"
 
+#include "quoteserver/IndexMarket.h"
+
 #include "foundation/SQLiteDb.h"
 #include "foundation/SQLiteStmt.h"
 #include "foundation/FolderUtil.h"
@@ -255,9 +257,12 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
         t.iDayRecords += static_cast<int>(h.vDays.size());
         t.iMinuteRecords += static_cast<int>(h.vMinute1.size() + h.vMinute5.size());
     }
-    for (size_t i = 0; i < m_rUniverse.vIndexes().size(); ++i) {
-        const std::string& sName = m_rUniverse.vIndexes()[i].sCode;
-        const std::vector<KIV::DayRecord46> v = vIndexDays(static_cast<int>(i));
+    // Under the record ids the server plays them with: the index kernel's
+    // derived-data thread opens "M_" ids in each kind's Index folder.
+    const C_IndexMarket oPlayed(m_rUniverse, m_dwSeed);
+    for (const C_IndexMarket::T_Index& x : oPlayed.vIndexes()) {
+        const std::string& sName = x.sID;
+        const std::vector<KIV::DayRecord46> v = vIndexDays(x.iUniverse);
         if (!day.bOpenIndex(sName.c_str()) || !bWriteRecords(day, v)) return bFail(sName + ": index day file");
         day.vClose();
         if (!v.empty() && !bWriteWeekMonth(wm, true, sName)) return bFail(sName + ": index week or month file");

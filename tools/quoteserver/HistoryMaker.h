@@ -1,7 +1,8 @@
 #pragma once
 // The simulated market's history: for every listed, OTC and emerging stock
-// and every index, three years of day bars ending on the trading day before
-// the trade date at the reference price (the last close), the week and
+// and every index the server plays (under its record id), three years of
+// day bars ending on the trading day before the trade date at the
+// reference price (the last close), the week and
 // month files folded from them, five- and one-minute bars of the last
 // twenty trading days, and ex-rights and dividend events for a tenth of the
 // stocks. Written through the history-file classes into the data root

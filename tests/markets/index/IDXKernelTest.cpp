@@ -10,6 +10,9 @@
 #include "kernel/CurStatusStructInfo.h"
 #include "kernel/DyPacketRecord.h"
 #include "kernel/TickStructInfo.h"
+#include "decode/TradeDate.h"
+#include "history/WMPeriod.h"
+#include "markets/index/HisDataManger.h"
 #include "markets/index/IDXCurStatusData.h"
 #include "markets/index/IDXIds.h"
 #include "markets/index/IDXKernel.h"
@@ -18,6 +21,7 @@
 #include "platform/Clock.h"
 #include "platform/TraceSink.h"
 #include "../../foundation/TempDataRoot.h"
+#include "../../history/HisTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +29,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -674,6 +679,83 @@ TEST_F(IDXKernel, RecordLayoutReadsByDisplayName) {
     EXPECT_EQ(pItem("週幅")->dGetDouble(d.get()), 0.0) << "no bars: no rate";
     EXPECT_FALSE(m_pKernel->pNewCurStatusData(tIndexKey(0x1000, 0)));
     EXPECT_FALSE(m_pKernel->pNewCurStatusData(tIndexKey(0x1010))) << "no record";
+}
+
+// The rates read the index's own week and month files, kept in the history
+// kinds' "Index" folder under the record id, through the kernel's
+// derived-data thread started with the ids of the saved store.
+class IDXRatesFromHistory : public IDXKernel {
+protected:
+    void SetUp() override {
+        IDXKernel::SetUp();
+        m_lSavedTradeDate = g_lTradeDate.load();
+    }
+    void TearDown() override {
+        g_lTradeDate = m_lSavedTradeDate;
+        IDXKernel::TearDown();
+    }
+    struct T_Bar {
+        int iYear, iMonth, iLastDay;  // the bar's last trading day
+        uint32_t uClose;
+    };
+    void vWritePeriods(const char* pszKind, const std::vector<T_Bar>& v) {
+        his_test::C_Bytes b;
+        b.u32(8).u32(26).u32(static_cast<uint32_t>(v.size()));
+        for (const T_Bar& t : v) {
+            const int16_t sLast = static_cast<int16_t>(KIV::iDayOfDate(t.iYear, t.iMonth, t.iLastDay));
+            b.i16(sLast).i16(static_cast<int16_t>(sLast - 4)).i16(static_cast<int16_t>(sLast + 1));
+            b.u32(t.uClose).u32(t.uClose).u32(t.uClose).u32(t.uClose).u32(0);
+        }
+        vWrite(std::string("HIS/") + pszKind + "/Index/M_010300", b.str());
+    }
+    int32_t m_lSavedTradeDate = 0;
+};
+
+TEST_F(IDXRatesFromHistory, FourRatesAgainstTheBarsOfTheIndexFiles) {
+    // Closes in hundredths, as the records carry the index.
+    vWritePeriods("WEEK", {{2024, 5, 31, 50000}, {2024, 6, 7, 55000}, {2024, 6, 11, 60000}});
+    vWritePeriods("MONTH", {{2023, 12, 29, 5000}, {2024, 1, 31, 10000}, {2024, 2, 29, 20000}, {2024, 3, 29, 30000},
+                            {2024, 4, 30, 40000}, {2024, 5, 31, 50000}, {2024, 6, 11, 60000}});
+    // A first run stores the record and saves the store; the next start
+    // hands its ids to the derived-data thread.
+    rStart();
+    vSend(vRecord(1, "M_010300", {{7, 66000}}));
+    m_pKernel->pGetEntity()->vRoutine();
+    m_pKernel.reset();
+    C_IDXKernelEntity& e = rStart();
+    while (!e.rHisData().bIsReady()) std::this_thread::yield();
+
+    const struct {
+        const char* pszCase;
+        int iYear, iMonth, iDay;  // the trade date
+        int32_t iPrice;           // -1: the record holds no price
+        double dWeek, dMonth, dQuarter, dYear;
+    } kCases[] = {
+        // Wednesday 12 June: every newest bar is this period's, so the
+        // price goes against the close before it.
+        {"in every newest period", 2024, 6, 12, 66000, 20.0, 32.0, 120.0, 1220.0},
+        // Tuesday 2 July: week and month are new periods (against the
+        // newest close); July still groups with April to June, so the
+        // quarter goes against the first quarter, as the stock fields count.
+        {"after the newest week and month", 2024, 7, 2, 66000, 10.0, 10.0, 120.0, 1220.0},
+        {"January of the next year", 2025, 1, 7, 66000, 10.0, 10.0, 10.0, 10.0},
+        // Price 0: the newest close against the one before, whatever the date.
+        {"price 0", 2024, 6, 12, 0, 100.0 / 11.0, 20.0, 100.0, 1100.0},
+    };
+    const char* const kItems[] = {"週幅", "月幅", "季幅", "年幅"};
+    N_ApKernel::C_CurStatusStructInfo& rLayout = *m_pKernel->pGetCurStatusStructInfo();
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszCase);
+        vSend(vRecord(2, "M_010300", {{7, c.iPrice}}));
+        e.vRoutine();
+        g_lTradeDate = KIV::iDayOfDate(c.iYear, c.iMonth, c.iDay) * 86400 + 18000;
+        std::unique_ptr<N_ApKernel::T_Data> d(m_pKernel->pNewCurStatusData(tIndexKey(0x1000)));
+        ASSERT_TRUE(d);
+        const double aWant[4] = {c.dWeek, c.dMonth, c.dQuarter, c.dYear};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(rLayout.pGetItem(rLayout.iGetIndexByName(kItems[i]))->dGetDouble(d.get()), aWant[i], 1e-9)
+                << kItems[i];
+    }
 }
 
 TEST(IDXRates, RateAgainstTheCloseOfTheRightPeriod) {

@@ -8,6 +8,7 @@
 #include "history/WMPeriod.h"
 #include "platform/WinPath.h"
 #include "quoteserver/HistoryMaker.h"
+#include "quoteserver/IndexMarket.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,20 @@ TEST_F(TestServerHistoryFiles, WrittenFilesReadBackThroughTheHistoryClasses) {
     }
     EXPECT_GT(iEvents, 0);
     EXPECT_EQ(iEvents, t.iEvents);
+    // Every index the server plays has its bars where the index kernel looks
+    // for them: under its record id, ending at its reference.
+    const C_IndexMarket oPlayed(u, dwSeed);
+    for (const C_IndexMarket::T_Index& x : oPlayed.vIndexes()) {
+        SCOPED_TRACE(x.sID);
+        for (bool bWeek : {true, false}) {
+            KIV::WMHisFile wm(true);
+            wm.m_bExistingOnly = true;
+            ASSERT_TRUE(wm.bOpen(x.sID.c_str(), bWeek));
+            const std::vector<KIV::WMRecord> v = vReadAll(wm);
+            ASSERT_GT(v.size(), bWeek ? 140u : 30u);
+            EXPECT_EQ(int32_t(v.back().m_aValue[0]), u.vIndexes()[size_t(x.iUniverse)].iReference);
+        }
+    }
     // The week and month bars are those the daily conversion would fold,
     // one day at a time, from the day file.
     KIV::DayHisFile days(true);
