@@ -3,6 +3,7 @@
 // the events and sends the queued packets, the test moves the clock.
 #include "SessionFixture.h"
 #include "../kernel/TraceCapture.h"
+#include "feed/RequestPackets.h"
 #include "feed/ServerEvents.h"
 #include "quoteserver/QuoteServer.h"
 #include "LoopbackTestSupport.h"
@@ -182,6 +183,29 @@ TEST_F(C_EndToEnd, DropAndReconnectLogsInAgainOverUdp) {
     int iPosted = 0;
     for (const std::string& s : trace.vLines()) iPosted += s.rfind("[C_TcpManager] 通知AP，目前與LTS連線中斷", 0) == 0;
     EXPECT_EQ(iPosted, 1);
+}
+
+// A login sent twice (its answer came late) is answered twice, and the
+// second answer brings the real-time command again after the snapshot:
+// that login gets no second one; a later login gets its own.
+TEST_F(C_EndToEnd, RealTimeCommandAgainGetsNoSecondSnapshotANewLoginDoes) {
+    T_ServerOptions t = tScenario("udp-realtime");
+    t.iPushCount = 5;
+    C_QuoteServer& server = rStartServer(t);
+    auto f = fConnect(server.rOptions().sAddress);
+    ASSERT_TRUE(bDrive([&] { return bReady(f); }));
+    ASSERT_TRUE(f.get());
+    ASSERT_TRUE(server.bWaitLog("-> all 5 market packets sent"));
+    N_Feed::vSendNamedCommand("AP_REAL_TIME");
+    ASSERT_TRUE(bDrive([&] { return server.iCountLog("UDP <- named command AP_REAL_TIME") == 2; }));
+    ASSERT_TRUE(server.bWaitLog("real time again without a new login: no second snapshot"));
+    EXPECT_EQ(server.iCountLog("-> snapshot of "), 1);
+
+    vCloseTSConnection();
+    auto f2 = fConnect(server.rOptions().sAddress);
+    ASSERT_TRUE(bDrive([&] { return bReady(f2); }));
+    ASSERT_TRUE(f2.get());
+    ASSERT_TRUE(bDrive([&] { return server.iCountLog("-> snapshot of ") == 2; }));
 }
 
 TEST_F(C_EndToEnd, ReLoginReturnsToRealTime) {

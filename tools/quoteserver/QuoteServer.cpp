@@ -562,6 +562,13 @@ void C_QuoteServer::vOnNamedCommand(const std::string& sName) {
     if (sName == "AP_REAL_TIME" || sName == "AP_TELE_TRANS") {
         vLog("-> #REAL_TIME");
         vSendSession(oControlText("REAL_TIME"));
+        // Already in real time: the second answer of a login the client sent
+        // twice (its answer was late) brought the command again; that login
+        // has had its snapshot.
+        if (m_eStep == REAL_TIME) {
+            vLog("real time again without a new login: no second snapshot");
+            return;
+        }
         m_eStep = REAL_TIME;
         m_llNextPush = llNowMs();
         m_bSnapshotDue = true;
