@@ -99,20 +99,29 @@ void C_HisDataManger::vCalcMinuteJ2(const std::string& sCode) {
 
 bool C_HisDataManger::bGetJ2(const std::string& sCode, const std::string& sKind, const T_StockInfoKeys& tKey,
                              T_J2Data& t) {
-    std::lock_guard<std::recursive_mutex> h(m_csData);
+    // The stored state is copied under the lock and the live step runs on the
+    // copy after it is released: the step calls the owner kernel and the
+    // back-fill queue, whose locks are taken before this one elsewhere (a
+    // kernel routine reading these stores), so holding it here could deadlock.
     if (sKind == "日J2") {
-        auto it = m_mapDayJ2.find(sCode);
-        if (it == m_mapDayJ2.end()) return false;
-        t = it->second;
+        {
+            std::lock_guard<std::recursive_mutex> h(m_csData);
+            auto it = m_mapDayJ2.find(sCode);
+            if (it == m_mapDayJ2.end()) return false;
+            t = it->second;
+        }
         return bUpdateDayJ2Live(sCode, tKey, t);
     }
     if (sKind == "分J2") {
-        auto it = m_mapMinuteJ2.find(sCode);
-        if (it != m_mapMinuteJ2.end()) {
-            t = it->second;
-        } else {
-            t = T_J2Data{};
-            t.dD = t.dK = 50;
+        {
+            std::lock_guard<std::recursive_mutex> h(m_csData);
+            auto it = m_mapMinuteJ2.find(sCode);
+            if (it != m_mapMinuteJ2.end()) {
+                t = it->second;
+            } else {
+                t = T_J2Data{};
+                t.dD = t.dK = 50;
+            }
         }
         return bUpdateMinuteJ2Live(tKey, t);
     }

@@ -154,8 +154,8 @@ bool C_HisDataManger::bLoadDayRecords(const std::string& sCode) {
             tDiv.bTranslateRecord(k, tAdjusted, iDayKeyOfSeconds);
             k = tAdjusted;
         }
-    // Left open whether a later pass keeps the first adjuster: it takes the
-    // new one, as a new pass follows newly converted ex-rights data.
+    // Every pass replaces the code's adjuster: a new pass follows newly
+    // converted ex-rights data, which the J2 live step and the hub must use.
     std::lock_guard<std::recursive_mutex> h(m_csData);
     m_mapDivTranslate[sCode] = tDiv;
     return true;

@@ -129,6 +129,10 @@ public:
     static bool bAppendFiveMinuteBars(std::vector<T_PriceBar>& vBars, const std::vector<T_LiveTick>& vTicks,
                                       size_t uKept, float fReference);
 
+    // The working lists as the last pass left them; read only while no pass runs.
+    const std::vector<T_KRecord>& rDayRecords(bool bRaw) const { return bRaw ? m_vDayRaw : m_vDay; }
+    const std::vector<T_KRecord>& rMonthRecords() const { return m_vMonth; }
+
 protected:
     void vRun() override;
 
@@ -207,7 +211,8 @@ private:
     std::map<std::string, T_MaSums> m_mapMaSums;
     std::map<std::string, T_CommonMaSums> m_mapCommonMa;
     std::map<std::string, T_KBarValues> m_mapMaLines;
-    // Recursive: the J2 accessor reads the adjuster while it holds it.
+    // Held only while a store is copied in or out, never while calling the
+    // owner kernel or the back-fill queue (their locks come first elsewhere).
     mutable std::recursive_mutex m_csData;
     std::atomic<bool> m_bReady{false};
     int32_t (*m_pfnMonthKey)(int32_t) = iMonthKeyOfSeconds;

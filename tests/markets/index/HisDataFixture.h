@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -102,6 +103,7 @@ public:
     using C_Kernel::pNewTickData;
     bool bHasCommodity(const T_StockInfoKeys&) override { return m_bHasQuote; }
     N_ApKernel::T_Data* pNewCurStatusData(const T_StockInfoKeys&) override {
+        if (m_fnOnQuote) m_fnOnQuote();
         return m_bHasQuote ? new T_FakeQuote(&m_tQuote) : nullptr;
     }
     N_ApKernel::T_TickData* pNewTickData(const T_StockInfoKeys&, const char*) override {
@@ -111,6 +113,8 @@ public:
     void vRoutine() override {}
 
     bool m_bHasQuote = true;
+    // Runs inside every quote lookup, as the kernel's own lock would be held.
+    std::function<void()> m_fnOnQuote;
     T_FakeQuote::T_Values m_tQuote;
     T_TickList m_vTicks;
 };
@@ -131,7 +135,9 @@ protected:
         C_HisDirTest::TearDown();
     }
 
+    // Index ids ("M_010300") keep their files in the kind's Index folder.
     static std::string sFolder(const std::string& sKind, const std::string& sCode) {
+        if (sCode.compare(0, 2, "M_") == 0) return "HIS/" + sKind + "/Index/" + sCode;
         return "HIS/" + sKind + "/" + sCode.substr(0, 1) + "/" + sCode.substr(1, 1) + "/" + sCode;
     }
     void vWriteDays(const std::string& sCode, const std::vector<T_Day>& v) {
