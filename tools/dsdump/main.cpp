@@ -1,6 +1,7 @@
 // Lists the tables of a data set file (SETTING.DAT and the other settings
 // stores): plain, zlib or LZO block stream, found by trying each in turn
-// unless one is named. Texts are shown as UTF-8.
+// unless one is named. Texts are shown as UTF-8; a binary cell that holds a
+// whole plain data set (a grid's saved settings) is listed under its row.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -54,21 +55,32 @@ std::string sCell(const C_DataSetCell& c) {
     }
 }
 
-void vDump(C_DataSet& ds) {
-    std::printf("set \"%s\", %d tables\n", sShow(ds.sGetName()).c_str(), ds.iTableCount());
+void vDump(C_DataSet& ds, const std::string& sIndent = std::string()) {
+    std::printf("%sset \"%s\", %d tables\n", sIndent.c_str(), sShow(ds.sGetName()).c_str(), ds.iTableCount());
     std::vector<std::string> vNames;
     ds.vGetTableNames(vNames);
     for (const auto& sName : vNames) {
         C_DataSetTable* pTable = ds.pFindTable(sName);
         const C_DataSetTableBody* p = pTable->pBody();
-        std::printf("\ntable \"%s\": %d columns, %d rows\n", sShow(sName).c_str(), p->iColumnCount(), p->iRowCount());
+        const char* pszIn = sIndent.c_str();
+        std::printf("\n%stable \"%s\": %d columns, %d rows\n", pszIn, sShow(sName).c_str(), p->iColumnCount(),
+                    p->iRowCount());
         for (int i = 0; i < p->iColumnCount(); ++i)
-            std::printf("  column %d \"%s\" %s\n", i, sShow(p->pColumn(i)->sName).c_str(),
+            std::printf("%s  column %d \"%s\" %s\n", pszIn, i, sShow(p->pColumn(i)->sName).c_str(),
                         C_DataSetTypeInfo::rEntryOf(p->pColumn(i)->byType).pszName);
         for (C_DataSetRow r = pTable->tBegin(); r.bIsValid(); ++r) {
-            std::printf("  row %d:", r.iIndex());
+            std::printf("%s  row %d:", pszIn, r.iIndex());
             for (int i = 0; i < p->iColumnCount(); ++i) std::printf(" %s", sCell(r.tGetCellAt(i)).c_str());
             std::printf("\n");
+            for (int i = 0; i < p->iColumnCount(); ++i) {
+                const C_DataSetCell c = r.tGetCellAt(i);
+                if (c.rColumn().byType != DSTYPE_BINARY) continue;
+                int n = 0;
+                const uint8_t* pb = c.pGetBinary(n);
+                C_DataSet inner;
+                if (pb && n > 0 && bLoadDataSetFromBuffer(pb, static_cast<size_t>(n), inner))
+                    vDump(inner, sIndent + "    ");
+            }
         }
     }
 }

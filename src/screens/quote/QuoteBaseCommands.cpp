@@ -189,7 +189,8 @@ void C_Quote_Base::vEditColumns() {
         m_oGrid.pResetCursorState();
         vDraw();
         vSaveQuoteSettingFile(true);
-    } else if (r == 1) {
+    } else if (r == 1 || r == 3) {
+        // 'U' means nothing of its own to a quote block: as cancelled.
         vReadQuoteSettingFile(false);
         vTakeNameColumn();
         vSetNameColumn();

@@ -12,8 +12,10 @@
 #include "frame/StockPageHelpers.h"
 #include "frame/WebPages.h"
 #include "kernel/DIRode.h"
+#include "lists/GridViewSetDialog.h"
 #include "lists/Shuttle.h"
 #include "lists/UserGroupEdit.h"
+#include "screens/quote/QuoteBase.h"
 #include "screens/quote/QuoteMain.h"
 #include "shell/AppAccessors.h"
 #include "shell/ShellState.h"
@@ -110,10 +112,10 @@ public:
         if (N_System::N_Memory::C_Singleton<C_DIRode>::bDestroyed()) return;
         C_DIRode::rInstance().vSetUserNoteToDataBase(iBoard, tKey, sNote, n);
     }
-    int32_t iRunColumnDialog(C_Quote_Base&, bool) override {
-        static std::atomic<bool> s{false};
-        vTraceMissing(s, "報價欄位設定對話框");
-        return 1;
+    int32_t iRunColumnDialog(C_Quote_Base& rBlock, bool bFilter) override {
+        // The block's title chooses the lists ("台指期", "個股期" the futures ones).
+        return N_GridViewSet::iRunGridViewSetDialog(rBlock.m_oGrid, rBlock.m_oRows, bFilter, rBlock.m_bSelfSelect,
+                                                    rBlock.m_sTitle);
     }
     bool bAddToUserStockGroup(const T_StockInfoKeys& tKey, int32_t iGroup) override {
         C_UserGroupEdit edit;

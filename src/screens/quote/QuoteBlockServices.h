@@ -30,7 +30,7 @@ public:
     virtual bool bInputText(std::string& sText) = 0;
     virtual void vSetUserNote(int32_t iBoard, const T_StockInfoKeys& tKey, const std::string& sNote, int32_t n) = 0;
     // The quote-grid column settings dialog: 0 new columns, 1 cancelled,
-    // 2 back to the defaults.
+    // 2 back to the defaults, 3 the key 'U' (the blocks take it as 1).
     virtual int32_t iRunColumnDialog(C_Quote_Base& rBlock, bool bFilter) = 0;
     // Adds to self-select group iGroup (0-9, USERST0.DAT to USERST9.DAT)
     // within the SelfStockNO limit; -1 lets the user pick the group.

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The column settings dialog on the quote main screen against the test quote
+# server: '-', INS, ENTER put "代碼" right after "名稱", the block keeps the
+# layout in NQUOSCRN.SET, and a second run reads it back and keeps it.
+set -euo pipefail
+bin=$1
+server=$2
+dsdump=$3
+work=$(mktemp -d)
+fail() {
+  echo "column dialog: $1"
+  [ -e "$work/log" ] && tail -n 40 "$work/log"
+  exit 1
+}
+. "$(dirname "$0")/loopback_server.sh"
+
+start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
+data=$work/data
+mkdir -p "$data"
+printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+
+# run KEYS TEXT: the program until it traces TEXT, then ended.
+run() {
+  rm -f "$work/trace"
+  TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
+    "$bin" --headless --data "$data" --keys "$1" >"$work/out" 2>&1 &
+  program_pid=$!
+  wait_for 120 traced "$2" || fail "the program never traced \"$2\""
+  kill -TERM "$program_pid"
+  local rc=0
+  wait "$program_pid" || rc=$?
+  program_pid=""
+  [ "$rc" = 0 ] || fail "twquote ended with $rc"
+}
+# The saved columns of the listed and OTC blocks' table: the leader, then the rest.
+columns() {
+  local set
+  set=$(find "$data" -iname nquoscrn.set | head -n 1)
+  [ -n "$set" ] || fail "no NQUOSCRN.SET was written"
+  "$dsdump" "$set" | sed -n '/^table "上市櫃(610R05)":/,/^table /p' | sed -n '/^ *table "ColumnInfo"/,/^$/p' |
+    sed -n 's/^ *row 0: "[^"]*" "\([^"]*\)".*/\1/p; s/^ *row \([1-9]\): "[^"]*" "\([^"]*\)".*/\2/p' | head -n 3 | tr '\n' ' '
+}
+
+run "-,INS,ENTER" "儲存用戶自設欄位"
+grep -qF "GridView報價項目設定完成" "$work/log" || fail "the dialog was not confirmed"
+first=$(columns)
+[ "$first" = "名稱 代碼 買進 " ] || fail "after INS and ENTER the columns are \"$first\""
+run "" "[C_Quote_Data]vInitial商品"
+again=$(columns)
+[ "$again" = "$first" ] || fail "after a restart the columns are \"$again\""
+echo "column dialog: 代碼 stands after 名稱 and stays there after a restart"
