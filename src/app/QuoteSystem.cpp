@@ -14,6 +14,7 @@
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "feed/ControlTexts.h"
+#include "feed/NetwareManager.h"
 #include "feed/ServerEventLinks.h"
 #include "feed/SessionHooks.h"
 #include "foundation/BugOut.h"
@@ -161,6 +162,12 @@ bool C_QuoteSystem::bCreateUpdateHub() { return ::bCreateUpdateHub(); }
 void C_QuoteSystem::vClearUpdateHub() { ::vClearUpdateHub(); }
 
 namespace {
+N_ApKernel::N_Kernel::C_RouteIndexKernel* pFuturesStore() {
+    return g_pKernel ? dynamic_cast<N_ApKernel::N_Kernel::C_RouteIndexKernel*>(
+                           g_pKernel->pKernelOf(N_ApKernel::KR_FUTURES_STORE))
+                     : nullptr;
+}
+
 // The legacy packets this build decodes (the packed best five of the stock
 // markets, into the shared store). The clock calibration and the daily
 // clear of the old tables are not in this build: they ask for nothing.
@@ -202,6 +209,16 @@ void vInstallSessionProgramHooks() {
     h.fnReloadGuessTable = [] {
         vFreeGuessTable();
         return ::bLoadGuessTable(iGetTradingMinutes());
+    };
+    // A replaced FUT_OCT2.DAT (or the server's reload order) reloads the
+    // futures store's open/close table.
+    h.fnReloadOpenCloseTables = [] {
+        auto* p = pFuturesStore();
+        return p && p->bCheckOpenCloseTable();
+    };
+    // A LAN client registering with this data server gets fresh status files.
+    rNetwareManager().rHooks().fnSaveStatusFiles = [] {
+        if (auto* p = pFuturesStore()) p->vSaveCurStatus();
     };
     // The tick handles' range views go to the back-fill manager.
     N_ApKernel::vAttachTickBackFill(true);

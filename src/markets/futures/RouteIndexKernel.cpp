@@ -1,6 +1,8 @@
 #include "markets/futures/RouteIndexKernel.h"
 
 #include "foundation/BugOut.h"
+#include "foundation/Channel.h"
+#include "platform/Big5.h"
 #include "kernel/KernelFactory.h"
 #include "kernel/KernelLink.h"
 #include "markets/futures/RouteIndexCurStatusData.h"
@@ -138,6 +140,51 @@ bool C_RouteIndexKernel::bFindProduct(uint8_t byKind, uint16_t wCode, std::strin
 C_RouteIndexKernel::C_TickManager* C_RouteIndexKernel::pGetTickManager() {
     Hold h(m_csKernel);
     return m_pEntity ? m_pEntity->pGetTickManager() : nullptr;
+}
+
+void C_RouteIndexKernel::vReceiveClearMessage(const char* pszText) {
+    const std::string sText = pszText ? pszText : "";
+    {
+        Hold h(m_csKernel);
+        if (m_pEntity) m_pEntity->vClearMessage(sText.c_str());
+    }
+    iBugOut(0, "RI收到的清盤訊息[%s]", sText.c_str());
+    N_System::N_Channel::C_Channel oReload;
+    oReload.iOpenBroadcaster("需要重新Reload的Kernel");
+    if (N_Platform::bBig5EqualNoCase(sText, "手動清盤")) {
+        iBugOut(0, "RI發出的清盤訊息(台指期貨,手動清盤)");
+        static const char kszManual[] = "台指期貨,手動清盤";
+        oReload.iSend(kszManual, sizeof kszManual);
+    } else {
+        iBugOut(0, "RI發出的清盤訊息(台指期貨)");
+        static const char kszClear[] = "台指期貨";
+        oReload.iSend(kszClear, sizeof kszClear);
+    }
+    iBugOut(0, "[台指期貨]廣播異動畫面");
+    static const char kszOrders[] = "期貨委買賣量";
+    oReload.iSend(kszOrders, sizeof kszOrders);
+    iBugOut(0, "[期貨委買賣量]廣播異動畫面");
+    oReload.vClose();
+}
+
+bool C_RouteIndexKernel::bCheckOpenCloseTable() {
+    Hold h(m_csKernel);
+    return m_pEntity && m_pEntity->bCheckOpenCloseTable();
+}
+
+int32_t C_RouteIndexKernel::iRegisterTickCounter(const NTick::NKernel::T_OldStockInfoKeysWithNameID& tKey) {
+    Hold h(m_csKernel);
+    return m_pEntity ? m_pEntity->iRegisterTickCounter(tKey) : -1;
+}
+
+int32_t C_RouteIndexKernel::iGetTickCounter(int32_t iIndex) {
+    Hold h(m_csKernel);
+    return m_pEntity ? m_pEntity->iGetTickCounter(iIndex) : 0;
+}
+
+int32_t C_RouteIndexKernel::iGetTradeTickCounter(int32_t iIndex) {
+    Hold h(m_csKernel);
+    return m_pEntity ? m_pEntity->iGetTradeTickCounter(iIndex) : 0;
 }
 
 void vRegisterRouteIndexKernel() {

@@ -67,6 +67,17 @@ public:
     // Null in tick mode 3.
     C_TickManager* pGetTickManager();
 
+    // The kernel manager's market clear ("清盤", "手動清盤") and the
+    // deletion of unlisted rows ("刪除無效CurStatus"); the screens hear of
+    // it on "需要重新Reload的Kernel".
+    void vReceiveClearMessage(const char* pszText);
+    // Reloads FUT_OCT2.DAT (else FUT_OCT.DAT); false when neither loads.
+    bool bCheckOpenCloseTable();
+    // The tick counters of a tick key; -1 in tick mode 3.
+    int32_t iRegisterTickCounter(const NTick::NKernel::T_OldStockInfoKeysWithNameID& tKey);
+    int32_t iGetTickCounter(int32_t iIndex);
+    int32_t iGetTradeTickCounter(int32_t iIndex);
+
     C_RouteIndexKernelEntity* pGetEntity() const { return m_pEntity.get(); }
     std::recursive_mutex& rLock() { return m_csKernel; }
 

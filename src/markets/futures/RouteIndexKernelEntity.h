@@ -11,6 +11,7 @@
 #include "foundation/StockInfoKeys.h"
 #include "kernel/DyCommodityTable.h"
 #include "kernel/PacketShellService.h"
+#include "markets/futures/PrepareRouteIndexStkInfoKeys.h"
 #include "markets/futures/RouteIndexCurStatusStructInfo.h"
 #include "tickfile/KernelTickManager.h"
 #include "tickfile/TickKeys.h"
@@ -30,29 +31,11 @@ constexpr uint32_t kSaveIntervalMs = 594000;
 constexpr uint32_t kMappingWindowMs = 10000;
 constexpr int32_t kRoutineDrainLimit = 5002;
 
-// The near/far-month mapping of pseudo keys (255 near, 254 far) to dated
-// contracts. The store keeps the trade date it is given and asks the
-// mapping for keys; none installed: pseudo keys map to nothing.
-class I_NearFarMapping {
-public:
-    virtual ~I_NearFarMapping() = default;
-    // Today's trade date changed (year digit, month, day).
-    virtual void vSetToday(int32_t iYearDigit, int32_t iMonth, int32_t iDay) = 0;
-    // Rebuilds from the store's rows.
-    virtual void vRebuild(const L_FutureCurStatus& rStore) = 0;
-    // The contract of a pseudo key today (bBefore: the previous trading
-    // day); false for any other key.
-    virtual bool bMap(const T_StockInfoKeys& tKey, bool bBefore, T_StockInfoKeys& tOut) const = 0;
-};
-
-// The futures ticks and cur-status notices the handlers queue, for the
-// tick and hub side of the store; none installed: they are dropped.
-class I_RouteIndexNotices {
-public:
-    virtual ~I_RouteIndexNotices() = default;
-    virtual void vCurStatusChanged(const T_StockInfoKeys& tKey, const uint8_t* pRow) = 0;
-    virtual void vTick(const T_MisTickNotice& tNotice) = 0;
-};
+// The hub channels of the TAIEX-futures and the MSCI-Taiwan boards.
+constexpr const char* kHubChannels[2] = {"TFEKernelToDIRode", "TWIKernelToDIRode"};
+constexpr const char* kHubTickChannels[2] = {"TFEKernelToDIRode(Tick)", "TWIKernelToDIRode(Tick)"};
+constexpr int32_t kCurStatusNoticeSize = 15;
+constexpr int32_t kTickNoticeSize = 54;
 
 class C_RouteIndexKernelEntity {
 public:
@@ -79,7 +62,8 @@ public:
     const uint8_t* pGetCurStatus(const T_StockInfoKeys& tKey) const;
     bool bIsValidKey(const T_StockInfoKeys& tKey) const;
     bool bMapNearFarKey(const T_StockInfoKeys& tKey, bool bBefore, T_StockInfoKeys& tOut) const;
-    // Every contract key in key order.
+    // Every commodity row, contract and pseudo key of the mapping, in
+    // display order.
     void vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys) const;
     void vShowAll() const;
 
@@ -101,12 +85,50 @@ public:
     uint16_t wClearCount() const { return m_wManualClearCount; }
 
     // The cur-status flag table: an index per contract key that changed or
-    // was loaded, and its bit. 0 for a key not in the table.
+    // was loaded, and its bit. -1 for a key not in the table (0 in
+    // cur-status mode 2).
     int32_t iGetFlagIndex(const T_StockInfoKeys& tKey) const;
     bool bTestFlag(int32_t iIndex) const;
 
-    void vSetNearFarMapping(I_NearFarMapping* p) { m_pMapping = p; }
-    void vSetNotices(I_RouteIndexNotices* p) { m_pNotices = p; }
+    // The near/far mapping; the routine rebuilds it every 10 s when dirty.
+    C_PrepareRouteIndexStkInfoKeys& rMapping() { return m_oMapping; }
+    const C_PrepareRouteIndexStkInfoKeys& rMapping() const { return m_oMapping; }
+    void vRebuildMapping();
+    bool bMappingDirty() const { return m_bMappingDirty; }
+    // When the today map points the near (255) or far (254) pseudo key of
+    // the contract's commodity at exactly this contract, the key becomes
+    // that pseudo key.
+    bool bToPseudoKey(T_StockInfoKeys& tKey, uint8_t byPseudo) const;
+
+    // The hub notices: 15 bytes of a changed record (flag 0 valid, 1
+    // missing or withdrawn, 2 the mapping of a pseudo key changed), 54 of a
+    // trade tick; a second one under the pseudo key of the near or far
+    // contract. A key no filter takes goes nowhere: -1.
+    int32_t iHubOf(const T_StockInfoKeys& tKey) const;
+    void vNotifyCurStatus(const T_StockInfoKeys& tKey, const uint8_t* pRow);
+    void vNotifyTick(uint32_t dwKey, const NTick::NKernel::T_ComboTick& tTick);
+    void vNotifyNearFarKeys(const std::vector<T_StockInfoKeys>& vChanged);
+
+    // The tick counters of a tick key (all ticks, other ticks, trade ticks).
+    int32_t iRegisterTickCounter(const NTick::NKernel::T_OldStockInfoKeysWithNameID& tKey);
+    int32_t iGetTickCounter(int32_t iIndex) const;
+    int32_t iGetOtherTickCounter(int32_t iIndex) const;
+    int32_t iGetTradeTickCounter(int32_t iIndex) const;
+    // The tick key of a contract key and a trade date.
+    static NTick::NKernel::T_OldStockInfoKeysWithNameID tTickKey(const uint8_t* pKey, uint8_t byMonth, uint8_t byDay);
+
+    // "手動清盤", "刪除無效CurStatus"; any other text changes nothing.
+    void vClearMessage(const char* pszText);
+    // Deletes the rows whose key is not listed and whose trade date is not
+    // that of their commodity's listed keys; steps the manual-clear count
+    // when any went, so that holders of rows fetch them again.
+    bool bDeleteUnlistedRecords(std::vector<T_StockInfoKeys> vKeys);
+    // At teardown in tick mode 1: the day folders of the tick path that no
+    // listed key names (see bDeleteOldTickFolders of tickfile).
+    void vDeleteOldTickFolders();
+    bool bCheckOpenCloseTable();
+    // The teardown: unlisted rows go, then old tick folders, then the save.
+    void vClose();
 
     // Is the save due at this tick count? Due at or past the due value, and
     // also when the due value's top four bits are all set while the
@@ -123,6 +145,11 @@ private:
     // missing file leaves a filter that takes nothing.
     void vLoadFilter(int i);
     void vDrainNotices();
+    void vTickIntake();
+    void vOrderBuySellIntake();
+    void vClearEverything();
+    void vDeleteRow(uint32_t dwKey);
+    void vStepManualClearCount();
     void vInitialFlagTable();
     void vMarkFlag(uint32_t dwKey);
     // A change record of the dynamic store: a market state (試撮, 禁刪,
@@ -160,8 +187,16 @@ private:
     N_System::N_Channel::C_Channel m_oOrderCounts;
     N_System::N_Channel::C_Channel m_oFileNotify;
     std::unique_ptr<C_BuySellTickManager> m_opFutBuySellTickManager;
-    I_NearFarMapping* m_pMapping = nullptr;
-    I_RouteIndexNotices* m_pNotices = nullptr;
+    C_PrepareRouteIndexStkInfoKeys m_oMapping;
+    N_System::N_Channel::C_Channel m_aoHub[2];
+    N_System::N_Channel::C_Channel m_aoHubTick[2];
+    std::map<NTick::NKernel::T_OldStockInfoKeysWithNameID, int32_t,
+             NTick::NKernel::T_KeyBytesDayOrder<NTick::NKernel::T_OldStockInfoKeysWithNameID>>
+        m_mTickCounterIndex;
+    std::vector<int32_t> m_vAllTickCounters, m_vOtherTickCounters, m_vTradeTickCounters;
+    size_t m_uTickRead = 0;
+    bool m_abReloadFilter[3] = {false, false, false};
+    bool m_bClosed = false;
 };
 
 }  // namespace N_ApKernel::N_Kernel

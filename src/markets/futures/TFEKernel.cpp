@@ -30,7 +30,11 @@ void vRegisterTFEKernel() {
         return std::make_unique<C_TFEKernel>(pStore);
     };
     t.fnStart = [](C_Kernel&, const std::string&) { return true; };
-    t.fnClear = [](C_Kernel&, const char*) {};
+    // The market clear reaches the futures store.
+    t.fnClear = [](C_Kernel& r, const char* pszText) {
+        auto* p = dynamic_cast<C_TFEKernel*>(&r);
+        if (p && p->pStore()) p->pStore()->vReceiveClearMessage(pszText);
+    };
     rKernelRegistry().vRegister(KR_TFE, t);
 }
 

@@ -9,6 +9,10 @@
 #include "decode/FutureCurStatus.h"
 #include "decode/FutureRow.h"
 #include "foundation/Channel.h"
+#include "kernel/DyFieldNames.h"
+#include "kernel/DyPacketRecord.h"
+#include "kernel/DyValue.h"
+#include "tickfile/KernelTickManager.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
 #include "kernel/CurStatusStructInfo.h"
@@ -63,6 +67,9 @@ protected:
         m_sRoot = sz;
         N_Platform::vSetDataRoot(m_sRoot);
         m_oClock.m_dwTick = 5000;
+        m_oClock.m_tLocal.iYear = 2026;  // the contracts' day: March 16, 2026
+        m_oClock.m_tLocal.iMonth = 3;
+        m_oClock.m_tLocal.iDay = 16;
         N_Platform::vSetClock(&m_oClock);
     }
     void TearDown() override {
@@ -161,11 +168,15 @@ TEST_F(RouteIndexKernelTest, PacketsOnItsChannelBecomeAContractReadByName) {
     EXPECT_EQ(sByName(p.get(), "成交價"), "17050");
     EXPECT_EQ(rInfo().iGetItemCount(), 57);
     EXPECT_EQ(rInfo().iGetIndexByName("不存在"), -1);
-    // Listed, valid, and read by the program's link operations.
+    // Listed with its near pseudo key once the mapping followed, valid,
+    // and read by the program's link operations.
+    m_oClock.m_dwTick += 10001;
+    m_pKernel->vRoutine();
     std::vector<T_StockInfoKeys> vKeys;
     m_pKernel->vGetAllKeys(vKeys, nullptr, nullptr);
-    ASSERT_EQ(vKeys.size(), 1u);
-    EXPECT_EQ(std::memcmp(vKeys[0].abyKey, tKey(0x63, 0, 0x94).abyKey, 11), 0);
+    ASSERT_EQ(vKeys.size(), 2u);
+    EXPECT_EQ(vKeys[0], tKey(0x63, 0, 0x94));
+    EXPECT_EQ(vKeys[1], tKey(kNearPseudoMonth, 0, 0x94));
     const int32_t iEntry = m_pKernel->iGetFlagIndex(tKey(0x63, 0, 0x94));
     EXPECT_TRUE(m_pKernel->bTestFlag(iEntry));
     EXPECT_FALSE(m_pKernel->bTestFlag(iEntry + 1));
@@ -197,26 +208,12 @@ TEST_F(RouteIndexKernelTest, ValidKeysNeedAKindAndNoStrike) {
         EXPECT_EQ(m_pKernel->bHasCommodity(c.k), c.bValid);
 }
 
-// A mapping that answers one near contract, for the pseudo-key paths.
-class C_OneNearMonth : public I_NearFarMapping {
-public:
-    void vSetToday(int32_t y, int32_t m, int32_t d) override { m_aiToday = {y, m, d}; }
-    void vRebuild(const L_FutureCurStatus&) override { ++m_iRebuilds; }
-    bool bMap(const T_StockInfoKeys& k, bool, T_StockInfoKeys& out) const override {
-        if (k.abyKey[0] != kNearPseudoMonth) return false;
-        out = k;
-        out.abyKey[0] = 0x63;
-        return true;
-    }
-    std::array<int32_t, 3> m_aiToday{};
-    int m_iRebuilds = 0;
-};
-
 TEST_F(RouteIndexKernelTest, ANearPseudoKeyKeepsItsKeyAndReadsTodaysContract) {
     vStart();
-    C_OneNearMonth mapping;
-    m_pKernel->pGetEntity()->vSetNearFarMapping(&mapping);
     vContract(kMarch, "TX", "台指", "TXFC6");
+    // The mapping follows the rows at its next 10 s window.
+    m_oClock.m_dwTick += 10001;
+    m_pKernel->vRoutine();
     auto p = pData(tKey(kNearPseudoMonth, 0, 0x94));
     ASSERT_NE(p, nullptr);
     auto* d = dynamic_cast<T_RouteIndexCurStatusData*>(p.get());
@@ -229,7 +226,6 @@ TEST_F(RouteIndexKernelTest, ANearPseudoKeyKeepsItsKeyAndReadsTodaysContract) {
     // A clone keeps both.
     std::unique_ptr<N_ApKernel::T_Data> c(p->pClone());
     EXPECT_EQ(sByName(c.get(), "名稱"), "台指近");
-    m_pKernel->pGetEntity()->vSetNearFarMapping(nullptr);
 }
 
 struct T_NameCase {
@@ -376,6 +372,291 @@ TEST_F(RouteIndexKernelTest, StatusFilesAreSavedOnTheTimerAndReadAtTheNextStart)
     int32_t v;
     std::memcpy(&v, r + 30, 4);
     EXPECT_EQ(v, 17010);
+}
+
+// ---- hub notices, ticks, clears ------------------------------------------------
+
+constexpr uint32_t kApril = 0x64 | 0x94u << 24;
+
+struct T_Heard {
+    std::vector<Bytes> v;
+};
+
+void vHear(N_System::N_Channel::C_Channel& c, T_Heard& h) {
+    while (c.bHasMessage()) {
+        h.v.emplace_back(c.pFrontData(), c.pFrontData() + c.iFrontSize());
+        c.vPopFront();
+    }
+}
+
+int32_t iFlagOf(const Bytes& b) {
+    int32_t i;
+    std::memcpy(&i, b.data(), 4);
+    return i;
+}
+
+class RouteIndexNotices : public RouteIndexKernelTest {
+protected:
+    void SetUp() override {
+        RouteIndexKernelTest::SetUp();
+        ASSERT_GE(m_oHub.iOpenListener("TFEKernelToDIRode"), 0);
+        ASSERT_GE(m_oTicks.iOpenListener("TFEKernelToDIRode(Tick)"), 0);
+        ASSERT_GE(m_oReload.iOpenListener("需要重新Reload的Kernel"), 0);
+    }
+    void TearDown() override {
+        m_oHub.vClose();
+        m_oTicks.vClose();
+        m_oReload.vClose();
+        RouteIndexKernelTest::TearDown();
+    }
+    // March and April trade on March 16; the mapping follows them.
+    void vTwoMonths() {
+        vStart();
+        vContract(kMarch, "TX", "台指", "TXFC6");
+        vContract(kApril, "TX", "台指", "TXFD6");
+        m_oClock.m_dwTick += 10001;
+        m_pKernel->vRoutine();
+    }
+    std::vector<Bytes> vHub() {
+        T_Heard h;
+        vHear(m_oHub, h);
+        return h.v;
+    }
+    std::vector<Bytes> vTicks() {
+        T_Heard h;
+        vHear(m_oTicks, h);
+        return h.v;
+    }
+    std::vector<std::string> vReloads() {
+        T_Heard h;
+        vHear(m_oReload, h);
+        std::vector<std::string> v;
+        for (const Bytes& b : h.v) v.emplace_back(reinterpret_cast<const char*>(b.data()), b.size());
+        return v;
+    }
+    N_System::N_Channel::C_Channel m_oHub, m_oTicks, m_oReload;
+};
+
+TEST_F(RouteIndexNotices, TheNearContractIsNotifiedTwiceAndAMappingChangeWithFlagTwo) {
+    vTwoMonths();
+    // The mapping's first build: flag 2 for the near and the far pseudo key.
+    std::vector<Bytes> v = vHub();
+    ASSERT_GE(v.size(), 2u);
+    const Bytes& n = v[v.size() - 2];
+    const Bytes& f = v[v.size() - 1];
+    ASSERT_EQ(n.size(), 15u);
+    EXPECT_EQ(iFlagOf(n), 2);
+    EXPECT_EQ(std::memcmp(n.data() + 4, tKey(kNearPseudoMonth, 0, 0x94).abyKey, 11), 0);
+    EXPECT_EQ(iFlagOf(f), 2);
+    EXPECT_EQ(f[4], kFarPseudoMonth);
+    vTicks();
+    // A trade of March: its key, then the near pseudo key, flag 0 both.
+    vSend(P(2319, kMarch).d(18700).d(2).d(60300).d(42).d(3).d(4).d(0).b(3).b(16).v);
+    v = vHub();
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(iFlagOf(v[0]), 0);
+    EXPECT_EQ(std::memcmp(v[0].data() + 4, tKey(0x63, 0, 0x94).abyKey, 11), 0);
+    EXPECT_EQ(iFlagOf(v[1]), 0);
+    EXPECT_EQ(v[1][4], kNearPseudoMonth);
+    // Its tick: 54 bytes with the row's values; it hit the limit up.
+    v = vTicks();
+    ASSERT_EQ(v.size(), 2u);
+    ASSERT_EQ(v[0].size(), 54u);
+    int32_t aiTick[5], aiRow[5];
+    std::memcpy(aiTick, v[0].data() + 11, 20);
+    std::memcpy(aiRow, v[0].data() + 31, 20);
+    EXPECT_EQ(aiTick[3], 18700);
+    EXPECT_EQ(aiTick[4], 2);
+    EXPECT_EQ(aiRow[0], 42);
+    EXPECT_EQ(aiRow[3], 18700);
+    EXPECT_EQ(aiRow[4], 15300);
+    EXPECT_EQ(v[0][51], 1);
+    EXPECT_EQ(v[0][52], 0);
+    EXPECT_EQ(v[1][0], kNearPseudoMonth);
+    // April is the far month: its notice goes under the far pseudo key too.
+    vSend(P(2309, kApril).d(18710).d(17010).d(15310).v);
+    v = vHub();
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[1][4], kFarPseudoMonth);
+}
+
+TEST_F(RouteIndexNotices, AWithdrawnContractIsFlaggedOneAndTheMappingMovesOn) {
+    vTwoMonths();
+    vHub();
+    vSend(P(422, kMarch).z("------").v);
+    std::vector<Bytes> v = vHub();
+    ASSERT_FALSE(v.empty());
+    EXPECT_EQ(iFlagOf(v[0]), 1);
+    EXPECT_TRUE(m_pKernel->pGetEntity()->bMappingDirty());
+    m_oClock.m_dwTick += 10001;
+    m_pKernel->vRoutine();
+    T_StockInfoKeys t;
+    ASSERT_TRUE(m_pKernel->bMapNearFarKey(tKey(kNearPseudoMonth, 0, 0x94), false, t));
+    EXPECT_EQ(t, tKey(0x64, 0, 0x94));
+    v = vHub();
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(iFlagOf(v[0]), 2);
+    EXPECT_EQ(iFlagOf(v[1]), 2);
+}
+
+TEST_F(RouteIndexNotices, TickCountersRunToTenThousandAndStartAgain) {
+    vTwoMonths();
+    auto* e = m_pKernel->pGetEntity();
+    const uint8_t abyMarch[4] = {0x63, 0, 0, 0x94};
+    const int32_t i = m_pKernel->iRegisterTickCounter(C_RouteIndexKernelEntity::tTickKey(abyMarch, 3, 16));
+    EXPECT_EQ(m_pKernel->iRegisterTickCounter(C_RouteIndexKernelEntity::tTickKey(abyMarch, 3, 16)), i);
+    const Bytes vOther = P(9999, kMarch).v;  // taken by no handler: only the intake runs
+    auto vQueue = [&](int32_t iPrice, uint8_t byFlags, uint8_t byMonth = 3) {
+        T_MisTickNotice n{};
+        n.iPrice = iPrice;
+        n.iTime = 60000;
+        n.dwKey = kMarch;
+        n.byTradeMonth = byMonth;
+        n.byTradeDay = 16;
+        n.byFlags = byFlags;
+        e->pCurStatus()->pTickQueue()->push_back(n);
+    };
+    // A tick watch has the day's list open: the store keeps its ticks.
+    const auto tMarch = C_RouteIndexKernelEntity::tTickKey(abyMarch, 3, 16);
+    m_pKernel->pGetTickManager()->pAcquireTicks(tMarch);
+    m_pKernel->pGetTickManager()->vReleaseTicks(tMarch);
+    for (int k = 0; k < 9999; ++k) vQueue(17000, 0x80);
+    vQueue(17000, 0);
+    e->bPacketHandler(vOther.data(), static_cast<int32_t>(vOther.size()));
+    EXPECT_EQ(m_pKernel->iGetTickCounter(i), 10000);
+    EXPECT_EQ(m_pKernel->iGetTradeTickCounter(i), 9999);
+    EXPECT_EQ(e->iGetOtherTickCounter(i), 1);
+    vQueue(17000, 0x80);
+    e->bPacketHandler(vOther.data(), static_cast<int32_t>(vOther.size()));
+    EXPECT_EQ(m_pKernel->iGetTickCounter(i), 1);
+    EXPECT_EQ(m_pKernel->iGetTradeTickCounter(i), 10000);
+    // A price of 0 ends the pass; the entries behind it wait for the next.
+    vQueue(0, 0x80);
+    vQueue(17000, 0x80);
+    e->bPacketHandler(vOther.data(), static_cast<int32_t>(vOther.size()));
+    EXPECT_EQ(m_pKernel->iGetTickCounter(i), 1);
+    e->bPacketHandler(vOther.data(), static_cast<int32_t>(vOther.size()));
+    EXPECT_EQ(m_pKernel->iGetTickCounter(i), 2);
+    EXPECT_EQ(m_pKernel->iGetTickCounter(i + 5), 0);
+    // The trades are in the day's list.
+    const auto* p = m_pKernel->pGetTickManager()->pAcquireTicks(tMarch);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->size(), 1u);  // every entry had tick number 0
+    m_pKernel->pGetTickManager()->vReleaseTicks(tMarch);
+}
+
+TEST_F(RouteIndexNotices, ATradeTickWithoutAValidRowIsStoredButNotNotified) {
+    vStart();
+    auto* e = m_pKernel->pGetEntity();
+    T_MisTickNotice n{};
+    n.iPrice = 17000;
+    n.iTime = 60000;
+    n.dwKey = kApril;
+    n.byTradeMonth = 3;
+    n.byTradeDay = 16;
+    n.byFlags = 0x80;
+    const uint8_t abyApril[4] = {0x64, 0, 0, 0x94};
+    const auto tKeyApril = C_RouteIndexKernelEntity::tTickKey(abyApril, 3, 16);
+    m_pKernel->pGetTickManager()->pAcquireTicks(tKeyApril);
+    m_pKernel->pGetTickManager()->vReleaseTicks(tKeyApril);
+    e->pCurStatus()->pTickQueue()->push_back(n);
+    const Bytes vOther = P(9999, kApril).v;
+    e->bPacketHandler(vOther.data(), static_cast<int32_t>(vOther.size()));
+    EXPECT_TRUE(vTicks().empty());
+    const auto* p = m_pKernel->pGetTickManager()->pAcquireTicks(tKeyApril);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->size(), 1u);
+    m_pKernel->pGetTickManager()->vReleaseTicks(tKeyApril);
+}
+
+TEST_F(RouteIndexNotices, OrderBuySellRecordsAreStoredByTheirTickCount) {
+    vStart();
+    N_System::N_Channel::C_Channel oSend;
+    ASSERT_GE(oSend.iOpenBroadcaster("TFE委買賣量"), 0);
+    // Flag, id 0x941, the 4-byte key, the value count, then id and value pairs.
+    auto vRecord = [&](int32_t iFlag, int32_t iDate, int32_t iCount, int32_t iTime) {
+        Bytes a{static_cast<uint8_t>(0x80 | iFlag), 0x41, 0x09, 0x63, 0x00, 0x00, 0x94, 4};
+        for (auto [pszName, iValue] : {std::pair<const char*, int32_t>{"成交時間", iTime}, {"交易月日", iDate},
+                                       {"成交筆數", iCount}, {"買進累計委託筆數", 11}}) {
+            uint8_t id[4], v[5];
+            const int32_t n = iEncodeFieldId(iDyFieldId(pszName), id), m = iEncodeDyInt32(iValue, v);
+            a.insert(a.end(), id, id + n);
+            a.insert(a.end(), v, v + m);
+        }
+        oSend.iSend(a.data(), static_cast<int>(a.size()));
+    };
+    NTick::NKernel::T_FutBuySellKeyWithIDName k{};
+    std::memcpy(k.abyKey, &kMarch, 4);
+    k.byMonth = 12;
+    k.byDay = 31;
+    auto* m = m_pKernel->pGetEntity()->pGetBuySellTickManager();
+    m->pAcquireTicks(k);
+    m->vReleaseTicks(k);
+    vRecord(5, 1231, 0, 30000);
+    vRecord(5, 1231, 3, 30100);
+    vRecord(6, 1231, 4, 30200);
+    vRecord(6, 1231, 2, 30300);  // overwrites element 2
+    vRecord(5, 1332, 1, 30400);  // no such day: not stored
+    vRecord(5, 1231, 1, 0);      // no time: skipped
+    const Bytes vOther = P(9999, kMarch).v;
+    m_pKernel->pGetEntity()->bPacketHandler(vOther.data(), static_cast<int32_t>(vOther.size()));
+    const auto* p = m->pAcquireTicks(k);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->size(), 5u);
+    EXPECT_EQ((*p)[0].lTime, 30000);
+    EXPECT_EQ((*p)[2].lTime, 30300);
+    EXPECT_EQ((*p)[3].lTime, 30100);
+    EXPECT_EQ((*p)[4].lTime, 30200);
+    EXPECT_EQ((*p)[3].lSellVolume, 11);  // the third field: buy orders
+    m->vReleaseTicks(k);
+    oSend.vClose();
+}
+
+TEST_F(RouteIndexNotices, AManualClearEmptiesTheContractsAndBroadcastsTheReloads) {
+    vTwoMonths();
+    vReloads();
+    uint16_t wSeen = 0;
+    m_pKernel->vReceiveClearMessage("清盤");
+    EXPECT_NE(m_pKernel->pGetCurStatus(tKey(0x63, 0, 0x94)), nullptr);
+    const std::string kClear("台指期貨\0", 9), kOrders("期貨委買賣量\0", 13), kManual("台指期貨,手動清盤\0", 18);
+    EXPECT_EQ(vReloads(), (std::vector<std::string>{kClear, kOrders}));
+    EXPECT_FALSE(m_pKernel->bClearCountChanged(wSeen));
+    m_pKernel->vReceiveClearMessage("手動清盤");
+    EXPECT_EQ(m_pKernel->pGetCurStatus(tKey(0x63, 0, 0x94)), nullptr);
+    EXPECT_EQ(m_pKernel->pGetEntity()->pCurStatus()->iCount(), 0);
+    EXPECT_EQ(vReloads(), (std::vector<std::string>{kManual, kOrders}));
+    EXPECT_TRUE(m_pKernel->bClearCountChanged(wSeen));
+    T_StockInfoKeys t;
+    EXPECT_FALSE(m_pKernel->bMapNearFarKey(tKey(kNearPseudoMonth, 0, 0x94), false, t));
+    // 10001 manual clears bring the counter back to 0, still a change.
+    for (int i = 1; i < 10001; ++i) m_pKernel->pGetEntity()->vClearMessage("手動清盤");
+    EXPECT_EQ(m_pKernel->pGetEntity()->wClearCount(), 0);
+    EXPECT_TRUE(m_pKernel->bClearCountChanged(wSeen));
+}
+
+TEST_F(RouteIndexNotices, UnlistedRowsOfAnotherDayGoAndHoldersAreTold) {
+    vTwoMonths();
+    // A contract of an earlier day that the mapping left out.
+    vSend(P(2319, 0x62 | 0x94u << 24).d(0).d(0).d(30000).d(0).d(0).d(16800).b(3).b(12).w(0).b(3).b(13).v);
+    vSend(P(322, 0x62 | 0x94u << 24).b(0x08).b(0).b(0).b(0).b(0).z("TX").z("台指").v);
+    uint16_t wSeen = m_pKernel->pGetEntity()->wClearCount();
+    m_pKernel->vReceiveClearMessage("刪除無效CurStatus");
+    EXPECT_EQ(m_pKernel->pGetEntity()->pCurStatus()->pFindRow(0x62 | 0x94u << 24), nullptr);
+    EXPECT_NE(m_pKernel->pGetCurStatus(tKey(0x63, 0, 0x94)), nullptr);
+    EXPECT_NE(m_pKernel->pGetCurStatus(tKey(0x64, 0, 0x94)), nullptr);
+    EXPECT_TRUE(m_pKernel->bClearCountChanged(wSeen));
+    EXPECT_EQ(m_pKernel->iGetFlagIndex(tKey(0x61, 0, 0x94)), -1);
+    EXPECT_FALSE(m_pKernel->bTestFlag(m_pKernel->iGetFlagIndex(tKey(0x61, 0, 0x94))));
+}
+
+TEST_F(RouteIndexKernelTest, ReadingModeNeverWritesItsStatusFiles) {
+    vStart(0, 2);
+    vContract(kMarch, "TX", "台指", "TXFC6");
+    m_oClock.m_dwTick += kSaveIntervalMs;
+    vSend(P(2309, kMarch).d(18710).d(17010).d(15310).v);
+    m_pKernel.reset();
+    EXPECT_FALSE(std::filesystem::exists(m_sRoot + "/CUR_FU.DAT"));
+    EXPECT_FALSE(std::filesystem::exists(m_sRoot + "/DYCUR_TFE.DAT"));
 }
 
 }  // namespace
