@@ -33,6 +33,7 @@
 #include "markets/index/StockHisDataModule.h"
 #include "markets/stock/KernelStockA.h"
 #include "markets/stock/KernelStockB.h"
+#include "markets/stock/KernelStockC.h"
 #include "markets/stock/StockNameDirectoryView.h"
 #include "shell/AppAccessors.h"
 #include "shell/AppCycle.h"
@@ -101,6 +102,7 @@ bool C_QuoteSystem::bCreateKernel(bool bReadWrite) {
     // The market kernels built so far, and the name tables as the framework sees them.
     N_ApKernel::N_Kernel::vRegisterKernelStockA();
     N_ApKernel::N_Kernel::vRegisterKernelStockB();
+    N_ApKernel::N_Kernel::vRegisterKernelStockC();
     N_ApKernel::N_Kernel::vRegisterIDXKernel();
     // Their tick managers and day files are built; their kernels are not.
     iBugOut(0, "[程式初始化] 國際指數、國際外匯核心尚未建立: National/FChange 逐筆檔無人寫入");

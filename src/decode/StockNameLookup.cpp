@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -349,6 +350,18 @@ int32_t iGetStockDateText(int32_t iRow, char* pszText) {
     if (it == t->mDates().end()) return 0;
     N_Platform::T_LocalTime lt = N_Platform::tToLocalTime(it->second);
     if (pszText) std::snprintf(pszText, 20, "%02d/%02d/%02d", lt.iYear % 100, lt.iMonth, lt.iDay);
+    return it->second;
+}
+
+int32_t iGetStockTags(int32_t iRow, char* pszText) {
+    if (pszText) pszText[0] = 0;
+    const C_StockNameTable* t = pLoaded();
+    if (!t || iRow < 0) return 0;
+    auto it = t->mDates().find(iRow);
+    if (it == t->mDates().end()) return 0;
+    const time_t tt = it->second;
+    tm tUtc{};
+    if (pszText && gmtime_r(&tt, &tUtc)) std::strftime(pszText, 20, "%y/%m/%d", &tUtc);
     return it->second;
 }
 

@@ -53,5 +53,7 @@ int32_t iCollectGroupA(int32_t iUnderlyingRow, std::vector<int32_t>& aList);
 int32_t iCollectStockDerivatives(int32_t iRow, std::vector<T_DerivativeRecord>& aList);
 // pszText holds 20 bytes; the date as local "%y/%m/%d".
 int32_t iGetStockDateText(int32_t iRow, char* pszText);
+// The same date-map entry as a UTC "%y/%m/%d" text (a warrant's expiry).
+int32_t iGetStockTags(int32_t iRow, char* pszText);
 int32_t iGetStockDays(const char* pszCode);
 int32_t iGetRedirectedRow(int32_t iRow);

@@ -39,6 +39,8 @@ struct T_StockKernelACurStatusData : N_ApKernel::T_Data {
     T_Data* pClone() const override { return new T_StockKernelACurStatusData(*this); }
     // The OTC twin creates field 234 of "##TSE" on the value test too.
     virtual bool bAddsMarketField() const { return false; }
+    // The state test adds it where the value test does not, but for warrants.
+    virtual bool bStateAddsMarketField() const { return !bAddsMarketField(); }
     bool bIsValid() override { return true; }
     void vReserved(int) override {}
     const char* szGetCode() override { return m_pRow ? reinterpret_cast<const char*>(m_pRow + kCode) : nullptr; }
@@ -64,7 +66,7 @@ struct T_StockKernelACurStatusData : N_ApKernel::T_Data {
     bool bIsTrialMatching() const { return bTrialTest(bAddsMarketField()); }
     // The state test: the same, but adds field 234 when missing (the OTC
     // handle does it the other way round).
-    bool bTrialState() const { return bTrialTest(!bAddsMarketField()); }
+    bool bTrialState() const { return bTrialTest(bStateAddsMarketField()); }
     bool bDelayedOpen() const;
 
 private:
@@ -81,6 +83,15 @@ struct T_StockKernelBCurStatusData : T_StockKernelACurStatusData {
     using T_StockKernelACurStatusData::T_StockKernelACurStatusData;
     T_Data* pClone() const override { return new T_StockKernelBCurStatusData(*this); }
     bool bAddsMarketField() const override { return true; }
+};
+
+// A warrant's handle: the warrant row with the same readers; both trial
+// tests add "##TSE" field 234 when it is missing.
+struct T_StockKernelCCurStatusData : T_StockKernelACurStatusData {
+    using T_StockKernelACurStatusData::T_StockKernelACurStatusData;
+    T_Data* pClone() const override { return new T_StockKernelCCurStatusData(*this); }
+    bool bAddsMarketField() const override { return true; }
+    bool bStateAddsMarketField() const override { return true; }
 };
 
 }  // namespace N_ApKernel::N_Kernel

@@ -311,6 +311,14 @@ C_StockKernelACurStatusStructInfo::C_StockKernelACurStatusStructInfo(const T_Sto
     }
 }
 
+const char* C_StockKernelACurStatusStructInfo::pszFieldName(int i) {
+    return i >= 0 && i < kFieldCount ? kFields[i].pszName : "";
+}
+
+const char* C_StockKernelACurStatusStructInfo::pszFieldType(int i) {
+    return i >= 0 && i < kFieldCount ? kFields[i].pszType : "";
+}
+
 int32_t C_StockKernelACurStatusStructInfo::iBest5Block(uint16_t wKind) {
     switch (wKind) {
         case 0: case 5: case 254: return 150;
@@ -556,27 +564,27 @@ bool C_Info::T_StructItemPrepareTableInt32::bUpdateColumn(T_Data* pData, C_DataS
                         bWriteToDataSet(pRowOf(pData)->pGetRow()[T_Row::kTrend] & 3, pTable);
         case 42: case 43: case 47: return bWriteToDataSet(g_lTradeDate.load(std::memory_order_relaxed), pTable);
         case 6: case 7: case 59: {
-            // The remembered trial state lives in the caller's snapshot
-            // table, so handles and stocks never share it.
-            const int32_t iState = bStateTest(pData) ? 1 : 0;
-            C_DataSetTableBody* pBody = pTable && pTable->bHasBody() ? pTable->pBody() : nullptr;
-            bool bSwitched = false;
-            if (pBody) {
-                std::lock_guard<std::recursive_mutex> hold(pBody->rLock());
-                const int iColumn = pBody->iFindColumn(m_sName + kszTrialMark);
-                uint8_t* pCell = iColumn >= 0 ? pBody->pFixedValue(iColumn, pBody->iFirstRow()) : nullptr;
-                if (pCell) {
-                    int32_t iOld;
-                    std::memcpy(&iOld, pCell, 4);
-                    bSwitched = iOld != iState;
-                    std::memcpy(pCell, &iState, 4);
-                }
-            }
+            const bool bSwitched = bSwapTrialMark(pTable, bStateTest(pData) ? 1 : 0);
             const bool bWritten = bWriteToDataSet(iGetInt32(pData), pTable);
             return bSwitched || bWritten;
         }
         default: return bWriteToDataSet(iGetInt32(pData), pTable);
     }
+}
+
+// The remembered trial state lives in the caller's snapshot table, so
+// handles and stocks never share it.
+bool C_Info::T_StructItemPrepareTableInt32::bSwapTrialMark(C_DataSetTable* pTable, int32_t iState) const {
+    C_DataSetTableBody* pBody = pTable && pTable->bHasBody() ? pTable->pBody() : nullptr;
+    if (!pBody) return false;
+    std::lock_guard<std::recursive_mutex> hold(pBody->rLock());
+    const int iColumn = pBody->iFindColumn(m_sName + kszTrialMark);
+    uint8_t* pCell = iColumn >= 0 ? pBody->pFixedValue(iColumn, pBody->iFirstRow()) : nullptr;
+    if (!pCell) return false;
+    int32_t iOld;
+    std::memcpy(&iOld, pCell, 4);
+    std::memcpy(pCell, &iState, 4);
+    return iOld != iState;
 }
 
 int32_t C_Info::T_BestBuyItem::iGetInt32(T_Data* pData) {

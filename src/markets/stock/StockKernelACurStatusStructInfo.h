@@ -41,6 +41,9 @@ public:
         bool bStateTest(T_Data* pData);
         bool bDelayedOpenTest(T_Data* pData);
         int iGetIndex() const { return m_iIndex; }
+        // Stores the trial state in the snapshot's hidden column of the
+        // field; true when it differs from the one stored before.
+        bool bSwapTrialMark(C_DataSetTable* pTable, int32_t iState) const;
 
     protected:
         const T_StockLayoutRules& rRules() const;
@@ -72,6 +75,9 @@ public:
 
     explicit C_StockKernelACurStatusStructInfo(const T_StockLayoutRules& tRules = T_StockLayoutRules());
     const T_StockLayoutRules& rRules() const { return m_tRules; }
+    // Display name and type word of field i (0 to kFieldCount - 1).
+    static const char* pszFieldName(int i);
+    static const char* pszFieldType(int i);
 
     // The best-five block of a kind word (150 for 0, 5, 254; 148 for 1, 6,
     // 253; 164 for 2, 251, 252); -1 for a kind without one. The entry starts
@@ -82,6 +88,11 @@ public:
                                int32_t* piSellLevels = nullptr);
     // The shared store's level k of a side; 0 when absent.
     static int32_t iStoreLevel(const uint8_t* pRow, bool bBuy, int iLevel, bool bVolume);
+
+protected:
+    // A layout that builds its own items over the listed ones.
+    struct T_OwnItems {};
+    C_StockKernelACurStatusStructInfo(const T_StockLayoutRules& tRules, T_OwnItems) : m_tRules(tRules) {}
 
 private:
     T_StockLayoutRules m_tRules;

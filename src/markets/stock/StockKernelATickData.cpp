@@ -72,7 +72,7 @@ bool T_StockKernelATickBase<Key, Tick, Manager>::bAttach(N_ApKernel::C_Kernel* p
     std::memcpy(m_tKey.szName, pRow + T_StockKernelACurStatusData::kShortName, 10);
     m_tKey.byMonth = pEntity->byMonth();
     m_tKey.byDay = pEntity->byDay();
-    m_tKey.byTickKind = bySSB;
+    if constexpr (requires { m_tKey.byTickKind; }) m_tKey.byTickKind = bySSB;
     m_pKernel = pKernel;
     m_pEntity = pEntity;
     m_pManager = pManager;
@@ -114,7 +114,9 @@ template struct T_StockKernelATickBase<T_StkAKeyWithIDName, NTick::NKernel::T_Co
 template struct T_StockKernelATickBase<T_StkAKeyWithIDName, T_ComboSSBTick, C_StkASSBTickManager>;
 template struct T_StockKernelATickBase<T_StkBKeyWithIDName, NTick::NKernel::T_ComboTick, C_StkBTickManager>;
 template struct T_StockKernelATickBase<T_StkBKeyWithIDName, T_ComboSSBTick, C_StkBSSBTickManager>;
+template struct T_StockKernelATickBase<T_StkCKeyWithIDName, NTick::NKernel::T_ComboTick, C_StkCTickManager>;
 template struct T_StockTradeTickData<T_StkAKeyWithIDName, C_StkATickManager>;
+template struct T_StockTradeTickData<T_StkCKeyWithIDName, C_StkCTickManager>;
 template struct T_StockTradeTickData<T_StkBKeyWithIDName, C_StkBTickManager>;
 template struct T_StockBalanceTickData<T_StkAKeyWithIDName, C_StkASSBTickManager>;
 template struct T_StockBalanceTickData<T_StkBKeyWithIDName, C_StkBSSBTickManager>;
@@ -130,6 +132,7 @@ struct T_TradeItem : N_ApKernel::T_TickStructItem {
         const NTick::NKernel::T_ComboTick* pk = nullptr;
         if (auto* a = dynamic_cast<T_StockKernelATickData*>(p)) pk = &a->rTickAt(i);
         if (auto* b = dynamic_cast<T_StockKernelBTickData*>(p)) pk = &b->rTickAt(i);
+        if (auto* c = dynamic_cast<T_StockKernelCTickData*>(p)) pk = &c->rTickAt(i);
         if (!pk) return 0;
         const NTick::NKernel::T_ComboTick& k = *pk;
         const int32_t a[5] = {k.lTime, k.lBid, k.lAsk, k.lDeal, k.lVolume};
@@ -161,6 +164,14 @@ C_StockKernelATickStructInfo::C_StockKernelATickStructInfo() {
     iAddItem(std::make_unique<T_TradeItem>("成交量", 4));
     iAddItem(std::make_unique<T_SSBItem>("借券可賣餘額時間", 0));
     iAddItem(std::make_unique<T_SSBItem>("借券可賣餘額", 1));
+}
+
+C_StockKernelCTickStructInfo::C_StockKernelCTickStructInfo() {
+    iAddItem(std::make_unique<T_TradeItem>("時間", 0));
+    iAddItem(std::make_unique<T_TradeItem>("委買價", 1));
+    iAddItem(std::make_unique<T_TradeItem>("委賣價", 2));
+    iAddItem(std::make_unique<T_TradeItem>("成交價", 3));
+    iAddItem(std::make_unique<T_TradeItem>("成交量", 4));
 }
 
 }  // namespace N_ApKernel::N_Kernel

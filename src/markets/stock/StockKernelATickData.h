@@ -116,11 +116,21 @@ struct T_StockKernelBSSBTickData : T_StockBalanceTickData<T_StkBKeyWithIDName, C
     T_TickData* pClone() const override { return pCloneAs<T_StockKernelBSSBTickData>(); }
 };
 
+struct T_StockKernelCTickData : T_StockTradeTickData<T_StkCKeyWithIDName, C_StkCTickManager> {
+    T_StockKernelCTickData() : T_StockTradeTickData("權證Tick") {}
+    T_TickData* pClone() const override { return pCloneAs<T_StockKernelCTickData>(); }
+};
+
 // The seven tick fields; items 0-4 read trade ticks, 5-6 balance ticks.
 class C_StockKernelATickStructInfo : public N_ApKernel::C_TickStructInfo {
 public:
     C_StockKernelATickStructInfo();
 };
 class C_StockKernelBTickStructInfo : public C_StockKernelATickStructInfo {};
+// The warrant's five: time, bid, ask, price, volume.
+class C_StockKernelCTickStructInfo : public N_ApKernel::C_TickStructInfo {
+public:
+    C_StockKernelCTickStructInfo();
+};
 
 }  // namespace N_ApKernel::N_Kernel

@@ -9,7 +9,8 @@ namespace N_ApKernel::N_Kernel {
 
 C_StockKernelCommon::C_StockKernelCommon(const char* pszName, std::unique_ptr<C_StockKernelEntity> pEntity)
     : C_Kernel(pszName, 0, "1,TW"), m_pEntity(std::move(pEntity)) {
-    if (T_StockDerivedMaker fn = pGetStockDerivedMaker()) m_pDerived = fn(*this);
+    if (T_StockDerivedMaker fn = pGetStockDerivedMaker(); fn && m_pEntity && m_pEntity->rConfig().bDerived)
+        m_pDerived = fn(*this);
     if (m_pDerived && m_pEntity) m_pEntity->vSetDerived(m_pDerived->pData(), m_pDerived->pThreads());
 }
 

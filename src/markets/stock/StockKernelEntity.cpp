@@ -92,7 +92,8 @@ std::vector<const T_StockNameRecord*> vListedRecords(const char* pszCategory) {
 }  // namespace
 
 C_StockKernelEntity::C_StockKernelEntity(const T_StockMarketConfig& rConfig, std::unique_ptr<I_StockTickSink> pTicks)
-    : m_sCurFile(rConfig.pszCurFile), m_sHntFile(rConfig.pszHntFile), m_sDyCurFile(rConfig.pszDyCurFile),
+    : m_sCurFile(rConfig.pszCurFile), m_sHntFile(rConfig.pszHntFile ? rConfig.pszHntFile : ""),
+      m_sDyCurFile(rConfig.pszDyCurFile),
       m_rConfig(rConfig), m_oDyPump(m_oDy, "Channel#003"), m_pTicks(std::move(pTicks)) {}
 
 C_StockKernelEntity::~C_StockKernelEntity() {
@@ -174,10 +175,12 @@ void C_StockKernelEntity::vReconcile() {
     int iAdded = 0;
     for (size_t i = 0; i < vQueued.size(); ++i)
         if (m_pXnCurStatus->bAddItemRow(vQueued[i].data(), i + 1 == vQueued.size())) ++iAdded;
-    rThreads().vSetCodes(m_vCodes);
-    rThreads().vRestartChipAnalysis();
-    rThreads().vRestartHisData();
-    m_oHisDataUpdate.iOpenListener("HisDataUpdate");
+    if (m_rConfig.bDerived) {
+        rThreads().vSetCodes(m_vCodes);
+        rThreads().vRestartChipAnalysis();
+        rThreads().vRestartHisData();
+        m_oHisDataUpdate.iOpenListener("HisDataUpdate");
+    }
     char sz[200];
     std::snprintf(sz, sizeof sz, "[StkAKernel]檢查CUR檔與XName8[%d]，共加[%d]商品、共刪[%d]商品，end",
                   static_cast<int>(vListed.size()), iAdded, iDeleted);
@@ -224,7 +227,7 @@ bool C_StockKernelEntity::bInitial(const char* pszMode) {
     if (!m_pXnCurStatus->InitFirst()) return bFail("[StkAKernel] initial失敗, m_pXnCurStatus->InitFirst() == false");
     if (!m_pXnCurStatus->bLoadFile(m_sCurFile)) vFillFromNameTable();
     if (!m_pXnCurStatus->InitTable()) return bFail("[StkAKernel] initial失敗, m_pXnCurStatus->InitTable() == false");
-    m_pXnCurStatus->bLoadSpecialFlags(m_sHntFile);
+    if (!m_sHntFile.empty()) m_pXnCurStatus->bLoadSpecialFlags(m_sHntFile);
     try {
         char sz[200];
         const bool bLoaded = m_oDy.bLoadFile(m_sDyCurFile);
@@ -253,9 +256,11 @@ bool C_StockKernelEntity::bInitial(const char* pszMode) {
         m_opTickNotifyQueue = std::make_unique<C_NotifyFifo>();
         if (!m_pTicks || !m_pTicks->bInitialTrade(m_sTickPath, m_iTickMode))
             return bFail("[StkAKernel] initial失敗, m_opTickManager->bInitial(cpTickPathName, m_iTickMode) == false");
-        m_opSSBTickNotifyQueue = std::make_unique<C_NotifyFifo>();
-        if (!m_pTicks->bInitialBalance(m_sTickPath, m_iTickMode))
-            return bFail("[StkAKernel] initial失敗, m_opSSBTickManager->bInitial(cpTickPathName, m_iTickMode) == false");
+        if (m_rConfig.bBalanceTicks) {
+            m_opSSBTickNotifyQueue = std::make_unique<C_NotifyFifo>();
+            if (!m_pTicks->bInitialBalance(m_sTickPath, m_iTickMode))
+                return bFail("[StkAKernel] initial失敗, m_opSSBTickManager->bInitial(cpTickPathName, m_iTickMode) == false");
+        }
         m_bTicksReady = true;
     }
     m_pXnCurStatus->vSetQueues(m_opTickNotifyQueue.get(), nullptr, m_opSSBTickNotifyQueue.get(),
@@ -265,8 +270,8 @@ bool C_StockKernelEntity::bInitial(const char* pszMode) {
     m_oTickNotice.iOpenBroadcaster(m_rConfig.pszHubTicks);
     vLoadTradeDate();
     // Say at start what is missing: the stand-ins trace once on first use.
-    if (!m_pThreads) rNoStockDerivedThreads().vSetCodes({});
-    if (!m_pDerived) {
+    if (m_rConfig.bDerived && !m_pThreads) rNoStockDerivedThreads().vSetCodes({});
+    if (m_rConfig.bDerived && !m_pDerived) {
         int32_t iUnused = 0;
         rNoStockDerivedData().bGetInt32(0, "", 0, iUnused);
     }
@@ -277,8 +282,9 @@ void C_StockKernelEntity::vSaveStatusFiles() {
     if (m_iMode != 1 || !m_pXnCurStatus || !m_pXnCurStatus->bReady()) return;
     bReplaceFile(m_sCurFile, [](L_XnameCurStatus& r, const std::string& s) { return r.bSaveFile(s); },
                  *m_pXnCurStatus);
-    bReplaceFile(m_sHntFile, [](L_XnameCurStatus& r, const std::string& s) { return r.bSaveSpecialFlags(s); },
-                 *m_pXnCurStatus);
+    if (!m_sHntFile.empty())
+        bReplaceFile(m_sHntFile, [](L_XnameCurStatus& r, const std::string& s) { return r.bSaveSpecialFlags(s); },
+                     *m_pXnCurStatus);
     try {
         if (!m_oDy.bSaveFile(m_sDyCurFile)) iBugOut(0, "%s %s Save Fail", m_rConfig.pszPrefix, m_sDyCurFile.c_str());
     } catch (const std::exception&) {
@@ -504,6 +510,10 @@ T_StockInfoKeys C_StockKernelEntity::oFindKeyByCode(const char* pszCode) {
 void C_StockKernelEntity::vNotifyAllListed() {
     std::vector<T_StockInfoKeys> v;
     vGetAllKeys(v);
+    vNotifyMarketKeys(v);
+}
+
+void C_StockKernelEntity::vNotifyMarketKeys(const std::vector<T_StockInfoKeys>& v) {
     for (const T_StockInfoKeys& k : v)
         if (k.wCode() != 0 && k.wKind() == m_rConfig.byKind) vNotifyCurStatus(k);
 }
@@ -535,8 +545,10 @@ void C_StockKernelEntity::vProcessDynamicNotices() {
                 if (iState != m_iMarketTrialState) {
                     m_iMarketTrialState = iState;
                     if (iState == 2) {
-                        iBugOut(0, m_rConfig.pszTrialTrace, iState);
-                        vNotifyAllListed();
+                        std::vector<T_StockInfoKeys> vKeys;
+                        vGetAllKeys(vKeys);
+                        iBugOut(0, m_rConfig.pszTrialTrace, iState, static_cast<int>(vKeys.size()));
+                        vNotifyMarketKeys(vKeys);
                     }
                 }
             }

@@ -102,6 +102,7 @@ public:
     // Keys of every stock of the market (code word set, the market's kind
     // word) notified.
     void vNotifyAllListed();
+    void vNotifyMarketKeys(const std::vector<T_StockInfoKeys>& vKeys);
 
     // Seams for tests and for the modules that own the derived threads.
     void vSetDerived(I_StockDerivedData* pData, I_StockDerivedThreads* pThreads);

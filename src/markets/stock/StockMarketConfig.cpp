@@ -46,4 +46,28 @@ const T_StockMarketConfig& rOtcConfig() {
     return k;
 }
 
+const T_StockMarketConfig& rWarrantConfig() {
+    static const T_StockMarketConfig k{"權證",
+                                       "[StkCKernel]",
+                                       "CUR_SUBS.DAT",
+                                       nullptr,
+                                       "DYCUR_SUBS.DAT",
+                                       "0x003CCur",
+                                       "StkKrnlCToDIRode",
+                                       "StkKrnlCToDIRode(Tick)",
+                                       "權證",
+                                       2,
+                                       "[StkCKernel] Client Login 寫STKC CurrentStatus檔案",
+                                       "[權證]全盤別試撮狀態改變[%d][%d]",
+                                       "台灣權證",
+                                       false,
+                                       "權證Tick",
+                                       "",
+                                       "權證的key找不到cur",
+                                       true,
+                                       false,
+                                       false};
+    return k;
+}
+
 }  // namespace N_ApKernel::N_Kernel

@@ -23,6 +23,22 @@ public:
     virtual void vClear() = 0;
 };
 
+// A 44-byte trade unit into a trade manager; true for a live tick, with the
+// tick and its commodity key. Every stock kernel hands over the 32-bit
+// count: the 16-bit copy stalls at 65500 and would make later ticks collide.
+template <typename Key, typename Manager>
+bool bAddTradeTo(Manager* pManager, const uint8_t* p, size_t n, uint8_t byMonth, uint8_t byDay,
+                 NTick::NKernel::T_ComboTick& tTick, uint8_t (&abyKey)[11]) {
+    T_NoticeTick t{};
+    if (!pManager || !bDecodeTradeNotice(p, n, true, t)) return false;
+    const Key k = tMakeStockKey<Key>(t.abyKey, t.szID, byMonth, byDay);
+    tTick = t.tTick;
+    std::memcpy(abyKey, t.abyKey, 11);
+    if (t.bLive) pManager->vAddTickA(k, t.dwNumber, t.tTick);
+    else pManager->vAddTickB(k, t.dwNumber, t.tTick);
+    return t.bLive;
+}
+
 template <typename Key, typename TradeManager, typename BalanceManager>
 class C_StockTickSink : public I_StockTickSink {
 public:
@@ -40,19 +56,7 @@ public:
     }
     bool bAddTrade(const uint8_t* p, size_t n, uint8_t byMonth, uint8_t byDay, NTick::NKernel::T_ComboTick& tTick,
                    uint8_t (&abyKey)[11]) override {
-        // Both kernels hand over the 32-bit count: the 16-bit copy stalls at
-        // 65500 and would make later ticks collide.
-        T_NoticeTick t{};
-        if (!m_pTrade || !bDecodeTradeNotice(p, n, true, t)) return false;
-        const Key k = tMakeStockKey<Key>(t.abyKey, t.szID, byMonth, byDay);
-        tTick = t.tTick;
-        std::memcpy(abyKey, t.abyKey, 11);
-        if (t.bLive) {
-            m_pTrade->vAddTickA(k, t.dwNumber, t.tTick);
-            return true;
-        }
-        m_pTrade->vAddTickB(k, t.dwNumber, t.tTick);
-        return false;
+        return bAddTradeTo<Key>(m_pTrade.get(), p, n, byMonth, byDay, tTick, abyKey);
     }
     void vAddBalance(const uint8_t* p, size_t n, uint8_t byMonth, uint8_t byDay) override {
         if (m_pBalance) bHandOverBalanceNotice<Key>(*m_pBalance, p, n, byMonth, byDay);
@@ -77,6 +81,35 @@ public:
 private:
     std::unique_ptr<TradeManager> m_pTrade;
     std::unique_ptr<BalanceManager> m_pBalance;
+};
+
+// Warrants: trade ticks only, 100 ticks per block and 3000 entries per table.
+class C_StockCTickSink : public I_StockTickSink {
+public:
+    bool bInitialTrade(const std::string& sPath, int iTickMode) override {
+        m_pTrade = std::make_unique<C_StkCTickManager>(kWarrantBlockSize, kWarrantTableCapacity);
+        if (!m_pTrade->bInitial(sPath, iTickMode)) return false;
+        m_pTrade->rStore().m_iCacheLimit = kStockCacheLimit;
+        return true;
+    }
+    bool bInitialBalance(const std::string&, int) override { return true; }
+    bool bAddTrade(const uint8_t* p, size_t n, uint8_t byMonth, uint8_t byDay, NTick::NKernel::T_ComboTick& tTick,
+                   uint8_t (&abyKey)[11]) override {
+        return bAddTradeTo<T_StkCKeyWithIDName>(m_pTrade.get(), p, n, byMonth, byDay, tTick, abyKey);
+    }
+    void vAddBalance(const uint8_t*, size_t, uint8_t, uint8_t) override {}
+    void vFlush() override {
+        if (m_pTrade) m_pTrade->vFlush();
+    }
+    void vClear() override {
+        if (!m_pTrade) return;
+        m_pTrade->vClear();
+        m_pTrade->vFlush();
+    }
+    C_StkCTickManager* pTrade() const { return m_pTrade.get(); }
+
+private:
+    std::unique_ptr<C_StkCTickManager> m_pTrade;
 };
 
 using C_StockATickSink = C_StockTickSink<T_StkAKeyWithIDName, C_StkATickManager, C_StkASSBTickManager>;

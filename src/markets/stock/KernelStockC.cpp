@@ -1,0 +1,52 @@
+#include "markets/stock/KernelStockC.h"
+
+#include "kernel/KernelFactory.h"
+#include "markets/stock/StockKernelATickData.h"
+#include "markets/stock/StockKernelCCurStatusStructInfo.h"
+#include "markets/stock/StockKernelCEntity.h"
+
+namespace N_ApKernel::N_Kernel {
+
+C_KernelStockC::C_KernelStockC() : C_StockKernelCommon("權證", std::make_unique<C_StockKernelCEntity>()) {
+    m_pCurStatusInfo = std::make_shared<C_StockKernelCCurStatusStructInfo>();
+    m_pTickInfo = std::make_shared<C_StockKernelCTickStructInfo>();
+    bOpenOwnChannel("KernelStockCPacket");
+}
+
+C_StockKernelCEntity* C_KernelStockC::pGetEntity() const { return static_cast<C_StockKernelCEntity*>(m_pEntity.get()); }
+
+N_ApKernel::T_TickData* C_KernelStockC::pNewTickData(const T_StockInfoKeys& tKey, const char*) {
+    C_StockKernelCEntity* e = pGetEntity();
+    if (!e) return nullptr;
+    auto p = std::make_unique<T_StockKernelCTickData>();
+    p->bAttach(this, e, tKey, e->pTicks() ? e->pTickManager() : nullptr, 0);
+    return p.release();
+}
+
+bool C_KernelStockC::bTakesPacket(const uint8_t* p, int n) {
+    if (!p || n <= 0) return false;
+    switch (p[0]) {
+        case 'S': case 0xFB: case 0xFC: return true;
+        case 'P': return n >= 6 && p[3] == 2 && p[4] == 0 && p[5] != 'O';
+        case 'Z': return n == 8;
+        default: return false;
+    }
+}
+
+void vRegisterKernelStockC() {
+    C_KernelRegistry::T_Maker t;
+    t.fnCreate = [](const std::string&, C_KernelLink&) -> std::unique_ptr<C_Kernel> {
+        return std::make_unique<C_KernelStockC>();
+    };
+    t.fnStart = [](C_Kernel& r, const std::string& sMode) {
+        auto* p = dynamic_cast<C_KernelStockC*>(&r);
+        return p && p->pGetEntity() && p->pGetEntity()->bInitial(sMode.c_str());
+    };
+    t.fnClear = [](C_Kernel& r, const char* pszReason) {
+        auto* p = dynamic_cast<C_KernelStockC*>(&r);
+        if (p && p->pGetEntity()) p->pGetEntity()->vClear(pszReason);
+    };
+    rKernelRegistry().vRegister(KR_STOCK_C, t);
+}
+
+}  // namespace N_ApKernel::N_Kernel
