@@ -1,9 +1,11 @@
 // Writes the simulated market's history into a data root: day, week and
 // month bars of every stock and index, minute bars of the last days and
-// the dividend store, from the same seed and universe as the test server.
+// the dividend store and the margin files, from the same seed and universe
+// as the test server.
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 #include "quoteserver/HistoryMaker.h"
+#include "quoteserver/MarginHistory.h"
 
 #include <sys/stat.h>
 
@@ -75,10 +77,15 @@ int main(int argc, char** argv) {
     const N_QuoteServer::C_HistoryMaker maker(universe, dwSeed, N_QuoteServer::C_HistoryMaker::iDayOf(iYear, iMonth, iDay),
                                               iDays, iMinuteDays);
     N_QuoteServer::C_HistoryMaker::T_Counts t;
-    const bool bOk = maker.bWriteAll(t, [](const std::string& s) { std::fprintf(stderr, "mkhistory: %s\n", s.c_str()); });
+    auto fnError = [](const std::string& s) { std::fprintf(stderr, "mkhistory: %s\n", s.c_str()); };
+    bool bOk = maker.bWriteAll(t, fnError);
+    // The margin files of the last sixty trading days.
+    int iMarginFiles = 0;
+    bOk = bOk && N_QuoteServer::C_MarginHistory(universe, dwSeed, maker.vTradingDays()).bWriteAll(iMarginFiles, fnError);
     const double dSeconds =
         static_cast<double>(N_Platform::llPerformanceCounter() - llStart) / N_Platform::llPerformanceFrequency();
-    std::printf("mkhistory: %d stocks, %d indexes, %d day and %d minute records, %d dividend events in %.1f s\n",
-                t.iStocks, t.iIndexes, t.iDayRecords, t.iMinuteRecords, t.iEvents, dSeconds);
+    std::printf("mkhistory: %d stocks, %d indexes, %d day and %d minute records, %d dividend events, %d margin files"
+                " in %.1f s\n",
+                t.iStocks, t.iIndexes, t.iDayRecords, t.iMinuteRecords, t.iEvents, iMarginFiles, dSeconds);
     return bOk ? 0 : 1;
 }

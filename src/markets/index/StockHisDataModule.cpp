@@ -1,16 +1,22 @@
 #include "markets/index/StockHisDataModule.h"
 
-#include "foundation/BugOut.h"
 #include "kernel/Kernel.h"
 #include "shell/SystemConfig.h"
 
+#include <atomic>
+
 namespace N_ApKernel {
 
-C_StockHisDataModule::C_StockHisDataModule(C_Kernel& rOwner) : m_rOwner(rOwner), m_oFields(this, nullptr) {
+C_StockHisDataModule::C_StockHisDataModule(C_Kernel& rOwner) : m_rOwner(rOwner), m_oFields(this, this) {
     m_oManager.vSetOwnerKernel(&rOwner);
+    static std::atomic<bool> s_bTraced{false};
+    if (!s_bTraced.exchange(true)) vTraceMissingChipSources();
 }
 
-C_StockHisDataModule::~C_StockHisDataModule() { m_oManager.vStop(); }
+C_StockHisDataModule::~C_StockHisDataModule() {
+    m_oChip.vStop();
+    m_oManager.vStop();
+}
 
 bool C_StockHisDataModule::bGetSums(const std::string& sCode, int iPeriod, bool bLongShort, N_Kernel::T_MaSums& t) {
     t = N_Kernel::T_MaSums{};
@@ -58,16 +64,100 @@ void C_StockHisDataModule::vSetCodes(const std::vector<std::string>& vCodes) {
     // A pass still running reads the list: it stops first.
     m_oManager.vStop();
     m_oManager.vSetStockCodes(vCodes);
+    m_oChip.vStop();
+    m_oChip.vSetStockCodes(vCodes);
 }
 
 void C_StockHisDataModule::vRestartHisData() { m_oManager.bStart(0); }
 
-void C_StockHisDataModule::vRestartChipAnalysis() {
-    if (!m_bChipTraced.exchange(true))
-        iBugOut(0, "[%s] chip analysis thread not built: chip fields read 0", m_rOwner.rName().c_str());
+void C_StockHisDataModule::vRestartChipAnalysis() { m_oChip.bStart(0); }
+
+void C_StockHisDataModule::vSetReloadFlag(const std::string& sKind) { m_oChip.vSetReloadFlag(sKind); }
+
+bool C_StockHisDataModule::bGetCapital(const std::string&, int32_t&) {
+    // The share capital is the fundamentals data's table, not a chip store.
+    return false;
 }
 
-void C_StockHisDataModule::vSetReloadFlag(const std::string&) {}
+// The stored value behind each chip item of the stock layouts, by the
+// item's layout index, unconverted: the fields round and scale it.
+bool C_StockHisDataModule::bGetValue(const std::string& s, int iItem, double& d) {
+    C_ChipAnalysisThread& c = m_oChip;
+    d = 0.0;
+    auto pick = [&](auto t, auto fn) {
+        const bool b = c.bGetRecord(s, t);
+        d = static_cast<double>(fn(t));
+        return b;
+    };
+    using N_Kernel::I_StockChipSource;
+    switch (iItem) {
+        case 63: return pick(T_ChipMonthSalesStat{}, [](const auto& t) { return t.dMom; });
+        case 64: return pick(T_ChipMonthSalesStat{}, [](const auto& t) { return t.dYoy; });
+        case 80: return pick(T_ChipMonthSalesStat{}, [](const auto& t) { return t.dPrevMom; });
+        case 81: return pick(T_ChipMonthSalesStat{}, [](const auto& t) { return t.dPrevYoy; });
+        case 65: return pick(T_ChipIncomeStat{}, [](const auto& t) { return t.dEps[0]; });
+        case 73: return pick(T_ChipIncomeStat{}, [](const auto& t) { return t.dEps[1]; });
+        case 137: return pick(T_ChipIncomeStat{}, [](const auto& t) { return t.dEps[4]; });
+        case 74: return pick(T_ChipIncomeStat{}, [](const auto& t) { return t.dGrossMargin; });
+        case 75: return pick(T_ChipIncomeStat{}, [](const auto& t) { return t.dPrevGrossMargin; });
+        case 76: return pick(T_ChipIncomeStat{}, [](const auto& t) { return t.dOperatingMargin; });
+        case 77: return pick(T_ChipIncomeStat{}, [](const auto& t) { return t.dPrevOperatingMargin; });
+        case 94: return pick(T_ChipIncomeStat{}, [](const auto& t) { return t.dNetMargin; });
+        case 95: return pick(T_ChipIncomeStat{}, [](const auto& t) { return t.dPrevNetMargin; });
+        case 66: return pick(T_ChipMarginStat{}, [](const auto& t) { return t.dShortMarginRatio; });
+        case 67: return pick(T_ChipMarginStat{}, [](const auto& t) { return t.dPrevShortMarginRatio; });
+        case 68: return pick(T_ChipMarginStat{}, [](const auto& t) { return t.dShortChange; });
+        case 69: return pick(T_ChipMarginStat{}, [](const auto& t) { return t.dPrevShortChange; });
+        case 107: return pick(T_ChipMarginStat{}, [](const auto& t) { return t.dMarginUseRate; });
+        case 108: return pick(T_ChipMarginStat{}, [](const auto& t) { return t.dPrevMarginUseRate; });
+        case 78: return pick(T_ChipValuationStat{}, [](const auto& t) { return t.iPe; });
+        case 79: return pick(T_ChipValuationStat{}, [](const auto& t) { return t.iPrevPe; });
+        case 90: return pick(T_ChipValuationStat{}, [](const auto& t) { return t.iPb; });
+        case 91: return pick(T_ChipValuationStat{}, [](const auto& t) { return t.iPrevPb; });
+        case 92: return pick(T_ChipValuationStat{}, [](const auto& t) { return t.dYield; });
+        case 93: return pick(T_ChipValuationStat{}, [](const auto& t) { return t.dPrevYield; });
+        case 134: return pick(T_ChipValuationStat{}, [](const auto& t) { return t.iPbHigh; });
+        case 135: return pick(T_ChipValuationStat{}, [](const auto& t) { return t.iPbLow; });
+        case 82: return pick(T_ChipInstitutionalStat{}, [](const auto& t) { return t.iForeignNet; });
+        case 83: return pick(T_ChipInstitutionalStat{}, [](const auto& t) { return t.iPrevForeignNet; });
+        case 84: return pick(T_ChipInstitutionalStat{}, [](const auto& t) { return t.iTrustNet; });
+        case 85: return pick(T_ChipInstitutionalStat{}, [](const auto& t) { return t.iPrevTrustNet; });
+        case 86: return pick(T_ChipInstitutionalStat{}, [](const auto& t) { return t.iDealerNet; });
+        case 87: return pick(T_ChipInstitutionalStat{}, [](const auto& t) { return t.iPrevDealerNet; });
+        case 88: return pick(T_ChipInstitutionalStat{}, [](const auto& t) { return t.iVolume; });
+        case 89: return pick(T_ChipInstitutionalStat{}, [](const auto& t) { return t.iPrevVolume; });
+        case 109: return pick(T_ChipFinAnalysisStat{}, [](const auto& t) { return t.dNetWorthPerShare; });
+        case 110: return pick(T_ChipFinAnalysisStat{}, [](const auto& t) { return t.dPrevNetWorthPerShare; });
+        case 111: return pick(T_ChipFinAnalysisStat{}, [](const auto& t) { return t.dDebtRatio; });
+        case 112: return pick(T_ChipFinAnalysisStat{}, [](const auto& t) { return t.dPrevDebtRatio; });
+        case 113: return pick(T_ChipFinAnalysisStat{}, [](const auto& t) { return t.dNonOperatingRatio; });
+        case 114: return pick(T_ChipFinAnalysisStat{}, [](const auto& t) { return t.dPrevNonOperatingRatio; });
+        case 115: return pick(T_ChipFinAnalysisStat{}, [](const auto& t) { return t.dRoe; });
+        case 116: return pick(T_ChipFinAnalysisStat{}, [](const auto& t) { return t.dPrevRoe; });
+        case 117: return pick(T_ChipFinAnalysisStat{}, [](const auto& t) { return t.dRoa; });
+        case 118: return pick(T_ChipFinAnalysisStat{}, [](const auto& t) { return t.dPrevRoa; });
+        case 119: return pick(T_ChipCashDividendStat{}, [](const auto& t) { return t.dCashDividend; });
+        case 120: return pick(T_ChipCashDividendStat{}, [](const auto& t) { return t.dPrevCashDividend; });
+        case 121: return pick(T_ChipCashFlowStat{}, [](const auto& t) { return t.dFreeCashFlow; });
+        case 122: return pick(T_ChipCashFlowStat{}, [](const auto& t) { return t.dPrevFreeCashFlow; });
+        case 123: d = c.dGetLargeHolderRate(s); return c.bHasHolding(s);
+        case 124: d = c.dGetLargeHolderChange(s); return c.bHasHolding(s);
+        case 125: d = c.dGetSmallHolderRate(s); return c.bHasHolding(s);
+        case 126: d = c.dGetSmallHolderChange(s); return c.bHasHolding(s);
+        case 136: {
+            T_OIDayTradeStat t;
+            const bool b = c.bGetRecord(s, t);
+            d = c.dGetDayTradeRate(s);
+            return b;
+        }
+        case I_StockChipSource::kDayTradeValue: return pick(T_OIDayTradeStat{}, [](const auto& t) { return t.DayTrade; });
+        case I_StockChipSource::kDayTradeCount: return pick(T_OIDayTradeStat{}, [](const auto& t) { return t.Volumn; });
+        case 138: return pick(T_OIBorrowStat{}, [](const auto& t) { return t.today_stock_remain; });
+        case I_StockChipSource::kLendingEarlier:
+            return pick(T_OIBorrowStat{}, [](const auto& t) { return t.last_stock_remain; });
+        default: return false;
+    }
+}
 
 namespace {
 

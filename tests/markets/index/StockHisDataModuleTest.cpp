@@ -1,16 +1,25 @@
 #include "HisDataFixture.h"
 
+#include "decode/XnameCurStatus.h"
 #include "history/HisKinds.h"
+#include "kernel/DyCommodityTable.h"
 #include "markets/index/StockHisDataModule.h"
 #include "markets/stock/KernelStockA.h"
+#include "markets/stock/StockKernelACurStatusData.h"
+#include "markets/stock/StockKernelACurStatusStructInfo.h"
+#include "history/RingFileFormat.h"
 #include "markets/stock/StockDerivedData.h"
 #include "platform/Clock.h"
 #include "quoteserver/HistoryMaker.h"
+#include "quoteserver/MarginHistory.h"
 #include "quoteserver/Universe.h"
+
+#include <cstring>
 
 namespace {
 
 using namespace hisdata_test;
+
 
 constexpr int32_t kD0 = 19700;
 
@@ -79,18 +88,95 @@ TEST_F(StockHisDataModuleTest, SimulatedMarketHistoryFillsTheAverageAndTheWeekCh
     }
 }
 
-TEST_F(StockHisDataModuleTest, RestartRunsAPassOnTheThreadAndTheChipThreadIsTracedMissing) {
+TEST_F(StockHisDataModuleTest, RestartRunsBothThreadsOnTheirOwnThreads) {
     N_ApKernel::C_StockHisDataModule m(m_oOwner);
-    C_TraceCapture trace;
+    his_test::C_Bytes b;
+    b.i16(1).i16(0).i16(0).u32(0);
+    T_OIRecord r{};
+    r.uB = 4000;
+    r.auD[3] = 1200;
+    r.auD[8] = 300;
+    b.raw(&r, sizeof r);
+    vWrite("YLOAN/2330.TOI", b.str());
     m.pThreads()->vSetCodes({"2330"});
     m.pThreads()->vRestartChipAnalysis();
     m.pThreads()->vRestartHisData();
     // The limit only ends a failing test.
-    for (int i = 0; i < 20000 && !m.rManager().bIsReady(); ++i) N_Platform::vSleep(1);
+    for (int i = 0; i < 20000 && (!m.rManager().bIsReady() || m.rChip().bRunning()); ++i) N_Platform::vSleep(1);
     ASSERT_TRUE(m.rManager().bIsReady());
     m.rManager().vStop();
+    m.rChip().vStop();
     EXPECT_EQ(m.rManager().iGetShortMaSum("2330"), 5500);
-    EXPECT_TRUE(trace.bHasLineStarting("[上市] chip analysis thread not built"));
+    EXPECT_DOUBLE_EQ(m.rChip().dGetShortMarginRatio("2330"), 25.0);
+    // The reload flags reach the chip thread.
+    EXPECT_FALSE(m.rChip().bUpdateMargin());
+    m.pThreads()->vSetReloadFlag("updateOI");
+    EXPECT_TRUE(m.rChip().bUpdateMargin());
+}
+
+// The listed stocks' margin fields read the margin files of the data root
+// through the stock layout's items.
+TEST_F(StockHisDataModuleTest, StockLayoutMarginItemsReadTheMarginFiles) {
+    struct T_Rec {
+        uint32_t uLimit, uMargin, uShort;
+    };
+    his_test::C_Bytes b;
+    b.i16(2).i16(0).i16(0).u32(0);
+    for (const T_Rec& x : {T_Rec{5000, 1000, 500}, T_Rec{4000, 1200, 450}}) {
+        T_OIRecord r{};
+        r.uB = x.uLimit;
+        r.auD[3] = x.uMargin;
+        r.auD[8] = x.uShort;
+        b.raw(&r, sizeof r);
+    }
+    vWrite("YLOAN/2330.TOI", b.str());
+    N_ApKernel::C_StockHisDataModule m(m_oOwner);
+    m.pThreads()->vSetCodes({"2330"});
+    m.rChip().vRunOnce();
+
+    uint8_t abRow[N_ApKernel::N_Kernel::T_StockKernelACurStatusData::kRowSize] = {};
+    std::memcpy(abRow, "2330", 5);
+    L_XnameCurStatus oStore;
+    ASSERT_TRUE(oStore.InitFirst());
+    C_DyCommodityTable oDy;
+    N_ApKernel::N_Kernel::T_StockKernelACurStatusData d(nullptr, abRow, &oStore, &oDy, m.pData());
+    N_ApKernel::N_Kernel::C_StockKernelACurStatusStructInfo oInfo;
+    auto pItem = [&](const char* psz) { return oInfo.pGetItem(oInfo.iGetIndexByName(psz)); };
+    EXPECT_DOUBLE_EQ(pItem("券資比")->dGetDouble(&d), 37.5);
+    EXPECT_DOUBLE_EQ(pItem("前券資比")->dGetDouble(&d), 50.0);
+    EXPECT_DOUBLE_EQ(pItem("資餘率")->dGetDouble(&d), 30.0);
+    EXPECT_DOUBLE_EQ(pItem("前資餘率")->dGetDouble(&d), 0.0);  // the first record
+    EXPECT_EQ(pItem("券增量")->iGetInt32(&d), -50);
+    EXPECT_EQ(pItem("法人買賣超張數")->iGetInt32(&d), 0) << "no recommended-stock data set";
+}
+
+// The simulated market's margin files, as mkhistory writes them, reach the
+// chip fields of every listed and OTC stock of the test server.
+TEST_F(StockHisDataModuleTest, SimulatedMarketMarginFilesFillTheMarginFields) {
+    const N_QuoteServer::C_Universe u(N_QuoteServer::E_Universe::kSmall, 1, 0);
+    const N_QuoteServer::C_HistoryMaker maker(u, 1, N_QuoteServer::C_HistoryMaker::iDayOf(2026, 12, 17), 80, 0);
+    const N_QuoteServer::C_MarginHistory margins(u, 1, maker.vTradingDays());
+    int iFiles = 0;
+    ASSERT_TRUE(margins.bWriteAll(iFiles, nullptr));
+    EXPECT_EQ(iFiles, 6);
+    std::vector<std::string> vCodes;
+    for (const auto& s : u.vStocks()) vCodes.push_back(s.sCode);
+    N_ApKernel::C_StockHisDataModule m(m_oOwner);
+    m.pThreads()->vSetCodes(vCodes);
+    m.rChip().vRunOnce();
+    for (size_t i = 0; i < vCodes.size(); ++i) {
+        SCOPED_TRACE(vCodes[i]);
+        const std::vector<N_QuoteServer::T_MarginDay> v = margins.vStock(static_cast<int>(i));
+        ASSERT_EQ(v.size(), 60u);
+        EXPECT_EQ(v.back().iDay, maker.vTradingDays().back());
+        const N_QuoteServer::T_MarginDay& d = v.back();
+        ASSERT_GT(d.uMargin, 0u);
+        double dRatio = 0;
+        ASSERT_TRUE(m.pData()->bGetDouble(66, vCodes[i], 0, 2, dRatio));
+        EXPECT_DOUBLE_EQ(dRatio, static_cast<double>(d.uShort) / d.uMargin * 100);
+        EXPECT_DOUBLE_EQ(m.rChip().dGetMarginUseRate(vCodes[i]), static_cast<double>(d.uMargin) / d.uLimit * 100);
+        EXPECT_EQ(m.rChip().iGetShortChange(vCodes[i]), static_cast<int32_t>(d.uShort - v[v.size() - 2].uShort));
+    }
 }
 
 TEST(StockHisDataAttach, StockKernelsBuiltAfterTheInstallGetAManager) {

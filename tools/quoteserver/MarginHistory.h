@@ -1,0 +1,39 @@
+#pragma once
+// The simulated market's margin trading: for every listed and OTC stock, the
+// margin limit, margin balance and short balance of the last trading days,
+// written as the margin ring files "YLOAN\<code>.TOI" the chip analysis
+// thread reads. Deterministic from the seed; a stock's balances wander
+// around its own share of its limit.
+#include "quoteserver/Universe.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace N_QuoteServer {
+
+struct T_MarginDay {
+    int iDay = 0;  // day number
+    uint32_t uLimit = 0, uMargin = 0, uShort = 0;  // lots
+};
+
+class C_MarginHistory {
+public:
+    // vTradingDays oldest first (the history maker's); the newest iDays of them.
+    C_MarginHistory(const C_Universe& rUniverse, uint32_t dwSeed, const std::vector<int>& vTradingDays,
+                    int iDays = 60);
+
+    // One stock's days, oldest first; empty for an emerging stock.
+    std::vector<T_MarginDay> vStock(int iStock) const;
+    // Writes every file into the data root; false (fnError told why) at the
+    // first that cannot be written. The files written go to iFiles.
+    bool bWriteAll(int& iFiles, const std::function<void(const std::string&)>& fnError) const;
+
+private:
+    const C_Universe& m_rUniverse;
+    uint32_t m_dwSeed;
+    std::vector<int> m_vDays;
+};
+
+}  // namespace N_QuoteServer
