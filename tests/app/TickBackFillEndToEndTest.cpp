@@ -2,7 +2,8 @@
 // session runs over loopback, the listed-stock kernel takes the server's
 // packets, some live trades of one stock are lost on the way, and the
 // back-fill manager asks for them until the kernel's ticks equal the trades
-// the server played.
+// the server played. Likewise an index kernel that starts late asks for the
+// weighted index's day and ends with every index tick the server played.
 #include "app/TickBackFillSource.h"
 
 #include "decode/StockNameLookup.h"
@@ -17,6 +18,9 @@
 #include "kernel/KernelLookup.h"
 #include "kernel/TickBackFillLink.h"
 #include "kernel/Tick.h"
+#include "kernel/DyPacketRecord.h"
+#include "markets/index/IDXKernel.h"
+#include "markets/index/IDXKernelEntity.h"
 #include "markets/stock/KernelStockA.h"
 #include "markets/stock/StockDerivedThreads.h"
 #include "markets/stock/StockKernelAEntity.h"
@@ -123,6 +127,7 @@ protected:
         if (m_pServer) m_pServer->vStop();
         N_Feed::rSessionHooks() = N_Feed::T_SessionHooks{};
         N_ApKernel::vSetLookupManager(nullptr);
+        m_pIndex.reset();
         m_pListed.reset();
         N_Platform::vSetClock(nullptr);
         N_Platform::vSetDataRoot(".");
@@ -152,6 +157,15 @@ protected:
                 m_pListed->vProcessPacket(v.data(), static_cast<int>(v.size()));
             }
             m_pListed->pGetEntity()->vRoutine();
+            if (m_bStartIndex && !m_pIndex) {
+                // Built on this thread, as the kernel manager builds its
+                // kernels: the lookups of the back-fill step run here too.
+                m_pIndex = std::make_unique<N_ApKernel::N_Kernel::C_IDXKernel>();
+                m_pIndex->pGetEntity()->bInitial("讀寫");
+                m_manager.vAdd(m_pIndex.get());
+                m_bIndexUp = true;
+            }
+            if (m_pIndex) m_pIndex->vRoutine();
             rTickReqManger().vProcess();
             N_Platform::vSleep(1);
         }
@@ -216,8 +230,38 @@ protected:
     std::atomic<int> m_iTradesSeen{0};
     int m_iLoseFrom = 4, m_iLoseTo = 12;
     std::atomic<bool> m_bStop{false};
+    std::atomic<bool> m_bStartIndex{false}, m_bIndexUp{false};
+    std::unique_ptr<N_ApKernel::N_Kernel::C_IDXKernel> m_pIndex;
     std::thread m_thread;
 };
+
+// {time, value} of index ticks: the server's played records, the kernel's rows.
+using T_IndexTicks = std::vector<std::pair<int32_t, int32_t>>;
+
+T_IndexTicks vPlayedIndexTicks(const C_QuoteServer& rServer, const std::string& sID) {
+    T_IndexTicks v;
+    for (const N_QuoteServer::T_Packet& p : rServer.rTicks().vIndexTicks(sID, 3)) {
+        T_DyPacketRecord r;
+        C_DyValueHolder tTime, tValue;
+        if (p.size() < 2 || !r.bParse(p.data() + 1, static_cast<int32_t>(p.size() - 1)) || !r.bGetValue(50, tTime) ||
+            !r.bGetValue(7, tValue))
+            return {};
+        v.emplace_back(tTime.iGetInt32(), tValue.iGetInt32());
+    }
+    return v;
+}
+
+T_IndexTicks vHeldIndexTicks(const T_StockInfoKeys& k) {
+    N_ApKernel::C_Tick h = N_ApKernel::oGetTickByKey(k, nullptr);
+    T_IndexTicks v;
+    h.vLock();
+    for (int i = 0; i < h.iGetCount(); ++i) {
+        const N_ApKernel::C_TickRow r = h.oGetRow(i);
+        v.emplace_back(r.iGetInt32ByName("成交時間"), r.iGetInt32ByName("成交價"));
+    }
+    h.vUnlock();
+    return v;
+}
 
 TEST_F(TickBackFillEndToEnd, LostTradesAreAskedForUntilTheTicksEqualTheServers) {
     const int iTrades = iTradesAmong(kPackets);
@@ -294,6 +338,41 @@ TEST_F(TickBackFillEndToEnd, TickHandleRangeViewIsBackFilledInBatches) {
     EXPECT_GE(iNewest, 0);
     EXPECT_GT(iRun, iNewest);
     EXPECT_LT(m_pServer->iFindLog("<- request 00 54 1A 09 00 00 00 00"), 0);
+}
+
+// The index kernel starts after the server has played some ticks of the
+// weighted index: its tick list begins with holes, and the tick handle's
+// range view asks for the day ('!' 'T', market 1523), which the server
+// answers with the records it played, until the kernel holds them all.
+TEST_F(TickBackFillEndToEnd, LateIndexKernelIsBackFilledWithTheDaysIndexTicks) {
+    const int iTrades = iTradesAmong(kPackets);
+    ASSERT_TRUE(bStartServerAndLogIn());
+    ASSERT_TRUE(bDrive([&] { return vPlayedIndexTicks(*m_pServer, "M_010300").size() >= 5; }));
+    m_bStartIndex = true;
+    ASSERT_TRUE(bDrive([&] { return m_bIndexUp.load(); }));
+    T_StockInfoKeys k;
+    ASSERT_TRUE(m_pIndex->bKeyFromID(k, "M_010300"));
+    ASSERT_TRUE(bDrive([&] { return m_iTradesSeen.load() >= iTrades; }));
+    // The live ticks since the start are held, the first ones are not.
+    ASSERT_TRUE(bDrive([&] {
+        const T_IndexTicks v = vHeldIndexTicks(k);
+        return !v.empty() && v.back() == vPlayedIndexTicks(*m_pServer, "M_010300").back();
+    }));
+    const T_IndexTicks vServer = vPlayedIndexTicks(*m_pServer, "M_010300");
+    ASSERT_GT(vServer.size(), 10u);
+    EXPECT_NE(vHeldIndexTicks(k).front(), vServer.front()) << "the ticks before the start are missing";
+
+    N_ApKernel::C_Tick h = N_ApKernel::oGetTickByKey(k, nullptr);
+    ASSERT_TRUE(h.bIsUsable());
+    const int iAsked = m_pServer->iCountLog("<- request 21 54 F3 05 00 00");
+    N_ApKernel::vAttachTickBackFill(true);
+    h.vForEachTickData(C_TickReqManger::kNormalMode);
+    // The stream may still end with a tick or two.
+    ASSERT_TRUE(bDrive([&] {
+        return rTickReqManger().vSecondList().empty() && vHeldIndexTicks(k) == vPlayedIndexTicks(*m_pServer, "M_010300");
+    }));
+    N_ApKernel::vAttachTickBackFill(false);
+    EXPECT_GT(m_pServer->iCountLog("<- request 21 54 F3 05 00 00"), iAsked);
 }
 
 }  // namespace

@@ -81,6 +81,12 @@ std::vector<T_TradeTick> C_TickHistory::vTrades(bool bOtc, uint16_t wCode) const
     return it == m_mapBooks.end() ? std::vector<T_TradeTick>{} : it->second.vTrades;
 }
 
+std::vector<T_Packet> C_TickHistory::vIndexTicks(const std::string& sID, uint8_t byKind) const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    auto it = m_mapIndexTicks.find({sID, byKind});
+    return it == m_mapIndexTicks.end() ? std::vector<T_Packet>{} : it->second;
+}
+
 T_Packet C_TickHistory::oTickPacket(bool bOtc, uint16_t wCode, const T_TradeTick& t) {
     // 'D' 'T' code, tick number (32-bit), format 0 (two decimals), time,
     // bid, ask, last, volume: 27 bytes after the type byte.

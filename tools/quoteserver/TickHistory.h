@@ -33,6 +33,8 @@ public:
     bool bAnswer(const uint8_t* p, int n, std::vector<T_Packet>& vOut);
     // The trades of a stock so far, by tick number.
     std::vector<T_TradeTick> vTrades(bool bOtc, uint16_t wCode) const;
+    // The index tick records of an id and kind (3, 5, 7) played so far.
+    std::vector<T_Packet> vIndexTicks(const std::string& sID, uint8_t byKind) const;
 
     static T_Packet oTickPacket(bool bOtc, uint16_t wCode, const T_TradeTick& t);
     static T_Packet oEmptyAnswer(bool bOtc);
