@@ -2,11 +2,17 @@
 
 #include "kernel/KernelFactory.h"
 #include "kernel/TARNKernel.h"
+#include "decode/TypeUnoKernel.h"
+#include "foundation/TickSelection.h"
 #include "markets/futures/RouteIndexKernel.h"
 
+#include <atomic>
+#include <cstring>
 #include <memory>
+#include <mutex>
 
 using N_ApKernel::N_Kernel::C_RouteIndexKernel;
+using N_ApKernel::N_Kernel::C_TypeUnoKernel;
 
 namespace {
 
@@ -14,7 +20,119 @@ bool bFuturesKey(const T_StockInfoKeys& k) { return k.abyKey[3] != 0 && k.dwValu
 
 std::unique_ptr<C_ProgramKernelLink> g_pLink;
 
+// One commodity's ticks of the sector-kind kernel: a copy taken at each
+// count, so that the kernel's manager is held only while it is made.
+class C_KindTickWatch : public I_TickListStore {
+public:
+    explicit C_KindTickWatch(C_ProgramKernelLink& rLink) : m_rLink(rLink) {}
+    bool bAttach(const T_TickListKey& t) override {
+        std::memset(&m_tKey, 0, sizeof m_tKey);
+        std::memcpy(m_tKey.abyKey, t.abyKey, 8);
+        m_tKey.abyKey[8] = t.byKey8;
+        std::memcpy(m_tKey.szID, t.szFirst, 15);
+        m_bAttached = true;
+        return pManager() != nullptr;
+    }
+    void vDetach() override {
+        m_bAttached = false;
+        m_vTicks.clear();
+    }
+    int iCount() override {
+        vRefresh();
+        return static_cast<int>(m_vTicks.size());
+    }
+    const uint8_t* pEntryAt(int i) override {
+        static const NTick::NKernel::T_ComboTick kEmpty{};
+        const auto* p = i >= 0 && static_cast<size_t>(i) < m_vTicks.size() ? &m_vTicks[static_cast<size_t>(i)] : &kEmpty;
+        return reinterpret_cast<const uint8_t*>(p);
+    }
+    bool bChanged() override {
+        const size_t n = m_vTicks.size();
+        vRefresh();
+        return m_vTicks.size() != n;
+    }
+
+private:
+    NTick::NKernel::C_GenericKernelTickManager* pManager() {
+        C_TypeUnoKernel* p = m_rLink.pSectorKinds();
+        if (!p || !p->pGetEntity()) return nullptr;
+        std::lock_guard<std::recursive_mutex> h(p->rLock());
+        m_tKey.byMonth = p->pGetEntity()->byMonth();
+        m_tKey.byDay = p->pGetEntity()->byDay();
+        return p->pGetTickManager();
+    }
+    void vRefresh() {
+        NTick::NKernel::C_GenericKernelTickManager* m = m_bAttached ? pManager() : nullptr;
+        if (!m) return;
+        if (const std::vector<NTick::NKernel::T_ComboTick>* p = m->pAcquireTicks(m_tKey)) m_vTicks = *p;
+        m->vReleaseTicks(m_tKey);
+    }
+    C_ProgramKernelLink& m_rLink;
+    NTick::NKernel::T_OldStockInfoKeysWithNameID m_tKey{};
+    bool m_bAttached = false;
+    std::vector<NTick::NKernel::T_ComboTick> m_vTicks;
+};
+
+class C_KindTickTable : public I_KernelTickTable {
+public:
+    explicit C_KindTickTable(C_ProgramKernelLink& rLink) : m_rLink(rLink) {}
+    std::unique_ptr<I_TickListStore> pNewWatch() override { return std::make_unique<C_KindTickWatch>(m_rLink); }
+
+private:
+    C_ProgramKernelLink& m_rLink;
+};
+
 }  // namespace
+
+C_TypeUnoKernel* C_ProgramKernelLink::pSectorKinds() const {
+    return N_ApKernel::N_Kernel::pTypeUnoKernelOf(m_fKernel(N_ApKernel::KR_SECTOR_KIND));
+}
+
+const uint8_t* C_ProgramKernelLink::pGetKindRecord(const T_StockInfoKeys& tKey) {
+    C_TypeUnoKernel* p = pSectorKinds();
+    return p ? p->pGetRowByKey(tKey) : nullptr;
+}
+
+const uint8_t* C_ProgramKernelLink::pGetKindRecordByCode(const T_ReaderQuery& tQuery) {
+    C_TypeUnoKernel* p = pSectorKinds();
+    if (!p) return nullptr;
+    if (tQuery.iQuery < 2 || tQuery.iQuery > 17) return pGetSectorRecordByText(tQuery.szId);
+    N_ApKernel::N_Kernel::T_SeriesRequest t{};
+    std::memcpy(t.szCode, tQuery.szId, 15);
+    t.iAttribute = tQuery.iQuery;
+    return p->pGetSeriesRow(t);
+}
+
+const uint8_t* C_ProgramKernelLink::pGetSectorRecordByText(const char* pszId) {
+    C_TypeUnoKernel* p = pSectorKinds();
+    if (!p || !pszId) return nullptr;
+    return p->pGetRowByCode(std::string(pszId, strnlen(pszId, 16)).c_str());
+}
+
+I_KernelTickTable* C_ProgramKernelLink::pGetTickTable(int32_t iType) {
+    if (iType != RT_OLD) return I_KernelRecordLink::pGetTickTable(iType);
+    if (!pSectorKinds()) return nullptr;
+    if (!m_pKindTicks) m_pKindTicks = std::make_unique<C_KindTickTable>(*this);
+    return m_pKindTicks.get();
+}
+
+int32_t C_ProgramKernelLink::iGetTickEntry(const T_ContractKey& tKey) {
+    if (tKey.abyKey[3] != 0 || (tKey.abyKey[0] == 0 && tKey.abyKey[1] == 0)) return 0;
+    C_TypeUnoKernel* p = pSectorKinds();
+    return p ? p->iRegisterTickCounter(NTick::NKernel::T_OldStockInfoKeysWithNameID(tKey)) : 0;
+}
+
+bool C_ProgramKernelLink::bGetKindList(std::vector<N_ApKernel::N_Kernel::T_KindListRecord>& v, int iGroup) {
+    C_TypeUnoKernel* p = pSectorKinds();
+    return p && p->bGetKindList(v, iGroup);
+}
+
+bool C_ProgramKernelLink::bReloadKindFile() {
+    C_TypeUnoKernel* p = pSectorKinds();
+    return p && p->bReloadKindIndex();
+}
+
+C_ProgramKernelLink* pProgramKernelLink() { return g_pLink.get(); }
 
 C_RouteIndexKernel* C_ProgramKernelLink::pStore() const {
     return dynamic_cast<C_RouteIndexKernel*>(m_fKernel(N_ApKernel::KR_FUTURES_STORE));
@@ -52,12 +170,18 @@ bool C_ProgramKernelLink::bFindProduct(uint8_t byRoute, uint16_t wIndex, std::st
     return p && p->bFindProduct(byRoute, wIndex, sCode);
 }
 
+namespace {
+std::atomic<C_TARNKernel*> g_pManager{nullptr};
+}  // namespace
+
+// One link for the whole run: readers keep it, so it outlives every
+// manager and answers nothing while none is installed.
 void vInstallProgramKernelLink(C_TARNKernel* pManager) {
-    if (!pManager) {
-        vSetKernelRecordLink(nullptr);
-        g_pLink.reset();
-        return;
-    }
-    g_pLink = std::make_unique<C_ProgramKernelLink>([pManager](N_ApKernel::E_KernelRole e) { return pManager->pKernelOf(e); });
-    vSetKernelRecordLink(g_pLink.get());
+    g_pManager.store(pManager);
+    if (!g_pLink)
+        g_pLink = std::make_unique<C_ProgramKernelLink>([](N_ApKernel::E_KernelRole e) -> N_ApKernel::C_Kernel* {
+            C_TARNKernel* p = g_pManager.load();
+            return p ? p->pKernelOf(e) : nullptr;
+        });
+    vSetKernelRecordLink(pManager ? g_pLink.get() : nullptr);
 }

@@ -1,5 +1,6 @@
 #include "app/ProgramSystem.h"
 
+#include "decode/IntlDailyData.h"
 #include "feed/LtsSession.h"
 #include "feed/LtsSessionHolder.h"
 #include "feed/LtsTransport.h"
@@ -26,7 +27,10 @@ std::string sTransportServerIp() {
 C_ProgramSystem::C_ProgramSystem()
     : C_MissingSystem({"alarms, screening robot, trade reports, download schedule, fundamentals field table",
                        "investment accounts, newly-traded-stock settings, tick utilities, ex-rights data, "
-                       "warrant-list loader, international daily data"}) {}
+                       "warrant-list loader"}) {}
+
+// CUR_IMD.DAT (else CUR_OIMD.DAT) at the start of every cycle.
+void C_ProgramSystem::vLoadIntlDailyData() { ::vLoadIntlDailyData(); }
 
 void C_ProgramSystem::vReadCurrentLayoutScenario() { N_Frame::bLoadLayoutScenarioSettings(); }
 

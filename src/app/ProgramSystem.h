@@ -11,6 +11,7 @@ public:
     C_ProgramSystem();
     void vReadCurrentLayoutScenario() override;
     bool bLoadKindIndex() override;
+    void vLoadIntlDailyData() override;
     bool bLoadStockLists() override;
     bool bWriteDataFeedInfo() override;
     bool bStartDdeServer() override;

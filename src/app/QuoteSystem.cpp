@@ -3,13 +3,16 @@
 #include "app/LegacyStatusTables.h"
 #include "app/ProgramKernelLink.h"
 #include "app/ScreenLayerServices.h"
+#include "app/SectorKindServices.h"
 #include "app/TickBackFillSource.h"
 
+#include "decode/IntlDailyData.h"
 #include "decode/LegacyClearing.h"
 #include "decode/LegacyData.h"
 #include "decode/MarketStats.h"
 #include "decode/LegacyPackets.h"
 #include "decode/OldKindCount.h"
+#include "decode/TypeUnoKernel.h"
 #include "display/DrawApi.h"
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
@@ -104,6 +107,8 @@ bool C_QuoteSystem::bCreateKernel(bool bReadWrite) {
     N_ApKernel::N_Kernel::vRegisterKernelStockB();
     N_ApKernel::N_Kernel::vRegisterKernelStockC();
     N_ApKernel::N_Kernel::vRegisterIDXKernel();
+    // The sector kinds ("大盤類股", first of the link kernels).
+    N_ApKernel::N_Kernel::vRegisterTypeUnoKernel();
     // Their tick managers and day files are built; their kernels are not.
     iBugOut(0, "[程式初始化] 國際指數、國際外匯核心尚未建立: National/FChange 逐筆檔無人寫入");
     // The futures store (in the link's futures slot) and the "台指" that runs it.
@@ -123,6 +128,8 @@ bool C_QuoteSystem::bCreateKernel(bool bReadWrite) {
     g_pTARNKernel = g_pKernel.get();
     // The readers reach the link kernels from now on, until they go.
     vInstallProgramKernelLink(g_pKernel.get());
+    // The commodity sector map from this manager's kinds.
+    vOnKindFileReloaded();
     return true;
 }
 
@@ -202,12 +209,23 @@ void vInstallSessionProgramHooks() {
     h.fnBumpUpdateCounters = [] { vBumpUpdateCounters(); };
     // The station numbers a new session gave reach outside programs.
     h.fnWriteDataFeedInfo = [] { vWriteDataFeedInfo(); };
-    // A delivered SKINDIDX.XML replaces the sector index map.
+    // A delivered SKINDIDX.XML replaces the sector index map, the
+    // sector-kind kernel's kinds and the commodities' sector map.
     h.fnReloadKindFile = [] {
         vClearKindIndex();
         vLoadKindIndexXml();
+        if (C_ProgramKernelLink* p = pProgramKernelLink())
+            if (!p->bReloadKindFile() && p->pSectorKinds()) iBugOut(0, "[大盤類股] SKINDIDX.XML not read again");
+        vOnKindFileReloaded();
         return true;
     };
+    // The currency table and the international daily data, when the server
+    // delivers their files.
+    vInitCurrencyTable();
+    h.fnReloadCurrencyTable = [] { vReloadCurrencyTable(); };
+    h.fnLoadIntlDailyData = [] { vLoadIntlDailyData(); };
+    // The commodity objects' sector kinds and the screen frame's strips.
+    vInstallSectorKindServices(true);
     h.fnReloadGuessTable = [] {
         vFreeGuessTable();
         return ::bLoadGuessTable(iGetTradingMinutes());

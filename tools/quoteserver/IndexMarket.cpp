@@ -76,15 +76,37 @@ C_IndexMarket::C_IndexMarket(const C_Universe& rUniverse, uint32_t dwSeed)
         m_vIndexes.push_back(t);
     }
     m_anBreadth[2] = static_cast<int16_t>(std::min(rUniverse.iCount(kMarketListed), 30000));
+    m_anOtcBreadth[2] = static_cast<int16_t>(std::min(rUniverse.iCount(kMarketOtc), 30000));
+    for (const T_Index& t : m_vIndexes)
+        if (t.sID == "M_010300" || t.sID == "M_020300") m_oSectorRows.vSetReference(t.sID == "M_020300", t.iLast);
 }
+
+namespace {
+
+// The sector-kind kernel's breadth of a market: up, down, unchanged, then
+// limit up, limit down and untraded (none of the last three here).
+C_SectorKindRows::T_Breadth tBreadthOf(const int16_t (&an)[6]) {
+    C_SectorKindRows::T_Breadth t;
+    for (int i = 0; i < 3; ++i) t.awCounts[i] = static_cast<uint16_t>(an[i]);
+    return t;
+}
+
+}  // namespace
 
 std::string C_IndexMarket::sKindXml() const {
     std::string s = "<?xml version=\"1.0\" encoding=\"big5\"?>\r\n<MARKETS>\r\n";
     for (const char* pszType : {"STKTYPE", "OTCTYPE", "TSEOTH"}) {
         s += std::string("<MARKET><MARKETNAME ETYPE=\"") + pszType + "\"/><KINDIDS>\r\n";
         for (const T_Index& t : m_vIndexes)
-            if (std::strcmp(t.pszType, pszType) == 0)
-                s += "<KINDID SName=\"" + t.sName + "\" O=\"" + t.sCode + "\" P=\"" + t.sID + "\"/>\r\n";
+            if (std::strcmp(t.pszType, pszType) == 0) {
+                // The market indexes name their amount-and-volume series as "M".
+                const bool bMarket = t.sID == "M_010300" || t.sID == "M_020300";
+                const std::string sSeries = bMarket ? " M=\"A_0" + t.sID.substr(3) + "\"" : std::string();
+                s += "<KINDID SName=\"" + t.sName + "\" O=\"" + t.sCode + "\" P=\"" + t.sID + "\"" + sSeries +
+                     "/>\r\n";
+            }
+        if (std::strcmp(pszType, "TSEOTH") == 0)
+            s += "<KINDID SName=\"領先指標\" O=\"1000LI\" P=\"M_0103LI\"/>\r\n";
         s += "</KINDIDS></MARKET>\r\n";
     }
     return s + "</MARKETS>\r\n";
@@ -141,6 +163,14 @@ void C_IndexMarket::vStep(int32_t iPrice, int iTimeOfDay, std::vector<T_Packet>&
     vOut.push_back(oRecord(3, t.sID,
                            {{7, t.iLast}, {9, t.iVolume}, {48, t.iTicks++}, {49, t.iAmount}, {50, t.iTime},
                             {96, t.aiOrders[0]}, {97, t.aiOrders[1]}, {98, t.aiOrders[2]}, {99, t.aiOrders[3]}}));
+    if (t.sID == "M_020300") {
+        const int iOtcMove = static_cast<int>((r >> 3) % 3);
+        if (m_anOtcBreadth[2] > 0 && iOtcMove < 2) {
+            --m_anOtcBreadth[2];
+            ++m_anOtcBreadth[iOtcMove];
+        }
+        m_oSectorRows.vStep(true, t.iLast, t.iVolume, t.iAmount, t.iTime, tBreadthOf(m_anOtcBreadth), vOut);
+    }
     if (!bWeighted) return;
 
     // The weighted index also carries the market's order and trade statistics.
@@ -159,6 +189,7 @@ void C_IndexMarket::vStep(int32_t iPrice, int iTimeOfDay, std::vector<T_Packet>&
         ++m_anBreadth[iMove];
     }
     vOut.push_back(oBreadth(true, m_anBreadth, t.iTime, m_dwBreadthTicks++));
+    m_oSectorRows.vStep(false, t.iLast, t.iVolume, t.iAmount, t.iTime, tBreadthOf(m_anBreadth), vOut);
 }
 
 uint32_t C_IndexMarket::dwRandom() {
@@ -177,6 +208,7 @@ void C_IndexMarket::vSnapshot(std::vector<T_Packet>& vOut) const {
                  {9, t.iVolume}, {48, t.iTicks - 1}, {49, t.iAmount}, {50, t.iTime}};
         vOut.push_back(oRecord(1, t.sID, v, {{1, t.sName}, {2, t.sID}, {3, t.sCode}}));
     }
+    m_oSectorRows.vSnapshot(vOut);
 }
 
 }  // namespace N_QuoteServer

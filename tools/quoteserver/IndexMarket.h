@@ -5,6 +5,8 @@
 // statistics, the day so far at login), the 22-byte '~' market breadth
 // packet of the weighted index, and the SKINDIDX.XML that names them,
 // pushed at login. Index values are in hundredths of a point.
+#include "quoteserver/SectorKindRows.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -44,8 +46,9 @@ public:
     void vStep(int32_t iPrice, int iTimeOfDay, std::vector<T_Packet>& vOut);
     // The universe index of the one that steps next; -1 without indexes.
     int iNextUniverse() const;
-    // The day so far: one type-1 record per index.
+    // The day so far: one type-1 record per index, then the sector-kind rows.
     void vSnapshot(std::vector<T_Packet>& vOut) const;
+    const C_SectorKindRows& rSectorRows() const { return m_oSectorRows; }
 
     // A '!' packet of one dynamic record of table 0x5F3 with integer and
     // text values (field ids below 0x4000, texts of at most 255 bytes).
@@ -66,6 +69,8 @@ private:
     size_t m_uNext = 0;
     int16_t m_anBreadth[6] = {};
     uint32_t m_dwBreadthTicks = 0;
+    int16_t m_anOtcBreadth[6] = {};
+    C_SectorKindRows m_oSectorRows;
 };
 
 }  // namespace N_QuoteServer

@@ -104,8 +104,10 @@ protected:
     // Plays one generated stock packet to the kernel that takes it; false
     // when both or none take it. Futures records go to the futures kernels.
     bool bPlay(const T_Packet& v) {
-        // Futures and index records are for other kernels.
+        // Futures and index records, the sector-kind rows and the market
+        // statistics are for other kernels.
         if (v[0] == 0x7C || v[0] == '!' || v[0] == '~') return true;
+        if (v[0] == '_' || v[0] == 'a' || v[0] == 'm' || (v[0] == 'P' && v.size() > 3 && v[3] == '_')) return true;
         const bool bListed = C_KernelStockA::bTakesPacket(v.data(), int(v.size()));
         const bool bOtc = C_KernelStockB::bTakesPacket(v.data(), int(v.size()));
         if (bListed) m_pListed->vProcessPacket(v.data(), int(v.size()));

@@ -1,0 +1,172 @@
+#include "app/SectorKindServices.h"
+
+#include "app/ProgramKernelLink.h"
+#include "decode/IntlDailyData.h"
+#include "decode/TypeUnoKernel.h"
+#include "feed/LtsSessionHolder.h"
+#include "foundation/BugOut.h"
+#include "foundation/Singleton.h"
+#include "foundation/TsEvent.h"
+#include "kernel/Commodity.h"
+#include "kernel/WeightKindCurStatus.h"
+#include "kernel/WeightKindTick.h"
+#include "platform/Clock.h"
+#include "shell/AppAccessors.h"
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+using N_ApKernel::N_Kernel::T_KindListRecord;
+
+// Commodity services.
+
+C_ProgramKernelLink* C_ProgramCommodityServices::pLink() const { return m_pLink ? m_pLink : pProgramKernelLink(); }
+
+bool C_ProgramCommodityServices::bSectorKindReady() {
+    C_ProgramKernelLink* p = pLink();
+    return p && p->pSectorKinds() && p->pSectorKinds()->pGetEntity();
+}
+
+void C_ProgramCommodityServices::vGetSectorCategories(int iList, std::vector<std::pair<std::string, std::string>>& v) {
+    C_ProgramKernelLink* p = pLink();
+    std::vector<T_KindListRecord> vKinds;
+    if (!p || !p->bGetKindList(vKinds, iList)) return;
+    for (const T_KindListRecord& r : vKinds)
+        if (r.szCode[0]) v.emplace_back(r.szCode, r.szName);
+}
+
+bool C_ProgramCommodityServices::bIdentity(const std::string& sCode, char (&ab)[32]) {
+    std::memset(ab, 0, sizeof ab);
+    if (sCode.empty()) return false;
+    for (int iList : {0, 1}) {
+        std::vector<std::pair<std::string, std::string>> v;
+        vGetSectorCategories(iList, v);
+        for (const auto& [sKind, sName] : v)
+            if (sKind == sCode) {
+                std::memcpy(ab, sKind.data(), std::min<size_t>(sKind.size(), 15));
+                std::memcpy(ab + 16, sName.data(), std::min<size_t>(sName.size(), 15));
+                return true;
+            }
+    }
+    return false;
+}
+
+N_APKernel::N_Interface::I_CurStatus* C_ProgramCommodityServices::pNewWeightKindCurStatus(const std::string& sCode) {
+    char ab[32];
+    if (!bIdentity(sCode, ab)) return nullptr;
+    return new N_APKernel::N_Interface_Cur::C_WeightKindCurStatus(ab, m_pLink);
+}
+
+N_APKernel::N_Interface::I_Tick* C_ProgramCommodityServices::pNewWeightKindTick(N_APKernel::N_Interface::I_CurStatus* pCur,
+                                                                                const std::string& sCode) {
+    char ab[32];
+    if (!bIdentity(sCode, ab)) return nullptr;
+    return new N_APKernel::N_Interface_Tick::C_WeightKindTick(pCur, ab, m_pLink);
+}
+
+bool C_ProgramCommodityServices::bFindIntlDailyEntry(const T_NameID& tNameID, std::string& sEntryName) {
+    if (tNameID.iID != kIntlStocks && tNameID.iID != kIntlMaterials) return false;
+    T_IntlDailyRecord r;
+    if (!bGetIntlDailyRecord(T_IdText{tNameID.iID, tNameID.sName}, r)) return false;
+    sEntryName = r.sName;
+    return true;
+}
+
+// Frame services.
+
+namespace {
+
+// A commodity of the strips by its typed code. The kinds come with the
+// login, after the frame is made: until the code resolves it is tried
+// again, at most once a second.
+class C_FrameCommodity : public N_Frame::I_FrameCommodity {
+public:
+    explicit C_FrameCommodity(std::string sCode) : m_sCode(std::move(sCode)) {}
+
+    int iFieldIndex(const std::string& sName) override {
+        N_APKernel::N_Interface::I_CurStatus* p = pCur();
+        return p ? p->iGetIdByName(sName) : -1;
+    }
+    bool bHasValue(int iField) override { return lGetValue(iField) != 0; }
+    int64_t lGetValue(int iField) override {
+        N_APKernel::N_Interface::I_CurStatus* p = pCur();
+        return p && iField >= 0 ? p->iGetInt32(iField) : 0;
+    }
+    std::string sGetText(int iField) override {
+        N_APKernel::N_Interface::I_CurStatus* p = pCur();
+        return p && iField >= 0 ? p->sGetText(iField) : std::string();
+    }
+
+private:
+    N_APKernel::N_Interface::I_CurStatus* pCur() {
+        if (m_pCommodity && !m_pCommodity->oGetCurStatusPtr().bEmpty()) return m_pCommodity->oGetCurStatusPtr().pGet();
+        const uint32_t dwNow = N_Platform::dwGetTickCount();
+        if (m_bTried && !N_Platform::bTickElapsed(dwNow, m_dwTried, 1000)) return nullptr;
+        m_bTried = true;
+        m_dwTried = dwNow;
+        auto p = std::make_unique<C_Commodity>(m_sCode.c_str());
+        if (!p->bIsValid() || p->oGetCurStatusPtr().bEmpty()) return nullptr;
+        m_pCommodity = std::move(p);
+        return m_pCommodity->oGetCurStatusPtr().pGet();
+    }
+
+    std::string m_sCode;
+    std::unique_ptr<C_Commodity> m_pCommodity;
+    bool m_bTried = false;
+    uint32_t m_dwTried = 0;
+};
+
+void vTraceOnce(std::once_flag& f, const char* pszText) {
+    std::call_once(f, [pszText] { iBugOut(0, "%s", pszText); });
+}
+
+std::once_flag g_noIntlKernel;
+std::once_flag g_noNews;
+
+}  // namespace
+
+std::unique_ptr<N_Frame::I_FrameCommodity> C_ProgramFrameServices::pMakeCommodity(const std::string& sCode) {
+    return std::make_unique<C_FrameCommodity>(sCode);
+}
+
+std::unique_ptr<N_Frame::I_FrameCommodity> C_ProgramFrameServices::pMakeCommodity(const N_Frame::T_NameID&) {
+    vTraceOnce(g_noIntlKernel, "[Frame] international index and FX kernels not built: the user index strip stays empty");
+    return nullptr;
+}
+
+std::unique_ptr<N_Frame::I_NewsMarquee> C_ProgramFrameServices::pNewNewsMarquee() {
+    vTraceOnce(g_noNews, "[Frame] news marquee not built: the frame shows no news");
+    return nullptr;
+}
+
+// The stock tick screen's estimate is not built yet.
+int64_t C_ProgramFrameServices::lEstimateDayVolume(int64_t) { return 0; }
+
+bool C_ProgramFrameServices::bIsTSConnected() { return ::bIsTSConnected(); }
+
+int C_ProgramFrameServices::iServerEventCount() {
+    C_TsEvent* p = N_System::N_Memory::C_Singleton<C_TsEvent>::pInstanceIfAlive();
+    return p ? p->iEventCount() : 0;
+}
+
+// The legacy market clock that calibrates it is not built yet.
+int C_ProgramFrameServices::iServerTimeOffset() { return 0; }
+
+int C_ProgramFrameServices::iTradingMinutes() {
+    const int i = iGetTradingMinutes();
+    return i > 0 ? i : 270;
+}
+
+namespace {
+C_ProgramCommodityServices g_commodity;
+C_ProgramFrameServices g_frame;
+}  // namespace
+
+void vInstallSectorKindServices(bool bInstall) {
+    N_ApKernel::vSetCommodityServices(bInstall ? &g_commodity : nullptr);
+    N_Frame::vSetFrameServices(bInstall ? &g_frame : nullptr);
+    vRebuildSectorMap();
+}
+
+void vOnKindFileReloaded() { vRebuildSectorMap(); }

@@ -1,0 +1,152 @@
+// The screen frame's commodities "1000", "4000" and "1000LI": the test
+// server's sector-kind rows played into the manager's "大盤類股", read
+// through the installed commodity and frame services and the program's
+// kernel link, each field as the server last sent it.
+#include "app/ProgramKernelLink.h"
+#include "app/SectorKindServices.h"
+
+#include "decode/TypeUnoKernel.h"
+#include "frame/FrameServices.h"
+#include "kernel/Commodity.h"
+#include "kernel/KernelFactory.h"
+#include "kernel/KernelLookup.h"
+#include "kernel/TARNKernel.h"
+#include "kernel/WeightKindCurStatus.h"
+#include "platform/WinPath.h"
+#include "quoteserver/MarketData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+using N_QuoteServer::C_MarketData;
+using N_QuoteServer::C_SectorKindRows;
+using N_QuoteServer::T_Packet;
+
+bool bForSectorKinds(const T_Packet& v) {
+    return !v.empty() && (v[0] == '_' || v[0] == 'a' || v[0] == 'm' || (v[0] == 'P' && v.size() > 3 && v[3] == '_'));
+}
+
+class SectorKindServices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char sz[] = "/tmp/tq_sectorkinds_XXXXXX";
+        ASSERT_NE(::mkdtemp(sz), nullptr);
+        m_sRoot = sz;
+        N_Platform::vSetDataRoot(m_sRoot);
+        std::ofstream(m_sRoot + "/SKINDIDX.XML", std::ios::binary) << m_market.sKindXml();
+        N_ApKernel::N_Kernel::vRegisterTypeUnoKernel();
+        m_pManager = std::make_unique<C_TARNKernel>("讀寫");
+        vInstallProgramKernelLink(m_pManager.get());
+        N_ApKernel::vSetLookupManager(m_pManager.get());
+        vInstallSectorKindServices(true);
+        m_pKinds = N_ApKernel::N_Kernel::pTypeUnoKernelOf(m_pManager->pKernelOf(N_ApKernel::KR_SECTOR_KIND));
+        ASSERT_NE(m_pKinds, nullptr);
+    }
+    void TearDown() override {
+        vInstallSectorKindServices(false);
+        N_ApKernel::vSetLookupManager(nullptr);
+        vInstallProgramKernelLink(nullptr);
+        m_pManager.reset();
+        N_Platform::vSetDataRoot(".");
+        std::error_code ec;
+        std::filesystem::remove_all(m_sRoot, ec);
+    }
+    void vPlay(int iPackets) {
+        for (const T_Packet& v : m_market.vSnapshot())
+            if (bForSectorKinds(v)) m_pKinds->vProcessPacket(v.data(), int(v.size()));
+        // Up to a market's statistics, the last packet of its round: the
+        // server's rows are then those the kernel was sent.
+        for (int i = 0; i < iPackets || (m_iLast != 'a' && m_iLast != 'm'); ++i) {
+            const T_Packet v = m_market.oNext();
+            m_iLast = v.empty() ? 0 : v[0];
+            if (bForSectorKinds(v)) m_pKinds->vProcessPacket(v.data(), int(v.size()));
+        }
+    }
+    const C_SectorKindRows& rRows() const { return m_market.rIndexes().rSectorRows(); }
+
+    std::string m_sRoot;
+    int m_iLast = 0;
+    C_MarketData m_market{3};
+    std::unique_ptr<C_TARNKernel> m_pManager;
+    N_ApKernel::N_Kernel::C_TypeUnoKernel* m_pKinds = nullptr;
+};
+
+TEST_F(SectorKindServices, FrameCommoditiesReadTheServersRows) {
+    vPlay(400);
+    using R = C_SectorKindRows;
+    ASSERT_GT(rRows().rRow(R::ROW_LISTED).wTicks, 0);
+    ASSERT_GT(rRows().rRow(R::ROW_OTC).wTicks, 0);
+    struct {
+        const char* pszCode;
+        const char* pszField;
+        int64_t lExpected;
+    } const kCases[] = {
+        {"1000", "成交價", rRows().rRow(R::ROW_LISTED).iLast},
+        {"1000", "參考價", rRows().rRow(R::ROW_LISTED).iReference},
+        {"1000", "最高價", rRows().rRow(R::ROW_LISTED).iHigh},
+        {"1000", "成交量", rRows().rRow(R::ROW_LISTED_AMOUNT).iHigh},
+        {"1000", "成交金額", rRows().rRow(R::ROW_LISTED_AMOUNT).iLast},
+        {"1000", "上漲家數", rRows().rBreadth(false).awCounts[0]},
+        {"1000", "下跌家數", rRows().rBreadth(false).awCounts[1]},
+        {"4000", "成交價", rRows().rRow(R::ROW_OTC).iLast},
+        {"4000", "參考價", rRows().rRow(R::ROW_OTC).iReference},
+        {"4000", "成交量", rRows().rRow(R::ROW_OTC_AMOUNT).iHigh},
+        {"4000", "上漲家數", rRows().rBreadth(true).awCounts[0]},
+        {"1000LI", "成交價", rRows().rRow(R::ROW_LEADING).iLast},
+    };
+    for (const auto& c : kCases) {
+        ASSERT_NE(c.lExpected, 0) << c.pszCode << " " << c.pszField;
+        // The commodity object of the typed code.
+        C_Commodity o(c.pszCode);
+        ASSERT_TRUE(o.bIsValid()) << c.pszCode;
+        EXPECT_TRUE(o.bIsWeightSector()) << c.pszCode;
+        EXPECT_EQ(iGetInt32ByName(o.oGetCurStatusPtr(), c.pszField), c.lExpected) << c.pszCode << " " << c.pszField;
+        // The frame's strip commodity of the same code.
+        std::unique_ptr<N_Frame::I_FrameCommodity> p = N_Frame::rFrameServices().pMakeCommodity(c.pszCode);
+        ASSERT_NE(p, nullptr);
+        const int i = p->iFieldIndex(c.pszField);
+        ASSERT_GE(i, 0) << c.pszField;
+        EXPECT_TRUE(p->bHasValue(i));
+        EXPECT_EQ(p->lGetValue(i), c.lExpected) << c.pszCode << " " << c.pszField;
+    }
+}
+
+TEST_F(SectorKindServices, UnknownCodesAndMissingKernelAnswerNothing) {
+    vPlay(50);
+    C_Commodity o("9999");
+    EXPECT_FALSE(o.bIsWeightSector());
+    std::unique_ptr<N_Frame::I_FrameCommodity> p = N_Frame::rFrameServices().pMakeCommodity("9999");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->iFieldIndex("成交價"), -1);
+
+    // Without a manager the link answers no rows and the kinds are gone.
+    vInstallProgramKernelLink(nullptr);
+    vOnKindFileReloaded();
+    C_ProgramCommodityServices s;
+    EXPECT_FALSE(s.bSectorKindReady());
+    EXPECT_EQ(s.pNewWeightKindCurStatus("1000"), nullptr);
+}
+
+TEST_F(SectorKindServices, KindFileReloadReachesTheSectorMap) {
+    C_ProgramCommodityServices s;
+    std::vector<std::pair<std::string, std::string>> v;
+    s.vGetSectorCategories(0, v);
+    ASSERT_FALSE(v.empty());
+    EXPECT_EQ(C_Commodity("NEWKIND").bIsWeightSector(), false);
+    std::ofstream(m_sRoot + "/SKINDIDX.XML", std::ios::binary)
+        << "<MARKETS><MARKET><MARKETNAME ETYPE=\"STKTYPE\"/><KINDIDS>"
+           "<KINDID SName=\"新類\" O=\"NEWKIND\" P=\"M_010300\"/></KINDIDS></MARKET></MARKETS>";
+    ASSERT_NE(pProgramKernelLink(), nullptr);
+    ASSERT_TRUE(pProgramKernelLink()->bReloadKindFile());
+    vOnKindFileReloaded();
+    EXPECT_TRUE(C_Commodity("NEWKIND").bIsWeightSector());
+    EXPECT_FALSE(C_Commodity("1000").bIsWeightSector());
+}
+
+}  // namespace

@@ -1,0 +1,327 @@
+// The sector-kind kernel "大盤類股": its rows from the server's class-95 and
+// statistics packets, CUR_XN.DAT, the kind lists of SKINDIDX.XML, clearing,
+// the save schedule, the tick pump and counters, and the tidy of old index
+// day folders at the end.
+#include "decode/TypeUnoKernel.h"
+
+#include "DecodeTestRoot.h"
+#include "decode/SecondsCount.h"
+#include "decode/XnameRow.h"
+#include "foundation/Channel.h"
+#include "quoteserver/SectorKindRows.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+
+using N_ApKernel::N_Kernel::C_TypeUnoKernel;
+using N_ApKernel::N_Kernel::T_KindListRecord;
+using N_ApKernel::N_Kernel::T_SeriesRequest;
+using N_QuoteServer::C_SectorKindRows;
+using N_QuoteServer::T_Packet;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kKinds[] =
+    "<?xml version=\"1.0\" encoding=\"big5\"?>\r\n<MARKETS>\r\n"
+    "<MARKET><MARKETNAME ETYPE=\"STKTYPE\"/><KINDIDS>"
+    "<KINDID SName=\"加權\" O=\"1000\" P=\"M_010300\" M=\"A_010300\"/>"
+    "<KINDID SName=\"水泥類\" O=\"M_010301\" P=\"M_010301\"/>"
+    "</KINDIDS></MARKET>\r\n"
+    "<MARKET><MARKETNAME ETYPE=\"OTCTYPE\"/><KINDIDS>"
+    "<KINDID SName=\"櫃買\" O=\"4000\" P=\"M_020300\" M=\"A_020300\"/>"
+    "</KINDIDS></MARKET>\r\n"
+    "<MARKET><MARKETNAME ETYPE=\"STKTYPE\"/><KINDIDS>"
+    "<KINDID SName=\"重覆\" O=\"9999\" P=\"M_099999\"/>"
+    "</KINDIDS></MARKET>\r\n"
+    "<MARKET><MARKETNAME ETYPE=\"TSEOTH\"/><KINDIDS>"
+    "<KINDID SName=\"一個很長很長的名稱啊\" O=\"1000LI\" P=\"M_0103LI\"/>"
+    "</KINDIDS></MARKET>\r\n"
+    "</MARKETS>\r\n";
+
+int32_t iAt(const uint8_t* p, int o) { return N_XnameRow::iGet32(p, o); }
+
+class TypeUnoKernelTest : public DecodeTestRoot {
+protected:
+    void SetUp() override {
+        DecodeTestRoot::SetUp();
+        std::ofstream(sNative("SKINDIDX.XML"), std::ios::binary) << kKinds;
+    }
+    std::unique_ptr<C_TypeUnoKernel> pStart(int iMode, int iTickMode) {
+        auto p = std::make_unique<C_TypeUnoKernel>(iMode, iTickMode);
+        EXPECT_TRUE(p->bInitial("CUR_XN.DAT", ".\\TICK"));
+        return p;
+    }
+    static void vFeed(C_TypeUnoKernel& k, const T_Packet& v) {
+        k.vProcessPacket(v.data(), static_cast<int>(v.size()));
+    }
+    // The market rows with a day's values and the listed breadth.
+    void vPlayDay(C_TypeUnoKernel& k) {
+        m_rows.vSetReference(false, 2000000);
+        std::vector<T_Packet> v;
+        m_rows.vSnapshot(v);
+        C_SectorKindRows::T_Breadth t;
+        for (int i = 0; i < 6; ++i) t.awCounts[i] = static_cast<uint16_t>(100 + i);
+        m_rows.vStep(false, 2012345, 5000, 777, 33000, t, v);
+        for (const T_Packet& p : v) vFeed(k, p);
+    }
+    C_SectorKindRows m_rows;
+};
+
+TEST_F(TypeUnoKernelTest, ServerPacketsFillTheRowsAndTheFileKeepsThem) {
+    auto k = pStart(1, 2);
+    vPlayDay(*k);
+    const uint8_t* r = k->pGetRowByCode("M_010300");
+    ASSERT_NE(r, nullptr);
+    // The class-95 slots: reference, last, open, high, low; the six counts.
+    EXPECT_EQ(N_XnameRow::wRowClass(r), 95);
+    EXPECT_EQ(iAt(r, 86), 2000000);
+    EXPECT_EQ(iAt(r, 90), 2012345);
+    EXPECT_EQ(iAt(r, 118), 100);  // up
+    EXPECT_EQ(iAt(r, 130), 101);  // down
+    EXPECT_EQ(iAt(r, 114), 103);  // limit up
+    const uint8_t* a = k->pGetRowByCode("A_010300");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(iAt(a, 90), 777);   // amount
+    EXPECT_EQ(iAt(a, 98), 5000);  // volume
+    T_StockInfoKeys key;
+    vSetCommodityKey(key, 95, N_XnameRow::wGet16(r, 20));
+    EXPECT_EQ(k->pGetRowByKey(key), r);
+    std::vector<uint8_t> vRow(r, r + N_XnameRow::kRowSize);
+    k->vSaveOnClientLogin();
+    k.reset();
+
+    auto again = pStart(0, 2);
+    const uint8_t* r2 = again->pGetRowByCode("M_010300");
+    ASSERT_NE(r2, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(r2, r2 + N_XnameRow::kRowSize), vRow);
+}
+
+TEST_F(TypeUnoKernelTest, KindListsByGroup) {
+    auto k = pStart(0, 3);
+    struct {
+        int iGroup;
+        bool bResult;
+        std::vector<std::string> vCodes;
+    } const kCases[] = {
+        {0, true, {"4000", "1000", "M_010301", "1000LI"}},      // markets in type order, O codes
+        {1, true, {"M_020300", "M_010300", "M_010301", "M_0103LI"}},  // P codes
+        {2, true, {"1000", "M_010301"}},                          // the first STKTYPE only
+        {3, true, {"4000"}},
+        {4, true, {"1000LI"}},
+        {5, false, {}},
+        {-1, false, {}},
+    };
+    for (const auto& c : kCases) {
+        std::vector<T_KindListRecord> v;
+        EXPECT_EQ(k->bGetKindList(v, c.iGroup), c.bResult) << c.iGroup;
+        std::vector<std::string> vCodes;
+        for (const T_KindListRecord& r : v) vCodes.emplace_back(r.szCode);
+        EXPECT_EQ(vCodes, c.vCodes) << c.iGroup;
+    }
+    std::vector<T_KindListRecord> v;
+    ASSERT_TRUE(k->bGetKindList(v, 4));
+    EXPECT_EQ(std::strlen(v[0].szName), 15u);  // a long name is cut to 15 bytes
+    EXPECT_EQ(k->sGetPriceCode("1000"), "M_010300");
+    EXPECT_EQ(k->sGetPriceCode("M_010300"), "");
+}
+
+TEST_F(TypeUnoKernelTest, SeriesRowsByAttribute) {
+    auto k = pStart(0, 3);
+    vPlayDay(*k);
+    const uint8_t* pIndex = k->pGetRowByCode("M_010300");
+    const uint8_t* pAmount = k->pGetRowByCode("A_010300");
+    struct {
+        const char* pszCode;
+        int iAttribute;
+        const uint8_t* pExpected;
+    } const kCases[] = {
+        {"1000", 2, pIndex},       // by its sector code
+        {"M_010300", 2, pIndex},   // by its price code
+        {"1000", 3, pAmount},      // the "M" series
+        {"1000", 4, nullptr},      // an empty attribute names no row
+        {"1000", 0, nullptr},
+        {"1000", 1, nullptr},
+        {"1000", 18, nullptr},
+        {"5555", 2, nullptr},
+    };
+    for (const auto& c : kCases) {
+        T_SeriesRequest t{};
+        std::strncpy(t.szCode, c.pszCode, 15);
+        t.iAttribute = c.iAttribute;
+        EXPECT_EQ(k->pGetSeriesRow(t), c.pExpected) << c.pszCode << " " << c.iAttribute;
+    }
+}
+
+TEST_F(TypeUnoKernelTest, ClearingResetsTheRowsAndEveryReasonBroadcasts) {
+    N_System::N_Channel::C_Channel oReload;
+    oReload.iOpenListener("需要重新Reload的Kernel");
+    auto k = pStart(1, 2);
+    vPlayDay(*k);
+    const uint8_t* r = k->pGetRowByCode("M_010300");
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(k->pGetTickManager(), nullptr);
+
+    k->vClear("收盤");
+    EXPECT_EQ(iAt(r, 90), 2012345);  // another reason changes nothing
+    k->vClear("清盤");
+    EXPECT_EQ(iAt(r, 90), 0);
+    EXPECT_EQ(k->pGetRowByCode("M_010300"), r);  // the row stays
+
+    for (int i = 0; i < 2; ++i) {
+        const unsigned char* p = nullptr;
+        int n = 0;
+        ASSERT_TRUE(oReload.bFront(p, n));
+        EXPECT_EQ(n, 9);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p)), "大盤類股");
+        oReload.vPopFront();
+    }
+}
+
+TEST_F(TypeUnoKernelTest, SavesOnItsScheduleInModeOneOnly) {
+    for (int iMode : {0, 1}) {
+        fs::remove(sNative("CUR_XN.DAT"));
+        m_clock.m_dwTick = 0xFFFF0000u;  // the schedule crosses the counter's wrap
+        auto k = pStart(iMode, 3);
+        vPlayDay(*k);
+        m_clock.m_dwTick += C_TypeUnoKernel::kSaveIntervalMs - 1;
+        vPlayDay(*k);
+        EXPECT_FALSE(fs::exists(sNative("CUR_XN.DAT"))) << iMode;
+        m_clock.m_dwTick += 1;
+        vPlayDay(*k);
+        EXPECT_EQ(fs::exists(sNative("CUR_XN.DAT")), iMode == 1) << iMode;
+        k->vSaveOnClientLogin();
+        EXPECT_EQ(fs::exists(sNative("CUR_XN.DAT")), iMode == 1) << iMode;
+        k.reset();
+        EXPECT_EQ(fs::exists(sNative("CUR_XN.DAT")), iMode == 1) << iMode;
+    }
+}
+
+TEST_F(TypeUnoKernelTest, TickCountersRunToTenThousandThenStartAgain) {
+    auto k = pStart(0, 2);
+    vPlayDay(*k);
+    const uint8_t* r = k->pGetRowByCode("M_010300");
+    NTick::NKernel::T_OldStockInfoKeysWithNameID key{};
+    std::memcpy(key.abyKey, r + 20, 4);
+    const int iSlot = k->iRegisterTickCounter(key);
+    EXPECT_EQ(k->iRegisterTickCounter(key), iSlot);
+    EXPECT_EQ(k->iGetTickCounter(iSlot), 0u);
+    EXPECT_EQ(k->iGetTickCounter(iSlot + 1), 0u);
+    EXPECT_EQ(k->iGetTickCounter(-1), 0u);
+    C_SectorKindRows::T_Row t = m_rows.rRow(C_SectorKindRows::ROW_LISTED);
+    for (int i = 1; i <= 10001; ++i) {
+        t.wTicks = static_cast<uint16_t>(i);
+        vFeed(*k, C_SectorKindRows::oVolumeTick(t));
+        if (i == 10000) {
+            EXPECT_EQ(k->iGetTickCounter(iSlot), 10000u);
+        }
+    }
+    EXPECT_EQ(k->iGetTickCounter(iSlot), 1u);
+}
+
+TEST_F(TypeUnoKernelTest, TicksGoToTheManagerUnderTheirWholeNumberNeverWithPriceZero) {
+    auto k = pStart(0, 2);
+    vPlayDay(*k);
+    NTick::NKernel::C_GenericKernelTickManager* m = k->pGetTickManager();
+    ASSERT_NE(m, nullptr);
+    const uint8_t* r = k->pGetRowByCode("M_010300");
+    NTick::NKernel::T_OldStockInfoKeysWithNameID key{};
+    std::memcpy(key.abyKey, r + 20, 4);
+    std::strcpy(key.szID, "M_010300");
+    // Memory ticks are kept for the commodities a reader watches.
+    ASSERT_NE(m->pAcquireTicks(key), nullptr);
+    m->vReleaseTicks(key);
+    // A 0x96 tick numbered past 65500 lands at its own number, not on 65500.
+    T_Packet v{95, 0x96};
+    const uint8_t abyRest[] = {1, 0, 0, 0xF0, 0xFF, 0, 0, 0x90, 0x80, 0x40, 0x9C, 0, 0};  // code 1, number 65520
+    v.insert(v.end(), abyRest, abyRest + sizeof abyRest);
+    vFeed(*k, v);
+    m->vFlush();
+    const std::vector<NTick::NKernel::T_ComboTick>* p = m->pAcquireTicks(key);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->size(), 65521u);
+    EXPECT_EQ(p->back().lDeal, 2012345);
+    EXPECT_EQ((*p)[65500].lDeal, 0);
+    m->vReleaseTicks(key);
+
+    // A row without a value sends a tick of price 0: it is dropped.
+    const uint8_t* pLead = k->pGetRowByCode("M_0103LI");
+    ASSERT_NE(pLead, nullptr);
+    k->vClear("手動清盤");
+    NTick::NKernel::T_OldStockInfoKeysWithNameID lead{};
+    std::memcpy(lead.abyKey, pLead + 20, 4);
+    const int iSlot = k->iRegisterTickCounter(lead);
+    vFeed(*k, C_SectorKindRows::oVolumeTick(m_rows.rRow(C_SectorKindRows::ROW_LEADING)));
+    EXPECT_EQ(k->iGetTickCounter(iSlot), 0u);
+}
+
+TEST_F(TypeUnoKernelTest, DatePacketsOfEightBytesOnly) {
+    auto k = pStart(0, 3);
+    const int64_t llDay = lDateTimeToSeconds(T_PacketDate{2026, 17, 12}, T_PacketTime{});
+    T_Packet z{'Z', 0, 0, 0};
+    for (int i = 0; i < 4; ++i) z.push_back(static_cast<uint8_t>(static_cast<uint64_t>(llDay) >> (8 * i)));
+    T_Packet z9 = z;
+    z9.push_back(0);
+    vFeed(*k, z9);
+    EXPECT_EQ(k->pGetEntity()->byMonth(), 0);
+    vFeed(*k, z);
+    EXPECT_EQ(k->pGetEntity()->byMonth(), 12);
+    EXPECT_EQ(k->pGetEntity()->byDay(), 17);
+}
+
+TEST_F(TypeUnoKernelTest, ModeTwoDoesNotStart) {
+    C_TypeUnoKernel k(2, 1);
+    EXPECT_FALSE(k.bInitial("CUR_XN.DAT", ".\\TICK"));
+    std::vector<T_KindListRecord> v;
+    EXPECT_FALSE(k.bGetKindList(v, 0));
+    EXPECT_EQ(k.pGetTickManager(), nullptr);
+    EXPECT_EQ(k.iRegisterTickCounter({}), 0);
+}
+
+// The index day folders at the end: only old real day folders go, and only
+// when the trade date is known and seven or more folders lie there.
+TEST_F(TypeUnoKernelTest, TidyRemovesOnlyOldDayFolders) {
+    const N_Platform::T_LocalTime tNow = m_clock.tLocalTime();
+    char szToday[8];
+    std::snprintf(szToday, sizeof szToday, "%02d%02d", tNow.iMonth, tNow.iDay);
+    const fs::path tIndex = sNative("TICK/Index");
+    const fs::path tOutside = sNative("outside");
+    auto vFixture = [&] {
+        fs::remove_all(tIndex);
+        for (const char* psz : {"0301", "0302", "0303", "0304", "1217", "abcd", "1399"})
+            fs::create_directories(tIndex / psz / "sub");
+        fs::create_directories(tIndex / szToday);
+        fs::create_directories(tOutside);
+        std::ofstream(tOutside / "keep.txt") << "x";
+        fs::create_directory_symlink(tOutside, tIndex / "0305");
+        std::ofstream(tIndex / "0306") << "a file";
+    };
+    auto vLeft = [&] {
+        std::set<std::string> s;
+        for (const auto& e : fs::directory_iterator(tIndex)) s.insert(e.path().filename().string());
+        return s;
+    };
+    const int64_t llDay = lDateTimeToSeconds(T_PacketDate{2026, 17, 12}, T_PacketTime{});
+    T_Packet z{'Z', 0, 0, 0};
+    for (int i = 0; i < 4; ++i) z.push_back(static_cast<uint8_t>(static_cast<uint64_t>(llDay) >> (8 * i)));
+
+    // Trade date unknown: nothing goes.
+    vFixture();
+    const std::set<std::string> sAll = vLeft();
+    pStart(0, 1).reset();
+    EXPECT_EQ(vLeft(), sAll);
+
+    vFixture();
+    auto k = pStart(0, 1);
+    vFeed(*k, z);
+    k.reset();
+    std::set<std::string> sExpected = {"1217", "abcd", "1399", "0305", "0306", szToday};
+    EXPECT_EQ(vLeft(), sExpected);
+    EXPECT_TRUE(fs::exists(tOutside / "keep.txt"));
+}
+
+}  // namespace

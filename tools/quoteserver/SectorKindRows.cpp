@@ -1,0 +1,138 @@
+#include "quoteserver/SectorKindRows.h"
+
+#include <algorithm>
+
+namespace N_QuoteServer {
+
+namespace {
+
+constexpr uint8_t kClass = 95;     // '_'
+constexpr uint8_t kFormat = 0x0A;  // valid, two decimals
+
+void vPut16(T_Packet& v, uint32_t u) {
+    v.push_back(static_cast<uint8_t>(u));
+    v.push_back(static_cast<uint8_t>(u >> 8));
+}
+void vPut32(T_Packet& v, int32_t i) {
+    const uint32_t u = static_cast<uint32_t>(i);
+    for (int k = 0; k < 4; ++k) v.push_back(static_cast<uint8_t>(u >> (8 * k)));
+}
+
+}  // namespace
+
+C_SectorKindRows::C_SectorKindRows() {
+    static const struct {
+        const char* pszCode;
+        const char* pszName;
+    } kRows[ROWS] = {{"M_010300", "加權指數"},
+                     {"M_020300", "櫃買指數"},
+                     {"A_010300", "上市成交"},
+                     {"A_020300", "上櫃成交"},
+                     {"M_0103LI", "領先指標"}};
+    for (int i = 0; i < ROWS; ++i) {
+        m_atRows[i].wCode = static_cast<uint16_t>(i + 1);
+        m_atRows[i].sCode = kRows[i].pszCode;
+        m_atRows[i].sName = kRows[i].pszName;
+    }
+}
+
+void C_SectorKindRows::vSetReference(bool bOtc, int32_t iReference) {
+    m_atRows[bOtc ? ROW_OTC : ROW_LISTED].iReference = iReference;
+    if (!bOtc) m_atRows[ROW_LEADING].iReference = iReference;
+}
+
+void C_SectorKindRows::vRowStep(T_Row& r, int32_t iValue, int32_t iHighSlot, int32_t iTime, int32_t iTickTotal,
+                                std::vector<T_Packet>& vOut) {
+    r.iLast = iValue;
+    if (r.iOpen == 0) r.iOpen = r.iHigh = r.iLow = iValue;
+    r.iHigh = iHighSlot >= 0 ? iHighSlot : std::max(r.iHigh, iValue);
+    r.iLow = std::min(r.iLow, iValue);
+    r.iTime = iTime;
+    vOut.push_back(oSummary(r));
+    // The 'V' total is 24 bits wide.
+    r.iVolume = std::min(iTickTotal, 0xFFFFFF);
+    vOut.push_back(oVolumeTick(r));
+    ++r.wTicks;
+}
+
+void C_SectorKindRows::vStep(bool bOtc, int32_t iValue, int32_t iVolume, int32_t iAmount, int32_t iTime,
+                             const T_Breadth& tBreadth, std::vector<T_Packet>& vOut) {
+    T_Row& rIndex = m_atRows[bOtc ? ROW_OTC : ROW_LISTED];
+    if (rIndex.iReference == 0) rIndex.iReference = iValue;
+    vRowStep(rIndex, iValue, -1, iTime, iVolume, vOut);
+    vRowStep(m_atRows[bOtc ? ROW_OTC_AMOUNT : ROW_LISTED_AMOUNT], iAmount, iVolume, iTime, iVolume, vOut);
+    if (!bOtc) {
+        // The leading index runs a tenth of the move ahead of the index.
+        T_Row& rLead = m_atRows[ROW_LEADING];
+        if (rLead.iReference == 0) rLead.iReference = rIndex.iReference;
+        const int32_t iLead = iValue + (iValue - rIndex.iReference) / 10;
+        vRowStep(rLead, std::max(1, iLead), -1, iTime, iVolume, vOut);
+    }
+    m_atBreadth[bOtc ? 1 : 0] = tBreadth;
+    vOut.push_back(oStatistics(bOtc, tBreadth));
+}
+
+void C_SectorKindRows::vSnapshot(std::vector<T_Packet>& vOut) const {
+    for (const T_Row& r : m_atRows) {
+        vOut.push_back(oSymbol(r));
+        if (r.iReference) vOut.push_back(oReference(r));
+        if (r.iOpen) vOut.push_back(oSummary(r));
+    }
+    for (int i = 0; i < 2; ++i) vOut.push_back(oStatistics(i == 1, m_atBreadth[i]));
+}
+
+T_Packet C_SectorKindRows::oSymbol(const T_Row& r) {
+    // 'P', the row key (code word, class word), 'S', the kind bytes, the
+    // code and name texts with their NULs.
+    T_Packet v{'P'};
+    vPut16(v, r.wCode);
+    vPut16(v, kClass);
+    v.push_back('S');
+    vPut16(v, 0);
+    v.insert(v.end(), r.sCode.begin(), r.sCode.end());
+    v.push_back(0);
+    v.insert(v.end(), r.sName.begin(), r.sName.end());
+    v.push_back(0);
+    return v;
+}
+
+T_Packet C_SectorKindRows::oReference(const T_Row& r) {
+    T_Packet v{kClass, 'D', 'C'};
+    vPut16(v, r.wCode);
+    v.push_back(kFormat);
+    vPut32(v, 0);
+    vPut32(v, r.iReference);
+    vPut32(v, 0);
+    vPut32(v, 0);
+    return v;
+}
+
+T_Packet C_SectorKindRows::oSummary(const T_Row& r) {
+    T_Packet v{kClass, 'D', 'c'};
+    vPut16(v, r.wCode);
+    v.push_back(kFormat);
+    for (int32_t i : {r.iOpen, r.iHigh, r.iLow, 0, 0, r.iLast}) vPut32(v, i);
+    vPut16(v, 0);
+    vPut32(v, r.iVolume);
+    vPut32(v, 0);
+    vPut32(v, 0);
+    return v;
+}
+
+T_Packet C_SectorKindRows::oVolumeTick(const T_Row& r) {
+    T_Packet v{kClass, 'V'};
+    vPut16(v, r.wCode);
+    vPut16(v, r.wTicks);
+    vPut16(v, static_cast<uint32_t>(r.iTime));
+    const uint32_t u = static_cast<uint32_t>(r.iVolume);
+    for (int k = 0; k < 3; ++k) v.push_back(static_cast<uint8_t>(u >> (8 * k)));
+    return v;
+}
+
+T_Packet C_SectorKindRows::oStatistics(bool bOtc, const T_Breadth& t) {
+    T_Packet v{static_cast<uint8_t>(bOtc ? 'm' : 'a')};
+    for (uint16_t w : t.awCounts) vPut16(v, w);
+    return v;
+}
+
+}  // namespace N_QuoteServer

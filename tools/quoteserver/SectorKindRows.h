@@ -1,0 +1,65 @@
+#pragma once
+// The rows of the sector-kind kernel that the test server plays beside the
+// index records: class-95 rows named by SKINDIDX.XML (the weighted and OTC
+// index "M_010300"/"M_020300", their amount-and-volume series
+// "A_010300"/"A_020300" and the leading index "M_0103LI"), as 'P' 'S'
+// rows, '_'-prefixed 'D' 'C', 'D' 'c' and 'V' packets, and the 13-byte 'a'
+// (listed) and 'm' (OTC) market statistics of the two market rows.
+//
+// Class-95 value slots as the terminal reads them: 參考價 at the 'D' 'C'
+// reference, 成交價 the summary's last, 開盤/最高/最低 its open, high and
+// low. A series row carries the amount as its last and the volume as its
+// high (成交金額 and 成交量 of the kind's "M" series).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace N_QuoteServer {
+
+using T_Packet = std::vector<uint8_t>;
+
+class C_SectorKindRows {
+public:
+    enum E_Row { ROW_LISTED, ROW_OTC, ROW_LISTED_AMOUNT, ROW_OTC_AMOUNT, ROW_LEADING, ROWS };
+    struct T_Row {
+        uint16_t wCode = 0;  // code word of class 95
+        std::string sCode;
+        std::string sName;
+        int32_t iReference = 0, iOpen = 0, iHigh = 0, iLow = 0, iLast = 0;
+        int32_t iVolume = 0;  // the 'V' total
+        uint16_t wTicks = 0;  // ticks so far: the next one's number
+        int32_t iTime = 0;
+    };
+    // Market breadth: up, down, unchanged, limit up, limit down, untraded.
+    struct T_Breadth {
+        uint16_t awCounts[6] = {};
+    };
+
+    C_SectorKindRows();
+
+    // Reference prices of the two markets (hundredths), set before the day.
+    void vSetReference(bool bOtc, int32_t iReference);
+    // A tick of a market index: its value, the day's volume (lots) and
+    // amount (millions), the time of day (seconds) and the market breadth.
+    void vStep(bool bOtc, int32_t iValue, int32_t iVolume, int32_t iAmount, int32_t iTime, const T_Breadth& tBreadth,
+               std::vector<T_Packet>& vOut);
+    // The rows and the day so far, for a client that logs in.
+    void vSnapshot(std::vector<T_Packet>& vOut) const;
+    const T_Row& rRow(E_Row e) const { return m_atRows[e]; }
+    const T_Breadth& rBreadth(bool bOtc) const { return m_atBreadth[bOtc ? 1 : 0]; }
+
+    // The packets, one by one.
+    static T_Packet oSymbol(const T_Row& r);
+    static T_Packet oReference(const T_Row& r);
+    static T_Packet oSummary(const T_Row& r);
+    static T_Packet oVolumeTick(const T_Row& r);
+    static T_Packet oStatistics(bool bOtc, const T_Breadth& t);
+
+private:
+    void vRowStep(T_Row& r, int32_t iValue, int32_t iHighSlot, int32_t iTime, int32_t iTickTotal,
+                  std::vector<T_Packet>& vOut);
+    T_Row m_atRows[ROWS];
+    T_Breadth m_atBreadth[2];
+};
+
+}  // namespace N_QuoteServer
