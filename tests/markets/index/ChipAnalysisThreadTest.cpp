@@ -12,16 +12,9 @@
 namespace {
 
 using namespace chip_test;
+using hisdata_test::bWaitUntil;
 using N_ApKernel::C_ChipAnalysisThread;
 
-template <class F>
-bool bWaitUntil(F f) {
-    for (int i = 0; i < 20000; ++i) {
-        if (f()) return true;
-        N_Platform::vSleep(1);
-    }
-    return false;
-}
 
 class ChipAnalysisThreadTest : public C_ChipTest {};
 

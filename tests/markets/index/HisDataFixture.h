@@ -9,6 +9,7 @@
 #include "kernel/TickData.h"
 #include "kernel/TickStructInfo.h"
 #include "markets/index/HisDataManger.h"
+#include "platform/Clock.h"
 #include "shell/SystemConfig.h"
 
 #include "../../history/HisTestUtil.h"
@@ -60,6 +61,27 @@ struct T_FakeQuote : N_ApKernel::T_Data {
     int32_t lGetReference() override { return m_p->iReference; }
     const T_Values* m_p;
 };
+
+// Ten days from iFirst with closes 100, 200, ... 1000.
+inline std::vector<T_Day> vTenDays(int32_t iFirst) {
+    std::vector<T_Day> v;
+    for (int i = 0; i < 10; ++i) {
+        const uint32_t c = static_cast<uint32_t>(100 * (i + 1));
+        v.push_back({iFirst + i, c, c - 10, c + 20, c - 20});
+    }
+    return v;
+}
+
+// Waits for a condition another thread is to make true; the limit only ends
+// a failing test.
+template <class F>
+bool bWaitUntil(F f) {
+    for (int i = 0; i < 20000; ++i) {
+        if (f()) return true;
+        N_Platform::vSleep(1);
+    }
+    return false;
+}
 
 // Ticks as {time, trade price}.
 using T_TickList = std::vector<std::pair<int32_t, int32_t>>;

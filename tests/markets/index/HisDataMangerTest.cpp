@@ -16,15 +16,6 @@ using N_ApKernel::T_PriceBar;
 
 constexpr int32_t kD0 = 19700;  // 2023-12-09
 
-// Ten days with closes 100, 200, ... 1000.
-std::vector<T_Day> vTenDays() {
-    std::vector<T_Day> v;
-    for (int i = 0; i < 10; ++i) {
-        const uint32_t c = static_cast<uint32_t>(100 * (i + 1));
-        v.push_back({kD0 + i, c, c - 10, c + 20, c - 20});
-    }
-    return v;
-}
 
 // Five days of (high, low, close) chosen for hand-computed oscillators.
 std::vector<T_Day> vFiveDays() {
@@ -39,7 +30,7 @@ class HisDataMangerTest : public C_HisDataTest {};
 // ---- the common pass: moving-average sums, period bars, missing files ---------
 
 TEST_F(HisDataMangerTest, CommonSumsFollowWhetherTheHistoryHoldsToday) {
-    vWriteDays("2330", vTenDays());
+    vWriteDays("2330", vTenDays(kD0));
     struct T_Case {
         const char* pszName;
         int32_t iTradeDay;
@@ -72,7 +63,7 @@ TEST_F(HisDataMangerTest, CommonSumsFollowWhetherTheHistoryHoldsToday) {
 }
 
 TEST_F(HisDataMangerTest, MissingFilesAreTracedCreateNothingAndLeaveTheCodeWithoutValues) {
-    vWriteDays("2330", vTenDays());
+    vWriteDays("2330", vTenDays(kD0));
     g_lTradeDate = iTradeDateOf(kD0 + 10);
     C_TraceCapture trace;
     vRun({"1111", "2330"});
@@ -129,7 +120,7 @@ TEST_F(HisDataMangerTest, QuarterAndYearBarsStartWithTheFirstMonthRead) {
 TEST_F(HisDataMangerTest, PeriodBarsReadTheWeeksAndMonthsFoldedFromTheDays) {
     // Two November days, then Saturday 2023-12-09 .. Monday 2023-12-18.
     std::vector<T_Day> vDays = {{kD0 - 12, 50, 40, 70, 30}, {kD0 - 11, 60, 50, 80, 40}};
-    for (const T_Day& d : vTenDays()) vDays.push_back(d);
+    for (const T_Day& d : vTenDays(kD0)) vDays.push_back(d);
     vWriteDays("2330", vDays);
     std::vector<KIV::DayRecord46> vRecords;
     for (const T_Day& d : vDays) {
@@ -163,7 +154,7 @@ TEST_F(HisDataMangerTest, TheIndexOwnerGetsPeriodBarsButNoDaySums) {
     C_FakeOwner oIndex("新大盤類股");
     C_HisDataManger m;
     m.vSetOwnerKernel(&oIndex);
-    vWriteDays("0001", vTenDays());
+    vWriteDays("0001", vTenDays(kD0));
     vWritePeriods("0001", true, {{static_cast<int16_t>(kD0), 1, 1, 1, 1}, {static_cast<int16_t>(kD0 + 7), 2, 2, 2, 2}});
     m.vSetStockCodes({"0001"});
     m.vRunOnce();
@@ -184,7 +175,7 @@ protected:
 };
 
 TEST_F(ExtendedPassTest, LineSumsAndMaLines) {
-    vWriteDays("2330", vTenDays());
+    vWriteDays("2330", vTenDays(kD0));
     g_lTradeDate = iTradeDateOf(kD0 + 10);
     g_tConfig.tDayM1 = {true, 3};
     g_tConfig.tDayM3 = {true, 20};
@@ -458,7 +449,7 @@ TEST_F(ExtendedPassTest, DayBarsAreExRightsAdjustedAndTheSumsAreNot) {
     ASSERT_EQ(sqlite3_exec(db, sSql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
     ASSERT_EQ(N_ApKernel::C_TEK_DivTranslate::uDateOfDay(kD0 + 8), 20231217u);
-    vWriteDays("2330", vTenDays());
+    vWriteDays("2330", vTenDays(kD0));
     g_lTradeDate = iTradeDateOf(kD0 + 10);
     g_tConfig.tDayM1 = {true, 3};
     for (bool bDivUse : {true, false}) {

@@ -25,14 +25,6 @@ using N_ApKernel::T_PriceBar;
 
 constexpr int32_t kD0 = 19700;  // 2023-12-09
 
-std::vector<T_Day> vTenDays() {
-    std::vector<T_Day> v;
-    for (int i = 0; i < 10; ++i) {
-        const uint32_t c = static_cast<uint32_t>(100 * (i + 1));
-        v.push_back({kD0 + i, c, c - 10, c + 20, c - 20});
-    }
-    return v;
-}
 
 // A month record of year y, month m: its day field is the first of the next month.
 T_Period tMonth(int y, int m, uint32_t uClose, uint32_t uOpen, uint32_t uHigh, uint32_t uLow) {
@@ -40,16 +32,6 @@ T_Period tMonth(int y, int m, uint32_t uClose, uint32_t uOpen, uint32_t uHigh, u
     return {static_cast<int16_t>(iDay(ny, nm, 1)), uClose, uOpen, uHigh, uLow};
 }
 
-// Waits for a condition another thread is to make true; the limit only ends
-// a failing test.
-template <class F>
-bool bWaitUntil(F f) {
-    for (int i = 0; i < 20000; ++i) {
-        if (f()) return true;
-        N_Platform::vSleep(1);
-    }
-    return false;
-}
 
 class HisDataPassTest : public C_HisDataTest {
 protected:
@@ -65,7 +47,7 @@ protected:
 // Closes 100 .. 1000 on ten days; a line of 3 and of 20 days (more than the
 // history holds), with and without today's record in the history.
 TEST_F(HisDataPassTest, LineSumsAtEveryOffsetWithAndWithoutToday) {
-    vWriteDays("2330", vTenDays());
+    vWriteDays("2330", vTenDays(kD0));
     struct T_Case {
         const char* pszName;
         int32_t iTradeDay;
@@ -164,7 +146,7 @@ TEST_F(HisDataPassTest, AnIndexIdGetsItsPeriodBarsAndNoDaySums) {
     vWritePeriods("M_010300", true,
                   {{static_cast<int16_t>(iDay(2024, 2, 5)), 1710000, 1, 1, 1},
                    {static_cast<int16_t>(iDay(2024, 2, 12)), 1712000, 1, 1, 1}});
-    vWriteDays("M_010300", vTenDays());
+    vWriteDays("M_010300", vTenDays(kD0));
     g_lTradeDate = iTradeDateOf(iDay(2024, 2, 20));
     for (bool bExtended : {false, true}) {
         SCOPED_TRACE(bExtended ? "extended pass" : "common pass");
@@ -215,7 +197,7 @@ struct T_PassGate {
 
 TEST_F(HisDataPassTest, AStartDuringAPassStopsItBeforeTheNextCodeAndTheReadyFlagStays) {
     g_tConfig.bPennaflex = false;
-    vWriteDays("2330", vTenDays());
+    vWriteDays("2330", vTenDays(kD0));
     g_lTradeDate = iTradeDateOf(kD0 + 10);
     T_PassGate g;
     g.pManager = &m_oManager;
@@ -240,7 +222,7 @@ TEST_F(HisDataPassTest, AStartDuringAPassStopsItBeforeTheNextCodeAndTheReadyFlag
 }
 
 TEST_F(HisDataPassTest, EveryPassTakesTheCodesNewExRightsAdjuster) {
-    vWriteDays("2330", vTenDays());
+    vWriteDays("2330", vTenDays(kD0));
     g_lTradeDate = iTradeDateOf(kD0 + 10);
     g_tConfig.tDayM1 = {true, 3};
     vRun({"2330"});
@@ -296,7 +278,7 @@ TEST_F(HisDataPassTest, TheJ2AccessorLetsOthersReadWhileItAsksTheKernel) {
     g_tConfig.tDayJ2 = {true, 3};
     g_tConfig.tMinJ2 = {true, 3};
     g_tConfig.tDayRsv = {true, 3};
-    vWriteDays("2330", vTenDays());
+    vWriteDays("2330", vTenDays(kD0));
     g_lTradeDate = iTradeDateOf(kD0 + 10);
     vRun({"2330"});
     std::mutex kernelLock;
