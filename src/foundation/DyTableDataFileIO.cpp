@@ -119,6 +119,22 @@ int32_t iDecodeDynamicLong(const uint8_t* pBytes) {
     return static_cast<int32_t>(v);
 }
 
+std::vector<uint8_t> W_DyTableDataFileIO::vImage(const std::vector<std::vector<uint8_t>>& vRecords, const char* pszTag) {
+    const char* tag = pszTag ? pszTag : kDefaultTag;
+    const int32_t iTag = static_cast<int32_t>(std::strlen(tag)) + 1;
+    std::vector<uint8_t> v(8, 0);
+    vPutInt32(v.data() + 4, iTag);
+    v.insert(v.end(), tag, tag + iTag);
+    for (const std::vector<uint8_t>& r : vRecords) {
+        uint8_t len[4];
+        if (r.empty() || !vEncodeDynamicLong(static_cast<uint32_t>(r.size()), len)) continue;
+        v.insert(v.end(), len, len + iDynamicLongSize(len[0]));
+        v.insert(v.end(), r.begin(), r.end());
+    }
+    vPutInt32(v.data(), static_cast<int32_t>(v.size()));
+    return v;
+}
+
 bool W_DyTableDataFileIO::bOpenWrite(W_Record& file, std::string_view sPath) {
     if (file.bOpen(sPath, 1, O_RDWR | O_CREAT)) return true;
     if (!bMakeFolderFor(sPath)) return false;

@@ -6,6 +6,7 @@
 // "DTDF".
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 class W_DataLink;
 class W_Record;
@@ -50,6 +51,8 @@ public:
     // padded with zero bytes to it.
     static bool bRead(std::string_view sPath, W_DataLink& list, const char* pszTag = nullptr,
                       int32_t iMinRecord = 0);
+    // The file image of the records in their order, as a reader takes them.
+    static std::vector<uint8_t> vImage(const std::vector<std::vector<uint8_t>>& vRecords, const char* pszTag = nullptr);
     // The reader on a whole file image.
     static bool bParse(const uint8_t* pData, int64_t iLength, W_DataLink& list, const char* pszTag,
                        int32_t iMinRecord);

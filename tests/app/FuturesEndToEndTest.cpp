@@ -13,6 +13,9 @@
 #include "kernel/CurValueReader.h"
 #include "kernel/Data.h"
 #include "markets/futures/RouteIndexKernel.h"
+#include "markets/futures/RouteIndexKernelEntity.h"
+#include "markets/futures/RouteIndexTickData.h"
+#include "foundation/Channel.h"
 #include "quoteserver/MarketData.h"
 #include "quoteserver/QuoteServer.h"
 #include "../feed/LoopbackTestSupport.h"
@@ -48,7 +51,7 @@ protected:
     void SetUp() override {
         vOpenSession("twquote-futures-e2e");
         N_Feed::rSessionHooks().fnRedirectAllowList = [] { return std::string(); };
-        m_pStore = std::make_unique<C_RouteIndexKernel>(1, 2);
+        m_pStore = std::make_unique<C_RouteIndexKernel>(1, m_iTickMode);
         ASSERT_TRUE(m_pStore->bInitial("CUR_FU.DAT", ".\\TICK"));
         m_thread = std::thread([this] { vManager(); });
     }
@@ -77,6 +80,7 @@ protected:
         return pInfo->pGetItem(pInfo->iGetIndexByName(pszName))->iGetInt32(p.get());
     }
 
+    int m_iTickMode = 2;
     std::unique_ptr<C_RouteIndexKernel> m_pStore;
     std::atomic<bool> m_bStop{false};
     std::thread m_thread;
@@ -144,6 +148,102 @@ TEST_F(FuturesEndToEnd, TheServersContractsReadTheSameThroughTheLayoutAndTheKern
         EXPECT_EQ(r.lGetValue(9), t.iPrice);
         EXPECT_FALSE(r.sGetName().empty());
     }
+}
+
+// The "futures-roll" scenario, with tick files: the near month of 台指 is
+// withdrawn on a new trade date; the near pseudo key moves to the next
+// contract, the hub hears of it with flag 2, the previous day's contract is
+// the withdrawn one, and the new day's trades are in the tick files.
+class FuturesRollEndToEnd : public FuturesEndToEnd {
+protected:
+    FuturesRollEndToEnd() { m_iTickMode = 1; }
+};
+
+TEST_F(FuturesRollEndToEnd, TheNearKeyRollsToTheNextContractAndItsTicksAreFiled) {
+    N_System::N_Channel::C_Channel hub;
+    ASSERT_GE(hub.iOpenListener("TFEKernelToDIRode"), 0);
+    T_ServerOptions t;
+    t.sScenario = "futures-roll";
+    t.dwSeed = kSeed;
+    t.iPushIntervalMs = 1;
+    t.iPushCount = kPackets;
+    t.iRollAfter = 40;
+    N_QuoteServer::C_QuoteServer& server = rStartServer(t);
+    m_sServer = server.rOptions().sAddress;
+    ASSERT_TRUE(bReconnectTS(""));
+    vSetTSConnectMode("RealTime");
+    vSendTSLogin();
+    auto f = std::async(std::launch::async, [] { return g_pLtsSession->rSession().bWaitingForLogin(); });
+    ASSERT_TRUE(bDrive([&] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    ASSERT_TRUE(f.get());
+
+    // The same generator, rolled after its 40th packet as the server does.
+    C_MarketData m(kSeed);
+    for (int i = 0; i < kPackets; ++i) {
+        m.oNext();
+        if (i + 1 == t.iRollAfter) {
+            int y, mo, d;
+            m.vRollDay(y, mo, d);
+        }
+    }
+    // 台指 (kind 0x94, code word 0): the withdrawn contract and the one
+    // after it in time (month codes: year digit × 16 + month).
+    auto iOrder = [](const C_MarketData::T_Contract& c) { return (c.byMonth >> 4) * 16 + (c.byMonth & 15); };
+    const C_MarketData::T_Contract *pGone = nullptr, *pNear = nullptr;
+    for (const C_MarketData::T_Contract& c : m.vContracts())
+        if (c.byRoute == 0x94 && c.wIndex == 0 && c.bWithdrawn) pGone = &c;
+    ASSERT_NE(pGone, nullptr);
+    for (const C_MarketData::T_Contract& c : m.vContracts()) {
+        if (c.byRoute != 0x94 || c.wIndex != 0 || c.bWithdrawn) continue;
+        if (!pNear || (iOrder(c) - iOrder(*pGone) + 160) % 160 < (iOrder(*pNear) - iOrder(*pGone) + 160) % 160)
+            pNear = &c;
+    }
+    ASSERT_NE(pNear, nullptr);
+    T_StockInfoKeys tNear;
+    tNear.abyKey[0] = 0xFF;
+    tNear.abyKey[3] = 0x94;
+    ASSERT_TRUE(bDrive(
+        [&] {
+            std::lock_guard<std::recursive_mutex> h(m_pStore->rLock());
+            if (iByName(*pNear, "總成交量") != pNear->iVolume) return false;
+            m_pStore->pGetEntity()->vRebuildMapping();
+            T_StockInfoKeys tToday, tBefore;
+            return m_pStore->bMapNearFarKey(tNear, false, tToday) && tToday == tKeyOf(*pNear) &&
+                   m_pStore->bMapNearFarKey(tNear, true, tBefore) && tBefore == tKeyOf(*pGone);
+        },
+        60000));
+    bool bFlagTwo = false;
+    while (hub.bHasMessage()) {
+        int32_t iFlag = -1;
+        if (hub.iFrontSize() == 15) std::memcpy(&iFlag, hub.pFrontData(), 4);
+        if (iFlag == 2 && std::memcmp(hub.pFrontData() + 4, tNear.abyKey, 11) == 0) bFlagTwo = true;
+        hub.vPopFront();
+    }
+    EXPECT_TRUE(bFlagTwo);
+    hub.vClose();
+    // The new day's trades of the near contract are in its day file (the
+    // writer may still hold the last ones for a moment).
+    ASSERT_GT(pNear->dwSequence, 0u);
+    const int32_t iMonth = iByName(*pNear, "交易日月份"), iDay = iByName(*pNear, "交易日日期");
+    const T_StockInfoKeys k = tKeyOf(*pNear);
+    const auto tTickKey = N_ApKernel::N_Kernel::C_RouteIndexKernelEntity::tTickKey(
+        k.abyKey, static_cast<uint8_t>(iMonth), static_cast<uint8_t>(iDay));
+    std::vector<NTick::NKernel::T_ComboTick> v;
+    EXPECT_TRUE(bDrive(
+        [&] {
+            v.clear();
+            m_pStore->pGetTickManager()->rFiles().bReadTicks(tTickKey, v);
+            return v.size() == pNear->dwSequence;
+        },
+        30000))
+        << v.size();
+    if (!v.empty()) EXPECT_EQ(v.back().lDeal, pNear->iPrice);
+    // The tick data of the near pseudo key reads today's contract.
+    std::unique_ptr<N_ApKernel::T_TickData> p(m_pStore->pNewTickData(tNear, ""));
+    ASSERT_NE(p, nullptr);
+    auto* d = dynamic_cast<N_ApKernel::N_Kernel::T_RouteIndexTickData*>(p.get());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->rView().rToday(), k);
 }
 
 }  // namespace

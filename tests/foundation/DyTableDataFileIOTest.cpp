@@ -115,6 +115,18 @@ TEST_F(DtdfFileTest, RoundTripKeepsTheWrittenOrderAndSkipsEmptyRecords) {
     EXPECT_EQ(vRecords(back), written);
 }
 
+TEST_F(DtdfFileTest, AnImageInMemoryIsTheFileASaveWrites) {
+    const std::vector<Bytes> written = {Bytes(10, 'a'), Bytes(300, 'c'), Bytes(1, 'd')};
+    W_DataLink list;
+    for (const auto& r : written) ASSERT_TRUE(list.bInsertCopy(r.data(), static_cast<int32_t>(r.size())));
+    ASSERT_TRUE(W_DyTableDataFileIO::bWrite("I.DAT", list, "Fut_OCT.dat"));
+    EXPECT_EQ(W_DyTableDataFileIO::vImage(written, "Fut_OCT.dat"), vFile("I.DAT"));
+    const Bytes v = W_DyTableDataFileIO::vImage(written);
+    W_DataLink back;
+    ASSERT_TRUE(W_DyTableDataFileIO::bParse(v.data(), static_cast<int64_t>(v.size()), back, nullptr, 0));
+    EXPECT_EQ(vRecords(back), written);
+}
+
 TEST_F(DtdfFileTest, MinimumRecordSizePadsWithZeroBytes) {
     W_DataLink list;
     Bytes ten(10, 0x7A), fifty(50, 0x5B);

@@ -2,6 +2,9 @@
 
 #include "decode/SecondsCount.h"
 #include "foundation/DyTableDataFileIO.h"
+#include "kernel/DyFieldNames.h"
+#include "kernel/DyPacketRecord.h"
+#include "kernel/DyValue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,21 +35,23 @@ C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants,
     : m_universe(eUniverse, dwSeed, iWarrants, iMonth), m_model(m_universe, dwSeed), m_indexes(m_universe, dwSeed) {
     const double dTrades = kTradesPerDay[eUniverse == E_Universe::kFull];
     m_dDaysPerRound = 1.0 / dTrades;
-    for (const T_FuturesContract& c : m_universe.vFutures()) {
-        const T_FuturesProduct& p = m_universe.vFuturesProducts()[size_t(c.iProduct)];
-        T_Contract t{};
-        t.byMonth = c.byMonth;
-        t.wIndex = p.wIndex;
-        t.byRoute = p.byRoute;
-        t.iPrice = t.iReference = c.iReference;
-        m_vContracts.push_back(t);
-    }
     // The contracts of the local date, as the server's 'Z' packet gives it.
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     tm t{};
     localtime_r(&ts.tv_sec, &t);
     vSetTradeDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+    for (const T_FuturesContract& c : m_universe.vFutures()) {
+        const T_FuturesProduct& p = m_universe.vFuturesProducts()[size_t(c.iProduct)];
+        T_Contract u{};
+        // Month code: year digit << 4 | month; a month before today's is next year's.
+        const int iYear = m_iYear + (c.byMonth < m_iMonth ? 1 : 0);
+        u.byMonth = static_cast<uint8_t>((iYear % 10) << 4 | c.byMonth);
+        u.wIndex = p.wIndex;
+        u.byRoute = p.byRoute;
+        u.iPrice = u.iReference = c.iReference;
+        m_vContracts.push_back(u);
+    }
     // The listed and OTC stocks play; a stock trades as often as its share
     // of the day's activity says.
     const std::vector<T_UniverseStock>& v = m_universe.vStocks();
@@ -211,8 +216,9 @@ void C_MarketData::vContractDay(size_t u, std::vector<T_Packet>& vOut) const {
     vOut.push_back(oMisContract(dwKey, 0x09, p.sCode.c_str(), p.sName.c_str()));
     vOut.push_back(oMisLimits(dwKey, c.iReference * 11 / 10, c.iReference, c.iReference * 9 / 10));
     const int iMonth = c.byMonth & 0x0F;
-    const std::string sId = p.sCode + (iMonth >= 1 && iMonth <= 12 ? kMonthLetters[iMonth - 1] : '?') +
-                            std::to_string(m_iYear % 10);
+    const std::string sId = c.bWithdrawn ? std::string("------")
+                                         : p.sCode + (iMonth >= 1 && iMonth <= 12 ? kMonthLetters[iMonth - 1] : '?') +
+                                               std::to_string(c.byMonth >> 4);
     vOut.push_back(oMisExchangeId(dwKey, sId.c_str()));
     vOut.push_back(oMisPreviousDay(dwKey, tPrev.byMonth, tPrev.byDay, c.iReference));
 }
@@ -258,8 +264,11 @@ T_Packet C_MarketData::oNextFutures() {
 
 void C_MarketData::vNextFutures(std::deque<T_Packet>& dOut) {
     if (m_vContracts.empty()) return;
-    const size_t u = m_uNext;
-    m_uNext = (m_uNext + 1) % m_vContracts.size();
+    size_t u = m_uNext;
+    // A withdrawn contract trades no more.
+    for (size_t k = 0; k < m_vContracts.size() && m_vContracts[u].bWithdrawn; ++k) u = (u + 1) % m_vContracts.size();
+    if (m_vContracts[u].bWithdrawn) return;
+    m_uNext = (u + 1) % m_vContracts.size();
     T_Contract& c = m_vContracts[u];
     C_Random& r = m_model.rRandom();
     const int32_t iPriceBefore = c.iPrice;
@@ -293,7 +302,7 @@ void C_MarketData::vNextFutures(std::deque<T_Packet>& dOut) {
     c.vLast = {oMisBook(true, dwKey, aiBid, aiBidVolume), oMisBook(false, dwKey, aiAsk, aiAskVolume),
                oMisTrade(dwKey, {c.iPrice, c.iVolume - iBefore, iTime, c.iVolume, c.iBuyTrades, c.iSellTrades,
                                  c.dwSequence, static_cast<uint8_t>(m_iMonth), static_cast<uint8_t>(m_iDay)}),
-               oMisTotals(dwKey, aiTotals)};
+               oMisTotals(dwKey, aiTotals), oMisOrderCounts(dwKey, iTime, c.dwSequence)};
     ++c.dwSequence;
     dOut.insert(dOut.end(), c.vLast.begin(), c.vLast.end());
     dOut.push_back(oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.iPrice, c.iVolume));
@@ -445,6 +454,87 @@ T_Packet C_MarketData::oMisBook(bool bBid, uint32_t dwKey, const int32_t (&aiPri
 T_Packet C_MarketData::oMisTotals(uint32_t dwKey, const int32_t (&aiTotals)[5]) {
     T_Packet v = oMis(2313, dwKey);
     for (int32_t i : aiTotals) vPut32(v, i);
+    return v;
+}
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> C_MarketData::vFuturesFiles() {
+    auto vFilter = [](uint8_t byKind, const char* pszSymbol, const char* pszName) {
+        std::vector<uint8_t> r(32, 0);
+        r[0] = 0xFF;  // every month
+        r[1] = r[2] = 0xFF;  // every commodity of the kind
+        r[3] = byKind;
+        std::memcpy(r.data() + 4, pszSymbol, std::min<size_t>(std::strlen(pszSymbol), 11));
+        std::memcpy(r.data() + 16, pszName, std::min<size_t>(std::strlen(pszName), 15));
+        return r;
+    };
+    // Kind 148: the day session 08:45-13:45 and the night session 15:00-05:00 (minutes).
+    std::vector<uint8_t> vHours = {0xFF, 0xFF, 0xFF, kTaifexKind, 2};
+    for (uint16_t w : {525, 825, 900, 300}) vPut16(vHours, w);
+    return {{"Fut_Fil1.dat", W_DyTableDataFileIO::vImage({vFilter(kTaifexKind, "TAIFEX", "台期")})},
+            {"Fut_Fil3.dat", W_DyTableDataFileIO::vImage({vFilter(0x8A, "TW", "摩根")})},
+            {"FUT_OCT2.DAT", W_DyTableDataFileIO::vImage({vHours}, "Fut_OCT.dat")}};
+}
+
+T_Packet C_MarketData::oMisOrderCounts(uint32_t dwKey, int32_t iTime, uint32_t dwTrades) {
+    // '|', 50001, then the record: flag 0x85 (4-byte key, type 5), id
+    // 0x941, the key, two values: 成交時間 and 成交筆數 (the client adds the
+    // trade date and the order totals of the row).
+    T_Packet v{'|'};
+    vPut16(v, 50001);
+    v.insert(v.end(), {0x85, 0x41, 0x09});
+    vPut32(v, static_cast<int32_t>(dwKey));
+    v.push_back(2);
+    for (auto [pszName, iValue] : {std::pair<const char*, int32_t>{"成交時間", iTime},
+                                   {"成交筆數", static_cast<int32_t>(dwTrades)}}) {
+        uint8_t id[4], b[5];
+        const int32_t n = iEncodeFieldId(iDyFieldId(pszName), id), m = iEncodeDyInt32(iValue, b);
+        v.insert(v.end(), id, id + n);
+        v.insert(v.end(), b, b + m);
+    }
+    return v;
+}
+
+std::vector<T_Packet> C_MarketData::vRollDay(int& iYear, int& iMonth, int& iDay) {
+    // The next day; the near contract of each product is withdrawn, the
+    // others start the new day.
+    T_PacketDate tNext{};
+    T_PacketTime tTime{};
+    vSecondsToDateTime(iDayStart() + kSecondsPerDay, tNext, tTime);
+    const int iOldMonth = m_iMonth, iOldDay = m_iDay, iOldYear = m_iYear;
+    std::vector<T_Packet> v;
+    // Each product's near contract: its earliest month from the old year on.
+    std::vector<int> vNear(m_universe.vFuturesProducts().size(), -1);
+    auto iOrder = [iOldYear](const T_Contract& c) {
+        return ((c.byMonth >> 4) - iOldYear % 10 + 10) % 10 * 16 + (c.byMonth & 0x0F);
+    };
+    for (size_t u = 0; u < m_vContracts.size(); ++u) {
+        const size_t p = size_t(m_universe.vFutures()[u].iProduct);
+        if (m_vContracts[u].bWithdrawn) continue;
+        if (vNear[p] < 0 || iOrder(m_vContracts[u]) < iOrder(m_vContracts[size_t(vNear[p])])) vNear[p] = int(u);
+    }
+    vSetTradeDate(tNext.iYear, tNext.byMonth, tNext.byDay);
+    for (size_t u = 0; u < m_vContracts.size(); ++u) {
+        T_Contract& c = m_vContracts[u];
+        const size_t p = size_t(m_universe.vFutures()[u].iProduct);
+        if (c.bWithdrawn) continue;
+        const uint32_t dwKey = c.dwKey();
+        if (vNear[p] == int(u)) {
+            c.bWithdrawn = true;
+            v.push_back(oMisExchangeId(dwKey, "------"));
+            continue;
+        }
+        v.push_back(oMisTradeDate(dwKey, iDayStart() + 30600, static_cast<uint8_t>(m_iMonth),
+                                  static_cast<uint8_t>(m_iDay), c.iPrice, static_cast<uint8_t>(iOldMonth),
+                                  static_cast<uint8_t>(iOldDay)));
+        c.iReference = c.iPrice;
+        v.push_back(oMisLimits(dwKey, c.iReference * 11 / 10, c.iReference, c.iReference * 9 / 10));
+        c.iVolume = c.iBuyTrades = c.iSellTrades = 0;
+        c.dwSequence = 0;
+        c.vLast.clear();
+    }
+    iYear = m_iYear;
+    iMonth = m_iMonth;
+    iDay = m_iDay;
     return v;
 }
 

@@ -55,6 +55,9 @@ public:
         uint8_t byMonth, byDay;
     };
     static T_Packet oMisTrade(uint32_t dwKey, const T_MisTrade& t);
+    // Code 50001: the order-count record of a trade (type 5: its time and
+    // the trades so far).
+    static T_Packet oMisOrderCounts(uint32_t dwKey, int32_t iTime, uint32_t dwTrades);
     // 2319 without price and volume: the day's trade date first (a new
     // date clears the record's day), with the previous day's reference,
     // month and day in the places of the sell trades and the sequence.
@@ -121,6 +124,7 @@ public:
         int32_t iBuyTrades = 0, iSellTrades = 0;
         uint32_t dwSequence = 0;  // trades so far
         std::vector<T_Packet> vLast;  // the last trade's packets, whole
+        bool bWithdrawn = false;      // expired: exchange id "------", no trades
         uint32_t dwKey() const {
             return byMonth | static_cast<uint32_t>(wIndex) << 8 | static_cast<uint32_t>(byRoute) << 24;
         }
@@ -129,6 +133,12 @@ public:
     // The day the futures packets carry (the server's 'Z' day; at start the
     // local date).
     void vSetTradeDate(int iYear, int iMonth, int iDay);
+    // A contract roll: the next trade date (given back), the near contract
+    // of each product withdrawn ("------"), the others' new day.
+    std::vector<T_Packet> vRollDay(int& iYear, int& iMonth, int& iDay);
+    // The files a login gets besides the name tables: the futures filters
+    // "Fut_Fil1.dat" and "Fut_Fil3.dat" and the trading hours "FUT_OCT2.DAT".
+    static std::vector<std::pair<std::string, std::vector<uint8_t>>> vFuturesFiles();
 
     // The next generated packet: rounds of one futures record and one
     // stock trade (its book, prices and volume).

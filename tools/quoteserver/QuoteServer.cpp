@@ -87,6 +87,7 @@ C_QuoteServer::C_QuoteServer(T_ServerOptions tOptions)
         m_vFiles.emplace_back("XNAME8.STK", m_market.vNameTable());
         const std::string sXml = m_market.sKindXml();
         m_vFiles.emplace_back("SKINDIDX.XML", std::vector<uint8_t>(sXml.begin(), sXml.end()));
+        for (auto& f : C_MarketData::vFuturesFiles()) m_vFiles.push_back(std::move(f));
     }
 }
 
@@ -520,7 +521,9 @@ void C_QuoteServer::vOnLogin(bool bTcp) {
     vLog("-> #REAL_USER");
     vSendSession(oControlText("REAL_USER"));
     // Files need the TCP link: by datagram the name table is not sent.
-    if ((bIsNamed(sc, "push-file") || bIsNamed(sc, "tcp-realtime") || bIsNamed(sc, "full-day")) && bTcp &&
+    if ((bIsNamed(sc, "push-file") || bIsNamed(sc, "tcp-realtime") || bIsNamed(sc, "full-day") ||
+         bIsNamed(sc, "futures-roll")) &&
+        bTcp &&
         bStartFilePush(0))
         return;
     vLog("-> #ALL FILES CHECKED");
@@ -722,6 +725,15 @@ void C_QuoteServer::vPushMarket(int iStream) {
     if (bIsNamed(sc, "drop-and-reconnect") && !m_bDropped && m_iPushedThisLink >= m_tOptions.iDropAfter) {
         m_bDropped = true;
         vCloseTcp("drop-and-reconnect");
+    }
+    if (bIsNamed(sc, "futures-roll") && !m_bRolled && m_iPushed >= m_tOptions.iRollAfter) {
+        m_bRolled = true;
+        int iYear, iMonth, iDay;
+        const std::vector<T_Packet> vRoll = m_market.vRollDay(iYear, iMonth, iDay);
+        vLog("-> futures roll to %04d-%02d-%02d: date packet twice, %zu contract packets", iYear, iMonth, iDay,
+             vRoll.size());
+        for (int i = 0; i < 2; ++i) vSendMarket(C_MarketData::oDatePacket(iYear, iMonth, iDay));
+        for (const T_Packet& p : vRoll) vSendMarket(p);
     }
     if (bIsNamed(sc, "re-login") && !m_bReLoginSent && m_iPushed >= 3) {
         m_bReLoginSent = true;

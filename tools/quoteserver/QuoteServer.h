@@ -5,7 +5,7 @@
 //
 // Scenarios: "udp-realtime", "tcp-realtime", "no-answer", "refused",
 // "busy-redirect", "drop-and-reconnect", "push-file", "re-login", "flood",
-// "full-day".
+// "full-day", "futures-roll".
 #include "quoteserver/MarketClock.h"
 #include "quoteserver/MarketData.h"
 #include "quoteserver/TickHistory.h"
@@ -30,6 +30,7 @@ struct T_ServerOptions {
     uint16_t wUdpPort = 8600;
     uint16_t wTcpPort = 8680;
     std::string sScenario = "tcp-realtime";
+    int iRollAfter = 40;  // "futures-roll": market packets before the roll
     uint32_t dwSeed = 1;
     E_Universe eUniverse = E_Universe::kSmall;  // the run command plays the full one
     int iWarrants = 5000;                       // warrants of the full universe
@@ -130,6 +131,7 @@ private:
     int m_iPushedThisLink = 0;
     bool m_bDropped = false;
     bool m_bReLoginSent = false;
+    bool m_bRolled = false;
     bool m_bSnapshotDue = false;
     // The paced day: its clock, the simulated time reached, the packets due.
     C_MarketClock m_clock{32400, 1};

@@ -200,9 +200,9 @@ void C_Universe::vSmall() {
     m_vIndexes = {{"TSE", "加權指數", kMarketListed, -1, 2300000}, {"OTC", "櫃買指數", kMarketOtc, -1, 25000},
                   {"TSE01", "水泥類", kMarketListed, -1, 15800},   {"TSE02", "食品類", kMarketListed, -1, 210000},
                   {"OTC01", "生技醫療類", kMarketOtc, -1, 9200}};
-    // Three months of the index future and two of another route, walking
-    // on their own.
-    m_vProducts = {{"TX", "台指", 0x1200, 0x34, -1, -1}, {"MTX", "小台", 0x1300, 0x35, -1, -1}};
+    // Three months of the index future and two of the mini, walking on
+    // their own; TAIFEX kind 148, the exchange's code words 0 and 1.
+    m_vProducts = {{"TX", "台指", 0, kTaifexKind, -1, -1}, {"MTX", "小台", 1, kTaifexKind, -1, -1}};
     m_vFutures = {{0, 3, 30, 12345}, {0, 4, 60, 12360}, {0, 5, 90, 12380}, {1, 3, 30, 8120}, {1, 4, 60, 8135}};
 }
 
@@ -356,10 +356,10 @@ void C_Universe::vAddFutures(C_Random& r) {
             if (m_vIndexes[i].sName == pszName) return static_cast<int>(i);
         return 0;
     };
-    m_vProducts = {{"TX", "台指", 0x1200, 0x34, 0, -1},
-                   {"MTX", "小台", 0x1300, 0x35, 0, -1},
-                   {"TE", "電子", 0x1400, 0x36, iIndex("半導體類"), -1},
-                   {"TF", "金融", 0x1500, 0x37, iIndex("金融保險類"), -1}};
+    m_vProducts = {{"TX", "台指", 0, kTaifexKind, 0, -1},
+                   {"MTX", "小台", 1, kTaifexKind, 0, -1},
+                   {"TE", "電子", 2, kTaifexKind, iIndex("半導體類"), -1},
+                   {"TF", "金融", 3, kTaifexKind, iIndex("金融保險類"), -1}};
     // Stock futures on the hundred most traded listed and OTC stocks.
     std::vector<int> v;
     for (size_t i = 0; i < m_vStocks.size(); ++i)
@@ -368,7 +368,7 @@ void C_Universe::vAddFutures(C_Random& r) {
                      [this](int a, int b) { return m_vStocks[size_t(a)].iDailyVolume > m_vStocks[size_t(b)].iDailyVolume; });
     for (size_t i = 0; i < v.size() && i < 100; ++i)
         m_vProducts.push_back({"S" + m_vStocks[size_t(v[i])].sCode, m_vStocks[size_t(v[i])].sName.substr(0, 4) + "期",
-                               static_cast<uint16_t>(0x2000 + i), 0x40, -1, v[i]});
+                               static_cast<uint16_t>(0x2000 + i), kTaifexKind, -1, v[i]});
     for (size_t p = 0; p < m_vProducts.size(); ++p) {
         const T_FuturesProduct& d = m_vProducts[p];
         const double dSpot = d.iUnderlyingStock >= 0 ? m_vStocks[size_t(d.iUnderlyingStock)].iReference / 100.0

@@ -69,6 +69,9 @@ struct T_Warrant {
 };
 
 // A futures product: its key's index word and route byte, what it tracks.
+// The kind byte of the exchange's futures keys.
+constexpr uint8_t kTaifexKind = 0x94;
+
 struct T_FuturesProduct {
     std::string sCode, sName;
     uint16_t wIndex;
@@ -79,7 +82,7 @@ struct T_FuturesProduct {
 
 struct T_FuturesContract {
     int iProduct = 0;  // into vFuturesProducts()
-    uint8_t byMonth = 0;
+    uint8_t byMonth = 0;  // 1-12; the key's month code adds the year digit
     int iDaysLeft = 0;
     int32_t iReference = 0;  // tenths
 };

@@ -24,7 +24,7 @@ void vUsage() {
         "                   [--push-file FILE [--push-name NAME]] [--data FOLDER]\n"
         "                   [--universe small|full] [--warrants N]\n"
         "                   [--clock now | --start HH:MM] [--speed N|max] [--rate X]\n"
-        "scenarios: udp-realtime tcp-realtime no-answer refused busy-redirect\n"
+        "scenarios: udp-realtime tcp-realtime no-answer refused busy-redirect futures-roll\n"
         "           drop-and-reconnect push-file re-login flood full-day\n");
 }
 

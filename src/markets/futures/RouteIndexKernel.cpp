@@ -7,6 +7,7 @@
 #include "kernel/KernelLink.h"
 #include "markets/futures/RouteIndexCurStatusData.h"
 #include "markets/futures/RouteIndexKernelEntity.h"
+#include "markets/futures/RouteIndexTickData.h"
 #include "markets/futures/TFEKernel.h"
 
 #include <cstring>
@@ -22,7 +23,7 @@ C_RouteIndexKernel::C_RouteIndexKernel(int32_t iCurStatusMode, int32_t iTickMode
     Hold h(m_csKernel);
     m_pEntity = std::make_unique<C_RouteIndexKernelEntity>(iCurStatusMode, iTickMode);
     m_pCurStatusInfo = std::make_shared<C_RouteIndexCurStatusStructInfo>(this, m_pEntity->pNameTable());
-    // The futures tick layout comes with the tick data; none until then.
+    m_pTickInfo = std::make_shared<C_RouteIndexTickStructInfo>();
     bOpenOwnChannel("RIKernelPacket");
 }
 
@@ -43,7 +44,13 @@ N_ApKernel::T_Data* C_RouteIndexKernel::pNewCurStatusData(const T_StockInfoKeys&
     return r ? new T_RouteIndexCurStatusData(tKey, r) : nullptr;
 }
 
-N_ApKernel::T_TickData* C_RouteIndexKernel::pNewTickData(const T_StockInfoKeys&, const char*) { return nullptr; }
+N_ApKernel::T_TickData* C_RouteIndexKernel::pNewTickData(const T_StockInfoKeys& tKey, const char*) {
+    {
+        Hold h(m_csKernel);
+        if (!m_pEntity || !m_pEntity->pGetTickManager() || !m_pEntity->pGetCurStatus(tKey)) return nullptr;
+    }
+    return new T_RouteIndexTickData(this, tKey);
+}
 
 void C_RouteIndexKernel::vProcessPacket(const uint8_t* pData, int iLength) {
     if (!pData || iLength <= 0) return;

@@ -38,7 +38,8 @@ public:
     using C_Kernel::pNewTickData;
     bool bHasCommodity(const T_StockInfoKeys& tKey) override;
     N_ApKernel::T_Data* pNewCurStatusData(const T_StockInfoKeys& tKey) override;
-    // The futures tick data is not built here yet: null.
+    // The contract's (or pseudo key's) ticks, "當日TICK" until vSetRange;
+    // null without a valid row or in tick mode 3.
     N_ApKernel::T_TickData* pNewTickData(const T_StockInfoKeys& tKey, const char* pszKind) override;
     void vProcessPacket(const uint8_t* pData, int iLength) override;
     void vRoutine() override;

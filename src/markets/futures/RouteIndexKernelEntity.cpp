@@ -298,6 +298,16 @@ void C_RouteIndexKernelEntity::vDrainNotices() {
         vMarkFlag(n.dwKey);
         const uint8_t* r = m_opCurStatus->pFindRow(n.dwKey);
         if (r && std::memcmp(r + 180, kPlaceholderId, 6) == 0) m_bMappingDirty = true;
+        // A contract's new trade date changes which contracts share the
+        // latest day and what the previous day was: the mapping follows.
+        if (r) {
+            const uint16_t wDate = static_cast<uint16_t>(r[221] << 8 | r[222]);
+            auto [it, bNew] = m_mTradeDates.emplace(n.dwKey, wDate);
+            if (bNew || it->second != wDate) {
+                it->second = wDate;
+                m_bMappingDirty = true;
+            }
+        }
         vNotifyCurStatus(k, r);
     }
     m_vCurStatusQueue.clear();

@@ -197,6 +197,7 @@ private:
     size_t m_uTickRead = 0;
     bool m_abReloadFilter[3] = {false, false, false};
     bool m_bClosed = false;
+    std::map<uint32_t, uint16_t> m_mTradeDates;  // per contract the trade date the mapping saw
 };
 
 }  // namespace N_ApKernel::N_Kernel

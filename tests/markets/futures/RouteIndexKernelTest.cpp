@@ -15,6 +15,7 @@
 #include "tickfile/KernelTickManager.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
+#include "foundation/DyTableDataFileIO.h"
 #include "kernel/CurStatusStructInfo.h"
 #include "markets/futures/RouteIndexCurStatusData.h"
 #include "markets/futures/RouteIndexCurStatusStructInfo.h"
@@ -28,6 +29,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -647,6 +649,49 @@ TEST_F(RouteIndexNotices, UnlistedRowsOfAnotherDayGoAndHoldersAreTold) {
     EXPECT_TRUE(m_pKernel->bClearCountChanged(wSeen));
     EXPECT_EQ(m_pKernel->iGetFlagIndex(tKey(0x61, 0, 0x94)), -1);
     EXPECT_FALSE(m_pKernel->bTestFlag(m_pKernel->iGetFlagIndex(tKey(0x61, 0, 0x94))));
+}
+
+TEST_F(RouteIndexNotices, FiltersAndTradingHoursComeFromTheirFilesAndFollowAReplacedFile) {
+    auto vWrite = [this](const char* pszName, const Bytes& v) {
+        std::ofstream(m_sRoot + "/" + pszName, std::ios::binary)
+            .write(reinterpret_cast<const char*>(v.data()), std::streamsize(v.size()));
+    };
+    // Only the old name of the trading-hours file is there.
+    const Bytes vHours{0xFF, 0xFF, 0xFF, 0x94, 1, 0x0D, 0x02, 0x39, 0x03};
+    vWrite("FUT_OCT.DAT", W_DyTableDataFileIO::vImage({vHours}, "Fut_OCT.dat"));
+    vStart();
+    EXPECT_EQ(m_pKernel->pGetOpenCloseTable()->iCount(), 1);
+    vReloads();
+    EXPECT_TRUE(m_pKernel->bCheckOpenCloseTable());
+    EXPECT_EQ(vReloads(), (std::vector<std::string>{std::string("開收盤時間表異動\0", 17)}));
+    // The MSCI-Taiwan hub takes what Fut_Fil3.dat names, once it is there.
+    auto* e = m_pKernel->pGetEntity();
+    EXPECT_EQ(e->iHubOf(tKey(0x63, 15, 0x8A)), -1);
+    EXPECT_EQ(e->iHubOf(tKey(0x63, 0, 0x94)), 0);
+    Bytes vRow(32, 0);
+    vRow[0] = 0xFF;
+    vRow[1] = vRow[2] = 0xFF;
+    vRow[3] = 0x8A;
+    vWrite("Fut_Fil3.dat", W_DyTableDataFileIO::vImage({vRow}));
+    N_System::N_Channel::C_Channel oFiles;
+    ASSERT_GE(oFiles.iOpenBroadcaster("與TS連線後異動的檔案"), 0);
+    static const char kszName[] = "FUT_FIL3.DAT";
+    oFiles.iSend(kszName, sizeof kszName);
+    m_pKernel->vRoutine();
+    EXPECT_EQ(e->iHubOf(tKey(0x63, 15, 0x8A)), 1);
+    EXPECT_EQ(e->iHubOf(tKey(0x63, 15, 0x8B)), -1);
+    oFiles.vClose();
+}
+
+TEST_F(RouteIndexKernelTest, TheTeardownSavesBothStatusFilesForTheNextStart) {
+    vStart(1, 2);
+    vContract(kMarch, "TX", "台指", "TXFC6");
+    m_pKernel.reset();
+    EXPECT_TRUE(std::filesystem::exists(m_sRoot + "/CUR_FU.DAT"));
+    EXPECT_TRUE(std::filesystem::exists(m_sRoot + "/DYCUR_TFE.DAT"));
+    C_RouteIndexKernel again(0, 3);
+    ASSERT_TRUE(again.bInitial("CUR_FU.DAT", ".\\TICK"));
+    EXPECT_NE(again.pGetCurStatus(tKey(0x63, 0, 0x94)), nullptr);
 }
 
 TEST_F(RouteIndexKernelTest, ReadingModeNeverWritesItsStatusFiles) {

@@ -83,9 +83,9 @@ std::vector<int> vCodes(const std::vector<T_Packet>& v) {
 
 TEST(TestServerFutureSnapshot, GivesEachContractItsDayAndThenItsLastTrade) {
     // Per contract: the date-only 2319, 322, 2309, 422, 324; once it has
-    // traded, the last trade's 2311, 2312, 2319, 2313 and its dynamic record.
+    // traded, the last trade's 2311, 2312, 2319, 2313, 50001 and its dynamic record.
     const std::vector<int> vDay = {2319, 322, 2309, 422, 324};
-    const std::vector<int> vTraded = {2319, 322, 2309, 422, 324, 2311, 2312, 2319, 2313, 50941};
+    const std::vector<int> vTraded = {2319, 322, 2309, 422, 324, 2311, 2312, 2319, 2313, 50001, 50941};
     struct T_Case {
         int iFuturesTrades;
         std::vector<bool> vTraded;  // per contract of the small universe
@@ -94,8 +94,8 @@ TEST(TestServerFutureSnapshot, GivesEachContractItsDayAndThenItsLastTrade) {
                             T_Case{7, {true, true, true, true, true}}}) {
         C_MarketData m(7);
         m.vSetTradeDate(2026, 3, 16);
-        // Five packets a trade: four market-information packets and the record.
-        for (int i = 0; i < c.iFuturesTrades * 5; ++i) ASSERT_FALSE(m.oNextFutures().empty());
+        // Six packets a trade: five market-information packets and the record.
+        for (int i = 0; i < c.iFuturesTrades * 6; ++i) ASSERT_FALSE(m.oNextFutures().empty());
         const std::vector<T_Packet> v = m.vSnapshot();
         std::vector<int> vWant;
         std::vector<T_Packet> vFutures;
@@ -113,9 +113,10 @@ TEST(TestServerFutureSnapshot, GivesEachContractItsDayAndThenItsLastTrade) {
             const uint32_t dwKey = m.vContracts()[u].dwKey();
             for (size_t n = c.vTraded[u] ? vTraded.size() : vDay.size(); n > 0; --n, ++k) {
                 ASSERT_LT(k, vFutures.size());
-                // The key follows the code; in the dynamic record, its flag and id.
+                // The key follows the code; in the dynamic records, their flag and id.
                 uint32_t dw = 0;
-                const bool bDynamic = vCodes({vFutures[k]})[0] == 50941;
+                const int iCode = vCodes({vFutures[k]})[0];
+                const bool bDynamic = iCode == 50941 || iCode == 50001;
                 std::memcpy(&dw, vFutures[k].data() + (bDynamic ? 6 : 3), 4);
                 EXPECT_EQ(dw, dwKey) << u;
             }
@@ -171,10 +172,10 @@ protected:
             EXPECT_EQ(iByName(f, "交易日月份"), 3);
             EXPECT_EQ(iByName(f, "交易日日期"), 16);
             EXPECT_EQ(iByName(f, "前交易日日期"), 15);
-            // Products outside the name table: the name, the year digit, a
-            // dash and the month.
+            // The exchange's products (the built-in name table rows 148/0
+            // and 148/1): the name and the month.
             char sz[8];
-            std::snprintf(sz, sizeof sz, "%d-%02d", f.byMonth >> 4, f.byMonth & 0x0F);
+            std::snprintf(sz, sizeof sz, "%02d", f.byMonth & 0x0F);
             EXPECT_EQ(sByName(f, "名稱"), p.sName + sz);
             if (f.dwSequence == 0) continue;
             ++iTraded;

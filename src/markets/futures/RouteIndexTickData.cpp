@@ -1,0 +1,374 @@
+#include "markets/futures/RouteIndexTickData.h"
+
+#include "decode/FutOpenCloseTable.h"
+#include "decode/FutureRow.h"
+#include "decode/SecondsCount.h"
+#include "kernel/MisQuoteRecord.h"
+#include "markets/futures/RouteIndexKernel.h"
+#include "markets/futures/RouteIndexKernelEntity.h"
+
+#include <cstring>
+#include <mutex>
+#include <string>
+
+namespace N_ApKernel::N_Kernel {
+
+namespace {
+
+using Hold = std::lock_guard<std::recursive_mutex>;
+constexpr int32_t kTimeBase = 46800;
+
+bool bPseudoKey(const T_StockInfoKeys& k) { return k.abyKey[0] == kNearPseudoMonth || k.abyKey[0] == kFarPseudoMonth; }
+
+int32_t iLastTradeTimeOf(const uint8_t* r) {
+    int32_t i = 0;
+    if (r) std::memcpy(&i, r + 10 + 4 * MF_LAST_TIME, 4);
+    return i;
+}
+
+}  // namespace
+
+// ---- lists ---------------------------------------------------------------------
+
+void T_RouteIndexTickData::T_List::vOpen(C_TickManager* pManager) {
+    if (pTicks || !pManager || !bKey) return;
+    pTicks = pManager->pAcquireTicks(tKey);
+    bySeen = pManager->byCounter(pManager->iCounterSlot(tKey));
+}
+
+void T_RouteIndexTickData::T_List::vClose(C_TickManager* pManager) {
+    if (pTicks && pManager) pManager->vReleaseTicks(tKey);
+    pTicks = nullptr;
+}
+
+bool T_RouteIndexTickData::T_List::bChanged(C_TickManager* pManager) {
+    if (!pManager || !bKey) return false;
+    const uint8_t by = pManager->byCounter(pManager->iCounterSlot(tKey));
+    if (by == bySeen) return false;
+    bySeen = by;
+    return true;
+}
+
+// ---- the view base -------------------------------------------------------------
+
+const T_RouteIndexTickData::T_Tick& T_RouteIndexTickData::C_TickDataBase::rZero() {
+    static const T_Tick s_tZero{};
+    return s_tZero;
+}
+
+void T_RouteIndexTickData::C_TickDataBase::vAttach(C_RouteIndexKernel* pKernel, const T_StockInfoKeys& tKey) {
+    m_pKernel = pKernel;
+    m_tKey = tKey;
+    vReadKeys(0);
+}
+
+void T_RouteIndexTickData::C_TickDataBase::vReadKeys(int iReason) {
+    m_tToday = m_tBefore = m_tKey;
+    m_pManager = nullptr;
+    m_iMonth = m_iDay = m_iPrevMonth = m_iPrevDay = -1;
+    if (!m_pKernel) return;
+    Hold h(m_pKernel->rLock());
+    C_RouteIndexKernelEntity* e = m_pKernel->pGetEntity();
+    if (!e) return;
+    if (bPseudoKey(m_tKey)) {
+        T_StockInfoKeys t;
+        if (e->bMapNearFarKey(m_tKey, false, t)) m_tToday = t;
+        // A new trade date before the mapping followed: yesterday's list is
+        // the one of today's contract so far.
+        if (iReason == 1) m_tBefore = m_tToday;
+        else if (e->bMapNearFarKey(m_tKey, true, t)) m_tBefore = t;
+    }
+    m_pManager = e->pGetTickManager();
+    m_iMapCounter = e->rMapping().iChangeCounter();
+    if (const uint8_t* r = e->pGetCurStatus(m_tToday)) {
+        m_iMonth = r[221];
+        m_iDay = r[222];
+        m_iPrevMonth = r[233];
+        m_iPrevDay = r[234];
+    }
+}
+
+int T_RouteIndexTickData::C_TickDataBase::iReloadReason() {
+    if (!m_pKernel) return 0;
+    Hold h(m_pKernel->rLock());
+    C_RouteIndexKernelEntity* e = m_pKernel->pGetEntity();
+    if (!e) return 0;
+    const uint8_t* r = e->pGetCurStatus(m_tToday);
+    const int32_t iMonth = r ? r[221] : -1, iDay = r ? r[222] : -1;
+    if (iMonth != m_iMonth || iDay != m_iDay) return 1;
+    if (bPseudoKey(m_tKey) && e->rMapping().iChangeCounter() != m_iMapCounter) return 2;
+    return 0;
+}
+
+T_RouteIndexTickData::T_TickKey T_RouteIndexTickData::C_TickDataBase::tListKey(bool bToday) const {
+    const int32_t iMonth = bToday ? m_iMonth : m_iPrevMonth, iDay = bToday ? m_iDay : m_iPrevDay;
+    return C_RouteIndexKernelEntity::tTickKey((bToday ? m_tToday : m_tBefore).abyKey,
+                                              static_cast<uint8_t>(iMonth > 0 ? iMonth : 0),
+                                              static_cast<uint8_t>(iDay > 0 ? iDay : 0));
+}
+
+// ---- A and B -------------------------------------------------------------------
+
+T_RouteIndexTickData::C_TickDataBase* T_RouteIndexTickData::C_OneList::pClone() const {
+    C_OneList* p = m_bToday ? static_cast<C_OneList*>(new C_TickDataA) : new C_TickDataB;
+    p->vAttach(m_pKernel, m_tKey);
+    return p;
+}
+
+void T_RouteIndexTickData::C_OneList::vReload() {
+    vRelease();
+    m_tList.tKey = tListKey(m_bToday);
+    m_tList.bKey = m_bToday ? m_iMonth > 0 && m_iDay > 0 : m_iPrevMonth > 0 && m_iPrevDay > 0;
+    m_tList.vOpen(m_pManager);
+}
+
+const T_RouteIndexTickData::T_Tick& T_RouteIndexTickData::C_OneList::rTickAt(int i) {
+    const T_Tick* p = m_tList.pAt(i);
+    return p ? *p : rZero();
+}
+
+void T_RouteIndexTickData::C_OneList::vRelease() { m_tList.vClose(m_pManager); }
+
+bool T_RouteIndexTickData::C_OneList::bRefresh() {
+    if (const int iReason = iReloadReason()) {
+        vRelease();
+        vReadKeys(iReason);
+        return true;
+    }
+    return m_tList.bChanged(m_pManager);
+}
+
+// ---- C -------------------------------------------------------------------------
+
+T_RouteIndexTickData::C_TickDataBase* T_RouteIndexTickData::C_TickDataC::pClone() const {
+    auto* p = new C_TickDataC;
+    p->vAttach(m_pKernel, m_tKey);
+    return p;
+}
+
+void T_RouteIndexTickData::C_TickDataC::vReload() {
+    vRelease();
+    m_oBefore.tKey = tListKey(false);
+    m_oBefore.bKey = m_iPrevMonth > 0 && m_iPrevDay > 0;
+    m_oToday.tKey = tListKey(true);
+    m_oToday.bKey = m_iMonth > 0 && m_iDay > 0;
+    m_oBefore.vOpen(m_pManager);
+    m_oToday.vOpen(m_pManager);
+}
+
+const T_RouteIndexTickData::T_Tick& T_RouteIndexTickData::C_TickDataC::rTickAt(int i) {
+    const int n = m_oBefore.iCount();
+    const T_Tick* p = i < n ? m_oBefore.pAt(i) : m_oToday.pAt(i - n);
+    return p ? *p : rZero();
+}
+
+void T_RouteIndexTickData::C_TickDataC::vRelease() {
+    m_oBefore.vClose(m_pManager);
+    m_oToday.vClose(m_pManager);
+}
+
+bool T_RouteIndexTickData::C_TickDataC::bRefresh() {
+    if (const int iReason = iReloadReason()) {
+        vRelease();
+        vReadKeys(iReason);
+        return true;
+    }
+    const bool b = m_oBefore.bChanged(m_pManager);
+    return m_oToday.bChanged(m_pManager) || b;
+}
+
+// ---- D -------------------------------------------------------------------------
+
+T_RouteIndexTickData::C_TickDataBase* T_RouteIndexTickData::C_TickDataD::pClone() const {
+    auto* p = new C_TickDataD;
+    p->vAttach(m_pKernel, m_tKey);
+    return p;
+}
+
+int32_t T_RouteIndexTickData::C_TickDataD::iLastTradeTime() {
+    if (!m_pKernel) return 0;
+    Hold h(m_pKernel->rLock());
+    C_RouteIndexKernelEntity* e = m_pKernel->pGetEntity();
+    return e ? iLastTradeTimeOf(e->pGetCurStatus(m_tToday)) : 0;
+}
+
+void T_RouteIndexTickData::C_TickDataD::vReload() {
+    vRelease();
+    m_oBefore.tKey = tListKey(false);
+    m_oBefore.bKey = m_iPrevMonth > 0 && m_iPrevDay > 0;
+    m_oToday.tKey = tListKey(true);
+    m_oToday.bKey = m_iMonth > 0 && m_iDay > 0;
+    m_oBefore.vOpen(m_pManager);
+    m_oToday.vOpen(m_pManager);
+    if (m_bForced) {
+        // The calendar day of the last trade, 00:00:00 to 23:59:59.
+        T_PacketDate d{};
+        T_PacketTime t{};
+        vSecondsToDateTime(iLastTradeTime(), d, t);
+        m_iWindowStart = static_cast<int32_t>(lDateTimeToSeconds(d, T_PacketTime{}));
+        m_iWindowEnd = m_iWindowStart + 86399;
+        m_bForced = false;
+        vFindStart();
+    } else if (!m_bPartial) {
+        bool bZero = false;
+        for (int i = 0; i < m_oBefore.iCount() && !bZero; ++i) bZero = m_oBefore.pAt(i)->lTime == 0;
+        if (m_oBefore.iCount() != m_iBeforeCount || bZero) vFindStart();
+    }
+}
+
+void T_RouteIndexTickData::C_TickDataD::vFindStart() {
+    m_iBeforeCount = m_oBefore.iCount();
+    m_iStart = -1;
+    m_bStartInBefore = false;
+    m_bPartial = false;
+    // The first tick of the window in a list; whether a non-zero tick
+    // outside the window came before it.
+    auto iFirst = [this](const T_List& l, bool& bAfterOutside) {
+        bAfterOutside = false;
+        for (int i = 0; i < l.iCount(); ++i) {
+            const int32_t t = l.pAt(i)->lTime;
+            if (t == 0) continue;
+            if (t >= m_iWindowStart && t <= m_iWindowEnd) return i;
+            bAfterOutside = true;
+        }
+        return -1;
+    };
+    bool bTodayOutside = false, bBeforeOutside = false;
+    const int iToday = iFirst(m_oToday, bTodayOutside);
+    const int iBefore = iFirst(m_oBefore, bBeforeOutside);
+    if (iBefore >= 0) {
+        m_iStart = iBefore;
+        m_bStartInBefore = true;
+        m_bPartial = bBeforeOutside || iBefore == 0;
+    } else if (iToday >= 0) {
+        m_iStart = iToday;
+        m_bPartial = bTodayOutside || m_oBefore.iCount() == 0;
+    }
+}
+
+int T_RouteIndexTickData::C_TickDataD::iCount() {
+    if (m_iStart < 0) return 0;
+    if (m_bStartInBefore) return m_oBefore.iCount() - m_iStart + m_oToday.iCount();
+    return m_oToday.iCount() - m_iStart;
+}
+
+const T_RouteIndexTickData::T_Tick& T_RouteIndexTickData::C_TickDataD::rTickAt(int i) {
+    if (m_iStart < 0 || i < 0) return rZero();
+    const T_Tick* p = nullptr;
+    if (!m_bStartInBefore) {
+        p = m_oToday.pAt(m_iStart + i);
+    } else {
+        const int n = m_oBefore.iCount() - m_iStart;
+        p = i < n ? m_oBefore.pAt(m_iStart + i) : m_oToday.pAt(i - n);
+    }
+    return p ? *p : rZero();
+}
+
+void T_RouteIndexTickData::C_TickDataD::vRelease() {
+    m_oBefore.vClose(m_pManager);
+    m_oToday.vClose(m_pManager);
+}
+
+bool T_RouteIndexTickData::C_TickDataD::bRefresh() {
+    const int iReason = iReloadReason();
+    if (iReason == 1) {
+        vRelease();
+        vReadKeys(1);
+        m_bForced = true;
+        return true;
+    }
+    const int32_t iLast = iLastTradeTime();
+    if (iLast < m_iWindowStart || iLast > m_iWindowEnd) {
+        m_bForced = true;
+        return true;
+    }
+    if (iReason == 2) {
+        vRelease();
+        vReadKeys(2);
+        m_bForced = true;
+        return true;
+    }
+    if (m_iStart < 0 || !m_bStartInBefore) return m_oToday.bChanged(m_pManager);
+    const bool b = m_oBefore.bChanged(m_pManager);
+    return m_oToday.bChanged(m_pManager) || b;
+}
+
+// ---- the data object -------------------------------------------------------------
+
+T_RouteIndexTickData::T_RouteIndexTickData(C_RouteIndexKernel* pKernel, const T_StockInfoKeys& tKey)
+    : T_TickData("", kszRangeToday), m_pKernel(pKernel), m_tKey(tKey), m_pView(std::make_unique<C_TickDataA>()) {
+    m_pView->vAttach(m_pKernel, m_tKey);
+}
+
+T_RouteIndexTickData::T_RouteIndexTickData(const T_RouteIndexTickData& o)
+    : T_TickData(o), m_pKernel(o.m_pKernel), m_tKey(o.m_tKey), m_pView(o.m_pView->pClone()) {}
+
+bool bTradesPastMidnight(const uint8_t* a, int32_t iLength) {
+    if (!a || iLength < 5) return false;
+    int32_t iPrevClose = -1;
+    for (int i = 0; i < (a[4] & 7) && 5 + 4 * i + 4 <= iLength; ++i) {
+        const uint8_t* e = a + 5 + 4 * i;
+        const int32_t iOpen = (e[0] | e[1] << 8) * 60;
+        int32_t iClose = (e[2] | e[3] << 8) * 60;
+        if (iClose < iOpen) iClose += 86400;
+        if (iClose > 86400 || (iPrevClose >= 0 && iOpen < iPrevClose)) return true;
+        iPrevClose = iClose;
+    }
+    return false;
+}
+
+void T_RouteIndexTickData::vSetRange(const char* pszRange) {
+    T_TickData::vSetRange(pszRange);
+    const std::string s = pszRange ? pszRange : "";
+    if (s == kszRangePrevious) {
+        m_pView = std::make_unique<C_TickDataB>();
+    } else if (s == kszRangeTwoDays) {
+        m_pView = std::make_unique<C_TickDataC>();
+    } else if (s == kszRangeSameDay) {
+        bool bNight = false;
+        if (m_pKernel) {
+            Hold h(m_pKernel->rLock());
+            L_FutOpenCloseTable* t = m_pKernel->pGetEntity() ? m_pKernel->pGetEntity()->pOpenCloseTable() : nullptr;
+            uint8_t a[kOpenCloseRecordMax];
+            uint32_t dwKey;
+            std::memcpy(&dwKey, m_tKey.abyKey, 4);
+            const int32_t n = t ? t->iFind(dwKey, a) : 0;
+            bNight = bTradesPastMidnight(a, n);
+        }
+        if (bNight) m_pView = std::make_unique<C_TickDataD>();
+        else m_pView = std::make_unique<C_TickDataA>();
+    } else {
+        m_pView = std::make_unique<C_TickDataA>();
+    }
+    m_pView->vAttach(m_pKernel, m_tKey);
+}
+
+// ---- the tick layout -------------------------------------------------------------
+
+namespace {
+
+struct T_TickItem : N_ApKernel::T_TickStructItem {
+    T_TickItem(const char* pszName, int iField) : T_TickStructItem(pszName, "Int32"), m_iField(iField) {}
+    int32_t iGetInt32(N_ApKernel::T_TickData* pData, int iRow) override {
+        auto* d = dynamic_cast<T_RouteIndexTickData*>(pData);
+        if (!d) return 0;
+        const NTick::NKernel::T_ComboTick& t = d->rTickAt(iRow);
+        switch (m_iField) {
+        case 0: return t.lTime - kTimeBase;
+        case 1: return t.lBid;
+        case 2: return t.lAsk;
+        case 3: return t.lDeal;
+        default: return t.lVolume;
+        }
+    }
+    int m_iField;
+};
+
+}  // namespace
+
+C_RouteIndexTickStructInfo::C_RouteIndexTickStructInfo() {
+    const char* const kNames[] = {"時間", "委買價", "委賣價", "成交價", "成交量"};
+    for (int i = 0; i < 5; ++i) iAddItem(std::make_unique<T_TickItem>(kNames[i], i));
+}
+
+}  // namespace N_ApKernel::N_Kernel

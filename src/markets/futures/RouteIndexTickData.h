@@ -1,0 +1,175 @@
+#pragma once
+// The futures ticks of one contract (or pseudo key) for readers outside the
+// futures store, in four kinds: "當日TICK" (today's list), "前日TICK" (the
+// previous trade date's list, of the contract the key stood for then),
+// "雙日TICK" (both, the previous first) and "同日TICK" (one calendar day
+// across both lists, for commodities that trade past midnight). And the
+// 5-item tick layout that reads them.
+#include "foundation/StockInfoKeys.h"
+#include "kernel/TickData.h"
+#include "kernel/TickStructInfo.h"
+#include "tickfile/KernelTickManager.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace N_ApKernel::N_Kernel {
+
+class C_RouteIndexKernel;
+
+class T_RouteIndexTickData : public N_ApKernel::T_TickData {
+public:
+    using T_Tick = NTick::NKernel::T_ComboTick;
+    using T_TickKey = NTick::NKernel::T_OldStockInfoKeysWithNameID;
+    using C_TickManager = NTick::NKernel::C_GenericKernelTickManager;
+
+    // One open tick list of the tick manager.
+    struct T_List {
+        T_TickKey tKey{};
+        bool bKey = false;
+        const std::vector<T_Tick>* pTicks = nullptr;
+        uint8_t bySeen = 0;
+        void vOpen(C_TickManager* pManager);
+        void vClose(C_TickManager* pManager);
+        int iCount() const { return pTicks ? static_cast<int>(pTicks->size()) : 0; }
+        const T_Tick* pAt(int i) const {
+            return pTicks && i >= 0 && i < iCount() ? &(*pTicks)[static_cast<size_t>(i)] : nullptr;
+        }
+        // The store's change byte of the list moved since the last look.
+        bool bChanged(C_TickManager* pManager);
+    };
+
+    class C_TickDataBase {
+    public:
+        virtual ~C_TickDataBase() = default;
+        // Binds the view to the kernel and the key and reads the keys.
+        void vAttach(C_RouteIndexKernel* pKernel, const T_StockInfoKeys& tKey);
+        virtual C_TickDataBase* pClone() const = 0;
+        virtual void vReload() = 0;
+        virtual int iCount() = 0;
+        // The tick at an index; a zero tick out of range.
+        virtual const T_Tick& rTickAt(int i) = 0;
+        virtual void vRelease() = 0;
+        virtual bool bRefresh() = 0;
+        bool bHasTickAt(int i) { return rTickAt(i).lTime != 0; }
+
+        const T_StockInfoKeys& rToday() const { return m_tToday; }
+        const T_StockInfoKeys& rBefore() const { return m_tBefore; }
+
+    protected:
+        // Today's and the previous day's contract keys (reason 0: attach,
+        // 1: a new trade date, 2: a mapping change) and today's dates.
+        void vReadKeys(int iReason);
+        // Reason 1 or 2 when the trade date or (pseudo keys) the mapping
+        // moved; 0 otherwise.
+        int iReloadReason();
+        T_TickKey tListKey(bool bToday) const;
+        static const T_Tick& rZero();
+
+        C_RouteIndexKernel* m_pKernel = nullptr;
+        T_StockInfoKeys m_tKey{}, m_tToday{}, m_tBefore{};
+        C_TickManager* m_pManager = nullptr;
+        int32_t m_iMapCounter = 0;
+        int32_t m_iMonth = -1, m_iDay = -1, m_iPrevMonth = -1, m_iPrevDay = -1;
+    };
+
+    // "當日TICK" (bToday) and "前日TICK".
+    class C_OneList : public C_TickDataBase {
+    public:
+        explicit C_OneList(bool bToday) : m_bToday(bToday) {}
+        ~C_OneList() override { vRelease(); }
+        C_TickDataBase* pClone() const override;
+        void vReload() override;
+        int iCount() override { return m_tList.iCount(); }
+        const T_Tick& rTickAt(int i) override;
+        void vRelease() override;
+        bool bRefresh() override;
+
+    private:
+        bool m_bToday;
+        T_List m_tList;
+    };
+    class C_TickDataA : public C_OneList {
+    public:
+        C_TickDataA() : C_OneList(true) {}
+    };
+    class C_TickDataB : public C_OneList {
+    public:
+        C_TickDataB() : C_OneList(false) {}
+    };
+    // "雙日TICK": the previous day's list, then today's.
+    class C_TickDataC : public C_TickDataBase {
+    public:
+        ~C_TickDataC() override { vRelease(); }
+        C_TickDataBase* pClone() const override;
+        void vReload() override;
+        int iCount() override { return m_oBefore.iCount() + m_oToday.iCount(); }
+        const T_Tick& rTickAt(int i) override;
+        void vRelease() override;
+        bool bRefresh() override;
+
+    private:
+        T_List m_oBefore, m_oToday;
+    };
+    // "同日TICK": the calendar day of the last trade across both lists.
+    class C_TickDataD : public C_TickDataBase {
+    public:
+        ~C_TickDataD() override { vRelease(); }
+        C_TickDataBase* pClone() const override;
+        void vReload() override;
+        int iCount() override;
+        const T_Tick& rTickAt(int i) override;
+        void vRelease() override;
+        bool bRefresh() override;
+        int32_t iStart() const { return m_iStart; }
+        bool bStartInBefore() const { return m_bStartInBefore; }
+        bool bPartial() const { return m_bPartial; }
+
+    private:
+        void vFindStart();
+        int32_t iLastTradeTime();
+        T_List m_oBefore, m_oToday;
+        int32_t m_iWindowStart = 0, m_iWindowEnd = -1;
+        int32_t m_iStart = -1;
+        bool m_bStartInBefore = false;
+        bool m_bPartial = false;
+        bool m_bForced = true;
+        int m_iBeforeCount = -1;
+    };
+
+    T_RouteIndexTickData(C_RouteIndexKernel* pKernel, const T_StockInfoKeys& tKey);
+    T_RouteIndexTickData(const T_RouteIndexTickData& o);
+    ~T_RouteIndexTickData() override = default;
+
+    T_TickData* pClone() const override { return new T_RouteIndexTickData(*this); }
+    void vLock() override { m_pView->vReload(); }
+    void vUnlock() override { m_pView->vRelease(); }
+    int iGetCount() override { return m_pView->iCount(); }
+    bool bHasChanged() override { return m_pView->bRefresh(); }
+    bool bHasTickAt(int i) override { return m_pView->bHasTickAt(i); }
+    // The kind by name: 前日TICK B, 雙日TICK C, 同日TICK D (A when the
+    // commodity trades not past midnight), any other A.
+    void vSetRange(const char* pszRange) override;
+
+    const T_Tick& rTickAt(int i) { return m_pView->rTickAt(i); }
+    C_TickDataBase& rView() { return *m_pView; }
+    const T_StockInfoKeys& rKey() const { return m_tKey; }
+
+private:
+    C_RouteIndexKernel* m_pKernel;
+    T_StockInfoKeys m_tKey;
+    std::unique_ptr<C_TickDataBase> m_pView;
+};
+
+// Do the trading hours of a key (the open/close record, as the layout's
+// "開收盤時間" reads it) reach past midnight: a period that closes after
+// midnight or opens before the previous one closed.
+bool bTradesPastMidnight(const uint8_t* pRecord, int32_t iLength);
+
+class C_RouteIndexTickStructInfo : public N_ApKernel::C_TickStructInfo {
+public:
+    C_RouteIndexTickStructInfo();
+};
+
+}  // namespace N_ApKernel::N_Kernel
