@@ -145,9 +145,14 @@ public:
     }
     bool bGetAllData(const std::vector<std::string>& vCodes, int32_t a, int32_t b,
                      std::vector<N_ApKernel::T_EquityStructureRow>& v) override {
-        const std::set<std::string> s(vCodes.begin(), vCodes.end());
+        // As the store matches the full codes: a longer code's rows come back
+        // with the id cut to five characters.
         for (const auto& r : m_r.vHolding)
-            if (r.ym >= a && r.ym <= b && s.count(r.id)) v.push_back(r);
+            for (const std::string& sCode : vCodes)
+                if (r.ym >= a && r.ym <= b && sCode.compare(0, 5, r.id) == 0) {
+                    v.push_back(r);
+                    break;
+                }
         return true;
     }
     T_Data& m_r;
