@@ -77,6 +77,7 @@ protected:
         std::unique_ptr<N_ApKernel::T_Data> p(m_pStore->pNewCurStatusData(tKeyOf(f)));
         if (!p) return -1;
         N_ApKernel::C_CurStatusStructInfo* pInfo = m_pStore->pGetCurStatusStructInfo();
+        N_ApKernel::C_RecordHold hold(p.get());
         return pInfo->pGetItem(pInfo->iGetIndexByName(pszName))->iGetInt32(p.get());
     }
 

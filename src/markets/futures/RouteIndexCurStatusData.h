@@ -6,16 +6,27 @@
 #include "foundation/StockInfoKeys.h"
 #include "kernel/Data.h"
 
+#include <mutex>
+
 namespace N_ApKernel::N_Kernel {
 
 struct T_RouteIndexCurStatusData : N_ApKernel::T_Data {
     T_RouteIndexCurStatusData() = default;
-    T_RouteIndexCurStatusData(const T_StockInfoKeys& tKey, const uint8_t* pRow) : m_tKey(tKey), m_pRow(pRow) {}
-    N_ApKernel::T_Data* pClone() const override { return new T_RouteIndexCurStatusData(m_tKey, m_pRow); }
+    T_RouteIndexCurStatusData(const T_StockInfoKeys& tKey, const uint8_t* pRow, std::recursive_mutex* pLock = nullptr)
+        : m_tKey(tKey), m_pRow(pRow), m_pLock(pLock) {}
+    N_ApKernel::T_Data* pClone() const override { return new T_RouteIndexCurStatusData(m_tKey, m_pRow, m_pLock); }
     bool bIsValid() override { return true; }
+    // The store's thread writes the row under its kernel lock; readers hold it too.
+    void vLockRecord() override {
+        if (m_pLock) m_pLock->lock();
+    }
+    void vUnlockRecord() override {
+        if (m_pLock) m_pLock->unlock();
+    }
 
     T_StockInfoKeys m_tKey;
     const uint8_t* m_pRow = nullptr;
+    std::recursive_mutex* m_pLock = nullptr;
 };
 
 }  // namespace N_ApKernel::N_Kernel

@@ -41,7 +41,7 @@ bool C_RouteIndexKernel::bHasCommodity(const T_StockInfoKeys& tKey) {
 N_ApKernel::T_Data* C_RouteIndexKernel::pNewCurStatusData(const T_StockInfoKeys& tKey) {
     Hold h(m_csKernel);
     const uint8_t* r = m_pEntity ? m_pEntity->pGetCurStatus(tKey) : nullptr;
-    return r ? new T_RouteIndexCurStatusData(tKey, r) : nullptr;
+    return r ? new T_RouteIndexCurStatusData(tKey, r, &m_csKernel) : nullptr;
 }
 
 N_ApKernel::T_TickData* C_RouteIndexKernel::pNewTickData(const T_StockInfoKeys& tKey, const char*) {
