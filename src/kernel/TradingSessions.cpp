@@ -153,6 +153,76 @@ void C_TradingSessions::vNormalizeTradingSessions() {
     m_byDirty = 0;
 }
 
+namespace {
+
+int64_t llFloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
+int64_t llFloorMod(int64_t a, int64_t b) { return a - llFloorDiv(a, b) * b; }
+
+// Seconds counts are the local wall clock plus 18000: a day starts 18000
+// above a multiple of 86400. The trading day of t is the date of t + 46800;
+// M is its start.
+constexpr int64_t kCountBase = 18000;
+constexpr int64_t kTradingDayShift = 46800;
+int64_t llDayStart(int64_t t) { return kCountBase + llFloorDiv(t - kCountBase, C_TradingSessions::kDay) * C_TradingSessions::kDay; }
+int64_t llTradingDay(int64_t t) { return llFloorDiv(t + kTradingDayShift - kCountBase, C_TradingSessions::kDay); }
+int64_t llTradingDayStart(int64_t t) { return llDayStart(t + kTradingDayShift); }
+
+}  // namespace
+
+T_TradingSession C_TradingSessions::pFindSessionIndex(int64_t t, int* pIndex) {
+    if (m_vSessions.empty()) return T_TradingSession{};
+    if (m_byDirty) vNormalizeTradingSessions();
+    if (m_byByTradingDay) {
+        for (const T_TradingSession& s : m_vSessions)
+            if (int64_t(s.iOpen) - s.iBefore <= t && t <= int64_t(s.iClose) + s.iAfter) return s;
+        return T_TradingSession{};
+    }
+    if (t < kDay) return m_vSessions.front();
+    const int64_t llBase = llTradingDayStart(t) - 133200;
+    for (int64_t b : {llBase, llBase + kDay}) {
+        for (size_t i = 0; i < m_vSessions.size(); ++i) {
+            const T_TradingSession& s = m_vSessions[i];
+            if (b + s.iOpen - s.iBefore > t || t > b + s.iClose + s.iAfter) continue;
+            T_TradingSession r = s;
+            r.iOpen = static_cast<int32_t>(b + s.iOpen);
+            r.iClose = static_cast<int32_t>(b + s.iClose);
+            if (N_TradeUtility::C_ExceptionRule* p = m_oRule.pGet()) p->vShiftSession(b + s.iOpen, int(i), r);
+            if (pIndex) *pIndex = int(i);
+            return r;
+        }
+    }
+    return T_TradingSession{};
+}
+
+int64_t C_TradingSessions::iSessionOpen(int64_t t) {
+    if (m_vSessions.empty()) return 0;
+    if (m_byDirty) vNormalizeTradingSessions();
+    const T_TradingSession& tFirst = m_vSessions.front();
+    if (m_byByTradingDay) {
+        const T_TradingSession* pFound = nullptr;
+        for (const T_TradingSession& s : m_vSessions)
+            if (llTradingDay(s.iOpen) == llTradingDay(t) && s.iOpen < t) pFound = &s;
+        if (pFound) return pFound->iOpen;
+        // The first session's clock time on the trading day of t.
+        const int64_t llClock = llFloorMod(int64_t(tFirst.iOpen) + kTradingDayShift - kCountBase, kDay);
+        return llTradingDayStart(t) - kTradingDayShift + llClock / 60 * 60;
+    }
+    if (t < kDay) return tFirst.iOpen + (t - tFirst.iOpen) / kDay * kDay;
+    const int64_t llBase = llTradingDayStart(t) - kTradingDayShift;
+    bool bFound = false;
+    int64_t llOpen = 0;
+    for (const T_TradingSession& s : m_vSessions) {
+        const int64_t o = llBase + s.iOpen % kDay, c = llBase + s.iClose % kDay;
+        if (o <= t && t <= c) {
+            llOpen = o;
+            bFound = true;
+        }
+    }
+    if (bFound) return llOpen;
+    const T_TradingSession& tLast = m_vSessions.back();
+    return t > llBase + tLast.iClose ? llBase + tLast.iOpen : llBase + tFirst.iOpen;
+}
+
 T_TradingSession C_TradingSessions::oGetTradingSession(int i) {
     if (i < 0 || i >= iCount()) return T_TradingSession{};
     if (m_byDirty) vNormalizeTradingSessions();

@@ -69,6 +69,8 @@ public:
     void vShiftSession(int64_t llTime, int iTrade, T_TradingSession& tSession) override;
     // One row per (weekday, trade): a later one replaces the shifts.
     void vSetRow(int32_t iWeekday, int32_t iTrade, int32_t iOpenShift, int32_t iCloseShift);
+    // The calendar loader's entry: the same rule by its four words.
+    void vSetRule(int32_t a, int32_t b, int32_t c, int32_t d) { vSetRow(a, b, c, d); }
     const std::vector<T_ExceptionRuleRow>& vRows() const { return m_vRows; }
 
 private:
@@ -98,7 +100,18 @@ public:
     void vFreeTradingSessions();
 
     int iCount() const { return static_cast<int>(m_vSessions.size()); }
+    // Sessions of trading days hold absolute times (seconds counts), the
+    // others times of the day.
     bool bByTradingDay() const { return m_byByTradingDay != 0; }
+    void vSetByTradingDay(bool b) { m_byByTradingDay = b ? 1 : 0; }
+
+    // The session a time (seconds count, or a time of the day below 86400)
+    // belongs to, with absolute open and close; all zeros when none.
+    // pIndex gets the entry's index when a time-of-day table finds one.
+    T_TradingSession pFindSession(int64_t llTime) { return pFindSessionIndex(llTime, nullptr); }
+    T_TradingSession pFindSessionIndex(int64_t llTime, int* pIndex);
+    // The open of the session the time belongs to.
+    int64_t iSessionOpen(int64_t llTime);
     bool bDirty() const { return m_byDirty != 0; }
     N_TradeUtility::T_RulePtr& rRule() { return m_oRule; }
     void vSetTradingDay(int32_t i) { m_iTradingDay = i; }

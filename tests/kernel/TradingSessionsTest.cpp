@@ -238,3 +238,120 @@ TEST(CommodityTradingSessions, AskTheServiceOrThrowWithoutOne) {
 }
 
 }  // namespace
+
+// Session lookups. Absolute times are Unix seconds on the Taiwan clock: the
+// trading day of t is the local date, and a night session's early hours
+// belong to the session that opened the evening before.
+namespace {
+
+constexpr int64_t kMidnight = 20440LL * 86400 - 28800;  // a local midnight
+
+struct T_FindCase {
+    int64_t llTime;
+    int32_t iOpen, iClose;  // expected, 0 for the empty session
+    int iIndex;             // expected index, -1 none
+};
+
+void vExpectFinds(C_TradingSessions& t, const std::vector<T_FindCase>& v) {
+    for (const T_FindCase& c : v) {
+        int iIndex = -1;
+        const T_TradingSession s = t.pFindSessionIndex(c.llTime, &iIndex);
+        EXPECT_EQ(s.iOpen, c.iOpen) << c.llTime - kMidnight;
+        EXPECT_EQ(s.iClose, c.iClose) << c.llTime - kMidnight;
+        EXPECT_EQ(iIndex, c.iIndex) << c.llTime - kMidnight;
+        EXPECT_EQ(t.pFindSession(c.llTime).iOpen, c.iOpen);
+    }
+}
+
+}  // namespace
+
+TEST(TradingSessionLookups, TimesOfTheDayTable) {
+    C_TradingSessions t;
+    EXPECT_EQ(t.pFindSession(kMidnight).iOpen, 0);  // no sessions: empty
+    EXPECT_EQ(t.iSessionOpen(kMidnight), 0);
+    t.vAddTradingSession(31500, 49500);  // 08:45-13:45
+    t.vAddTradingSession(54000, 18000);  // 15:00-05:00
+    const int32_t M = static_cast<int32_t>(kMidnight);
+    vExpectFinds(t, {
+                        {kMidnight + 36000, M + 31500, M + 49500, 0},           // 10:00
+                        {kMidnight + 3600, M - 32400, M + 18000, 1},            // 01:00: last evening's
+                        {kMidnight + 60000, M + 54000, M + 104400, 1},          // 16:40
+                        {kMidnight + 52000, M + 54000, M + 104400, 1},          // nearer the evening one
+                    });
+    // A time of the day gets the first session as stored, whatever it is.
+    const T_TradingSession s = t.pFindSession(60000);
+    EXPECT_EQ(s.iOpen, 31500);
+    EXPECT_EQ(s.iClose, 49500);
+
+    C_TradingSessions d;
+    d.vAddTradingSession(31500, 43200);
+    d.vAddTradingSession(46800, 49500);
+    struct {
+        int64_t llTime;
+        int64_t llOpen;
+    } const kOpens[] = {
+        {kMidnight + 40000, kMidnight + 31500},
+        {kMidnight + 48000, kMidnight + 46800},
+        {kMidnight + 45000, kMidnight + 31500},  // between sessions
+        {kMidnight + 50000, kMidnight + 46800},  // after the last close: its open
+        {kMidnight + 1000, kMidnight + 31500},
+        {1000, 31500},                           // a time of the day
+        {60000, 31500},
+    };
+    for (const auto& c : kOpens) EXPECT_EQ(d.iSessionOpen(c.llTime), c.llOpen) << c.llTime - kMidnight;
+}
+
+TEST(TradingSessionLookups, AbsoluteTimesTable) {
+    C_TradingSessions t;
+    t.vSetByTradingDay(true);
+    const int32_t M = static_cast<int32_t>(kMidnight);
+    t.vAddTradingSession(M + 31500, M + 49500);
+    t.vAddTradingSession(M + 54000, M + 60000);
+    vExpectFinds(t, {
+                        {kMidnight + 40000, M + 31500, M + 49500, -1},
+                        {kMidnight + 58000, M + 54000, M + 60000, -1},
+                        {kMidnight + 51000, M + 31500, M + 49500, -1},  // within the first one's lag
+                        {kMidnight + 70000, 0, 0, -1},                  // outside every session
+                    });
+    struct {
+        int64_t llTime;
+        int64_t llOpen;
+    } const kOpens[] = {
+        {kMidnight + 58000, kMidnight + 54000},
+        {kMidnight + 40000, kMidnight + 31500},
+        {kMidnight + 20000, kMidnight + 31500},                   // before the day's first open
+        {kMidnight + 86400 + 40000, kMidnight + 86400 + 31500},  // another day: the first open's clock time
+    };
+    for (const auto& c : kOpens) EXPECT_EQ(t.iSessionOpen(c.llTime), c.llOpen) << c.llTime - kMidnight;
+}
+
+TEST(TradingSessionLookups, ExceptionRuleAdjustsTheFoundSession) {
+    C_TradingSessions t;
+    t.vAddTradingSession(31500, 49500);
+    auto* pRule = new N_TradeUtility::C_ExceptionRuleA;
+    const int w = N_Platform::tToLocalTime(kMidnight + 31500).iDayOfWeek;
+    pRule->vSetRule(w, 0, 600, -1800);
+    t.rRule().vReset(pRule);
+    const T_TradingSession s = t.pFindSession(kMidnight + 36000);
+    EXPECT_EQ(s.iOpen, kMidnight + 31500 + 600);
+    EXPECT_EQ(s.iClose, kMidnight + 49500 - 1800);
+}
+
+TEST(TradingSessionLookups, SetRuleReplacesOrAppends) {
+    N_TradeUtility::C_ExceptionRuleA r;
+    struct {
+        int32_t a, b, c, d;
+        size_t uRows;
+    } const kCalls[] = {
+        {5, 1, 0, -3600, 1},
+        {5, 1, 600, -1800, 1},  // same first two words: replaced
+        {5, 0, 0, -900, 2},
+        {4, 1, 0, -900, 3},
+    };
+    for (const auto& c : kCalls) {
+        r.vSetRule(c.a, c.b, c.c, c.d);
+        EXPECT_EQ(r.vRows().size(), c.uRows);
+    }
+    EXPECT_EQ(r.vRows()[0].iOpenShift, 600);
+    EXPECT_EQ(r.vRows()[0].iCloseShift, -1800);
+}
