@@ -6,6 +6,7 @@
 #include "display/InputQueue.h"
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
+#include "display/KeyScript.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 
@@ -33,6 +34,8 @@ int iWaitEvent(T_InputEvent& ev) {
         host.vFlushScreen();
         host.vSleep(10);
         int code = iReadInputEvent(ev);
+        // A key script (headless runs) types its next key into an idle read.
+        if (code == 0) bOfferScriptedKey();
         if (code == KEY_CHAR_EVENT) code = 0;
         uint32_t u = uint32_t(code);
         vFilterGlobalKey(u);

@@ -4,6 +4,7 @@
 
 #include "display/DrawApi.h"
 #include "display/KeyFilter.h"
+#include "display/KeyScript.h"
 #include "display/TextOut.h"
 #include "platform/Big5.h"
 #include "platform/Clock.h"
@@ -157,6 +158,8 @@ int C_InfoPopup::iRun(int iTimeoutSeconds) {
     const uint32_t dwSpan = static_cast<uint32_t>(iTimeoutSeconds) * 1000u;
     for (;;) {
         const int k = iPollKey();
+        // The popup waits for its key: a key script (headless runs) types one.
+        if (k == 0) bOfferScriptedKey();
         vTextViewport();
         // The closing code ends the popup too, so that no screen thread
         // hangs here while the program ends.

@@ -319,6 +319,11 @@ void vLaunchOwner(T_Shuttle& nav) {
 
 }  // namespace
 
+bool bHasScreenOwner(int iCode) {
+    const T_Owner* o = pOwner(iCode);
+    return o && o->pszEntry && bHasEntry(o->pszEntry);
+}
+
 // The launchers of the code ranges. Each runs the screen of the code the
 // navigator holds and leaves the next code in the navigator.
 void vLaunchScreens121To140(T_Shuttle& nav) { nav.iNextCode = iSettingsCatalogue(nav); }

@@ -33,6 +33,9 @@ extern T_ScreenLoopFlags g_tLoopFlags;
 // Restores the flags of a fresh process (tests).
 void vResetScreenLoopFlags();
 
+// A screen of codes 111-550 whose owner is registered (false: its "not open" box).
+bool bHasScreenOwner(int iCode);
+
 // The entry of a screen thread: runs the screen's loop until the program,
 // a restart or the screens say it ends. 0 normal end, -1 the navigator could
 // not be made, 1 an exception ended it.

@@ -131,6 +131,9 @@ int32_t iQuoteKeyCode(const std::string& sName) {
     return 0;
 }
 
+// The task settings keep the second font as the screen's unified font.
+int iQuoteFontSize() { return iGetSecondFontSize() > 0 ? iGetSecondFontSize() : iGetFontSize(); }
+
 T_QuoteBlockConfig tQuoteBlockConfig() {
     if (g_pConfig) return *g_pConfig;
     T_QuoteBlockConfig c;
@@ -409,7 +412,7 @@ void C_Quote_Base::vUpdateNavigatorList() {
 }
 
 void C_Quote_Base::vApplyFontSize() {
-    if (m_oGrid.m_pEntity) m_oGrid.m_pEntity->vSetAttribute("字型大小", iGetFontSize());
+    if (m_oGrid.m_pEntity && iQuoteFontSize() > 0) m_oGrid.m_pEntity->vSetAttribute("字型大小", iQuoteFontSize());
 }
 
 void C_Quote_Base::vSetHandler(int32_t iCode, void* pObject, PFN_QuoteCursor pfn) {
@@ -466,7 +469,7 @@ void C_Quote_Base::vSetupGrid() {
     e->vSetNotifyHandler(0, this, vOnGridHeader);
     e->vSetNotifyHandler(1, this, vOnGridActivate);
     const T_QuoteBlockConfig c = tQuoteBlockConfig();
-    if (iGetFontSize() > 0) e->vSetAttribute("字型大小", iGetFontSize());
+    if (iQuoteFontSize() > 0) e->vSetAttribute("字型大小", iQuoteFontSize());
     e->vSetOption("顯示標題游標");
     e->vSetOption("顯示游標");
     e->vSetOption("游標頁循環");

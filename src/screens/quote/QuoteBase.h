@@ -66,6 +66,8 @@ struct T_QuoteBlockConfig {
 };
 // By default copied from the program's configuration at each use.
 T_QuoteBlockConfig tQuoteBlockConfig();
+// The screen's unified quote font: the second font (set by the U dialog), else the main font.
+int iQuoteFontSize();
 void vSetQuoteBlockConfig(const T_QuoteBlockConfig* p);   // null: the program's
 
 class C_Quote_Base : public N_Base::C_Base_View {

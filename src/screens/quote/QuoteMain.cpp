@@ -1,11 +1,15 @@
 #include "screens/quote/QuoteMain.h"
 
+#include "decode/MarketStats.h"
 #include "display/DrawApi.h"
+#include "display/FontSizeDialog.h"
+#include "display/InfoPopup.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/PopMenuWindow.h"
+#include "frame/WebPages.h"
 #include "gui/GridViewEntity.h"
 #include "display/InputQueue.h"
 #include "display/KeyFilter.h"
@@ -14,6 +18,7 @@
 #include "lists/Shuttle.h"
 #include "screens/quote/QuoteTSEOTC.h"
 #include "shell/MainWindow.h"
+#include "shell/ScreenDispatch.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -455,6 +460,64 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
     case K_REDRAW:
         vRebuild();
         bRegisterVisibleRows();
+        return 0;
+    case 85:  // U: the quote font
+        if (iRunFontSizeDialog(5, 2, 0) == 1) {
+            for (int i = 0; i < 2; ++i)
+                if (i < m_oSettings.quo_no && m_apBlocks[i]) m_apBlocks[i]->vApplyFontSize();
+            vDrawQuote();
+        }
+        return 0;
+    case 400:  // S_F1, S_F2: the exchange or the emergency board
+    case 401: {
+        const T_Board* p = k == 400 ? pExchangeBoard() : pEmergencyBoard();
+        C_InfoPopup popup;
+        // The board is its 400 lines of 60 bytes and CR LF: the popup reads it as one text.
+        popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
+        popup.vClose();
+        return 0;
+    }
+    case 585: N_Frame::vOpenWebPage("產業總覽(加值功能)", nullptr); return 0;  // C_I
+    case 54017: N_Frame::vOpenWebPage("雲梭星線上教學網頁", nullptr); return 0;
+    case 54018: N_Frame::vOpenWebPage("產品交流FB", nullptr); return 0;
+    case 54019: N_Frame::vOpenWebPage("投資筆記", nullptr); return 0;
+    case 1689: N_Frame::bSaveLayoutScenario(); return 0;  // CA_F10
+    case 50544:  // HIDE_KEY_L0, HIDE_KEY_LF: the active block's linkage
+    case 50543:
+        if (C_Quote_Base* a = m_apBlocks[m_oSettings.active == 1 ? 1 : 0].get()) a->m_bLinked = k == 50544 ? 1 : 0;
+        return 0;
+    case 663:  // C_F8: the international index board
+        // The quote type 16 sends every later visit on to screen 471; while
+        // that screen is not in the program it would keep the user out of
+        // this one, so the type stays until the board exists.
+        if (!bHasScreenOwner(471)) return 471;
+        if (m_pShuttle) {
+            m_pShuttle->rActive().vClear();
+            m_pShuttle->iSetListType(16);
+        }
+        m_oSettings.bSetQuoType(16);
+        return 471;
+    case 84:  // T, F12, C_F12, A_F12: the trade reports the configuration enables
+    case 155:
+        return g_tConfig.bUsedDeal && g_tConfig.bInquireDeal ? 371 : 0;
+    case 667: return g_tConfig.bUsedDeal && g_tConfig.bInquireCash ? 372 : 0;
+    case 1179: return g_tConfig.bUsedDeal && g_tConfig.bInquireGhr ? 373 : 0;
+    case 71:  // G: the alarm setup
+        iCallService("vAlarmSetupMain", 0);
+        vRebuild();
+        return 144;
+    case 68:  // D: the trade-report messages
+        iCallService("iShowTradeReportLogList", 0);
+        vRebuild();
+        return 0;
+    case 406:  // S_F7, C_F7: the popup-alarm history of kind 1 or 0
+    case 662:
+        iCallService("iPop2Main", 0, k == 406 ? 1 : 0);
+        vRebuild();
+        return 0;
+    case 590:  // C_N: the real-time news
+        iCallService("vShowRealtimeNewsViewer", 0);
+        vRebuild();
         return 0;
     default: break;
     }

@@ -748,3 +748,88 @@ TEST_F(QuoteBlockCommandsTest, AltF10AddsTheCursorStockToThePickedGroupWithinThe
 }
 
 }  // namespace
+
+namespace {
+
+// Every key of the screen's table once with the cursor on a stock and once
+// over an empty block: the cursor commands answer 0 without a row.
+TEST_F(QuoteBlockCommandsTest, EveryScreenKeyAnswersItsCodeAndNothingWithoutARow) {
+    const T_StockInfoKeys kStock = tStockKey(0, 1101);
+    m_services.tOptionStock = kStock;
+    m_services.bPriceVolume = true;
+    m_services.iKeyInAnswer = 283;
+    m_services.iGroupsAnswer = 145;
+    m_services.tPicked = kStock;
+    m_services.bOptionPicked = true;
+    m_services.iNewsAnswer = 101;
+    struct T_Case {
+        int32_t iKey, iWithRow, iWithoutRow;
+    };
+    const T_Case kCases[] = {
+        {13, 145, 0},   {151, 172, 0},  {152, 173, 0},  {660, 351, 0},  {661, 174, 0},   {'+', 431, 0},
+        {'O', 431, 0},  {'o', 431, 0},  {'.', 283, 283}, {'0', 283, 283}, {'9', 283, 283}, {'Z', 145, 0},
+        {154, 283, 0},  {409, 144, 144},    {586, 0, 0},    {666, 281, 0},  {1100, 431, 431}, {1166, 0, 0},
+        {1169, 0, 0},   {1173, 0, 0},   {1178, 101, 0}, {'S', 0, 0},    {'-', 0, 0},      {27, 0, 0},
+    };
+    for (const T_Case& c : kCases) {
+        for (bool bRow : {true, false}) {
+            m_record.quo_no = 1;
+            auto p = pBlock();
+            p->m_oRows.vInitial(bRow ? std::vector<T_StockInfoKeys>{kStock} : std::vector<T_StockInfoKeys>{});
+            p->vSetCursorPosition(0);
+            EXPECT_EQ(bRow ? c.iWithRow : c.iWithoutRow, iScreenKey(*p, c.iKey)) << c.iKey << (bRow ? " row" : " none");
+        }
+    }
+    // The block count keys answer 144 whatever the rows.
+    m_record.quo_no = 1;
+    auto p = pBlock();
+    p->m_oRows.vInitial({});
+    EXPECT_EQ(144, iScreenKey(*p, 141));
+}
+
+// Every key of the block's own table: the command it runs, seen through the
+// services; without a row the cursor commands show and store nothing.
+TEST_F(QuoteBlockCommandsTest, EveryBlockKeyRunsItsCommand) {
+    const T_StockInfoKeys kStock = tStockKey(0, 1101);
+    m_services.sInputAnswer = "n";
+    m_services.iPeriodAnswer = 5000;
+    m_services.iSortTimeAnswer = 9000;
+    m_services.sMenuAnswer = "漲幅";
+    int iColumnRuns = 0;
+    m_services.fnColumns = [&iColumnRuns](C_Quote_Base&) { ++iColumnRuns; };
+    for (bool bRow : {true, false}) {
+        auto p = pBlock();
+        p->m_oRows.vInitial(bRow ? std::vector<T_StockInfoKeys>{kStock} : std::vector<T_StockInfoKeys>{});
+        p->vSetCursorPosition(0);
+        iColumnRuns = 0;
+        vBlockKey(*p, '-');
+        EXPECT_EQ(1, iColumnRuns) << "the column dialog needs no row";
+        for (int32_t k : {'E', 'f', 'H', 'i', 'J', 'k'}) {
+            m_services.iNote = 0;
+            vBlockKey(*p, k);
+            EXPECT_EQ(bRow ? (std::string("EFHIJK").find(static_cast<char>(std::toupper(k))) + 1) : 0u,
+                      static_cast<size_t>(m_services.iNote))
+                << static_cast<char>(k);
+        }
+        m_services.iAddedGroup = -9;
+        vBlockKey(*p, 1177);
+        EXPECT_EQ(bRow ? -1 : -9, m_services.iAddedGroup);
+        vBlockKey(*p, 50576 + 9);
+        EXPECT_EQ(bRow ? 9 : -9, m_services.iAddedGroup);
+        m_services.sWebCode.clear();
+        vBlockKey(*p, 410);
+        EXPECT_EQ(bRow ? "1101" : "", m_services.sWebCode);
+    }
+    auto p = pBlock();
+    vBlockKey(*p, 'S');
+    EXPECT_EQ("總量", p->m_oRows.m_sSortName);
+    vBlockKey(*p, 595);
+    EXPECT_EQ("漲幅", p->m_oRows.m_sSortName);
+    vBlockKey(*p, 596);
+    EXPECT_EQ(9000, p->m_iAutoSortTime);
+    m_services.vMessages.clear();
+    vBlockKey(*p, 142);
+    EXPECT_EQ(V{"自動翻頁開啟"}, m_services.vMessages);
+}
+
+}  // namespace

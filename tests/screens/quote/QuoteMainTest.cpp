@@ -13,6 +13,7 @@
 #include "lists/Shuttle.h"
 #include "screens/quote/QuoteMain.h"
 #include "screens/quote/QuoteTSEOTC.h"
+#include "shell/ScreenEntries.h"
 
 #include <cmath>
 #include <cstring>
@@ -362,6 +363,76 @@ TEST_F(QuoteMainTest, CursorMoveBroadcastsTheCommodityToLinkedWindows) {
     EXPECT_EQ("走勢畫面,145," + sKey, sLastTickLinkageText());
     EXPECT_EQ("技術分析," + sKey, sLastChartLinkageText());
     EXPECT_EQ("1101", m.m_oCursorLabel.m_sText);
+}
+
+}  // namespace
+
+namespace {
+
+// The keys whose screens or dialogs other parts of the program own: each
+// calls its service by name, the screen redraws, and the answer is the key's.
+TEST_F(QuoteMainTest, ServiceKeysCallTheirOwnersAndTradeReportsFollowTheConfiguration) {
+    std::vector<std::string> vCalls;
+    const char* const kNames[] = {"vAlarmSetupMain", "iShowTradeReportLogList", "iPop2Main", "vShowRealtimeNewsViewer"};
+    for (const char* p : kNames)
+        vRegisterEntry(p, [&vCalls](T_EntryCall& c) {
+            vCalls.push_back(std::string(c.pszName) + ":" + std::to_string(c.iArg1));
+            return 0;
+        });
+    C_Quote_Main m(&m_shuttle);
+    ASSERT_EQ(144, m.iPrepare());
+    ASSERT_TRUE(m.bInitQuoteMain());
+    struct T_Case {
+        int32_t iKey, iResult;
+        const char* pszCall;
+    };
+    const T_Case kCases[] = {
+        {71, 144, "vAlarmSetupMain:0"},          {68, 0, "iShowTradeReportLogList:0"},
+        {406, 0, "iPop2Main:1"},                 {662, 0, "iPop2Main:0"},
+        {590, 0, "vShowRealtimeNewsViewer:0"},   {84, 0, nullptr},
+        {155, 0, nullptr},                       {667, 0, nullptr},
+        {1179, 0, nullptr},
+    };
+    const T_SystemConfig tSaved = g_tConfig;
+    g_tConfig.bUsedDeal = false;
+    for (const T_Case& c : kCases) {
+        vCalls.clear();
+        EXPECT_EQ(c.iResult, m.iOnKey(c.iKey)) << c.iKey;
+        EXPECT_EQ(vCalls, c.pszCall ? std::vector<std::string>{c.pszCall} : std::vector<std::string>{}) << c.iKey;
+    }
+    g_tConfig.bUsedDeal = true;
+    g_tConfig.bInquireCash = false;
+    EXPECT_EQ(371, m.iOnKey(84));
+    EXPECT_EQ(371, m.iOnKey(155));
+    EXPECT_EQ(0, m.iOnKey(667)) << "INQUIRE_CASH off";
+    EXPECT_EQ(373, m.iOnKey(1179));
+    g_tConfig = tSaved;
+    for (const char* p : kNames) vRegisterEntry(p, nullptr);
+}
+
+TEST_F(QuoteMainTest, LinkageKeysAndTheInternationalBoard) {
+    ASSERT_TRUE(m_shuttle.bInit());
+    C_Quote_Main m(&m_shuttle);
+    ASSERT_EQ(144, m.iPrepare());
+    ASSERT_TRUE(m.bInitQuoteMain());
+    ASSERT_TRUE(m.m_apBlocks[0]);
+    EXPECT_EQ(0, m.iOnKey(50544));
+    EXPECT_EQ(1, m.m_apBlocks[0]->m_bLinked);
+    EXPECT_EQ(0, m.iOnKey(50543));
+    EXPECT_EQ(0, m.m_apBlocks[0]->m_bLinked);
+    const T_StockInfoKeys k = tStockKey(0, 1101);
+    m_shuttle.rActive().vSetKeys(&k, 1);
+    ASSERT_EQ(1, m_shuttle.rActive().m_iCount);
+    // Without the board the type stays: 144 must not lead to 471 for ever.
+    EXPECT_EQ(471, m.iOnKey(663));
+    EXPECT_EQ(1, m.m_oSettings.iGetQuoType());
+    EXPECT_EQ(1, m_shuttle.rActive().m_iCount);
+    vRegisterEntry("iInternationalQuoteBoard", [](T_EntryCall&) { return 144; });
+    EXPECT_EQ(471, m.iOnKey(663));
+    vRegisterEntry("iInternationalQuoteBoard", nullptr);
+    EXPECT_EQ(0, m_shuttle.rActive().m_iCount);
+    EXPECT_EQ(16, m_shuttle.rActive().m_iListType);
+    EXPECT_EQ(16, m.m_oSettings.iGetQuoType());
 }
 
 }  // namespace

@@ -90,6 +90,7 @@ protected:
         N_Platform::vSetDataRoot(m_sRoot);
         C_GuiScreenTest::SetUp();
         ASSERT_TRUE(bSetFontSize(16));
+        ASSERT_TRUE(bSetSecondFontSize(16));  // the quote grids' unified font
         m_pHost->m_clock.m_dwTick = 100000;
         N_Quote::vSetQuoteBlockConfig(&m_tConfig);
         // Listed: a plain stock, an ETF, a special-category stock, a key the
