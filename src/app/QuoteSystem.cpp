@@ -11,6 +11,7 @@
 #include "decode/LegacyData.h"
 #include "decode/MarketStats.h"
 #include "decode/LegacyPackets.h"
+#include "decode/TradeDate.h"
 #include "decode/OldKindCount.h"
 #include "decode/TypeUnoKernel.h"
 #include "display/DrawApi.h"
@@ -69,6 +70,8 @@ public:
 // data root has none: the reset goes on, the tables come with the login,
 // and the cycle restarts on them.
 int C_QuoteSystem::iLoadStatusTables(bool bWriter) {
+    // Real-time ticks of commodities the selection does not hold yet are held back.
+    vSetHeldBackTicks(true);
     const int32_t iRows = iInitLegacyData(".\\", bWriter);
     // A change of the name tables noted before this read is answered by it:
     // the login of the new cycle clears the flag, and the key filter does
@@ -177,14 +180,13 @@ N_ApKernel::N_Kernel::C_RouteIndexKernel* pFuturesStore() {
                      : nullptr;
 }
 
-// The legacy packets this build decodes (the packed best five of the stock
-// markets, into the shared store). The clock calibration and the daily
-// clear of the old tables are not in this build: they ask for nothing.
+// The legacy packet handler, and the requests of its market clock: a new
+// trade date asks for AP_CLEAR, a clearing for a new day for RE_CONNECT.
 class C_ProgramLegacyPackets : public N_Feed::I_LegacyPackets {
 public:
     int iProcessLegacyPacket(uint8_t* pCopy, int iLength) override { return ::iProcessLegacyPacket(pCopy, iLength); }
-    bool bTakeApClearRequest() override { return false; }
-    bool bTakeReconnectRequest() override { return false; }
+    bool bTakeApClearRequest() override { return ::bTakeApClearRequest(); }
+    bool bTakeReconnectRequest() override { return ::bTakeReconnectRequest(); }
 };
 }  // namespace
 

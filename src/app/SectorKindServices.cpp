@@ -2,6 +2,7 @@
 
 #include "app/ProgramKernelLink.h"
 #include "decode/IntlDailyData.h"
+#include "decode/TradeDate.h"
 #include "decode/TypeUnoKernel.h"
 #include "feed/LtsSessionHolder.h"
 #include "foundation/BugOut.h"
@@ -150,8 +151,8 @@ int C_ProgramFrameServices::iServerEventCount() {
     return p ? p->iEventCount() : 0;
 }
 
-// The legacy market clock that calibrates it is not built yet.
-int C_ProgramFrameServices::iServerTimeOffset() { return 0; }
+// The legacy market clock's offset from the server's time packets.
+int C_ProgramFrameServices::iServerTimeOffset() { return iServerClockOffset(); }
 
 int C_ProgramFrameServices::iTradingMinutes() {
     const int i = iGetTradingMinutes();

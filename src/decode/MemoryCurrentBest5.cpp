@@ -156,13 +156,14 @@ void L_MemoryCurrent_Best5::vResetAll() {
 }
 
 bool L_MemoryCurrent_Best5::bDecode(int32_t iKind, uint16_t wCode, int32_t iCommodityDecimals,
-                                    int32_t iPacketDecimals, const uint8_t* pData, int32_t iLength) {
+                                    int32_t iPacketDecimals, const uint8_t* pData, int32_t iLength,
+                                    int32_t (*paiBest)[4]) {
     std::lock_guard<std::mutex> hold(m_mx);
     T_Best5Record* slot = pRecord(m_index.iRecordOf(iKind, wCode));
     if (!slot) return false;
     T_Best5Record r = *slot;
     if (!m_packer.bUnpackHalves(r, static_cast<uint16_t>(iKind), wCode, iCommodityDecimals, iPacketDecimals, pData,
-                                iLength))
+                                iLength, paiBest))
         return false;
     *slot = r;
     return true;

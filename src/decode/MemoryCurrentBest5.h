@@ -66,8 +66,9 @@ public:
     // Copies the record out; with bClear the changed bits are cleared.
     bool bTake(int32_t iKind, uint16_t wCode, T_Best5Record& tOut, bool bClear);
     void vResetAll();
+    // With paiBest: the first bid price and volume, first ask price and volume.
     bool bDecode(int32_t iKind, uint16_t wCode, int32_t iCommodityDecimals, int32_t iPacketDecimals,
-                 const uint8_t* pData, int32_t iLength);
+                 const uint8_t* pData, int32_t iLength, int32_t (*paiBest)[4] = nullptr);
     bool bSave(const std::string& sPath);
     // Releases the books and the layout.
     void vFree();

@@ -11,6 +11,7 @@
 namespace N_Feed {
 
 std::atomic<uint16_t> g_wTickAnswerDone{0};
+std::atomic<bool> g_bTickAnswerPending{false};
 
 namespace {
 
@@ -51,6 +52,7 @@ void vSendTicks(const T_Bytes& v, uint16_t wMarket) {
     if (v.empty()) return;
     iSendPacketToTS(v.data(), static_cast<uint16_t>(v.size()), wMarket);
     g_wTickAnswerDone = 0;
+    g_bTickAnswerPending = true;
 }
 
 }  // namespace
@@ -85,6 +87,7 @@ int iSendRawRequest(const void* pData, int iLength) {
         return iLength;
     }
     g_wTickAnswerDone = 0;
+    g_bTickAnswerPending = true;
     return iSendPacketToTS(pData, static_cast<uint16_t>(iLength), 0);
 }
 

@@ -35,6 +35,9 @@ void vSetRequestServices(I_RequestServices* p);
 
 // Shared with the tick back-fill manager: cleared after every tick request.
 extern std::atomic<uint16_t> g_wTickAnswerDone;
+// Raised by every tick request, lowered by the end of an answer: while it
+// is up a 19-byte 0x97 packet may end the answer.
+extern std::atomic<bool> g_bTickAnswerPending;
 
 constexpr int kMaxRawRequest = 500;
 

@@ -173,15 +173,6 @@ void vFormatSignedChangeWide(char* pBuf, int iSize, int32_t v, int iDecimals) {
     std::snprintf(pBuf, static_cast<size_t>(iSize), "%s", s);
 }
 
-int iTickSizeForPrice(int32_t p) {
-    if (p < 500) return 1;
-    if (p < 1500) return 5;
-    if (p < 5000) return 10;
-    if (p <= 14999) return 50;
-    if (p < 100000) return 100;
-    return 500;
-}
-
 int iPriceMarkKind(int32_t iReference, int32_t a, int32_t b, int32_t c) {
     if (iReference <= 0) return 0;
     const int64_t lSum = static_cast<int64_t>(a) + b;

@@ -4,10 +4,13 @@
 // printers and the one-row number entry fields.
 #pragma once
 
+#include "foundation/PriceTick.h"
 #include <cstdint>
 #include <cstdio>
 
 namespace N_GUI {
+
+using ::iTickSizeForPrice;
 
 inline char cCompactDigit(char c) { return (c >= '0' && c <= '9') ? static_cast<char>(c - 0x20) : c; }
 
@@ -20,7 +23,6 @@ void vFormatMillis(char* pBuf, int32_t v);
 void vFormatSignedChange(char* pBuf, int32_t v, int iDecimals);
 void vFormatSignedChangeWide(char* pBuf, int iSize, int32_t v, int iDecimals);
 
-int iTickSizeForPrice(int32_t p);
 // 999999 stands for a market price.
 int iPriceMarkKind(int32_t iReference, int32_t a, int32_t b, int32_t c);
 

@@ -69,6 +69,18 @@ void vSetTickSelection(std::vector<uint8_t> v) {
 
 void vFreeTickSelection() { vSetTickSelection({}); }
 
+bool bTickSelectionByte(int32_t iGlobal, uint8_t& byOut) {
+    std::lock_guard<std::mutex> hold(g_mxSelection);
+    if (g_vSelection.empty()) return false;
+    byOut = iGlobal >= 0 && static_cast<size_t>(iGlobal) < g_vSelection.size() ? g_vSelection[static_cast<size_t>(iGlobal)] : 0;
+    return true;
+}
+
+void vSelectTickCommodity(int32_t iGlobal) {
+    std::lock_guard<std::mutex> hold(g_mxSelection);
+    if (iGlobal >= 0 && static_cast<size_t>(iGlobal) < g_vSelection.size()) g_vSelection[static_cast<size_t>(iGlobal)] = 1;
+}
+
 C_OldTickManager& rOldTickManager() {
     static C_OldTickManager s_tManager(1000, 2000);
     return s_tManager;

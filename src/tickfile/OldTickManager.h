@@ -32,6 +32,11 @@ void vSetTickHook(T_TickHook p);
 // than 0. Empty: every tick is handed to the hook.
 void vSetTickSelection(std::vector<uint8_t> v);
 void vFreeTickSelection();
+// The commodity's selection byte (by global index); false without a table.
+// An index outside the table reads as 0.
+bool bTickSelectionByte(int32_t iGlobal, uint8_t& byOut);
+// Sets the byte to 1 when the table exists and holds the index.
+void vSelectTickCommodity(int32_t iGlobal);
 
 NTick::NKernel::C_OldTickManager& rOldTickManager();
 

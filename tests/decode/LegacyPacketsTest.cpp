@@ -84,8 +84,8 @@ TEST_F(LegacyPacketsTest, PacketsItDoesNotDecodeLeaveTheBooksAlone) {
         std::vector<uint8_t> packet;
         int32_t iResult;
     } const cases[] = {
-        {"a price packet is no book", {'D', 't', 7, 0, 0, 1, 0, 0, 0}, -1},
-        {"other types are not handled here", {'V', 7, 0, 1, 0, 2, 0, 3, 0, 0}, -1},
+        {"a price packet of a short length is no book", {'D', 't', 7, 0, 0, 1, 0, 0, 0}, -2},
+        {"a trade is no book", {'V', 7, 0, 1, 0, 2, 0, 3, 0, 0}, 1},
         {"a book too short for its header", {'D', 'x', 7, 0, 0}, -2},
         {"a book longer than 84 bytes", [] {
              std::vector<uint8_t> v = aBook("", 7, 0, 40);

@@ -1,0 +1,30 @@
+#pragma once
+// What the legacy packet handlers share inside the decoder library: the
+// little-endian field readers and the handlers of the statistics, option and
+// fixed-price packets that the main dispatch calls.
+#include <cstdint>
+#include <cstring>
+
+namespace N_LegacyBytes {
+
+inline uint16_t u16(const uint8_t* p, int i) { return static_cast<uint16_t>(p[i] | p[i + 1] << 8); }
+inline int32_t i32(const uint8_t* p, int i) {
+    uint32_t v;
+    std::memcpy(&v, p + i, 4);
+    return static_cast<int32_t>(v);
+}
+inline int32_t u24(const uint8_t* p, int i) { return p[i] | p[i + 1] << 8 | p[i + 2] << 16; }
+
+}  // namespace N_LegacyBytes
+
+// The market statistics packets on a sub-packet of the market (0 listed,
+// 1 OTC, other old kinds for the prefixes that have no tables); -1 when the
+// byte is none of theirs, -2 for a wrong length.
+int32_t iLegacyStatPacket(int32_t iKind, const uint8_t* p, int32_t n);
+// The option data packets ('*' prefix) and the fixed-price packets (0x9A
+// prefix), each on the bytes after its prefix.
+int32_t iLegacyOptionPacket(const uint8_t* p, int32_t n);
+int32_t iLegacyFixedPricePacket(const uint8_t* p, int32_t n);
+// The time ('z') and control ('&') packets of the market clock.
+int32_t iOnTimePacket(const uint8_t* p, int32_t n);
+int32_t iOnControlPacket(const uint8_t* p, int32_t n);
