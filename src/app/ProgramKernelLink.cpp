@@ -110,6 +110,11 @@ const uint8_t* C_ProgramKernelLink::pGetSectorRecordByText(const char* pszId) {
 }
 
 I_KernelTickTable* C_ProgramKernelLink::pGetTickTable(int32_t iType) {
+    if (iType == RT_FUTURES) {
+        C_RouteIndexKernel* p = pStore();
+        I_KernelTickTable* t = p ? p->pGetTickTable() : nullptr;
+        return t ? t : I_KernelRecordLink::pGetTickTable(iType);
+    }
     if (iType != RT_OLD) return I_KernelRecordLink::pGetTickTable(iType);
     if (!pSectorKinds()) return nullptr;
     if (!m_pKindTicks) m_pKindTicks = std::make_unique<C_KindTickTable>(*this);
@@ -117,7 +122,11 @@ I_KernelTickTable* C_ProgramKernelLink::pGetTickTable(int32_t iType) {
 }
 
 int32_t C_ProgramKernelLink::iGetTickEntry(const T_ContractKey& tKey) {
-    if (tKey.abyKey[3] != 0 || (tKey.abyKey[0] == 0 && tKey.abyKey[1] == 0)) return 0;
+    if (tKey.abyKey[3] != 0) {
+        C_RouteIndexKernel* p = pStore();
+        return p ? p->iGetTickEntry(tKey) : 0;
+    }
+    if (tKey.abyKey[0] == 0 && tKey.abyKey[1] == 0) return 0;
     C_TypeUnoKernel* p = pSectorKinds();
     return p ? p->iRegisterTickCounter(NTick::NKernel::T_OldStockInfoKeysWithNameID(tKey)) : 0;
 }
@@ -176,6 +185,23 @@ std::atomic<C_TARNKernel*> g_pManager{nullptr};
 
 // One link for the whole run: readers keep it, so it outlives every
 // manager and answers nothing while none is installed.
+bool C_ProgramKernelLink::bMapNearFarKeyOrSelf(int32_t iType, const T_StockInfoKeys& tKey, T_StockInfoKeys& tOut) {
+    if (iType != RT_FUTURES) return false;
+    if (bMapNearFarKey(iType, tKey, tOut)) return true;
+    tOut = tKey;
+    return true;
+}
+
+int32_t C_ProgramKernelLink::iGetFuturesValue() {
+    C_RouteIndexKernel* p = pStore();
+    return p ? p->iGetClearCount() : 0;
+}
+
+int32_t C_ProgramKernelLink::iGetTickCounter(int32_t iType, int32_t iTickEntry) {
+    C_RouteIndexKernel* p = iType == RT_FUTURES ? pStore() : nullptr;
+    return p ? p->iGetTickCounter(iTickEntry) : 0;
+}
+
 void vInstallProgramKernelLink(C_TARNKernel* pManager) {
     g_pManager.store(pManager);
     if (!g_pLink)

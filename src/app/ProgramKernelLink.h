@@ -35,8 +35,14 @@ public:
     const uint8_t* pGetFuturesCurStatus(const T_StockInfoKeys& tKey) override;
     const uint8_t* pGetOptionRecord(const T_StockInfoKeys&) override { return nullptr; }
     bool bFindProduct(uint8_t byRoute, uint16_t wIndex, std::string& sCode) override;
+    // The tick side: the sector kinds (type 0) and the futures store (type
+    // 1); options answer nothing.
+    bool bMapNearFarKeyOrSelf(int32_t iType, const T_StockInfoKeys& tKey, T_StockInfoKeys& tOut) override;
     I_KernelTickTable* pGetTickTable(int32_t iType) override;
     int32_t iGetTickEntry(const T_ContractKey& tKey) override;
+    // The store's manual-clear count: holders of its rows fetch them again.
+    int32_t iGetFuturesValue() override;
+    int32_t iGetTickCounter(int32_t iType, int32_t iTickEntry) override;
 
     // The sector-kind kernel's kinds and the reload of SKINDIDX.XML; false
     // without that kernel.

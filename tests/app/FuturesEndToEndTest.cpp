@@ -73,6 +73,17 @@ protected:
             N_Platform::vSleep(1);
         }
     }
+    // The server started with these options and the session logged in.
+    void vLogin(const T_ServerOptions& t) {
+    N_QuoteServer::C_QuoteServer& server = rStartServer(t);
+    m_sServer = server.rOptions().sAddress;
+    ASSERT_TRUE(bReconnectTS(""));
+    vSetTSConnectMode("RealTime");
+    vSendTSLogin();
+    auto f = std::async(std::launch::async, [] { return g_pLtsSession->rSession().bWaitingForLogin(); });
+    ASSERT_TRUE(bDrive([&] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    ASSERT_TRUE(f.get());
+    }
     int32_t iByName(const C_MarketData::T_Contract& f, const char* pszName) {
         std::unique_ptr<N_ApKernel::T_Data> p(m_pStore->pNewCurStatusData(tKeyOf(f)));
         if (!p) return -1;
@@ -93,14 +104,7 @@ TEST_F(FuturesEndToEnd, TheServersContractsReadTheSameThroughTheLayoutAndTheKern
     t.dwSeed = kSeed;
     t.iPushIntervalMs = 1;
     t.iPushCount = kPackets;
-    N_QuoteServer::C_QuoteServer& server = rStartServer(t);
-    m_sServer = server.rOptions().sAddress;
-    ASSERT_TRUE(bReconnectTS(""));
-    vSetTSConnectMode("RealTime");
-    vSendTSLogin();
-    auto f = std::async(std::launch::async, [] { return g_pLtsSession->rSession().bWaitingForLogin(); });
-    ASSERT_TRUE(bDrive([&] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-    ASSERT_TRUE(f.get());
+    ASSERT_NO_FATAL_FAILURE(vLogin(t));
 
     // What the server plays: the same generator's packets; per key the last
     // trade (2319 with a volume: price from byte 12, total from byte 24).
@@ -169,14 +173,7 @@ TEST_F(FuturesRollEndToEnd, TheNearKeyRollsToTheNextContractAndItsTicksAreFiled)
     t.iPushIntervalMs = 1;
     t.iPushCount = kPackets;
     t.iRollAfter = 40;
-    N_QuoteServer::C_QuoteServer& server = rStartServer(t);
-    m_sServer = server.rOptions().sAddress;
-    ASSERT_TRUE(bReconnectTS(""));
-    vSetTSConnectMode("RealTime");
-    vSendTSLogin();
-    auto f = std::async(std::launch::async, [] { return g_pLtsSession->rSession().bWaitingForLogin(); });
-    ASSERT_TRUE(bDrive([&] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-    ASSERT_TRUE(f.get());
+    ASSERT_NO_FATAL_FAILURE(vLogin(t));
 
     // The same generator, rolled after its 40th packet as the server does.
     C_MarketData m(kSeed);

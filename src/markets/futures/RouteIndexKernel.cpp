@@ -29,6 +29,7 @@ C_RouteIndexKernel::C_RouteIndexKernel(int32_t iCurStatusMode, int32_t iTickMode
 
 C_RouteIndexKernel::~C_RouteIndexKernel() {
     Hold h(m_csKernel);
+    m_pTickTable.reset();
     m_pCurStatusInfo.reset();
     m_pEntity.reset();
 }
@@ -192,6 +193,35 @@ int32_t C_RouteIndexKernel::iGetTickCounter(int32_t iIndex) {
 int32_t C_RouteIndexKernel::iGetTradeTickCounter(int32_t iIndex) {
     Hold h(m_csKernel);
     return m_pEntity ? m_pEntity->iGetTradeTickCounter(iIndex) : 0;
+}
+
+I_KernelTickTable* C_RouteIndexKernel::pGetTickTable() {
+    Hold h(m_csKernel);
+    C_TickManager* p = m_pEntity ? m_pEntity->pGetTickManager() : nullptr;
+    if (!p) return nullptr;
+    if (!m_pTickTable) m_pTickTable = std::make_unique<C_RouteIndexTickTable>(*p);
+    return m_pTickTable.get();
+}
+
+int32_t C_RouteIndexKernel::iGetTickEntry(const T_ContractKey& tKey) {
+    Hold h(m_csKernel);
+    if (!m_pEntity) return -1;
+    NTick::NKernel::T_OldStockInfoKeysWithNameID k(tKey);
+    if (k.byMonth == 0 || k.byDay == 0) {
+        T_StockInfoKeys t;
+        std::memcpy(t.abyKey, tKey.abyKey, 11);
+        const uint8_t* r = m_pEntity->pGetCurStatus(t);
+        if (!r) return -1;
+        std::memcpy(k.abyKey, r, 4);  // a pseudo key counts its contract
+        k.byMonth = r[221];
+        k.byDay = r[222];
+    }
+    return m_pEntity->iRegisterTickCounter(k);
+}
+
+int32_t C_RouteIndexKernel::iGetClearCount() {
+    Hold h(m_csKernel);
+    return m_pEntity ? m_pEntity->wClearCount() : 0;
 }
 
 void vRegisterRouteIndexKernel() {

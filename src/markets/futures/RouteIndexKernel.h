@@ -6,6 +6,7 @@
 // "台指" runs its routine. Every operation takes the kernel lock and goes to
 // the entity.
 #include "kernel/Kernel.h"
+#include "kernel/KernelTickLink.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,7 @@ class C_FutureTickRule;
 namespace N_ApKernel::N_Kernel {
 
 class C_RouteIndexKernelEntity;
+class C_RouteIndexTickTable;
 struct T_FutureNameRow;
 
 class C_RouteIndexKernel : public N_ApKernel::C_Kernel {
@@ -79,12 +81,21 @@ public:
     int32_t iGetTickCounter(int32_t iIndex);
     int32_t iGetTradeTickCounter(int32_t iIndex);
 
+    // The tick readers' table over the tick manager; null in tick mode 3.
+    I_KernelTickTable* pGetTickTable();
+    // The counter index of a tick-stream record; a record without a date
+    // counts the contract's current trade date (or, for a pseudo key, its
+    // contract's). -1 when there is no such contract or in tick mode 3.
+    int32_t iGetTickEntry(const T_ContractKey& tKey);
+    int32_t iGetClearCount();
+
     C_RouteIndexKernelEntity* pGetEntity() const { return m_pEntity.get(); }
     std::recursive_mutex& rLock() { return m_csKernel; }
 
 private:
     std::recursive_mutex m_csKernel;
     std::unique_ptr<C_RouteIndexKernelEntity> m_pEntity;
+    std::unique_ptr<C_RouteIndexTickTable> m_pTickTable;
 };
 
 // Registers "期貨與國際金融" (the link's futures slot) and, until the

@@ -107,6 +107,12 @@ T_RouteIndexTickData::T_TickKey T_RouteIndexTickData::C_TickDataBase::tListKey(b
                                               static_cast<uint8_t>(iDay > 0 ? iDay : 0));
 }
 
+void T_RouteIndexTickData::C_TickDataBase::vOpenList(T_List& l, bool bToday) {
+    l.tKey = tListKey(bToday);
+    l.bKey = bToday ? m_iMonth > 0 && m_iDay > 0 : m_iPrevMonth > 0 && m_iPrevDay > 0;
+    l.vOpen(m_pManager);
+}
+
 // ---- A and B -------------------------------------------------------------------
 
 T_RouteIndexTickData::C_TickDataBase* T_RouteIndexTickData::C_OneList::pClone() const {
@@ -117,9 +123,7 @@ T_RouteIndexTickData::C_TickDataBase* T_RouteIndexTickData::C_OneList::pClone() 
 
 void T_RouteIndexTickData::C_OneList::vReload() {
     vRelease();
-    m_tList.tKey = tListKey(m_bToday);
-    m_tList.bKey = m_bToday ? m_iMonth > 0 && m_iDay > 0 : m_iPrevMonth > 0 && m_iPrevDay > 0;
-    m_tList.vOpen(m_pManager);
+    vOpenList(m_tList, m_bToday);
 }
 
 const T_RouteIndexTickData::T_Tick& T_RouteIndexTickData::C_OneList::rTickAt(int i) {
@@ -148,12 +152,8 @@ T_RouteIndexTickData::C_TickDataBase* T_RouteIndexTickData::C_TickDataC::pClone(
 
 void T_RouteIndexTickData::C_TickDataC::vReload() {
     vRelease();
-    m_oBefore.tKey = tListKey(false);
-    m_oBefore.bKey = m_iPrevMonth > 0 && m_iPrevDay > 0;
-    m_oToday.tKey = tListKey(true);
-    m_oToday.bKey = m_iMonth > 0 && m_iDay > 0;
-    m_oBefore.vOpen(m_pManager);
-    m_oToday.vOpen(m_pManager);
+    vOpenList(m_oBefore, false);
+    vOpenList(m_oToday, true);
 }
 
 const T_RouteIndexTickData::T_Tick& T_RouteIndexTickData::C_TickDataC::rTickAt(int i) {
@@ -194,12 +194,8 @@ int32_t T_RouteIndexTickData::C_TickDataD::iLastTradeTime() {
 
 void T_RouteIndexTickData::C_TickDataD::vReload() {
     vRelease();
-    m_oBefore.tKey = tListKey(false);
-    m_oBefore.bKey = m_iPrevMonth > 0 && m_iPrevDay > 0;
-    m_oToday.tKey = tListKey(true);
-    m_oToday.bKey = m_iMonth > 0 && m_iDay > 0;
-    m_oBefore.vOpen(m_pManager);
-    m_oToday.vOpen(m_pManager);
+    vOpenList(m_oBefore, false);
+    vOpenList(m_oToday, true);
     if (m_bForced) {
         // The calendar day of the last trade, 00:00:00 to 23:59:59.
         T_PacketDate d{};
@@ -342,6 +338,36 @@ void T_RouteIndexTickData::vSetRange(const char* pszRange) {
     }
     m_pView->vAttach(m_pKernel, m_tKey);
 }
+
+// ---- the tick table ----------------------------------------------------------------
+
+namespace {
+
+class C_Watch : public I_TickListStore {
+public:
+    explicit C_Watch(NTick::NKernel::I_TickWatchSource* p) : m_oWatch(p) {}
+    bool bAttach(const T_TickListKey& tKey) override {
+        static_assert(sizeof(T_TickListKey) == sizeof(NTick::NKernel::T_OldStockInfoKeysWithNameID));
+        NTick::NKernel::T_OldStockInfoKeysWithNameID k;
+        std::memcpy(&k, &tKey, sizeof k);
+        return m_oWatch.bAttach(k);
+    }
+    void vDetach() override { m_oWatch.vReleaseEntry(); }
+    int iCount() override { return m_oWatch.iCount(); }
+    const uint8_t* pEntryAt(int i) override {
+        m_tTick = m_oWatch.pGetEntry(i);
+        return reinterpret_cast<const uint8_t*>(&m_tTick);
+    }
+    bool bChanged() override { return m_oWatch.bChanged(); }
+
+private:
+    NTick::NKernel::C_TickWatch m_oWatch;
+    NTick::NKernel::T_ComboTick m_tTick{};
+};
+
+}  // namespace
+
+std::unique_ptr<I_TickListStore> C_RouteIndexTickTable::pNewWatch() { return std::make_unique<C_Watch>(&m_oSource); }
 
 // ---- the tick layout -------------------------------------------------------------
 

@@ -6,9 +6,11 @@
 // across both lists, for commodities that trade past midnight). And the
 // 5-item tick layout that reads them.
 #include "foundation/StockInfoKeys.h"
+#include "kernel/KernelTickLink.h"
 #include "kernel/TickData.h"
 #include "kernel/TickStructInfo.h"
 #include "tickfile/KernelTickManager.h"
+#include "tickfile/TickWatch.h"
 
 #include <cstdint>
 #include <memory>
@@ -65,6 +67,8 @@ public:
         // moved; 0 otherwise.
         int iReloadReason();
         T_TickKey tListKey(bool bToday) const;
+        // Opens today's (or the previous day's) list of the keys.
+        void vOpenList(T_List& l, bool bToday);
         static const T_Tick& rZero();
 
         C_RouteIndexKernel* m_pKernel = nullptr;
@@ -166,6 +170,17 @@ private:
 // "開收盤時間" reads it) reach past midnight: a period that closes after
 // midnight or opens before the previous one closed.
 bool bTradesPastMidnight(const uint8_t* pRecord, int32_t iLength);
+
+// The store's tick manager as the tick readers' table: each watch pins one
+// contract's day list (key bytes, then month and day) while attached.
+class C_RouteIndexTickTable : public I_KernelTickTable {
+public:
+    explicit C_RouteIndexTickTable(NTick::NKernel::C_GenericKernelTickManager& rManager) : m_oSource(rManager) {}
+    std::unique_ptr<I_TickListStore> pNewWatch() override;
+
+private:
+    NTick::NKernel::C_TickManagerSource<NTick::NKernel::C_GenericKernelTickManager> m_oSource;
+};
 
 class C_RouteIndexTickStructInfo : public N_ApKernel::C_TickStructInfo {
 public:

@@ -3,6 +3,7 @@
 // over the row, the naming rules, the trade-date packet and the save timer.
 #include "../../decode/MisPacketBuilder.h"
 #include "../../kernel/TraceCapture.h"
+#include "FuturesTestRoot.h"
 
 #include "decode/FutOpenCloseTable.h"
 #include "decode/SecondsCount.h"
@@ -61,26 +62,9 @@ Bytes vDate(int32_t iSeconds, int iLength = 8) {
 
 constexpr uint32_t kMarch = 0x63 | 0x94u << 24;
 
-class RouteIndexKernelTest : public ::testing::Test {
+class RouteIndexKernelTest : public ::testing::Test, protected C_FuturesTestRoot {
 protected:
-    void SetUp() override {
-        char sz[] = "/tmp/tq-rikernel-XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
-        m_oClock.m_dwTick = 5000;
-        m_oClock.m_tLocal.iYear = 2026;  // the contracts' day: March 16, 2026
-        m_oClock.m_tLocal.iMonth = 3;
-        m_oClock.m_tLocal.iDay = 16;
-        N_Platform::vSetClock(&m_oClock);
-    }
-    void TearDown() override {
-        m_pKernel.reset();
-        N_Platform::vSetClock(nullptr);
-        N_Platform::vSetDataRoot(".");
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
-    }
+    void TearDown() override { m_pKernel.reset(); }
     void vStart(int iCurStatusMode = 1, int iTickMode = 2) {
         m_pKernel = std::make_unique<C_RouteIndexKernel>(iCurStatusMode, iTickMode);
         ASSERT_TRUE(m_pKernel->bInitial("CUR_FU.DAT", ".\\TICK"));
@@ -110,8 +94,6 @@ protected:
         return i < 0 ? "?" : rInfo().pGetItem(i)->sGetString(p, "?");
     }
 
-    std::string m_sRoot;
-    N_Platform::C_ManualClock m_oClock;
     std::unique_ptr<C_RouteIndexKernel> m_pKernel;
     N_System::N_Channel::C_Channel m_oSend;
 };
@@ -436,6 +418,20 @@ protected:
         for (const Bytes& b : h.v) v.emplace_back(reinterpret_cast<const char*>(b.data()), b.size());
         return v;
     }
+    // An order-count record as the shell passes it on "TFE委買賣量": flag,
+    // id 0x941, the 4-byte key, the value count, then id and value pairs.
+    static void vOrderRecord(N_System::N_Channel::C_Channel& oSend, int32_t iFlag, int32_t iDate, int32_t iCount,
+                             int32_t iTime) {
+        Bytes a{static_cast<uint8_t>(0x80 | iFlag), 0x41, 0x09, 0x63, 0x00, 0x00, 0x94, 4};
+        for (auto [pszName, iValue] : {std::pair<const char*, int32_t>{"成交時間", iTime}, {"交易月日", iDate},
+                                       {"成交筆數", iCount}, {"買進累計委託筆數", 11}}) {
+            uint8_t id[4], v[5];
+            const int32_t n = iEncodeFieldId(iDyFieldId(pszName), id), m = iEncodeDyInt32(iValue, v);
+            a.insert(a.end(), id, id + n);
+            a.insert(a.end(), v, v + m);
+        }
+        oSend.iSend(a.data(), static_cast<int>(a.size()));
+    }
     N_System::N_Channel::C_Channel m_oHub, m_oTicks, m_oReload;
 };
 
@@ -575,17 +571,8 @@ TEST_F(RouteIndexNotices, OrderBuySellRecordsAreStoredByTheirTickCount) {
     vStart();
     N_System::N_Channel::C_Channel oSend;
     ASSERT_GE(oSend.iOpenBroadcaster("TFE委買賣量"), 0);
-    // Flag, id 0x941, the 4-byte key, the value count, then id and value pairs.
     auto vRecord = [&](int32_t iFlag, int32_t iDate, int32_t iCount, int32_t iTime) {
-        Bytes a{static_cast<uint8_t>(0x80 | iFlag), 0x41, 0x09, 0x63, 0x00, 0x00, 0x94, 4};
-        for (auto [pszName, iValue] : {std::pair<const char*, int32_t>{"成交時間", iTime}, {"交易月日", iDate},
-                                       {"成交筆數", iCount}, {"買進累計委託筆數", 11}}) {
-            uint8_t id[4], v[5];
-            const int32_t n = iEncodeFieldId(iDyFieldId(pszName), id), m = iEncodeDyInt32(iValue, v);
-            a.insert(a.end(), id, id + n);
-            a.insert(a.end(), v, v + m);
-        }
-        oSend.iSend(a.data(), static_cast<int>(a.size()));
+        vOrderRecord(oSend, iFlag, iDate, iCount, iTime);
     };
     NTick::NKernel::T_FutBuySellKeyWithIDName k{};
     std::memcpy(k.abyKey, &kMarch, 4);
@@ -611,6 +598,32 @@ TEST_F(RouteIndexNotices, OrderBuySellRecordsAreStoredByTheirTickCount) {
     EXPECT_EQ((*p)[4].lTime, 30200);
     EXPECT_EQ((*p)[3].lSellVolume, 11);  // the third field: buy orders
     m->vReleaseTicks(k);
+    oSend.vClose();
+}
+
+TEST_F(RouteIndexNotices, ASmallerFirstKindCountCutsTheOrderFileBack) {
+    vStart(1, 1);
+    N_System::N_Channel::C_Channel oSend;
+    ASSERT_GE(oSend.iOpenBroadcaster("TFE委買賣量"), 0);
+    const Bytes vOther = P(9999, kMarch).v;
+    auto vPass = [&] {
+        m_oClock.m_dwTick += 201;  // the file writer runs every 200 ms at most
+        m_pKernel->pGetEntity()->bPacketHandler(vOther.data(), static_cast<int32_t>(vOther.size()));
+    };
+    for (int i = 0; i < 4; ++i) vOrderRecord(oSend, 5, 316, i, 30000 + i);
+    vPass();
+    C_TraceCapture trace;
+    vOrderRecord(oSend, 5, 316, 1, 30100);
+    vPass();
+    EXPECT_TRUE(trace.bHasLineStarting("[CFileManager][FBuySell][94-0000-63][3]>[1]即時Tick包的TickCount變小"));
+    NTick::NKernel::T_FutBuySellKeyWithIDName k{};
+    std::memcpy(k.abyKey, &kMarch, 4);
+    k.byMonth = 3;
+    k.byDay = 16;
+    std::vector<NTick::NKernel::T_FutOrdBuySellTick> v;
+    ASSERT_TRUE(m_pKernel->pGetEntity()->pGetBuySellTickManager()->rFiles().bReadTicks(k, v));
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[1].lTime, 30100);
     oSend.vClose();
 }
 

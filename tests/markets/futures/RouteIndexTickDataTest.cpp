@@ -2,6 +2,7 @@
 // contract or pseudo key, across a roll; the calendar day across midnight
 // for a commodity with a night session; the 5-item tick layout.
 #include "../../decode/MisPacketBuilder.h"
+#include "FuturesTestRoot.h"
 
 #include "decode/SecondsCount.h"
 #include "kernel/TickData.h"
@@ -43,28 +44,13 @@ int32_t iDay(int iMonth, int iDayOfMonth) {
     return static_cast<int32_t>(lDateTimeToSeconds(d, T_PacketTime{}));
 }
 
-class RouteIndexTickDataTest : public ::testing::Test {
+class RouteIndexTickDataTest : public ::testing::Test, protected C_FuturesTestRoot {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-ritick-XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
-        m_oClock.m_dwTick = 5000;
-        m_oClock.m_tLocal.iYear = 2026;
-        m_oClock.m_tLocal.iMonth = 3;
-        m_oClock.m_tLocal.iDay = 16;
-        N_Platform::vSetClock(&m_oClock);
         m_pKernel = std::make_unique<C_RouteIndexKernel>(1, 2);
         ASSERT_TRUE(m_pKernel->bInitial("CUR_FU.DAT", ".\\TICK"));
     }
-    void TearDown() override {
-        m_pKernel.reset();
-        N_Platform::vSetClock(nullptr);
-        N_Platform::vSetDataRoot(".");
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
-    }
+    void TearDown() override { m_pKernel.reset(); }
     void vPacket(const Bytes& v) {
         m_pKernel->pGetEntity()->bPacketHandler(v.data(), static_cast<int32_t>(v.size()));
     }
@@ -108,8 +94,6 @@ protected:
         return v;
     }
 
-    std::string m_sRoot;
-    N_Platform::C_ManualClock m_oClock;
     std::unique_ptr<C_RouteIndexKernel> m_pKernel;
 };
 
