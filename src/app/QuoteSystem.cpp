@@ -34,6 +34,7 @@
 #include "kernel/UpdateCounters.h"
 #include "markets/futures/RouteIndexKernel.h"
 #include "markets/index/IDXKernel.h"
+#include "markets/index/IDXKernelEntity.h"
 #include "markets/index/StockHisDataModule.h"
 #include "markets/stock/KernelStockA.h"
 #include "markets/stock/KernelStockB.h"
@@ -218,6 +219,10 @@ void vInstallSessionProgramHooks() {
         vLoadKindIndexXml();
         if (C_ProgramKernelLink* p = pProgramKernelLink())
             if (!p->bReloadKindFile() && p->pSectorKinds()) iBugOut(0, "[大盤類股] SKINDIDX.XML not read again");
+        // The index kernel's map of old codes (its own lock).
+        if (g_pKernel)
+            if (auto* p = dynamic_cast<N_ApKernel::N_Kernel::C_IDXKernel*>(g_pKernel->pKernelOf(N_ApKernel::KR_IDX)))
+                if (p->pGetEntity()) p->pGetEntity()->bLoadKindXml();
         vOnKindFileReloaded();
         return true;
     };

@@ -5,7 +5,13 @@
 #include "app/ProgramKernelLink.h"
 #include "app/SectorKindServices.h"
 
+#include "decode/IntlDailyData.h"
 #include "decode/TypeUnoKernel.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetStream.h"
+#include "foundation/DataSetTableRef.h"
+#include "foundation/TickSelection.h"
 #include "frame/FrameServices.h"
 #include "kernel/Commodity.h"
 #include "kernel/KernelFactory.h"
@@ -147,6 +153,64 @@ TEST_F(SectorKindServices, KindFileReloadReachesTheSectorMap) {
     vOnKindFileReloaded();
     EXPECT_TRUE(C_Commodity("NEWKIND").bIsWeightSector());
     EXPECT_FALSE(C_Commodity("1000").bIsWeightSector());
+}
+
+// The kinds' ticks through the link's tick table: a watch of the weighted
+// index row counts the ticks the server played.
+TEST_F(SectorKindServices, KindTicksThroughTheLinksTickTable) {
+    vPlay(200);
+    C_ProgramKernelLink* pLink = pProgramKernelLink();
+    ASSERT_NE(pLink, nullptr);
+    m_pKinds->vRoutine();  // the routine flushes the kernel's ticks
+    I_KernelTickTable* pTable = pLink->pGetTickTable(RT_OLD);
+    ASSERT_NE(pTable, nullptr);
+    const uint8_t* pRow = m_pKinds->pGetRowByCode("M_010300");
+    ASSERT_NE(pRow, nullptr);
+    T_TickListKey k;
+    std::memcpy(k.abyKey, pRow + 20, 4);
+    k.vSetFirstText("M_010300");
+    std::unique_ptr<I_TickListStore> pWatch = pTable->pNewWatch();
+    ASSERT_TRUE(pWatch->bAttach(k));
+    const int n = pWatch->iCount();
+    EXPECT_EQ(n, rRows().rRow(C_SectorKindRows::ROW_LISTED).wTicks);
+    ASSERT_GT(n, 0);
+    NTick::NKernel::T_ComboTick t;
+    std::memcpy(&t, pWatch->pEntryAt(n - 1), sizeof t);
+    EXPECT_EQ(t.lDeal, rRows().rRow(C_SectorKindRows::ROW_LISTED).iLast);
+    T_ContractKey c;
+    std::memcpy(c.abyKey, pRow + 20, 4);
+    const int32_t iSlot = pLink->iGetTickEntry(c);
+    EXPECT_EQ(pLink->iGetTickEntry(c), iSlot);
+    T_ContractKey empty;
+    EXPECT_EQ(pLink->iGetTickEntry(empty), 0);
+}
+
+// International daily names reach the commodities of ids 464 and 480.
+TEST_F(SectorKindServices, IntlDailyEntriesByNameID) {
+    C_DataSet ds;
+    C_DataSetTable t("ISTKDLYData");
+    C_DataSetTableRef r(&t);
+    r.bAddStringColumn("ID", "");
+    r.bAddStringColumn("FULLNAME", "");
+    C_DataSetRow row(&t);
+    row.iAppendRow();
+    row.tGetCell("ID").vSetString("0700;05");
+    row.tGetCell("FULLNAME").vSetString("騰訊");
+    ds.bAddTable(t);
+    std::vector<uint8_t> v;
+    vSaveDataSetToBuffer(v, ds);
+    std::ofstream(m_sRoot + "/CUR_IMD.DAT", std::ios::binary).write(reinterpret_cast<const char*>(v.data()), long(v.size()));
+    vResetIntlDailyData();
+    vLoadIntlDailyData();
+    C_ProgramCommodityServices s;
+    std::string sName;
+    EXPECT_TRUE(s.bFindIntlDailyEntry(T_NameID{464, "0700;05"}, sName));
+    EXPECT_EQ(sName, "騰訊");
+    EXPECT_FALSE(s.bFindIntlDailyEntry(T_NameID{480, "0700;05"}, sName));
+    EXPECT_FALSE(s.bFindIntlDailyEntry(T_NameID{1584, "0700;05"}, sName));
+    C_Commodity o(T_NameID{464, "0700;05"});
+    EXPECT_TRUE(o.bIsIntlDaily());
+    vResetIntlDailyData();
 }
 
 }  // namespace

@@ -325,3 +325,22 @@ TEST_F(TypeUnoKernelTest, TidyRemovesOnlyOldDayFolders) {
 }
 
 }  // namespace
+
+namespace {
+
+// The LAN data server's client login asks the kernel for a save, in mode 1.
+TEST_F(TypeUnoKernelTest, ClientLoginSavesInModeOne) {
+    for (int iMode : {0, 1}) {
+        fs::remove(sNative("CUR_XN.DAT"));
+        auto k = pStart(iMode, 3);
+        vPlayDay(*k);
+        N_System::N_Channel::C_Channel oLogin;
+        oLogin.iOpenBroadcaster("Client登入");
+        static const char kszLogin[] = "Client登入";
+        oLogin.iSend(kszLogin, sizeof kszLogin);
+        k->vRoutine();
+        EXPECT_EQ(fs::exists(sNative("CUR_XN.DAT")), iMode == 1) << iMode;
+    }
+}
+
+}  // namespace
