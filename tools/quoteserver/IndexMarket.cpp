@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace N_QuoteServer {
 
@@ -75,8 +76,9 @@ C_IndexMarket::C_IndexMarket(const C_Universe& rUniverse, uint32_t dwSeed)
         }
         m_vIndexes.push_back(t);
     }
-    m_anBreadth[2] = static_cast<int16_t>(std::min(rUniverse.iCount(kMarketListed), 30000));
-    m_anOtcBreadth[2] = static_cast<int16_t>(std::min(rUniverse.iCount(kMarketOtc), 30000));
+    // Before the first trade every stock is untraded.
+    m_anBreadth[5] = static_cast<int16_t>(std::min(rUniverse.iCount(kMarketListed), 30000));
+    m_anOtcBreadth[5] = static_cast<int16_t>(std::min(rUniverse.iCount(kMarketOtc), 30000));
     for (const T_Index& t : m_vIndexes)
         if (t.sID == "M_010300" || t.sID == "M_020300") m_oSectorRows.vSetReference(t.sID == "M_020300", t.iLast);
 }
@@ -84,10 +86,10 @@ C_IndexMarket::C_IndexMarket(const C_Universe& rUniverse, uint32_t dwSeed)
 namespace {
 
 // The sector-kind kernel's breadth of a market: up, down, unchanged, then
-// limit up, limit down and untraded (none of the last three here).
+// limit up, limit down and untraded.
 C_SectorKindRows::T_Breadth tBreadthOf(const int16_t (&an)[6]) {
     C_SectorKindRows::T_Breadth t;
-    for (int i = 0; i < 3; ++i) t.awCounts[i] = static_cast<uint16_t>(an[i]);
+    for (int i = 0; i < 6; ++i) t.awCounts[i] = static_cast<uint16_t>(an[i]);
     return t;
 }
 
@@ -164,11 +166,6 @@ void C_IndexMarket::vStep(int32_t iPrice, int iTimeOfDay, std::vector<T_Packet>&
                            {{7, t.iLast}, {9, t.iVolume}, {48, t.iTicks++}, {49, t.iAmount}, {50, t.iTime},
                             {96, t.aiOrders[0]}, {97, t.aiOrders[1]}, {98, t.aiOrders[2]}, {99, t.aiOrders[3]}}));
     if (t.sID == "M_020300") {
-        const int iOtcMove = static_cast<int>((r >> 3) % 3);
-        if (m_anOtcBreadth[2] > 0 && iOtcMove < 2) {
-            --m_anOtcBreadth[2];
-            ++m_anOtcBreadth[iOtcMove];
-        }
         m_oSectorRows.vStep(true, t.iLast, t.iVolume, t.iAmount, t.iTime, tBreadthOf(m_anOtcBreadth), vOut);
     }
     if (!bWeighted) return;
@@ -182,14 +179,12 @@ void C_IndexMarket::vStep(int32_t iPrice, int iTimeOfDay, std::vector<T_Packet>&
     std::vector<T_Field> vTrades{{50, t.iTime}, {220, t.iTradeStatTicks++}};
     for (int i = 0; i < 12; ++i) vTrades.push_back({71 + i, t.aiTrades[i]});
     vOut.push_back(oRecord(7, t.sID, vTrades));
-    // Breadth: stocks leave the flat count for up or down.
-    const int iMove = static_cast<int>(r % 3);
-    if (m_anBreadth[2] > 0 && iMove < 2) {
-        --m_anBreadth[2];
-        ++m_anBreadth[iMove];
-    }
     vOut.push_back(oBreadth(true, m_anBreadth, t.iTime, m_dwBreadthTicks++));
     m_oSectorRows.vStep(false, t.iLast, t.iVolume, t.iAmount, t.iTime, tBreadthOf(m_anBreadth), vOut);
+}
+
+void C_IndexMarket::vSetBreadth(bool bOtc, const int16_t (&an)[6]) {
+    std::copy(std::begin(an), std::end(an), bOtc ? m_anOtcBreadth : m_anBreadth);
 }
 
 uint32_t C_IndexMarket::dwRandom() {

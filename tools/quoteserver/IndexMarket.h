@@ -44,6 +44,10 @@ public:
     // weighted index's tick also the market's order and trade statistics
     // and the breadth packet.
     void vStep(int32_t iPrice, int iTimeOfDay, std::vector<T_Packet>& vOut);
+    // A market's advance/decline counts as its stocks stand: up, down,
+    // unchanged, limit up, limit down, untraded. The next breadth packet
+    // and sector rows carry them.
+    void vSetBreadth(bool bOtc, const int16_t (&an)[6]);
     // The universe index of the one that steps next; -1 without indexes.
     int iNextUniverse() const;
     // The day so far: one type-1 record per index, then the sector-kind rows.

@@ -237,6 +237,20 @@ void C_MarketData::vNextIndex() {
     if (++m_uTrades % (m_universe.eSize() == E_Universe::kSmall ? 1 : 8) != 0) return;
     const int i = m_indexes.iNextUniverse();
     if (i < 0) return;
+    // The breadth counts the stocks as played: a limit-up stock is also up,
+    // a limit-down one also down; a stock without a trade is only untraded.
+    int16_t aan[2][6] = {};
+    for (const T_Stock& t : m_vStocks) {
+        int16_t* an = aan[t.bOtc ? 1 : 0];
+        if (t.iTotal == 0 || t.iLast == 0) ++an[5];
+        else if (t.iLast > t.iReference) ++an[0];
+        else if (t.iLast < t.iReference) ++an[1];
+        else ++an[2];
+        if (t.iTotal != 0 && t.iLast != 0 && t.iLast >= t.iUp) ++an[3];
+        if (t.iTotal != 0 && t.iLast != 0 && t.iLast <= t.iDown) ++an[4];
+    }
+    m_indexes.vSetBreadth(false, aan[0]);
+    m_indexes.vSetBreadth(true, aan[1]);
     std::vector<T_Packet> v;
     m_indexes.vStep(static_cast<int32_t>(std::lround(m_model.dIndex(i))), m_iTimeOfDay, v);
     for (T_Packet& p : v) m_dPending.push_back(std::move(p));

@@ -98,6 +98,34 @@ TEST_F(TestServerIndexes, KernelHoldsEveryPlayedIndexAtTheServersLastValue) {
     EXPECT_EQ(setNotices.size(), vIndexes.size()) << "one key notice per index";
 }
 
+TEST_F(TestServerIndexes, BreadthCountsTheListedStocksAsPlayed) {
+    // Each breadth packet is made after the round's trade, so the market as
+    // it stands when the packet is taken is the one it counts.
+    int iPackets = 0, iMoved = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const T_Packet v = m_market.oNext();
+        if (v.empty() || v[0] != '~') continue;
+        ASSERT_EQ(v.size(), 22u);
+        int aiWant[6] = {};
+        for (const auto& t : m_market.vStocks()) {
+            if (t.bOtc) continue;
+            if (t.iTotal == 0) {
+                ++aiWant[5];
+                continue;
+            }
+            ++aiWant[t.iLast > t.iReference ? 0 : t.iLast < t.iReference ? 1 : 2];
+            if (t.iLast >= t.iUp) ++aiWant[3];
+            if (t.iLast <= t.iDown) ++aiWant[4];
+        }
+        for (int k = 0; k < 6; ++k)
+            ASSERT_EQ(static_cast<int16_t>(v[2 + 2 * k] | v[3 + 2 * k] << 8), aiWant[k]) << "count " << k << " of packet " << iPackets;
+        ++iPackets;
+        if (aiWant[0] + aiWant[1] > 0) ++iMoved;
+    }
+    EXPECT_GT(iPackets, 10);
+    EXPECT_GT(iMoved, 0) << "the played trades move stocks off their references";
+}
+
 TEST_F(TestServerIndexes, PlayedTicksReachTheFourDayFiles) {
     for (int i = 0; i < 400; ++i) vPlay(m_market.oNext());
     m_pKernel->vRoutine();
