@@ -21,6 +21,13 @@ void vApplyQuoteFieldConfig(const T_SystemConfig& c) {
     f.iMarketWidth = c.iMarketWidth;
     f.iSecondaryHighWidth = c.iSecondaryHighWidth;
     f.iSecondaryLowWidth = c.iSecondaryLowWidth;
+    f.bDivUse = c.bDivUse;
+    for (int i = 0; i < 3; ++i) {
+        f.aiDayDifDm[i] = c.aiDayDifDm[i];
+        f.aiMinDifDm[i] = c.aiMinDifDm[i];
+    }
+    f.iMinRsvBars = c.tMinRsv.iCount;
+    f.dNearHigh2 = c.adSecondaryHigh[5];
 
     N_GUI::N_Controls::T_QuoteCellSettings& q = N_GUI::N_Controls::rQuoteCellSettings();
     q.bPercentMark = c.bShowPercentMark;

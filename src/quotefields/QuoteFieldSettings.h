@@ -18,6 +18,12 @@ struct T_QuoteFieldSettings {
     int32_t iMarketWidth = -1;       // "MarketWidth"
     int32_t iSecondaryHighWidth = -1;
     int32_t iSecondaryLowWidth = -1;
+    // The signal columns.
+    bool bDivUse = true;                     // "BISDIVUSE"
+    int32_t aiDayDifDm[3] = {12, 24, 9};     // "DayDIFDMSwitch": fast, slow, signal periods
+    int32_t aiMinDifDm[3] = {12, 24, 9};     // "MinDIFDMSwitch"
+    int32_t iMinRsvBars = 9;                 // "MinRSVSwitch"
+    double dNearHigh2 = 1.5;                 // "SecondaryHighFilter", its sixth value (H2, %)
 };
 
 T_QuoteFieldSettings& rQuoteFieldSettings();

@@ -48,12 +48,18 @@ public:
         }
         return true;
     }
-    bool bGetRSV(int32_t, const std::string&, std::map<std::string, T_RSVRecord>&) override { return false; }
+    bool bGetRSV(int32_t b, const std::string& c, std::map<std::string, T_RSVRecord>& m) override {
+        return bNamed(m_mRSV, b, c, m);
+    }
     bool bGetMALines(int32_t, const std::string&, std::map<std::string, T_MALineRecord>&) override { return false; }
-    bool bGetDIF(int32_t, const std::string&, std::map<std::string, T_DIFRecord>&) override { return false; }
-    bool bGetSeries(int32_t, const std::string&, std::map<std::string, T_SeriesRecord>&) override { return false; }
-    bool bGetDivTranslate(int32_t, const std::string&, std::map<std::string, T_DivTranslateRecord>&) override {
-        return false;
+    bool bGetDIF(int32_t b, const std::string& c, std::map<std::string, T_DIFRecord>& m) override {
+        return bNamed(m_mDIF, b, c, m);
+    }
+    bool bGetSeries(int32_t b, const std::string& c, std::map<std::string, T_SeriesRecord>& m) override {
+        return bNamed(m_mSeries, b, c, m);
+    }
+    bool bGetDivTranslate(int32_t b, const std::string& c, std::map<std::string, T_DivTranslateRecord>& m) override {
+        return bNamed(m_mDiv, b, c, m);
     }
     bool bGetJ2(int32_t, const T_StockInfoKeys&, std::map<std::string, T_J2Record>&) override { return false; }
     bool bCheckCurNotify(int32_t b, const T_StockInfoKeys& k, int32_t& iCounter) override {
@@ -72,10 +78,35 @@ public:
         return true;
     }
 
+    // Derived records by board, then code, then record name.
+    template <class T>
+    using T_Named = std::map<int32_t, std::map<std::string, std::map<std::string, T>>>;
+    T_Named<T_RSVRecord> m_mRSV;
+    T_Named<T_DIFRecord> m_mDIF;
+    T_Named<T_SeriesRecord> m_mSeries;
+    T_Named<T_DivTranslateRecord> m_mDiv;
+
     int32_t m_iIntCalls = 0;
     std::vector<T_StockInfoKeys> m_vPushed;
 
 private:
+    // True when any asked name is held; the others come back zeroed.
+    template <class T>
+    static bool bNamed(const T_Named<T>& src, int32_t b, const std::string& c, std::map<std::string, T>& m) {
+        bool bAny = false;
+        for (auto& kv : m) {
+            kv.second = T();
+            auto ib = src.find(b);
+            if (ib == src.end()) continue;
+            auto ic = ib->second.find(c);
+            if (ic == ib->second.end()) continue;
+            auto in = ic->second.find(kv.first);
+            if (in == ic->second.end()) continue;
+            kv.second = in->second;
+            bAny = true;
+        }
+        return bAny;
+    }
     static std::string sKey(const T_StockInfoKeys& k) { return std::string(reinterpret_cast<const char*>(k.abyKey), 11); }
     const T_FakeCommodity* pFind(int32_t b, const T_StockInfoKeys& k) const {
         auto ib = m_mBoards.find(b);
