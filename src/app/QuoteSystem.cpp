@@ -39,6 +39,7 @@
 #include "markets/stock/KernelStockA.h"
 #include "markets/stock/KernelStockB.h"
 #include "markets/stock/KernelStockC.h"
+#include "markets/stock/OCSKernel.h"
 #include "markets/stock/StockNameDirectoryView.h"
 #include "shell/AppAccessors.h"
 #include "shell/AppCycle.h"
@@ -110,6 +111,7 @@ bool C_QuoteSystem::bCreateKernel(bool bReadWrite) {
     N_ApKernel::N_Kernel::vRegisterKernelStockA();
     N_ApKernel::N_Kernel::vRegisterKernelStockB();
     N_ApKernel::N_Kernel::vRegisterKernelStockC();
+    N_ApKernel::N_Kernel::vRegisterOCSKernel();
     N_ApKernel::N_Kernel::vRegisterIDXKernel();
     // The sector kinds ("大盤類股", first of the link kernels).
     N_ApKernel::N_Kernel::vRegisterTypeUnoKernel();

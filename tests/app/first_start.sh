@@ -73,7 +73,9 @@ program_pid=""
 [ "$rc" = 0 ] || fail "twquote ended with $rc"
 book=$data/CUR_BST5.DAT
 [ -e "$book" ] || book=$(find "$data" -maxdepth 1 -iname cur_bst5.dat | head -n 1)
-[ -n "$book" ] && [ "$(stat -c %s "$book")" = $((7 * 83)) ] || fail "CUR_BST5.DAT does not hold six books"
+# The six stocks' books first, then those of the warrants that traded.
+books=$(( $( [ -n "$book" ] && stat -c %s "$book" || echo 0) / 83 - 1 ))
+[ "$books" -ge 6 ] && [ $(( $(stat -c %s "$book") % 83 )) = 0 ] || fail "CUR_BST5.DAT does not hold six books"
 for i in 1 2 3 4 5 6; do
   flags=$(od -An -tu1 -j $((83 * i + 2)) -N1 "$book" | tr -d ' ')
   [ $((flags & 0xEE)) = $((0xAA)) ] || fail "book $i has flags $flags, not five levels a side"
@@ -83,6 +85,11 @@ ticks=$(find "$data" -ipath '*/tick/*' -type f -iname stk | head -n 1)
 [ -n "$ticks" ] && grep -qa 2330 "$ticks" || fail "no tick file of the listed market holds 2330"
 ticks=$(find "$data" -ipath '*/tick/*' -type f -iname otc | head -n 1)
 [ -n "$ticks" ] && grep -qa 6488 "$ticks" || fail "no tick file of the OTC market holds 6488"
+# The warrants' ticks are in their own day file; both kernels keep their rows.
+ticks=$(find "$data" -ipath '*/tick/*' -type f -iname subs | head -n 1)
+[ -n "$ticks" ] && grep -qa 030001 "$ticks" || fail "no tick file of the warrants holds 030001"
+[ -n "$(find "$data" -maxdepth 1 -iname cur_subs.dat -size +0)" ] || fail "no CUR_SUBS.DAT holds the warrants"
+[ -n "$(find "$data" -maxdepth 1 -iname cur_ocs.dat -size +0)" ] || fail "no CUR_OCS.DAT holds the emerging stocks"
 # The index kernel kept the server's indexes and their ticks of all four kinds.
 [ -n "$(find "$data" -maxdepth 1 -iname cvs_idx.dat -size +0)" ] || fail "no CVS_IDX.DAT holds the indexes"
 for kind in idx idxbuysell idxts idxud; do
@@ -103,4 +110,7 @@ program_pid=""
 log
 grep -qF "[StkAKernel]檢查CUR檔與XName8[4]" "$work/log" || fail "the second start did not check the saved listed rows"
 ! grep -qF "[StkAKernel]ItemLoadAll失敗" "$work/log" || fail "the second start did not read CUR_STK.DAT"
+! grep -qF "[StkCKernel]ItemLoadAll失敗" "$work/log" || fail "the second start did not read CUR_SUBS.DAT"
+grep -qF "[StkCKernel]檢查CUR檔與XName8[2]，共加[0]商品、共刪[0]商品" "$work/log" || fail "the second start lost warrant rows"
+grep -qF "[C_OCSKernel]檢查CUR檔，共加[0]商品、共刪[0]商品" "$work/log" || fail "the second start did not read CUR_OCS.DAT"
 echo "first start: the name table came with the login, the cycle restarted and screen 144 shows live quotes"

@@ -24,6 +24,22 @@ void vPut32(T_Packet& v, int32_t i) {
 }
 T_Packet oStart(bool bOtc) { return bOtc ? T_Packet{'O'} : T_Packet{}; }
 
+// A warrant's packet: the stock packet after the type byte 'S'.
+T_Packet oTyped(const C_MarketData::T_Stock& t, T_Packet v) {
+    if (t.byType) v.insert(v.begin(), t.byType);
+    return v;
+}
+
+// 'p', the sub-key and the code word.
+T_Packet oEmerging(char cSub, uint16_t wCode) {
+    T_Packet v{'p', static_cast<uint8_t>(cSub)};
+    vPut16(v, wCode);
+    return v;
+}
+
+// One warrant or emerging-stock trade after this many stock trades.
+constexpr uint64_t kStockTradesPerOther[2] = {3, 4};
+
 constexpr char kMonthLetters[] = "FGHJKMNQUVXZ";
 
 // Trades of a whole simulated day, all stocks together; one per round.
@@ -32,7 +48,8 @@ constexpr double kTradesPerDay[2] = {12000.0, 1200000.0};
 }  // namespace
 
 C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants, int iMonth)
-    : m_universe(eUniverse, dwSeed, iWarrants, iMonth), m_model(m_universe, dwSeed), m_indexes(m_universe, dwSeed) {
+    : m_universe(eUniverse, dwSeed, iWarrants, iMonth), m_model(m_universe, dwSeed),
+      m_otherRandom(dwSeed * 2246822519u + 3), m_indexes(m_universe, dwSeed) {
     const double dTrades = kTradesPerDay[eUniverse == E_Universe::kFull];
     m_dDaysPerRound = 1.0 / dTrades;
     // The contracts of the local date, as the server's 'Z' packet gives it.
@@ -80,6 +97,90 @@ C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants,
         m_vTurn.push_back(0.5 / dShare);
         m_vMeanLots.push_back(std::max(1.0, v[size_t(m_vStocks[i].iUniverse)].iDailyVolume / (dShare * dTrades)));
     }
+    // The warrants, priced from their underlying; the emerging stocks.
+    for (size_t i = 0; i < m_universe.vWarrants().size(); ++i) {
+        const T_Warrant& w = m_universe.vWarrants()[i];
+        T_Stock t;
+        t.byType = 'S';
+        t.wCode = w.wCode;
+        t.sCode = w.sCode;
+        t.sName = w.sName;
+        t.iUniverse = static_cast<int>(i);
+        t.iReference = t.iLast = iOnTick(m_model.dWarrant(static_cast<int>(i)));
+        t.iUp = iLimitUp(t.iReference);
+        t.iDown = iLimitDown(t.iReference);
+        m_vWarrants.push_back(t);
+    }
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (v[i].byMarket != kMarketEmerging) continue;
+        T_Emerging t;
+        t.wCode = v[i].wCode;
+        t.sCode = v[i].sCode;
+        t.sName = v[i].sName;
+        t.iUniverse = static_cast<int>(i);
+        t.iReference = t.iLast = v[i].iReference;
+        t.iShares = 1000 * std::max(v[i].iDailyVolume, 1) * 50;
+        m_vEmerging.push_back(t);
+    }
+}
+
+std::vector<uint8_t> C_MarketData::vNameTable() const {
+    tm t{};
+    t.tm_year = m_iYear - 1900;
+    t.tm_mon = m_iMonth - 1;
+    t.tm_mday = m_iDay;
+    return m_universe.vNameTable(static_cast<int64_t>(timegm(&t)));
+}
+
+uint16_t C_MarketData::wPackedDate(int iYear, int iMonth, int iDay) {
+    return static_cast<uint16_t>((iYear % 100 % 16) << 12 | (iMonth & 0xF) << 8 | (iDay & 0xFF));
+}
+
+T_Packet C_MarketData::oEmergingReference(uint16_t wCode, int32_t iAverage, uint16_t wPreviousDate) {
+    T_Packet v = oEmerging('c', wCode);
+    vPut32(v, iAverage);
+    vPut16(v, wPreviousDate);
+    return v;
+}
+
+T_Packet C_MarketData::oEmergingState(uint16_t wCode, int32_t iShares, uint8_t byState, uint16_t wStatusDate) {
+    T_Packet v = oEmerging('C', wCode);
+    vPut32(v, iShares);
+    vPut32(v, 0);
+    v.push_back(byState);
+    vPut16(v, wStatusDate);
+    return v;
+}
+
+T_Packet C_MarketData::oEmergingBook(bool bBid, uint16_t wCode, const int32_t (&aiPrice)[5], const int32_t (&aiVolume)[5]) {
+    T_Packet v = oEmerging(bBid ? 'M' : 'N', wCode);
+    for (int i = 0; i < 5; ++i) {
+        vPut32(v, aiPrice[i]);
+        vPut32(v, aiVolume[i]);
+    }
+    return v;
+}
+
+T_Packet C_MarketData::oEmergingTrade(uint16_t wCode, uint16_t wNumber, int32_t iBid, int32_t iAsk, int32_t iPrice,
+                                      int32_t iVolume, uint16_t wTime) {
+    T_Packet v = oEmerging('T', wCode);
+    vPut16(v, wNumber);
+    for (int32_t i : {iBid, iAsk, iPrice, iVolume}) vPut32(v, i);
+    vPut16(v, wTime);
+    return v;
+}
+
+T_Packet C_MarketData::oEmergingSummary(uint16_t wCode, int32_t iOpen, int32_t iHigh, int32_t iLow, int32_t iAverage,
+                                        int32_t iLast, int32_t iVolume) {
+    T_Packet v = oEmerging('t', wCode);
+    for (int32_t i : {iOpen, iHigh, iLow, iAverage, iLast, iVolume}) vPut32(v, i);
+    return v;
+}
+
+T_Packet C_MarketData::oEmergingTotals(uint16_t wCode, int32_t iAmount, int32_t iVolume, int32_t iTrades) {
+    T_Packet v = oEmerging('u', wCode);
+    for (int32_t i : {iAmount, iVolume, iTrades}) vPut32(v, i);
+    return v;
 }
 
 T_Packet C_MarketData::oStockLimits(bool bOtc, uint16_t wCode, int32_t iReference, int32_t iUp, int32_t iDown) {
@@ -169,16 +270,26 @@ T_Packet C_MarketData::oStockBook(bool bOtc, uint16_t wCode, const int32_t (&aiB
 
 std::vector<T_Packet> C_MarketData::vSnapshot() const {
     std::vector<T_Packet> v;
-    for (const T_Stock& t : m_vStocks) {
-        // The rows' change and colour columns need the reference and the
-        // limits, 10% either side.
-        v.push_back(oStockLimits(t.bOtc, t.wCode, t.iReference, t.iUp, t.iDown));
-        if (t.wSequence == 0) continue;
-        v.push_back(oStockSummary(t.bOtc, t.wCode,
-                                  {t.iOpen, t.iHigh, t.iLow, t.iBestBid, t.iBestAsk, t.iLast,
-                                   static_cast<uint16_t>(std::min(t.iTickVolume, 0xFFFF)), t.iTotal, t.iInner,
-                                   t.iOuter}));
-        v.push_back(t.vBook);
+    for (const std::vector<T_Stock>* pList : {&m_vStocks, &m_vWarrants})
+        for (const T_Stock& t : *pList) {
+            // The rows' change and colour columns need the reference and the
+            // limits, 10% either side.
+            v.push_back(oTyped(t, oStockLimits(t.bOtc, t.wCode, t.iReference, t.iUp, t.iDown)));
+            if (t.wSequence == 0) continue;
+            v.push_back(oTyped(t, oStockSummary(t.bOtc, t.wCode,
+                                                {t.iOpen, t.iHigh, t.iLow, t.iBestBid, t.iBestAsk, t.iLast,
+                                                 static_cast<uint16_t>(std::min(t.iTickVolume, 0xFFFF)), t.iTotal,
+                                                 t.iInner, t.iOuter})));
+            v.push_back(t.vBook);
+        }
+    // The emerging stocks' yesterday (the weekday before) and state.
+    T_PacketDate tPrev{};
+    T_PacketTime tTime{};
+    vSecondsToDateTime(iDayStart() - kSecondsPerDay, tPrev, tTime);
+    for (const T_Emerging& t : m_vEmerging) {
+        v.push_back(oEmergingReference(t.wCode, t.iReference, wPackedDate(tPrev.iYear, tPrev.byMonth, tPrev.byDay)));
+        v.push_back(oEmergingState(t.wCode, t.iShares, 0, wPackedDate(m_iYear, m_iMonth, m_iDay)));
+        v.insert(v.end(), t.vLast.begin(), t.vLast.end());
     }
     for (size_t u = 0; u < m_vContracts.size(); ++u) {
         const T_Contract& c = m_vContracts[u];
@@ -230,6 +341,7 @@ void C_MarketData::vNextRound() {
     ++m_uRound;
     vNextFutures(m_dPending);
     vNextTrade();
+    vNextOtherMarkets();
     vNextIndex();
 }
 
@@ -260,6 +372,7 @@ T_Packet C_MarketData::oNextStock() {
     if (m_dPending.empty()) {
         m_model.vStepMarket(m_dDaysPerRound);
         vNextTrade();
+        vNextOtherMarkets();
         vNextIndex();
     }
     if (m_dPending.empty()) return {};
@@ -340,10 +453,67 @@ void C_MarketData::vNextTrade() {
     m_model.vStepStock(t.iUniverse, m_dDaysPerRound * std::min(m_vStride[size_t(iStock)], 1e4));
     const int32_t iBid = std::clamp(iOnTick(m_model.dStock(t.iUniverse), true), t.iDown, t.iUp);
     const bool bAtAsk = r.iBelow(2) == 0;
+    const double dLots = m_vMeanLots[size_t(iStock)] * std::exp(0.8 * r.dNormal() - 0.32);
+    vTradeAt(t, iBid, bAtAsk, std::max(1, static_cast<int32_t>(std::lround(dLots))), r);
+}
+
+void C_MarketData::vNextOtherMarkets() {
+    if (m_uTrades % kStockTradesPerOther[m_universe.eSize() == E_Universe::kFull] != 0) return;
+    // Warrants and emerging stocks take turns (three warrants to one
+    // emerging stock in the full market); each list round robin.
+    const bool bFull = m_universe.eSize() == E_Universe::kFull;
+    const bool bWarrant = !m_vWarrants.empty() && (m_vEmerging.empty() || m_uOtherTurns++ % (bFull ? 4 : 2) != 0);
+    if (bWarrant) {
+        vTradeWarrant(m_vWarrants[m_uNextWarrant]);
+        m_uNextWarrant = (m_uNextWarrant + 1) % m_vWarrants.size();
+    } else if (!m_vEmerging.empty()) {
+        vTradeEmerging(m_vEmerging[m_uNextEmerging]);
+        m_uNextEmerging = (m_uNextEmerging + 1) % m_vEmerging.size();
+    }
+}
+
+void C_MarketData::vTradeWarrant(T_Stock& t) {
+    C_Random& r = m_otherRandom;
+    const int32_t iBid = std::clamp(iOnTick(m_model.dWarrant(t.iUniverse), true), t.iDown, t.iUp);
+    const bool bAtAsk = r.iBelow(2) == 0;
+    vTradeAt(t, iBid, bAtAsk, 1 + r.iBelow(50), r);
+}
+
+void C_MarketData::vTradeEmerging(T_Emerging& t) {
+    C_Random& r = m_otherRandom;
+    const int32_t iBid = iOnTick(m_model.dStock(t.iUniverse), true);
+    const int32_t iStep = iStockTick(iBid);
+    const bool bAtAsk = r.iBelow(2) == 0;
+    t.iLast = bAtAsk ? iBid + iStep : iBid;
+    t.iTickVolume = 1000 * (1 + r.iBelow(20));
+    t.iTotal += t.iTickVolume;
+    t.iAmount = static_cast<int32_t>(std::min<int64_t>(int64_t{t.iAmount} + int64_t{t.iLast} * t.iTickVolume / 100, 0x7FFFFFFF));
+    ++t.iTrades;
+    if (t.iOpen == 0) t.iOpen = t.iHigh = t.iLow = t.iLast;
+    t.iHigh = std::max(t.iHigh, t.iLast);
+    t.iLow = std::min(t.iLow, t.iLast);
+    int32_t aiBid[5], aiAsk[5], aiBidVolume[5], aiAskVolume[5];
+    for (int i = 0; i < 5; ++i) {
+        aiBid[i] = std::max(1, iBid - i * iStep);
+        aiAsk[i] = iBid + (i + 1) * iStep;
+        aiBidVolume[i] = 1000 * (1 + r.iBelow(30));
+        aiAskVolume[i] = 1000 * (1 + r.iBelow(30));
+    }
+    const uint16_t wTime = static_cast<uint16_t>(
+        m_iTimeOfDay >= 0 ? std::min(m_iTimeOfDay, 65535) : 32400 + std::min<int>(t.wSequence, 16200));
+    const int32_t iAverage = static_cast<int32_t>(int64_t{t.iAmount} * 100 / std::max(t.iTotal, 1));
+    t.vLast = {oEmergingBook(true, t.wCode, aiBid, aiBidVolume), oEmergingBook(false, t.wCode, aiAsk, aiAskVolume),
+               oEmergingSummary(t.wCode, t.iOpen, t.iHigh, t.iLow, iAverage, t.iLast, t.iTickVolume),
+               oEmergingTotals(t.wCode, t.iAmount, t.iTotal, t.iTrades)};
+    m_dPending.insert(m_dPending.end(), t.vLast.begin(), t.vLast.end());
+    // The tick, numbered from 0, after the values it shows.
+    m_dPending.push_back(oEmergingTrade(t.wCode, t.wSequence++, aiBid[0], aiAsk[0], t.iLast, t.iTickVolume, wTime));
+}
+
+void C_MarketData::vTradeAt(T_Stock& t, int32_t iBid, bool bAtAsk, int32_t iLots, C_Random& r) {
     t.iLast = bAtAsk ? std::min(iBid + iStockTick(iBid), t.iUp) : iBid;
     const int32_t iBefore = t.iTotal;
-    const double dLots = m_vMeanLots[size_t(iStock)] * std::exp(0.8 * r.dNormal() - 0.32);
-    t.iTotal = std::min(t.iTotal + std::max(1, static_cast<int32_t>(std::lround(dLots))), 0xFFFFFF);
+    t.iTotal = std::min(t.iTotal + iLots, 0xFFFFFF);
     t.iTickVolume = t.iTotal - iBefore;
     (bAtAsk ? t.iOuter : t.iInner) += t.iTickVolume;
     // The client numbers a day's ticks from 0: the first trade is tick 0.
@@ -367,14 +537,15 @@ void C_MarketData::vNextTrade() {
     t.iBestBidVolume = aiBidVolume[0];
     t.iBestAsk = aiAsk[0];
     t.iBestAskVolume = aiAskVolume[0];
-    t.vBook = oStockBook(t.bOtc, t.wCode, aiBid, aiBidVolume, aiAsk, aiAskVolume);
+    t.vBook = oTyped(t, oStockBook(t.bOtc, t.wCode, aiBid, aiBidVolume, aiAsk, aiAskVolume));
     m_dPending.push_back(t.vBook);
-    m_dPending.push_back(oStockPrice(t.bOtc, 't', t.wCode, t.iLast));
+    m_dPending.push_back(oTyped(t, oStockPrice(t.bOtc, 't', t.wCode, t.iLast)));
     // Open, high and low come as prices of their own.
-    if (t.iHigh == 0) m_dPending.push_back(oStockPrice(t.bOtc, 'o', t.wCode, t.iOpen = t.iLast));
-    if (t.iLast > t.iHigh) m_dPending.push_back(oStockPrice(t.bOtc, 'h', t.wCode, t.iHigh = t.iLast));
-    if (t.iLow == 0 || t.iLast < t.iLow) m_dPending.push_back(oStockPrice(t.bOtc, 'l', t.wCode, t.iLow = t.iLast));
-    m_dPending.push_back(oStockVolume(t.bOtc, bAtAsk, t.wCode, wNumber, wTime, t.iTotal));
+    if (t.iHigh == 0) m_dPending.push_back(oTyped(t, oStockPrice(t.bOtc, 'o', t.wCode, t.iOpen = t.iLast)));
+    if (t.iLast > t.iHigh) m_dPending.push_back(oTyped(t, oStockPrice(t.bOtc, 'h', t.wCode, t.iHigh = t.iLast)));
+    if (t.iLow == 0 || t.iLast < t.iLow)
+        m_dPending.push_back(oTyped(t, oStockPrice(t.bOtc, 'l', t.wCode, t.iLow = t.iLast)));
+    m_dPending.push_back(oTyped(t, oStockVolume(t.bOtc, bAtAsk, t.wCode, wNumber, wTime, t.iTotal)));
 }
 
 T_Packet C_MarketData::oDatePacket(int iYear, int iMonth, int iDay) {

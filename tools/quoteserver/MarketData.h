@@ -88,9 +88,11 @@ public:
     };
     static T_Packet oStockSummary(bool bOtc, uint16_t wCode, const T_Summary& t);
 
-    // The stocks it plays, as the name table lists them.
+    // The stocks it plays, as the name table lists them, and the warrants
+    // (the same packets after the type byte 'S').
     struct T_Stock {
         bool bOtc = false;
+        uint8_t byType = 0;  // 'S': a warrant
         uint16_t wCode = 0;
         std::string sCode, sName;
         int iUniverse = 0;       // into the universe's stocks
@@ -108,9 +110,47 @@ public:
         T_Packet vBook;  // the last book sent, whole
     };
     const std::vector<T_Stock>& vStocks() const { return m_vStocks; }
-    // The XNAME8.STK image of those stocks (kind 0 listed, 1 OTC, with the
-    // two market categories and the industries).
-    std::vector<uint8_t> vNameTable() const { return m_universe.vNameTable(); }
+    const std::vector<T_Stock>& vWarrants() const { return m_vWarrants; }
+    // The XNAME8.STK image of those stocks and warrants (kind 0 listed, 1
+    // OTC, 2 warrants, with the market categories and the industries).
+    std::vector<uint8_t> vNameTable() const;
+
+    // The emerging-stock packets ('p', a sub-key, the code word, then the
+    // values; prices in hundredths, volumes in shares, amounts in NT$).
+    // 'c': yesterday's average price and the previous trade date, packed.
+    static T_Packet oEmergingReference(uint16_t wCode, int32_t iAverage, uint16_t wPreviousDate);
+    // 'C': the number of shares, a spare value, the trading state and the
+    // status date, packed.
+    static T_Packet oEmergingState(uint16_t wCode, int32_t iShares, uint8_t byState, uint16_t wStatusDate);
+    // 'M' (bids) / 'N' (asks): the best price and volume, then four more levels.
+    static T_Packet oEmergingBook(bool bBid, uint16_t wCode, const int32_t (&aiPrice)[5], const int32_t (&aiVolume)[5]);
+    // 'T': a trade with its tick number, the best bid and ask, price,
+    // volume and time (seconds of the day).
+    static T_Packet oEmergingTrade(uint16_t wCode, uint16_t wNumber, int32_t iBid, int32_t iAsk, int32_t iPrice,
+                                   int32_t iVolume, uint16_t wTime);
+    // 't': open, high, low, today's average, last price and volume.
+    static T_Packet oEmergingSummary(uint16_t wCode, int32_t iOpen, int32_t iHigh, int32_t iLow, int32_t iAverage,
+                                     int32_t iLast, int32_t iVolume);
+    // 'u': total amount, total volume and the number of trades.
+    static T_Packet oEmergingTotals(uint16_t wCode, int32_t iAmount, int32_t iVolume, int32_t iTrades);
+    // A date packed as the emerging-stock packets carry it: the day in the
+    // low byte, the month in bits 8-11, the year's last two digits modulo
+    // 16 in bits 12-15.
+    static uint16_t wPackedDate(int iYear, int iMonth, int iDay);
+    struct T_Emerging {
+        uint16_t wCode = 0;
+        std::string sCode, sName;
+        int iUniverse = 0;       // into the universe's stocks
+        int32_t iReference = 0;  // yesterday's average price
+        int32_t iShares = 0;     // shares issued
+        int32_t iLast = 0, iOpen = 0, iHigh = 0, iLow = 0, iTickVolume = 0;
+        int32_t iTotal = 0, iAmount = 0, iTrades = 0;
+        uint16_t wSequence = 0;  // trades so far: the next trade's tick number
+        std::vector<T_Packet> vLast;  // the last trade's books and summary
+    };
+    const std::vector<T_Emerging>& vEmerging() const { return m_vEmerging; }
+    // The ONAME2.STK image of the emerging stocks.
+    std::vector<uint8_t> vEmergingNames() const { return m_universe.vEmergingNames(); }
 
     // The futures contracts it plays, in the universe's order: the key's
     // month, index word and route, prices in tenths.
@@ -168,6 +208,13 @@ private:
     // An index tick every few stock trades (every trade in the small universe).
     void vNextIndex();
     int iNextStock();
+    // Every few stock trades one trade of a warrant or an emerging stock,
+    // each list in turn.
+    void vNextOtherMarkets();
+    void vTradeWarrant(T_Stock& t);
+    void vTradeEmerging(T_Emerging& t);
+    // A trade of a stock or warrant at a price: its book, prices and volume.
+    void vTradeAt(T_Stock& t, int32_t iBid, bool bAtAsk, int32_t iLots, C_Random& r);
     void vContractDay(size_t u, std::vector<T_Packet>& vOut) const;
     int32_t iDayStart() const;
     C_Universe m_universe;
@@ -178,6 +225,11 @@ private:
     uint64_t m_uRound = 0;
     int m_iTimeOfDay = -1;
     std::vector<T_Stock> m_vStocks;
+    std::vector<T_Stock> m_vWarrants;
+    std::vector<T_Emerging> m_vEmerging;
+    size_t m_uNextWarrant = 0, m_uNextEmerging = 0;
+    uint64_t m_uOtherTurns = 0;
+    C_Random m_otherRandom;  // the warrants' and emerging stocks' own draws
     // Which stock trades next: each one's next turn, a turn apart by the
     // inverse of its activity (equal activities take turns in order).
     std::vector<double> m_vTurn, m_vStride;

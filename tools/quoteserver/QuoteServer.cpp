@@ -81,10 +81,12 @@ C_QuoteServer::C_QuoteServer(T_ServerOptions tOptions)
         }
         m_vFiles.emplace_back(m_tOptions.sPushName, std::move(vBytes));
     } else {
-        // The name table of the stocks it plays: a fresh data root has none,
-        // and the stock kernels take their rows from it; the index kinds
-        // name the indexes.
+        // The name table of the stocks and warrants it plays and the
+        // emerging stocks' name file: a fresh data root has none, and the
+        // stock kernels take their rows from them; the index kinds name the
+        // indexes.
         m_vFiles.emplace_back("XNAME8.STK", m_market.vNameTable());
+        m_vFiles.emplace_back("ONAME2.STK", m_market.vEmergingNames());
         const std::string sXml = m_market.sKindXml();
         m_vFiles.emplace_back("SKINDIDX.XML", std::vector<uint8_t>(sXml.begin(), sXml.end()));
         for (auto& f : C_MarketData::vFuturesFiles()) m_vFiles.push_back(std::move(f));

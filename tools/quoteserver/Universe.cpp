@@ -177,7 +177,8 @@ int C_Universe::iCount(uint8_t byMarket) const {
 }
 
 void C_Universe::vSmall() {
-    // Four listed and two OTC stocks, reference prices in hundredths.
+    // Four listed, two OTC and two emerging stocks, reference prices in
+    // hundredths.
     struct T_Fixed {
         uint8_t byMarket;
         uint16_t wCode;
@@ -186,16 +187,25 @@ void C_Universe::vSmall() {
     };
     for (const T_Fixed& f : {T_Fixed{kMarketListed, 1101, "台泥", 3350}, T_Fixed{kMarketListed, 2317, "鴻海", 18250},
                              T_Fixed{kMarketListed, 2330, "台積電", 105000}, T_Fixed{kMarketListed, 2603, "長榮", 19800},
-                             T_Fixed{kMarketOtc, 5347, "世界", 9870}, T_Fixed{kMarketOtc, 6488, "環球晶", 41200}}) {
+                             T_Fixed{kMarketOtc, 5347, "世界", 9870}, T_Fixed{kMarketOtc, 6488, "環球晶", 41200},
+                             T_Fixed{kMarketEmerging, 7402, "錦明", 2500}, T_Fixed{kMarketEmerging, 7556, "意德士", 4800}}) {
         T_UniverseStock t;
         t.byMarket = f.byMarket;
         t.wCode = f.wCode;
         t.sCode = std::to_string(f.wCode);
         t.sName = f.pszName;
         t.iReference = f.iReference;
-        t.iDailyVolume = 5000;
+        t.iDailyVolume = f.byMarket == kMarketEmerging ? 2000 : 5000;
         m_vStocks.push_back(t);
     }
+    // Two warrants, on 2330 and 2317.
+    T_Warrant w;
+    w.sCode = "030001", w.sName = "台積電購01", w.wCode = 10001, w.iUnderlying = 2, w.iStrike = 100000, w.iDaysLeft = 120;
+    w.dRatio = 0.1;
+    m_vWarrants.push_back(w);
+    w.sCode = "03002P", w.sName = "鴻海售02", w.wCode = 10002, w.iUnderlying = 1, w.bCall = false, w.iStrike = 19000;
+    w.iDaysLeft = 60;
+    m_vWarrants.push_back(w);
     // The two market indexes and a few sector indexes.
     m_vIndexes = {{"TSE", "加權指數", kMarketListed, -1, 2300000}, {"OTC", "櫃買指數", kMarketOtc, -1, 25000},
                   {"TSE01", "水泥類", kMarketListed, -1, 15800},   {"TSE02", "食品類", kMarketListed, -1, 210000},
@@ -208,8 +218,11 @@ void C_Universe::vSmall() {
 
 void C_Universe::vFull(uint32_t dwSeed, int iWarrants) {
     C_Random r(dwSeed * 2654435761u + 17);
-    // Today's six stocks keep their codes, names and prices.
+    // Today's six stocks keep their codes, names and prices; the emerging
+    // stocks and warrants are drawn anew.
     vSmall();
+    m_vStocks.resize(6);
+    m_vWarrants.clear();
     m_vFutures.clear();
     m_vProducts.clear();
     m_vIndexes.clear();
@@ -339,6 +352,7 @@ void C_Universe::vFull(uint32_t dwSeed, int iWarrants) {
         if (u.byMarket == kMarketListed) std::snprintf(sz, sizeof sz, w.bCall ? "0%05d" : "0%04dP", 30000 + i);
         else std::snprintf(sz, sizeof sz, w.bCall ? "7%05d" : "7%04dP", i);
         w.sCode = sz;
+        w.wCode = static_cast<uint16_t>(10000 + i);  // no stock's code word
         w.sName = u.sName.substr(0, 4) + kNamePool[i % kNamePoolSize] + (w.bCall ? "購" : "售") +
                   std::to_string(10 + i % 90);
         m_vWarrants.push_back(w);
@@ -434,15 +448,17 @@ double dSmile(double dAtm, double dSpot, double dStrike) {
     return dAtm * (1.0 - 0.3 * m + 6.0 * m * m);
 }
 
-std::vector<uint8_t> C_Universe::vNameTable() const {
+std::vector<uint8_t> C_Universe::vNameTable(int64_t lToday) const {
     using W = C_NameTableWriter;
     W w;
-    // Category rows 0 and 1 are the kinds 0 (listed) and 1 (OTC): the kind
-    // directory, the kind counts and the best-five layout come from them.
-    w.vAddHeader({0, 1, 0, 0, 0, 0, 0, 0});
-    // Categories: the two markets, then the industries (and ETFs) of the
+    // Category rows 0 to 2 are the kinds 0 (listed), 1 (OTC) and 2
+    // (warrants): the kind directory, the kind counts and the best-five
+    // layout come from them.
+    w.vAddHeader({0, 2, 0, 0, 0, 0, 0, 0});
+    // Categories: the three markets, then the industries (and ETFs) of the
     // listed and OTC stocks.
-    std::vector<T_NameCategory> vCategories = {W::tCategory(0, "上市", "K0", "0"), W::tCategory(1, "櫃檯", "K1", "1")};
+    std::vector<T_NameCategory> vCategories = {W::tCategory(0, "上市", "K0", "0"), W::tCategory(1, "櫃檯", "K1", "1"),
+                                               W::tCategory(2, "權證", "K2", "2")};
     std::vector<int> vRowOfIndustry(m_vIndustries.size(), -1);
     for (size_t i = 0; i < m_vIndustries.size(); ++i) {
         const T_Industry& d = m_vIndustries[i];
@@ -453,17 +469,40 @@ std::vector<uint8_t> C_Universe::vNameTable() const {
     }
     std::vector<T_StockNameRecord> vRecords;
     std::vector<std::vector<int32_t>> vMembership;
-    for (const T_UniverseStock& t : m_vStocks) {
+    std::vector<int32_t> vRowOfStock(m_vStocks.size(), -1);
+    for (size_t i = 0; i < m_vStocks.size(); ++i) {
+        const T_UniverseStock& t = m_vStocks[i];
         if (t.byMarket == kMarketEmerging) continue;
+        vRowOfStock[i] = static_cast<int32_t>(vRecords.size());
         vRecords.push_back(W::tStock(t.byMarket, t.wCode, t.sCode.c_str(), t.sName.c_str()));
         std::vector<int32_t> v = {t.byMarket};
         if (t.iIndustry >= 0 && vRowOfIndustry[size_t(t.iIndustry)] >= 0) v.push_back(vRowOfIndustry[size_t(t.iIndustry)]);
         vMembership.push_back(v);
     }
+    // The warrants after the stocks, each with its underlying and expiry.
+    std::vector<std::pair<int32_t, int32_t>> vPairs, vDates;
+    for (const T_Warrant& t : m_vWarrants) {
+        const int32_t iRow = static_cast<int32_t>(vRecords.size());
+        vRecords.push_back(W::tStock(2, t.wCode, t.sCode.c_str(), t.sName.c_str()));
+        vMembership.push_back({2});
+        vPairs.emplace_back(iRow, vRowOfStock[size_t(t.iUnderlying)]);
+        vDates.emplace_back(iRow, static_cast<int32_t>(lToday + int64_t{86400} * t.iDaysLeft));
+    }
     w.vAddStocks(vRecords);
+    w.vAddWarrantPairs(vPairs);
+    w.vAddDates(vDates);
     // The kernels take their rows by the market categories' names.
     w.vAddCategoryBits(vMembership, static_cast<int32_t>((vCategories.size() + 31) / 32 * 4));
     w.vAddCategories(vCategories);
+    return w.aImage();
+}
+
+std::vector<uint8_t> C_Universe::vEmergingNames() const {
+    std::vector<C_SectionFileWriter::T_Name> v;
+    for (const T_UniverseStock& t : m_vStocks)
+        if (t.byMarket == kMarketEmerging) v.push_back({t.sCode, t.sName, 112, t.wCode});
+    C_SectionFileWriter w;
+    w.vAddSection(7, C_SectionFileWriter::aNameList(v, true));
     return w.aImage();
 }
 

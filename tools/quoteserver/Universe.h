@@ -61,6 +61,7 @@ struct T_UniverseStock {
 
 struct T_Warrant {
     std::string sCode, sName;
+    uint16_t wCode = 0;   // the name table's code word (kind 2)
     int iUnderlying = 0;  // into vStocks()
     bool bCall = true;
     int32_t iStrike = 0;  // hundredths
@@ -128,10 +129,15 @@ public:
     const std::vector<T_Foreign>& vForeign() const { return m_vForeign; }
     int iCount(uint8_t byMarket) const;
 
-    // The XNAME8.STK image of the listed and OTC stocks: kinds 0 and 1,
-    // the market categories "上市" and "櫃檯", one category per industry
-    // and "06" for the ETFs.
-    std::vector<uint8_t> vNameTable() const;
+    // The XNAME8.STK image of the listed and OTC stocks and the warrants:
+    // kinds 0, 1 and 2, the market categories "上市", "櫃檯" and "權證", one
+    // category per industry and "06" for the ETFs, each warrant linked to
+    // its underlying stock with its expiry (lToday: seconds at 00:00 UTC of
+    // the trade date, the days left counted from it).
+    std::vector<uint8_t> vNameTable(int64_t lToday = 0) const;
+    // The ONAME2.STK image of the emerging stocks: section 7, 40-byte
+    // records, kind 112.
+    std::vector<uint8_t> vEmergingNames() const;
 
 private:
     void vSmall();

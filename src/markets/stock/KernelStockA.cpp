@@ -1,6 +1,6 @@
 #include "markets/stock/KernelStockA.h"
 
-#include "kernel/KernelFactory.h"
+#include "markets/stock/EntityKernelMaker.h"
 #include "markets/stock/StockKernelACurStatusStructInfo.h"
 #include "markets/stock/StockKernelAEntity.h"
 #include "markets/stock/StockKernelATickData.h"
@@ -45,20 +45,6 @@ bool C_KernelStockA::bTakesPacket(const uint8_t* p, int n) {
     }
 }
 
-void vRegisterKernelStockA() {
-    C_KernelRegistry::T_Maker t;
-    t.fnCreate = [](const std::string&, C_KernelLink&) -> std::unique_ptr<C_Kernel> {
-        return std::make_unique<C_KernelStockA>();
-    };
-    t.fnStart = [](C_Kernel& r, const std::string& sMode) {
-        auto* p = dynamic_cast<C_KernelStockA*>(&r);
-        return p && p->pGetEntity() && p->pGetEntity()->bInitial(sMode.c_str());
-    };
-    t.fnClear = [](C_Kernel& r, const char* pszReason) {
-        auto* p = dynamic_cast<C_KernelStockA*>(&r);
-        if (p && p->pGetEntity()) p->pGetEntity()->vClear(pszReason);
-    };
-    rKernelRegistry().vRegister(KR_STOCK_A, t);
-}
+void vRegisterKernelStockA() { vRegisterEntityKernel<C_KernelStockA>(KR_STOCK_A); }
 
 }  // namespace N_ApKernel::N_Kernel

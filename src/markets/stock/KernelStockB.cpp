@@ -1,6 +1,6 @@
 #include "markets/stock/KernelStockB.h"
 
-#include "kernel/KernelFactory.h"
+#include "markets/stock/EntityKernelMaker.h"
 #include "markets/stock/StockKernelACurStatusStructInfo.h"
 #include "markets/stock/StockKernelATickData.h"
 #include "markets/stock/StockKernelBEntity.h"
@@ -43,20 +43,6 @@ bool C_KernelStockB::bTakesPacket(const uint8_t* p, int n) {
     }
 }
 
-void vRegisterKernelStockB() {
-    C_KernelRegistry::T_Maker t;
-    t.fnCreate = [](const std::string&, C_KernelLink&) -> std::unique_ptr<C_Kernel> {
-        return std::make_unique<C_KernelStockB>();
-    };
-    t.fnStart = [](C_Kernel& r, const std::string& sMode) {
-        auto* p = dynamic_cast<C_KernelStockB*>(&r);
-        return p && p->pGetEntity() && p->pGetEntity()->bInitial(sMode.c_str());
-    };
-    t.fnClear = [](C_Kernel& r, const char* pszReason) {
-        auto* p = dynamic_cast<C_KernelStockB*>(&r);
-        if (p && p->pGetEntity()) p->pGetEntity()->vClear(pszReason);
-    };
-    rKernelRegistry().vRegister(KR_STOCK_B, t);
-}
+void vRegisterKernelStockB() { vRegisterEntityKernel<C_KernelStockB>(KR_STOCK_B); }
 
 }  // namespace N_ApKernel::N_Kernel

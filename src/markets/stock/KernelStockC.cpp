@@ -1,6 +1,6 @@
 #include "markets/stock/KernelStockC.h"
 
-#include "kernel/KernelFactory.h"
+#include "markets/stock/EntityKernelMaker.h"
 #include "markets/stock/StockKernelATickData.h"
 #include "markets/stock/StockKernelCCurStatusStructInfo.h"
 #include "markets/stock/StockKernelCEntity.h"
@@ -33,20 +33,6 @@ bool C_KernelStockC::bTakesPacket(const uint8_t* p, int n) {
     }
 }
 
-void vRegisterKernelStockC() {
-    C_KernelRegistry::T_Maker t;
-    t.fnCreate = [](const std::string&, C_KernelLink&) -> std::unique_ptr<C_Kernel> {
-        return std::make_unique<C_KernelStockC>();
-    };
-    t.fnStart = [](C_Kernel& r, const std::string& sMode) {
-        auto* p = dynamic_cast<C_KernelStockC*>(&r);
-        return p && p->pGetEntity() && p->pGetEntity()->bInitial(sMode.c_str());
-    };
-    t.fnClear = [](C_Kernel& r, const char* pszReason) {
-        auto* p = dynamic_cast<C_KernelStockC*>(&r);
-        if (p && p->pGetEntity()) p->pGetEntity()->vClear(pszReason);
-    };
-    rKernelRegistry().vRegister(KR_STOCK_C, t);
-}
+void vRegisterKernelStockC() { vRegisterEntityKernel<C_KernelStockC>(KR_STOCK_C); }
 
 }  // namespace N_ApKernel::N_Kernel

@@ -201,22 +201,28 @@ std::string sRowText(const uint8_t* pRow, int32_t iOffset, size_t uSize) {
 
 std::string sCodeOf(const T_Row& h) { return sRowText(h.pGetRow(), T_Row::kCode, 10); }
 
+// A field of a code's dynamic record (added, empty, when missing); false
+// without a record or without a value.
+bool bDyField(C_DyCommodityTable* pDy, const std::string& sCode, int32_t iField, int32_t& iValue) {
+    iValue = 0;
+    if (!pDy) return false;
+    C_DyCurStatusPtr p = pDy->oFind(sCode);
+    if (p.bEmpty()) return false;
+    C_DyValuePtr v = p->oGetValue(iField);
+    if (v.bEmpty() || !v->bHasBlock()) return false;
+    iValue = v->iGetInt32();
+    return true;
+}
+
 // The stock's dynamic record; empty when it has none.
 C_DyCurStatusPtr pDyRecord(const T_Row& h) {
     if (!h.pGetDy() || !h.pGetRow()) return {};
     return h.pGetDy()->oFind(sCodeOf(h));
 }
 
-// A field of the stock's dynamic record (added, empty, when missing);
-// false without a record or without a value.
 bool bDyInt(const T_Row& h, int32_t iField, int32_t& iValue) {
-    C_DyCurStatusPtr p = pDyRecord(h);
     iValue = 0;
-    if (p.bEmpty()) return false;
-    C_DyValuePtr v = p->oGetValue(iField);
-    if (v.bEmpty() || !v->bHasBlock()) return false;
-    iValue = v->iGetInt32();
-    return true;
+    return h.pGetRow() && bDyField(h.pGetDy(), sCodeOf(h), iField, iValue);
 }
 
 int32_t iDyOrZero(const T_Row& h, int32_t iField) {
@@ -291,6 +297,37 @@ int32_t iRowOffset(int i) {
 const char* const kszTrialMark = "#試";  // the hidden column of a field's remembered trial state
 
 }  // namespace
+
+int32_t iHaltState(C_DyCommodityTable* pDy, const std::string& sCode) {
+    int32_t v = 0;
+    bDyField(pDy, sCode, 219, v);
+    return v;
+}
+
+std::string sHaltText(C_DyCommodityTable* pDy, const std::string& sCode, const std::string& sText) {
+    int32_t iState = 0;
+    if (!bDyField(pDy, sCode, 219, iState)) return sText;
+    const char* pszFormat = iState == 1 ? "暫停交易%2d:%02d:%02d"
+                            : iState == 2 ? "預備恢復%2d:%02d:%02d"
+                            : iState == 3 ? "已恢復%2d:%02d:%02d" : nullptr;
+    if (!pszFormat) return "";
+    int32_t t = 0;
+    if (!bDyField(pDy, sCode, iState == 1 ? 217 : 218, t)) return sText;
+    char sz[20];
+    std::snprintf(sz, sizeof sz, pszFormat, t / 10000, t / 100 % 100, t % 100);
+    return sz;
+}
+
+void vFillSessionTable(C_DataSetTable& tTable, int32_t iOpen, int32_t iClose) {
+    if (tTable.pBody()) tTable.pBody()->vClear();
+    C_DataSetTableRef r(&tTable);
+    r.bAddInt32Column("開盤時間");
+    r.bAddInt32Column("收盤時間");
+    C_DataSetRow tRow = tTable.tBegin();
+    tRow.vAppendRow();
+    tRow.tGetCell("開盤時間").vSetInt32(iOpen);
+    tRow.tGetCell("收盤時間").vSetInt32(iClose);
+}
 
 // Layout.
 
@@ -497,19 +534,7 @@ std::string C_Info::T_StructItemPrepareTableInt32::sGetString(T_Data* pData, con
             const char* p = kTexts[pRow[T_Row::kTrend] & 3];
             return p ? p : sText;
         }
-        case 48: {
-            int32_t iState = 0;
-            if (!bDyInt(h, 219, iState)) return sText;
-            const char* pszFormat = iState == 1 ? "暫停交易%2d:%02d:%02d"
-                                    : iState == 2 ? "預備恢復%2d:%02d:%02d"
-                                    : iState == 3 ? "已恢復%2d:%02d:%02d" : nullptr;
-            if (!pszFormat) return "";
-            int32_t t = 0;
-            if (!bDyInt(h, iState == 1 ? 217 : 218, t)) return sText;
-            char sz[20];
-            std::snprintf(sz, sizeof sz, pszFormat, t / 10000, t / 100 % 100, t % 100);
-            return sz;
-        }
+        case 48: return sHaltText(h.pGetDy(), sCodeOf(h), sText);
         case 49: {
             static const char* const kTexts[4] = {nullptr, "非十元面額註記", "異常推介個股註記", "特殊異常證券註記"};
             const char* p = kTexts[iGetInt32(pData) & 3];
@@ -613,15 +638,7 @@ std::string C_Info::T_PlainItem::sGetString(T_Data* pData, const std::string& sT
 double C_Info::T_PlainItem::dGetDouble(T_Data*) { return 0.0; }
 
 void C_Info::T_PlainItem::vGetTable(T_Data*, C_DataSetTable& tTable) {
-    if (m_iIndex != 41) return;
-    if (tTable.pBody()) tTable.pBody()->vClear();
-    C_DataSetTableRef r(&tTable);
-    r.bAddInt32Column("開盤時間");
-    r.bAddInt32Column("收盤時間");
-    C_DataSetRow tRow = tTable.tBegin();
-    tRow.vAppendRow();
-    tRow.tGetCell("開盤時間").vSetInt32(32400);
-    tRow.tGetCell("收盤時間").vSetInt32(48600);
+    if (m_iIndex == 41) vFillSessionTable(tTable, 32400, 48600);
 }
 
 void C_Info::T_PlainItem::vPrepareColumn(C_DataSetTable*) {}

@@ -12,7 +12,18 @@
 #include <cstdint>
 #include <string>
 
+class C_DyCommodityTable;
+
 namespace N_ApKernel::N_Kernel {
+
+// The trading-halt state of a code's dynamic record: field 219, 0 without
+// record or field.
+int32_t iHaltState(C_DyCommodityTable* pDy, const std::string& sCode);
+// Its text with the time of field 217 (state 1) or 218 (2, 3) as hh:mm:ss;
+// empty for another state; sText without record, state or time.
+std::string sHaltText(C_DyCommodityTable* pDy, const std::string& sCode, const std::string& sText);
+// A "Table" field's session: one row of "開盤時間" and "收盤時間".
+void vFillSessionTable(C_DataSetTable& tTable, int32_t iOpen, int32_t iClose);
 
 struct T_StockKernelACurStatusData;
 

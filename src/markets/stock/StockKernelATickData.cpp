@@ -6,6 +6,7 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableBody.h"
 #include "foundation/DataSetTableRef.h"
+#include "markets/stock/OCSKernelEntity.h"
 #include "markets/stock/StockKernelEntity.h"
 #include "markets/stock/StockKernelACurStatusData.h"
 
@@ -57,17 +58,18 @@ void vDescribeTickSeries(C_DataSet& tDataSet, const T_StockInfoKeys& tKey, const
     tRow.tGetCell("Command").vSetString(sRange);
 }
 
-template <typename Key, typename Tick, typename Manager>
-bool T_StockKernelATickBase<Key, Tick, Manager>::bAttach(N_ApKernel::C_Kernel* pKernel, C_StockKernelEntity* pEntity,
-                                                         const T_StockInfoKeys& tKey, Manager* pManager,
-                                                         uint8_t bySSB) {
+template <typename Key, typename Tick, typename Manager, typename Entity>
+bool T_StockKernelATickBase<Key, Tick, Manager, Entity>::bAttach(N_ApKernel::C_Kernel* pKernel, Entity* pEntity,
+                                                                 const T_StockInfoKeys& tKey, Manager* pManager,
+                                                                 uint8_t bySSB) {
     std::memset(&m_tKey, 0, sizeof m_tKey);
     const uint8_t* pRow = pEntity ? pEntity->pFindRow(tKey) : nullptr;
     if (!pRow) {
-        iBugOut(0, "%s", pEntity ? pEntity->rConfig().pszNoRowTrace : "[StkAKernel] 上市的key找不到cur");
+        iBugOut(0, "%s", pEntity ? pEntity->pszNoRowTrace() : "[StkAKernel] 上市的key找不到cur");
         return false;
     }
-    std::memcpy(m_tKey.abyKey, tKey.abyKey, 11);
+    // The 43-byte keys keep the commodity key's first nine bytes.
+    std::memcpy(m_tKey.abyKey, tKey.abyKey, sizeof m_tKey.abyKey);
     std::memcpy(m_tKey.szID, pRow + T_StockKernelACurStatusData::kCode, 10);
     std::memcpy(m_tKey.szName, pRow + T_StockKernelACurStatusData::kShortName, 10);
     m_tKey.byMonth = pEntity->byMonth();
@@ -79,19 +81,19 @@ bool T_StockKernelATickBase<Key, Tick, Manager>::bAttach(N_ApKernel::C_Kernel* p
     return true;
 }
 
-template <typename Key, typename Tick, typename Manager>
-void T_StockKernelATickBase<Key, Tick, Manager>::vDescribe(C_DataSet& tDataSet) {
+template <typename Key, typename Tick, typename Manager, typename Entity>
+void T_StockKernelATickBase<Key, Tick, Manager, Entity>::vDescribe(C_DataSet& tDataSet) {
     if (!m_pKernel) return;
     T_StockInfoKeys k;
-    std::memcpy(k.abyKey, m_tKey.abyKey, 11);
+    std::memcpy(k.abyKey, m_tKey.abyKey, sizeof m_tKey.abyKey);
     vDescribeTickSeries(tDataSet, k, m_sTickKind, m_sRange);
 }
 
-template <typename Key, typename Manager>
-void T_StockTradeTickData<Key, Manager>::vMakeBackFillRequest(const char* pszRange, C_DataSetTable& tTable) {
+template <typename Key, typename Manager, typename Entity>
+void T_StockTradeTickData<Key, Manager, Entity>::vMakeBackFillRequest(const char* pszRange, C_DataSetTable& tTable) {
     int32_t iFirst, iLast;
     if (!bSplitBackFillRange(pszRange, iFirst, iLast)) return;
-    uint8_t ab[8] = {0x00, 0x54};
+    uint8_t ab[8] = {byBackFillMarket(), 0x54};
     std::memcpy(ab + 2, this->m_tKey.abyKey, 2);
     const int16_t i1 = static_cast<int16_t>(iFirst), i2 = static_cast<int16_t>(iLast);
     std::memcpy(ab + 4, &i1, 2);
@@ -117,6 +119,10 @@ template struct T_StockKernelATickBase<T_StkBKeyWithIDName, T_ComboSSBTick, C_St
 template struct T_StockKernelATickBase<T_StkCKeyWithIDName, NTick::NKernel::T_ComboTick, C_StkCTickManager>;
 template struct T_StockTradeTickData<T_StkAKeyWithIDName, C_StkATickManager>;
 template struct T_StockTradeTickData<T_StkCKeyWithIDName, C_StkCTickManager>;
+template struct T_StockKernelATickBase<NTick::NKernel::T_OldStockInfoKeysWithNameID, NTick::NKernel::T_ComboTick,
+                                       NTick::NKernel::C_GenericKernelTickManager, C_OCSKernelEntity>;
+template struct T_StockTradeTickData<NTick::NKernel::T_OldStockInfoKeysWithNameID,
+                                     NTick::NKernel::C_GenericKernelTickManager, C_OCSKernelEntity>;
 template struct T_StockTradeTickData<T_StkBKeyWithIDName, C_StkBTickManager>;
 template struct T_StockBalanceTickData<T_StkAKeyWithIDName, C_StkASSBTickManager>;
 template struct T_StockBalanceTickData<T_StkBKeyWithIDName, C_StkBSSBTickManager>;
@@ -133,6 +139,7 @@ struct T_TradeItem : N_ApKernel::T_TickStructItem {
         if (auto* a = dynamic_cast<T_StockKernelATickData*>(p)) pk = &a->rTickAt(i);
         if (auto* b = dynamic_cast<T_StockKernelBTickData*>(p)) pk = &b->rTickAt(i);
         if (auto* c = dynamic_cast<T_StockKernelCTickData*>(p)) pk = &c->rTickAt(i);
+        if (auto* o = dynamic_cast<T_OCSKernel_TickData*>(p)) pk = &o->rTickAt(i);
         if (!pk) return 0;
         const NTick::NKernel::T_ComboTick& k = *pk;
         const int32_t a[5] = {k.lTime, k.lBid, k.lAsk, k.lDeal, k.lVolume};

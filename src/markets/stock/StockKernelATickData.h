@@ -19,6 +19,7 @@ class C_Kernel;
 namespace N_ApKernel::N_Kernel {
 
 class C_StockKernelEntity;
+class C_OCSKernelEntity;
 
 // The "first,last" text of a back-fill request, empty parts skipped; false
 // unless it has exactly two parts.
@@ -29,7 +30,7 @@ void vWriteBackFillRequest(C_DataSetTable& t, const uint8_t* pBytes, int iLength
 void vDescribeTickSeries(C_DataSet& tDataSet, const T_StockInfoKeys& tKey, const std::string& sName,
                          const std::string& sRange);
 
-template <typename Key, typename Tick, typename Manager>
+template <typename Key, typename Tick, typename Manager, typename Entity = C_StockKernelEntity>
 struct T_StockKernelATickBase : N_ApKernel::T_TickData {
     T_StockKernelATickBase(const char* pszKind, const char* pszRange) : T_TickData(pszKind, pszRange) {}
     ~T_StockKernelATickBase() override { vUnlock(); }
@@ -68,25 +69,27 @@ struct T_StockKernelATickBase : N_ApKernel::T_TickData {
         return m_tFallback;
     }
     // Binds the object to the kernel's stock; false (traced) without a row.
-    bool bAttach(N_ApKernel::C_Kernel* pKernel, C_StockKernelEntity* pEntity, const T_StockInfoKeys& tKey,
-                 Manager* pManager, uint8_t bySSB);
+    bool bAttach(N_ApKernel::C_Kernel* pKernel, Entity* pEntity, const T_StockInfoKeys& tKey, Manager* pManager,
+                 uint8_t bySSB);
 
     Key m_tKey{};
     N_ApKernel::C_Kernel* m_pKernel = nullptr;
-    C_StockKernelEntity* m_pEntity = nullptr;
+    Entity* m_pEntity = nullptr;
     Manager* m_pManager = nullptr;
     const std::vector<Tick>* m_pTicks = nullptr;
     uint8_t m_byLastCounter = 0;
     Tick m_tFallback{};
 };
 
-template <typename Key, typename Manager>
-struct T_StockTradeTickData : T_StockKernelATickBase<Key, NTick::NKernel::T_ComboTick, Manager> {
-    using T_Base = T_StockKernelATickBase<Key, NTick::NKernel::T_ComboTick, Manager>;
+template <typename Key, typename Manager, typename Entity = C_StockKernelEntity>
+struct T_StockTradeTickData : T_StockKernelATickBase<Key, NTick::NKernel::T_ComboTick, Manager, Entity> {
+    using T_Base = T_StockKernelATickBase<Key, NTick::NKernel::T_ComboTick, Manager, Entity>;
     explicit T_StockTradeTickData(const char* pszKind) : T_Base(pszKind, kszRangeToday) {}
     bool bHasTickAt(int i) override { return this->rTickAt(i).lTime != 0; }
-    // "first,last" tick counts: 00 'T' code word, two 16-bit counts.
+    // "first,last" tick counts: the market's byte, 'T', code word, two
+    // 16-bit counts.
     void vMakeBackFillRequest(const char* pszRange, C_DataSetTable& tTable) override;
+    virtual uint8_t byBackFillMarket() const { return 0x00; }
     const void* pGetTicks() override { return this->m_pTicks; }
 };
 
@@ -121,6 +124,15 @@ struct T_StockKernelCTickData : T_StockTradeTickData<T_StkCKeyWithIDName, C_StkC
     T_TickData* pClone() const override { return pCloneAs<T_StockKernelCTickData>(); }
 };
 
+// The emerging stock's ticks, in the kernel tick manager's 43-byte keys;
+// its back-fill requests begin with 0x70.
+struct T_OCSKernel_TickData : T_StockTradeTickData<NTick::NKernel::T_OldStockInfoKeysWithNameID,
+                                                   NTick::NKernel::C_GenericKernelTickManager, C_OCSKernelEntity> {
+    T_OCSKernel_TickData() : T_StockTradeTickData("興櫃Tick") {}
+    T_TickData* pClone() const override { return pCloneAs<T_OCSKernel_TickData>(); }
+    uint8_t byBackFillMarket() const override { return 0x70; }
+};
+
 // The seven tick fields; items 0-4 read trade ticks, 5-6 balance ticks.
 class C_StockKernelATickStructInfo : public N_ApKernel::C_TickStructInfo {
 public:
@@ -132,5 +144,6 @@ class C_StockKernelCTickStructInfo : public N_ApKernel::C_TickStructInfo {
 public:
     C_StockKernelCTickStructInfo();
 };
+class C_OCSKernel_TickStructInfo : public C_StockKernelCTickStructInfo {};
 
 }  // namespace N_ApKernel::N_Kernel

@@ -46,8 +46,10 @@ std::string sText(const uint8_t* p, size_t n) {
     return std::string(c, strnlen(c, n));
 }
 
+}  // namespace
+
 // A file replaced in one step: written beside, then renamed over it.
-bool bReplaceFile(const std::string& sFile, bool (*pfnWrite)(L_XnameCurStatus&, const std::string&),
+static bool bReplaceFile(const std::string& sFile, bool (*pfnWrite)(L_XnameCurStatus&, const std::string&),
                   L_XnameCurStatus& r) {
     const std::string sTemp = sFile + ".tmp";
     if (!pfnWrite(r, sTemp)) {
@@ -59,6 +61,57 @@ bool bReplaceFile(const std::string& sFile, bool (*pfnWrite)(L_XnameCurStatus&, 
     std::filesystem::rename(N_Platform::sNativePath(sTemp), N_Platform::sNativePath(sFile), ec);
     return !ec;
 }
+
+bool bSaveRowTableFile(L_XnameCurStatus& rTable, const std::string& sFile) {
+    return bReplaceFile(sFile, [](L_XnameCurStatus& r, const std::string& s) { return r.bSaveFile(s); }, rTable);
+}
+
+bool bReadTradeDateFile(const std::string& sPath, int32_t& lSeconds) {
+    FILE* f = N_Platform::pOpenFile(sPath, "rb");
+    if (!f) return false;
+    uint8_t ab[8];
+    const size_t n = std::fread(ab, 1, sizeof ab, f);
+    std::fclose(f);
+    if (n != 6) return false;
+    lSeconds = iAt32(ab);
+    return true;
+}
+
+void vTradeMonthDay(int32_t lSeconds, uint8_t& byMonth, uint8_t& byDay) {
+    T_PacketDate d{};
+    T_PacketTime t{};
+    vSecondsToDateTime(lSeconds, d, t);
+    byMonth = d.byMonth;
+    byDay = d.byDay;
+}
+
+void vKeysByCodeText(L_XnameCurStatus& rTable, std::vector<T_StockInfoKeys>& vKeys) {
+    vKeys.clear();
+    std::vector<std::pair<std::string, T_StockInfoKeys>> v;
+    rTable.vForEachRow([&](uint8_t* p) {
+        T_StockInfoKeys k;
+        vSetCommodityKey(k, wAt16(p + T_Row::kKindWord), wAt16(p + T_Row::kCodeWord));
+        v.emplace_back(sText(p + T_Row::kCode, 10), k);
+    });
+    std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < v.size(); ++i)
+        if (i == 0 || v[i].first != v[i - 1].first) vKeys.push_back(v[i].second);
+}
+
+T_StockInfoKeys oKeyOfCodeText(L_XnameCurStatus& rTable, const char* pszCode) {
+    T_StockInfoKeys tFound;
+    if (!pszCode) return tFound;
+    bool bDone = false;
+    const std::string sCode(pszCode);
+    rTable.vForEachRow([&](uint8_t* p) {
+        if (bDone || sText(p + T_Row::kCode, 10) != sCode) return;
+        vSetCommodityKey(tFound, wAt16(p + T_Row::kKindWord), wAt16(p + T_Row::kCodeWord));
+        bDone = true;
+    });
+    return tFound;
+}
+
+namespace {
 
 // The 60-byte identity of a name-table record.
 void vIdentityOf(const T_StockNameRecord& r, uint8_t (&ab)[60]) {
@@ -280,8 +333,7 @@ bool C_StockKernelEntity::bInitial(const char* pszMode) {
 
 void C_StockKernelEntity::vSaveStatusFiles() {
     if (m_iMode != 1 || !m_pXnCurStatus || !m_pXnCurStatus->bReady()) return;
-    bReplaceFile(m_sCurFile, [](L_XnameCurStatus& r, const std::string& s) { return r.bSaveFile(s); },
-                 *m_pXnCurStatus);
+    bSaveRowTableFile(*m_pXnCurStatus, m_sCurFile);
     if (!m_sHntFile.empty())
         bReplaceFile(m_sHntFile, [](L_XnameCurStatus& r, const std::string& s) { return r.bSaveSpecialFlags(s); },
                      *m_pXnCurStatus);
@@ -386,20 +438,12 @@ void C_StockKernelEntity::vProcessSSBTickNotifyQueue() {
 void C_StockKernelEntity::vSetTradeDate(int32_t lSeconds) {
     if (lSeconds == m_lTradeDate) return;
     m_lTradeDate = lSeconds;
-    T_PacketDate d{};
-    T_PacketTime t{};
-    vSecondsToDateTime(lSeconds, d, t);
-    m_byMonth = d.byMonth;
-    m_byDay = d.byDay;
+    vTradeMonthDay(lSeconds, m_byMonth, m_byDay);
 }
 
 void C_StockKernelEntity::vLoadTradeDate() {
-    FILE* f = N_Platform::pOpenFile(m_sTradeDateFile, "rb");
-    if (!f) return;
-    uint8_t ab[8];
-    const size_t n = std::fread(ab, 1, sizeof ab, f);
-    std::fclose(f);
-    if (n == 6) vSetTradeDate(iAt32(ab));
+    int32_t l = 0;
+    if (bReadTradeDateFile(m_sTradeDateFile, l)) vSetTradeDate(l);
 }
 
 bool C_StockKernelEntity::bTodayInTradeDateFile(bool& bExists) {
@@ -482,29 +526,11 @@ bool C_StockKernelEntity::bHasRow(const T_StockInfoKeys& tKey) { return pFindRow
 
 void C_StockKernelEntity::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys) {
     vKeys.clear();
-    if (!m_pXnCurStatus) return;
-    std::vector<std::pair<std::string, T_StockInfoKeys>> v;
-    m_pXnCurStatus->vForEachRow([&](uint8_t* p) {
-        T_StockInfoKeys k;
-        vSetCommodityKey(k, wAt16(p + T_Row::kKindWord), wAt16(p + T_Row::kCodeWord));
-        v.emplace_back(sText(p + T_Row::kCode, 10), k);
-    });
-    std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < v.size(); ++i)
-        if (i == 0 || v[i].first != v[i - 1].first) vKeys.push_back(v[i].second);
+    if (m_pXnCurStatus) vKeysByCodeText(*m_pXnCurStatus, vKeys);
 }
 
 T_StockInfoKeys C_StockKernelEntity::oFindKeyByCode(const char* pszCode) {
-    T_StockInfoKeys tFound;
-    if (!m_pXnCurStatus || !pszCode) return tFound;
-    bool bDone = false;
-    const std::string sCode(pszCode);
-    m_pXnCurStatus->vForEachRow([&](uint8_t* p) {
-        if (bDone || sText(p + T_Row::kCode, 10) != sCode) return;
-        vSetCommodityKey(tFound, wAt16(p + T_Row::kKindWord), wAt16(p + T_Row::kCodeWord));
-        bDone = true;
-    });
-    return tFound;
+    return m_pXnCurStatus ? oKeyOfCodeText(*m_pXnCurStatus, pszCode) : T_StockInfoKeys{};
 }
 
 void C_StockKernelEntity::vNotifyAllListed() {

@@ -60,6 +60,16 @@ struct T_EstimateCache {
 void vModesFromAccess(const char* pszMode, int& iMode, int& iTickMode);
 bool bSaveDueInWindow(uint32_t dwLast, uint32_t dwNext, uint32_t dwNow, bool bLogin);
 bool bTakeClientLogins(N_System::N_Channel::C_Channel& rChannel);
+// The row table's status file written beside it and renamed over it.
+bool bSaveRowTableFile(L_XnameCurStatus& rTable, const std::string& sFile);
+// The trade date of a CVS_TI.DAT: its first four bytes when it is exactly
+// six bytes long.
+bool bReadTradeDateFile(const std::string& sPath, int32_t& lSeconds);
+void vTradeMonthDay(int32_t lSeconds, uint8_t& byMonth, uint8_t& byDay);
+// The rows' keys by ascending code text, one per code text; the first
+// row's key of a code text (empty when none).
+void vKeysByCodeText(L_XnameCurStatus& rTable, std::vector<T_StockInfoKeys>& vKeys);
+T_StockInfoKeys oKeyOfCodeText(L_XnameCurStatus& rTable, const char* pszCode);
 
 class C_StockKernelEntity {
 public:
@@ -115,6 +125,7 @@ public:
     I_StockTickSink* pTicks() const { return m_pTicks.get(); }
     bool bTicksReady() const { return m_bTicksReady; }
     const T_StockMarketConfig& rConfig() const { return m_rConfig; }
+    const char* pszNoRowTrace() const { return m_rConfig.pszNoRowTrace; }
     int iMode() const { return m_iMode; }
     int iTickMode() const { return m_iTickMode; }
     uint8_t byMonth() const { return m_byMonth; }

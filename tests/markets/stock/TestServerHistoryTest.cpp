@@ -126,7 +126,7 @@ TEST_F(TestServerHistoryFiles, WrittenFilesReadBackThroughTheHistoryClasses) {
     C_HistoryMaker::T_Counts t;
     std::string sError;
     ASSERT_TRUE(m.bWriteAll(t, [&](const std::string& s) { sError = s; })) << sError;
-    EXPECT_EQ(t.iStocks, 6);
+    EXPECT_EQ(t.iStocks, int(u.vStocks().size()));  // the emerging stocks too
     EXPECT_EQ(t.iIndexes, int(u.vIndexes().size()));
     int iEvents = 0;
     for (int i = 0; i < 6; ++i) {

@@ -1,7 +1,8 @@
 // The stocks the test quote server plays, read by the client's own
-// decoders: its generated name table gives both stock kernels their rows,
-// and its stock packets, each taken by the kernel of its market, move the
-// rows' prices and volumes the way the server's own state says.
+// decoders: its generated name table gives the listed, OTC and warrant
+// kernels their rows and its name file the emerging-stock kernel its own,
+// and its packets, each taken by the kernel of its market, move the rows'
+// prices and volumes the way the server's own state says.
 #include "decode/LegacyPackets.h"
 #include "decode/MemoryCurrentBest5.h"
 #include "decode/OldKindCount.h"
@@ -10,6 +11,10 @@
 #include "kernel/CurStatus.h"
 #include "markets/stock/KernelStockA.h"
 #include "markets/stock/KernelStockB.h"
+#include "markets/stock/KernelStockC.h"
+#include "markets/stock/OCSKernel.h"
+#include "markets/stock/OCSKernelEntity.h"
+#include "markets/stock/StockKernelCEntity.h"
 #include "markets/stock/StockKernelACurStatusStructInfo.h"
 #include "markets/stock/StockDerivedThreads.h"
 #include "markets/stock/StockKernelAEntity.h"
@@ -64,6 +69,12 @@ T_StockInfoKeys tKey(bool bOtc, uint16_t wCode) {
     return k;
 }
 
+T_StockInfoKeys tKindKey(uint16_t wKind, uint16_t wCode) {
+    T_StockInfoKeys k;
+    vSetCommodityKey(k, wKind, wCode);
+    return k;
+}
+
 class TestServerStocks : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,11 +86,16 @@ protected:
         m_oClock.m_tLocal = N_Platform::T_LocalTime{2026, 12, 17, 10, 0, 0, 0, 4};
         N_Platform::vSetClock(&m_oClock);
         N_Feed::rServerEventLinks().pLegacy = &m_oLegacy;
-        // The table as the server pushes it, under the name it pushes.
-        const std::vector<uint8_t> v = m_market.vNameTable();
-        std::ofstream(m_sRoot + "/XNAME8.STK", std::ios::binary)
-            .write(reinterpret_cast<const char*>(v.data()), std::streamsize(v.size()));
+        // The files as the server pushes them, under the names it pushes.
+        for (const auto& [pszName, v] : {std::pair{"XNAME8.STK", m_market.vNameTable()},
+                                         std::pair{"ONAME2.STK", m_market.vEmergingNames()}})
+            std::ofstream(m_sRoot + "/" + pszName, std::ios::binary)
+                .write(reinterpret_cast<const char*>(v.data()), std::streamsize(v.size()));
         ASSERT_TRUE(bLoadStockNameTable("XNAME8.STK"));
+        m_pWarrants = std::make_unique<C_KernelStockC>();
+        m_pEmerging = std::make_unique<C_OCSKernel>();
+        ASSERT_TRUE(m_pWarrants->pGetEntity()->bInitial("讀寫"));
+        ASSERT_TRUE(m_pEmerging->pGetEntity()->bInitial("讀寫"));
         m_pListed = std::make_unique<C_KernelStockA>();
         m_pOtc = std::make_unique<C_KernelStockB>();
         m_pListed->pGetEntity()->vSetDerived(nullptr, &m_oThreads);
@@ -95,6 +111,8 @@ protected:
         m_oStatus = N_ApKernel::C_CurStatus();
         m_pListed.reset();
         m_pOtc.reset();
+        m_pWarrants.reset();
+        m_pEmerging.reset();
         N_Feed::rServerEventLinks().pLegacy = nullptr;
         N_Platform::vSetClock(nullptr);
         N_Platform::vSetDataRoot(".");
@@ -110,9 +128,31 @@ protected:
         if (v[0] == '_' || v[0] == 'a' || v[0] == 'm' || (v[0] == 'P' && v.size() > 3 && v[3] == '_')) return true;
         const bool bListed = C_KernelStockA::bTakesPacket(v.data(), int(v.size()));
         const bool bOtc = C_KernelStockB::bTakesPacket(v.data(), int(v.size()));
+        const bool bWarrant = C_KernelStockC::bTakesPacket(v.data(), int(v.size()));
+        const bool bEmerging = C_OCSKernel::bTakesPacket(v.data(), int(v.size()));
         if (bListed) m_pListed->vProcessPacket(v.data(), int(v.size()));
         if (bOtc) m_pOtc->vProcessPacket(v.data(), int(v.size()));
-        return bListed != bOtc && bOtc == (v[0] == 'O');
+        if (bWarrant) m_pWarrants->vProcessPacket(v.data(), int(v.size()));
+        if (bEmerging) m_pEmerging->vProcessPacket(v.data(), int(v.size()));
+        return int(bListed) + bOtc + bWarrant + bEmerging == 1 && bOtc == (v[0] == 'O') && bWarrant == (v[0] == 'S');
+    }
+    // The day's tick files by name (their market's word), their bytes.
+    std::map<std::string, std::string> mTickFiles() const {
+        std::map<std::string, std::string> m;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(m_sRoot + "/TICK"))
+            if (e.is_regular_file()) {
+                std::ifstream f(e.path(), std::ios::binary);
+                m[e.path().filename().string()].append(std::istreambuf_iterator<char>(f), {});
+            }
+        return m;
+    }
+    N_ApKernel::C_CurStatus& rWarrant(const C_MarketData::T_Stock& t) {
+        m_oStatus.vAttach(m_pWarrants.get(), tKindKey(2, t.wCode));
+        return m_oStatus;
+    }
+    N_ApKernel::C_CurStatus& rEmerging(const C_MarketData::T_Emerging& t) {
+        m_oStatus.vAttach(m_pEmerging.get(), tKindKey(112, t.wCode));
+        return m_oStatus;
     }
     N_ApKernel::C_CurStatus& rRow(const C_MarketData::T_Stock& t) {
         m_oStatus.vAttach(t.bOtc ? static_cast<N_ApKernel::C_Kernel*>(m_pOtc.get()) : m_pListed.get(), tKey(t.bOtc, t.wCode));
@@ -126,6 +166,8 @@ protected:
     C_MarketData m_market{7};
     std::unique_ptr<C_KernelStockA> m_pListed;
     std::unique_ptr<C_KernelStockB> m_pOtc;
+    std::unique_ptr<C_KernelStockC> m_pWarrants;
+    std::unique_ptr<C_OCSKernel> m_pEmerging;
     N_ApKernel::C_CurStatus m_oStatus;
 };
 
@@ -253,12 +295,7 @@ TEST_F(TestServerStocks, TradesReachTheTickFilesOfTheirMarket) {
     for (int i = 0; i < 300; ++i) ASSERT_TRUE(bPlay(m_market.oNext()));
     m_pListed->vRoutine();
     m_pOtc->vRoutine();
-    std::map<std::string, std::string> mapFiles;  // market file name -> bytes
-    for (const auto& e : std::filesystem::recursive_directory_iterator(m_sRoot + "/TICK"))
-        if (e.is_regular_file()) {
-            std::ifstream f(e.path(), std::ios::binary);
-            mapFiles[e.path().filename().string()].assign(std::istreambuf_iterator<char>(f), {});
-        }
+    std::map<std::string, std::string> mapFiles = mTickFiles();  // market file name -> bytes
     ASSERT_EQ(mapFiles.count("STK"), 1u);
     ASSERT_EQ(mapFiles.count("OTC"), 1u);
     for (const C_MarketData::T_Stock& t : m_market.vStocks()) {
@@ -267,6 +304,71 @@ TEST_F(TestServerStocks, TradesReachTheTickFilesOfTheirMarket) {
         EXPECT_NE(mapFiles[t.bOtc ? "OTC" : "STK"].find(t.sCode), std::string::npos);
         EXPECT_EQ(mapFiles[t.bOtc ? "STK" : "OTC"].find(t.sCode), std::string::npos);
     }
+}
+
+// The warrants and emerging stocks: rows from the pushed files, the
+// underlying from the name table, and the played trades on the rows and in
+// the day's tick files.
+TEST_F(TestServerStocks, WarrantsAndEmergingStocksFollowTheServer) {
+    ASSERT_FALSE(m_market.vWarrants().empty());
+    ASSERT_FALSE(m_market.vEmerging().empty());
+    // Up to the end of a warrant's or emerging stock's trade, which follows
+    // the round's stock trade.
+    auto bOtherEnd = [](const T_Packet& p) {
+        return p.size() > 1 && ((p[0] == 'S' && (p[1] == 'V' || p[1] == 'v')) || (p[0] == 'p' && p[1] == 'T'));
+    };
+    T_Packet v;
+    for (int i = 0; i < 600 || !bOtherEnd(v); ++i) {
+        v = m_market.oNext();
+        ASSERT_TRUE(bPlay(v)) << "packet " << i << " type " << int(v[0]);
+    }
+    m_pWarrants->vRoutine();
+    m_pEmerging->vRoutine();
+    for (const C_MarketData::T_Stock& t : m_market.vWarrants()) {
+        SCOPED_TRACE(t.sCode);
+        ASSERT_GT(t.wSequence, 1);  // it traded
+        N_ApKernel::C_CurStatus& r = rWarrant(t);
+        EXPECT_EQ(r.sGetTextByName("代碼", ""), t.sCode);
+        EXPECT_EQ(r.sGetTextByName("名稱", ""), t.sName);
+        EXPECT_EQ(r.iGetInt32ByName("參考價"), t.iReference);
+        EXPECT_EQ(r.iGetInt32ByName("成交價"), t.iLast);
+        EXPECT_EQ(r.iGetInt32ByName("總成交量"), t.iTotal);
+        EXPECT_EQ(r.iGetInt32ByName("委買價一"), t.iBestBid);
+        EXPECT_EQ(r.iGetInt32ByName("委賣量一"), t.iBestAskVolume);
+        EXPECT_FALSE(r.sGetTextByName("標的股代碼", "").empty());
+        EXPECT_EQ(r.sGetTextByName("到期日", "").size(), 8u);
+    }
+    EXPECT_EQ(rWarrant(m_market.vWarrants()[0]).sGetTextByName("標的股名稱", ""), "台積電");
+    for (const C_MarketData::T_Emerging& t : m_market.vEmerging()) {
+        SCOPED_TRACE(t.sCode);
+        ASSERT_GT(t.wSequence, 1);
+        N_ApKernel::C_CurStatus& r = rEmerging(t);
+        EXPECT_EQ(r.sGetTextByName("名稱", ""), t.sName);
+        EXPECT_EQ(r.iGetInt32ByName("參考價"), t.iReference);
+        EXPECT_EQ(r.iGetInt32ByName("成交價"), t.iLast);
+        EXPECT_EQ(r.iGetInt32ByName("開盤價"), t.iOpen);
+        EXPECT_EQ(r.iGetInt32ByName("最高價"), t.iHigh);
+        EXPECT_EQ(r.iGetInt32ByName("總成交量"), t.iTotal);
+        EXPECT_EQ(r.iGetInt32ByName("總金額"), t.iAmount);
+        EXPECT_EQ(r.iGetInt32ByName("筆數"), t.iTrades);
+        EXPECT_GT(r.iGetInt32ByName("委買價五"), 0);
+        EXPECT_NE(r.iGetInt32ByName("前一交易日期"), 0);
+    }
+    std::map<std::string, std::string> mapFiles = mTickFiles();
+    for (const C_MarketData::T_Stock& t : m_market.vWarrants())
+        EXPECT_NE(mapFiles["SUBS"].find(t.sCode), std::string::npos) << t.sCode;
+    for (const C_MarketData::T_Emerging& t : m_market.vEmerging())
+        EXPECT_NE(mapFiles["OCS"].find(t.sCode), std::string::npos) << t.sCode;
+    // A late client gets their day from the snapshot alone.
+    auto pLate = std::make_unique<C_OCSKernel>();
+    ASSERT_TRUE(pLate->pGetEntity()->bInitial("其他"));
+    for (const T_Packet& p : m_market.vSnapshot())
+        if (C_OCSKernel::bTakesPacket(p.data(), int(p.size()))) pLate->vProcessPacket(p.data(), int(p.size()));
+    const C_MarketData::T_Emerging& e = m_market.vEmerging()[0];
+    m_oStatus.vAttach(pLate.get(), tKindKey(112, e.wCode));
+    EXPECT_EQ(m_oStatus.iGetInt32ByName("成交價"), e.iLast);
+    EXPECT_EQ(m_oStatus.iGetInt32ByName("總成交量"), e.iTotal);
+    m_oStatus = N_ApKernel::C_CurStatus();
 }
 
 }  // namespace

@@ -73,8 +73,11 @@ TEST(TestServerUniverse, CodesAndNamesAreUniqueAndTodaysStocksStay) {
         EXPECT_GT(t.iDailyVolume, 0);
     }
     const C_Universe small(E_Universe::kSmall, 1);
-    ASSERT_EQ(small.vStocks().size(), 6u);
+    ASSERT_EQ(small.vStocks().size(), 8u);  // and two emerging stocks, drawn anew in the full one
+    EXPECT_EQ(small.iCount(kMarketEmerging), 2);
+    EXPECT_EQ(small.vWarrants().size(), 2u);
     for (const T_UniverseStock& t : small.vStocks()) {
+        if (t.byMarket == kMarketEmerging) continue;
         SCOPED_TRACE(t.sCode);
         auto it = std::find_if(u.vStocks().begin(), u.vStocks().end(),
                                [&t](const T_UniverseStock& f) { return f.sCode == t.sCode; });
@@ -100,14 +103,15 @@ TEST(TestServerUniverse, ClientReadsTheFullNameTable) {
     const std::vector<uint8_t> v = u.vNameTable();
     C_StockNameTable t;
     ASSERT_TRUE(t.bLoadImage(v.data(), int64_t(v.size()), 8));
-    ASSERT_EQ(t.iStockCount(), u.iCount(kMarketListed) + u.iCount(kMarketOtc));
+    const int iStocks = u.iCount(kMarketListed) + u.iCount(kMarketOtc);
+    ASSERT_EQ(t.iStockCount(), iStocks + int(u.vWarrants().size()));
     std::vector<int32_t> vListed, vOtc;
     t.iCollectByCategoryBit(0, vListed);
     t.iCollectByCategoryBit(1, vOtc);
     EXPECT_EQ(int(vListed.size()), u.iCount(kMarketListed));
     EXPECT_EQ(int(vOtc.size()), u.iCount(kMarketOtc));
     int iEtfRows = 0;
-    for (int32_t iRow = 0; iRow < t.iStockCount(); ++iRow) {
+    for (int32_t iRow = 0; iRow < iStocks; ++iRow) {
         const T_StockNameRecord* p = t.pGetRecord(iRow);
         ASSERT_NE(p, nullptr);
         std::vector<int32_t> vCategories;
@@ -121,6 +125,18 @@ TEST(TestServerUniverse, ClientReadsTheFullNameTable) {
         else EXPECT_STREQ(c->szMarket, p->byKind == 0 ? "01" : "02") << p->szCode;
     }
     EXPECT_EQ(iEtfRows, 60);
+    // The warrants: kind 2 in category "權證", each linked to its underlying
+    // stock, each with an expiry.
+    std::vector<int32_t> vWarrants;
+    t.iCollectByCategoryBit(2, vWarrants);
+    EXPECT_EQ(vWarrants.size(), u.vWarrants().size());
+    EXPECT_STREQ(t.pCategory(2)->szName, "權證");
+    EXPECT_EQ(t.mWarrantToUnderlying().size(), u.vWarrants().size());
+    EXPECT_EQ(t.mDates().size(), u.vWarrants().size());
+    for (const auto& [iWarrant, iUnderlying] : t.mWarrantToUnderlying()) {
+        ASSERT_EQ(t.pGetRecord(iWarrant)->byKind, 2);
+        ASSERT_LE(t.pGetRecord(iUnderlying)->byKind, 1);
+    }
 }
 
 // Whatever the walk does, every played price lies on the tick table inside
