@@ -159,14 +159,20 @@ TEST_F(StockHisDataModuleTest, SimulatedMarketMarginFilesFillTheMarginFields) {
     int iFiles = 0;
     ASSERT_TRUE(margins.bWriteAll(iFiles, nullptr));
     EXPECT_EQ(iFiles, 6);
+    // The emerging stocks have no margin trading.
     std::vector<std::string> vCodes;
-    for (const auto& s : u.vStocks()) vCodes.push_back(s.sCode);
+    std::vector<int> vStocks;
+    for (size_t i = 0; i < u.vStocks().size(); ++i)
+        if (u.vStocks()[i].byMarket != N_QuoteServer::kMarketEmerging) {
+            vCodes.push_back(u.vStocks()[i].sCode);
+            vStocks.push_back(static_cast<int>(i));
+        }
     N_ApKernel::C_StockHisDataModule m(m_oOwner);
     m.pThreads()->vSetCodes(vCodes);
     m.rChip().vRunOnce();
     for (size_t i = 0; i < vCodes.size(); ++i) {
         SCOPED_TRACE(vCodes[i]);
-        const std::vector<N_QuoteServer::T_MarginDay> v = margins.vStock(static_cast<int>(i));
+        const std::vector<N_QuoteServer::T_MarginDay> v = margins.vStock(vStocks[i]);
         ASSERT_EQ(v.size(), 60u);
         EXPECT_EQ(v.back().iDay, maker.vTradingDays().back());
         const N_QuoteServer::T_MarginDay& d = v.back();
