@@ -3,6 +3,7 @@
 #include "kernel/KernelFactory.h"
 #include "kernel/TARNKernel.h"
 #include "decode/TypeUnoKernel.h"
+#include "decode/XnameRow.h"
 #include "foundation/TickSelection.h"
 #include "markets/futures/RouteIndexKernel.h"
 
@@ -88,9 +89,26 @@ C_TypeUnoKernel* C_ProgramKernelLink::pSectorKinds() const {
     return N_ApKernel::N_Kernel::pTypeUnoKernelOf(m_fKernel(N_ApKernel::KR_SECTOR_KIND));
 }
 
+namespace {
+
+// A kind row copied under the kernel's lock into the calling thread's own
+// buffer: the kernel's thread rewrites its rows while screens read them,
+// and a reader uses a record only until its next call.
+template <typename F>
+const uint8_t* pCopyRow(C_TypeUnoKernel& r, F fnFind) {
+    thread_local uint8_t s_abyRow[N_XnameRow::kRowSize];
+    std::lock_guard<std::recursive_mutex> h(r.rLock());
+    const uint8_t* p = fnFind();
+    if (!p) return nullptr;
+    std::memcpy(s_abyRow, p, sizeof s_abyRow);
+    return s_abyRow;
+}
+
+}  // namespace
+
 const uint8_t* C_ProgramKernelLink::pGetKindRecord(const T_StockInfoKeys& tKey) {
     C_TypeUnoKernel* p = pSectorKinds();
-    return p ? p->pGetRowByKey(tKey) : nullptr;
+    return p ? pCopyRow(*p, [&] { return p->pGetRowByKey(tKey); }) : nullptr;
 }
 
 const uint8_t* C_ProgramKernelLink::pGetKindRecordByCode(const T_ReaderQuery& tQuery) {
@@ -100,13 +118,14 @@ const uint8_t* C_ProgramKernelLink::pGetKindRecordByCode(const T_ReaderQuery& tQ
     N_ApKernel::N_Kernel::T_SeriesRequest t{};
     std::memcpy(t.szCode, tQuery.szId, 15);
     t.iAttribute = tQuery.iQuery;
-    return p->pGetSeriesRow(t);
+    return pCopyRow(*p, [&] { return p->pGetSeriesRow(t); });
 }
 
 const uint8_t* C_ProgramKernelLink::pGetSectorRecordByText(const char* pszId) {
     C_TypeUnoKernel* p = pSectorKinds();
     if (!p || !pszId) return nullptr;
-    return p->pGetRowByCode(std::string(pszId, strnlen(pszId, 16)).c_str());
+    const std::string sId(pszId, strnlen(pszId, 16));
+    return pCopyRow(*p, [&] { return p->pGetRowByCode(sId.c_str()); });
 }
 
 I_KernelTickTable* C_ProgramKernelLink::pGetTickTable(int32_t iType) {

@@ -221,10 +221,10 @@ void vInstallSessionProgramHooks() {
         vLoadKindIndexXml();
         if (C_ProgramKernelLink* p = pProgramKernelLink())
             if (!p->bReloadKindFile() && p->pSectorKinds()) iBugOut(0, "[大盤類股] SKINDIDX.XML not read again");
-        // The index kernel's map of old codes (its own lock).
+        // The index kernel's old-code map now, its kinds' names on its next pass.
         if (g_pKernel)
             if (auto* p = dynamic_cast<N_ApKernel::N_Kernel::C_IDXKernel*>(g_pKernel->pKernelOf(N_ApKernel::KR_IDX)))
-                if (p->pGetEntity()) p->pGetEntity()->bLoadKindXml();
+                if (p->pGetEntity()) p->pGetEntity()->vRequestKindReload();
         vOnKindFileReloaded();
         return true;
     };

@@ -7,6 +7,7 @@
 
 #include "decode/IntlDailyData.h"
 #include "decode/TypeUnoKernel.h"
+#include "decode/XnameRow.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetStream.h"
@@ -211,6 +212,31 @@ TEST_F(SectorKindServices, IntlDailyEntriesByNameID) {
     C_Commodity o(T_NameID{464, "0700;05"});
     EXPECT_TRUE(o.bIsIntlDaily());
     vResetIntlDailyData();
+}
+
+// The link hands readers a copy taken under the kernel's lock, not the row
+// the kernel's thread goes on writing.
+TEST_F(SectorKindServices, LinkRecordsAreCopiesTakenUnderTheKernelLock) {
+    vPlay(50);
+    C_ProgramKernelLink* pLink = pProgramKernelLink();
+    ASSERT_NE(pLink, nullptr);
+    const uint8_t* pRow = m_pKinds->pGetRowByCode("M_010300");
+    ASSERT_NE(pRow, nullptr);
+    const uint8_t* pCopy = pLink->pGetSectorRecordByText("M_010300");
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_NE(pCopy, pRow);
+    EXPECT_EQ(std::memcmp(pCopy, pRow, 389), 0);
+    const int32_t iBefore = N_XnameRow::iGet32(pCopy, 90);
+    C_SectorKindRows::T_Row r = rRows().rRow(C_SectorKindRows::ROW_LISTED);
+    r.iLast = iBefore + 100;
+    const T_Packet v = C_SectorKindRows::oSummary(r);
+    m_pKinds->vProcessPacket(v.data(), int(v.size()));
+    EXPECT_EQ(N_XnameRow::iGet32(pRow, 90), iBefore + 100);
+    EXPECT_EQ(N_XnameRow::iGet32(pCopy, 90), iBefore);  // the reader's copy stays as it was read
+    T_ReaderQuery q;
+    std::strcpy(q.szId, "1000");
+    q.iQuery = 2;
+    EXPECT_EQ(N_XnameRow::iGet32(pLink->pGetKindRecordByCode(q), 90), iBefore + 100);
 }
 
 }  // namespace

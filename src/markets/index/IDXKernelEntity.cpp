@@ -474,7 +474,17 @@ void C_IDXKernelEntity::vProcessHisDataUpdate() {
     }
 }
 
+void C_IDXKernelEntity::vRequestKindReload() {
+    bLoadKindXml();
+    m_bKindReload = true;
+}
+
 void C_IDXKernelEntity::vRoutine() {
+    if (m_bKindReload.exchange(false)) {
+        std::lock_guard<std::recursive_mutex> h(m_routineLock);
+        if (!m_oKinds.bLoad(m_sKindFile)) iBugOut(0, "[IDXKernel] %s not read again", m_sKindFile.c_str());
+        vApplyKindNamesAll();
+    }
     m_oPump.iDrain(kDrainLimit);
     if (m_iTickMode != 3 && m_bTicksReady) m_oTicks.vRoutine();
     vDrainCurNotify();

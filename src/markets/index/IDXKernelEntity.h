@@ -12,6 +12,7 @@
 #include "markets/index/HisDataManger.h"
 #include "tickfile/IDXTickManagers.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -57,6 +58,9 @@ public:
     std::string sIDOfKey(const T_StockInfoKeys& tKey);
     std::string sMapOldCode(const std::string& sText);
     bool bLoadKindXml();
+    // A new SKINDIDX.XML: the old-code map now, the kinds' names on the
+    // routine's next pass (from any thread).
+    void vRequestKindReload();
     bool bApplyKindNames(const std::string& sID);
     void vApplyKindNamesAll();
     // The keys of the alive records, in id order.
@@ -118,6 +122,7 @@ private:
     std::map<std::string, std::map<uint32_t, T_IDX_BSTick>> m_mBuySellCache;
     std::map<std::string, std::map<uint32_t, T_IDX_TSTick>> m_mTradeStatCache;
     std::mutex m_ownKindsLock;
+    std::atomic<bool> m_bKindReload{false};
     T_KindMap m_mOwnKinds;
 };
 

@@ -332,6 +332,24 @@ TEST_F(IDXKernel, ChangedRecordsSendTheKeyNoticeAndTakeTheKindNames) {
     EXPECT_FALSE(e.rDy().oFind("M_099999")->bAlive()) << "an id absent from SKINDIDX.XML holds no data";
 }
 
+// A new SKINDIDX.XML delivered while the kernel runs: the kinds' names follow
+// on the routine's next pass, not before.
+TEST_F(IDXKernel, ReloadedKindFileRenamesOnTheNextPass) {
+    C_IDXKernelEntity& e = rStart();
+    vSend(vRecord(1, "M_010300", {{7, 1700000}}));
+    e.vRoutine();
+    C_DyCurStatusPtr p = e.rDy().oFind("M_010300");
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->oGetValueIfKnown(1)->sGetText(), "加權指數");
+    vWrite("SKINDIDX.XML",
+           "<MARKETS><MARKET><MARKETNAME ETYPE=\"STKTYPE\"/><KINDIDS>"
+           "<KINDID SName=\"發行量加權\" O=\"1000\" P=\"M_010300\"/></KINDIDS></MARKET></MARKETS>");
+    e.vRequestKindReload();
+    EXPECT_EQ(p->oGetValueIfKnown(1)->sGetText(), "加權指數");
+    e.vRoutine();
+    EXPECT_EQ(p->oGetValueIfKnown(1)->sGetText(), "發行量加權");
+}
+
 // ---- the status file ---------------------------------------------------
 
 TEST_F(IDXKernel, StatusFileIsSavedOnTheFirstPassEverySixtySecondsAndAfterALogin) {
