@@ -1044,9 +1044,10 @@ uint16_t wFoldTickTime(int64_t llSeconds) {
 void vScaleTickPrices(T_MisContext& c, T_MisTickNotice& n, uint32_t dwKey, const T_MisQuoteRecord& r) {
     const int32_t f = c.rStore.iPriceFactor(r, dwKey);
     if (f == 1) return;
-    n.iBid *= f;
-    n.iAsk *= f;
-    n.iPrice *= f;
+    // A damaged tick's price times the factor can leave 32 bits: held at the end of the range.
+    n.iBid = iClampToInt32(static_cast<int64_t>(n.iBid) * f);
+    n.iAsk = iClampToInt32(static_cast<int64_t>(n.iAsk) * f);
+    n.iPrice = iClampToInt32(static_cast<int64_t>(n.iPrice) * f);
 }
 
 void vClearTrialFields(T_MisQuoteRecord& r) {

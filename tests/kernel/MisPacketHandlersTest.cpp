@@ -181,6 +181,19 @@ TEST_F(MisHandlers, TradeSideOpenHighLowAndTickNotice) {
     EXPECT_EQ(p->ai[MF_TOTAL_VOLUME], 10);
 }
 
+TEST_F(MisHandlers, ScaledTickPricesStayInRange) {
+    m_oStore.m_iPriceFactor = 100;
+    struct T_Case {
+        int32_t iPrice, iWant;
+    };
+    for (const T_Case& c : {T_Case{1234, 123400}, T_Case{33752064, INT32_MAX}, T_Case{-33752064, INT32_MIN}}) {
+        m_vTicks.clear();
+        ASSERT_TRUE(bFeed(aTrade(c.iPrice)));
+        ASSERT_EQ(m_vTicks.size(), 1u) << c.iPrice;
+        EXPECT_EQ(m_vTicks[0].iPrice, c.iWant) << c.iPrice;
+    }
+}
+
 TEST_F(MisHandlers, TradeWithADateRollsTheTradingDay) {
     auto trade = [&](uint8_t m, uint8_t d, int32_t iPrice, int32_t iVolume, int32_t iSeq) {
         return B().w(2319).d(int32_t(kKey)).d(0).b(0).d(iPrice).d(iVolume).d(36000).d(50).d(1).d(2).d(iSeq).b(m).b(d).v;
