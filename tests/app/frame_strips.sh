@@ -58,4 +58,15 @@ changed() {
 }
 wait_for 60 changed || fail "the strips did not change with the market"
 iconv -f CP950 -t UTF-8 -c "$work/trace" | grep -q "sector kinds and weighted kinds not attached" && fail "the commodity services were not installed"
+# The kernel's day: its ticks in TICK\MMDD\Index, its rows in CUR_XN.DAT at
+# the orderly end.
+kill -TERM "$program_pid"
+rc=0
+wait "$program_pid" || rc=$?
+program_pid=""
+[ "$rc" = 0 ] || fail "twquote ended with $rc"
+ticks=$(find "$data" -ipath '*/tick/*' -type f -iname index | head -n 1)
+[ -n "$ticks" ] && grep -qa M_010300 "$ticks" || fail "no Index tick file holds the weighted index"
+rows=$(find "$data" -maxdepth 1 -iname cur_xn.dat -size +0 | head -n 1)
+[ -n "$rows" ] && grep -qa M_0103LI "$rows" || fail "CUR_XN.DAT does not hold the sector-kind rows"
 echo "frame strips: the index, leading and advance/decline strips show the server's market live"
