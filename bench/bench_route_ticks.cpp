@@ -2,17 +2,15 @@
 // store's intake into its tick manager (a list a reader holds open) and
 // the hub notices, as every futures trade goes; ticks per second.
 #include "../tests/decode/MisPacketBuilder.h"
+#include "BenchDataRoot.h"
 
 #include "foundation/Channel.h"
 #include "markets/futures/RouteIndexKernel.h"
 #include "markets/futures/RouteIndexKernelEntity.h"
-#include "platform/WinPath.h"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,12 +23,11 @@ using N_MisTest::P;
 constexpr uint32_t kMarch = 0x63 | 0x94u << 24;
 
 void BM_RouteIndexTickIntake(benchmark::State& state) {
-    char sz[] = "/tmp/tq-bench-riticks-XXXXXX";
-    if (!::mkdtemp(sz)) {
+    C_BenchDataRoot root("/tmp/tq-bench-riticks-XXXXXX");
+    if (!root.bOk()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    N_Platform::vSetDataRoot(sz);
     {
         C_RouteIndexKernel k(1, 2);
         k.bInitial("CUR_FU.DAT", ".\\TICK");
@@ -68,9 +65,6 @@ void BM_RouteIndexTickIntake(benchmark::State& state) {
         state.SetItemsProcessed(state.iterations() * iBatch);
         hub.vClose();
     }
-    N_Platform::vSetDataRoot(".");
-    std::error_code ec;
-    std::filesystem::remove_all(sz, ec);
 }
 BENCHMARK(BM_RouteIndexTickIntake)->Arg(1)->Arg(64);
 

@@ -89,7 +89,10 @@ void vEncodeFutureRow(uint32_t dwKey, int32_t iStrike, uint8_t byCallPut, const 
     t.abyTwo[0] = r.abyTwo[0];
     t.abyTwo[1] = r.abyTwo[1];
     t.dwTradeSequence = r.dwTradeSequence;
-    for (int32_t i = 0; i < 23; ++i) t.aiTrial[i] = r.ai[static_cast<size_t>(MF_TRIAL_VALUE + i)];
+    for (int32_t i = 0; i < 20; ++i) t.aiTrial[i] = r.ai[static_cast<size_t>(MF_TRIAL_BID1 + i)];
+    t.aiTrial[20] = r.ai[MF_TRIAL_PRICE];
+    t.aiTrial[21] = r.ai[MF_TRIAL_VOLUME];
+    t.aiTrial[22] = r.ai[MF_TRIAL_VALUE];
     for (int32_t i = 0; i < 10; ++i) t.aiPrevDay[i] = r.ai[static_cast<size_t>(MF_PREV_DAY0 + i)];
     std::memcpy(pRow, &t, sizeof t);
 }
@@ -133,6 +136,9 @@ void vDecodeFutureRow(const uint8_t* pRow, T_MisQuoteRecord& r) {
     r.aiPair = {t.aiPair[0], t.aiPair[1]};
     r.abyTwo = {t.abyTwo[0], t.abyTwo[1]};
     r.dwTradeSequence = t.dwTradeSequence;
-    for (int32_t i = 0; i < 23; ++i) r.ai[static_cast<size_t>(MF_TRIAL_VALUE + i)] = t.aiTrial[i];
+    for (int32_t i = 0; i < 20; ++i) r.ai[static_cast<size_t>(MF_TRIAL_BID1 + i)] = t.aiTrial[i];
+    r.ai[MF_TRIAL_PRICE] = t.aiTrial[20];
+    r.ai[MF_TRIAL_VOLUME] = t.aiTrial[21];
+    r.ai[MF_TRIAL_VALUE] = t.aiTrial[22];
     for (int32_t i = 0; i < 10; ++i) r.ai[static_cast<size_t>(MF_PREV_DAY0 + i)] = t.aiPrevDay[i];
 }

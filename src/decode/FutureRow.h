@@ -58,7 +58,8 @@ struct T_FutureRow {
     uint32_t dwTradeSequence; // 273
     uint8_t abyReserved277[9];
     char szSecondCode[21];    // 286 copy of 代碼, filled on load when empty
-    int32_t aiTrial[23];      // 307 trial matching: value, price, volume, book (day fields)
+    int32_t aiTrial[23];      // 307 trial matching (day fields): bid prices, bid volumes, ask prices,
+                              // ask volumes (5 each), then price 387, volume 391, value 395
     int32_t aiPrevDay[10];    // 399 the previous day's values (前開盤價 at 411 .. 前總量 at 431)
 };
 static_assert(sizeof(T_FutureRow) == kFutureRowSize);

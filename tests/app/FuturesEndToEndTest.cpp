@@ -15,6 +15,7 @@
 #include "markets/futures/RouteIndexKernel.h"
 #include "markets/futures/RouteIndexKernelEntity.h"
 #include "markets/futures/RouteIndexTickData.h"
+#include "markets/futures/TFEKernel.h"
 #include "foundation/Channel.h"
 #include "quoteserver/MarketData.h"
 #include "quoteserver/QuoteServer.h"
@@ -53,23 +54,25 @@ protected:
         N_Feed::rSessionHooks().fnRedirectAllowList = [] { return std::string(); };
         m_pStore = std::make_unique<C_RouteIndexKernel>(1, m_iTickMode);
         ASSERT_TRUE(m_pStore->bInitial("CUR_FU.DAT", ".\\TICK"));
+        m_pView = std::make_unique<N_ApKernel::N_Kernel::C_TFEKernel>(m_pStore.get());
         m_thread = std::thread([this] { vManager(); });
     }
     void TearDown() override {
         m_bStop = true;
         m_thread.join();
         vCloseSession();
+        m_pView.reset();
         m_pStore.reset();
         N_Platform::vSetDataRoot(".");
     }
-    // The kernel manager's part: events, sends, notices, and the store's
-    // routine (which drains its own channel).
+    // The kernel manager's part: events, sends, notices, and the routine of
+    // the view "台指", which runs the store's (it drains its own channel).
     void vManager() {
         while (!m_bStop) {
             bPumpTsEvents();
             N_Feed::rTsSessionLink().vSendPending();
             vProcessConnectNotices();
-            m_pStore->vRoutine();
+            m_pView->vRoutine();
             N_Platform::vSleep(1);
         }
     }
@@ -92,8 +95,25 @@ protected:
         return pInfo->pGetItem(pInfo->iGetIndexByName(pszName))->iGetInt32(p.get());
     }
 
+    // An item of the view's layout for a key.
+    int32_t iViewItem(const T_StockInfoKeys& k, const char* pszName) {
+        std::unique_ptr<N_ApKernel::T_Data> p(m_pView->pNewCurStatusData(k));
+        if (!p) return -1;
+        N_ApKernel::C_CurStatusStructInfo* pInfo = m_pView->pGetCurStatusStructInfo();
+        N_ApKernel::C_RecordHold hold(p.get());
+        return pInfo->pGetItem(pInfo->iGetIndexByName(pszName))->iGetInt32(p.get());
+    }
+    std::string sViewItem(const T_StockInfoKeys& k, const char* pszName) {
+        std::unique_ptr<N_ApKernel::T_Data> p(m_pView->pNewCurStatusData(k));
+        if (!p) return "(none)";
+        N_ApKernel::C_CurStatusStructInfo* pInfo = m_pView->pGetCurStatusStructInfo();
+        N_ApKernel::C_RecordHold hold(p.get());
+        return pInfo->pGetItem(pInfo->iGetIndexByName(pszName))->sGetString(p.get(), "");
+    }
+
     int m_iTickMode = 2;
     std::unique_ptr<C_RouteIndexKernel> m_pStore;
+    std::unique_ptr<N_ApKernel::N_Kernel::C_TFEKernel> m_pView;
     std::atomic<bool> m_bStop{false};
     std::thread m_thread;
 };
@@ -109,6 +129,7 @@ TEST_F(FuturesEndToEnd, TheServersContractsReadTheSameThroughTheLayoutAndTheKern
     // What the server plays: the same generator's packets; per key the last
     // trade (2319 with a volume: price from byte 12, total from byte 24).
     C_MarketData m(kSeed);
+    m.vTrialOpening();  // as at the login: its clear comes in the stream
     struct T_Trade {
         int32_t iPrice = 0, iTotal = 0;
     };
@@ -152,6 +173,13 @@ TEST_F(FuturesEndToEnd, TheServersContractsReadTheSameThroughTheLayoutAndTheKern
         EXPECT_EQ(r.lGetValue(6), c.iReference * 9 / 10);
         EXPECT_EQ(r.lGetValue(9), t.iPrice);
         EXPECT_FALSE(r.sGetName().empty());
+        // The view "台指" reads the TAIEX futures the same, out of trial
+        // matching by now.
+        if (c.byRoute == 0x94) {
+            EXPECT_EQ(iViewItem(k, "成交價"), t.iPrice);
+            EXPECT_EQ(iViewItem(k, "總成交量"), t.iTotal);
+            EXPECT_EQ(iViewItem(k, "試撮合狀態"), 0);
+        }
     }
 }
 
@@ -177,6 +205,7 @@ TEST_F(FuturesRollEndToEnd, TheNearKeyRollsToTheNextContractAndItsTicksAreFiled)
 
     // The same generator, rolled after its 40th packet as the server does.
     C_MarketData m(kSeed);
+    m.vTrialOpening();
     for (int i = 0; i < kPackets; ++i) {
         m.oNext();
         if (i + 1 == t.iRollAfter) {
@@ -235,9 +264,17 @@ TEST_F(FuturesRollEndToEnd, TheNearKeyRollsToTheNextContractAndItsTicksAreFiled)
         },
         30000))
         << v.size();
-    if (!v.empty()) EXPECT_EQ(v.back().lDeal, pNear->iPrice);
-    // The tick data of the near pseudo key reads today's contract.
-    std::unique_ptr<N_ApKernel::T_TickData> p(m_pStore->pNewTickData(tNear, ""));
+    if (!v.empty()) {
+        EXPECT_EQ(v.back().lDeal, pNear->iPrice);
+    }
+    // Through the view: the near pseudo key reads the next contract's last
+    // trade, and the input code of the near month finds it.
+    EXPECT_EQ(iViewItem(tNear, "成交價"), pNear->iPrice);
+    EXPECT_EQ(sViewItem(tNear, "名稱").substr(0, 4), sViewItem(tKeyOf(*pNear), "名稱").substr(0, 4));
+    EXPECT_EQ(m_pView->GetKeyByText("輸入碼", "7000A"), tNear);
+    // The tick data of the near pseudo key (the view's are the store's)
+    // reads today's contract.
+    std::unique_ptr<N_ApKernel::T_TickData> p(m_pView->pNewTickData(tNear, nullptr));
     ASSERT_NE(p, nullptr);
     auto* d = dynamic_cast<N_ApKernel::N_Kernel::T_RouteIndexTickData*>(p.get());
     ASSERT_NE(d, nullptr);

@@ -61,7 +61,10 @@ Bytes vHandRow(uint8_t byMonth = 0x63, const char* pszId = "TXFC6") {
     vPut32(r.data(), 251, 4);
     vPut32(r.data(), 273, 21);        // trade sequence
     vPutText(r.data(), 286, "TX");    // second code
-    vPut32(r.data(), 311, 17005);     // trial price
+    vPut32(r.data(), 307, 17000);     // trial bid price 1
+    vPut32(r.data(), 387, 17005);     // trial price
+    vPut32(r.data(), 391, 6);         // trial volume
+    vPut32(r.data(), 395, 1020);      // trial value
     vPut32(r.data(), 411, 16950);     // 前開盤價
     vPut32(r.data(), 431, 91000);     // 前總量
     return r;
@@ -81,7 +84,10 @@ TEST(FutureRow, AHandWrittenRowDecodesIntoTheHandlersFieldsAndEncodesBackByteFor
     EXPECT_EQ(q.ai[MF_OPEN_INTEREST], 88000);
     EXPECT_EQ(q.ai[MF_PREV_REFERENCE], 16900);
     EXPECT_EQ(q.ai[MF_DERIVED_ASK_VOLUME], 4);
+    EXPECT_EQ(q.ai[MF_TRIAL_BID1], 17000);
     EXPECT_EQ(q.ai[MF_TRIAL_PRICE], 17005);
+    EXPECT_EQ(q.ai[MF_TRIAL_VOLUME], 6);
+    EXPECT_EQ(q.ai[MF_TRIAL_VALUE], 1020);
     EXPECT_EQ(q.ai[kPrevOpen], 16950);
     EXPECT_EQ(q.ai[kPrevVolume], 91000);
     EXPECT_EQ(q.byStatus, 3);

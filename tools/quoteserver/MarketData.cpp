@@ -389,8 +389,44 @@ T_Packet C_MarketData::oNextFutures() {
     return v;
 }
 
+namespace {
+
+// The futures commodities of the contracts (index word and route), once each.
+std::vector<std::pair<uint16_t, uint8_t>> vCommodities(const std::vector<C_MarketData::T_Contract>& v) {
+    std::vector<std::pair<uint16_t, uint8_t>> vOut;
+    for (const C_MarketData::T_Contract& c : v)
+        if (std::find(vOut.begin(), vOut.end(), std::make_pair(c.wIndex, c.byRoute)) == vOut.end())
+            vOut.emplace_back(c.wIndex, c.byRoute);
+    return vOut;
+}
+
+}  // namespace
+
+std::vector<T_Packet> C_MarketData::vTrialOpening() {
+    std::vector<T_Packet> v;
+    for (const auto& [wIndex, byRoute] : vCommodities(m_vContracts)) v.push_back(oMarketState(wIndex, byRoute, "試撮"));
+    for (const T_Contract& c : m_vContracts) {
+        if (c.bWithdrawn) continue;
+        const int32_t iStep = c.iReference >= 100 ? 10 : 1;
+        int32_t aiBid[5], aiAsk[5], aiBidVolume[5], aiAskVolume[5];
+        for (int i = 0; i < 5; ++i) {
+            aiBid[i] = std::max<int32_t>(1, c.iReference - (i + 1) * iStep);
+            aiAsk[i] = c.iReference + (i + 1) * iStep;
+            aiBidVolume[i] = 5 * (i + 1);
+            aiAskVolume[i] = 4 * (i + 1);
+        }
+        v.push_back(oMisTrialBook(true, c.dwKey(), aiBid, aiBidVolume));
+        v.push_back(oMisTrialBook(false, c.dwKey(), aiAsk, aiAskVolume));
+        v.push_back(oMisTrialTrade(c.dwKey(), c.iReference * 12, c.iReference, 12));
+    }
+    m_uTrialLeft = kTrialTrades;
+    return v;
+}
+
 void C_MarketData::vNextFutures(std::deque<T_Packet>& dOut) {
     if (m_vContracts.empty()) return;
+    if (m_uTrialLeft > 0 && --m_uTrialLeft == 0)
+        for (const auto& [wIndex, byRoute] : vCommodities(m_vContracts)) dOut.push_back(oMarketState(wIndex, byRoute, ""));
     size_t u = m_uNext;
     // A withdrawn contract trades no more.
     for (size_t k = 0; k < m_vContracts.size() && m_vContracts[u].bWithdrawn; ++k) u = (u + 1) % m_vContracts.size();
@@ -613,12 +649,19 @@ T_Packet C_MarketData::oMisExchangeId(uint32_t dwKey, const char* pszId) {
     return v;
 }
 
-T_Packet C_MarketData::oMisLimits(uint32_t dwKey, int32_t iUp, int32_t iReference, int32_t iDown) {
-    T_Packet v = oMis(2309, dwKey);
-    vPut32(v, iUp);
-    vPut32(v, iReference);
-    vPut32(v, iDown);
+namespace {
+
+// Three int32 values.
+T_Packet oMisThree(uint16_t wCode, uint32_t dwKey, int32_t i1, int32_t i2, int32_t i3) {
+    T_Packet v = oMis(wCode, dwKey);
+    for (int32_t i : {i1, i2, i3}) vPut32(v, i);
     return v;
+}
+
+}  // namespace
+
+T_Packet C_MarketData::oMisLimits(uint32_t dwKey, int32_t iUp, int32_t iReference, int32_t iDown) {
+    return oMisThree(2309, dwKey, iUp, iReference, iDown);
 }
 
 T_Packet C_MarketData::oMisPreviousDay(uint32_t dwKey, uint8_t byMonth, uint8_t byDay, int32_t iReference) {
@@ -629,10 +672,41 @@ T_Packet C_MarketData::oMisPreviousDay(uint32_t dwKey, uint8_t byMonth, uint8_t 
     return v;
 }
 
-T_Packet C_MarketData::oMisBook(bool bBid, uint32_t dwKey, const int32_t (&aiPrice)[5], const int32_t (&aiVolume)[5]) {
-    T_Packet v = oMis(bBid ? 2311 : 2312, dwKey);
+namespace {
+
+// Five prices, then five volumes.
+T_Packet oMisFiveLevels(uint16_t wCode, uint32_t dwKey, const int32_t (&aiPrice)[5], const int32_t (&aiVolume)[5]) {
+    T_Packet v = oMis(wCode, dwKey);
     for (int32_t i : aiPrice) vPut32(v, i);
     for (int32_t i : aiVolume) vPut32(v, i);
+    return v;
+}
+
+}  // namespace
+
+T_Packet C_MarketData::oMisBook(bool bBid, uint32_t dwKey, const int32_t (&aiPrice)[5], const int32_t (&aiVolume)[5]) {
+    return oMisFiveLevels(bBid ? 2311 : 2312, dwKey, aiPrice, aiVolume);
+}
+
+T_Packet C_MarketData::oMisTrialBook(bool bBid, uint32_t dwKey, const int32_t (&aiPrice)[5],
+                                     const int32_t (&aiVolume)[5]) {
+    return oMisFiveLevels(bBid ? 9293 : 9495, dwKey, aiPrice, aiVolume);
+}
+
+T_Packet C_MarketData::oMisTrialTrade(uint32_t dwKey, int32_t iValue, int32_t iPrice, int32_t iVolume) {
+    return oMisThree(9697, dwKey, iValue, iPrice, iVolume);
+}
+
+T_Packet C_MarketData::oMarketState(uint16_t wIndex, uint8_t byRoute, const char* pszState) {
+    // '|', 50941, flag 0x81 (4-byte key, kind 1), id 0x941, the key
+    // (month 0), one value: 市場狀態 as text.
+    T_Packet v{'|'};
+    vPut16(v, 50941);
+    v.insert(v.end(), {0x81, 0x41, 0x09, 0x00, static_cast<uint8_t>(wIndex), static_cast<uint8_t>(wIndex >> 8), byRoute, 1});
+    uint8_t id[4], b[64];
+    const int32_t n = iEncodeFieldId(iDyFieldId("市場狀態"), id), m = iEncodeDyText(pszState, b);
+    v.insert(v.end(), id, id + n);
+    v.insert(v.end(), b, b + m);
     return v;
 }
 

@@ -177,6 +177,14 @@ public:
     // of each product withdrawn ("------"), the others' new day.
     std::vector<T_Packet> vRollDay(int& iYear, int& iMonth, int& iDay);
     // The files a login gets besides the name tables: the futures filters
+    // 9293 (bid) / 9495 (ask): the trial-matching book, as 2311/2312.
+    static T_Packet oMisTrialBook(bool bBid, uint32_t dwKey, const int32_t (&aiPrice)[5], const int32_t (&aiVolume)[5]);
+    // 9697: the trial-matching value, price and volume.
+    static T_Packet oMisTrialTrade(uint32_t dwKey, int32_t iValue, int32_t iPrice, int32_t iVolume);
+    // A commodity's market state: '|' 50941 with the record of the key
+    // "%02X/%04X/00" (month 0) and the text of field 233 "市場狀態"
+    // ("試撮", "禁刪", "暫停"; empty: none).
+    static T_Packet oMarketState(uint16_t wIndex, uint8_t byRoute, const char* pszState);
     // "Fut_Fil1.dat" and "Fut_Fil3.dat" and the trading hours "FUT_OCT2.DAT".
     static std::vector<std::pair<std::string, std::vector<uint8_t>>> vFuturesFiles();
 
@@ -197,6 +205,13 @@ public:
     // last trade's packets and dynamic record. The index records of the day
     // so far come with it.
     std::vector<T_Packet> vSnapshot() const;
+    // What a login gets after the snapshot, before the open: every futures
+    // commodity in trial matching (市場狀態 "試撮") and each contract's
+    // trial-matching book and trade around its reference. The state is
+    // cleared, in the futures stream, after the next kTrialTrades futures
+    // trades.
+    static constexpr uint32_t kTrialTrades = 20;
+    std::vector<T_Packet> vTrialOpening();
     // The indexes it plays and the SKINDIDX.XML that names them.
     const C_IndexMarket& rIndexes() const { return m_indexes; }
     std::string sKindXml() const { return m_indexes.sKindXml(); }
@@ -238,6 +253,7 @@ private:
     C_IndexMarket m_indexes;
     uint64_t m_uTrades = 0;
     std::deque<T_Packet> m_dFutures;  // the paced futures stream's
+    uint32_t m_uTrialLeft = 0;        // futures trades until the trial state is cleared
     int m_iYear = 2026, m_iMonth = 1, m_iDay = 2;
 };
 

@@ -662,6 +662,9 @@ void C_QuoteServer::vSendSnapshot() {
     const std::vector<T_Packet> v = m_market.vSnapshot();
     vLog("-> snapshot of %zu packets", v.size());
     for (const T_Packet& p : v) vSendMarket(p);
+    const std::vector<T_Packet> vTrial = m_market.vTrialOpening();
+    vLog("-> futures trial matching: %zu packets", vTrial.size());
+    for (const T_Packet& p : vTrial) vSendMarket(p);
 }
 
 void C_QuoteServer::vPushPaced() {

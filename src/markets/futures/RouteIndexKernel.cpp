@@ -123,6 +123,21 @@ bool C_RouteIndexKernel::bTestFlag(int32_t iIndex) {
     return m_pEntity && m_pEntity->bTestFlag(iIndex);
 }
 
+bool C_RouteIndexKernel::bFilterAccepts(int iFilter, const T_StockInfoKeys& tKey) {
+    Hold h(m_csKernel);
+    return m_pEntity && m_pEntity->bFilterAccepts(iFilter, tKey);
+}
+
+int32_t C_RouteIndexKernel::iGetMappingChangeCount() {
+    Hold h(m_csKernel);
+    return m_pEntity ? m_pEntity->rMapping().iChangeCounter() : 0;
+}
+
+C_DyCommodityTable* C_RouteIndexKernel::pGetDyCommodityTable() {
+    Hold h(m_csKernel);
+    return m_pEntity ? &m_pEntity->rDynamicStore() : nullptr;
+}
+
 bool C_RouteIndexKernel::bMapNearFarKey(const T_StockInfoKeys& tKey, bool bBefore, T_StockInfoKeys& tOut) {
     Hold h(m_csKernel);
     return m_pEntity && m_pEntity->bMapNearFarKey(tKey, bBefore, tOut);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class C_DyCommodityTable;
 class L_FutOpenCloseTable;
 
 namespace NTick::NKernel {
@@ -88,6 +89,13 @@ public:
     // contract's). -1 when there is no such contract or in tick mode 3.
     int32_t iGetTickEntry(const T_ContractKey& tKey);
     int32_t iGetClearCount();
+    // Filter 0 (the TAIEX futures), 1 ("Fut_Fil3.dat") or 2
+    // ("Fut_Fil1.dat") takes the key: kind byte set, bytes 4-7 clear.
+    bool bFilterAccepts(int iFilter, const T_StockInfoKeys& tKey);
+    // The near/far mapping's change counter.
+    int32_t iGetMappingChangeCount();
+    // The dynamic records of "Channel#941" (market states of commodities).
+    C_DyCommodityTable* pGetDyCommodityTable();
 
     C_RouteIndexKernelEntity* pGetEntity() const { return m_pEntity.get(); }
     std::recursive_mutex& rLock() { return m_csKernel; }
@@ -98,8 +106,8 @@ private:
     std::unique_ptr<C_RouteIndexTickTable> m_pTickTable;
 };
 
-// Registers "期貨與國際金融" (the link's futures slot) and, until the
-// TAIEX-futures view is built, a thin "台指" that runs the store's routine.
+// Registers "期貨與國際金融" (the link's futures slot) and the
+// TAIEX-futures view "台指" that runs it.
 void vRegisterRouteIndexKernel();
 
 }  // namespace N_ApKernel::N_Kernel

@@ -472,11 +472,14 @@ bool C_RouteIndexKernelEntity::bToPseudoKey(T_StockInfoKeys& tKey, uint8_t byPse
 // ---- hub notices ---------------------------------------------------------------
 
 int32_t C_RouteIndexKernelEntity::iHubOf(const T_StockInfoKeys& tKey) const {
-    if (tKey.abyKey[3] == 0 || tKey.dwValue4() != 0) return -1;
-    const uint32_t dwKey = dwKeyOf(tKey);
-    if (m_aFilters[0].bAccept(dwKey)) return 0;
-    if (m_aFilters[1].bAccept(dwKey)) return 1;
+    if (bFilterAccepts(0, tKey)) return 0;
+    if (bFilterAccepts(1, tKey)) return 1;
     return -1;
+}
+
+bool C_RouteIndexKernelEntity::bFilterAccepts(int i, const T_StockInfoKeys& tKey) const {
+    if (i < 0 || i > 2 || tKey.abyKey[3] == 0 || tKey.dwValue4() != 0) return false;
+    return m_aFilters[i].bAccept(dwKeyOf(tKey));
 }
 
 void C_RouteIndexKernelEntity::vNotifyCurStatus(const T_StockInfoKeys& tKey, const uint8_t* pRow) {

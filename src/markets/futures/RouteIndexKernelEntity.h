@@ -105,6 +105,9 @@ public:
     // trade tick; a second one under the pseudo key of the near or far
     // contract. A key no filter takes goes nowhere: -1.
     int32_t iHubOf(const T_StockInfoKeys& tKey) const;
+    // Filter i takes the key (kind byte set, bytes 4-7 clear); false for
+    // an i out of 0-2.
+    bool bFilterAccepts(int i, const T_StockInfoKeys& tKey) const;
     void vNotifyCurStatus(const T_StockInfoKeys& tKey, const uint8_t* pRow);
     void vNotifyTick(uint32_t dwKey, const NTick::NKernel::T_ComboTick& tTick);
     void vNotifyNearFarKeys(const std::vector<T_StockInfoKeys>& vChanged);

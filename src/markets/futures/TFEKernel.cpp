@@ -1,39 +1,103 @@
 #include "markets/futures/TFEKernel.h"
 
 #include "foundation/BugOut.h"
+#include "kernel/CurStatusStructItem.h"
 #include "kernel/KernelFactory.h"
 #include "kernel/KernelLink.h"
 #include "markets/futures/RouteIndexKernel.h"
+#include "markets/futures/RouteIndexTickData.h"
+#include "markets/futures/TFECurStatusData.h"
+#include "markets/futures/TFECurStatusStructInfo.h"
+#include "markets/futures/TFEKernelEntity.h"
 
+#include <cstring>
 #include <memory>
 
 namespace N_ApKernel::N_Kernel {
 
-C_TFEKernel::C_TFEKernel(C_RouteIndexKernel* pStore) : C_Kernel("台指", 0, "1,TW"), m_pStore(pStore) {
-    iBugOut(0, "[TFEKernel] 台指 is a stand-in: its lookups answer nothing; the futures store runs under it");
+namespace {
+constexpr size_t kCodeCut = 15;
+constexpr const char* kOrderBuySellTicks = "期貨委買賣量";
+}  // namespace
+
+C_TFEKernel::C_TFEKernel(C_RouteIndexKernel* pStore)
+    : C_Kernel("台指", 0, "1,TW"), m_pStore(pStore), m_pEntity(std::make_unique<C_TFEKernelEntity>(pStore)) {
+    m_pCurStatusInfo = std::make_shared<C_TFECurStatusStructInfo>(m_pEntity.get(), pStore, m_pEntity->pNameTable());
+    // The ticks are the store's, read through the store's tick layout.
+    m_pTickInfo = std::make_shared<C_RouteIndexTickStructInfo>();
+}
+
+C_TFEKernel::~C_TFEKernel() {
+    m_pCurStatusInfo.reset();
+    m_pEntity.reset();
+}
+
+bool C_TFEKernel::bHasCommodity(const T_StockInfoKeys& tKey) { return m_pEntity && m_pEntity->bIsValidKey(tKey); }
+
+N_ApKernel::T_Data* C_TFEKernel::pNewCurStatusData(const T_StockInfoKeys& tKey) {
+    if (!m_pEntity || !m_pStore) return nullptr;
+    T_StockInfoKeys tMapped;
+    if (!m_pStore->bMapNearFarKey(tKey, false, tMapped)) tMapped = tKey;
+    const uint8_t* r = m_pEntity->pGetCurStatus(tMapped);
+    return r ? new T_TFECurStatusData(tKey, r, &m_pStore->rLock()) : nullptr;
+}
+
+N_ApKernel::T_TickData* C_TFEKernel::pNewTickData(const T_StockInfoKeys& tKey, const char* pszKind) {
+    if (!m_pStore || (pszKind && *pszKind)) return nullptr;
+    return m_pStore->pNewTickData(tKey, nullptr);
 }
 
 void C_TFEKernel::vRoutine() {
     vPump();
-    if (m_pStore) m_pStore->vRoutine();
+    if (m_pEntity && m_pStore) m_pStore->vRoutine();
+}
+
+void C_TFEKernel::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char* pszFilter1, const char* pszFilter2) {
+    if (m_pEntity) m_pEntity->vGetKeys(vKeys, pszFilter1, pszFilter2);
+}
+
+T_StockInfoKeys C_TFEKernel::GetKeyByText(const char* pszField, const char* pszText) {
+    if (!pszField || !pszText) return T_StockInfoKeys{};
+    const bool bInputCode = std::strcmp(pszField, "輸入碼") == 0;
+    if (!bInputCode && std::strcmp(pszField, "代碼") != 0) return T_StockInfoKeys{};
+    N_ApKernel::C_CurStatusStructInfo* pInfo = pGetCurStatusStructInfo();
+    N_ApKernel::T_CurStatusStructItem* pItem = m_pEntity && pInfo ? pInfo->pGetItemByName(pszField) : nullptr;
+    if (!pItem) return T_StockInfoKeys{};
+    std::vector<T_StockInfoKeys> vKeys;
+    vGetAllKeys(vKeys, "", "");
+    for (const T_StockInfoKeys& k : vKeys) {
+        std::unique_ptr<N_ApKernel::T_Data> p(pNewCurStatusData(k));
+        if (!p) continue;
+        std::string s;
+        {
+            N_ApKernel::C_RecordHold hold(p.get());
+            s = pItem->sGetString(p.get(), "");
+        }
+        if (s.size() > kCodeCut) s.resize(kCodeCut);
+        if (bInputCode && !s.empty() && s[0] == '.') s.erase(0, 1);
+        if (s == pszText) return k;
+    }
+    return T_StockInfoKeys{};
 }
 
 void C_TFEKernel::vShowAll() {
-    if (m_pStore) m_pStore->vShowAll();
+    if (m_pEntity && m_pStore) m_pStore->vShowAll();
 }
 
 void vRegisterTFEKernel() {
     C_KernelRegistry::T_Maker t;
+    // Built and listed with or without the store.
     t.fnCreate = [](const std::string&, C_KernelLink& rLink) -> std::unique_ptr<C_Kernel> {
         auto* pStore = dynamic_cast<C_RouteIndexKernel*>(rLink.pKernel(C_KernelLink::FUTURES_STORE));
-        if (!pStore) return nullptr;
+        if (!pStore) iBugOut(0, "[TFEKernel] 台指 without the futures store: it lists no contracts");
+        iBugOut(0, "[TFEKernel] 期貨委買賣量 tick data not built: the order buy/sell ticks of 台指 read nothing");
         return std::make_unique<C_TFEKernel>(pStore);
     };
     t.fnStart = [](C_Kernel&, const std::string&) { return true; };
     // The market clear reaches the futures store.
     t.fnClear = [](C_Kernel& r, const char* pszText) {
         auto* p = dynamic_cast<C_TFEKernel*>(&r);
-        if (p && p->pStore()) p->pStore()->vReceiveClearMessage(pszText);
+        if (p && p->pEntity() && p->pStore()) p->pStore()->vReceiveClearMessage(pszText);
     };
     rKernelRegistry().vRegister(KR_TFE, t);
 }

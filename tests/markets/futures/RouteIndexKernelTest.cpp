@@ -1,8 +1,8 @@
 // The futures store "期貨與國際金融": its start in each mode, the road of a
 // '|' packet from "RIKernelPacket" into a contract row, the 57-item layout
 // over the row, the naming rules, the trade-date packet and the save timer.
-#include "../../decode/MisPacketBuilder.h"
 #include "../../kernel/TraceCapture.h"
+#include "FuturesTestPackets.h"
 #include "FuturesTestRoot.h"
 
 #include "decode/FutOpenCloseTable.h"
@@ -43,14 +43,7 @@ using Bytes = std::vector<uint8_t>;
 
 using N_MisTest::P;
 
-T_StockInfoKeys tKey(uint8_t byMonth, uint16_t wCode, uint8_t byKind) {
-    T_StockInfoKeys k;
-    k.abyKey[0] = byMonth;
-    k.abyKey[1] = static_cast<uint8_t>(wCode);
-    k.abyKey[2] = static_cast<uint8_t>(wCode >> 8);
-    k.abyKey[3] = byKind;
-    return k;
-}
+using N_FuturesTest::tKey;
 
 // The 8-byte trade-date packet: status, minutes, the day's seconds count.
 Bytes vDate(int32_t iSeconds, int iLength = 8) {
@@ -76,10 +69,7 @@ protected:
         m_pKernel->vRoutine();
     }
     void vContract(uint32_t k, const char* pszCode, const char* pszName, const char* pszId) {
-        vSend(P(2319, k).d(0).d(0).d(30000).d(0).d(0).d(16800).b(3).b(12).w(0).b(3).b(16).v);
-        vSend(P(322, k).b(0x08).b(0).b(0).b(0).b(0).z(pszCode).z(pszName).v);
-        vSend(P(422, k).z(pszId).v);
-        vSend(P(2309, k).d(18700).d(17000).d(15300).v);
+        for (const Bytes& v : N_FuturesTest::vContractDay(k, pszCode, pszName, pszId)) vSend(v);
     }
     std::unique_ptr<N_ApKernel::T_Data> pData(const T_StockInfoKeys& k) {
         return std::unique_ptr<N_ApKernel::T_Data>(m_pKernel->pNewCurStatusData(k));

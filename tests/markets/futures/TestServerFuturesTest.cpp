@@ -8,6 +8,7 @@
 #include "kernel/CurStatusStructInfo.h"
 #include "kernel/Data.h"
 #include "markets/futures/RouteIndexKernel.h"
+#include "markets/futures/TFEKernel.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
@@ -236,6 +237,63 @@ TEST_F(TestServerFutures, ALaterLoginsSnapshotKeepsTheDaySoFar) {
     vExpectTheServersContracts();
     vPlay(300);
     vExpectTheServersContracts();
+}
+
+// A dynamic record '|' 50941.
+bool bDynamic(const T_Packet& v) { return v.size() > 7 && v[0] == '|' && v[1] == 0xFD && v[2] == 0xC6; }
+
+TEST_F(TestServerFutures, ALoginOpensInTrialMatchingWhichTheStreamLaterClears) {
+    // The view "台指" runs the store; its layout shows the trial values
+    // while the commodities are in trial matching.
+    C_TFEKernel view(m_pKernel.get());
+    for (const T_Packet& v : m_market.vSnapshot()) vRoute(v);
+    const std::vector<T_Packet> vTrial = m_market.vTrialOpening();
+    // A state per commodity, then three packets per contract.
+    const size_t uCommodities = vTrial.size() - 3 * m_market.vContracts().size();
+    ASSERT_GT(uCommodities, 0u);
+    for (const T_Packet& v : vTrial) vRoute(v);
+    view.vRoutine();
+    auto* pInfo = view.pGetCurStatusStructInfo();
+    auto iItem = [&](const C_MarketData::T_Contract& f, const char* pszName) {
+        T_StockInfoKeys k;
+        const uint32_t dw = f.dwKey();
+        std::memcpy(k.abyKey, &dw, 4);
+        std::unique_ptr<N_ApKernel::T_Data> p(view.pNewCurStatusData(k));
+        if (!p) return -1;
+        N_ApKernel::C_RecordHold hold(p.get());
+        return pInfo->pGetItem(pInfo->iGetIndexByName(pszName))->iGetInt32(p.get());
+    };
+    for (const C_MarketData::T_Contract& f : m_market.vContracts()) {
+        SCOPED_TRACE(std::to_string(f.byRoute) + "/" + std::to_string(f.byMonth));
+        EXPECT_EQ(iItem(f, "試撮合狀態"), 2);
+        EXPECT_EQ(iItem(f, "成交價"), f.iReference);
+        EXPECT_EQ(iItem(f, "現成交量"), 12);
+        EXPECT_EQ(iItem(f, "委買價一"), f.iReference - 10);
+        EXPECT_EQ(iItem(f, "委賣量五"), 20);
+    }
+    // The clear comes in the futures stream after the trial trades.
+    int iCleared = 0;
+    for (uint32_t u = 0; u <= C_MarketData::kTrialTrades; ++u) {
+        for (int i = 0; i < 6; ++i) {
+            const T_Packet v = m_market.oNextFutures();
+            if (bDynamic(v) && v[6] == 0) ++iCleared;  // month 0: a commodity's record
+            vRoute(v);
+        }
+        view.vRoutine();
+    }
+    EXPECT_EQ(iCleared, static_cast<int>(uCommodities));
+    for (;;) {
+        const T_Packet v = m_market.oNextFutures();
+        vRoute(v);
+        if (bDynamic(v) && v[6] != 0) break;  // the end of a trade
+    }
+    view.vRoutine();
+    for (const C_MarketData::T_Contract& f : m_market.vContracts()) {
+        EXPECT_EQ(iItem(f, "試撮合狀態"), 0);
+        if (f.dwSequence) {
+            EXPECT_EQ(iItem(f, "成交價"), f.iPrice);
+        }
+    }
 }
 
 }  // namespace

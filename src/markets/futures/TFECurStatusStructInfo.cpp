@@ -1,0 +1,274 @@
+#include "markets/futures/TFECurStatusStructInfo.h"
+
+#include "decode/SecondsCount.h"
+#include "foundation/StockInfoKeys.h"
+#include "kernel/DyCommodityTable.h"
+#include "kernel/DyCurStatus.h"
+#include "kernel/DyFieldNames.h"
+#include "kernel/DyValue.h"
+#include "markets/futures/RouteIndexKernel.h"
+#include "markets/futures/TFECurStatusData.h"
+#include "markets/futures/TFEKernelEntity.h"
+#include "platform/Big5.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace N_ApKernel::N_Kernel {
+
+namespace {
+
+constexpr size_t kNameMax = 49;
+constexpr int32_t kTimeShift = 46800;
+
+int32_t i32(const uint8_t* p, int32_t o) {
+    int32_t v;
+    std::memcpy(&v, p + o, 4);
+    return v;
+}
+
+std::string sText(const uint8_t* p, size_t uMax) {
+    return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), uMax));
+}
+
+T_RouteIndexCurStatusData* pDataOf(N_ApKernel::T_Data* p) { return dynamic_cast<T_RouteIndexCurStatusData*>(p); }
+
+const uint8_t* pRowOf(N_ApKernel::T_Data* p) {
+    T_RouteIndexCurStatusData* d = pDataOf(p);
+    return d ? d->m_pRow : nullptr;
+}
+
+// Row positions of the view's own values.
+constexpr int32_t kLastPrice = 38, kLastVolume = 42, kLastTime = 34, kBook = 46;
+constexpr int32_t kTrialBook = 307, kTrialPrice = 387, kTrialVolume = 391;
+constexpr int32_t kInOut = 277, kTradeMonth = 221, kTradeDay = 222, kDecimals = 187;
+constexpr int32_t kName = 203, kNameWidth = 16;
+
+// How an item of the view reads.
+enum E_Own {
+    OWN_STORE,      // as the store's item of the same index
+    OWN_NAME,       // 0
+    OWN_TRIAL,      // 6, 7, 13-32
+    OWN_LAST_TIME,  // 41: the store's value, written raw
+    OWN_DECIMALS,   // 49: the store's value, written as the low nibble
+    OWN_TRADE_DAY,  // 57
+    OWN_BASIS,      // 58
+    OWN_IN_OUT,     // 59
+    OWN_STATE,      // 60
+    OWN_ROW_INT,    // 61-65
+    OWN_ROW_NAME,   // 66
+};
+
+struct T_Own {
+    const char* pszName;
+    E_Own eOwn;
+    int32_t iAt;
+};
+
+const T_Own kOwn[] = {
+    {"交易日", OWN_TRADE_DAY, 0},   {"價差", OWN_BASIS, 0},        {"內外盤狀態", OWN_IN_OUT, kInOut},
+    {"試撮合狀態", OWN_STATE, 0},   {"前開盤價", OWN_ROW_INT, 411}, {"前收盤價", OWN_ROW_INT, 423},
+    {"前最高價", OWN_ROW_INT, 415}, {"前最低價", OWN_ROW_INT, 419}, {"前總量", OWN_ROW_INT, 431},
+    {"合約名稱", OWN_ROW_NAME, kName},
+};
+static_assert(C_RouteIndexCurStatusStructInfo::kFieldCount + sizeof kOwn / sizeof kOwn[0] ==
+              C_TFECurStatusStructInfo::kFieldCount);
+
+// The regular row position of a trial item, and its trial position.
+bool bTrialPositions(int iIndex, int32_t& iRegular, int32_t& iTrial) {
+    if (iIndex == 6) return iRegular = kLastPrice, iTrial = kTrialPrice, true;
+    if (iIndex == 7) return iRegular = kLastVolume, iTrial = kTrialVolume, true;
+    if (iIndex >= 13 && iIndex <= 32) {
+        iRegular = kBook + 4 * (iIndex - 13);
+        iTrial = kTrialBook + 4 * (iIndex - 13);
+        return true;
+    }
+    return false;
+}
+
+E_Own eOwnOf(int iIndex) {
+    int32_t a, b;
+    if (iIndex == 0) return OWN_NAME;
+    if (bTrialPositions(iIndex, a, b)) return OWN_TRIAL;
+    if (iIndex == 41) return OWN_LAST_TIME;
+    if (iIndex == 49) return OWN_DECIMALS;
+    if (iIndex >= C_RouteIndexCurStatusStructInfo::kFieldCount) return kOwn[iIndex - C_RouteIndexCurStatusStructInfo::kFieldCount].eOwn;
+    return OWN_STORE;
+}
+
+int32_t iTradeDay(const uint8_t* r) {
+    if (!r) return 0;
+    T_PacketDate tDate{};
+    T_PacketTime tTime{};
+    vSecondsToDateTime(std::max(i32(r, kLastTime), kTimeShift), tDate, tTime);
+    tDate.byMonth = r[kTradeMonth];
+    tDate.byDay = r[kTradeDay];
+    T_PacketTime tMidnight{};
+    return static_cast<int32_t>(lDateTimeToSeconds(tDate, tMidnight) - kTimeShift);
+}
+
+// A text or table item: the store's item of the same index, but for the
+// view's name rule (item 0) and 合約名稱 (the row's name text).
+struct T_TextItem : N_ApKernel::T_CurStatusStructItem {
+    T_TextItem(std::string sName, std::string sType, int iIndex, N_ApKernel::T_CurStatusStructItem* pStore)
+        : T_CurStatusStructItem(std::move(sName), std::move(sType)), m_iIndex(iIndex), m_pStore(pStore) {}
+
+    std::string sGetString(N_ApKernel::T_Data* pData, const std::string& sDefault) override {
+        T_RouteIndexCurStatusData* d = pDataOf(pData);
+        if (!d || !d->m_pRow) return "";
+        if (m_iIndex == 0) return sTFEName(d->m_tKey, d->m_pRow);
+        if (!m_pStore) return sText(d->m_pRow + kName, kNameWidth);
+        return m_pStore->sGetString(pData, sDefault);
+    }
+    void vGetTable(N_ApKernel::T_Data* pData, C_DataSetTable& tTable) override {
+        if (m_pStore) m_pStore->vGetTable(pData, tTable);
+    }
+
+    int m_iIndex;
+    N_ApKernel::T_CurStatusStructItem* m_pStore;
+};
+
+}  // namespace
+
+// The view's integer items: two operations more than the base, the trial
+// test and the market state of the data object's commodity.
+struct T_TFEInt32Item : N_ApKernel::T_StructItemPrepareTableInt32 {
+    T_TFEInt32Item(std::string sName, std::string sType, int iIndex, C_TFECurStatusStructInfo& rInfo,
+                   N_ApKernel::T_CurStatusStructItem* pStore)
+        : T_StructItemPrepareTableInt32(std::move(sName), std::move(sType)), m_iIndex(iIndex), m_eOwn(eOwnOf(iIndex)),
+          m_rInfo(rInfo), m_pStore(pStore) {}
+
+    virtual bool bIsTrialMatching(N_ApKernel::T_Data* pData) { return m_rInfo.bIsTrialMatching(pData); }
+    virtual int32_t iGetMarketState(N_ApKernel::T_Data* pData) { return m_rInfo.iMarketState(pData); }
+
+    int32_t iGetInt32(N_ApKernel::T_Data* pData) override {
+        const uint8_t* r = pRowOf(pData);
+        if (!r) return 0;
+        switch (m_eOwn) {
+        case OWN_TRIAL: {
+            int32_t iRegular = 0, iTrial = 0;
+            bTrialPositions(m_iIndex, iRegular, iTrial);
+            return i32(r, bIsTrialMatching(pData) ? iTrial : iRegular);
+        }
+        case OWN_TRADE_DAY: return iTradeDay(r);
+        case OWN_BASIS: return iBasis(pData, r);
+        case OWN_IN_OUT: return r[kInOut] == 12 ? 2 : r[kInOut] == 15 ? 1 : 0;
+        case OWN_STATE: return iGetMarketState(pData);
+        case OWN_ROW_INT: return i32(r, kOwn[m_iIndex - C_RouteIndexCurStatusStructInfo::kFieldCount].iAt);
+        default: return m_pStore ? m_pStore->iGetInt32(pData) : 0;
+        }
+    }
+    std::string sGetString(N_ApKernel::T_Data* pData, const std::string& sDefault) override {
+        if (m_eOwn != OWN_STATE) return T_StructItemPrepareTableInt32::sGetString(pData, sDefault);
+        switch (pRowOf(pData) ? iGetMarketState(pData) : TFE_STATE_NONE) {
+        case TFE_STATE_NO_CANCEL: return "禁刪單";
+        case TFE_STATE_TRIAL: return "試撮合";
+        case TFE_STATE_HALT: return "暫停交易";
+        default: return "";
+        }
+    }
+    bool bUpdateColumn(N_ApKernel::T_Data* pData, C_DataSetTable* pTable) override {
+        const uint8_t* r = pRowOf(pData);
+        switch (m_eOwn) {
+        case OWN_LAST_TIME: return bWriteToDataSet(r ? i32(r, kLastTime) : 0, pTable);
+        case OWN_DECIMALS: return bWriteToDataSet(r ? (r[kDecimals] & 0x0F) : 0, pTable);
+        case OWN_TRADE_DAY: return bWriteToDataSet(r ? r[kTradeDay] : 0, pTable);
+        case OWN_TRIAL:
+            if (m_iIndex == 6 || m_iIndex == 7) {
+                // A new market state is a change, whatever the value.
+                const int32_t iState = r ? iGetMarketState(pData) : TFE_STATE_NONE;
+                const bool bChanged = bWriteToDataSet(iGetInt32(pData), pTable);
+                if (iState == m_iLastState) return bChanged;
+                m_iLastState = iState;
+                return true;
+            }
+            return bWriteToDataSet(iGetInt32(pData), pTable);
+        default: return bWriteToDataSet(iGetInt32(pData), pTable);
+        }
+    }
+
+    int32_t iBasis(N_ApKernel::T_Data* pData, const uint8_t* r) {
+        C_TFEKernelEntity* pEntity = m_rInfo.pEntity();
+        T_RouteIndexCurStatusData* d = pDataOf(pData);
+        if (!pEntity || !d) return 0;
+        T_StockInfoKeys k{};
+        k.abyKey[1] = d->m_tKey.abyKey[1];
+        k.abyKey[2] = d->m_tKey.abyKey[2];
+        k.abyKey[3] = d->m_tKey.abyKey[3];
+        const uint8_t* c = pEntity->pGetCurStatus(k);
+        const int32_t iThis = i32(r, kLastPrice), iBase = c ? i32(c, kLastPrice) : 0;
+        return iThis == 0 || iBase == 0 ? 0 : iThis - iBase;
+    }
+
+    int m_iIndex;
+    E_Own m_eOwn;
+    C_TFECurStatusStructInfo& m_rInfo;
+    N_ApKernel::T_CurStatusStructItem* m_pStore;
+    int32_t m_iLastState = TFE_STATE_NONE;
+};
+
+std::string sTFEName(const T_StockInfoKeys& tKey, const uint8_t* r) {
+    const std::string sName = sText(r + kName, kNameWidth);
+    const uint8_t byMonth = r[0], byKeyMonth = tKey.abyKey[0];
+    const int iMonth = byMonth & 0x0F;
+    char a[96];
+    if (byMonth == 0) return sName;
+    if (byKeyMonth == kNearPseudoMonth) std::snprintf(a, sizeof a, "%s近", sName.c_str());
+    else if (byKeyMonth == kFarPseudoMonth) std::snprintf(a, sizeof a, "%s遠", sName.c_str());
+    else if (iMonth >= 1 && iMonth <= 12) std::snprintf(a, sizeof a, "%s%02d", sName.c_str(), iMonth);
+    else return sName;
+    std::string s(a);
+    s.resize(N_Platform::uBig5CutPos(s, kNameMax));
+    return s;
+}
+
+C_TFECurStatusStructInfo::C_TFECurStatusStructInfo(C_TFEKernelEntity* pEntity, C_RouteIndexKernel* pStore,
+                                                   const T_FutureNameTable* pNames)
+    : m_pEntity(pEntity), m_pStoreLayout(std::make_unique<C_RouteIndexCurStatusStructInfo>(pStore, pNames)) {
+    for (int i = 0; i < kFieldCount; ++i) {
+        std::unique_ptr<N_ApKernel::T_CurStatusStructItem> p;
+        N_ApKernel::T_CurStatusStructItem* pStoreItem = m_pStoreLayout->pGetItem(i);
+        if (!pStoreItem) {
+            const T_Own& o = kOwn[i - C_RouteIndexCurStatusStructInfo::kFieldCount];
+            if (o.eOwn == OWN_ROW_NAME)
+                p = std::make_unique<T_TextItem>(o.pszName, N_ApKernel::kszTypeString, i, nullptr);
+            else
+                p = std::make_unique<T_TFEInt32Item>(o.pszName, N_ApKernel::kszTypeInt32, i, *this, nullptr);
+        } else if (pStoreItem->sGetType() == N_ApKernel::kszTypeString || pStoreItem->sGetType() == N_ApKernel::kszTypeTable) {
+            p = std::make_unique<T_TextItem>(pStoreItem->sGetName(), pStoreItem->sGetType(), i, pStoreItem);
+        } else {
+            p = std::make_unique<T_TFEInt32Item>(pStoreItem->sGetName(), pStoreItem->sGetType(), i, *this, pStoreItem);
+        }
+        p->vSetOwner(this);
+        iAddItem(std::move(p));
+    }
+}
+
+C_TFECurStatusStructInfo::~C_TFECurStatusStructInfo() = default;
+
+C_DyCommodityTable* C_TFECurStatusStructInfo::pDyCommodityTable() {
+    if (!m_pDy && m_pEntity) m_pDy = m_pEntity->pGetDyCommodityTable();
+    return m_pDy;
+}
+
+int32_t C_TFECurStatusStructInfo::iMarketState(N_ApKernel::T_Data* pData) {
+    T_RouteIndexCurStatusData* d = pDataOf(pData);
+    C_DyCommodityTable* pDy = d && m_pEntity ? pDyCommodityTable() : nullptr;
+    if (!pDy) return TFE_STATE_NONE;
+    const uint8_t* k = d->m_tKey.abyKey;
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%02X/%04X/00", unsigned(k[3]), unsigned(k[1] | k[2] << 8));
+    C_DyCurStatusPtr pRecord = pDy->oFind(sz);
+    if (pRecord.bEmpty()) return TFE_STATE_NONE;
+    static const int32_t kState = iDyFieldId("市場狀態");
+    C_DyValuePtr pValue = pRecord->oGetValueIfKnown(kState);
+    if (pValue.bEmpty() || !pValue->bHasBlock()) return TFE_STATE_NONE;
+    const std::string s = pValue->sGetText();
+    if (s == "試撮") return TFE_STATE_TRIAL;
+    if (s == "禁刪") return TFE_STATE_NO_CANCEL;
+    if (s == "暫停") return TFE_STATE_HALT;
+    return TFE_STATE_NONE;
+}
+
+}  // namespace N_ApKernel::N_Kernel

@@ -1,0 +1,361 @@
+// The TAIEX-futures view "台指" over the futures store: its slots without
+// and with a store, the keys of its market, the lookup by code text, and
+// its 67-item layout with the trial-matching values of a commodity in
+// trial matching or in the no-cancel phase.
+#include "FuturesTestPackets.h"
+#include "FuturesTestRoot.h"
+
+#include "decode/FutureRow.h"
+#include "decode/SecondsCount.h"
+#include "foundation/Channel.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "kernel/CurStatusStructInfo.h"
+#include "kernel/DyFieldNames.h"
+#include "kernel/DyPacketRecord.h"
+#include "kernel/DyValue.h"
+#include "kernel/KernelFactory.h"
+#include "kernel/TickData.h"
+#include "markets/futures/RouteIndexKernel.h"
+#include "markets/futures/RouteIndexKernelEntity.h"
+#include "markets/futures/TFECurStatusData.h"
+#include "markets/futures/TFECurStatusStructInfo.h"
+#include "markets/futures/TFEKernel.h"
+#include "markets/futures/TFEKernelEntity.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace N_ApKernel::N_Kernel;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using N_MisTest::P;
+
+using N_FuturesTest::tKey;
+
+bool bSame(const T_StockInfoKeys& a, const T_StockInfoKeys& b) { return std::memcmp(a.abyKey, b.abyKey, sizeof a.abyKey) == 0; }
+
+constexpr uint32_t kMarch = 0x63 | 0x94u << 24;
+constexpr uint32_t kMsciMarch = 0x63 | 15u << 8 | 0x8Au << 24;
+
+class TFEKernelTest : public ::testing::Test, protected C_FuturesTestRoot {
+protected:
+    void SetUp() override {
+        m_pStore = std::make_unique<C_RouteIndexKernel>(1, 2);
+        ASSERT_TRUE(m_pStore->bInitial("CUR_FU.DAT", ".\\TICK"));
+        m_pView = std::make_unique<C_TFEKernel>(m_pStore.get());
+        ASSERT_GE(m_oSend.iOpenBroadcaster("RIKernelPacket"), 0);
+        ASSERT_GE(m_oDynamic.iOpenBroadcaster("Channel#941"), 0);
+    }
+    void TearDown() override {
+        m_pView.reset();
+        m_pStore.reset();
+    }
+    // Through the store's channel and the view's routine: the store runs
+    // only inside the view.
+    void vSend(const Bytes& v) {
+        m_oSend.iSend(v.data(), static_cast<int>(v.size()));
+        m_pView->vRoutine();
+    }
+    void vContract(uint32_t k, const char* pszCode, const char* pszName, const char* pszId) {
+        for (const Bytes& v : N_FuturesTest::vContractDay(k, pszCode, pszName, pszId)) vSend(v);
+    }
+    // The next 10 s window of the mapping.
+    void vMapping() {
+        m_oClock.m_dwTick += 10001;
+        m_pView->vRoutine();
+    }
+    // 市場狀態 of the commodity record "%02X/%04X/00" of a kind and code
+    // word: the dynamic record of a '|' 50941, as the distributer passes
+    // it on "Channel#941".
+    void vState(uint8_t byKind, uint16_t wCode, const char* pszState) {
+        Bytes v{0x81, 0x41, 0x09, 0x00, static_cast<uint8_t>(wCode), static_cast<uint8_t>(wCode >> 8), byKind, 1};
+        uint8_t id[4], b[64];
+        const int32_t n = iEncodeFieldId(iDyFieldId("市場狀態"), id), m = iEncodeDyText(pszState, b);
+        v.insert(v.end(), id, id + n);
+        v.insert(v.end(), b, b + m);
+        m_oDynamic.iSend(v.data(), static_cast<int>(v.size()));
+        m_pView->vRoutine();
+    }
+    std::unique_ptr<N_ApKernel::T_Data> pData(const T_StockInfoKeys& k) {
+        return std::unique_ptr<N_ApKernel::T_Data>(m_pView->pNewCurStatusData(k));
+    }
+    N_ApKernel::C_CurStatusStructInfo& rInfo() { return *m_pView->pGetCurStatusStructInfo(); }
+    N_ApKernel::T_CurStatusStructItem* pItem(const char* pszName) {
+        const int i = rInfo().iGetIndexByName(pszName);
+        EXPECT_GE(i, 0) << pszName;
+        return rInfo().pGetItem(i);
+    }
+    int32_t iByName(N_ApKernel::T_Data* p, const char* pszName) {
+        N_ApKernel::T_CurStatusStructItem* q = pItem(pszName);
+        return q ? q->iGetInt32(p) : -999;
+    }
+    std::string sByName(N_ApKernel::T_Data* p, const char* pszName) {
+        N_ApKernel::T_CurStatusStructItem* q = pItem(pszName);
+        return q ? q->sGetString(p, "?") : "?";
+    }
+
+    std::unique_ptr<C_RouteIndexKernel> m_pStore;
+    std::unique_ptr<C_TFEKernel> m_pView;
+    N_System::N_Channel::C_Channel m_oSend, m_oDynamic;
+};
+
+TEST(TFEKernelNoStore, WithoutTheStoreTheViewIsBuiltAndAnswersNothing) {
+    C_TFEKernel v(nullptr);
+    EXPECT_EQ(v.rName(), "台指");
+    EXPECT_TRUE(v.bIsInRegion("TW"));
+    ASSERT_NE(v.pGetCurStatusStructInfo(), nullptr);
+    EXPECT_EQ(v.pGetCurStatusStructInfo()->iGetItemCount(), 67);
+    EXPECT_FALSE(v.bHasCommodity(tKey(0x63, 0, 0x94)));
+    EXPECT_EQ(v.pNewCurStatusData(tKey(0x63, 0, 0x94)), nullptr);
+    EXPECT_EQ(v.pNewTickData(tKey(0x63, 0, 0x94), nullptr), nullptr);
+    std::vector<T_StockInfoKeys> vKeys{tKey(1, 2, 3)};
+    v.vGetAllKeys(vKeys, "", "");
+    ASSERT_EQ(vKeys.size(), 1u);
+    EXPECT_TRUE(bSame(vKeys[0], tKey(1, 2, 3)));
+    EXPECT_TRUE(bSame(v.GetKeyByText("輸入碼", "7000A"), T_StockInfoKeys{}));
+    v.vRoutine();
+    v.vShowAll();
+}
+
+TEST_F(TFEKernelTest, TheViewsRoutineDrivesTheStoreAndItsLayoutReadsTheRow) {
+    vContract(kMarch, "TX", "台指", "TXFC6");
+    vSend(P(2319, kMarch).d(17080).d(3).d(30000).d(10).d(0).d(16800).b(3).b(12).w(0).b(3).b(16).v);
+    auto p = pData(tKey(0x63, 0, 0x94));
+    ASSERT_NE(p, nullptr);
+    N_ApKernel::C_RecordHold hold(p.get());
+    EXPECT_NE(dynamic_cast<T_TFECurStatusData*>(p.get()), nullptr);
+    EXPECT_EQ(sByName(p.get(), "名稱"), "台指03");
+    EXPECT_EQ(sByName(p.get(), "代碼"), "TX");
+    EXPECT_EQ(sByName(p.get(), "期交所ID"), "TXFC6");
+    EXPECT_EQ(sByName(p.get(), "合約名稱"), "台指");
+    EXPECT_EQ(iByName(p.get(), "參考價"), 17000);
+    EXPECT_EQ(iByName(p.get(), "漲停價"), 18700);
+    // A clone is a view data object too.
+    std::unique_ptr<N_ApKernel::T_Data> c(p->pClone());
+    EXPECT_NE(dynamic_cast<T_TFECurStatusData*>(c.get()), nullptr);
+    EXPECT_EQ(sByName(c.get(), "名稱"), "台指03");
+    // The store's dump runs through the view's.
+    m_pView->vShowAll();
+}
+
+TEST_F(TFEKernelTest, ItsKeysAreTheTaiexFuturesWithTheirPseudoKeysInDisplayOrder) {
+    vContract(kMarch, "TX", "台指", "TXFC6");
+    vContract(kMsciMarch, "TW", "摩台", "STWC6");
+    vMapping();
+    std::vector<T_StockInfoKeys> vAll, vView{tKey(1, 2, 3)};
+    m_pStore->vGetAllKeys(vAll, "", "");
+    m_pView->vGetAllKeys(vView, "", "");
+    std::vector<T_StockInfoKeys> vExpected;
+    for (const T_StockInfoKeys& k : vAll)
+        if (k.abyKey[3] == 0x94) vExpected.push_back(k);
+    ASSERT_EQ(vView.size(), vExpected.size());
+    for (size_t i = 0; i < vView.size(); ++i) EXPECT_TRUE(bSame(vView[i], vExpected[i])) << i;
+    EXPECT_TRUE(std::any_of(vView.begin(), vView.end(), [](const T_StockInfoKeys& k) { return k.abyKey[0] == kNearPseudoMonth; }));
+    // MSCI Taiwan (kind 138) is not the view's market, but its row reads.
+    EXPECT_FALSE(m_pView->bHasCommodity(tKey(0x63, 15, 0x8A)));
+    EXPECT_TRUE(m_pView->bHasCommodity(tKey(0x63, 0, 0x94)));
+    EXPECT_TRUE(m_pView->bHasCommodity(tKey(kNearPseudoMonth, 0, 0x94)));
+    EXPECT_FALSE(m_pView->bHasCommodity(tKey(0x63, 0, 0)));
+    T_StockInfoKeys tOption = tKey(0x63, 0, 0x94);
+    tOption.abyKey[4] = 1;
+    EXPECT_FALSE(m_pView->bHasCommodity(tOption));
+    EXPECT_NE(pData(tKey(0x63, 15, 0x8A)), nullptr);
+}
+
+TEST_F(TFEKernelTest, AnInputCodeFindsTheNearPseudoKeyWithoutItsDot) {
+    vContract(kMarch, "TX", "台指", "TXFC6");
+    vMapping();
+    auto p = pData(tKey(kNearPseudoMonth, 0, 0x94));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(dynamic_cast<T_TFECurStatusData*>(p.get())->m_tKey.abyKey[0], kNearPseudoMonth);
+    EXPECT_EQ(sByName(p.get(), "名稱"), "台指近");
+    EXPECT_EQ(sByName(p.get(), "輸入碼"), ".7000A");
+    EXPECT_TRUE(bSame(m_pView->GetKeyByText("輸入碼", "7000A"), tKey(kNearPseudoMonth, 0, 0x94)));
+    EXPECT_TRUE(bSame(m_pView->GetKeyByText("輸入碼", "7000H"), tKey(0x63, 0, 0x94)));
+    EXPECT_TRUE(bSame(m_pView->GetKeyByText("輸入碼", ".7000A"), T_StockInfoKeys{}));
+    EXPECT_TRUE(bSame(m_pView->GetKeyByText("輸入碼", "7000a"), T_StockInfoKeys{}));
+    EXPECT_TRUE(bSame(m_pView->GetKeyByText("名稱", "台指近"), T_StockInfoKeys{}));
+    // 代碼 is the row's code text, so the first listed key with it answers.
+    std::vector<T_StockInfoKeys> v;
+    m_pView->vGetAllKeys(v, "", "");
+    ASSERT_FALSE(v.empty());
+    EXPECT_TRUE(bSame(m_pView->GetKeyByText("代碼", "TX"), v.front()));
+}
+
+TEST_F(TFEKernelTest, TickDataAreTheStoresForNoKindAndNoneForOtherKinds) {
+    vContract(kMarch, "TX", "台指", "TXFC6");
+    ASSERT_NE(m_pView->pGetTickStructInfo(), nullptr);
+    std::unique_ptr<N_ApKernel::T_TickData> p(m_pView->pNewTickData(tKey(0x63, 0, 0x94), nullptr));
+    EXPECT_NE(p, nullptr);
+    EXPECT_EQ(m_pView->pNewTickData(tKey(0x63, 0, 0x94), "當日TICK"), nullptr);
+    EXPECT_EQ(m_pView->pNewTickData(tKey(0x63, 0, 0x94), "期貨委買賣量"), nullptr);
+    EXPECT_EQ(m_pView->pNewTickData(tKey(0x64, 0, 0x94), nullptr), nullptr);
+}
+
+struct T_StateCase {
+    const char* pszState;
+    bool bTrial;
+    int32_t iCode;
+    const char* pszText;
+};
+
+class TFEMarketState : public TFEKernelTest, public ::testing::WithParamInterface<T_StateCase> {};
+
+TEST_P(TFEMarketState, TrialValuesShowWhileTheCommodityIsInTrialMatchingOrNoCancel) {
+    const T_StateCase& c = GetParam();
+    vContract(kMarch, "TX", "台指", "TXFC6");
+    vSend(P(2319, kMarch).d(17080).d(3).d(30000).d(10).d(0).d(16800).b(3).b(12).w(0).b(3).b(16).v);
+    vSend(P(2311, kMarch).d(17070).d(17060).d(17050).d(17040).d(17030).d(1).d(2).d(3).d(4).d(5).v);
+    vSend(P(2312, kMarch).d(17090).d(17100).d(17110).d(17120).d(17130).d(6).d(7).d(8).d(9).d(10).v);
+    vSend(P(9293, kMarch).d(17000).d(16990).d(16980).d(16970).d(16960).d(11).d(12).d(13).d(14).d(15).v);
+    vSend(P(9495, kMarch).d(17010).d(17020).d(17030).d(17040).d(17050).d(16).d(17).d(18).d(19).d(20).v);
+    vSend(P(9697, kMarch).d(123456).d(17005).d(42).v);
+    if (*c.pszState) vState(0x94, 0, c.pszState);
+    auto p = pData(tKey(0x63, 0, 0x94));
+    ASSERT_NE(p, nullptr);
+    N_ApKernel::C_RecordHold hold(p.get());
+    EXPECT_EQ(iByName(p.get(), "成交價"), c.bTrial ? 17005 : 17080);
+    EXPECT_EQ(iByName(p.get(), "委買價一"), c.bTrial ? 17000 : 17070);
+    EXPECT_EQ(iByName(p.get(), "委買量五"), c.bTrial ? 15 : 5);
+    EXPECT_EQ(iByName(p.get(), "委賣價三"), c.bTrial ? 17030 : 17110);
+    EXPECT_EQ(iByName(p.get(), "委賣量一"), c.bTrial ? 16 : 6);
+    EXPECT_EQ(iByName(p.get(), "委賣量五"), c.bTrial ? 20 : 10);
+    EXPECT_EQ(iByName(p.get(), "現成交量"), c.bTrial ? 42 : 3);
+    EXPECT_EQ(iByName(p.get(), "試撮合狀態"), c.iCode);
+    EXPECT_EQ(sByName(p.get(), "試撮合狀態"), c.pszText);
+    // The far pseudo key has no contract; the near one reads the same state.
+    vMapping();
+    auto n = pData(tKey(kNearPseudoMonth, 0, 0x94));
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(iByName(n.get(), "試撮合狀態"), c.iCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TFEMarketState,
+                         ::testing::Values(T_StateCase{"試撮", true, 2, "試撮合"}, T_StateCase{"禁刪", true, 1, "禁刪單"},
+                                           T_StateCase{"暫停", false, 3, "暫停交易"}, T_StateCase{"收盤", false, 0, ""},
+                                           T_StateCase{"", false, 0, ""}));
+
+TEST_F(TFEKernelTest, TheViewsOwnItemsReadTheRow) {
+    uint8_t r[kFutureRowSize] = {};
+    r[0] = 0x63;
+    r[3] = 0x94;
+    std::memcpy(r + 192, "TX", 2);
+    std::memcpy(r + 203, "台指", 4);
+    auto vPut = [&r](int32_t iAt, int32_t i) { std::memcpy(r + iAt, &i, 4); };
+    vPut(411, 1);
+    vPut(423, 2);
+    vPut(415, 3);
+    vPut(419, 4);
+    vPut(431, 5);
+    T_TFECurStatusData d(tKey(0x63, 0, 0x94), r);
+    T_TFECurStatusData near(tKey(kNearPseudoMonth, 0, 0x94), r);
+    // March with year digit 6: N03 and N近, with or without a name-table row.
+    EXPECT_EQ(sByName(&d, "名稱"), "台指03");
+    EXPECT_EQ(sByName(&near, "名稱"), "台指近");
+    r[0] = 0x6D;  // month 13
+    EXPECT_EQ(sTFEName(tKey(0x6D, 0, 0x94), r), "台指");
+    r[0] = 0;
+    EXPECT_EQ(sByName(&d, "名稱"), "台指");
+    r[0] = 0x63;
+    EXPECT_EQ(sByName(&d, "合約名稱"), "台指");
+    for (auto [pszName, iValue] : {std::pair<const char*, int32_t>{"前開盤價", 1}, {"前收盤價", 2}, {"前最高價", 3},
+                                   {"前最低價", 4}, {"前總量", 5}})
+        EXPECT_EQ(iByName(&d, pszName), iValue) << pszName;
+    // 內外盤狀態: 12 is 2, 15 is 1, anything else 0.
+    for (auto [byState, iValue] : {std::pair<uint8_t, int32_t>{12, 2}, {15, 1}, {11, 0}, {0, 0}}) {
+        r[277] = byState;
+        EXPECT_EQ(iByName(&d, "內外盤狀態"), iValue) << int(byState);
+    }
+    // 最後成交時間: none at 46799 or less.
+    vPut(34, 46799);
+    EXPECT_EQ(iByName(&d, "最後成交時間"), 0);
+    vPut(34, 46800 + 3600);
+    EXPECT_EQ(iByName(&d, "最後成交時間"), 3600);
+    // 交易日 with no last trade time and trade date March 5: March 5, 1970.
+    vPut(34, 0);
+    r[221] = 3;
+    r[222] = 5;
+    EXPECT_EQ(iByName(&d, "交易日"), lDateTimeToSeconds(T_PacketDate{1970, 5, 3}, T_PacketTime{}) - 46800);
+    // A trade in 2026 keeps its year.
+    vPut(34, static_cast<int32_t>(lDateTimeToSeconds(T_PacketDate{2026, 16, 3}, T_PacketTime{30, 10, 0, 0})));
+    EXPECT_EQ(iByName(&d, "交易日"), lDateTimeToSeconds(T_PacketDate{2026, 5, 3}, T_PacketTime{}) - 46800);
+    // 價差 without a commodity row: 0.
+    vPut(38, 17000);
+    EXPECT_EQ(iByName(&d, "價差"), 0);
+    // Without a row every Int32 item answers 0 and every text item "".
+    T_TFECurStatusData e(tKey(0x63, 0, 0x94), nullptr);
+    for (int i = 0; i < rInfo().iGetItemCount(); ++i) {
+        N_ApKernel::T_CurStatusStructItem* q = rInfo().pGetItem(i);
+        EXPECT_EQ(q->iGetInt32(&e), 0) << q->sGetName();
+        if (q->sGetType() == "String") {
+            EXPECT_EQ(q->sGetString(&e, "?"), "") << q->sGetName();
+        }
+    }
+}
+
+TEST_F(TFEKernelTest, TheBasisIsTheContractsLastPriceLessTheCommodityRows) {
+    vContract(kMarch, "TX", "台指", "TXFC6");
+    vContract(0x94u << 24, "TX", "台指", "TXF");
+    vSend(P(2319, kMarch).d(17080).d(3).d(30000).d(10).d(0).d(16800).b(3).b(12).w(0).b(3).b(16).v);
+    auto p = pData(tKey(0x63, 0, 0x94));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(iByName(p.get(), "價差"), 0);  // the commodity row has no last price yet
+    vSend(P(2319, 0x94u << 24).d(17030).d(1).d(30000).d(1).d(0).d(16800).b(3).b(12).w(0).b(3).b(16).v);
+    EXPECT_EQ(iByName(p.get(), "價差"), 50);
+}
+
+TEST_F(TFEKernelTest, DataSetWritesFollowTheViewsExceptions) {
+    vContract(kMarch, "TX", "台指", "TXFC6");
+    vSend(P(2319, kMarch).d(17080).d(3).d(30000).d(10).d(0).d(16800).b(3).b(12).w(0).b(3).b(16).v);
+    uint8_t r[kFutureRowSize];
+    ASSERT_TRUE(m_pStore->bCopyCurStatus(tKey(0x63, 0, 0x94), r));
+    const int32_t iTime = 46800 + 3600;
+    std::memcpy(r + 34, &iTime, 4);
+    r[187] = 0xFB;
+    r[221] = 3;
+    r[222] = 16;
+    T_TFECurStatusData d(tKey(0x63, 0, 0x94), r);
+    C_DataSetTable t;
+    rInfo().vFillSnapshot(&t, &d);
+    EXPECT_EQ(t.tBegin().tGetCell("最後成交時間").lGetInt32(), iTime);
+    EXPECT_EQ(t.tBegin().tGetCell("小數位數").lGetInt32(), 0x0B);
+    EXPECT_EQ(t.tBegin().tGetCell("交易日").lGetInt32(), 16);
+    EXPECT_EQ(iByName(&d, "小數位數"), 3);
+    // 成交價 reports a change on a new market state even when its value
+    // stays; the book items only when their value changes.
+    N_ApKernel::T_CurStatusStructItem* pPrice = pItem("成交價");
+    N_ApKernel::T_CurStatusStructItem* pBook = pItem("委買價二");
+    EXPECT_FALSE(pPrice->bUpdateTable(&d, &t));
+    vState(0x94, 0, "暫停");
+    EXPECT_TRUE(pPrice->bUpdateTable(&d, &t));
+    EXPECT_FALSE(pPrice->bUpdateTable(&d, &t));
+    EXPECT_FALSE(pBook->bUpdateTable(&d, &t));
+    vState(0x94, 0, "試撮");
+    EXPECT_TRUE(pPrice->bUpdateTable(&d, &t));
+    EXPECT_EQ(t.tBegin().tGetCell("成交價").lGetInt32(), 0);  // the trial price of the copy
+    EXPECT_EQ(iByName(&d, "試撮合狀態"), 2);
+}
+
+TEST_F(TFEKernelTest, TheMarketClearOfTaiZhiReachesTheStore) {
+    vContract(kMarch, "TX", "台指", "TXFC6");
+    vRegisterRouteIndexKernel();
+    C_TFEKernelEntity* e = m_pView->pEntity();
+    uint16_t wSeen = 0;
+    e->bClearCountChanged(wSeen);
+    EXPECT_FALSE(e->bClearCountChanged(wSeen));
+    N_ApKernel::rKernelRegistry().vClear(N_ApKernel::KR_TFE, *m_pView, "手動清盤");
+    EXPECT_TRUE(e->bClearCountChanged(wSeen));
+    EXPECT_FALSE(e->bClearCountChanged(wSeen));
+    EXPECT_EQ(e->pGetDyCommodityTable(), m_pStore->pGetDyCommodityTable());
+    EXPECT_EQ(e->iGetMappingChangeCount(), m_pStore->pGetEntity()->rMapping().iChangeCounter());
+}
+
+}  // namespace
