@@ -70,23 +70,8 @@ void C_DifSignalField::vDeclareSet(E_Set e) {
 }
 
 N_ApKernel::C_TEK_DivTranslate C_DifSignalField::tAdjuster(const char* pszName) const {
-    N_ApKernel::C_TEK_DivTranslate t;
     auto it = m_mDivTranslate.find(pszName);
-    if (it == m_mDivTranslate.end() || it->second.vValues.empty()) return t;
-    // The reference date, then date, stock and cash dividend of each event.
-    const std::vector<double>& v = it->second.vValues;
-    t.m_uReferenceDate = static_cast<uint32_t>(v[0]);
-    for (size_t i = 1; i + 3 <= v.size(); i += 3) {
-        N_GUI::T_DivEvent ev;
-        ev.lDate = static_cast<int32_t>(v[i]);
-        ev.lYear = ev.lDate / 10000;
-        ev.fEXR = static_cast<float>(v[i + 1]);
-        ev.fDIV = static_cast<float>(v[i + 2]);
-        t.m_vEvents.push_back(ev);
-    }
-    t.m_iCount = static_cast<int32_t>(t.m_vEvents.size());
-    t.m_byLoaded = 1;
-    return t;
+    return it == m_mDivTranslate.end() ? N_ApKernel::C_TEK_DivTranslate() : tDivTranslateOf(it->second);
 }
 
 int32_t C_DifSignalField::iTodayTest(E_Test e) {

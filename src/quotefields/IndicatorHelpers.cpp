@@ -137,4 +137,22 @@ void vEvalDivTranslate(const N_ApKernel::C_TEK_DivTranslate& tAdjuster, int32_t 
     p4 = b.fLow;
 }
 
+N_ApKernel::C_TEK_DivTranslate tDivTranslateOf(const T_DivTranslateRecord& r) {
+    N_ApKernel::C_TEK_DivTranslate t;
+    const std::vector<double>& v = r.vValues;
+    if (v.empty()) return t;
+    t.m_uReferenceDate = static_cast<uint32_t>(v[0]);
+    for (size_t i = 1; i + 3 <= v.size(); i += 3) {
+        N_GUI::T_DivEvent ev;
+        ev.lDate = static_cast<int32_t>(v[i]);
+        ev.lYear = ev.lDate / 10000;
+        ev.fEXR = static_cast<float>(v[i + 1]);
+        ev.fDIV = static_cast<float>(v[i + 2]);
+        t.m_vEvents.push_back(ev);
+    }
+    t.m_iCount = static_cast<int32_t>(t.m_vEvents.size());
+    t.m_byLoaded = 1;
+    return t;
+}
+
 }  // namespace N_Quote

@@ -60,5 +60,8 @@ float fSmoothStep(float x, float fPrevious, int32_t n, int32_t iCount);
 // across the adjuster's ex-rights days to its reference date.
 void vEvalDivTranslate(const N_ApKernel::C_TEK_DivTranslate& tAdjuster, int32_t iTime, float& p1, float& p2,
                        float& p3, float& p4);
+// The hub's ex-rights record (the reference date, then date, stock and cash
+// dividend of each event) as an adjuster; an empty record changes nothing.
+N_ApKernel::C_TEK_DivTranslate tDivTranslateOf(const T_DivTranslateRecord& r);
 
 }  // namespace N_Quote

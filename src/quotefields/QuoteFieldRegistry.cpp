@@ -3,7 +3,9 @@
 #include "foundation/BugOut.h"
 #include "foundation/Singleton.h"
 #include "quotefields/DifSignalItems.h"
+#include "quotefields/MaAlignmentItems.h"
 #include "quotefields/PriceVolumeItems.h"
+#include "quotefields/RsvDifSignalItems.h"
 
 namespace N_Quote::C_Quote_Field {
 
@@ -83,6 +85,8 @@ C_Field_Base* pNewItem(const std::string& sName, int32_t iArgument) {
     const int32_t iIndex = FindQuoteFieldIndex(sName);
     C_Field_Base* p = iIndex < 0 ? nullptr : pNewPriceVolumeItem(iIndex);
     if (!p && iIndex >= 0) p = pNewDifSignalItem(iIndex);
+    if (!p && iIndex >= 0) p = pNewMaAlignmentItem(iIndex);
+    if (!p && iIndex >= 0) p = pNewRsvDifSignalItem(iIndex);
     if (!p) {
         iBugOut(0, "[C_Quote_Field] pNewItem(%d,%s) 欄位沒加到", iIndex, sName.c_str());
         return nullptr;

@@ -28,6 +28,17 @@ void vApplyQuoteFieldConfig(const T_SystemConfig& c) {
     }
     f.iMinRsvBars = c.tMinRsv.iCount;
     f.dNearHigh2 = c.adSecondaryHigh[5];
+    f.dNearHigh1 = c.adSecondaryHigh[4];
+    f.dNearHigh3 = c.adSecondaryHigh[6];
+    for (int i = 0; i < 3; ++i) f.aiRsvThreshold[i] = c.aiRsvParameter[i];
+    f.iDayRsvBars = c.tDayRsv.bOn ? c.tDayRsv.iCount : 0;
+    f.bBullRankFilter = c.bBullIndex5Rank;
+    f.iBullRankMinimum = c.aiBullIndex5Rank[0];
+    f.iBullRankLevel = c.aiBullIndex5Rank[1];
+    f.iGuessVolRefCount = c.iGuessVolRefCount;
+    f.bRsvFilter = c.bRsvFilter;
+    for (int i = 0; i < 4; ++i) f.aiRsvFilter[i] = c.aiRsvFilter[i];
+    f.iRsvWidth = c.iRsvWidth;
 
     N_GUI::N_Controls::T_QuoteCellSettings& q = N_GUI::N_Controls::rQuoteCellSettings();
     q.bPercentMark = c.bShowPercentMark;

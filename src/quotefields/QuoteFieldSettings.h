@@ -24,6 +24,17 @@ struct T_QuoteFieldSettings {
     int32_t aiMinDifDm[3] = {12, 24, 9};     // "MinDIFDMSwitch"
     int32_t iMinRsvBars = 9;                 // "MinRSVSwitch"
     double dNearHigh2 = 1.5;                 // "SecondaryHighFilter", its sixth value (H2, %)
+    double dNearHigh1 = 1.0;                 // its fifth value
+    double dNearHigh3 = 0.2;                 // its seventh value
+    int32_t aiRsvThreshold[3] = {85, 0, 95}; // "RSVParameter", its first three values
+    int32_t iDayRsvBars = 0;                 // "DayRSVSwitch": 0 unless it begins with Y
+    bool bBullRankFilter = false;            // "BullIndex5RankFilter": on, a (the shown minimum of 小合)
+    int32_t iBullRankMinimum = 2;
+    int32_t iBullRankLevel = 1;              // and b, the level the signal columns want exceeded
+    int32_t iGuessVolRefCount = 100;         // "GuessVolRefRateFilter", its second value (%)
+    bool bRsvFilter = false;                 // "RSVFilter": the bands a-b and c-d of 昨S
+    int32_t aiRsvFilter[4] = {85, 100, 0, 15};
+    int32_t iRsvWidth = -1;                  // "RSVWidth"
 };
 
 T_QuoteFieldSettings& rQuoteFieldSettings();

@@ -1,4 +1,6 @@
+#include "ColumnProbe.h"
 #include "FakeHub.h"
+#include "SignalFixtures.h"
 
 #include "gui/QuoteCellFormat.h"
 #include "kernel/TEKDivTranslate.h"
@@ -18,30 +20,16 @@ using N_Quote::C_Quote_Field::pNewDifSignalItem;
 
 namespace {
 
-constexpr int32_t kToday = 20440;   // day number of the fixture's trading day
-constexpr int32_t kNow = kToday * 86400 + 3600;
-constexpr int32_t kYesterday = (kToday - 1) * 86400;
+constexpr int32_t kToday = kSignalToday;
+constexpr int32_t kNow = kSignalNow;
+constexpr int32_t kYesterday = kSignalYesterday;
 
 // Prices in hundredths: close 51.50, open 50.00, high 52.00, low 49.50, so
 // the demand price is (2 x 51.50 + 52.00 + 49.50) / 4 = 51.125.
 const std::map<int32_t, int32_t> kInts = {{3, 2},    {6, 5150},  {7, 5000},   {8, 5200},
                                           {9, 4950}, {12, 5000}, {15, 4900}, {62, kNow}};
 
-// From fast = slow = 51.0 over 30 bars with periods 12/24/9 one step of
-// 51.125 gives fast 51.019231, slow 51.01, DIF 0.9236 and signal 0.58472
-// from 0.5: above a DIF of 0.8 with an oscillator 0.3389 above 0.3.
-T_DIFRecord tDayDif() {
-    T_DIFRecord r;
-    r.fDIF = 0.8f;
-    r.fPrevDIF = 0.7f;
-    r.fEMAFast = 51.0f;
-    r.fEMASlow = 51.0f;
-    r.iBars = 30;
-    r.fSignal = 0.5f;
-    r.fPrevSignal = 0.45f;
-    r.iDate = kYesterday;
-    return r;
-}
+T_DIFRecord tDayDif() { return tSignalDayDif(); }
 
 // The same state one day earlier, for yesterday's bar.
 T_SeriesRecord tSeries(float fDifBefore) {
@@ -95,16 +83,11 @@ protected:
         int32_t iValue = 0, iYesterday = 0;
     };
     T_Seen tSee(const char* pszName, int32_t iBoard = 0, const std::vector<N_Quote::T_QuoteTick>& vTicks = {}) {
-        std::unique_ptr<C_Field_Base> p(N_Quote::C_Quote_Field::pNewItem(pszName, 0));
-        EXPECT_NE(p, nullptr) << pszName;
+        T_ColumnProbe p = tProbeColumn(pszName, m_key, iBoard, vTicks);
         T_Seen t;
-        if (!p) return t;
-        T_QuoteRow row = tRow(iBoard);
-        row.m_vTicks = vTicks;   // no screen tick list: the row's own ticks
-        p->bRefresh(row, 0);
-        t.cell = row.m_mCells[pszName];
-        t.iValue = p->iGetSortInt(row);   // as the sort asks for it
-        if (auto* d = dynamic_cast<C_DifSignalField*>(p.get())) t.iYesterday = d->iGetYesterdayValue();
+        t.cell = p.cell;
+        t.iValue = p.iValue;
+        if (auto* d = dynamic_cast<C_DifSignalField*>(p.pColumn.get())) t.iYesterday = d->iGetYesterdayValue();
         return t;
     }
     C_FakeHub m_hub;
@@ -112,12 +95,7 @@ protected:
 };
 
 TEST_F(DifSignalTest, EveryNameHasItsClass) {
-    int iMade = 0;
-    for (int32_t i = 0; i <= 189; ++i) {
-        std::unique_ptr<C_Field_Base> p(pNewDifSignalItem(i));
-        iMade += p != nullptr;
-    }
-    EXPECT_EQ(iMade, 9);
+    EXPECT_EQ(iColumnsMadeBy(pNewDifSignalItem), 9);
     for (const char* psz : {"M1", "M2", "M3", "M01", "M02", "昨M1", "昨M2", "昨M3", "M4"}) {
         std::unique_ptr<C_Field_Base> p(N_Quote::C_Quote_Field::pNewItem(psz, 0));
         EXPECT_NE(p, nullptr) << psz;

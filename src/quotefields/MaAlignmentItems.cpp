@@ -1,0 +1,161 @@
+#include "quotefields/MaAlignmentItems.h"
+
+#include "gui/QuoteCellFormat.h"
+#include "quotefields/IndicatorHelpers.h"
+#include "quotefields/QuoteFieldSettings.h"
+
+namespace N_Quote::C_Quote_Field {
+
+// MA1..MA5 are doubles 33, 36, 39, 42, 45; each earlier day one id further.
+C_MaAlignmentField::T_Averages C_MaAlignmentField::tAverages(int32_t iAge) const {
+    T_Averages t;
+    for (int k = 0; k < 5; ++k) t.a[k] = D(33 + 3 * k + iAge);
+    return t;
+}
+
+void C_MaAlignmentField::vDeclareAverages(std::initializer_list<int32_t> ages) {
+    for (int32_t iAge : ages)
+        for (int k = 0; k < 5; ++k) m_mDouble[33 + 3 * k + iAge] = 0.0;
+}
+
+namespace {
+
+using T_Avg = C_MaAlignmentField::T_Averages;
+
+int32_t iCloseAbove(int32_t p, int32_t d, const T_Avg& a) {
+    return iPriceAboveLevel(p, d, a.a[0], a.a[1], a.a[2], a.a[3], a.a[4]);
+}
+int32_t iRising(int32_t d, const T_Avg& a, const T_Avg& b) {
+    return iRisingLevel(d, a.a[0], a.a[1], a.a[2], a.a[3], a.a[4], b.a[0], b.a[1], b.a[2], b.a[3], b.a[4]);
+}
+int32_t iOrder(int32_t d, const T_Avg& a) { return iAlignmentLevel(d, a.a[0], a.a[1], a.a[2], a.a[3], a.a[4]); }
+int32_t iWidening(int32_t d, const T_Avg& a, const T_Avg& b) {
+    return iSpreadingLevel(d, a.a[0], a.a[1], a.a[2], a.a[3], a.a[4], b.a[0], b.a[1], b.a[2], b.a[3], b.a[4]);
+}
+int32_t iLevel(int32_t p, int32_t d, const T_Avg& a, const T_Avg& b) {
+    return iTrendGrade(p, d, a.a[0], a.a[1], a.a[2], a.a[3], a.a[4], b.a[0], b.a[1], b.a[2], b.a[3], b.a[4]);
+}
+
+enum E_Kind { CLOSE, RISING, ORDER, WIDENING };
+
+// "收上" ... "列上" (1 when the count is 5) and "收合" ... "列合" (the count).
+template <E_Kind K, bool bFlag>
+class C_CountItem : public C_MaAlignmentField {
+public:
+    void vDeclareData() override {
+        m_mInt.clear();
+        m_mDouble.clear();
+        if (K == CLOSE) vDeclareInts({6, 3});
+        else vDeclareInts({3});
+        if (K == RISING || K == WIDENING) vDeclareAverages({0, 1});
+        else vDeclareAverages({0});
+    }
+    int32_t iGetValue() override {
+        const int32_t d = iDecimals();
+        const T_Avg a = tAverages(0);
+        int32_t n = 0;
+        switch (K) {
+        case CLOSE: n = iCloseAbove(I(6), d, a); break;
+        case RISING: n = iRising(d, a, tAverages(1)); break;
+        case ORDER: n = iOrder(d, a); break;
+        case WIDENING: n = iWidening(d, a, tAverages(1)); break;
+        }
+        return bFlag ? (n == 5 ? 1 : 0) : n;
+    }
+    double dGetValue() override { return iGetValue(); }
+    void vFormat(T_QuoteRow&, T_CellInfo& cell) override {
+        if (bFlag) N_GUI::N_Controls::sFormatIntCellA(cell, iGetValue());
+        else N_GUI::N_Controls::sFormatIntCellD(cell, iGetValue());
+    }
+};
+
+// "總合" (bLevel false) and "小合" (true): today against the previous day.
+template <bool bLevel>
+class C_SumItem : public C_MaAlignmentField {
+public:
+    void vDeclareData() override {
+        m_mInt.clear();
+        m_mDouble.clear();
+        vDeclareInts({6, 12, 3});
+        vDeclareAverages({0, 1, 2});
+    }
+    int32_t iGetValue() override { return iOf(I(6), 0); }
+    int32_t iGetPrevValue() override { return iOf(I(12), 1); }
+    double dGetValue() override { return iGetValue(); }
+    void vFormat(T_QuoteRow&, T_CellInfo& cell) override {
+        const int32_t v = iGetValue();
+        const T_QuoteFieldSettings& s = rQuoteFieldSettings();
+        if (bLevel && s.bBullRankFilter && v < s.iBullRankMinimum) {
+            cell.strData.clear();
+            cell.iTextColorKind = N_GUI::N_Controls::GRID_NO_COLOR;
+            cell.iBackColorKind = N_GUI::N_Controls::GRID_NO_COLOR;
+            return;
+        }
+        N_GUI::N_Controls::sFormatIntCellE(cell, v, iGetPrevValue());
+    }
+
+private:
+    int32_t iOf(int32_t p, int32_t iAge) const {
+        const int32_t d = iDecimals();
+        const T_Avg a = tAverages(iAge), b = tAverages(iAge + 1);
+        if (bLevel) return iLevel(p, d, a, b);
+        return iCloseAbove(p, d, a) + iRising(d, a, b) + iOrder(d, a) + iWidening(d, a, b);
+    }
+};
+
+// "近上": the price pulls away from MA1 faster than MA1 from MA2.
+class C_NearItem : public C_MaAlignmentField {
+public:
+    void vDeclareData() override {
+        m_mInt.clear();
+        m_mDouble.clear();
+        vDeclareInts({6, 3});
+        m_mDouble[33] = m_mDouble[36] = 0.0;
+    }
+    int32_t iGetValue() override {
+        const int32_t p = I(6), m1 = iRoundedValue(D(33), iDecimals()), m2 = iRoundedValue(D(36), iDecimals());
+        return p > m1 && m1 > m2 && p - m1 > m1 - m2 ? 1 : 0;
+    }
+    double dGetValue() override { return iGetValue(); }
+    void vFormat(T_QuoteRow&, T_CellInfo& cell) override { N_GUI::N_Controls::sFormatIntCellA(cell, iGetValue()); }
+};
+
+// "短上": today's gap above MA1 wider than yesterday's above the previous MA1.
+class C_ShortItem : public C_MaAlignmentField {
+public:
+    void vDeclareData() override {
+        m_mInt.clear();
+        m_mDouble.clear();
+        vDeclareInts({6, 12, 3});
+        m_mDouble[33] = m_mDouble[34] = 0.0;
+    }
+    int32_t iGetValue() override {
+        const int32_t p = I(6), r = I(12), m1 = iRoundedValue(D(33), iDecimals()),
+                      p1 = iRoundedValue(D(34), iDecimals());
+        return p > m1 && r > p1 && p - m1 > r - p1 ? 1 : 0;
+    }
+    double dGetValue() override { return iGetValue(); }
+    void vFormat(T_QuoteRow&, T_CellInfo& cell) override { N_GUI::N_Controls::sFormatIntCellA(cell, iGetValue()); }
+};
+
+}  // namespace
+
+C_Field_Base* pNewMaAlignmentItem(int32_t iIndex) {
+    switch (iIndex) {
+    case 76: return new C_CountItem<CLOSE, true>();
+    case 77: return new C_CountItem<RISING, true>();
+    case 78: return new C_CountItem<ORDER, true>();
+    case 79: return new C_CountItem<WIDENING, true>();
+    case 82: return new C_CountItem<CLOSE, false>();
+    case 83: return new C_CountItem<RISING, false>();
+    case 84: return new C_CountItem<ORDER, false>();
+    case 85: return new C_CountItem<WIDENING, false>();
+    case 86: return new C_SumItem<false>();
+    case 93: return new C_SumItem<true>();
+    case 95: return new C_NearItem();
+    case 96: return new C_ShortItem();
+    default: return nullptr;
+    }
+}
+
+}  // namespace N_Quote::C_Quote_Field

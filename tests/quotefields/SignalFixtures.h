@@ -1,0 +1,24 @@
+#pragma once
+// The day the signal column tests stand on and its DIF state.
+#include "kernel/DIRodeReader.h"
+
+constexpr int32_t kSignalToday = 20440;   // day number of the fixtures' trading day
+constexpr int32_t kSignalNow = kSignalToday * 86400 + 3600;
+constexpr int32_t kSignalYesterday = (kSignalToday - 1) * 86400;
+
+// Fast = slow = 51.0 over 30 bars, signal 0.5: one step of the demand price
+// 51.125 (close 51.50, high 52.00, low 49.50) with periods 12/24/9 gives
+// fast 51.019231, slow 51.01, DIF 0.9236 and signal 0.58472, above the DIF
+// 0.8 with an oscillator 0.3389 above 0.3.
+inline T_DIFRecord tSignalDayDif() {
+    T_DIFRecord r;
+    r.fDIF = 0.8f;
+    r.fPrevDIF = 0.7f;
+    r.fEMAFast = 51.0f;
+    r.fEMASlow = 51.0f;
+    r.iBars = 30;
+    r.fSignal = 0.5f;
+    r.fPrevSignal = 0.45f;
+    r.iDate = kSignalYesterday;
+    return r;
+}
