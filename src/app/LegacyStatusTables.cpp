@@ -1,10 +1,14 @@
 #include "app/LegacyStatusTables.h"
 
+#include "decode/CurStatus.h"
 #include "decode/CurTables.h"
+#include "decode/LegacyPackets.h"
 #include "decode/MarketStats.h"
+#include "decode/MemoryCurrentBest5.h"
 #include "decode/StockNameLookup.h"
 #include "foundation/StockInfoKeys.h"
 #include "foundation/BugOut.h"
+#include "kernel/UpdateCounters.h"
 #include "shell/AppAccessors.h"
 
 #include <atomic>
@@ -63,6 +67,65 @@ private:
 C_LegacyStatusTables g_tTables;
 std::atomic<bool> g_bTraced{false};
 
+// What the update counters take from the legacy handler after each packet:
+// its posted commodities and the change marks of their rows, each cleared
+// as it is taken.
+class C_LegacyCounterSource : public I_LegacyCounterSource {
+public:
+    bool bTakeChangedCommodity(uint16_t& wKind, uint16_t& wCode) override { return bTakeLegacyChanged(wKind, wCode); }
+    bool bTakeTickCommodity(uint16_t& wKind, uint16_t& wCode) override { return bTakeLegacyBackFilled(wKind, wCode); }
+    bool bLocate(uint16_t wKind, uint16_t wCode, T_CommodityLocator& t) override {
+        if (wKind > 6) return false;
+        t.vClear();
+        t.vSetKindCode(wKind, wCode);
+        return t.iRow >= 0 && pRow(t) != nullptr;
+    }
+    bool bTakeGeneralMask(const T_CommodityLocator& t, uint16_t& wMask) override {
+        C_CUR_STATUS* p = pRow(t);
+        if (!p) return false;
+        wMask = p->wGetChangeMask();
+        p->vSetChangeMask(0);
+        return true;
+    }
+    bool bTakeKindMask(const T_CommodityLocator& t, uint16_t& wMask) override {
+        C_CUR_STATUS* p = pRow(t);
+        if (!p || p->iExtMaskOffset() < 0) return false;
+        wMask = p->wGetExtMask();
+        p->vSetExtMask(0);
+        return true;
+    }
+    bool bTakeBestFiveChange(const T_CommodityLocator& t) override {
+        L_MemoryCurrent_Best5& r = L_MemoryCurrent_Best5::rInstance();
+        T_Best5Record tRecord{};
+        return r.bBuilt() && r.bTake(t.iGetKind(), t.tKey.wCode(), tRecord, true) &&
+               (tRecord.tBook.byFlags & kBest5Changed) != 0;
+    }
+    bool bTakeTradeStatusFlag() override {
+        T_TradeCounts* p = rMarketStats(0).pTrade;
+        if (!p || !p->byChange) return false;
+        p->byChange = 0;
+        return true;
+    }
+    bool bTakeFiveSecondMark() override {
+        T_Sec5Block* p = pSec5Block();
+        if (!p || !p->byChanged) return false;
+        p->byChanged = 0;
+        return true;
+    }
+    bool bTakeFixwFlags() override {
+        T_FixedTrade* p = rMarketStats(0).pFixed;
+        if (!p || (!p->byChange && !p->wSmallChange && !p->wLargeChange)) return false;
+        p->byChange = 0;
+        p->wSmallChange = 0;
+        p->wLargeChange = 0;
+        return true;
+    }
+
+private:
+    static C_CUR_STATUS* pRow(const T_CommodityLocator& t) { return pGetKindRow(t.iGetKind(), t.iRow); }
+};
+C_LegacyCounterSource g_tCounterSource;
+
 }  // namespace
 
 void vInstallLegacyStatusTables() {
@@ -79,3 +142,6 @@ void vRemoveLegacyStatusTables() {
 }
 
 I_StatusTables& rLegacyStatusTables() { return g_tTables; }
+
+// Without tables (before the first name table) it finds no rows and takes nothing.
+void vAttachLegacyCounterSource() { vSetLegacyCounterSource(&g_tCounterSource); }

@@ -7,3 +7,5 @@ class I_StatusTables;
 void vInstallLegacyStatusTables();
 void vRemoveLegacyStatusTables();
 I_StatusTables& rLegacyStatusTables();
+// The update counters' source: the legacy handler's notices and the rows' marks.
+void vAttachLegacyCounterSource();

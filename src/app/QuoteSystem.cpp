@@ -199,6 +199,7 @@ void vInstallSessionProgramHooks() {
     vAttachOldKindCounts();
     static C_ProgramLegacyPackets s_legacy;
     N_Feed::rServerEventLinks().pLegacy = &s_legacy;
+    vAttachLegacyCounterSource();
     N_Feed::T_SessionHooks& h = N_Feed::rSessionHooks();
     h.fnPresentScreen = [] { vFlushScreen(); };
     // The login wait reads the key queue itself, past the global filter: a

@@ -97,6 +97,24 @@ C_CUR_STATUS* pRowOf(int32_t iKind, uint16_t wCode) { return pGetKindRow(iKind, 
 
 void vChanged(int32_t iKind, uint16_t wCode) { g_changed.vPost(iKind, wCode); }
 
+// The end of a row's update: its mask bits, then the notice; taken.
+int32_t iMarked(C_CUR_STATUS& r, int32_t iKind, uint16_t wCode, uint16_t wMask) {
+    r.vAddChange(wMask);
+    vChanged(iKind, wCode);
+    return 1;
+}
+
+// A packet of one length whose code word lies at byte iAt: -2 for another
+// length, taken without change when the commodity has no row, else fn's
+// answer on the row.
+template <class F>
+int32_t iOnRow(int32_t iKind, const uint8_t* p, int32_t n, int32_t iLength, int iAt, F fn) {
+    if (n != iLength) return -2;
+    const uint16_t wCode = u16(p, iAt);
+    C_CUR_STATUS* pRow = pRowOf(iKind, wCode);
+    return pRow ? fn(*pRow, wCode) : 1;
+}
+
 // Stores v into a field; the mask bit only when the value changed.
 bool bPut(int32_t& lField, int32_t v, uint16_t wBit, uint16_t& wMask) {
     if (lField == v) return false;
@@ -241,66 +259,48 @@ int32_t iPriceField(int32_t iKind, const uint8_t* p, int32_t n) {
 }
 
 int32_t iReferenceAndLimits(int32_t iKind, const uint8_t* p, int32_t n) {
-    if (n != 21) return -2;
-    const uint16_t wCode = u16(p, 2);
-    C_CUR_STATUS* pRow = pRowOf(iKind, wCode);
-    if (!pRow) return 1;
-    const C_Scale s(iKind, wCode, p[4]);
-    T_CUR_STATUS& r = pRow->rRecord();
-    r.lYestVolume = i32(p, 5);
-    r.lRefPrice = s(i32(p, 9));
-    r.lUpLimit = s(i32(p, 13));
-    r.lDownLimit = s(i32(p, 17));
-    pRow->vAddChange(0x2E00);
-    vChanged(iKind, wCode);
-    return 1;
+    return iOnRow(iKind, p, n, 21, 2, [&](C_CUR_STATUS& r, uint16_t wCode) {
+        const C_Scale s(iKind, wCode, p[4]);
+        r.lYestVolume = i32(p, 5);
+        r.lRefPrice = s(i32(p, 9));
+        r.lUpLimit = s(i32(p, 13));
+        r.lDownLimit = s(i32(p, 17));
+        return iMarked(r, iKind, wCode, 0x2E00);
+    });
 }
 
 int32_t iSnapshot(int32_t iKind, const uint8_t* p, int32_t n) {
-    if (n != 43) return -2;
-    const uint16_t wCode = u16(p, 2);
-    C_CUR_STATUS* pRow = pRowOf(iKind, wCode);
-    if (!pRow) return 1;
-    const C_Scale s(iKind, wCode, p[4]);
-    T_CUR_STATUS& r = pRow->rRecord();
-    r.lOpen = s(i32(p, 5));
-    r.lHigh = s(i32(p, 9));
-    r.lLow = s(i32(p, 13));
-    r.lBid = s.lOrder(i32(p, 17));
-    r.lAsk = s.lOrder(i32(p, 21));
-    r.lPrice = s(i32(p, 25));
-    r.lCurVolume = s(u16(p, 29));
-    r.lTotalVolume = i32(p, 31);
-    r.lInnerVolume = i32(p, 35);
-    r.lOuterVolume = i32(p, 39);
-    r.wTickKind = 15;
-    pRow->vAddChange(0x11FF);
-    vSelectTickCommodity(iGlobalRow(wCode, iKind));
-    vChanged(iKind, wCode);
-    return 1;
+    return iOnRow(iKind, p, n, 43, 2, [&](C_CUR_STATUS& r, uint16_t wCode) {
+        const C_Scale s(iKind, wCode, p[4]);
+        r.lOpen = s(i32(p, 5));
+        r.lHigh = s(i32(p, 9));
+        r.lLow = s(i32(p, 13));
+        r.lBid = s.lOrder(i32(p, 17));
+        r.lAsk = s.lOrder(i32(p, 21));
+        r.lPrice = s(i32(p, 25));
+        r.lCurVolume = s(u16(p, 29));
+        r.lTotalVolume = i32(p, 31);
+        r.lInnerVolume = i32(p, 35);
+        r.lOuterVolume = i32(p, 39);
+        r.wTickKind = 15;
+        vSelectTickCommodity(iGlobalRow(wCode, iKind));
+        return iMarked(r, iKind, wCode, 0x11FF);
+    });
 }
 
 int32_t iLimitPrices(int32_t iKind, const uint8_t* p, int32_t n) {
-    if (n != 9) return -2;
-    const uint16_t wCode = u16(p, 1);
-    C_CUR_STATUS* pRow = pRowOf(iKind, wCode);
-    if (!pRow) return 1;
-    pRow->lUpLimit = u24(p, 3);
-    pRow->lDownLimit = u24(p, 6);
-    pRow->vAddChange(0xC00);
-    vChanged(iKind, wCode);
-    return 1;
+    return iOnRow(iKind, p, n, 9, 1, [&](C_CUR_STATUS& r, uint16_t wCode) {
+        r.lUpLimit = u24(p, 3);
+        r.lDownLimit = u24(p, 6);
+        return iMarked(r, iKind, wCode, 0xC00);
+    });
 }
 
 int32_t iYesterdayVolume(int32_t iKind, const uint8_t* p, int32_t n) {
-    if (n != 7) return -2;
-    const uint16_t wCode = u16(p, 1);
-    C_CUR_STATUS* pRow = pRowOf(iKind, wCode);
-    if (!pRow) return 1;
-    pRow->lYestVolume = i32(p, 3);
-    pRow->vAddChange(0x2000);
-    vChanged(iKind, wCode);
-    return 1;
+    return iOnRow(iKind, p, n, 7, 1, [&](C_CUR_STATUS& r, uint16_t wCode) {
+        r.lYestVolume = i32(p, 3);
+        return iMarked(r, iKind, wCode, 0x2000);
+    });
 }
 
 // ----- trades -----
@@ -526,33 +526,26 @@ int32_t iTradeStateValues(const uint8_t* p, int32_t n) {
 }
 
 int32_t iWarrantValues(const uint8_t* p, int32_t n) {
-    if (n != 18) return -2;
-    const uint16_t wCode = u16(p, 1);
-    C_CUR_STATUS* pRow = pRowOf(2, wCode);
-    if (!pRow) return 1;
-    vPutExt(*pRow, offsetof(T_SubsCurExt, lWarrantValue1), u24(p, 3));
-    vPutExt(*pRow, offsetof(T_SubsCurExt, lWarrantValue2), i32(p, 6));
-    vPutExt(*pRow, offsetof(T_SubsCurExt, lWarrantValue3), i32(p, 10));
-    vPutExt(*pRow, offsetof(T_SubsCurExt, lWarrantValue4), i32(p, 14));
-    pRow->vAddExtChange(0x3C);
-    vChanged(2, wCode);
-    return 1;
+    return iOnRow(2, p, n, 18, 1, [&](C_CUR_STATUS& r, uint16_t wCode) {
+        vPutExt(r, offsetof(T_SubsCurExt, lWarrantValue1), u24(p, 3));
+        vPutExt(r, offsetof(T_SubsCurExt, lWarrantValue2), i32(p, 6));
+        vPutExt(r, offsetof(T_SubsCurExt, lWarrantValue3), i32(p, 10));
+        vPutExt(r, offsetof(T_SubsCurExt, lWarrantValue4), i32(p, 14));
+        r.vAddExtChange(0x3C);
+        return iMarked(r, 2, wCode, 0);
+    });
 }
 
 int32_t iKind3Value(const uint8_t* p, int32_t n) {
-    if (n != 7) return -2;
-    const uint16_t wCode = u16(p, 1);
-    C_CUR_STATUS* pRow = pRowOf(3, wCode);
-    if (!pRow) return 1;
-    if (p[0] == 'j') {
-        pRow->lTotalVolume = i32(p, 3);
-        pRow->vAddChange(0x8);
-    } else {
-        vPutExt(*pRow, offsetof(T_TwiCurExt, lTwiValue), i32(p, 3));
-        pRow->vAddExtChange(0x1);
-    }
-    vChanged(3, wCode);
-    return 1;
+    return iOnRow(3, p, n, 7, 1, [&](C_CUR_STATUS& r, uint16_t wCode) {
+        if (p[0] == 'j') {
+            r.lTotalVolume = i32(p, 3);
+            return iMarked(r, 3, wCode, 0x8);
+        }
+        vPutExt(r, offsetof(T_TwiCurExt, lTwiValue), i32(p, 3));
+        r.vAddExtChange(0x1);
+        return iMarked(r, 3, wCode, 0);
+    });
 }
 
 // ----- kind 4 -----

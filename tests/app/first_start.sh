@@ -96,6 +96,10 @@ for kind in idx idxbuysell idxts idxud; do
   ticks=$(find "$data" -ipath '*/tick/*' -type f -iname "$kind" | head -n 1)
   [ -n "$ticks" ] && grep -qa M_010300 "$ticks" || fail "no $kind tick file holds the weighted index"
 done
+# The legacy packet handler's ticks: the old tick manager's day file holds
+# trades of both markets.
+ticks=$(find "$data" -ipath '*/tick/*' -type f -iname stock2 | head -n 1)
+[ -n "$ticks" ] && grep -qa 2330 "$ticks" && grep -qa 6488 "$ticks" || fail "no Stock2 tick file holds 2330 and 6488"
 
 # The next start reads the saved status back instead of rebuilding the rows
 # from the name table.

@@ -6,6 +6,7 @@
 
 #include "decode/LegacyData.h"
 #include "decode/NameTableWriter.h"
+#include "tickfile/OldTickManager.h"
 
 #include <vector>
 
@@ -26,8 +27,31 @@ inline const std::vector<T_LegacyCommodity>& rLegacyUniverse() {
 class LegacyTestRoot : public DecodeTestRoot {
 protected:
     void TearDown() override {
+        // A clear of a closed manager would stay pending for the next open.
+        if (rOldTickManager().bIsOpen()) {
+            vClearAllTick();
+            vFlushTicks();
+        }
         vExitLegacyData(0);
         DecodeTestRoot::TearDown();
+    }
+    // The old tick manager's flush, the test clock moved past the tick
+    // files' write window; then its counts and ticks.
+    void vFlushTicks() {
+        m_clock.m_dwTick += 1000;
+        vFlushOldTicks();
+    }
+    int iTicks(uint16_t wCode, uint16_t wKind) {
+        vFlushTicks();
+        return iTickCount(wCode, wKind);
+    }
+    int iFlushedTicks(uint16_t wCode, std::vector<NTick::NKernel::T_ONETICK>& v, uint16_t wKind) {
+        vFlushTicks();
+        return iGetTicks(wCode, v, wKind);
+    }
+    int iFlushedTick(uint16_t wCode, NTick::NKernel::T_ONETICK* p, int32_t iNumber, uint16_t wKind) {
+        vFlushTicks();
+        return iGetOneTick(wCode, p, iNumber, wKind);
     }
     static void vWriteNames(const std::vector<T_LegacyCommodity>& names = rLegacyUniverse()) {
         using W = C_NameTableWriter;

@@ -22,31 +22,10 @@ namespace {
 
 using NTick::NKernel::T_ONETICK;
 
-// The test's clock, moved past the tick files' write window before a flush.
-N_Platform::C_ManualClock* g_pClock = nullptr;
-void vFlushTicks() {
-    if (g_pClock) g_pClock->m_dwTick += 1000;
-    vFlushOldTicks();
-}
-// The old tick manager's counts after its flush.
-int iTicks(uint16_t wCode, uint16_t wKind) {
-    vFlushTicks();
-    return iTickCount(wCode, wKind);
-}
-[[maybe_unused]] int iFlushedTicks(uint16_t wCode, std::vector<T_ONETICK>& v, uint16_t wKind) {
-    vFlushTicks();
-    return iGetTicks(wCode, v, wKind);
-}
-[[maybe_unused]] int iFlushedTick(uint16_t wCode, T_ONETICK* p, int32_t iNumber, uint16_t wKind) {
-    vFlushTicks();
-    return iGetOneTick(wCode, p, iNumber, wKind);
-}
-
 class LegacyHandlerTest : public LegacyTestRoot {
 protected:
     void SetUp() override {
         LegacyTestRoot::SetUp();
-        g_pClock = &m_clock;
         vWriteNames();
         ASSERT_EQ(iInitLegacyData(".\\", true), 3);
         // A clear left pending by an earlier test runs now, not over our ticks.
@@ -61,12 +40,6 @@ protected:
         vFreeTickSelection();
         vResetLegacyNotices();
         vResetMarketClock();
-        // A clear of a closed manager would stay pending for the next open.
-        if (rOldTickManager().bIsOpen()) {
-            vClearAllTick();
-            vFlushTicks();
-        }
-        g_pClock = nullptr;
         LegacyTestRoot::TearDown();
     }
     static C_CUR_STATUS& rRow(int32_t iKind, uint16_t wCode) {

@@ -1,6 +1,7 @@
 #pragma once
 // Little-endian packet bytes for the legacy handler's tests.
 #include "decode/LegacyPackets.h"
+#include "decode/SecondsCount.h"
 
 #include <cstdint>
 #include <cstring>
@@ -63,4 +64,13 @@ inline C_Packet oLimits(uint8_t byPrefix, uint16_t wCode, int32_t lYest, int32_t
     C_Packet p;
     if (byPrefix) p.b(byPrefix);
     return p.b('D').b('C').w(wCode).b(0).l(lYest).l(lRef).l(lUp).l(lDown);
+}
+
+// The seconds count of a day's start.
+inline int32_t lDay(int32_t iYear, int iMonth, int iDay) {
+    T_PacketDate d{};
+    d.iYear = iYear;
+    d.byMonth = static_cast<uint8_t>(iMonth);
+    d.byDay = static_cast<uint8_t>(iDay);
+    return static_cast<int32_t>(lDateTimeToSeconds(d, T_PacketTime{}));
 }

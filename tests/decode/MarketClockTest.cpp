@@ -22,33 +22,6 @@ namespace {
 
 using NTick::NKernel::T_ONETICK;
 
-// The test's clock, moved past the tick files' write window before a flush.
-N_Platform::C_ManualClock* g_pClock = nullptr;
-void vFlushTicks() {
-    if (g_pClock) g_pClock->m_dwTick += 1000;
-    vFlushOldTicks();
-}
-// The old tick manager's counts after its flush.
-int iTicks(uint16_t wCode, uint16_t wKind) {
-    vFlushTicks();
-    return iTickCount(wCode, wKind);
-}
-[[maybe_unused]] int iFlushedTicks(uint16_t wCode, std::vector<T_ONETICK>& v, uint16_t wKind) {
-    vFlushTicks();
-    return iGetTicks(wCode, v, wKind);
-}
-[[maybe_unused]] int iFlushedTick(uint16_t wCode, T_ONETICK* p, int32_t iNumber, uint16_t wKind) {
-    vFlushTicks();
-    return iGetOneTick(wCode, p, iNumber, wKind);
-}
-
-int32_t lDay(int iYear, int iMonth, int iDay) {
-    T_PacketDate d{};
-    d.iYear = iYear;
-    d.byMonth = static_cast<uint8_t>(iMonth);
-    d.byDay = static_cast<uint8_t>(iDay);
-    return static_cast<int32_t>(lDateTimeToSeconds(d, T_PacketTime{}));
-}
 
 C_Packet oDate(uint8_t byStatus, int32_t lDate, uint16_t wMinutes = 270) {
     return P('Z', byStatus).w(wMinutes).l(lDate);
@@ -58,7 +31,6 @@ class MarketClockTest : public LegacyTestRoot {
 protected:
     void SetUp() override {
         LegacyTestRoot::SetUp();
-        g_pClock = &m_clock;
         m_clock.m_tLocal = {2026, 12, 17, 13, 35, 0, 0, 4};
         m_lKept = g_lTradeDate.load();
         vWriteNames();
@@ -69,11 +41,6 @@ protected:
     }
     void TearDown() override {
         vResetMarketClock();
-        if (rOldTickManager().bIsOpen()) {
-            vClearAllTick();
-            vFlushTicks();
-        }
-        g_pClock = nullptr;
         LegacyTestRoot::TearDown();
         g_lTradeDate.store(m_lKept);
     }

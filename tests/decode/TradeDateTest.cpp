@@ -1,6 +1,8 @@
 // The server's date packet moves the process-wide trade date: announcing
 // statuses need a new date twice in a row, the others set it at once, and
 // unknown statuses or lengths leave it alone.
+#include "LegacyPacketBuilder.h"
+
 #include "decode/LegacyPackets.h"
 #include "decode/SecondsCount.h"
 #include "decode/TradeDate.h"
@@ -11,13 +13,6 @@
 
 namespace {
 
-int32_t lDay(int32_t iYear, int iMonth, int iDay) {
-    T_PacketDate d{};
-    d.iYear = iYear;
-    d.byMonth = static_cast<uint8_t>(iMonth);
-    d.byDay = static_cast<uint8_t>(iDay);
-    return static_cast<int32_t>(lDateTimeToSeconds(d, T_PacketTime{}));
-}
 
 std::vector<uint8_t> vDatePacket(uint8_t byStatus, int32_t lDate) {
     std::vector<uint8_t> v{'Z', byStatus, 0x0E, 0x01};

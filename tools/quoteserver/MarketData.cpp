@@ -270,6 +270,9 @@ T_Packet C_MarketData::oStockBook(bool bOtc, uint16_t wCode, const int32_t (&aiB
 
 std::vector<T_Packet> C_MarketData::vSnapshot() const {
     std::vector<T_Packet> v;
+    // The legacy path: limits 10% either side, ticks saved.
+    v.push_back(oLimitRates(1000, 1000));
+    v.push_back(oControl(20, "START TICK SAVE"));
     for (const std::vector<T_Stock>* pList : {&m_vStocks, &m_vWarrants})
         for (const T_Stock& t : *pList) {
             // The rows' change and colour columns need the reference and the
@@ -366,6 +369,82 @@ void C_MarketData::vNextIndex() {
     std::vector<T_Packet> v;
     m_indexes.vStep(static_cast<int32_t>(std::lround(m_model.dIndex(i))), m_iTimeOfDay, v);
     for (T_Packet& p : v) m_dPending.push_back(std::move(p));
+    // The weighted index's value also goes as the legacy five-second value.
+    const C_IndexMarket::T_Index& w = m_indexes.vIndexes().front();
+    if (w.iUniverse == i && w.iLast > 0 && w.iLast <= 0xFFFFFF) {
+        T_Packet p{'i', 1, 0, 0};
+        for (int k = 0; k < 3; ++k) p.push_back(static_cast<uint8_t>(w.iLast >> (8 * k)));
+        vPut16(p, static_cast<uint16_t>(w.iTime));
+        m_dPending.push_back(std::move(p));
+    }
+}
+
+void C_MarketData::vMinuteStep(int iSeconds) {
+    // Trades of different stocks may carry earlier times: the clock only goes on.
+    const int iMinute = iSeconds / 60;
+    if (iMinute <= m_iClockMinute) return;
+    m_iClockMinute = iMinute;
+    m_dPending.push_back(oTimePacket(iSeconds));
+    const int m = (iSeconds - 32400) / 60;
+    if (iSeconds < 32400 || m > 270) return;
+    vIndexSeries(m, m_dPending);
+    if (m == 270 && !m_bSavedAtClose) {
+        m_bSavedAtClose = true;
+        m_dPending.push_back(oControl(15));
+    }
+}
+
+void C_MarketData::vIndexSeries(int iMinute, std::deque<T_Packet>& dOut) const {
+    const std::vector<C_IndexMarket::T_Index>& v = m_indexes.vIndexes();
+    if (v.empty() || v.front().iLast <= 0) return;
+    const C_IndexMarket::T_Index& w = v.front();
+    const uint16_t wMinute = static_cast<uint16_t>(iMinute);
+    T_Packet p01{0x01, 1};
+    vPut16(p01, wMinute);
+    for (int k = 0; k < 3; ++k) p01.push_back(static_cast<uint8_t>(std::min(w.iLast, 0xFFFFFF) >> (8 * k)));
+    dOut.push_back(std::move(p01));
+    T_Packet p0A{0x0A};
+    vPut16(p0A, wMinute);
+    vPut32(p0A, w.iLast);
+    vPut32(p0A, w.iAmount);
+    dOut.push_back(std::move(p0A));
+    // Indexes 2-10: the first nine listed sector indexes (0 where fewer).
+    T_Packet p0B{0x0B};
+    vPut16(p0B, wMinute);
+    int iSectors = 0;
+    for (const C_IndexMarket::T_Index& x : v)
+        if (iSectors < 9 && x.sID.rfind("M_0103", 0) == 0 && x.sID != "M_010300") {
+            vPut32(p0B, x.iLast);
+            ++iSectors;
+        }
+    for (; iSectors < 9; ++iSectors) vPut32(p0B, 0);
+    dOut.push_back(std::move(p0B));
+    // B, S, T, b, s, t: buy and sell orders (volume, count) of the weighted
+    // index's order statistics, its volume and its tick count.
+    T_Packet p0C{0x0C};
+    vPut16(p0C, wMinute);
+    for (int32_t i : {w.aiOrders[0], w.aiOrders[2], w.iVolume, w.aiOrders[1], w.aiOrders[3], w.iTicks}) vPut32(p0C, i);
+    dOut.push_back(std::move(p0C));
+}
+
+T_Packet C_MarketData::oTimePacket(int iSeconds) {
+    return T_Packet{'z', static_cast<uint8_t>(iSeconds / 3600 % 24), static_cast<uint8_t>(iSeconds / 60 % 60),
+                    static_cast<uint8_t>(iSeconds % 60)};
+}
+
+T_Packet C_MarketData::oControl(uint8_t byCommand, const char* pszText) {
+    T_Packet v(21, 0);
+    v[0] = '&';
+    v[1] = byCommand;
+    for (size_t i = 0; pszText[i] && i < 19; ++i) v[2 + i] = static_cast<uint8_t>(pszText[i]);
+    return v;
+}
+
+T_Packet C_MarketData::oLimitRates(uint16_t wUp, uint16_t wDown) {
+    T_Packet v{'%', 0};
+    vPut16(v, wUp);
+    vPut16(v, wDown);
+    return v;
 }
 
 T_Packet C_MarketData::oNextStock() {
@@ -558,6 +637,7 @@ void C_MarketData::vTradeAt(T_Stock& t, int32_t iBid, bool bAtAsk, int32_t iLots
     // the stock, to 13:30.
     const uint16_t wTime = static_cast<uint16_t>(
         m_iTimeOfDay >= 0 ? std::min(m_iTimeOfDay, 86399) : 32400 + std::min<int>(t.wSequence, 16200));
+    vMinuteStep(wTime);
     // The book around the trade: a trade at the ask leaves the best ask
     // at its price, one at the bid the best bid.
     const int32_t iStepPrice = iStockTick(t.iLast);

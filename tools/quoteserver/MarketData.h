@@ -88,6 +88,18 @@ public:
     };
     static T_Packet oStockSummary(bool bOtc, uint16_t wCode, const T_Summary& t);
 
+    // The legacy market clock and index series. The time packet 'z': hour,
+    // minute, second (of a time of day in seconds).
+    static T_Packet oTimePacket(int iSeconds);
+    // The control packet '&' (21 bytes): the command, then its text.
+    static T_Packet oControl(uint8_t byCommand, const char* pszText = "");
+    // The limit rates '%' in 0.01 % (up, down).
+    static T_Packet oLimitRates(uint16_t wUp, uint16_t wDown);
+    // The listed index series of a minute slot (0-270 from 09:00): 0x01
+    // (index 1), 0x0A (weighted index and amount), 0x0B (indexes 2-10, the
+    // first listed sector indexes) and 0x0C (order and trade statistics).
+    void vIndexSeries(int iMinute, std::deque<T_Packet>& dOut) const;
+
     // The stocks it plays, as the name table lists them, and the warrants
     // (the same packets after the type byte 'S').
     struct T_Stock {
@@ -220,6 +232,9 @@ private:
     void vNextRound();
     void vNextFutures(std::deque<T_Packet>& dOut);
     void vNextTrade();
+    // A new minute of the stock clock: the time packet, the index series
+    // of the minute and, once at the close, "save all".
+    void vMinuteStep(int iSeconds);
     // An index tick every few stock trades (every trade in the small universe).
     void vNextIndex();
     int iNextStock();
@@ -252,6 +267,8 @@ private:
     std::deque<T_Packet> m_dPending;
     C_IndexMarket m_indexes;
     uint64_t m_uTrades = 0;
+    int m_iClockMinute = -1;      // the last minute a time packet named
+    bool m_bSavedAtClose = false;
     std::deque<T_Packet> m_dFutures;  // the paced futures stream's
     uint32_t m_uTrialLeft = 0;        // futures trades until the trial state is cleared
     int m_iYear = 2026, m_iMonth = 1, m_iDay = 2;
