@@ -117,7 +117,7 @@ TEST_F(DifSignalTest, TodayAndYesterdayBothSignal) {
 }
 
 TEST_F(DifSignalTest, ANewSignalShowsInTheNewSignalColumnsAndTurnsRed) {
-    // The day before had a DIF of 0.95: yesterday's 0.9236 is not above it.
+    // The day before had a DIF of 0.95: yesterday's 0.9237 is not above it.
     m_hub.m_mSeries[0]["2330"]["日VecDIF"] = tSeries(0.95f);
     const T_Seen t = tSee("M1");
     EXPECT_EQ(t.cell.strData, "1");
@@ -130,7 +130,7 @@ TEST_F(DifSignalTest, ANewSignalShowsInTheNewSignalColumnsAndTurnsRed) {
 
 TEST_F(DifSignalTest, SignalLostTurnsGreen) {
     T_DIFRecord r = tDayDif();
-    r.fDIF = 0.95f;   // today's 0.9236 is not above it
+    r.fDIF = 0.95f;   // today's 0.9237 is not above it
     m_hub.m_mDIF[0]["2330"]["日DIF"] = r;
     const T_Seen t = tSee("M1");
     EXPECT_EQ(t.cell.strData, "0");
@@ -139,7 +139,7 @@ TEST_F(DifSignalTest, SignalLostTurnsGreen) {
 
 TEST_F(DifSignalTest, M2AlsoWantsARisingSignalLine) {
     T_DIFRecord r = tDayDif();
-    r.fPrevSignal = 0.6f;   // 0.58472 is below it
+    r.fPrevSignal = 0.6f;   // 0.58473 is below it
     m_hub.m_mDIF[0]["2330"]["日DIF"] = r;
     EXPECT_EQ(tSee("M1").iValue, 1);
     EXPECT_EQ(tSee("M2").iValue, 0);
@@ -179,7 +179,7 @@ TEST_F(DifSignalTest, YesterdayWantsThreeBarsOfHistory) {
 
 TEST_F(DifSignalTest, TodaysPricesAreMovedOverAnExRightsEvent) {
     T_DIFRecord r = tDayDif();
-    r.fDIF = 0.95f;   // unmoved, today's 0.9236 is not above it
+    r.fDIF = 0.95f;   // unmoved, today's 0.9237 is not above it
     m_hub.m_mDIF[0]["2330"]["日DIF"] = r;
     EXPECT_EQ(tSee("M1").iValue, 0);
     // An event of 100 between the history's reference date and today lifts

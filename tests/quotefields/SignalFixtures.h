@@ -1,4 +1,5 @@
 #pragma once
+// The values stated below come from tests/quotefields/signal_fixture.py.
 // The day the signal column tests stand on and its DIF state.
 #include "kernel/DIRodeReader.h"
 
@@ -8,7 +9,7 @@ constexpr int32_t kSignalYesterday = (kSignalToday - 1) * 86400;
 
 // Fast = slow = 51.0 over 30 bars, signal 0.5: one step of the demand price
 // 51.125 (close 51.50, high 52.00, low 49.50) with periods 12/24/9 gives
-// fast 51.019231, slow 51.01, DIF 0.9236 and signal 0.58472, above the DIF
+// fast 51.019230, slow 51.009998, DIF 0.9237 and signal 0.58473, above the DIF
 // 0.8 with an oscillator 0.3389 above 0.3.
 inline T_DIFRecord tSignalDayDif() {
     T_DIFRecord r;

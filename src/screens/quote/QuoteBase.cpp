@@ -16,7 +16,9 @@
 #include "screens/quote/ReadWriteScreen.h"
 #include "shell/SystemConfig.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -526,8 +528,51 @@ void C_Quote_Base::vOnTimer(N_GUI::C_Control* pControl, T_GuiEvent*) {
     static_cast<C_Quote_Base*>(pControl)->vPeriodicStep();
 }
 
+void C_Quote_Base::vDumpCells(const std::string& sPath) {
+    // Written whole under another name, then renamed: a reader never sees half a dump.
+    const std::string sTemp = sPath + ".tmp";
+    std::ofstream out(sTemp, std::ios::binary | std::ios::trunc);
+    if (!out) return;
+    std::vector<T_GridColumn>* pColumns = m_oGrid.pGetColumns();
+    N_GUI::N_Controls::C_GridViewEntity* e = m_oGrid.m_pEntity.get();
+    if (!pColumns || !e) return;
+    // The leader column, then the others.
+    std::vector<std::string> vNames{e->m_tLeaderColumn.DataBinding};
+    for (const T_GridColumn& c : *pColumns) vNames.push_back(c.DataBinding);
+    const int32_t iRows = std::min<int32_t>(m_oRows.iGetRowCount(), 40);
+    for (const std::string& s : vNames) out << s << '\t';
+    out << '\n';
+    for (int32_t i = 0; i < iRows; ++i) {
+        auto* pRow = static_cast<T_QuoteRow*>(m_oRows.pGetRow(i));
+        if (!pRow) continue;
+        for (const std::string& s : vNames) {
+            auto* pItem = dynamic_cast<C_Quote_Field::C_Field_Base*>(m_oRows.pFindItem(s));
+            N_GUI::N_Controls::T_CellInfo cell;
+            if (pItem) pItem->vGetCellInfo(*pRow, cell);
+            // Compact digits (the decimals) after a point.
+            bool bCompact = false;
+            for (char ch : cell.strData) {
+                const bool b = ch >= 0x10 && ch <= 0x19;
+                if (b && !bCompact) out << '.';
+                bCompact = b;
+                out << (b ? static_cast<char>(ch + 0x20) : ch);
+            }
+            out << '\t';
+        }
+        out << '\n';
+    }
+    out.close();
+    std::rename(sTemp.c_str(), sPath.c_str());
+}
+
 void C_Quote_Base::vPeriodicStep() {
     const uint32_t dwNow = N_Platform::dwGetTickCount();
+    // TWQUOTE_CELL_DUMP: the shown cells of each block as text, once a second.
+    static const char* const pszDump = std::getenv("TWQUOTE_CELL_DUMP");
+    if (pszDump && *pszDump && dwNow - m_dwCellDump >= 1000) {
+        m_dwCellDump = dwNow;
+        vDumpCells(std::string(pszDump) + "." + std::to_string(m_iBlock));
+    }
     if (m_tPageCycle.vReload()) m_oGrid.vSendKey(130);
     const std::string& sSort = m_oRows.m_sSortName;
     if (!sSort.empty() && sSort != "名稱" && m_iAutoSortTime > 0 &&

@@ -161,6 +161,8 @@ public:
     void vBuildMarketTabs();
     // The periodic step (every 333 ms from the control timer).
     void vPeriodicStep();
+    // The shown columns and up to 40 rows of cells as tab-separated text (Big5).
+    void vDumpCells(const std::string& sPath);
     // The block's entry of the record; null (traced) for a block index
     // outside 0..1.
     T_StkScreen* pBlockRecord() const;
@@ -176,6 +178,7 @@ public:
     uint8_t m_bSelfSelect = 0;
     uint8_t m_bChanged = 0;
     int32_t m_iBlock = 0;
+    uint32_t m_dwCellDump = 0;   // when the cells were last dumped (TWQUOTE_CELL_DUMP)
     C_ReadWrite_SCREEN* m_pRecord = nullptr;   // not owned
     uint32_t m_dwSortStart = 0, m_dwSortDue = 0;
     uint32_t m_dwRefreshStart = 0, m_dwRefreshDue = 0;

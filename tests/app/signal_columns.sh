@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The signal columns on the quote main screen against the test quote server,
+# over a data root whose day histories mkhistory wrote: with the derived set
+# and the signal columns switched on in CONFIG.DAT, the column dialog adds
+# 小合, 收上, M1 and 總合 ('-', END and UP in the offered list, INS, ENTER), and
+# the block's cells (TWQUOTE_CELL_DUMP) show their digits for the stocks,
+# not the same for all of them.
+set -euo pipefail
+bin=$1
+server=$2
+mkhistory=$3
+work=$(mktemp -d)
+fail() {
+  echo "signal columns: $1"
+  [ -e "$work/cells.0" ] && iconv -f CP950 -t UTF-8 -c "$work/cells.0" | head -n 12
+  [ -e "$work/log" ] && tail -n 30 "$work/log"
+  exit 1
+}
+. "$(dirname "$0")/loopback_server.sh"
+
+data=$work/data
+mkdir -p "$data"
+"$mkhistory" --data "$data" --days 150 --minute-days 1 >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed"
+start_server "$server" --scenario tcp-realtime --universe full || fail "the test server did not start"
+printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\nIsPennaflexVersion=Y\r\nBullIndexSwitch=Y\r\nDayRSVSwitch=Y9\r\n' "$address" >"$data/CONFIG.DAT"
+printf 'DayM1Switch=Y5\r\nDayM2Switch=Y10\r\nDayM3Switch=Y20\r\nDayM4Switch=Y60\r\nDayM5Switch=Y120\r\n' >>"$data/CONFIG.DAT"
+
+up() { local n=$1 s=""; for _ in $(seq "$n"); do s="$s,UP"; done; echo "$s"; }
+# The offered list ends ... 收合 走合 排合 列合 小合 總合; M1 stands 20 above
+# 小合, 收上 35 above it once M1 and 總合 are taken.
+keys="-,END,INS$(up 20),INS,END$(up 35),INS,END,INS,ENTER"
+
+# The dump's header and its rows in UTF-8.
+cells() { iconv -f CP950 -t UTF-8 -c "$work/cells.0" 2>/dev/null || true; }
+# The rows with a price (成交, column 8) and the four signal cells filled.
+priced() {
+  cells | tail -n +2 | awk -F'\t' '$8 ~ /[0-9]/ && $2 ~ /^[0-4]$/ && $3 ~ /^[01]$/ && $4 ~ /^[01]$/ && $5 ~ /^[0-9]+$/'
+}
+shown() {
+  cells | head -n 1 | grep -q "^名稱	小合	收上	M1	總合	" || return 1
+  [ "$(priced | wc -l)" -ge 5 ] || return 1
+  # The averages are served: the stocks do not all stand above them.
+  [ "$(priced | awk -F'\t' '{print $3}' | sort -u | tr -d '\n')" = "01" ]
+}
+
+TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
+  TWQUOTE_CELL_DUMP="$work/cells" "$bin" --headless --data "$data" --keys "$keys" >"$work/out" 2>&1 &
+program_pid=$!
+wait_for 150 shown || fail "the signal columns never showed digits"
+kill -TERM "$program_pid"
+rc=0
+wait "$program_pid" || rc=$?
+program_pid=""
+[ "$rc" = 0 ] || fail "twquote ended with $rc"
+sums=$(priced | awk -F'\t' '{print $5}' | sort -u | wc -l)
+[ "$sums" -ge 3 ] || fail "總合 takes only $sums values"
+echo "signal columns: 小合, 收上, M1 and 總合 show their digits for the stocks ($sums sums)"
