@@ -1,5 +1,7 @@
 #include "quoteserver/MarketData.h"
 
+#include "quoteserver/MarketClock.h"
+
 #include "decode/SecondsCount.h"
 #include "foundation/DyTableDataFileIO.h"
 #include "kernel/DyFieldNames.h"
@@ -301,6 +303,16 @@ std::vector<T_Packet> C_MarketData::vSnapshot() const {
         if (c.iVolume) v.push_back(oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.iPrice, c.iVolume));
     }
     m_indexes.vSnapshot(v);
+    // The session's state on a clock: the trial matching, and each stock's
+    // last trial match in the pre-open or its fixed-price volume after it.
+    if (const int32_t iState = iTrialState()) {
+        v.push_back(oMarketTrialState(iState));
+        for (const T_Stock& t : m_vStocks) {
+            if (iState == 1 && t.iTrialPrice) v.push_back(oStockTrial(t.bOtc, t.wCode, t.iTrialVolume, t.iTrialPrice));
+            if (t.iFixedVolume)
+                v.push_back(oStockBoardVolumes(t.bOtc, t.wCode, {0, 0, t.iFixedVolume, t.iPrevFixedVolume}));
+        }
+    }
     return v;
 }
 
@@ -664,16 +676,98 @@ void C_MarketData::vTradeAt(T_Stock& t, int32_t iBid, bool bAtAsk, int32_t iLots
     m_dPending.push_back(oTyped(t, oStockVolume(t.bOtc, bAtAsk, t.wCode, wNumber, wTime, t.iTotal)));
 }
 
-T_Packet C_MarketData::oDatePacket(int iYear, int iMonth, int iDay) {
+T_Packet C_MarketData::oDatePacket(int iYear, int iMonth, int iDay, uint8_t byStatus) {
     T_PacketDate tDate{};
     tDate.iYear = iYear;
     tDate.byMonth = static_cast<uint8_t>(iMonth);
     tDate.byDay = static_cast<uint8_t>(iDay);
     T_PacketTime tTime{};
     const int32_t iSeconds = static_cast<int32_t>(lDateTimeToSeconds(tDate, tTime));
-    T_Packet v{'Z', 0xAA, 0x0E, 0x01};  // status 0xAA: the day at once; 270 trading minutes
+    T_Packet v{'Z', byStatus, 0x0E, 0x01};  // 270 trading minutes
     for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(static_cast<uint32_t>(iSeconds) >> (8 * i)));
     return v;
+}
+
+uint8_t C_MarketData::byMarketStatus(double dSeconds) {
+    switch (C_MarketClock::eStockSession(dSeconds)) {
+    case kContinuous: case kClosingCall: return 0xBB;
+    case kPreOpen: case kAfterHours: return 0xCC;
+    default: return 0xFF;
+    }
+}
+
+T_Packet C_MarketData::oMarketTrialState(int32_t iState) {
+    return C_IndexMarket::oTableRecord(0x003, 1, "##TSE", {{234, iState}});
+}
+
+T_Packet C_MarketData::oStockTrial(bool bOtc, uint16_t wCode, int32_t iVolume, int32_t iPrice) {
+    T_Packet v = oStart(bOtc);
+    v.push_back('D');
+    v.push_back('}');
+    vPut16(v, wCode);
+    vPut32(v, iVolume);
+    v.push_back(0x08);  // trial values present
+    v.push_back(0);     // two decimals
+    vPut32(v, iPrice);
+    // Read back by the stock layouts as a 32-bit volume.
+    vPut32(v, iVolume);
+    return v;
+}
+
+T_Packet C_MarketData::oStockBoardVolumes(bool bOtc, uint16_t wCode, const int32_t (&aiVolumes)[4]) {
+    T_Packet v = oStart(bOtc);
+    v.push_back(0xA2);
+    v.push_back(0);
+    vPut16(v, wCode);
+    // The count, then each value: the top two bits of the first byte say
+    // how many bytes follow it, low byte first.
+    auto vCompactValue = [&v](int32_t i) {
+        const uint32_t u = static_cast<uint32_t>(std::clamp<int32_t>(i, 0, 0x3FFFFFFF));
+        const int k = u < 0x40u ? 0 : u < 0x4000u ? 1 : u < 0x400000u ? 2 : 3;
+        v.push_back(static_cast<uint8_t>(k << 6 | u >> (8 * k)));
+        for (int b = 0; b < k; ++b) v.push_back(static_cast<uint8_t>(u >> (8 * b)));
+    };
+    vCompactValue(4);
+    for (int32_t i : aiVolumes) vCompactValue(i);
+    return v;
+}
+
+int32_t C_MarketData::iTrialState() const {
+    if (m_iTimeOfDay < 0) return 0;
+    const int d = m_iTimeOfDay % 86400;
+    return d < 30600 ? 0 : d < 32400 ? 1 : 2;
+}
+
+void C_MarketData::vSessionChange(double dSeconds, std::vector<T_Packet>& vOut) const {
+    vOut.push_back(oDatePacket(m_iYear, m_iMonth, m_iDay, byMarketStatus(dSeconds)));
+    const E_Session e = C_MarketClock::eStockSession(dSeconds);
+    if (e == kPreOpen) vOut.push_back(oMarketTrialState(1));
+    if (e == kContinuous) vOut.push_back(oMarketTrialState(2));
+}
+
+T_Packet C_MarketData::oNextTrial() {
+    if (m_vStocks.empty()) return {};
+    const int iStock = iNextStock();
+    T_Stock& t = m_vStocks[size_t(iStock)];
+    C_Random& r = m_model.rRandom();
+    // The orders of the pre-open move the stock's own part a little; the
+    // open at 09:00 goes on from there.
+    m_model.vStepStock(t.iUniverse, 0.05 * m_dDaysPerRound * std::min(m_vStride[size_t(iStock)], 1e4));
+    t.iTrialPrice = std::clamp(iOnTick(m_model.dStock(t.iUniverse), true), t.iDown, t.iUp);
+    const double dLots = 0.3 * m_vMeanLots[size_t(iStock)] * std::exp(0.8 * r.dNormal() - 0.32);
+    t.iTrialVolume = std::min(t.iTrialVolume + std::max(1, static_cast<int32_t>(std::lround(dLots))), 0xFFFFFF);
+    return oStockTrial(t.bOtc, t.wCode, t.iTrialVolume, t.iTrialPrice);
+}
+
+T_Packet C_MarketData::oNextFixedPrice() {
+    if (m_vStocks.empty()) return {};
+    const int iStock = iNextStock();
+    T_Stock& t = m_vStocks[size_t(iStock)];
+    C_Random& r = m_model.rRandom();
+    // Fixed-price trading is a small part of the day, at the close.
+    const double dLots = 0.05 * m_vMeanLots[size_t(iStock)] * std::exp(0.8 * r.dNormal() - 0.32);
+    t.iFixedVolume = std::min(t.iFixedVolume + std::max(1, static_cast<int32_t>(std::lround(dLots))), 0xFFFFFF);
+    return oStockBoardVolumes(t.bOtc, t.wCode, {0, 0, t.iFixedVolume, t.iPrevFixedVolume});
 }
 
 T_Packet C_MarketData::oFuturesRecord(uint8_t byMonth, uint16_t wIndex, uint8_t byRoute, int32_t iPrice,

@@ -26,8 +26,24 @@ public:
     C_MarketData& operator=(const C_MarketData&) = delete;
     const C_Universe& rUniverse() const { return m_universe; }
 
-    // The 8-byte 'Z' trade date packet of today (status 0xAA, 270 minutes).
-    static T_Packet oDatePacket(int iYear, int iMonth, int iDay);
+    // The 8-byte 'Z' trade date packet of today (270 minutes) with a market
+    // status: 0xAA the day at once (the status of a day without a clock),
+    // else the status of the time of day (byMarketStatus).
+    static T_Packet oDatePacket(int iYear, int iMonth, int iDay, uint8_t byStatus = 0xAA);
+    // The market status of a time of day (seconds): 0xBB while the stock
+    // market trades (09:00-13:30), 0xCC in its pre-open and after-hours
+    // sessions, 0xFF when it is closed.
+    static uint8_t byMarketStatus(double dSeconds);
+    // The whole market's trial-matching state: a '!' dynamic record of
+    // table 0x003, key "##TSE", field 234 (1 trial matching, 2 ended).
+    static T_Packet oMarketTrialState(int32_t iState);
+    // A stock's trial match ('D' '}'): the trial volume (lots) at 4, flags
+    // 0x08 (trial values present), format 0, the trial price, and at 14 the
+    // trial volume again as the 32-bit integer the stock layouts read.
+    static T_Packet oStockTrial(bool bOtc, uint16_t wCode, int32_t iVolume, int32_t iPrice);
+    // A stock's board volumes (0xA2, a compact list): the limit-up bid, the
+    // limit-down ask, the fixed-price and yesterday's fixed-price volume.
+    static T_Packet oStockBoardVolumes(bool bOtc, uint16_t wCode, const int32_t (&aiVolumes)[4]);
     // A futures dynamic record: '|' 50941, 4-byte key month/index/route,
     // last price (tenths) and total volume.
     static T_Packet oFuturesRecord(uint8_t byMonth, uint16_t wIndex, uint8_t byRoute, int32_t iPriceTenths,
@@ -120,6 +136,9 @@ public:
         int32_t iBestBid = 0, iBestBidVolume = 0;
         int32_t iBestAsk = 0, iBestAskVolume = 0;
         T_Packet vBook;  // the last book sent, whole
+        int32_t iTrialPrice = 0, iTrialVolume = 0;  // the pre-open's last trial match
+        int32_t iFixedVolume = 0;      // lots traded after hours at the close
+        int32_t iPrevFixedVolume = 0;  // yesterday's
     };
     const std::vector<T_Stock>& vStocks() const { return m_vStocks; }
     const std::vector<T_Stock>& vWarrants() const { return m_vWarrants; }
@@ -206,6 +225,15 @@ public:
     // The next packet of one stream alone, for a paced day.
     T_Packet oNextStock();
     T_Packet oNextFutures();
+    // The pre-open's stream: the next stock's trial match (price near its
+    // model price, volume growing); the after-hours stream: the next
+    // stock's fixed-price trade at its last price, as its board volumes.
+    T_Packet oNextTrial();
+    T_Packet oNextFixedPrice();
+    // What the stock market's change into a session (at a time of day)
+    // sends: the date packet with the new status; at 08:30 the start of the
+    // trial matching, at 09:00 its end.
+    void vSessionChange(double dSeconds, std::vector<T_Packet>& vOut) const;
     // The time of day (seconds) the next trades carry; before it is set,
     // a stock's trades are a second apart from 09:00.
     void vSetTimeOfDay(int iSeconds) { m_iTimeOfDay = iSeconds; }
@@ -245,6 +273,9 @@ private:
     void vTradeEmerging(T_Emerging& t);
     // A trade of a stock or warrant at a price: its book, prices and volume.
     void vTradeAt(T_Stock& t, int32_t iBid, bool bAtAsk, int32_t iLots, C_Random& r);
+    // The whole market's trial state at the time of day: 0 before 08:30,
+    // 1 until 09:00, 2 after; 0 without a clock.
+    int32_t iTrialState() const;
     void vContractDay(size_t u, std::vector<T_Packet>& vOut) const;
     int32_t iDayStart() const;
     C_Universe m_universe;

@@ -655,7 +655,9 @@ void C_QuoteServer::vSendSnapshot() {
     tm t{};
     localtime_r(&ts.tv_sec, &t);
     vLog("-> date packet %04d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
-    vSendMarket(C_MarketData::oDatePacket(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday));
+    // On a clock the status of the simulated time; else the day at once.
+    vSendMarket(C_MarketData::oDatePacket(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                                          m_tOptions.dRate > 0 ? C_MarketData::byMarketStatus(m_dSimTime) : 0xAA));
     m_market.vSetTradeDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
     // A replayed day carries its own references in its packets.
     if (!m_vReplay.empty()) return;
@@ -671,11 +673,12 @@ void C_QuoteServer::vPushPaced() {
     // The simulated time moves with real time at the speed, or (at the
     // greatest speed) by a batch of packets at the pace of the moment.
     const double dFrom = m_dSimTime;
-    // Stocks trade in continuous trading and the closing call; trial
-    // matching and the after-hours session are not played yet.
+    // Stocks trade in continuous trading and the closing call; the
+    // pre-open plays trial matches, the after-hours session fixed-price
+    // trades (a replayed day has its own).
     const E_Session e = C_MarketClock::eStockSession(dFrom);
-    const double dStockPace =
-        e == kContinuous || e == kClosingCall ? C_MarketClock::dStockPace(dFrom) * m_tOptions.dRate : 0.0;
+    const double dStockPace = C_MarketClock::dStockPace(dFrom) * m_tOptions.dRate;
+    const int iStockStream = !m_vReplay.empty() ? 0 : e == kPreOpen ? 3 : e == kAfterHours ? 4 : 1;
     const double dFuturesPace = C_MarketClock::dFuturesPace(dFrom) * m_tOptions.dRate;
     double dTo;
     if (m_clock.dSpeed() > 0) {
@@ -688,26 +691,42 @@ void C_QuoteServer::vPushPaced() {
     if (m_bSnapshotDue) {
         // A login: the snapshot, and the day goes on from now; the time
         // without a client passed without trades.
-        vSendSnapshot();
         m_dSimTime = m_clock.dSpeed() > 0 ? dTo : dFrom;
+        m_market.vSetTimeOfDay(static_cast<int>(m_dSimTime) % 86400);
+        vSendSnapshot();
+        m_iSession = C_MarketClock::eStockSession(m_dSimTime);
         return;
     }
     m_dStockDue += dStockPace * (dTo - dFrom);
     m_dFuturesDue += dFuturesPace * (dTo - dFrom);
     m_dSimTime = dTo;
     m_market.vSetTimeOfDay(static_cast<int>(dTo) % 86400);
+    if (m_vReplay.empty()) vSessionPackets(dTo);
     // At most a few thousand packets a turn: the receiving and the commands
     // go on while the client reads slowly; what is due stays due.
     for (int i = 0; i < 5000 && m_eStep == REAL_TIME && (m_dStockDue >= 1 || m_dFuturesDue >= 1); ++i) {
         const bool bFutures = m_dFuturesDue >= 1 && (m_dStockDue < 1 || m_dFuturesDue * 6 >= m_dStockDue);
         (bFutures ? m_dFuturesDue : m_dStockDue) -= 1;
-        vPushMarket(m_vReplay.empty() ? (bFutures ? 2 : 1) : 0);
+        vPushMarket(bFutures ? (m_vReplay.empty() ? 2 : 0) : iStockStream);
     }
     if (bIsNamed(m_tOptions.sScenario, "full-day") && !m_bFinished && m_dSimTime >= 13.75 * 3600) {
         m_bFinished = true;
         m_eStep = WAIT_AP_REAL_TIME;
         vLog("-> full day played (%d packets)", m_iPushed);
     }
+}
+
+void C_QuoteServer::vSessionPackets(double dTo) {
+    // A change of the stock market's session: its status, the trial state.
+    const E_Session e = C_MarketClock::eStockSession(dTo);
+    if (e == m_iSession) return;
+    m_iSession = e;
+    std::vector<T_Packet> v;
+    m_market.vSessionChange(dTo, v);
+    vLog("-> session %d at %02d:%02d (status %02X, %zu packets)", static_cast<int>(e),
+         static_cast<int>(dTo) % 86400 / 3600, static_cast<int>(dTo) / 60 % 60, C_MarketData::byMarketStatus(dTo),
+         v.size());
+    for (const T_Packet& p : v) vSendMarket(p);
 }
 
 void C_QuoteServer::vPushMarket(int iStream) {
@@ -717,6 +736,8 @@ void C_QuoteServer::vPushMarket(int iStream) {
     if (!m_vReplay.empty()) v = m_vReplay[m_uReplay++ % m_vReplay.size()];
     else if (iStream == 1) v = m_market.oNextStock();
     else if (iStream == 2) v = m_market.oNextFutures();
+    else if (iStream == 3) v = m_market.oNextTrial();
+    else if (iStream == 4) v = m_market.oNextFixedPrice();
     else v = m_market.oNext();
     if (v.empty()) return;
     m_ticks.vObserve(v);

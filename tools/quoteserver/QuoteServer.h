@@ -111,6 +111,9 @@ private:
     void vCloseTcp(const char* pszWhy);
     void vPushMarket(int iStream = 0);
     void vPushPaced();
+    // The packets of a new session of the stock market at the simulated
+    // time reached.
+    void vSessionPackets(double dTo);
     void vSendMarket(const T_Packet& v);
     void vSendSnapshot();
     void vDrainCommands();
@@ -138,6 +141,7 @@ private:
     int64_t m_llClockStartMs = 0;
     double m_dSimTime = -1;
     double m_dStockDue = 0, m_dFuturesDue = 0;
+    int m_iSession = -1;     // the stock market's session last announced
     std::atomic<bool> m_bFinished{false};  // the next push starts with the login's snapshot
     // The files pushed at login, in order, and the one being pushed.
     std::vector<std::pair<std::string, std::vector<uint8_t>>> m_vFiles;

@@ -8,6 +8,7 @@
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
 #include "feed/ServerEventLinks.h"
+#include "foundation/Channel.h"
 #include "kernel/CurStatus.h"
 #include "markets/stock/KernelStockA.h"
 #include "markets/stock/KernelStockB.h"
@@ -21,6 +22,7 @@
 #include "markets/stock/StockKernelBEntity.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
+#include "quoteserver/MarketClock.h"
 #include "quoteserver/MarketData.h"
 
 #include <gtest/gtest.h>
@@ -372,6 +374,96 @@ TEST_F(TestServerStocks, WarrantsAndEmergingStocksFollowTheServer) {
     EXPECT_EQ(m_oStatus.iGetInt32ByName("成交價"), e.iLast);
     EXPECT_EQ(m_oStatus.iGetInt32ByName("總成交量"), e.iTotal);
     m_oStatus = N_ApKernel::C_CurStatus();
+}
+
+// The day's sessions on a clock, as the rows show them: in the pre-open
+// the whole market's trial state (a "##TSE" record of the stock table) and
+// each stock's trial matches give the row its trial price as its trade
+// price, its trial volume and the trial state; the open's state 2 and the
+// first trades end it; after hours the fixed-price trades fill 定盤量. A
+// client that logs in during the pre-open finds the state and the trial
+// matches in its snapshot.
+TEST_F(TestServerStocks, SessionsOfTheDayReachTheRows) {
+    N_System::N_Channel::C_Channel oStockTable;
+    oStockTable.iOpenBroadcaster("Channel#003");
+    auto vPlay = [&](const T_Packet& v) {
+        if (v[0] == '!') {
+            oStockTable.iSend(v.data() + 1, static_cast<int>(v.size() - 1));
+        } else if (v[0] == 'Z') {  // every kernel's
+            m_pListed->vProcessPacket(v.data(), static_cast<int>(v.size()));
+            m_pOtc->vProcessPacket(v.data(), static_cast<int>(v.size()));
+        } else {
+            ASSERT_TRUE(bPlay(v)) << int(v[0]);
+        }
+    };
+    auto vSession = [&](int iSeconds) {
+        m_market.vSetTimeOfDay(iSeconds);
+        std::vector<T_Packet> v;
+        m_market.vSessionChange(iSeconds, v);
+        ASSERT_FALSE(v.empty());
+        ASSERT_EQ(v[0].size(), 8u);
+        EXPECT_EQ(v[0][0], 'Z');
+        EXPECT_EQ(v[0][1], C_MarketData::byMarketStatus(iSeconds));
+        for (const T_Packet& p : v) vPlay(p);
+    };
+    auto vRoutines = [&] {
+        m_pListed->vRoutine();
+        m_pOtc->vRoutine();
+    };
+    const size_t uStocks = m_market.vStocks().size();
+
+    vSession(8 * 3600 + 30 * 60);
+    for (size_t i = 0; i < 4 * uStocks; ++i) vPlay(m_market.oNextTrial());
+    vRoutines();
+    for (const C_MarketData::T_Stock& t : m_market.vStocks()) {
+        SCOPED_TRACE(t.sCode);
+        ASSERT_GT(t.iTrialPrice, 0);
+        EXPECT_GE(t.iTrialPrice, t.iDown);
+        EXPECT_LE(t.iTrialPrice, t.iUp);
+        N_ApKernel::C_CurStatus& r = rRow(t);
+        EXPECT_EQ(r.iGetInt32ByName("成交價"), t.iTrialPrice);
+        EXPECT_EQ(r.iGetInt32ByName("現成交量"), t.iTrialVolume);
+        EXPECT_EQ(r.iGetInt32ByName("試撮合狀態"), 1);
+    }
+    const std::vector<T_Packet> vLate = m_market.vSnapshot();
+    EXPECT_NE(std::find(vLate.begin(), vLate.end(), C_MarketData::oMarketTrialState(1)), vLate.end());
+    for (const C_MarketData::T_Stock& t : m_market.vStocks())
+        EXPECT_NE(std::find(vLate.begin(), vLate.end(),
+                            C_MarketData::oStockTrial(t.bOtc, t.wCode, t.iTrialVolume, t.iTrialPrice)),
+                  vLate.end())
+            << t.sCode;
+
+    vSession(9 * 3600);
+    vRoutines();
+    T_Packet v;
+    for (int i = 0; i < 200 || !bRoundEnd(v); ++i) vPlay(v = m_market.oNext());
+    vRoutines();
+    for (const C_MarketData::T_Stock& t : m_market.vStocks()) {
+        SCOPED_TRACE(t.sCode);
+        N_ApKernel::C_CurStatus& r = rRow(t);
+        EXPECT_EQ(r.iGetInt32ByName("試撮合狀態"), 0);
+        EXPECT_EQ(r.iGetInt32ByName("成交價"), t.iLast);
+    }
+
+    vSession(14 * 3600);
+    for (size_t i = 0; i < 3 * uStocks; ++i) vPlay(m_market.oNextFixedPrice());
+    for (const C_MarketData::T_Stock& t : m_market.vStocks()) {
+        SCOPED_TRACE(t.sCode);
+        ASSERT_GT(t.iFixedVolume, 0);
+        EXPECT_EQ(rRow(t).iGetInt32ByName("定盤量"), t.iFixedVolume);
+        EXPECT_EQ(rRow(t).iGetInt32ByName("成交價"), t.iLast) << "fixed-price trades leave the close";
+    }
+}
+
+// The market status the date packets carry through the day.
+TEST(TestServerSessions, MarketStatusByTimeOfDay) {
+    const struct {
+        const char* psz;
+        uint8_t byStatus;
+    } kCases[] = {{"08:29", 0xFF}, {"08:30", 0xCC}, {"08:59", 0xCC}, {"09:00", 0xBB}, {"13:25", 0xBB},
+                  {"13:29", 0xBB}, {"13:30", 0xFF}, {"14:00", 0xCC}, {"14:29", 0xCC}, {"14:30", 0xFF}};
+    for (const auto& c : kCases)
+        EXPECT_EQ(C_MarketData::byMarketStatus(N_QuoteServer::C_MarketClock::iParseTime(c.psz)), c.byStatus) << c.psz;
 }
 
 }  // namespace
