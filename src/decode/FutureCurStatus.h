@@ -62,6 +62,8 @@ public:
     // options, else 0xF1 for a contract, 0xF0 for a commodity row; market
     // 0x96 read as 0x94) and that row's state (byte 9 & 7); 0 without it.
     int32_t iGetState(uint32_t dwKey, bool bOption, std::array<std::vector<uint8_t>, 3>& avLists) const;
+    // The session row's key of a key (as iGetState reads it).
+    static uint32_t dwSessionKey(uint32_t dwKey, bool bOption);
     // The whole status byte of the same session row.
     uint8_t byGetStatePart(uint32_t dwKey, bool bOption) const;
     // Session rows clear bits 0-5 of their status only; others reset their
@@ -118,7 +120,6 @@ private:
     T_Node* pAddNode(uint32_t dwKey);
     void vForget(T_Node& n);
     void vEncode(T_Node& n);
-    static uint32_t dwSessionKey(uint32_t dwKey, bool bOption);
 
     bool m_bOpened = false;
     bool m_bReady = false;

@@ -17,12 +17,15 @@
 #include "markets/futures/RouteIndexTickData.h"
 #include "markets/futures/TFEKernel.h"
 #include "foundation/Channel.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
 #include "quoteserver/MarketData.h"
 #include "quoteserver/QuoteServer.h"
 #include "../feed/LoopbackTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <future>
@@ -60,6 +63,7 @@ protected:
     void TearDown() override {
         m_bStop = true;
         m_thread.join();
+        N_Feed::rSessionHooks().fnReloadOpenCloseTables = nullptr;
         vCloseSession();
         m_pView.reset();
         m_pStore.reset();
@@ -109,6 +113,22 @@ protected:
         N_ApKernel::C_CurStatusStructInfo* pInfo = m_pView->pGetCurStatusStructInfo();
         N_ApKernel::C_RecordHold hold(p.get());
         return pInfo->pGetItem(pInfo->iGetIndexByName(pszName))->sGetString(p.get(), "");
+    }
+
+    // 開收盤時間 of a key through the view: 交易日盤別, 同日範圍, 開盤時間,
+    // 收盤時間 per row.
+    std::vector<std::array<int32_t, 4>> vViewHours(const T_StockInfoKeys& k) {
+        std::unique_ptr<N_ApKernel::T_Data> p(m_pView->pNewCurStatusData(k));
+        std::vector<std::array<int32_t, 4>> v;
+        if (!p) return v;
+        N_ApKernel::C_CurStatusStructInfo* pInfo = m_pView->pGetCurStatusStructInfo();
+        N_ApKernel::C_RecordHold hold(p.get());
+        C_DataSetTable t;
+        pInfo->pGetItemByName("開收盤時間")->vGetTable(p.get(), t);
+        for (C_DataSetRow r = t.tBegin(); r.bIsValid(); ++r)
+            v.push_back({r.tGetCell("交易日盤別").lGetInt32(), r.tGetCell("同日範圍").lGetInt32(),
+                         r.tGetCell("開盤時間").lGetInt32(), r.tGetCell("收盤時間").lGetInt32()});
+        return v;
     }
 
     int m_iTickMode = 2;
@@ -179,6 +199,9 @@ TEST_F(FuturesEndToEnd, TheServersContractsReadTheSameThroughTheLayoutAndTheKern
             EXPECT_EQ(iViewItem(k, "成交價"), t.iPrice);
             EXPECT_EQ(iViewItem(k, "總成交量"), t.iTotal);
             EXPECT_EQ(iViewItem(k, "試撮合狀態"), 0);
+            // The server's trading periods: the night session (list 2), then
+            // the day session (list 1), both of one trading day.
+            EXPECT_EQ(vViewHours(k), (std::vector<std::array<int32_t, 4>>{{2, 1, 54000, 104400}, {2, 1, 31500, 49500}}));
         }
     }
 }
@@ -279,6 +302,24 @@ TEST_F(FuturesRollEndToEnd, TheNearKeyRollsToTheNextContractAndItsTicksAreFiled)
     auto* d = dynamic_cast<N_ApKernel::N_Kernel::T_RouteIndexTickData*>(p.get());
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->rView().rToday(), k);
+}
+
+// "futures-hours-table": no trading periods; the view's hours come from the
+// open/close table the server pushed (FUT_OCT2.DAT).
+TEST_F(FuturesEndToEnd, WithoutTradingPeriodsTheHoursComeFromTheOpenCloseTable) {
+    T_ServerOptions t;
+    t.sScenario = "futures-hours-table";
+    // The program's hook: the pushed FUT_OCT2.DAT reloads the store's table.
+    N_Feed::rSessionHooks().fnReloadOpenCloseTables = [this] { return m_pStore->bCheckOpenCloseTable(); };
+    t.dwSeed = kSeed;
+    t.iPushIntervalMs = 1;
+    t.iPushCount = 100;
+    ASSERT_NO_FATAL_FAILURE(vLogin(t));
+    C_MarketData m(kSeed);
+    const T_StockInfoKeys k = tKeyOf(m.vContracts().front());
+    const std::vector<std::array<int32_t, 4>> vWant = {{0, 1, 31500, 49500}, {0, 1, 54000, 104400}};
+    EXPECT_TRUE(bDrive([&] { return vViewHours(k) == vWant; }, 60000));
+    EXPECT_EQ(vViewHours(k), vWant);
 }
 
 }  // namespace

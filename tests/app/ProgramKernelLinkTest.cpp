@@ -81,7 +81,7 @@ TEST_F(ProgramKernelLinkTest, WatchesAndCountersFollowTheContractsTrades) {
     const uint8_t abyMarch[4] = {0x63, 0, 0, 0x94};
     const auto k = C_RouteIndexKernelEntity::tTickKey(abyMarch, 3, 16);
     T_TickListKey tList;
-    std::memcpy(&tList, &k, sizeof tList);
+    std::memcpy(static_cast<void*>(&tList), &k, sizeof tList);
     ASSERT_TRUE(w->bAttach(tList));
     // The stream record of the pseudo key, without a date.
     T_ContractKey tStream;

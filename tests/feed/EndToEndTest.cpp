@@ -28,14 +28,15 @@ bool bMis(const std::vector<uint8_t>& p) {
     return p.size() > 2 && p[0] == 0x7C && !(p[2] == 0xC6 && (p[1] == 0xFD || p[1] == 0xFE));
 }
 
-// The market-information packets of the first login's snapshot and trial
-// opening and among the first n packets the server generates after it:
+// The market-information packets of the first login's snapshot, trading
+// periods and trial opening and among the first n packets the server generates after it:
 // what the futures store's channel gets (the stock packets and the dynamic
 // records go elsewhere).
 size_t uFuturesAmong(uint32_t dwSeed, int n) {
     N_QuoteServer::C_MarketData m(dwSeed);
     size_t u = 0;
     for (const N_QuoteServer::T_Packet& v : m.vSnapshot()) u += bMis(v);
+    for (const N_QuoteServer::T_Packet& v : m.vSessionRows()) u += bMis(v);
     for (const N_QuoteServer::T_Packet& v : m.vTrialOpening()) u += bMis(v);
     for (int i = 0; i < n; ++i) u += bMis(m.oNext());
     return u;

@@ -493,6 +493,42 @@ std::vector<std::pair<uint16_t, uint8_t>> vCommodities(const std::vector<C_Marke
 
 }  // namespace
 
+std::vector<T_Packet> C_MarketData::vSessionRows() const {
+    // Per TAIEX-futures commodity its two session rows (contracts 0xF1 and
+    // the commodity row 0xF0): list 1 the day session, list 2 the night
+    // session, the same-day list both (seconds; the night closes after
+    // midnight), then the period count 2.
+    const std::vector<std::pair<int32_t, int32_t>> vDay = {{31500, 49500}}, vNight = {{54000, 104400}};
+    auto oList = [](uint32_t dwKey, int iList, const std::vector<std::pair<int32_t, int32_t>>& vPeriods) {
+        T_Packet v{'|'};
+        vPut16(v, 326);
+        vPut32(v, static_cast<int32_t>(dwKey));
+        v.push_back(static_cast<uint8_t>(iList | vPeriods.size() << 3));
+        for (auto [iOpen, iClose] : vPeriods) {
+            vPut32(v, iOpen);
+            vPut32(v, iClose);
+            v.push_back(0);
+        }
+        return v;
+    };
+    std::vector<T_Packet> v;
+    for (const auto& [wIndex, byRoute] : vCommodities(m_vContracts)) {
+        if (byRoute != kTaifexKind) continue;
+        for (uint8_t byRow : {uint8_t{0xF1}, uint8_t{0xF0}}) {
+            const uint32_t dwKey = byRow | static_cast<uint32_t>(wIndex) << 8 | static_cast<uint32_t>(byRoute) << 24;
+            v.push_back(oList(dwKey, 0, vDay));
+            v.push_back(oList(dwKey, 1, vNight));
+            v.push_back(oList(dwKey, 2, {vNight[0], vDay[0]}));
+            T_Packet c{'|'};
+            vPut16(c, 327);
+            vPut32(c, static_cast<int32_t>(dwKey));
+            c.push_back(2);
+            v.push_back(c);
+        }
+    }
+    return v;
+}
+
 std::vector<T_Packet> C_MarketData::vTrialOpening() {
     std::vector<T_Packet> v;
     for (const auto& [wIndex, byRoute] : vCommodities(m_vContracts)) v.push_back(oMarketState(wIndex, byRoute, "試撮"));

@@ -251,6 +251,12 @@ public:
     // cleared, in the futures stream, after the next kTrialTrades futures
     // trades.
     static constexpr uint32_t kTrialTrades = 20;
+    // The trading periods a login gets for each TAIEX-futures commodity: its
+    // session rows (0xF1 for the contracts, 0xF0 for the commodity row),
+    // code 326 with the day session 08:45-13:45 in list 1, the night
+    // session 15:00-05:00 in list 2 and both in the same-day list, then 327
+    // with the period count 2.
+    std::vector<T_Packet> vSessionRows() const;
     std::vector<T_Packet> vTrialOpening();
     // The indexes it plays and the SKINDIDX.XML that names them.
     const C_IndexMarket& rIndexes() const { return m_indexes; }

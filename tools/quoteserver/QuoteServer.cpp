@@ -524,7 +524,7 @@ void C_QuoteServer::vOnLogin(bool bTcp) {
     vSendSession(oControlText("REAL_USER"));
     // Files need the TCP link: by datagram the name table is not sent.
     if ((bIsNamed(sc, "push-file") || bIsNamed(sc, "tcp-realtime") || bIsNamed(sc, "full-day") ||
-         bIsNamed(sc, "futures-roll")) &&
+         bIsNamed(sc, "futures-roll") || bIsNamed(sc, "futures-hours-table")) &&
         bTcp &&
         bStartFilePush(0))
         return;
@@ -664,6 +664,12 @@ void C_QuoteServer::vSendSnapshot() {
     const std::vector<T_Packet> v = m_market.vSnapshot();
     vLog("-> snapshot of %zu packets", v.size());
     for (const T_Packet& p : v) vSendMarket(p);
+    // "futures-hours-table": no period lists, the open/close table decides.
+    if (!bIsNamed(m_tOptions.sScenario, "futures-hours-table")) {
+        const std::vector<T_Packet> vSessions = m_market.vSessionRows();
+        vLog("-> futures trading periods: %zu packets", vSessions.size());
+        for (const T_Packet& p : vSessions) vSendMarket(p);
+    }
     const std::vector<T_Packet> vTrial = m_market.vTrialOpening();
     vLog("-> futures trial matching: %zu packets", vTrial.size());
     for (const T_Packet& p : vTrial) vSendMarket(p);

@@ -5,7 +5,7 @@
 //
 // Scenarios: "udp-realtime", "tcp-realtime", "no-answer", "refused",
 // "busy-redirect", "drop-and-reconnect", "push-file", "re-login", "flood",
-// "full-day", "futures-roll".
+// "full-day", "futures-roll", "futures-hours-table".
 #include "quoteserver/MarketClock.h"
 #include "quoteserver/MarketData.h"
 #include "quoteserver/TickHistory.h"

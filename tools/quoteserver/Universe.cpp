@@ -491,6 +491,11 @@ std::vector<uint8_t> C_Universe::vNameTable(int64_t lToday) const {
     w.vAddStocks(vRecords);
     w.vAddWarrantPairs(vPairs);
     w.vAddDates(vDates);
+    // The near-month roll exceptions of 台指 (minutes): on the first day
+    // after a roll, every kind-148 near month closes 15 later, 台指's opens
+    // 15 later and closes 15 earlier; a previous-day entry for 台指.
+    w.vAddRollExceptions({T_RollException{kTaifexKind, 0xFFFF, 0, 0, 15}, T_RollException{kTaifexKind, 0, 0, 15, -15},
+                          T_RollException{kTaifexKind, 0, 1, 0, 0}});
     // The kernels take their rows by the market categories' names.
     w.vAddCategoryBits(vMembership, static_cast<int32_t>((vCategories.size() + 31) / 32 * 4));
     w.vAddCategories(vCategories);

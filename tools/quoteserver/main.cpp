@@ -25,7 +25,7 @@ void vUsage() {
         "                   [--universe small|full] [--warrants N]\n"
         "                   [--clock now | --start HH:MM] [--speed N|max] [--rate X]\n"
         "scenarios: udp-realtime tcp-realtime no-answer refused busy-redirect futures-roll\n"
-        "           drop-and-reconnect push-file re-login flood full-day\n");
+        "           drop-and-reconnect push-file re-login flood full-day futures-hours-table\n");
 }
 
 }  // namespace

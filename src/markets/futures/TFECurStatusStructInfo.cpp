@@ -1,6 +1,11 @@
 #include "markets/futures/TFECurStatusStructInfo.h"
 
+#include "decode/FutOpenCloseTable.h"
 #include "decode/SecondsCount.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/DataSetTableBody.h"
+#include "foundation/DataSetTableRef.h"
 #include "foundation/StockInfoKeys.h"
 #include "kernel/DyCommodityTable.h"
 #include "kernel/DyCurStatus.h"
@@ -12,6 +17,7 @@
 #include "platform/Big5.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -129,6 +135,25 @@ struct T_TextItem : N_ApKernel::T_CurStatusStructItem {
     N_ApKernel::T_CurStatusStructItem* m_pStore;
 };
 
+// 開收盤時間: the trading periods of the contract's commodity; its data-set
+// write is the commodity value, which changes with the periods.
+struct T_HoursItem : N_ApKernel::T_CurStatusStructItem {
+    T_HoursItem(std::string sName, C_TFECurStatusStructInfo& rInfo)
+        : T_CurStatusStructItem(std::move(sName), N_ApKernel::kszTypeTable), m_rInfo(rInfo) {}
+
+    void vGetTable(N_ApKernel::T_Data* pData, C_DataSetTable& tTable) override { m_rInfo.vFillTradingHours(pData, tTable); }
+    // The snapshot keeps the commodity value in an Int32 column of the name.
+    void vPrepareColumn(C_DataSetTable* pTable) override { C_DataSetTableRef(pTable).bAddInt32Column(m_sName); }
+    bool bUpdateColumn(N_ApKernel::T_Data* pData, C_DataSetTable* pTable) override {
+        T_RouteIndexCurStatusData* d = pDataOf(pData);
+        C_TFEKernelEntity* pEntity = m_rInfo.pEntity();
+        if (!d || !pEntity) return false;
+        return bWriteToDataSet(pEntity->iGetCommodityValue(d->m_tKey), pTable);
+    }
+
+    C_TFECurStatusStructInfo& m_rInfo;
+};
+
 }  // namespace
 
 // The view's integer items: two operations more than the base, the trial
@@ -235,7 +260,9 @@ C_TFECurStatusStructInfo::C_TFECurStatusStructInfo(C_TFEKernelEntity* pEntity, C
                 p = std::make_unique<T_TextItem>(o.pszName, N_ApKernel::kszTypeString, i, nullptr);
             else
                 p = std::make_unique<T_TFEInt32Item>(o.pszName, N_ApKernel::kszTypeInt32, i, *this, nullptr);
-        } else if (pStoreItem->sGetType() == N_ApKernel::kszTypeString || pStoreItem->sGetType() == N_ApKernel::kszTypeTable) {
+        } else if (pStoreItem->sGetType() == N_ApKernel::kszTypeTable) {
+            p = std::make_unique<T_HoursItem>(pStoreItem->sGetName(), *this);
+        } else if (pStoreItem->sGetType() == N_ApKernel::kszTypeString) {
             p = std::make_unique<T_TextItem>(pStoreItem->sGetName(), pStoreItem->sGetType(), i, pStoreItem);
         } else {
             p = std::make_unique<T_TFEInt32Item>(pStoreItem->sGetName(), pStoreItem->sGetType(), i, *this, pStoreItem);
@@ -246,6 +273,72 @@ C_TFECurStatusStructInfo::C_TFECurStatusStructInfo(C_TFEKernelEntity* pEntity, C
 }
 
 C_TFECurStatusStructInfo::~C_TFECurStatusStructInfo() = default;
+
+L_FutOpenCloseTable* C_TFECurStatusStructInfo::pOpenCloseTable() {
+    if (!m_pOpenClose && m_pEntity) m_pOpenClose = m_pEntity->pGetOpenCloseTable();
+    return m_pOpenClose;
+}
+
+void C_TFECurStatusStructInfo::vFillTradingHours(N_ApKernel::T_Data* pData, C_DataSetTable& tTable) {
+    if (tTable.pBody()) tTable.pBody()->vClear();
+    C_DataSetTableRef ref(&tTable);
+    for (const char* psz : {kHoursDay, kHoursCount, kHoursSameDay, kHoursOpen, kHoursClose}) ref.bAddInt32Column(psz);
+    T_RouteIndexCurStatusData* d = pDataOf(pData);
+    if (!d) return;
+    const T_StockInfoKeys& k = d->m_tKey;
+    C_DataSetRow tRow = tTable.tBegin();
+    auto vAppend = [&tRow](int32_t iDay, int32_t iCount, int32_t iSameDay, int32_t iOpen, int32_t iClose) {
+        tRow.vAppendRow();
+        tRow.tGetCell(kHoursDay).vSetInt32(iDay);
+        tRow.tGetCell(kHoursCount).vSetInt32(iCount);
+        tRow.tGetCell(kHoursSameDay).vSetInt32(iSameDay);
+        tRow.tGetCell(kHoursOpen).vSetInt32(iOpen);
+        tRow.tGetCell(kHoursClose).vSetInt32(iClose);
+    };
+    C_RouteIndexKernel* pStore = m_pEntity ? m_pEntity->pStore() : nullptr;
+    std::array<std::vector<uint8_t>, 3> av;
+    const int32_t n = pStore ? pStore->iGetCommodityTables(k, av) : 0;
+    if (m_pEntity && n != 0) {
+        // The period lists: list 2's, then list 1's; the same-day list marks.
+        const uint32_t t = d->m_pRow ? static_cast<uint32_t>(i32(d->m_pRow, kLastTime)) : 0;
+        const int32_t iDay = t < static_cast<uint32_t>(kTimeShift) ? 0 : static_cast<int32_t>((t - kTimeShift) / 86400 * 86400);
+        const std::vector<uint8_t>& vSame = av[2];
+        for (const std::vector<uint8_t>* pList : {&av[1], &av[0]}) {
+            for (size_t i = 0; i + 9 <= pList->size(); i += 9) {
+                const int32_t iOpen = i32(pList->data() + i, 0), iClose = i32(pList->data() + i, 4);
+                int32_t iSameDay = 0;
+                for (size_t j = 0; j + 9 <= vSame.size(); j += 9)
+                    if (i32(vSame.data() + j, 0) == iOpen && i32(vSame.data() + j, 4) == iClose) iSameDay = 1;
+                vAppend(iDay, n, iSameDay, iOpen, iClose);
+            }
+        }
+        return;
+    }
+    L_FutOpenCloseTable* pTable = pOpenCloseTable();
+    if (!pTable) return;
+    // The first trading day after the near month rolled: the near pseudo
+    // key's contract differs from the previous day's.
+    bool bRoll = false;
+    if (k.abyKey[0] == kNearPseudoMonth && pStore) {
+        T_StockInfoKeys tBefore, tToday;
+        bRoll = pStore->bMapNearFarKey(k, true, tBefore) && pStore->bMapNearFarKey(k, false, tToday) &&
+                tBefore.abyKey[0] != tToday.abyKey[0];
+    }
+    const uint32_t dwKey = static_cast<uint32_t>(k.abyKey[0]) | static_cast<uint32_t>(k.abyKey[1]) << 8 |
+                           static_cast<uint32_t>(k.abyKey[2]) << 16 | static_cast<uint32_t>(k.abyKey[3]) << 24;
+    uint8_t a[kOpenCloseRecordMax];
+    if (pTable->iFind(dwKey, a) == 0) return;
+    const int iPeriods = a[4] & 7;
+    for (int i = 0; i < iPeriods; ++i) {
+        const uint8_t* e = a + 5 + 4 * i;
+        const int32_t iOpenMinutes = e[0] | e[1] << 8, iCloseMinutes = e[2] | e[3] << 8;
+        int32_t iOpen = iOpenMinutes / 60 * 3600 + iOpenMinutes % 60 * 60;
+        int32_t iClose = iCloseMinutes / 60 * 3600 + iCloseMinutes % 60 * 60;
+        if (iCloseMinutes < iOpenMinutes) iClose += 86400;  // the period ends after midnight
+        if (bRoll && m_pEntity) m_pEntity->rRollExceptions().vShiftOpenClose(k, iOpen, iClose);
+        vAppend(0, 0, iPeriods > 1 ? 1 : 0, iOpen, iClose);
+    }
+}
 
 C_DyCommodityTable* C_TFECurStatusStructInfo::pDyCommodityTable() {
     if (!m_pDy && m_pEntity) m_pDy = m_pEntity->pGetDyCommodityTable();

@@ -13,7 +13,9 @@
 #include <memory>
 #include <string>
 
+class C_DataSetTable;
 class C_DyCommodityTable;
+class L_FutOpenCloseTable;
 struct T_StockInfoKeys;
 
 namespace N_ApKernel::N_Kernel {
@@ -22,6 +24,13 @@ class C_RouteIndexKernel;
 class C_TFEKernelEntity;
 
 // The market states of a commodity's 市場狀態 (dynamic field 233).
+// The columns of 開收盤時間.
+constexpr const char* kHoursDay = "交易日";
+constexpr const char* kHoursCount = "交易日盤別";
+constexpr const char* kHoursSameDay = "同日範圍";
+constexpr const char* kHoursOpen = "開盤時間";
+constexpr const char* kHoursClose = "收盤時間";
+
 enum E_TFEMarketState : int32_t { TFE_STATE_NONE = 0, TFE_STATE_NO_CANCEL = 1, TFE_STATE_TRIAL = 2, TFE_STATE_HALT = 3 };
 
 // 名稱 of the view: "%s近"/"%s遠" for pseudo keys, "%s%02d" for months 1-12
@@ -46,12 +55,20 @@ public:
     int32_t iMarketState(N_ApKernel::T_Data* pData);
     // 試撮 or 禁刪.
     bool bIsTrialMatching(N_ApKernel::T_Data* pData) { const int32_t i = iMarketState(pData); return i == 1 || i == 2; }
+    // 開收盤時間 of a data object: rows of 交易日, 交易日盤別, 同日範圍,
+    // 開盤時間 and 收盤時間 (seconds) from the session row's period lists,
+    // else from the open/close table (shifted by the roll exceptions for
+    // the near pseudo key on the first trading day after a roll).
+    void vFillTradingHours(N_ApKernel::T_Data* pData, C_DataSetTable& tTable);
+    // The store's open/close table, fetched once through the entity.
+    L_FutOpenCloseTable* pOpenCloseTable();
     // The store's layout, whose items answer the items "as the store".
     C_RouteIndexCurStatusStructInfo& rStoreLayout() { return *m_pStoreLayout; }
 
 private:
     C_TFEKernelEntity* m_pEntity;
     C_DyCommodityTable* m_pDy = nullptr;
+    L_FutOpenCloseTable* m_pOpenClose = nullptr;
     std::unique_ptr<C_RouteIndexCurStatusStructInfo> m_pStoreLayout;
 };
 

@@ -6,6 +6,7 @@
 #include "kernel/KernelLink.h"
 #include "markets/futures/RouteIndexKernel.h"
 #include "markets/futures/RouteIndexTickData.h"
+#include "markets/futures/TFETickStructInfo.h"
 #include "markets/futures/TFECurStatusData.h"
 #include "markets/futures/TFECurStatusStructInfo.h"
 #include "markets/futures/TFEKernelEntity.h"
@@ -17,14 +18,13 @@ namespace N_ApKernel::N_Kernel {
 
 namespace {
 constexpr size_t kCodeCut = 15;
-constexpr const char* kOrderBuySellTicks = "期貨委買賣量";
 }  // namespace
 
 C_TFEKernel::C_TFEKernel(C_RouteIndexKernel* pStore)
     : C_Kernel("台指", 0, "1,TW"), m_pStore(pStore), m_pEntity(std::make_unique<C_TFEKernelEntity>(pStore)) {
     m_pCurStatusInfo = std::make_shared<C_TFECurStatusStructInfo>(m_pEntity.get(), pStore, m_pEntity->pNameTable());
-    // The ticks are the store's, read through the store's tick layout.
-    m_pTickInfo = std::make_shared<C_RouteIndexTickStructInfo>();
+    // The ticks are the store's, read through the view's 9-item layout.
+    m_pTickInfo = std::make_shared<C_TFETickStructInfo>();
 }
 
 C_TFEKernel::~C_TFEKernel() {
@@ -90,10 +90,15 @@ void vRegisterTFEKernel() {
     t.fnCreate = [](const std::string&, C_KernelLink& rLink) -> std::unique_ptr<C_Kernel> {
         auto* pStore = dynamic_cast<C_RouteIndexKernel*>(rLink.pKernel(C_KernelLink::FUTURES_STORE));
         if (!pStore) iBugOut(0, "[TFEKernel] 台指 without the futures store: it lists no contracts");
-        iBugOut(0, "[TFEKernel] 期貨委買賣量 tick data not built: the order buy/sell ticks of 台指 read nothing");
+        iBugOut(0, "[TFEKernel] %s tick data not built: the order buy/sell ticks of 台指 read nothing", kszOrderBuySellTicks);
         return std::make_unique<C_TFEKernel>(pStore);
     };
-    t.fnStart = [](C_Kernel&, const std::string&) { return true; };
+    // Right after the view is built: the roll exceptions of the name table.
+    t.fnStart = [](C_Kernel& r, const std::string&) {
+        auto* p = dynamic_cast<C_TFEKernel*>(&r);
+        if (p && p->pEntity()) p->pEntity()->rRollExceptions().vLoad();
+        return true;
+    };
     // The market clear reaches the futures store.
     t.fnClear = [](C_Kernel& r, const char* pszText) {
         auto* p = dynamic_cast<C_TFEKernel*>(&r);

@@ -39,6 +39,10 @@ C_DyCommodityTable* C_TFEKernelEntity::pGetDyCommodityTable() const {
     return m_pStore ? m_pStore->pGetDyCommodityTable() : nullptr;
 }
 
+int32_t C_TFEKernelEntity::iGetCommodityValue(const T_StockInfoKeys& tKey) const {
+    return m_pStore ? m_pStore->iGetCommodityValue(tKey) : 0;
+}
+
 L_FutOpenCloseTable* C_TFEKernelEntity::pGetOpenCloseTable() const {
     return m_pStore ? m_pStore->pGetOpenCloseTable() : nullptr;
 }

@@ -6,6 +6,7 @@
 // only; without a store each answers null, 0 or false.
 #include "foundation/StockInfoKeys.h"
 #include "markets/futures/RouteIndexCurStatusStructInfo.h"
+#include "markets/futures/TFERollExceptionTable.h"
 
 #include <cstdint>
 #include <vector>
@@ -36,11 +37,16 @@ public:
     C_DyCommodityTable* pGetDyCommodityTable() const;
     L_FutOpenCloseTable* pGetOpenCloseTable() const;
     const T_FutureNameTable* pNameTable() const { return &m_vNames; }
+    // The store's commodity value of the key's session row (0 without).
+    int32_t iGetCommodityValue(const T_StockInfoKeys& tKey) const;
+    // Loaded by the kernel manager right after it built the view.
+    C_TFERollExceptionTable& rRollExceptions() { return m_oRolls; }
 
 private:
     C_RouteIndexKernel* m_pStore;
     int m_iFilter;
     T_FutureNameTable m_vNames;
+    C_TFERollExceptionTable m_oRolls;
 };
 
 }  // namespace N_ApKernel::N_Kernel

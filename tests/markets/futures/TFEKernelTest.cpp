@@ -22,12 +22,20 @@
 #include "markets/futures/TFECurStatusStructInfo.h"
 #include "markets/futures/TFEKernel.h"
 #include "markets/futures/TFEKernelEntity.h"
+#include "markets/futures/TFERollExceptionTable.h"
+#include "markets/futures/TFETickStructInfo.h"
+#include "decode/FutureCurStatus.h"
+#include "kernel/TickStructInfo.h"
+#include "tickfile/KernelTickManager.h"
+#include "foundation/DataSetTableRef.h"
+#include "../../kernel/TraceCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -356,6 +364,270 @@ TEST_F(TFEKernelTest, TheMarketClearOfTaiZhiReachesTheStore) {
     EXPECT_FALSE(e->bClearCountChanged(wSeen));
     EXPECT_EQ(e->pGetDyCommodityTable(), m_pStore->pGetDyCommodityTable());
     EXPECT_EQ(e->iGetMappingChangeCount(), m_pStore->pGetEntity()->rMapping().iChangeCounter());
+}
+
+// ---- trading hours and roll exceptions ------------------------------------------
+
+// Code 326: the session row's period list (index in bits 0-2, count in
+// bits 3-5) and its 9-byte entries; code 327: the row's period count.
+Bytes vPeriodList(uint32_t dwKey, int iList, const std::vector<std::pair<int32_t, int32_t>>& vPeriods) {
+    Bytes v{'|', 0x46, 0x01};
+    for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(dwKey >> (8 * i)));
+    v.push_back(static_cast<uint8_t>(iList | vPeriods.size() << 3));
+    for (auto [iOpen, iClose] : vPeriods) {
+        for (int32_t x : {iOpen, iClose})
+            for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(static_cast<uint32_t>(x) >> (8 * i)));
+        v.push_back(0);
+    }
+    return v;
+}
+
+Bytes vPeriodCount(uint32_t dwKey, uint8_t byCount) {
+    Bytes v{'|', 0x47, 0x01};
+    for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(dwKey >> (8 * i)));
+    v.push_back(byCount);
+    return v;
+}
+
+// Code 323: an open/close entry of the product (every month) in minutes.
+Bytes vOpenClose(uint8_t byMonth, const std::vector<std::pair<uint16_t, uint16_t>>& vPeriods) {
+    Bytes v{'|', 0x43, 0x01, byMonth, 0x00, 0x00, 0x94, static_cast<uint8_t>(vPeriods.size())};
+    for (auto [wOpen, wClose] : vPeriods)
+        for (uint16_t w : {wOpen, wClose}) {
+            v.push_back(static_cast<uint8_t>(w));
+            v.push_back(static_cast<uint8_t>(w >> 8));
+        }
+    return v;
+}
+
+struct T_Hours {
+    int32_t iDay, iCount, iSameDay, iOpen, iClose;
+    bool operator==(const T_Hours& o) const {
+        return iDay == o.iDay && iCount == o.iCount && iSameDay == o.iSameDay && iOpen == o.iOpen && iClose == o.iClose;
+    }
+};
+
+std::ostream& operator<<(std::ostream& s, const T_Hours& h) {
+    return s << "(" << h.iDay << "," << h.iCount << "," << h.iSameDay << "," << h.iOpen << "," << h.iClose << ")";
+}
+
+class TFETradingHours : public TFEKernelTest {
+protected:
+    std::vector<T_Hours> vHours(const T_StockInfoKeys& k) {
+        auto p = pData(k);
+        if (!p) return {};
+        C_DataSetTable t;
+        N_ApKernel::C_RecordHold hold(p.get());
+        pItem("開收盤時間")->vGetTable(p.get(), t);
+        std::vector<T_Hours> v;
+        for (C_DataSetRow row = t.tBegin(); row.bIsValid(); ++row)
+            v.push_back({row.tGetCell("交易日").lGetInt32(), row.tGetCell("交易日盤別").lGetInt32(),
+                         row.tGetCell("同日範圍").lGetInt32(), row.tGetCell("開盤時間").lGetInt32(),
+                         row.tGetCell("收盤時間").lGetInt32()});
+        return v;
+    }
+    // March and April of 台指, traded on March 16 at 10:00.
+    void vTwoMonths() {
+        vContract(kMarch, "TX", "台指", "TXFC6");
+        vContract(kApril, "TX", "台指", "TXFD6");
+        vSend(P(2319, kMarch).d(17080).d(3).d(iTradeTime).d(10).d(0).d(16800).b(3).b(12).w(0).b(3).b(16).v);
+        vMapping();
+    }
+    // A contract's day: the previous and the trade date (March).
+    void vDay(uint32_t k, int iPrevDay, int iTradeDay, const char* pszId) {
+        vSend(P(2319, k).d(0).d(0).d(30000).d(0).d(0).d(16800).b(3).b(static_cast<uint8_t>(iPrevDay)).w(0).b(3)
+                  .b(static_cast<uint8_t>(iTradeDay)).v);
+        vSend(P(322, k).b(0x08).b(0).b(0).b(0).b(0).z("TX").z("台指").v);
+        vSend(P(422, k).z(pszId).v);
+    }
+    static constexpr uint32_t kApril = 0x64 | 0x94u << 24;
+    static constexpr uint32_t kSessionRow = 0xF1 | 0x94u << 24;
+    const int32_t iTradeTime = static_cast<int32_t>(lDateTimeToSeconds(T_PacketDate{2026, 16, 3}, T_PacketTime{0, 10, 0, 0}));
+};
+
+TEST_F(TFETradingHours, PeriodListsGiveListTwoThenListOneWithTheSameDayMarks) {
+    vTwoMonths();
+    vSend(vPeriodList(kSessionRow, 0, {{31500, 49500}}));
+    vSend(vPeriodList(kSessionRow, 1, {{54000, 104400}}));
+    vSend(vPeriodList(kSessionRow, 2, {{31500, 49500}}));
+    vSend(vPeriodCount(kSessionRow, 2));
+    const int32_t iDay = (iTradeTime - 46800) / 86400 * 86400;
+    const std::vector<T_Hours> vWant = {{iDay, 2, 0, 54000, 104400}, {iDay, 2, 1, 31500, 49500}};
+    EXPECT_EQ(vHours(tKey(0x63, 0, 0x94)), vWant);
+    // The near pseudo key reads its contract's session row too.
+    EXPECT_EQ(vHours(tKey(kNearPseudoMonth, 0, 0x94)), vWant);
+    // A row without a last trade time: trade day 0.
+    const std::vector<T_Hours> vApril = {{0, 2, 0, 54000, 104400}, {0, 2, 1, 31500, 49500}};
+    EXPECT_EQ(vHours(tKey(0x64, 0, 0x94)), vApril);
+}
+
+struct T_OpenCloseCase {
+    std::vector<std::pair<uint16_t, uint16_t>> vMinutes;
+    std::vector<std::pair<int32_t, int32_t>> vSeconds;
+    int32_t iSameDay;
+};
+
+class TFEOpenCloseHours : public TFETradingHours, public ::testing::WithParamInterface<T_OpenCloseCase> {};
+
+TEST_P(TFEOpenCloseHours, WithoutPeriodListsTheOpenCloseTableGivesSecondsPastMidnight) {
+    const T_OpenCloseCase& c = GetParam();
+    vTwoMonths();
+    vSend(vOpenClose(0xFF, c.vMinutes));
+    std::vector<T_Hours> vWant;
+    for (auto [iOpen, iClose] : c.vSeconds) vWant.push_back({0, 0, c.iSameDay, iOpen, iClose});
+    EXPECT_EQ(vHours(tKey(0x63, 0, 0x94)), vWant);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TFEOpenCloseHours,
+                         ::testing::Values(T_OpenCloseCase{{{525, 825}, {900, 300}}, {{31500, 49500}, {54000, 104400}}, 1},
+                                           T_OpenCloseCase{{{525, 825}}, {{31500, 49500}}, 0},
+                                           T_OpenCloseCase{{{0, 1439}}, {{0, 86340}}, 0}));
+
+struct T_RollCase {
+    std::vector<T_TFERollException> vEntries;
+    int32_t iOpenShift, iCloseShift;  // seconds, of the near pseudo key on the roll day
+};
+
+class TFERollHours : public TFETradingHours, public ::testing::WithParamInterface<T_RollCase> {};
+
+TEST_P(TFERollHours, OnTheFirstDayAfterTheRollTheNearPseudoKeyIsShifted) {
+    const T_RollCase& c = GetParam();
+    m_pView->pEntity()->rRollExceptions().vLoad(c.vEntries);
+    vSend(vOpenClose(0xFF, {{525, 825}}));
+    // March 13: March is the near month.
+    vDay(kMarch, 12, 13, "TXFC6");
+    vDay(kApril, 12, 13, "TXFD6");
+    vMapping();
+    const std::vector<T_Hours> vPlain = {{0, 0, 0, 31500, 49500}};
+    EXPECT_EQ(vHours(tKey(kNearPseudoMonth, 0, 0x94)), vPlain);  // no roll yet
+    // March 16: March withdrawn, April is the near month.
+    vDay(kMarch, 12, 13, "------");
+    vDay(kApril, 13, 16, "TXFD6");
+    vMapping();
+    T_StockInfoKeys tToday, tBefore;
+    ASSERT_TRUE(m_pStore->bMapNearFarKey(tKey(kNearPseudoMonth, 0, 0x94), false, tToday));
+    ASSERT_TRUE(m_pStore->bMapNearFarKey(tKey(kNearPseudoMonth, 0, 0x94), true, tBefore));
+    ASSERT_EQ(tToday.abyKey[0], 0x64);
+    ASSERT_EQ(tBefore.abyKey[0], 0x63);
+    const std::vector<T_Hours> vShifted = {{0, 0, 0, 31500 + c.iOpenShift, 49500 + c.iCloseShift}};
+    EXPECT_EQ(vHours(tKey(kNearPseudoMonth, 0, 0x94)), vShifted);
+    // The contract itself is not shifted.
+    EXPECT_EQ(vHours(tKey(0x64, 0, 0x94)), vPlain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TFERollHours,
+    ::testing::Values(T_RollCase{{T_TFERollException{0x94, 0, 0, 15, -15}}, 900, -900},
+                      T_RollCase{{T_TFERollException{0x94, 0xFFFF, 0, 0, 15}}, 0, 900},
+                      T_RollCase{{T_TFERollException{0x94, 0xFFFF, 0, 0, 15}, T_TFERollException{0x94, 0, 0, -15, 0}}, -900, 0},
+                      T_RollCase{{T_TFERollException{0x94, 0, 1, 15, 15}}, 0, 0},
+                      T_RollCase{{T_TFERollException{0x94, 1, 0, 15, 15}}, 0, 0},
+                      T_RollCase{{}, 0, 0}));
+
+TEST(TFERollExceptionTable, LoadsWithItsLogLinesAndKeepsTheDefaults) {
+    C_TraceCapture trace;
+    C_TFERollExceptionTable t;
+    t.vLoad({T_TFERollException{0x94, 0, 1, 5, 6}, T_TFERollException{0x94, 0xFFFF, 0, 1, 2},
+             T_TFERollException{0x94, 0xFFFF, 1, 3, 4}, T_TFERollException{0x94, 0xFFFF, 7, 9, 9},
+             T_TFERollException{0x94, 0xFFFF, 0, 10, 20}});
+    EXPECT_TRUE(trace.bHasLineStarting("=========TFEKernel近月換倉例外開收盤時間========="));
+    EXPECT_TRUE(trace.bHasLineStarting("Key[94,0000] [前日]盤 開盤時間移位[5] 收盤時間移位[6]"));
+    EXPECT_TRUE(trace.bHasLineStarting("Key[94,FFFF] [當日]盤 開盤時間移位[10] 收盤時間移位[20]"));
+    EXPECT_TRUE(trace.bHasLineStarting(std::string(49, '=')));
+    ASSERT_EQ(t.rEntries().size(), 1u);
+    EXPECT_EQ(t.rTodayDefault().iCloseShift, 20);  // the later default replaces the earlier
+    EXPECT_EQ(t.rPreviousDayDefault().iOpenShift, 3);
+    // A day-1 entry is never applied: the today default moves the key.
+    int32_t iOpen = 100, iClose = 200;
+    t.vShiftOpenClose(tKey(kNearPseudoMonth, 0, 0x94), iOpen, iClose);
+    EXPECT_EQ(iOpen, 700);
+    EXPECT_EQ(iClose, 1400);
+}
+
+TEST_F(TFETradingHours, TheTableWriteIsTheCommodityValueAndReportsItsChange) {
+    vTwoMonths();
+    auto p = pData(tKey(0x63, 0, 0x94));
+    ASSERT_NE(p, nullptr);
+    C_DataSetTable t;
+    rInfo().vFillSnapshot(&t, p.get());
+    EXPECT_EQ(t.tBegin().tGetCell("開收盤時間").lGetInt32(), 0);  // no period lists
+    N_ApKernel::T_CurStatusStructItem* q = pItem("開收盤時間");
+    EXPECT_FALSE(q->bUpdateTable(p.get(), &t));
+    vSend(vPeriodList(kSessionRow, 0, {{31500, 49500}}));
+    vSend(vPeriodCount(kSessionRow, 1));
+    EXPECT_EQ(m_pView->pEntity()->iGetCommodityValue(tKey(0x63, 0, 0x94)), 31500);
+    EXPECT_TRUE(q->bUpdateTable(p.get(), &t));
+    EXPECT_EQ(t.tBegin().tGetCell("開收盤時間").lGetInt32(), 31500);
+    EXPECT_FALSE(q->bUpdateTable(p.get(), &t));
+    // Without the store: nothing.
+    C_TFEKernel v(nullptr);
+    T_TFECurStatusData d(tKey(0x63, 0, 0x94), m_pStore->pGetCurStatus(tKey(0x63, 0, 0x94)));
+    N_ApKernel::T_CurStatusStructItem* r = v.pGetCurStatusStructInfo()->pGetItemByName("開收盤時間");
+    EXPECT_FALSE(r->bUpdateTable(&d, &t));
+    C_DataSetTable u;
+    r->vGetTable(&d, u);
+    EXPECT_FALSE(C_DataSetRow(&u).bIsValid());
+}
+
+// ---- the tick layout ----------------------------------------------------------
+
+// An order buy/sell tick data as the layout sees one: the name
+// "期貨委買賣量" and its ticks.
+struct T_FakeOrderTicks : N_ApKernel::T_TickData, I_TFEOrderTicks {
+    T_FakeOrderTicks() : T_TickData(kszOrderBuySellTicks) {}
+    N_ApKernel::T_TickData* pClone() const override { return new T_FakeOrderTicks(*this); }
+    void vLock() override {}
+    void vUnlock() override {}
+    int iGetCount() override { return static_cast<int>(v.size()); }
+    bool bHasChanged() override { return false; }
+    bool bHasTickAt(int i) override { return i >= 0 && i < iGetCount(); }
+    const NTick::NKernel::T_FutOrdBuySellTick& rOrderTickAt(int i) override {
+        static const NTick::NKernel::T_FutOrdBuySellTick kZero{};
+        return bHasTickAt(i) ? v[static_cast<size_t>(i)] : kZero;
+    }
+    std::vector<NTick::NKernel::T_FutOrdBuySellTick> v;
+};
+
+TEST_F(TFEKernelTest, TheNineTickItemsReadPlainAndOrderBuySellTicks) {
+    vContract(kMarch, "TX", "台指", "TXFC6");
+    N_ApKernel::C_TickStructInfo* pInfo = m_pView->pGetTickStructInfo();
+    ASSERT_NE(pInfo, nullptr);
+    ASSERT_EQ(pInfo->iGetItemCount(), 9);
+    const char* const kNames[9] = {"時間", "委買價", "委賣價", "成交價", "成交量",
+                                   "累計委買筆數", "累計委賣筆數", "累計委買口數", "累計委賣口數"};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(pInfo->pGetItem(i)->sGetName(), kNames[i]);
+        EXPECT_EQ(pInfo->pGetItem(i)->sGetType(), "Int32");
+    }
+    // A plain tick of the store: today's list of March, which a reader
+    // opened first (the store keeps the ticks of open lists).
+    std::unique_ptr<N_ApKernel::T_TickData> p(m_pView->pNewTickData(tKey(0x63, 0, 0x94), nullptr));
+    ASSERT_NE(p, nullptr);
+    p->vLock();
+    p->vUnlock();
+    T_MisTickNotice n{};
+    n.iPrice = 17080;
+    n.iVolume = 3;
+    n.iTime = 46800 + 36000;
+    n.dwKey = kMarch;
+    n.byTradeMonth = 3;
+    n.byTradeDay = 16;
+    n.byFlags = 0x80;
+    m_pStore->pGetEntity()->pCurStatus()->pTickQueue()->push_back(n);
+    vSend(P(9999, kMarch).v);
+    p->vLock();
+    ASSERT_EQ(p->iGetCount(), 1);
+    const int32_t aiPlain[9] = {36000, 0, 0, 17080, 3, 0, 0, 0, 0};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(pInfo->pGetItem(i)->iGetInt32(p.get(), 0), aiPlain[i]) << kNames[i];
+    p->vUnlock();
+    // An order buy/sell tick: its time and the four totals, nothing else.
+    T_FakeOrderTicks o;
+    o.v.push_back({46800 + 100, 7, 8, 5, 6, 9});
+    o.v.push_back({46799, 1, 1, 1, 1, 1});
+    const int32_t aiOrders[9] = {100, 0, 0, 0, 0, 5, 6, 7, 8};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(pInfo->pGetItem(i)->iGetInt32(&o, 0), aiOrders[i]) << kNames[i];
+    EXPECT_EQ(pInfo->pGetItem(0)->iGetInt32(&o, 1), 0);  // 46799 or less: no time
+    EXPECT_EQ(pInfo->pGetItem(5)->iGetInt32(&o, 5), 0);  // out of range: the zero tick
 }
 
 }  // namespace
