@@ -4,6 +4,9 @@
 #include "frame/FunctionMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainFunctionList.h"
+#include "display/MessageBoxes.h"
+#include "history/DeleteUselessHistory.h"
+#include "shell/ScreenDispatch.h"
 #include "shell/ScreenEntries.h"
 
 namespace {
@@ -50,4 +53,21 @@ void vRegisterMenuEntries() {
     vRegisterEntry("bSwitchLayoutScenario",
                    [](T_EntryCall& c) { return int(N_Frame::bSwitchLayoutScenario(c.iArg1)); });
     vRegisterEntry("bSaveLayoutScenario", [](T_EntryCall&) { return int(N_Frame::bSaveLayoutScenario()); });
+    // Code 121 (S on the main function list): until the settings catalogue
+    // is built, a list of its two housekeeping commands stands in for it.
+    iBugOut(0, "[SettingsCatalogue] stand-in: only the housekeeping commands K and V are offered");
+    vRegisterEntry("iSettingsCatalogue", [](T_EntryCall& c) {
+        const int k = iTraced("系統服務", N_Frame::iMenuHousekeeping());
+        c.iArg2 = 0;
+        if (k != 'K' && k != 'V') return int(SCREEN_START);
+        if (rBoxServices().bIsLanClient()) {
+            vMessageBoxF(55, "%s", "LAN版Client無法使用此功能");
+            return int(SCREEN_START);
+        }
+        if (k == 'K')
+            KIV::vDeleteDelistedHistory();
+        else
+            KIV::vCompactDatabases();
+        return int(SCREEN_START);
+    });
 }

@@ -21,6 +21,7 @@
 #include "foundation/ProgramFolders.h"
 #include "frame/MissingFrameServices.h"
 #include "frame/SdlBeeper.h"
+#include "history/DeleteUselessHistory.h"
 #include "history/RingFile.h"
 #include "platform/Big5.h"
 #include "screens/quote/QuoteMain.h"
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
     N_Frame::bInstallSdlBeeper();
     N_Frame::vTraceMissingFrameServices();
     vTraceStockCapitalTable();
+    KIV::vTraceHousekeepingAbsences();
     vRegisterSessionEntries(tSession, tSystem, true);
     vRegisterQuoteMainScreen();
     N_Quote::vSetQuoteBlockKeys(&N_Quote::rQuoteBlockCommands());

@@ -192,6 +192,10 @@ int iMenuBrokerFunctions() {
                      27);
 }
 
+int iMenuHousekeeping() {
+    return iTextMenu({{" K 刪除無用歷史資料", 'K', 'K'}, {" V 重整壓縮資料庫", 'V', 'V'}, {" Q 離開", 'Q', 27}}, 27);
+}
+
 int iMenuTaiwanHongKong() {
     const std::vector<T_TextItem> v = {{"1 台股", '1', 0}, {"2 港股", '2', 278}};
     const int i = iChooseIndex(v, 0, false);

@@ -51,6 +51,9 @@ int iMenuListedOtcDepository();
 int iMenuListedOtcKind();
 int iMenuListedOtcWarrant();
 int iMenuBrokerFunctions();
+// The housekeeping commands of the system services: 'K' (delete useless
+// history), 'V' (compact the databases) or 27.
+int iMenuHousekeeping();
 int iMenuTaiwanHongKong();
 // Works on the caller's setting (0 with warrants and funds, 1 without);
 // true when the choice changed it.

@@ -63,14 +63,14 @@ std::string sLocalDayText(int32_t iDay) {
 
 bool bHasLogName(const std::string& sName) { return sName.find(".log") != std::string::npos; }
 
-std::vector<std::string> vDotParts(const std::string& sName) {
+std::vector<std::string> vSplitParts(const std::string& s, char c) {
     std::vector<std::string> v;
     size_t start = 0;
-    while (start <= sName.size()) {
-        size_t dot = sName.find('.', start);
-        if (dot == std::string::npos) dot = sName.size();
-        if (dot > start) v.push_back(sName.substr(start, dot - start));
-        start = dot + 1;
+    while (start <= s.size()) {
+        size_t at = s.find(c, start);
+        if (at == std::string::npos) at = s.size();
+        if (at > start) v.push_back(s.substr(start, at - start));
+        start = at + 1;
     }
     return v;
 }
@@ -84,6 +84,14 @@ bool bReadTradeTime(int32_t& iTime) {
     if (n != 6) return false;
     iTime = static_cast<int32_t>(uint32_t(ab[0]) | uint32_t(ab[1]) << 8 | uint32_t(ab[2]) << 16 |
                                  uint32_t(ab[3]) << 24);
+    return true;
+}
+
+bool bReadCutOff(int32_t& iCutOffDay, std::string& sCutOffDate) {
+    int32_t iTime = 0;
+    if (!bReadTradeTime(iTime)) return false;
+    iCutOffDay = iTime / 86400 - 90;
+    sCutOffDate = sLocalDayText(iCutOffDay);
     return true;
 }
 
@@ -144,13 +152,7 @@ std::vector<T_HisEntry> vListHisFolder(const std::string& sFolder) {
     return v;
 }
 
-C_CheckHistory::C_CheckHistory() {
-    int32_t iTime = 0;
-    if (!bReadTradeTime(iTime)) return;
-    m_bTradeDateKnown = true;
-    m_iCutOffDay = iTime / 86400 - 90;
-    m_sCutOffDate = sLocalDayText(m_iCutOffDay);
-}
+C_CheckHistory::C_CheckHistory() { m_bTradeDateKnown = bReadCutOff(m_iCutOffDay, m_sCutOffDate); }
 
 C_CheckHistory::~C_CheckHistory() = default;
 

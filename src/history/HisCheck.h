@@ -54,12 +54,16 @@ std::string sUtcDayText(int64_t llTime);
 std::string sLocalDayText(int32_t iDay);
 // True when a name contains ".log" (exact case).
 bool bHasLogName(const std::string& sName);
-// Splits at '.', dropping empty parts.
-std::vector<std::string> vDotParts(const std::string& sName);
+// Splits at a character that is never a Big5 trail byte, dropping empty parts.
+std::vector<std::string> vSplitParts(const std::string& s, char c);
+inline std::vector<std::string> vDotParts(const std::string& sName) { return vSplitParts(sName, '.'); }
 
 // The trade day of CVS_TI.DAT in the data root: false unless the file is
 // exactly 6 bytes long; otherwise the first 4 bytes, a signed time value.
 bool bReadTradeTime(int32_t& iTime);
+// The cut-off 90 days before that trade day, as a day number and as the
+// local date text; false (nothing set) when the trade day is unknown.
+bool bReadCutOff(int32_t& iCutOffDay, std::string& sCutOffDate);
 
 // Market word of a name-table kind: 0 上市, 1 上櫃, 2 權證, 112 興櫃, else 其它.
 const char* pszMarketWord(int32_t iKind);

@@ -7,7 +7,6 @@
 #include "foundation/SQLiteDb.h"
 #include "history/HisPath.h"
 #include "kernel/ApKernel.h"
-#include "platform/Big5.h"
 #include "platform/WinPath.h"
 
 #include <sqlite3.h>
@@ -99,14 +98,7 @@ bool C_CheckIMDHistoryFile::bKeepDayFile(const T_IdText& tId) {
             sPath = sHisFormat("HIS\\DAY\\%04X\\%s", tId.iId, tId.sText.c_str());
             break;
         case 0x1D0: {
-            std::vector<std::string> v;
-            const std::string& s = tId.sText;
-            for (size_t i = 0; i <= s.size();) {
-                size_t j = N_Platform::uBig5Find(s, ';', i);
-                if (j == std::string::npos) j = s.size();
-                if (j > i) v.push_back(s.substr(i, j - i));
-                i = j + 1;
-            }
+            const std::vector<std::string> v = vSplitParts(tId.sText, ';');
             if (v.size() != 2 || !bHisSafeName(v[0]) || !bHisSafeName(v[1])) return false;
             sPath = sHisFormat("HIS\\DAY\\%04X\\%s\\%s", tId.iId, v[1].c_str(), v[0].c_str());
             break;
@@ -123,17 +115,7 @@ bool C_CheckIMDHistoryFile::bCheck() {
         std::map<std::string, std::string> m;
         rHisCheckMarket().vIntlMarketMap(m, bStocks);
         for (const auto& [sKey, sName] : m) {
-            const std::vector<std::string> v = [&] {
-                std::vector<std::string> r;
-                size_t start = 0;
-                while (start <= sKey.size()) {
-                    size_t c = sKey.find(',', start);
-                    if (c == std::string::npos) c = sKey.size();
-                    if (c > start) r.push_back(sKey.substr(start, c - start));
-                    start = c + 1;
-                }
-                return r;
-            }();
+            const std::vector<std::string> v = vSplitParts(sKey, ',');
             if (v.size() == 2) bKeepDayFile(T_IdText(std::atoi(v[0].c_str()), v[1]));
         }
     }

@@ -101,6 +101,46 @@ expect quote "[iQuoteMain] OUT"
 [ -e "$work/quote/SYSTEM/01/NQUOSCRN.SET" ] || { echo "quote: no NQUOSCRN.SET"; ls -R "$work/quote"; exit 1; }
 expect quote "掰一"
 
+# S on the main function list is the system services list: K asks the
+# warning question of the useless-history deletion and V that of the
+# compaction; answered No, each changes nothing.
+mkdir -p "$work/housekeeping/MIN5N"
+printf 'x' >"$work/housekeeping/MIN5N/2330"
+run housekeeping "S,K,N,S,V,N,Q,Y"
+expect housekeeping "[menu] 系統服務 -> 75"
+expect housekeeping "[box] 警告!!此項功能針對已下市商品檔案"
+expect housekeeping "[menu] 系統服務 -> 86"
+expect housekeeping "[box] 警告!!此項功能針對已刪除的資料庫"
+expect housekeeping "掰一"
+[ -e "$work/housekeeping/MIN5N/2330" ] || { echo "housekeeping: No deleted the legacy folder"; exit 1; }
+
+# The question as the user sees it: S, K and no answer yet; the frame shown
+# while the program waits is kept as a PNG.
+mkdir -p "$work/question" "$work/qframes"
+TWQUOTE_TRACE_FILE="$work/question.trace" TWQUOTE_BUGOUT="$work/question.nobody" \
+  "$bin" --headless --data "$work/question" --keys "S,K" --frame-dump "$work/qframes" >"$work/question.out" 2>&1 &
+qpid=$!
+for _ in $(seq 600); do
+  iconv -f CP950 -t UTF-8 -c "$work/question.trace" 2>/dev/null | grep -qF "[menu] 系統服務 -> 75" && break
+  sleep 0.1
+done
+iconv -f CP950 -t UTF-8 -c "$work/question.trace" | grep -qF "[menu] 系統服務 -> 75" ||
+  { kill -KILL "$qpid"; echo "question: S, K did not reach the question"; exit 1; }
+shot=""
+for _ in $(seq 300); do
+  cp "$work/qframes/screen0.png" "$work/question.png" 2>/dev/null || true
+  if [ -s "$work/question.png" ] && command -v convert >/dev/null; then
+    # The question box: its white edge shows in the middle of the screen.
+    white=$(convert "$work/question.png" -gravity center -crop 60%x60%+0+0 +repage -threshold 95% -format "%[fx:mean]" info: 2>/dev/null || echo 0)
+    if awk -v m="$white" 'BEGIN { exit !(m > 0.002) }'; then shot=ok; break; fi
+  elif [ -s "$work/question.png" ]; then shot=ok; break; fi
+  sleep 0.1
+done
+kill -KILL "$qpid" 2>/dev/null || true
+wait "$qpid" 2>/dev/null || true
+[ -n "$shot" ] || { echo "question: no frame showed the question box"; exit 1; }
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/question.png" "$TQ_SNAPSHOT_DIR/housekeeping_question.png"
+
 # While the program runs, its DDE server takes conversations on its socket
 # (no market-data kernels here: every advise is refused), and SIGTERM ends
 # it the orderly way.
@@ -118,4 +158,4 @@ if [ -n "$ddeclient" ]; then
   [ "$rc" = 1 ] || { echo "dde: client ended with $rc"; exit 1; }
   [ ! -e "$work/dde.sock" ] || { echo "dde: the socket outlived the program"; exit 1; }
 fi
-echo "headless keys: 6 runs left by the user, the DDE socket served"
+echo "headless keys: 7 runs left by the user, the housekeeping question shown, the DDE socket served"
