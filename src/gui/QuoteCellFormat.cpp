@@ -432,6 +432,41 @@ void sFormatScaledIntCell(T_CellInfo& c, int32_t a, int32_t b, int32_t n) {
     vText(c, s, iSignColor(a, b));
 }
 
+void sFormatScaledValueCell(T_CellInfo& c, int32_t a, int32_t b, int32_t n, int32_t w) {
+    if (a == 0) {
+        vEmpty(c);
+        return;
+    }
+    const double v = a / std::pow(10.0, n);
+    std::string s;
+    if (w < 0) {
+        s = sC2(v < 0 ? v - 0.0005 : v + 0.0005);
+    } else {
+        const int64_t ip = static_cast<int64_t>(std::trunc(v));
+        if (std::llabs(ip) >= llPow10(w)) s = sPrintf("%lld", static_cast<long long>(ip / llPow10(w)));
+    }
+    vText(c, s, iSignColor(a, b));
+}
+
+void sFormatScaledIntCell(T_CellInfo& c, int32_t a, int32_t b, int32_t n, int32_t w) {
+    if (a == 0) {
+        vEmpty(c);
+        return;
+    }
+    std::string s;
+    if (w < 0) {
+        s = sC2(a / std::pow(10.0, n) + 0.0005);
+    } else {
+        const int64_t p = llPow10(n + w);
+        if (std::llabs(static_cast<int64_t>(a)) < p) {
+            vEmpty(c);
+            return;
+        }
+        s = sPrintf("%lld", static_cast<long long>(a / p));
+    }
+    vText(c, s, iSignColor(a, b));
+}
+
 void sFormatRatioCell(T_CellInfo& c, int32_t a, double v, double r) {
     if (v == 0) {
         vEmpty(c);

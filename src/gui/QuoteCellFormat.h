@@ -66,6 +66,12 @@ void sFormatWeightedChangeCell(T_CellInfo& c, int32_t a, bool f, int32_t b, int3
 void sFormatPlainDecimalsCell(T_CellInfo& c, int32_t a, int32_t n);
 void sFormatScaledRoundCell(T_CellInfo& c, int32_t a, int32_t b, int32_t scale, int32_t d);
 void sFormatScaledIntCell(T_CellInfo& c, int32_t a, int32_t b, int32_t n);
+// a / 10^n against b: two compact decimals (moved 0.0005 away from zero) with
+// w < 0, else the integer part / 10^w, no text under 10^w; empty for 0.
+void sFormatScaledValueCell(T_CellInfo& c, int32_t a, int32_t b, int32_t n, int32_t w);
+// a / 10^n + 0.0005 against b with two compact decimals when w < 0, else
+// a / 10^(n+w), an empty cell under it; empty for 0.
+void sFormatScaledIntCell(T_CellInfo& c, int32_t a, int32_t b, int32_t n, int32_t w);
 void sFormatRatioCell(T_CellInfo& c, int32_t a, double v, double r);
 void sFormatScaledDecimalsCell(T_CellInfo& c, int32_t a, int32_t b, int32_t scale, int32_t d);
 void sFormatInt64DiffCell(T_CellInfo& c, int64_t p, int64_t q);

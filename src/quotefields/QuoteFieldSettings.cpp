@@ -39,6 +39,23 @@ void vApplyQuoteFieldConfig(const T_SystemConfig& c) {
     f.bRsvFilter = c.bRsvFilter;
     for (int i = 0; i < 4; ++i) f.aiRsvFilter[i] = c.aiRsvFilter[i];
     f.iRsvWidth = c.iRsvWidth;
+    f.iYoyWidth = c.iYoyWidth;
+    f.iMomWidth = c.iMomWidth;
+    f.iEpsWidth = c.iEpsWidth;
+    f.iSicWidth = c.iSicWidth;
+    f.iJpSheetWidth = c.iJpSheetWidth;
+    f.iGrossProfitMarginWidth = c.iGrossProfitMarginWidth;
+    f.iOperatingProfitMarginWidth = c.iOperatingProfitMarginWidth;
+    f.iPeWidth = c.iPeWidth;
+    f.iNetIncomeMarginWidth = c.iNetIncomeMarginWidth;
+    f.iSmRateWidth = c.iSmRateWidth;
+    f.iMoneyRemainRateWidth = c.iMoneyRemainRateWidth;
+    f.iNonOperateWidth = c.iNonOperateWidth;
+    f.iInstitutionalRateWidth = c.iInstitutionalRateWidth;
+    f.iSmallRateWidth = c.iSmallRateWidth;
+    f.iCapitalWidth = c.iCapitalWidth;
+    f.bSmRateFilter = c.tSmRateFilter.bOn;
+    f.dSmRateThreshold = c.tSmRateFilter.dValue;
 
     N_GUI::N_Controls::T_QuoteCellSettings& q = N_GUI::N_Controls::rQuoteCellSettings();
     q.bPercentMark = c.bShowPercentMark;

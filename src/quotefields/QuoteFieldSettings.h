@@ -35,6 +35,14 @@ struct T_QuoteFieldSettings {
     bool bRsvFilter = false;                 // "RSVFilter": the bands a-b and c-d of 昨S
     int32_t aiRsvFilter[4] = {85, 100, 0, 15};
     int32_t iRsvWidth = -1;                  // "RSVWidth"
+    // The fundamentals and chip columns' widths (-1: two decimals) and "SMRateFilter".
+    int32_t iYoyWidth = -1, iMomWidth = -1, iEpsWidth = -1;
+    int32_t iSicWidth = 0, iJpSheetWidth = 0;   // 0 when their keys are empty
+    int32_t iGrossProfitMarginWidth = -1, iOperatingProfitMarginWidth = -1, iPeWidth = -1;
+    int32_t iNetIncomeMarginWidth = -1, iSmRateWidth = -1, iMoneyRemainRateWidth = -1;
+    int32_t iNonOperateWidth = -1, iInstitutionalRateWidth = -1, iSmallRateWidth = -1, iCapitalWidth = -1;
+    bool bSmRateFilter = false;
+    double dSmRateThreshold = 0;
 };
 
 T_QuoteFieldSettings& rQuoteFieldSettings();

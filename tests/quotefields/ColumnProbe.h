@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 struct T_ColumnProbe {
@@ -44,4 +45,14 @@ int iColumnsMadeBy(F fnNew) {
         iMade += p != nullptr;
     }
     return iMade;
+}
+
+// Compact digits as "{d}", every other byte as it is.
+inline std::string sEsc(const std::string& s) {
+    std::string r;
+    for (unsigned char c : s) {
+        if (c >= 0x10 && c <= 0x19) r += "{" + std::string(1, static_cast<char>('0' + c - 0x10)) + "}";
+        else r += static_cast<char>(c);
+    }
+    return r;
 }

@@ -1,3 +1,4 @@
+#include "ColumnProbe.h"
 #include "FakeHub.h"
 
 #include "gui/QuoteCellFormat.h"
@@ -20,16 +21,6 @@ using N_Quote::C_Quote_Field::pNewPriceVolumeItem;
 namespace {
 
 constexpr int32_t E = 0xFFFF;   // no colour of its own
-
-// Compact digits as "{d}", every other byte as it is.
-std::string sEsc(const std::string& s) {
-    std::string r;
-    for (unsigned char c : s) {
-        if (c >= 0x10 && c <= 0x19) r += "{" + std::string(1, static_cast<char>('0' + c - 0x10)) + "}";
-        else r += static_cast<char>(c);
-    }
-    return r;
-}
 
 const std::map<int32_t, int32_t> kStockInts = {
     {3, 2},      {4, 5145},   {5, 5150},   {6, 5150},   {7, 5000},   {8, 5200},   {9, 4950},
