@@ -30,11 +30,13 @@
 #include "shell/DataFeedBlock.h"
 #include "kernel/TARNKernel.h"
 #include "kernel/LanRequestLink.h"
+#include "kernel/CurStatusRefill.h"
 #include "kernel/TickBackFillLink.h"
 #include "kernel/UpdateCounters.h"
 #include "markets/futures/RouteIndexKernel.h"
 #include "markets/index/IDXKernel.h"
 #include "markets/index/IDXKernelEntity.h"
+#include "markets/index/InternationalKernel.h"
 #include "markets/index/StockHisDataModule.h"
 #include "markets/stock/KernelStockA.h"
 #include "markets/stock/KernelStockB.h"
@@ -115,8 +117,9 @@ bool C_QuoteSystem::bCreateKernel(bool bReadWrite) {
     N_ApKernel::N_Kernel::vRegisterIDXKernel();
     // The sector kinds ("大盤類股", first of the link kernels).
     N_ApKernel::N_Kernel::vRegisterTypeUnoKernel();
-    // Their tick managers and day files are built; their kernels are not.
-    iBugOut(0, "[程式初始化] 國際指數、國際外匯核心尚未建立: National/FChange 逐筆檔無人寫入");
+    // World indexes and exchange rates, with their National and FChange day files.
+    N_ApKernel::N_Kernel::vRegisterInternationalKernel();
+    N_ApKernel::N_Kernel::vRegisterGlobalForeignExchangeKernel();
     // The futures store (in the link's futures slot) and the "台指" that runs it.
     N_ApKernel::N_Kernel::vRegisterRouteIndexKernel();
     // Each stock kernel gets its history-derived quote fields thread.
@@ -252,6 +255,8 @@ void vInstallSessionProgramHooks() {
     };
     // The tick handles' range views go to the back-fill manager.
     N_ApKernel::vAttachTickBackFill(true);
+    // The kernels build the current-status refills of their records.
+    N_ApKernel::vAttachCurStatusRefill(true);
     // A data server serves its LAN clients' requests through the kernels.
     vAttachLanRequests(true);
     static C_TickBackFillSource s_source;

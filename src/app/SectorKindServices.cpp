@@ -9,6 +9,8 @@
 #include "foundation/Singleton.h"
 #include "foundation/TsEvent.h"
 #include "kernel/Commodity.h"
+#include "kernel/CurStatus.h"
+#include "kernel/KernelLookup.h"
 #include "kernel/WeightKindCurStatus.h"
 #include "kernel/WeightKindTick.h"
 #include "platform/Clock.h"
@@ -118,11 +120,27 @@ private:
     uint32_t m_dwTried = 0;
 };
 
+// A world index or exchange rate of the user index strip, by its service
+// (the kernel's table) and symbol: a live handle on the record its kernel
+// holds. The strip asks again, every ten seconds while connected, for the
+// items it could not make.
+class C_WorldFrameCommodity : public N_Frame::I_FrameCommodity {
+public:
+    explicit C_WorldFrameCommodity(N_ApKernel::C_CurStatus&& h) : m_h(std::move(h)) {}
+
+    int iFieldIndex(const std::string& sName) override { return m_h.iGetIndexByName(sName); }
+    bool bHasValue(int iField) override { return lGetValue(iField) != 0; }
+    int64_t lGetValue(int iField) override { return iField >= 0 ? m_h.iGetInt32ByIndex(iField) : 0; }
+    std::string sGetText(int iField) override { return iField >= 0 ? m_h.sGetTextByIndex(iField, "") : std::string(); }
+
+private:
+    N_ApKernel::C_CurStatus m_h;
+};
+
 void vTraceOnce(std::once_flag& f, const char* pszText) {
     std::call_once(f, [pszText] { iBugOut(0, "%s", pszText); });
 }
 
-std::once_flag g_noIntlKernel;
 std::once_flag g_noNews;
 
 }  // namespace
@@ -131,9 +149,11 @@ std::unique_ptr<N_Frame::I_FrameCommodity> C_ProgramFrameServices::pMakeCommodit
     return std::make_unique<C_FrameCommodity>(sCode);
 }
 
-std::unique_ptr<N_Frame::I_FrameCommodity> C_ProgramFrameServices::pMakeCommodity(const N_Frame::T_NameID&) {
-    vTraceOnce(g_noIntlKernel, "[Frame] international index and FX kernels not built: the user index strip stays empty");
-    return nullptr;
+std::unique_ptr<N_Frame::I_FrameCommodity> C_ProgramFrameServices::pMakeCommodity(const N_Frame::T_NameID& tKey) {
+    // Null until a kernel holds the symbol's record.
+    N_ApKernel::C_CurStatus h = N_ApKernel::oGetCurStatusByNameID(T_NameID{tKey.iServiceId, tKey.sSymbol});
+    if (!h.bIsReady()) return nullptr;
+    return std::make_unique<C_WorldFrameCommodity>(std::move(h));
 }
 
 std::unique_ptr<N_Frame::I_NewsMarquee> C_ProgramFrameServices::pNewNewsMarquee() {

@@ -219,6 +219,22 @@ void vReqLogout() {
         p->vSendLoginLogout(false);
 }
 
+namespace {
+std::atomic<T_CurStatusRefillBuilder> g_pfnRefill{nullptr};
+}  // namespace
+
+void vSetCurStatusRefillBuilder(T_CurStatusRefillBuilder pfn) { g_pfnRefill.store(pfn); }
+
+void vReqCurStatusRefill(const T_NameID& tNameID) {
+    const T_CurStatusRefillBuilder pfn = g_pfnRefill.load();
+    T_Bytes v;
+    if (!pfn || !pfn(tNameID, v) || v.empty()) {
+        iBugOut(0, "回補CurStatus之商品有誤[%s][%d]", "RequestPackets.cpp", __LINE__);
+        return;
+    }
+    iSendPacketToTS(v.data(), static_cast<uint16_t>(v.size()), 0);
+}
+
 void vReqCurStatus(const uint8_t* k, uint16_t wKind, uint16_t wCode) {
     T_Bytes v = oCurStatusRequest(k, wKind, wCode);
     iSendPacketToTS(v.data(), static_cast<uint16_t>(v.size()), 0);

@@ -5,6 +5,7 @@
 //
 // Keys are the 11-byte commodity keys: byte 3 zero is the old form (code
 // word 0-1, kind word 2-3, market word 9-10), otherwise the new form.
+#include "feed/NameID.h"
 #include "foundation/StockInfoKeys.h"
 
 #include <atomic>
@@ -78,6 +79,14 @@ void vReqLendingTicks(const uint8_t* pbyKey, int32_t iFrom, int32_t iTo);
 void vReqSpreadTicks(const uint8_t* pbyKey, int32_t iFrom, int32_t iTo);
 void vReqKeyTicks(const uint8_t* pbyKey, int32_t iFrom, int32_t iTo, uint8_t byMonth, uint8_t byDay);
 void vBroadcastLanText(const std::vector<std::string>& vTexts);
+
+// The current-status refill of a commodity named by its ID-and-name record:
+// the commodity's kernel layout builds the bytes (the kernel side installs
+// the builder), which go to the server for market 0. A commodity that
+// cannot be found is traced and nothing is sent.
+using T_CurStatusRefillBuilder = bool (*)(const T_NameID& tNameID, T_Bytes& vOut);
+void vSetCurStatusRefillBuilder(T_CurStatusRefillBuilder pfn);
+void vReqCurStatusRefill(const T_NameID& tNameID);
 
 // Old-style key: code word 0-1, kind word 2-3, the rest zero.
 void vSetCommodityKey(uint8_t* pbyKey, uint16_t wKind, uint16_t wCode);

@@ -31,6 +31,9 @@ public:
     int32_t iGetPacketId() const;
     // A record applied: its packet id and alive flag, under the record's lock.
     void vMarkApplied(int32_t iPacketId);
+    // Steps once per status packet applied (8 bits, wrapping).
+    void vStepUpdateCounter() { m_byUpdates.fetch_add(1, std::memory_order_acq_rel); }
+    uint8_t byUpdateCounter() const { return m_byUpdates.load(std::memory_order_acquire); }
 
     // Created empty (a holder without a block) on first use.
     C_DyValuePtr oGetValue(int32_t iFieldId);
@@ -53,6 +56,7 @@ public:
 
 private:
     std::atomic<uint8_t> m_byAlive{0};
+    std::atomic<uint8_t> m_byUpdates{0};
     int32_t m_iPacketId = 0;
     std::string m_sName;
     int32_t m_iNumericId = 0;

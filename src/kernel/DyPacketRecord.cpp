@@ -60,6 +60,13 @@ int32_t iEncodeFieldId(int32_t iId, uint8_t* pOut) {
     return 4;
 }
 
+int32_t iDySafeValueSize(const uint8_t* p, int32_t iLeft) {
+    if (!p || iLeft < 1) return -1;
+    if (p[0] >= 0x80 && p[0] <= 0x85 && iLeft < 2) return -1;
+    const int32_t n = iDyValueSize(p);
+    return n <= iLeft ? n : -1;
+}
+
 int32_t iDecodeCountField(const uint8_t* p, int32_t iLeft, int32_t& iUsed) {
     iUsed = 0;
     if (iLeft < 1) return -1;
@@ -77,14 +84,6 @@ int32_t iDecodeCountField(const uint8_t* p, int32_t iLeft, int32_t& iUsed) {
 }
 
 namespace {
-
-// The size of the value at p when the iLeft bytes hold all of it, else -1.
-int32_t iSafeValueSize(const uint8_t* p, int32_t iLeft) {
-    if (iLeft < 1) return -1;
-    if (p[0] >= 0x80 && p[0] <= 0x85 && iLeft < 2) return -1;
-    const int32_t n = iDyValueSize(p);
-    return n <= iLeft ? n : -1;
-}
 
 bool bWritableId(int32_t iId) { return iId >= 0 && iId <= 0x7FFFFFF; }
 
@@ -149,7 +148,7 @@ bool T_DyPacketRecord::bParse(const uint8_t* p, int32_t iLength) {
         const bool bUnread = (byLead & 0xF0) == 0xE0 || (byLead & 0xF8) == 0xF8;
         if (iIdLength == 0 && !bUnread) break;  // an id running past the message
         at += iIdLength;
-        const int32_t iSize = iSafeValueSize(p + at, iLength - at);
+        const int32_t iSize = iDySafeValueSize(p + at, iLength - at);
         if (iSize < 0) break;  // a value running past the message
         if (iIdLength + iSize == 0) break;  // an unread id and a value of no size: nothing left to step over
         T_DyPacketValue v;

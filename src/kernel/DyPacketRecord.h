@@ -26,6 +26,9 @@ int32_t iDecodeFieldId(const uint8_t* p, int32_t iLeft, int32_t& iUsed);      //
 int32_t iEncodeFieldId(int32_t iId, uint8_t* pOut);
 // The count field at p: the count (-1 for "no values") and its length.
 int32_t iDecodeCountField(const uint8_t* p, int32_t iLeft, int32_t& iUsed);
+// The size of the encoded value at p when the iLeft bytes hold all of it,
+// else -1 (0 for an invalid type byte).
+int32_t iDySafeValueSize(const uint8_t* p, int32_t iLeft);
 
 struct T_DyPacketValue {
     int32_t iFieldId = 0;

@@ -344,6 +344,11 @@ uint8_t T_Holder::byChangeCounter() const {
     return m_byChange;
 }
 
+void T_Holder::vSetChangeCounter(uint8_t by) {
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    m_byChange = by;
+}
+
 uint8_t T_Holder::byDecimals() const {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     return m_byDecimals;

@@ -78,6 +78,9 @@ public:
     bool bHasBlock() const;
 
     uint8_t byChangeCounter() const;
+    // A value that takes over from an older one of its field goes on from
+    // that one's counter.
+    void vSetChangeCounter(uint8_t by);
     uint8_t byDecimals() const;
 
     // The DYCUR file's value block "vb" S bytes "ve".

@@ -48,8 +48,12 @@ public:
 
     void vSetClearPending() { m_bClearPending = true; }
 
+    // The key's queued ticks go now; those pushed after the clear are
+    // written after it.
     void vAddClearKey(const Key& key) {
         std::lock_guard<std::mutex> lock(m_queueLock);
+        m_queueA.vRemoveKey(key);
+        m_queueB.vRemoveKey(key);
         m_vClearList.push_back(key);
     }
 
@@ -93,8 +97,6 @@ public:
         for (const auto& key : m_vClearList) {
             if (!m_pFiles->bOpen(key, m_tFile)) continue;
             m_pFiles->bClear(key);
-            m_queueA.vRemoveKey(key);
-            m_queueB.vRemoveKey(key);
             m_mapLast.erase(key);
         }
         m_vClearList.clear();

@@ -67,7 +67,7 @@ public:
     void vResetAll() {
         std::lock_guard<std::mutex> mapLock(m_mapLock);
         std::lock_guard<std::mutex> entryLock(m_entryLock);
-        for (auto& [key, e] : m_mapEntries) e->bReset = true;
+        for (auto& [key, e] : m_mapEntries) vMarkReset(*e);
     }
 
     bool bResetKey(const Key& key) {
@@ -75,7 +75,7 @@ public:
         auto it = m_mapEntries.find(key);
         if (it == m_mapEntries.end()) return false;
         std::lock_guard<std::mutex> entryLock(m_entryLock);
-        it->second->bReset = true;
+        vMarkReset(*it->second);
         return true;
     }
 
@@ -155,13 +155,19 @@ private:
         (bFirstKind ? it->second->vPendingA : it->second->vPendingB).emplace_back(dwNumber, tick);
     }
 
+    // The ticks added before the reset go now; those added after it, before
+    // the next merge, belong to the new list and stay.
+    static void vMarkReset(T_Entry& e) {
+        e.vPendingA.clear();
+        e.vPendingB.clear();
+        e.bReset = true;
+    }
+
     // Only while no reader holds the entry; pending ticks wait otherwise.
     static void vMerge(T_Entry& e) {
         if (e.iUseCount != 0) return;
         e.iUseCount = -1;
         if (e.bReset) {
-            e.vPendingA.clear();
-            e.vPendingB.clear();
             e.vTicks.clear();
             e.bReset = false;
         }

@@ -19,6 +19,8 @@
 #include "kernel/KernelLookup.h"
 #include "kernel/TARNKernel.h"
 #include "kernel/WeightKindCurStatus.h"
+#include "markets/index/InternationalKernel.h"
+#include "foundation/Channel.h"
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
 
@@ -85,7 +87,7 @@ protected:
 };
 
 TEST_F(SectorKindServices, FrameCommoditiesReadTheServersRows) {
-    vPlay(400);
+    vPlay(800);
     using R = C_SectorKindRows;
     ASSERT_GT(rRows().rRow(R::ROW_LISTED).wTicks, 0);
     ASSERT_GT(rRows().rRow(R::ROW_OTC).wTicks, 0);
@@ -237,6 +239,96 @@ TEST_F(SectorKindServices, LinkRecordsAreCopiesTakenUnderTheKernelLock) {
     std::strcpy(q.szId, "1000");
     q.iQuery = 2;
     EXPECT_EQ(N_XnameRow::iGet32(pLink->pGetKindRecordByCode(q), 90), iBefore + 100);
+}
+
+// The user index strip's world items: the world-index and exchange-rate
+// kernels fed the test server's status records and ticks.
+class WorldStripServices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char sz[] = "/tmp/tq_worldstrip_XXXXXX";
+        ASSERT_NE(::mkdtemp(sz), nullptr);
+        m_sRoot = sz;
+        N_Platform::vSetDataRoot(m_sRoot);
+        const std::vector<uint8_t> vMapping = m_market.rGlobal().vMappingTable();
+        std::ofstream(m_sRoot + "/Mapping.TBL", std::ios::binary)
+            .write(reinterpret_cast<const char*>(vMapping.data()), static_cast<std::streamsize>(vMapping.size()));
+        m_oIntl.iOpenBroadcaster("Channel#630");
+        m_oFx.iOpenBroadcaster("Channel#400");
+        N_ApKernel::N_Kernel::vRegisterInternationalKernel();
+        N_ApKernel::N_Kernel::vRegisterGlobalForeignExchangeKernel();
+        m_pManager = std::make_unique<C_TARNKernel>("讀寫");
+        N_ApKernel::vSetLookupManager(m_pManager.get());
+        vInstallSectorKindServices(true);
+    }
+    void TearDown() override {
+        vInstallSectorKindServices(false);
+        N_ApKernel::vSetLookupManager(nullptr);
+        m_pManager.reset();
+        // The other tests of this program run without them.
+        N_ApKernel::rKernelRegistry().vRegister(N_ApKernel::KR_INTERNATIONAL, {});
+        N_ApKernel::rKernelRegistry().vRegister(N_ApKernel::KR_GLOBAL_FX, {});
+        N_Platform::vSetDataRoot(".");
+        std::error_code ec;
+        std::filesystem::remove_all(m_sRoot, ec);
+    }
+    // What the router does: '8' packets without their lead byte, by table;
+    // then the kernels' routine passes.
+    void vPlay(const std::vector<T_Packet>& vPackets) {
+        for (const T_Packet& v : vPackets) {
+            if (v.size() < 4 || v[0] != '8') continue;
+            const int iTable = v[2] | v[3] << 8;
+            if (iTable == 0x630) m_oIntl.iSend(v.data() + 1, static_cast<int>(v.size() - 1));
+            if (iTable == 0x400) m_oFx.iSend(v.data() + 1, static_cast<int>(v.size() - 1));
+        }
+        for (N_ApKernel::E_KernelRole e : {N_ApKernel::KR_INTERNATIONAL, N_ApKernel::KR_GLOBAL_FX})
+            if (N_ApKernel::C_Kernel* p = m_pManager->pKernelOf(e)) p->vRoutine();
+    }
+
+    // Some packets of the stream, up to a status update: every record then
+    // holds its symbol's last tick.
+    void vPlayStream(int iPackets) {
+        std::vector<T_Packet> v;
+        for (int i = 0;; ++i) {
+            v.push_back(m_market.oNext());
+            if (i >= iPackets && v.back().size() > 1 && v.back()[0] == '8' && v.back()[1] == 1) break;
+        }
+        vPlay(v);
+    }
+
+    std::string m_sRoot;
+    C_MarketData m_market{5};
+    N_System::N_Channel::C_Channel m_oIntl, m_oFx;
+    std::unique_ptr<C_TARNKernel> m_pManager;
+};
+
+TEST_F(WorldStripServices, ItemsReadTheKernelsRecordsOnceTheyCame) {
+    using N_QuoteServer::C_GlobalMarket;
+    const C_GlobalMarket::T_Symbol& tIndex = m_market.rGlobal().vSymbols()[0];
+    ASSERT_NE(m_pManager->pKernelOf(N_ApKernel::KR_INTERNATIONAL), nullptr);
+    const N_Frame::T_NameID tKey{tIndex.wTable, tIndex.sID};
+    EXPECT_EQ(N_Frame::rFrameServices().pMakeCommodity(tKey), nullptr) << "no record yet";
+
+    vPlay(m_market.vSnapshot());
+    vPlayStream(400);
+    for (const C_GlobalMarket::T_Symbol& t : m_market.rGlobal().vSymbols()) {
+        SCOPED_TRACE(t.sID);
+        std::unique_ptr<N_Frame::I_FrameCommodity> p =
+            N_Frame::rFrameServices().pMakeCommodity(N_Frame::T_NameID{t.wTable, t.sID});
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->sGetText(p->iFieldIndex("名稱")), t.sName);
+        EXPECT_EQ(p->lGetValue(p->iFieldIndex("參考價")), t.iReference);
+        EXPECT_EQ(p->lGetValue(p->iFieldIndex("小數位數")), t.iDecimals);
+        const int iPrice = p->iFieldIndex("成交價");
+        ASSERT_GE(iPrice, 0);
+        EXPECT_TRUE(p->bHasValue(iPrice));
+        // The item reads the record live: later ticks show without a remake.
+        if (&t == &tIndex) vPlayStream(400);
+        EXPECT_EQ(p->lGetValue(iPrice), t.iLast);
+    }
+    // A symbol no kernel holds, and a service of no kernel.
+    EXPECT_EQ(N_Frame::rFrameServices().pMakeCommodity(N_Frame::T_NameID{0x630, "NONE"}), nullptr);
+    EXPECT_EQ(N_Frame::rFrameServices().pMakeCommodity(N_Frame::T_NameID{0x123, tIndex.sID}), nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ work=$(mktemp -d)
 
 fail() {
   echo "first start: $1"
+  [ -n "${TQ_KEEP_DATA:-}" ] && cp -r "$work/data" "$TQ_KEEP_DATA"
   [ -n "${TQ_KEEP_TRACE:-}" ] && cp "$work/trace" "$TQ_KEEP_TRACE" && cp "$work/server.log" "$TQ_KEEP_TRACE.server" && cp "$work/out" "$TQ_KEEP_TRACE.out"
   [ -e "$work/trace" ] && iconv -f CP950 -t UTF-8 -c "$work/trace" | grep -v "pNewItem" | tail -n 60
   [ -e "$work/server.log" ] && tail -n 20 "$work/server.log"
@@ -100,6 +101,14 @@ done
 # trades of both markets.
 ticks=$(find "$data" -ipath '*/tick/*' -type f -iname stock2 | head -n 1)
 [ -n "$ticks" ] && grep -qa 2330 "$ticks" && grep -qa 6488 "$ticks" || fail "no Stock2 tick file holds 2330 and 6488"
+# The world indexes and exchange rates, their status files and day files.
+for f in gbf_cur.dat gfe_cur.dat mapping.tbl; do
+  [ -n "$(find "$data" -maxdepth 1 -iname $f -size +0)" ] || fail "no $f in the data root"
+done
+ticks=$(find "$data" -ipath '*/tick/*' -type f -iname national | head -n 1)
+[ -n "$ticks" ] && grep -qa US01 "$ticks" || fail "no National tick file holds the world index US01"
+ticks=$(find "$data" -ipath '*/tick/*' -type f -iname fchange | head -n 1)
+[ -n "$ticks" ] && grep -qaE 'USDTWD|EURUSD' "$ticks" || fail "no FChange tick file holds an exchange rate"
 
 # The next start reads the saved status back instead of rebuilding the rows
 # from the name table.
@@ -117,4 +126,5 @@ grep -qF "[StkAKernel]檢查CUR檔與XName8[4]" "$work/log" || fail "the second 
 ! grep -qF "[StkCKernel]ItemLoadAll失敗" "$work/log" || fail "the second start did not read CUR_SUBS.DAT"
 grep -qF "[StkCKernel]檢查CUR檔與XName8[2]，共加[0]商品、共刪[0]商品" "$work/log" || fail "the second start lost warrant rows"
 grep -qF "[C_OCSKernel]檢查CUR檔，共加[0]商品、共刪[0]商品" "$work/log" || fail "the second start did not read CUR_OCS.DAT"
+grep -qF "◢AllAliveSymbol◣[3][3]" "$work/log" || fail "the second start did not read the three world indexes of GBF_Cur.dat"
 echo "first start: the name table came with the login, the cycle restarted and screen 144 shows live quotes"

@@ -236,3 +236,25 @@ TEST(DirectTickRequests, TicksByCodeAndAllLendingTicks) {
 }
 
 }  // namespace
+
+namespace {
+bool bFakeRefill(const T_NameID& t, T_Bytes& v) {
+    if (t.sName != "DJI") return false;
+    v = {'8', 'C', 0x30, 0x06, 0, 0, 'D', 'J', 'I', 0};
+    return true;
+}
+}  // namespace
+
+TEST(RequestPackets, RefillGoesForMarketZeroOnlyForACommodityItsKernelKnows) {
+    vSetRequestServices(nullptr);
+    C_Channel m0;
+    m0.iOpenListener(sSendChannelName(0));
+    vReqCurStatusRefill(T_NameID{0x630, "DJI"});
+    EXPECT_FALSE(m0.bHasMessage()) << "no kernel side installed";
+    vSetCurStatusRefillBuilder(&bFakeRefill);
+    vReqCurStatusRefill(T_NameID{0x630, "DJI"});
+    EXPECT_EQ(vFront(m0), (V{'8', 'C', 0x30, 0x06, 0, 0, 'D', 'J', 'I', 0}));
+    vReqCurStatusRefill(T_NameID{0x630, "NONE"});
+    EXPECT_FALSE(m0.bHasMessage());
+    vSetCurStatusRefillBuilder(nullptr);
+}

@@ -99,6 +99,34 @@ TEST_F(InternationalTickFilesTest, ASecondBlockAfterAThousandTicksReadsBackWhole
     EXPECT_EQ(0, +pBlank->llVolume);
 }
 
+// A commodity cleared and ticking again before the next flush keeps the
+// new day's ticks, in memory and in its file; only the old ones go.
+TEST_F(InternationalTickFilesTest, TicksAddedAfterAClearInOneFlushWindowStay) {
+    std::unique_ptr<C_InternationalTickManager> pIntl;
+    ASSERT_TRUE(bCreateKernelTickManager(pIntl, TICKMODE_WRITE, "國際指數 Tick Initial 失敗"));
+    const T_IntlKey k = tMakeGlobalTickKey<T_IntlKey>("^HSI", 3, 12);
+    pIntl->pAcquireTicks(k);
+    pIntl->vReleaseTicks(k);
+    for (uint32_t n = 0; n < 3; ++n) pIntl->vAddTickA(k, n, tIntl(100 + int32_t(n), 0));
+    vStep(*pIntl);
+    for (uint32_t n = 3; n < 5; ++n) pIntl->vAddTickA(k, n, tIntl(100 + int32_t(n), 0));  // dropped by the clear
+    pIntl->vClearCommodity(k);
+    pIntl->vAddTickA(k, 0, tIntl(500, 0));
+    pIntl->vAddTickA(k, 1, tIntl(501, 0));
+    vStep(*pIntl);
+    const std::vector<T_Internationalal_Tick>* p = pIntl->pAcquireTicks(k);
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->size(), 2u);
+    EXPECT_EQ((*p)[1].iPrice, 501);
+    pIntl->vReleaseTicks(k);
+    pIntl.reset();
+    ASSERT_TRUE(bCreateKernelTickManager(pIntl, iTickModeFromAccess("唯讀"), "國際指數 Tick Initial 失敗"));
+    C_TickReader<T_IntlKey, T_Internationalal_Tick, C_InternationalStockTickRule> r(pIntl.get());
+    r.vAttach(k);
+    ASSERT_EQ(2u, r.iCount());
+    EXPECT_EQ(500, +r.pGetTick(0)->iPrice);
+}
+
 TEST(InternationalTickKeyTest, KeysCompareAllTheirBytes) {
     const T_IntlKey a = tMakeGlobalTickKey<T_IntlKey>("^DJI", 12, 14);
     const auto bytes = [](const T_IntlKey& k) { return reinterpret_cast<const uint8_t*>(&k); };

@@ -116,15 +116,21 @@ std::string C_IndexMarket::sKindXml() const {
 
 T_Packet C_IndexMarket::oRecord(int iType, const std::string& sID, const std::vector<T_Field>& vValues,
                                 const std::vector<std::pair<int32_t, std::string>>& vTexts) {
-    return oTableRecord(kTable, iType, sID, vValues, vTexts);
+    return oTableRecord('!', kTable, iType, sID, vValues, vTexts);
 }
 
-T_Packet C_IndexMarket::oTableRecord(uint16_t wTable, int iType, const std::string& sID,
+T_Packet C_IndexMarket::oTableRecord(uint16_t wTable, int iType, const std::string& sKey,
                                      const std::vector<T_Field>& vValues,
                                      const std::vector<std::pair<int32_t, std::string>>& vTexts) {
-    // '!', then the record: kind byte, table id, the id text and its NUL,
-    // the value count, (field id, value) pairs.
-    T_Packet v{'!', static_cast<uint8_t>(iType), static_cast<uint8_t>(wTable), static_cast<uint8_t>(wTable >> 8)};
+    return oTableRecord('!', wTable, iType, sKey, vValues, vTexts);
+}
+
+T_Packet C_IndexMarket::oTableRecord(uint8_t byLead, uint16_t wTable, int iType, const std::string& sID,
+                                     const std::vector<T_Field>& vValues,
+                                     const std::vector<std::pair<int32_t, std::string>>& vTexts) {
+    // The lead byte, then the record: kind byte, table id, the id text and
+    // its NUL, the value count, (field id, value) pairs.
+    T_Packet v{byLead, static_cast<uint8_t>(iType), static_cast<uint8_t>(wTable), static_cast<uint8_t>(wTable >> 8)};
     v.insert(v.end(), sID.begin(), sID.end());
     v.push_back(0);
     v.push_back(static_cast<uint8_t>(vValues.size() + vTexts.size()));

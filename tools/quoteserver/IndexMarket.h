@@ -65,6 +65,11 @@ public:
     // The same of another table (0x003: the stock market's records).
     static T_Packet oTableRecord(uint16_t wTable, int iType, const std::string& sKey, const std::vector<T_Field>& vValues,
                                  const std::vector<std::pair<int32_t, std::string>>& vTexts = {});
+    // The same record of any table behind any lead byte ('8' for the
+    // world-index and exchange-rate tables).
+    static T_Packet oTableRecord(uint8_t byLead, uint16_t wTable, int iType, const std::string& sID,
+                                 const std::vector<T_Field>& vValues,
+                                 const std::vector<std::pair<int32_t, std::string>>& vTexts = {});
     // The 22-byte breadth packet: '~', flags, six counts, time, number.
     static T_Packet oBreadth(bool bLive, const int16_t (&anCounts)[6], int32_t iTime, uint32_t dwNumber);
 

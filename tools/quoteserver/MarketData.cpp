@@ -51,7 +51,7 @@ constexpr double kTradesPerDay[2] = {12000.0, 1200000.0};
 
 C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants, int iMonth)
     : m_universe(eUniverse, dwSeed, iWarrants, iMonth), m_model(m_universe, dwSeed),
-      m_otherRandom(dwSeed * 2246822519u + 3), m_indexes(m_universe, dwSeed) {
+      m_otherRandom(dwSeed * 2246822519u + 3), m_indexes(m_universe, dwSeed), m_global(m_universe, dwSeed) {
     const double dTrades = kTradesPerDay[eUniverse == E_Universe::kFull];
     m_dDaysPerRound = 1.0 / dTrades;
     // The contracts of the local date, as the server's 'Z' packet gives it.
@@ -313,6 +313,7 @@ std::vector<T_Packet> C_MarketData::vSnapshot() const {
                 v.push_back(oStockBoardVolumes(t.bOtc, t.wCode, {0, 0, t.iFixedVolume, t.iPrevFixedVolume}));
         }
     }
+    m_global.vSnapshot(iYmd(), iPreviousYmd(), v);
     return v;
 }
 
@@ -360,8 +361,26 @@ void C_MarketData::vNextRound() {
     vNextIndex();
 }
 
+int C_MarketData::iPreviousYmd() const {
+    T_PacketDate d{};
+    T_PacketTime t{};
+    vSecondsToDateTime(iDayStart() - kSecondsPerDay, d, t);
+    return d.iYear * 10000 + d.byMonth * 100 + d.byDay;
+}
+
+void C_MarketData::vNextGlobal() {
+    if (m_uTrades % (m_universe.eSize() == E_Universe::kSmall ? 3 : 8) != 0) return;
+    const int i = m_global.iNextUniverse();
+    if (i < 0) return;
+    std::vector<T_Packet> v;
+    m_global.vStep(static_cast<int32_t>(std::lround(m_model.dForeign(i))), iYmd(), m_iTimeOfDay, v);
+    for (T_Packet& p : v) m_dPending.push_back(std::move(p));
+}
+
 void C_MarketData::vNextIndex() {
-    if (++m_uTrades % (m_universe.eSize() == E_Universe::kSmall ? 1 : 8) != 0) return;
+    ++m_uTrades;
+    vNextGlobal();
+    if (m_uTrades % (m_universe.eSize() == E_Universe::kSmall ? 1 : 8) != 0) return;
     const int i = m_indexes.iNextUniverse();
     if (i < 0) return;
     // The breadth counts the stocks as played: a limit-up stock is also up,

@@ -4,6 +4,7 @@
 // of the futures contracts and quote packets of the listed and OTC stocks, priced by the market model;
 // or replayed from a record file. The stocks are those of the name table it
 // generates (XNAME8.STK), which the server pushes at login.
+#include "quoteserver/GlobalMarket.h"
 #include "quoteserver/IndexMarket.h"
 #include "quoteserver/MarketModel.h"
 #include "quoteserver/Universe.h"
@@ -261,6 +262,12 @@ public:
     // The indexes it plays and the SKINDIDX.XML that names them.
     const C_IndexMarket& rIndexes() const { return m_indexes; }
     std::string sKindXml() const { return m_indexes.sKindXml(); }
+    // The world indexes and exchange rates it plays (the trade date of its
+    // 'Z' day), their refill and back-fill answers and their Mapping.TBL.
+    const C_GlobalMarket& rGlobal() const { return m_global; }
+    bool bAnswerGlobal(const uint8_t* p, int n, std::vector<T_Packet>& vOut) const {
+        return m_global.bAnswer(p, n, iYmd(), iPreviousYmd(), vOut);
+    }
 
 private:
     void vNextRound();
@@ -271,6 +278,10 @@ private:
     void vMinuteStep(int iSeconds);
     // An index tick every few stock trades (every trade in the small universe).
     void vNextIndex();
+    // A world-index or exchange-rate tick every few stock trades.
+    void vNextGlobal();
+    int iYmd() const { return m_iYear * 10000 + m_iMonth * 100 + m_iDay; }
+    int iPreviousYmd() const;
     int iNextStock();
     // Every few stock trades one trade of a warrant or an emerging stock,
     // each list in turn.
@@ -303,6 +314,7 @@ private:
     std::vector<double> m_vMeanLots;  // lots per trade
     std::deque<T_Packet> m_dPending;
     C_IndexMarket m_indexes;
+    C_GlobalMarket m_global;
     uint64_t m_uTrades = 0;
     int m_iClockMinute = -1;      // the last minute a time packet named
     bool m_bSavedAtClose = false;

@@ -90,6 +90,8 @@ C_QuoteServer::C_QuoteServer(T_ServerOptions tOptions)
         const std::string sXml = m_market.sKindXml();
         m_vFiles.emplace_back("SKINDIDX.XML", std::vector<uint8_t>(sXml.begin(), sXml.end()));
         for (auto& f : C_MarketData::vFuturesFiles()) m_vFiles.push_back(std::move(f));
+        // The display order of the world indexes.
+        m_vFiles.emplace_back("Mapping.TBL", m_market.rGlobal().vMappingTable());
     }
 }
 
@@ -470,6 +472,10 @@ void C_QuoteServer::vOnSessionPacket(const uint8_t* p, int n, bool bTcp) {
     else if (s.rfind("named command ", 0) == 0) vOnNamedCommand(s.substr(14));
     else if (std::vector<T_Packet> v; m_ticks.bAnswer(p, n, v)) {
         vLog("-> tick answer of %zu packets", v.size());
+        for (const T_Packet& a : v) vSendSession(a);
+    }
+    else if (std::vector<T_Packet> v; m_market.bAnswerGlobal(p, n, v)) {
+        vLog("-> %s answer of %zu packets", p[1] == 'C' ? "refill" : "back-fill", v.size());
         for (const T_Packet& a : v) vSendSession(a);
     }
 }

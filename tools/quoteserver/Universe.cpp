@@ -210,6 +210,12 @@ void C_Universe::vSmall() {
     m_vIndexes = {{"TSE", "加權指數", kMarketListed, -1, 2300000}, {"OTC", "櫃買指數", kMarketOtc, -1, 25000},
                   {"TSE01", "水泥類", kMarketListed, -1, 15800},   {"TSE02", "食品類", kMarketListed, -1, 210000},
                   {"OTC01", "生技醫療類", kMarketOtc, -1, 9200}};
+    // Three world indexes and two exchange rates of the full list, taking
+    // turns, so that a short run sees both kinds tick.
+    for (const char* pszCode : {"US01", "USDTWD", "JP01", "EURUSD", "HK01"})
+        for (const T_ForeignPlan& f : kForeign)
+            if (std::string(f.pszCode) == pszCode)
+                m_vForeign.push_back({f.pszCode, f.pszName, f.bCurrency, f.iDecimals, f.iReference, f.dVolatility});
     // Three months of the index future and two of the mini, walking on
     // their own; TAIFEX kind 148, the exchange's code words 0 and 1.
     m_vProducts = {{"TX", "台指", 0, kTaifexKind, -1, -1}, {"MTX", "小台", 1, kTaifexKind, -1, -1}};
@@ -226,6 +232,7 @@ void C_Universe::vFull(uint32_t dwSeed, int iWarrants) {
     m_vFutures.clear();
     m_vProducts.clear();
     m_vIndexes.clear();
+    m_vForeign.clear();
     std::set<int> setUsed;
     std::set<std::string> setNames;
     for (const T_UniverseStock& t : m_vStocks) {
