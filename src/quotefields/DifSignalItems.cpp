@@ -136,11 +136,7 @@ int32_t C_DifSignalField::iMinuteTest(T_QuoteRow& row) {
     if (!m_bDIFFound) return 0;
     const int32_t iToday = I(62) / 86400;
     const T_DIFRecord& r = m_mDIF["分DIF"];
-    if (row.m_fRefPrice == 0) {
-        std::map<int32_t, int32_t> m{{12, 0}};
-        if (row.bHasCommodity()) rDIRodeReader().bGetCurInt32(row.m_iMarket, row.m_tKey, m);
-        row.m_fRefPrice = static_cast<float>(m[12]);
-    }
+    vFillReferencePrice(row);
     std::vector<T_QuoteTick> vTicks;
     row.vCopyTicks(vTicks);
     std::vector<T_IndicatorBar> vToday;

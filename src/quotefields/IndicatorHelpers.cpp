@@ -155,4 +155,11 @@ N_ApKernel::C_TEK_DivTranslate tDivTranslateOf(const T_DivTranslateRecord& r) {
     return t;
 }
 
+void vFillReferencePrice(T_QuoteRow& row) {
+    if (row.m_fRefPrice != 0) return;
+    std::map<int32_t, int32_t> m{{12, 0}};
+    if (row.bHasCommodity()) rDIRodeReader().bGetCurInt32(row.m_iMarket, row.m_tKey, m);
+    row.m_fRefPrice = static_cast<float>(m[12]);
+}
+
 }  // namespace N_Quote

@@ -63,5 +63,7 @@ void vEvalDivTranslate(const N_ApKernel::C_TEK_DivTranslate& tAdjuster, int32_t 
 // The hub's ex-rights record (the reference date, then date, stock and cash
 // dividend of each event) as an adjuster; an empty record changes nothing.
 N_ApKernel::C_TEK_DivTranslate tDivTranslateOf(const T_DivTranslateRecord& r);
+// The row's cached reference price ("參考價", hub int 12), read once per commodity.
+void vFillReferencePrice(T_QuoteRow& row);
 
 }  // namespace N_Quote

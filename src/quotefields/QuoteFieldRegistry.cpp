@@ -4,6 +4,7 @@
 #include "foundation/Singleton.h"
 #include "quotefields/DifSignalItems.h"
 #include "quotefields/FundamentalItems.h"
+#include "quotefields/IndicatorItems.h"
 #include "quotefields/MaAlignmentItems.h"
 #include "quotefields/PriceVolumeItems.h"
 #include "quotefields/RsvDifSignalItems.h"
@@ -89,6 +90,7 @@ C_Field_Base* pNewItem(const std::string& sName, int32_t iArgument) {
     if (!p && iIndex >= 0) p = pNewMaAlignmentItem(iIndex);
     if (!p && iIndex >= 0) p = pNewRsvDifSignalItem(iIndex);
     if (!p && iIndex >= 0) p = pNewFundamentalItem(iIndex);
+    if (!p && iIndex >= 0) p = pNewIndicatorItem(iIndex);
     if (!p) {
         iBugOut(0, "[C_Quote_Field] pNewItem(%d,%s) 欄位沒加到", iIndex, sName.c_str());
         return nullptr;

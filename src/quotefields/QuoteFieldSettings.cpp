@@ -39,6 +39,9 @@ void vApplyQuoteFieldConfig(const T_SystemConfig& c) {
     f.bRsvFilter = c.bRsvFilter;
     for (int i = 0; i < 4; ++i) f.aiRsvFilter[i] = c.aiRsvFilter[i];
     f.iRsvWidth = c.iRsvWidth;
+    f.iDifWidth = c.iDifWidth;
+    f.iDmWidth = c.iDmWidth;
+    f.iJ2Width = c.iJ2Width;
     f.iYoyWidth = c.iYoyWidth;
     f.iMomWidth = c.iMomWidth;
     f.iEpsWidth = c.iEpsWidth;

@@ -35,6 +35,7 @@ struct T_QuoteFieldSettings {
     bool bRsvFilter = false;                 // "RSVFilter": the bands a-b and c-d of 昨S
     int32_t aiRsvFilter[4] = {85, 100, 0, 15};
     int32_t iRsvWidth = -1;                  // "RSVWidth"
+    int32_t iDifWidth = -1, iDmWidth = -1, iJ2Width = -1;   // "DIFWidth", "DMWidth", "J2Width"
     // The fundamentals and chip columns' widths (-1: two decimals) and "SMRateFilter".
     int32_t iYoyWidth = -1, iMomWidth = -1, iEpsWidth = -1;
     int32_t iSicWidth = 0, iJpSheetWidth = 0;   // 0 when their keys are empty

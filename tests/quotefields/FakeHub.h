@@ -61,7 +61,20 @@ public:
     bool bGetDivTranslate(int32_t b, const std::string& c, std::map<std::string, T_DivTranslateRecord>& m) override {
         return bNamed(m_mDiv, b, c, m);
     }
-    bool bGetJ2(int32_t, const T_StockInfoKeys&, std::map<std::string, T_J2Record>&) override { return false; }
+    // J2 records by board and name, for any key of the board.
+    bool bGetJ2(int32_t b, const T_StockInfoKeys&, std::map<std::string, T_J2Record>& m) override {
+        bool bAny = false;
+        for (auto& kv : m) {
+            kv.second = T_J2Record();
+            auto ib = m_mJ2.find(b);
+            if (ib == m_mJ2.end()) continue;
+            auto in = ib->second.find(kv.first);
+            if (in == ib->second.end()) continue;
+            kv.second = in->second;
+            bAny = true;
+        }
+        return bAny;
+    }
     bool bCheckCurNotify(int32_t b, const T_StockInfoKeys& k, int32_t& iCounter) override {
         const T_FakeCommodity* p = pFind(b, k);
         if (!p || p->iCounter == iCounter) return false;
@@ -85,6 +98,7 @@ public:
     T_Named<T_DIFRecord> m_mDIF;
     T_Named<T_SeriesRecord> m_mSeries;
     T_Named<T_DivTranslateRecord> m_mDiv;
+    std::map<int32_t, std::map<std::string, T_J2Record>> m_mJ2;
 
     int32_t m_iIntCalls = 0;
     std::vector<T_StockInfoKeys> m_vPushed;

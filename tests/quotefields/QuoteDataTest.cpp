@@ -174,12 +174,12 @@ TEST_F(QuoteDataTest, SortCommands) {
     EXPECT_EQ(d.m_sSortName, "跌幅");
 
     // A name without a column: false, order unchanged.
-    std::string sName = "日RSV";
-    g_tConfig.tDayRsv.bOn = true;
+    std::string sName = "普1";
     const V before = vOrder(d);
     EXPECT_FALSE(d.bSortByName(sName));
     EXPECT_EQ(vOrder(d), before);
-    // With its switch off it falls back to natural order.
+    // A column whose switch is off falls back to natural order.
+    sName = "日RSV";
     g_tConfig.tDayRsv.bOn = false;
     EXPECT_TRUE(d.bSortByName(sName));
     EXPECT_EQ(sName, "名稱");

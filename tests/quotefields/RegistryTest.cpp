@@ -72,7 +72,7 @@ TEST(RegistryTest, FactoryTitlesArgumentsAndUnknownNames) {
         const char* pszTitle;   // null: no column
     };
     const T_Case cases[] = {{"名稱", "名稱"},         {"興櫃漲幅", "漲跌"}, {"興櫃漲跌", "漲幅"},
-                            {"備註5", "備註5"},       {"名稱 ", nullptr},  {"日RSV", nullptr}};
+                            {"備註5", "備註5"},       {"名稱 ", nullptr},  {"普1", nullptr}};
     for (const T_Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         std::unique_ptr<C_Field_Base> p(pNewItem(c.pszName, 6));
@@ -85,7 +85,7 @@ TEST(RegistryTest, FactoryTitlesArgumentsAndUnknownNames) {
         EXPECT_EQ(p->iGetParam(), 6);
     }
     EXPECT_TRUE(trace.bWaitForLine("[C_Quote_Field] pNewItem(-1,名稱 ) 欄位沒加到"));
-    EXPECT_TRUE(trace.bWaitForLine("[C_Quote_Field] pNewItem(42,日RSV) 欄位沒加到"));
+    EXPECT_TRUE(trace.bWaitForLine("[C_Quote_Field] pNewItem(139,普1) 欄位沒加到"));
     int iUnknown = 0;
     for (const std::string& s : trace.vLines()) iUnknown += s.find("pNewItem(-1,") != std::string::npos;
     EXPECT_EQ(iUnknown, 1);
