@@ -16,7 +16,12 @@
 #include "display/KeyScript.h"
 #include "gui/FixedPointText.h"
 #include "lists/Shuttle.h"
+#include "screens/quote/QuoteClassified.h"
+#include "screens/quote/QuoteFutures.h"
+#include "screens/quote/QuoteIDXTW.h"
+#include "screens/quote/QuoteOCS.h"
 #include "screens/quote/QuoteTSEOTC.h"
+#include "screens/quote/QuoteWarrant.h"
 #include "shell/MainWindow.h"
 #include "shell/ScreenDispatch.h"
 #include "shell/ScreenEntries.h"
@@ -202,6 +207,13 @@ void C_Quote_Main::vNewOneQuote(int32_t n) {
         switch (b.user_type) {
         case 1: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_TSE>(); return;
         case 2: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_OTC>(); return;
+        case 3: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_Warrant>(); return;
+        case 4: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_Futures>(4); return;
+        case 6: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_Classified>(); return;
+        case 12: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_OCS>(); return;
+        case 33: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_UserClassified>(); return;
+        case 46: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_Futures>(5); return;
+        case 48: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_IDX_TW>(); return;
         case 14: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_STKOption>(); return;
         case 35: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_TSEOTC>(); return;
         case 47: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_ETF>(); return;

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The quote blocks of the other markets on the quote main screen (code 144),
+# headless against the test quote server: C_F3 warrants, C_F2 emerging
+# stocks, A_F2 index futures, A_F6 stock futures and A_F5 the indexes each
+# build their block with its title and columns; the warrants, emerging
+# stocks and indexes list the server's commodities. Each block's frame is
+# kept as PNG (copied to $TQ_SNAPSHOT_DIR when set).
+set -euo pipefail
+command -v convert >/dev/null || { echo "market blocks: no ImageMagick, skipped"; exit 0; }
+bin=$1
+server=$2
+work=$(mktemp -d)
+fail() {
+  echo "market blocks: $1"
+  [ -e "$work/log" ] && grep -v pNewItem "$work/log" | tail -n 40
+  exit 1
+}
+. "$(dirname "$0")/loopback_server.sh"
+start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
+data=$work/data
+mkdir -p "$data" "$work/frames"
+printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+
+opened() { log; [ "$(grep -cF "[iQuoteMain] IN" "$work/log")" -ge "$1" ]; }
+# The frame presented after the moment given (seconds since 1970).
+fresh() { [ -e "$work/frames/screen0.png" ] && [ "$(stat -c %Y "$work/frames/screen0.png")" -gt "$1" ]; }
+
+# block KEY NAME TEXT: the program with one key, until the block traced TEXT
+# and a later frame is kept.
+block() {
+  rm -f "$work/trace" "$work/frames/screen0.png"
+  TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
+    "$bin" --headless --data "$data" --frame-dump "$work/frames" --keys "$1" >"$work/out" 2>&1 &
+  program_pid=$!
+  wait_for 120 opened 2 || fail "$1 did not rebuild the quote main screen"
+  wait_for 30 traced "$3" || fail "$1: the $2 block did not trace \"$3\""
+  local now
+  now=$(date +%s)
+  wait_for 30 fresh "$now" || fail "$1: no frame of the $2 block"
+  # A frame being written is not a whole PNG yet: copy until one reads.
+  kept() { cp "$work/frames/screen0.png" "$work/$1.png" && convert "$work/$1.png" info: >/dev/null 2>&1; }
+  wait_for 30 kept "$2" || fail "$1: the frame of the $2 block does not read"
+  [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/$2.png" "$TQ_SNAPSHOT_DIR/" || true
+  kill -TERM "$program_pid"
+  local rc=0
+  wait "$program_pid" || rc=$?
+  program_pid=""
+  [ "$rc" = 0 ] || fail "twquote ended with $rc after $1"
+  grep -qF "未知盤別" "$work/log" && fail "$1 fell back to the listed block"
+  return 0
+}
+
+# The first start restarts on the server's name table: later runs reuse it.
+block C_F3 warrants "[C_Quote_Data]vInitial商品[2]筆"
+block C_F2 emerging "[C_Quote_Data]vInitial商品[2]筆"
+block A_F2 futures "[C_Quote_Futures]"
+block A_F6 stockfutures "[C_Quote_Futures]"
+block A_F5 indexes "[C_Quote_Data]vInitial商品["
+grep -F "[C_Quote_Data]vInitial商品[0]" "$work/log" && fail "the index block lists no index"
+echo "market blocks: C_F3, C_F2, A_F2, A_F6 and A_F5 each built their block"
