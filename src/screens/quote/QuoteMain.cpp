@@ -15,6 +15,7 @@
 #include "display/KeyFilter.h"
 #include "display/KeyScript.h"
 #include "gui/FixedPointText.h"
+#include "lists/ListNameTable.h"
 #include "lists/Shuttle.h"
 #include "screens/quote/QuoteClassified.h"
 #include "screens/quote/QuoteFutures.h"
@@ -33,6 +34,7 @@
 #include <mutex>
 #include <strings.h>
 #include <vector>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -429,6 +431,7 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
         if (s.iKey == k) return s.iScreen;
     C_Quote_Base* b0 = m_apBlocks[0].get();
     switch (k) {
+    case 581: return iChooseSector();   // C_E
     case K_ESC:
     case K_CLOSING: return m_pShuttle && m_pShuttle->m_iViaCQ ? 157 : 101;
     case K_TAB:
@@ -537,6 +540,135 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
     return 0;
 }
 
+namespace {
+
+// The text of a channel's front message, within its size.
+std::string sFrontText(N_System::N_Channel::C_Channel& ch) {
+    const unsigned char* p = ch.pFrontData();
+    const int iSize = ch.iFrontSize();
+    if (!p || iSize <= 0) return std::string();
+    return std::string(reinterpret_cast<const char*>(p), ::strnlen(reinterpret_cast<const char*>(p), iSize));
+}
+
+// Fields split at an ASCII separator (never a Big5 trail byte), empty ones skipped.
+std::vector<std::string> vSplitFields(const std::string& s, char c) {
+    std::vector<std::string> v;
+    size_t i = 0;
+    while (i <= s.size()) {
+        const size_t j = std::min(s.find(c, i), s.size());
+        if (j > i) v.push_back(s.substr(i, j - i));
+        i = j + 1;
+    }
+    return v;
+}
+
+// A whole decimal number; a text that is not one matches no sector.
+bool bSectorNumber(const std::string& s, int32_t& n) {
+    if (s.empty() || s.size() > 9) return false;
+    for (char ch : s)
+        if (ch < '0' || ch > '9') return false;
+    n = std::atoi(s.c_str());
+    return true;
+}
+
+N_Quote::PFN_ChooseKind g_pfnChooseKind = nullptr;
+
+}  // namespace
+
+namespace N_Quote {
+void vSetKindChooser(PFN_ChooseKind pfn) { g_pfnChooseKind = pfn; }
+}  // namespace N_Quote
+
+void C_Quote_Main::vShowUserSector(T_StkScreen& b, int32_t n) {
+    if (!m_pShuttle) return;
+    m_pShuttle->iSetListType(33);
+    C_StockList& l = m_pShuttle->rActive();
+    l.vClear();
+    char sz[32];
+    std::snprintf(sz, sizeof sz, "KINDST%d.DAT", n);
+    l.bLoadFile(sz, true);
+    l.m_iCurIndex = 0;
+    l.m_iCategory = n;
+    b.user_kind_item = static_cast<uint16_t>(n);
+    b.user_type = 33;
+}
+
+void C_Quote_Main::vShowSector(T_StkScreen& b, int32_t n) {
+    if (!m_pShuttle) return;
+    m_pShuttle->rActive().m_iCategory = n;
+    m_pShuttle->iSetListType(6);
+    b.handle = n;
+    b.user_type = 6;
+}
+
+bool C_Quote_Main::bCheckQuoKindChannel() {
+    bool bChanged = false;
+    while (m_oKindLink.bHasMessage()) {
+        const std::string s = sFrontText(m_oKindLink);
+        m_oKindLink.vPopFront();
+        const int32_t a = m_oSettings.active;
+        if (a < 0 || a > 1 || !m_apBlocks[a]) continue;
+        T_StkScreen& b = m_oSettings.blocks[a];
+        if (b.user_type != 33 && b.user_type != 6) continue;
+        const std::vector<std::string> f = vSplitFields(s, ',');
+        int32_t n = 0;
+        if (f.size() != 3 || !bSectorNumber(f[2], n)) continue;
+        if (f[1] == "USER_STOCK_KIND") {
+            vShowSector(b, n);
+            iBugOut(0, "[C_Quote_Main]bCheckQuoKindChannel[%d][%d]", a, 522);
+            bChanged = true;
+        } else if (f[1] == "USER_STOCK_KINDSELF") {
+            vShowUserSector(b, n);
+            iBugOut(0, "[C_Quote_Main]bCheckQuoKindChannel[%d][%d]", a, 537);
+            bChanged = true;
+        }
+    }
+    return bChanged;
+}
+
+bool C_Quote_Main::bCheckUserKindChannel() {
+    bool bAny = false;
+    while (m_oUserKind.bHasMessage()) {
+        const std::string s = sFrontText(m_oUserKind);
+        const std::vector<std::string> A = vSplitFields(s, ',');
+        const std::vector<std::string> B = vSplitFields(A.empty() ? std::string() : A[0], ' ');
+        const int32_t nBlocks = m_oSettings.quo_no == 2 ? 2 : 1;
+        for (int32_t i = 0; i < nBlocks; ++i) {
+            if (!m_apBlocks[i]) continue;
+            const int32_t item = m_oSettings.blocks[i].user_kind_item;
+            int32_t n = 0;
+            if (A.size() == 2 && bSectorNumber(A[1], n) && n == item) {
+                iBugOut(0, "[C_Quote_Main]bCheckUserKindChannel[%d][%d]", i, 575);
+                bAny = true;
+            }
+            for (const std::string& f : B)
+                if (bSectorNumber(f, n) && n == item) {
+                    iBugOut(0, "[C_Quote_Main]bCheckUserKindChannel[%d][%d]", i, 585);
+                    bAny = true;
+                }
+        }
+        m_oUserKind.vPopFront();
+    }
+    return bAny;
+}
+
+int32_t C_Quote_Main::iChooseSector() {
+    if (!rListNameTable().bLoaded()) return 0;
+    if (!g_pfnChooseKind) {
+        static std::atomic<bool> s_bTraced{false};
+        if (!s_bTraced.exchange(true)) iBugOut(0, "[C_Quote_Main] 類股選擇畫面尚未建立");
+        return 0;
+    }
+    const int32_t a = m_oSettings.active;
+    if (!m_pShuttle || a < 0 || a > 1) return 0;
+    const int32_t k = g_pfnChooseKind(*m_pShuttle);
+    if (k == 0) return 0;
+    T_StkScreen& b = m_oSettings.blocks[a];
+    if (k >= 301 && k <= 400) vShowUserSector(b, k - 301);
+    else vShowSector(b, k);
+    return 144;
+}
+
 int32_t C_Quote_Main::iRun() {
     vDrawQuote();
     bRegisterVisibleRows();
@@ -557,10 +689,18 @@ int32_t C_Quote_Main::iRun() {
                 break;
             }
         }
-        // The sector-linkage and user-sector notices only matter to sector
-        // blocks, which this screen does not build: they are drained.
-        while (m_oKindLink.bHasMessage()) m_oKindLink.vPopFront();
-        while (m_oUserKind.bHasMessage()) m_oUserKind.vPopFront();
+        {
+            const C_Quote_Base* pActive = m_apBlocks[m_oSettings.active == 1 ? 1 : 0].get();
+            const bool bLinked = pActive && pActive->m_bLinked;
+            if (bCheckQuoKindChannel() && bLinked) {
+                iResult = 144;
+                break;
+            }
+            if (bCheckUserKindChannel() && bLinked) {
+                iResult = 144;
+                break;
+            }
+        }
         m_oFrame.bUpdate(0);
         ev = N_GUI::vGetEvent();
         // A key script (headless runs) types its next key into an idle pass.

@@ -63,6 +63,14 @@ public:
     void vSaveAll();
     // The kernel-reload texts that restart the screen.
     static bool bIsReloadText(const std::string& sText);
+    // The sector-linkage notices ("x,USER_STOCK_KIND,N" or
+    // "x,USER_STOCK_KINDSELF,N") switch an active sector block; true when one did.
+    bool bCheckQuoKindChannel();
+    // Notices of changed user sectors; true when one is shown by a block.
+    bool bCheckUserKindChannel();
+    // C_E: the sector chooser, then the active block shows the chosen
+    // sector (144) or stays (0).
+    int32_t iChooseSector();
 
     C_SHUTTLE* m_pShuttle;
     C_ReadWrite_SCREEN m_oSettings;
@@ -76,6 +84,8 @@ public:
     T_HotStockSettings m_tHotStock;
 
 private:
+    void vShowSector(T_StkScreen& b, int32_t n);
+    void vShowUserSector(T_StkScreen& b, int32_t n);
     static void vOnFirstBlockCursor(void* pObject, const N_Quote::T_QuoteCursorNotice& n);
     static void vOnSecondBlockCursor(void* pObject, const N_Quote::T_QuoteCursorNotice& n);
     void vOnBlockCursor(int32_t n, const N_Quote::T_QuoteCursorNotice& notice);
@@ -94,5 +104,13 @@ bool bAskAutoSortTime(N_Quote::C_Quote_Base* pBlock, int32_t& iInterval);
 
 // One visit of the quote main screen with the calling screen's navigator.
 int32_t iQuoteMain(C_SHUTTLE* pShuttle);
+namespace N_Quote {
+// The sector chooser C_E runs (the category and user-sector menu): the chosen
+// sector id, 301-400 for user sector 0-99, 0 when nothing was chosen. Until
+// one is installed C_E traces its absence and does nothing.
+using PFN_ChooseKind = int32_t (*)(C_SHUTTLE& rNavigator);
+void vSetKindChooser(PFN_ChooseKind pfn);
+}  // namespace N_Quote
+
 // Registers the quote main screen as the owner of its screen codes.
 void vRegisterQuoteMainScreen();
