@@ -23,6 +23,7 @@
 #include "frame/SdlBeeper.h"
 #include "history/DeleteUselessHistory.h"
 #include "history/RingFile.h"
+#include "lists/StockLedger.h"
 #include "platform/Big5.h"
 #include "screens/quote/QuoteMain.h"
 #include "screens/quote/QuoteBlockCommands.h"
@@ -138,6 +139,10 @@ int main(int argc, char** argv) {
     KIV::vTraceHousekeepingAbsences();
     vRegisterSessionEntries(tSession, tSystem, true);
     vRegisterQuoteMainScreen();
+    // The investment ledger is made at the end of every construction (after
+    // the stock table, whose held marks it fills) and saved at teardown.
+    vAddCycleHook(E_CycleHook::CONSTRUCT_END, [] { bCreateStockLedger(); });
+    vAddCycleHook(E_CycleHook::TEARDOWN_BEGIN, [] { vDestroyStockLedger(); });
     N_Quote::vSetQuoteBlockKeys(&N_Quote::rQuoteBlockCommands());
 
     std::signal(SIGINT, vOnSignal);

@@ -283,7 +283,7 @@ int bCopyFileKeepTime(const char* pszSource, const char* pszDestination) {
     return 0;
 }
 
-bool bWriteFileAtomic(const std::string& sPath, const std::string& sBytes) {
+bool bWriteFileAtomic(const std::string& sPath, const std::string& sBytes, int iMode) {
     if (sPath.empty()) return false;
     std::string target = N_Platform::sNativePath(sPath);
     size_t slash = target.rfind('/');
@@ -292,12 +292,14 @@ bool bWriteFileAtomic(const std::string& sPath, const std::string& sBytes) {
     if (name.empty()) return false;
     std::string temp = folder + "/." + name + ".tq" + std::to_string(::getpid()) + "_" +
                        std::to_string(g_uTempSerial.fetch_add(1));
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, iMode >= 0 ? iMode : 0666);
     if (fd < 0) return false;
     bool ok = bWriteAll(fd, sBytes.data(), sBytes.size());
     struct stat st;
-    // The new file keeps the mode of the one it replaces.
-    if (ok && ::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    if (iMode >= 0)
+        ::fchmod(fd, static_cast<mode_t>(iMode));
+    else if (ok && ::stat(target.c_str(), &st) == 0)
+        ::fchmod(fd, st.st_mode & 07777);
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;

@@ -51,7 +51,9 @@ int bCopyFileKeepTime(const char* pszSource, const char* pszDestination);
 
 // Replaces the file with the bytes as one step: written to a temporary file
 // beside it, checked, then renamed over it. On failure the old file stays.
-bool bWriteFileAtomic(const std::string& sPath, const std::string& sBytes);
+// The new file keeps the mode of the one it replaces, or iMode when given
+// (0600 for the user's own records).
+bool bWriteFileAtomic(const std::string& sPath, const std::string& sBytes, int iMode = -1);
 
 class C_FileDesc {
 public:

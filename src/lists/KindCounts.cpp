@@ -5,6 +5,7 @@
 #include "kernel/StockNameDirectory.h"
 #include "lists/StockListFile.h"
 #include "lists/StockListServices.h"
+#include "lists/StockLedger.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,7 +16,6 @@ namespace {
 T_KindCounts* g_pKindCounts = nullptr;
 bool (*g_pfnCapitalEmpty)() = nullptr;
 void (*g_pfnStatusBox)(const char*) = nullptr;
-std::atomic<bool> g_bNoLedgerTraced{false};
 
 int32_t iWindowOf(int32_t iWindow) {
     return iWindow < 0 ? rFolderEnvironment().iCurrentScreenIndex() : iWindow;
@@ -114,11 +114,17 @@ void T_KindCounts::vLoadListMarks(const char* pszList, int32_t iWindow) {
 }
 
 void T_KindCounts::vLoadHeldMarks() {
-    if (m_pHeld)
-        for (int32_t i = 0; i <= m_iTotal; ++i) m_pHeld[static_cast<size_t>(i)] = 0;
-    // The holdings come from the investment ledger, which is not part of
-    // this build yet: the marks stay empty.
-    if (!g_bNoLedgerTraced.exchange(true)) iBugOut(0, "[T_KindCounts] 投資帳本尚未建立, 庫存標記為空");
+    if (!m_pHeld) return;
+    for (int32_t i = 0; i <= m_iTotal; ++i) m_pHeld[static_cast<size_t>(i)] = 0;
+    // The holdings are the rows of the investment ledger, of the old kinds.
+    const C_StockLedger* pLedger = pGetStockLedger();
+    if (!pLedger || !pLedger->m_pLedger) return;
+    for (int32_t i = 0; i < C_StockLedger::kRows; ++i) {
+        const T_TradeRow& t = pLedger->m_pLedger[static_cast<size_t>(i)];
+        if (!t.bIsValid() || t.tLoc.iGetKind() > 6) continue;
+        const int32_t iSlot = iSlotOf(t.tLoc);
+        if (iSlot < m_iTotal) m_pHeld[static_cast<size_t>(iSlot)] = 1;
+    }
 }
 
 int32_t T_KindCounts::iSlotOf(const T_CommodityLocator& t) const {
