@@ -80,6 +80,9 @@ C_TypeUnoKernelEntity::C_TypeUnoKernelEntity(int32_t iCurStatusMode, int32_t iTi
 C_TypeUnoKernelEntity::~C_TypeUnoKernelEntity() {
     if (m_iCurStatusMode == 1) vSaveCurStatus();
     if (m_iTickMode == NTick::NKernel::TICKMODE_WRITE) vTidyIndexFolder();
+    // The notices still queued are ticks too: the manager takes them, and
+    // its file set writes them at its end.
+    while (m_opTickNotifyQueue && !m_opTickNotifyQueue->bEmpty()) vPumpOneTick();
     m_opTickManager.reset();
     m_opTickNotifyQueue.reset();
     m_opCurStatusQueue.reset();

@@ -27,7 +27,10 @@ public:
         m_tFile.wBlockSize = wBlockSize;
         m_tFile.wTableCapacity = wTableCapacity;
     }
+    // The orderly end writes what the last windows left queued: without
+    // it the ticks of the last 200 ms (or of a backlog) were lost.
     ~C_BigTickFileSet() {
+        vFlushAll();
         if (m_pFiles) m_pFiles->bClose();
     }
 
@@ -59,20 +62,7 @@ public:
 
     void vFlush() {
         if (!m_pFiles) return;
-        if (m_bClearPending) {
-            {
-                std::lock_guard<std::mutex> lock(m_fileLock);
-                m_pFiles->bClearAll();
-                m_pFiles->bReset();
-            }
-            std::lock_guard<std::mutex> lock(m_queueLock);
-            m_queueA.vClear();
-            m_queueB.vClear();
-            m_mapLast.clear();
-            m_vClearList.clear();
-            m_iFailedOpensA = m_iFailedOpensB = 0;
-            m_bClearPending = false;
-        }
+        vApplyClearPending();
         const uint32_t dwNow = N_Platform::dwGetTickCount();
         if (static_cast<uint32_t>(dwNow - m_dwLast) <= static_cast<uint32_t>(m_dwEnd - m_dwLast)) return;
         std::lock_guard<std::mutex> queueLock(m_queueLock);
@@ -82,6 +72,21 @@ public:
         m_pFiles->vFlush();
         m_dwLast = dwNow;
         m_dwEnd = dwNow + kWindowMs;
+    }
+
+    // Every queued tick now, past the window and the per-pass limit; a day
+    // file that will not open stops it, traced with what stays unwritten.
+    void vFlushAll() {
+        if (!m_pFiles) return;
+        vApplyClearPending();
+        std::lock_guard<std::mutex> queueLock(m_queueLock);
+        std::lock_guard<std::mutex> fileLock(m_fileLock);
+        vProcessClearList();
+        bool bOk = true;
+        while (bOk && !m_queueA.bEmpty()) bOk = bWriteQueue(m_queueA, 0, m_iFailedOpensA);
+        while (bOk && !m_queueB.bEmpty()) bOk = bWriteQueue(m_queueB, 1, m_iFailedOpensB);
+        if (!bOk) iBugOut(0, "[CFileManager]Tick檔開不了，未寫入的Tick留在佇列");
+        m_pFiles->vFlush();
     }
 
     bool bReadTicks(const Key& key, std::vector<Tick>& vTicks) {
@@ -124,6 +129,24 @@ public:
     T_Files* pFiles() { return m_pFiles.get(); }
 
 private:
+    // A pending clear empties the files and the queues before any write.
+    void vApplyClearPending() {
+        if (m_bClearPending) {
+            {
+                std::lock_guard<std::mutex> lock(m_fileLock);
+                m_pFiles->bClearAll();
+                m_pFiles->bReset();
+            }
+            std::lock_guard<std::mutex> lock(m_queueLock);
+            m_queueA.vClear();
+            m_queueB.vClear();
+            m_mapLast.clear();
+            m_vClearList.clear();
+            m_iFailedOpensA = m_iFailedOpensB = 0;
+            m_bClearPending = false;
+        }
+    }
+
     // False when a day file could not be selected: the record goes back to
     // the front of its queue, so nothing popped is lost. A file that stays
     // shut for kOpenRetries passes would hold every other key's ticks back

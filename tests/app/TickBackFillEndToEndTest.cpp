@@ -33,6 +33,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -76,6 +77,22 @@ int iTradesAmong(int n) {
     int k = 0;
     for (int i = 0; i < n; ++i) k += bIsTrade(m.oNext());
     return k;
+}
+
+// The watched stock's trades played before the n-th index tick of sID:
+// once the client has taken one trade more, it has taken that index tick
+// too (one stream, one order), whatever the server has played by then.
+int iTradesBeforeIndexTick(const char* pszID, int n) {
+    C_MarketData m(kSeed);
+    int k = 0;
+    for (int i = 0, iIndex = 0; i < kPackets; ++i) {
+        const std::vector<uint8_t> v = m.oNext();
+        k += bIsTrade(v);
+        if (v.size() <= 4 || v[0] != '!' || v[1] != 3 || (v[2] | (v[3] << 8)) != 0x5F3) continue;
+        const char* psz = reinterpret_cast<const char*>(v.data() + 4);
+        if (std::string(psz, ::strnlen(psz, v.size() - 4)) == pszID && ++iIndex == n) return k;
+    }
+    return -1;
 }
 
 T_StockInfoKeys tKey() {
@@ -346,8 +363,13 @@ TEST_F(TickBackFillEndToEnd, TickHandleRangeViewIsBackFilledInBatches) {
 // answers with the records it played, until the kernel holds them all.
 TEST_F(TickBackFillEndToEnd, LateIndexKernelIsBackFilledWithTheDaysIndexTicks) {
     const int iTrades = iTradesAmong(kPackets);
+    const int iBefore = iTradesBeforeIndexTick("M_010300", 5);
+    ASSERT_GE(iBefore, 0);
+    ASSERT_LT(iBefore, iTrades) << "a trade follows the fifth index tick";
     ASSERT_TRUE(bStartServerAndLogIn());
-    ASSERT_TRUE(bDrive([&] { return vPlayedIndexTicks(*m_pServer, "M_010300").size() >= 5; }));
+    // Five index ticks taken by the client, not only played by the server:
+    // a loaded client can lag behind the server's stream.
+    ASSERT_TRUE(bDrive([&] { return m_iTradesSeen.load() > iBefore; }));
     m_bStartIndex = true;
     ASSERT_TRUE(bDrive([&] { return m_bIndexUp.load(); }));
     T_StockInfoKeys k;
