@@ -4,7 +4,8 @@
 # and the signal columns switched on in CONFIG.DAT, the column dialog adds
 # 小合, 收上, M1 and 總合 ('-', END and UP in the offered list, INS, ENTER), and
 # the block's cells (TWQUOTE_CELL_DUMP) show their digits for the stocks,
-# not the same for all of them.
+# not the same for all of them. The server's day starts at 10:00, so that
+# stocks trade whatever the hour the test runs.
 set -euo pipefail
 bin=$1
 server=$2
@@ -21,7 +22,7 @@ fail() {
 data=$work/data
 mkdir -p "$data"
 "$mkhistory" --data "$data" --days 150 --minute-days 1 >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed"
-start_server "$server" --scenario tcp-realtime --universe full || fail "the test server did not start"
+start_server "$server" --scenario tcp-realtime --universe full --start 10:00 || fail "the test server did not start"
 printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\nIsPennaflexVersion=Y\r\nBullIndexSwitch=Y\r\nDayRSVSwitch=Y9\r\n' "$address" >"$data/CONFIG.DAT"
 printf 'DayM1Switch=Y5\r\nDayM2Switch=Y10\r\nDayM3Switch=Y20\r\nDayM4Switch=Y60\r\nDayM5Switch=Y120\r\n' >>"$data/CONFIG.DAT"
 
