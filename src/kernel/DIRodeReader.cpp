@@ -2,7 +2,6 @@
 
 #include "foundation/BugOut.h"
 #include "foundation/Singleton.h"
-#include "kernel/CommodityPush.h"
 #include "kernel/DIRode.h"
 #include "kernel/TEKDivTranslate.h"
 
@@ -112,7 +111,10 @@ public:
         return pHub() && pHub()->bCheckCurNotify(b, k, iCounter);
     }
     int32_t eGetRegistMode(const T_StockInfoKeys& k) override { return pHub() ? pHub()->eGetRegistMode(k) : -1; }
-    bool bRegisterCommodityPush(const T_StockInfoKeys& k) override { return ::bRegisterCommodityPush(k); }
+    bool bRegisterCommodityPush(const T_StockInfoKeys&) override {
+        if (!m_bPushTraced.exchange(true)) iBugOut(0, "[C_DIRode] 即時推播註冊尚未建立");
+        return false;
+    }
 
 private:
     // Null once the hub is gone at process exit.
@@ -134,6 +136,7 @@ private:
         return false;
     }
     static T_RSVBar tBar(const N_ApKernel::T_PriceBar& b) { return {b.iTime, b.fHigh, b.fLow, b.fOpen, b.fClose}; }
+    std::atomic<bool> m_bPushTraced{false};
 };
 
 C_HubReader g_hubReader;
