@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
     bOk = bOk && N_QuoteServer::C_MarginHistory(universe, dwSeed, maker.vTradingDays()).bWriteAll(iMarginFiles, fnError);
     const double dSeconds =
         static_cast<double>(N_Platform::llPerformanceCounter() - llStart) / N_Platform::llPerformanceFrequency();
-    std::printf("mkhistory: %d stocks, %d indexes, %d day and %d minute records, %d dividend events, %d margin files"
-                " in %.1f s\n",
-                t.iStocks, t.iIndexes, t.iDayRecords, t.iMinuteRecords, t.iEvents, iMarginFiles, dSeconds);
+    std::printf("mkhistory: %d stocks, %d indexes, %d futures series, %d day and %d minute records, %d dividend events,"
+                " %d margin files in %.1f s\n",
+                t.iStocks, t.iIndexes, t.iFutures, t.iDayRecords, t.iMinuteRecords, t.iEvents, iMarginFiles, dSeconds);
     return bOk ? 0 : 1;
 }

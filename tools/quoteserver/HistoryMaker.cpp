@@ -7,6 +7,7 @@
 #include "foundation/FolderUtil.h"
 #include "history/HisFileSys.h"
 #include "history/HisKinds.h"
+#include "history/HisPath.h"
 #include "history/WMPeriod.h"
 
 #include <algorithm>
@@ -20,6 +21,9 @@ namespace {
 constexpr double kMarketVolatility[3] = {0.011, 0.013, 0.018};
 constexpr int kMinutes = 270;     // 09:00-13:30
 constexpr int kFirstMinute = 540;  // 09:00
+constexpr int kFuturesMinutes = 300;     // 08:45-13:45
+constexpr int kFuturesFirstMinute = 525;  // 08:45
+constexpr int kContractDays = 60;
 
 bool bWeekday(int iDay) {
     const int w = (iDay + 4) % 7;  // 1970-01-01 was a Thursday; 0 is Sunday
@@ -32,6 +36,63 @@ uint32_t uOnTick(double d) { return static_cast<uint32_t>(iOnTick(std::max(d, 10
 // depend on which others are made.
 C_Random tRandomOf(uint32_t dwSeed, uint32_t dwWhat, uint32_t dwWhich) {
     return C_Random(dwSeed * 2654435761u ^ (dwWhat * 40503u + dwWhich * 97u + 12345u));
+}
+
+// A day minute by minute: a bridge from the open to the close over the
+// session's minutes; the day's high and low become those of its minutes,
+// the volume is spread heavy at the open and the close. fnRound puts a
+// price on the commodity's steps; bAmount adds the amount (thousands of
+// NT$ of a price in hundredths).
+template <class Round>
+void vMinuteBars(KIV::DayRecord46& d, double dVolatility, int iFirstMinute, int iMinutes, bool bAmount, C_Random& r,
+                 const Round& fnRound, std::vector<KIV::MinRecord32>& v1, std::vector<KIV::MinRecord32>& v5) {
+    const double dOpen = d.m_aValue[1], dClose = d.m_aValue[0];
+    const double dStep = dVolatility * dOpen / std::sqrt(double(iMinutes));
+    std::vector<double> vWalk(size_t(iMinutes) + 1, 0.0);
+    for (int j = 1; j <= iMinutes; ++j) vWalk[size_t(j)] = vWalk[size_t(j - 1)] + dStep * r.dNormal();
+    std::vector<uint32_t> vPath(size_t(iMinutes) + 1);
+    for (int j = 0; j <= iMinutes; ++j) {
+        const double t = double(j) / iMinutes;
+        vPath[size_t(j)] = fnRound(dOpen + (dClose - dOpen) * t + vWalk[size_t(j)] - vWalk[size_t(iMinutes)] * t);
+    }
+    vPath[0] = d.m_aValue[1];
+    vPath[size_t(iMinutes)] = d.m_aValue[0];
+    double dWeights = 0;
+    std::vector<double> vWeight(static_cast<size_t>(iMinutes));
+    for (int j = 0; j < iMinutes; ++j)
+        dWeights += vWeight[size_t(j)] = 1.0 + 2.0 * std::exp(-j / 20.0) + 2.0 * std::exp(-(iMinutes - 1 - j) / 15.0);
+    uint32_t uLeft = d.m_aValue[4], uHigh = 0, uLow = UINT32_MAX;
+    const int iBase = static_cast<int>(d.m_Key) * 1440 + iFirstMinute;
+    for (int j = 0; j < iMinutes; ++j) {
+        KIV::MinRecord32 m;
+        m.m_Key = iBase + j + 1;  // a bar is named by the minute it ends
+        m.m_aValue[1] = vPath[size_t(j)];
+        m.m_aValue[0] = vPath[size_t(j + 1)];
+        m.m_aValue[2] = std::max(m.m_aValue[0], m.m_aValue[1]);
+        m.m_aValue[3] = std::min(m.m_aValue[0], m.m_aValue[1]);
+        const uint32_t uVolume =
+            j == iMinutes - 1 ? uLeft
+                              : std::min(uLeft, static_cast<uint32_t>(d.m_aValue[4] * vWeight[size_t(j)] / dWeights));
+        uLeft -= uVolume;
+        m.m_aValue[4] = uVolume;
+        m.m_aValue[5] = bAmount ? static_cast<uint32_t>(uVolume * m.m_aValue[0] / 100.0) : 0;
+        uHigh = std::max(uHigh, m.m_aValue[2]);
+        uLow = std::min(uLow, m.m_aValue[3]);
+        v1.push_back(m);
+        if (j % 5 == 0) {
+            v5.push_back(m);
+            v5.back().m_Key = iBase + j + 5;
+        } else {
+            KIV::MinRecord32& f = v5.back();
+            f.m_aValue[0] = m.m_aValue[0];
+            f.m_aValue[2] = std::max(f.m_aValue[2], m.m_aValue[2]);
+            f.m_aValue[3] = std::min(f.m_aValue[3], m.m_aValue[3]);
+            f.m_aValue[4] += m.m_aValue[4];
+            f.m_aValue[5] += m.m_aValue[5];
+        }
+    }
+    d.m_aValue[2] = uHigh;
+    d.m_aValue[3] = uLow;
 }
 
 }  // namespace
@@ -47,7 +108,8 @@ int32_t C_HistoryMaker::iDateOf(int iDay) {
 
 C_HistoryMaker::C_HistoryMaker(const C_Universe& rUniverse, uint32_t dwSeed, int iTradeDay, int iDays,
                                int iMinuteDays)
-    : m_rUniverse(rUniverse), m_dwSeed(dwSeed), m_iMinuteDays(std::clamp(iMinuteDays, 0, iDays)) {
+    : m_rUniverse(rUniverse), m_dwSeed(dwSeed), m_iTradeDay(iTradeDay),
+      m_iMinuteDays(std::clamp(iMinuteDays, 0, iDays)) {
     for (int d = iTradeDay - 1; static_cast<int>(m_vDays.size()) < iDays; --d)
         if (bWeekday(d)) m_vDays.push_back(d);
     std::reverse(m_vDays.begin(), m_vDays.end());
@@ -120,59 +182,9 @@ T_StockHistory C_HistoryMaker::tStock(int iStock) const {
         d.m_aValue[4] = static_cast<uint32_t>(dLots);
         d.m_aValue[5] = static_cast<uint32_t>(dLots * uClose / 100.0);  // thousands of NT$
     }
-    // The last days minute by minute: a bridge from the open to the close;
-    // the day's high and low are those of its minutes, the volume is spread
-    // heavy at the open and the close.
-    for (int k = n - m_iMinuteDays; k < n; ++k) {
-        KIV::DayRecord46& d = h.vDays[size_t(k)];
-        const double dOpen = d.m_aValue[1], dClose = d.m_aValue[0];
-        const double dStep = s.dVolatility * dOpen / std::sqrt(double(kMinutes));
-        std::vector<double> vWalk(kMinutes + 1, 0.0);
-        for (int j = 1; j <= kMinutes; ++j) vWalk[size_t(j)] = vWalk[size_t(j - 1)] + dStep * r.dNormal();
-        std::vector<uint32_t> vPath(kMinutes + 1);
-        for (int j = 0; j <= kMinutes; ++j) {
-            const double t = double(j) / kMinutes;
-            vPath[size_t(j)] = uOnTick(dOpen + (dClose - dOpen) * t + vWalk[size_t(j)] - vWalk[kMinutes] * t);
-        }
-        vPath[0] = d.m_aValue[1];
-        vPath[kMinutes] = d.m_aValue[0];
-        double dWeights = 0;
-        std::vector<double> vWeight(kMinutes);
-        for (int j = 0; j < kMinutes; ++j)
-            dWeights += vWeight[size_t(j)] = 1.0 + 2.0 * std::exp(-j / 20.0) + 2.0 * std::exp(-(kMinutes - 1 - j) / 15.0);
-        uint32_t uLeft = d.m_aValue[4], uHigh = 0, uLow = UINT32_MAX;
-        const int iBase = static_cast<int>(d.m_Key) * 1440 + kFirstMinute;
-        for (int j = 0; j < kMinutes; ++j) {
-            KIV::MinRecord32 m;
-            m.m_Key = iBase + j + 1;  // a bar is named by the minute it ends
-            m.m_aValue[1] = vPath[size_t(j)];
-            m.m_aValue[0] = vPath[size_t(j + 1)];
-            m.m_aValue[2] = std::max(m.m_aValue[0], m.m_aValue[1]);
-            m.m_aValue[3] = std::min(m.m_aValue[0], m.m_aValue[1]);
-            const uint32_t uVolume =
-                j == kMinutes - 1 ? uLeft
-                                  : std::min(uLeft, static_cast<uint32_t>(d.m_aValue[4] * vWeight[size_t(j)] / dWeights));
-            uLeft -= uVolume;
-            m.m_aValue[4] = uVolume;
-            m.m_aValue[5] = static_cast<uint32_t>(uVolume * m.m_aValue[0] / 100.0);
-            uHigh = std::max(uHigh, m.m_aValue[2]);
-            uLow = std::min(uLow, m.m_aValue[3]);
-            h.vMinute1.push_back(m);
-            if (j % 5 == 0) {
-                h.vMinute5.push_back(m);
-                h.vMinute5.back().m_Key = iBase + j + 5;
-            } else {
-                KIV::MinRecord32& f = h.vMinute5.back();
-                f.m_aValue[0] = m.m_aValue[0];
-                f.m_aValue[2] = std::max(f.m_aValue[2], m.m_aValue[2]);
-                f.m_aValue[3] = std::min(f.m_aValue[3], m.m_aValue[3]);
-                f.m_aValue[4] += m.m_aValue[4];
-                f.m_aValue[5] += m.m_aValue[5];
-            }
-        }
-        d.m_aValue[2] = uHigh;
-        d.m_aValue[3] = uLow;
-    }
+    // The last days minute by minute.
+    for (int k = n - m_iMinuteDays; k < n; ++k)
+        vMinuteBars(h.vDays[size_t(k)], s.dVolatility, kFirstMinute, kMinutes, true, r, uOnTick, h.vMinute1, h.vMinute5);
     return h;
 }
 
@@ -202,11 +214,65 @@ std::vector<KIV::DayRecord46> C_HistoryMaker::vIndexDays(int iIndex) const {
     return v;
 }
 
+T_FuturesHistory C_HistoryMaker::tFutures(int iContract, bool bAllMonths) const {
+    const T_FuturesContract& c = m_rUniverse.vFutures()[size_t(iContract)];
+    const T_FuturesProduct& p = m_rUniverse.vFuturesProducts()[size_t(c.iProduct)];
+    C_Random r = tRandomOf(m_dwSeed, bAllMonths ? 5 : 4, static_cast<uint32_t>(iContract));
+    T_FuturesHistory h;
+    const int32_t iToday = iDateOf(m_iTradeDay);
+    h.byMonth = bAllMonths ? 0xFF : byFuturesMonthCode(iToday / 10000, iToday / 100 % 100, c.byMonth);
+    h.wIndex = p.wIndex;
+    h.byRoute = p.byRoute;
+    const int n = static_cast<int>(m_vDays.size());
+    if (n == 0) return h;
+    // The underlying's closes, at the contract's basis to it.
+    std::vector<double> vClose(static_cast<size_t>(n));
+    if (p.iUnderlyingIndex >= 0 || p.iUnderlyingStock >= 0) {
+        const std::vector<KIV::DayRecord46> v =
+            p.iUnderlyingIndex >= 0 ? vIndexDays(p.iUnderlyingIndex) : tStock(p.iUnderlyingStock).vDays;
+        const double dBasis = c.iReference / std::max(1.0, double(v.back().m_aValue[0]));
+        for (int k = 0; k < n; ++k) vClose[size_t(k)] = v[size_t(k)].m_aValue[0] * dBasis;
+    } else {
+        vClose[size_t(n - 1)] = c.iReference;
+        for (int k = n - 1; k > 0; --k) vClose[size_t(k - 1)] = vClose[size_t(k)] / std::exp(0.01 * r.dNormal());
+    }
+    // Contracts a day: the index futures' thousands, a stock future's tens.
+    const double dVolume = p.iUnderlyingStock >= 0 ? 300.0 : p.sCode == "TX" ? 90000.0 : 20000.0;
+    auto uTenths = [](double d) { return static_cast<uint32_t>(std::max<long>(1, std::lround(d))); };
+    const int iFirst = bAllMonths ? 0 : std::max(0, n - kContractDays);
+    for (int k = iFirst; k < n; ++k) {
+        KIV::DayRecord46 d;
+        const uint32_t uClose = k == n - 1 ? static_cast<uint32_t>(c.iReference) : uTenths(vClose[size_t(k)]);
+        const uint32_t uOpen = uTenths((k ? vClose[size_t(k - 1)] : vClose[0]) * (1 + 0.003 * r.dNormal()));
+        d.m_Key = static_cast<int16_t>(m_vDays[size_t(k)]);
+        d.m_aValue[0] = uClose;
+        d.m_aValue[1] = uOpen;
+        const double dSwing = 0.004 * uClose;
+        d.m_aValue[2] = uTenths(std::max(uOpen, uClose) + dSwing * std::fabs(r.dNormal()));
+        d.m_aValue[3] = uTenths(std::min(uOpen, uClose) - dSwing * std::fabs(r.dNormal()));
+        d.m_aValue[4] = uTenths(dVolume * std::exp(0.5 * r.dNormal()));
+        h.vDays.push_back(d);
+    }
+    for (size_t k = h.vDays.size() - std::min(h.vDays.size(), size_t(m_iMinuteDays)); k < h.vDays.size(); ++k)
+        vMinuteBars(h.vDays[k], 0.01, kFuturesFirstMinute, kFuturesMinutes, false, r, uTenths, h.vMinute1, h.vMinute5);
+    return h;
+}
+
 namespace {
 
 template <class File, class Record>
 bool bWriteRecords(File& f, const std::vector<Record>& v) {
     return v.empty() || f.iWrite(v.data(), static_cast<uint32_t>(v.size())) == static_cast<int>(v.size());
+}
+
+// A file the futures kinds open only when it exists: made here, folder and
+// all, then written.
+template <class File, class Record>
+bool bWriteNew(File& f, const std::string& sFolder, const std::string& sName, const std::vector<Record>& v) {
+    if (!bMakeDirectoryTree(sFolder)) return false;
+    const bool bOk = f.C_HisFileCore::bOpen((sFolder + sName).c_str(), false) && bWriteRecords(f, v);
+    f.vClose();
+    return bOk;
 }
 
 // The week and month files folded from the day file just written, as the
@@ -268,6 +334,29 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
         if (!v.empty() && !bWriteWeekMonth(wm, true, sName)) return bFail(sName + ": index week or month file");
         ++t.iIndexes;
         t.iDayRecords += static_cast<int>(v.size());
+    }
+    // Futures: each contract's files and each product's all-months series
+    // (from its first contract, the near month), where the futures history
+    // kinds find them: HIS\DAY\future\<route>\<contract>\<month> (lower-case
+    // hex) and HIS\MIN1|MIN5\future\... (upper-case).
+    KIV::TFEHisFile future(false);
+    std::vector<int> vProducts;
+    for (size_t u = 0; u < m_rUniverse.vFutures().size(); ++u) {
+        const int iProduct = m_rUniverse.vFutures()[u].iProduct;
+        const bool bFirst = std::find(vProducts.begin(), vProducts.end(), iProduct) == vProducts.end();
+        if (bFirst) vProducts.push_back(iProduct);
+        for (bool bAllMonths : {false, true}) {
+            if (bAllMonths && !bFirst) continue;
+            const T_FuturesHistory h = tFutures(static_cast<int>(u), bAllMonths);
+            const std::string sKey = KIV::sHisFormat("%02X\\%04X\\", h.byRoute, h.wIndex);
+            if (!bWriteNew(future, "HIS\\DAY\\future\\" + sKey, KIV::sHisFormat("%02x", h.byMonth), h.vDays) ||
+                !bWriteNew(minute, "HIS\\MIN1\\future\\" + sKey, KIV::sHisFormat("%02X", h.byMonth), h.vMinute1) ||
+                !bWriteNew(minute, "HIS\\MIN5\\future\\" + sKey, KIV::sHisFormat("%02X", h.byMonth), h.vMinute5))
+                return bFail(sKey + KIV::sHisFormat("%02X", h.byMonth) + ": futures file");
+            ++t.iFutures;
+            t.iDayRecords += static_cast<int>(h.vDays.size());
+            t.iMinuteRecords += static_cast<int>(h.vMinute1.size() + h.vMinute5.size());
+        }
     }
     // The dividend store the ex-rights adjuster reads.
     // The dividend store's name and table, as its reader opens them.

@@ -5,7 +5,8 @@
 // reference price (the last close), the week and
 // month files folded from them, five- and one-minute bars of the last
 // twenty trading days, and ex-rights and dividend events for a tenth of the
-// stocks. Written through the history-file classes into the data root
+// stocks; for every futures contract its day and minute bars, and for every
+// futures product its all-months day series. Written through the history-file classes into the data root
 // (N_Platform's), deterministic from the seed.
 #include "history/HisRecord.h"
 #include "quoteserver/Universe.h"
@@ -21,6 +22,17 @@ struct T_DividendEvent {
     int32_t iDate = 0;       // yyyymmdd, the ex day
     double dStock = 0;       // shares per 10 shares
     double dCash = 0;        // NT$ per share
+};
+
+// A futures contract's history (or its product's all-months series, month
+// code 0xFF), under the key parts of its dynamic records.
+struct T_FuturesHistory {
+    uint8_t byMonth = 0;
+    uint16_t wIndex = 0;
+    uint8_t byRoute = 0;
+    std::vector<KIV::DayRecord46> vDays;     // prices in tenths, volume in contracts
+    std::vector<KIV::MinRecord32> vMinute1;  // the day session, 08:45-13:45
+    std::vector<KIV::MinRecord32> vMinute5;
 };
 
 struct T_StockHistory {
@@ -41,13 +53,17 @@ public:
     T_StockHistory tStock(int iStock) const;
     // An index's day bars.
     std::vector<KIV::DayRecord46> vIndexDays(int iIndex) const;
+    // A futures contract's history (its last 60 trading days, as if listed
+    // then), or with bAllMonths its product's all-months series over every
+    // day: the underlying's closes at the contract's basis.
+    T_FuturesHistory tFutures(int iContract, bool bAllMonths) const;
     // The trading days, oldest first.
     const std::vector<int>& vTradingDays() const { return m_vDays; }
 
     // Writes everything into the data root; false (with fnError told why)
     // at the first file that cannot be written.
     struct T_Counts {
-        int iStocks = 0, iIndexes = 0, iDayRecords = 0, iMinuteRecords = 0, iEvents = 0;
+        int iStocks = 0, iIndexes = 0, iFutures = 0, iDayRecords = 0, iMinuteRecords = 0, iEvents = 0;
     };
     bool bWriteAll(T_Counts& tOut, const std::function<void(const std::string&)>& fnError) const;
 
@@ -60,6 +76,7 @@ private:
 
     const C_Universe& m_rUniverse;
     uint32_t m_dwSeed;
+    int m_iTradeDay;
     int m_iMinuteDays;
     std::vector<int> m_vDays;
     std::vector<double> m_avMarket[3];  // daily log-returns of each market's factor

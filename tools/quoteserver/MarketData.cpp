@@ -63,9 +63,7 @@ C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants,
     for (const T_FuturesContract& c : m_universe.vFutures()) {
         const T_FuturesProduct& p = m_universe.vFuturesProducts()[size_t(c.iProduct)];
         T_Contract u{};
-        // Month code: year digit << 4 | month; a month before today's is next year's.
-        const int iYear = m_iYear + (c.byMonth < m_iMonth ? 1 : 0);
-        u.byMonth = static_cast<uint8_t>((iYear % 10) << 4 | c.byMonth);
+        u.byMonth = byFuturesMonthCode(m_iYear, m_iMonth, c.byMonth);
         u.wIndex = p.wIndex;
         u.byRoute = p.byRoute;
         u.iPrice = u.iReference = c.iReference;

@@ -81,6 +81,13 @@ struct T_FuturesProduct {
     int iUnderlyingStock;  // into vStocks(), or -1
 };
 
+// A contract month's month code on a trade date: the year's last digit
+// << 4 | the month; a month before the trade date's is next year's.
+inline uint8_t byFuturesMonthCode(int iYear, int iMonth, uint8_t byContractMonth) {
+    const int iContractYear = iYear + (byContractMonth < iMonth ? 1 : 0);
+    return static_cast<uint8_t>((iContractYear % 10) << 4 | byContractMonth);
+}
+
 struct T_FuturesContract {
     int iProduct = 0;  // into vFuturesProducts()
     uint8_t byMonth = 0;  // 1-12; the key's month code adds the year digit

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <numeric>
+#include <set>
 
 using namespace N_QuoteServer;
 
@@ -199,6 +200,47 @@ TEST_F(TestServerHistoryFiles, WrittenFilesReadBackThroughTheHistoryClasses) {
     KIV::DayHisFile day(true);
     ASSERT_TRUE(day.bOpen("2330"));
     EXPECT_EQ(day.m_iRecordCount, 750u);
+}
+
+// Every futures contract has its day and minute files where the futures
+// history kinds open them by the key of its records (the month code of the
+// trade date), the last close at its reference; every product its
+// all-months series over every day.
+TEST_F(TestServerHistoryFiles, FuturesFilesOpenByTheContractsKeys) {
+    const C_Universe u(E_Universe::kSmall, 1);
+    const C_HistoryMaker m(u, 1, kTradeDay, 750, 2);
+    C_HistoryMaker::T_Counts t;
+    std::string sError;
+    ASSERT_TRUE(m.bWriteAll(t, [&](const std::string& s) { sError = s; })) << sError;
+    ASSERT_FALSE(u.vFutures().empty());
+    std::set<int> setProducts;
+    for (const T_FuturesContract& c : u.vFutures()) {
+        const T_FuturesProduct& p = u.vFuturesProducts()[size_t(c.iProduct)];
+        SCOPED_TRACE(p.sCode + " " + std::to_string(c.byMonth));
+        uint8_t abKey[11] = {byFuturesMonthCode(2026, 12, c.byMonth), static_cast<uint8_t>(p.wIndex),
+                             static_cast<uint8_t>(p.wIndex >> 8), p.byRoute};
+        KIV::TFEHisFile day(true);
+        ASSERT_TRUE(day.bOpenFuture(abKey));
+        const std::vector<KIV::DayRecord46> v = vReadAll(day);
+        ASSERT_EQ(v.size(), 60u);
+        EXPECT_EQ(v.back().m_Key, kTradeDay - 1);
+        EXPECT_EQ(int32_t(v.back().m_aValue[0]), c.iReference);
+        for (const KIV::DayRecord46& d : v) {
+            EXPECT_GE(d.m_aValue[2], std::max(d.m_aValue[0], d.m_aValue[1]));
+            EXPECT_LE(d.m_aValue[3], std::min(d.m_aValue[0], d.m_aValue[1]));
+            EXPECT_GT(d.m_aValue[3], 0u);
+        }
+        KIV::MinHisFile five(true);
+        ASSERT_TRUE(five.bOpenFuture(abKey, true));
+        EXPECT_EQ(vReadAll(five).size(), 2u * 60);  // two days of 08:45-13:45
+        KIV::MinHisFile one(true);
+        EXPECT_TRUE(one.bOpenFuture(abKey, false));
+        if (!setProducts.insert(c.iProduct).second) continue;
+        abKey[0] = 0xFF;
+        ASSERT_TRUE(day.bOpenFuture(abKey));
+        EXPECT_EQ(vReadAll(day).size(), 750u);
+    }
+    EXPECT_EQ(t.iFutures, static_cast<int>(u.vFutures().size() + setProducts.size()));
 }
 
 }  // namespace
