@@ -15,6 +15,7 @@
 #include "markets/futures/RouteIndexKernel.h"
 #include "markets/futures/RouteIndexKernelEntity.h"
 #include "markets/futures/RouteIndexTickData.h"
+#include "markets/futures/TFETickData.h"
 #include "markets/futures/TFEKernel.h"
 #include "foundation/Channel.h"
 #include "foundation/DataSetRow.h"
@@ -295,13 +296,18 @@ TEST_F(FuturesRollEndToEnd, TheNearKeyRollsToTheNextContractAndItsTicksAreFiled)
     EXPECT_EQ(iViewItem(tNear, "成交價"), pNear->iPrice);
     EXPECT_EQ(sViewItem(tNear, "名稱").substr(0, 4), sViewItem(tKeyOf(*pNear), "名稱").substr(0, 4));
     EXPECT_EQ(m_pView->GetKeyByText("輸入碼", "7000A"), tNear);
-    // The tick data of the near pseudo key (the view's are the store's)
-    // reads today's contract.
+    // The view's tick data of the near pseudo key reads today's contract;
+    // with the server's same-day periods "同日TICK" follows the trading day.
     std::unique_ptr<N_ApKernel::T_TickData> p(m_pView->pNewTickData(tNear, nullptr));
     ASSERT_NE(p, nullptr);
-    auto* d = dynamic_cast<N_ApKernel::N_Kernel::T_RouteIndexTickData*>(p.get());
+    auto* d = dynamic_cast<N_ApKernel::N_Kernel::T_TFETickData*>(p.get());
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->rView().rToday(), k);
+    EXPECT_EQ(d->pKind()->rToday(), k);
+    d->vSetRange("同日TICK");
+    auto* pSame = dynamic_cast<N_ApKernel::N_Kernel::T_TFETickData::C_TickDataD*>(d->pKind());
+    ASSERT_NE(pSame, nullptr);
+    EXPECT_EQ(pSame->rToday(), k);
+    EXPECT_LE(pSame->iWindowStart(), pSame->iWindowEnd());
 }
 
 // "futures-hours-table": no trading periods; the view's hours come from the

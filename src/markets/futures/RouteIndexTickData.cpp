@@ -242,21 +242,24 @@ void T_RouteIndexTickData::C_TickDataD::vFindStart() {
     }
 }
 
-int T_RouteIndexTickData::C_TickDataD::iCount() {
-    if (m_iStart < 0) return 0;
-    if (m_bStartInBefore) return m_oBefore.iCount() - m_iStart + m_oToday.iCount();
-    return m_oToday.iCount() - m_iStart;
+int T_RouteIndexTickData::iSpanCount(const T_List& rBefore, const T_List& rToday, int iStart, bool bStartInBefore) {
+    if (iStart < 0) return 0;
+    const int n = bStartInBefore ? rBefore.iCount() - iStart + rToday.iCount() : rToday.iCount() - iStart;
+    return n > 0 ? n : 0;
 }
 
+const T_RouteIndexTickData::T_Tick* T_RouteIndexTickData::pSpanAt(const T_List& rBefore, const T_List& rToday,
+                                                                  int iStart, bool bStartInBefore, int i) {
+    if (iStart < 0 || i < 0) return nullptr;
+    if (!bStartInBefore) return rToday.pAt(iStart + i);
+    const int n = rBefore.iCount() - iStart;
+    return i < n ? rBefore.pAt(iStart + i) : rToday.pAt(i - n);
+}
+
+int T_RouteIndexTickData::C_TickDataD::iCount() { return iSpanCount(m_oBefore, m_oToday, m_iStart, m_bStartInBefore); }
+
 const T_RouteIndexTickData::T_Tick& T_RouteIndexTickData::C_TickDataD::rTickAt(int i) {
-    if (m_iStart < 0 || i < 0) return rZero();
-    const T_Tick* p = nullptr;
-    if (!m_bStartInBefore) {
-        p = m_oToday.pAt(m_iStart + i);
-    } else {
-        const int n = m_oBefore.iCount() - m_iStart;
-        p = i < n ? m_oBefore.pAt(m_iStart + i) : m_oToday.pAt(i - n);
-    }
+    const T_Tick* p = pSpanAt(m_oBefore, m_oToday, m_iStart, m_bStartInBefore, i);
     return p ? *p : rZero();
 }
 

@@ -41,6 +41,11 @@ public:
         // The store's change byte of the list moved since the last look.
         bool bChanged(C_TickManager* pManager);
     };
+    // The ticks from a start on (-1: none), in today's list or in the
+    // previous day's and on into today's: their count and tick i (null
+    // past the end).
+    static int iSpanCount(const T_List& rBefore, const T_List& rToday, int iStart, bool bStartInBefore);
+    static const T_Tick* pSpanAt(const T_List& rBefore, const T_List& rToday, int iStart, bool bStartInBefore, int i);
 
     class C_TickDataBase {
     public:

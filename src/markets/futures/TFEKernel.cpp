@@ -6,6 +6,7 @@
 #include "kernel/KernelLink.h"
 #include "markets/futures/RouteIndexKernel.h"
 #include "markets/futures/RouteIndexTickData.h"
+#include "markets/futures/TFETickData.h"
 #include "markets/futures/TFETickStructInfo.h"
 #include "markets/futures/TFECurStatusData.h"
 #include "markets/futures/TFECurStatusStructInfo.h"
@@ -43,8 +44,8 @@ N_ApKernel::T_Data* C_TFEKernel::pNewCurStatusData(const T_StockInfoKeys& tKey) 
 }
 
 N_ApKernel::T_TickData* C_TFEKernel::pNewTickData(const T_StockInfoKeys& tKey, const char* pszKind) {
-    if (!m_pStore || (pszKind && *pszKind)) return nullptr;
-    return m_pStore->pNewTickData(tKey, nullptr);
+    if (!m_pStore || (pszKind && *pszKind) || !m_pEntity->pGetCurStatus(tKey)) return nullptr;
+    return new T_TFETickData(this, tKey);
 }
 
 void C_TFEKernel::vRoutine() {

@@ -29,8 +29,8 @@ public:
     // Any valid store row, the view's filter not applied; pseudo keys stay
     // pseudo keys. Null without a store or a row.
     N_ApKernel::T_Data* pNewCurStatusData(const T_StockInfoKeys& tKey) override;
-    // No kind: the contract's ticks of the store ("當日TICK" until the
-    // range is set). Any other kind: null.
+    // No kind: the contract's T_TFETickData ("當日TICK" until the range
+    // is set). Any other kind: null.
     N_ApKernel::T_TickData* pNewTickData(const T_StockInfoKeys& tKey, const char* pszKind) override;
     // Packets of the default channel are not this kernel's.
     void vProcessPacket(const uint8_t*, int) override {}

@@ -1,6 +1,7 @@
 #include "markets/futures/TFETickStructInfo.h"
 
 #include "markets/futures/RouteIndexTickData.h"
+#include "markets/futures/TFETickData.h"
 
 #include <memory>
 
@@ -31,9 +32,11 @@ struct T_TFETickItem : N_ApKernel::T_TickStructItem {
             default: return 0;
             }
         }
-        auto* d = dynamic_cast<T_RouteIndexTickData*>(pData);
-        if (!d) return 0;
-        const NTick::NKernel::T_ComboTick& t = d->rTickAt(iRow);
+        const NTick::NKernel::T_ComboTick* p = nullptr;
+        if (auto* d = dynamic_cast<T_TFETickData*>(pData)) p = &d->rTickAt(iRow);
+        else if (auto* r = dynamic_cast<T_RouteIndexTickData*>(pData)) p = &r->rTickAt(iRow);
+        if (!p) return 0;
+        const NTick::NKernel::T_ComboTick& t = *p;
         switch (m_eField) {
         case TF_TIME: return iTime(t.lTime);
         case TF_BID: return t.lBid;

@@ -23,6 +23,7 @@
 #include "markets/futures/TFEKernel.h"
 #include "markets/futures/TFEKernelEntity.h"
 #include "markets/futures/TFERollExceptionTable.h"
+#include "markets/futures/TFETickData.h"
 #include "markets/futures/TFETickStructInfo.h"
 #include "decode/FutureCurStatus.h"
 #include "kernel/TickStructInfo.h"
@@ -198,11 +199,11 @@ TEST_F(TFEKernelTest, AnInputCodeFindsTheNearPseudoKeyWithoutItsDot) {
     EXPECT_TRUE(bSame(m_pView->GetKeyByText("代碼", "TX"), v.front()));
 }
 
-TEST_F(TFEKernelTest, TickDataAreTheStoresForNoKindAndNoneForOtherKinds) {
+TEST_F(TFEKernelTest, TickDataAreTheViewsOwnForNoKindAndNoneForOtherKinds) {
     vContract(kMarch, "TX", "台指", "TXFC6");
     ASSERT_NE(m_pView->pGetTickStructInfo(), nullptr);
     std::unique_ptr<N_ApKernel::T_TickData> p(m_pView->pNewTickData(tKey(0x63, 0, 0x94), nullptr));
-    EXPECT_NE(p, nullptr);
+    EXPECT_NE(dynamic_cast<T_TFETickData*>(p.get()), nullptr);
     EXPECT_EQ(m_pView->pNewTickData(tKey(0x63, 0, 0x94), "當日TICK"), nullptr);
     EXPECT_EQ(m_pView->pNewTickData(tKey(0x63, 0, 0x94), "期貨委買賣量"), nullptr);
     EXPECT_EQ(m_pView->pNewTickData(tKey(0x64, 0, 0x94), nullptr), nullptr);
@@ -628,6 +629,212 @@ TEST_F(TFEKernelTest, TheNineTickItemsReadPlainAndOrderBuySellTicks) {
     for (int i = 0; i < 9; ++i) EXPECT_EQ(pInfo->pGetItem(i)->iGetInt32(&o, 0), aiOrders[i]) << kNames[i];
     EXPECT_EQ(pInfo->pGetItem(0)->iGetInt32(&o, 1), 0);  // 46799 or less: no time
     EXPECT_EQ(pInfo->pGetItem(5)->iGetInt32(&o, 5), 0);  // out of range: the zero tick
+}
+
+// ---- the view's tick data -----------------------------------------------------------
+
+// Seconds counts as the ticks keep them, days from the trade date (March
+// 16, day 0) on; a day's 00:00 is 18000 above a multiple of 86400.
+int32_t iAt(int iDay, int32_t iSecond) {
+    return static_cast<int32_t>(lDateTimeToSeconds(T_PacketDate{2026, 16, 3}, T_PacketTime{})) + iDay * 86400 + iSecond;
+}
+
+TEST(TFESecondsCount, ADayStarts18000AboveAMultipleOfADay) { EXPECT_EQ((iAt(0, 0) - 18000) % 86400, 0); }
+
+class TFESameDayTicks : public TFETradingHours {
+protected:
+    // March: previous trade date 13, trade date 16, the last trade at a time.
+    void vMarch(int32_t iLast) {
+        vSend(P(2319, kMarch).d(0).d(0).d(iLast).d(0).d(0).d(16800).b(3).b(13).w(0).b(3).b(16).v);
+        vSend(P(322, kMarch).b(0x08).b(0).b(0).b(0).b(0).z("TX").z("台指").v);
+        vSend(P(422, kMarch).z("TXFC6").v);
+        vSend(P(2309, kMarch).d(18700).d(17000).d(15300).v);
+    }
+    // The session lists of the test market: night 15:00-05:00, then day
+    // 08:45-13:45, both of the same trading day.
+    void vNightAndDayLists() {
+        vSend(vPeriodList(kSessionRow, 0, {{31500, 49500}}));
+        vSend(vPeriodList(kSessionRow, 1, {{54000, 104400}}));
+        vSend(vPeriodList(kSessionRow, 2, {{31500, 49500}, {54000, 104400}}));
+        vSend(vPeriodCount(kSessionRow, 2));
+    }
+    void vTick(int iTradeDay, int32_t iTime, int32_t iPrice, uint32_t dwNumber) {
+        T_MisTickNotice n{};
+        n.iPrice = iPrice;
+        n.iVolume = 1;
+        n.iTime = iTime;
+        n.dwKey = kMarch;
+        n.byTradeMonth = 3;
+        n.byTradeDay = static_cast<uint8_t>(iTradeDay);
+        n.dwSequence = dwNumber;
+        n.byFlags = 0x80;
+        m_pStore->pGetEntity()->pCurStatus()->pTickQueue()->push_back(n);
+    }
+    void vFlush() { vSend(P(9999, kMarch).v); }
+    std::unique_ptr<T_TFETickData> pTicks(const char* pszRange) {
+        std::unique_ptr<N_ApKernel::T_TickData> p(m_pView->pNewTickData(tKey(0x63, 0, 0x94), nullptr));
+        auto* d = dynamic_cast<T_TFETickData*>(p.get());
+        if (!d) return nullptr;
+        p.release();
+        std::unique_ptr<T_TFETickData> q(d);
+        q->vSetRange(pszRange);
+        // Readers open the lists once first: the store keeps the ticks of
+        // lists that were asked for.
+        for (const char* psz : {"當日TICK", "前日TICK"}) {
+            std::unique_ptr<N_ApKernel::T_TickData> r(m_pView->pNewTickData(tKey(0x63, 0, 0x94), nullptr));
+            r->vSetRange(psz);
+            r->vLock();
+            r->vUnlock();
+            m_vOpen.push_back(std::move(r));
+        }
+        return q;
+    }
+    std::vector<int32_t> vPrices(N_ApKernel::T_TickData& t) {
+        auto& d = static_cast<T_TFETickData&>(t);
+        d.vLock();
+        std::vector<int32_t> v;
+        for (int i = 0; i < d.iGetCount(); ++i) v.push_back(d.rTickAt(i).lDeal);
+        d.vUnlock();
+        return v;
+    }
+    T_TFETickData::C_TickDataD* pSameDay(T_TFETickData& t) { return dynamic_cast<T_TFETickData::C_TickDataD*>(t.pKind()); }
+    void TearDown() override {
+        m_vOpen.clear();
+        TFETradingHours::TearDown();
+    }
+    std::vector<std::unique_ptr<N_ApKernel::T_TickData>> m_vOpen;
+};
+
+TEST_F(TFESameDayTicks, WithoutASameDayPeriodTheSameDayIsToday) {
+    vMarch(iAt(0, 36000));
+    vSend(vOpenClose(0xFF, {{525, 825}}));
+    auto t = pTicks("同日TICK");
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->bHasSameDaySessions());
+    EXPECT_NE(dynamic_cast<T_TFETickData::C_TickDataA*>(t->pKind()), nullptr);
+    vTick(13, iAt(-3, 36000), 101, 0);
+    vTick(16, iAt(0, 36000), 201, 0);
+    vFlush();
+    EXPECT_EQ(vPrices(*t), (std::vector<int32_t>{201}));
+}
+
+TEST_F(TFESameDayTicks, TheNightBeforeStartsTheTradingDayInThePreviousList) {
+    vMarch(iAt(0, 36000));
+    vNightAndDayLists();
+    auto t = pTicks("同日TICK");
+    auto tBoth = pTicks("雙日TICK");
+    ASSERT_NE(t, nullptr);
+    // The previous trade date's list: its day session, then the night
+    // that opens the trade date, across midnight.
+    vTick(13, iAt(-3, 36000), 101, 0);
+    vTick(13, iAt(-1, 54000 + 1800), 102, 1);
+    vTick(13, iAt(0, 3600), 103, 2);
+    vTick(16, iAt(0, 32400), 201, 0);
+    vTick(16, iAt(0, 36000), 202, 1);
+    vFlush();
+    EXPECT_TRUE(t->bHasChanged());
+    EXPECT_EQ(vPrices(*t), (std::vector<int32_t>{102, 103, 201, 202}));
+    T_TFETickData::C_TickDataD* d = pSameDay(*t);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->bStartInBefore());
+    EXPECT_EQ(d->iStart(), 1);
+    EXPECT_TRUE(d->bSettled());
+    // Both days from the first tick of the previous trade date on; a clone reads the same.
+    EXPECT_EQ(vPrices(*tBoth), (std::vector<int32_t>{101, 102, 103, 201, 202}));
+    std::unique_ptr<N_ApKernel::T_TickData> c(t->pClone());
+    EXPECT_EQ(vPrices(*c), (std::vector<int32_t>{102, 103, 201, 202}));
+    // The tick layout reads the view's tick data.
+    t->vLock();
+    EXPECT_EQ(m_pView->pGetTickStructInfo()->pGetItem(3)->iGetInt32(t.get(), 0), 102);
+    EXPECT_EQ(m_pView->pGetTickStructInfo()->pGetItem(3)->iGetInt32(t.get(), 9), 0);
+    t->vUnlock();
+}
+
+TEST_F(TFESameDayTicks, AnEveningTradeOpensTheNextTradingDay) {
+    // The last trade at 15:30 of the trade date: the window is that
+    // evening's night and the next day session.
+    vMarch(iAt(0, 55800));
+    vNightAndDayLists();
+    auto t = pTicks("同日TICK");
+    vTick(16, iAt(0, 36000), 201, 0);
+    vTick(16, iAt(0, 55800), 202, 1);
+    vFlush();
+    t->bHasChanged();
+    EXPECT_EQ(vPrices(*t), (std::vector<int32_t>{202}));
+}
+
+TEST_F(TFESameDayTicks, TheOpenCloseTableSpansTheLeastOpenToTheGreatestCloseAndMovesWithTheLastTrade) {
+    vMarch(iAt(0, 36000));
+    vSend(vOpenClose(0xFF, {{525, 825}, {900, 300}}));
+    auto t = pTicks("同日TICK");
+    T_TFETickData::C_TickDataD* d = pSameDay(*t);
+    ASSERT_NE(d, nullptr);
+    // 08:45 to 05:00 of the next day, the idle 3 h 45 min split in the middle.
+    EXPECT_EQ(d->iWindowStart(), iAt(0, 31500 - 6750) - 46800);
+    EXPECT_EQ(d->iWindowEnd(), iAt(0, 104400 + 6750 - 1) - 46800);
+    vTick(13, iAt(-1, 72000), 101, 0);
+    vTick(16, iAt(0, 32400), 201, 0);
+    vTick(16, iAt(0, 72000), 202, 1);
+    vFlush();
+    t->bHasChanged();
+    EXPECT_EQ(vPrices(*t), (std::vector<int32_t>{201, 202}));
+    EXPECT_FALSE(d->bStartInBefore());
+    EXPECT_FALSE(t->bHasChanged());
+    // A last trade inside the window changes nothing; one past its end moves it.
+    vSend(P(2319, kMarch).d(0).d(0).d(iAt(0, 80000)).d(0).d(0).d(16800).b(3).b(13).w(0).b(3).b(16).v);
+    EXPECT_FALSE(t->bHasChanged());
+    vSend(P(2319, kMarch).d(0).d(0).d(iAt(1, 36000)).d(0).d(0).d(16800).b(3).b(13).w(0).b(3).b(16).v);
+    EXPECT_TRUE(t->bHasChanged());
+    EXPECT_EQ(d->iWindowStart(), iAt(1, 31500 - 6750) - 46800);
+    EXPECT_EQ(vPrices(*t), (std::vector<int32_t>{}));
+}
+
+TEST_F(TFESameDayTicks, NoTickInTheWindowCountsNone) {
+    vMarch(iAt(0, 36000));
+    vNightAndDayLists();
+    auto t = pTicks("同日TICK");
+    vTick(13, iAt(-3, 36000), 101, 0);
+    vTick(16, iAt(0, 72000), 201, 0);
+    vFlush();
+    t->bHasChanged();
+    t->vLock();
+    EXPECT_EQ(t->iGetCount(), 0);
+    EXPECT_FALSE(t->bHasTickAt(0));
+    t->vUnlock();
+}
+
+TEST_F(TFESameDayTicks, AGapInThePreviousListKeepsTheStartUnsettled) {
+    vMarch(iAt(0, 36000));
+    vNightAndDayLists();
+    auto t = pTicks("同日TICK");
+    // Tick 1 of the previous list is missing.
+    vTick(13, iAt(-3, 36000), 101, 0);
+    vTick(13, iAt(0, 3600), 103, 2);
+    vTick(16, iAt(0, 32400), 201, 0);
+    vFlush();
+    EXPECT_TRUE(t->bHasChanged());
+    EXPECT_EQ(vPrices(*t), (std::vector<int32_t>{103, 201}));
+    T_TFETickData::C_TickDataD* d = pSameDay(*t);
+    EXPECT_FALSE(d->bSettled());
+    // The gap filled: the next reload finds the earlier start.
+    vTick(13, iAt(-1, 54000 + 1800), 102, 1);
+    vFlush();
+    const std::vector<int32_t> v = vPrices(*t);
+    ASSERT_FALSE(v.empty());
+    EXPECT_EQ(v.front(), 102);
+    EXPECT_TRUE(d->bSettled());
+}
+
+TEST_F(TFESameDayTicks, AManualClearMakesTheNextRefreshTrue) {
+    vMarch(iAt(0, 36000));
+    vRegisterRouteIndexKernel();
+    vNightAndDayLists();
+    auto t = pTicks("同日TICK");
+    ASSERT_NE(pSameDay(*t), nullptr);
+    t->bHasChanged();
+    EXPECT_FALSE(t->bHasChanged());
+    N_ApKernel::rKernelRegistry().vClear(N_ApKernel::KR_TFE, *m_pView, "手動清盤");
+    EXPECT_TRUE(t->bHasChanged());
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+#pragma once
+// The ticks of a TAIEX-futures contract (or pseudo key) as the view "台指"
+// hands them out, in four kinds: "當日TICK", "前日TICK", "雙日TICK" read as
+// the store's tick views do, and "同日TICK", which follows the contract's
+// trading day as its 開收盤時間 defines it: the day may begin in the
+// previous trade date's list (a night session) and go on into today's.
+// A contract without a same-day period reads "同日TICK" as "當日TICK".
+#include "markets/futures/RouteIndexTickData.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace N_ApKernel::N_Kernel {
+
+class C_TFEKernel;
+
+class T_TFETickData : public N_ApKernel::T_TickData {
+public:
+    using T_Tick = T_RouteIndexTickData::T_Tick;
+    using C_TickDataBase = T_RouteIndexTickData::C_TickDataBase;
+    using C_TickDataA = T_RouteIndexTickData::C_TickDataA;
+    using C_TickDataB = T_RouteIndexTickData::C_TickDataB;
+    using C_TickDataC = T_RouteIndexTickData::C_TickDataC;
+
+    // One row of 開收盤時間, in the table's order.
+    struct T_HoursRow {
+        int32_t iDay = 0, iCount = 0, iSameDay = 0, iOpen = 0, iClose = 0;
+        bool operator==(const T_HoursRow& o) const {
+            return iDay == o.iDay && iCount == o.iCount && iSameDay == o.iSameDay && iOpen == o.iOpen &&
+                   iClose == o.iClose;
+        }
+    };
+
+    // "同日TICK": from the first tick of the trading day's window on.
+    class C_TickDataD : public C_TickDataBase {
+    public:
+        explicit C_TickDataD(C_TFEKernel* pView) : m_pView(pView) {}
+        ~C_TickDataD() override { vRelease(); }
+        // Attaches to the store and the key and computes the window.
+        void vAttachView(const T_StockInfoKeys& tKey);
+        C_TickDataBase* pClone() const override;
+        void vReload() override;
+        int iCount() override;
+        const T_Tick& rTickAt(int i) override;
+        void vRelease() override;
+        bool bRefresh() override;
+
+        int32_t iWindowStart() const { return m_iWindowStart; }
+        int32_t iWindowEnd() const { return m_iWindowEnd; }
+        int iStart() const { return m_iStart; }
+        bool bStartInBefore() const { return m_bStartInBefore; }
+        bool bSettled() const { return m_bSettled; }
+
+    private:
+        // Reason 0 plain, 1 a new trade date, 2 a new mapping.
+        void vComputeWindow(int iReason);
+        void vFindStart();
+        bool bBeforeChanged();
+        // The trading-hours key of today's contract: month, code word and
+        // kind, the rest clear.
+        T_StockInfoKeys tHoursKey() const;
+        int32_t iLastTradeTime();
+
+        C_TFEKernel* m_pView;
+        T_RouteIndexTickData::T_List m_oBefore, m_oToday;
+        int32_t m_iWindowStart = 0, m_iWindowEnd = -1;
+        int m_iStart = -1;
+        bool m_bStartInBefore = false;
+        bool m_bSettled = false;
+        int m_iBeforeCount = 0;
+        bool m_bGapAtSearch = false;
+        uint16_t m_wClear = 0;
+        int32_t m_iPeriods = 0;
+        std::vector<T_HoursRow> m_vHours;
+        // The window came from the least open and the greatest close; the
+        // last trade time seen since.
+        bool m_bSpanWindow = false;
+        int32_t m_iLastSeen = 0;
+    };
+
+    T_TFETickData(C_TFEKernel* pView, const T_StockInfoKeys& tKey);
+    T_TFETickData(const T_TFETickData& o);
+    ~T_TFETickData() override = default;
+
+    T_TickData* pClone() const override { return new T_TFETickData(*this); }
+    void vLock() override { if (m_pKind) m_pKind->vReload(); }
+    void vUnlock() override { if (m_pKind) m_pKind->vRelease(); }
+    int iGetCount() override { return m_pKind ? m_pKind->iCount() : 0; }
+    bool bHasChanged() override { return m_pKind && m_pKind->bRefresh(); }
+    bool bHasTickAt(int i) override { return m_pKind && m_pKind->bHasTickAt(i); }
+    // 前日TICK B, 雙日TICK C, 同日TICK D (A without a same-day period),
+    // any other A.
+    void vSetRange(const char* pszRange) override;
+
+    const T_Tick& rTickAt(int i);
+    C_TickDataBase* pKind() { return m_pKind.get(); }
+    // A row of the key's 開收盤時間 whose 同日範圍 is 1.
+    bool bHasSameDaySessions();
+
+    // 開收盤時間 of a key through the view's layout (empty when it cannot
+    // be read).
+    static std::vector<T_HoursRow> vReadHours(C_TFEKernel* pView, const T_StockInfoKeys& tKey);
+
+private:
+    C_TFEKernel* m_pView;
+    T_StockInfoKeys m_tKey;
+    std::unique_ptr<C_TickDataBase> m_pKind;
+};
+
+}  // namespace N_ApKernel::N_Kernel
