@@ -60,6 +60,14 @@ wait_for 60 changed || fail "the strips did not change with the market"
 iconv -f CP950 -t UTF-8 -c "$work/trace" | grep -q "sector kinds and weighted kinds not attached" && fail "the commodity services were not installed"
 # The kernel's day: its ticks in TICK\MMDD\Index, its rows in CUR_XN.DAT at
 # the orderly end.
+# The sector-kind kernel writes its ticks as they come (at most 200 ms late):
+# the weighted index's reach the day's Index file while the program runs.
+index_ticks() {
+  local f
+  f=$(find "$data" -ipath '*/tick/*' -type f -iname index | head -n 1)
+  [ -n "$f" ] && grep -qa M_010300 "$f"
+}
+wait_for 60 index_ticks || fail "no Index tick file holds the weighted index"
 kill -TERM "$program_pid"
 rc=0
 wait "$program_pid" || rc=$?
