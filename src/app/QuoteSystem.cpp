@@ -33,7 +33,9 @@
 #include "kernel/CurStatusRefill.h"
 #include "kernel/TickBackFillLink.h"
 #include "kernel/UpdateCounters.h"
+#include "markets/futures/InterFinanceKernel.h"
 #include "markets/futures/RouteIndexKernel.h"
+#include "markets/futures/TWIKernel.h"
 #include "markets/index/IDXKernel.h"
 #include "markets/index/IDXKernelEntity.h"
 #include "markets/index/InternationalKernel.h"
@@ -122,6 +124,9 @@ bool C_QuoteSystem::bCreateKernel(bool bReadWrite) {
     N_ApKernel::N_Kernel::vRegisterGlobalForeignExchangeKernel();
     // The futures store (in the link's futures slot) and the "台指" that runs it.
     N_ApKernel::N_Kernel::vRegisterRouteIndexKernel();
+    // The MSCI-Taiwan and international-finance views over the store.
+    N_ApKernel::N_Kernel::vRegisterTWIKernel();
+    N_ApKernel::N_Kernel::vRegisterInterFinanceKernel();
     // Each stock kernel gets its history-derived quote fields thread.
     N_ApKernel::vInstallStockHisData();
     N_ApKernel::N_Kernel::vInstallStockNameDirectory();

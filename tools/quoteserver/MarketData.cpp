@@ -956,7 +956,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> C_MarketData::vFutures
     // Kind 148: the day session 08:45-13:45 and the night session 15:00-05:00 (minutes).
     std::vector<uint8_t> vHours = {0xFF, 0xFF, 0xFF, kTaifexKind, 2};
     for (uint16_t w : {525, 825, 900, 300}) vPut16(vHours, w);
-    return {{"Fut_Fil1.dat", W_DyTableDataFileIO::vImage({vFilter(kTaifexKind, "TAIFEX", "台期")})},
+    return {{"Fut_Fil1.dat", W_DyTableDataFileIO::vImage({vFilter(0x89, "FX", "國際金融")})},
             {"Fut_Fil3.dat", W_DyTableDataFileIO::vImage({vFilter(0x8A, "TW", "摩根")})},
             {"FUT_OCT2.DAT", W_DyTableDataFileIO::vImage({vHours}, "Fut_OCT.dat")}};
 }

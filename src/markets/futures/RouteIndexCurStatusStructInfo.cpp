@@ -120,9 +120,9 @@ struct T_TextItem : N_ApKernel::T_CurStatusStructItem {
         const uint8_t* r = d ? d->m_pRow : nullptr;
         if (!r) return "";
         switch (m_iIndex) {
-        case kName: return sRouteIndexName(d->m_tKey, r, m_rInfo.pNames());
+        case kName: return m_rInfo.sName(d->m_tKey, r);
         case kCode: return sText(r + 192, 11);
-        case kInputCode: return sRouteIndexInputCode(d->m_tKey, r, m_rInfo.pNames());
+        case kInputCode: return m_rInfo.sInputCode(d->m_tKey, r);
         default: return sText(r + 180, 7);
         }
     }
@@ -207,10 +207,50 @@ std::string sRouteIndexInputCode(const T_StockInfoKeys& tKey, const uint8_t* r, 
     return sCut(s);
 }
 
+namespace {
+// The views' name: the plain text for month code 0, 近/遠 for pseudo keys,
+// year digit and month for a month nibble within iLast.
+std::string sViewName(const T_StockInfoKeys& tKey, const uint8_t* r, int iLast) {
+    const std::string sName = sText(r + 203, 16);
+    const uint8_t byMonth = r[0], byKeyMonth = tKey.abyKey[0];
+    const int iMonth = byMonth & 0x0F, iYear = byMonth >> 4;
+    char a[64];
+    if (byMonth == 0) return sCut(sName);
+    if (byKeyMonth == kNearPseudoMonth || byKeyMonth == kFarPseudoMonth)
+        std::snprintf(a, sizeof a, byKeyMonth == kNearPseudoMonth ? "%s近" : "%s遠", sName.c_str());
+    else if (iMonth >= 1 && iMonth <= iLast)
+        std::snprintf(a, sizeof a, "%s%1d-%02d", sName.c_str(), iYear, iMonth);
+    else
+        return sCut(sName);
+    return sCut(a);
+}
+}  // namespace
+
+std::string sTWIName(const T_StockInfoKeys& tKey, const uint8_t* r, const T_FutureNameTable*) {
+    return sViewName(tKey, r, 12);
+}
+
+std::string sInterFinanceName(const T_StockInfoKeys& tKey, const uint8_t* r, const T_FutureNameTable*) {
+    return sViewName(tKey, r, 15);
+}
+
+std::string sInterFinanceInputCode(const T_StockInfoKeys& tKey, const uint8_t* r, const T_FutureNameTable*) {
+    std::string s = r ? sText(r + 192, 11) : "";
+    const uint8_t byKeyMonth = tKey.abyKey[0];
+    if ((byKeyMonth == kNearPseudoMonth || byKeyMonth == kFarPseudoMonth) && s.size() > 2)
+        s.replace(s.size() - 2, 2, byKeyMonth == kNearPseudoMonth ? "@N" : "@F");
+    return s;
+}
+
 C_RouteIndexCurStatusStructInfo::C_RouteIndexCurStatusStructInfo(C_RouteIndexKernel* pKernel,
                                                                  const T_FutureNameTable* pNames)
-    : m_pKernel(pKernel), m_pNames(pNames) {
-    for (int i = 0; i < kFieldCount; ++i) {
+    : C_RouteIndexCurStatusStructInfo(pKernel, pNames, kFieldCount, sRouteIndexName, sRouteIndexInputCode) {}
+
+C_RouteIndexCurStatusStructInfo::C_RouteIndexCurStatusStructInfo(C_RouteIndexKernel* pKernel,
+                                                                 const T_FutureNameTable* pNames, int iItems,
+                                                                 T_NameRule fnName, T_NameRule fnInputCode)
+    : m_pKernel(pKernel), m_fnName(fnName), m_fnInputCode(fnInputCode), m_pNames(pNames) {
+    for (int i = 0; i < iItems && i < kFieldCount; ++i) {
         std::unique_ptr<N_ApKernel::T_CurStatusStructItem> p;
         if (i == kName || i == kCode || i == kInputCode || i == kExchangeId)
             p = std::make_unique<T_TextItem>(i, *this);

@@ -1,0 +1,69 @@
+#include "markets/futures/InterFinanceKernel.h"
+
+#include "kernel/KernelFactory.h"
+#include "kernel/KernelLink.h"
+#include "markets/futures/RouteIndexKernel.h"
+#include "markets/futures/RouteIndexTickData.h"
+#include "markets/futures/TWIKernel.h"
+
+#include <memory>
+
+namespace N_ApKernel::N_Kernel {
+
+namespace {
+using Hold = std::lock_guard<std::recursive_mutex>;
+}  // namespace
+
+bool C_InterFinanceKernelEntity::bIsValidKey(const T_StockInfoKeys& tKey) const {
+    return m_pStore && m_pStore->bInViewFilter(kInterFinanceFilter, tKey);
+}
+
+const uint8_t* C_InterFinanceKernelEntity::pGetCurStatus(const T_StockInfoKeys& tKey) const {
+    return m_pStore ? m_pStore->pGetCurStatus(tKey) : nullptr;
+}
+
+void C_InterFinanceKernelEntity::vGetKeys(std::vector<T_StockInfoKeys>& vKeys) const {
+    if (m_pStore) m_pStore->vGetViewKeys(kInterFinanceFilter, vKeys);
+}
+
+C_InterFinanceCurStatusStructInfo::C_InterFinanceCurStatusStructInfo(C_RouteIndexKernel* pStore)
+    : C_RouteIndexCurStatusStructInfo(pStore, nullptr, kFieldCount, sInterFinanceName, sInterFinanceInputCode) {}
+
+C_InterFinanceKernel::C_InterFinanceKernel(C_RouteIndexKernel* pStore)
+    : C_Kernel("國際金融", 0, "1,TW"), m_oEntity(pStore) {
+    m_pCurStatusInfo = std::make_shared<C_InterFinanceCurStatusStructInfo>(pStore);
+    m_pTickInfo = std::make_shared<C_RouteIndexTickStructInfo>();
+}
+
+// Only the store's lock: the view lock is not needed for a filter test.
+bool C_InterFinanceKernel::bHasCommodity(const T_StockInfoKeys& tKey) { return m_oEntity.bIsValidKey(tKey); }
+
+N_ApKernel::T_Data* C_InterFinanceKernel::pNewCurStatusData(const T_StockInfoKeys& tKey) {
+    Hold h(m_csView);
+    const uint8_t* r = m_oEntity.pGetCurStatus(tKey);
+    return r ? new C_InterFinanceCurStatusData(tKey, r, &m_oEntity.pStore()->rLock()) : nullptr;
+}
+
+N_ApKernel::T_TickData* C_InterFinanceKernel::pNewTickData(const T_StockInfoKeys& tKey, const char*) {
+    C_RouteIndexKernel* s = m_oEntity.pStore();
+    return s ? new T_RouteIndexTickData(s, tKey) : nullptr;
+}
+
+void C_InterFinanceKernel::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char*, const char*) {
+    Hold h(m_csView);
+    m_oEntity.vGetKeys(vKeys);
+}
+
+void vRegisterInterFinanceKernel() {
+    C_KernelRegistry::T_Maker t;
+    t.fnCreate = [](const std::string&, C_KernelLink& rLink) -> std::unique_ptr<C_Kernel> {
+        return std::make_unique<C_InterFinanceKernel>(
+            dynamic_cast<C_RouteIndexKernel*>(rLink.pKernel(C_KernelLink::FUTURES_STORE)));
+    };
+    t.fnStart = [](C_Kernel&, const std::string&) { return true; };
+    // A market clear has nothing to do here.
+    t.fnClear = [](C_Kernel&, const char*) {};
+    rKernelRegistry().vRegister(KR_INTER_FINANCE, t);
+}
+
+}  // namespace N_ApKernel::N_Kernel

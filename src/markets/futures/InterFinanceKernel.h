@@ -1,0 +1,67 @@
+#pragma once
+// "國際金融": the international-finance commodities of the futures store as
+// a market of their own, the twin of "摩根" over the store's "Fut_Fil1.dat"
+// filter. Record lookups and key lists run under the view lock, and inside
+// it the store's lock (never the other way round).
+#include "kernel/Kernel.h"
+#include "markets/futures/RouteIndexCurStatusData.h"
+#include "markets/futures/RouteIndexCurStatusStructInfo.h"
+
+#include <mutex>
+#include <vector>
+
+namespace N_ApKernel::N_Kernel {
+
+class C_RouteIndexKernel;
+
+class C_InterFinanceKernelEntity {
+public:
+    explicit C_InterFinanceKernelEntity(C_RouteIndexKernel* pStore) : m_pStore(pStore) {}
+    virtual ~C_InterFinanceKernelEntity() = default;
+    C_RouteIndexKernel* pStore() const { return m_pStore; }
+    bool bIsValidKey(const T_StockInfoKeys& tKey) const;
+    const uint8_t* pGetCurStatus(const T_StockInfoKeys& tKey) const;
+    // Without a store the vector is left as it was.
+    virtual void vGetKeys(std::vector<T_StockInfoKeys>& vKeys) const;
+
+private:
+    C_RouteIndexKernel* m_pStore;
+};
+
+struct C_InterFinanceCurStatusData : T_RouteIndexCurStatusData {
+    using T_RouteIndexCurStatusData::T_RouteIndexCurStatusData;
+    N_ApKernel::T_Data* pClone() const override { return new C_InterFinanceCurStatusData(m_tKey, m_pRow, m_pLock); }
+};
+
+// 52 items: the store's "名稱" .. "開收盤時間" with this market's naming.
+class C_InterFinanceCurStatusStructInfo : public C_RouteIndexCurStatusStructInfo {
+public:
+    static constexpr int kFieldCount = 52;
+    explicit C_InterFinanceCurStatusStructInfo(C_RouteIndexKernel* pStore);
+};
+
+class C_InterFinanceKernel : public N_ApKernel::C_Kernel {
+public:
+    explicit C_InterFinanceKernel(C_RouteIndexKernel* pStore);
+
+    using C_Kernel::bHasCommodity;
+    using C_Kernel::pNewCurStatusData;
+    using C_Kernel::pNewTickData;
+    bool bHasCommodity(const T_StockInfoKeys& tKey) override;
+    N_ApKernel::T_Data* pNewCurStatusData(const T_StockInfoKeys& tKey) override;
+    N_ApKernel::T_TickData* pNewTickData(const T_StockInfoKeys& tKey, const char* pszKind) override;
+    void vProcessPacket(const uint8_t*, int) override {}
+    void vRoutine() override { vPump(); }
+    void vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char* pszFilter1, const char* pszFilter2) override;
+
+    C_InterFinanceKernelEntity& rEntity() { return m_oEntity; }
+    std::recursive_mutex& rViewLock() { return m_csView; }
+
+private:
+    C_InterFinanceKernelEntity m_oEntity;
+    std::recursive_mutex m_csView;
+};
+
+void vRegisterInterFinanceKernel();
+
+}  // namespace N_ApKernel::N_Kernel

@@ -1,0 +1,81 @@
+#pragma once
+// "摩根": the MSCI-Taiwan futures as a market of their own, a view over the
+// futures store. Its market is what the store's "Fut_Fil3.dat" filter
+// takes; its records and ticks are the store's, read under the store's
+// lock. It keeps no data, no files and no lock of its own; packets on its
+// default channel are drained and dropped.
+#include "kernel/Kernel.h"
+#include "markets/futures/RouteIndexCurStatusData.h"
+#include "markets/futures/RouteIndexCurStatusStructInfo.h"
+
+#include <memory>
+#include <vector>
+
+namespace N_ApKernel::N_Kernel {
+
+class C_RouteIndexKernel;
+
+// The view's filter of the store: 1 "Fut_Fil3.dat", 2 "Fut_Fil1.dat".
+constexpr int kTWIFilter = 1;
+constexpr int kInterFinanceFilter = 2;
+
+class C_TWIKernelEntity {
+public:
+    explicit C_TWIKernelEntity(C_RouteIndexKernel* pStore);
+    C_RouteIndexKernel* pStore() const { return m_pStore; }
+    bool bIsValidKey(const T_StockInfoKeys& tKey) const;
+    // Without a store the vector is left as it was.
+    void vGetKeys(std::vector<T_StockInfoKeys>& vKeys) const;
+    // The store's name table as it was when the view was made.
+    const T_FutureNameTable* pNameTable() const { return &m_vNames; }
+
+private:
+    C_RouteIndexKernel* m_pStore;
+    T_FutureNameTable m_vNames;
+};
+
+// A contract of the view: the caller's key (pseudo keys stay) and the
+// store's row.
+struct T_TWICurStatusData : T_RouteIndexCurStatusData {
+    using T_RouteIndexCurStatusData::T_RouteIndexCurStatusData;
+    N_ApKernel::T_Data* pClone() const override { return new T_TWICurStatusData(m_tKey, m_pRow, m_pLock); }
+};
+
+// 56 items: the store's first 52 with the MSCI name, then "期交所ID",
+// "交易日", "價差" (basis against the commodity row) and "內外盤狀態".
+class C_TWICurStatusStructInfo : public C_RouteIndexCurStatusStructInfo {
+public:
+    static constexpr int kFieldCount = 56;
+    C_TWICurStatusStructInfo(C_RouteIndexKernel* pStore, const T_FutureNameTable* pNames);
+};
+
+class C_TWIKernel : public N_ApKernel::C_Kernel {
+public:
+    // pStore null: the kernel is still made and listed, and answers nothing.
+    explicit C_TWIKernel(C_RouteIndexKernel* pStore);
+
+    using C_Kernel::bHasCommodity;
+    using C_Kernel::pNewCurStatusData;
+    using C_Kernel::pNewTickData;
+    bool bHasCommodity(const T_StockInfoKeys& tKey) override;
+    // Any valid contract of the store (no filter test), pseudo keys mapped.
+    N_ApKernel::T_Data* pNewCurStatusData(const T_StockInfoKeys& tKey) override;
+    N_ApKernel::T_TickData* pNewTickData(const T_StockInfoKeys& tKey, const char* pszKind) override;
+    void vProcessPacket(const uint8_t*, int) override {}
+    void vRoutine() override { vPump(); }
+    void vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char* pszFilter1, const char* pszFilter2) override;
+    // "輸入碼" or "代碼" of a listed key (15 bytes, 輸入碼 without its
+    // leading "."); the zero key otherwise.
+    T_StockInfoKeys GetKeyByText(const char* pszField, const char* pszText) override;
+
+    // The market clear: listeners reload "摩根"; the view holds nothing.
+    void vReceiveClearMessage(const char* pszText);
+    C_TWIKernelEntity& rEntity() { return m_oEntity; }
+
+private:
+    C_TWIKernelEntity m_oEntity;
+};
+
+void vRegisterTWIKernel();
+
+}  // namespace N_ApKernel::N_Kernel
