@@ -4,7 +4,6 @@
 #include "kernel/KernelLink.h"
 #include "markets/futures/RouteIndexKernel.h"
 #include "markets/futures/RouteIndexTickData.h"
-#include "markets/futures/TWIKernel.h"
 
 #include <memory>
 
@@ -13,18 +12,6 @@ namespace N_ApKernel::N_Kernel {
 namespace {
 using Hold = std::lock_guard<std::recursive_mutex>;
 }  // namespace
-
-bool C_InterFinanceKernelEntity::bIsValidKey(const T_StockInfoKeys& tKey) const {
-    return m_pStore && m_pStore->bInViewFilter(kInterFinanceFilter, tKey);
-}
-
-const uint8_t* C_InterFinanceKernelEntity::pGetCurStatus(const T_StockInfoKeys& tKey) const {
-    return m_pStore ? m_pStore->pGetCurStatus(tKey) : nullptr;
-}
-
-void C_InterFinanceKernelEntity::vGetKeys(std::vector<T_StockInfoKeys>& vKeys) const {
-    if (m_pStore) m_pStore->vGetViewKeys(kInterFinanceFilter, vKeys);
-}
 
 C_InterFinanceCurStatusStructInfo::C_InterFinanceCurStatusStructInfo(C_RouteIndexKernel* pStore)
     : C_RouteIndexCurStatusStructInfo(pStore, nullptr, kFieldCount, sInterFinanceName, sInterFinanceInputCode) {}
@@ -49,9 +36,10 @@ N_ApKernel::T_TickData* C_InterFinanceKernel::pNewTickData(const T_StockInfoKeys
     return s ? new T_RouteIndexTickData(s, tKey) : nullptr;
 }
 
-void C_InterFinanceKernel::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char*, const char*) {
+void C_InterFinanceKernel::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char* pszFilter1,
+                                       const char* pszFilter2) {
     Hold h(m_csView);
-    m_oEntity.vGetKeys(vKeys);
+    m_oEntity.vGetKeys(vKeys, pszFilter1, pszFilter2);
 }
 
 void vRegisterInterFinanceKernel() {

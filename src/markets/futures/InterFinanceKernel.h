@@ -6,6 +6,8 @@
 #include "kernel/Kernel.h"
 #include "markets/futures/RouteIndexCurStatusData.h"
 #include "markets/futures/RouteIndexCurStatusStructInfo.h"
+#include "markets/futures/TFEKernelEntity.h"
+#include "markets/futures/TWIKernel.h"
 
 #include <mutex>
 #include <vector>
@@ -14,18 +16,11 @@ namespace N_ApKernel::N_Kernel {
 
 class C_RouteIndexKernel;
 
-class C_InterFinanceKernelEntity {
+// The view's reads of the store are those of "台指", over the store's
+// "Fut_Fil1.dat" filter.
+class C_InterFinanceKernelEntity : public C_TFEKernelEntity {
 public:
-    explicit C_InterFinanceKernelEntity(C_RouteIndexKernel* pStore) : m_pStore(pStore) {}
-    virtual ~C_InterFinanceKernelEntity() = default;
-    C_RouteIndexKernel* pStore() const { return m_pStore; }
-    bool bIsValidKey(const T_StockInfoKeys& tKey) const;
-    const uint8_t* pGetCurStatus(const T_StockInfoKeys& tKey) const;
-    // Without a store the vector is left as it was.
-    virtual void vGetKeys(std::vector<T_StockInfoKeys>& vKeys) const;
-
-private:
-    C_RouteIndexKernel* m_pStore;
+    explicit C_InterFinanceKernelEntity(C_RouteIndexKernel* pStore) : C_TFEKernelEntity(pStore, kInterFinanceFilter) {}
 };
 
 struct C_InterFinanceCurStatusData : T_RouteIndexCurStatusData {

@@ -72,21 +72,6 @@ void C_RouteIndexKernel::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const 
     if (m_pEntity) m_pEntity->vGetAllKeys(vKeys);
 }
 
-bool C_RouteIndexKernel::bInViewFilter(int iFilter, const T_StockInfoKeys& tKey) {
-    Hold h(m_csKernel);
-    return m_pEntity && m_pEntity->bInViewFilter(iFilter, tKey);
-}
-
-void C_RouteIndexKernel::vGetViewKeys(int iFilter, std::vector<T_StockInfoKeys>& vKeys) {
-    Hold h(m_csKernel);
-    vKeys.clear();
-    if (!m_pEntity) return;
-    std::vector<T_StockInfoKeys> vAll;
-    m_pEntity->vGetAllKeys(vAll);
-    for (const T_StockInfoKeys& k : vAll)
-        if (m_pEntity->bInViewFilter(iFilter, k)) vKeys.push_back(k);
-}
-
 void C_RouteIndexKernel::vShowAll() {
     Hold h(m_csKernel);
     if (m_pEntity) m_pEntity->vShowAll();

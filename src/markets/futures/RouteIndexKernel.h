@@ -50,11 +50,6 @@ public:
     void vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char* pszFilter1, const char* pszFilter2) override;
     void vShowAll() override;
 
-    // The views' markets: filter 1 "Fut_Fil3.dat" (摩根), 2 "Fut_Fil1.dat"
-    // (國際金融). The filtered list keeps the order of vGetAllKeys.
-    bool bInViewFilter(int iFilter, const T_StockInfoKeys& tKey);
-    void vGetViewKeys(int iFilter, std::vector<T_StockInfoKeys>& vKeys);
-
     bool bInitial(const char* pszCurStatusFile, const char* pszTickPath);
     void vSaveCurStatus();
     bool bClearCountChanged(uint16_t& wSeen);

@@ -408,11 +408,6 @@ bool C_RouteIndexKernelEntity::bIsValidKey(const T_StockInfoKeys& tKey) const {
     return m_opCurStatus->FutFilter.bAccept(dwKeyOf(tKey));
 }
 
-bool C_RouteIndexKernelEntity::bInViewFilter(int iFilter, const T_StockInfoKeys& tKey) const {
-    if (iFilter < 1 || iFilter > 2 || tKey.abyKey[3] == 0 || tKey.dwValue4() != 0) return false;
-    return m_aFilters[iFilter].bAccept(dwKeyOf(tKey));
-}
-
 void C_RouteIndexKernelEntity::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys) const {
     if (!m_opCurStatus) return;
     // Mapping.TBL's "國際金融畫面順序表" orders the commodities.

@@ -61,10 +61,6 @@ public:
     // are mapped first.
     const uint8_t* pGetCurStatus(const T_StockInfoKeys& tKey) const;
     bool bIsValidKey(const T_StockInfoKeys& tKey) const;
-    // A key of a view's market: a kind, no strike, and taken by filter 1
-    // ("Fut_Fil3.dat", the MSCI-Taiwan market) or 2 ("Fut_Fil1.dat", the
-    // international-finance market).
-    bool bInViewFilter(int iFilter, const T_StockInfoKeys& tKey) const;
     bool bMapNearFarKey(const T_StockInfoKeys& tKey, bool bBefore, T_StockInfoKeys& tOut) const;
     // Every commodity row, contract and pseudo key of the mapping, in
     // display order.

@@ -91,19 +91,6 @@ struct T_ExtraItem : N_ApKernel::T_StructItemPrepareTableInt32 {
 
 }  // namespace
 
-C_TWIKernelEntity::C_TWIKernelEntity(C_RouteIndexKernel* pStore) : m_pStore(pStore) {
-    // Taken once: later changes of the store's name table are not seen.
-    if (m_pStore) m_pStore->vGetNameTable(m_vNames);
-}
-
-bool C_TWIKernelEntity::bIsValidKey(const T_StockInfoKeys& tKey) const {
-    return m_pStore && m_pStore->bInViewFilter(kTWIFilter, tKey);
-}
-
-void C_TWIKernelEntity::vGetKeys(std::vector<T_StockInfoKeys>& vKeys) const {
-    if (m_pStore) m_pStore->vGetViewKeys(kTWIFilter, vKeys);
-}
-
 C_TWICurStatusStructInfo::C_TWICurStatusStructInfo(C_RouteIndexKernel* pStore, const T_FutureNameTable* pNames)
     : C_RouteIndexCurStatusStructInfo(pStore, pNames, 52, sTWIName, sRouteIndexInputCode) {
     std::unique_ptr<N_ApKernel::T_CurStatusStructItem> ap[] = {
@@ -135,7 +122,9 @@ N_ApKernel::T_TickData* C_TWIKernel::pNewTickData(const T_StockInfoKeys& tKey, c
     return s ? new T_RouteIndexTickData(s, tKey) : nullptr;
 }
 
-void C_TWIKernel::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char*, const char*) { m_oEntity.vGetKeys(vKeys); }
+void C_TWIKernel::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char* pszFilter1, const char* pszFilter2) {
+    m_oEntity.vGetKeys(vKeys, pszFilter1, pszFilter2);
+}
 
 T_StockInfoKeys C_TWIKernel::GetKeyByText(const char* pszField, const char* pszText) {
     const std::string sField = pszField ? pszField : "";

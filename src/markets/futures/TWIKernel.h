@@ -7,6 +7,7 @@
 #include "kernel/Kernel.h"
 #include "markets/futures/RouteIndexCurStatusData.h"
 #include "markets/futures/RouteIndexCurStatusStructInfo.h"
+#include "markets/futures/TFEKernelEntity.h"
 
 #include <memory>
 #include <vector>
@@ -19,19 +20,11 @@ class C_RouteIndexKernel;
 constexpr int kTWIFilter = 1;
 constexpr int kInterFinanceFilter = 2;
 
-class C_TWIKernelEntity {
+// The view's reads of the store are those of "台指", over the store's
+// "Fut_Fil3.dat" filter.
+class C_TWIKernelEntity : public C_TFEKernelEntity {
 public:
-    explicit C_TWIKernelEntity(C_RouteIndexKernel* pStore);
-    C_RouteIndexKernel* pStore() const { return m_pStore; }
-    bool bIsValidKey(const T_StockInfoKeys& tKey) const;
-    // Without a store the vector is left as it was.
-    void vGetKeys(std::vector<T_StockInfoKeys>& vKeys) const;
-    // The store's name table as it was when the view was made.
-    const T_FutureNameTable* pNameTable() const { return &m_vNames; }
-
-private:
-    C_RouteIndexKernel* m_pStore;
-    T_FutureNameTable m_vNames;
+    explicit C_TWIKernelEntity(C_RouteIndexKernel* pStore) : C_TFEKernelEntity(pStore, kTWIFilter) {}
 };
 
 // A contract of the view: the caller's key (pseudo keys stay) and the
