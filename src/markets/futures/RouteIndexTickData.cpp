@@ -28,27 +28,6 @@ int32_t iLastTradeTimeOf(const uint8_t* r) {
 
 }  // namespace
 
-// ---- lists ---------------------------------------------------------------------
-
-void T_RouteIndexTickData::T_List::vOpen(C_TickManager* pManager) {
-    if (pTicks || !pManager || !bKey) return;
-    pTicks = pManager->pAcquireTicks(tKey);
-    bySeen = pManager->byCounter(pManager->iCounterSlot(tKey));
-}
-
-void T_RouteIndexTickData::T_List::vClose(C_TickManager* pManager) {
-    if (pTicks && pManager) pManager->vReleaseTicks(tKey);
-    pTicks = nullptr;
-}
-
-bool T_RouteIndexTickData::T_List::bChanged(C_TickManager* pManager) {
-    if (!pManager || !bKey) return false;
-    const uint8_t by = pManager->byCounter(pManager->iCounterSlot(tKey));
-    if (by == bySeen) return false;
-    bySeen = by;
-    return true;
-}
-
 // ---- the view base -------------------------------------------------------------
 
 const T_RouteIndexTickData::T_Tick& T_RouteIndexTickData::C_TickDataBase::rZero() {

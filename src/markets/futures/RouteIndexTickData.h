@@ -20,6 +20,35 @@ namespace N_ApKernel::N_Kernel {
 
 class C_RouteIndexKernel;
 
+// One open tick list of a kernel tick manager: the list is held from
+// vOpen to vClose, and bChanged tells from the manager's change byte of the
+// list whether ticks arrived since the last look.
+template <typename Manager, typename Key, typename Tick>
+struct T_ManagerTickList {
+    Key tKey{};
+    bool bKey = false;
+    const std::vector<Tick>* pTicks = nullptr;
+    uint8_t bySeen = 0;
+    void vOpen(Manager* pManager) {
+        if (pTicks || !pManager || !bKey) return;
+        pTicks = pManager->pAcquireTicks(tKey);
+        bySeen = pManager->byCounter(pManager->iCounterSlot(tKey));
+    }
+    void vClose(Manager* pManager) {
+        if (pTicks && pManager) pManager->vReleaseTicks(tKey);
+        pTicks = nullptr;
+    }
+    int iCount() const { return pTicks ? static_cast<int>(pTicks->size()) : 0; }
+    const Tick* pAt(int i) const { return pTicks && i >= 0 && i < iCount() ? &(*pTicks)[static_cast<size_t>(i)] : nullptr; }
+    bool bChanged(Manager* pManager) {
+        if (!pManager || !bKey) return false;
+        const uint8_t by = pManager->byCounter(pManager->iCounterSlot(tKey));
+        if (by == bySeen) return false;
+        bySeen = by;
+        return true;
+    }
+};
+
 class T_RouteIndexTickData : public N_ApKernel::T_TickData {
 public:
     using T_Tick = NTick::NKernel::T_ComboTick;
@@ -27,20 +56,7 @@ public:
     using C_TickManager = NTick::NKernel::C_GenericKernelTickManager;
 
     // One open tick list of the tick manager.
-    struct T_List {
-        T_TickKey tKey{};
-        bool bKey = false;
-        const std::vector<T_Tick>* pTicks = nullptr;
-        uint8_t bySeen = 0;
-        void vOpen(C_TickManager* pManager);
-        void vClose(C_TickManager* pManager);
-        int iCount() const { return pTicks ? static_cast<int>(pTicks->size()) : 0; }
-        const T_Tick* pAt(int i) const {
-            return pTicks && i >= 0 && i < iCount() ? &(*pTicks)[static_cast<size_t>(i)] : nullptr;
-        }
-        // The store's change byte of the list moved since the last look.
-        bool bChanged(C_TickManager* pManager);
-    };
+    using T_List = T_ManagerTickList<C_TickManager, T_TickKey, T_Tick>;
     // The ticks from a start on (-1: none), in today's list or in the
     // previous day's and on into today's: their count and tick i (null
     // past the end).

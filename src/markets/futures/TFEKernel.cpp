@@ -11,6 +11,7 @@
 #include "markets/futures/TFECurStatusData.h"
 #include "markets/futures/TFECurStatusStructInfo.h"
 #include "markets/futures/TFEKernelEntity.h"
+#include "markets/futures/TFEOrdBuySellTickData.h"
 
 #include <cstring>
 #include <memory>
@@ -44,7 +45,9 @@ N_ApKernel::T_Data* C_TFEKernel::pNewCurStatusData(const T_StockInfoKeys& tKey) 
 }
 
 N_ApKernel::T_TickData* C_TFEKernel::pNewTickData(const T_StockInfoKeys& tKey, const char* pszKind) {
-    if (!m_pStore || (pszKind && *pszKind) || !m_pEntity->pGetCurStatus(tKey)) return nullptr;
+    if (!m_pStore) return nullptr;
+    if (pszKind && std::strcmp(pszKind, kszOrderBuySellTicks) == 0) return new T_TFEOrdBuySellTickData(m_pStore, tKey);
+    if ((pszKind && *pszKind) || !m_pEntity->pGetCurStatus(tKey)) return nullptr;
     return new T_TFETickData(this, tKey);
 }
 
@@ -91,7 +94,6 @@ void vRegisterTFEKernel() {
     t.fnCreate = [](const std::string&, C_KernelLink& rLink) -> std::unique_ptr<C_Kernel> {
         auto* pStore = dynamic_cast<C_RouteIndexKernel*>(rLink.pKernel(C_KernelLink::FUTURES_STORE));
         if (!pStore) iBugOut(0, "[TFEKernel] 台指 without the futures store: it lists no contracts");
-        iBugOut(0, "[TFEKernel] %s tick data not built: the order buy/sell ticks of 台指 read nothing", kszOrderBuySellTicks);
         return std::make_unique<C_TFEKernel>(pStore);
     };
     // Right after the view is built: the roll exceptions of the name table.

@@ -11,6 +11,7 @@
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
 #include "kernel/CurStatusStructInfo.h"
+#include "markets/futures/TFEOrdBuySellTickData.h"
 #include "kernel/DyFieldNames.h"
 #include "kernel/DyPacketRecord.h"
 #include "kernel/DyValue.h"
@@ -205,7 +206,8 @@ TEST_F(TFEKernelTest, TickDataAreTheViewsOwnForNoKindAndNoneForOtherKinds) {
     std::unique_ptr<N_ApKernel::T_TickData> p(m_pView->pNewTickData(tKey(0x63, 0, 0x94), nullptr));
     EXPECT_NE(dynamic_cast<T_TFETickData*>(p.get()), nullptr);
     EXPECT_EQ(m_pView->pNewTickData(tKey(0x63, 0, 0x94), "當日TICK"), nullptr);
-    EXPECT_EQ(m_pView->pNewTickData(tKey(0x63, 0, 0x94), "期貨委買賣量"), nullptr);
+    std::unique_ptr<N_ApKernel::T_TickData> pOrders(m_pView->pNewTickData(tKey(0x63, 0, 0x94), "期貨委買賣量"));
+    EXPECT_NE(dynamic_cast<T_TFEOrdBuySellTickData*>(pOrders.get()), nullptr);
     EXPECT_EQ(m_pView->pNewTickData(tKey(0x64, 0, 0x94), nullptr), nullptr);
 }
 
