@@ -16,6 +16,7 @@
 #include "markets/futures/RouteIndexKernelEntity.h"
 #include "markets/futures/RouteIndexTickData.h"
 #include "markets/futures/TFETickData.h"
+#include "markets/futures/TFEOrdBuySellTickData.h"
 #include "markets/futures/TFEKernel.h"
 #include "foundation/Channel.h"
 #include "foundation/DataSetRow.h"
@@ -308,6 +309,23 @@ TEST_F(FuturesRollEndToEnd, TheNearKeyRollsToTheNextContractAndItsTicksAreFiled)
     ASSERT_NE(pSame, nullptr);
     EXPECT_EQ(pSame->rToday(), k);
     EXPECT_LE(pSame->iWindowStart(), pSame->iWindowEnd());
+    // The order counts the server sent with each trade (50001) are the
+    // order buy/sell ticks "期貨委買賣量" of the same contract, read back from
+    // its order file.
+    std::unique_ptr<N_ApKernel::T_TickData> pOrders(m_pView->pNewTickData(tNear, "期貨委買賣量"));
+    auto* o = dynamic_cast<N_ApKernel::N_Kernel::T_TFEOrdBuySellTickData*>(pOrders.get());
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->rView().rToday(), k);
+    int iOrders = 0;
+    EXPECT_TRUE(bDrive(
+        [&] {
+            o->vLock();
+            iOrders = 0;
+            for (int i = 0; i < o->iGetCount(); ++i) iOrders += o->bHasTickAt(i) ? 1 : 0;
+            o->vUnlock();
+            return iOrders > 0;
+        },
+        30000));
 }
 
 // "futures-hours-table": no trading periods; the view's hours come from the
