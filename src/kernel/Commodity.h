@@ -166,6 +166,9 @@ private:
     T_StockInfoKeys m_tContractKey;  // what pGetContractKey points at
 };
 
+// The two dynamic kinds: international indexes and exchange rates.
+inline bool bIsDynamicCommodity(const C_Commodity& o) { return o.bIsIntlIndex() || o.bIsForex(); }
+
 // Builds the process-wide sector map again from the sector-kind kernel.
 void vRebuildSectorMap();
 // The manager's "新大盤類股" kernel fills the key of a sector code.

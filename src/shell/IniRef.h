@@ -61,6 +61,9 @@ private:
     C_IniRef* m_pParent;
 };
 
+// The charts' name for a section reference.
+using T_IniSectionRef = C_IniSection;
+
 class C_IniKey : public C_IniNode {
 public:
     C_IniKey(const C_IniSection& rParent, const char* pszName) : C_IniNode(pszName), m_pParent(&rParent) {}

@@ -1,0 +1,163 @@
+#include "chart/framework/SeriesAverages.h"
+
+#include "chart/framework/TekDoc.h"
+
+#include <algorithm>
+
+namespace {
+enum E_Kind { SIMPLE, SMOOTHED, EXPONENTIAL };
+
+// The output cut back to the start; the index to resume at.
+int iResume(std::vector<float>& vOut, int iStart) {
+    if (iStart < 0) iStart = 0;
+    if (static_cast<int>(vOut.size()) > iStart) vOut.resize(static_cast<size_t>(iStart));
+    return static_cast<int>(vOut.size());
+}
+
+float fRunning(const std::vector<float>& vOut, int i) { return i > 0 ? vOut[static_cast<size_t>(i) - 1] : 0.0f; }
+
+// One step of an average at index i, from the running value m, the new
+// value x and the value leaving the window (simple average only).
+float fStep(E_Kind e, int i, int n, float m, float x, float xOld) {
+    const double dm = m, dx = x;
+    if (i < n) return static_cast<float>(dm + (dx - dm) / (i + 1));
+    switch (e) {
+        case SIMPLE: return static_cast<float>((n * dm + dx - static_cast<double>(xOld)) / n);
+        case SMOOTHED: return static_cast<float>(((n - 1) * dm + dx) / n);
+        case EXPONENTIAL: break;
+    }
+    return static_cast<float>(((n - 1) * dm + 2 * dx) / (n + 1));
+}
+
+// The common loop: fx(i) is the source value at index i.
+template <class F>
+void vAverage(E_Kind e, std::vector<float>& vOut, int iStart, int iEnd, int n, F fx) {
+    const int i0 = iResume(vOut, iStart);
+    if (n < 1) {
+        // A damaged period (TEK.INI is editable) gives no line rather than
+        // reading outside the source or dividing by zero.
+        for (int i = i0; i < iEnd; ++i) vOut.push_back(kNoValue);
+        return;
+    }
+    float m = fRunning(vOut, i0);
+    for (int i = i0; i < iEnd; ++i) {
+        m = fStep(e, i, n, m, fx(i), (e == SIMPLE && i >= n) ? fx(i - n) : 0.0f);
+        vOut.push_back(m);
+    }
+}
+
+void vVector(E_Kind e, std::vector<float>& vOut, const std::vector<float>& v, int iStart, int iEnd, int n) {
+    if (v.empty()) return;
+    iEnd = std::min(iEnd, static_cast<int>(v.size()));
+    vAverage(e, vOut, iStart, iEnd, n, [&](int i) { return v[static_cast<size_t>(i)]; });
+}
+
+void vRecords(E_Kind e, std::vector<float>& vOut, const std::vector<T_GRID_REC>& v, int iStart, int iEnd,
+              const FO_MA_VALUE& fo, int n) {
+    if (v.empty()) return;
+    iEnd = std::min(iEnd, static_cast<int>(v.size()));
+    vAverage(e, vOut, iStart, iEnd, n, [&](int i) { return fo.fGetValue(v[static_cast<size_t>(i)]); });
+}
+
+float fDocValue(const C_TEK_DOC& d, const FO_MA_VALUE& fo, int i) {
+    T_GRID_REC r;
+    return fo.fGetValue(*d.pGetRecord(&r, i));
+}
+
+void vMinMax(const float* p, const float* pEnd, T_ScaledValue& tMin, T_ScaledValue& tMax, bool bSkipZero) {
+    for (; p && p < pEnd; ++p) {
+        const float v = *p;
+        if (v == kNoValue || (bSkipZero && v == 0)) continue;
+        if (v < tMin.fValue) tMin.oSetFrom(T_ScaledValue{100, v});
+        if (v > tMax.fValue) tMax.oSetFrom(T_ScaledValue{100, v});
+    }
+}
+}  // namespace
+
+void vMinMaxOfSeries(const float* p, const float* pEnd, T_ScaledValue& tMin, T_ScaledValue& tMax) {
+    vMinMax(p, pEnd, tMin, tMax, false);
+}
+void vMinMaxNonZero(const float* p, const float* pEnd, T_ScaledValue& tMin, T_ScaledValue& tMax) {
+    vMinMax(p, pEnd, tMin, tMax, true);
+}
+
+void vMovingAverage(std::vector<float>& o, const std::vector<float>& v, int s, int e, int n) { vVector(SIMPLE, o, v, s, e, n); }
+void vSmoothedAverage(std::vector<float>& o, const std::vector<float>& v, int s, int e, int n) { vVector(SMOOTHED, o, v, s, e, n); }
+void vMovingAverageAll(std::vector<float>& o, const std::vector<float>& v, int n) {
+    vVector(SIMPLE, o, v, 0, static_cast<int>(v.size()), n);
+}
+void vRecordAverage(std::vector<float>& o, const std::vector<T_GRID_REC>& v, int s, int e, const FO_MA_VALUE& fo, int n) {
+    vRecords(SIMPLE, o, v, s, e, fo, n);
+}
+void vRecordSmoothed(std::vector<float>& o, const std::vector<T_GRID_REC>& v, int s, int e, const FO_MA_VALUE& fo, int n) {
+    vRecords(SMOOTHED, o, v, s, e, fo, n);
+}
+void vRecordEma(std::vector<float>& o, const std::vector<T_GRID_REC>& v, int s, int e, const FO_MA_VALUE& fo, int n) {
+    vRecords(EXPONENTIAL, o, v, s, e, fo, n);
+}
+
+void vDocAverage(std::vector<float>& o, const C_TEK_DOC& d, int s, int e, const FO_MA_VALUE& fo, int n) {
+    vAverage(SIMPLE, o, s, e, n, [&](int i) { return fDocValue(d, fo, i); });
+}
+void vDocSmoothed(std::vector<float>& o, const C_TEK_DOC& d, int s, int e, const FO_MA_VALUE& fo, int n) {
+    vAverage(SMOOTHED, o, s, e, n, [&](int i) { return fDocValue(d, fo, i); });
+}
+
+void vDocAverageAdjusted(std::vector<float>& vOut, C_TEK_DOC& d, int iStart, int iEnd, const FO_MA_VALUE& fo, int n) {
+    const int i0 = iResume(vOut, iStart);
+    if (n < 1) {
+        for (int i = i0; i < iEnd; ++i) vOut.push_back(kNoValue);
+        return;
+    }
+    float m = fRunning(vOut, i0);
+    int iEvent = d.iNextEventIndex(i0);
+    std::vector<T_GRID_REC> vWork;
+    int i = i0;
+    while (i < iEnd) {
+        const int a = std::max(i - n, 0);
+        const int k = i - a;
+        vWork.clear();
+        if (i != iEvent || !d.bBuildShown(i, a, i, vWork) || static_cast<int>(vWork.size()) < k) {
+            if (i == iEvent) iEvent = d.iNextEventIndex(i);
+            m = fStep(SIMPLE, i, n, m, fDocValue(d, fo, i), i >= n ? fDocValue(d, fo, i - n) : 0.0f);
+            vOut.push_back(m);
+            ++i;
+            continue;
+        }
+        // Re-base at the event: the window's bars adjusted to bar i's basis.
+        iEvent = d.iNextEventIndex(i);
+        double dSum = 0;
+        for (int j = 0; j < k; ++j) dSum += fo.fGetValue(vWork[static_cast<size_t>(j)]);
+        m = k > 0 ? static_cast<float>(dSum / k) : 0.0f;
+        const int iStop = std::min(i + n, iEnd);
+        int j = i;
+        for (; j < iStop; ++j) {
+            if (j > i && j == iEvent) break;
+            const float xOld = j >= n ? fo.fGetValue(vWork[static_cast<size_t>(j - n - a)]) : 0.0f;
+            m = fStep(SIMPLE, j, n, m, fDocValue(d, fo, j), xOld);
+            vOut.push_back(m);
+        }
+        i = j;
+    }
+}
+
+void vDocSmoothedAdjusted(std::vector<float>& vOut, C_TEK_DOC& d, int iStart, int iEnd, const FO_MA_VALUE& fo, int n) {
+    const int i0 = iResume(vOut, iStart);
+    if (n < 1) {
+        for (int i = i0; i < iEnd; ++i) vOut.push_back(kNoValue);
+        return;
+    }
+    float m = fRunning(vOut, i0);
+    int iEvent = d.iNextEventIndex(i0);
+    for (int i = i0; i < iEnd; ++i) {
+        if (i == iEvent) {
+            d.bSetAdjustReference(i);
+            T_GRID_REC r{}, tAdj{};
+            r.fClose = m;
+            if (d.bAdjustRecord(i - 1, r, tAdj)) m = tAdj.fClose;
+            iEvent = d.iNextEventIndex(i);
+        }
+        m = fStep(SMOOTHED, i, n, m, fDocValue(d, fo, i), 0.0f);
+        vOut.push_back(m);
+    }
+}
