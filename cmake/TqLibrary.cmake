@@ -1,3 +1,25 @@
+# The standard headers most sources include, parsed once per target; test
+# programs add GoogleTest. <chrono> stays out (see platform/Clock.h).
+set(TQ_PCH_HEADERS <algorithm> <atomic> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
+    <map> <memory> <mutex> <set> <string> <vector>)
+function(tq_precompile target)
+  # The libFuzzer builds (clang) go without: ccache would need clang's own switches.
+  if(NOT TQ_PRECOMPILED_HEADERS OR TQ_BUILD_FUZZ)
+    return()
+  endif()
+  # From a precompiled header the standard headers no longer count as system
+  # headers, and GCC 12 then reports its known false bounds warnings inside
+  # std::string's inlined copies (the address sanitizer builds check bounds).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow)
+  endif()
+  if("TESTS" IN_LIST ARGN)
+    target_precompile_headers(${target} PRIVATE ${TQ_PCH_HEADERS} <gtest/gtest.h>)
+  else()
+    target_precompile_headers(${target} PRIVATE ${TQ_PCH_HEADERS})
+  endif()
+endfunction()
+
 # tq_library(<folder> [DEPS <targets>...])
 #
 # One static library per subsystem folder, named tq_<folder> with '/' as '_'.
@@ -12,6 +34,7 @@ function(tq_library folder)
   add_library(tq_${name} STATIC ${sources})
   target_include_directories(tq_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(tq_${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+  tq_precompile(tq_${name})
 
   if(TQ_BUILD_TESTS)
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
@@ -19,6 +42,7 @@ function(tq_library folder)
       add_executable(tq_${name}_tests ${tests})
       target_link_libraries(tq_${name}_tests PRIVATE tq_${name} ${ARG_TEST_DEPS}
                             GTest::gtest GTest::gtest_main GTest::gmock)
+      tq_precompile(tq_${name}_tests TESTS)
       target_compile_definitions(tq_${name}_tests PRIVATE
         TQ_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/${folder}/data")
       gtest_discover_tests(tq_${name}_tests TEST_PREFIX "${leaf}."

@@ -6,5 +6,7 @@ cd "$top"
 "$top/scripts/install-deps.sh"
 export CCACHE_BASEDIR="$top"
 export CCACHE_NOHASHDIR=1
+# Precompiled headers: ccache can reuse their compiles only with these.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 cmake --preset default >/dev/null
 cmake --build --preset default -j"$(nproc)"

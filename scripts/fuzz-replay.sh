@@ -7,6 +7,8 @@ cd "$top"
 "$top/scripts/install-deps.sh"
 export CCACHE_BASEDIR="$top"
 export CCACHE_NOHASHDIR=1
+# Precompiled headers: ccache can reuse their compiles only with these.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 cmake --preset fuzz-replay >/dev/null
 cmake --build --preset fuzz-replay -j"$(nproc)"
 cd "$top/build-fuzz-replay"

@@ -319,7 +319,9 @@ TEST_F(StockNameTableTest, DamagedDirectoriesNeitherCrashNorShiftSections) {
         cut.vAddRaw(kNameSecStocks, 51, c.wCount, std::vector<uint8_t>(c.uBytes, 0x31));
         ASSERT_TRUE(bLoad(cut));
         EXPECT_EQ(m_table.iStockCount(), c.iRows) << c.wCount;
-        if (c.iRows > 0) EXPECT_EQ(m_table.pGetRecord(0)->szCode[0], '1');
+        if (c.iRows > 0) {
+            EXPECT_EQ(m_table.pGetRecord(0)->szCode[0], '1');
+        }
         EXPECT_EQ(m_table.pGetRecord(c.iRows), nullptr);
         EXPECT_TRUE(m_table.aKinds().empty());  // h0 > h1
     }

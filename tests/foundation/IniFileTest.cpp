@@ -144,7 +144,9 @@ TEST_F(IniFileTest, AFileWithUnreadableLinesIsKeptAsideBeforeItsFirstSave) {
         f.bSetValue("n", "2", "S");
         ASSERT_TRUE(f.bSave());
         EXPECT_EQ(bExists("T.INI.bad"), c.iUnread > 0);
-        if (c.iUnread > 0) EXPECT_EQ(sRead("T.INI.bad"), c.sText) << "the copy is the file as it was";
+        if (c.iUnread > 0) {
+            EXPECT_EQ(sRead("T.INI.bad"), c.sText) << "the copy is the file as it was";
+        }
         // Only the first save keeps a copy: the saved file is clean.
         vWrite("T.INI.bad", "older");
         f.bSetValue("n", "3", "S");

@@ -67,7 +67,9 @@ TEST_F(HistoryFileTest, MissingFileBecomesAnEmptyCurrentFileOnlyForAWriter) {
         DayFile reader;
         EXPECT_FALSE(reader.bOpen(kPath, true));
         EXPECT_EQ(bExists(kPath), pszBefore != nullptr);
-        if (pszBefore) EXPECT_EQ(sRead(kPath), pszBefore);
+        if (pszBefore) {
+            EXPECT_EQ(sRead(kPath), pszBefore);
+        }
         DayFile writer;
         ASSERT_TRUE(writer.bOpen(kPath, false));
         EXPECT_EQ(C_Bytes().u32(8).u32(46).u32(0).str(), sRead(kPath));

@@ -192,7 +192,9 @@ TEST_F(GridViewSetTest, ParameterDialogShowsItsRowsAndTabCyclesThem) {
             vKeys(v);
             EXPECT_FALSE(d.bDoModal());
             EXPECT_EQ(d.iTabRow(), n % c.iRows) << c.pszName << " after " << n;
-            if (n == c.iRows) EXPECT_EQ(d.m_tApp.m_pFocus, &d.m_tWidth) << "back to the width box";
+            if (n == c.iRows) {
+                EXPECT_EQ(d.m_tApp.m_pFocus, &d.m_tWidth) << "back to the width box";
+            }
         }
     }
 }
