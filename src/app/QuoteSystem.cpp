@@ -34,6 +34,7 @@
 #include "kernel/TickBackFillLink.h"
 #include "kernel/UpdateCounters.h"
 #include "markets/futures/InterFinanceKernel.h"
+#include "markets/futures/PriceDifferenceKernel.h"
 #include "markets/futures/RouteIndexKernel.h"
 #include "markets/futures/TWIKernel.h"
 #include "markets/index/IDXKernel.h"
@@ -127,6 +128,8 @@ bool C_QuoteSystem::bCreateKernel(bool bReadWrite) {
     // The MSCI-Taiwan and international-finance views over the store.
     N_ApKernel::N_Kernel::vRegisterTWIKernel();
     N_ApKernel::N_Kernel::vRegisterInterFinanceKernel();
+    // The calendar spreads, beside the store on its packet channel.
+    N_ApKernel::N_Kernel::vRegisterPriceDifferenceKernel();
     // Each stock kernel gets its history-derived quote fields thread.
     N_ApKernel::vInstallStockHisData();
     N_ApKernel::N_Kernel::vInstallStockNameDirectory();

@@ -18,6 +18,9 @@
 #include "markets/futures/TFETickData.h"
 #include "markets/futures/TFEOrdBuySellTickData.h"
 #include "markets/futures/TFEKernel.h"
+#include "markets/futures/InterFinanceKernel.h"
+#include "markets/futures/PriceDifferenceKernel.h"
+#include "markets/futures/TWIKernel.h"
 #include "foundation/Channel.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
@@ -27,7 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <atomic>
 #include <cstring>
 #include <future>
@@ -60,6 +65,10 @@ protected:
         m_pStore = std::make_unique<C_RouteIndexKernel>(1, m_iTickMode);
         ASSERT_TRUE(m_pStore->bInitial("CUR_FU.DAT", ".\\TICK"));
         m_pView = std::make_unique<N_ApKernel::N_Kernel::C_TFEKernel>(m_pStore.get());
+        m_pTWI = std::make_unique<N_ApKernel::N_Kernel::C_TWIKernel>(m_pStore.get());
+        m_pFinance = std::make_unique<N_ApKernel::N_Kernel::C_InterFinanceKernel>(m_pStore.get());
+        m_pSpread = std::make_unique<N_ApKernel::N_Kernel::C_PriceDifferenceKernel>("讀寫", "讀寫");
+        ASSERT_TRUE(m_pSpread->bInitial("CUR_PD.DAT", ".\\TICK"));
         m_thread = std::thread([this] { vManager(); });
     }
     void TearDown() override {
@@ -67,6 +76,9 @@ protected:
         m_thread.join();
         N_Feed::rSessionHooks().fnReloadOpenCloseTables = nullptr;
         vCloseSession();
+        m_pSpread.reset();
+        m_pFinance.reset();
+        m_pTWI.reset();
         m_pView.reset();
         m_pStore.reset();
         N_Platform::vSetDataRoot(".");
@@ -79,6 +91,9 @@ protected:
             N_Feed::rTsSessionLink().vSendPending();
             vProcessConnectNotices();
             m_pView->vRoutine();
+            m_pTWI->vRoutine();
+            m_pFinance->vRoutine();
+            m_pSpread->vRoutine();
             N_Platform::vSleep(1);
         }
     }
@@ -136,6 +151,9 @@ protected:
     int m_iTickMode = 2;
     std::unique_ptr<C_RouteIndexKernel> m_pStore;
     std::unique_ptr<N_ApKernel::N_Kernel::C_TFEKernel> m_pView;
+    std::unique_ptr<N_ApKernel::N_Kernel::C_TWIKernel> m_pTWI;
+    std::unique_ptr<N_ApKernel::N_Kernel::C_InterFinanceKernel> m_pFinance;
+    std::unique_ptr<N_ApKernel::N_Kernel::C_PriceDifferenceKernel> m_pSpread;
     std::atomic<bool> m_bStop{false};
     std::thread m_thread;
 };
@@ -164,6 +182,7 @@ TEST_F(FuturesEndToEnd, TheServersContractsReadTheSameThroughTheLayoutAndTheKern
     for (int i = 0; i < kPackets; ++i) {
         const N_QuoteServer::T_Packet v = m.oNext();
         if (v.size() < 28 || v[0] != '|' || (v[1] | v[2] << 8) != 2319 || i32(v, 16) == 0) continue;
+        if (v[6] == 150) continue;  // a spread's: "價差" reads it
         mapLast[static_cast<uint32_t>(i32(v, 3))] = {i32(v, 12), i32(v, 24)};
     }
     ASSERT_EQ(mapLast.size(), m.vContracts().size());
@@ -205,6 +224,126 @@ TEST_F(FuturesEndToEnd, TheServersContractsReadTheSameThroughTheLayoutAndTheKern
             // the day session (list 1), both of one trading day.
             EXPECT_EQ(vViewHours(k), (std::vector<std::array<int32_t, 4>>{{2, 1, 54000, 104400}, {2, 1, 31500, 49500}}));
         }
+    }
+}
+
+// The views and the spread kernel over the same session: "摩根" lists the
+// server's MSCI contracts and "國際金融" its yen spot rate, each read by its
+// own names; "價差" lists the near/next spread of the TAIEX future, reads
+// it as the server traded it, and files its ticks in the day's tick file.
+TEST_F(FuturesEndToEnd, TheViewsAndTheSpreadKernelHoldTheServersMarkets) {
+    T_ServerOptions t;
+    t.sScenario = "tcp-realtime";
+    t.dwSeed = kSeed;
+    t.iPushIntervalMs = 1;
+    t.iPushCount = kPackets;
+    ASSERT_NO_FATAL_FAILURE(vLogin(t));
+    // What the server plays, packet by packet: per key the last trade
+    // (2319 with a volume: price from byte 12, total from byte 24) and the
+    // number of trades.
+    C_MarketData m(kSeed);
+    m.vTrialOpening();
+    struct T_Last {
+        int32_t iPrice = 0, iTotal = 0;
+        uint32_t dwTrades = 0;
+    };
+    std::map<uint32_t, T_Last> mapLast;
+    auto i32 = [](const N_QuoteServer::T_Packet& v, size_t at) {
+        int32_t i;
+        std::memcpy(&i, v.data() + at, 4);
+        return i;
+    };
+    for (int i = 0; i < kPackets; ++i) {
+        const N_QuoteServer::T_Packet v = m.oNext();
+        if (v.size() < 28 || v[0] != '|' || (v[1] | v[2] << 8) != 2319 || i32(v, 16) == 0) continue;
+        T_Last& l = mapLast[static_cast<uint32_t>(i32(v, 3))];
+        l = {i32(v, 12), i32(v, 24), l.dwTrades + 1};
+    }
+    ASSERT_EQ(m.rSpreads().vSpreads().size(), 1u);
+    const N_QuoteServer::T_Spread& tSpread = m.rSpreads().vSpreads().front();
+    const uint32_t dwSpread = tSpread.dwKey();
+    const T_Last tLastSpread = mapLast[dwSpread];
+    ASSERT_GT(tLastSpread.dwTrades, 0u);
+    T_StockInfoKeys kSpread;
+    std::memcpy(kSpread.abyKey, &dwSpread, 4);
+    auto iItem = [](N_ApKernel::C_Kernel& k, const T_StockInfoKeys& tKey, const char* pszName) {
+        std::unique_ptr<N_ApKernel::T_Data> p(k.pNewCurStatusData(tKey));
+        if (!p || !p->bIsValid()) return -1;
+        N_ApKernel::C_RecordHold hold(p.get());
+        return k.pGetCurStatusStructInfo()->pGetItemByName(pszName)->iGetInt32(p.get());
+    };
+    auto sItem = [](N_ApKernel::C_Kernel& k, const T_StockInfoKeys& tKey, const char* pszName) {
+        std::unique_ptr<N_ApKernel::T_Data> p(k.pNewCurStatusData(tKey));
+        if (!p) return std::string("(none)");
+        N_ApKernel::C_RecordHold hold(p.get());
+        return k.pGetCurStatusStructInfo()->pGetItemByName(pszName)->sGetString(p.get(), "");
+    };
+    auto bListed = [](N_ApKernel::C_Kernel& k, const T_StockInfoKeys& tKey) {
+        std::vector<T_StockInfoKeys> v;
+        k.vGetAllKeys(v, nullptr, nullptr);
+        return std::find(v.begin(), v.end(), tKey) != v.end();
+    };
+    ASSERT_TRUE(bDrive(
+        [&] {
+            for (const C_MarketData::T_Contract& c : m.vContracts())
+                if (iByName(c, "總成交量") != mapLast[c.dwKey()].iTotal) return false;
+            return iItem(*m_pSpread, kSpread, "總成交量") == tLastSpread.iTotal;
+        },
+        60000))
+        << iItem(*m_pSpread, kSpread, "總成交量") << " of " << tLastSpread.iTotal;
+    // The store's rows reach each view through its filter file, which the
+    // server pushed at login (the routine reloads it).
+    const auto& vProducts = m.rUniverse().vFuturesProducts();
+    int iMsci = 0, iFinance = 0;
+    for (size_t u = 0; u < m.vContracts().size(); ++u) {
+        const C_MarketData::T_Contract& c = m.vContracts()[u];
+        const N_QuoteServer::T_FuturesProduct& p = vProducts[size_t(m.rUniverse().vFutures()[u].iProduct)];
+        const T_StockInfoKeys k = tKeyOf(c);
+        SCOPED_TRACE(p.sCode + "/" + std::to_string(c.byMonth));
+        if (c.byRoute == 0x8A) {
+            ++iMsci;
+            EXPECT_TRUE(bDrive([&] { return bListed(*m_pTWI, k); }, 30000));
+            EXPECT_FALSE(bListed(*m_pFinance, k));
+            char sz[16];
+            std::snprintf(sz, sizeof sz, "%d-%02d", c.byMonth >> 4, c.byMonth & 0x0F);
+            EXPECT_EQ(sItem(*m_pTWI, k, "名稱"), p.sName + sz);
+            EXPECT_EQ(iItem(*m_pTWI, k, "成交價"), mapLast[c.dwKey()].iPrice);
+        } else if (c.byRoute == 0x89) {
+            ++iFinance;
+            EXPECT_TRUE(bDrive([&] { return bListed(*m_pFinance, k); }, 30000));
+            EXPECT_FALSE(bListed(*m_pTWI, k));
+            EXPECT_EQ(sItem(*m_pFinance, k, "名稱"), p.sName);
+            EXPECT_EQ(sItem(*m_pFinance, k, "輸入碼"), p.sCode);
+            EXPECT_EQ(iItem(*m_pFinance, k, "成交價"), mapLast[c.dwKey()].iPrice);
+        } else {
+            EXPECT_FALSE(bListed(*m_pTWI, k));
+            EXPECT_FALSE(bListed(*m_pFinance, k));
+        }
+    }
+    EXPECT_GT(iMsci, 0);
+    EXPECT_EQ(iFinance, 1);
+    // The spread: listed alone (its commodity row is not), as traded.
+    std::vector<T_StockInfoKeys> vSpreads;
+    m_pSpread->vGetAllKeys(vSpreads, nullptr, nullptr);
+    EXPECT_EQ(vSpreads, std::vector<T_StockInfoKeys>{kSpread});
+    EXPECT_EQ(iItem(*m_pSpread, kSpread, "成交價"), tLastSpread.iPrice - N_QuoteServer::kSpreadOffset);
+    // Its ticks in the day's tick file ("價差" files them, not the store).
+    NTick::NKernel::T_OldStockInfoKeysWithNameID tTickKey{};
+    std::memcpy(tTickKey.abyKey, kSpread.abyKey, 4);
+    tTickKey.byMonth = static_cast<uint8_t>(iItem(*m_pSpread, kSpread, "交易日月份"));
+    tTickKey.byDay = static_cast<uint8_t>(iItem(*m_pSpread, kSpread, "交易日日期"));
+    std::vector<NTick::NKernel::T_ComboTick> v;
+    EXPECT_TRUE(bDrive(
+        [&] {
+            std::lock_guard<std::recursive_mutex> h(m_pSpread->rLock());
+            v.clear();
+            m_pSpread->pEntity()->pGetTickManager()->rFiles().bReadTicks(tTickKey, v);
+            return v.size() == tLastSpread.dwTrades;
+        },
+        30000))
+        << v.size();
+    if (!v.empty()) {
+        EXPECT_EQ(v.back().lDeal, tLastSpread.iPrice);
     }
 }
 

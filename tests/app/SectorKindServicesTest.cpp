@@ -87,7 +87,7 @@ protected:
 };
 
 TEST_F(SectorKindServices, FrameCommoditiesReadTheServersRows) {
-    vPlay(800);
+    vPlay(1200);
     using R = C_SectorKindRows;
     ASSERT_GT(rRows().rRow(R::ROW_LISTED).wTicks, 0);
     ASSERT_GT(rRows().rRow(R::ROW_OTC).wTicks, 0);

@@ -69,6 +69,23 @@ C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants,
         u.iPrice = u.iReference = c.iReference;
         m_vContracts.push_back(u);
     }
+    // The TAIEX future's spread of its first two months.
+    std::vector<size_t> vLegs;
+    for (size_t u = 0; u < m_vContracts.size() && vLegs.size() < 2; ++u)
+        if (m_universe.vFutures()[u].iProduct == 0 && m_vContracts[u].byRoute == kTaifexKind) vLegs.push_back(u);
+    if (vLegs.size() == 2) {
+        const T_FuturesProduct& p = m_universe.vFuturesProducts()[0];
+        T_Spread t;
+        t.wIndex = p.wIndex;
+        t.uNear = vLegs[0];
+        t.uNext = vLegs[1];
+        t.byNearMonth = m_vContracts[vLegs[0]].byMonth;
+        t.byNextMonth = m_vContracts[vLegs[1]].byMonth;
+        t.sCode = p.sCode;
+        t.sName = p.sName;
+        t.iPrice = kSpreadOffset + m_vContracts[vLegs[1]].iPrice - m_vContracts[vLegs[0]].iPrice;
+        m_spreads.vAdd(t);
+    }
     // The listed and OTC stocks play; a stock trades as often as its share
     // of the day's activity says.
     const std::vector<T_UniverseStock>& v = m_universe.vStocks();
@@ -299,6 +316,13 @@ std::vector<T_Packet> C_MarketData::vSnapshot() const {
         vContractDay(u, v);
         v.insert(v.end(), c.vLast.begin(), c.vLast.end());
         if (c.iVolume) v.push_back(oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.iPrice, c.iVolume));
+    }
+    {
+        T_PacketDate tPrev{};
+        T_PacketTime tTime{};
+        vSecondsToDateTime(iDayStart() - kSecondsPerDay, tPrev, tTime);
+        m_spreads.vSnapshot(iDayStart(), static_cast<uint8_t>(m_iMonth), static_cast<uint8_t>(m_iDay), tPrev.byMonth,
+                            tPrev.byDay, v);
     }
     m_indexes.vSnapshot(v);
     // The session's state on a clock: the trial matching, and each stock's
@@ -613,6 +637,13 @@ void C_MarketData::vNextFutures(std::deque<T_Packet>& dOut) {
     ++c.dwSequence;
     dOut.insert(dOut.end(), c.vLast.begin(), c.vLast.end());
     dOut.push_back(oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.iPrice, c.iVolume));
+    // A leg's trade moves its spread.
+    if (T_Spread* s = m_spreads.pOfLeg(u)) {
+        std::vector<T_Packet> v;
+        m_spreads.vTrade(*s, m_vContracts[s->uNear].iPrice, m_vContracts[s->uNext].iPrice, iTime,
+                         static_cast<uint8_t>(m_iMonth), static_cast<uint8_t>(m_iDay), v);
+        dOut.insert(dOut.end(), v.begin(), v.end());
+    }
 }
 
 int C_MarketData::iNextStock() {
@@ -995,7 +1026,8 @@ std::vector<T_Packet> C_MarketData::vRollDay(int& iYear, int& iMonth, int& iDay)
     };
     for (size_t u = 0; u < m_vContracts.size(); ++u) {
         const size_t p = size_t(m_universe.vFutures()[u].iProduct);
-        if (m_vContracts[u].bWithdrawn) continue;
+        // A spot commodity (month code 0) does not expire.
+        if (m_vContracts[u].bWithdrawn || m_vContracts[u].byMonth == 0) continue;
         if (vNear[p] < 0 || iOrder(m_vContracts[u]) < iOrder(m_vContracts[size_t(vNear[p])])) vNear[p] = int(u);
     }
     vSetTradeDate(tNext.iYear, tNext.byMonth, tNext.byDay);
@@ -1018,6 +1050,10 @@ std::vector<T_Packet> C_MarketData::vRollDay(int& iYear, int& iMonth, int& iDay)
         c.dwSequence = 0;
         c.vLast.clear();
     }
+    std::vector<bool> vWithdrawn;
+    for (const T_Contract& c : m_vContracts) vWithdrawn.push_back(c.bWithdrawn);
+    m_spreads.vRollDay(iDayStart(), static_cast<uint8_t>(m_iMonth), static_cast<uint8_t>(m_iDay),
+                       static_cast<uint8_t>(iOldMonth), static_cast<uint8_t>(iOldDay), vWithdrawn, v);
     iYear = m_iYear;
     iMonth = m_iMonth;
     iDay = m_iDay;

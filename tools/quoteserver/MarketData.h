@@ -7,6 +7,7 @@
 #include "quoteserver/GlobalMarket.h"
 #include "quoteserver/IndexMarket.h"
 #include "quoteserver/MarketModel.h"
+#include "quoteserver/SpreadMarket.h"
 #include "quoteserver/Universe.h"
 
 #include <cstdint>
@@ -202,9 +203,14 @@ public:
         }
     };
     const std::vector<T_Contract>& vContracts() const { return m_vContracts; }
+    // The calendar spreads (kind 150) over those contracts: the TAIEX
+    // future's near/next spread, traded after each trade of a leg.
+    const C_SpreadMarket& rSpreads() const { return m_spreads; }
     // The day the futures packets carry (the server's 'Z' day; at start the
     // local date).
     void vSetTradeDate(int iYear, int iMonth, int iDay);
+    // That day's month × 100 + day.
+    int32_t iMonthDay() const { return m_iMonth * 100 + m_iDay; }
     // A contract roll: the next trade date (given back), the near contract
     // of each product withdrawn ("------"), the others' new day.
     std::vector<T_Packet> vRollDay(int& iYear, int& iMonth, int& iDay);
@@ -318,6 +324,7 @@ private:
     uint64_t m_uTrades = 0;
     int m_iClockMinute = -1;      // the last minute a time packet named
     bool m_bSavedAtClose = false;
+    C_SpreadMarket m_spreads;
     std::deque<T_Packet> m_dFutures;  // the paced futures stream's
     uint32_t m_uTrialLeft = 0;        // futures trades until the trial state is cleared
     int m_iYear = 2026, m_iMonth = 1, m_iDay = 2;

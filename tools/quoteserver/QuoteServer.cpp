@@ -470,6 +470,10 @@ void C_QuoteServer::vOnSessionPacket(const uint8_t* p, int n, bool bTcp) {
     vLog("%s <- %s", bTcp ? "TCP" : "UDP", s.c_str());
     if (s.rfind("login id=", 0) == 0) vOnLogin(bTcp);
     else if (s.rfind("named command ", 0) == 0) vOnNamedCommand(s.substr(14));
+    else if (std::vector<T_Packet> v; m_orderCounts.bAnswer(p, n, v)) {
+        vLog("-> order-count answer of %zu packets", v.size());
+        for (const T_Packet& a : v) vSendSession(a);
+    }
     else if (std::vector<T_Packet> v; m_ticks.bAnswer(p, n, v)) {
         vLog("-> tick answer of %zu packets", v.size());
         for (const T_Packet& a : v) vSendSession(a);
@@ -753,6 +757,7 @@ void C_QuoteServer::vPushMarket(int iStream) {
     else v = m_market.oNext();
     if (v.empty()) return;
     m_ticks.vObserve(v);
+    m_orderCounts.vObserve(v, m_market.iMonthDay());
     ++m_iPushed;
     ++m_iPushedThisLink;
     if (m_iPushed % 50 == 1) vLog("-> market packet %d (%s)", m_iPushed, sHex(v.data(), int(v.size()), 12).c_str());

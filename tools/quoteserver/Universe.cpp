@@ -220,6 +220,20 @@ void C_Universe::vSmall() {
     // their own; TAIFEX kind 148, the exchange's code words 0 and 1.
     m_vProducts = {{"TX", "台指", 0, kTaifexKind, -1, -1}, {"MTX", "小台", 1, kTaifexKind, -1, -1}};
     m_vFutures = {{0, 3, 30, 12345}, {0, 4, 60, 12360}, {0, 5, 90, 12380}, {1, 3, 30, 8120}, {1, 4, 60, 8135}};
+    vAddViewMarkets(3);
+}
+
+void C_Universe::vAddViewMarkets(int iMsciMonth) {
+    // The MSCI-Taiwan futures (kind 0x8A, code word 15: "摩根") in two
+    // months and the yen spot rate (kind 0x89, code word 10, month 0:
+    // "國際金融"), each walking on its own in tenths.
+    const int iMsci = static_cast<int>(m_vProducts.size());
+    m_vProducts.push_back({"STW", "摩台", 15, kMsciKind, -1, -1});
+    m_vProducts.push_back({"USJPY", "日圓現", 10, kInterFinanceKind, -1, -1});
+    const uint8_t byNext = static_cast<uint8_t>(iMsciMonth % 12 + 1);
+    m_vFutures.push_back({iMsci, static_cast<uint8_t>(iMsciMonth), 30, 5230});
+    m_vFutures.push_back({iMsci, byNext, 60, 5245});
+    m_vFutures.push_back({iMsci + 1, 0, 0, 1502});
 }
 
 void C_Universe::vFull(uint32_t dwSeed, int iWarrants) {
@@ -411,6 +425,7 @@ void C_Universe::vAddFutures(C_Random& r) {
             m_vFutures.push_back(c);
         }
     }
+    vAddViewMarkets((m_iBaseMonth - 1) % 12 + 1);
 }
 
 void C_Universe::vAddOptions() {

@@ -81,16 +81,24 @@ struct T_FuturesProduct {
     int iUnderlyingStock;  // into vStocks(), or -1
 };
 
+// The kind bytes of the MSCI-Taiwan futures, the international-finance
+// commodities and the exchange's calendar spreads.
+constexpr uint8_t kMsciKind = 0x8A;
+constexpr uint8_t kInterFinanceKind = 0x89;
+constexpr uint8_t kSpreadKind = 0x96;
+
 // A contract month's month code on a trade date: the year's last digit
-// << 4 | the month; a month before the trade date's is next year's.
+// << 4 | the month; a month before the trade date's is next year's. Month
+// 0 (a spot commodity, which does not expire) keeps month code 0.
 inline uint8_t byFuturesMonthCode(int iYear, int iMonth, uint8_t byContractMonth) {
+    if (byContractMonth == 0) return 0;
     const int iContractYear = iYear + (byContractMonth < iMonth ? 1 : 0);
     return static_cast<uint8_t>((iContractYear % 10) << 4 | byContractMonth);
 }
 
 struct T_FuturesContract {
     int iProduct = 0;  // into vFuturesProducts()
-    uint8_t byMonth = 0;  // 1-12; the key's month code adds the year digit
+    uint8_t byMonth = 0;  // 1-12 (the key's month code adds the year digit); 0 a spot commodity
     int iDaysLeft = 0;
     int32_t iReference = 0;  // tenths
 };
@@ -150,6 +158,9 @@ private:
     void vSmall();
     void vFull(uint32_t dwSeed, int iWarrants);
     void vAddFutures(C_Random& r);
+    // The MSCI-Taiwan futures and the international-finance commodity, the
+    // first MSCI month given.
+    void vAddViewMarkets(int iMsciMonth);
     void vAddOptions();
 
     E_Universe m_eSize;

@@ -3,7 +3,7 @@
 #include "kernel/KernelFactory.h"
 #include "kernel/KernelLink.h"
 #include "markets/futures/RouteIndexKernel.h"
-#include "markets/futures/RouteIndexTickData.h"
+#include "markets/futures/TFETickData.h"
 
 #include <memory>
 
@@ -19,7 +19,7 @@ C_InterFinanceCurStatusStructInfo::C_InterFinanceCurStatusStructInfo(C_RouteInde
 C_InterFinanceKernel::C_InterFinanceKernel(C_RouteIndexKernel* pStore)
     : C_Kernel("國際金融", 0, "1,TW"), m_oEntity(pStore) {
     m_pCurStatusInfo = std::make_shared<C_InterFinanceCurStatusStructInfo>(pStore);
-    m_pTickInfo = std::make_shared<C_RouteIndexTickStructInfo>();
+    m_pTickInfo = std::make_shared<C_InterFinanceTickStructInfo>();
 }
 
 // Only the store's lock: the view lock is not needed for a filter test.
@@ -31,9 +31,9 @@ N_ApKernel::T_Data* C_InterFinanceKernel::pNewCurStatusData(const T_StockInfoKey
     return r ? new C_InterFinanceCurStatusData(tKey, r, &m_oEntity.pStore()->rLock()) : nullptr;
 }
 
+// Built without the view lock.
 N_ApKernel::T_TickData* C_InterFinanceKernel::pNewTickData(const T_StockInfoKeys& tKey, const char*) {
-    C_RouteIndexKernel* s = m_oEntity.pStore();
-    return s ? new T_RouteIndexTickData(s, tKey) : nullptr;
+    return m_oEntity.pStore() ? new C_InterFinanceTickData(this, &m_oEntity, tKey) : nullptr;
 }
 
 void C_InterFinanceKernel::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char* pszFilter1,

@@ -165,6 +165,12 @@ struct T_HoursItem : N_ApKernel::T_CurStatusStructItem {
 
 }  // namespace
 
+const char* pszRouteIndexItemName(int i) {
+    return i >= 0 && i < C_RouteIndexCurStatusStructInfo::kFieldCount ? kFields[i].pszName : "";
+}
+
+int32_t iRouteIndexItemAt(int i) { return i >= 0 && i < C_RouteIndexCurStatusStructInfo::kFieldCount ? kFields[i].iAt : -1; }
+
 std::string sRouteIndexName(const T_StockInfoKeys& tKey, const uint8_t* r, const T_FutureNameTable* pNames) {
     const std::string sName = sText(r + 203, 16);
     const uint8_t byMonth = r[0], byKeyMonth = tKey.abyKey[0];

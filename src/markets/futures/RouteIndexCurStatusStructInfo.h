@@ -30,6 +30,11 @@ using T_FutureNameTable = std::vector<T_FutureNameRow>;
 constexpr uint8_t kNearPseudoMonth = 0xFF;
 constexpr uint8_t kFarPseudoMonth = 0xFE;
 
+// The display name of item i of the store's layout and the row position
+// its value lies at (-1: not a row value, or i out of range).
+const char* pszRouteIndexItemName(int i);
+int32_t iRouteIndexItemAt(int i);
+
 // 名稱 and 輸入碼 of a row as the key names it (at most 31 bytes each).
 std::string sRouteIndexName(const T_StockInfoKeys& tKey, const uint8_t* pRow, const T_FutureNameTable* pNames);
 std::string sRouteIndexInputCode(const T_StockInfoKeys& tKey, const uint8_t* pRow, const T_FutureNameTable* pNames);

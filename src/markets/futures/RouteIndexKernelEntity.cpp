@@ -29,6 +29,7 @@ constexpr const char* kOpenCloseFile = "FUT_OCT2.DAT";
 constexpr const char* kOldOpenCloseFile = "FUT_OCT.DAT";
 constexpr const char* kFilterFiles[3] = {nullptr, "Fut_Fil3.dat", "Fut_Fil1.dat"};
 constexpr uint8_t kTaifexKind = 148;
+constexpr uint8_t kSpreadKind = 150;
 
 bool bFail(const char* pszWhat) {
     iBugOut(0, "RouteIndexKernel initial失敗, %s", pszWhat);
@@ -581,6 +582,9 @@ void C_RouteIndexKernelEntity::vTickIntake() {
     // entries, so no entry is ever short).
     while (m_uTickRead < m_vTickQueue.size()) {
         const T_MisTickNotice n = m_vTickQueue[m_uTickRead++];
+        // The spreads' ticks are filed by "價差", which reads the same
+        // packets: one writer per day file.
+        if ((n.dwKey >> 24) == kSpreadKind) continue;
         if (n.iPrice == 0 || n.byZero != 0 || (n.byFlags & 0x40)) break;
         const bool bTrade = (n.byFlags & 0x80) != 0;
         uint8_t byMonth = n.byTradeMonth, byDay = n.byTradeDay;

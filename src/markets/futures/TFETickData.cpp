@@ -9,7 +9,12 @@
 #include "markets/futures/TFEKernel.h"
 #include "markets/futures/TFEKernelEntity.h"
 
+#include "decode/SecondsCount.h"
+#include "foundation/BugOut.h"
+#include "kernel/TickStructInfo.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -24,11 +29,30 @@ constexpr int32_t kDay = 86400;
 // midnight); anything from two days on is taken as a seconds count.
 constexpr int32_t kTimeOfDayLimit = 2 * kDay;
 
+// A window value (a seconds count less 46800) as a local date-time text:
+// weekday, month, day, time of day, year and the line end.
+std::string sDateTimeText(int32_t v) {
+    static const char* const kDays[] = {"Thu", "Fri", "Sat", "Sun", "Mon", "Tue", "Wed"};
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const int64_t lCount = static_cast<int64_t>(v) + kTimeShift;
+    T_PacketDate d{};
+    T_PacketTime t{};
+    vSecondsToDateTime(lCount, d, t);
+    const int64_t lDays = (lCount - kSecondsCountBase) / kDay;
+    const int iWeekDay = static_cast<int>(((lDays % 7) + 7) % 7);  // 1970-01-01 was a Thursday
+    char a[64];
+    std::snprintf(a, sizeof a, "%s %s %2d %02d:%02d:%02d %d\n", kDays[iWeekDay],
+                  kMonths[d.byMonth >= 1 && d.byMonth <= 12 ? d.byMonth - 1 : 0], d.byDay, t.byHour, t.byMinute,
+                  t.bySecond, d.iYear);
+    return a;
+}
+
 // The day base of a last trade time v (as 最後成交時間 answers it) in the
 // ticks' "time − 46800" scale.
 int32_t iDayBase(int32_t v) { return v / kDay * kDay - 28800; }
 
-int32_t iLayoutInt(C_TFEKernel* pView, const T_StockInfoKeys& tKey, const char* pszItem) {
+int32_t iLayoutInt(N_ApKernel::C_Kernel* pView, const T_StockInfoKeys& tKey, const char* pszItem) {
     N_ApKernel::C_CurStatusStructInfo* pInfo = pView ? pView->pGetCurStatusStructInfo() : nullptr;
     N_ApKernel::T_CurStatusStructItem* pItem = pInfo ? pInfo->pGetItemByName(pszItem) : nullptr;
     if (!pItem) return 0;
@@ -40,7 +64,8 @@ int32_t iLayoutInt(C_TFEKernel* pView, const T_StockInfoKeys& tKey, const char* 
 
 }  // namespace
 
-std::vector<T_TFETickData::T_HoursRow> T_TFETickData::vReadHours(C_TFEKernel* pView, const T_StockInfoKeys& tKey) {
+std::vector<T_TFETickData::T_HoursRow> T_TFETickData::vReadHours(N_ApKernel::C_Kernel* pView,
+                                                                  const T_StockInfoKeys& tKey) {
     std::vector<T_HoursRow> v;
     N_ApKernel::C_CurStatusStructInfo* pInfo = pView ? pView->pGetCurStatusStructInfo() : nullptr;
     N_ApKernel::T_CurStatusStructItem* pItem = pInfo ? pInfo->pGetItemByName("開收盤時間") : nullptr;
@@ -62,13 +87,13 @@ std::vector<T_TFETickData::T_HoursRow> T_TFETickData::vReadHours(C_TFEKernel* pV
 // ---- 同日TICK ----------------------------------------------------------------------
 
 void T_TFETickData::C_TickDataD::vAttachView(const T_StockInfoKeys& tKey) {
-    vAttach(m_pView ? m_pView->pStore() : nullptr, tKey);
-    if (C_TFEKernelEntity* e = m_pView ? m_pView->pEntity() : nullptr) e->bClearCountChanged(m_wClear);
+    vAttach(m_pEntity ? m_pEntity->pStore() : nullptr, tKey);
+    if (m_pEntity) m_pEntity->bClearCountChanged(m_wClear);
     vComputeWindow(0);
 }
 
 T_TFETickData::C_TickDataBase* T_TFETickData::C_TickDataD::pClone() const {
-    auto* p = new C_TickDataD(m_pView);
+    auto* p = new C_TickDataD(m_pView, m_pEntity, m_tRules);
     p->vAttachView(m_tKey);
     return p;
 }
@@ -77,6 +102,7 @@ T_StockInfoKeys T_TFETickData::C_TickDataD::tHoursKey() const {
     if (m_tToday.abyKey[0] == 0) return m_tToday;
     T_StockInfoKeys k{};
     std::memcpy(k.abyKey, m_tToday.abyKey, 4);
+    if (!m_tRules.bSessionMarks) k.abyKey[0] = kNearPseudoMonth;
     return k;
 }
 
@@ -88,7 +114,7 @@ void T_TFETickData::C_TickDataD::vComputeWindow(int iReason) {
         vReadKeys(iReason);
     }
     m_vHours = vReadHours(m_pView, tHoursKey());
-    m_iPeriods = m_vHours.empty() ? 0 : m_vHours.front().iCount;
+    m_iPeriods = m_vHours.empty() || !m_tRules.bSessionMarks ? 0 : m_vHours.front().iCount;
     if (m_iPeriods != 0) {
         // The same-day periods: the first one's open to the last one's close.
         bool bAny = false;
@@ -129,6 +155,9 @@ void T_TFETickData::C_TickDataD::vComputeWindow(int iReason) {
             const int32_t g = std::abs(iStart - (iEnd - kDay)) / 2;
             m_iWindowStart = iStart - g;
             m_iWindowEnd = iEnd + g - 1;
+            if (m_tRules.bTraceWindow)
+                iBugOut(0, "交易日[%s]同日範圍[%s]~[%s]", sDateTimeText(iBase).c_str(), sDateTimeText(m_iWindowStart).c_str(),
+                        sDateTimeText(m_iWindowEnd).c_str());
         }
     }
     m_bSettled = false;
@@ -224,9 +253,8 @@ void T_TFETickData::C_TickDataD::vRelease() {
 }
 
 bool T_TFETickData::C_TickDataD::bRefresh() {
-    C_TFEKernelEntity* e = m_pView ? m_pView->pEntity() : nullptr;
     // a. A manual clear of the store.
-    if (e && e->bClearCountChanged(m_wClear)) {
+    if (m_tRules.bClearRule && m_pEntity && m_pEntity->bClearCountChanged(m_wClear)) {
         vFindStart();
         return true;
     }
@@ -266,12 +294,17 @@ bool T_TFETickData::C_TickDataD::bRefresh() {
 // ---- the data object ----------------------------------------------------------------
 
 T_TFETickData::T_TFETickData(C_TFEKernel* pView, const T_StockInfoKeys& tKey)
-    : T_TickData("", kszRangeToday), m_pView(pView), m_tKey(tKey) {
+    : T_TFETickData(pView, pView ? pView->pEntity() : nullptr, tKey, T_SameDayRules{}) {}
+
+T_TFETickData::T_TFETickData(N_ApKernel::C_Kernel* pView, C_TFEKernelEntity* pEntity, const T_StockInfoKeys& tKey,
+                             const T_SameDayRules& tRules)
+    : T_TickData("", kszRangeToday), m_pView(pView), m_pEntity(pEntity), m_tRules(tRules), m_tKey(tKey) {
     vSetRange(kszRangeToday);
 }
 
 T_TFETickData::T_TFETickData(const T_TFETickData& o)
-    : T_TickData(o), m_pView(o.m_pView), m_tKey(o.m_tKey), m_pKind(o.m_pKind ? o.m_pKind->pClone() : nullptr) {}
+    : T_TickData(o), m_pView(o.m_pView), m_pEntity(o.m_pEntity), m_tRules(o.m_tRules), m_tKey(o.m_tKey),
+      m_pKind(o.m_pKind ? o.m_pKind->pClone() : nullptr) {}
 
 const T_TFETickData::T_Tick& T_TFETickData::rTickAt(int i) {
     static const T_Tick s_tZero{};
@@ -279,7 +312,14 @@ const T_TFETickData::T_Tick& T_TFETickData::rTickAt(int i) {
 }
 
 bool T_TFETickData::bHasSameDaySessions() {
-    for (const T_HoursRow& r : vReadHours(m_pView, m_tKey))
+    const std::vector<T_HoursRow> v = vReadHours(m_pView, m_tKey);
+    if (!m_tRules.bSessionMarks) {
+        // Close times past midnight carry +86400 already.
+        for (size_t i = 1; i < v.size(); ++i)
+            if (v[i].iOpen < v[i - 1].iClose) return true;
+        return false;
+    }
+    for (const T_HoursRow& r : v)
         if (r.iSameDay == 1) return true;
     return false;
 }
@@ -289,9 +329,9 @@ void T_TFETickData::vSetRange(const char* pszRange) {
     std::string s = pszRange ? pszRange : "";
     if (s == kszRangeSameDay && !bHasSameDaySessions()) s = kszRangeToday;
     T_TickData::vSetRange(s.c_str());
-    C_RouteIndexKernel* pStore = m_pView ? m_pView->pStore() : nullptr;
+    C_RouteIndexKernel* pStore = m_pEntity ? m_pEntity->pStore() : nullptr;
     if (s == kszRangeSameDay) {
-        auto p = std::make_unique<C_TickDataD>(m_pView);
+        auto p = std::make_unique<C_TickDataD>(m_pView, m_pEntity, m_tRules);
         p->vAttachView(m_tKey);
         m_pKind = std::move(p);
         return;
@@ -300,6 +340,34 @@ void T_TFETickData::vSetRange(const char* pszRange) {
     else if (s == kszRangeTwoDays) m_pKind = std::make_unique<C_TickDataC>();
     else m_pKind = std::make_unique<C_TickDataA>();
     m_pKind->vAttach(pStore, m_tKey);
+}
+
+// ---- the views' tick layout -------------------------------------------------------------
+
+namespace {
+
+struct T_ViewTickItem : N_ApKernel::T_TickStructItem {
+    T_ViewTickItem(const char* pszName, int iField) : T_TickStructItem(pszName, "Int32"), m_iField(iField) {}
+    int32_t iGetInt32(N_ApKernel::T_TickData* pData, int iRow) override {
+        auto* d = dynamic_cast<T_TFETickData*>(pData);
+        if (!d) return 0;
+        const T_TFETickData::T_Tick& t = d->rTickAt(iRow);
+        switch (m_iField) {
+        case 0: return t.lTime < kTimeShift ? 0 : t.lTime - kTimeShift;
+        case 1: return t.lBid;
+        case 2: return t.lAsk;
+        case 3: return t.lDeal;
+        default: return t.lVolume;
+        }
+    }
+    int m_iField;
+};
+
+}  // namespace
+
+C_TWITickStructInfo::C_TWITickStructInfo() {
+    const char* const kNames[] = {"時間", "委買價", "委賣價", "成交價", "成交量"};
+    for (int i = 0; i < 5; ++i) iAddItem(std::make_unique<T_ViewTickItem>(kNames[i], i));
 }
 
 }  // namespace N_ApKernel::N_Kernel

@@ -5,15 +5,34 @@
 // trading day as its 開收盤時間 defines it: the day may begin in the
 // previous trade date's list (a night session) and go on into today's.
 // A contract without a same-day period reads "同日TICK" as "當日TICK".
+// The views "摩根" and "國際金融" serve the same kinds by their own rules
+// (T_TWITickData, C_InterFinanceTickData).
 #include "markets/futures/RouteIndexTickData.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+namespace N_ApKernel {
+class C_Kernel;
+}
+
 namespace N_ApKernel::N_Kernel {
 
 class C_TFEKernel;
+class C_TFEKernelEntity;
+
+// How a view finds its trading day.
+struct T_SameDayRules {
+    // 台指: the 同日範圍 marks of its trading periods make the window;
+    // otherwise (the other views) the least open to the greatest close of
+    // the periods, and "同日TICK" needs two overlapping periods.
+    bool bSessionMarks = true;
+    // A manual clear of the store searches the start again.
+    bool bClearRule = true;
+    // Each window computation writes a trace line.
+    bool bTraceWindow = false;
+};
 
 class T_TFETickData : public N_ApKernel::T_TickData {
 public:
@@ -35,7 +54,8 @@ public:
     // "同日TICK": from the first tick of the trading day's window on.
     class C_TickDataD : public C_TickDataBase {
     public:
-        explicit C_TickDataD(C_TFEKernel* pView) : m_pView(pView) {}
+        C_TickDataD(N_ApKernel::C_Kernel* pView, C_TFEKernelEntity* pEntity, const T_SameDayRules& tRules)
+            : m_pView(pView), m_pEntity(pEntity), m_tRules(tRules) {}
         ~C_TickDataD() override { vRelease(); }
         // Attaches to the store and the key and computes the window.
         void vAttachView(const T_StockInfoKeys& tKey);
@@ -58,11 +78,14 @@ public:
         void vFindStart();
         bool bBeforeChanged();
         // The trading-hours key of today's contract: month, code word and
-        // kind, the rest clear.
+        // kind, the rest clear (台指); the commodity's near pseudo key, or a
+        // month-0 key itself (the other views).
         T_StockInfoKeys tHoursKey() const;
         int32_t iLastTradeTime();
 
-        C_TFEKernel* m_pView;
+        N_ApKernel::C_Kernel* m_pView;
+        C_TFEKernelEntity* m_pEntity;
+        T_SameDayRules m_tRules;
         T_RouteIndexTickData::T_List m_oBefore, m_oToday;
         int32_t m_iWindowStart = 0, m_iWindowEnd = -1;
         int m_iStart = -1;
@@ -80,6 +103,8 @@ public:
     };
 
     T_TFETickData(C_TFEKernel* pView, const T_StockInfoKeys& tKey);
+    T_TFETickData(N_ApKernel::C_Kernel* pView, C_TFEKernelEntity* pEntity, const T_StockInfoKeys& tKey,
+                  const T_SameDayRules& tRules);
     T_TFETickData(const T_TFETickData& o);
     ~T_TFETickData() override = default;
 
@@ -95,17 +120,46 @@ public:
 
     const T_Tick& rTickAt(int i);
     C_TickDataBase* pKind() { return m_pKind.get(); }
-    // A row of the key's 開收盤時間 whose 同日範圍 is 1.
+    // 台指: a row of the key's 開收盤時間 whose 同日範圍 is 1. The other
+    // views: a period that opens before the one before it closes.
     bool bHasSameDaySessions();
 
     // 開收盤時間 of a key through the view's layout (empty when it cannot
     // be read).
-    static std::vector<T_HoursRow> vReadHours(C_TFEKernel* pView, const T_StockInfoKeys& tKey);
+    static std::vector<T_HoursRow> vReadHours(N_ApKernel::C_Kernel* pView, const T_StockInfoKeys& tKey);
 
-private:
-    C_TFEKernel* m_pView;
+protected:
+    N_ApKernel::C_Kernel* m_pView;
+    C_TFEKernelEntity* m_pEntity;
+    T_SameDayRules m_tRules;
     T_StockInfoKeys m_tKey;
     std::unique_ptr<C_TickDataBase> m_pKind;
 };
+
+// "摩根": the window always spans the periods; a manual clear of the store
+// is the first refresh rule.
+class T_TWITickData : public T_TFETickData {
+public:
+    T_TWITickData(N_ApKernel::C_Kernel* pView, C_TFEKernelEntity* pEntity, const T_StockInfoKeys& tKey)
+        : T_TFETickData(pView, pEntity, tKey, T_SameDayRules{false, true, false}) {}
+    T_TickData* pClone() const override { return new T_TWITickData(*this); }
+};
+
+// "國際金融": as "摩根", without the manual-clear rule, and each window
+// computation traced.
+class C_InterFinanceTickData : public T_TFETickData {
+public:
+    C_InterFinanceTickData(N_ApKernel::C_Kernel* pView, C_TFEKernelEntity* pEntity, const T_StockInfoKeys& tKey)
+        : T_TFETickData(pView, pEntity, tKey, T_SameDayRules{false, false, true}) {}
+    T_TickData* pClone() const override { return new C_InterFinanceTickData(*this); }
+};
+
+// The views' 5-item tick layout: "時間" (the tick time less 46800, 0 below
+// it), "委買價", "委賣價", "成交價", "成交量".
+class C_TWITickStructInfo : public N_ApKernel::C_TickStructInfo {
+public:
+    C_TWITickStructInfo();
+};
+class C_InterFinanceTickStructInfo : public C_TWITickStructInfo {};
 
 }  // namespace N_ApKernel::N_Kernel

@@ -8,7 +8,7 @@
 #include "kernel/KernelFactory.h"
 #include "kernel/KernelLink.h"
 #include "markets/futures/RouteIndexKernel.h"
-#include "markets/futures/RouteIndexTickData.h"
+#include "markets/futures/TFETickData.h"
 
 #include <cstring>
 #include <memory>
@@ -105,7 +105,7 @@ C_TWICurStatusStructInfo::C_TWICurStatusStructInfo(C_RouteIndexKernel* pStore, c
 
 C_TWIKernel::C_TWIKernel(C_RouteIndexKernel* pStore) : C_Kernel("摩根", 0, "1,TW"), m_oEntity(pStore) {
     m_pCurStatusInfo = std::make_shared<C_TWICurStatusStructInfo>(pStore, m_oEntity.pNameTable());
-    m_pTickInfo = std::make_shared<C_RouteIndexTickStructInfo>();
+    m_pTickInfo = std::make_shared<C_TWITickStructInfo>();
 }
 
 bool C_TWIKernel::bHasCommodity(const T_StockInfoKeys& tKey) { return m_oEntity.bIsValidKey(tKey); }
@@ -118,8 +118,7 @@ N_ApKernel::T_Data* C_TWIKernel::pNewCurStatusData(const T_StockInfoKeys& tKey) 
 }
 
 N_ApKernel::T_TickData* C_TWIKernel::pNewTickData(const T_StockInfoKeys& tKey, const char*) {
-    C_RouteIndexKernel* s = m_oEntity.pStore();
-    return s ? new T_RouteIndexTickData(s, tKey) : nullptr;
+    return m_oEntity.pStore() ? new T_TWITickData(this, &m_oEntity, tKey) : nullptr;
 }
 
 void C_TWIKernel::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char* pszFilter1, const char* pszFilter2) {

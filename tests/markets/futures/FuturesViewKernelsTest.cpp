@@ -2,6 +2,7 @@
 // the store's filter files, their naming rules, their own layout items, the
 // text lookup and the clear, and what each answers without a store.
 #include "../../decode/MisPacketBuilder.h"
+#include "../../kernel/TraceCapture.h"
 #include "FuturesTestRoot.h"
 
 #include "decode/FutureRow.h"
@@ -10,11 +11,14 @@
 #include "foundation/DyTableDataFileIO.h"
 #include "kernel/CurStatusStructInfo.h"
 #include "markets/futures/InterFinanceKernel.h"
+#include "kernel/TickStructInfo.h"
 #include "markets/futures/RouteIndexKernel.h"
+#include "markets/futures/TFETickData.h"
 #include "markets/futures/TWIKernel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -100,6 +104,19 @@ protected:
         v[3] = byKind;
         const Bytes vImage = W_DyTableDataFileIO::vImage({v});
         std::ofstream(m_sRoot + "/" + pszName, std::ios::binary)
+            .write(reinterpret_cast<const char*>(vImage.data()), std::streamsize(vImage.size()));
+    }
+    // FUT_OCT2.DAT: per kind its periods (minutes of the day, open and close).
+    void vWriteHours(const std::vector<std::pair<uint8_t, std::vector<std::pair<uint16_t, uint16_t>>>>& vKinds) {
+        std::vector<Bytes> vRecords;
+        for (const auto& [byKind, vPeriods] : vKinds) {
+            Bytes r = {0xFF, 0xFF, 0xFF, byKind, static_cast<uint8_t>(vPeriods.size())};
+            for (auto [wOpen, wClose] : vPeriods)
+                for (uint16_t w : {wOpen, wClose}) r.insert(r.end(), {static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8)});
+            vRecords.push_back(r);
+        }
+        const Bytes vImage = W_DyTableDataFileIO::vImage(vRecords, "Fut_OCT.dat");
+        std::ofstream(m_sRoot + "/FUT_OCT2.DAT", std::ios::binary)
             .write(reinterpret_cast<const char*>(vImage.data()), std::streamsize(vImage.size()));
     }
     // The MSCI market is kind 0x8A, the international-finance market kind 0x89.
@@ -243,6 +260,44 @@ TEST_F(FuturesViewsTest, TheMsciViewFindsAKeyByCodeOrInputCode) {
     vMapping();
     EXPECT_EQ(m_pFinance->GetKeyByText("代碼", "USJPY"), T_StockInfoKeys{});
     EXPECT_EQ(m_pFinance->GetKeyByText("輸入碼", "USJPY"), T_StockInfoKeys{});
+}
+
+TEST_F(FuturesViewsTest, TheViewsSameDayTicksNeedOverlappingPeriodsAndSpanThem) {
+    // 摩根 one day session; 國際金融 a night session listed before the day
+    // session, which opens before the night one closes.
+    vWriteHours({{0x8A, {{525, 825}}}, {0x89, {{900, 300}, {525, 825}}}});
+    vStart();
+    vContract(dwKey(0x63, 15, 0x8A), "TWFC6", "摩台", "TWFC6", 50250);
+    vContract(dwKey(0, 10, 0x89), "USJPY", "日圓", "USJPY", 15012);
+    vMapping();
+    C_TraceCapture trace;
+    std::unique_ptr<N_ApKernel::T_TickData> pTWI(m_pTWI->pNewTickData(tKey(0x63, 15, 0x8A), nullptr));
+    ASSERT_NE(dynamic_cast<T_TWITickData*>(pTWI.get()), nullptr);
+    pTWI->vSetRange("同日TICK");
+    EXPECT_EQ(pTWI->sGetRange(), "當日TICK");
+    EXPECT_NE(dynamic_cast<T_RouteIndexTickData::C_TickDataA*>(dynamic_cast<T_TFETickData*>(pTWI.get())->pKind()), nullptr);
+    std::unique_ptr<N_ApKernel::T_TickData> pFinance(m_pFinance->pNewTickData(tKey(0, 10, 0x89), nullptr));
+    auto* f = dynamic_cast<C_InterFinanceTickData*>(pFinance.get());
+    ASSERT_NE(f, nullptr);
+    f->vSetRange("同日TICK");
+    EXPECT_EQ(f->sGetRange(), "同日TICK");
+    auto* d = dynamic_cast<T_TFETickData::C_TickDataD*>(f->pKind());
+    ASSERT_NE(d, nullptr);
+    // From the least open (08:45) to the greatest close (05:00 the next
+    // day) on the last trade's day, the idle gap split either side.
+    const int32_t iBase = 60300 / 86400 * 86400 - 28800, g = (31500 - 18000) / 2;
+    EXPECT_EQ(d->iWindowStart(), iBase + 31500 - g);
+    EXPECT_EQ(d->iWindowEnd(), iBase + 104400 + g - 1);
+    auto iWindowLines = [&] {
+        const auto v = trace.vLines();
+        return std::count_if(v.begin(), v.end(), [](const std::string& s) { return s.rfind("交易日[", 0) == 0; });
+    };
+    EXPECT_EQ(iWindowLines(), 1);
+    f->vSetRange("同日TICK");
+    EXPECT_EQ(iWindowLines(), 2);
+    // Both views read their ticks through the five items.
+    EXPECT_EQ(m_pTWI->pGetTickStructInfo()->iGetItemCount(), 5);
+    EXPECT_EQ(m_pFinance->pGetTickStructInfo()->iGetItemCount(), 5);
 }
 
 TEST_F(FuturesViewsTest, WithoutAStoreTheViewsAnswerNothingAndKeepTheCallersList) {

@@ -7,11 +7,13 @@
 #include "foundation/Channel.h"
 #include "kernel/CurStatusStructInfo.h"
 #include "kernel/Data.h"
+#include "markets/futures/PriceDifferenceKernel.h"
 #include "markets/futures/RouteIndexKernel.h"
 #include "markets/futures/TFEKernel.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
+#include "quoteserver/OrderCountHistory.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -91,17 +93,24 @@ TEST(TestServerFutureSnapshot, GivesEachContractItsDayAndThenItsLastTrade) {
         int iFuturesTrades;
         std::vector<bool> vTraded;  // per contract of the small universe
     };
-    for (const T_Case& c : {T_Case{0, {false, false, false, false, false}}, T_Case{2, {true, true, false, false, false}},
-                            T_Case{7, {true, true, true, true, true}}}) {
+    const std::vector<bool> vNone(8, false), vAll(8, true);
+    std::vector<bool> vTwo = vNone;
+    vTwo[0] = vTwo[1] = true;
+    for (const T_Case& c : {T_Case{0, vNone}, T_Case{2, vTwo}, T_Case{8, vAll}}) {
         C_MarketData m(7);
         m.vSetTradeDate(2026, 3, 16);
-        // Six packets a trade: five market-information packets and the record.
-        for (int i = 0; i < c.iFuturesTrades * 6; ++i) ASSERT_FALSE(m.oNextFutures().empty());
+        // A trade ends with its dynamic record ('|' 50941).
+        for (int iTrades = 0; iTrades < c.iFuturesTrades;) {
+            const T_Packet v = m.oNextFutures();
+            ASSERT_FALSE(v.empty());
+            iTrades += vCodes({v})[0] == 50941;
+        }
         const std::vector<T_Packet> v = m.vSnapshot();
         std::vector<int> vWant;
         std::vector<T_Packet> vFutures;
+        // The contracts' packets (the spreads', kind 150, have their own test).
         for (const T_Packet& p : v)
-            if (p[0] == '|') vFutures.push_back(p);
+            if (p[0] == '|' && p.size() > 9 && p[vCodes({p})[0] >= 50000 ? 9 : 6] != 150) vFutures.push_back(p);
         ASSERT_EQ(m.vContracts().size(), c.vTraded.size());
         for (size_t u = 0; u < c.vTraded.size(); ++u) {
             const std::vector<int>& w = c.vTraded[u] ? vTraded : vDay;
@@ -173,11 +182,12 @@ protected:
             EXPECT_EQ(iByName(f, "交易日月份"), 3);
             EXPECT_EQ(iByName(f, "交易日日期"), 16);
             EXPECT_EQ(iByName(f, "前交易日日期"), 15);
-            // The exchange's products (the built-in name table rows 148/0
-            // and 148/1): the name and the month.
+            // The exchange's products (the built-in name table rows 148/0,
+            // 148/1 and 138/15): the name and the month; the spot yen
+            // (month code 0) its plain name.
             char sz[8];
             std::snprintf(sz, sizeof sz, "%02d", f.byMonth & 0x0F);
-            EXPECT_EQ(sByName(f, "名稱"), p.sName + sz);
+            EXPECT_EQ(sByName(f, "名稱"), f.byMonth == 0 ? p.sName : p.sName + sz);
             if (f.dwSequence == 0) continue;
             ++iTraded;
             EXPECT_EQ(iByName(f, "成交價"), f.iPrice);
@@ -240,7 +250,9 @@ TEST_F(TestServerFutures, ALaterLoginsSnapshotKeepsTheDaySoFar) {
 }
 
 // A dynamic record '|' 50941.
-bool bDynamic(const T_Packet& v) { return v.size() > 7 && v[0] == '|' && v[1] == 0xFD && v[2] == 0xC6; }
+bool bDynamic(const T_Packet& v) { return v.size() > 10 && v[0] == '|' && v[1] == 0xFD && v[2] == 0xC6; }
+// A commodity's market state: one value (a trade's record has two).
+bool bStateRecord(const T_Packet& v) { return bDynamic(v) && v[10] == 1; }
 
 TEST_F(TestServerFutures, ALoginOpensInTrialMatchingWhichTheStreamLaterClears) {
     // The view "台指" runs the store; its layout shows the trial values
@@ -274,19 +286,15 @@ TEST_F(TestServerFutures, ALoginOpensInTrialMatchingWhichTheStreamLaterClears) {
     // The clear comes in the futures stream after the trial trades.
     int iCleared = 0;
     for (uint32_t u = 0; u <= C_MarketData::kTrialTrades; ++u) {
-        for (int i = 0; i < 6; ++i) {
+        for (;;) {
             const T_Packet v = m_market.oNextFutures();
-            if (bDynamic(v) && v[6] == 0) ++iCleared;  // month 0: a commodity's record
             vRoute(v);
+            if (bStateRecord(v)) ++iCleared;
+            else if (bDynamic(v)) break;  // a trade's record ends it
         }
         view.vRoutine();
     }
     EXPECT_EQ(iCleared, static_cast<int>(uCommodities));
-    for (;;) {
-        const T_Packet v = m_market.oNextFutures();
-        vRoute(v);
-        if (bDynamic(v) && v[6] != 0) break;  // the end of a trade
-    }
     view.vRoutine();
     for (const C_MarketData::T_Contract& f : m_market.vContracts()) {
         EXPECT_EQ(iItem(f, "試撮合狀態"), 0);
@@ -294,6 +302,75 @@ TEST_F(TestServerFutures, ALoginOpensInTrialMatchingWhichTheStreamLaterClears) {
             EXPECT_EQ(iItem(f, "成交價"), f.iPrice);
         }
     }
+}
+
+// The spreads: the store's routing reaches "價差" too, which lists the
+// TAIEX future's near/next spread and reads it as the next month less the
+// near month, without a reference; the commodity row is not listed.
+TEST_F(TestServerFutures, TheSpreadKernelReadsTheNearNextSpreadOfTheLegs) {
+    C_PriceDifferenceKernel spread("讀寫", "讀寫");
+    ASSERT_TRUE(spread.bInitial("CUR_PD.DAT", ".\\TICK"));
+    vPlay(400);
+    spread.vRoutine();
+    ASSERT_EQ(m_market.rSpreads().vSpreads().size(), 1u);
+    const N_QuoteServer::T_Spread& t = m_market.rSpreads().vSpreads().front();
+    ASSERT_GT(t.dwSequence, 0u);
+    std::vector<T_StockInfoKeys> v;
+    spread.vGetAllKeys(v, nullptr, nullptr);
+    T_StockInfoKeys k;
+    const uint32_t dw = t.dwKey();
+    std::memcpy(k.abyKey, &dw, 4);
+    EXPECT_EQ(v, std::vector<T_StockInfoKeys>{k});
+    std::unique_ptr<N_ApKernel::T_Data> p(spread.pNewCurStatusData(k));
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->bIsValid());
+    auto* pInfo = spread.pGetCurStatusStructInfo();
+    auto iItem = [&](const char* pszName) { return pInfo->pGetItemByName(pszName)->iGetInt32(p.get()); };
+    EXPECT_EQ(iItem("成交價"), m_market.vContracts()[t.uNext].iPrice - m_market.vContracts()[t.uNear].iPrice);
+    EXPECT_EQ(iItem("成交價") + N_QuoteServer::kSpreadOffset, t.iPrice);
+    EXPECT_EQ(iItem("總成交量"), t.iVolume);
+    EXPECT_EQ(iItem("參考價"), -N_QuoteServer::kSpreadOffset);
+    EXPECT_EQ(iItem("交易日日期"), 16);
+    EXPECT_EQ(pInfo->pGetItemByName("名稱")->sGetString(p.get(), ""), "台指03/04");
+}
+
+// The order-count records played are the answer to a 0x5D request of
+// their contract, range and trade date.
+TEST(TestServerOrderCounts, AnswerTheBackFillRequestWithTheRecordsPlayed) {
+    C_MarketData m(7);
+    m.vSetTradeDate(2026, 3, 16);
+    N_QuoteServer::C_OrderCountHistory h;
+    for (int i = 0; i < 600; ++i) h.vObserve(m.oNextFutures(), m.iMonthDay());
+    const C_MarketData::T_Contract& c = m.vContracts().front();
+    ASSERT_GT(c.dwSequence, 4u);
+    auto vCounts = [&](int32_t iFrom, int32_t iTo, int32_t iDate) {
+        std::vector<T_Packet> v;
+        const T_Packet r = N_QuoteServer::C_OrderCountHistory::oRequest(c.dwKey(), iFrom, iTo, iDate);
+        EXPECT_TRUE(h.bAnswer(r.data(), int(r.size()), v));
+        std::vector<uint32_t> vKeys;
+        for (const T_Packet& a : v) {
+            EXPECT_EQ(vCodes({a})[0], 50001);
+            uint32_t dw;
+            std::memcpy(&dw, a.data() + 6, 4);
+            vKeys.push_back(dw);
+        }
+        for (uint32_t dw : vKeys) EXPECT_EQ(dw, c.dwKey());
+        return v.size();
+    };
+    struct T_Case {
+        int32_t iFrom, iTo, iDate;
+        size_t uWant;
+    } aCases[] = {{1, 3, 316, 3}, {0, 0, 316, 1}, {-1, -1, 316, c.dwSequence}, {2, -1, 316, c.dwSequence - 2},
+                  {1, 3, 315, 0}};
+    for (const T_Case& t : aCases) EXPECT_EQ(vCounts(t.iFrom, t.iTo, t.iDate), t.uWant) << t.iFrom << "," << t.iTo;
+    // Not a 0x5D request of 22 bytes: not this history's.
+    std::vector<T_Packet> v;
+    T_Packet r = N_QuoteServer::C_OrderCountHistory::oRequest(c.dwKey(), 1, 3, 316);
+    r.pop_back();
+    EXPECT_FALSE(h.bAnswer(r.data(), int(r.size()), v));
+    r = N_QuoteServer::C_OrderCountHistory::oRequest(c.dwKey(), 1, 3, 316);
+    r[0] = 0x5E;
+    EXPECT_FALSE(h.bAnswer(r.data(), int(r.size()), v));
 }
 
 }  // namespace
