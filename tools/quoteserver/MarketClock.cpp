@@ -42,6 +42,11 @@ bool C_MarketClock::bFuturesOpen(double dSeconds) {
     return (d >= kFuturesOpen && d < kFuturesClose) || d >= kNightOpen || d < kNightClose;
 }
 
+bool C_MarketClock::bFuturesPreOpen(double dSeconds) {
+    const double d = dDayTime(dSeconds);
+    return (d >= kPreOpenAt && d < kFuturesOpen) || (d >= kNightOpen - 600 && d < kNightOpen);
+}
+
 double C_MarketClock::dStockPace(double dSeconds) {
     const double d = dDayTime(dSeconds);
     switch (eStockSession(d)) {

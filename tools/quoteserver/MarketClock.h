@@ -34,6 +34,9 @@ public:
 
     static E_Session eStockSession(double dSeconds);
     static bool bFuturesOpen(double dSeconds);
+    // The futures pre-opens (trial matching): 08:30-08:45 before the day
+    // session, 14:50-15:00 before the night session.
+    static bool bFuturesPreOpen(double dSeconds);
     // Stock-market packets per simulated second at a time of day, before
     // the rate: about 750 on average over continuous trading, three times
     // that right after the open and before the close.

@@ -570,7 +570,15 @@ std::vector<T_Packet> C_MarketData::vSessionRows() const {
     return v;
 }
 
-std::vector<T_Packet> C_MarketData::vTrialOpening() {
+std::vector<T_Packet> C_MarketData::vFuturesTrialChange(bool bTrial) {
+    if (bTrial) return vTrialOpening(false);
+    m_uTrialLeft = 0;
+    std::vector<T_Packet> v;
+    for (const auto& [wIndex, byRoute] : vCommodities(m_vContracts)) v.push_back(oMarketState(wIndex, byRoute, ""));
+    return v;
+}
+
+std::vector<T_Packet> C_MarketData::vTrialOpening(bool bClearAfterTrades) {
     std::vector<T_Packet> v;
     for (const auto& [wIndex, byRoute] : vCommodities(m_vContracts)) v.push_back(oMarketState(wIndex, byRoute, "試撮"));
     for (const T_Contract& c : m_vContracts) {
@@ -587,7 +595,7 @@ std::vector<T_Packet> C_MarketData::vTrialOpening() {
         v.push_back(oMisTrialBook(false, c.dwKey(), aiAsk, aiAskVolume));
         v.push_back(oMisTrialTrade(c.dwKey(), c.iReference * 12, c.iReference, 12));
     }
-    m_uTrialLeft = kTrialTrades;
+    m_uTrialLeft = bClearAfterTrades ? kTrialTrades : 0;
     return v;
 }
 

@@ -264,7 +264,13 @@ public:
     // session 15:00-05:00 in list 2 and both in the same-day list, then 327
     // with the period count 2.
     std::vector<T_Packet> vSessionRows() const;
-    std::vector<T_Packet> vTrialOpening();
+    // bClearAfterTrades false (a day on a clock): the state stays until the
+    // clock ends the pre-open (vFuturesTrialChange).
+    std::vector<T_Packet> vTrialOpening(bool bClearAfterTrades = true);
+    // A change of the futures market into a pre-open (the trial opening
+    // above, kept until the change out) or out of it (every commodity's
+    // state cleared).
+    std::vector<T_Packet> vFuturesTrialChange(bool bTrial);
     // The indexes it plays and the SKINDIDX.XML that names them.
     const C_IndexMarket& rIndexes() const { return m_indexes; }
     std::string sKindXml() const { return m_indexes.sKindXml(); }

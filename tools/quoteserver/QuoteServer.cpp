@@ -680,7 +680,13 @@ void C_QuoteServer::vSendSnapshot() {
         vLog("-> futures trading periods: %zu packets", vSessions.size());
         for (const T_Packet& p : vSessions) vSendMarket(p);
     }
-    const std::vector<T_Packet> vTrial = m_market.vTrialOpening();
+    // Without a clock every login opens in trial matching, which the
+    // stream clears; on a clock only one in a futures pre-open, which the
+    // clock ends.
+    const bool bClock = m_tOptions.dRate > 0;
+    m_bFuturesTrial = bClock && C_MarketClock::bFuturesPreOpen(m_dSimTime);
+    if (bClock && !m_bFuturesTrial) return;
+    const std::vector<T_Packet> vTrial = m_market.vTrialOpening(!bClock);
     vLog("-> futures trial matching: %zu packets", vTrial.size());
     for (const T_Packet& p : vTrial) vSendMarket(p);
 }
@@ -733,6 +739,15 @@ void C_QuoteServer::vPushPaced() {
 }
 
 void C_QuoteServer::vSessionPackets(double dTo) {
+    // The futures pre-opens: the commodities' market state "試撮" and the
+    // contracts' trial values, cleared at the open.
+    if (const bool bTrial = C_MarketClock::bFuturesPreOpen(dTo); bTrial != m_bFuturesTrial) {
+        m_bFuturesTrial = bTrial;
+        const std::vector<T_Packet> v = m_market.vFuturesTrialChange(bTrial);
+        vLog("-> futures %s at %02d:%02d (%zu packets)", bTrial ? "trial matching" : "trial matching ends",
+             static_cast<int>(dTo) % 86400 / 3600, static_cast<int>(dTo) / 60 % 60, v.size());
+        for (const T_Packet& p : v) vSendMarket(p);
+    }
     // A change of the stock market's session: its status, the trial state.
     const E_Session e = C_MarketClock::eStockSession(dTo);
     if (e == m_iSession) return;

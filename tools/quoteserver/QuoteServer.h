@@ -144,6 +144,7 @@ private:
     double m_dSimTime = -1;
     double m_dStockDue = 0, m_dFuturesDue = 0;
     int m_iSession = -1;     // the stock market's session last announced
+    bool m_bFuturesTrial = false;  // the futures market's pre-open announced
     std::atomic<bool> m_bFinished{false};  // the next push starts with the login's snapshot
     // The files pushed at login, in order, and the one being pushed.
     std::vector<std::pair<std::string, std::vector<uint8_t>>> m_vFiles;

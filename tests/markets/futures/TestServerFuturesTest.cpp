@@ -12,6 +12,7 @@
 #include "markets/futures/TFEKernel.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
+#include "quoteserver/MarketClock.h"
 #include "quoteserver/MarketData.h"
 #include "quoteserver/OrderCountHistory.h"
 
@@ -371,6 +372,53 @@ TEST(TestServerOrderCounts, AnswerTheBackFillRequestWithTheRecordsPlayed) {
     r = N_QuoteServer::C_OrderCountHistory::oRequest(c.dwKey(), 1, 3, 316);
     r[0] = 0x5E;
     EXPECT_FALSE(h.bAnswer(r.data(), int(r.size()), v));
+}
+
+// On a clock the futures pre-opens set the trial state and their end
+// clears it; the stream does not.
+TEST(TestServerSessions, FuturesPreOpensByTimeOfDay) {
+    const struct {
+        const char* psz;
+        bool bTrial;
+    } kCases[] = {{"08:29", false}, {"08:30", true}, {"08:44", true}, {"08:45", false},
+                  {"14:49", false}, {"14:50", true}, {"14:59", true}, {"15:00", false}};
+    for (const auto& c : kCases)
+        EXPECT_EQ(N_QuoteServer::C_MarketClock::bFuturesPreOpen(N_QuoteServer::C_MarketClock::iParseTime(c.psz)), c.bTrial)
+            << c.psz;
+}
+
+TEST_F(TestServerFutures, TheClocksPreOpenSetsTheTrialStateAndItsEndClearsIt) {
+    C_TFEKernel view(m_pKernel.get());
+    for (const T_Packet& v : m_market.vSnapshot()) vRoute(v);
+    auto iState = [&](const C_MarketData::T_Contract& f) {
+        T_StockInfoKeys k;
+        const uint32_t dw = f.dwKey();
+        std::memcpy(k.abyKey, &dw, 4);
+        std::unique_ptr<N_ApKernel::T_Data> p(view.pNewCurStatusData(k));
+        if (!p) return -1;
+        N_ApKernel::C_RecordHold hold(p.get());
+        auto* pInfo = view.pGetCurStatusStructInfo();
+        return pInfo->pGetItem(pInfo->iGetIndexByName("試撮合狀態"))->iGetInt32(p.get());
+    };
+    for (const T_Packet& v : m_market.vFuturesTrialChange(true)) vRoute(v);
+    view.vRoutine();
+    for (const C_MarketData::T_Contract& f : m_market.vContracts())
+        if (f.byRoute == 0x94) EXPECT_EQ(iState(f), 2) << int(f.byMonth);
+    // Trades do not end it on a clock.
+    for (uint32_t u = 0; u <= 2 * C_MarketData::kTrialTrades * 6; ++u) {
+        const T_Packet v = m_market.oNextFutures();
+        EXPECT_FALSE(bStateRecord(v));
+        vRoute(v);
+    }
+    view.vRoutine();
+    for (const C_MarketData::T_Contract& f : m_market.vContracts())
+        if (f.byRoute == 0x94) EXPECT_EQ(iState(f), 2) << int(f.byMonth);
+    const std::vector<T_Packet> vEnd = m_market.vFuturesTrialChange(false);
+    for (const T_Packet& v : vEnd) EXPECT_TRUE(bStateRecord(v));
+    for (const T_Packet& v : vEnd) vRoute(v);
+    view.vRoutine();
+    for (const C_MarketData::T_Contract& f : m_market.vContracts())
+        if (f.byRoute == 0x94) EXPECT_EQ(iState(f), 0) << int(f.byMonth);
 }
 
 }  // namespace
