@@ -11,6 +11,7 @@
 #include "app/SessionEntries.h"
 #include "app/StockInfoPageServices.h"
 #include "app/TaskStateWiring.h"
+#include "decode/LegacyPackets.h"
 #include "display/ShellBoxEntries.h"
 #include "feed/PacketDistributer.h"
 #include "feed/QuoteSession.h"
@@ -34,6 +35,7 @@
 #include "shell/ExitCheck.h"
 #include "shell/MissingServices.h"
 #include "shell/ProcessObjects.h"
+#include "shell/ShellServices.h"
 #include "shell/StartUp.h"
 
 #include <csignal>
@@ -44,6 +46,23 @@
 #include <vector>
 
 namespace {
+
+// The first screen's background kernels: the ledger's price reminders; the
+// alarm and robot steps keep the shell's stand-in until those kernels exist.
+class C_ProgramBackgroundKernels : public I_BackgroundKernels {
+public:
+    explicit C_ProgramBackgroundKernels(I_BackgroundKernels& rStandIn) : m_rStandIn(rStandIn) {}
+    bool bAccountsLoaded() override { return pGetStockLedger() != nullptr; }
+    void vAccountsStep() override {
+        if (C_StockLedger* p = pGetStockLedger()) p->bLedgerReminderStep();
+    }
+    void vRefreshAlarmSettings(const char* pszText) override { m_rStandIn.vRefreshAlarmSettings(pszText); }
+    void vAlarmRoutine() override { m_rStandIn.vAlarmRoutine(); }
+    void vRobotRoutine() override { m_rStandIn.vRobotRoutine(); }
+
+private:
+    I_BackgroundKernels& m_rStandIn;
+};
 
 // A data root without SCREEN\ has no fonts, and no cycle starts without
 // them: the first run puts in the font files this build generated.
@@ -143,6 +162,11 @@ int main(int argc, char** argv) {
     // the stock table, whose held marks it fills) and saved at teardown.
     vAddCycleHook(E_CycleHook::CONSTRUCT_END, [] { bCreateStockLedger(); });
     vAddCycleHook(E_CycleHook::TEARDOWN_BEGIN, [] { vDestroyStockLedger(); });
+    // Its reminders: the legacy handler queues each changed commodity, the
+    // first screen's background step shows what reached its prices.
+    vSetLegacyCommodityNotice(&vPollLegacyCommodityNotice);
+    static C_ProgramBackgroundKernels tBackground(rBackgroundKernels());
+    vSetBackgroundKernels(&tBackground);
     N_Quote::vSetQuoteBlockKeys(&N_Quote::rQuoteBlockCommands());
 
     std::signal(SIGINT, vOnSignal);

@@ -95,7 +95,16 @@ private:
 
 C_CUR_STATUS* pRowOf(int32_t iKind, uint16_t wCode) { return pGetKindRow(iKind, iFindKindRow(wCode, iKind)); }
 
-void vChanged(int32_t iKind, uint16_t wCode) { g_changed.vPost(iKind, wCode); }
+std::atomic<PFN_LegacyCommodityNotice> g_pfnNotice{nullptr};
+// The commodity the packet being handled changed (the packet thread's own).
+thread_local int32_t t_iNoticeKind = -1;
+thread_local uint16_t t_wNoticeCode = 0;
+
+void vChanged(int32_t iKind, uint16_t wCode) {
+    g_changed.vPost(iKind, wCode);
+    t_iNoticeKind = iKind;
+    t_wNoticeCode = wCode;
+}
 
 // The end of a row's update: its mask bits, then the notice; taken.
 int32_t iMarked(C_CUR_STATUS& r, int32_t iKind, uint16_t wCode, uint16_t wMask) {
@@ -782,7 +791,23 @@ int32_t iTraceLines(const uint8_t* p, int32_t n) {
 
 }  // namespace
 
+namespace {
+int32_t iHandleLegacyPacket(uint8_t* pPacket, int32_t iLength);
+}  // namespace
+
+void vSetLegacyCommodityNotice(PFN_LegacyCommodityNotice pfn) { g_pfnNotice = pfn; }
+
 int32_t iProcessLegacyPacket(uint8_t* pPacket, int32_t iLength) {
+    t_iNoticeKind = -1;
+    const int32_t r = iHandleLegacyPacket(pPacket, iLength);
+    const PFN_LegacyCommodityNotice pfn = g_pfnNotice.load();
+    if (pfn && t_iNoticeKind >= 0) pfn(static_cast<uint16_t>(t_iNoticeKind), t_wNoticeCode);
+    return r;
+}
+
+namespace {
+
+int32_t iHandleLegacyPacket(uint8_t* pPacket, int32_t iLength) {
     // A clearing asked for on a screen thread runs here, between packets.
     bRunPostedClearing();
     if (!pPacket || iLength <= 0) return -1;
@@ -801,6 +826,8 @@ int32_t iProcessLegacyPacket(uint8_t* pPacket, int32_t iLength) {
     if (iKind >= 0) return iSubDispatch(iKind, pPacket + 1, iLength - 1);
     return iSubDispatch(0, pPacket, iLength);
 }
+
+}  // namespace
 
 bool bTakeLegacyChanged(uint16_t& wKind, uint16_t& wCode) { return g_changed.bTake(wKind, wCode); }
 bool bTakeLegacyBackFilled(uint16_t& wKind, uint16_t& wCode) { return g_backFilled.bTake(wKind, wCode); }

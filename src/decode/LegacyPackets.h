@@ -12,6 +12,11 @@
 // private copy, as long as the packet.
 int32_t iProcessLegacyPacket(uint8_t* pPacket, int32_t iLength);
 
+// Called on the packet thread after each packet that changed a commodity,
+// with that commodity (the investment ledger's reminders listen). Null: none.
+using PFN_LegacyCommodityNotice = void (*)(uint16_t wKind, uint16_t wCode);
+void vSetLegacyCommodityNotice(PFN_LegacyCommodityNotice pfn);
+
 // Process-wide notices of the handlers; each take clears what it answered.
 // The commodity last changed, the last one whose back-filled tick was
 // stored, and the last real-time tick held back (not stored because its

@@ -201,6 +201,7 @@ void vWaitAfterBeep(uint32_t dwMs) {
 }  // namespace
 
 void vSetBeeper(I_Beeper* p) { g_pBeeper = p; }
+void vBeep(int iHz, int iMs) { rBeeper().vBeep(iHz, iMs); }
 void vSetSessionState(I_SessionState* p) { g_pSession = p; }
 
 // Ends on the deadline by a plain comparison of tick counts, with the wrap

@@ -74,6 +74,8 @@ public:
 };
 void vSetSessionState(I_SessionState* p);
 
+// One beep through the installed beeper (it blocks for its duration).
+void vBeep(int iHz, int iMs);
 void vWaitServingKeys(uint32_t dwMs);
 void vBeepAndWait(uint32_t dwMs);
 void vBeepTimes(int iCount);

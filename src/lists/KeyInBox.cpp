@@ -1,5 +1,7 @@
 #include "lists/KeyInBox.h"
 
+#include "display/KeyScript.h"
+
 #include "display/DrawApi.h"
 #include "display/KeyFilter.h"
 #include "display/MessageBoxes.h"
@@ -21,7 +23,12 @@ namespace {
 
 class C_DisplayKeyInScreen : public I_KeyInScreen {
 public:
-    int iPollKey() override { return ::iPollKey(); }
+    // A waiting box takes the next scripted key (end-to-end runs).
+    int iPollKey() override {
+        const int k = ::iPollKey();
+        if (k == 0) bOfferScriptedKey();
+        return k;
+    }
     int iScreenWidth() override { return ::iGetScreenWidth(); }
     int iScreenHeight() override { return ::iGetScreenHeight(); }
     int iFontSize() override { return ::iGetFontSize(); }

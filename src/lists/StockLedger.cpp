@@ -3,6 +3,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/FolderUtil.h"
+#include "frame/ScreenFrame.h"
 #include "lists/KindCounts.h"
 #include "lists/ListNameTable.h"
 #include "platform/WinPath.h"
@@ -20,7 +21,8 @@
 
 namespace {
 
-C_StockLedger* g_pLedger = nullptr;
+std::atomic<C_StockLedger*> g_pLedger{nullptr};
+std::mutex g_mxLedgerPointer;   // held while another thread uses the ledger
 
 constexpr size_t kLedgerSize = C_StockLedger::kRows * sizeof(T_TradeRecord) + 2;
 constexpr size_t kHistorySize = C_StockLedger::kRows * sizeof(T_TradeRecord);
@@ -119,6 +121,7 @@ C_StockLedger::~C_StockLedger() {
     // file set aside never has an empty table written over the user's data.
     if (m_pLedger && m_bLedgerLoaded) vSaveLedgerFile();
     if (m_bSetupLoaded) vSaveSetupFile();
+    std::lock_guard<std::mutex> lock(g_mxLedgerPointer);
     if (g_pLedger == this) g_pLedger = nullptr;
 }
 
@@ -133,8 +136,7 @@ int32_t C_StockLedger::iInitTables() {
     m_vKeptHistory.clear();
     bLoadLedgerFile();
     bLoadSetupFile();
-    for (int32_t i = 0; i < kRows; ++i) m_pLedger[static_cast<size_t>(i)].byMark = 0;
-    m_byMarksPending = 0;
+    vClearAndMarkAll();
     if (T_KindCounts* p = pGetKindCounts()) p->vLoadHeldMarks();
     return 1;
 }
@@ -798,7 +800,10 @@ int32_t bCreateStockLedger() {
     vDestroyStockLedger();
     C_StockLedger* p = new (std::nothrow) C_StockLedger();
     if (!p) return 0;
-    g_pLedger = p;
+    {
+        std::lock_guard<std::mutex> lock(g_mxLedgerPointer);
+        g_pLedger = p;
+    }
     const int32_t iResult = p->iInitTables();
     iBugOut(0, "[C_StockLedger] 投資帳本載入 %d 筆%s", p->m_iLedgerCount,
             p->m_vKeptLedger.empty() ? "" : (", 另 " + std::to_string(p->m_vKeptLedger.size()) + " 筆代碼無法對應").c_str());
@@ -806,7 +811,22 @@ int32_t bCreateStockLedger() {
 }
 
 void vDestroyStockLedger() {
-    C_StockLedger* p = g_pLedger;
-    g_pLedger = nullptr;
+    C_StockLedger* p = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_mxLedgerPointer);
+        p = g_pLedger;
+        g_pLedger = nullptr;
+    }
     delete p;
+}
+
+void vPollLegacyCommodityNotice(uint16_t wKind, uint16_t wCode) {
+    if (wCode == 0 || wKind > 6) return;
+    // The pointer is held while the commodity is queued, so a reset on
+    // another thread cannot free the ledger under it.
+    std::lock_guard<std::mutex> lock(g_mxLedgerPointer);
+    if (!g_pLedger) return;
+    T_CommodityLocator t;
+    vSetCommodityKey(t.tKey, wKind, wCode);
+    g_pLedger.load()->iMarkCommodity(t);
 }

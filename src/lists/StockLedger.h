@@ -11,12 +11,21 @@
 // and written back, and a ledger that did not load is not saved on the way
 // out.
 #include "foundation/StockInfoKeys.h"
+#include "kernel/UpdateCounters.h"
+#include "lists/RepeatTimer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
+
+namespace N_Frame {
+class C_ScreenFrame;
+}
 
 #pragma pack(push, 1)
 // One trade as stored (little-endian; prices x 100, dates in days since 1970).
@@ -55,10 +64,27 @@ struct T_TradeRecord {
 static_assert(sizeof(T_TradeRecord) == 108);
 constexpr size_t kOldTradeRecordSize = 80;   // the older files: without the credit parameters
 
+// A reminder mark: one byte that another thread may read while the first
+// screen writes it; rows stay copyable.
+struct T_ReminderMark {
+    std::atomic<uint8_t> v{0};
+    T_ReminderMark() = default;
+    T_ReminderMark(const T_ReminderMark& o) : v(o.v.load()) {}
+    T_ReminderMark& operator=(const T_ReminderMark& o) {
+        v.store(o.v.load());
+        return *this;
+    }
+    T_ReminderMark& operator=(uint8_t b) {
+        v.store(b);
+        return *this;
+    }
+    operator uint8_t() const { return v.load(); }
+};
+
 struct T_TradeRow {
     T_CommodityLocator tLoc;
     T_TradeRecord r;         // wKind/wCode are written from the locator on save
-    uint8_t byMark = 0;      // 0 none, 1 target reached, 2 stop reached
+    T_ReminderMark byMark;   // 0 none, 1 target reached, 2 stop reached
 
     T_TradeRow() { vClear(); }
     // The empty state: locator cleared, integers -1, the floats -1.0.
@@ -99,6 +125,10 @@ public:
     // Current price x 100 of a located commodity: the last trade price of
     // its current record, else the reference; tests replace it.
     using F_PriceOf = std::function<int32_t(const T_CommodityLocator&)>;
+    // The last trade price x 100 (0 before the first trade); false when the
+    // commodity has no current record. Tests replace it.
+    using F_LastTradeOf = std::function<bool(const T_CommodityLocator&, int32_t&)>;
+    static constexpr int32_t kPageRows = 10;
 
     C_StockLedger();
     ~C_StockLedger();
@@ -158,10 +188,72 @@ public:
     void vAskAddToHistory(int32_t iRow);
     void vSortTrades(bool bHistory, bool bByCloseDate);
 
+    // ---- the ledger screen (its key loop runs on the first screen's thread)
+    // Loads the history, setup and bank files, runs the key loop and saves
+    // on the way out.
+    void vRunScreen();
+    // The key loop; returns when the user leaves.
+    int32_t iRun();
+    int32_t iChooseLedgerPage();
+    void vEnterPage();
+    void vBuildPageRows();
+    void vDrawFrame();
+    int32_t iDrawPage();
+    void vDrawTotalsLine();
+    void vDrawRow(int32_t iY);
+    int32_t iDrawTradeRow(int32_t iY);
+    int32_t iDrawHistoryRow(int32_t iY);
+    int32_t iDrawBankRow(int32_t iY);
+    int32_t iDrawRatesPage();
+    int32_t iDrawReminderRow(int32_t iY);
+    void vRefreshLiveRow(int32_t iY);
+    // One key of the loop; 1 leaves the screen.
+    int32_t iOnKey(int32_t iKey);
+    void vEditTradeCell(int32_t iKey);
+    void vOnEnter();
+    float fEditRate(int32_t iKey);
+    void vKeyInNewStock(int32_t iRow, const T_CommodityLocator& t);
+    int32_t iChooseTradeKind();
+    int32_t iChooseAccount();
+    // Credit menus: iOnly -1 asks the whole sequence, else that one value
+    // (0 ratio or deposit, 1 interest, 2 maintenance, 3 fee). -1 cancelled.
+    int32_t iChooseMarginRates(int32_t iRow, int32_t iOnly);
+    int32_t iChooseShortRates(int32_t iRow, int32_t iOnly);
+    // The ledger row (or history row on page 9) under the cursor, -1 none.
+    int32_t iCursorRow() const;
+    int32_t iRowAt(int32_t iY) const;
+    bool bTradePage() const { return m_iPage >= 0 && m_iPage <= 4; }
+    int32_t iColumnCount() const;
+
+    // The entry fields, drawn over the cell; first key 0 for none.
+    // iKeyInPrice: the price x 100, -1 when empty or cancelled; *pbPoint
+    // tells whether a decimal point was typed.
+    static int32_t iKeyInPrice(int32_t x, int32_t y, int32_t iWidth, int32_t iFirstKey, bool* pbPoint = nullptr);
+    static float fKeyInNumber(int32_t x, int32_t y, int32_t iWidth, int32_t iFirstKey);
+    static std::string vKeyInText(int32_t y, int32_t iFirstKey, const std::string& sText);
+
+    // ---- price reminders
+    void vMarkRow(int32_t iRow);
+    void vMarkAllRows();
+    void vClearAndMarkAll();
+    // Queues the commodity for the first screen's reminder step (any
+    // thread); 0: the row lookup is the step's.
+    int32_t iMarkCommodity(const T_CommodityLocator& t);
+    // The rows of the queued commodities that are held get their marks.
+    void vTakeQueuedMarks();
+    bool bLedgerReminderStep();
+    void vShowReminder(int32_t iRow);
+    static bool bBeepUntilKey();
+    // The trailing stop of a row from its live price.
+    void vApplyTrailingStop(T_TradeRow& t, int32_t iLive);
+    void vEditReminderCell(int32_t iKey);
+    bool bLastTradeOf(const T_CommodityLocator& t, int32_t& iPrice) const;
+
     // The questions and messages of the operations; the screen installs them.
     std::function<bool(const char*)> m_fnAskYesNo;
     std::function<void(const char*)> m_fnMessage;
     F_PriceOf m_fnPriceOf;
+    F_LastTradeOf m_fnLastTradeOf;
 
     std::unique_ptr<T_TradeRow[]> m_pLedger, m_pHistory;
     int32_t m_iLedgerCount = 0, m_iHistoryCount = 0;
@@ -170,7 +262,26 @@ public:
     float m_afRates[kRateCount] = {};
     T_RateMenu m_tRateMenu;
     uint16_t m_wHighestTradeId = 200;
-    uint8_t m_bySoundOff = 0, m_byStopOff = 0, m_byMarksPending = 0;
+    uint8_t m_bySoundOff = 0, m_byStopOff = 0;
+    std::atomic<uint8_t> m_byMarksPending{0};
+
+    // Screen state.
+    int32_t m_iPage = 0, m_iRememberedPage = 0;
+    int32_t m_iX = 0, m_iY = 0, m_iZ = 0, m_iHalf = 1;
+    int32_t m_aiPageRows[kRows] = {};
+    int32_t m_iPageRowCount = 1;
+    bool m_bSortByClose = false;
+    bool m_bLeave = false;
+    bool m_bInReminder = false;
+    float m_fDepositFigure = 0;
+    T_RepeatTimerTable m_tTimers{kPageRows, 2000};
+    int32_t m_aiShownPrice[kPageRows] = {};
+    T_UpdateCounterRow m_atShownCounters[kPageRows] = {};
+    std::unique_ptr<N_Frame::C_ScreenFrame> m_pFrame;
+
+    // Commodities the legacy handler changed, for the reminder step.
+    std::mutex m_mxQueued;
+    std::set<T_StockInfoKeys> m_sQueued;
 
     // What was read, so the way out never overwrites a file it did not read.
     bool m_bLedgerLoaded = false, m_bSetupLoaded = false;
@@ -196,3 +307,9 @@ C_StockLedger* pGetStockLedger();
 // initialises a new one; 1 done, -1 a table not allocated, 0 no object.
 int32_t bCreateStockLedger();
 void vDestroyStockLedger();
+// The legacy handler's changed commodity (kernel-manager thread): its
+// locator goes to the ledger's iMarkCommodity when a ledger exists.
+void vPollLegacyCommodityNotice(uint16_t wKind, uint16_t wCode);
+// The trade kind names and the account names of the screen.
+extern const char* const kTradeKindNames[4];
+extern const char* const kAccountNames[10];

@@ -15,6 +15,7 @@
 #include "display/KeyFilter.h"
 #include "display/KeyScript.h"
 #include "gui/FixedPointText.h"
+#include "lists/StockLedger.h"
 #include "lists/ListNameTable.h"
 #include "lists/Shuttle.h"
 #include "screens/quote/QuoteClassified.h"
@@ -432,6 +433,11 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
     C_Quote_Base* b0 = m_apBlocks[0].get();
     switch (k) {
     case 581: return iChooseSector();   // C_E
+    case 66:  // B: the investment ledger, on the first screen only
+        if (rInputHost().iCurrentScreenIndex() == 0)
+            if (C_StockLedger* p = pGetStockLedger()) p->vRunScreen();
+        vRebuild();
+        return 0;
     case K_ESC:
     case K_CLOSING: return m_pShuttle && m_pShuttle->m_iViaCQ ? 157 : 101;
     case K_TAB:
