@@ -936,51 +936,52 @@ float fCreditMenu(T_RateMenu& m, const char* pszTitle, int32_t iFirst, int32_t n
 // The rate-menu values: margin interest 0-5, margin ratio 6-9, margin
 // maintenance 10-11, short deposit 12-15, short fee 16-19, short
 // maintenance 20-21, short interest 22-25.
-int32_t C_StockLedger::iChooseMarginRates(int32_t iRow, int32_t iOnly) {
+namespace {
+
+struct T_CreditStep {
+    const char* pszTitle;
+    int32_t iFirst, n;   // the menu's rate-menu values
+    float T_TradeRecord::*p;
+};
+
+// The menus of one sequence (iStep -1) or one step: the row's parameters
+// and RATEMENU.DAT change only when every asked menu was answered.
+int32_t iRunCreditMenus(T_TradeRecord& r, const T_CreditStep* pSteps, int32_t n, int32_t iStep, T_RateMenu& rKept) {
     T_RateMenu m;
     m.bLoad();
-    struct T_Step { const char* pszTitle; int32_t iFirst, n; float T_TradeRecord::*p; };
-    static const T_Step kSteps[3] = {{"融資保證金  ", 6, 4, &T_TradeRecord::fMarginRatio},
-                                     {"融資利率  ", 0, 6, &T_TradeRecord::fMarginInterest},
-                                     {"融資維持率  ", 10, 2, &T_TradeRecord::fMarginMaintenance}};
-    float af[3] = {};
-    for (int32_t i = 0; i < 3; ++i) {
-        if (iOnly >= 0 && i != iOnly) continue;
-        af[i] = fCreditMenu(m, kSteps[i].pszTitle, kSteps[i].iFirst, kSteps[i].n);
+    float af[4] = {};
+    for (int32_t i = 0; i < n; ++i) {
+        if (iStep >= 0 && i != iStep) continue;
+        af[i] = fCreditMenu(m, pSteps[i].pszTitle, pSteps[i].iFirst, pSteps[i].n);
         if (af[i] < 0) return -1;
     }
-    T_TradeRecord& r = m_pLedger[static_cast<size_t>(iRow)].r;
-    for (int32_t i = 0; i < 3; ++i)
-        if (iOnly < 0 || i == iOnly) r.*kSteps[i].p = af[i];
+    for (int32_t i = 0; i < n; ++i)
+        if (iStep < 0 || i == iStep) r.*pSteps[i].p = af[i];
     m.vSave();
-    m_tRateMenu = m;
+    rKept = m;
     return 1;
 }
 
+}  // namespace
+
+int32_t C_StockLedger::iChooseMarginRates(int32_t iRow, int32_t iOnly) {
+    static const T_CreditStep kSteps[3] = {{"融資保證金  ", 6, 4, &T_TradeRecord::fMarginRatio},
+                                           {"融資利率  ", 0, 6, &T_TradeRecord::fMarginInterest},
+                                           {"融資維持率  ", 10, 2, &T_TradeRecord::fMarginMaintenance}};
+    return iRunCreditMenus(m_pLedger[static_cast<size_t>(iRow)].r, kSteps, 3, iOnly < 0 ? -1 : std::min(iOnly, 2),
+                           m_tRateMenu);
+}
+
 int32_t C_StockLedger::iChooseShortRates(int32_t iRow, int32_t iOnly) {
-    T_RateMenu m;
-    m.bLoad();
-    struct T_Step { const char* pszTitle; int32_t iFirst, n; float T_TradeRecord::*p; };
     // Asked in this order: deposit, fee, interest, maintenance.
-    static const T_Step kSteps[4] = {{"融券保證金  ", 12, 4, &T_TradeRecord::fShortDeposit},
-                                     {"融券手續費  ", 16, 4, &T_TradeRecord::fShortFee},
-                                     {"融券利率  ", 22, 4, &T_TradeRecord::fShortInterest},
-                                     {"融券維持率  ", 20, 2, &T_TradeRecord::fShortMaintenance}};
+    static const T_CreditStep kSteps[4] = {{"融券保證金  ", 12, 4, &T_TradeRecord::fShortDeposit},
+                                           {"融券手續費  ", 16, 4, &T_TradeRecord::fShortFee},
+                                           {"融券利率  ", 22, 4, &T_TradeRecord::fShortInterest},
+                                           {"融券維持率  ", 20, 2, &T_TradeRecord::fShortMaintenance}};
     // iOnly counts the columns: 0 deposit, 1 interest, 2 maintenance, 3 fee.
     static const int32_t kColumnStep[4] = {0, 2, 3, 1};
-    const int32_t iStep = iOnly < 0 ? -1 : kColumnStep[std::clamp(iOnly, 0, 3)];
-    float af[4] = {};
-    for (int32_t i = 0; i < 4; ++i) {
-        if (iStep >= 0 && i != iStep) continue;
-        af[i] = fCreditMenu(m, kSteps[i].pszTitle, kSteps[i].iFirst, kSteps[i].n);
-        if (af[i] < 0) return -1;
-    }
-    T_TradeRecord& r = m_pLedger[static_cast<size_t>(iRow)].r;
-    for (int32_t i = 0; i < 4; ++i)
-        if (iStep < 0 || i == iStep) r.*kSteps[i].p = af[i];
-    m.vSave();
-    m_tRateMenu = m;
-    return 1;
+    return iRunCreditMenus(m_pLedger[static_cast<size_t>(iRow)].r, kSteps, 4,
+                           iOnly < 0 ? -1 : kColumnStep[std::clamp(iOnly, 0, 3)], m_tRateMenu);
 }
 
 float C_StockLedger::fEditRate(int32_t k) {

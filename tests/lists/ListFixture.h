@@ -6,6 +6,7 @@
 #include "foundation/StockInfoKeys.h"
 #include "kernel/StockNameDirectory.h"
 #include "lists/ListNameTable.h"
+#include "lists/StockListServices.h"
 #include "platform/Clock.h"
 
 #include <strings.h>
@@ -161,4 +162,23 @@ public:
     uint32_t dwTickCount() override { return 0; }
     N_Platform::T_LocalTime tLocalTime() override { return {}; }
     int64_t llUnixTime() override { return llNow; }
+};
+
+// List services that push nothing and know no commodity.
+class C_NoListServices : public I_StockListServices {
+public:
+    bool bFindPresentKey(const std::string&, T_StockInfoKeys&) override { return false; }
+    int32_t iCollectCommodities(std::vector<T_ListCommodity>& v) override {
+        v.clear();
+        return 0;
+    }
+    void vKernelKeys(const char*, std::vector<T_StockInfoKeys>& v) override { v.clear(); }
+    bool bIsIndexFutures(const T_StockInfoKeys&) override { return false; }
+    void vRegisterCommodityList(const std::vector<T_StockInfoKeys>&) override {}
+    void vUnregisterCommodityList(const std::vector<T_StockInfoKeys>&) override {}
+    bool bCollectCommodities(uint8_t, int32_t, std::vector<T_StockInfoKeys>& v) override {
+        v.clear();
+        return false;
+    }
+    int32_t iFsStockItemOf(int32_t) override { return -1; }
 };

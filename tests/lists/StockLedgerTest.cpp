@@ -18,23 +18,6 @@
 
 namespace {
 
-class C_NoPush : public I_StockListServices {
-public:
-    bool bFindPresentKey(const std::string&, T_StockInfoKeys&) override { return false; }
-    int32_t iCollectCommodities(std::vector<T_ListCommodity>& v) override {
-        v.clear();
-        return 0;
-    }
-    void vKernelKeys(const char*, std::vector<T_StockInfoKeys>& v) override { v.clear(); }
-    bool bIsIndexFutures(const T_StockInfoKeys&) override { return false; }
-    void vRegisterCommodityList(const std::vector<T_StockInfoKeys>&) override {}
-    void vUnregisterCommodityList(const std::vector<T_StockInfoKeys>&) override {}
-    bool bCollectCommodities(uint8_t, int32_t, std::vector<T_StockInfoKeys>& v) override {
-        v.clear();
-        return false;
-    }
-    int32_t iFsStockItemOf(int32_t) override { return -1; }
-};
 
 bool bCapitalEmpty() { return true; }
 
@@ -134,7 +117,7 @@ protected:
     }
     C_ListFixture m_fix;
     C_FakeFolderEnvironment m_env;
-    C_NoPush m_push;
+    C_NoListServices m_push;
     std::unique_ptr<C_StockLedger> m_pBare;
     int32_t m_iCur = 0;
     bool m_bAnswer = false;
