@@ -180,4 +180,27 @@ void C_BlockPool::vFree(void* p, size_t uSize) {
     m_aClasses[cls].bFree(p);
 }
 
+int C_BlockPool::iAllocMany(size_t uSize, void** apOut, int n) {
+    const int cls = iClassOf(uSize);
+    if (cls < 0) return 0;
+    std::lock_guard<std::mutex> lock(m_lock);
+    int i = 0;
+    for (; i < n; ++i) {
+        void* p = m_aClasses[cls].pAlloc();
+        if (!p) {
+            if (i > 0 || !bReleaseSpare() || !(p = m_aClasses[cls].pAlloc())) break;
+        }
+        apOut[i] = p;
+    }
+    return i;
+}
+
+void C_BlockPool::vFreeMany(void* const* ap, int n, size_t uSize) {
+    const int cls = iClassOf(uSize);
+    if (cls < 0) return;
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (int i = 0; i < n; ++i)
+        if (ap[i]) m_aClasses[cls].bFree(ap[i]);
+}
+
 }  // namespace N_System::N_Memory

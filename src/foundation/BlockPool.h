@@ -56,6 +56,10 @@ public:
     C_BlockPool();
     void* pAlloc(size_t uSize);
     void vFree(void* p, size_t uSize);
+    // Up to n blocks of one pooled size (at most kMaxPooled) under one hold
+    // of the lock, for the callers that keep a few at hand; the number had.
+    int iAllocMany(size_t uSize, void** apOut, int n);
+    void vFreeMany(void* const* ap, int n, size_t uSize);
 
     // Inspection for tests and the memory report.
     static int iClassOf(size_t uSize);  // -1 for the heap

@@ -4,9 +4,14 @@
 #include "foundation/ChannelManager.h"
 #include "foundation/Singleton.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <vector>
 
 namespace N_System::N_Channel {
 namespace {
@@ -14,75 +19,318 @@ namespace {
 using N_System::N_Memory::C_BlockPool;
 using N_System::N_Memory::C_Singleton;
 
-std::atomic<int> g_iLiveBlocks{0};
+// Pool blocks with bytes: each thread counts the ones it took and freed
+// (no shared count to fight over at every send and read); the total sums the
+// threads' counts, those of ended threads and those counted without a cache.
+struct T_LiveRegistry {
+    std::mutex lock;
+    std::vector<const std::atomic<int64_t>*> vCounts;
+    std::atomic<int64_t> llElsewhere{0};
+};
+
+// Never destroyed: threads may end after the static objects are gone.
+T_LiveRegistry& rLive() {
+    static auto* p = new T_LiveRegistry;
+    return *p;
+}
 std::atomic<int> g_iFailAllocations{0};
 
 }  // namespace
 
-T_ChannelData::~T_ChannelData() { vFree(); }
-
-void T_ChannelData::vFree() {
-    if (pData) {
-        // The pool outlives the registry (the registry creates it first), so
-        // it is only gone when nothing can reach these blocks any more.
-        if (auto* pPool = C_Singleton<C_BlockPool>::pInstanceIfAlive())
-            pPool->vFree(pData, static_cast<size_t>(iLength));
-        g_iLiveBlocks.fetch_sub(1, std::memory_order_relaxed);
-    }
-    pData = nullptr;
-    iLength = 0;
+int T_ChannelData::iLiveBlocks() {
+    T_LiveRegistry& r = rLive();
+    std::lock_guard<std::mutex> hold(r.lock);
+    int64_t ll = r.llElsewhere.load();
+    for (const std::atomic<int64_t>* p : r.vCounts) ll += p->load(std::memory_order_relaxed);
+    return static_cast<int>(ll);
 }
-
-void T_ChannelData::vSetData(const void* p, int iLen) {
-    vFree();
-    if (!p || iLen <= 0) return;
-    if (g_iFailAllocations.load() > 0 && g_iFailAllocations.fetch_sub(1) > 0) return;
-    if (C_Singleton<C_BlockPool>::bDestroyed()) return;
-    void* pBlock = C_Singleton<C_BlockPool>::rInstance().pAlloc(static_cast<size_t>(iLen));
-    if (!pBlock) return;
-    std::memcpy(pBlock, p, static_cast<size_t>(iLen));
-    pData = static_cast<unsigned char*>(pBlock);
-    iLength = iLen;
-    g_iLiveBlocks.fetch_add(1, std::memory_order_relaxed);
-}
-
-int T_ChannelData::iLiveBlocks() { return g_iLiveBlocks.load(); }
 void T_ChannelData::vFailAllocations(int n) { g_iFailAllocations.store(n); }
 
+// The header of a channel block; the bytes follow it in the same pool block.
 struct T_ChannelBlock {
-    std::atomic<int> iHolds{1};
+    std::atomic<int> iHolds;
     T_ChannelData tData;
 };
 
-T_ChannelBlock* pNewChannelBlock(const void* pData, int iLength) {
-    auto* p = new (std::nothrow) T_ChannelBlock;
-    if (p) p->tData.vSetData(pData, iLength);
+namespace {
+
+constexpr size_t kBlockHeader = sizeof(T_ChannelBlock);
+
+// Pool blocks of a multiple of 8 bytes lie at multiples of 8 in their chunk:
+// the header's hold count and pointer stay aligned.
+size_t uBlockSize(int iLength) { return (kBlockHeader + static_cast<size_t>(iLength) + 7) & ~size_t(7); }
+
+// Each thread keeps a few pool blocks of each size at hand for its sends and
+// for the blocks its reads free, fetching and returning them by the batch:
+// the pool's lock is taken once a batch, not twice a block. Plain thread
+// data, read without a construction check; its owner below registers its
+// count at the thread's first block and empties it at the thread's end.
+struct T_BlockCache {
+    struct T_Class {
+        int n;
+        void** ap;  // kKeep places, from the first use of the size
+    };
+    T_Class a[C_BlockPool::kClasses];
+    std::atomic<int64_t> llLive;  // blocks with bytes taken less those freed; written by its thread only
+    bool bOwned;
+    bool bGone;  // the thread's end has emptied it: blocks go straight to the pool
+};
+
+// A burst of sends to a hundred mailboxes and their reads stay within the
+// blocks at hand.
+constexpr int kBatch = 64;
+constexpr int kKeep = 2 * kBatch;
+
+size_t uClassSize(int c) { return static_cast<size_t>(C_BlockPool::kStep) * static_cast<size_t>(c + 1); }
+
+constinit thread_local T_BlockCache t_cache{};
+
+class C_BlockCacheOwner {
+public:
+    C_BlockCacheOwner() {
+        T_LiveRegistry& r = rLive();
+        std::lock_guard<std::mutex> hold(r.lock);
+        r.vCounts.push_back(&t_cache.llLive);
+    }
+    C_BlockCacheOwner(const C_BlockCacheOwner&) = delete;
+    C_BlockCacheOwner& operator=(const C_BlockCacheOwner&) = delete;
+    ~C_BlockCacheOwner() {
+        T_BlockCache& t = t_cache;
+        t.bGone = true;
+        C_BlockPool* pPool = C_Singleton<C_BlockPool>::pInstanceIfAlive();
+        for (int c = 0; c < C_BlockPool::kClasses; ++c) {
+            if (pPool && t.a[c].n > 0) pPool->vFreeMany(t.a[c].ap, t.a[c].n, uClassSize(c));
+            delete[] t.a[c].ap;
+            t.a[c] = T_BlockCache::T_Class{};
+        }
+        T_LiveRegistry& r = rLive();
+        std::lock_guard<std::mutex> hold(r.lock);
+        r.llElsewhere.fetch_add(t.llLive.load(std::memory_order_relaxed));
+        r.vCounts.erase(std::remove(r.vCounts.begin(), r.vCounts.end(), &t.llLive), r.vCounts.end());
+    }
+    void vTouch() {}
+};
+
+thread_local C_BlockCacheOwner t_cacheOwner;
+
+// This thread's cache, registered at its first use; null after its end.
+T_BlockCache* pCache() {
+    T_BlockCache& t = t_cache;
+    if (t.bGone) return nullptr;
+    if (!t.bOwned) {
+        t.bOwned = true;
+        t_cacheOwner.vTouch();
+    }
+    return &t;
+}
+
+T_BlockCache::T_Class* pCacheClass(size_t uSize) {
+    const int c = C_BlockPool::iClassOf(uSize);
+    T_BlockCache* t = c < 0 ? nullptr : pCache();
+    if (!t) return nullptr;
+    T_BlockCache::T_Class& k = t->a[c];
+    if (!k.ap) k.ap = new (std::nothrow) void*[kKeep];
+    return k.ap ? &k : nullptr;
+}
+
+void vCountLive(int iChange) {
+    if (T_BlockCache* t = pCache())
+        t->llLive.store(t->llLive.load(std::memory_order_relaxed) + iChange, std::memory_order_relaxed);
+    else
+        rLive().llElsewhere.fetch_add(iChange, std::memory_order_relaxed);
+}
+
+void* pPoolBlock(size_t uSize) {
+    // Blocks of a destroyed pool are gone with its chunks.
+    if (C_Singleton<C_BlockPool>::bDestroyed()) return nullptr;
+    C_BlockPool& rPool = C_Singleton<C_BlockPool>::rInstance();
+    T_BlockCache::T_Class* k = pCacheClass(uSize);
+    if (!k) return rPool.pAlloc(uSize);
+    if (k->n == 0) k->n = rPool.iAllocMany(uSize, k->ap, kBatch);
+    return k->n > 0 ? k->ap[--k->n] : nullptr;
+}
+
+void vFreePoolBlock(void* p, size_t uSize) {
+    C_BlockPool* pPool = C_Singleton<C_BlockPool>::pInstanceIfAlive();
+    if (!pPool) return;
+    T_BlockCache::T_Class* k = pCacheClass(uSize);
+    if (!k) {
+        pPool->vFree(p, uSize);
+        return;
+    }
+    if (k->n == kKeep) {
+        k->n -= kBatch;
+        pPool->vFreeMany(k->ap + k->n, kBatch, uSize);
+    }
+    k->ap[k->n++] = p;
+}
+
+}  // namespace
+
+T_ChannelBlock* pNewChannelBlock(const void* pData, int iLength, int iHolds) {
+    bool bBytes = pData && iLength > 0;
+    if (bBytes && g_iFailAllocations.load(std::memory_order_relaxed) > 0 && g_iFailAllocations.fetch_sub(1) > 0)
+        bBytes = false;
+    void* pv = bBytes ? pPoolBlock(uBlockSize(iLength)) : nullptr;
+    if (!pv) {
+        bBytes = false;
+        pv = pPoolBlock(uBlockSize(0));  // an empty block still reaches the listeners
+        if (!pv) return nullptr;
+    }
+    auto* p = new (pv) T_ChannelBlock{{iHolds}, {}};
+    if (bBytes) {
+        p->tData.pData = reinterpret_cast<unsigned char*>(p) + kBlockHeader;
+        p->tData.iLength = iLength;
+        std::memcpy(p->tData.pData, pData, static_cast<size_t>(iLength));
+        vCountLive(1);
+    }
     return p;
 }
 
-void vHoldChannelBlock(T_ChannelBlock* pBlock) { pBlock->iHolds.fetch_add(1, std::memory_order_relaxed); }
-
 void vReleaseChannelBlock(T_ChannelBlock* pBlock) {
-    if (pBlock && pBlock->iHolds.fetch_sub(1, std::memory_order_acq_rel) == 1) delete pBlock;
+    if (!pBlock) return;
+    // A lone hold is the last: no hold is ever added after the send.
+    if (pBlock->iHolds.load(std::memory_order_acquire) != 1 &&
+        pBlock->iHolds.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    const size_t uSize = uBlockSize(pBlock->tData.iLength);
+    if (pBlock->tData.pData) vCountLive(-1);
+    pBlock->~T_ChannelBlock();
+    // The pool outlives the registry (the registry creates it first), so it
+    // is only gone when nothing can reach these blocks any more.
+    vFreePoolBlock(pBlock, uSize);
 }
 
-C_Channel::T_ChannelEntityWap::~T_ChannelEntityWap() {
-    for (T_ChannelBlock* p : qBlocks) vReleaseChannelBlock(p);
+// ---- a listener's queue ----------------------------------------------------
+
+// The header of a ring; its slots follow it in the same allocation. The
+// writer's and the reader's counts lie on lines of their own.
+struct C_BlockQueue::T_Ring {
+    alignas(64) std::atomic<uint64_t> uWrite{0};  // written by the writer only
+    alignas(64) std::atomic<uint64_t> uRead{0};   // written by the reader only
+    std::atomic<T_Ring*> pNext{nullptr};
+    uint32_t uMask = 0;
+
+    T_ChannelBlock** apSlot() { return reinterpret_cast<T_ChannelBlock**>(this + 1); }
+};
+
+namespace {
+
+constexpr uint32_t kFirstRing = 16;
+constexpr std::align_val_t kRingAlign{alignof(std::max_align_t) > 64 ? alignof(std::max_align_t) : 64};
+
+}  // namespace
+
+C_BlockQueue::T_Ring* C_BlockQueue::pNewRing(uint32_t uCapacity) {
+    void* pv = ::operator new(sizeof(T_Ring) + sizeof(T_ChannelBlock*) * uCapacity, kRingAlign, std::nothrow);
+    if (!pv) return nullptr;
+    auto* p = new (pv) T_Ring;
+    p->uMask = uCapacity - 1;
+    return p;
 }
+
+void C_BlockQueue::vFreeRing(T_Ring* p) {
+    p->~T_Ring();
+    ::operator delete(p, kRingAlign);
+}
+
+C_BlockQueue::C_BlockQueue() {
+    m_pWrite = m_pRead = pNewRing(kFirstRing);
+}
+
+C_BlockQueue::~C_BlockQueue() {
+    while (T_ChannelBlock* p = pFront()) {
+        vPop();
+        vReleaseChannelBlock(p);
+    }
+    if (m_pRead) vFreeRing(m_pRead);
+}
+
+bool C_BlockQueue::bPush(T_ChannelBlock* pBlock) {
+    T_Ring* r = m_pWrite;
+    if (!r) return false;
+    const uint64_t w = r->uWrite.load(std::memory_order_relaxed);
+    if (w - m_uReadSeen > r->uMask) m_uReadSeen = r->uRead.load(std::memory_order_acquire);
+    if (w - m_uReadSeen > r->uMask) {
+        // Full: the rest goes to a larger ring, which the reader takes up
+        // when it has read this one out.
+        T_Ring* pLarger = r->uMask < (1u << 30) ? pNewRing((r->uMask + 1) * 2) : nullptr;
+        if (!pLarger) return false;
+        pLarger->apSlot()[0] = pBlock;
+        pLarger->uWrite.store(1, std::memory_order_relaxed);
+        r->pNext.store(pLarger, std::memory_order_release);
+        m_pWrite = pLarger;
+        m_uReadSeen = 0;
+    } else {
+        r->apSlot()[w & r->uMask] = pBlock;
+        r->uWrite.store(w + 1, std::memory_order_release);
+    }
+    m_uPushed.store(m_uPushed.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    return true;
+}
+
+T_ChannelBlock* C_BlockQueue::pFront() {
+    for (T_Ring* r = m_pRead; r; r = m_pRead) {
+        const uint64_t u = r->uRead.load(std::memory_order_relaxed);
+        if (u != m_uWriteSeen) return r->apSlot()[u & r->uMask];
+        m_uWriteSeen = r->uWrite.load(std::memory_order_acquire);
+        if (u != m_uWriteSeen) return r->apSlot()[u & r->uMask];
+        T_Ring* pNext = r->pNext.load(std::memory_order_acquire);
+        if (!pNext) return nullptr;
+        // The writer left this ring before it linked the next: what it wrote
+        // here is all there is.
+        m_uWriteSeen = r->uWrite.load(std::memory_order_acquire);
+        if (u != m_uWriteSeen) return r->apSlot()[u & r->uMask];
+        m_pRead = pNext;
+        m_uWriteSeen = 0;
+        vFreeRing(r);
+    }
+    return nullptr;
+}
+
+void C_BlockQueue::vPop() {
+    T_Ring* r = m_pRead;
+    r->uRead.store(r->uRead.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    m_uPopped.store(m_uPopped.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+int C_BlockQueue::iSize() const {
+    const uint64_t uPopped = m_uPopped.load(std::memory_order_acquire);
+    const uint64_t uPushed = m_uPushed.load(std::memory_order_acquire);
+    return uPushed > uPopped ? static_cast<int>(uPushed - uPopped) : 0;
+}
+
+// ---- the sends of a name -----------------------------------------------------
+
+int T_ChannelRoute::iDeliver(const void* pData, int iLength) {
+    std::lock_guard<N_System::C_ShortLock> hold(lock);
+    const int n = static_cast<int>(vListeners.size());
+    if (n == 0) return 0;
+    // One copy per send, whatever the number of listeners, with a hold for
+    // each of them.
+    T_ChannelBlock* pBlock = pNewChannelBlock(pData, iLength, n);
+    if (!pBlock) return 0;
+    int iQueued = 0;
+    for (C_Channel::T_ChannelEntityWap* p : vListeners) {
+        if (p->qBlocks.bPush(pBlock)) ++iQueued;
+        else vReleaseChannelBlock(pBlock);
+    }
+    return iQueued;
+}
+
+// ---- endpoints ---------------------------------------------------------------
 
 C_Channel::~C_Channel() { vClose(); }
 
 int C_Channel::iOpen(const std::string& sName, uint8_t byListener) {
-    std::lock_guard<std::recursive_mutex> hold(m_lock);
-    vClose();
+    std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+    vCloseLocked();
     auto* pState = new T_ChannelEntityWap;
     pState->byListener = byListener;
     m_pEntity.vReset(pState);
     C_ChannelManager* pManager = C_ChannelManager::pGet();
     if (!pManager || !m_pEntity) return -1;  // after exit: an unregistered state
-    int i = pManager->iRegister(sName, m_pEntity);
-    m_pEntity->iIndex = i;
-    return i;
+    return pManager->iRegister(sName, m_pEntity);
 }
 
 int C_Channel::iOpenBroadcaster(const std::string& sName) { return iOpen(sName, 0); }
@@ -117,91 +365,72 @@ void vWaitForChannelTraffic(uint64_t uSeen, uint32_t dwMilliseconds) {
 }
 
 int C_Channel::iSend(const void* pData, int iLength) {
+    if (!pData || iLength <= 0) return 0;
     int iSent = 0;
     {
-        std::lock_guard<std::recursive_mutex> hold(m_lock);
-        if (!m_pEntity || m_pEntity->iIndex < 0 || !pData || iLength <= 0) return 0;
-        C_ChannelManager* pManager = C_ChannelManager::pGet();
-        if (!pManager) return 0;
-        iSent = pManager->iBroadcast(m_pEntity->iIndex, pData, iLength);
+        std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+        if (!m_pEntity || m_pEntity->iIndex < 0 || !m_pEntity->pRoute) return 0;
+        if (!C_ChannelManager::pGet()) return 0;
+        iSent = m_pEntity->pRoute->iDeliver(pData, iLength);
     }
     vSignalChannelTraffic();
     return iSent;
 }
 
-bool C_Channel::bTakeQueuedLocked() {
-    if (!m_pEntity) return false;
-    std::lock_guard<std::mutex> q(m_pEntity->lock);
-    if (m_pEntity->qBlocks.empty()) return false;
-    if (m_qTaken.empty()) {
-        m_qTaken.swap(m_pEntity->qBlocks);
-    } else {
-        m_qTaken.insert(m_qTaken.end(), m_pEntity->qBlocks.begin(), m_pEntity->qBlocks.end());
-        m_pEntity->qBlocks.clear();
-    }
-    m_pEntity->iCount = 0;
-    return true;
-}
-
-void C_Channel::vDropTakenLocked() {
-    for (T_ChannelBlock* p : m_qTaken) vReleaseChannelBlock(p);
-    m_qTaken.clear();
-}
-
 bool C_Channel::bHasMessage() {
-    std::lock_guard<std::recursive_mutex> hold(m_lock);
-    return !m_qTaken.empty() || bTakeQueuedLocked();
+    std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+    return m_pEntity && m_pEntity->qBlocks.pFront();
 }
 
 bool C_Channel::bFront(const unsigned char*& pData, int& iLength) {
-    std::lock_guard<std::recursive_mutex> hold(m_lock);
-    if (m_qTaken.empty() && !bTakeQueuedLocked()) return false;
-    pData = m_qTaken.front()->tData.pData;
-    iLength = m_qTaken.front()->tData.iLength;
+    std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+    const T_ChannelBlock* p = m_pEntity ? m_pEntity->qBlocks.pFront() : nullptr;
+    if (!p) return false;
+    pData = p->tData.pData;
+    iLength = p->tData.iLength;
     return true;
 }
 
 const unsigned char* C_Channel::pFrontData() {
-    std::lock_guard<std::recursive_mutex> hold(m_lock);
-    if (m_qTaken.empty() && !bTakeQueuedLocked()) return nullptr;
-    return m_qTaken.front()->tData.pData;
+    std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+    const T_ChannelBlock* p = m_pEntity ? m_pEntity->qBlocks.pFront() : nullptr;
+    return p ? p->tData.pData : nullptr;
 }
 
 int C_Channel::iFrontSize() {
-    std::lock_guard<std::recursive_mutex> hold(m_lock);
-    if (m_qTaken.empty() && !bTakeQueuedLocked()) return 0;
-    return m_qTaken.front()->tData.iLength;
+    std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+    const T_ChannelBlock* p = m_pEntity ? m_pEntity->qBlocks.pFront() : nullptr;
+    return p ? p->tData.iLength : 0;
 }
 
 void C_Channel::vPopFront() {
     T_ChannelBlock* pBlock = nullptr;
     {
-        std::lock_guard<std::recursive_mutex> hold(m_lock);
-        if (m_qTaken.empty() && !bTakeQueuedLocked()) return;
-        pBlock = m_qTaken.front();
-        m_qTaken.pop_front();
+        std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+        if (!m_pEntity || !(pBlock = m_pEntity->qBlocks.pFront())) return;
+        m_pEntity->qBlocks.vPop();
     }
     vReleaseChannelBlock(pBlock);  // after the lock: the last hold frees a pool block
 }
 
 int C_Channel::iQueueSize() {
-    std::lock_guard<std::recursive_mutex> hold(m_lock);
-    int n = static_cast<int>(m_qTaken.size());
-    if (!m_pEntity) return n;
-    std::lock_guard<std::mutex> q(m_pEntity->lock);
-    return n + m_pEntity->iCount;
+    std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+    return m_pEntity ? m_pEntity->qBlocks.iSize() : 0;
 }
 
 std::string C_Channel::sGetName() {
-    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    std::lock_guard<N_System::C_ShortLock> hold(m_lock);
     if (!m_pEntity || m_pEntity->iIndex < 0) return "";
     C_ChannelManager* pManager = C_ChannelManager::pGet();
     return pManager ? pManager->sGetName(m_pEntity->iIndex) : "";
 }
 
 void C_Channel::vClose() {
-    std::lock_guard<std::recursive_mutex> hold(m_lock);
-    vDropTakenLocked();
+    std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+    vCloseLocked();
+}
+
+void C_Channel::vCloseLocked() {
     if (!m_pEntity) return;
     if (m_pEntity->iIndex >= 0) {
         if (C_ChannelManager* pManager = C_ChannelManager::pGet()) pManager->vUnregister(m_pEntity->iIndex, m_pEntity);

@@ -4,40 +4,74 @@
 // copied once into the small-block pool and queued, shared, on every
 // listener open under that name at that moment.
 #include "foundation/SharePtr.h"
+#include "foundation/ShortLock.h"
 
+#include <atomic>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace N_System::N_Channel {
 
+// The bytes of one sent block, in the pool block of the channel block that
+// holds it; empty (length 0, no bytes) when the pool had none for them,
+// which consumers must accept.
 struct T_ChannelData {
     int iLength = 0;
     unsigned char* pData = nullptr;
 
-    T_ChannelData() = default;
-    ~T_ChannelData();
-    T_ChannelData(const T_ChannelData&) = delete;
-    T_ChannelData& operator=(const T_ChannelData&) = delete;
-
-    // Copies the bytes into a pool block; when the pool has none the block
-    // stays empty (length 0), which consumers must accept.
-    void vSetData(const void* p, int iLen);
-    void vFree();
-
-    // Pool blocks held by all channel data (the memory report and tests).
+    // Pool blocks with bytes held by all channel blocks (the memory report
+    // and tests).
     static int iLiveBlocks();
-    // Makes the next n pool requests fail (tests of the failure path).
+    // Makes the next n requests for the bytes of a block fail (tests of the
+    // failure path).
     static void vFailAllocations(int n);
 };
 
-// One sent block and the number of holds on it (the queues that have it,
-// the send while it hands it out).
+// One sent block: its holds (one per queue that has it) and its bytes, in
+// one pool block with them.
 struct T_ChannelBlock;
-// A block with a copy of the bytes, held once; null when out of memory.
-T_ChannelBlock* pNewChannelBlock(const void* pData, int iLength);
-void vHoldChannelBlock(T_ChannelBlock* pBlock);
+struct T_ChannelRoute;
+
+// One listener's queue of blocks, oldest first, without a bound and without
+// a lock: the sends of a name are serialised by its route, the reads of an
+// endpoint by the endpoint's lock, so one writer and one reader meet here.
+// A ring that the reader lets fill is followed by one twice as large; the
+// reader frees the old ring once it has read it out.
+class C_BlockQueue {
+public:
+    C_BlockQueue();
+    ~C_BlockQueue();  // releases every queued block
+    C_BlockQueue(const C_BlockQueue&) = delete;
+    C_BlockQueue& operator=(const C_BlockQueue&) = delete;
+
+    // The writer's side; false when no larger ring could be had.
+    bool bPush(T_ChannelBlock* pBlock);
+    // The reader's side: the oldest block (null when none) and its removal
+    // (the caller takes over its hold).
+    T_ChannelBlock* pFront();
+    void vPop();
+    int iSize() const;
+
+private:
+    struct T_Ring;
+    static T_Ring* pNewRing(uint32_t uCapacity);
+    static void vFreeRing(T_Ring* p);
+
+    // The writer's side: its ring, the reader's count it saw last there.
+    alignas(64) T_Ring* m_pWrite = nullptr;
+    uint64_t m_uReadSeen = 0;
+    std::atomic<uint64_t> m_uPushed{0};
+    // The reader's side: its ring, the writer's count it saw last there.
+    alignas(64) T_Ring* m_pRead = nullptr;
+    uint64_t m_uWriteSeen = 0;
+    std::atomic<uint64_t> m_uPopped{0};
+};
+
+// A block with a copy of the bytes and iHolds holds; null when out of
+// memory. With no pool block for the bytes it carries none (length 0).
+T_ChannelBlock* pNewChannelBlock(const void* pData, int iLength, int iHolds);
 // Drops one hold; the last one frees the block.
 void vReleaseChannelBlock(T_ChannelBlock* pBlock);
 
@@ -45,13 +79,12 @@ class C_Channel {
 public:
     struct T_ChannelEntityWap {
         int iIndex = -1;
-        std::deque<T_ChannelBlock*> qBlocks;  // oldest first, one hold each
-        int iCount = 0;
-        std::mutex lock;  // guards the queue
+        C_BlockQueue qBlocks;  // oldest first, one hold each
         uint8_t byListener = 0;
+        // The sends of the name it is registered under (set by the registry).
+        N_System::N_Memory::C_SharePtr<T_ChannelRoute> pRoute;
 
         T_ChannelEntityWap() = default;
-        ~T_ChannelEntityWap();
         T_ChannelEntityWap(const T_ChannelEntityWap&) = delete;
         T_ChannelEntityWap& operator=(const T_ChannelEntityWap&) = delete;
     };
@@ -80,17 +113,20 @@ public:
 
 private:
     int iOpen(const std::string& sName, uint8_t byListener);
-    // Moves every block queued for this listener into m_qTaken (the one
-    // reader's own list) under one hold of the queue; false when none.
-    bool bTakeQueuedLocked();
-    void vDropTakenLocked();
+    void vCloseLocked();
 
     T_EntityPtr m_pEntity;
-    // Blocks already taken off the shared queue, oldest first: the reads
-    // serve them without touching the senders' lock.
-    std::deque<T_ChannelBlock*> m_qTaken;
-    // Recursive: opening closes under the same hold.
-    std::recursive_mutex m_lock;
+    N_System::C_ShortLock m_lock;
+};
+
+// The sends of one name: its listeners in registration order, and the lock
+// that makes every listener see the blocks of all its senders in one order.
+struct T_ChannelRoute {
+    N_System::C_ShortLock lock;
+    std::vector<C_Channel::T_ChannelEntityWap*> vListeners;  // kept alive by the registry
+
+    // Queues one shared copy on every listener; the number reached.
+    int iDeliver(const void* pData, int iLength);
 };
 
 using C_ChannelPtr = N_System::N_Memory::C_SharePtr<C_Channel>;

@@ -33,6 +33,7 @@ int C_ChannelManager::iFreeSlotLocked() {
     for (size_t i = 0; i < m_vNodes.size(); ++i)
         if (m_vNodes[i].sName.empty()) return static_cast<int>(i);
     m_vNodes.emplace_back();
+    m_vNodes.back().pRoute.vReset(new T_ChannelRoute);
     return static_cast<int>(m_vNodes.size()) - 1;
 }
 
@@ -43,9 +44,17 @@ int C_ChannelManager::iRegister(const std::string& sName, const C_Channel::T_Ent
         i = iFreeSlotLocked();
         m_vNodes[i].sName = sName;
     }
-    auto& v = m_vNodes[i].vList;
-    if (pEntity && std::none_of(v.begin(), v.end(), [&](const auto& p) { return p.pGet() == pEntity.pGet(); }))
+    T_ChannelNode& node = m_vNodes[i];
+    auto& v = node.vList;
+    if (pEntity && std::none_of(v.begin(), v.end(), [&](const auto& p) { return p.pGet() == pEntity.pGet(); })) {
+        pEntity->iIndex = i;
+        pEntity->pRoute = node.pRoute;
+        if (pEntity->byListener == 1 && node.pRoute) {
+            std::lock_guard<N_System::C_ShortLock> send(node.pRoute->lock);
+            node.pRoute->vListeners.push_back(pEntity.pGet());
+        }
         v.push_back(pEntity);
+    }
     return i;
 }
 
@@ -54,6 +63,11 @@ void C_ChannelManager::vUnregister(int iIndex, const C_Channel::T_EntityPtr& pEn
     std::lock_guard<std::mutex> hold(m_lock);
     if (iIndex < 0 || static_cast<size_t>(iIndex) >= m_vNodes.size()) return;
     auto& node = m_vNodes[iIndex];
+    if (node.pRoute) {
+        std::lock_guard<N_System::C_ShortLock> send(node.pRoute->lock);
+        auto& vListeners = node.pRoute->vListeners;
+        vListeners.erase(std::remove(vListeners.begin(), vListeners.end(), pEntity.pGet()), vListeners.end());
+    }
     for (auto it = node.vList.begin(); it != node.vList.end();) {
         if (it->pGet() == pEntity.pGet()) {
             vDropped.push_back(*it);
@@ -88,25 +102,13 @@ int C_ChannelManager::iEntryCount() {
 
 int C_ChannelManager::iBroadcast(int iIndex, const void* pData, int iLength) {
     if (!pData || iLength <= 0) return 0;
-    std::lock_guard<std::mutex> hold(m_lock);
-    if (iIndex < 0 || static_cast<size_t>(iIndex) >= m_vNodes.size()) return 0;
-    auto& v = m_vNodes[iIndex].vList;
-    if (v.empty()) return 0;
-    // One copy per send, whatever the number of listeners; the send holds
-    // it until every queue has its own hold.
-    T_ChannelBlock* pBlock = pNewChannelBlock(pData, iLength);
-    if (!pBlock) return 0;
-    int n = 0;
-    for (auto& p : v) {
-        if (!p || p->byListener != 1) continue;
-        vHoldChannelBlock(pBlock);
-        std::lock_guard<std::mutex> q(p->lock);
-        p->qBlocks.push_back(pBlock);
-        ++p->iCount;
-        ++n;
+    N_System::N_Memory::C_SharePtr<T_ChannelRoute> pRoute;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (iIndex < 0 || static_cast<size_t>(iIndex) >= m_vNodes.size()) return 0;
+        pRoute = m_vNodes[iIndex].pRoute;
     }
-    vReleaseChannelBlock(pBlock);
-    return n;
+    return pRoute ? pRoute->iDeliver(pData, iLength) : 0;
 }
 
 void C_ChannelManager::vBugOutAll() {
@@ -116,9 +118,8 @@ void C_ChannelManager::vBugOutAll() {
         iBugOut(0, "==>C_Channel BugOut [%s] Start", node.sName.c_str());
         iBugOut(0, "List Total Size[%d]", static_cast<int>(node.vList.size()));
         for (auto& p : node.vList) {
-            std::lock_guard<std::mutex> q(p->lock);
-            if (p->byListener) iBugOut(0, "Listener ListSize[%d]", p->iCount);
-            else iBugOut(0, "Broadcaster ListSize[%d]", p->iCount);
+            if (p->byListener) iBugOut(0, "Listener ListSize[%d]", p->qBlocks.iSize());
+            else iBugOut(0, "Broadcaster ListSize[%d]", p->qBlocks.iSize());
         }
         iBugOut(0, "<==C_Channel BugOut [%s] End", node.sName.c_str());
     }

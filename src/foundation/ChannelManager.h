@@ -13,6 +13,9 @@ namespace N_System::N_Channel {
 struct T_ChannelNode {
     std::string sName;  // empty: a free entry
     std::vector<C_Channel::T_EntityPtr> vList;
+    // Its listeners, for the sends; it outlives the name (a freed entry
+    // keeps it empty for the next name).
+    N_System::N_Memory::C_SharePtr<T_ChannelRoute> pRoute;
 };
 
 class C_ChannelManager {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -167,6 +168,67 @@ TEST(Channel, SendersOnManyThreadsLoseNothing) {
         });
     for (auto& t : v) t.join();
     EXPECT_EQ(l.iQueueSize(), 2000);
+}
+
+// Two senders and two readers on threads of their own, one reader reading
+// while they send, the other once they are done (its queue outgrows ring
+// after ring): every reader gets every block once, each sender's blocks in
+// its order, and all readers one order; the pool blocks all come back.
+TEST(Channel, ReadersOnTheirOwnThreadsGetEveryBlockInOneOrder) {
+    const std::string name = sUnique("concurrent");
+    constexpr int kPerSender = 20000;
+    struct T_Block {
+        int iSender, iSeq;
+    };
+    C_Channel readers[2];
+    for (C_Channel& r : readers) r.iOpenListener(name);
+    const int iLiveBefore = T_ChannelData::iLiveBlocks();
+    std::vector<std::vector<T_Block>> seen(2);
+    std::atomic<int> iSendersDone{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2; ++i)
+        threads.emplace_back([&, i] {
+            while (i == 1 && iSendersDone.load() < 2) std::this_thread::yield();
+            while (seen[i].size() < 2 * kPerSender) {
+                const unsigned char* p = nullptr;
+                int n = 0;
+                if (!readers[i].bFront(p, n)) {
+                    std::this_thread::yield();
+                    continue;
+                }
+                T_Block b{-1, -1};
+                if (n == sizeof b) std::memcpy(&b, p, sizeof b);
+                seen[i].push_back(b);
+                readers[i].vPopFront();
+            }
+        });
+    for (int s = 0; s < 2; ++s)
+        threads.emplace_back([&name, &iSendersDone, s] {
+            C_Channel b;
+            b.iOpenBroadcaster(name);
+            for (int i = 0; i < kPerSender; ++i) {
+                const T_Block t{s, i};
+                b.iSend(&t, sizeof t);
+            }
+            ++iSendersDone;
+        });
+    for (auto& t : threads) t.join();
+    for (const auto& v : seen) {
+        int aiNext[2] = {0, 0};
+        for (const T_Block& b : v) {
+            ASSERT_TRUE(b.iSender == 0 || b.iSender == 1);
+            ASSERT_EQ(b.iSeq, aiNext[b.iSender]) << "sender " << b.iSender;
+            ++aiNext[b.iSender];
+        }
+        EXPECT_EQ(aiNext[0], kPerSender);
+        EXPECT_EQ(aiNext[1], kPerSender);
+    }
+    EXPECT_TRUE(std::equal(seen[0].begin(), seen[0].end(), seen[1].begin(), seen[1].end(),
+                           [](const T_Block& a, const T_Block& b) { return a.iSender == b.iSender && a.iSeq == b.iSeq; }));
+    EXPECT_EQ(readers[0].iQueueSize(), 0);
+    EXPECT_FALSE(readers[1].bHasMessage());
+    // Taken on the senders' threads, freed on the readers': none left over.
+    EXPECT_EQ(T_ChannelData::iLiveBlocks(), iLiveBefore);
 }
 
 TEST(Channel, DumpListsEveryEntryWithItsEndpoints) {
