@@ -1,5 +1,6 @@
 #include "platform/ThreadSys.h"
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -40,7 +41,22 @@ int iNiceForPriority(int iWinPriority) {
     }
 }
 
-int iCurrentThreadId() { return static_cast<int>(::syscall(SYS_gettid)); }
+namespace {
+
+// The id asked of the kernel once per thread (locks ask it at every hold).
+thread_local int t_iThreadId = 0;
+
+void vForgetThreadIdInChild() { t_iThreadId = 0; }
+
+// A forked child's one thread has an id of its own.
+[[maybe_unused]] const bool g_bForkHandler = ::pthread_atfork(nullptr, nullptr, &vForgetThreadIdInChild) == 0;
+
+}  // namespace
+
+int iCurrentThreadId() {
+    if (t_iThreadId == 0) t_iThreadId = static_cast<int>(::syscall(SYS_gettid));
+    return t_iThreadId;
+}
 
 bool bSetCurrentThreadPriority(int iWinPriority) {
     int nice = iNiceForPriority(iWinPriority);
