@@ -10,7 +10,8 @@
 // reader, its check byte and the LZO decompression. BM_ListedPacketFloor
 // measures it by itself; the road's run measures it beside itself on the
 // same stream and reports road / floor, the share of the road that is
-// routing, decoding and notices.
+// routing, decoding and notices. Both are the CPU time of the thread, so
+// that other work on a shared machine does not count.
 #include "decode/LegacyPackets.h"
 #include "decode/MemoryCurrentBest5.h"
 #include "decode/StockNameLookup.h"
@@ -22,12 +23,12 @@
 #include "foundation/LZO1X_Compressor.h"
 #include "markets/stock/KernelStockA.h"
 #include "markets/stock/StockKernelAEntity.h"
-#include "platform/Clock.h"
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -103,10 +104,17 @@ private:
                                   [this] { return int(m_vStream.size() - m_uAt); }};
 };
 
-// Nanoseconds per packet of reading iPackets frames alone.
+// CPU time of the calling thread, in nanoseconds.
+int64_t llThreadCpuNs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Nanoseconds of CPU per packet of reading iPackets frames alone.
 double dFloorNsPerPacket(const std::vector<uint8_t>& vStream, W_LZO1X_Compressor& rLzo, int64_t iPackets) {
     C_FrameFeed feed(vStream, rLzo);
-    const int64_t llStart = N_Platform::llPerformanceCounter();
+    const int64_t llStart = llThreadCpuNs();
     int64_t iRead = 0;
     uint64_t uSum = 0;
     while (iRead < iPackets) {
@@ -117,8 +125,7 @@ double dFloorNsPerPacket(const std::vector<uint8_t>& vStream, W_LZO1X_Compressor
         ++iRead;
     }
     benchmark::DoNotOptimize(uSum);
-    return double(N_Platform::llPerformanceCounter() - llStart) * 1e9 / double(N_Platform::llPerformanceFrequency()) /
-           double(iPackets);
+    return double(llThreadCpuNs() - llStart) / double(iPackets);
 }
 
 struct T_FloorStage {
@@ -183,7 +190,7 @@ void BM_ListedPacketRoad(benchmark::State& state) {
         C_FrameFeed feed(vStream, lzo);
         int64_t iNotices = 0;
         int64_t iPackets = 0;
-        const int64_t llStart = N_Platform::llPerformanceCounter();
+        const int64_t llStart = llThreadCpuNs();
         for (auto _ : state) {
             const uint8_t* p = nullptr;
             int n = 0;
@@ -200,8 +207,7 @@ void BM_ListedPacketRoad(benchmark::State& state) {
             }
         }
         oKernel.vRoutine();
-        const double dRoadNs = double(N_Platform::llPerformanceCounter() - llStart) * 1e9 /
-                               double(N_Platform::llPerformanceFrequency()) / double(std::max<int64_t>(iPackets, 1));
+        const double dRoadNs = double(llThreadCpuNs() - llStart) / double(std::max<int64_t>(iPackets, 1));
         const double dFloorNs = dFloorNsPerPacket(vStream, lzo, std::max<int64_t>(iPackets, 256));
         state.counters["road_ns"] = dRoadNs;
         state.counters["floor_ns"] = dFloorNs;
