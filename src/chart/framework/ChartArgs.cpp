@@ -1,5 +1,6 @@
 #include "chart/framework/ChartArgs.h"
 
+#include "platform/Big5.h"
 #include "shell/IniRef.h"
 
 #include <cstdio>
@@ -271,7 +272,10 @@ void C_AVGLINE_ARGS::vRowText(int iRow, char* psz, size_t uSize) {
 }
 
 std::string sChartArgsKey(const char* pszChartName) {
-    return std::string("參數 ") + (pszChartName ? pszChartName : "");
+    // The key holds at most 19 bytes, cut at a character boundary.
+    std::string s = std::string("參數 ") + (pszChartName ? pszChartName : "");
+    s.resize(N_Platform::uBig5CutPos(s, 19));
+    return s;
 }
 
 bool bReadChartArgs(const C_IniSection& rSection, const char* pszChartName, C_CHART_ARGS& rArgs) {

@@ -105,6 +105,8 @@ public:
     uint8_t m_bHasBlockVolume = 0;
     int m_iLimitUp = 0;
     int m_iLimitDown = 0;
+    // The price-volume table's highlighted bar, shown while m_dwFlags holds 1.
+    int m_iHighlightBar = -1;
 
 private:
     static T_GRID_REC* pCopyRecord(const std::vector<T_GRID_REC>& v, T_GRID_REC* pOut, int iBar);

@@ -1,0 +1,62 @@
+#pragma once
+// The base of the charts drawn on the price scale of the K records: the
+// range from the visible highs and lows with a blank margin, logarithmic
+// and percentage scales, the cursor on a field of the bar, the close
+// averages with the bull-bear lines, and the candle drawings.
+#include "chart/framework/GridRec.h"
+#include "chart/framework/TekChart.h"
+
+class C_PRICE_INDEXED_CHART : public C_TEKCHART {
+public:
+    C_PRICE_INDEXED_CHART(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C_CHART_ARGS* pArgs, const char* pszName);
+    ~C_PRICE_INDEXED_CHART() override;
+
+    void vGetCursorValue(int iRecord, int iMode, T_ScaledValue& rValue) override;
+    double dValueToY(float fValue) override;
+    float dYToValue(int iRow, int iLogarithmic) override;
+    int iValueToYRaw(float fValue) override;
+    void vAddGridSteps(int n, T_ScaledValue& rValue) override;
+    void vRecalcRange(int iFirst, int iCount) override;
+    void vDrawValueAxis() override;
+    void vCompute(int iFirst) override;
+    bool bChangeMargin(int iDelta) override;
+    const char* pszClassName() const override { return "C_PRICE_INDEXED_CHART"; }
+
+    static T_ScaledValue oMinStepForPrice(float fPrice);
+    void vRangeFromRecords();
+    void vPadRange();
+    void vCalcAverageLines(int iFirst);
+    // The mean of four simple averages of the close over all records.
+    void vAverageOfFour(std::vector<float>& vOut, int a, int b, int c, int d);
+
+    // Candles (all draw from view first to view end, then the labels).
+    static void vCandleGeometry(int p, int& iLeftGap, int& iRightEdge, int& iPen, int& iWick);
+    void vDrawCandles();
+    void vDrawMirrorCandles();
+    void vDrawAveragedCandles();
+    void vDrawPriceVolumeCandles();
+    void vDrawHighLowLabels();
+    // The averaged candles' four values of every record (open, close, high, low).
+    void vAveragedValues(std::vector<float>& vOpen, std::vector<float>& vClose, std::vector<float>& vHigh,
+                         std::vector<float>& vLow);
+
+    int iMargin() const { return m_nMargin; }
+    float fVisibleHigh() const { return m_fVisibleHigh; }
+    float fVisibleLow() const { return m_fVisibleLow; }
+
+protected:
+    // The step of "小數位數" for international indexes and rates.
+    float fDecimalStep() const;
+    bool bIsIntlOrForex() const;
+    T_GRID_REC tShown(int iRecord) const;
+    bool bShowAdjusted() const;
+
+    std::string m_sChartName;
+    float m_fVisibleHigh = 0;
+    float m_fVisibleLow = 0;
+    float m_fLogMax = 1;
+    float m_fLogMin = 0;
+    float m_fLogSpan = 1;
+    int m_iHighBar = 0;
+    int m_iLowBar = 0;
+};

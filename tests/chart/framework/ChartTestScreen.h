@@ -1,0 +1,69 @@
+#pragma once
+// A small headless screen for chart drawings, a test chart over a fake
+// document, and PNG goldens under tests/chart/framework/data/ (written
+// anew when TQ_UPDATE_GOLDENS is set).
+#include "FakeTekDoc.h"
+
+#include "chart/framework/PriceIndexedChart.h"
+#include "chart/framework/TekChart.h"
+#include "display/SurfacePng.h"
+
+#include "../../gui/GuiTestScreen.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+// The chart's area on the test screen: 300 x 200 pixels at (10, 10).
+constexpr int kAreaX = 10, kAreaY = 10, kAreaW = 300, kAreaH = 200;
+
+class C_ChartScreenTest : public guitest::C_GuiScreenTest {
+protected:
+    void SetUp() override {
+        vMakeScreen("400x300");
+        vSetViewPort(kAreaX, kAreaY, kAreaX + kAreaW - 1, kAreaY + kAreaH - 1, 1);
+    }
+    // A pixel of the area, relative to its top-left corner.
+    bool bIs(int x, int y, int iColour) const { return dwAt(kAreaX + x, kAreaY + y) == dwPal(iColour); }
+    int iCountArea(int x1, int y1, int x2, int y2, int iColour) const {
+        return iCount(kAreaX + x1, kAreaY + y1, kAreaX + x2, kAreaY + y2, iColour);
+    }
+    // Compares the screen's PNG with the golden of that name.
+    void vExpectGolden(const std::string& sName) {
+        std::filesystem::create_directories("test-output");
+        const std::string sOut = "test-output/" + sName + ".png";
+        ASSERT_TRUE(bSaveOffScreenPng(*m_pScreen, sOut));
+        const std::string sGolden = std::string(TQ_TEST_DATA_DIR) + "/" + sName + ".png";
+        if (std::getenv("TQ_UPDATE_GOLDENS")) std::filesystem::copy_file(sOut, sGolden, std::filesystem::copy_options::overwrite_existing);
+        std::ifstream a(sOut, std::ios::binary), b(sGolden, std::ios::binary);
+        ASSERT_TRUE(b.good()) << "no golden " << sGolden;
+        const std::string sA((std::istreambuf_iterator<char>(a)), {}), sB((std::istreambuf_iterator<char>(b)), {});
+        EXPECT_TRUE(sA == sB) << sOut << " differs from " << sGolden;
+    }
+};
+
+// A chart whose series the test sets; nothing to compute.
+class C_TestChart : public C_TEKCHART {
+public:
+    C_TestChart(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C_CHART_ARGS* pArgs, int iSeries)
+        : C_TEKCHART(pDoc, rSection, pArgs, "TEST", "MA") {
+        vSetSeries(pNewSeriesArray(iSeries), iSeries);
+    }
+    void vCompute(int) override { ++m_iComputed; }
+    std::vector<float>& rSeries(int i) { return pGetSeries()[i]; }
+    void vSetFlags(uint32_t dw) { m_dwFlags = dw; }
+    void vSetRange(float fMin, float fMax) {
+        m_tMin = T_ScaledValue{100, fMin};
+        m_tMax = T_ScaledValue{100, fMax};
+        vCalcSpan();
+    }
+    void vSetGrid(float fStep) { m_tGridStep = T_ScaledValue{100, fStep}; }
+    void vSetLabels(std::vector<std::string> v) { m_vsLabels = std::move(v); }
+    int m_iComputed = 0;
+};
+
+// A document of n bars on consecutive days.
+inline void vFillDays(C_FakeTekDoc& d, int n, float fClose = 10) {
+    for (int i = 0; i < n; ++i) d.m_vRecords.push_back(tBar(86400 * (19700 + i) + 43200, fClose));
+}
