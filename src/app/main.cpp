@@ -11,6 +11,7 @@
 #include "app/SessionEntries.h"
 #include "app/StockInfoPageServices.h"
 #include "app/TaskStateWiring.h"
+#include "chart/framework/ChartRegistry.h"
 #include "decode/LegacyPackets.h"
 #include "display/ShellBoxEntries.h"
 #include "feed/PacketDistributer.h"
@@ -156,6 +157,8 @@ int main(int argc, char** argv) {
     N_Frame::vTraceMissingFrameServices();
     vTraceStockCapitalTable();
     KIV::vTraceHousekeepingAbsences();
+    // No indicator library registers its charts yet: their boxes say so.
+    vTraceUnservedChartIds();
     vRegisterSessionEntries(tSession, tSystem, true);
     vRegisterQuoteMainScreen();
     // The investment ledger is made at the end of every construction (after

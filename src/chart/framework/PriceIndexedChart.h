@@ -40,6 +40,11 @@ public:
     void vAveragedValues(std::vector<float>& vOpen, std::vector<float>& vClose, std::vector<float>& vHigh,
                          std::vector<float>& vLow);
 
+    // The box's percentage (0x20) and logarithmic (0x10) options.
+    void vSetPriceOptions(bool bPercent, bool bLog) {
+        m_dwFlags = bPercent ? (m_dwFlags | TEK_PERCENT_LABELS) : (m_dwFlags & ~TEK_PERCENT_LABELS);
+        m_dwFlags = bLog ? (m_dwFlags | TEK_LOG_SCALE) : (m_dwFlags & ~TEK_LOG_SCALE);
+    }
     int iMargin() const { return m_nMargin; }
     float fVisibleHigh() const { return m_fVisibleHigh; }
     float fVisibleLow() const { return m_fVisibleLow; }

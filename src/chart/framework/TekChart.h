@@ -129,6 +129,8 @@ public:
 
     // Accessors the box, the view and the tests use.
     int iChartId() const { return m_iChartId; }
+    // The factory's id of the chart (its help page); -1 for charts made otherwise.
+    void vSetChartIdOf(int iChartId) { m_iChartId = iChartId; }
     C_CHART_ARGS* pArgs() const { return m_pArgs.get(); }
     uint32_t dwFlags() const { return m_dwFlags; }
     const T_ScaledValue& tMax() const { return m_tMax; }

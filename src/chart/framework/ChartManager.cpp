@@ -1,0 +1,516 @@
+#include "chart/framework/ChartManager.h"
+
+#include "chart/framework/ChartArgs.h"
+#include "chart/framework/ChartRegistry.h"
+#include "chart/framework/TekChart.h"
+#include "chart/framework/TekDoc.h"
+#include "display/DisplayTypes.h"
+#include "display/DrawApi.h"
+#include "display/TextOut.h"
+#include "foundation/AppFolders.h"
+#include "foundation/BugOut.h"
+#include "foundation/IniFile.h"
+#include "frame/LayoutScenario.h"
+#include "frame/MenuEngine.h"
+#include "frame/ScreenHelpers.h"
+#include "kernel/Commodity.h"
+#include "platform/Big5.h"
+#include "shell/AppAccessors.h"
+#include "shell/IniRef.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+namespace {
+constexpr int kDefaultIds[12] = {0, 2, 6, 5, 4, 8, 14, 3, 0, 0, 0, 0};  // box 11: "K", as boxes 8-10
+constexpr int kColumns[12] = {1, 1, 1, 1, 2, 2, 2, 2, 1, 1, 2, 2};
+constexpr int kRows[12] = {1, 2, 3, 4, 1, 2, 3, 4, 5, 6, 5, 6};
+
+// A whole integer of the text in the base (0: from the text); false otherwise.
+bool bParseInt(const std::string& s, int iBase, long& l) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* p = nullptr;
+    l = std::strtol(s.c_str(), &p, iBase);
+    while (p && (*p == ' ' || *p == '\t')) ++p;
+    return errno == 0 && p && *p == 0 && p != s.c_str();
+}
+
+long lReadInt(C_IniRef* pRef, const std::string& sSection, const char* pszKey, int iBase, long lDefault) {
+    if (!pRef || !pRef->bUsable()) return lDefault;
+    const C_IniSection oSection(*pRef, sSection.c_str());
+    long l;
+    return bParseInt(sIniGetText(C_IniKey(oSection, pszKey), ""), iBase, l) ? l : lDefault;
+}
+
+void vWriteInt(C_IniRef* pRef, const std::string& sSection, const char* pszKey, long l) {
+    if (!pRef || !pRef->bUsable()) return;
+    const C_IniSection oSection(*pRef, sSection.c_str());
+    bIniSetValue(C_IniKey(oSection, pszKey), std::to_string(l).c_str());
+}
+
+// The variant arguments of the factory's table.
+struct T_Variant {
+    int iArgsLines = -1;  // -1: no parameter object
+    const char* pszLabel = "";
+    int iArgsMode = 0;
+    int iField = 0;
+    int iVariant = 0;
+    const char* pszName = "";
+};
+
+const std::map<int, const char*>& rNames() {
+    static const std::map<int, const char*> m{
+        {0, "K"}, {1, "BAR"}, {2, "VOL"}, {3, "OBV"}, {4, "MACD"}, {5, "RSI"}, {6, "KD"}, {7, "TAPI"}, {8, "PSY"},
+        {9, "BIAS"}, {10, "VR"}, {11, "AR"}, {12, "BR"}, {13, "CR"}, {14, "DMI"}, {15, "MTM"}, {16, "WMS"},
+        {17, "SAR"}, {18, "背離"}, {19, "乖離"}, {20, "多空"}, {21, "寶塔"}, {22, "CLOSE"}, {23, "軌道"},
+        {24, "KDJ"}, {25, "CDP"}, {29, "OSC"}, {57, "MDIF"}, {62, "指數R"}, {63, "金額R"}, {64, "未平倉"},
+        {65, "自定"}, {68, "周轉"}, {69, "力道"}, {70, "BLASH"}, {71, "AVG"}, {72, "CMO"}, {73, "QSTICK"},
+        {74, "RTM"}, {75, "新三價"}, {76, "寶塔修"}, {77, "寶塔％"}, {82, "期貨線"}, {83, "價差線"},
+        {84, "強度線"}, {85, "鏡射K"}, {90, "外選額"}, {91, "外選口"}, {92, "投選額"}, {93, "投選口"},
+        {94, "自選額"}, {95, "自選口"}, {96, "買賣差"}, {97, "買賣筆"}, {98, "均買賣"}, {208, "布林"},
+        {220, "KDJ2"}, {221, "自設"}, {226, "日燭線"}, {227, "雙多空"}, {228, "三陽線"}, {229, "金手指"},
+        {230, "雙遊龍"}, {231, "含鉅量"}, {242, "買賣差"}, {243, "買賣筆"}, {244, "均買"}, {245, "均賣"},
+        {246, "均差"}, {247, "BS-T"}, {248, "BS-T"}};
+    return m;
+}
+
+bool bVariantOf(int iId, T_Variant& v) {
+    const auto it = rNames().find(iId);
+    if (it == rNames().end()) return false;
+    v = T_Variant{};
+    v.pszName = it->second;
+    switch (iId) {
+        case 2: case 231: v.iArgsLines = 1; v.pszLabel = " MV"; v.iField = -1; break;
+        case 64: v.iArgsLines = 1; v.pszLabel = " MV"; v.iField = 6; break;
+        case 24: v.iVariant = 1; break;
+        case 220: v.iVariant = 0; break;
+        case 62: v.iArgsLines = 1; v.pszLabel = " MA"; v.iArgsMode = 2; v.iVariant = 0; break;
+        case 63: v.iArgsLines = 1; v.pszLabel = " MA"; v.iArgsMode = 2; v.iVariant = 5; break;
+        case 82: v.iVariant = 1; break;
+        case 83: v.iVariant = 0; break;
+        case 242: case 243: v.iArgsLines = 1; v.pszLabel = " MA"; v.iArgsMode = 1; v.iVariant = iId - 242; break;
+        case 244: case 245: case 246: v.iArgsLines = 1; v.pszLabel = " MA"; v.iArgsMode = 2; v.iVariant = iId - 244; break;
+        case 247: case 248: v.iArgsLines = 0; v.pszLabel = " MA"; v.iArgsMode = 1; v.iVariant = iId - 247; break;
+        default: break;
+    }
+    return true;
+}
+}  // namespace
+
+// ---- the box with its user lines ----------------------------------------
+
+void C_TEK_CHART_MANAGER::C_BOX_WITH_LINES::driver(std::unique_ptr<C_TEKCHART> pChart, C_TEK_CHART_MANAGER& rManager) {
+    try {
+        m_pLines = nullptr;
+        std::unique_ptr<C_TEKCHART> pOld = pSetChart(std::move(pChart));
+        if (pOld && pOld->pArgs() && pOld->pArgs()->bChanged()) pOld->bSaveArgs();
+        pOld.reset();
+        if (C_TEKCHART* p = this->pChart()) {
+            const int h = std::max(rManager.iBoxTextSize(), 8);
+            p->vSetCharSize(h, h == 8 ? 8 : h / 2);
+        }
+    } catch (...) {
+        iBugOut(0, "C_TEK_CHART_MANAGER::C_BOX_WITH_LINES::driver 出錯囉！, LINE[%d]", __LINE__);
+    }
+}
+
+T_LPOINT C_TEK_CHART_MANAGER::C_BOX_WITH_LINES::coord(const T_CHART_POINT& t) {
+    C_TEKCHART* p = pChart();
+    if (!p || !p->pDoc()) throw EXP_BAD_COORD{};
+    const int iBar = p->pDoc()->iTimeToPos(t.iTime, t.iOvershoot);
+    const int n = p->iViewCount() == 0 ? 1 : p->iViewCount();
+    const int ppb = (m_rcPlot.right - m_rcPlot.left - 1) / n;
+    const int64_t x = static_cast<int64_t>(iBar - p->iViewFirst()) * ppb + ppb / 2;
+    if (x < INT32_MIN || x > INT32_MAX) throw EXP_BAD_COORD{};
+    return {static_cast<int32_t>(x), p->iValueToYRounded(t.fValue)};
+}
+
+void C_TEK_CHART_MANAGER::C_BOX_WITH_LINES::vDrawWithLines() {
+    vDraw();
+    if (m_pLines) m_pLines->vDrawLines(m_rcPlot);
+}
+
+// ---- the manager ----------------------------------------------------------
+
+C_TEK_CHART_MANAGER::C_TEK_CHART_MANAGER(C_IniRef* pTekIni, C_IniRef* pLineIni, const T_BoxRect& r)
+    : m_pTekIni(pTekIni), m_rcView(r), m_pLineIni(pLineIni) {
+    const int fs = iGetFontSize();
+    m_iChartLeft = r.left + std::max(72, 7 * (fs / 2));
+    m_iTitleHeight = fs + 3;
+    m_iMiddleX = (r.right - r.left) / 2 + r.left - 1;
+    m_iRightLabelX = r.right + r.left - m_iChartLeft - 1;
+}
+
+C_TEK_CHART_MANAGER::~C_TEK_CHART_MANAGER() = default;
+
+std::string C_TEK_CHART_MANAGER::sDocSection() const { return m_pDoc ? m_pDoc->sGetIniSection() : std::string(); }
+
+void C_TEK_CHART_MANAGER::vSetSectionOverride(const std::string& s) {
+    m_sSectionOverride = s.substr(0, N_Platform::uBig5CutPos(s, 31));
+}
+
+int C_TEK_CHART_MANAGER::iGetDefaultChartId(int iBox) { return iBox >= 0 && iBox < 12 ? kDefaultIds[iBox] : 0; }
+
+C_TEKCHART* C_TEK_CHART_MANAGER::pBuildChart(int iBox, int iChartId, C_TEK_DOC* pDoc) {
+    return pNewChart(iBox, iChartId, "", pDoc);
+}
+
+C_TEKCHART* C_TEK_CHART_MANAGER::pNewChart(int iBox, int iChartId, const char*, C_TEK_DOC* pDoc) {
+    T_Variant v;
+    if (iChartId < 0 || !pDoc || !bVariantOf(iChartId, v)) return nullptr;
+    const F_NewChart fn = fnChartMaker(iChartId);
+    if (!fn) {
+        if (m_setTracedIds.insert(iChartId).second)
+            iBugOut(0, "[Tek] chart id %d has no registered chart class", iChartId);
+        return nullptr;
+    }
+    std::string sSection = !m_sSectionOverride.empty() ? m_sSectionOverride
+                                                       : pDoc->sGetIniSection() + "~圖" + std::to_string(iBox + 1);
+    sSection.resize(N_Platform::uBig5CutPos(sSection, 79));
+    static C_IniRef s_oNoFile(nullptr);
+    const T_IniSectionRef tSection(m_pTekIni ? *m_pTekIni : s_oNoFile, sSection.c_str());
+    T_ChartBuild b;
+    b.iChartId = iChartId;
+    b.pDoc = pDoc;
+    b.pSection = &tSection;
+    b.pManager = this;
+    if (v.iArgsLines >= 0) b.pArgs = new C_AVGLINE_ARGS(v.iArgsLines, v.pszLabel, v.iArgsMode);
+    b.iField = v.iField;
+    b.iVariant = v.iVariant;
+    b.sName = v.pszName;
+    C_TEKCHART* p = fn(b);
+    if (p) p->vSetChartIdOf(iChartId);
+    return p;
+}
+
+int C_TEK_CHART_MANAGER::iGetBoxChartId(int iBox) {
+    char szKey[32];
+    std::snprintf(szKey, sizeof szKey, "視窗_%d", iBox + 1);
+    return static_cast<int>(lReadInt(m_pTekIni, sDocSection(), szKey, 0, iGetDefaultChartId(iBox)));
+}
+
+void C_TEK_CHART_MANAGER::vSetChartId(int iChartId) {
+    C_BOX_WITH_LINES& rB = rBox(m_iCurrentBox);
+    rB.driver(nullptr, *this);
+    int iStored = iChartId;
+    try {
+        C_TEK_DOC* pDoc = pGetBoxDocument(m_iCurrentBox);
+        std::unique_ptr<C_TEKCHART> p(pBuildChart(m_iCurrentBox, iChartId, pDoc));
+        rB.driver(std::move(p), *this);
+    } catch (...) {
+        iBugOut(0, "C_TEK_CHART_MANAGER::vSetChartId: chart id %d could not be built", iChartId);
+        rB.driver(nullptr, *this);
+        iStored = -1;
+    }
+    rB.vDrawTitle(true);
+    char szKey[32];
+    std::snprintf(szKey, sizeof szKey, "視窗_%d", m_iCurrentBox + 1);
+    vWriteInt(m_pTekIni, sDocSection(), szKey, iStored);
+    if (m_pTekIni && m_pTekIni->pFile() && m_pTekIni->pFile()->bDirty()) m_pTekIni->pFile()->bSave();
+}
+
+bool C_TEK_CHART_MANAGER::bChangeMargin(int n) {
+    C_TEKCHART* p = rBox(m_iCurrentBox).pChart();
+    return p ? p->bChangeMargin(n) : false;
+}
+
+bool C_TEK_CHART_MANAGER::bLoadSettingGroup(int, bool) { return false; }
+void C_TEK_CHART_MANAGER::vSaveSettingGroup(int) {}
+
+void C_TEK_CHART_MANAGER::bOpenChartSetup() {
+    C_BOX_WITH_LINES& rB = rBox(m_iCurrentBox);
+    C_TEKCHART* p = nullptr;
+    for (int i = 0; i < 4; ++i)
+        if (rB.pOverlay(i)) p = rB.pOverlay(i);
+    if (!p) p = rB.pChart();
+    if (!p) return;
+    T_Rect r;
+    r.left = rB.m_rcPlot.left;
+    r.top = rB.m_rcPlot.top;
+    r.right = rB.m_rcPlot.right + 1;
+    r.bottom = rB.m_rcPlot.bottom + 1;
+    if (p->bOpenSetup(r)) {
+        vLoadOverlays();
+        vSetChartId(iGetBoxChartId(m_iCurrentBox));
+    }
+}
+
+C_TEK_DOC* C_TEK_CHART_MANAGER::pGetBoxDocument(int) { return m_pDoc; }
+void C_TEK_CHART_MANAGER::vLoadOverlays() {}
+
+void C_TEK_CHART_MANAGER::doc(C_TEK_DOC* pDoc) {
+    int iLine = __LINE__;
+    try {
+        m_pDoc = pDoc;
+        C_IniRef oOwn(sTaskFile("TEK.INI").c_str(), false);
+        const std::string s = sDocSection();
+        iLine = __LINE__;
+        vClear(MGR_GRID_LINES | MGR_LOG_SCALE | MGR_PERCENT | MGR_WIDER);
+        vSet(MGR_GRID_LINES);
+        if (lReadInt(m_pTekIni, s, "對數座標", 10, 0) != 0) vSet(MGR_LOG_SCALE);
+        if (lReadInt(m_pTekIni, s, "使用原視窗、游標", 10, 0) != 0) {
+            if (lReadInt(m_pTekIni, s, "顯示刻度線", 10, 1) == 0) vClear(MGR_GRID_LINES);
+            if (lReadInt(m_pTekIni, s, "百分比座標", 10, 0) != 0) vSet(MGR_PERCENT);
+            if (lReadInt(m_pTekIni, s, "較寬圖形", 10, 0) != 0) vSet(MGR_WIDER);
+        }
+        iLine = __LINE__;
+        const int iLayout = iStoredLayout();
+        m_iBoxCount = 0;
+        arrange(iLayout);
+        iLine = __LINE__;
+        vLoadOverlays();
+        const long lCurrent = N_Frame::bLayoutReloadPending() ? lReadInt(&oOwn, s, "目前視窗", 0, 0)
+                                                     : lReadInt(m_pTekIni, s, "目前視窗", 0, 0);
+        m_iCurrentBox = (lCurrent >= 0 && lCurrent < m_iBoxCount) ? static_cast<int>(lCurrent) : 0;
+    } catch (...) {
+        iBugOut(0, "C_TEK_CHART_MANAGER::doc 出事啦！, LINE[%d]", iLine);
+    }
+}
+
+int C_TEK_CHART_MANAGER::iStoredLayout() {
+    const long l = lReadInt(m_pTekIni, sDocSection(), "視窗格局", 10, 3);
+    return l < 0 || l > 11 ? 3 : static_cast<int>(l);
+}
+
+int C_TEK_CHART_MANAGER::arrange(int iLayout) {
+    const int iOld = m_iBoxCount;
+    int iLine = __LINE__;
+    try {
+        const int iType = lReadInt(m_pTekIni, sDocSection(), "顯示型式", 10, 0) == 1 ? 1 : 0;
+        iLine = __LINE__;
+        chartArrange(iType, iLayout);
+        if (m_iCurrentBox >= m_iBoxCount) m_iCurrentBox = 0;
+        const int fs = iGetFontSize();
+        m_rcLeftColumn = m_aBoxes[0].m_rcLabel;
+        m_rcLeftColumn.bottom = m_rcLeftColumn.top + 3 * fs;
+        m_aBoxes[0].m_rcLabel.top = m_rcLeftColumn.bottom;
+        for (int c = 0; c < 2; ++c) {
+            const int t = m_aiTopBoxes[c];
+            if (t < 0) continue;
+            m_aBoxes[t].m_rcPlot.bottom -= 9;
+            m_aBoxes[t].m_rcLabel.bottom -= 9;
+        }
+        for (int i = 0; i < m_iBoxCount; ++i) m_aBoxes[i].m_rcLabel.bottom -= 1;
+        iLine = __LINE__;
+        for (int i = iOld; i < m_iBoxCount && i < 12; ++i) {
+            C_TEK_DOC* pDoc = pGetBoxDocument(i);
+            std::unique_ptr<C_TEKCHART> p(pBuildChart(i, iGetBoxChartId(i), pDoc));
+            m_aBoxes[i].driver(std::move(p), *this);
+        }
+        const int h = std::max(m_iBoxTextSize, 8);
+        for (int i = 0; i < m_iBoxCount; ++i)
+            if (C_TEKCHART* p = m_aBoxes[i].pChart()) p->vSetCharSize(h, h == 8 ? 8 : h / 2);
+        return m_iBoxCount;
+    } catch (...) {
+        iBugOut(0, "C_TEK_CHART_MANAGER::arrange 出事啦!! LINE[%d], oldTotalCharts[%d], iMonitor[%d]", iLine, iOld,
+                iGetCurrentScreenIndex());
+        return 0;
+    }
+}
+
+void C_TEK_CHART_MANAGER::chartArrange(int iType, int iLayout) {
+    if (iLayout < 0 || iLayout > 11) throw EXP_BAD_DISTRIBUTION{};
+    const int cols = kColumns[iLayout], rows = kRows[iLayout];
+    m_iBoxCount = cols * rows;
+    m_aiTopBoxes[0] = 0;
+    m_aiTopBoxes[1] = cols == 2 ? rows : -1;
+    const int fs = iGetFontSize();
+    const int L = m_rcView.left, T = m_rcView.top, R = m_rcView.right, B = m_rcView.bottom;
+    const int A = m_iChartLeft, M = m_iMiddleX, X = m_iRightLabelX;
+    const int y0 = T + fs + 3;
+    const int H = B - T - (fs + 3);
+    const int first = iType == 1 ? H / rows : (rows > 1 ? 4 * H / (rows + 4) : H);
+    const int other = rows > 1 ? (H - first) / (rows - 1) : 0;
+
+    int cap = fs > 32 ? 24 : fs > 24 ? 20 : 16;
+    cap = rows > 1 ? std::min(cap, (other - fs - 2) / 5) : std::min(cap, (first - 4 * fs - 2) / 5);
+    int s = std::min(A / 10, ((R - L + 1) / cols) / 100);
+    s = std::max(s, 8) * 2;
+    s = std::min(s, cap);
+    m_iBoxTextSize = s < 16 ? 8 : s + 1 > 32 ? 32 : s + 1 > 24 ? 24 : s + 1 > 20 ? 20 : 16;
+    const int m = bIsSet(MGR_WIDER) ? 1 : (m_iBoxTextSize == 8 ? 8 * 8 + 2 : 4 * m_iBoxTextSize + 2);
+
+    for (int c = 0; c < cols; ++c) {
+        for (int r = 0; r < rows; ++r) {
+            C_BOX_WITH_LINES& b = m_aBoxes[c * rows + r];
+            const int top = r == 0 ? y0 : y0 + first + (r - 1) * other;
+            const int bottom = r == rows - 1 ? B - 1 : top + (r == 0 ? first : other);
+            b.m_rcPlot.top = b.m_rcLabel.top = top;
+            b.m_rcPlot.bottom = b.m_rcLabel.bottom = bottom;
+            if (c == 0) {
+                b.m_rcPlot.left = A;
+                b.m_rcPlot.right = (cols == 2 ? M : R) - m - 1;
+                b.m_rcLabel.left = L;
+                b.m_rcLabel.right = A - 1;
+            } else {
+                b.m_rcPlot.left = M;
+                b.m_rcPlot.right = X - m - 1;
+                b.m_rcLabel.left = X + 1;
+                b.m_rcLabel.right = R - 1;
+            }
+        }
+    }
+}
+
+void C_TEK_CHART_MANAGER::vToggleDisplayType() {
+    const long l = lReadInt(m_pTekIni, sDocSection(), "顯示型式", 10, 0);
+    vWriteInt(m_pTekIni, sDocSection(), "顯示型式", 1 - (l == 1 ? 1 : 0));
+    arrange(iStoredLayout());
+}
+
+void C_TEK_CHART_MANAGER::vToggleWiderChart() {
+    vToggle(MGR_WIDER);
+    arrange(iStoredLayout());
+}
+
+int C_TEK_CHART_MANAGER::iLayoutOfMenuItem(int i) {
+    static const int a[12] = {0, 1, 2, 3, 8, 9, 4, 5, 6, 7, 10, 11};
+    return i >= 0 && i < 12 ? a[i] : -1;
+}
+
+bool C_TEK_CHART_MANAGER::bChooseLayout() {
+    static const char* const apsz[12] = {"單一圖", "單二圖", "單三圖", "單四圖", "單五圖", "單六圖",
+                                         "雙一圖", "雙二圖", "雙三圖", "雙四圖", "雙五圖", "雙六圖"};
+    char* ap[12];
+    for (int i = 0; i < 12; ++i) ap[i] = const_cast<char*>(apsz[i]);
+    const int iItem = N_Frame::iShowStringListMenu(ap, "123456ABCDEF", 12, nullptr, 0);
+    const int iLayout = iLayoutOfMenuItem(iItem);
+    if (iLayout < 0) return false;
+    arrange(iLayout);
+    vWriteInt(m_pTekIni, sDocSection(), "視窗格局", iLayout);
+    vSaveSettings();
+    return true;
+}
+
+void C_TEK_CHART_MANAGER::vMoveCurrentBox(int n) {
+    if (m_iBoxCount <= 0) return;
+    m_aBoxes[m_iCurrentBox].vDrawTitle(false);
+    int c = m_iCurrentBox + n;
+    if (c < 0) c = m_iBoxCount + c;
+    c %= m_iBoxCount;
+    if (c < 0) c += m_iBoxCount;
+    m_iCurrentBox = c;
+    m_aBoxes[m_iCurrentBox].vDrawTitle(true);
+    vWriteInt(m_pTekIni, sDocSection(), "目前視窗", m_iCurrentBox);
+}
+
+int C_TEK_CHART_MANAGER::iSaveOptionsAndRelease() {
+    if (!m_pDoc) return 0;
+    for (auto& b : m_aBoxes) b.driver(nullptr, *this);
+    for (int i = 0; i < 4; ++i) m_aBoxes[0].vSetOverlay(i, nullptr);
+    if (!bIsSet(MGR_KEEP_OPTIONS)) {
+        const std::string s = sDocSection();
+        vWriteInt(m_pTekIni, s, "目前視窗", m_iCurrentBox);
+        vWriteInt(m_pTekIni, s, "顯示刻度線", bIsSet(MGR_GRID_LINES));
+        vWriteInt(m_pTekIni, s, "對數座標", bIsSet(MGR_LOG_SCALE));
+        vWriteInt(m_pTekIni, s, "百分比座標", bIsSet(MGR_PERCENT));
+        vWriteInt(m_pTekIni, s, "較寬圖形", bIsSet(MGR_WIDER));
+        vWriteInt(m_pTekIni, s, "使用原視窗、游標", 1);
+    }
+    m_pDoc = nullptr;
+    m_iBoxCount = 0;
+    return 1;
+}
+
+void C_TEK_CHART_MANAGER::vSaveSettings() {
+    for (C_IniRef* p : {m_pTekIni, m_pLineIni})
+        if (p && p->pFile() && p->pFile()->bDirty()) p->pFile()->bSave();
+}
+
+void C_TEK_CHART_MANAGER::vSetWindowAll(int iFirst, int iCount) {
+    for (int i = 0; i < m_iBoxCount; ++i)
+        m_aBoxes[i].vSetWindow(iFirst, iCount, bIsSet(MGR_GRID_LINES), !bIsSet(MGR_WIDER),
+                               i == m_aiTopBoxes[0] || i == m_aiTopBoxes[1], bIsSet(MGR_PERCENT), bIsSet(MGR_LOG_SCALE));
+    for (C_TEK_DOC* p = m_pDoc; p; p = p->pNextDoc()) p->m_dwFlags &= ~kDocRecompute;
+}
+
+void C_TEK_CHART_MANAGER::vComputeFrom(int iRecord) {
+    for (int i = 0; i < m_iBoxCount; ++i) {
+        if (C_TEKCHART* p = m_aBoxes[i].pChart()) p->vCompute(iRecord);
+        for (int k = 0; k < 4; ++k)
+            if (C_TEKCHART* o = m_aBoxes[i].pOverlay(k)) o->vCompute(iRecord);
+    }
+}
+
+void C_TEK_CHART_MANAGER::vDrawBoxes() {
+    for (int i = 0; i < m_iBoxCount; ++i) m_aBoxes[i].vDrawWithLines();
+}
+
+void C_TEK_CHART_MANAGER::vRedrawTitles() {
+    for (int i = 0; i < m_iBoxCount; ++i) m_aBoxes[i].vDrawTitle(i == m_iCurrentBox);
+    if (m_iBoxCount > 0) m_aBoxes[m_iCurrentBox].vDrawTitle(true);
+}
+
+void C_TEK_CHART_MANAGER::vDrawCaptionsAll(int iRecord, bool bTextMode) {
+    for (int i = 0; i < m_iBoxCount; ++i)
+        m_aBoxes[i].vDrawCaptions(iRecord, bTextMode, (i == m_iCurrentBox && bIsSet(MGR_WIDER)) ? 8 : 0);
+}
+
+void C_TEK_CHART_MANAGER::vXorCursorLines(int iFirst, int iCount, int iCursor, float fValue, bool bShown) {
+    const int n = iCount == 0 ? 1 : iCount;
+    for (int i = 0; i < m_iBoxCount; ++i) {
+        C_BOX_WITH_LINES& b = m_aBoxes[i];
+        const int ppb = (b.m_rcPlot.right - b.m_rcPlot.left - 1) / n;
+        b.vXorBarLine((iCursor - iFirst) * ppb + ppb / 2, bShown ? (i == m_iCurrentBox ? 13 : 5) : 3);
+    }
+    if (m_iBoxCount > 0) m_aBoxes[m_iCurrentBox].vXorValueLine(fValue, bShown ? 13 : 3);
+}
+
+void C_TEK_CHART_MANAGER::vDrawDeductionMarksAll(int iFirst, int iCount, int iCursor) {
+    const int n = iCount == 0 ? 1 : iCount;
+    for (int i = 0; i < m_iBoxCount; ++i) {
+        C_BOX_WITH_LINES& b = m_aBoxes[i];
+        if (!b.pChart()) continue;
+        const int ppb = (b.m_rcPlot.right - b.m_rcPlot.left - 1) / n;
+        try {
+            b.vDrawDeductionMarks(ppb * (iCursor - iFirst) + ppb / 2, ppb, iCursor);
+        } catch (const EXP_CHART_ARGS&) {
+            iBugOut(0, "[Tek] deduction marks of box %d: a line outside the parameters", i);
+        }
+    }
+}
+
+void C_TEK_CHART_MANAGER::vDrawRangeOutline(int iCount, int iFrom, int iTo) {
+    const int n = iCount == 0 ? 1 : iCount;
+    for (int i = 0; i < m_iBoxCount; ++i) {
+        C_BOX_WITH_LINES& b = m_aBoxes[i];
+        const int ppb = (b.m_rcPlot.right - b.m_rcPlot.left - 1) / n;
+        N_Frame::vSetViewPortTV(b.m_rcPlot.left + 1, b.m_rcPlot.top + 1, b.m_rcPlot.right - 1, b.m_rcPlot.bottom - 1, 1);
+        vSetLineStyle(4, 0x1111, 1);
+        const int x1 = iFrom < 0 ? -ppb : ppb * iFrom;
+        const int x2 = ppb * (std::min(iTo, iCount) + 1) - 1;
+        const int h = b.m_rcPlot.bottom - b.m_rcPlot.top - 2;
+        if (x1 == x2) vDrawLine(x1, 0, x2, h);
+        else vDrawRectangle(x1, 0, x2, h);
+        N_Frame::vSetViewPortTV(0, 0, iGetMaxX(), iGetScreenHeight() - 1, 0);
+        vSetLineStyle(0, 0, 1);
+    }
+}
+
+void C_TEK_CHART_MANAGER::vCollectRangeInfo(std::vector<std::string>& vLines, int iFrom, int iTo) {
+    std::vector<std::pair<std::string, const C_TEK_DOC*>> vAsked;
+    const C_TEK_DOC* pPrevDoc = m_pDoc;
+    for (int i = 0; i < m_iBoxCount; ++i) {
+        C_TEKCHART* p = m_aBoxes[i].pChart();
+        if (!p) continue;
+        const std::pair<std::string, const C_TEK_DOC*> key{p->pszClassName(), p->pDoc()};
+        if (std::find(vAsked.begin(), vAsked.end(), key) != vAsked.end()) continue;
+        vAsked.push_back(key);
+        std::unique_ptr<C_RANGE_TEXT> pInfo = p->pGetRangeInfo(iFrom, iTo - iFrom + 1);
+        if (!pInfo) continue;
+        if (p->pDoc() && pPrevDoc && p->pDoc() != pPrevDoc &&
+            !p->pDoc()->m_oCommodity.bSameCommodity(pPrevDoc->m_oCommodity)) {
+            vLines.emplace_back();
+            vLines.push_back(p->pDoc()->m_oCommodity.sGetName());
+        }
+        pPrevDoc = p->pDoc();
+        std::string s;
+        for (int k = 0; pInfo->bGetItem(k, s); ++k) vLines.push_back(s);
+    }
+}
+
+T_LPOINT C_TEK_CHART_MANAGER::pAnchorToPoint(const T_CHART_POINT& t) { return rBox(m_iCurrentBox).coord(t); }

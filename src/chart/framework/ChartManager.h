@@ -1,0 +1,141 @@
+#pragma once
+// The chart boxes of one view as a group: layout (twelve of them), pixel
+// geometry, the options shared by every box, the current box, the document
+// step that builds every chart, the factory by chart id, and the operations
+// the view runs over every box.
+#include "chart/framework/ChartBox.h"
+#include "chart/framework/ChartPoint.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class C_IniRef;
+class C_TEK_DOC;
+class C_TEKCHART;
+class C_TEK_CHART_MANAGER;
+
+struct EXP_BAD_DISTRIBUTION {};
+
+template <class T>
+class SWITCH_SET {
+public:
+    bool bIsSet(T t) const { return (m_tSwitches & t) != 0; }
+    void vSet(T t) { m_tSwitches |= t; }
+    void vClear(T t) { m_tSwitches &= ~t; }
+    void vToggle(T t) { m_tSwitches ^= t; }
+    void vSetTo(T t, bool b) { b ? vSet(t) : vClear(t); }
+    T tSwitches() const { return m_tSwitches; }
+
+protected:
+    T m_tSwitches{};
+};
+
+// Options of the manager's word.
+enum : unsigned {
+    MGR_GRID_LINES = 0x01,
+    MGR_LOG_SCALE = 0x02,
+    MGR_PERCENT = 0x04,
+    MGR_WIDER = 0x08,
+    MGR_KEEP_OPTIONS = 0x10,
+};
+
+// The user lines of a box; none exists until the line stores are built.
+class I_TekLineStore {
+public:
+    virtual ~I_TekLineStore() = default;
+    virtual void vDrawLines(const T_BoxRect& rPlot) = 0;
+};
+
+struct T_LPOINT {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+class C_TEK_CHART_MANAGER : public SWITCH_SET<unsigned int> {
+public:
+    class C_BOX_WITH_LINES : public C_TEKCHART_BOX {
+    public:
+        // Attaches a chart: changed parameters of the old one are saved and it is deleted.
+        void driver(std::unique_ptr<C_TEKCHART> pChart, C_TEK_CHART_MANAGER& rManager);
+        T_LPOINT coord(const T_CHART_POINT& tAnchor);
+        void vDrawWithLines();
+        I_TekLineStore* m_pLines = nullptr;
+    };
+
+    C_TEK_CHART_MANAGER(C_IniRef* pTekIni, C_IniRef* pLineIni, const T_BoxRect& rView);
+    virtual ~C_TEK_CHART_MANAGER();
+    C_TEK_CHART_MANAGER(const C_TEK_CHART_MANAGER&) = delete;
+    C_TEK_CHART_MANAGER& operator=(const C_TEK_CHART_MANAGER&) = delete;
+
+    // Virtual operations, in their order.
+    virtual void vSetChartId(int iChartId);
+    virtual bool bChangeMargin(int n);
+    virtual bool bLoadSettingGroup(int iGroup, bool bStrict);
+    virtual void vSaveSettingGroup(int iGroup);
+    virtual int iGetDefaultChartId(int iBox);
+    virtual C_TEKCHART* pBuildChart(int iBox, int iChartId, C_TEK_DOC* pDoc);
+    virtual C_TEKCHART* pNewChart(int iBox, int iChartId, const char* pszSection, C_TEK_DOC* pDoc);
+
+    void doc(C_TEK_DOC* pDoc);
+    int arrange(int iLayout);
+    void chartArrange(int iDisplayType, int iLayout);
+    void vToggleDisplayType();
+    void vToggleWiderChart();
+    bool bChooseLayout();
+    static int iLayoutOfMenuItem(int iItem);
+    void vMoveCurrentBox(int n);
+    int iSaveOptionsAndRelease();
+    void vSaveSettings();
+    int iGetBoxChartId(int iBox);
+    void bOpenChartSetup();
+
+    void vSetWindowAll(int iFirst, int iCount);
+    void vComputeFrom(int iRecord);
+    void vDrawBoxes();
+    void vRedrawTitles();
+    void vDrawCaptionsAll(int iRecord, bool bTextMode);
+    void vXorCursorLines(int iFirst, int iCount, int iCursor, float fValue, bool bShown);
+    void vDrawDeductionMarksAll(int iFirst, int iCount, int iCursor);
+    void vDrawRangeOutline(int iCount, int iFrom, int iTo);
+    void vCollectRangeInfo(std::vector<std::string>& vLines, int iFrom, int iTo);
+    T_LPOINT pAnchorToPoint(const T_CHART_POINT& tAnchor);
+
+    // The box's document (other commodities come with the overlay Part).
+    C_TEK_DOC* pGetBoxDocument(int iBox);
+    void vLoadOverlays();
+
+    C_BOX_WITH_LINES& rBox(int i) { return m_aBoxes[i < 0 ? 0 : i > 11 ? 11 : i]; }
+    int iBoxCount() const { return m_iBoxCount; }
+    int iCurrentBox() const { return m_iCurrentBox; }
+    int iBoxTextSize() const { return m_iBoxTextSize; }
+    int iTopBox(int iColumn) const { return m_aiTopBoxes[iColumn & 1]; }
+    C_TEK_DOC* pDocument() const { return m_pDoc; }
+    C_IniRef* pTekIni() const { return m_pTekIni; }
+    const T_BoxRect& rLeftColumnBox() const { return m_rcLeftColumn; }
+    void vSetSectionOverride(const std::string& s);
+
+protected:
+    // The document's section of TEK.INI.
+    std::string sDocSection() const;
+    int iStoredLayout();
+
+    int32_t m_iBoxTextSize = 8;
+    C_TEK_DOC* m_pDoc = nullptr;
+    C_IniRef* m_pTekIni = nullptr;
+    T_BoxRect m_rcView;
+    T_BoxRect m_rcLeftColumn;
+    int32_t m_iChartLeft = 0;
+    int32_t m_iTitleHeight = 0;
+    C_IniRef* m_pLineIni = nullptr;
+    int32_t m_iMiddleX = 0;
+    int32_t m_iRightLabelX = 0;
+    C_BOX_WITH_LINES m_aBoxes[12];
+    int32_t m_iBoxCount = 0;
+    int32_t m_aiTopBoxes[2] = {0, -1};
+    int32_t m_iCurrentBox = 0;
+    std::string m_sSectionOverride;
+    std::set<int32_t> m_setTracedIds;
+};
