@@ -28,6 +28,7 @@
 #include "lists/StockLedger.h"
 #include "platform/Big5.h"
 #include "screens/quote/QuoteMain.h"
+#include "screens/quote/HNTQuoManager.h"
 #include "screens/quote/QuoteBlockCommands.h"
 #include "platform/WinPath.h"
 #include "shell/ConfigSettings.h"
@@ -161,6 +162,7 @@ int main(int argc, char** argv) {
     vTraceUnservedChartIds();
     vRegisterSessionEntries(tSession, tSystem, true);
     vRegisterQuoteMainScreen();
+    N_HNT_QUO::vRegisterHNTQuoScreen();
     // The investment ledger is made at the end of every construction (after
     // the stock table, whose held marks it fills) and saved at teardown.
     vAddCycleHook(E_CycleHook::CONSTRUCT_END, [] { bCreateStockLedger(); });

@@ -10,6 +10,19 @@
 
 namespace N_GUI::N_Controls {
 
+void vEmptyCell(T_CellInfo& c) {
+    c.strData.clear();
+    c.iTextColorKind = GRID_NO_COLOR;
+    c.iBackColorKind = GRID_NO_COLOR;
+}
+
+void vPaletteTextCell(T_CellInfo& c, const std::string& s, int32_t iColor) {
+    c.strData = s;
+    c.iTextColor = iColor;
+    c.iTextColorKind = 0;
+    c.iBackColorKind = GRID_NO_COLOR;
+}
+
 namespace {
 
 constexpr int32_t kPalette = 0;
@@ -28,18 +41,6 @@ std::string sPrintf(const char* pszFormat, ...) {
 // Powers of ten in double precision, truncated to an integer divisor.
 int64_t llPow10(int32_t n) { return static_cast<int64_t>(std::pow(10.0, n)); }
 
-void vEmpty(T_CellInfo& c) {
-    c.strData.clear();
-    c.iTextColorKind = GRID_NO_COLOR;
-    c.iBackColorKind = GRID_NO_COLOR;
-}
-
-void vText(T_CellInfo& c, const std::string& s, int32_t iColor) {
-    c.strData = s;
-    c.iTextColor = iColor;
-    c.iTextColorKind = kPalette;
-    c.iBackColorKind = GRID_NO_COLOR;
-}
 
 void vColor(T_CellInfo& c, int32_t iColor, int32_t iKind = kPalette) {
     c.iTextColor = iColor;
@@ -93,10 +94,10 @@ void vRateByWidth(T_CellInfo& c, double x, int32_t w, bool bPercent, bool bAbsol
     }
     std::string s;
     if (!bWidthRule(static_cast<int64_t>(std::trunc(x)), w, bAbsolute, s)) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
-    vText(c, s, 15);
+    vPaletteTextCell(c, s, 15);
 }
 
 // The market-order texts of the bid and ask cells; false when the price is a plain one.
@@ -172,7 +173,7 @@ void sFormatDecimalCell(T_CellInfo& c, float v, float r, int32_t n, bool bFlag) 
     const int64_t ip = static_cast<int64_t>(std::trunc(v));
     if (n > 0) {
         if (std::llabs(ip) < llPow10(n)) {
-            vEmpty(c);
+            vEmptyCell(c);
             return;
         }
         s = sPrintf("%lld", static_cast<long long>(ip / llPow10(n)));
@@ -182,12 +183,12 @@ void sFormatDecimalCell(T_CellInfo& c, float v, float r, int32_t n, bool bFlag) 
         const std::string p = sPrintf("%.2f", static_cast<double>(v));
         s = sCompactDecimals(p, p.size());
     }
-    vText(c, s, bFlag ? 14 : iSignColor(v, r));
+    vPaletteTextCell(c, s, bFlag ? 14 : iSignColor(v, r));
 }
 
 void sFormatChangeCell(T_CellInfo& c, float v, bool bPercent, int32_t n, bool bShowZero) {
     if (!bShowZero && v == 0) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     std::string s;
@@ -200,7 +201,7 @@ void sFormatChangeCell(T_CellInfo& c, float v, bool bPercent, int32_t n, bool bS
         const int32_t i = static_cast<int32_t>(std::trunc(v));
         s = bPercent ? sPrintf("%d%%", i) : sPrintf("%d", i);
     }
-    vText(c, s, iSignColor(v, 0.0f));
+    vPaletteTextCell(c, s, iSignColor(v, 0.0f));
 }
 
 void sFormatFixedDecimals(T_CellInfo& c, int32_t a, int32_t b, int32_t d, int32_t m) {
@@ -208,7 +209,7 @@ void sFormatFixedDecimals(T_CellInfo& c, int32_t a, int32_t b, int32_t d, int32_
     if (m > 0) {
         const int64_t p = llPow10(d + m);
         if (std::llabs(static_cast<int64_t>(a)) < p) {
-            vEmpty(c);
+            vEmptyCell(c);
             return;
         }
         s = sPrintf("%lld", static_cast<long long>(a / p));
@@ -217,19 +218,19 @@ void sFormatFixedDecimals(T_CellInfo& c, int32_t a, int32_t b, int32_t d, int32_
     } else {
         s = sPrintf("%lld", static_cast<long long>(a / llPow10(d)));
     }
-    vText(c, s, iSignColor(a, b));
+    vPaletteTextCell(c, s, iSignColor(a, b));
 }
 
 void sFormatFixedDecimalsStr(T_CellInfo& c, int32_t a, int32_t d) {
     if (a == 0) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     sFormatFixedDecimals(c, a, 0, d, -1);
     if (a > 0) c.strData.insert(0, "+");
 }
 
-void sFormatIntSignCell(T_CellInfo& c, int32_t a, bool bColour) { vText(c, sPrintf("%d", a), bColour ? iSignColor(a, 0) : 15); }
+void sFormatIntSignCell(T_CellInfo& c, int32_t a, bool bColour) { vPaletteTextCell(c, sPrintf("%d", a), bColour ? iSignColor(a, 0) : 15); }
 
 void sFormatPriceCell(T_CellInfo& c, int32_t a, int32_t b, int32_t U, int32_t L, int32_t d) {
     if (a == 0) {
@@ -253,13 +254,13 @@ void sFormatBidPriceCell(T_CellInfo& c, int32_t a, int32_t b, int32_t U, int32_t
                          bool X, bool S) {
     std::string sText;
     if (s == 1 || s == 2) {
-        vText(c, s == 1 ? " Ｘ " : " Ｏ ", 10);
+        vPaletteTextCell(c, s == 1 ? " Ｘ " : " Ｏ ", 10);
     } else if (t == 1) {
-        vText(c, " ▲ ", 12);
+        vPaletteTextCell(c, " ▲ ", 12);
     } else if (t == 2) {
-        vEmpty(c);
+        vEmptyCell(c);
     } else if (bMarketText(a, X, S, sText)) {
-        vText(c, sText, 12);
+        vPaletteTextCell(c, sText, 12);
     } else {
         sFormatPriceCell(c, a, b, U, L, d);
     }
@@ -269,11 +270,11 @@ void sFormatAskPriceCell(T_CellInfo& c, int32_t a, int32_t b, int32_t U, int32_t
                          bool S) {
     std::string sText;
     if (s == 1) {
-        vEmpty(c);
+        vEmptyCell(c);
     } else if (s == 2) {
-        vText(c, " ▼ ", 11);
+        vPaletteTextCell(c, " ▼ ", 11);
     } else if (bMarketText(a, X, S, sText)) {
-        vText(c, sText, 11);
+        vPaletteTextCell(c, sText, 11);
     } else {
         sFormatPriceCell(c, a, b, U, L, d);
     }
@@ -281,7 +282,7 @@ void sFormatAskPriceCell(T_CellInfo& c, int32_t a, int32_t b, int32_t U, int32_t
 
 void sFormatWithSign(T_CellInfo& c, int32_t a, int32_t b, int32_t U, int32_t L, int32_t d, int32_t f, int32_t y) {
     if (f == 3 && y == 0) {
-        vText(c, " ★ ", 10);
+        vPaletteTextCell(c, " ★ ", 10);
         return;
     }
     sFormatPriceCell(c, a, b, U, L, d);
@@ -290,14 +291,14 @@ void sFormatWithSign(T_CellInfo& c, int32_t a, int32_t b, int32_t U, int32_t L, 
 
 void sFormatChangePercentCell(T_CellInfo& c, int32_t a, int32_t b, int32_t n) {
     if (a == 0 || b == 0 || a == b) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     float x = static_cast<float>(a - b) * 100.0f / static_cast<float>(b);
     if (n > 0) {
         const int64_t t = static_cast<int64_t>(std::trunc(x));
         if (std::llabs(t) < llPow10(n)) {
-            vEmpty(c);
+            vEmptyCell(c);
             return;
         }
         x = static_cast<float>(t / llPow10(n));
@@ -309,24 +310,24 @@ void sFormatChangePercentCell(T_CellInfo& c, int32_t a, int32_t b, int32_t n) {
 
 void sFormatChangePercentC2Cell(T_CellInfo& c, int32_t a, int32_t b) {
     if (a == 0 || b == 0 || a == b) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     const float x = static_cast<float>(a - b) * 100.0f / static_cast<float>(b);
     std::string s = sC2(x);
     if (rQuoteCellSettings().bPercentMark) s += "%";
-    vText(c, s, iSignColor(x, 0.0f));
+    vPaletteTextCell(c, s, iSignColor(x, 0.0f));
 }
 
 void sFormatVolumeCell(T_CellInfo& c, int32_t a, int32_t s, int32_t y) {
     const T_QuoteCellSettings& q = rQuoteCellSettings();
     if (a == 0 || (q.bTradeVolFilter && a < q.iTradeVolThreshold)) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     std::string sText = sPrintf("%d", a);
     if (y == 1 || y == 2) sText.insert(0, "#");
-    vText(c, sText, s == 0 ? 11 : s == 2 ? 12 : 15);
+    vPaletteTextCell(c, sText, s == 0 ? 11 : s == 2 ? 12 : 15);
 }
 
 namespace {
@@ -338,7 +339,7 @@ void vVolRate(T_CellInfo& c, float x, int32_t w) {
 
 void sFormatVolIncreaseCell(T_CellInfo& c, int32_t a, int32_t b) {
     if (a == 0 || b == 0 || a == b) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     vVolRate(c, static_cast<float>(a) * 100.0f / static_cast<float>(b), rQuoteCellSettings().iVolIncreaseColSize);
@@ -347,12 +348,12 @@ void sFormatVolIncreaseCell(T_CellInfo& c, int32_t a, int32_t b) {
 void sFormatGuessRateCell(T_CellInfo& c, int32_t a, int32_t b) {
     const T_QuoteCellSettings& q = rQuoteCellSettings();
     if (a == 0 || b == 0) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     const float x = static_cast<float>(a) * 100.0f / static_cast<float>(b);
     if (q.bGuessVolRefRateFilter && x < q.fGuessThreshold) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     vVolRate(c, x, q.iGuessRate);
@@ -360,12 +361,12 @@ void sFormatGuessRateCell(T_CellInfo& c, int32_t a, int32_t b) {
 
 void sFormatOscCell(T_CellInfo& c, int32_t a, int32_t b, int32_t base, int32_t d, int32_t e) {
     if (base == 0 || d == 0) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     const int32_t iColor = d < e ? 11 : 12;
     if (a == b) {
-        vText(c, "", iColor);
+        vPaletteTextCell(c, "", iColor);
         return;
     }
     const float x = static_cast<float>(a - b) * 100.0f / static_cast<float>(base);
@@ -377,7 +378,7 @@ void sFormatInOutVolRateCell(T_CellInfo& c, int32_t a, int32_t b) {
     const T_QuoteCellSettings& q = rQuoteCellSettings();
     const float x = b == 0 ? 0.0f : a == 0 ? 10000.0f : static_cast<float>(b) * 100.0f / static_cast<float>(a);
     if (q.bInOutVolRateFilter && x < q.fInOutThreshold) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     vRateByWidth(c, x, q.iInOutVolRate, q.bPercentMark, false);
@@ -386,26 +387,26 @@ void sFormatInOutVolRateCell(T_CellInfo& c, int32_t a, int32_t b) {
 
 void sFormatCountCell(T_CellInfo& c, int32_t a, int32_t b) {
     if (a == 0 && b == 0) {
-        vText(c, "0", 15);
+        vPaletteTextCell(c, "0", 15);
         return;
     }
-    vText(c, sPrintf("%d", a == 0 ? b : a), 15);
+    vPaletteTextCell(c, sPrintf("%d", a == 0 ? b : a), 15);
 }
 
 void sFormatWeightedChangeCell(T_CellInfo& c, int32_t a, bool f, int32_t b, int32_t base, int32_t d) {
     if (!f || b == 0 || base == 0 || d == 0 || b == base) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     const double x = (static_cast<double>(b - base) / base) * (d / 100.0) * (a / 100.0);
     sFormatFixedDecimalsStr(c, static_cast<int32_t>(std::trunc(x)), 2);
 }
 
-void sFormatPlainDecimalsCell(T_CellInfo& c, int32_t a, int32_t n) { vText(c, a == 0 ? std::string() : sCT(a, n), 15); }
+void sFormatPlainDecimalsCell(T_CellInfo& c, int32_t a, int32_t n) { vPaletteTextCell(c, a == 0 ? std::string() : sCT(a, n), 15); }
 
 void sFormatScaledRoundCell(T_CellInfo& c, int32_t a, int32_t b, int32_t scale, int32_t d) {
     if (a == 0) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     double f = a / std::pow(10.0, scale);
@@ -416,12 +417,12 @@ void sFormatScaledRoundCell(T_CellInfo& c, int32_t a, int32_t b, int32_t scale, 
     } else if (std::llabs(static_cast<int64_t>(std::trunc(f))) >= llPow10(d)) {
         s = sPrintf("%lld", static_cast<long long>(std::trunc(f / static_cast<double>(llPow10(d)))));
     }
-    vText(c, s, iSignColor(a, b));
+    vPaletteTextCell(c, s, iSignColor(a, b));
 }
 
 void sFormatScaledIntCell(T_CellInfo& c, int32_t a, int32_t b, int32_t n) {
     if (a == 0) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     std::string s;
@@ -429,12 +430,12 @@ void sFormatScaledIntCell(T_CellInfo& c, int32_t a, int32_t b, int32_t n) {
         s = sPrintf("%d", a);
     else if (std::llabs(static_cast<int64_t>(a)) >= llPow10(n))
         s = sPrintf("%lld", static_cast<long long>(a / llPow10(n)));
-    vText(c, s, iSignColor(a, b));
+    vPaletteTextCell(c, s, iSignColor(a, b));
 }
 
 void sFormatScaledValueCell(T_CellInfo& c, int32_t a, int32_t b, int32_t n, int32_t w) {
     if (a == 0) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     const double v = a / std::pow(10.0, n);
@@ -445,12 +446,12 @@ void sFormatScaledValueCell(T_CellInfo& c, int32_t a, int32_t b, int32_t n, int3
         const int64_t ip = static_cast<int64_t>(std::trunc(v));
         if (std::llabs(ip) >= llPow10(w)) s = sPrintf("%lld", static_cast<long long>(ip / llPow10(w)));
     }
-    vText(c, s, iSignColor(a, b));
+    vPaletteTextCell(c, s, iSignColor(a, b));
 }
 
 void sFormatScaledIntCell(T_CellInfo& c, int32_t a, int32_t b, int32_t n, int32_t w) {
     if (a == 0) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     std::string s;
@@ -459,17 +460,17 @@ void sFormatScaledIntCell(T_CellInfo& c, int32_t a, int32_t b, int32_t n, int32_
     } else {
         const int64_t p = llPow10(n + w);
         if (std::llabs(static_cast<int64_t>(a)) < p) {
-            vEmpty(c);
+            vEmptyCell(c);
             return;
         }
         s = sPrintf("%lld", static_cast<long long>(a / p));
     }
-    vText(c, s, iSignColor(a, b));
+    vPaletteTextCell(c, s, iSignColor(a, b));
 }
 
 void sFormatRatioCell(T_CellInfo& c, int32_t a, double v, double r) {
     if (v == 0) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     std::string s;
@@ -477,17 +478,17 @@ void sFormatRatioCell(T_CellInfo& c, int32_t a, double v, double r) {
         s = sC2(v);
     } else {
         if (v < static_cast<double>(llPow10(a))) {
-            vEmpty(c);
+            vEmptyCell(c);
             return;
         }
         s = sPrintf("%lld", static_cast<long long>(static_cast<int64_t>(std::trunc(v)) / llPow10(a)));
     }
-    vText(c, s, iSignColor(v, r));
+    vPaletteTextCell(c, s, iSignColor(v, r));
 }
 
 void sFormatScaledDecimalsCell(T_CellInfo& c, int32_t a, int32_t b, int32_t scale, int32_t d) {
     if (a == 0) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     std::string s;
@@ -496,41 +497,41 @@ void sFormatScaledDecimalsCell(T_CellInfo& c, int32_t a, int32_t b, int32_t scal
     } else {
         const int64_t p = llPow10(scale + d);
         if (std::llabs(static_cast<int64_t>(a)) < p) {
-            vEmpty(c);
+            vEmptyCell(c);
             return;
         }
         s = sPrintf("%lld", static_cast<long long>(a / p));
     }
-    vText(c, s, iSignColor(a, b));
+    vPaletteTextCell(c, s, iSignColor(a, b));
 }
 
 void sFormatInt64DiffCell(T_CellInfo& c, int64_t p, int64_t q) {
     const int64_t x = p - q;
-    vText(c, sPrintf("%lld", static_cast<long long>(x)), iSignColor<int64_t>(x, 0));
+    vPaletteTextCell(c, sPrintf("%lld", static_cast<long long>(x)), iSignColor<int64_t>(x, 0));
     c.iBackColor = 0;
     c.iBackColorKind = kPalette;
 }
 
 void sFormatInt64Cell(T_CellInfo& c, int64_t v) {
-    vText(c, sPrintf("%lld", static_cast<long long>(v)), 15);
+    vPaletteTextCell(c, sPrintf("%lld", static_cast<long long>(v)), 15);
     c.iBackColor = 0;
     c.iBackColorKind = kPalette;
 }
 
 void sFormatPrecisionCell(T_CellInfo& c, int32_t n, double v, double r) {
     if (v == 0) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     const double e = 5 * std::pow(10.0, -n - 2);
     const std::string s = sCompactDecimals(sPrintf("%.*f", n, v + e), static_cast<size_t>(std::max(n, 0)));
     const double p = std::pow(10.0, n);
-    vText(c, s, iSignColor(std::trunc((v + e) * p), std::trunc((r + e) * p)));
+    vPaletteTextCell(c, s, iSignColor(std::trunc((v + e) * p), std::trunc((r + e) * p)));
 }
 
 void sFormatSecondaryRangeCell(T_CellInfo& c, int32_t a, int32_t b, int32_t base, bool g, int32_t d) {
     if (base == 0 || a == 0 || a == base) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     const T_QuoteCellSettings& q = rQuoteCellSettings();
@@ -538,44 +539,44 @@ void sFormatSecondaryRangeCell(T_CellInfo& c, int32_t a, int32_t b, int32_t base
     auto bIn = [x](double lo, double hi) { return x >= lo - 0.001 && x <= hi + 0.001; };
     if (q.bSecondaryHighFilter && g && !bIn(q.adSecondary[0], q.adSecondary[1]) &&
         !bIn(q.adSecondary[2], q.adSecondary[3])) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     std::string s;
     if (d < 0) {
         s = sC2(x);
     } else if (!bWidthRule(static_cast<int64_t>(std::trunc(x)), d, true, s)) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
-    vText(c, s, iSignColor(a, b));
+    vPaletteTextCell(c, s, iSignColor(a, b));
 }
 
 void sFormatIntCellA(T_CellInfo& c, int32_t a) {
-    if (rQuoteCellSettings().bBullIndexSimple && a != 1) return vEmpty(c);
-    vText(c, sPrintf("%d", a), 15);
+    if (rQuoteCellSettings().bBullIndexSimple && a != 1) return vEmptyCell(c);
+    vPaletteTextCell(c, sPrintf("%d", a), 15);
 }
 
 void sFormatIntCellB(T_CellInfo& c, int32_t a, int32_t b) {
     const bool bBlank = rQuoteCellSettings().bBullIndexSimple && a == 0;
-    vText(c, bBlank ? std::string() : sPrintf("%d", a), iSignColor(a, b));
+    vPaletteTextCell(c, bBlank ? std::string() : sPrintf("%d", a), iSignColor(a, b));
 }
 
-void sFormatIntCellC(T_CellInfo& c, int32_t a, int32_t f) { vText(c, a == 1 && f == 0 ? sPrintf("%d", a) : "", 15); }
+void sFormatIntCellC(T_CellInfo& c, int32_t a, int32_t f) { vPaletteTextCell(c, a == 1 && f == 0 ? sPrintf("%d", a) : "", 15); }
 
 void sFormatIntCellD(T_CellInfo& c, int32_t a) {
-    if (rQuoteCellSettings().bBullIndexSimple && a == 0) return vEmpty(c);
-    vText(c, sPrintf("%d", a), 15);
+    if (rQuoteCellSettings().bBullIndexSimple && a == 0) return vEmptyCell(c);
+    vPaletteTextCell(c, sPrintf("%d", a), 15);
 }
 
 void sFormatIntCellE(T_CellInfo& c, int32_t a, int32_t b) {
-    if (rQuoteCellSettings().bBullIndexSimple && a == 0) return vEmpty(c);
-    vText(c, sPrintf("%d", a), iSignColor(a, b));
+    if (rQuoteCellSettings().bBullIndexSimple && a == 0) return vEmptyCell(c);
+    vPaletteTextCell(c, sPrintf("%d", a), iSignColor(a, b));
 }
 
 void sFormatLimitVolRateCell(T_CellInfo& c, int32_t a, int32_t b) {
     if (a == 0 || b == 0) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     const double x = static_cast<double>(a) * 100.0 / b;
@@ -585,13 +586,13 @@ void sFormatLimitVolRateCell(T_CellInfo& c, int32_t a, int32_t b) {
 
 void sFormatUpDownRateRatioCell(T_CellInfo& c, int32_t d, int32_t a, int32_t b, int32_t base, double t) {
     if (d == 0 || a == 0 || b == 0 || base == 0) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     const double f = static_cast<double>(d - a) / a;
     double g = static_cast<double>(b - base) / base;
     if (f == 0) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     if (t > g) g = 1;
@@ -600,7 +601,7 @@ void sFormatUpDownRateRatioCell(T_CellInfo& c, int32_t d, int32_t a, int32_t b, 
     if (w > 0) {
         const int64_t i = static_cast<int64_t>(std::trunc(x));
         if (std::llabs(i) < llPow10(w)) {
-            vEmpty(c);
+            vEmptyCell(c);
             return;
         }
         x = static_cast<double>(i / llPow10(w));
@@ -613,12 +614,12 @@ void sFormatUpDownRateRatioCell(T_CellInfo& c, int32_t d, int32_t a, int32_t b, 
 void sFormatRsvRateCell(T_CellInfo& c, float a, float b) {
     const T_QuoteCellSettings& q = rQuoteCellSettings();
     if (b == 0) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     const float x = b < 1 && a != 0 ? 1.0f : a * 100.0f / b;
     if (q.bRsvRateFilter && x < q.fRsvThreshold) {
-        vEmpty(c);
+        vEmptyCell(c);
         return;
     }
     vRateByWidth(c, x, q.iRsvRateWidth, false, false);

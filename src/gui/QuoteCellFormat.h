@@ -39,6 +39,11 @@ struct T_QuoteCellSettings {
 // The process-wide values; tests and start-up set them.
 T_QuoteCellSettings& rQuoteCellSettings();
 
+// An empty text without colours of its own (both kinds none).
+void vEmptyCell(T_CellInfo& c);
+// A text in a palette colour, without a fill of its own.
+void vPaletteTextCell(T_CellInfo& c, const std::string& s, int32_t iColor);
+
 // The compact digit of a decimal digit character.
 inline char cCompactDigit(char c) { return static_cast<char>(c - 0x20); }
 

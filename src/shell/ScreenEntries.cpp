@@ -2,6 +2,7 @@
 
 #include "foundation/BugOut.h"
 
+#include <exception>
 #include <map>
 #include <mutex>
 #include <set>
@@ -76,4 +77,20 @@ int iCallService(const char* pszName, int iDefault, int iArg1, const std::string
     call.iArg1 = iArg1;
     call.sText = sText;
     return iCallService(call, iDefault);
+}
+
+int32_t iRunGuardedScreen(const char* pszName, const std::function<int32_t()>& fnVisit) {
+    iBugOut(0, "[%s] IN", pszName);
+    int32_t iResult = 101;
+    try {
+        iResult = fnVisit();
+    } catch (const std::exception& e) {
+        iBugOut(0, "[Exception] %s() %s", pszName, e.what());
+        iResult = 101;
+    } catch (...) {
+        iBugOut(0, "[Exception] %s()", pszName);
+        iResult = 101;
+    }
+    iBugOut(0, "[%s] OUT", pszName);
+    return iResult;
 }

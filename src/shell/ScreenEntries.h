@@ -49,3 +49,6 @@ int iRunScreenEntry(T_EntryCall& call);
 // once per name).
 int iCallService(T_EntryCall& call, int iDefault);
 int iCallService(const char* pszName, int iDefault, int iArg1 = 0, const std::string& sText = {});
+// Runs a screen's visit between the traces "[name] IN" and "[name] OUT":
+// an exception that leaves it is traced and gives 101.
+int32_t iRunGuardedScreen(const char* pszName, const std::function<int32_t()>& fnVisit);

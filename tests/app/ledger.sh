@@ -20,20 +20,7 @@ mkdir -p "$data" "$work/frames"
 printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
 
 opened() { log; [ "$(grep -cF "[iQuoteMain] IN" "$work/log")" -ge "$1" ]; }
-fresh() { [ -e "$work/frames/screen0.png" ] && [ "$(stat -c %Y "$work/frames/screen0.png")" -gt "$1" ]; }
-start() {
-  rm -f "$work/trace" "$work/frames/screen0.png"
-  TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
-    "$bin" --headless --data "$data" --frame-dump "$work/frames" --keys "$1" >"$work/out" 2>&1 &
-  program_pid=$!
-}
-stop() {
-  kill -TERM "$program_pid"
-  local rc=0
-  wait "$program_pid" || rc=$?
-  program_pid=""
-  [ "$rc" = 0 ] || fail "twquote ended with $rc"
-}
+. "$(dirname "$0")/headless_program.sh"
 
 # The first start restarts on the server's name table: later runs reuse it.
 start ""

@@ -325,6 +325,8 @@ std::vector<T_Packet> C_MarketData::vSnapshot() const {
                             tPrev.byDay, v);
     }
     m_indexes.vSnapshot(v);
+    if (m_uTrades >= kStatesAt)
+        for (T_Packet& p : vTradingStates(m_uTrades >= kResumeAt)) v.push_back(std::move(p));
     // The session's state on a clock: the trial matching, and each stock's
     // last trial match in the pre-open or its fixed-price volume after it.
     if (const int32_t iState = iTrialState()) {
@@ -381,6 +383,7 @@ void C_MarketData::vNextRound() {
     vNextTrade();
     vNextOtherMarkets();
     vNextIndex();
+    vNextTradingStates();
 }
 
 int C_MarketData::iPreviousYmd() const {
@@ -506,6 +509,7 @@ T_Packet C_MarketData::oNextStock() {
         vNextTrade();
         vNextOtherMarkets();
         vNextIndex();
+        vNextTradingStates();
     }
     if (m_dPending.empty()) return {};
     T_Packet v = std::move(m_dPending.front());
@@ -786,6 +790,44 @@ uint8_t C_MarketData::byMarketStatus(double dSeconds) {
     case kPreOpen: case kAfterHours: return 0xCC;
     default: return 0xFF;
     }
+}
+
+T_Packet C_MarketData::oStockStateRecord(const std::string& sCode, const std::vector<C_IndexMarket::T_Field>& v) {
+    return C_IndexMarket::oTableRecord(0x003, 1, sCode, v);
+}
+
+T_Packet C_MarketData::oStockStatus(uint16_t wCode, uint8_t byTrend) {
+    T_Packet v{'6'};
+    vPut16(v, wCode);
+    v.push_back(0);
+    v.push_back(byTrend);
+    return v;
+}
+
+std::vector<T_Packet> C_MarketData::vTradingStates(bool bResumed) const {
+    std::vector<const T_Stock*> v;
+    for (const T_Stock& t : m_vStocks)
+        if (!t.bOtc && t.byType == 0 && v.size() < 4) v.push_back(&t);
+    std::vector<T_Packet> vOut;
+    if (v.size() < 4) return vOut;
+    const int32_t iTime = m_iTimeOfDay < 0 ? 93000
+                                           : m_iTimeOfDay / 3600 * 10000 + m_iTimeOfDay / 60 % 60 * 100 + m_iTimeOfDay % 60;
+    if (bResumed) vOut.push_back(oStockStateRecord(v[0]->sCode, {{219, 0}, {218, iTime}}));
+    else vOut.push_back(oStockStateRecord(v[0]->sCode, {{217, iTime}, {219, 1}}));
+    vOut.push_back(oStockStatus(v[1]->wCode, 2));
+    vOut.push_back(oStockStatus(v[2]->wCode, 3));
+    vOut.push_back(oStockStateRecord(v[3]->sCode, {{222, 1}}));
+    return vOut;
+}
+
+void C_MarketData::vNextTradingStates() {
+    if (m_uTrades != kStatesAt && m_uTrades != kResumeAt) return;
+    if (m_uStatesSentAt == m_uTrades) return;
+    m_uStatesSentAt = m_uTrades;
+    std::vector<T_Packet> v = vTradingStates(m_uTrades == kResumeAt);
+    // The resumption changes the halt alone.
+    if (m_uTrades == kResumeAt && !v.empty()) v.resize(1);
+    for (T_Packet& p : v) m_dPending.push_back(std::move(p));
 }
 
 T_Packet C_MarketData::oMarketTrialState(int32_t iState) {

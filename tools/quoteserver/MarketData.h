@@ -39,6 +39,19 @@ public:
     // The whole market's trial-matching state: a '!' dynamic record of
     // table 0x003, key "##TSE", field 234 (1 trial matching, 2 ended).
     static T_Packet oMarketTrialState(int32_t iState);
+    // A stock's dynamic record of table 0x003 keyed by its code: the
+    // trading halt (field 219: 0 none, 1 halted, with the time of field 217
+    // as hhmmss) and the notes (222: abnormal recommendation).
+    static T_Packet oStockStateRecord(const std::string& sCode, const std::vector<C_IndexMarket::T_Field>& vFields);
+    // A listed stock's status packet '6': code, state byte, trend byte
+    // (1 tending down, 2 tending up, 3 matched after the close).
+    static T_Packet oStockStatus(uint16_t wCode, uint8_t byTrend);
+    // The trading states of the first four listed stocks: after kStatesAt
+    // stock trades the first is halted, the second tends up, the third is
+    // matched after the close, the fourth carries the abnormal note; after
+    // kResumeAt trades the first trades again (its halt record cleared).
+    static constexpr uint64_t kStatesAt = 30, kResumeAt = 400;
+    std::vector<T_Packet> vTradingStates(bool bResumed) const;
     // A stock's trial match ('D' '}'): the trial volume (lots) at 4, flags
     // 0x08 (trial values present), format 0, the trial price, and at 14 the
     // trial volume again as the 32-bit integer the stock layouts read.
@@ -290,6 +303,7 @@ private:
     void vMinuteStep(int iSeconds);
     // An index tick every few stock trades (every trade in the small universe).
     void vNextIndex();
+    void vNextTradingStates();
     // A world-index or exchange-rate tick every few stock trades.
     void vNextGlobal();
     int iYmd() const { return m_iYear * 10000 + m_iMonth * 100 + m_iDay; }
@@ -328,6 +342,7 @@ private:
     C_IndexMarket m_indexes;
     C_GlobalMarket m_global;
     uint64_t m_uTrades = 0;
+    uint64_t m_uStatesSentAt = 0;  // the trade count the last trading states went out at
     int m_iClockMinute = -1;      // the last minute a time packet named
     bool m_bSavedAtClose = false;
     C_SpreadMarket m_spreads;

@@ -31,7 +31,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <exception>
 #include <mutex>
 #include <strings.h>
 #include <vector>
@@ -775,24 +774,14 @@ bool bAskAutoSortTime(C_Quote_Base*, int32_t& iInterval) {
 }
 
 int32_t iQuoteMain(C_SHUTTLE* pShuttle) {
-    iBugOut(0, "[iQuoteMain] IN");
-    int32_t iResult = 101;
-    try {
+    return iRunGuardedScreen("iQuoteMain", [pShuttle] {
         auto pMain = std::make_unique<C_Quote_Main>(pShuttle);
-        iResult = pMain->iPrepare();
+        int32_t iResult = pMain->iPrepare();
         if (iResult != 144) return iResult;
         iResult = pMain->bInitQuoteMain() ? pMain->iRun() : 101;
         if (iResult != 116 && !N_Frame::bLayoutReloadPending()) pMain->vSaveAll();
-        pMain.reset();
-    } catch (const std::exception& e) {
-        iBugOut(0, "[Exception] iQuoteMain() %s", e.what());
-        iResult = 101;
-    } catch (...) {
-        iBugOut(0, "[Exception] iQuoteMain()");
-        iResult = 101;
-    }
-    iBugOut(0, "[iQuoteMain] OUT");
-    return iResult;
+        return iResult;
+    });
 }
 
 void vRegisterQuoteMainScreen() {

@@ -467,3 +467,36 @@ TEST(TestServerSessions, MarketStatusByTimeOfDay) {
 }
 
 }  // namespace
+
+// After the first rounds the first four listed stocks are put in trading
+// states: a halt and a note as dynamic records keyed by their codes, a
+// trend and an after-hours match in their status packets; later the halt
+// is lifted. A late login's snapshot carries the states of its time.
+TEST_F(TestServerStocks, TradingStatesOfTheFirstListedStocks) {
+    std::vector<const C_MarketData::T_Stock*> v;
+    for (const C_MarketData::T_Stock& t : m_market.vStocks())
+        if (!t.bOtc && t.byType == 0 && v.size() < 4) v.push_back(&t);
+    ASSERT_EQ(4u, v.size());
+    auto bRecordOf = [](const T_Packet& p, const std::string& sCode) {
+        return p.size() > 4 + sCode.size() && p[0] == '!' && p[2] == 0x03 && p[3] == 0x00 &&
+               std::string(p.begin() + 4, p.begin() + 4 + static_cast<long>(sCode.size())) == sCode &&
+               p[4 + sCode.size()] == 0;
+    };
+    int iHalts = 0, iNotes = 0;
+    for (int i = 0; i < 30000; ++i) {
+        const T_Packet p = m_market.oNext();
+        ASSERT_TRUE(bPlay(p));
+        if (bRecordOf(p, v[0]->sCode)) ++iHalts;
+        if (bRecordOf(p, v[3]->sCode)) ++iNotes;
+    }
+    EXPECT_EQ(2, iHalts) << "the halt, then its end";
+    EXPECT_EQ(1, iNotes);
+    EXPECT_EQ(1, rRow(*v[1]).iGetInt32ByName("趨漲跌狀態"));
+    EXPECT_EQ("趨漲", rRow(*v[1]).sGetTextByIndex(rRow(*v[1]).iGetIndexByName("趨漲跌狀態"), ""));
+    EXPECT_EQ(1, rRow(*v[2]).iGetInt32ByName("延後收盤狀態"));
+    EXPECT_EQ(0, rRow(*v[0]).iGetInt32ByName("延後收盤狀態"));
+    int iSnapshotHalts = 0;
+    for (const T_Packet& p : m_market.vSnapshot())
+        if (bRecordOf(p, v[0]->sCode)) ++iSnapshotHalts;
+    EXPECT_EQ(1, iSnapshotHalts);
+}

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The trading-state board against the test quote server, headless: Shift+F5
+# on the quote main screen opens screen 164; the server halts its first
+# listed stock, makes the second tend up and matches the third after the
+# close, and the board's tabs list them as the hub announces each list.
+# Ctrl+TAB shows the halt tab, whose frame is kept as PNG (copied to
+# $TQ_SNAPSHOT_DIR when set); ESC leaves it and its settings file is written.
+set -euo pipefail
+bin=$1
+server=$2
+work=$(mktemp -d)
+fail() {
+  echo "hnt_board: $1"
+  [ -e "$work/log" ] && grep -v pNewItem "$work/log" | tail -n 40
+  exit 1
+}
+. "$(dirname "$0")/loopback_server.sh"
+start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
+data=$work/data
+mkdir -p "$data" "$work/frames"
+printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+
+. "$(dirname "$0")/headless_program.sh"
+
+# The first start restarts on the server's name table: later runs reuse it.
+start ""
+wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the first start did not reach the quote main screen"
+stop
+
+start "S_F5,C_TAB"
+wait_for 60 traced "[iHNTQuo] IN" || fail "Shift+F5 did not open the board"
+wait_for 90 traced "[C_HNTQuoManager]條件列表[暫停交易]1筆" || fail "the halt tab never listed the halted stock"
+wait_for 30 traced "[C_HNTQuoManager]條件列表[趨漲趨跌]1筆" || fail "the trend tab never listed the rising stock"
+wait_for 30 traced "[C_HNTQuoManager]條件列表[盤後延續撮合]1筆" || fail "the after-hours tab never listed its stock"
+now=$(date +%s)
+wait_for 30 fresh "$now" || fail "no frame of the board"
+sleep 2
+kept() { cp "$work/frames/screen0.png" "$work/board.png" && { ! command -v convert >/dev/null || convert "$work/board.png" info: >/dev/null 2>&1; }; }
+wait_for 30 kept || fail "the board's frame does not read"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/board.png" "$TQ_SNAPSHOT_DIR/hnt-board-halts.png" || true
+stop
+
+start "S_F5,ESC"
+wait_for 60 traced "[iHNTQuo] OUT" || fail "ESC did not leave the board"
+sleep 1
+stop
+set_file=$(find "$data" -name HNTQuo.set | head -n 1)
+[ -n "$set_file" ] || fail "the board left no HNTQuo.set"
+echo "hnt_board: Shift+F5 opened the board; the halt, trend and after-hours tabs listed the server's stocks"
