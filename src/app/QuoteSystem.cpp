@@ -51,6 +51,7 @@
 #include "tickfile/OldTickManager.h"
 #include "shell/CycleServices.h"
 #include "shell/ScreenDispatch.h"
+#include "screens/quote/NewTradeRegistry.h"
 
 #include <memory>
 
@@ -223,6 +224,7 @@ void vInstallSessionProgramHooks() {
     };
     h.fnShowStatusBox = [](const std::string& s) { rShell().pScreens->vShowStatusBox(s); };
     h.fnSetAutoReconnect = [](bool b) { g_bAutoReconnect = b; };
+    h.fnCheckNewlyTraded = [] { vCheckNewlyTraded(); };
     h.fnBumpUpdateCounters = [] { vBumpUpdateCounters(); };
     // The station numbers a new session gave reach outside programs.
     h.fnWriteDataFeedInfo = [] { vWriteDataFeedInfo(); };

@@ -29,6 +29,8 @@
 #include "platform/Big5.h"
 #include "screens/quote/QuoteMain.h"
 #include "screens/quote/HNTQuoManager.h"
+#include "screens/quote/NewTradeRegistry.h"
+#include "display/ScreenManager.h"
 #include "screens/quote/QuoteBlockCommands.h"
 #include "platform/WinPath.h"
 #include "shell/ConfigSettings.h"
@@ -40,6 +42,7 @@
 #include "shell/ShellServices.h"
 #include "shell/StartUp.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -166,6 +169,10 @@ int main(int argc, char** argv) {
     // The investment ledger is made at the end of every construction (after
     // the stock table, whose held marks it fills) and saved at teardown.
     vAddCycleHook(E_CycleHook::CONSTRUCT_END, [] { bCreateStockLedger(); });
+    // The newly-traded-stock store: its conditions and first ring are read
+    // at each construction and written at teardown.
+    vAddCycleHook(E_CycleHook::CONSTRUCT_END, [] { bStartNewTrade(std::max(1, g_nScreenCount)); });
+    vAddCycleHook(E_CycleHook::TEARDOWN_BEGIN, [] { vEndNewTrade(); });
     vAddCycleHook(E_CycleHook::TEARDOWN_BEGIN, [] { vDestroyStockLedger(); });
     // Its reminders: the legacy handler queues each changed commodity, the
     // first screen's background step shows what reached its prices.

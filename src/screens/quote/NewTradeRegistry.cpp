@@ -1,0 +1,321 @@
+#include "screens/quote/NewTradeRegistry.h"
+
+#include "decode/CurStatus.h"
+#include "decode/CurTables.h"
+#include "decode/LegacyPackets.h"
+#include "decode/StockNameLookup.h"
+#include "decode/StockNameTable.h"
+#include "foundation/AppFolders.h"
+#include "foundation/BugOut.h"
+#include "kernel/CommodityLocator.h"
+#include "lists/StockListFile.h"
+#include "platform/WinPath.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+namespace {
+
+std::string sNativeSystemFile(const std::string& s) { return N_Platform::sNativePath(sSystemFile(s)); }
+
+const char* const kSource = "RealTime\\RT_NWTD.cpp";
+
+std::mutex g_mxStore;
+std::unique_ptr<C_NewTradeRegistry> g_pStore;
+std::atomic<C_NewTradeRegistry*> g_pLive{nullptr};
+
+// The daily price-limit percentage in hundredths of a percent.
+int32_t iLimitPercent() {
+    const uint16_t w = wLimitUpRate();
+    return w ? w : 700;
+}
+
+uint32_t uKindCode(int32_t iKind, uint16_t wCode) { return static_cast<uint32_t>(iKind) << 16 | wCode; }
+
+class C_WindowListFiles : public I_NewTradeWindowLists {
+public:
+    std::set<uint32_t> sListOf(int32_t iWindow, const std::string& sFile) override {
+        std::set<uint32_t> s;
+        C_StockListFile f;
+        std::vector<T_StockInfoKeys> v;
+        if (f.bLoad(iWindow, sFile) && f.bExpandKeys(v))
+            for (const T_StockInfoKeys& k : v) s.insert(uKindCode(k.wKind(), k.wCode()));
+        return s;
+    }
+};
+
+}  // namespace
+
+int32_t T_NewTradeRecord::iAt(int o) const {
+    int32_t v;
+    std::memcpy(&v, abData + (o - 4), 4);
+    return v;
+}
+int16_t T_NewTradeRecord::nAt(int o) const {
+    int16_t v;
+    std::memcpy(&v, abData + (o - 4), 2);
+    return v;
+}
+void T_NewTradeRecord::vSetAt(int o, int32_t v) { std::memcpy(abData + (o - 4), &v, 4); }
+void T_NewTradeRecord::vSetAt16(int o, int16_t v) { std::memcpy(abData + (o - 4), &v, 2); }
+
+C_NewTradeRegistry::C_NewTradeRegistry() = default;
+
+C_NewTradeRegistry::~C_NewTradeRegistry() { m_oOut.vClose(); }
+
+T_CommodityLocator C_NewTradeRegistry::tLocate(int32_t iKind, uint16_t wCode) {
+    T_CommodityLocator t;
+    vSetCommodityKey(t.tKey, static_cast<uint16_t>(iKind), wCode);
+    if (iKind != 'p' && iKind != '_') {
+        t.iRow = N_ApKernel::iFindStockRow(iKind, wCode);
+        t.iCurrentRow = t.iGetRowInfo();
+    }
+    return t;
+}
+
+bool C_NewTradeRegistry::bInit(int32_t iScreens) {
+    m_nScreens = static_cast<int16_t>(iScreens < 1 ? 1 : iScreens);
+    m_vStates.assign(static_cast<size_t>(m_nScreens), T_ScreenState());
+    m_vRings.assign(static_cast<size_t>(m_nScreens), std::array<T_NewTradeEntry, kRingSize>());
+    bReadConfig();
+    bLoadTrades();
+    m_oOut.iOpenBroadcaster(kChannel);
+    return true;
+}
+
+bool C_NewTradeRegistry::bReadConfig() {
+    uint8_t ab[12] = {};
+    const std::string sPath = sNativeSystemFile(kConfigFile);
+    std::ifstream f(sPath, std::ios::binary);
+    std::error_code ec;
+    const auto n = f ? std::filesystem::file_size(sPath, ec) : 0;
+    if (!f || ec || n != sizeof ab || !f.read(reinterpret_cast<char*>(ab), sizeof ab)) {
+        iBugOut(0, "讀出設定檔案[%s]失敗，[%s][%d]", kConfigFile, kSource, 75);
+        m_nUniverse = 0;
+        m_nCondition = 0;
+        m_nVolume = 1;
+        m_nRise = 0;
+        return false;
+    }
+    std::memcpy(&m_nUniverse, ab, 2);
+    std::memcpy(&m_nCondition, ab + 2, 2);
+    std::memcpy(&m_nVolume, ab + 4, 2);
+    std::memcpy(&m_nRise, ab + 6, 2);
+    std::memcpy(&m_iSector, ab + 8, 4);
+    if (m_nUniverse < 0 || m_nUniverse > 5) m_nUniverse = 0;
+    if (m_nCondition < 0 || m_nCondition > 2) m_nCondition = 0;
+    if (m_nVolume < 1 || m_nVolume > 10000) m_nVolume = 1;
+    if (m_nRise < 0 || m_nRise > iLimitPercent()) m_nRise = 0;
+    if (m_nUniverse == 2) vCollectSector();
+    return true;
+}
+
+void C_NewTradeRegistry::vWriteConfig() {
+    uint8_t ab[12];
+    std::memcpy(ab, &m_nUniverse, 2);
+    std::memcpy(ab + 2, &m_nCondition, 2);
+    std::memcpy(ab + 4, &m_nVolume, 2);
+    std::memcpy(ab + 6, &m_nRise, 2);
+    std::memcpy(ab + 8, &m_iSector, 4);
+    std::ofstream f(sNativeSystemFile(kConfigFile), std::ios::binary | std::ios::trunc);
+    if (!f || !f.write(reinterpret_cast<const char*>(ab), sizeof ab))
+        iBugOut(0, "寫入設定檔案[%s]失敗，[%s][%d]", kConfigFile, kSource, 61);
+}
+
+void C_NewTradeRegistry::vCollectSector() {
+    m_vSectorRows.clear();
+    if (const C_StockNameTable* t = pGetStockNameTable())
+        if (m_iSector >= 0) t->iCollectByCategoryBit(m_iSector, m_vSectorRows);
+}
+
+void C_NewTradeRegistry::vResetRings() {
+    for (auto& ring : m_vRings)
+        for (T_NewTradeEntry& e : ring) {
+            std::memset(static_cast<void*>(&e.tLocator), 0xFF, sizeof e.tLocator);
+            std::memset(e.abData, 0xFF, sizeof e.abData);
+            e.dwTime = 0xFFFFFFFFu;
+        }
+    for (T_ScreenState& s : m_vStates) s.nHead = -1;
+    m_bChanged = false;
+}
+
+void C_NewTradeRegistry::vGetRecord(int32_t iSlot, int32_t iScreen, T_NewTradeRecord& out) const {
+    out = T_NewTradeRecord();
+    if (iScreen < 0 || iScreen >= m_nScreens || iSlot < 0 || iSlot >= kRingSize) return;
+    const T_NewTradeEntry& e = m_vRings[static_cast<size_t>(iScreen)][static_cast<size_t>(iSlot)];
+    out.nKind = static_cast<int16_t>(e.tLocator.iGetKind());
+    out.wCode = e.tLocator.tKey.wCode();
+    std::memcpy(out.abData, e.abData, sizeof out.abData);
+    out.dwTime = e.dwTime;
+}
+
+void C_NewTradeRegistry::vSaveTrades() {
+    if (m_vRings.empty()) return;
+    std::ofstream f(sNativeSystemFile(kTradesFile), std::ios::binary | std::ios::trunc);
+    if (!f) return;
+    const auto& ring = m_vRings[0];
+    int iValid = 0;
+    for (const T_NewTradeEntry& e : ring) iValid += e.tLocator.bIsValid() ? 1 : 0;
+    const int h = m_vStates[0].nHead;
+    for (int i = 0; i < kRingSize; ++i) {
+        // A full ring goes out oldest first; otherwise slot by slot.
+        const int iSlot = iValid == kRingSize ? (h + 1 + i) % kRingSize : i;
+        T_NewTradeRecord r;
+        vGetRecord(iSlot, 0, r);
+        if (!f.write(reinterpret_cast<const char*>(&r), sizeof r)) break;
+    }
+}
+
+bool C_NewTradeRegistry::bLoadTrades() {
+    const std::string sPath = sNativeSystemFile(kTradesFile);
+    std::ifstream f(sPath, std::ios::binary);
+    if (!f) {
+        vResetRings();
+        return false;
+    }
+    std::error_code ec;
+    const auto n = std::filesystem::file_size(sPath, ec);
+    if (ec || n % sizeof(T_NewTradeRecord) != 0) {
+        f.close();
+        std::filesystem::remove(sPath, ec);
+        vResetRings();
+        return false;
+    }
+    vResetRings();
+    int iTaken = 0;
+    T_NewTradeRecord r;
+    while (iTaken < kRingSize && f.read(reinterpret_cast<char*>(&r), sizeof r)) {
+        const T_CommodityLocator t = tLocate(r.nKind, r.wCode);
+        if (!t.bIsValid()) continue;
+        T_NewTradeEntry& e = m_vRings[0][static_cast<size_t>(iTaken++)];
+        e.tLocator = t;
+        std::memcpy(e.abData, r.abData, sizeof e.abData);
+        e.dwTime = r.dwTime;
+    }
+    m_vStates[0].nHead = static_cast<int16_t>(iTaken - 1);
+    return true;
+}
+
+int32_t C_NewTradeRegistry::iCheckNewTrade(const T_NewTradeRecord& r) {
+    if (r.nAt(T_NewTradeRecord::kPending) == 0) return 0;
+    const T_CommodityLocator t = tLocate(r.nKind, r.wCode);
+    if (!t.bIsValid()) return 0;
+    const int32_t iVolume = r.iAt(T_NewTradeRecord::kVolume);
+    const int32_t iReference = r.iAt(T_NewTradeRecord::kReference);
+    const int32_t iPrice = r.iAt(T_NewTradeRecord::kPrice);
+    auto bVolume = [&] { return iVolume >= m_nVolume; };
+    auto bRise = [&] {
+        if (iReference == 0) return false;
+        const int32_t iRise = iPrice >= 1 && iReference >= 1
+                                  ? static_cast<int32_t>(int64_t{iPrice - iReference} * 10000 / iReference)
+                                  : 0;
+        return iRise >= m_nRise;
+    };
+    bool bAny = false, bBuilt = false;
+    T_NewTradeMessage m;
+    for (int32_t i = 0; i < m_nScreens; ++i) {
+        T_ScreenState& s = m_vStates[static_cast<size_t>(i)];
+        if (!s.byShown) continue;
+        std::set<uint32_t> sList;
+        if (m_nUniverse == 1 || m_nUniverse == 4) {
+            static C_WindowListFiles s_files;
+            I_NewTradeWindowLists& lists = m_pLists ? *m_pLists : s_files;
+            sList = lists.sListOf(i, m_nUniverse == 4 ? "FS_STK.DAT" : "USERSTK.DAT");
+        }
+        switch (m_nCondition) {
+        case 0:
+            if (!bVolume()) return bAny ? 1 : 0;
+            break;
+        case 1:
+            if (!bRise()) return bAny ? 1 : 0;
+            break;
+        case 2:
+            if (!bVolume() || !bRise()) return bAny ? 1 : 0;
+            break;
+        default: return bAny ? 1 : 0;
+        }
+        switch (m_nUniverse) {
+        case 0:
+            if (r.nKind == 2) return bAny ? 1 : 0;
+            break;
+        case 1:
+        case 4:
+            if (!sList.count(uKindCode(r.nKind, r.wCode))) continue;
+            break;
+        case 2: {
+            const int32_t iRow = iFindStockRowByKindCode(r.nKind, r.wCode);
+            bool bMember = false;
+            for (int32_t x : m_vSectorRows) bMember = bMember || x == iRow;
+            if (!bMember) return bAny ? 1 : 0;
+            break;
+        }
+        default: break;
+        }
+        const int16_t nSlot = static_cast<int16_t>((s.nHead + 1) % kRingSize);
+        T_NewTradeEntry& e = m_vRings[static_cast<size_t>(i)][static_cast<size_t>(nSlot)];
+        e.tLocator = t;
+        std::memcpy(e.abData, r.abData, sizeof e.abData);
+        e.dwTime = r.dwTime;
+        s.nHead = nSlot;
+        m_bChanged = true;
+        bAny = true;
+        if (s.bySend == 1 && !bBuilt) {
+            vGetRecord(nSlot, i, m.tRecord);
+            m.iUniverse = m_nUniverse;
+            bBuilt = true;
+        }
+    }
+    if (bBuilt) m_oOut.iSend(&m, static_cast<int>(sizeof m));
+    return bAny ? 1 : 0;
+}
+
+void C_NewTradeRegistry::vRegisterScreen(int32_t iScreen, bool bOn) {
+    if (iScreen >= 0 && iScreen < m_nScreens) {
+        T_ScreenState& s = m_vStates[static_cast<size_t>(iScreen)];
+        s.byShown = bOn ? 1 : 0;
+        s.bySend = bOn ? 1 : 0;
+    }
+    iBugOut(0, bOn ? "螢幕[%d]註冊顯示成交股" : "螢幕[%d]取消註冊顯示成交股", iScreen);
+}
+
+bool bStartNewTrade(int32_t iScreens) {
+    std::lock_guard<std::mutex> lock(g_mxStore);
+    g_pLive = nullptr;
+    g_pStore.reset();
+    auto p = std::make_unique<C_NewTradeRegistry>();
+    if (!p->bInit(iScreens)) return false;
+    g_pStore = std::move(p);
+    g_pLive = g_pStore.get();
+    return true;
+}
+
+void vEndNewTrade() {
+    std::lock_guard<std::mutex> lock(g_mxStore);
+    g_pLive = nullptr;
+    if (!g_pStore) return;
+    g_pStore->vSaveTrades();
+    g_pStore->vWriteConfig();
+    g_pStore.reset();
+}
+
+C_NewTradeRegistry* pNewTradeRegistry() { return g_pLive.load(); }
+
+void vCheckNewlyTraded() {
+    T_LatestTradeInfo info;
+    if (!bTakeLatestTrade(info)) return;
+    std::lock_guard<std::mutex> lock(g_mxStore);
+    C_NewTradeRegistry* p = g_pStore.get();
+    if (!p) return;
+    T_NewTradeRecord r;
+    r.nKind = static_cast<int16_t>(info.wKind);
+    r.wCode = info.wCode;
+    const T_CUR_STATUS& c = rLatestTrade().rRecord();
+    static_assert(sizeof(T_CUR_STATUS) == sizeof r.abData);
+    std::memcpy(r.abData, &c, sizeof r.abData);
+    r.vSetAt16(T_NewTradeRecord::kPending, 1);
+    r.dwTime = static_cast<uint32_t>(info.lTime);
+    p->iCheckNewTrade(r);
+}

@@ -1,0 +1,213 @@
+// The newly-traded-stock store: the volume and rise conditions, the
+// universes, the rings of 80, one message per trade, the conditions file
+// with its repairs and the first ring's file.
+#include "../../kernel/FakeNameDirectory.h"
+#include "foundation/AppFolders.h"
+#include "foundation/Channel.h"
+#include "platform/WinPath.h"
+#include "screens/quote/NewTradeRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+std::string sNativeSystemFile(const std::string& s) { return N_Platform::sNativePath(sSystemFile(s)); }
+
+class C_FakeLists : public I_NewTradeWindowLists {
+public:
+    std::set<uint32_t> sListOf(int32_t iWindow, const std::string& sFile) override {
+        m_vAsked.push_back(sFile);
+        return m_mLists[iWindow];
+    }
+    std::map<int32_t, std::set<uint32_t>> m_mLists;
+    std::vector<std::string> m_vAsked;
+};
+
+class NewTradeRegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char sz[] = "/tmp/tq-newtrade-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(sz));
+        m_sRoot = sz;
+        N_Platform::vSetDataRoot(m_sRoot);
+        std::filesystem::create_directories(std::filesystem::path(sNativeSystemFile("x")).parent_path());
+        m_names.vAdd(0, 1101, "1101", "台泥");
+        m_names.vAdd(0, 2330, "2330", "台積電");
+        m_names.vAdd(1, 6488, "6488", "環球晶");
+        m_names.vAdd(2, 3001, "030001", "權證");
+    }
+    void TearDown() override {
+        N_Platform::vSetDataRoot(".");
+        std::error_code ec;
+        std::filesystem::remove_all(m_sRoot, ec);
+    }
+    static T_NewTradeRecord tTrade(int16_t nKind, uint16_t wCode, int32_t iVolume, int32_t iReference,
+                                   int32_t iPrice) {
+        T_NewTradeRecord r;
+        r.nKind = nKind;
+        r.wCode = wCode;
+        r.vSetAt(T_NewTradeRecord::kVolume, iVolume);
+        r.vSetAt(T_NewTradeRecord::kReference, iReference);
+        r.vSetAt(T_NewTradeRecord::kPrice, iPrice);
+        r.vSetAt16(T_NewTradeRecord::kPending, 1);
+        r.dwTime = 93000;
+        return r;
+    }
+    void vShowAll(C_NewTradeRegistry& s) {
+        for (int i = 0; i < s.m_nScreens; ++i) s.vRegisterScreen(i, true);
+    }
+    std::string m_sRoot;
+    C_FakeNameDirectory m_names;
+};
+
+TEST_F(NewTradeRegistryTest, WithoutAConfigFileTheDefaultsHold) {
+    C_NewTradeRegistry s;
+    ASSERT_TRUE(s.bInit(2));
+    EXPECT_EQ(0, s.m_nUniverse);
+    EXPECT_EQ(0, s.m_nCondition);
+    EXPECT_EQ(1, s.m_nVolume);
+    EXPECT_EQ(0, s.m_nRise);
+    EXPECT_EQ(-1, s.m_vStates[0].nHead);
+}
+
+TEST_F(NewTradeRegistryTest, TheConfigFileIsRepairedAndWrittenBack) {
+    {
+        const int16_t a[4] = {9, 7, 20000, -5};
+        const int32_t iSector = 3;
+        std::ofstream f(sNativeSystemFile("NEWTRADE.CFG"), std::ios::binary);
+        f.write(reinterpret_cast<const char*>(a), 8);
+        f.write(reinterpret_cast<const char*>(&iSector), 4);
+    }
+    C_NewTradeRegistry s;
+    ASSERT_TRUE(s.bReadConfig());
+    EXPECT_EQ(0, s.m_nUniverse);
+    EXPECT_EQ(0, s.m_nCondition);
+    EXPECT_EQ(1, s.m_nVolume);
+    EXPECT_EQ(0, s.m_nRise);
+    EXPECT_EQ(3, s.m_iSector);
+    s.m_nCondition = 2;
+    s.m_nVolume = 50;
+    s.m_nRise = 350;
+    s.vWriteConfig();
+    EXPECT_EQ(12u, std::filesystem::file_size(sNativeSystemFile("NEWTRADE.CFG")));
+    C_NewTradeRegistry t;
+    ASSERT_TRUE(t.bReadConfig());
+    EXPECT_EQ(2, t.m_nCondition);
+    EXPECT_EQ(50, t.m_nVolume);
+    EXPECT_EQ(350, t.m_nRise);
+}
+
+TEST_F(NewTradeRegistryTest, TheRiseIsInHundredthsOfAPercentAndNeedsAReference) {
+    C_NewTradeRegistry s;
+    s.bInit(1);
+    vShowAll(s);
+    s.m_nCondition = 1;
+    s.m_nRise = 350;
+    EXPECT_EQ(1, s.iCheckNewTrade(tTrade(0, 1101, 1, 10000, 10350)));
+    s.m_nRise = 351;
+    EXPECT_EQ(0, s.iCheckNewTrade(tTrade(0, 1101, 1, 10000, 10350)));
+    s.m_nRise = 0;
+    EXPECT_EQ(0, s.iCheckNewTrade(tTrade(0, 1101, 1, 0, 10350)));
+    s.m_nCondition = 0;
+    s.m_nVolume = 10;
+    EXPECT_EQ(0, s.iCheckNewTrade(tTrade(0, 1101, 9, 10000, 10000)));
+    EXPECT_EQ(1, s.iCheckNewTrade(tTrade(0, 1101, 10, 10000, 10000)));
+    // Not a fresh trade, not a known commodity.
+    T_NewTradeRecord r = tTrade(0, 1101, 10, 10000, 10000);
+    r.vSetAt16(T_NewTradeRecord::kPending, 0);
+    EXPECT_EQ(0, s.iCheckNewTrade(r));
+    EXPECT_EQ(0, s.iCheckNewTrade(tTrade(0, 4242, 10, 10000, 10000)));
+}
+
+TEST_F(NewTradeRegistryTest, UniversesChooseTheScreensThatTakeATrade) {
+    C_NewTradeRegistry s;
+    C_FakeLists lists;
+    s.m_pLists = &lists;
+    s.bInit(2);
+    vShowAll(s);
+    // 0: no warrants.
+    EXPECT_EQ(0, s.iCheckNewTrade(tTrade(2, 3001, 5, 100, 100)));
+    s.m_nUniverse = 3;
+    EXPECT_EQ(1, s.iCheckNewTrade(tTrade(2, 3001, 5, 100, 100)));
+    // 1: each screen's own self-select list.
+    s.m_nUniverse = 1;
+    lists.m_mLists[1] = {6488u | 1u << 16};
+    const int16_t h0 = s.m_vStates[0].nHead, h1 = s.m_vStates[1].nHead;
+    EXPECT_EQ(1, s.iCheckNewTrade(tTrade(1, 6488, 5, 100, 100)));
+    EXPECT_EQ(h0, s.m_vStates[0].nHead);
+    EXPECT_EQ(h1 + 1, s.m_vStates[1].nHead);
+    EXPECT_EQ("USERSTK.DAT", lists.m_vAsked.back());
+    s.m_nUniverse = 4;
+    EXPECT_EQ(0, s.iCheckNewTrade(tTrade(0, 2330, 5, 100, 100)));
+    EXPECT_EQ("FS_STK.DAT", lists.m_vAsked.back());
+}
+
+TEST_F(NewTradeRegistryTest, TheRingKeepsTheLast80AndOneMessageGoesOutPerTrade) {
+    C_NewTradeRegistry s;
+    s.bInit(2);
+    N_System::N_Channel::C_Channel in;
+    in.iOpenListener(C_NewTradeRegistry::kChannel);
+    vShowAll(s);
+    for (int i = 0; i < 81; ++i) ASSERT_EQ(1, s.iCheckNewTrade(tTrade(0, i % 2 ? 1101 : 2330, 1 + i, 100, 100)));
+    EXPECT_EQ(0, s.m_vStates[0].nHead) << "the 81st trade took the oldest slot";
+    T_NewTradeRecord r;
+    s.vGetRecord(0, 0, r);
+    EXPECT_EQ(81, r.iAt(T_NewTradeRecord::kVolume));
+    int n = 0;
+    while (in.bHasMessage()) {
+        EXPECT_EQ(88, in.iFrontSize());
+        in.vPopFront();
+        ++n;
+    }
+    EXPECT_EQ(81, n);
+    EXPECT_TRUE(s.m_bChanged.load());
+}
+
+TEST_F(NewTradeRegistryTest, TheFirstRingSurvivesInItsFileOldestFirst) {
+    {
+        C_NewTradeRegistry s;
+        s.bInit(1);
+        vShowAll(s);
+        for (int i = 0; i < 85; ++i) s.iCheckNewTrade(tTrade(0, 1101, 1 + i, 100, 100));
+        s.vSaveTrades();
+    }
+    EXPECT_EQ(80u * 84u, std::filesystem::file_size(sNativeSystemFile("NEWTRADE.DAT")));
+    C_NewTradeRegistry t;
+    t.bInit(1);
+    EXPECT_EQ(79, t.m_vStates[0].nHead);
+    T_NewTradeRecord r;
+    t.vGetRecord(0, 0, r);
+    EXPECT_EQ(6, r.iAt(T_NewTradeRecord::kVolume));
+    t.vGetRecord(79, 0, r);
+    EXPECT_EQ(85, r.iAt(T_NewTradeRecord::kVolume));
+}
+
+TEST_F(NewTradeRegistryTest, ABrokenTradesFileIsDeletedAndLongOnesLoad80) {
+    {
+        std::ofstream f(sNativeSystemFile("NEWTRADE.DAT"), std::ios::binary);
+        f << "short";
+    }
+    C_NewTradeRegistry s;
+    EXPECT_FALSE(s.bInit(1) && std::filesystem::exists(sNativeSystemFile("NEWTRADE.DAT")));
+    EXPECT_EQ(-1, s.m_vStates[0].nHead);
+    {
+        std::ofstream f(sNativeSystemFile("NEWTRADE.DAT"), std::ios::binary);
+        for (int i = 0; i < 90; ++i) {
+            const T_NewTradeRecord r = tTrade(0, 2330, i, 100, 100);
+            f.write(reinterpret_cast<const char*>(&r), sizeof r);
+        }
+    }
+    C_NewTradeRegistry t;
+    t.bInit(1);
+    EXPECT_EQ(79, t.m_vStates[0].nHead);
+    T_NewTradeRecord r;
+    t.vGetRecord(79, 0, r);
+    EXPECT_EQ(79, r.iAt(T_NewTradeRecord::kVolume));
+}
+
+}  // namespace
