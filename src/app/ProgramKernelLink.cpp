@@ -5,6 +5,7 @@
 #include "decode/TypeUnoKernel.h"
 #include "decode/XnameRow.h"
 #include "foundation/TickSelection.h"
+#include "markets/futures/OptionKernel.h"
 #include "markets/futures/RouteIndexKernel.h"
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <mutex>
 
+using N_ApKernel::N_Kernel::C_OptionKernel;
 using N_ApKernel::N_Kernel::C_RouteIndexKernel;
 using N_ApKernel::N_Kernel::C_TypeUnoKernel;
 
@@ -129,6 +131,11 @@ const uint8_t* C_ProgramKernelLink::pGetSectorRecordByText(const char* pszId) {
 }
 
 I_KernelTickTable* C_ProgramKernelLink::pGetTickTable(int32_t iType) {
+    if (iType == RT_OPTIONS) {
+        C_OptionKernel* p = pOptions();
+        I_KernelTickTable* t = p ? p->pGetTickTable() : nullptr;
+        return t ? t : I_KernelRecordLink::pGetTickTable(iType);
+    }
     if (iType == RT_FUTURES) {
         C_RouteIndexKernel* p = pStore();
         I_KernelTickTable* t = p ? p->pGetTickTable() : nullptr;
@@ -141,6 +148,10 @@ I_KernelTickTable* C_ProgramKernelLink::pGetTickTable(int32_t iType) {
 }
 
 int32_t C_ProgramKernelLink::iGetTickEntry(const T_ContractKey& tKey) {
+    if (tKey.abyKey[3] != 0 && (tKey.abyKey[4] | tKey.abyKey[5] | tKey.abyKey[6] | tKey.abyKey[7]) != 0) {
+        C_OptionKernel* p = pOptions();
+        return p ? p->iGetTickEntry(tKey) : 0;
+    }
     if (tKey.abyKey[3] != 0) {
         C_RouteIndexKernel* p = pStore();
         return p ? p->iGetTickEntry(tKey) : 0;
@@ -164,6 +175,39 @@ C_ProgramKernelLink* pProgramKernelLink() { return g_pLink.get(); }
 
 C_RouteIndexKernel* C_ProgramKernelLink::pStore() const {
     return dynamic_cast<C_RouteIndexKernel*>(m_fKernel(N_ApKernel::KR_FUTURES_STORE));
+}
+
+C_OptionKernel* C_ProgramKernelLink::pOptions() const {
+    return dynamic_cast<C_OptionKernel*>(m_fKernel(N_ApKernel::KR_OPTIONS));
+}
+
+const uint8_t* C_ProgramKernelLink::pGetOptionRecord(const T_StockInfoKeys& tKey) {
+    C_OptionKernel* p = pOptions();
+    return p ? p->pGetCurStatus(tKey) : nullptr;
+}
+
+bool C_ProgramKernelLink::bGetKernelChangeCounter(int32_t iType, uint16_t& wOut) {
+    C_OptionKernel* p = iType == RT_OPTIONS ? pOptions() : nullptr;
+    if (!p) return false;
+    wOut = p->wGetClearCount();
+    return true;
+}
+
+bool C_ProgramKernelLink::bGetOptionPair(uint8_t& by1, uint8_t& by2) {
+    C_OptionKernel* p = pOptions();
+    if (!p) return false;
+    p->vGetTradeDate(by1, by2);
+    return true;
+}
+
+bool C_ProgramKernelLink::bGetOptionKeys(std::vector<T_StockInfoKeys>& vKeys, uint8_t byMonth, uint16_t wIndex,
+                                         uint8_t byRoute) {
+    C_OptionKernel* p = pOptions();
+    if (!p) {
+        vKeys.clear();
+        return false;
+    }
+    return p->bGetKeys(vKeys, byRoute, wIndex, byMonth);
 }
 
 bool C_ProgramKernelLink::bIsReady(int32_t iType, int32_t iEntry) {
@@ -217,6 +261,10 @@ int32_t C_ProgramKernelLink::iGetFuturesValue() {
 }
 
 int32_t C_ProgramKernelLink::iGetTickCounter(int32_t iType, int32_t iTickEntry) {
+    if (iType == RT_OPTIONS) {
+        C_OptionKernel* o = pOptions();
+        return o ? o->iGetTickCounter(iTickEntry) : 0;
+    }
     C_RouteIndexKernel* p = iType == RT_FUTURES ? pStore() : nullptr;
     return p ? p->iGetTickCounter(iTickEntry) : 0;
 }

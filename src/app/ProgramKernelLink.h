@@ -2,8 +2,7 @@
 // The program's kernel record link: the quote-value readers, tick readers,
 // contract names and the back-fill source reach the kernel manager's three
 // link kernels through it: the sector-kind kernel's rows, kinds and ticks,
-// the futures store's records. The options kernel is not built; what it
-// would answer is false, null or 0.
+// the futures store's records, the options kernel's series, ticks and keys.
 #include "kernel/CurValueReader.h"
 #include "kernel/KernelFactory.h"
 
@@ -13,6 +12,7 @@
 
 class C_TARNKernel;
 namespace N_ApKernel::N_Kernel {
+class C_OptionKernel;
 class C_RouteIndexKernel;
 class C_TypeUnoKernel;
 struct T_KindListRecord;
@@ -33,16 +33,24 @@ public:
     const uint8_t* pGetKindRecordByCode(const T_ReaderQuery& tQuery) override;
     const uint8_t* pGetSectorRecordByText(const char* pszId) override;
     const uint8_t* pGetFuturesCurStatus(const T_StockInfoKeys& tKey) override;
-    const uint8_t* pGetOptionRecord(const T_StockInfoKeys&) override { return nullptr; }
+    // The option's row (the product's for a zero strike); null without.
+    const uint8_t* pGetOptionRecord(const T_StockInfoKeys& tKey) override;
     bool bFindProduct(uint8_t byRoute, uint16_t wIndex, std::string& sCode) override;
-    // The tick side: the sector kinds (type 0) and the futures store (type
-    // 1); options answer nothing.
+    // The tick side: the sector kinds (type 0), the futures store (type 1)
+    // and the options kernel (type 2).
     bool bMapNearFarKeyOrSelf(int32_t iType, const T_StockInfoKeys& tKey, T_StockInfoKeys& tOut) override;
     I_KernelTickTable* pGetTickTable(int32_t iType) override;
     int32_t iGetTickEntry(const T_ContractKey& tKey) override;
     // The store's manual-clear count: holders of its rows fetch them again.
     int32_t iGetFuturesValue() override;
     int32_t iGetTickCounter(int32_t iType, int32_t iTickEntry) override;
+    // The options kernel's clear count (type 2); false without that kernel.
+    bool bGetKernelChangeCounter(int32_t iType, uint16_t& wOut) override;
+    // The options kernel's trade month and day.
+    bool bGetOptionPair(uint8_t& by1, uint8_t& by2) override;
+    // The series of one route, product index and month; false without the
+    // options kernel or without such a series.
+    bool bGetOptionKeys(std::vector<T_StockInfoKeys>& vKeys, uint8_t byMonth, uint16_t wIndex, uint8_t byRoute);
 
     // The sector-kind kernel's kinds and the reload of SKINDIDX.XML; false
     // without that kernel.
@@ -52,6 +60,7 @@ public:
 
 private:
     N_ApKernel::N_Kernel::C_RouteIndexKernel* pStore() const;
+    N_ApKernel::N_Kernel::C_OptionKernel* pOptions() const;
     std::unique_ptr<I_KernelTickTable> m_pKindTicks;
     F_Kernel m_fKernel;
 };

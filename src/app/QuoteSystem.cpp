@@ -35,6 +35,7 @@
 #include "kernel/UpdateCounters.h"
 #include "markets/futures/InterFinanceKernel.h"
 #include "markets/futures/PriceDifferenceKernel.h"
+#include "markets/futures/OptionKernel.h"
 #include "markets/futures/RouteIndexKernel.h"
 #include "markets/futures/TWIKernel.h"
 #include "markets/index/IDXKernel.h"
@@ -131,6 +132,8 @@ bool C_QuoteSystem::bCreateKernel(bool bReadWrite) {
     N_ApKernel::N_Kernel::vRegisterInterFinanceKernel();
     // The calendar spreads, beside the store on its packet channel.
     N_ApKernel::N_Kernel::vRegisterPriceDifferenceKernel();
+    // The index options "選擇權" (the link's options slot).
+    N_ApKernel::N_Kernel::vRegisterOptionKernel();
     // Each stock kernel gets its history-derived quote fields thread.
     N_ApKernel::vInstallStockHisData();
     N_ApKernel::N_Kernel::vInstallStockNameDirectory();
@@ -195,6 +198,11 @@ N_ApKernel::N_Kernel::C_RouteIndexKernel* pFuturesStore() {
                      : nullptr;
 }
 
+N_ApKernel::N_Kernel::C_OptionKernel* pOptionKernel() {
+    return g_pKernel ? dynamic_cast<N_ApKernel::N_Kernel::C_OptionKernel*>(g_pKernel->pKernelOf(N_ApKernel::KR_OPTIONS))
+                     : nullptr;
+}
+
 // The legacy packet handler, and the requests of its market clock: a new
 // trade date asks for AP_CLEAR, a clearing for a new day for RE_CONNECT.
 class C_ProgramLegacyPackets : public N_Feed::I_LegacyPackets {
@@ -254,14 +262,18 @@ void vInstallSessionProgramHooks() {
         return ::bLoadGuessTable(iGetTradingMinutes());
     };
     // A replaced FUT_OCT2.DAT (or the server's reload order) reloads the
-    // futures store's open/close table.
+    // options kernel's open/close table, then the futures store's.
     h.fnReloadOpenCloseTables = [] {
+        auto* o = pOptionKernel();
+        const bool bOptions = o && o->bReloadOpenCloseTable();
         auto* p = pFuturesStore();
-        return p && p->bCheckOpenCloseTable();
+        const bool bStore = p && p->bCheckOpenCloseTable();
+        return bOptions || bStore;
     };
     // A LAN client registering with this data server gets fresh status files.
     rNetwareManager().rHooks().fnSaveStatusFiles = [] {
         if (auto* p = pFuturesStore()) p->vSaveCurStatus();
+        if (auto* o = pOptionKernel()) o->vSave();
     };
     // The tick handles' range views go to the back-fill manager.
     N_ApKernel::vAttachTickBackFill(true);

@@ -200,6 +200,14 @@ void L_FutureCurStatus::vGetKeys(std::vector<uint32_t>& vKeys) const {
     for (const auto& [k, p] : m_mFutures) vKeys.push_back(k);
 }
 
+void L_FutureCurStatus::vGetOptionSeries(uint32_t dwKey, std::vector<std::pair<int32_t, uint8_t>>& vSeries) const {
+    vSeries.clear();
+    auto it = m_mFutures.find(dwKey);
+    if (it == m_mFutures.end()) return;
+    vSeries.reserve(it->second->mOptions.size());
+    for (const auto& [series, o] : it->second->mOptions) vSeries.push_back(series);
+}
+
 void L_FutureCurStatus::vClear() {
     m_mFutures.clear();
     m_mByRecord.clear();

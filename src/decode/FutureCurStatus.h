@@ -80,6 +80,9 @@ public:
 
     // Futures keys in key order.
     void vGetKeys(std::vector<uint32_t>& vKeys) const;
+    // The option series (strike, call/put) under a key, in series order;
+    // empty without the key.
+    void vGetOptionSeries(uint32_t dwKey, std::vector<std::pair<int32_t, uint8_t>>& vSeries) const;
     int32_t iCount() const { return static_cast<int32_t>(m_mFutures.size()); }
     void vClear();
     bool bRemove(uint32_t dwKey);

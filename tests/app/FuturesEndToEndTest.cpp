@@ -38,6 +38,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <set>
 #include <thread>
 
 namespace {
@@ -179,10 +180,14 @@ TEST_F(FuturesEndToEnd, TheServersContractsReadTheSameThroughTheLayoutAndTheKern
         std::memcpy(&i, v.data() + at, 4);
         return i;
     };
+    std::set<uint32_t> setContracts;
+    for (const C_MarketData::T_Contract& c : m.vContracts()) setContracts.insert(c.dwKey());
     for (int i = 0; i < kPackets; ++i) {
         const N_QuoteServer::T_Packet v = m.oNext();
         if (v.size() < 28 || v[0] != '|' || (v[1] | v[2] << 8) != 2319 || i32(v, 16) == 0) continue;
         if (v[6] == 150) continue;  // a spread's: "價差" reads it
+        // The option series' trades carry their product's key.
+        if (!setContracts.count(static_cast<uint32_t>(i32(v, 3)))) continue;
         mapLast[static_cast<uint32_t>(i32(v, 3))] = {i32(v, 12), i32(v, 24)};
     }
     ASSERT_EQ(mapLast.size(), m.vContracts().size());

@@ -87,7 +87,9 @@ protected:
 };
 
 TEST_F(SectorKindServices, FrameCommoditiesReadTheServersRows) {
-    vPlay(1200);
+    // Rounds of futures, option and stock trades: with this seed after
+    // these both markets have risers and fallers.
+    vPlay(1500);
     using R = C_SectorKindRows;
     ASSERT_GT(rRows().rRow(R::ROW_LISTED).wTicks, 0);
     ASSERT_GT(rRows().rRow(R::ROW_OTC).wTicks, 0);

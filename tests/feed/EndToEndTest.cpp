@@ -29,7 +29,7 @@ bool bMis(const std::vector<uint8_t>& p) {
 }
 
 // The market-information packets of the first login's snapshot, trading
-// periods and trial opening and among the first n packets the server generates after it:
+// periods, options and trial opening and among the first n packets the server generates after it:
 // what the futures store's channel gets (the stock packets and the dynamic
 // records go elsewhere).
 size_t uFuturesAmong(uint32_t dwSeed, int n) {
@@ -37,6 +37,7 @@ size_t uFuturesAmong(uint32_t dwSeed, int n) {
     size_t u = 0;
     for (const N_QuoteServer::T_Packet& v : m.vSnapshot()) u += bMis(v);
     for (const N_QuoteServer::T_Packet& v : m.vSessionRows()) u += bMis(v);
+    for (const N_QuoteServer::T_Packet& v : m.vOptionSnapshot()) u += bMis(v);
     for (const N_QuoteServer::T_Packet& v : m.vTrialOpening()) u += bMis(v);
     for (int i = 0; i < n; ++i) u += bMis(m.oNext());
     return u;
@@ -258,8 +259,9 @@ TEST_F(C_EndToEnd, FullDayIsPlayedAtTheDaysPaceAndEnds) {
     for (int i = t.iStart; i < 13 * 3600 + 45 * 60; ++i) {
         const N_QuoteServer::E_Session e = N_QuoteServer::C_MarketClock::eStockSession(i);
         const bool bStocks = e == N_QuoteServer::kContinuous || e == N_QuoteServer::kClosingCall;
+        // An option trade's three packets with each futures trade's six.
         dExpected += (bStocks ? N_QuoteServer::C_MarketClock::dStockPace(i) : 0) +
-                     N_QuoteServer::C_MarketClock::dFuturesPace(i);
+                     1.5 * N_QuoteServer::C_MarketClock::dFuturesPace(i);
     }
     dExpected *= t.dRate;
     const int iPlayed = server.iFindLog("-> full day played (");

@@ -51,7 +51,8 @@ constexpr double kTradesPerDay[2] = {12000.0, 1200000.0};
 
 C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants, int iMonth)
     : m_universe(eUniverse, dwSeed, iWarrants, iMonth), m_model(m_universe, dwSeed),
-      m_otherRandom(dwSeed * 2246822519u + 3), m_indexes(m_universe, dwSeed), m_global(m_universe, dwSeed) {
+      m_otherRandom(dwSeed * 2246822519u + 3), m_indexes(m_universe, dwSeed), m_global(m_universe, dwSeed),
+      m_options(m_universe, dwSeed) {
     const double dTrades = kTradesPerDay[eUniverse == E_Universe::kFull];
     m_dDaysPerRound = 1.0 / dTrades;
     // The contracts of the local date, as the server's 'Z' packet gives it.
@@ -345,6 +346,7 @@ void C_MarketData::vSetTradeDate(int iYear, int iMonth, int iDay) {
     m_iYear = iYear;
     m_iMonth = iMonth;
     m_iDay = iDay;
+    m_options.vSetTradeDate(iYear, iMonth);
 }
 
 int32_t C_MarketData::iDayStart() const {
@@ -380,6 +382,7 @@ void C_MarketData::vNextRound() {
     m_model.vStepMarket(m_dDaysPerRound);
     ++m_uRound;
     vNextFutures(m_dPending);
+    vNextOptions(m_dPending);
     vNextTrade();
     vNextOtherMarkets();
     vNextIndex();
@@ -522,6 +525,31 @@ T_Packet C_MarketData::oNextFutures() {
     if (m_dFutures.empty()) return {};
     T_Packet v = std::move(m_dFutures.front());
     m_dFutures.pop_front();
+    return v;
+}
+
+std::vector<T_Packet> C_MarketData::vOptionSnapshot() const {
+    T_PacketDate tPrev{};
+    T_PacketTime tTime{};
+    vSecondsToDateTime(iDayStart() - kSecondsPerDay, tPrev, tTime);
+    std::vector<T_Packet> v;
+    m_options.vSnapshot(iDayStart(), m_iMonth, m_iDay, tPrev.byMonth, tPrev.byDay, v);
+    return v;
+}
+
+void C_MarketData::vNextOptions(std::deque<T_Packet>& dOut) {
+    // Seconds: the clock's time of day, else from 08:45 one per option trade.
+    const int32_t iTime =
+        iDayStart() + (m_iTimeOfDay >= 0 ? std::min(m_iTimeOfDay, 86399)
+                                         : 31500 + static_cast<int32_t>(std::min<uint64_t>(m_options.uTrades(), 18000)));
+    m_options.vStep(m_model, iTime, m_iMonth, m_iDay, dOut);
+}
+
+T_Packet C_MarketData::oNextOptions() {
+    if (m_dOptions.empty()) vNextOptions(m_dOptions);
+    if (m_dOptions.empty()) return {};
+    T_Packet v = std::move(m_dOptions.front());
+    m_dOptions.pop_front();
     return v;
 }
 

@@ -7,6 +7,7 @@
 #include "quoteserver/GlobalMarket.h"
 #include "quoteserver/IndexMarket.h"
 #include "quoteserver/MarketModel.h"
+#include "quoteserver/OptionMarket.h"
 #include "quoteserver/SpreadMarket.h"
 #include "quoteserver/Universe.h"
 
@@ -293,9 +294,19 @@ public:
     bool bAnswerGlobal(const uint8_t* p, int n, std::vector<T_Packet>& vOut) const {
         return m_global.bAnswer(p, n, iYmd(), iPreviousYmd(), vOut);
     }
+    // The index options it plays and their tick back-fill answers.
+    const C_OptionMarket& rOptions() const { return m_options; }
+    // The options' part of a login's snapshot (after the futures' session
+    // rows) and their stream: the next packet of the next series' trade.
+    std::vector<T_Packet> vOptionSnapshot() const;
+    T_Packet oNextOptions();
+    bool bAnswerOptions(const uint8_t* p, int n, std::vector<T_Packet>& vOut) const {
+        return m_options.bAnswer(p, n, vOut);
+    }
 
 private:
     void vNextRound();
+    void vNextOptions(std::deque<T_Packet>& dOut);
     void vNextFutures(std::deque<T_Packet>& dOut);
     void vNextTrade();
     // A new minute of the stock clock: the time packet, the index series
@@ -341,6 +352,8 @@ private:
     std::deque<T_Packet> m_dPending;
     C_IndexMarket m_indexes;
     C_GlobalMarket m_global;
+    C_OptionMarket m_options;
+    std::deque<T_Packet> m_dOptions;
     uint64_t m_uTrades = 0;
     uint64_t m_uStatesSentAt = 0;  // the trade count the last trading states went out at
     int m_iClockMinute = -1;      // the last minute a time packet named

@@ -478,6 +478,10 @@ void C_QuoteServer::vOnSessionPacket(const uint8_t* p, int n, bool bTcp) {
         vLog("-> tick answer of %zu packets", v.size());
         for (const T_Packet& a : v) vSendSession(a);
     }
+    else if (std::vector<T_Packet> v; m_market.bAnswerOptions(p, n, v)) {
+        vLog("-> option back-fill answer of %zu packets", v.size());
+        for (const T_Packet& a : v) vSendSession(a);
+    }
     else if (std::vector<T_Packet> v; m_market.bAnswerGlobal(p, n, v)) {
         vLog("-> %s answer of %zu packets", p[1] == 'C' ? "refill" : "back-fill", v.size());
         for (const T_Packet& a : v) vSendSession(a);
@@ -680,6 +684,9 @@ void C_QuoteServer::vSendSnapshot() {
         vLog("-> futures trading periods: %zu packets", vSessions.size());
         for (const T_Packet& p : vSessions) vSendMarket(p);
     }
+    const std::vector<T_Packet> vOptions = m_market.vOptionSnapshot();
+    vLog("-> options: %zu packets", vOptions.size());
+    for (const T_Packet& p : vOptions) vSendMarket(p);
     // Without a clock every login opens in trial matching, which the
     // stream clears; on a clock only one in a futures pre-open, which the
     // clock ends.
@@ -730,6 +737,8 @@ void C_QuoteServer::vPushPaced() {
         const bool bFutures = m_dFuturesDue >= 1 && (m_dStockDue < 1 || m_dFuturesDue * 6 >= m_dStockDue);
         (bFutures ? m_dFuturesDue : m_dStockDue) -= 1;
         vPushMarket(bFutures ? (m_vReplay.empty() ? 2 : 0) : iStockStream);
+        // An option trade (three packets) with each futures trade (six).
+        if (bFutures && m_vReplay.empty() && ++m_uFuturesPushed % 2 == 0) vPushMarket(5);
     }
     if (bIsNamed(m_tOptions.sScenario, "full-day") && !m_bFinished && m_dSimTime >= 13.75 * 3600) {
         m_bFinished = true;
@@ -769,6 +778,7 @@ void C_QuoteServer::vPushMarket(int iStream) {
     else if (iStream == 2) v = m_market.oNextFutures();
     else if (iStream == 3) v = m_market.oNextTrial();
     else if (iStream == 4) v = m_market.oNextFixedPrice();
+    else if (iStream == 5) v = m_market.oNextOptions();
     else v = m_market.oNext();
     if (v.empty()) return;
     m_ticks.vObserve(v);

@@ -143,6 +143,7 @@ private:
     int64_t m_llClockStartMs = 0;
     double m_dSimTime = -1;
     double m_dStockDue = 0, m_dFuturesDue = 0;
+    uint64_t m_uFuturesPushed = 0;  // paces the options' stream
     int m_iSession = -1;     // the stock market's session last announced
     bool m_bFuturesTrial = false;  // the futures market's pre-open announced
     std::atomic<bool> m_bFinished{false};  // the next push starts with the login's snapshot

@@ -221,6 +221,8 @@ void C_Universe::vSmall() {
     m_vProducts = {{"TX", "台指", 0, kTaifexKind, -1, -1}, {"MTX", "小台", 1, kTaifexKind, -1, -1}};
     m_vFutures = {{0, 3, 30, 12345}, {0, 4, 60, 12360}, {0, 5, 90, 12380}, {1, 3, 30, 8120}, {1, 4, 60, 8135}};
     vAddViewMarkets(3);
+    // Index options: two months, five strikes each, calls and puts.
+    vAddOptions(2, false);
 }
 
 void C_Universe::vAddViewMarkets(int iMsciMonth) {
@@ -379,7 +381,8 @@ void C_Universe::vFull(uint32_t dwSeed, int iWarrants) {
         m_vWarrants.push_back(w);
     }
     vAddFutures(r);
-    vAddOptions();
+    m_vOptions.clear();
+    vAddOptions(50, true);
 }
 
 void C_Universe::vAddFutures(C_Random& r) {
@@ -428,10 +431,11 @@ void C_Universe::vAddFutures(C_Random& r) {
     vAddViewMarkets((m_iBaseMonth - 1) % 12 + 1);
 }
 
-void C_Universe::vAddOptions() {
+void C_Universe::vAddOptions(int iStrikesEachSide, bool bAllExpiries) {
     // Index options: two weekly and three monthly expiries, fifty strikes
     // either side of the index at the exchange's steps (50 points for the
-    // weeklies and the near month, 100 further out), calls and puts.
+    // weeklies and the near month, 100 further out), calls and puts; the
+    // small universe has the two nearest monthly expiries only.
     const double dIndex = m_vIndexes[0].iReference / 100.0;
     const struct {
         bool bWeekly;
@@ -439,8 +443,9 @@ void C_Universe::vAddOptions() {
         int iStep;
     } kExpiries[] = {{true, 5, 50}, {true, 12, 50}, {false, 20, 50}, {false, 48, 100}, {false, 76, 100}};
     for (const auto& e : kExpiries) {
+        if (!bAllExpiries && (e.bWeekly || e.iDaysLeft > 48)) continue;
         const int iAtm = static_cast<int>(std::lround(dIndex / e.iStep)) * e.iStep;
-        for (int k = -50; k <= 50; ++k)
+        for (int k = -iStrikesEachSide; k <= iStrikesEachSide; ++k)
             for (bool bCall : {true, false}) {
                 T_OptionSeries s;
                 s.bWeekly = e.bWeekly;

@@ -161,7 +161,7 @@ private:
     // The MSCI-Taiwan futures and the international-finance commodity, the
     // first MSCI month given.
     void vAddViewMarkets(int iMsciMonth);
-    void vAddOptions();
+    void vAddOptions(int iStrikesEachSide, bool bAllExpiries);
 
     E_Universe m_eSize;
     int m_iBaseMonth;

@@ -1,0 +1,103 @@
+#pragma once
+// The options kernel "選擇權" (market 0, region "1,TW"): the index options
+// of the futures exchange from the server's '*' and '|' packets on its own
+// channel "OptionKernelPacket" and the dynamic records of "Channel#942".
+// The kernel manager builds it into the link's options slot and runs it on
+// the first-part routine thread. Every operation takes the kernel lock and
+// goes to the entity.
+#include "kernel/Kernel.h"
+#include "kernel/KernelTickLink.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class L_FutOpenCloseTable;
+class L_FutureCurStatus;
+class C_DyCommodityTable;
+
+namespace NTick::NKernel {
+template <typename Key, typename Tick, typename Rule>
+class C_KernelTickManager;
+struct T_OldStockInfoKeysWithNameID;
+struct T_ComboTick;
+class C_FutureTickRule;
+}  // namespace NTick::NKernel
+
+namespace N_ApKernel::N_Kernel {
+
+class C_OptionKernelEntity;
+class C_RouteIndexTickTable;
+
+class C_OptionKernel : public N_ApKernel::C_Kernel {
+public:
+    C_OptionKernel(int32_t iCurStatusMode, int32_t iTickMode);
+    ~C_OptionKernel() override;
+
+    using C_Kernel::bHasCommodity;
+    using C_Kernel::pNewCurStatusData;
+    using C_Kernel::pNewTickData;
+    // An option key: a route and a strike (no lock, no lookup).
+    bool bHasCommodity(const T_StockInfoKeys& tKey) override;
+    // Null without the key's record.
+    N_ApKernel::T_Data* pNewCurStatusData(const T_StockInfoKeys& tKey) override;
+    // "當日TICK" of the key until vSetRange.
+    N_ApKernel::T_TickData* pNewTickData(const T_StockInfoKeys& tKey, const char* pszKind) override;
+    void vProcessPacket(const uint8_t* pData, int iLength) override;
+    void vRoutine() override;
+    // Every option series. Under the kernel lock: the routine thread adds
+    // series to the lists it walks.
+    void vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char* pszFilter1, const char* pszFilter2) override;
+    void vShowAll() override;
+
+    bool bInitial(const char* pszCurStatusFile, const char* pszTickPath);
+    void vSave();
+    bool bReloadCurStatusTable();
+    // The series of one route, product index and month (no wildcards).
+    bool bGetKeys(std::vector<T_StockInfoKeys>& vKeys, uint8_t byRoute, uint16_t wIndex, uint8_t byMonth);
+    void vClear(const char* pszText);
+    // The option's row, or the product's for a zero strike; null without.
+    const uint8_t* pGetCurStatus(const T_StockInfoKeys& tKey);
+    // The product row of key bytes 0-3 (product index 1 read as 2).
+    const uint8_t* pGetFutureCurStatus(const T_StockInfoKeys& tKey);
+    // A copy of an option's (or product's) 439-byte row; false when none.
+    bool bCopyCurStatus(const T_StockInfoKeys& tKey, uint8_t* pOut);
+    int32_t iRegisterTickCounter(const NTick::NKernel::T_OldStockInfoKeysWithNameID& tKey);
+    int32_t iGetTickCounter(int32_t iSlot);
+    int32_t iGetTradeTickCounter(int32_t iSlot);
+    using C_TickManager = NTick::NKernel::C_KernelTickManager<NTick::NKernel::T_OldStockInfoKeysWithNameID,
+                                                              NTick::NKernel::T_ComboTick, NTick::NKernel::C_FutureTickRule>;
+    C_TickManager* pGetTickManager();
+    bool bReloadOpenCloseTable();
+    bool bClearCountChanged(uint16_t& wCopy);
+    uint16_t wGetClearCount();
+    void vGetTradeDate(uint8_t& byMonth, uint8_t& byDay);
+    // The tick readers' table over the tick manager; null in tick mode 3.
+    I_KernelTickTable* pGetTickTable();
+    // The counter slot of a tick-list key; a key without a date counts the
+    // option's current trade date. 0 in tick mode 3.
+    int32_t iGetTickEntry(const T_ContractKey& tKey);
+    // The session row's lists of the option's product (month 0xF2) and its
+    // session number; 0 without the row.
+    int32_t iGetSessionLists(const T_StockInfoKeys& tKey, std::array<std::vector<uint8_t>, 3>& avLists);
+    // The session row's update stamp: its first list's first opening when
+    // the row's count bits are set, else 0.
+    int32_t iGetSessionStamp(const T_StockInfoKeys& tKey);
+    L_FutOpenCloseTable* pGetOpenCloseTable();
+    C_DyCommodityTable* pGetDyCommodityTable();
+
+    C_OptionKernelEntity* pGetEntity() const { return m_pEntity.get(); }
+    std::recursive_mutex& rLock() { return m_csKernel; }
+
+private:
+    std::recursive_mutex m_csKernel;
+    std::unique_ptr<C_OptionKernelEntity> m_pEntity;
+    std::unique_ptr<C_RouteIndexTickTable> m_pTickTable;
+};
+
+// Registers "選擇權" in the link's options slot.
+void vRegisterOptionKernel();
+
+}  // namespace N_ApKernel::N_Kernel

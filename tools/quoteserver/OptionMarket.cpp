@@ -1,0 +1,244 @@
+#include "quoteserver/OptionMarket.h"
+
+#include "kernel/DyPacketRecord.h"
+#include "kernel/DyValue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+
+namespace N_QuoteServer {
+
+namespace {
+
+constexpr uint8_t kRoute = 0x94;
+constexpr int32_t kTimeShift = 46800;  // seconds count - this = the tick times
+
+void vPut16(T_Packet& v, uint16_t w) {
+    v.push_back(static_cast<uint8_t>(w));
+    v.push_back(static_cast<uint8_t>(w >> 8));
+}
+void vPut32(T_Packet& v, int32_t i) {
+    for (int k = 0; k < 4; ++k) v.push_back(static_cast<uint8_t>(static_cast<uint32_t>(i) >> (8 * k)));
+}
+int32_t i32(const uint8_t* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+uint32_t dwKeyOf(uint8_t byMonth, uint16_t wIndex) {
+    return byMonth | static_cast<uint32_t>(wIndex) << 8 | static_cast<uint32_t>(kRoute) << 24;
+}
+
+}  // namespace
+
+uint32_t C_OptionMarket::T_Series::dwProductKey() const { return dwKeyOf(byMonth, kProductIndex); }
+
+C_OptionMarket::C_OptionMarket(const C_Universe& rUniverse, uint32_t dwSeed)
+    : m_rUniverse(rUniverse), m_random(dwSeed * 2654435761u + 11) {
+    // The monthly series of the two nearest expiries (the weeklies share
+    // their months' codes and are left out).
+    std::set<uint8_t> setMonths;
+    const std::vector<T_OptionSeries>& v = rUniverse.vOptions();
+    for (const T_OptionSeries& s : v)
+        if (!s.bWeekly && setMonths.size() < 2) setMonths.insert(s.byMonth);
+    std::vector<int> vDays;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const T_OptionSeries& s = v[i];
+        if (s.bWeekly || !setMonths.count(s.byMonth)) continue;
+        T_Series t;
+        t.iUniverse = static_cast<int>(i);
+        t.iStrike = s.iStrike;
+        t.byCallPut = s.bCall ? 'C' : 'P';
+        t.iReference = t.iLast = s.iReference;
+        m_vSeries.push_back(t);
+    }
+    vSetTradeDate(2026, 1);
+}
+
+void C_OptionMarket::vSetTradeDate(int iYear, int iMonth) {
+    for (T_Series& t : m_vSeries) {
+        const T_OptionSeries& s = m_rUniverse.vOptions()[size_t(t.iUniverse)];
+        t.byMonth = byFuturesMonthCode(iYear, iMonth, s.byMonth);
+        char sz[24];
+        std::snprintf(sz, sizeof sz, "%s%05d%c%d", kProductCode, t.iStrike % 100000,
+                      static_cast<char>((s.bCall ? 'A' : 'M') + s.byMonth - 1), t.byMonth >> 4);
+        t.sCode = sz;
+    }
+}
+
+T_Packet C_OptionMarket::oSeriesPacket(uint16_t wCode, uint32_t dwKey, int32_t iStrike, uint8_t byCallPut) {
+    T_Packet v{'|'};
+    vPut16(v, wCode);
+    vPut32(v, static_cast<int32_t>(dwKey));
+    vPut32(v, iStrike);
+    v.push_back(byCallPut);
+    return v;
+}
+
+T_Packet C_OptionMarket::oNameRecord(const char* pszName) {
+    // '|', 50942, flag 0x41 (8-byte key, kind 1), id 0x942, the product's
+    // key (month 0, index, route, no strike), the extra byte, one value:
+    // field 1 (名稱) as text.
+    T_Packet v{'|'};
+    vPut16(v, 50942);
+    v.insert(v.end(), {0x41, 0x42, 0x09, 0x00, static_cast<uint8_t>(kProductIndex),
+                       static_cast<uint8_t>(kProductIndex >> 8), kRoute, 0, 0, 0, 0, 0, 1});
+    uint8_t id[4], b[64];
+    const int32_t n = iEncodeFieldId(1, id), m = iEncodeDyText(pszName, b);
+    v.insert(v.end(), id, id + n);
+    v.insert(v.end(), b, b + m);
+    return v;
+}
+
+T_Packet C_OptionMarket::oTickRecord(uint32_t dwKey, int32_t iStrike, uint8_t byCallPut, const T_Trade& t) {
+    T_Packet v = oSeriesPacket(2320, dwKey, iStrike, byCallPut);
+    for (int32_t i : {t.iBid, t.iAsk, t.iPrice, t.iVolume, t.iTime, static_cast<int32_t>(t.dwSequence)}) vPut32(v, i);
+    v.resize(38, 0);  // '|' and the 37 bytes of the record
+    return v;
+}
+
+void C_OptionMarket::vSnapshot(int32_t iDayStart, int iMonth, int iDay, int iPrevMonth, int iPrevDay,
+                               std::vector<T_Packet>& vOut) const {
+    std::vector<uint8_t> vProductMonths;
+    for (const T_Series& t : m_vSeries)
+        if (std::find(vProductMonths.begin(), vProductMonths.end(), t.byMonth) == vProductMonths.end())
+            vProductMonths.push_back(t.byMonth);
+    // A date-only 2319: the time, the previous reference, previous and
+    // current trade date.
+    auto oDate = [&](uint32_t dwKey, int32_t iStrike, uint8_t byCallPut, int32_t iPrevReference) {
+        T_Packet v = oSeriesPacket(2319, dwKey, iStrike, byCallPut);
+        for (int32_t i : {0, 0, iDayStart + 30600, 0, 0, iPrevReference}) vPut32(v, i);
+        v.insert(v.end(), {static_cast<uint8_t>(iPrevMonth), static_cast<uint8_t>(iPrevDay), 0, 0,
+                           static_cast<uint8_t>(iMonth), static_cast<uint8_t>(iDay)});
+        return v;
+    };
+    for (uint8_t byMonth : vProductMonths) vOut.push_back(oDate(dwKeyOf(byMonth, kProductIndex), 0, 0, 0));
+    vOut.push_back(oNameRecord(kProductName));
+    // The sessions of the trade date, as tick times: the day session, and
+    // the night session that began the evening before.
+    const int32_t iMidnight = iDayStart - kTimeShift;
+    const int32_t aiDay[2] = {iMidnight + 31500, iMidnight + 49500};
+    const int32_t aiNight[2] = {iMidnight - 86400 + 54000, iMidnight + 18000};
+    const uint32_t dwSession = dwKeyOf(0xF2, kProductIndex);
+    auto oList = [&](int iList, std::vector<const int32_t*> vPeriods) {
+        T_Packet v{'|'};
+        vPut16(v, 326);
+        vPut32(v, static_cast<int32_t>(dwSession));
+        v.push_back(static_cast<uint8_t>(iList | vPeriods.size() << 3));
+        for (const int32_t* a : vPeriods) {
+            vPut32(v, a[0]);
+            vPut32(v, a[1]);
+            v.push_back(0);
+        }
+        return v;
+    };
+    vOut.push_back(oList(0, {aiDay}));
+    vOut.push_back(oList(1, {aiNight}));
+    vOut.push_back(oList(2, {aiNight, aiDay}));
+    T_Packet c{'|'};
+    vPut16(c, 327);
+    vPut32(c, static_cast<int32_t>(dwSession));
+    c.push_back(2);
+    vOut.push_back(c);
+    for (const T_Series& t : m_vSeries) {
+        const uint32_t dwKey = t.dwProductKey();
+        vOut.push_back(oDate(dwKey, t.iStrike, t.byCallPut, t.iReference));
+        // 322: one decimal (bit 3 with 1), whole strikes; the code and name.
+        T_Packet v = oSeriesPacket(322, dwKey, t.iStrike, t.byCallPut);
+        v.push_back(0x09);
+        v.insert(v.end(), 4, 0);
+        v.insert(v.end(), t.sCode.begin(), t.sCode.end());
+        v.push_back(0);
+        const std::string sName = kProductName;
+        v.insert(v.end(), sName.begin(), sName.end());
+        v.push_back(0);
+        vOut.push_back(v);
+        T_Packet l = oSeriesPacket(2309, dwKey, t.iStrike, t.byCallPut);
+        for (int32_t i : {t.iReference * 2, t.iReference, 1}) vPut32(l, i);
+        vOut.push_back(l);
+        vOut.insert(vOut.end(), t.vLast.begin(), t.vLast.end());
+    }
+}
+
+void C_OptionMarket::vStep(const C_MarketModel& rModel, int32_t iTime, int iMonth, int iDay,
+                           std::deque<T_Packet>& dOut) {
+    if (m_vSeries.empty()) return;
+    C_Random& r = m_random;
+    ++m_uTrades;
+    T_Series& t = m_vSeries[m_uNext];
+    m_uNext = (m_uNext + 1) % m_vSeries.size();
+    const int32_t iBefore = t.iLast;
+    t.iLast = std::max<int32_t>(1, static_cast<int32_t>(std::lround(rModel.dOption(t.iUniverse))));
+    const int32_t iVolume = 1 + r.iBelow(10);
+    t.iTotal += iVolume;
+    (t.iLast >= iBefore ? t.iBuyTrades : t.iSellTrades) += 1;
+    const int32_t iStep = t.iLast >= 100 ? 5 : 1;
+    int32_t aiBid[5], aiAsk[5], aiBidVolume[5], aiAskVolume[5];
+    for (int i = 0; i < 5; ++i) {
+        aiBid[i] = std::max<int32_t>(1, t.iLast - (i + 1) * iStep);
+        aiAsk[i] = t.iLast + (i + 1) * iStep;
+        aiBidVolume[i] = 1 + r.iBelow(30);
+        aiAskVolume[i] = 1 + r.iBelow(30);
+    }
+    const uint32_t dwKey = t.dwProductKey();
+    auto oBook = [&](bool bBid, const int32_t (&aiPrice)[5], const int32_t (&aiLots)[5]) {
+        T_Packet v = oSeriesPacket(bBid ? 2311 : 2312, dwKey, t.iStrike, t.byCallPut);
+        for (int32_t i : aiPrice) vPut32(v, i);
+        for (int32_t i : aiLots) vPut32(v, i);
+        return v;
+    };
+    T_Trade d;
+    d.dwSequence = static_cast<uint32_t>(t.vTrades.size());
+    d.iTime = iTime;
+    d.iBid = aiBid[0];
+    d.iAsk = aiAsk[0];
+    d.iPrice = t.iLast;
+    d.iVolume = iVolume;
+    T_Packet p = oSeriesPacket(2319, dwKey, t.iStrike, t.byCallPut);
+    for (int32_t i : {t.iLast, iVolume, iTime, t.iTotal, t.iBuyTrades, t.iSellTrades}) vPut32(p, i);
+    vPut32(p, static_cast<int32_t>(d.dwSequence));
+    p.push_back(static_cast<uint8_t>(iMonth));
+    p.push_back(static_cast<uint8_t>(iDay));
+    t.vTrades.push_back(d);
+    t.vLast = {oBook(true, aiBid, aiBidVolume), oBook(false, aiAsk, aiAskVolume), p};
+    dOut.insert(dOut.end(), t.vLast.begin(), t.vLast.end());
+}
+
+const C_OptionMarket::T_Series* C_OptionMarket::pFind(uint32_t dwKey, int32_t iStrike, uint8_t byCallPut) const {
+    for (const T_Series& t : m_vSeries)
+        if (t.dwProductKey() == dwKey && t.iStrike == iStrike && t.byCallPut == byCallPut) return &t;
+    return nullptr;
+}
+
+bool C_OptionMarket::bAnswer(const uint8_t* p, int n, std::vector<T_Packet>& vOut) const {
+    uint32_t dwKey = 0;
+    int32_t iStrike = 0, iFirst = 0, iLast = 0;
+    uint8_t byCallPut = 0;
+    if (n == 22 && p[0] == 0x5B) {
+        std::memcpy(&dwKey, p + 1, 4);
+        iStrike = i32(p + 5);
+        byCallPut = p[9];
+        iFirst = i32(p + 10);
+        iLast = i32(p + 14);
+    } else if (n == 14 && p[0] == '*' && p[1] == 'T' && (p[2] | 0x80) == kRoute) {
+        dwKey = dwKeyOf(p[4], p[3]);
+        iStrike = i32(p + 5);
+        byCallPut = p[9];
+        iFirst = p[10] | p[11] << 8;
+        iLast = p[12] | p[13] << 8;
+    } else {
+        return false;
+    }
+    if ((dwKey >> 24) != kRoute || iStrike == 0) return false;
+    const T_Series* t = pFind(dwKey, iStrike, byCallPut);
+    if (!t) return true;  // a series not played: nothing to send
+    const int32_t iCount = static_cast<int32_t>(t->vTrades.size());
+    for (int32_t i = std::max(0, iFirst); i <= iLast && i < iCount; ++i)
+        vOut.push_back(oTickRecord(dwKey, iStrike, byCallPut, t->vTrades[size_t(i)]));
+    return true;
+}
+
+}  // namespace N_QuoteServer

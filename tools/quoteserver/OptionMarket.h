@@ -1,0 +1,86 @@
+#pragma once
+// The index options the test server plays: one product of the futures
+// exchange (route 0x94, product index kProductIndex, named by a '|' 50942
+// record "94/0040/00" field 1), its two nearest monthly expiries from the
+// universe, calls and puts at the strikes around the index, priced by the
+// market model. Each series' day (its trade date, code text, limits), the
+// product's sessions (its 0xF2 session row: the day session in the first
+// list, the previous evening's night session in the second, both in the
+// same-day list, code 327 count 2), its trades (2319 with the trade date)
+// and books (2311/2312), and the answers to both forms of option tick
+// back-fill requests: 2320 records carrying the asked tick numbers.
+#include "quoteserver/MarketModel.h"
+#include "quoteserver/Universe.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace N_QuoteServer {
+
+using T_Packet = std::vector<uint8_t>;
+
+class C_OptionMarket {
+public:
+    static constexpr uint16_t kProductIndex = 0x40;
+    static constexpr const char* kProductName = "臺指選";
+    static constexpr const char* kProductCode = "TXO";
+
+    struct T_Trade {
+        uint32_t dwSequence = 0;
+        int32_t iTime = 0;  // seconds count
+        int32_t iBid = 0, iAsk = 0, iPrice = 0, iVolume = 0;
+    };
+    struct T_Series {
+        int iUniverse = 0;   // into the universe's options
+        uint8_t byMonth = 0;  // the key's month code
+        int32_t iStrike = 0;
+        uint8_t byCallPut = 'C';
+        std::string sCode;   // "TXO" strike, month letter (calls A-L, puts M-X), year digit
+        int32_t iReference = 0;  // tenths
+        int32_t iLast = 0, iTotal = 0, iBuyTrades = 0, iSellTrades = 0;
+        std::vector<T_Trade> vTrades;  // tick number = position
+        std::vector<T_Packet> vLast;   // the last trade's book and trade
+        uint32_t dwProductKey() const;
+    };
+
+    C_OptionMarket(const C_Universe& rUniverse, uint32_t dwSeed);
+    // The series' month codes and codes on a trade date's year and month.
+    void vSetTradeDate(int iYear, int iMonth);
+    const std::vector<T_Series>& vSeries() const { return m_vSeries; }
+
+    // The option packets of the day so far, for a login: the product's
+    // trade date (a date-only 2319 of the product key, month code of each
+    // expiry), its name record and sessions, each series' date, texts and
+    // limits, and the last trade of those that traded.
+    void vSnapshot(int32_t iDayStart, int iMonth, int iDay, int iPrevMonth, int iPrevDay,
+                   std::vector<T_Packet>& vOut) const;
+    // The next series' trade at the model's price (tenths) at a time
+    // (seconds count): its books and its trade.
+    void vStep(const C_MarketModel& rModel, int32_t iTime, int iMonth, int iDay, std::deque<T_Packet>& dOut);
+    // The trades so far.
+    uint64_t uTrades() const { return m_uTrades; }
+    // A tick back-fill request of an option series: the 22-byte '[' form
+    // (key, first, last, mmdd) or the 14-byte '*' 'T' form (route & 0x7F,
+    // low byte of the product index, month code, strike, call/put, u16
+    // first and last). True when it is one; the answer holds a 2320 record
+    // per tick number in the range that was played.
+    bool bAnswer(const uint8_t* p, int n, std::vector<T_Packet>& vOut) const;
+
+    // '|', the code, the series key (product key, strike, call/put).
+    static T_Packet oSeriesPacket(uint16_t wCode, uint32_t dwKey, int32_t iStrike, uint8_t byCallPut);
+    static T_Packet oNameRecord(const char* pszName);
+    // 2320: bid, ask, price, volume, time and tick number of one trade.
+    static T_Packet oTickRecord(uint32_t dwKey, int32_t iStrike, uint8_t byCallPut, const T_Trade& t);
+
+private:
+    const T_Series* pFind(uint32_t dwKey, int32_t iStrike, uint8_t byCallPut) const;
+    const C_Universe& m_rUniverse;
+    std::vector<T_Series> m_vSeries;
+    size_t m_uNext = 0;
+    uint64_t m_uTrades = 0;
+    C_Random m_random;  // the volumes: the futures' draws stay as they were
+};
+
+}  // namespace N_QuoteServer
