@@ -57,6 +57,18 @@ public:
     int iGetRowInfo(const T_CommodityLocator&) override { return -1; }
     void vShowCommodityBox(const T_CommodityLocator&) override {}
     bool bListIndexMembers(const char*, std::vector<T_IndexMember>&) override { return false; }
+    // The trade-state tables are made with the kind's number of commodities;
+    // the kind tables of kinds 5 and 6 hold their current records.
+    int iRecordCount(int iTable, int iKind) override {
+        if (iTable == kStoredRecords) return iGetOldKindCount(iKind);
+        for (int i = 0; i < 8; ++i)
+            if (kKinds[i] == iKind && m_ab[i]) return m_at[i].iRowCount;
+        return 0;
+    }
+    const T_CUR_STATUS* pRecordAt(int iTable, int iKind, int iIndex) override {
+        if (iTable == kStoredRecords) return pGetTradeRow(iKind, iIndex);
+        return iKind == 5 || iKind == 6 ? pGetKindRow(iKind, iIndex) : nullptr;
+    }
     int iSendPacketToTS(int, const uint8_t*, int) override { return -1; }
 
 private:

@@ -1,6 +1,7 @@
 #include "app/QuoteSystem.h"
 
 #include "app/LegacyStatusTables.h"
+#include "display/ScreenManager.h"
 #include "app/ProgramKernelLink.h"
 #include "app/ScreenLayerServices.h"
 #include "app/SectorKindServices.h"
@@ -50,6 +51,8 @@
 #include "shell/AppAccessors.h"
 #include "shell/AppCycle.h"
 #include "tickfile/OldTickManager.h"
+#include "tickfile/TickList.h"
+#include "tickfile/TickWatch.h"
 #include "shell/CycleServices.h"
 #include "shell/ScreenDispatch.h"
 #include "screens/quote/NewTradeRegistry.h"
@@ -94,6 +97,12 @@ int C_QuoteSystem::iLoadStatusTables(bool bWriter) {
     vInstallLegacyStatusTables();
     // The application routine flushes the old tick manager's ticks.
     vSetTickCacheStep([](bool) { vFlushOldTicks(); });
+    // Every screen's tick list reads the old tick manager; the lists take
+    // their source when they are made.
+    static NTick::NKernel::C_TickManagerSource<NTick::NKernel::C_OldTickManager> s_oldTicks(rOldTickManager());
+    NTick::NKernel::vSetStockTickSource(&s_oldTicks);
+    if (!NTick::NKernel::bCreateTickLists(g_nScreenCount))
+        iBugOut(0, "[程式初始化] the screens' tick lists could not be made");
     return iRows;
 }
 
@@ -101,6 +110,8 @@ int C_QuoteSystem::iLoadStatusTables(bool bWriter) {
 // as the writer; modes with bit 0 or 1 the reference files.
 void C_QuoteSystem::vSaveStatusTables(int iMode) {
     vSetTickCacheStep(nullptr);
+    NTick::NKernel::vFreeTickLists();
+    NTick::NKernel::vSetStockTickSource(nullptr);
     vRemoveLegacyStatusTables();
     vExitLegacyData(static_cast<uint32_t>(iMode));
 }

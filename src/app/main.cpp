@@ -31,6 +31,7 @@
 #include "screens/quote/HNTQuoManager.h"
 #include "screens/quote/NewTradeRegistry.h"
 #include "display/ScreenManager.h"
+#include "screens/tick/StockTickScreen.h"
 #include "screens/quote/QuoteBlockCommands.h"
 #include "platform/WinPath.h"
 #include "shell/ConfigSettings.h"
@@ -166,6 +167,8 @@ int main(int argc, char** argv) {
     vRegisterSessionEntries(tSession, tSystem, true);
     vRegisterQuoteMainScreen();
     N_HNT_QUO::vRegisterHNTQuoScreen();
+    // Screen 145: the tick screen entry and the stock tick screen.
+    vRegisterTickScreens();
     // The investment ledger is made at the end of every construction (after
     // the stock table, whose held marks it fills) and saved at teardown.
     vAddCycleHook(E_CycleHook::CONSTRUCT_END, [] { bCreateStockLedger(); });

@@ -3,6 +3,7 @@
 #include "foundation/DataSet.h"
 #include "foundation/ScreenSetting.h"
 #include "kernel/CommodityLocator.h"
+#include "lists/ListNameTable.h"
 #include "lists/StockListServices.h"
 
 #include <strings.h>
@@ -243,4 +244,11 @@ C_SHUTTLE& rScreenShuttle() { return rThreadShuttle().tShuttle; }
 bool bScreenShuttleReady() {
     const C_SHUTTLE& n = rScreenShuttle();
     return n.m_aLists[0].m_iCapacity > 0 && n.m_aLists[1].m_iCapacity > 0;
+}
+
+bool bSetListCategory(C_SHUTTLE& rNavigator, int32_t iCategory, const T_CommodityLocator* pLocator) {
+    C_StockList& l = rNavigator.rActive();
+    l.m_iCategory = iCategory;
+    if (pLocator) l.vSetMarketCode(*pLocator);
+    return rListNameTable().bLoaded();
 }

@@ -74,7 +74,14 @@ public:
     C_KernelIdList m_LinkList;
     uint8_t m_bIdCurrent = 0;
     int32_t m_iViaCQ = 0;
+    // Flag bytes the screens keep here: byte 0 the commodity came from the
+    // sector quote screen (bClassQuoReturn), byte 1 from the fundamentals
+    // screen (ESC goes back there), byte 2 from a linked screen; bytes 3
+    // and 4 are not given a meaning yet.
     uint8_t m_abyScreenFlags[5] = {0, 0, 0, 1, 0};
+    uint8_t& rClassQuoReturn() { return m_abyScreenFlags[0]; }
+    uint8_t& rFundamentalsReturn() { return m_abyScreenFlags[1]; }
+    uint8_t& rLinkageMark() { return m_abyScreenFlags[2]; }
     int32_t m_iCurStockIndex = -1;
     int32_t m_iScreenWord = 0;
     int32_t m_iScreenCode = 101;
@@ -100,3 +107,8 @@ private:
 C_SHUTTLE& rScreenShuttle();
 // Whether the calling thread's navigator has its lists (bInit ran).
 bool bScreenShuttleReady();
+
+// The navigator's active list takes a category of the stock name table (the
+// rows it collects when reloaded) and, with a locator, that commodity's
+// market code; true when the stock name table is loaded.
+bool bSetListCategory(C_SHUTTLE& rNavigator, int32_t iCategory, const T_CommodityLocator* pLocator);

@@ -132,6 +132,57 @@ const uint8_t* pGetOldCurRecord0(int iRow) { return pGetOldCurRecord(0, iRow); }
 const uint8_t* pGetOldCurRecord1(int iRow) { return pGetOldCurRecord(1, iRow); }
 const uint8_t* pGetOldCurRecord2(int iRow) { return pGetOldCurRecord(2, iRow); }
 
+namespace {
+
+// The first three tests of the kind getters: a valid static key of the kind.
+bool bKindLocator(const T_CommodityLocator& t, int iKind) {
+    return t.bIsValid() && !t.bIsDynamicKey() && t.tKey.wKind() == iKind;
+}
+
+const T_CUR_STATUS* pTableRecord(int iTable, int iKind, int iIndex) {
+    I_StatusTables* p = g_pTables;
+    if (!p || iIndex < 0 || iIndex >= p->iRecordCount(iTable, iKind)) return nullptr;
+    return p->pRecordAt(iTable, iKind, iIndex);
+}
+
+}  // namespace
+
+const uint8_t* pGetKind1CurRecord(const T_CommodityLocator& t) {
+    return bKindLocator(t, 1) ? pGetOldCurRecord1(t.iCurrentRow) : nullptr;
+}
+
+const uint8_t* pGetKind2CurRecord(const T_CommodityLocator& t) {
+    return bKindLocator(t, 2) ? pGetOldCurRecord2(t.iCurrentRow) : nullptr;
+}
+
+const T_CUR_STATUS* pGetKind5CurRecord(const T_CommodityLocator& t) {
+    return bKindLocator(t, 5) ? pTableRecord(I_StatusTables::kKindCurRecords, 5, t.iCurrentRow) : nullptr;
+}
+
+const T_CUR_STATUS* pGetKind6CurRecord(const T_CommodityLocator& t) {
+    return bKindLocator(t, 6) ? pTableRecord(I_StatusTables::kKindCurRecords, 6, t.iCurrentRow) : nullptr;
+}
+
+const T_CUR_STATUS* pGetOldStoredRecord(const T_CommodityLocator& t) {
+    if (t.iRow < 0) return nullptr;
+    const int iKind = t.iGetKind();
+    if (t.iRow >= iGetOldKindCount(iKind)) return nullptr;
+    const int iTable = iKind == 1 || iKind == 2 || iKind == 5 ? iKind : 0;
+    return pTableRecord(I_StatusTables::kStoredRecords, iTable, t.iCurrentRow);
+}
+
+int32_t iGetTickTimeOfDay(const void* pTick) {
+    if (!pTick) return -1;
+    const auto* p = static_cast<const uint8_t*>(pTick);
+    uint16_t t = 0;
+    int32_t lPrice = 0, lSecond = 0;
+    std::memcpy(&t, p, 2);
+    std::memcpy(&lPrice, p + 2, 4);
+    std::memcpy(&lSecond, p + 6, 4);
+    if (lPrice <= 0 || lSecond < 0) return -1;
+    return t >= 21600 ? t : t + 64800;
+}
+
 C_CurRecordTable* pGetRecordTableByCode(int iCode) {
     I_StatusTables* t = g_pTables;
     return t ? t->pRecordTable(iCode == 1001) : nullptr;

@@ -13,6 +13,7 @@
 #include "shell/ShellServices.h"
 
 class C_CurRecordTable;
+struct T_CUR_STATUS;
 
 // One old fixed current-status table: rows held in blocks of iBlockSize
 // rows (a plain array is one block of all rows). A row starts with its
@@ -59,6 +60,13 @@ public:
     // reference fields selected; false when it has no current-status handle.
     virtual bool bListIndexMembers(const char* pszCode, std::vector<T_IndexMember>& v) = 0;
     virtual int iSendPacketToTS(int iLength, const uint8_t* pBytes, int iMarket) = 0;
+    // The record tables of the old kinds beside the fixed rows: the stored
+    // (trade-state) records of kinds 0, 1, 2 and 5 (kStoredRecords) and the
+    // current records of kinds 5 and 6 (kKindCurRecords). Every record
+    // starts with the common 76-byte record. Without the table: 0 and null.
+    enum : int { kStoredRecords = 0, kKindCurRecords = 1 };
+    virtual int iRecordCount(int /*iTable*/, int /*iKind*/) { return 0; }
+    virtual const T_CUR_STATUS* pRecordAt(int /*iTable*/, int /*iKind*/, int /*iIndex*/) { return nullptr; }
 };
 
 // Installs the tables (null: none; the accessors answer as without tables).
@@ -97,6 +105,24 @@ const uint8_t* pGetOldCurRecord0(int iRow);
 const uint8_t* pGetOldCurRecord1(int iRow);
 const uint8_t* pGetOldCurRecord2(int iRow);
 C_CurRecordTable* pGetRecordTableByCode(int iCode);
+
+// A commodity's record of an old kind, by its locator: null for a locator
+// that is not valid, a dynamic key, another kind word, or a record index
+// outside the kind's table. Kinds 1 and 2 give the fixed current row (90
+// and 106 bytes), kinds 5 and 6 their current records.
+const uint8_t* pGetKind1CurRecord(const T_CommodityLocator& t);
+const uint8_t* pGetKind2CurRecord(const T_CommodityLocator& t);
+const T_CUR_STATUS* pGetKind5CurRecord(const T_CommodityLocator& t);
+const T_CUR_STATUS* pGetKind6CurRecord(const T_CommodityLocator& t);
+// The stored record: the table of kind 1, 2 or 5, the kind-0 table for
+// every other kind (a dynamic key counts as kind 4); null for a negative
+// row, a row beyond the kind's commodities or a record index beyond the
+// table.
+const T_CUR_STATUS* pGetOldStoredRecord(const T_CommodityLocator& t);
+// Seconds of the day of an old-format tick (16-bit time, then price and a
+// second value): values below 21600 stand for 18:00 on; -1 when the price
+// is not positive or the second value is negative.
+int32_t iGetTickTimeOfDay(const void* pTick);
 
 // Code word of a code text in the dynamic name table; 0 when absent.
 int iLookupDynamicCode(const char* pszCode, int32_t& iType);

@@ -203,6 +203,16 @@ T_ONETICK C_TickList::pGetTick(int32_t i) {
     return m_tScratch;
 }
 
+void C_TickList::vMarkReload() {
+    Hold h(rListLock());
+    m_iTicksChanged = 1;
+}
+
+void C_TickList::vClearChangeFlags() {
+    Hold h(rListLock());
+    m_iTicksChanged = m_iNewTick = m_iCountersChanged = 0;
+}
+
 // ---- the lists of the screens ---------------------------------------------------
 
 bool bCreateTickLists(int32_t iScreenCount) {

@@ -53,6 +53,10 @@ public:
     void vStop();
     int32_t iLastCount();
     T_ONETICK pGetTick(int32_t i);
+    // The screen marks a full reload (its first draw) and clears the change
+    // flags once its update step has drawn them.
+    void vMarkReload();
+    void vClearChangeFlags();
 
     int32_t iCount() const { return static_cast<int32_t>(m_vTicks.size()); }
     int32_t iPosition() const { return m_iPosition; }

@@ -128,9 +128,11 @@ protected:
     }
     void TearDown() override { vDropScreen(); }
 
-    void vMakeScreen(const char* pszMonitors) {
+    // bFullScreen: the surface is the whole monitor (no window frame taken off).
+    void vMakeScreen(const char* pszMonitors, bool bFullScreen = false) {
         rScreenSettings() = T_ScreenSettings{};
         rScreenSettings().vbSplitAllowed = {false};  // one whole screen
+        rScreenSettings().bFullScreen = bFullScreen;
         T_BackendOptions o;
         o.sMonitors = pszMonitors;
         vSetScreenBackend(std::make_unique<C_HeadlessBackend>(o));

@@ -1,4 +1,5 @@
 #include "shell/AppAccessors.h"
+#include "decode/CurStatus.h"
 
 #include "ShellFixture.h"
 
@@ -57,6 +58,13 @@ public:
         m_vSent.emplace_back(p, p + iLength);
         return iLength;
     }
+    int iRecordCount(int iTable, int iKind) override {
+        return static_cast<int>(m_mRecords[{iTable, iKind}].size());
+    }
+    const T_CUR_STATUS* pRecordAt(int iTable, int iKind, int iIndex) override {
+        return &m_mRecords[{iTable, iKind}].at(static_cast<size_t>(iIndex));
+    }
+    std::map<std::pair<int, int>, std::vector<T_CUR_STATUS>> m_mRecords;
 
     std::map<int, T_OldCurTable> m_mTables;
     uint16_t m_wMinutes = 0;
@@ -263,3 +271,80 @@ TEST_F(AppAccessors, MarketBackfillRequestsEveryMember) {
 }
 
 }  // namespace
+
+namespace {
+
+class C_FiveRows : public I_OldKindCounter {
+public:
+    C_FiveRows() { vSetOldKindCounter(this); }
+    ~C_FiveRows() override { vSetOldKindCounter(nullptr); }
+    int32_t iGetOldKindCount(int32_t) override { return 5; }
+};
+
+T_CommodityLocator tLocator(uint16_t wKind, int32_t iRow, int32_t iIndex, bool bDynamic = false) {
+    T_CommodityLocator t;
+    t.iRow = iRow;
+    t.iCurrentRow = iIndex;
+    if (bDynamic) {
+        t.tKey.abyKey[3] = 0x94;
+        t.tKey.abyKey[0] = 1;
+    } else {
+        t.tKey.vSetCode(2330);
+        t.tKey.vSetKind(wKind);
+    }
+    return t;
+}
+
+}  // namespace
+
+TEST_F(AppAccessors, KindGettersHandOutOnlyTheirKindsRecords) {
+    C_FiveRows rows;
+    std::vector<uint8_t> k1(90 * 2, 0x11), k2(106 * 2, 0x22);
+    m_tTables.m_mTables[1] = T_OldCurTable{2, 2, {k1.data()}};
+    m_tTables.m_mTables[2] = T_OldCurTable{2, 2, {k2.data()}};
+    m_tTables.m_mRecords[{I_StatusTables::kKindCurRecords, 5}].resize(2);
+    m_tTables.m_mRecords[{I_StatusTables::kKindCurRecords, 6}].resize(2);
+    const auto* p5 = &m_tTables.m_mRecords[{I_StatusTables::kKindCurRecords, 5}][1];
+    const auto* p6 = &m_tTables.m_mRecords[{I_StatusTables::kKindCurRecords, 6}][0];
+
+    EXPECT_EQ(k1.data() + 90, pGetKind1CurRecord(tLocator(1, 0, 1)));
+    EXPECT_EQ(nullptr, pGetKind2CurRecord(tLocator(1, 0, 1))) << "a kind-1 locator";
+    EXPECT_EQ(k2.data(), pGetKind2CurRecord(tLocator(2, 0, 0)));
+    EXPECT_EQ(p5, pGetKind5CurRecord(tLocator(5, 0, 1)));
+    EXPECT_EQ(p6, pGetKind6CurRecord(tLocator(6, 0, 0)));
+    EXPECT_EQ(nullptr, pGetKind5CurRecord(tLocator(5, 0, 2))) << "beyond the table";
+    EXPECT_EQ(nullptr, pGetKind6CurRecord(tLocator(6, 0, -1)));
+    EXPECT_EQ(nullptr, pGetKind1CurRecord(tLocator(1, 7, 0))) << "a row the name table does not have";
+    for (auto pfn : {pGetKind1CurRecord, pGetKind2CurRecord})
+        EXPECT_EQ(nullptr, pfn(tLocator(0, 0, 0, true))) << "a dynamic key";
+    EXPECT_EQ(nullptr, pGetKind5CurRecord(tLocator(0, 0, 0, true)));
+    EXPECT_EQ(nullptr, pGetKind6CurRecord(tLocator(0, 0, 0, true)));
+}
+
+TEST_F(AppAccessors, StoredRecordsComeFromTheirKindsTableOrKindZero) {
+    C_FiveRows rows;
+    for (int k : {0, 1, 2, 5}) m_tTables.m_mRecords[{I_StatusTables::kStoredRecords, k}].resize(3);
+    auto pAt = [&](int k, int i) { return &m_tTables.m_mRecords[{I_StatusTables::kStoredRecords, k}][i]; };
+    EXPECT_EQ(pAt(1, 2), pGetOldStoredRecord(tLocator(1, 0, 2)));
+    EXPECT_EQ(pAt(5, 0), pGetOldStoredRecord(tLocator(5, 4, 0)));
+    EXPECT_EQ(pAt(0, 1), pGetOldStoredRecord(tLocator(6, 0, 1))) << "other kinds read kind 0";
+    EXPECT_EQ(pAt(0, 2), pGetOldStoredRecord(tLocator(0, 0, 2, true))) << "a dynamic key counts as kind 4";
+    EXPECT_EQ(nullptr, pGetOldStoredRecord(tLocator(0, -1, 0)));
+    EXPECT_EQ(nullptr, pGetOldStoredRecord(tLocator(0, 5, 0))) << "a row beyond the kind";
+    EXPECT_EQ(nullptr, pGetOldStoredRecord(tLocator(2, 0, 3))) << "a record beyond the table";
+}
+
+TEST(TickTimeOfDay, OldTicksBeforeSixCountFromSixPm) {
+    struct {
+        uint16_t t;
+        int32_t lPrice, lSecond, iExpected;
+    } cases[] = {{21600, 100, 0, 21600}, {0, 100, 0, 64800}, {21599, 100, 5, 86399},
+                 {40000, 0, 0, -1},      {40000, 100, -1, -1}};
+    for (const auto& c : cases) {
+        uint8_t ab[10];
+        std::memcpy(ab, &c.t, 2);
+        std::memcpy(ab + 2, &c.lPrice, 4);
+        std::memcpy(ab + 6, &c.lSecond, 4);
+        EXPECT_EQ(c.iExpected, iGetTickTimeOfDay(ab)) << c.t << "/" << c.lPrice << "/" << c.lSecond;
+    }
+}

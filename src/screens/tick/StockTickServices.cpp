@@ -1,0 +1,224 @@
+#include "screens/tick/StockTickServices.h"
+
+#include "decode/CurStatus.h"
+#include "decode/NameTableRecords.h"
+#include "decode/StockNameLookup.h"
+#include "feed/TSEventBuffer.h"
+#include "foundation/BugOut.h"
+#include "feed/TickReqManger.h"
+#include "history/HisKinds.h"
+#include "kernel/Commodity.h"
+#include "kernel/CommodityPush.h"
+#include "kernel/CurStatus.h"
+#include "kernel/CurStatusInterface.h"
+#include "kernel/TickInterface.h"
+#include "kernel/Tick.h"
+#include "kernel/TickBackFillLink.h"
+#include "shell/AppAccessors.h"
+#include "shell/AppCycle.h"
+#include "shell/ScreenEntries.h"
+#include "shell/SystemConfig.h"
+#include "tickfile/TickList.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+I_StockTickServices g_tProgram;
+std::atomic<I_StockTickServices*> g_pServices{nullptr};
+
+NTick::NKernel::C_TickList* pScreenTickList() { return NTick::NKernel::pTickListOf(iGetCurrentScreenIndex()); }
+
+const T_CUR_STATUS* pAsRecord(const uint8_t* p) { return reinterpret_cast<const T_CUR_STATUS*>(p); }
+
+}  // namespace
+
+void vSetStockTickServices(I_StockTickServices* p) { g_pServices.store(p); }
+
+I_StockTickServices& rStockTickServices() {
+    I_StockTickServices* p = g_pServices.load();
+    return p ? *p : g_tProgram;
+}
+
+bool I_StockTickServices::bHasScreenEntry(const char* pszName) { return ::bHasEntry(pszName); }
+
+int32_t I_StockTickServices::iRunScreenEntry(const char* pszName) {
+    T_EntryCall c;
+    c.pszName = pszName;
+    return ::iRunScreenEntry(c);
+}
+
+bool I_StockTickServices::bIsFuturesKey(const T_CommodityLocator& t) { return t.bIsFuture(); }
+
+bool I_StockTickServices::bBindTickList(const T_CommodityLocator& t) {
+    NTick::NKernel::C_TickList* p = pScreenTickList();
+    return p && p->bSetCommodity(t);
+}
+
+void I_StockTickServices::vStopTickList() {
+    if (NTick::NKernel::C_TickList* p = pScreenTickList()) p->vStop();
+}
+
+bool I_StockTickServices::bPollTicks() {
+    NTick::NKernel::C_TickList* p = pScreenTickList();
+    if (!p) return false;
+    p->bPoll();
+    return p->bTicksChanged() || p->bNewTick();
+}
+
+void I_StockTickServices::vClearTickFlags() {
+    if (NTick::NKernel::C_TickList* p = pScreenTickList()) p->vClearChangeFlags();
+}
+
+void I_StockTickServices::vMarkTickReload() {
+    if (NTick::NKernel::C_TickList* p = pScreenTickList()) p->vMarkReload();
+}
+
+int32_t I_StockTickServices::iTickCount() {
+    NTick::NKernel::C_TickList* p = pScreenTickList();
+    return p ? p->iCount() : 0;
+}
+
+NTick::NKernel::T_ONETICK I_StockTickServices::tTick(int32_t i) {
+    NTick::NKernel::C_TickList* p = pScreenTickList();
+    return p ? p->pGetTick(i) : NTick::NKernel::T_ONETICK{};
+}
+
+const T_CUR_STATUS* I_StockTickServices::pOldCurRecord(const T_CommodityLocator& t) {
+    const int32_t iKind = t.iGetKind();
+    if (t.bIsDynamicKey() || t.iCurrentRow < 0 || t.iCurrentRow >= iGetOldKindCount(iKind)) return nullptr;
+    if (!bStatusTablesInstalled()) return nullptr;
+    return pAsRecord(pGetOldCurRecord(iKind, t.iCurrentRow));
+}
+
+const T_CUR_STATUS* I_StockTickServices::pOldStoredRecord(const T_CommodityLocator& t) { return pGetOldStoredRecord(t); }
+
+bool I_StockTickServices::bHasOldStyleQuote(const T_CommodityLocator& t) {
+    if (!t.bIsValid() || t.bIsDynamicKey()) return false;
+    switch (t.tKey.wKind()) {
+    case 1: return pGetKind1CurRecord(t) != nullptr;
+    case 2: return pGetKind2CurRecord(t) != nullptr;
+    case 6: return pGetKind6CurRecord(t) != nullptr;
+    default: return false;
+    }
+}
+
+int32_t I_StockTickServices::iDecimals(const T_CommodityLocator& t) {
+    const T_StockNameRecord* r = t.bIsDynamicKey() ? nullptr : pFindStockByKindCode(t.tKey.wKind(), t.tKey.wCode());
+    return r ? r->byDecimals : 0;
+}
+
+std::string I_StockTickServices::sCode(const T_CommodityLocator& t) { return t.sGetCode(); }
+
+std::string I_StockTickServices::sName(const T_CommodityLocator& t) { return t.sGetName(); }
+
+std::string I_StockTickServices::sSectorIndexCode(const T_CommodityLocator& t) {
+    if (!pGetStockNameTable()) return std::string();
+    const std::string sCode = t.sGetCode().substr(0, 7);
+    const int32_t iRow = iFindStockRowByCode(sCode.c_str());
+    if (iRow < 0) return std::string();
+    std::vector<int32_t> v;
+    iCollectStockCategories(iRow, v);
+    for (int32_t c : v) {
+        const T_NameCategory* p = pGetCategory(c);
+        if (!p || p->szMarket[0] != '0' || (p->szMarket[1] != '1' && p->szMarket[1] != '2')) continue;
+        const std::string sCategory(p->szCode, ::strnlen(p->szCode, sizeof p->szCode));
+        if (p->szMarket[1] == '1') return "1" + sCategory;
+        // An OTC sector index only for an OTC stock with its fixed record.
+        if (t.bIsValid() && !t.bIsDynamicKey() && t.tKey.wKind() == 1 && pGetKind1CurRecord(t)) return "4" + sCategory;
+        return std::string();
+    }
+    return std::string();
+}
+
+bool I_StockTickServices::bLastDayBar(const std::string& sCode, int32_t& iClose, int32_t& iHigh, int32_t& iLow) {
+    KIV::DayHisFile f(true);
+    f.m_bExistingOnly = true;
+    if (!f.bOpen(sCode.c_str()) || f.m_iRecordCount == 0) return false;
+    KIV::DayRecord46 r{};
+    if (f.iReadLast(&r, 1) != 1) return false;
+    iClose = r.m_aValue[0];
+    iHigh = r.m_aValue[2];
+    iLow = r.m_aValue[3];
+    return true;
+}
+
+int32_t I_StockTickServices::iClearingCounter() { return iQuoteFieldUpdateCounter(); }
+
+bool I_StockTickServices::bIndexExists(const std::string& sCode) { return C_Commodity(sCode.c_str()).bIsValid(); }
+
+bool I_StockTickServices::bIndexStatus(const std::string& sCode, T_OverlayIndex& t) {
+    C_Commodity c(sCode.c_str());
+    if (!c.bIsValid()) return false;
+    // The market and sector indexes are served through their interface.
+    if (auto p = c.oGetCurStatusPtr(); !p.bEmpty()) {
+        N_APKernel::N_Interface::I_CurStatus* q = p.pGet();
+        const int iRef = q->iGetIdByName("參考價"), iHigh = q->iGetIdByName("最高價"), iLow = q->iGetIdByName("最低價");
+        if (iRef < 0) return false;
+        t.iReference = q->iGetInt32(iRef);
+        t.iHigh = iHigh >= 0 ? q->iGetInt32(iHigh) : 0;
+        t.iLow = iLow >= 0 ? q->iGetInt32(iLow) : 0;
+        return true;
+    }
+    N_ApKernel::C_CurStatus cur;
+    c.oGetCurStatus(cur);
+    if (!cur.bIsReady()) return false;
+    t.iReference = cur.iGetInt32ByName("參考價");
+    t.iHigh = cur.iGetInt32ByName("最高價");
+    t.iLow = cur.iGetInt32ByName("最低價");
+    return true;
+}
+
+// A series without times of its own is read one record a minute from 09:00;
+// the index kernel's records carry their seconds of the day (five apart).
+bool I_StockTickServices::bIndexSeries(const std::string& sCode, std::vector<T_OverlayPoint>& v) {
+    v.clear();
+    C_Commodity c(sCode.c_str());
+    if (!c.bIsValid()) return false;
+    auto iTimeOf = [](int32_t t, int i) { return t > 0 && t < 86400 ? t : 32400 + 60 * i; };
+    if (auto p = c.oGetTickPtr(); !p.bEmpty()) {
+        N_APKernel::N_Interface::I_Tick* q = p.pGet();
+        const int iValue = q->iGetIdByName("成交價"), iTime = q->iGetIdByName("時間");
+        if (iValue < 0) return false;
+        const int n = q->iGetCount(iValue);
+        v.reserve(static_cast<size_t>(n > 0 ? n : 0));
+        q->vBeginBatch();
+        for (int i = 0; i < n; ++i) {
+            q->vSetRow(i);
+            v.push_back(T_OverlayPoint{iTimeOf(iTime >= 0 ? q->iGetValue(iTime) : 0, i), q->iGetValue(iValue)});
+        }
+        q->vEndBatch();
+        return true;
+    }
+    N_ApKernel::C_Tick tick;
+    c.oGetTick(tick, nullptr);
+    if (!tick.bIsUsable()) return false;
+    tick.vLock();
+    const int n = tick.iGetCount();
+    v.reserve(static_cast<size_t>(n > 0 ? n : 0));
+    for (int i = 0; i < n; ++i) v.push_back(T_OverlayPoint{32400 + 60 * i, tick.oGetRow(i).iGetInt32ByName("成交價")});
+    tick.vUnlock();
+    return true;
+}
+
+void I_StockTickServices::vBackFillIndex(const std::string& sCode) {
+    C_Commodity c(sCode.c_str());
+    if (c.bIsValid()) vReqTickBackFillAll(c, false, false);
+}
+
+void I_StockTickServices::vRegisterStock(const T_CommodityLocator& t, bool bOn) {
+    // A LAN client gets its quotes through the data server: nothing to register.
+    if (bIsNetClient()) return;
+    const uint16_t wKind = static_cast<uint16_t>(t.iGetKind());
+    if (C_TSEventBuffer* p = pTSEventBuffer()) p->bRegisterSlotKey(0, wKind, t.tKey.wCode(), bOn ? 1 : 0);
+    if (t.bIsDynamicKey() || wKind != 2) return;
+    T_StockInfoKeys k;
+    std::memcpy(k.abyKey, t.tKey.abyKey, 4);
+    if (bOn) bRegisterCommodityPush(k);
+    else vUnregisterCommodityPush(k);
+}
+
+void I_StockTickServices::vBackFillStock(const T_CommodityLocator& t) {
+    rTickReqManger().vReqTickBackFillByKey(t.tKey.abyKey, false);
+}

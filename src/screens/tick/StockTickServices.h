@@ -1,0 +1,85 @@
+#pragma once
+// What the tick screen entry and the stock tick screen need of the rest of
+// the program: the calling screen's tick list, the old current and stored
+// records, the name tables, the other tick screens by entry name, the
+// overlay indexes, the day history and the server registrations. The
+// program's own services are the default; tests install fakes.
+#include "foundation/StockInfoKeys.h"
+#include "tickfile/TickFileFormat.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct T_CUR_STATUS;
+
+// One point of a reference index's series.
+struct T_OverlayPoint {
+    int32_t iTime = 0;   // seconds of the day
+    int32_t iValue = 0;
+};
+
+// A reference index of the chart's overlay: its current reference, high
+// and low.
+struct T_OverlayIndex {
+    int32_t iReference = 0;
+    int32_t iHigh = 0;
+    int32_t iLow = 0;
+};
+
+class I_StockTickServices {
+public:
+    virtual ~I_StockTickServices() = default;
+
+    // ---- routing
+    virtual bool bHasScreenEntry(const char* pszName);
+    virtual int32_t iRunScreenEntry(const char* pszName);
+    // For a dynamic key: its commodity belongs to "台指" or "摩根".
+    virtual bool bIsFuturesKey(const T_CommodityLocator& t);
+
+    // ---- the calling screen's tick list
+    virtual bool bBindTickList(const T_CommodityLocator& t);
+    virtual void vStopTickList();
+    // Lets the list look for new ticks; true when they changed since the
+    // flags were cleared.
+    virtual bool bPollTicks();
+    virtual void vClearTickFlags();
+    virtual void vMarkTickReload();
+    virtual int32_t iTickCount();
+    // Tick i, copied under the lists' lock; beyond the list an all-zero tick.
+    virtual NTick::NKernel::T_ONETICK tTick(int32_t i);
+
+    // ---- records and names
+    // The stock's old fixed current record, null without one.
+    virtual const T_CUR_STATUS* pOldCurRecord(const T_CommodityLocator& t);
+    virtual const T_CUR_STATUS* pOldStoredRecord(const T_CommodityLocator& t);
+    // Whether the lower panel has the old-style quote data (four modes).
+    virtual bool bHasOldStyleQuote(const T_CommodityLocator& t);
+    // The name-table decimals (0 when it gives none).
+    virtual int32_t iDecimals(const T_CommodityLocator& t);
+    virtual std::string sCode(const T_CommodityLocator& t);
+    virtual std::string sName(const T_CommodityLocator& t);
+    // The stock's sector index code ("1"/"4" + category code), empty
+    // without a listed or OTC category.
+    virtual std::string sSectorIndexCode(const T_CommodityLocator& t);
+    // Close, high and low of the last day-history record.
+    virtual bool bLastDayBar(const std::string& sCode, int32_t& iClose, int32_t& iHigh, int32_t& iLow);
+    // The global market-clearing counter.
+    virtual int32_t iClearingCounter();
+
+    // ---- reference indexes ("1000", "4000", sector indexes)
+    virtual bool bIndexExists(const std::string& sCode);
+    virtual bool bIndexStatus(const std::string& sCode, T_OverlayIndex& t);
+    // The index's trade prices with their seconds of the day (a negative
+    // value ends them).
+    virtual bool bIndexSeries(const std::string& sCode, std::vector<T_OverlayPoint>& v);
+    virtual void vBackFillIndex(const std::string& sCode);
+
+    // ---- registrations and back-fill of the stock
+    virtual void vRegisterStock(const T_CommodityLocator& t, bool bOn);
+    virtual void vBackFillStock(const T_CommodityLocator& t);
+};
+
+// Null restores the program's services.
+void vSetStockTickServices(I_StockTickServices* p);
+I_StockTickServices& rStockTickServices();

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The stock tick screen (code 145), headless against the test quote server:
+# on the quote main screen the cursor goes to 2330 and ENTER opens its tick
+# screen; while the server trades, the screen follows 2330's ticks. When the
+# server stops, the program ends: the screen's tick count and last price
+# equal the ticks the program stored for 2330. A second run goes in the same
+# way and leaves by ESC for the quote main screen. The chart's frame is kept
+# as PNG (copied to $TQ_SNAPSHOT_DIR when set).
+set -euo pipefail
+command -v convert >/dev/null || { echo "stock tick: no ImageMagick, skipped"; exit 0; }
+bin=$1
+server=$2
+tickdump=$3
+ddeclient=$4
+work=$(mktemp -d)
+fail() {
+  echo "stock tick: $1"
+  [ -e "$work/log" ] && grep -v pNewItem "$work/log" | tail -n 40
+  exit 1
+}
+. "$(dirname "$0")/loopback_server.sh"
+start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
+data=$work/data
+mkdir -p "$data" "$work/frames"
+printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+
+run() {
+  rm -f "$work/trace"
+  TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
+    "$bin" --headless --data "$data" --frame-dump "$work/frames" --keys "$1" >"$work/out" 2>&1 &
+  program_pid=$!
+}
+stop() {
+  kill -TERM "$program_pid"
+  local rc=0
+  wait "$program_pid" || rc=$?
+  program_pid=""
+  [ "$rc" = 0 ] || fail "twquote ended with $rc"
+}
+fresh() { [ -e "$work/frames/screen0.png" ] && [ "$(stat -c %Y "$work/frames/screen0.png")" -gt "$1" ]; }
+kept() { cp "$work/frames/screen0.png" "$work/stock_tick.png" && convert "$work/stock_tick.png" info: >/dev/null 2>&1; }
+count() { log; grep -cF -- "$1" "$work/log" || true; }
+at_least() { [ "$(count "$1")" -ge "$2" ]; }
+
+# The first start restarts its cycle on the server's name table; the keys
+# reach the quote main screen of the second cycle: 台泥, 鴻海, 台積電, 長榮.
+run DOWN,DOWN,ENTER
+wait_for 150 traced "[RT_Tick] IN" || fail "ENTER on 2330 did not open the tick screen"
+# Some trades of 2330 reach the screen (its volume changes three times),
+# then the market stops.
+"$ddeclient" --socket "$work/dde.sock" --count 4 2330 VOLUME >"$work/dde.out" 2>&1 || fail "2330 did not trade"
+traced "[RT_Tick] 2330" && fail "the tick screen left by itself"
+now=$(date +%s)
+wait_for 30 fresh "$now" || fail "no frame of the tick screen"
+wait_for 30 kept || fail "the frame of the tick screen does not read"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/stock_tick.png" "$TQ_SNAPSHOT_DIR/" || true
+kill "$server_pid"
+wait "$server_pid" 2>/dev/null || true
+server_pid=""
+stop
+log
+line=$(grep -F "[RT_Tick] 2330 走勢筆數[" "$work/log" | tail -n 1)
+[ -n "$line" ] || fail "the tick screen did not say its ticks"
+shown=$(sed 's/.*走勢筆數\[\([0-9]*\)\].*/\1/' <<<"$line")
+last=$(sed 's/.*最後成交\[\([0-9]*\)\].*/\1/' <<<"$line")
+[ "$shown" -gt 0 ] || fail "the tick screen showed no tick of 2330"
+
+# The stored ticks of 2330 (code word 0x091A, kind 0) in today's Stock2 file.
+file=$(ls -d "$data"/TICK/*/Stock2 | tail -n 1)
+"$tickdump" "$file" --ticks 24 >"$work/ticks" || fail "tickdump could not read $file"
+stored=$(awk '/^  key /{mine = ($2 ~ /^1A090000/)} mine && /^    #/{n++; t=$2} END{print n+0; print t}' "$work/ticks")
+stored_count=$(sed -n 1p <<<"$stored")
+hex=$(sed -n 2p <<<"$stored")
+# Bytes 10-13 of a tick: the deal price, little-endian.
+stored_last=$((16#${hex:26:2}${hex:24:2}${hex:22:2}${hex:20:2}))
+[ "$shown" = "$stored_count" ] || fail "the screen showed $shown ticks of 2330, the program stored $stored_count"
+[ "$last" = "$stored_last" ] || fail "the screen's last price $last, the stored one $stored_last"
+
+# ESC leads back to the quote main screen.
+start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start again"
+printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+run DOWN,DOWN,ENTER,ESC
+wait_for 120 traced "[RT_Tick] OUT" || fail "ESC did not leave the tick screen"
+wait_for 60 at_least "[iQuoteMain] IN" 2 || fail "ESC did not lead back to the quote main screen"
+stop
+echo "stock tick: ENTER on 2330 showed its $shown ticks, the last at $last; ESC led back to 144"

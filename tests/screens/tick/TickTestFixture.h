@@ -1,0 +1,201 @@
+#pragma once
+// A headless screen with a temporary data root and a fake set of the stock
+// tick screen's services: a tick list of chosen ticks, an old current
+// record, registered entries of the other tick screens, reference indexes
+// and a day-history bar; and a counter of the old kinds' rows.
+#include "../../gui/GuiTestScreen.h"
+
+#include "decode/CurStatus.h"
+#include "foundation/StockInfoKeys.h"
+#include "lists/Shuttle.h"
+#include "platform/TraceSink.h"
+#include "platform/WinPath.h"
+#include "screens/tick/StockTickScreen.h"
+#include "screens/tick/StockTickServices.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ticktest {
+
+using NTick::NKernel::T_ONETICK;
+
+class C_FakeTickServices : public I_StockTickServices {
+public:
+    C_FakeTickServices() { vSetStockTickServices(this); }
+    ~C_FakeTickServices() override { vSetStockTickServices(nullptr); }
+
+    bool bHasScreenEntry(const char* p) override { return m_mEntries.count(p) != 0; }
+    int32_t iRunScreenEntry(const char* p) override {
+        m_vRun.push_back(p);
+        return m_mEntries[p];
+    }
+    bool bIsFuturesKey(const T_CommodityLocator&) override { return m_bFutures; }
+    bool bBindTickList(const T_CommodityLocator&) override {
+        ++m_iBinds;
+        return m_bBind;
+    }
+    void vStopTickList() override { ++m_iStops; }
+    bool bPollTicks() override {
+        if (m_fnOnPoll) m_fnOnPoll(++m_iPolls);
+        const bool b = m_bChanged;
+        m_bChanged = false;
+        return b;
+    }
+    void vClearTickFlags() override {}
+    void vMarkTickReload() override { m_bChanged = true; }
+    int32_t iTickCount() override { return static_cast<int32_t>(m_vTicks.size()); }
+    T_ONETICK tTick(int32_t i) override {
+        return i >= 0 && i < iTickCount() ? m_vTicks[static_cast<size_t>(i)] : T_ONETICK{};
+    }
+    const T_CUR_STATUS* pOldCurRecord(const T_CommodityLocator&) override { return m_bRecord ? &m_tRecord : nullptr; }
+    const T_CUR_STATUS* pOldStoredRecord(const T_CommodityLocator&) override { return nullptr; }
+    bool bHasOldStyleQuote(const T_CommodityLocator&) override { return m_bOldStyle; }
+    int32_t iDecimals(const T_CommodityLocator&) override { return 2; }
+    std::string sCode(const T_CommodityLocator&) override { return "2330"; }
+    std::string sName(const T_CommodityLocator&) override { return "台積電"; }
+    std::string sSectorIndexCode(const T_CommodityLocator&) override { return m_sSector; }
+    bool bLastDayBar(const std::string&, int32_t& c, int32_t& h, int32_t& l) override {
+        if (!m_bDayBar) return false;
+        c = m_aiDay[0];
+        h = m_aiDay[1];
+        l = m_aiDay[2];
+        return true;
+    }
+    int32_t iClearingCounter() override { return m_iClearing; }
+    bool bIndexExists(const std::string& s) override { return m_mIndexes.count(s) != 0; }
+    bool bIndexStatus(const std::string& s, T_OverlayIndex& t) override {
+        auto it = m_mIndexes.find(s);
+        if (it == m_mIndexes.end()) return false;
+        t = it->second;
+        return true;
+    }
+    bool bIndexSeries(const std::string& s, std::vector<T_OverlayPoint>& v) override {
+        v = m_mSeries[s];
+        return m_mIndexes.count(s) != 0;
+    }
+    void vBackFillIndex(const std::string& s) override { m_vBackFilled.push_back(s); }
+    void vRegisterStock(const T_CommodityLocator&, bool bOn) override { m_vRegistrations.push_back(bOn ? 1 : 0); }
+    void vBackFillStock(const T_CommodityLocator&) override { ++m_iStockBackFills; }
+
+    // A tick at hh:mm:ss.
+    static T_ONETICK tAt(int h, int m, int s, int32_t iDeal, int32_t iVolume, int32_t iBid = 0, int32_t iAsk = 0) {
+        T_ONETICK t{};
+        t.wTime = static_cast<uint16_t>(h * 3600 + m * 60 + s);
+        t.lDeal = iDeal;
+        t.lVolume = iVolume;
+        t.lBid = iBid;
+        t.lAsk = iAsk;
+        return t;
+    }
+
+    std::function<void(int)> m_fnOnPoll;
+    int m_iPolls = 0;
+    std::map<std::string, int32_t> m_mEntries;
+    std::vector<std::string> m_vRun;
+    bool m_bFutures = false;
+    bool m_bBind = true;
+    int m_iBinds = 0, m_iStops = 0;
+    bool m_bChanged = true;
+    std::vector<T_ONETICK> m_vTicks;
+    bool m_bRecord = true;
+    T_CUR_STATUS m_tRecord{};
+    bool m_bOldStyle = false;
+    std::string m_sSector;
+    bool m_bDayBar = false;
+    int32_t m_aiDay[3] = {};
+    int32_t m_iClearing = 0;
+    std::map<std::string, T_OverlayIndex> m_mIndexes;
+    std::map<std::string, std::vector<T_OverlayPoint>> m_mSeries;
+    std::vector<std::string> m_vBackFilled;
+    std::vector<int> m_vRegistrations;
+    int m_iStockBackFills = 0;
+};
+
+// Every kind has 10 rows.
+class C_TenRows : public I_OldKindCounter {
+public:
+    C_TenRows() { vSetOldKindCounter(this); }
+    ~C_TenRows() override { vSetOldKindCounter(nullptr); }
+    int32_t iGetOldKindCount(int32_t) override { return 10; }
+};
+
+// Trace lines while the tap is set.
+class C_TraceLines {
+public:
+    C_TraceLines() { N_Platform::vSetTraceTap(&C_TraceLines::vTap, this); }
+    ~C_TraceLines() { N_Platform::vSetTraceTap(nullptr, nullptr); }
+    bool bHas(const std::string& s) {
+        std::lock_guard<std::mutex> h(m_mx);
+        for (const std::string& l : m_v)
+            if (l.find(s) != std::string::npos) return true;
+        return false;
+    }
+
+private:
+    static void vTap(void* p, const N_Platform::T_TraceMessage& m) {
+        auto* self = static_cast<C_TraceLines*>(p);
+        std::lock_guard<std::mutex> h(self->m_mx);
+        self->m_v.push_back(m.sData);
+    }
+    std::mutex m_mx;
+    std::vector<std::string> m_v;
+};
+
+inline T_StockInfoKeys tKey(uint16_t wKind, uint16_t wCode) {
+    T_StockInfoKeys k;
+    k.vSetCode(wCode);
+    k.vSetKind(wKind);
+    return k;
+}
+
+// A screen of the given size with its data root and fake services; a
+// listed stock with reference 500.00 and limits 550.00/450.00.
+class C_TickScreenTest : public guitest::C_GuiScreenTest {
+protected:
+    void SetUp() override { vOpen("640x480", 16); }
+    void vOpen(const char* pszMonitors, int F) {
+        char sz[] = "/tmp/tq-tick-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(sz));
+        m_sRoot = sz;
+        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeScreen(pszMonitors, true);
+        ASSERT_EQ(std::atoi(pszMonitors), m_pScreen->m_nWidth);
+        ASSERT_TRUE(bSetFontSize(F));
+        m_pHost->m_clock.m_dwTick = 100000;
+        T_CUR_STATUS& r = m_svc.m_tRecord;
+        r.lRefPrice = 50000;
+        r.lUpLimit = 55000;
+        r.lDownLimit = 45000;
+        m_tStock.iRow = m_tStock.iCurrentRow = 3;
+        m_tStock.tKey = tKey(0, 2330);
+    }
+    void TearDown() override {
+        vDropScreen();
+        N_Platform::vSetDataRoot(".");
+        std::error_code ec;
+        std::filesystem::remove_all(m_sRoot, ec);
+    }
+    // A screen object set up on the stock (its state file as it lies).
+    std::unique_ptr<C_StockTickScreen> pScreen() {
+        m_nav.m_CurStock = m_tStock;
+        auto p = std::make_unique<C_StockTickScreen>();
+        EXPECT_EQ(1, p->vInitPV_Mem(&m_nav));
+        return p;
+    }
+    std::string sStatePath() const { return m_sRoot + "/SYSTEM/RT_TICK.DAT"; }
+
+    std::string m_sRoot;
+    C_FakeTickServices m_svc;
+    C_TenRows m_rows;
+    C_SHUTTLE m_nav;
+    T_CommodityLocator m_tStock;
+};
+
+}  // namespace ticktest
