@@ -18,6 +18,7 @@
 #include "lists/StockLedger.h"
 #include "lists/ListNameTable.h"
 #include "lists/Shuttle.h"
+#include "platform/Big5.h"
 #include "screens/quote/QuoteClassified.h"
 #include "screens/quote/QuoteFutures.h"
 #include "screens/quote/QuoteIDXTW.h"
@@ -145,7 +146,8 @@ C_Quote_Main::~C_Quote_Main() {
 
 bool C_Quote_Main::bIsReloadText(const std::string& sText) {
     for (const char* s : kReloadTexts)
-        if (::strcasecmp(sText.c_str(), s) == 0) return true;
+        // Folds single-byte letters only: a trail byte such as the 0x57 of "灣" stays.
+        if (N_Platform::bBig5EqualNoCase(sText, s)) return true;
     return false;
 }
 
