@@ -14,6 +14,7 @@
 #include "kernel/WeightKindCurStatus.h"
 #include "kernel/WeightKindTick.h"
 #include "platform/Clock.h"
+#include "screens/tick/EstimatedDayVolume.h"
 #include "shell/AppAccessors.h"
 
 #include <atomic>
@@ -161,8 +162,11 @@ std::unique_ptr<N_Frame::I_NewsMarquee> C_ProgramFrameServices::pNewNewsMarquee(
     return nullptr;
 }
 
-// The stock tick screen's estimate is not built yet.
-int64_t C_ProgramFrameServices::lEstimateDayVolume(int64_t) { return 0; }
+// The whole-day estimate of the estimated-volume table (0 without one).
+int64_t C_ProgramFrameServices::lEstimateDayVolume(int64_t lVolume) {
+    const int32_t l = lVolume > INT32_MAX ? INT32_MAX : lVolume < 0 ? 0 : static_cast<int32_t>(lVolume);
+    return N_TickScreen::lEstimateDayVolume(l);
+}
 
 bool C_ProgramFrameServices::bIsTSConnected() { return ::bIsTSConnected(); }
 
