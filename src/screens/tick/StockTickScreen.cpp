@@ -198,6 +198,9 @@ void C_StockTickScreen::vDrawScreenFrame() {
     for (int i = 0; i < 15; ++i)
         vTextOut(m_iQuoteLeft + (i % 5) * 4 * F, m_iQuoteRowY + (i / 5) * F, kLabels[i], 14);
     vTextOut(m_iRightLeft, m_iEstimateY, "估", 14);
+    vResetLowerPanelMarks();
+    vDrawLowerPanelFrame();
+    m_bQuoteShown = false;
     m_bChartRedraw = m_bVolumeRedraw = 1;
     m_pFrame->bUpdate(1);
     m_bTitlePending = 0;
@@ -315,7 +318,18 @@ void C_StockTickScreen::vUpdateTickScreen(bool bForce, bool bReload) {
         byCursor = byShown;
         if (byShown) vDrawCursorLine();
         if (bFull) vDrawCursorInfo();
+        vDrawLowerPanel();
         vDrawQuoteValues();
+    } else {
+        // A new book or best level changes the order book and the ladder
+        // without a trade.
+        const int iMode = iLowerPanelMode();
+        if (iMode == 0 || iMode == 3) vDrawLowerPanel();
+    }
+    if (m_pOldCur) {
+        const T_CUR_STATUS& r = *m_pOldCur;
+        const std::array<int32_t, 7> a = {r.lBid, r.lAsk, r.lPrice, r.lTotalVolume, r.lOpen, r.lHigh, r.lLow};
+        if (!m_bQuoteShown || a != m_aiQuoteShown) vDrawQuoteValues();
     }
     svc.vClearTickFlags();
     m_bFirstStep = 0;
@@ -393,6 +407,8 @@ void C_StockTickScreen::vDrawQuoteValues() {
     vNumber(4, 2, m_iAverageVolume);
     m_iShownPrice = r->lPrice;
     m_iShownVolume = r->lTotalVolume;
+    m_aiQuoteShown = {r->lBid, r->lAsk, r->lPrice, r->lTotalVolume, r->lOpen, r->lHigh, r->lLow};
+    m_bQuoteShown = true;
 }
 
 // ---- keys and the loop ------------------------------------------------------------
@@ -416,6 +432,9 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
         vDrawCursorInfo();
         return -1;
     }
+    case KEY_TAB: vCycleLowerPanelMode(); return -1;
+    case KEY_UP:
+    case KEY_DOWN: bScrollPriceVolumeList(k); return -1;
     case KEY_ENTER:
     case KEY_SPACE: return 146;
     case KEY_ESC:

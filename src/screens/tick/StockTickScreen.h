@@ -5,6 +5,7 @@
 // scale, CDP levels, an overlay line, the 5-minute average-volume line and
 // a cursor), the quote labels, the right-hand panels and the screen frame.
 // Ten bytes of display choices live in the window's "RT_TICK.DAT".
+#include "decode/Best5Packer.h"
 #include "foundation/StockInfoKeys.h"
 #include "frame/ScreenHelpers.h"
 #include "tickfile/TickFileFormat.h"
@@ -108,6 +109,29 @@ public:
     void vDrawStockName();
     void vDrawQuoteValues();
 
+    // ---- the right-hand panel: order book and tick list (mode 0), the
+    // price-volume tables by price (1) and by volume (2), the ladder (3)
+    void vDrawLowerPanelFrame();
+    void vCycleLowerPanelMode();
+    void vDrawLowerPanel();
+    void vDrawBestFiveRows();
+    void vDrawBestOneRow();
+    void vDrawTickList();
+    void vSortPriceVolume(bool bByVolume);
+    void vDrawPriceVolumeList();
+    bool bScrollPriceVolumeList(int32_t iKey);
+    void vDrawBestFiveLadder();
+    void vDrawBestOneLadder();
+    void vDrawLadderTotals();
+    void vRememberPriceVolumeRow();
+    void vResetLowerPanelMarks();
+    // A book other than the one last drawn (its change bits aside).
+    bool bTakeBook(T_Best5Book& tBook);
+    int iLowerPanelMode() const;
+    int iTickHeaderY() const;
+    // The tick list's outer-trade rule: its volume in colour 12, else 11.
+    static bool bIsOuterTrade(int32_t iBid, int32_t iAsk, int32_t iPrice, int32_t iReference);
+
     // Tick i of the screen's list; valid ticks have a volume of 0 or more and
     // a deal price inside the price window.
     NTick::NKernel::T_ONETICK tTick(int32_t i) const;
@@ -181,6 +205,21 @@ public:
     N_Frame::T_LogoBox m_tLogo;
     // The price and volume of the last drawn quote values, to redraw only changes.
     int32_t m_iShownPrice = -1, m_iShownVolume = -1;
+    // The record's values as the quote block last drew them.
+    std::array<int32_t, 7> m_aiQuoteShown{};
+    bool m_bQuoteShown = false;
+
+    // ---- the right-hand panel
+    int m_iLadderMiddle = 0, m_iLadderStep = 0;
+    int32_t m_aiBidVolume[5] = {}, m_aiAskVolume[5] = {};
+    int32_t m_iTickFirstShown = -1, m_iTickLastShown = -1;
+    int32_t m_iPvFirst = 0;
+    int32_t m_iPvRememberedFirst = 0, m_iPvRememberedPrice = 0, m_iPvRememberedVolume = 0, m_iPvRememberedCount = 0;
+    bool m_bPvScrolled = false, m_bPvJustScrolled = false;
+    T_Best5Book m_tShownBook{};
+    bool m_bBookShown = false;
+    std::array<int32_t, 4> m_aiBestOneShown{};
+    bool m_bBestOneShown = false;
 };
 
 // The router of screen code 145 on the calling screen's navigator.

@@ -1,6 +1,8 @@
 #include "screens/tick/StockTickServices.h"
 
 #include "decode/CurStatus.h"
+#include "decode/CurTables.h"
+#include "decode/MemoryCurrentBest5.h"
 #include "decode/NameTableRecords.h"
 #include "decode/StockNameLookup.h"
 #include "feed/TSEventBuffer.h"
@@ -100,8 +102,35 @@ bool I_StockTickServices::bHasOldStyleQuote(const T_CommodityLocator& t) {
     case 1: return pGetKind1CurRecord(t) != nullptr;
     case 2: return pGetKind2CurRecord(t) != nullptr;
     case 6: return pGetKind6CurRecord(t) != nullptr;
+    case 0:
+    case 5: {
+        // A listed stock's current record with a five-level book.
+        T_Best5Book b{};
+        return pOldCurRecord(t) != nullptr && bBestFive(t, b);
+    }
     default: return false;
     }
+}
+
+bool I_StockTickServices::bBestFive(const T_CommodityLocator& t, T_Best5Book& tOut) {
+    if (!t.bIsValid() || t.bIsDynamicKey()) return false;
+    L_MemoryCurrent_Best5& r = L_MemoryCurrent_Best5::rInstance();
+    T_Best5Record tRecord{};
+    if (!r.bBuilt() || !r.bTake(t.iGetKind(), t.tKey.wCode(), tRecord, false)) return false;
+    tOut = tRecord.tBook;
+    return true;
+}
+
+bool I_StockTickServices::bBestLevelVolumes(const T_CommodityLocator& t, int32_t& iBid, int32_t& iAsk) {
+    const int32_t k = t.iGetKind();
+    if (t.bIsDynamicKey() || !(k == 0 || k == 1 || k == 2 || k == 5 || k == 6)) return false;
+    if (t.iCurrentRow < 0 || t.iCurrentRow >= iGetOldKindCount(k) || !bStatusTablesInstalled()) return false;
+    C_CUR_STATUS* p = pGetKindRow(k, t.iCurrentRow);
+    // Every one of these kinds keeps the two volumes first in its extension.
+    if (!p || !p->pExt() || p->iExtBytes() < 8) return false;
+    std::memcpy(&iBid, p->pExt(), 4);
+    std::memcpy(&iAsk, p->pExt() + 4, 4);
+    return true;
 }
 
 int32_t I_StockTickServices::iDecimals(const T_CommodityLocator& t) {

@@ -4,6 +4,7 @@
 // records, the name tables, the other tick screens by entry name, the
 // overlay indexes, the day history and the server registrations. The
 // program's own services are the default; tests install fakes.
+#include "decode/Best5Packer.h"
 #include "foundation/StockInfoKeys.h"
 #include "tickfile/TickFileFormat.h"
 
@@ -64,6 +65,12 @@ public:
     virtual std::string sSectorIndexCode(const T_CommodityLocator& t);
     // Close, high and low of the last day-history record.
     virtual bool bLastDayBar(const std::string& sCode, int32_t& iClose, int32_t& iHigh, int32_t& iLow);
+    // The stock's five-level book as last stored (taken without clearing
+    // its change bits); false without one.
+    virtual bool bBestFive(const T_CommodityLocator& t, T_Best5Book& tOut);
+    // The best bid and ask volumes of the kind's record (kinds 0, 1, 2, 5
+    // and 6); false for other kinds or without a record.
+    virtual bool bBestLevelVolumes(const T_CommodityLocator& t, int32_t& iBid, int32_t& iAsk);
     // The global market-clearing counter.
     virtual int32_t iClearingCounter();
 

@@ -83,6 +83,17 @@ public:
     void vBackFillIndex(const std::string& s) override { m_vBackFilled.push_back(s); }
     void vRegisterStock(const T_CommodityLocator&, bool bOn) override { m_vRegistrations.push_back(bOn ? 1 : 0); }
     void vBackFillStock(const T_CommodityLocator&) override { ++m_iStockBackFills; }
+    bool bBestFive(const T_CommodityLocator&, T_Best5Book& b) override {
+        if (!m_bBook) return false;
+        b = m_tBook;
+        return true;
+    }
+    bool bBestLevelVolumes(const T_CommodityLocator&, int32_t& b, int32_t& a) override {
+        if (!m_bVolumes) return false;
+        b = m_aiVolumes[0];
+        a = m_aiVolumes[1];
+        return true;
+    }
 
     // A tick at hh:mm:ss.
     static T_ONETICK tAt(int h, int m, int s, int32_t iDeal, int32_t iVolume, int32_t iBid = 0, int32_t iAsk = 0) {
@@ -116,6 +127,10 @@ public:
     std::vector<std::string> m_vBackFilled;
     std::vector<int> m_vRegistrations;
     int m_iStockBackFills = 0;
+    bool m_bBook = false;
+    T_Best5Book m_tBook{};
+    bool m_bVolumes = false;
+    int32_t m_aiVolumes[2] = {};
 };
 
 // Every kind has 10 rows.
