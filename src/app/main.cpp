@@ -3,6 +3,7 @@
 #include "app/DisplayServices.h"
 #include "app/ConfigCopies.h"
 #include "app/KernelQuoteSources.h"
+#include "app/KeyinServices.h"
 #include "app/MenuEntries.h"
 #include "app/ProgramSystem.h"
 #include "app/QuoteSystem.h"
@@ -169,6 +170,8 @@ int main(int argc, char** argv) {
     N_HNT_QUO::vRegisterHNTQuoScreen();
     // Screen 145: the tick screen entry and the stock tick screen.
     vRegisterTickScreens();
+    // Typed codes resolve over the name tables and the kernels.
+    vInstallKeyinServices();
     // The investment ledger is made at the end of every construction (after
     // the stock table, whose held marks it fills) and saved at teardown.
     vAddCycleHook(E_CycleHook::CONSTRUCT_END, [] { bCreateStockLedger(); });

@@ -4,7 +4,8 @@
 # screen; while the server trades, the screen follows 2330's ticks. When the
 # server stops, the program ends: the screen's tick count and last price
 # equal the ticks the program stored for 2330. A second run goes in the same
-# way and leaves by ESC for the quote main screen. The chart's frame is kept
+# way, steps the right-hand panel, types 6488 and leaves by ESC for the quote
+# main screen. The chart's frame is kept
 # as PNG (copied to $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
 command -v convert >/dev/null || { echo "stock tick: no ImageMagick, skipped"; exit 0; }
@@ -79,8 +80,15 @@ stored_last=$((16#${hex:26:2}${hex:24:2}${hex:22:2}${hex:20:2}))
 # ESC leads back to the quote main screen.
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start again"
 printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
-run DOWN,DOWN,ENTER,ESC
-wait_for 120 traced "[RT_Tick] OUT" || fail "ESC did not leave the tick screen"
+# The quote main screen reopens where it was: ENTER opens a listed stock's
+# tick screen, TAB steps its right-hand panel (kept in RT_TICK.DAT), the
+# typed code 6488 moves the screen to the OTC stock 環球晶; ESC leads back.
+run DOWN,DOWN,ENTER,TAB,6,4,8,8,ENTER,ESC
+wait_for 120 traced "[RT_Tick] IN" || fail "ENTER did not open a tick screen"
+wait_for 60 traced "[RT_Tick] 6488 走勢筆數" || fail "the typed code 6488 did not move the tick screen to 6488"
 wait_for 60 at_least "[iQuoteMain] IN" 2 || fail "ESC did not lead back to the quote main screen"
 stop
-echo "stock tick: ENTER on 2330 showed its $shown ticks, the last at $last; ESC led back to 144"
+state=$(find "$data" -iname RT_TICK.DAT | head -n 1)
+[ -n "$state" ] || fail "no RT_TICK.DAT"
+[ "$(od -An -tu1 -j1 -N1 "$state" | tr -d ' ')" = 1 ] || fail "TAB did not keep the panel in $state"
+echo "stock tick: ENTER on 2330 showed its $shown ticks, the last at $last; TAB and the typed code 6488 worked; ESC led back to 144"

@@ -1,0 +1,122 @@
+#include "app/KeyinServices.h"
+
+#include "decode/NameTableRecords.h"
+#include "decode/StockNameLookup.h"
+#include "decode/StockNameTable.h"
+#include "feed/NameID.h"
+#include "foundation/BugOut.h"
+#include "frame/KeyinID.h"
+#include "kernel/ApKernel.h"
+#include "kernel/Commodity.h"
+#include "kernel/CommodityLocator.h"
+#include "kernel/TARNKernel.h"
+#include "lists/TypedCodeLookup.h"
+#include "shell/AppAccessors.h"
+#include "shell/MappingTable.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// Typed codes over the stock table, the name tables, the kernels and
+// Mapping.TBL.
+class C_ProgramKeyinServices : public N_Frame::I_KeyinServices {
+public:
+    N_Frame::T_TypedCommodity tCommodityFromText(const std::string& sText, const T_StockInfoKeys&) override {
+        N_Frame::T_TypedCommodity c;
+        T_CommodityLocator t;
+        // A code of the stock name table first, then a kernel's input code.
+        if (lFindCommodityByCode(sText.c_str(), static_cast<int32_t>(sText.size()), t) >= 0 &&
+            !(t.tKey == T_StockInfoKeys{})) {
+            c.bValid = true;
+            c.tLocator = t;
+            c.bHasNameRow = iFindStockRowByCode(sText.c_str()) >= 0 || t.bHasRow();
+            c.bContract = t.bIsFuture();
+            return c;
+        }
+        C_Commodity o(sText.c_str());
+        const T_StockInfoKeys* k = o.bIsValid() ? o.pGetKey() : nullptr;
+        if (!k) {
+            iBugOut(0, "[KeyIn] %s 無此商品", sText.c_str());
+            return c;
+        }
+        c.bValid = true;
+        c.tLocator.vSetKey(*k);
+        c.bContract = c.tLocator.bIsFuture();
+        c.bHasNameRow = c.tLocator.bHasRow() && !c.tLocator.bIsDynamicKey();
+        return c;
+    }
+    bool bMappingHasSymbol(const std::string& sTable, const std::string& sSymbol) override {
+        if (sTable != "技術分析Ctrl_R順序表") return false;
+        std::vector<std::string> v;
+        rMappingTable().iGetTekCtrlROrder(v);
+        return std::find(v.begin(), v.end(), sSymbol) != v.end();
+    }
+    bool bFindIdentifier(const std::string& sKernel, const std::string& sText, int32_t& iId) override {
+        if (!g_pTARNKernel) return false;
+        std::vector<T_NameID> v;
+        g_pTARNKernel->pListOf(sKernel.c_str(), v, "", "");
+        for (const T_NameID& n : v)
+            if (n.sName == sText) {
+                iId = n.iID;
+                return true;
+            }
+        return false;
+    }
+    void vBuildBrokerIndexes() override {
+        std::call_once(m_broker, [] { iBugOut(0, "typed codes: no broker-branch database to index"); });
+    }
+    void vRestartSession() override {
+        std::call_once(m_session, [] { iBugOut(0, "typed codes: the session restart code is not attached"); });
+    }
+    bool bNameTablesLoaded() override { return pGetStockNameTable() != nullptr; }
+    int iFindCategoryByCode(const std::string& sText) override { return ::iFindCategoryByCode(sText.c_str()); }
+    bool bFirstStockOfCategory(int iCategory, T_CommodityLocator& tOut) override {
+        const C_StockNameTable* t = pGetStockNameTable();
+        if (!t) return false;
+        std::vector<int32_t> v;
+        t->iCollectByCategoryBit(iCategory, v);
+        for (int32_t iRow : v) {
+            const T_StockNameRecord* r = t->pGetRecord(iRow);
+            if (!r) continue;
+            tOut.vClear();
+            tOut.vSetKindCode(r->byKind, r->wCode);
+            return true;
+        }
+        return false;
+    }
+    bool bFirstStockByCodePrefix(const std::string& sText, T_CommodityLocator& tOut) override {
+        return lFindCommodityByPrefix(sText.c_str(), static_cast<int32_t>(sText.size()), tOut) >= 0;
+    }
+    // A shown code with a leading point (".7123") is stored without it.
+    std::string sStoredCode(const std::string& sText) override {
+        return !sText.empty() && sText[0] == '.' ? sText.substr(1) : sText;
+    }
+    bool bIsPublicIndexCode(const std::string& sCode) override {
+        const int n = std::atoi(sCode.c_str());
+        return n > 0 && iSectorCodeToKind(n) != 0;
+    }
+    bool bIsFuture(const T_CommodityLocator& t) override { return t.bIsFuture(); }
+    std::string sCodeOf(const T_StockInfoKeys& k) override {
+        T_CommodityLocator t;
+        t.vSetKey(k);
+        return t.sGetCode();
+    }
+    bool bIndexOfCode(const std::string& sCode, T_CommodityLocator& tOut) override {
+        return iFindIndexBySectorCode(sCode.c_str(), tOut) >= 0;
+    }
+
+private:
+    std::once_flag m_broker, m_session;
+};
+
+}  // namespace
+
+void vInstallKeyinServices() {
+    static C_ProgramKeyinServices s_services;
+    N_Frame::vSetKeyinServices(&s_services);
+}
