@@ -1,0 +1,133 @@
+#pragma once
+// The category grid of the sector quote screen: one row per sector (the
+// market's own sectors from the stock name table, or the user's own from
+// USERKIND.DAT) with the members' average change, change rate, amplitude,
+// strength and estimate ratio, their summed volume, and the day's highest
+// and lowest average change rate, kept across restarts in a small file per
+// screen ("SYSCURFILE<n>.DAT" / "USERCURFILE<n>.DAT" in the data root).
+#include "foundation/StockInfoKeys.h"
+#include "gui/GridView.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace N_ClassQuo {
+
+struct T_ClassQuoRow {
+    char code[10] = {};
+    char name[20] = {};
+    int32_t change = 0;
+    int32_t changeRate = 0;   // hundredths of a percent
+    int32_t amplitude = 0;
+    int32_t volume = 0;
+    int32_t dayHigh = -10000;
+    int32_t dayLow = 10000;
+    double strength = 0;
+    double guessRatio = 0;
+    // change, changeRate, amplitude, volume, dayHigh, dayLow, strength, guessRatio
+    uint8_t changed[8] = {};
+    uint8_t atNewHigh = 0;
+    uint8_t atNewLow = 0;
+};
+
+enum E_ClassChange : int32_t {
+    kChgChange = 0, kChgRate, kChgAmplitude, kChgVolume, kChgHigh, kChgLow, kChgStrength, kChgGuess
+};
+
+#pragma pack(push, 1)
+struct T_ClassHighLowRecord {
+    char code[10];
+    int32_t dayHigh;
+    int32_t dayLow;
+};
+#pragma pack(pop)
+static_assert(sizeof(T_ClassHighLowRecord) == 18);
+
+// Where the sectors and their members come from; the default reads the
+// global stock name table.
+class I_ClassMembers {
+public:
+    virtual ~I_ClassMembers() = default;
+    // The listed sectors: the fixed category range, then market "01", then "02".
+    virtual void vCollectSectors(std::vector<int32_t>& aSectors) = 0;
+    // A category's member stocks as hub keys (code word, kind word).
+    virtual void vCollectMembers(int32_t iCategory, std::vector<T_StockInfoKeys>& aMembers) = 0;
+    virtual std::string sCategoryCode(int32_t iCategory) = 0;
+    virtual std::string sCategoryName(int32_t iCategory) = 0;
+};
+I_ClassMembers& rNameTableClassMembers();
+
+// The values the columns and marks read of the configuration.
+struct T_ClassQuoSettings {
+    int32_t iClassTotalVol = 0;   // "ClassTotalVol"
+    int32_t iInOutVolRate = -1;   // "InOutVolRate"
+    int32_t iGuessRate = -1;      // "GuessRate"
+    bool bHigherHint = false;     // "HigherHint"
+    bool bLowerHint = false;      // "LowerHint"
+};
+// From the program's configuration.
+T_ClassQuoSettings tClassQuoSettingsFromConfig();
+
+// The day's average over the members into one row; members without a hub
+// record are left out of the sums and the count, and no members (or none
+// with a record) leave the row as it was.
+void vAggregateClassRow(const std::vector<T_StockInfoKeys>& aMembers, T_ClassQuoRow& row);
+
+// v hundredths zero-padded (width 3, 4 when negative), the last two digits compact.
+std::string sFormatCompactHundredths(int32_t v);
+
+class C_ClassQuoData : public N_GUI::N_Controls::C_GridView::I_Data {
+public:
+    // sFolder: where the day high/low file lies (native, empty: the data root).
+    C_ClassQuoData(int32_t iScreenIndex, const T_ClassQuoSettings& tSettings, std::string sFolder);
+    ~C_ClassQuoData() override;
+
+    bool bIsRowMarked(int32_t iPosition);
+    void* pGetRow(int32_t iPosition) override;
+    int32_t iGetRowCount() override { return static_cast<int32_t>(m_aRows.size()); }
+
+    virtual void vLoadClassRows() {}
+    virtual void vRefreshClassRows() {}
+    virtual void vReloadClassNames() {}
+    virtual void vReadClassHighLow() = 0;
+    virtual void vResetHighLowIfIdle() = 0;
+
+    const T_ClassQuoSettings& tSettings() const { return m_tSettings; }
+    std::string sHighLowPath(const char* pszPrefix) const;
+
+    std::vector<T_ClassQuoRow> m_aRows;
+    std::vector<T_ClassHighLowRecord> m_aSaved;
+    int32_t m_iDataDay = 0;
+    std::vector<int32_t> m_aSortIndex;
+
+protected:
+    void vReadHighLow(const char* pszPrefix);
+    void vResetIfIdle(const char* pszPrefix);
+    // Written at destruction by the variants (their prefix).
+    void vWriteHighLow(const char* pszPrefix);
+
+    int32_t m_iScreenIndex;
+    T_ClassQuoSettings m_tSettings;
+    std::string m_sFolder;
+};
+
+class C_SystemClassQuoData : public C_ClassQuoData {
+public:
+    static constexpr const char* kFilePrefix = "SYSCURFILE";
+    // pMembers null: the global stock name table.
+    C_SystemClassQuoData(int32_t iScreenIndex, const T_ClassQuoSettings& tSettings, std::string sFolder = {},
+                         I_ClassMembers* pMembers = nullptr);
+    ~C_SystemClassQuoData() override;
+    void vLoadClassRows() override;
+    void vRefreshClassRows() override;
+    void vReadClassHighLow() override { vReadHighLow(kFilePrefix); }
+    void vResetHighLowIfIdle() override { vResetIfIdle(kFilePrefix); }
+
+    std::vector<int32_t> m_aSectors;   // category number of each row
+
+private:
+    I_ClassMembers* m_pMembers;
+};
+
+}  // namespace N_ClassQuo
