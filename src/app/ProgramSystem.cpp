@@ -1,5 +1,6 @@
 #include "app/ProgramSystem.h"
 
+#include "app/ScreenTickLists.h"
 #include "decode/IntlDailyData.h"
 #include "feed/LtsSession.h"
 #include "feed/LtsSessionHolder.h"
@@ -26,7 +27,7 @@ std::string sTransportServerIp() {
 
 C_ProgramSystem::C_ProgramSystem()
     : C_MissingSystem({"alarms, screening robot, trade reports, download schedule, fundamentals field table",
-                       "investment accounts, newly-traded-stock settings, tick utilities, ex-rights data, "
+                       "investment accounts, newly-traded-stock settings, ex-rights data, "
                        "warrant-list loader"}) {}
 
 // CUR_IMD.DAT (else CUR_OIMD.DAT) at the start of every cycle.
@@ -68,7 +69,13 @@ void C_ProgramSystem::vStopDdeServer() { ::vStopDdeServer(); }
 
 bool C_ProgramSystem::bRebuildTaskRecords(bool bReload) { return N_Frame::bInitTaskStates(bReload); }
 
+bool C_ProgramSystem::bSetupTickUtilities() {
+    vSetupScreenTickLists();
+    return true;
+}
+
 void C_ProgramSystem::vFreeConstructed() {
+    vFreeScreenTickLists();
     N_Frame::vFreeTaskStates();
     if (T_KindCounts* p = pGetKindCounts()) p->vDelete();
 }

@@ -21,6 +21,8 @@ public:
     // The screens' task states: built (or reloaded) with the cycle's
     // services, saved and freed with them.
     bool bRebuildTaskRecords(bool bReload) override;
+    // The quote rows' view of the screens' tick lists.
+    bool bSetupTickUtilities() override;
     void vFreeConstructed() override;
     void vCloseBrowserWindows() override;
 };
