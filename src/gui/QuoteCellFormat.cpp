@@ -294,7 +294,11 @@ void sFormatChangePercentCell(T_CellInfo& c, int32_t a, int32_t b, int32_t n) {
         vEmptyCell(c);
         return;
     }
-    float x = static_cast<float>(a - b) * 100.0f / static_cast<float>(b);
+    sFormatChangeByWidthCell(c, static_cast<float>(a - b) * 100.0f / static_cast<float>(b),
+                             rQuoteCellSettings().bPercentMark, n);
+}
+
+void sFormatChangeByWidthCell(T_CellInfo& c, float x, bool bPercent, int32_t n) {
     if (n > 0) {
         const int64_t t = static_cast<int64_t>(std::trunc(x));
         if (std::llabs(t) < llPow10(n)) {
@@ -305,7 +309,7 @@ void sFormatChangePercentCell(T_CellInfo& c, int32_t a, int32_t b, int32_t n) {
     } else if (n == 0) {
         x = std::trunc(x);
     }
-    sFormatChangeCell(c, x, rQuoteCellSettings().bPercentMark, n, true);
+    sFormatChangeCell(c, x, bPercent, n, true);
 }
 
 void sFormatChangePercentC2Cell(T_CellInfo& c, int32_t a, int32_t b) {

@@ -51,6 +51,9 @@ void sFormatNameCell(T_CellInfo& c, const std::string& sName, int32_t k, int32_t
 void sFormatDecimalCell(T_CellInfo& c, float v, float r, int32_t n, bool bFlag);
 void sFormatChangeCell(T_CellInfo& c, float v, bool bPercent, int32_t n, bool bShowZero);
 void sFormatFixedDecimals(T_CellInfo& c, int32_t a, int32_t b, int32_t d, int32_t m);
+// A rate through the width setting n (-1 two decimals, 0 units, above 0
+// the units over 10^n, empty below that), then the change cell, zero shown.
+void sFormatChangeByWidthCell(T_CellInfo& c, float x, bool bPercent, int32_t n);
 void sFormatFixedDecimalsStr(T_CellInfo& c, int32_t a, int32_t d);
 void sFormatIntSignCell(T_CellInfo& c, int32_t a, bool bColour);
 void sFormatPriceCell(T_CellInfo& c, int32_t a, int32_t b, int32_t U, int32_t L, int32_t d);

@@ -34,8 +34,8 @@ void vStep(const T_DifStep& t, float fDemandPrice, const int32_t aiPeriods[3], f
 
 // The near-high rule of "M3": a positive reference, a close at or above the
 // open and within H2 percent of a non-zero high.
-bool bNearHigh(double dRef, double c, double o, double h) {
-    return dRef != 0 && c != 0 && c >= o && h != 0 && std::fabs(c - h) * 100.0 / h < rQuoteFieldSettings().dNearHigh2;
+bool bNearHigh2(double dRef, double c, double o, double h) {
+    return bNearHigh(dRef, c, o, h, rQuoteFieldSettings().dNearHigh2);
 }
 
 float fScaleOf(int32_t d) { return static_cast<float>(std::pow(10.0, d)); }
@@ -76,7 +76,7 @@ N_ApKernel::C_TEK_DivTranslate C_DifSignalField::tAdjuster(const char* pszName) 
 
 int32_t C_DifSignalField::iTodayTest(E_Test e) {
     const int32_t c = I(6), o = I(7), h = I(8), l = I(9), iDate = I(62);
-    if (e == TEST_M3 && !bNearHigh(I(12), c, o, h)) return 0;
+    if (e == TEST_M3 && !bNearHigh2(I(12), c, o, h)) return 0;
     if (!m_bDIFFound || c == 0) return 0;
     const T_DIFRecord& r = m_mDIF["日DIF"];
     // The history already holds today: no live step.
@@ -94,21 +94,26 @@ int32_t C_DifSignalField::iTodayTest(E_Test e) {
     return bM1 && s > r.fPrevSignal ? 1 : 0;
 }
 
-int32_t C_DifSignalField::iYesterdayTest(E_Test e) {
-    const int32_t iDate = I(62), iToday = iDate / 86400;
+bool C_DifSignalField::bYesterdayBar(T_IndicatorBar& b) {
+    const int32_t iToday = I(62) / 86400;
     const std::vector<T_IndicatorBar>& vBars = m_mRSV["日RSV"].vBars;
-    if (vBars.empty()) return 0;
-    T_IndicatorBar b;
+    if (vBars.empty()) return false;
     if (vBars.back().iDate / 86400 == iToday) {
-        if (vBars.size() < 3) return 0;
+        if (vBars.size() < 3) return false;
         b = vBars[vBars.size() - 2];
     } else if (vBars.back().iDate / 86400 < iToday) {
         b = vBars.back();
     } else {
-        return 0;
+        return false;
     }
-    if (b.iDate == 0 && b.fHigh == 0 && b.fLow == 0 && b.fOpen == 0 && b.fClose == 0) return 0;
-    if (e == TEST_M3 && !bNearHigh(I(15), b.fClose, b.fOpen, b.fHigh)) return 0;
+    return !(b.iDate == 0 && b.fHigh == 0 && b.fLow == 0 && b.fOpen == 0 && b.fClose == 0);
+}
+
+int32_t C_DifSignalField::iYesterdayTest(E_Test e) {
+    const int32_t iDate = I(62), iToday = iDate / 86400;
+    T_IndicatorBar b;
+    if (!bYesterdayBar(b)) return 0;
+    if (e == TEST_M3 && !bNearHigh2(I(15), b.fClose, b.fOpen, b.fHigh)) return 0;
     if (!m_bSeriesFound || b.fClose == 0) return 0;
     // Five DIF, five fast, five slow values (newest first), the bar count,
     // four signal (D-M) values, the last bar's time.
@@ -233,6 +238,67 @@ public:
     double dGetValue() override { return iYesterdayTest(T); }
 };
 
+// "M5", "M6", "M7": the "M3" rule with today's gain, the averages and the
+// day RSV, judged today and yesterday.
+enum E_Composite { COMPOSITE_M5, COMPOSITE_M6, COMPOSITE_M7 };
+template <E_Composite K>
+class C_CompositeItem : public C_DifSignalField {
+public:
+    void vDeclareData() override {
+        vDeclareSet(SET_DAY_B);
+        m_mDouble.clear();
+        if (K != COMPOSITE_M6)
+            for (int32_t id = 33; id <= 47; ++id) m_mDouble[id] = 0.0;
+    }
+    void vFormat(T_QuoteRow&, T_CellInfo& cell) override {
+        N_GUI::N_Controls::sFormatIntCellB(cell, iToday(), iYesterday());
+    }
+    int32_t iGetValue() override { return iToday(); }
+    double dGetValue() override { return iToday(); }
+    int32_t iGetYesterdayValue() override { return iYesterday(); }
+
+private:
+    // MA1..MA5 of iAge days ago.
+    double A(int k, int32_t iAge) const { return D(33 + 3 * k + iAge); }
+    bool bAveragesRise(int32_t p, int32_t iAge) const {
+        const int32_t d = iDecimals();
+        return iPriceAboveLevel(p, d, A(0, iAge), A(1, iAge), A(2, iAge), A(3, iAge), A(4, iAge)) == 5 &&
+               iRisingLevel(d, A(0, iAge), A(1, iAge), A(2, iAge), A(3, iAge), A(4, iAge), A(0, iAge + 1),
+                            A(1, iAge + 1), A(2, iAge + 1), A(3, iAge + 1), A(4, iAge + 1)) == 5;
+    }
+    bool bGradeAbove(int32_t p, int32_t iAge) const {
+        return iTrendGrade(p, iDecimals(), A(0, iAge), A(1, iAge), A(2, iAge), A(3, iAge), A(4, iAge),
+                           A(0, iAge + 1), A(1, iAge + 1), A(2, iAge + 1), A(3, iAge + 1), A(4, iAge + 1)) >
+               rQuoteFieldSettings().iBullRankLevel;
+    }
+    int32_t iToday() {
+        // The price filter and the DIF rule.
+        if (iTodayTest(TEST_M3) == 0) return 0;
+        const T_QuoteFieldSettings& s = rQuoteFieldSettings();
+        const int32_t c = I(6);
+        if (K != COMPOSITE_M5 && !bGainAbove(c, I(12), s.aiRsvThreshold[4])) return 0;
+        if (K == COMPOSITE_M7 && !bGradeAbove(c, 0)) return 0;
+        if (K != COMPOSITE_M5) return 1;
+        if (!bAveragesRise(c, 0) || !m_bRSVFound) return 0;
+        const N_ApKernel::C_TEK_DivTranslate tAdjust = tAdjuster("日RSV");
+        const T_DayRsv t = tDayRsv(m_mRSV["日RSV"], I(62), I(8), I(9), I(7), c, I(9) != 0,
+                                   s.bDivUse ? &tAdjust : nullptr, s.iDayRsvBars);
+        return t.fToday >= static_cast<float>(s.aiRsvThreshold[3]) ? 1 : 0;
+    }
+    // Yesterday's bar on the day before's reference; the averages on
+    // yesterday's close (the reference price); no RSV condition.
+    int32_t iYesterday() {
+        if (iYesterdayTest(TEST_M3) == 0) return 0;
+        T_IndicatorBar b;
+        if (!bYesterdayBar(b)) return 0;
+        const int32_t iClose = static_cast<int32_t>(std::trunc(b.fClose));
+        if (K != COMPOSITE_M5 && !bGainAbove(iClose, I(15), rQuoteFieldSettings().aiRsvThreshold[4])) return 0;
+        if (K == COMPOSITE_M7 && !bGradeAbove(I(12), 1)) return 0;
+        if (K == COMPOSITE_M5 && !bAveragesRise(I(12), 1)) return 0;
+        return 1;
+    }
+};
+
 // "M4": empty for rows that are not listed or OTC stocks, but sorted all the same.
 class C_MinuteItem : public C_DifSignalField {
 public:
@@ -260,6 +326,9 @@ C_Field_Base* pNewDifSignalItem(int32_t iIndex) {
     case 150: return new C_YesterdayItem<C_DifSignalField::TEST_M2>();
     case 157: return new C_YesterdayItem<C_DifSignalField::TEST_M3>();
     case 164: return new C_MinuteItem();
+    case 165: return new C_CompositeItem<COMPOSITE_M5>();
+    case 166: return new C_CompositeItem<COMPOSITE_M6>();
+    case 171: return new C_CompositeItem<COMPOSITE_M7>();
     default: return nullptr;
     }
 }

@@ -1,6 +1,7 @@
 #include "quotefields/FieldBase.h"
 
 #include <cstdio>
+#include <string>
 
 namespace N_Quote::C_Quote_Field {
 
@@ -96,19 +97,26 @@ void C_Field_Base::vGetCellInfo(T_QuoteRow& row, T_CellInfo& out) {
         out = tEmptyCell();
         return;
     }
+    // The row-number column shows the row's place in the shown order; a row
+    // not numbered yet keeps the position of its last refresh.
+    const bool bNumber = m_sName == kRowNumberTitle;
+    auto vNumber = [&row, bNumber](T_CellInfo& c) {
+        if (bNumber && row.m_iShownPosition >= 0) c.strData = std::to_string(row.m_iShownPosition + 1);
+    };
     auto it = row.m_mCells.find(m_sName);
     if (it == row.m_mCells.end()) {
         out = tFreshCell();
         vFetch(row);
         vFormat(row, out);
+        vNumber(out);
         row.m_mCells.emplace(m_sName, out);
         return;
     }
     T_CellInfo fresh = tFreshCell();
     vFetch(row);
     vFormat(row, fresh);
-    // The row-number column shows the position of its last refresh.
-    if (!bCellsEqual(fresh, it->second) && m_sName != kRowNumberTitle) it->second = fresh;
+    vNumber(fresh);
+    if (!bCellsEqual(fresh, it->second) && (!bNumber || row.m_iShownPosition >= 0)) it->second = fresh;
     out = it->second;
 }
 

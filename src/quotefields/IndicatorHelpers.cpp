@@ -61,6 +61,15 @@ bool bWithinPercent(int32_t a, int32_t b, double dLimit) {
     return dLimit > std::fabs(static_cast<double>(b) - a) * 100.0 / a;
 }
 
+bool bNearHigh(double dRef, double c, double o, double h, double dLimit) {
+    return dRef != 0 && c != 0 && c >= o && h != 0 && std::fabs(c - h) * 100.0 / h < dLimit;
+}
+
+bool bGainAbove(int32_t c, int32_t ref, int32_t k) {
+    if (ref == 0) return false;
+    return static_cast<float>(c - ref) * 100.0f / static_cast<float>(ref) > static_cast<float>(k);
+}
+
 void fRsvOfBars(const std::vector<T_IndicatorBar>& v, int32_t n, float& fHighest, float& fLowest) {
     if (v.empty()) return;
     const int32_t iCount = static_cast<int32_t>(v.size());
@@ -120,6 +129,29 @@ bool vBuildFiveMinuteBars(std::vector<T_FiveMinuteSlot>& vSlots, const std::vect
 float fSmoothStep(float x, float fPrevious, int32_t n, int32_t iCount) {
     if (iCount >= n) return (static_cast<float>(n - 1) * fPrevious + 2.0f * x) / static_cast<float>(n + 1);
     return fPrevious + (x - fPrevious) / static_cast<float>(iCount + 1);
+}
+
+T_DayRsv tDayRsv(const T_RSVRecord& r, int32_t iDate, int32_t h, int32_t l, int32_t o, int32_t c, bool bAppend,
+                 const N_ApKernel::C_TEK_DivTranslate* pAdjust, int32_t n) {
+    T_DayRsv t;
+    std::vector<T_IndicatorBar> v = r.vBars;
+    t.bStored = !v.empty() && v.back().iDate / 86400 == iDate / 86400;
+    if (!t.bStored && bAppend) {
+        T_IndicatorBar b;
+        b.fHigh = static_cast<float>(h);
+        b.fLow = static_cast<float>(l);
+        b.fOpen = static_cast<float>(o);
+        b.fClose = static_cast<float>(c);
+        if (pAdjust) vEvalDivTranslate(*pAdjust, iDate, b.fClose, b.fOpen, b.fHigh, b.fLow);
+        v.push_back(b);
+    }
+    float fHigh = 0, fLow = 0;
+    fRsvOfBars(v, n, fHigh, fLow);
+    t.fToday = r.fRSV;
+    if (!v.empty() && fHigh != 0 && fLow != 0 && fHigh != fLow)
+        t.fToday = (v.back().fClose - fLow) / (fHigh - fLow) * 100.0f + 0.0005f;
+    t.fYesterday = t.bStored || h == 0 || l == 0 || c == 0 ? r.fPrevRSV : r.fRSV;
+    return t;
 }
 
 void vEvalDivTranslate(const N_ApKernel::C_TEK_DivTranslate& tAdjuster, int32_t iTime, float& p1, float& p2,

@@ -45,6 +45,11 @@ int32_t iTrendGrade(int32_t iPrice, int32_t iDecimals, double a1, double a2, dou
                     double b1, double b2, double b3, double b4, double b5);
 // limit > |b - a| * 100 / a; false when either is 0.
 bool bWithinPercent(int32_t a, int32_t b, double dLimit);
+// The near-high test: a reference and a close, the close at or above the
+// open and |close - high| * 100 / high below dLimit (%), high not 0.
+bool bNearHigh(double dRef, double c, double o, double h, double dLimit);
+// (c - ref) * 100 / ref in single precision above k; false for ref 0.
+bool bGainAbove(int32_t c, int32_t ref, int32_t k);
 // The highest high and lowest low of the last n bars (all with fewer, the
 // last only with n <= 0); nothing changes without bars.
 void fRsvOfBars(const std::vector<T_IndicatorBar>& vBars, int32_t n, float& fHighest, float& fLowest);
@@ -63,6 +68,19 @@ void vEvalDivTranslate(const N_ApKernel::C_TEK_DivTranslate& tAdjuster, int32_t 
 // The hub's ex-rights record (the reference date, then date, stock and cash
 // dividend of each event) as an adjuster; an empty record changes nothing.
 N_ApKernel::C_TEK_DivTranslate tDivTranslateOf(const T_DivTranslateRecord& r);
+// Today's day RSV over a stored "日RSV" record and today's prices (price
+// integers): today's bar (adjusted by pAdjust when given) is appended
+// when the bars do not end with today and bAppend holds; over the last n
+// bars, a flat window or a zero bound gives the record's latest RSV.
+struct T_DayRsv {
+    float fToday = 0;
+    // Yesterday's: the record's earlier RSV when the bars end with today
+    // or today's high, low or close is 0, else its latest.
+    float fYesterday = 0;
+    bool bStored = false;   // the bars already end with today
+};
+T_DayRsv tDayRsv(const T_RSVRecord& r, int32_t iDate, int32_t h, int32_t l, int32_t o, int32_t c, bool bAppend,
+                 const N_ApKernel::C_TEK_DivTranslate* pAdjust, int32_t n);
 // The row's cached reference price ("參考價", hub int 12), read once per commodity.
 void vFillReferencePrice(T_QuoteRow& row);
 

@@ -4,6 +4,11 @@
 #include "quotefields/IndicatorHelpers.h"
 #include "quotefields/QuoteFieldSettings.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 namespace N_Quote::C_Quote_Field {
 
 // MA1..MA5 are doubles 33, 36, 39, 42, 45; each earlier day one id further.
@@ -16,6 +21,28 @@ C_MaAlignmentField::T_Averages C_MaAlignmentField::tAverages(int32_t iAge) const
 void C_MaAlignmentField::vDeclareAverages(std::initializer_list<int32_t> ages) {
     for (int32_t iAge : ages)
         for (int k = 0; k < 5; ++k) m_mDouble[33 + 3 * k + iAge] = 0.0;
+}
+
+bool C_MaAlignmentField::bAveragesFromSums(int32_t iAge, T_Averages& t) {
+    t = T_Averages{};
+    if (!m_bMALinesFound) return false;
+    // Last day, bar count, then five sums (offsets 0-4) of each average;
+    // each vector holds min(bars, 5) sums.
+    const std::vector<double>& v = m_mMALines["MA線"].vValues;
+    if (v.size() < 27 || iAge < 0 || iAge > 4) return false;
+    const int32_t c = static_cast<int32_t>(v[1]);
+    if (c <= iAge) return false;
+    const double fScale = std::pow(10.0, iDecimals());
+    const int32_t* aiPeriods = rQuoteFieldSettings().aiDayMaPeriods;
+    for (int k = 0; k < 5; ++k) {
+        // A period of 0 (its key missing) has no average: no division by 0,
+        // and no level on it.
+        const int32_t n = std::min(c, aiPeriods[k]);
+        if (n <= 0) return false;
+        const int32_t iSum = static_cast<int32_t>(v[static_cast<size_t>(2 + 5 * k + iAge)]);
+        t.a[k] = static_cast<double>(iSum / n) / fScale;
+    }
+    return true;
 }
 
 namespace {
@@ -35,6 +62,34 @@ int32_t iWidening(int32_t d, const T_Avg& a, const T_Avg& b) {
 int32_t iLevel(int32_t p, int32_t d, const T_Avg& a, const T_Avg& b) {
     return iTrendGrade(p, d, a.a[0], a.a[1], a.a[2], a.a[3], a.a[4], b.a[0], b.a[1], b.a[2], b.a[3], b.a[4]);
 }
+
+int32_t iTotal(int32_t p, int32_t d, const T_Avg& a, const T_Avg& b) {
+    return iCloseAbove(p, d, a) + iRising(d, a, b) + iOrder(d, a) + iWidening(d, a, b);
+}
+int32_t iSign(int32_t a, int32_t b) { return a > b ? 1 : a < b ? -1 : 0; }
+
+}  // namespace
+
+int32_t C_MaAlignmentField::iLevelOf(int32_t p, int32_t iAge) const {
+    return iLevel(p, iDecimals(), tAverages(iAge), tAverages(iAge + 1));
+}
+
+int32_t C_MaAlignmentField::iTotalOf(int32_t p, int32_t iAge) const {
+    return iTotal(p, iDecimals(), tAverages(iAge), tAverages(iAge + 1));
+}
+
+void C_MaAlignmentField::vLevelCell(T_CellInfo& cell, int32_t v, int32_t iEarlier) {
+    const T_QuoteFieldSettings& s = rQuoteFieldSettings();
+    if (s.bBullRankFilter && v < s.iBullRankMinimum) {
+        cell.strData.clear();
+        cell.iTextColorKind = N_GUI::N_Controls::GRID_NO_COLOR;
+        cell.iBackColorKind = N_GUI::N_Controls::GRID_NO_COLOR;
+        return;
+    }
+    N_GUI::N_Controls::sFormatIntCellE(cell, v, iEarlier);
+}
+
+namespace {
 
 enum E_Kind { CLOSE, RISING, ORDER, WIDENING };
 
@@ -69,9 +124,9 @@ public:
     }
 };
 
-// "總合" (bLevel false) and "小合" (true): today against the previous day.
-template <bool bLevel>
-class C_SumItem : public C_MaAlignmentField {
+// A column of today's and yesterday's prices and the averages of today,
+// yesterday and the day before.
+class C_TwoDayAverageField : public C_MaAlignmentField {
 public:
     void vDeclareData() override {
         m_mInt.clear();
@@ -79,28 +134,101 @@ public:
         vDeclareInts({6, 12, 3});
         vDeclareAverages({0, 1, 2});
     }
-    int32_t iGetValue() override { return iOf(I(6), 0); }
-    int32_t iGetPrevValue() override { return iOf(I(12), 1); }
+};
+
+// "總合" (bLevel false) and "小合" (true): today against the previous day.
+template <bool bLevel>
+class C_SumItem : public C_TwoDayAverageField {
+public:
+    int32_t iGetValue() override { return bLevel ? iLevelOf(I(6), 0) : iTotalOf(I(6), 0); }
+    int32_t iGetPrevValue() override { return bLevel ? iYesterdayLevel() : iTotalOf(I(12), 1); }
     double dGetValue() override { return iGetValue(); }
     void vFormat(T_QuoteRow&, T_CellInfo& cell) override {
-        const int32_t v = iGetValue();
+        if (bLevel) vLevelCell(cell, iGetValue(), iGetPrevValue());
+        else N_GUI::N_Controls::sFormatIntCellE(cell, iGetValue(), iGetPrevValue());
+    }
+};
+
+// "昨合": yesterday's level against the level of the day before.
+class C_YesterdayLevelItem : public C_MaAlignmentField {
+public:
+    void vDeclareData() override {
+        m_mInt.clear();
+        m_mDouble.clear();
+        m_mMALines.clear();
+        vDeclareInts({12, 15, 3});
+        vDeclareAverages({1, 2});
+        m_mMALines["MA線"];
+    }
+    int32_t iGetValue() override { return iYesterdayLevel(); }
+    // The day before yesterday: its averages from the hub, the older ones
+    // from the sums; 0 without four days of sums.
+    int32_t iGetPrevValue() override {
+        T_Averages older;
+        if (!bAveragesFromSums(3, older)) return 0;
+        return iLevel(I(15), iDecimals(), tAverages(2), older);
+    }
+    double dGetValue() override { return iGetValue(); }
+    void vFormat(T_QuoteRow&, T_CellInfo& cell) override { vLevelCell(cell, iGetValue(), iGetPrevValue()); }
+};
+
+// "前合": the level of the day before yesterday, all from the sums.
+class C_EarlierLevelItem : public C_YesterdayLevelItem {
+public:
+    void vDeclareData() override {
+        m_mInt.clear();
+        m_mDouble.clear();
+        m_mMALines.clear();
+        vDeclareInts({15, 3});
+        m_mMALines["MA線"];
+    }
+    int32_t iGetValue() override {
+        T_Averages a, older;
+        if (!bAveragesFromSums(2, a) || !bAveragesFromSums(3, older)) return 0;
+        return iLevel(I(15), iDecimals(), a, older);
+    }
+    int32_t iGetPrevValue() override { return 0; }
+    void vFormat(T_QuoteRow&, T_CellInfo& cell) override {
         const T_QuoteFieldSettings& s = rQuoteFieldSettings();
-        if (bLevel && s.bBullRankFilter && v < s.iBullRankMinimum) {
+        const int32_t v = iGetValue();
+        if (!m_bMALinesFound || (s.bBullRankFilter && v < s.iBullRankMinimum)) {
             cell.strData.clear();
             cell.iTextColorKind = N_GUI::N_Controls::GRID_NO_COLOR;
             cell.iBackColorKind = N_GUI::N_Controls::GRID_NO_COLOR;
             return;
         }
-        N_GUI::N_Controls::sFormatIntCellE(cell, v, iGetPrevValue());
+        N_GUI::N_Controls::sFormatIntCellD(cell, v);
     }
+};
 
-private:
-    int32_t iOf(int32_t p, int32_t iAge) const {
-        const int32_t d = iDecimals();
-        const T_Avg a = tAverages(iAge), b = tAverages(iAge + 1);
-        if (bLevel) return iLevel(p, d, a, b);
-        return iCloseAbove(p, d, a) + iRising(d, a, b) + iOrder(d, a) + iWidening(d, a, b);
+// "合變" (bTotal false: the level) and "總變" (true: the total): +1, 0 or
+// -1 for today against yesterday; the cell shows the sign, empty for 0.
+template <bool bTotal>
+class C_ChangeItem : public C_TwoDayAverageField {
+public:
+    int32_t iGetValue() override {
+        if (bTotal) return iSign(iTotalOf(I(6), 0), iTotalOf(I(12), 1));
+        return iSign(iLevelOf(I(6), 0), iYesterdayLevel());
     }
+    double dGetValue() override { return iGetValue(); }
+    void vFormat(T_QuoteRow&, T_CellInfo& cell) override {
+        const int32_t v = iGetValue();
+        cell.strData = v == 0 ? std::string() : std::to_string(v);
+    }
+};
+
+// "昨總": yesterday's total.
+class C_YesterdayTotalItem : public C_MaAlignmentField {
+public:
+    void vDeclareData() override {
+        m_mInt.clear();
+        m_mDouble.clear();
+        vDeclareInts({12, 3});
+        vDeclareAverages({1, 2});
+    }
+    int32_t iGetValue() override { return iTotalOf(I(12), 1); }
+    double dGetValue() override { return iGetValue(); }
+    void vFormat(T_QuoteRow&, T_CellInfo& cell) override { N_GUI::N_Controls::sFormatIntCellD(cell, iGetValue()); }
 };
 
 // "近上": the price pulls away from MA1 faster than MA1 from MA2.
@@ -154,6 +282,11 @@ C_Field_Base* pNewMaAlignmentItem(int32_t iIndex) {
     case 93: return new C_SumItem<true>();
     case 95: return new C_NearItem();
     case 96: return new C_ShortItem();
+    case 144: return new C_YesterdayLevelItem();
+    case 152: return new C_EarlierLevelItem();
+    case 153: return new C_ChangeItem<false>();
+    case 167: return new C_YesterdayTotalItem();
+    case 173: return new C_ChangeItem<true>();
     default: return nullptr;
     }
 }

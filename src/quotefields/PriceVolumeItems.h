@@ -127,6 +127,7 @@ TQ_SHARED_ITEM(115, C_TextItem, "備註2", 141, 15, true);
 TQ_SHARED_ITEM(132, C_TextItem, "備註3", 142, 15, true);
 TQ_SHARED_ITEM(133, C_TextItem, "備註4", 143, 15, true);
 TQ_SHARED_ITEM(134, C_TextItem, "備註5", 144, 15, true);
+TQ_SHARED_ITEM(151, C_TextItem, "備註6", 145, 15, true);
 
 TQ_SHARED_ITEM(2, C_PriceItem, "買進", 4, E_PriceRule::kBid);
 TQ_SHARED_ITEM(3, C_PriceItem, "賣出", 5, E_PriceRule::kAsk);

@@ -10,6 +10,7 @@
 #include "shell/SystemConfig.h"
 
 #include <algorithm>
+#include <string>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -263,6 +264,7 @@ void C_Quote_Data::vInitial(const std::vector<T_StockInfoKeys>& vKeys) {
             iBugOut(0, "[C_Quote_Data]vInitial商品數[%d]!=[%d]Resize", n, static_cast<int32_t>(uRows));
             m_vRows.resize(uRows);
         }
+        vNumberRows();
         m_vAllRows = m_vRows;
         iBugOut(0, "[C_Quote_Data]vInitial商品[%d]筆end[%d]", static_cast<int32_t>(uRows), 16247);
     }
@@ -353,6 +355,7 @@ bool C_Quote_Data::bToggleSort(C_Field_Base* pColumn, const std::string& sName) 
     auto vNatural = [this] {
         m_sSortName = kNatural;
         m_vSortIndex.clear();
+        vNumberRows();
         return true;
     };
     const bool bThree = bThreeState(sName);
@@ -375,6 +378,7 @@ bool C_Quote_Data::bSortByName(std::string& sName) {
     if (sName == kNatural) {
         m_sSortName = sName;
         m_vSortIndex.clear();
+        vNumberRows();
         return true;
     }
     m_sSortName = sName;
@@ -445,7 +449,19 @@ bool C_Quote_Data::bSort(C_Field_Base* pColumn) {
     m_vSortIndex.clear();
     for (const T_QuoteSortEntry& e : vMain) m_vSortIndex.push_back(e.iPosition);
     for (const T_QuoteSortEntry& e : vZero) m_vSortIndex.push_back(e.iPosition);
+    vNumberRows();
     return true;
+}
+
+void C_Quote_Data::vNumberRows() {
+    const int32_t n = iGetRowCount();
+    for (int32_t i = 0; i < n; ++i) {
+        auto* pRow = static_cast<T_QuoteRow*>(pGetRow(i));
+        if (!pRow) continue;
+        pRow->m_iShownPosition = i;
+        auto it = pRow->m_mCells.find("項次");
+        if (it != pRow->m_mCells.end()) it->second.strData = std::to_string(i + 1);
+    }
 }
 
 // ---- filter

@@ -66,6 +66,8 @@ public:
     bool bSortByName(std::string& sName);
     bool bToggleSort(C_Quote_Field::C_Field_Base* pColumn, const std::string& sName);
     bool bSort(C_Quote_Field::C_Field_Base* pColumn);
+    // Gives each shown row its position (the "項次" text) after the rows or their order changed.
+    void vNumberRows();
 
     // The mark switches the block wants ("HigherHint", "LowerHint"); kept
     // across every load of rows.

@@ -6,6 +6,10 @@
 #include "quotefields/FundamentalItems.h"
 #include "quotefields/IndicatorItems.h"
 #include "quotefields/MaAlignmentItems.h"
+#include "quotefields/NearHighRsvItems.h"
+#include "quotefields/RangeOrderItems.h"
+#include "quotefields/TrendItems.h"
+#include "quotefields/ValueItems.h"
 #include "quotefields/PriceVolumeItems.h"
 #include "quotefields/RsvDifSignalItems.h"
 
@@ -91,6 +95,10 @@ C_Field_Base* pNewItem(const std::string& sName, int32_t iArgument) {
     if (!p && iIndex >= 0) p = pNewRsvDifSignalItem(iIndex);
     if (!p && iIndex >= 0) p = pNewFundamentalItem(iIndex);
     if (!p && iIndex >= 0) p = pNewIndicatorItem(iIndex);
+    if (!p && iIndex >= 0) p = pNewNearHighRsvItem(iIndex);
+    if (!p && iIndex >= 0) p = pNewValueItem(iIndex);
+    if (!p && iIndex >= 0) p = pNewRangeOrderItem(iIndex);
+    if (!p && iIndex >= 0) p = pNewTrendItem(iIndex);
     if (!p) {
         iBugOut(0, "[C_Quote_Field] pNewItem(%d,%s) 欄位沒加到", iIndex, sName.c_str());
         return nullptr;

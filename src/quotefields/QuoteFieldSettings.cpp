@@ -30,8 +30,10 @@ void vApplyQuoteFieldConfig(const T_SystemConfig& c) {
     f.dNearHigh2 = c.adSecondaryHigh[5];
     f.dNearHigh1 = c.adSecondaryHigh[4];
     f.dNearHigh3 = c.adSecondaryHigh[6];
-    for (int i = 0; i < 3; ++i) f.aiRsvThreshold[i] = c.aiRsvParameter[i];
+    for (int i = 0; i < 5; ++i) f.aiRsvThreshold[i] = c.aiRsvParameter[i];
     f.iDayRsvBars = c.tDayRsv.bOn ? c.tDayRsv.iCount : 0;
+    const T_CountSwitch* apMa[5] = {&c.tDayM1, &c.tDayM2, &c.tDayM3, &c.tDayM4, &c.tDayM5};
+    for (int i = 0; i < 5; ++i) f.aiDayMaPeriods[i] = apMa[i]->iCount;
     f.bBullRankFilter = c.bBullIndex5Rank;
     f.iBullRankMinimum = c.aiBullIndex5Rank[0];
     f.iBullRankLevel = c.aiBullIndex5Rank[1];
@@ -59,6 +61,16 @@ void vApplyQuoteFieldConfig(const T_SystemConfig& c) {
     f.iCapitalWidth = c.iCapitalWidth;
     f.bSmRateFilter = c.tSmRateFilter.bOn;
     f.dSmRateThreshold = c.tSmRateFilter.dValue;
+    f.iPreUpDownRateWidth = c.iPreUpDownRateWidth;
+    f.iMoneyWidth = c.iMoneyWidth;
+    f.iDayTradeRateWidth = c.iDayTradeRateWidth;
+    f.iEpsYoyWidth = c.iEpsYoyWidth;
+    f.aiRangeWidths[0] = c.iWeekRateWidth;
+    f.aiRangeWidths[1] = c.iMonthRateWidth;
+    f.aiRangeWidths[2] = c.iQuarterRateWidth;
+    f.aiRangeWidths[3] = c.iYearRateWidth;
+    f.iAbsBigInVolWidth = c.iAbsBigInVolWidth;
+    f.iTurnOverWidth = c.iTurnOverWidth;
 
     N_GUI::N_Controls::T_QuoteCellSettings& q = N_GUI::N_Controls::rQuoteCellSettings();
     q.bPercentMark = c.bShowPercentMark;

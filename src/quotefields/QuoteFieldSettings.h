@@ -26,8 +26,9 @@ struct T_QuoteFieldSettings {
     double dNearHigh2 = 1.5;                 // "SecondaryHighFilter", its sixth value (H2, %)
     double dNearHigh1 = 1.0;                 // its fifth value
     double dNearHigh3 = 0.2;                 // its seventh value
-    int32_t aiRsvThreshold[3] = {85, 0, 95}; // "RSVParameter", its first three values
+    int32_t aiRsvThreshold[5] = {85, 0, 95, 85, 3};   // "RSVParameter": K1 ... K5
     int32_t iDayRsvBars = 0;                 // "DayRSVSwitch": 0 unless it begins with Y
+    int32_t aiDayMaPeriods[5] = {0, 0, 0, 0, 0};   // "DayM1Switch" ... "DayM5Switch": the periods
     bool bBullRankFilter = false;            // "BullIndex5RankFilter": on, a (the shown minimum of 小合)
     int32_t iBullRankMinimum = 2;
     int32_t iBullRankLevel = 1;              // and b, the level the signal columns want exceeded
@@ -44,6 +45,10 @@ struct T_QuoteFieldSettings {
     int32_t iNonOperateWidth = -1, iInstitutionalRateWidth = -1, iSmallRateWidth = -1, iCapitalWidth = -1;
     bool bSmRateFilter = false;
     double dSmRateThreshold = 0;
+    // The value, range and turnover columns' widths (-1 when missing).
+    int32_t iPreUpDownRateWidth = -1, iMoneyWidth = -1, iDayTradeRateWidth = -1, iEpsYoyWidth = -1;
+    int32_t aiRangeWidths[4] = {-1, -1, -1, -1};   // "WeekRateWidth" ... "YearRateWidth"
+    int32_t iAbsBigInVolWidth = -1, iTurnOverWidth = -1;
 };
 
 T_QuoteFieldSettings& rQuoteFieldSettings();

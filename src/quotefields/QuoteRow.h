@@ -50,6 +50,7 @@ struct T_QuoteRow {
     T_RowTextCache m_mCells;
     float m_fRefPrice = 0;          // "參考價" for minute bars, 0 until needed
     bool m_bVisible = true;         // the row source's filter mark
+    int32_t m_iShownPosition = -1;  // the row's place in the shown order, -1 until numbered
 
     bool bHasCommodity() const { return m_iMarket != -1; }
     // False (and no commodity) for an empty key or one no board holds.

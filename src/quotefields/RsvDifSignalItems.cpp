@@ -27,6 +27,7 @@ struct T_Row {
     E_Rsv eRsv;
     bool bRsvRising;
     bool bAverages, bPrevAverages;   // the doubles declared
+    bool bGain = false;              // today's gain above K5
 };
 
 // The ex-rights adjuster of an indicator record (empty when not declared).
@@ -57,7 +58,7 @@ public:
             m_mDivTranslate["日RSV"];
         }
     }
-    int32_t iGetValue() override { return bGate() && bAverages() && bDifStep() && bRsvStep() ? 1 : 0; }
+    int32_t iGetValue() override { return bGate() && bGain() && bAverages() && bDifStep() && bRsvStep() ? 1 : 0; }
     double dGetValue() override { return iGetValue(); }
     void vFormat(T_QuoteRow&, T_CellInfo& cell) override { N_GUI::N_Controls::sFormatIntCellA(cell, iGetValue()); }
 
@@ -118,31 +119,17 @@ private:
     bool bRsvStep() {
         if (m_t.eRsv == RSV_NONE) return true;
         if (!m_bRSVFound) return false;
-        const T_RSVRecord& r = m_mRSV["日RSV"];
-        std::vector<T_IndicatorBar> v = r.vBars;
-        const int32_t iToday = I(62) / 86400;
-        const bool bStored = !v.empty() && v.back().iDate / 86400 == iToday;
-        bool bAppended = false;
-        T_IndicatorBar b;
-        if (!bStored && I(9) != 0) {
-            b.fHigh = static_cast<float>(I(8));
-            b.fLow = static_cast<float>(I(9));
-            b.fOpen = static_cast<float>(I(7));
-            b.fClose = static_cast<float>(I(6));
-            if (rQuoteFieldSettings().bDivUse)
-                vEvalDivTranslate(tAdjusterOf(m_mDivTranslate, "日RSV"), I(62), b.fClose, b.fOpen, b.fHigh, b.fLow);
-            v.push_back(b);
-            bAppended = true;
-        }
-        float fHigh = 0, fLow = 0;
-        fRsvOfBars(v, rQuoteFieldSettings().iDayRsvBars, fHigh, fLow);
-        float fToday = r.fRSV;
-        if (!v.empty() && fHigh != 0 && fLow != 0 && fHigh != fLow)
-            fToday = (v.back().fClose - fLow) / (fHigh - fLow) * 100.0f + kOff;
-        const bool bFull = bAppended && b.fHigh != 0 && b.fLow != 0 && b.fClose != 0;
-        const float fPrev = bFull ? r.fRSV : r.fPrevRSV;
+        const N_ApKernel::C_TEK_DivTranslate tAdjust = tAdjusterOf(m_mDivTranslate, "日RSV");
+        const T_DayRsv t = tDayRsv(m_mRSV["日RSV"], I(62), I(8), I(9), I(7), I(6), I(9) != 0,
+                                   rQuoteFieldSettings().bDivUse ? &tAdjust : nullptr,
+                                   rQuoteFieldSettings().iDayRsvBars);
         const float fThreshold = static_cast<float>(rQuoteFieldSettings().aiRsvThreshold[m_t.eRsv]);
-        return fToday >= fThreshold && (!m_t.bRsvRising || fToday >= fPrev);
+        return t.fToday >= fThreshold && (!m_t.bRsvRising || t.fToday >= t.fYesterday);
+    }
+    // Today's gain on the reference above the fifth "RSVParameter" value (%).
+    bool bGain() const {
+        if (!m_t.bGain) return true;
+        return bGainAbove(I(6), I(12), rQuoteFieldSettings().aiRsvThreshold[4]);
     }
 
     T_Row m_t;
@@ -201,6 +188,12 @@ const T_Row k107 = {GATE_HIGH2, true, MA_NONE, DIF_BOTH, RSV_SECOND, true, false
 const T_Row k109 = {GATE_BASIC, false, MA_NONE, DIF_BOTH, RSV_NONE, false, false, false};
 const T_Row k110 = {GATE_HIGH2, false, MA_NONE, DIF_BOTH, RSV_NONE, false, false, false};
 const T_Row k111 = {GATE_HIGH2, false, MA_LEVEL, DIF_BARS, RSV_NONE, false, true, true};
+// The composite day signals: the same gates with today's gain.
+const T_Row k168 = {GATE_HIGH2, false, MA_NONE, DIF_NONE, RSV_NONE, false, false, false, true};
+const T_Row k170 = {GATE_HIGH2, false, MA_LEVEL, DIF_NONE, RSV_NONE, false, true, true, true};
+const T_Row k169 = {GATE_HIGH2, false, MA_NONE, DIF_BARS, RSV_FIRST, true, false, false, true};
+const T_Row k172 = {GATE_HIGH2, false, MA_LEVEL, DIF_BARS, RSV_FIRST, true, true, true, true};
+const T_Row k174 = {GATE_HIGH2, false, MA_LEVEL, DIF_BARS, RSV_SECOND, true, true, true, true};
 
 }  // namespace
 
@@ -223,6 +216,11 @@ C_Field_Base* pNewRsvDifSignalItem(int32_t iIndex) {
     case 109: return new C_SignalItem(k109);
     case 110: return new C_SignalItem(k110);
     case 111: return new C_SignalItem(k111);
+    case 168: return new C_SignalItem(k168);
+    case 170: return new C_SignalItem(k170);
+    case 169: return new C_SignalItem(k169);
+    case 172: return new C_SignalItem(k172);
+    case 174: return new C_SignalItem(k174);
     case 131: return new C_YesterdayRsvItem();
     default: return nullptr;
     }

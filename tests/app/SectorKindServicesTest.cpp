@@ -87,9 +87,13 @@ protected:
 };
 
 TEST_F(SectorKindServices, FrameCommoditiesReadTheServersRows) {
-    // Rounds of futures, option and stock trades: with this seed after
-    // these both markets have risers and fallers.
+    // Far enough into the day for rising stocks in both markets and falling
+    // listed ones (the packets a trade depend on what the server plays).
     vPlay(1500);
+    for (int i = 0; i < 40 && (rRows().rBreadth(false).awCounts[0] == 0 || rRows().rBreadth(false).awCounts[1] == 0 ||
+                               rRows().rBreadth(true).awCounts[0] == 0);
+         ++i)
+        vPlay(100);
     using R = C_SectorKindRows;
     ASSERT_GT(rRows().rRow(R::ROW_LISTED).wTicks, 0);
     ASSERT_GT(rRows().rRow(R::ROW_OTC).wTicks, 0);

@@ -27,9 +27,10 @@ printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\nIsPennaflexVersion=Y\r\nBullIndexSwi
 printf 'DayM1Switch=Y5\r\nDayM2Switch=Y10\r\nDayM3Switch=Y20\r\nDayM4Switch=Y60\r\nDayM5Switch=Y120\r\n' >>"$data/CONFIG.DAT"
 
 up() { local n=$1 s=""; for _ in $(seq "$n"); do s="$s,UP"; done; echo "$s"; }
-# The offered list ends ... 收合 走合 排合 列合 小合 總合; M1 stands 20 above
-# 小合, 收上 35 above it once M1 and 總合 are taken.
-keys="-,END,INS$(up 20),INS,END$(up 35),INS,END,INS,ENTER"
+# The offered list ends ... 列合 小合 昨合 前合 合變 總合 昨總 總變: 總合 stands
+# 2 above its end, then M1 36 and 收上 53, each once the ones before are
+# taken, and 小合 5.
+keys="-,END$(up 2),INS,END$(up 36),INS,END$(up 53),INS,END$(up 5),INS,ENTER"
 
 # The dump's header and its rows in UTF-8.
 cells() { iconv -f CP950 -t UTF-8 -c "$work/cells.0" 2>/dev/null || true; }

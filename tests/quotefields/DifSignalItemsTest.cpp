@@ -95,8 +95,8 @@ protected:
 };
 
 TEST_F(DifSignalTest, EveryNameHasItsClass) {
-    EXPECT_EQ(iColumnsMadeBy(pNewDifSignalItem), 9);
-    for (const char* psz : {"M1", "M2", "M3", "M01", "M02", "昨M1", "昨M2", "昨M3", "M4"}) {
+    EXPECT_EQ(iColumnsMadeBy(pNewDifSignalItem), 12);
+    for (const char* psz : {"M1", "M2", "M3", "M01", "M02", "昨M1", "昨M2", "昨M3", "M4", "M5", "M6", "M7"}) {
         std::unique_ptr<C_Field_Base> p(N_Quote::C_Quote_Field::pNewItem(psz, 0));
         EXPECT_NE(p, nullptr) << psz;
     }
@@ -263,6 +263,76 @@ TEST_F(DifSignalTest, M4IsEmptyOutsideTheStockMarkets) {
     m_hub.m_mDIF[2]["2330"]["分DIF"] = r;
     m_hub.m_mRSV[2]["2330"]["分RSV"] = rsv;
     EXPECT_EQ(tSee("M4", 2).cell.strData, "");
+}
+
+// "M5", "M6", "M7" today and yesterday. Today: close 51.75 (0.48% under
+// the high, 3.5% over 50.00), MA1..MA5 51.00 ... 47.00 rising over the day
+// before's; yesterday: 51.50 on 49.00 (5.1%), the day before's averages
+// under the reference 50.00 and rising over two days back. Grade 4 on both
+// days; RSV of nine bars with today's (51.75 - 49.00) / (52.00 - 49.00).
+class CompositeSignalTest : public DifSignalTest {
+protected:
+    void SetUp() override {
+        DifSignalTest::SetUp();
+        N_Quote::rQuoteFieldSettings().iDayRsvBars = 9;
+        T_FakeCommodity& c = m_hub.rAdd(0, m_key);
+        c.mInt[6] = 5175;
+        const double today[5] = {51.0, 50.0, 49.0, 48.0, 47.0};
+        const double prev[5] = {49.95, 48.96, 47.97, 46.98, 45.99};
+        const double prev2[5] = {49.90, 48.92, 47.94, 46.96, 45.98};
+        for (int k = 0; k < 5; ++k) {
+            c.mDouble[33 + 3 * k] = today[k];
+            c.mDouble[34 + 3 * k] = prev[k];
+            c.mDouble[35 + 3 * k] = prev2[k];
+        }
+    }
+    std::map<int32_t, int32_t>& rInts() { return m_hub.rAdd(0, m_key).mInt; }
+};
+
+TEST_F(CompositeSignalTest, BothDaysSignal) {
+    for (const char* psz : {"M5", "M6", "M7"}) {
+        const T_Seen t = tSee(psz);
+        EXPECT_EQ(t.iValue, 1) << psz;
+        EXPECT_EQ(t.iYesterday, 1) << psz;
+        EXPECT_EQ(t.cell.strData, "1") << psz;
+        EXPECT_EQ(t.cell.iTextColor, 15) << psz;
+    }
+}
+
+TEST_F(CompositeSignalTest, EachRuleOnItsOwn) {
+    // Yesterday's gain of exactly 3% (on 50.00): M6 and M7 new today.
+    rInts()[15] = 5000;
+    EXPECT_EQ(tSee("M6").iYesterday, 0);
+    EXPECT_EQ(tSee("M6").cell.iTextColor, 12);
+    EXPECT_EQ(tSee("M7").iYesterday, 0);
+    EXPECT_EQ(tSee("M5").iYesterday, 1);   // M5 wants no gain
+    rInts()[15] = 4900;
+    // Today's gain of exactly 3%: M6 and M7 lost, M5 kept (its RSV is now
+    // (51.50 - 49.00) / 3.00 = 83.33, over a fourth level of 80).
+    rInts()[6] = 5150;
+    N_Quote::rQuoteFieldSettings().aiRsvThreshold[3] = 80;
+    EXPECT_EQ(tSee("M6").iValue, 0);
+    EXPECT_EQ(tSee("M6").cell.iTextColor, 11);
+    EXPECT_EQ(tSee("M7").iValue, 0);
+    EXPECT_EQ(tSee("M5").iValue, 1);
+    rInts()[6] = 5175;
+    // The fourth RSV level above today's 91.67: M5 alone.
+    N_Quote::rQuoteFieldSettings().aiRsvThreshold[3] = 92;
+    EXPECT_EQ(tSee("M5").iValue, 0);
+    EXPECT_EQ(tSee("M6").iValue, 1);
+    N_Quote::rQuoteFieldSettings().aiRsvThreshold[3] = 85;
+    // Grade 4 is not above R2 = 4: M7 alone, both days.
+    N_Quote::rQuoteFieldSettings().iBullRankLevel = 4;
+    EXPECT_EQ(tSee("M7").iValue, 0);
+    EXPECT_EQ(tSee("M7").iYesterday, 0);
+    EXPECT_EQ(tSee("M5").iValue, 1);
+}
+
+TEST_F(CompositeSignalTest, AStoredTodayStopsThemWhateverTheAverages) {
+    T_DIFRecord r = tDayDif();
+    r.iDate = kToday * 86400;
+    m_hub.m_mDIF[0]["2330"]["日DIF"] = r;
+    for (const char* psz : {"M5", "M6", "M7"}) EXPECT_EQ(tSee(psz).iValue, 0) << psz;
 }
 
 }  // namespace

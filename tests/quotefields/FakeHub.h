@@ -51,7 +51,9 @@ public:
     bool bGetRSV(int32_t b, const std::string& c, std::map<std::string, T_RSVRecord>& m) override {
         return bNamed(m_mRSV, b, c, m);
     }
-    bool bGetMALines(int32_t, const std::string&, std::map<std::string, T_MALineRecord>&) override { return false; }
+    bool bGetMALines(int32_t b, const std::string& c, std::map<std::string, T_MALineRecord>& m) override {
+        return bNamed(m_mMALines, b, c, m);
+    }
     bool bGetDIF(int32_t b, const std::string& c, std::map<std::string, T_DIFRecord>& m) override {
         return bNamed(m_mDIF, b, c, m);
     }
@@ -98,6 +100,7 @@ public:
     T_Named<T_DIFRecord> m_mDIF;
     T_Named<T_SeriesRecord> m_mSeries;
     T_Named<T_DivTranslateRecord> m_mDiv;
+    T_Named<T_MALineRecord> m_mMALines;
     std::map<int32_t, std::map<std::string, T_J2Record>> m_mJ2;
 
     int32_t m_iIntCalls = 0;

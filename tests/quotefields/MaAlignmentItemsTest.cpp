@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 using N_GUI::N_Controls::T_CellInfo;
@@ -69,7 +71,7 @@ protected:
 };
 
 TEST_F(MaAlignmentTest, EveryIndexHasItsClass) {
-    EXPECT_EQ(iColumnsMadeBy(pNewMaAlignmentItem), 12);
+    EXPECT_EQ(iColumnsMadeBy(pNewMaAlignmentItem), 17);
 }
 
 TEST_F(MaAlignmentTest, AFullBullishPattern) {
@@ -183,6 +185,117 @@ TEST_F(MaAlignmentTest, NearAndShort) {
     EXPECT_EQ(tSee("短上").iValue, 0);
     vSet(5600, 5451, kBull);
     EXPECT_EQ(tSee("短上").iValue, 1);
+}
+
+// The combination columns: yesterday's level (reference 55.00 on the
+// previous averages) is 3, their gaps 0.90 narrower than the day before's
+// 2.20; the day before's (前參考價 54.50 on the averages two days back) is 2,
+// those not in order (52.00 < 52.50); the older averages come from the
+// "MA線" sums over the periods 5, 10, 20, 60, 120.
+const T_Mas kCombination = {{55.0, 54.0, 53.0, 52.0, 51.0},
+                            {54.5, 53.6, 52.7, 51.8, 50.9},
+                            {54.2, 52.0, 52.5, 51.2, 50.2}};
+const double kOlder[5] = {54.0, 51.9, 52.4, 51.0, 50.0};
+const int32_t kPeriods[5] = {5, 10, 20, 60, 120};
+
+class MaCombinationTest : public MaAlignmentTest {
+protected:
+    void SetUp() override {
+        MaAlignmentTest::SetUp();
+        for (int k = 0; k < 5; ++k) N_Quote::rQuoteFieldSettings().aiDayMaPeriods[k] = kPeriods[k];
+        vSet(5600, 5500, kCombination);
+        m_hub.rAdd(0, m_key).mInt[15] = 5450;
+        vSetSums(200, kCombination.prev2, kOlder);
+    }
+    // Bar count c and the sums of the averages two and three days back,
+    // each over min(c, period) closes in price integers.
+    void vSetSums(int32_t c, const double (&two)[5], const double (&three)[5]) {
+        T_MALineRecord r;
+        r.vValues = {static_cast<double>(kSignalDay), static_cast<double>(c)};
+        for (int k = 0; k < 5; ++k) {
+            const int32_t n = std::min(c, kPeriods[k]);
+            const double a[5] = {0, 0, two[k], three[k], 0};
+            for (int j = 0; j < 5; ++j) r.vValues.push_back(j < c ? std::round(a[j] * 100) * n : 0);
+        }
+        m_hub.m_mMALines[0]["2330"]["MA線"] = r;
+    }
+    static constexpr int32_t kSignalDay = 20440;
+};
+
+TEST_F(MaCombinationTest, YesterdayAgainstTheDayBefore) {
+    struct T_Case {
+        const char* pszName;
+        const char* pszText;
+        int32_t iColor, iValue, iPrev;
+    };
+    // Today: level 4 (gaps 1.00 over 0.90), total 20; yesterday: level 3,
+    // total 5 + 5 + 5 + 1 = 16.
+    const T_Case kCases[] = {
+        {"昨合", "3", 12, 3, 2}, {"前合", "2", 15, 2, 0}, {"合變", "1", 15, 1, 0},
+        {"小合", "4", 12, 4, 3}, {"昨總", "16", 15, 16, 0}, {"總變", "1", 15, 1, 0},
+    };
+    for (const T_Case& c : kCases) {
+        const T_Seen t = tSee(c.pszName);
+        EXPECT_EQ(t.cell.strData, c.pszText) << c.pszName;
+        EXPECT_EQ(t.cell.iTextColor, c.iColor) << c.pszName;
+        EXPECT_EQ(t.iValue, c.iValue) << c.pszName;
+        EXPECT_EQ(t.dValue, c.iValue) << c.pszName;
+        EXPECT_EQ(t.iPrev, c.iPrev) << c.pszName;
+    }
+}
+
+TEST_F(MaCombinationTest, TheRankFilterHidesButStillSorts) {
+    N_Quote::rQuoteFieldSettings().bBullRankFilter = true;
+    N_Quote::rQuoteFieldSettings().iBullRankMinimum = 4;
+    for (const char* psz : {"昨合", "前合"}) {
+        const T_Seen t = tSee(psz);
+        EXPECT_EQ(t.cell.strData, "") << psz;
+        EXPECT_EQ(t.cell.iTextColorKind, E) << psz;
+        EXPECT_EQ(t.cell.iBackColorKind, E) << psz;
+    }
+    EXPECT_EQ(tSee("昨合").iValue, 3);
+    EXPECT_EQ(tSee("前合").iValue, 2);
+    EXPECT_EQ(tSee("小合").cell.strData, "4");
+}
+
+TEST_F(MaCombinationTest, FewDaysShortHistoriesAndMissingPeriods) {
+    // Three bars: no sum three days back, no level from the sums.
+    vSetSums(3, kCombination.prev2, kOlder);
+    EXPECT_EQ(tSee("前合").iValue, 0);
+    EXPECT_EQ(tSee("前合").cell.strData, "0");
+    EXPECT_EQ(tSee("昨合").iPrev, 0);
+    // Eight bars: the longer averages divide their sums by 8, not the period.
+    vSetSums(8, kCombination.prev2, kOlder);
+    EXPECT_EQ(tSee("前合").iValue, 2);
+    // A period of 0 divides nothing: no level.
+    vSetSums(200, kCombination.prev2, kOlder);
+    N_Quote::rQuoteFieldSettings().aiDayMaPeriods[4] = 0;
+    EXPECT_EQ(tSee("前合").iValue, 0);
+    EXPECT_EQ(tSee("昨合").iPrev, 0);
+    // Not served: an empty cell.
+    m_hub.m_mMALines.clear();
+    EXPECT_EQ(tSee("前合").cell.strData, "");
+    EXPECT_EQ(tSee("前合").cell.iTextColorKind, E);
+}
+
+TEST_F(MaCombinationTest, EqualLevelsAndTotalsShowNoSign) {
+    // Yesterday also level 4: the averages two days back all lower, with
+    // gaps 0.80.
+    T_Mas m = kCombination;
+    const double prev2[5] = {54.0, 53.2, 52.4, 51.6, 50.8};
+    std::copy(prev2, prev2 + 5, m.prev2);
+    vSet(5600, 5500, m);
+    const T_Seen t = tSee("合變");
+    EXPECT_EQ(t.cell.strData, "");
+    EXPECT_EQ(t.iValue, 0);
+    EXPECT_EQ(t.cell.iTextColor, 15);
+    // Averages all 0 under positive prices: both totals 7; no trade: 2.
+    vSet(5600, 5500, {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}});
+    EXPECT_EQ(tSee("昨總").iValue, 7);
+    EXPECT_EQ(tSee("總變").cell.strData, "");
+    vSet(0, 5500, {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}});
+    EXPECT_EQ(tSee("總變").cell.strData, "-1");
+    EXPECT_EQ(tSee("總變").iValue, -1);
 }
 
 }  // namespace

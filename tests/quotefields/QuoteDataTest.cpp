@@ -173,8 +173,8 @@ TEST_F(QuoteDataTest, SortCommands) {
     d.bToggleSort(d.pFindColumn("漲幅"), "跌幅");
     EXPECT_EQ(d.m_sSortName, "跌幅");
 
-    // A name without a column: false, order unchanged.
-    std::string sName = "普1";
+    // A name no column answers to: false, order unchanged.
+    std::string sName = "普9";
     const V before = vOrder(d);
     EXPECT_FALSE(d.bSortByName(sName));
     EXPECT_EQ(vOrder(d), before);
@@ -207,6 +207,45 @@ TEST_F(QuoteDataTest, TextKeysCompareAsUnsignedBytesAndTiesByCode) {
     d.vAddItem("成交", 4);
     EXPECT_TRUE(d.bToggleSort(d.pFindColumn("成交"), "成交"));
     EXPECT_EQ(vOrder(d), (V{"110", "1101", "A1", "\xA4\x40"}));
+}
+
+TEST_F(QuoteDataTest, RowNumbersFollowTheShownOrder) {
+    C_Quote_Data d;
+    d.vAddItem("漲幅", 6);
+    d.vAddItem("項次", 4);
+    d.vInitial(m_vKeys);
+    C_Field_Base* pNumber = d.pFindColumn("項次");
+    ASSERT_NE(pNumber, nullptr);
+    auto vNumbers = [&] {
+        V v;
+        for (int32_t i = 0; i < d.iGetRowCount(); ++i) {
+            T_CellInfo c;
+            pNumber->vGetCellInfo(*static_cast<T_QuoteRow*>(d.pGetRow(i)), c);
+            v.push_back(c.strData);
+        }
+        return v;
+    };
+    // The first draw refreshes a page of two rows; the others were never drawn.
+    for (int32_t i = 0; i < 2; ++i) pNumber->bIsChanged(d.pGetRow(i), i);
+    const V vTop{"1", "2", "3", "4"};
+    EXPECT_EQ(vNumbers(), vTop);
+    // Sorted, then back to the loading order: the numbers stay 1..n from the top.
+    struct T_Case {
+        const char* pszSort;
+        V vOrder;
+    };
+    const T_Case cases[] = {
+        {"漲幅", V{"1101", "2330", "2303", "1102"}},
+        {"漲幅", V{"1101", "1102", "2330", "2303"}},
+    };
+    for (const T_Case& c : cases) {
+        d.bToggleSort(d.pFindColumn(c.pszSort), c.pszSort);
+        EXPECT_EQ(vOrder(d), c.vOrder) << c.pszSort;
+        EXPECT_EQ(vNumbers(), vTop) << c.pszSort;
+    }
+    std::string sName = "漲幅";
+    EXPECT_TRUE(d.bSortByName(sName));
+    EXPECT_EQ(vNumbers(), vTop);
 }
 
 TEST_F(QuoteDataTest, NewHighSortPutsZerosLastByAmplitude) {

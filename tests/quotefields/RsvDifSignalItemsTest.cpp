@@ -35,16 +35,7 @@ const double kPrevFlat[5] = {50.95, 50.00, 48.97, 47.98, 46.99};
 
 T_DIFRecord tDif() { return tSignalDayDif(); }
 
-// Two stored days (48.00-51.80); with today's bar the RSV over nine bars is
-// (51.50 - 48.00) / (52.00 - 48.00) x 100 = 87.5, against the stored 70.
-T_RSVRecord tRsv() {
-    T_RSVRecord r;
-    r.vBars.push_back({kYesterday - 86400, 5100, 4800, 4900, 5000});
-    r.vBars.push_back({kYesterday, 5180, 4900, 5000, 5100});
-    r.fRSV = 70;
-    r.fPrevRSV = 60;
-    return r;
-}
+T_RSVRecord tRsv() { return tSignalDayRsv(); }
 
 class RsvDifSignalTest : public ::testing::Test {
 protected:
@@ -89,7 +80,7 @@ const char* const kFlags[] = {"標上", "轉上", "強上", "直上", "振高上
                               "簡1",  "簡2",  "微上", "基上", "順上",   "有上", "和上",   "中上"};
 
 TEST_F(RsvDifSignalTest, EveryIndexHasItsClass) {
-    EXPECT_EQ(iColumnsMadeBy(pNewRsvDifSignalItem), 18);
+    EXPECT_EQ(iColumnsMadeBy(pNewRsvDifSignalItem), 23);
 }
 
 TEST_F(RsvDifSignalTest, TheTableOnOneDay) {
@@ -219,6 +210,67 @@ TEST_F(RsvDifSignalTest, YesterdaysRsvOnlyForStocks) {
     EXPECT_EQ(t.cell.strData, "");
     EXPECT_EQ(t.cell.iBackColorKind, E);
     EXPECT_EQ(t.iValue, 7000);
+}
+
+// The composite day signals: the price filter (H2), today's gain above K5
+// (3%), the trend grade above R2, the oscillator step and a rising RSV.
+TEST_F(RsvDifSignalTest, TheCompositeDaySignals) {
+    vSetAverages(kPrevBull);
+    struct T_Case {
+        const char* pszWhat;
+        int32_t iClose, iHigh;
+        int32_t i3, i4, i2Up, i3Up, i2;   // 普3, 普4, 極2上, 極3, 振2
+    };
+    // Reference 50.00 and open 50.00 throughout; RSV with today's bar
+    // (close - 48.00) / (high - 48.00).
+    const T_Case kCases[] = {
+        // 51.75 under 52.00 (0.48%), gain 3.5%: RSV 93.75 over 70.
+        {"gain 3.5%", 5175, 5200, 1, 1, 1, 1, 1},
+        // A gain of exactly 3% is not above 3.
+        {"gain 3%", 5150, 5200, 0, 0, 0, 0, 0},
+        // 2% under the high fails the price filter.
+        {"far from the high", 5175, 5281, 0, 0, 0, 0, 0},
+    };
+    for (const T_Case& c : kCases) {
+        SCOPED_TRACE(c.pszWhat);
+        rInts()[6] = c.iClose;
+        rInts()[8] = c.iHigh;
+        EXPECT_EQ(iValue("普3"), c.i3);
+        EXPECT_EQ(iValue("普4"), c.i4);
+        EXPECT_EQ(iValue("極2上"), c.i2Up);
+        EXPECT_EQ(iValue("極3"), c.i3Up);
+        EXPECT_EQ(iValue("振2"), c.i2);
+    }
+}
+
+TEST_F(RsvDifSignalTest, TheCompositeGradeAndRsvRules) {
+    rInts()[6] = 5175;
+    // The day before flat: grade 1, not above R2 = 1; grade 4 with R2 = 3.
+    EXPECT_EQ(iValue("普3"), 1);
+    EXPECT_EQ(iValue("普4"), 0);
+    N_Quote::rQuoteFieldSettings().iBullRankLevel = 0;
+    EXPECT_EQ(iValue("普4"), 1);
+    N_Quote::rQuoteFieldSettings().iBullRankLevel = 1;
+    vSetAverages(kPrevBull);
+    N_Quote::rQuoteFieldSettings().iBullRankLevel = 3;
+    EXPECT_EQ(iValue("普4"), 1);
+    N_Quote::rQuoteFieldSettings().iBullRankLevel = 1;
+    // RSV 90 (close 51.60) against a previous 92: 極2上 0 although 90 >= K1.
+    rInts()[6] = 5160;
+    rRsv().fRSV = 92;
+    EXPECT_EQ(iValue("極2上"), 0);
+    rRsv().fRSV = 89;
+    EXPECT_EQ(iValue("極2上"), 1);
+    // K1 95 stops 極3; 振2 with K2 = 0 needs only an RSV not falling.
+    N_Quote::rQuoteFieldSettings().aiRsvThreshold[0] = 95;
+    EXPECT_EQ(iValue("極3"), 0);
+    EXPECT_EQ(iValue("振2"), 1);
+    rRsv().fRSV = 92;
+    EXPECT_EQ(iValue("振2"), 0);
+    // The simple version shows only the 1s.
+    N_GUI::N_Controls::rQuoteCellSettings().bBullIndexSimple = true;
+    EXPECT_EQ(tSee("振2").cell.strData, "");
+    EXPECT_EQ(tSee("普3").cell.strData, "1");
 }
 
 }  // namespace

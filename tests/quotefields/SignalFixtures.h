@@ -23,3 +23,15 @@ inline T_DIFRecord tSignalDayDif() {
     r.iDate = kSignalYesterday;
     return r;
 }
+
+// Two stored days, 48.00-51.80: with today's bar the RSV of nine bars is
+// (51.50 - 48.00) / (52.00 - 48.00) x 100 + 0.0005 = 87.5005 (the fixture
+// script's "day, nine bars with today's" value), against the stored 70.
+inline T_RSVRecord tSignalDayRsv() {
+    T_RSVRecord r;
+    r.vBars.push_back({kSignalYesterday - 86400, 5100, 4800, 4900, 5000});
+    r.vBars.push_back({kSignalYesterday, 5180, 4900, 5000, 5100});
+    r.fRSV = 70;
+    r.fPrevRSV = 60;
+    return r;
+}

@@ -254,6 +254,24 @@ T_Packet C_MarketData::oStockSummary(bool bOtc, uint16_t wCode, const T_Summary&
     return v;
 }
 
+T_Packet C_MarketData::oStockAmount(bool bOtc, uint16_t wCode, uint64_t uAmount) {
+    T_Packet v = oStart(bOtc);
+    v.push_back(0x98);
+    vPut16(v, wCode);
+    vPut32(v, static_cast<int32_t>(static_cast<uint32_t>(uAmount)));
+    vPut32(v, static_cast<int32_t>(static_cast<uint32_t>(uAmount >> 32)));
+    return v;
+}
+
+T_Packet C_MarketData::oStockSizeVolume(bool bOtc, uint16_t wCode, int iSlot, int32_t iVolume) {
+    T_Packet v = oStart(bOtc);
+    v.push_back(0x99);
+    vPut16(v, wCode);
+    v.push_back(static_cast<uint8_t>('1' + iSlot));
+    vPut32(v, iVolume);
+    return v;
+}
+
 T_Packet C_MarketData::oStockBook(bool bOtc, uint16_t wCode, const int32_t (&aiBid)[5], const int32_t (&aiBidVolume)[5],
                                   const int32_t (&aiAsk)[5], const int32_t (&aiAskVolume)[5]) {
     // 'D' 'x' code, format, then the packed book: form 3 with five levels a
@@ -302,6 +320,9 @@ std::vector<T_Packet> C_MarketData::vSnapshot() const {
                                                  static_cast<uint16_t>(std::min(t.iTickVolume, 0xFFFF)), t.iTotal,
                                                  t.iInner, t.iOuter})));
             v.push_back(t.vBook);
+            v.push_back(oTyped(t, oStockAmount(t.bOtc, t.wCode, t.uAmount)));
+            for (int i = 0; i < 6; ++i)
+                v.push_back(oTyped(t, oStockSizeVolume(t.bOtc, t.wCode, i, t.aiSizeVolumes[i])));
         }
     // The emerging stocks' yesterday (the weekday before) and state.
     T_PacketDate tPrev{};
@@ -704,8 +725,12 @@ void C_MarketData::vNextTrade() {
     m_model.vStepStock(t.iUniverse, m_dDaysPerRound * std::min(m_vStride[size_t(iStock)], 1e4));
     const int32_t iBid = std::clamp(iOnTick(m_model.dStock(t.iUniverse), true), t.iDown, t.iUp);
     const bool bAtAsk = r.iBelow(2) == 0;
-    const double dLots = m_vMeanLots[size_t(iStock)] * std::exp(0.8 * r.dNormal() - 0.32);
-    vTradeAt(t, iBid, bAtAsk, std::max(1, static_cast<int32_t>(std::lround(dLots))), r);
+    const double dFactor = std::exp(0.8 * r.dNormal() - 0.32);
+    const double dLots = m_vMeanLots[size_t(iStock)] * dFactor;
+    // Large orders are twice the stock's mean trade and more, small ones
+    // under half of it.
+    const int iSize = dFactor >= 2.0 ? 0 : dFactor < 0.5 ? 2 : 1;
+    vTradeAt(t, iBid, bAtAsk, std::max(1, static_cast<int32_t>(std::lround(dLots))), iSize, r);
 }
 
 void C_MarketData::vNextOtherMarkets() {
@@ -727,7 +752,8 @@ void C_MarketData::vTradeWarrant(T_Stock& t) {
     C_Random& r = m_otherRandom;
     const int32_t iBid = std::clamp(iOnTick(m_model.dWarrant(t.iUniverse), true), t.iDown, t.iUp);
     const bool bAtAsk = r.iBelow(2) == 0;
-    vTradeAt(t, iBid, bAtAsk, 1 + r.iBelow(50), r);
+    const int32_t iLots = 1 + r.iBelow(50);
+    vTradeAt(t, iBid, bAtAsk, iLots, iLots > 35 ? 0 : iLots <= 10 ? 2 : 1, r);
 }
 
 void C_MarketData::vTradeEmerging(T_Emerging& t) {
@@ -761,7 +787,7 @@ void C_MarketData::vTradeEmerging(T_Emerging& t) {
     m_dPending.push_back(oEmergingTrade(t.wCode, t.wSequence++, aiBid[0], aiAsk[0], t.iLast, t.iTickVolume, wTime));
 }
 
-void C_MarketData::vTradeAt(T_Stock& t, int32_t iBid, bool bAtAsk, int32_t iLots, C_Random& r) {
+void C_MarketData::vTradeAt(T_Stock& t, int32_t iBid, bool bAtAsk, int32_t iLots, int iSize, C_Random& r) {
     t.iLast = bAtAsk ? std::min(iBid + iStockTick(iBid), t.iUp) : iBid;
     const int32_t iBefore = t.iTotal;
     t.iTotal = std::min(t.iTotal + iLots, 0xFFFFFF);
@@ -798,6 +824,12 @@ void C_MarketData::vTradeAt(T_Stock& t, int32_t iBid, bool bAtAsk, int32_t iLots
     if (t.iLow == 0 || t.iLast < t.iLow)
         m_dPending.push_back(oTyped(t, oStockPrice(t.bOtc, 'l', t.wCode, t.iLow = t.iLast)));
     m_dPending.push_back(oTyped(t, oStockVolume(t.bOtc, bAtAsk, t.wCode, wNumber, wTime, t.iTotal)));
+    // A lot is 1,000 shares, prices are in hundredths.
+    t.uAmount += static_cast<uint64_t>(t.iTickVolume) * static_cast<uint64_t>(std::max(t.iLast, 0)) * 10u;
+    const int iSlot = (bAtAsk ? 0 : 3) + iSize;
+    t.aiSizeVolumes[iSlot] += t.iTickVolume;
+    m_dPending.push_back(oTyped(t, oStockAmount(t.bOtc, t.wCode, t.uAmount)));
+    m_dPending.push_back(oTyped(t, oStockSizeVolume(t.bOtc, t.wCode, iSlot, t.aiSizeVolumes[iSlot])));
 }
 
 T_Packet C_MarketData::oDatePacket(int iYear, int iMonth, int iDay, uint8_t byStatus) {

@@ -119,6 +119,12 @@ public:
         int32_t iTotal, iInner, iOuter;
     };
     static T_Packet oStockSummary(bool bOtc, uint16_t wCode, const T_Summary& t);
+    // The day's traded amount in NT$ (0x98, 64 bits) and one volume by
+    // order size (0x99 with '1'-'6': large, medium, small at the ask, then
+    // at the bid). Not 0x9A with all six: the legacy path takes a listed
+    // 0x9A for its fixed-price packet.
+    static T_Packet oStockAmount(bool bOtc, uint16_t wCode, uint64_t uAmount);
+    static T_Packet oStockSizeVolume(bool bOtc, uint16_t wCode, int iSlot, int32_t iVolume);
 
     // The legacy market clock and index series. The time packet 'z': hour,
     // minute, second (of a time of day in seconds).
@@ -155,6 +161,9 @@ public:
         int32_t iTrialPrice = 0, iTrialVolume = 0;  // the pre-open's last trial match
         int32_t iFixedVolume = 0;      // lots traded after hours at the close
         int32_t iPrevFixedVolume = 0;  // yesterday's
+        uint64_t uAmount = 0;          // NT$ traded today
+        // Lots by order size: large, medium, small at the ask, then at the bid.
+        int32_t aiSizeVolumes[6] = {};
     };
     const std::vector<T_Stock>& vStocks() const { return m_vStocks; }
     const std::vector<T_Stock>& vWarrants() const { return m_vWarrants; }
@@ -326,7 +335,8 @@ private:
     void vTradeWarrant(T_Stock& t);
     void vTradeEmerging(T_Emerging& t);
     // A trade of a stock or warrant at a price: its book, prices and volume.
-    void vTradeAt(T_Stock& t, int32_t iBid, bool bAtAsk, int32_t iLots, C_Random& r);
+    // iSize: the order size of the trade, 0 large, 1 medium, 2 small.
+    void vTradeAt(T_Stock& t, int32_t iBid, bool bAtAsk, int32_t iLots, int iSize, C_Random& r);
     // The whole market's trial state at the time of day: 0 before 08:30,
     // 1 until 09:00, 2 after; 0 without a clock.
     int32_t iTrialState() const;

@@ -311,7 +311,7 @@ TEST_F(TestServerFutures, ALoginOpensInTrialMatchingWhichTheStreamLaterClears) {
 TEST_F(TestServerFutures, TheSpreadKernelReadsTheNearNextSpreadOfTheLegs) {
     C_PriceDifferenceKernel spread("讀寫", "讀寫");
     ASSERT_TRUE(spread.bInitial("CUR_PD.DAT", ".\\TICK"));
-    vPlay(400);
+    vPlay(500);
     spread.vRoutine();
     ASSERT_EQ(m_market.rSpreads().vSpreads().size(), 1u);
     const N_QuoteServer::T_Spread& t = m_market.rSpreads().vSpreads().front();
