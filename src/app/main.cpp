@@ -26,6 +26,9 @@
 #include "frame/SdlBeeper.h"
 #include "history/DeleteUselessHistory.h"
 #include "history/RingFile.h"
+#include "gui/ChooseOneStockDialog.h"
+#include "lists/HistoryDateRange.h"
+#include "lists/StockChooser.h"
 #include "lists/StockLedger.h"
 #include "platform/Big5.h"
 #include "screens/quote/QuoteMain.h"
@@ -165,6 +168,9 @@ int main(int argc, char** argv) {
     KIV::vTraceHousekeepingAbsences();
     // No indicator library registers its charts yet: their boxes say so.
     vTraceUnservedChartIds();
+    // The one-stock chooser lists the name table; the date ranges of stores not built yet are traced.
+    N_GUI::vSetChooseStockSource(&rNameTableStockSource());
+    vTraceHistoryRangeAbsences();
     vRegisterSessionEntries(tSession, tSystem, true);
     vRegisterQuoteMainScreen();
     N_HNT_QUO::vRegisterHNTQuoScreen();

@@ -11,6 +11,8 @@ namespace {
 
 std::mutex g_mx;
 std::deque<int> g_dqKeys;
+// A typed character of a TEXT: entry, beside the key codes.
+constexpr int kTypedChar = 0x10000;
 
 }  // namespace
 
@@ -23,6 +25,12 @@ void vSetKeyScript(const std::string& sNames) {
         const std::string sName = sNames.substr(i, j - i);
         i = j + 1;
         if (sName.empty()) continue;
+        if (sName.rfind("TEXT:", 0) == 0) {
+            for (size_t k = 5; k < sName.size(); ++k)
+                if (static_cast<unsigned char>(sName[k]) >= 0x20 && static_cast<unsigned char>(sName[k]) < 0x7F)
+                    dq.push_back(kTypedChar | static_cast<unsigned char>(sName[k]));
+            continue;
+        }
         const int iCode = iKeyNameToCodeSafe(sName.c_str());
         if (iCode == 0) {
             iBugOut(0, "[keys] unknown key name [%s] skipped", sName.c_str());
@@ -45,6 +53,11 @@ bool bOfferScriptedKey() {
     }
     const int iCode = g_dqKeys.front();
     g_dqKeys.pop_front();
+    if (iCode & kTypedChar) {
+        iBugOut(0, "[keys] '%c'", static_cast<char>(iCode & 0x7F));
+        vPostCharEvent(rInputHost().iCurrentScreenIndex(), static_cast<uint16_t>(iCode & 0x7F));
+        return true;
+    }
     iBugOut(0, "[keys] %s", sKeyCodeToNameSafe(iCode).c_str());
     return bPostKey(iCode, 0);
 }

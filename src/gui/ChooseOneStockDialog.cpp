@@ -1,6 +1,7 @@
 #include "gui/ChooseOneStockDialog.h"
 
 #include "display/DrawApi.h"
+#include "display/KeyScript.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "gui/Application.h"
@@ -243,6 +244,8 @@ bool T_ChooseOneStockHolder::bRun() {
         T_GuiEvent ev = vGetEvent();
         if (ev.iCode == 0) {
             app.vRunTimers();
+            // A key script (headless runs) types its next key into an idle pass.
+            bOfferScriptedKey();
             continue;
         }
         if (ev.iKind == GUI_EVENT_KEY && ev.iCode == 27) break;

@@ -7,6 +7,7 @@
 #include "display/MessageBoxes.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
+#include "frame/ScreenHelpers.h"
 #include "lists/KindCode.h"
 #include "lists/KindCounts.h"
 #include "lists/ListNameTable.h"
@@ -44,6 +45,13 @@ public:
         ::vTextOut(x, y, s, static_cast<uint32_t>(iColor));
     }
     void vBeepAndWait(uint32_t ms) override { rBoxServices().vBeepAndWait(ms); }
+    int iWaitKey() override { return ::iWaitKey(); }
+    void vFillPatternBox(int x1, int y1, int x2, int y2, int iColor) override {
+        N_Frame::vDrawBoxWithFill(x1, y1, x2, y2, iColor, true);
+    }
+    void vShowStatus(const std::string& s) override { ::vShowStatusBox(s); }
+    void vClearStatus() override { ::vClearStatusBoxArea(); }
+    void vShowError(int iType, const std::string& s, float f) override { ::vShowErrorMessage(iType, s, f); }
 };
 
 C_DisplayKeyInScreen g_display;

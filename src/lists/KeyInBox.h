@@ -28,6 +28,18 @@ public:
     virtual void vFillBar(int x1, int y1, int x2, int y2, int iColor) = 0;
     virtual void vDrawText(int x, int y, const std::string& s, int iColor) = 0;
     virtual void vBeepAndWait(uint32_t dwMilliseconds) = 0;
+    // The next key, waiting for one (the screen's key read).
+    virtual int iWaitKey() {
+        int k = 0;
+        while ((k = iPollKey()) == 0) {}
+        return k;
+    }
+    // A box in the screen's box fill pattern, framed when the pattern is not plain.
+    virtual void vFillPatternBox(int x1, int y1, int x2, int y2, int iColor) { vFillBar(x1, y1, x2, y2, iColor); }
+    // The status box and the timed error box of the screen.
+    virtual void vShowStatus(const std::string&) {}
+    virtual void vClearStatus() {}
+    virtual void vShowError(int, const std::string&, float) {}
 };
 I_KeyInScreen& rKeyInScreen();
 void vSetKeyInScreen(I_KeyInScreen* p);   // null: the display layer

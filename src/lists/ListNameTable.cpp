@@ -80,6 +80,14 @@ public:
         const T_NameCategory* p = t ? t->pCategory(i) : nullptr;
         return p ? sField(p->szName, sizeof p->szName) : std::string();
     }
+    std::string sCategoryCode(int32_t i) override {
+        const C_StockNameTable* t = pTable();
+        const T_NameCategory* p = t ? t->pCategory(i) : nullptr;
+        return p ? sField(p->szCode, sizeof p->szCode) : std::string();
+    }
+    int32_t iCollectCategories(int32_t iMarket, std::vector<int32_t>& v, int32_t iGroup) override {
+        return ::iCollectCategories(iMarket, v, iGroup);
+    }
 
 private:
     static const C_StockNameTable* pTable() {

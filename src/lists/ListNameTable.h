@@ -36,6 +36,14 @@ public:
     virtual int32_t iFindCategoryByCode(const std::string& sCode) = 0;
     virtual int32_t iCategoryCount() = 0;
     virtual std::string sCategoryName(int32_t iCategory) = 0;
+    // The category's code text; empty when it has none.
+    virtual std::string sCategoryCode(int32_t) { return std::string(); }
+    // The category rows of a market in a group (the name decoder's
+    // iCollectCategories); their number.
+    virtual int32_t iCollectCategories(int32_t, std::vector<int32_t>& vRows, int32_t) {
+        vRows.clear();
+        return 0;
+    }
 };
 
 I_ListNameTable& rListNameTable();

@@ -436,4 +436,20 @@ TEST_F(MessageBoxesTest, ScriptedKeysFeedOnlyTheWaitingReads) {
     vSetKeyScript("");
 }
 
+// "TEXT:" types its characters as the keyboard does: a character event, then its key.
+TEST_F(MessageBoxesTest, ScriptedTextTypesCharactersAsTheKeyboardDoes) {
+    vSetKeyScript("TEXT:a1,ESC");
+    EXPECT_EQ(iScriptedKeysLeft(), 3);
+    ASSERT_TRUE(bOfferScriptedKey());
+    T_InputEvent ev;
+    iReadInputEvent(ev);
+    EXPECT_EQ(ev.wCode, KEY_CHAR_EVENT);
+    EXPECT_EQ(ev.nX, 'a');
+    iReadInputEvent(ev);
+    EXPECT_EQ(ev.wCode, 'A');
+    EXPECT_EQ(iWaitKey(), '1') << "a key read passes over the character event";
+    EXPECT_EQ(iWaitKey(), KEY_ESC);
+    vSetKeyScript("");
+}
+
 }  // namespace

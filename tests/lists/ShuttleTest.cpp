@@ -1,5 +1,6 @@
 #include "../foundation/FakeFolderEnvironment.h"
 #include "../foundation/TempDataRoot.h"
+#include "ListFileWriter.h"
 #include "ListFixture.h"
 #include "../kernel/TraceCapture.h"
 #include "../shell/MappingFixture.h"
@@ -129,18 +130,7 @@ protected:
         C_TempDataRoot::TearDown();
     }
     void vWriteList(const std::string& sRel, const std::map<std::string, std::vector<T_StockInfoKeys>>& lists) {
-        C_DataSet set;
-        for (auto& [name, keys] : lists) {
-            C_DataSetTable* p = set.pTable(name);
-            C_DataSetTableRef(p).bAddStringColumn("ID", "");
-            for (const T_StockInfoKeys& k : keys) {
-                C_DataSetRow r(p);
-                r.iAppendRow();
-                r.tGetCell("ID").vSetString(T_StockInfoKeys::sKeyText(k));
-            }
-        }
-        std::filesystem::create_directories(std::filesystem::path(sAt(sRel)).parent_path());
-        ASSERT_TRUE(bSaveDataSetFile(sAt(sRel).c_str(), set, ""));
+        ASSERT_TRUE(bWriteListFile(sAt(sRel), lists));
     }
     C_ListFixture m_fix;
     C_FakeFolderEnvironment m_env;

@@ -481,7 +481,6 @@ std::vector<uint8_t> C_Universe::vNameTable(int64_t lToday) const {
     // Category rows 0 to 2 are the kinds 0 (listed), 1 (OTC) and 2
     // (warrants): the kind directory, the kind counts and the best-five
     // layout come from them.
-    w.vAddHeader({0, 2, 0, 0, 0, 0, 0, 0});
     // Categories: the three markets, then the industries (and ETFs) of the
     // listed and OTC stocks.
     std::vector<T_NameCategory> vCategories = {W::tCategory(0, "上市", "K0", "0"), W::tCategory(1, "櫃檯", "K1", "1"),
@@ -494,6 +493,9 @@ std::vector<uint8_t> C_Universe::vNameTable(int64_t lToday) const {
         vCategories.push_back(W::tCategory(vRowOfIndustry[i], d.pszName, d.sCategoryCode.c_str(),
                                            d.byMarket == kMarketListed ? "01" : "02"));
     }
+    // Headers 2 and 3 bound the industries the sector menus list; group 11
+    // (4 and 5) holds none.
+    w.vAddHeader({0, 2, 3, static_cast<int32_t>(vCategories.size()) - 1, -1, -1, 0, 0});
     std::vector<T_StockNameRecord> vRecords;
     std::vector<std::vector<int32_t>> vMembership;
     std::vector<int32_t> vRowOfStock(m_vStocks.size(), -1);

@@ -17,7 +17,9 @@
 #include "gui/FixedPointText.h"
 #include "lists/StockLedger.h"
 #include "lists/ListNameTable.h"
+#include "lists/SectorChooser.h"
 #include "lists/Shuttle.h"
+#include "lists/StockChooser.h"
 #include "platform/Big5.h"
 #include "screens/quote/QuoteClassified.h"
 #include "screens/quote/QuoteFutures.h"
@@ -439,6 +441,8 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
             if (C_StockLedger* p = pGetStockLedger()) p->vRunScreen();
         vRebuild();
         return 0;
+    case 63:   // '?', '/'
+    case 47: return iChooseOneStockKey();
     case K_ESC:
     case K_CLOSING: return m_pShuttle && m_pShuttle->m_iViaCQ ? 157 : 101;
     case K_TAB:
@@ -578,12 +582,14 @@ bool bSectorNumber(const std::string& s, int32_t& n) {
     return true;
 }
 
-N_Quote::PFN_ChooseKind g_pfnChooseKind = nullptr;
+std::atomic<N_Quote::PFN_ChooseKind> g_pfnChooseKind{nullptr};
+std::atomic<N_Quote::PFN_ChooseOneStock> g_pfnChooseOneStock{nullptr};
 
 }  // namespace
 
 namespace N_Quote {
 void vSetKindChooser(PFN_ChooseKind pfn) { g_pfnChooseKind = pfn; }
+void vSetOneStockChooser(PFN_ChooseOneStock pfn) { g_pfnChooseOneStock = pfn; }
 }  // namespace N_Quote
 
 void C_Quote_Main::vShowUserSector(T_StkScreen& b, int32_t n) {
@@ -661,19 +667,50 @@ bool C_Quote_Main::bCheckUserKindChannel() {
 
 int32_t C_Quote_Main::iChooseSector() {
     if (!rListNameTable().bLoaded()) return 0;
-    if (!g_pfnChooseKind) {
-        static std::atomic<bool> s_bTraced{false};
-        if (!s_bTraced.exchange(true)) iBugOut(0, "[C_Quote_Main] 類股選擇畫面尚未建立");
-        return 0;
-    }
     const int32_t a = m_oSettings.active;
     if (!m_pShuttle || a < 0 || a > 1) return 0;
-    const int32_t k = g_pfnChooseKind(*m_pShuttle);
+    N_Quote::PFN_ChooseKind pfn = g_pfnChooseKind.load();
+    int32_t iRow = -1;
+    const int32_t k = (pfn ? pfn : &iChooseKind)(iRow);
     if (k == 0) return 0;
     T_StkScreen& b = m_oSettings.blocks[a];
-    if (k >= 301 && k <= 400) vShowUserSector(b, k - 301);
-    else vShowSector(b, k);
+    if (k >= 301 && k <= 400) {
+        vShowUserSector(b, k - 301);
+    } else {
+        // Only a row of the category table is a sector.
+        if (iRow < 0 || iRow >= rListNameTable().iCategoryCount()) return 0;
+        vShowSector(b, iRow);
+    }
+    iBugOut(0, "[C_Quote_Main] C_E 類股選擇[%d] 列[%d]", static_cast<int>(k), static_cast<int>(iRow));
     return 144;
+}
+
+int32_t C_Quote_Main::iTickListTypeOfCurrent() {
+    iBugOut(0, "報價畫面 '?' 功能");
+    I_ListNameTable& t = rListNameTable();
+    if (!t.bLoaded() || !m_pShuttle) return 3;
+    const uint16_t w = m_pShuttle->m_CurStock.tKey.wCode();
+    const int32_t n = t.iStockRecordCount();
+    T_ListNameRecord r;
+    for (int32_t i = 0; i < n; ++i)
+        if (t.bGetRecord(i, r) && r.byKind != 2 && r.byKind != 5 && r.wCode == w) return 47;
+    return 3;
+}
+
+int32_t C_Quote_Main::iChooseOneStockKey() {
+    if (!m_pShuttle) return 0;
+    N_Quote::PFN_ChooseOneStock pfn = g_pfnChooseOneStock.load();
+    T_CommodityLocator t;
+    if ((pfn ? pfn : &iChooseOneStock)(t, false) != 1) return 0;
+    m_pShuttle->iSetCurStockKey(t);
+    int32_t iType = iTickListTypeOfCurrent();
+    if (iType >= 49) iType = 0;
+    // Loading the list makes its entry current: the chosen stock stays current.
+    m_pShuttle->iSetListType(iType);
+    m_pShuttle->rActive().vSeekKey(t);
+    m_pShuttle->iSetCurStockKey(t);
+    iBugOut(0, "[C_Quote_Main] '?' 選股 %s -> 145", m_pShuttle->m_CurStock.sGetCode().c_str());
+    return 145;
 }
 
 int32_t C_Quote_Main::iRun() {

@@ -71,6 +71,11 @@ public:
     // C_E: the sector chooser, then the active block shows the chosen
     // sector (144) or stays (0).
     int32_t iChooseSector();
+    // '?' and '/': the one-stock chooser; the chosen stock becomes the
+    // navigator's current commodity and the tick screen follows (145).
+    int32_t iChooseOneStockKey();
+    // The list type the tick screen gets for the navigator's current commodity.
+    int32_t iTickListTypeOfCurrent();
 
     C_SHUTTLE* m_pShuttle;
     C_ReadWrite_SCREEN m_oSettings;
@@ -105,11 +110,14 @@ bool bAskAutoSortTime(N_Quote::C_Quote_Base* pBlock, int32_t& iInterval);
 // One visit of the quote main screen with the calling screen's navigator.
 int32_t iQuoteMain(C_SHUTTLE* pShuttle);
 namespace N_Quote {
-// The sector chooser C_E runs (the category and user-sector menu): the chosen
-// sector id, 301-400 for user sector 0-99, 0 when nothing was chosen. Until
-// one is installed C_E traces its absence and does nothing.
-using PFN_ChooseKind = int32_t (*)(C_SHUTTLE& rNavigator);
+// The sector chooser C_E runs, answering as iChooseKind (lists/SectorChooser.h)
+// does: 0 nothing, 301-400 user sector 0-99, else a category row in iRow.
+// Null (the default) is iChooseKind itself; tests put in their own.
+using PFN_ChooseKind = int32_t (*)(int32_t& iRow);
 void vSetKindChooser(PFN_ChooseKind pfn);
+// The one-stock chooser '?' and '/' run (iChooseOneStock); null is the real one.
+using PFN_ChooseOneStock = int32_t (*)(T_CommodityLocator& out, bool bWithIndexes);
+void vSetOneStockChooser(PFN_ChooseOneStock pfn);
 }  // namespace N_Quote
 
 // Registers the quote main screen as the owner of its screen codes.

@@ -17,8 +17,17 @@ using quotetest::C_QuoteScreenTest;
 
 namespace {
 
-int32_t g_iChosen = 0;
-int32_t iFakeChooser(C_SHUTTLE&) { return g_iChosen; }
+int32_t g_iChosen = 0, g_iChosenRow = -1;
+int32_t iFakeChooser(int32_t& iRow) {
+    if (g_iChosen != 0 && (g_iChosen < 301 || g_iChosen > 400)) iRow = g_iChosenRow;
+    return g_iChosen;
+}
+T_CommodityLocator g_tPicked;
+int32_t g_iPicked = -1;
+int32_t iFakeOneStock(T_CommodityLocator& out, bool) {
+    if (g_iPicked == 1) out = g_tPicked;
+    return g_iPicked;
+}
 
 class QuoteSectorLinkTest : public C_QuoteScreenTest {
 protected:
@@ -94,23 +103,51 @@ TEST_F(QuoteSectorLinkTest, ChangedUserSectorNoticeMatchesTheBlocksOwnUserSector
 
 TEST_F(QuoteSectorLinkTest, ControlEShowsTheChosenSectorOrUserSector) {
     auto p = pScreen(1);
-    C_TraceCapture trace;
-    vSetKindChooser(nullptr);
-    EXPECT_EQ(0, p->iOnKey(581));
-    EXPECT_TRUE(trace.bHasLineStarting("[C_Quote_Main] 類股選擇畫面尚未建立"));
     vSetKindChooser(iFakeChooser);
-    g_iChosen = 0;
-    EXPECT_EQ(0, p->iOnKey(581));
-    EXPECT_EQ(1, p->m_oSettings.blocks[0].user_type);
-    g_iChosen = 305;
-    EXPECT_EQ(144, p->iOnKey(581));
-    EXPECT_EQ(33, p->m_oSettings.blocks[0].user_type);
-    EXPECT_EQ(4, p->m_oSettings.blocks[0].user_kind_item);
-    g_iChosen = 2;
-    EXPECT_EQ(144, p->iOnKey(581));
-    EXPECT_EQ(6, p->m_oSettings.blocks[0].user_type);
-    EXPECT_EQ(2, p->m_oSettings.blocks[0].handle);
+    struct Case {
+        int32_t iChosen, iRow;
+        int32_t iResult, iType, iHandle, iUserItem;   // -1: not looked at
+    };
+    // The table has three categories: a row past them is no sector.
+    const Case cases[] = {
+        {0, 1, 0, 1, -1, -1},  {305, -1, 144, 33, -1, 4}, {1, 2, 144, 6, 2, -1},
+        {7, 0, 144, 6, 0, -1}, {8, 1, 144, 6, 1, -1},      {1, 3, 0, 6, 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.iChosen * 100 + c.iRow);
+        g_iChosen = c.iChosen;
+        g_iChosenRow = c.iRow;
+        EXPECT_EQ(c.iResult, p->iOnKey(581));
+        EXPECT_EQ(c.iType, p->m_oSettings.blocks[0].user_type);
+        if (c.iHandle >= 0) {
+            EXPECT_EQ(c.iHandle, p->m_oSettings.blocks[0].handle);
+        }
+        if (c.iUserItem >= 0) {
+            EXPECT_EQ(c.iUserItem, p->m_oSettings.blocks[0].user_kind_item);
+        }
+    }
     vSetKindChooser(nullptr);
+}
+
+TEST_F(QuoteSectorLinkTest, QuestionMarkMakesTheChosenStockCurrentAndGoesToTheTickScreen) {
+    auto p = pScreen(1);
+    vSetOneStockChooser(iFakeOneStock);
+    C_TraceCapture trace;
+    g_iPicked = -1;
+    const T_StockInfoKeys before = m_shuttle.m_CurStock.tKey;
+    EXPECT_EQ(0, p->iOnKey('?'));
+    EXPECT_TRUE(m_shuttle.m_CurStock.tKey == before);
+    g_iPicked = 1;
+    g_tPicked.vClear();
+    vSetCommodityKey(g_tPicked.tKey, 0, 2330);
+    for (int32_t k : {'?', '/'}) {
+        EXPECT_EQ(145, p->iOnKey(k));
+        EXPECT_EQ(2330, m_shuttle.m_CurStock.tKey.wCode());
+        // No name-table record carries the code: the tick screen's list type 3.
+        EXPECT_EQ(3, m_shuttle.rActive().m_iListType);
+    }
+    EXPECT_TRUE(trace.bHasLineStarting("報價畫面 '?' 功能"));
+    vSetOneStockChooser(nullptr);
 }
 
 }  // namespace
