@@ -25,6 +25,7 @@
 #include "screens/quote/QuoteFutures.h"
 #include "screens/quote/QuoteIDXTW.h"
 #include "screens/quote/QuoteOCS.h"
+#include "screens/quote/QuoteStatus.h"
 #include "screens/quote/QuoteTSEOTC.h"
 #include "screens/quote/QuoteWarrant.h"
 #include "shell/MainWindow.h"
@@ -209,8 +210,16 @@ void C_Quote_Main::vNewOneQuote(int32_t n) {
         m_apBlocks[n].reset();
     }
     T_StkScreen& b = m_oSettings.blocks[n];
+    // The status quote display (C_K, C_L): every block shows its order status.
+    if (m_oSettings.sort_key == 587 || m_oSettings.sort_key == 588) {
+        m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_Status>(b.sort_status);
+        return;
+    }
     for (;;) {
         switch (b.user_type) {
+        case 37: case 38: case 39: case 40:
+            m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_Status>(N_Quote::C_Quote_Status::iModeOfQuoteType(b.user_type));
+            return;
         case 1: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_TSE>(); return;
         case 2: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_OTC>(); return;
         case 3: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_Warrant>(); return;
@@ -436,6 +445,27 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
     C_Quote_Base* b0 = m_apBlocks[0].get();
     switch (k) {
     case 581: return iChooseSector();   // C_E
+    case 587:   // C_K, C_L: the status quote display on, or off again
+    case 588: {
+        C_ReadWrite_SCREEN& r = m_oSettings;
+        if (r.sort_key == k) {
+            r.sort_key = 0;
+            if (r.quo_no == 2) {
+                r.quo_no = 1;
+                r.pos_flag = 0;
+                r.blocks[0].user_type = 1;
+                r.active = 0;
+            }
+            return 144;
+        }
+        if (b0 && b0->m_oGrid.m_pEntity) b0->m_oGrid.m_pEntity->vSetAttribute("區塊數量", 1);
+        r.quo_no = 2;
+        r.blocks[0].quo_type = r.blocks[1].quo_type = 1;
+        r.sort_key = static_cast<int16_t>(k);
+        r.blocks[0].sort_status = k == 587 ? 3 : 5;
+        r.blocks[1].sort_status = k == 587 ? 4 : 6;
+        return 144;
+    }
     case 66:  // B: the investment ledger, on the first screen only
         if (rInputHost().iCurrentScreenIndex() == 0)
             if (C_StockLedger* p = pGetStockLedger()) p->vRunScreen();

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The status quote display of the quote main screen (code 144), headless
+# against the test quote server: C_K rebuilds the screen as the two blocks
+# 漲停 and 跌停 (empty unless a stock reaches its limit), registered with the
+# hub's conditions; C_K again gives one listed block back. The display is
+# kept as PNG (copied to $TQ_SNAPSHOT_DIR when set).
+set -euo pipefail
+command -v convert >/dev/null || { echo "status blocks: no ImageMagick, skipped"; exit 0; }
+bin=$1
+server=$2
+work=$(mktemp -d)
+fail() {
+  echo "status blocks: $1"
+  [ -e "$work/log" ] && grep -v pNewItem "$work/log" | tail -n 40
+  exit 1
+}
+. "$(dirname "$0")/loopback_server.sh"
+start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
+data=$work/data
+mkdir -p "$data" "$work/frames"
+printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+
+opened() { log; [ "$(grep -cF "[iQuoteMain] IN" "$work/log")" -ge "$1" ]; }
+fresh() { [ -e "$work/frames/screen0.png" ] && [ "$(stat -c %Y "$work/frames/screen0.png")" -gt "$1" ]; }
+run() {
+  rm -f "$work/trace" "$work/log" "$work/frames/screen0.png"
+  TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
+    "$bin" --headless --data "$data" --frame-dump "$work/frames" --keys "$1" >"$work/out" 2>&1 &
+  program_pid=$!
+}
+stop() {
+  kill -TERM "$program_pid"
+  local rc=0
+  wait "$program_pid" || rc=$?
+  program_pid=""
+  [ "$rc" = 0 ] || fail "twquote ended with $rc after $1"
+}
+
+# The first start restarts on the server's name table: later runs have it at once.
+run ""
+wait_for 120 opened 1 || fail "the quote main screen did not open"
+wait_for 60 traced "iReadX_StockName[1]" || fail "no stock name table"
+stop "the first start"
+
+run "C_K"
+wait_for 120 opened 2 || fail "C_K did not rebuild the quote main screen"
+wait_for 30 traced "[C_Quote_Data]vInitial商品[" || fail "the status blocks loaded no rows"
+now=$(date +%s)
+wait_for 30 fresh "$now" || fail "no frame of the status blocks"
+kept() { cp "$work/frames/screen0.png" "$work/status_blocks.png" && convert "$work/status_blocks.png" info: >/dev/null 2>&1; }
+wait_for 30 kept || fail "the frame of the status blocks does not read"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/status_blocks.png" "$TQ_SNAPSHOT_DIR/" || true
+stop "C_K"
+grep -F "[C_DIRode]註冊失敗" "$work/log" && fail "a status block was not registered with the hub"
+grep -qF "未知盤別" "$work/log" && fail "C_K fell back to the listed block"
+
+# The record keeps the display: the next start shows it, and C_K ends it.
+run "C_K"
+wait_for 120 opened 2 || fail "the second C_K did not rebuild the screen"
+stop "the second C_K"
+# The visit after it shows the listed stocks again.
+awk '/\[iQuoteMain\] IN/ { n++ } n == 2 && /vInitial商品\[/ { print; exit }' "$work/log" | grep -q "vInitial商品\[[1-9]" ||
+  fail "C_K again did not give the listed block back"
+echo "status blocks: C_K showed 漲停 and 跌停 and gave the listed block back"
