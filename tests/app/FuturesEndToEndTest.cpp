@@ -100,14 +100,18 @@ protected:
     }
     // The server started with these options and the session logged in.
     void vLogin(const T_ServerOptions& t) {
-    N_QuoteServer::C_QuoteServer& server = rStartServer(t);
-    m_sServer = server.rOptions().sAddress;
-    ASSERT_TRUE(bReconnectTS(""));
-    vSetTSConnectMode("RealTime");
-    vSendTSLogin();
-    auto f = std::async(std::launch::async, [] { return g_pLtsSession->rSession().bWaitingForLogin(); });
-    ASSERT_TRUE(bDrive([&] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-    ASSERT_TRUE(f.get());
+        N_QuoteServer::C_QuoteServer& server = rStartServer(t);
+        m_sServer = server.rOptions().sAddress;
+        ASSERT_NO_FATAL_FAILURE(vConnect());
+    }
+    // The session connected to m_sServer and logged in.
+    void vConnect() {
+        ASSERT_TRUE(bReconnectTS(""));
+        vSetTSConnectMode("RealTime");
+        vSendTSLogin();
+        auto f = std::async(std::launch::async, [] { return g_pLtsSession->rSession().bWaitingForLogin(); });
+        ASSERT_TRUE(bDrive([&] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        ASSERT_TRUE(f.get());
     }
     int32_t iByName(const C_MarketData::T_Contract& f, const char* pszName) {
         std::unique_ptr<N_ApKernel::T_Data> p(m_pStore->pNewCurStatusData(tKeyOf(f)));
@@ -488,6 +492,54 @@ TEST_F(FuturesEndToEnd, WithoutTradingPeriodsTheHoursComeFromTheOpenCloseTable) 
     const std::vector<std::array<int32_t, 4>> vWant = {{0, 1, 31500, 49500}, {0, 1, 54000, 104400}};
     EXPECT_TRUE(bDrive([&] { return vViewHours(k) == vWant; }, 60000));
     EXPECT_EQ(vViewHours(k), vWant);
+}
+
+
+// "drop-and-reconnect", the server pushing nothing after the drop: a store
+// made fresh after the drop learns the day so far from the snapshot of the
+// login that follows, every contract with its reference, limits and its
+// last trade, as the server had played them.
+TEST_F(FuturesEndToEnd, AFreshStoreAfterAReconnectHasTheDaySoFarFromTheSnapshot) {
+    T_ServerOptions t;
+    t.sScenario = "drop-and-reconnect";
+    t.dwSeed = kSeed;
+    t.iPushIntervalMs = 1;
+    t.iPushCount = kPackets;
+    t.iDropAfter = kPackets;
+    ASSERT_NO_FATAL_FAILURE(vLogin(t));
+    N_QuoteServer::C_QuoteServer& server = *m_vServers.back();
+    ASSERT_TRUE(bDrive([&] { return server.iFindLog("TCP closed (drop-and-reconnect)") >= 0; }, 60000));
+    const int iDrop = server.iFindLog("TCP closed (drop-and-reconnect)");
+    C_RouteIndexKernel fresh(1, 2);
+    ASSERT_TRUE(fresh.bInitial("CUR_FU2.DAT", ".\\TICK2"));
+    vCloseTSConnection();
+    ASSERT_NO_FATAL_FAILURE(vConnect());
+    ASSERT_TRUE(bDrive([&] { return server.iFindLog("-> snapshot of ", iDrop) >= 0; }, 60000));
+    C_MarketData m(kSeed);
+    m.vTrialOpening();
+    for (int i = 0; i < kPackets; ++i) m.oNext();
+    auto iFresh = [&](const C_MarketData::T_Contract& c, const char* pszName) {
+        std::unique_ptr<N_ApKernel::T_Data> p(fresh.pNewCurStatusData(tKeyOf(c)));
+        if (!p) return -1;
+        N_ApKernel::C_RecordHold hold(p.get());
+        N_ApKernel::C_CurStatusStructInfo* pInfo = fresh.pGetCurStatusStructInfo();
+        return pInfo->pGetItem(pInfo->iGetIndexByName(pszName))->iGetInt32(p.get());
+    };
+    ASSERT_TRUE(bDrive(
+        [&] {
+            fresh.vRoutine();
+            for (const C_MarketData::T_Contract& c : m.vContracts())
+                if (iFresh(c, "總成交量") != c.iVolume) return false;
+            return true;
+        },
+        60000));
+    for (const C_MarketData::T_Contract& c : m.vContracts()) {
+        SCOPED_TRACE(std::to_string(c.byRoute) + "/" + std::to_string(c.byMonth));
+        ASSERT_GT(c.iVolume, 0);
+        EXPECT_EQ(iFresh(c, "參考價"), c.iReference);
+        EXPECT_EQ(iFresh(c, "漲停價"), c.iReference * 11 / 10);
+        EXPECT_EQ(iFresh(c, "成交價"), c.iPrice);
+    }
 }
 
 }  // namespace
