@@ -228,30 +228,11 @@ void T_PriceDifferenceTickData::vSetRange(const char* pszRange) {
 
 // ---- the tick layout -----------------------------------------------------------------
 
-namespace {
-
-struct T_SpreadTickItem : N_ApKernel::T_TickStructItem {
-    T_SpreadTickItem(const char* pszName, int iField) : T_TickStructItem(pszName, "Int32"), m_iField(iField) {}
-    int32_t iGetInt32(N_ApKernel::T_TickData* pData, int iRow) override {
-        auto* d = dynamic_cast<T_PriceDifferenceTickData*>(pData);
-        if (!d) return 0;
-        const NTick::NKernel::T_ComboTick& t = d->rTickAt(iRow);
-        switch (m_iField) {
-        case 0: return t.lTime;  // stored as a time of day already
-        case 1: return t.lBid - kSpreadPriceOffset;
-        case 2: return t.lAsk - kSpreadPriceOffset;
-        case 3: return t.lDeal - kSpreadPriceOffset;
-        default: return t.lVolume;
-        }
-    }
-    int m_iField;
-};
-
-}  // namespace
-
 C_PriceDifferenceTickStructInfo::C_PriceDifferenceTickStructInfo() {
-    const char* const kNames[] = {"時間", "委買價", "委賣價", "成交價", "成交量"};
-    for (int i = 0; i < 5; ++i) iAddItem(std::make_unique<T_SpreadTickItem>(kNames[i], i));
+    // The time is stored as a time of day already.
+    for (int i = 0; i < 5; ++i)
+        iAddItem(std::make_unique<T_ComboTickItem<T_PriceDifferenceTickData>>(
+            i, [](int32_t t) { return t; }, kSpreadPriceOffset));
 }
 
 }  // namespace N_ApKernel::N_Kernel

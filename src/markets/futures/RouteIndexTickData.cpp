@@ -353,30 +353,10 @@ std::unique_ptr<I_TickListStore> C_RouteIndexTickTable::pNewWatch() { return std
 
 // ---- the tick layout -------------------------------------------------------------
 
-namespace {
-
-struct T_TickItem : N_ApKernel::T_TickStructItem {
-    T_TickItem(const char* pszName, int iField) : T_TickStructItem(pszName, "Int32"), m_iField(iField) {}
-    int32_t iGetInt32(N_ApKernel::T_TickData* pData, int iRow) override {
-        auto* d = dynamic_cast<T_RouteIndexTickData*>(pData);
-        if (!d) return 0;
-        const NTick::NKernel::T_ComboTick& t = d->rTickAt(iRow);
-        switch (m_iField) {
-        case 0: return t.lTime - kTimeBase;
-        case 1: return t.lBid;
-        case 2: return t.lAsk;
-        case 3: return t.lDeal;
-        default: return t.lVolume;
-        }
-    }
-    int m_iField;
-};
-
-}  // namespace
-
 C_RouteIndexTickStructInfo::C_RouteIndexTickStructInfo() {
-    const char* const kNames[] = {"時間", "委買價", "委賣價", "成交價", "成交量"};
-    for (int i = 0; i < 5; ++i) iAddItem(std::make_unique<T_TickItem>(kNames[i], i));
+    for (int i = 0; i < 5; ++i)
+        iAddItem(std::make_unique<T_ComboTickItem<T_RouteIndexTickData>>(
+            i, [](int32_t t) { return t - kTimeBase; }, 0));
 }
 
 }  // namespace N_ApKernel::N_Kernel

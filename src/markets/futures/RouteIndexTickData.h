@@ -203,6 +203,32 @@ private:
     NTick::NKernel::C_TickManagerSource<NTick::NKernel::C_GenericKernelTickManager> m_oSource;
 };
 
+// One of the five items of a futures tick layout (時間, 委買價, 委賣價, 成交價,
+// 成交量, in that order) over the ticks TData::rTickAt gives: the time as
+// fnTime makes it, the prices less iPriceOffset; 0 for other tick data.
+template <class TData>
+struct T_ComboTickItem : N_ApKernel::T_TickStructItem {
+    using F_Time = int32_t (*)(int32_t);
+    T_ComboTickItem(int iField, F_Time fnTime, int32_t iPriceOffset)
+        : T_TickStructItem(kNames[iField], "Int32"), m_iField(iField), m_fnTime(fnTime), m_iPriceOffset(iPriceOffset) {}
+    int32_t iGetInt32(N_ApKernel::T_TickData* pData, int iRow) override {
+        auto* d = dynamic_cast<TData*>(pData);
+        if (!d) return 0;
+        const NTick::NKernel::T_ComboTick& t = d->rTickAt(iRow);
+        switch (m_iField) {
+        case 0: return m_fnTime(t.lTime);
+        case 1: return t.lBid - m_iPriceOffset;
+        case 2: return t.lAsk - m_iPriceOffset;
+        case 3: return t.lDeal - m_iPriceOffset;
+        default: return t.lVolume;
+        }
+    }
+    static constexpr const char* kNames[5] = {"時間", "委買價", "委賣價", "成交價", "成交量"};
+    int m_iField;
+    F_Time m_fnTime;
+    int32_t m_iPriceOffset;
+};
+
 class C_RouteIndexTickStructInfo : public N_ApKernel::C_TickStructInfo {
 public:
     C_RouteIndexTickStructInfo();

@@ -344,30 +344,10 @@ void T_TFETickData::vSetRange(const char* pszRange) {
 
 // ---- the views' tick layout -------------------------------------------------------------
 
-namespace {
-
-struct T_ViewTickItem : N_ApKernel::T_TickStructItem {
-    T_ViewTickItem(const char* pszName, int iField) : T_TickStructItem(pszName, "Int32"), m_iField(iField) {}
-    int32_t iGetInt32(N_ApKernel::T_TickData* pData, int iRow) override {
-        auto* d = dynamic_cast<T_TFETickData*>(pData);
-        if (!d) return 0;
-        const T_TFETickData::T_Tick& t = d->rTickAt(iRow);
-        switch (m_iField) {
-        case 0: return t.lTime < kTimeShift ? 0 : t.lTime - kTimeShift;
-        case 1: return t.lBid;
-        case 2: return t.lAsk;
-        case 3: return t.lDeal;
-        default: return t.lVolume;
-        }
-    }
-    int m_iField;
-};
-
-}  // namespace
-
 C_TWITickStructInfo::C_TWITickStructInfo() {
-    const char* const kNames[] = {"時間", "委買價", "委賣價", "成交價", "成交量"};
-    for (int i = 0; i < 5; ++i) iAddItem(std::make_unique<T_ViewTickItem>(kNames[i], i));
+    for (int i = 0; i < 5; ++i)
+        iAddItem(std::make_unique<T_ComboTickItem<T_TFETickData>>(
+            i, [](int32_t t) { return t < kTimeShift ? 0 : t - kTimeShift; }, 0));
 }
 
 }  // namespace N_ApKernel::N_Kernel
