@@ -1,0 +1,282 @@
+#include "chart/view/DayDoc.h"
+
+#include "foundation/BugOut.h"
+#include "history/HisKinds.h"
+#include "foundation/StockInfoKeys.h"
+#include "shell/SystemConfig.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+class C_HistoryFileSource : public I_DayHistorySource {
+public:
+    bool bReadDays(const std::string& sCode, std::vector<T_DayRecord>& v) override {
+        v.clear();
+        KIV::DayHisFile f(true);
+        f.m_bExistingOnly = true;
+        if (!f.bOpen(sCode.c_str())) return false;
+        v.resize(f.m_iRecordCount);
+        const int n = v.empty() ? 0 : f.iRead(0, v.data(), static_cast<uint32_t>(v.size()));
+        v.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        return true;
+    }
+    bool bReadWeekMonth(const std::string& sCode, bool bWeek, std::vector<KIV::WMRecord>& v) override {
+        v.clear();
+        KIV::WMHisFile f(true);
+        f.m_bExistingOnly = true;
+        if (!f.bOpen(sCode.c_str(), bWeek)) return false;
+        v.resize(f.m_iRecordCount);
+        const int n = v.empty() ? 0 : f.iRead(0, v.data(), static_cast<uint32_t>(v.size()));
+        v.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        return true;
+    }
+    int iNameDecimals(const C_Commodity& o) override { return o.rLocator().iGetDecimals(); }
+    bool bLoadEvents(const std::string& sCode, C_ChartDivTranslate& r) override { return r.bLoad(sCode); }
+    bool bDividendsAllowed() override { return g_tConfig.bDivUse; }
+};
+
+float fDivisor(int iDecimals) { return static_cast<float>(std::pow(10.0, iDecimals < 0 ? 0 : iDecimals > 6 ? 6 : iDecimals)); }
+
+}  // namespace
+
+I_DayHistorySource& rHistoryFileSource() {
+    static C_HistoryFileSource s;
+    return s;
+}
+
+C_DAY_DOC_MILD::C_DAY_DOC_MILD(const C_Commodity& o, int k, int n, I_DayHistorySource* pSource)
+    : C_TEK_DOC(o, (k == 2 || k == 6) ? &iYearKey : &iMonthKey), m_pSource(pSource ? pSource : &rHistoryFileSource()) {
+    m_pfnBarKey = (k == 1 || k == 5) ? &iWeekKey : (k == 2 || k == 6 || k == 7 || k == 8) ? &iMonthKey : &iDayKey;
+    m_bQuarter = k == 7;
+    m_bYear = k == 8;
+    m_iKind = -1;
+    m_iGroupSize = n < 1 ? 1 : n;
+    if (m_bQuarter || m_bYear) {
+        m_iGroupSize = m_bQuarter ? 3 : 12;
+        m_pfnLabelKey = &iMonthKey;
+        k = 2;
+    }
+    const bool bLoads = ((k >= 0 && k <= 2) && m_oCommodity.bIsValid()) || k == 5 || k == 6;
+    if (k < 0 || k > 6 || k == 3 || k == 4) {
+        m_bLoaded = true;  // nothing to load, no title
+        return;
+    }
+    if (bLoads) {
+        m_iKind = k;
+        m_iDecimals = iSettleDecimals();
+        if ((k == 1 || k == 2) && bIsPlain()) vLoadWeekMonth(k == 1);
+        else vLoadDays(m_iDecimals);
+        if (m_iGroupSize > 1 || m_pfnBarKey != &iDayKey) vGroup();
+        // The load-time copy follows the grouping: one adjusted bar per bar.
+        bBuildAdjusted();
+    }
+    vFinishLoad();
+}
+
+C_DAY_DOC_MILD::~C_DAY_DOC_MILD() = default;
+
+bool C_DAY_DOC_MILD::bIsPlain() const {
+    const C_Commodity& c = m_oCommodity;
+    return !(c.bIsTwiFutures() || c.bIsTfeFutures() || c.bIsDynamicLocator() || c.iGetOldKind() == 4 ||
+             c.bIsIntlIndex() || c.bIsForex() || c.bIsIntlDaily());
+}
+
+int C_DAY_DOC_MILD::iSettleDecimals() {
+    const std::string s = m_oCommodity.sGetCode();
+    if (s.rfind("7005", 0) == 0 || s.rfind("7006", 0) == 0) return 3;
+    return m_pSource->iNameDecimals(m_oCommodity);
+}
+
+void C_DAY_DOC_MILD::vLoadDays(int iDecimals) {
+    std::vector<I_DayHistorySource::T_DayRecord> v;
+    m_pSource->bReadDays(m_oCommodity.sGetCode(), v);
+    const float D = fDivisor(iDecimals);
+    m_vRecords.clear();
+    m_vRecords.reserve(v.size());
+    for (const auto& r : v) {
+        T_GRID_REC b;
+        b.lTime = static_cast<int32_t>(r.m_Key) * 86400 + 43200;
+        b.fClose = static_cast<float>(r.m_aValue[0]) / D;
+        b.fOpen = static_cast<float>(r.m_aValue[1]) / D;
+        b.fHigh = static_cast<float>(r.m_aValue[2]) / D;
+        b.fLow = static_cast<float>(r.m_aValue[3]) / D;
+        b.fVolume = static_cast<float>(r.m_aValue[4]);
+        b.fVolume2 = static_cast<float>(r.m_aValue[4]) / 100.0f;
+        b.fAux1 = static_cast<float>(r.m_aValue[9]);
+        b.fAux2 = static_cast<float>(r.m_aValue[10]);
+        m_vRecords.push_back(b);
+        vRepairLastRecord(m_vRecords);
+    }
+}
+
+void C_DAY_DOC_MILD::vLoadWeekMonth(bool bWeek) {
+    std::vector<KIV::WMRecord> v;
+    m_pSource->bReadWeekMonth(m_oCommodity.sGetCode(), bWeek, v);
+    const float D = fDivisor(m_pSource->iNameDecimals(m_oCommodity));
+    m_vRecords.clear();
+    m_vPeriodStarts.clear();
+    for (const KIV::WMRecord& r : v) {
+        T_GRID_REC b;
+        b.lTime = static_cast<int32_t>(r.m_sEndDay) * 86400 - 43200;
+        b.fClose = static_cast<float>(r.m_aValue[0]) / D;
+        b.fOpen = static_cast<float>(r.m_aValue[1]) / D;
+        b.fHigh = static_cast<float>(r.m_aValue[2]) / D;
+        b.fLow = static_cast<float>(r.m_aValue[3]) / D;
+        b.fVolume = static_cast<float>(r.m_aValue[4]);
+        b.fVolume2 = static_cast<float>(r.m_aValue[4]) / 100.0f;
+        m_vRecords.push_back(b);
+        vRepairLastRecord(m_vRecords);
+        m_vPeriodStarts.push_back(static_cast<int32_t>(r.m_sFirstDay) * 86400 + 43200);
+    }
+}
+
+void C_DAY_DOC_MILD::vMergeDay(T_GRID_REC& a, const T_GRID_REC& t) {
+    T_GRID_REC tBefore = a;
+    a.vMerge(t);
+    for (int i = 12; i <= 16; ++i) a.rField(i) = tBefore.fField(i) + t.fField(i);
+    for (int i = 21; i <= 32; ++i) a.rField(i) = tBefore.fField(i) + t.fField(i);
+}
+
+void C_DAY_DOC_MILD::vGroup() {
+    const T_PeriodKey f = m_pfnBarKey;
+    size_t uOut = 0;
+    bool bHave = false;
+    int iLastKey = 0;
+    for (size_t i = 0; i < m_vRecords.size(); ++i) {
+        const T_GRID_REC r = m_vRecords[i];
+        const int key = f(r.lTime);
+        if (bHave && i > 0 && key == iLastKey) {
+            vMergeDay(m_vRecords[uOut - 1], r);
+            continue;
+        }
+        iLastKey = key;
+        if (m_bQuarter) {
+            const int m = key % 3;
+            m_iGroupPos = m == 1 ? 0 : m == 2 ? 1 : 2;
+        } else if (m_bYear) {
+            const int m = key % 12;
+            m_iGroupPos = m == 0 ? 11 : m - 1;
+        } else {
+            m_iGroupPos = m_iGroupPos + 1 >= m_iGroupSize ? 0 : m_iGroupPos + 1;
+        }
+        if (m_iGroupPos != 0 && bHave) {
+            vMergeDay(m_vRecords[uOut - 1], r);
+        } else {
+            m_vRecords[uOut++] = r;
+            bHave = true;
+        }
+    }
+    m_vRecords.resize(uOut);
+    if (!m_vPeriodStarts.empty() && m_iGroupSize > 1) m_vPeriodStarts.clear();
+}
+
+void C_DAY_DOC_MILD::vFinishLoad() {
+    if (m_iKind >= 0) {
+        if (m_bQuarter) m_sTitle = "季  線";
+        else if (m_bYear) m_sTitle = "年  線";
+        else {
+            const bool bDay = m_pfnBarKey == &iDayKey, bWeek = m_pfnBarKey == &iWeekKey;
+            if (m_iGroupSize <= 1) m_sTitle = bDay ? "日  線" : bWeek ? "週  線" : "月  線";
+            else {
+                char sz[32];
+                std::snprintf(sz, sizeof sz, "%-2d%s", m_iGroupSize, bDay ? "日線" : bWeek ? "週線" : "月線");
+                m_sTitle = sz;
+            }
+        }
+    }
+    m_sUnit = "日";
+    m_bLoaded = true;
+    m_iBaseCount = m_iLoadedCount = iGetRecordCount();
+    m_lLastHisTime = m_vRecords.empty() ? 0 : m_vRecords.back().lTime;
+    m_oLastHisRecord = m_vRecords.empty() ? T_GRID_REC{} : m_vRecords.back();
+}
+
+bool C_DAY_DOC_MILD::bBuildAdjusted() {
+    m_vAdjusted.clear();
+    m_bHasAdjusted = 0;
+    if (m_vRecords.empty() || !m_pSource->bDividendsAllowed()) return false;
+    char sz[32];
+    if (!m_pSource->bLoadEvents(m_oCommodity.szGetCodeText(sz, sizeof sz), m_oAdjuster)) return false;
+    if (m_vRecords.front().lTime != 0) m_oAdjuster.m_lRefTime = m_vRecords.front().lTime;
+    for (const T_GRID_REC& r : m_vRecords) {
+        T_GRID_REC out;
+        m_oAdjuster.bTranslateRecord(r, out, m_pfnBarKey);
+        m_vAdjusted.push_back(out);
+    }
+    m_bHasAdjusted = 1;
+    return true;
+}
+
+int C_DAY_DOC_MILD::iNextEventIndex(int iBar) {
+    const int n = iGetRecordCount();
+    if (n == 0 || iBar < 0 || iBar >= n) return -1;
+    T_GRID_REC t;
+    if (!m_oAdjuster.bNextEvent(m_vRecords[static_cast<size_t>(iBar)], t)) return -1;
+    for (int i = 0; i < n; ++i)
+        if (m_vRecords[static_cast<size_t>(i)].lTime >= t.lTime) return i;
+    return -1;
+}
+
+bool C_DAY_DOC_MILD::bAdjustRecord(int iBar, const T_GRID_REC& tRecord, T_GRID_REC& tOut) {
+    if (iBar < 0 || iBar >= iGetRecordCount()) return false;
+    T_GRID_REC r = tRecord;
+    r.lTime = m_vRecords[static_cast<size_t>(iBar)].lTime;
+    T_GRID_REC out;
+    m_oAdjuster.bTranslateRecord(r, out, m_pfnBarKey);
+    tOut = out;
+    return true;
+}
+
+bool C_DAY_DOC_MILD::bBuildShown(int iReference, int iFirst, int iLast, std::vector<T_GRID_REC>& vOut) {
+    const int n = iGetRecordCount();
+    if (iReference < 0 || iFirst < 0 || iLast < 0 || iReference >= n || iFirst >= n || iLast >= n) return false;
+    vOut.clear();
+    if (const int32_t t = m_vRecords[static_cast<size_t>(iReference)].lTime) m_oAdjuster.m_lRefTime = t;
+    for (int i = iFirst; i <= iLast; ++i) {
+        T_GRID_REC out;
+        m_oAdjuster.bTranslateRecord(m_vRecords[static_cast<size_t>(i)], out, m_pfnBarKey);
+        vOut.push_back(out);
+    }
+    return true;
+}
+
+bool C_DAY_DOC_MILD::bSetAdjustReference(int iBar) {
+    if (iBar < 0 || iBar >= iGetRecordCount()) return false;
+    if (const int32_t t = m_vRecords[static_cast<size_t>(iBar)].lTime) m_oAdjuster.m_lRefTime = t;
+    return true;
+}
+
+bool C_DAY_DOC_MILD::bIsReady() { return m_bLoaded && m_oCommodity.bIsValid(); }
+
+int32_t C_DAY_DOC_MILD::iGetTimeAt(int iBar) const {
+    return iBar >= 0 && iBar < iGetRecordCount() ? m_vRecords[static_cast<size_t>(iBar)].lTime : 0;
+}
+
+std::string C_DAY_DOC_MILD::sRocDateText(int32_t lTime) {
+    const N_Tek::T_CivilDate d = N_Tek::tCivilOf(static_cast<int64_t>(lTime) + N_Tek::kTimezoneBias);
+    char sz[32];
+    std::snprintf(sz, sizeof sz, "%03d-%02d%02d", d.iYear - 1911, d.iMonth, d.iDay);
+    return sz;
+}
+
+std::string C_DAY_DOC_MILD::sGetBarDateText(int iBar) const {
+    T_TimePos t;
+    pPosToTime(&t, iBar);
+    if (t.second != 0) return "+" + std::to_string(t.second);
+    return sRocDateText(t.first);
+}
+
+// Live bars and linked documents come with their own steps: until then the
+// document keeps what it loaded.
+bool C_DAY_DOC_MILD::bRefreshLastBars() { return false; }
+bool C_DAY_DOC_MILD::bPollLive(bool) {
+    const bool b = m_bFirstPoll;
+    m_bFirstPoll = false;
+    return b;
+}
+std::unique_ptr<C_TEK_DOC> C_DAY_DOC_MILD::pNewLinkedDoc(const C_Commodity& o) {
+    return std::make_unique<C_DAY_DOC_MILD>(o, m_iKind < 0 ? 0 : m_iKind, m_iGroupSize, m_pSource);
+}
+bool C_DAY_DOC_MILD::bAlignTo(const std::vector<T_GRID_REC>&, std::vector<T_GRID_REC>&, int) { return false; }

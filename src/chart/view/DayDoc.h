@@ -1,0 +1,84 @@
+#pragma once
+// The chart document of day, week, month, quarter and year bars and of
+// their multiples, read from a commodity's history files: day records of
+// stocks and indexes, week and month records of plain commodities; the
+// period grouping, the title, the bar date text and the ex-rights copies.
+#include "chart/framework/TekDoc.h"
+#include "chart/view/ChartDivTranslate.h"
+#include "history/HisRecord.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Where the day document reads its records. The program's source opens the
+// history files; tests give records directly.
+class I_DayHistorySource {
+public:
+    using T_DayRecord = KIV::CommonRecord<short, 11>;  // day number, r1-r11
+    virtual ~I_DayHistorySource() = default;
+    // Every record of the stock/index day file of the code; false when the
+    // file is missing or cannot be opened.
+    virtual bool bReadDays(const std::string& sCode, std::vector<T_DayRecord>& vOut) = 0;
+    // Every record of the week (bWeek) or month file of the code.
+    virtual bool bReadWeekMonth(const std::string& sCode, bool bWeek, std::vector<KIV::WMRecord>& vOut) = 0;
+    // The decimals of the commodity's name-table record.
+    virtual int iNameDecimals(const C_Commodity& o) = 0;
+    // The dividend events of the code (false: none).
+    virtual bool bLoadEvents(const std::string& sCode, C_ChartDivTranslate& rAdjuster) = 0;
+    // "BISDIVUSE" of CONFIG.DAT: false when it is "N".
+    virtual bool bDividendsAllowed() = 0;
+};
+
+// The history files of the data folder and the dividend store.
+I_DayHistorySource& rHistoryFileSource();
+
+class C_DAY_DOC_MILD : public C_TEK_DOC {
+public:
+    // Kinds: 0 day, 1 week, 2 month, 5/6 week/month built from days, 7
+    // quarter, 8 year; others load nothing. n: bars per group.
+    C_DAY_DOC_MILD(const C_Commodity& oCommodity, int iKind, int iGroupSize, I_DayHistorySource* pSource = nullptr);
+    ~C_DAY_DOC_MILD() override;
+
+    bool bRefreshLastBars() override;
+    std::unique_ptr<C_TEK_DOC> pNewLinkedDoc(const C_Commodity& oCommodity) override;
+    bool bAlignTo(const std::vector<T_GRID_REC>& vMain, std::vector<T_GRID_REC>& vOwn, int iBaseCount) override;
+    int iNextEventIndex(int iBar) override;
+    bool bAdjustRecord(int iBar, const T_GRID_REC& tRecord, T_GRID_REC& tOut) override;
+    bool bBuildShown(int iReference, int iFirst, int iLast, std::vector<T_GRID_REC>& vOut) override;
+    bool bSetAdjustReference(int iBar) override;
+    bool bIsReady() override;
+    std::string sGetBarDateText(int iBar) const override;
+    int iGetDateTextWidth() const override { return 8; }
+    bool bPollLive(bool bForce) override;
+
+    int32_t iGetTimeAt(int iBar) const;
+    // The ROC date text "yyy-mmdd" of a time (at least 3 digits of the year).
+    static std::string sRocDateText(int32_t lTime);
+    // The day merge: vMerge, then fields 12-16 and 21-32 summed.
+    static void vMergeDay(T_GRID_REC& rAggregate, const T_GRID_REC& tLater);
+    bool bBuildAdjusted();
+    void vGroup();
+
+    T_PeriodKey m_pfnBarKey = &iDayKey;
+    bool m_bQuarter = false;
+    bool m_bYear = false;
+    bool m_bFirstPoll = true;
+    bool m_bLoaded = false;
+    int m_iGroupPos = -1;
+    int32_t m_lLastHisTime = 0;
+    T_GRID_REC m_oLastHisRecord;
+    std::vector<int32_t> m_vPeriodStarts;
+    C_ChartDivTranslate m_oAdjuster;
+
+private:
+    // Kinds 1 and 2 of a plain commodity read the week or month file.
+    bool bIsPlain() const;
+    int iSettleDecimals();
+    void vLoadDays(int iDivisorDecimals);
+    void vLoadWeekMonth(bool bWeek);
+    void vFinishLoad();
+
+    I_DayHistorySource* m_pSource;
+};

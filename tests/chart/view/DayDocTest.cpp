@@ -1,0 +1,282 @@
+// The day document over records a fake source gives: noon stamps, price
+// divisors, n-day, week, month, quarter and year grouping (against a
+// calendar resampling of the same days), the title, the date texts, the
+// kinds that load nothing, and the ex-rights copy after grouping.
+#include "chart/view/DayDoc.h"
+
+#include "../framework/FakeTekDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+int iDay(int y, int m, int d) { return static_cast<int>(N_Tek::llDaysFromCivil(y, m, d)); }
+
+class C_FakeSource : public I_DayHistorySource {
+public:
+    bool bReadDays(const std::string& sCode, std::vector<T_DayRecord>& v) override {
+        m_vCodes.push_back(sCode);
+        v = m_vDays;
+        return m_bHasFile;
+    }
+    bool bReadWeekMonth(const std::string&, bool, std::vector<KIV::WMRecord>& v) override {
+        v.clear();
+        return false;
+    }
+    int iNameDecimals(const C_Commodity&) override { return m_iDecimals; }
+    bool bLoadEvents(const std::string&, C_ChartDivTranslate& r) override {
+        r.vSetEvents(m_vEvents);
+        return r.m_bEventsLoaded;
+    }
+    bool bDividendsAllowed() override { return m_bDivUse; }
+
+    // A day record: close, open, high, low and volume as stored.
+    void vAdd(int iDayNumber, uint32_t c, uint32_t o, uint32_t h, uint32_t l, uint32_t v = 100) {
+        T_DayRecord r;
+        r.m_Key = static_cast<int16_t>(iDayNumber);
+        r.m_aValue[0] = c;
+        r.m_aValue[1] = o;
+        r.m_aValue[2] = h;
+        r.m_aValue[3] = l;
+        r.m_aValue[4] = v;
+        m_vDays.push_back(r);
+    }
+    // Weekdays from a day on, n of them, prices rising by 10 a day.
+    void vAddWeekdays(int iFrom, int n) {
+        for (int d = iFrom, k = 0; k < n; ++d) {
+            const int wd = (d + 4) % 7;  // 0 Sunday
+            if (wd == 0 || wd == 6) continue;
+            const uint32_t p = 10000 + 10 * static_cast<uint32_t>(m_vDays.size());
+            vAdd(d, p, p - 5, p + 20, p - 20, 100 + static_cast<uint32_t>(k));
+            ++k;
+        }
+    }
+
+    std::vector<T_DayRecord> m_vDays;
+    std::vector<T_ChartDivEvent> m_vEvents;
+    std::vector<std::string> m_vCodes;
+    bool m_bHasFile = true;
+    int m_iDecimals = 2;
+    bool m_bDivUse = true;
+};
+
+TEST(DayDoc, ThirtyDayRecordsGiveThirtyBarsAtNoon) {
+    C_FakeSource s;
+    s.vAddWeekdays(iDay(2024, 1, 2), 30);
+    C_DAY_DOC_MILD d(oTestCommodity(1), 0, 1, &s);
+    ASSERT_EQ(d.iGetRecordCount(), 30);
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(d.iGetTimeAt(i), static_cast<int32_t>(s.m_vDays[i].m_Key) * 86400 + 43200);
+    EXPECT_FLOAT_EQ(d.m_vRecords[0].fClose, 100.0f);
+    EXPECT_FLOAT_EQ(d.m_vRecords[0].fVolume, 100);
+    EXPECT_FLOAT_EQ(d.m_vRecords[0].fVolume2, 1);
+    EXPECT_EQ(d.m_sTitle, "日  線");
+    EXPECT_EQ(d.m_sUnit, "日");
+    EXPECT_TRUE(d.bIsReady());
+    EXPECT_EQ(d.m_iBaseCount, 30);
+    EXPECT_EQ(d.m_lLastHisTime, d.iGetTimeAt(29));
+    EXPECT_EQ(d.m_oLastHisRecord.lTime, d.iGetTimeAt(29));
+    EXPECT_EQ(d.iGetTimeAt(30), 0);
+    EXPECT_EQ(d.iGetTimeAt(-1), 0);
+}
+
+TEST(DayDoc, DecimalsDivideThePrices) {
+    struct T_Case {
+        const char* pszCode;
+        int iRecordDecimals;
+        float fClose;
+    };
+    for (const T_Case& c : {T_Case{"SYM9", 3, 12.345f}, T_Case{"SYM9", 2, 123.45f}, T_Case{"SYM9", 0, 12345},
+                            T_Case{"7005AB", 0, 12.345f}, T_Case{"7006", 2, 12.345f}}) {
+        SCOPED_TRACE(c.pszCode);
+        C_FakeSource s;
+        s.m_iDecimals = c.iRecordDecimals;
+        s.vAdd(iDay(2024, 3, 5), 12345, 12345, 12345, 12345);
+        T_NameID t;
+        t.iID = 480;
+        t.sName = c.pszCode;
+        oTestCommodity(1);
+        const C_Commodity o(t);
+        C_DAY_DOC_MILD d(o, 0, 1, &s);
+        ASSERT_EQ(d.iGetRecordCount(), 1);
+        EXPECT_FLOAT_EQ(d.m_vRecords[0].fClose, c.fClose) << o.sGetCode();
+    }
+}
+
+TEST(DayDoc, FiveDayGroupsStartAtTheFilesFirstPeriod) {
+    C_FakeSource s;
+    s.vAddWeekdays(iDay(2024, 3, 6), 12);  // Wednesday 6 March 2024
+    C_DAY_DOC_MILD d(oTestCommodity(1), 0, 5, &s);
+    ASSERT_EQ(d.iGetRecordCount(), 3);
+    const int aOpen[3] = {0, 5, 10}, aLast[3] = {4, 9, 11};
+    for (int b = 0; b < 3; ++b) {
+        SCOPED_TRACE(b);
+        EXPECT_FLOAT_EQ(d.m_vRecords[b].fOpen, (s.m_vDays[aOpen[b]].m_aValue[1]) / 100.0f);
+        EXPECT_EQ(d.m_vRecords[b].lTime, s.m_vDays[aLast[b]].m_Key * 86400 + 43200);
+        EXPECT_FLOAT_EQ(d.m_vRecords[b].fClose, s.m_vDays[aLast[b]].m_aValue[0] / 100.0f);
+    }
+    EXPECT_EQ(d.m_sTitle, "5 日線") << "%-2d: the number and a blank";
+}
+
+// The calendar resampling of the fixture's days: O first, H max, L min, C
+// last, V summed, the last day's stamp.
+std::vector<T_GRID_REC> vResample(const std::vector<T_GRID_REC>& vDays, T_PeriodKey f) {
+    std::vector<T_GRID_REC> v;
+    int iKey = 0;
+    for (const T_GRID_REC& r : vDays) {
+        const int k = f(r.lTime);
+        if (v.empty() || k != iKey) {
+            v.push_back(r);
+            iKey = k;
+            continue;
+        }
+        T_GRID_REC& a = v.back();
+        a.fClose = r.fClose;
+        a.fHigh = std::max(a.fHigh, r.fHigh);
+        a.fLow = std::min(a.fLow, r.fLow);
+        a.fVolume += r.fVolume;
+        a.fVolume2 += r.fVolume2;
+        a.lTime = r.lTime;
+    }
+    return v;
+}
+
+TEST(DayDoc, WeekAndMonthFromDaysMatchACalendarResampling) {
+    C_FakeSource s;
+    s.vAddWeekdays(iDay(2023, 11, 29), 120);
+    const C_DAY_DOC_MILD oDays(oTestCommodity(1), 0, 1, &s);
+    struct T_Case {
+        int iKind;
+        T_PeriodKey f;
+        const char* pszTitle;
+    };
+    for (const T_Case& c : {T_Case{5, &iWeekKey, "週  線"}, T_Case{6, &iMonthKey, "月  線"}, T_Case{1, &iWeekKey, "週  線"}}) {
+        SCOPED_TRACE(c.iKind);
+        C_DAY_DOC_MILD d(oTestCommodity(1), c.iKind, 1, &s);
+        const std::vector<T_GRID_REC> v = vResample(oDays.m_vRecords, c.f);
+        ASSERT_EQ(d.iGetRecordCount(), static_cast<int>(v.size()));
+        for (size_t i = 0; i < v.size(); ++i) {
+            EXPECT_EQ(d.m_vRecords[i].lTime, v[i].lTime) << i;
+            EXPECT_FLOAT_EQ(d.m_vRecords[i].fOpen, v[i].fOpen) << i;
+            EXPECT_FLOAT_EQ(d.m_vRecords[i].fClose, v[i].fClose) << i;
+            EXPECT_FLOAT_EQ(d.m_vRecords[i].fHigh, v[i].fHigh) << i;
+            EXPECT_FLOAT_EQ(d.m_vRecords[i].fLow, v[i].fLow) << i;
+            EXPECT_FLOAT_EQ(d.m_vRecords[i].fVolume, v[i].fVolume) << i;
+        }
+        EXPECT_EQ(d.m_sTitle, c.pszTitle);
+    }
+}
+
+TEST(DayDoc, QuartersAndYearsStartAtCalendarBoundaries) {
+    C_FakeSource s;
+    s.vAddWeekdays(iDay(2023, 2, 1), 480);  // February 2023 to late 2024
+    C_DAY_DOC_MILD q(oTestCommodity(1), 7, 1, &s);
+    EXPECT_EQ(q.m_sTitle, "季  線");
+    EXPECT_EQ(q.m_iGroupSize, 3);
+    ASSERT_GE(q.iGetRecordCount(), 6);
+    auto month = [](int32_t t) { return N_Tek::tCivilOf(t).iMonth; };
+    EXPECT_EQ(month(static_cast<int32_t>(s.m_vDays[0].m_Key) * 86400 + 43200), 2);
+    EXPECT_FLOAT_EQ(q.m_vRecords[0].fOpen, s.m_vDays[0].m_aValue[1] / 100.0f) << "the first bar opens in February";
+    const int aEndMonths[5] = {3, 6, 9, 12, 3};
+    for (int b = 0; b < 5; ++b) EXPECT_EQ(month(q.m_vRecords[b].lTime), aEndMonths[b]) << b;
+    C_DAY_DOC_MILD y(oTestCommodity(1), 8, 1, &s);
+    EXPECT_EQ(y.m_sTitle, "年  線");
+    ASSERT_EQ(y.iGetRecordCount(), 2);
+    EXPECT_EQ(month(y.m_vRecords[0].lTime), 12);
+    EXPECT_EQ(N_Tek::tCivilOf(y.m_vRecords[1].lTime).iYear, 2024);
+    EXPECT_EQ(month(y.m_vRecords[1].lTime + 86400 * 0), month(static_cast<int32_t>(s.m_vDays.back().m_Key) * 86400 + 43200));
+}
+
+TEST(DayDoc, DateTexts) {
+    EXPECT_EQ(C_DAY_DOC_MILD::sRocDateText(iDay(2024, 3, 5) * 86400 + 43200), "113-0305");
+    EXPECT_EQ(C_DAY_DOC_MILD::sRocDateText(iDay(1999, 12, 31) * 86400 + 43200), "088-1231");
+    C_FakeSource s;
+    s.vAdd(iDay(2024, 3, 5), 100, 100, 100, 100);
+    C_DAY_DOC_MILD d(oTestCommodity(1), 0, 1, &s);
+    EXPECT_EQ(d.sGetBarDateText(0), "113-0305");
+    EXPECT_EQ(d.sGetBarDateText(3), "+3") << "three bars beyond the last: the overshoot";
+    EXPECT_EQ(d.iGetDateTextWidth(), 8);
+}
+
+TEST(DayDoc, KindsThatLoadNothingAndMissingFiles) {
+    C_FakeSource s;
+    s.vAddWeekdays(iDay(2024, 1, 2), 5);
+    for (int k : {3, 4, 9, -1}) {
+        C_DAY_DOC_MILD d(oTestCommodity(1), k, 1, &s);
+        EXPECT_EQ(d.iGetRecordCount(), 0) << k;
+        EXPECT_EQ(d.m_iKind, -1) << k;
+        EXPECT_EQ(d.m_sTitle, "") << k;
+    }
+    s.m_bHasFile = false;
+    s.m_vDays.clear();
+    C_DAY_DOC_MILD d(oTestCommodity(1), 0, 1, &s);
+    EXPECT_TRUE(d.bIsReady()) << "a missing file: ready and empty";
+    EXPECT_EQ(d.iGetRecordCount(), 0);
+    EXPECT_EQ(d.m_lLastHisTime, 0);
+    EXPECT_EQ(d.iNextEventIndex(0), -1);
+}
+
+TEST(DayDoc, AdjustedCopyHasOneBarPerGroupedBar) {
+    C_FakeSource s;
+    s.vAddWeekdays(iDay(2024, 1, 2), 40);
+    s.m_vEvents = {{iDay(2024, 1, 24) * 86400 + 43200, 1, 2}};  // a Wednesday
+    for (const auto& [iKind, iGroup] : std::vector<std::pair<int, int>>{{0, 1}, {0, 3}, {5, 1}, {6, 1}, {7, 1}}) {
+        SCOPED_TRACE(testing::Message() << iKind << "/" << iGroup);
+        C_DAY_DOC_MILD d(oTestCommodity(1), iKind, iGroup, &s);
+        EXPECT_EQ(d.m_bHasAdjusted, 1);
+        EXPECT_EQ(d.m_vAdjusted.size(), d.m_vRecords.size());
+    }
+    // The load-time basis is the first bar: bars after the event are raised.
+    C_DAY_DOC_MILD d(oTestCommodity(1), 0, 1, &s);
+    const int iAfter = d.iNextEventIndex(0);
+    ASSERT_GT(iAfter, 0);
+    EXPECT_EQ(d.iGetTimeAt(iAfter), iDay(2024, 1, 24) * 86400 + 43200);
+    EXPECT_FLOAT_EQ(d.m_vAdjusted[0].fClose, d.m_vRecords[0].fClose);
+    EXPECT_FLOAT_EQ(d.m_vAdjusted[iAfter + 1].fClose, d.m_vRecords[iAfter + 1].fClose * 1.1f + 2);
+    // The display copy on the basis of the last bar lowers the older bars.
+    std::vector<T_GRID_REC> v;
+    ASSERT_TRUE(d.bBuildShown(d.iGetRecordCount() - 1, 0, 2, v));
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_FLOAT_EQ(v[0].fClose, (d.m_vRecords[0].fClose - 2) / 1.1f);
+    EXPECT_FALSE(d.bBuildShown(-1, 0, 2, v));
+    EXPECT_FALSE(d.bBuildShown(0, 0, d.iGetRecordCount(), v));
+    // BISDIVUSE = N: no copy, adjusted reads give the bars.
+    s.m_bDivUse = false;
+    C_DAY_DOC_MILD e(oTestCommodity(1), 0, 1, &s);
+    EXPECT_EQ(e.m_bHasAdjusted, 0);
+    EXPECT_TRUE(e.m_vAdjusted.empty());
+    T_GRID_REC r;
+    e.pGetAdjustedRecord(&r, iAfter + 1);
+    EXPECT_FLOAT_EQ(r.fClose, e.m_vRecords[iAfter + 1].fClose);
+}
+
+}  // namespace
+
+#include "../../foundation/TempDataRoot.h"
+#include "history/HisKinds.h"
+
+namespace {
+
+class DayDocFiles : public C_TempDataRoot {};
+
+TEST_F(DayDocFiles, TheHistorySourceReadsTheDayFile) {
+    std::vector<I_DayHistorySource::T_DayRecord> v;
+    EXPECT_FALSE(rHistoryFileSource().bReadDays("2330", v)) << "no file yet";
+    {
+        KIV::DayHisFile f(false);
+        ASSERT_TRUE(f.bOpen("2330"));
+        for (int i = 0; i < 3; ++i) {
+            I_DayHistorySource::T_DayRecord r;
+            r.m_Key = static_cast<int16_t>(iDay(2024, 3, 4 + i));
+            r.m_aValue[0] = 5000 + static_cast<uint32_t>(i);
+            ASSERT_EQ(f.iWrite(r), 1);
+        }
+    }
+    ASSERT_TRUE(rHistoryFileSource().bReadDays("2330", v));
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[2].m_Key, iDay(2024, 3, 6));
+    EXPECT_EQ(v[2].m_aValue[0], 5002u);
+}
+
+}  // namespace
