@@ -5,8 +5,12 @@
 #include "foundation/StockInfoKeys.h"
 #include "shell/SystemConfig.h"
 
+#include "foundation/AppFolders.h"
+#include "shell/IniRef.h"
+
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 namespace {
 
@@ -73,6 +77,8 @@ C_DAY_DOC_MILD::C_DAY_DOC_MILD(const C_Commodity& o, int k, int n, I_DayHistoryS
         bBuildAdjusted();
     }
     vFinishLoad();
+    // The bars the user typed in, as every refresh of a single-day document applies them.
+    if (m_iKind >= 0 && m_pfnBarKey == &iDayKey && m_iGroupSize == 1) bApplySimulatedBars();
 }
 
 C_DAY_DOC_MILD::~C_DAY_DOC_MILD() = default;
@@ -280,3 +286,95 @@ std::unique_ptr<C_TEK_DOC> C_DAY_DOC_MILD::pNewLinkedDoc(const C_Commodity& o) {
     return std::make_unique<C_DAY_DOC_MILD>(o, m_iKind < 0 ? 0 : m_iKind, m_iGroupSize, m_pSource);
 }
 bool C_DAY_DOC_MILD::bAlignTo(const std::vector<T_GRID_REC>&, std::vector<T_GRID_REC>&, int) { return false; }
+
+// ---- simulated bars ---------------------------------------------------------
+
+bool C_DAY_DOC_MILD::bSimulatedBarsOn() {
+    C_IniRef oTek(sTaskFile("TEK.INI").c_str());
+    if (!oTek.bUsable()) return false;
+    const C_IniSection oSection(oTek, "通用/一般");
+    return C_IniKey(oSection, "模擬K線").lReadInt() != 0;
+}
+
+std::vector<C_DAY_DOC_MILD::T_SimEntry> C_DAY_DOC_MILD::vReadSimulatedEntries() {
+    std::vector<T_SimEntry> v;
+    C_IniRef oLine(sTaskFile("LINE.INI").c_str());
+    if (!oLine.bUsable()) return v;
+    char szCode[32];
+    std::string sCode = m_oCommodity.szGetCodeText(szCode, sizeof szCode);
+    if (sCode.size() > 20) sCode.resize(20);
+    const std::string sKey = "Sim_KChart<日  線>" + sCode;
+    const C_IniSection oSection(oLine, "模擬K線");
+    std::string sValue = sIniGetText(C_IniKey(oSection, sKey.c_str()), "");
+    if (sValue.size() > 2047) sValue.resize(2047);
+    std::istringstream is(sValue);
+    std::string sCount;
+    if (!(is >> sCount)) return v;
+    auto number = [](const std::string& t, bool bInt, double& d) {
+        if (t.empty()) return false;
+        char* p = nullptr;
+        d = bInt ? static_cast<double>(std::strtoll(t.c_str(), &p, 10)) : std::strtod(t.c_str(), &p);
+        return p && *p == 0 && std::isfinite(d);
+    };
+    double dCount = 0;
+    if (!number(sCount, true, dCount)) {
+        iBugOut(0, "[Tek] 模擬K線 of %s: the count [%s] is no number", sCode.c_str(), sCount.c_str());
+        return v;
+    }
+    for (int i = 0; i < static_cast<int>(dCount); ++i) {
+        std::string t[6];
+        for (auto& s : t)
+            if (!(is >> s)) return v;
+        double a[5];
+        for (int k = 0; k < 5; ++k) {
+            if (!number(t[k + 1], k == 0, a[k])) {
+                iBugOut(0, "[Tek] 模擬K線 of %s: entry %d, [%s] is no number; the entries from it on are left out",
+                        sCode.c_str(), i + 1, t[k + 1].c_str());
+                return v;
+            }
+        }
+        T_SimEntry e;
+        e.bInUse = t[0] == "ｏ";
+        if (t[0] == "X" || e.bInUse) {
+            e.tBar.lTime = static_cast<int32_t>(a[0]);
+            e.tBar.fClose = static_cast<float>(a[1]);
+            e.tBar.fOpen = static_cast<float>(a[2]);
+            e.tBar.fHigh = static_cast<float>(a[3]);
+            e.tBar.fLow = static_cast<float>(a[4]);
+            v.push_back(e);
+        }
+    }
+    return v;
+}
+
+bool C_DAY_DOC_MILD::bApplySimulatedBars() {
+    if (!bSimulatedBarsOn()) return false;
+    if (m_vRecords.empty()) return true;
+    for (const T_SimEntry& e : vReadSimulatedEntries()) {
+        if (!e.bInUse) continue;
+        const T_GRID_REC& s = e.tBar;
+        bool bDone = false;
+        for (size_t i = 0; i < m_vRecords.size() && !bDone; ++i) {
+            if (m_vRecords[i].lTime == s.lTime) {
+                m_vRecords[i] = s;
+                bDone = true;
+            } else if (m_vRecords[i].lTime > s.lTime) {
+                m_vRecords.insert(m_vRecords.begin() + static_cast<std::ptrdiff_t>(i), s);
+                bDone = true;
+            }
+        }
+        if (!bDone) m_vRecords.push_back(s);
+    }
+    return true;
+}
+
+bool C_DAY_DOC_MILD::bAcceptLiveBar(const T_GRID_REC& tBar) {
+    if (!bSimulatedBarsOn()) return true;
+    auto date = [](int32_t t) {
+        const N_Tek::T_CivilDate d = N_Tek::tCivilOf(static_cast<int64_t>(t) - N_Tek::kTimezoneBias);
+        return d.iYear * 10000 + d.iMonth * 100 + d.iDay;
+    };
+    for (const T_SimEntry& e : vReadSimulatedEntries())
+        if (e.bInUse && date(e.tBar.lTime) == date(tBar.lTime)) return false;
+    return true;
+}

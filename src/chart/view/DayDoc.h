@@ -61,6 +61,20 @@ public:
     bool bBuildAdjusted();
     void vGroup();
 
+    // Simulated bars of the window's LINE.INI ("模擬K線"), on when TEK.INI's
+    // "通用/一般" "模擬K線" is non-zero. Applying replaces the bar of the same
+    // time or inserts in time order; false when the switch is off.
+    bool bApplySimulatedBars();
+    // False when the switch is on and an entry in use has the bar's date.
+    bool bAcceptLiveBar(const T_GRID_REC& tBar);
+    struct T_SimEntry {
+        bool bInUse = false;  // "ｏ"; "X" is switched off
+        T_GRID_REC tBar;
+    };
+    // The stored entries; a malformed entry ends the list and is traced.
+    std::vector<T_SimEntry> vReadSimulatedEntries();
+    static bool bSimulatedBarsOn();
+
     T_PeriodKey m_pfnBarKey = &iDayKey;
     bool m_bQuarter = false;
     bool m_bYear = false;

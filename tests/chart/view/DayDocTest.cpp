@@ -280,3 +280,93 @@ TEST_F(DayDocFiles, TheHistorySourceReadsTheDayFile) {
 }
 
 }  // namespace
+
+#include "../../foundation/IniKeeperFixture.h"
+#include "../../kernel/TraceCapture.h"
+
+namespace {
+
+class SimulatedBars : public C_IniKeeperFixture {
+protected:
+    void SetUp() override {
+        C_IniKeeperFixture::SetUp();
+        m_s.vAddWeekdays(iDay(2024, 3, 4), 5);  // Monday to Friday
+    }
+    // The switch and the stored value of the test commodity.
+    void vStore(bool bOn, const std::string& sValue) {
+        vDestroyIniKeeper();  // nothing cached: the files as written here
+        vWrite("SYSTEM/TEK.INI", std::string("[通用/一般]\r\n模擬K線=") + (bOn ? "1" : "0") + "\r\n");
+        char sz[32];
+        const std::string sCode = oTestCommodity(1).szGetCodeText(sz, sizeof sz);
+        vWrite("SYSTEM/LINE.INI", "[模擬K線]\r\nSim_KChart<日  線>" + sCode + "=" + sValue + "\r\n");
+        vCreateIniKeeper();
+    }
+    static std::string sEntry(const char* pszMark, int32_t t, float c) {
+        return std::string(pszMark) + " " + std::to_string(t) + " " + std::to_string(c) + " 1 2 0.5";
+    }
+    static int32_t lNoonOf(int y, int m, int d) { return iDay(y, m, d) * 86400 + 43200; }
+    C_FakeSource m_s;
+};
+
+TEST_F(SimulatedBars, AnEntryAfterTheLastBarIsAppendedAndRefusesTodaysLiveBar) {
+    vStore(true, "1 " + sEntry("ｏ", lNoonOf(2024, 3, 11), 77));
+    C_DAY_DOC_MILD d(oTestCommodity(1), 0, 1, &m_s);
+    ASSERT_EQ(d.iGetRecordCount(), 6);
+    EXPECT_FLOAT_EQ(d.m_vRecords[5].fClose, 77);
+    EXPECT_FLOAT_EQ(d.m_vRecords[5].fLow, 0.5f);
+    EXPECT_EQ(d.m_vRecords[5].fVolume, 0) << "every other field 0";
+    T_GRID_REC tLive;
+    tLive.lTime = iDay(2024, 3, 11) * 86400 + 18000;  // a live day bar's stamp
+    EXPECT_FALSE(d.bAcceptLiveBar(tLive));
+    tLive.lTime = iDay(2024, 3, 12) * 86400 + 18000;
+    EXPECT_TRUE(d.bAcceptLiveBar(tLive));
+}
+
+TEST_F(SimulatedBars, SwitchedOffEntriesAndTheSwitchOffChangeNothing) {
+    for (const auto& [bOn, sMark] : std::vector<std::pair<bool, const char*>>{{true, "X"}, {false, "ｏ"}}) {
+        SCOPED_TRACE(sMark);
+        vStore(bOn, "1 " + sEntry(sMark, lNoonOf(2024, 3, 11), 77));
+        C_DAY_DOC_MILD d(oTestCommodity(1), 0, 1, &m_s);
+        EXPECT_EQ(d.iGetRecordCount(), 5);
+        T_GRID_REC tLive;
+        tLive.lTime = iDay(2024, 3, 11) * 86400 + 18000;
+        EXPECT_TRUE(d.bAcceptLiveBar(tLive));
+        EXPECT_EQ(d.bApplySimulatedBars(), bOn);
+    }
+}
+
+TEST_F(SimulatedBars, ReplacesTheBarOfItsTimeAndInsertsBetweenBars) {
+    vStore(true, "2 " + sEntry("ｏ", lNoonOf(2024, 3, 6), 66) + " " + sEntry("ｏ", lNoonOf(2024, 3, 7) + 3600, 55));
+    C_DAY_DOC_MILD d(oTestCommodity(1), 0, 1, &m_s);
+    ASSERT_EQ(d.iGetRecordCount(), 6);
+    EXPECT_FLOAT_EQ(d.m_vRecords[2].fClose, 66) << "replaced";
+    EXPECT_FLOAT_EQ(d.m_vRecords[4].fClose, 55) << "inserted after Thursday";
+    EXPECT_EQ(d.m_vRecords[5].lTime, lNoonOf(2024, 3, 8)) << "no history bar lost";
+    EXPECT_EQ(d.m_vRecords[3].lTime, lNoonOf(2024, 3, 7));
+}
+
+TEST_F(SimulatedBars, AWeekDocumentInsertsNoneButRefusesTheLiveBar) {
+    vStore(true, "1 " + sEntry("ｏ", lNoonOf(2024, 3, 11), 77));
+    C_DAY_DOC_MILD d(oTestCommodity(1), 5, 1, &m_s);
+    EXPECT_EQ(d.iGetRecordCount(), 1);
+    T_GRID_REC tLive;
+    tLive.lTime = iDay(2024, 3, 11) * 86400 + 18000;
+    EXPECT_FALSE(d.bAcceptLiveBar(tLive));
+}
+
+TEST_F(SimulatedBars, AMalformedNumberEndsTheListWithATraceLine) {
+    C_TraceCapture oTrace;
+    vStore(true, "3 " + sEntry("ｏ", lNoonOf(2024, 3, 11), 77) + " ｏ 1710158400 abc 1 2 3 " +
+                     sEntry("ｏ", lNoonOf(2024, 3, 13), 88));
+    C_DAY_DOC_MILD d(oTestCommodity(1), 0, 1, &m_s);
+    ASSERT_EQ(d.iGetRecordCount(), 6) << "the entry before the bad one is kept";
+    EXPECT_FLOAT_EQ(d.m_vRecords[5].fClose, 77);
+    int n = 0;
+    for (const std::string& s : oTrace.vLines()) n += s.find("entry 2, [abc] is no number") != std::string::npos;
+    EXPECT_EQ(n, 1);
+    vStore(true, "x");
+    C_DAY_DOC_MILD e(oTestCommodity(1), 0, 1, &m_s);
+    EXPECT_EQ(e.iGetRecordCount(), 5);
+}
+
+}  // namespace
