@@ -41,6 +41,16 @@ public:
     bool bDividendsAllowed() override { return g_tConfig.bDivUse; }
 };
 
+// Close, open, high and low of the stored integers over D; volume and volume / 100.
+void vSetFromStored(T_GRID_REC& b, const uint32_t* a, float D) {
+    b.fClose = static_cast<float>(a[0]) / D;
+    b.fOpen = static_cast<float>(a[1]) / D;
+    b.fHigh = static_cast<float>(a[2]) / D;
+    b.fLow = static_cast<float>(a[3]) / D;
+    b.fVolume = static_cast<float>(a[4]);
+    b.fVolume2 = static_cast<float>(a[4]) / 100.0f;
+}
+
 float fDivisor(int iDecimals) { return static_cast<float>(std::pow(10.0, iDecimals < 0 ? 0 : iDecimals > 6 ? 6 : iDecimals)); }
 
 }  // namespace
@@ -104,12 +114,7 @@ void C_DAY_DOC_MILD::vLoadDays(int iDecimals) {
     for (const auto& r : v) {
         T_GRID_REC b;
         b.lTime = static_cast<int32_t>(r.m_Key) * 86400 + 43200;
-        b.fClose = static_cast<float>(r.m_aValue[0]) / D;
-        b.fOpen = static_cast<float>(r.m_aValue[1]) / D;
-        b.fHigh = static_cast<float>(r.m_aValue[2]) / D;
-        b.fLow = static_cast<float>(r.m_aValue[3]) / D;
-        b.fVolume = static_cast<float>(r.m_aValue[4]);
-        b.fVolume2 = static_cast<float>(r.m_aValue[4]) / 100.0f;
+        vSetFromStored(b, r.m_aValue, D);
         b.fAux1 = static_cast<float>(r.m_aValue[9]);
         b.fAux2 = static_cast<float>(r.m_aValue[10]);
         m_vRecords.push_back(b);
@@ -126,12 +131,7 @@ void C_DAY_DOC_MILD::vLoadWeekMonth(bool bWeek) {
     for (const KIV::WMRecord& r : v) {
         T_GRID_REC b;
         b.lTime = static_cast<int32_t>(r.m_sEndDay) * 86400 - 43200;
-        b.fClose = static_cast<float>(r.m_aValue[0]) / D;
-        b.fOpen = static_cast<float>(r.m_aValue[1]) / D;
-        b.fHigh = static_cast<float>(r.m_aValue[2]) / D;
-        b.fLow = static_cast<float>(r.m_aValue[3]) / D;
-        b.fVolume = static_cast<float>(r.m_aValue[4]);
-        b.fVolume2 = static_cast<float>(r.m_aValue[4]) / 100.0f;
+        vSetFromStored(b, r.m_aValue, D);
         m_vRecords.push_back(b);
         vRepairLastRecord(m_vRecords);
         m_vPeriodStarts.push_back(static_cast<int32_t>(r.m_sFirstDay) * 86400 + 43200);
