@@ -1,7 +1,13 @@
-# The standard headers most sources include, parsed once per target; test
-# programs add GoogleTest. <chrono> stays out (see platform/Clock.h).
+# The standard headers most sources include, parsed once for the libraries
+# and once for the test programs, which
+# add GoogleTest. <chrono> stays out (see platform/Clock.h).
 set(TQ_PCH_HEADERS <algorithm> <atomic> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
     <map> <memory> <mutex> <set> <string> <vector>)
+# GCC takes a precompiled header only where every macro it saw is defined the
+# same way. The SDL flags define _REENTRANT for some targets; defined for all,
+# one header serves every target (it changes nothing in glibc).
+add_compile_definitions(_REENTRANT)
+
 function(tq_precompile target)
   # The libFuzzer builds (clang) go without: ccache would need clang's own switches.
   if(NOT TQ_PRECOMPILED_HEADERS OR TQ_BUILD_FUZZ)
@@ -14,9 +20,9 @@ function(tq_precompile target)
     target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow)
   endif()
   if("TESTS" IN_LIST ARGN)
-    target_precompile_headers(${target} PRIVATE ${TQ_PCH_HEADERS} <gtest/gtest.h>)
+    target_precompile_headers(${target} REUSE_FROM tq_pch_tests)
   else()
-    target_precompile_headers(${target} PRIVATE ${TQ_PCH_HEADERS})
+    target_precompile_headers(${target} REUSE_FROM tq_pch_libs)
   endif()
 endfunction()
 
@@ -25,6 +31,21 @@ endfunction()
 function(tq_test_options target)
   target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
 endfunction()
+
+# One precompiled header for every library and one for every test program
+# (each is tens of megabytes): made by a target of its own, without the
+# targets' own definitions (the test data folder), and reused by the others.
+if(TQ_PRECOMPILED_HEADERS AND NOT TQ_BUILD_FUZZ)
+  file(WRITE ${CMAKE_BINARY_DIR}/tq_pch_owner.cpp "int main() { return 0; }\n")
+  add_library(tq_pch_libs STATIC ${CMAKE_BINARY_DIR}/tq_pch_owner.cpp)
+  target_precompile_headers(tq_pch_libs PRIVATE ${TQ_PCH_HEADERS})
+  if(TQ_BUILD_TESTS)
+    add_executable(tq_pch_tests ${CMAKE_BINARY_DIR}/tq_pch_owner.cpp)
+    target_link_libraries(tq_pch_tests PRIVATE GTest::gtest GTest::gmock)
+    tq_test_options(tq_pch_tests)
+    target_precompile_headers(tq_pch_tests PRIVATE ${TQ_PCH_HEADERS} <gtest/gtest.h>)
+  endif()
+endif()
 
 # tq_library(<folder> [DEPS <targets>...])
 #
