@@ -14,11 +14,12 @@ void W_EasyCoder::vSetKey(const uint8_t* pKey, uint8_t byLength) {
     m_byKeyLength = std::min<uint8_t>(byLength, sizeof(m_abyKey));
     if (m_byKeyLength) std::memcpy(m_abyKey, pKey, m_byKeyLength);
     m_byEnabled = m_byKeyLength ? 1 : 0;
+    for (int i = 0; i < kFrameHeaderSize; ++i) m_abyHeaderMask[i] = m_byKeyLength ? m_abyKey[i % m_byKeyLength] : 0;
 }
 
 void W_EasyCoder::vMaskHeader(uint8_t* pHeader) const {
     if (!m_byKeyLength) return;
-    for (int i = 0; i < kFrameHeaderSize; ++i) pHeader[i] ^= m_abyKey[i % m_byKeyLength];
+    for (int i = 0; i < kFrameHeaderSize; ++i) pHeader[i] ^= m_abyHeaderMask[i];
 }
 
 void W_EasyCoder::vChain(uint8_t* p, int iLength, uint8_t byCheck) {
@@ -29,7 +30,17 @@ void W_EasyCoder::vChain(uint8_t* p, int iLength, uint8_t byCheck) {
 
 void W_EasyCoder::vUnchain(uint8_t* p, int iLength, uint8_t byCheck) {
     if (iLength <= 0) return;
-    for (int i = iLength - 1; i >= 1; --i) p[i] ^= p[i - 1];
+    // From the end, eight bytes at a time: each needs only coded bytes
+    // before it, which are not undone yet.
+    int i = iLength;
+    for (; i - 8 >= 1; i -= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, p + i - 8, 8);
+        std::memcpy(&b, p + i - 9, 8);
+        a ^= b;
+        std::memcpy(p + i - 8, &a, 8);
+    }
+    for (--i; i >= 1; --i) p[i] ^= p[i - 1];
     p[0] ^= byCheck;
 }
 

@@ -51,6 +51,7 @@ public:
 
 private:
     uint8_t m_abyKey[8] = {};
+    uint8_t m_abyHeaderMask[kFrameHeaderSize] = {};  // the key under each header byte
     uint8_t m_byKeyLength = 0;
     uint8_t m_byEnabled = 0;
 };

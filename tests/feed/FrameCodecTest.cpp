@@ -101,6 +101,25 @@ TEST(FrameCodec, GoldenVectorsEncodeAndDecode) {
     }
 }
 
+// The chain undone at lengths around the eight-byte steps of the reader:
+// the coded bytes follow the rule byte by byte, and undoing gives the
+// packet back.
+TEST(FrameCodec, ChainingUndoesAtEveryLength) {
+    for (int n : {1, 2, 7, 8, 9, 10, 15, 16, 17, 24, 25, 33, 300}) {
+        SCOPED_TRACE(n);
+        V plain(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) plain[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 37 + 11);
+        V coded = plain;
+        W_EasyCoder::vChain(coded.data(), n, 0xA5);
+        V rule(plain.size());
+        rule[0] = plain[0] ^ 0xA5;
+        for (size_t i = 1; i < plain.size(); ++i) rule[i] = plain[i] ^ rule[i - 1];
+        EXPECT_EQ(coded, rule);
+        W_EasyCoder::vUnchain(coded.data(), n, 0xA5);
+        EXPECT_EQ(coded, plain);
+    }
+}
+
 TEST(FrameCodec, HighLengthByteEntersCheckAndMask) {
     V packet(256, 0x00);
     V out;
