@@ -1,5 +1,6 @@
 #include "feed/TCP_FileClient.h"
 
+#include "foundation/Channel.h"
 #include "foundation/FileTime.h"
 #include "foundation/Process.h"
 #include "foundation/Time.h"
@@ -8,6 +9,7 @@
 
 #include <fcntl.h>
 #include <lzo/lzo1x.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -533,6 +535,9 @@ void W_TCP_FileClient::vProcessPass() {
             break;
         }
         bCheckAlive(true);
+        // With no byte left on the socket the pass ends: the wait after it
+        // wakes at the next byte, where polling on cost a call per turn.
+        if (iPending() == 0) break;
     }
     if (bEnded) return;
     if (!m_bClosed.load()) ProcessMultiCmdQueue();
@@ -548,10 +553,13 @@ void W_TCP_FileClient::vProcess() {
         vClose();
         return;
     }
+    const int iReceived = m_receive.iCount();
     for (int i = 0; i < 20; ++i) {
         vProcessPass();
         if (m_bStop.load() || m_bClosed.load() || iPending() <= m_reader.iCapacity()) break;
     }
+    // The thread that takes the received packets waits for channel traffic.
+    if (m_receive.iCount() != iReceived) N_System::N_Channel::vSignalChannelTraffic();
     std::lock_guard<std::mutex> hold(m_transShownLock);
     m_tTransShown.bOpen = bTransOpen();
     m_tTransShown.iRemaining = m_tTrans.iLength;
@@ -574,6 +582,18 @@ bool W_TCP_FileClient::bWait(int iTotalMs, int iStepMs, bool bWake) {
     return !m_bClosed.load();
 }
 
+void W_TCP_FileClient::vWaitForBytes(int iMs) {
+    const int iSocket = m_tcp.iSocket();
+    if (iSocket < 0) {
+        N_Platform::vSleep(iMs);
+        return;
+    }
+    pollfd tPoll{iSocket, POLLIN, 0};
+    // Readable without bytes is the peer's end or an error, which the next
+    // pass finds out: until then the old pace, not a spin.
+    if (::poll(&tPoll, 1, iMs) > 0 && iPending() == 0) N_Platform::vSleep(1);
+}
+
 void W_TCP_FileClient::vRunThread() {
     m_tWorker = std::this_thread::get_id();
     int w = 50;
@@ -582,9 +602,11 @@ void W_TCP_FileClient::vRunThread() {
         if (m_bClosed.load() || !m_bRunning.load()) break;
         vProcess();
         if (m_byState & STATE_IDLE) {
-            for (int i = 0; i < w; ++i) {
+            // Bytes from the server end the wait at once; work that other
+            // threads queue is looked for every few milliseconds.
+            for (int i = 0; i < w; i += kIdleStepMs) {
                 if (iPending() > 0 || !m_vPending.empty() || !m_batch.bEmpty() || m_bStop.load()) break;
-                N_Platform::vSleep(1);
+                vWaitForBytes(std::min(kIdleStepMs, w - i));
             }
         } else if (bCanSend()) {
             N_Platform::vSleep(1);

@@ -195,6 +195,9 @@ private:
     // True on any thread but the worker's while the worker runs.
     bool bForeignThread() const;
     void vRunThread();
+    // Waits up to iMs for bytes from the server.
+    void vWaitForBytes(int iMs);
+    static constexpr int kIdleStepMs = 10;
     void vReplayThread(int iPeriodMs, int iCount);
     bool bWait(int iTotalMs, int iStepMs, bool bWake);
     bool bOpenTransFd();

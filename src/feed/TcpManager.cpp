@@ -1,6 +1,7 @@
 #include "feed/TcpManager.h"
 
 #include "foundation/BugOut.h"
+#include "foundation/Channel.h"
 #include "foundation/TsEvent.h"
 #include "platform/Clock.h"
 
@@ -10,6 +11,8 @@
 
 namespace {
 constexpr const char* kSourceFile = "WNet/tarnip";
+// The longest wait for packets when none arrive (link checks run between).
+constexpr uint32_t kIdleWaitMs = 10;
 }
 
 C_TcpManager::~C_TcpManager() { vStop(); }
@@ -63,6 +66,9 @@ void C_TcpManager::vRun() {
             m_byReplay = 0;
         } else {
             while (!bStopFlag()) {
+                // The session thread signals channel traffic when it has
+                // queued packets for this thread to forward.
+                const uint64_t uSeen = N_System::N_Channel::uChannelTraffic();
                 bool bMoved = false;
                 if (m_byLoopEnabled == 1) {
                     m_byLoopEnabled = 0;
@@ -79,7 +85,7 @@ void C_TcpManager::vRun() {
                     }
                     m_byLoopEnabled = 1;
                 }
-                N_Platform::vSleep(bMoved ? 0 : 1);
+                if (!bMoved) N_System::N_Channel::vWaitForChannelTraffic(uSeen, kIdleWaitMs);
             }
         }
     } catch (...) {
