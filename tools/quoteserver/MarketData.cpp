@@ -864,19 +864,6 @@ T_Packet C_MarketData::oStockStatus(uint16_t wCode, uint8_t byTrend) {
     return v;
 }
 
-T_Packet C_MarketData::oStockHint(uint16_t wCode, uint8_t byCategory, const char* pszText) {
-    // 'P', the 32-bit key (code word, kind word 0), 'H', the category as an
-    // int, a letter, then up to 16 bytes of text.
-    T_Packet v{'P'};
-    vPut16(v, wCode);
-    vPut16(v, 0);
-    v.push_back('H');
-    vPut32(v, byCategory);
-    v.push_back('N');
-    for (const char* p = pszText; *p && v.size() < 27; ++p) v.push_back(static_cast<uint8_t>(*p));
-    return v;
-}
-
 std::vector<T_Packet> C_MarketData::vTradingStates(bool bResumed) const {
     std::vector<const T_Stock*> v;
     for (const T_Stock& t : m_vStocks)
@@ -890,7 +877,6 @@ std::vector<T_Packet> C_MarketData::vTradingStates(bool bResumed) const {
     vOut.push_back(oStockStatus(v[1]->wCode, 2));
     vOut.push_back(oStockStatus(v[2]->wCode, 3));
     vOut.push_back(oStockStateRecord(v[3]->sCode, {{222, 1}}));
-    vOut.push_back(oStockHint(v[1]->wCode, 1, "注意"));
     return vOut;
 }
 

@@ -47,13 +47,9 @@ public:
     // A listed stock's status packet '6': code, state byte, trend byte
     // (1 tending down, 2 tending up, 3 matched after the close).
     static T_Packet oStockStatus(uint16_t wCode, uint8_t byTrend);
-    // A listed stock's special-stock hint 'P' … 'H': the category byte
-    // (1 attention, 2 disposition, …) and its text.
-    static T_Packet oStockHint(uint16_t wCode, uint8_t byCategory, const char* pszText);
     // The trading states of the first four listed stocks: after kStatesAt
-    // stock trades the first is halted, the second tends up and becomes an
-    // attention stock, the third is matched after the close, the fourth
-    // carries the abnormal note; after
+    // stock trades the first is halted, the second tends up, the third is
+    // matched after the close, the fourth carries the abnormal note; after
     // kResumeAt trades the first trades again (its halt record cleared).
     static constexpr uint64_t kStatesAt = 30, kResumeAt = 400;
     std::vector<T_Packet> vTradingStates(bool bResumed) const;
