@@ -10,6 +10,8 @@
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/IniFile.h"
+#include "foundation/XmlDocument.h"
+#include "platform/WinPath.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MenuEngine.h"
 #include "frame/ScreenHelpers.h"
@@ -145,7 +147,32 @@ C_TEK_CHART_MANAGER::C_TEK_CHART_MANAGER(C_IniRef* pTekIni, C_IniRef* pLineIni, 
     m_iRightLabelX = r.right + r.left - m_iChartLeft - 1;
 }
 
-C_TEK_CHART_MANAGER::~C_TEK_CHART_MANAGER() = default;
+C_TEK_CHART_MANAGER::~C_TEK_CHART_MANAGER() {
+    if (!m_pUserCharts || !m_bUserChartsWritable || m_pUserCharts->sGetText() == m_sUserChartsRead) return;
+    const std::string sPath = sTaskFile("usrChart.cfg");
+    if (!m_pUserCharts->bSave(sPath)) iBugOut(0, "[Tek] the user charts could not be saved to %s", sPath.c_str());
+}
+
+C_XmlDocument* C_TEK_CHART_MANAGER::pGetUserChartDocument() {
+    if (m_pUserCharts) return m_pUserCharts.get();
+    m_pUserCharts = std::make_unique<C_XmlDocument>();
+    const std::string sPath = sTaskFile("usrChart.cfg");
+    bool bExists = false;
+    if (FILE* f = N_Platform::pOpenFile(sPath, "rb")) {
+        bExists = true;
+        std::fclose(f);
+    }
+    if (bExists && m_pUserCharts->bLoad(sPath)) {
+        m_bUserChartsWritable = true;
+    } else {
+        if (bExists) iBugOut(0, "[Tek] %s cannot be read: the user charts start empty and the file is kept", sPath.c_str());
+        m_pUserCharts = std::make_unique<C_XmlDocument>();
+        m_pUserCharts->bParseText("<?xml version=\"1.0\"?>\r\n");
+        m_bUserChartsWritable = !bExists;
+    }
+    m_sUserChartsRead = m_pUserCharts->sGetText();
+    return m_pUserCharts.get();
+}
 
 std::string C_TEK_CHART_MANAGER::sDocSection() const { return m_pDoc ? m_pDoc->sGetIniSection() : std::string(); }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 class C_IniRef;
+class C_XmlDocument;
 class C_TEK_DOC;
 class C_TEKCHART;
 class C_TEK_CHART_MANAGER;
@@ -103,6 +104,12 @@ public:
     void vCollectRangeInfo(std::vector<std::string>& vLines, int iFrom, int iTo);
     T_LPOINT pAnchorToPoint(const T_CHART_POINT& tAnchor);
 
+    // The user-chart document of "usrChart.cfg" in the window's folder, made
+    // on first use: read when the file can be read, else started empty (a
+    // file that exists but cannot be read is never overwritten). Saved by the
+    // destructor only when its text changed.
+    C_XmlDocument* pGetUserChartDocument();
+
     // The box's document (other commodities come with the overlay Part).
     C_TEK_DOC* pGetBoxDocument(int iBox);
     void vLoadOverlays();
@@ -138,4 +145,7 @@ protected:
     int32_t m_iCurrentBox = 0;
     std::string m_sSectionOverride;
     std::set<int32_t> m_setTracedIds;
+    std::unique_ptr<C_XmlDocument> m_pUserCharts;
+    std::string m_sUserChartsRead;  // the text as read or started
+    bool m_bUserChartsWritable = false;
 };

@@ -12,6 +12,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/IniFile.h"
 #include "foundation/IniKeeper.h"
+#include "foundation/XmlDocument.h"
 #include "frame/ScreenHelpers.h"
 #include "platform/WinPath.h"
 #include "shell/IniRef.h"
@@ -539,9 +540,22 @@ TEST_F(ChartManagerTest, HelpPageOfTheChartId) {
     EXPECT_EQ(sChartHelpFile(2), "HELP\\TEK0002.HLP");
     EXPECT_EQ(sChartHelpFile(221), "HELP\\TEK0221.HLP");
     C_TEK_CHART_MANAGER& m = rManager("");
-    m.vMoveCurrentBox(1);
     ASSERT_NE(m.rBox(1).pChart(), nullptr);
     EXPECT_EQ(sChartHelpFile(m.rBox(1).pChart()->iChartId()), "HELP\\TEK0002.HLP");
+    // F1 on the VOL box runs the viewer over its page until ESC; a box
+    // without a chart shows nothing.
+    std::filesystem::create_directories(m_sRoot + "/HELP");
+    std::ofstream(m_sRoot + "/HELP/TEK0002.HLP", std::ios::binary) << "VOL help\r\n";
+    T_InputEvent ev;
+    C_TEKCHART_BOX oEmpty;
+    for (const auto& [pBox, bRuns] : std::vector<std::pair<C_TEKCHART_BOX*, bool>>{{&m.rBox(1), true}, {&oEmpty, false}}) {
+        SCOPED_TRACE(bRuns);
+        while (pInputQueue(0)->bPop(ev)) {
+        }
+        m_pHost->vPost(27);
+        pBox->vShowHelp();
+        EXPECT_EQ(pInputQueue(0)->bPop(ev), !bRuns) << "the viewer read the ESC";
+    }
 }
 
 TEST_F(ChartManagerTest, TvModeMovesEveryViewportFortyPixelsDown) {
@@ -565,6 +579,82 @@ TEST_F(ChartManagerTest, TvModeMovesEveryViewportFortyPixelsDown) {
         if (bTv) EXPECT_NE(dwAt(200, 50), dwPal(6));
     }
     N_Frame::vSetTVMode(false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChartManagerTest, UserChartDocumentIsReadOnFirstUseAndSavedOnlyWhenChanged) {
+    const std::string sFile = m_sRoot + "/SYSTEM/usrChart.cfg";
+    auto sRead = [&] {
+        std::ifstream in(sFile, std::ios::binary);
+        return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("(none)");
+    };
+    auto vPut = [&](const std::string& s) { std::ofstream(sFile, std::ios::binary) << s; };
+    struct T_Case {
+        const char* pszName;
+        const char* pszFile;  // null: no file
+        bool bChange;
+        bool bSaved;
+    };
+    for (const T_Case& c : {T_Case{"absent, unchanged", nullptr, false, false}, T_Case{"absent, changed", nullptr, true, true},
+                            T_Case{"readable, unchanged", "<charts><c n=\"1\"/></charts>", false, false},
+                            T_Case{"readable, changed", "<charts><c n=\"1\"/></charts>", true, true},
+                            T_Case{"damaged, changed", "<charts><c", true, false}}) {
+        SCOPED_TRACE(c.pszName);
+        std::filesystem::remove(sFile);
+        if (c.pszFile) vPut(c.pszFile);
+        C_TraceCapture oTrace;
+        {
+            C_TEK_CHART_MANAGER& m = rManager("");
+            C_XmlDocument* p = m.pGetUserChartDocument();
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(m.pGetUserChartDocument(), p) << "made once";
+            if (c.pszFile && std::string(c.pszFile).find("</charts>") != std::string::npos)
+                EXPECT_NE(p->sGetText().find("<c n=\"1\"/>"), std::string::npos) << p->sGetText();
+            if (c.bChange) {
+                p->vResetPos();
+                if (!p->bFindElement("charts")) ASSERT_TRUE(p->bAddElement("charts"));
+                ASSERT_TRUE(p->bIntoElement());
+                ASSERT_TRUE(p->bAddElement("c"));
+            }
+            m_pManager.reset();
+        }
+        const std::string s = sRead();
+        if (!c.bSaved) EXPECT_EQ(s, c.pszFile ? c.pszFile : "(none)");
+        else EXPECT_NE(s.find("<c"), std::string::npos) << s;
+        if (c.bSaved && c.pszFile) EXPECT_NE(s.find("<c n=\"1\"/>"), std::string::npos) << s;
+        const bool bTraced = oTrace.bHasLineStarting("[Tek] SYSTEM\\usrChart.cfg cannot be read");
+        EXPECT_EQ(bTraced, std::string(c.pszName).rfind("damaged", 0) == 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChartManagerTest, AUserChartsTitleSitsHalfACharacterLeftOfCentre) {
+    C_IniRef oRef(nullptr);
+    const T_IniSectionRef tSection(oRef, "x");
+    const int fs = iGetFontSize();
+    // Centred in the label cell 10..99: x = 10 + (90 - 4 bytes x fs / 2) / 2.
+    const int xCentre = 10 + (90 - 4 * fs / 2) / 2;
+    for (const auto& [pszName, x] : std::vector<std::pair<const char*, int>>{{"ABCD", xCentre}, {"自設", xCentre - fs / 2}}) {
+        SCOPED_TRACE(pszName);
+        T_ChartBuild b;
+        b.iChartId = 221;
+        b.pDoc = &m_oDoc;
+        b.pSection = &tSection;
+        b.sName = pszName;
+        C_TEKCHART_BOX oBox;
+        oBox.pSetChart(std::unique_ptr<C_TEKCHART>(new testcharts::C_TestLineChart(b, 1)));
+        oBox.m_rcPlot = {100, 100, 500, 300};
+        oBox.m_rcLabel = {10, 100, 99, 300};
+        vClear(0);
+        oBox.vDrawTitle(false);
+        EXPECT_EQ(sReadText(x, 101, 4, fs, 15), pszName);
+    }
 }
 
 }  // namespace
