@@ -3,6 +3,7 @@
 #include "decode/NameTableRecords.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
+#include "feed/LtsSessionHolder.h"
 #include "feed/NameID.h"
 #include "foundation/BugOut.h"
 #include "frame/KeyinID.h"
@@ -71,7 +72,9 @@ public:
         std::call_once(m_broker, [] { iBugOut(0, "typed codes: no broker-branch database to index"); });
     }
     void vRestartSession() override {
-        std::call_once(m_session, [] { iBugOut(0, "typed codes: the session restart code is not attached"); });
+        // The server session's own restart, as a redirect does it.
+        vCloseTSConnection();
+        if (!bRestartTSConnection()) iBugOut(0, "typed codes: the quote-server session could not be started again");
     }
     bool bNameTablesLoaded() override { return pGetStockNameTable() != nullptr; }
     int iFindCategoryByCode(const std::string& sText) override { return ::iFindCategoryByCode(sText.c_str()); }
@@ -111,7 +114,7 @@ public:
     }
 
 private:
-    std::once_flag m_broker, m_session;
+    std::once_flag m_broker;
 };
 
 }  // namespace
