@@ -520,4 +520,12 @@ int32_t iShowLineStyleMenu(const std::vector<T_LineStyleItem>& vItems, int16_t* 
     return iRunLineStyleMenu(l + W - 1, t + Ht - 1, vItems.data(), n, C, pChanges, iFirst, l, t);
 }
 
+int32_t iRunLineSamplePopup(const std::vector<T_LineStyleItem>& vItems, int32_t iSelected, int32_t iLeft,
+                            int32_t iTop, int32_t iMiddleX) {
+    (void)iMiddleX;
+    if (vItems.empty()) return -1;
+    int16_t nChanges = 0;
+    return iShowLineStyleMenu(vItems, &nChanges, iSelected, iLeft, iTop);
+}
+
 }  // namespace N_Frame

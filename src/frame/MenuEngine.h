@@ -67,4 +67,11 @@ int32_t iShowLineStyleMenu(const std::vector<T_LineStyleItem>& vItems, int16_t* 
 int32_t iRunLineStyleMenu(int32_t iRight, int32_t iBottom, const T_LineStyleItem* pItems, int32_t iCount,
                           int32_t iColumns, int16_t* pChanges, int32_t iFirst, int32_t iLeft, int32_t iTop);
 
+// The line-sample chooser of the chart parameters: the entries as line
+// samples in the line-style menu at (iLeft, iTop); the chosen index, or a
+// negative value when cancelled. iMiddleX is the caller's column centre,
+// which the menu's own width makes unneeded.
+int32_t iRunLineSamplePopup(const std::vector<T_LineStyleItem>& vItems, int32_t iSelected, int32_t iLeft,
+                            int32_t iTop, int32_t iMiddleX);
+
 }  // namespace N_Frame

@@ -207,3 +207,8 @@ float fFuturesTickOfCode(const std::string& sCode);
 bool bClipSegmentToBox(int& x1, int& y1, int& x2, int& y2, int iMaxX, int iMaxY);
 // The same; traces when the clipper cannot settle the segment.
 bool bClipLineToPlot(int& x1, int& y1, int& x2, int& y2, int iMaxX, int iMaxY);
+// The line-style choice of the parameter panel: six samples in the colour
+// (solid 1-3 pixels, then dashed 1-3) at the rectangle's left and top, the
+// current kind and width preselected. True with both replaced on a choice,
+// false when cancelled.
+bool bChooseLineStyle(int iColour, int& iKind, int& iWidth, const T_Rect& rRect);

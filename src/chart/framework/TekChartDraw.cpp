@@ -8,6 +8,7 @@
 #include "display/DrawApi.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
+#include "frame/MenuEngine.h"
 #include "kernel/Commodity.h"
 #include "kernel/CurStatus.h"
 #include "platform/Big5.h"
@@ -642,4 +643,21 @@ bool bClipLineToPlot(int& x1, int& y1, int& x2, int& y2, int mx, int my) {
     const int r = iClip(x1, y1, x2, y2, mx, my);
     if (r < 0) iBugOut(0, "lineBoundary (%d,%d)-(%d,%d) (maxX=%d, maxY=%d) has Bug", a, b, c, d, mx, my);
     return r > 0;
+}
+
+bool bChooseLineStyle(int iColour, int& iKind, int& iWidth, const T_Rect& rRect) {
+    std::vector<N_Frame::T_LineStyleItem> v;
+    const int iShown = iColour < 0 || iColour > 15 ? 15 : iColour;
+    for (int iStyle : {0, 3})
+        for (int w = 1; w <= 3; ++w) v.push_back({iStyle, 0, w, iShown});
+    int iSelected = 0;
+    for (size_t i = 0; i < v.size(); ++i)
+        if (v[i].iStyle == iKind && v[i].iThickness == iWidth) iSelected = static_cast<int>(i);
+    const int iChosen =
+        N_Frame::iRunLineSamplePopup(v, iSelected, rRect.left, rRect.top, (rRect.left + rRect.right) / 2);
+    if (iChosen < 0 || iChosen >= static_cast<int>(v.size())) return false;
+    auto iStored = [](int x) { return x < 0 || x > 65535 ? 0 : x; };
+    iKind = iStored(v[static_cast<size_t>(iChosen)].iStyle);
+    iWidth = iStored(v[static_cast<size_t>(iChosen)].iThickness);
+    return true;
 }

@@ -5,6 +5,8 @@
 
 #include "chart/framework/SeriesAverages.h"
 #include "chart/framework/TekDoc.h"
+#include "display/DisplayTypes.h"
+#include "display/KeyCode.h"
 #include "foundation/IniFile.h"
 #include "shell/IniRef.h"
 
@@ -361,6 +363,31 @@ TEST_F(TekChartDraw, CaptionLabelsFromThePeriods) {
     oChart.vDrawCaptions(0, 0, 79);
     EXPECT_EQ(sReadText(kAreaX, kAreaY, 10, 16, 14), "       5MA");
     EXPECT_EQ(sReadText(kAreaX, kAreaY + 18, 10, 16, 10), "      22MA");
+}
+
+TEST_F(TekChartDraw, LineStyleChoicePreselectsTheCurrentStyleAndReplacesItOnAChoice) {
+    struct {
+        int iKind, iWidth;
+        std::vector<int> keys;
+        bool bChosen;
+        int iWantKind, iWantWidth;
+    } cases[] = {
+        {0, 2, {KEY_ENTER}, true, 0, 2},
+        {3, 3, {KEY_UP, KEY_ENTER}, true, 3, 2},
+        {0, 3, {KEY_DOWN, KEY_ENTER}, true, 3, 1},  // solid 3 is followed by dashed 1
+        {1, 1, {KEY_ENTER}, true, 0, 1},            // no such sample: the first
+        {0, 1, {KEY_UP, KEY_ENTER}, true, 3, 3},   // the menu goes round
+        {3, 2, {KEY_DOWN, KEY_ESC}, false, 3, 2},
+    };
+    const auto before = vSurface();
+    for (const auto& c : cases) {
+        for (int k : c.keys) m_pHost->vPost(k);
+        int iKind = c.iKind, iWidth = c.iWidth;
+        EXPECT_EQ(bChooseLineStyle(11, iKind, iWidth, T_Rect{50, 40, 150, 60}), c.bChosen) << c.iKind << c.iWidth;
+        EXPECT_EQ(iKind, c.iWantKind) << c.iKind << c.iWidth;
+        EXPECT_EQ(iWidth, c.iWantWidth) << c.iKind << c.iWidth;
+    }
+    EXPECT_EQ(vSurface(), before);
 }
 
 }  // namespace
