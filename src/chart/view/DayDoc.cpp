@@ -197,6 +197,7 @@ void C_DAY_DOC_MILD::vFinishLoad() {
     m_iBaseCount = m_iLoadedCount = iGetRecordCount();
     m_lLastHisTime = m_vRecords.empty() ? 0 : m_vRecords.back().lTime;
     m_oLastHisRecord = m_vRecords.empty() ? T_GRID_REC{} : m_vRecords.back();
+    m_vHistory = m_vRecords;
 }
 
 bool C_DAY_DOC_MILD::bBuildAdjusted() {
@@ -274,14 +275,6 @@ std::string C_DAY_DOC_MILD::sGetBarDateText(int iBar) const {
     return sRocDateText(t.first);
 }
 
-// Live bars and linked documents come with their own steps: until then the
-// document keeps what it loaded.
-bool C_DAY_DOC_MILD::bRefreshLastBars() { return false; }
-bool C_DAY_DOC_MILD::bPollLive(bool) {
-    const bool b = m_bFirstPoll;
-    m_bFirstPoll = false;
-    return b;
-}
 std::unique_ptr<C_TEK_DOC> C_DAY_DOC_MILD::pNewLinkedDoc(const C_Commodity& o) {
     return std::make_unique<C_DAY_DOC_MILD>(o, m_iKind < 0 ? 0 : m_iKind, m_iGroupSize, m_pSource);
 }

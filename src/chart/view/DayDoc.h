@@ -4,10 +4,12 @@
 // stocks and indexes, week and month records of plain commodities; the
 // period grouping, the title, the bar date text and the ex-rights copies.
 #include "chart/framework/TekDoc.h"
+#include "chart/view/ArrangeDay.h"
 #include "chart/view/ChartDivTranslate.h"
 #include "history/HisRecord.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +77,33 @@ public:
     std::vector<T_SimEntry> vReadSimulatedEntries();
     static bool bSimulatedBarsOn();
 
+    // Live bars: the previous trading day (when the history lacks it) and
+    // today, built from the kernel and merged by the bar key and the group.
+    bool bRefreshOrdinary();
+    bool bRefreshIntl();
+    bool bRefreshIndex();
+    void vMergeLiveBar(T_GRID_REC tBar, int iGroupPos);
+    // At most once per 59,400 ms of the tick counter (wrap-safe).
+    void vRequestBackfill();
+    bool bTicksChanged();
+    void vExtendPeriodStarts(int iLast);
+    // Rebuilds bars a..b of the adjusted and the shown copies.
+    void vUpdateAdjusted(int a, int b);
+    bool bIsMarketIndex() const;
+
+    // Where the live bars read the kernel (tests give their own inputs).
+    std::function<std::unique_ptr<I_DayBarInputs>(bool bPreviousDay)> m_fnLiveInputs;
+    // The back-fill requests of the commodity (tests count them).
+    std::function<void()> m_fnBackfill;
+    std::unique_ptr<C_ArrangeDay> m_pYesterday;
+    std::unique_ptr<C_ArrangeDay> m_pToday;
+    uint32_t m_dwBackfillLast = 0;
+    bool m_bBackfillAsked = false;
+    // The bars as loaded (grouped, before any live or simulated bar): every
+    // refresh starts again from them, so a simulated bar inserted among the
+    // history never costs a history bar.
+    std::vector<T_GRID_REC> m_vHistory;
+
     T_PeriodKey m_pfnBarKey = &iDayKey;
     bool m_bQuarter = false;
     bool m_bYear = false;
@@ -93,6 +122,11 @@ private:
     void vLoadDays(int iDivisorDecimals);
     void vLoadWeekMonth(bool bWeek);
     void vFinishLoad();
+    void vEnsureLive();
+    void vSendBackfillRequests();
+    // Back to the history bars; true when any live or simulated bar was there.
+    void vRestoreHistory();
+    int m_iLiveFirst = 0;
 
     I_DayHistorySource* m_pSource;
 };

@@ -1,0 +1,300 @@
+// The live bars of the day document over a stock of a fake name table, with
+// kernel values the test gives: today's bar after the first poll, the week
+// and n-day merges, the previous day from ticks, the back-fill timer across
+// the counter's wrap, and simulated bars among the history.
+#include "chart/view/DayDoc.h"
+
+#include "../../foundation/IniKeeperFixture.h"
+#include "../../kernel/FakeNameDirectory.h"
+#include "../../kernel/FakeRecordKernel.h"
+#include "decode/TradeDate.h"
+#include "kernel/ApKernel.h"
+#include "kernel/KernelLookup.h"
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+int iDay(int y, int m, int d) { return static_cast<int>(N_Tek::llDaysFromCivil(y, m, d)); }
+
+class C_Source : public I_DayHistorySource {
+public:
+    bool bReadDays(const std::string&, std::vector<T_DayRecord>& v) override {
+        v = m_vDays;
+        return true;
+    }
+    bool bReadWeekMonth(const std::string&, bool, std::vector<KIV::WMRecord>& v) override {
+        v.clear();
+        return false;
+    }
+    int iNameDecimals(const C_Commodity&) override { return 2; }
+    bool bLoadEvents(const std::string&, C_ChartDivTranslate&) override { return false; }
+    bool bDividendsAllowed() override { return true; }
+    // Weekdays from a day on, through the last day (inclusive), close 100 + i.
+    void vDays(int iFrom, int iLast) {
+        for (int d = iFrom; d <= iLast; ++d) {
+            const int wd = (d + 4) % 7;
+            if (wd == 0 || wd == 6) continue;
+            T_DayRecord r;
+            r.m_Key = static_cast<int16_t>(d);
+            const uint32_t p = 10000 + 100 * static_cast<uint32_t>(m_vDays.size());
+            r.m_aValue[0] = p;
+            r.m_aValue[1] = p;
+            r.m_aValue[2] = p + 50;
+            r.m_aValue[3] = p - 50;
+            r.m_aValue[4] = 10;
+            m_vDays.push_back(r);
+        }
+    }
+    std::vector<T_DayRecord> m_vDays;
+};
+
+// Kernel values by column name; ticks of the stream.
+class C_Inputs : public I_DayBarInputs {
+public:
+    bool bHasColumn(const std::string& s) override { return m_mValues.count(s) != 0; }
+    int64_t llValue(const std::string& s) override {
+        auto it = m_mValues.find(s);
+        return it == m_mValues.end() ? 0 : it->second;
+    }
+    double dValue(const std::string& s) override { return static_cast<double>(llValue(s)); }
+    bool bColumnChanged(const std::string& s) override { return m_mValues.count(s) != 0; }
+    std::vector<T_DayTick> vTicks() override { return m_vTicks; }
+    bool bTicksChanged() override { return std::exchange(m_bChanged, false); }
+    void vRequestStreamBackfill(const char*) override {}
+    std::map<std::string, int64_t> m_mValues;
+    std::vector<T_DayTick> m_vTicks;
+    bool m_bChanged = false;
+};
+
+T_StockInfoKeys tStockKey(uint16_t wCode) {
+    T_StockInfoKeys k;
+    vSetCommodityKey(k, 0, wCode);
+    return k;
+}
+
+class C_Manager : public N_ApKernel::C_ApKernel {
+public:
+    void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
+};
+
+class DayDocLive : public C_IniKeeperFixture {
+protected:
+    void SetUp() override {
+        C_IniKeeperFixture::SetUp();
+        m_oNames.vAdd(0, 2330, "2330", "台積電", 2);
+        m_oKernel.m_mRecords[tStockKey(2330)] = {"2330", "台積電", 5000, 0, 0, 0.0, true};
+        m_oManager.vAdd(&m_oKernel);
+        N_ApKernel::vSetLookupManager(&m_oManager);
+        N_Platform::vSetClock(&m_oClock);
+        m_lSavedTradeDate = g_lTradeDate.load();
+    }
+    void TearDown() override {
+        g_lTradeDate = m_lSavedTradeDate;
+        N_Platform::vSetClock(nullptr);
+        N_ApKernel::vSetLookupManager(nullptr);
+        C_IniKeeperFixture::TearDown();
+    }
+    // A stock document whose kernel gives today's (and the previous day's) values.
+    std::unique_ptr<C_DAY_DOC_MILD> pDoc(int iKind, int iGroup) {
+        auto p = std::make_unique<C_DAY_DOC_MILD>(C_Commodity(tStockKey(2330)), iKind, iGroup, &m_oSource);
+        p->m_fnLiveInputs = [this](bool bPrevious) {
+            auto in = std::make_unique<C_Inputs>();
+            *in = bPrevious ? m_oPrevious : m_oToday;
+            (bPrevious ? m_pPrevious : m_pToday) = in.get();
+            return in;
+        };
+        p->m_fnBackfill = [this] { ++m_iBackfills; };
+        return p;
+    }
+    // Today is the day number d: the trade date and the kernel's values.
+    void vToday(int d, int64_t llClose, int64_t llHigh, int64_t llLow, int64_t llVolume = 7) {
+        g_lTradeDate = d * 86400 + 18000;
+        const N_Tek::T_CivilDate c = N_Tek::tCivilOf(static_cast<int64_t>(d) * 86400 + 43200);
+        m_oToday.m_mValues = {{"小數位數", 2},     {"交易日月份", c.iMonth}, {"交易日日期", c.iDay},
+                              {"成交價", llClose}, {"開盤價", llLow},       {"最高價", llHigh},
+                              {"最低價", llLow},   {"總成交量", llVolume}};
+    }
+
+    C_FakeNameDirectory m_oNames;
+    C_FakeRecordKernel m_oKernel{"上市", 0, "TW"};
+    C_Manager m_oManager;
+    N_Platform::C_ManualClock m_oClock;
+    C_Source m_oSource;
+    C_Inputs m_oToday, m_oPrevious;
+    C_Inputs* m_pToday = nullptr;
+    C_Inputs* m_pPrevious = nullptr;
+    int m_iBackfills = 0;
+    int32_t m_lSavedTradeDate = 0;
+};
+
+TEST_F(DayDocLive, TodaysBarFollowsTheHistoryAfterTheFirstPollBeforeAnyTick) {
+    m_oSource.vDays(iDay(2024, 3, 4), iDay(2024, 3, 7));  // Monday to Thursday
+    vToday(iDay(2024, 3, 8), 10550, 10600, 10400, 42);
+    auto d = pDoc(0, 1);
+    ASSERT_TRUE(d->bIsReady());
+    ASSERT_EQ(d->iGetRecordCount(), 4);
+    EXPECT_TRUE(d->bPollLive(false)) << "the first poll reports a change";
+    EXPECT_FALSE(d->bPollLive(false)) << "then only new ticks do";
+    m_pToday->m_bChanged = true;
+    EXPECT_TRUE(d->bPollLive(false));
+    for (int k = 0; k < 2; ++k) {  // a second refresh does not add it twice
+        EXPECT_TRUE(d->bRefreshLastBars());
+        ASSERT_EQ(d->iGetRecordCount(), 5);
+        const T_GRID_REC& b = d->m_vRecords[4];
+        EXPECT_FLOAT_EQ(b.fClose, 105.5f);
+        EXPECT_FLOAT_EQ(b.fHigh, 106.0f);
+        EXPECT_FLOAT_EQ(b.fLow, 104.0f);
+        EXPECT_FLOAT_EQ(b.fVolume, 42);
+        EXPECT_EQ(b.lTime, iDay(2024, 3, 8) * 86400 + 18000) << "a live day bar's stamp";
+        EXPECT_EQ(d->m_iBaseCount, 4);
+    }
+    EXPECT_EQ(d->sGetBarDateText(4), "113-0308");
+
+    // A bar the kernel cannot give yet (no trade month) or without a price is not merged.
+    m_pToday->m_mValues["成交價"] = 0;
+    d->bRefreshLastBars();
+    EXPECT_EQ(d->iGetRecordCount(), 4);
+    m_pToday->m_mValues.erase("交易日月份");
+    EXPECT_FALSE(d->bRefreshLastBars());
+}
+
+TEST_F(DayDocLive, PeriodDocumentsMergeTodayIntoTheirLastBarOrStartANewOne) {
+    struct {
+        const char* pszCase;
+        int iKind, iGroup;
+        int iLastHistory;  // day number of the last history day (from Monday 2024-03-04)
+        int iToday;
+        int iBarsBefore, iBarsAfter;
+    } cases[] = {
+        {"week, same week", 5, 1, iDay(2024, 3, 6), iDay(2024, 3, 7), 1, 1},
+        {"week, next week", 5, 1, iDay(2024, 3, 8), iDay(2024, 3, 11), 1, 2},
+        {"3 days, position 1 of the group", 0, 3, iDay(2024, 3, 7), iDay(2024, 3, 8), 2, 2},
+        {"3 days, a new group", 0, 3, iDay(2024, 3, 6), iDay(2024, 3, 7), 1, 2},
+        {"month, same month", 6, 1, iDay(2024, 3, 8), iDay(2024, 3, 11), 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        m_oSource.m_vDays.clear();
+        m_oSource.vDays(iDay(2024, 3, 4), c.iLastHistory);
+        vToday(c.iToday, 20000, 20100, 9000, 5);
+        auto d = pDoc(c.iKind, c.iGroup);
+        ASSERT_EQ(d->iGetRecordCount(), c.iBarsBefore);
+        const T_GRID_REC tBefore = d->m_vRecords.back();
+        ASSERT_TRUE(d->bPollLive(false));
+        ASSERT_TRUE(d->bRefreshLastBars());
+        ASSERT_EQ(d->iGetRecordCount(), c.iBarsAfter);
+        const T_GRID_REC& b = d->m_vRecords.back();
+        EXPECT_FLOAT_EQ(b.fClose, 200.0f);
+        EXPECT_FLOAT_EQ(b.fHigh, 201.0f);
+        EXPECT_FLOAT_EQ(b.fLow, 90.0f);
+        if (c.iBarsAfter == c.iBarsBefore) {
+            EXPECT_FLOAT_EQ(b.fOpen, tBefore.fOpen) << "merged: the period's open stays";
+            EXPECT_FLOAT_EQ(b.fVolume, tBefore.fVolume + 5);
+        } else {
+            EXPECT_FLOAT_EQ(b.fVolume, 5);
+        }
+        // The refresh starts from the history again: nothing adds up twice.
+        d->bRefreshLastBars();
+        EXPECT_EQ(d->iGetRecordCount(), c.iBarsAfter);
+        EXPECT_FLOAT_EQ(d->m_vRecords.back().fVolume, b.fVolume);
+    }
+}
+
+TEST_F(DayDocLive, TheHistoryDayItselfIsNotTakenTwice) {
+    m_oSource.vDays(iDay(2024, 3, 4), iDay(2024, 3, 8));
+    vToday(iDay(2024, 3, 8), 99999, 99999, 1);
+    auto d = pDoc(0, 1);
+    d->bPollLive(false);
+    d->bRefreshLastBars();
+    ASSERT_EQ(d->iGetRecordCount(), 5);
+    EXPECT_FLOAT_EQ(d->m_vRecords[4].fClose, 104.0f) << "today is already in the history";
+}
+
+TEST_F(DayDocLive, ThePreviousDayFromItsTicksWhenTheStatusLacksIt) {
+    m_oSource.vDays(iDay(2024, 3, 4), iDay(2024, 3, 6));
+    vToday(iDay(2024, 3, 8), 10550, 10600, 10400);
+    const N_Tek::T_CivilDate c = N_Tek::tCivilOf(static_cast<int64_t>(iDay(2024, 3, 7)) * 86400);
+    m_oPrevious = m_oToday;
+    m_oPrevious.m_mValues["前交易日月份"] = c.iMonth;
+    m_oPrevious.m_mValues["前交易日日期"] = c.iDay;
+    const int32_t t = iDay(2024, 3, 7) * 86400 + 18000 + 9 * 3600;
+    m_oPrevious.m_vTicks = {{t, 10300, 3}, {t + 60, 10100, 4}, {t + 120, 10500, 5}, {t + 180, 10200, 6}};
+    auto d = pDoc(0, 1);
+    d->bPollLive(false);
+    ASSERT_TRUE(d->bRefreshLastBars());
+    ASSERT_EQ(d->iGetRecordCount(), 5);
+    const T_GRID_REC& b = d->m_vRecords[3];
+    EXPECT_EQ(b.lTime, iDay(2024, 3, 7) * 86400 + 18000);
+    EXPECT_FLOAT_EQ(b.fOpen, 103.0f);
+    EXPECT_FLOAT_EQ(b.fHigh, 105.0f);
+    EXPECT_FLOAT_EQ(b.fLow, 101.0f);
+    EXPECT_FLOAT_EQ(b.fClose, 102.0f);
+    EXPECT_FLOAT_EQ(b.fVolume, 18);
+    EXPECT_EQ(d->m_vRecords[4].lTime, iDay(2024, 3, 8) * 86400 + 18000);
+    EXPECT_EQ(d->m_pYesterday->m_bNoPrevBar, 1);
+}
+
+TEST_F(DayDocLive, BackfillAtMostOncePerPeriodAcrossTheCountersWrap) {
+    m_oSource.vDays(iDay(2024, 3, 4), iDay(2024, 3, 7));
+    vToday(iDay(2024, 3, 8), 10550, 10600, 10400);
+    for (uint32_t dwStart : {1000u, 0xFFFFFFFFu - 30000u}) {
+        SCOPED_TRACE(dwStart);
+        m_iBackfills = 0;
+        m_oClock.m_dwTick = dwStart;
+        auto d = pDoc(0, 1);
+        d->bPollLive(false);
+        EXPECT_EQ(m_iBackfills, 1) << "at once";
+        struct {
+            uint32_t dwAfter;  // ms after the first request
+            int iWant;
+        } steps[] = {{1, 1}, {59399, 1}, {59400, 2}, {59400 + 59399, 2}, {2 * 59400, 3}, {2 * 59400 + 10, 3}};
+        for (const auto& s : steps) {
+            m_oClock.m_dwTick = dwStart + s.dwAfter;  // wraps for the second start
+            d->bPollLive(false);
+            EXPECT_EQ(m_iBackfills, s.iWant) << s.dwAfter;
+        }
+    }
+}
+
+TEST(DayDocLiveTime, TheTradeMonthAndDayReplaceTheClocksAcrossTheYearEnd) {
+    struct {
+        int32_t lClock;
+        int iMonth, iDay;
+        int iWantDay;
+    } cases[] = {
+        {iDay(2024, 3, 8) * 86400 + 43200, 3, 8, iDay(2024, 3, 8)},
+        {iDay(2024, 12, 31) * 86400 + 43200, 1, 2, iDay(2025, 1, 2)},  // the year goes up
+        {iDay(2025, 1, 2) * 86400 + 43200, 12, 31, iDay(2025, 12, 31)},
+        {iDay(2024, 3, 8) * 86400 + 18000, 3, 8, iDay(2024, 3, 8)},   // the day's first second
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lLiveBarTime(c.lClock, c.iMonth, c.iDay), c.iWantDay * 86400 + 18000) << c.iMonth << "/" << c.iDay;
+}
+
+TEST_F(DayDocLive, ASimulatedBarAmongTheHistoryCostsNoHistoryBarOnRefresh) {
+    m_oSource.vDays(iDay(2024, 3, 4), iDay(2024, 3, 8));
+    vDestroyIniKeeper();
+    vWrite("SYSTEM/TEK.INI", "[通用/一般]\r\n模擬K線=1\r\n");
+    const int32_t lSim = iDay(2024, 3, 6) * 86400 + 43200 + 3600;  // between Wednesday and Thursday
+    vWrite("SYSTEM/LINE.INI", "[模擬K線]\r\nSim_KChart<日  線>2330=1 ｏ " + std::to_string(lSim) + " 77 1 2 0.5\r\n");
+    vCreateIniKeeper();
+    vToday(iDay(2024, 3, 11), 10550, 10600, 10400);
+    auto d = pDoc(0, 1);
+    ASSERT_EQ(d->iGetRecordCount(), 6);
+    for (int k = 0; k < 3; ++k) {
+        d->bPollLive(false);
+        ASSERT_TRUE(d->bRefreshLastBars());
+        ASSERT_EQ(d->iGetRecordCount(), 7) << "five history bars, the simulated one and today";
+        EXPECT_FLOAT_EQ(d->m_vRecords[3].fClose, 77);
+        EXPECT_EQ(d->m_vRecords[4].lTime, iDay(2024, 3, 7) * 86400 + 43200);
+        EXPECT_EQ(d->m_vRecords[5].lTime, iDay(2024, 3, 8) * 86400 + 43200) << "the last history bar stays";
+        EXPECT_FLOAT_EQ(d->m_vRecords[6].fClose, 105.5f);
+    }
+}
+
+}  // namespace
