@@ -50,7 +50,7 @@ public:
     bool bGetOptionPair(uint8_t& by1, uint8_t& by2) override;
     // The series of one route, product index and month; false without the
     // options kernel or without such a series.
-    bool bGetOptionKeys(std::vector<T_StockInfoKeys>& vKeys, uint8_t byMonth, uint16_t wIndex, uint8_t byRoute);
+    bool bGetOptionKeys(std::vector<T_StockInfoKeys>& vKeys, uint8_t byMonth, uint16_t wIndex, uint8_t byRoute) override;
 
     // The sector-kind kernel's kinds and the reload of SKINDIDX.XML; false
     // without that kernel.

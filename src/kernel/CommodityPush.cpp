@@ -4,6 +4,7 @@
 #include "feed/RequestPackets.h"
 #include "platform/Clock.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -56,13 +57,16 @@ int C_CommodityPushRegistry::iState() const { return m_tSession.pfnState ? m_tSe
 
 void C_CommodityPushRegistry::vRegisterLocked(const T_StockInfoKeys& k, bool bSendNow,
                                               std::vector<T_StockInfoKeys>* pLater) {
+    // Screens that never give their registrations back raise the counts
+    // on every visit: they stop at the top instead of wrapping.
     if (!m_bEnabled) {
-        ++m_mOffline[k];
+        int32_t& n = m_mOffline[k];
+        if (n < INT32_MAX) ++n;
         return;
     }
     auto it = m_mActive.find(k);
     if (it != m_mActive.end()) {
-        ++it->second;
+        if (it->second < INT32_MAX) ++it->second;
         return;
     }
     m_mActive[k] = 1;

@@ -1,5 +1,6 @@
 #include "kernel/CurValueReader.h"
 
+#include "foundation/BugOut.h"
 #include "platform/Big5.h"
 
 #include <atomic>
@@ -90,6 +91,13 @@ int32_t iRead(const uint8_t* p, int32_t iAt, int32_t iWidth) {
 bool bNearFar(uint8_t b) { return b == 0xFF || b == 0xFE; }
 
 }  // namespace
+
+bool I_KernelRecordLink::bGetOptionKeys(std::vector<T_StockInfoKeys>& vKeys, uint8_t, uint16_t, uint8_t) {
+    vKeys.clear();
+    static std::atomic<bool> s_bTraced{false};
+    if (!s_bTraced.exchange(true)) iBugOut(0, "kernel record link without options kernel: no option keys");
+    return false;
+}
 
 void vSetKernelRecordLink(I_KernelRecordLink* pLink) { g_pLink.store(pLink); }
 I_KernelRecordLink* pKernelRecordLink() { return g_pLink.load(); }

@@ -67,6 +67,11 @@ public:
     // Tick-list selectors: the current contract entry, the options value pair.
     virtual bool bGetCurrentContractEntry(uint8_t& /*by1*/, uint8_t& /*by2*/) { return false; }
     virtual bool bGetOptionPair(uint8_t& /*by1*/, uint8_t& /*by2*/) { return false; }
+    // The options kernel's keys of one series (key byte 0, the word of bytes
+    // 1-2, byte 3) in the kernel's order; false without that kernel or
+    // without such keys. The default, a link without options, traces once.
+    virtual bool bGetOptionKeys(std::vector<T_StockInfoKeys>& vKeys, uint8_t byMonth, uint16_t wIndex,
+                                uint8_t byRoute);
 };
 
 // The link of the program; null until the kernels that serve it exist.

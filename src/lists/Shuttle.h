@@ -90,6 +90,9 @@ public:
     uint8_t m_byScreenByte = 0;
     int32_t m_iLastWord = -1;
     T_CommodityLocator m_CurStock;
+    // The option screens' chosen stock option product of the current stock
+    // (0 its first).
+    int32_t m_iStockOptionIndex = 0;
 
 private:
     // The locator copy rule of the current commodity.
