@@ -41,6 +41,8 @@ bool bParseInt(const std::string& s, int iBase, long& l) {
     return errno == 0 && p && *p == 0 && p != s.c_str();
 }
 
+}  // namespace
+
 long lReadInt(C_IniRef* pRef, const std::string& sSection, const char* pszKey, int iBase, long lDefault) {
     if (!pRef || !pRef->bUsable()) return lDefault;
     const C_IniSection oSection(*pRef, sSection.c_str());
@@ -53,6 +55,8 @@ void vWriteInt(C_IniRef* pRef, const std::string& sSection, const char* pszKey, 
     const C_IniSection oSection(*pRef, sSection.c_str());
     bIniSetValue(C_IniKey(oSection, pszKey), std::to_string(l).c_str());
 }
+
+namespace {
 
 // The variant arguments of the factory's table.
 struct T_Variant {

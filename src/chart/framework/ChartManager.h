@@ -20,6 +20,12 @@ class C_TEK_CHART_MANAGER;
 
 struct EXP_BAD_DISTRIBUTION {};
 
+// A whole number of a settings key in the base (0: as the text says); the
+// default when the file, the key or a number is missing.
+long lReadInt(C_IniRef* pRef, const std::string& sSection, const char* pszKey, int iBase, long lDefault);
+// Stores the number as decimal text.
+void vWriteInt(C_IniRef* pRef, const std::string& sSection, const char* pszKey, long l);
+
 template <class T>
 class SWITCH_SET {
 public:

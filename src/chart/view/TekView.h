@@ -1,0 +1,151 @@
+#pragma once
+// The view of a technical-chart screen: the chart manager's boxes turned
+// into one scrollable chart with a window of bars shown in every box, a
+// cursor (a bar and a value), the redraw cycle that draws the cursor by
+// exclusive-or, the value panel of the title row and the frame with the
+// title column.
+#include "chart/framework/ChartManager.h"
+#include "chart/framework/ScaledValue.h"
+#include "frame/ScreenHelpers.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class C_IniRef;
+class C_TEKCHART;
+
+namespace N_GUI {
+class C_Application;
+namespace N_Controls {
+class C_Marquee;
+}
+}  // namespace N_GUI
+
+// The view's bits beside the manager's options.
+enum : unsigned {
+    VIEW_KEEP_OPTIONS = 0x10,
+    VIEW_CURSOR_HIDDEN = 0x20,
+    VIEW_TEXT_MODE = 0x40,
+    VIEW_CURSOR_DRAWN = 0x80,
+    VIEW_CURSOR_MOVED = 0x100,
+    VIEW_WINDOW_CHANGED = 0x200,
+    VIEW_FRAME = 0x400,
+    VIEW_LINES = 0x800,
+    VIEW_MARKS_HIDDEN = 0x1000,
+};
+
+// The share capital of a stock (in the table's unit); none exists until the
+// fundamentals tables are built, and the title column then has no capital row.
+class I_StockCapitalSource {
+public:
+    virtual ~I_StockCapitalSource() = default;
+    virtual double dCapital(const std::string& sCode) = 0;
+};
+void vSetStockCapitalSource(I_StockCapitalSource* p);
+
+// The value cells of the title row: left x, the row's top, the cell width
+// (price cells), the font size, the value and the previous bar's value.
+void vDrawPriceCell(int x, int iTop, int iWidth, int iSize, float v, float fPrev, int iDecimals, int iLimitKind);
+void vDrawFittedPriceCell(int x, int iTop, int iWidth, int iSize, float v, float fPrev, int iDecimals);
+void vDrawVolumeCell(int x, int iTop, int iSize, float v, float fPrev);
+void vDrawAbbrevValueCell(int x, int iTop, int iSize, float v, float fPrev);
+void vDrawAbbrevVolumeCell(int x, int iTop, int iSize, float v, float fPrev);
+
+class C_TEK_VIEW : public C_TEK_CHART_MANAGER {
+public:
+    C_TEK_VIEW(C_IniRef* pTekIni, C_IniRef* pLineIni, const T_BoxRect& rView);
+    ~C_TEK_VIEW() override;
+
+    void vSetChartId(int iChartId) override;
+    bool bChangeMargin(int n) override;
+    // The indicator menu of the view kind: the base view has none (0).
+    virtual int iIndicatorMenu();
+
+    void doc(C_TEK_DOC* pDoc);
+    // The redraw cycle: a first call removes the cursor, a second redraws
+    // what changed and draws the cursor again.
+    void xorCursor(bool bRightmost);
+
+    void vSetCursor(int iBar);
+    void vMoveCursor(int n);
+    void vCursorToFirstBar();
+    void vCursorToLastBar();
+    void vCursorToLastShown();
+    void vScrollWindow(int n);
+    void vSetWindow(int iFirst, int iCount);
+    bool bZoomBy(int n);
+    void vZoomOutStep();
+    void vMouseToCursor(const T_LPOINT& tOrigin, const T_LPOINT& tMouse, bool bTakeValue);
+    void vStepCursorValue(int iSelector);
+    void vSelectBox(int n);
+    void vChooseLayout();
+    void vToggleRightScale();
+    void vCycleCursorMode();
+    void vSaveOptions(bool bWithPositions);
+    void vSaveDateLineFlag();
+    bool bDispatchEvent();
+
+    // "通用/一般" of the view's TEK.INI.
+    int iGetDayMultiplier();
+    void vSetDayMultiplier(int n);
+    int iGetDayKind();
+    void vSetDayKind(int n);
+    int iGetMinuteKind();
+    void vSetMinuteKind(int n);
+    int iGetMinuteMultiplier();
+    void vSetMinuteMultiplier(int n);
+    void vReadCursorSelector();
+    bool bShowDateLines(const std::string& sSection);
+    static int iPanelFontSize(int iFontSize);
+
+    void vDrawValuePanel();
+    void vDrawFrame();
+
+    int iCursor() const { return m_iCursor; }
+    int iFirstBar() const { return m_iFirst; }
+    int iBarCount() const { return m_iCount; }
+    int iCursorMode() const { return m_iCursorMode; }
+    const T_ScaledValue& tCursorValue() const { return m_tCursorValue; }
+    int iSeenCount() const { return m_iSeenCount; }
+    int iLeftPartWidth() const { return m_iLeftPartWidth; }
+    int iCellWidth() const { return m_iCellWidth; }
+    int iDateWidth() const { return m_iDateWidth; }
+    // The date-line flag of the minute screen's toggle (never the cursor bit).
+    bool m_bDateLines = true;
+    N_Frame::T_LogoBox m_tHotAreas;
+    int m_iEditMode = 0;
+
+protected:
+    // P of box 0 (plot right - left - 1) and the pixels per bar of the window.
+    int iPlotWidth();
+    int iPixelsPerBar();
+    void vReadTimeText(const char* pszKey, int& iBar, bool& bParsed);
+    void vDrawCursorParts(bool bDrawing);
+    void vDrawValueLabel(bool bDrawing, int iCursorY);
+    void vDrawModeMarks(int iCursorY);
+    std::string sCursorLabel();
+    void vFitWindowToCursor();
+    int iLimitState();
+
+    int m_iCursorMode = 0;
+    T_ScaledValue m_tCursorValue{100, 0};
+    T_ScaledValue m_tAnchorValue{100, 0};
+    std::unique_ptr<N_GUI::N_Controls::C_Marquee> m_pMarquee;
+    std::unique_ptr<N_GUI::C_Application> m_pApp;
+    bool m_bMarqueeActive = false;
+    int m_iLeftPartWidth = 0;
+    int m_iCellWidth = 0;
+    int m_iDateWidth = 0;
+    int m_iSeenCount = 0;
+    double m_dCursorFraction = 0;
+    std::vector<uint8_t> m_vLabelSaved;
+    int m_iLabelX = 0, m_iLabelY = 0;
+    bool m_bLabelSaved = false;
+    int m_iPanelFontSize = 16;
+    int m_iCursor = -1;
+    int m_iFirst = 0;
+    int m_iCount = 4;
+    int m_iSelector = 0;
+};
