@@ -33,6 +33,7 @@
 #include "platform/Big5.h"
 #include "screens/quote/QuoteMain.h"
 #include "screens/quote/HNTQuoManager.h"
+#include "screens/sector/ClassQuoScreen.h"
 #include "screens/quote/NewTradeRegistry.h"
 #include "display/ScreenManager.h"
 #include "screens/tick/StockTickScreen.h"
@@ -174,6 +175,7 @@ int main(int argc, char** argv) {
     vRegisterSessionEntries(tSession, tSystem, true);
     vRegisterQuoteMainScreen();
     N_HNT_QUO::vRegisterHNTQuoScreen();
+    N_ClassQuo::vRegisterClassQuoScreen();
     // Screen 145: the tick screen entry and the stock tick screen.
     vRegisterTickScreens();
     // Typed codes resolve over the name tables and the kernels.

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The sector quote screen against the test quote server, headless: Q on the
+# quote main screen opens screen 157, whose category grid lists the name
+# table's sectors and, once the server's stocks trade, sectors with volume;
+# its frame is kept as PNG (copied to $TQ_SNAPSHOT_DIR when set). ESC leads
+# back to the quote main screen and the day's highs and lows are written.
+set -euo pipefail
+bin=$1
+server=$2
+work=$(mktemp -d)
+fail() {
+  echo "sector_quotes: $1"
+  [ -e "$work/log" ] && grep -v pNewItem "$work/log" | tail -n 40
+  exit 1
+}
+. "$(dirname "$0")/loopback_server.sh"
+start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
+data=$work/data
+mkdir -p "$data" "$work/frames"
+printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+
+. "$(dirname "$0")/headless_program.sh"
+
+# The first start restarts on the server's name table: later runs reuse it.
+start ""
+wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the first start did not reach the quote main screen"
+stop
+
+start "Q"
+wait_for 60 traced "[iClassQuoMain] IN" || fail "Q did not open the sector quote screen"
+traded() { log; grep -E -q '\[C_ClassQuoMain\]類股\[[1-9][0-9]*\]列 有量\[[1-9][0-9]*\]列' "$work/log"; }
+wait_for 90 traded || fail "no sector showed the server's trades"
+now=$(date +%s)
+wait_for 30 fresh "$now" || fail "no frame of the sector quote screen"
+sleep 2
+kept() { cp "$work/frames/screen0.png" "$work/sectors.png" && { ! command -v convert >/dev/null || convert "$work/sectors.png" info: >/dev/null 2>&1; }; }
+wait_for 30 kept || fail "the sector screen's frame does not read"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/sectors.png" "$TQ_SNAPSHOT_DIR/sector-quotes.png" || true
+stop
+
+start "Q,ESC"
+wait_for 60 traced "[iClassQuoMain] OUT" || fail "ESC did not leave the sector quote screen"
+sleep 1
+stop
+[ -n "$(find "$data" -name 'SYSCURFILE*.DAT' | head -n 1)" ] || fail "no day high/low file was written"
+echo "sector_quotes: Q opened screen 157, its sectors showed the server's trades, ESC left it"

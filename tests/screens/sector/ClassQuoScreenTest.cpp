@@ -1,0 +1,105 @@
+// Screen 157: a visit shows the sectors' live averages and leaves by ESC
+// for the quote main screen, keeping the day's highs and lows; the screen
+// timer's closed window across the counter's wrap.
+#include "screens/sector/ClassQuoScreen.h"
+
+#include "../../gui/GuiTestScreen.h"
+#include "../../quotefields/FakeHub.h"
+#include "lists/Shuttle.h"
+#include "platform/WinPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace N_ClassQuo;
+
+namespace {
+
+class C_TwoSectors : public I_ClassMembers {
+public:
+    void vCollectSectors(std::vector<int32_t>& a) override { a = {4, 7}; }
+    void vCollectMembers(int32_t c, std::vector<T_StockInfoKeys>& a) override {
+        a.clear();
+        if (c == 4) a = {tStockKey(0, 1101), tStockKey(0, 1102)};
+        else a = {tStockKey(0, 1216)};
+    }
+    std::string sCategoryCode(int32_t c) override { return c == 4 ? "01" : "02"; }
+    std::string sCategoryName(int32_t c) override { return c == 4 ? "水泥" : "食品"; }
+};
+
+TEST(ScreenTimer, ClosedWindowAcrossTheWrap) {
+    T_ScreenTimer t;
+    t.vRestart(0xFFFFFF00u, 0x200);   // deadline 0x100 after the wrap
+    const struct {
+        uint32_t dwNow;
+        bool bElapsed;
+    } cases[] = {{0xFFFFFF00u, false}, {0xFFFFFFFFu, false}, {0, false},          {0x100, false},
+                 {0x101, true},        {0xFFFFFEFFu, true},  {0x7FFFFFFFu, true}};
+    for (const auto& c : cases) EXPECT_EQ(t.bElapsed(c.dwNow), c.bElapsed) << std::hex << c.dwNow;
+    t.vRestart(1000, 30000);
+    EXPECT_FALSE(t.bElapsed(31000));
+    EXPECT_TRUE(t.bElapsed(31001));
+    EXPECT_TRUE(t.bElapsed(999));
+}
+
+class ClassQuoScreenTest : public guitest::C_GuiScreenTest {
+protected:
+    void SetUp() override {
+        char sz[] = "/tmp/tq-sector-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(sz));
+        m_sRoot = sz;
+        N_Platform::vSetDataRoot(m_sRoot);
+        C_GuiScreenTest::SetUp();
+        m_pHost->m_clock.m_dwTick = 100000;
+    }
+    void TearDown() override {
+        C_GuiScreenTest::TearDown();
+        N_Platform::vSetDataRoot(".");
+        std::error_code ec;
+        std::filesystem::remove_all(m_sRoot, ec);
+    }
+    std::string m_sRoot;
+    C_FakeHub m_hub;
+    C_TwoSectors m_members;
+    C_SHUTTLE m_shuttle;
+};
+
+TEST_F(ClassQuoScreenTest, AVisitShowsTheAveragesAndEscapeReturnsToTheQuoteMainScreen) {
+    // 1101 +2 % and 1102 -1 % average to +0.5 %; 1216 has no record yet.
+    m_hub.rAdd(0, tStockKey(0, 1101)).mInt = {{6, 5100}, {12, 5000}, {22, 300}};
+    m_hub.rAdd(0, tStockKey(0, 1102)).mInt = {{6, 4950}, {12, 5000}, {22, 200}};
+    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    m_pHost->vPost(27);
+    EXPECT_EQ(144, screen.iRun());
+    C_SystemClassQuoData& d = screen.rClassData();
+    ASSERT_EQ(d.iGetRowCount(), 2);
+    EXPECT_EQ(d.m_aRows[0].changeRate, 50);
+    EXPECT_EQ(d.m_aRows[0].volume, 500);
+    EXPECT_EQ(d.m_aRows[1].volume, 0);
+
+    // The refresh timer's period passed: the rows are recomputed.
+    m_hub.rAdd(0, tStockKey(0, 1216)).mInt = {{6, 3030}, {12, 3000}, {22, 70}};
+    m_pHost->m_clock.m_dwTick += 2 * C_ClassQuoMain::kRefreshPeriod;
+    screen.vOnTimers();
+    EXPECT_EQ(d.m_aRows[1].volume, 70);
+    EXPECT_EQ(d.m_aRows[1].changeRate, 100);
+}
+
+TEST_F(ClassQuoScreenTest, TheDayHighsAndLowsAreKeptWhenTheScreenCloses) {
+    m_hub.rAdd(0, tStockKey(0, 1216)).mInt = {{6, 3030}, {12, 3000}, {22, 70}};
+    {
+        C_ClassQuoMain screen(&m_shuttle, &m_members);
+        m_pHost->vPost(27);
+        screen.iRun();
+    }
+    const std::string sFile = m_sRoot + "/SYSCURFILE0.DAT";
+    ASSERT_TRUE(std::filesystem::exists(sFile));
+    EXPECT_EQ(std::filesystem::file_size(sFile), 4u + 2 * 18);
+}
+
+}  // namespace
