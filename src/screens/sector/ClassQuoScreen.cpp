@@ -87,6 +87,11 @@ void C_ClassQuoMain::vTraceRows() {
 void C_ClassQuoMain::vOnTimers() {
     const uint32_t dwNow = N_Platform::dwGetTickCount();
     if (!m_tRefresh.bElapsed(dwNow)) return;
+    // Entered before the name table was read: the sectors are listed once it is.
+    if (m_pClassData->iGetRowCount() == 0) {
+        m_pClassData->vLoadClassRows();
+        m_pClassData->vReadClassHighLow();
+    }
     m_pClassData->vRefreshClassRows();
     m_tRefresh.vRestart(dwNow, kRefreshPeriod);
     m_pClassData->vResetHighLowIfIdle();
