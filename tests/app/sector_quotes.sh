@@ -28,7 +28,8 @@ stop
 
 start "Q"
 wait_for 60 traced "[iClassQuoMain] IN" || fail "Q did not open the sector quote screen"
-traded() { log; grep -E -q '\[C_ClassQuoMain\]類股\[[1-9][0-9]*\]列 有量\[[1-9][0-9]*\]列' "$work/log"; }
+# The small universe's four industries (three listed, one OTC) are the sectors.
+traded() { log; grep -E -q '\[C_ClassQuoMain\]類股\[4\]列 有量\[[1-4]\]列' "$work/log"; }
 wait_for 90 traded || fail "no sector showed the server's trades"
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the sector quote screen"

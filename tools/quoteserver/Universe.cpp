@@ -198,6 +198,13 @@ void C_Universe::vSmall() {
         t.iDailyVolume = f.byMarket == kMarketEmerging ? 2000 : 5000;
         m_vStocks.push_back(t);
     }
+    // Their industries, coded as the full universe codes them: the name
+    // table's sectors of the listed and the OTC market.
+    m_vIndustries = {{"水泥", kMarketListed, "0140"}, {"電子", kMarketListed, "0141"},
+                     {"航運", kMarketListed, "0142"}, {"半導體", kMarketOtc, "0240"}};
+    for (const auto& [i, iIndustry] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{2, 1}, std::pair{3, 2},
+                                       std::pair{4, 3}, std::pair{5, 3}})
+        m_vStocks[size_t(i)].iIndustry = iIndustry;
     // Two warrants, on 2330 and 2317.
     T_Warrant w;
     w.sCode = "030001", w.sName = "台積電購01", w.wCode = 10001, w.iUnderlying = 2, w.iStrike = 100000, w.iDaysLeft = 120;
@@ -244,6 +251,8 @@ void C_Universe::vFull(uint32_t dwSeed, int iWarrants) {
     // stocks and warrants are drawn anew.
     vSmall();
     m_vStocks.resize(6);
+    m_vIndustries.clear();
+    for (T_UniverseStock& t : m_vStocks) t.iIndustry = -1;
     m_vWarrants.clear();
     m_vFutures.clear();
     m_vProducts.clear();
