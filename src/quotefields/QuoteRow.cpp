@@ -17,6 +17,11 @@ std::atomic<bool> g_bNoTicksTraced{false};
 
 void vSetScreenTickLists(I_ScreenTickLists* pLists) { g_pTickLists.store(pLists, std::memory_order_release); }
 
+I_ScreenTickList* pScreenTickList(int32_t iScreen) {
+    I_ScreenTickLists* pLists = g_pTickLists.load(std::memory_order_acquire);
+    return pLists ? pLists->pForScreen(iScreen) : nullptr;
+}
+
 bool bKeysDiffer(const T_StockInfoKeys& a, const T_StockInfoKeys& b) {
     return std::memcmp(a.abyKey, b.abyKey, sizeof a.abyKey) != 0;
 }
@@ -57,8 +62,7 @@ void T_QuoteRow::sCodeText(std::string& sOut) const {
 }
 
 void T_QuoteRow::vCopyTicks(std::vector<T_QuoteTick>& vOut) {
-    I_ScreenTickLists* pLists = g_pTickLists.load(std::memory_order_acquire);
-    I_ScreenTickList* pList = pLists ? pLists->pForScreen(iGetCurrentScreenIndex()) : nullptr;
+    I_ScreenTickList* pList = pScreenTickList(iGetCurrentScreenIndex());
     if (!pList) {
         if (!g_bNoTicksTraced.exchange(true)) iBugOut(0, "[T_QuoteRow] 無畫面成交明細表, 分鐘指標無今日資料");
     } else {

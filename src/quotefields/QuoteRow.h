@@ -37,6 +37,8 @@ public:
     virtual I_ScreenTickList* pForScreen(int32_t iScreen) = 0;
 };
 void vSetScreenTickLists(I_ScreenTickLists* pLists);
+// The tick list of a screen index, null when none is installed or the screen has none.
+I_ScreenTickList* pScreenTickList(int32_t iScreen);
 
 bool bKeysDiffer(const T_StockInfoKeys& a, const T_StockInfoKeys& b);
 

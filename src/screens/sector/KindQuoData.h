@@ -1,0 +1,119 @@
+#pragma once
+// The stock grids' row source of the sector quote screen and the base of
+// their columns. A column declares the hub fields and derived records it
+// needs (its request maps), fetches them for one row at a time, formats the
+// row's cell, keeps it in the row's cache, tells the grid whether it
+// changed, and gives the int, double and text values rows are sorted by.
+#include "gui/GridView.h"
+#include "kernel/HisDataLookup.h"
+#include "kernel/TEKDivTranslate.h"
+#include "screens/sector/KindQuoRow.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace N_ClassQuo {
+
+// The update hub's derived records of a stock (by code; J2 by key) in the
+// hub's own record types: the program's hub unless a test installs its own.
+class I_KindQuoRecords {
+public:
+    virtual ~I_KindQuoRecords() = default;
+    virtual bool bGetRSV(int32_t iBoard, const std::string& sCode, std::map<std::string, N_ApKernel::T_RsvData>& m) = 0;
+    virtual bool bGetMALine(int32_t iBoard, const std::string& sCode,
+                            std::map<std::string, N_ApKernel::T_KBarValues>& m) = 0;
+    virtual bool bGetDIF(int32_t iBoard, const std::string& sCode, std::map<std::string, N_ApKernel::T_DifData>& m) = 0;
+    virtual bool bGetHisRecord(int32_t iBoard, const std::string& sCode,
+                               std::map<std::string, N_ApKernel::T_BullIndexCache>& m) = 0;
+    virtual bool bGetHisPair(int32_t iBoard, const std::string& sCode,
+                             std::map<std::string, N_ApKernel::C_TEK_DivTranslate>& m) = 0;
+    virtual bool bGetJ2(int32_t iBoard, const T_StockInfoKeys& tKey, std::map<std::string, N_ApKernel::T_J2Data>& m) = 0;
+};
+I_KindQuoRecords& rKindQuoRecords();
+// Null restores the program's hub.
+void vSetKindQuoRecords(I_KindQuoRecords* p);
+
+class C_KindQuoData : public N_GUI::N_Controls::C_GridView::I_Data {
+public:
+    C_KindQuoData() = default;
+    ~C_KindQuoData() override;
+    // Through the sort index when it holds rows; null past the end.
+    void* pGetRow(int32_t iPosition) override;
+    int32_t iGetRowCount() override { return static_cast<int32_t>(m_vRows.size()); }
+
+    std::vector<T_KindQuoRow> m_vRows;
+    std::vector<int32_t> m_vSortIndex;
+
+    // When a column recomputes its cell on the grid's refresh pass: the
+    // base rule (every pass, "項次" numbered), every pass, or only when the
+    // row's change flags or change tests show what the column shows.
+    enum class E_Gate { kBase, kUngated, kTrade, kChange, kTickVolume, kStatus };
+
+    class C_Field_Base : public N_GUI::N_Controls::C_GridView::I_Item {
+    public:
+        // A concrete column declares its requests (vDeclareData) in its own
+        // constructor, after this one.
+        C_Field_Base(std::string sTitle, int32_t iWidth, E_Gate eGate = E_Gate::kBase);
+        ~C_Field_Base() override;
+
+        // The grid's column operations over a T_KindQuoRow.
+        bool bIsChanged(void* pRow, int32_t iRowIndex) override;
+        void vGetCellInfo(void* pRow, T_CellInfo* pInfo, bool bSelected) override;
+        int32_t iGetIntValue(void* pRow) override;
+        double dGetValue(void* pRow) override;
+        std::string sGetText(void* pRow) override;
+
+        // True when the row's cell changed (text or any of its four colour ints).
+        virtual bool bRefresh(T_KindQuoRow& row, int32_t iRowIndex);
+        void vGetCellInfo(T_KindQuoRow& row, T_CellInfo& cell);
+        // Fresh on every call; the cell cache is not touched. 0, 0.0, "" for an empty row.
+        int32_t iGetSortInt(T_KindQuoRow& row);
+        double dGetSortDouble(T_KindQuoRow& row);
+        std::string sGetSortText(T_KindQuoRow& row);
+
+        virtual void vDeclareData() = 0;
+        virtual int32_t iValue() { return 0; }
+        virtual double dValue() { return 0.0; }
+        virtual void vTextValue(std::string& sOut) { sOut.clear(); }
+        virtual void vFormatCell(T_KindQuoRow& row, T_CellInfo& cell) = 0;
+
+        // Every non-empty request map filled for the row.
+        void vFetchData(T_KindQuoRow& row);
+        void vClearRequests();
+
+        E_Gate eGate() const { return m_eGate; }
+
+        std::map<int32_t, int32_t> m_mapIndexInt;
+        std::map<int32_t, int32_t> m_mapInt;
+        std::map<int32_t, std::string> m_mapText;
+        std::map<int32_t, double> m_mapDouble;
+        std::map<std::string, N_ApKernel::T_KBarValues> m_mapMaLine;
+        std::map<std::string, N_ApKernel::T_RsvData> m_mapRsv;
+        std::map<std::string, N_ApKernel::T_DifData> m_mapDif;
+        std::map<std::string, N_ApKernel::T_BullIndexCache> m_mapBullIndex;
+        std::map<std::string, N_ApKernel::T_J2Data> m_mapJ2;
+        std::map<std::string, N_ApKernel::C_TEK_DivTranslate> m_mapDivTranslate;
+        bool m_bRsvFound = false;
+        bool m_bMaLineFound = false;
+        bool m_bDifFound = false;
+        bool m_bBullIndexFound = false;
+        bool m_bJ2Found = false;
+        T_KindQuoRow* m_pRow = nullptr;
+
+    protected:
+        // The fetched value of a declared field (0 or empty when not declared).
+        int32_t I(int32_t iId) const;
+        int32_t IndexI(int32_t iId) const;
+        double D(int32_t iId) const;
+        std::string S(int32_t iId) const;
+
+    private:
+        bool bGateOpen(T_KindQuoRow& row) const;
+
+        E_Gate m_eGate;
+    };
+};
+
+}  // namespace N_ClassQuo
