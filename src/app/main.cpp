@@ -11,6 +11,7 @@
 #include "app/ScreenLoopEntries.h"
 #include "app/SessionEntries.h"
 #include "app/StockInfoPageServices.h"
+#include "app/StockPageServices.h"
 #include "app/TaskStateWiring.h"
 #include "chart/framework/ChartRegistry.h"
 #include "decode/LegacyPackets.h"
@@ -32,6 +33,7 @@
 #include "lists/StockLedger.h"
 #include "platform/Big5.h"
 #include "screens/quote/QuoteMain.h"
+#include "screens/quote/QuotePortfolio.h"
 #include "screens/quote/HNTQuoManager.h"
 #include "screens/sector/ClassQuoScreen.h"
 #include "screens/quote/NewTradeRegistry.h"
@@ -151,6 +153,9 @@ int main(int argc, char** argv) {
     C_KernelQuoteSources tQuoteSources;
     // The single-stock information page's frame, name-table rows and screen height.
     C_StockInfoPageServices tPageServices;
+    // The stock-page helpers (self-select lists, price-volume check, pages)
+    // over each screen thread's navigator.
+    C_StockPageServices tStockPages;
     // Outside programs see the station as soon as the station file is read.
     vSetStationFileReadHook(&vWriteDataFeedInfo);
     // The screen loop reaches the boxes, the key reads and the session by
@@ -165,6 +170,7 @@ int main(int argc, char** argv) {
     // The sound device opens on the main thread; beeps keep their time without one.
     N_Frame::bInstallSdlBeeper();
     N_Frame::vTraceMissingFrameServices();
+    N_Quote::vTraceMissingRobotPairs();
     vTraceStockCapitalTable();
     KIV::vTraceHousekeepingAbsences();
     // No indicator library registers its charts yet: their boxes say so.

@@ -213,7 +213,12 @@ bool C_UserPortfolioMeun::bSave(const C_DataSet& ds) const {
 
 bool C_UserPortfolioMeun::bEnsureNameTable() {
     C_DataSet ds;
-    bLoad(ds);
+    // The list-name files also hold the lists: one that exists but cannot be
+    // read is never replaced by one holding only the names.
+    if (!bLoad(ds) && bPlain()) {
+        iBugOut(0, "[C_UserPortfolioMeun] %s 無法讀取, 名稱表不寫入", m_szFile);
+        return false;
+    }
     if (ds.bHasTable(m_sTableName)) return true;
     std::vector<std::string> vRows;
     if (m_iMode == 10) {
@@ -254,7 +259,10 @@ void C_UserPortfolioMeun::vRebuildList() { vFillList(m_oList, m_vNames); }
 
 void C_UserPortfolioMeun::vSaveNames() {
     C_DataSet ds;
-    bLoad(ds);
+    if (!bLoad(ds) && bPlain()) {
+        iBugOut(0, "[C_UserPortfolioMeun] %s 無法讀取, 名稱不寫入", m_szFile);
+        return;
+    }
     C_DataSetTable* t = ds.pTable(m_sTableName);
     C_DataSetTableRef(t).bAddStringColumn("名稱", "");  // false, changing nothing, when it is there
     auto vWrite = [](C_DataSetTable* pTable, size_t i, const std::string& s) {

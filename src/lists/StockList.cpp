@@ -50,6 +50,9 @@ C_StockList& C_StockList::operator=(const C_StockList& o) {
     std::memcpy(m_szSectorCode, o.m_szSectorCode, sizeof m_szSectorCode);
     m_iCategory = o.m_iCategory;
     m_cTag = o.m_cTag;
+    m_bSelfSelect = o.m_bSelfSelect;
+    m_iSelfPage = o.m_iSelfPage;
+    m_iPrevSelfPage = o.m_iPrevSelfPage;
     m_pEntries.reset();
     if (o.m_pEntries) {
         m_pEntries = std::make_unique<T_CommodityLocator[]>(static_cast<size_t>(m_iCapacity) + 1);

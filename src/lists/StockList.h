@@ -60,6 +60,11 @@ public:
     C_StockListFile m_File;
     std::vector<T_StockInfoKeys> m_vPushKeys;
     int32_t m_iCategory = -1;
+    // The self-select mark: the list shows self-select list m_iSelfPage
+    // (0-9); m_iPrevSelfPage is the list the block showed before.
+    uint8_t m_bSelfSelect = 0;
+    int32_t m_iSelfPage = 0;
+    int32_t m_iPrevSelfPage = 0;
     std::unique_ptr<T_CommodityLocator[]> m_pEntries;
 
 private:

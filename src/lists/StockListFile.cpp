@@ -290,7 +290,11 @@ bool C_StockListFile::bLoadDataSet(const char* pszName) {
 
 bool C_StockListFile::bHasGroup(int32_t n, const char* pszName) const {
     if (!pszName) return false;
-    return !vLiveRows(m_tDataSet.pFindTable(sGroupTableName(n, pszName))).empty();
+    return bHasRows(sGroupTableName(n, pszName));
+}
+
+bool C_StockListFile::bHasRows(const std::string& sTable) const {
+    return !vLiveRows(m_tDataSet.pFindTable(sTable)).empty();
 }
 
 void C_StockListFile::vSetGroupKeysAt(const std::vector<T_StockInfoKeys>& vKeys, int32_t iWindow, bool bForWindow) {

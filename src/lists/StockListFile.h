@@ -28,6 +28,8 @@ public:
     bool bSaveFor(int32_t iWindow, const std::string& sName);
     bool bLoadDataSet(const char* pszName);
     bool bHasGroup(int32_t n, const char* pszName) const;
+    // Whether the read data set's table holds a row.
+    bool bHasRows(const std::string& sTable) const;
     void vSetGroupKeys(const std::vector<T_StockInfoKeys>& vKeys);
     void vSetGroupKeysFor(const std::vector<T_StockInfoKeys>& vKeys, int32_t iWindow);
     void vAddKeys(const std::vector<T_StockInfoKeys>& vKeys);

@@ -86,7 +86,7 @@ public:
         vSetKeyFilterHooks(nullptr);
         N_Platform::vSetClock(nullptr);
     }
-    int iCurrentScreenIndex() override { return 0; }
+    int iCurrentScreenIndex() override { return m_iScreen; }
     void vFlushScreen() override { m_log += "flush;"; }
     void vFlushScreenLocked() override { m_log += "present;"; }
     void vSleep(uint32_t ms) override {
@@ -117,6 +117,7 @@ public:
     N_Platform::C_ManualClock m_clock;
     std::string m_log;
     bool m_bExit = false;
+    int m_iScreen = 0;   // the screen the calling thread shows
 };
 
 // One headless screen with the test fonts, an input queue and the scripted host.

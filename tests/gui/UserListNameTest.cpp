@@ -159,3 +159,20 @@ TEST_F(UserListNameTest, CategoryNamesLoader) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UserListNameTest, AnUnreadableListFileIsNotReplacedByTheNames) {
+    // USERID.DAT also holds the self-select lists: a damaged one stays as it is.
+    const std::string sPath = N_Platform::sNativePath(sWindowSystemFile("USERID.DAT"));
+    std::filesystem::create_directories(std::filesystem::path(sPath).parent_path());
+    const std::string sDamaged = "not a data set";
+    { std::ofstream(sPath, std::ios::binary) << sDamaged; }
+    auto p = pSelfSelected();
+    p->vSaveNames();
+    std::ifstream in(sPath, std::ios::binary);
+    const std::string sNow((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(sNow, sDamaged);
+}
+
+}  // namespace

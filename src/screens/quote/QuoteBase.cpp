@@ -314,7 +314,8 @@ void C_Quote_Base::vSetNameColumn() {
     T_GridColumn c;
     const std::string& sSort = m_oRows.m_sSortName;
     if (sSort.empty() || sSort == "名稱") {
-        m_bTitleMarked = bIsTitleMarked(m_iMarkedGroup) ? 1 : 0;
+        // A mark the periodic step set from a reload notice stays.
+        m_bTitleMarked = (m_bTitleMarked || bIsTitleMarked(m_iMarkedGroup)) ? 1 : 0;
         c.vSet(m_sTitle, "名稱", m_iNameWidth, m_iNameStyle);
         c.ColorBack1 = m_bTitleMarked ? 12 : 6;
     } else {

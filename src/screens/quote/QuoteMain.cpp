@@ -25,6 +25,9 @@
 #include "screens/quote/QuoteFutures.h"
 #include "screens/quote/QuoteIDXTW.h"
 #include "screens/quote/QuoteOCS.h"
+#include "screens/quote/QuotePortfolio.h"
+#include "frame/StockPageHelpers.h"
+#include "gui/UserPortfolioMeun.h"
 #include "screens/quote/QuoteStatus.h"
 #include "screens/quote/QuoteTSEOTC.h"
 #include "screens/quote/QuoteWarrant.h"
@@ -221,6 +224,10 @@ void C_Quote_Main::vNewOneQuote(int32_t n) {
             m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_Status>(N_Quote::C_Quote_Status::iModeOfQuoteType(b.user_type));
             return;
         case 1: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_TSE>(); return;
+        case 5: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_Portfolio>(); return;
+        case 8: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_PortfolioFS>(); return;
+        case 11: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_PortfolioFutures>(); return;
+        case 31: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_PortfolioOCS>(); return;
         case 2: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_OTC>(); return;
         case 3: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_Warrant>(); return;
         case 4: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_Futures>(4); return;
@@ -238,6 +245,33 @@ void C_Quote_Main::vNewOneQuote(int32_t n) {
             break;
         }
     }
+}
+
+void C_Quote_Main::vSetActiveQuoteType(int32_t iType) {
+    // bSetQuoType reads the record again: what changed in memory is saved first.
+    m_oSettings.bSaveSetting();
+    m_oSettings.bSetQuoType(static_cast<uint8_t>(iType >= 0 && iType < 256 ? iType : 0));
+}
+
+int32_t C_Quote_Main::iShowUserList(int32_t p) {
+    if (m_pShuttle) {
+        C_StockList& l = m_pShuttle->rActive();
+        if (!l.m_bSelfSelect) {
+            l.m_bSelfSelect = 1;
+            l.m_iPrevSelfPage = m_oSettings.iGetUserStockItem();
+        }
+        l.m_iSelfPage = p;
+    }
+    m_oSettings.vSetUserStockItem(p);
+    vSetActiveQuoteType(N_Frame::iSelectUserStockList(p));
+    return 144;
+}
+
+int32_t C_Quote_Main::iShowPotentialGroup(int32_t p) {
+    if (m_pShuttle) m_pShuttle->m_iFsGroup = p;
+    m_oSettings.vSetFsStockItem(p);
+    vSetActiveQuoteType(8);
+    return 144;
 }
 
 void C_Quote_Main::vSetFrameLayout() {
@@ -443,7 +477,21 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
     for (const T_ScreenKey& s : kScreenKeys)
         if (s.iKey == k) return s.iScreen;
     C_Quote_Base* b0 = m_apBlocks[0].get();
+    // A_0 ... A_9: self-select list 9, 0 ... 8; C_0 ... C_9 the potential-stock groups.
+    if (k >= 1024 + '0' && k <= 1024 + '9') return iShowUserList(k == 1024 + '0' ? 9 : k - 1024 - '1');
+    if (k >= 512 + '0' && k <= 512 + '9') return iShowPotentialGroup(k == 512 + '0' ? 9 : k - 512 - '1');
     switch (k) {
+    case 146: {  // F3: the active block's self-select list
+        const int32_t iType = N_Frame::iSelectUserStockList(m_oSettings.iGetUserStockItem());
+        if (m_pShuttle) m_pShuttle->rActive().m_iListType = iType;
+        vSetActiveQuoteType(iType);
+        return 144;
+    }
+    case 1171: {  // A_F4: a potential-stock group from the list names
+        N_DialogBoxes::C_UserPortfolioMeun m(2, "潛力股設定", "多重潛力股名稱", "多重潛力股");
+        const int p = m.iDoModal();
+        return p < 0 ? 144 : iShowPotentialGroup(p);
+    }
     case 581: return iChooseSector();   // C_E
     case 587:   // C_K, C_L: the status quote display on, or off again
     case 588: {
@@ -474,7 +522,9 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
     case 63:   // '?', '/'
     case 47: return iChooseOneStockKey();
     case K_ESC:
-    case K_CLOSING: return m_pShuttle && m_pShuttle->m_iViaCQ ? 157 : 101;
+    case K_CLOSING:
+        if (m_pShuttle) m_pShuttle->rActive().m_bSelfSelect = 0;
+        return m_pShuttle && m_pShuttle->m_iViaCQ ? 157 : 101;
     case K_TAB:
         if (m_oSettings.quo_no != 2) {
             if (b0 && b0->m_oGrid.m_pEntity) {

@@ -76,6 +76,13 @@ public:
     int32_t iChooseOneStockKey();
     // The list type the tick screen gets for the navigator's current commodity.
     int32_t iTickListTypeOfCurrent();
+    // A_0 ... A_9: self-select list p in the active block, as the kind of
+    // the list's first commodity (5, 11 or 31); 144.
+    int32_t iShowUserList(int32_t p);
+    // C_0 ... C_9, A_F4: potential-stock group p in the active block; 144.
+    int32_t iShowPotentialGroup(int32_t p);
+    // The active block's quote type, kept in the record.
+    void vSetActiveQuoteType(int32_t iType);
 
     C_SHUTTLE* m_pShuttle;
     C_ReadWrite_SCREEN m_oSettings;

@@ -93,6 +93,8 @@ void C_Quote_OCS::vApplyEmergingFormat() {
     if (m_oGrid.pGetColumns()->empty()) vReplaceGridColumns(*this, kDefaults);
 }
 
+void C_Quote_OCS::vSetBuiltInColumns() { vReplaceGridColumns(*this, kDefaults); }
+
 void C_Quote_OCS::vEditNote(int32_t n) {
     if (n != 1) C_Quote_Base::vEditNote(n);
 }

@@ -23,6 +23,8 @@ public:
     int32_t iToggleQuoteTabs() override;
     void vNextQuoteTab() override;
     virtual void vApplyEmergingFormat();
+    // The built-in default columns behind the name column.
+    void vSetBuiltInColumns();
 
     // The menu text of the columns on screen.
     std::string sColumnSortMenuText();

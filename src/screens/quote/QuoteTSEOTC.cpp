@@ -172,13 +172,13 @@ void C_Quote_STKOption::vInitialQuoteData() {
     m_oRows.vInitial(v);
 }
 
-void C_Quote_TSEOTC::vBuildFieldItems() {
-    for (auto* p : m_oRows.m_vItems) delete p;
-    m_oRows.m_vItems.clear();
+void vBuildStockFieldItems(C_Quote_Data& rows) {
+    for (auto* p : rows.m_vItems) delete p;
+    rows.m_vItems.clear();
     const T_QuoteBlockConfig c = tQuoteBlockConfig();
-    auto add = [this](const char* pszName, int32_t iWidth) {
+    auto add = [&rows](const char* pszName, int32_t iWidth) {
         if (C_Quote_Field::bRegistryDestroyed()) return false;
-        m_oRows.vAddItem(pszName, iWidth);
+        rows.vAddItem(pszName, iWidth);
         return true;
     };
     for (const T_Offered& o : kGroup1)
@@ -209,6 +209,11 @@ void C_Quote_TSEOTC::vBuildFieldItems() {
         for (const char* s : kSignals) add(s, std::string(s) == "極2上" ? 6 : 4);
         for (const char* s : kSignalSums) add(s, 4);
     }
+}
+
+void C_Quote_TSEOTC::vBuildFieldItems() {
+    vBuildStockFieldItems(m_oRows);
+    const T_QuoteBlockConfig c = tQuoteBlockConfig();
     m_oRows.vSetMarkSwitches(c.bHigherHint, c.bLowerHint);
 }
 

@@ -9,6 +9,10 @@
 
 namespace N_Quote {
 
+// The listed/OTC offered column set (with its CONFIG.DAT groups) in place
+// of the row source's columns; stops once the column registry is gone.
+void vBuildStockFieldItems(C_Quote_Data& rows);
+
 class C_Quote_TSEOTC : public C_Quote_Base {
 public:
     C_Quote_TSEOTC();

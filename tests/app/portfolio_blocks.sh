@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The self-select lists on the quote main screen (code 144), headless against
+# the test quote server, over a list file holding 2330 and 6488 in list 1
+# (自選二) and 1101 in list 2 (自選三): A_2 shows list 1, F4 the listed
+# stocks, F3 the block's list again, S_F10 its tab strip (a tab per non-empty
+# list), with both stocks live; the next start keeps list and tabs, and
+# C_TAB goes on to list 2. The displays are kept as PNG (copied to
+# $TQ_SNAPSHOT_DIR when set).
+set -euo pipefail
+command -v convert >/dev/null || { echo "portfolio blocks: no ImageMagick, skipped"; exit 0; }
+bin=$1
+server=$2
+mklistfile=$3
+work=$(mktemp -d)
+fail() {
+  echo "portfolio blocks: $1"
+  [ -e "$work/cells.0" ] && iconv -f CP950 -t UTF-8 -c "$work/cells.0" | head -n 8
+  [ -e "$work/log" ] && grep -v pNewItem "$work/log" | tail -n 40
+  exit 1
+}
+. "$(dirname "$0")/loopback_server.sh"
+start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
+data=$work/data
+mkdir -p "$data" "$work/frames"
+printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+
+opened() { log; [ "$(grep -cF "[iQuoteMain] IN" "$work/log")" -ge "$1" ]; }
+fresh() { [ -e "$work/frames/screen0.png" ] && [ "$(stat -c %Y "$work/frames/screen0.png")" -gt "$1" ]; }
+run() {
+  rm -f "$work/trace" "$work/log" "$work/frames/screen0.png" "$work/cells.0"
+  TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
+    TWQUOTE_CELL_DUMP="$work/cells" "$bin" --headless --data "$data" --frame-dump "$work/frames" --keys "$1" \
+    >"$work/out" 2>&1 &
+  program_pid=$!
+}
+stop() {
+  kill -TERM "$program_pid"
+  local rc=0
+  wait "$program_pid" || rc=$?
+  program_pid=""
+  [ "$rc" = 0 ] || fail "twquote ended with $rc after $1"
+}
+cells() { iconv -f CP950 -t UTF-8 -c "$work/cells.0" 2>/dev/null || true; }
+# The rows' names, and the names of the rows with a trade price (成交, column 4).
+names() { cells | tail -n +2 | cut -f1 | sort | tr '\n' ' '; }
+live() { cells | tail -n +2 | awk -F'\t' '$4 ~ /[0-9]/ { print $1 }' | sort | tr '\n' ' '; }
+shows() { [ "$(names)" = "$1" ] && [ "$(live)" = "$1" ]; }
+snapshot() {
+  local now
+  now=$(date +%s)
+  wait_for 30 fresh "$now" || fail "no frame of $1"
+  kept() { cp "$work/frames/screen0.png" "$work/$1.png" && convert "$work/$1.png" info: >/dev/null 2>&1; }
+  wait_for 30 kept "$1" || fail "the frame of $1 does not read"
+  [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/$1.png" "$TQ_SNAPSHOT_DIR/" || true
+}
+
+# The first start restarts on the server's name table: later runs have it at once.
+run ""
+wait_for 120 opened 1 || fail "the quote main screen did not open"
+wait_for 60 traced "iReadX_StockName[1]" || fail "no stock name table"
+stop "the first start"
+"$mklistfile" "$data" "USERST1.DAT=0:2330,1:6488" "USERST2.DAT=0:1101" || fail "the list file was not written"
+
+# A_2, F4, F3, S_F10: five screens in turn, the last one list 1 with its tabs.
+run "A_2,F4,F3,S_F10"
+wait_for 150 opened 5 || fail "A_2, F4, F3 and S_F10 did not each rebuild the screen"
+wait_for 60 shows "台積電 環球晶 " || fail "list 1 does not show 2330 and 6488 live"
+snapshot portfolio_list1
+stop "S_F10"
+grep -qF "未知盤別" "$work/log" && fail "a self-select list fell back to the listed block"
+# The listed block came between the two lists.
+awk '/\[iQuoteMain\] IN/ { n++ } n == 3 && /vInitial商品\[/ { print; exit }' "$work/log" | grep -q "vInitial商品\[4\]" ||
+  fail "F4 did not show the listed stocks between A_2 and F3"
+
+# The record keeps list 1 and the tabs; C_TAB goes to list 2 (自選三).
+run "C_TAB"
+wait_for 120 opened 2 || fail "C_TAB did not rebuild the screen on list 2"
+wait_for 60 shows "台泥 " || fail "list 2 does not show 1101 live"
+snapshot portfolio_list2
+stop "C_TAB"
+echo "portfolio blocks: F3 and A_2 showed list 1 live with its tabs, C_TAB went on to list 2"
