@@ -285,6 +285,15 @@ void C_PortfolioTabs::vOnPageChanged(int32_t iTab) {
     m_rBlock.vDraw();
 }
 
+void C_PortfolioTabs::vLoadCurrentPage() {
+    for (int32_t i = 0; i < 10; ++i) m_tSet.aPages[i].iList = i;
+    const int32_t n = iCurrentList();
+    m_tSet.iList = n;
+    if (m_bPotential) m_tSet.vLoadPotentialGroup(n);
+    else m_tSet.vLoadUserList(n);
+    vLoadRows(m_rBlock, n >= 0 && n <= 9 ? m_tSet.aPages[n].vKeys : std::vector<T_StockInfoKeys>());
+}
+
 void C_PortfolioTabs::vSortAgain() {
     std::string s = m_rBlock.m_oRows.m_sSortName;
     if (!s.empty()) m_rBlock.m_oRows.bSortByName(s);
@@ -361,11 +370,7 @@ void C_Quote_Portfolio::vCheckNearFarFlag() {
 
 void C_Quote_Portfolio::vInitialQuoteData() {
     vSetTitle();
-    for (int32_t i = 0; i < 10; ++i) m_tSet.aPages[i].iList = i;
-    const int32_t n = iCurrentList();
-    m_tSet.iList = n;
-    m_tSet.vLoadUserList(n);
-    vLoadRows(*this, n >= 0 && n <= 9 ? m_tSet.aPages[n].vKeys : std::vector<T_StockInfoKeys>());
+    vLoadCurrentPage();
     vAttachTabs();
     m_bGridFlag = 1;
 }
@@ -414,11 +419,7 @@ C_Quote_PortfolioFS::~C_Quote_PortfolioFS() {
 
 void C_Quote_PortfolioFS::vInitialQuoteData() {
     vSetTitle();
-    for (int32_t i = 0; i < 10; ++i) m_tSet.aPages[i].iList = i;
-    const int32_t n = iCurrentList();
-    m_tSet.iList = n;
-    m_tSet.vLoadPotentialGroup(n);
-    vLoadRows(*this, n >= 0 && n <= 9 ? m_tSet.aPages[n].vKeys : std::vector<T_StockInfoKeys>());
+    vLoadCurrentPage();
     vSortAgain();
     vAttachTabs();
 }
@@ -543,11 +544,7 @@ C_Quote_PortfolioOCS::~C_Quote_PortfolioOCS() = default;
 
 void C_Quote_PortfolioOCS::vInitialQuoteData() {
     vSetTitle();
-    for (int32_t i = 0; i < 10; ++i) m_tSet.aPages[i].iList = i;
-    const int32_t n = iCurrentList();
-    m_tSet.iList = n;
-    m_tSet.vLoadUserList(n);
-    vLoadRows(*this, n >= 0 && n <= 9 ? m_tSet.aPages[n].vKeys : std::vector<T_StockInfoKeys>());
+    vLoadCurrentPage();
     vSortAgain();
     m_bGridFlag = 1;
     vAttachTabs();

@@ -88,6 +88,8 @@ public:
     // Page n read again and shown (title, grid set-up, name column, rows, sort).
     void vReloadShown(const std::vector<T_StockInfoKeys>& vKeys);
     void vSortAgain();
+    // The pages numbered, the current list's page read and its rows loaded.
+    void vLoadCurrentPage();
     // The record's quote type of this block's entry.
     void vSetBlockQuoteType(int32_t iType);
     bool bTwoBlocks() const;
