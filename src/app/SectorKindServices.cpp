@@ -6,7 +6,6 @@
 #include "decode/TypeUnoKernel.h"
 #include "feed/LtsSessionHolder.h"
 #include "foundation/BugOut.h"
-#include "foundation/Singleton.h"
 #include "foundation/TsEvent.h"
 #include "kernel/Commodity.h"
 #include "kernel/CurStatus.h"
@@ -170,10 +169,7 @@ int64_t C_ProgramFrameServices::lEstimateDayVolume(int64_t lVolume) {
 
 bool C_ProgramFrameServices::bIsTSConnected() { return ::bIsTSConnected(); }
 
-int C_ProgramFrameServices::iServerEventCount() {
-    C_TsEvent* p = N_System::N_Memory::C_Singleton<C_TsEvent>::pInstanceIfAlive();
-    return p ? p->iEventCount() : 0;
-}
+int C_ProgramFrameServices::iServerEventCount() { return iTsEventCount(); }
 
 // The legacy market clock's offset from the server's time packets.
 int C_ProgramFrameServices::iServerTimeOffset() { return iServerClockOffset(); }

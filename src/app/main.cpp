@@ -21,6 +21,7 @@
 #include "feed/ServerEvents.h"
 #include "foundation/IniFile.h"
 #include "foundation/BugOut.h"
+#include "foundation/ChannelManager.h"
 #include "foundation/HabitRecorder.h"
 #include "foundation/ProgramFolders.h"
 #include "frame/MissingFrameServices.h"
@@ -98,6 +99,9 @@ void vInstallBuildFonts() {
 // SIGTERM and SIGINT end the screens the cooperative way, so that the cycle
 // tears down and saves as on any other end.
 void vOnSignal(int) { g_bExitAll = true; }
+// SIGUSR1 traces how many blocks each channel's listener holds unread (a
+// listener nobody reads grows without bound).
+void vOnLoadsSignal(int) { N_System::N_Channel::vAskListenerLoads(); }
 
 void vUsage() {
     std::printf("usage: twquote [--data FOLDER] [--display window|headless] [--headless]\n"
@@ -203,6 +207,7 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, vOnSignal);
     std::signal(SIGTERM, vOnSignal);
+    std::signal(SIGUSR1, vOnLoadsSignal);
     auto pHabit = pCreateHabitRecorder();
     const int iCode = WinMain(tArgs);
     pHabit.reset();

@@ -5,6 +5,7 @@
 #include "foundation/Singleton.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace N_System::N_Channel {
 
@@ -109,6 +110,34 @@ int C_ChannelManager::iBroadcast(int iIndex, const void* pData, int iLength) {
         pRoute = m_vNodes[iIndex].pRoute;
     }
     return pRoute ? pRoute->iDeliver(pData, iLength) : 0;
+}
+
+std::vector<T_ListenerLoad> C_ChannelManager::vListenerLoads() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::vector<T_ListenerLoad> v;
+    for (const auto& node : m_vNodes) {
+        int iMost = -1;
+        for (const auto& p : node.vList)
+            if (p->byListener) iMost = std::max(iMost, p->qBlocks.iSize());
+        if (iMost >= 0) v.push_back({node.sName, iMost});
+    }
+    return v;
+}
+
+namespace {
+std::atomic<bool> g_bLoadsAsked{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+}  // namespace
+
+void vAskListenerLoads() { g_bLoadsAsked.store(true, std::memory_order_relaxed); }
+
+void vTraceListenerLoadsIfAsked() {
+    if (!g_bLoadsAsked.exchange(false, std::memory_order_relaxed)) return;
+    C_ChannelManager* pManager = C_ChannelManager::pGet();
+    if (!pManager) return;
+    const std::vector<T_ListenerLoad> v = pManager->vListenerLoads();
+    for (const T_ListenerLoad& t : v) iBugOut(0, "[Channel] listener [%s] holds [%d] blocks", t.sName.c_str(), t.iBlocks);
+    iBugOut(0, "[Channel] listener loads of %d channels", static_cast<int>(v.size()));
 }
 
 void C_ChannelManager::vBugOutAll() {

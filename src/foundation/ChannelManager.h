@@ -18,6 +18,12 @@ struct T_ChannelNode {
     N_System::N_Memory::C_SharePtr<T_ChannelRoute> pRoute;
 };
 
+// A channel's most loaded listener: the blocks it holds unread.
+struct T_ListenerLoad {
+    std::string sName;
+    int iBlocks = 0;
+};
+
 class C_ChannelManager {
 public:
     C_ChannelManager();
@@ -35,6 +41,8 @@ public:
     std::string sGetName(int iIndex);
     int iBroadcast(int iIndex, const void* pData, int iLength);
     void vBugOutAll();
+    // Per channel with a listener, its listener holding the most blocks.
+    std::vector<T_ListenerLoad> vListenerLoads();
 
     int iEntryCount();
 
@@ -45,5 +53,12 @@ private:
     std::vector<T_ChannelNode> m_vNodes;
     std::mutex m_lock;
 };
+
+// Asks for one trace of the listener loads (a lock-free store: callable from
+// a signal handler).
+void vAskListenerLoads();
+// After a request, one trace line per channel with a listener and a closing
+// line; nothing otherwise. Run on a pass of the program's routine.
+void vTraceListenerLoadsIfAsked();
 
 }  // namespace N_System::N_Channel

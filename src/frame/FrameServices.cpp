@@ -1,7 +1,6 @@
 #include "frame/FrameServices.h"
 
 #include "foundation/BugOut.h"
-#include "foundation/Singleton.h"
 #include "foundation/TsEvent.h"
 
 #include <atomic>
@@ -29,11 +28,7 @@ public:
     }
     int64_t lEstimateDayVolume(int64_t) override { return 0; }
     bool bIsTSConnected() override { return false; }
-    int iServerEventCount() override {
-        using N_System::N_Memory::C_Singleton;
-        C_TsEvent* p = C_Singleton<C_TsEvent>::pInstanceIfAlive();
-        return p ? p->iEventCount() : 0;
-    }
+    int iServerEventCount() override { return iTsEventCount(); }
     int iServerTimeOffset() override { return 0; }
     int iTradingMinutes() override { return 270; }
 

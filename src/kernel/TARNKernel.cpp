@@ -5,6 +5,7 @@
 #include "feed/TickWindow.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
+#include "foundation/ChannelManager.h"
 #include "kernel/ClearMessage.h"
 #include "kernel/Kernel.h"
 #include "platform/Big5.h"
@@ -248,6 +249,7 @@ void C_TARNKernel::vApplicationPass() {
         m_dwMemoryReportDue = dwNow + kMemoryReportMs;
     }
     vApplicationRoutine();
+    N_System::N_Channel::vTraceListenerLoadsIfAsked();
 }
 
 bool C_TARNKernel::bHubPass() {

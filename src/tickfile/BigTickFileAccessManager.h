@@ -5,6 +5,7 @@
 #include "tickfile/BigTickFileAccess.h"
 
 #include <map>
+#include <string>
 #include <memory>
 #include <utility>
 
@@ -27,6 +28,14 @@ public:
         T_TickManagerFile p = params;
         const std::string folder = sTickDayFolder(key);
         const std::string word = sTickKindWord(key);
+        // A key without its trade month or day names no trading day: no
+        // "0000" folder is made for it.
+        if (folder.size() != 4 || folder.compare(0, 2, "00") == 0 || folder.compare(2, 2, "00") == 0) {
+            if (!m_bUndatedTraced) iBugOut(0, "[CFileManager][%s]Tick的交易日期[%s]不對，不開Tick檔", word.c_str(), folder.c_str());
+            m_bUndatedTraced = true;
+            m_pCurrent = nullptr;
+            return false;
+        }
         p.sFolder = folder + "\\";
         p.sName = word;
         auto id = std::make_pair(folder, word);
@@ -93,6 +102,7 @@ private:
     std::string m_sDirectory;
     T_File* m_pCurrent = nullptr;
     bool m_bServer = false;
+    bool m_bUndatedTraced = false;
 };
 
 // The two file families of the futures kernels.

@@ -67,6 +67,9 @@ protected:
         std::filesystem::remove_all(m_sRoot, ec);
     }
     void vPlay(int iPackets) {
+        // The trade date first, as at a login: the kinds' ticks are filed under it.
+        const T_Packet d = C_MarketData::oDatePacket(2026, 12, 17);
+        m_pKinds->vProcessPacket(d.data(), int(d.size()));
         for (const T_Packet& v : m_market.vSnapshot())
             if (bForSectorKinds(v)) m_pKinds->vProcessPacket(v.data(), int(v.size()));
         // Up to a market's statistics, the last packet of its round: the

@@ -203,6 +203,8 @@ TEST_F(C_EndToEnd, RealTimeCommandAgainGetsNoSecondSnapshotANewLoginDoes) {
     ASSERT_TRUE(bDrive([&] { return server.iCountLog("UDP <- named command AP_REAL_TIME") == 2; }));
     ASSERT_TRUE(server.bWaitLog("real time again without a new login: no second snapshot"));
     EXPECT_EQ(server.iCountLog("-> snapshot of "), 1);
+    // The trade date comes with every real-time command all the same.
+    ASSERT_TRUE(bDrive([&] { return server.iCountLog("-> date packet ") == 2; }));
 
     vCloseTSConnection();
     auto f2 = fConnect(server.rOptions().sAddress);

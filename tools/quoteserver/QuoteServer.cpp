@@ -585,7 +585,10 @@ void C_QuoteServer::vOnNamedCommand(const std::string& sName) {
         // twice (its answer was late) brought the command again; that login
         // has had its snapshot.
         if (m_eStep == REAL_TIME) {
+            // The date again all the same: a client that made its kernels
+            // anew (a restarted cycle) files its ticks under it.
             vLog("real time again without a new login: no second snapshot");
+            vSendDatePacket();
             return;
         }
         m_eStep = REAL_TIME;
@@ -661,9 +664,7 @@ void C_QuoteServer::vSendMarket(const T_Packet& v) {
     }
 }
 
-void C_QuoteServer::vSendSnapshot() {
-    // The trade date first: every kernel channel learns the day.
-    m_bSnapshotDue = false;
+void C_QuoteServer::vSendDatePacket() {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     tm t{};
@@ -673,6 +674,12 @@ void C_QuoteServer::vSendSnapshot() {
     vSendMarket(C_MarketData::oDatePacket(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
                                           m_tOptions.dRate > 0 ? C_MarketData::byMarketStatus(m_dSimTime) : 0xAA));
     m_market.vSetTradeDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+}
+
+void C_QuoteServer::vSendSnapshot() {
+    // The trade date first: every kernel channel learns the day.
+    m_bSnapshotDue = false;
+    vSendDatePacket();
     // A replayed day carries its own references in its packets.
     if (!m_vReplay.empty()) return;
     const std::vector<T_Packet> v = m_market.vSnapshot();

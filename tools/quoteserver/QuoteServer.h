@@ -118,6 +118,8 @@ private:
     void vSessionPackets(double dTo);
     void vSendMarket(const T_Packet& v);
     void vSendSnapshot();
+    // The 'Z' packet of today with the market status of the clock's time.
+    void vSendDatePacket();
     void vDrainCommands();
     static int64_t llNowMs();
     std::string sDescribe(const uint8_t* p, int n) const;

@@ -279,6 +279,12 @@ void C_OCSKernelEntity::vNotifyCurStatus(const T_StockInfoKeys& tKey) {
 
 void C_OCSKernelEntity::vProcessTickNotifyQueue() {
     if (m_iTickMode == 3 || !m_opTickNotifyQueue || m_opTickNotifyQueue->bEmpty()) return;
+    // Ticks are filed under the trade date: until it is known they wait.
+    if (m_byMonth == 0 || m_byDay == 0) {
+        if (!m_bDateWaitTraced) iBugOut(0, "[C_OCSKernel] 交易日期未知, ticks wait for the trade date");
+        m_bDateWaitTraced = true;
+        return;
+    }
     uint8_t ab[1024];
     const int n = m_opTickNotifyQueue->iPop(sizeof ab, ab);
     // Units too short to hold the flag byte are dropped, not read past.
@@ -327,8 +333,11 @@ void C_OCSKernelEntity::vSaveStatusFiles() {
 
 void C_OCSKernelEntity::vSetTradeDate(int32_t lSeconds) {
     if (lSeconds == m_lTradeDate) return;
+    const bool bWasKnown = m_byMonth != 0 && m_byDay != 0;
     m_lTradeDate = lSeconds;
     vTradeMonthDay(lSeconds, m_byMonth, m_byDay);
+    if (bWasKnown || m_byMonth == 0 || m_byDay == 0 || m_iTickMode == 3) return;
+    while (m_opTickNotifyQueue && !m_opTickNotifyQueue->bEmpty()) vProcessTickNotifyQueue();
 }
 
 void C_OCSKernelEntity::vLoadTradeDate() {

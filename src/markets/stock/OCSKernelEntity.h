@@ -100,6 +100,7 @@ private:
     int32_t m_lTradeDate = 0;
     uint8_t m_byMonth = 0;
     uint8_t m_byDay = 0;
+    bool m_bDateWaitTraced = false;
     int m_iMode = 2;
     int m_iTickMode = 3;
     std::string m_sTickPath = ".\\TICK";

@@ -414,8 +414,20 @@ void C_StockKernelEntity::vSendTickNotice(const T_StockInfoKeys& tKey, const NTi
     m_oTickNotice.iSend(ab, sizeof ab);
 }
 
+// Ticks are filed under the trade date: until the server's date (or the
+// trade date file) has given one, the trade units wait in their queue, so
+// that no tick file is made for month or day 0.
+bool C_StockKernelEntity::bTradeDateKnown() {
+    if (m_byMonth != 0 && m_byDay != 0) return true;
+    if (!m_bDateWaitTraced) {
+        m_bDateWaitTraced = true;
+        iBugOut(0, "%s 交易日期未知, ticks wait for the trade date", m_rConfig.pszPrefix);
+    }
+    return false;
+}
+
 void C_StockKernelEntity::vProcessTickNotifyQueue() {
-    if (m_iTickMode == 3 || !m_opTickNotifyQueue || m_opTickNotifyQueue->bEmpty()) return;
+    if (m_iTickMode == 3 || !m_opTickNotifyQueue || m_opTickNotifyQueue->bEmpty() || !bTradeDateKnown()) return;
     uint8_t ab[1024];
     const int n = m_opTickNotifyQueue->iPop(sizeof ab, ab);
     // Units too short to hold the flag byte are dropped, not read past.
@@ -427,7 +439,7 @@ void C_StockKernelEntity::vProcessTickNotifyQueue() {
 }
 
 void C_StockKernelEntity::vProcessSSBTickNotifyQueue() {
-    if (m_iTickMode == 3 || !m_opSSBTickNotifyQueue || m_opSSBTickNotifyQueue->bEmpty())
+    if (m_iTickMode == 3 || !m_opSSBTickNotifyQueue || m_opSSBTickNotifyQueue->bEmpty() || !bTradeDateKnown())
         return;
     uint8_t ab[1024];
     const int n = m_opSSBTickNotifyQueue->iPop(sizeof ab, ab);
@@ -437,8 +449,13 @@ void C_StockKernelEntity::vProcessSSBTickNotifyQueue() {
 
 void C_StockKernelEntity::vSetTradeDate(int32_t lSeconds) {
     if (lSeconds == m_lTradeDate) return;
+    const bool bWasKnown = m_byMonth != 0 && m_byDay != 0;
     m_lTradeDate = lSeconds;
     vTradeMonthDay(lSeconds, m_byMonth, m_byDay);
+    if (bWasKnown || m_byMonth == 0 || m_byDay == 0 || m_iTickMode == 3) return;
+    // The ticks that waited for the date go to its files now, in order.
+    while (m_opTickNotifyQueue && !m_opTickNotifyQueue->bEmpty()) vProcessTickNotifyQueue();
+    while (m_opSSBTickNotifyQueue && !m_opSSBTickNotifyQueue->bEmpty()) vProcessSSBTickNotifyQueue();
 }
 
 void C_StockKernelEntity::vLoadTradeDate() {

@@ -91,6 +91,8 @@ public:
     std::recursive_mutex& rRowLock() { return m_dataLock; }
     void vProcessTickNotifyQueue();
     void vProcessSSBTickNotifyQueue();
+    // True once the trade date is known (traces the first wait).
+    bool bTradeDateKnown();
     void vNotifyCurStatus(const T_StockInfoKeys& tKey);
     void vRoutine();
     void vProcessDynamicNotices();
@@ -163,6 +165,7 @@ private:
     std::unique_ptr<C_NotifyFifo> m_opSSBTickNotifyQueue;
     uint8_t m_byMonth = 0;
     uint8_t m_byDay = 0;
+    bool m_bDateWaitTraced = false;
     uint32_t m_dwLastSave = 0;
     uint32_t m_dwNextSave = 0;
     N_System::N_Channel::C_Channel m_oDyNotices;

@@ -34,6 +34,9 @@ protected:
         m_oNotices.iOpenListener("IDXKernelToDIRode");
         m_pKernel = std::make_unique<C_IDXKernel>();
         ASSERT_TRUE(m_pKernel->pGetEntity()->bInitial("讀寫"));
+        // The login's trade date, then its snapshot: the ticks are filed under the date.
+        const T_Packet d = C_MarketData::oDatePacket(2026, 12, 17);
+        m_pKernel->vProcessPacket(d.data(), static_cast<int>(d.size()));
         for (const T_Packet& v : m_market.vSnapshot()) vPlay(v);
     }
     void TearDown() override {

@@ -105,8 +105,17 @@ protected:
         m_pOtc->pGetEntity()->vSetDerived(nullptr, &m_oThreads);
         ASSERT_TRUE(m_pListed->pGetEntity()->bInitial("讀寫"));
         ASSERT_TRUE(m_pOtc->pGetEntity()->bInitial("讀寫"));
-        // The login's snapshot comes before the live stream.
+        // The login's trade date and snapshot come before the live stream.
+        if (bDateFirst()) vPlayDate();
         for (const T_Packet& v : m_market.vSnapshot()) ASSERT_TRUE(bPlay(v));
+    }
+    virtual bool bDateFirst() const { return true; }
+    // The 'Z' packet of 2026-12-17 to the four kernels.
+    void vPlayDate() {
+        const T_Packet d = C_MarketData::oDatePacket(2026, 12, 17);
+        for (N_ApKernel::C_Kernel* p : std::initializer_list<N_ApKernel::C_Kernel*>{m_pListed.get(), m_pOtc.get(),
+                                                                                   m_pWarrants.get(), m_pEmerging.get()})
+            p->vProcessPacket(d.data(), int(d.size()));
     }
     void TearDown() override {
         // The kernels save their status files as they go: inside the root.
@@ -308,6 +317,48 @@ TEST_F(TestServerStocks, TradesReachTheTickFilesOfTheirMarket) {
         ASSERT_GT(t.wSequence, 0);  // it traded
         EXPECT_NE(mapFiles[t.bOtc ? "OTC" : "STK"].find(t.sCode), std::string::npos);
         EXPECT_EQ(mapFiles[t.bOtc ? "STK" : "OTC"].find(t.sCode), std::string::npos);
+    }
+}
+
+// A stream that reaches the kernels before any trade date (none in a trade
+// date file either): the ticks wait and are filed under the date once it
+// comes; no day folder is made for month 0.
+class TestServerStocksBeforeTheDate : public TestServerStocks {
+protected:
+    bool bDateFirst() const override { return false; }
+};
+
+TEST_F(TestServerStocksBeforeTheDate, TicksWaitForTheTradeDateAndAreFiledUnderIt) {
+    T_Packet v;
+    for (int i = 0; i < 600 || v[0] != 'p' || v[1] != 'T'; ++i) ASSERT_TRUE(bPlay(v = m_market.oNext()));
+    for (N_ApKernel::C_Kernel* p : std::initializer_list<N_ApKernel::C_Kernel*>{m_pListed.get(), m_pOtc.get(),
+                                                                               m_pWarrants.get(), m_pEmerging.get()})
+        p->vRoutine();
+    auto vDayFolders = [&] {
+        std::set<std::string> s;
+        if (std::filesystem::exists(m_sRoot + "/TICK"))
+            for (const auto& e : std::filesystem::recursive_directory_iterator(m_sRoot + "/TICK"))
+                if (e.is_regular_file()) s.insert(e.path().parent_path().filename().string());
+        return s;
+    };
+    EXPECT_EQ(vDayFolders(), std::set<std::string>{}) << "a tick file before the trade date";
+
+    vPlayDate();
+    ASSERT_TRUE(bPlay(m_market.oNext()));
+    m_oClock.m_dwTick += 60000;  // past the tick files' write window
+    for (N_ApKernel::C_Kernel* p : std::initializer_list<N_ApKernel::C_Kernel*>{m_pListed.get(), m_pOtc.get(),
+                                                                               m_pWarrants.get(), m_pEmerging.get()})
+        p->vRoutine();
+    EXPECT_EQ(vDayFolders(), std::set<std::string>{"1217"});
+    std::map<std::string, std::string> mapFiles = mTickFiles();
+    for (const C_MarketData::T_Stock& t : m_market.vStocks()) {
+        SCOPED_TRACE(t.sCode);
+        ASSERT_GT(t.wSequence, 0);
+        EXPECT_NE(mapFiles[t.bOtc ? "OTC" : "STK"].find(t.sCode), std::string::npos);
+    }
+    for (const auto& t : m_market.vEmerging()) {
+        SCOPED_TRACE(t.sCode);
+        EXPECT_NE(mapFiles["OCS"].find(t.sCode), std::string::npos);
     }
 }
 
