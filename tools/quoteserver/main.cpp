@@ -17,6 +17,38 @@ namespace {
 volatile std::sig_atomic_t g_bStop = 0;
 void vOnSignal(int) { g_bStop = 1; }
 
+// --count-trades FILE: the stock trades of a recording (its 'V' and 'v'
+// volume packets) per market, for a measurement to compare with the tick
+// files; read as a stream, so a whole day's recording needs no memory.
+int iCountTrades(const char* pszPath) {
+    FILE* f = std::fopen(pszPath, "rb");
+    if (!f) {
+        std::perror(pszPath);
+        return 1;
+    }
+    long alTrades[3] = {};  // listed, OTC, warrants
+    std::string v;
+    bool bWhole = true;
+    for (;;) {
+        unsigned char ab[2];
+        const size_t n = std::fread(ab, 1, 2, f);
+        if (n == 0) break;
+        v.resize(size_t(ab[0] | (ab[1] << 8)));
+        if (n != 2 || std::fread(v.data(), 1, v.size(), f) != v.size()) {
+            bWhole = false;
+            break;
+        }
+        const int iMarket = v.size() == 10 ? 0 : v.size() == 11 && v[0] == 'O' ? 1 : v.size() == 11 && v[0] == 'S' ? 2 : -1;
+        if (iMarket < 0) continue;
+        const char c = v[iMarket == 0 ? 0 : 1];
+        if (c == 'V' || c == 'v') ++alTrades[iMarket];
+    }
+    std::fclose(f);
+    std::printf("STK %ld\nOTC %ld\nSUBS %ld\n", alTrades[0], alTrades[1], alTrades[2]);
+    if (!bWhole) std::fprintf(stderr, "quoteserver: %s ends inside a record\n", pszPath);
+    return bWhole ? 0 : 1;
+}
+
 void vUsage() {
     std::printf(
         "usage: quoteserver [--address A.B.C.D] [--scenario NAME] [--seed N] [--interval MS]\n"
@@ -24,6 +56,7 @@ void vUsage() {
         "                   [--push-file FILE [--push-name NAME]] [--data FOLDER]\n"
         "                   [--universe small|full] [--warrants N]\n"
         "                   [--clock now | --start HH:MM] [--speed N|max] [--rate X]\n"
+        "       quoteserver --count-trades RECORDING\n"
         "scenarios: udp-realtime tcp-realtime no-answer refused busy-redirect futures-roll\n"
         "           drop-and-reconnect push-file re-login flood full-day futures-hours-table\n");
 }
@@ -42,6 +75,8 @@ int main(int argc, char** argv) {
         if (s == "--help") {
             vUsage();
             return 0;
+        } else if (s == "--count-trades" && bValue) {
+            return iCountTrades(argv[++i]);
         } else if (s == "--address" && bValue) {
             t.sAddress = argv[++i];
         } else if (s == "--scenario" && bValue) {
