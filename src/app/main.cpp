@@ -30,6 +30,7 @@
 #include "history/RingFile.h"
 #include "gui/ChooseOneStockDialog.h"
 #include "lists/HistoryDateRange.h"
+#include "lists/MultiListNames.h"
 #include "lists/StockChooser.h"
 #include "lists/StockLedger.h"
 #include "platform/Big5.h"
@@ -160,6 +161,9 @@ int main(int argc, char** argv) {
     // The stock-page helpers (self-select lists, price-volume check, pages)
     // over each screen thread's navigator.
     C_StockPageServices tStockPages;
+    // The portfolio dialogs read the ten self-select list names ("MutiUser.txt").
+    C_MultiUserNames tMultiUserNames;
+    N_DialogBoxes::vSetMultiUserNames(&tMultiUserNames);
     // Outside programs see the station as soon as the station file is read.
     vSetStationFileReadHook(&vWriteDataFeedInfo);
     // The screen loop reaches the boxes, the key reads and the session by
