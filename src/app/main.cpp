@@ -41,6 +41,9 @@
 #include "screens/quote/NewTradeRegistry.h"
 #include "display/ScreenManager.h"
 #include "screens/tick/StockTickScreen.h"
+#include "screens/derivatives/OptionProductPicker.h"
+#include "screens/derivatives/QuotationManagerOption.h"
+#include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/QuoteBlockCommands.h"
 #include "platform/WinPath.h"
 #include "shell/ConfigSettings.h"
@@ -192,6 +195,10 @@ int main(int argc, char** argv) {
     N_ClassQuo::vRegisterClassQuoScreen();
     // Screen 145: the tick screen entry and the stock tick screen.
     vRegisterTickScreens();
+    // Screen 431: the option quotation screen; Alt+L of the quote screens
+    // runs its product picker.
+    vRegisterOptionQuotationScreen();
+    N_Quote::vSetOptionSeriesPicker(&bPickOptionProduct);
     // Typed codes resolve over the name tables and the kernels.
     vInstallKeyinServices();
     // The investment ledger is made at the end of every construction (after

@@ -93,6 +93,10 @@ public:
     // The option screens' chosen stock option product of the current stock
     // (0 its first).
     int32_t m_iStockOptionIndex = 0;
+    // The option screen's month letter of its product series (0 none) and
+    // the futures store's near/far mapping handle it last saw.
+    char m_cOptionMonth = 0;
+    int32_t m_iNearFarHandle = 0;
 
 private:
     // The locator copy rule of the current commodity.

@@ -7,6 +7,18 @@
 #include "foundation/IniFile.h"
 #include "frame/LayoutScenario.h"
 #include "shell/IniRef.h"
+#include "display/DrawApi.h"
+#include "foundation/BugOut.h"
+#include "foundation/Channel.h"
+#include "frame/ScreenFrame.h"
+#include "lists/Shuttle.h"
+#include "screens/derivatives/OptionScreenSettings.h"
+#include "screens/derivatives/QuotationMainOption.h"
+#include "screens/quote/ReadWriteScreen.h"
+#include "shell/ScreenEntries.h"
+
+#include <atomic>
+#include <cstring>
 
 #include <cstdio>
 #include <cstdlib>
@@ -104,4 +116,130 @@ void C_QuotationManagerOption::vReadWriteSetup(bool bWrite) {
     if (!bSet("UserFontSize", std::to_string(iGetThirdFontSize()))) return;
     // A release does not create a missing file: the first write would be lost.
     f->bSave();
+}
+
+// ---- the manager and the entry (20.126) ------------------------------------------
+
+namespace {
+
+std::atomic<int32_t> g_iRememberedSecondFont{0};
+
+}  // namespace
+
+int32_t iRememberedOptionSecondFont() { return g_iRememberedSecondFont.load(); }
+
+C_QuotationManagerOption::C_QuotationManagerOption()
+    : m_pRecord(std::make_unique<C_ReadWrite_SCREEN>()), m_pFrame(std::make_unique<N_Frame::C_ScreenFrame>()) {}
+
+C_QuotationManagerOption::~C_QuotationManagerOption() {
+    if (m_bStarted) vReadWriteSetup(true);
+    m_pMain.reset();
+    m_pFrame.reset();
+}
+
+bool C_QuotationManagerOption::bInit(C_SHUTTLE* pNavigator) {
+    m_iLineHeight = m_iFontHeight + m_iBorder;
+    m_pNavigator = pNavigator;
+    if (!pNavigator) return false;
+    m_pRecord = std::make_unique<C_ReadWrite_SCREEN>();
+    if (!m_pRecord->bReadSetting()) {
+        iBugOut(0, "[選擇權報價]讀取報價畫面紀錄失敗");
+        return false;
+    }
+    T_PackedScreen packed{};
+    if (!m_pRecord->bToPacked(&packed)) {
+        iBugOut(0, "[選擇權報價]報價畫面紀錄無法轉換");
+        return false;
+    }
+    m_tSetup = T_OptionSetup();
+    vReadWriteSetup(false);
+    m_bStarted = true;
+    if (m_tSetup.iScreenNumber >= 2) m_tSetup.iScreenNumber = 1;
+    int32_t iFont = -1, iMode = -1;
+    if (bLoadOptionFontSetting(iFont, iMode) && (iMode == 0 || iMode == 2 || iMode == 4 || iMode == 15))
+        m_tSetup.byLowerMode = static_cast<uint8_t>(iMode);
+    const uint8_t m = m_tSetup.byLowerMode;
+    m_pFrame->m_iMode = (m & 15) == 15 ? 5 : (m & 4) ? 3 : (m & 2) ? 1 : 4;
+    m_pFrame->vLayout();
+    m_iWorkTop = m_pFrame->m_iTopOfScreen;
+    m_iWorkBottom = m_pFrame->m_iFrameTop - 1;
+    // The underlying's panel (20.122, not built yet) keeps its rows.
+    const int32_t iPanelBottom = m_iTop + 2 * m_iLineHeight + 2 * m_iBorder;
+    if (m_tSetup.iScreenNumber != 0) {
+        iBugOut(0, "[選擇權報價]只支援一個報價子畫面[ScreenNumber=%d]", m_tSetup.iScreenNumber);
+        return false;
+    }
+    m_pMain = std::make_unique<C_QuotationMainOption>(pNavigator);
+    m_pMain->vLayout(m_iLeft + m_iBorder, iPanelBottom + m_iBorder, m_iRight - m_iBorder,
+                     m_iWorkBottom - m_iBorder - 1, m_iSecondFont, m_iThirdFont, &m_tSetup, m_pRecord.get());
+    m_pMain->m_pFrame = m_pFrame.get();
+    m_pMain->m_bFirstBuild = m_bFirstEntry;
+    return m_pMain->bBuild();
+}
+
+bool C_QuotationManagerOption::bSaveScreenRecord() {
+    if (N_Frame::bLayoutReloadPending()) return false;
+    if (m_pRecord && m_pRecord->bSaveSetting()) return true;
+    vShowErrorMessage(0, " Write mode open file  fail !!! ", 0);
+    iWaitKey();
+    return false;
+}
+
+int32_t C_QuotationManagerOption::iRun() {
+    if (!m_pMain) return 144;
+    N_System::N_Channel::C_Channel reload;
+    reload.iOpenListener("需要重新Reload的Kernel");
+    int32_t r = -1;
+    for (;;) {
+        r = m_pMain->iRun();
+        const bool bCleared = C_QuotationMainOption::bTakeClearingNotice(reload, "★股票選擇權報價收到[%s]回報價★");
+        if (bCleared) {
+            r = 144;
+            break;
+        }
+        if (m_pMain->m_bRecordChanged) {
+            m_pMain->m_bRecordChanged = false;
+            if (!bSaveScreenRecord()) r = -1;
+        }
+        if (r >= 0) break;
+    }
+    reload.vClose();
+    return r;
+}
+
+int32_t iOptionQuotationScreen(C_SHUTTLE* pNavigator) {
+    if (!pNavigator) return 144;
+    const int32_t W = iGetScreenWidth() - 1, H = iGetScreenHeight() - 1;
+    if (g_iRememberedSecondFont.load() == 0) g_iRememberedSecondFont.store(iGetSecondFontSize());
+    int32_t iResult = 144;
+    auto p = std::make_unique<C_QuotationManagerOption>();
+    p->m_iRight = W > 0 ? W : 639;
+    p->m_iBottom = H > 0 ? H : 479;
+    p->m_iFontSize = p->m_iFontHeight = iGetFontSize();
+    p->m_iSecondFont = iGetSecondFontSize();
+    p->m_iThirdFont = iGetThirdFontSize();
+    for (int iPass = 0; iPass < 10; ++iPass) {
+        if (!p->bInit(pNavigator)) {
+            iResult = 144;
+            break;
+        }
+        iResult = p->iRun();
+        if (iResult != 1) break;
+        // Result 1, another stock-option product: no key of the screen gives
+        // it (20.126); the next product of the navigator is entered.
+        ++pNavigator->m_iStockOptionIndex;
+        iBugOut(0, "[選擇權報價]改選股票選擇權商品[%d]", pNavigator->m_iStockOptionIndex);
+        p->m_bFirstEntry = false;
+    }
+    if (const int32_t f = g_iRememberedSecondFont.load(); f > 0) bSetSecondFontSize(f);
+    if (iResult == 144) g_iRememberedSecondFont.store(0);
+    p.reset();
+    return iResult;
+}
+
+void vRegisterOptionQuotationScreen() {
+    vRegisterEntry("iOptionQuotation", [](T_EntryCall&) {
+        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+        return iRunGuardedScreen("iOptionQuotation", [] { return iOptionQuotationScreen(&rScreenShuttle()); });
+    });
 }

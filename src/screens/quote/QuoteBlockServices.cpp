@@ -28,6 +28,8 @@ namespace N_Quote {
 
 namespace {
 
+std::atomic<PFN_PickOptionSeries> g_pfnOptionPicker{nullptr};
+
 // Traces a missing screen or dialog the first time a key asks for it.
 void vTraceMissing(std::atomic<bool>& bTraced, const char* pszWhat) {
     if (!bTraced.exchange(true)) iBugOut(0, "[C_Quote_Base] %s 尚未提供", pszWhat);
@@ -137,7 +139,13 @@ public:
     bool bOpenPriceVolumeTable(C_SHUTTLE&) override { return N_Frame::iOpenPriceVolumeTable(); }
     int32_t iRunStockNewsScreen(C_SHUTTLE&) override { return N_Frame::iRunStockNewsScreen(false); }
     void vOpenBasicAnalysis(const std::string& sCode) override { N_Frame::vOpenWebPage("基本分析", sCode.c_str()); }
-    bool bPickIndexOption(C_SHUTTLE&, T_CommodityLocator&) override {
+    bool bPickIndexOption(C_SHUTTLE&, T_CommodityLocator& tChosen) override {
+        if (PFN_PickOptionSeries pfn = g_pfnOptionPicker.load()) {
+            T_StockInfoKeys k;
+            if (!pfn(k)) return false;
+            tChosen.vSetKey(k);
+            return true;
+        }
         static std::atomic<bool> s{false};
         vTraceMissing(s, "選擇權商品選擇");
         return false;
@@ -167,6 +175,8 @@ C_ProgramBlockServices g_tProgram;
 std::atomic<I_QuoteBlockServices*> g_pServices{nullptr};
 
 }  // namespace
+
+void vSetOptionSeriesPicker(PFN_PickOptionSeries pfn) { g_pfnOptionPicker.store(pfn); }
 
 I_QuoteBlockServices& rQuoteBlockServices() {
     I_QuoteBlockServices* p = g_pServices.load();

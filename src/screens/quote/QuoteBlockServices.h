@@ -58,5 +58,10 @@ public:
 I_QuoteBlockServices& rQuoteBlockServices();
 // Null restores the program's services. The caller keeps it alive.
 void vSetQuoteBlockServices(I_QuoteBlockServices* p);
+// The option series picker bPickIndexOption runs (the program sets the
+// option screens' picker; the quote screens do not depend on them). Null:
+// the traced stand-in "選擇權商品選擇", nothing chosen.
+using PFN_PickOptionSeries = bool (*)(T_StockInfoKeys& tKey);
+void vSetOptionSeriesPicker(PFN_PickOptionSeries pfn);
 
 }  // namespace N_Quote

@@ -1,0 +1,592 @@
+#include "screens/derivatives/QuotationMainOption.h"
+
+#include "display/DrawApi.h"
+#include "display/KeyCode.h"
+#include "display/KeyFilter.h"
+#include "display/KeyNameTable.h"
+#include "display/KeyScript.h"
+#include "display/TextOut.h"
+#include "foundation/BugOut.h"
+#include "foundation/Channel.h"
+#include "frame/LayoutScenario.h"
+#include "frame/MainMenu.h"
+#include "frame/ScreenFrame.h"
+#include "gui/Application.h"
+#include "gui/HelpWindow.h"
+#include "kernel/Commodity.h"
+#include "kernel/CurValueReader.h"
+#include "lists/OptionProductCode.h"
+#include "lists/Shuttle.h"
+#include "platform/Clock.h"
+#include "screens/derivatives/OptionProductPicker.h"
+#include "screens/derivatives/OptionScreenSettings.h"
+#include "screens/derivatives/QuotationManagerOption.h"
+#include "screens/quote/ReadWriteScreen.h"
+#include "shell/SystemConfig.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace {
+
+std::mutex& rMonthLock() {
+    static std::mutex* p = new std::mutex;  // lives as long as the process
+    return *p;
+}
+std::map<std::string, char>& rMonthMemory() {
+    static auto* p = new std::map<std::string, char>;
+    return *p;
+}
+
+std::mutex g_mxLinkage;
+std::string g_sTickLinkage, g_sChartLinkage;
+
+PFN_ChooseOptionMonth g_pfnMonthChooser = nullptr;
+PFN_PickOptionProduct g_pfnPicker = nullptr;
+
+char cShowMonthList(const std::array<T_OptionMonth, 5>& a) {
+    std::array<N_GUI::T_HelpEntry, 5> aEntries{};
+    for (size_t i = 0; i < a.size(); ++i) {
+        aEntries[i].iKey = '1' + static_cast<int32_t>(i);
+        std::snprintf(aEntries[i].szText, sizeof aEntries[i].szText, "%s", a[i].pszText);
+        aEntries[i].iResult = a[i].cLetter;
+    }
+    N_GUI::C_HelpWindow w(aEntries.data(), static_cast<int32_t>(aEntries.size()));
+    const int32_t r = w.iRun();
+    if (r == 0xFC18 || r == 0xFFB0 || r == KEY_REDRAW) return 0;
+    return static_cast<char>(r);
+}
+
+int32_t iKeyOf(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
+
+}  // namespace
+
+const std::array<T_OptionMonth, 12>& rOptionMonthTable() {
+    static const std::array<T_OptionMonth, 12> a = {{{'F', "一月   F"},
+                                                     {'G', "二月   G"},
+                                                     {'H', "三月   H"},
+                                                     {'J', "四月   J"},
+                                                     {'K', "五月   K"},
+                                                     {'M', "六月   M"},
+                                                     {'N', "七月   N"},
+                                                     {'Q', "八月   Q"},
+                                                     {'U', "九月   U"},
+                                                     {'V', "十月   V"},
+                                                     {'X', "十一月 X"},
+                                                     {'Z', "十二月 Z"}}};
+    return a;
+}
+
+int iMonthList(int iNearMonth, std::array<T_OptionMonth, 5>& aOut) {
+    int m = iNearMonth;
+    if (m < 1 || m > 12) {
+        // Left to the implementer: the current calendar month.
+        m = N_Platform::tGetLocalTime().iMonth;
+        if (m < 1 || m > 12) m = 1;
+    }
+    const auto& table = rOptionMonthTable();
+    aOut[0] = table[static_cast<size_t>(m - 1)];
+    int n = m % 12 + 1;
+    aOut[1] = table[static_cast<size_t>(n - 1)];
+    for (int i = 2; i < 5; ++i) {
+        do n = n % 12 + 1;
+        while (n % 3 != 0);
+        aOut[static_cast<size_t>(i)] = table[static_cast<size_t>(n - 1)];
+    }
+    return 5;
+}
+
+std::string sOptionSeriesText(const std::string& sCode, char cLetter) {
+    std::string s = sCode;
+    if (s.size() <= 4 || s.empty())
+        s += cLetter;
+    else
+        s.back() = cLetter;
+    return s;
+}
+
+char cRememberedOptionMonth(const std::string& sCode) {
+    std::lock_guard<std::mutex> g(rMonthLock());
+    auto it = rMonthMemory().find(sCode);
+    return it == rMonthMemory().end() ? 0 : it->second;
+}
+
+void vRememberOptionMonth(const std::string& sCode, char cLetter) {
+    std::lock_guard<std::mutex> g(rMonthLock());
+    rMonthMemory()[sCode] = cLetter;
+}
+
+void vForgetOptionMonths() {
+    std::lock_guard<std::mutex> g(rMonthLock());
+    rMonthMemory().clear();
+}
+
+std::string sLastOptionTickLinkage() {
+    std::lock_guard<std::mutex> g(g_mxLinkage);
+    return g_sTickLinkage;
+}
+std::string sLastOptionChartLinkage() {
+    std::lock_guard<std::mutex> g(g_mxLinkage);
+    return g_sChartLinkage;
+}
+
+void vSetOptionMonthChooser(PFN_ChooseOptionMonth pfn) { g_pfnMonthChooser = pfn; }
+void vSetOptionProductPicker(PFN_PickOptionProduct pfn) { g_pfnPicker = pfn; }
+
+// ---- the main object ------------------------------------------------------------
+
+C_QuotationMainOption::C_QuotationMainOption(C_SHUTTLE* pNavigator) : m_pNavigator(pNavigator) {
+    m_dwMappingLast = N_Platform::dwGetTickCount();
+    m_dwMappingDue = m_dwMappingLast + kMappingCheckMs;
+}
+
+C_QuotationMainOption::~C_QuotationMainOption() {
+    if (m_pSetup) {
+        const uint8_t b = m_pSetup->byLowerMode;
+        const int32_t iMode = b == 4 ? 4 : b == 2 ? 2 : b == 0 ? 0 : 15;
+        bSaveOptionFontSetting(m_iThirdFont, iMode);
+    }
+    m_pList.reset();
+    m_pData.reset();
+    m_pTitle.reset();
+}
+
+void C_QuotationMainOption::vLayout(int32_t iLeft, int32_t iTop, int32_t iRight, int32_t iBottom, int32_t iSecondFont,
+                                    int32_t iThirdFont, T_OptionSetup* pSetup, C_ReadWrite_SCREEN* pRecord) {
+    for (int i = 0; i < 2; ++i) {
+        m_aiLeft[i] = iLeft;
+        m_aiTop[i] = iTop;
+        m_aiRight[i] = iRight;
+        m_aiBottom[i] = iBottom;
+    }
+    m_iSecondFont = iSecondFont;
+    m_iThirdFont = m_iThirdFontSaved = iThirdFont;
+    m_pSetup = pSetup;
+    m_pRecord = pRecord;
+    if (m_pSetup && m_pSetup->iShowOptionDetail == 1) {
+        const int32_t t = iThirdFont;
+        for (int i = 0; i < 2; ++i) {
+            if (m_aiRight[i] / 2 < 10 * t + t / 2 + 10 * t) {
+                const int c = iGetResolutionClass();
+                m_aiBottom[i] -= (c == 3 || c == 4) ? 180 : 144;
+            } else {
+                m_aiBottom[i] -= 9 * iThirdFont;
+            }
+        }
+    }
+}
+
+bool C_QuotationMainOption::bBuild() {
+    if (!m_pNavigator) return false;
+    if (m_pSetup && m_pSetup->iScreenNumber < 0) return true;
+    m_pTitle = std::make_unique<C_OPTQuoTitle>();
+    m_pTitle->m_iAreaWidth = iGetScreenWidth() - 1;
+    m_pTitle->vInitTitles();
+    int32_t iRow = 0;
+    if (!bLoadCursorRowFile(iRow)) {
+        iRow = 0;
+        if (m_pRecord) m_pRecord->blocks[m_pRecord->active == 1 ? 1 : 0].t_head = 0;
+        bSaveCursorRowFile(0);
+    }
+    m_iSelectedRow = iRow;
+    C_SHUTTLE& nav = *m_pNavigator;
+    // A navigator that never saw the near/far mapping takes the current one
+    // (no rebuild two seconds after the first entry).
+    if (nav.m_iNearFarHandle == 0 && pKernelRecordLink()) nav.m_iNearFarHandle = pKernelRecordLink()->iGetFuturesValue();
+    C_StockList& list = nav.rActive();
+    if (iRow >= 0 && iRow < list.m_iCount) list.m_iCurIndex = iRow;
+    const int32_t iType = list.m_iListType;
+    bool bOk = false;
+    if (iType == 4 || iType == 46 || iType == 11 || iType == 17) {
+        bOk = bBuildContractSeries();
+    } else if (iType == 14 || nav.m_CurStock.bIsReferencedByKind7()) {
+        bOk = bBuildProductSeries();
+    } else {
+        iBugOut(0, "[選擇權報價]清單種類[%d]的商品[%s]沒有選擇權", iType, nav.m_CurStock.sGetCode().c_str());
+        m_iSelectedRow = 0;
+        return false;
+    }
+    return bOk;
+}
+
+bool C_QuotationMainOption::bBuildProductSeries() {
+    C_SHUTTLE& nav = *m_pNavigator;
+    const std::string sCode = nav.m_CurStock.sGetCode();
+    const char* pszLetters = kOptionMonthLetters;
+    char cLetter = 0;
+    if (m_bFirstBuild) {
+        const char cNav = nav.m_cOptionMonth;
+        if (cNav && std::strchr(pszLetters, cNav)) {
+            vRememberOptionMonth(sCode, cNav);
+            cLetter = cNav;
+        } else {
+            const int m = iNearMonth();
+            const char cTaken = m >= 1 && m <= 12 ? pszLetters[m - 1] : 'F';
+            std::lock_guard<std::mutex> g(rMonthLock());
+            auto it = rMonthMemory().find(sCode);
+            if (it != rMonthMemory().end())
+                cLetter = it->second;
+            else
+                rMonthMemory()[sCode] = cLetter = cTaken;
+        }
+    } else {
+        std::array<T_OptionMonth, 5> a;
+        iMonthList(iNearMonth(), a);
+        cLetter = (g_pfnMonthChooser ? g_pfnMonthChooser : cShowMonthList)(a);
+        if (!cLetter) {
+            iBugOut(0, "[選擇權報價]月份選單取消");
+            return false;
+        }
+        vRememberOptionMonth(sCode, cLetter);
+    }
+    nav.m_cOptionMonth = cLetter;
+    m_bFirstBuild = false;
+    m_sSeriesText = sOptionSeriesText(sCode, cLetter);
+    nav.m_iStockOptionIndex = 0;
+    // C_OPTData puts the month letter in the place of the text's last
+    // character (after a blank for a text of one word): it gets the series
+    // text with a blank in the place of its letter.
+    std::string sData = m_sSeriesText;
+    sData.back() = ' ';
+    m_pData = std::make_unique<C_OPTData>(nav, cLetter, sData.c_str());
+    char szKey[kOptionKeyTextSize] = {};
+    bParseOptionProduct(m_sSeriesText.c_str(), szKey, 0, nullptr);
+    m_sProductKey.assign(szKey, strnlen(szKey, sizeof szKey));
+    return bBuildList();
+}
+
+bool C_QuotationMainOption::bBuildContractSeries() {
+    C_SHUTTLE& nav = *m_pNavigator;
+    if (nav.m_CurStock.bIsFuture() && !nav.m_CurStock.bIsDynamicKey()) {
+        iBugOut(0, "[選擇權報價]舊式期貨[%s]沒有選擇權序列", nav.m_CurStock.sGetCode().c_str());
+        return false;
+    }
+    std::string sCode = nav.m_CurStock.sGetCode();
+    if (sCode.size() > 20) sCode.resize(20);
+    nav.m_iStockOptionIndex = 0;
+    char szKey[kOptionKeyTextSize] = {};
+    bParseOptionProduct(sCode.c_str(), szKey, 0, nullptr);
+    m_sProductKey.assign(szKey, strnlen(szKey, sizeof szKey));
+    m_sSeriesText = sCode;
+    m_pData = std::make_unique<C_OPTData>(nav, 0, sCode.c_str());
+    return bBuildList();
+}
+
+bool C_QuotationMainOption::bBuildList() {
+    const int32_t n = m_pData ? m_pData->iGetRowCount() : 0;
+    if (m_iSelectedRow < 0 || m_iSelectedRow >= n) m_iSelectedRow = n - 1;  // -1 for an empty table
+    m_pList = std::make_unique<N_Frame::C_QuoScreen>(m_aiLeft[0], m_aiTop[0], m_aiRight[0], m_aiBottom[0]);
+    const int32_t t = iGetThirdFontSize();
+    m_pList->vSetFontSize(t, t);
+    m_pList->m_iPendingJump = m_iSelectedRow;
+    if (m_pSetup && m_pSetup->aiTitleCurPos[0] < C_OPTQuoTitle::kTitleCount)
+        m_pList->m_iPendingColumn = m_pSetup->aiTitleCurPos[0];
+    m_pList->m_bSplit = m_pSetup && m_pSetup->aiHalfScreenFlag[0] == 1;
+    m_pList->m_pTitle = m_pTitle.get();
+    m_pList->m_pData = m_pData.get();
+    m_pList->bCreateViews();
+    if (m_iFirstActive < 0) m_iFirstActive = 0;
+    iBugOut(0, "[選擇權報價]序列[%s]商品[%s]履約價[%d]列", m_sSeriesText.c_str(), m_sProductKey.c_str(), n);
+    return true;
+}
+
+void C_QuotationMainOption::vDrawListFrame() {
+    vSetColor(3);
+    vSetLineStyle(0, 0xFFFF, 1);
+    for (int i = 1; i <= 2; ++i)
+        vDrawRectangle(m_aiLeft[0] - i, m_aiTop[0] - i, m_aiRight[0] + i, m_aiBottom[0] + i);
+}
+
+void C_QuotationMainOption::vDrawAll() {
+    vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1);
+    vSetFillStyle(1, 0);
+    vDrawBar(0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1);
+    if (m_pFrame) m_pFrame->bUpdate(1);
+    // The underlying's line (Part 20.122 is not built yet): the series text
+    // and the product key text.
+    {
+        std::string s = " " + m_sSeriesText + "  " + m_sProductKey;
+        if (m_pData && m_pData->iGetRowCount() > 0) {
+            C_Commodity* p = m_pData->pGetRowCommodity(0, true);
+            if (p && p->bIsValid()) s += "  " + p->sGetName();
+        }
+        vTextOut(m_aiLeft[0] + 2, std::max(0, m_aiTop[0] - iGetFontSize() - 4), s, 14);
+    }
+    if (m_pList) {
+        m_pList->vDraw();
+        m_iFirstActive = 0;
+    }
+    vDrawListFrame();
+}
+
+void C_QuotationMainOption::vRefresh() {
+    if (m_pFrame) m_pFrame->bUpdate(0);
+}
+
+bool C_QuotationMainOption::bIsClearingNotice(const std::string& sText) {
+    static const std::string k = "台指期貨,手動清盤";
+    if (sText.size() != k.size()) return false;
+    for (size_t i = 0; i < k.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(sText[i])) != std::tolower(static_cast<unsigned char>(k[i])))
+            return false;
+    return true;
+}
+
+bool C_QuotationMainOption::bTakeClearingNotice(N_System::N_Channel::C_Channel& rListener, const char* pszTrace) {
+    while (rListener.bHasMessage()) {
+        const unsigned char* p = nullptr;
+        int n = 0;
+        std::string s;
+        if (rListener.bFront(p, n) && p) s.assign(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), n));
+        rListener.vPopFront();
+        if (bIsClearingNotice(s)) {
+            iBugOut(0, pszTrace, s.c_str());
+            return true;
+        }
+    }
+    return false;
+}
+
+void C_QuotationMainOption::vSaveSelectedRow() { bSaveCursorRowFile(m_iSelectedRow); }
+
+bool C_QuotationMainOption::bMappingChanged() {
+    const uint32_t dwNow = N_Platform::dwGetTickCount();
+    if (N_Platform::iTickDiff(dwNow, m_dwMappingDue) < 0) return false;
+    I_KernelRecordLink* pLink = pKernelRecordLink();
+    if (!pLink || !m_pNavigator) return false;
+    m_dwMappingLast = dwNow;
+    m_dwMappingDue = dwNow + kMappingCheckMs;
+    const int32_t h = pLink->iGetFuturesValue();
+    if (h == m_pNavigator->m_iNearFarHandle) return false;
+    iBugOut(0, "[選擇權報價]近遠月對照變更[%d→%d]", m_pNavigator->m_iNearFarHandle, h);
+    m_pNavigator->m_iNearFarHandle = h;
+    vSaveSelectedRow();
+    return true;
+}
+
+int32_t C_QuotationMainOption::iRun() {
+    vDrawAll();
+    vSendLinkNotice();
+    N_System::N_Channel::C_Channel reload;
+    reload.iOpenListener("需要重新Reload的Kernel");
+    int32_t r = -1;
+    for (;;) {
+        vRefresh();
+        N_GUI::T_GuiEvent ev = N_GUI::vGetEvent();
+        // A key script (headless runs) types its next key into an idle pass.
+        if (ev.iCode == 0) bOfferScriptedKey();
+        int32_t k = ev.iKind == N_GUI::GUI_EVENT_KEY || ev.iKind == N_GUI::GUI_EVENT_MOUSE ? ev.iCode : 0;
+        if (rKeyFilterHooks().bCheckExitRequest()) k = KEY_CLOSING;
+        if (k == KEY_CHAR_EVENT || k == MOUSE_MOVE) k = 0;
+        r = iHandleKey(k, ev.iKind == N_GUI::GUI_EVENT_MOUSE ? ev.iX : -1,
+                       ev.iKind == N_GUI::GUI_EVENT_MOUSE ? ev.iY : -1);
+        const bool bCleared = bTakeClearingNotice(reload, "★期貨選擇權報價收到[%s]回報價★");
+        if (bCleared) {
+            r = 144;
+            break;
+        }
+        if (r < 0 && bMappingChanged()) {
+            r = 431;
+            break;
+        }
+        if (r >= 1) vSaveSelectedRow();
+        if (r >= 0) break;
+    }
+    reload.vClose();
+    return r;
+}
+
+// ---- keys (20.125) -----------------------------------------------------------
+
+void C_QuotationMainOption::vNoteListType(int32_t iListType) {
+    if (!m_pRecord) return;
+    C_ReadWrite_SCREEN& rec = *m_pRecord;
+    bool bOneBlock = false;
+    auto vOneBlock = [&] {
+        rec.quo_no = 1;
+        rec.active = 0;
+        rec.blocks[0].cur_pos = 0;
+        bOneBlock = true;
+    };
+    T_StkScreen* pActive = &rec.blocks[rec.active == 1 ? 1 : 0];
+    if (pActive->user_type != iListType) {
+        vOneBlock();
+        rec.blocks[0].user_type = static_cast<uint8_t>(iListType);
+        m_bRecordChanged = true;
+        pActive = &rec.blocks[0];
+    }
+    if (pActive->quo_type != 1) {
+        if (!bOneBlock) vOneBlock();
+        pActive = &rec.blocks[0];
+        pActive->quo_type = 1;
+        m_bRecordChanged = true;
+    }
+}
+
+C_Commodity* C_QuotationMainOption::pSelectedContract(bool bCall) {
+    if (!m_pData || m_iSelectedRow < 0 || m_iSelectedRow >= m_pData->iGetRowCount()) return nullptr;
+    C_Commodity* p = m_pData->pGetRowCommodity(m_iSelectedRow, bCall);
+    return p && p->bIsValid() ? p : nullptr;
+}
+
+void C_QuotationMainOption::vSendLinkNotice() {
+    if (!g_tConfig.bQuoControl) return;
+    C_Commodity* p = pSelectedContract(true);
+    if (!p || !p->pGetKey()) return;
+    const std::string sKey = T_StockInfoKeys::sKeyText(*p->pGetKey());
+    N_System::N_Channel::C_Channel out;
+    char szName[32];
+    std::snprintf(szName, sizeof szName, "連動機制#%02d", 0);
+    out.iOpenBroadcaster(szName);
+    char sz[128];
+    std::snprintf(sz, sizeof sz, "走勢畫面,%d,%s", 433, sKey.c_str());
+    out.iSend(sz, static_cast<int>(std::strlen(sz)) + 1);
+    {
+        std::lock_guard<std::mutex> g(g_mxLinkage);
+        g_sTickLinkage = sz;
+    }
+    std::snprintf(sz, sizeof sz, "技術分析,%s", sKey.c_str());
+    out.iSend(sz, static_cast<int>(std::strlen(sz)) + 1);
+    {
+        std::lock_guard<std::mutex> g(g_mxLinkage);
+        g_sChartLinkage = sz;
+    }
+    out.vClose();
+}
+
+void C_QuotationMainOption::vReadCursorRow() {
+    int iRow = 0;
+    if (m_pList && m_pList->bGetCursorRow(iRow)) {
+        m_iSelectedRow = iRow;
+        if (m_pRecord) m_pRecord->blocks[0].t_head = static_cast<int16_t>(iRow);
+    }
+}
+
+int32_t C_QuotationMainOption::iHandleFunctionKey(int32_t& iCode, int32_t& iKey) {
+    C_SHUTTLE* pNav = m_pNavigator;
+    const int32_t iListType = pNav ? pNav->rActive().m_iListType : 1;
+    auto iLeave = [&](int32_t c) {
+        iCode = c;
+        return 1;
+    };
+    switch (iKey) {
+        case 13:
+        case ',':
+        case '.': {
+            C_Commodity* p = pSelectedContract(iKey != '.');
+            if (!p) return 0;
+            vWriteComboKey(*p->pGetKey());
+            if (pNav) pNav->m_tSecondKey = *p->pGetKey();
+            return iLeave(433);
+        }
+        case 'L': {
+            if (!m_pSetup) return 0;
+            uint8_t& b = m_pSetup->byLowerMode;
+            b = b == 15 ? 4 : (b & 4) ? 2 : (b & 2) ? 0 : 15;
+            return iLeave(431);
+        }
+        case 145: vNoteListType(iListType); return iLeave(142);
+        case 147: vNoteListType(1); return iLeave(144);
+        case 148: vNoteListType(iListType); return iLeave(147);
+        case 149: vNoteListType(iListType); return iLeave(148);
+        case 150: vNoteListType(iListType); return iLeave(150);
+        case 151: {
+            iBugOut(0, "選擇權報價畫面按下 F8 按鈕, file[%s], line[%d]", "RealTime\\OptMain", 3686);
+            iBugOut(0, "bSetOptionTek==false, file[%s], line[%d]", "RealTime\\OptMain", 3693);
+            return 0;
+        }
+        default: break;
+    }
+    if (iKey == iKeyOf("A_D")) {
+        if (!m_pSetup) return 0;
+        m_pSetup->iShowOptionDetail = m_pSetup->iShowOptionDetail == 1 ? 0 : 1;
+        return iLeave(431);
+    }
+    if (iKey == iKeyOf("A_L")) {
+        T_StockInfoKeys k;
+        if (C_Commodity* p = pSelectedContract(true)) k = *p->pGetKey();
+        if (!(g_pfnPicker ? g_pfnPicker : bPickOptionProduct)(k)) return 0;
+        if (pNav) {
+            if (pNav->m_iFutMode == 0 || pNav->m_iFutMode == 1) pNav->iSetListType(pNav->m_iFutMode == 1 ? 46 : 4);
+            T_CommodityLocator loc;
+            loc.vSetKey(k);
+            pNav->iSetCurStockKey(loc);
+        }
+        return iLeave(431);
+    }
+    if (iKey == iKeyOf("A_F7")) {
+        vNoteListType(iListType);
+        return iLeave(153);
+    }
+    if (iKey == iKeyOf("HIDE_KEY_LF")) {
+        N_Frame::vSaveLinkChannel(-1);
+        return 0;
+    }
+    const int32_t iL0 = iKeyOf("HIDE_KEY_L0");
+    if (iL0 > 0 && iKey >= iL0 && iKey <= iL0 + 9) {
+        N_Frame::vSaveLinkChannel(iKey - iL0);
+        return 0;
+    }
+    if (iKey == iKeyOf("HIDE_KEY_LOADFONTSETTING")) {
+        int32_t iFont = -1, iMode = -1;
+        if (bLoadOptionFontSetting(iFont, iMode) && iFont > 0) {
+            bSetThirdFontSize(iFont);
+            m_iThirdFont = iFont;
+            return iLeave(431);
+        }
+        return 0;
+    }
+    return 0;
+}
+
+int32_t C_QuotationMainOption::iHandleKey(int32_t iKey, int32_t iX, int32_t iY) {
+    int32_t iCode = -1;
+    if (iKey == 0xFFDE && iX >= 0 && m_pFrame) {
+        const int h = m_pFrame->iHitTest(iX, iY);
+        if (h == 142 || h == 143 || h == 153) {
+            vNoteListType(m_pNavigator ? m_pNavigator->rActive().m_iListType : 1);
+            return h;
+        }
+        iKey = 13;
+    }
+    if (iKey != 0 && iHandleFunctionKey(iCode, iKey) == 1) return iCode;
+    switch (iKey) {
+        case 27:
+        case '+':
+        case 'O':
+        case 'o':
+            vNoteListType(m_pNavigator ? m_pNavigator->rActive().m_iListType : 1);
+            return 144;
+        case KEY_CLOSING: return 101;
+        case KEY_REDRAW: return 431;
+        case 0xFFDA: iKey = iKeyOf("S_UP"); break;
+        case 0xFFDB: iKey = iKeyOf("S_DOWN"); break;
+        case 0xFFDC:
+            if (m_pList && iX >= 0) m_pList->vClickAt(iX, iY);
+            m_bLinkPending = true;
+            break;
+        default:
+            if (iKey == iKeyOf("CA_F10")) {
+                N_Frame::bSaveLayoutScenario();
+            } else if (iKey != 0 && N_Frame::bSwitchLayoutScenario(iKey)) {
+                return 116;
+            }
+            break;
+    }
+    if (m_pList) {
+        m_pList->iOnKey(iKey == 0xFFDC ? 0 : iKey);
+        vReadCursorRow();
+    }
+    const bool bMove = iKey == 129 || iKey == 130 || iKey == 131 || iKey == 132 || iKey == 134 || iKey == 136 ||
+                       (iKey != 0 && (iKey == iKeyOf("S_UP") || iKey == iKeyOf("S_DOWN")));
+    if (bMove || m_bLinkPending) {
+        vSendLinkNotice();
+        m_bLinkPending = false;
+    }
+    if (m_pData && m_pData->bPollKeys()) return 431;
+    return -1;
+}
