@@ -69,7 +69,7 @@ if [ "$scenario" = flood ]; then
   run_program
   wait_for 300 traced "[C_Quote_Data]vInitial" || fail "the first start did not open the quote main screen"
   stop_program
-  kill "$server_pid"; wait "$server_pid" || true; server_pid=""
+  kill "$server_pid" 2>/dev/null || true; wait "$server_pid" || true; server_pid=""
   rm -rf "$data/TICK"
 fi
 
@@ -98,7 +98,7 @@ played=$(grep -oE -- "-> full day played \([0-9]+ packets\)" "$work/server.log" 
 
 # The server stops sending first; the terminal reads what reached it up to
 # the disconnect, files it and saves at its end.
-kill "$server_pid"; wait "$server_pid" || true; server_pid=""
+kill "$server_pid" 2>/dev/null || true; wait "$server_pid" || true; server_pid=""
 wait_for 120 traced "通知AP，目前與LTS連線中斷" || fail "the terminal did not see the server go"
 stop_program
 

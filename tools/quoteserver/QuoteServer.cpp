@@ -478,6 +478,10 @@ void C_QuoteServer::vOnSessionPacket(const uint8_t* p, int n, bool bTcp) {
         vLog("-> tick answer of %zu packets", v.size());
         for (const T_Packet& a : v) vSendSession(a);
     }
+    else if (std::vector<T_Packet> v; m_futuresTicks.bAnswer(p, n, v)) {
+        vLog("-> futures tick answer of %zu packets", v.size());
+        for (const T_Packet& a : v) vSendSession(a);
+    }
     else if (std::vector<T_Packet> v; m_market.bAnswerOptions(p, n, v)) {
         vLog("-> option back-fill answer of %zu packets", v.size());
         for (const T_Packet& a : v) vSendSession(a);
@@ -790,6 +794,7 @@ void C_QuoteServer::vPushMarket(int iStream) {
     if (v.empty()) return;
     m_ticks.vObserve(v);
     m_orderCounts.vObserve(v, m_market.iMonthDay());
+    m_futuresTicks.vObserve(v);
     ++m_iPushed;
     ++m_iPushedThisLink;
     if (m_iPushed % 50 == 1) vLog("-> market packet %d (%s)", m_iPushed, sHex(v.data(), int(v.size()), 12).c_str());

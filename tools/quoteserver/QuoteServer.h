@@ -8,6 +8,7 @@
 // "full-day", "futures-roll", "futures-hours-table".
 #include "quoteserver/MarketClock.h"
 #include "quoteserver/MarketData.h"
+#include "quoteserver/FuturesTickHistory.h"
 #include "quoteserver/OrderCountHistory.h"
 #include "quoteserver/TickHistory.h"
 
@@ -86,6 +87,7 @@ public:
     // The trades played so far, which tick requests are answered from.
     const C_TickHistory& rTicks() const { return m_ticks; }
     const C_OrderCountHistory& rOrderCounts() const { return m_orderCounts; }
+    const C_FuturesTickHistory& rFuturesTicks() const { return m_futuresTicks; }
     const C_MarketData& rMarket() const { return m_market; }
     // "full-day": the whole day has been played.
     bool bFinished() const { return m_bFinished; }
@@ -157,6 +159,7 @@ private:
     C_MarketData m_market;
     C_TickHistory m_ticks;
     C_OrderCountHistory m_orderCounts;
+    C_FuturesTickHistory m_futuresTicks;
     std::vector<T_Packet> m_vReplay;
     size_t m_uReplay = 0;
     std::set<uint64_t> m_setBusyAnswered;

@@ -3,16 +3,19 @@
 // the session routes it, read back from the futures store by display name.
 #include "decode/StockNameLookup.h"
 #include "feed/PacketChannels.h"
+#include "feed/RequestPackets.h"
 #include "feed/PacketDistributer.h"
 #include "foundation/Channel.h"
 #include "kernel/CurStatusStructInfo.h"
 #include "kernel/Data.h"
 #include "markets/futures/PriceDifferenceKernel.h"
 #include "markets/futures/RouteIndexKernel.h"
+#include "markets/futures/RouteIndexTickData.h"
 #include "markets/futures/TFEKernel.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 #include "quoteserver/MarketClock.h"
+#include "quoteserver/FuturesTickHistory.h"
 #include "quoteserver/MarketData.h"
 #include "quoteserver/OrderCountHistory.h"
 
@@ -22,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -372,6 +376,80 @@ TEST(TestServerOrderCounts, AnswerTheBackFillRequestWithTheRecordsPlayed) {
     r = N_QuoteServer::C_OrderCountHistory::oRequest(c.dwKey(), 1, 3, 316);
     r[0] = 0x5E;
     EXPECT_FALSE(h.bAnswer(r.data(), int(r.size()), v));
+}
+
+// Trades of a contract lost on the way (its 2319 records of ticks 2 and 3)
+// leave holes in the store's ticks; the client's tick request for the key
+// ('|' '0', today's date, from 0 to the newest) gets the server's
+// compressed trade records, and the store's ticks are then the trades the
+// server played, in tick order. Another day gets nothing.
+TEST_F(TestServerFutures, LostTradesOfAContractAreBackFilledFromTheServersRecords) {
+    const C_MarketData::T_Contract& c = m_market.vContracts().front();
+    T_StockInfoKeys k;
+    const uint32_t dwKey = c.dwKey();
+    std::memcpy(k.abyKey, &dwKey, 4);
+    N_QuoteServer::C_FuturesTickHistory h;
+    std::map<uint32_t, int32_t> mapPlayed;  // tick number -> price
+    for (const T_Packet& v : m_market.vSnapshot()) vRoute(v);
+    m_pKernel->vRoutine();
+    // A watch of the contract's day (its trade date came with the login);
+    // readers open the lists first: the store keeps ticks of open lists.
+    T_RouteIndexTickData d(m_pKernel.get(), k);
+    d.vSetRange("當日TICK");
+    d.vLock();
+    d.vUnlock();
+    for (int i = 0; i < 2500; ++i) {
+        const T_Packet v = m_market.oNext();
+        h.vObserve(v);
+        uint32_t dw = 0, dwSequence = 0;
+        int32_t iPrice = 0;
+        const bool bTrade = v.size() >= 42 && v[0] == '|' && (v[1] | v[2] << 8) == 2319;
+        if (bTrade) {
+            std::memcpy(&dw, v.data() + 3, 4);
+            std::memcpy(&iPrice, v.data() + 12, 4);
+            std::memcpy(&dwSequence, v.data() + 36, 4);
+        }
+        if (bTrade && dw == dwKey && iPrice != 0) {
+            mapPlayed[dwSequence] = iPrice;
+            if (dwSequence >= 2 && dwSequence <= 3) continue;  // lost
+        }
+        vRoute(v);
+        if (i % 20 == 0) m_pKernel->vRoutine();
+    }
+    m_pKernel->vRoutine();
+    ASSERT_GT(mapPlayed.size(), 6u);
+    ASSERT_EQ(h.uTrades(dwKey), mapPlayed.size());
+    auto vHeld = [&] {
+        m_oClock.m_dwTick += 10001;  // the store's next pass merges what came
+        m_pKernel->vRoutine();
+        std::map<uint32_t, int32_t> m;
+        d.vLock();
+        for (int i = 0; i < d.iGetCount(); ++i)
+            if (d.rTickAt(i).lDeal != 0) m[static_cast<uint32_t>(i)] = d.rTickAt(i).lDeal;
+        d.vUnlock();
+        return m;
+    };
+    ASSERT_NE(vHeld(), mapPlayed) << "the lost trades leave holes";
+
+    std::vector<T_Packet> vAnswer;
+    const auto vOtherDay = N_Feed::oKeyTickRequest(k.abyKey, 0, -1, 3, 13);
+    ASSERT_TRUE(h.bAnswer(vOtherDay.data(), int(vOtherDay.size()), vAnswer));
+    EXPECT_TRUE(vAnswer.empty());
+    const auto vRequest = N_Feed::oKeyTickRequest(k.abyKey, 0, -1, 3, 16);
+    ASSERT_TRUE(h.bAnswer(vRequest.data(), int(vRequest.size()), vAnswer));
+    ASSERT_EQ(vAnswer.size(), mapPlayed.size());
+    for (const T_Packet& v : vAnswer) vRoute(v);
+    m_pKernel->vRoutine();
+    EXPECT_EQ(vHeld(), mapPlayed);
+    // A range asks for those ticks only; an option series' key is not this answer's.
+    const auto vRange = N_Feed::oKeyTickRequest(k.abyKey, 2, 3, 0, 0);
+    vAnswer.clear();
+    ASSERT_TRUE(h.bAnswer(vRange.data(), int(vRange.size()), vAnswer));
+    EXPECT_EQ(vAnswer.size(), 2u);
+    T_StockInfoKeys kOption = k;
+    kOption.abyKey[5] = 0x50;
+    const auto vOption = N_Feed::oKeyTickRequest(kOption.abyKey, 0, -1, 3, 16);
+    EXPECT_FALSE(h.bAnswer(vOption.data(), int(vOption.size()), vAnswer));
 }
 
 // On a clock the futures pre-opens set the trial state and their end
