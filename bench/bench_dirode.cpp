@@ -37,8 +37,7 @@ void BM_ChangeNoticesToHundredMailboxes(benchmark::State& state) {
         kernel.m_mRecords[n.tKey].mInt["漲跌停狀態"] = iFlip;
         notices.iSend(&n, sizeof n);
         hub.vRoutine();
-        for (auto& b : boxes)
-            while (b.bHasMessage()) b.vPopFront();
+        for (auto& b : boxes) N_System::N_Channel::iDrainChannel(b, 64, [](const unsigned char*, int) {});
         if (++wCode > 1000) {
             wCode = 1;
             iFlip ^= 1;

@@ -35,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -190,6 +191,9 @@ void BM_ListedPacketRoad(benchmark::State& state) {
         C_FrameFeed feed(vStream, lzo);
         int64_t iNotices = 0;
         int64_t iPackets = 0;
+        // The session's pump wakes the kernels once per group of 32 packets.
+        std::optional<N_System::N_Channel::C_TrafficBatch> batch;
+        batch.emplace();
         const int64_t llStart = llThreadCpuNs();
         for (auto _ : state) {
             const uint8_t* p = nullptr;
@@ -199,13 +203,15 @@ void BM_ListedPacketRoad(benchmark::State& state) {
             ++iPackets;
             // The kernel thread finds a few packets queued per pass.
             if ((iPackets & 15) == 0) {
-                oKernel.vRoutine();
-                while (oHub.bHasMessage()) {
-                    oHub.vPopFront();
-                    ++iNotices;
+                if ((iPackets & 31) == 0) {
+                    batch.reset();
+                    batch.emplace();
                 }
+                oKernel.vRoutine();
+                iNotices += N_System::N_Channel::iDrainChannel(oHub, 1 << 20, [](const unsigned char*, int) {});
             }
         }
+        batch.reset();
         oKernel.vRoutine();
         const double dRoadNs = double(llThreadCpuNs() - llStart) / double(std::max<int64_t>(iPackets, 1));
         const double dFloorNs = dFloorNsPerPacket(vStream, lzo, std::max<int64_t>(iPackets, 256));

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -27,14 +28,21 @@ void BM_DistributePacket(benchmark::State& state) {
         {'E', 1, 2, 3},                                             // legacy only
     };
     size_t i = 0;
+    // The session's pump wakes the kernels once per group of 32 packets.
+    std::optional<N_System::N_Channel::C_TrafficBatch> batch;
+    batch.emplace();
     for (auto _ : state) {
         const auto& p = packets[i++ % packets.size()];
         distributer.vDistributePacket(p.data(), int(p.size()));
+        if ((i & 31) == 0) {
+            batch.reset();
+            batch.emplace();
+        }
         // Drain so queues stay short, as the kernels do.
         if ((i & 255) == 0)
-            for (auto& l : listeners)
-                while (l->bHasMessage()) l->vPopFront();
+            for (auto& l : listeners) N_System::N_Channel::iDrainChannel(*l, 1 << 20, [](const unsigned char*, int) {});
     }
+    batch.reset();
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(BM_DistributePacket);

@@ -212,6 +212,7 @@ bool C_DDrawScreen::bCreateSurfaces() {
     m_nFrontWidth = m_rcPart.iWidth();
     m_nFrontHeight = m_rcPart.iHeight();
     m_vFront.assign(size_t(m_nFrontWidth) * size_t(m_nFrontHeight) * m_nBytesPerPixel, 0);
+    vMarkRows(0, m_nHeight);
     ++m_nFrontSerial;
     vSetupPixelFormat();
     m_bReady = true;
@@ -455,7 +456,13 @@ void C_DDrawScreen::vFlush() {
             y1 = h - 2;
         }
         const bool bWhole = (dwResult & PRESENT_PRIMARY_RESTORED) != 0;
-        vCopyChangedRows(x0, y0, x1, y1);
+        // A restored surface changed everywhere; other rows are alike on both.
+        // (Drawn without rows: all of them.)
+        if ((dwResult & (PRESENT_PRIMARY_RESTORED | PRESENT_OFFSCREEN_RESTORED)) || m_iDrawnTop >= m_iDrawnBottom)
+            vMarkRows(0, h);
+        vCopyChangedRows(x0, std::max(y0, m_iDrawnTop), x1, std::min(y1, m_iDrawnBottom));
+        m_iDrawnTop = 1 << 30;
+        m_iDrawnBottom = 0;
         if (bWhole) m_vFrontDamage.assign(1, T_Rect{0, 0, m_nFrontWidth, m_nFrontHeight});
         ++m_nPresentCount;
         // Nothing changed since the last presentation: nothing to show.

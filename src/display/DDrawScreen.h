@@ -151,6 +151,20 @@ public:
     T_Rect m_rcPart;
     bool m_bPresenting = false;
     bool m_bDrawn = false;
+    // Rows [m_iDrawnTop, m_iDrawnBottom) where the drawing surface or the
+    // front buffer changed since the last presentation: only they can differ
+    // between the two. Everything at first.
+    int m_iDrawnTop = 0;
+    int m_iDrawnBottom = 1 << 30;
+    void vMarkRows(int iTop, int iBottom) {
+        if (iTop < m_iDrawnTop) m_iDrawnTop = iTop;
+        if (iBottom > m_iDrawnBottom) m_iDrawnBottom = iBottom;
+    }
+    void vMarkDrawn(int iTop, int iBottom) {
+        m_bDrawn = true;
+        vMarkRows(iTop, iBottom);
+    }
+    void vMarkAllDrawn() { vMarkDrawn(0, 1 << 30); }
     bool m_bFrameDirty = false;
     bool m_bFocused = false;
     bool m_bReady = false;

@@ -496,7 +496,7 @@ void vSetFocusScreen(int nScreen) {
         } else {
             if (p->m_bFocused) p->m_bFrameDirty = true;
             p->m_bFocused = false;
-            if (p->m_bFrameDirty) p->m_bDrawn = true;
+            if (p->m_bFrameDirty) p->vMarkAllDrawn();
         }
     }
 }
@@ -507,7 +507,7 @@ void vInvalidateAllScreens() {
         T_ScreenLock lock(p->m_csLock);
         if (p->m_bFocused) p->m_bFrameDirty = true;
         p->m_bFocused = false;
-        if (p->m_bFrameDirty) p->m_bDrawn = true;
+        if (p->m_bFrameDirty) p->vMarkAllDrawn();
     }
 }
 
@@ -551,7 +551,7 @@ void vZoomOutPartScreen(C_DDrawScreen* pScreen) {
         T_ScreenLock lock(p->m_csLock);
         p->m_nZoomState = 0;
         p->m_bPresenting = true;
-        p->m_bDrawn = true;  // its window was away: show its surface again
+        p->vMarkAllDrawn();  // its window was away: show its surface again
         vStartTimer1(p);
     }
     vPlaceScreenWindows();
@@ -606,7 +606,7 @@ int64_t iScreenWindowProc(T_WindowId hWnd, uint32_t uMsg, uint64_t wParam, int64
             p->vPlaceWindow(false);
             p->vComputePartRect();
             p->m_bPresenting = true;
-            p->m_bDrawn = true;
+            p->vMarkAllDrawn();
             vStartTimer1(p);
         } else if (wParam == SIZE_MINIMIZED || wParam == SIZE_MAXHIDE) {
             T_ScreenLock lock(p->m_csLock);
@@ -629,7 +629,7 @@ int64_t iScreenWindowProc(T_WindowId hWnd, uint32_t uMsg, uint64_t wParam, int64
         break;
     case WM_PAINT: {
         T_ScreenLock lock(p->m_csLock);
-        p->m_bDrawn = true;
+        p->vMarkAllDrawn();
         p->m_bFrameDirty = true;
         break;
     }

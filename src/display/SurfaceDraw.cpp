@@ -68,7 +68,7 @@ void C_DDrawScreen::vHLine(int x1, int y, int x2) {
         for (int x = rc.left; x < rc.right; ++x, p += m_nBytesPerPixel)
             if (m_nLineStyle == 0 || (m_dwLinePattern >> (x & 31)) & 1) m_pfnPutPixelLine(p, m_dwDrawPixel);
     }
-    m_bDrawn = true;
+    vMarkDrawn(rc.top, rc.bottom);
 }
 
 void C_DDrawScreen::vVLine(int x, int y1, int y2) {
@@ -84,7 +84,7 @@ void C_DDrawScreen::vVLine(int x, int y1, int y2) {
         uint8_t* p = pAt(rc.left, yy);
         for (int xx = rc.left; xx < rc.right; ++xx, p += m_nBytesPerPixel) m_pfnPutPixelLine(p, m_dwDrawPixel);
     }
-    m_bDrawn = true;
+    vMarkDrawn(rc.top, rc.bottom);
 }
 
 void C_DDrawScreen::vLine(int x1, int y1, int x2, int y2) {
@@ -112,7 +112,8 @@ void C_DDrawScreen::vLine(int x1, int y1, int x2, int y2) {
             if (bInside(m_rcClip, x, y)) m_pfnPutPixelLine(pAt(x, y), m_dwDrawPixel);
         }
     }
-    m_bDrawn = true;
+    // The pen reaches t rows around the ends at most.
+    vMarkDrawn(std::min(y1, y2) - t, std::max(y1, y2) + t + 1);
 }
 
 void C_DDrawScreen::vRectangle(int x1, int y1, int x2, int y2) {
@@ -152,7 +153,7 @@ void C_DDrawScreen::vBar(int x1, int y1, int x2, int y2) {
                 m_pfnPutPixelCopy(p, (bRow & (0x80 >> (x & 7))) ? m_dwFillPixel : m_dwBkPixel);
         }
     }
-    m_bDrawn = true;
+    vMarkDrawn(rc.top, rc.bottom);
 }
 
 void C_DDrawScreen::vPutPixel(int x, int y) {
@@ -161,7 +162,7 @@ void C_DDrawScreen::vPutPixel(int x, int y) {
     y += m_rcViewport.top;
     if (!bInside(m_rcClip, x, y)) return;
     m_pfnPutPixelCopy(pAt(x, y), m_adwPalettePixel[7]);
-    m_bDrawn = true;
+    vMarkDrawn(y, y + 1);
 }
 
 void C_DDrawScreen::vDrawBitmap1(int x, int y, const uint8_t* pBits, int iWidth, int iHeight) {
@@ -179,7 +180,7 @@ void C_DDrawScreen::vDrawBitmap1(int x, int y, const uint8_t* pBits, int iWidth,
             if (pRow[bx >> 3] & (0x80 >> (bx & 7))) m_pfnPutPixelGlyph(p, m_dwTextPixel);
         }
     }
-    m_bDrawn = true;
+    vMarkDrawn(rc.top, rc.bottom);
 }
 
 // Writes each distinct point once (an XOR pen must not toggle a join twice).
@@ -190,7 +191,8 @@ void C_DDrawScreen::vPlotPoints(std::vector<int64_t>& vPoints, uint32_t dwPixel,
         const int y = int(k >> 32), x = int(int32_t(uint32_t(k)));
         if (bInside(m_rcClip, x, y)) pfn(pAt(x, y), dwPixel);
     }
-    if (!vPoints.empty()) m_bDrawn = true;
+    // Sorted by row first: the first and the last point bound the rows.
+    if (!vPoints.empty()) vMarkDrawn(int(vPoints.front() >> 32), int(vPoints.back() >> 32) + 1);
 }
 
 // A pen outline through absolute points: the line stepping of vLine, the
@@ -281,7 +283,7 @@ void C_DDrawScreen::vEllipse(int cx, int cy, int rx, int ry, bool bFilled) {
             rc = rcIntersect(rc, rcAll);
             if (!rc.bEmpty()) vFillRectPixel(rc, m_dwFillPixel);
         }
-        m_bDrawn = true;
+        vMarkDrawn(top, top + h);
         return;
     }
     if (m_nLineThickness <= 0) return;
@@ -346,7 +348,7 @@ void C_DDrawScreen::vFillPolygon(int nPoints, const T_Point* pPoints) {
             if (!rc.bEmpty()) vFillRectPixel(rc, m_dwFillPixel);
         }
     }
-    m_bDrawn = true;
+    vMarkDrawn(yMin, yMax + 1);
     // The outline in the fill colour with the line style and thickness.
     if (m_nLineThickness > 0) vPlotPolyline(vPts, m_dwFillPixel, m_pfnPutPixelCopy, true);
 }
@@ -376,7 +378,7 @@ void C_DDrawScreen::vPutImage(int x, int y, const uint8_t* pBuffer) {
         const uint8_t* pIn = pBuffer + 6 + size_t(yy - y) * iRow + size_t(rc.left - x) * bpp;
         std::memcpy(pAt(rc.left, yy), pIn, size_t(rc.iWidth()) * bpp);
     }
-    m_bDrawn = true;
+    vMarkDrawn(rc.top, rc.bottom);
 }
 
 void C_DDrawScreen::vScrollRect(int x1, int y1, int x2, int y2, int dx, int dy, uint32_t dwColor, int iKind) {
@@ -385,7 +387,7 @@ void C_DDrawScreen::vScrollRect(int x1, int y1, int x2, int y2, int dx, int dy, 
     if (!bClipToSurface(rc)) return;
     const uint32_t dwPixel = dwKindToPixel(dwColor, iKind);
     const int w = rc.iWidth(), h = rc.iHeight();
-    m_bDrawn = true;
+    vMarkDrawn(rc.top, rc.bottom);
     if (std::abs(dx) >= w || std::abs(dy) >= h) {
         vFillRectPixel(rc, dwPixel);
         return;
@@ -430,6 +432,7 @@ void C_DDrawScreen::vDrawStatusText(int y, const std::string& sText) {
         }
         x += 8;
     }
+    vMarkRows(y, y + 8);  // the next presentation puts the surface back over it
     m_vFrontDamage.assign(1, T_Rect{0, std::max(y, 0), m_nFrontWidth, std::min(y + 8, m_nFrontHeight)});
     ++m_nFrontSerial;
     if (m_pBackend) m_pBackend->vFrontBufferReady(*this);

@@ -21,6 +21,7 @@ using namespace N_Feed;
 namespace {
 
 constexpr const char* kSourceFile = "DariRiru/TRANS";
+constexpr int kEventsPerSignal = 32;
 
 struct T_Distribution {
     C_PacketChannels oChannels;
@@ -99,17 +100,21 @@ bool bPumpTsEvents() {
     const bool bBudget = !(rLanNode().bLanEdition() && rLanNode().bDataServer());
     T_CompoundPacket oCompound;
     for (;;) {
-        if (bBudget && !bTickInWindow(dwStart, kManagerPumpBudgetMs, N_Platform::dwGetTickCount())) return true;
-        const uint8_t* pData = nullptr;
-        uint16_t wSize = 0;
-        if (!pSession->bGetNextEvent(pData, wSize)) return false;
-        if (wSize >= 2 && pData[0] == 0xF6 && pData[1] == 0xDA) {
-            if (!oCompound.bLoad(pData, wSize)) continue;  // dropped
-            uint8_t abyItem[256];
-            uint8_t byLength = 0;
-            for (int i = 0; oCompound.bGetItem(i, abyItem, byLength); ++i) bPorcessOneEvent(abyItem, byLength);
-        } else {
-            bPorcessOneEvent(pData, wSize);
+        // The kernels hear of a group of events at once, not of every send.
+        N_System::N_Channel::C_TrafficBatch batch;
+        for (int iEvent = 0; iEvent < kEventsPerSignal; ++iEvent) {
+            if (bBudget && !bTickInWindow(dwStart, kManagerPumpBudgetMs, N_Platform::dwGetTickCount())) return true;
+            const uint8_t* pData = nullptr;
+            uint16_t wSize = 0;
+            if (!pSession->bGetNextEvent(pData, wSize)) return false;
+            if (wSize >= 2 && pData[0] == 0xF6 && pData[1] == 0xDA) {
+                if (!oCompound.bLoad(pData, wSize)) continue;  // dropped
+                uint8_t abyItem[256];
+                uint8_t byLength = 0;
+                for (int i = 0; oCompound.bGetItem(i, abyItem, byLength); ++i) bPorcessOneEvent(abyItem, byLength);
+            } else {
+                bPorcessOneEvent(pData, wSize);
+            }
         }
     }
 }

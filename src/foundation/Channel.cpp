@@ -304,6 +304,10 @@ int C_BlockQueue::iSize() const {
 
 int T_ChannelRoute::iDeliver(const void* pData, int iLength) {
     std::lock_guard<N_System::C_ShortLock> hold(lock);
+    return iDeliverLocked(pData, iLength);
+}
+
+int T_ChannelRoute::iDeliverLocked(const void* pData, int iLength) {
     const int n = static_cast<int>(vListeners.size());
     if (n == 0) return 0;
     // One copy per send, whatever the number of listeners, with a hold for
@@ -312,8 +316,12 @@ int T_ChannelRoute::iDeliver(const void* pData, int iLength) {
     if (!pBlock) return 0;
     int iQueued = 0;
     for (C_Channel::T_ChannelEntityWap* p : vListeners) {
-        if (p->qBlocks.bPush(pBlock)) ++iQueued;
-        else vReleaseChannelBlock(pBlock);
+        if (p->qBlocks.bPush(pBlock)) {
+            ++iQueued;
+            if (p->pQueued) p->pQueued->store(p->pQueued->load(std::memory_order_relaxed) + 1, std::memory_order_release);
+        } else {
+            vReleaseChannelBlock(pBlock);
+        }
     }
     return iQueued;
 }
@@ -327,10 +335,13 @@ int C_Channel::iOpen(const std::string& sName, uint8_t byListener) {
     vCloseLocked();
     auto* pState = new T_ChannelEntityWap;
     pState->byListener = byListener;
+    pState->pQueued = &m_uQueued;
     m_pEntity.vReset(pState);
     C_ChannelManager* pManager = C_ChannelManager::pGet();
     if (!pManager || !m_pEntity) return -1;  // after exit: an unregistered state
-    return pManager->iRegister(sName, m_pEntity);
+    const int i = pManager->iRegister(sName, m_pEntity);
+    if (m_pEntity->iIndex >= 0 && m_pEntity->pRoute) m_pSendRoute.store(m_pEntity->pRoute.pGet(), std::memory_order_release);
+    return i;
 }
 
 int C_Channel::iOpenBroadcaster(const std::string& sName) { return iOpen(sName, 0); }
@@ -345,7 +356,20 @@ std::atomic<int> g_iTrafficWaiters{0};
 std::mutex g_trafficLock;
 std::condition_variable g_cvTraffic;
 
+// This thread's open batches, and whether a send within them is still to be
+// signalled.
+constinit thread_local int t_iBatches = 0;
+constinit thread_local bool t_bBatchSent = false;
+
 }  // namespace
+
+C_TrafficBatch::C_TrafficBatch() { ++t_iBatches; }
+
+C_TrafficBatch::~C_TrafficBatch() {
+    if (--t_iBatches > 0 || !t_bBatchSent) return;
+    t_bBatchSent = false;
+    vSignalChannelTraffic();
+}
 
 void vSignalChannelTraffic() {
     g_uTraffic.fetch_add(1);
@@ -366,23 +390,28 @@ void vWaitForChannelTraffic(uint64_t uSeen, uint32_t dwMilliseconds) {
 
 int C_Channel::iSend(const void* pData, int iLength) {
     if (!pData || iLength <= 0) return 0;
+    T_ChannelRoute* pRoute = m_pSendRoute.load(std::memory_order_acquire);
+    if (!pRoute || !C_ChannelManager::pGet()) return 0;
     int iSent = 0;
     {
-        std::lock_guard<N_System::C_ShortLock> hold(m_lock);
-        if (!m_pEntity || m_pEntity->iIndex < 0 || !m_pEntity->pRoute) return 0;
-        if (!C_ChannelManager::pGet()) return 0;
-        iSent = m_pEntity->pRoute->iDeliver(pData, iLength);
+        std::lock_guard<N_System::C_ShortLock> hold(pRoute->lock);
+        // Closed (or moved to another name) since the look above.
+        if (m_pSendRoute.load(std::memory_order_relaxed) != pRoute) return 0;
+        iSent = pRoute->iDeliverLocked(pData, iLength);
     }
-    vSignalChannelTraffic();
+    if (t_iBatches > 0) t_bBatchSent = true;
+    else vSignalChannelTraffic();
     return iSent;
 }
 
 bool C_Channel::bHasMessage() {
+    if (bLooksEmpty()) return false;
     std::lock_guard<N_System::C_ShortLock> hold(m_lock);
     return m_pEntity && m_pEntity->qBlocks.pFront();
 }
 
 bool C_Channel::bFront(const unsigned char*& pData, int& iLength) {
+    if (bLooksEmpty()) return false;
     std::lock_guard<N_System::C_ShortLock> hold(m_lock);
     const T_ChannelBlock* p = m_pEntity ? m_pEntity->qBlocks.pFront() : nullptr;
     if (!p) return false;
@@ -392,23 +421,47 @@ bool C_Channel::bFront(const unsigned char*& pData, int& iLength) {
 }
 
 const unsigned char* C_Channel::pFrontData() {
+    if (bLooksEmpty()) return nullptr;
     std::lock_guard<N_System::C_ShortLock> hold(m_lock);
     const T_ChannelBlock* p = m_pEntity ? m_pEntity->qBlocks.pFront() : nullptr;
     return p ? p->tData.pData : nullptr;
 }
 
 int C_Channel::iFrontSize() {
+    if (bLooksEmpty()) return 0;
     std::lock_guard<N_System::C_ShortLock> hold(m_lock);
     const T_ChannelBlock* p = m_pEntity ? m_pEntity->qBlocks.pFront() : nullptr;
     return p ? p->tData.iLength : 0;
 }
 
+bool C_Channel::bNextFront(const unsigned char*& pData, int& iLength) {
+    T_ChannelBlock* pDone = nullptr;
+    const T_ChannelBlock* p = nullptr;
+    {
+        std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+        if (!m_pEntity) return false;
+        if ((pDone = m_pEntity->qBlocks.pFront())) {
+            m_pEntity->qBlocks.vPop();
+            vCountTaken();
+        }
+        p = m_pEntity->qBlocks.pFront();
+        if (p) {
+            pData = p->tData.pData;
+            iLength = p->tData.iLength;
+        }
+    }
+    vReleaseChannelBlock(pDone);
+    return p != nullptr;
+}
+
 void C_Channel::vPopFront() {
+    if (bLooksEmpty()) return;
     T_ChannelBlock* pBlock = nullptr;
     {
         std::lock_guard<N_System::C_ShortLock> hold(m_lock);
         if (!m_pEntity || !(pBlock = m_pEntity->qBlocks.pFront())) return;
         m_pEntity->qBlocks.vPop();
+        vCountTaken();
     }
     vReleaseChannelBlock(pBlock);  // after the lock: the last hold frees a pool block
 }
@@ -431,11 +484,14 @@ void C_Channel::vClose() {
 }
 
 void C_Channel::vCloseLocked() {
+    m_pSendRoute.store(nullptr, std::memory_order_relaxed);  // before the route's lock in vUnregister
     if (!m_pEntity) return;
     if (m_pEntity->iIndex >= 0) {
         if (C_ChannelManager* pManager = C_ChannelManager::pGet()) pManager->vUnregister(m_pEntity->iIndex, m_pEntity);
     }
     m_pEntity.vRelease();
+    // No sender reaches the dropped queue any more.
+    m_uTaken.store(m_uQueued.load(std::memory_order_relaxed), std::memory_order_relaxed);
 }
 
 void C_Channel::vBugOutAll() {

@@ -83,6 +83,10 @@ public:
         uint8_t byListener = 0;
         // The sends of the name it is registered under (set by the registry).
         N_System::N_Memory::C_SharePtr<T_ChannelRoute> pRoute;
+        // Its endpoint's count of blocks queued, advanced by each push (the
+        // route's lock serialises them); the endpoint outlives the
+        // registration.
+        std::atomic<uint64_t>* pQueued = nullptr;
 
         T_ChannelEntityWap() = default;
         T_ChannelEntityWap(const T_ChannelEntityWap&) = delete;
@@ -103,6 +107,10 @@ public:
     bool bHasMessage();
     // The oldest block's bytes and length in one step; false when none.
     bool bFront(const unsigned char*& pData, int& iLength);
+    // Drops the oldest block and gives the next one's bytes and length, in
+    // one step (a reader's loop: bFront, then bNextFront after each block);
+    // false when none is left.
+    bool bNextFront(const unsigned char*& pData, int& iLength);
     const unsigned char* pFrontData();
     int iFrontSize();
     void vPopFront();
@@ -115,7 +123,24 @@ private:
     int iOpen(const std::string& sName, uint8_t byListener);
     void vCloseLocked();
 
+    // Nothing waiting: the queued count equals the taken one (a look
+    // without the endpoint's lock, for the polls of empty listeners).
+    bool bLooksEmpty() const {
+        return m_uQueued.load(std::memory_order_acquire) == m_uTaken.load(std::memory_order_relaxed);
+    }
+    void vCountTaken() { m_uTaken.store(m_uTaken.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
+
     T_EntityPtr m_pEntity;
+    // Blocks queued on the open listener and blocks taken from it; equal
+    // again whenever the endpoint drops its queue.
+    std::atomic<uint64_t> m_uQueued{0};
+    std::atomic<uint64_t> m_uTaken{0};
+    // The route of the open endpoint, for sends without the endpoint's lock:
+    // set once registered, cleared before the endpoint leaves its name. A
+    // send checks it again under the route's lock (the leaving takes that
+    // lock too), so no block goes out through a closed endpoint. Routes live
+    // as long as the registry.
+    std::atomic<T_ChannelRoute*> m_pSendRoute{nullptr};
     N_System::C_ShortLock m_lock;
 };
 
@@ -127,9 +152,27 @@ struct T_ChannelRoute {
 
     // Queues one shared copy on every listener; the number reached.
     int iDeliver(const void* pData, int iLength);
+    int iDeliverLocked(const void* pData, int iLength);  // the caller holds lock
 };
 
 using C_ChannelPtr = N_System::N_Memory::C_SharePtr<C_Channel>;
+
+// Hands at most iMax waiting blocks, oldest first, to f(pData, iLength) and
+// drops each after it; the number handed. One endpoint lock a block.
+template <class F>
+int iDrainChannel(C_Channel& rChannel, int iMax, F&& f) {
+    const unsigned char* pData = nullptr;
+    int iLength = 0;
+    if (iMax <= 0 || !rChannel.bFront(pData, iLength)) return 0;
+    for (int n = 1;; ++n) {
+        f(pData, iLength);
+        if (n == iMax) {
+            rChannel.vPopFront();
+            return n;
+        }
+        if (!rChannel.bNextFront(pData, iLength)) return n;
+    }
+}
 
 // Traffic on any channel, for the threads that would otherwise poll their
 // listeners: read the count before a pass that found nothing, then wait
@@ -139,5 +182,16 @@ void vWaitForChannelTraffic(uint64_t uSeen, uint32_t dwMilliseconds);
 // Wakes the waiters without a block: something else for them to look at
 // arrived (a key for a screen).
 void vSignalChannelTraffic();
+
+// While one lives on a thread, that thread's sends wake the traffic waiters
+// once, when the outermost one ends, instead of once a send: for a pass that
+// sends a burst (a notice to a hundred mailboxes, a packet to its kernels).
+class C_TrafficBatch {
+public:
+    C_TrafficBatch();
+    ~C_TrafficBatch();
+    C_TrafficBatch(const C_TrafficBatch&) = delete;
+    C_TrafficBatch& operator=(const C_TrafficBatch&) = delete;
+};
 
 }  // namespace N_System::N_Channel

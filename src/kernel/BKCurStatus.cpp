@@ -317,15 +317,20 @@ void C_BKCurStatus::vRoutine() {
 
 void C_BKCurStatus::vRoutineBody() {
     if (!m_sNoticeChannel.empty()) {
-        for (int32_t i = 0; i < kNoticesPerPass && m_oNotices.bHasMessage(); ++i) {
-            if (m_oNotices.iFrontSize() != static_cast<int>(sizeof(T_BKCurNotice))) {
-                iBugOut(0, "[C_BKCurStatus]通知長度有誤[%s][%d]", m_sName.c_str(), m_oNotices.iFrontSize());
-                m_oNotices.vPopFront();
+        const unsigned char* pData = nullptr;
+        int iSize = 0;
+        bool bMore = m_oNotices.bFront(pData, iSize);
+        for (int32_t i = 0; i < kNoticesPerPass && bMore; ++i) {
+            if (iSize != static_cast<int>(sizeof(T_BKCurNotice))) {
+                iBugOut(0, "[C_BKCurStatus]通知長度有誤[%s][%d]", m_sName.c_str(), iSize);
+                bMore = m_oNotices.bNextFront(pData, iSize);
                 continue;
             }
             T_BKCurNotice n;
-            std::memcpy(&n, m_oNotices.pFrontData(), sizeof n);
-            m_oNotices.vPopFront();
+            std::memcpy(&n, pData, sizeof n);
+            // The next one is looked at only within this pass's share.
+            if (i + 1 < kNoticesPerPass) bMore = m_oNotices.bNextFront(pData, iSize);
+            else m_oNotices.vPopFront();
             if (bEmptyBKKey(n.tKey)) continue;
             auto it = m_mRecords.find(n.tKey);
             if (n.iKind == 1) {
@@ -343,15 +348,19 @@ void C_BKCurStatus::vRoutineBody() {
         }
     }
     if (!m_sTickChannel.empty()) {
-        for (int32_t i = 0; i < kNoticesPerPass && m_oTicks.bHasMessage(); ++i) {
-            if (m_oTicks.iFrontSize() != static_cast<int>(sizeof(T_BKTickNotice))) {
-                iBugOut(0, "[C_BKCurStatus]Tick通知長度有誤[%s][%d]", m_sName.c_str(), m_oTicks.iFrontSize());
-                m_oTicks.vPopFront();
+        const unsigned char* pData = nullptr;
+        int iSize = 0;
+        bool bMore = m_oTicks.bFront(pData, iSize);
+        for (int32_t i = 0; i < kNoticesPerPass && bMore; ++i) {
+            if (iSize != static_cast<int>(sizeof(T_BKTickNotice))) {
+                iBugOut(0, "[C_BKCurStatus]Tick通知長度有誤[%s][%d]", m_sName.c_str(), iSize);
+                bMore = m_oTicks.bNextFront(pData, iSize);
                 continue;
             }
             T_BKTickNotice n;
-            std::memcpy(&n, m_oTicks.pFrontData(), sizeof n);
-            m_oTicks.vPopFront();
+            std::memcpy(&n, pData, sizeof n);
+            if (i + 1 < kNoticesPerPass) bMore = m_oTicks.bNextFront(pData, iSize);
+            else m_oTicks.vPopFront();
             auto it = m_mRecords.find(n.tKey);
             if (it != m_mRecords.end()) vCheckTickCondRegistryList(*it->second, n);
         }

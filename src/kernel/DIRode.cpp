@@ -342,16 +342,17 @@ void C_DIRode::vClearAll() {
 
 void C_DIRode::vRoutine() {
     Hold h(m_lock);
-    while (m_oHub.bHasMessage()) {
-        const unsigned char* pData = m_oHub.pFrontData();
-        const int iSize = m_oHub.iFrontSize();
+    // The mailboxes hear of this pass's messages once, at its end.
+    N_System::N_Channel::C_TrafficBatch batch;
+    const unsigned char* pData = nullptr;
+    int iSize = 0;
+    for (bool b = m_oHub.bFront(pData, iSize); b; b = m_oHub.bNextFront(pData, iSize)) {
         // Only a terminated text within the message counts.
         const void* pEnd = pData && iSize > 0 ? std::memchr(pData, 0, static_cast<size_t>(iSize)) : nullptr;
         if (pEnd && N_Platform::bBig5EqualNoCase(reinterpret_cast<const char*>(pData), kRebuild)) {
             vClearAll();
             vConstructAll();
         }
-        m_oHub.vPopFront();
     }
     for (auto& [iBoard, p] : m_mBoards)
         if (p) p->vRoutine();

@@ -130,15 +130,8 @@ void C_DyPacketPump::vProcess003(const uint8_t* pPacket, int32_t iLength, T_DyPa
 }
 
 int32_t C_DyPacketPump::iDrain(int32_t iMax) {
-    int32_t n = 0;
-    while (n < iMax && m_pListener->bHasMessage()) {
-        if (m_b5F3) {
-            bProcess5F3(m_pListener->pFrontData(), m_pListener->iFrontSize());
-        } else {
-            vProcess003(m_pListener->pFrontData(), m_pListener->iFrontSize());
-        }
-        m_pListener->vPopFront();
-        ++n;
-    }
-    return n;
+    return N_System::N_Channel::iDrainChannel(*m_pListener, iMax, [this](const unsigned char* pData, int iSize) {
+        if (m_b5F3) bProcess5F3(pData, iSize);
+        else vProcess003(pData, iSize);
+    });
 }

@@ -60,10 +60,10 @@ void C_Kernel::vPump() {
         m_bChannelsOpen = true;
     }
     const uint32_t dwStart = N_Platform::dwGetTickCount();
-    while (bTickInWindow(dwStart, kKernelPumpBudgetMs, N_Platform::dwGetTickCount())) {
-        const unsigned char* pData = nullptr;
-        int iLength = 0;
-        if (!m_oReceive.bFront(pData, iLength)) return;
+    const unsigned char* pData = nullptr;
+    int iLength = 0;
+    if (!m_oReceive.bFront(pData, iLength)) return;
+    for (;;) {
         try {
             vProcessPacket(pData, iLength);
         } catch (...) {
@@ -75,7 +75,11 @@ void C_Kernel::vPump() {
             m_oReceive.vPopFront();
             return;
         }
-        m_oReceive.vPopFront();
+        if (!bTickInWindow(dwStart, kKernelPumpBudgetMs, N_Platform::dwGetTickCount())) {
+            m_oReceive.vPopFront();
+            return;
+        }
+        if (!m_oReceive.bNextFront(pData, iLength)) return;
     }
 }
 

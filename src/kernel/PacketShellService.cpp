@@ -77,13 +77,8 @@ int32_t C_PacketShellService_Dy::iApplyPacket(const uint8_t* pBytes, int32_t iLe
 }
 
 int32_t C_PacketShellService_Dy::iDrain(int32_t iMax) {
-    int32_t n = 0;
-    while (n < iMax && m_pListener->bHasMessage()) {
-        iApplyPacket(m_pListener->pFrontData(), m_pListener->iFrontSize());
-        m_pListener->vPopFront();
-        ++n;
-    }
-    return n;
+    return N_System::N_Channel::iDrainChannel(
+        *m_pListener, iMax, [this](const unsigned char* pData, int iSize) { iApplyPacket(pData, iSize); });
 }
 
 // ---- futures ----------------------------------------------------------------

@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -317,6 +318,50 @@ TEST_F(ScreenManagerTest, PresentationDamagesOnlyTheChangedBands) {
         EXPECT_EQ(p->m_nFrontSerial, nSerial + 1) << c.pszCase;
         EXPECT_EQ(p->m_vFrontDamage, c.vDamage) << c.pszCase;
         for (const T_Rect& rc : c.vBars) EXPECT_EQ(p->dwGetFrontPixel(rc.right, rc.bottom), 0xFF0000u) << c.pszCase;
+    }
+}
+
+// A presentation compares only the rows drawn since the last one: after each
+// kind of drawing (and a status text written straight onto the front
+// buffer) the front buffer equals the surface everywhere.
+TEST_F(ScreenManagerTest, EveryKindOfDrawingReachesTheFrontBuffer) {
+    ASSERT_TRUE(bCreate("1024x768"));
+    C_DDrawScreen* p = pFindScreenByIndex(0);
+    ASSERT_TRUE(p && p->m_bPresenting && !p->m_bFocused);
+    p->m_dwDrawPixel = 0x00FF00;
+    p->m_dwFillPixel = 0xFF0000;
+    p->m_dwTextPixel = 0x0000FF;
+    std::vector<uint8_t> vImage(6 + 20 * 10 * 4, 0x7F);
+    vImage[0] = 20;
+    vImage[2] = 10;
+    vImage[4] = 4;
+    vImage[1] = vImage[3] = vImage[5] = 0;
+    const uint8_t abGlyph[16] = {0xFF, 0x81, 0x81, 0xFF, 0xAA, 0x55, 0xAA, 0x55, 0xFF, 0x81, 0x81, 0xFF, 0, 0xFF, 0, 0xFF};
+    const T_Point aPolygon[] = {{300, 300}, {400, 320}, {350, 420}};
+    const struct {
+        const char* pszCase;
+        std::function<void()> fnDraw;
+    } aCases[] = {
+        {"thick diagonal line", [&] { p->m_nLineThickness = 5; p->vLine(10, 500, 90, 590); p->m_nLineThickness = 1; }},
+        {"steep line", [&] { p->vLine(700, 10, 705, 200); }},
+        {"bar", [&] { p->vBar(50, 50, 60, 55); }},
+        {"pixel on the last row", [&] { p->vPutPixel(799, 599); }},
+        {"glyph", [&] { p->vDrawBitmap1(200, 100, abGlyph, 8, 16); }},
+        {"curve", [&] { p->vDrawCurve(100, 100, 300, 50, 500, 400); }},
+        {"filled ellipse", [&] { p->vEllipse(600, 300, 40, 25, true); }},
+        {"ellipse outline", [&] { p->m_nLineThickness = 3; p->vEllipse(600, 450, 60, 30, false); p->m_nLineThickness = 1; }},
+        {"polygon", [&] { p->vFillPolygon(3, aPolygon); }},
+        {"image", [&] { p->vPutImage(400, 200, vImage.data()); }},
+        {"scroll up", [&] { p->vScrollRect(0, 0, 799, 599, 0, -7, 0x333333, 0); }},
+        {"status text, then a bar elsewhere", [&] { p->vDrawStatusText(580, "status"); p->vBar(0, 0, 1, 1); }},
+    };
+    for (const auto& c : aCases) {
+        c.fnDraw();
+        vFlushScreen();
+        int iDiffer = 0;
+        for (int y = 0; y < p->m_nHeight; ++y)
+            for (int x = 0; x < p->m_nWidth; ++x) iDiffer += p->dwGetPixel(x, y) != p->dwGetFrontPixel(x, y);
+        EXPECT_EQ(iDiffer, 0) << c.pszCase;
     }
 }
 

@@ -231,6 +231,104 @@ TEST(Channel, ReadersOnTheirOwnThreadsGetEveryBlockInOneOrder) {
     EXPECT_EQ(T_ChannelData::iLiveBlocks(), iLiveBefore);
 }
 
+// The reading loop of one endpoint lock a block: each block once, in order;
+// a drain stops at its limit and leaves the rest queued; every block read
+// goes back to the pool.
+TEST(Channel, NextFrontAndDrainTakeEachBlockOnceInOrder) {
+    const std::string name = sUnique("drain");
+    C_Channel l, b;
+    l.iOpenListener(name);
+    b.iOpenBroadcaster(name);
+    const int iLiveBefore = T_ChannelData::iLiveBlocks();
+    for (char c : std::string("abcde")) b.iSend(&c, 1);
+    std::string seen;
+    const unsigned char* p = nullptr;
+    int n = 0;
+    for (bool bMore = l.bFront(p, n); bMore && seen.size() < 2; bMore = l.bNextFront(p, n))
+        seen.append(reinterpret_cast<const char*>(p), size_t(n));
+    EXPECT_EQ(seen, "ab");
+    EXPECT_EQ(sFront(l), "c");  // the loop left at "c" without taking it
+    struct T_Case {
+        int iMax, iTaken;
+        const char* pszSeen;
+        int iLeft;
+    };
+    for (const T_Case& t : {T_Case{0, 0, "", 3}, T_Case{2, 2, "cd", 1}, T_Case{5, 1, "e", 0}, T_Case{5, 0, "", 0}}) {
+        std::string s;
+        EXPECT_EQ(N_System::N_Channel::iDrainChannel(
+                      l, t.iMax, [&](const unsigned char* pData, int iLength) { s.append(reinterpret_cast<const char*>(pData), size_t(iLength)); }),
+                  t.iTaken);
+        EXPECT_EQ(s, t.pszSeen);
+        EXPECT_EQ(l.iQueueSize(), t.iLeft);
+    }
+    EXPECT_FALSE(l.bNextFront(p, n));
+    EXPECT_EQ(T_ChannelData::iLiveBlocks(), iLiveBefore);
+}
+
+// Sends take no endpoint lock: one that starts after its endpoint's close
+// has returned sends nothing, and sends racing the endpoint's moves between
+// two names reach one name or none (the thread sanitizer checks the race).
+TEST(Channel, SendsRacingTheirEndpointsMovesGoToOneNameOrNone) {
+    const std::string a = sUnique("movesA"), bName = sUnique("movesB");
+    C_Channel la, lb, moving;
+    la.iOpenListener(a);
+    lb.iOpenListener(bName);
+    moving.iOpenBroadcaster(a);
+    const int iLiveBefore = T_ChannelData::iLiveBlocks();
+    std::atomic<bool> bClosed{false};
+    std::atomic<int> iSent{0}, iAfterClose{-1};
+    std::thread sender([&] {
+        int i = 0;
+        while (!bClosed.load()) iSent += moving.iSend(&++i, sizeof i);
+        iAfterClose = moving.iSend(&i, sizeof i);
+    });
+    for (int k = 0; k < 2000; ++k) {
+        if (k % 2) moving.iOpenBroadcaster(a);
+        else moving.iOpenBroadcaster(bName);
+        // Keep the queues short.
+        N_System::N_Channel::iDrainChannel(la, 1 << 20, [](const unsigned char*, int) {});
+        N_System::N_Channel::iDrainChannel(lb, 1 << 20, [](const unsigned char*, int) {});
+    }
+    moving.vClose();
+    const int iQueuedAtClose = la.iQueueSize() + lb.iQueueSize();
+    bClosed = true;
+    sender.join();
+    EXPECT_EQ(iAfterClose.load(), 0);
+    EXPECT_EQ(la.iQueueSize() + lb.iQueueSize(), iQueuedAtClose);
+    EXPECT_GT(iSent.load(), 0);
+    N_System::N_Channel::iDrainChannel(la, 1 << 20, [](const unsigned char*, int) {});
+    N_System::N_Channel::iDrainChannel(lb, 1 << 20, [](const unsigned char*, int) {});
+    EXPECT_EQ(T_ChannelData::iLiveBlocks(), iLiveBefore);
+}
+
+// Within a batch the sends of a thread wake the traffic waiters once, when
+// the outermost batch ends; a batch without sends wakes nobody.
+TEST(Channel, ABatchOfSendsSignalsTrafficOnceAtItsEnd) {
+    using N_System::N_Channel::C_TrafficBatch;
+    using N_System::N_Channel::uChannelTraffic;
+    const std::string name = sUnique("batch");
+    C_Channel l, b;
+    l.iOpenListener(name);
+    b.iOpenBroadcaster(name);
+    const uint64_t u0 = uChannelTraffic();
+    { C_TrafficBatch quiet; }
+    EXPECT_EQ(uChannelTraffic(), u0);
+    {
+        C_TrafficBatch outer;
+        b.iSend("1", 1);
+        {
+            C_TrafficBatch inner;
+            b.iSend("2", 1);
+        }
+        b.iSend("3", 1);
+        EXPECT_EQ(uChannelTraffic(), u0);
+        EXPECT_EQ(l.iQueueSize(), 3);  // the blocks themselves are not held back
+    }
+    EXPECT_EQ(uChannelTraffic(), u0 + 1);
+    b.iSend("4", 1);
+    EXPECT_EQ(uChannelTraffic(), u0 + 2);
+}
+
 TEST(Channel, DumpListsEveryEntryWithItsEndpoints) {
     std::string path = "/tmp/tq-chan-dump-" + std::to_string(::getpid());
     int fd = N_Platform::iOpenTraceListener(path);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -266,11 +267,10 @@ bool bSaveDueInWindow(uint32_t dwLast, uint32_t dwNext, uint32_t dwNow, bool bLo
 bool bTakeClientLogins(N_System::N_Channel::C_Channel& c) {
     bool bLogin = false;
     static const std::string kLogin = "Client登入";
-    while (c.bHasMessage()) {
-        const char* p = reinterpret_cast<const char*>(c.pFrontData());
-        if (p && std::string(p, strnlen(p, static_cast<size_t>(c.iFrontSize()))) == kLogin) bLogin = true;
-        c.vPopFront();
-    }
+    N_System::N_Channel::iDrainChannel(c, INT_MAX, [&](const unsigned char* pData, int iSize) {
+        const char* p = reinterpret_cast<const char*>(pData);
+        if (p && std::string(p, strnlen(p, static_cast<size_t>(iSize))) == kLogin) bLogin = true;
+    });
     return bLogin;
 }
 
