@@ -24,41 +24,10 @@ data=$work/data
 mkdir -p "$data" "$work/frames"
 printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
 
-opened() { log; [ "$(grep -cF "[iQuoteMain] IN" "$work/log")" -ge "$1" ]; }
-fresh() { [ -e "$work/frames/screen0.png" ] && [ "$(stat -c %Y "$work/frames/screen0.png")" -gt "$1" ]; }
-run() {
-  rm -f "$work/trace" "$work/log" "$work/frames/screen0.png" "$work/cells.0"
-  TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
-    TWQUOTE_CELL_DUMP="$work/cells" "$bin" --headless --data "$data" --frame-dump "$work/frames" --keys "$1" \
-    >"$work/out" 2>&1 &
-  program_pid=$!
-}
-stop() {
-  kill -TERM "$program_pid"
-  local rc=0
-  wait "$program_pid" || rc=$?
-  program_pid=""
-  [ "$rc" = 0 ] || fail "twquote ended with $rc after $1"
-}
-cells() { iconv -f CP950 -t UTF-8 -c "$work/cells.0" 2>/dev/null || true; }
-# The rows' names, and the names of the rows with a trade price (成交, column 4).
-names() { cells | tail -n +2 | cut -f1 | sort | tr '\n' ' '; }
-live() { cells | tail -n +2 | awk -F'\t' '$4 ~ /[0-9]/ { print $1 }' | sort | tr '\n' ' '; }
+. "$(dirname "$0")/quote_screen_runs.sh"
 shows() { [ "$(names)" = "$1" ] && [ "$(live)" = "$1" ]; }
-snapshot() {
-  local now
-  now=$(date +%s)
-  wait_for 30 fresh "$now" || fail "no frame of $1"
-  kept() { cp "$work/frames/screen0.png" "$work/$1.png" && convert "$work/$1.png" info: >/dev/null 2>&1; }
-  wait_for 30 kept "$1" || fail "the frame of $1 does not read"
-  [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/$1.png" "$TQ_SNAPSHOT_DIR/" || true
-}
 
-# The first start restarts on the server's name table: later runs have it at once.
-run ""
-wait_for 120 opened 1 || fail "the quote main screen did not open"
-wait_for 60 traced "iReadX_StockName[1]" || fail "no stock name table"
-stop "the first start"
+first_start
 "$mklistfile" "$data" "USERST1.DAT=0:2330,1:6488" "USERST2.DAT=0:1101" || fail "the list file was not written"
 
 # A_2, F4, F3, S_F10: five screens in turn, the last one list 1 with its tabs.

@@ -19,6 +19,7 @@
 #include "lists/ListNameTable.h"
 #include "lists/SectorChooser.h"
 #include "lists/Shuttle.h"
+#include "lists/UserSetDialog.h"
 #include "lists/StockChooser.h"
 #include "platform/Big5.h"
 #include "screens/quote/QuoteClassified.h"
@@ -267,6 +268,12 @@ int32_t C_Quote_Main::iShowUserList(int32_t p) {
     return 144;
 }
 
+int32_t C_Quote_Main::iEditUserList(int32_t p) {
+    // A saved list is shown; the screen is drawn again either way.
+    if (m_pShuttle && N_GridViewSetSelf::iRunSelfSelectDialog(m_pShuttle, p) == 1) return iShowUserList(p);
+    return 144;
+}
+
 int32_t C_Quote_Main::iShowPotentialGroup(int32_t p) {
     if (m_pShuttle) m_pShuttle->m_iFsGroup = p;
     m_oSettings.vSetFsStockItem(p);
@@ -480,12 +487,19 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
     // A_0 ... A_9: self-select list 9, 0 ... 8; C_0 ... C_9 the potential-stock groups.
     if (k >= 1024 + '0' && k <= 1024 + '9') return iShowUserList(k == 1024 + '0' ? 9 : k - 1024 - '1');
     if (k >= 512 + '0' && k <= 512 + '9') return iShowPotentialGroup(k == 512 + '0' ? 9 : k - 512 - '1');
+    // HIDE_KEY_SELF1 ... HIDE_KEY_SELF10: the self-select editor on list 0 ... 9.
+    if (k >= 50528 && k <= 50537) return iEditUserList(k - 50528);
     switch (k) {
     case 146: {  // F3: the active block's self-select list
         const int32_t iType = N_Frame::iSelectUserStockList(m_oSettings.iGetUserStockItem());
         if (m_pShuttle) m_pShuttle->rActive().m_iListType = iType;
         vSetActiveQuoteType(iType);
         return 144;
+    }
+    case 153: {  // F10: the self-select editor on a list picked from the list names
+        N_DialogBoxes::C_UserPortfolioMeun m(1, "自選股設定", "多重自選股名稱", "多重自選股");
+        const int p = m.iDoModal();
+        return p < 0 || p > 9 ? 144 : iEditUserList(p);
     }
     case 1171: {  // A_F4: a potential-stock group from the list names
         N_DialogBoxes::C_UserPortfolioMeun m(2, "潛力股設定", "多重潛力股名稱", "多重潛力股");

@@ -79,6 +79,8 @@ public:
     // A_0 ... A_9: self-select list p in the active block, as the kind of
     // the list's first commodity (5, 11 or 31); 144.
     int32_t iShowUserList(int32_t p);
+    // The self-select editor on list p; a saved list is then shown.
+    int32_t iEditUserList(int32_t p);
     // C_0 ... C_9, A_F4: potential-stock group p in the active block; 144.
     int32_t iShowPotentialGroup(int32_t p);
     // The active block's quote type, kept in the record.

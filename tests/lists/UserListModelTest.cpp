@@ -1,0 +1,294 @@
+#include "UserListFakes.h"
+#include "lists/UserListModel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace N_GridViewSetSelf;
+
+using namespace userlisttest;
+
+namespace {
+
+T_UserListItem tRow(int32_t r) { return {T_UserListItem::ROW, r}; }
+
+class UserListModelTest : public ::testing::Test {
+protected:
+    UserListModelTest() : m(src) {
+        m.m_iLimit = 3;
+        m.m_sLimitMsg = "自選股已達上限3支，請重新設定。";
+        m.m_sStatusText = "自選股重整中...";
+        m.m_sListFile = "USERSTK.DAT";
+        m.m_sListFileN = "USERST3.DAT";
+        m.m_fnMessage = [this](const std::string& s) { vMessages.push_back(s); };
+        m.m_fnAskYesNo = [this](const std::string& s) {
+            vAsked.push_back(s);
+            return bAnswer;
+        };
+    }
+    void vOpen(const std::vector<T_CommodityLocator>& v) {
+        store.vFile = v;
+        m.vLoadList(store);
+        m.vDetectBoard();
+        m.vShowBoard();
+        m.vFillChosenList();
+    }
+    std::vector<std::string> vChosenTexts() const {
+        std::vector<std::string> v;
+        for (const T_ChosenLine& l : m.m_vChosen) v.push_back(l.sText);
+        return v;
+    }
+    std::vector<std::string> vStockCodes() const {
+        std::vector<std::string> v;
+        for (const T_CodeNameRow& r : m.m_vStockRows) v.push_back(r.sCode);
+        return v;
+    }
+    C_FakeSources src;
+    C_UserListModel m;
+    C_RecordingStore store;
+    std::vector<std::string> vMessages, vAsked;
+    bool bAnswer = true;
+};
+
+TEST_F(UserListModelTest, AnEmptyListOpensOnBoardZeroWithOnlyTheAddLine) {
+    vOpen({});
+    EXPECT_EQ(m.m_iBoard, 0);
+    EXPECT_EQ(m.sBoardCaption(), "上市股票(F2)");
+    EXPECT_EQ(vChosenTexts(), std::vector<std::string>{"<<新增商品>>"});
+    EXPECT_EQ(store.vCalls.front(), "load USERST3.DAT 6 0");
+}
+
+TEST_F(UserListModelTest, LoadingMapsEveryKindOfEntryAndDropsTheUnknown) {
+    T_CommodityLocator tFuture;
+    tFuture.tKey = src.vFutures[2];
+    T_CommodityLocator tOtherFuture;
+    tOtherFuture.tKey = tFutureKey(3, 99);
+    vOpen({tOld(3 - 3, 2330), tOld(112, 7001), tOld(95, 31), tOld(95, 44), tFuture, tOtherFuture, tOld(0, 9999)});
+    ASSERT_EQ(m.vItems().size(), 4u);   // the unknown stock dropped when shown; the sector not in the kernel and the stray future never taken
+    EXPECT_EQ(m.vItems()[0], tRow(1));
+    EXPECT_EQ(m.vItems()[1], (T_UserListItem{T_UserListItem::EMERGING, 7001}));
+    EXPECT_EQ(m.vItems()[2], (T_UserListItem{T_UserListItem::SECTOR, 10303}));
+    EXPECT_EQ(m.vItems()[3], (T_UserListItem{T_UserListItem::FUTURE, 2}));
+    EXPECT_EQ(m.m_iBoard, 0);
+}
+
+TEST_F(UserListModelTest, TheFirstItemChoosesTheBoard) {
+    vOpen({tOld(112, 7002)});
+    EXPECT_EQ(m.m_iBoard, 112);
+    EXPECT_EQ(m.sBoardCaption(), "興  櫃(F2)");
+    EXPECT_EQ(m.m_cFileType, 31);
+    EXPECT_TRUE(m.m_vCategoryRows.empty());
+    EXPECT_EQ(vStockCodes(), (std::vector<std::string>{"7001", "7002"}));
+
+    T_CommodityLocator f;
+    f.tKey = src.vFutures[2];
+    vOpen({f});
+    EXPECT_EQ(m.m_iBoard, 3);
+    EXPECT_EQ(vStockCodes(), std::vector<std::string>{"F20"});
+    vOpen({tOld(1, 6488)});
+    EXPECT_EQ(m.m_iBoard, 1);
+    EXPECT_EQ(m.sBoardCaption(), "上櫃股票(F2)");
+    m.vSetBoard(6);
+    EXPECT_EQ(m.m_iBoard, 112);
+}
+
+TEST_F(UserListModelTest, TheSelfSelectEditorLeavesOutCategoriesCodedTwoHundredAndMore) {
+    vOpen({});
+    ASSERT_EQ(m.m_vCategoryRows.size(), 3u);
+    EXPECT_EQ(m.m_vCategoryRows[0].sCode, "01");
+    EXPECT_EQ(m.m_vCategoryRows[2].sCode, "");
+    EXPECT_EQ(m.m_vCategoryRows[2].sName.size(), 14u);   // a name without code cut to 14 bytes
+    // The first category's stocks, each row once.
+    EXPECT_EQ(vStockCodes(), std::vector<std::string>{"1101"});
+    m.vChooseCategory(1);
+    EXPECT_EQ(vStockCodes(), (std::vector<std::string>{"2330", "23301"}));
+    m.m_bWithWarrants = false;
+    m.vShowBoard();
+    EXPECT_EQ(m.m_vCategoryRows.size(), 4u);
+}
+
+TEST_F(UserListModelTest, OnTheWarrantBoardAnHCodeShowsSeventyInPlaceOfH) {
+    vOpen({tOld(2, 1234)});
+    ASSERT_EQ(m.m_iBoard, 2);
+    EXPECT_EQ(vStockCodes(), (std::vector<std::string>{"23301", "701234"}));
+    // The search rows use the form for every row not of kind 0 or 1.
+    ASSERT_EQ(m.m_vSearchRows.size(), 5u);
+    EXPECT_EQ(m.m_vSearchRows[4].sCode, "701234");
+}
+
+TEST_F(UserListModelTest, AppendingTheItemThatFillsTheListShowsTheMessageOnce) {
+    vOpen({tOld(0, 1101), tOld(1, 6488)});
+    m.vSetCursor(2);   // on "<<新增商品>>"
+    m.vAddItem(tRow(5));
+    EXPECT_EQ(m.vItems().size(), 3u);
+    EXPECT_EQ(m.vItems()[2], tRow(5));
+    EXPECT_EQ(vMessages, std::vector<std::string>{m.m_sLimitMsg});
+    // Full: no add line, and adding changes nothing.
+    EXPECT_EQ(m.m_vChosen.size(), 3u);
+    m.vAddItem(tRow(4));
+    EXPECT_EQ(m.vItems().size(), 3u);
+    EXPECT_EQ(vMessages.size(), 2u);
+}
+
+TEST_F(UserListModelTest, AnItemIsInsertedBeforeTheCursor) {
+    vOpen({tOld(0, 1101), tOld(1, 6488)});
+    m.vSetCursor(1);
+    m.vAddItem(tRow(1));
+    EXPECT_EQ(m.vItems(), (std::vector<T_UserListItem>{tRow(0), tRow(1), tRow(3)}));
+    EXPECT_EQ(m.iCursor(), 1);
+    EXPECT_TRUE(vMessages.empty());   // the list is full, but the cursor is inside it
+    EXPECT_EQ(vChosenTexts(), (std::vector<std::string>{"台泥", "台積", "環球晶"}));
+}
+
+TEST_F(UserListModelTest, AListedItemAsksBeforeItMoves) {
+    vOpen({tOld(0, 1101), tOld(1, 6488)});
+    m.vSetCursor(2);
+    bAnswer = false;
+    m.vAddItem(tRow(0));
+    EXPECT_EQ(vAsked, std::vector<std::string>{"取代現有股名?"});
+    EXPECT_EQ(m.vItems(), (std::vector<T_UserListItem>{tRow(0), tRow(3)}));
+    bAnswer = true;
+    m.vAddItem(tRow(0));
+    EXPECT_EQ(m.vItems(), (std::vector<T_UserListItem>{tRow(3), tRow(0)}));
+}
+
+TEST_F(UserListModelTest, AListOverTheLimitRefusesAListedItemWithTheMessage) {
+    m.m_iLimit = 1;
+    vOpen({tOld(0, 1101), tOld(1, 6488)});
+    m.vAddItem(tRow(0));
+    EXPECT_TRUE(vAsked.empty());
+    EXPECT_EQ(vMessages.size(), 1u);
+    EXPECT_EQ(m.vItems().size(), 2u);
+}
+
+TEST_F(UserListModelTest, MovingStopsAtTheEndsAndNeverMovesTheAddLine) {
+    vOpen({tOld(0, 1101), tOld(1, 6488)});
+    m.vSetCursor(0);
+    EXPECT_FALSE(m.bMoveItem(134));
+    EXPECT_TRUE(m.bMoveItem(136));
+    EXPECT_EQ(m.vItems(), (std::vector<T_UserListItem>{tRow(3), tRow(0)}));
+    EXPECT_EQ(vChosenTexts()[0], "環球晶");
+    EXPECT_EQ(m.iCursor(), 1);
+    EXPECT_FALSE(m.bMoveItem(136));   // onto the add line
+    EXPECT_EQ(m.iCursor(), 2);
+    EXPECT_FALSE(m.bMoveItem(134));   // the add line itself
+    EXPECT_EQ(m.vItems(), (std::vector<T_UserListItem>{tRow(3), tRow(0)}));
+}
+
+TEST_F(UserListModelTest, DeletingKeepsTheCursorAndIgnoresTheAddLine) {
+    vOpen({tOld(0, 1101), tOld(1, 6488)});
+    m.vSetCursor(2);
+    m.vDeleteItem();
+    EXPECT_EQ(m.vItems().size(), 2u);
+    m.vSetCursor(0);
+    m.vDeleteItem();
+    EXPECT_EQ(m.vItems(), std::vector<T_UserListItem>{tRow(3)});
+    EXPECT_EQ(m.iCursor(), 0);
+}
+
+TEST_F(UserListModelTest, TheSearchKeepsRowsHoldingEveryTokenAndPutsExactCodesFirst) {
+    vOpen({});
+    m.vOnKeyInText("2330");
+    EXPECT_EQ(vStockCodes(), (std::vector<std::string>{"2330", "23301"}));
+    m.vOnKeyInText("23 權");
+    EXPECT_EQ(vStockCodes(), (std::vector<std::string>{"23301", "701234"}));
+    m.vOnKeyInText("台積 權");
+    EXPECT_EQ(vStockCodes(), std::vector<std::string>{"23301"});
+    // Letters compare in the case typed.
+    m.vOnKeyInText("h-");
+    EXPECT_TRUE(vStockCodes().empty());
+    m.vOnKeyInText("7012");
+    EXPECT_EQ(vStockCodes(), std::vector<std::string>{"701234"});
+    // An empty text brings the categories back.
+    m.vOnKeyInText("");
+    EXPECT_EQ(m.m_vCategoryRows.size(), 3u);
+    EXPECT_EQ(vStockCodes(), std::vector<std::string>{"1101"});
+}
+
+TEST_F(UserListModelTest, ASearchNeverMatchesTheSecondByteOfABig5Character) {
+    // "台" is A5 78; "x" is 0x78: the trail byte must not match.
+    src.vRows = {{0, 1, "1", "", "\xA5x"}, {0, 2, "2", "", "ax"}};
+    C_UserListModel m2(src);
+    m2.vShowBoard();
+    m2.vOnKeyInText("x");
+    ASSERT_EQ(m2.m_vStockRows.size(), 1u);
+    EXPECT_EQ(m2.m_vStockRows[0].sCode, "2");
+}
+
+TEST_F(UserListModelTest, SavingWritesTheNumberedListThenTheCurrentOneAndRenewsMarksAndAlarms) {
+    T_CommodityLocator f;
+    f.tKey = src.vFutures[0];
+    vOpen({tOld(0, 2330), tOld(95, 31), f});
+    ASSERT_TRUE(m.bSave(store));
+    EXPECT_EQ(store.vCalls, (std::vector<std::string>{"load USERST3.DAT 6 0", "save USERST3.DAT", "save USERSTK.DAT",
+                                                      "marks USERSTK.DAT", "alarm 自選股重整中..."}));
+    ASSERT_EQ(store.vSet.size(), 3u);
+    EXPECT_EQ(store.vSet[0].tKey.wCode(), 2330);
+    EXPECT_EQ(store.vSet[0].iRow, 7);
+    // A sector index keeps its public index code and kind 95, no row.
+    EXPECT_EQ(store.vSet[1].tKey.wCode(), static_cast<uint16_t>(10303));
+    EXPECT_EQ(store.vSet[1].tKey.wKind(), 95);
+    EXPECT_EQ(store.vSet[1].iRow, -1);
+    EXPECT_EQ(store.vSet[2].tKey, src.vFutures[0]);
+}
+
+TEST_F(UserListModelTest, AnEmergingListIsSavedWithoutTheAlarmRefresh) {
+    vOpen({tOld(112, 7001)});
+    ASSERT_TRUE(m.bSave(store));
+    EXPECT_EQ(store.vCalls.back(), "marks USERSTK.DAT");
+    EXPECT_EQ(store.vSet[0].tKey.wKind(), 112);
+}
+
+TEST_F(UserListModelTest, AFailedWriteIsReportedAndNothingElseFollows) {
+    vOpen({tOld(0, 2330)});
+    store.bFail = true;
+    EXPECT_FALSE(m.bSave(store));
+    EXPECT_EQ(vMessages.size(), 1u);
+    EXPECT_EQ(store.vCalls.back(), "save USERSTK.DAT");
+}
+
+TEST_F(UserListModelTest, SectorIndexesSkipTheBoardsAndReadMCodesFromTheThirdCharacter) {
+    m.vSetSectorIndexes({{"M 10303", "電子類"}, {"1000", "加權"}, {"2000", "創新板"}, {"3000", ""}});
+    EXPECT_EQ(m.m_vSectorCodes, (std::vector<int32_t>{10303, 1000}));
+    EXPECT_EQ(m.m_vSectorRows[0].sCode, "");
+    EXPECT_EQ(m.m_vSectorRows[1].sCode, "1000");
+    m.vSetBoard(95);
+    EXPECT_EQ(m.sBoardCaption(), "分類指數(F2)");
+    ASSERT_EQ(m.m_vStockRows.size(), 2u);
+    m.vSetCursor(0);
+    m.vAddStockRow(0);
+    EXPECT_EQ(m.vItems(), (std::vector<T_UserListItem>{{T_UserListItem::SECTOR, 10303}}));
+    EXPECT_EQ(m.m_vChosen[0].sText, "電子類");
+    EXPECT_EQ(m.m_vChosen[0].iColour, 12);
+}
+
+TEST_F(UserListModelTest, F2InTheSelfSelectEditorStepsThroughTheBoardsAndBack) {
+    vOpen({});
+    std::vector<int32_t> v;
+    for (int i = 0; i < 8; ++i) {
+        m.vNextSelfBoard();
+        v.push_back(m.m_iBoard);
+    }
+    EXPECT_EQ(v, (std::vector<int32_t>{1, 2, 95, 3, 4, 112, 0, 1}));
+    EXPECT_EQ(m.m_cFileType, 0);
+}
+
+TEST_F(UserListModelTest, F2InTheUserSectorEditorStepsBetweenTheListedAndTheOtcMarket) {
+    m.m_bWithWarrants = false;
+    vOpen({});
+    m.vNextKindBoard();
+    EXPECT_EQ(m.m_iBoard, 1);
+    m.vNextKindBoard();
+    EXPECT_EQ(m.m_iBoard, 0);
+    src.iKinds = 10;
+    src.vEmptyKinds = {8};
+    m.vNextKindBoard();
+    m.vNextKindBoard();
+    EXPECT_EQ(m.m_iBoard, 9);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The user list editor dialog run with scripted keys over a headless screen,
+// on the test sources and a recording store.
+#include "UserListFakes.h"
+#include "lists/UserSetDialog.h"
+
+#include "../gui/DialogTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace N_GridViewSetSelf;
+using namespace userlisttest;
+
+namespace {
+
+enum : int { kTab = 9, kEnter = 13, kEsc = 27, kDel = 142, kF2 = 145, kSDown = 392 };
+
+// The self-select editor's parts over the test sources.
+class C_TestDialog : public C_UserSetDialog {
+public:
+    explicit C_TestDialog(I_UserListSources& r) : C_UserSetDialog(r) {
+        m_tModel.m_iLimit = 3;
+        m_tModel.m_sLimitMsg = "自選股已達上限3支，請重新設定。";
+        m_tModel.m_sListFile = "USERSTK.DAT";
+        m_tModel.m_sStatusText = "自選股重整中...";
+    }
+    void vNextBoard() override { m_tModel.vNextSelfBoard(); }
+    void vSetListNumber(int32_t n) override {
+        m_tModel.m_sListFileN = "USERST" + std::to_string(n) + ".DAT";
+        m_sTitle = "自選股設定 - 測試";
+    }
+};
+
+class UserSetDialogTest : public guitest::C_DialogTest {
+protected:
+    // A typed character as it arrives: the character, then its key code.
+    void vType(std::vector<std::vector<int>>& v, const char* psz) {
+        for (const char* p = psz; *p; ++p) {
+            v.push_back(tChar(std::string(1, *p).c_str()));
+            v.push_back({*p >= 'a' && *p <= 'z' ? *p - 32 : *p});
+        }
+    }
+    void vKeys(const std::vector<int>& v) {
+        std::vector<std::vector<int>> e;
+        for (int k : v) e.push_back({k});
+        vScript(e);
+    }
+    std::vector<std::string> vChosen(const C_TestDialog& d) {
+        std::vector<std::string> v;
+        for (const auto& l : d.m_tModel.m_vChosen) v.push_back(l.sText);
+        return v;
+    }
+    C_FakeSources src;
+    C_RecordingStore store;
+};
+
+TEST_F(UserSetDialogTest, ItOpensOnTheChosenListWithDeleteAndTheMovesActive) {
+    store.vFile = {tOld(0, 1101), tOld(1, 6488)};
+    C_TestDialog d(src);
+    d.vOpen(&store, 3);
+    EXPECT_TRUE(d.bChosenFocused());
+    EXPECT_EQ(d.m_iFocusPane, 0);
+    EXPECT_EQ(d.m_btnDelete.m_iTextColor, 11);
+    EXPECT_EQ(d.m_btnUp.m_iTextColor, 11);
+    EXPECT_EQ(d.m_btnAdd.m_iTextColor, 8);
+    EXPECT_EQ(d.m_lbChosen.iCount(), 3);
+    EXPECT_EQ(d.m_lblCategory.m_sText, "上市股票(F2)");
+    // Shift+Down moves the first item down; ESC saves.
+    vKeys({kSDown, kEsc});
+    EXPECT_EQ(d.iDoModal(), 1);
+    EXPECT_EQ(store.vCalls, (std::vector<std::string>{"load USERST3.DAT 6 0", "save USERST3.DAT", "save USERSTK.DAT",
+                                                      "marks USERSTK.DAT", "alarm 自選股重整中..."}));
+    ASSERT_EQ(store.vSet.size(), 2u);
+    EXPECT_EQ(store.vSet[0].tKey.wCode(), 6488);
+}
+
+TEST_F(UserSetDialogTest, TypingADigitOpensTheKeyInBoxAndEnterAddsTheFirstFoundStock) {
+    store.vFile = {tOld(0, 1101)};
+    C_TestDialog d(src);
+    d.vOpen(&store, 2);
+    std::vector<std::vector<int>> v;
+    vType(v, "2330");
+    v.push_back({kEnter});
+    v.push_back({kEsc});
+    vScript(v);
+    EXPECT_EQ(d.iDoModal(), 1);
+    EXPECT_EQ(vChosen(d), (std::vector<std::string>{"台積", "台泥", "<<新增商品>>"}));
+    EXPECT_EQ(d.m_edKeyIn.sGetText(), "");
+    EXPECT_TRUE(d.bStocksFocused());
+}
+
+TEST_F(UserSetDialogTest, EscLeavesOnlyTheKeyInBoxAndQThereIsIgnored) {
+    C_TestDialog d(src);
+    d.vOpen(&store, 1);
+    std::vector<std::vector<int>> v;
+    vType(v, "23");
+    vType(v, "q");
+    vScript(v);
+    // The script ends in the key-in box: the search shows only codes with "23".
+    m_pSnap->m_bIdleExit = true;
+    d.iDoModal();
+    for (const auto& r : d.m_tModel.m_vStockRows) EXPECT_NE(r.sCode.find("23"), std::string::npos) << r.sCode;
+    EXPECT_FALSE(d.m_tModel.m_vStockRows.empty());
+    EXPECT_TRUE(d.m_tModel.m_vCategoryRows.empty());
+
+    // The closing that the idle reads bring left the key-in box, then saved.
+    EXPECT_EQ(std::count(store.vCalls.begin(), store.vCalls.end(), "save USERST1.DAT"), 1);
+    store.vCalls.clear();
+    C_TestDialog d2(src);
+    d2.vOpen(&store, 1);
+    v.clear();
+    vType(v, "2");
+    v.push_back({kEsc});
+    v.push_back({'Q'});
+    vScript(v);
+    EXPECT_EQ(d2.iDoModal(), 0);
+    EXPECT_TRUE(bEndedByScript()) << "ESC left the key-in box and Q then closed without saving";
+    EXPECT_EQ(std::count(store.vCalls.begin(), store.vCalls.end(), "save USERST1.DAT"), 0);
+}
+
+TEST_F(UserSetDialogTest, TabSkipsTheEmptyCategoryPane) {
+    store.vFile = {tOld(112, 7001)};
+    C_TestDialog d(src);
+    d.vOpen(&store, 0);
+    ASSERT_TRUE(d.m_tModel.m_vCategories.empty());
+    vKeys({kTab});
+    d.iDoModal();
+    EXPECT_EQ(d.m_iFocusPane, 2);
+}
+
+TEST_F(UserSetDialogTest, DeleteRemovesTheItemUnderTheCursorAndF2ChangesTheBoard) {
+    store.vFile = {tOld(0, 1101), tOld(1, 6488)};
+    C_TestDialog d(src);
+    d.vOpen(&store, 4);
+    vKeys({kDel, kF2, kEsc});
+    EXPECT_EQ(d.iDoModal(), 1);
+    EXPECT_EQ(vChosen(d), (std::vector<std::string>{"環球晶", "<<新增商品>>"}));
+    EXPECT_EQ(d.m_tModel.m_iBoard, 1);
+    EXPECT_EQ(d.m_lblCategory.m_sText, "上櫃股票(F2)");
+}
+
+TEST_F(UserSetDialogTest, EscOverTheLimitAsksAndNoLeavesWithoutSaving) {
+    store.vFile = {tOld(0, 1101), tOld(1, 6488), tOld(0, 2330), tOld(5, 50)};
+    C_TestDialog d(src);
+    d.vOpen(&store, 5);
+    ASSERT_EQ(d.m_tModel.m_vItems.size(), 4u);
+    vKeys({kEsc, 'N'});
+    EXPECT_EQ(d.iDoModal(), 0);
+    EXPECT_EQ(std::count(store.vCalls.begin(), store.vCalls.end(), "save USERST5.DAT"), 0);
+    // Yes goes on editing: a delete brings the list to the limit and ESC saves.
+    C_TestDialog d2(src);
+    d2.vOpen(&store, 5);
+    vKeys({kEsc, 'Y', kDel, kEsc});
+    EXPECT_EQ(d2.iDoModal(), 1);
+    EXPECT_EQ(store.vSet.size(), 3u);
+}
+
+}  // namespace
