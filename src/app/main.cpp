@@ -1,6 +1,7 @@
 // Program entry: the data root, the user-habit record, then start-up and the
 // application cycles of the shell over the services the program has.
 #include "app/DisplayServices.h"
+#include "app/ChartScreenWiring.h"
 #include "app/ConfigCopies.h"
 #include "app/KernelQuoteSources.h"
 #include "app/KeyinServices.h"
@@ -184,7 +185,9 @@ int main(int argc, char** argv) {
     N_Quote::vTraceMissingRobotPairs();
     vTraceStockCapitalTable();
     KIV::vTraceHousekeepingAbsences();
-    // No indicator library registers its charts yet: their boxes say so.
+    // Screen 172, the day chart (F8), and the chart classes it shows; the
+    // boxes of ids no library serves say so.
+    vRegisterChartScreens();
     vTraceUnservedChartIds();
     // The one-stock chooser lists the name table; the date ranges of stores not built yet are traced.
     N_GUI::vSetChooseStockSource(&rNameTableStockSource());

@@ -4,6 +4,9 @@
 #include "decode/TradeDate.h"
 #include "foundation/BugOut.h"
 #include "kernel/CurStatus.h"
+#include "kernel/CurStatusStructInfo.h"
+#include "kernel/CurStatusStructItem.h"
+#include "kernel/Kernel.h"
 #include "kernel/Tick.h"
 #include "kernel/TickData.h"
 #include "shell/MappingTable.h"
@@ -22,13 +25,20 @@ public:
             p->vSetRange(bPrevious ? N_ApKernel::kszRangePrevious : N_ApKernel::kszRangeToday);
     }
     bool bHasColumn(const std::string& s) override { return m_oStatus.iGetIndexByName(s) >= 0; }
+    // A field reads by its kind: Int32 fields give nothing as Int64 ones.
     int64_t llValue(const std::string& s) override {
         const int i = m_oStatus.iGetIndexByName(s);
-        return i < 0 ? 0 : m_oStatus.llGetInt64ByIndex(i);
+        if (i < 0) return 0;
+        const std::string& sType = sTypeOf(i);
+        if (sType == N_ApKernel::kszTypeInt64) return m_oStatus.llGetInt64ByIndex(i);
+        if (sType == N_ApKernel::kszTypeDouble) return static_cast<int64_t>(m_oStatus.dGetDoubleByIndex(i));
+        return m_oStatus.iGetInt32ByIndex(i);
     }
     double dValue(const std::string& s) override {
         const int i = m_oStatus.iGetIndexByName(s);
-        return i < 0 ? 0.0 : m_oStatus.dGetDoubleByIndex(i);
+        if (i < 0) return 0.0;
+        if (sTypeOf(i) == N_ApKernel::kszTypeDouble) return m_oStatus.dGetDoubleByIndex(i);
+        return static_cast<double>(llValue(s));
     }
     bool bColumnChanged(const std::string& s) override {
         const int i = m_oStatus.iGetIndexByName(s);
@@ -58,6 +68,14 @@ public:
     }
 
 private:
+    const std::string& sTypeOf(int iIndex) const {
+        static const std::string s_sNone;
+        N_ApKernel::C_Kernel* k = m_oStatus.pGetKernel();
+        N_ApKernel::C_CurStatusStructInfo* pInfo = k ? k->pGetCurStatusStructInfo() : nullptr;
+        N_ApKernel::T_CurStatusStructItem* p = pInfo ? pInfo->pGetItem(iIndex) : nullptr;
+        return p ? p->sGetType() : s_sNone;
+    }
+
     N_ApKernel::C_CurStatus m_oStatus;
     N_ApKernel::C_Tick m_oTick;
 };

@@ -79,6 +79,11 @@ public:
     void vZoomOutStep();
     void vMouseToCursor(const T_LPOINT& tOrigin, const T_LPOINT& tMouse, bool bTakeValue);
     void vStepCursorValue(int iSelector);
+    // The horizontal cursor line at that value (the UP/DOWN keys).
+    void vSetCursorValue(const T_ScaledValue& t) {
+        m_tCursorValue = t;
+        vSet(VIEW_CURSOR_MOVED);
+    }
     void vSelectBox(int n);
     void vChooseLayout();
     void vToggleRightScale();

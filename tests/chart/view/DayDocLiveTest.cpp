@@ -2,6 +2,7 @@
 // kernel values the test gives: today's bar after the first poll, the week
 // and n-day merges, the previous day from ticks, the back-fill timer across
 // the counter's wrap, and simulated bars among the history.
+#include "chart/view/ArrangeDay.h"
 #include "chart/view/DayDoc.h"
 
 #include "../../foundation/IniKeeperFixture.h"
@@ -294,6 +295,33 @@ TEST_F(DayDocLive, ASimulatedBarAmongTheHistoryCostsNoHistoryBarOnRefresh) {
         EXPECT_EQ(d->m_vRecords[4].lTime, iDay(2024, 3, 7) * 86400 + 43200);
         EXPECT_EQ(d->m_vRecords[5].lTime, iDay(2024, 3, 8) * 86400 + 43200) << "the last history bar stays";
         EXPECT_FLOAT_EQ(d->m_vRecords[6].fClose, 105.5f);
+    }
+}
+
+// The kernel's own inputs read each field by its kind: an Int32 price, an
+// Int64 amount and a Double ratio, whole numbers and fractions alike.
+TEST_F(DayDocLive, KernelInputsReadEachFieldByItsKind) {
+    m_oKernel.m_mRecords[tStockKey(2330)] = {"2330", "台積電", 105000, 42, 123456789012LL, 2.5, true};
+    const C_Commodity o(tStockKey(2330));
+    auto in = pNewKernelDayBarInputs(o, false);
+    ASSERT_TRUE(in);
+    struct Row {
+        const char* pszColumn;
+        bool bHas;
+        int64_t llValue;
+        double dValue;
+    };
+    const Row rows[] = {
+        {"成交價", true, 105000, 105000.0},
+        {"成交金額", true, 123456789012LL, 123456789012.0},
+        {"比率", true, 2, 2.5},
+        {"沒有這欄", false, 0, 0.0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.pszColumn);
+        EXPECT_EQ(in->bHasColumn(r.pszColumn), r.bHas);
+        EXPECT_EQ(in->llValue(r.pszColumn), r.llValue);
+        EXPECT_DOUBLE_EQ(in->dValue(r.pszColumn), r.dValue);
     }
 }
 

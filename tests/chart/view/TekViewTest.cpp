@@ -38,16 +38,6 @@ public:
     }
 };
 
-// A view whose cursor value the test can put anywhere.
-class C_TestView : public C_TEK_VIEW {
-public:
-    using C_TEK_VIEW::C_TEK_VIEW;
-    void vSetCursorValue(float f) {
-        m_tCursorValue = T_ScaledValue{100, f};
-        vSet(VIEW_CURSOR_MOVED);
-    }
-};
-
 class TekViewTest : public C_ChartScreenTest {
 protected:
     void SetUp() override {
@@ -85,7 +75,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     // A view over the window's TEK.INI with that text, the document attached.
-    C_TestView& rView(const std::string& sTekText) {
+    C_TEK_VIEW& rView(const std::string& sTekText) {
         m_pView.reset();
         m_pTek.reset();
         std::filesystem::create_directories(m_sRoot + "/SYSTEM");
@@ -93,7 +83,7 @@ protected:
         vDestroyIniKeeper();
         vCreateIniKeeper();
         m_pTek = std::make_unique<C_IniRef>(sTaskFile("TEK.INI").c_str(), true);
-        m_pView = std::make_unique<C_TestView>(m_pTek.get(), nullptr,
+        m_pView = std::make_unique<C_TEK_VIEW>(m_pTek.get(), nullptr,
                                                T_BoxRect{0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1});
         m_pView->doc(&m_oDoc);
         return *m_pView;
@@ -107,7 +97,7 @@ protected:
     std::string m_sRoot, m_sOldRoot;
     C_DatedDoc m_oDoc{oTestCommodity(1)};
     std::unique_ptr<C_IniRef> m_pTek;
-    std::unique_ptr<C_TestView> m_pView;
+    std::unique_ptr<C_TEK_VIEW> m_pView;
 };
 
 TEST_F(TekViewTest, TheDefaultWindowShowsSevenEighthsOfItsBarsAndTheCursorOnTheLast) {
@@ -235,10 +225,10 @@ TEST_F(TekViewTest, DrawingAndRemovingTheCursorLeavesThePictureAsItWas) {
             if (iMode == 0) EXPECT_EQ(withMarks, before);
         }
         // A cursor value above the range: the label's rectangle starts above the plot.
-        C_TestView& v = rView("");
+        C_TEK_VIEW& v = rView("");
         vFirstDraw(v);
         v.xorCursor(true);
-        v.vSetCursorValue(v.rBox(0).pChart()->tMax().fValue + 40);
+        v.vSetCursorValue(T_ScaledValue{100, v.rBox(0).pChart()->tMax().fValue + 40});
         v.xorCursor(false);  // the value panel again
         v.xorCursor(false);
         const auto before = vSurface();

@@ -1,0 +1,36 @@
+#include "app/ChartScreenWiring.h"
+
+#include "chart/indicators/KChart.h"
+#include "chart/view/DayTekScreen.h"
+#include "chart/view/TekScreen.h"
+#include "lists/Shuttle.h"
+#include "screens/quote/QuoteBlockServices.h"
+#include "shell/ScreenEntries.h"
+#include "foundation/BugOut.h"
+
+#include <atomic>
+
+namespace {
+
+class C_ProgramTekScreenServices : public I_TekScreenServices {
+public:
+    int iKeyInCommodity(int iKey, C_SHUTTLE& rNavigator) override {
+        int32_t iKind = 0;
+        return N_Quote::rQuoteBlockServices().iKeyInCommodity(iKey, rNavigator, iKind);
+    }
+    // The screen loop keeps the task state over its own navigator record;
+    // the chart screen's navigator position is not handed to it yet.
+    void vSaveTaskState(C_SHUTTLE&) override {
+        static std::atomic<bool> s_bTraced{false};
+        if (!s_bTraced.exchange(true)) iBugOut(0, "[Tek] not attached: the chart screens' place in the task state");
+    }
+};
+
+}  // namespace
+
+void vRegisterChartScreens() {
+    static C_ProgramTekScreenServices s_services;
+    vSetTekScreenServices(&s_services);
+    vRegisterIndicatorCharts();
+    vRegisterTekScreens();
+}

@@ -1,0 +1,67 @@
+#include "chart/indicators/KChart.h"
+
+#include "chart/framework/ChartArgs.h"
+#include "chart/framework/ChartRegistry.h"
+#include "chart/framework/TekDoc.h"
+#include "shell/IniRef.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+C_KCHART::C_KCHART(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C_CHART_ARGS* pArgs)
+    : C_PRICE_INDEXED_CHART(pDoc, rSection, pArgs ? pArgs : new C_AVGLINE_ARGS(3, "", 0), "K") {
+    bLoadArgs();
+    const int n = m_pArgs ? m_pArgs->iGetLineCount() : 0;
+    vSetSeries(pNewSeriesArray(n), n);
+    for (int i = 0; i < n; ++i) {
+        char sz[20];
+        std::snprintf(sz, sizeof sz, m_pArgs->bIsAverageLine(i) ? "%dEMA" : "%d MA", m_pArgs->iGetPeriod(i));
+        m_vsLabels.push_back(sz);
+    }
+    vReadAverageSwitch();
+}
+
+C_KCHART::~C_KCHART() = default;
+
+void C_KCHART::vReadAverageSwitch() {
+    std::string s = sIniGetText(C_IniKey(m_tSection, "MA顯示"), "");
+    if (s.size() > 20) s.resize(20);
+    m_bShowAverages = s.empty() || std::atoi(s.c_str()) != 0;
+}
+
+void C_KCHART::vDrawLines() {
+    vDrawCandles();
+    if (m_bShowAverages && m_iSeriesCount > 0) C_TEKCHART::vDrawLines();
+}
+
+void C_KCHART::vDrawCaptions(int iRecord, int iMode, int iWidth) {
+    C_TEKCHART::vDrawCaptions(iRecord, iMode, iWidth);
+    if (m_iSeriesCount <= 0 || !m_pDoc || !bIsBarDrawable(iRecord - m_iViewFirst)) return;
+    const int iRowHeight = m_iCharHeight + m_iCharHeight / 8;
+    // Below the header and average rows of the base.
+    int y = iRowHeight * (static_cast<int>(iMode == 0 ? m_vsHeaders.size() : 0) + static_cast<int>(m_vsLabels.size()) + 1);
+    for (int i = 0; i < m_iSeriesCount; ++i, y += iRowHeight) {
+        const int p = m_pArgs->iGetPeriod(i);
+        if (iMode == 0) {
+            char sz[20];
+            std::snprintf(sz, sizeof sz, p < 100 ? "%d CLOSE" : "%dCLOSE", p);
+            const std::string s = sz;
+            vChartText(std::max(0, iWidth - static_cast<int>(s.size()) * m_iCharWidth + 1), y, s, iGetLineColour(i),
+                       m_iCharHeight);
+            continue;
+        }
+        const int e = iRecord - p + 1;
+        if (e < 0) continue;
+        const T_GRID_REC a = tShown(std::max(e - 1, 0)), b = tShown(e);
+        std::vector<float> v{a.fClose, b.fClose};
+        if (bShowAdjusted() && (a.fLow <= 0 || b.fLow <= 0)) v = {0, 0};
+        vFormatCaptionValue(v, 1, iWidth, y, iGetLineColour(i), false, false);
+    }
+}
+
+void vRegisterIndicatorCharts() {
+    vRegisterChartClass(0, [](const T_ChartBuild& b) -> C_TEKCHART* {
+        return new C_KCHART(b.pDoc, *b.pSection, b.pArgs);
+    });
+}

@@ -1,0 +1,289 @@
+#include "chart/view/DayTekScreen.h"
+
+#include "decode/TradeDate.h"
+#include "display/DrawApi.h"
+#include "display/KeyCode.h"
+#include "display/KeyFilter.h"
+#include "display/KeyNameTable.h"
+#include "display/TextOut.h"
+#include "display/TextTarget.h"
+#include "foundation/AppFolders.h"
+#include "foundation/BugOut.h"
+#include "foundation/IniKeeper.h"
+#include "frame/PopMenuWindow.h"
+#include "kernel/Commodity.h"
+#include "lists/Shuttle.h"
+#include "shell/IniRef.h"
+#include "shell/ScreenEntries.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+int K(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
+
+constexpr int kRedrawAnswer = -65385;
+constexpr int kClosingAnswer = -64537;
+
+const char* pszMultiTitle(int iDayKind) { return iDayKind == 1 ? "多週線設定" : iDayKind == 2 ? "多月線設定" : "多日線設定"; }
+}  // namespace
+
+C_DAY_TEK_DOC::C_DAY_TEK_DOC(const C_Commodity& o, int iKind, int iMultiplier, int iMainBroker, I_DayHistorySource* pSource)
+    : C_DAY_DOC_MILD(o, iKind, iMultiplier, pSource), m_iMainBroker(iMainBroker) {}
+
+FO_DAY_TEK_SCREEN::FO_DAY_TEK_SCREEN(const C_Commodity& o, C_DAY_TEK_VIEW* pView, const int* piBrokers, int iBrokerCount,
+                                     bool bNested, I_DayHistorySource* pSource)
+    : FO_TEK_SCREEN(std::make_unique<C_DAY_TEK_DOC>(o, pView->iGetDayKind(), pView->iGetDayMultiplier(),
+                                                    pView->m_iMainBroker, pSource),
+                    pView, 172),
+      m_piBrokers(piBrokers), m_iBrokerCount(piBrokers ? iBrokerCount : 0), m_pDayView(pView) {
+    m_bNested = bNested;
+    for (int i = 0; i < m_iBrokerCount; ++i)
+        if (m_piBrokers[i] == pView->m_iMainBroker) {
+            m_iBrokerIndex = i;
+            break;
+        }
+}
+
+bool FO_DAY_TEK_SCREEN::bNeedRefresh() {
+    const std::string s = m_pDoc ? m_pDoc->m_oCommodity.sGetCode() : std::string();
+    if (s != "1000" && s != "4000" && s != "M_010300" && s != "M_020300") return false;
+    const uint8_t b = byMarketState();
+    if (b == m_byMarketStatus) return false;
+    m_byMarketStatus = b;
+    return true;
+}
+
+int FO_DAY_TEK_SCREEN::iSwitchPeriod(int iKind, int iMultiplier, int* pNext) {
+    C_TEK_VIEW& v = *m_pView;
+    switch (iKind) {
+    case 0:
+    case 1:
+    case 2: {
+        bool bChanged = false;
+        if (iKind != v.iGetDayKind()) {
+            v.vSetDayKind(iKind);
+            bChanged = true;
+        }
+        if (iMultiplier != v.iGetDayMultiplier()) {
+            v.vSetDayMultiplier(iMultiplier);
+            bChanged = true;
+        }
+        if (!bChanged) return 0;
+        *pNext = 172;
+        return 2;
+    }
+    case 3:
+        v.vSetMinuteKind(3);
+        v.vSetMinuteMultiplier(iMultiplier);
+        *pNext = 173;
+        return 2;
+    case 4:
+        v.vSetMinuteKind(4);
+        v.vSetMinuteMultiplier(1);
+        *pNext = 173;
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+int FO_DAY_TEK_SCREEN::iAskMultiplier(int* pNext, C_SHUTTLE& rNavigator, bool bFromFirstMenu, int* pKey) {
+    C_TEK_VIEW& v = *m_pView;
+    const int iKind = v.iGetDayKind();
+    const int n = iAskNumber(pszMultiTitle(iKind), 2);
+    if (n >= 1) {
+        v.vSetDayKind(iKind == 1 ? 1 : iKind == 2 ? 2 : 0);
+        v.vSetDayMultiplier(n);
+        vSaveChartSettings(v, rNavigator);
+        *pNext = 172;
+        return 2;
+    }
+    if (n == kRedrawAnswer) {
+        *pNext = rNavigator.m_iScreenCode;
+        return 2;
+    }
+    if (n == kClosingAnswer) {
+        *pNext = 101;
+        return 2;
+    }
+    *pKey = 0;
+    return bFromFirstMenu ? 1 : 0;
+}
+
+int FO_DAY_TEK_SCREEN::iPeriodMenu(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
+    const int iKind = m_pView->iGetDayKind();
+    std::string s = "<Menu>\n";
+    const char* aItems[][2] = {{"A_1", "顯示  日線"}, {"A_2", "顯示  週線"}, {"A_3", "顯示  月線"}, {"A_4", "顯示 5分線"},
+                               {"A_5", "顯示10分線"}, {"A_6", "顯示15分線"}, {"A_7", "顯示20分線"}, {"A_8", "顯示30分線"},
+                               {"A_9", "顯示45分線"}, {"A_0", "顯示60分線"}, {"A_-", "顯示90分線"}, {"A_=", "顯示  1分線"}};
+    for (const auto& a : aItems)
+        s += std::string("    <Item Return='") + a[0] + "' HotKey='" + a[0] + "'>" + a[1] + "</Item>\n";
+    s += std::string("    <Item Return='HIDE_KEY_A1' HotKey=''>") + pszMultiTitle(iKind) + "</Item>\n</Menu>";
+    N_PopMenu::T_PopMenuCall call(s);
+    const bool bChosen = call.bRun(0, 0, nullptr);
+    if (bChosen && call.m_sReturn == "HIDE_KEY_A1") return iAskMultiplier(pNext, rNavigator, true, pKey);
+    *pKey = bChosen ? call.m_iKeyCode : 0;
+    vSaveChartSettings(*m_pView, rNavigator);
+    return 1;
+}
+
+int FO_DAY_TEK_SCREEN::iSecondPeriodMenu(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
+    C_TEK_VIEW& v = *m_pView;
+    std::string s = "<Menu>\n";
+    if (!(m_pDoc && m_pDoc->m_oCommodity.bIsKind112())) s += "    <Item Return='HIDE_KEY_A1' HotKey=''>一分鐘技術分析</Item>\n";
+    s += std::string("    <Item Return='HIDE_KEY_A2' HotKey=''>") + pszMultiTitle(v.iGetDayKind()) + "</Item>\n";
+    s += "    <Item Return='HIDE_KEY_A3' HotKey=''>季線技術分析</Item>\n";
+    s += "    <Item Return='HIDE_KEY_A4' HotKey=''>年線技術分析</Item>\n</Menu>";
+    N_PopMenu::T_PopMenuCall call(s);
+    if (!call.bRun(0, 0, nullptr)) {
+        *pKey = 0;
+        return 0;
+    }
+    if (call.m_sReturn == "HIDE_KEY_A1") {
+        const int r = iSwitchPeriod(4, 1, pNext);
+        if (r != 0) vSaveChartSettings(v, rNavigator);
+        return r;
+    }
+    if (call.m_sReturn == "HIDE_KEY_A2") return iAskMultiplier(pNext, rNavigator, false, pKey);
+    if (call.m_sReturn == "HIDE_KEY_A3" || call.m_sReturn == "HIDE_KEY_A4") {
+        v.vSetDayKind(call.m_sReturn == "HIDE_KEY_A3" ? 7 : 8);
+        vSaveChartSettings(v, rNavigator);
+        *pNext = 172;
+        return 2;
+    }
+    *pKey = 0;
+    return 0;
+}
+
+int FO_DAY_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
+    const int k = *pKey;
+    if (k >= 0xFFDA && k <= 0xFFE5) return iOnMouse(pKey, pNext, rNavigator);
+    if (k == KEY_F1 + 8) {  // F9
+        if (m_pDoc && m_pDoc->m_oCommodity.bIsKind112()) return 0;
+        *pNext = 173;
+        return 2;
+    }
+    if (k == K("C_F6")) {
+        *pNext = 174;
+        return 2;
+    }
+    if (k == K("C_F10")) return iPeriodMenu(pKey, pNext, rNavigator);
+    if (k == K("A_=")) return iSecondPeriodMenu(pKey, pNext, rNavigator);
+    return FO_TEK_SCREEN::iOnKey(pKey, pNext, rNavigator);
+}
+
+// ---- the number prompt ------------------------------------------------------
+
+int iAskNumber(const std::string& sTitle, int iMaxDigits) {
+    const int F = iGetFontSize(), SW = iGetScreenWidth(), SH = iGetScreenHeight();
+    const int w = std::max(static_cast<int>(sTitle.size()) * 7, (iMaxDigits + 2) * F / 2) + 2 * F;
+    const int h = 2 * F + 14 + F;
+    const int x1 = std::max((SW - w) / 2, 0), y1 = std::max((SH - h) / 2, 0);
+    const int x2 = std::min(x1 + w, SW - 1), y2 = std::min(y1 + h, SH - 1);
+    vSetViewPort(0, 0, SW - 1, SH - 1, 1);
+    std::vector<uint8_t> vSaved;
+    if (const int32_t l = lImageSize(x1, y1, x2, y2); l > 0) {
+        vSaved.assign(static_cast<size_t>(l), 0);
+        vGetImage(x1, y1, x2, y2, vSaved.data());
+    }
+    N_Frame::vDrawBoxWithFill(x1, y1, x2, y2, 1, true);
+    vTextOutSize(x1 + F / 2, y1 + 5, sTitle, 15, 14);
+    std::string sDigits;
+    auto field = [&] {
+        vSetFillStyle(1, 0, 0, 0);
+        vDrawBar(x1 + F / 2, y1 + F + 8, x2 - F / 2, y1 + 2 * F + 8);
+        vTextOut(x1 + F / 2 + 2, y1 + F + 8, sDigits, 14);
+    };
+    field();
+    int iResult = -1;
+    for (bool bDone = false; !bDone;) {
+        const int k = iWaitKey();
+        if (k >= '0' && k <= '9') {
+            if (static_cast<int>(sDigits.size()) < iMaxDigits) sDigits += static_cast<char>(k);
+            field();
+        } else if (k == KEY_BACKSPACE) {
+            if (!sDigits.empty()) sDigits.pop_back();
+            field();
+        } else if (k == KEY_ENTER) {
+            const int n = sDigits.empty() ? 0 : std::atoi(sDigits.c_str());
+            iResult = n == 0 ? 1 : n;
+            bDone = true;
+        } else if (k == KEY_ESC) {
+            bDone = true;
+        } else if (k == KEY_CLOSING) {
+            iResult = kClosingAnswer;
+            bDone = true;
+        } else if (k == KEY_REDRAW) {
+            iResult = kRedrawAnswer;
+            bDone = true;
+        }
+    }
+    if (!vSaved.empty()) vPutImage(x1, y1, vSaved.data());
+    return iResult;
+}
+
+// ---- the entry --------------------------------------------------------------
+
+namespace {
+// What the screen showed when it ended: its bars, the last one's date and close.
+void vTraceShownBars(FO_DAY_TEK_SCREEN& rScreen) {
+    const C_TEK_DOC* p = rScreen.pDoc();
+    const int n = p ? p->iGetRecordCount() : 0;
+    T_GRID_REC t;
+    if (n > 0) p->pGetRecord(&t, n - 1);
+    iBugOut(0, "[Tek] 日線 %s K線數[%d] 最後日期[%s] 最後收盤[%.2f]", p ? p->m_oCommodity.sGetCode().c_str() : "",
+            n, n > 0 ? p->sGetBarDateText(n - 1).c_str() : "", n > 0 ? t.fClose : 0.0f);
+}
+}  // namespace
+
+int iTekDayMain(C_SHUTTLE& rNavigator, bool bNested) {
+    const int SW = iGetScreenWidth(), SH = iGetScreenHeight();
+    vSetViewPort(0, 0, SW - 1, SH - 1, 1);
+    vSetFillStyle(1, 0, 0, 0);
+    vDrawBar(0, 0, SW - 1, SH - 1);
+    if (T_FontSizes* p = pCurrentTextTarget() ? pCurrentTextTarget()->pFontSizes() : nullptr) p->iThird = 16;
+    C_IniRef oTek(sTaskFile("TEK.INI").c_str(), false);
+    C_IniRef oLine(sTaskFile("LINE.INI").c_str(), false);
+    int iResult = 144;
+    int iStep = 0;
+    try {
+        for (;;) {
+            iStep = 1;
+            C_DAY_TEK_VIEW oView(&oTek, &oLine, T_BoxRect{0, 0, SW - 1, SH - 1});
+            oView.m_iMainBroker = -1;
+            iStep = 2;
+            const T_CommodityLocator& l = rNavigator.m_CurStock;
+            const bool bByCode = l.tKey.abyKey[3] == 0 && l.tKey.wCode() == 0;
+            const C_Commodity oCommodity = bByCode ? C_Commodity(l.sGetCode().c_str()) : C_Commodity(l.tKey);
+            if (!oCommodity.bIsValid()) {
+                if (!bByCode) iBugOut(0, "日線 Exception[%d][%s][%d]", 0, "Tek\\TEKDAY", iStep);
+                return iResult;
+            }
+            iStep = 3;
+            {
+                FO_DAY_TEK_SCREEN oScreen(oCommodity, &oView, nullptr, 0, bNested);
+                iStep = 4;
+                iBugOut(0, "[Tek] 日線 IN %s", oCommodity.sGetCode().c_str());
+                iResult = oScreen.iRun(rNavigator);
+                iStep = 5;
+                vTraceShownBars(oScreen);
+            }
+            if (iResult != 172) break;
+        }
+    } catch (const std::exception& e) {
+        vSetViewPort(0, 0, SW - 1, SH - 1, 1);
+        rNavigator.m_iCurStockIndex = 0;
+        iBugOut(0, "日線 Exception[%d][%s][%d] %s", 0, "Tek\\TEKDAY", iStep, e.what());
+        return 144;
+    }
+    return iResult;
+}
+
+void vRegisterTekScreens() {
+    vRegisterEntry("iTekDayMain", [](T_EntryCall&) {
+        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+        return iTekDayMain(rScreenShuttle(), false);
+    });
+}

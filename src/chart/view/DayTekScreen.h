@@ -1,0 +1,64 @@
+#pragma once
+// Screen 172, the day chart: the day view and its document for the
+// navigator's commodity, run by the technical-analysis screen until a key
+// asks for another screen; a period or multiplier change leaves with 172 and
+// the entry builds everything again.
+#include "chart/view/DayDoc.h"
+#include "chart/view/TekScreen.h"
+#include "chart/view/TekView.h"
+
+#include <cstdint>
+#include <string>
+
+class C_SHUTTLE;
+
+// The day document of the chart screen: the day document with the main
+// broker the view chose (the per-bar data arrays come with their own step).
+class C_DAY_TEK_DOC : public C_DAY_DOC_MILD {
+public:
+    C_DAY_TEK_DOC(const C_Commodity& oCommodity, int iKind, int iMultiplier, int iMainBroker,
+                  I_DayHistorySource* pSource = nullptr);
+    int m_iMainBroker = -1;
+};
+
+// The day view: the chart view with the day screen's main-broker id.
+class C_DAY_TEK_VIEW : public C_TEK_VIEW {
+public:
+    C_DAY_TEK_VIEW(C_IniRef* pTekIni, C_IniRef* pLineIni, const T_BoxRect& rView) : C_TEK_VIEW(pTekIni, pLineIni, rView) {}
+    int m_iMainBroker = -1;
+};
+
+class FO_DAY_TEK_SCREEN : public FO_TEK_SCREEN {
+public:
+    FO_DAY_TEK_SCREEN(const C_Commodity& oCommodity, C_DAY_TEK_VIEW* pView, const int* piBrokers, int iBrokerCount,
+                      bool bNested, I_DayHistorySource* pSource = nullptr);
+
+    int iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) override;
+    bool bNeedRefresh() override;
+    int iSwitchPeriod(int iKind, int iMultiplier, int* pNext) override;
+    bool bDataChanged() override { return false; }
+
+    // The two period menus (C_F10 and A_=).
+    int iPeriodMenu(int* pKey, int* pNext, C_SHUTTLE& rNavigator);
+    int iSecondPeriodMenu(int* pKey, int* pNext, C_SHUTTLE& rNavigator);
+    // "多日線設定" and its week and month forms: n >= 1 stores the multiplier.
+    int iAskMultiplier(int* pNext, C_SHUTTLE& rNavigator, bool bKeepKindOnCancel, int* pKey);
+
+    const int* m_piBrokers = nullptr;
+    int m_iBrokerCount = 0;
+    int m_iBrokerIndex = -1;
+    uint8_t m_byMarketStatus = 0;
+
+private:
+    C_DAY_TEK_VIEW* m_pDayView;
+};
+
+// The number prompt of the chart screens: digits up to iMaxDigits, ENTER
+// gives the number (1 when empty or 0), ESC -1, the closing code -64537 and
+// the redraw request -65385.
+int iAskNumber(const std::string& sTitle, int iMaxDigits);
+
+// The entry of screen 172 over the navigator's commodity; the next screen code.
+int iTekDayMain(C_SHUTTLE& rNavigator, bool bNested);
+// Registers the chart screens' entries with the screen dispatcher.
+void vRegisterTekScreens();

@@ -1,0 +1,468 @@
+#include "chart/view/TekScreen.h"
+
+#include "chart/framework/TekChart.h"
+#include "chart/framework/TekDoc.h"
+#include "chart/view/TekView.h"
+#include "display/DrawApi.h"
+#include "display/InputQueue.h"
+#include "display/KeyCode.h"
+#include "display/KeyFilter.h"
+#include "display/KeyNameTable.h"
+#include "display/KeyScript.h"
+#include "display/MessageBoxes.h"
+#include "display/TextOut.h"
+#include "foundation/BugOut.h"
+#include "frame/ScreenHelpers.h"
+#include "kernel/Commodity.h"
+#include "kernel/Tick.h"
+#include "lists/Shuttle.h"
+#include "shell/IniRef.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+namespace {
+
+class C_NoTekScreenServices : public I_TekScreenServices {
+public:
+    int iKeyInCommodity(int, C_SHUTTLE&) override { return 0; }
+    void vSaveTaskState(C_SHUTTLE&) override {}
+};
+I_TekScreenServices* g_pServices = nullptr;
+
+int K(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
+
+// The chart-selection keys of the current box and their chart ids.
+const std::map<int, int>& rChartKeys() {
+    static const std::map<int, int> m = [] {
+        std::map<int, int> r;
+        const std::pair<const char*, int> a[] = {
+            {"Q", 0},    {"C", 1},      {"V", 2},      {"M", 4},     {"R", 5},    {"K", 6},     {"P", 8},
+            {"B", 9},    {"D", 14},     {"G", 15},     {"W", 16},    {"S", 17},   {"L", 18},    {"Y", 19},
+            {"F", 20},   {"I", 21},     {"E", 22},     {"N", 23},    {"J", 24},   {"A_R", 25},  {"H", 64},
+            {"A", 65},   {"A_D", 82},   {"A_E", 83},   {"X", 85},    {"U", 208},  {"A_J", 220}, {"A_F", 221},
+            {"A_N", 226}, {"CA_S", 1000}, {"CA_F11", 57}, {"HIDE_KEY_OBV", 3}, {"HIDE_KEY_TAPI", 7},
+            {"HIDE_KEY_VR", 10}, {"HIDE_KEY_AR", 11}, {"HIDE_KEY_BR", 12}, {"HIDE_KEY_CR", 13},
+            {"HIDE_KEY_OSC", 29}, {"HIDE_KEY_TURNOVER", 68}, {"HIDE_KEY_POWER", 69}, {"HIDE_KEY_BLASH", 70},
+            {"HIDE_KEY_AVG", 71}, {"HIDE_KEY_CMO", 72}, {"HIDE_KEY_QSTICK", 73}, {"HIDE_KEY_POCA", 74},
+            {"HIDE_KEY_STRENGTHINDEX", 84}};
+        for (const auto& [n, id] : a) {
+            const int k = K(n);
+            if (k == 0) continue;
+            r[k] = id;
+            // Letters come typed in either case.
+            if (n[1] == 0 && std::isalpha(static_cast<unsigned char>(n[0]))) r[std::tolower(n[0])] = id;
+        }
+        return r;
+    }();
+    return m;
+}
+
+constexpr int kMinuteMultipliers[8] = {1, 2, 3, 4, 6, 9, 12, 18};  // A_4 ... A_9, A_0, A_-
+
+}  // namespace
+
+I_TekScreenServices& rTekScreenServices() {
+    static C_NoTekScreenServices s;
+    return g_pServices ? *g_pServices : s;
+}
+void vSetTekScreenServices(I_TekScreenServices* p) { g_pServices = p; }
+
+void vSaveChartSettings(C_TEK_VIEW& rView, C_SHUTTLE& rNavigator) {
+    rView.vSaveSettings();
+    rTekScreenServices().vSaveTaskState(rNavigator);
+}
+
+FO_TEK_SCREEN::FO_TEK_SCREEN(std::unique_ptr<C_TEK_DOC> pDoc, C_TEK_VIEW* pView, int iScreenCode)
+    : m_iScreenCode(iScreenCode), m_pDoc(std::move(pDoc)), m_pView(pView) {
+    // Set bits read as shown, as BACKSPACE reads them.
+    if (m_pView) {
+        if (!m_pView->bIsSet(VIEW_CURSOR_HIDDEN)) m_byCursorCounter |= 1;
+        if (!m_pView->bIsSet(VIEW_MARKS_HIDDEN)) m_byCursorCounter |= 2;
+    }
+}
+
+FO_TEK_SCREEN::~FO_TEK_SCREEN() {
+    try {
+        if (m_pView) m_pView->vSaveOptions(false);
+    } catch (...) {
+        iBugOut(0, "FO_TEK_SCREEN Exception, LINE[%d], FILE[%s]", __LINE__, __FILE__);
+    }
+}
+
+bool FO_TEK_SCREEN::bDocumentReady() { return m_pDoc && m_pDoc->bIsReady() && m_pView && m_pView->pDocument() == m_pDoc.get(); }
+bool FO_TEK_SCREEN::bNeedRefresh() { return false; }
+
+int FO_TEK_SCREEN::iDefaultNextScreen() const {
+    if (!m_pDoc) return 145;
+    const C_Commodity& o = m_pDoc->m_oCommodity;
+    if (o.bIsWeightSector()) return 142;
+    if (o.bIsOption()) return 433;
+    if (bIsDynamicCommodity(o)) return 492;
+    if (o.bIsIntlFinance()) return 473;
+    if (o.bIsIntlDaily()) return 144;
+    return 145;
+}
+
+int FO_TEK_SCREEN::iTodayTickCount() {
+    if (!m_pDoc) return 0;
+    N_ApKernel::C_Tick t;
+    m_pDoc->m_oCommodity.oGetTick(t, nullptr);
+    if (!t.bIsUsable()) return 0;
+    t.vLock();
+    const int n = t.iGetCount();
+    t.vUnlock();
+    return n;
+}
+
+bool FO_TEK_SCREEN::bPrepare() {
+    int iLine = 0;
+    try {
+        if (m_pDoc) {
+            iLine = 1;
+            if (bNeedRefresh()) m_pDoc->bRefreshCompanions();
+            iLine = 2;
+            m_pDoc->bUpdateLinkedDocs(true);
+            iLine = 3;
+            m_pView->doc(m_pDoc.get());
+        }
+        iLine = 4;
+        if (!bDocumentReady()) return false;
+        m_pView->vSet(VIEW_FRAME);
+        m_pView->xorCursor(true);
+        return true;
+    } catch (...) {
+        iBugOut(0, "[FO_TEK_SCREEN] Exception [%s][%d], iLine[%d]", __FILE__, __LINE__, iLine);
+        vSetViewPort(0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1, 1);
+        return false;
+    }
+}
+
+int FO_TEK_SCREEN::iRun(C_SHUTTLE& rNavigator) {
+    if (!bPrepare()) return 144;
+    int iNext = iDefaultNextScreen();
+    for (;;) {
+        m_pView->bDispatchEvent();
+        int iKey = iPollKey();
+        while (iKey == 0) {
+            vLiveUpdate();
+            bOfferScriptedKey();
+            iKey = iPollKey();
+        }
+        if (iKey == MOUSE_MOVE) continue;
+        if (bProcessKeys(&iKey, rNavigator, &iNext)) return iNext;
+    }
+}
+
+bool FO_TEK_SCREEN::bProcessKeys(int* pKey, C_SHUTTLE& rNavigator, int* pNext) {
+    try {
+        m_pView->xorCursor(true);
+        for (;;) {
+            const int r = iOnKey(pKey, pNext, rNavigator);
+            if (r == 1) continue;
+            if (r == 2) {
+                const int n = *pNext;
+                const bool bIgnored = rNavigator.m_CurStock.tKey.wMarket() == 278 &&
+                                      (n == 142 || n == 147 || n == 148 || n == 150 || n == 280 || n == 281 ||
+                                       (n >= 351 && n <= 390));
+                if (!bIgnored) return true;
+            }
+            *pKey = iPollKey();
+            if (*pKey == 0 || *pKey == MOUSE_MOVE) {
+                m_pView->xorCursor(true);
+                return false;
+            }
+        }
+    } catch (const std::exception& e) {
+        iBugOut(0, "[FO_TEK_SCREEN] Exception [%s][%d] %s", __FILE__, __LINE__, e.what());
+    } catch (...) {
+        iBugOut(0, "[FO_TEK_SCREEN] Exception [%s][%d]", __FILE__, __LINE__);
+    }
+    // Whatever the key left half done, the cursor is drawn again.
+    if (!m_pView->bIsSet(VIEW_CURSOR_DRAWN)) m_pView->xorCursor(true);
+    return false;
+}
+
+void FO_TEK_SCREEN::vLiveUpdate() {
+    int iLine = 0;
+    try {
+        m_pView->bDispatchEvent();
+        if (m_pView->m_iEditMode != 0 || !m_pDoc) return;
+        iLine = 1;
+        const bool bAtEnd = m_pView->iCursor() == m_pDoc->iGetRecordCount() - 1;
+        const bool bChanged = (bNeedRefresh() && m_pDoc->bRefreshCompanions()) || m_pDoc->bUpdateLinkedDocs(false);
+        if (!bChanged) return;
+        iLine = 2;
+        m_pView->xorCursor(true);
+        iLine = 3;
+        const int iToday = iTodayTickCount();
+        if (bAtEnd) {
+            for (int iGuard = 0; m_pView->iCursor() != m_pDoc->iGetRecordCount() - 1 && iGuard < 100000; ++iGuard) {
+                const int iOld = m_pView->iCursor();
+                if (m_pView->iCursor() == m_pView->iFirstBar() + m_pView->iBarCount() - 1) m_pView->vCursorToLastBar();
+                else m_pView->vMoveCursor(1);
+                if (m_pView->iCursor() == iOld) break;  // the window allows no further step
+                if (m_pDoc->m_iBaseCount == 0 && iToday == 0) break;
+            }
+        }
+        if (iToday == 0) {
+            m_pView->vSet(VIEW_WINDOW_CHANGED);
+            if (m_pDoc->m_iBaseCount == 0) m_pView->vCursorToLastBar();
+        }
+        iLine = 4;
+        m_pView->xorCursor(bAtEnd);
+    } catch (...) {
+        iBugOut(0, "[FO_TEK_SCREEN] Exception [%s][%d], DebugLine[%d]", __FILE__, __LINE__, iLine);
+    }
+}
+
+int FO_TEK_SCREEN::iOnMouse(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
+    int x = 0, y = 0;
+    bGetMousePos(x, y);
+    C_TEK_VIEW& v = *m_pView;
+    const int f = iGetFontSize();
+    auto inRect = [&](const T_BoxRect& r) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; };
+    auto selectBox = [&](int i) {
+        if (i != v.iCurrentBox()) {
+            v.vSelectBox(i - v.iCurrentBox());
+            vSaveChartSettings(v, rNavigator);
+        }
+    };
+    switch (*pKey) {
+    case MOUSE_WHEEL_UP: *pKey = KEY_PGUP; return 1;
+    case MOUSE_WHEEL_DOWN: *pKey = KEY_PGDN; return 1;
+    case MOUSE_LBUTTON_DOWN: {
+        for (int i = 0; i < v.iBoxCount(); ++i) {
+            const auto& b = v.rBox(i);
+            T_BoxRect rName = b.m_rcLabel;
+            rName.bottom = rName.top + f + 1;
+            if (inRect(b.m_rcPlot) || inRect(rName)) {
+                selectBox(i);
+                break;
+            }
+        }
+        const bool bMouseOn = lReadInt(v.pTekIni(), "通用/一般", "滑鼠作用", 0, 1) != 0;
+        const auto& b = v.rBox(v.iCurrentBox());
+        if (bMouseOn && inRect(b.m_rcPlot)) {
+            v.vMouseToCursor(T_LPOINT{b.m_rcPlot.left, b.m_rcPlot.top}, T_LPOINT{x, y}, false);
+            v.vSaveOptions(true);
+            vSaveChartSettings(v, rNavigator);
+        }
+        return 0;
+    }
+    case MOUSE_LBUTTON_DBLCLK: {
+        for (int i = 0; i < v.iBoxCount(); ++i) {
+            const auto& b = v.rBox(i);
+            if (!inRect(b.m_rcLabel)) continue;
+            selectBox(i);
+            *pKey = y <= b.m_rcLabel.top + f + 1 ? KEY_INS : KEY_F1 + 9;  // the name line: INS, else F10
+            return 1;
+        }
+        if (m_bNested) {
+            *pKey = KEY_ESC;
+            return 1;
+        }
+        rNavigator.m_iLastWord = -1;
+        *pNext = 144;
+        return 2;
+    }
+    case MOUSE_RBUTTON_DOWN:
+        // The screen popup menu comes with its own step; nothing is chosen.
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int FO_TEK_SCREEN::iChartIdOfKey(int iKey) const {
+    const auto& m = rChartKeys();
+    const auto it = m.find(iKey);
+    return it == m.end() ? -1 : it->second;
+}
+
+int FO_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
+    C_TEK_VIEW& v = *m_pView;
+    const int k = *pKey;
+    auto save = [&] { vSaveChartSettings(v, rNavigator); };
+    auto saveWithPositions = [&] {
+        v.vSaveOptions(true);
+        save();
+    };
+    const int n = m_pDoc ? m_pDoc->iGetRecordCount() : 0;
+    if (k >= 0xFFDA && k <= 0xFFE5) return iOnMouse(pKey, pNext, rNavigator);
+    switch (k) {
+    case KEY_ESC:
+        rNavigator.m_iLastWord = -1;
+        if (v.m_iEditMode != 0) {
+            v.m_iEditMode = 0;
+            return 0;
+        }
+        if (m_bNested) *pNext = 145;
+        return 2;
+    case KEY_CLOSING: *pNext = 101; return 2;
+    case KEY_REDRAW: *pNext = rNavigator.m_iScreenCode; return 2;
+    case KEY_LEFT: v.vMoveCursor(-1); saveWithPositions(); return 0;
+    case KEY_RIGHT: v.vMoveCursor(1); saveWithPositions(); return 0;
+    case KEY_HOME:
+        if (v.iCursor() != v.iFirstBar()) v.vSetCursor(v.iFirstBar());
+        saveWithPositions();
+        return 0;
+    case KEY_END: v.vCursorToLastShown(); saveWithPositions(); return 0;
+    case KEY_TAB: v.vSelectBox(1); save(); return 0;
+    case KEY_BACKSPACE:
+        if (v.m_iEditMode != 0) return 0;
+        m_byCursorCounter = static_cast<uint8_t>((m_byCursorCounter + 1) & 3);
+        v.vSetTo(VIEW_CURSOR_HIDDEN, !(m_byCursorCounter & 1));
+        v.vSetTo(VIEW_MARKS_HIDDEN, !(m_byCursorCounter & 2));
+        v.vSet(VIEW_CURSOR_MOVED);
+        saveWithPositions();
+        return 0;
+    case KEY_SPACE: v.vToggle(VIEW_TEXT_MODE); v.vSet(VIEW_CURSOR_MOVED); save(); return 0;
+    case '%': v.vToggle(MGR_PERCENT); v.vSet(VIEW_WINDOW_CHANGED); return 0;
+    case '=': v.vToggle(MGR_GRID_LINES); v.vSet(VIEW_WINDOW_CHANGED); return 0;
+    case '+': v.vZoomOutStep(); saveWithPositions(); return 0;
+    case '-': v.bZoomBy(1); saveWithPositions(); return 0;
+    case '_': v.bZoomBy(1); save(); return 0;
+    case '\\': v.vToggleRightScale(); return 0;
+    case '`':
+    case '~': v.vCycleCursorMode(); save(); return 0;
+    case KEY_PGUP:
+    case KEY_PGDN: {
+        const int iStep = k == KEY_PGUP ? -1 : 1;
+        int r = 0;
+        if (m_pDoc && (bIsDynamicCommodity(m_pDoc->m_oCommodity) || rNavigator.m_bIdCurrent))
+            r = rNavigator.iLoadIntlList(iStep);
+        else
+            r = rNavigator.iNextStockInfo(iStep, m_pDoc && m_pDoc->m_oCommodity.bIsKind112() ? 0 : 1);
+        save();
+        if (r <= 0) return 0;
+        *pNext = m_iScreenCode;
+        return 2;
+    }
+    case KEY_UP:
+    case KEY_DOWN: {
+        C_TEKCHART* p = v.rBox(v.iCurrentBox()).pChart();
+        if (!p) return 0;
+        int iSteps = k == KEY_UP ? 1 : -1;
+        if (p->sGetName() == "鏡射K") iSteps = -iSteps;
+        T_ScaledValue t = v.tCursorValue();
+        p->vAddGridSteps(iSteps, t);
+        v.vSetCursorValue(t);
+        return 0;
+    }
+    default: break;
+    }
+    if (k == KEY_F1 + 1) {  // F2
+        rNavigator.m_iLastWord = -1;
+        *pNext = 142;
+        return 2;
+    }
+    if (k == KEY_F1 + 4 || k == KEY_F1 + 5 || k == KEY_F1 + 6) {  // F5, F6, F7
+        rNavigator.m_iLastWord = -1;
+        *pNext = k == KEY_F1 + 4 ? 147 : k == KEY_F1 + 5 ? 148 : 150;
+        return 2;
+    }
+    if (k == KEY_F1 + 9) {  // F10
+        v.bOpenChartSetup();
+        save();
+        return 0;
+    }
+    if (k == K("S_LEFT") || k == K("S_RIGHT")) {
+        int s = static_cast<int>(static_cast<uint16_t>(lReadInt(v.pTekIni(), "通用/一般", "Shift+左右移動量", 0, 10)));
+        if (s == 0) s = 10;
+        v.vMoveCursor(k == K("S_LEFT") ? -s : s);
+        saveWithPositions();
+        return 0;
+    }
+    if (k == K("S_UP") || k == K("S_DOWN")) {
+        if (C_TEKCHART* p = v.rBox(v.iCurrentBox()).pChart()) {
+            T_ScaledValue t = v.tCursorValue();
+            p->vAddGridSteps(k == K("S_UP") ? 10 : -10, t);
+            v.vSetCursorValue(t);
+        }
+        return 0;
+    }
+    if (k == K("C_HOME")) { v.vCursorToFirstBar(); saveWithPositions(); return 0; }
+    if (k == K("C_END")) {
+        v.vCursorToLastBar();
+        v.vSaveOptions(true);
+        if (m_pDoc && m_pDoc->m_bShowAdjusted && v.iCursor() >= 0 && v.iCursor() < n) m_pDoc->vShowAdjusted(v.iCursor());
+        if (m_pDoc) m_pDoc->vMarkRecompute();
+        v.vSet(VIEW_CURSOR_MOVED | VIEW_WINDOW_CHANGED | VIEW_LINES);
+        save();
+        return 0;
+    }
+    if (k == K("C_LEFT") || k == K("C_RIGHT")) {
+        const int w = v.iBarCount() / 4;
+        v.vScrollWindow(k == K("C_LEFT") ? -w : w);
+        saveWithPositions();
+        return 0;
+    }
+    if (k == K("CS_LEFT") || k == K("CS_RIGHT")) {
+        v.vScrollWindow(k == K("CS_LEFT") ? -1 : 1);
+        saveWithPositions();
+        return 0;
+    }
+    if (k == K("C_+") || k == K("C_=")) { v.bChangeMargin(1); save(); return 0; }
+    if (k == K("C_-")) { v.bChangeMargin(-1); save(); return 0; }
+    if (k == K("S_TAB")) { v.vSelectBox(-1); save(); return 0; }
+    if (k == K("S_INS")) { v.vChooseLayout(); save(); return 0; }
+    if (k == K("C_F8")) { v.vToggle(MGR_LOG_SCALE); v.vSet(VIEW_WINDOW_CHANGED); save(); return 0; }
+    if (k == 'O' || k == 'o') {
+        const long s = lReadInt(v.pTekIni(), "通用/一般", "游標位置", 10, 0);
+        vWriteInt(v.pTekIni(), "通用/一般", "游標位置", s >= 2 ? 1 : s + 1);
+        v.vReadCursorSelector();
+        v.vStepCursorValue(s >= 2 ? 1 : static_cast<int>(s + 1));
+        save();
+        return 0;
+    }
+    if (k == K("S_PGUP")) { v.vStepCursorValue(3); save(); return 0; }
+    if (k == K("S_PGDN")) { v.vStepCursorValue(4); return 0; }
+    if (k == K("C_PGUP") || k == K("C_PGDN")) { v.vStepCursorValue(k == K("C_PGUP") ? 1 : 2); save(); return 0; }
+    if (k == K("C_F1")) {
+        v.rBox(v.iCurrentBox()).vShowHelp();
+        v.vSet(VIEW_CURSOR_MOVED | VIEW_FRAME | VIEW_LINES);
+        return 0;
+    }
+    if (k == '/') {
+        if (!m_pDoc || m_pDoc->m_oCommodity.bIsTwiFutures() || m_pDoc->m_oCommodity.bIsTfeFutures()) return 0;
+        if (m_pDoc->m_bShowAdjusted) m_pDoc->vHideAdjusted();
+        else if (v.iCursor() >= 0 && v.iCursor() < n) m_pDoc->vShowAdjusted(v.iCursor());
+        m_pDoc->vMarkRecompute();
+        v.vSet(VIEW_CURSOR_MOVED | VIEW_WINDOW_CHANGED | VIEW_LINES);
+        return 0;
+    }
+    if (k == K("A_1") || k == K("A_2") || k == K("A_3")) {
+        const int r = iSwitchPeriod(k == K("A_1") ? 0 : k == K("A_2") ? 1 : 2, 1, pNext);
+        save();
+        return r;
+    }
+    const char* apszMinutes[8] = {"A_4", "A_5", "A_6", "A_7", "A_8", "A_9", "A_0", "A_-"};
+    for (int i = 0; i < 8; ++i) {
+        if (k != K(apszMinutes[i])) continue;
+        const bool b112 = m_pDoc && m_pDoc->m_oCommodity.bIsKind112();
+        const int r = b112 ? iSwitchPeriod(0, 1, pNext) : iSwitchPeriod(3, kMinuteMultipliers[i], pNext);
+        save();
+        return r;
+    }
+    if (k == K("C_V") && m_pDoc) {
+        const std::string s = m_pDoc->sGetIniSection();
+        if (s.find("分  線") == std::string::npos && s.find("分線") == std::string::npos) v.vSetChartId(231);
+        return 0;
+    }
+    if (const int iId = iChartIdOfKey(k); iId >= 0) {
+        v.vSetChartId(iId);
+        return 0;
+    }
+    if ((k >= '0' && k <= '9') || k == '.') {
+        const int r = rTekScreenServices().iKeyInCommodity(k, rNavigator);
+        if (r >= 4 || r == 2) {
+            *pNext = m_iScreenCode;
+            rTekScreenServices().vSaveTaskState(rNavigator);
+            return 2;
+        }
+        return 0;
+    }
+    return 0;
+}

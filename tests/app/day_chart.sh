@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The day chart (F8), headless against the test quote server, over a data
+# root whose day histories mkhistory wrote: on the quote main screen the
+# cursor goes to 2330 and F8 opens its day chart. The frame shows candles,
+# up (red) and down (dark cyan) ones, in the price box; when the program
+# ends, the screen says it held the history's days of 2330 and today's bar
+# from the server's trades, the last one. The chart's frame is kept as
+# PNG (copied to $TQ_SNAPSHOT_DIR when set).
+set -euo pipefail
+command -v convert >/dev/null || { echo "day chart: no ImageMagick, skipped"; exit 0; }
+bin=$1
+server=$2
+mkhistory=$3
+work=$(mktemp -d)
+fail() {
+  echo "day chart: $1"
+  [ -e "$work/log" ] && grep -v pNewItem "$work/log" | tail -n 40
+  exit 1
+}
+. "$(dirname "$0")/loopback_server.sh"
+
+days=150
+data=$work/data
+mkdir -p "$data" "$work/frames"
+"$mkhistory" --data "$data" --days "$days" --minute-days 1 >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed"
+start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
+printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+
+fresh() { [ -e "$work/frames/screen0.png" ] && [ "$(stat -c %Y "$work/frames/screen0.png")" -gt "$1" ]; }
+kept() { cp "$work/frames/screen0.png" "$work/day_chart.png" && convert "$work/day_chart.png" info: >/dev/null 2>&1; }
+# The pixels of one colour in the price box (left of the price scale, above
+# the first indicator box).
+pixels() {
+  convert "$work/day_chart.png" -crop 540x260+90+40 +repage -format %c histogram:info:- |
+    awk -v c="$1" 'index($0, c) {n += $1} END {print n + 0}'
+}
+
+# The first start restarts its cycle on the server's name table; the keys
+# reach the quote main screen of the second cycle: 台泥, 鴻海, 台積電, 長榮.
+TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
+  "$bin" --headless --data "$data" --frame-dump "$work/frames" --keys DOWN,DOWN,F8 >"$work/out" 2>&1 &
+program_pid=$!
+wait_for 150 traced "[Tek] 日線 IN 2330" || fail "F8 on 2330 did not open its day chart"
+now=$(date +%s)
+wait_for 30 fresh "$now" || fail "no frame of the day chart"
+wait_for 30 kept || fail "the frame of the day chart does not read"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/day_chart.png" "$TQ_SNAPSHOT_DIR/" || true
+up=$(pixels "#FF0000")
+down=$(pixels "#00A0A0")
+[ "$up" -ge 200 ] || fail "the price box has $up red pixels: no up candles"
+[ "$down" -ge 200 ] || fail "the price box has $down dark cyan pixels: no down candles"
+
+kill -TERM "$program_pid"
+rc=0
+wait "$program_pid" || rc=$?
+program_pid=""
+[ "$rc" = 0 ] || fail "twquote ended with $rc"
+log
+line=$(grep -F "[Tek] 日線 2330 K線數[" "$work/log" | tail -n 1)
+[ -n "$line" ] || fail "the day chart did not say its bars"
+bars=$(sed 's/.*K線數\[\([0-9]*\)\].*/\1/' <<<"$line")
+last=$(sed 's/.*最後日期\[\([^]]*\)\].*/\1/' <<<"$line")
+[ "$bars" = $((days + 1)) ] || fail "the day chart held $bars bars of 2330, the history $days days and today"
+today=$(($(date +%Y) - 1911))-$(date +%m%d)
+[ "$last" = "$today" ] || fail "the day chart's last bar is of $last, not of today ($today)"
+echo "day chart: $bars bars of 2330, the last of $last, $up up and $down down candle pixels"
