@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The day chart (F8), headless against the test quote server, over a data
 # root whose day histories mkhistory wrote: on the quote main screen the
-# cursor goes to 2330 and F8 opens its day chart. The frame shows candles,
-# up (red) and down (dark cyan) ones, in the price box; when the program
+# cursor goes to 2330 and F8 opens its day chart. Once 2330 trades, a frame
+# shows candles, up (red) and down (dark cyan) ones, in the price box; when the program
 # ends, the screen says it held the history's days of 2330 and today's bar
 # from the server's trades, the last one. The chart's frame is kept as
 # PNG (copied to $TQ_SNAPSHOT_DIR when set).
@@ -11,6 +11,7 @@ command -v convert >/dev/null || { echo "day chart: no ImageMagick, skipped"; ex
 bin=$1
 server=$2
 mkhistory=$3
+ddeclient=$4
 work=$(mktemp -d)
 fail() {
   echo "day chart: $1"
@@ -41,14 +42,20 @@ TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$wor
   "$bin" --headless --data "$data" --frame-dump "$work/frames" --keys DOWN,DOWN,F8 >"$work/out" 2>&1 &
 program_pid=$!
 wait_for 150 traced "[Tek] 日線 IN 2330" || fail "F8 on 2330 did not open its day chart"
+# 2330 trades (its volume changes once): today's bar has a price.
+"$ddeclient" --socket "$work/dde.sock" --count 2 2330 VOLUME >"$work/dde.out" 2>&1 || fail "2330 did not trade"
 now=$(date +%s)
-wait_for 30 fresh "$now" || fail "no frame of the day chart"
-wait_for 30 kept || fail "the frame of the day chart does not read"
+# A frame drawn after the trade, its candles complete.
+candles() {
+  fresh "$now" && kept || return 1
+  up=$(pixels "#FF0000")
+  down=$(pixels "#00A0A0")
+  [ "$up" -ge 200 ] && [ "$down" -ge 200 ]
+}
+up=0
+down=0
+wait_for 30 candles || fail "the price box has $up red and $down dark cyan pixels: no up or no down candles"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/day_chart.png" "$TQ_SNAPSHOT_DIR/" || true
-up=$(pixels "#FF0000")
-down=$(pixels "#00A0A0")
-[ "$up" -ge 200 ] || fail "the price box has $up red pixels: no up candles"
-[ "$down" -ge 200 ] || fail "the price box has $down dark cyan pixels: no down candles"
 
 kill -TERM "$program_pid"
 rc=0

@@ -1,0 +1,237 @@
+// The day chart screen over a stock of a fake name table with days of a test
+// history, on a headless screen: the period switches and where they lead,
+// the keys that leave the screen, and BACKSPACE's four states of the cursor
+// and the marks.
+#include "chart/view/DayTekScreen.h"
+
+#include "../TestCharts.h"
+#include "../framework/ChartTestScreen.h"
+#include "../../kernel/FakeNameDirectory.h"
+#include "../../kernel/FakeRecordKernel.h"
+
+#include "chart/framework/ChartRegistry.h"
+#include "display/KeyCode.h"
+#include "display/KeyNameTable.h"
+#include "display/TextTarget.h"
+#include "foundation/AppFolders.h"
+#include "foundation/IniKeeper.h"
+#include "kernel/ApKernel.h"
+#include "kernel/KernelLookup.h"
+#include "lists/Shuttle.h"
+#include "platform/WinPath.h"
+#include "shell/IniRef.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+T_StockInfoKeys tStockKey(uint16_t wCode) {
+    T_StockInfoKeys k;
+    vSetCommodityKey(k, 0, wCode);
+    return k;
+}
+
+// Sixty weekdays of bars from 2024-01-01 on.
+class C_Source : public I_DayHistorySource {
+public:
+    bool bReadDays(const std::string&, std::vector<T_DayRecord>& v) override {
+        v.clear();
+        const int iFirst = static_cast<int>(N_Tek::llDaysFromCivil(2024, 1, 1));
+        for (int d = iFirst; v.size() < 60; ++d) {
+            const int wd = (d + 4) % 7;
+            if (wd == 0 || wd == 6) continue;
+            T_DayRecord r;
+            r.m_Key = static_cast<int16_t>(d);
+            const uint32_t p = 10000 + 37 * static_cast<uint32_t>(v.size() % 11);
+            r.m_aValue[0] = p;
+            r.m_aValue[1] = p - 20;
+            r.m_aValue[2] = p + 60;
+            r.m_aValue[3] = p - 60;
+            r.m_aValue[4] = 100;
+            v.push_back(r);
+        }
+        return true;
+    }
+    bool bReadWeekMonth(const std::string&, bool, std::vector<KIV::WMRecord>& v) override {
+        v.clear();
+        return false;
+    }
+    int iNameDecimals(const C_Commodity&) override { return 2; }
+    bool bLoadEvents(const std::string&, C_ChartDivTranslate&) override { return false; }
+    bool bDividendsAllowed() override { return true; }
+};
+
+class C_Manager : public N_ApKernel::C_ApKernel {
+public:
+    void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
+};
+
+class DayTekScreen : public C_ChartScreenTest {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/tq_root_XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        m_sRoot = tmpl;
+        m_sOldRoot = N_Platform::sDataRoot();
+        N_Platform::vSetDataRoot(m_sRoot);
+        std::filesystem::create_directories(m_sRoot + "/SYSTEM");
+        vCreateIniKeeper();
+        vMakeScreen("800x600", true);
+        T_FontSizes* p = pCurrentTextTarget()->pFontSizes();
+        p->iMain = p->iSecond = p->iThird = 16;
+        vClearChartRegistry();
+        testcharts::vRegisterTestCharts();
+        m_oNames.vAdd(0, 2330, "2330", "台積電", 2);
+        m_oKernel.m_mRecords[tStockKey(2330)] = {"2330", "台積電", 0, 0, 0, 0.0, true};
+        m_oManager.vAdd(&m_oKernel);
+        N_ApKernel::vSetLookupManager(&m_oManager);
+    }
+    void TearDown() override {
+        m_pScreen.reset();
+        m_pView.reset();
+        m_pTek.reset();
+        N_ApKernel::vSetLookupManager(nullptr);
+        vClearChartRegistry();
+        vDropScreen();
+        vDestroyIniKeeper();
+        vCreateIniKeeper();
+        N_Platform::vSetDataRoot(m_sOldRoot);
+        std::error_code ec;
+        std::filesystem::remove_all(m_sRoot, ec);
+    }
+    // The screen over a view whose TEK.INI holds that text.
+    FO_DAY_TEK_SCREEN& rScreen(const std::string& sTekText, bool bNested = false) {
+        m_pScreen.reset();
+        m_pView.reset();
+        m_pTek.reset();
+        std::ofstream(m_sRoot + "/SYSTEM/TEK.INI", std::ios::binary) << sTekText;
+        vDestroyIniKeeper();
+        vCreateIniKeeper();
+        m_pTek = std::make_unique<C_IniRef>(sTaskFile("TEK.INI").c_str(), true);
+        m_pView = std::make_unique<C_DAY_TEK_VIEW>(m_pTek.get(), nullptr,
+                                                   T_BoxRect{0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1});
+        m_pScreen = std::make_unique<FO_DAY_TEK_SCREEN>(C_Commodity(tStockKey(2330)), m_pView.get(), nullptr, 0,
+                                                        bNested, &m_oSource);
+        return *m_pScreen;
+    }
+
+    std::string m_sRoot, m_sOldRoot;
+    C_FakeNameDirectory m_oNames;
+    C_FakeRecordKernel m_oKernel{"上市", 0, "TW"};
+    C_Manager m_oManager;
+    C_Source m_oSource;
+    C_SHUTTLE m_oNavigator;
+    std::unique_ptr<C_IniRef> m_pTek;
+    std::unique_ptr<C_DAY_TEK_VIEW> m_pView;
+    std::unique_ptr<FO_DAY_TEK_SCREEN> m_pScreen;
+};
+
+const char* const kDaily = "[通用/一般]\r\n日線類別=0\r\n日線乘子=1\r\n分線類別=3\r\n分線乘子=1\r\n";
+
+TEST_F(DayTekScreen, TheHistoryIsTheScreensDocument) {
+    FO_DAY_TEK_SCREEN& s = rScreen(kDaily);
+    ASSERT_NE(s.pDoc(), nullptr);
+    EXPECT_EQ(s.pDoc()->iGetRecordCount(), 60);
+    T_GRID_REC r;
+    ASSERT_NE(s.pDoc()->pGetRecord(&r, 59), nullptr);
+    EXPECT_FLOAT_EQ(r.fClose, (10000 + 37 * (59 % 11)) / 100.0f);
+}
+
+// A day kind (0-2) and multiplier stay when equal, else the screen comes
+// again; the minute kinds lead to the minute chart, kind 4 with multiplier 1.
+TEST_F(DayTekScreen, PeriodSwitchesAndWhereTheyLead) {
+    struct Row {
+        int iKind, iMultiplier;
+        int iResult, iNext;
+        int iDayKind, iDayMultiplier, iMinuteKind, iMinuteMultiplier;
+    };
+    const Row rows[] = {
+        {0, 1, 0, -1, 0, 1, 3, 1},    // as it is: nothing
+        {1, 1, 2, 172, 1, 1, 3, 1},   // weeks
+        {2, 1, 2, 172, 2, 1, 3, 1},   // months
+        {0, 5, 2, 172, 0, 5, 3, 1},   // five days a bar
+        {3, 10, 2, 173, 0, 1, 3, 10}, // 10-minute bars
+        {4, 7, 2, 173, 0, 1, 4, 1},   // 1-minute bars: the multiplier is 1
+        {9, 1, 0, -1, 0, 1, 3, 1},    // no period
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.iKind << "x" << r.iMultiplier);
+        FO_DAY_TEK_SCREEN& s = rScreen(kDaily);
+        int iNext = -1;
+        EXPECT_EQ(s.iSwitchPeriod(r.iKind, r.iMultiplier, &iNext), r.iResult);
+        EXPECT_EQ(iNext, r.iNext);
+        EXPECT_EQ(m_pView->iGetDayKind(), r.iDayKind);
+        EXPECT_EQ(m_pView->iGetDayMultiplier(), r.iDayMultiplier);
+        EXPECT_EQ(m_pView->iGetMinuteKind(), r.iMinuteKind);
+        EXPECT_EQ(m_pView->iGetMinuteMultiplier(), r.iMinuteMultiplier);
+    }
+}
+
+// The keys that leave: F9 the minute chart, C_F6 the multi-chart, ESC the
+// tick screen when nested (else the screen's own next code), the closing
+// code the program's end.
+TEST_F(DayTekScreen, KeysThatLeaveTheScreen) {
+    struct Row {
+        const char* pszKey;
+        bool bNested;
+        int iNext;
+    };
+    const Row rows[] = {
+        {"F9", false, 173}, {"C_F6", false, 174}, {"ESC", true, 145}, {"ESC", false, -1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.pszKey << (r.bNested ? " nested" : ""));
+        FO_DAY_TEK_SCREEN& s = rScreen(kDaily, r.bNested);
+        int iKey = iKeyNameToCodeSafe(r.pszKey);
+        ASSERT_NE(iKey, 0);
+        int iNext = -1;
+        EXPECT_EQ(s.iOnKey(&iKey, &iNext, m_oNavigator), 2);
+        EXPECT_EQ(iNext, r.iNext);
+    }
+    FO_DAY_TEK_SCREEN& s = rScreen(kDaily);
+    int iKey = KEY_CLOSING, iNext = -1;
+    EXPECT_EQ(s.iOnKey(&iKey, &iNext, m_oNavigator), 2);
+    EXPECT_EQ(iNext, 101);
+}
+
+// From cursor and marks shown, BACKSPACE hides both, then shows the cursor,
+// then shows the marks and hides the cursor, then shows both again.
+TEST_F(DayTekScreen, BackspaceStepsThroughTheFourStatesOfCursorAndMarks) {
+    FO_DAY_TEK_SCREEN& s = rScreen(kDaily);
+    ASSERT_FALSE(m_pView->bIsSet(VIEW_CURSOR_HIDDEN));
+    ASSERT_FALSE(m_pView->bIsSet(VIEW_MARKS_HIDDEN));
+    const bool expected[][2] = {{true, true}, {false, true}, {true, false}, {false, false}};
+    for (const auto& e : expected) {
+        int iKey = KEY_BACKSPACE, iNext = -1;
+        EXPECT_EQ(s.iOnKey(&iKey, &iNext, m_oNavigator), 0);
+        EXPECT_EQ(m_pView->bIsSet(VIEW_CURSOR_HIDDEN), e[0]);
+        EXPECT_EQ(m_pView->bIsSet(VIEW_MARKS_HIDDEN), e[1]);
+    }
+}
+
+// A_2 asks for weeks: the screen leaves with its own code to be built again,
+// the kind already in the task's TEK.INI; A_1 then as it is does nothing.
+TEST_F(DayTekScreen, AltTwoStoresWeeksInTheFileAndComesAgain) {
+    FO_DAY_TEK_SCREEN& s = rScreen(kDaily);
+    int iKey = iKeyNameToCodeSafe("A_2"), iNext = -1;
+    ASSERT_NE(iKey, 0);
+    EXPECT_EQ(s.iOnKey(&iKey, &iNext, m_oNavigator), 2);
+    EXPECT_EQ(iNext, 172);
+    std::ifstream in(m_sRoot + "/SYSTEM/TEK.INI", std::ios::binary);
+    const std::string sFile((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(sFile.find("日線類別=1"), std::string::npos) << sFile;
+    FO_DAY_TEK_SCREEN& t = rScreen(sFile);
+    EXPECT_EQ(m_pView->iGetDayKind(), 1);
+    iKey = iKeyNameToCodeSafe("A_2");
+    iNext = -1;
+    EXPECT_EQ(t.iOnKey(&iKey, &iNext, m_oNavigator), 0) << "weeks already";
+    EXPECT_EQ(iNext, -1);
+}
+
+}  // namespace
