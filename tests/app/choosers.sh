@@ -18,11 +18,8 @@ fail() {
 }
 . "$(dirname "$0")/loopback_server.sh"
 start_server "$server" --scenario tcp-realtime --universe full --start 10:00 || fail "the test server did not start"
-data=$work/data
-mkdir -p "$data" "$work/frames"
-printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+program_data
 
-opened() { log; [ "$(grep -cF "[iQuoteMain] IN" "$work/log")" -ge "$1" ]; }
 # The menu or window is open since $t0: a frame presented two seconds later
 # shows it, and so does the last frame when none came for two seconds.
 settled() {
@@ -33,20 +30,8 @@ settled() {
   [ "$m" -ge $((t0 + 2)) ] || [ $(($(date +%s) - m)) -ge 2 ]
 }
 
-# run KEYS: the program with a key script, in the background.
-run() {
-  rm -f "$work/trace" "$work/log" "$work/frames/screen0.png"
-  TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
-    "$bin" --headless --data "$data" --frame-dump "$work/frames" --keys "$1" >"$work/out" 2>&1 &
-  program_pid=$!
-}
-stop() {
-  kill -TERM "$program_pid"
-  local rc=0
-  wait "$program_pid" || rc=$?
-  program_pid=""
-  [ "$rc" = 0 ] || fail "twquote ended with $rc after $1"
-}
+# start KEYS: the program with a key script, in the background.
+. "$(dirname "$0")/headless_program.sh"
 # snapshot NAME: the frame presented while the menu or window waits for a key, as NAME.png.
 snapshot() {
   t0=$(date +%s)
@@ -58,24 +43,24 @@ snapshot() {
 }
 
 # The first start restarts on the server's name table: later runs have it at once.
-run ""
+start ""
 wait_for 120 opened 1 || fail "the quote main screen did not open"
 wait_for 60 traced "iReadX_StockName[1]" || fail "no stock name table"
 stop "the first start"
 
-run "C_E"
+start "C_E"
 wait_for 120 traced "[iChooseKind] 類股選單" || fail "C_E opened no sector menu"
 grep -F "[iChooseKind] 無類股可選" "$work/log" && fail "the sector menu is empty"
 snapshot sector_menu
 stop "the sector menu"
 
-run "?"
+start "?"
 wait_for 120 traced "[iChooseOneStock] 選股視窗" || fail "? opened no stock window"
 snapshot stock_chooser
 stop "the stock window"
 
 # The second menu item becomes the active block's sector; then '?' and 2330.
-run "C_E,2,ENTER,?,TEXT:2330,ENTER"
+start "C_E,2,ENTER,?,TEXT:2330,ENTER"
 wait_for 120 traced "[C_Quote_Main] C_E 類股選擇[1] 列[" || fail "the second item was not taken as a sector"
 wait_for 60 opened 2 || fail "C_E did not rebuild the quote main screen"
 wait_for 120 traced "[C_Quote_Main] '?' 選股 2330 -> 145" || fail "2330 was not chosen"

@@ -18,9 +18,7 @@ fail() {
 . "$(dirname "$0")/loopback_server.sh"
 
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
-data=$work/data
-mkdir -p "$data"
-printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+program_data
 
 # run KEYS TEXT: the program until it traces TEXT, then ended.
 run() {

@@ -20,9 +20,7 @@ command -v convert >/dev/null && command -v compare >/dev/null || { echo "frame 
 . "$(dirname "$0")/loopback_server.sh"
 start_server "$server" --scenario tcp-realtime --interval 20
 
-data=$work/data
-mkdir -p "$data" "$work/frames"
-printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+program_data
 TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
   "$bin" --headless --data "$data" --frame-dump "$work/frames" >"$work/out" 2>&1 &
 program_pid=$!

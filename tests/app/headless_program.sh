@@ -1,11 +1,12 @@
 # The program under test, headless, for the scripts that start it several
 # times over one data folder: start KEYS (its trace in $work/trace, its
-# frames in $work/frames), stop (TERM, then its exit code must be 0), and
-# fresh T (the first screen's frame is newer than T). Source it with $work,
-# $data and $bin set and fail() defined.
+# frames in $work/frames), stop [WHAT] (TERM, then its exit code must be 0;
+# WHAT names the run in the failure), and fresh T (the first screen's frame
+# is newer than T). Source it with $work, $data and $bin set and fail()
+# defined.
 fresh() { [ -e "$work/frames/screen0.png" ] && [ "$(stat -c %Y "$work/frames/screen0.png")" -gt "$1" ]; }
 start() {
-  rm -f "$work/trace" "$work/frames/screen0.png"
+  rm -f "$work/trace" "$work/log" "$work/frames/screen0.png"
   TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
     "$bin" --headless --data "$data" --frame-dump "$work/frames" --keys "$1" >"$work/out" 2>&1 &
   program_pid=$!
@@ -15,5 +16,5 @@ stop() {
   local rc=0
   wait "$program_pid" || rc=$?
   program_pid=""
-  [ "$rc" = 0 ] || fail "twquote ended with $rc"
+  [ "$rc" = 0 ] || fail "twquote ended with $rc${1:+ after $1}"
 }

@@ -15,11 +15,8 @@ fail() {
 }
 . "$(dirname "$0")/loopback_server.sh"
 start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
-data=$work/data
-mkdir -p "$data" "$work/frames"
-printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+program_data
 
-opened() { log; [ "$(grep -cF "[iQuoteMain] IN" "$work/log")" -ge "$1" ]; }
 . "$(dirname "$0")/headless_program.sh"
 
 # The first start restarts on the server's name table: later runs reuse it.

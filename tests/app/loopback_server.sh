@@ -1,6 +1,7 @@
 # Shared by the end-to-end scripts that own only the program and the test
 # server: the cleanup of both and of the work folder, then the waits and the
-# server start of session_lib.sh. Source it with $work set.
+# server start of session_lib.sh, and the program's data folder. Source it with
+# $work set.
 
 server_pid=""
 program_pid=""
@@ -12,3 +13,17 @@ cleanup() {
 trap cleanup EXIT
 
 . "$(dirname "${BASH_SOURCE[0]}")/session_lib.sh"
+
+# program_data [LINE...]: the program's data folder $data ($work/data) with a
+# frames folder beside it, and a CONFIG.DAT that names the test server's
+# $address and logs in by itself, then the lines given.
+program_data() {
+  data=$work/data
+  mkdir -p "$data" "$work/frames"
+  {
+    printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address"
+    [ $# -eq 0 ] || printf '%s\r\n' "$@"
+  } >"$data/CONFIG.DAT"
+}
+# opened N: the quote main screen was entered N times so far.
+opened() { log; [ "$(grep -cF "[iQuoteMain] IN" "$work/log")" -ge "$1" ]; }

@@ -17,21 +17,14 @@ fail() {
 }
 . "$(dirname "$0")/loopback_server.sh"
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
-data=$work/data
-mkdir -p "$data" "$work/frames"
-printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+program_data
 
-opened() { log; [ "$(grep -cF "[iQuoteMain] IN" "$work/log")" -ge "$1" ]; }
-# The frame presented after the moment given (seconds since 1970).
-fresh() { [ -e "$work/frames/screen0.png" ] && [ "$(stat -c %Y "$work/frames/screen0.png")" -gt "$1" ]; }
+. "$(dirname "$0")/headless_program.sh"
 
 # block KEY NAME TEXT: the program with one key, until the block traced TEXT
 # and a later frame is kept.
 block() {
-  rm -f "$work/trace" "$work/frames/screen0.png"
-  TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
-    "$bin" --headless --data "$data" --frame-dump "$work/frames" --keys "$1" >"$work/out" 2>&1 &
-  program_pid=$!
+  start "$1"
   wait_for 120 opened 2 || fail "$1 did not rebuild the quote main screen"
   wait_for 30 traced "$3" || fail "$1: the $2 block did not trace \"$3\""
   local now
@@ -41,11 +34,7 @@ block() {
   kept() { cp "$work/frames/screen0.png" "$work/$1.png" && convert "$work/$1.png" info: >/dev/null 2>&1; }
   wait_for 30 kept "$2" || fail "$1: the frame of the $2 block does not read"
   [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/$2.png" "$TQ_SNAPSHOT_DIR/" || true
-  kill -TERM "$program_pid"
-  local rc=0
-  wait "$program_pid" || rc=$?
-  program_pid=""
-  [ "$rc" = 0 ] || fail "twquote ended with $rc after $1"
+  stop "$1"
   grep -qF "未知盤別" "$work/log" && fail "$1 fell back to the listed block"
   return 0
 }

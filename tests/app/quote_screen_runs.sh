@@ -4,21 +4,11 @@
 # kept frame. Source it after loopback_server.sh with $work, $bin and $data
 # set and a fail function defined.
 
-opened() { log; [ "$(grep -cF "[iQuoteMain] IN" "$work/log")" -ge "$1" ]; }
-fresh() { [ -e "$work/frames/screen0.png" ] && [ "$(stat -c %Y "$work/frames/screen0.png")" -gt "$1" ]; }
+. "$(dirname "${BASH_SOURCE[0]}")/headless_program.sh"
+# run KEYS: start KEYS with the cell dump of the first screen in $work/cells.0.
 run() {
-  rm -f "$work/trace" "$work/log" "$work/frames/screen0.png" "$work/cells.0"
-  TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
-    TWQUOTE_CELL_DUMP="$work/cells" "$bin" --headless --data "$data" --frame-dump "$work/frames" --keys "$1" \
-    >"$work/out" 2>&1 &
-  program_pid=$!
-}
-stop() {
-  kill -TERM "$program_pid"
-  local rc=0
-  wait "$program_pid" || rc=$?
-  program_pid=""
-  [ "$rc" = 0 ] || fail "twquote ended with $rc after $1"
+  rm -f "$work/cells.0"
+  TWQUOTE_CELL_DUMP="$work/cells" start "$1"
 }
 cells() { iconv -f CP950 -t UTF-8 -c "$work/cells.0" 2>/dev/null || true; }
 # The rows' names, and the names of the rows with a trade price (成交, column 4).

@@ -23,8 +23,8 @@ data=$work/data
 mkdir -p "$data"
 "$mkhistory" --data "$data" --days 150 --minute-days 1 >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed"
 start_server "$server" --scenario tcp-realtime --universe full --start 10:00 || fail "the test server did not start"
-printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\nIsPennaflexVersion=Y\r\nBullIndexSwitch=Y\r\nDayRSVSwitch=Y9\r\n' "$address" >"$data/CONFIG.DAT"
-printf 'DayM1Switch=Y5\r\nDayM2Switch=Y10\r\nDayM3Switch=Y20\r\nDayM4Switch=Y60\r\nDayM5Switch=Y120\r\n' >>"$data/CONFIG.DAT"
+program_data IsPennaflexVersion=Y BullIndexSwitch=Y DayRSVSwitch=Y9 \
+  DayM1Switch=Y5 DayM2Switch=Y10 DayM3Switch=Y20 DayM4Switch=Y60 DayM5Switch=Y120
 
 up() { local n=$1 s=""; for _ in $(seq "$n"); do s="$s,UP"; done; echo "$s"; }
 # The offered list ends ... 列合 小合 昨合 前合 合變 總合 昨總 總變: 總合 stands

@@ -16,33 +16,17 @@ fail() {
 }
 . "$(dirname "$0")/loopback_server.sh"
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
-data=$work/data
-mkdir -p "$data" "$work/frames"
-printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+program_data
 
-opened() { log; [ "$(grep -cF "[iQuoteMain] IN" "$work/log")" -ge "$1" ]; }
-fresh() { [ -e "$work/frames/screen0.png" ] && [ "$(stat -c %Y "$work/frames/screen0.png")" -gt "$1" ]; }
-run() {
-  rm -f "$work/trace" "$work/log" "$work/frames/screen0.png"
-  TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
-    "$bin" --headless --data "$data" --frame-dump "$work/frames" --keys "$1" >"$work/out" 2>&1 &
-  program_pid=$!
-}
-stop() {
-  kill -TERM "$program_pid"
-  local rc=0
-  wait "$program_pid" || rc=$?
-  program_pid=""
-  [ "$rc" = 0 ] || fail "twquote ended with $rc after $1"
-}
+. "$(dirname "$0")/headless_program.sh"
 
 # The first start restarts on the server's name table: later runs have it at once.
-run ""
+start ""
 wait_for 120 opened 1 || fail "the quote main screen did not open"
 wait_for 60 traced "iReadX_StockName[1]" || fail "no stock name table"
 stop "the first start"
 
-run "C_K"
+start "C_K"
 wait_for 120 opened 2 || fail "C_K did not rebuild the quote main screen"
 wait_for 30 traced "[C_Quote_Data]vInitial商品[" || fail "the status blocks loaded no rows"
 now=$(date +%s)
@@ -55,7 +39,7 @@ grep -F "[C_DIRode]註冊失敗" "$work/log" && fail "a status block was not reg
 grep -qF "未知盤別" "$work/log" && fail "C_K fell back to the listed block"
 
 # The record keeps the display: the next start shows it, and C_K ends it.
-run "C_K"
+start "C_K"
 wait_for 120 opened 2 || fail "the second C_K did not rebuild the screen"
 stop "the second C_K"
 # The visit after it shows the listed stocks again.

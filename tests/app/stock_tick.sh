@@ -21,31 +21,16 @@ fail() {
 }
 . "$(dirname "$0")/loopback_server.sh"
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
-data=$work/data
-mkdir -p "$data" "$work/frames"
-printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+program_data
 
-run() {
-  rm -f "$work/trace"
-  TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
-    "$bin" --headless --data "$data" --frame-dump "$work/frames" --keys "$1" >"$work/out" 2>&1 &
-  program_pid=$!
-}
-stop() {
-  kill -TERM "$program_pid"
-  local rc=0
-  wait "$program_pid" || rc=$?
-  program_pid=""
-  [ "$rc" = 0 ] || fail "twquote ended with $rc"
-}
-fresh() { [ -e "$work/frames/screen0.png" ] && [ "$(stat -c %Y "$work/frames/screen0.png")" -gt "$1" ]; }
+. "$(dirname "$0")/headless_program.sh"
 kept() { cp "$work/frames/screen0.png" "$work/stock_tick.png" && convert "$work/stock_tick.png" info: >/dev/null 2>&1; }
 count() { log; grep -cF -- "$1" "$work/log" || true; }
 at_least() { [ "$(count "$1")" -ge "$2" ]; }
 
 # The first start restarts its cycle on the server's name table; the keys
 # reach the quote main screen of the second cycle: 台泥, 鴻海, 台積電, 長榮.
-run DOWN,DOWN,ENTER
+start DOWN,DOWN,ENTER
 wait_for 150 traced "[RT_Tick] IN" || fail "ENTER on 2330 did not open the tick screen"
 # Some trades of 2330 reach the screen (its volume changes three times),
 # then the market stops.
@@ -79,11 +64,11 @@ stored_last=$((16#${hex:26:2}${hex:24:2}${hex:22:2}${hex:20:2}))
 
 # ESC leads back to the quote main screen.
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start again"
-printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+program_data
 # The quote main screen reopens where it was: ENTER opens a listed stock's
 # tick screen, TAB steps its right-hand panel (kept in RT_TICK.DAT), the
 # typed code 6488 moves the screen to the OTC stock 環球晶; ESC leads back.
-run DOWN,DOWN,ENTER,TAB,6,4,8,8,ENTER,ESC
+start DOWN,DOWN,ENTER,TAB,6,4,8,8,ENTER,ESC
 wait_for 120 traced "[RT_Tick] IN" || fail "ENTER did not open a tick screen"
 wait_for 60 traced "[RT_Tick] 6488 走勢筆數" || fail "the typed code 6488 did not move the tick screen to 6488"
 wait_for 60 at_least "[iQuoteMain] IN" 2 || fail "ESC did not lead back to the quote main screen"

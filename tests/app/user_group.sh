@@ -16,9 +16,7 @@ fail() {
 count() { log; grep -cF -- "$1" "$work/log" || true; }
 
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
-data=$work/data
-mkdir -p "$data"
-printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\nSelfStockNO=2\r\n' "$address" >"$data/CONFIG.DAT"
+program_data SelfStockNO=2
 # Rows 0, 0 again (already there), 1 and 2 into group 0 (the dialog's first row): the third finds it full.
 keys="A_F10,ENTER,A_F10,ENTER,DOWN,A_F10,ENTER,DOWN,A_F10,ENTER"
 TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
