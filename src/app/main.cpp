@@ -35,12 +35,14 @@
 #include "lists/StockChooser.h"
 #include "lists/StockLedger.h"
 #include "platform/Big5.h"
+#include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/QuoteMain.h"
 #include "screens/quote/QuotePortfolio.h"
 #include "screens/quote/HNTQuoManager.h"
 #include "screens/sector/ClassQuoScreen.h"
 #include "screens/quote/NewTradeRegistry.h"
 #include "display/ScreenManager.h"
+#include "screens/tick/StockInfoPanel.h"
 #include "screens/tick/StockTickScreen.h"
 #include "screens/derivatives/OptionProductPicker.h"
 #include "screens/derivatives/QuotationManagerOption.h"
@@ -202,6 +204,8 @@ int main(int argc, char** argv) {
     // runs its product picker.
     vRegisterOptionQuotationScreen();
     N_Quote::vSetOptionSeriesPicker(&bPickOptionProduct);
+    // 'Z' on the quote screens opens the stock information list of 145.
+    N_Quote::vSetStockInfoPanel(&vDrawStockInfoPanel);
     // Typed codes resolve over the name tables and the kernels.
     vInstallKeyinServices();
     // The investment ledger is made at the end of every construction (after

@@ -338,6 +338,16 @@ void vAppendLayoutMenu(std::string& s) {
     s += "<Item Return='CA_F10'\t\tHotKey='CA_F10'>儲存情境看盤</Item>";
 }
 
+int iLoadLinkChannel() {
+    C_DataSet ds;
+    if (!C_ScreenSetting::bLoadSetting(ds)) return 0;
+    int iChannel = 0;
+    if (C_DataSetTable* t = ds.pFindTable("連動機制"))
+        for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r)
+            if (r.tGetCell("名稱").sGetString() == "連動") iChannel = static_cast<int>(r.tGetCell("Data").lGetInt32());
+    return iChannel < -1 || iChannel > 9 ? 0 : iChannel;
+}
+
 void vSaveLinkChannel(int iChannel) {
     if (iChannel < -1 || iChannel > 9) iChannel = 0;
     if (bLayoutReloadPending()) return;

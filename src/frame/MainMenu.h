@@ -15,5 +15,8 @@ void vBuildQuoteShortMenu(std::string& sText, int iVariant, bool bLinkable, bool
 void vAppendLayoutMenu(std::string& sText);
 // Channel -1 to 9 (others give 0) into the window's "連動機制" setting.
 void vSaveLinkChannel(int iChannel);
+// The stored channel: 0 without the table or its row, and for a value
+// outside -1..9.
+int iLoadLinkChannel();
 
 }  // namespace N_Frame

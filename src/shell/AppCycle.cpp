@@ -1,4 +1,5 @@
 #include "shell/AppCycle.h"
+#include "shell/LinkTexts.h"
 
 #include "shell/CommandLine.h"
 #include "shell/CycleServices.h"
@@ -317,6 +318,7 @@ int iSystemReset() {
     rScr().vShowStatusBox("系統重置");
     vShellTrace("☆★系統重置★☆");
     vRunCycleHooks(E_CycleHook::RESET_BEGIN);
+    N_Shell::vResetLastLinkTexts();
     if (rSys().bHasKernel()) rSys().vDeleteKernel();
     const bool bClient = rLink().bIsLanClient();
     const int iLoad = rSys().iLoadStatusTables(!bClient);

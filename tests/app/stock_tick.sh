@@ -76,4 +76,34 @@ stop
 state=$(find "$data" -iname RT_TICK.DAT | head -n 1)
 [ -n "$state" ] || fail "no RT_TICK.DAT"
 [ "$(od -An -tu1 -j1 -N1 "$state" | tr -d ' ')" = 1 ] || fail "TAB did not keep the panel in $state"
-echo "stock tick: ENTER on 2330 showed its $shown ticks, the last at $last; TAB and the typed code 6488 worked; ESC led back to 144"
+
+# 'Z' opens the stock information list of 台積電: its title, its sector
+# 電子, the related-warrants heading and its warrant 030001. On 145, ENTER
+# on the sector line leads to the quote main screen with that sector as its
+# list (台積電 and 鴻海, not 台泥 or 長榮); on 144, ENTER on the warrant line
+# opens the warrant's tick screen (which says its stock when it ends).
+kill "$server_pid"
+wait "$server_pid" 2>/dev/null || true
+server_pid=""
+start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start for Z"
+printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+rm -f "$work/trace" "$work"/cells.*
+TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
+  TWQUOTE_CELL_DUMP="$work/cells" "$bin" --headless --data "$data" --frame-dump "$work/frames" \
+  --keys 2,3,3,0,ENTER,Z,DOWN,ENTER >"$work/out" 2>&1 &
+program_pid=$!
+names() { iconv -f CP950 -t UTF-8 -c "$work/cells.0" 2>/dev/null | tail -n +2 | cut -f 1 || true; }
+sector() { traced "[RT_Tick] OUT" && names | grep -q "台積電" && names | grep -q "鴻海" && ! names | grep -q "台泥\|長榮"; }
+wait_for 150 sector || fail "Z and ENTER on the sector line did not list 台積電's sector: $(names | tr '\n' ' ')"
+stop
+kill "$server_pid"
+wait "$server_pid" 2>/dev/null || true
+server_pid=""
+start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start for Z on 144"
+printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+# F4 first: the quote main screen reopens on the sector the last run chose.
+start F4,DOWN,DOWN,Z,DOWN,DOWN,DOWN,ENTER
+wait_for 150 traced "[RT_Tick] IN" || fail "Z on 144 did not lead to a tick screen"
+stop
+traced "[RT_Tick] 030001 走勢筆數" || fail "Z on 144 and ENTER on the warrant line did not open 030001's tick screen"
+echo "stock tick: ENTER on 2330 showed its $shown ticks, the last at $last; TAB and the typed code 6488 worked; ESC led back to 144; Z on 145 led to 台積電's sector, Z on 144 to its warrant 030001"

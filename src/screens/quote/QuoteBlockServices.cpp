@@ -96,6 +96,8 @@ private:
     int m_iWeightPos = 0;
 };
 
+std::atomic<PFN_StockInfoPanel> g_pfnStockInfoPanel{nullptr};
+
 class C_ProgramBlockServices : public I_QuoteBlockServices {
 public:
     std::string sPopMenu(const std::string& sText, const char* pszMode, int32_t iPreselected) override {
@@ -150,10 +152,16 @@ public:
         vTraceMissing(s, "選擇權商品選擇");
         return false;
     }
-    int32_t iShowStockGroups(C_SHUTTLE&, int32_t&, T_CommodityLocator&) override {
-        static std::atomic<bool> s{false};
-        vTraceMissing(s, "個股資訊面板選擇");
-        return 0;
+    int32_t iShowStockGroups(C_SHUTTLE& rNavigator, int32_t& iHandle, T_CommodityLocator& tChosen) override {
+        const PFN_StockInfoPanel pfn = g_pfnStockInfoPanel.load();
+        if (!pfn) {
+            static std::atomic<bool> s{false};
+            vTraceMissing(s, "個股資訊面板選擇");
+            return 0;
+        }
+        const T_CommodityLocator& t = rNavigator.m_CurStock;
+        if (t.bIsDynamicKey()) return 0;
+        return pfn(t.tKey.wCode(), t.iGetKind(), tChosen, iHandle);
     }
     // An option row of the name table links to its underlying stock.
     bool bHasOptionRow(const T_StockInfoKeys& k) override {
@@ -184,5 +192,7 @@ I_QuoteBlockServices& rQuoteBlockServices() {
 }
 
 void vSetQuoteBlockServices(I_QuoteBlockServices* p) { g_pServices.store(p); }
+
+void vSetStockInfoPanel(PFN_StockInfoPanel pfn) { g_pfnStockInfoPanel.store(pfn); }
 
 }  // namespace N_Quote

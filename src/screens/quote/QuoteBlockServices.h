@@ -55,6 +55,12 @@ public:
     virtual void vRaiseLayoutSwitch() = 0;
 };
 
+// The stock information list ('Z') of a commodity: its answer (-1 nothing,
+// 64536 ESC, 14, 144, 142, 155, 145), with the chosen commodity or category
+// row. The tick screens build it; the program installs it.
+using PFN_StockInfoPanel = int32_t (*)(uint16_t wCode, int32_t iKind, T_CommodityLocator& tChosen, int32_t& iCategory);
+void vSetStockInfoPanel(PFN_StockInfoPanel pfn);
+
 I_QuoteBlockServices& rQuoteBlockServices();
 // Null restores the program's services. The caller keeps it alive.
 void vSetQuoteBlockServices(I_QuoteBlockServices* p);

@@ -1,5 +1,7 @@
 #include "screens/quote/QuoteMain.h"
 
+#include "shell/LinkTexts.h"
+
 #include "decode/MarketStats.h"
 #include "display/DrawApi.h"
 #include "display/FontSizeDialog.h"
@@ -90,10 +92,6 @@ const char* const kReloadTexts[] = {"台灣櫃檯", "台灣上市", "台灣權�
 
 int32_t iRound(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
 
-// Written by the screen's thread, read by other screens.
-std::mutex g_mxLinkage;
-std::string g_sTickLinkage;
-std::string g_sChartLinkage;
 
 }  // namespace
 
@@ -109,15 +107,9 @@ bool T_HotStockSettings::bRead() {
 
 C_Quote_Main::C_Quote_Main(C_SHUTTLE* pShuttle) : m_pShuttle(pShuttle) {}
 
-std::string sLastTickLinkageText() {
-    std::lock_guard<std::mutex> lock(g_mxLinkage);
-    return g_sTickLinkage;
-}
+std::string sLastTickLinkageText() { return N_Shell::sLastLinkText(N_Shell::kLinkTick, 0); }
 
-std::string sLastChartLinkageText() {
-    std::lock_guard<std::mutex> lock(g_mxLinkage);
-    return g_sChartLinkage;
-}
+std::string sLastChartLinkageText() { return N_Shell::sLastLinkText(N_Shell::kLinkChart, 0); }
 
 void C_Quote_Main::vSendLinkage(const T_StockInfoKeys& key) {
     const std::string sKey = T_StockInfoKeys::sKeyText(key);
@@ -127,25 +119,16 @@ void C_Quote_Main::vSendLinkage(const T_StockInfoKeys& key) {
     out.iOpenBroadcaster(szName);
     char sz[128];
     std::snprintf(sz, sizeof sz, "走勢畫面,%d,%s", 145, sKey.c_str());
-    {
-        std::lock_guard<std::mutex> lock(g_mxLinkage);
-        if (sz[0]) g_sTickLinkage = sz;
-    }
+    if (sz[0]) N_Shell::vSetLastLinkText(N_Shell::kLinkTick, 0, sz);
     out.iSend(sz, static_cast<int>(std::strlen(sz)) + 1);
     std::snprintf(sz, sizeof sz, "技術分析,%s", sKey.c_str());
     out.iSend(sz, static_cast<int>(std::strlen(sz)) + 1);
-    {
-        std::lock_guard<std::mutex> lock(g_mxLinkage);
-        if (sz[0]) g_sChartLinkage = sz;
-    }
+    if (sz[0]) N_Shell::vSetLastLinkText(N_Shell::kLinkChart, 0, sz);
     out.vClose();
 }
 
 C_Quote_Main::~C_Quote_Main() {
-    {
-        std::lock_guard<std::mutex> lock(g_mxLinkage);
-        g_sChartLinkage.clear();
-    }
+    N_Shell::vSetLastLinkText(N_Shell::kLinkChart, 0, std::string());
     for (auto& p : m_apBlocks)
         if (p) vRemoveControl(p.get());
     vRemoveControl(&m_oCursorLabel);

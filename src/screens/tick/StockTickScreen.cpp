@@ -12,8 +12,10 @@
 #include "frame/LayoutScenario.h"
 #include "frame/ScreenFrame.h"
 #include "gui/Application.h"
+#include "gui/Clock.h"
 #include "gui/QuoteCellPainter.h"
 #include "lists/Shuttle.h"
+#include "lists/StockChooser.h"
 #include "platform/Big5.h"
 #include "platform/Clock.h"
 #include "screens/quote/QuoteBlockServices.h"
@@ -33,24 +35,6 @@ constexpr uint32_t kReloadPeriod = 1650;
 constexpr uint32_t kBackFillPeriod = 59400;
 constexpr uint32_t kPanelTimerPeriod = 7920;
 
-enum : int32_t {
-    K_S_LEFT = KEY_LEFT + 256,
-    K_S_RIGHT = KEY_RIGHT + 256,
-    K_C_B = 578,
-    K_C_F5 = 660,
-    K_C_F6 = 661,
-    K_C_F10 = 665,
-    K_C_F11 = 666,
-    K_A_F7 = 1174,
-};
-
-// The deadline test of the screen's timers: due at or past the deadline, or
-// below it only when the tick count wrapped (its top four bits 0 and the
-// deadline's all 1).
-bool bDue(uint32_t dwNow, uint32_t dwNext) {
-    if (dwNow >= dwNext) return true;
-    return (dwNow >> 28) == 0 && (dwNext >> 28) == 0xF;
-}
 
 // The small font for a main font size.
 int iSmallFont(int F) { return F > 32 ? 32 : F > 24 ? 24 : F > 20 ? 20 : 16; }
@@ -83,13 +67,24 @@ void T_StockTickState::vNormalise(std::array<uint8_t, 10>& ab) {
     if (ab[kOrderView] > 2) ab[kOrderView] = kDefaults[kOrderView];
 }
 
-C_StockTickScreen::C_StockTickScreen() : m_pFrame(std::make_unique<N_Frame::C_ScreenFrame>()) {
+bool bStockTickDue(uint32_t dwNow, uint32_t dwNext) {
+    if (dwNow >= dwNext) return true;
+    return (dwNow >> 28) == 0 && (dwNext >> 28) == 0xF;
+}
+
+C_StockTickScreen::C_StockTickScreen()
+    : m_pApp(std::make_unique<N_GUI::C_Application>()),
+      m_pMarquee(std::make_unique<N_GUI::N_Controls::C_Marquee>()),
+      m_pFrame(std::make_unique<N_Frame::C_ScreenFrame>()) {
+    m_pApp->vAddControl(m_pMarquee.get());
     // The back-fill timer is due at once.
     m_dwBackFillLast = m_dwBackFillNext = N_Platform::dwGetTickCount();
     vResetLayout();
 }
 
-C_StockTickScreen::~C_StockTickScreen() = default;
+C_StockTickScreen::~C_StockTickScreen() {
+    if (m_pApp && m_pMarquee) m_pApp->vRemoveControl(m_pMarquee.get());
+}
 
 void C_StockTickScreen::vResetLayout() {
     m_iTV = iGetResolutionClass() == 2 && N_Frame::bIsTVModeScreen() ? 1 : 0;
@@ -115,7 +110,8 @@ void C_StockTickScreen::vResetLayout() {
     m_bTitlePending = 1;
     m_abState = T_StockTickState::kDefaults;
     m_iLinkGroup = 0;
-    m_iShownPrice = m_iShownVolume = -1;
+    m_vTokens.clear();
+    m_bMarqueeActive = false;
 
     const int W = iGetScreenWidth();
     const int F = iGetFontSize() > 0 ? iGetFontSize() : 16;
@@ -167,18 +163,6 @@ void C_StockTickScreen::vLayoutPanels() {
     m_iRowCapacity = std::clamp((m_iPanelBottom - 6) / F - 2, 8, 12);
 }
 
-void C_StockTickScreen::vDrawStockName() {
-    const int F = m_iF;
-    const int x = (F / 2) * 7;
-    const int w = (F / 2) * 8;
-    vSetFillStyle(1, 0);
-    vDrawBar(x, 0, x + w - 1, F - 1);
-    // Eight bytes fit before the cursor read-out.
-    std::string s = m_sName;
-    if (s.size() > 8) s.resize(8);
-    vTextOut(x, 0, s, 14);
-}
-
 void C_StockTickScreen::vDrawScreenFrame() {
     const int F = m_iF, S = m_iS;
     vSetFillStyle(1, 0);
@@ -200,12 +184,16 @@ void C_StockTickScreen::vDrawScreenFrame() {
     vTextOut(m_iRightLeft, m_iEstimateY, "估", 14);
     vResetLowerPanelMarks();
     vDrawLowerPanelFrame();
-    m_bQuoteShown = false;
     m_bChartRedraw = m_bVolumeRedraw = 1;
     m_pFrame->bUpdate(1);
-    m_bTitlePending = 0;
+    if (m_bTitlePending) {
+        vDrawStockTitleBox(m_tStock);
+        m_bTitlePending = 0;
+    }
     rStockTickServices().vMarkTickReload();
-    m_iShownPrice = m_iShownVolume = -1;
+    vForgetQuoteCells();
+    m_bTrialShown = false;
+    m_sTrialShown.clear();
 }
 
 int C_StockTickScreen::vInitPV_Mem(C_SHUTTLE* pShuttle) {
@@ -244,11 +232,39 @@ int C_StockTickScreen::vInitPV_Mem(C_SHUTTLE* pShuttle) {
     m_sCode = svc.sCode(m_tStock);
     m_sName = svc.sName(m_tStock);
     const int32_t d = svc.iDecimals(m_tStock);
+    m_iNameDecimals = d;
     m_iDecimals = d > 0 ? d : 2;
+    m_pStatus = svc.pBindStatus(m_tStock);
+    m_bStatusBound = m_pStatus && m_pStatus->bRead(m_tStatus);
 
     for (int i = 0; i < 2; ++i)
         if (m_abReference[i]) svc.vBackFillIndex(m_asReference[i]);
+
+    // Page turning: its on/off word lives in state bytes 2-3.
+    m_tPageCycle.m_bOn = static_cast<int16_t>(m_abState[T_StockTickState::kPageTurn] |
+                                              (m_abState[T_StockTickState::kPageTurn + 1] << 8));
+    if (m_tPageCycle.m_bOn) {
+        if (!m_tPageCycle.m_bLoaded) {
+            bLoadPageCycleSettings(m_tPageCycle);
+            m_tPageCycle.m_bLoaded = 1;
+        }
+        m_tPageCycle.vStart();
+    }
     return 1;
+}
+
+bool C_StockTickScreen::bRefreshStatus() {
+    if (!m_pStatus) return false;
+    T_StockStatusFields t;
+    if (!m_pStatus->bRead(t)) {
+        const bool bWas = m_bStatusBound;
+        m_bStatusBound = false;
+        return bWas;
+    }
+    const bool bChanged = !m_bStatusBound || !(t == m_tStatus);
+    m_tStatus = t;
+    m_bStatusBound = true;
+    return bChanged;
 }
 
 void C_StockTickScreen::vWriteState() {
@@ -315,6 +331,7 @@ void C_StockTickScreen::vUpdateTickScreen(bool bForce, bool bReload) {
             vDrawAllTicks(1);
         }
         m_bChartRedraw = m_bVolumeRedraw = 0;
+        if (bFull) vDrawTrialNotice();
         byCursor = byShown;
         if (byShown) vDrawCursorLine();
         if (bFull) vDrawCursorInfo();
@@ -326,28 +343,31 @@ void C_StockTickScreen::vUpdateTickScreen(bool bForce, bool bReload) {
         const int iMode = iLowerPanelMode();
         if (iMode == 0 || iMode == 3) vDrawLowerPanel();
     }
-    if (m_pOldCur) {
-        const T_CUR_STATUS& r = *m_pOldCur;
-        const std::array<int32_t, 7> a = {r.lBid, r.lAsk, r.lPrice, r.lTotalVolume, r.lOpen, r.lHigh, r.lLow};
-        if (!m_bQuoteShown || a != m_aiQuoteShown) vDrawQuoteValues();
-    }
+    const bool bFirst = m_bFirstStep != 0;
+    const int32_t iNameColor = m_tStatus.iNameColor, iNameBack = m_tStatus.iNameBack;
+    const bool bWasBound = m_bStatusBound;
+    const bool bStatusChanged = bRefreshStatus();
     svc.vClearTickFlags();
     m_bFirstStep = 0;
+    if (bStatusChanged &&
+        (bWasBound != m_bStatusBound || iNameColor != m_tStatus.iNameColor || iNameBack != m_tStatus.iNameBack))
+        vDrawStockName();
+    // Each cell redraws only when what it shows changed.
+    vDrawQuoteValues();
+    if (bStatusChanged || bForce || bFirst) vDrawTrialMatchState();
 }
 
 void C_StockTickScreen::vUpdateTickScreenTimed() {
     m_pFrame->bUpdate(0);
     const uint32_t dwNow = N_Platform::dwGetTickCount();
-    if (bDue(dwNow, m_dwReloadNext)) {
+    if (bStockTickDue(dwNow, m_dwReloadNext)) {
         m_dwReloadLast = dwNow;
         m_dwReloadNext = dwNow + kReloadPeriod;
         vUpdateTickScreen(false, true);
-        // The quote values follow the record between ticks too.
-        vDrawQuoteValues();
     } else {
         vUpdateTickScreen(false, false);
     }
-    if (bDue(dwNow, m_dwBackFillNext)) {
+    if (bStockTickDue(dwNow, m_dwBackFillNext)) {
         I_StockTickServices& svc = rStockTickServices();
         for (int i = 0; i < 3; ++i)
             if (m_abReference[i]) svc.vBackFillIndex(m_asReference[i]);
@@ -357,159 +377,6 @@ void C_StockTickScreen::vUpdateTickScreenTimed() {
     }
 }
 
-// ---- quote values -----------------------------------------------------------------
-
-void C_StockTickScreen::vDrawQuoteValues() {
-    const T_CUR_STATUS* r = m_pOldCur;
-    if (!r) return;
-    const int F = m_iF, S = m_iS;
-    const int x0 = m_iQuoteLeft + 2 * F, y0 = m_iQuoteRowY;
-    auto vClear = [&](int c, int row, int w) {
-        vSetFillStyle(1, 0);
-        vDrawBar(x0 + 4 * F * c, y0 + F * row, x0 + 4 * F * c + w - 1, y0 + F * row + F - 1);
-    };
-    auto vPrice = [&](int c, int row, int32_t v) {
-        vClear(c, row, 2 * F);
-        if (v == 999999) vTextOut(x0 + 4 * F * c, y0 + F * row, "市價", c == 0 ? 12 : 11);
-        else if (v > 0) N_GUI::vDrawPriceCell(x0 + 4 * F * c, y0 + F * row, v, m_tStock, -1);
-    };
-    auto vNumber = [&](int c, int row, int32_t v) {
-        vClear(c, row, 3 * F);
-        char sz[16];
-        std::snprintf(sz, sizeof sz, "%d", v);
-        vTextOut(x0 + 4 * F * c, y0 + F * row, sz, 15);
-    };
-    vPrice(0, 0, r->lBid);
-    vPrice(1, 0, r->lAsk);
-    vPrice(2, 0, r->lPrice);
-    vClear(3, 0, 2 * F);
-    // The change and its percentage at the "漲幅" label.
-    const int xRise = m_nRiseLabelX + (5 * S) / 2;
-    vSetFillStyle(1, 0);
-    vDrawBar(xRise, (F - S) / 2, xRise + (S / 2) * 6 - 1, (F - S) / 2 + S - 1);
-    if (r->lPrice > 0) {
-        const int32_t iChange = r->lPrice - (r->lRefPrice > 0 ? r->lRefPrice : r->lPrice);
-        N_GUI::vDrawChangeCell(x0 + 4 * F * 3, y0, iChange, m_iDecimals);
-        if (r->lRefPrice > 0) N_GUI::vDrawPercentCell(xRise, (F - S) / 2, r->lPrice, r->lRefPrice, S);
-    }
-    vNumber(4, 0, r->lTotalVolume);
-    vPrice(0, 1, r->lOpen);
-    vPrice(1, 1, r->lHigh);
-    vPrice(2, 1, r->lLow);
-    vPrice(3, 1, r->lRefPrice);
-    vNumber(4, 1, r->lYestVolume);
-    vClear(0, 2, 2 * F);
-    if (r->lUpLimit != 999500) vPrice(0, 2, r->lUpLimit);
-    vClear(1, 2, 2 * F);
-    if (r->lDownLimit != 1) vPrice(1, 2, r->lDownLimit);
-    vPrice(2, 2, m_iAveragePrice);
-    vClear(3, 2, 2 * F);
-    vNumber(4, 2, m_iAverageVolume);
-    m_iShownPrice = r->lPrice;
-    m_iShownVolume = r->lTotalVolume;
-    m_aiQuoteShown = {r->lBid, r->lAsk, r->lPrice, r->lTotalVolume, r->lOpen, r->lHigh, r->lLow};
-    m_bQuoteShown = true;
-}
-
-// ---- keys and the loop ------------------------------------------------------------
-
-int32_t C_StockTickScreen::iHandleKey(int32_t k) {
-    C_SHUTTLE* n = m_pShuttle;
-    switch (k) {
-    case 0: return -1;
-    case KEY_BACKSPACE: {
-        const bool bShown = m_abState[T_StockTickState::kCursorLine] != 0;
-        if (bShown) vDrawCursorLine();
-        vCycleCursorMode();
-        const uint8_t byCursor = m_abState[T_StockTickState::kCursorLine];
-        m_abState[T_StockTickState::kCursorLine] = 0;
-        vDrawChartBackground();
-        vDrawVolumeScale();
-        vDrawAllTicks(1);
-        vDrawAllTicks(16);
-        m_abState[T_StockTickState::kCursorLine] = byCursor;
-        vDrawCursorLine();
-        vDrawCursorInfo();
-        return -1;
-    }
-    case KEY_TAB: vCycleLowerPanelMode(); return -1;
-    case KEY_UP:
-    case KEY_DOWN: bScrollPriceVolumeList(k); return -1;
-    case KEY_ENTER:
-    case KEY_SPACE: return 146;
-    case KEY_ESC:
-        if (n && n->m_iViaCQ != 0 && n->rClassQuoReturn()) return 157;
-        if (n && n->rFundamentalsReturn()) return 272;
-        return 144;
-    case '+':
-    case '-': iSetPriceScaleMode(k); return -1;
-    case 'L': {
-        uint8_t& b = m_abState[T_StockTickState::kStripMode];
-        b = (b & 1) ? 12 : b == 12 ? 10 : b == 10 ? 8 : 15;
-        return 145;
-    }
-    case 'W':
-        m_abState[T_StockTickState::kOverlay] = static_cast<uint8_t>((m_abState[T_StockTickState::kOverlay] + 1) % 4);
-        vDrawCursorLine();
-        vDrawChartBackground();
-        vDrawAllTicks(1);
-        vDrawCursorLine();
-        vDrawCursorInfo();
-        vWriteState();
-        return -1;
-    case '\\':
-        m_abState[T_StockTickState::kAnnotation] =
-            static_cast<uint8_t>((m_abState[T_StockTickState::kAnnotation] + 1) % 3);
-        vDrawCursorLine();
-        vDrawChartBackground();
-        vDrawAllTicks(1);
-        vDrawCursorLine();
-        vDrawCursorInfo();
-        vWriteState();
-        return -1;
-    case KEY_PGUP:
-    case MOUSE_WHEEL_UP:
-        return n && n->iNextStockInfo(-1, 0) ? 145 : -1;
-    case KEY_PGDN:
-    case MOUSE_WHEEL_DOWN:
-        return n && n->iNextStockInfo(1, 0) ? 145 : -1;
-    case KEY_END:
-    case KEY_HOME:
-    case KEY_LEFT:
-    case KEY_RIGHT:
-    case K_S_LEFT:
-    case K_S_RIGHT: vMoveCursor(k); return -1;
-    case KEY_F1 + 1: return 142;  // F2
-    case KEY_F1 + 4: return 147;  // F5
-    case KEY_F1 + 5: return 148;
-    case KEY_F1 + 6: return 150;
-    case KEY_F1 + 7: return 172;
-    case KEY_F1 + 8: return 173;
-    case K_C_B:
-        for (int i = 0; i < 3; ++i)
-            if (m_abReference[i]) rStockTickServices().vBackFillIndex(m_asReference[i]);
-        rStockTickServices().vBackFillStock(m_tStock);
-        return -1;
-    case K_C_F5: return 351;
-    case K_C_F6: return 174;
-    case K_C_F10: return 491;
-    case K_C_F11: return 280;
-    case K_A_F7: return 153;
-    case KEY_CLOSING: return 101;
-    case KEY_REDRAW: return 145;
-    default: break;
-    }
-    if (k == '.' || (k >= '0' && k <= '9')) {
-        if (!n) return -1;
-        int32_t iKind = 0;
-        const int32_t r = N_Quote::rQuoteBlockServices().iKeyInCommodity(k, *n, iKind);
-        return r > 0 ? r : -1;
-    }
-    // Keys nothing else takes may switch the layout scenario.
-    if (N_Frame::bSwitchLayoutScenario(k)) return 116;
-    return -1;
-}
-
 int32_t C_StockTickScreen::iRun() {
     I_StockTickServices& svc = rStockTickServices();
     vDrawScreenFrame();
@@ -517,23 +384,36 @@ int32_t C_StockTickScreen::iRun() {
     svc.vRegisterStock(m_tStock, true);
     svc.vBackFillStock(m_tStock);
 
+    // The linkage group's channel (none while the group is off) and the
+    // kernels' reload notices.
+    vLoadLinkGroup();
     N_System::N_Channel::C_Channel link, reload;
     char szName[32];
     int32_t iOpenGroup = m_iLinkGroup;
-    std::snprintf(szName, sizeof szName, "連動機制#%02d", iOpenGroup);
-    link.iOpenListener(szName);
+    if (iOpenGroup >= 0) {
+        std::snprintf(szName, sizeof szName, "連動機制#%02d", iOpenGroup);
+        link.iOpenListener(szName);
+    }
     reload.iOpenListener("需要重新Reload的Kernel");
 
     int32_t r = -1;
     for (;;) {
+        // The long name's marquee scrolls on its own timer.
+        if (m_bMarqueeActive && m_pApp) m_pApp->vRunTimers();
         vUpdateTickScreenTimed();
         N_GUI::T_GuiEvent ev = N_GUI::vGetEvent();
         // A key script (headless runs) types its next key into an idle pass.
         if (ev.iCode == 0) bOfferScriptedKey();
         int32_t k = ev.iKind == N_GUI::GUI_EVENT_KEY || ev.iKind == N_GUI::GUI_EVENT_MOUSE ? ev.iCode : 0;
+        if (ev.iKind == N_GUI::GUI_EVENT_MOUSE) {
+            m_iMouseX = ev.iX;
+            m_iMouseY = ev.iY;
+        }
         if (rKeyFilterHooks().bCheckExitRequest()) k = KEY_CLOSING;
         if (k == KEY_CHAR_EVENT || k == MOUSE_MOVE) k = 0;
-        r = iHandleKey(k);
+        // Automatic page turning steps to the list's next stock.
+        if (k != KEY_CLOSING && m_tPageCycle.vReload() && m_pShuttle && m_pShuttle->iNextStockInfo(1, 0)) r = 145;
+        else r = iHandleKey(k);
         if (r == 101) return 101;  // the program is closing: leave at once
         if (m_iLinkGroup != iOpenGroup) {
             link.vClose();
@@ -543,7 +423,18 @@ int32_t C_StockTickScreen::iRun() {
                 link.iOpenListener(szName);
             }
         }
-        while (link.bHasMessage()) link.vPopFront();
+        if (link.bHasMessage()) {
+            const std::string s = sFront(link);
+            link.vPopFront();
+            // Without screen linkage the messages are dropped unread.
+            if (g_tConfig.bQuoControl && m_iLinkGroup >= 0) {
+                const int32_t c = iTakeLinkageMessage(s);
+                if (c >= 0 && r < 0) {
+                    r = c;
+                    m_bFromLink = true;
+                }
+            }
+        }
         while (reload.bHasMessage()) {
             const std::string s = sFront(reload);
             reload.vPopFront();
@@ -559,6 +450,8 @@ int32_t C_StockTickScreen::iRun() {
         if (r >= 0) break;
     }
     svc.vRegisterStock(m_tStock, false);
+    // The stock this screen moved to is announced to the linked screens.
+    if (r == 145 && !m_bFromLink && g_tConfig.bQuoControl) vBroadcastLinkage();
     link.vClose();
     reload.vClose();
     return r;

@@ -7,11 +7,14 @@
 // Ten bytes of display choices live in the window's "RT_TICK.DAT".
 #include "decode/Best5Packer.h"
 #include "foundation/StockInfoKeys.h"
+#include "frame/PageCycle.h"
 #include "frame/ScreenHelpers.h"
+#include "screens/tick/StockTickServices.h"
 #include "tickfile/TickFileFormat.h"
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +24,12 @@ struct T_CUR_STATUS;
 namespace N_Frame {
 class C_ScreenFrame;
 }
+namespace N_GUI {
+class C_Application;
+namespace N_Controls {
+class C_Marquee;
+}
+}  // namespace N_GUI
 
 // The state bytes of "RT_TICK.DAT".
 struct T_StockTickState {
@@ -57,7 +66,21 @@ public:
     int vInitPV_Mem(C_SHUTTLE* pShuttle);
     int32_t iRun();
     // One pass of the loop's key handling; the next screen code, or -1.
+    // Mouse codes take their position from m_iMouseX/m_iMouseY.
     int32_t iHandleKey(int32_t iKey);
+    // The menu of F1 (with its sub-menus) or of the right button (flat).
+    void vBuildPopupMenuText(std::string& sText, bool bFull) const;
+    void vShowPopupMenu(bool bFull);
+    // Linkage with the other one-commodity screens of the group.
+    void vBroadcastLinkage();
+    void vLoadLinkGroup();
+    void vSaveLinkGroup();
+    // One message of the group's channel: the screen code it asks for
+    // (the commodity made current), or -1 when it changes nothing.
+    int32_t iTakeLinkageMessage(const std::string& sMessage);
+    void vSetPageCycleTime();
+    // Alt+1..Alt+6, Alt+Q, Alt+X: trace lines only.
+    void vTraceDiagnostics(int32_t iKey);
     void vUpdateTickScreen(bool bForce, bool bReload);
     void vUpdateTickScreenTimed();
 
@@ -108,6 +131,20 @@ public:
     // ---- the stock's values
     void vDrawStockName();
     void vDrawQuoteValues();
+    void vDrawTrialMatchState();
+    void vDrawTrialNotice();
+    // The quote block's cells redraw only when what they show changed.
+    enum : int {
+        kCellBid, kCellAsk, kCellOpen, kCellUpLimit, kCellHigh, kCellDownLimit, kCellDeal, kCellLow,
+        kCellAverage, kCellReference, kCellVolume, kCellEstimate, kCellAverageVolume, kCellYesterdayVolume,
+        kQuoteCells
+    };
+    bool bQuoteCellChanged(int iCell, std::initializer_list<int32_t> v);
+    void vForgetQuoteCells();
+    int32_t iDealPrice() const;
+    bool bSmallPriceFont() const;
+    // Reads the kernel record; true when a field the screen shows changed.
+    bool bRefreshStatus();
 
     // ---- the right-hand panel: order book and tick list (mode 0), the
     // price-volume tables by price (1) and by volume (2), the ladder (3)
@@ -195,7 +232,29 @@ public:
     int32_t m_iClearing = 0;
     int32_t m_iLinkGroup = 0;
     int32_t m_iDecimals = 2;
+    int32_t m_iNameDecimals = 0;  // as the name table gives them (0 when absent)
     std::string m_sCode, m_sName;
+
+    // ---- the kernel record and what the quote block drew
+    std::unique_ptr<I_StockStatusReader> m_pStatus;
+    T_StockStatusFields m_tStatus;
+    bool m_bStatusBound = false;
+    struct T_QuoteCellShown {
+        bool bShown = false;
+        std::array<int32_t, 4> aiValue{};
+    };
+    std::array<T_QuoteCellShown, kQuoteCells> m_aQuoteShown{};
+    bool m_bTrialShown = false;
+    std::string m_sTrialShown;
+    std::unique_ptr<N_GUI::C_Application> m_pApp;
+    std::unique_ptr<N_GUI::N_Controls::C_Marquee> m_pMarquee;
+    bool m_bMarqueeActive = false;
+
+    // ---- keys, page turning and linkage
+    int m_iMouseX = 0, m_iMouseY = 0;
+    T_PageCycle m_tPageCycle;
+    std::vector<std::string> m_vTokens;
+    bool m_bFromLink = false;
 
     // ---- timers (tick counts): the reload deadline and the back-fill
     uint32_t m_dwReloadLast = 0, m_dwReloadNext = 0;
@@ -203,11 +262,6 @@ public:
 
     std::unique_ptr<N_Frame::C_ScreenFrame> m_pFrame;
     N_Frame::T_LogoBox m_tLogo;
-    // The price and volume of the last drawn quote values, to redraw only changes.
-    int32_t m_iShownPrice = -1, m_iShownVolume = -1;
-    // The record's values as the quote block last drew them.
-    std::array<int32_t, 7> m_aiQuoteShown{};
-    bool m_bQuoteShown = false;
 
     // ---- the right-hand panel
     int m_iLadderMiddle = 0, m_iLadderStep = 0;
@@ -221,6 +275,11 @@ public:
     std::array<int32_t, 4> m_aiBestOneShown{};
     bool m_bBestOneShown = false;
 };
+
+// The deadline test of the screen's timers: due at or past the deadline, or
+// below it only when the tick count wrapped (its top four bits 0 and the
+// deadline's all 1).
+bool bStockTickDue(uint32_t dwNow, uint32_t dwNext);
 
 // The router of screen code 145 on the calling screen's navigator.
 int32_t RT_Tick(C_SHUTTLE* pShuttle);

@@ -16,6 +16,9 @@
 #include "kernel/TickInterface.h"
 #include "kernel/Tick.h"
 #include "kernel/TickBackFillLink.h"
+#include "frame/PopMenuWindow.h"
+#include "lists/StockChooser.h"
+#include "screens/tick/StockInfoPanel.h"
 #include "shell/AppAccessors.h"
 #include "shell/AppCycle.h"
 #include "shell/ScreenEntries.h"
@@ -24,6 +27,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -33,6 +37,40 @@ std::atomic<I_StockTickServices*> g_pServices{nullptr};
 NTick::NKernel::C_TickList* pScreenTickList() { return NTick::NKernel::pTickListOf(iGetCurrentScreenIndex()); }
 
 const T_CUR_STATUS* pAsRecord(const uint8_t* p) { return reinterpret_cast<const T_CUR_STATUS*>(p); }
+
+// The commodity's kernel record with the indexes of the fields the screen
+// follows, looked up by name once.
+class C_KernelStatusReader : public I_StockStatusReader {
+public:
+    explicit C_KernelStatusReader(const T_StockInfoKeys& tKey) : m_tCommodity(tKey) {
+        m_tCommodity.oGetCurStatus(m_tStatus);
+        static const char* const kNames[kFields] = {"股名字體色", "股名背景色", "試撮合狀態", "成交價",
+                                                     "預估量",     "暫停交易狀態", "趨漲跌狀態"};
+        for (int i = 0; i < kFields; ++i) m_aiIndex[i] = m_tStatus.iGetIndexByName(kNames[i]);
+    }
+    bool bValid() const { return m_tCommodity.bIsValid() && m_tStatus.bIsReady(); }
+    bool bRead(T_StockStatusFields& t) override {
+        if (!bValid()) return false;
+        auto iValue = [&](int i, int32_t iDefault) {
+            return m_aiIndex[i] >= 0 ? m_tStatus.iGetInt32ByIndex(m_aiIndex[i]) : iDefault;
+        };
+        t.iNameColor = iValue(0, 0xFFFFFF);
+        t.iNameBack = iValue(1, 0);
+        t.iTrial = iValue(2, 0);
+        t.sTrial = m_aiIndex[2] >= 0 ? m_tStatus.sGetTextByIndex(m_aiIndex[2], std::string()) : std::string();
+        t.iPrice = iValue(3, 0);
+        t.iEstimate = iValue(4, 0);
+        t.iHalt = iValue(5, 0);
+        t.iTrend = iValue(6, 0);
+        return true;
+    }
+
+private:
+    static constexpr int kFields = 7;
+    C_Commodity m_tCommodity;
+    N_ApKernel::C_CurStatus m_tStatus;
+    int m_aiIndex[kFields] = {};
+};
 
 }  // namespace
 
@@ -250,4 +288,50 @@ void I_StockTickServices::vRegisterStock(const T_CommodityLocator& t, bool bOn) 
 
 void I_StockTickServices::vBackFillStock(const T_CommodityLocator& t) {
     rTickReqManger().vReqTickBackFillByKey(t.tKey.abyKey, false);
+}
+
+std::unique_ptr<I_StockStatusReader> I_StockTickServices::pBindStatus(const T_CommodityLocator& t) {
+    if (t.bIsDynamicKey() || !t.bIsValid()) return nullptr;
+    // The key of the commodity: code word, kind word, the other bytes 0.
+    T_StockInfoKeys k;
+    std::memcpy(k.abyKey, t.tKey.abyKey, 4);
+    auto p = std::make_unique<C_KernelStatusReader>(k);
+    if (!p->bValid()) return nullptr;
+    return p;
+}
+
+int32_t I_StockTickServices::iRunPopMenu(const std::string& sText, int iWidth) {
+    N_PopMenu::T_PopMenuCall call(sText);
+    if (!call.bRun(2, iWidth, nullptr)) return 0;
+    return call.m_iKeyCode;
+}
+
+bool I_StockTickServices::bChooseOneStock(T_CommodityLocator& t) { return ::iChooseOneStock(t, false) == 1; }
+
+bool I_StockTickServices::bNameFlagged(const T_CommodityLocator& t) {
+    const int32_t iKind = t.iGetKind();
+    if (t.bIsDynamicKey() || t.iCurrentRow < 0 || iKind < 0 || iKind > 7) return false;
+    C_StockFlags* p = pGetStockFlags();
+    if (!p || !p->bHas(iKind) || t.iCurrentRow >= p->iCount(iKind)) return false;
+    const uint8_t* pb = p->pFlags(iKind);
+    return pb && (pb[t.iCurrentRow] & 1) != 0;
+}
+
+int32_t I_StockTickServices::iShowStockInfoPanel(const T_CommodityLocator& t, T_CommodityLocator& tChosen,
+                                                int32_t& iCategory) {
+    return vDrawStockInfoPanel(t.tKey.wCode(), t.iGetKind(), tChosen, iCategory);
+}
+
+bool I_StockTickServices::bResolveLinkText(const std::string& sText, T_CommodityLocator& tOut) {
+    C_Commodity c(sText.c_str());
+    if (!c.bIsValid()) return false;
+    tOut = c.rLocator();
+    return true;
+}
+
+bool I_StockTickServices::bResolveLinkId(int32_t iId, const std::string& sName) {
+    T_NameID t;
+    t.iID = iId;
+    t.sName = sName;
+    return C_Commodity(t).bIsValid();
 }

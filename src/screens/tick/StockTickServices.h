@@ -9,6 +9,7 @@
 #include "tickfile/TickFileFormat.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,27 @@ struct T_OverlayIndex {
     int32_t iReference = 0;
     int32_t iHigh = 0;
     int32_t iLow = 0;
+};
+
+// The stock's current-status fields the screen follows, read by name from
+// its kernel record.
+struct T_StockStatusFields {
+    int32_t iNameColor = 0xFFFFFF;  // 股名字體色, RGB
+    int32_t iNameBack = 0;          // 股名背景色, RGB
+    int32_t iTrial = 0;             // 試撮合狀態
+    std::string sTrial;             // its text ("試撮合", "延後開盤" ...), empty when none
+    int32_t iPrice = 0;             // 成交價
+    int32_t iEstimate = 0;          // 預估量
+    int32_t iHalt = 0;              // 暫停交易狀態: 1 halted, 2 resumed
+    int32_t iTrend = 0;             // 趨漲跌狀態: 1 rising, 2 falling
+    bool operator==(const T_StockStatusFields&) const = default;
+};
+
+class I_StockStatusReader {
+public:
+    virtual ~I_StockStatusReader() = default;
+    // False when the commodity has no record (nothing is drawn from it).
+    virtual bool bRead(T_StockStatusFields& tOut) = 0;
 };
 
 class I_StockTickServices {
@@ -81,6 +103,24 @@ public:
     // value ends them).
     virtual bool bIndexSeries(const std::string& sCode, std::vector<T_OverlayPoint>& v);
     virtual void vBackFillIndex(const std::string& sCode);
+
+    // The stock's kernel record; null when the commodity is not valid.
+    virtual std::unique_ptr<I_StockStatusReader> pBindStatus(const T_CommodityLocator& t);
+
+    // ---- menus and choosers
+    // Runs a popup menu (placement kind 2) and answers the chosen item's
+    // key code, 0 when it was left.
+    virtual int32_t iRunPopMenu(const std::string& sText, int iWidth);
+    // The choose-one-stock dialog; true with the chosen commodity.
+    virtual bool bChooseOneStock(T_CommodityLocator& t);
+    // The stock information list of the stock (its sectors, unit, contracts
+    // and warrants): its answer, with the chosen commodity or category.
+    virtual int32_t iShowStockInfoPanel(const T_CommodityLocator& t, T_CommodityLocator& tChosen, int32_t& iCategory);
+    // The commodity of a linkage message: a key text, or an id and name.
+    virtual bool bResolveLinkText(const std::string& sText, T_CommodityLocator& tOut);
+    virtual bool bResolveLinkId(int32_t iId, const std::string& sName);
+    // The stock's name-table flag (bit 0: the name in palette colour 5).
+    virtual bool bNameFlagged(const T_CommodityLocator& t);
 
     // ---- registrations and back-fill of the stock
     virtual void vRegisterStock(const T_CommodityLocator& t, bool bOn);

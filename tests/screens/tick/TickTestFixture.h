@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -57,9 +58,9 @@ public:
     const T_CUR_STATUS* pOldCurRecord(const T_CommodityLocator&) override { return m_bRecord ? &m_tRecord : nullptr; }
     const T_CUR_STATUS* pOldStoredRecord(const T_CommodityLocator&) override { return nullptr; }
     bool bHasOldStyleQuote(const T_CommodityLocator&) override { return m_bOldStyle; }
-    int32_t iDecimals(const T_CommodityLocator&) override { return 2; }
+    int32_t iDecimals(const T_CommodityLocator&) override { return m_iDecimals; }
     std::string sCode(const T_CommodityLocator&) override { return "2330"; }
-    std::string sName(const T_CommodityLocator&) override { return "台積電"; }
+    std::string sName(const T_CommodityLocator&) override { return m_sName; }
     std::string sSectorIndexCode(const T_CommodityLocator&) override { return m_sSector; }
     bool bLastDayBar(const std::string&, int32_t& c, int32_t& h, int32_t& l) override {
         if (!m_bDayBar) return false;
@@ -94,6 +95,44 @@ public:
         a = m_aiVolumes[1];
         return true;
     }
+
+    // The kernel record: the fields the test sets, while m_bStatus.
+    class C_Reader : public I_StockStatusReader {
+    public:
+        explicit C_Reader(C_FakeTickServices& r) : m_r(r) {}
+        bool bRead(T_StockStatusFields& t) override {
+            if (!m_r.m_bStatus) return false;
+            t = m_r.m_tStatus;
+            return true;
+        }
+        C_FakeTickServices& m_r;
+    };
+    std::unique_ptr<I_StockStatusReader> pBindStatus(const T_CommodityLocator&) override {
+        return m_bStatus ? std::make_unique<C_Reader>(*this) : nullptr;
+    }
+    int32_t iRunPopMenu(const std::string& sText, int iWidth) override {
+        m_vMenus.push_back(sText);
+        m_vMenuWidths.push_back(iWidth);
+        return 0;
+    }
+    bool bChooseOneStock(T_CommodityLocator& t) override {
+        if (!m_bChoose) return false;
+        t = m_tChosen;
+        return true;
+    }
+    bool bNameFlagged(const T_CommodityLocator&) override { return m_bNameFlagged; }
+    int32_t iShowStockInfoPanel(const T_CommodityLocator&, T_CommodityLocator& t, int32_t& iCategory) override {
+        t = m_tChosen;
+        iCategory = m_iInfoCategory;
+        return m_iInfoResult;
+    }
+    bool bResolveLinkText(const std::string& s, T_CommodityLocator& t) override {
+        auto it = m_mLinkTexts.find(s);
+        if (it == m_mLinkTexts.end()) return false;
+        t = it->second;
+        return true;
+    }
+    bool bResolveLinkId(int32_t iId, const std::string&) override { return m_setLinkIds.count(iId) != 0; }
 
     // A tick at hh:mm:ss.
     static T_ONETICK tAt(int h, int m, int s, int32_t iDeal, int32_t iVolume, int32_t iBid = 0, int32_t iAsk = 0) {
@@ -131,6 +170,19 @@ public:
     T_Best5Book m_tBook{};
     bool m_bVolumes = false;
     int32_t m_aiVolumes[2] = {};
+    int32_t m_iDecimals = 2;
+    std::string m_sName = "台積電";
+    bool m_bStatus = false;
+    T_StockStatusFields m_tStatus;
+    std::vector<std::string> m_vMenus;
+    std::vector<int> m_vMenuWidths;
+    bool m_bChoose = false;
+    T_CommodityLocator m_tChosen;
+    bool m_bNameFlagged = false;
+    int32_t m_iInfoResult = -1;
+    int32_t m_iInfoCategory = 0;
+    std::map<std::string, T_CommodityLocator> m_mLinkTexts;
+    std::set<int32_t> m_setLinkIds;
 };
 
 // Every kind has 10 rows.

@@ -1,0 +1,634 @@
+// The stock tick screen's keys and mouse, its two popup menus (F1 with
+// sub-menus, the right button flat) and its linkage with the other
+// one-commodity screens of its group.
+#include "screens/tick/StockTickScreen.h"
+
+#include "decode/MarketStats.h"
+#include "display/DrawApi.h"
+#include "display/InfoPopup.h"
+#include "display/InputQueue.h"
+#include "display/KeyCode.h"
+#include "foundation/BugOut.h"
+#include "foundation/Channel.h"
+#include "foundation/SmallHelpers.h"
+#include "frame/LayoutScenario.h"
+#include "frame/MainMenu.h"
+#include "frame/ScreenFrame.h"
+#include "frame/StockPageHelpers.h"
+#include "frame/WebPages.h"
+#include "lists/KindCode.h"
+#include "lists/Shuttle.h"
+#include "platform/Clock.h"
+#include "platform/WinPath.h"
+#include "screens/quote/QuoteBlockServices.h"
+#include "screens/quote/ReadWriteScreen.h"
+#include "screens/tick/StockTickServices.h"
+#include "shell/LinkTexts.h"
+#include "shell/ScreenEntries.h"
+#include "shell/SystemConfig.h"
+#include "tickfile/TickList.h"
+#include "feed/TickReqManger.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+enum : int32_t {
+    K_S_LEFT = KEY_LEFT + 256,
+    K_S_RIGHT = KEY_RIGHT + 256,
+    K_S_DEL = 398,
+    K_S_F1 = 400,
+    K_S_F2 = 401,
+    K_S_F7 = 406,
+    K_S_F11 = 410,
+    K_C_B = 578,
+    K_C_I = 585,
+    K_C_N = 590,
+    K_C_F5 = 660,
+    K_C_F6 = 661,
+    K_C_F7 = 662,
+    K_C_F10 = 665,
+    K_C_F11 = 666,
+    K_C_F12 = 667,
+    K_A_1 = 1073,
+    K_A_6 = 1078,
+    K_A_Q = 1105,
+    K_A_X = 1112,
+    K_A_F7 = 1174,
+    K_A_F10 = 1177,
+    K_A_F11 = 1178,
+    K_A_F12 = 1179,
+    K_CA_F10 = 1689,
+    K_LINK_OFF = 50543,    // HIDE_KEY_LF
+    K_LINK_0 = 50544,      // HIDE_KEY_L0 .. HIDE_KEY_L8
+    K_LINK_9 = 50553,
+    K_TEACHING = 54017,    // HIDE_KEY_TEACHINGWEBSITE
+    K_PRODUCT_FB = 54018,  // HIDE_KEY_TARNFBWEBSITE
+    K_INVEST_NOTE = 54019, // HIDE_KEY_INVEST_NOTE
+    K_SBL_TICKS = 61187,   // HIDE_KEY_SBLTICKLIST
+};
+
+// One menu item: Return and HotKey attributes and the label. Key names of
+// the hidden keys show no hot key.
+void vItem(std::string& s, const char* pszReturn, const char* pszHotKey, const char* pszLabel) {
+    s += "\t<Item Return='";
+    s += pszReturn;
+    s += "'\tHotKey='";
+    s += pszHotKey;
+    s += "'>";
+    s += pszLabel;
+    s += "</Item>";
+}
+
+void vItem(std::string& s, const char* pszKey, const char* pszLabel) {
+    vItem(s, pszKey, std::strncmp(pszKey, "HIDE_KEY_", 9) == 0 ? "" : pszKey, pszLabel);
+}
+
+void vCursorMenu(std::string& s) {
+    s += "<Item SubMenu='游標移動'\tHotKey=''>";
+    vItem(s, "BACKSPACE", "BACKSPACE", "游標位置顯示");
+    vItem(s, "LEFT", "←", "游標左移");
+    vItem(s, "RIGHT", "→", "游標右移");
+    vItem(s, "S_LEFT", "S_←", "游標快速左移");
+    vItem(s, "S_RIGHT", "S_→", "游標快速右移");
+    vItem(s, "HOME", "HOME", "游標左移到第一筆");
+    vItem(s, "END", "END", "游標右移到最後一筆");
+    s += "</Item>";
+}
+
+void vLinkItem(std::string& s, int32_t iGroup) {
+    if (iGroup == -1) vItem(s, "HIDE_KEY_L0", "開啟連動視窗");
+    else vItem(s, "HIDE_KEY_LF", "關閉連動視窗");
+}
+
+// Fields of a text split at ',' (an ASCII byte, never inside a Big5 pair:
+// trail bytes start at 0x40).
+std::vector<std::string> vSplitComma(const std::string& s) {
+    std::vector<std::string> v;
+    size_t i = 0;
+    for (;;) {
+        const size_t j = s.find(',', i);
+        v.push_back(s.substr(i, j == std::string::npos ? std::string::npos : j - i));
+        if (j == std::string::npos) break;
+        i = j + 1;
+    }
+    return v;
+}
+
+// A positive screen code written in decimal digits only, within int.
+bool bScreenCode(const std::string& s, int32_t& iCode) {
+    if (s.empty() || s.size() > 9) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    iCode = static_cast<int32_t>(std::strtol(s.c_str(), nullptr, 10));
+    return iCode > 0;
+}
+
+bool bAlnumCode(const std::string& s) {
+    if (s.empty() || s.size() > 16) return false;
+    for (unsigned char c : s)
+        if (!std::isalnum(c)) return false;
+    return true;
+}
+
+}  // namespace
+
+// ---- menus ------------------------------------------------------------------------
+
+void C_StockTickScreen::vBuildPopupMenuText(std::string& s, bool bFull) const {
+    const bool bOptions = N_Quote::rQuoteBlockServices().bHasOptionRow(m_tStock.tKey);
+    s = "<Menu>";
+    if (bFull) {
+        s += "<Item SubMenu='主畫面'\tHotKey=''>";
+        vItem(s, "ESC", "返回");
+        vItem(s, "F2", "大盤走勢");
+        vItem(s, "F3", "自選股報價畫面");
+        vItem(s, "F4", "上市股票報價");
+        vItem(s, "F5", "九/十九大類股走勢");
+        vItem(s, "F6", "大盤分時明細");
+        vItem(s, "F7", "潮汐分析");
+        vItem(s, "F8", "日線技術分析");
+        vItem(s, "F9", "分線技術分析");
+        vItem(s, "C_F5", "分價量表");
+        s += "</Item>";
+        s += "<Item SubMenu='報價'\tHotKey=''>";
+        vItem(s, "SPACE", "個股分時明細");
+        vItem(s, "HIDE_KEY_SBLTICKLIST", "借券可賣明細");
+        vItem(s, "TAB", "買賣五檔切換分價量表");
+        vItem(s, "W", "大盤/類股/均價切換");
+        vItem(s, "E", "大盤/大單/評價切換");
+        vItem(s, "\\", "CDP/漲跌幅切換");
+        vItem(s, "+", "顯示比例(漲跌停)");
+        vItem(s, "-", "顯示比例(頂天立地)");
+        if (bOptions) vItem(s, "O", "選擇權報價");
+        vItem(s, "?", "查詢個股");
+        s += "</Item>";
+        s += "<Item SubMenu='設定'\tHotKey=''>";
+        vCursorMenu(s);
+        N_Frame::vAppendLayoutMenu(s);
+        vItem(s, "A_F10", "快速儲存自選股");
+        vItem(s, "L", "指數及新聞列切換");
+        vItem(s, "DEL", "自動翻頁開關");
+        vItem(s, "S_DEL", "翻頁時間設定");
+        vItem(s, "C_B", "補傳即時資料");
+        vLinkItem(s, m_iLinkGroup);
+        s += "</Item>";
+        s += "<Item SubMenu='重要資訊'\tHotKey=''>";
+        vItem(s, "C_N", "即時新聞總覽");
+        vItem(s, "Z", "股票類股資訊");
+        vItem(s, "F11", "個股基本分析");
+        vItem(s, "S_F11", "進階基本分析Web");
+        vItem(s, "A_F11", "個股新聞");
+        vItem(s, "C_I", "產業總覽(加值)");
+        vItem(s, "C_F11", "資券外資綜合顯示");
+        s += "</Item>";
+        s += "<Item SubMenu='產品交流'\tHotKey=''>";
+        vItem(s, "HIDE_KEY_TEACHINGWEBSITE", "線上教學");
+        vItem(s, "HIDE_KEY_TARNFBWEBSITE", "產品交流FB");
+        vItem(s, "HIDE_KEY_INVEST_NOTE", "投資筆記");
+        s += "</Item>";
+        s += "</Menu>";
+        return;
+    }
+    vItem(s, "ESC", "返回");
+    vItem(s, "SPACE", "個股分時明細");
+    vItem(s, "TAB", "買賣五檔/分價量表");
+    vItem(s, "W", "大盤/類股/均價切換");
+    vItem(s, "\\", "CDP/漲跌幅切換");
+    vItem(s, "+", "顯示比例(漲跌停)");
+    vItem(s, "-", "顯示比例(頂天立地)");
+    vItem(s, "L", "指數及新聞列切換");
+    vItem(s, "?", "查詢個股");
+    vCursorMenu(s);
+    vItem(s, "A_F10", "快速儲存自選股");
+    vItem(s, "DEL", "自動翻頁開關");
+    vItem(s, "S_DEL", "翻頁時間設定");
+    vItem(s, "Z", "股票類股資訊");
+    vItem(s, "HIDE_KEY_SBLTICKLIST", "借券可賣明細");
+    vLinkItem(s, m_iLinkGroup);
+    vItem(s, "F1", "F1索引鍵");
+    vItem(s, "F2", "大盤走勢");
+    vItem(s, "F8", "日線技術分析");
+    vItem(s, "F9", "分線技術分析");
+    vItem(s, "F3", "自選股報價");
+    vItem(s, "F4", "上市股票報價");
+    vItem(s, "A_F7", "國際重要指數");
+    vItem(s, "C_F10", "國際指數報價");
+    vItem(s, "F5", "九/十九大類股走勢");
+    vItem(s, "C_F5", "分價量表");
+    vItem(s, "F11", "基本面分析");
+    vItem(s, "S_F11", "進階基本分析Web");
+    vItem(s, "A_F11", "個股新聞");
+    vItem(s, "C_I", "產業總覽(加值)");
+    vItem(s, "C_F11", "資券外資綜合顯示");
+    vItem(s, "E", "大盤/大單/評價切換");
+    s += "</Menu>";
+}
+
+void C_StockTickScreen::vShowPopupMenu(bool bFull) {
+    std::string s;
+    vBuildPopupMenuText(s, bFull);
+    const int32_t k = rStockTickServices().iRunPopMenu(s, bFull ? 0 : 16);
+    // The chosen key is handled by the next key pass like a typed one.
+    if (k != 0) bPostKey(k, 0);
+}
+
+// ---- linkage ----------------------------------------------------------------------
+
+void C_StockTickScreen::vLoadLinkGroup() {
+    const int32_t i = N_Frame::iLoadLinkChannel();
+    m_iLinkGroup = i < -1 || i > 9 ? 0 : i;
+}
+
+void C_StockTickScreen::vSaveLinkGroup() {
+    if (m_iLinkGroup < -1 || m_iLinkGroup > 9) m_iLinkGroup = 0;
+    N_Frame::vSaveLinkChannel(m_iLinkGroup);
+}
+
+void C_StockTickScreen::vBroadcastLinkage() {
+    if (!m_pShuttle) return;
+    char sz[128];
+    std::snprintf(sz, sizeof sz, "技術分析,%s", T_StockInfoKeys::sKeyText(m_pShuttle->m_CurStock.tKey).c_str());
+    N_System::N_Channel::C_Channel out;
+    out.iOpenBroadcaster("連動機制#00");
+    out.iSend(sz, static_cast<int>(std::strlen(sz)) + 1);
+    out.vClose();
+    m_pShuttle->rLinkageMark() = 0;
+    N_Shell::vSetLastLinkText(N_Shell::kLinkChart, 0, sz);
+}
+
+int32_t C_StockTickScreen::iTakeLinkageMessage(const std::string& sMessage) {
+    m_vTokens = vSplitComma(sMessage);
+    int32_t r = -1;
+    int32_t iCode = 0;
+    const size_t n = m_vTokens.size();
+    if (m_pShuttle && (n == 3 || n == 4) && m_vTokens[0] == "走勢畫面" && bScreenCode(m_vTokens[1], iCode)) {
+        I_StockTickServices& svc = rStockTickServices();
+        if (n == 3) {
+            T_CommodityLocator t;
+            if (svc.bResolveLinkText(m_vTokens[2], t) && !(t == m_pShuttle->m_CurStock)) {
+                m_pShuttle->iSetCurStockKey(t);
+                r = iCode;
+            }
+        } else {
+            int32_t iId = 0;
+            if (bScreenCode(m_vTokens[2], iId) && svc.bResolveLinkId(iId, m_vTokens[3])) {
+                const T_IdText tNow = m_pShuttle->GetCurId();
+                if (tNow.iId != iId || tNow.sText != m_vTokens[3]) {
+                    m_pShuttle->vSetCurId(T_IdText(iId, m_vTokens[3]));
+                    r = iCode;
+                }
+            }
+        }
+    }
+    if (m_pShuttle) m_pShuttle->rLinkageMark() = 1;
+    m_vTokens.clear();
+    return r;
+}
+
+// ---- page turning -------------------------------------------------------------------
+
+void C_StockTickScreen::vSetPageCycleTime() {
+    if (!m_tPageCycle.m_bLoaded) {
+        bLoadPageCycleSettings(m_tPageCycle);
+        m_tPageCycle.m_bLoaded = 1;
+    }
+    int32_t iPeriod = m_tPageCycle.m_iPeriod;
+    if (!N_Quote::rQuoteBlockServices().bRunPageCycleDialog(iPeriod)) return;
+    m_tPageCycle.m_iPeriod = iPeriod;
+    bSavePageCycleSettings(m_tPageCycle);
+    m_tPageCycle.m_bLoaded = 0;
+    m_tPageCycle.vStart();
+}
+
+// ---- the key pass -------------------------------------------------------------------
+
+int32_t C_StockTickScreen::iHandleKey(int32_t k) {
+    C_SHUTTLE* n = m_pShuttle;
+    I_StockTickServices& svc = rStockTickServices();
+    auto vRedrawChart = [&]() {
+        vDrawCursorLine();
+        vDrawChartBackground();
+        vDrawAllTicks(1);
+        vDrawTrialNotice();
+        vDrawCursorLine();
+        vDrawCursorInfo();
+    };
+    auto iStep = [&](int32_t iStep) -> int32_t { return n && n->iNextStockInfo(iStep, 0) ? 145 : -1; };
+    auto bInRightPanel = [&](int x, int y) {
+        return x > m_iRightLeft && x < m_iRightRight && y > m_iPanelTop && y < m_iPanelBottom;
+    };
+    switch (k) {
+    case 0: return -1;
+    case KEY_BACKSPACE: {
+        const bool bShown = m_abState[T_StockTickState::kCursorLine] != 0;
+        if (bShown) vDrawCursorLine();
+        vCycleCursorMode();
+        const uint8_t byCursor = m_abState[T_StockTickState::kCursorLine];
+        m_abState[T_StockTickState::kCursorLine] = 0;
+        vDrawChartBackground();
+        vDrawVolumeScale();
+        vDrawAllTicks(1);
+        vDrawAllTicks(16);
+        vDrawTrialNotice();
+        m_abState[T_StockTickState::kCursorLine] = byCursor;
+        vDrawCursorLine();
+        vDrawCursorInfo();
+        return -1;
+    }
+    case KEY_TAB: vCycleLowerPanelMode(); return -1;
+    case KEY_UP:
+    case KEY_DOWN: bScrollPriceVolumeList(k); return -1;
+    case KEY_ENTER:
+    case KEY_SPACE: return 146;
+    case KEY_ESC:
+        if (n && n->m_iViaCQ != 0 && n->rClassQuoReturn()) return 157;
+        if (n && n->rFundamentalsReturn()) return 272;
+        return 144;
+    case '+':
+    case '-': iSetPriceScaleMode(k); return -1;
+    case '/':
+    case '?': {
+        T_CommodityLocator t;
+        if (!n || !svc.bChooseOneStock(t)) return -1;
+        n->iSetCurStockKey(t);
+        return 145;
+    }
+    case 'E':
+    case 'e': {
+        uint8_t& b = m_abState[T_StockTickState::kOrderView];
+        b = static_cast<uint8_t>(b >= 2 ? 0 : b + 1);
+        vWriteState();
+        return -1;
+    }
+    case 'L': {
+        uint8_t& b = m_abState[T_StockTickState::kStripMode];
+        b = (b & 1) ? 12 : b == 12 ? 10 : b == 10 ? 8 : 15;
+        return 145;
+    }
+    case 'O': return N_Quote::rQuoteBlockServices().bHasOptionRow(m_tStock.tKey) ? 431 : -1;
+    case 'W':
+        m_abState[T_StockTickState::kOverlay] = static_cast<uint8_t>((m_abState[T_StockTickState::kOverlay] + 1) % 4);
+        vRedrawChart();
+        vWriteState();
+        return -1;
+    case 'Z': {
+        T_CommodityLocator t;
+        int32_t iCategory = 0;
+        const int32_t r = svc.iShowStockInfoPanel(m_tStock, t, iCategory);
+        if (r < 0 || r == 64536) return -1;
+        if (r == 145) {
+            if (n) n->iSetCurStockKey(t);
+            return 145;
+        }
+        if (r == 142 || r == 155) return r;
+        if (n) {
+            n->rActive().m_iCategory = iCategory;
+            n->iSetListType(r == 14 ? 14 : 6);
+            n->m_iViaCQ = 0;
+            n->rClassQuoReturn() = 0;
+        }
+        // The quote main screen builds its list from its settings record:
+        // the sector goes there too, or 144 would show its old list.
+        {
+            C_ReadWrite_SCREEN rw;
+            rw.bSetQuoType(static_cast<uint8_t>(r == 14 ? 14 : 6));
+            rw.vSetHandle(iCategory);
+            rw.bSaveSetting();
+        }
+        return 144;
+    }
+    case '\\':
+        m_abState[T_StockTickState::kAnnotation] =
+            static_cast<uint8_t>((m_abState[T_StockTickState::kAnnotation] + 1) % 3);
+        vRedrawChart();
+        vWriteState();
+        return -1;
+    case KEY_PGUP:
+    case MOUSE_WHEEL_UP: return iStep(-1);
+    case KEY_PGDN:
+    case MOUSE_WHEEL_DOWN: return iStep(1);
+    case KEY_END:
+    case KEY_HOME:
+    case KEY_LEFT:
+    case KEY_RIGHT:
+    case K_S_LEFT:
+    case K_S_RIGHT: vMoveCursor(k); return -1;
+    case KEY_DEL: {
+        m_tPageCycle.vToggle();
+        const uint16_t w = static_cast<uint16_t>(m_tPageCycle.m_bOn);
+        m_abState[T_StockTickState::kPageTurn] = static_cast<uint8_t>(w & 0xFF);
+        m_abState[T_StockTickState::kPageTurn + 1] = static_cast<uint8_t>(w >> 8);
+        N_Quote::rQuoteBlockServices().vShowMessage(m_tPageCycle.m_bOn ? "自動翻頁開啟" : "自動翻頁關閉", 1.0f);
+        vWriteState();
+        return -1;
+    }
+    case KEY_F1: vShowPopupMenu(true); return -1;
+    case KEY_F1 + 1: return 142;  // F2
+    case KEY_F1 + 2: {            // F3: the self-select list of the quote screen's settings
+        C_ReadWrite_SCREEN rw;
+        rw.bReadSetting();
+        const int iType = N_Frame::iSelectUserStockList(rw.iGetUserStockItem());
+        rw.bSetQuoType(static_cast<uint8_t>(iType));
+        rw.bSaveSetting();
+        return 144;
+    }
+    case KEY_F1 + 3: {  // F4: the listed stocks
+        C_ReadWrite_SCREEN rw;
+        rw.bSetQuoType(1);
+        return 144;
+    }
+    case KEY_F1 + 4: return 147;  // F5
+    case KEY_F1 + 5: return 148;
+    case KEY_F1 + 6: return 150;
+    case KEY_F1 + 7: return 172;
+    case KEY_F1 + 8: return 173;
+    case KEY_F1 + 10: {  // F11: the stock's information page
+        N_Frame::bRunStockDocViewer(0);
+        if (N_Frame::bLayoutReloadPending()) return 116;
+        if (n) {
+            const int32_t s = n->m_iScreenCode;
+            if (s == 101 || s == 142 || s == 144 || s == 147 || s == 150 || s == 172 || s == 173) return s;
+        }
+        return 145;
+    }
+    case K_S_DEL: vSetPageCycleTime(); return -1;
+    case K_S_F1:
+    case K_S_F2: {
+        const T_Board* p = k == K_S_F1 ? pExchangeBoard() : pEmergencyBoard();
+        C_InfoPopup popup;
+        // The board's fixed lines, never more than the popup's limit.
+        popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
+        popup.vClose();
+        return -1;
+    }
+    case K_S_F7:
+    case K_C_F7: {
+        const int32_t r = iCallService("iPop2Main", 0, k == K_S_F7 ? 1 : 0);
+        return r == 1 ? 145 : r;
+    }
+    case K_S_F11: {
+        char sz[24] = {};
+        std::snprintf(sz, sizeof sz, "%.16s", m_sCode.c_str());
+        if (m_tStock.iGetKind() == 2) bMakeDisplayCode(sz, static_cast<int32_t>(sizeof sz));
+        N_Quote::rQuoteBlockServices().vOpenBasicAnalysis(sz);
+        return 145;
+    }
+    case K_C_B:
+        for (int i = 0; i < 3; ++i)
+            if (m_abReference[i]) svc.vBackFillIndex(m_asReference[i]);
+        svc.vBackFillStock(m_tStock);
+        return -1;
+    case K_C_I: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return 145;
+    case K_C_N:
+        iCallService("vShowRealtimeNewsViewer", 0);
+        vDrawScreenFrame();
+        vUpdateTickScreen(true, false);
+        return -1;
+    case K_C_F5: return 351;
+    case K_C_F6: return 174;
+    case K_C_F10: return 491;
+    case K_C_F11: return 280;
+    case K_A_F7: return 153;
+    case K_A_F10:
+        if (n) n->iSetCurStock(m_tStock.tKey.wKind(), m_tStock.tKey.wCode());
+        if (!N_Quote::rQuoteBlockServices().bAddToUserStockGroup(m_tStock.tKey, -1))
+            iBugOut(0, "[RT_Tick] 加入自選股群組失敗");
+        return -1;
+    case K_A_F11: {
+        const int32_t r = N_Quote::rQuoteBlockServices().iRunStockNewsScreen(*n);
+        if (r == 116) {
+            N_Quote::rQuoteBlockServices().vRaiseLayoutSwitch();
+            return 116;
+        }
+        return r == 101 ? 101 : 145;
+    }
+    case K_CA_F10: N_Frame::bSaveLayoutScenario(); return -1;
+    case K_LINK_OFF: m_iLinkGroup = -1; vSaveLinkGroup(); return -1;
+    case K_TEACHING: N_Frame::vOpenWebPage("雲梭星線上教學網頁", nullptr); return -1;
+    case K_PRODUCT_FB: N_Frame::vOpenWebPage("產品交流FB", nullptr); return -1;
+    case K_INVEST_NOTE: N_Frame::vOpenWebPage("投資筆記", nullptr); return -1;
+    case K_SBL_TICKS: return 165;
+    case KEY_CLOSING: return 101;
+    case KEY_REDRAW: return 145;
+    case MOUSE_LBUTTON_DOWN:
+        if (bInRightPanel(m_iMouseX, m_iMouseY)) vCycleLowerPanelMode();
+        return -1;
+    case MOUSE_LBUTTON_DBLCLK: {
+        if (bInRightPanel(m_iMouseX, m_iMouseY)) return -1;
+        const int r = m_pFrame->iHitTest(m_iMouseX, m_iMouseY);
+        if (r > 0) return r;
+        if (N_Frame::iFindHotArea(m_tLogo.mAreas, m_iMouseX, m_iMouseY) == 0) return iHandleKey(KEY_F1);
+        if (r == 0) return iHandleKey(K_C_N);
+        return 172;
+    }
+    case MOUSE_RBUTTON_DOWN: vShowPopupMenu(false); return -1;
+    case 'T':
+    case KEY_F12:
+        if (!g_tConfig.bUsedDeal) break;
+        return g_tConfig.bInquireDeal ? 371 : -1;
+    case K_C_F12:
+        if (!g_tConfig.bUsedDeal) break;
+        return g_tConfig.bInquireCash ? 372 : -1;
+    case K_A_F12:
+        if (!g_tConfig.bUsedDeal) break;
+        return g_tConfig.bInquireGhr ? 373 : -1;
+    default: break;
+    }
+    if (k >= K_LINK_0 && k <= K_LINK_9) {
+        m_iLinkGroup = k - K_LINK_0;
+        vSaveLinkGroup();
+        return -1;
+    }
+    if ((k >= K_A_1 && k <= K_A_6) || k == K_A_Q || k == K_A_X) {
+        vTraceDiagnostics(k);
+        return -1;
+    }
+    if (k == '.' || (k >= '0' && k <= '9')) {
+        if (!n) return -1;
+        int32_t iKind = 0;
+        const int32_t r = N_Quote::rQuoteBlockServices().iKeyInCommodity(k, *n, iKind);
+        // 145 is announced to the linked screens when the screen ends.
+        if (r > 0 && r != 145 && g_tConfig.bQuoControl) vBroadcastLinkage();
+        return r > 0 ? r : -1;
+    }
+    // Keys nothing else takes may switch the layout scenario.
+    if (N_Frame::bSwitchLayoutScenario(k)) return 116;
+    return -1;
+}
+
+// ---- diagnostics (trace only) --------------------------------------------------------
+
+void C_StockTickScreen::vTraceDiagnostics(int32_t k) {
+    I_StockTickServices& svc = rStockTickServices();
+    const int32_t n = svc.iTickCount();
+    switch (k) {
+    case K_A_1:
+        iBugOut(0, "=======測試從Working_Tick取出 Tick==========");
+        iBugOut(0, "目前Count=[%d] TickCount[%d] OneTickNo[%d]", m_iLast + 1, n, n);
+        for (int32_t i = 0; i < n; ++i) {
+            const NTick::NKernel::T_ONETICK t = tTick(i);
+            iBugOut(0, "[%d]:成交[%ld], 量[%ld]", i, static_cast<long>(t.lDeal), static_cast<long>(t.lVolume));
+        }
+        return;
+    case K_A_1 + 1:
+        NTick::NKernel::vDumpTickManagers();
+        return;
+    case K_A_1 + 2: {
+        // The day's small tick file of the stock, read only for a code of
+        // letters and digits and only inside the data root.
+        if (!bAlnumCode(m_sCode) || m_sCode.size() < 2) {
+            iBugOut(0, "ID[%s] TickSize[0] File[]", m_sCode.c_str());
+            return;
+        }
+        const N_Platform::T_LocalTime tNow = N_Platform::tGetLocalTime();
+        char szPath[96];
+        std::snprintf(szPath, sizeof szPath, "Tick/Stock/%02d%02d/%c/%c/%s", tNow.iMonth, tNow.iDay, m_sCode[0],
+                      m_sCode[1], m_sCode.c_str());
+        std::vector<NTick::NKernel::T_ONETICK> v;
+        std::string sNative;
+        if (N_Platform::bOutsidePath(szPath, sNative)) {
+            std::ifstream f(sNative, std::ios::binary);
+            NTick::NKernel::T_ONETICK t{};
+            while (f && f.read(reinterpret_cast<char*>(&t), sizeof t)) v.push_back(t);
+        }
+        iBugOut(0, "ID[%s] TickSize[%d] File[%s]", m_sCode.c_str(), static_cast<int>(v.size()), szPath);
+        for (size_t i = 0; i < v.size(); ++i)
+            iBugOut(0, "TickCount[%d] 成交[%ld], 量[%ld]", static_cast<int>(i), static_cast<long>(v[i].lDeal),
+                    static_cast<long>(v[i].lVolume));
+        return;
+    }
+    case K_A_1 + 3:
+        iBugOut(0, "===========測試 TickQueue Size===============");
+        NTick::NKernel::vDumpTickManagers();
+        iBugOut(0, "=============================================");
+        return;
+    case K_A_1 + 4:
+        iBugOut(0, "Show CacheManager Map----->");
+        iBugOut(0, "<-----Show CacheManager Map");
+        return;
+    case K_A_6:
+        iBugOut(0, "Show Flag----->");
+        iBugOut(0, "last[%d] first-shown[%d] last-shown[%d]", m_iLast, m_iTickFirstShown, m_iTickLastShown);
+        iBugOut(0, "<-----Show Flag");
+        return;
+    case K_A_Q: rTickReqManger().vDebugDump(); return;
+    case K_A_X: {
+        double dSum = 0, dVolume = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            const NTick::NKernel::T_ONETICK t = tTick(i);
+            if (!bTickValid(t)) continue;
+            dSum += static_cast<double>(t.lDeal) * t.lVolume;
+            dVolume += t.lVolume;
+            iBugOut(0, "股票走勢圖Tick[%d]:價:%f, 均價:%f, 成交量:%f", i, static_cast<double>(t.lDeal),
+                    dVolume > 0 ? dSum / dVolume : 0.0, static_cast<double>(t.lVolume));
+        }
+        return;
+    }
+    default: return;
+    }
+}
