@@ -192,6 +192,8 @@ bool bRunStockDocViewer(int iPage) {
     return true;
 }
 
+int iRequestedScreenCode() { return r().iPendingScreenCode(); }
+
 int iRunStockNewsViewer(bool bChoose) {
     I_StockPageServices& s = r();
     if (bChoose) {

@@ -66,6 +66,9 @@ bool iOpenPriceVolumeTable();
 int iSelectUserStockList(int n);
 int iShowStockDocPage(int iPage);
 bool bRunStockDocViewer(int iPage);
+// The screen the navigator was asked for (0 when none), e.g. by the pages
+// bRunStockDocViewer showed.
+int iRequestedScreenCode();
 int iRunStockNewsViewer(bool bChoose);
 int iRunStockNewsScreen(bool bChoose);
 bool bNotDuringTrading();

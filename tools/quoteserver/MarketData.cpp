@@ -349,6 +349,7 @@ std::vector<T_Packet> C_MarketData::vSnapshot() const {
     m_indexes.vSnapshot(v);
     if (m_uTrades >= kStatesAt)
         for (T_Packet& p : vTradingStates(m_uTrades >= kResumeAt)) v.push_back(std::move(p));
+    for (T_Packet& p : vAttentionHints()) v.push_back(std::move(p));
     // The session's state on a clock: the trial matching, and each stock's
     // last trial match in the pre-open or its fixed-price volume after it.
     if (const int32_t iState = iTrialState()) {
@@ -862,6 +863,26 @@ T_Packet C_MarketData::oStockStatus(uint16_t wCode, uint8_t byTrend) {
     v.push_back(0);
     v.push_back(byTrend);
     return v;
+}
+
+T_Packet C_MarketData::oStockHint(uint16_t wCode, uint8_t byCategory, const char* pszText) {
+    // 'P', the 32-bit key (code word, kind word 0), 'H', the category as an
+    // int, a letter, then up to 16 bytes of text.
+    T_Packet v{'P'};
+    vPut16(v, wCode);
+    vPut16(v, 0);
+    v.push_back('H');
+    vPut32(v, byCategory);
+    v.push_back('N');
+    for (const char* p = pszText; *p && v.size() < 27; ++p) v.push_back(static_cast<uint8_t>(*p));
+    return v;
+}
+
+std::vector<T_Packet> C_MarketData::vAttentionHints() const {
+    int n = 0;
+    for (const T_Stock& t : m_vStocks)
+        if (!t.bOtc && t.byType == 0 && ++n == 2) return {oStockHint(t.wCode, 1, "注意")};
+    return {};
 }
 
 std::vector<T_Packet> C_MarketData::vTradingStates(bool bResumed) const {

@@ -53,6 +53,13 @@ public:
     // kResumeAt trades the first trades again (its halt record cleared).
     static constexpr uint64_t kStatesAt = 30, kResumeAt = 400;
     std::vector<T_Packet> vTradingStates(bool bResumed) const;
+    // A listed stock's special-stock hint 'P' … 'H': the category (1
+    // attention, 2 disposition, …) and its text.
+    static T_Packet oStockHint(uint16_t wCode, uint8_t byCategory, const char* pszText);
+    // The day's attention stocks (the second listed stock), known before
+    // the open: every login's snapshot carries them and the live stream
+    // does not, so the stream stays as it was.
+    std::vector<T_Packet> vAttentionHints() const;
     // A stock's trial match ('D' '}'): the trial volume (lots) at 4, flags
     // 0x08 (trial values present), format 0, the trial price, and at 14 the
     // trial volume again as the 32-bit integer the stock layouts read.

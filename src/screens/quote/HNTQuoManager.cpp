@@ -577,12 +577,15 @@ int32_t C_HNTQuoManager::iOnKey(int32_t k) {
     case 151: return iCursorRowKey(172);
     case 152: return iCursorRowKey(173);
     case 660: return iCursorRowKey(351);
-    case 154:  // F11: the stock information pages
+    case 154: {  // F11: the stock information pages, which may ask for a chart screen
         if (iCursorRowKey(1) == 0) return 0;
         N_Frame::bRunStockDocViewer(0);
+        const int iAsked = N_Frame::iRequestedScreenCode();
+        if (iAsked == 172 || iAsked == 173) return iAsked;
         vSetBounds();
         vDrawFrame();
         return 0;
+    }
     case K_ESC:
     case K_CLOSING:
         if (!N_Frame::bLayoutReloadPending()) m_oSettings.bSetQuoType(34);
@@ -598,8 +601,11 @@ int32_t C_HNTQuoManager::iOnKey(int32_t k) {
     }
     case 405: return 325;
     case 410:  // S_F11: the basic analysis web page
-        if (T_HNTQuoRow* p = pCursorRow())
-            N_Frame::vOpenWebPage("基本分析", p->sRecordText(p->aiSecond[T_HNTQuoRow::kInputCode]).c_str());
+        if (T_HNTQuoRow* p = pCursorRow()) {
+            const std::string sCode = p->sRecordText(p->aiSecond[T_HNTQuoRow::kInputCode]);
+            N_Frame::vOpenWebPage("基本分析", sCode.c_str());
+            N_Frame::bOpenBrowserWindow("基本分析", sCode);
+        }
         return 0;
     case 521:  // C_TAB
         m_iCurrentTab = (m_iCurrentTab + 1) % kTabCount;

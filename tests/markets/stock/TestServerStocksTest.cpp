@@ -522,7 +522,8 @@ TEST(TestServerSessions, MarketStatusByTimeOfDay) {
 // After the first rounds the first four listed stocks are put in trading
 // states: a halt and a note as dynamic records keyed by their codes, a
 // trend and an after-hours match in their status packets; later the halt
-// is lifted. A late login's snapshot carries the states of its time.
+// is lifted. A late login's snapshot carries the states of its time, and
+// the attention hint of the second, which the live stream never sends.
 TEST_F(TestServerStocks, TradingStatesOfTheFirstListedStocks) {
     std::vector<const C_MarketData::T_Stock*> v;
     for (const C_MarketData::T_Stock& t : m_market.vStocks())
@@ -546,8 +547,13 @@ TEST_F(TestServerStocks, TradingStatesOfTheFirstListedStocks) {
     EXPECT_EQ("趨漲", rRow(*v[1]).sGetTextByIndex(rRow(*v[1]).iGetIndexByName("趨漲跌狀態"), ""));
     EXPECT_EQ(1, rRow(*v[2]).iGetInt32ByName("延後收盤狀態"));
     EXPECT_EQ(0, rRow(*v[0]).iGetInt32ByName("延後收盤狀態"));
+    EXPECT_EQ(0, rRow(*v[1]).iGetInt32ByName("異常狀態"));
     int iSnapshotHalts = 0;
-    for (const T_Packet& p : m_market.vSnapshot())
+    for (const T_Packet& p : m_market.vSnapshot()) {
         if (bRecordOf(p, v[0]->sCode)) ++iSnapshotHalts;
+        ASSERT_TRUE(bPlay(p));
+    }
     EXPECT_EQ(1, iSnapshotHalts);
+    EXPECT_EQ(1, rRow(*v[1]).iGetInt32ByName("異常狀態"));
+    EXPECT_EQ(0, rRow(*v[3]).iGetInt32ByName("異常狀態"));
 }

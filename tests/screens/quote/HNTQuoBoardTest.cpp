@@ -12,6 +12,7 @@
 #include "foundation/DataSetTableBody.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "frame/StockPageHelpers.h"
 #include "gui/GridViewEntity.h"
 #include "gui/QuoteCellFormat.h"
 #include "lists/Shuttle.h"
@@ -68,6 +69,50 @@ public:
 };
 
 std::unique_ptr<I_HNTRecord> pFakeRecord(const T_StockInfoKeys&) { return std::make_unique<C_FakeRecord>(); }
+
+// Stock pages that show one page and leave a screen asked for in the
+// navigator.
+class C_FakePages : public N_Frame::I_StockPageServices {
+public:
+    explicit C_FakePages(int iAsks) : m_iAsks(iAsks) {}
+    void vSetActiveUserListNumber(int) override {}
+    void vClearActiveList() override {}
+    bool bLoadActiveList(const std::string&) override { return true; }
+    void vResetActivePosition() override {}
+    bool bSaveActiveList(const std::string&) override { return true; }
+    int iActiveListType() override { return 0; }
+    void vSetActiveListType(int) override {}
+    T_CommodityLocator tCurrent() override { return T_CommodityLocator(); }
+    void vSetCurrent(const T_CommodityLocator&) override {}
+    int iPendingScreenCode() override { return m_iPending; }
+    void vSetPendingScreenCode(int i) override { m_iPending = i; }
+    void vSetScreenCode(int) override {}
+    void vSaveTaskState() override {}
+    std::string sCode(const T_CommodityLocator&) override { return "1101"; }
+    bool bIsFuture(const T_CommodityLocator&) override { return false; }
+    bool bHasCurrentRow(const T_CommodityLocator&) override { return true; }
+    bool bIsDynamicKind(const T_CommodityLocator&) override { return false; }
+    bool bPriceVolumeFieldsSet(const T_CommodityLocator&) override { return true; }
+    bool bHasOldCurRecord(const T_CommodityLocator&) override { return true; }
+    int iRunFundamentalsPage(int) override {
+        ++m_iPages;
+        m_iPending = m_iAsks;
+        return 2;
+    }
+    bool bChooseOneStock(T_CommodityLocator&, std::string&) override { return false; }
+    int iRunHistoryNews() override { return 0; }
+    bool bIsLanClient() override { return false; }
+    bool bNetCalculate() override { return false; }
+    int iDayNumber() override { return 0; }
+    int iSecondsOfDay() override { return 0; }
+    uint8_t byMarketStatus() override { return 0; }
+    void vShowBox(const std::string&) override {}
+    int iWaitKey() override { return 27; }
+    int iPollKey() override { return 0; }
+    void vBeepAndWait(int) override {}
+    void vTrace(const std::string&) override {}
+    int m_iAsks, m_iPending = 0, m_iPages = 0;
+};
 
 class HNTQuoBoardTest : public C_QuoteScreenTest {
 protected:
@@ -291,6 +336,25 @@ TEST_F(HNTQuoBoardTest, EnterOnARowOpensItsChartAndLeavesTheTabsStocks) {
     EXPECT_EQ(34, r.iGetQuoType());
     b.vSetShuttleList();
     EXPECT_EQ(1, m_shuttle.rActive().m_iCount);
+}
+
+// F11 shows the cursor stock's pages and goes on to the chart screen they
+// ask for; any other request leaves the board where it is.
+TEST_F(HNTQuoBoardTest, TheStockPagesOfF11CanHandOnToAChartScreen) {
+    ASSERT_TRUE(m_shuttle.bInit());
+    C_HNTQuoManager b(&m_shuttle);
+    b.bReadSettingFile();
+    b.vSetBounds();
+    b.m_vTabs[0].sKeys = {tStockKey(0, 1101)};
+    b.vReloadCurrentTab();
+    ASSERT_EQ(1, b.m_oRows.iGetRowCount());
+    for (const auto& [iAsks, iReturns] : std::vector<std::pair<int, int>>{{172, 172}, {173, 173}, {145, 0}, {0, 0}}) {
+        C_FakePages f(iAsks);
+        N_Frame::vSetStockPageServices(&f);
+        EXPECT_EQ(iReturns, b.iOnKey(154)) << iAsks;
+        EXPECT_EQ(1, f.m_iPages) << iAsks;
+        N_Frame::vSetStockPageServices(nullptr);
+    }
 }
 
 TEST_F(HNTQuoBoardTest, TheMenuOpensWithItsFirstItem) {
