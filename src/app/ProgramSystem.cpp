@@ -11,6 +11,7 @@
 #include "frame/WebPages.h"
 #include "history/KindIndex.h"
 #include "lists/KindCounts.h"
+#include "screens/quote/NewTradeRegistry.h"
 #include "shell/DataFeedBlock.h"
 #include "shell/DdeServer.h"
 #include "shell/TarnDllService.h"
@@ -29,6 +30,8 @@ C_ProgramSystem::C_ProgramSystem()
     : C_MissingSystem({"alarms, screening robot, trade reports, download schedule, fundamentals field table",
                        "investment accounts, newly-traded-stock settings, ex-rights data, "
                        "warrant-list loader"}) {}
+
+void C_ProgramSystem::vNotifyMarketCleared() { vResetNewTradeRings(); }
 
 // CUR_IMD.DAT (else CUR_OIMD.DAT) at the start of every cycle.
 void C_ProgramSystem::vLoadIntlDailyData() { ::vLoadIntlDailyData(); }

@@ -25,4 +25,6 @@ public:
     bool bSetupTickUtilities() override;
     void vFreeConstructed() override;
     void vCloseBrowserWindows() override;
+    // The market clearing empties the newly-traded-stock rings.
+    void vNotifyMarketCleared() override;
 };

@@ -40,7 +40,9 @@
 #include "screens/quote/QuotePortfolio.h"
 #include "screens/quote/HNTQuoManager.h"
 #include "screens/sector/ClassQuoScreen.h"
+#include "kernel/UpdateCounters.h"
 #include "screens/quote/NewTradeRegistry.h"
+#include "screens/quote/QuoteBigTrade.h"
 #include "display/ScreenManager.h"
 #include "screens/tick/StockInfoPanel.h"
 #include "screens/tick/StockTickScreen.h"
@@ -215,6 +217,9 @@ int main(int argc, char** argv) {
     // at each construction and written at teardown.
     vAddCycleHook(E_CycleHook::CONSTRUCT_END, [] { bStartNewTrade(std::max(1, g_nScreenCount)); });
     vAddCycleHook(E_CycleHook::TEARDOWN_BEGIN, [] { vEndNewTrade(); });
+    vSetNewTradeChangeSource(&bTakeNewTradeChange);
+    if (!N_Quote::bOrderSizePanelAttached())
+        iBugOut(0, "[C_Quote_BigTrade] not attached: order-size panel: the big-trade list shows none");
     vAddCycleHook(E_CycleHook::TEARDOWN_BEGIN, [] { vDestroyStockLedger(); });
     // Its reminders: the legacy handler queues each changed commodity, the
     // first screen's background step shows what reached its prices.

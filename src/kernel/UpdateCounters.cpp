@@ -166,7 +166,15 @@ void C_UpdateCounters::vBumpAll() {
     vAdvanceCounter(m_byFixw);
 }
 
+namespace {
+std::atomic<PFN_TakeNewTradeChange> g_pfnNewTrade{nullptr};
+}  // namespace
+
+void vSetNewTradeChangeSource(PFN_TakeNewTradeChange pfn) { g_pfnNewTrade = pfn; }
+
 void C_UpdateCounters::vBumpStatusRecords() {
+    if (PFN_TakeNewTradeChange pfn = g_pfnNewTrade.load())
+        if (pfn()) vAdvanceCounter(m_byNewTrade);
     I_LegacyCounterSource* p = g_pSource.load();
     if (!p) return;
     if (p->bTakeTradeStatusFlag()) vAdvanceCounter(m_byTradeStatus);

@@ -52,6 +52,10 @@ public:
 };
 // Null: none (the routine then bumps nothing and traces it once).
 void vSetLegacyCounterSource(I_LegacyCounterSource* p);
+// Takes and clears the newly-traded-stock store's changed flag; the
+// counters advance m_byNewTrade when it was set. Null: no store.
+using PFN_TakeNewTradeChange = bool (*)();
+void vSetNewTradeChangeSource(PFN_TakeNewTradeChange pfn);
 
 class C_UpdateCounterTable {
 public:
@@ -97,6 +101,7 @@ public:
     uint8_t m_byTradeStatus = 1;  // "CVS_TRAD.DAT": the day chart screen
     uint8_t m_byFiveSecond = 1;   // the five-second series: the header's index strip
     uint8_t m_byFixw = 1;         // "CVS_FIXW.DAT": the market order statistics
+    uint8_t m_byNewTrade = 1;     // the newly-traded-stock store accepted a trade
 
 private:
     void vBumpKindMask(C_UpdateCounterTable& table, int32_t iRow, int iKind, uint16_t wMask);

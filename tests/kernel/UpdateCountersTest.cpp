@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cstring>
 #include <map>
 #include <vector>
@@ -217,6 +219,21 @@ TEST_F(C_UpdateCountersTest, StatusRecordsAndBumpAll) {
     EXPECT_EQ(g_pUpdateCounters->m_byFiveSecond, 2);
     const T_UpdateCounterRow* p = pGetUpdateRow(tLocator(6, 4));
     for (int i = 0; i < 30; ++i) EXPECT_EQ(p->aby[i], 2) << i;
+}
+
+// The newly-traded counter byte moves once per taken change of the store.
+bool g_bNewTradeChanged = false;
+TEST_F(C_UpdateCountersTest, TheNewTradeByteFollowsTheStoresChangedFlag) {
+    vSetNewTradeChangeSource([] { return std::exchange(g_bNewTradeChanged, false); });
+    g_bNewTradeChanged = true;
+    vBumpUpdateCounters();
+    vBumpUpdateCounters();
+    EXPECT_EQ(g_pUpdateCounters->m_byNewTrade, 2);
+    EXPECT_FALSE(g_bNewTradeChanged);
+    vSetNewTradeChangeSource(nullptr);
+    g_bNewTradeChanged = true;
+    vBumpUpdateCounters();
+    EXPECT_EQ(g_pUpdateCounters->m_byNewTrade, 2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "kernel/CommodityLocator.h"
+#include "lists/KindCounts.h"
 #include "lists/StockListFile.h"
 #include "platform/WinPath.h"
 
@@ -80,6 +81,8 @@ bool C_NewTradeRegistry::bInit(int32_t iScreens) {
     m_nScreens = static_cast<int16_t>(iScreens < 1 ? 1 : iScreens);
     m_vStates.assign(static_cast<size_t>(m_nScreens), T_ScreenState());
     m_vRings.assign(static_cast<size_t>(m_nScreens), std::array<T_NewTradeEntry, kRingSize>());
+    m_vLists.assign(static_cast<size_t>(m_nScreens), std::set<uint32_t>());
+    m_vListRead.assign(static_cast<size_t>(m_nScreens), 0);
     bReadConfig();
     bLoadTrades();
     m_oOut.iOpenBroadcaster(kChannel);
@@ -109,6 +112,12 @@ bool C_NewTradeRegistry::bReadConfig() {
     if (m_nCondition < 0 || m_nCondition > 2) m_nCondition = 0;
     if (m_nVolume < 1 || m_nVolume > 10000) m_nVolume = 1;
     if (m_nRise < 0 || m_nRise > iLimitPercent()) m_nRise = 0;
+    // A sector the name table does not have gives the plain universe.
+    const C_StockNameTable* t = pGetStockNameTable();
+    if (m_nUniverse == 2 && t && (m_iSector < 0 || m_iSector >= t->iCategoryCount())) {
+        iBugOut(0, "[C_NewTradeRegistry] 類股[%d]不存在，改為全部股票(不含權證)", static_cast<int>(m_iSector));
+        m_nUniverse = 0;
+    }
     if (m_nUniverse == 2) vCollectSector();
     return true;
 }
@@ -179,8 +188,10 @@ bool C_NewTradeRegistry::bLoadTrades() {
     std::error_code ec;
     const auto n = std::filesystem::file_size(sPath, ec);
     if (ec || n % sizeof(T_NewTradeRecord) != 0) {
+        // Kept aside for a look, never deleted: the ring starts empty.
         f.close();
-        std::filesystem::remove(sPath, ec);
+        std::filesystem::rename(sPath, sPath + ".bad", ec);
+        iBugOut(0, "[C_NewTradeRegistry] %s 長度有誤[%lld]，改名為 .bad", kTradesFile, static_cast<long long>(n));
         vResetRings();
         return false;
     }
@@ -219,12 +230,6 @@ int32_t C_NewTradeRegistry::iCheckNewTrade(const T_NewTradeRecord& r) {
     for (int32_t i = 0; i < m_nScreens; ++i) {
         T_ScreenState& s = m_vStates[static_cast<size_t>(i)];
         if (!s.byShown) continue;
-        std::set<uint32_t> sList;
-        if (m_nUniverse == 1 || m_nUniverse == 4) {
-            static C_WindowListFiles s_files;
-            I_NewTradeWindowLists& lists = m_pLists ? *m_pLists : s_files;
-            sList = lists.sListOf(i, m_nUniverse == 4 ? "FS_STK.DAT" : "USERSTK.DAT");
-        }
         switch (m_nCondition) {
         case 0:
             if (!bVolume()) return bAny ? 1 : 0;
@@ -243,7 +248,7 @@ int32_t C_NewTradeRegistry::iCheckNewTrade(const T_NewTradeRecord& r) {
             break;
         case 1:
         case 4:
-            if (!sList.count(uKindCode(r.nKind, r.wCode))) continue;
+            if (!rWindowList(i).count(uKindCode(r.nKind, r.wCode))) continue;
             break;
         case 2: {
             const int32_t iRow = iFindStockRowByKindCode(r.nKind, r.wCode);
@@ -272,11 +277,41 @@ int32_t C_NewTradeRegistry::iCheckNewTrade(const T_NewTradeRecord& r) {
     return bAny ? 1 : 0;
 }
 
+const std::set<uint32_t>& C_NewTradeRegistry::rWindowList(int32_t i) {
+    const size_t u = static_cast<size_t>(i);
+    if (!m_vListRead[u]) {
+        static C_WindowListFiles s_files;
+        I_NewTradeWindowLists& lists = m_pLists ? *m_pLists : s_files;
+        m_vLists[u] = lists.sListOf(i, m_nUniverse == 4 ? "FS_STK.DAT" : "USERSTK.DAT");
+        m_vListRead[u] = 1;
+    }
+    return m_vLists[u];
+}
+
+void C_NewTradeRegistry::vPushWindowLists(bool bRegister) {
+    if (m_nUniverse != 1 && m_nUniverse != 4) return;
+    T_KindCounts* p = pGetKindCounts();
+    for (int32_t i = 0; i < m_nScreens; ++i) {
+        if (!m_vStates[static_cast<size_t>(i)].byShown) continue;
+        m_vListRead[static_cast<size_t>(i)] = 0;
+        if (!p) continue;
+        p->vLoadListMarks(m_nUniverse == 4 ? "FS_STK.DAT" : "USERSTK.DAT", i);
+        vPushListMarks(i, bRegister);
+    }
+}
+
 void C_NewTradeRegistry::vRegisterScreen(int32_t iScreen, bool bOn) {
     if (iScreen >= 0 && iScreen < m_nScreens) {
         T_ScreenState& s = m_vStates[static_cast<size_t>(iScreen)];
         s.byShown = bOn ? 1 : 0;
         s.bySend = bOn ? 1 : 0;
+        // The screen's list is read again at its next trade.
+        m_vListRead[static_cast<size_t>(iScreen)] = 0;
+        if (m_nUniverse == 1)
+            if (T_KindCounts* p = pGetKindCounts()) {
+                p->vLoadListMarks("USERSTK.DAT", iScreen);
+                vPushListMarks(iScreen, bOn);
+            }
     }
     iBugOut(0, bOn ? "螢幕[%d]註冊顯示成交股" : "螢幕[%d]取消註冊顯示成交股", iScreen);
 }
@@ -318,4 +353,60 @@ void vCheckNewlyTraded() {
     r.vSetAt16(T_NewTradeRecord::kPending, 1);
     r.dwTime = static_cast<uint32_t>(info.lTime);
     p->iCheckNewTrade(r);
+}
+
+void vRegisterNewTradeScreen(int32_t iScreen, bool bOn) {
+    std::lock_guard<std::mutex> lock(g_mxStore);
+    if (C_NewTradeRegistry* p = g_pStore.get()) p->vRegisterScreen(iScreen, bOn);
+}
+
+int32_t iNewTradeCondition() {
+    std::lock_guard<std::mutex> lock(g_mxStore);
+    const C_NewTradeRegistry* p = g_pStore.get();
+    return p ? p->m_nCondition : 0;
+}
+
+void vResetNewTradeRings() {
+    std::lock_guard<std::mutex> lock(g_mxStore);
+    if (C_NewTradeRegistry* p = g_pStore.get()) p->vResetRings();
+}
+
+bool bTakeNewTradeSettings(T_NewTradeSettings& s) {
+    std::lock_guard<std::mutex> lock(g_mxStore);
+    const C_NewTradeRegistry* p = g_pStore.get();
+    if (!p) return false;
+    s.nUniverse = p->m_nUniverse;
+    s.nCondition = p->m_nCondition;
+    s.nVolume = p->m_nVolume;
+    s.nRise = p->m_nRise;
+    s.iSector = p->m_iSector;
+    s.iLimitPercent = iLimitPercent();
+    return true;
+}
+
+void vGiveNewTradeSettings(const T_NewTradeSettings& s) {
+    std::lock_guard<std::mutex> lock(g_mxStore);
+    C_NewTradeRegistry* p = g_pStore.get();
+    if (!p) return;
+    p->m_nUniverse = s.nUniverse;
+    p->m_nCondition = s.nCondition;
+    p->m_nVolume = s.nVolume;
+    p->m_nRise = s.nRise;
+    p->m_iSector = s.iSector;
+    if (p->m_nUniverse == 2) p->vCollectSector();
+    std::fill(p->m_vListRead.begin(), p->m_vListRead.end(), 0);
+    if (s.bReset) p->vResetRings();
+    iBugOut(0, "[C_NewTradeRegistry] 成交股條件[%d] 現量[%d] 漲幅[%d] 範圍[%d]", p->m_nCondition, p->m_nVolume,
+            p->m_nRise, p->m_nUniverse);
+}
+
+void vPushNewTradeLists(bool bRegister) {
+    std::lock_guard<std::mutex> lock(g_mxStore);
+    if (C_NewTradeRegistry* p = g_pStore.get()) p->vPushWindowLists(bRegister);
+}
+
+bool bTakeNewTradeChange() {
+    std::lock_guard<std::mutex> lock(g_mxStore);
+    C_NewTradeRegistry* p = g_pStore.get();
+    return p && p->m_bChanged.exchange(false);
 }

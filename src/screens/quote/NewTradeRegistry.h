@@ -99,6 +99,13 @@ public:
     N_System::N_Channel::C_Channel m_oOut;
     std::vector<int32_t> m_vSectorRows;
     I_NewTradeWindowLists* m_pLists = nullptr;  // null: the windows' list files
+    // Each screen's list of universe 1 or 4, read once until a registration
+    // or the settings change it.
+    std::vector<std::set<uint32_t>> m_vLists;
+    std::vector<uint8_t> m_vListRead;
+
+    const std::set<uint32_t>& rWindowList(int32_t iScreen);
+    void vPushWindowLists(bool bRegister);
 };
 
 // The process-wide store: made at construction, ended at teardown.
@@ -107,3 +114,44 @@ void vEndNewTrade();
 C_NewTradeRegistry* pNewTradeRegistry();
 // After a legacy update: the latest trade, when a new one came, is checked.
 void vCheckNewlyTraded();
+// What the screens' threads do with the store, each under the store's lock
+// (the packet thread checks trades under it): a big-trade list registers
+// its screen (the shown and send marks), reads the condition, clears the
+// rings (market clearing) and runs the settings dialog.
+void vRegisterNewTradeScreen(int32_t iScreen, bool bOn);
+int32_t iNewTradeCondition();
+void vResetNewTradeRings();
+// The update counters' take of the changed flag (set by every accepted trade).
+bool bTakeNewTradeChange();
+void vRunNewTradeSettings();
+
+// The settings dialog's state and keys, apart from its drawing: the
+// conditions it edits, the item cursor, and what each key does to them.
+struct T_NewTradeSettings {
+    enum : int32_t { kVolumeItem = 0, kRiseItem = 1, kDoneItem = 7, kItems = 8 };
+    static const char* const kItemTexts[kItems];
+    int16_t nUniverse = 0, nCondition = 0, nVolume = 1, nRise = 0;
+    int32_t iSector = -1;
+    int32_t iCursor = 0;
+    int32_t iLimitPercent = 700;   // the rise may go up to the daily limit (0.01 %)
+    bool bReset = false;           // the rings are cleared on closing
+
+    // The universe item of a universe and back (items 2-6 give 0, 3, 1, 2, 4).
+    static int32_t iItemOfUniverse(int32_t iUniverse);
+    static int32_t iUniverseOfItem(int32_t iItem);
+    bool bConditionChosen(int32_t iItem) const;
+    // SPACE on the cursor item; false when the dialog closes. The sector
+    // chooser answers for "權  值  股  票" (a negative sector: none chosen).
+    bool bToggle(int32_t (*pfnChooseSector)());
+    // A typed volume or rise (0.01 %); false (the beep) when out of range.
+    bool bSetVolume(int32_t iValue);
+    bool bSetRise(int32_t iValue);
+};
+// The store's conditions into the dialog's state (false without a store),
+// and back: the sector members are collected again for universe 2, the
+// rings cleared when the dialog was closed by ENTER.
+bool bTakeNewTradeSettings(T_NewTradeSettings& s);
+void vGiveNewTradeSettings(const T_NewTradeSettings& s);
+// Universes 1 and 4: the push of the registered screens' lists off while
+// the dialog runs, on again after it.
+void vPushNewTradeLists(bool bRegister);

@@ -24,6 +24,7 @@
 #include "lists/UserSetDialog.h"
 #include "lists/StockChooser.h"
 #include "platform/Big5.h"
+#include "screens/quote/QuoteBigTrade.h"
 #include "screens/quote/QuoteClassified.h"
 #include "screens/quote/QuoteFutures.h"
 #include "screens/quote/QuoteIDXTW.h"
@@ -131,6 +132,7 @@ C_Quote_Main::~C_Quote_Main() {
     N_Shell::vSetLastLinkText(N_Shell::kLinkChart, 0, std::string());
     for (auto& p : m_apBlocks)
         if (p) vRemoveControl(p.get());
+    if (m_pBigTrade) vRemoveControl(m_pBigTrade.get());
     vRemoveControl(&m_oCursorLabel);
 }
 
@@ -170,12 +172,31 @@ bool C_Quote_Main::bInitQuoteMain() {
     return true;
 }
 
+int32_t C_Quote_Main::iBigTradeBlock() const {
+    if (!m_pBigTrade) return -1;
+    if (m_oSettings.blocks[0].quo_type == 2) return 0;
+    return m_oSettings.quo_no == 2 && m_oSettings.blocks[1].quo_type == 2 ? 1 : -1;
+}
+
 bool C_Quote_Main::vInitialOneQuote(int32_t n) {
     T_StkScreen& b = m_oSettings.blocks[n];
     for (;;) {
         if (b.quo_type == 1) break;
-        // The big-trade list is not part of this program: its block kind
-        // falls back to a quote grid like any unknown kind.
+        // One big-trade list per screen: a second one is a quote grid.
+        if (b.quo_type == 2 && !m_pBigTrade) {
+            if (m_apBlocks[n]) {
+                vRemoveControl(m_apBlocks[n].get());
+                m_apBlocks[n].reset();
+            }
+            m_pBigTrade = std::make_unique<N_Quote::C_Quote_BigTrade>();
+            N_Quote::C_Quote_BigTrade* p = m_pBigTrade.get();
+            vAddControl(p);
+            if (!p->bInit(m_pShuttle, &m_oSettings, n)) return false;
+            p->vReadQuoteSettingFile(false);
+            p->vInitGrid();
+            p->vSetCursorHandler(this, vOnFirstBlockCursor);
+            return true;
+        }
         iBugOut(0, "[C_Quote_Main]vInitialOneQuote(%d)[%d]未知的報價型態[%d]", n, b.quo_type, 88);
         b.quo_type = 1;
     }
@@ -295,18 +316,25 @@ void C_Quote_Main::vSetBounds() {
     vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1);
     vSetFillStyle(1, 0);
     vDrawBar(0, 0, W - 1, iGetScreenHeight() - 1);
-    C_Quote_Base* b0 = m_apBlocks[0].get();
-    C_Quote_Base* b1 = m_apBlocks[1].get();
+    const int32_t iTrade = iBigTradeBlock();
+    // A block's rectangle, whichever kind it is.
+    auto place = [this, iTrade](int32_t n, int32_t x, int32_t y, int32_t w, int32_t h) {
+        if (n == iTrade) m_pBigTrade->vSetRect(x, y, w, h);
+        else if (C_Quote_Base* b = m_apBlocks[n].get()) b->vSetBounds(x, y, w, h);
+    };
+    if (iTrade == 1)
+        if (C_Quote_Base* b0 = m_apBlocks[0].get())
+            if (b0->m_oGrid.m_pEntity) b0->m_oGrid.m_pEntity->vSetAttribute("區塊數量", 1);
     // Halves are rounded to the nearest pixel, as the rectangle parts of the
     // stock lists do.
     if (m_oSettings.quo_no != 2) {
-        if (b0) b0->vSetBounds(0, 0, W, H);
+        place(0, 0, 0, W, H);
     } else if (m_oSettings.pos_flag == TWO_COLUMN) {
-        if (b0) b0->vSetBounds(0, 0, iRound(W * 0.5), H);
-        if (b1) b1->vSetBounds(iRound(0.5 * W), 0, iRound(W * 0.5), H);
+        place(0, 0, 0, iRound(W * 0.5), H);
+        place(1, iRound(0.5 * W), 0, iRound(W * 0.5), H);
     } else if (m_oSettings.pos_flag == TWO_ROW) {
-        if (b0) b0->vSetBounds(0, 0, W, iRound(H * 0.5));
-        if (b1) b1->vSetBounds(0, iRound(0.5 * H), W, iRound(H * 0.5));
+        place(0, 0, 0, W, iRound(H * 0.5));
+        place(1, 0, iRound(0.5 * H), W, iRound(H * 0.5));
     } else {
         iBugOut(0, "[C_Quote_Main]vSetBounds[%d]邏輯有誤[%d]", m_oSettings.pos_flag, 282);
     }
@@ -315,8 +343,10 @@ void C_Quote_Main::vSetBounds() {
 
 void C_Quote_Main::vDrawQuote() {
     const int32_t n = m_oSettings.quo_no == 2 ? 2 : 1;
-    for (int32_t i = 0; i < n; ++i)
-        if (m_apBlocks[i]) m_apBlocks[i]->vDraw();
+    for (int32_t i = 0; i < n; ++i) {
+        if (i == iBigTradeBlock()) m_pBigTrade->vDraw();
+        else if (m_apBlocks[i]) m_apBlocks[i]->vDraw();
+    }
 }
 
 bool C_Quote_Main::bRegisterVisibleRows() {
@@ -337,8 +367,9 @@ void C_Quote_Main::vRebuild() {
 }
 
 void C_Quote_Main::vSetQuoteActivate() {
-    const int32_t a = m_oSettings.active == 1 && m_apBlocks[1] ? 1 : 0;
-    if (m_apBlocks[a]) m_apBlocks[a]->vSetFocus(true);
+    const int32_t a = m_oSettings.active == 1 && (m_apBlocks[1] || iBigTradeBlock() == 1) ? 1 : 0;
+    if (a == iBigTradeBlock()) m_pBigTrade->vSetFocus(true);
+    else if (m_apBlocks[a]) m_apBlocks[a]->vSetFocus(true);
 }
 
 void C_Quote_Main::vShowCursorText(const std::string& sText) {
@@ -489,6 +520,27 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
         const int p = m.iDoModal();
         return p < 0 ? 144 : iShowPotentialGroup(p);
     }
+    case 656:  // C_F1: the big-trade list beside the quote grid, or gone
+        m_oSettings.active = 0;
+        if (m_oSettings.quo_no == 2 && iBigTradeBlock() == 1) {
+            m_oSettings.quo_no = 1;
+            m_oSettings.blocks[1].quo_type = 1;
+            m_pBigTrade->vSaveBTVDataSetFile();
+        } else {
+            if (iBigTradeBlock() != 0 && b0 && b0->m_oGrid.m_pEntity) b0->m_oGrid.m_pEntity->vSetAttribute("區塊數量", 1);
+            m_oSettings.pos_flag = 0;
+            m_oSettings.quo_no = 2;
+            m_oSettings.blocks[1].quo_type = 2;
+            m_oSettings.blocks[1].user_type = 44;
+        }
+        m_oSettings.bSaveSetting();
+        return 144;
+    case 61:  // '=': the newly-traded-stock conditions of the list beside the grid
+        if (m_oSettings.quo_no == 2 && iBigTradeBlock() == 1) {
+            m_pBigTrade->vOpenSettings();
+            vDrawQuote();
+        }
+        return 0;
     case 581: return iChooseSector();   // C_E
     case 587:   // C_K, C_L: the status quote display on, or off again
     case 588: {
@@ -523,6 +575,7 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
         if (m_pShuttle) m_pShuttle->rActive().m_bSelfSelect = 0;
         return m_pShuttle && m_pShuttle->m_iViaCQ ? 157 : 101;
     case K_TAB:
+        if (iBigTradeBlock() == 0) return 0;
         if (m_oSettings.quo_no != 2) {
             if (b0 && b0->m_oGrid.m_pEntity) {
                 auto* e = b0->m_oGrid.m_pEntity.get();
@@ -566,8 +619,11 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
         return 0;
     case 85:  // U: the quote font
         if (iRunFontSizeDialog(5, 2, 0) == 1) {
-            for (int i = 0; i < 2; ++i)
-                if (i < m_oSettings.quo_no && m_apBlocks[i]) m_apBlocks[i]->vApplyFontSize();
+            for (int i = 0; i < 2; ++i) {
+                if (i >= m_oSettings.quo_no && i > 0) break;
+                if (i == iBigTradeBlock()) m_pBigTrade->vSetFontSize();
+                else if (m_apBlocks[i]) m_apBlocks[i]->vApplyFontSize();
+            }
             vDrawQuote();
         }
         return 0;
@@ -796,6 +852,7 @@ int32_t C_Quote_Main::iRun() {
     vSetQuoteActivate();
     N_System::N_Channel::C_Channel reload;
     reload.iOpenListener("需要重新Reload的Kernel");
+    if (iBigTradeBlock() >= 0) m_pBigTrade->vLoadBTVDataSetFile();
     int32_t iResult = 0;
     N_GUI::T_GuiEvent ev;
     while (iResult <= 0) {
@@ -827,16 +884,20 @@ int32_t C_Quote_Main::iRun() {
         // A key script (headless runs) types its next key into an idle pass.
         if (ev.iCode == 0) bOfferScriptedKey();
         bDispatchEvent(&ev);
-        const int32_t a = m_oSettings.active == 1 && m_apBlocks[1] ? 1 : 0;
-        if (m_apBlocks[a]) {
-            const int32_t r = m_apBlocks[a]->iOnQuoteKey(&ev);
-            if (r > 0) {
-                iResult = r;
-                break;
-            }
+        const int32_t iTrade = iBigTradeBlock();
+        const int32_t a = m_oSettings.active == 1 && (m_apBlocks[1] || iTrade == 1) ? 1 : 0;
+        const int32_t r = a == iTrade ? m_pBigTrade->iOnKey(&ev) : m_apBlocks[a] ? m_apBlocks[a]->iOnQuoteKey(&ev) : 0;
+        if (r > 0) {
+            iResult = r;
+            break;
         }
-        if (ev.iKind == N_GUI::GUI_EVENT_KEY && ev.iCode != 0) iResult = iOnKey(ev.iCode);
-        else if (ev.iKind == N_GUI::GUI_EVENT_MOUSE) iResult = iOnMouse(ev);
+        if (ev.iKind == N_GUI::GUI_EVENT_KEY && ev.iCode != 0) {
+            iResult = iOnKey(ev.iCode);
+            // The list alone: keys that would build the screen again stay here.
+            if (iResult == 144 && iTrade == 0) iResult = 0;
+        } else if (ev.iKind == N_GUI::GUI_EVENT_MOUSE) {
+            iResult = iOnMouse(ev);
+        }
     }
     if (ev.iKind == N_GUI::GUI_EVENT_KEY && iResult == 144 && m_oSettings.sort_key != 0 && ev.iCode != 587 &&
         ev.iCode != 588) {
@@ -851,6 +912,7 @@ void C_Quote_Main::vSaveAll() {
     m_oSettings.bSaveSetting();
     for (auto& p : m_apBlocks)
         if (p) p->vSaveQuoteSettingFile(false);
+    if (m_pBigTrade) m_pBigTrade->vSaveQuoteSettingFile(false);
 }
 
 bool bAskAutoSortTime(C_Quote_Base*, int32_t& iInterval) {

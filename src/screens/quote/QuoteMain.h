@@ -20,6 +20,7 @@ class C_SHUTTLE;
 
 namespace N_Quote {
 class C_Quote_Base;
+class C_Quote_BigTrade;
 struct T_QuoteCursorNotice;
 }
 
@@ -89,6 +90,10 @@ public:
     C_SHUTTLE* m_pShuttle;
     C_ReadWrite_SCREEN m_oSettings;
     std::unique_ptr<N_Quote::C_Quote_Base> m_apBlocks[2];
+    // The big-trade list, when one block is it (its slot in m_apBlocks stays empty).
+    std::unique_ptr<N_Quote::C_Quote_BigTrade> m_pBigTrade;
+    // The block the big-trade list is (0 or 1), -1 when there is none.
+    int32_t iBigTradeBlock() const;
     N_GUI::N_Controls::C_Lable m_oCursorLabel;
     N_Frame::C_ScreenFrame m_oFrame;
     int32_t m_iQuoteTop = 0;

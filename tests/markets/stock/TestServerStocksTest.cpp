@@ -534,26 +534,29 @@ TEST_F(TestServerStocks, TradingStatesOfTheFirstListedStocks) {
                std::string(p.begin() + 4, p.begin() + 4 + static_cast<long>(sCode.size())) == sCode &&
                p[4 + sCode.size()] == 0;
     };
-    int iHalts = 0, iNotes = 0;
+    int iHalts = 0, iNotes = 0, iHints = 0;
     for (int i = 0; i < 30000; ++i) {
         const T_Packet p = m_market.oNext();
         ASSERT_TRUE(bPlay(p));
         if (bRecordOf(p, v[0]->sCode)) ++iHalts;
         if (bRecordOf(p, v[3]->sCode)) ++iNotes;
+        if (p.size() > 5 && p[0] == 'P' && p[5] == 'H') ++iHints;
     }
+    EXPECT_EQ(0, iHints) << "the attention hint goes in snapshots only";
     EXPECT_EQ(2, iHalts) << "the halt, then its end";
     EXPECT_EQ(1, iNotes);
     EXPECT_EQ(1, rRow(*v[1]).iGetInt32ByName("趨漲跌狀態"));
     EXPECT_EQ("趨漲", rRow(*v[1]).sGetTextByIndex(rRow(*v[1]).iGetIndexByName("趨漲跌狀態"), ""));
     EXPECT_EQ(1, rRow(*v[2]).iGetInt32ByName("延後收盤狀態"));
     EXPECT_EQ(0, rRow(*v[0]).iGetInt32ByName("延後收盤狀態"));
-    EXPECT_EQ(0, rRow(*v[1]).iGetInt32ByName("異常狀態"));
-    int iSnapshotHalts = 0;
+    int iSnapshotHalts = 0, iSnapshotHints = 0;
     for (const T_Packet& p : m_market.vSnapshot()) {
         if (bRecordOf(p, v[0]->sCode)) ++iSnapshotHalts;
+        if (p.size() > 5 && p[0] == 'P' && p[5] == 'H') ++iSnapshotHints;
         ASSERT_TRUE(bPlay(p));
     }
     EXPECT_EQ(1, iSnapshotHalts);
+    EXPECT_EQ(1, iSnapshotHints);
     EXPECT_EQ(1, rRow(*v[1]).iGetInt32ByName("異常狀態"));
     EXPECT_EQ(0, rRow(*v[3]).iGetInt32ByName("異常狀態"));
 }

@@ -142,6 +142,14 @@ protected:
         for (const auto& c : *b.m_oGrid.pGetColumns()) v.push_back(c.DataBinding);
         return v;
     }
+    // The board with its settings and one row (1101) on the first tab.
+    void vOneRowTab(C_HNTQuoManager& b) {
+        b.bReadSettingFile();
+        b.vSetBounds();
+        b.m_vTabs[0].sKeys = {tStockKey(0, 1101)};
+        b.vReloadCurrentTab();
+        ASSERT_EQ(1, b.m_oRows.iGetRowCount());
+    }
     T_FakeRecordData m_record;
     C_SHUTTLE m_shuttle;
 };
@@ -325,11 +333,7 @@ TEST_F(HNTQuoBoardTest, TabAndLayoutKeysCycle) {
 TEST_F(HNTQuoBoardTest, EnterOnARowOpensItsChartAndLeavesTheTabsStocks) {
     ASSERT_TRUE(m_shuttle.bInit());
     C_HNTQuoManager b(&m_shuttle);
-    b.bReadSettingFile();
-    b.vSetBounds();
-    b.m_vTabs[0].sKeys = {tStockKey(0, 1101)};
-    b.vReloadCurrentTab();
-    ASSERT_EQ(1, b.m_oRows.iGetRowCount());
+    ASSERT_NO_FATAL_FAILURE(vOneRowTab(b));
     EXPECT_EQ(145, b.iOnKey(13));
     C_ReadWrite_SCREEN r;
     r.bReadSetting();
@@ -343,11 +347,7 @@ TEST_F(HNTQuoBoardTest, EnterOnARowOpensItsChartAndLeavesTheTabsStocks) {
 TEST_F(HNTQuoBoardTest, TheStockPagesOfF11CanHandOnToAChartScreen) {
     ASSERT_TRUE(m_shuttle.bInit());
     C_HNTQuoManager b(&m_shuttle);
-    b.bReadSettingFile();
-    b.vSetBounds();
-    b.m_vTabs[0].sKeys = {tStockKey(0, 1101)};
-    b.vReloadCurrentTab();
-    ASSERT_EQ(1, b.m_oRows.iGetRowCount());
+    ASSERT_NO_FATAL_FAILURE(vOneRowTab(b));
     for (const auto& [iAsks, iReturns] : std::vector<std::pair<int, int>>{{172, 172}, {173, 173}, {145, 0}, {0, 0}}) {
         C_FakePages f(iAsks);
         N_Frame::vSetStockPageServices(&f);

@@ -142,7 +142,12 @@ TEST_F(NewTradeRegistryTest, UniversesChooseTheScreensThatTakeATrade) {
     EXPECT_EQ(h0, s.m_vStates[0].nHead);
     EXPECT_EQ(h1 + 1, s.m_vStates[1].nHead);
     EXPECT_EQ("USERSTK.DAT", lists.m_vAsked.back());
+    // The lists are read once, not for every trade, until a screen registers again.
+    const size_t uAsked = lists.m_vAsked.size();
+    EXPECT_EQ(1, s.iCheckNewTrade(tTrade(1, 6488, 5, 100, 100)));
+    EXPECT_EQ(uAsked, lists.m_vAsked.size());
     s.m_nUniverse = 4;
+    vShowAll(s);
     EXPECT_EQ(0, s.iCheckNewTrade(tTrade(0, 2330, 5, 100, 100)));
     EXPECT_EQ("FS_STK.DAT", lists.m_vAsked.back());
 }
@@ -187,13 +192,19 @@ TEST_F(NewTradeRegistryTest, TheFirstRingSurvivesInItsFileOldestFirst) {
     EXPECT_EQ(85, r.iAt(T_NewTradeRecord::kVolume));
 }
 
-TEST_F(NewTradeRegistryTest, ABrokenTradesFileIsDeletedAndLongOnesLoad80) {
+TEST_F(NewTradeRegistryTest, ABrokenTradesFileIsSetAsideAndLongOnesLoad80) {
     {
         std::ofstream f(sNativeSystemFile("NEWTRADE.DAT"), std::ios::binary);
         f << "short";
     }
     C_NewTradeRegistry s;
-    EXPECT_FALSE(s.bInit(1) && std::filesystem::exists(sNativeSystemFile("NEWTRADE.DAT")));
+    s.bInit(1);
+    EXPECT_FALSE(std::filesystem::exists(sNativeSystemFile("NEWTRADE.DAT")));
+    {
+        std::ifstream f(sNativeSystemFile("NEWTRADE.DAT") + ".bad", std::ios::binary);
+        std::string sKept((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        EXPECT_EQ("short", sKept);
+    }
     EXPECT_EQ(-1, s.m_vStates[0].nHead);
     {
         std::ofstream f(sNativeSystemFile("NEWTRADE.DAT"), std::ios::binary);

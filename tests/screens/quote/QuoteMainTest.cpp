@@ -11,6 +11,7 @@
 #include "foundation/ScreenSetting.h"
 #include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"
+#include "screens/quote/QuoteBigTrade.h"
 #include "screens/quote/QuoteMain.h"
 #include "screens/quote/QuoteTSEOTC.h"
 #include "shell/ScreenEntries.h"
@@ -433,6 +434,48 @@ TEST_F(QuoteMainTest, LinkageKeysAndTheInternationalBoard) {
     EXPECT_EQ(0, m_shuttle.rActive().m_iCount);
     EXPECT_EQ(16, m_shuttle.rActive().m_iListType);
     EXPECT_EQ(16, m.m_oSettings.iGetQuoType());
+}
+
+}  // namespace
+
+namespace {
+
+// The big-trade list as the second block: the right half, the grid beside
+// it shows one row block, C_F1 takes it away again; alone (block 0) the
+// keys that would build the screen again stay on it.
+TEST_F(QuoteMainTest, TheBigTradeListIsABlockOfItsOwnKind) {
+    {
+        C_Quote_Main m(&m_shuttle);
+        ASSERT_EQ(144, m.iPrepare());
+        m.m_oSettings.quo_no = 2;
+        m.m_oSettings.pos_flag = 0;
+        m.m_oSettings.blocks[1].quo_type = 2;
+        m.m_oSettings.blocks[1].user_type = 44;
+        ASSERT_TRUE(m.bInitQuoteMain());
+        ASSERT_TRUE(m.m_pBigTrade);
+        EXPECT_EQ(1, m.iBigTradeBlock());
+        EXPECT_FALSE(m.m_apBlocks[1]);
+        const int W = iGetScreenWidth();
+        EXPECT_EQ(static_cast<int>(std::floor(W * 0.5 + 0.5)), m.m_pBigTrade->m_iX);
+        EXPECT_EQ(1, m.m_apBlocks[0]->m_oGrid.m_pEntity->iGetAttribute("區塊數量"));
+        m.vDrawQuote();
+        EXPECT_GT(m.m_pBigTrade->iCapacity(), 0) << "the ring follows the rows the grid shows";
+        EXPECT_EQ(144, m.iOnKey(656));
+        EXPECT_EQ(1, m.m_oSettings.quo_no);
+        EXPECT_EQ(1, m.m_oSettings.blocks[1].quo_type);
+        EXPECT_EQ(144, m.iOnKey(656));
+        EXPECT_EQ(2, m.m_oSettings.quo_no);
+        EXPECT_EQ(2, m.m_oSettings.blocks[1].quo_type);
+        EXPECT_EQ(44, m.m_oSettings.blocks[1].user_type);
+    }
+    C_ReadWrite_SCREEN r = tRecord();
+    r.quo_no = 1;
+    r.blocks[0].quo_type = 2;
+    r.blocks[0].user_type = 44;
+    ASSERT_TRUE(r.bSaveSetting());
+    vKeysAt(2, 587);   // C_K would build the status display: ignored
+    vKeysAt(4, 27);
+    EXPECT_EQ(101, iQuoteMain(&m_shuttle));
 }
 
 }  // namespace
