@@ -37,9 +37,26 @@ wait_for 30 kept || fail "the sector screen's frame does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/sectors.png" "$TQ_SNAPSHOT_DIR/sector-quotes.png" || true
 stop
 
+# INS splits the screen: stock grid 1 lists the first sector's members
+# (水泥: 1101); TAB gives it the focus and ENTER hands 1101 to the tick screen.
+start "Q,INS"
+listed() { log; grep -E -q '\[C_ClassQuoMain\]類股\[[0-9]+\]成分股\[1\]檔' "$work/log"; }
+wait_for 60 listed || fail "INS opened no stock grid of the first sector's member"
+now=$(date +%s)
+wait_for 30 fresh "$now" || fail "no frame of the split view"
+sleep 2
+kept() { cp "$work/frames/screen0.png" "$work/split.png" && { ! command -v convert >/dev/null || convert "$work/split.png" info: >/dev/null 2>&1; }; }
+wait_for 30 kept || fail "the split view's frame does not read"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/split.png" "$TQ_SNAPSHOT_DIR/sector-stocks.png" || true
+stop
+
+start "Q,INS,TAB,ENTER"
+wait_for 60 traced "[RT_Tick] IN" || fail "ENTER on the stock grid did not open the tick screen"
+stop
+
 start "Q,ESC"
 wait_for 60 traced "[iClassQuoMain] OUT" || fail "ESC did not leave the sector quote screen"
 sleep 1
 stop
 [ -n "$(find "$data" -name 'SYSCURFILE*.DAT' | head -n 1)" ] || fail "no day high/low file was written"
-echo "sector_quotes: Q opened screen 157, its sectors showed the server's trades, ESC left it"
+echo "sector_quotes: Q opened screen 157, its sectors showed the server's trades, INS listed a sector's stocks, ENTER opened one, ESC left"

@@ -293,24 +293,6 @@ private:
 bool F(R& r, int f) { return r.abyFlags[f] != 0; }
 int32_t V(R& r, int v) { return r.aiValues[v]; }
 
-void vBidCell(R& r, T_CellInfo& c) {
-    const int32_t iHalt = V(r, R::vHalt), iTrend = V(r, R::vTrend), iBid = V(r, R::vBid);
-    if (iHalt == 1) vPaletteTextCell(c, " Ｘ ", 10);
-    else if (iHalt == 2) vPaletteTextCell(c, " Ｏ ", 10);
-    else if (iTrend == 1) vPaletteTextCell(c, " ▲ ", 12);
-    else if (iTrend == 2) vEmptyCell(c);
-    else if (iBid == 999999) vPaletteTextCell(c, "市價", 12);
-    else r.vPriceCell(iBid, c);
-}
-
-void vAskCell(R& r, T_CellInfo& c) {
-    const int32_t iTrend = V(r, R::vTrend), iAsk = V(r, R::vAsk);
-    if (iTrend == 1) vEmptyCell(c);
-    else if (iTrend == 2) vPaletteTextCell(c, " ▼ ", 11);
-    else if (iAsk == 999999) vPaletteTextCell(c, "市價", 11);
-    else r.vPriceCell(iAsk, c);
-}
-
 void vRemarkCell(R& r, T_CellInfo& c) {
     vPaletteTextCell(c, sJoinPlus(r.sRecordText(r.aiSecond[R::kRemarkState]), r.sRecordText(r.aiSecond[R::kAbnormalState])), 10);
 }
@@ -473,6 +455,24 @@ void vAddColumns(std::vector<N_GUI::N_Controls::C_GridView::I_Item*>& v) {
 }
 
 }  // namespace
+
+void vBidCell(T_HNTQuoRow& r, T_CellInfo& c) {
+    const int32_t iHalt = V(r, R::vHalt), iTrend = V(r, R::vTrend), iBid = V(r, R::vBid);
+    if (iHalt == 1) vPaletteTextCell(c, " Ｘ ", 10);
+    else if (iHalt == 2) vPaletteTextCell(c, " Ｏ ", 10);
+    else if (iTrend == 1) vPaletteTextCell(c, " ▲ ", 12);
+    else if (iTrend == 2) vEmptyCell(c);
+    else if (iBid == 999999) vPaletteTextCell(c, "市價", 12);
+    else r.vPriceCell(iBid, c);
+}
+
+void vAskCell(T_HNTQuoRow& r, T_CellInfo& c) {
+    const int32_t iTrend = V(r, R::vTrend), iAsk = V(r, R::vAsk);
+    if (iTrend == 1) vEmptyCell(c);
+    else if (iTrend == 2) vPaletteTextCell(c, " ▼ ", 11);
+    else if (iAsk == 999999) vPaletteTextCell(c, "市價", 11);
+    else r.vPriceCell(iAsk, c);
+}
 
 // ---------------------------------------------------------------- the row source
 

@@ -85,6 +85,11 @@ struct T_HNTQuoRow {
     void vPriceCell(int32_t iValue, T_CellInfo& cell) const;
 };
 
+// The bid and ask cells: the halt and trend marks, "市價" for a market
+// order, else the price with its limit fills.
+void vBidCell(T_HNTQuoRow& r, T_CellInfo& cell);
+void vAskCell(T_HNTQuoRow& r, T_CellInfo& cell);
+
 // The absolute value with two compact decimals and "%"; colour by sign.
 std::string sFormatPercentText(double x, int32_t& iColour);
 // "%d" in colour 15, no fill.

@@ -11,6 +11,10 @@
 #include "shell/AppAccessors.h"
 #include "shell/ScreenEntries.h"
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 namespace N_ClassQuo {
 
 using N_GUI::T_GuiEvent;
@@ -32,46 +36,231 @@ constexpr T_DefaultColumn kColumns[] = {{"代碼", 6, 0},    {"名稱", 12, 0}, 
                                         {"漲跌幅", 8, 1},  {"振幅", 7, 1},    {"總量", 9, 1},
                                         {"創今高", 8, 1},  {"破今低", 8, 1},  {"買賣氣", 8, 1},
                                         {"估昨比", 8, 1}};
+// The stock grids' columns until their saved layouts are read.
+constexpr T_DefaultColumn kKindColumns[] = {{"名稱", 8, 0}, {"代碼", 6, 0}, {"成交", 7, 1}, {"漲跌", 7, 1},
+                                            {"漲幅", 8, 1}, {"總量", 7, 1}, {"買進", 7, 1}, {"賣出", 7, 1},
+                                            {"最高", 7, 1}, {"最低", 7, 1}, {"昨收", 7, 1}, {"狀態", 12, 0}};
+
+void vSetColumns(N_GUI::N_Controls::C_GridView& grid, const T_DefaultColumn* p, size_t n) {
+    std::vector<T_GridColumn>& cols = *grid.pGetColumns();
+    cols.clear();
+    for (size_t i = 0; i < n; ++i) {
+        T_GridColumn col;
+        col.vSet(p[i].pszTitle, p[i].pszTitle, p[i].iWidth, p[i].iStyle);
+        cols.push_back(col);
+    }
+}
+
+void vGridOptions(N_GUI::N_Controls::C_GridView& grid, N_GUI::N_Controls::C_GridView::I_Data* pData) {
+    if (C_GridViewEntity* e = grid.m_pEntity.get()) {
+        e->vSetOption("顯示標題游標");
+        e->vSetOption("顯示游標");
+        e->vSetAttribute("欄位間隔比例(%)", 10);
+        e->vSetDataSource(pData);
+    }
+}
+
+// Two nested rectangles of a pane in a colour.
+void vOutline(int x1, int y1, int x2, int y2, int iColour) {
+    vDrawRectangleColor(x1, y1, x2, y2, iColour);
+    vDrawRectangleColor(x1 + 1, y1 + 1, x2 - 1, y2 - 1, iColour);
+}
 
 }  // namespace
 
 C_ClassQuoMain::C_ClassQuoMain(C_SHUTTLE* pShuttle, I_ClassMembers* pMembers)
     : m_pShuttle(pShuttle),
       m_pClassData(std::make_unique<C_SystemClassQuoData>(iGetCurrentScreenIndex(), tClassQuoSettingsFromConfig(),
-                                                          std::string(), pMembers)) {
-    if (C_GridViewEntity* e = m_oClassGrid.m_pEntity.get()) {
-        e->vSetOption("顯示標題游標");
-        e->vSetOption("顯示游標");
-        e->vSetAttribute("欄位間隔比例(%)", 10);
-        e->vSetDataSource(m_pClassData.get());
-    }
-    std::vector<T_GridColumn>& cols = *m_oClassGrid.pGetColumns();
-    cols.clear();
-    for (const T_DefaultColumn& c : kColumns) {
-        T_GridColumn col;
-        col.vSet(c.pszTitle, c.pszTitle, c.iWidth, c.iStyle);
-        cols.push_back(col);
-    }
+                                                          std::string(), pMembers)),
+      m_pKindData(std::make_unique<C_SystemKindQuoData>(m_pClassData.get(), pMembers)) {
+    vGridOptions(m_oClassGrid, m_pClassData.get());
+    vSetColumns(m_oClassGrid, kColumns, std::size(kColumns));
+    vGridOptions(m_oKindGrid, m_pKindData.get());
+    vSetColumns(m_oKindGrid, kKindColumns, std::size(kKindColumns));
     vAddControl(&m_oClassGrid);
 }
 
 C_ClassQuoMain::~C_ClassQuoMain() {
+    vRemoveControl(&m_oKindGrid);
     vRemoveControl(&m_oClassGrid);
     if (m_oClassGrid.m_pEntity) m_oClassGrid.m_pEntity->vSetDataSource(nullptr);
+    if (m_oKindGrid.m_pEntity) m_oKindGrid.m_pEntity->vSetDataSource(nullptr);
+}
+
+// The last pixel row above the frame's lower strips, plus the outline's margin.
+int32_t C_ClassQuoMain::iContentBottom() const { return m_oFrame.m_iFrameTop + 2; }
+
+bool C_ClassQuoMain::bKindFocused() const { return m_pFocus == &m_oKindGrid; }
+
+void C_ClassQuoMain::vFocus(N_GUI::N_Controls::C_GridView& grid) { grid.vSetFocus(true); }
+
+int32_t C_ClassQuoMain::iCursor(N_GUI::N_Controls::C_GridView& grid) const {
+    const C_GridViewEntity* e = grid.m_pEntity.get();
+    return e ? e->m_tState.iPageBegin + e->m_tState.iCursor : 0;
+}
+
+void C_ClassQuoMain::vSetCursor(N_GUI::N_Controls::C_GridView& grid, int32_t i) {
+    if (C_GridViewEntity* e = grid.m_pEntity.get()) {
+        e->m_tState.iPageBegin = 0;
+        e->m_tState.iCursor = 0;
+        if (i > 0) e->vSetCursorPosition(i);
+    }
 }
 
 void C_ClassQuoMain::vSetBounds() {
     m_oFrame.vLayout();
-    const int32_t W = iGetScreenWidth();
-    m_oClassGrid.vSetRect(2, 2, W - 4, m_oFrame.m_iFrameTop - 6);
+    vLayoutClassQuo();
 }
 
 void C_ClassQuoMain::vDrawScreen() {
     vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1);
     vSetFillStyle(1, 0);
     vDrawBar(0, 0, iGetMaxX(), iGetMaxY());
-    m_oClassGrid.vDraw();
+    vLayoutClassQuo();
     m_oFrame.bUpdate(1);
+}
+
+void C_ClassQuoMain::vFrameLeftPane() {
+    const int32_t W = iGetScreenWidth(), B = iContentBottom(), h = (W - 1) / 2;
+    vOutline(h, 0, W - 1, B - 3, 0);
+    vOutline(0, 0, h - 1, B - 3, 3);
+    vDrawRectangleColor(h, 0, h, B - 3, 6);
+}
+
+void C_ClassQuoMain::vFrameRightPane() {
+    const int32_t W = iGetScreenWidth(), B = iContentBottom(), h = (W - 1) / 2;
+    vOutline(0, 0, h - 1, B - 3, 0);
+    vOutline(h, 0, W - 1, B - 3, 3);
+    vDrawRectangleColor(h, 0, h, B - 3, 6);
+}
+
+void C_ClassQuoMain::vLayoutClassQuo() {
+    const int32_t W = iGetScreenWidth(), B = iContentBottom(), h = (W - 1) / 2;
+    vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1);
+    vSetFillStyle(1, 0);
+    vDrawBar(0, 0, W - 1, B - 1);
+    if (!m_bKindView) {
+        m_oClassGrid.vSetRect(2, 2, W - 4, B - 8);
+        m_oClassGrid.vDraw();
+        vOutline(0, 0, W - 1, B - 3, 3);
+        return;
+    }
+    if (m_iRightMode == 1) {
+        m_oClassGrid.vSetRect(2, 2, h - 4, B - 8);
+        m_oClassGrid.vDraw();
+        m_oKindGrid.vSetRect(h + 2, 2, h - 4, B - 8);
+    } else {
+        // The category grid keeps its cursor behind the stock grid.
+        m_oClassGrid.vSetRect(0, 0, 0, 0);
+        m_oKindGrid.vSetRect(2, 2, W - 4, B - 8);
+        vFocus(m_oKindGrid);
+    }
+    m_oKindGrid.vDraw();
+    if (m_iRightMode == 1) bKindFocused() ? vFrameRightPane() : vFrameLeftPane();
+}
+
+int32_t C_ClassQuoMain::iCursorSector() {
+    const int32_t p = iCursor(m_oClassGrid);
+    const std::vector<int32_t>& a = m_pClassData->m_aSortIndex;
+    const int32_t r = a.empty() ? p : p < static_cast<int32_t>(a.size()) ? a[size_t(p)] : -1;
+    const std::vector<int32_t>& s = m_pClassData->m_aSectors;
+    return r >= 0 && r < static_cast<int32_t>(s.size()) ? s[size_t(r)] : -1;
+}
+
+void C_ClassQuoMain::vSortKindByTitle(const std::string& sTitle) {
+    if (m_pKindData->iGetRowCount() == 0 || sTitle == "名稱") return;
+    if (sTitle == m_sKindSortTitle && m_byKindSortOn && !m_pKindData->m_vSortIndex.empty()) {
+        m_byKindAscending = m_byKindAscending ? 0 : 1;
+    } else {
+        m_byKindSortOn = 1;
+        m_byKindAscending = 1;
+        m_pKindData->m_vSortIndex.clear();
+        m_sKindSortTitle = sTitle;
+    }
+    m_pKindData->vSortByTitle(m_sKindSortTitle, m_byKindSortOn, m_byKindAscending);
+    m_oKindGrid.vDraw();
+}
+
+void C_ClassQuoMain::vReloadKindGrids() {
+    if (!m_bKindView) return;
+    const int32_t p = iCursor(m_oClassGrid);
+    m_pKindData->vLoadKindRows(p);
+    if (m_byKindSortOn) m_pKindData->vSortByTitle(m_sKindSortTitle, m_byKindSortOn, m_byKindAscending);
+    vSetCursor(m_oKindGrid, 0);
+    iBugOut(0, "[C_ClassQuoMain]類股[%d]成分股[%d]檔", m_pKindData->m_iSectorId, m_pKindData->iGetRowCount());
+    m_oKindGrid.vDraw();
+}
+
+void C_ClassQuoMain::vCycleKindView() {
+    bool bChanged = false;
+    if (m_iRightMode == 0) {
+        m_iRightMode = 1;
+        bChanged = true;
+        m_bKindView = 1;
+    } else if (m_iRightMode == 1) {
+        m_iRightMode = 2;
+    } else {
+        m_iRightMode = 0;
+        m_bKindView = 0;
+    }
+    if (m_bKindView && bChanged) {
+        vAddControl(&m_oKindGrid);
+        vSetCursor(m_oKindGrid, 0);
+    } else if (!m_bKindView) {
+        vRemoveControl(&m_oKindGrid);
+        vFocus(m_oClassGrid);
+    }
+    vLayoutClassQuo();
+    if (bChanged) vReloadKindGrids();
+}
+
+int32_t C_ClassQuoMain::iHandStockOn(int32_t iScreen) {
+    void* p = m_pKindData->pGetRow(iCursor(m_oKindGrid));
+    if (!p || !m_pShuttle) return 0;
+    const T_KindQuoRow& row = *static_cast<T_KindQuoRow*>(p);
+    // The navigator steps through the grid's rows in their shown order.
+    std::vector<T_StockInfoKeys> v;
+    for (int32_t i = 0; i < m_pKindData->iGetRowCount(); ++i)
+        if (void* q = m_pKindData->pGetRow(i)) v.push_back(static_cast<T_KindQuoRow*>(q)->tKey);
+    if (!v.empty()) m_pShuttle->iSetListKeys(v);
+    m_pShuttle->iSetCurStock(row.tKey.wKind(), row.tKey.wCode());
+    m_pShuttle->m_iCurStockIndex = -1;
+    m_pShuttle->m_iViaCQ = 1;
+    m_pShuttle->rClassQuoReturn() = 1;
+    return iScreen;
+}
+
+int32_t C_ClassQuoMain::iOnKey(int32_t iCode) {
+    switch (iCode) {
+    case kKeyEsc: return kScreenQuoteMain;
+    case KEY_INS: vCycleKindView(); return 0;
+    case KEY_TAB:
+        if (m_bKindView && m_iRightMode == 1) {
+            if (bKindFocused()) {
+                vFocus(m_oClassGrid);
+                vFrameLeftPane();
+            } else {
+                vFocus(m_oKindGrid);
+                vFrameRightPane();
+            }
+        }
+        return 0;
+    case KEY_ENTER:
+        if (m_bKindView && bKindFocused()) return iHandStockOn(145);
+        return 0;
+    case KEY_SPACE:
+        if (m_bKindView && bKindFocused()) {
+            // The column under the column cursor.
+            if (C_GridViewEntity* e = m_oKindGrid.m_pEntity.get())
+                if (const T_GridColumn* c = e->pHeaderColumn(e->m_tState.iColumnCursor))
+                    vSortKindByTitle(c->DataBinding);
+        }
+        return 0;
+    case KEY_PGUP: case KEY_PGDN: case KEY_END: case KEY_HOME: case KEY_UP: case KEY_DOWN:
+        if (m_pFocus == &m_oClassGrid) vReloadKindGrids();
+        return 0;
+    default: return 0;
+    }
 }
 
 void C_ClassQuoMain::vTraceRows() {
@@ -113,7 +302,7 @@ int32_t C_ClassQuoMain::iRun() {
         T_GuiEvent ev = N_GUI::vGetEvent();
         if (ev.iCode == 0) bOfferScriptedKey();
         bDispatchEvent(&ev);
-        if (ev.iKind == N_GUI::GUI_EVENT_KEY && ev.iCode == kKeyEsc) iResult = kScreenQuoteMain;
+        if (ev.iKind == N_GUI::GUI_EVENT_KEY && ev.iCode != 0) iResult = iOnKey(ev.iCode);
         // The program is closing: leave at once.
         if (rKeyFilterHooks().bCheckExitRequest() || ev.iCode == KEY_CLOSING) iResult = 101;
         m_oFrame.bUpdate(0);

@@ -5,6 +5,7 @@
 
 #include "../../gui/GuiTestScreen.h"
 #include "../../quotefields/FakeHub.h"
+#include "display/KeyCode.h"
 #include "lists/Shuttle.h"
 #include "platform/WinPath.h"
 
@@ -100,6 +101,48 @@ TEST_F(ClassQuoScreenTest, TheDayHighsAndLowsAreKeptWhenTheScreenCloses) {
     const std::string sFile = m_sRoot + "/SYSCURFILE0.DAT";
     ASSERT_TRUE(std::filesystem::exists(sFile));
     EXPECT_EQ(std::filesystem::file_size(sFile), 4u + 2 * 18);
+}
+
+TEST_F(ClassQuoScreenTest, InsSplitsTheScreenAndTheStockGridFollowsTheCategoryCursor) {
+    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    for (int k : {KEY_INS, KEY_DOWN}) m_pHost->vPost(k);
+    m_pHost->vPost(27);
+    EXPECT_EQ(144, screen.iRun());
+    EXPECT_EQ(screen.m_iRightMode, 1);
+    EXPECT_EQ(screen.m_bKindView, 1);
+    EXPECT_EQ(screen.rKindData().m_iSectorId, 7);
+    ASSERT_EQ(screen.rKindData().iGetRowCount(), 1);
+    EXPECT_EQ(static_cast<T_KindQuoRow*>(screen.rKindData().pGetRow(0))->tKey.wCode(), 1216);
+    // The split view's divider; the focused category half is outlined.
+    const int W = m_pScreen->m_nWidth, h = (W - 1) / 2;
+    EXPECT_EQ(dwAt(h, 10), dwPal(6));
+    EXPECT_EQ(dwAt(0, 10), dwPal(3));
+    EXPECT_NE(dwAt(W - 1, 10), dwPal(3));
+}
+
+TEST_F(ClassQuoScreenTest, InsCyclesSplitStockGridAloneAndBack) {
+    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    screen.rClassData().vLoadClassRows();
+    screen.vSetBounds();
+    const std::pair<int32_t, uint8_t> steps[] = {{1, 1}, {2, 1}, {0, 0}, {1, 1}};
+    for (const auto& [iMode, byView] : steps) {
+        screen.iOnKey(KEY_INS);
+        EXPECT_EQ(screen.m_iRightMode, iMode);
+        EXPECT_EQ(screen.m_bKindView, byView);
+    }
+    EXPECT_EQ(screen.rKindData().m_iSectorId, 4);
+    EXPECT_EQ(screen.rKindData().iGetRowCount(), 2);
+}
+
+TEST_F(ClassQuoScreenTest, EnterOnAStockHandsItToTheTickScreen) {
+    m_hub.rAdd(0, tStockKey(0, 1101)).mInt = {{6, 5100}, {12, 5000}};
+    m_hub.rAdd(0, tStockKey(0, 1102)).mInt = {{6, 5200}, {12, 5000}};
+    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    for (int k : {KEY_INS, KEY_TAB, KEY_DOWN, KEY_ENTER}) m_pHost->vPost(k);
+    EXPECT_EQ(145, screen.iRun());
+    EXPECT_EQ(m_shuttle.m_iViaCQ, 1);
+    EXPECT_EQ(m_shuttle.rClassQuoReturn(), 1);
+    EXPECT_EQ(m_shuttle.m_CurStock.tKey.wCode(), 1102);
 }
 
 }  // namespace
