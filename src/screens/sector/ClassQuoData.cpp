@@ -4,6 +4,10 @@
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
 #include "foundation/BugOut.h"
+#include "lists/StockList.h"
+#include "lists/ListNameTable.h"
+#include "gui/UserPortfolioMeun.h"
+#include "foundation/AppFolders.h"
 #include "gui/QuoteCellFormat.h"
 #include "kernel/DIRodeReader.h"
 #include "platform/Big5.h"
@@ -467,11 +471,20 @@ void C_ClassQuoData::vResetIfIdle(const char* pszPrefix) {
 // ---- system sectors
 
 C_SystemClassQuoData::C_SystemClassQuoData(int32_t iScreenIndex, const T_ClassQuoSettings& tSettings,
-                                           std::string sFolder, I_ClassMembers* pMembers)
+                                           std::string sFolder, I_ClassMembers* pMembers, const char* pszPrefix)
     : C_ClassQuoData(iScreenIndex, tSettings, std::move(sFolder)),
-      m_pMembers(pMembers ? pMembers : &rNameTableClassMembers()) {}
+      m_pMembers(pMembers ? pMembers : &rNameTableClassMembers()),
+      m_pszPrefix(pszPrefix ? pszPrefix : kFilePrefix) {}
 
-C_SystemClassQuoData::~C_SystemClassQuoData() { vWriteHighLow(kFilePrefix); }
+C_SystemClassQuoData::~C_SystemClassQuoData() { vWriteHighLow(m_pszPrefix); }
+
+void C_SystemClassQuoData::vReloadClassNames() {
+    // The names are read again with the sectors; the rows and their values stay.
+    std::vector<int32_t> v;
+    m_pMembers->vCollectSectors(v);
+    for (size_t i = 0; i < m_aSectors.size() && i < m_aRows.size(); ++i)
+        vCopyText(m_aRows[i].name, sizeof m_aRows[i].name, m_pMembers->sCategoryName(m_aSectors[i]));
+}
 
 void C_SystemClassQuoData::vLoadClassRows() {
     m_iDataDay = 0;
@@ -495,6 +508,127 @@ void C_SystemClassQuoData::vRefreshClassRows() {
         m_pMembers->vCollectMembers(m_aSectors[i], members);
         vAggregateClassRow(members, m_aRows[i]);
     }
+}
+
+// ---- sorting the category grid
+
+void vSortClassRows(C_ClassQuoData& d, const std::string& sTitle, uint8_t& byManualOn, uint8_t byAscending) {
+    if (sTitle == "名稱" || d.m_aRows.empty()) return;
+    d.m_aSortIndex.clear();
+    struct T_Record {
+        int32_t iRow;
+        int32_t iKey;
+        std::string sText;
+    };
+    std::vector<T_Record> v;
+    v.reserve(d.m_aRows.size());
+    const std::string& t = sTitle;
+    const bool bKnown = t == "代碼" || t == "漲跌" || t == "漲跌幅" || t == "振幅" || t == "總量" || t == "創今高" ||
+                        t == "破今低";
+    // Any other title: the order means nothing and the manual sort goes off.
+    if (!bKnown) byManualOn = 0;
+    for (size_t i = 0; i < d.m_aRows.size(); ++i) {
+        const T_ClassQuoRow& r = d.m_aRows[i];
+        T_Record x{static_cast<int32_t>(i), 0, std::string()};
+        if (t == "代碼") x.sText = sField(r.code, sizeof r.code);
+        else if (t == "漲跌") x.iKey = r.change;
+        else if (t == "漲跌幅") x.iKey = r.changeRate;
+        else if (t == "振幅") x.iKey = r.amplitude;
+        else if (t == "總量") x.iKey = r.volume;
+        else if (t == "創今高" && r.atNewHigh) x.iKey = r.dayHigh;
+        else if (t == "破今低" && r.atNewLow) x.iKey = r.dayLow;
+        v.push_back(std::move(x));
+    }
+    if (t == "代碼") {
+        // Descending, then reversed: ascending either way.
+        std::sort(v.begin(), v.end(), [](const T_Record& a, const T_Record& b) { return a.sText < b.sText; });
+    } else if (t == "創今高" || t == "破今低") {
+        const bool bHigh = t == "創今高";
+        // The marked rows first (highest high, lowest low first), then the others.
+        std::stable_partition(v.begin(), v.end(), [](const T_Record& a) { return a.iKey != 0; });
+        auto itZero = std::find_if(v.begin(), v.end(), [](const T_Record& a) { return a.iKey == 0; });
+        std::sort(v.begin(), itZero, [bHigh](const T_Record& a, const T_Record& b) {
+            return bHigh ? a.iKey > b.iKey : a.iKey < b.iKey;
+        });
+        if (!byAscending) std::reverse(v.begin(), v.end());
+    } else {
+        std::sort(v.begin(), v.end(), [byAscending](const T_Record& a, const T_Record& b) {
+            return byAscending ? a.iKey < b.iKey : a.iKey > b.iKey;
+        });
+    }
+    for (const T_Record& x : v) d.m_aSortIndex.push_back(x.iRow);
+}
+
+// ---- the user's own sectors
+
+std::string sUserSectorName(const std::string& sStored) {
+    // The stored names begin with their number and a blank ("301 ").
+    if (sStored.size() <= 4) return std::string();
+    std::string s = sStored.substr(4);
+    s.resize(N_Platform::uBig5CutPos(s, 19));
+    return s;
+}
+
+namespace {
+
+// The groups of USERKIND.DAT in the first window folder, with the names of KINDNAME.DAT.
+class C_FileUserSectors : public I_ClassMembers {
+public:
+    void vCollectSectors(std::vector<int32_t>& a) override {
+        a.clear();
+        m_mGroups.clear();
+        m_vNames.clear();
+        I_ListNameTable& names = rListNameTable();
+        C_StockList l;
+        if (!l.bAlloc(std::max<int32_t>(names.iStockRecordCount(), 1), 0)) return;
+        // Reading the groups never rewrites the file.
+        l.m_File.m_byNoRewrite = 1;
+        if (!N_Platform::bPathExists(sFirstWindowFile("USERKIND.DAT", true)) || !l.m_File.bLoadDataSet("KINDSTK.DAT")) {
+            iBugOut(0, "[C_UserClassQuoData] USERKIND.DAT 無法讀取: 無自設類股");
+            return;
+        }
+        N_DialogBoxes::C_UserClassName tNames;
+        if (!tNames.bLoadNames()) return;
+        m_vNames = tNames.m_vNames;
+        for (size_t n = 0; n < m_vNames.size() && n < 100; ++n) {
+            l.vClear();
+            l.m_File.m_vKeys.clear();
+            char szTable[32];
+            std::snprintf(szTable, sizeof szTable, "KINDST%d.DAT", static_cast<int>(n));
+            l.m_File.vParseTable(-1, szTable);
+            l.vBuildRecords();
+            std::vector<T_StockInfoKeys>& v = m_mGroups[static_cast<int32_t>(n)];
+            for (int32_t i = 0; i < l.m_iCount; ++i)
+                if (const T_CommodityLocator* p = l.pEntry(i)) {
+                    T_StockInfoKeys k;
+                    vSetCommodityKey(k, static_cast<uint16_t>(p->iGetKind()), p->tKey.wCode());
+                    v.push_back(k);
+                }
+            // A group without stocks has no row.
+            if (!v.empty()) a.push_back(static_cast<int32_t>(n));
+        }
+    }
+    void vCollectMembers(int32_t iGroup, std::vector<T_StockInfoKeys>& a) override {
+        auto it = m_mGroups.find(iGroup);
+        if (it == m_mGroups.end()) a.clear();
+        else a = it->second;
+    }
+    std::string sCategoryCode(int32_t iGroup) override { return std::to_string(301 + iGroup); }
+    std::string sCategoryName(int32_t iGroup) override {
+        return iGroup >= 0 && iGroup < static_cast<int32_t>(m_vNames.size()) ? sUserSectorName(m_vNames[size_t(iGroup)])
+                                                                              : std::string();
+    }
+
+private:
+    std::map<int32_t, std::vector<T_StockInfoKeys>> m_mGroups;
+    std::vector<std::string> m_vNames;
+};
+
+}  // namespace
+
+I_ClassMembers& rUserSectorMembers() {
+    static C_FileUserSectors s;
+    return s;
 }
 
 }  // namespace N_ClassQuo

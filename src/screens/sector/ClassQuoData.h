@@ -57,6 +57,13 @@ public:
     virtual std::string sCategoryName(int32_t iCategory) = 0;
 };
 I_ClassMembers& rNameTableClassMembers();
+// The user's own sectors: the groups of USERKIND.DAT (the first window
+// folder) that hold stocks, coded "%d" of 301 + the group number, named by
+// KINDNAME.DAT; the category number of a user sector is its group number.
+I_ClassMembers& rUserSectorMembers();
+// A stored user sector name without its first four bytes ("301 "), at most
+// 19 bytes cut at a Big5 boundary; empty when it is not longer than four.
+std::string sUserSectorName(const std::string& sStored);
 
 // The values the columns and marks read of the configuration.
 struct T_ClassQuoSettings {
@@ -73,6 +80,14 @@ T_ClassQuoSettings tClassQuoSettingsFromConfig();
 // record are left out of the sums and the count, and no members (or none
 // with a record) leave the row as it was.
 void vAggregateClassRow(const std::vector<T_StockInfoKeys>& aMembers, T_ClassQuoRow& row);
+
+class C_ClassQuoData;
+// Sorts the category rows by a column title into the source's sort index:
+// 代碼 by code (ascending either way), 創今高/破今低 the sectors at a new
+// high (low) first, highest (lowest) first, then the others; 漲跌, 漲跌幅,
+// 振幅 and 總量 by value. Another title turns the manual sort off. 名稱 or
+// no rows: nothing changes.
+void vSortClassRows(C_ClassQuoData& d, const std::string& sTitle, uint8_t& byManualOn, uint8_t byAscending);
 
 // v hundredths zero-padded (width 3, 4 when negative), the last two digits compact.
 std::string sFormatCompactHundredths(int32_t v);
@@ -117,17 +132,31 @@ public:
     static constexpr const char* kFilePrefix = "SYSCURFILE";
     // pMembers null: the global stock name table.
     C_SystemClassQuoData(int32_t iScreenIndex, const T_ClassQuoSettings& tSettings, std::string sFolder = {},
-                         I_ClassMembers* pMembers = nullptr);
+                         I_ClassMembers* pMembers = nullptr, const char* pszPrefix = kFilePrefix);
     ~C_SystemClassQuoData() override;
     void vLoadClassRows() override;
     void vRefreshClassRows() override;
-    void vReadClassHighLow() override { vReadHighLow(kFilePrefix); }
-    void vResetHighLowIfIdle() override { vResetIfIdle(kFilePrefix); }
+    void vReloadClassNames() override;
+    void vReadClassHighLow() override { vReadHighLow(m_pszPrefix); }
+    void vResetHighLowIfIdle() override { vResetIfIdle(m_pszPrefix); }
 
     std::vector<int32_t> m_aSectors;   // category number of each row
 
-private:
+protected:
     I_ClassMembers* m_pMembers;
+    const char* m_pszPrefix;
+};
+
+// The user's sectors (rows coded 301 + group number, day high/low file
+// "USERCURFILE<n>.DAT").
+class C_UserClassQuoData : public C_SystemClassQuoData {
+public:
+    static constexpr const char* kUserFilePrefix = "USERCURFILE";
+    // pMembers null: USERKIND.DAT.
+    C_UserClassQuoData(int32_t iScreenIndex, const T_ClassQuoSettings& tSettings, std::string sFolder = {},
+                       I_ClassMembers* pMembers = nullptr)
+        : C_SystemClassQuoData(iScreenIndex, tSettings, std::move(sFolder), pMembers ? pMembers : &rUserSectorMembers(),
+                               kUserFilePrefix) {}
 };
 
 }  // namespace N_ClassQuo

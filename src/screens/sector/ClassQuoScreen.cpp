@@ -7,10 +7,16 @@
 #include "foundation/BugOut.h"
 #include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"
+#include "platform/Big5.h"
+#include "lists/StockList.h"
 #include "platform/Clock.h"
+#include "screens/quote/ReadWriteScreen.h"
 #include "shell/AppAccessors.h"
 #include "shell/ScreenEntries.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -32,12 +38,12 @@ struct T_DefaultColumn {
     int32_t iWidth;
     int32_t iStyle;
 };
-constexpr T_DefaultColumn kColumns[] = {{"代碼", 6, 0},    {"名稱", 12, 0},   {"漲跌", 7, 1},
-                                        {"漲跌幅", 8, 1},  {"振幅", 7, 1},    {"總量", 9, 1},
-                                        {"創今高", 8, 1},  {"破今低", 8, 1},  {"買賣氣", 8, 1},
-                                        {"估昨比", 8, 1}};
+// The category grid's columns after its leader column 名稱.
+constexpr T_DefaultColumn kColumns[] = {{"代碼", 6, 0},   {"漲跌", 7, 1},   {"漲跌幅", 8, 1},
+                                        {"振幅", 7, 1},   {"總量", 9, 1},   {"創今高", 8, 1},
+                                        {"破今低", 8, 1}, {"買賣氣", 8, 1}, {"估昨比", 8, 1}};
 // The stock grids' columns until their saved layouts are read.
-constexpr T_DefaultColumn kKindColumns[] = {{"名稱", 8, 0}, {"代碼", 6, 0}, {"成交", 7, 1}, {"漲跌", 7, 1},
+constexpr T_DefaultColumn kKindColumns[] = {{"代碼", 6, 0}, {"成交", 7, 1}, {"漲跌", 7, 1},
                                             {"漲幅", 8, 1}, {"總量", 7, 1}, {"買進", 7, 1}, {"賣出", 7, 1},
                                             {"最高", 7, 1}, {"最低", 7, 1}, {"昨收", 7, 1}, {"狀態", 12, 0}};
 
@@ -57,7 +63,19 @@ void vGridOptions(N_GUI::N_Controls::C_GridView& grid, N_GUI::N_Controls::C_Grid
         e->vSetOption("顯示游標");
         e->vSetAttribute("欄位間隔比例(%)", 10);
         e->vSetDataSource(pData);
+        e->m_tState.bUseLeaderColumn = 1;
     }
+}
+
+// A leader column 名稱 with its header and fill.
+T_GridColumn tLeader(const std::string& sHeader, int32_t iWidth, int32_t iStyle, int32_t iBack) {
+    T_GridColumn c;
+    c.vSet(sHeader, "名稱", iWidth, iStyle);
+    c.ColorFront1 = 15;
+    c.ColorFront2 = 0;
+    c.ColorBack1 = iBack;
+    c.ColorBack2 = 0;
+    return c;
 }
 
 // Two nested rectangles of a pane in a colour.
@@ -68,16 +86,131 @@ void vOutline(int x1, int y1, int x2, int y2, int iColour) {
 
 }  // namespace
 
-C_ClassQuoMain::C_ClassQuoMain(C_SHUTTLE* pShuttle, I_ClassMembers* pMembers)
-    : m_pShuttle(pShuttle),
-      m_pClassData(std::make_unique<C_SystemClassQuoData>(iGetCurrentScreenIndex(), tClassQuoSettingsFromConfig(),
-                                                          std::string(), pMembers)),
-      m_pKindData(std::make_unique<C_SystemKindQuoData>(m_pClassData.get(), pMembers)) {
+namespace {
+
+std::unique_ptr<C_SystemClassQuoData> pClassSource(int32_t iKind, I_ClassMembers* pMembers) {
+    if (iKind == C_ClassQuoMain::kUserKind)
+        return std::make_unique<C_UserClassQuoData>(iGetCurrentScreenIndex(), tClassQuoSettingsFromConfig(),
+                                                    std::string(), pMembers);
+    return std::make_unique<C_SystemClassQuoData>(iGetCurrentScreenIndex(), tClassQuoSettingsFromConfig(),
+                                                  std::string(), pMembers);
+}
+
+const char* const kKernelReloads[] = {"台灣櫃檯", "台灣上市", "台灣權證",
+                                      // The OTC kernel names itself so: both forms rebuild.
+                                      "台灣上櫃"};
+
+std::string sFront(N_System::N_Channel::C_Channel& ch) {
+    const unsigned char* p = ch.pFrontData();
+    const int n = ch.iFrontSize();
+    return p && n > 0 ? std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), size_t(n)))
+                      : std::string();
+}
+
+}  // namespace
+
+C_ClassQuoMain::C_ClassQuoMain(C_SHUTTLE* pShuttle, I_ClassMembers* pMembers, int32_t iKind)
+    : m_iKind(iKind == kUserKind ? kUserKind : kSystemKind),
+      m_pShuttle(pShuttle),
+      m_pClassData(pClassSource(m_iKind, pMembers)),
+      m_pKindData(std::make_unique<C_SystemKindQuoData>(
+          m_pClassData.get(), pMembers ? pMembers : m_iKind == kUserKind ? &rUserSectorMembers() : nullptr)) {
+    m_oKernelReload.iOpenListener("需要重新Reload的Kernel");
+    m_oUserReload.iOpenListener("需要重新Reload的自設類股");
     vGridOptions(m_oClassGrid, m_pClassData.get());
     vSetColumns(m_oClassGrid, kColumns, std::size(kColumns));
     vGridOptions(m_oKindGrid, m_pKindData.get());
     vSetColumns(m_oKindGrid, kKindColumns, std::size(kKindColumns));
     vAddControl(&m_oClassGrid);
+    vSetClassTitleColumn();
+    m_oKindGrid.vSetLeaderColumn(tLeader("系統分類股", m_iNameColumnWidth, m_iNameColumnStyle, 6));
+}
+
+void C_ClassQuoMain::vSetClassTitleColumn() {
+    const std::string sPrefix = m_iKind == kUserKind ? "自設 " : "系統 ";
+    T_GridColumn c;
+    if (m_byClassAutoOn && m_sClassAutoTitle != "名稱") {
+        c = tLeader(sPrefix + m_sClassAutoTitle, m_iClassColumnWidth, m_iClassColumnStyle, 8);
+    } else if (m_byClassSortOn && m_sClassSortTitle != "名稱") {
+        c = tLeader(sPrefix + m_sClassSortTitle, m_iClassColumnWidth, m_iClassColumnStyle, 1);
+    } else {
+        c = tLeader(m_iKind == kUserKind ? "自設分類股" : "系統分類股", m_iClassColumnWidth, m_iClassColumnStyle, 6);
+        m_byClassAutoOn = m_byClassSortOn = 0;
+    }
+    m_oClassGrid.vSetLeaderColumn(c);
+    if (m_oClassGrid.m_pEntity) m_oClassGrid.m_pEntity->bNeedLayout = 1;
+}
+
+void C_ClassQuoMain::vSetKindTitleColumn() {
+    T_GridColumn c;
+    if (m_byKindAutoOn && m_sKindAutoTitle != "名稱") {
+        c = tLeader(m_sKindAutoTitle == "總量" ? "成交量" : m_sKindAutoTitle, m_iNameColumnWidth, m_iNameColumnStyle, 8);
+    } else if (m_byKindSortOn && m_sKindSortTitle != "名稱") {
+        c = tLeader(m_sKindSortTitle, m_iNameColumnWidth, m_iNameColumnStyle, 1);
+    } else {
+        const int32_t p = iCursor(m_oClassGrid);
+        std::string sHeader;
+        if (p < 0) {
+            sHeader = "自設類";
+        } else {
+            const T_ClassQuoRow* r = static_cast<const T_ClassQuoRow*>(m_pClassData->pGetRow(p));
+            // No such row: the leader column stays as it was.
+            if (!r) return;
+            sHeader.assign(r->name, strnlen(r->name, sizeof r->name));
+            if (sHeader == "自設分類股") sHeader = "自設類";
+        }
+        c = tLeader(sHeader, m_iNameColumnWidth, m_iNameColumnStyle, 6);
+    }
+    m_oKindGrid.vSetLeaderColumn(c);
+    if (m_oKindGrid.m_pEntity) m_oKindGrid.m_pEntity->bNeedLayout = 1;
+}
+
+void C_ClassQuoMain::vSortClassByTitle(const std::string& sTitle) {
+    if (sTitle == "名稱" || m_pKindData->iGetRowCount() == 0) return;
+    if (sTitle == m_sClassSortTitle && m_byClassSortOn && !m_pClassData->m_aSortIndex.empty()) {
+        m_byClassAscending = m_byClassAscending ? 0 : 1;
+    } else {
+        m_byClassSortOn = 1;
+        m_byClassAutoOn = 0;
+        m_byClassAscending = 1;
+        m_pClassData->m_aSortIndex.clear();
+        m_sClassSortTitle = sTitle;
+    }
+    vSortClassRows(*m_pClassData, m_sClassSortTitle, m_byClassSortOn, m_byClassAscending);
+    vSetClassTitleColumn();
+    m_oClassGrid.vDraw();
+}
+
+int32_t C_ClassQuoMain::iOpenClassInQuote() {
+    const int32_t iSector = iCursorSector();
+    if (iSector < 0 || !m_pShuttle) return 0;
+    if (m_iKind == kUserKind) {
+        // The group file of the user sector becomes the navigator's list.
+        C_StockList& l = m_pShuttle->rActive();
+        l.vClear();
+        char sz[32];
+        std::snprintf(sz, sizeof sz, "KINDST%d.DAT", static_cast<int>(iSector));
+        l.bLoadFile(sz, true);
+        l.m_iCurIndex = 0;
+        m_pShuttle->iSetListType(33);
+        m_pShuttle->m_iViaCQ = 2;
+        C_ReadWrite_SCREEN t;
+        t.bSetQuoType(33);
+        t.vSetUserKindItem(static_cast<uint16_t>(iSector));
+        t.bSaveSetting();
+        iBugOut(0, "[C_ClassQuoMain]自設類股[%d]報價 -> 144", iSector);
+        return kScreenQuoteMain;
+    }
+    m_pShuttle->rActive().m_iCategory = iSector;
+    m_pShuttle->iSetListType(6);
+    m_pShuttle->m_iViaCQ = 1;
+    // The quote main screen's active block shows the sector.
+    C_ReadWrite_SCREEN t;
+    t.bSetQuoType(6);
+    t.vSetHandle(iSector);
+    t.bSaveSetting();
+    iBugOut(0, "[C_ClassQuoMain]類股[%d]報價 -> 144", iSector);
+    return kScreenQuoteMain;
 }
 
 C_ClassQuoMain::~C_ClassQuoMain() {
@@ -178,6 +311,7 @@ void C_ClassQuoMain::vSortKindByTitle(const std::string& sTitle) {
         m_sKindSortTitle = sTitle;
     }
     m_pKindData->vSortByTitle(m_sKindSortTitle, m_byKindSortOn, m_byKindAscending);
+    vSetKindTitleColumn();
     m_oKindGrid.vDraw();
 }
 
@@ -187,6 +321,7 @@ void C_ClassQuoMain::vReloadKindGrids() {
     m_pKindData->vLoadKindRows(p);
     if (m_byKindSortOn) m_pKindData->vSortByTitle(m_sKindSortTitle, m_byKindSortOn, m_byKindAscending);
     vSetCursor(m_oKindGrid, 0);
+    vSetKindTitleColumn();
     iBugOut(0, "[C_ClassQuoMain]類股[%d]成分股[%d]檔", m_pKindData->m_iSectorId, m_pKindData->iGetRowCount());
     m_oKindGrid.vDraw();
 }
@@ -225,7 +360,7 @@ int32_t C_ClassQuoMain::iHandStockOn(int32_t iScreen) {
     if (!v.empty()) m_pShuttle->iSetListKeys(v);
     m_pShuttle->iSetCurStock(row.tKey.wKind(), row.tKey.wCode());
     m_pShuttle->m_iCurStockIndex = -1;
-    m_pShuttle->m_iViaCQ = 1;
+    m_pShuttle->m_iViaCQ = m_iKind == kUserKind ? 2 : 1;
     m_pShuttle->rClassQuoReturn() = 1;
     return iScreen;
 }
@@ -233,6 +368,8 @@ int32_t C_ClassQuoMain::iHandStockOn(int32_t iScreen) {
 int32_t C_ClassQuoMain::iOnKey(int32_t iCode) {
     switch (iCode) {
     case kKeyEsc: return kScreenQuoteMain;
+    // C_Q: the other kind of sectors.
+    case 593: return m_iKind;
     case KEY_INS: vCycleKindView(); return 0;
     case KEY_TAB:
         if (m_bKindView && m_iRightMode == 1) {
@@ -247,15 +384,17 @@ int32_t C_ClassQuoMain::iOnKey(int32_t iCode) {
         return 0;
     case KEY_ENTER:
         if (m_bKindView && bKindFocused()) return iHandStockOn(145);
+        return iOpenClassInQuote();
+    case KEY_SPACE: {
+        // The column under the focused grid's column cursor.
+        N_GUI::N_Controls::C_GridView& g = m_bKindView && bKindFocused() ? m_oKindGrid : m_oClassGrid;
+        C_GridViewEntity* e = g.m_pEntity.get();
+        const T_GridColumn* c = e ? e->pHeaderColumn(e->m_tState.iColumnCursor) : nullptr;
+        if (!c) return 0;
+        if (&g == &m_oKindGrid) vSortKindByTitle(c->DataBinding);
+        else vSortClassByTitle(c->DataBinding);
         return 0;
-    case KEY_SPACE:
-        if (m_bKindView && bKindFocused()) {
-            // The column under the column cursor.
-            if (C_GridViewEntity* e = m_oKindGrid.m_pEntity.get())
-                if (const T_GridColumn* c = e->pHeaderColumn(e->m_tState.iColumnCursor))
-                    vSortKindByTitle(c->DataBinding);
-        }
-        return 0;
+    }
     case KEY_PGUP: case KEY_PGDN: case KEY_END: case KEY_HOME: case KEY_UP: case KEY_DOWN:
         if (m_pFocus == &m_oClassGrid) vReloadKindGrids();
         return 0;
@@ -288,7 +427,34 @@ void C_ClassQuoMain::vOnTimers() {
     m_oClassGrid.vDraw();
 }
 
+int32_t C_ClassQuoMain::iCheckChannels() {
+    while (m_oKernelReload.bHasMessage()) {
+        const std::string sText = sFront(m_oKernelReload);
+        m_oKernelReload.vPopFront();
+        // Single-byte letters fold only: a trail byte such as the 0x57 of "灣" stays.
+        for (const char* p : kKernelReloads)
+            if (N_Platform::bBig5EqualNoCase(sText, p)) return m_iKind == kUserKind ? 2 : 1;
+    }
+    while (m_oUserReload.bHasMessage()) {
+        const std::string sText = sFront(m_oUserReload);
+        m_oUserReload.vPopFront();
+        if (m_iKind != kUserKind) continue;
+        if (std::count(sText.begin(), sText.end(), ',') == 1) {
+            if (m_pShuttle) m_pShuttle->m_iViaCQ = 2;
+            return 157;
+        }
+        m_pClassData->vReloadClassNames();
+        vLayoutClassQuo();
+    }
+    return 0;
+}
+
 int32_t C_ClassQuoMain::iRun() {
+    // Back here: the return marks are spent.
+    if (m_pShuttle) {
+        m_pShuttle->m_iViaCQ = 0;
+        m_pShuttle->rClassQuoReturn() = 0;
+    }
     m_pClassData->vLoadClassRows();
     m_pClassData->vReadClassHighLow();
     m_pClassData->vResetHighLowIfIdle();
@@ -299,6 +465,7 @@ int32_t C_ClassQuoMain::iRun() {
     vDrawScreen();
     int32_t iResult = 0;
     while (iResult <= 0) {
+        if ((iResult = iCheckChannels()) > 0) break;
         T_GuiEvent ev = N_GUI::vGetEvent();
         if (ev.iCode == 0) bOfferScriptedKey();
         bDispatchEvent(&ev);
@@ -311,11 +478,20 @@ int32_t C_ClassQuoMain::iRun() {
     return iResult;
 }
 
+int32_t iClassQuoLoop(C_SHUTTLE* pShuttle, I_ClassMembers* pSystem, I_ClassMembers* pUser) {
+    // The kind the screen was left for: 2 the user's sectors, else the market's.
+    int32_t iMode = pShuttle && pShuttle->m_iViaCQ == 2 ? 2 : 1;
+    for (;;) {
+        const int32_t iKind = iMode == 2 ? C_ClassQuoMain::kUserKind : C_ClassQuoMain::kSystemKind;
+        C_ClassQuoMain screen(pShuttle, iKind == C_ClassQuoMain::kUserKind ? pUser : pSystem, iKind);
+        const int32_t r = screen.iRun();
+        if (r != 1 && r != 2) return r;
+        iMode = r;
+    }
+}
+
 int32_t iClassQuoMain(C_SHUTTLE* pShuttle) {
-    return iRunGuardedScreen("iClassQuoMain", [pShuttle] {
-        C_ClassQuoMain screen(pShuttle);
-        return screen.iRun();
-    });
+    return iRunGuardedScreen("iClassQuoMain", [pShuttle] { return iClassQuoLoop(pShuttle, nullptr, nullptr); });
 }
 
 void vRegisterClassQuoScreen() {

@@ -6,6 +6,8 @@
 #include "../../gui/GuiTestScreen.h"
 #include "../../quotefields/FakeHub.h"
 #include "display/KeyCode.h"
+#include "foundation/Channel.h"
+#include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"
 #include "platform/WinPath.h"
 
@@ -143,6 +145,99 @@ TEST_F(ClassQuoScreenTest, EnterOnAStockHandsItToTheTickScreen) {
     EXPECT_EQ(m_shuttle.m_iViaCQ, 1);
     EXPECT_EQ(m_shuttle.rClassQuoReturn(), 1);
     EXPECT_EQ(m_shuttle.m_CurStock.tKey.wCode(), 1102);
+}
+
+void vSend(const char* pszChannel, const std::string& sText) {
+    N_System::N_Channel::C_Channel c;
+    c.iOpenBroadcaster(pszChannel);
+    c.iSend(sText.c_str(), static_cast<int>(sText.size() + 1));
+}
+
+TEST_F(ClassQuoScreenTest, CategorySortRequestsToggleTheDirectionAndNameTheSortInTheLeader) {
+    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    screen.rClassData().vLoadClassRows();
+    screen.vSetBounds();
+    // Nothing while stock grid 1 has no rows.
+    screen.vSortClassByTitle("振幅");
+    EXPECT_EQ(screen.m_byClassSortOn, 0);
+    screen.iOnKey(KEY_INS);
+    for (uint8_t byAscending : {1, 0, 1}) {
+        screen.vSortClassByTitle("振幅");
+        EXPECT_EQ(screen.m_byClassAscending, byAscending);
+    }
+    EXPECT_EQ(screen.rClassGrid().m_pEntity->m_tLeaderColumn.HeaderText, "系統 振幅");
+    EXPECT_EQ(screen.rClassGrid().m_pEntity->m_tLeaderColumn.ColorBack1, 1);
+    screen.vSortClassByTitle("買賣氣");
+    EXPECT_EQ(screen.m_byClassSortOn, 0);
+    EXPECT_EQ(screen.rClassGrid().m_pEntity->m_tLeaderColumn.HeaderText, "系統分類股");
+    EXPECT_EQ(screen.rClassGrid().m_pEntity->m_tLeaderColumn.ColorBack1, 6);
+    // The stock grid's leader names the sector under the category cursor.
+    EXPECT_EQ(screen.rKindGrid().m_pEntity->m_tLeaderColumn.HeaderText, "水泥");
+}
+
+TEST_F(ClassQuoScreenTest, KernelReloadsRebuildTheSameKindAndOtherNoticesAreDropped) {
+    C_TwoSectors user;
+    struct T_Case {
+        int32_t iKind;
+        const char* pszText;
+        int32_t iResult;
+    } const cases[] = {
+        {C_ClassQuoMain::kSystemKind, "台灣上市", 1}, {C_ClassQuoMain::kSystemKind, "台灣上櫃", 1},
+        {C_ClassQuoMain::kUserKind, "台灣權證", 2},   {C_ClassQuoMain::kSystemKind, "台灣期貨", 144},
+    };
+    for (const T_Case& c : cases) {
+        C_ClassQuoMain screen(&m_shuttle, c.iKind == C_ClassQuoMain::kUserKind ? &user : &m_members, c.iKind);
+        vSend("需要重新Reload的Kernel", c.pszText);
+        m_pHost->vPost(27);
+        EXPECT_EQ(screen.iRun(), c.iResult) << c.pszText;
+    }
+}
+
+TEST_F(ClassQuoScreenTest, UserSectorNoticesReenterOrRereadTheNames) {
+    C_TwoSectors user;
+    C_ClassQuoMain screen(&m_shuttle, &user, C_ClassQuoMain::kUserKind);
+    screen.rClassData().vLoadClassRows();
+    vSend("需要重新Reload的自設類股", "names");
+    EXPECT_EQ(screen.iCheckChannels(), 0);
+    vSend("需要重新Reload的自設類股", " ,3");
+    EXPECT_EQ(screen.iCheckChannels(), 157);
+    EXPECT_EQ(m_shuttle.m_iViaCQ, 2);
+    // A system screen does not listen to the user sectors.
+    C_ClassQuoMain system(&m_shuttle, &m_members);
+    vSend("需要重新Reload的自設類股", " ,3");
+    EXPECT_EQ(system.iCheckChannels(), 0);
+}
+
+TEST_F(ClassQuoScreenTest, ControlQSwitchesBetweenTheUsersAndTheMarketsSectors) {
+    C_TwoSectors user;
+    m_shuttle.m_iViaCQ = 2;   // left for the tick screen from the user's sectors
+    m_pHost->vPost(593);
+    m_pHost->vPost(27);
+    EXPECT_EQ(iClassQuoLoop(&m_shuttle, &m_members, &user), 144);
+    // Both kinds were shown: each kept its day's highs and lows.
+    EXPECT_TRUE(std::filesystem::exists(m_sRoot + "/USERCURFILE0.DAT"));
+    EXPECT_TRUE(std::filesystem::exists(m_sRoot + "/SYSCURFILE0.DAT"));
+    EXPECT_EQ(m_shuttle.m_iViaCQ, 0);
+}
+
+TEST_F(ClassQuoScreenTest, EnterOnACategoryShowsTheSectorOnTheQuoteMainScreen) {
+    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    m_pHost->vPost(KEY_DOWN);
+    m_pHost->vPost(KEY_ENTER);
+    EXPECT_EQ(screen.iRun(), 144);
+    EXPECT_EQ(m_shuttle.m_iViaCQ, 1);
+    EXPECT_EQ(m_shuttle.rActive().m_iCategory, 7);
+}
+
+TEST(UserSectorName, SkipsTheNumberAndCutsAtACharacter) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"301 水泥類", "水泥類"},
+        {"301", ""},
+        {"301 ", ""},
+        // 19 bytes would split the tenth character: nine are kept.
+        {"301 一二三四五六七八九十", "一二三四五六七八九"},
+    };
+    for (const auto& [sIn, sOut] : cases) EXPECT_EQ(sUserSectorName(sIn), sOut) << sIn;
 }
 
 }  // namespace
