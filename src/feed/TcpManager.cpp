@@ -12,7 +12,9 @@
 namespace {
 constexpr const char* kSourceFile = "WNet/tarnip";
 // The longest wait for packets when none arrive (link checks run between).
-constexpr uint32_t kIdleWaitMs = 10;
+// Its work comes as channel traffic (the session thread signals queued
+// packets, a stop signals too); the link check runs on its own interval.
+constexpr uint32_t kIdleWaitMs = 50;
 }
 
 C_TcpManager::~C_TcpManager() { vStop(); }

@@ -1,6 +1,7 @@
 #include "foundation/Thread.h"
 
 #include "foundation/BugOut.h"
+#include "foundation/Channel.h"
 #include "platform/Clock.h"
 #include "platform/ThreadSys.h"
 
@@ -47,6 +48,8 @@ unsigned C_Thread::uThreadProc(C_Thread* pThis) {
 void C_Thread::vStop() {
     if (!m_thread.joinable()) return;
     m_bStop.store(true, std::memory_order_release);
+    // Routines waiting for channel traffic see the flag at once.
+    N_System::N_Channel::vSignalChannelTraffic();
     // A routine that stops its own object only raises the flag: it cannot
     // wait for itself.
     if (m_thread.get_id() == std::this_thread::get_id()) return;

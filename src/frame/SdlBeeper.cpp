@@ -37,6 +37,7 @@ C_SdlBeeper::C_SdlBeeper() {
     const char* pszDriver = SDL_GetCurrentAudioDriver();
     if (pszDriver != nullptr && std::strcmp(pszDriver, "alsa") == 0 && ::access("/dev/snd", F_OK) != 0) {
         iBugOut(0, "[Beep] no sound card: beeps are silent");
+        vQuitUnusedAudio();
         return;
     }
     SDL_AudioSpec want{}, have{};
@@ -45,9 +46,22 @@ C_SdlBeeper::C_SdlBeeper() {
     want.channels = 1;
     want.samples = 1024;
     m_uDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (m_uDevice == 0) return;
+    if (m_uDevice == 0) {
+        vQuitUnusedAudio();
+        return;
+    }
     m_iRate = want.freq;
     SDL_PauseAudioDevice(m_uDevice, 0);
+#endif
+}
+
+// Without a device the audio layer only keeps its thread that looks for
+// new sound cards several times a second.
+void C_SdlBeeper::vQuitUnusedAudio() {
+#ifdef TQ_HAVE_SDL2
+    if (!m_bOwnsAudio) return;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_bOwnsAudio = false;
 #endif
 }
 

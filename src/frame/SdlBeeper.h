@@ -26,6 +26,8 @@ public:
     static void vMakeSquareWave(int iHz, int iMs, int iRate, std::vector<int16_t>& vOut);
 
 private:
+    void vQuitUnusedAudio();
+
     uint32_t m_uDevice = 0;
     int m_iRate = 0;
     bool m_bOwnsAudio = false;

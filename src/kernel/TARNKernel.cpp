@@ -28,6 +28,10 @@ constexpr const char* kSourceFile = "APKernel/TARNKrnl";
 // another way (timers, the hub's notices, session events) waits at most this
 // long, about what the shortest sleep lasts on the original's platform.
 constexpr uint32_t kIdleWaitMs = 10;
+// The kernel, first-part and hub passes have nothing to do but what the
+// channels bring, which wakes them at once (and so does a stop): their
+// timers (saves, tick file flushes) only need a look now and then.
+constexpr uint32_t kChannelPassWaitMs = 50;
 
 // Stand-ins for the services nobody installed.
 class C_NoHub : public I_UpdateHub {
@@ -49,13 +53,16 @@ void C_ManagerThread::vRun() {
     try {
         while (!bStopFlag()) {
             const uint64_t uSeen = N_System::N_Channel::uChannelTraffic();
-            if (!bPass()) N_System::N_Channel::vWaitForChannelTraffic(uSeen, kIdleWaitMs);
+            if (!bPass()) N_System::N_Channel::vWaitForChannelTraffic(uSeen, uIdleWaitMs());
         }
     } catch (...) {
         vTraceException(m_pszName, kSourceFile, __LINE__);
     }
     vTraceOutRun(m_pszName);
 }
+
+uint32_t C_ManagerThread::uIdleWaitMs() const { return kChannelPassWaitMs; }
+uint32_t C_ApplicationRoution::uIdleWaitMs() const { return kIdleWaitMs; }
 
 bool C_FirstPartKernelRoution::bPass() { return m_rManager.bFirstPartPass(); }
 bool C_KernelRoution::bPass() { return m_rManager.bKernelPass(); }

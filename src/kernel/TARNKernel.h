@@ -27,8 +27,10 @@ public:
 
 protected:
     void vRun() override;
-    // One pass; true to start the next one at once, false to sleep 1 ms.
+    // One pass; true to start the next one at once, false to wait for
+    // channel traffic, at most uIdleWaitMs.
     virtual bool bPass() = 0;
+    virtual uint32_t uIdleWaitMs() const;
     C_TARNKernel& m_rManager;
 
 private:
@@ -57,6 +59,8 @@ public:
 
 protected:
     bool bPass() override;
+    // Requests of other threads come through rings that wake nobody.
+    uint32_t uIdleWaitMs() const override;
 };
 
 class C_DIRodeRoution : public C_ManagerThread {
