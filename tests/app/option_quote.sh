@@ -2,8 +2,9 @@
 # The option quotation screen (code 431), headless against the test quote
 # server: Alt+L on the quote main screen opens the option product picker,
 # DOWN and ENTER choose the first series of the index options and screen 431
-# shows its strike table from the server's option records; ESC leads back to
-# the quote main screen. The table's frame is kept as PNG (copied to
+# shows its strike table from the server's option records, with the implied
+# volatilities of calls and puts (the window's column group of QUOTITLE.INI
+# names them); ESC leads back to the quote main screen. The table's frame is kept as PNG (copied to
 # $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
 command -v convert >/dev/null || { echo "option quote: no ImageMagick, skipped"; exit 0; }
@@ -20,6 +21,10 @@ start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test s
 data=$work/data
 mkdir -p "$data" "$work/frames"
 printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+# The option columns: 買權, 買進1C, 賣出1C, 總量C, 隱含C, 履約價, 賣權, 買進1P,
+# 賣出1P, 總量P, 隱含P.
+mkdir -p "$data/SYSTEM"
+printf '[OPT]\r\nUsingItem=1\r\nItem1=11 1 4 6 18 28 0 29 32 34 46 56\r\n' >"$data/SYSTEM/QUOTITLE.INI"
 
 run() {
   rm -f "$work/trace"
@@ -49,6 +54,11 @@ wait_for 30 kept || fail "the frame of the option screen does not read"
 # The strike table is drawn: some pixels of its rows are lit.
 mean=$(convert "$work/option_quote.png" -crop 780x80+10+80 +repage -threshold 10% -format "%[fx:mean]" info:)
 awk -v m="$mean" 'BEGIN { exit !(m > 0.01) }' || fail "the strike rows are blank ($mean)"
+# The implied volatilities: the 隱含C and 隱含P columns hold digits.
+lit() { convert "$work/option_quote.png" -crop "$1" +repage -threshold 10% -format "%[fx:mean]" info:; }
+ivc=$(lit 50x120+245+80)
+ivp=$(lit 50x120+608+80)
+awk -v a="$ivc" -v b="$ivp" 'BEGIN { exit !(a > 0.01 && b > 0.01) }' || fail "the implied volatilities are blank ($ivc, $ivp)"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/option_quote.png" "$TQ_SNAPSHOT_DIR/" || true
 stop
 

@@ -53,6 +53,8 @@ C_OptionMarket::C_OptionMarket(const C_Universe& rUniverse, uint32_t dwSeed)
         t.iStrike = s.iStrike;
         t.byCallPut = s.bCall ? 'C' : 'P';
         t.iReference = t.iLast = s.iReference;
+        t.iDaysLeft = s.iDaysLeft;
+        t.iVolatility = static_cast<int32_t>(std::lround(10000.0 * s.dVolatility));
         m_vSeries.push_back(t);
     }
     vSetTradeDate(2026, 1);
@@ -156,6 +158,22 @@ void C_OptionMarket::vSnapshot(int32_t iDayStart, int iMonth, int iDay, int iPre
         v.insert(v.end(), sName.begin(), sName.end());
         v.push_back(0);
         vOut.push_back(v);
+        // 322's 15-byte form: the volatility (row byte 188, 歷史波動率).
+        T_Packet w = oSeriesPacket(322, dwKey, t.iStrike, t.byCallPut);
+        vPut32(w, t.iVolatility);
+        vOut.push_back(w);
+        // 2317 (50 bytes): the contract info; byte 41 the days to expiry
+        // (row byte 9, 到期日), the strike in 16 bits.
+        T_Packet e{'|'};
+        vPut16(e, 2317);
+        vPut32(e, static_cast<int32_t>(dwKey));
+        e.insert(e.end(), 6, 0);
+        vPut16(e, static_cast<uint16_t>(t.iStrike));
+        e.push_back(t.byCallPut);
+        e.resize(1 + 41, 0);
+        e.push_back(static_cast<uint8_t>(std::min(255, t.iDaysLeft)));
+        e.resize(1 + 50, 0);
+        vOut.push_back(e);
         T_Packet l = oSeriesPacket(2309, dwKey, t.iStrike, t.byCallPut);
         for (int32_t i : {t.iReference * 2, t.iReference, 1}) vPut32(l, i);
         vOut.push_back(l);

@@ -39,6 +39,8 @@ public:
         uint8_t byCallPut = 'C';
         std::string sCode;   // "TXO" strike, month letter (calls A-L, puts M-X), year digit
         int32_t iReference = 0;  // tenths
+        int32_t iDaysLeft = 0;    // to the expiry
+        int32_t iVolatility = 0;  // ten-thousandths, the model's smile at the strike
         int32_t iLast = 0, iTotal = 0, iBuyTrades = 0, iSellTrades = 0;
         std::vector<T_Trade> vTrades;  // tick number = position
         std::vector<T_Packet> vLast;   // the last trade's book and trade

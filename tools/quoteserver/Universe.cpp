@@ -226,10 +226,10 @@ void C_Universe::vSmall() {
     // Three months of the index future and two of the mini, walking on
     // their own; TAIFEX kind 148, the exchange's code words 0 and 1.
     m_vProducts = {{"TX", "台指", 0, kTaifexKind, -1, -1}, {"MTX", "小台", 1, kTaifexKind, -1, -1}};
-    m_vFutures = {{0, 3, 30, 12345}, {0, 4, 60, 12360}, {0, 5, 90, 12380}, {1, 3, 30, 8120}, {1, 4, 60, 8135}};
+    m_vFutures = {{0, 3, 30, 230450}, {0, 4, 60, 230600}, {0, 5, 90, 230800}, {1, 3, 30, 8120}, {1, 4, 60, 8135}};
     vAddViewMarkets(3);
-    // Index options: two months, five strikes each, calls and puts.
-    vAddOptions(2, false);
+    // Index options: two months, seven strikes each, calls and puts.
+    vAddOptions(3, false);
 }
 
 void C_Universe::vAddViewMarkets(int iMsciMonth) {
@@ -462,8 +462,8 @@ void C_Universe::vAddOptions(int iStrikesEachSide, bool bAllExpiries) {
                 s.iDaysLeft = e.iDaysLeft;
                 s.iStrike = iAtm + k * e.iStep;
                 s.bCall = bCall;
-                const double d = dBlackScholes(bCall, dIndex, s.iStrike, e.iDaysLeft / 365.0, 0.015,
-                                               dSmile(0.16, dIndex, s.iStrike));
+                s.dVolatility = dSmile(0.16, dIndex, s.iStrike);
+                const double d = dBlackScholes(bCall, dIndex, s.iStrike, e.iDaysLeft / 365.0, 0.015, s.dVolatility);
                 s.iReference = std::max<int32_t>(1, static_cast<int32_t>(std::lround(d * 10.0)));
                 m_vOptions.push_back(s);
             }

@@ -110,6 +110,7 @@ struct T_OptionSeries {
     int32_t iStrike = 0;  // index points
     bool bCall = true;
     int32_t iReference = 0;  // tenths
+    double dVolatility = 0;  // the model's volatility at the strike
 };
 
 struct T_IndexCommodity {

@@ -186,6 +186,12 @@ double T_OptionUnderlying::dPrice() {
     const T_StockInfoKeys& k = tLocator.tKey;
     if (k.bIsNewForm()) {
         if (!m_bBound) m_bBound = m_oReader.bBind(&k, pKernelRecordLink());
+        // A near or next pseudo key (255, 254) the store does not hold
+        // reads the contract the futures kernel maps it to.
+        if (!m_bBound && (k.abyKey[0] == 255 || k.abyKey[0] == 254) && pKernelRecordLink()) {
+            T_StockInfoKeys t;
+            if (pKernelRecordLink()->bMapNearFarKey(RT_FUTURES, k, t)) m_bBound = m_oReader.bBind(&t, pKernelRecordLink());
+        }
         if (!m_bBound) return 0;
         return m_oReader.lGetValue(9) / std::pow(10.0, lGetPriceDecimals(m_oReader));
     }
@@ -442,6 +448,18 @@ void C_OPTData::vContractPath() {
     if (l.bHasEventBuffer() && !l.bLanEdition()) {
         l.vRegisterFilterKey(m_aFilter, true);
         m_bFilterKey = true;
+    }
+    // An option series or contract (the options kernel lists its series) is
+    // priced on the index futures' near month (the near pseudo key 255 of
+    // the futures exchange, 148), as the underlying panel maps it.
+    std::vector<T_StockInfoKeys> vSeries;
+    I_KernelRecordLink* pLink = pKernelRecordLink();
+    if (pLink && pLink->bGetOptionKeys(vSeries, k.abyKey[0], k.wIndex(), k.abyKey[3])) {
+        T_StockInfoKeys n;
+        n.abyKey[0] = 255;
+        n.abyKey[3] = 148;
+        m_tUnderlying.tLocator.vClear();
+        m_tUnderlying.tLocator.tKey = n;
     }
 }
 

@@ -135,7 +135,7 @@ protected:
 
 TEST_F(TestServerOptions, TheRoutedStreamLeavesTheServersSeriesInTheKernel) {
     const auto& vSeries = m_market.rOptions().vSeries();
-    ASSERT_EQ(vSeries.size(), 20u) << "two months, five strikes, calls and puts";
+    ASSERT_EQ(vSeries.size(), 28u) << "two months, seven strikes, calls and puts";
     vLogin();
     // Watches open before the trades: every tick of theirs is kept.
     std::vector<std::unique_ptr<T_OptionTickData>> vWatch;
@@ -184,6 +184,11 @@ TEST_F(TestServerOptions, TheRoutedStreamLeavesTheServersSeriesInTheKernel) {
         EXPECT_EQ(iItem(t, "交易日日期"), 16);
         EXPECT_EQ(iItem(t, "前交易日日期"), 15);
         EXPECT_EQ(iItem(t, "最後成交時間"), t.vTrades.back().iTime - kShift);
+        // The days to expiry and the volatility the option screens price with.
+        EXPECT_EQ(iItem(t, "到期日"), t.iDaysLeft);
+        EXPECT_GT(t.iDaysLeft, 0);
+        EXPECT_EQ(iItem(t, "歷史波動率"), t.iVolatility);
+        EXPECT_GT(t.iVolatility, 1000);
         vExpectTheTrades(*vWatch[u], t);
     }
 }

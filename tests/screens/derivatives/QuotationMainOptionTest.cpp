@@ -409,3 +409,21 @@ TEST_F(QuotationMainOption, TheManagerDoesNotSaveTheRecordWhileFrozen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QuotationMainOption, AContractSeriesIsPricedOnTheNearIndexFutures) {
+    T_Record& r = m_kernel.rOption(18000, 'C');
+    C_FakeOptionKernel::vField(r, 1, 30);      // days to expiry
+    vPut32(r, 188, 2000);                      // volatility 0.20
+    C_FakeOptionKernel::vField(r, 9, 42446);   // 424.46: 20 % at S = K = 18000
+    auto p = pMain();
+    ASSERT_TRUE(p->bBuild());
+    C_OPTInfo* pRow = p->m_pData->pGetRow(10);
+    ASSERT_NE(pRow, nullptr);
+    ASSERT_EQ(pRow->m_dwStrike, 18000u);
+    // S is the near futures' 18000.00, not the option's own price.
+    EXPECT_NEAR(pRow->dImpliedVolatility(true), 20.0, 0.001);  // in percent
+}
+
+}  // namespace
