@@ -2,6 +2,7 @@
 // on the test sources and a recording store.
 #include "UserListFakes.h"
 #include "lists/UserSetDialog.h"
+#include "shell/SystemConfig.h"
 
 #include "../gui/DialogTestHost.h"
 
@@ -156,6 +157,50 @@ TEST_F(UserSetDialogTest, EscOverTheLimitAsksAndNoLeavesWithoutSaving) {
     vKeys({kEsc, 'Y', kDel, kEsc});
     EXPECT_EQ(d2.iDoModal(), 1);
     EXPECT_EQ(store.vSet.size(), 3u);
+}
+
+TEST_F(UserSetDialogTest, TheSelfSelectEditorNamesItsListByDigitAndTakesItsLimitFromTheSettings) {
+    const int32_t iKeep = g_tConfig.iSelfStockNo;
+    g_tConfig.iSelfStockNo = 0;   // missing or not positive: 500
+    {
+        C_UserSelfSetDialog d(src);
+        EXPECT_EQ(d.m_tModel.m_iLimit, 500);
+        EXPECT_EQ(d.m_tModel.m_sLimitMsg, "自選股已達上限500支，請重新設定。");
+        EXPECT_EQ(d.m_tModel.m_sListFile, "USERSTK.DAT");
+        EXPECT_TRUE(d.m_tModel.m_bWithWarrants);
+        d.vSetListNumber(3);
+        EXPECT_EQ(d.m_tModel.m_sListFileN, "USERST3.DAT");
+        EXPECT_EQ(d.m_sTitle.rfind("自選股設定 - ", 0), 0u);
+        store.vFile = {tOld(0, 1101)};
+        d.vOpen(&store, 3);
+        vKeys({kEsc});
+        EXPECT_EQ(d.iDoModal(), 1);
+        EXPECT_EQ(store.vCalls, (std::vector<std::string>{"load USERST3.DAT 6 0", "save USERST3.DAT",
+                                                          "save USERSTK.DAT", "marks USERSTK.DAT",
+                                                          "alarm 自選股重整中..."}));
+    }
+    g_tConfig.iSelfStockNo = iKeep;
+}
+
+TEST_F(UserSetDialogTest, TheUserSectorEditorNamesItsSectorByNumberAndTakesSelfKindNo) {
+    const int32_t iKeep = g_tConfig.iSelfKindNo;
+    g_tConfig.iSelfKindNo = 30;
+    {
+        C_UserKindSetDialog d(src);
+        EXPECT_EQ(d.m_tModel.m_iLimit, 30);
+        EXPECT_EQ(d.m_tModel.m_sLimitMsg, "自設類股已達上限30支，請重新設定。");
+        EXPECT_FALSE(d.m_tModel.m_bWithWarrants);
+        d.vSetListNumber(12);
+        EXPECT_EQ(d.m_tModel.m_sListFileN, "KINDST12.DAT");
+        EXPECT_EQ(d.m_sTitle.rfind("自設分類股設定 - ", 0), 0u);
+        d.vOpen(&store, 12);
+        vKeys({kEsc});
+        EXPECT_EQ(d.iDoModal(), 1);
+        EXPECT_EQ(store.vCalls, (std::vector<std::string>{"load KINDST12.DAT 6 0", "save KINDST12.DAT",
+                                                          "save KINDSTK.DAT", "marks KINDSTK.DAT",
+                                                          "alarm 自設類股重整中..."}));
+    }
+    g_tConfig.iSelfKindNo = iKeep;
 }
 
 }  // namespace
