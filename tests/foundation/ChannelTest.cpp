@@ -282,6 +282,9 @@ TEST(Channel, SendsRacingTheirEndpointsMovesGoToOneNameOrNone) {
         while (!bClosed.load()) iSent += moving.iSend(&++i, sizeof i);
         iAfterClose = moving.iSend(&i, sizeof i);
     });
+    // The moves begin once the sender has sent: a thread started late would
+    // otherwise find the endpoint closed and send nothing at all.
+    for (int w = 0; w < 5000 && iSent.load() == 0; ++w) ::usleep(1000);
     for (int k = 0; k < 2000; ++k) {
         if (k % 2) moving.iOpenBroadcaster(a);
         else moving.iOpenBroadcaster(bName);
