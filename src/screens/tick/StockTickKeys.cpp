@@ -23,6 +23,7 @@
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "screens/tick/StockTickServices.h"
+#include "screens/tick/TickScreenCommon.h"
 #include "shell/LinkTexts.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
@@ -75,13 +76,7 @@ enum : int32_t {
 // One menu item: Return and HotKey attributes and the label. Key names of
 // the hidden keys show no hot key.
 void vItem(std::string& s, const char* pszReturn, const char* pszHotKey, const char* pszLabel) {
-    s += "\t<Item Return='";
-    s += pszReturn;
-    s += "'\tHotKey='";
-    s += pszHotKey;
-    s += "'>";
-    s += pszLabel;
-    s += "</Item>";
+    vTickMenuItem(s, pszReturn, pszHotKey, pszLabel);
 }
 
 void vItem(std::string& s, const char* pszKey, const char* pszLabel) {
@@ -239,26 +234,15 @@ void C_StockTickScreen::vShowPopupMenu(bool bFull) {
 
 // ---- linkage ----------------------------------------------------------------------
 
-void C_StockTickScreen::vLoadLinkGroup() {
-    const int32_t i = N_Frame::iLoadLinkChannel();
-    m_iLinkGroup = i < -1 || i > 9 ? 0 : i;
-}
+void C_StockTickScreen::vLoadLinkGroup() { bLoadLinkSettings(m_iLinkGroup); }
 
 void C_StockTickScreen::vSaveLinkGroup() {
     if (m_iLinkGroup < -1 || m_iLinkGroup > 9) m_iLinkGroup = 0;
-    N_Frame::vSaveLinkChannel(m_iLinkGroup);
+    bSaveLinkSettings(m_iLinkGroup);
 }
 
 void C_StockTickScreen::vBroadcastLinkage() {
-    if (!m_pShuttle) return;
-    char sz[128];
-    std::snprintf(sz, sizeof sz, "技術分析,%s", T_StockInfoKeys::sKeyText(m_pShuttle->m_CurStock.tKey).c_str());
-    N_System::N_Channel::C_Channel out;
-    out.iOpenBroadcaster("連動機制#00");
-    out.iSend(sz, static_cast<int>(std::strlen(sz)) + 1);
-    out.vClose();
-    m_pShuttle->rLinkageMark() = 0;
-    N_Shell::vSetLastLinkText(N_Shell::kLinkChart, 0, sz);
+    if (m_pShuttle) vBroadcastLinkedCommodity(*m_pShuttle);
 }
 
 int32_t C_StockTickScreen::iTakeLinkageMessage(const std::string& sMessage) {

@@ -19,7 +19,9 @@
 #include "platform/Big5.h"
 #include "platform/Clock.h"
 #include "screens/quote/QuoteBlockServices.h"
+#include "screens/tick/PriceVolumeDetail.h"
 #include "screens/tick/StockTickServices.h"
+#include "screens/tick/TickScreenCommon.h"
 #include "shell/AppAccessors.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
@@ -41,19 +43,10 @@ int iSmallFont(int F) { return F > 32 ? 32 : F > 24 ? 24 : F > 20 ? 20 : 16; }
 
 // Kernel names whose reload notice rebuilds the screen; the OTC kernel names
 // itself "台灣上櫃".
-const char* const kReloadKernels[] = {"台灣櫃檯", "台灣上市", "台灣權證", "台灣上櫃"};
-
-bool bIsReloadKernel(const std::string& s) {
-    for (const char* k : kReloadKernels)
-        if (N_Platform::bBig5EqualNoCase(s, k)) return true;
-    return false;
-}
-
-std::string sFront(N_System::N_Channel::C_Channel& c) {
-    const unsigned char* p = nullptr;
-    int n = 0;
-    if (!c.bFront(p, n) || !p) return std::string();
-    return std::string(reinterpret_cast<const char*>(p), ::strnlen(reinterpret_cast<const char*>(p), n));
+const std::vector<T_ReloadAction>& rReloadActions() {
+    static const std::vector<T_ReloadAction> v = {
+        {"台灣櫃檯", 145}, {"台灣上市", 145}, {"台灣權證", 145}, {"台灣上櫃", 145}};
+    return v;
 }
 
 }  // namespace
@@ -401,16 +394,7 @@ int32_t C_StockTickScreen::iRun() {
         // The long name's marquee scrolls on its own timer.
         if (m_bMarqueeActive && m_pApp) m_pApp->vRunTimers();
         vUpdateTickScreenTimed();
-        N_GUI::T_GuiEvent ev = N_GUI::vGetEvent();
-        // A key script (headless runs) types its next key into an idle pass.
-        if (ev.iCode == 0) bOfferScriptedKey();
-        int32_t k = ev.iKind == N_GUI::GUI_EVENT_KEY || ev.iKind == N_GUI::GUI_EVENT_MOUSE ? ev.iCode : 0;
-        if (ev.iKind == N_GUI::GUI_EVENT_MOUSE) {
-            m_iMouseX = ev.iX;
-            m_iMouseY = ev.iY;
-        }
-        if (rKeyFilterHooks().bCheckExitRequest()) k = KEY_CLOSING;
-        if (k == KEY_CHAR_EVENT || k == MOUSE_MOVE) k = 0;
+        int32_t k = iNextTickScreenKey(m_iMouseX, m_iMouseY);
         // Automatic page turning steps to the list's next stock.
         if (k != KEY_CLOSING && m_tPageCycle.vReload() && m_pShuttle && m_pShuttle->iNextStockInfo(1, 0)) r = 145;
         else r = iHandleKey(k);
@@ -424,7 +408,7 @@ int32_t C_StockTickScreen::iRun() {
             }
         }
         if (link.bHasMessage()) {
-            const std::string s = sFront(link);
+            const std::string s = sChannelFrontText(link);
             link.vPopFront();
             // Without screen linkage the messages are dropped unread.
             if (g_tConfig.bQuoControl && m_iLinkGroup >= 0) {
@@ -436,9 +420,8 @@ int32_t C_StockTickScreen::iRun() {
             }
         }
         while (reload.bHasMessage()) {
-            const std::string s = sFront(reload);
-            reload.vPopFront();
-            if (!bIsReloadKernel(s)) continue;
+            std::string s;
+            if (iCheckReloadNotice(reload, rReloadActions(), &s) == 0) continue;
             iBugOut(0, "[%s] 異動 走勢圖重畫[%d,%d]", s.c_str(), svc.iClearingCounter(), m_iClearing);
             vDrawScreenFrame();
             vInitPV_Mem(m_pShuttle);
@@ -507,5 +490,9 @@ void vRegisterTickScreens() {
     vRegisterEntry("RT_Tick", [](T_EntryCall&) {
         if (!bScreenShuttleReady()) rScreenShuttle().bInit();
         return RT_Tick(&rScreenShuttle());
+    });
+    vRegisterEntry("iPriceVolumeDetail", [](T_EntryCall&) {
+        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+        return iPriceVolumeDetailScreen(&rScreenShuttle());
     });
 }

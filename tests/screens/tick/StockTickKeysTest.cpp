@@ -6,6 +6,7 @@
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
 #include "display/KeyCode.h"
+#include "foundation/Channel.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/ScreenSetting.h"
@@ -264,8 +265,23 @@ TEST_F(StockTickKeyTest, LinkageMessagesMoveTheScreenOnlyToAnotherValidCommodity
 TEST_F(StockTickKeyTest, TheBroadcastIsKeptAsTheLastChartLinkText) {
     N_Shell::vResetLastLinkTexts();
     auto p = pDrawn();
+    N_System::N_Channel::C_Channel listener;
+    ASSERT_GE(listener.iOpenListener("連動機制#00"), 0);
+    // Without screen linkage nothing is sent.
+    g_tConfig.bQuoControl = false;
+    p->vBroadcastLinkage();
+    EXPECT_FALSE(listener.bHasMessage());
+    EXPECT_EQ("", N_Shell::sLastLinkText(N_Shell::kLinkChart, 0));
+    g_tConfig.bQuoControl = true;
     m_nav.rLinkageMark() = 1;
     p->vBroadcastLinkage();
+    g_tConfig.bQuoControl = false;
+    ASSERT_TRUE(listener.bHasMessage());
+    const unsigned char* pData = nullptr;
+    int n = 0;
+    ASSERT_TRUE(listener.bFront(pData, n));
+    const std::string sSent(reinterpret_cast<const char*>(pData), static_cast<size_t>(n));
+    EXPECT_EQ("技術分析," + T_StockInfoKeys::sKeyText(m_tStock.tKey) + '\0', sSent);
     EXPECT_EQ("技術分析," + T_StockInfoKeys::sKeyText(m_tStock.tKey), N_Shell::sLastLinkText(N_Shell::kLinkChart, 0));
     EXPECT_EQ(0, m_nav.rLinkageMark());
     EXPECT_EQ("", N_Shell::sLastLinkText(N_Shell::kLinkTick, 0));

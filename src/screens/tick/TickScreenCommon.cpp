@@ -1,0 +1,106 @@
+#include "screens/tick/TickScreenCommon.h"
+
+#include "display/KeyCode.h"
+#include "display/KeyFilter.h"
+#include "display/KeyScript.h"
+#include "foundation/BugOut.h"
+#include "foundation/Channel.h"
+#include "foundation/StockInfoKeys.h"
+#include "frame/LayoutScenario.h"
+#include "frame/MainMenu.h"
+#include "gui/Application.h"
+#include "lists/Shuttle.h"
+#include "platform/Big5.h"
+#include "shell/LinkTexts.h"
+#include "shell/SystemConfig.h"
+
+#include <cstdio>
+#include <cstring>
+
+std::string sChannelFrontText(N_System::N_Channel::C_Channel& c) {
+    const unsigned char* p = nullptr;
+    int n = 0;
+    if (!c.bFront(p, n) || !p || n <= 0) return std::string();
+    return std::string(reinterpret_cast<const char*>(p), ::strnlen(reinterpret_cast<const char*>(p), n));
+}
+
+int32_t iCheckReloadNotice(N_System::N_Channel::C_Channel& r, const std::vector<T_ReloadAction>& v, std::string* pText) {
+    if (!r.bHasMessage()) return 0;
+    const std::string s = sChannelFrontText(r);
+    r.vPopFront();
+    if (pText) *pText = s;
+    for (const T_ReloadAction& a : v)
+        // Folds single-byte letters only: a trail byte such as the 0x57 of "灣" stays.
+        if (N_Platform::bBig5EqualNoCase(s, a.pszText)) return a.iScreen;
+    return 0;
+}
+
+bool bLoadLinkSettings(int32_t& iGroup) {
+    iGroup = N_Frame::iLoadLinkChannel();
+    return true;
+}
+
+bool bSaveLinkSettings(int32_t iGroup) {
+    if (N_Frame::bLayoutReloadPending()) return false;
+    N_Frame::vSaveLinkChannel(iGroup < -1 || iGroup > 9 ? 0 : iGroup);
+    return true;
+}
+
+void vBroadcastLinkedCommodity(C_SHUTTLE& n) {
+    if (!g_tConfig.bQuoControl) return;
+    char sz[300];
+    std::snprintf(sz, sizeof sz, "技術分析,%.255s", T_StockInfoKeys::sKeyText(n.m_CurStock.tKey).c_str());
+    N_System::N_Channel::C_Channel out;
+    out.iOpenBroadcaster("連動機制#00");
+    n.rLinkageMark() = 0;
+    out.iSend(sz, static_cast<int>(std::strlen(sz)) + 1);
+    N_Shell::vSetLastLinkText(N_Shell::kLinkChart, 0, sz);
+    iBugOut(0, " 連動機制#%02d 廣播[%s]", 0, sz);
+    out.vClose();
+}
+
+void vTickMenuItem(std::string& s, const char* pszReturn, const char* pszHotKey, const char* pszText) {
+    s += "\t<Item Return='";
+    s += pszReturn;
+    s += "'\tHotKey='";
+    s += pszHotKey;
+    s += "'>";
+    s += pszText;
+    s += "</Item>";
+}
+
+int32_t iNextTickScreenKey(int32_t& iMouseX, int32_t& iMouseY) {
+    const N_GUI::T_GuiEvent ev = N_GUI::vGetEvent();
+    // A key script (headless runs) types its next key into an idle pass.
+    if (ev.iCode == 0) bOfferScriptedKey();
+    int32_t k = ev.iKind == N_GUI::GUI_EVENT_KEY || ev.iKind == N_GUI::GUI_EVENT_MOUSE ? ev.iCode : 0;
+    if (ev.iKind == N_GUI::GUI_EVENT_MOUSE) {
+        iMouseX = ev.iX;
+        iMouseY = ev.iY;
+    }
+    if (rKeyFilterHooks().bCheckExitRequest()) k = KEY_CLOSING;
+    if (k == KEY_CHAR_EVENT || k == MOUSE_MOVE) k = 0;
+    return k;
+}
+
+namespace {
+const char* const kLowerNames[6] = {"LOWER_NONE", "LOWER_LOWER", "LOWER_NEWS", "LOWER_NEWS_TIME", "LOWER_TIME",
+                                    "LOWER_ALL"};
+}
+
+int32_t iLowerPanelByName(const std::string& s) {
+    for (int32_t i = 0; i < 6; ++i)
+        if (s == kLowerNames[i]) return i;
+    return LOWER_ALL;
+}
+
+const char* pszLowerPanelName(int32_t v) { return v >= 0 && v < 6 ? kLowerNames[v] : kLowerNames[LOWER_ALL]; }
+
+int32_t iNextLowerPanel(int32_t v) {
+    switch (v) {
+    case LOWER_LOWER: return LOWER_TIME;
+    case LOWER_NEWS_TIME: return LOWER_LOWER;
+    case LOWER_ALL: return LOWER_NEWS_TIME;
+    default: return LOWER_ALL;
+    }
+}

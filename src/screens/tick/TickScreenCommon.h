@@ -1,0 +1,55 @@
+#pragma once
+// What the tick screens share: the kernels' reload notices, the linkage
+// group of the window and the broadcast of the shown commodity, and the
+// lower-panel setting by name.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class C_SHUTTLE;
+namespace N_System::N_Channel {
+class C_Channel;
+}
+
+// A reload-notice text a screen depends on and the screen code it then ends with.
+struct T_ReloadAction {
+    const char* pszText;
+    int32_t iScreen;
+};
+
+// The text of a channel's front message, bounded by the message's length
+// (a message without its NUL ends there).
+std::string sChannelFrontText(N_System::N_Channel::C_Channel& c);
+
+// One pending notice of "需要重新Reload的Kernel": the screen code of the
+// first text it equals (single-byte letters compared without case), 0 when
+// it equals none or none is pending. The notice is dropped either way; its
+// text goes to pText.
+int32_t iCheckReloadNotice(N_System::N_Channel::C_Channel& rListener, const std::vector<T_ReloadAction>& vActions,
+                           std::string* pText = nullptr);
+
+// The window's linkage group in SETTING.DAT (table 連動機制, row 連動):
+// 0 without it, and for a value outside -1..9. Saving clamps the same way
+// and writes nothing while the settings write lock is up.
+bool bLoadLinkSettings(int32_t& iGroup);
+bool bSaveLinkSettings(int32_t iGroup);
+
+// "技術分析,<key text>" of the navigator's commodity on 連動機制#00 (only
+// while IS_QuoControl is on): the link mark is cleared, the text kept as
+// the group's last chart link text and traced.
+void vBroadcastLinkedCommodity(C_SHUTTLE& rNavigator);
+
+// One menu item "\t<Item Return='…'\tHotKey='…'>text</Item>" of a <Menu> text.
+void vTickMenuItem(std::string& s, const char* pszReturn, const char* pszHotKey, const char* pszText);
+
+// The key of one loop pass (0 for none): the next event, a scripted key
+// offered into an idle pass, the pointer kept for a mouse event, a window
+// close request as KEY_CLOSING; character events and pointer moves give 0.
+int32_t iNextTickScreenKey(int32_t& iMouseX, int32_t& iMouseY);
+
+// The lower-panel setting: 0 LOWER_NONE .. 5 LOWER_ALL by name (any other
+// text is LOWER_ALL), and the L key's cycle 5 → 3 → 1 → 4 → 5 (0 and 2 give 5).
+enum : int32_t { LOWER_NONE = 0, LOWER_LOWER, LOWER_NEWS, LOWER_NEWS_TIME, LOWER_TIME, LOWER_ALL };
+int32_t iLowerPanelByName(const std::string& sName);
+const char* pszLowerPanelName(int32_t iValue);
+int32_t iNextLowerPanel(int32_t iValue);

@@ -1,0 +1,302 @@
+// Screen 146, the price-volume detail table: its geometry, rows, paging,
+// layout byte and keys.
+#include "TickTestFixture.h"
+
+#include "display/KeyCode.h"
+#include "frame/ScreenFrame.h"
+#include "screens/tick/PriceVolumeDetail.h"
+#include "foundation/Channel.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/DataSetTableRef.h"
+#include "foundation/ScreenSetting.h"
+#include "shell/ShellState.h"
+#include "screens/tick/TickScreenCommon.h"
+
+#include <fstream>
+#include <utility>
+
+using namespace ticktest;
+
+namespace {
+
+class PriceVolumeDetailTest : public C_TickScreenTest {
+protected:
+    std::unique_ptr<C_PriceVolumeDetailScreen> pOpened() {
+        m_nav.m_CurStock = m_tStock;
+        auto p = std::make_unique<C_PriceVolumeDetailScreen>(&m_nav);
+        EXPECT_TRUE(p->bInit());
+        p->vDrawStatic();
+        return p;
+    }
+    void vTicks(int n, int32_t iFirstSecond = 9 * 3600) {
+        for (int i = 0; i < n; ++i) {
+            const int s = iFirstSecond + i;
+            m_svc.m_vTicks.push_back(C_FakeTickServices::tAt(s / 3600, s / 60 % 60, s % 60, 50000, 1, 49900, 50000));
+        }
+        m_svc.m_bChanged = true;
+    }
+    std::string sStateFile() const { return m_sRoot + "/SYSTEM/RT_PQLST.DAT"; }
+};
+
+class PriceVolumeDetailLargeTest : public PriceVolumeDetailTest {
+protected:
+    void SetUp() override { vOpen("1024x768", 16); }
+};
+
+TEST_F(PriceVolumeDetailLargeTest, GeometryFollowsTheFontAndTheFrame) {
+    auto p = pOpened();
+    const int fs = 16, h = 8;
+    const int iBottom = p->m_pFrame->m_iFrameTop - 2;
+    const int iRows = (iBottom - 3 * h - 6) / (fs + 4) - 1;
+    EXPECT_EQ(iRows, p->m_iRows);
+    EXPECT_GT(iRows, 20);
+    EXPECT_EQ(3 * h, p->m_iTop);
+    EXPECT_EQ(fs + 3 * h + 8, p->m_iFirstRowY);
+    EXPECT_EQ((fs + 4) * (iRows + 1) + 6 + 3 * h - 1, p->m_iTableBottom);
+    const int L = (1024 - 62 * h - 6) / 2;
+    EXPECT_EQ(L + 2, p->xColumn(0));
+    EXPECT_EQ(L + 31 * h + 4, p->xColumn(1));
+}
+
+TEST_F(PriceVolumeDetailTest, RowsShowTimesDashesAndMarketOrders) {
+    m_svc.m_vTicks = {
+        C_FakeTickServices::tAt(0, 0, 0, 50000, 3, 49900, 50000),     // word 0: 18:00:00
+        C_FakeTickServices::tAt(14, 5, 0, 50000, 2, 49900, 50000),    // after 14:00
+        C_FakeTickServices::tAt(10, 0, 0, 50000, 4, 999999, 50100),   // a market bid
+        C_FakeTickServices::tAt(10, 0, 1, 49900, 5, 49900, 50000),    // at the bid: inner
+    };
+    m_svc.m_vTicks[0].wTime = 100;
+    auto p = pOpened();
+    const int fs = p->m_iF, h = p->m_iH, x = p->xColumn(0);
+    auto y = [&](int r) { return p->m_iFirstRowY + r * (fs + 4) + 2; };
+    EXPECT_EQ("18:01:40", sReadText(x, y(0), 8, fs, 14));
+    EXPECT_EQ("----", sReadText(x + 9 * h, y(1), 4, fs, 15));
+    EXPECT_EQ("----", sReadText(x + 14 * h, y(1), 4, fs, 15));
+    EXPECT_EQ("\xA5\xAB\xBB\xF9", sReadText(x + 9 * h, y(2), 4, fs, 12));  // 市價
+    EXPECT_EQ("     4", sReadText(x + 24 * h, y(2), 6, fs, 12));              // outer
+    EXPECT_EQ("     5", sReadText(x + 24 * h, y(3), 6, fs, 11));              // inner
+}
+
+TEST_F(PriceVolumeDetailTest, ANegativeVolumeShowsNoVolumeAndNoTime) {
+    m_svc.m_vTicks = {C_FakeTickServices::tAt(10, 0, 0, 50000, -1, 49900, 50000)};
+    auto p = pOpened();
+    const int fs = p->m_iF, h = p->m_iH, x = p->xColumn(0), y = p->m_iFirstRowY + 2;
+    EXPECT_EQ("00:00:00", sReadText(x, y, 8, fs, 14));
+    int n = 0;
+    for (int c = 1; c < 16; ++c) n += iCount(x + 24 * h, y, x + 30 * h, y + fs - 1, c);
+    EXPECT_EQ(0, n);
+}
+
+TEST_F(PriceVolumeDetailTest, PagesFollowTheNewestTickUntilTheUserPagesBack) {
+    auto p = pOpened();
+    const int32_t iPage = 2 * p->m_iRows;
+    ASSERT_GT(iPage, 4);
+    // No tick: nothing to page.
+    for (int32_t k : {KEY_END, KEY_PGDN, KEY_PGUP}) EXPECT_EQ(-1, p->iOnKey(k));
+    EXPECT_EQ(0, p->m_iPageFirst);
+    vTicks(3);
+    p->vUpdateRows(false);
+    EXPECT_EQ(2, p->m_iLast);
+    EXPECT_EQ(0, p->m_iPageFirst);
+    // The first tick beyond a full page opens the next page.
+    vTicks(iPage - 2);
+    p->vUpdateRows(false);
+    EXPECT_EQ(iPage, p->m_iPageFirst);
+    EXPECT_TRUE(p->m_bFollow);
+    // Paged back, the page stays while ticks come in, until END.
+    EXPECT_EQ(-1, p->iOnKey(KEY_PGUP));
+    EXPECT_EQ(0, p->m_iPageFirst);
+    EXPECT_FALSE(p->m_bFollow);
+    vTicks(iPage);
+    p->vUpdateRows(false);
+    EXPECT_EQ(0, p->m_iPageFirst);
+    EXPECT_EQ(-1, p->iOnKey(KEY_END));
+    EXPECT_EQ(2 * iPage, p->m_iPageFirst);
+    EXPECT_TRUE(p->m_bFollow);
+}
+
+TEST_F(PriceVolumeDetailTest, PagingKeysMoveOnlyWhereThereIsAPage) {
+    vTicks(1);
+    auto p = pOpened();
+    const int32_t iPage = 2 * p->m_iRows;
+    vTicks(2 * iPage);  // three pages: 0, iPage, 2 iPage
+    p->vUpdateRows(false);
+    ASSERT_EQ(2 * iPage, p->m_iPageFirst);
+    struct T_Case {
+        int32_t iKey;
+        int32_t iPageAfter;
+        bool bFollow;
+    };
+    const T_Case aCases[] = {
+        {KEY_PGDN, 2, true},          // the last page: no move, the flag kept
+        {KEY_PGUP, 1, false},         {MOUSE_WHEEL_UP, 0, false}, {KEY_UP, 0, false},
+        {KEY_DOWN, 1, false},         {KEY_HOME, 0, false},       {KEY_HOME, 0, false},
+        {MOUSE_WHEEL_DOWN, 1, false}, {KEY_END, 2, true},         {KEY_END, 2, true},
+        {KEY_LEFT, 1, false},         {KEY_RIGHT, 2, false},
+    };
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(c.iKey);
+        EXPECT_EQ(-1, p->iOnKey(c.iKey));
+        EXPECT_EQ(c.iPageAfter * iPage, p->m_iPageFirst);
+        EXPECT_EQ(c.bFollow, p->m_bFollow);
+    }
+}
+
+TEST_F(PriceVolumeDetailTest, TheLayoutByteCyclesAndAWrongFileIsRewritten) {
+    {
+        std::filesystem::create_directories(m_sRoot + "/SYSTEM");
+        std::ofstream f(sStateFile(), std::ios::binary);
+        f << "xx";
+    }
+    auto p = pOpened();
+    EXPECT_EQ(15, p->m_byLayout);
+    EXPECT_EQ(1u, std::filesystem::file_size(sStateFile()));
+    EXPECT_EQ(5, p->m_pFrame->m_iMode);
+    std::vector<int> v;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(146, p->iOnKey('L'));
+        v.push_back(p->m_byLayout);
+    }
+    EXPECT_EQ((std::vector<int>{12, 10, 8, 15}), v);
+    struct T_Mode {
+        uint8_t b;
+        int iMode;
+    };
+    for (T_Mode m : {T_Mode{15, 5}, T_Mode{12, 3}, T_Mode{10, 1}, T_Mode{8, 4}, T_Mode{7, -1}})
+        EXPECT_EQ(m.iMode, iTimeSharingFrameMode(m.b));
+}
+
+TEST_F(PriceVolumeDetailTest, KeysLeadWhereTheTableSays) {
+    auto p = pOpened();
+    const std::pair<int32_t, int32_t> aCases[] = {
+        {KEY_ESC, 145}, {KEY_SPACE, 145}, {KEY_F1 + 1, 142}, {KEY_F1 + 4, 147}, {KEY_F1 + 5, 148},
+        {KEY_F1 + 6, 150}, {KEY_F1 + 7, 172}, {KEY_F1 + 8, 173}, {660, 351}, {1174, 153},
+        {KEY_CLOSING, 101}, {KEY_REDRAW, 146},
+        // Without trade reports T and F12 do nothing.
+        {'T', -1}, {KEY_F12, -1}, {0, -1},
+    };
+    for (auto [k, r] : aCases) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(r, p->iOnKey(k));
+    }
+    // A double click away from the logo and the frame strips opens the day chart.
+    p->m_iMouseX = p->xColumn(1) + 10;
+    p->m_iMouseY = p->m_iFirstRowY + 10;
+    EXPECT_EQ(172, p->iOnKey(MOUSE_LBUTTON_DBLCLK));
+    // F1 shows the menu; its items end with the layout scenarios.
+    m_svc.m_vMenus.clear();
+    EXPECT_EQ(-1, p->iOnKey(KEY_F1));
+    ASSERT_EQ(1u, m_svc.m_vMenus.size());
+    EXPECT_EQ(0u, m_svc.m_vMenus[0].find("<Menu>\t<Item Return='ESC'\tHotKey='ESC'>返回</Item>"));
+    EXPECT_NE(std::string::npos, m_svc.m_vMenus[0].find("<Item Return='F3'\tHotKey='F3/F4'>報價畫面</Item>"));
+}
+
+TEST(TickScreenCommon, LowerPanelNamesAndTheLCycle) {
+    EXPECT_EQ(LOWER_NEWS_TIME, iLowerPanelByName("LOWER_NEWS_TIME"));
+    EXPECT_EQ(LOWER_NONE, iLowerPanelByName("LOWER_NONE"));
+    EXPECT_EQ(LOWER_ALL, iLowerPanelByName("lower_none"));
+    EXPECT_EQ(LOWER_ALL, iLowerPanelByName(""));
+    for (int32_t v = 0; v < 6; ++v) EXPECT_EQ(v, iLowerPanelByName(pszLowerPanelName(v)));
+    std::vector<int32_t> vCycle;
+    int32_t v = LOWER_ALL;
+    for (int i = 0; i < 4; ++i) vCycle.push_back(v = iNextLowerPanel(v));
+    EXPECT_EQ((std::vector<int32_t>{3, 1, 4, 5}), vCycle);
+    EXPECT_EQ(LOWER_ALL, iNextLowerPanel(0));
+    EXPECT_EQ(LOWER_ALL, iNextLowerPanel(2));
+}
+
+}  // namespace
+
+namespace {
+
+// SETTING.DAT with the link rows given (and another table that a save must keep).
+void vWriteLinkRows(const std::vector<int32_t>& vRows) {
+    C_DataSet ds;
+    C_DataSetTableRef link(ds.pTable("連動機制"));
+    link.bAddStringColumn("名稱", "");
+    link.bAddInt32Column("Data");
+    C_DataSetRow r(ds.pFindTable("連動機制"));
+    for (int32_t v : vRows) {
+        r.vAppendRow();
+        r.tGetCell("名稱").vSetString("連動");
+        r.tGetCell("Data").vSetInt32(v);
+    }
+    C_DataSetTableRef other(ds.pTable("其他"));
+    other.bAddStringColumn("名稱", "");
+    C_DataSetRow o(ds.pFindTable("其他"));
+    o.vAppendRow();
+    o.tGetCell("名稱").vSetString("留著");
+    ASSERT_TRUE(C_ScreenSetting::bSaveSetting(ds));
+}
+
+// The link rows and the other table's row as SETTING.DAT holds them.
+std::pair<std::vector<int32_t>, std::string> tStoredLinkRows() {
+    C_DataSet ds;
+    C_ScreenSetting::bLoadSetting(ds);
+    std::vector<int32_t> v;
+    for (C_DataSetRow r(ds.pFindTable("連動機制")); r.bIsValid(); ++r) v.push_back(r.tGetCell("Data").lGetInt32());
+    C_DataSetRow o(ds.pFindTable("其他"));
+    return {v, o.bIsValid() ? o.tGetCell("名稱").sGetString() : std::string()};
+}
+
+class TickLinkSettingsTest : public C_TickScreenTest {};
+
+TEST_F(TickLinkSettingsTest, TheGroupReadsInRangeAndASaveSetsEveryRow) {
+    struct T_Case {
+        std::vector<int32_t> vRows;
+        int32_t iGroup;
+    };
+    const T_Case aCases[] = {
+        {{12}, 0}, {{-5}, 0}, {{-1}, -1}, {{3, 5}, 5}, {{9}, 9}, {{}, 0},
+    };
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(::testing::PrintToString(c.vRows));
+        vWriteLinkRows(c.vRows);
+        int32_t i = 77;
+        EXPECT_TRUE(bLoadLinkSettings(i));
+        EXPECT_EQ(c.iGroup, i);
+    }
+    vWriteLinkRows({3, 5});
+    EXPECT_TRUE(bSaveLinkSettings(7));
+    EXPECT_EQ((std::pair<std::vector<int32_t>, std::string>{{7, 7}, "留著"}), tStoredLinkRows());
+    // A value out of range is saved as 0.
+    EXPECT_TRUE(bSaveLinkSettings(12));
+    EXPECT_EQ((std::pair<std::vector<int32_t>, std::string>{{0, 0}, "留著"}), tStoredLinkRows());
+    // Nothing is written while a layout reload holds the settings.
+    g_tCycle.byLayoutReload = 1;
+    EXPECT_FALSE(bSaveLinkSettings(4));
+    g_tCycle.byLayoutReload = 0;
+    EXPECT_EQ((std::pair<std::vector<int32_t>, std::string>{{0, 0}, "留著"}), tStoredLinkRows());
+}
+
+TEST(TickScreenCommon, ReloadNoticesMatchTheirTextsAndAreAlwaysDropped) {
+    N_System::N_Channel::C_Channel listener, sender;
+    ASSERT_GE(listener.iOpenListener("需要重新Reload的Kernel"), 0);
+    ASSERT_GE(sender.iOpenBroadcaster("需要重新Reload的Kernel"), 0);
+    const std::vector<T_ReloadAction> v = {{"台灣上市", 146}, {"KernelX", 148}};
+    struct T_Case {
+        std::string sBytes;  // as sent, NUL included or not
+        int32_t iResult;
+        const char* pszText;
+    };
+    const T_Case aCases[] = {
+        {std::string("台灣上市", 8) + '\0', 146, "台灣上市"},
+        {std::string("kernelx") + '\0', 148, "kernelx"},       // single-byte letters fold
+        {std::string("台灣期貨") + '\0', 0, "台灣期貨"},       // not the screen's kernel
+        {std::string("KernelX"), 148, "KernelX"},              // no NUL: bounded by its length
+    };
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(c.pszText);
+        sender.iSend(c.sBytes.data(), static_cast<int>(c.sBytes.size()));
+        std::string s;
+        EXPECT_EQ(c.iResult, iCheckReloadNotice(listener, v, &s));
+        EXPECT_EQ(c.pszText, s);
+        EXPECT_FALSE(listener.bHasMessage());
+    }
+    EXPECT_EQ(0, iCheckReloadNotice(listener, v));
+}
+
+}  // namespace
