@@ -40,14 +40,23 @@ using NTick::NKernel::T_ONETICK;
 
 namespace {
 
-constexpr int32_t kOwn = 146;
 constexpr uint32_t kBackFillPeriod = 59400;
 
-const std::vector<T_ReloadAction>& rReloadActions() {
+const std::vector<T_ReloadAction>& rReloadActions(bool bLending) {
     // The OTC kernel names itself "台灣上櫃"; both forms rebuild.
     static const std::vector<T_ReloadAction> v = {
-        {"台灣櫃檯", kOwn}, {"台灣上市", kOwn}, {"台灣權證", kOwn}, {"台灣上櫃", kOwn}};
-    return v;
+        {"台灣櫃檯", 146}, {"台灣上市", 146}, {"台灣權證", 146}, {"台灣上櫃", 146}};
+    static const std::vector<T_ReloadAction> vLending = {{"台灣櫃檯", 165}, {"台灣上市", 165}, {"台灣上櫃", 165}};
+    return bLending ? vLending : v;
+}
+
+// A change column: "+m" or "m", right-aligned in seven, red up and cyan down.
+void vDrawChange(int x, int y, int32_t m) {
+    char sz[24];
+    std::snprintf(sz, sizeof sz, m >= 1 ? "+%ld" : "%ld", static_cast<long>(m));
+    char szRight[24];
+    std::snprintf(szRight, sizeof szRight, "%7s", sz);
+    vTextOut(x, y, szRight, m > 0 ? 12 : 11);
 }
 
 void vClearArea(int x1, int y1, int x2, int y2) {
@@ -75,8 +84,10 @@ uint8_t byNextTimeSharingLayout(uint8_t b) { return (b & 1) ? 12 : b == 12 ? 10 
 
 int32_t C_PriceVolumeDetailScreen::iShownSeconds(uint16_t w) { return w < 21600 ? w + 64800 : w; }
 
-C_PriceVolumeDetailScreen::C_PriceVolumeDetailScreen(C_SHUTTLE* pShuttle)
+C_PriceVolumeDetailScreen::C_PriceVolumeDetailScreen(C_SHUTTLE* pShuttle, bool bLending)
     : m_pShuttle(pShuttle),
+      m_bLending(bLending),
+      m_iOwn(bLending ? 165 : 146),
       m_pFrame(std::make_unique<N_Frame::C_ScreenFrame>()),
       m_pApp(std::make_unique<N_GUI::C_Application>()),
       m_pMarquee(std::make_unique<N_GUI::N_Controls::C_Marquee>()) {
@@ -92,9 +103,9 @@ C_PriceVolumeDetailScreen::~C_PriceVolumeDetailScreen() {
 
 bool C_PriceVolumeDetailScreen::bInit() {
     uint8_t b = kDefaultLayout;
-    if (!bReadTaskFileBlock(kStateFile, &b, 1)) {
+    if (!bReadTaskFileBlock(pszStateFile(), &b, 1)) {
         b = kDefaultLayout;
-        vWriteTaskFileBlock(kStateFile, &b, 1);
+        vWriteTaskFileBlock(pszStateFile(), &b, 1);
     }
     m_byLayout = m_byLayoutRead = b;
     m_sName = rStockTickServices().sName(m_tStock);
@@ -123,7 +134,7 @@ void C_PriceVolumeDetailScreen::vDrawStatic() {
     const int fs = m_iF, h = m_iH, W = iGetScreenWidth(), L = m_iLeft;
     vSetFillStyle(1, 0);
     vDrawBar(0, 0, W, iGetScreenHeight() - 1);
-    vTextOut(W / 2, 0, "分 時 價 量 明 細 表", 15);
+    vTextOut(W / 2, 0, m_bLending ? "借 券 可 賣 明 細 表" : "分 時 價 量 明 細 表", 15);
     N_Frame::vDrawLogoBox(m_tLogo, 0, 0, 0);
     // The name, or the marquee when it would run into the title.
     m_bMarquee = false;
@@ -145,14 +156,42 @@ void C_PriceVolumeDetailScreen::vDrawStatic() {
         vDrawLine(L, m_iTop + fs + 6 + d, L + 62 * h + 5, m_iTop + fs + 6 + d);
         vDrawLine(L + 31 * h + 2 + d, m_iTop, L + 31 * h + 2 + d, m_iTableBottom);
     }
-    vTextOut(L + 2, m_iTop + 4, " 時  間  買進 賣出  價      量", 15);
-    vTextOut(L + 31 * h + 1, m_iTop + 4, " 時  間  買進 賣出  價      量", 15);
+    const char* pszHeader = m_bLending ? " 時  間  借券可賣  增 減 增減累" : " 時  間  買進 賣出  價      量";
+    vTextOut(L + 2, m_iTop + 4, pszHeader, 15);
+    vTextOut(L + 31 * h + 1, m_iTop + 4, pszHeader, 15);
     m_pFrame->bUpdate(1);
     rStockTickServices().vMarkTickReload();
     vUpdateRows(true);
 }
 
+void C_PriceVolumeDetailScreen::vDrawLendingRow(int x, int y, int32_t i) {
+    const int fs = m_iF, h = m_iH;
+    I_StockTickServices& svc = rStockTickServices();
+    const I_StockTickServices::T_LendingTick t = svc.tLendingTick(i);
+    const int32_t iBefore = i >= 1 ? svc.tLendingTick(i - 1).iBalance : 0;
+    vClearArea(x, y, x + 31 * h - 1, y + fs + 3);
+    const int yt = y + 2;
+    char sz[32];
+    if (t.iTime > 0 && t.iBalance >= 0) {
+        std::snprintf(sz, sizeof sz, "%02ld:%02ld:%02ld", static_cast<long>(t.iTime / 3600),
+                      static_cast<long>(t.iTime / 60 % 60), static_cast<long>(t.iTime % 60));
+        vTextOut(x, yt, sz, 14);
+    } else {
+        vTextOut(x, yt, "盤    前", 14);
+        m_iOpeningBalance = t.iBalance;
+    }
+    std::snprintf(sz, sizeof sz, "%8ld", static_cast<long>(t.iBalance));
+    vTextOut(x + 9 * h, yt, sz, 15);
+    if (t.iTime == 0) return;
+    if (t.iBalance != iBefore) vDrawChange(x + 17 * h, yt, t.iBalance - iBefore);
+    if (t.iBalance != m_iOpeningBalance) vDrawChange(x + 24 * h, yt, t.iBalance - m_iOpeningBalance);
+}
+
 void C_PriceVolumeDetailScreen::vDrawRow(int x, int y, int32_t i) {
+    if (m_bLending) {
+        vDrawLendingRow(x, y, i);
+        return;
+    }
     const int fs = m_iF, h = m_iH;
     const T_ONETICK t = rStockTickServices().tTick(i);
     vClearArea(x, y, x + 31 * h - 1, y + fs + 3);
@@ -205,10 +244,23 @@ void C_PriceVolumeDetailScreen::vRedrawPage(bool bClear) {
 
 void C_PriceVolumeDetailScreen::vUpdateRows(bool bForce) {
     I_StockTickServices& svc = rStockTickServices();
-    const bool bChanged = svc.bPollTicks();
+    const bool bChanged = m_bLending ? svc.bPollLendingTicks() : svc.bPollTicks();
     if (!bChanged && !bForce) return;
-    const int32_t iNewest = svc.iTickCount() - 1;
-    vDrawTotal();
+    int32_t iNewest = 0;
+    if (m_bLending) {
+        // The opening balance: the last tick before the open (kept when the first one has a time).
+        const int32_t n = svc.iLendingTickCount();
+        if (n <= 0) m_iOpeningBalance = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            const I_StockTickServices::T_LendingTick t = svc.tLendingTick(i);
+            if (t.iTime != 0) break;
+            m_iOpeningBalance = t.iBalance;
+        }
+        iNewest = n - 1;
+    } else {
+        iNewest = svc.iTickCount() - 1;
+        vDrawTotal();
+    }
     if (m_iRows <= 0) {
         svc.vClearTickFlags();
         return;
@@ -277,7 +329,8 @@ void C_PriceVolumeDetailScreen::vIdle() {
     vUpdateRows(false);
     const uint32_t dwNow = N_Platform::dwGetTickCount();
     if (bStockTickDue(dwNow, m_dwBackFillNext)) {
-        rStockTickServices().vBackFillStock(m_tStock);
+        if (m_bLending) rStockTickServices().vBackFillLending(m_tStock);
+        else rStockTickServices().vBackFillStock(m_tStock);
         m_dwBackFillLast = dwNow;
         m_dwBackFillNext = dwNow + kBackFillPeriod;
     }
@@ -317,11 +370,11 @@ int32_t C_PriceVolumeDetailScreen::iOnKey(int32_t k) {
         T_CommodityLocator t;
         if (!n || !svc.bChooseOneStock(t)) return -1;
         n->iSetCurStockKey(t);
-        return kOwn;
+        return m_iOwn;
     }
     case 'L':
         m_byLayout = byNextTimeSharingLayout(m_byLayout);
-        return kOwn;
+        return m_iOwn;
     case KEY_PGUP:
     case KEY_PGDN:
     case KEY_END:
@@ -339,14 +392,7 @@ int32_t C_PriceVolumeDetailScreen::iOnKey(int32_t k) {
         return -1;
     }
     case KEY_F1 + 1: return 142;
-    case KEY_F1 + 2: {  // F3: the quote screen's self-select list
-        C_ReadWrite_SCREEN rw;
-        rw.bReadSetting();
-        const int iType = N_Frame::iSelectUserStockList(rw.iGetUserStockItem());
-        rw.bSetQuoType(static_cast<uint8_t>(iType));
-        rw.bSaveSetting();
-        return 144;
-    }
+    case KEY_F1 + 2: return iSelfSelectQuoteScreen();  // F3
     case KEY_F1 + 3: {
         C_ReadWrite_SCREEN rw;
         rw.bSetQuoType(1);
@@ -364,7 +410,7 @@ int32_t C_PriceVolumeDetailScreen::iOnKey(int32_t k) {
             for (int32_t c : {101, 116, 142, 144, 147, 148, 150, 172, 173})
                 if (s == c) return s;
         }
-        return kOwn;
+        return m_iOwn;
     }
     case 400:
     case 401: {  // S_F1, S_F2: the exchange's announcements, bounded by the board's size
@@ -377,18 +423,21 @@ int32_t C_PriceVolumeDetailScreen::iOnKey(int32_t k) {
     case 406:
     case 662: {  // S_F7, C_F7
         const int32_t r = iCallService("iPop2Main", 0, k == 406 ? 1 : 0);
-        return r == 1 ? kOwn : r;
+        return r == 1 ? m_iOwn : r;
     }
     case 410: {  // S_F11
         char sz[24] = {};
         std::snprintf(sz, sizeof sz, "%.16s", svc.sCode(m_tStock).c_str());
         if (m_tStock.iGetKind() == 2) bMakeDisplayCode(sz, static_cast<int32_t>(sizeof sz));
         N_Quote::rQuoteBlockServices().vOpenBasicAnalysis(sz);
-        return kOwn;
+        return m_iOwn;
     }
-    case 578: svc.vBackFillStock(m_tStock); return -1;  // C_B
-    case 585: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return kOwn;
-    case 590: iCallService("vShowRealtimeNewsViewer", 0); return kOwn;  // C_N
+    case 578:  // C_B
+        if (m_bLending) svc.vRequestAllLending(m_tStock);
+        else svc.vBackFillStock(m_tStock);
+        return -1;
+    case 585: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return m_iOwn;
+    case 590: iCallService("vShowRealtimeNewsViewer", 0); return m_iOwn;  // C_N
     case 660: return 351;
     case 1174: return 153;
     case 1178: {  // A_F11
@@ -398,11 +447,11 @@ int32_t C_PriceVolumeDetailScreen::iOnKey(int32_t k) {
             N_Quote::rQuoteBlockServices().vRaiseLayoutSwitch();
             return 116;
         }
-        return r == 101 ? 101 : kOwn;
+        return r == 101 ? 101 : m_iOwn;
     }
     case 1689: N_Frame::bSaveLayoutScenario(); return -1;
     case KEY_CLOSING: return 101;
-    case KEY_REDRAW: return kOwn;
+    case KEY_REDRAW: return m_iOwn;
     case MOUSE_LBUTTON_DBLCLK: {
         const int r = m_pFrame->iHitTest(m_iMouseX, m_iMouseY);
         if (r > 0) return r;
@@ -427,9 +476,9 @@ int32_t C_PriceVolumeDetailScreen::iRun() {
     vDrawStatic();
     for (;;) {
         std::string sText;
-        if (iCheckReloadNotice(reload, rReloadActions(), &sText) == kOwn) {
-            iBugOut(0, "[%s] 異動 分時明細重畫", sText.c_str());
-            return kOwn;
+        if (iCheckReloadNotice(reload, rReloadActions(m_bLending), &sText) == m_iOwn) {
+            iBugOut(0, m_bLending ? "[%s] 異動 借券分時明細重畫" : "[%s] 異動 分時明細重畫", sText.c_str());
+            return m_iOwn;
         }
         if (m_bMarquee) m_pApp->vRunTimers();
         vIdle();
@@ -450,5 +499,26 @@ int32_t iPriceVolumeDetailScreen(C_SHUTTLE* pShuttle) {
         iBugOut(0, "[分時明細] %s 筆數[%d]", svc.sCode(s.m_tStock).c_str(), s.m_iLast + 1);
     }
     svc.vStopTickList();
+    return r;
+}
+
+int32_t iLendingDetailScreen(C_SHUTTLE* pShuttle) {
+    if (!pShuttle || !pShuttle->m_CurStock.bIsValid()) return 144;
+    I_StockTickServices& svc = rStockTickServices();
+    int32_t r = 144;
+    iBugOut(0, "[借券分時明細表] in");
+    {
+        C_PriceVolumeDetailScreen s(pShuttle, true);
+        if (!svc.bBindLendingTicks(s.m_tStock)) {
+            iBugOut(0, "[借券分時明細表] iInitSSB_List Failed");
+        } else {
+            svc.vBackFillLending(s.m_tStock);
+            if (s.bInit()) r = s.iRun();
+            if (s.m_byLayout != s.m_byLayoutRead)
+                vWriteTaskFileBlock(C_PriceVolumeDetailScreen::kLendingStateFile, &s.m_byLayout, 1);
+        }
+    }
+    svc.vUnbindLendingTicks();
+    iBugOut(0, "[借券分時明細表] out");
     return r;
 }

@@ -3,6 +3,10 @@
 // the current commodity — time, bid, ask, price, volume — in two columns a
 // page, following the newest tick while the user is on the last page; the
 // day's total volume top right. One layout byte in "RT_PQLST.DAT".
+// Screen 165, the securities-borrowing sellable balance list (借券可賣明細表),
+// is the same table over the stock's balance ticks: time, balance, the
+// change against the previous tick and since before the open; its layout
+// byte in "RT_SSBList.DAT".
 #include "frame/ScreenHelpers.h"
 #include "foundation/StockInfoKeys.h"
 #include "tickfile/TickFileFormat.h"
@@ -31,9 +35,11 @@ uint8_t byNextTimeSharingLayout(uint8_t byLayout);
 class C_PriceVolumeDetailScreen {
 public:
     static constexpr const char* kStateFile = "RT_PQLST.DAT";
+    static constexpr const char* kLendingStateFile = "RT_SSBList.DAT";
     static constexpr uint8_t kDefaultLayout = 15;
 
-    explicit C_PriceVolumeDetailScreen(C_SHUTTLE* pShuttle);
+    // bLending: screen 165.
+    explicit C_PriceVolumeDetailScreen(C_SHUTTLE* pShuttle, bool bLending = false);
     ~C_PriceVolumeDetailScreen();
     C_PriceVolumeDetailScreen(const C_PriceVolumeDetailScreen&) = delete;
     C_PriceVolumeDetailScreen& operator=(const C_PriceVolumeDetailScreen&) = delete;
@@ -47,6 +53,8 @@ public:
     int32_t iRun();
 
     void vDrawRow(int x, int y, int32_t i);
+    void vDrawLendingRow(int x, int y, int32_t i);
+    const char* pszStateFile() const { return m_bLending ? kLendingStateFile : kStateFile; }
     void vDrawTotal();
     void vUpdateRows(bool bForce);
     void vRedrawPage(bool bClear);
@@ -56,6 +64,9 @@ public:
     static int32_t iShownSeconds(uint16_t wTime);
 
     C_SHUTTLE* m_pShuttle = nullptr;
+    bool m_bLending = false;
+    int32_t m_iOwn = 146;
+    int32_t m_iOpeningBalance = 0;  // 165: the base of the cumulative change
     T_CommodityLocator m_tStock;
     std::unique_ptr<N_Frame::C_ScreenFrame> m_pFrame;
     N_Frame::T_LogoBox m_tLogo;
@@ -83,3 +94,5 @@ public:
 
 // The entry of screen code 146 on the calling screen's navigator.
 int32_t iPriceVolumeDetailScreen(C_SHUTTLE* pShuttle);
+// The entry of screen code 165.
+int32_t iLendingDetailScreen(C_SHUTTLE* pShuttle);

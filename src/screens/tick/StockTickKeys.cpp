@@ -413,14 +413,7 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
     }
     case KEY_F1: vShowPopupMenu(true); return -1;
     case KEY_F1 + 1: return 142;  // F2
-    case KEY_F1 + 2: {            // F3: the self-select list of the quote screen's settings
-        C_ReadWrite_SCREEN rw;
-        rw.bReadSetting();
-        const int iType = N_Frame::iSelectUserStockList(rw.iGetUserStockItem());
-        rw.bSetQuoType(static_cast<uint8_t>(iType));
-        rw.bSaveSetting();
-        return 144;
-    }
+    case KEY_F1 + 2: return iSelfSelectQuoteScreen();  // F3
     case KEY_F1 + 3: {  // F4: the listed stocks
         C_ReadWrite_SCREEN rw;
         rw.bSetQuoType(1);

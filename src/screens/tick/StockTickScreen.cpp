@@ -495,4 +495,8 @@ void vRegisterTickScreens() {
         if (!bScreenShuttleReady()) rScreenShuttle().bInit();
         return iPriceVolumeDetailScreen(&rScreenShuttle());
     });
+    vRegisterEntry("iBorrowingDetail", [](T_EntryCall&) {
+        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+        return iLendingDetailScreen(&rScreenShuttle());
+    });
 }

@@ -7,12 +7,14 @@
 #include "decode/StockNameLookup.h"
 #include "feed/TSEventBuffer.h"
 #include "foundation/BugOut.h"
+#include "feed/RequestPackets.h"
 #include "feed/TickReqManger.h"
 #include "history/HisKinds.h"
 #include "kernel/Commodity.h"
 #include "kernel/CommodityPush.h"
 #include "kernel/CurStatus.h"
 #include "kernel/CurStatusInterface.h"
+#include "kernel/KernelLookup.h"
 #include "kernel/TickInterface.h"
 #include "kernel/Tick.h"
 #include "kernel/TickBackFillLink.h"
@@ -288,6 +290,74 @@ void I_StockTickServices::vRegisterStock(const T_CommodityLocator& t, bool bOn) 
 
 void I_StockTickServices::vBackFillStock(const T_CommodityLocator& t) {
     rTickReqManger().vReqTickBackFillByKey(t.tKey.abyKey, false);
+}
+
+namespace {
+
+// The lending ticks a window shows: each window runs its screens on its own thread.
+struct T_LendingBinding {
+    N_ApKernel::C_Tick tTick;
+    bool bBound = false;
+    int32_t iSeen = -1;
+};
+thread_local T_LendingBinding t_tLending;
+
+// The code word and the kind word (4 for a dynamic key), the other bytes 0.
+T_StockInfoKeys tLendingKey(const T_CommodityLocator& t) {
+    T_StockInfoKeys k;
+    vSetCommodityKey(k, static_cast<uint16_t>(t.bIsDynamicKey() ? 4 : t.tKey.wKind()), t.tKey.wCode());
+    return k;
+}
+
+}  // namespace
+
+bool I_StockTickServices::bBindLendingTicks(const T_CommodityLocator& t) {
+    vUnbindLendingTicks();
+    if (t.bIsDynamicKey() || t.tKey.wKind() > 1) return false;
+    t_tLending.tTick = N_ApKernel::oGetTickByKey(tLendingKey(t), "借券可賣", t.tKey.wKind() == 0 ? "上市" : "上櫃");
+    t_tLending.bBound = t_tLending.tTick.bIsUsable();
+    return t_tLending.bBound;
+}
+
+void I_StockTickServices::vUnbindLendingTicks() { t_tLending = T_LendingBinding(); }
+
+bool I_StockTickServices::bPollLendingTicks() {
+    const int32_t n = iLendingTickCount();
+    if (n == t_tLending.iSeen) return false;
+    t_tLending.iSeen = n;
+    return true;
+}
+
+int32_t I_StockTickServices::iLendingTickCount() {
+    if (!t_tLending.bBound) return 0;
+    t_tLending.tTick.vLock();
+    const int32_t n = t_tLending.tTick.iGetCount();
+    t_tLending.tTick.vUnlock();
+    return n;
+}
+
+I_StockTickServices::T_LendingTick I_StockTickServices::tLendingTick(int32_t i) {
+    T_LendingTick r;
+    if (!t_tLending.bBound) return r;
+    N_ApKernel::C_Tick& h = t_tLending.tTick;
+    h.vLock();
+    if (i >= 0 && i < h.iGetCount()) {
+        const N_ApKernel::C_TickRow row = h.oGetRow(i);
+        r.iTime = row.iGetInt32ByName("借券可賣餘額時間");
+        r.iBalance = row.iGetInt32ByName("借券可賣餘額");
+    }
+    h.vUnlock();
+    return r;
+}
+
+void I_StockTickServices::vBackFillLending(const T_CommodityLocator& t) {
+    const T_StockInfoKeys k = tLendingKey(t);
+    rTickReqManger().vReqLendingTickBackFill(k.abyKey, true);
+}
+
+void I_StockTickServices::vRequestAllLending(const T_CommodityLocator& t) {
+    const T_StockInfoKeys k = tLendingKey(t);
+    N_Feed::vReqAllLendingTicks(k.abyKey);
 }
 
 std::unique_ptr<I_StockStatusReader> I_StockTickServices::pBindStatus(const T_CommodityLocator& t) {

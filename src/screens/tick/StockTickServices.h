@@ -125,6 +125,24 @@ public:
     // ---- registrations and back-fill of the stock
     virtual void vRegisterStock(const T_CommodityLocator& t, bool bOn);
     virtual void vBackFillStock(const T_CommodityLocator& t);
+
+    // ---- the securities-borrowing sellable balance ticks (借券可賣) of a
+    // listed or OTC stock, bound for the calling window's thread
+    struct T_LendingTick {
+        int32_t iTime = 0;     // seconds after midnight, 0 before the open
+        int32_t iBalance = 0;  // shares
+    };
+    // False for another kind, or when the kernel holds no such ticks.
+    virtual bool bBindLendingTicks(const T_CommodityLocator& t);
+    virtual void vUnbindLendingTicks();
+    // True when the count changed since the last call (the first call too).
+    virtual bool bPollLendingTicks();
+    virtual int32_t iLendingTickCount();
+    virtual T_LendingTick tLendingTick(int32_t i);
+    // A forced back-fill of the stock's lending ticks (key: code and kind words).
+    virtual void vBackFillLending(const T_CommodityLocator& t);
+    // Asks the quote server for every lending tick of the stock.
+    virtual void vRequestAllLending(const T_CommodityLocator& t);
 };
 
 // Null restores the program's services.

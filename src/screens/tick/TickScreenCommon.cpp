@@ -8,9 +8,11 @@
 #include "foundation/StockInfoKeys.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
+#include "frame/StockPageHelpers.h"
 #include "gui/Application.h"
 #include "lists/Shuttle.h"
 #include "platform/Big5.h"
+#include "screens/quote/ReadWriteScreen.h"
 #include "shell/LinkTexts.h"
 #include "shell/SystemConfig.h"
 
@@ -57,6 +59,15 @@ void vBroadcastLinkedCommodity(C_SHUTTLE& n) {
     N_Shell::vSetLastLinkText(N_Shell::kLinkChart, 0, sz);
     iBugOut(0, " 連動機制#%02d 廣播[%s]", 0, sz);
     out.vClose();
+}
+
+int32_t iSelfSelectQuoteScreen() {
+    C_ReadWrite_SCREEN rw;
+    rw.bReadSetting();
+    const int iType = N_Frame::iSelectUserStockList(rw.iGetUserStockItem());
+    rw.bSetQuoType(static_cast<uint8_t>(iType));
+    rw.bSaveSetting();
+    return 144;
 }
 
 void vTickMenuItem(std::string& s, const char* pszReturn, const char* pszHotKey, const char* pszText) {

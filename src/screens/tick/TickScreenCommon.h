@@ -39,6 +39,9 @@ bool bSaveLinkSettings(int32_t iGroup);
 // the group's last chart link text and traced.
 void vBroadcastLinkedCommodity(C_SHUTTLE& rNavigator);
 
+// F3: the quote main screen (144) on the self-select list of its settings.
+int32_t iSelfSelectQuoteScreen();
+
 // One menu item "\t<Item Return='…'\tHotKey='…'>text</Item>" of a <Menu> text.
 void vTickMenuItem(std::string& s, const char* pszReturn, const char* pszHotKey, const char* pszText);
 

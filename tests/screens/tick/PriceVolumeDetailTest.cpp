@@ -80,6 +80,77 @@ TEST_F(PriceVolumeDetailTest, RowsShowTimesDashesAndMarketOrders) {
     EXPECT_EQ("     5", sReadText(x + 24 * h, y(3), 6, fs, 11));              // inner
 }
 
+class LendingDetailTest : public C_TickScreenTest {
+protected:
+    std::unique_ptr<C_PriceVolumeDetailScreen> pOpened() {
+        m_nav.m_CurStock = m_tStock;
+        auto p = std::make_unique<C_PriceVolumeDetailScreen>(&m_nav, true);
+        EXPECT_TRUE(p->bInit());
+        p->vDrawStatic();
+        return p;
+    }
+    // The text at row r of the first column, at half-width offset c, n wide.
+    std::string sAt(const C_PriceVolumeDetailScreen& s, int r, int c, int n, int iColour) {
+        return sReadText(s.xColumn(0) + c * s.m_iH, s.m_iFirstRowY + r * (s.m_iF + 4) + 2, n, s.m_iF, iColour);
+    }
+    // Nothing drawn at row r from half-width offset c on, n wide.
+    bool bEmpty(const C_PriceVolumeDetailScreen& s, int r, int c, int n) {
+        const int x = s.xColumn(0) + c * s.m_iH, y = s.m_iFirstRowY + r * (s.m_iF + 4) + 2;
+        int k = 0;
+        for (int i = 1; i < 16; ++i) k += iCount(x, y, x + n * s.m_iH - 1, y + s.m_iF - 1, i);
+        return k == 0;
+    }
+};
+
+TEST_F(LendingDetailTest, RowsShowTheBalanceAndItsChangesFromTheOpen) {
+    using T = I_StockTickServices::T_LendingTick;
+    m_svc.m_vLending = {T{0, 5000}, T{0, 5200}, T{33000, 5100}, T{33060, 5100}, T{33120, 5200}, T{-1, 4000}};
+    auto p = pOpened();
+    const std::string sBefore = "\xBD\x4C    \xAB\x65";  // 盤    前
+    struct T_Row {
+        int iRow;
+        std::string sTime, sChange, sSum;  // empty: the column stays empty
+        int iChangeColour, iSumColour;
+    };
+    const T_Row aRows[] = {
+        {0, sBefore, "", "", 0, 0},
+        {1, sBefore, "", "", 0, 0},
+        {2, "09:10:00", "   -100", "   -100", 11, 11},  // against the last balance before the open
+        {3, "09:11:00", "", "   -100", 0, 11},          // unchanged: no change column
+        {4, "09:12:00", "   +100", "", 12, 0},          // back at the opening balance
+    };
+    for (const T_Row& r : aRows) {
+        SCOPED_TRACE(r.iRow);
+        EXPECT_EQ(r.sTime, sAt(*p, r.iRow, 0, 8, 14));
+        if (r.sChange.empty()) EXPECT_TRUE(bEmpty(*p, r.iRow, 17, 7));
+        else EXPECT_EQ(r.sChange, sAt(*p, r.iRow, 17, 7, r.iChangeColour));
+        if (r.sSum.empty()) EXPECT_TRUE(bEmpty(*p, r.iRow, 24, 7));
+        else EXPECT_EQ(r.sSum, sAt(*p, r.iRow, 24, 7, r.iSumColour));
+    }
+    EXPECT_EQ("    5200", sAt(*p, 1, 9, 8, 15));
+    // A negative time shows the before-the-open form.
+    EXPECT_EQ(sBefore, sAt(*p, 5, 0, 8, 14));
+}
+
+TEST_F(LendingDetailTest, KeysAndTheEntry) {
+    auto p = pOpened();
+    EXPECT_EQ(-1, p->iOnKey(578));  // C_B asks the server for every lending tick
+    EXPECT_EQ(1, m_svc.m_iLendingRequests);
+    EXPECT_EQ(0, m_svc.m_iStockBackFills);
+    EXPECT_EQ(165, p->iOnKey(KEY_REDRAW));
+    EXPECT_EQ(145, p->iOnKey(KEY_ESC));
+    p.reset();
+    // A stock without lending ticks: back to 144 after the failure trace.
+    C_TraceLines trace;
+    m_nav.m_CurStock = m_tStock;
+    m_svc.m_bLendingBind = false;
+    EXPECT_EQ(144, iLendingDetailScreen(&m_nav));
+    EXPECT_TRUE(trace.bHas("[借券分時明細表] in"));
+    EXPECT_TRUE(trace.bHas("[借券分時明細表] iInitSSB_List Failed"));
+    EXPECT_TRUE(trace.bHas("[借券分時明細表] out"));
+    EXPECT_EQ(1, m_svc.m_iLendingUnbinds);
+}
+
 TEST_F(PriceVolumeDetailTest, ANegativeVolumeShowsNoVolumeAndNoTime) {
     m_svc.m_vTicks = {C_FakeTickServices::tAt(10, 0, 0, 50000, -1, 49900, 50000)};
     auto p = pOpened();

@@ -133,6 +133,19 @@ public:
         return true;
     }
     bool bResolveLinkId(int32_t iId, const std::string&) override { return m_setLinkIds.count(iId) != 0; }
+    bool bBindLendingTicks(const T_CommodityLocator&) override { return m_bLendingBind; }
+    void vUnbindLendingTicks() override { ++m_iLendingUnbinds; }
+    bool bPollLendingTicks() override {
+        const bool b = m_bChanged;
+        m_bChanged = false;
+        return b;
+    }
+    int32_t iLendingTickCount() override { return static_cast<int32_t>(m_vLending.size()); }
+    T_LendingTick tLendingTick(int32_t i) override {
+        return i >= 0 && i < iLendingTickCount() ? m_vLending[static_cast<size_t>(i)] : T_LendingTick{};
+    }
+    void vBackFillLending(const T_CommodityLocator&) override { ++m_iLendingBackFills; }
+    void vRequestAllLending(const T_CommodityLocator&) override { ++m_iLendingRequests; }
 
     // A tick at hh:mm:ss.
     static T_ONETICK tAt(int h, int m, int s, int32_t iDeal, int32_t iVolume, int32_t iBid = 0, int32_t iAsk = 0) {
@@ -183,6 +196,9 @@ public:
     int32_t m_iInfoCategory = 0;
     std::map<std::string, T_CommodityLocator> m_mLinkTexts;
     std::set<int32_t> m_setLinkIds;
+    bool m_bLendingBind = true;
+    std::vector<T_LendingTick> m_vLending;
+    int m_iLendingUnbinds = 0, m_iLendingBackFills = 0, m_iLendingRequests = 0;
 };
 
 // Every kind has 10 rows.
