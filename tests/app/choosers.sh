@@ -11,11 +11,6 @@ command -v convert >/dev/null || { echo "choosers: no ImageMagick, skipped"; exi
 bin=$1
 server=$2
 work=$(mktemp -d)
-fail() {
-  echo "choosers: $1"
-  [ -e "$work/log" ] && grep -v pNewItem "$work/log" | tail -n 40
-  exit 1
-}
 . "$(dirname "$0")/loopback_server.sh"
 start_server "$server" --scenario tcp-realtime --universe full --start 10:00 || fail "the test server did not start"
 program_data

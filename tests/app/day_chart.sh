@@ -13,11 +13,6 @@ server=$2
 mkhistory=$3
 ddeclient=$4
 work=$(mktemp -d)
-fail() {
-  echo "day chart: $1"
-  [ -e "$work/log" ] && grep -v pNewItem "$work/log" | tail -n 40
-  exit 1
-}
 . "$(dirname "$0")/loopback_server.sh"
 
 days=150
@@ -25,9 +20,9 @@ data=$work/data
 mkdir -p "$data" "$work/frames"
 "$mkhistory" --data "$data" --days "$days" --minute-days 1 >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed"
 start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
-printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+program_data
 
-fresh() { [ -e "$work/frames/screen0.png" ] && [ "$(stat -c %Y "$work/frames/screen0.png")" -gt "$1" ]; }
+. "$(dirname "$0")/headless_program.sh"
 kept() { cp "$work/frames/screen0.png" "$work/day_chart.png" && convert "$work/day_chart.png" info: >/dev/null 2>&1; }
 # The pixels of one colour in the price box (left of the price scale, above
 # the first indicator box).
@@ -38,9 +33,7 @@ pixels() {
 
 # The first start restarts its cycle on the server's name table; the keys
 # reach the quote main screen of the second cycle: 台泥, 鴻海, 台積電, 長榮.
-TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
-  "$bin" --headless --data "$data" --frame-dump "$work/frames" --keys DOWN,DOWN,F8 >"$work/out" 2>&1 &
-program_pid=$!
+start DOWN,DOWN,F8
 wait_for 150 traced "[Tek] 日線 IN 2330" || fail "F8 on 2330 did not open its day chart"
 # 2330 trades (its volume changes once): today's bar has a price.
 "$ddeclient" --socket "$work/dde.sock" --count 2 2330 VOLUME >"$work/dde.out" 2>&1 || fail "2330 did not trade"
@@ -57,11 +50,7 @@ down=0
 wait_for 30 candles || fail "the price box has $up red and $down dark cyan pixels: no up or no down candles"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/day_chart.png" "$TQ_SNAPSHOT_DIR/" || true
 
-kill -TERM "$program_pid"
-rc=0
-wait "$program_pid" || rc=$?
-program_pid=""
-[ "$rc" = 0 ] || fail "twquote ended with $rc"
+stop
 log
 line=$(grep -F "[Tek] 日線 2330 K線數[" "$work/log" | tail -n 1)
 [ -n "$line" ] || fail "the day chart did not say its bars"

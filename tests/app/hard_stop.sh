@@ -17,9 +17,7 @@ fail() {
 . "$(dirname "$0")/loopback_server.sh"
 . "$(dirname "$0")/headless_program.sh"
 start_server "$server" --scenario tcp-realtime --interval 20
-data=$work/data
-mkdir -p "$data" "$work/frames"
-printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+program_data
 
 # The ticks on disk, "FILE KEY COUNT" per key of the listed, OTC and
 # warrant day files.

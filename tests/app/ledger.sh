@@ -8,11 +8,6 @@ set -euo pipefail
 bin=$1
 server=$2
 work=$(mktemp -d)
-fail() {
-  echo "ledger: $1"
-  [ -e "$work/log" ] && grep -v pNewItem "$work/log" | tail -n 40
-  exit 1
-}
 . "$(dirname "$0")/loopback_server.sh"
 start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
 program_data

@@ -12,6 +12,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# fail TEXT: the script's name and TEXT, then the end of the program's trace;
+# exit 1. A script with more to show defines its own before sourcing this.
+declare -F fail >/dev/null || fail() {
+  echo "$(basename "$0" .sh | tr _ ' '): $1"
+  [ -e "$work/log" ] && grep -v pNewItem "$work/log" | tail -n 40
+  exit 1
+}
+
 . "$(dirname "${BASH_SOURCE[0]}")/session_lib.sh"
 
 # program_data [LINE...]: the program's data folder $data ($work/data) with a

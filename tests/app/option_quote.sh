@@ -11,40 +11,20 @@ command -v convert >/dev/null || { echo "option quote: no ImageMagick, skipped";
 bin=$1
 server=$2
 work=$(mktemp -d)
-fail() {
-  echo "option quote: $1"
-  [ -e "$work/log" ] && grep -v pNewItem "$work/log" | tail -n 40
-  exit 1
-}
 . "$(dirname "$0")/loopback_server.sh"
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
-data=$work/data
-mkdir -p "$data" "$work/frames"
-printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+program_data
 # The option columns: 買權, 買進1C, 賣出1C, 總量C, 隱含C, 履約價, 賣權, 買進1P,
 # 賣出1P, 總量P, 隱含P.
 mkdir -p "$data/SYSTEM"
 printf '[OPT]\r\nUsingItem=1\r\nItem1=11 1 4 6 18 28 0 29 32 34 46 56\r\n' >"$data/SYSTEM/QUOTITLE.INI"
 
-run() {
-  rm -f "$work/trace"
-  TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" \
-    "$bin" --headless --data "$data" --frame-dump "$work/frames" --keys "$1" >"$work/out" 2>&1 &
-  program_pid=$!
-}
-stop() {
-  kill -TERM "$program_pid"
-  local rc=0
-  wait "$program_pid" || rc=$?
-  program_pid=""
-  [ "$rc" = 0 ] || fail "twquote ended with $rc"
-}
-fresh() { [ -e "$work/frames/screen0.png" ] && [ "$(stat -c %Y "$work/frames/screen0.png")" -gt "$1" ]; }
+. "$(dirname "$0")/headless_program.sh"
 kept() { cp "$work/frames/screen0.png" "$work/option_quote.png" && convert "$work/option_quote.png" info: >/dev/null 2>&1; }
 rows() { log; grep -E "\[選擇權報價\]序列.*履約價\[[1-9][0-9]*\]列" "$work/log" >/dev/null; }
 
 # Alt+L, the first series, and the screen stays open for a picture.
-run A_L,DOWN,ENTER
+start A_L,DOWN,ENTER
 wait_for 150 traced "[iOptionQuotation] IN" || fail "Alt+L did not open the option screen"
 wait_for 30 rows || fail "the option screen built no strike row"
 traced "[選擇權商品選單]Key[" || fail "the picker did not say its choice"
@@ -64,7 +44,7 @@ stop
 
 # ESC leads back to the quote main screen (the saved quote type is no
 # longer the option screen's).
-run A_L,DOWN,ENTER,ESC
+start A_L,DOWN,ENTER,ESC
 wait_for 120 traced "[iOptionQuotation] OUT" || fail "ESC did not leave the option screen"
 at_least() { log; [ "$(grep -cF -- "$1" "$work/log" || true)" -ge "$2" ]; }
 wait_for 60 at_least "[iQuoteMain] IN" 2 || fail "ESC did not lead back to the quote main screen"

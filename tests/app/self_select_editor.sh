@@ -20,9 +20,7 @@ fail() {
 }
 . "$(dirname "$0")/loopback_server.sh"
 start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
-data=$work/data
-mkdir -p "$data" "$work/frames"
-printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+program_data
 
 . "$(dirname "$0")/quote_screen_runs.sh"
 want=$(printf '台泥\n台積電\n' | sort | tr '\n' ' ')

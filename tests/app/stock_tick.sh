@@ -15,11 +15,6 @@ server=$2
 tickdump=$3
 ddeclient=$4
 work=$(mktemp -d)
-fail() {
-  echo "stock tick: $1"
-  [ -e "$work/log" ] && grep -v pNewItem "$work/log" | tail -n 40
-  exit 1
-}
 . "$(dirname "$0")/loopback_server.sh"
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
 program_data
