@@ -324,6 +324,7 @@ int FO_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
     case '+': v.vZoomOutStep(); saveWithPositions(); return 0;
     case '-': v.bZoomBy(1); saveWithPositions(); return 0;
     case '_': v.bZoomBy(1); save(); return 0;
+    case 'T': v.bSelectPeriod(); return 0;
     case '\\': v.vToggleRightScale(); return 0;
     case '`':
     case '~': v.vCycleCursorMode(); save(); return 0;

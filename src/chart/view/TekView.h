@@ -9,6 +9,7 @@
 #include "frame/ScreenHelpers.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +108,22 @@ public:
 
     void vDrawValuePanel();
     void vDrawFrame();
+
+    // A date range picked by the user shown as the window, the cursor on its
+    // first bar; false when cancelled or no bar lies in the range.
+    bool bSelectPeriod();
+    // 1 "日  線", 2 another section with "日", 3 "週  線", 4 "月  線", 0 else (minutes).
+    static int iClassifySection(const std::string& sSection);
+    // The bar whose date text starts with the text (binary search, case ignored).
+    int iFindBarByDateText(const std::string& sText);
+    // The first and last bars of the days [iFrom, iTo] (day numbers); false
+    // with the message "您所選的日期沒有歷史資料" when no bar is of either day.
+    bool bFindDayRange(int32_t iFrom, int32_t iTo, int& iFirst, int& iLast);
+    // Seams of the period selection: the date-text range picker (null: the
+    // bar picker over the document) and the message (null: a message box).
+    std::function<bool(const std::string& sFirst, const std::string& sLast, std::string& sFrom, std::string& sTo)>
+        m_fnPickDateTexts;
+    std::function<void(const std::string&)> m_fnMessage;
 
     int iCursor() const { return m_iCursor; }
     int iFirstBar() const { return m_iFirst; }

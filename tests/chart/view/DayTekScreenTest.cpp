@@ -17,6 +17,7 @@
 #include "foundation/IniKeeper.h"
 #include "kernel/ApKernel.h"
 #include "kernel/KernelLookup.h"
+#include "lists/HistoryDateRange.h"
 #include "lists/Shuttle.h"
 #include "platform/WinPath.h"
 #include "shell/IniRef.h"
@@ -232,6 +233,25 @@ TEST_F(DayTekScreen, AltTwoStoresWeeksInTheFileAndComesAgain) {
     iNext = -1;
     EXPECT_EQ(t.iOnKey(&iKey, &iNext, m_oNavigator), 0) << "weeks already";
     EXPECT_EQ(iNext, -1);
+}
+
+// T: the period picked in the date-range dialog becomes the window.
+bool bTenDays(int32_t iFirst, int32_t, int32_t& iStart, int32_t& iEnd) {
+    iStart = iFirst + 14;  // 2024-01-15, a Monday: bar 10
+    iEnd = iFirst + 25;    // 2024-01-26, a Friday: bar 19
+    return true;
+}
+
+TEST_F(DayTekScreen, TShowsThePeriodPickedByDates) {
+    FO_DAY_TEK_SCREEN& s = rScreen(kDaily);
+    ASSERT_TRUE(s.bPrepare());
+    vSetDateRangeRunner(&bTenDays);
+    int iKey = 'T', iNext = -1;
+    EXPECT_EQ(s.iOnKey(&iKey, &iNext, m_oNavigator), 0);
+    vSetDateRangeRunner(nullptr);
+    EXPECT_EQ(m_pView->iFirstBar(), 10);
+    EXPECT_EQ(m_pView->iBarCount(), 10);
+    EXPECT_EQ(m_pView->iCursor(), 10);
 }
 
 }  // namespace

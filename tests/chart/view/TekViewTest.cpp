@@ -1,7 +1,7 @@
 // The chart view over a document of test bars with the test charts, on a
 // full headless screen: the window and cursor rules, the options stored and
 // read back, the redraw cycle's draw/remove pair, the value cells and the
-// frame, and a snapshot of the whole view.
+// frame, a snapshot of the whole view, and the period picked by dates.
 #include "chart/view/DayDoc.h"
 #include "chart/view/TekView.h"
 
@@ -14,6 +14,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/IniFile.h"
 #include "foundation/IniKeeper.h"
+#include "lists/HistoryDateRange.h"
 #include "platform/WinPath.h"
 #include "shell/IniRef.h"
 
@@ -295,6 +296,158 @@ TEST_F(TekViewTest, SnapshotOfTheViewWithItsFrameFourBoxesAndTheValuePanel) {
     EXPECT_EQ(sReadText(v.iLeftPartWidth(), 1, 2, F, 7), "收");
     EXPECT_EQ(sReadText(v.iLeftPartWidth() - v.iDateWidth(), 1, 8, F, 6), C_DAY_DOC_MILD::sRocDateText(m_oDoc.m_vRecords[199].lTime));
     vExpectGolden("view_day_1024");
+}
+
+// ---- the period picked by dates ---------------------------------------------
+
+// The dialog's answer for the next period selection; false: cancelled.
+bool g_bDialogAnswers = true;
+int32_t g_lDialogFrom = 0, g_lDialogTo = 0, g_lOfferedFirst = 0, g_lOfferedLast = 0;
+bool bScriptedRange(int32_t iFirst, int32_t iLast, int32_t& iStart, int32_t& iEnd) {
+    g_lOfferedFirst = iFirst;
+    g_lOfferedLast = iLast;
+    if (!g_bDialogAnswers) return false;
+    iStart = g_lDialogFrom;
+    iEnd = g_lDialogTo;
+    return true;
+}
+
+class TekViewPeriod : public TekViewTest {
+protected:
+    void SetUp() override {
+        TekViewTest::SetUp();
+        vSetDateRangeRunner(&bScriptedRange);
+        g_bDialogAnswers = true;
+    }
+    void TearDown() override {
+        vSetDateRangeRunner(nullptr);
+        TekViewTest::TearDown();
+    }
+    // Bars on the days 19700-19709 and 19720-19729: a gap of ten days.
+    void vGappedBars() {
+        m_oDoc.m_vRecords = testcharts::vTestBars(20);
+        for (int i = 0; i < 20; ++i) m_oDoc.m_vRecords[static_cast<size_t>(i)].lTime = 86400 * (19700 + i + (i >= 10 ? 10 : 0)) + 43200;
+    }
+    C_TEK_VIEW& rPeriodView() {
+        C_TEK_VIEW& v = rView("");
+        vFirstDraw(v);
+        v.m_fnMessage = [this](const std::string& s) { m_vsMessages.push_back(s); };
+        return v;
+    }
+    std::vector<std::string> m_vsMessages;
+};
+
+TEST_F(TekViewPeriod, SectionKinds) {
+    const std::pair<const char*, int> rows[] = {{"日  線", 1}, {"3日線", 2}, {"週  線", 3}, {"月  線", 4},
+                                                {"五分線", 0}, {"", 0}};
+    for (const auto& r : rows) EXPECT_EQ(C_TEK_VIEW::iClassifySection(r.first), r.second) << r.first;
+}
+
+// Days of no bar take the bars next to them; days around the whole gap
+// alone show the message.
+TEST_F(TekViewPeriod, DayRangesOverAGapInTheHistory) {
+    vGappedBars();
+    C_TEK_VIEW& v = rPeriodView();
+    struct Row {
+        int32_t iFrom, iTo;
+        bool bFound;
+        int iFirst, iLast;
+    };
+    const Row rows[] = {
+        {19703, 19706, true, 3, 6},    // both days traded
+        {19690, 19705, true, 0, 5},    // from before the first bar
+        {19725, 19800, true, 15, 19},  // to after the last bar
+        {19707, 19715, true, 7, 9},    // to in the gap: the bar before it
+        {19712, 19722, true, 10, 12},  // from in the gap: the bar after it
+        {19712, 19718, false, -1, -1}, // only the gap
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.iFrom << "-" << r.iTo);
+        m_vsMessages.clear();
+        int iFirst = -1, iLast = -1;
+        EXPECT_EQ(v.bFindDayRange(r.iFrom, r.iTo, iFirst, iLast), r.bFound);
+        if (r.bFound) {
+            EXPECT_EQ(iFirst, r.iFirst);
+            EXPECT_EQ(iLast, r.iLast);
+            EXPECT_TRUE(m_vsMessages.empty());
+        } else {
+            EXPECT_EQ(m_vsMessages, std::vector<std::string>{"您所選的日期沒有歷史資料"});
+        }
+    }
+}
+
+TEST_F(TekViewPeriod, DateTextSearchFindsABarWithThePrefix) {
+    C_TEK_VIEW& v = rPeriodView();
+    const int n = m_oDoc.iGetRecordCount();
+    for (int i : {0, 1, 57, 120, n - 1}) EXPECT_EQ(v.iFindBarByDateText(m_oDoc.sGetBarDateText(i)), i);
+    // A month prefix: one of the month's bars, not necessarily its first.
+    const std::string sMonth = m_oDoc.sGetBarDateText(100).substr(0, 6);
+    const int k = v.iFindBarByDateText(sMonth);
+    EXPECT_EQ(m_oDoc.sGetBarDateText(k).substr(0, 6), sMonth);
+    EXPECT_EQ(v.iFindBarByDateText("000"), 0) << "before every bar";
+}
+
+// The picked days become the window, the cursor on the first of them; a
+// range wider than the plot shows P bars of one pixel.
+TEST_F(TekViewPeriod, PickedDaysBecomeTheWindow) {
+    m_oDoc.m_vRecords = testcharts::vTestBars(1500);
+    C_TEK_VIEW& v = rPeriodView();
+    const T_BoxRect& r = v.rBox(0).m_rcPlot;
+    const int P = r.right - r.left - 2;
+    ASSERT_LT(P, 1500);
+    struct Row {
+        int32_t iFrom, iTo;
+        int iFirst, iCount;
+    };
+    const Row rows[] = {
+        {19710, 19729, 10, 20},    // 20 days
+        {19729, 19710, 10, 20},    // picked the other way round
+        {19700, 19700 + 1499, 0, P},  // more bars than pixels
+    };
+    for (const Row& w : rows) {
+        SCOPED_TRACE(testing::Message() << w.iFrom << "-" << w.iTo);
+        g_lDialogFrom = w.iFrom;
+        g_lDialogTo = w.iTo;
+        ASSERT_TRUE(v.bSelectPeriod());
+        EXPECT_EQ(g_lOfferedFirst, 19700);
+        EXPECT_EQ(g_lOfferedLast, 19700 + 1499);
+        EXPECT_EQ(v.iFirstBar(), w.iFirst);
+        EXPECT_EQ(v.iBarCount(), w.iCount);
+        EXPECT_EQ(v.iCursor(), w.iFirst);
+    }
+    // Cancelled: nothing changes.
+    g_bDialogAnswers = false;
+    const int iFirst = v.iFirstBar(), iCount = v.iBarCount(), iCursor = v.iCursor();
+    EXPECT_FALSE(v.bSelectPeriod());
+    EXPECT_EQ(v.iFirstBar(), iFirst);
+    EXPECT_EQ(v.iBarCount(), iCount);
+    EXPECT_EQ(v.iCursor(), iCursor);
+}
+
+// Week bars go by their date texts: the picker is offered the first and the
+// last, and its answer is found by the search.
+TEST_F(TekViewPeriod, WeekBarsByTheirDateTexts) {
+    m_oDoc.m_sTitle = "週  線";
+    g_lOfferedFirst = 0;
+    C_TEK_VIEW& v = rPeriodView();
+    std::string sOfferedFirst, sOfferedLast;
+    v.m_fnPickDateTexts = [&](const std::string& a, const std::string& b, std::string& f, std::string& t) {
+        sOfferedFirst = a;
+        sOfferedLast = b;
+        f = m_oDoc.sGetBarDateText(40);
+        t = m_oDoc.sGetBarDateText(59);
+        return true;
+    };
+    ASSERT_TRUE(v.bSelectPeriod());
+    EXPECT_EQ(sOfferedFirst, m_oDoc.sGetBarDateText(0));
+    EXPECT_EQ(sOfferedLast, m_oDoc.sGetBarDateText(199));
+    EXPECT_EQ(v.iFirstBar(), 40);
+    EXPECT_EQ(v.iCursor(), 40);
+    // Week bars: the window takes as many bars as fit at the range's width.
+    const T_BoxRect& r = v.rBox(0).m_rcPlot;
+    const int P = r.right - r.left - 2;
+    EXPECT_EQ(v.iBarCount(), (P + 1) / ((P + 1) / 20));
+    EXPECT_EQ(g_lOfferedFirst, 0) << "no date-range dialog for week bars";
 }
 
 }  // namespace
