@@ -10,12 +10,15 @@
 #include "platform/Big5.h"
 #include "lists/StockList.h"
 #include "platform/Clock.h"
+#include "screens/quote/QuoteMain.h"
 #include "screens/quote/ReadWriteScreen.h"
+#include "shell/SystemConfig.h"
 #include "shell/AppAccessors.h"
 #include "shell/ScreenEntries.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -100,6 +103,23 @@ const char* const kKernelReloads[] = {"台灣櫃檯", "台灣上市", "台灣權
                                       // The OTC kernel names itself so: both forms rebuild.
                                       "台灣上櫃"};
 
+constexpr const char* kKindLinkChannel = "分類股連動機制";
+
+// A category number as the linkage writes it: digits only.
+bool bStrictNumber(const std::string& s, int32_t& n) {
+    if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    n = std::atoi(s.c_str());
+    return true;
+}
+
+std::vector<std::string> vSplit(const std::string& s) {
+    std::vector<std::string> v(1);
+    for (char c : s)
+        if (c == ',') v.emplace_back();
+        else v.back() += c;
+    return v;
+}
+
 std::string sFront(N_System::N_Channel::C_Channel& ch) {
     const unsigned char* p = ch.pFrontData();
     const int n = ch.iFrontSize();
@@ -117,6 +137,7 @@ C_ClassQuoMain::C_ClassQuoMain(C_SHUTTLE* pShuttle, I_ClassMembers* pMembers, in
           m_pClassData.get(), pMembers ? pMembers : m_iKind == kUserKind ? &rUserSectorMembers() : nullptr)) {
     m_oKernelReload.iOpenListener("需要重新Reload的Kernel");
     m_oUserReload.iOpenListener("需要重新Reload的自設類股");
+    m_oKindLink.iOpenListener(kKindLinkChannel);
     vGridOptions(m_oClassGrid, m_pClassData.get());
     vSetColumns(m_oClassGrid, kColumns, std::size(kColumns));
     vGridOptions(m_oKindGrid, m_pKindData.get());
@@ -324,6 +345,7 @@ void C_ClassQuoMain::vReloadKindGrids() {
     vSetKindTitleColumn();
     iBugOut(0, "[C_ClassQuoMain]類股[%d]成分股[%d]檔", m_pKindData->m_iSectorId, m_pKindData->iGetRowCount());
     m_oKindGrid.vDraw();
+    vBroadcastClass();
 }
 
 void C_ClassQuoMain::vCycleKindView() {
@@ -396,7 +418,8 @@ int32_t C_ClassQuoMain::iOnKey(int32_t iCode) {
         return 0;
     }
     case KEY_PGUP: case KEY_PGDN: case KEY_END: case KEY_HOME: case KEY_UP: case KEY_DOWN:
-        if (m_pFocus == &m_oClassGrid) vReloadKindGrids();
+        if (m_pFocus == &m_oClassGrid) m_bKindView ? vReloadKindGrids() : vBroadcastClass();
+        else if (bKindFocused()) vBroadcastStock();
         return 0;
     default: return 0;
     }
@@ -427,6 +450,42 @@ void C_ClassQuoMain::vOnTimers() {
     m_oClassGrid.vDraw();
 }
 
+void C_ClassQuoMain::vBroadcastClass() {
+    if (!g_tConfig.bKindQuoControl) return;
+    const int32_t iSector = iCursorSector();
+    if (iSector < 0) return;
+    char sz[64];
+    std::snprintf(sz, sizeof sz, m_iKind == kUserKind ? "報價畫面,USER_STOCK_KINDSELF,%d" : "報價畫面,USER_STOCK_KIND,%d",
+                  static_cast<int>(iSector));
+    N_System::N_Channel::C_Channel out;
+    out.iOpenBroadcaster(kKindLinkChannel);
+    out.iSend(sz, static_cast<int>(std::strlen(sz)) + 1);
+    out.vClose();
+}
+
+void C_ClassQuoMain::vBroadcastStock() {
+    if (!g_tConfig.bQuoControl) return;
+    const void* p = m_pKindData->pGetRow(iCursor(m_oKindGrid));
+    if (!p) return;
+    C_Quote_Main::vSendLinkage(static_cast<const T_KindQuoRow*>(p)->tKey);
+}
+
+void C_ClassQuoMain::vLinkClass(int32_t iSector) {
+    if (!bKindFocused() || m_pKindData->bIsShownSector(iSector)) return;
+    // Only a sector the category grid lists.
+    const std::vector<int32_t>& a = m_pClassData->m_aSectors;
+    if (std::find(a.begin(), a.end(), iSector) == a.end()) return;
+    m_pKindData->m_iSectorId = iSector;
+    m_bLinked = 1;
+    m_pKindData->vLoadKindRows(-1);
+    vSetCursor(m_oClassGrid, m_pKindData->m_iSectorPosition);
+    if (m_byKindSortOn) m_pKindData->vSortByTitle(m_sKindSortTitle, m_byKindSortOn, m_byKindAscending);
+    vSetCursor(m_oKindGrid, 0);
+    vSetKindTitleColumn();
+    iBugOut(0, "[C_ClassQuoMain]連動類股[%d]成分股[%d]檔", iSector, m_pKindData->iGetRowCount());
+    m_oKindGrid.vDraw();
+}
+
 int32_t C_ClassQuoMain::iCheckChannels() {
     while (m_oKernelReload.bHasMessage()) {
         const std::string sText = sFront(m_oKernelReload);
@@ -446,6 +505,15 @@ int32_t C_ClassQuoMain::iCheckChannels() {
         m_pClassData->vReloadClassNames();
         vLayoutClassQuo();
     }
+    while (m_oKindLink.bHasMessage()) {
+        const std::vector<std::string> f = vSplit(sFront(m_oKindLink));
+        m_oKindLink.vPopFront();
+        int32_t n = 0;
+        if (m_byKindLinkIn && bKindFocused() && m_iRightMode == 2 && f.size() == 3 && bStrictNumber(f[2], n) &&
+            f[1] == (m_iKind == kUserKind ? "USER_STOCK_KINDSELF" : "USER_STOCK_KIND"))
+            vLinkClass(n);
+        m_bLinked = 0;
+    }
     return 0;
 }
 
@@ -463,6 +531,7 @@ int32_t C_ClassQuoMain::iRun() {
     vSetBounds();
     m_oClassGrid.vSetFocus(true);
     vDrawScreen();
+    vBroadcastClass();
     int32_t iResult = 0;
     while (iResult <= 0) {
         if ((iResult = iCheckChannels()) > 0) break;

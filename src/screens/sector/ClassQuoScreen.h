@@ -78,6 +78,13 @@ public:
     // One pass of the reload notices: 1 or 2 rebuilds the screen (system,
     // user), 157 re-enters it, 0 stays.
     int32_t iCheckChannels();
+    // Sector linkage: the category under the cursor is announced while
+    // "IS_KindQuoControl" is on, the stock under stock grid 1's cursor while
+    // "IS_QuoControl" is on; stock grid 1 alone, focused, follows another
+    // window's sector.
+    void vBroadcastClass();
+    void vBroadcastStock();
+    void vLinkClass(int32_t iSector);
 
     C_SystemClassQuoData& rClassData() { return *m_pClassData; }
     C_SystemKindQuoData& rKindData() { return *m_pKindData; }
@@ -86,6 +93,8 @@ public:
 
     const int32_t m_iKind;
     uint8_t m_bKindView = 0;
+    uint8_t m_bLinked = 0;
+    uint8_t m_byKindLinkIn = 1;
     int32_t m_iRightMode = 0;
     // Stock grid 1's sort: title, on, ascending.
     std::string m_sKindSortTitle = "名稱";
@@ -121,6 +130,7 @@ private:
     T_ScreenTimer m_tRefresh;
     N_System::N_Channel::C_Channel m_oKernelReload;
     N_System::N_Channel::C_Channel m_oUserReload;
+    N_System::N_Channel::C_Channel m_oKindLink;
 };
 
 // The run results 1 and 2 rebuild the screen: the market's sectors, the user's.

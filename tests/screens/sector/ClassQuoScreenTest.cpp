@@ -10,6 +10,7 @@
 #include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"
 #include "platform/WinPath.h"
+#include "shell/SystemConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +239,84 @@ TEST(UserSectorName, SkipsTheNumberAndCutsAtACharacter) {
         {"301 一二三四五六七八九十", "一二三四五六七八九"},
     };
     for (const auto& [sIn, sOut] : cases) EXPECT_EQ(sUserSectorName(sIn), sOut) << sIn;
+}
+
+std::vector<std::string> vDrain(N_System::N_Channel::C_Channel& c) {
+    std::vector<std::string> v;
+    while (c.bHasMessage()) {
+        v.emplace_back(reinterpret_cast<const char*>(c.pFrontData()));
+        c.vPopFront();
+    }
+    return v;
+}
+
+TEST_F(ClassQuoScreenTest, TheCategoryUnderTheCursorIsAnnouncedOnlyWithKindLinkageOn) {
+    const T_SystemConfig saved = g_tConfig;
+    N_System::N_Channel::C_Channel in;
+    in.iOpenListener("分類股連動機制");
+    for (bool bOn : {false, true}) {
+        g_tConfig.bKindQuoControl = bOn;
+        C_ClassQuoMain screen(&m_shuttle, &m_members);
+        m_pHost->vPost(KEY_DOWN);
+        m_pHost->vPost(27);
+        screen.iRun();
+        const std::vector<std::string> v = vDrain(in);
+        if (bOn)
+            EXPECT_EQ(v, (std::vector<std::string>{"報價畫面,USER_STOCK_KIND,4", "報價畫面,USER_STOCK_KIND,7"}));
+        else
+            EXPECT_TRUE(v.empty());
+    }
+    g_tConfig = saved;
+}
+
+TEST_F(ClassQuoScreenTest, TheStockGridAloneFollowsAListedSectorOfAnotherWindow) {
+    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    screen.rClassData().vLoadClassRows();
+    screen.vSetBounds();
+    screen.iOnKey(KEY_INS);   // split: the category grid has the focus
+    vSend("分類股連動機制", "報價畫面,USER_STOCK_KIND,7");
+    screen.iCheckChannels();
+    EXPECT_EQ(screen.rKindData().m_iSectorId, 4);
+    screen.iOnKey(KEY_INS);   // the stock grid alone, focused
+    struct T_Case {
+        const char* pszText;
+        int32_t iSector;
+    } const cases[] = {
+        {"報價畫面,USER_STOCK_KIND,9", 4},       // not a listed sector
+        {"報價畫面,USER_STOCK_KIND,7x", 4},      // not a number
+        {"報價畫面,USER_STOCK_KINDSELF,7", 4},   // a user group on a system screen
+        {"報價畫面,USER_STOCK_KIND", 4},
+        {"報價畫面,USER_STOCK_KIND,7", 7},
+    };
+    for (const T_Case& c : cases) {
+        vSend("分類股連動機制", c.pszText);
+        screen.iCheckChannels();
+        EXPECT_EQ(screen.rKindData().m_iSectorId, c.iSector) << c.pszText;
+    }
+    EXPECT_EQ(screen.rKindData().iGetRowCount(), 1);
+    EXPECT_EQ(screen.m_bLinked, 0);
+}
+
+TEST_F(ClassQuoScreenTest, TheStockUnderTheStockCursorIsAnnouncedOnlyWithQuoteLinkageOn) {
+    const T_SystemConfig saved = g_tConfig;
+    N_System::N_Channel::C_Channel in;
+    in.iOpenListener("連動機制#00");
+    for (bool bOn : {false, true}) {
+        g_tConfig.bQuoControl = bOn;
+        C_ClassQuoMain screen(&m_shuttle, &m_members);
+        for (int k : {KEY_INS, KEY_TAB, KEY_DOWN}) m_pHost->vPost(k);
+        m_pHost->vPost(27);
+        screen.iRun();
+        const std::vector<std::string> v = vDrain(in);
+        if (bOn) {
+            ASSERT_EQ(v.size(), 2u);
+            EXPECT_EQ(v[0].rfind("走勢畫面,145,", 0), 0u) << v[0];
+            EXPECT_EQ(v[1].rfind("技術分析,", 0), 0u) << v[1];
+        } else {
+            EXPECT_TRUE(v.empty());
+        }
+    }
+    g_tConfig = saved;
 }
 
 }  // namespace
