@@ -14,6 +14,7 @@
 #include "app/StockInfoPageServices.h"
 #include "app/StockPageServices.h"
 #include "app/TaskStateWiring.h"
+#include "app/RecommendSet.h"
 #include "chart/framework/ChartRegistry.h"
 #include "decode/LegacyPackets.h"
 #include "display/ShellBoxEntries.h"
@@ -136,6 +137,8 @@ int main(int argc, char** argv) {
     iBugOut(0, "[程式初始化] data root %s", N_Platform::sDataRoot().c_str());
     // The grid takes its CONFIG.DAT values from every read of the file.
     vInstallConfigCopies();
+    // The chip analysis reads the institutional tables of the recommended-stock file.
+    vInstallRecommendSet();
     // The process-wide objects, in their one order, before anything else.
     vAddShellProcessObjects(rProcessObjects());
     rProcessObjects().vAdd(

@@ -147,3 +147,7 @@ bool bSaveDataSetFile(const char* pszPath, const C_DataSet& rSet, const char* ps
     if (!bFrameSet(rSet, ePacking(pszPacking), bytes)) return false;
     return bWriteFileAtomic(pszPath, bytes);
 }
+
+bool bDataSetFileBytes(const C_DataSet& rSet, const char* pszPacking, std::string& sBytes) {
+    return bFrameSet(rSet, ePacking(pszPacking), sBytes);
+}

@@ -43,3 +43,5 @@ public:
 // and a stream that went wrong.
 bool bLoadDataSetFile(const char* pszPath, C_DataSet& rSet, const char* pszPacking);
 bool bSaveDataSetFile(const char* pszPath, const C_DataSet& rSet, const char* pszPacking);
+// The bytes such a file would hold, for a sender instead of a disk.
+bool bDataSetFileBytes(const C_DataSet& rSet, const char* pszPacking, std::string& sBytes);

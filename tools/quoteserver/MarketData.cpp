@@ -3,7 +3,13 @@
 #include "quoteserver/MarketClock.h"
 
 #include "decode/SecondsCount.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/DataSetTableRef.h"
 #include "foundation/DyTableDataFileIO.h"
+#include "foundation/ScreenSetting.h"
 #include "kernel/DyFieldNames.h"
 #include "kernel/DyPacketRecord.h"
 #include "kernel/DyValue.h"
@@ -140,6 +146,68 @@ C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants,
         t.iShares = 1000 * std::max(v[i].iDailyVolume, 1) * 50;
         m_vEmerging.push_back(t);
     }
+}
+
+std::vector<uint8_t> C_MarketData::vRecommendFile() const {
+    // MENU names the two page groups with the trade date; each group has two
+    // pages over the listed and OTC stocks; the six institutional tables
+    // carry each stock's net lots and volumes.
+    std::vector<const T_Stock*> v;
+    for (const T_Stock& t : m_vStocks)
+        if (t.byType == 0) v.push_back(&t);
+    C_DataSet set;
+    char szDate[16];
+    std::snprintf(szDate, sizeof szDate, "%08d", iYmd());
+    {
+        C_DataSetTable* p = set.pTable("MENU");
+        C_DataSetTableRef ref(p);
+        ref.bAddStringColumn("TABLE_NAME", "");
+        ref.bAddStringColumn("DATE", "");
+        for (const char* g : {"法人買", "法人賣"}) {
+            C_DataSetRow r(p);
+            r.iAppendRow();
+            r.tGetCell("TABLE_NAME").vSetString(g);
+            r.tGetCell("DATE").vSetString(szDate);
+        }
+    }
+    auto vStrings = [&set](const char* pszTable, const char* pszColumn, const std::vector<std::string>& vValues) {
+        C_DataSetTable* p = set.pTable(pszTable);
+        C_DataSetTableRef(p).bAddStringColumn(pszColumn, "");
+        for (const std::string& s : vValues) {
+            C_DataSetRow r(p);
+            r.iAppendRow();
+            r.tGetCell(pszColumn).vSetString(s);
+        }
+    };
+    std::vector<std::string> vFirst, vSecond;
+    for (size_t i = 0; i < v.size(); ++i) (i % 2 ? vSecond : vFirst).push_back(v[i]->sCode);
+    vStrings("法人買", "TABLE_NAME", {"外資買超", "投信買超"});
+    vStrings("法人賣", "TABLE_NAME", {"外資賣超", "投信賣超"});
+    vStrings("外資買超", "ID", vFirst);
+    vStrings("投信買超", "ID", vSecond);
+    vStrings("外資賣超", "ID", vSecond);
+    vStrings("投信賣超", "ID", vFirst);
+    int k = 0;
+    for (const char* pszTable : {"外資買1", "外資賣1", "投信買1", "投信賣1", "自營買1", "自營賣1"}) {
+        C_DataSetTable* p = set.pTable(pszTable);
+        C_DataSetTableRef ref(p);
+        ref.bAddStringColumn("ID", "");
+        for (const char* c : {"前買賣張", "買賣張", "前總量", "總量"}) ref.bAddDoubleColumn(c, 0);
+        const double dSign = k % 2 ? -1 : 1;
+        for (size_t i = 0; i < v.size(); ++i) {
+            C_DataSetRow r(p);
+            r.iAppendRow();
+            r.tGetCell("ID").vSetString(v[i]->sCode);
+            r.tGetCell("前買賣張").vSetDouble(dSign * static_cast<double>(100 + 10 * i + k));
+            r.tGetCell("買賣張").vSetDouble(dSign * static_cast<double>(200 + 10 * i + k));
+            r.tGetCell("前總量").vSetDouble(static_cast<double>(1000 + 100 * i));
+            r.tGetCell("總量").vSetDouble(static_cast<double>(1200 + 100 * i));
+        }
+        ++k;
+    }
+    std::string s;
+    if (!bDataSetFileBytes(set, "ZIP", s)) return {};
+    return std::vector<uint8_t>(s.begin(), s.end());
 }
 
 std::vector<uint8_t> C_MarketData::vNameTable() const {

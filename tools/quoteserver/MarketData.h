@@ -177,6 +177,11 @@ public:
     // The XNAME8.STK image of those stocks and warrants (kind 0 listed, 1
     // OTC, 2 warrants, with the market categories and the industries).
     std::vector<uint8_t> vNameTable() const;
+    // The recommended-stock file (ATL\\RCMDSTK.TJG, a packed data set): two
+    // page groups of the trade date, each with a listed and an OTC page of
+    // the stocks it plays, and the six institutional tables with each
+    // stock's net lots and volumes of the day and the day before.
+    std::vector<uint8_t> vRecommendFile() const;
 
     // The emerging-stock packets ('p', a sub-key, the code word, then the
     // values; prices in hundredths, volumes in shares, amounts in NT$).

@@ -92,6 +92,8 @@ C_QuoteServer::C_QuoteServer(T_ServerOptions tOptions)
         for (auto& f : C_MarketData::vFuturesFiles()) m_vFiles.push_back(std::move(f));
         // The display order of the world indexes.
         m_vFiles.emplace_back("Mapping.TBL", m_market.rGlobal().vMappingTable());
+        // The recommended-stock pages of the quote screens.
+        m_vFiles.emplace_back("ATL\\RCMDSTK.TJG", m_market.vRecommendFile());
     }
 }
 

@@ -276,6 +276,7 @@ void C_Quote_Base::vReadQuoteSettingFile(bool bUser) {
     if (bColumns) vSetNameColumn();
     else vResetSettings(1);
     vBuildFilterConditions();
+    if (!bUser) vLoadSettingValues();
 }
 
 void C_Quote_Base::vSaveQuoteSettingFile(bool bUser) {
@@ -304,6 +305,7 @@ void C_Quote_Base::vSaveQuoteSettingFile(bool bUser) {
     shared.iQuoteTab = m_bQuoteTabsShown;
     if (!bSaveQuoteKindTable(names, bUser, m_iBlock, m_bAllRows != 0, row, shared))
         iBugOut(0, "[C_Quote_Base]vSaveQuoteSettingFile(%s)寫入失敗", szTableName());
+    if (!bUser) vSaveSettingValues();
     m_bChanged = 0;
     vBuildFilterConditions();
 }

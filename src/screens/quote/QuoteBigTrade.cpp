@@ -102,7 +102,7 @@ std::string sLayoutTable(bool bUser) {
 
 // The yyyymmdd text of a local calendar date.
 std::string sDateText(int iYear, int iMonth, int iDay) {
-    char sz[16];
+    char sz[40];
     std::snprintf(sz, sizeof sz, "%04d%02d%02d", iYear, iMonth, iDay);
     return sz;
 }

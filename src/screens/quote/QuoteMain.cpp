@@ -28,6 +28,7 @@
 #include "screens/quote/QuoteClassified.h"
 #include "screens/quote/QuoteFutures.h"
 #include "screens/quote/QuoteIDXTW.h"
+#include "screens/quote/QuoteInvestors.h"
 #include "screens/quote/QuoteOCS.h"
 #include "screens/quote/QuotePortfolio.h"
 #include "frame/StockPageHelpers.h"
@@ -77,7 +78,8 @@ struct T_TypeKey {
 };
 const T_TypeKey kTypeKeys[] = {{147, 1, -1},  {1170, 2, -1}, {403, 35, -1},  {592, 47, -1},
                                {657, 12, -1}, {658, 3, -1},  {1169, 4, 0},   {1173, 46, 1},
-                               {1172, 48, -1}, {1175, 14, -1}, {1426, 43, -1}};
+                               {1172, 48, -1}, {1175, 14, -1}, {1426, 43, -1}, {1424, 41, -1},
+                               {1425, 42, -1}};
 
 // Keys that lead to another screen.
 struct T_ScreenKey {
@@ -244,6 +246,8 @@ void C_Quote_Main::vNewOneQuote(int32_t n) {
         case 14: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_STKOption>(); return;
         case 35: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_TSEOTC>(); return;
         case 47: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_ETF>(); return;
+        case 41: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_Investors>(5); return;
+        case 42: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_Investors>(6); return;
         default:
             iBugOut(0, "[C_Quote_Main]vNewOneQuote(%d)[%d]未知盤別", n, b.user_type);
             b.user_type = 1;

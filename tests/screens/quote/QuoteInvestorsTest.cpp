@@ -1,0 +1,160 @@
+// The recommended-stock pages: the reader of RCMDSTK.TJG (fields by name
+// and type, a missing file), the pages of a group (the later menu row wins,
+// the date title, empty page names), the stored page index and the
+// potential-stock file names of the save dialog's answers.
+#include "QuoteTestFixture.h"
+
+#include "foundation/DataSet.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/DataSetTableBody.h"
+#include "foundation/DataSetTableRef.h"
+#include "foundation/ScreenSetting.h"
+#include "lists/Shuttle.h"
+#include "platform/WinPath.h"
+#include "screens/quote/ExtraContents.h"
+#include "screens/quote/QuoteInvestors.h"
+#include "screens/quote/ReadWriteScreen.h"
+
+#include <initializer_list>
+#include <utility>
+
+using namespace N_Quote;
+using quotetest::C_QuoteScreenTest;
+
+namespace {
+
+using T_Rows = std::vector<std::vector<std::string>>;
+
+// A STRING table of the given columns and rows.
+void vTable(C_DataSet& set, const char* pszName, std::initializer_list<const char*> vColumns, const T_Rows& vRows) {
+    C_DataSetTable* p = set.pTable(pszName);
+    for (const char* c : vColumns) C_DataSetTableRef(p).bAddStringColumn(c, "");
+    for (const auto& row : vRows) {
+        C_DataSetRow r(p);
+        r.iAppendRow();
+        size_t i = 0;
+        for (const char* c : vColumns) r.tGetCell(c).vSetString(i < row.size() ? row[i++] : std::string());
+    }
+}
+
+class QuoteInvestorsTest : public C_QuoteScreenTest {
+protected:
+    void vWrite(const C_DataSet& set) {
+        ASSERT_TRUE(bSaveDataSetFile(N_Platform::sNativePath(C_Extra_Contents::kFile).c_str(), set, "ZIP"));
+    }
+    // MENU with two rows for 法人買 (the later one counts), its group of
+    // three page names (one empty) and the pages' codes.
+    C_DataSet tFile(const std::string& sLaterDate) {
+        C_DataSet set;
+        vTable(set, "MENU", {"TABLE_NAME", "DATE"},
+               {{"法人買", "20240101"}, {"法人賣", "20240202"}, {"法人買", sLaterDate}});
+        vTable(set, "法人買", {"TABLE_NAME"}, {{"買一"}, {""}, {"買二"}});
+        vTable(set, "買一", {"ID"}, {{"1101"}, {"2330"}});
+        vTable(set, "買二", {"ID"}, {{"0050"}});
+        return set;
+    }
+    C_SHUTTLE m_shuttle;
+    C_ReadWrite_SCREEN m_record;
+};
+
+TEST_F(QuoteInvestorsTest, TheReaderGivesFieldsByNameAndTypeAndKeepsItsContentWhenTheFileGoes) {
+    C_DataSet set;
+    vTable(set, "T", {"ID"}, {{"2330"}});
+    C_DataSetTableRef(set.pTable("T")).bAddDoubleColumn("總量", 0);
+    C_DataSetRow(set.pTable("T")).vSeek(0);
+    {
+        C_DataSetRow r(set.pTable("T"));
+        r.vSeek(0);
+        r.tGetCell("總量").vSetDouble(12.5);
+    }
+    vTable(set, "Empty", {"ID"}, {});
+    vWrite(set);
+    C_Extra_Contents c;
+    EXPECT_EQ(nullptr, c.pSelectTable("T")) << "nothing loaded yet";
+    ASSERT_TRUE(c.bLoad());
+    ASSERT_NE(nullptr, c.pSelectTable("T"));
+    EXPECT_FALSE(c.bAtEnd());
+    EXPECT_EQ("2330", c.sGetField("ID"));
+    EXPECT_EQ("", c.sGetField(""));
+    EXPECT_EQ("", c.sGetField("總量")) << "a DOUBLE column read as text";
+    EXPECT_EQ(12.5, c.dGetField("總量"));
+    EXPECT_EQ(0.0, c.dGetField("ID")) << "a STRING column read as a number";
+    EXPECT_EQ(0.0, c.dGetField("nothing"));
+    c.vNextRow();
+    EXPECT_TRUE(c.bAtEnd());
+    EXPECT_EQ("", c.sGetField("ID"));
+    ASSERT_NE(nullptr, c.pSelectTable("Empty"));
+    EXPECT_TRUE(c.bAtEnd());
+    EXPECT_EQ(nullptr, c.pSelectTable("None"));
+    std::remove(N_Platform::sNativePath(C_Extra_Contents::kFile).c_str());
+    EXPECT_FALSE(c.bLoad());
+    EXPECT_NE(nullptr, c.pSelectTable("T")) << "the content loaded before stays";
+}
+
+TEST_F(QuoteInvestorsTest, TheLaterMenuRowNamesTheDateAndEmptyPageNamesAreSkipped) {
+    struct Case {
+        std::string sDate, sTitle;
+    } cases[] = {{"20240315", "03/15"}, {"2024031", ""}, {"", ""}};
+    for (const Case& c : cases) {
+        vWrite(tFile(c.sDate));
+        C_Quote_Investors b(5);
+        ASSERT_TRUE(b.bInitBlock(&m_shuttle, &m_record, 0));
+        EXPECT_EQ(c.sTitle, b.m_sTitle) << c.sDate;
+        EXPECT_EQ((std::vector<std::string>{"買一", "買二"}), b.m_vPageNames);
+        ASSERT_EQ(2u, b.m_vPages.size());
+        EXPECT_EQ(2u, b.m_vPages[0].vKeys.size());
+        b.vSetupTabs();
+        ASSERT_EQ(2u, b.m_oTabs.m_vTabs.size());
+    }
+    // The selling group is absent: no pages, the one default tab.
+    C_Quote_Investors s(6);
+    ASSERT_TRUE(s.bInitBlock(&m_shuttle, &m_record, 0));
+    EXPECT_TRUE(s.m_vPageNames.empty());
+    s.vSetupTabs();
+    ASSERT_EQ(1u, s.m_oTabs.m_vTabs.size());
+    EXPECT_EQ("預設值1", s.m_oTabs.m_vTabs[0]->sTitle);
+}
+
+TEST_F(QuoteInvestorsTest, TheStoredPageOpensWhenTheFileHasItAndTheFirstOtherwise) {
+    C_DataSet set = tFile("20240315");
+    vTable(set, "法人買", {"TABLE_NAME"}, {{"買三"}, {"買四"}});
+    vTable(set, "買四", {"ID"}, {{"1101"}, {"2330"}, {"0050"}});
+    vWrite(set);
+    for (const auto& [iStored, iPage] : std::vector<std::pair<int, int>>{{3, 3}, {0, 0}, {9, 0}, {-2, 0}}) {
+        C_DataSet screen;
+        C_ScreenSetting::bLoadSetting(screen, C_ReadWrite_SCREEN::kFileName);
+        C_DataSetTable* p = screen.pTable("推薦股(610R05)");
+        if (!screen.pFindTable("推薦股(610R05)") || p->pBody()->iFindColumn("TagFlag") < 0) {
+            C_DataSetTableRef(p).bAddInt32Column("TagFlag");
+            C_DataSetRow(p).iAppendRow();
+        }
+        {
+            C_DataSetRow r(p);
+            r.vSeek(0);
+            r.tGetCell("TagFlag").vSetInt32(iStored);
+        }
+        ASSERT_TRUE(C_ScreenSetting::bSaveSetting(screen, C_ReadWrite_SCREEN::kFileName));
+        C_Quote_Investors b(5);
+        ASSERT_TRUE(b.bInitBlock(&m_shuttle, &m_record, 0));
+        b.vLoadSettingValues();
+        EXPECT_EQ(iPage, b.m_iPage) << iStored;
+        if (iPage == 3) {
+            EXPECT_EQ(3u, b.m_vPages[3].vKeys.size());
+        }
+        b.m_iPage = 1;
+        b.vSaveSettingValues();
+        C_Quote_Investors c(5);
+        ASSERT_TRUE(c.bInitBlock(&m_shuttle, &m_record, 0));
+        c.vLoadSettingValues();
+        EXPECT_EQ(1, c.m_iPage);
+    }
+}
+
+TEST_F(QuoteInvestorsTest, TheSaveDialogsAnswerNamesThePotentialStockFile) {
+    const std::pair<int, const char*> cases[] = {{0, "FS_STK.DAT"}, {2, "FS_STK02.dat"}, {12, "FS_STK12.dat"}};
+    for (const auto& [i, psz] : cases) EXPECT_EQ(psz, C_Quote_Investors::sPotentialFile(i));
+}
+
+}  // namespace
