@@ -30,15 +30,18 @@ wait_for 30 rows || fail "the option screen built no strike row"
 traced "[選擇權商品選單]Key[" || fail "the picker did not say its choice"
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the option screen"
-wait_for 30 kept || fail "the frame of the option screen does not read"
-# The strike table is drawn: some pixels of its rows are lit.
-mean=$(convert "$work/option_quote.png" -crop 780x80+10+80 +repage -threshold 10% -format "%[fx:mean]" info:)
-awk -v m="$mean" 'BEGIN { exit !(m > 0.01) }' || fail "the strike rows are blank ($mean)"
-# The implied volatilities: the 隱含C and 隱含P columns hold digits.
-lit() { convert "$work/option_quote.png" -crop "$1" +repage -threshold 10% -format "%[fx:mean]" info:; }
-ivc=$(lit 50x120+245+80)
-ivp=$(lit 50x120+608+80)
-awk -v a="$ivc" -v b="$ivp" 'BEGIN { exit !(a > 0.01 && b > 0.01) }' || fail "the implied volatilities are blank ($ivc, $ivp)"
+# A frame whose strike rows are drawn and whose 隱含C and 隱含P columns hold
+# digits (once the series and the index futures have traded).
+# (white digits: above the grey of a cell's change mark)
+lit() { convert "$work/option_quote.png" -crop "$1" +repage -threshold "${2:-10}%" -format "%[fx:mean]" info: 2>/dev/null; }
+filled() {
+  kept || return 1
+  local rows ivc ivp
+  rows=$(lit 780x80+10+80) && ivc=$(lit 50x120+245+80 70) && ivp=$(lit 50x120+608+80 70) || return 1
+  echo "rows $rows, 隱含C $ivc, 隱含P $ivp" >"$work/lit"
+  awk -v r="$rows" -v a="$ivc" -v b="$ivp" 'BEGIN { exit !(r > 0.01 && a > 0.01 && b > 0.01) }'
+}
+wait_for 60 filled || fail "the strike table or its implied volatilities stay blank ($(cat "$work/lit" 2>/dev/null))"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/option_quote.png" "$TQ_SNAPSHOT_DIR/" || true
 stop
 

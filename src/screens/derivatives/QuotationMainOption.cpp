@@ -10,6 +10,7 @@
 #include "foundation/Channel.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
+#include "frame/PopMenuWindow.h"
 #include "frame/ScreenFrame.h"
 #include "gui/Application.h"
 #include "gui/HelpWindow.h"
@@ -47,6 +48,20 @@ std::string g_sTickLinkage, g_sChartLinkage;
 
 PFN_ChooseOptionMonth g_pfnMonthChooser = nullptr;
 PFN_PickOptionProduct g_pfnPicker = nullptr;
+PFN_RunOptionMenu g_pfnMenu = nullptr;
+
+std::string sShowOptionMenu(const std::string& sText, bool bMouse, int32_t x, int32_t y) {
+    if (!bMouse) {
+        N_PopMenu::T_PopMenuCall call(sText);
+        return call.bRun(2, 0, nullptr) ? call.m_sReturn : std::string();
+    }
+    N_PopMenu::T_PopMenuHolder holder;
+    return N_PopMenu::sShowPopupMenu(holder, x, y, sText);
+}
+
+void vMenuRow(std::string& s, const char* pszReturn, const char* pszText, const char* pszHotKey = nullptr) {
+    N_Frame::vAppendMenuRow(s, pszReturn, pszText, pszHotKey);
+}
 
 char cShowMonthList(const std::array<T_OptionMonth, 5>& a) {
     std::array<N_GUI::T_HelpEntry, 5> aEntries{};
@@ -135,6 +150,46 @@ std::string sLastOptionChartLinkage() {
 }
 
 void vSetOptionMonthChooser(PFN_ChooseOptionMonth pfn) { g_pfnMonthChooser = pfn; }
+void vSetOptionMenuRunner(PFN_RunOptionMenu pfn) { g_pfnMenu = pfn; }
+
+std::string sOptionFunctionMenuText() {
+    std::string s = "<Menu>";
+    static const char* const kRows[][2] = {
+        {"F2", "大盤走勢"},          {"F3", "自選股票報價"},    {"F4", "上市股票報價"},
+        {"F5", "九/ 十九大類股走勢"}, {"F6", "大盤分時明細"},    {"F7", "潮汐分析圖"},
+        {"F8", "技術分析日線"},      {"F9", "技術分析分線"},    {"A_F7", "國際重要指數"},
+        {"C_N", "即時新聞總覽"},     {"S_F1", "交易所公告"},    {"S_F2", "交易所緊急公告"},
+        {"L", "指數及新聞列切換"}};
+    for (const auto& r : kRows) vMenuRow(s, r[0], r[1]);
+    N_Frame::vAppendLayoutMenu(s);
+    vMenuRow(s, "-", "報價項目設定");
+    vMenuRow(s, "U", "報價字型切換");
+    vMenuRow(s, "A_L", "選擇權清單");
+    vMenuRow(s, "A_D", "詳細資訊");
+    vMenuRow(s, ",", "買權分時走勢", "<");
+    vMenuRow(s, ".", "賣權分時走勢", "&gt;");
+    vMenuRow(s, "W", "期權金舵手");
+    vMenuRow(s, "ESC", "返回");
+    vMenuRow(s, "+", "回報價畫面");
+    vMenuRow(s, "O", "回報價畫面");
+    s += "</Menu>";
+    return s;
+}
+
+std::string sOptionRightClickMenuText() {
+    std::string s = "<Menu>";
+    vMenuRow(s, "ESC", "返回");
+    vMenuRow(s, "F1", "功能查詢鍵");
+    vMenuRow(s, "F8", "技術分析");
+    vMenuRow(s, "A_D", "買賣五檔切換");
+    vMenuRow(s, "A_L", "選擇權清單");
+    vMenuRow(s, ",", "買權分時走勢", "<");
+    vMenuRow(s, ".", "賣權分時走勢", "&gt;");
+    vMenuRow(s, "W", "期權金舵手");
+    N_Frame::vAppendLayoutMenu(s);
+    s += "</Menu>";
+    return s;
+}
 void vSetOptionProductPicker(PFN_PickOptionProduct pfn) { g_pfnPicker = pfn; }
 
 // ---- the main object ------------------------------------------------------------
@@ -427,6 +482,18 @@ void C_QuotationMainOption::vNoteListType(int32_t iListType) {
     }
 }
 
+std::string C_QuotationMainOption::sRightClickMenu(int32_t x, int32_t y) {
+    if (m_pList && x >= 0) {
+        m_pList->vClickAt(x, y);
+        vReadCursorRow();
+    }
+    const std::string sText = sOptionRightClickMenuText();
+    for (;;) {
+        const std::string s = (g_pfnMenu ? g_pfnMenu : sShowOptionMenu)(sText, true, x, y);
+        if (s != "重新顯示選單") return s;
+    }
+}
+
 C_Commodity* C_QuotationMainOption::pSelectedContract(bool bCall) {
     if (!m_pData || m_iSelectedRow < 0 || m_iSelectedRow >= m_pData->iGetRowCount()) return nullptr;
     C_Commodity* p = m_pData->pGetRowCommodity(m_iSelectedRow, bCall);
@@ -473,6 +540,17 @@ int32_t C_QuotationMainOption::iHandleFunctionKey(int32_t& iCode, int32_t& iKey)
         iCode = c;
         return 1;
     };
+    if (iKey == 144) {
+        // F1: the chosen row's key replaces the key and the table runs again.
+        const std::string sReturn = (g_pfnMenu ? g_pfnMenu : sShowOptionMenu)(sOptionFunctionMenuText(), false, -1, -1);
+        const int32_t k = sReturn.empty() ? 0 : iKeyNameToCodeSafe(sReturn.c_str());
+        if (k == 0 || k == 144) {
+            iKey = 0;
+            return 0;
+        }
+        iKey = k;
+        return iHandleFunctionKey(iCode, iKey);
+    }
     switch (iKey) {
         case 13:
         case ',':
@@ -552,6 +630,11 @@ int32_t C_QuotationMainOption::iHandleKey(int32_t iKey, int32_t iX, int32_t iY) 
             return h;
         }
         iKey = 13;
+    }
+    if (iKey == 0xFFDF) {
+        const std::string sReturn = sRightClickMenu(iX, iY);
+        iKey = sReturn.empty() ? 0 : iKeyNameToCodeSafe(sReturn.c_str());
+        if (iKey == 0) m_bLinkPending = true;
     }
     if (iKey != 0 && iHandleFunctionKey(iCode, iKey) == 1) return iCode;
     switch (iKey) {

@@ -54,6 +54,16 @@ std::string sLastOptionChartLinkage();
 // letter, or 0 for ESC / cancel. Null (the default) shows the list.
 using PFN_ChooseOptionMonth = char (*)(const std::array<T_OptionMonth, 5>& aMonths);
 void vSetOptionMonthChooser(PFN_ChooseOptionMonth pfn);
+// The menu runner of F1 (bMouse false, at the screen's corner) and of the
+// right button (at the pointer x, y): the chosen row's Return text, "" for
+// none. Null (the default) shows the popup menu window.
+using PFN_RunOptionMenu = std::string (*)(const std::string& sText, bool bMouse, int32_t x, int32_t y);
+void vSetOptionMenuRunner(PFN_RunOptionMenu pfn);
+// The F1 function menu and the right-button menu of screen 431 (menu texts
+// of the popup menu window, the layout-scenario sub-menu at their end).
+std::string sOptionFunctionMenuText();
+std::string sOptionRightClickMenuText();
+
 // The option product picker A_L runs; null is bPickOptionProduct.
 using PFN_PickOptionProduct = bool (*)(T_StockInfoKeys& tKey);
 void vSetOptionProductPicker(PFN_PickOptionProduct pfn);
@@ -80,6 +90,9 @@ public:
     int32_t iHandleKey(int32_t iKey, int32_t iX = -1, int32_t iY = -1);
     // The function-key table: 1 with a screen code in iCode, else 0.
     int32_t iHandleFunctionKey(int32_t& iCode, int32_t& iKey);
+    // The right-button menu at (x, y): the cursor goes to the clicked row,
+    // the menu shows again while it answers "重新顯示選單"; the Return text.
+    std::string sRightClickMenu(int32_t x, int32_t y);
     // Notes the navigator's list type in the quote-screen record (20.125).
     void vNoteListType(int32_t iListType);
     // "走勢畫面,433,<key>" and "技術分析,<key>" on 連動機制#00 (IS_QuoControl).

@@ -427,3 +427,66 @@ TEST_F(QuotationMainOption, AContractSeriesIsPricedOnTheNearIndexFutures) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> g_vMenuAnswers;
+std::vector<std::string> g_vMenuTexts;
+std::string sScriptedMenu(const std::string& sText, bool, int32_t, int32_t) {
+    g_vMenuTexts.push_back(sText);
+    if (g_vMenuAnswers.empty()) return std::string();
+    std::string s = g_vMenuAnswers.front();
+    g_vMenuAnswers.erase(g_vMenuAnswers.begin());
+    return s;
+}
+
+TEST_F(QuotationMainOption, F1sChoiceRunsAsTheKeyAndACancelStays) {
+    vSetOptionMenuRunner(&sScriptedMenu);
+    auto p = pMain();
+    ASSERT_TRUE(p->bBuild());
+    struct T_Case {
+        const char* pszAnswer;
+        int iWant;
+    } kCases[] = {{"F2", 142}, {"A_D", 431}, {"ESC", 144}, {"", -1}, {"L", 431}};
+    for (const T_Case& c : kCases) {
+        g_vMenuAnswers = {c.pszAnswer};
+        g_vMenuTexts.clear();
+        EXPECT_EQ(p->iHandleKey(144), c.iWant) << c.pszAnswer;
+        ASSERT_EQ(g_vMenuTexts.size(), 1u);
+    }
+    const std::string s = sOptionFunctionMenuText();
+    for (const char* pszRow : {"<Item Return='F2'\tHotKey='F2'>大盤走勢</Item>",
+                               "<Item Return=','\tHotKey='<'>買權分時走勢</Item>",
+                               "<Item Return='.'\tHotKey='&gt;'>賣權分時走勢</Item>",
+                               "<Item Return='O'\tHotKey='O'>回報價畫面</Item>"})
+        EXPECT_NE(s.find(pszRow), std::string::npos) << pszRow;
+    EXPECT_LT(s.find("指數及新聞列切換"), s.find("報價項目設定"));
+    vSetOptionMenuRunner(nullptr);
+}
+
+TEST_F(QuotationMainOption, TheRightButtonMenuShowsAgainAndACancelSendsTheLinkage) {
+    vSetOptionMenuRunner(&sScriptedMenu);
+    g_tConfig.bQuoControl = true;
+    N_System::N_Channel::C_Channel in;
+    in.iOpenListener("連動機制#00");
+    auto p = pMain();
+    ASSERT_TRUE(p->bBuild());
+    g_vMenuAnswers = {"重新顯示選單", "重新顯示選單", ""};
+    g_vMenuTexts.clear();
+    EXPECT_EQ(p->iHandleKey(0xFFDF), -1);
+    EXPECT_EQ(g_vMenuTexts.size(), 3u);
+    int n = 0;
+    while (in.bHasMessage()) {
+        in.vPopFront();
+        ++n;
+    }
+    EXPECT_EQ(n, 2);  // the cancel set linkage pending: both notices went out
+    g_vMenuAnswers = {"F2"};
+    EXPECT_EQ(p->iHandleKey(0xFFDF), 142);
+    const std::string s = sOptionRightClickMenuText();
+    EXPECT_EQ(s.find("<Menu><Item Return='ESC'\tHotKey='ESC'>返回</Item><Item Return='F1'"), 0u);
+    in.vClose();
+    vSetOptionMenuRunner(nullptr);
+}
+
+}  // namespace
