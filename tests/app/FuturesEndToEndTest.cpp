@@ -104,15 +104,6 @@ protected:
         m_sServer = server.rOptions().sAddress;
         ASSERT_NO_FATAL_FAILURE(vConnect());
     }
-    // The session connected to m_sServer and logged in.
-    void vConnect() {
-        ASSERT_TRUE(bReconnectTS(""));
-        vSetTSConnectMode("RealTime");
-        vSendTSLogin();
-        auto f = std::async(std::launch::async, [] { return g_pLtsSession->rSession().bWaitingForLogin(); });
-        ASSERT_TRUE(bDrive([&] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-        ASSERT_TRUE(f.get());
-    }
     int32_t iByName(const C_MarketData::T_Contract& f, const char* pszName) {
         std::unique_ptr<N_ApKernel::T_Data> p(m_pStore->pNewCurStatusData(tKeyOf(f)));
         if (!p) return -1;

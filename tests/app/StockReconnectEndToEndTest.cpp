@@ -27,7 +27,6 @@
 
 #include <atomic>
 #include <fstream>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -41,14 +40,6 @@ using N_QuoteServer::T_ServerOptions;
 
 constexpr uint32_t kSeed = 9;
 constexpr int kPackets = 900;
-
-class C_NoThreads : public N_ApKernel::N_Kernel::I_StockDerivedThreads {
-public:
-    void vSetCodes(const std::vector<std::string>&) override {}
-    void vRestartHisData() override {}
-    void vRestartChipAnalysis() override {}
-    void vSetReloadFlag(const std::string&) override {}
-};
 
 class StockReconnectEndToEnd : public N_TestLoopback::C_LoopbackSessionTest {
 protected:
@@ -87,7 +78,7 @@ protected:
                 for (N_ApKernel::N_Kernel::C_StockKernelEntity* e :
                      {static_cast<N_ApKernel::N_Kernel::C_StockKernelEntity*>(pListed->pGetEntity()),
                       static_cast<N_ApKernel::N_Kernel::C_StockKernelEntity*>(pOtc->pGetEntity())}) {
-                    e->vSetDerived(nullptr, &m_threads);
+                    e->vSetDerived(nullptr, &N_ApKernel::N_Kernel::rNoStockDerivedThreads());
                     e->vSetTradingMinutes([] { return 270; });
                 }
                 m_bKernelsUp = pListed->pGetEntity()->bInitial("讀寫") && pOtc->pGetEntity()->bInitial("讀寫");
@@ -107,14 +98,6 @@ protected:
             N_Platform::vSleep(1);
         }
     }
-    void vConnect() {
-        ASSERT_TRUE(bReconnectTS(""));
-        vSetTSConnectMode("RealTime");
-        vSendTSLogin();
-        auto f = std::async(std::launch::async, [] { return g_pLtsSession->rSession().bWaitingForLogin(); });
-        ASSERT_TRUE(bDrive([&] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-        ASSERT_TRUE(f.get());
-    }
     int32_t iItem(const C_MarketData::T_Stock& t, const char* pszName) {
         std::lock_guard<std::mutex> hold(m_kernelLock);
         N_ApKernel::C_Kernel* p = t.bOtc ? static_cast<N_ApKernel::C_Kernel*>(m_pOtc.get()) : m_pListed.get();
@@ -126,7 +109,6 @@ protected:
         return r.iGetInt32ByName(pszName);
     }
 
-    C_NoThreads m_threads;
     std::mutex m_kernelLock;
     std::unique_ptr<C_KernelStockA> m_pListed;
     std::unique_ptr<C_KernelStockB> m_pOtc;

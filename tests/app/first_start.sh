@@ -84,6 +84,12 @@ ticks=$(find "$data" -ipath '*/tick/*' -type f -iname stk | head -n 1)
 [ -n "$ticks" ] && grep -qa 2330 "$ticks" || fail "no tick file of the listed market holds 2330"
 ticks=$(find "$data" -ipath '*/tick/*' -type f -iname otc | head -n 1)
 [ -n "$ticks" ] && grep -qa 6488 "$ticks" || fail "no tick file of the OTC market holds 6488"
+# The restarted cycle's ticks are filed under the server's trade date: no
+# day folder of month or day 0.
+for day in "$data"/TICK/*/; do
+  day=$(basename "$day")
+  [[ $day =~ ^(0[1-9]|1[0-2])(0[1-9]|[12][0-9]|3[01])$ ]] || fail "ticks filed under the day folder TICK/$day"
+done
 # The warrants' ticks are in their own day file; both kernels keep their rows.
 ticks=$(find "$data" -ipath '*/tick/*' -type f -iname subs | head -n 1)
 [ -n "$ticks" ] && grep -qa 030001 "$ticks" || fail "no tick file of the warrants holds 030001"

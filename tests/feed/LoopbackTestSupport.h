@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,16 @@ protected:
             N_Platform::vSleep(1);
         }
         return fnDone();
+    }
+
+    // The session connected to m_sServer and logged in.
+    void vConnect() {
+        ASSERT_TRUE(bReconnectTS(""));
+        vSetTSConnectMode("RealTime");
+        vSendTSLogin();
+        auto f = std::async(std::launch::async, [] { return g_pLtsSession->rSession().bWaitingForLogin(); });
+        ASSERT_TRUE(bDrive([&] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        ASSERT_TRUE(f.get());
     }
 
     C_SteppedClock m_clock;
