@@ -103,18 +103,21 @@ wait_for 150 traced "[RT_Tick] IN" || fail "Z on 144 did not lead to a tick scre
 stop
 traced "[RT_Tick] 030001 走勢筆數" || fail "Z on 144 and ENTER on the warrant line did not open 030001's tick screen"
 # SPACE on 2330's tick screen opens its price-volume detail table (146);
-# ESC there leads back to the tick screen, and the table says its rows.
+# ESC there leads back to the tick screen, and the table says its rows. The
+# menu key of the securities-borrowing list opens 165, ESC leads back again.
 kill "$server_pid"
 wait "$server_pid" 2>/dev/null || true
 server_pid=""
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start for 146"
 printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
-start 2,3,3,0,ENTER,SPACE,ESC
+start 2,3,3,0,ENTER,SPACE,ESC,HIDE_KEY_SBLTICKLIST,ESC
 wait_for 150 at_least "[RT_Tick] IN" 2 || fail "SPACE on 145 and ESC on 146 did not lead back to the tick screen"
+wait_for 60 at_least "[RT_Tick] IN" 3 || fail "the securities-borrowing list (165) did not lead back to the tick screen"
 stop
+traced "[借券分時明細表] in" && traced "[借券分時明細表] out" || fail "the tick screen's menu key did not open 165"
 log
 detail=$(grep -F "[分時明細] 2330 筆數[" "$work/log" | tail -n 1)
 [ -n "$detail" ] || fail "SPACE on 2330's tick screen did not open its price-volume detail table"
 rows=$(sed 's/.*筆數\[\([0-9]*\)\].*/\1/' <<<"$detail")
 [ "$rows" -gt 0 ] || fail "the price-volume detail table of 2330 had no rows"
-echo "stock tick: ENTER on 2330 showed its $shown ticks, the last at $last; TAB and the typed code 6488 worked; ESC led back to 144; Z on 145 led to 台積電's sector, Z on 144 to its warrant 030001; SPACE opened 2330's price-volume detail table ($rows rows) and ESC led back"
+echo "stock tick: ENTER on 2330 showed its $shown ticks, the last at $last; TAB and the typed code 6488 worked; ESC led back to 144; Z on 145 led to 台積電's sector, Z on 144 to its warrant 030001; SPACE opened 2330's price-volume detail table ($rows rows) and ESC led back; 165 opened and led back"
