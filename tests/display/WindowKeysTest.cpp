@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +30,9 @@ namespace {
 pid_t iSpawn(const std::vector<std::string>& args, int iFd3 = -1) {
     pid_t pid = ::fork();
     if (pid == 0) {
+        // Ends with the test, also when the test is killed on a timeout (an
+        // X server left running once held a landing).
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (iFd3 >= 0) ::dup2(iFd3, 3);
         std::vector<char*> argv;
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
