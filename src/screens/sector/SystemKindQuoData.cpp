@@ -64,6 +64,16 @@ void C_SystemKindQuoData::vLoadKindRows(int32_t iPosition) {
     for (size_t i = 0; i < vMembers.size(); ++i) m_vRows[i].bSetCommodity(vMembers[i]);
 }
 
+namespace {
+// A ratio key in the int32 range: a large total volume over a small
+// yesterday's volume, or a small inside volume, stays the largest key.
+int32_t iClampKey(double d) {
+    if (d >= 2147483647.0) return 2147483647;
+    if (d <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int32_t>(d);
+}
+}  // namespace
+
 int32_t C_SystemKindQuoData::iColumnInt(const char* pszTitle, R& row) {
     N_GUI::N_Controls::C_GridView::I_Item* p = pFindItem(pszTitle);
     return p ? p->iGetIntValue(&row) : 0;
@@ -105,7 +115,7 @@ void C_SystemKindQuoData::vSortByTitle(const std::string& sTitle, uint8_t& bySor
         else if (t == "跌幅") s.key = P > 0 ? iChangeRate(P, Ref) : 0;
         else if (t == "量增率") {
             const int32_t y = V(r, R::vYesterdayVolume);
-            s.key = y <= 0 ? 0 : static_cast<int32_t>(static_cast<int64_t>(V(r, R::vVolume)) * 10000 / y);
+            s.key = y <= 0 ? 0 : iClampKey(static_cast<double>(static_cast<int64_t>(V(r, R::vVolume)) * 10000 / y));
         } else if (t == "代碼") {
             std::string sCode;
             r.sGetCode(sCode);
@@ -113,7 +123,7 @@ void C_SystemKindQuoData::vSortByTitle(const std::string& sTitle, uint8_t& bySor
         } else if (t == "振幅") s.key = iColumnInt("振幅", r);
         else if (t == "買賣氣") {
             const int32_t in = V(r, R::vInner), out = V(r, R::vOuter);
-            s.key = out == 0 ? 0 : in == 0 ? 1000000 : static_cast<int32_t>(static_cast<float>(out) * 10000.0f / static_cast<float>(in));
+            s.key = out == 0 ? 0 : in == 0 ? 1000000 : iClampKey(static_cast<double>(out) * 10000.0 / static_cast<double>(in));
             s.key2 = iColumnInt("漲幅", r);
             if (s.key == 0) {
                 s.key = s.key2;

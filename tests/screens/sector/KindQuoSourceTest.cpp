@@ -130,6 +130,27 @@ TEST_F(KindQuoSourceTest, SortsByTitle) {
     EXPECT_EQ(m_kind.m_vSortIndex, vIndex);
 }
 
+TEST_F(KindQuoSourceTest, RatioKeysOfHugeVolumesStayInRangeAndSortFirst) {
+    m_kind.vLoadKindRows(0);
+    vValues(0, 5100, 5000, 100, 100);
+    vValues(1, 5100, 5000, 1, 2000000000);
+    vValues(2, 5100, 5000, 200, 100);
+    vValues(3, 5100, 5000, 100, 300);
+    m_kind.m_vRows[0].aiValues[R::vVolume] = 100;
+    m_kind.m_vRows[0].aiValues[R::vYesterdayVolume] = 100;
+    m_kind.m_vRows[1].aiValues[R::vVolume] = 50;
+    m_kind.m_vRows[1].aiValues[R::vYesterdayVolume] = 100;
+    m_kind.m_vRows[2].aiValues[R::vVolume] = 2000000000;
+    m_kind.m_vRows[2].aiValues[R::vYesterdayVolume] = 1;
+    m_kind.m_vRows[3].aiValues[R::vVolume] = 300;
+    m_kind.m_vRows[3].aiValues[R::vYesterdayVolume] = 100;
+    uint8_t byOn = 1, byUp = 0;
+    m_kind.vSortByTitle("量增率", byOn, byUp);
+    EXPECT_EQ(vOrder(), (std::vector<uint16_t>{1103, 1104, 1101, 1102}));
+    m_kind.vSortByTitle("買賣氣", byOn, byUp);
+    EXPECT_EQ(vOrder(), (std::vector<uint16_t>{1102, 1104, 1101, 1103}));
+}
+
 TEST_F(KindQuoSourceTest, BidAskAndPressureCells) {
     m_kind.vLoadKindRows(1);
     R& r = m_kind.m_vRows[0];
