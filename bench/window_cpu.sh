@@ -6,8 +6,11 @@
 # A measurement, not a test.
 #
 #   bench/window_cpu.sh [--seconds N] [--settle N] [--scenario NAME] [--interval MS] [--headless]
+#                       [--full-rate]
 #
-# The default is the run command's own scenario and pace.
+# The default is the run command's own scenario and pace; --full-rate plays
+# the full universe at the exchange's pace from 10:00 (the simulated clock,
+# rate 1).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bin=$top/build/src/app/twquote
@@ -17,6 +20,7 @@ settle=15
 scenario=tcp-realtime
 interval=""
 headless=""
+server_args=()
 while [ $# -gt 0 ]; do
   case $1 in
     --seconds) seconds=$2; shift 2 ;;
@@ -24,7 +28,8 @@ while [ $# -gt 0 ]; do
     --scenario) scenario=$2; shift 2 ;;
     --interval) interval=$2; shift 2 ;;
     --headless) headless=--headless; shift ;;
-    *) echo "usage: $0 [--seconds N] [--settle N] [--scenario NAME] [--interval MS] [--headless]" >&2; exit 2 ;;
+    --full-rate) server_args=(--universe full --start 10:00 --rate 1); shift ;;
+    *) echo "usage: $0 [--seconds N] [--settle N] [--scenario NAME] [--interval MS] [--headless] [--full-rate]" >&2; exit 2 ;;
   esac
 done
 [ -x "$bin" ] && [ -x "$server" ] || { echo "build first (scripts/build.sh)" >&2; exit 2; }
@@ -53,7 +58,7 @@ if [ -z "$headless" ]; then
   export DISPLAY=$display
 fi
 
-start_server "$server" --scenario "$scenario" ${interval:+--interval "$interval"}
+start_server "$server" --scenario "$scenario" ${interval:+--interval "$interval"} "${server_args[@]}"
 pids+=("$server_pid")
 
 data=$work/data
@@ -74,5 +79,5 @@ c0=$(cpu); t0=$(date +%s.%N)
 sleep "$seconds"
 c1=$(cpu); t1=$(date +%s.%N)
 kill -0 "$program" 2>/dev/null || { echo "the terminal ended during the measurement" >&2; exit 1; }
-awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$ticks" -v mode="$([ -n "$headless" ] && echo headless || echo window)" -v sc="$scenario" \
+awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$ticks" -v mode="$([ -n "$headless" ] && echo headless || echo window)" -v sc="$scenario${server_args:+ at the full rate}" \
   'BEGIN { printf "%s, scenario %s: %.1f%% of a core over %.0f s\n", mode, sc, 100 * (c1 - c0) / hz / (t1 - t0), t1 - t0 }'

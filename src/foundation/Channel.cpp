@@ -467,8 +467,11 @@ void C_Channel::vPopFront() {
 }
 
 int C_Channel::iQueueSize() {
-    std::lock_guard<N_System::C_ShortLock> hold(m_lock);
-    return m_pEntity ? m_pEntity->qBlocks.iSize() : 0;
+    // The counts, without the endpoint's lock (the pending counts of the
+    // kernel passes ask for it all the time).
+    const uint64_t uTaken = m_uTaken.load(std::memory_order_relaxed);
+    const uint64_t uQueued = m_uQueued.load(std::memory_order_acquire);
+    return uQueued > uTaken ? static_cast<int>(uQueued - uTaken) : 0;
 }
 
 std::string C_Channel::sGetName() {
