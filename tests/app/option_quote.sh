@@ -12,7 +12,9 @@ bin=$1
 server=$2
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
-start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
+# From 10:00 the login's snapshot has the index futures' and the series'
+# trades, so the implied volatilities can be worked out at the first drawing.
+start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
 program_data
 # The option columns: 買權, 買進1C, 賣出1C, 總量C, 隱含C, 履約價, 賣權, 買進1P,
 # 賣出1P, 總量P, 隱含P.
