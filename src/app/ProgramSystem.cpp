@@ -28,7 +28,7 @@ std::string sTransportServerIp() {
 
 C_ProgramSystem::C_ProgramSystem()
     : C_MissingSystem({"alarms, screening robot, trade reports, download schedule, fundamentals field table",
-                       "investment accounts, newly-traded-stock settings, ex-rights data, "
+                       "investment accounts, ex-rights data, "
                        "warrant-list loader"}) {}
 
 void C_ProgramSystem::vNotifyMarketCleared() { vResetNewTradeRings(); }

@@ -116,7 +116,7 @@ public:
 
     explicit C_UserListModel(I_UserListSources& rSources);
 
-    // Set by the variant (Part 14.119) before loading.
+    // Set by the self-select or user-sector editor before loading.
     int32_t m_iLimit = 500;
     std::string m_sLimitMsg;
     std::string m_sStatusText;

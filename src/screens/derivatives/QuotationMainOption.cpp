@@ -361,7 +361,7 @@ void C_QuotationMainOption::vDrawAll() {
     vSetFillStyle(1, 0);
     vDrawBar(0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1);
     if (m_pFrame) m_pFrame->bUpdate(1);
-    // The underlying's line (Part 20.122 is not built yet): the series text
+    // The underlying's line (its quote panel is not built yet): the series text
     // and the product key text.
     {
         std::string s = " " + m_sSeriesText + "  " + m_sProductKey;

@@ -163,7 +163,7 @@ bool C_QuotationManagerOption::bInit(C_SHUTTLE* pNavigator) {
     m_pFrame->vLayout();
     m_iWorkTop = m_pFrame->m_iTopOfScreen;
     m_iWorkBottom = m_pFrame->m_iFrameTop - 1;
-    // The underlying's panel (20.122, not built yet) keeps its rows.
+    // The underlying's quote panel (not built yet) keeps its rows.
     const int32_t iPanelBottom = m_iTop + 2 * m_iLineHeight + 2 * m_iBorder;
     if (m_tSetup.iScreenNumber != 0) {
         iBugOut(0, "[選擇權報價]只支援一個報價子畫面[ScreenNumber=%d]", m_tSetup.iScreenNumber);
