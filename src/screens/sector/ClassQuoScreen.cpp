@@ -1,10 +1,25 @@
 #include "screens/sector/ClassQuoScreen.h"
 
 #include "display/DrawApi.h"
+#include "display/FontSizeDialog.h"
+#include "display/InputQueue.h"
+#include "display/TextOut.h"
+#include "display/TitleDialog.h"
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/KeyScript.h"
 #include "foundation/BugOut.h"
+#include "frame/LayoutScenario.h"
+#include "frame/MainMenu.h"
+#include "frame/MenuText.h"
+#include "frame/PopMenuWindow.h"
+#include "frame/StockPageHelpers.h"
+#include "frame/WebPages.h"
+#include "gui/SwitchDialog.h"
+#include "gui/UserPortfolioMeun.h"
+#include "lists/GridViewSetDialog.h"
+#include "lists/UserGroupEdit.h"
+#include "lists/UserSetDialog.h"
 #include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"
 #include "platform/Big5.h"
@@ -32,7 +47,6 @@ using N_GUI::N_Controls::T_GridColumn;
 
 namespace {
 
-constexpr int32_t kKeyEsc = 27;
 constexpr int32_t kScreenQuoteMain = 144;
 
 // The default columns of the category grid: title, width in half-width characters.
@@ -45,6 +59,12 @@ struct T_DefaultColumn {
 constexpr T_DefaultColumn kColumns[] = {{"代碼", 6, 0},   {"漲跌", 7, 1},   {"漲跌幅", 8, 1},
                                         {"振幅", 7, 1},   {"總量", 9, 1},   {"創今高", 8, 1},
                                         {"破今低", 8, 1}, {"買賣氣", 8, 1}, {"估昨比", 8, 1}};
+// The default layouts the column settings dialog restores.
+constexpr T_DefaultColumn kClassDefaults[] = {{"代碼", 4, 1}, {"漲跌", 6, 1}, {"漲跌幅", 6, 1}, {"振幅", 6, 1}, {"總量", 8, 1}};
+constexpr T_DefaultColumn kKindDefaults[] = {{"買進", 4, 1}, {"賣出", 4, 1}, {"成交", 4, 1}, {"漲跌", 4, 1}, {"漲幅", 4, 1},
+                                             {"總量", 6, 1}, {"現量", 6, 1}, {"內盤", 6, 1}, {"外盤", 6, 1}, {"開盤", 4, 1},
+                                             {"最高", 4, 1}, {"最低", 4, 1}, {"狀態", 12, 1}};
+constexpr int32_t kDefaultNameWidth = 6, kDefaultClassWidth = 18;
 // The stock grids' columns until their saved layouts are read.
 constexpr T_DefaultColumn kKindColumns[] = {{"代碼", 6, 0}, {"成交", 7, 1}, {"漲跌", 7, 1},
                                             {"漲幅", 8, 1}, {"總量", 7, 1}, {"買進", 7, 1}, {"賣出", 7, 1},
@@ -64,6 +84,8 @@ void vGridOptions(N_GUI::N_Controls::C_GridView& grid, N_GUI::N_Controls::C_Grid
     if (C_GridViewEntity* e = grid.m_pEntity.get()) {
         e->vSetOption("顯示標題游標");
         e->vSetOption("顯示游標");
+        e->vSetOption("欄位游標循環");
+        e->vSetOption("游標頁循環");
         e->vSetAttribute("欄位間隔比例(%)", 10);
         e->vSetDataSource(pData);
         e->m_tState.bUseLeaderColumn = 1;
@@ -99,6 +121,11 @@ std::unique_ptr<C_SystemClassQuoData> pClassSource(int32_t iKind, I_ClassMembers
                                                   std::string(), pMembers);
 }
 
+std::unique_ptr<C_SystemKindQuoData> pKindSource(int32_t iKind, C_SystemClassQuoData* pClass, I_ClassMembers* pMembers) {
+    if (iKind == C_ClassQuoMain::kUserKind) return std::make_unique<C_UserKindQuoData>(pClass, pMembers);
+    return std::make_unique<C_SystemKindQuoData>(pClass, pMembers);
+}
+
 const char* const kKernelReloads[] = {"台灣櫃檯", "台灣上市", "台灣權證",
                                       // The OTC kernel names itself so: both forms rebuild.
                                       "台灣上櫃"};
@@ -127,14 +154,83 @@ std::string sFront(N_System::N_Channel::C_Channel& ch) {
                       : std::string();
 }
 
+// The program's dialogs and menus.
+class C_ProgramDialogs : public I_ClassQuoDialogs {
+public:
+    bool bAskPeriod(int32_t iKind, int32_t iSeconds, int32_t& iMilliseconds) override {
+        N_DialogBoxes::C_SetTimeDialog d(iKind);
+        d.vSetSeconds(iSeconds);
+        return d.bDoModal() && d.bGetMilliseconds(iMilliseconds);
+    }
+    bool bEditText(std::string& sText) override { return bInputTitleDialog(sText); }
+    int32_t iPopMenuKey(const std::string& sText, int32_t iPlacement) override {
+        N_PopMenu::T_PopMenuCall call(sText);
+        return call.bRun(iPlacement, 0, nullptr) ? call.m_iKeyCode : 0;
+    }
+    std::string sChooseItem(const std::string& sText) override {
+        N_PopMenu::T_PopMenuCall call(sText);
+        return call.bRun(0, 0, "游標頁循環") ? call.m_sReturn : std::string();
+    }
+    int32_t iRunColumnDialog(N_GUI::N_Controls::C_GridView& g, N_GUI::N_Controls::C_GridView::I_Data& d,
+                             bool bFilter) override {
+        return N_GridViewSet::iRunGridViewSetDialog(g, d, bFilter, 0, std::string());
+    }
+    int32_t iChooseUserGroup() override {
+        N_DialogBoxes::C_UserPortfolioMeun m(10, "自設分類股", "自設類股名稱", "自設類股設定");
+        return m.iDoModal();
+    }
+    int32_t iRunUserKindEditor(C_SHUTTLE* pShuttle, int32_t iGroup) override {
+        return N_GridViewSetSelf::iRunUserKindDialog(pShuttle, iGroup);
+    }
+    void vAddToUserGroup(const T_StockInfoKeys& tKey, int32_t n) override {
+        C_UserGroupEdit edit;
+        bAddToUserStockGroup(edit, tKey, n);
+    }
+    void vOpenWebPage(const char* pszName) override { N_Frame::vOpenWebPage(pszName, ""); }
+    void vShowNews() override { iCallService("vShowRealtimeNewsViewer", 0); }
+    bool bChangeFontSize() override { return iRunFontSizeDialog(5, 2, 0) != 0; }
+};
+
+C_ProgramDialogs g_tProgramDialogs;
+I_ClassQuoDialogs* g_pDialogs = nullptr;
+
+const T_GridColumn* pLeader(N_GUI::N_Controls::C_GridView& g) {
+    return g.m_pEntity ? &g.m_pEntity->m_tLeaderColumn : nullptr;
+}
+
+// "區塊數量" of a grid.
+void vBlocks(N_GUI::N_Controls::C_GridView& g, int32_t n) {
+    if (C_GridViewEntity* e = g.m_pEntity.get()) e->vSetAttribute("區塊數量", n);
+}
+
+// A title as menu markup carries it: the characters that end an attribute
+// or an element are escaped.
+std::string sMenuText(const std::string& s) { return N_PopMenu::sMenuEscape(s); }
+
 }  // namespace
+
+I_ClassQuoDialogs& rClassQuoDialogs() { return g_pDialogs ? *g_pDialogs : g_tProgramDialogs; }
+void vSetClassQuoDialogs(I_ClassQuoDialogs* p) { g_pDialogs = p; }
+
+void vSendUserKindReload(const std::string& sText) {
+    N_System::N_Channel::C_Channel out;
+    out.iOpenBroadcaster("需要重新Reload的自設類股");
+    out.iSend(sText.c_str(), static_cast<int>(sText.size()) + 1);
+    out.vClose();
+}
 
 C_ClassQuoMain::C_ClassQuoMain(C_SHUTTLE* pShuttle, I_ClassMembers* pMembers, int32_t iKind)
     : m_iKind(iKind == kUserKind ? kUserKind : kSystemKind),
       m_pShuttle(pShuttle),
       m_pClassData(pClassSource(m_iKind, pMembers)),
-      m_pKindData(std::make_unique<C_SystemKindQuoData>(
-          m_pClassData.get(), pMembers ? pMembers : m_iKind == kUserKind ? &rUserSectorMembers() : nullptr)) {
+      m_pKindData(pKindSource(m_iKind, m_pClassData.get(), pMembers)) {
+    m_pKindData->m_pGridView = &m_oKindGrid;
+    m_pKindData->m_psSortTitle = &m_sKindSortTitle;
+    m_pKindData->m_pbySortOn = &m_byKindSortOn;
+    m_pKindData->m_pbyAscending = &m_byKindAscending;
+    m_iFontSize = iGetFontSize();
+    m_oFrame.m_iMode = m_iLowerLine;
+    m_tTvWall.vRestart(N_Platform::dwGetTickCount(), static_cast<uint32_t>(g_tConfig.iTvWallRefreshTime) * 1000u);
     m_oKernelReload.iOpenListener("需要重新Reload的Kernel");
     m_oUserReload.iOpenListener("需要重新Reload的自設類股");
     m_oKindLink.iOpenListener(kKindLinkChannel);
@@ -173,6 +269,8 @@ void C_ClassQuoMain::vSetKindTitleColumn() {
         std::string sHeader;
         if (p < 0) {
             sHeader = "自設類";
+        } else if (m_pKindData->m_byLeaderMode) {
+            sHeader = "優先股";
         } else {
             const T_ClassQuoRow* r = static_cast<const T_ClassQuoRow*>(m_pClassData->pGetRow(p));
             // No such row: the leader column stays as it was.
@@ -289,11 +387,13 @@ void C_ClassQuoMain::vFrameRightPane() {
 }
 
 void C_ClassQuoMain::vLayoutClassQuo() {
+    m_oFrame.m_iMode = m_iLowerLine;
     const int32_t W = iGetScreenWidth(), B = iContentBottom(), h = (W - 1) / 2;
     vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1);
     vSetFillStyle(1, 0);
     vDrawBar(0, 0, W - 1, B - 1);
-    if (!m_bKindView) {
+    vSetClassTitleColumn();
+    if (!m_bKindView && !m_bLeaderView) {
         m_oClassGrid.vSetRect(2, 2, W - 4, B - 8);
         m_oClassGrid.vDraw();
         vOutline(0, 0, W - 1, B - 3, 3);
@@ -327,6 +427,7 @@ void C_ClassQuoMain::vSortKindByTitle(const std::string& sTitle) {
         m_byKindAscending = m_byKindAscending ? 0 : 1;
     } else {
         m_byKindSortOn = 1;
+        m_byKindAutoOn = 0;
         m_byKindAscending = 1;
         m_pKindData->m_vSortIndex.clear();
         m_sKindSortTitle = sTitle;
@@ -336,39 +437,136 @@ void C_ClassQuoMain::vSortKindByTitle(const std::string& sTitle) {
     m_oKindGrid.vDraw();
 }
 
-void C_ClassQuoMain::vReloadKindGrids() {
-    if (!m_bKindView) return;
-    const int32_t p = iCursor(m_oClassGrid);
-    m_pKindData->vLoadKindRows(p);
-    if (m_byKindSortOn) m_pKindData->vSortByTitle(m_sKindSortTitle, m_byKindSortOn, m_byKindAscending);
-    vSetCursor(m_oKindGrid, 0);
+void C_ClassQuoMain::vSortKindGrid() {
+    m_pKindData->m_vSortIndex.clear();
+    m_pKindData->vSortByTitle(m_sKindSortTitle, m_byKindSortOn, m_byKindAscending);
     vSetKindTitleColumn();
-    iBugOut(0, "[C_ClassQuoMain]類股[%d]成分股[%d]檔", m_pKindData->m_iSectorId, m_pKindData->iGetRowCount());
-    m_oKindGrid.vDraw();
-    vBroadcastClass();
+}
+
+void C_ClassQuoMain::vReloadKindGrids() {
+    if (m_bLinked) {
+        // A sector chosen through linkage: the stock grid loads it and the
+        // category cursor follows.
+        if (!bKindFocused()) return;
+        m_pKindData->vLoadKindRows(-1);
+        vSetCursor(m_oClassGrid, m_pKindData->m_iSectorPosition);
+        vSortKindGrid();
+        vSetCursor(m_oKindGrid, 0);
+        m_oKindGrid.vDraw();
+        m_oClassGrid.vDraw();
+        return;
+    }
+    if (!m_bKindView) {
+        if (m_bLeaderView) {
+            const int32_t p = m_byLayoutChanged ? 0 : iCursor(m_oKindGrid);
+            m_pKindData->vLoadKindRows(0);
+            vSortKindGrid();
+            vSetCursor(m_oKindGrid, p);
+            vSetCursor(m_oClassGrid, iCursor(m_oClassGrid));
+            m_oClassGrid.vDraw();
+            m_oKindGrid.vDraw();
+        } else if (m_pFocus == &m_oClassGrid) {
+            vSetCursor(m_oClassGrid, iCursor(m_oClassGrid));
+            m_oClassGrid.vDraw();
+        }
+        vBroadcastClass();
+        return;
+    }
+    if (m_byLayoutChanged || m_pFocus == &m_oClassGrid) {
+        const int32_t p = iCursor(m_oClassGrid);
+        m_pKindData->vLoadKindRows(p);
+        vSortKindGrid();
+        vSetCursor(m_oKindGrid, 0);
+        vSetCursor(m_oClassGrid, p);
+        iBugOut(0, "[C_ClassQuoMain]類股[%d]成分股[%d]檔", m_pKindData->m_iSectorId, m_pKindData->iGetRowCount());
+        m_oClassGrid.vDraw();
+        m_oKindGrid.vDraw();
+        vBroadcastClass();
+    }
 }
 
 void C_ClassQuoMain::vCycleKindView() {
-    bool bChanged = false;
+    m_byLayoutChanged = 0;
     if (m_iRightMode == 0) {
         m_iRightMode = 1;
-        bChanged = true;
-        m_bKindView = 1;
+        m_byLayoutChanged = 1;
+        m_bKindView = m_bKindView ? 0 : 1;
     } else if (m_iRightMode == 1) {
-        m_iRightMode = 2;
-    } else {
+        if (m_bLeaderView) {
+            m_byLayoutChanged = 1;
+            m_bKindView = m_bKindView ? 0 : 1;
+        } else {
+            m_iRightMode = 2;
+        }
+    } else if (!m_bLeaderView) {
         m_iRightMode = 0;
-        m_bKindView = 0;
+        m_bKindView = m_bKindView ? 0 : 1;
+    } else {
+        m_byLayoutChanged = 1;
+        m_bKindView = m_bKindView ? 0 : 1;
     }
-    if (m_bKindView && bChanged) {
+    if (m_bKindView && m_byLayoutChanged) {
+        m_bLeaderView = 0;
         vAddControl(&m_oKindGrid);
+        vBlocks(m_oKindGrid, m_iRightMode != 2 ? 1 : m_iKindBlocks);
         vSetCursor(m_oKindGrid, 0);
-    } else if (!m_bKindView) {
-        vRemoveControl(&m_oKindGrid);
+        vBlocks(m_oClassGrid, 1);
+        vSetCursor(m_oClassGrid, iCursor(m_oClassGrid));
+        m_pKindData->m_byLeaderMode = 0;
+    } else if (m_bKindView) {
+        vBlocks(m_oKindGrid, m_iRightMode != 2 ? 1 : m_iKindBlocks);
+    } else {
+        m_byLayoutChanged = 1;
         vFocus(m_oClassGrid);
+        vBlocks(m_oClassGrid, m_iClassBlocks);
+        vRemoveControl(&m_oKindGrid);
+        m_pKindData->m_byLeaderMode = 0;
     }
     vLayoutClassQuo();
-    if (bChanged) vReloadKindGrids();
+    if (m_byLayoutChanged) vReloadKindGrids();
+    m_byLayoutChanged = 0;
+}
+
+void C_ClassQuoMain::vCycleLeaderView() {
+    m_byLayoutChanged = 0;
+    if (m_iRightMode == 0) {
+        m_iRightMode = 1;
+        m_byLayoutChanged = 1;
+        m_bLeaderView = m_bLeaderView ? 0 : 1;
+    } else if (m_iRightMode == 1) {
+        if (m_bKindView) {
+            m_byLayoutChanged = 1;
+            m_bLeaderView = m_bLeaderView ? 0 : 1;
+        } else {
+            m_iRightMode = 2;
+        }
+    } else if (!m_bKindView) {
+        m_iRightMode = 0;
+        m_bLeaderView = m_bLeaderView ? 0 : 1;
+    } else {
+        m_byLayoutChanged = 1;
+        m_bLeaderView = m_bLeaderView ? 0 : 1;
+    }
+    if (!m_bLeaderView) {
+        m_byLayoutChanged = 1;
+        vFocus(m_oClassGrid);
+        vBlocks(m_oClassGrid, m_iClassBlocks);
+        vRemoveControl(&m_oKindGrid);
+        m_pKindData->m_byLeaderMode = 0;
+    } else if (m_byLayoutChanged) {
+        m_bKindView = 0;
+        vAddControl(&m_oKindGrid);
+        vBlocks(m_oKindGrid, m_iRightMode != 2 ? 1 : m_iKindBlocks);
+        vSetCursor(m_oKindGrid, 0);
+        vBlocks(m_oClassGrid, 1);
+        vSetCursor(m_oClassGrid, iCursor(m_oClassGrid));
+        m_pKindData->m_byLeaderMode = 1;
+    } else {
+        vBlocks(m_oKindGrid, m_iRightMode != 2 ? 1 : m_iKindBlocks);
+    }
+    vLayoutClassQuo();
+    if (m_byLayoutChanged) vReloadKindGrids();
+    m_byLayoutChanged = 0;
 }
 
 int32_t C_ClassQuoMain::iHandStockOn(int32_t iScreen) {
@@ -381,20 +579,239 @@ int32_t C_ClassQuoMain::iHandStockOn(int32_t iScreen) {
         if (void* q = m_pKindData->pGetRow(i)) v.push_back(static_cast<T_KindQuoRow*>(q)->tKey);
     if (!v.empty()) m_pShuttle->iSetListKeys(v);
     m_pShuttle->iSetCurStock(row.tKey.wKind(), row.tKey.wCode());
-    m_pShuttle->m_iCurStockIndex = -1;
+    // The leader view hands on the cursor's position, the others none.
+    m_pShuttle->m_iCurStockIndex = m_bLeaderView ? iCursor(m_oKindGrid) : -1;
     m_pShuttle->m_iViaCQ = m_iKind == kUserKind ? 2 : 1;
     m_pShuttle->rClassQuoReturn() = 1;
     return iScreen;
 }
 
+const T_KindQuoRow* C_ClassQuoMain::pCursorStock() {
+    if (!(m_bKindView || m_bLeaderView) || !bKindFocused()) return nullptr;
+    return static_cast<const T_KindQuoRow*>(m_pKindData->pGetRow(iCursor(m_oKindGrid)));
+}
+
+void C_ClassQuoMain::vEditNote(int32_t iNote) {
+    T_KindQuoRow* p = const_cast<T_KindQuoRow*>(pCursorStock());
+    if (!p) return;
+    std::string s;
+    p->sGetNote(s, iNote);
+    if (!rClassQuoDialogs().bEditText(s)) return;
+    p->vSetNote(s, iNote);
+    m_oKindGrid.vDraw();
+}
+
+void C_ClassQuoMain::vToggleSort() {
+    if (bKindFocused()) {
+        m_pKindData->m_vSortIndex.clear();
+        if (m_byKindSortOn) {
+            m_byKindSortOn = 0;
+            m_sKindSortTitle = "名稱";
+        } else if (m_byKindAutoOn) {
+            m_byKindAutoOn = 0;
+            m_sKindSortTitle = "名稱";
+        } else {
+            m_byKindAutoOn = 1;
+            m_byKindAscending = 0;
+            m_sKindSortTitle = m_sKindAutoTitle;
+        }
+        m_pKindData->vSortByTitle(m_sKindSortTitle, m_byKindSortOn, m_byKindAscending);
+        vSetKindTitleColumn();
+        m_oKindGrid.vDraw();
+        return;
+    }
+    m_pClassData->m_aSortIndex.clear();
+    if (m_byClassSortOn) {
+        m_byClassSortOn = 0;
+        m_sClassSortTitle = "名稱";
+    } else if (m_byClassAutoOn) {
+        m_byClassAutoOn = 0;
+        m_sClassSortTitle = "名稱";
+    } else {
+        m_byClassAutoOn = 1;
+        m_byClassAscending = 0;
+        m_sClassSortTitle = m_sClassAutoTitle;
+    }
+    vSortClassRows(*m_pClassData, m_sClassSortTitle, m_byClassSortOn, m_byClassAscending);
+    vSetClassTitleColumn();
+    m_oClassGrid.vDraw();
+    vReloadKindGrids();
+}
+
+std::string C_ClassQuoMain::sAutoSortMenu() {
+    std::string s = "<Menu>    <Item Set='標題' BColor='暗灰'>     自 動 排 序 設 定    </Item>    <Item Set='分隔線' />";
+    if (bKindFocused()) {
+        static const char* const k[][2] = {{"總量", "    成  交  量    排  序    "}, {"漲幅", "    漲      幅    排  序    "},
+                                           {"跌幅", "    跌      幅    排  序    "}, {"振幅", "    振      幅    排  序    "},
+                                           {"量增率", "    量  增  率    排  序    "}, {"買賣氣", "    買  賣  氣    排  序    "}};
+        for (const auto& i : k) {
+            char sz[160];
+            std::snprintf(sz, sizeof sz, "<Item Return='%s' \t\tHotKey=''>%s</Item>", i[0], i[1]);
+            s += sz;
+        }
+    } else {
+        // The titles come from the saved layout: escaped before they enter the markup.
+        for (const T_GridColumn& c : *m_oClassGrid.pGetColumns()) {
+            char sz[64];
+            std::snprintf(sz, sizeof sz, "%6s", sMenuText(c.HeaderText).c_str());
+            s += "<Item Return='" + sMenuText(c.DataBinding) + "'\tHotKey=''>     " + sz + "    排  序    </Item>";
+        }
+    }
+    return s + "</Menu>";
+}
+
+void C_ClassQuoMain::vRunAutoSortMenu() {
+    const std::string t = rClassQuoDialogs().sChooseItem(sAutoSortMenu());
+    if (t.empty()) return;
+    if (bKindFocused()) {
+        m_byKindSortOn = 0;
+        m_byKindAutoOn = 1;
+        m_byKindAscending = 0;
+        m_sKindAutoTitle = m_sKindSortTitle = t;
+        m_pKindData->m_vSortIndex.clear();
+        m_pKindData->vSortByTitle(m_sKindSortTitle, m_byKindSortOn, m_byKindAscending);
+        vSetKindTitleColumn();
+        m_oKindGrid.vDraw();
+        return;
+    }
+    m_byClassSortOn = 0;
+    m_byClassAutoOn = 1;
+    m_byClassAscending = 0;
+    m_sClassAutoTitle = m_sClassSortTitle = t;
+    m_pClassData->m_aSortIndex.clear();
+    vSortClassRows(*m_pClassData, m_sClassSortTitle, m_byClassSortOn, m_byClassAscending);
+    vSetClassTitleColumn();
+    m_oClassGrid.vDraw();
+    vReloadKindGrids();
+}
+
+std::string C_ClassQuoMain::sBuildClassQuoMenu() {
+    const bool bStock = (m_bKindView || m_bLeaderView) && bKindFocused();
+    const bool bDual = false;
+    std::string s = "<Menu>";
+    auto item = [&s](const char* pszReturn, const char* pszHotKey, const char* pszLabel) {
+        s += "\t<Item Return='";
+        s += pszReturn;
+        s += "'\tHotKey='";
+        s += pszHotKey;
+        s += "'>";
+        s += pszLabel;
+        s += "</Item>";
+    };
+    auto line = [&s] { s += "\t<Item Set='分隔線' />"; };
+    item("ESC", "ESC", "返回");
+    item("ENTER", "ENTER", bStock ? "個股走勢圖" : "類股報價");
+    item("F2", "F2", "大盤走勢");
+    item("F3", "F3/F4", "報價畫面");
+    item("F5", "F5", "九/十九大類股走勢");
+    item("F6", "F6", "大盤分時明細");
+    item("F7", "F7", "潮汐分析圖");
+    if (bStock) {
+        item("F8", "F8", "日線技術分析");
+        item("F9", "F9", "分線技術分析");
+    }
+    line();
+    item("F10", "F10", "自設類股設定");
+    item("INS", "INS", "分類股及個股報價畫面");
+    item("C_Q", "C_Q", "分類股漲跌幅報價切換");
+    if (bDual) item("C_E", "C_E", "成分股/類股編碼明細");
+    if (bStock && m_iRightMode == 2 && m_bKindView) {
+        item("C_TAB", "C_TAB", "左右雙分類股切換");
+        item("S_TAB", "S_TAB", "上下雙分類股切換");
+    }
+    item("S_INS", "S_INS", "優先股報價切換");
+    if (!bDual) item("TAB", "TAB", "全半報價畫面切換");
+    item("SPACE", "SPACE", "依選擇項目排序");
+    item("S", "S", "排序功能開關");
+    item("C_S", "C_S", "排序方式設定");
+    item("C_T", "C_T", "排序時間設定");
+    item("-", "-", "報價項目設定");
+    item("U", "U", "字型大小變換");
+    item("L", "L", "指數與新聞列切換");
+    item("C_N", "C_N", "即時新聞總覽");
+    item("HIDE_KEY_UPDATE", "", "更新時間設定");
+    if (bStock) {
+        if (m_byKindLinkIn) item("HIDE_KEY_LF", "", "關閉分類股連動");
+        else item("HIDE_KEY_L0", "", "開啟分類股連動");
+    }
+    line();
+    item("PGUP", "PGUP", "向上翻頁");
+    item("PGDN", "PGDN", "向下翻頁");
+    N_Frame::vAppendLayoutMenu(s);
+    return s + "</Menu>";
+}
+
+void C_ClassQuoMain::vBuildKindFilters() {
+    std::vector<T_KindFilter> v;
+    for (T_GridColumn& c : *m_oKindGrid.pGetColumns()) {
+        if (c.strMax.empty() && c.strMin.empty() && c.SelectState == 0) continue;
+        // The bounds in order: a lower bound above the upper one changes place with it.
+        if (!c.strMax.empty() && !c.strMin.empty() && std::atof(c.strMin.c_str()) > std::atof(c.strMax.c_str()))
+            std::swap(c.strMax, c.strMin);
+        v.push_back(T_KindFilter{c.DataBinding, c.strMax, c.strMin, c.SelectState});
+    }
+    m_pKindData->m_vFilters = v;
+}
+
+void C_ClassQuoMain::vApplyGridOptions() {
+    for (N_GUI::N_Controls::C_GridView* g : {&m_oClassGrid, &m_oKindGrid})
+        if (C_GridViewEntity* e = g->m_pEntity.get()) {
+            e->vSetAttribute("字型大小", m_iFontSize);
+            e->vSetOption("顯示標題游標");
+            e->vSetOption("顯示游標");
+            e->vSetOption("欄位游標循環");
+            e->vSetOption("游標頁循環");
+        }
+}
+
+void C_ClassQuoMain::vDefaultKindColumns() { vSetColumns(m_oKindGrid, kKindDefaults, std::size(kKindDefaults)); }
+void C_ClassQuoMain::vDefaultClassColumns() { vSetColumns(m_oClassGrid, kClassDefaults, std::size(kClassDefaults)); }
+
+void C_ClassQuoMain::vSwapTvWallColumns() {
+    for (T_GridColumn& c : *m_oKindGrid.pGetColumns()) {
+        const char* p = c.DataBinding == "總量"   ? "現量"
+                        : c.DataBinding == "現量" ? "總量"
+                        : c.DataBinding == "最高" ? "最低"
+                        : c.DataBinding == "最低" ? "最高"
+                                                  : nullptr;
+        if (p) c.vSet(p, p, c.WidthByAsciiNumber, c.HorizontalStyle);
+    }
+    if (m_oKindGrid.m_pEntity) m_oKindGrid.m_pEntity->bNeedLayout = 1;
+}
+
 int32_t C_ClassQuoMain::iOnKey(int32_t iCode) {
+    I_ClassQuoDialogs& dlg = rClassQuoDialogs();
+    const bool bView = m_bKindView || m_bLeaderView;
     switch (iCode) {
-    case kKeyEsc: return kScreenQuoteMain;
-    // C_Q: the other kind of sectors.
-    case 593: return m_iKind;
+    case KEY_ESC:
+        vSetCursor(m_oClassGrid, 0);
+        return kScreenQuoteMain;
+    case 146: case 147: return kScreenQuoteMain;  // F3, F4
+    case 145: return 142;                          // F2
+    case 148: return 147;                          // F5
+    case 149: return 148;                          // F6
+    case 150: return 150;                          // F7
+    case 151: return pCursorStock() ? iHandStockOn(172) : 0;   // F8
+    case 152: return pCursorStock() ? iHandStockOn(173) : 0;   // F9
+    case 153: {                                                // F10: the user's sectors
+        const int32_t g = dlg.iChooseUserGroup();
+        std::string m;
+        if (g >= 0) {
+            if (m_pShuttle) m_pShuttle->m_iViaCQ = 2;
+            if (dlg.iRunUserKindEditor(m_pShuttle, g) == 1) {
+                if (m.empty()) m = " ";
+                m += "," + std::to_string(g);
+            }
+        }
+        if (!m.empty()) vSendUserKindReload(m);
+        m_pKindData->vSetDataDay();
+        return g >= 0 ? 157 : 0;
+    }
+    case 593: return m_iKind;   // C_Q: the other kind of sectors
     case KEY_INS: vCycleKindView(); return 0;
+    case 397: vCycleLeaderView(); return 0;   // S_INS
     case KEY_TAB:
-        if (m_bKindView && m_iRightMode == 1) {
+        if (bView && m_iRightMode == 1) {
             if (bKindFocused()) {
                 vFocus(m_oClassGrid);
                 vFrameLeftPane();
@@ -402,14 +819,40 @@ int32_t C_ClassQuoMain::iOnKey(int32_t iCode) {
                 vFocus(m_oKindGrid);
                 vFrameRightPane();
             }
+        } else if (!bView) {
+            m_iClassBlocks = m_iClassBlocks == 1 ? 2 : 1;
+            vBlocks(m_oClassGrid, m_iClassBlocks);
+            m_oClassGrid.vDraw();
+        } else if (bKindFocused()) {
+            m_iKindBlocks = m_iKindBlocks == 1 ? 2 : 1;
+            vBlocks(m_oKindGrid, m_iKindBlocks);
+            m_oKindGrid.vDraw();
+        }
+        return 0;
+    case KEY_LEFT:
+        if (bView && m_iRightMode == 1) {
+            vFrameLeftPane();
+            vFocus(m_oClassGrid);
+        }
+        return 0;
+    case KEY_RIGHT:
+        if (bView && m_iRightMode == 1) {
+            vFrameRightPane();
+            vFocus(m_oKindGrid);
+            vBroadcastStock();
         }
         return 0;
     case KEY_ENTER:
-        if (m_bKindView && bKindFocused()) return iHandStockOn(145);
+        if (bView && bKindFocused()) return iHandStockOn(145);
         return iOpenClassInQuote();
+    case 154: {   // F11: the stock's documents
+        if (!pCursorStock() || !iHandStockOn(145)) return 0;
+        N_Frame::bRunStockDocViewer(0);
+        return 157;
+    }
     case KEY_SPACE: {
-        // The column under the focused grid's column cursor.
-        N_GUI::N_Controls::C_GridView& g = m_bKindView && bKindFocused() ? m_oKindGrid : m_oClassGrid;
+        // The column under the focused grid's column cursor; its automatic sort goes off.
+        N_GUI::N_Controls::C_GridView& g = bView && bKindFocused() ? m_oKindGrid : m_oClassGrid;
         C_GridViewEntity* e = g.m_pEntity.get();
         const T_GridColumn* c = e ? e->pHeaderColumn(e->m_tState.iColumnCursor) : nullptr;
         if (!c) return 0;
@@ -417,9 +860,161 @@ int32_t C_ClassQuoMain::iOnKey(int32_t iCode) {
         else vSortClassByTitle(c->DataBinding);
         return 0;
     }
+    case '-': {
+        const bool bStock = bView && bKindFocused();
+        N_GUI::N_Controls::C_GridView& g = bStock ? m_oKindGrid : m_oClassGrid;
+        const int32_t r = dlg.iRunColumnDialog(g, bStock ? static_cast<N_GUI::N_Controls::C_GridView::I_Data&>(*m_pKindData)
+                                                         : *m_pClassData,
+                                               bStock && g_tConfig.tSelectSwitch.bOn);
+        if (r == 1) return 0;
+        if (bStock) {
+            if (r == 0) {
+                if (const T_GridColumn* l = pLeader(g)) {
+                    m_iNameColumnWidth = l->WidthByAsciiNumber;
+                    m_iNameColumnStyle = l->HorizontalStyle;
+                }
+                vApplyGridOptions();
+            } else if (r == 2) {
+                m_iNameColumnWidth = kDefaultNameWidth;
+                m_iNameColumnStyle = 0;
+                vDefaultKindColumns();
+            }
+            g.pResetCursorState();
+            vSetKindTitleColumn();
+            vBuildKindFilters();
+            m_pKindData->vApplyFilters();
+        } else {
+            if (r == 0) {
+                if (const T_GridColumn* l = pLeader(g)) {
+                    m_iClassColumnWidth = l->WidthByAsciiNumber;
+                    m_iClassColumnStyle = l->HorizontalStyle;
+                }
+            } else {
+                if (r == 2) {
+                    m_iClassColumnWidth = kDefaultClassWidth;
+                    m_iClassColumnStyle = 0;
+                }
+                vDefaultClassColumns();
+            }
+            g.pResetCursorState();
+            vSetClassTitleColumn();
+        }
+        g.vDraw();
+        return 0;
+    }
+    case 'E': case 'F': case 'H': case 'I': case 'J': case 'K':
+    case 'e': case 'f': case 'h': case 'i': case 'j': case 'k': {
+        static const char kNotes[] = "EFHIJK";
+        const char c = static_cast<char>(iCode >= 'a' ? iCode - 32 : iCode);
+        vEditNote(static_cast<int32_t>(std::strchr(kNotes, c) - kNotes) + 1);
+        return 0;
+    }
+    case 'L':
+        m_iLowerLine = m_iLowerLine == 1 ? 4 : m_iLowerLine == 3 ? 1 : m_iLowerLine == 5 ? 3 : 5;
+        m_oFrame.m_iMode = m_iLowerLine;
+        m_oFrame.vLayout();
+        vLayoutClassQuo();
+        m_oFrame.bUpdate(1);
+        return 0;
+    case 'S': vToggleSort(); return 0;
+    case 'U':
+        if (!dlg.bChangeFontSize()) return 0;
+        m_iFontSize = iGetFontSize();
+        vApplyGridOptions();
+        vLayoutClassQuo();
+        return 0;
+    case 595: vRunAutoSortMenu(); return 0;   // C_S
+    case 596: {                               // C_T: the focused grid's sort period
+        const bool bStock = bView && bKindFocused();
+        int32_t& iPeriod = bStock ? m_iKindSortPeriod : m_iClassSortPeriod;
+        int32_t ms = 0;
+        if (dlg.bAskPeriod(0, iPeriod / 1000, ms)) {
+            iPeriod = ms;
+            (bStock ? m_tKindSort : m_tClassSort).vRestart(N_Platform::dwGetTickCount(), static_cast<uint32_t>(iPeriod));
+        }
+        return 0;
+    }
+    case 60936: {   // HIDE_KEY_UPDATE: the refresh period of the category grid
+        int32_t ms = 0;
+        if (m_pFocus == &m_oClassGrid && dlg.bAskPeriod(1, static_cast<int32_t>(m_dwRefreshPeriod / 1000), ms)) {
+            m_dwRefreshPeriod = static_cast<uint32_t>(ms);
+            m_tRefresh.vRestart(N_Platform::dwGetTickCount(), m_dwRefreshPeriod);
+        }
+        return 0;
+    }
+    case 50543: if (bView && bKindFocused()) m_byKindLinkIn = 0; return 0;   // HIDE_KEY_LF
+    case 50544: if (bView && bKindFocused()) m_byKindLinkIn = 1; return 0;   // HIDE_KEY_L0
+    case KEY_F1:
+        if (const int32_t k = dlg.iPopMenuKey(sBuildClassQuoMenu(), 2)) bPostKey(k, 0);
+        return 0;
+    case 410: dlg.vOpenWebPage("基本分析"); return 0;              // S_F11
+    case 585: dlg.vOpenWebPage("產業總覽(加值功能)"); return 0;     // C_I
+    case 590:                                                      // C_N
+        dlg.vShowNews();
+        vLayoutClassQuo();
+        return 0;
+    case 1174:   // A_F7
+        if (m_pShuttle) {
+            m_pShuttle->m_iViaCQ = m_iKind == kUserKind ? 2 : 1;
+            m_pShuttle->rClassQuoReturn() = 1;
+        }
+        return 153;
+    case 1177:   // A_F10: the stock at the stock cursor to a group the user picks
+        if (const T_KindQuoRow* p = pCursorStock()) dlg.vAddToUserGroup(p->tKey, -1);
+        return 0;
+    case 1689: N_Frame::bSaveLayoutScenario(); return 0;   // CA_F10
+    case 65385: vLayoutClassQuo(); return 0;      // VK_REDRAW_KIV
     case KEY_PGUP: case KEY_PGDN: case KEY_END: case KEY_HOME: case KEY_UP: case KEY_DOWN:
-        if (m_pFocus == &m_oClassGrid) m_bKindView ? vReloadKindGrids() : vBroadcastClass();
-        else if (bKindFocused()) vBroadcastStock();
+    case 390: case 392: case 643: case 644:
+        if (m_pFocus == &m_oClassGrid) {
+            m_oClassGrid.vDraw();
+            m_bKindView ? vReloadKindGrids() : vBroadcastClass();
+        } else if (bKindFocused()) {
+            vBroadcastStock();
+        }
+        return 0;
+    default: break;
+    }
+    if (iCode >= 50576 && iCode <= 50585) {   // HIDE_KEY_A_F10_SELF1..10
+        if (const T_KindQuoRow* p = pCursorStock()) dlg.vAddToUserGroup(p->tKey, iCode - 50576);
+        return 0;
+    }
+    // Any other key, and the idle pass: the layout scenarios, the TV wall.
+    if (iCode != 0 && N_Frame::bSwitchLayoutScenario(iCode)) return 116;
+    if (g_tConfig.bTvWall && m_tTvWall.bElapsed(N_Platform::dwGetTickCount())) {
+        vSetKindTitleColumn();
+        vSwapTvWallColumns();
+        m_oKindGrid.vDraw();
+        m_tTvWall.vRestart(N_Platform::dwGetTickCount(), static_cast<uint32_t>(g_tConfig.iTvWallRefreshTime) * 1000u);
+    }
+    return 0;
+}
+
+int32_t C_ClassQuoMain::iOnMouse(int32_t iCode, int32_t x, int32_t y) {
+    switch (iCode) {
+    case MOUSE_WHEEL_UP: return iOnKey(KEY_PGUP);
+    case MOUSE_WHEEL_DOWN: return iOnKey(KEY_PGDN);
+    case MOUSE_LBUTTON_DOWN:
+        if (m_pFocus == &m_oClassGrid && m_oClassGrid.bHitTest(x, y)) {
+            m_bKindView ? vReloadKindGrids() : vBroadcastClass();
+        } else if (bKindFocused() && m_oKindGrid.bHitTest(x, y)) {
+            vBroadcastStock();
+        }
+        return 0;
+    case MOUSE_LBUTTON_DBLCLK: {
+        const int h = m_oFrame.iHitTest(x, y);
+        if (h == 153) return iOnKey(1174);
+        if (h > 0) return h;
+        if (h == 0) return iOnKey(590);
+        // A header does nothing; a row opens.
+        if (m_oClassGrid.bHitTest(x, y) && m_oClassGrid.iHitTest(x, y) == 1) return 0;
+        if (bKindFocused() && m_oKindGrid.bHitTest(x, y) && m_oKindGrid.iHitTest(x, y) == 1) return 0;
+        const bool bKindShown = (m_bKindView || m_bLeaderView) && m_oKindGrid.bHitTest(x, y);
+        if (m_oClassGrid.bHitTest(x, y) || bKindShown) return iOnKey(KEY_ENTER);
+        return 0;
+    }
+    case MOUSE_RBUTTON_DOWN:
+        if (const int32_t k = rClassQuoDialogs().iPopMenuKey(sBuildClassQuoMenu(), 1)) bPostKey(k, 0);
         return 0;
     default: return 0;
     }
@@ -437,17 +1032,43 @@ void C_ClassQuoMain::vTraceRows() {
 
 void C_ClassQuoMain::vOnTimers() {
     const uint32_t dwNow = N_Platform::dwGetTickCount();
-    if (!m_tRefresh.bElapsed(dwNow)) return;
-    // Entered before the name table was read: the sectors are listed once it is.
-    if (m_pClassData->iGetRowCount() == 0) {
-        m_pClassData->vLoadClassRows();
-        m_pClassData->vReadClassHighLow();
+    if (m_tRefresh.bElapsed(dwNow)) {
+        // Entered before the name table was read: the sectors are listed once it is.
+        if (m_pClassData->iGetRowCount() == 0) {
+            m_pClassData->vLoadClassRows();
+            m_pClassData->vReadClassHighLow();
+        }
+        m_pClassData->vRefreshClassRows();
+        m_tRefresh.vRestart(dwNow, m_dwRefreshPeriod);
+        m_pClassData->vResetHighLowIfIdle();
+        vTraceRows();
+        m_oClassGrid.vDraw();
     }
-    m_pClassData->vRefreshClassRows();
-    m_tRefresh.vRestart(dwNow, kRefreshPeriod);
-    m_pClassData->vResetHighLowIfIdle();
-    vTraceRows();
-    m_oClassGrid.vDraw();
+    if ((m_byClassSortOn || m_byClassAutoOn) && m_iClassSortPeriod >= 1 && m_tClassSort.bElapsed(dwNow)) {
+        vSortClassRows(*m_pClassData, m_sClassSortTitle, m_byClassSortOn, m_byClassAscending);
+        m_oClassGrid.vDraw();
+        m_tClassSort.vRestart(dwNow, static_cast<uint32_t>(m_iClassSortPeriod));
+        if (m_bFirstPass || m_bLeaderView) {
+            vReloadKindGrids();
+            m_bFirstPass = 0;
+        }
+    }
+    if (!m_bKindView && !m_bLeaderView) return;
+    const T_CountSwitch& sel = g_tConfig.tSelectSwitch;
+    if (sel.bOn && sel.iCount > 0 && m_tFilter.bElapsed(dwNow)) {
+        m_tFilter.vRestart(dwNow, static_cast<uint32_t>(sel.iCount) * 1000u);
+        m_pKindData->vApplyFilters();
+    }
+    if (m_bRestoreFocus) {
+        vFocus(m_oKindGrid);
+        m_bRestoreFocus = 0;
+    }
+    if ((m_byKindSortOn || m_byKindAutoOn) && m_iKindSortPeriod >= 1 && m_tKindSort.bElapsed(dwNow)) {
+        m_pKindData->vSortByTitle(m_sKindSortTitle, m_byKindSortOn, m_byKindAscending);
+        m_oKindGrid.vDraw();
+        m_tKindSort.vRestart(dwNow, static_cast<uint32_t>(m_iKindSortPeriod));
+        m_bFirstPass = 0;
+    }
 }
 
 void C_ClassQuoMain::vBroadcastClass() {
@@ -471,19 +1092,29 @@ void C_ClassQuoMain::vBroadcastStock() {
 }
 
 void C_ClassQuoMain::vLinkClass(int32_t iSector) {
-    if (!bKindFocused() || m_pKindData->bIsShownSector(iSector)) return;
+    m_iKind == kUserKind ? vLinkUserClass(iSector) : vLinkSystemClass(iSector);
+}
+
+void C_ClassQuoMain::vLinkSystemClass(int32_t iSector) {
+    if (m_iKind == kUserKind || !bKindFocused() || m_pKindData->bIsShownSector(iSector)) return;
     // Only a sector the category grid lists.
     const std::vector<int32_t>& a = m_pClassData->m_aSectors;
     if (std::find(a.begin(), a.end(), iSector) == a.end()) return;
     m_pKindData->m_iSectorId = iSector;
     m_bLinked = 1;
-    m_pKindData->vLoadKindRows(-1);
-    vSetCursor(m_oClassGrid, m_pKindData->m_iSectorPosition);
-    if (m_byKindSortOn) m_pKindData->vSortByTitle(m_sKindSortTitle, m_byKindSortOn, m_byKindAscending);
-    vSetCursor(m_oKindGrid, 0);
-    vSetKindTitleColumn();
+    vReloadKindGrids();
     iBugOut(0, "[C_ClassQuoMain]連動類股[%d]成分股[%d]檔", iSector, m_pKindData->iGetRowCount());
-    m_oKindGrid.vDraw();
+}
+
+void C_ClassQuoMain::vLinkUserClass(int32_t iGroup) {
+    if (m_iKind != kUserKind || !bKindFocused()) return;
+    C_UserKindQuoData* p = static_cast<C_UserKindQuoData*>(m_pKindData.get());
+    const std::vector<int32_t>& a = m_pClassData->m_aSectors;
+    if (iGroup == p->m_iGroup || std::find(a.begin(), a.end(), iGroup) == a.end()) return;
+    p->m_iGroup = iGroup;
+    m_bLinked = 1;
+    vReloadKindGrids();
+    iBugOut(0, "[C_ClassQuoMain]連動自設類股[%d]成分股[%d]檔", iGroup, m_pKindData->iGetRowCount());
 }
 
 int32_t C_ClassQuoMain::iCheckChannels() {
@@ -509,7 +1140,7 @@ int32_t C_ClassQuoMain::iCheckChannels() {
         const std::vector<std::string> f = vSplit(sFront(m_oKindLink));
         m_oKindLink.vPopFront();
         int32_t n = 0;
-        if (m_byKindLinkIn && bKindFocused() && m_iRightMode == 2 && f.size() == 3 && bStrictNumber(f[2], n) &&
+        if (m_byKindLinkIn && bKindFocused() && !m_bLeaderView && m_iRightMode == 2 && f.size() == 3 && bStrictNumber(f[2], n) &&
             f[1] == (m_iKind == kUserKind ? "USER_STOCK_KINDSELF" : "USER_STOCK_KIND"))
             vLinkClass(n);
         m_bLinked = 0;
@@ -518,31 +1149,55 @@ int32_t C_ClassQuoMain::iCheckChannels() {
 }
 
 int32_t C_ClassQuoMain::iRun() {
-    // Back here: the return marks are spent.
+    // Back from a screen this one handed a stock to: the stock grid gets the focus again.
+    const bool bBack = m_pShuttle && (m_pShuttle->m_iViaCQ != 0 || m_pShuttle->rClassQuoReturn() != 0);
+    m_bRestoreFocus = (m_bKindView || m_bLeaderView) && m_pShuttle && m_pShuttle->rClassQuoReturn() ? 1 : 0;
+    // The return marks are spent.
     if (m_pShuttle) {
         m_pShuttle->m_iViaCQ = 0;
         m_pShuttle->rClassQuoReturn() = 0;
     }
     m_pClassData->vLoadClassRows();
+    if (m_byClassSortOn) vSortClassRows(*m_pClassData, m_sClassSortTitle, m_byClassSortOn, m_byClassAscending);
+    if (!bBack) vSetCursor(m_oClassGrid, 0);
+    if (m_bLeaderView) m_pKindData->m_byLeaderMode = 1;
     m_pClassData->vReadClassHighLow();
     m_pClassData->vResetHighLowIfIdle();
     vTraceRows();
-    m_tRefresh.vRestart(N_Platform::dwGetTickCount(), kRefreshPeriod);
+    const uint32_t dwNow = N_Platform::dwGetTickCount();
+    m_tRefresh.vRestart(dwNow, m_dwRefreshPeriod);
     vSetBounds();
     m_oClassGrid.vSetFocus(true);
     vDrawScreen();
-    vBroadcastClass();
+    vBuildKindFilters();
+    const T_CountSwitch& sel = g_tConfig.tSelectSwitch;
+    if (sel.bOn && sel.iCount > 0) m_tFilter.vRestart(dwNow, static_cast<uint32_t>(sel.iCount) * 1000u);
+    if (m_bKindView || m_bLeaderView) {
+        vAddControl(&m_oKindGrid);
+        vBlocks(m_oKindGrid, m_iRightMode == 2 ? m_iKindBlocks : 1);
+        vBlocks(m_oClassGrid, 1);
+        m_pKindData->vLoadKindRows(iCursor(m_oClassGrid));
+        vSetCursor(m_oKindGrid, 0);
+        vSetKindTitleColumn();
+        vLayoutClassQuo();
+    }
+    if (!(m_byClassAutoOn && m_iClassSortPeriod >= 1 && m_tClassSort.bElapsed(dwNow))) {
+        m_oClassGrid.vDraw();
+        vBroadcastClass();
+    }
+    m_bFirstPass = 1;
     int32_t iResult = 0;
     while (iResult <= 0) {
         if ((iResult = iCheckChannels()) > 0) break;
+        m_oFrame.bUpdate(0);
         T_GuiEvent ev = N_GUI::vGetEvent();
         if (ev.iCode == 0) bOfferScriptedKey();
+        vOnTimers();
         bDispatchEvent(&ev);
-        if (ev.iKind == N_GUI::GUI_EVENT_KEY && ev.iCode != 0) iResult = iOnKey(ev.iCode);
+        if (ev.iKind == N_GUI::GUI_EVENT_KEY) iResult = iOnKey(ev.iCode);
+        else if (ev.iKind == N_GUI::GUI_EVENT_MOUSE) iResult = iOnMouse(ev.iCode, ev.iX, ev.iY);
         // The program is closing: leave at once.
         if (rKeyFilterHooks().bCheckExitRequest() || ev.iCode == KEY_CLOSING) iResult = 101;
-        m_oFrame.bUpdate(0);
-        if (iResult <= 0) vOnTimers();
     }
     return iResult;
 }

@@ -31,6 +31,41 @@ struct T_ScreenTimer {
     }
 };
 
+// The dialogs and menus the screen's keys open: the program's own unless a
+// test installs its own.
+class I_ClassQuoDialogs {
+public:
+    virtual ~I_ClassQuoDialogs() = default;
+    // The time dialog (0 "自動排序時間：", 1 "自動更新時間："); false when not
+    // confirmed or the value refused.
+    virtual bool bAskPeriod(int32_t iKind, int32_t iSeconds, int32_t& iMilliseconds) = 0;
+    // The one-line text entry; false when left.
+    virtual bool bEditText(std::string& sText) = 0;
+    // A popup menu at the mouse (1) or its default place (2): the chosen key code, 0 none.
+    virtual int32_t iPopMenuKey(const std::string& sText, int32_t iPlacement) = 0;
+    // A list menu ("游標頁循環"): the chosen item's Return text, empty none.
+    virtual std::string sChooseItem(const std::string& sText) = 0;
+    // The column settings dialog: 0 confirmed, 1 cancelled, 2 default columns, 3 user default.
+    virtual int32_t iRunColumnDialog(N_GUI::N_Controls::C_GridView& rGrid, N_GUI::N_Controls::C_GridView::I_Data& rData,
+                                     bool bFilter) = 0;
+    // The user sector list: the chosen group, negative when left.
+    virtual int32_t iChooseUserGroup() = 0;
+    // The member editor of user sector g: 1 when saved.
+    virtual int32_t iRunUserKindEditor(C_SHUTTLE* pShuttle, int32_t iGroup) = 0;
+    // Adds a stock to self-select group n (n < 0: the user picks it).
+    virtual void vAddToUserGroup(const T_StockInfoKeys& tKey, int32_t n) = 0;
+    virtual void vOpenWebPage(const char* pszName) = 0;
+    virtual void vShowNews() = 0;
+    // The font size dialog: true when the size changed.
+    virtual bool bChangeFontSize() = 0;
+};
+I_ClassQuoDialogs& rClassQuoDialogs();
+// Null restores the program's dialogs.
+void vSetClassQuoDialogs(I_ClassQuoDialogs* p);
+
+// Sends "需要重新Reload的自設類股" with its NUL.
+void vSendUserKindReload(const std::string& sText);
+
 class C_ClassQuoMain : public N_GUI::C_Application {
 public:
     static constexpr uint32_t kRefreshPeriod = 30000;
@@ -64,6 +99,26 @@ public:
     void vFrameRightPane();
     // INS: category alone -> split -> stock grid alone -> category alone.
     void vCycleKindView();
+    // S_INS: the same cycle for the leader view (one leading stock per sector).
+    void vCycleLeaderView();
+    // S on the focused grid: a manual sort goes off, else an automatic one
+    // goes off, else the automatic sort goes on descending.
+    void vToggleSort();
+    // C_S: the automatic-sort menu of the focused grid.
+    void vRunAutoSortMenu();
+    std::string sAutoSortMenu();
+    // The popup menu's description.
+    std::string sBuildClassQuoMenu();
+    // The mouse: the wheel pages, a click follows the cursor, a double click
+    // opens, the right button the popup menu.
+    int32_t iOnMouse(int32_t iCode, int32_t x, int32_t y);
+    // The filter conditions of stock grid 1 from its columns' bounds and select states.
+    void vBuildKindFilters();
+    // The grids' font size and options again.
+    void vApplyGridOptions();
+    // The stock grid's default columns.
+    void vDefaultKindColumns();
+    void vDefaultClassColumns();
     // The category number of the row under the category cursor, -1 when none.
     int32_t iCursorSector();
     // A sort request on the category grid (SPACE on a column): the same
@@ -85,6 +140,9 @@ public:
     void vBroadcastClass();
     void vBroadcastStock();
     void vLinkClass(int32_t iSector);
+    // A system sector (category number) or a user group through linkage.
+    void vLinkSystemClass(int32_t iSector);
+    void vLinkUserClass(int32_t iGroup);
 
     C_SystemClassQuoData& rClassData() { return *m_pClassData; }
     C_SystemKindQuoData& rKindData() { return *m_pKindData; }
@@ -93,6 +151,17 @@ public:
 
     const int32_t m_iKind;
     uint8_t m_bKindView = 0;
+    uint8_t m_bLeaderView = 0;
+    uint8_t m_byLayoutChanged = 0;
+    int32_t m_iClassBlocks = 2, m_iKindBlocks = 1;
+    int32_t m_iLowerLine = 5;
+    int32_t m_iFontSize = 0;
+    // The automatic sorts' and the refresh periods (ms); their timers start
+    // at 0, so the first check finds them elapsed.
+    int32_t m_iClassSortPeriod = 30000, m_iKindSortPeriod = 30000;
+    uint32_t m_dwRefreshPeriod = kRefreshPeriod;
+    T_ScreenTimer m_tClassSort, m_tKindSort, m_tFilter, m_tTvWall;
+    uint8_t m_bFirstPass = 0, m_bRestoreFocus = 0;
     uint8_t m_bLinked = 0;
     uint8_t m_byKindLinkIn = 1;
     int32_t m_iRightMode = 0;
@@ -118,6 +187,14 @@ private:
     int32_t iCursor(N_GUI::N_Controls::C_GridView& grid) const;
     void vSetCursor(N_GUI::N_Controls::C_GridView& grid, int32_t i);
     void vSortKindByTitle(const std::string& sTitle);
+    // The stock grid sorted again by its sort fields, with its leader column.
+    void vSortKindGrid();
+    // The TV-wall mode's column swap of stock grid 1 (總量/現量, 最高/最低).
+    void vSwapTvWallColumns();
+    // Edits note n (1-6) of the stock at the stock cursor.
+    void vEditNote(int32_t iNote);
+    // The stock at the focused stock grid's cursor, null when none.
+    const T_KindQuoRow* pCursorStock();
     // ENTER on a stock: it becomes the navigator's current stock for the tick screen.
     int32_t iHandStockOn(int32_t iScreen);
 

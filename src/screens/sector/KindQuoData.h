@@ -35,6 +35,30 @@ I_KindQuoRecords& rKindQuoRecords();
 // Null restores the program's hub.
 void vSetKindQuoRecords(I_KindQuoRecords* p);
 
+class C_ClassQuoData;
+
+// One filter condition of a stock grid: the column's value must lie within
+// the bounds (decimal texts, empty: none) and, by the colour mode, its cell
+// be drawn in 15 (1), 12 (2) or 11 (3); 0 tests no colour.
+struct T_KindFilter {
+    std::string sTitle;
+    std::string sUpper;
+    std::string sLower;
+    int32_t iColourMode = 0;
+};
+
+// One record of a sort: the row, its keys and text, the stock's kind and code words.
+#pragma pack(push, 1)
+struct T_KindSortRecord {
+    int32_t row;
+    int32_t key;
+    int32_t key2;
+    char text[30];
+    int16_t kind;
+    int16_t code;
+};
+#pragma pack(pop)
+
 class C_KindQuoData : public N_GUI::N_Controls::C_GridView::I_Data {
 public:
     C_KindQuoData() = default;
@@ -42,9 +66,49 @@ public:
     // Through the sort index when it holds rows; null past the end.
     void* pGetRow(int32_t iPosition) override;
     int32_t iGetRowCount() override { return static_cast<int32_t>(m_vRows.size()); }
+    // The grid asks whether a shown row must be drawn again: its new-high or
+    // new-low mark changed state.
+    bool bIsRowDirty(int32_t iPosition) override { return bIsRowMarked(iPosition); }
+    void vDrawRowBackground(N_GUI::N_Controls::T_RowColours* pColours, int32_t iPosition,
+                            N_GUI::N_Controls::T_GridRowStrip* pStrip, bool bSelected) override;
 
-    std::vector<T_KindQuoRow> m_vRows;
+    // The rows of the sector at a category grid position; -1 the sector shown.
+    virtual void vLoadKindRows(int32_t) {}
+    // True when a mark shows a change: a new high (low) seen at two checks in
+    // a row, or gone at two checks in a row. False when both hints are off.
+    bool bIsRowMarked(int32_t iPosition);
+    // The filters over all rows, the passing ones shown, sorted by the
+    // screen's sort and redrawn.
+    void vApplyFilters();
+    // A row's value in the column of a title, as the filters test it; 0 when
+    // no such column exists.
+    double dGetValueByTitle(T_KindQuoRow& row, const std::string& sTitle);
+    static bool bIsBullIndexTitle(const std::string& sTitle);
+    // The category source's data day from the first row's trading day.
+    void vSetDataDay();
+    // Sorts the rows by a column title; a title without a sort key turns the
+    // sort off (bySortOn 0). "跌幅" is always ascending.
+    void vSortByTitle(const std::string& sTitle, uint8_t& bySortOn, uint8_t& byAscending);
+    bool bIsShownSector(int32_t iSector) const { return iSector < 0 || iSector == m_iSectorId; }
+
+    std::vector<T_KindQuoRow> m_vRows;       // shown (after the filters)
+    std::vector<T_KindQuoRow> m_vAllRows;    // every row of the sector
     std::vector<int32_t> m_vSortIndex;
+    std::vector<T_KindFilter> m_vFilters;
+    uint8_t m_byFiltering = 0;
+    uint8_t m_byLeaderMode = 0;
+    uint8_t m_bySecondGrid = 0;
+    uint8_t m_byHighHint = 0;
+    uint8_t m_byLowHint = 0;
+    std::map<int32_t, uint8_t> m_mapHighMarks, m_mapLowMarks;
+    int32_t m_iSectorId = -1;
+    int32_t m_iSectorPosition = 0;
+    C_ClassQuoData* m_pClassSource = nullptr;
+    N_GUI::N_Controls::C_GridView* m_pGridView = nullptr;
+    // The screen's sort of this grid: title, manual on, ascending.
+    std::string* m_psSortTitle = nullptr;
+    uint8_t* m_pbySortOn = nullptr;
+    uint8_t* m_pbyAscending = nullptr;
 
     // When a column recomputes its cell on the grid's refresh pass: the
     // base rule (every pass, "項次" numbered), every pass, or only when the
@@ -114,6 +178,13 @@ public:
 
         E_Gate m_eGate;
     };
+
+protected:
+    // Both mark maps emptied, the filtering byte cleared, the hints taken
+    // from the configuration.
+    void vStartLoad();
+    // The column's int value for a row, 0 when there is no such column.
+    int32_t iColumnInt(const char* pszTitle, T_KindQuoRow& row);
 };
 
 }  // namespace N_ClassQuo

@@ -319,4 +319,234 @@ TEST_F(ClassQuoScreenTest, TheStockUnderTheStockCursorIsAnnouncedOnlyWithQuoteLi
     g_tConfig = saved;
 }
 
+
+// Dialogs that answer as a test sets them, and log what they were shown.
+class C_FakeDialogs : public I_ClassQuoDialogs {
+public:
+    C_FakeDialogs() { vSetClassQuoDialogs(this); }
+    ~C_FakeDialogs() override { vSetClassQuoDialogs(nullptr); }
+    bool bAskPeriod(int32_t iKind, int32_t iSeconds, int32_t& iMs) override {
+        m_vLog.push_back("period " + std::to_string(iKind) + " " + std::to_string(iSeconds));
+        if (m_iSeconds < 2) return false;
+        iMs = m_iSeconds * 1000;
+        return true;
+    }
+    bool bEditText(std::string& s) override {
+        m_vLog.push_back("note " + s);
+        s = m_sText;
+        return true;
+    }
+    int32_t iPopMenuKey(const std::string& s, int32_t) override {
+        m_sMenu = s;
+        return 0;
+    }
+    std::string sChooseItem(const std::string& s) override {
+        m_sMenu = s;
+        return m_sChoice;
+    }
+    int32_t iRunColumnDialog(N_GUI::N_Controls::C_GridView&, N_GUI::N_Controls::C_GridView::I_Data&, bool) override {
+        return m_iColumnResult;
+    }
+    int32_t iChooseUserGroup() override { return m_iGroup; }
+    int32_t iRunUserKindEditor(C_SHUTTLE*, int32_t g) override {
+        m_vLog.push_back("editor " + std::to_string(g));
+        return 1;
+    }
+    void vAddToUserGroup(const T_StockInfoKeys& k, int32_t n) override {
+        m_vLog.push_back("add " + std::to_string(k.wCode()) + " " + std::to_string(n));
+    }
+    void vOpenWebPage(const char* p) override { m_vLog.push_back(p); }
+    void vShowNews() override {}
+    bool bChangeFontSize() override { return false; }
+
+    int32_t m_iSeconds = 0, m_iColumnResult = 1, m_iGroup = -1;
+    std::string m_sText, m_sChoice, m_sMenu;
+    std::vector<std::string> m_vLog;
+};
+
+TEST_F(ClassQuoScreenTest, TheLeaderViewListsOneStockPerSectorAndInsReplacesIt) {
+    m_hub.rAdd(0, tStockKey(0, 1101)).mInt = {{6, 5100}, {12, 5000}, {22, 300}};
+    m_hub.rAdd(0, tStockKey(0, 1216)).mInt = {{6, 3030}, {12, 3000}, {22, 70}};
+    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    screen.rClassData().vLoadClassRows();
+    screen.vSetBounds();
+    screen.iOnKey(397);   // S_INS
+    EXPECT_EQ(screen.m_iRightMode, 1);
+    EXPECT_EQ(screen.m_bLeaderView, 1);
+    EXPECT_EQ(screen.rKindData().m_byLeaderMode, 1);
+    ASSERT_EQ(screen.rKindData().iGetRowCount(), 2);
+    EXPECT_EQ(screen.rKindGrid().m_pEntity->m_tLeaderColumn.HeaderText, "優先股");
+    // The automatic sort on 總量 names the volume.
+    screen.m_byKindAutoOn = 1;
+    screen.vSetKindTitleColumn();
+    EXPECT_EQ(screen.rKindGrid().m_pEntity->m_tLeaderColumn.HeaderText, "成交量");
+    screen.m_byKindAutoOn = 0;
+    // INS at the same mode: the sector-stock view instead.
+    screen.iOnKey(KEY_INS);
+    EXPECT_EQ(screen.m_iRightMode, 1);
+    EXPECT_EQ(screen.m_bLeaderView, 0);
+    EXPECT_EQ(screen.m_bKindView, 1);
+    EXPECT_EQ(screen.rKindData().m_byLeaderMode, 0);
+    EXPECT_EQ(screen.rKindData().iGetRowCount(), 2);
+    // S_INS from the stock grid alone in the leader view: back to the category grid alone.
+    screen.iOnKey(397);
+    EXPECT_EQ(screen.m_bLeaderView, 1);
+    screen.iOnKey(397);
+    EXPECT_EQ(screen.m_iRightMode, 2);
+    screen.iOnKey(397);
+    EXPECT_EQ(screen.m_iRightMode, 0);
+    EXPECT_EQ(screen.m_bLeaderView, 0);
+    EXPECT_EQ(screen.m_bKindView, 0);
+}
+
+TEST_F(ClassQuoScreenTest, KeysOfTheLowerLineTheSortSwitchAndEscape) {
+    C_FakeDialogs dlg;
+    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    screen.rClassData().vLoadClassRows();
+    screen.vSetBounds();
+    for (int32_t iMode : {3, 1, 4, 5}) {
+        screen.iOnKey('L');
+        EXPECT_EQ(screen.m_iLowerLine, iMode);
+    }
+    // S on an unsorted grid: the automatic sort on its title, descending; twice: off.
+    screen.iOnKey('S');
+    EXPECT_EQ(screen.m_byClassAutoOn, 1);
+    EXPECT_EQ(screen.m_byClassAscending, 0);
+    EXPECT_EQ(screen.m_sClassSortTitle, "總量");
+    EXPECT_EQ(screen.rClassGrid().m_pEntity->m_tLeaderColumn.HeaderText, "系統 總量");
+    screen.iOnKey('S');
+    EXPECT_EQ(screen.m_byClassAutoOn, 0);
+    EXPECT_EQ(screen.m_sClassSortTitle, "名稱");
+    screen.iOnKey(KEY_DOWN);
+    EXPECT_EQ(screen.iOnKey(27), 144);
+    EXPECT_EQ(screen.iCursorSector(), 4);
+    const std::pair<int32_t, int32_t> returns[] = {{145, 142}, {146, 144}, {147, 144}, {148, 147},
+                                                   {149, 148}, {150, 150}, {593, 2}};
+    for (const auto& [iKey, iScreen] : returns) EXPECT_EQ(screen.iOnKey(iKey), iScreen) << iKey;
+    // F8 without a stock grid: nothing.
+    EXPECT_EQ(screen.iOnKey(151), 0);
+}
+
+TEST_F(ClassQuoScreenTest, TheSortTimeDialogRestartsOnlyTheFocusedGridsTimer) {
+    C_FakeDialogs dlg;
+    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    screen.rClassData().vLoadClassRows();
+    screen.vSetBounds();
+    screen.iOnKey(KEY_INS);
+    screen.iOnKey(KEY_TAB);   // the stock grid
+    dlg.m_iSeconds = 45;
+    screen.iOnKey(596);
+    EXPECT_EQ(screen.m_iKindSortPeriod, 45000);
+    EXPECT_EQ(screen.m_iClassSortPeriod, 30000);
+    EXPECT_EQ(screen.m_tKindSort.dwStart, m_pHost->m_clock.m_dwTick);
+    EXPECT_EQ(screen.m_tClassSort.dwStart, 0u);
+    EXPECT_EQ(dlg.m_vLog.back(), "period 0 30");
+    // A refused value keeps the period.
+    dlg.m_iSeconds = 1;
+    screen.iOnKey(596);
+    EXPECT_EQ(screen.m_iKindSortPeriod, 45000);
+}
+
+TEST_F(ClassQuoScreenTest, TheAutomaticSortSortsTheStockGridOnItsTimer) {
+    C_FakeDialogs dlg;
+    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    screen.rClassData().vLoadClassRows();
+    screen.vSetBounds();
+    screen.iOnKey(KEY_INS);
+    screen.iOnKey(KEY_TAB);
+    dlg.m_sChoice = "漲幅";
+    screen.iOnKey(595);   // C_S
+    EXPECT_EQ(screen.m_byKindAutoOn, 1);
+    EXPECT_EQ(screen.m_sKindSortTitle, "漲幅");
+    EXPECT_NE(dlg.m_sMenu.find("<Item Return='買賣氣' \t\tHotKey=''>"), std::string::npos);
+    auto first = [&screen] { return static_cast<T_KindQuoRow*>(screen.rKindData().pGetRow(0))->tKey.wCode(); };
+    auto last = [&screen](size_t i, int32_t P) {
+        T_KindQuoRow& r = screen.rKindData().m_vRows[i];
+        r.aiValues[T_KindQuoRow::vLast] = P;
+        r.aiValues[T_KindQuoRow::vReference] = 5000;
+    };
+    last(0, 5100);
+    last(1, 5200);
+    screen.vOnTimers();
+    EXPECT_EQ(first(), 1102);
+    // The next sort waits for the period.
+    last(0, 5400);
+    screen.vOnTimers();
+    EXPECT_EQ(first(), 1102);
+    m_pHost->m_clock.m_dwTick += 30001;
+    screen.vOnTimers();
+    EXPECT_EQ(first(), 1101);
+}
+
+TEST_F(ClassQuoScreenTest, TheMenuOffersTheStockKeysOnlyOnAStockGridAndOneLinkageItem) {
+    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    screen.rClassData().vLoadClassRows();
+    screen.vSetBounds();
+    auto has = [&screen](const char* p) { return screen.sBuildClassQuoMenu().find(p) != std::string::npos; };
+    EXPECT_TRUE(has(">類股報價<"));
+    EXPECT_FALSE(has(">個股走勢圖<"));
+    EXPECT_FALSE(has("'F8'"));
+    EXPECT_FALSE(has("HIDE_KEY_LF") || has("HIDE_KEY_L0"));
+    screen.iOnKey(KEY_INS);
+    screen.iOnKey(KEY_TAB);
+    EXPECT_TRUE(has(">個股走勢圖<"));
+    EXPECT_TRUE(has("'F9'"));
+    EXPECT_TRUE(has("HIDE_KEY_LF"));
+    EXPECT_FALSE(has("HIDE_KEY_L0"));
+    screen.iOnKey(50543);
+    EXPECT_EQ(screen.m_byKindLinkIn, 0);
+    EXPECT_TRUE(has("HIDE_KEY_L0"));
+    EXPECT_FALSE(has("HIDE_KEY_LF"));
+}
+
+TEST_F(ClassQuoScreenTest, TheCategoryAutoSortMenuEscapesTheColumnTitles) {
+    C_FakeDialogs dlg;
+    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    screen.rClassData().vLoadClassRows();
+    screen.vSetBounds();
+    N_GUI::N_Controls::T_GridColumn c;
+    c.vSet("a<b", "x'><Item Return='ESC", 6, 1);
+    screen.rClassGrid().pGetColumns()->push_back(c);
+    screen.iOnKey(595);
+    EXPECT_EQ(dlg.m_sMenu.find("Return='ESC"), std::string::npos) << dlg.m_sMenu;
+    EXPECT_NE(dlg.m_sMenu.find("<Item Return='代碼'\tHotKey=''>"), std::string::npos);
+}
+
+TEST_F(ClassQuoScreenTest, F10EditsAUserSectorAndAnnouncesTheSavedGroup) {
+    C_FakeDialogs dlg;
+    N_System::N_Channel::C_Channel in;
+    in.iOpenListener("需要重新Reload的自設類股");
+    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    EXPECT_EQ(screen.iOnKey(153), 0);   // left without a choice
+    EXPECT_FALSE(in.bHasMessage());
+    dlg.m_iGroup = 3;
+    EXPECT_EQ(screen.iOnKey(153), 157);
+    EXPECT_EQ(m_shuttle.m_iViaCQ, 2);
+    EXPECT_EQ(dlg.m_vLog, (std::vector<std::string>{"editor 3"}));
+    EXPECT_EQ(vDrain(in), (std::vector<std::string>{" ,3"}));
+}
+
+TEST_F(ClassQuoScreenTest, NoteKeysEditTheNoteOfTheStockAtTheCursor) {
+    C_FakeDialogs dlg;
+    std::vector<std::string> vWritten;
+    static std::vector<std::string>* s_pWritten = nullptr;
+    s_pWritten = &vWritten;
+    vSetUserNoteWriter([](int32_t, const T_StockInfoKeys& k, const std::string& s, int32_t n) {
+        s_pWritten->push_back(std::to_string(k.wCode()) + " " + std::to_string(n) + " " + s);
+    });
+    m_hub.rAdd(0, tStockKey(0, 1101)).mInt = {{6, 5100}, {12, 5000}};
+    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    screen.rClassData().vLoadClassRows();
+    screen.vSetBounds();
+    screen.iOnKey('H');   // the category grid: nothing
+    EXPECT_TRUE(dlg.m_vLog.empty());
+    screen.iOnKey(KEY_INS);
+    screen.iOnKey(KEY_TAB);
+    dlg.m_sText = "watch";
+    screen.iOnKey('h');
+    vSetUserNoteWriter(nullptr);
+    ASSERT_EQ(dlg.m_vLog.size(), 1u);
+    EXPECT_EQ(vWritten, (std::vector<std::string>{"1101 3 watch"}));
+}
+
 }  // namespace
