@@ -1,6 +1,6 @@
 #include "app/ChartScreenWiring.h"
 
-#include "chart/indicators/KChart.h"
+#include "chart/indicators/IndicatorCharts.h"
 #include "chart/view/DayTekScreen.h"
 #include "chart/view/TekScreen.h"
 #include "lists/Shuttle.h"

@@ -2,8 +2,13 @@
 
 #include <arpa/inet.h>
 
+#include <atomic>
+
 T_SystemConfig g_tConfig;
 T_LanSettings g_tLan;
+
+bool bTekGuessBarOn() { return std::atomic_ref<bool>(g_tConfig.bTekGuessBar).load(std::memory_order_relaxed); }
+void vSetTekGuessBar(bool bOn) { std::atomic_ref<bool>(g_tConfig.bTekGuessBar).store(bOn, std::memory_order_relaxed); }
 
 void T_MonitorLists::vClear() {
     vbShown.clear();

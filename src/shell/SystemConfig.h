@@ -190,5 +190,10 @@ struct T_LanSettings {
 extern T_SystemConfig g_tConfig;
 extern T_LanSettings g_tLan;
 
+// The day charts' estimate of today's volume ("TEKGUESSBAR"): read by every
+// screen thread, switched by the volume chart's parameter panel.
+bool bTekGuessBarOn();
+void vSetTekGuessBar(bool bOn);
+
 bool bIsNetClient();
 bool bIsNetServer();

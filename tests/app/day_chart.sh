@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The day chart (F8), headless against the test quote server, over a data
 # root whose day histories mkhistory wrote: on the quote main screen the
-# cursor goes to 2330 and F8 opens its day chart. Once 2330 trades, a frame
-# shows candles, up (red) and down (dark cyan) ones, in the price box; when the program
+# cursor goes to 2330 and F8 opens its day chart; TAB, TAB and M put MACD
+# into the third box. Once 2330 trades, a frame shows candles, up (red) and
+# down (dark cyan) ones, in the price box, volume bars in the second box and
+# the MACD histogram in the third, rising and falling; when the program
 # ends, the screen says it held the history's days of 2330 and today's bar
 # from the server's trades, the last one. The chart's frame is kept as
 # PNG (copied to $TQ_SNAPSHOT_DIR when set).
@@ -25,15 +27,17 @@ program_data
 . "$(dirname "$0")/headless_program.sh"
 kept() { cp "$work/frames/screen0.png" "$work/day_chart.png" && convert "$work/day_chart.png" info: >/dev/null 2>&1; }
 # The pixels of one colour in the price box (left of the price scale, above
-# the first indicator box).
+# the first indicator box), or in the box of the given crop geometry.
 pixels() {
-  convert "$work/day_chart.png" -crop 540x260+90+40 +repage -format %c histogram:info:- |
+  convert "$work/day_chart.png" -crop "${2:-540x260+90+40}" +repage -format %c histogram:info:- |
     awk -v c="$1" 'index($0, c) {n += $1} END {print n + 0}'
 }
+volume_box=540x90+90+318
+macd_box=540x90+90+410
 
 # The first start restarts its cycle on the server's name table; the keys
 # reach the quote main screen of the second cycle: 台泥, 鴻海, 台積電, 長榮.
-start DOWN,DOWN,F8
+start DOWN,DOWN,F8,TAB,TAB,M
 wait_for 150 traced "[Tek] 日線 IN 2330" || fail "F8 on 2330 did not open its day chart"
 # 2330 trades (its volume changes once): today's bar has a price.
 "$ddeclient" --socket "$work/dde.sock" --count 2 2330 VOLUME >"$work/dde.out" 2>&1 || fail "2330 did not trade"
@@ -48,6 +52,12 @@ candles() {
 up=0
 down=0
 wait_for 30 candles || fail "the price box has $up red and $down dark cyan pixels: no up or no down candles"
+# Rising bars in colour 6, falling ones in colour 7, in both boxes.
+for box in volume_box macd_box; do
+  rising=$(pixels "#A07000" "${!box}")
+  falling=$(pixels "#A0A0A0" "${!box}")
+  [ "$rising" -ge 200 ] && [ "$falling" -ge 200 ] || fail "the $box has $rising rising and $falling falling bar pixels"
+done
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/day_chart.png" "$TQ_SNAPSHOT_DIR/" || true
 
 stop
@@ -59,4 +69,4 @@ last=$(sed 's/.*最後日期\[\([^]]*\)\].*/\1/' <<<"$line")
 [ "$bars" = $((days + 1)) ] || fail "the day chart held $bars bars of 2330, the history $days days and today"
 today=$(($(date +%Y) - 1911))-$(date +%m%d)
 [ "$last" = "$today" ] || fail "the day chart's last bar is of $last, not of today ($today)"
-echo "day chart: $bars bars of 2330, the last of $last, $up up and $down down candle pixels"
+echo "day chart: $bars bars of 2330, the last of $last, $up up and $down down candle pixels, volume and MACD bars"

@@ -180,10 +180,12 @@ void C_TEKCHART::vRecalcRange(int iFirst, int iCount) {
     vCalcSpan();
 }
 
-bool C_TEKCHART::bOpenSetup(const T_Rect& rRect) {
+bool C_TEKCHART::bOpenSetup(const T_Rect& rRect) { return bRunSetupPanel(rRect, 5, 0, true); }
+
+bool C_TEKCHART::bRunSetupPanel(const T_Rect& rRect, int iMaxLines, int iMinLines, bool bEditable) {
     if (!m_pArgs) return false;
     I_ChartSetupPanel* p = g_pSetupPanel ? g_pSetupPanel : &g_oSetupStandIn;
-    return p->bRunChartSetup(*m_pArgs, rRect, m_sName, m_tSection, 5, 0, true);
+    return p->bRunChartSetup(*m_pArgs, rRect, m_sName, m_tSection, iMaxLines, iMinLines, bEditable);
 }
 
 int C_TEKCHART::iGetLineColour(int n) {

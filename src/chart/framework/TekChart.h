@@ -153,6 +153,9 @@ public:
     bool m_bShowAverages = true;
 
 protected:
+    // Runs the installed parameter panel on the chart's vector with the line
+    // count kept within [iMinLines, iMaxLines]; false without a vector.
+    bool bRunSetupPanel(const T_Rect& rRect, int iMaxLines, int iMinLines, bool bEditable);
     // Writes text in the chart's character height (the 8 x 8 set below 16).
     void vChartText(int x, int y, const std::string& sText, int iColour, int iHeight) const;
     // "計算中..." or "密度過大無法顯示" at (0, 0): false when drawing may go on.

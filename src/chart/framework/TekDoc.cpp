@@ -8,6 +8,10 @@
 
 C_TEK_DOC::C_TEK_DOC(const C_Commodity& oCommodity, T_PeriodKey pfnLabelKey)
     : m_oCommodity(oCommodity), m_pfnLabelKey(pfnLabelKey) {
+    m_tFlags.bTwiFutures = m_oCommodity.bIsTwiFutures();
+    m_tFlags.bTfeFutures = m_oCommodity.bIsTfeFutures();
+    m_tFlags.bDynamic = bIsDynamicCommodity(m_oCommodity);
+    m_tFlags.bSecondVolume = m_oCommodity.bIsWeightSector();
     // A sector index of the dynamic tables loads only the columns asked for.
     if (m_oCommodity.bIsWeightSector()) {
         auto pTick = m_oCommodity.oGetTickPtr();

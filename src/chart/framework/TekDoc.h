@@ -61,6 +61,9 @@ public:
     bool bSameBar(int32_t iTime1, int32_t iOver1, int32_t iTime2, int32_t iOver2) const;
     int iGetRecordCount() const { return static_cast<int>(m_vRecords.size()); }
     std::string sGetIniSection() const { return m_sTitle; }
+    // The records the indicators compute from: the date-based adjusted copy
+    // once the document has built it, else the records themselves.
+    const std::vector<T_GRID_REC>& rIndicatorRecords() const { return m_bHasAdjusted ? m_vAdjusted : m_vRecords; }
 
     bool bUpdateLinkedDocs(bool bForce);
     C_TEK_DOC* pGetLinkedDoc(const C_Commodity& oCommodity);
@@ -83,6 +86,16 @@ public:
     T_PeriodKey pfnLabelKey() const { return m_pfnLabelKey; }
 
     C_Commodity m_oCommodity;
+    // The commodity's flags the charts branch on, taken when the document is made.
+    struct T_CommodityFlags {
+        bool bTwiFutures = false;  // a commodity of the kernel "摩根"
+        bool bTfeFutures = false;  // a commodity of the kernel "台指"
+        bool bDynamic = false;     // an international index or an exchange rate
+        // The second volume measure (field 5, and 8 with block trades) stands
+        // for the volume on the weighted sector indexes, whose field 5 is their
+        // traded amount; every other commodity reads field 4 (and 7).
+        bool bSecondVolume = false;
+    } m_tFlags;
     uint32_t m_dwFlags = 0;  // 2: the charts recompute every series from the first bar
     std::unique_ptr<C_TEK_DOC> m_pNextDoc;
     C_TEK_DOC* m_pHeadDoc = nullptr;

@@ -1,7 +1,6 @@
 #include "chart/indicators/KChart.h"
 
 #include "chart/framework/ChartArgs.h"
-#include "chart/framework/ChartRegistry.h"
 #include "chart/framework/TekDoc.h"
 #include "shell/IniRef.h"
 
@@ -58,10 +57,4 @@ void C_KCHART::vDrawCaptions(int iRecord, int iMode, int iWidth) {
         if (bShowAdjusted() && (a.fLow <= 0 || b.fLow <= 0)) v = {0, 0};
         vFormatCaptionValue(v, 1, iWidth, y, iGetLineColour(i), false, false);
     }
-}
-
-void vRegisterIndicatorCharts() {
-    vRegisterChartClass(0, [](const T_ChartBuild& b) -> C_TEKCHART* {
-        return new C_KCHART(b.pDoc, *b.pSection, b.pArgs);
-    });
 }

@@ -4,8 +4,6 @@
 // labels, and the caption rows with the close each average drops next.
 #include "chart/framework/PriceIndexedChart.h"
 
-struct T_ChartBuild;
-
 class C_KCHART : public C_PRICE_INDEXED_CHART {
 public:
     // pArgs null: three average lines.
@@ -19,6 +17,3 @@ public:
     // "MA顯示" of the chart's section: absent or empty is on.
     void vReadAverageSwitch();
 };
-
-// The makers of the indicator charts this library builds, by chart id.
-void vRegisterIndicatorCharts();

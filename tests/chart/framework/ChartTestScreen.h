@@ -24,6 +24,11 @@ protected:
         vMakeScreen("400x300");
         vSetViewPort(kAreaX, kAreaY, kAreaX + kAreaW - 1, kAreaY + kAreaH - 1, 1);
     }
+    // A cleared screen drawing into the area again.
+    void vClearArea() {
+        vClear(0);
+        vSetViewPort(kAreaX, kAreaY, kAreaX + kAreaW - 1, kAreaY + kAreaH - 1, 1);
+    }
     // A pixel of the area, relative to its top-left corner.
     bool bIs(int x, int y, int iColour) const { return dwAt(kAreaX + x, kAreaY + y) == dwPal(iColour); }
     int iCountArea(int x1, int y1, int x2, int y2, int iColour) const {

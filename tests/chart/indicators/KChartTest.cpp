@@ -3,6 +3,7 @@
 // averages, and the caption rows of the closes the averages drop next.
 #include "chart/indicators/KChart.h"
 
+#include "IndicatorFixture.h"
 #include "../TestCharts.h"
 #include "../framework/ChartTestScreen.h"
 
@@ -74,6 +75,34 @@ TEST_F(KChart, CandlesAlwaysTheAverageLinesOnlyWhenShown) {
         for (int i = 0; i < 3; ++i) (bShown ? mShown : mOff)[c.iGetLineColour(i)] = iAreaCount(c.iGetLineColour(i));
     }
     for (const auto& [k, n] : mShown) EXPECT_GT(n, mOff[k] + 40) << "line colour " << k;
+}
+
+}  // namespace
+
+namespace {
+
+// On a document without events, the simple lines equal TA-Lib SMA and the
+// "EMA" lines TTR's Wilder average from bar n - 1; a recompute from the
+// middle equals the full compute.
+TEST_F(KChart, AveragesMatchTheSimpleAndWilderTwinsOfTheClose) {
+    m_oDoc.m_vRecords = indicatortest::vFixtureBars();
+    for (bool bSmoothed : {false, true}) {
+        SCOPED_TRACE(bSmoothed ? "EMA lines" : "MA lines");
+        C_OpenKChart c(&m_oDoc, m_tSection);
+        if (bSmoothed)
+            for (int i = 0; i < 3; ++i) c.pArgs()->vSetAverageLine(i);
+        c.pArgs()->vSetChanged(false);  // nothing to save for the next tests
+        c.vCompute(0);
+        const int periods[] = {5, 22, 65};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(periods[i]);
+            const std::string sName = std::string(bSmoothed ? "ttr_wilder_close_" : "talib_sma_close_") + std::to_string(periods[i]);
+            indicatortest::vExpectTwin(c.rAverage(i), indicatortest::tReadOracle(sName).rFirst(), periods[i] - 1);
+            const std::vector<float> vFull = c.rAverage(i);
+            c.vCompute(140);
+            EXPECT_EQ(c.rAverage(i), vFull) << "a recompute from bar 140";
+        }
+    }
 }
 
 }  // namespace

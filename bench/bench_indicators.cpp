@@ -1,0 +1,95 @@
+// The indicator charts' computes over 5,000 generated day bars: the full
+// compute from bar 0 that a new document or a parameter change makes, and
+// the recompute of the last bar that every live tick makes. Items are bars.
+#include "chart/framework/TekDoc.h"
+#include "chart/indicators/KChart.h"
+#include "chart/indicators/MacdChart.h"
+#include "chart/indicators/VolumeChart.h"
+#include "foundation/StockInfoKeys.h"
+#include "kernel/Commodity.h"
+#include "shell/IniRef.h"
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kBars = 5000;
+
+class C_BenchDoc : public C_TEK_DOC {
+public:
+    C_BenchDoc() : C_TEK_DOC(oCommodity(), &iDayKey) {
+        m_iKind = 0;
+        m_sTitle = "日  線";
+        float x = 100;
+        for (int i = 0; i < kBars; ++i) {
+            x += static_cast<float>((i * 7919) % 13) * 0.1f - 0.6f;
+            T_GRID_REC r;
+            r.fOpen = x - 0.3f;
+            r.fClose = x;
+            r.fHigh = x + 0.8f;
+            r.fLow = x - 0.9f;
+            r.fVolume = static_cast<float>(20000 + (i * 104729) % 900000);
+            r.lTime = 86400 * (12000 + i) + 43200;
+            m_vRecords.push_back(r);
+        }
+    }
+    bool bRefreshLastBars() override { return false; }
+    std::unique_ptr<C_TEK_DOC> pNewLinkedDoc(const C_Commodity&) override { return nullptr; }
+    bool bAlignTo(const std::vector<T_GRID_REC>&, std::vector<T_GRID_REC>&, int) override { return false; }
+    std::string sGetBarDateText(int) const override { return {}; }
+    int iGetDateTextWidth() const override { return 8; }
+    bool bPollLive(bool) override { return false; }
+
+private:
+    static C_Commodity oCommodity() {
+        T_StockInfoKeys k;
+        k.vSetNew(0x40, 1, 1);
+        return C_Commodity(k);
+    }
+};
+
+C_BenchDoc& rDoc() {
+    static C_BenchDoc o;
+    return o;
+}
+
+using F_Chart = std::function<std::unique_ptr<C_TEKCHART>(C_TEK_DOC*, const T_IniSectionRef&)>;
+
+void vRun(benchmark::State& st, const F_Chart& fn, bool bLastBar) {
+    C_IniRef oRef(nullptr);
+    const T_IniSectionRef tSection(oRef, "bench");
+    std::unique_ptr<C_TEKCHART> p = fn(&rDoc(), tSection);
+    p->vCompute(0);
+    const int iFirst = bLastBar ? kBars - 1 : 0;
+    for (auto _ : st) {
+        p->vCompute(iFirst);
+        benchmark::DoNotOptimize(p->pGetSeries());
+    }
+    st.SetItemsProcessed(st.iterations() * (kBars - iFirst));
+}
+
+const F_Chart fnK = [](C_TEK_DOC* d, const T_IniSectionRef& s) { return std::make_unique<C_KCHART>(d, s); };
+const F_Chart fnVolume = [](C_TEK_DOC* d, const T_IniSectionRef& s) {
+    return std::make_unique<C_VOLUME>(d, s, new C_AVGLINE_ARGS(3, " MV", 0), -1, "VOL");
+};
+const F_Chart fnMacd = [](C_TEK_DOC* d, const T_IniSectionRef& s) { return std::make_unique<C_MACD>(d, s); };
+
+void BM_KFull(benchmark::State& st) { vRun(st, fnK, false); }
+void BM_KLastBar(benchmark::State& st) { vRun(st, fnK, true); }
+void BM_VolumeFull(benchmark::State& st) { vRun(st, fnVolume, false); }
+void BM_VolumeLastBar(benchmark::State& st) { vRun(st, fnVolume, true); }
+void BM_MacdFull(benchmark::State& st) { vRun(st, fnMacd, false); }
+void BM_MacdLastBar(benchmark::State& st) { vRun(st, fnMacd, true); }
+
+}  // namespace
+
+BENCHMARK(BM_KFull);
+BENCHMARK(BM_KLastBar);
+BENCHMARK(BM_VolumeFull);
+BENCHMARK(BM_VolumeLastBar);
+BENCHMARK(BM_MacdFull);
+BENCHMARK(BM_MacdLastBar);
