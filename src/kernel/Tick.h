@@ -21,6 +21,7 @@ public:
     int32_t iGetInt32ByIndex(int iField) const;
     int32_t iGetInt32ByName(const std::string& sName) const;
     int32_t iGetRow() const { return m_iRow; }
+    const C_Tick* pGetTick() const { return m_pTick; }
 
 private:
     const C_Tick* m_pTick;

@@ -223,6 +223,19 @@ int64_t C_TradingSessions::iSessionOpen(int64_t t) {
     return t > llBase + tLast.iClose ? llBase + tLast.iOpen : llBase + tFirst.iOpen;
 }
 
+int64_t C_TradingSessions::iTradingDayStart(int64_t t) {
+    if (m_vSessions.empty()) return 0;
+    if (m_byDirty) vNormalizeTradingSessions();
+    const T_TradingSession& tFirst = m_vSessions.front();
+    if (m_byByTradingDay || t < kDay) return tFirst.iOpen;
+    // The day the session lookup moves the time's session to, else the
+    // trading day's base that iSessionOpen uses.
+    int i = -1;
+    const T_TradingSession s = pFindSessionIndex(t, &i);
+    if (i >= 0 && s.iOpen != 0) return int64_t(s.iOpen) - (int64_t(m_vSessions[size_t(i)].iOpen) - tFirst.iOpen);
+    return llTradingDayStart(t) - kTradingDayShift + tFirst.iOpen % kDay;
+}
+
 T_TradingSession C_TradingSessions::oGetTradingSession(int i) {
     if (i < 0 || i >= iCount()) return T_TradingSession{};
     if (m_byDirty) vNormalizeTradingSessions();

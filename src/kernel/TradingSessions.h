@@ -112,6 +112,9 @@ public:
     T_TradingSession pFindSessionIndex(int64_t llTime, int* pIndex);
     // The open of the session the time belongs to.
     int64_t iSessionOpen(int64_t llTime);
+    // The open of the first session of the trading day that holds the time
+    // (the table's first open for a time of the day); 0 for an empty table.
+    int64_t iTradingDayStart(int64_t llTime);
     bool bDirty() const { return m_byDirty != 0; }
     N_TradeUtility::T_RulePtr& rRule() { return m_oRule; }
     void vSetTradingDay(int32_t i) { m_iTradingDay = i; }

@@ -15,6 +15,7 @@
 #include "feed/SessionHooks.h"
 #include "foundation/Channel.h"
 #include "kernel/ApKernel.h"
+#include "kernel/Commodity.h"
 #include "kernel/KernelLookup.h"
 #include "kernel/TickBackFillLink.h"
 #include "kernel/Tick.h"
@@ -27,6 +28,7 @@
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 #include "quoteserver/QuoteServer.h"
+#include "screens/tick/TickCalculate.h"
 #include "../feed/LoopbackTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -395,6 +397,46 @@ TEST_F(TickBackFillEndToEnd, LateIndexKernelIsBackFilledWithTheDaysIndexTicks) {
     }));
     N_ApKernel::vAttachTickBackFill(false);
     EXPECT_GT(m_pServer->iCountLog("<- request 21 54 F3 05 00 00"), iAsked);
+}
+
+// A tick chart pane of the stock over the listed kernel that the server
+// feeds: one point per traded tick, the last one at the server's last price.
+TEST_F(TickBackFillEndToEnd, APriceLinePaneHoldsOnePointPerTradedTick) {
+    m_iLoseFrom = m_iLoseTo = 0;
+    const int iTrades = iTradesAmong(kPackets);
+    ASSERT_TRUE(bStartServerAndLogIn());
+    ASSERT_TRUE(bDrive([&] { return m_iTradesSeen.load() >= iTrades; }));
+    const std::vector<T_TradeTick> vServer = m_pServer->rTicks().vTrades(false, kCode);
+    ASSERT_FALSE(vServer.empty());
+
+    using namespace N_ChartGUI;
+    C_Commodity tStock(tKey());
+    T_TickChartData tData;
+    T_TickTimeAxis tAxis;
+    T_TickPaneOption tOption;
+    tAxis.m_pHolder->vSetData(&tData);
+    tAxis.rScale().vSetPixelRange(600, 0);
+    C_DataControlA tControl(&tData, &tAxis);
+    C_TickCalculate_Price tPrice;
+    tPrice.vLink(&tData, &tAxis, &tOption);
+    tPrice.vBind(&tStock, nullptr);
+    ASSERT_TRUE(tPrice.bIsReady());
+    tPrice.vLoadSessions();
+    tPrice.vRecompute();
+    tControl.vReset();
+    tPrice.vUpdateYRange();
+    auto iPoints = [&] { return tData.pSeries(kszMainSeries) ? tData.pSeries(kszMainSeries)->size() : size_t(0); };
+    ASSERT_TRUE(bDrive([&] {
+        tPrice.bUpdate();
+        return iPoints() == vServer.size();
+    })) << iPoints() << " of " << vServer.size();
+    const T_Series& s = *tData.pSeries(kszMainSeries);
+    EXPECT_EQ(s.rbegin()->first, static_cast<int>(vServer.back().dwNumber));
+    EXPECT_EQ(s.rbegin()->second.iValue, vServer.back().iLast);
+    EXPECT_EQ(s.rbegin()->second.iTime, vServer.back().wTime);
+    tControl.vUpdateWindow();
+    tPrice.vUpdateYRange();
+    EXPECT_GE(tData.pScaleY->m_tRange.iMax, vServer.back().iLast);
 }
 
 }  // namespace

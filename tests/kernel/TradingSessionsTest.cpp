@@ -301,6 +301,28 @@ TEST(TradingSessionLookups, TimesOfTheDayTable) {
     for (const auto& c : kOpens) EXPECT_EQ(d.iSessionOpen(c.llTime), c.llOpen) << c.llTime - kMidnight;
 }
 
+// The first open of the day the lookup moves a time's session to.
+TEST(TradingSessionLookups, TradingDayStartIsTheFirstOpenOfTheTimesDay) {
+    C_TradingSessions t;
+    EXPECT_EQ(t.iTradingDayStart(kMidnight + 36000), 0) << "no sessions";
+    t.vAddTradingSession(31500, 49500);  // 08:45-13:45
+    t.vAddTradingSession(54000, 18000);  // 15:00-05:00
+    struct {
+        int64_t llTime;
+        int64_t llStart;
+    } const cases[] = {
+        {kMidnight + 36000, kMidnight + 31500},  // 10:00
+        {kMidnight + 60000, kMidnight + 31500},  // 16:40: the evening session of the same day
+        {kMidnight + 3600, kMidnight - 86400 + 31500},  // 01:00: yesterday's evening session
+        {60000, 31500},                          // a time of the day: the first open
+    };
+    for (const auto& c : cases) EXPECT_EQ(t.iTradingDayStart(c.llTime), c.llStart) << c.llTime - kMidnight;
+    C_TradingSessions a;
+    a.vSetByTradingDay(true);
+    a.vAddTradingSession(static_cast<int32_t>(kMidnight) + 31500, static_cast<int32_t>(kMidnight) + 49500);
+    EXPECT_EQ(a.iTradingDayStart(kMidnight + 40000), kMidnight + 31500) << "a table of trading days as stored";
+}
+
 TEST(TradingSessionLookups, AbsoluteTimesTable) {
     C_TradingSessions t;
     t.vSetByTradingDay(true);

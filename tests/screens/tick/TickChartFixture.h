@@ -1,0 +1,32 @@
+#pragma once
+// The tick chart's test fixture: the fake kernel of TickChartKernel.h in a
+// kernel list that the commodity look-ups search.
+#include "TickChartKernel.h"
+
+#include "kernel/KernelLookup.h"
+
+#include <gtest/gtest.h>
+
+namespace chartfix {
+
+// A kernel list with one kernel, searched by the commodity look-ups.
+class C_ChartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_tManager.vAdd(&m_tKernel);
+        N_ApKernel::vSetLookupManager(&m_tManager);
+    }
+    void TearDown() override { N_ApKernel::vSetLookupManager(nullptr); }
+    // A stock of the kernel with a reference price.
+    T_Ticks& rStock(uint16_t wCode, int iReference) {
+        T_Record& r = m_tKernel.m_mRecords[tKey(0, wCode)];
+        r.mValues["參考價"] = iReference;
+        r.vSessions = {{32400, 48600}};
+        return m_tKernel.m_mSeries[tKey(0, wCode)];
+    }
+    T_Record& rRecord(uint16_t wCode) { return m_tKernel.m_mRecords[tKey(0, wCode)]; }
+    C_Kernel m_tKernel;
+    C_Manager m_tManager;
+};
+
+}  // namespace chartfix
