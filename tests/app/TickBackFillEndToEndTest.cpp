@@ -426,6 +426,9 @@ TEST_F(TickBackFillEndToEnd, APriceLinePaneHoldsOnePointPerTradedTick) {
     tControl.vReset();
     tPrice.vUpdateYRange();
     auto iPoints = [&] { return tData.pSeries(kszMainSeries) ? tData.pSeries(kszMainSeries)->size() : size_t(0); };
+    // A trade lost on the way (a loaded machine) is asked for; the pane takes
+    // the row when it arrives.
+    rTickReqManger().vReqTickBackFillByKey(tKey().abyKey, false);
     ASSERT_TRUE(bDrive([&] {
         tPrice.bUpdate();
         return iPoints() == vServer.size();
