@@ -3,7 +3,9 @@
 // the recompute of the last bar that every live tick makes. Items are bars.
 #include "chart/framework/TekDoc.h"
 #include "chart/indicators/KChart.h"
+#include "chart/indicators/KdChart.h"
 #include "chart/indicators/MacdChart.h"
+#include "chart/indicators/RsiChart.h"
 #include "chart/indicators/VolumeChart.h"
 #include "foundation/StockInfoKeys.h"
 #include "kernel/Commodity.h"
@@ -77,6 +79,8 @@ const F_Chart fnVolume = [](C_TEK_DOC* d, const T_IniSectionRef& s) {
     return std::make_unique<C_VOLUME>(d, s, new C_AVGLINE_ARGS(3, " MV", 0), -1, "VOL");
 };
 const F_Chart fnMacd = [](C_TEK_DOC* d, const T_IniSectionRef& s) { return std::make_unique<C_MACD>(d, s); };
+const F_Chart fnRsi = [](C_TEK_DOC* d, const T_IniSectionRef& s) { return std::make_unique<C_RSI>(d, s); };
+const F_Chart fnKd = [](C_TEK_DOC* d, const T_IniSectionRef& s) { return std::make_unique<C_KD>(d, s); };
 
 void BM_KFull(benchmark::State& st) { vRun(st, fnK, false); }
 void BM_KLastBar(benchmark::State& st) { vRun(st, fnK, true); }
@@ -84,6 +88,10 @@ void BM_VolumeFull(benchmark::State& st) { vRun(st, fnVolume, false); }
 void BM_VolumeLastBar(benchmark::State& st) { vRun(st, fnVolume, true); }
 void BM_MacdFull(benchmark::State& st) { vRun(st, fnMacd, false); }
 void BM_MacdLastBar(benchmark::State& st) { vRun(st, fnMacd, true); }
+void BM_RsiFull(benchmark::State& st) { vRun(st, fnRsi, false); }
+void BM_RsiLastBar(benchmark::State& st) { vRun(st, fnRsi, true); }
+void BM_KdFull(benchmark::State& st) { vRun(st, fnKd, false); }
+void BM_KdLastBar(benchmark::State& st) { vRun(st, fnKd, true); }
 
 }  // namespace
 
@@ -93,3 +101,7 @@ BENCHMARK(BM_VolumeFull);
 BENCHMARK(BM_VolumeLastBar);
 BENCHMARK(BM_MacdFull);
 BENCHMARK(BM_MacdLastBar);
+BENCHMARK(BM_RsiFull);
+BENCHMARK(BM_RsiLastBar);
+BENCHMARK(BM_KdFull);
+BENCHMARK(BM_KdLastBar);

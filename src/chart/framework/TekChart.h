@@ -193,6 +193,8 @@ protected:
     int16_t m_nMargin = 0;
     T_ScaledValue m_tDefaultCursor{100, 0};
     T_ScaledValue m_tMinSpan{100, 0.01f};
+    // The colour of the 20 and 80 reference lines of a 0-100 range (50 is in 7).
+    int32_t m_iOuterReferenceColour = 8;
     int32_t m_iCursorLine = 0;
     C_TEK_DOC* m_pDoc = nullptr;
     int32_t m_iCharHeight = 8;

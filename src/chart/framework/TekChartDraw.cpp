@@ -410,6 +410,7 @@ void C_TEKCHART::vDrawValueAxis() {
                         iStyle = 2;
                         bHighlighted = true;
                     } else if (std::fabs(f - 20) < 1e-4f || std::fabs(f - 80) < 1e-4f) {
+                        iColour = m_iOuterReferenceColour;
                         iStyle = 2;
                         bHighlighted = true;
                     }

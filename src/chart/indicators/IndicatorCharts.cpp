@@ -2,7 +2,9 @@
 
 #include "chart/framework/ChartRegistry.h"
 #include "chart/indicators/KChart.h"
+#include "chart/indicators/KdChart.h"
 #include "chart/indicators/MacdChart.h"
+#include "chart/indicators/RsiChart.h"
 #include "chart/indicators/VolumeChart.h"
 
 void vRegisterIndicatorCharts() {
@@ -17,5 +19,13 @@ void vRegisterIndicatorCharts() {
     vRegisterChartClass(4, [](const T_ChartBuild& b) -> C_TEKCHART* {
         delete b.pArgs;
         return new C_MACD(b.pDoc, *b.pSection);
+    });
+    vRegisterChartClass(5, [](const T_ChartBuild& b) -> C_TEKCHART* {
+        delete b.pArgs;
+        return new C_RSI(b.pDoc, *b.pSection, nullptr, b.sName.c_str());
+    });
+    vRegisterChartClass(6, [](const T_ChartBuild& b) -> C_TEKCHART* {
+        delete b.pArgs;
+        return new C_KD(b.pDoc, *b.pSection);
     });
 }
