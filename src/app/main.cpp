@@ -15,6 +15,7 @@
 #include "app/StockPageServices.h"
 #include "app/TaskStateWiring.h"
 #include "app/RecommendSet.h"
+#include "fundamentals/BasicSql.h"
 #include "chart/framework/ChartRegistry.h"
 #include "decode/LegacyPackets.h"
 #include "display/ShellBoxEntries.h"
@@ -139,6 +140,8 @@ int main(int argc, char** argv) {
     vInstallConfigCopies();
     // The chip analysis reads the institutional tables of the recommended-stock file.
     vInstallRecommendSet();
+    // The expert picks and the chip analysis read HIS\BASIC\BASIC.DB.
+    vInstallFundamentalsDatabase();
     // The process-wide objects, in their one order, before anything else.
     vAddShellProcessObjects(rProcessObjects());
     rProcessObjects().vAdd(

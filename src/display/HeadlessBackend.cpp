@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 
 #include <cstdio>
+#include <string>
 
 C_HeadlessBackend::C_HeadlessBackend(const T_BackendOptions& options) : m_options(options) {
     if (options.sMonitors.empty() || !bParseMonitorList(options.sMonitors, m_vMonitors)) {
@@ -124,8 +125,11 @@ void C_HeadlessBackend::vFrontBufferReady(C_DDrawScreen& screen) {
     if (m_options.sFrameDump.empty()) return;
     char szName[32];
     std::snprintf(szName, sizeof szName, "/screen%u.png", unsigned(screen.m_nScreen));
-    if (!bSaveFrontBufferPng(screen, m_options.sFrameDump + szName))
-        iBugOut(0, "headless: frame dump to %s failed", (m_options.sFrameDump + szName).c_str());
+    // Written aside and renamed: a reader never sees a half-written frame.
+    const std::string sPath = m_options.sFrameDump + szName;
+    const std::string sPart = sPath + ".part";
+    if (!bSaveFrontBufferPng(screen, sPart) || std::rename(sPart.c_str(), sPath.c_str()) != 0)
+        iBugOut(0, "headless: frame dump to %s failed", sPath.c_str());
 }
 
 bool C_HeadlessBackend::bPumpEvents(C_ScreenManager&, int iWaitMs) {

@@ -3,7 +3,9 @@
 # server pushes ATL\RCMDSTK.TJG at login; Alt+Shift+F1 on the quote main
 # screen shows the "法人買" pages with the trade date as the title and the
 # first page's stocks live (cells dumped, frame kept as PNG, copied to
-# $TQ_SNAPSHOT_DIR when set); Ctrl+TAB turns to the second page.
+# $TQ_SNAPSHOT_DIR when set); Ctrl+TAB turns to the second page. The server
+# also pushes HIS\BASIC\BASIC.DB: Alt+Shift+F3 lists the expert picks of
+# the first condition from it, Ctrl+TAB turns to the second condition.
 set -euo pipefail
 bin=$1
 server=$2
@@ -27,6 +29,7 @@ start ""
 wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the first start did not reach the quote main screen"
 stop
 [ -e "$data/RCMDSTK.TJG" ] || fail "the pushed RCMDSTK.TJG did not reach the working folder"
+[ -e "$data/HIS/BASIC/BASIC.DB" ] || fail "the pushed BASIC.DB did not reach HIS/BASIC"
 
 start "AS_F1"
 wait_for 60 traced "[C_Quote_Investors] 法人買" || fail "Alt+Shift+F1 did not show the recommended pages"
@@ -44,4 +47,20 @@ stop
 start "C_TAB"
 wait_for 60 traced "頁[1]" || fail "Ctrl+TAB did not turn to the second page"
 stop
-echo "recommend_pages: Alt+Shift+F1 showed the server's 法人買 pages; Ctrl+TAB turned the page"
+
+rm -f "$work"/cells.*
+start "AS_F3"
+wait_for 60 traced "[C_FinExpertQuo] 營高Y1" || fail "Alt+Shift+F3 did not show the expert picks"
+log
+grep -q "\[C_FinExpertQuo\] 營高Y1 [1-9][0-9]*/[0-9]*筆" "$work/log" || fail "the expert picks list no stock"
+wait_for 60 rows || fail "the expert picks show no rows"
+now=$(date +%s)
+wait_for 30 fresh "$now" || fail "no frame of the expert picks"
+sleep 1
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/frames/screen0.png" "$TQ_SNAPSHOT_DIR/expert-picks.png" || true
+stop
+
+start "C_TAB"
+wait_for 60 traced "[C_FinExpertQuo] 營升Y3" || fail "Ctrl+TAB did not turn to the second condition"
+stop
+echo "recommend_pages: Alt+Shift+F1 showed the server's 法人買 pages; Ctrl+TAB turned the page; Alt+Shift+F3 listed the expert picks"

@@ -182,6 +182,12 @@ public:
     // the stocks it plays, and the six institutional tables with each
     // stock's net lots and volumes of the day and the day before.
     std::vector<uint8_t> vRecommendFile() const;
+    // The fundamentals database (HIS\\BASIC\\BASIC.DB, an SQLite file): 24
+    // months of revenue up to the month before the trade date and eight
+    // quarters of income statement, financial analysis, cash flow and
+    // capital for each listed and OTC stock it plays, their shapes taken in
+    // turn so that every expert-picks condition finds some of them.
+    std::vector<uint8_t> vFundamentalsDatabase() const;
 
     // The emerging-stock packets ('p', a sub-key, the code word, then the
     // values; prices in hundredths, volumes in shares, amounts in NT$).

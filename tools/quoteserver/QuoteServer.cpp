@@ -94,6 +94,8 @@ C_QuoteServer::C_QuoteServer(T_ServerOptions tOptions)
         m_vFiles.emplace_back("Mapping.TBL", m_market.rGlobal().vMappingTable());
         // The recommended-stock pages of the quote screens.
         m_vFiles.emplace_back("ATL\\RCMDSTK.TJG", m_market.vRecommendFile());
+        // The fundamentals database of the expert picks and the chip analysis.
+        m_vFiles.emplace_back("HIS\\BASIC\\BASIC.DB", m_market.vFundamentalsDatabase());
     }
 }
 

@@ -78,10 +78,26 @@ C_Quote_Investors::~C_Quote_Investors() {
 
 void C_Quote_Investors::vFillTableVersions() { m_vTableNames.assign(std::begin(kVersions), std::end(kVersions)); }
 
+void vPlaceGridOverStrip(C_Quote_Base& b, int32_t x, int32_t y, int32_t iWidth, int32_t iHeight) {
+    b.N_GUI::C_Control::vSetRect(x, y, iWidth, iHeight);
+    b.m_oTabs.vSetRect(x, y + iHeight - 32, iWidth, 32);
+    b.m_oGrid.vSetRect(x + 2, y + 2, iWidth - 4, iHeight - 32 - 4);
+}
+
+void vFillPageStrip(N_GUI::N_Controls::C_TabbedPage& t, const std::vector<std::string>& vNames, int32_t iSelected) {
+    t.m_iFontSize = 16;
+    t.vSetStyle("橫式頁籤");
+    t.vSetStyle("部分頁籤");
+    t.vSetStyle("固定長度");
+    t.m_iFixedLen = 8;
+    t.vClearPages();
+    for (const std::string& s : vNames) t.vAddPage(s);
+    // Marked without the change notice: the block already shows that tab.
+    for (size_t i = 0; i < t.m_vTabs.size(); ++i) t.m_vTabs[i]->bSelected = static_cast<int32_t>(i) == iSelected;
+}
+
 void C_Quote_Investors::vSetBounds(int32_t x, int32_t y, int32_t iWidth, int32_t iHeight) {
-    N_GUI::C_Control::vSetRect(x, y, iWidth, iHeight);
-    m_oTabs.vSetRect(x, y + iHeight - 32, iWidth, 32);
-    m_oGrid.vSetRect(x + 2, y + 2, iWidth - 4, iHeight - 32 - 4);
+    vPlaceGridOverStrip(*this, x, y, iWidth, iHeight);
 }
 
 void C_Quote_Investors::vDraw() {
@@ -93,21 +109,8 @@ void C_Quote_Investors::vDraw() {
 
 void C_Quote_Investors::vSetupTabs() {
     vSetTimer(vOnChangedTimer, 333);
-    m_oTabs.m_iFontSize = 16;
-    m_oTabs.vSetStyle("橫式頁籤");
-    m_oTabs.vSetStyle("部分頁籤");
-    m_oTabs.vSetStyle("固定長度");
-    m_oTabs.m_iFixedLen = 8;
-    m_oTabs.vClearPages();
-    if (m_vPageNames.empty()) {
-        m_iPage = 0;
-        m_oTabs.vAddPage("預設值1");
-    } else {
-        for (const std::string& s : m_vPageNames) m_oTabs.vAddPage(s);
-    }
-    // Marked without the change notice: the block already shows that page.
-    for (size_t i = 0; i < m_oTabs.m_vTabs.size(); ++i)
-        m_oTabs.m_vTabs[i]->bSelected = static_cast<int32_t>(i) == m_iPage;
+    if (m_vPageNames.empty()) m_iPage = 0;
+    vFillPageStrip(m_oTabs, m_vPageNames.empty() ? std::vector<std::string>{"預設值1"} : m_vPageNames, m_iPage);
     m_oTabs.vSetNotifyHandler(0, this, vOnPageChange);
 }
 
@@ -210,31 +213,38 @@ void C_Quote_Investors::vOnChangedTimer(N_GUI::C_Control* pControl, N_GUI::T_Gui
     static_cast<C_Quote_Investors*>(pControl)->vCheckChangedFiles();
 }
 
-void C_Quote_Investors::vSaveSettingValues() {
+void vWriteTagFlag(const C_Quote_Base& b, int32_t v) {
     C_DataSet set;
     if (!C_ScreenSetting::bLoadSetting(set, C_ReadWrite_SCREEN::kFileName)) return;
     bool bPresent = false;
-    const std::string sTable = sChooseQuoteTable(set, tNames(*this), false, true, &bPresent);
+    const std::string sTable = sChooseQuoteTable(set, tNames(b), false, true, &bPresent);
     C_DataSetTable* p = bPresent ? set.pFindTable(sTable) : nullptr;
     if (!p) return;
     if (!p->pBody() || p->pBody()->iFindColumn("TagFlag") < 0) C_DataSetTableRef(p).bAddInt32Column("TagFlag");
     C_DataSetRow r(p);
-    if (!bSeekLive(p, m_iBlock, r)) return;
-    r.tGetCell("TagFlag").vSetInt32(m_iPage);
+    if (!bSeekLive(p, b.m_iBlock, r)) return;
+    r.tGetCell("TagFlag").vSetInt32(v);
     C_ScreenSetting::bSaveSetting(set, C_ReadWrite_SCREEN::kFileName);
 }
 
-void C_Quote_Investors::vLoadSettingValues() {
+bool bReadTagFlag(const C_Quote_Base& b, int32_t& v) {
     C_DataSet set;
-    if (!C_ScreenSetting::bLoadSetting(set, C_ReadWrite_SCREEN::kFileName)) return;
+    if (!C_ScreenSetting::bLoadSetting(set, C_ReadWrite_SCREEN::kFileName)) return false;
     bool bPresent = false;
-    const std::string sTable = sChooseQuoteTable(set, tNames(*this), false, false, &bPresent);
+    const std::string sTable = sChooseQuoteTable(set, tNames(b), false, false, &bPresent);
     C_DataSetTable* p = bPresent ? set.pFindTable(sTable) : nullptr;
-    if (!p || !p->pBody() || p->pBody()->iFindColumn("TagFlag") < 0) return;
+    if (!p || !p->pBody() || p->pBody()->iFindColumn("TagFlag") < 0) return false;
     C_DataSetRow r(p);
-    if (!bSeekLive(p, m_iBlock, r)) return;
-    const int32_t v = r.tGetCell("TagFlag").lGetInt32();
-    if (v == 0) return;
+    if (!bSeekLive(p, b.m_iBlock, r)) return false;
+    v = r.tGetCell("TagFlag").lGetInt32();
+    return true;
+}
+
+void C_Quote_Investors::vSaveSettingValues() { vWriteTagFlag(*this, m_iPage); }
+
+void C_Quote_Investors::vLoadSettingValues() {
+    int32_t v = 0;
+    if (!bReadTagFlag(*this, v) || v == 0) return;
     // Only a page the file has: anything else opens the first.
     m_iPage = v > 0 && v < static_cast<int32_t>(m_vPageNames.size()) ? v : 0;
     vBuildPages();
@@ -247,20 +257,28 @@ std::string C_Quote_Investors::sPotentialFile(int32_t iChoice) {
     return sz;
 }
 
-void C_Quote_Investors::vSaveShownStocks() {
+int32_t iSavePotentialGroup(const std::vector<T_StockInfoKeys>& v, const char* pszBlock) {
     int32_t r = -1;
     {
         N_DialogBoxes::C_UserPortfolioMeun dlg(2, "儲存潛力股", "多重潛力股名稱", "多重潛力股");
         r = dlg.iDoModal();
     }
-    if (r < 0) return;
+    if (r < 0) return r;
+    const std::string sFile = C_Quote_Investors::sPotentialFile(r);
+    // The group's own table of the potential-stock file: the other groups stay.
+    C_StockListFile f;
+    f.m_sListName = sFile;
+    f.vSetGroupKeys(v);
+    if (!f.bSave(sFile)) iBugOut(0, "[%s] %s 寫入失敗", pszBlock, sFile.c_str());
+    rBackgroundKernels().vRefreshAlarmSettings("潛力股重整中...");
+    return r;
+}
+
+void C_Quote_Investors::vSaveShownStocks() {
     std::vector<T_StockInfoKeys> v;
     for (int32_t i = 0; i < m_oRows.iGetRowCount(); ++i)
         if (const auto* p = static_cast<const T_QuoteRow*>(m_oRows.pGetRow(i))) v.push_back(p->m_tKey);
-    C_StockListFile f;
-    f.vSetGroupKeys(v);
-    if (!f.bSave(sPotentialFile(r))) iBugOut(0, "[C_Quote_Investors] %s 寫入失敗", sPotentialFile(r).c_str());
-    rBackgroundKernels().vRefreshAlarmSettings("潛力股重整中...");
+    iSavePotentialGroup(v, "C_Quote_Investors");
 }
 
 }  // namespace N_Quote

@@ -12,6 +12,20 @@
 
 namespace N_Quote {
 
+// The block's INT32 "TagFlag" in its settings table of NQUOSCRN.SET (the
+// column is added on the first write); false without table, row or column.
+bool bReadTagFlag(const C_Quote_Base& b, int32_t& v);
+void vWriteTagFlag(const C_Quote_Base& b, int32_t v);
+// Asks for a potential-stock group and saves the keys into its file
+// ("FS_STK.DAT", "FS_STK02.dat" …), then re-applies the alarm settings;
+// the chosen group, or negative when cancelled.
+int32_t iSavePotentialGroup(const std::vector<T_StockInfoKeys>& v, const char* pszBlock);
+
+// The grid over a 32-pixel strip of page tabs at the block's foot, and the
+// strip's tabs (fixed length 8, text 16) with one of them marked.
+void vPlaceGridOverStrip(C_Quote_Base& b, int32_t x, int32_t y, int32_t iWidth, int32_t iHeight);
+void vFillPageStrip(N_GUI::N_Controls::C_TabbedPage& t, const std::vector<std::string>& vNames, int32_t iSelected);
+
 class C_Quote_Investors : public C_Quote_TSEOTC {
 public:
     // 5: 法人買, 6: 法人賣 (anything else: "法人", traced).

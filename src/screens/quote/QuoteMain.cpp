@@ -28,6 +28,7 @@
 #include "screens/quote/QuoteClassified.h"
 #include "screens/quote/QuoteFutures.h"
 #include "screens/quote/QuoteIDXTW.h"
+#include "screens/quote/FinExpert.h"
 #include "screens/quote/QuoteInvestors.h"
 #include "screens/quote/QuoteOCS.h"
 #include "screens/quote/QuotePortfolio.h"
@@ -248,6 +249,7 @@ void C_Quote_Main::vNewOneQuote(int32_t n) {
         case 47: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_ETF>(); return;
         case 41: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_Investors>(5); return;
         case 42: m_apBlocks[n] = std::make_unique<N_Quote::C_Quote_Investors>(6); return;
+        case 43: m_apBlocks[n] = std::make_unique<N_Quote::C_FinExpertQuo>(); return;
         default:
             iBugOut(0, "[C_Quote_Main]vNewOneQuote(%d)[%d]未知盤別", n, b.user_type);
             b.user_type = 1;
@@ -641,6 +643,10 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
         return 0;
     }
     case 585: N_Frame::vOpenWebPage("產業總覽(加值功能)", nullptr); return 0;  // C_I
+    case 61185:  // HIDE_KEY_HELPPAGE_1
+        N_Quote::vShowFinExpertHelp();
+        vRebuild();
+        return 0;
     case 54017: N_Frame::vOpenWebPage("雲梭星線上教學網頁", nullptr); return 0;
     case 54018: N_Frame::vOpenWebPage("產品交流FB", nullptr); return 0;
     case 54019: N_Frame::vOpenWebPage("投資筆記", nullptr); return 0;

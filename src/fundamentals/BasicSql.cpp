@@ -1,0 +1,154 @@
+#include "fundamentals/BasicSql.h"
+
+#include "foundation/BugOut.h"
+#include "foundation/SQLiteDb.h"
+#include "history/RingFile.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr double kNullDouble = 9.999999046325684;
+constexpr double kNullInt = 99999999;
+constexpr double kNullSmall = 9999;
+
+// The marker of a NULL cell by the column's declared type.
+double dNullMarker(sqlite3_stmt* p, int i) {
+    const char* psz = sqlite3_column_decltype(p, i);
+    if (!psz) return kNullDouble;
+    if (strcasestr(psz, "SMALLINT")) return kNullSmall;
+    if (strcasestr(psz, "INT")) return kNullInt;
+    return kNullDouble;
+}
+
+}  // namespace
+
+C_BAS_SQL::C_BAS_SQL(const char* pszPath) : m_pDb(std::make_unique<C_SQLiteDb>()) {
+    // Read-only: the readers never write, and a missing file stays missing.
+    static std::atomic<bool> s_bTraced{false};
+    if (!m_pDb->bOpen(pszPath, true) && !s_bTraced.exchange(true)) iBugOut(0, "C_BAS_SQL 無法開啟 %s", pszPath);
+}
+
+C_BAS_SQL::~C_BAS_SQL() { m_pDb->vClose(); }
+
+bool C_BAS_SQL::bIsOpen() const { return m_pDb->bIsOpen(); }
+
+int C_BAS_SQL::iReadRows(const char* pszReader, const char* pszTable, const char* pszOrder,
+                         const std::vector<T_Column>& vColumns,
+                         const std::function<void(const std::string&, const std::vector<double>&)>& fnRow) {
+    if (!m_pDb->bIsOpen()) return 0;
+    char szSql[128];
+    std::snprintf(szSql, sizeof szSql, "select * from %s order by %s;", pszTable, pszOrder);
+    sqlite3_stmt* p = nullptr;
+    if (sqlite3_prepare_v2(m_pDb->pHandle(), szSql, -1, &p, nullptr) != SQLITE_OK) {
+        iBugOut(0, "C_BAS_SQL::%s 資料庫內容異常!!! [%s]", pszReader, sqlite3_errmsg(m_pDb->pHandle()));
+        sqlite3_finalize(p);
+        return 0;
+    }
+    const int nCells = sqlite3_column_count(p);
+    std::vector<int> vIndex;
+    for (const T_Column& c : vColumns) {
+        int k = c.pszName ? -1 : c.iPosition;
+        for (int i = 0; c.pszName && i < nCells; ++i)
+            if (const char* psz = sqlite3_column_name(p, i); psz && strcasecmp(psz, c.pszName) == 0) k = i;
+        if (k < 0 || k >= nCells || nCells < 2) {
+            iBugOut(0, "C_BAS_SQL::%s 資料庫內容異常!!! [%s 缺少欄位 %s]", pszReader, pszTable,
+                    c.pszName ? c.pszName : std::to_string(c.iPosition).c_str());
+            sqlite3_finalize(p);
+            return 0;
+        }
+        vIndex.push_back(k);
+    }
+    int n = 0;
+    std::vector<double> v(vIndex.size());
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(p)) == SQLITE_ROW) {
+        const unsigned char* pszId = sqlite3_column_text(p, 1);
+        const std::string sId = pszId ? reinterpret_cast<const char*>(pszId) : "";
+        for (size_t j = 0; j < vIndex.size(); ++j)
+            v[j] = sqlite3_column_type(p, vIndex[j]) == SQLITE_NULL ? dNullMarker(p, vIndex[j])
+                                                                  : sqlite3_column_double(p, vIndex[j]);
+        fnRow(sId, v);
+        ++n;
+    }
+    if (rc != SQLITE_DONE)
+        iBugOut(0, "C_BAS_SQL::%s 資料庫內容異常!!! [%s]", pszReader, sqlite3_errmsg(m_pDb->pHandle()));
+    sqlite3_finalize(p);
+    return n;
+}
+
+int C_BAS_SQL::iGetFinSold(std::map<std::string, std::vector<N_Quote::T_ExpertMonthRow>>& m) {
+    return iReadRows("iGetFinSold", kFinSold, "ym", {{nullptr, 2}, {nullptr, 4}},
+                     [&](const std::string& s, const std::vector<double>& v) {
+                         m[s].push_back({static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1])});
+                     });
+}
+
+int C_BAS_SQL::iGetIncomeStatCSIN(std::map<std::string, std::vector<N_Quote::T_ExpertQuarterRow>>& m) {
+    std::vector<T_Column> vColumns{{nullptr, 2}};
+    for (int i = 3; i <= 13; ++i) vColumns.push_back({nullptr, i});
+    return iReadRows("iGetIncomeStatCSIN", kIncomeStat, "yqtr", vColumns,
+                     [&](const std::string& s, const std::vector<double>& v) {
+                         N_Quote::T_ExpertQuarterRow r;
+                         r.sQuarter = static_cast<int16_t>(v[0]);
+                         for (int i = 0; i < 11; ++i) r.ad[i] = v[static_cast<size_t>(i) + 1];
+                         m[s].push_back(r);
+                     });
+}
+
+int C_BAS_SQL::iGetFinSold(std::map<std::string, std::vector<N_ApKernel::T_FinSoldRow>>& m) {
+    return iReadRows("iGetFinSold", kFinSold, "ym", {{"ym", 0}, {"SALES", 0}},
+                     [&](const std::string& s, const std::vector<double>& v) {
+                         m[s].push_back({static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1])});
+                     });
+}
+
+int C_BAS_SQL::iGetIncomeStatCSIN(std::map<std::string, std::vector<N_ApKernel::T_IncomeRow>>& m) {
+    return iReadRows("iGetIncomeStatCSIN", kIncomeStat, "yqtr",
+                     {{"OPR_REVENUE_IFRS", 0}, {"OPR_COST_IFRS", 0}, {"NET_OPR_INCOME_IFRS", 0},
+                      {"NET_INCOME_IFRS", 0}, {"NET_INC_P_SHARE_IFRS", 0}},
+                     [&](const std::string& s, const std::vector<double>& v) {
+                         m[s].push_back({v[0], v[1], v[2], v[3], v[4]});
+                     });
+}
+
+int C_BAS_SQL::iGetFinAnalysis(std::map<std::string, std::vector<N_ApKernel::T_FinAnalysisRow>>& m) {
+    return iReadRows("iGetFinAnalysis", kFinAnalysis, "yqtr",
+                     {{"NET_WTH_P_SHARE", 0}, {"R_DEBT_ASSETS", 0}, {"R_NON_OPERATE", 0}, {"R_PRF_HOLD_EQU", 0},
+                      {"R_PRF_ASSET", 0}},
+                     [&](const std::string& s, const std::vector<double>& v) {
+                         m[s].push_back({v[0], v[1], v[2], v[3], v[4]});
+                     });
+}
+
+int C_BAS_SQL::iGetvectCashFlowIFRS(std::map<std::string, std::vector<N_ApKernel::T_CashFlowRow>>& m) {
+    return iReadRows("iGetvectCashFlowIFRS", kCashFlow, "yqtr", {{"CASH_OPERATE_IFRS", 0}, {"CASH_INVEST_IFRS", 0}},
+                     [&](const std::string& s, const std::vector<double>& v) { m[s].push_back({v[0], v[1]}); });
+}
+
+int C_BAS_SQL::iGetvectCashFlowIFRS(std::map<std::string, std::vector<N_ApKernel::T_CashDividendRow>>& m) {
+    return iReadRows("iGetvectCashFlowIFRS", kCashDividend, "cash_date", {{"cash_div", 0}},
+                     [&](const std::string& s, const std::vector<double>& v) { m[s].push_back({v[0]}); });
+}
+
+int C_BAS_SQL::iGetBalanceSheetIFRS() {
+    if (!m_pDb->bIsOpen()) return 0;
+    iBugOut(0, "C_BAS_SQL::iGetBalanceSheetIFRS 開始讀取股本!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
+    const int n = iReadRows("iGetBalanceSheetIFRS", kBalanceSheet, "yqtr", {{"CAPITAL_STOCK_IFRS", 0}},
+                            [](const std::string& s, const std::vector<double>& v) {
+                                vSetStockCapital(s, static_cast<int32_t>(static_cast<uint32_t>(v[0] / 10000)));
+                            });
+    iBugOut(0, "C_BAS_SQL::iGetBalanceSheetIFRS 結束讀取股本!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
+    return n;
+}
+
+void vInstallFundamentalsDatabase() {
+    N_Quote::vSetExpertFundamentals([] { return std::make_unique<C_BAS_SQL>(); });
+    N_ApKernel::T_ChipSources t = N_ApKernel::tGetChipSources();
+    t.fnFundamentals = [] { return std::make_unique<C_BAS_SQL>(); };
+    N_ApKernel::vSetChipSources(t);
+}

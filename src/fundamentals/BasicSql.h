@@ -1,0 +1,69 @@
+#pragma once
+// The fundamentals database HIS\BASIC\BASIC.DB, opened read-only: the
+// all-stock readers of the monthly revenue, the quarterly income statement,
+// the financial analysis, the cash flows, the cash dividends and the share
+// capital. Every reader groups the rows by stock code (column 1, "id") in
+// the order of its query, does nothing while the database is closed, and
+// traces a damaged or missing table ("C_BAS_SQL::<reader> 資料庫內容異常!!!")
+// instead of throwing. A NULL cell reads as the marker of its kind: 9999
+// (16-bit), 99999999 (32-bit), 9.999999046325684 (double).
+#include "markets/index/ChipSources.h"
+#include "screens/quote/FinExpert.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class C_SQLiteDb;
+
+class C_BAS_SQL : public N_ApKernel::I_ChipFundamentalsDb, public N_Quote::I_ExpertFundamentals {
+public:
+    static constexpr const char* kPath = "HIS\\BASIC\\BASIC.DB";
+    // The fixed tables the readers query; no outside text reaches the SQL.
+    static constexpr const char* kFinSold = "FIN_SOLD";
+    static constexpr const char* kIncomeStat = "INCOME_STAT_CSIN";
+    static constexpr const char* kFinAnalysis = "FIN_ANALYSIS_CNSOD";
+    static constexpr const char* kCashFlow = "CASH_FLOW_IFRS";
+    static constexpr const char* kCashDividend = "FIC_CASH";
+    static constexpr const char* kBalanceSheet = "BLNC_SHEET_IFRS";
+
+    explicit C_BAS_SQL(const char* pszPath = kPath);
+    ~C_BAS_SQL() override;
+    C_BAS_SQL(const C_BAS_SQL&) = delete;
+    C_BAS_SQL& operator=(const C_BAS_SQL&) = delete;
+
+    bool bIsOpen() const override;
+
+    // The expert picks' forms, by column position.
+    int iGetFinSold(std::map<std::string, std::vector<N_Quote::T_ExpertMonthRow>>& m) override;
+    int iGetIncomeStatCSIN(std::map<std::string, std::vector<N_Quote::T_ExpertQuarterRow>>& m) override;
+
+    // The chip analysis forms, by column name.
+    int iGetFinSold(std::map<std::string, std::vector<N_ApKernel::T_FinSoldRow>>& m) override;
+    int iGetIncomeStatCSIN(std::map<std::string, std::vector<N_ApKernel::T_IncomeRow>>& m) override;
+    int iGetFinAnalysis(std::map<std::string, std::vector<N_ApKernel::T_FinAnalysisRow>>& m) override;
+    int iGetvectCashFlowIFRS(std::map<std::string, std::vector<N_ApKernel::T_CashFlowRow>>& m) override;
+    int iGetvectCashFlowIFRS(std::map<std::string, std::vector<N_ApKernel::T_CashDividendRow>>& m) override;
+    int iGetBalanceSheetIFRS() override;
+
+    // A column of a reader: by name, or by position when the name is null.
+    struct T_Column {
+        const char* pszName;
+        int iPosition;
+    };
+    // Every row of the table in the given order: the id and the chosen
+    // columns' values (markers for NULL). The rows read; 0 and a trace line
+    // for a missing table or column.
+    int iReadRows(const char* pszReader, const char* pszTable, const char* pszOrder,
+                  const std::vector<T_Column>& vColumns,
+                  const std::function<void(const std::string&, const std::vector<double>&)>& fnRow);
+
+private:
+    std::unique_ptr<C_SQLiteDb> m_pDb;
+};
+
+// The factories the program installs for the expert picks and the chip
+// analysis thread.
+void vInstallFundamentalsDatabase();
