@@ -1,11 +1,14 @@
 // The tick chart's data half over a day of 20,000 ticks: the full fill of a
 // price-line pane with its fold into pixel columns and its y range (what a
-// layout pass costs), and one refresh that appends one new tick.
+// layout pass costs), one refresh that appends one new tick, and the same
+// append over the three calculators of a price-and-average, volume and
+// per-minute outer-minus-inner chart (what one 333 ms refresh computes).
 #include "../tests/screens/tick/TickChartKernel.h"
 
 #include "kernel/Commodity.h"
 #include "kernel/KernelLookup.h"
 #include "screens/tick/TickCalculate.h"
+#include "screens/tick/TickCalculateVolume.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,5 +73,59 @@ void BM_AppendOneTick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AppendOneTick)->Unit(benchmark::kMicrosecond);
+
+// Three panes over one stock, each with its own series store and calculator.
+struct T_ThreePanes {
+    T_ThreePanes() {
+        for (int i = 0; i < 3; ++i) {
+            aAxis[i].m_pHolder->vSetData(&aData[i]);
+            aAxis[i].rScale().vSetPixelRange(800, 0);
+            apCalc[i]->vLink(&aData[i], &aAxis[i], &aOption[i]);
+            apCalc[i]->vBind(b.pStock.get(), nullptr);
+            apCalc[i]->vLoadSessions();
+        }
+        for (auto& r : b.pTicks->vRows) {
+            r.a[chartfix::F_VOLUME] = 1 + r.a[chartfix::F_PRICE] % 7;
+            r.a[chartfix::F_BID] = r.a[chartfix::F_PRICE] - 1;
+            r.a[chartfix::F_ASK] = r.a[chartfix::F_PRICE] + 1;
+        }
+        for (int i = 0; i < 3; ++i) {
+            apCalc[i]->vRecompute();
+            aControl[i].vReset();
+            apCalc[i]->vUpdateYRange();
+        }
+    }
+    T_Bench b;
+    N_ChartGUI::T_TickChartData aData[3];
+    N_ChartGUI::T_TickTimeAxis aAxis[3];
+    N_ChartGUI::T_TickPaneOption aOption[3];
+    N_ChartGUI::C_DataControlA aControl[3] = {{&aData[0], &aAxis[0]}, {&aData[1], &aAxis[1]}, {&aData[2], &aAxis[2]}};
+    N_ChartGUI::C_TickCalculate_Price_And_Average tAverage;
+    N_ChartGUI::C_TickCalculate_Volume tVolume;
+    N_ChartGUI::C_TickCalculate_OutInVolumeDiff tNet;
+    N_ChartGUI::C_TickCalculate_Base* apCalc[3] = {&tAverage, &tVolume, &tNet};
+};
+
+void BM_ThreePanesAppendOneTick(benchmark::State& state) {
+    T_ThreePanes t;
+    int i = 0;
+    for (auto _ : state) {
+        chartfix::T_Row r;
+        r.a[chartfix::F_TIME] = 48600;
+        r.a[chartfix::F_PRICE] = 50000 + (i++ % 3);
+        r.a[chartfix::F_VOLUME] = 3;
+        r.a[chartfix::F_BID] = 49999;
+        r.a[chartfix::F_ASK] = 50001;
+        t.b.pTicks->vRows.push_back(r);
+        ++t.b.pTicks->iCounter;
+        for (int k = 0; k < 3; ++k) {
+            t.apCalc[k]->bUpdate();
+            t.aControl[k].vUpdateWindow();
+            t.apCalc[k]->vUpdateYRange();
+        }
+        benchmark::DoNotOptimize(t.aData[2].iTickCount);
+    }
+}
+BENCHMARK(BM_ThreePanesAppendOneTick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

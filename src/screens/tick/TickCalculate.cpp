@@ -26,6 +26,8 @@ constexpr int kNoReference = -100000000;
 // Field 4 of a tick interface is the row's time.
 constexpr int kInterfaceTimeId = 4;
 
+}  // namespace
+
 int iTickIndex(const N_ApKernel::C_Tick& t, const char* pszName) {
     if (!t.bIsUsable() || !t.pGetKernel() || !t.pGetKernel()->pGetTickStructInfo()) return -1;
     return t.pGetKernel()->pGetTickStructInfo()->iGetIndexByName(pszName);
@@ -35,23 +37,13 @@ bool bTickChanged(N_ApKernel::C_Tick* p) { return p && p->bIsUsable() && p->pGet
 
 bool bRowExists(N_ApKernel::C_Tick& t, int i) { return t.bIsUsable() && t.pGetData()->bHasTickAt(i); }
 
-// Locks a tick handle for one read pass.
-class C_TickPass {
-public:
-    explicit C_TickPass(N_ApKernel::C_Tick* p) : m_p(p) {
-        if (m_p) m_p->vLock();
-    }
-    ~C_TickPass() {
-        if (m_p) m_p->vUnlock();
-    }
-    C_TickPass(const C_TickPass&) = delete;
-    C_TickPass& operator=(const C_TickPass&) = delete;
+C_TickPass::C_TickPass(N_ApKernel::C_Tick* p) : m_p(p) {
+    if (m_p) m_p->vLock();
+}
 
-private:
-    N_ApKernel::C_Tick* m_p;
-};
-
-}  // namespace
+C_TickPass::~C_TickPass() {
+    if (m_p) m_p->vUnlock();
+}
 
 C_TickCalculate_Base::C_TickCalculate_Base() = default;
 
@@ -125,8 +117,12 @@ void C_TickCalculate_Base::vRecompute() {
     if (!bIsReady() || !m_pData) return;
     vStoreTickCount();
     const int iReference = m_iReferenceField >= 0 ? m_pCur->iGetInt32ByIndex(m_iReferenceField) : 0;
-    m_pData->iReference = iReference != 0 ? iReference : m_pCur->iGetInt32ByName("開盤價");
-    m_pData->iDecimals = m_pCur->iGetInt32ByIndex(m_iDecimalsField);
+    vResetPane(iReference != 0 ? iReference : m_pCur->iGetInt32ByName("開盤價"), m_pCur->iGetInt32ByIndex(m_iDecimalsField));
+}
+
+void C_TickCalculate_Base::vResetPane(int iReference, int iDecimals) {
+    m_pData->iReference = iReference;
+    m_pData->iDecimals = iDecimals;
     m_pData->iLimitUp = m_pCur->iGetInt32ByIndex(m_iLimitUpField);
     m_pData->iLimitDown = m_pCur->iGetInt32ByIndex(m_iLimitDownField);
     m_pData->vClearAll();
@@ -144,13 +140,23 @@ bool C_TickCalculate_Base::bUpdate() {
     return bUpdatePriceFields() || bChanged;
 }
 
-bool C_TickCalculate_Base::bUpdatePriceFields() {
+bool C_TickCalculate_Base::bUpdateMainSeries(int iValueField) {
+    bool bChanged = false;
+    if (bTickChanged(m_pTick.get())) {
+        vStoreTickCount();
+        vAppendSeries(m_pTick.get(), m_iTimeField, iValueField, kszMainSeries);
+        bChanged = true;
+    }
+    return bUpdatePriceFields() || bChanged;
+}
+
+bool C_TickCalculate_Base::bUpdatePriceFields(bool bDecimals) {
     bool bChanged = false;
     struct {
         int iField;
         int* pTarget;
     } const fields[] = {{m_iReferenceField, &m_pData->iReference},
-                        {m_iDecimalsField, &m_pData->iDecimals},
+                        {bDecimals ? m_iDecimalsField : -1, &m_pData->iDecimals},
                         {m_iLimitUpField, &m_pData->iLimitUp},
                         {m_iLimitDownField, &m_pData->iLimitDown}};
     for (const auto& f : fields)
@@ -321,19 +327,57 @@ void C_TickCalculate_Price::vBind(C_Commodity* pMain, C_Commodity* pSecond) {
     if (m_pTick) m_iPriceField = iTickIndex(*m_pTick, "成交價");
 }
 
-namespace {
-
-// Main series first; the second one widens only with its non-zero extremes.
-void vTwoSeriesRange(C_TickCalculate_Base& c, T_TickPaneOption* pOption, int* pMax, int* pMin) {
-    c.vAggregateSeries(pMax, pMin, kszMainSeries);
-    if (pOption && !pOption->bShowSub) return;
+void C_TickCalculate_Base::vTwoSeriesRange(int* pMax, int* pMin, bool bAlways) {
+    vAggregateSeries(pMax, pMin, kszMainSeries);
+    if (!bAlways && m_pOption && !m_pOption->bShowSub) return;
     int iMax = *pMax, iMin = *pMin;
-    c.vAggregateSeries(&iMax, &iMin, kszSubSeries);
+    vAggregateSeries(&iMax, &iMin, kszSubSeries);
     if (iMax != 0 && iMax > *pMax) *pMax = iMax;
     if (iMin != 0 && iMin < *pMin) *pMin = iMin;
 }
 
-}  // namespace
+void C_TickCalculate_Base::vAppendPairs(N_ApKernel::C_Tick* pTick, int iTimeField, int iStartIfEmpty,
+                                        const F_PairRule& fRule, const std::function<void(int)>& fBeforeRetry,
+                                        const std::function<void(int)>& fBeforeMain) {
+    if (!m_pData || !pTick) return;
+    T_Series& a = m_pData->mapSeries[kszMainSeries];
+    T_Series& b = m_pData->mapSeries[kszSubSeries];
+    std::vector<int>& vChangedA = m_mChanged[kszMainSeries];
+    std::vector<int>& vChangedB = m_mChanged[kszSubSeries];
+    std::vector<int>& vPending = m_mPending[kszMainSeries];
+    vChangedA.clear();
+    vChangedB.clear();
+    const bool bRebuilt = bNeedRebuild(pTick, iTimeField, kszMainSeries);
+    m_mRebuilt[kszMainSeries] = m_mRebuilt[kszSubSeries] = bRebuilt ? 1 : 0;
+    C_TickPass hold(pTick);
+    auto bTake = [&](int i) {
+        if (!bRowExists(*pTick, i)) return false;
+        T_TickPoint p, q;
+        if (!fRule(*pTick, i, p, q)) return false;
+        if (a.emplace(i, p).second) vChangedA.push_back(i);
+        if (b.emplace(i, q).second) vChangedB.push_back(i);
+        return true;
+    };
+    if (bRebuilt) {
+        a.clear();
+        b.clear();
+        vPending.clear();
+    } else {
+        if (fBeforeRetry) fBeforeRetry(vPending.empty() ? -1 : vPending.front());
+        std::vector<int> vStill;
+        for (int i : vPending)
+            if (!bTake(i)) vStill.push_back(i);
+        vPending.swap(vStill);
+    }
+    const int s = a.empty() ? iStartIfEmpty : a.rbegin()->first + 1;
+    if (fBeforeMain) fBeforeMain(s);
+    const int n = pTick->iGetCount();
+    for (int i = s; i < n; ++i) {
+        if (a.count(i)) continue;
+        if (!bTake(i) && std::find(vPending.begin(), vPending.end(), i) == vPending.end()) vPending.push_back(i);
+    }
+    std::sort(vPending.begin(), vPending.end());
+}
 
 // ---- "雙成交價"
 
@@ -353,17 +397,11 @@ void C_TickCalculate_TwoPrice::vCalculate() {
     if (bSecondLoaded()) vAppendSeries(m_pSecondTick.get(), m_iSecondTimeField, m_iSecondPriceField, kszSubSeries);
 }
 
-void C_TickCalculate_TwoPrice::vGetValueRange(int* pMax, int* pMin) { vTwoSeriesRange(*this, m_pOption, pMax, pMin); }
+void C_TickCalculate_TwoPrice::vGetValueRange(int* pMax, int* pMin) { vTwoSeriesRange(pMax, pMin, false); }
 
 bool C_TickCalculate_TwoPrice::bUpdate() {
     if (!bIsReady() || !m_pData) return false;
-    bool bChanged = false;
-    if (bTickChanged(m_pTick.get())) {
-        vStoreTickCount();
-        vAppendSeries(m_pTick.get(), m_iTimeField, m_iPriceField, kszMainSeries);
-        bChanged = true;
-    }
-    bChanged = bUpdatePriceFields() || bChanged;
+    bool bChanged = bUpdateMainSeries(m_iPriceField);
     if (bSecondLoaded() && bTickChanged(m_pSecondTick.get())) {
         vAppendSeries(m_pSecondTick.get(), m_iSecondTimeField, m_iSecondPriceField, kszSubSeries);
         bChanged = true;
@@ -487,17 +525,11 @@ void C_TickCalculate_Scaled::vCalculate() {
     vUpdateScaledLine();
 }
 
-void C_TickCalculate_Scaled::vGetValueRange(int* pMax, int* pMin) { vTwoSeriesRange(*this, m_pOption, pMax, pMin); }
+void C_TickCalculate_Scaled::vGetValueRange(int* pMax, int* pMin) { vTwoSeriesRange(pMax, pMin, false); }
 
 bool C_TickCalculate_Scaled::bUpdate() {
     if (!bIsReady() || !m_pData) return false;
-    bool bChanged = false;
-    if (bTickChanged(m_pTick.get())) {
-        vStoreTickCount();
-        vAppendSeries(m_pTick.get(), m_iTimeField, m_iPriceField, kszMainSeries);
-        bChanged = true;
-    }
-    bChanged = bUpdatePriceFields() || bChanged;
+    bool bChanged = bUpdateMainSeries(m_iPriceField);
     if (!bSecondLoaded()) return bChanged;
     if (m_byInterface) {
         if (m_iSecondReferenceField != -1 && m_pSecondCurIf->bIsChanged(m_iSecondReferenceField)) {

@@ -27,6 +27,24 @@ namespace N_ChartGUI {
 using T_CurPtr = N_System::N_Memory::C_SharePtr<N_APKernel::N_Interface::I_CurStatus>;
 using T_TickIfPtr = N_System::N_Memory::C_SharePtr<N_APKernel::N_Interface::I_Tick>;
 
+// Tick handle helpers of the calculators: a field's index in the handle's
+// layout (-1 without one), the update test, the row test.
+int iTickIndex(const N_ApKernel::C_Tick& t, const char* pszName);
+bool bTickChanged(N_ApKernel::C_Tick* p);
+bool bRowExists(N_ApKernel::C_Tick& t, int i);
+
+// Holds a tick handle open for one read pass.
+class C_TickPass {
+public:
+    explicit C_TickPass(N_ApKernel::C_Tick* p);
+    ~C_TickPass();
+    C_TickPass(const C_TickPass&) = delete;
+    C_TickPass& operator=(const C_TickPass&) = delete;
+
+private:
+    N_ApKernel::C_Tick* m_p;
+};
+
 class C_TickCalculate_Base {
 public:
     C_TickCalculate_Base();
@@ -69,6 +87,18 @@ protected:
     void vAppendSeries(N_ApKernel::C_Tick* pTick, int iTimeField, int iValueField, const std::string& sName);
     // vAppendSeries with the calculator's own rule for a readable row.
     void vAppendSeriesBy(N_ApKernel::C_Tick* pTick, int iTimeField, const std::string& sName, const F_Rule& fRule);
+    // A readable row made into the points of "主圖" and "副圖" under its index.
+    using F_PairRule = std::function<bool(N_ApKernel::C_Tick& rTick, int iIndex, T_TickPoint& rMain, T_TickPoint& rSub)>;
+    // vAppendSeries over both series at once: pending rows are kept with
+    // "主圖"; iStartIfEmpty is the first index visited while "主圖" is empty.
+    // The hooks see the first pending index (-1: none) before the retry and
+    // the first index of the main loop before it.
+    void vAppendPairs(N_ApKernel::C_Tick* pTick, int iTimeField, int iStartIfEmpty, const F_PairRule& fRule,
+                      const std::function<void(int)>& fBeforeRetry = nullptr,
+                      const std::function<void(int)>& fBeforeMain = nullptr);
+    // "主圖", widened by the non-zero extremes of "副圖" (only while the pane
+    // shows it, unless bAlways).
+    void vTwoSeriesRange(int* pMax, int* pMin, bool bAlways);
     // The 32-bit value; 0x7FFFFFFF read again as 64-bit, then as a double.
     static int iReadTickValue(N_ApKernel::C_Tick& rTick, int iIndex, int iField);
     // Folds the visible points of a series into its columns. bMaxBefore:
@@ -77,10 +107,14 @@ protected:
     // The graph kind's rules after the fold.
     void vApplyGraphRules(int* pMax, int* pMin, bool bLineRules);
     bool bCommodityLoaded() const;
-    // The reference price, decimals and limit prices whose fields changed
-    // are stored again; true when any was.
-    bool bUpdatePriceFields();
+    // The reference price, decimals (bDecimals) and limit prices whose
+    // fields changed are stored again; true when any was.
+    bool bUpdatePriceFields(bool bDecimals = true);
     void vStoreTickCount();
+    // The main series from its tick's new rows, then the price fields; true when either changed.
+    bool bUpdateMainSeries(int iValueField);
+    // The pane's values with the limits as they stand, then every series anew.
+    void vResetPane(int iReference, int iDecimals);
 
 public:
     C_Commodity* m_pCommodity = nullptr;

@@ -18,11 +18,6 @@ namespace {
 
 constexpr int kInterfaceTimeId = 4;
 
-int iTickIndex(const N_ApKernel::C_Tick& t, const char* pszName) {
-    if (!t.bIsUsable() || !t.pGetKernel() || !t.pGetKernel()->pGetTickStructInfo()) return -1;
-    return t.pGetKernel()->pGetTickStructInfo()->iGetIndexByName(pszName);
-}
-
 }  // namespace
 
 // ---- weighted kinds

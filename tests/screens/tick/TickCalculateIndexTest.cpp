@@ -15,8 +15,6 @@ using namespace N_ChartGUI;
 
 namespace {
 
-constexpr int hms(int h, int m, int s = 0) { return h * 3600 + m * 60 + s; }
-
 std::map<int, int> mValues(const T_TickChartData& d) {
     std::map<int, int> m;
     if (const N_ChartGUI::T_Series* p = d.pSeries(kszMainSeries))
@@ -78,25 +76,6 @@ public:
     int m_iReference = 0;
 };
 
-template <class T>
-struct T_Pane {
-    T_Pane() {
-        tAxis.m_pHolder->vSetData(&tData);
-        tAxis.rScale().vSetPixelRange(400, 0);
-        c.vLink(&tData, &tAxis, &tOption);
-    }
-    void vLayout() {
-        c.vLoadSessions();
-        c.vRecompute();
-        tControl.vReset();
-        c.vUpdateYRange();
-    }
-    T_TickChartData tData;
-    T_TickTimeAxis tAxis;
-    T_TickPaneOption tOption;
-    C_DataControlA tControl{&tData, &tAxis};
-    T c;
-};
 
 }  // namespace
 

@@ -14,8 +14,6 @@ using namespace N_ChartGUI;
 
 namespace {
 
-constexpr int hms(int h, int m, int s = 0) { return h * 3600 + m * 60 + s; }
-
 std::vector<int> vValues(const T_TickChartData& d, const char* pszSeries) {
     std::vector<int> v;
     if (const T_Series* p = d.pSeries(pszSeries))
@@ -23,32 +21,6 @@ std::vector<int> vValues(const T_TickChartData& d, const char* pszSeries) {
     return v;
 }
 
-// A pane: its store, the chart's axis (auto width over a 400-pixel plot)
-// and its options, around one calculator.
-template <class T>
-struct T_Pane {
-    T_Pane() {
-        tAxis.m_pHolder->vSetData(&tData);
-        tAxis.rScale().vSetPixelRange(400, 0);
-        c.vLink(&tData, &tAxis, &tOption);
-    }
-    void vRefresh() {
-        c.bUpdate();
-        tControl.vUpdateWindow();
-        c.vUpdateYRange();
-    }
-    void vLayout() {
-        c.vLoadSessions();
-        c.vRecompute();
-        tControl.vReset();
-        c.vUpdateYRange();
-    }
-    T_TickChartData tData;
-    T_TickTimeAxis tAxis;
-    T_TickPaneOption tOption;
-    C_DataControlA tControl{&tData, &tAxis};
-    T c;
-};
 
 }  // namespace
 

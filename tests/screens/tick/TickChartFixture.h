@@ -4,10 +4,40 @@
 #include "TickChartKernel.h"
 
 #include "kernel/KernelLookup.h"
+#include "screens/tick/TickCalculate.h"
 
 #include <gtest/gtest.h>
 
 namespace chartfix {
+
+constexpr int hms(int h, int m, int s = 0) { return h * 3600 + m * 60 + s; }
+
+// A pane: its store, the chart's axis (auto width over a 400-pixel plot)
+// and its options, around one calculator.
+template <class T>
+struct T_Pane {
+    T_Pane() {
+        tAxis.m_pHolder->vSetData(&tData);
+        tAxis.rScale().vSetPixelRange(400, 0);
+        c.vLink(&tData, &tAxis, &tOption);
+    }
+    void vRefresh() {
+        c.bUpdate();
+        tControl.vUpdateWindow();
+        c.vUpdateYRange();
+    }
+    void vLayout() {
+        c.vLoadSessions();
+        c.vRecompute();
+        tControl.vReset();
+        c.vUpdateYRange();
+    }
+    N_ChartGUI::T_TickChartData tData;
+    N_ChartGUI::T_TickTimeAxis tAxis;
+    N_ChartGUI::T_TickPaneOption tOption;
+    N_ChartGUI::C_DataControlA tControl{&tData, &tAxis};
+    T c;
+};
 
 // A kernel list with one kernel, searched by the commodity look-ups.
 class C_ChartTest : public ::testing::Test {
