@@ -1,5 +1,7 @@
 #include "chart/view/DayTekScreen.h"
 
+#include "chart/view/MinTekScreen.h"
+
 #include "decode/TradeDate.h"
 #include "display/DrawApi.h"
 #include "display/KeyCode.h"
@@ -112,15 +114,18 @@ int FO_DAY_TEK_SCREEN::iAskMultiplier(int* pNext, C_SHUTTLE& rNavigator, bool bF
     return bFromFirstMenu ? 1 : 0;
 }
 
-int FO_DAY_TEK_SCREEN::iPeriodMenu(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
-    const int iKind = m_pView->iGetDayKind();
+std::string sPeriodMenuText(const char* pszLastTitle) {
     std::string s = "<Menu>\n";
     const char* aItems[][2] = {{"A_1", "顯示  日線"}, {"A_2", "顯示  週線"}, {"A_3", "顯示  月線"}, {"A_4", "顯示 5分線"},
                                {"A_5", "顯示10分線"}, {"A_6", "顯示15分線"}, {"A_7", "顯示20分線"}, {"A_8", "顯示30分線"},
                                {"A_9", "顯示45分線"}, {"A_0", "顯示60分線"}, {"A_-", "顯示90分線"}, {"A_=", "顯示  1分線"}};
     for (const auto& a : aItems)
         s += std::string("    <Item Return='") + a[0] + "' HotKey='" + a[0] + "'>" + a[1] + "</Item>\n";
-    s += std::string("    <Item Return='HIDE_KEY_A1' HotKey=''>") + pszMultiTitle(iKind) + "</Item>\n</Menu>";
+    return s + "    <Item Return='HIDE_KEY_A1' HotKey=''>" + pszLastTitle + "</Item>\n</Menu>";
+}
+
+int FO_DAY_TEK_SCREEN::iPeriodMenu(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
+    const std::string s = sPeriodMenuText(pszMultiTitle(m_pView->iGetDayKind()));
     N_PopMenu::T_PopMenuCall call(s);
     const bool bChosen = call.bRun(0, 0, nullptr);
     if (bChosen && call.m_sReturn == "HIDE_KEY_A1") return iAskMultiplier(pNext, rNavigator, true, pKey);
@@ -226,17 +231,6 @@ int iAskNumber(const std::string& sTitle, int iMaxDigits) {
 
 // ---- the entry --------------------------------------------------------------
 
-namespace {
-// What the screen showed when it ended: its bars, the last one's date and close.
-void vTraceShownBars(FO_DAY_TEK_SCREEN& rScreen) {
-    const C_TEK_DOC* p = rScreen.pDoc();
-    const int n = p ? p->iGetRecordCount() : 0;
-    T_GRID_REC t;
-    if (n > 0) p->pGetRecord(&t, n - 1);
-    iBugOut(0, "[Tek] 日線 %s K線數[%d] 最後日期[%s] 最後收盤[%.2f]", p ? p->m_oCommodity.sGetCode().c_str() : "",
-            n, n > 0 ? p->sGetBarDateText(n - 1).c_str() : "", n > 0 ? t.fClose : 0.0f);
-}
-}  // namespace
 
 int iTekDayMain(C_SHUTTLE& rNavigator, bool bNested) {
     const int SW = iGetScreenWidth(), SH = iGetScreenHeight();
@@ -268,7 +262,7 @@ int iTekDayMain(C_SHUTTLE& rNavigator, bool bNested) {
                 iBugOut(0, "[Tek] 日線 IN %s", oCommodity.sGetCode().c_str());
                 iResult = oScreen.iRun(rNavigator);
                 iStep = 5;
-                vTraceShownBars(oScreen);
+                vTraceShownBars(oScreen, "日線");
             }
             if (iResult != 172) break;
         }
@@ -285,5 +279,9 @@ void vRegisterTekScreens() {
     vRegisterEntry("iTekDayMain", [](T_EntryCall&) {
         if (!bScreenShuttleReady()) rScreenShuttle().bInit();
         return iTekDayMain(rScreenShuttle(), false);
+    });
+    vRegisterEntry("iTekMin5Main", [](T_EntryCall&) {
+        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+        return iTekMin5Main(rScreenShuttle(), false);
     });
 }

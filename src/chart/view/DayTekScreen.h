@@ -57,6 +57,9 @@ private:
 // gives the number (1 when empty or 0), ESC -1, the closing code -64537 and
 // the redraw request -65385.
 int iAskNumber(const std::string& sTitle, int iMaxDigits);
+// The period menu of the chart screens: the twelve periods, then the item
+// HIDE_KEY_A1 with the title.
+std::string sPeriodMenuText(const char* pszLastTitle);
 
 // The entry of screen 172 over the navigator's commodity; the next screen code.
 int iTekDayMain(C_SHUTTLE& rNavigator, bool bNested);

@@ -74,6 +74,15 @@ void vSaveChartSettings(C_TEK_VIEW& rView, C_SHUTTLE& rNavigator) {
     rTekScreenServices().vSaveTaskState(rNavigator);
 }
 
+void vTraceShownBars(const FO_TEK_SCREEN& rScreen, const char* pszName) {
+    const C_TEK_DOC* p = rScreen.pDoc();
+    const int n = p ? p->iGetRecordCount() : 0;
+    T_GRID_REC t;
+    if (n > 0) p->pGetRecord(&t, n - 1);
+    iBugOut(0, "[Tek] %s %s K線數[%d] 最後日期[%s] 最後收盤[%.2f]", pszName, p ? p->m_oCommodity.sGetCode().c_str() : "",
+            n, n > 0 ? p->sGetBarDateText(n - 1).c_str() : "", n > 0 ? t.fClose : 0.0f);
+}
+
 FO_TEK_SCREEN::FO_TEK_SCREEN(std::unique_ptr<C_TEK_DOC> pDoc, C_TEK_VIEW* pView, int iScreenCode)
     : m_iScreenCode(iScreenCode), m_pDoc(std::move(pDoc)), m_pView(pView) {
     // Set bits read as shown, as BACKSPACE reads them.

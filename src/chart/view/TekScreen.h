@@ -29,6 +29,11 @@ void vSetTekScreenServices(I_TekScreenServices* p);
 // Writes the view's changed settings files and stores the navigator's place.
 void vSaveChartSettings(C_TEK_VIEW& rView, C_SHUTTLE& rNavigator);
 
+class FO_TEK_SCREEN;
+// The trace line of what a chart screen showed when it ended: its bars, the
+// last one's date text and close.
+void vTraceShownBars(const FO_TEK_SCREEN& rScreen, const char* pszName);
+
 class FO_TEK_SCREEN {
 public:
     // Takes over the document; the view stays the caller's.

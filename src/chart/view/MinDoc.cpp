@@ -1,0 +1,534 @@
+#include "chart/view/MinDoc.h"
+
+#include "decode/TradeDate.h"
+#include "feed/TickReqManger.h"
+#include "foundation/AppFolders.h"
+#include "foundation/BugOut.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/DataSetTableBody.h"
+#include "foundation/IniKeeper.h"
+#include "history/HisKinds.h"
+#include "kernel/Commodity.h"
+#include "kernel/CurStatus.h"
+#include "kernel/Tick.h"
+#include "kernel/TickBackFillLink.h"
+#include "kernel/TickData.h"
+#include "platform/Clock.h"
+#include "shell/IniRef.h"
+#include "shell/MappingTable.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+constexpr uint32_t kBackFillSpan = 60000;
+constexpr uint32_t kReplaceQuiet = 100;
+constexpr uint16_t kHongKongMarket = 278;
+constexpr int32_t kTzOffset = 18000;  // the pinned runtime time-zone offset
+
+template <class File, class Record>
+bool bReadAll(File& f, std::vector<Record>& v) {
+    v.resize(f.m_iRecordCount);
+    const int n = v.empty() ? 0 : f.iRead(0, v.data(), static_cast<uint32_t>(v.size()));
+    v.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return true;
+}
+
+class C_MinuteFileSource : public I_MinHistorySource {
+public:
+    bool bReadMinutes(const C_Commodity& o, E_Open e, const std::string& sId, bool bFive,
+                      std::vector<T_MinRecord>& v) override {
+        v.clear();
+        KIV::MinHisFile f(true);
+        f.m_bExistingOnly = true;
+        bool bOpen = false;
+        // Option series have no minute files in this data folder's layout
+        // yet (their strike files need the series' strike letter).
+        if (e == OPEN_FUTURE) bOpen = f.bOpenFuture(o.rOwnKey(), bFive);
+        else if (e == OPEN_ID) bOpen = f.bOpen(sId.c_str(), bFive);
+        return bOpen && bReadAll(f, v);
+    }
+    bool bReadFloatMinutes(const C_Commodity& o, bool bFive, std::vector<T_MinFloatRecord>& v) override {
+        v.clear();
+        KIV::MinFloatHisFile f(true);
+        f.m_bExistingOnly = true;
+        return f.bOpen(o.sGetCode().c_str(), o.bIsForex() ? 1 : 0, bFive) && bReadAll(f, v);
+    }
+    bool bReadBuySell(const C_Commodity& o, bool bFive, std::vector<T_BuySellRecord>& v) override {
+        v.clear();
+        KIV::BuySellHisFile f(true);
+        f.m_bExistingOnly = true;
+        return f.bOpen(o.rOwnKey(), bFive) && bReadAll(f, v);
+    }
+    bool bReadPower(const std::string& sId, std::vector<T_PowerRecord>& v) override {
+        v.clear();
+        KIV::MinUInt32HisFile f(true);
+        f.m_bExistingOnly = true;
+        return f.bOpen(sId.c_str()) && bReadAll(f, v);
+    }
+    int iNameDecimals(const C_Commodity& o) override { return o.rLocator().iGetDecimals(); }
+    int iElectronicTrading() override {
+        C_IniRef oTek(sTaskFile("TEK.INI").c_str());
+        if (!oTek.bUsable()) return 0;
+        const C_IniSection oSection(oTek, "通用/一般");
+        return static_cast<int>(C_IniKey(oSection, "電子交易").lReadInt());
+    }
+    std::vector<T_SessionRow> vSessionRows(const C_Commodity& o) override {
+        std::vector<T_SessionRow> v;
+        N_ApKernel::C_CurStatus s;
+        o.oGetCurStatus(s);
+        C_DataSetTable t;
+        s.vGetOpenCloseTime(t);
+        const C_DataSetTableBody* p = t.pBody();
+        if (!p) return v;
+        auto cell = [&](const char* pszColumn, int iRow) {
+            const int c = p->iFindColumn(pszColumn);
+            return c < 0 ? 0 : C_DataSetCell(&t, c, iRow).lGetInt32();
+        };
+        for (int i = p->iFirstRow(); i >= 0; i = p->iNextRow(i))
+            v.push_back({cell("交易日", i), cell("開盤時間", i), cell("收盤時間", i)});
+        return v;
+    }
+};
+
+float fDivisor(int iDecimals) { return static_cast<float>(std::pow(10.0, std::clamp(iDecimals, 0, 6))); }
+
+bool bStartsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+
+int64_t llStatusOf(const C_Commodity& o, const char* pszName) {
+    N_ApKernel::C_CurStatus s;
+    o.oGetCurStatus(s);
+    const int i = s.iGetIndexByName(pszName);
+    return i < 0 ? 0 : s.iGetInt32ByIndex(i);
+}
+}  // namespace
+
+I_MinHistorySource& rMinuteFileSource() {
+    static C_MinuteFileSource s;
+    return s;
+}
+
+// ---- construction -----------------------------------------------------------
+
+C_MIN5_TEK_DOC::C_MIN5_TEK_DOC(const C_Commodity& o, int iKind, int iGroupSize, T_PeriodKey pfnLabelKey,
+                               I_MinHistorySource* pSource, std::unique_ptr<I_MinTickInputs> pInputs)
+    : C_TEK_DOC(o, pfnLabelKey ? pfnLabelKey : &iDayKey), m_pSource(pSource ? pSource : &rMinuteFileSource()) {
+    if (!m_oCommodity.bIsValid()) return;
+    m_wMarket = m_oCommodity.rOwnKey().wMarket();
+    m_iKind = iKind == 4 ? 4 : 3;
+    // A group of 0 or less would never close a bar: it counts as 1.
+    m_iGroupSize = std::max(iGroupSize, 1);
+    m_tFlags = C_ArrangeMinTick::tFlagsOf(m_oCommodity);
+    if (m_tFlags.bIntl) vLoadForeignHistory();
+    else vLoadHistory();
+    m_sTitle = sTitleOf(m_iKind, m_iGroupSize);
+    m_sUnit = "分";
+    m_bLoaded = 1;
+    m_iBaseCount = m_iLoadedCount = iGetRecordCount();
+    vStartArranger(std::move(pInputs));
+}
+
+C_MIN5_TEK_DOC::~C_MIN5_TEK_DOC() = default;
+
+void C_MIN5_TEK_DOC::vStartArranger(std::unique_ptr<I_MinTickInputs> pInputs) {
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%d分線", m_iKind == 4 ? m_iGroupSize : 5 * m_iGroupSize);
+    if (pInputs) {
+        m_oArranger.vStart(m_tFlags, sz, std::move(pInputs));
+        return;
+    }
+    // A weighted sector's ticks are those of its index code in the sector
+    // kind table, which this document does not reach: its arranger stays
+    // idle (its bars come by the index road).
+    if (m_oCommodity.bIsWeightSector()) return;
+    m_oArranger.vStart(m_oCommodity, sz);
+}
+
+std::string C_MIN5_TEK_DOC::sTitleOf(int iKind, int m) {
+    if (iKind == 4) return m == 1 ? "一分線" : std::to_string(m) + "分線";
+    if (iKind == 3) return m == 1 ? "五分線" : std::to_string(5 * m) + "分線";
+    return "";
+}
+
+bool C_MIN5_TEK_DOC::bIsOptionCommodity() const { return m_tFlags.bOption; }
+
+bool C_MIN5_TEK_DOC::bIsIndexLike() const {
+    return m_oCommodity.bIsWeightSector() || m_tFlags.bNewIndex || bStartsWith(m_oCommodity.sGetCode(), "M_");
+}
+
+bool C_MIN5_TEK_DOC::bDaySessionRuleApplies() const {
+    const std::string s = m_oCommodity.sGetCode();
+    return s == "9000" || (m_tFlags.bIndexFutures && !bStartsWith(s, "7")) || m_tFlags.bOption;
+}
+
+int C_MIN5_TEK_DOC::iDecimalsOf() {
+    const std::string s = m_oCommodity.sGetCode();
+    if (m_wMarket == kHongKongMarket) return static_cast<int>(llStatusOf(m_oCommodity, "小數位數"));
+    const bool b7005 = bStartsWith(s, "7005") || bStartsWith(s, "7006");
+    if (m_tFlags.bMsciFutures || m_tFlags.bIndexFutures) {
+        // The contract's own decimals unless they are 4.
+        const int d = static_cast<int>(llStatusOf(m_oCommodity, "小數位數"));
+        return d == 4 ? d : b7005 ? 3 : 2;
+    }
+    if (b7005) return 3;
+    return m_pSource->iNameDecimals(m_oCommodity);
+}
+
+bool C_MIN5_TEK_DOC::bDaySessionWindow(const std::vector<T_SessionRow>& v, int32_t& lOpen, int32_t& lClose) {
+    bool bAny = false;
+    for (const T_SessionRow& r : v) {
+        int32_t o = r.lOpen, c = r.lClose;
+        // Rows of a trading day hold UTC seconds counts; a fixed table's rows
+        // are times of the day already.
+        if (r.lTradingDay != 0) {
+            o = o % 86400 + 28800;
+            c = c % 86400 + 28800;
+        }
+        if (o >= 43200) continue;
+        if (!bAny || o < lOpen) lOpen = o;
+        if (!bAny || c > lClose) lClose = c;
+        bAny = true;
+    }
+    return bAny;
+}
+
+// ---- history ----------------------------------------------------------------
+
+void C_MIN5_TEK_DOC::vAppendGrouped(const std::vector<T_GRID_REC>& vRun) {
+    const int m = std::max(m_iGroupSize, 1);
+    T_GRID_REC tGroup;
+    int n = 0;
+    for (const T_GRID_REC& r : vRun) {
+        if (n == 0) tGroup = r;
+        else tGroup.vMerge(r);
+        if (++n == m) {
+            m_vRecords.push_back(tGroup);
+            n = 0;
+        }
+    }
+    if (n > 0) m_vRecords.push_back(tGroup);
+}
+
+void C_MIN5_TEK_DOC::vAppendRuns(const std::vector<T_GRID_REC>& v, const std::vector<int32_t>& vKeys) {
+    const int32_t lStep = m_iKind == 4 ? 1 : 5;
+    int32_t lWindowOpen = 0, lWindowClose = 0;
+    bool bWindow = false;
+    if (m_bDaySessionOnly) bWindow = bDaySessionWindow(m_pSource->vSessionRows(m_oCommodity), lWindowOpen, lWindowClose);
+    size_t i = 0;
+    while (i < v.size()) {
+        size_t j = i + 1;
+        while (j < v.size() && vKeys[j] - vKeys[j - 1] <= lStep) ++j;
+        const std::vector<T_GRID_REC> vRun(v.begin() + static_cast<std::ptrdiff_t>(i),
+                                           v.begin() + static_cast<std::ptrdiff_t>(j));
+        const int32_t lDay = ((v[i].lTime % 86400) + 86400) % 86400;
+        if (!m_bDaySessionOnly || (bWindow && lDay >= lWindowOpen && lDay <= lWindowClose)) vAppendGrouped(vRun);
+        i = j;
+    }
+}
+
+void C_MIN5_TEK_DOC::vLoadHistory() {
+    const std::string sId = m_oCommodity.sGetCode();
+    m_iDecimals = iDecimalsOf();
+    if (bDaySessionRuleApplies() && m_pSource->iElectronicTrading() == 0) m_bDaySessionOnly = 1;
+    const bool bFive = m_iKind != 4;
+    using S = I_MinHistorySource;
+    const bool bFuture = (m_tFlags.bMsciFutures || m_tFlags.bIndexFutures) && m_oCommodity.rOwnKey().abyKey[3] != 0;
+    std::vector<S::T_MinRecord> vFile;
+    if (m_wMarket == kHongKongMarket && sId.size() <= 4) {
+        // A Hong Kong stock with a short id has no minute file.
+    } else {
+        const S::E_Open e = bFuture ? S::OPEN_FUTURE : m_tFlags.bOption ? S::OPEN_OPTION : S::OPEN_ID;
+        m_pSource->bReadMinutes(m_oCommodity, e, sId, bFive, vFile);
+    }
+    const float D = fDivisor(m_iDecimals);
+    const bool bIndexVolume = m_oCommodity.bIsWeightSector() || m_tFlags.bNewIndex;
+    std::vector<T_GRID_REC> v;
+    std::vector<int32_t> vKeys;
+    v.reserve(vFile.size());
+    vKeys.reserve(vFile.size());
+    for (const S::T_MinRecord& r : vFile) {
+        T_GRID_REC b;
+        int32_t a[7];
+        std::memcpy(a, &r.m_aValue[0], sizeof a);
+        b.fClose = static_cast<float>(a[0]) / D;
+        b.fOpen = static_cast<float>(a[1]) / D;
+        b.fHigh = static_cast<float>(a[2]) / D;
+        b.fLow = static_cast<float>(a[3]) / D;
+        b.fVolume = bIndexVolume ? static_cast<float>(a[4]) / 100.0f : static_cast<float>(a[4]);
+        b.fVolume2 = static_cast<float>(a[4]) / 100.0f;
+        b.lTime = r.m_Key * 60;
+        v.push_back(b);
+        vKeys.push_back(r.m_Key);
+    }
+    vAppendRuns(v, vKeys);
+    if (bFuture) {
+        std::vector<S::T_BuySellRecord> vBuySell;
+        m_pSource->bReadBuySell(m_oCommodity, bFive, vBuySell);
+        for (const S::T_BuySellRecord& r : vBuySell) {
+            const int32_t t = r.m_Key * 60;
+            auto it = std::find_if(m_vRecords.begin(), m_vRecords.end(), [t](const T_GRID_REC& b) { return b.lTime == t; });
+            if (it == m_vRecords.end()) continue;
+            it->afBook[0] = static_cast<float>(r.m_aValue[0]);
+            it->afBook[1] = static_cast<float>(r.m_aValue[1]);
+            it->afBook[2] = static_cast<float>(r.m_aValue[2]) / 1000.0f;
+        }
+    }
+    if (m_oCommodity.bIsWeightSector()) {
+        std::vector<S::T_PowerRecord> vPower;
+        m_pSource->bReadPower(sId, vPower);
+        for (const S::T_PowerRecord& r : vPower) {
+            const int32_t t = r.m_Key;
+            auto it = std::find_if(m_vRecords.begin(), m_vRecords.end(), [t](const T_GRID_REC& b) { return b.lTime == t; });
+            if (it == m_vRecords.end()) continue;
+            uint32_t u[27] = {};  // numbered 1-26
+            std::memcpy(u + 1, &r.m_aValue[0], sizeof r.m_aValue);
+            float* f = it->afOrderStat;
+            f[0] = float(u[11]), f[1] = float(u[12]), f[2] = float(u[13]), f[3] = float(u[14]);
+            f[4] = float(int64_t(u[15]) - u[19]), f[5] = float(int64_t(u[16]) - u[23]);
+            f[6] = float(int64_t(u[17]) - u[22]), f[7] = float(int64_t(u[18]) - u[26]);
+            f[8] = float(u[5]), f[9] = float(u[7]), f[10] = float(u[8]), f[11] = float(u[10]);
+        }
+    }
+}
+
+void C_MIN5_TEK_DOC::vLoadForeignHistory() {
+    m_iDecimals = static_cast<int>(llStatusOf(m_oCommodity, "小數位數"));
+    std::vector<I_MinHistorySource::T_MinFloatRecord> vFile;
+    if (!m_pSource->bReadFloatMinutes(m_oCommodity, m_iKind != 4, vFile)) return;
+    const bool bVolume = m_tFlags.bVolumeMap;
+    std::vector<T_GRID_REC> v;
+    std::vector<int32_t> vKeys;
+    for (const auto& r : vFile) {
+        T_GRID_REC b;
+        b.fClose = r.m_aValue[0];
+        b.fOpen = r.m_aValue[1];
+        b.fHigh = r.m_aValue[2];
+        b.fLow = r.m_aValue[3];
+        b.fVolume = bVolume ? r.m_aValue[4] : r.m_aValue[6];
+        b.fVolume2 = r.m_aValue[6] / 100.0f;
+        // The keys are UTC minutes.
+        b.lTime = r.m_Key * 60 - kTzOffset;
+        v.push_back(b);
+        vKeys.push_back(r.m_Key);
+    }
+    vAppendRuns(v, vKeys);
+}
+
+// ---- texts, linked documents ------------------------------------------------
+
+std::string C_MIN5_TEK_DOC::sGetBarDateText(int iBar) const {
+    T_TimePos t;
+    pPosToTime(&t, iBar);
+    if (t.second > 0) return "+" + std::to_string(t.second);
+    int64_t l = t.first;
+    bool bMidnight = false;
+    if (((l % 86400) + 86400) % 86400 == 0) {
+        // Midnight ends the previous day.
+        l -= 86400;
+        bMidnight = true;
+    }
+    const N_Tek::T_CivilDate d = N_Tek::tCivilOf(l);
+    char sz[24];
+    if (bMidnight) std::snprintf(sz, sizeof sz, "%02d%02d 24:00", d.iMonth, d.iDay);
+    else std::snprintf(sz, sizeof sz, "%02d%02d %02d:%02d", d.iMonth, d.iDay, d.iHour, d.iMinute);
+    return sz;
+}
+
+std::unique_ptr<C_TEK_DOC> C_MIN5_TEK_DOC::pNewLinkedDoc(const C_Commodity& o) {
+    // Its own history and live bars; the chain's update aligns them to the
+    // main document's bars.
+    return std::make_unique<C_MIN5_TEK_DOC>(o, m_iKind, m_iGroupSize, &iDayKey, m_pSource);
+}
+
+bool C_MIN5_TEK_DOC::bAlignTo(const std::vector<T_GRID_REC>& vMain, std::vector<T_GRID_REC>& vOwn, int iBaseCount) {
+    const size_t b = static_cast<size_t>(std::clamp(iBaseCount, 0, static_cast<int>(vMain.size())));
+    std::vector<T_GRID_REC> vOut;
+    size_t i = b, j = std::min(b, vOwn.size());
+    const T_PeriodKey k = m_pfnLabelKey ? m_pfnLabelKey : &iDayKey;
+    while (i < vMain.size() && j < vOwn.size()) {
+        const int32_t tm = vMain[i].lTime, to = vOwn[j].lTime;
+        if (tm == to) {
+            vOut.push_back(vOwn[j]);
+            ++i, ++j;
+        } else if (tm < to) {
+            T_GRID_REC r;
+            if (j == 0) {
+                r.lTime = tm;
+            } else if (k(tm) == k(to)) {
+                // The same period by the document's own label key keeps the own record.
+                r = vOwn[j];
+            } else {
+                r = vOwn[j - 1];
+                r.lTime = tm;
+            }
+            vOut.push_back(r);
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+    vOwn.resize(std::min(b, vOwn.size()));
+    vOwn.insert(vOwn.end(), vOut.begin(), vOut.end());
+    while (vOwn.size() < vMain.size()) {
+        T_GRID_REC r = vOwn.empty() ? T_GRID_REC{} : vOwn.back();
+        r.fOpen = r.fHigh = r.fLow = r.fClose;
+        r.fVolume = r.fVolume2 = 0;
+        vOwn.push_back(r);
+    }
+    return true;
+}
+
+// ---- live -------------------------------------------------------------------
+
+bool C_MIN5_TEK_DOC::bPollLive(bool bForce) {
+    if (bForce) return true;
+    if (m_bReplaced && !N_Platform::bTickElapsed(N_Platform::dwGetTickCount(), m_dwReplaceLast, kReplaceQuiet)) return false;
+    if (m_bFirstPoll) {
+        m_bFirstPoll = 0;
+        vRequestBackFill();
+        return true;
+    }
+    const bool b = m_oArranger.bRefresh();
+    vRequestBackFill();
+    return b;
+}
+
+void C_MIN5_TEK_DOC::vRequestBackFill() {
+    const uint32_t dw = N_Platform::dwGetTickCount();
+    if (m_bBackFillAsked && !N_Platform::bTickElapsed(dw, m_dwBackFillLast, kBackFillSpan)) return;
+    m_bBackFillAsked = true;
+    m_dwBackFillLast = dw;
+    if (m_fnBackFill) {
+        m_fnBackFill();
+        return;
+    }
+    const T_CommodityLocator& l = m_oCommodity.rLocator();
+    C_TickReqManger& q = rTickReqManger();
+    N_ApKernel::C_Tick oTick;
+    if (m_wMarket == kHongKongMarket) {
+        q.vReqHKStockTickBackFill(m_oCommodity.rOwnKey().abyKey, false);
+    } else if (m_tFlags.bIntl || m_tFlags.bOption) {
+        m_oCommodity.oGetTick(oTick, nullptr);
+        if (oTick.bIsUsable()) oTick.vForEachTickData(C_TickReqManger::kNormalMode);
+    } else if (m_oCommodity.bIsWeightSector() || m_tFlags.bNewIndex) {
+        vReqTickBackFillAll(m_oCommodity, false, false);
+    } else if (l.bIsDynamicKey() || m_oCommodity.rOwnKey().abyKey[3] != 0) {
+        T_TickReqKey k;
+        std::copy(m_oCommodity.rOwnKey().abyKey, m_oCommodity.rOwnKey().abyKey + sizeof k.abyKey, k.abyKey);
+        q.vReqTickBackFill(k, false, true);
+        q.vReqTickBackFill(k, false, false);
+        if (m_tFlags.bIndexFutures) {
+            m_oCommodity.oGetTick(oTick, "期貨委買賣量");
+            if (N_ApKernel::T_TickData* p = oTick.pGetData()) p->vSetRange(N_ApKernel::kszRangeTwoDays);
+            if (oTick.bIsUsable()) oTick.vForEachTickData(C_TickReqManger::kNormalMode);
+        }
+    } else {
+        q.vReqTickBackFillByKey(m_oCommodity.rOwnKey().abyKey, false);
+    }
+}
+
+bool C_MIN5_TEK_DOC::bRefreshLastBars() { return bReloadByKind(); }
+
+bool C_MIN5_TEK_DOC::bReloadByKind() {
+    if (!m_oCommodity.bIsValid()) return false;
+    if (bIsIndexLike()) {
+        // The index kernel's minute streams come through the commodity service.
+        if (!pCommodityService()) throw EXP_CommodityServiceAbsent();
+        return false;
+    }
+    return bAppendLiveBars();
+}
+
+bool C_MIN5_TEK_DOC::bAppendLiveBars() {
+    int32_t lLast = m_iBaseCount > 0 ? m_vRecords[static_cast<size_t>(m_iBaseCount - 1)].lTime : 0;
+    std::vector<T_GRID_REC> v;
+    if (!m_oArranger.bGetBars(v)) return false;
+    m_vRecords.resize(static_cast<size_t>(std::clamp(m_iBaseCount, 0, iGetRecordCount())));
+    int32_t lOpen = 0, lClose = 0;
+    const bool bWindow = m_bDaySessionOnly && bDaySessionWindow(m_pSource->vSessionRows(m_oCommodity), lOpen, lClose);
+    for (const T_GRID_REC& b : v) {
+        if (b.lTime <= lLast) continue;
+        if (m_bDaySessionOnly) {
+            const int32_t d = ((b.lTime % 86400) + 86400) % 86400;
+            if (!bWindow || d < lOpen || d > lClose) continue;
+        }
+        m_vRecords.push_back(b);
+        lLast = b.lTime;
+    }
+    if (m_iBaseCount > 0) m_iLoadedCount = m_iBaseCount;
+    m_dwReplaceLast = N_Platform::dwGetTickCount();
+    m_bReplaced = true;
+    return true;
+}
+
+int C_MIN5_TEK_DOC::iGetTradingPeriods(T_MinutePair* p) {
+    if (m_tFlags.bNewIndex || bStartsWith(m_oCommodity.sGetCode(), "M_")) {
+        p[0] = {540, 810};
+        return 1;
+    }
+    I_CommodityService* s = pCommodityService();
+    if (!s) throw EXP_CommodityServiceAbsent();
+    return s->iGetTradingSessions(m_oCommodity, p, 4);
+}
+
+bool C_MIN5_TEK_DOC::replaceTicks(const std::vector<T_GRID_REC>& vBars) {
+    if (!pCommodityService()) throw EXP_CommodityServiceAbsent();
+    const int64_t lDay = g_lTradeDate.load(std::memory_order_relaxed) / 86400;
+    if (vBars.empty()) return false;
+    if (m_iBaseCount > 0 && lDay * 86400 + vBars.front().lTime <= m_vRecords[size_t(m_iBaseCount - 1)].lTime)
+        return false;
+    T_MinutePair aPeriods[4];
+    const int n = iGetTradingPeriods(aPeriods);
+    if (n < 1 || n > 4) throw EXP_TotalTradePeriods();
+    m_vRecords.resize(static_cast<size_t>(std::clamp(m_iBaseCount, 0, iGetRecordCount())));
+    const int64_t L = int64_t(m_iKind == 4 ? 60 : 300) * std::max(m_iGroupSize, 1);
+    const int64_t lHistoryEnd = m_iBaseCount > 0 ? m_vRecords[size_t(m_iBaseCount - 1)].lTime : INT64_MIN;
+    size_t iUsed = 0;
+    T_GRID_REC tPrevSlot;
+    for (int i = 0; i < n; ++i) {
+        const int64_t O = int64_t(aPeriods[i].iOpen) * 60, C = int64_t(aPeriods[i].iClose) * 60;
+        if (O == 0 || C == 0) break;
+        if (O > vBars.back().lTime) continue;
+        if (C - O < L) continue;
+        for (int64_t e = O + L;;) {
+            T_GRID_REC tSlot;
+            bool bMerged = false;
+            while (iUsed < vBars.size() && vBars[iUsed].lTime <= e) {
+                const T_GRID_REC& b = vBars[iUsed++];
+                if (b.fClose == 0) continue;
+                if (!bMerged) tSlot = b;
+                else tSlot.vMerge(b);
+                bMerged = true;
+            }
+            if (bMerged) {
+                tSlot.fVolume2 = (tSlot.fVolume2 * 100 - 0.5f) / 100;
+                if (tSlot.fVolume2Block <= 0) tSlot.fVolume2Block = 0;
+            } else if (!m_vRecords.empty()) {
+                tSlot = tPrevSlot;
+                tSlot.fClose = tSlot.fOpen = tSlot.fHigh = tSlot.fLow = m_vRecords.back().fClose;
+                tSlot.fVolume = tSlot.fVolume2 = tSlot.fOpenInterest = 0;
+            }
+            const int64_t lSlotTime = lDay * 86400 + e;
+            // Slots the history already holds and slots after the last given
+            // bar are left out: no second bar of one time, no flat bars ahead
+            // of the clock.
+            if ((bMerged || !m_vRecords.empty()) && lSlotTime > lHistoryEnd) {
+                tSlot.lTime = static_cast<int32_t>(lSlotTime);
+                m_vRecords.push_back(tSlot);
+                tPrevSlot = tSlot;
+            }
+            if (iUsed == vBars.size()) break;
+            e += L;
+            if (e - C >= L) break;
+            if (e > C) e = C;
+        }
+    }
+    m_iLoadedCount = m_iBaseCount;
+    m_dwReplaceLast = N_Platform::dwGetTickCount();
+    m_bReplaced = true;
+    return true;
+}

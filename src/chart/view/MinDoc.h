@@ -1,0 +1,109 @@
+#pragma once
+// The chart document of minute bars: n one-minute or n five-minute units
+// per bar, the history from the commodity's minute files and today's bars
+// from its ticks (or, for index-like commodities, from the index kernel's
+// minute streams merged over the trading periods).
+#include "chart/framework/TekDoc.h"
+#include "chart/view/ArrangeMinTick.h"
+#include "history/HisRecord.h"
+#include "kernel/TradingSessions.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct EXP_TotalTradePeriods {};
+
+// One row of "開收盤時間".
+struct T_SessionRow {
+    int32_t lTradingDay = 0;
+    int32_t lOpen = 0;
+    int32_t lClose = 0;
+};
+
+// Where the minute document reads its history and settings. The program's
+// source opens the files of the data folder; tests give records.
+class I_MinHistorySource {
+public:
+    using T_MinRecord = KIV::CommonRecord<long, 7>;
+    using T_MinFloatRecord = KIV::CommonFloatRecord<long, 7>;
+    using T_BuySellRecord = KIV::CommonInt32Record<long, 3>;
+    using T_PowerRecord = KIV::CommonRecord<long, 26>;
+    enum E_Open { OPEN_ID, OPEN_FUTURE, OPEN_OPTION };
+    virtual ~I_MinHistorySource() = default;
+    // Every record of the commodity's minute file (by its id, its futures
+    // key or its option key); false when it does not open.
+    virtual bool bReadMinutes(const C_Commodity& o, E_Open eOpen, const std::string& sId, bool bFive,
+                              std::vector<T_MinRecord>& vOut) = 0;
+    virtual bool bReadFloatMinutes(const C_Commodity& o, bool bFive, std::vector<T_MinFloatRecord>& vOut) = 0;
+    virtual bool bReadBuySell(const C_Commodity& o, bool bFive, std::vector<T_BuySellRecord>& vOut) = 0;
+    virtual bool bReadPower(const std::string& sId, std::vector<T_PowerRecord>& vOut) = 0;
+    virtual int iNameDecimals(const C_Commodity& o) = 0;
+    // "電子交易" of the window's TEK.INI, "通用/一般" (absent: 0).
+    virtual int iElectronicTrading() = 0;
+    // The rows of the commodity's current-status field "開收盤時間".
+    virtual std::vector<T_SessionRow> vSessionRows(const C_Commodity& o) = 0;
+};
+I_MinHistorySource& rMinuteFileSource();
+
+
+class C_MIN5_TEK_DOC : public C_TEK_DOC {
+public:
+    // Kind 4: one-minute units, any other: five-minute units; n units a bar.
+    // pInputs: the arranger's inputs (null: the kernel's).
+    C_MIN5_TEK_DOC(const C_Commodity& oCommodity, int iKind, int iGroupSize, T_PeriodKey pfnLabelKey,
+                   I_MinHistorySource* pSource = nullptr, std::unique_ptr<I_MinTickInputs> pInputs = nullptr);
+    ~C_MIN5_TEK_DOC() override;
+
+    bool bRefreshLastBars() override;
+    std::unique_ptr<C_TEK_DOC> pNewLinkedDoc(const C_Commodity& oCommodity) override;
+    bool bAlignTo(const std::vector<T_GRID_REC>& vMain, std::vector<T_GRID_REC>& vOwn, int iBaseCount) override;
+    bool bIsReady() override { return m_bLoaded && m_oCommodity.bIsValid(); }
+    std::string sGetBarDateText(int iBar) const override;
+    int iGetDateTextWidth() const override { return 10; }
+    bool bPollLive(bool bForce) override;
+
+    // "一分線", "五分線", "%d分線".
+    static std::string sTitleOf(int iKind, int iGroupSize);
+    // The day-session window of the rows: the earliest open before noon
+    // and the latest close of those sessions (times of the day).
+    static bool bDaySessionWindow(const std::vector<T_SessionRow>& vRows, int32_t& lOpen, int32_t& lClose);
+    // Appends the run, m records a bar (a gap in the keys starts a new run).
+    void vAppendGrouped(const std::vector<T_GRID_REC>& vRun);
+    // Cuts the records into runs of contiguous keys and appends each.
+    void vAppendRuns(const std::vector<T_GRID_REC>& vRecords, const std::vector<int32_t>& vKeys);
+
+    bool bReloadByKind();
+    bool bAppendLiveBars();
+    // Today's bars given as times of the day, merged into the trading
+    // periods' slots behind the history. False when empty or not after it.
+    bool replaceTicks(const std::vector<T_GRID_REC>& vBars);
+    int iGetTradingPeriods(T_MinutePair* pPeriods);
+    bool bIsIndexLike() const;
+    bool bIsOptionCommodity() const;
+    void vRequestBackFill();
+
+    C_ArrangeMinTick m_oArranger;
+    uint8_t m_bDaySessionOnly = 0;
+    uint8_t m_bLoaded = 0;
+    uint8_t m_bFirstPoll = 1;
+    uint32_t m_dwBackFillLast = 0;
+    bool m_bBackFillAsked = false;
+    uint32_t m_dwReplaceLast = 0;
+    bool m_bReplaced = false;
+    uint16_t m_wMarket = 0;
+    C_ArrangeMinTick::T_Flags m_tFlags;
+    // The back-fill requests of the commodity (tests count them).
+    std::function<void()> m_fnBackFill;
+
+private:
+    void vLoadHistory();
+    void vLoadForeignHistory();
+    int iDecimalsOf();
+    bool bDaySessionRuleApplies() const;
+    void vStartArranger(std::unique_ptr<I_MinTickInputs> pInputs);
+
+    I_MinHistorySource* m_pSource;
+};

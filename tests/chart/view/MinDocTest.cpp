@@ -1,0 +1,490 @@
+// The minute chart document and its tick arranger: the bar slots of the
+// sessions against an independent binning, ticks into bars (pending ticks,
+// restarts, ties at the close, flat slots), the history runs and groups,
+// titles and date texts, the day-session rule, the live poll's windows, the
+// live part behind the history and the index road's period bars.
+#include "chart/view/ArrangeMinTick.h"
+#include "chart/view/MinDoc.h"
+
+#include "../../foundation/IniKeeperFixture.h"
+#include "../../kernel/FakeNameDirectory.h"
+#include "../../kernel/FakeRecordKernel.h"
+#include "decode/TradeDate.h"
+#include "kernel/ApKernel.h"
+#include "kernel/KernelLookup.h"
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+constexpr int32_t kOpen = 9 * 3600, kClose = 13 * 3600 + 1800;
+
+int32_t iDay(int y, int m, int d) { return static_cast<int32_t>(N_Tek::llDaysFromCivil(y, m, d)); }
+
+// Ticks and status values the test gives; a tick listed in m_sMissing is
+// not held by the store yet.
+class C_TickInputs : public I_MinTickInputs {
+public:
+    int64_t llStatus(const char* s) override {
+        auto it = m_mStatus.find(s);
+        return it == m_mStatus.end() ? 0 : it->second;
+    }
+    bool bStatusChanged(const char* s) override { return m_sChanged.erase(s) != 0; }
+    void vLoadSessions(C_TradingSessions& r) override {
+        for (const auto& [o, c] : m_vSessions) r.vAddTradingSession(o, c);
+    }
+    void vLock() override { ++m_iLocks; }
+    void vUnlock() override { --m_iLocks; }
+    int iTickCount() override { return static_cast<int>(m_vTicks.size()); }
+    bool bReadTick(int i, T_MinTickRow& r) override {
+        if (i < 0 || i >= iTickCount() || m_sMissing.count(i)) return false;
+        r = m_vTicks[static_cast<size_t>(i)];
+        return true;
+    }
+    bool bTicksChanged() override { return std::exchange(m_bChanged, false); }
+    int iOrderCount() override { return 0; }
+    bool bReadOrder(int, T_MinOrderRow&) override { return false; }
+    void vTick(int32_t t, int32_t p, double v = 1) {
+        m_vTicks.push_back({t, p, v, 0});
+        m_bChanged = true;
+    }
+
+    std::map<std::string, int64_t> m_mStatus{{"小數位數", 2}, {"參考價", 5000}};
+    std::set<std::string> m_sChanged;
+    std::vector<std::pair<int32_t, int32_t>> m_vSessions{{kOpen, kClose}};
+    std::vector<T_MinTickRow> m_vTicks;
+    std::set<int> m_sMissing;
+    bool m_bChanged = false;
+    int m_iLocks = 0;
+};
+
+// The slots of one session without margins.
+std::vector<T_MinRange> vRangesOf(int32_t o, int32_t c, int iPeriod, bool bFutures) {
+    std::map<int64_t, T_TradingSession> m;
+    m[o] = T_TradingSession{o, c, 0, 0};
+    return C_ArrangeMinTick::vBuildRanges(m, iPeriod, bFutures);
+}
+
+TEST(ArrangeMinTick, SlotsOfTheSessions) {
+    struct T_Case {
+        int32_t o, c;
+        int iPeriod;
+        bool bFutures;
+        size_t n;
+        T_MinRange tFirst, tSecond, tLast;
+    } aCases[] = {
+        {kOpen, kClose, 5, false, 54, {kOpen, 32700, 32700}, {32701, 33000, 33000}, {48301, kClose, kClose}},
+        {kOpen, kClose, 5, true, 54, {kOpen, 32699, 32700}, {32700, 32999, 33000}, {48300, kClose, kClose}},
+        {31500, 49500, 15, false, 20, {31500, 32400, 32400}, {32401, 33300, 33300}, {48601, 49500, 49500}},
+        {kOpen, kClose, 60, false, 5, {kOpen, 36000, 36000}, {36001, 39600, 39600}, {46801, kClose, kClose}},
+    };
+    for (const T_Case& t : aCases) {
+        const std::vector<T_MinRange> v = vRangesOf(t.o, t.c, t.iPeriod, t.bFutures);
+        SCOPED_TRACE(testing::Message() << t.iPeriod << " minutes, futures " << t.bFutures);
+        ASSERT_EQ(v.size(), t.n);
+        for (const auto& [a, b] : {std::pair{v.front(), t.tFirst}, std::pair{v[1], t.tSecond}, std::pair{v.back(), t.tLast}}) {
+            EXPECT_EQ(a.lStart, b.lStart);
+            EXPECT_EQ(a.lEnd, b.lEnd);
+            EXPECT_EQ(a.lKey, b.lKey);
+        }
+    }
+    std::vector<int64_t> vKeys;
+    for (const T_MinRange& r : vRangesOf(kOpen, kClose, 60, false)) vKeys.push_back(r.lKey);
+    EXPECT_EQ(vKeys, (std::vector<int64_t>{36000, 39600, 43200, 46800, 48600}));
+}
+
+// Every second of the session lands in the bin an independent binning
+// gives: right-closed bins labelled by their end for stocks, left-closed
+// ones for futures, the last bin ending at the close and taking the margin.
+TEST(ArrangeMinTick, EverySecondFallsInTheIndependentBin) {
+    for (int iPeriod : {1, 5, 15, 60}) {
+        for (bool bFutures : {false, true}) {
+            std::map<int64_t, T_TradingSession> m;
+            m[kOpen] = T_TradingSession{kOpen, kClose, 0, 600};
+            C_ArrangeMinTick a;
+            a.m_vRanges = C_ArrangeMinTick::vBuildRanges(m, iPeriod, bFutures);
+            const int64_t P = iPeriod * 60;
+            for (int64_t t = kOpen; t <= kClose + 600; ++t) {
+                const int64_t d = t - kOpen;
+                int64_t lBin = bFutures ? kOpen + (d / P + 1) * P : kOpen + std::max<int64_t>((d + P - 1) / P, 1) * P;
+                lBin = std::min<int64_t>(lBin, kClose);
+                ASSERT_EQ(a.lFindRange(t), lBin) << iPeriod << " minutes, futures " << bFutures << ", second " << t;
+            }
+            EXPECT_EQ(a.lFindRange(kClose + 601), 0);
+        }
+    }
+}
+
+class ArrangeMinTickBars : public testing::Test {
+protected:
+    void SetUp() override {
+        m_lSaved = g_lTradeDate.load();
+        g_lTradeDate = iDay(2024, 3, 8) * 86400 + 18000;
+        auto p = std::make_unique<C_TickInputs>();
+        m_pIn = p.get();
+        m_pIn->m_mStatus["交易日"] = g_lTradeDate.load();
+        m_pInputs = std::move(p);
+    }
+    void TearDown() override { g_lTradeDate = m_lSaved; }
+    void vStart(bool bFutures = false) {
+        C_ArrangeMinTick::T_Flags f;
+        f.bIndexFutures = bFutures;
+        m_oArranger.vStart(f, "5分線", std::move(m_pInputs));
+    }
+    std::vector<T_GRID_REC> vBars() {
+        std::vector<T_GRID_REC> v;
+        EXPECT_TRUE(m_oArranger.bGetBars(v));
+        return v;
+    }
+    int64_t lDayStart() const { return int64_t(iDay(2024, 3, 8)) * 86400; }
+
+    C_ArrangeMinTick m_oArranger;
+    std::unique_ptr<C_TickInputs> m_pInputs;
+    C_TickInputs* m_pIn = nullptr;
+    int32_t m_lSaved = 0;
+};
+
+TEST_F(ArrangeMinTickBars, TicksFillTheirSlotsAndGapsAreFlat) {
+    m_pIn->vTick(kOpen + 900 + 30, 5100, 2);  // 09:15:30: the 09:20 slot; the first three are flat
+    m_pIn->vTick(32700, 5050, 3);             // 09:05:00 itself: the stock's 09:05 slot
+    vStart();
+    std::vector<T_GRID_REC> v = vBars();
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_FLOAT_EQ(v[0].fClose, 50.5f);
+    EXPECT_FLOAT_EQ(v[0].fVolume, 3);
+    EXPECT_EQ(v[0].lTime, lDayStart() + 32700) << "the key is a time of the day on the trading day";
+    EXPECT_FLOAT_EQ(v[1].fClose, 50.5f) << "an empty slot is flat at the previous close";
+    EXPECT_FLOAT_EQ(v[1].fVolume, 0);
+    EXPECT_FLOAT_EQ(v[3].fClose, 51.0f);
+    // A first slot without ticks is flat at the reference price.
+    m_pIn->m_vTicks.erase(m_pIn->m_vTicks.begin() + 1);
+    m_pIn->m_bChanged = true;
+    ASSERT_TRUE(m_oArranger.bRefresh());
+    v = vBars();
+    ASSERT_EQ(v.size(), 4u);
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(v[size_t(i)].fHigh, 50.0f) << i;
+    EXPECT_EQ(m_pIn->m_iLocks, 0) << "every lock is released";
+}
+
+TEST_F(ArrangeMinTickBars, FuturesSlotsHoldTheirStartSecond) {
+    m_pIn->vTick(32700, 5050);
+    vStart(true);
+    const std::vector<T_GRID_REC> v = vBars();
+    ASSERT_EQ(v.size(), 2u) << "09:05:00 is in the 09:10 slot";
+    // Futures keys of the day are times of the day too.
+    EXPECT_EQ(v[1].lTime, lDayStart() + 33000);
+}
+
+TEST_F(ArrangeMinTickBars, APendingTickIsTakenOnceWhenItArrives) {
+    m_pIn->vTick(32500, 5000, 1);
+    m_pIn->vTick(32600, 5100, 5);
+    m_pIn->vTick(32650, 5200, 7);
+    m_pIn->m_sMissing = {1};
+    vStart();
+    EXPECT_FLOAT_EQ(vBars()[0].fVolume, 8);
+    EXPECT_EQ(m_oArranger.m_vPending, std::vector<int>{1});
+    for (int k = 0; k < 2; ++k) {
+        if (k == 1) m_pIn->m_sMissing.clear();
+        m_pIn->m_bChanged = true;
+        m_oArranger.bRefresh();
+    }
+    m_pIn->m_bChanged = true;
+    m_oArranger.bRefresh();
+    const std::vector<T_GRID_REC> v = vBars();
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_FLOAT_EQ(v[0].fVolume, 13) << "the late tick counts once";
+    EXPECT_FLOAT_EQ(v[0].fHigh, 52.0f);
+    EXPECT_TRUE(m_oArranger.m_vPending.empty());
+}
+
+TEST_F(ArrangeMinTickBars, AShrunkStoreStartsOver) {
+    for (int i = 0; i < 5; ++i) m_pIn->vTick(32500 + i, 5000 + i, 1);
+    vStart();
+    EXPECT_FLOAT_EQ(vBars()[0].fVolume, 5);
+    m_pIn->m_vTicks.resize(2);  // a cleared store (a new day) that has two ticks again
+    m_pIn->m_vTicks[1].lPrice = 5300;
+    m_pIn->m_bChanged = true;
+    ASSERT_TRUE(m_oArranger.bRefresh());
+    const std::vector<T_GRID_REC> v = vBars();
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_FLOAT_EQ(v[0].fVolume, 2);
+    EXPECT_FLOAT_EQ(v[0].fHigh, 53.0f);
+}
+
+// Ticks of one second close their bar in the order they traded, taken one
+// by one or all at once, in the session's last bar or any other; a late
+// (pending) tick of an earlier number does not take the close.
+TEST_F(ArrangeMinTickBars, TheLastTradeOfASecondClosesTheBar) {
+    for (int32_t t : {kClose - 10, 32500}) {
+        SCOPED_TRACE(t);
+        auto p = std::make_unique<C_TickInputs>();
+        p->m_mStatus["交易日"] = g_lTradeDate.load();
+        C_TickInputs* q = p.get();
+        q->vTick(t, 5000);
+        q->vTick(t, 5050);
+        q->vTick(t, 5080);
+        q->m_sMissing = {1};
+        C_ArrangeMinTick a;
+        a.vStart(C_ArrangeMinTick::T_Flags{}, "5分線", std::move(p));
+        for (int32_t price : {5100, 5200}) {
+            q->vTick(t, price);
+            a.bRefresh();
+        }
+        q->m_sMissing.clear();
+        q->m_bChanged = true;
+        a.bRefresh();
+        std::vector<T_GRID_REC> v;
+        a.bGetBars(v);
+        EXPECT_FLOAT_EQ(v.back().fClose, 52.0f);
+        EXPECT_FLOAT_EQ(v.back().fOpen, 50.0f);
+        EXPECT_FLOAT_EQ(v.back().fVolume, 5);
+        // The same ticks in one full take.
+        auto r = std::make_unique<C_TickInputs>(*q);
+        r->m_bChanged = true;
+        C_ArrangeMinTick b;
+        b.vStart(C_ArrangeMinTick::T_Flags{}, "5分線", std::move(r));
+        b.bGetBars(v);
+        EXPECT_FLOAT_EQ(v.back().fClose, 52.0f);
+    }
+}
+
+TEST(ArrangeMinTick, PeriodOfTheText) {
+    EXPECT_EQ(iPeriodOfText("15分線"), 15);
+    EXPECT_EQ(iPeriodOfText("一分線"), 5);
+    EXPECT_EQ(iPeriodOfText("日線"), 5);
+}
+
+// ---- the document -----------------------------------------------------------
+
+class C_MinSource : public I_MinHistorySource {
+public:
+    bool bReadMinutes(const C_Commodity&, E_Open, const std::string&, bool bFive, std::vector<T_MinRecord>& v) override {
+        v = bFive ? m_v5 : m_v1;
+        return !v.empty();
+    }
+    bool bReadFloatMinutes(const C_Commodity&, bool, std::vector<T_MinFloatRecord>&) override { return false; }
+    bool bReadBuySell(const C_Commodity&, bool, std::vector<T_BuySellRecord>&) override { return false; }
+    bool bReadPower(const std::string&, std::vector<T_PowerRecord>&) override { return false; }
+    int iNameDecimals(const C_Commodity&) override { return 2; }
+    int iElectronicTrading() override { return m_iElectronic; }
+    std::vector<T_SessionRow> vSessionRows(const C_Commodity&) override { return m_vRows; }
+    // A five-minute record at the day's minute, close c (in hundredths).
+    void vAdd5(int32_t lDay, int iMinute, uint32_t c, uint32_t v = 10) {
+        T_MinRecord r;
+        r.m_Key = lDay * 1440 + iMinute;
+        r.m_aValue[0] = c, r.m_aValue[1] = c, r.m_aValue[2] = c + 5, r.m_aValue[3] = c - 5, r.m_aValue[4] = v;
+        m_v5.push_back(r);
+    }
+    std::vector<T_MinRecord> m_v5, m_v1;
+    int m_iElectronic = 1;
+    std::vector<T_SessionRow> m_vRows{{0, kOpen, kClose}};
+};
+
+T_StockInfoKeys tStockKey(uint16_t wCode) {
+    T_StockInfoKeys k;
+    vSetCommodityKey(k, 0, wCode);
+    return k;
+}
+
+class C_Manager : public N_ApKernel::C_ApKernel {
+public:
+    void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
+};
+
+class C_Periods : public I_CommodityService {
+public:
+    int iGetTradingSessions(const C_Commodity&, T_MinutePair* p, int) override {
+        for (int i = 0; i < std::min(m_n, 4); ++i) p[i] = {540, 810};
+        return m_n;
+    }
+    int m_n = 1;
+};
+
+class MinDoc : public C_IniKeeperFixture {
+protected:
+    void SetUp() override {
+        C_IniKeeperFixture::SetUp();
+        for (uint16_t w : {2330, 7005, 9000}) {
+            const std::string s = std::to_string(w);
+            m_oNames.vAdd(0, w, s.c_str(), "股", 2);
+            m_oKernel.m_mRecords[tStockKey(w)] = {s, "股", 5000, 0, 0, 0.0, true};
+        }
+        m_oManager.vAdd(&m_oKernel);
+        N_ApKernel::vSetLookupManager(&m_oManager);
+        N_Platform::vSetClock(&m_oClock);
+        m_lSaved = g_lTradeDate.load();
+        g_lTradeDate = m_lToday * 86400 + 18000;
+    }
+    void TearDown() override {
+        vSetCommodityService(nullptr);
+        g_lTradeDate = m_lSaved;
+        N_Platform::vSetClock(nullptr);
+        N_ApKernel::vSetLookupManager(nullptr);
+        C_IniKeeperFixture::TearDown();
+    }
+    std::unique_ptr<C_MIN5_TEK_DOC> pDoc(uint16_t wCode, int iKind, int iGroup) {
+        auto p = std::make_unique<C_TickInputs>();
+        p->m_mStatus["交易日"] = g_lTradeDate.load();
+        m_pIn = p.get();
+        auto d = std::make_unique<C_MIN5_TEK_DOC>(C_Commodity(tStockKey(wCode)), iKind, iGroup, &iDayKey, &m_oSource,
+                                                  std::move(p));
+        d->m_fnBackFill = [this] { ++m_iBackFills; };
+        return d;
+    }
+
+    int32_t m_lToday = iDay(2024, 3, 8);
+    C_FakeNameDirectory m_oNames;
+    C_FakeRecordKernel m_oKernel{"上市", 0, "TW"};
+    C_Manager m_oManager;
+    N_Platform::C_ManualClock m_oClock;
+    C_MinSource m_oSource;
+    C_TickInputs* m_pIn = nullptr;
+    int m_iBackFills = 0;
+    int32_t m_lSaved = 0;
+};
+
+TEST_F(MinDoc, Titles) {
+    const struct {
+        int k, m;
+        const char* s;
+    } a[] = {{4, 1, "一分線"}, {4, 7, "7分線"}, {3, 1, "五分線"}, {3, 3, "15分線"}, {3, 18, "90分線"}, {0, 1, ""}};
+    for (const auto& t : a) EXPECT_EQ(C_MIN5_TEK_DOC::sTitleOf(t.k, t.m), t.s) << t.k << " " << t.m;
+    EXPECT_EQ(pDoc(2330, 3, 12)->m_sTitle, "60分線");
+}
+
+TEST_F(MinDoc, AGapInTheKeysStartsANewBar) {
+    const int32_t d = iDay(2024, 3, 7);
+    m_oSource.vAdd5(d, 545, 5000);  // 09:05
+    m_oSource.vAdd5(d, 550, 5100);  // 09:10
+    m_oSource.vAdd5(d, 560, 5200);  // 09:20
+    auto p = pDoc(2330, 3, 2);
+    ASSERT_TRUE(p->bIsReady());
+    ASSERT_EQ(p->iGetRecordCount(), 2);
+    EXPECT_EQ(p->m_iBaseCount, 2);
+    EXPECT_FLOAT_EQ(p->m_vRecords[0].fClose, 51.0f);
+    EXPECT_FLOAT_EQ(p->m_vRecords[0].fVolume, 20);
+    EXPECT_EQ(p->m_vRecords[0].lTime, (d * 1440 + 550) * 60);
+    EXPECT_FLOAT_EQ(p->m_vRecords[1].fClose, 52.0f);
+}
+
+TEST_F(MinDoc, BarDateTexts) {
+    const int32_t d = iDay(2024, 3, 15);
+    m_oSource.vAdd5(d, 545, 5000);
+    m_oSource.vAdd5(d, 1440, 5000);  // 00:00 of the 16th
+    auto p = pDoc(2330, 3, 1);
+    ASSERT_EQ(p->iGetRecordCount(), 2);
+    EXPECT_EQ(p->sGetBarDateText(0), "0315 09:05");
+    EXPECT_EQ(p->sGetBarDateText(1), "0315 24:00");
+    EXPECT_EQ(p->sGetBarDateText(4), "+3");
+    EXPECT_EQ(p->iGetDateTextWidth(), 10);
+}
+
+TEST_F(MinDoc, DecimalsOf7005AreThree) {
+    m_oSource.vAdd5(iDay(2024, 3, 7), 545, 12345);
+    auto p = pDoc(7005, 3, 1);
+    EXPECT_EQ(p->m_iDecimals, 3);
+    EXPECT_FLOAT_EQ(p->m_vRecords[0].fClose, 12.345f);
+}
+
+TEST_F(MinDoc, WithoutElectronicTradingOnlyDaySessionRunsOf9000Stay) {
+    const int32_t d = iDay(2024, 3, 7);
+    for (int m : {530, 535}) m_oSource.vAdd5(d, m, 5000);  // a run starting 08:50
+    for (int m : {1000, 1005}) m_oSource.vAdd5(d, m, 5000);  // 16:40: outside the window
+    for (int m : {545, 550, 555}) m_oSource.vAdd5(d + 1, m, 5100);  // a run starting 09:05
+    m_oSource.m_iElectronic = 0;
+    m_oSource.m_vRows = {{0, kOpen, kClose}, {0, 15 * 3600, 20 * 3600}};
+    EXPECT_EQ(pDoc(9000, 3, 1)->iGetRecordCount(), 3);
+    EXPECT_EQ(pDoc(2330, 3, 1)->iGetRecordCount(), 7) << "other codes keep every run";
+    m_oSource.m_iElectronic = 1;
+    EXPECT_EQ(pDoc(9000, 3, 1)->iGetRecordCount(), 7);
+}
+
+TEST_F(MinDoc, PollWindows) {
+    auto p = pDoc(2330, 3, 1);
+    EXPECT_TRUE(p->bPollLive(true));
+    EXPECT_EQ(m_iBackFills, 0) << "a forced poll reads nothing";
+    EXPECT_TRUE(p->bPollLive(false)) << "the first poll reports a change";
+    EXPECT_EQ(m_iBackFills, 1);
+    EXPECT_FALSE(p->bPollLive(false));
+    m_pIn->vTick(32500, 5000);
+    ASSERT_TRUE(p->bRefreshLastBars());
+    m_oClock.m_dwTick += (50);
+    m_pIn->vTick(32510, 5000);
+    EXPECT_FALSE(p->bPollLive(false)) << "quiet for 100 ms after a replacement";
+    m_oClock.m_dwTick += (50);
+    EXPECT_TRUE(p->bPollLive(false));
+    EXPECT_EQ(m_iBackFills, 1) << "back-fill at most once a minute";
+    m_oClock.m_dwTick += (60000);
+    p->bPollLive(false);
+    EXPECT_EQ(m_iBackFills, 2);
+}
+
+TEST_F(MinDoc, LiveBarsFollowTheHistory) {
+    const int32_t d = iDay(2024, 3, 7);
+    for (int m = 545; m <= 810; m += 5) m_oSource.vAdd5(d, m, 5000);
+    auto p = pDoc(2330, 3, 1);
+    ASSERT_EQ(p->m_iBaseCount, 54);
+    m_pIn->vTick(32500, 5100, 4);
+    m_pIn->vTick(33100, 5200, 6);  // 09:11:40: the 09:15 slot
+    ASSERT_TRUE(p->bPollLive(false));
+    ASSERT_TRUE(p->bRefreshLastBars());
+    m_pIn->vTick(33200, 5300, 1);
+    m_oClock.m_dwTick += 100;
+    ASSERT_TRUE(p->bPollLive(false));
+    ASSERT_TRUE(p->bRefreshLastBars());
+    ASSERT_EQ(p->iGetRecordCount(), 57);
+    EXPECT_EQ(p->m_iBaseCount, 54) << "the history part stays";
+    const T_GRID_REC& b = p->m_vRecords.back();
+    EXPECT_EQ(b.lTime, m_lToday * 86400 + 33300);
+    EXPECT_FLOAT_EQ(b.fClose, 53.0f);
+    EXPECT_FLOAT_EQ(b.fVolume, 7);
+    EXPECT_EQ(p->sGetBarDateText(56), "0308 09:15");
+}
+
+TEST_F(MinDoc, TodaysIndexBarsMergeIntoThePeriodSlots) {
+    const int32_t d = iDay(2024, 3, 8);
+    m_oSource.vAdd5(d, 545, 5000);  // today's 09:05 is already history
+    auto p = pDoc(2330, 3, 1);
+    const std::vector<T_GRID_REC> vNone;
+    EXPECT_THROW(p->replaceTicks(vNone), EXP_CommodityServiceAbsent);
+    C_Periods s;
+    vSetCommodityService(&s);
+    EXPECT_FALSE(p->replaceTicks(vNone));
+    T_GRID_REC b;
+    b.fClose = b.fOpen = b.fHigh = b.fLow = 51;
+    b.fVolume = 3;
+    b.lTime = 32460;  // 09:01
+    EXPECT_FALSE(p->replaceTicks({b})) << "not after the history";
+    EXPECT_EQ(p->iGetRecordCount(), 1);
+    b.lTime = 33060;  // 09:11
+    T_GRID_REC c = b;
+    c.lTime = 33500;
+    c.fClose = 52;
+    ASSERT_TRUE(p->replaceTicks({b, c}));
+    ASSERT_EQ(p->iGetRecordCount(), 4);  // 09:05 history, 09:10 flat, 09:15 and 09:20 bars
+    EXPECT_EQ(p->m_vRecords[1].lTime, d * 86400 + 33000);
+    EXPECT_FLOAT_EQ(p->m_vRecords[1].fClose, 50.0f);
+    EXPECT_FLOAT_EQ(p->m_vRecords[1].fVolume, 0);
+    EXPECT_FLOAT_EQ(p->m_vRecords[3].fClose, 52.0f);
+    s.m_n = 5;
+    c.lTime = 33600;
+    EXPECT_THROW(p->replaceTicks({b, c}), EXP_TotalTradePeriods);
+}
+
+TEST_F(MinDoc, DaySessionWindowOfTheRows) {
+    int32_t o = 0, c = 0;
+    EXPECT_TRUE(C_MIN5_TEK_DOC::bDaySessionWindow({{0, 31500, 49500}, {0, 54000, 18000}}, o, c));
+    EXPECT_EQ(o, 31500);
+    EXPECT_EQ(c, 49500);
+    // Rows of a trading day hold UTC counts: 00:45 UTC is 08:45 here.
+    EXPECT_TRUE(C_MIN5_TEK_DOC::bDaySessionWindow({{1, 86400 * 10 + 2700, 86400 * 10 + 20700}}, o, c));
+    EXPECT_EQ(o, 31500);
+    EXPECT_EQ(c, 49500);
+    EXPECT_FALSE(C_MIN5_TEK_DOC::bDaySessionWindow({{0, 54000, 80000}}, o, c));
+}
+
+}  // namespace
