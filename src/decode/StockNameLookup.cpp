@@ -55,13 +55,6 @@ int32_t C_StockNameTable::iFindRowByCode(const char* pszCode) const {
     return iFind(tCodeKey(pszCode), m_iStockCount, kByCode);
 }
 
-int32_t C_StockNameTable::iFindRowByKindCode(int32_t iKind, uint16_t wCode) const {
-    T_StockNameRecord key{};
-    key.byKind = static_cast<uint8_t>(iKind);
-    key.wCode = wCode;
-    return iFind(key, m_iStockCount, kByKindCode);
-}
-
 int32_t C_StockNameTable::pGetKindRange(int32_t iKind, int32_t* pFirst, int32_t* pCount) const {
     for (const T_KindRange& k : m_aKinds) {
         if (k.iKind != iKind) continue;

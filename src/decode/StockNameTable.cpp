@@ -24,6 +24,11 @@ int16_t iLe16(const uint8_t* p) { return static_cast<int16_t>(uLe16(p)); }
 
 int32_t iKey24(const T_StockNameRecord& r) { return r.byKind | r.wCode << 8; }
 
+// The first slot to try for a kind-and-code key (a power-of-two table).
+size_t uKindCodeSlot(uint32_t uKey, size_t uSlots) {
+    return static_cast<size_t>((uKey * 0x9E3779B97F4A7C15ull) >> 32) & (uSlots - 1);
+}
+
 // Copies a text terminated inside its source field into a destination field,
 // keeping at least one terminator.
 void vCopyField(char* pDest, size_t uDest, const char* pSrc, size_t uSrc) {
@@ -81,6 +86,7 @@ void C_StockNameTable::vClear(bool bAll) {
     m_aGroups.clear();
     m_aCategories.clear();
     for (auto& index : m_aIndex) index.clear();
+    m_aKindCodeSlots.clear();
     m_aKinds.clear();
     if (bAll) {
         m_records.vClear();
@@ -334,6 +340,39 @@ void C_StockNameTable::vBuildIndexes() {
     std::stable_sort(m_aIndex[kByName].begin(), m_aIndex[kByName].end(), [&r](int32_t a, int32_t b) {
         return iCompareBytes(r.pGetRecord(a)->szName, r.pGetRecord(b)->szName, sizeof T_StockNameRecord::szName) < 0;
     });
+    // Each key's slot holds the search's own answer (the row it lands on
+    // among equal keys), so the table answers as the search does.
+    m_aKindCodeSlots.clear();
+    if (m_iStockCount <= 0) return;
+    size_t uSlots = 16;
+    while (uSlots < 2 * static_cast<size_t>(m_iStockCount)) uSlots *= 2;
+    m_aKindCodeSlots.assign(uSlots, 0);
+    for (int32_t i = 0; i < m_iStockCount; ++i) {
+        const T_StockNameRecord& rec = *r.pGetRecord(i);
+        const uint32_t uKey = static_cast<uint32_t>(iKey24(rec));
+        size_t u = uKindCodeSlot(uKey, uSlots);
+        while (m_aKindCodeSlots[u] != 0 && (m_aKindCodeSlots[u] >> 32) != uKey + 1) u = (u + 1) & (uSlots - 1);
+        if (m_aKindCodeSlots[u] != 0) continue;
+        T_StockNameRecord key{};
+        key.byKind = rec.byKind;
+        key.wCode = rec.wCode;
+        const int32_t iRow = iSearch(key, m_iStockCount, kByKindCode);
+        if (iRow >= 0) m_aKindCodeSlots[u] = (static_cast<uint64_t>(uKey) + 1) << 32 | static_cast<uint32_t>(iRow);
+    }
+}
+
+int32_t C_StockNameTable::iFindRowByKindCode(int32_t iKind, uint16_t wCode) const {
+    if (!m_bLoaded || m_aKindCodeSlots.empty()) return -1;
+    T_StockNameRecord key{};
+    key.byKind = static_cast<uint8_t>(iKind);
+    key.wCode = wCode;
+    const uint32_t uKey = static_cast<uint32_t>(iKey24(key));
+    const size_t uSlots = m_aKindCodeSlots.size();
+    for (size_t u = uKindCodeSlot(uKey, uSlots);; u = (u + 1) & (uSlots - 1)) {
+        const uint64_t uSlot = m_aKindCodeSlots[u];
+        if (uSlot == 0) return -1;
+        if ((uSlot >> 32) == uKey + 1) return static_cast<int32_t>(static_cast<uint32_t>(uSlot));
+    }
 }
 
 void C_StockNameTable::vBuildKindDirectory() {
@@ -364,7 +403,12 @@ void C_StockNameTable::vBuildKindDirectory() {
 }
 
 int32_t C_StockNameTable::iFind(const T_StockNameRecord& tKey, int32_t iCount, int32_t iMode) const {
-    if (!m_bLoaded || iCount <= 0 || iMode < 0 || iMode > 2) return -1;
+    if (!m_bLoaded) return -1;
+    return iSearch(tKey, iCount, iMode);
+}
+
+int32_t C_StockNameTable::iSearch(const T_StockNameRecord& tKey, int32_t iCount, int32_t iMode) const {
+    if (iCount <= 0 || iMode < 0 || iMode > 2) return -1;
     const std::vector<int32_t>& index = m_aIndex[iMode];
     if (iCount > static_cast<int32_t>(index.size())) iCount = static_cast<int32_t>(index.size());
     if (iCount <= 0) return -1;

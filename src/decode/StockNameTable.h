@@ -90,6 +90,7 @@ private:
     void vReadSection(const T_NameTableSection& tSec, C_Section& data);
     void vBuildIndexes();
     void vBuildKindDirectory();
+    int32_t iSearch(const T_StockNameRecord& tKey, int32_t iCount, int32_t iMode) const;
 
     bool m_bFormat7 = false;
     bool m_bLoaded = false;
@@ -110,4 +111,8 @@ private:
     std::vector<T_RollException> m_aRolls;
     std::vector<T_KindRange> m_aKinds;
     std::vector<int32_t> m_aIndex[3];
+    // The kind-and-code search's answer for every key of the table, in an
+    // open-addressed table (the packet decoders look a commodity up per
+    // packet): (key + 1) << 32 | row per slot, 0 for a free slot.
+    std::vector<uint64_t> m_aKindCodeSlots;
 };

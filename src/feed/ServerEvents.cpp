@@ -11,6 +11,7 @@
 #include "foundation/MulQueue.h"
 #include "platform/Clock.h"
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -31,26 +32,34 @@ struct T_Distribution {
 
 std::mutex g_distributionLock;
 std::unique_ptr<T_Distribution> g_pDistribution;
+// The open distribution's distributor, for the packets' look without the
+// lock (set after it is made, cleared before it goes).
+std::atomic<C_PacketDistributer*> g_pOpenDistributer{nullptr};
 
 }  // namespace
 
 void vOpenPacketDistribution(const T_DistributeSettings& tSettings) {
     std::lock_guard<std::mutex> hold(g_distributionLock);
+    g_pOpenDistributer.store(nullptr, std::memory_order_release);
     g_pDistribution.reset();
     g_pDistribution = std::make_unique<T_Distribution>(tSettings);
+    g_pOpenDistributer.store(&g_pDistribution->oDistributer, std::memory_order_release);
 }
 
 void vClosePacketDistribution() {
     std::lock_guard<std::mutex> hold(g_distributionLock);
+    g_pOpenDistributer.store(nullptr, std::memory_order_release);
     g_pDistribution.reset();
 }
 
 C_PacketDistributer& rPacketDistributer() {
     if (C_PacketDistributer* p = rServerEventLinks().pDistributer) return *p;
+    if (C_PacketDistributer* p = g_pOpenDistributer.load(std::memory_order_acquire)) return *p;
     std::lock_guard<std::mutex> hold(g_distributionLock);
     if (!g_pDistribution) {
         iBugOut(0, "[TRANS] packet channels opened without the start-up settings");
         g_pDistribution = std::make_unique<T_Distribution>(T_DistributeSettings{});
+        g_pOpenDistributer.store(&g_pDistribution->oDistributer, std::memory_order_release);
     }
     return g_pDistribution->oDistributer;
 }

@@ -141,12 +141,6 @@ C_BlockPool::C_BlockPool() {
     for (int i = 0; i < kClasses; ++i) m_aClasses[i].vInit(kStep * (i + 1));
 }
 
-int C_BlockPool::iClassOf(size_t uSize) {
-    if (uSize > static_cast<size_t>(kMaxPooled)) return -1;
-    if (uSize == 0) uSize = 1;
-    return static_cast<int>((uSize + 3) / 4 - 1);
-}
-
 bool C_BlockPool::bReleaseSpare() {
     bool bFreed = false;
     for (auto& c : m_aClasses) bFreed = c.bReleaseSpare() || bFreed;

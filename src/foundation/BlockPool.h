@@ -62,7 +62,10 @@ public:
     void vFreeMany(void* const* ap, int n, size_t uSize);
 
     // Inspection for tests and the memory report.
-    static int iClassOf(size_t uSize);  // -1 for the heap
+    static int iClassOf(size_t uSize) {  // -1 for the heap
+        if (uSize > static_cast<size_t>(kMaxPooled)) return -1;
+        return uSize == 0 ? 0 : static_cast<int>((uSize + 3) / 4 - 1);
+    }
     const C_FixedBlockAllocator& rClass(int i) const { return m_aClasses[i]; }
 
 private:

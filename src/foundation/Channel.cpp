@@ -140,9 +140,19 @@ void vCountLive(int iChange) {
         rLive().llElsewhere.fetch_add(iChange, std::memory_order_relaxed);
 }
 
+// This thread's blocks at hand of a size, when it has started its cache and
+// not ended it: the common case, without a call.
+T_BlockCache::T_Class* pReadyClass(size_t uSize) {
+    const int c = C_BlockPool::iClassOf(uSize);
+    T_BlockCache& t = t_cache;
+    if (c < 0 || !t.bOwned || t.bGone || !t.a[c].ap) return nullptr;
+    return &t.a[c];
+}
+
 void* pPoolBlock(size_t uSize) {
     // Blocks of a destroyed pool are gone with its chunks.
     if (C_Singleton<C_BlockPool>::bDestroyed()) return nullptr;
+    if (T_BlockCache::T_Class* k = pReadyClass(uSize); k && k->n > 0) return k->ap[--k->n];
     C_BlockPool& rPool = C_Singleton<C_BlockPool>::rInstance();
     T_BlockCache::T_Class* k = pCacheClass(uSize);
     if (!k) return rPool.pAlloc(uSize);
@@ -153,6 +163,10 @@ void* pPoolBlock(size_t uSize) {
 void vFreePoolBlock(void* p, size_t uSize) {
     C_BlockPool* pPool = C_Singleton<C_BlockPool>::pInstanceIfAlive();
     if (!pPool) return;
+    if (T_BlockCache::T_Class* k = pReadyClass(uSize); k && k->n < kKeep) {
+        k->ap[k->n++] = p;
+        return;
+    }
     T_BlockCache::T_Class* k = pCacheClass(uSize);
     if (!k) {
         pPool->vFree(p, uSize);
@@ -313,7 +327,10 @@ int T_ChannelRoute::iDeliverLocked(const void* pData, int iLength) {
     // One copy per send, whatever the number of listeners, with a hold for
     // each of them.
     T_ChannelBlock* pBlock = pNewChannelBlock(pData, iLength, n);
-    if (!pBlock) return 0;
+    return pBlock ? iQueueOnListeners(pBlock) : 0;
+}
+
+int T_ChannelRoute::iQueueOnListeners(T_ChannelBlock* pBlock) {
     int iQueued = 0;
     for (C_Channel::T_ChannelEntityWap* p : vListeners) {
         if (p->qBlocks.bPush(pBlock)) {
@@ -391,7 +408,8 @@ void vWaitForChannelTraffic(uint64_t uSeen, uint32_t dwMilliseconds) {
 int C_Channel::iSend(const void* pData, int iLength) {
     if (!pData || iLength <= 0) return 0;
     T_ChannelRoute* pRoute = m_pSendRoute.load(std::memory_order_acquire);
-    if (!pRoute || !C_ChannelManager::pGet()) return 0;
+    // A route is set only while the registry that made it lives.
+    if (!pRoute || C_Singleton<C_ChannelManager>::bDestroyed()) return 0;
     int iSent = 0;
     {
         std::lock_guard<N_System::C_ShortLock> hold(pRoute->lock);
@@ -401,6 +419,34 @@ int C_Channel::iSend(const void* pData, int iLength) {
     }
     if (t_iBatches > 0) t_bBatchSent = true;
     else vSignalChannelTraffic();
+    return iSent;
+}
+
+int C_Channel::iSendToEach(C_Channel* const* apChannels, int n, const void* pData, int iLength) {
+    if (!apChannels || n <= 0 || !pData || iLength <= 0 || C_Singleton<C_ChannelManager>::bDestroyed()) return 0;
+    // The sender keeps a hold of its own until every route has its share, so
+    // a listener that reads and drops the block early never frees it.
+    T_ChannelBlock* pBlock = nullptr;
+    int iSent = 0;
+    bool bSent = false;
+    for (int i = 0; i < n; ++i) {
+        C_Channel* pChannel = apChannels[i];
+        T_ChannelRoute* pRoute = pChannel ? pChannel->m_pSendRoute.load(std::memory_order_acquire) : nullptr;
+        if (!pRoute) continue;
+        std::lock_guard<N_System::C_ShortLock> hold(pRoute->lock);
+        if (pChannel->m_pSendRoute.load(std::memory_order_relaxed) != pRoute) continue;
+        bSent = true;
+        const int iListeners = static_cast<int>(pRoute->vListeners.size());
+        if (iListeners == 0) continue;
+        if (!pBlock && !(pBlock = pNewChannelBlock(pData, iLength, 1))) continue;
+        pBlock->iHolds.fetch_add(iListeners, std::memory_order_relaxed);
+        iSent += pRoute->iQueueOnListeners(pBlock);
+    }
+    vReleaseChannelBlock(pBlock);
+    if (bSent) {
+        if (t_iBatches > 0) t_bBatchSent = true;
+        else vSignalChannelTraffic();
+    }
     return iSent;
 }
 

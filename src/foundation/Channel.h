@@ -103,6 +103,10 @@ public:
     int iOpenListener(const std::string& sName);
     // Nothing happens when not open, pData is null or iLength is 0.
     int iSend(const void* pData, int iLength);
+    // The same block sent through each of n endpoints in turn, as iSend on
+    // each would, with one copy of its bytes shared by all their listeners
+    // (a notice to a hundred mailboxes); the number of listeners reached.
+    static int iSendToEach(C_Channel* const* apChannels, int n, const void* pData, int iLength);
 
     bool bHasMessage();
     // The oldest block's bytes and length in one step; false when none.
@@ -153,6 +157,9 @@ struct T_ChannelRoute {
     // Queues one shared copy on every listener; the number reached.
     int iDeliver(const void* pData, int iLength);
     int iDeliverLocked(const void* pData, int iLength);  // the caller holds lock
+    // Queues the block on every listener, one of its holds each (a failed
+    // queue drops its hold); the caller holds lock.
+    int iQueueOnListeners(T_ChannelBlock* pBlock);
 };
 
 using C_ChannelPtr = N_System::N_Memory::C_SharePtr<C_Channel>;

@@ -111,14 +111,6 @@ bool vEncodeDynamicLong(uint32_t uValue, uint8_t* pOut) {
     return true;
 }
 
-int32_t iDecodeDynamicLong(const uint8_t* pBytes) {
-    if (!pBytes) return 0;
-    int k = pBytes[0] >> 6;
-    uint32_t v = static_cast<uint32_t>(pBytes[0] & 0x3F) << (8 * k);
-    for (int i = 0; i < k; ++i) v |= static_cast<uint32_t>(pBytes[1 + i]) << (8 * i);
-    return static_cast<int32_t>(v);
-}
-
 std::vector<uint8_t> W_DyTableDataFileIO::vImage(const std::vector<std::vector<uint8_t>>& vRecords, const char* pszTag) {
     const char* tag = pszTag ? pszTag : kDefaultTag;
     const int32_t iTag = static_cast<int32_t>(std::strlen(tag)) + 1;

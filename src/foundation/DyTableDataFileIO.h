@@ -18,8 +18,15 @@ constexpr uint32_t kDynamicLongMax = 0x3FFFFFFF;
 // False for a value above kDynamicLongMax. The byte count is the first
 // byte's top two bits plus one.
 bool vEncodeDynamicLong(uint32_t uValue, uint8_t* pOut);
-// pBytes holds at least iDynamicLongSize(pBytes[0]) bytes.
-int32_t iDecodeDynamicLong(const uint8_t* pBytes);
+// pBytes holds at least iDynamicLongSize(pBytes[0]) bytes (the book
+// decoders read one per price and volume: inline).
+inline int32_t iDecodeDynamicLong(const uint8_t* pBytes) {
+    if (!pBytes) return 0;
+    const int k = pBytes[0] >> 6;
+    uint32_t v = static_cast<uint32_t>(pBytes[0] & 0x3F) << (8 * k);
+    for (int i = 0; i < k; ++i) v |= static_cast<uint32_t>(pBytes[1 + i]) << (8 * i);
+    return static_cast<int32_t>(v);
+}
 inline int iDynamicLongSize(uint8_t byFirst) { return (byFirst >> 6) + 1; }
 
 class W_DynamicLong {

@@ -9,12 +9,19 @@
 namespace {
 
 std::shared_ptr<const T_GuessTable> g_pTable;  // through the atomic free functions only
+// Whether g_pTable holds a table, for the look without its lock.
+std::atomic<bool> g_bTable{false};
 
 }  // namespace
 
 std::shared_ptr<const T_GuessTable> pGetGuessTable() { return std::atomic_load(&g_pTable); }
 
-void vFreeGuessTable() { std::atomic_store(&g_pTable, std::shared_ptr<const T_GuessTable>()); }
+bool bHasGuessTable() { return g_bTable.load(std::memory_order_acquire); }
+
+void vFreeGuessTable() {
+    g_bTable.store(false, std::memory_order_release);
+    std::atomic_store(&g_pTable, std::shared_ptr<const T_GuessTable>());
+}
 
 bool bReadGuessFile(FILE* pFile, T_GuessTable& t) {
     if (!pFile) return false;
@@ -83,6 +90,7 @@ bool bLoadGuessTable(int iTradingMinutes, const char* pszFile) {
     if (!bOk) bOk = bBuildGuessTable(iTradingMinutes, *p);
     if (!bOk) return false;
     std::atomic_store(&g_pTable, std::shared_ptr<const T_GuessTable>(std::move(p)));
+    g_bTable.store(true, std::memory_order_release);
     return true;
 }
 

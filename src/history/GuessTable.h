@@ -17,6 +17,8 @@ struct T_GuessTable {
 
 // The table now loaded; null while none is.
 std::shared_ptr<const T_GuessTable> pGetGuessTable();
+// Whether a table is loaded, without taking it (a look per changed row).
+bool bHasGuessTable();
 // Loads GUESS.DAT (program path) or builds the table when none is loaded;
 // iTradingMinutes 0 or less counts as 270. True when a table is loaded.
 bool bLoadGuessTable(int iTradingMinutes = 270, const char* pszFile = "GUESS.DAT");

@@ -367,18 +367,39 @@ void C_BKCurStatus::vRoutineBody() {
     }
 }
 
+namespace {
+
+// One message to every mailbox of a condition, in name order, one copy of
+// it for a batch of them.
+void vSendToMailboxes(const std::map<std::string, N_System::N_Channel::C_ChannelPtr>& mMailboxes, const void* pData,
+                      int iLength) {
+    constexpr int kBatch = 128;
+    N_System::N_Channel::C_Channel* apBatch[kBatch];
+    int n = 0;
+    for (const auto& [sName, p] : mMailboxes) {
+        apBatch[n++] = p.pGet();
+        if (n == kBatch) {
+            N_System::N_Channel::C_Channel::iSendToEach(apBatch, n, pData, iLength);
+            n = 0;
+        }
+    }
+    if (n > 0) N_System::N_Channel::C_Channel::iSendToEach(apBatch, n, pData, iLength);
+}
+
+}  // namespace
+
 void C_BKCurStatus::vSendCur(int32_t iKind, int32_t iCondition) {
     auto r = m_mCurRegistry.find(iCondition);
     if (r == m_mCurRegistry.end()) return;
     const T_BKCurMessage m{iKind, iCondition};
-    for (auto& [sName, p] : r->second) p->iSend(&m, sizeof m);
+    vSendToMailboxes(r->second, &m, sizeof m);
 }
 
 void C_BKCurStatus::vSendTick(const T_BKTickMessage& m) {
     const int32_t iCondition = m.iCondition;  // a packed member: no reference to it
     auto r = m_mTickRegistry.find(iCondition);
     if (r == m_mTickRegistry.end()) return;
-    for (auto& [sName, p] : r->second) p->iSend(&m, sizeof m);
+    vSendToMailboxes(r->second, &m, sizeof m);
 }
 
 void C_BKCurStatus::vCheckCurCondRegistryList(C_OneBKCurInfo& r, bool bForce) {

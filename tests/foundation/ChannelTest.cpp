@@ -53,6 +53,47 @@ TEST(Channel, OneSendReachesEveryListenerOnceAndIsFreedAfterTheLastPop) {
     EXPECT_EQ(T_ChannelData::iLiveBlocks(), before);
 }
 
+// Endpoints of three names (two listeners on one, none on another) and
+// one closed endpoint: each listener gets the block once, and it lives
+// until the last of them drops it, whoever drops first.
+TEST(Channel, SendToEachReachesTheListenersOfEveryOpenEndpointWithOneCopy) {
+    const std::string a = sUnique("each-a"), b = sUnique("each-b"), c = sUnique("each-c");
+    C_Channel la1, la2, lb, sa, sb, sc, closed;
+    la1.iOpenListener(a);
+    la2.iOpenListener(a);
+    lb.iOpenListener(b);
+    sa.iOpenBroadcaster(a);
+    sb.iOpenBroadcaster(b);
+    sc.iOpenBroadcaster(c);  // nobody listens
+    closed.iOpenBroadcaster(b);
+    closed.vClose();
+    const int before = T_ChannelData::iLiveBlocks();
+
+    C_Channel* ap[] = {&sa, &closed, &sc, nullptr, &sb};
+    EXPECT_EQ(C_Channel::iSendToEach(ap, 5, "note", 4), 3);
+    EXPECT_EQ(la1.iQueueSize(), 1);
+    EXPECT_EQ(la2.iQueueSize(), 1);
+    EXPECT_EQ(lb.iQueueSize(), 1);
+    EXPECT_EQ(T_ChannelData::iLiveBlocks(), before + 1);
+    EXPECT_EQ(la1.pFrontData(), lb.pFrontData());
+
+    for (C_Channel* l : {&lb, &la1}) {
+        EXPECT_EQ(sFront(*l), "note");
+        l->vPopFront();
+        EXPECT_EQ(T_ChannelData::iLiveBlocks(), before + 1);
+    }
+    EXPECT_EQ(sFront(la2), "note");
+    la2.vPopFront();
+    EXPECT_EQ(T_ChannelData::iLiveBlocks(), before);
+
+    // Nothing to send, or nowhere to send it: no block is made.
+    EXPECT_EQ(C_Channel::iSendToEach(ap, 5, nullptr, 4), 0);
+    EXPECT_EQ(C_Channel::iSendToEach(ap, 5, "note", 0), 0);
+    C_Channel* apNone[] = {&sc, &closed};
+    EXPECT_EQ(C_Channel::iSendToEach(apNone, 2, "note", 4), 0);
+    EXPECT_EQ(T_ChannelData::iLiveBlocks(), before);
+}
+
 TEST(Channel, AListenerThatSendsGetsItsOwnBlockAndAllSeeOneOrder) {
     std::string name = sUnique("order");
     C_Channel a, b;

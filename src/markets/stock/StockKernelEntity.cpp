@@ -383,7 +383,7 @@ void C_StockKernelEntity::vProcessCurStatusNotifyQueue() {
             if (!pRow) continue;
             const int32_t iTotal = iAt32(pRow + T_Row::kTotalVolume);
             int32_t iEstimate = 0;
-            if (iTotal != 0 && pGetGuessTable()) iEstimate = iEstimateVolume(iTotal, m_mEstimate[dwRowKey(wKind, wCode)]);
+            if (iTotal != 0 && bHasGuessTable()) iEstimate = iEstimateVolume(iTotal, m_mEstimate[dwRowKey(wKind, wCode)]);
             std::memcpy(pRow + T_Row::kEstimate, &iEstimate, 4);
         }
         T_StockInfoKeys k;

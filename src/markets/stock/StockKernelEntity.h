@@ -6,9 +6,9 @@
 #include "decode/XnameCurStatus.h"
 #include "foundation/Channel.h"
 #include "foundation/StockInfoKeys.h"
-#include "foundation/StringFIFO.h"
 #include "kernel/DyCommodityTable.h"
 #include "kernel/DyPacketPump.h"
+#include "markets/stock/NotifyFifo.h"
 #include "markets/stock/StockMarketConfig.h"
 #include "markets/stock/StockTickSink.h"
 #include "tickfile/StockTickFiles.h"
@@ -30,17 +30,6 @@ namespace N_ApKernel::N_Kernel {
 
 class I_StockDerivedData;
 class I_StockDerivedThreads;
-
-// A notify queue of the status table over the foundation's FIFO.
-class C_NotifyFifo : public I_NotifyQueue {
-public:
-    bool bPush(const void* pData, int32_t iLength) override { return m_oFifo.bPush(pData, iLength); }
-    int iPop(int iSize, void* pBuffer) { return m_oFifo.iPop(iSize, pBuffer); }
-    bool bEmpty() const { return m_oFifo.bEmpty(); }
-
-private:
-    W_StringFIFO m_oFifo;
-};
 
 // The estimate's remembered {last volume, time}; one per stock, so that
 // a stock between trades keeps its own time.
