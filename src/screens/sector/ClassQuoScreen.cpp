@@ -55,21 +55,12 @@ struct T_DefaultColumn {
     int32_t iWidth;
     int32_t iStyle;
 };
-// The category grid's columns after its leader column 名稱.
-constexpr T_DefaultColumn kColumns[] = {{"代碼", 6, 0},   {"漲跌", 7, 1},   {"漲跌幅", 8, 1},
-                                        {"振幅", 7, 1},   {"總量", 9, 1},   {"創今高", 8, 1},
-                                        {"破今低", 8, 1}, {"買賣氣", 8, 1}, {"估昨比", 8, 1}};
 // The default layouts the column settings dialog restores.
 constexpr T_DefaultColumn kClassDefaults[] = {{"代碼", 4, 1}, {"漲跌", 6, 1}, {"漲跌幅", 6, 1}, {"振幅", 6, 1}, {"總量", 8, 1}};
 constexpr T_DefaultColumn kKindDefaults[] = {{"買進", 4, 1}, {"賣出", 4, 1}, {"成交", 4, 1}, {"漲跌", 4, 1}, {"漲幅", 4, 1},
                                              {"總量", 6, 1}, {"現量", 6, 1}, {"內盤", 6, 1}, {"外盤", 6, 1}, {"開盤", 4, 1},
                                              {"最高", 4, 1}, {"最低", 4, 1}, {"狀態", 12, 1}};
 constexpr int32_t kDefaultNameWidth = 6, kDefaultClassWidth = 18;
-// The stock grids' columns until their saved layouts are read.
-constexpr T_DefaultColumn kKindColumns[] = {{"代碼", 6, 0}, {"成交", 7, 1}, {"漲跌", 7, 1},
-                                            {"漲幅", 8, 1}, {"總量", 7, 1}, {"買進", 7, 1}, {"賣出", 7, 1},
-                                            {"最高", 7, 1}, {"最低", 7, 1}, {"昨收", 7, 1}, {"狀態", 12, 0}};
-
 void vSetColumns(N_GUI::N_Controls::C_GridView& grid, const T_DefaultColumn* p, size_t n) {
     std::vector<T_GridColumn>& cols = *grid.pGetColumns();
     cols.clear();
@@ -223,7 +214,13 @@ C_ClassQuoMain::C_ClassQuoMain(C_SHUTTLE* pShuttle, I_ClassMembers* pMembers, in
     : m_iKind(iKind == kUserKind ? kUserKind : kSystemKind),
       m_pShuttle(pShuttle),
       m_pClassData(pClassSource(m_iKind, pMembers)),
-      m_pKindData(pKindSource(m_iKind, m_pClassData.get(), pMembers)) {
+      m_pKindData(pKindSource(m_iKind, m_pClassData.get(), pMembers)),
+      m_pSubKindData(pKindSource(m_iKind, m_pClassData.get(), pMembers)) {
+    m_pSubKindData->m_bySecondGrid = 1;
+    m_pSubKindData->m_pGridView = &m_oSubKindGrid;
+    m_pSubKindData->m_psSortTitle = &m_sSubKindSortTitle;
+    m_pSubKindData->m_pbySortOn = &m_bySubKindSortOn;
+    m_pSubKindData->m_pbyAscending = &m_bySubKindAscending;
     m_pKindData->m_pGridView = &m_oKindGrid;
     m_pKindData->m_psSortTitle = &m_sKindSortTitle;
     m_pKindData->m_pbySortOn = &m_byKindSortOn;
@@ -235,12 +232,13 @@ C_ClassQuoMain::C_ClassQuoMain(C_SHUTTLE* pShuttle, I_ClassMembers* pMembers, in
     m_oUserReload.iOpenListener("需要重新Reload的自設類股");
     m_oKindLink.iOpenListener(kKindLinkChannel);
     vGridOptions(m_oClassGrid, m_pClassData.get());
-    vSetColumns(m_oClassGrid, kColumns, std::size(kColumns));
     vGridOptions(m_oKindGrid, m_pKindData.get());
-    vSetColumns(m_oKindGrid, kKindColumns, std::size(kKindColumns));
+    vGridOptions(m_oSubKindGrid, m_pSubKindData.get());
+    vLoadClassQuoSettings(false);
     vAddControl(&m_oClassGrid);
     vSetClassTitleColumn();
     m_oKindGrid.vSetLeaderColumn(tLeader("系統分類股", m_iNameColumnWidth, m_iNameColumnStyle, 6));
+    m_oSubKindGrid.vSetLeaderColumn(tLeader("系統分類股", m_iNameColumnWidth, m_iNameColumnStyle, 6));
 }
 
 void C_ClassQuoMain::vSetClassTitleColumn() {
@@ -333,10 +331,13 @@ int32_t C_ClassQuoMain::iOpenClassInQuote() {
 }
 
 C_ClassQuoMain::~C_ClassQuoMain() {
+    vSaveClassQuoSettings();
+    vRemoveControl(&m_oSubKindGrid);
     vRemoveControl(&m_oKindGrid);
     vRemoveControl(&m_oClassGrid);
     if (m_oClassGrid.m_pEntity) m_oClassGrid.m_pEntity->vSetDataSource(nullptr);
     if (m_oKindGrid.m_pEntity) m_oKindGrid.m_pEntity->vSetDataSource(nullptr);
+    if (m_oSubKindGrid.m_pEntity) m_oSubKindGrid.m_pEntity->vSetDataSource(nullptr);
 }
 
 // The last pixel row above the frame's lower strips, plus the outline's margin.
@@ -764,7 +765,10 @@ void C_ClassQuoMain::vApplyGridOptions() {
         }
 }
 
-void C_ClassQuoMain::vDefaultKindColumns() { vSetColumns(m_oKindGrid, kKindDefaults, std::size(kKindDefaults)); }
+void C_ClassQuoMain::vDefaultKindColumns() { vDefaultKindColumns(m_oKindGrid); }
+void C_ClassQuoMain::vDefaultKindColumns(N_GUI::N_Controls::C_GridView& g) {
+    vSetColumns(g, kKindDefaults, std::size(kKindDefaults));
+}
 void C_ClassQuoMain::vDefaultClassColumns() { vSetColumns(m_oClassGrid, kClassDefaults, std::size(kClassDefaults)); }
 
 void C_ClassQuoMain::vSwapTvWallColumns() {
@@ -780,6 +784,16 @@ void C_ClassQuoMain::vSwapTvWallColumns() {
 }
 
 int32_t C_ClassQuoMain::iOnKey(int32_t iCode) {
+    const int32_t r = iHandleKey(iCode);
+    // The setting keys save at once; a key that leaves saves with the run's end.
+    static const int32_t kSaving[] = {KEY_TAB, KEY_SPACE, '-', 'L', 'S', 'U', 595, 596, 60936, KEY_INS, 397, 265, 521};
+    if (r == 0)
+        for (int32_t k : kSaving)
+            if (k == iCode) vSaveClassQuoSettings();
+    return r;
+}
+
+int32_t C_ClassQuoMain::iHandleKey(int32_t iCode) {
     I_ClassQuoDialogs& dlg = rClassQuoDialogs();
     const bool bView = m_bKindView || m_bLeaderView;
     switch (iCode) {
@@ -878,6 +892,9 @@ int32_t C_ClassQuoMain::iOnKey(int32_t iCode) {
                 m_iNameColumnWidth = kDefaultNameWidth;
                 m_iNameColumnStyle = 0;
                 vDefaultKindColumns();
+            } else if (r == 3) {
+                vLoadClassQuoSettings(true);
+                vApplyGridOptions();
             }
             g.pResetCursorState();
             vSetKindTitleColumn();
@@ -894,6 +911,8 @@ int32_t C_ClassQuoMain::iOnKey(int32_t iCode) {
                     m_iClassColumnWidth = kDefaultClassWidth;
                     m_iClassColumnStyle = 0;
                 }
+                // The user default: the stock grids take it, the category grid its defaults.
+                if (r == 3) vLoadClassQuoSettings(true);
                 vDefaultClassColumns();
             }
             g.pResetCursorState();
@@ -1199,6 +1218,7 @@ int32_t C_ClassQuoMain::iRun() {
         // The program is closing: leave at once.
         if (rKeyFilterHooks().bCheckExitRequest() || ev.iCode == KEY_CLOSING) iResult = 101;
     }
+    vSaveClassQuoSettings();
     return iResult;
 }
 

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+class C_DataSet;
 class C_SHUTTLE;
 
 namespace N_ClassQuo {
@@ -63,6 +65,11 @@ I_ClassQuoDialogs& rClassQuoDialogs();
 // Null restores the program's dialogs.
 void vSetClassQuoDialogs(I_ClassQuoDialogs* p);
 
+// The version the settings table is written with; another one drops it.
+constexpr const char* kClassQuoSettingsVersion = "V1.0.6";
+// A new "共用設定" table: one row Lower_Status "LOWER_ALL".
+void vAddSharedSettingsTable(::C_DataSet& ds);
+
 // Sends "需要重新Reload的自設類股" with its NUL.
 void vSendUserKindReload(const std::string& sText);
 
@@ -87,6 +94,7 @@ public:
     // The screen's keys after the focused grid moved its cursor; the next
     // screen code, 0 to stay.
     int32_t iOnKey(int32_t iCode);
+    int32_t iHandleKey(int32_t iCode);
 
     // The grids' rectangles and outlines for the view: the category grid
     // alone, split with stock grid 1 on the right, or stock grid 1 alone.
@@ -118,6 +126,11 @@ public:
     void vApplyGridOptions();
     // The stock grid's default columns.
     void vDefaultKindColumns();
+    void vDefaultKindColumns(N_GUI::N_Controls::C_GridView& grid);
+    // The settings in the window's SETTING.DAT (the user default: only the
+    // grid layouts); the save writes them.
+    void vLoadClassQuoSettings(bool bUserDefault);
+    void vSaveClassQuoSettings();
     void vDefaultClassColumns();
     // The category number of the row under the category cursor, -1 when none.
     int32_t iCursorSector();
@@ -148,6 +161,7 @@ public:
     C_SystemKindQuoData& rKindData() { return *m_pKindData; }
     N_GUI::N_Controls::C_GridView& rClassGrid() { return m_oClassGrid; }
     N_GUI::N_Controls::C_GridView& rKindGrid() { return m_oKindGrid; }
+    N_GUI::N_Controls::C_GridView& rSubKindGrid() { return m_oSubKindGrid; }
 
     const int32_t m_iKind;
     uint8_t m_bKindView = 0;
@@ -161,6 +175,13 @@ public:
     int32_t m_iClassSortPeriod = 30000, m_iKindSortPeriod = 30000;
     uint32_t m_dwRefreshPeriod = kRefreshPeriod;
     T_ScreenTimer m_tClassSort, m_tKindSort, m_tFilter, m_tTvWall;
+    // Stock grid 2 of the dual view: its sort, timer and link-in.
+    int32_t m_iDualMode = 0;
+    std::string m_sSubKindSortTitle = "名稱", m_sSubKindAutoTitle = "總量";
+    uint8_t m_bySubKindSortOn = 0, m_bySubKindAutoOn = 0, m_bySubKindAscending = 1, m_bySubKindLinkIn = 1;
+    int32_t m_iSubKindSortPeriod = 30000;
+    T_ScreenTimer m_tSubKindSort;
+    std::vector<std::string> m_vSuffixes{"(610R05)"};
     uint8_t m_bFirstPass = 0, m_bRestoreFocus = 0;
     uint8_t m_bLinked = 0;
     uint8_t m_byKindLinkIn = 1;
@@ -201,8 +222,10 @@ private:
     C_SHUTTLE* m_pShuttle;
     std::unique_ptr<C_SystemClassQuoData> m_pClassData;
     std::unique_ptr<C_SystemKindQuoData> m_pKindData;
+    std::unique_ptr<C_SystemKindQuoData> m_pSubKindData;
     N_GUI::N_Controls::C_GridView m_oClassGrid;
     N_GUI::N_Controls::C_GridView m_oKindGrid;
+    N_GUI::N_Controls::C_GridView m_oSubKindGrid;
     N_Frame::C_ScreenFrame m_oFrame;
     T_ScreenTimer m_tRefresh;
     N_System::N_Channel::C_Channel m_oKernelReload;
