@@ -18,6 +18,7 @@
 #include "gui/SwitchDialog.h"
 #include "gui/UserPortfolioMeun.h"
 #include "lists/GridViewSetDialog.h"
+#include "lists/SectorChooser.h"
 #include "lists/UserGroupEdit.h"
 #include "lists/UserSetDialog.h"
 #include "gui/GridViewEntity.h"
@@ -166,6 +167,7 @@ public:
                              bool bFilter) override {
         return N_GridViewSet::iRunGridViewSetDialog(g, d, bFilter, 0, std::string());
     }
+    int32_t iChooseSector(int32_t& iCategory) override { return iChooseKind(iCategory); }
     int32_t iChooseUserGroup() override {
         N_DialogBoxes::C_UserPortfolioMeun m(10, "自設分類股", "自設類股名稱", "自設類股設定");
         return m.iDoModal();
@@ -282,6 +284,28 @@ void C_ClassQuoMain::vSetKindTitleColumn() {
     if (m_oKindGrid.m_pEntity) m_oKindGrid.m_pEntity->bNeedLayout = 1;
 }
 
+void C_ClassQuoMain::vSetSubKindTitleColumn() {
+    T_GridColumn c;
+    if (m_bySubKindAutoOn && m_sSubKindAutoTitle != "名稱") {
+        c = tLeader(m_sSubKindAutoTitle == "總量" ? "成交量" : m_sSubKindAutoTitle, m_iNameColumnWidth, m_iNameColumnStyle, 8);
+    } else if (m_bySubKindSortOn && m_sSubKindSortTitle != "名稱") {
+        c = tLeader(m_sSubKindSortTitle, m_iNameColumnWidth, m_iNameColumnStyle, 1);
+    } else {
+        // The sector stock grid 2 shows, by its own position in the category grid.
+        const int32_t p = m_pSubKindData->m_iSectorPosition;
+        const T_ClassQuoRow* r = p < 0 ? nullptr : static_cast<const T_ClassQuoRow*>(m_pClassData->pGetRow(p));
+        std::string sHeader = p < 0 ? "自設類" : "";
+        if (p >= 0) {
+            if (!r) return;
+            sHeader.assign(r->name, strnlen(r->name, sizeof r->name));
+            if (sHeader == "自設分類股") sHeader = "自設類";
+        }
+        c = tLeader(sHeader, m_iNameColumnWidth, m_iNameColumnStyle, 6);
+    }
+    m_oSubKindGrid.vSetLeaderColumn(c);
+    if (m_oSubKindGrid.m_pEntity) m_oSubKindGrid.m_pEntity->bNeedLayout = 1;
+}
+
 void C_ClassQuoMain::vSortClassByTitle(const std::string& sTitle) {
     if (sTitle == "名稱" || m_pKindData->iGetRowCount() == 0) return;
     if (sTitle == m_sClassSortTitle && m_byClassSortOn && !m_pClassData->m_aSortIndex.empty()) {
@@ -344,6 +368,20 @@ C_ClassQuoMain::~C_ClassQuoMain() {
 int32_t C_ClassQuoMain::iContentBottom() const { return m_oFrame.m_iFrameTop + 2; }
 
 bool C_ClassQuoMain::bKindFocused() const { return m_pFocus == &m_oKindGrid; }
+bool C_ClassQuoMain::bSubFocused() const { return bIsDualView() && m_pFocus == &m_oSubKindGrid; }
+bool C_ClassQuoMain::bStockFocused() const { return ((m_bKindView || m_bLeaderView) && bKindFocused()) || bSubFocused(); }
+bool C_ClassQuoMain::bIsDualView() const {
+    return m_bKindView && !m_bLeaderView && m_iRightMode == 2 && (m_iDualMode == 1 || m_iDualMode == 2);
+}
+
+C_ClassQuoMain::T_KindPane C_ClassQuoMain::tPane(bool bSub) {
+    if (bSub)
+        return {&m_oSubKindGrid,     m_pSubKindData.get(), &m_sSubKindSortTitle, &m_sSubKindAutoTitle,
+                &m_bySubKindSortOn,  &m_bySubKindAutoOn,   &m_bySubKindAscending, &m_bySubKindLinkIn,
+                &m_iSubKindSortPeriod, &m_tSubKindSort,    true};
+    return {&m_oKindGrid,     m_pKindData.get(), &m_sKindSortTitle, &m_sKindAutoTitle, &m_byKindSortOn, &m_byKindAutoOn,
+            &m_byKindAscending, &m_byKindLinkIn, &m_iKindSortPeriod, &m_tKindSort,     false};
+}
 
 void C_ClassQuoMain::vFocus(N_GUI::N_Controls::C_GridView& grid) { grid.vSetFocus(true); }
 
@@ -387,6 +425,18 @@ void C_ClassQuoMain::vFrameRightPane() {
     vDrawRectangleColor(h, 0, h, B - 3, 6);
 }
 
+void C_ClassQuoMain::vFrameTopPane() {
+    const int32_t W = iGetScreenWidth(), B = iContentBottom(), v = (B - 1) / 2;
+    vOutline(0, v - 1, W - 1, B - 3, 0);
+    vOutline(0, 0, W, v, 3);
+}
+
+void C_ClassQuoMain::vFrameBottomPane() {
+    const int32_t W = iGetScreenWidth(), B = iContentBottom(), v = (B - 1) / 2;
+    vOutline(0, 0, W, v, 0);
+    vOutline(0, v - 1, W - 1, B - 3, 3);
+}
+
 void C_ClassQuoMain::vLayoutClassQuo() {
     m_oFrame.m_iMode = m_iLowerLine;
     const int32_t W = iGetScreenWidth(), B = iContentBottom(), h = (W - 1) / 2;
@@ -407,11 +457,26 @@ void C_ClassQuoMain::vLayoutClassQuo() {
     } else {
         // The category grid keeps its cursor behind the stock grid.
         m_oClassGrid.vSetRect(0, 0, 0, 0);
-        m_oKindGrid.vSetRect(2, 2, W - 4, B - 8);
-        vFocus(m_oKindGrid);
+        const int32_t v = (B - 1) / 2;
+        if (bIsDualView() && m_iDualMode == 1) {
+            m_oKindGrid.vSetRect(2, 2, W - 4, v - 4);
+            m_oSubKindGrid.vSetRect(2, v + 2, W - 4, v - 4);
+        } else if (bIsDualView()) {
+            m_oKindGrid.vSetRect(2, 2, h - 4, B - 8);
+            m_oSubKindGrid.vSetRect(h + 2, 2, h - 4, B - 8);
+        } else {
+            m_oKindGrid.vSetRect(2, 2, W - 4, B - 8);
+        }
+        if (bIsDualView()) m_oSubKindGrid.vDraw();
+        if (!bSubFocused()) vFocus(m_oKindGrid);
     }
     m_oKindGrid.vDraw();
     if (m_iRightMode == 1) bKindFocused() ? vFrameRightPane() : vFrameLeftPane();
+    if (bIsDualView()) {
+        const bool b2 = bSubFocused();
+        if (m_iDualMode == 1) b2 ? vFrameBottomPane() : vFrameTopPane();
+        else b2 ? vFrameRightPane() : vFrameLeftPane();
+    }
 }
 
 int32_t C_ClassQuoMain::iCursorSector() {
@@ -422,32 +487,43 @@ int32_t C_ClassQuoMain::iCursorSector() {
     return r >= 0 && r < static_cast<int32_t>(s.size()) ? s[size_t(r)] : -1;
 }
 
-void C_ClassQuoMain::vSortKindByTitle(const std::string& sTitle) {
+void C_ClassQuoMain::vSortKindByTitle(const std::string& sTitle, bool bSub) {
+    // Nothing while stock source 1 has no rows, for either grid.
     if (m_pKindData->iGetRowCount() == 0 || sTitle == "名稱") return;
-    if (sTitle == m_sKindSortTitle && m_byKindSortOn && !m_pKindData->m_vSortIndex.empty()) {
-        m_byKindAscending = m_byKindAscending ? 0 : 1;
+    const T_KindPane p = tPane(bSub);
+    if (sTitle == *p.psSortTitle && *p.pbySortOn && !p.pData->m_vSortIndex.empty()) {
+        *p.pbyAscending = *p.pbyAscending ? 0 : 1;
     } else {
-        m_byKindSortOn = 1;
-        m_byKindAutoOn = 0;
-        m_byKindAscending = 1;
-        m_pKindData->m_vSortIndex.clear();
-        m_sKindSortTitle = sTitle;
+        *p.pbySortOn = 1;
+        *p.pbyAutoOn = 0;
+        *p.pbyAscending = 1;
+        p.pData->m_vSortIndex.clear();
+        *p.psSortTitle = sTitle;
     }
-    m_pKindData->vSortByTitle(m_sKindSortTitle, m_byKindSortOn, m_byKindAscending);
-    vSetKindTitleColumn();
-    m_oKindGrid.vDraw();
+    p.pData->vSortByTitle(*p.psSortTitle, *p.pbySortOn, *p.pbyAscending);
+    vSetPaneTitle(p);
+    p.pGrid->vDraw();
 }
 
-void C_ClassQuoMain::vSortKindGrid() {
-    m_pKindData->m_vSortIndex.clear();
-    m_pKindData->vSortByTitle(m_sKindSortTitle, m_byKindSortOn, m_byKindAscending);
-    vSetKindTitleColumn();
+void C_ClassQuoMain::vSortKindGrid(bool bSub) {
+    const T_KindPane p = tPane(bSub);
+    p.pData->m_vSortIndex.clear();
+    p.pData->vSortByTitle(*p.psSortTitle, *p.pbySortOn, *p.pbyAscending);
+    vSetPaneTitle(p);
 }
 
 void C_ClassQuoMain::vReloadKindGrids() {
     if (m_bLinked) {
-        // A sector chosen through linkage: the stock grid loads it and the
-        // category cursor follows.
+        // A sector chosen through linkage: the focused stock grid loads it and
+        // the category cursor follows grid 1.
+        if (bSubFocused()) {
+            iBugOut(0, "[C_ClassQuoMain]連動雙分類股");
+            m_pSubKindData->vLoadKindRows(-1);
+            vSortKindGrid(true);
+            m_oSubKindGrid.vDraw();
+            m_oKindGrid.vDraw();
+            return;
+        }
         if (!bKindFocused()) return;
         m_pKindData->vLoadKindRows(-1);
         vSetCursor(m_oClassGrid, m_pKindData->m_iSectorPosition);
@@ -484,6 +560,33 @@ void C_ClassQuoMain::vReloadKindGrids() {
         m_oKindGrid.vDraw();
         vBroadcastClass();
     }
+    if (bKindFocused() && bIsDualView()) {
+        iBugOut(0, "[C_ClassQuoMain]開啟雙分類股");
+        m_pSubKindData->vLoadKindRows(m_pSubKindData->m_iSectorPosition);
+        vSortKindGrid(true);
+        vSetCursor(m_oSubKindGrid, 0);
+        m_oSubKindGrid.vDraw();
+        m_oKindGrid.vDraw();
+    }
+}
+
+void C_ClassQuoMain::vToggleDualView(int32_t iMode) {
+    if (m_iRightMode != 2 || !m_bKindView || m_bLeaderView) return;
+    if (m_iDualMode != iMode) {
+        if (m_iDualMode == 0) vAddControl(&m_oSubKindGrid);
+        m_iDualMode = iMode;
+        vBlocks(m_oKindGrid, 1);
+        vBlocks(m_oSubKindGrid, 1);
+        vSetCursor(m_oSubKindGrid, 0);
+        vLayoutClassQuo();
+        vReloadKindGrids();
+        return;
+    }
+    m_iDualMode = 0;
+    vFocus(m_oKindGrid);
+    vBlocks(m_oKindGrid, m_iKindBlocks);
+    vRemoveControl(&m_oSubKindGrid);
+    vLayoutClassQuo();
 }
 
 void C_ClassQuoMain::vCycleKindView() {
@@ -514,13 +617,19 @@ void C_ClassQuoMain::vCycleKindView() {
         vBlocks(m_oClassGrid, 1);
         vSetCursor(m_oClassGrid, iCursor(m_oClassGrid));
         m_pKindData->m_byLeaderMode = 0;
+    } else if (m_bKindView && !bIsDualView()) {
+        vBlocks(m_oKindGrid, m_iRightMode != 2 || m_iDualMode != 0 ? 1 : m_iKindBlocks);
     } else if (m_bKindView) {
-        vBlocks(m_oKindGrid, m_iRightMode != 2 ? 1 : m_iKindBlocks);
+        vAddControl(&m_oSubKindGrid);
+        vFocus(m_oKindGrid);
+        vBlocks(m_oSubKindGrid, 1);
+        vSetCursor(m_oSubKindGrid, 0);
     } else {
         m_byLayoutChanged = 1;
         vFocus(m_oClassGrid);
         vBlocks(m_oClassGrid, m_iClassBlocks);
         vRemoveControl(&m_oKindGrid);
+        vRemoveControl(&m_oSubKindGrid);
         m_pKindData->m_byLeaderMode = 0;
     }
     vLayoutClassQuo();
@@ -548,6 +657,10 @@ void C_ClassQuoMain::vCycleLeaderView() {
         m_byLayoutChanged = 1;
         m_bLeaderView = m_bLeaderView ? 0 : 1;
     }
+    if (m_iDualMode != 0) {
+        m_iDualMode = 0;
+        vRemoveControl(&m_oSubKindGrid);
+    }
     if (!m_bLeaderView) {
         m_byLayoutChanged = 1;
         vFocus(m_oClassGrid);
@@ -571,13 +684,14 @@ void C_ClassQuoMain::vCycleLeaderView() {
 }
 
 int32_t C_ClassQuoMain::iHandStockOn(int32_t iScreen) {
-    void* p = m_pKindData->pGetRow(iCursor(m_oKindGrid));
+    const T_KindPane k = tFocusedPane();
+    void* p = k.pData->pGetRow(iCursor(*k.pGrid));
     if (!p || !m_pShuttle) return 0;
     const T_KindQuoRow& row = *static_cast<T_KindQuoRow*>(p);
     // The navigator steps through the grid's rows in their shown order.
     std::vector<T_StockInfoKeys> v;
-    for (int32_t i = 0; i < m_pKindData->iGetRowCount(); ++i)
-        if (void* q = m_pKindData->pGetRow(i)) v.push_back(static_cast<T_KindQuoRow*>(q)->tKey);
+    for (int32_t i = 0; i < k.pData->iGetRowCount(); ++i)
+        if (void* q = k.pData->pGetRow(i)) v.push_back(static_cast<T_KindQuoRow*>(q)->tKey);
     if (!v.empty()) m_pShuttle->iSetListKeys(v);
     m_pShuttle->iSetCurStock(row.tKey.wKind(), row.tKey.wCode());
     // The leader view hands on the cursor's position, the others none.
@@ -588,8 +702,9 @@ int32_t C_ClassQuoMain::iHandStockOn(int32_t iScreen) {
 }
 
 const T_KindQuoRow* C_ClassQuoMain::pCursorStock() {
-    if (!(m_bKindView || m_bLeaderView) || !bKindFocused()) return nullptr;
-    return static_cast<const T_KindQuoRow*>(m_pKindData->pGetRow(iCursor(m_oKindGrid)));
+    if (!bStockFocused()) return nullptr;
+    const T_KindPane k = tFocusedPane();
+    return static_cast<const T_KindQuoRow*>(k.pData->pGetRow(iCursor(*k.pGrid)));
 }
 
 void C_ClassQuoMain::vEditNote(int32_t iNote) {
@@ -599,26 +714,27 @@ void C_ClassQuoMain::vEditNote(int32_t iNote) {
     p->sGetNote(s, iNote);
     if (!rClassQuoDialogs().bEditText(s)) return;
     p->vSetNote(s, iNote);
-    m_oKindGrid.vDraw();
+    tFocusedPane().pGrid->vDraw();
 }
 
 void C_ClassQuoMain::vToggleSort() {
-    if (bKindFocused()) {
-        m_pKindData->m_vSortIndex.clear();
-        if (m_byKindSortOn) {
-            m_byKindSortOn = 0;
-            m_sKindSortTitle = "名稱";
-        } else if (m_byKindAutoOn) {
-            m_byKindAutoOn = 0;
-            m_sKindSortTitle = "名稱";
+    if (bStockFocused()) {
+        const T_KindPane k = tFocusedPane();
+        k.pData->m_vSortIndex.clear();
+        if (*k.pbySortOn) {
+            *k.pbySortOn = 0;
+            *k.psSortTitle = "名稱";
+        } else if (*k.pbyAutoOn) {
+            *k.pbyAutoOn = 0;
+            *k.psSortTitle = "名稱";
         } else {
-            m_byKindAutoOn = 1;
-            m_byKindAscending = 0;
-            m_sKindSortTitle = m_sKindAutoTitle;
+            *k.pbyAutoOn = 1;
+            *k.pbyAscending = 0;
+            *k.psSortTitle = *k.psAutoTitle;
         }
-        m_pKindData->vSortByTitle(m_sKindSortTitle, m_byKindSortOn, m_byKindAscending);
-        vSetKindTitleColumn();
-        m_oKindGrid.vDraw();
+        k.pData->vSortByTitle(*k.psSortTitle, *k.pbySortOn, *k.pbyAscending);
+        vSetPaneTitle(k);
+        k.pGrid->vDraw();
         return;
     }
     m_pClassData->m_aSortIndex.clear();
@@ -641,7 +757,7 @@ void C_ClassQuoMain::vToggleSort() {
 
 std::string C_ClassQuoMain::sAutoSortMenu() {
     std::string s = "<Menu>    <Item Set='標題' BColor='暗灰'>     自 動 排 序 設 定    </Item>    <Item Set='分隔線' />";
-    if (bKindFocused()) {
+    if (bStockFocused()) {
         static const char* const k[][2] = {{"總量", "    成  交  量    排  序    "}, {"漲幅", "    漲      幅    排  序    "},
                                            {"跌幅", "    跌      幅    排  序    "}, {"振幅", "    振      幅    排  序    "},
                                            {"量增率", "    量  增  率    排  序    "}, {"買賣氣", "    買  賣  氣    排  序    "}};
@@ -664,15 +780,16 @@ std::string C_ClassQuoMain::sAutoSortMenu() {
 void C_ClassQuoMain::vRunAutoSortMenu() {
     const std::string t = rClassQuoDialogs().sChooseItem(sAutoSortMenu());
     if (t.empty()) return;
-    if (bKindFocused()) {
-        m_byKindSortOn = 0;
-        m_byKindAutoOn = 1;
-        m_byKindAscending = 0;
-        m_sKindAutoTitle = m_sKindSortTitle = t;
-        m_pKindData->m_vSortIndex.clear();
-        m_pKindData->vSortByTitle(m_sKindSortTitle, m_byKindSortOn, m_byKindAscending);
-        vSetKindTitleColumn();
-        m_oKindGrid.vDraw();
+    if (bStockFocused()) {
+        const T_KindPane k = tFocusedPane();
+        *k.pbySortOn = 0;
+        *k.pbyAutoOn = 1;
+        *k.pbyAscending = 0;
+        *k.psAutoTitle = *k.psSortTitle = t;
+        k.pData->m_vSortIndex.clear();
+        k.pData->vSortByTitle(*k.psSortTitle, *k.pbySortOn, *k.pbyAscending);
+        vSetPaneTitle(k);
+        k.pGrid->vDraw();
         return;
     }
     m_byClassSortOn = 0;
@@ -687,8 +804,8 @@ void C_ClassQuoMain::vRunAutoSortMenu() {
 }
 
 std::string C_ClassQuoMain::sBuildClassQuoMenu() {
-    const bool bStock = (m_bKindView || m_bLeaderView) && bKindFocused();
-    const bool bDual = false;
+    const bool bStock = bStockFocused();
+    const bool bDual = bIsDualView();
     std::string s = "<Menu>";
     auto item = [&s](const char* pszReturn, const char* pszHotKey, const char* pszLabel) {
         s += "\t<Item Return='";
@@ -732,7 +849,7 @@ std::string C_ClassQuoMain::sBuildClassQuoMenu() {
     item("C_N", "C_N", "即時新聞總覽");
     item("HIDE_KEY_UPDATE", "", "更新時間設定");
     if (bStock) {
-        if (m_byKindLinkIn) item("HIDE_KEY_LF", "", "關閉分類股連動");
+        if (*tFocusedPane().pbyLinkIn) item("HIDE_KEY_LF", "", "關閉分類股連動");
         else item("HIDE_KEY_L0", "", "開啟分類股連動");
     }
     line();
@@ -825,7 +942,16 @@ int32_t C_ClassQuoMain::iHandleKey(int32_t iCode) {
     case KEY_INS: vCycleKindView(); return 0;
     case 397: vCycleLeaderView(); return 0;   // S_INS
     case KEY_TAB:
-        if (bView && m_iRightMode == 1) {
+        if (bIsDualView()) {
+            // Between the two stock grids.
+            if (bSubFocused()) {
+                m_iDualMode == 2 ? vFrameLeftPane() : vFrameTopPane();
+                vFocus(m_oKindGrid);
+            } else {
+                m_iDualMode == 2 ? vFrameRightPane() : vFrameBottomPane();
+                vFocus(m_oSubKindGrid);
+            }
+        } else if (bView && m_iRightMode == 1) {
             if (bKindFocused()) {
                 vFocus(m_oClassGrid);
                 vFrameLeftPane();
@@ -844,20 +970,37 @@ int32_t C_ClassQuoMain::iHandleKey(int32_t iCode) {
         }
         return 0;
     case KEY_LEFT:
-        if (bView && m_iRightMode == 1) {
+        if (bIsDualView()) {
+            m_iDualMode == 1 ? vFrameTopPane() : vFrameLeftPane();
+            vFocus(m_oKindGrid);
+        } else if (bView && m_iRightMode == 1) {
             vFrameLeftPane();
             vFocus(m_oClassGrid);
         }
         return 0;
     case KEY_RIGHT:
-        if (bView && m_iRightMode == 1) {
+        if (bIsDualView()) {
+            m_iDualMode == 1 ? vFrameBottomPane() : vFrameRightPane();
+            vFocus(m_oSubKindGrid);
+        } else if (bView && m_iRightMode == 1) {
             vFrameRightPane();
             vFocus(m_oKindGrid);
             vBroadcastStock();
         }
         return 0;
+    case 265: vToggleDualView(1); return 0;   // S_TAB: top and bottom
+    case 521: vToggleDualView(2); return 0;   // C_TAB: side by side
+    case 581: {                               // C_E: a sector for the focused grid of the dual view
+        if (!bIsDualView()) return 0;
+        int32_t iRow = 0;
+        const int32_t r = dlg.iChooseSector(iRow);
+        if (r >= 301 && r <= 400) vLinkUserClass(r - 301);
+        else if (r != 0) vLinkSystemClass(iRow);
+        m_bLinked = 0;
+        return 0;
+    }
     case KEY_ENTER:
-        if (bView && bKindFocused()) return iHandStockOn(145);
+        if (bStockFocused()) return iHandStockOn(145);
         return iOpenClassInQuote();
     case 154: {   // F11: the stock's documents
         if (!pCursorStock() || !iHandStockOn(145)) return 0;
@@ -866,18 +1009,20 @@ int32_t C_ClassQuoMain::iHandleKey(int32_t iCode) {
     }
     case KEY_SPACE: {
         // The column under the focused grid's column cursor; its automatic sort goes off.
-        N_GUI::N_Controls::C_GridView& g = bView && bKindFocused() ? m_oKindGrid : m_oClassGrid;
+        const bool bStock = bStockFocused();
+        N_GUI::N_Controls::C_GridView& g = bStock ? *tFocusedPane().pGrid : m_oClassGrid;
         C_GridViewEntity* e = g.m_pEntity.get();
         const T_GridColumn* c = e ? e->pHeaderColumn(e->m_tState.iColumnCursor) : nullptr;
         if (!c) return 0;
-        if (&g == &m_oKindGrid) vSortKindByTitle(c->DataBinding);
+        if (bStock) vSortKindByTitle(c->DataBinding, bSubFocused());
         else vSortClassByTitle(c->DataBinding);
         return 0;
     }
     case '-': {
-        const bool bStock = bView && bKindFocused();
-        N_GUI::N_Controls::C_GridView& g = bStock ? m_oKindGrid : m_oClassGrid;
-        const int32_t r = dlg.iRunColumnDialog(g, bStock ? static_cast<N_GUI::N_Controls::C_GridView::I_Data&>(*m_pKindData)
+        const bool bStock = bStockFocused();
+        const T_KindPane k = tFocusedPane();
+        N_GUI::N_Controls::C_GridView& g = bStock ? *k.pGrid : m_oClassGrid;
+        const int32_t r = dlg.iRunColumnDialog(g, bStock ? static_cast<N_GUI::N_Controls::C_GridView::I_Data&>(*k.pData)
                                                          : *m_pClassData,
                                                bStock && g_tConfig.tSelectSwitch.bOn);
         if (r == 1) return 0;
@@ -891,15 +1036,15 @@ int32_t C_ClassQuoMain::iHandleKey(int32_t iCode) {
             } else if (r == 2) {
                 m_iNameColumnWidth = kDefaultNameWidth;
                 m_iNameColumnStyle = 0;
-                vDefaultKindColumns();
+                vDefaultKindColumns(g);
             } else if (r == 3) {
                 vLoadClassQuoSettings(true);
                 vApplyGridOptions();
             }
             g.pResetCursorState();
-            vSetKindTitleColumn();
+            vSetPaneTitle(k);
             vBuildKindFilters();
-            m_pKindData->vApplyFilters();
+            k.pData->vApplyFilters();
         } else {
             if (r == 0) {
                 if (const T_GridColumn* l = pLeader(g)) {
@@ -944,12 +1089,13 @@ int32_t C_ClassQuoMain::iHandleKey(int32_t iCode) {
         return 0;
     case 595: vRunAutoSortMenu(); return 0;   // C_S
     case 596: {                               // C_T: the focused grid's sort period
-        const bool bStock = bView && bKindFocused();
-        int32_t& iPeriod = bStock ? m_iKindSortPeriod : m_iClassSortPeriod;
+        const bool bStock = bStockFocused();
+        const T_KindPane k = tFocusedPane();
+        int32_t& iPeriod = bStock ? *k.piPeriod : m_iClassSortPeriod;
         int32_t ms = 0;
         if (dlg.bAskPeriod(0, iPeriod / 1000, ms)) {
             iPeriod = ms;
-            (bStock ? m_tKindSort : m_tClassSort).vRestart(N_Platform::dwGetTickCount(), static_cast<uint32_t>(iPeriod));
+            (bStock ? *k.pTimer : m_tClassSort).vRestart(N_Platform::dwGetTickCount(), static_cast<uint32_t>(iPeriod));
         }
         return 0;
     }
@@ -961,8 +1107,8 @@ int32_t C_ClassQuoMain::iHandleKey(int32_t iCode) {
         }
         return 0;
     }
-    case 50543: if (bView && bKindFocused()) m_byKindLinkIn = 0; return 0;   // HIDE_KEY_LF
-    case 50544: if (bView && bKindFocused()) m_byKindLinkIn = 1; return 0;   // HIDE_KEY_L0
+    case 50543: if (bStockFocused()) *tFocusedPane().pbyLinkIn = 0; return 0;   // HIDE_KEY_LF
+    case 50544: if (bStockFocused()) *tFocusedPane().pbyLinkIn = 1; return 0;   // HIDE_KEY_L0
     case KEY_F1:
         if (const int32_t k = dlg.iPopMenuKey(sBuildClassQuoMenu(), 2)) bPostKey(k, 0);
         return 0;
@@ -988,7 +1134,7 @@ int32_t C_ClassQuoMain::iHandleKey(int32_t iCode) {
         if (m_pFocus == &m_oClassGrid) {
             m_oClassGrid.vDraw();
             m_bKindView ? vReloadKindGrids() : vBroadcastClass();
-        } else if (bKindFocused()) {
+        } else if (bStockFocused()) {
             vBroadcastStock();
         }
         return 0;
@@ -1016,7 +1162,7 @@ int32_t C_ClassQuoMain::iOnMouse(int32_t iCode, int32_t x, int32_t y) {
     case MOUSE_LBUTTON_DOWN:
         if (m_pFocus == &m_oClassGrid && m_oClassGrid.bHitTest(x, y)) {
             m_bKindView ? vReloadKindGrids() : vBroadcastClass();
-        } else if (bKindFocused() && m_oKindGrid.bHitTest(x, y)) {
+        } else if (bStockFocused() && tFocusedPane().pGrid->bHitTest(x, y)) {
             vBroadcastStock();
         }
         return 0;
@@ -1027,8 +1173,10 @@ int32_t C_ClassQuoMain::iOnMouse(int32_t iCode, int32_t x, int32_t y) {
         if (h == 0) return iOnKey(590);
         // A header does nothing; a row opens.
         if (m_oClassGrid.bHitTest(x, y) && m_oClassGrid.iHitTest(x, y) == 1) return 0;
-        if (bKindFocused() && m_oKindGrid.bHitTest(x, y) && m_oKindGrid.iHitTest(x, y) == 1) return 0;
-        const bool bKindShown = (m_bKindView || m_bLeaderView) && m_oKindGrid.bHitTest(x, y);
+        N_GUI::N_Controls::C_GridView& g = *tFocusedPane().pGrid;
+        if (bStockFocused() && g.bHitTest(x, y) && g.iHitTest(x, y) == 1) return 0;
+        const bool bKindShown = ((m_bKindView || m_bLeaderView) && m_oKindGrid.bHitTest(x, y)) ||
+                                (bIsDualView() && m_oSubKindGrid.bHitTest(x, y));
         if (m_oClassGrid.bHitTest(x, y) || bKindShown) return iOnKey(KEY_ENTER);
         return 0;
     }
@@ -1077,6 +1225,7 @@ void C_ClassQuoMain::vOnTimers() {
     if (sel.bOn && sel.iCount > 0 && m_tFilter.bElapsed(dwNow)) {
         m_tFilter.vRestart(dwNow, static_cast<uint32_t>(sel.iCount) * 1000u);
         m_pKindData->vApplyFilters();
+        if (bIsDualView()) m_pSubKindData->vApplyFilters();
     }
     if (m_bRestoreFocus) {
         vFocus(m_oKindGrid);
@@ -1086,6 +1235,13 @@ void C_ClassQuoMain::vOnTimers() {
         m_pKindData->vSortByTitle(m_sKindSortTitle, m_byKindSortOn, m_byKindAscending);
         m_oKindGrid.vDraw();
         m_tKindSort.vRestart(dwNow, static_cast<uint32_t>(m_iKindSortPeriod));
+        m_bFirstPass = 0;
+    }
+    if (bIsDualView() && (m_bySubKindSortOn || m_bySubKindAutoOn) && m_iSubKindSortPeriod >= 1 &&
+        m_tSubKindSort.bElapsed(dwNow)) {
+        m_pSubKindData->vSortByTitle(m_sSubKindSortTitle, m_bySubKindSortOn, m_bySubKindAscending);
+        m_oSubKindGrid.vDraw();
+        m_tSubKindSort.vRestart(dwNow, static_cast<uint32_t>(m_iSubKindSortPeriod));
         m_bFirstPass = 0;
     }
 }
@@ -1105,7 +1261,8 @@ void C_ClassQuoMain::vBroadcastClass() {
 
 void C_ClassQuoMain::vBroadcastStock() {
     if (!g_tConfig.bQuoControl) return;
-    const void* p = m_pKindData->pGetRow(iCursor(m_oKindGrid));
+    const T_KindPane k = tFocusedPane();
+    const void* p = k.pData->pGetRow(iCursor(*k.pGrid));
     if (!p) return;
     C_Quote_Main::vSendLinkage(static_cast<const T_KindQuoRow*>(p)->tKey);
 }
@@ -1115,25 +1272,27 @@ void C_ClassQuoMain::vLinkClass(int32_t iSector) {
 }
 
 void C_ClassQuoMain::vLinkSystemClass(int32_t iSector) {
-    if (m_iKind == kUserKind || !bKindFocused() || m_pKindData->bIsShownSector(iSector)) return;
+    if (m_iKind == kUserKind || !(bKindFocused() || bSubFocused())) return;
+    C_SystemKindQuoData& d = *tFocusedPane().pData;
+    if (d.bIsShownSector(iSector)) return;
     // Only a sector the category grid lists.
     const std::vector<int32_t>& a = m_pClassData->m_aSectors;
     if (std::find(a.begin(), a.end(), iSector) == a.end()) return;
-    m_pKindData->m_iSectorId = iSector;
+    d.m_iSectorId = iSector;
     m_bLinked = 1;
     vReloadKindGrids();
-    iBugOut(0, "[C_ClassQuoMain]連動類股[%d]成分股[%d]檔", iSector, m_pKindData->iGetRowCount());
+    iBugOut(0, "[C_ClassQuoMain]連動類股[%d]成分股[%d]檔", iSector, d.iGetRowCount());
 }
 
 void C_ClassQuoMain::vLinkUserClass(int32_t iGroup) {
-    if (m_iKind != kUserKind || !bKindFocused()) return;
-    C_UserKindQuoData* p = static_cast<C_UserKindQuoData*>(m_pKindData.get());
+    if (m_iKind != kUserKind || !(bKindFocused() || bSubFocused())) return;
+    C_UserKindQuoData* p = static_cast<C_UserKindQuoData*>(tFocusedPane().pData);
     const std::vector<int32_t>& a = m_pClassData->m_aSectors;
     if (iGroup == p->m_iGroup || std::find(a.begin(), a.end(), iGroup) == a.end()) return;
     p->m_iGroup = iGroup;
     m_bLinked = 1;
     vReloadKindGrids();
-    iBugOut(0, "[C_ClassQuoMain]連動自設類股[%d]成分股[%d]檔", iGroup, m_pKindData->iGetRowCount());
+    iBugOut(0, "[C_ClassQuoMain]連動自設類股[%d]成分股[%d]檔", iGroup, p->iGetRowCount());
 }
 
 int32_t C_ClassQuoMain::iCheckChannels() {
@@ -1159,7 +1318,8 @@ int32_t C_ClassQuoMain::iCheckChannels() {
         const std::vector<std::string> f = vSplit(sFront(m_oKindLink));
         m_oKindLink.vPopFront();
         int32_t n = 0;
-        if (m_byKindLinkIn && bKindFocused() && !m_bLeaderView && m_iRightMode == 2 && f.size() == 3 && bStrictNumber(f[2], n) &&
+        const bool bIn = (m_byKindLinkIn && bKindFocused()) || (m_bySubKindLinkIn && bSubFocused());
+        if (bIn && !m_bLeaderView && m_iRightMode == 2 && f.size() == 3 && bStrictNumber(f[2], n) &&
             f[1] == (m_iKind == kUserKind ? "USER_STOCK_KINDSELF" : "USER_STOCK_KIND"))
             vLinkClass(n);
         m_bLinked = 0;
@@ -1193,11 +1353,20 @@ int32_t C_ClassQuoMain::iRun() {
     if (sel.bOn && sel.iCount > 0) m_tFilter.vRestart(dwNow, static_cast<uint32_t>(sel.iCount) * 1000u);
     if (m_bKindView || m_bLeaderView) {
         vAddControl(&m_oKindGrid);
-        vBlocks(m_oKindGrid, m_iRightMode == 2 ? m_iKindBlocks : 1);
+        const bool bDual = bIsDualView();
+        if (bDual) {
+            vAddControl(&m_oSubKindGrid);
+            vFocus(m_oKindGrid);
+        }
+        vBlocks(m_oKindGrid, m_iRightMode == 2 && !bDual ? m_iKindBlocks : 1);
+        vBlocks(m_oSubKindGrid, 1);
         vBlocks(m_oClassGrid, 1);
         m_pKindData->vLoadKindRows(iCursor(m_oClassGrid));
+        m_pSubKindData->vLoadKindRows(iCursor(m_oClassGrid));
         vSetCursor(m_oKindGrid, 0);
+        vSetCursor(m_oSubKindGrid, 0);
         vSetKindTitleColumn();
+        vSetSubKindTitleColumn();
         vLayoutClassQuo();
     }
     if (!(m_byClassAutoOn && m_iClassSortPeriod >= 1 && m_tClassSort.bElapsed(dwNow))) {

@@ -50,6 +50,8 @@ public:
     // The column settings dialog: 0 confirmed, 1 cancelled, 2 default columns, 3 user default.
     virtual int32_t iRunColumnDialog(N_GUI::N_Controls::C_GridView& rGrid, N_GUI::N_Controls::C_GridView::I_Data& rData,
                                      bool bFilter) = 0;
+    // The sector chooser: 0 nothing, 301 + n user sector n, else a category (its number in iCategory).
+    virtual int32_t iChooseSector(int32_t& iCategory) = 0;
     // The user sector list: the chosen group, negative when left.
     virtual int32_t iChooseUserGroup() = 0;
     // The member editor of user sector g: 1 when saved.
@@ -105,6 +107,16 @@ public:
     // and the divider between them.
     void vFrameLeftPane();
     void vFrameRightPane();
+    // The dual view's top and bottom panes (stock grids 1 and 2 one above the other).
+    void vFrameTopPane();
+    void vFrameBottomPane();
+    // Stock grids 1 and 2 together: the sector-stock view, the stock grid
+    // alone, a dual mode.
+    bool bIsDualView() const;
+    // S_TAB (mode 1, top and bottom) and C_TAB (mode 2, side by side): the
+    // same mode again turns the dual view off.
+    void vToggleDualView(int32_t iMode);
+    void vSetSubKindTitleColumn();
     // INS: category alone -> split -> stock grid alone -> category alone.
     void vCycleKindView();
     // S_INS: the same cycle for the leader view (one leading stock per sector).
@@ -159,6 +171,7 @@ public:
 
     C_SystemClassQuoData& rClassData() { return *m_pClassData; }
     C_SystemKindQuoData& rKindData() { return *m_pKindData; }
+    C_SystemKindQuoData& rSubKindData() { return *m_pSubKindData; }
     N_GUI::N_Controls::C_GridView& rClassGrid() { return m_oClassGrid; }
     N_GUI::N_Controls::C_GridView& rKindGrid() { return m_oKindGrid; }
     N_GUI::N_Controls::C_GridView& rSubKindGrid() { return m_oSubKindGrid; }
@@ -204,12 +217,34 @@ public:
 private:
     int32_t iContentBottom() const;
     bool bKindFocused() const;
+    // Stock grid 2 has the focus in the dual view.
+    bool bSubFocused() const;
+    // A stock grid has the focus (grid 1 with a view on, grid 2 in the dual view).
+    bool bStockFocused() const;
+    // One stock grid with its source, sort fields, timer and link-in.
+    struct T_KindPane {
+        N_GUI::N_Controls::C_GridView* pGrid;
+        C_SystemKindQuoData* pData;
+        std::string* psSortTitle;
+        std::string* psAutoTitle;
+        uint8_t* pbySortOn;
+        uint8_t* pbyAutoOn;
+        uint8_t* pbyAscending;
+        uint8_t* pbyLinkIn;
+        int32_t* piPeriod;
+        T_ScreenTimer* pTimer;
+        bool bSub;
+    };
+    T_KindPane tPane(bool bSub);
+    // The pane of the focused stock grid (grid 1 unless grid 2 has the focus).
+    T_KindPane tFocusedPane() { return tPane(bSubFocused()); }
+    void vSetPaneTitle(const T_KindPane& p) { p.bSub ? vSetSubKindTitleColumn() : vSetKindTitleColumn(); }
     void vFocus(N_GUI::N_Controls::C_GridView& grid);
     int32_t iCursor(N_GUI::N_Controls::C_GridView& grid) const;
     void vSetCursor(N_GUI::N_Controls::C_GridView& grid, int32_t i);
-    void vSortKindByTitle(const std::string& sTitle);
+    void vSortKindByTitle(const std::string& sTitle, bool bSub = false);
     // The stock grid sorted again by its sort fields, with its leader column.
-    void vSortKindGrid();
+    void vSortKindGrid(bool bSub = false);
     // The TV-wall mode's column swap of stock grid 1 (總量/現量, 最高/最低).
     void vSwapTvWallColumns();
     // Edits note n (1-6) of the stock at the stock cursor.

@@ -347,6 +347,10 @@ public:
     int32_t iRunColumnDialog(N_GUI::N_Controls::C_GridView&, N_GUI::N_Controls::C_GridView::I_Data&, bool) override {
         return m_iColumnResult;
     }
+    int32_t iChooseSector(int32_t& iCategory) override {
+        iCategory = m_iCategory;
+        return m_iChosen;
+    }
     int32_t iChooseUserGroup() override { return m_iGroup; }
     int32_t iRunUserKindEditor(C_SHUTTLE*, int32_t g) override {
         m_vLog.push_back("editor " + std::to_string(g));
@@ -359,7 +363,7 @@ public:
     void vShowNews() override {}
     bool bChangeFontSize() override { return false; }
 
-    int32_t m_iSeconds = 0, m_iColumnResult = 1, m_iGroup = -1;
+    int32_t m_iSeconds = 0, m_iColumnResult = 1, m_iGroup = -1, m_iChosen = 0, m_iCategory = 0;
     std::string m_sText, m_sChoice, m_sMenu;
     std::vector<std::string> m_vLog;
 };
@@ -547,6 +551,57 @@ TEST_F(ClassQuoScreenTest, NoteKeysEditTheNoteOfTheStockAtTheCursor) {
     vSetUserNoteWriter(nullptr);
     ASSERT_EQ(dlg.m_vLog.size(), 1u);
     EXPECT_EQ(vWritten, (std::vector<std::string>{"1101 3 watch"}));
+}
+
+
+TEST_F(ClassQuoScreenTest, ShiftTabAndControlTabToggleTheDualViewOfTwoSectors) {
+    C_FakeDialogs dlg;
+    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    screen.rClassData().vLoadClassRows();
+    screen.vSetBounds();
+    // Only with the stock grid alone.
+    screen.iOnKey(265);
+    EXPECT_EQ(screen.m_iDualMode, 0);
+    screen.iOnKey(KEY_INS);
+    screen.iOnKey(KEY_INS);   // the stock grid alone: sector 4
+    ASSERT_EQ(screen.m_iRightMode, 2);
+    screen.iOnKey(265);
+    EXPECT_EQ(screen.m_iDualMode, 1);
+    EXPECT_TRUE(screen.bIsDualView());
+    // Both grids shown, one above the other; grid 2 shows its own sector (position 0).
+    const N_GUI::C_Control& g1 = screen.rKindGrid();
+    const N_GUI::C_Control& g2 = screen.rSubKindGrid();
+    EXPECT_LT(g1.m_iY, g2.m_iY);
+    EXPECT_EQ(g1.m_iX, g2.m_iX);
+    EXPECT_EQ(screen.rSubKindData().m_iSectorId, 4);
+    EXPECT_EQ(screen.rSubKindData().iGetRowCount(), 2);
+    // C_TAB: side by side, grid 2 kept.
+    screen.iOnKey(521);
+    EXPECT_EQ(screen.m_iDualMode, 2);
+    EXPECT_LT(g1.m_iX, g2.m_iX);
+    EXPECT_EQ(g1.m_iY, g2.m_iY);
+    // TAB gives grid 2 the focus; a linkage message then reaches grid 2 only.
+    screen.iOnKey(KEY_TAB);
+    EXPECT_TRUE(screen.sBuildClassQuoMenu().find("'C_E'") != std::string::npos);
+    vSend("分類股連動機制", "報價畫面,USER_STOCK_KIND,7");
+    screen.iCheckChannels();
+    EXPECT_EQ(screen.rSubKindData().m_iSectorId, 7);
+    EXPECT_EQ(screen.rKindData().m_iSectorId, 4);
+    // C_E on grid 2: the chosen category.
+    dlg.m_iChosen = 1;
+    dlg.m_iCategory = 4;
+    screen.iOnKey(581);
+    EXPECT_EQ(screen.rSubKindData().m_iSectorId, 4);
+    // The same key again: the dual view goes off, grid 1 has the focus.
+    screen.iOnKey(521);
+    EXPECT_EQ(screen.m_iDualMode, 0);
+    EXPECT_FALSE(screen.bIsDualView());
+    EXPECT_TRUE(screen.sBuildClassQuoMenu().find("'C_E'") == std::string::npos);
+    // The leader view ends the dual view.
+    screen.iOnKey(265);
+    screen.iOnKey(397);
+    EXPECT_EQ(screen.m_iDualMode, 0);
+    EXPECT_EQ(screen.m_bLeaderView, 1);
 }
 
 }  // namespace
