@@ -46,6 +46,7 @@
 #include "screens/quote/NewTradeRegistry.h"
 #include "screens/quote/QuoteBigTrade.h"
 #include "display/ScreenManager.h"
+#include "screens/analysis/LeadIndicatorScreen.h"
 #include "screens/tick/StockInfoPanel.h"
 #include "screens/tick/StockTickScreen.h"
 #include "screens/derivatives/OptionProductPicker.h"
@@ -208,6 +209,7 @@ int main(int argc, char** argv) {
     N_ClassQuo::vRegisterClassQuoScreen();
     // Screen 145: the tick screen entry and the stock tick screen.
     vRegisterTickScreens();
+    N_Analysis::vRegisterLeadIndicatorScreen();
     // Screen 431: the option quotation screen; Alt+L of the quote screens
     // runs its product picker.
     vRegisterOptionQuotationScreen();

@@ -37,6 +37,18 @@ bool bLightDue(uint32_t dwNow, uint32_t dwDue) {
     return (dwNow >> 28) == 0 && (dwDue >> 28) == 0xF;
 }
 
+int iFrameModeOfCode(int iCode, const int (&aiModes)[4]) {
+    switch (iCode) {
+    case 15: return aiModes[0];
+    case 12: return aiModes[1];
+    case 10: return aiModes[2];
+    case 8: return aiModes[3];
+    default: return -1;
+    }
+}
+
+uint8_t byNextFrameCode(uint8_t b) { return (b & 1) ? 12 : b == 12 ? 10 : b == 10 ? 8 : 15; }
+
 C_ScreenFrame::C_ScreenFrame() {
     m_uLightLast = m_uLightDue = dwNow();
     m_pMarquee = rFrameServices().pNewNewsMarquee();

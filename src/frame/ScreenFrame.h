@@ -65,4 +65,12 @@ private:
 // count has wrapped (its top four bits 0 and the deadline's all 1).
 bool bLightDue(uint32_t dwNow, uint32_t dwDue);
 
+// Screens keep the frame's arrangement as a frame code (15, 12, 10, 8),
+// each with its own table of the frame modes the four codes select; any
+// other code gives -1 (the frame keeps its mode).
+int iFrameModeOfCode(int iCode, const int (&aiModes)[4]);
+// The L key's cycle of the codes: an odd code gives 12, 12 gives 10, 10
+// gives 8, any other 15.
+uint8_t byNextFrameCode(uint8_t byCode);
+
 }  // namespace N_Frame

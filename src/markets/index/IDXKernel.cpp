@@ -7,6 +7,7 @@
 #include "markets/index/IDXTickData.h"
 
 #include <cstring>
+#include <string>
 #include <exception>
 
 namespace N_ApKernel::N_Kernel {
@@ -76,6 +77,13 @@ N_ApKernel::I_HisDataLookup* C_IDXKernel::pGetHisDataManager() {
 bool C_IDXKernel::bKeyFromID(T_StockInfoKeys& tKey, const std::string& sID) {
     Hold h(m_lock);
     return m_pEntity && m_pEntity->bKeyFromID(tKey, sID);
+}
+
+T_StockInfoKeys C_IDXKernel::GetKeyByText(const char* pszField, const char* pszText) {
+    T_StockInfoKeys k{};
+    if (!pszField || !pszText || std::string(pszField) != "代碼") return k;
+    if (!bKeyFromID(k, pszText)) k = T_StockInfoKeys{};
+    return k;
 }
 
 C_DyCurStatusPtr C_IDXKernel::tFindCurStatus(const T_IDXKeyWithIDName& tKey) {

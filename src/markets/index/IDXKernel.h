@@ -37,6 +37,8 @@ public:
     N_ApKernel::I_HisDataLookup* pGetHisDataManager() override;
 
     bool bKeyFromID(T_StockInfoKeys& tKey, const std::string& sID);
+    // "代碼" finds an index by its id ("M_010300"); a zero key otherwise.
+    T_StockInfoKeys GetKeyByText(const char* pszField, const char* pszText) override;
     // The record of a tick key's id; empty when none.
     C_DyCurStatusPtr tFindCurStatus(const T_IDXKeyWithIDName& tKey);
 

@@ -71,16 +71,11 @@ bool bValidTime(const T_ONETICK& t) { return t.lDeal > 0 && t.lVolume >= 0; }
 }  // namespace
 
 int iTimeSharingFrameMode(uint8_t b) {
-    switch (b) {
-    case 15: return 5;
-    case 12: return 3;
-    case 10: return 1;
-    case 8: return 4;
-    default: return -1;
-    }
+    static constexpr int kModes[4] = {5, 3, 1, 4};
+    return N_Frame::iFrameModeOfCode(b, kModes);
 }
 
-uint8_t byNextTimeSharingLayout(uint8_t b) { return (b & 1) ? 12 : b == 12 ? 10 : b == 10 ? 8 : 15; }
+uint8_t byNextTimeSharingLayout(uint8_t b) { return N_Frame::byNextFrameCode(b); }
 
 int32_t C_PriceVolumeDetailScreen::iShownSeconds(uint16_t w) { return w < 21600 ? w + 64800 : w; }
 

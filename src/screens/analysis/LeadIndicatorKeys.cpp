@@ -1,0 +1,137 @@
+// The keys of the market trend screen that lead to other subsystems: the
+// menus, the pages and viewers, the choosers and the keys every overview
+// screen shares.
+#include "decode/MarketStats.h"
+#include "display/InfoPopup.h"
+#include "display/KeyCode.h"
+#include "frame/FunctionMenus.h"
+#include "frame/LayoutScenario.h"
+#include "frame/PopMenuWindow.h"
+#include "frame/StockPageHelpers.h"
+#include "frame/WebPages.h"
+#include "lists/Shuttle.h"
+#include "screens/analysis/LeadIndicatorScreen.h"
+#include "screens/quote/QuoteBlockServices.h"
+#include "screens/quote/ReadWriteScreen.h"
+#include "screens/tick/StockTickServices.h"
+#include "screens/tick/TickScreenCommon.h"
+#include "shell/ScreenEntries.h"
+
+namespace N_Analysis {
+
+namespace {
+
+class C_ProgramKeys : public I_LeadIndicatorKeys {
+public:
+    int iRunMenu(const std::string& sText) override {
+        N_PopMenu::T_PopMenuCall call(sText);
+        if (!call.bRun(2, 0, nullptr)) return 0;
+        return call.m_iKeyCode;
+    }
+    std::string sRunContextMenu(const std::string& sText, int x, int y) override {
+        N_PopMenu::T_PopMenuHolder h;
+        return N_PopMenu::sShowPopupMenu(h, x, y, sText);
+    }
+    void vRunSourceMenu(int& iValue) override {
+        int32_t v = iValue;
+        N_Frame::iMenuMarketWithFunds(v);
+        iValue = v;
+    }
+    int iCommonKey(int k, C_SHUTTLE* n) override {
+        switch (k) {
+        case KEY_F1 + 2: return iSelfSelectQuoteScreen();  // F3
+        case KEY_F1 + 3: {                                 // F4
+            C_ReadWrite_SCREEN rw;
+            rw.bSetQuoType(1);
+            return 144;
+        }
+        case KEY_F1 + 4: return 147;
+        case KEY_F1 + 5: return 148;
+        case KEY_F1 + 6: return 150;
+        case 1024 + KEY_F1 + 6: return 153;  // A_F7
+        case 1689: N_Frame::bSaveLayoutScenario(); return -1;  // CA_F10
+        default: break;
+        }
+        if (k == '.' || (k >= '0' && k <= '9')) {
+            if (!n) return -1;
+            int32_t iKind = 0;
+            const int32_t r = N_Quote::rQuoteBlockServices().iKeyInCommodity(k, *n, iKind);
+            return r > 0 ? r : -1;
+        }
+        if (N_Frame::bSwitchLayoutScenario(k)) return 116;
+        return -1;
+    }
+    int iServiceKey(int k, C_SHUTTLE* n) override {
+        I_StockTickServices& svc = rStockTickServices();
+        switch (k) {
+        case KEY_F1 + 10: {  // F11
+            N_Frame::bRunStockDocViewer(1);
+            if (N_Frame::bLayoutReloadPending()) return 116;
+            if (n)
+                for (int c : {101, 142, 144, 147, 150, 172, 173})
+                    if (n->m_iScreenCode == c) return c;
+            return 142;
+        }
+        case 1024 + KEY_F1 + 10: {  // A_F11
+            if (!n) return 142;
+            const int32_t r = N_Quote::rQuoteBlockServices().iRunStockNewsScreen(*n);
+            if (r == 116) {
+                N_Quote::rQuoteBlockServices().vRaiseLayoutSwitch();
+                return 116;
+            }
+            return r == 101 ? 101 : 142;
+        }
+        case 256 + KEY_F1:
+        case 256 + KEY_F1 + 1: {  // S_F1, S_F2: at most the board's 24800 bytes
+            const T_Board* p = k == 256 + KEY_F1 ? pExchangeBoard() : pEmergencyBoard();
+            C_InfoPopup popup;
+            popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
+            popup.vClose();
+            return -1;
+        }
+        case 256 + KEY_F1 + 6:
+        case 512 + KEY_F1 + 6: {  // S_F7, C_F7
+            const int32_t r = iCallService("iPop2Main", 0, k == 256 + KEY_F1 + 6 ? 1 : 0);
+            return r == 1 ? 142 : r;
+        }
+        case 256 + KEY_F1 + 10:  // S_F11
+            N_Frame::vOpenWebPage("大盤分析", "tse01");
+            return 142;
+        case 512 + 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return 142;
+        case 512 + 'N': iCallService("vShowRealtimeNewsViewer", 0); return 142;
+        case 'Z': {
+            if (!n) return -1;
+            T_CommodityLocator tChosen;
+            int32_t iCategory = 0;
+            const int32_t r = svc.iShowStockInfoPanel(n->m_CurStock, tChosen, iCategory);
+            if (r == 145) {
+                n->iSetCurStockKey(tChosen);
+                return 145;
+            }
+            return r == 155 ? 155 : -1;
+        }
+        case '/':
+        case '?': {
+            T_CommodityLocator t;
+            if (!n || !svc.bChooseOneStock(t)) return -1;
+            n->iSetCurStockKey(t);
+            return 145;
+        }
+        default: return -2;
+        }
+    }
+};
+
+C_ProgramKeys g_keys;
+std::atomic<I_LeadIndicatorKeys*> g_pKeys{nullptr};
+
+}  // namespace
+
+I_LeadIndicatorKeys& rLeadIndicatorKeys() {
+    I_LeadIndicatorKeys* p = g_pKeys.load();
+    return p ? *p : g_keys;
+}
+
+void vSetLeadIndicatorKeys(I_LeadIndicatorKeys* p) { g_pKeys.store(p); }
+
+}  // namespace N_Analysis

@@ -1,0 +1,440 @@
+#include "screens/analysis/LeadIndicatorScreen.h"
+
+#include "display/DrawApi.h"
+#include "display/InputQueue.h"
+#include "display/KeyCode.h"
+#include "display/KeyNameTable.h"
+#include "display/TextOut.h"
+#include "foundation/BugOut.h"
+#include "foundation/Channel.h"
+#include "foundation/SmallHelpers.h"
+#include "frame/LayoutScenario.h"
+#include "frame/MainMenu.h"
+#include "frame/ScreenFrame.h"
+#include "lists/Shuttle.h"
+#include "platform/Clock.h"
+#include "screens/analysis/MarketStatsSetting.h"
+#include "screens/tick/TickScreenCommon.h"
+#include "shell/AppAccessors.h"
+#include "shell/CommandLine.h"
+#include "shell/ScreenEntries.h"
+#include "shell/SystemConfig.h"
+
+#include <new>
+
+namespace N_Analysis {
+
+std::atomic<int> g_bLeadIndicatorLeft{0};
+
+namespace {
+
+constexpr int kOwnCode = 142;
+// Key codes: Ctrl 512, Shift 256, Alt 1024 over the base key.
+constexpr int kF2 = KEY_F1 + 1, kF8 = KEY_F1 + 7, kF9 = KEY_F1 + 8, kF10 = KEY_F1 + 9;
+constexpr int kCtrlF1 = 512 + KEY_F1, kCtrlF12 = 512 + KEY_F12, kAltF12 = 1024 + KEY_F12;
+constexpr int kCtrlB = 512 + 'B', kCtrlE = 512 + 'E', kCtrlQ = 512 + 'Q';
+
+std::atomic<int> g_iReloadCount{0};
+
+// The frame layout a frame code selects: 15, 12, 10, 8 → 5, 3, 1, 0.
+constexpr int kFrameModes[4] = {5, 3, 1, 0};
+
+bool bCompactTvLayout() { return iGetResolutionClass() == 2 && g_tSwitches.bTvMode.load(); }
+
+int iTradingMinutes() {
+    const int n = iGetTradingMinutes();
+    return n > 0 ? n : 270;
+}
+
+}  // namespace
+
+const char* pszSecondIndexCode(int iMode) {
+    switch (iMode) {
+    case 1: case 6: return "1001";
+    case 2: case 7: return "M_010333";
+    case 3: case 8: return "4000";
+    case 4: return "1000";
+    default: return "1010";
+    }
+}
+
+const char* pszSecondIndexTag(int iMode) {
+    switch (iMode) {
+    case 0: case 5: return "不含電";
+    case 1: case 6: return "不含金";
+    case 2: case 7: return "非金電";
+    default: return "";
+    }
+}
+
+T_LeadIndicatorGeometry tLeadIndicatorGeometry(int F, int W, int iUsableBottom, int iResolutionClass, bool bCompactTv,
+                                               int N) {
+    T_LeadIndicatorGeometry g;
+    g.iBottom = iUsableBottom - 1;
+    g.iChartTop = iResolutionClass == 1 ? 2 * F + 4 : (F / 2) * 5;
+    g.iChartBottom = g.iBottom - F - 3;
+    const int e = (g.iChartBottom - g.iChartTop - 6) / 4;
+    g.aiBandTop[0] = g.iChartTop;
+    g.aiBandBottom[0] = g.iChartTop + e;
+    for (int i = 1; i < 4; ++i) {
+        g.aiBandTop[i] = g.aiBandBottom[i - 1] + 2;
+        g.aiBandBottom[i] = g.aiBandTop[i] + e;
+    }
+    g.aiBandBottom[3] = g.iChartBottom;
+    g.iTableTop = g.iChartTop;
+    g.iTableRows = bCompactTv ? 13 : 17;
+    g.iTableBottom = iResolutionClass == 3 ? F * (g.iTableRows + 1) + g.iTableTop - 1 : F * g.iTableRows + g.iTableTop;
+    const int c = static_cast<int>(static_cast<float>(W - 17 * F - 6) / 40.0f) / 2;
+    g.iAxisLeft = 4 * F + 3 + c;
+    g.iAxisRight = W - 13 * F - 3 - c;
+    const int iBars = (N > 0 ? N : 270) / 5;
+    g.fBarWidth = static_cast<float>(g.iAxisRight - g.iAxisLeft) / static_cast<float>(iBars > 0 ? iBars : 54);
+    g.fLeadStep = static_cast<float>(g.iAxisRight - g.iAxisLeft) / 60.0f;
+    return g;
+}
+
+// ---- lifecycle ---------------------------------------------------------
+
+C_LeadIndicatorScreen::C_LeadIndicatorScreen() : m_pFrame(std::make_unique<N_Frame::C_ScreenFrame>()) {
+    const uint32_t dwNow = N_Platform::dwGetTickCount();
+    m_dwNextBackFill = m_dwLastBackFill = dwNow;
+    m_dwNextBoxRefresh = m_dwLastBoxRefresh = dwNow;
+    vResetState();
+    m_sVersion = kMarketStatsVersion;
+    int v = 1;
+    if (!bReadSetting(&v)) bWriteSetting(v);
+    m_bWholeMarket = v != 1;
+    m_vMinuteGrid.reserve(271);
+    for (int t = 32400; t <= 48600; t += 60) m_vMinuteGrid.push_back(t);
+}
+
+C_LeadIndicatorScreen::~C_LeadIndicatorScreen() { m_pShuttle = nullptr; }
+
+void C_LeadIndicatorScreen::vResetState() {
+    m_bCompactTv = bCompactTvLayout();
+    m_pMainIndex.reset();
+    m_pSecondIndex.reset();
+    m_pLeadIndex.reset();
+    m_pMarketStats.reset();
+    m_pIndexStream.reset();
+    m_pOrderStream.reset();
+    m_pTradeStream.reset();
+    m_pBreadthStream.reset();
+    m_iMainRefPrice = m_iSecondRefPrice = 0;
+    m_iMainMax = m_iMainMin = m_iSecondMax = m_iSecondMin = m_iVolumeMax = 0;
+    m_iDayHigh = m_iDayLow = 0;
+    m_iCursor = m_iLastBarCount = 0;
+    m_bFirstDraw = 1;
+    const uint32_t dwNow = N_Platform::dwGetTickCount();
+    m_dwLastBackFill = dwNow;
+    m_dwNextBackFill = dwNow + 990;
+    m_bWholeMarket = 0;
+    m_bOneMinute = 0;
+    m_bRedrawMain = m_bRedrawSecond = m_bRedrawThird = 1;
+    m_aState = T_LeadIndicatorState::kDefaults;
+    m_iBottom = iGetScreenHeight() - 1;
+    const T_LeadIndicatorGeometry g = tLeadIndicatorGeometry(iGetFontSize(), iGetScreenWidth(), iGetScreenHeight(),
+                                                             iGetResolutionClass(), m_bCompactTv, iTradingMinutes());
+    m_iAxisLeft = g.iAxisLeft;
+    m_iAxisRight = g.iAxisRight;
+    m_fBarWidth = g.fBarWidth;
+    m_fLeadStep = g.fLeadStep;
+    m_bFixedPriceView = m_cTendencyCycle = 0;
+    m_iTendencyShown = 0;
+    m_bAverageLine = 0;
+    m_iPanelRefreshUnits = 5400;
+    m_iLeadMax = m_iLeadMin = 0;
+    m_iTicksPerMinute = 6;
+    m_iTicksPerFiveMinutes = 30;
+}
+
+void C_LeadIndicatorScreen::vLayout() {
+    const int iMode = N_Frame::iFrameModeOfCode(rFrameLayout(), kFrameModes);
+    if (iMode >= 0) m_pFrame->m_iMode = iMode;
+    m_pFrame->vLayout();
+    // The frame's strips begin at m_iFrameTop: the content ends above it.
+    const T_LeadIndicatorGeometry g = tLeadIndicatorGeometry(iGetFontSize(), iGetScreenWidth(), m_pFrame->m_iFrameTop,
+                                                             iGetResolutionClass(), m_bCompactTv, iTradingMinutes());
+    m_iBottom = g.iBottom;
+    m_iChartTop = g.iChartTop;
+    m_iChartBottom = g.iChartBottom;
+    m_iBand1Top = g.aiBandTop[0], m_iBand1Bottom = g.aiBandBottom[0];
+    m_iBand2Top = g.aiBandTop[1], m_iBand2Bottom = g.aiBandBottom[1];
+    m_iBand3Top = g.aiBandTop[2], m_iBand3Bottom = g.aiBandBottom[2];
+    m_iBand4Top = g.aiBandTop[3], m_iBand4Bottom = g.aiBandBottom[3];
+    m_iTableTop = g.iTableTop;
+    m_iTableBottom = g.iTableBottom;
+    m_iTableRows = g.iTableRows;
+}
+
+int C_LeadIndicatorScreen::bInitial(C_SHUTTLE* pShuttle) {
+    using S = T_LeadIndicatorState;
+    m_pShuttle = pShuttle;
+    if (!bReadTaskFileBlock(S::kFileName, m_aState.data(), m_aState.size())) {
+        m_aState = S::kDefaults;
+        if (!N_Frame::bLayoutReloadPending()) vWriteTaskFileBlock(S::kFileName, m_aState.data(), m_aState.size());
+    }
+    m_aStateRead = m_aState;
+    if (m_bCompactTv) {
+        m_aState[S::kTendencyBox] = 0;
+        if (g_bLeadIndicatorLeft.load()) m_aState[S::kMarketMode] = 0;
+    }
+    // From an OTC commodity the second index becomes the OTC index.
+    if (pShuttle && pShuttle->m_CurStock.tKey.wCode() == 0x2000)
+        m_aState[S::kMarketMode] = m_aState[S::kMarketMode] <= 3 ? 3 : 8;
+    m_iTitleFontSize = 16;
+    bSetThirdFontSize(16);
+    m_bSymmetricScale = 0;
+    vLayout();
+    m_cMarketMode = static_cast<char>(m_aState[S::kMarketMode]);
+    const int8_t iLower = static_cast<int8_t>(m_aState[S::kLowerPanel]);
+    m_iLowerPanel = iLower >= 0 && iLower <= 8 ? iLower : 0;
+    m_iMode4Panel = m_aState[S::kMode4Panel] <= 1 ? m_aState[S::kMode4Panel] : 0;
+    m_bAverageLine = m_aState[S::kAverageLine] != 0;
+    if (m_cMarketMode >= 4 && m_cMarketMode <= 8) m_bOneMinute = 1;
+    else if (m_cMarketMode < 0 || m_cMarketMode > 8) m_cMarketMode = 0;
+    vOpenSources();
+    // Screens opened from here start on the listed market's index.
+    if (pShuttle) pShuttle->m_CurStock.vSetMarketIndex(0);
+    iBugOut(0, "[大盤走勢] IN 模式[%d] 加權[%d]筆 %s[%d]筆 領先[%d]筆 統計[%d]筆", m_cMarketMode,
+            m_pMainIndex ? m_pMainIndex->iRowCount() : -1, pszSecondIndexCode(m_cMarketMode),
+            m_pSecondIndex ? m_pSecondIndex->iRowCount() : -1, m_pLeadIndex ? m_pLeadIndex->iRowCount() : -1,
+            iStatsRows());
+    m_iPanelRefreshUnits = m_bOneMinute ? 1080 : 5400;
+    const uint32_t dwNow = N_Platform::dwGetTickCount();
+    m_dwLastBoxRefresh = dwNow;
+    m_dwNextBoxRefresh = dwNow + static_cast<uint32_t>(m_iPanelRefreshUnits) * 55u;
+    return 1;
+}
+
+void C_LeadIndicatorScreen::vWriteStateFile() {
+    using S = T_LeadIndicatorState;
+    m_aState[S::kMarketMode] = static_cast<uint8_t>(m_cMarketMode);
+    m_aState[S::kLowerPanel] = static_cast<uint8_t>(m_iLowerPanel);
+    m_aState[S::kMode4Panel] = static_cast<uint8_t>(m_iMode4Panel);
+    m_aState[S::kAverageLine] = static_cast<uint8_t>(m_bAverageLine);
+    if (N_Frame::bLayoutReloadPending()) return;
+    vWriteTaskFileBlock(S::kFileName, m_aState.data(), m_aState.size());
+}
+
+bool C_LeadIndicatorScreen::bReadSetting(int* piValue) { return bReadMarketStatsSetting(piValue, m_sVersion); }
+
+bool C_LeadIndicatorScreen::bWriteSetting(int iValue) { return bWriteMarketStatsSetting(iValue, m_sVersion); }
+
+// ---- loop --------------------------------------------------------------
+
+int C_LeadIndicatorScreen::iRun() {
+    vDrawScreenFrame();
+    N_System::N_Channel::C_Channel reload;
+    reload.iOpenListener("需要重新Reload的Kernel");
+    // The OTC kernel names itself "台灣上櫃": both forms rebuild.
+    static const std::vector<T_ReloadAction> kReloads = {
+        {"台灣櫃檯", kOwnCode}, {"台灣上市", kOwnCode}, {"台灣權證", kOwnCode}, {"台灣上櫃", kOwnCode}};
+    int r = -1;
+    do {
+        vPassStep();
+        r = iHandleKey(iNextTickScreenKey(m_iMouseX, m_iMouseY));
+        std::string sText;
+        if (iCheckReloadNotice(reload, kReloads, &sText) == kOwnCode) {
+            N_Platform::vSleep(1);
+            iBugOut(0, "[%s] 異動 走勢圖重畫[%d]", sText.c_str(), ++g_iReloadCount);
+            r = kOwnCode;
+        }
+    } while (r < 0);
+    reload.vClose();
+    return r;
+}
+
+void C_LeadIndicatorScreen::vPassStep() {
+    m_pFrame->bUpdate(0);
+    vBuildBreadthTable();
+    vRefresh();
+    vPeriodicBackFill();
+}
+
+// ---- keys --------------------------------------------------------------
+
+int C_LeadIndicatorScreen::iHandleKey(int k) {
+    C_SHUTTLE* n = m_pShuttle;
+    I_LeadIndicatorKeys& keys = rLeadIndicatorKeys();
+    if (k == 0) return -1;
+    // Trade reports: each key only with its option on.
+    if (k == 'T' || k == KEY_F12) return g_tConfig.bUsedDeal && g_tConfig.bInquireDeal ? 371 : -1;
+    if (k == kCtrlF12) return g_tConfig.bUsedDeal && g_tConfig.bInquireCash ? 372 : -1;
+    if (k == kAltF12) return g_tConfig.bUsedDeal && g_tConfig.bInquireGhr ? 373 : -1;
+    switch (k) {
+    case KEY_ESC: return 144;
+    case KEY_F1: {
+        std::string s;
+        vBuildMenuText(&s);
+        const int c = keys.iRunMenu(s);
+        if (c != 0) bPostKey(c, 0);
+        return -1;
+    }
+    case kF2: return 143;
+    case kF8: return 172;
+    case kF9: return 173;
+    case kF10: {
+        int v = 1;
+        bReadSetting(&v);
+        const int iOld = v;
+        keys.vRunSourceMenu(v);
+        bWriteSetting(v);
+        return v != iOld ? kOwnCode : -1;
+    }
+    case 'Q':
+    case kCtrlQ: return 157;
+    case KEY_TAB:
+        m_cMarketMode = static_cast<char>(m_bCompactTv ? (m_cMarketMode ^ 2) : (m_cMarketMode + 1) % 9);
+        return kOwnCode;
+    case KEY_SPACE: vSpaceKey(); return -1;
+    case 'W':
+    case 'w': m_bAverageLine = !m_bAverageLine; return kOwnCode;
+    case 'L': rFrameLayout() = N_Frame::byNextFrameCode(rFrameLayout()); return kOwnCode;
+    case '+':
+    case '-': {
+        const int iOn = k == '+';
+        if (m_bSymmetricScale == iOn) return -1;
+        m_bSymmetricScale = iOn;
+        m_aState[T_LeadIndicatorState::kSymmetric] = static_cast<uint8_t>(iOn);
+        m_bRedrawMain = m_bRedrawSecond = 1;
+        vRefresh();
+        return -1;
+    }
+    case kCtrlF1: vTendencyCycle(); return -1;
+    case kCtrlB: vForcedBackFill(); return -1;
+    case kCtrlE: vDumpStatistics(); return -1;
+    case KEY_LEFT:
+    case KEY_RIGHT:
+    case KEY_HOME:
+    case KEY_END: rDrawers().vMoveCursor(*this, k); return -1;
+    case KEY_REDRAW: return kOwnCode;
+    case KEY_CLOSING: return 101;
+    case MOUSE_LBUTTON_DBLCLK: return iDoubleClick();
+    case MOUSE_RBUTTON_DOWN: {
+        std::string s;
+        return vRunContextMenu(&s);
+    }
+    default: break;
+    }
+    const int r = keys.iServiceKey(k, n);
+    if (r != -2) return r;
+    return keys.iCommonKey(k, n);
+}
+
+void C_LeadIndicatorScreen::vSpaceKey() {
+    const int F = iGetFontSize(), W = iGetScreenWidth();
+    vSetFillStyle(1, 0);
+    vDrawBar(0, m_iBand4Bottom + 4, W - 13 * F + 1, m_iBand4Bottom + F);
+    if (m_cMarketMode == 4) {
+        m_iMode4Panel = 1 - m_iMode4Panel;
+        vDrawLowerPanels();
+    } else {
+        m_iLowerPanel = (m_iLowerPanel + 1) % 9;
+        if (m_iLowerPanel == 0) {
+            vSetFillStyle(1, 0);
+            vDrawBar(0, m_iBand4Top, 4 * F - 1, m_iBand4Bottom);
+            vDrawBar(4 * F + 3, m_iBand4Top, W - 13 * F - 3, m_iBand4Bottom);
+            rDrawers().vDrawLeadWindowPanel(*this);
+        } else {
+            rDrawers().vDrawPanel(*this, m_iLowerPanel, m_iBand4Top, m_iBand4Bottom);
+        }
+    }
+    rDrawers().vDrawPanelCursor(*this);
+    rDrawers().vDrawReadout(*this);
+    vWriteStateFile();
+}
+
+void C_LeadIndicatorScreen::vTendencyCycle() {
+    if (m_bCompactTv) {
+        rTendencyBox() = 0;
+        return;
+    }
+    ++m_cTendencyCycle;
+    switch (m_cTendencyCycle % 3) {
+    case 1: rTendencyBox() = 1, m_bFixedPriceView = 0; break;
+    case 2: m_bFixedPriceView = 1, rTendencyBox() = 0; break;
+    default: rTendencyBox() = 0, m_bFixedPriceView = 0; break;
+    }
+    m_iTendencyShown = rTendencyBox();
+    rDrawers().vDrawStatTableLabels(*this);
+    rDrawers().vDrawStatTableValues(*this);
+}
+
+int C_LeadIndicatorScreen::iDoubleClick() {
+    const int x = m_iMouseX, y = m_iMouseY;
+    const int F = iGetFontSize(), W = iGetScreenWidth();
+    const int r = m_pFrame->iHitTest(x, y);
+    if (r > 0) return r;
+    if (r == 0) return iHandleKey(590);  // the clock area: C_N
+    if (N_Frame::iFindHotArea(m_tLogo.mAreas, x, y) == 0) return iHandleKey(KEY_F1);  // the product-name box
+    if (x > 4 * F + 2 && x < W - 13 * F - 2) {
+        if (y > m_iChartTop - 1 && y < m_iBand2Bottom + 1) return iHandleKey(KEY_TAB);
+        if (y > m_iBand3Bottom + 1 && y < m_iChartBottom + 1) return iHandleKey(KEY_SPACE);
+    }
+    return -1;
+}
+
+void C_LeadIndicatorScreen::vBuildMenuText(std::string* pText) const {
+    static const char* const kItems[][3] = {
+        {"ESC", "ESC", "返回"},           {"F2", "F2", "領先指標"},          {"F3", "F3/F4", "報價畫面"},
+        {"F5", "F5", "類股走勢圖"},       {"F6", "F6", "大盤分時明細"},      {"F7", "F7", "潮汐分析圖"},
+        {"F8", "F8", "技術分析"},         {"F10", "F10", "大盤不含權證設定"}, {"C_Q", "C_Q", "分類股漲跌幅報價"},
+        {"S_F11", "S_F11", "進階基本分析"}, {"C_I", "C_I", "產業總覽"},        {"TAB", "TAB", "一/五分鐘切換"},
+        {"SPACE", "SPACE", "買賣張(筆)差額柱狀顯示"}, {"W", "W", "均價線顯示切換"}, {"C_N", "C_N", "即時新聞總覽"},
+        {"C_B", "C_B", "即時資料補送"},   {"C_F1", "C_F1", "買賣盤勢開關"},  {"L", "L", "指數及新聞列切換"},
+        {"LEFT", "LEFT", "向左移動"},     {"RIGHT", "RIGHT", "向右移動"},
+    };
+    std::string& s = *pText;
+    s = "<Menu>";
+    for (const auto& a : kItems) {
+        const bool bTab = std::string(a[0]) == "F3" || std::string(a[0]) == "S_F11";
+        s += bTab ? "\t" : "    ";
+        s += "<Item Return='";
+        s += a[0];
+        s += "' HotKey='";
+        s += a[1];
+        s += "'>";
+        s += a[2];
+        s += "</Item>";
+    }
+    N_Frame::vAppendLayoutMenu(s);
+    s += "</Menu>";
+}
+
+int C_LeadIndicatorScreen::vRunContextMenu(std::string* pChosen) {
+    std::string sMenu;
+    vBuildMenuText(&sMenu);
+    std::string& s = *pChosen;
+    do {
+        s = rLeadIndicatorKeys().sRunContextMenu(sMenu, m_iMouseX, m_iMouseY);
+    } while (s == "重新顯示選單");
+    if (s.empty()) return -1;
+    const int k = iKeyNameToCodeSafe(s.c_str());
+    if (k <= 0 || k == MOUSE_RBUTTON_DOWN) return -1;
+    return iHandleKey(k);
+}
+
+// ---- entry -------------------------------------------------------------
+
+int iLeadIndicatorScreen(C_SHUTTLE* pShuttle) {
+    std::unique_ptr<C_LeadIndicatorScreen> p(new (std::nothrow) C_LeadIndicatorScreen());
+    if (!p) return 144;
+    int r = 144;
+    if (p->bInitial(pShuttle)) r = p->iRun();
+    p->vWriteStateFile();
+    iBugOut(0, "[大盤走勢] OUT [%d] 加權[%d]筆 統計[%d]筆 漲跌[%d]分", r,
+            p->m_pMainIndex ? p->m_pMainIndex->iRowCount() : -1, p->iStatsRows(), static_cast<int>(p->m_vBreadth.size()));
+    p.reset();
+    if (bCompactTvLayout()) g_bLeadIndicatorLeft.store(r != kOwnCode ? 1 : 0);
+    return r;
+}
+
+void vRegisterLeadIndicatorScreen() {
+    vRegisterEntry("iLeadingIndicators", [](T_EntryCall&) {
+        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+        return iLeadIndicatorScreen(&rScreenShuttle());
+    });
+}
+
+}  // namespace N_Analysis

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The market trend screen (code 142) against the test quote server,
+# headless: F2 on the quote main screen opens it on the server's weighted
+# index, its second index, the leading index and the market statistics
+# streams; its frame is kept as PNG (copied to $TQ_SNAPSHOT_DIR when set).
+# L cycles the frame codes in RT_WGHT.DAT (15, 12, 10, 8, 15), F2 leads on
+# to screen 143 and ESC back to the quote main screen.
+set -euo pipefail
+bin=$1
+server=$2
+work=$(mktemp -d)
+. "$(dirname "$0")/loopback_server.sh"
+start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
+program_data
+
+. "$(dirname "$0")/headless_program.sh"
+
+start ""
+wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the first start did not reach the quote main screen"
+stop
+
+start "F2"
+wait_for 60 traced "[大盤走勢] IN 模式[0]" || fail "F2 did not open the market trend screen"
+fed() { log; grep -E -q '\[大盤走勢\] IN .*加權\[[1-9][0-9]*\]筆' "$work/log"; }
+fed || fail "the market trend screen found no rows of the weighted index"
+now=$(date +%s)
+wait_for 30 fresh "$now" || fail "no frame of the market trend screen"
+sleep 2
+kept() { cp "$work/frames/screen0.png" "$work/trend.png" && { ! command -v convert >/dev/null || convert "$work/trend.png" info: >/dev/null 2>&1; }; }
+wait_for 30 kept || fail "the market trend screen's frame does not read"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/trend.png" "$TQ_SNAPSHOT_DIR/market-trend.png" || true
+stop
+
+state() { od -An -tu1 "$data/SYSTEM/RT_WGHT.DAT" 2>/dev/null | tr -s ' ' | sed 's/^ //'; }
+[ "$(state)" = "0 0 15 0 0 0 0" ] || fail "RT_WGHT.DAT holds $(state), not the defaults"
+for code in 12 10 8 15; do
+  start "F2,L"
+  wait_for 60 traced "[大盤走勢] OUT [142]" || fail "L did not rebuild the screen"
+  stop
+  [ "$(state | cut -d' ' -f3)" = "$code" ] || fail "L left the frame code $(state | cut -d' ' -f3), not $code"
+done
+
+start "F2,F2"
+wait_for 60 traced "[大盤走勢] OUT [143]" || fail "F2 on the market trend screen did not lead to 143"
+stop
+start "F2,ESC"
+wait_for 60 traced "[大盤走勢] OUT [144]" || fail "ESC did not lead back"
+stop
+echo "market trend: F2 opens screen 142 on the server's indexes; L cycles its frame codes; F2 and ESC lead on"
