@@ -226,8 +226,8 @@ int main(int argc, char** argv) {
     vAddCycleHook(E_CycleHook::CONSTRUCT_END, [] { bStartNewTrade(std::max(1, g_nScreenCount)); });
     vAddCycleHook(E_CycleHook::TEARDOWN_BEGIN, [] { vEndNewTrade(); });
     vSetNewTradeChangeSource(&bTakeNewTradeChange);
-    if (!N_Quote::bOrderSizePanelAttached())
-        iBugOut(0, "[C_Quote_BigTrade] not attached: order-size panel: the big-trade list shows none");
+    // The big-trade list's lower third shows the order-size panel of the market index.
+    N_Quote::vSetOrderSizePanelMaker(&N_Quote::pMakeCommodityOrderSizePanel);
     vAddCycleHook(E_CycleHook::TEARDOWN_BEGIN, [] { vDestroyStockLedger(); });
     // Its reminders: the legacy handler queues each changed commodity, the
     // first screen's background step shows what reached its prices.

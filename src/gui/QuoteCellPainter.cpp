@@ -188,6 +188,14 @@ void vDrawPriceCellAt(int x, int y, int32_t iPrice, const T_CommodityLocator& tL
     vPaintCell(x - w, y, w, f, 0, s, iColor >= 0 ? iColor : iColorByReference(iPrice, t), -1, 0);
 }
 
+void vDrawPriceCentered(int x, int y, int32_t iPrice, const T_CommodityLocator& tLocator, int iColor) {
+    if (iPrice <= 0) return;
+    const int f = iKindSize(FONT_KIND_MAIN);
+    const std::string s = sScaledCompact(iPrice, rCellQuoteSource().iGetDecimals(tLocator));
+    const int w = static_cast<int>(s.size()) * (f / 2);
+    vPaintCell(x - w / 2, y, w, f, iGetQuoteBackground(), s, iColor, -1, 0);
+}
+
 static void vReaderPrice(int x, int y, int32_t iPrice, I_QuoteFieldReader& r, int iFlash, int f) {
     T_PriceLimits t;
     t.iLimitUp = r.lGetValue(5);

@@ -68,6 +68,9 @@ void vDrawCompactValueCell(int x, int y, int32_t v, int32_t iReference, int iDec
 void vDrawPriceCell(int x, int y, int32_t iPrice, const T_CommodityLocator& tLocator, int iFlash, int iFontKind = 0);
 // iColor -1: the colour by reference.
 void vDrawPriceCellAt(int x, int y, int32_t iPrice, const T_CommodityLocator& tLocator, int iColor = -1);
+// The price with the decimals of the commodity's kind, centred on x, in
+// iColor on the quote background (nothing for a price of 0 or less).
+void vDrawPriceCentered(int x, int y, int32_t iPrice, const T_CommodityLocator& tLocator, int iColor);
 void vDrawReaderPriceCell(int x, int y, int32_t iPrice, I_QuoteFieldReader& tReader, int iFlash);
 void vDrawPriceCellSized(int x, int y, int32_t iPrice, const T_CommodityLocator& tLocator, int iFlash, int iSize);
 void vDrawVolumePriceCell(int x, int y, int32_t iPrice, const T_CommodityLocator& tLocator, int iFlash, int iSize);

@@ -14,6 +14,7 @@
 #include "frame/WebPages.h"
 #include "gui/GridViewEntity.h"
 #include "history/HisFileSys.h"
+#include "kernel/Commodity.h"
 #include "kernel/DIRodeReader.h"
 #include "lists/GridViewSetDialog.h"
 #include "lists/Shuttle.h"
@@ -21,6 +22,7 @@
 #include "lists/UserGroupEdit.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
+#include "quotefields/OrderSizePanel.h"
 #include "screens/quote/NewTradeRegistry.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/ReadWriteScreen.h"
@@ -111,6 +113,35 @@ std::string sDateText(int iYear, int iMonth, int iDay) {
 
 void vSetOrderSizePanelMaker(PFN_MakeOrderSizePanel pfn) { g_pfnPanel = pfn; }
 bool bOrderSizePanelAttached() { return g_pfnPanel.load() != nullptr; }
+
+namespace {
+
+class C_CommodityOrderSizePanel : public I_OrderSizePanel {
+public:
+    void vSetCommodity(const std::string& sCode) override {
+        m_oPanel.vReset();
+        m_pCommodity = std::make_unique<C_Commodity>(sCode.c_str());
+        if (!m_pCommodity->bIsValid()) m_pCommodity.reset();
+    }
+    bool bHasCommodity() const override { return m_pCommodity != nullptr; }
+    void vSetArea(int32_t x, int32_t y, int32_t iWidth, int32_t iHeight, int32_t iView) override {
+        m_oPanel.vSetArea(x, y, x + iWidth - 1, y + iHeight - 1, m_pCommodity.get(), iView);
+    }
+    void vForceRedraw() override { m_oPanel.m_byForceRedraw = 1; }
+    void vDraw() override {
+        if (m_pCommodity) m_oPanel.vDraw();
+    }
+
+private:
+    std::unique_ptr<C_Commodity> m_pCommodity;
+    C_OrderSizePanel m_oPanel;
+};
+
+}  // namespace
+
+std::unique_ptr<I_OrderSizePanel> pMakeCommodityOrderSizePanel() {
+    return std::make_unique<C_CommodityOrderSizePanel>();
+}
 
 // ---- construction
 
@@ -536,7 +567,7 @@ void C_Quote_BigTrade::vDeleteOldDataFile() {
 
 bool C_Quote_BigTrade::bTwoBlocks() const { return m_pRecord && m_pRecord->quo_no == 2; }
 
-bool C_Quote_BigTrade::bPanelShown() const { return m_bShowPanel && m_pPanel && bTwoBlocks(); }
+bool C_Quote_BigTrade::bPanelShown() const { return m_bShowPanel && m_pPanel && m_pPanel->bHasCommodity() && bTwoBlocks(); }
 
 void C_Quote_BigTrade::vSetRect(int32_t x, int32_t y, int32_t iWidth, int32_t iHeight) {
     N_GUI::C_Control::vSetRect(x, y, iWidth, iHeight);
@@ -568,7 +599,10 @@ void C_Quote_BigTrade::vDraw() {
         vDrawBar(m_iX, m_iY, m_iX + m_iWidth - 1, m_iY + m_iHeight - 1);
         vDrawFrame(m_bFocus ? 3 : 0);
         m_oGrid.vDraw();
-        if (bPanelShown()) m_pPanel->vDraw();
+        if (bPanelShown()) {
+            m_pPanel->vForceRedraw();
+            m_pPanel->vDraw();
+        }
     }
     vCheckRowCount();
 }

@@ -26,19 +26,25 @@ namespace N_Quote {
 using T_BigTradeRow = T_AlertRecord;
 
 // The order-size panel of the list's lower third (price trend, order size
-// or net value of one commodity). The program has none yet: without a maker
-// the list never shows a panel.
+// or net value of one commodity). Without a maker the list shows none.
 class I_OrderSizePanel {
 public:
     virtual ~I_OrderSizePanel() = default;
     virtual void vSetCommodity(const std::string& sCode) = 0;
+    // False when the code named no commodity.
+    virtual bool bHasCommodity() const = 0;
     virtual void vSetArea(int32_t x, int32_t y, int32_t iWidth, int32_t iHeight, int32_t iView) = 0;
+    // Before a full repaint: the next vDraw draws the whole panel.
+    virtual void vForceRedraw() = 0;
+    // Draws only what changed since the last call.
     virtual void vDraw() = 0;
 };
 using PFN_MakeOrderSizePanel = std::unique_ptr<I_OrderSizePanel> (*)();
 // Null (the default) leaves the lists without a panel.
 void vSetOrderSizePanelMaker(PFN_MakeOrderSizePanel pfn);
 bool bOrderSizePanelAttached();
+// The program's panel: C_OrderSizePanel over a commodity resolved from its code.
+std::unique_ptr<I_OrderSizePanel> pMakeCommodityOrderSizePanel();
 
 class C_Quote_BigTrade : public N_Base::C_Base_View {
 public:

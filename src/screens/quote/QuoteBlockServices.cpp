@@ -14,6 +14,7 @@
 #include "kernel/DIRode.h"
 #include "lists/GridViewSetDialog.h"
 #include "lists/Shuttle.h"
+#include "lists/StockOptions.h"
 #include "lists/UserGroupEdit.h"
 #include "screens/quote/QuoteBase.h"
 #include "screens/quote/QuoteMain.h"
@@ -165,15 +166,9 @@ public:
     }
     // An option row of the name table links to its underlying stock.
     bool bHasOptionRow(const T_StockInfoKeys& k) override {
-        const C_StockNameTable* t = pGetStockNameTable();
-        if (!t) return false;
-        int32_t iFirst = 0, iCount = 0;
-        t->pGetKindRange(7, &iFirst, &iCount);
-        for (int32_t i = 0; i < iCount; ++i) {
-            const T_StockNameRecord* r = t->pGetRecordByKindRow(7, i);
-            if (r && r->wLinkCode == k.wCode() && r->byLinkKind == k.wKind()) return true;
-        }
-        return false;
+        T_CommodityLocator t;
+        t.tKey = k;
+        return bHasStockOptions(t);
     }
     int32_t iSectorKindToCode(int32_t iCode) override { return ::iSectorKindToCode(iCode); }
     void vRaiseLayoutSwitch() override { g_tCycle.byLayoutReload = 1; }

@@ -346,6 +346,7 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
     case 'e': {
         uint8_t& b = m_abState[T_StockTickState::kOrderView];
         b = static_cast<uint8_t>(b >= 2 ? 0 : b + 1);
+        vPlaceOrderPanel();
         vWriteState();
         return -1;
     }

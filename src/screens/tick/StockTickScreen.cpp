@@ -14,10 +14,12 @@
 #include "gui/Application.h"
 #include "gui/Clock.h"
 #include "gui/QuoteCellPainter.h"
+#include "kernel/Commodity.h"
 #include "lists/Shuttle.h"
 #include "lists/StockChooser.h"
 #include "platform/Big5.h"
 #include "platform/Clock.h"
+#include "quotefields/OrderSizePanel.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/tick/PriceVolumeDetail.h"
 #include "screens/tick/StockTickServices.h"
@@ -77,6 +79,21 @@ C_StockTickScreen::C_StockTickScreen()
 
 C_StockTickScreen::~C_StockTickScreen() {
     if (m_pApp && m_pMarquee) m_pApp->vRemoveControl(m_pMarquee.get());
+    m_pOrderPanel.reset();
+}
+
+void C_StockTickScreen::vPlaceOrderPanel() {
+    if (!m_pOrderPanel) m_pOrderPanel = std::make_unique<C_OrderSizePanel>();
+    const int iView = m_abState[T_StockTickState::kOrderView];
+    C_Commodity* p = nullptr;
+    if (iView == C_OrderSizePanel::VIEW_TREND) {
+        if (!m_pPanelIndex && !m_asReference[2].empty()) m_pPanelIndex = std::make_unique<C_Commodity>(m_asReference[2].c_str());
+        p = m_pPanelIndex.get();
+    } else {
+        if (!m_pPanelStock) m_pPanelStock = std::make_unique<C_Commodity>(m_tStock.tKey);
+        p = m_pPanelStock.get();
+    }
+    m_pOrderPanel->vSetArea(m_iRightLeft, m_iOrderTop, m_iRightRight, m_iOrderBottom, p, iView);
 }
 
 void C_StockTickScreen::vResetLayout() {
@@ -178,6 +195,7 @@ void C_StockTickScreen::vDrawScreenFrame() {
     vResetLowerPanelMarks();
     vDrawLowerPanelFrame();
     m_bChartRedraw = m_bVolumeRedraw = 1;
+    if (m_pOrderPanel) m_pOrderPanel->m_byForceRedraw = 1;
     m_pFrame->bUpdate(1);
     if (m_bTitlePending) {
         vDrawStockTitleBox(m_tStock);
@@ -229,6 +247,11 @@ int C_StockTickScreen::vInitPV_Mem(C_SHUTTLE* pShuttle) {
     m_iDecimals = d > 0 ? d : 2;
     m_pStatus = svc.pBindStatus(m_tStock);
     m_bStatusBound = m_pStatus && m_pStatus->bRead(m_tStatus);
+
+    if (m_pOrderPanel) m_pOrderPanel->vReset();
+    m_pPanelIndex.reset();
+    m_pPanelStock.reset();
+    vPlaceOrderPanel();
 
     for (int i = 0; i < 2; ++i)
         if (m_abReference[i]) svc.vBackFillIndex(m_asReference[i]);
@@ -286,6 +309,7 @@ void C_StockTickScreen::vReleaseScreenState() {
 
 void C_StockTickScreen::vUpdateTickScreen(bool bForce, bool bReload) {
     I_StockTickServices& svc = rStockTickServices();
+    if (m_pOrderPanel) m_pOrderPanel->vDraw();
     const bool bChanged = svc.bPollTicks();
     if (m_bFirstStep && m_abState[T_StockTickState::kScaleMode] == 1 && m_pOldCur) {
         m_iUpper = m_pOldCur->lUpLimit;

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+class C_Commodity;
+class C_OrderSizePanel;
 class C_SHUTTLE;
 struct T_CUR_STATUS;
 namespace N_Frame {
@@ -178,6 +180,10 @@ public:
     static int32_t iScaleStepClass(int32_t p);
     bool bHasLimits() const;
     std::string sOverlayCode() const;
+    // Places the order-size panel in the order rectangle with the view of
+    // state byte 9: the market index's trend, or the stock's order sizes or
+    // valuation. Its next drawing is a full one.
+    void vPlaceOrderPanel();
 
     // ---- geometry (pixels)
     int m_iContentBottom = 0;
@@ -206,6 +212,8 @@ public:
     // none); the order-size panel's copy of the market index is the first.
     std::string m_asReference[3];
     bool m_abReference[3] = {};
+    std::unique_ptr<C_Commodity> m_pPanelIndex, m_pPanelStock;
+    std::unique_ptr<C_OrderSizePanel> m_pOrderPanel;
 
     // ---- price window and chart scale
     int32_t m_iReference = 0;

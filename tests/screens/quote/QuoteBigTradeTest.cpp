@@ -43,7 +43,9 @@ T_NewTradeMessage tMessage(uint16_t wKind, uint16_t wCode, int32_t iPrice, int32
 class C_FakePanel : public I_OrderSizePanel {
 public:
     void vSetCommodity(const std::string& s) override { sCode = s; }
+    bool bHasCommodity() const override { return !sCode.empty(); }
     void vSetArea(int32_t, int32_t, int32_t, int32_t h, int32_t) override { iHeight = h; }
+    void vForceRedraw() override {}
     void vDraw() override { ++iDraws; }
     std::string sCode;
     int32_t iHeight = -1;
