@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -328,7 +329,9 @@ TEST_F(OrderSizePanelTest, SnapshotsOfTheThreeViews) {
             vClear(0);
             vPlace(v, 60 + 10 * fs);
             m_panel.vDraw();
-            const std::string s = "order_size_panel_view" + std::to_string(v) + "_" + std::to_string(fs) + ".png";
+            const char* pszDir = std::getenv("TQ_SNAPSHOT_DIR");
+            const std::string s = (pszDir ? std::string(pszDir) + "/" : ::testing::TempDir()) + "order_size_panel_view" +
+                                  std::to_string(v) + "_" + std::to_string(fs) + ".png";
             EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, s)) << s;
         }
     }
