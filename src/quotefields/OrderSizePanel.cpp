@@ -71,9 +71,9 @@ private:
     int m_iPrice = -1;
 };
 
-}  // namespace
-
-double dGetCurFieldDouble(const N_ApKernel::C_CurStatus& tCur, int iIndex) {
+// A current-status field as a double whatever its stored type; 0 when the
+// field is unset or missing.
+double dCurFieldAsDouble(const N_ApKernel::C_CurStatus& tCur, int iIndex) {
     if (iIndex < 0 || !tCur.bIsReady()) return 0.0;
     const N_ApKernel::T_CurStatusStructItem* p = tCur.pGetKernel()->pGetCurStatusStructInfo()->pGetItem(iIndex);
     if (!p) return 0.0;
@@ -81,6 +81,8 @@ double dGetCurFieldDouble(const N_ApKernel::C_CurStatus& tCur, int iIndex) {
     if (p->sGetType() == N_ApKernel::kszTypeInt64) return static_cast<double>(tCur.llGetInt64ByIndex(iIndex));
     return tCur.iGetInt32ByIndex(iIndex);
 }
+
+}  // namespace
 
 C_OrderSizePanel::C_OrderSizePanel() { vReset(); }
 
@@ -320,8 +322,8 @@ void C_OrderSizePanel::vDrawNetValue() {
 
     auto iInt = [&](int i) { return i < 0 ? 0 : c.iGetInt32ByIndex(i); };
     const int32_t P = iInt(iPrice), H = iInt(iHigh), Lo = iInt(iLow);
-    double dNav = dGetCurFieldDouble(c, iNav);
-    if (dNav == 0.0) dNav = dGetCurFieldDouble(c, iPrevNav);
+    double dNav = dCurFieldAsDouble(c, iNav);
+    if (dNav == 0.0) dNav = dCurFieldAsDouble(c, iPrevNav);
 
     vFill(L, T, R, T + fs + 2, 8);
     if (H == Lo || dNav == 0.0 || P == 0) {

@@ -64,6 +64,3 @@ private:
     void vDrawEmptyGrid(int iMinutes, float fStep) const;
 };
 
-// A current-status field as a double whatever its stored type; 0 when the
-// field is unset or missing.
-double dGetCurFieldDouble(const N_ApKernel::C_CurStatus& tCur, int iIndex);
