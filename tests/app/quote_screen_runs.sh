@@ -11,9 +11,10 @@ run() {
   TWQUOTE_CELL_DUMP="$work/cells" start "$1"
 }
 cells() { iconv -f CP950 -t UTF-8 -c "$work/cells.0" 2>/dev/null || true; }
-# The rows' names, and the names of the rows with a trade price (成交, column 4).
+# The rows' names, and the names of the rows with a trade (成交, column 4: a price, or the
+# trend mark ★ that the trading-state packets of the test server's third listed stock put there).
 names() { cells | tail -n +2 | cut -f1 | sort | tr '\n' ' '; }
-live() { cells | tail -n +2 | awk -F'\t' '$4 ~ /[0-9]/ { print $1 }' | sort | tr '\n' ' '; }
+live() { cells | tail -n +2 | awk -F'\t' '$4 ~ /[0-9]|★/ { print $1 }' | sort | tr '\n' ' '; }
 # The newest frame copied as $1.png (and to $TQ_SNAPSHOT_DIR when set).
 snapshot() {
   local now
