@@ -51,6 +51,7 @@
 #include "screens/tick/StockTickScreen.h"
 #include "screens/derivatives/OptionProductPicker.h"
 #include "screens/derivatives/QuotationManagerOption.h"
+#include "screens/derivatives/OptionTickChart.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/QuoteBlockCommands.h"
 #include "platform/WinPath.h"
@@ -214,6 +215,8 @@ int main(int argc, char** argv) {
     // runs its product picker.
     vRegisterOptionQuotationScreen();
     N_Quote::vSetOptionSeriesPicker(&bPickOptionProduct);
+    // Screen 433: the option tick chart, ENTER (or ',' and '.') on a strike of 431.
+    vRegisterOptionTickChartScreen();
     // 'Z' on the quote screens opens the stock information list of 145.
     N_Quote::vSetStockInfoPanel(&vDrawStockInfoPanel);
     // Typed codes resolve over the name tables and the kernels.

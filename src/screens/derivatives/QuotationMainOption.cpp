@@ -19,10 +19,13 @@
 #include "lists/OptionProductCode.h"
 #include "lists/Shuttle.h"
 #include "platform/Clock.h"
+#include "screens/derivatives/OptionDetail.h"
 #include "screens/derivatives/OptionProductPicker.h"
 #include "screens/derivatives/OptionScreenSettings.h"
 #include "screens/derivatives/QuotationManagerOption.h"
+#include "screens/derivatives/ShowOneCurStock.h"
 #include "screens/quote/ReadWriteScreen.h"
+#include "shell/LinkTexts.h"
 #include "shell/SystemConfig.h"
 
 #include <algorithm>
@@ -42,9 +45,6 @@ std::map<std::string, char>& rMonthMemory() {
     static auto* p = new std::map<std::string, char>;
     return *p;
 }
-
-std::mutex g_mxLinkage;
-std::string g_sTickLinkage, g_sChartLinkage;
 
 PFN_ChooseOptionMonth g_pfnMonthChooser = nullptr;
 PFN_PickOptionProduct g_pfnPicker = nullptr;
@@ -140,14 +140,10 @@ void vForgetOptionMonths() {
     rMonthMemory().clear();
 }
 
-std::string sLastOptionTickLinkage() {
-    std::lock_guard<std::mutex> g(g_mxLinkage);
-    return g_sTickLinkage;
-}
-std::string sLastOptionChartLinkage() {
-    std::lock_guard<std::mutex> g(g_mxLinkage);
-    return g_sChartLinkage;
-}
+// The program's last linkage texts of group 0 (the lists of the shell,
+// which keep them under their own lock).
+std::string sLastOptionTickLinkage() { return N_Shell::sLastLinkText(N_Shell::kLinkTick, 0); }
+std::string sLastOptionChartLinkage() { return N_Shell::sLastLinkText(N_Shell::kLinkChart, 0); }
 
 void vSetOptionMonthChooser(PFN_ChooseOptionMonth pfn) { g_pfnMonthChooser = pfn; }
 void vSetOptionMenuRunner(PFN_RunOptionMenu pfn) { g_pfnMenu = pfn; }
@@ -208,6 +204,7 @@ C_QuotationMainOption::~C_QuotationMainOption() {
     m_pList.reset();
     m_pData.reset();
     m_pTitle.reset();
+    m_pDetail.reset();
 }
 
 void C_QuotationMainOption::vLayout(int32_t iLeft, int32_t iTop, int32_t iRight, int32_t iBottom, int32_t iSecondFont,
@@ -237,6 +234,10 @@ void C_QuotationMainOption::vLayout(int32_t iLeft, int32_t iTop, int32_t iRight,
 
 bool C_QuotationMainOption::bBuild() {
     if (!m_pNavigator) return false;
+    if (!m_pPanel) {
+        iBugOut(0, "[選擇權報價]沒有標的報價列");
+        return false;
+    }
     if (m_pSetup && m_pSetup->iScreenNumber < 0) return true;
     m_pTitle = std::make_unique<C_OPTQuoTitle>();
     m_pTitle->m_iAreaWidth = iGetScreenWidth() - 1;
@@ -333,6 +334,15 @@ bool C_QuotationMainOption::bBuildContractSeries() {
 
 bool C_QuotationMainOption::bBuildList() {
     const int32_t n = m_pData ? m_pData->iGetRowCount() : 0;
+    if (m_pPanel) {
+        m_pPanel->m_sSeriesText = m_sSeriesText;
+        m_pPanel->m_sProductKey = m_sProductKey;
+        if (C_Commodity* p = n > 0 && m_pData ? m_pData->pGetRowCommodity(0, true) : nullptr)
+            if (p->pGetKey()) m_pPanel->vSetNameCommodity(*p->pGetKey());
+    }
+    m_pDetail.reset();
+    if (m_pSetup && m_pSetup->iShowOptionDetail == 1)
+        m_pDetail = std::make_unique<C_OptionDetail>(m_aiLeft[0], m_aiBottom[0] + 6, m_aiRight[0], m_aiBottom[0] + 6, 0);
     if (m_iSelectedRow < 0 || m_iSelectedRow >= n) m_iSelectedRow = n - 1;  // -1 for an empty table
     m_pList = std::make_unique<N_Frame::C_QuoScreen>(m_aiLeft[0], m_aiTop[0], m_aiRight[0], m_aiBottom[0]);
     const int32_t t = iGetThirdFontSize();
@@ -361,25 +371,36 @@ void C_QuotationMainOption::vDrawAll() {
     vSetFillStyle(1, 0);
     vDrawBar(0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1);
     if (m_pFrame) m_pFrame->bUpdate(1);
-    // The underlying's line (its quote panel is not built yet): the series text
-    // and the product key text.
-    {
-        std::string s = " " + m_sSeriesText + "  " + m_sProductKey;
-        if (m_pData && m_pData->iGetRowCount() > 0) {
-            C_Commodity* p = m_pData->pGetRowCommodity(0, true);
-            if (p && p->bIsValid()) s += "  " + p->sGetName();
-        }
-        vTextOut(m_aiLeft[0] + 2, std::max(0, m_aiTop[0] - iGetFontSize() - 4), s, 14);
-    }
+    if (m_pPanel) m_pPanel->vDraw();
     if (m_pList) {
         m_pList->vDraw();
         m_iFirstActive = 0;
     }
+    if (m_pDetail && m_pSetup && m_pSetup->iShowOptionDetail == 1 && m_iFirstActive >= 0 && m_pData) {
+        if (C_OPTInfo* pRow = m_pData->pGetRow(m_iSelectedRow)) {
+            m_pDetail->vBindRow(pRow);
+            m_pDetail->iDraw();
+        }
+    }
     vDrawListFrame();
+}
+
+void C_QuotationMainOption::vBindDetail() {
+    if (!m_pDetail || !m_pData) return;
+    C_OPTInfo* pRow = m_pData->pGetRow(m_iSelectedRow);
+    if (pRow && pRow != m_pDetail->pBoundRow()) {
+        m_pDetail->vBindRow(pRow);
+        m_pDetail->iDraw();
+    }
 }
 
 void C_QuotationMainOption::vRefresh() {
     if (m_pFrame) m_pFrame->bUpdate(0);
+    if (m_pPanel) m_pPanel->iRefresh();
+    if (m_pDetail && m_pSetup && m_pSetup->iShowOptionDetail == 1 && m_iFirstActive >= 0) {
+        vBindDetail();
+        m_pDetail->iDrawValues();
+    }
 }
 
 bool C_QuotationMainOption::bIsClearingNotice(const std::string& sText) {
@@ -512,16 +533,10 @@ void C_QuotationMainOption::vSendLinkNotice() {
     char sz[128];
     std::snprintf(sz, sizeof sz, "走勢畫面,%d,%s", 433, sKey.c_str());
     out.iSend(sz, static_cast<int>(std::strlen(sz)) + 1);
-    {
-        std::lock_guard<std::mutex> g(g_mxLinkage);
-        g_sTickLinkage = sz;
-    }
+    N_Shell::vSetLastLinkText(N_Shell::kLinkTick, 0, sz);
     std::snprintf(sz, sizeof sz, "技術分析,%s", sKey.c_str());
     out.iSend(sz, static_cast<int>(std::strlen(sz)) + 1);
-    {
-        std::lock_guard<std::mutex> g(g_mxLinkage);
-        g_sChartLinkage = sz;
-    }
+    N_Shell::vSetLastLinkText(N_Shell::kLinkChart, 0, sz);
     out.vClose();
 }
 
@@ -623,6 +638,8 @@ int32_t C_QuotationMainOption::iHandleFunctionKey(int32_t& iCode, int32_t& iKey)
 
 int32_t C_QuotationMainOption::iHandleKey(int32_t iKey, int32_t iX, int32_t iY) {
     int32_t iCode = -1;
+    // A click on the panel's name or title box opens the function menu.
+    if (iKey == 0xFFDE && iX >= 0 && m_pPanel && m_pPanel->bHit(iX, iY)) iKey = 144;
     if (iKey == 0xFFDE && iX >= 0 && m_pFrame) {
         const int h = m_pFrame->iHitTest(iX, iY);
         if (h == 142 || h == 143 || h == 153) {

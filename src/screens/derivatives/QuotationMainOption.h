@@ -16,6 +16,8 @@
 
 class C_SHUTTLE;
 class C_ReadWrite_SCREEN;
+class C_ShowOneCurStock;
+class C_OptionDetail;
 struct T_OptionSetup;
 namespace N_Frame {
 class C_ScreenFrame;
@@ -111,6 +113,8 @@ public:
 
     C_SHUTTLE* m_pNavigator = nullptr;
     N_Frame::C_ScreenFrame* m_pFrame = nullptr;
+    C_ShowOneCurStock* m_pPanel = nullptr;  // the underlying's panel, the manager's
+    std::unique_ptr<C_OptionDetail> m_pDetail;
     T_OptionSetup* m_pSetup = nullptr;
     C_ReadWrite_SCREEN* m_pRecord = nullptr;
     int32_t m_iBorder = 2;
@@ -127,6 +131,8 @@ public:
     uint32_t m_dwMappingLast = 0, m_dwMappingDue = 0;
     std::string m_sSeriesText;   // the underlying panel's first top text
     std::string m_sProductKey;   // its second: the product key text
+    // Binds the detail panel to the selected row when that row changed.
+    void vBindDetail();
 
 private:
     bool bBuildProductSeries();

@@ -14,6 +14,7 @@
 #include "lists/Shuttle.h"
 #include "screens/derivatives/OptionScreenSettings.h"
 #include "screens/derivatives/QuotationMainOption.h"
+#include "screens/derivatives/ShowOneCurStock.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "shell/ScreenEntries.h"
 
@@ -129,12 +130,15 @@ std::atomic<int32_t> g_iRememberedSecondFont{0};
 int32_t iRememberedOptionSecondFont() { return g_iRememberedSecondFont.load(); }
 
 C_QuotationManagerOption::C_QuotationManagerOption()
-    : m_pRecord(std::make_unique<C_ReadWrite_SCREEN>()), m_pFrame(std::make_unique<N_Frame::C_ScreenFrame>()) {}
+    : m_pRecord(std::make_unique<C_ReadWrite_SCREEN>()),
+      m_pFrame(std::make_unique<N_Frame::C_ScreenFrame>()),
+      m_pPanel(std::make_unique<C_ShowOneCurStock>()) {}
 
 C_QuotationManagerOption::~C_QuotationManagerOption() {
     if (m_bStarted) vReadWriteSetup(true);
-    m_pMain.reset();
     m_pFrame.reset();
+    m_pMain.reset();
+    m_pPanel.reset();
 }
 
 bool C_QuotationManagerOption::bInit(C_SHUTTLE* pNavigator) {
@@ -163,13 +167,18 @@ bool C_QuotationManagerOption::bInit(C_SHUTTLE* pNavigator) {
     m_pFrame->vLayout();
     m_iWorkTop = m_pFrame->m_iTopOfScreen;
     m_iWorkBottom = m_pFrame->m_iFrameTop - 1;
-    // The underlying's quote panel (not built yet) keeps its rows.
     const int32_t iPanelBottom = m_iTop + 2 * m_iLineHeight + 2 * m_iBorder;
+    if (!m_pPanel) m_pPanel = std::make_unique<C_ShowOneCurStock>();
+    if (!m_pPanel->bInit(pNavigator, m_iLeft, m_iTop, m_iRight, iPanelBottom, m_iFontSize, m_iFontHeight,
+                         m_iLineHeight, m_iBorder))
+        return false;
     if (m_tSetup.iScreenNumber != 0) {
         iBugOut(0, "[選擇權報價]只支援一個報價子畫面[ScreenNumber=%d]", m_tSetup.iScreenNumber);
         return false;
     }
+    m_pMain.reset();
     m_pMain = std::make_unique<C_QuotationMainOption>(pNavigator);
+    m_pMain->m_pPanel = m_pPanel.get();
     m_pMain->vLayout(m_iLeft + m_iBorder, iPanelBottom + m_iBorder, m_iRight - m_iBorder,
                      m_iWorkBottom - m_iBorder - 1, m_iSecondFont, m_iThirdFont, &m_tSetup, m_pRecord.get());
     m_pMain->m_pFrame = m_pFrame.get();

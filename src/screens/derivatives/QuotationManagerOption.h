@@ -17,6 +17,7 @@
 class C_SHUTTLE;
 class C_ReadWrite_SCREEN;
 class C_QuotationMainOption;
+class C_ShowOneCurStock;
 namespace N_Frame {
 class C_ScreenFrame;
 }
@@ -66,6 +67,7 @@ public:
     std::unique_ptr<C_ReadWrite_SCREEN> m_pRecord;
     std::unique_ptr<N_Frame::C_ScreenFrame> m_pFrame;
     std::unique_ptr<C_QuotationMainOption> m_pMain;
+    std::unique_ptr<C_ShowOneCurStock> m_pPanel;  // the underlying's quote panel
 
     // false reads the section, true writes it (nothing while the settings
     // are frozen).
