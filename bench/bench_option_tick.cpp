@@ -10,6 +10,7 @@
 #include "lists/Shuttle.h"
 #include "screens/derivatives/OptionTickChart.h"
 #include "screens/derivatives/OptionTickFormat.h"
+#include "screens/quote/ReadWriteScreen.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,6 +62,8 @@ void BM_OptionTickPanels(benchmark::State& state) {
     bInitScreenFontSizes();
     C_Kernel kernel;
     vSetKernelRecordLink(&kernel);
+    C_ReadWrite_SCREEN rec;
+    rec.bSaveSetting();
     {
         C_SHUTTLE nav;
         nav.rActive().m_iListType = 4;

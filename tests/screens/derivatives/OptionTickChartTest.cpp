@@ -98,7 +98,7 @@ TEST(OptionTickFormat, Reals) {
         {0, INFINITY, 2, ""},
         {2, 0.05, 2, "   0" + g("050")},
         {2, 0.0009, 2, ""},
-        {2, 424.457966650, 2, "  424" + g("46")},
+        {2, 424.457966650, 2, "  424" + g("45")},  // seven digits kept, not rounded to d
         {1, 0.005, 2, ""},
         {1, -0.009, 2, ""},
         {1, 52.143472, 2, "  52.14"},
@@ -187,6 +187,9 @@ protected:
         C_FakeOptionKernel::vField(c, 7, 40000);
         C_FakeOptionKernel::vField(c, 9, 42446);
         m_nav.rActive().m_iListType = 4;
+        // The window's quote-screen record, which the quote main screen writes first.
+        C_ReadWrite_SCREEN rec;
+        ASSERT_TRUE(rec.bSaveSetting());
     }
     void TearDown() override {
         g_tConfig.bQuoControl = false;
@@ -369,7 +372,7 @@ TEST_F(OptionTickChart, TheQuoteGridAndTheTheoreticalPanelShowTheContract) {
     EXPECT_EQ(text("漲跌"), "+24" + g("46"));
     // S is the navigator's product and month, which the near futures' 18000 stands for.
     EXPECT_NEAR(s.m_tTheo.dImpliedVol, 20.0, 0.01);
-    EXPECT_EQ(text("理論價"), "  424" + g("46"));
+    EXPECT_EQ(text("理論價"), "  424" + g("45"));
     EXPECT_EQ(text("Delta值"), "  52.14");
     EXPECT_EQ(text("隱含"), "20" + g("00") + "%");
 }

@@ -16,6 +16,8 @@
 #include "screens/derivatives/OptionScreenSettings.h"
 #include "screens/derivatives/QuotationMainOption.h"
 #include "screens/derivatives/QuotationManagerOption.h"
+#include "screens/derivatives/OptionDetail.h"
+#include "screens/derivatives/ShowOneCurStock.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "platform/WinPath.h"
 #include "shell/ShellState.h"
@@ -104,6 +106,9 @@ protected:
     std::unique_ptr<C_QuotationMainOption> pMain() {
         auto p = std::make_unique<C_QuotationMainOption>(&m_nav);
         p->vLayout(2, 40, 797, 500, 16, 16, &m_setup, &m_rec);
+        // The underlying's panel, as the manager gives it.
+        m_panel.bInit(&m_nav, 0, 0, 799, 40, 16, 16, 18, 2);
+        p->m_pPanel = &m_panel;
         return p;
     }
     static int iKey(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
@@ -111,6 +116,7 @@ protected:
 
     T_OptionSetup m_setup;
     C_ReadWrite_SCREEN m_rec;
+    C_ShowOneCurStock m_panel;
 };
 
 TEST_F(QuotationMainOption, ASavedRowBeyondTheTableStartsOnTheLastRow) {
@@ -487,6 +493,34 @@ TEST_F(QuotationMainOption, TheRightButtonMenuShowsAgainAndACancelSendsTheLinkag
     EXPECT_EQ(s.find("<Menu><Item Return='ESC'\tHotKey='ESC'>返回</Item><Item Return='F1'"), 0u);
     in.vClose();
     vSetOptionMenuRunner(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QuotationMainOption, ThePanelsShowTheSeriesAndTheDetailFollowsTheSelectedRow) {
+    m_setup.iShowOptionDetail = 1;
+    ASSERT_TRUE(bSaveCursorRowFile(3));
+    auto p = pMain();
+    ASSERT_TRUE(p->bBuild());
+    EXPECT_EQ(m_panel.m_sSeriesText, p->m_sSeriesText);
+    EXPECT_EQ(m_panel.m_sProductKey, p->m_sProductKey);
+    ASSERT_NE(p->m_pDetail, nullptr);
+    p->vDrawAll();
+    EXPECT_EQ(p->m_pDetail->pBoundRow(), p->m_pData->pGetRow(3));
+    EXPECT_EQ(p->iHandleKey(iKey("DOWN")), -1);
+    p->vRefresh();
+    EXPECT_EQ(p->m_iSelectedRow, 4);
+    EXPECT_EQ(p->m_pDetail->pBoundRow(), p->m_pData->pGetRow(4));
+    // Without the detail switch there is no panel; without the underlying's panel no build.
+    m_setup.iShowOptionDetail = 0;
+    auto q = pMain();
+    ASSERT_TRUE(q->bBuild());
+    EXPECT_EQ(q->m_pDetail, nullptr);
+    auto r = pMain();
+    r->m_pPanel = nullptr;
+    EXPECT_FALSE(r->bBuild());
 }
 
 }  // namespace
