@@ -326,7 +326,9 @@ TEST_F(OptionDetailPanel, BothSidesShowTheirBookLimitsAndChange) {
     // Then only what changed is drawn again.
     EXPECT_EQ(d.iDrawValues(), 1);
     EXPECT_TRUE(d.m_vDrawn.empty());
-    C_FakeOptionKernel::vField(m_kernel.rOption(18000, 'P'), 16, 7);
+    // The put's record as it stands (rOption would make it anew).
+    const T_StockInfoKeys kPut = tOpt(18000, 'P');
+    C_FakeOptionKernel::vField(m_kernel.m_mOptions[std::string(reinterpret_cast<const char*>(kPut.abyKey), 11)], 16, 7);
     d.iDrawValues();
     ASSERT_EQ(d.m_vDrawn.size(), 1u);
     EXPECT_EQ(d.m_vDrawn[0].iSide, 1);
@@ -335,10 +337,11 @@ TEST_F(OptionDetailPanel, BothSidesShowTheirBookLimitsAndChange) {
 }
 
 TEST_F(OptionDetailPanel, ANarrowScreenHasNoColumnTwo) {
+    auto u = pTable();
+    ASSERT_NE(u->pGetRow(1), nullptr);
     vDropScreen();
     vMakeScreen("640x480");
     ASSERT_LT(iGetScreenWidth(), 800);
-    auto u = pTable();
     C_OptionDetail d(2, 300, 637, 300, 0);
     d.vBindRow(u->pGetRow(1));
     EXPECT_EQ(d.iDraw(), 1);
