@@ -1197,8 +1197,53 @@ void C_ClassQuoMain::vTraceRows() {
     iBugOut(0, "[C_ClassQuoMain]類股[%d]列 有量[%d]列 總量[%d]", m_pClassData->iGetRowCount(), iTraded, iVolume);
 }
 
+namespace {
+
+// The shown cells of a stock grid as text (tab-separated, compact digits
+// after a point, the leader column first), written whole under another
+// name and renamed.
+void vDumpKindCells(N_GUI::N_Controls::C_GridView& g, C_KindQuoData& d, const std::string& sPath) {
+    const std::string sTemp = sPath + ".tmp";
+    std::FILE* f = std::fopen(sTemp.c_str(), "wb");
+    if (!f) return;
+    std::vector<std::string> vNames;
+    if (C_GridViewEntity* e = g.m_pEntity.get()) vNames.push_back(e->m_tLeaderColumn.DataBinding);
+    if (std::vector<T_GridColumn>* p = g.pGetColumns())
+        for (const T_GridColumn& c : *p) vNames.push_back(c.DataBinding);
+    for (const std::string& s : vNames) std::fprintf(f, "%s\t", s.c_str());
+    std::fputc('\n', f);
+    const int32_t iRows = std::min<int32_t>(d.iGetRowCount(), 40);
+    for (int32_t i = 0; i < iRows; ++i) {
+        void* pRow = d.pGetRow(i);
+        if (!pRow) continue;
+        for (const std::string& s : vNames) {
+            N_GUI::N_Controls::T_CellInfo cell;
+            if (N_GUI::N_Controls::C_GridView::I_Item* p = d.pFindItem(s)) p->vGetCellInfo(pRow, &cell, false);
+            bool bCompact = false;
+            for (char ch : cell.strData) {
+                const bool b = ch >= 0x10 && ch <= 0x19;
+                if (b && !bCompact) std::fputc('.', f);
+                bCompact = b;
+                std::fputc(b ? ch + 0x20 : ch, f);
+            }
+            std::fputc('\t', f);
+        }
+        std::fputc('\n', f);
+    }
+    std::fclose(f);
+    std::rename(sTemp.c_str(), sPath.c_str());
+}
+
+}  // namespace
+
 void C_ClassQuoMain::vOnTimers() {
     const uint32_t dwNow = N_Platform::dwGetTickCount();
+    // TWQUOTE_CELL_DUMP: the stock grid's shown cells as text, once a second.
+    static const char* const pszDump = std::getenv("TWQUOTE_CELL_DUMP");
+    if (pszDump && *pszDump && (m_bKindView || m_bLeaderView) && dwNow - m_dwCellDump >= 1000) {
+        m_dwCellDump = dwNow;
+        vDumpKindCells(m_oKindGrid, *m_pKindData, std::string(pszDump) + ".kind");
+    }
     if (m_tRefresh.bElapsed(dwNow)) {
         // Entered before the name table was read: the sectors are listed once it is.
         if (m_pClassData->iGetRowCount() == 0) {

@@ -3,9 +3,12 @@
 #include "gui/QuoteCellFormat.h"
 #include "screens/quote/HNTQuoData.h"
 #include "screens/sector/KindQuoData.h"
+#include "screens/sector/KindQuoIndicatorColumns.h"
+#include "shell/SystemConfig.h"
 #include "screens/sector/KindQuoRow.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace N_ClassQuo {
@@ -197,6 +200,26 @@ void vAddBasicQuoteColumns(std::vector<C_GridView::I_Item*>& v) {
             const int32_t a = h.Int(8), b = h.Int(9), ref = h.Int(12);
             return ref == 0 || a == b ? 0.0 : (a - b) * 100.0 / ref;
         }));
+    v.push_back(new C_Hub(
+        "振今", 5, E_Gate::kUngated, {8, 9, 12, 6, 7, 10}, {},
+        [](C_Hub& h, R&, T_CellInfo& c) {
+            N_GUI::N_Controls::sFormatOscCell(c, h.Int(8), h.Int(9), h.Int(12), h.Int(6), h.Int(7));
+            // Only a stock at a new high today keeps its amplitude, in 12.
+            if (h.Int(10) > 0) {
+                c.iTextColor = 12;
+                c.iTextColorKind = 0;
+            } else {
+                vEmptyCell(c);
+            }
+        },
+        [](C_Hub& h) {
+            const int32_t a = h.Int(8), b = h.Int(9), ref = h.Int(12);
+            return ref == 0 || a == b ? 0 : static_cast<int32_t>(static_cast<int64_t>(a - b) * 10000 / ref);
+        },
+        [](C_Hub& h) {
+            const int32_t a = h.Int(8), b = h.Int(9), ref = h.Int(12);
+            return ref == 0 || a == b ? 0.0 : (a - b) * 100.0 / ref;
+        }));
     v.push_back(new C_Plain(
         "買賣氣", 7, [](R& r) { return F(r, R::fInner) || F(r, R::fOuter); },
         [](R& r, T_CellInfo& c) { N_GUI::N_Controls::sFormatInOutVolRateCell(c, V(r, R::vInner), V(r, R::vOuter)); }));
@@ -233,6 +256,49 @@ void vAddBasicQuoteColumns(std::vector<C_GridView::I_Item*>& v) {
     vAddNote(v, "備註4", 143);
     vAddNote(v, "備註5", 144);
     vAddNote(v, "備註6", 145);
+}
+
+const std::vector<std::string>& vStockGridTitles() {
+    static const std::vector<std::string> v = {
+        "名稱", "代碼", "買進", "賣出", "成交", "漲跌", "漲幅", "總量", "現量", "內盤", "外盤", "開盤", "最高", "最低",
+        "昨收", "金額", "昨收量", "量增率", "昨日量增率", "振幅", "買賣氣", "買量", "賣量", "停板量", "今定盤",
+        "昨定盤", "狀態", "註記", "備註", "備註2", "備註3", "備註4", "備註5", "備註6", "權值", "市值億", "點數",
+        "預估量", "當沖率", "周轉率", "估昨比", "停總比", "漲停板", "創今高", "破今低", "週幅", "月幅", "季幅", "年幅",
+        "大差額", "大單", "漲昨", "昨漲比", "日RSV", "分RSV", "昨S", "S比", "日DIF", "分DIF", "日J2", "分J2", "日D-M",
+        "分D-M", "日MACD", "分MACD", "YOY", "MOM", "EPS", "EPS年增率", "券資比", "券增量", "借券增減", "借券餘額",
+        "資餘率", "法人買賣超", "股本", "毛利率", "營益率", "淨利率", "淨值", "股價淨值比", "評價", "趨勢", "本益比",
+        "殖利率", "股東權益報酬率", "資產報酬率", "現金股利", "自由現金流", "負債比率", "業外營收比率", "大戶比",
+        "大戶增比", "散戶比", "散戶增比", "MA1", "MA2", "MA3", "MA4", "MA5", "次高", "次低", "項次", "收上", "走上",
+        "排上", "列上", "近上", "短上", "簡1", "簡2", "標上", "轉上", "強上", "直上", "極上", "極2上", "極3", "極簡上",
+        "端上", "錦上", "M1", "M2", "M3", "M4", "M5", "M6", "M7", "M01", "M02", "昨M3", "昨M2", "昨M1", "普1", "普2",
+        "普3", "普4", "鼎1", "鼎2", "微上", "基上", "順上", "振高上", "振2", "振今", "有上", "和上", "中上", "收合",
+        "走合", "排合", "列合", "小合", "合變", "前合", "昨合", "總合", "昨總", "總變"};
+    return v;
+}
+
+void vAddStockGridColumns(std::vector<C_GridView::I_Item*>& v) {
+    std::vector<C_GridView::I_Item*> vBasic;
+    vAddBasicQuoteColumns(vBasic);
+    std::map<std::string, C_GridView::I_Item*> mBasic;
+    for (C_GridView::I_Item* p : vBasic) mBasic[p->m_sName] = p;
+    for (const std::string& t : vStockGridTitles()) {
+        C_GridView::I_Item* p = nullptr;
+        auto it = mBasic.find(t);
+        if (it != mBasic.end()) {
+            p = it->second;
+            mBasic.erase(it);
+            // 振今 belongs to the bull-index set.
+            if (t == "振今" && !g_tConfig.bBullIndex) {
+                delete p;
+                p = nullptr;
+            }
+        }
+        if (!p) p = pNewIndicatorColumn(t);
+        if (!p) p = pNewBullIndexColumn(t);
+        if (p) v.push_back(p);
+    }
+    // An everyday column missing from the order still comes, at the end.
+    for (auto& kv : mBasic) v.push_back(kv.second);
 }
 
 }  // namespace N_ClassQuo

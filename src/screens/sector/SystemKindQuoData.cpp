@@ -35,7 +35,7 @@ int32_t iShownPosition(const C_SystemClassQuoData& c, int32_t iSector) {
 C_SystemKindQuoData::C_SystemKindQuoData(C_SystemClassQuoData* pClass, I_ClassMembers* pMembers)
     : m_pClass(pClass), m_pMembers(pMembers ? pMembers : &rNameTableClassMembers()) {
     m_pClassSource = pClass;
-    vAddBasicQuoteColumns(m_vItems);
+    vAddStockGridColumns(m_vItems);
 }
 
 void C_SystemKindQuoData::vMakeRows(const std::vector<T_StockInfoKeys>& vMembers) {
