@@ -4,6 +4,7 @@
 #include "screens/quote/HNTQuoData.h"
 #include "screens/sector/KindQuoData.h"
 #include "screens/sector/KindQuoIndicatorColumns.h"
+#include "screens/sector/KindQuoValueColumns.h"
 #include "shell/SystemConfig.h"
 #include "screens/sector/KindQuoRow.h"
 
@@ -293,6 +294,8 @@ void vAddStockGridColumns(std::vector<C_GridView::I_Item*>& v) {
                 p = nullptr;
             }
         }
+        if (!p) p = pNewMarketColumn(t);
+        if (!p) p = pNewFundamentalColumn(t);
         if (!p) p = pNewIndicatorColumn(t);
         if (!p) p = pNewBullIndexColumn(t);
         if (p) v.push_back(p);
