@@ -84,9 +84,10 @@ TEST_F(KindQuoBullTest, AveragesOfZeroAndThePriceUnitRounding) {
     };
     const T_Case cases[] = {
         {"no stored history", 0, 1000, 1, 5, 0, 0, 1, 1},
-        {"10.004 is 1000 units", 10.004, 1000, 0, 0, 0, 0, 2, 2},
-        {"9.9996 is 1000 units", 9.9996, 1000, 0, 0, 0, 0, 2, 2},
-        {"one unit above", 9.99, 1000, 1, 5, 0, 0, 2, 2},
+        // MA1 above its earlier value 0: the rising grade counts 1.
+        {"10.004 is 1000 units", 10.004, 1000, 0, 0, 0, 1, 2, 2},
+        {"9.9996 is 1000 units", 9.9996, 1000, 0, 0, 0, 1, 2, 2},
+        {"one unit above", 9.99, 1000, 1, 5, 0, 1, 2, 2},
     };
     for (const T_Case& c : cases) {
         vAverages({c.ma1, 0, 0, 0, 0}, {0, 0, 0, 0, 0});

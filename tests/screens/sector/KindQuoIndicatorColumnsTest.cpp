@@ -292,8 +292,8 @@ TEST_F(KindQuoOracleTest, RsvDifAndSignalMatchTheLibraries) {
         // 日RSV's int value is (P - low) x 10000 / (high - low).
         EXPECT_NEAR(iValue("日RSV") / 100.0, v[k].rsv9, 0.011) << k;
         if (k < 24) continue;
-        // Single-precision averages near 100: a DIF (x 100) within 0.005.
-        EXPECT_NEAR(iValue("日DIF") / 100.0, v[k].dif, 5e-3) << k;
+        // 日DIF sorts by the DIF in hundredths, truncated.
+        EXPECT_NEAR(iValue("日DIF") / 100.0, v[k].dif, 0.011) << k;
         EXPECT_NEAR(iValue("日MACD") / 10000.0, v[k].signal, 5e-3) << k;
         EXPECT_NEAR(iValue("日D-M") / 10000.0, v[k].dif - v[k].signal, 5e-3) << k;
     }
