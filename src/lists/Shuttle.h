@@ -89,6 +89,10 @@ public:
     int32_t m_aiScreenWords[2] = {0, 0};
     uint8_t m_byScreenByte = 0;
     int32_t m_iLastWord = -1;
+    // The chart settings files are to be read again from disk: the chart
+    // entries read them and clear it, and so does the screen loop after
+    // every screen.
+    uint8_t m_bySettingsReload = 0;
     T_CommodityLocator m_CurStock;
     // The option screens' chosen stock option product of the current stock
     // (0 its first).

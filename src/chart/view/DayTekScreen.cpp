@@ -1,6 +1,7 @@
 #include "chart/view/DayTekScreen.h"
 
 #include "chart/view/MinTekScreen.h"
+#include "chart/view/MultiTekLayout.h"
 
 #include "decode/TradeDate.h"
 #include "display/DrawApi.h"
@@ -240,6 +241,11 @@ int iTekDayMain(C_SHUTTLE& rNavigator, bool bNested) {
     if (T_FontSizes* p = pCurrentTextTarget() ? pCurrentTextTarget()->pFontSizes() : nullptr) p->iThird = 16;
     C_IniRef oTek(sTaskFile("TEK.INI").c_str(), false);
     C_IniRef oLine(sTaskFile("LINE.INI").c_str(), false);
+    if (rNavigator.m_bySettingsReload) {
+        oTek.bOpen(sTaskFile("TEK.INI").c_str());
+        oLine.bOpen(sTaskFile("LINE.INI").c_str());
+        rNavigator.m_bySettingsReload = 0;
+    }
     int iResult = 144;
     int iStep = 0;
     try {
@@ -275,6 +281,14 @@ int iTekDayMain(C_SHUTTLE& rNavigator, bool bNested) {
     return iResult;
 }
 
+std::unique_ptr<FO_DAY_TEK_SCREEN> pCreateDayTekScreen(C_IniRef* pTekIni, C_IniRef* pLineIni, const C_Commodity& o,
+                                                       const T_BoxRect& rView,
+                                                       std::unique_ptr<C_DAY_TEK_VIEW>& pViewOut) {
+    pViewOut = std::make_unique<C_DAY_TEK_VIEW>(pTekIni, pLineIni, rView);
+    pViewOut->m_iMainBroker = -1;
+    return std::make_unique<FO_DAY_TEK_SCREEN>(o, pViewOut.get(), nullptr, 0, false);
+}
+
 void vRegisterTekScreens() {
     vRegisterEntry("iTekDayMain", [](T_EntryCall&) {
         if (!bScreenShuttleReady()) rScreenShuttle().bInit();
@@ -283,5 +297,11 @@ void vRegisterTekScreens() {
     vRegisterEntry("iTekMin5Main", [](T_EntryCall&) {
         if (!bScreenShuttleReady()) rScreenShuttle().bInit();
         return iTekMin5Main(rScreenShuttle(), false);
+    });
+    vRegisterEntry("iMultiTekMain", [](T_EntryCall&) {
+        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+        const int r = iMultiTekMain(rScreenShuttle());
+        rScreenShuttle().m_bySettingsReload = 0;
+        return r;
     });
 }

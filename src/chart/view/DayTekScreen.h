@@ -8,6 +8,7 @@
 #include "chart/view/TekView.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class C_SHUTTLE;
@@ -63,5 +64,10 @@ std::string sPeriodMenuText(const char* pszLastTitle);
 
 // The entry of screen 172 over the navigator's commodity; the next screen code.
 int iTekDayMain(C_SHUTTLE& rNavigator, bool bNested);
+// The view and screen of a day pane, both the caller's: main broker -1, no
+// broker list, not nested.
+std::unique_ptr<FO_DAY_TEK_SCREEN> pCreateDayTekScreen(C_IniRef* pTekIni, C_IniRef* pLineIni,
+                                                       const C_Commodity& oCommodity, const T_BoxRect& rView,
+                                                       std::unique_ptr<C_DAY_TEK_VIEW>& pViewOut);
 // Registers the chart screens' entries with the screen dispatcher.
 void vRegisterTekScreens();

@@ -190,6 +190,11 @@ int iTekMin5Main(C_SHUTTLE& rNavigator, bool bNested) {
     if (T_FontSizes* p = pCurrentTextTarget() ? pCurrentTextTarget()->pFontSizes() : nullptr) p->iThird = 16;
     C_IniRef oTek(sTaskFile("TEK.INI").c_str(), false);
     C_IniRef oLine(sTaskFile("LINE.INI").c_str(), false);
+    if (rNavigator.m_bySettingsReload) {
+        oTek.bOpen(sTaskFile("TEK.INI").c_str());
+        oLine.bOpen(sTaskFile("LINE.INI").c_str());
+        rNavigator.m_bySettingsReload = 0;
+    }
     int iResult = 145;
     int iStep = 0;
     try {
