@@ -152,6 +152,7 @@ C_TEK_CHART_MANAGER::C_TEK_CHART_MANAGER(C_IniRef* pTekIni, C_IniRef* pLineIni, 
 }
 
 C_TEK_CHART_MANAGER::~C_TEK_CHART_MANAGER() {
+    vReleaseBoxPushes();
     if (!m_pUserCharts || !m_bUserChartsWritable || m_pUserCharts->sGetText() == m_sUserChartsRead) return;
     const std::string sPath = sTaskFile("usrChart.cfg");
     if (!m_pUserCharts->bSave(sPath)) iBugOut(0, "[Tek] the user charts could not be saved to %s", sPath.c_str());
@@ -249,8 +250,6 @@ bool C_TEK_CHART_MANAGER::bChangeMargin(int n) {
     return p ? p->bChangeMargin(n) : false;
 }
 
-bool C_TEK_CHART_MANAGER::bLoadSettingGroup(int, bool) { return false; }
-void C_TEK_CHART_MANAGER::vSaveSettingGroup(int) {}
 
 void C_TEK_CHART_MANAGER::bOpenChartSetup() {
     C_BOX_WITH_LINES& rB = rBox(m_iCurrentBox);
@@ -270,8 +269,6 @@ void C_TEK_CHART_MANAGER::bOpenChartSetup() {
     }
 }
 
-C_TEK_DOC* C_TEK_CHART_MANAGER::pGetBoxDocument(int) { return m_pDoc; }
-void C_TEK_CHART_MANAGER::vLoadOverlays() {}
 
 void C_TEK_CHART_MANAGER::doc(C_TEK_DOC* pDoc) {
     int iLine = __LINE__;

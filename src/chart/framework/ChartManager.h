@@ -5,15 +5,19 @@
 // the view runs over every box.
 #include "chart/framework/ChartBox.h"
 #include "chart/framework/ChartPoint.h"
+#include "foundation/StockInfoKeys.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+class C_Commodity;
 class C_IniRef;
 class C_XmlDocument;
+struct T_NameID;
 class C_TEK_DOC;
 class C_TEKCHART;
 class C_TEK_CHART_MANAGER;
@@ -116,9 +120,27 @@ public:
     // destructor only when its text changed.
     C_XmlDocument* pGetUserChartDocument();
 
-    // The box's document (other commodities come with the overlay Part).
+    // The box's document: the main one, or the linked document of the
+    // commodity "視窗資料_<box>" names; sets the box's flags 0x01 and 0x04.
     C_TEK_DOC* pGetBoxDocument(int iBox);
+    // The current box shows another commodity (none: the view's own again).
+    void vSetBoxCommodityByCode(const char* pszCode);
+    void vSetBoxCommodity(const T_NameID& tNameID);
+    void vSetBoxCommodityByKey(const T_StockInfoKeys& tKey);
+    // "多股分析反白": 1 highlights the labels of other-commodity boxes.
+    int iGetHighlightOption();
+    void vSetHighlightOption(int v);
+    // Box 0's overlays "疊圖一" ... "疊圖四" while "重疊圖" is on.
     void vLoadOverlays();
+    void vSetOverlayUserSetLabel(int k, const std::string& sText);
+    void sGetOverlayUserSetLabel(int k, std::string& sOut);
+    // Setting groups: one box's chart parameters and user chart label.
+    void vSaveBoxArgs(const std::string& sSection, int iGroup, int iBox);
+    void vLoadBoxArgs(const std::string& sSection, int iGroup, int iBox);
+    void vSaveUserChartLabel(const std::string& sSection, int iGroup, int iBox);
+    void vLoadUserChartLabel(const std::string& sSection, int iGroup, int iBox);
+    // The boxes' push registrations still held (tests look).
+    size_t uHeldPushCount() const { return m_mBoxPush.size(); }
 
     C_BOX_WITH_LINES& rBox(int i) { return m_aBoxes[i < 0 ? 0 : i > 11 ? 11 : i]; }
     int iBoxCount() const { return m_iBoxCount; }
@@ -133,6 +155,14 @@ public:
 protected:
     // The document's section of TEK.INI.
     std::string sDocSection() const;
+    // The commodity a stored box code names; pFromText: made from the text.
+    C_Commodity oBoxCommodityOf(const std::string& sCode, bool* pFromText) const;
+    void vSetBoxCommodityOf(const C_Commodity* pCommodity, const std::string& sCode);
+    // The box holds a push registration of the key (null: none).
+    void vHoldBoxPush(int iBox, const T_StockInfoKeys* pKey);
+    void vReleaseBoxPushes();
+    // Whether the document's commodity reads the settlement setting.
+    bool bReadsSettlement() const;
     int iStoredLayout();
 
     int32_t m_iBoxTextSize = 8;
@@ -154,4 +184,24 @@ protected:
     std::unique_ptr<C_XmlDocument> m_pUserCharts;
     std::string m_sUserChartsRead;  // the text as read or started
     bool m_bUserChartsWritable = false;
+    std::map<int, T_StockInfoKeys> m_mBoxPush;
 };
+
+// The international daily-data name tables: whether a code is one of
+// theirs. None installed: such codes are not looked up there.
+class I_IntlDailyNames {
+public:
+    virtual ~I_IntlDailyNames() = default;
+    virtual bool bKnownCode(const std::string& sCode) = 0;
+};
+void vSetIntlDailyNames(I_IntlDailyNames* p);
+I_IntlDailyNames* pIntlDailyNames();
+
+// Where the boxes' push registrations go; null: the program's registry.
+class I_CommodityPushSink {
+public:
+    virtual ~I_CommodityPushSink() = default;
+    virtual bool bRegister(const T_StockInfoKeys& tKey) = 0;
+    virtual void vUnregister(const T_StockInfoKeys& tKey) = 0;
+};
+void vSetCommodityPushSink(I_CommodityPushSink* p);

@@ -13,6 +13,7 @@
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "frame/ScreenHelpers.h"
+#include "gui/UserPortfolioMeun.h"
 #include "kernel/Commodity.h"
 #include "kernel/Tick.h"
 #include "lists/Shuttle.h"
@@ -284,6 +285,41 @@ int FO_TEK_SCREEN::iOnMouse(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
     }
 }
 
+int FO_TEK_SCREEN::iGroupOfKey(int iKey, const char* pszPrefix) {
+    // <prefix>1 ... <prefix>9 are the groups 0 ... 8, <prefix>0 the group 9.
+    for (int d = 0; d <= 9; ++d) {
+        const int c = K((std::string(pszPrefix) + static_cast<char>('0' + d)).c_str());
+        if (c != 0 && c == iKey) return d == 0 ? 9 : d - 1;
+    }
+    return -1;
+}
+
+int FO_TEK_SCREEN::iRecallSettingGroup(int iGroup, int* pNext, bool bSetsCounter) {
+    C_TEK_VIEW& v = *m_pView;
+    const int iMultiplier = v.iGetMinuteMultiplier();
+    int iCode = 172;
+    const int r = v.iLoadSettingGroup(iGroup, &iCode);
+    if (r == 0 && iYesNoBox("群組尚未設定，是否恢復預設值？", 0, 0) != 1) {
+        v.vSetMinuteMultiplier(iMultiplier);
+        v.vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES);
+        return 0;
+    }
+    if (bSetsCounter && r == 1) m_byCursorCounter = 1;
+    if (bSetsCounter && r == 2) m_byCursorCounter = 0;
+    *pNext = iCode == 173 ? 173 : 172;
+    return 2;
+}
+
+void FO_TEK_SCREEN::vStoreSettingGroup(int iGroup, C_SHUTTLE& rNavigator) {
+    static const char* const kNumerals[10] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+    const std::string sAsk = std::string("確定要覆蓋(群組") + kNumerals[iGroup % 10] + ")的設定嗎？";
+    const bool bYes = iYesNoBox(sAsk, 0, 0) == 1;
+    m_pView->vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES);
+    if (!bYes) return;
+    m_pView->vSaveSettingGroup(iGroup, rNavigator.m_iScreenCode);
+    m_pView->vSaveSettings();
+}
+
 int FO_TEK_SCREEN::iChartIdOfKey(int iKey) const {
     const auto& m = rChartKeys();
     const auto it = m.find(iKey);
@@ -459,6 +495,25 @@ int FO_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
     if (k == K("C_V") && m_pDoc) {
         const std::string s = m_pDoc->sGetIniSection();
         if (s.find("分  線") == std::string::npos && s.find("分線") == std::string::npos) v.vSetChartId(231);
+        return 0;
+    }
+    if (const int iGroup = iGroupOfKey(k, "C_"); iGroup >= 0) return iRecallSettingGroup(iGroup, pNext, true);
+    if (k == K("C_L")) {
+        N_DialogBoxes::C_UserPortfolioMeun m(12, "技術分析選擇群組版面", "技術分析設定名稱", "群組版面");
+        const int iGroup = m.iDoModal();
+        v.vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES);
+        if (iGroup < 0) return 0;
+        return iRecallSettingGroup(iGroup, pNext, false);
+    }
+    if (k == K("A_L")) {
+        N_DialogBoxes::C_UserPortfolioMeun m(11, "技術分析設定群組版面", "技術分析設定名稱", "群組版面");
+        const int iGroup = m.iDoModal();
+        v.vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES);
+        if (iGroup >= 0) vStoreSettingGroup(iGroup, rNavigator);
+        return 0;
+    }
+    if (const int iGroup = iGroupOfKey(k, "HIDE_KEY_A"); iGroup >= 0) {
+        vStoreSettingGroup(iGroup, rNavigator);
         return 0;
     }
     if (const int iId = iChartIdOfKey(k); iId >= 0) {

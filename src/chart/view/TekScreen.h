@@ -72,6 +72,15 @@ protected:
     std::unique_ptr<C_TEK_DOC> m_pDoc;
     C_TEK_VIEW* m_pView;
 
+    // The setting-group keys: C_0 ... C_9 recall a group, HIDE_KEY_A0 ...
+    // HIDE_KEY_A9 store one; -1 for another key.
+    static int iGroupOfKey(int iKey, const char* pszPrefix);
+    // Recalls the group and leaves for its screen (2); 0 when the group is
+    // not set and the user keeps the present settings.
+    int iRecallSettingGroup(int iGroup, int* pNext, bool bSetsCounter);
+    // Asks, then stores the screen in the group.
+    void vStoreSettingGroup(int iGroup, C_SHUTTLE& rNavigator);
+
 private:
     int iChartIdOfKey(int iKey) const;
 };

@@ -91,6 +91,15 @@ public:
     void vCycleCursorMode();
     void vSaveOptions(bool bWithPositions);
     void vSaveDateLineFlag();
+    // Setting group N: the manager's part, then the periods, the view options,
+    // window and cursor, and the screen code that stored it.
+    using C_TEK_CHART_MANAGER::vSaveSettingGroup;
+    void vSaveSettingGroup(int iGroup, int iScreenCode);
+    // 0 the group is not complete (defaults were taken), else 1 when it hides
+    // the cursor, 2 when not; *pScreenCode the group's screen (172 default).
+    int iLoadSettingGroup(int iGroup, int* pScreenCode);
+    // The current box chart's user-set label.
+    bool bSetChartUserSetLabel(const std::string& sText);
     bool bDispatchEvent();
 
     // "通用/一般" of the view's TEK.INI.
