@@ -1,6 +1,9 @@
 #include "screens/derivatives/QuotationMainOption.h"
 
+#include "decode/MarketStats.h"
 #include "display/DrawApi.h"
+#include "display/FontSizeDialog.h"
+#include "display/InfoPopup.h"
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/KeyNameTable.h"
@@ -12,6 +15,7 @@
 #include "frame/MainMenu.h"
 #include "frame/PopMenuWindow.h"
 #include "frame/ScreenFrame.h"
+#include "frame/WebPages.h"
 #include "gui/Application.h"
 #include "gui/HelpWindow.h"
 #include "kernel/Commodity.h"
@@ -26,6 +30,7 @@
 #include "screens/derivatives/ShowOneCurStock.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "shell/LinkTexts.h"
+#include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
 #include <algorithm>
@@ -592,7 +597,30 @@ int32_t C_QuotationMainOption::iHandleFunctionKey(int32_t& iCode, int32_t& iKey)
             iBugOut(0, "bSetOptionTek==false, file[%s], line[%d]", "RealTime\\OptMain", 3693);
             return 0;
         }
+        case 'U':
+            // The user font dialog on the third font, the one the table is drawn in.
+            if (iRunFontSizeDialog(5, 1, 0) == 0) return 0;
+            m_iThirdFont = iGetThirdFontSize();
+            return iLeave(431);
+        case 'W': N_Frame::vOpenWebPage("期權金舵手(加值功能)", nullptr); return 0;
         default: break;
+    }
+    if (iKey == iKeyOf("C_W")) {
+        N_Frame::vOpenWebPage("期權金舵手(加值功能)", nullptr);
+        return 0;
+    }
+    if (iKey == iKeyOf("S_F1") || iKey == iKeyOf("S_F2")) {
+        const T_Board* pBoard = iKey == iKeyOf("S_F1") ? pExchangeBoard() : pEmergencyBoard();
+        C_InfoPopup popup;
+        // The board's 400 lines of 60 bytes and CR LF are shown as one text.
+        popup.iShow(pBoard ? reinterpret_cast<const char*>(pBoard->ab) : "", 0,
+                    pBoard ? kBoardRecords * kBoardRecordSize : 1, 0);
+        popup.vClose();
+        return iLeave(431);
+    }
+    if (iKey == iKeyOf("C_N")) {
+        iCallService("vShowRealtimeNewsViewer", 0);
+        return iLeave(431);
     }
     if (iKey == iKeyOf("A_D")) {
         if (!m_pSetup) return 0;
@@ -638,15 +666,17 @@ int32_t C_QuotationMainOption::iHandleFunctionKey(int32_t& iCode, int32_t& iKey)
 
 int32_t C_QuotationMainOption::iHandleKey(int32_t iKey, int32_t iX, int32_t iY) {
     int32_t iCode = -1;
-    // A click on the panel's name or title box opens the function menu.
-    if (iKey == 0xFFDE && iX >= 0 && m_pPanel && m_pPanel->bHit(iX, iY)) iKey = 144;
-    if (iKey == 0xFFDE && iX >= 0 && m_pFrame) {
-        const int h = m_pFrame->iHitTest(iX, iY);
+    if (iKey == 0xFFDE && iX >= 0) {
+        const int h = m_pFrame ? m_pFrame->iHitTest(iX, iY) : -1;
         if (h == 142 || h == 143 || h == 153) {
             vNoteListType(m_pNavigator ? m_pNavigator->rActive().m_iListType : 1);
             return h;
         }
-        iKey = 13;
+        // The panel's name or title box opens the function menu, the frame's
+        // clock the news viewer, anywhere else is the selected row's call.
+        if (m_pPanel && m_pPanel->bHit(iX, iY)) iKey = 144;
+        else if (h == 0) iKey = iKeyOf("C_N");
+        else if (m_pFrame) iKey = 13;
     }
     if (iKey == 0xFFDF) {
         const std::string sReturn = sRightClickMenu(iX, iY);

@@ -20,6 +20,7 @@
 #include "screens/derivatives/ShowOneCurStock.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "platform/WinPath.h"
+#include "shell/ScreenEntries.h"
 #include "shell/ShellState.h"
 #include "shell/SystemConfig.h"
 
@@ -241,6 +242,19 @@ TEST_F(QuotationMainOption, LinkGroupKeysStoreTheWindowsGroupAndStay) {
     EXPECT_EQ(iStored(), 9);
     EXPECT_EQ(p->iHandleKey(iKey("HIDE_KEY_LF")), -1);
     EXPECT_EQ(iStored(), -1);
+}
+
+TEST_F(QuotationMainOption, CtrlNRunsTheNewsViewerAndRedraws) {
+    int iCalls = 0;
+    vRegisterEntry("vShowRealtimeNewsViewer", [&](T_EntryCall&) {
+        ++iCalls;
+        return 1;
+    });
+    auto p = pMain();
+    ASSERT_TRUE(p->bBuild());
+    EXPECT_EQ(p->iHandleKey(iKey("C_N")), 431);
+    vRegisterEntry("vShowRealtimeNewsViewer", {});
+    EXPECT_EQ(iCalls, 1);
 }
 
 TEST_F(QuotationMainOption, EnterWritesTheCallsKeyToAnExistingComboFileAndOpensTheTickChart) {
