@@ -117,6 +117,18 @@ static void vMark(int x, int y, int iCells, int iExtraHeight, const char* pText,
 }
 
 void vDrawOtcMark(int x, int y, int iFontKind) { vMark(x, y, 1, 0, "櫃", iFontKind); }
+
+void vDrawSourceTag(int x, int y, int iTag) {
+    static const char* const kTags[] = {"全", "股", "基", "購", "售"};
+    vMark(x, y, 1, 0, (iTag >= 0 && iTag < 5) ? kTags[iTag] : "", FONT_KIND_MAIN);
+}
+
+void vDrawSubIndexTag(int x, int y, int iFontKind, int iTag) {
+    static const char* const kTags[] = {"不含金", "不含電", "非金電"};
+    vMark(x, y, 3, 1, (iTag >= 0 && iTag < 3) ? kTags[iTag] : "", iFontKind);
+}
+
+void vFillSolidBar(int x1, int y1, int x2, int y2, int iColor, int) { vFillBox(x1, y1, x2, y2, iColor); }
 void vDrawWarrantMark(int x, int y) { vMark(x, y, 2, 1, "權證", FONT_KIND_MAIN); }
 void vDrawDepositaryMark(int x, int y) { vMark(x, y, 2, 1, "存託", FONT_KIND_MAIN); }
 void vDrawSecondClassMark(int x, int y) { vMark(x, y, 3, 1, "二類股", FONT_KIND_MAIN); }

@@ -37,6 +37,12 @@ void vDrawLogoFrame();
 int iFindHotArea(const T_HotAreaMap& mAreas, int x, int y);
 
 void vDrawOtcMark(int x, int y, int iFontKind);
+// The statistics source mark: 0 "全", 1 "股", 2 "基", 3 "購", 4 "售".
+void vDrawSourceTag(int x, int y, int iTag);
+// The sub-index mark: 0 "不含金", 1 "不含電", 2 "非金電"; other tags an empty box.
+void vDrawSubIndexTag(int x, int y, int iFontKind, int iTag);
+// A solid rectangle of the colour, corners included (the background is unused).
+void vFillSolidBar(int x1, int y1, int x2, int y2, int iColor, int iBkColor);
 void vDrawWarrantMark(int x, int y);
 void vDrawDepositaryMark(int x, int y);
 void vDrawSecondClassMark(int x, int y);

@@ -313,6 +313,42 @@ void vDrawPrice3Cell(int x, int y, int32_t v, int iColor, int iBkColor) {
     vPaintCell(x, y, 9 * f / 2, f, iBkColor, s, iColor, -1, 0);
 }
 
+void vDrawIntCell(int x, int y, int64_t v, int iColor, int iBkColor) {
+    const int f = iKindSize(FONT_KIND_MAIN);
+    char s[32];
+    std::snprintf(s, sizeof s, "%9ld", static_cast<long>(v));
+    vPaintCell(x, y, 4 * f + f / 2, f, iBkColor, s, iColor, -1, 0);
+}
+
+void vDrawIndexChangeCell(int x, int y, int32_t v, int32_t iReference) {
+    const int f = iKindSize(FONT_KIND_MAIN);
+    const long m = std::labs(static_cast<long>(v));
+    char s[32], c[32];
+    std::snprintf(s, sizeof s, "%5ld.%02ld", m / 100, m % 100);
+    const long d = static_cast<long>(v) - iReference, e = std::labs(d);
+    int iColor = d > 0 ? 12 : d < 0 ? 11 : 15;
+    if (d > 0) std::snprintf(c, sizeof c, "(+%ld.%02ld)", e / 100, e % 100);
+    else if (d < 0) std::snprintf(c, sizeof c, "(-%ld.%02ld)", e / 100, e % 100);
+    else std::snprintf(c, sizeof c, "(+0.00)");
+    if (iReference == 0 && (y == f || y == f + 2)) {
+        iColor = 15;
+        std::snprintf(c, sizeof c, "(-----)");
+    }
+    vPaintCell(x, y, 17 * (f / 2), f, 0, s, iColor, -1, 0);
+    vTextOutSize(x + 8 * (f / 2), y, c, iColor, f);
+}
+
+void sFormatThousandths(char* pBuf, size_t uSize, int64_t v) {
+    if (!pBuf || uSize == 0) return;
+    if (v >= 0) {
+        std::snprintf(pBuf, uSize, "%4ld.%03d", static_cast<long>(v / 1000), static_cast<int>(v % 1000));
+        return;
+    }
+    const int64_t m = -v;
+    const char* pForm = m >= 100000 ? "-%3ld.%03d" : m >= 10000 ? " -%2ld.%03d" : "  -%ld.%03d";
+    std::snprintf(pBuf, uSize, pForm, static_cast<long>(m / 1000), static_cast<int>(m % 1000));
+}
+
 void vDrawThousandthsCell(int x, int y, int32_t v) {
     const int f = iKindSize(FONT_KIND_MAIN);
     char s[48];

@@ -6,6 +6,7 @@
 // phases of the update highlight, any higher value the first phase.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -81,6 +82,14 @@ void vDrawPriceChangeCell(int x, int y, int32_t v, int32_t iReference);
 void vDrawPriceChangeCompact(int x, int y, int32_t v, int32_t iReference);
 void vDrawPrice3Cell(int x, int y, int32_t v, int iColor, int iBkColor);
 void vDrawThousandthsCell(int x, int y, int32_t v);
+// "%9ld" in a cell 4F + F/2 wide.
+void vDrawIntCell(int x, int y, int64_t v, int iColor, int iBkColor);
+// An index value with its change against the reference, 17 half-characters
+// wide; "(-----)" for a reference of 0 on the title row (y = F or F + 2).
+void vDrawIndexChangeCell(int x, int y, int32_t v, int32_t iReference);
+// Thousandths: "%4ld.%03d" when not negative; "-%3ld", " -%2ld" or "  -%ld"
+// before the decimals for a negative value by its size.
+void sFormatThousandths(char* pBuf, size_t uSize, int64_t v);
 
 // Changes and percentages.
 void vDrawChangeCell(int x, int y, int32_t v, int iDecimals);

@@ -1,7 +1,7 @@
-// The plain drawers of the market trend screen: band frames with their
-// hour lines and reference line, the index, comparison and volume lines,
-// the indicator panels as signed bars, the leading-indicator window, the
-// statistics labels and values, the cursor and its read-out.
+// The drawers of the running market trend screen: the bands, the main
+// chart, the statistics table and the cursor are the screen's own; the
+// indicator panels and the leading-indicator window are drawn here as
+// plain signed bars and a line.
 #include "display/DrawApi.h"
 #include "display/KeyCode.h"
 #include "display/TextOut.h"
@@ -52,88 +52,14 @@ void vValueText(int x, int y, int64_t v, int iColor, bool bHundredths) {
 
 class C_PlainDrawers : public I_LeadIndicatorDrawers {
 public:
-    void vComputePriceRanges(C_LeadIndicatorScreen& s) override {
-        vRange(s.m_pMainIndex.get(), s.m_iMainRefPrice, s.m_iMainMax, s.m_iMainMin);
-        vRange(s.m_pSecondIndex.get(), s.m_iSecondRefPrice, s.m_iSecondMax, s.m_iSecondMin);
-        s.m_iVolumeMax = 10;
-        if (!s.m_pMainIndex) return;
-        for (int i = 0; i < iBars(s); ++i) s.m_iVolumeMax = std::max(s.m_iVolumeMax, iBarVolume(s, i));
-    }
-    void vReadIndexHighLow(C_LeadIndicatorScreen& s) override {
-        if (!s.m_pMainIndex) return;
-        s.m_iDayHigh = s.m_pMainIndex->iStatus("最高價");
-        s.m_iDayLow = s.m_pMainIndex->iStatus("最低價");
-    }
-    void vDrawIndexBand(C_LeadIndicatorScreen& s) override {
-        vBandFrame(s, s.m_iBand1Top, s.m_iBand1Bottom, s.m_iMainMin, s.m_iMainMax, s.m_iMainRefPrice, true);
-    }
-    void vDrawComparisonBand(C_LeadIndicatorScreen& s) override {
-        if (s.m_cMarketMode == 4) return;
-        vBandFrame(s, s.m_iBand2Top, s.m_iBand2Bottom, s.m_iSecondMin, s.m_iSecondMax, s.m_iSecondRefPrice, true);
-    }
-    void vDrawVolumeBand(C_LeadIndicatorScreen& s) override {
-        const int t = s.m_cMarketMode == 4 ? s.m_iBand2Top : s.m_iBand3Top;
-        const int b = s.m_cMarketMode == 4 ? s.m_iBand2Bottom : s.m_iBand3Bottom;
-        vBandFrame(s, t, b, 0, s.m_iVolumeMax, -1, false);
-    }
-    void vDrawMainChart(C_LeadIndicatorScreen& s) override {
-        vDrawIndexBand(s);
-        vDrawComparisonBand(s);
-        vDrawVolumeBand(s);
-        vLine(s, s.m_pMainIndex.get(), s.m_iBand1Top, s.m_iBand1Bottom, s.m_iMainMin, s.m_iMainMax, 15);
-        if (s.m_cMarketMode != 4)
-            vLine(s, s.m_pSecondIndex.get(), s.m_iBand2Top, s.m_iBand2Bottom, s.m_iSecondMin, s.m_iSecondMax, 14);
-        const int t = s.m_cMarketMode == 4 ? s.m_iBand2Top : s.m_iBand3Top;
-        const int b = s.m_cMarketMode == 4 ? s.m_iBand2Bottom : s.m_iBand3Bottom;
-        vSetFillStyle(1, 14);
-        for (int i = 0; i < s.m_iLastBarCount; ++i) {
-            const int v = iBarVolume(s, i);
-            if (v <= 0 || v > s.m_iVolumeMax) continue;
-            const int x0 = iBarX(s, i), x1 = std::max(x0, iBarX(s, i + 1) - 1);
-            vDrawBar(x0, iValueY(v, 0, s.m_iVolumeMax, t, b), x1, b);
-        }
-    }
-    void vDrawStatTableLabels(C_LeadIndicatorScreen& s) override {
-        const int F = iGetFontSize(), x = iGetScreenWidth() - 25 * (F / 2);
-        static const char* const kLabels[] = {"時間", "指數", "成交量", "委買張", "委賣張", "委買筆", "委賣筆",
-                                              "成交張", "成交筆", "均買", "均賣", "上漲", "下跌", "平盤"};
-        vClear(x, s.m_iTableTop - 2, iGetScreenWidth() - 1, s.m_iTableBottom);
-        int y = s.m_iTableTop;
-        for (const char* p : kLabels) {
-            if (y + F > s.m_iTableBottom + 1) break;
-            vTextOut(x, y, p, 14);
-            y += F;
-        }
-        vTextOut(3, iGetResolutionClass() == 1 ? F : F + 2, s.m_bWholeMarket ? "大盤含權證基金" : "大盤不含權證基金", 14);
-    }
-    void vDrawStatTableValues(C_LeadIndicatorScreen& s) override {
-        if (!s.m_pMainIndex) return;
-        const int F = iGetFontSize(), W = iGetScreenWidth();
-        const int x = W - 25 * (F / 2) + 4 * F;
-        vClear(x, s.m_iTableTop, W - 1, s.m_iTableBottom);
-        const int a = iCursorMinute(s);
-        const T_FlowQuantities q = s.tQuantitiesAtMinute(a);
-        const T_BreadthMinute br = tBreadthAt(s, a);
-        char sz[16];
-        std::snprintf(sz, sizeof sz, "%02d:%02d", (540 + a + 1) / 60, (540 + a + 1) % 60);
-        const int64_t aiValues[] = {s.m_pMainIndex->iValue(a, "成交價"), s.m_pMainIndex->iValue(a, "成交量"),
-                                    q.lBuyLots, q.lSellLots, q.lBuyOrders, q.lSellOrders, q.lTraded,
-                                    s.m_pMainIndex->iValue(a, "成交筆數"), s.iAverageBuy(a), s.iAverageSell(a),
-                                    br.iUp, br.iDown, br.iFlat};
-        int y = s.m_iTableTop;
-        vTextOut(x, y, sz, 15);
-        for (size_t i = 0; i < sizeof aiValues / sizeof aiValues[0]; ++i) {
-            y += F;
-            if (y + F > s.m_iTableBottom + 1) break;
-            if (i == 8 || i == 9) {
-                std::snprintf(sz, sizeof sz, "%ld.%03ld", static_cast<long>(aiValues[i] / 1000),
-                              static_cast<long>(aiValues[i] % 1000));
-                vTextOut(x, y, sz, 15);
-            } else {
-                vValueText(x, y, aiValues[i], i == 0 ? (aiValues[0] >= s.m_iMainRefPrice ? 12 : 11) : 15, i == 0);
-            }
-        }
-    }
+    void vComputePriceRanges(C_LeadIndicatorScreen& s) override { s.vComputePriceRanges(); }
+    void vReadIndexHighLow(C_LeadIndicatorScreen& s) override { s.vReadIndexHighLow(); }
+    void vDrawIndexBand(C_LeadIndicatorScreen& s) override { s.vDrawIndexBand(); }
+    void vDrawComparisonBand(C_LeadIndicatorScreen& s) override { s.vDrawComparisonBand(); }
+    void vDrawVolumeBand(C_LeadIndicatorScreen& s) override { s.vDrawVolumeBand(); }
+    void vDrawMainChart(C_LeadIndicatorScreen& s) override { s.vDrawMainChart(); }
+    void vDrawStatTableLabels(C_LeadIndicatorScreen& s) override { s.vDrawStatTableLabels(); }
+    void vDrawStatTableValues(C_LeadIndicatorScreen& s) override { s.vDrawStatTableValues(s.m_iCursor); }
     void vDrawPanel(C_LeadIndicatorScreen& s, int iPanel, int iTop, int iBottom) override {
         const int F = iGetFontSize(), W = iGetScreenWidth();
         vClear(4 * F + 3, iTop, W - 13 * F - 3, iBottom);
@@ -188,46 +114,16 @@ public:
         vValueText(0, s.m_iBand4Top, hi, 12, true);
         vValueText(0, s.m_iBand4Bottom - F + 1, lo, 11, true);
     }
-    void vToggleCursor(C_LeadIndicatorScreen& s) override {
-        const int x = iBarX(s, s.m_iCursor);
-        vSetWriteMode(WRITE_XOR);
-        vSetColor(7);
-        vSetLineStyle(0, 0, 1);
-        vDrawLine(x, s.m_iChartTop, x, s.m_iChartBottom);
-        vSetWriteMode(WRITE_COPY);
-    }
-    void vDrawPanelCursor(C_LeadIndicatorScreen&) override {}
-    void vDrawReadout(C_LeadIndicatorScreen& s) override {
-        if (!s.m_pMainIndex) return;
-        const int F = iGetFontSize();
-        const int a = iCursorMinute(s);
-        vClear(4 * F, 0, iGetScreenWidth() - 1, F - 1);
-        char sz[96];
-        const int p = s.m_pMainIndex->iValue(a, "成交價");
-        const int q = s.m_pSecondIndex ? s.m_pSecondIndex->iValue(a, "成交價") : 0;
-        std::snprintf(sz, sizeof sz, "%02d:%02d 加權 %d.%02d  %s %d.%02d", (540 + a + 1) / 60, (540 + a + 1) % 60,
-                      p / 100, p % 100, pszSecondIndexTag(s.m_cMarketMode), q / 100, q % 100);
-        vTextOut(4 * F, 0, sz, 15);
-    }
-    void vMoveCursor(C_LeadIndicatorScreen& s, int iKey) override {
-        vToggleCursor(s);
-        switch (iKey) {
-        case KEY_LEFT: if (s.m_iCursor > 0) --s.m_iCursor; break;
-        case KEY_RIGHT: if (s.m_iCursor < s.m_iLastBarCount) ++s.m_iCursor; break;
-        case KEY_HOME: s.m_iCursor = 0; break;
-        default: s.m_iCursor = s.m_iLastBarCount; break;
-        }
-        vToggleCursor(s);
-        vDrawReadout(s);
-        vDrawStatTableValues(s);
-    }
+    void vToggleCursor(C_LeadIndicatorScreen& s) override { s.vDrawCursor(); }
+    void vDrawPanelCursor(C_LeadIndicatorScreen& s) override { s.vDrawPanelCursor(); }
+    void vDrawReadout(C_LeadIndicatorScreen& s) override { s.vDrawReadout(); }
+    void vMoveCursor(C_LeadIndicatorScreen& s, int iKey) override { s.vMoveCursor(iKey); }
 
 private:
     static int iLastMinute(C_LeadIndicatorScreen& s) {
         const int n = s.m_pMainIndex ? s.m_pMainIndex->iRowCount() : 0;
         return n > 0 ? n - 1 : 0;
     }
-    static int iCursorMinute(C_LeadIndicatorScreen& s) { return std::min(iBarRow(s, s.m_iCursor), iLastMinute(s)); }
     static T_BreadthMinute tBreadthAt(C_LeadIndicatorScreen& s, int a) {
         const int k = 32400 + 60 * (a + 1);
         T_BreadthMinute r;
@@ -248,59 +144,6 @@ private:
             const T_BreadthMinute b = tBreadthAt(s, a);
             return static_cast<int64_t>(b.iUp) - b.iDown;
         }
-        }
-    }
-    // The volume of bar i: the increase of the cumulative volume over it.
-    static int iBarVolume(C_LeadIndicatorScreen& s, int i) {
-        const int iLast = iLastMinute(s);
-        const int r1 = std::min(iBarRow(s, i + 1), iLast), r0 = i == 0 ? -1 : std::min(iBarRow(s, i), iLast);
-        if (r1 <= r0) return 0;
-        const int v1 = s.m_pMainIndex->iValue(r1, "成交量"), v0 = r0 >= 0 ? s.m_pMainIndex->iValue(r0, "成交量") : 0;
-        return v1 > v0 ? v1 - v0 : 0;
-    }
-    static void vRange(I_TrendCommodity* p, int iRef, int& iMax, int& iMin) {
-        iMax = iMin = 0;
-        if (!p) return;
-        const int n = p->iRowCount();
-        for (int i = 0; i < n; ++i) {
-            const int v = p->iValue(i, "成交價");
-            if (v <= 0 || (iRef > 0 && (v <= iRef / 2 || v >= iRef + iRef / 2))) continue;
-            iMax = iMax ? std::max(iMax, v) : v;
-            iMin = iMin ? std::min(iMin, v) : v;
-        }
-        if (iRef > 0 && iMax > 0) iMax = std::max(iMax, iRef), iMin = std::min(iMin, iRef);
-    }
-    static void vBandFrame(C_LeadIndicatorScreen& s, int iTop, int iBottom, int iMin, int iMax, int iRef,
-                           bool bHundredths) {
-        const int F = iGetFontSize(), W = iGetScreenWidth();
-        vClear(4 * F + 3, iTop, W - 13 * F - 3, iBottom);
-        vClear(0, iTop, 4 * F - 1, iBottom);
-        vSetLineStyle(0, 0, 1);
-        vSetColor(7);
-        const int iStep = s.m_bOneMinute ? 60 : 12;
-        for (int i = iStep; i < iBars(s); i += iStep) vDrawLine(iBarX(s, i), iTop, iBarX(s, i), iBottom);
-        if (iRef > 0 && iRef >= iMin && iRef <= iMax) {
-            vSetColor(14);
-            const int y = iValueY(iRef, iMin, iMax, iTop, iBottom);
-            vDrawLine(4 * F + 3, y, W - 13 * F - 3, y);
-        }
-        vValueText(0, iTop, iMax, 12, bHundredths);
-        vValueText(0, iBottom - F + 1, iMin, 11, bHundredths);
-    }
-    static void vLine(C_LeadIndicatorScreen& s, I_TrendCommodity* p, int iTop, int iBottom, int iMin, int iMax,
-                      int iColor) {
-        if (!p || iMax <= 0) return;
-        vSetColor(iColor);
-        vSetLineStyle(0, 0, 1);
-        const int iLast = iLastMinute(s);
-        int px = -1, py = 0;
-        for (int i = 0; i <= s.m_iLastBarCount; ++i) {
-            const int r = std::min(iBarRow(s, i), iLast);
-            const int v = p->iValue(r, "成交價");
-            if (v <= 0) continue;
-            const int x = iBarX(s, i), y = iValueY(v, iMin, iMax, iTop + 1, iBottom - 1);
-            if (px >= 0) vDrawLine(px, py, x, y);
-            px = x, py = y;
         }
     }
 };

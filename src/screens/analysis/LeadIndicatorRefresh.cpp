@@ -6,6 +6,7 @@
 #include "display/TextOut.h"
 #include "frame/ScreenFrame.h"
 #include "frame/ScreenHelpers.h"
+#include "frame/TradeStatePanel.h"
 #include "screens/analysis/LeadIndicatorScreen.h"
 #include "shell/AppAccessors.h"
 
@@ -38,6 +39,10 @@ void C_LeadIndicatorScreen::vDrawScreenFrame() {
     // Left as it stands: the mode-4 frame also crosses band 2 once.
     if (m_cMarketMode == 4) vDrawLine(4 * F + 4, m_iBand1Bottom + 3, W - 13 * F - 4, m_iBand2Bottom + 1);
     rDrawers().vDrawStatTableLabels(*this);
+    if (rTendencyBox()) {
+        m_pTendencyBox->bDrawFrame();
+        m_pTendencyBox->vUpdate(true);
+    }
     m_pFrame->bUpdate(1);
 }
 

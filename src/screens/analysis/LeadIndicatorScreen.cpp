@@ -11,6 +11,7 @@
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/ScreenFrame.h"
+#include "frame/TradeStatePanel.h"
 #include "lists/Shuttle.h"
 #include "platform/Clock.h"
 #include "screens/analysis/MarketStatsSetting.h"
@@ -95,7 +96,9 @@ T_LeadIndicatorGeometry tLeadIndicatorGeometry(int F, int W, int iUsableBottom, 
 
 // ---- lifecycle ---------------------------------------------------------
 
-C_LeadIndicatorScreen::C_LeadIndicatorScreen() : m_pFrame(std::make_unique<N_Frame::C_ScreenFrame>()) {
+C_LeadIndicatorScreen::C_LeadIndicatorScreen()
+    : m_pFrame(std::make_unique<N_Frame::C_ScreenFrame>()),
+      m_pTendencyBox(std::make_unique<N_Frame::C_TradeStatePanel>()) {
     const uint32_t dwNow = N_Platform::dwGetTickCount();
     m_dwNextBackFill = m_dwLastBackFill = dwNow;
     m_dwNextBoxRefresh = m_dwLastBoxRefresh = dwNow;
@@ -200,6 +203,7 @@ int C_LeadIndicatorScreen::bInitial(C_SHUTTLE* pShuttle) {
             m_pMainIndex ? m_pMainIndex->iRowCount() : -1, pszSecondIndexCode(m_cMarketMode),
             m_pSecondIndex ? m_pSecondIndex->iRowCount() : -1, m_pLeadIndex ? m_pLeadIndex->iRowCount() : -1,
             iStatsRows());
+    m_pTendencyBox->vInit(iGetScreenWidth() - 25 * (iGetFontSize() / 2), m_iTableTop + 9 * iGetFontSize());
     m_iPanelRefreshUnits = m_bOneMinute ? 1080 : 5400;
     const uint32_t dwNow = N_Platform::dwGetTickCount();
     m_dwLastBoxRefresh = dwNow;
@@ -247,6 +251,18 @@ int C_LeadIndicatorScreen::iRun() {
 
 void C_LeadIndicatorScreen::vPassStep() {
     m_pFrame->bUpdate(0);
+    if (rTendencyBox()) {
+        const uint32_t dwNow = N_Platform::dwGetTickCount();
+        // Due at the deadline, or once the counter has wrapped past zero behind it.
+        const bool bDue = dwNow >= m_dwNextBoxRefresh || ((dwNow >> 28) == 0 && (m_dwNextBoxRefresh >> 28) == 0xF);
+        if (bDue) {
+            m_pTendencyBox->vUpdate(true);
+            m_dwLastBoxRefresh = dwNow;
+            m_dwNextBoxRefresh = dwNow + static_cast<uint32_t>(m_iPanelRefreshUnits) * 55u;
+        } else {
+            m_pTendencyBox->vUpdate(false);
+        }
+    }
     vBuildBreadthTable();
     vRefresh();
     vPeriodicBackFill();
@@ -359,6 +375,10 @@ void C_LeadIndicatorScreen::vTendencyCycle() {
     m_iTendencyShown = rTendencyBox();
     rDrawers().vDrawStatTableLabels(*this);
     rDrawers().vDrawStatTableValues(*this);
+    if (rTendencyBox()) {
+        m_pTendencyBox->bDrawFrame();
+        m_pTendencyBox->vUpdate(true);
+    }
 }
 
 int C_LeadIndicatorScreen::iDoubleClick() {

@@ -18,6 +18,7 @@
 class C_SHUTTLE;
 namespace N_Frame {
 class C_ScreenFrame;
+class C_TradeStatePanel;
 }
 
 namespace N_Analysis {
@@ -180,6 +181,51 @@ public:
     // trunc(x * 1000 / y) in 64-bit integers; 0 when y is 0.
     static int32_t iThousandths(int64_t x, int64_t y);
 
+    // ---- bands and scales
+    // Rounds an indicator range outward (first two significant digits, one
+    // step out). Bounds of ten characters or more are left as they are.
+    static void vRoundScaleRange(int& iMax, int& iMin);
+    // x of point i of a series (five-minute bars or minutes by the mode).
+    int iPointX(int i) const;
+    // y of v over the plotting interval yTop..yBottom; -1 when iMax <= iMin.
+    static int iScaleY(int v, int iMax, int iMin, int yTop, int yBottom);
+    void vRecomputeBarWidth();
+    // Fills the label column and the plot area of the rows iTop..iBottom.
+    void vClearBand(int iTop, int iBottom) const;
+    // Dotted hour lines and the line at the axis' right end, in iColor.
+    void vDrawHourLines(int iTop, int iBottom, int iColor) const;
+    void vDrawSeriesLine(int yTop, int yBottom, int iMax, int iMin, const int* piValues, int iStart, int iCount,
+                         bool bFirst) const;
+    int iDrawTwoSeriesBand(int iTop, int iBottom, int iMax, int iMin, const int* piFirst, const int* piSecond,
+                           int iCount) const;
+    int iDrawCountSeries(int iTop, int iBottom, int iMax, int iMin, const int* piValues, int iStart, int iCount,
+                         int iColor) const;
+    int iDrawSignedSeries(int iTop, int iBottom, int iMax, int iMin, const int* piValues, int iStart,
+                          int iCount) const;
+    void vComputePriceRanges();
+    void vReadIndexHighLow();
+    void vDrawPriceAxis(int iTop, int iBottom, int iMax, int iMin, int iReference) const;
+    void vDrawIndexBand();
+    void vDrawComparisonBand();
+    void vDrawVolumeBand();
+    // ---- main chart
+    void vDrawMainChart();
+    void vDrawPriceLine(int yTop, int yBottom, int iMax, int iMin, const int* piValues, int iStart, int iCount) const;
+    void vDrawAverageLine(int yTop, int yBottom, int iMax, int iMin, const int* piValues, int iStart, int iCount,
+                          float fStep) const;
+    // ---- statistics table
+    void vDrawStatTableLabels();
+    void vDrawStatTableValues(int iCursorBar);
+    void vDrawFixedPriceValues();
+    void vApplyTendencySwitch();
+    // ---- cursor
+    bool bCursorInRange() const;
+    void vMoveCursor(int iKey);
+    void vDrawCursor();
+    void vDrawPanelCursor();
+    void vDrawReadout();
+    void vDrawPanelReadout(int m);
+
     // ---- fields
     int m_iBottom = 0;
     int m_bCompactTv = 0;
@@ -218,6 +264,8 @@ public:
     std::array<uint8_t, 7> m_aState = T_LeadIndicatorState::kDefaults;
     std::array<uint8_t, 7> m_aStateRead = T_LeadIndicatorState::kDefaults;
     std::unique_ptr<N_Frame::C_ScreenFrame> m_pFrame;
+    // The buy/sell tendency box beside the statistics table (C_F1).
+    std::unique_ptr<N_Frame::C_TradeStatePanel> m_pTendencyBox;
     N_Frame::T_LogoBox m_tLogo;  // the product-name box
     uint32_t m_dwNextBoxRefresh = 0, m_dwLastBoxRefresh = 0;
     std::string m_sVersion = "1.0";
