@@ -43,6 +43,14 @@ struct T_FlowQuantities {
     int64_t lTraded = 0;      // T
 };
 
+// The series of an indicator panel: element 0 the start value, elements
+// 1..iCount the bars (0 = no value), and the range before rounding.
+struct T_IndicatorSeries {
+    bool bRows = false;  // the source has rows
+    std::vector<int> vFirst, vSecond, vThird;
+    int iMax = 0, iMin = 0, iCount = 0;
+};
+
 // The bands, panels, statistics table and cursor that the refresh step
 // draws. The plain drawers show the band frames and the index lines; tests
 // put spies here.
@@ -213,6 +221,34 @@ public:
     void vDrawPriceLine(int yTop, int yBottom, int iMax, int iMin, const int* piValues, int iStart, int iCount) const;
     void vDrawAverageLine(int yTop, int yBottom, int iMax, int iMin, const int* piValues, int iStart, int iCount,
                           float fStep) const;
+    // ---- indicator panels of band 4 (and band 3 in mode 4)
+    int iDrawOrderEnergyPanel();
+    int iDrawAverageOrderSizePanel();
+    int iDrawAverageDifferencePanel();
+    int iDrawAdvanceDeclinePanel();
+    int iDrawLotsDifferencePanel();
+    int iDrawOrdersDifferencePanel();
+    int iDrawLotsPerIntervalPanel();
+    int iDrawOrdersPerIntervalPanel();
+    // The series and range (before rounding) each panel draws.
+    T_IndicatorSeries tEnergySeries();
+    T_IndicatorSeries tAverageOrderSizeSeries();
+    T_IndicatorSeries tAverageDifferenceSeries();
+    T_IndicatorSeries tAdvanceDeclineSeries();
+    // iKind 0 lots, 1 orders, 2 lots per interval, 3 orders per interval;
+    // bRowsOnly: only whether the source has rows.
+    T_IndicatorSeries tDifferenceSeries(int iKind, bool bRowsOnly);
+    void vDrawDifferenceBars(int iTop, int iBottom, int iMax, int iMin, const int* piValues, int iCount) const;
+    // The panel of an indicator selection (1-8).
+    void vDrawIndicatorPanel(int iPanel);
+    // ---- leading-indicator window
+    // Clears band 4 and the caption row, then the window.
+    void vDrawLeadWindowPanel();
+    // The window of the newest ticks: base row, range and line.
+    void vRunLeadWindow();
+    bool bUpdateLeadRange(int iCount);
+    void vDrawLeadWindow(int iBaseRow, int iCount);
+    void vDrawLeadWindowFrame();
     // ---- statistics table
     void vDrawStatTableLabels();
     void vDrawStatTableValues(int iCursorBar);
