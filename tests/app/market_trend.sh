@@ -33,6 +33,25 @@ stop
 
 state() { od -An -tu1 "$data/SYSTEM/RT_WGHT.DAT" 2>/dev/null | tr -s ' ' | sed 's/^ //'; }
 [ "$(state)" = "0 0 15 0 0 0 0" ] || fail "RT_WGHT.DAT holds $(state), not the defaults"
+
+# SPACE steps band 4: once gives the energy panel (kept as PNG), eight more
+# (the next run) pass every other panel back to the leading-indicator
+# window; each SPACE writes the state.
+start "F2,SPACE"
+wait_for 60 traced "[大盤走勢] IN 模式[0]" || fail "F2 did not open the market trend screen for SPACE"
+panel1() { [ "$(state | cut -d' ' -f5)" = "1" ]; }
+wait_for 60 panel1 || fail "SPACE left the indicator $(state | cut -d' ' -f5), not 1"
+now=$(date +%s)
+wait_for 30 fresh "$now" || fail "no frame of the energy panel"
+sleep 2
+wait_for 30 kept || fail "the energy panel's frame does not read"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/trend.png" "$TQ_SNAPSHOT_DIR/market-trend-energy.png" || true
+stop
+start "F2,SPACE,SPACE,SPACE,SPACE,SPACE,SPACE,SPACE,SPACE"
+wait_for 60 traced "[大盤走勢] IN 模式[0]" || fail "F2 did not open the market trend screen for eight SPACEs"
+panel0() { [ "$(state | cut -d' ' -f5)" = "0" ]; }
+wait_for 60 panel0 || fail "eight more SPACEs left the indicator $(state | cut -d' ' -f5), not 0"
+stop
 for code in 12 10 8 15; do
   start "F2,L"
   wait_for 60 traced "[大盤走勢] OUT [142]" || fail "L did not rebuild the screen"
