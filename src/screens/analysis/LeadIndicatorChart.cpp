@@ -100,7 +100,9 @@ void C_LeadIndicatorScreen::vDrawMainChart() {
     }
     const int yTop1 = m_iBand1Top + F / 2, yBottom1 = m_iBand1Bottom - F / 2;
 
-    if (m_bAverageLine) {
+    // Without a range yet (maximum 0) neither line is drawn, and the average
+    // does not make one.
+    if (m_bAverageLine && m_iMainMax > 0 && m_iMainMin >= 0) {
         // The minute step from the rows' own times, the last of the first ten pairs.
         float s = m_bOneMinute ? p / 5.0f : p;
         for (int i = 1; i <= 10; ++i) {

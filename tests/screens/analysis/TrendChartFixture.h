@@ -60,6 +60,11 @@ public:
 
 class C_TrendChartTest : public C_TrendScreenTest {
 protected:
+    // The market statistics commodity owns the streams a test may fill.
+    void SetUp() override {
+        C_TrendScreenTest::SetUp();
+        m_feed.rAdd("M_010300");
+    }
     // The state file that opens the screen in a market mode.
     void vStoreMode(int iMode) {
         std::filesystem::create_directories(m_sRoot + "/SYSTEM");

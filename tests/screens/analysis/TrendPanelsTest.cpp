@@ -133,11 +133,11 @@ TEST_F(PanelTest, StocksOnlyTheStartedMinuteMakesTheLastFullBarAndThePartialBarS
     auto p = pOpen(0);
     ASSERT_EQ(12, p->m_iTicksPerMinute);
     const T_IndicatorSeries t = p->tEnergySeries();
-    EXPECT_EQ(2, t.iCount);
+    ASSERT_EQ(2, t.iCount);
     EXPECT_EQ((1000 + 550) - (50 + 110), t.vFirst[1]);  // bar 1 read at the last row
     EXPECT_EQ(0, t.vFirst[2]);
     const T_IndicatorSeries d = p->tDifferenceSeries(0, false);
-    EXPECT_EQ(2, d.iCount);
+    ASSERT_EQ(2, d.iCount);
     EXPECT_EQ(0, d.vFirst[2]);
 }
 

@@ -230,13 +230,14 @@ TEST_F(CursorTest, TheVolumeIsTheBarsIncrease) {
     auto sVolume = [&](int c) {
         p->m_iCursor = c;
         p->vDrawReadout();
-        return sReadText(x3, 0, 9, F(), 15);
+        // The source mark stands over the cell's first (blank) column.
+        return sReadText(x3 + F() / 2, 0, 8, F(), 15);
     };
     char sz[16];
     std::snprintf(sz, sizeof sz, "%5d.%03d", (v[10] - v[5]) / 1000, (v[10] - v[5]) % 1000);
-    EXPECT_EQ(sz, sVolume(2));
+    EXPECT_EQ(sz + 1, sVolume(2));
     std::snprintf(sz, sizeof sz, "%5d.%03d", (v[12] - v[10]) / 1000, (v[12] - v[10]) % 1000);
-    EXPECT_EQ(sz, sVolume(3));  // the bar in progress: row 12 against row 10
+    EXPECT_EQ(sz + 1, sVolume(3));  // the bar in progress: row 12 against row 10
 }
 
 TEST_F(CursorTest, AStocksOnlyEnergyBelowOneWritesNothing) {
