@@ -1,8 +1,17 @@
 // The indicator charts' computes over 5,000 generated day bars: the full
 // compute from bar 0 that a new document or a parameter change makes, and
-// the recompute of the last bar that every live tick makes. Items are bars.
+// the recompute of the last bar that every live tick makes (DMI always
+// computes in full). Items are bars.
 #include "chart/framework/TekDoc.h"
+#include "chart/indicators/BollingerChart.h"
+#include "chart/indicators/DmiChart.h"
+#include "chart/indicators/EnvelopeChart.h"
+#include "chart/indicators/FourAverageChart.h"
 #include "chart/indicators/KChart.h"
+#include "chart/indicators/KdjChart.h"
+#include "chart/indicators/ObvChart.h"
+#include "chart/indicators/RatioCharts.h"
+#include "chart/indicators/TapiPsyBiasCharts.h"
 #include "chart/indicators/KdChart.h"
 #include "chart/indicators/MacdChart.h"
 #include "chart/indicators/RsiChart.h"
@@ -82,6 +91,20 @@ const F_Chart fnMacd = [](C_TEK_DOC* d, const T_IniSectionRef& s) { return std::
 const F_Chart fnRsi = [](C_TEK_DOC* d, const T_IniSectionRef& s) { return std::make_unique<C_RSI>(d, s); };
 const F_Chart fnKd = [](C_TEK_DOC* d, const T_IniSectionRef& s) { return std::make_unique<C_KD>(d, s); };
 
+// The K chart with its buy/sell marks: seven hidden instances more.
+const F_Chart fnKMarks = [](C_TEK_DOC* d, const T_IniSectionRef& s) {
+    const C_IniSection oCommon(s.rRef(), "通用/一般");
+    bIniSetValue(C_IniKey(oCommon, "買賣點顯示"), "1");
+    auto p = std::make_unique<C_KCHART>(d, s);
+    bIniSetValue(C_IniKey(oCommon, "買賣點顯示"), nullptr);
+    return p;
+};
+template <class T>
+std::unique_ptr<C_TEKCHART> pMake(C_TEK_DOC* d, const T_IniSectionRef& s) {
+    return std::make_unique<T>(d, s);
+}
+const F_Chart fnKdj = [](C_TEK_DOC* d, const T_IniSectionRef& s) { return std::make_unique<C_KDJ>(d, s, true); };
+
 void BM_KFull(benchmark::State& st) { vRun(st, fnK, false); }
 void BM_KLastBar(benchmark::State& st) { vRun(st, fnK, true); }
 void BM_VolumeFull(benchmark::State& st) { vRun(st, fnVolume, false); }
@@ -93,8 +116,32 @@ void BM_RsiLastBar(benchmark::State& st) { vRun(st, fnRsi, true); }
 void BM_KdFull(benchmark::State& st) { vRun(st, fnKd, false); }
 void BM_KdLastBar(benchmark::State& st) { vRun(st, fnKd, true); }
 
+void BM_KMarksFull(benchmark::State& st) { vRun(st, fnKMarks, false); }
+void BM_KMarksLastBar(benchmark::State& st) { vRun(st, fnKMarks, true); }
+// The other charts, by name: full compute and the live bar's.
+#define TQ_BENCH_CHART(NAME, FN)                                                 \
+    void BM_##NAME##Full(benchmark::State& st) { vRun(st, FN, false); }         \
+    void BM_##NAME##LastBar(benchmark::State& st) { vRun(st, FN, true); }       \
+    BENCHMARK(BM_##NAME##Full);                                                 \
+    BENCHMARK(BM_##NAME##LastBar);
+TQ_BENCH_CHART(FourAverage, pMake<C_FOURMAV>)
+TQ_BENCH_CHART(Bollinger, pMake<C_BOLLING>)
+TQ_BENCH_CHART(Envelope, pMake<C_BOUNDARY>)
+TQ_BENCH_CHART(Kdj, fnKdj)
+TQ_BENCH_CHART(Obv, pMake<C_OBV>)
+TQ_BENCH_CHART(Tapi, pMake<C_TAPI>)
+TQ_BENCH_CHART(Psy, pMake<C_PSY>)
+TQ_BENCH_CHART(Bias, pMake<C_BIAS>)
+TQ_BENCH_CHART(Vr, pMake<C_VR>)
+TQ_BENCH_CHART(Ar, pMake<C_AR>)
+TQ_BENCH_CHART(Br, pMake<C_BR>)
+TQ_BENCH_CHART(Cr, pMake<C_CR>)
+TQ_BENCH_CHART(Dmi, pMake<C_DMI>)
+
 }  // namespace
 
+BENCHMARK(BM_KMarksFull);
+BENCHMARK(BM_KMarksLastBar);
 BENCHMARK(BM_KFull);
 BENCHMARK(BM_KLastBar);
 BENCHMARK(BM_VolumeFull);

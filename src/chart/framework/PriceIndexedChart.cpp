@@ -285,25 +285,35 @@ void C_PRICE_INDEXED_CHART::vDrawValueAxis() {
     vSetLineStyle(0, 0, 1);
 }
 
-void C_PRICE_INDEXED_CHART::vCalcAverageLines(int iFirst) {
-    if (!m_pArgs || !m_pDoc || !m_pSeries) return;
+void C_PRICE_INDEXED_CHART::vCloseAverage(std::vector<float>& out, int iFirst, int n, bool bSmoothed) {
+    if (!m_pDoc) return;
     const int iEnd = m_pDoc->iGetRecordCount();
     const FO_COHLV foClose(0);
-    for (int k = std::min(m_pArgs->iGetLineCount(), m_iSeriesCount) - 1; k >= 0; --k) {
-        const int n = m_pArgs->iGetPeriod(k);
-        const bool bSmoothed = m_pArgs->bIsAverageLine(k);
-        std::vector<float>& out = m_pSeries[k];
-        if (m_pDoc->m_bShowAdjusted) {
-            if (bSmoothed) vRecordSmoothed(out, m_pDoc->m_vShown, iFirst, iEnd, foClose, n);
-            else vRecordAverage(out, m_pDoc->m_vShown, iFirst, iEnd, foClose, n);
-        } else if (m_pDoc->m_iKind >= 0 && m_pDoc->m_iKind <= 2) {
-            if (bSmoothed) vDocSmoothedAdjusted(out, *m_pDoc, iFirst, iEnd, foClose, n);
-            else vDocAverageAdjusted(out, *m_pDoc, iFirst, iEnd, foClose, n);
-        } else {
-            if (bSmoothed) vDocSmoothed(out, *m_pDoc, iFirst, iEnd, foClose, n);
-            else vDocAverage(out, *m_pDoc, iFirst, iEnd, foClose, n);
-        }
+    if (m_pDoc->m_bShowAdjusted) {
+        if (bSmoothed) vRecordSmoothed(out, m_pDoc->m_vShown, iFirst, iEnd, foClose, n);
+        else vRecordAverage(out, m_pDoc->m_vShown, iFirst, iEnd, foClose, n);
+    } else if (m_pDoc->m_iKind >= 0 && m_pDoc->m_iKind <= 2) {
+        if (bSmoothed) vDocSmoothedAdjusted(out, *m_pDoc, iFirst, iEnd, foClose, n);
+        else vDocAverageAdjusted(out, *m_pDoc, iFirst, iEnd, foClose, n);
+    } else {
+        if (bSmoothed) vDocSmoothed(out, *m_pDoc, iFirst, iEnd, foClose, n);
+        else vDocAverage(out, *m_pDoc, iFirst, iEnd, foClose, n);
     }
+}
+
+void C_PRICE_INDEXED_CHART::vCalcAverageLines(int iFirst) {
+    if (!m_pArgs || !m_pDoc || !m_pSeries) return;
+    for (int k = std::min(m_pArgs->iGetLineCount(), m_iSeriesCount) - 1; k >= 0; --k)
+        vCloseAverage(m_pSeries[k], iFirst, m_pArgs->iGetPeriod(k), m_pArgs->bIsAverageLine(k));
+}
+
+int C_PRICE_INDEXED_CHART::iDrawPriceSeries(const std::vector<float>& v, int iColour, int iKind, int iWidth) {
+    if (m_pDoc && !m_pDoc->m_bShowAdjusted && m_pDoc->m_iKind >= 0 && m_pDoc->m_iKind <= 2)
+        return iDrawSegmentedLine(v, iColour, iKind, iWidth);
+    const int iFirst = std::max(m_iViewFirst, 0);
+    const int iEnd = std::min(m_iViewEnd, static_cast<int>(v.size()));
+    if (iFirst >= iEnd) return bCheckDrawable() ? 0 : -1;
+    return iDrawLine(v.data() + iFirst, v.data() + iEnd, -1, iColour, iKind, iWidth);
 }
 
 void C_PRICE_INDEXED_CHART::vAverageOfFour(std::vector<float>& vOut, int a, int b, int c, int d) {

@@ -26,6 +26,15 @@ public:
     void vRangeFromRecords();
     void vPadRange();
     void vCalcAverageLines(int iFirst);
+    // One average of the close over n bars from iFirst, the routine fitting
+    // the document: over the shown records while the adjustment is on,
+    // re-based at the adjustment events on day, week and month documents,
+    // plain otherwise; smoothed when bSmoothed.
+    void vCloseAverage(std::vector<float>& vOut, int iFirst, int n, bool bSmoothed);
+    // A series over the visible bars as the price lines are drawn: broken at
+    // the adjustment events on unadjusted day, week and month documents,
+    // else one polyline. The drawer's end x, or -1.
+    int iDrawPriceSeries(const std::vector<float>& v, int iColour, int iKind, int iWidth);
     // The mean of four simple averages of the close over all records.
     void vAverageOfFour(std::vector<float>& vOut, int a, int b, int c, int d);
 

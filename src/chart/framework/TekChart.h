@@ -195,6 +195,10 @@ protected:
     T_ScaledValue m_tMinSpan{100, 0.01f};
     // The colour of the 20 and 80 reference lines of a 0-100 range (50 is in 7).
     int32_t m_iOuterReferenceColour = 8;
+    // The value axis ends with the trace "數值過大計算錯誤" when a grid step
+    // leaves the top value unchanged on the top row (values too large for
+    // their step in float).
+    bool m_bEndAxisOnStuckTop = false;
     int32_t m_iCursorLine = 0;
     C_TEK_DOC* m_pDoc = nullptr;
     int32_t m_iCharHeight = 8;

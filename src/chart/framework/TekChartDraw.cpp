@@ -398,7 +398,11 @@ void C_TEKCHART::vDrawValueAxis() {
     T_ScaledValue v = m_tMax.vScaledFloorToStep(tStep);
     for (int iGuard = 0; !v.bScaledLess(m_tMin) && iGuard < 10000; ++iGuard) {
         const int y = iValueToYRounded(v.fValue);
-        const bool bInside = y > m_iTopMargin && y < m_iHeight - m_iVertMargins + m_iTopMargin;
+        // The step no longer moves the value: this line is the last.
+        const bool bStuck = m_bEndAxisOnStuckTop && iGuard > 0 && y == m_iTopMargin && !v.bScaledLess(m_tMax) &&
+                            !v.bScaledGreater(m_tMax);
+        if (bStuck) iBugOut(0, "數值過大計算錯誤");
+        const bool bInside = bStuck || (y > m_iTopMargin && y < m_iHeight - m_iVertMargins + m_iTopMargin);
         if (bInside) {
             int iColour = 8, iStyle = 1;
             bool bHighlighted = false;
@@ -443,6 +447,7 @@ void C_TEKCHART::vDrawValueAxis() {
                 vPutPixel(m_iWidth + 2, y);
             }
         }
+        if (bStuck) break;
         v.vScaledSubtract(tStep);
     }
     vSetLineStyle(0, 0, 1);

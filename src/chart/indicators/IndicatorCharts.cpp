@@ -1,10 +1,18 @@
 #include "chart/indicators/IndicatorCharts.h"
 
 #include "chart/framework/ChartRegistry.h"
+#include "chart/indicators/BollingerChart.h"
+#include "chart/indicators/DmiChart.h"
+#include "chart/indicators/EnvelopeChart.h"
+#include "chart/indicators/FourAverageChart.h"
 #include "chart/indicators/KChart.h"
 #include "chart/indicators/KdChart.h"
+#include "chart/indicators/KdjChart.h"
 #include "chart/indicators/MacdChart.h"
+#include "chart/indicators/ObvChart.h"
+#include "chart/indicators/RatioCharts.h"
 #include "chart/indicators/RsiChart.h"
+#include "chart/indicators/TapiPsyBiasCharts.h"
 #include "chart/indicators/VolumeChart.h"
 
 void vRegisterIndicatorCharts() {
@@ -28,4 +36,38 @@ void vRegisterIndicatorCharts() {
         delete b.pArgs;
         return new C_KD(b.pDoc, *b.pSection);
     });
+    vRegisterChartClass(20, [](const T_ChartBuild& b) -> C_TEKCHART* {
+        delete b.pArgs;
+        return new C_FOURMAV(b.pDoc, *b.pSection);
+    });
+    vRegisterChartClass(208, [](const T_ChartBuild& b) -> C_TEKCHART* {
+        delete b.pArgs;
+        return new C_BOLLING(b.pDoc, *b.pSection);
+    });
+    vRegisterChartClass(23, [](const T_ChartBuild& b) -> C_TEKCHART* {
+        delete b.pArgs;
+        return new C_BOUNDARY(b.pDoc, *b.pSection);
+    });
+    // The factory's flag: 1 "KDJ" (id 24), 0 "KDJ2" (id 220).
+    const F_NewChart fnKdj = [](const T_ChartBuild& b) -> C_TEKCHART* {
+        delete b.pArgs;
+        return new C_KDJ(b.pDoc, *b.pSection, b.iVariant != 0);
+    };
+    for (int iId : {24, 220}) vRegisterChartClass(iId, fnKdj);
+    // The oscillators that take no vector from the factory.
+    auto plain = [](int iId, C_TEKCHART* (*pfn)(const T_ChartBuild&)) {
+        vRegisterChartClass(iId, [pfn](const T_ChartBuild& b) -> C_TEKCHART* {
+            delete b.pArgs;
+            return pfn(b);
+        });
+    };
+    plain(3, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_OBV(b.pDoc, *b.pSection); });
+    plain(7, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_TAPI(b.pDoc, *b.pSection); });
+    plain(8, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_PSY(b.pDoc, *b.pSection); });
+    plain(9, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_BIAS(b.pDoc, *b.pSection); });
+    plain(10, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_VR(b.pDoc, *b.pSection); });
+    plain(11, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_AR(b.pDoc, *b.pSection); });
+    plain(12, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_BR(b.pDoc, *b.pSection); });
+    plain(13, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_CR(b.pDoc, *b.pSection); });
+    plain(14, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_DMI(b.pDoc, *b.pSection); });
 }

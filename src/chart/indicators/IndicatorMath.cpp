@@ -74,13 +74,13 @@ void vRsi(std::vector<float>& vRsi, std::vector<float>& vGain, std::vector<float
     }
 }
 
-float fRsv(const std::vector<T_GRID_REC>& v, int m, int n) {
+float fRsv(const std::vector<T_GRID_REC>& v, int m, int n, float fFlat) {
     float fHigh = -1e36f, fLow = 1e36f;
     for (int i = m; i >= 0 && i > m - n; --i) {
         fHigh = std::max(fHigh, v[static_cast<size_t>(i)].fHigh);
         fLow = std::min(fLow, v[static_cast<size_t>(i)].fLow);
     }
-    if (!(fHigh > fLow)) return 0;
+    if (!(fHigh > fLow)) return fFlat;
     const float fQuotient = (v[static_cast<size_t>(m)].fClose - fLow) * 100 / (fHigh - fLow);
     return static_cast<float>(static_cast<double>(fQuotient) + 0.0005);
 }

@@ -35,8 +35,8 @@ void vRsi(std::vector<float>& vRsi, std::vector<float>& vGain, std::vector<float
 
 // The raw stochastic value of bar m over n bars (fewer at the start): the
 // close's place between the lowest low and highest high, (C - LL) x 100 /
-// (HH - LL) in float, plus 0.0005 in double; 0 on a flat window.
-float fRsv(const std::vector<T_GRID_REC>& v, int m, int n);
+// (HH - LL) in float, plus 0.0005 in double; fFlat on a flat window.
+float fRsv(const std::vector<T_GRID_REC>& v, int m, int n, float fFlat = 0);
 
 // KD from bar iFrom (or the series' length when shorter): bar 0 is 50 in
 // all three; then R = RSV(m, n), K = ((kK - 1) K + R) / kK and

@@ -2,6 +2,7 @@
 
 #include "chart/framework/ChartArgs.h"
 #include "chart/framework/TekDoc.h"
+#include "chart/indicators/BuySellMarks.h"
 #include "shell/IniRef.h"
 
 #include <algorithm>
@@ -13,6 +14,11 @@ C_KCHART::C_KCHART(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C_CHART_ARG
     bLoadArgs();
     const int n = m_pArgs ? m_pArgs->iGetLineCount() : 0;
     vSetSeries(pNewSeriesArray(n), n);
+    if (C_BuySellMarks::bSwitchOn(m_tSection)) {
+        m_iTopMargin = 20;
+        m_iVertMargins = 40;
+        m_pMarks = std::make_unique<C_BuySellMarks>(pDoc, m_tSection);
+    }
     for (int i = 0; i < n; ++i) {
         char sz[20];
         std::snprintf(sz, sizeof sz, m_pArgs->bIsAverageLine(i) ? "%dEMA" : "%d MA", m_pArgs->iGetPeriod(i));
@@ -21,7 +27,22 @@ C_KCHART::C_KCHART(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C_CHART_ARG
     vReadAverageSwitch();
 }
 
-C_KCHART::~C_KCHART() = default;
+C_KCHART::~C_KCHART() { m_pMarks.reset(); }
+
+void C_KCHART::vRecalcRange(int iFirst, int iCount) {
+    C_PRICE_INDEXED_CHART::vRecalcRange(iFirst, iCount);
+    if (m_pMarks) m_pMarks->vRecalcRange(iFirst, iCount);
+}
+
+void C_KCHART::vCalcScale(int iWidth, int iHeight) {
+    C_PRICE_INDEXED_CHART::vCalcScale(iWidth, iHeight);
+    if (m_pMarks) m_pMarks->vCalcScale(iWidth, iHeight);
+}
+
+void C_KCHART::vCompute(int iFirst) {
+    C_PRICE_INDEXED_CHART::vCompute(iFirst);
+    if (m_pMarks) m_pMarks->vCompute(iFirst);
+}
 
 void C_KCHART::vReadAverageSwitch() {
     std::string s = sIniGetText(C_IniKey(m_tSection, "MA顯示"), "");
@@ -32,6 +53,7 @@ void C_KCHART::vReadAverageSwitch() {
 void C_KCHART::vDrawLines() {
     vDrawCandles();
     if (m_bShowAverages && m_iSeriesCount > 0) C_TEKCHART::vDrawLines();
+    if (m_pMarks && m_iViewFirst < m_iViewEnd) m_pMarks->vDraw(*this);
 }
 
 void C_KCHART::vDrawCaptions(int iRecord, int iMode, int iWidth) {

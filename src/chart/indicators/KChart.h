@@ -2,7 +2,12 @@
 // The K-line chart (chart id 0, "K"): one candle per visible bar, the close
 // averages over them (5, 22 and 65 bars by default), the high and low
 // labels, and the caption rows with the close each average drops next.
+// With "買賣點顯示" on when it is built it also carries the buy and sell marks.
 #include "chart/framework/PriceIndexedChart.h"
+
+#include <memory>
+
+class C_BuySellMarks;
 
 class C_KCHART : public C_PRICE_INDEXED_CHART {
 public:
@@ -10,10 +15,21 @@ public:
     C_KCHART(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C_CHART_ARGS* pArgs = nullptr);
     ~C_KCHART() override;
 
+    void vRecalcRange(int iFirst, int iCount) override;
+    void vCalcScale(int iWidth, int iHeight) override;
+    void vCompute(int iFirst) override;
     void vDrawLines() override;
     void vDrawCaptions(int iRecord, int iMode, int iWidth) override;
     const char* pszClassName() const override { return "C_KCHART"; }
 
+    // The mark set; null while the marks are off.
+    C_BuySellMarks* pMarks() const { return m_pMarks.get(); }
+    int iTopMargin() const { return m_iTopMargin; }
+    int iVertMargins() const { return m_iVertMargins; }
+
     // "MA顯示" of the chart's section: absent or empty is on.
     void vReadAverageSwitch();
+
+private:
+    std::unique_ptr<C_BuySellMarks> m_pMarks;
 };

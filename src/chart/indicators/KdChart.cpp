@@ -70,6 +70,11 @@ void C_KD::vInit(bool bOwnCaptions) {
     m_iOuterReferenceColour = 7;
     bLoadArgs();
     vSetSeries(pNewSeriesArray(SERIES), SERIES);
+    vBuildCaptions(bOwnCaptions);
+}
+
+void C_KD::vBuildCaptions(bool bOwnCaptions) {
+    m_vsLabels.clear();
     static const char* const kFormats[3] = {"%d K  ", "%d D  ", "%d RSV"};
     for (int i = 0; i < 3; ++i) {
         char sz[20];

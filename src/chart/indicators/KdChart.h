@@ -50,6 +50,11 @@ public:
     // The lines drawn and captioned: K and D, and RSV while it is switched on.
     int iShownLines() const;
 
+protected:
+    // "%d K  ", "%d D  ", "%d RSV": all with the RSV period for the chart's
+    // own captions, else with the periods of lines 0, 1 and 2.
+    void vBuildCaptions(bool bOwnCaptions);
+
 private:
     void vInit(bool bOwnCaptions);
     C_ARGS* pKdArgs() const { return static_cast<C_ARGS*>(m_pArgs.get()); }

@@ -12,6 +12,7 @@
 #include "display/MessageBoxes.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
+#include "foundation/IniFile.h"
 #include "frame/ScreenHelpers.h"
 #include "gui/UserPortfolioMeun.h"
 #include "kernel/Commodity.h"
@@ -462,6 +463,15 @@ int FO_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         v.vStepCursorValue(s >= 2 ? 1 : static_cast<int>(s + 1));
         save();
         return 0;
+    }
+    if (k == K("A_Y")) {
+        // The buy/sell marks are decided when a chart is built: the screen
+        // is built again with the switch flipped.
+        const long s = lReadInt(v.pTekIni(), "通用/一般", "買賣點顯示", 10, 0);
+        vWriteInt(v.pTekIni(), "通用/一般", "買賣點顯示", s != 0 ? 0 : 1);
+        if (v.pTekIni() && v.pTekIni()->pFile() && v.pTekIni()->pFile()->bDirty()) v.pTekIni()->pFile()->bSave();
+        *pNext = m_iScreenCode;
+        return 2;
     }
     if (k == K("S_PGUP")) { v.vStepCursorValue(3); save(); return 0; }
     if (k == K("S_PGDN")) { v.vStepCursorValue(4); return 0; }

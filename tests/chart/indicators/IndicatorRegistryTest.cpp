@@ -1,0 +1,56 @@
+// The chart ids that the library registers and the chart each one builds
+// with the factory's names and flags.
+#include "chart/indicators/IndicatorCharts.h"
+
+#include "../framework/FakeTekDoc.h"
+
+#include "chart/framework/ChartRegistry.h"
+#include "chart/framework/TekChart.h"
+#include "shell/IniRef.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+TEST(IndicatorRegistry, EveryIdBuildsItsChart) {
+    vClearChartRegistry();
+    vRegisterIndicatorCharts();
+    C_FakeTekDoc oDoc(oTestCommodity(1));
+    C_IniRef oRef(nullptr);
+    const T_IniSectionRef tSection(oRef, "IndicatorRegistry");
+    struct T_Row { int iId; const char* pszName; int iVariant; const char* pszClass; const char* pszChartName; };
+    const T_Row rows[] = {
+        {0, "K", 0, "C_KCHART", "K"},       {2, "VOL", 0, "C_VOLUME", "VOL"},   {3, "OBV", 0, "C_OBV", "OBV"},
+        {4, "MACD", 0, "C_MACD", "MACD"},  {5, "RSI", 0, "C_RSI", "RSI"},      {6, "KD", 0, "C_KD", "KD"},
+        {7, "TAPI", 0, "C_TAPI", "TAPI"},  {8, "PSY", 0, "C_PSY", "PSY"},      {9, "BIAS", 0, "C_BIAS", "BIAS"},
+        {10, "VR", 0, "C_VR", "VR"},       {11, "AR", 0, "C_AR", "AR"},        {12, "BR", 0, "C_BR", "BR"},
+        {13, "CR", 0, "C_CR", "CR"},       {14, "DMI", 0, "C_DMI", "DMI"},     {20, "多空", 0, "C_FOURMAV", "多空"},
+        {23, "軌道", 0, "C_BOUNDARY", "軌道"}, {24, "KDJ", 1, "C_KDJ", "KDJ"}, {208, "布林", 0, "C_BOLLING", "布林"},
+        {220, "KDJ2", 0, "C_KDJ", "KDJ2"},
+    };
+    for (const T_Row& r : rows) {
+        SCOPED_TRACE(r.iId);
+        const F_NewChart fn = fnChartMaker(r.iId);
+        ASSERT_TRUE(fn);
+        T_ChartBuild b;
+        b.iChartId = r.iId;
+        b.pDoc = &oDoc;
+        b.pSection = &tSection;
+        b.sName = r.pszName;
+        b.iVariant = r.iVariant;
+        std::unique_ptr<C_TEKCHART> p(fn(b));
+        ASSERT_NE(p, nullptr);
+        EXPECT_STREQ(p->pszClassName(), r.pszClass);
+        EXPECT_EQ(p->sGetName(), r.pszChartName);
+        // The factory stamps the id on the K chart; the others carry their own.
+        if (r.iId != 0) {
+            EXPECT_EQ(p->iChartId(), r.iId);
+        }
+    }
+    vClearChartRegistry();
+}
+
+}  // namespace
