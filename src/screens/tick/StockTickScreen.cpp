@@ -21,6 +21,7 @@
 #include "platform/Clock.h"
 #include "quotefields/OrderSizePanel.h"
 #include "screens/quote/QuoteBlockServices.h"
+#include "screens/tick/FutureTickScreen.h"
 #include "screens/tick/PriceVolumeDetail.h"
 #include "screens/tick/StockTickServices.h"
 #include "screens/tick/TickScreenCommon.h"
@@ -511,6 +512,7 @@ int32_t RT_Tick(C_SHUTTLE* pShuttle) {
 }
 
 void vRegisterTickScreens() {
+    vRegisterFutureTickScreen();
     vRegisterEntry("RT_Tick", [](T_EntryCall&) {
         if (!bScreenShuttleReady()) rScreenShuttle().bInit();
         return RT_Tick(&rScreenShuttle());
