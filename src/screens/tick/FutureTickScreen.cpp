@@ -424,14 +424,11 @@ int32_t C_FutureTickScreen::iRun() {
             if (m_apList[j] && m_apList[j]->bCounterChanged()) bChange = true;
         }
         if (bChange) {
-            iBugOut(0, "change");
             r = 145;
             break;
         }
         if (bFirst) {
-            iBugOut(0, "[RT_TTick] %s:%d save", __FILE__, __LINE__);
             bSaveSetting();
-            iBugOut(0, "[RT_TTick] %s:%d saved", __FILE__, __LINE__);
             bFirst = false;
         }
         r = iDispatchKey(iNextTickScreenKey(m_iMouseX, m_iMouseY));

@@ -91,12 +91,28 @@ struct T_NameItem : N_ApKernel::T_CurStatusStructItem {
     std::string sGetString(N_ApKernel::T_Data* p, const std::string&) override { return T_IntItem::rOf(p).sName; }
 };
 
+struct T_SessionItem : N_ApKernel::T_CurStatusStructItem {
+    T_SessionItem() : T_CurStatusStructItem("開收盤時間", N_ApKernel::kszTypeTable) {}
+    void vGetTable(N_ApKernel::T_Data* p, C_DataSetTable& t) override {
+        C_DataSetTable tEmpty;
+        t = tEmpty;
+        C_DataSetTableRef(&t).bAddInt32Column("開盤時間");
+        C_DataSetTableRef(&t).bAddInt32Column("收盤時間");
+        C_DataSetRow r = t.tBegin();
+        for (auto [o, c] : T_IntItem::rOf(p).vSessions) {
+            r.vAppendRow();
+            r.tGetCell("開盤時間").vSetInt32(o);
+            r.tGetCell("收盤時間").vSetInt32(c);
+        }
+    }
+};
+
 struct C_CurInfo : N_ApKernel::C_CurStatusStructInfo {
     C_CurInfo() {
         iAddItem(std::make_unique<T_NameItem>());
         for (int i = 0; i < T_FutureTickBinding::C_COUNT; ++i)
             iAddItem(std::make_unique<T_IntItem>(T_FutureTickBinding::pszCurName(i)));
-        iAddItem(std::make_unique<chartfix::T_SessionItem>());
+        iAddItem(std::make_unique<T_SessionItem>());
     }
 };
 

@@ -40,6 +40,7 @@ protected:
     }
     // The settings file with the record's values, then the screen built on it.
     C_FutureTickScreen& rBuild(const T_TTickSetting& s) {
+        m_pScreen.reset();  // the screen saves its set when it goes
         EXPECT_TRUE(bSaveTTickSetting(s));
         m_pScreen = std::make_unique<C_FutureTickScreen>(&m_nav);
         m_pScreen->m_iPanelFont = m_pScreen->m_iPanelFont2 = 16;
@@ -179,7 +180,7 @@ TEST_F(FutureScreenTest, FullMenuHoldsAreaSwitchOnlyWithTwoAreas) {
 TEST_F(FutureScreenTest, EntryChoosesThePanelFontAndRestoresTheThirdFont) {
     ASSERT_TRUE(bSetFontSize(40));
     ASSERT_TRUE(bSetThirdFontSize(20));
-    m_pHost->m_bExit = true;  // the loop ends at once with 101
+    m_pHost->vPost(KEY_CLOSING);  // the loop ends at once with 101
     EXPECT_EQ(RT_TTick(&m_nav), 101);
     EXPECT_EQ(iGetThirdFontSize(), 20);
     T_TTickSetting s;
