@@ -78,11 +78,17 @@ protected:
 
 TEST_F(TestServerGlobal, KernelsHoldThePlayedSymbolsInTheServersOrder) {
     for (const T_Packet& v : m_market.vSnapshot()) vPlay(v);
-    // Up to a status update: every symbol's record then holds its last tick.
-    for (int i = 0;; ++i) {
+    // Up to a status update after every symbol has traded: each record then
+    // holds its last tick (the other markets' packets decide how long that takes).
+    auto bAllTraded = [this] {
+        for (const C_GlobalMarket::T_Symbol& t : m_market.rGlobal().vSymbols())
+            if (t.iTicks == 0) return false;
+        return true;
+    };
+    for (int i = 0; i < 1000000; ++i) {
         const T_Packet v = m_market.oNext();
         vPlay(v);
-        if (i >= 300 && v[0] == '8' && v[1] == 1) break;
+        if (i >= 300 && v[0] == '8' && v[1] == 1 && bAllTraded()) break;
     }
     vPasses();
     std::vector<std::string> vIndexes, vRates;
