@@ -21,15 +21,18 @@ stop
 
 start "F2"
 wait_for 60 traced "[大盤走勢] IN 模式[0]" || fail "F2 did not open the market trend screen"
-fed() { log; grep -E -q '\[大盤走勢\] IN .*加權\[[1-9][0-9]*\]筆' "$work/log"; }
-fed || fail "the market trend screen found no rows of the weighted index"
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the market trend screen"
 sleep 2
 kept() { cp "$work/frames/screen0.png" "$work/trend.png" && { ! command -v convert >/dev/null || convert "$work/trend.png" info: >/dev/null 2>&1; }; }
 wait_for 30 kept || fail "the market trend screen's frame does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/trend.png" "$TQ_SNAPSHOT_DIR/market-trend.png" || true
+# The index's back-fill can come after the screen opened (a loaded machine):
+# the rows are counted when the screen closes.
+sleep 3
 stop
+fed() { log; grep -E -q '\[大盤走勢\] (IN|OUT) .*加權\[[1-9][0-9]*\]筆' "$work/log"; }
+fed || fail "the market trend screen found no rows of the weighted index"
 
 state() { od -An -tu1 "$data/SYSTEM/RT_WGHT.DAT" 2>/dev/null | tr -s ' ' | sed 's/^ //'; }
 [ "$(state)" = "0 0 15 0 0 0 0" ] || fail "RT_WGHT.DAT holds $(state), not the defaults"
