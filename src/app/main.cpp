@@ -47,6 +47,8 @@
 #include "screens/quote/QuoteBigTrade.h"
 #include "display/ScreenManager.h"
 #include "screens/analysis/LeadIndicatorScreen.h"
+#include "screens/analysis/MarketAnalysisScreen.h"
+#include "screens/analysis/OrderStatScreen.h"
 #include "screens/tick/StockInfoPanel.h"
 #include "screens/tick/StockTickScreen.h"
 #include "screens/derivatives/OptionProductPicker.h"
@@ -211,6 +213,10 @@ int main(int argc, char** argv) {
     // Screen 145: the tick screen entry and the stock tick screen.
     vRegisterTickScreens();
     N_Analysis::vRegisterLeadIndicatorScreen();
+    // Screen 143: market analysis (F2 on the market trend screen).
+    N_Analysis::vRegisterMarketAnalysisScreen();
+    // Screen 149: market order statistics.
+    N_Analysis::vRegisterMarketOrderStatScreen();
     // Screen 431: the option quotation screen; Alt+L of the quote screens
     // runs its product picker.
     vRegisterOptionQuotationScreen();

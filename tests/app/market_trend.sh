@@ -4,7 +4,7 @@
 # index, its second index, the leading index and the market statistics
 # streams; its frame is kept as PNG (copied to $TQ_SNAPSHOT_DIR when set).
 # L cycles the frame codes in RT_WGHT.DAT (15, 12, 10, 8, 15), F2 leads on
-# to screen 143 and ESC back to the quote main screen.
+# to the market analysis screen 143 and ESC back to the quote main screen.
 set -euo pipefail
 bin=$1
 server=$2
@@ -62,9 +62,21 @@ for code in 12 10 8 15; do
   [ "$(state | cut -d' ' -f3)" = "$code" ] || fail "L left the frame code $(state | cut -d' ' -f3), not $code"
 done
 
+# F2 leads on to the market analysis screen 143 on 1000 and 1000LI (its
+# frame kept as PNG); its series are counted when it closes.
 start "F2,F2"
 wait_for 60 traced "[大盤走勢] OUT [143]" || fail "F2 on the market trend screen did not lead to 143"
+wait_for 60 traced "[大盤分析] IN" || fail "F2 on the market trend screen did not open the market analysis screen"
+now=$(date +%s)
+wait_for 30 fresh "$now" || fail "no frame of the market analysis screen"
+sleep 2
+wait_for 30 kept || fail "the market analysis screen's frame does not read"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/trend.png" "$TQ_SNAPSHOT_DIR/market-analysis.png" || true
+sleep 3
 stop
+analysed() { log; grep -E -q '\[大盤分析\] OUT \[[0-9]+\] 加權\[[1-9][0-9]*\]點 領先\[[1-9][0-9]+\]格' "$work/log"; }
+analysed || fail "the market analysis screen built no series of the leading index"
+[ "$(stat -c %s "$data/SYSTEM/RT_RIDX.DAT" 2>/dev/null)" = 29 ] || fail "RT_RIDX.DAT is not the 29-byte state"
 start "F2,ESC"
 wait_for 60 traced "[大盤走勢] OUT [144]" || fail "ESC did not lead back"
 stop

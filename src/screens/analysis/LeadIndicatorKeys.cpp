@@ -61,7 +61,8 @@ public:
         if (N_Frame::bSwitchLayoutScenario(k)) return 116;
         return -1;
     }
-    int iServiceKey(int k, C_SHUTTLE* n) override {
+    int iServiceKey(int k, C_SHUTTLE* n) override { return iServiceKeyOn(k, n, 142); }
+    int iServiceKeyOn(int k, C_SHUTTLE* n, int iOwn) override {
         I_StockTickServices& svc = rStockTickServices();
         switch (k) {
         case KEY_F1 + 10: {  // F11
@@ -70,16 +71,16 @@ public:
             if (n)
                 for (int c : {101, 142, 144, 147, 150, 172, 173})
                     if (n->m_iScreenCode == c) return c;
-            return 142;
+            return iOwn;
         }
         case 1024 + KEY_F1 + 10: {  // A_F11
-            if (!n) return 142;
+            if (!n) return iOwn;
             const int32_t r = N_Quote::rQuoteBlockServices().iRunStockNewsScreen(*n);
             if (r == 116) {
                 N_Quote::rQuoteBlockServices().vRaiseLayoutSwitch();
                 return 116;
             }
-            return r == 101 ? 101 : 142;
+            return r == 101 ? 101 : iOwn;
         }
         case 256 + KEY_F1:
         case 256 + KEY_F1 + 1: {  // S_F1, S_F2: at most the board's 24800 bytes
@@ -92,13 +93,13 @@ public:
         case 256 + KEY_F1 + 6:
         case 512 + KEY_F1 + 6: {  // S_F7, C_F7
             const int32_t r = iCallService("iPop2Main", 0, k == 256 + KEY_F1 + 6 ? 1 : 0);
-            return r == 1 ? 142 : r;
+            return r == 1 ? iOwn : r;
         }
         case 256 + KEY_F1 + 10:  // S_F11
             N_Frame::vOpenWebPage("大盤分析", "tse01");
-            return 142;
-        case 512 + 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return 142;
-        case 512 + 'N': iCallService("vShowRealtimeNewsViewer", 0); return 142;
+            return iOwn;
+        case 512 + 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return iOwn;
+        case 512 + 'N': iCallService("vShowRealtimeNewsViewer", 0); return iOwn;
         case 'Z': {
             if (!n) return -1;
             T_CommodityLocator tChosen;

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
 
 namespace N_Analysis {
@@ -139,7 +140,46 @@ private:
     I_TrendStream* m_pTrades = nullptr;
 };
 
-void vCaption(int x1, int x2, int iBand4Bottom, int F) { N_Frame::vFillBox(x1, iBand4Bottom + 4, x2, iBand4Bottom + F, 0); }
+// A caption box under band 4, in font sizes F and title sizes T: from 0
+// (iLeft < 0) or 4F + iLeft + fLeft·T to 4F + 3 + fRight·T.
+struct T_CaptionBox {
+    int iLeft;
+    double fLeft, fRight;
+};
+
+void vCaption(const T_CaptionBox& b, int iBand4Bottom, int F, int T) {
+    const int x1 = b.iLeft < 0 ? 0 : static_cast<int>(4 * F + b.iLeft + b.fLeft * T);
+    N_Frame::vFillBox(x1, iBand4Bottom + 4, static_cast<int>(4 * F + 3 + b.fRight * T), iBand4Bottom + F, 0);
+}
+
+// Clears band 4, blanks the caption boxes and writes the caption under the band.
+void vBeginPanel(C_LeadIndicatorScreen& s, std::initializer_list<T_CaptionBox> boxes, const char* pszCaption) {
+    const int F = iGetFontSize(), T = s.m_iTitleFontSize;
+    s.vClearBand(s.m_iBand4Top, s.m_iBand4Bottom);
+    for (const T_CaptionBox& b : boxes) vCaption(b, s.m_iBand4Bottom, F, T);
+    vTextOutByKind(4 * F + 3, s.m_iBand4Bottom + 6, pszCaption, 15, FONT_KIND_THIRD);
+}
+
+// The series of a panel with its range rounded for drawing; false without rows.
+bool bRoundedSeries(T_IndicatorSeries& t) {
+    if (!t.bRows) return false;
+    if (t.iMax != t.iMin) C_LeadIndicatorScreen::vRoundScaleRange(t.iMax, t.iMin);
+    return true;
+}
+
+// Sets bars iFirst..last at the rows where bComplete holds, then the partial
+// bar at its latest complete row; counts the bars.
+template <class C, class S>
+void vSetCompleteBars(const C_PanelSource& src, T_IndicatorSeries& t, int iFirst, C bComplete, S vSet) {
+    const T_Bars& b = src.rBars();
+    for (int i = iFirst; i <= b.iFull; ++i)
+        if (const T_Flow f = src.tAt(b.iRowOf(i)); bComplete(f)) vSet(i, f);
+    t.iCount = b.iFull;
+    if (b.iPartial > 0) {
+        ++t.iCount;
+        if (const int r = src.iPartialRow(bComplete); r >= 0) vSet(t.iCount, src.tAt(r));
+    }
+}
 
 }  // namespace
 
@@ -155,25 +195,14 @@ T_IndicatorSeries C_LeadIndicatorScreen::tEnergySeries() {
         t.vFirst[static_cast<size_t>(i)] = bull, t.vSecond[static_cast<size_t>(i)] = bear;
         vWiden(t.iMax, t.iMin, std::max(bull, bear), std::min(bull, bear));
     };
-    for (int i = 0; i <= b.iFull; ++i)
-        if (const T_Flow f = src.tAt(b.iRowOf(i)); bComplete(f)) vSet(i, f);
-    t.iCount = b.iFull;
-    if (b.iPartial > 0) {
-        ++t.iCount;
-        if (const int r = src.iPartialRow(bComplete); r >= 0) vSet(t.iCount, src.tAt(r));
-    }
+    vSetCompleteBars(src, t, 0, bComplete, vSet);
     return t;
 }
 
 int C_LeadIndicatorScreen::iDrawOrderEnergyPanel() {
-    const int F = iGetFontSize(), T = m_iTitleFontSize;
-    vClearBand(m_iBand4Top, m_iBand4Bottom);
-    vCaption(4 * F + 3, 4 * F + 4 * T + 3, m_iBand4Bottom, F);
-    vCaption(static_cast<int>(4 * F + 6 + 9.5 * T), static_cast<int>(4 * F + 3 + 13.5 * T), m_iBand4Bottom, F);
-    vTextOutByKind(4 * F + 3, m_iBand4Bottom + 6, "多方能量          空方能量", 15, FONT_KIND_THIRD);
+    vBeginPanel(*this, {{3, 0, 4}, {6, 9.5, 13.5}}, "多方能量          空方能量");
     T_IndicatorSeries t = tEnergySeries();
-    if (!t.bRows) return 0;
-    if (t.iMax != t.iMin) vRoundScaleRange(t.iMax, t.iMin);
+    if (!bRoundedSeries(t)) return 0;
     return iDrawTwoSeriesBand(m_iBand4Top, m_iBand4Bottom, t.iMax, t.iMin, t.vFirst.data(), t.vSecond.data(), t.iCount);
 }
 
@@ -221,16 +250,10 @@ T_IndicatorSeries C_LeadIndicatorScreen::tAverageOrderSizeSeries() {
 }
 
 int C_LeadIndicatorScreen::iDrawAverageOrderSizePanel() {
-    const int F = iGetFontSize(), T = m_iTitleFontSize;
-    vClearBand(m_iBand4Top, m_iBand4Bottom);
-    vCaption(4 * F + 3, 4 * F + 5 * T + 3, m_iBand4Bottom, F);
-    vCaption(static_cast<int>(4 * F + 6 + 9.5 * T), static_cast<int>(4 * F + 3 + 14.5 * T), m_iBand4Bottom, F);
-    vTextOutByKind(4 * F + 3, m_iBand4Bottom + 6,
-                   m_bOneMinute ? "一分鐘均買         一分鐘均賣" : "五分鐘均買         五分鐘均賣", 15,
-                   FONT_KIND_THIRD);
+    vBeginPanel(*this, {{3, 0, 5}, {6, 9.5, 14.5}},
+                m_bOneMinute ? "一分鐘均買         一分鐘均賣" : "五分鐘均買         五分鐘均賣");
     T_IndicatorSeries t = tAverageOrderSizeSeries();
-    if (!t.bRows) return 0;
-    if (t.iMax != t.iMin) vRoundScaleRange(t.iMax, t.iMin);
+    if (!bRoundedSeries(t)) return 0;
     return iDrawTwoSeriesBand(m_iBand4Top, m_iBand4Bottom, t.iMax, t.iMin, t.vFirst.data(), t.vSecond.data(), t.iCount);
 }
 
@@ -249,24 +272,14 @@ T_IndicatorSeries C_LeadIndicatorScreen::tAverageDifferenceSeries() {
         v[static_cast<size_t>(i)] = iDiff(f);
         vWiden(t.iMax, t.iMin, v[static_cast<size_t>(i)], v[static_cast<size_t>(i)]);
     };
-    for (int i = 1; i <= b.iFull; ++i)
-        if (const T_Flow f = src.tAt(b.iRowOf(i)); bComplete(f)) vSet(i, f);
-    t.iCount = b.iFull;
-    if (b.iPartial > 0) {
-        ++t.iCount;
-        if (const int r = src.iPartialRow(bComplete); r >= 0) vSet(t.iCount, src.tAt(r));
-    }
+    vSetCompleteBars(src, t, 1, bComplete, vSet);
     return t;
 }
 
 int C_LeadIndicatorScreen::iDrawAverageDifferencePanel() {
-    const int F = iGetFontSize(), T = m_iTitleFontSize;
-    vClearBand(m_iBand4Top, m_iBand4Bottom);
-    vCaption(0, static_cast<int>(4 * F + 3 + 6.5 * T), m_iBand4Bottom, F);
-    vTextOutByKind(4 * F + 3, m_iBand4Bottom + 6, "總均買-總均賣", 15, FONT_KIND_THIRD);
+    vBeginPanel(*this, {{-1, 0, 6.5}}, "總均買-總均賣");
     T_IndicatorSeries t = tAverageDifferenceSeries();
-    if (!t.bRows) return 0;
-    if (t.iMax != t.iMin) vRoundScaleRange(t.iMax, t.iMin);
+    if (!bRoundedSeries(t)) return 0;
     return iDrawSignedSeries(m_iBand4Top, m_iBand4Bottom, t.iMax, t.iMin, t.vFirst.data(), t.vFirst[0], t.iCount);
 }
 
@@ -304,15 +317,10 @@ T_IndicatorSeries C_LeadIndicatorScreen::tAdvanceDeclineSeries() {
 }
 
 int C_LeadIndicatorScreen::iDrawAdvanceDeclinePanel() {
-    const int F = iGetFontSize(), T = m_iTitleFontSize;
-    vClearBand(m_iBand4Top, m_iBand4Bottom);
-    vCaption(0, static_cast<int>(4 * F + 3 + 6.5 * T), m_iBand4Bottom, F);
-    vTextOutByKind(4 * F + 3, m_iBand4Bottom + 6,
-                   m_bOneMinute ? "(一分鐘)漲         跌         平" : "(五分鐘)漲         跌         平", 15,
-                   FONT_KIND_THIRD);
+    vBeginPanel(*this, {{-1, 0, 6.5}},
+                m_bOneMinute ? "(一分鐘)漲         跌         平" : "(五分鐘)漲         跌         平");
     T_IndicatorSeries t = tAdvanceDeclineSeries();
-    if (!t.bRows) return 0;
-    if (t.iMax != t.iMin) vRoundScaleRange(t.iMax, t.iMin);
+    if (!bRoundedSeries(t)) return 0;
     iDrawCountSeries(m_iBand4Top, m_iBand4Bottom, t.iMax, t.iMin, t.vFirst.data(), t.vFirst[0], t.iCount, 12);
     iDrawCountSeries(m_iBand4Top, m_iBand4Bottom, t.iMax, t.iMin, t.vSecond.data(), t.vSecond[0], t.iCount, 11);
     return iDrawCountSeries(m_iBand4Top, m_iBand4Bottom, t.iMax, t.iMin, t.vThird.data(), t.vThird[0], t.iCount, 15);
@@ -355,8 +363,7 @@ static int iDrawDifferencePanel(C_LeadIndicatorScreen& s, E_Difference e) {
         N_Frame::vFillBox(W - 13 * F - 3 - k, iTop, W - 13 * F - 3, iTop + T, 1);
         vTextOutByKind(W - 13 * F - 3 - k, iTop, form.pszTitle4, 14, FONT_KIND_THIRD);
     } else {
-        const int k = static_cast<int>(form.fWidth * T);
-        N_Frame::vFillBox(0, s.m_iBand4Bottom + 4, 4 * F + 3 + k, s.m_iBand4Bottom + F, 0);
+        vCaption({-1, 0, form.fWidth}, s.m_iBand4Bottom, F, T);
         const char* psz = s.m_bOneMinute && form.pszCaption2 ? form.pszCaption2 : form.pszCaption1;
         vTextOutByKind(4 * F + 3, s.m_iBand4Bottom + 6, psz, 15, FONT_KIND_THIRD);
     }
@@ -365,7 +372,7 @@ static int iDrawDifferencePanel(C_LeadIndicatorScreen& s, E_Difference e) {
     s.vDrawHourLines(iTop, iBottom, 7);
     vTrendPen(7, SOLID, 1);
     T_IndicatorSeries t = s.tDifferenceSeries(static_cast<int>(e), false);
-    if (t.iMax != t.iMin) C_LeadIndicatorScreen::vRoundScaleRange(t.iMax, t.iMin);
+    bRoundedSeries(t);
     s.vDrawDifferenceBars(iTop, iBottom, t.iMax, t.iMin, t.vFirst.data(), t.iCount);
     return 0;
 }

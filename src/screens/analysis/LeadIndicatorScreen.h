@@ -98,6 +98,12 @@ public:
     // F11, A_F11, S_F1/S_F2, S_F7/C_F7, S_F11, C_I, C_N, Z, '/': the result
     // as the key table gives it; -2 for any other key.
     virtual int iServiceKey(int iKey, C_SHUTTLE* pShuttle) = 0;
+    // The same keys for the screen iOwnCode: its code where the market
+    // trend screen rebuilds itself with 142.
+    virtual int iServiceKeyOn(int iKey, C_SHUTTLE* pShuttle, int iOwnCode) {
+        (void)iOwnCode;
+        return iServiceKey(iKey, pShuttle);
+    }
 };
 
 I_LeadIndicatorKeys& rLeadIndicatorKeys();

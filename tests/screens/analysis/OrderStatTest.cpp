@@ -1,0 +1,211 @@
+// The market order statistics screen 149: the window and final values, the
+// cell texts and colours, the layout and the window keys.
+#include "AnalysisTestFixture.h"
+
+#include "display/KeyCode.h"
+#include "screens/analysis/OrderStatScreen.h"
+
+using namespace analysistest;
+
+namespace {
+
+class OrderStatTest : public C_TrendScreenTest {
+protected:
+    void SetUp() override {
+        C_TrendScreenTest::SetUp();
+        vResetOrderStatProcessFlags();
+    }
+    void TearDown() override {
+        vResetOrderStatProcessFlags();
+        C_TrendScreenTest::TearDown();
+    }
+    // A field of n ticks: f(i).
+    template <class F>
+    static void vField(T_FakeCommodityData& d, const char* pszName, int n, F f) {
+        auto& v = d.tRows.m[pszName];
+        v.clear();
+        for (int i = 0; i < n; ++i) v.push_back(f(i));
+    }
+    std::unique_ptr<I_TrendCommodity> pOpen(const char* psz) { return m_feed.pOpenCommodity(psz); }
+};
+
+TEST_F(OrderStatTest, WindowZeroShowsTheFirstTick) {
+    T_FakeCommodityData& m = m_feed.rAdd("1000");
+    vField(m, "委買張數", 3, [](int i) { return 100 + i; });
+    vField(m, "成交價", 3, [](int i) { return 900000 + i; });
+    vField(m, "成交量", 3, [](int i) { return 5000 * (i + 1); });
+    T_FakeCommodityData& g = m_feed.rAdd("1000G");
+    vField(g, "委買張數", 3, [](int i) { return 10 + i; });
+    auto pm = pOpen("1000"), pg = pOpen("1000G");
+    const T_OrderStatTable t = tOrderStatWindow(pm.get(), pg.get(), 0);
+    EXPECT_EQ(100, t.aGroups[0][OV_BID_LOTS]);
+    EXPECT_EQ(10, t.aGroups[1][OV_BID_LOTS]);
+    EXPECT_EQ(90, t.aGroups[2][OV_BID_LOTS]);
+    EXPECT_EQ(900000, t.lIndex);
+    EXPECT_EQ(5000, t.lTurnover);
+    EXPECT_EQ(5000, t.lWindowTurnover);
+}
+
+TEST_F(OrderStatTest, WindowValuesAreDifferencesOverFiveTicks) {
+    // Market bid lots: 0..10 ticks, with a zero at tick 10; ask lots fall.
+    T_FakeCommodityData& m = m_feed.rAdd("1000");
+    vField(m, "委買張數", 11, [](int i) { return i == 10 ? 0 : 100 * i; });
+    vField(m, "委賣張數", 11, [](int i) { return 1000 - 10 * i; });
+    vField(m, "成交價", 11, [](int) { return 0; });
+    m.mStatus["參考價"] = 777;
+    T_FakeCommodityData& g = m_feed.rAdd("1000G");
+    vField(g, "委買張數", 11, [](int i) { return 10 * i; });
+    auto pm = pOpen("1000"), pg = pOpen("1000G");
+    const T_OrderStatTable t1 = tOrderStatWindow(pm.get(), pg.get(), 1);  // ticks 0..5
+    EXPECT_EQ(500, t1.aGroups[0][OV_BID_LOTS]);
+    EXPECT_EQ(-50, t1.aGroups[0][OV_ASK_LOTS]);  // a value that fell
+    EXPECT_EQ(50, t1.aGroups[1][OV_BID_LOTS]);
+    EXPECT_EQ(450, t1.aGroups[2][OV_BID_LOTS]);
+    EXPECT_EQ(777, t1.lReference);  // tick 0 holds 0: the status
+    const T_OrderStatTable t2 = tOrderStatWindow(pm.get(), pg.get(), 2);  // ticks 5..10
+    EXPECT_EQ(0, t2.aGroups[0][OV_BID_LOTS]);  // the end value is 0
+}
+
+TEST_F(OrderStatTest, FewerFundTicksEndBothWindowsAtTheFundsLastTick) {
+    T_FakeCommodityData& m = m_feed.rAdd("1000");
+    vField(m, "委買張數", 20, [](int i) { return 100 * i + 100; });
+    T_FakeCommodityData& g = m_feed.rAdd("1000G");
+    vField(g, "委買張數", 8, [](int i) { return i + 1; });
+    auto pm = pOpen("1000"), pg = pOpen("1000G");
+    const T_OrderStatTable t = tOrderStatWindow(pm.get(), pg.get(), 3);  // e = min(15, 19, 7) = 7, s = 7
+    EXPECT_EQ(0, t.aGroups[0][OV_BID_LOTS]);
+    EXPECT_EQ(0, t.aGroups[1][OV_BID_LOTS]);
+    const T_OrderStatTable t2 = tOrderStatWindow(pm.get(), pg.get(), 1);  // e = 5, s = 0
+    EXPECT_EQ(500, t2.aGroups[0][OV_BID_LOTS]);
+    EXPECT_EQ(5, t2.aGroups[1][OV_BID_LOTS]);
+    // A source without ticks: everything reads 0.
+    m_feed.rAdd("1000G").tRows.m.clear();
+    pg = pOpen("1000G");
+    EXPECT_EQ(0, tOrderStatWindow(pm.get(), pg.get(), 1).aGroups[0][OV_BID_LOTS]);
+}
+
+TEST_F(OrderStatTest, CellTexts) {
+    struct {
+        std::string sGot, sWant;
+    } kCases[] = {
+        {sOrderRatio(7, 10, 8), "    0.70"},
+        {sOrderRatio(5, 0, 8), "    0.00"},       // a divisor below 1
+        {sOrderRatio(-1, 2, 8), "   -0.50"},      // -0.99 .. -0.01
+        {sOrderRatio(-1, 4, 10), "     -0.25"},
+        {sOrderRatio(-3, 2, 8), "   -1.50"},
+        {sOrderRatio(123456, 100, 10), "   1234.56"},
+        {sOrderPercent(1, 3), "  33.33%"},
+        {sOrderPercent(0, 3), "   0.00%"},
+        {sOrderPercent(5, -3), "   0.00%"},
+        {sOrderCount(-42), "     -42"},
+        {sOrderChange(-50), "   -0.50"},
+        {sOrderChange(-150), "   -1.50"},
+        {sOrderChange(0), "   +0.00"},
+        {sOrderChange(1234), "  +12.34"},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(c.sWant, c.sGot);
+}
+
+TEST_F(OrderStatTest, RowsOfTheDifferenceGroupAreRatiosOfDifferences) {
+    T_OrderStatTable t;
+    t.aGroups[0][OV_BID_LOTS] = 300, t.aGroups[0][OV_BID_ORDERS] = 100, t.aGroups[0][OV_ASK_LOTS] = 200;
+    t.aGroups[1][OV_BID_LOTS] = 100, t.aGroups[1][OV_BID_ORDERS] = 20, t.aGroups[1][OV_ASK_LOTS] = 50;
+    for (int i = 0; i < OV_COUNT; ++i) t.aGroups[2][i] = t.aGroups[0][i] - t.aGroups[1][i];
+    t.aGroups[0][OV_UP_BID_LOTS] = 30;
+    t.aGroups[2][OV_DOWN_ASK_LOTS] = 4;
+    // Row 3: 200 / 80 = 2.50, not 3.00 - 5.00.
+    EXPECT_EQ("    2.50", tOrderCell(t, 2, 4).sText);
+    EXPECT_EQ(12, tOrderCell(t, 2, 4).iColor);
+    // Row 4, one cell per group: 200 / 150.
+    EXPECT_EQ("      1.33", tOrderCell(t, 3, 4).sText);
+    EXPECT_EQ("", tOrderCell(t, 3, 5).sText);
+    EXPECT_EQ(15, tOrderCell(t, 3, 4).iColor);
+    // Limit-up buying framed in 12, limit-down selling in 10.
+    EXPECT_EQ(12, tOrderCell(t, 5, 0).iFrame);
+    EXPECT_EQ(14, tOrderCell(t, 5, 0).iColor);
+    EXPECT_EQ(10, tOrderCell(t, 7, 5).iFrame);
+    EXPECT_EQ(0, tOrderCell(t, 7, 4).iFrame);
+    // Row 13: 30 of 300 lots.
+    EXPECT_EQ("  10.00%", tOrderCell(t, 12, 0).sText);
+    EXPECT_EQ("       4", tOrderCell(t, 7, 5).sText);
+}
+
+TEST_F(OrderStatTest, LayoutNormalCompactAndTooLarge) {
+    // 1024x768, F 16: a = 768 - 288 - 9 = 471.
+    const T_OrderStatLayout n = tOrderStatLayout(16, 1024, 768);
+    EXPECT_EQ(8 * 8 * 6 + 15 * 8, n.iWidth);
+    EXPECT_EQ((1024 - 504) / 2, n.x0);
+    EXPECT_EQ(16 + 471 / 17, n.iRow);
+    const int d = (768 - 17 * n.iRow - 16 - 3) / 3;
+    EXPECT_EQ(17 + d, n.y0);
+    EXPECT_EQ(n.y0 + n.iRow + d, n.iTop);
+    // H = 290: a = -7, compact.
+    const T_OrderStatLayout c = tOrderStatLayout(16, 1024, 290);
+    EXPECT_EQ(0, c.y0);
+    EXPECT_EQ(16 + 12 / 17, c.iRow);
+    EXPECT_EQ(16 + (290 - 17 * 16) / 2, c.iTop);
+    EXPECT_THROW(tOrderStatLayout(16, 1024, 200), EXP_TableTooLarge);
+    EXPECT_THROW(tOrderStatLayout(16, 500, 290), EXP_TableTooLarge);
+}
+
+TEST_F(OrderStatTest, WindowsAndTheKeysThatStepThem) {
+    T_FakeCommodityData& m = m_feed.rAdd("1000");
+    m_feed.rAdd("1000G");
+    vField(m, "委買張數", 12, [](int i) { return i + 1; });  // k = 11: 3 windows
+    C_MarketOrderStatScreen s;
+    EXPECT_EQ(3, s.iWindows());
+    s.m_n = s.m_iAvailable = 3;
+    s.iOnKey(KEY_PGDN);
+    EXPECT_EQ(3, s.m_n);
+    s.iOnKey(KEY_PGUP);
+    EXPECT_EQ(2, s.m_n);
+    // New ticks while n is not the newest: n stays.
+    s.m_iSeenMarketRows = 12;
+    vField(m, "委買張數", 17, [](int i) { return i + 1; });
+    s.vNewData();
+    EXPECT_EQ(2, s.m_n);
+    EXPECT_EQ(4, s.m_iAvailable);
+    s.iOnKey(KEY_END);
+    EXPECT_EQ(4, s.m_n);
+    // On the newest window n follows; after the close the final table.
+    vField(m, "委買張數", 272, [](int i) { return i + 1; });  // k = 271: above 54 windows
+    s.vNewData();
+    EXPECT_EQ(s.iFinalWindow(), s.m_n);
+    EXPECT_EQ(55, s.m_n);
+    s.iOnKey(KEY_PGUP);
+    EXPECT_EQ(54, s.m_n);
+    s.iOnKey(KEY_HOME);
+    EXPECT_EQ(0, s.m_n);
+    EXPECT_EQ(-1, s.iOnKey(KEY_PGUP));
+    EXPECT_EQ(0, s.m_n);
+    EXPECT_EQ(-2, s.iOnKey('Q'));
+    EXPECT_EQ(142, s.iOnKey(KEY_F1 + 1));
+    EXPECT_EQ(149, s.iOnKey(KEY_REDRAW));
+}
+
+TEST_F(OrderStatTest, FrameFlagLastsForTheProcess) {
+    m_feed.rAdd("1000");
+    {
+        C_MarketOrderStatScreen s;
+        EXPECT_EQ(1, s.m_bFrame);
+        s.iOnKey('L');
+        EXPECT_EQ(0, s.m_bFrame);
+        EXPECT_EQ(iGetScreenHeight(), s.m_iScreenBottom);
+    }
+    C_MarketOrderStatScreen s;
+    EXPECT_EQ(0, s.m_bFrame);
+}
+
+TEST_F(OrderStatTest, MenuLines) {
+    C_MarketOrderStatScreen s;
+    std::string t;
+    s.vBuildMenuText(&t);
+    for (const char* p : {"\t<Item Return='F5'\tHotKey='F5'>九/十九大類股走勢</Item>",
+                          "\t<Item Return='F6'\tHotKey='F6'>大盤/基金分時明細</Item>",
+                          "\t<Item Return='PGUP'\tHotKey='PGUP'>前五分鐘資料</Item>",
+                          " <Item Return='S_F11' HotKey='S_F11'>進階基本分析</Item>",
+                          " <Item Return='C_I'\t HotKey='C_I'>產業總覽</Item>", "\t<Item Set='分隔線' />"})
+        EXPECT_NE(std::string::npos, t.find(p)) << p;
+}
+
+}  // namespace
