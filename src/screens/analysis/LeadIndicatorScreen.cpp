@@ -450,11 +450,13 @@ int iLeadIndicatorScreen(C_SHUTTLE* pShuttle) {
     return r;
 }
 
-void vRegisterLeadIndicatorScreen() {
-    vRegisterEntry("iLeadingIndicators", [](T_EntryCall&) {
+void vRegisterNavigatorEntry(const char* pszName, int (*pfnEntry)(C_SHUTTLE*)) {
+    vRegisterEntry(pszName, [pfnEntry](T_EntryCall&) {
         if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iLeadIndicatorScreen(&rScreenShuttle());
+        return pfnEntry(&rScreenShuttle());
     });
 }
+
+void vRegisterLeadIndicatorScreen() { vRegisterNavigatorEntry("iLeadingIndicators", iLeadIndicatorScreen); }
 
 }  // namespace N_Analysis

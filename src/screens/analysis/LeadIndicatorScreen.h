@@ -334,6 +334,9 @@ private:
 
 // The entry: the next screen code (144 by default).
 int iLeadIndicatorScreen(C_SHUTTLE* pShuttle);
+// Registers an entry of the screen loop that runs the screen on the
+// program's navigator (made ready first).
+void vRegisterNavigatorEntry(const char* pszName, int (*pfnEntry)(C_SHUTTLE*));
 // Registers "iLeadingIndicators" (code 142) with the dispatcher.
 void vRegisterLeadIndicatorScreen();
 

@@ -489,11 +489,6 @@ int iMarketAnalysisScreen(C_SHUTTLE* pShuttle) {
     return r;
 }
 
-void vRegisterMarketAnalysisScreen() {
-    vRegisterEntry("iMarketAnalysis", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iMarketAnalysisScreen(&rScreenShuttle());
-    });
-}
+void vRegisterMarketAnalysisScreen() { vRegisterNavigatorEntry("iMarketAnalysis", iMarketAnalysisScreen); }
 
 }  // namespace N_Analysis

@@ -368,11 +368,6 @@ int iMarketOrderStatScreen(C_SHUTTLE* pShuttle) {
     return r;
 }
 
-void vRegisterMarketOrderStatScreen() {
-    vRegisterEntry("iMarketOrderStatistics", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iMarketOrderStatScreen(&rScreenShuttle());
-    });
-}
+void vRegisterMarketOrderStatScreen() { vRegisterNavigatorEntry("iMarketOrderStatistics", iMarketOrderStatScreen); }
 
 }  // namespace N_Analysis

@@ -122,60 +122,55 @@ const char* const kOrderRowCaptions[14] = {
 
 bool bOneCellPerGroup(int r) { return r == 3 || r == 4 || r == 10 || r == 11; }
 
+namespace {
+
+// A row: 'n' counts, 'r' ratios, 'p' percentages (buy x/y, sell x/y), 'g'
+// one ratio per group (x/y); colours and frames of the buy and sell cells.
+struct T_RowForm {
+    char cKind;
+    E_OrderValue bx, by, sx, sy;
+    int iBuyColor, iSellColor, iBuyFrame, iSellFrame;
+};
+
+constexpr E_OrderValue X = OV_COUNT;  // unused
+// The limit-up buying (market-price orders) is framed in light red, the
+// limit-down selling in light green.
+const T_RowForm kRows[14] = {
+    {'n', OV_BID_LOTS, X, OV_ASK_LOTS, X, 12, 11, 0, 0},
+    {'n', OV_BID_ORDERS, X, OV_ASK_ORDERS, X, 12, 11, 0, 0},
+    {'r', OV_BID_LOTS, OV_BID_ORDERS, OV_ASK_LOTS, OV_ASK_ORDERS, 12, 11, 0, 0},
+    {'g', OV_BID_LOTS, OV_ASK_LOTS, X, X, 15, 15, 0, 0},
+    {'g', OV_BID_ORDERS, OV_ASK_ORDERS, X, X, 15, 15, 0, 0},
+    {'n', OV_UP_BID_LOTS, X, OV_UP_ASK_LOTS, X, 14, 12, 12, 0},
+    {'n', OV_UP_BID_ORDERS, X, OV_UP_ASK_ORDERS, X, 14, 12, 12, 0},
+    {'n', OV_DOWN_BID_LOTS, X, OV_DOWN_ASK_LOTS, X, 11, 14, 0, 10},
+    {'n', OV_DOWN_BID_ORDERS, X, OV_DOWN_ASK_ORDERS, X, 11, 14, 0, 10},
+    {'r', OV_UP_BID_LOTS, OV_UP_BID_ORDERS, OV_DOWN_ASK_LOTS, OV_DOWN_ASK_ORDERS, 12, 11, 0, 0},
+    {'g', OV_UP_BID_LOTS, OV_DOWN_ASK_LOTS, X, X, 15, 15, 0, 0},
+    {'g', OV_UP_BID_ORDERS, OV_DOWN_ASK_ORDERS, X, X, 15, 15, 0, 0},
+    {'p', OV_UP_BID_LOTS, OV_BID_LOTS, OV_DOWN_ASK_LOTS, OV_ASK_LOTS, 12, 11, 0, 0},
+    {'p', OV_UP_BID_ORDERS, OV_BID_ORDERS, OV_DOWN_ASK_ORDERS, OV_ASK_ORDERS, 12, 11, 0, 0},
+};
+
+}  // namespace
+
 T_OrderCell tOrderCell(const T_OrderStatTable& t, int r, int c) {
+    T_OrderCell cell;
+    if (r < 0 || r >= 14) return cell;
+    const T_RowForm& f = kRows[r];
     const T_OrderValues& v = t.aGroups[static_cast<size_t>(std::clamp(c / 2, 0, 2))];
     const bool bBuy = c % 2 == 0;
-    auto V = [&](E_OrderValue e) { return v[static_cast<size_t>(e)]; };
-    T_OrderCell cell;
-    if (bOneCellPerGroup(r)) {
-        if (!bBuy) return cell;
-        cell.iColor = 15;
-        switch (r) {
-        case 3: cell.sText = sOrderRatio(V(OV_BID_LOTS), V(OV_ASK_LOTS), 10); break;
-        case 4: cell.sText = sOrderRatio(V(OV_BID_ORDERS), V(OV_ASK_ORDERS), 10); break;
-        case 10: cell.sText = sOrderRatio(V(OV_UP_BID_LOTS), V(OV_DOWN_ASK_LOTS), 10); break;
-        default: cell.sText = sOrderRatio(V(OV_UP_BID_ORDERS), V(OV_DOWN_ASK_ORDERS), 10); break;
-        }
-        return cell;
+    if (f.cKind == 'g' && !bBuy) return cell;
+    const E_OrderValue ex = bBuy || f.cKind == 'g' ? f.bx : f.sx, ey = bBuy || f.cKind == 'g' ? f.by : f.sy;
+    const int64_t x = v[static_cast<size_t>(ex)], y = ey == X ? 0 : v[static_cast<size_t>(ey)];
+    switch (f.cKind) {
+    case 'n': cell.sText = sOrderCount(x); break;
+    case 'r': cell.sText = sOrderRatio(x, y, 8); break;
+    case 'g': cell.sText = sOrderRatio(x, y, 10); break;
+    default: cell.sText = sOrderPercent(x, y); break;
     }
-    cell.iColor = bBuy ? 12 : 11;
-    switch (r) {
-    case 0: cell.sText = sOrderCount(V(bBuy ? OV_BID_LOTS : OV_ASK_LOTS)); break;
-    case 1: cell.sText = sOrderCount(V(bBuy ? OV_BID_ORDERS : OV_ASK_ORDERS)); break;
-    case 2:
-        cell.sText = bBuy ? sOrderRatio(V(OV_BID_LOTS), V(OV_BID_ORDERS), 8)
-                          : sOrderRatio(V(OV_ASK_LOTS), V(OV_ASK_ORDERS), 8);
-        break;
-    case 5:
-    case 6:
-        // The limit-up buying (market-price orders) framed in light red.
-        cell.sText = sOrderCount(r == 5 ? V(bBuy ? OV_UP_BID_LOTS : OV_UP_ASK_LOTS)
-                                        : V(bBuy ? OV_UP_BID_ORDERS : OV_UP_ASK_ORDERS));
-        cell.iColor = bBuy ? 14 : 12;
-        cell.iFrame = bBuy ? 12 : 0;
-        break;
-    case 7:
-    case 8:
-        // The limit-down selling framed in light green.
-        cell.sText = sOrderCount(r == 7 ? V(bBuy ? OV_DOWN_BID_LOTS : OV_DOWN_ASK_LOTS)
-                                        : V(bBuy ? OV_DOWN_BID_ORDERS : OV_DOWN_ASK_ORDERS));
-        cell.iColor = bBuy ? 11 : 14;
-        cell.iFrame = bBuy ? 0 : 10;
-        break;
-    case 9:
-        cell.sText = bBuy ? sOrderRatio(V(OV_UP_BID_LOTS), V(OV_UP_BID_ORDERS), 8)
-                          : sOrderRatio(V(OV_DOWN_ASK_LOTS), V(OV_DOWN_ASK_ORDERS), 8);
-        break;
-    case 12:
-        cell.sText = bBuy ? sOrderPercent(V(OV_UP_BID_LOTS), V(OV_BID_LOTS))
-                          : sOrderPercent(V(OV_DOWN_ASK_LOTS), V(OV_ASK_LOTS));
-        break;
-    case 13:
-        cell.sText = bBuy ? sOrderPercent(V(OV_UP_BID_ORDERS), V(OV_BID_ORDERS))
-                          : sOrderPercent(V(OV_DOWN_ASK_ORDERS), V(OV_ASK_ORDERS));
-        break;
-    default: break;
-    }
+    cell.iColor = bBuy ? f.iBuyColor : f.iSellColor;
+    cell.iFrame = bBuy ? f.iBuyFrame : f.iSellFrame;
     return cell;
 }
 
