@@ -3,7 +3,9 @@
 // screen shares.
 #include "decode/MarketStats.h"
 #include "display/InfoPopup.h"
+#include "display/InputQueue.h"
 #include "display/KeyCode.h"
+#include "display/KeyNameTable.h"
 #include "frame/FunctionMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/PopMenuWindow.h"
@@ -134,5 +136,18 @@ I_LeadIndicatorKeys& rLeadIndicatorKeys() {
 }
 
 void vSetLeadIndicatorKeys(I_LeadIndicatorKeys* p) { g_pKeys.store(p); }
+
+void vPostMenuChoice(const std::string& sMenu, bool bAtMouse, int x, int y) {
+    I_LeadIndicatorKeys& keys = rLeadIndicatorKeys();
+    if (!bAtMouse) {
+        if (const int c = keys.iRunMenu(sMenu); c != 0) bPostKey(c, 0);
+        return;
+    }
+    std::string s;
+    do {
+        s = keys.sRunContextMenu(sMenu, x, y);
+    } while (s == "重新顯示選單");
+    if (const int c = s.empty() ? 0 : iKeyNameToCodeSafe(s.c_str()); c > 0 && c != MOUSE_RBUTTON_DOWN) bPostKey(c, 0);
+}
 
 }  // namespace N_Analysis

@@ -107,6 +107,9 @@ public:
 };
 
 I_LeadIndicatorKeys& rLeadIndicatorKeys();
+// F1's menu (bAtMouse false) or the right button's at (x, y): the chosen
+// item's key is put into the screen's input queue.
+void vPostMenuChoice(const std::string& sMenu, bool bAtMouse, int x, int y);
 // Null restores the program's services.
 void vSetLeadIndicatorKeys(I_LeadIndicatorKeys* p);
 

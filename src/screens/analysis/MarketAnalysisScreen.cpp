@@ -422,21 +422,11 @@ int C_MarketAnalysisScreen::iOnKey(int k) {
     case KEY_RIGHT:
     case kShiftLeft:
     case kShiftRight: vCursorKey(k); return -1;
-    case KEY_F1: {
+    case KEY_F1:
+    case MOUSE_RBUTTON_DOWN: {
         std::string s;
         vBuildMenuText(&s);
-        if (const int c = keys.iRunMenu(s); c != 0) bPostKey(c, 0);
-        return -1;
-    }
-    case MOUSE_RBUTTON_DOWN: {
-        std::string sMenu;
-        vBuildMenuText(&sMenu);
-        std::string s;
-        do {
-            s = keys.sRunContextMenu(sMenu, m_iMouseX, m_iMouseY);
-        } while (s == "重新顯示選單");
-        if (const int c = s.empty() ? 0 : iKeyNameToCodeSafe(s.c_str()); c > 0 && c != MOUSE_RBUTTON_DOWN)
-            bPostKey(c, 0);
+        vPostMenuChoice(s, k == MOUSE_RBUTTON_DOWN, m_iMouseX, m_iMouseY);
         return -1;
     }
     case kF8: return 172;

@@ -264,18 +264,11 @@ int C_MarketOrderStatScreen::iOnKey(int k) {
     case KEY_HOME:
         if (m_n >= 1) m_n = 0, m_bRedraw = true;
         return -1;
-    case KEY_F1: {
+    case KEY_F1:
+    case MOUSE_RBUTTON_DOWN: {
         std::string s;
         vBuildMenuText(&s);
-        if (const int c = keys.iRunMenu(s); c != 0) bPostKey(c, 0);
-        return -1;
-    }
-    case MOUSE_RBUTTON_DOWN: {
-        std::string sMenu;
-        vBuildMenuText(&sMenu);
-        const std::string s = keys.sRunContextMenu(sMenu, m_iMouseX, m_iMouseY);
-        if (const int c = s.empty() ? 0 : iKeyNameToCodeSafe(s.c_str()); c > 0 && c != MOUSE_RBUTTON_DOWN)
-            bPostKey(c, 0);
+        vPostMenuChoice(s, k == MOUSE_RBUTTON_DOWN, m_iMouseX, m_iMouseY);
         return -1;
     }
     case KEY_F1 + 1: return 142;
