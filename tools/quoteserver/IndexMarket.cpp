@@ -109,12 +109,10 @@ std::string C_IndexMarket::sKindXml() const {
             }
         if (std::strcmp(pszType, "TSEOTH") == 0)
             s += "<KINDID SName=\"領先指標\" O=\"1000LI\" P=\"M_0103LI\"/>\r\n";
-        // The listed market without electronics, without finance and without
-        // either (the last is asked for by its row id).
+        // The listed market without electronics and without finance.
         if (std::strcmp(pszType, "TSEOTH") == 0)
             s += "<KINDID SName=\"不含電子\" O=\"1010\" P=\"M_0103NE\"/>\r\n"
-                 "<KINDID SName=\"不含金融\" O=\"1001\" P=\"M_0103NF\"/>\r\n"
-                 "<KINDID SName=\"非金電\" O=\"M_010333\" P=\"M_010333\"/>\r\n";
+                 "<KINDID SName=\"不含金融\" O=\"1001\" P=\"M_0103NF\"/>\r\n";
         s += "</KINDIDS></MARKET>\r\n";
     }
     return s + "</MARKETS>\r\n";

@@ -30,8 +30,7 @@ C_SectorKindRows::C_SectorKindRows() {
                      {"A_020300", "上櫃成交"},
                      {"M_0103LI", "領先指標"},
                      {"M_0103NE", "不含電子"},
-                     {"M_0103NF", "不含金融"},
-                     {"M_010333", "非金電"}};
+                     {"M_0103NF", "不含金融"}};
     for (int i = 0; i < ROWS; ++i) {
         m_atRows[i].wCode = static_cast<uint16_t>(i + 1);
         m_atRows[i].sCode = kRows[i].pszCode;
@@ -46,7 +45,6 @@ void C_SectorKindRows::vSetReference(bool bOtc, int32_t iReference) {
     // The two part-markets stand at their own levels, a fixed share of the index.
     m_atRows[ROW_EX_ELECTRONICS].iReference = static_cast<int32_t>(static_cast<int64_t>(iReference) * 45 / 100);
     m_atRows[ROW_EX_FINANCE].iReference = static_cast<int32_t>(static_cast<int64_t>(iReference) * 80 / 100);
-    m_atRows[ROW_EX_BOTH].iReference = static_cast<int32_t>(static_cast<int64_t>(iReference) * 35 / 100);
 }
 
 void C_SectorKindRows::vRowStep(T_Row& r, int32_t iValue, int32_t iHighSlot, int32_t iTime, int32_t iTickTotal,
@@ -76,10 +74,8 @@ void C_SectorKindRows::vStep(bool bOtc, int32_t iValue, int32_t iVolume, int32_t
         const int32_t iLead = iValue + (iValue - rIndex.iReference) / 10;
         vRowStep(rLead, std::max(1, iLead), -1, iTime, iVolume, vOut);
         // Without electronics the market moves at 6/10 of the index's relative
-        // move, without finance at 11/10, without either at 7/10; volumes at
-        // the same shares.
-        for (const auto& [e, iPart] :
-             {std::pair{ROW_EX_ELECTRONICS, 6}, std::pair{ROW_EX_FINANCE, 11}, std::pair{ROW_EX_BOTH, 7}}) {
+        // move, without finance at 11/10; volumes at the same shares.
+        for (const auto& [e, iPart] : {std::pair{ROW_EX_ELECTRONICS, 6}, std::pair{ROW_EX_FINANCE, 11}}) {
             T_Row& r = m_atRows[e];
             if (r.iReference == 0 || rIndex.iReference == 0) continue;
             const int64_t d = static_cast<int64_t>(iValue - rIndex.iReference) * r.iReference * iPart /

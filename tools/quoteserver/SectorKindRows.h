@@ -3,8 +3,8 @@
 // index records: class-95 rows named by SKINDIDX.XML (the weighted and OTC
 // index "M_010300"/"M_020300", their amount-and-volume series
 // "A_010300"/"A_020300", the leading index "M_0103LI" and the listed
-// market without electronics "M_0103NE", without finance "M_0103NF" and
-// without either "M_010333", which follow the weighted index at a fraction of its move), as 'P' 'S'
+// market without electronics "M_0103NE" and without finance "M_0103NF",
+// which follow the weighted index at a fraction of its move), as 'P' 'S'
 // rows, '_'-prefixed 'D' 'C', 'D' 'c' and 'V' packets, and the 13-byte 'a'
 // (listed) and 'm' (OTC) market statistics of the two market rows.
 //
@@ -22,7 +22,7 @@ using T_Packet = std::vector<uint8_t>;
 
 class C_SectorKindRows {
 public:
-    enum E_Row { ROW_LISTED, ROW_OTC, ROW_LISTED_AMOUNT, ROW_OTC_AMOUNT, ROW_LEADING, ROW_EX_ELECTRONICS, ROW_EX_FINANCE, ROW_EX_BOTH, ROWS };
+    enum E_Row { ROW_LISTED, ROW_OTC, ROW_LISTED_AMOUNT, ROW_OTC_AMOUNT, ROW_LEADING, ROW_EX_ELECTRONICS, ROW_EX_FINANCE, ROWS };
     struct T_Row {
         uint16_t wCode = 0;  // code word of class 95
         std::string sCode;
