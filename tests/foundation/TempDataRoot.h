@@ -28,16 +28,19 @@ inline int iRunUnprivileged(const std::function<int()>& fn) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
 }
 
-class C_TempDataRoot : public ::testing::Test {
+// The folder itself, for fixtures that have another test base: vMakeRoot
+// in SetUp, vRemoveRoot in TearDown.
+class C_TempRootFolder {
 protected:
-    void SetUp() override {
+    void vMakeRoot() {
         char tmpl[] = "/tmp/tq_root_XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
         m_sRoot = tmpl;
         m_sOldRoot = N_Platform::sDataRoot();
         N_Platform::vSetDataRoot(m_sRoot);
     }
-    void TearDown() override {
+    void vRemoveRoot() {
+        if (m_sRoot.empty()) return;
         N_Platform::vSetDataRoot(m_sOldRoot);
         std::error_code ec;
         for (auto it = std::filesystem::recursive_directory_iterator(m_sRoot, ec);
@@ -46,6 +49,7 @@ protected:
                 std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                              std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(m_sRoot, ec);
+        m_sRoot.clear();
     }
     // Native path of a name below the root ('/' separators).
     std::string sAt(const std::string& sRel) const { return m_sRoot + "/" + sRel; }
@@ -70,4 +74,10 @@ protected:
 
     std::string m_sRoot;
     std::string m_sOldRoot;
+};
+
+class C_TempDataRoot : public ::testing::Test, protected C_TempRootFolder {
+protected:
+    void SetUp() override { vMakeRoot(); }
+    void TearDown() override { vRemoveRoot(); }
 };

@@ -1,5 +1,6 @@
 #include "chart/view/DayTekScreen.h"
 
+#include "chart/view/IndicatorMenu.h"
 #include "chart/view/MinTekScreen.h"
 #include "chart/view/MultiTekLayout.h"
 
@@ -31,6 +32,8 @@ constexpr int kClosingAnswer = -64537;
 
 const char* pszMultiTitle(int iDayKind) { return iDayKind == 1 ? "多週線設定" : iDayKind == 2 ? "多月線設定" : "多日線設定"; }
 }  // namespace
+
+int C_DAY_TEK_VIEW::iIndicatorMenu() { return iRunIndicatorMenu(sDayIndicatorMenuText(vFormulaChartNames())); }
 
 C_DAY_TEK_DOC::C_DAY_TEK_DOC(const C_Commodity& o, int iKind, int iMultiplier, int iMainBroker, I_DayHistorySource* pSource)
     : C_DAY_DOC_MILD(o, iKind, iMultiplier, pSource), m_iMainBroker(iMainBroker) {}
@@ -177,6 +180,12 @@ int FO_DAY_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
     }
     if (k == K("C_F10")) return iPeriodMenu(pKey, pNext, rNavigator);
     if (k == K("A_=")) return iSecondPeriodMenu(pKey, pNext, rNavigator);
+    if (k == KEY_INS) {
+        // The chosen row's key is handled as if it had been typed.
+        *pKey = m_pView->iIndicatorMenu();
+        m_pView->vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES);
+        return 1;
+    }
     return FO_TEK_SCREEN::iOnKey(pKey, pNext, rNavigator);
 }
 

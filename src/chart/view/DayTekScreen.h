@@ -26,6 +26,8 @@ public:
 class C_DAY_TEK_VIEW : public C_TEK_VIEW {
 public:
     C_DAY_TEK_VIEW(C_IniRef* pTekIni, C_IniRef* pLineIni, const T_BoxRect& rView) : C_TEK_VIEW(pTekIni, pLineIni, rView) {}
+    // INS: the day indicator menu; the chosen key code, 0 when cancelled.
+    int iIndicatorMenu() override;
     int m_iMainBroker = -1;
 };
 

@@ -1,6 +1,7 @@
 #include "chart/view/MinTekScreen.h"
 
 #include "chart/view/DayTekScreen.h"
+#include "chart/view/IndicatorMenu.h"
 #include "display/DrawApi.h"
 #include "display/KeyCode.h"
 #include "display/KeyNameTable.h"
@@ -60,6 +61,8 @@ T_PeriodKey pfnMinuteDateGrid(C_TEK_VIEW& v) {
     const std::string s = sMinuteTitle(v.iGetMinuteKind(), v.iGetMinuteMultiplier());
     return v.bShowDateLines(s) ? &iDayKey : &iHourKey;
 }
+
+int C_MIN5_TEK_VIEW::iIndicatorMenu() { return iRunIndicatorMenu(sMinuteIndicatorMenuText(vFormulaChartNames())); }
 
 FO_MIN5_TEK_SCREEN::FO_MIN5_TEK_SCREEN(const C_Commodity& o, C_TEK_VIEW* pView, T_PeriodKey pfnDateGrid, bool bNested,
                                        I_MinHistorySource* pSource)

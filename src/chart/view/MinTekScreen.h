@@ -16,6 +16,8 @@ class C_SHUTTLE;
 class C_MIN5_TEK_VIEW : public C_TEK_VIEW {
 public:
     C_MIN5_TEK_VIEW(C_IniRef* pTekIni, C_IniRef* pLineIni, const T_BoxRect& rView) : C_TEK_VIEW(pTekIni, pLineIni, rView) {}
+    // INS: the minute indicator menu; the chosen key code, 0 when cancelled.
+    int iIndicatorMenu() override;
 };
 
 class FO_MIN5_TEK_SCREEN : public FO_TEK_SCREEN {

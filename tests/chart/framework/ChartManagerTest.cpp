@@ -35,50 +35,21 @@ constexpr const char* kSection = "日  線";
 
 // A data root of its own, a TEK.INI of the window, a 1024 x 768 screen with
 // font 16, the test charts registered, and a document of 200 bars.
-class ChartManagerTest : public C_ChartScreenTest {
+class ChartManagerTest : public C_ChartRootTest {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/tq_root_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
-        m_sOldRoot = N_Platform::sDataRoot();
-        N_Platform::vSetDataRoot(m_sRoot);
-        vCreateIniKeeper();
+        C_ChartRootTest::SetUp();
         vMakeFullScreen("1024x768");
-        vFontSize(16);
-        vClearChartRegistry();
-        testcharts::vRegisterTestCharts();
         m_oDoc.m_vRecords = testcharts::vTestBars(200);
     }
     void TearDown() override {
         m_pManager.reset();
         m_pTek.reset();
-        vClearChartRegistry();
-        vDropScreen();
-        vDestroyIniKeeper();
-        vCreateIniKeeper();
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        C_ChartRootTest::TearDown();
     }
-    // A screen of the whole monitor, the size given.
+    // A screen of the whole monitor, the size given, font 16.
     void vMakeFullScreen(const char* pszSize) {
-        vMakeScreen(pszSize);
-        vDropScreen();
-        rScreenSettings() = T_ScreenSettings{};
-        rScreenSettings().vbSplitAllowed = {false};
-        rScreenSettings().bFullScreen = true;
-        T_BackendOptions o;
-        o.sMonitors = pszSize;
-        vSetScreenBackend(std::make_unique<C_HeadlessBackend>(o));
-        ASSERT_TRUE(bCreateScreens());
-        m_pScreen = pFindScreenByIndex(0);
-        ASSERT_NE(m_pScreen, nullptr);
-        for (int s : {16, 20, 24, 32, 40}) vSetBitmapFont(s, guitest::pMakeTestFont(s));
-        ASSERT_TRUE(bInitScreenFontSizes());
-        vCreateInputQueues(1);
-        m_pHost = std::make_unique<guitest::C_ScriptedHost>();
-        vClear(0);
+        vScreen(pszSize);
         ASSERT_EQ(m_pScreen->m_nWidth * 10000 + m_pScreen->m_nHeight, std::atoi(pszSize) * 10000 + std::atoi(std::strchr(pszSize, 'x') + 1));
     }
     std::string sTekPath() const { return m_sRoot + "/SYSTEM/TEK.INI"; }
@@ -111,11 +82,6 @@ protected:
         m_pManager->vDrawBoxes();
         m_pManager->vDrawCaptionsAll(iFirst + iCount - 1, true);
     }
-    // The main, second and third font sizes of the screen.
-    static void vFontSize(int iSize) {
-        T_FontSizes* p = pCurrentTextTarget()->pFontSizes();
-        p->iMain = p->iSecond = p->iThird = iSize;
-    }
     int iNotBlack(int x1, int y1, int x2, int y2) const {
         int n = 0;
         for (int y = y1; y <= y2; ++y)
@@ -123,7 +89,6 @@ protected:
         return n;
     }
 
-    std::string m_sRoot, m_sOldRoot;
     C_FakeTekDoc m_oDoc{oTestCommodity(1)};
     std::unique_ptr<C_IniRef> m_pTek;
     std::unique_ptr<C_TEK_CHART_MANAGER> m_pManager;

@@ -3,10 +3,14 @@
 // document, and PNG goldens under tests/chart/framework/data/ (written
 // anew when TQ_UPDATE_GOLDENS is set).
 #include "FakeTekDoc.h"
+#include "../TestCharts.h"
+#include "../../foundation/TempDataRoot.h"
 
 #include "chart/framework/PriceIndexedChart.h"
 #include "chart/framework/TekChart.h"
 #include "display/SurfacePng.h"
+#include "display/TextTarget.h"
+#include "foundation/IniKeeper.h"
 
 #include "../../gui/GuiTestScreen.h"
 
@@ -45,6 +49,36 @@ protected:
         ASSERT_TRUE(b.good()) << "no golden " << sGolden;
         const std::string sA((std::istreambuf_iterator<char>(a)), {}), sB((std::istreambuf_iterator<char>(b)), {});
         EXPECT_TRUE(sA == sB) << sOut << " differs from " << sGolden;
+    }
+};
+
+// Chart screens over a fresh data root (its "SYSTEM" folder made), an INI
+// keeper of their own and the test charts registered; the suite makes the
+// screen (vScreen) in its SetUp and drops what it built before TearDown.
+class C_ChartRootTest : public C_ChartScreenTest, protected C_TempRootFolder {
+protected:
+    void SetUp() override {
+        vMakeRoot();
+        std::filesystem::create_directories(m_sRoot + "/SYSTEM");
+        vCreateIniKeeper();
+        vClearChartRegistry();
+        testcharts::vRegisterTestCharts();
+    }
+    void TearDown() override {
+        vClearChartRegistry();
+        vDropScreen();
+        vDestroyIniKeeper();
+        vCreateIniKeeper();
+        vRemoveRoot();
+    }
+    // The whole monitor of that size, font 16.
+    void vScreen(const char* pszSize) {
+        vMakeScreen(pszSize, true);
+        vFontSize(16);
+    }
+    static void vFontSize(int iSize) {
+        T_FontSizes* p = pCurrentTextTarget()->pFontSizes();
+        p->iMain = p->iSecond = p->iThird = iSize;
     }
 };
 

@@ -5,7 +5,7 @@
 // hold, and what storing and recalling a setting group leaves in TEK.INI.
 #include "chart/view/DayTekScreen.h"
 
-#include "../TestCharts.h"
+#include "ChartViewFixture.h"
 #include "../framework/ChartTestScreen.h"
 #include "../../kernel/FakeNameDirectory.h"
 #include "../../kernel/FakeRecordKernel.h"
@@ -38,49 +38,25 @@
 
 namespace {
 
-T_StockInfoKeys tStockKey(uint16_t wKind, uint16_t wCode) {
-    T_StockInfoKeys k;
-    vSetCommodityKey(k, wKind, wCode);
-    return k;
-}
+T_StockInfoKeys tStockKey(uint16_t wKind, uint16_t wCode) { return chartview::tStockKey(wCode, wKind); }
 
 // Forty weekdays of bars from 2024-01-01 on, their level by the code (none
-// for "EMPTY").
-class C_Source : public I_DayHistorySource {
+// for an empty history).
+class C_Source : public chartview::C_DaySource {
 public:
-    bool bReadDays(const std::string& sCode, std::vector<T_DayRecord>& v) override {
-        v.clear();
-        if (m_bEmpty) return true;
-        const uint32_t uBase = sCode == "2317" ? 5000 : 10000;
-        const int iFirst = static_cast<int>(N_Tek::llDaysFromCivil(2024, 1, 1));
-        for (int d = iFirst; v.size() < 40; ++d) {
-            const int wd = (d + 4) % 7;
-            if (wd == 0 || wd == 6) continue;
-            T_DayRecord r;
-            r.m_Key = static_cast<int16_t>(d);
-            const uint32_t p = uBase + 41 * static_cast<uint32_t>(v.size() % 9) + 13 * static_cast<uint32_t>(v.size());
-            r.m_aValue[0] = p;
-            r.m_aValue[1] = p - 30;
-            r.m_aValue[2] = p + 70;
-            r.m_aValue[3] = p - 70;
-            r.m_aValue[4] = 100;
-            v.push_back(r);
-        }
-        return true;
+    C_Source() {
+        m_fnDays = [this](const std::string& sCode) {
+            chartview::C_DaySource s;
+            if (m_bEmpty) return s.m_vDays;
+            const uint32_t uBase = sCode == "2317" ? 5000 : 10000;
+            s.vAddWeekdays(static_cast<int>(N_Tek::llDaysFromCivil(2024, 1, 1)), 40, [uBase](int d, size_t k) {
+                const uint32_t p = uBase + 41 * static_cast<uint32_t>(k % 9) + 13 * static_cast<uint32_t>(k);
+                return tDay(d, p, p - 30, p + 70, p - 70);
+            });
+            return s.m_vDays;
+        };
     }
-    bool bReadWeekMonth(const std::string&, bool, std::vector<KIV::WMRecord>& v) override {
-        v.clear();
-        return false;
-    }
-    int iNameDecimals(const C_Commodity&) override { return 2; }
-    bool bLoadEvents(const std::string&, C_ChartDivTranslate&) override { return false; }
-    bool bDividendsAllowed() override { return true; }
     bool m_bEmpty = false;
-};
-
-class C_Manager : public N_ApKernel::C_ApKernel {
-public:
-    void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
 };
 
 // Counts the registrations per key.
@@ -101,21 +77,11 @@ public:
     int m_iRegistrations = 0;
 };
 
-class BoxCommodities : public C_ChartScreenTest {
+class BoxCommodities : public C_ChartRootTest {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/tq_root_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
-        m_sOldRoot = N_Platform::sDataRoot();
-        N_Platform::vSetDataRoot(m_sRoot);
-        std::filesystem::create_directories(m_sRoot + "/SYSTEM");
-        vCreateIniKeeper();
-        vMakeScreen("800x600", true);
-        T_FontSizes* p = pCurrentTextTarget()->pFontSizes();
-        p->iMain = p->iSecond = p->iThird = 16;
-        vClearChartRegistry();
-        testcharts::vRegisterTestCharts();
+        C_ChartRootTest::SetUp();
+        vScreen("800x600");
         m_oNames.vAdd(0, 2317, "2317", "鴻海", 2);
         m_oNames.vAdd(0, 2330, "2330", "台積電", 2);
         m_oNames.vAdd(2, 5201, "5201", "凱衛", 2);
@@ -132,13 +98,7 @@ protected:
         m_pTek.reset();
         vSetCommodityPushSink(nullptr);
         N_ApKernel::vSetLookupManager(nullptr);
-        vClearChartRegistry();
-        vDropScreen();
-        vDestroyIniKeeper();
-        vCreateIniKeeper();
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        C_ChartRootTest::TearDown();
     }
     // The view and screen of 2330 over a TEK.INI holding the text, prepared.
     C_DAY_TEK_VIEW& rView(const std::string& sTekText) {
@@ -169,10 +129,9 @@ protected:
         return sIniGetText(C_IniKey(s, pszKey), "<none>");
     }
 
-    std::string m_sRoot, m_sOldRoot;
     C_FakeNameDirectory m_oNames;
     C_FakeRecordKernel m_oKernel{"上市", 0, "TW"};
-    C_Manager m_oManager;
+    chartview::C_Manager m_oManager;
     C_Source m_oSource;
     C_PushRecorder m_oPushes;
     std::unique_ptr<C_IniRef> m_pTek;

@@ -4,8 +4,9 @@
 // and the marks.
 #include "chart/view/DayTekScreen.h"
 
-#include "../TestCharts.h"
+#include "ChartViewFixture.h"
 #include "../framework/ChartTestScreen.h"
+#include "../../gui/DialogTestHost.h"
 #include "../../kernel/FakeNameDirectory.h"
 #include "../../kernel/FakeRecordKernel.h"
 
@@ -32,62 +33,24 @@
 
 namespace {
 
-T_StockInfoKeys tStockKey(uint16_t wCode) {
-    T_StockInfoKeys k;
-    vSetCommodityKey(k, 0, wCode);
-    return k;
-}
+using chartview::tStockKey;
 
 // Sixty weekdays of bars from 2024-01-01 on.
-class C_Source : public I_DayHistorySource {
-public:
-    bool bReadDays(const std::string&, std::vector<T_DayRecord>& v) override {
-        v.clear();
-        const int iFirst = static_cast<int>(N_Tek::llDaysFromCivil(2024, 1, 1));
-        for (int d = iFirst; v.size() < 60; ++d) {
-            const int wd = (d + 4) % 7;
-            if (wd == 0 || wd == 6) continue;
-            T_DayRecord r;
-            r.m_Key = static_cast<int16_t>(d);
-            const uint32_t p = 10000 + 37 * static_cast<uint32_t>(v.size() % 11);
-            r.m_aValue[0] = p;
-            r.m_aValue[1] = p - 20;
-            r.m_aValue[2] = p + 60;
-            r.m_aValue[3] = p - 60;
-            r.m_aValue[4] = 100;
-            v.push_back(r);
-        }
-        return true;
-    }
-    bool bReadWeekMonth(const std::string&, bool, std::vector<KIV::WMRecord>& v) override {
-        v.clear();
-        return false;
-    }
-    int iNameDecimals(const C_Commodity&) override { return 2; }
-    bool bLoadEvents(const std::string&, C_ChartDivTranslate&) override { return false; }
-    bool bDividendsAllowed() override { return true; }
-};
+std::vector<chartview::C_DaySource::T_DayRecord> vSixtyDays(const std::string&) {
+    chartview::C_DaySource s;
+    s.vAddWeekdays(static_cast<int>(N_Tek::llDaysFromCivil(2024, 1, 1)), 60, [](int d, size_t k) {
+        const uint32_t p = 10000 + 37 * static_cast<uint32_t>(k % 11);
+        return chartview::C_DaySource::tDay(d, p, p - 20, p + 60, p - 60);
+    });
+    return s.m_vDays;
+}
 
-class C_Manager : public N_ApKernel::C_ApKernel {
-public:
-    void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
-};
-
-class DayTekScreen : public C_ChartScreenTest {
+class DayTekScreen : public C_ChartRootTest {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/tq_root_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
-        m_sOldRoot = N_Platform::sDataRoot();
-        N_Platform::vSetDataRoot(m_sRoot);
-        std::filesystem::create_directories(m_sRoot + "/SYSTEM");
-        vCreateIniKeeper();
-        vMakeScreen("800x600", true);
-        T_FontSizes* p = pCurrentTextTarget()->pFontSizes();
-        p->iMain = p->iSecond = p->iThird = 16;
-        vClearChartRegistry();
-        testcharts::vRegisterTestCharts();
+        C_ChartRootTest::SetUp();
+        vScreen("800x600");
+        m_oSource.m_fnDays = vSixtyDays;
         m_oNames.vAdd(0, 2330, "2330", "台積電", 2);
         m_oKernel.m_mRecords[tStockKey(2330)] = {"2330", "台積電", 0, 0, 0, 0.0, true};
         m_oManager.vAdd(&m_oKernel);
@@ -98,13 +61,7 @@ protected:
         m_pView.reset();
         m_pTek.reset();
         N_ApKernel::vSetLookupManager(nullptr);
-        vClearChartRegistry();
-        vDropScreen();
-        vDestroyIniKeeper();
-        vCreateIniKeeper();
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        C_ChartRootTest::TearDown();
     }
     // The screen over a view whose TEK.INI holds that text.
     FO_DAY_TEK_SCREEN& rScreen(const std::string& sTekText, bool bNested = false) {
@@ -122,11 +79,10 @@ protected:
         return *m_pScreen;
     }
 
-    std::string m_sRoot, m_sOldRoot;
     C_FakeNameDirectory m_oNames;
     C_FakeRecordKernel m_oKernel{"上市", 0, "TW"};
-    C_Manager m_oManager;
-    C_Source m_oSource;
+    chartview::C_Manager m_oManager;
+    chartview::C_DaySource m_oSource;
     C_SHUTTLE m_oNavigator;
     std::unique_ptr<C_IniRef> m_pTek;
     std::unique_ptr<C_DAY_TEK_VIEW> m_pView;
@@ -252,6 +208,32 @@ TEST_F(DayTekScreen, TShowsThePeriodPickedByDates) {
     EXPECT_EQ(m_pView->iFirstBar(), 10);
     EXPECT_EQ(m_pView->iBarCount(), 10);
     EXPECT_EQ(m_pView->iCursor(), 10);
+}
+
+// INS runs the indicator menu; the chosen row's key comes back to be handled
+// as typed and puts its chart into the current box; ESC answers no key.
+TEST_F(DayTekScreen, InsertChoosesTheBoxChartFromTheIndicatorMenu) {
+    FO_DAY_TEK_SCREEN& s = rScreen(kDaily);
+    ASSERT_TRUE(s.bPrepare());
+    m_pHost = std::make_unique<guitest::C_SnapshotHost>(guitest::C_GuiScreenTest::m_pScreen);
+    struct Case {
+        int iMenuKey;
+        int iChartId;  // of the current box afterwards
+    };
+    const Case cases[] = {{'U', 208}, {'J', 24}, {'P', 8}, {'D', 14}, {27, 14}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.iMenuKey);
+        m_pHost->vPost(c.iMenuKey);
+        int iKey = KEY_INS, iNext = -1;
+        ASSERT_EQ(s.iOnKey(&iKey, &iNext, m_oNavigator), 1);
+        if (c.iMenuKey == 27) {
+            EXPECT_EQ(iKey, 0);
+        } else {
+            EXPECT_EQ(iKey, c.iMenuKey);
+            EXPECT_EQ(s.iOnKey(&iKey, &iNext, m_oNavigator), 0);
+        }
+        EXPECT_EQ(m_pView->iGetBoxChartId(m_pView->iCurrentBox()), c.iChartId);
+    }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // bars in place.
 #include "chart/view/MultiTekLayout.h"
 
-#include "../TestCharts.h"
+#include "ChartViewFixture.h"
 #include "../framework/ChartTestScreen.h"
 #include "../../kernel/FakeNameDirectory.h"
 #include "../../kernel/FakeRecordKernel.h"
@@ -36,16 +36,7 @@
 
 namespace {
 
-T_StockInfoKeys tStockKey(uint16_t wCode) {
-    T_StockInfoKeys k;
-    vSetCommodityKey(k, 0, wCode);
-    return k;
-}
-
-class C_Manager : public N_ApKernel::C_ApKernel {
-public:
-    void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
-};
+using chartview::tStockKey;
 
 // The layout with the menu's answer given and its pane choice reachable.
 class C_TestLayout : public C_MultiTekLayout {
@@ -70,19 +61,11 @@ public:
     void vSaveTaskState(C_SHUTTLE&) override {}
 };
 
-class MultiTekLayout : public C_ChartScreenTest {
+class MultiTekLayout : public C_ChartRootTest {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/tq_root_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
-        m_sOldRoot = N_Platform::sDataRoot();
-        N_Platform::vSetDataRoot(m_sRoot);
-        std::filesystem::create_directories(m_sRoot + "/SYSTEM");
-        vCreateIniKeeper();
+        C_ChartRootTest::SetUp();
         vScreen("1024x768");
-        vClearChartRegistry();
-        testcharts::vRegisterTestCharts();
         m_oNames.vAdd(0, 2317, "2317", "鴻海", 2);
         m_oNames.vAdd(0, 2330, "2330", "台積電", 2);
         m_oKernel.m_mRecords[tStockKey(2317)] = {"2317", "鴻海", 0, 0, 0, 0.0, true};
@@ -94,18 +77,7 @@ protected:
     void TearDown() override {
         vSetTekScreenServices(nullptr);
         N_ApKernel::vSetLookupManager(nullptr);
-        vClearChartRegistry();
-        vDropScreen();
-        vDestroyIniKeeper();
-        vCreateIniKeeper();
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
-    }
-    void vScreen(const char* pszSize) {
-        vMakeScreen(pszSize, true);
-        T_FontSizes* p = pCurrentTextTarget()->pFontSizes();
-        p->iMain = p->iSecond = p->iThird = 16;
+        C_ChartRootTest::TearDown();
     }
     std::string sLayoutPath() const { return sTaskFile("multitek.ini"); }
     std::string sLayoutFile() const { return m_sRoot + "/SYSTEM/multitek.ini"; }
@@ -129,10 +101,9 @@ protected:
     }
     static std::string sKeyText(uint16_t wCode) { return T_StockInfoKeys::sKeyText(tStockKey(wCode)); }
 
-    std::string m_sRoot, m_sOldRoot;
     C_FakeNameDirectory m_oNames;
     C_FakeRecordKernel m_oKernel{"上市", 0, "TW"};
-    C_Manager m_oManager;
+    chartview::C_Manager m_oManager;
     C_SHUTTLE m_oNavigator;
 };
 

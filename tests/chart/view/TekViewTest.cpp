@@ -39,36 +39,17 @@ public:
     }
 };
 
-class TekViewTest : public C_ChartScreenTest {
+class TekViewTest : public C_ChartRootTest {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/tq_root_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
-        m_sOldRoot = N_Platform::sDataRoot();
-        N_Platform::vSetDataRoot(m_sRoot);
-        vCreateIniKeeper();
+        C_ChartRootTest::SetUp();
         vScreen("1024x768");
-        vClearChartRegistry();
-        testcharts::vRegisterTestCharts();
         m_oDoc.m_vRecords = testcharts::vTestBars(200);
     }
     void TearDown() override {
         m_pView.reset();
         m_pTek.reset();
-        vClearChartRegistry();
-        vDropScreen();
-        vDestroyIniKeeper();
-        vCreateIniKeeper();
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
-    }
-    // The whole monitor of that size, font 16.
-    void vScreen(const char* pszSize) {
-        vMakeScreen(pszSize, true);
-        T_FontSizes* p = pCurrentTextTarget()->pFontSizes();
-        p->iMain = p->iSecond = p->iThird = 16;
+        C_ChartRootTest::TearDown();
     }
     std::string sTekPath() const { return m_sRoot + "/SYSTEM/TEK.INI"; }
     std::string sReadTek() {
@@ -95,7 +76,6 @@ protected:
         v.xorCursor(true);
     }
 
-    std::string m_sRoot, m_sOldRoot;
     C_DatedDoc m_oDoc{oTestCommodity(1)};
     std::unique_ptr<C_IniRef> m_pTek;
     std::unique_ptr<C_TEK_VIEW> m_pView;
