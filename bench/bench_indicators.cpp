@@ -3,19 +3,26 @@
 // the recompute of the last bar that every live tick makes (DMI always
 // computes in full). Items are bars.
 #include "chart/framework/TekDoc.h"
+#include "chart/framework/StockCapital.h"
 #include "chart/indicators/BollingerChart.h"
+#include "chart/indicators/CmoQstickRtmCharts.h"
+#include "chart/indicators/DiffLineCharts.h"
 #include "chart/indicators/DmiChart.h"
 #include "chart/indicators/EnvelopeChart.h"
 #include "chart/indicators/FourAverageChart.h"
 #include "chart/indicators/KChart.h"
 #include "chart/indicators/KdjChart.h"
 #include "chart/indicators/ObvChart.h"
+#include "chart/indicators/PriceOverlayCharts.h"
 #include "chart/indicators/RatioCharts.h"
 #include "chart/indicators/TapiPsyBiasCharts.h"
 #include "chart/indicators/KdChart.h"
 #include "chart/indicators/MacdChart.h"
+#include "chart/indicators/MomentumCharts.h"
 #include "chart/indicators/RsiChart.h"
+#include "chart/indicators/TurnoverPowerCharts.h"
 #include "chart/indicators/VolumeChart.h"
+#include "chart/indicators/WmsChart.h"
 #include "foundation/StockInfoKeys.h"
 #include "kernel/Commodity.h"
 #include "shell/IniRef.h"
@@ -137,6 +144,31 @@ TQ_BENCH_CHART(Ar, pMake<C_AR>)
 TQ_BENCH_CHART(Br, pMake<C_BR>)
 TQ_BENCH_CHART(Cr, pMake<C_CR>)
 TQ_BENCH_CHART(Dmi, pMake<C_DMI>)
+TQ_BENCH_CHART(Mtm, pMake<C_MTM>)
+TQ_BENCH_CHART(Osc, pMake<C_OSC>)
+TQ_BENCH_CHART(Wms, pMake<C_WMS>)
+TQ_BENCH_CHART(TwoAverages, pMake<C_TWOMAV>)
+TQ_BENCH_CHART(TwoBiases, pMake<C_TWOBIAS>)
+TQ_BENCH_CHART(Cmo, pMake<C_CMO>)
+TQ_BENCH_CHART(Qstick, pMake<C_QSTICK>)
+TQ_BENCH_CHART(Rtm, pMake<C_POCA>)
+TQ_BENCH_CHART(Power, pMake<C_POWER>)
+// The turnover rate over a share capital of 10 million.
+class C_BenchCapital : public I_StockCapitalSource {
+public:
+    double dCapital(const std::string&) override { return 1e7; }
+};
+const F_Chart fnTurnover = [](C_TEK_DOC* d, const T_IniSectionRef& s) -> std::unique_ptr<C_TEKCHART> {
+    static C_BenchCapital s_capital;
+    vSetStockCapitalSource(&s_capital);
+    return std::make_unique<C_TURNOVER>(d, s);
+};
+TQ_BENCH_CHART(Turnover, fnTurnover)
+TQ_BENCH_CHART(Bar, pMake<C_BAR_CHART>)
+TQ_BENCH_CHART(Sar, pMake<C_SAR>)
+TQ_BENCH_CHART(Close, pMake<C_CLOSE>)
+TQ_BENCH_CHART(Tower, pMake<C_TOWER>)
+TQ_BENCH_CHART(Cdp, pMake<C_CDP>)
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "app/ChartScreenWiring.h"
 
+#include "chart/framework/StockCapital.h"
 #include "chart/indicators/IndicatorCharts.h"
 #include "chart/view/DayTekScreen.h"
 #include "chart/view/TekScreen.h"
@@ -33,4 +34,6 @@ void vRegisterChartScreens() {
     vSetTekScreenServices(&s_services);
     vRegisterIndicatorCharts();
     vRegisterTekScreens();
+    if (!pStockCapitalSource())
+        iBugOut(0, "[Tek] not attached: share capital: the turnover chart 周轉 computes nothing, the title column has no capital row");
 }

@@ -2,6 +2,8 @@
 
 #include "chart/framework/ChartRegistry.h"
 #include "chart/indicators/BollingerChart.h"
+#include "chart/indicators/CmoQstickRtmCharts.h"
+#include "chart/indicators/DiffLineCharts.h"
 #include "chart/indicators/DmiChart.h"
 #include "chart/indicators/EnvelopeChart.h"
 #include "chart/indicators/FourAverageChart.h"
@@ -9,11 +11,15 @@
 #include "chart/indicators/KdChart.h"
 #include "chart/indicators/KdjChart.h"
 #include "chart/indicators/MacdChart.h"
+#include "chart/indicators/MomentumCharts.h"
 #include "chart/indicators/ObvChart.h"
+#include "chart/indicators/PriceOverlayCharts.h"
 #include "chart/indicators/RatioCharts.h"
 #include "chart/indicators/RsiChart.h"
 #include "chart/indicators/TapiPsyBiasCharts.h"
+#include "chart/indicators/TurnoverPowerCharts.h"
 #include "chart/indicators/VolumeChart.h"
+#include "chart/indicators/WmsChart.h"
 
 void vRegisterIndicatorCharts() {
     vRegisterChartClass(0, [](const T_ChartBuild& b) -> C_TEKCHART* {
@@ -70,4 +76,19 @@ void vRegisterIndicatorCharts() {
     plain(12, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_BR(b.pDoc, *b.pSection); });
     plain(13, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_CR(b.pDoc, *b.pSection); });
     plain(14, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_DMI(b.pDoc, *b.pSection); });
+    plain(15, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_MTM(b.pDoc, *b.pSection); });
+    plain(16, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_WMS(b.pDoc, *b.pSection); });
+    plain(18, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_TWOMAV(b.pDoc, *b.pSection); });
+    plain(19, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_TWOBIAS(b.pDoc, *b.pSection); });
+    plain(29, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_OSC(b.pDoc, *b.pSection); });
+    plain(68, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_TURNOVER(b.pDoc, *b.pSection); });
+    plain(69, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_POWER(b.pDoc, *b.pSection); });
+    plain(72, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_CMO(b.pDoc, *b.pSection); });
+    plain(73, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_QSTICK(b.pDoc, *b.pSection); });
+    plain(74, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_POCA(b.pDoc, *b.pSection); });
+    plain(1, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_BAR_CHART(b.pDoc, *b.pSection); });
+    plain(17, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_SAR(b.pDoc, *b.pSection); });
+    plain(21, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_TOWER(b.pDoc, *b.pSection); });
+    plain(22, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_CLOSE(b.pDoc, *b.pSection); });
+    plain(25, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_CDP(b.pDoc, *b.pSection); });
 }

@@ -37,14 +37,8 @@ enum : unsigned {
     VIEW_MARKS_HIDDEN = 0x1000,
 };
 
-// The share capital of a stock (in the table's unit); none exists until the
-// fundamentals tables are built, and the title column then has no capital row.
-class I_StockCapitalSource {
-public:
-    virtual ~I_StockCapitalSource() = default;
-    virtual double dCapital(const std::string& sCode) = 0;
-};
-void vSetStockCapitalSource(I_StockCapitalSource* p);
+// The share capital of a stock (chart/framework/StockCapital.h): without a
+// source the title column has no capital row.
 
 // The value cells of the title row: left x, the row's top, the cell width
 // (price cells), the font size, the value and the previous bar's value.

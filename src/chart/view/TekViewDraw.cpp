@@ -4,6 +4,7 @@
 #include "chart/view/TekView.h"
 
 #include "chart/framework/PriceIndexedChart.h"
+#include "chart/framework/StockCapital.h"
 #include "chart/framework/TekChart.h"
 #include "chart/framework/TekDoc.h"
 #include "display/DrawApi.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr uint16_t kHongKongMarket = 278;
-I_StockCapitalSource* g_pCapital = nullptr;
 
 void vFill(int x1, int y1, int x2, int y2, int iColour) {
     vSetFillStyle(1, static_cast<uint32_t>(iColour), 0, 0);
@@ -78,7 +78,6 @@ void vCellText(int x, int y, int iTop, int iRowHeight, const std::string& s, int
 
 }  // namespace
 
-void vSetStockCapitalSource(I_StockCapitalSource* p) { g_pCapital = p; }
 
 // ---- cells ------------------------------------------------------------------
 
@@ -388,7 +387,7 @@ void C_TEK_VIEW::vDrawFrame() {
         }
         if (o.bIsIntlDaily()) sCode = sCode.substr(0, sCode.find(';'));
         centred(y0 + F, sCode, iColour);
-        const double d = g_pCapital ? g_pCapital->dCapital(o.sGetCode()) : 0;
+        const double d = dStockCapital(o.sGetCode());
         if (d > 0) {
             char szCap[64];
             std::snprintf(szCap, sizeof szCap, "%.2f", d / 10000);

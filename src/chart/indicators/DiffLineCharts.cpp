@@ -1,0 +1,149 @@
+#include "chart/indicators/DiffLineCharts.h"
+
+#include "chart/framework/SeriesAverages.h"
+#include "chart/framework/TekDoc.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <istream>
+
+C_2_IN_1_ARGS::C_2_IN_1_ARGS(const char* pszLabel) : C_AVGLINE_ARGS(2, pszLabel, 0) { vSetDefaults(); }
+
+void C_2_IN_1_ARGS::vSetDefaults() {
+    C_AVGLINE_ARGS::vSetDefaults();
+    m_vValues.push_back(iDefaultExtra(0));
+    m_vValues.push_back(iDefaultExtra(1));
+    m_iExtraCount = 2;
+    m_bChanged = false;
+}
+
+void C_2_IN_1_ARGS::vReadText(std::istream& is) {
+    C_AVGLINE_ARGS::vReadText(is);
+    // The reader counts one extra block; this vector holds two lines and two
+    // extra values, or it takes the defaults.
+    if (m_vValues.size() != 10) vSetDefaults();
+    m_iExtraCount = 2;
+    m_bChanged = false;
+}
+
+int C_2_IN_1_ARGS::iLong(int g) { return iGetExtra(g); }
+
+C_DIFF_LINE::C_DIFF_LINE(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, int iStride, const char* pszName,
+                         const char* pszLabel)
+    : C_TEKCHART(pDoc, rSection, new C_2_IN_1_ARGS(pszLabel), pszName, pszLabel), m_iStride(iStride) {
+    m_dwFlags |= TEK_REFERENCE_LINES;
+    bLoadArgs();
+}
+
+C_DIFF_LINE::~C_DIFF_LINE() = default;
+
+void C_DIFF_LINE::vBuildCaptions(const char* pszLabel) {
+    m_vsLabels.clear();
+    if (m_pArgs->iGetLineCount() < 2 || m_pArgs->iGetExtraCount() < 2) return;
+    for (int g = 0; g < 2; ++g) {
+        char sz[48];
+        std::snprintf(sz, sizeof sz, "%d-%d%s", rArgs().iShort(g), rArgs().iLong(g), pszLabel);
+        m_vsLabels.push_back(sz);
+    }
+}
+
+void C_DIFF_LINE::vWidenByDifferences() {
+    for (int g = 0; g < 2 && (g + 1) * m_iStride <= m_iSeriesCount; ++g) {
+        const std::vector<float>& v = m_pSeries[g * m_iStride];
+        const int iEnd = std::min(m_iViewEnd, static_cast<int>(v.size()));
+        const int iFirst = std::max(m_iViewFirst, 0);
+        if (iFirst < iEnd) vMinMaxOfSeries(v.data() + iFirst, v.data() + iEnd, m_tMin, m_tMax);
+    }
+    vCalcSpan();
+}
+
+void C_DIFF_LINE::vRecalcRange(int iFirst, int iCount) {
+    vResetRange();
+    vSetViewRange(iFirst, iCount);
+    vWidenByDifferences();
+}
+
+// The two groups' rows keep their count: no line is added or removed.
+bool C_DIFF_LINE::bOpenSetup(const T_Rect& rRect) { return bRunSetupPanel(rRect, 2, 2, true); }
+
+void C_DIFF_LINE::vDrawLines() {
+    vDrawOneLine(0);
+    vDrawOneLine(m_iStride);
+}
+
+int C_DIFF_LINE::iGetLineColour(int n) { return C_TEKCHART::iGetLineColour(n == 0 ? 0 : 1); }
+
+void C_DIFF_LINE::vDrawCaptions(int iRecord, int iMode, int iWidth) {
+    if (!bIsBarDrawable(iRecord - m_iViewFirst)) return;
+    const int iRowHeight = m_iCharHeight + m_iCharHeight / 8;
+    for (int g = 0; g < 2; ++g) {
+        const int iRow = g * iRowHeight;
+        const int iColour = C_TEKCHART::iGetLineColour(g);
+        if (iMode == 0) {
+            std::string s;
+            if (g < static_cast<int>(m_vsLabels.size())) {
+                s = m_vsLabels[static_cast<size_t>(g)];
+            } else {
+                char sz[64];
+                const int w = std::clamp((iWidth + 1) / std::max(m_iCharWidth, 1) - static_cast<int>(m_sLineSuffix.size()), 0, 30);
+                std::snprintf(sz, sizeof sz, "%*d%s", w, m_pArgs->iGetPeriod(g), m_sLineSuffix.c_str());
+                s = sz;
+            }
+            vChartText(std::max(0, iWidth - static_cast<int>(s.size()) * m_iCharWidth + 1), iRow, s, iColour,
+                       m_iCharHeight);
+        } else if (iMode == 1 && g * m_iStride < m_iSeriesCount) {
+            vFormatCaptionValue(m_pSeries[g * m_iStride], iRecord, iWidth, iRow, iColour, false, true);
+        }
+    }
+}
+
+void C_DIFF_LINE::vCompute(int iFirst) {
+    if (!m_pDoc || !m_pSeries) return;
+    if (m_pArgs->iGetLineCount() < 2 || m_pArgs->iGetExtraCount() < 2) throw EXP_CHART_ARGS{};
+    const int N = m_pDoc->iGetRecordCount();
+    for (int g = 0; g < 2; ++g) {
+        const int s = g * m_iStride;
+        vComputeComponent(s + 1, iFirst, rArgs().iShort(g));
+        vComputeComponent(s + 2, iFirst, rArgs().iLong(g));
+        std::vector<float>& D = m_pSeries[s];
+        const std::vector<float>& A = m_pSeries[s + 1];
+        const std::vector<float>& B = m_pSeries[s + 2];
+        const size_t a = std::min(D.size(), static_cast<size_t>(std::max(iFirst, 0)));
+        if (D.size() < static_cast<size_t>(N)) D.resize(static_cast<size_t>(N), 0.0f);
+        for (size_t i = a; i < static_cast<size_t>(N) && i < A.size() && i < B.size(); ++i)
+            D[i] = A[i] == kNoValue || B[i] == kNoValue ? kNoValue : A[i] - B[i];
+    }
+}
+
+C_TWOMAV::C_TWOMAV(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection)
+    : C_DIFF_LINE(pDoc, rSection, 3, "背離", " MA") {
+    m_iChartId = 18;
+    vBuildCaptions(" MA");
+    vSetSeries(pNewSeriesArray(6), 6);
+}
+
+void C_TWOMAV::vComputeComponent(int c, int iFirst, int p) {
+    vRecordAverage(m_pSeries[c], m_pDoc->rIndicatorRecords(), iFirst, m_pDoc->iGetRecordCount(), FO_COHLV(0), p);
+}
+
+C_TWOBIAS::C_TWOBIAS(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection)
+    : C_DIFF_LINE(pDoc, rSection, 5, "乖離", " BIAS") {
+    m_iChartId = 19;
+    vBuildCaptions(" BIAS");
+    vSetSeries(pNewSeriesArray(10), 10);
+}
+
+void C_TWOBIAS::vComputeComponent(int c, int iFirst, int p) {
+    const std::vector<T_GRID_REC>& R = m_pDoc->rIndicatorRecords();
+    const int N = std::min(m_pDoc->iGetRecordCount(), static_cast<int>(R.size()));
+    std::vector<float>& M = m_pSeries[c + 2];
+    vRecordAverage(M, R, iFirst, N, FO_COHLV(0), p);
+    std::vector<float>& B = m_pSeries[c];
+    if (B.size() > static_cast<size_t>(std::max(iFirst, 0))) B.resize(static_cast<size_t>(std::max(iFirst, 0)));
+    for (size_t i = B.size(); i < static_cast<size_t>(N) && i < M.size(); ++i) {
+        const float m = M[i];
+        // No average (no price, or no period) gives no bias rather than an
+        // infinite one.
+        B.push_back(m == 0 || m == kNoValue ? kNoValue : R[i].fClose * 100 / m - 100);
+    }
+}
