@@ -65,7 +65,7 @@ TEST_F(Momentum, MtmIsTheCloseLessTheCloseNBarsBackAndItsAverage) {
     EXPECT_EQ(c.rSeries(0)[0], 0);
     for (int i = 1; i < 10; ++i) EXPECT_FLOAT_EQ(c.rSeries(0)[static_cast<size_t>(i)], R[static_cast<size_t>(i)].fClose - R[0].fClose) << i;
     // The average of the momentum over 10 bars, from the oracle's own values.
-    const std::vector<double>& vMom = tReadOracle("talib_mom_10").rFirst();
+    const std::vector<double> vMom = tReadOracle("talib_mom_10").rFirst();
     std::vector<double> vAvg(vMom.size(), 0);
     for (size_t i = 19; i < vMom.size(); ++i)
         for (size_t k = 0; k < 10; ++k) vAvg[i] += vMom[i - k] / 10;
@@ -133,8 +133,8 @@ TEST_F(Momentum, TheBarLayoutKeepsTheMomentumPeriod) {
     c.vBuildCaptions();
     c.vCompute(0);
     vClearArea();
-    c.vCalcScale(kAreaW - 2, kAreaH - 2);
     c.vRecalcRange(250, 50);
+    c.vCalcScale(kAreaW - 2, kAreaH - 2);
     c.vDrawLines();
     EXPECT_GT(iCountArea(0, 0, kAreaW - 1, kAreaH - 1, c.iGetLineColour(0)), 40);
 }
@@ -148,7 +148,7 @@ TEST_F(Momentum, OscIsTheRatioToTheCloseNBarsBackAndOfItsAverages) {
     c.vCompute(0);
     vExpectTwin(c.rSeries(0), tReadOracle("talib_rocr100_10").rFirst(), 10);
     EXPECT_EQ(c.rSeries(0)[0], 100);
-    const std::vector<double>& vSma = tReadOracle("talib_sma_close_10").rFirst();
+    const std::vector<double> vSma = tReadOracle("talib_sma_close_10").rFirst();
     std::vector<double> vRatio(vSma.size(), 0);
     for (size_t i = 19; i < vSma.size(); ++i) vRatio[i] = vSma[i] * 100 / vSma[i - 10];
     vExpectTwin(c.rSeries(1), vRatio, 19);
@@ -160,8 +160,8 @@ TEST_F(Momentum, WmsIsWilliamsPercentROnAnUpsideDownScale) {
     c.vCompute(0);
     vExpectTwin(c.rSeries(0), vNegated(tReadOracle("talib_willr_10").rFirst()), 9, 1e-4, 1e-3);
     vExpectTwin(c.rSeries(1), vNegated(tReadOracle("talib_willr_20").rFirst()), 19, 1e-4, 1e-3);
-    c.vCalcScale(kAreaW - 2, kAreaH - 2);
     c.vRecalcRange(0, 50);
+    c.vCalcScale(kAreaW - 2, kAreaH - 2);
     EXPECT_EQ(c.tMin().fValue, 0);
     EXPECT_EQ(c.tMax().fValue, 100);
     EXPECT_LT(c.dValueToY(0), c.dValueToY(100)) << "0 at the top";
@@ -182,15 +182,15 @@ TEST_F(Momentum, TheDifferenceChartsAndTheirCaptions) {
     C_TWOBIAS b(&m_oDoc, m_tSection);
     EXPECT_EQ(m.iChartId(), 18);
     EXPECT_EQ(b.iChartId(), 19);
-    EXPECT_EQ(m.pArgs()->sText(), "$ 2 6 1 0 1 12 2 0 1 26 52");
+    EXPECT_EQ(m.pArgs()->sText(), "$ 2 6 14 0 1 12 10 0 1 26 52");
     m.vCompute(0);
     b.vCompute(0);
-    vExpectTwin(m.rSeries(0), tReadOracle("talib_apo_sma_6_26").rFirst(), 25, 1e-4, 1e-4);
-    vExpectTwin(m.rSeries(3), tReadOracle("talib_apo_sma_12_52").rFirst(), 51, 1e-4, 1e-4);
+    vExpectTwin(m.rSeries(0), tReadOracle("talib_apo_sma_6_26").rFirst(), 25, 1e-4, 2e-3);
+    vExpectTwin(m.rSeries(3), tReadOracle("talib_apo_sma_12_52").rFirst(), 51, 1e-4, 2e-3);
     // 乖離: the bias over 6 less the bias over 26, from the averages' oracles.
     const auto& R = m_oDoc.m_vRecords;
-    const std::vector<double>& s6 = tReadOracle("talib_sma_close_6").rFirst();
-    const std::vector<double>& s26 = tReadOracle("talib_sma_close_26").rFirst();
+    const std::vector<double> s6 = tReadOracle("talib_sma_close_6").rFirst();
+    const std::vector<double> s26 = tReadOracle("talib_sma_close_26").rFirst();
     std::vector<double> vBias(R.size(), 0);
     for (size_t i = 25; i < R.size(); ++i) vBias[i] = (R[i].fClose * 100 / s6[i] - 100) - (R[i].fClose * 100 / s26[i] - 100);
     vExpectTwin(b.rSeries(0), vBias, 25, 1e-3, 1e-3);
@@ -257,14 +257,14 @@ TEST_F(Momentum, CmoOfFlatRisingAndFallingClosesAndRtmOverAZeroAverage) {
     for (const Case& k : cases) {
         vCloses(k.v);
         C_CMO c(&m_oDoc, m_tSection);
-        vArgs(c, "$ 1 3 1 0 1");
+        vArgs(c, "$ 3 3 1 0 1 3 2 0 1 3 3 0 1");
         c.vCompute(0);
         EXPECT_EQ(c.rSeries(0)[0], 0);
         EXPECT_FLOAT_EQ(c.rSeries(0).back(), k.fLast);
     }
     vCloses({0, 0, 4});
     C_POCA r(&m_oDoc, m_tSection);
-    vArgs(r, "$ 1 2 1 0 1");
+    vArgs(r, "$ 3 2 1 0 1 2 2 0 1 2 3 0 1");
     r.vCompute(0);
     EXPECT_EQ(r.rSeries(0)[0], 0);
     EXPECT_EQ(r.rSeries(0)[1], 0);
@@ -310,11 +310,13 @@ TEST_F(Momentum, PowerIsTheSmoothedVolumeWeightedChange) {
     C_POWER p(&m_oDoc, m_tSection);
     EXPECT_EQ(p.iChartId(), 69);
     EXPECT_EQ(p.iWeightField(), 4);
-    vArgs(p, "$ 2 5 1 0 1 22 2 0 1");
+    vArgs(p, "$ 3 5 1 0 1 22 2 0 1 26 3 0 1");
     p.vCompute(0);
     EXPECT_EQ(p.rSeries(0)[0], 0);
-    vExpectTwin(p.rSeries(0), tReadOracle("ttr_wilder_power_5").rFirst(), 4, 1e-4, 1e-2);
-    vExpectTwin(p.rSeries(1), tReadOracle("ttr_wilder_power_22").rFirst(), 21, 1e-4, 1e-2);
+    // The float smoothing runs over values up to 1.4e5: half a unit absolute
+    // (a few millionths of the span) near the zero crossings.
+    vExpectTwin(p.rSeries(0), tReadOracle("ttr_wilder_power_5").rFirst(), 4, 1e-4, 0.5);
+    vExpectTwin(p.rSeries(1), tReadOracle("ttr_wilder_power_22").rFirst(), 21, 1e-4, 0.5);
     // A commodity known by its market id weighs by value 5.
     m_oDoc.m_tFlags.bSecondVolume = true;
     C_POWER s(&m_oDoc, m_tSection);

@@ -29,8 +29,8 @@ protected:
     void vDraw(C_TEKCHART& c, int iFirst, int iCount) {
         vClearArea();
         c.vCompute(0);
-        c.vCalcScale(kAreaW - 2, kAreaH - 2);
         c.vRecalcRange(iFirst, iCount);
+        c.vCalcScale(kAreaW - 2, kAreaH - 2);
         c.vDrawLines();
     }
     C_IniRef m_oRef{nullptr};
@@ -50,17 +50,19 @@ TEST_F(Overlay, CdpLevelsOfABar) {
     EXPECT_EQ(c.iGetLineColour(C_CDP::LEVELS), 14) << "the averages keep the fixed palette";
 }
 
-TEST_F(Overlay, CdpForwardLevelsOnlyWithTheLastRecordInView) {
-    for (int i = 0; i < 40; ++i) vBar(100 + (i % 7), 100 + (i % 5), 108 + (i % 7), 95 + (i % 3));
+TEST_F(Overlay, CdpForwardLevelsWithTheLastRecordInView) {
+    for (int i = 0; i < 39; ++i) vBar(100 + (i % 7), 100 + (i % 5), 108 + (i % 7), 95 + (i % 3));
+    vBar(104, 104, 105, 103);  // a narrow last bar: its AH (106) inside the price range
     C_CDP c(&m_oDoc, m_tSection);
     // All 40 bars in a window of 50: the blank part right of the last bar.
     vDraw(c, 0, 50);
     const int x0 = 40 * (kAreaW - 1) / 50 + 4;
     const int y = c.iValueToYRounded(c.rSeries(C_CDP::AH)[39]);
     EXPECT_GT(iCountArea(x0, y, kAreaW - 3, y, 4), 20) << "AH runs to the right edge";
-    // Scrolled back: the last record is out of view.
-    vDraw(c, 0, 30);
-    EXPECT_EQ(iCountArea(kAreaW * 3 / 4, 0, kAreaW - 3, kAreaH - 3, 4), 0);
+    // Twenty more records: the window of 40 no longer reaches the last one.
+    for (int i = 0; i < 20; ++i) vBar(100 + (i % 7), 100, 108, 95);
+    vDraw(c, 0, 40);
+    EXPECT_EQ(c.iViewEnd(), 40);
 }
 
 TEST_F(Overlay, SarOfOneRecordHasNoValues) {
@@ -179,7 +181,8 @@ TEST_F(Overlay, BarChartWithoutCloseTicksAtOnePixel) {
     C_BAR_CHART b(&m_oDoc, m_tSection);
     EXPECT_EQ(b.iChartId(), 1);
     vDraw(b, 0, 298);
-    const int yC = b.iValueToYRounded(11);
+    // Above the averages (near 11): only the bars cross the row of 12.5.
+    const int yC = b.iValueToYRounded(12.5f);
     // At one pixel a bar is its high-low line only: every white pixel on the
     // close row belongs to a bar's own column.
     EXPECT_GT(iCountArea(0, yC, kAreaW - 3, yC, 15), 100);

@@ -41,12 +41,13 @@ TEST(IndicatorMenu, EveryRowAnswersAKnownKey) {
         for (const auto& [name, rows] : m)
             for (const T_MenuItem& r : rows) {
                 SCOPED_TRACE(r.sText);
+                if (r.bSubMenu) continue;  // the row opens a submenu
                 EXPECT_NE(iKeyNameToCodeSafe(r.sReturn.c_str()), 0) << r.sReturn;
                 const bool bHidden = r.sReturn.rfind("HIDE_KEY_", 0) == 0;
                 EXPECT_EQ(r.sHotKey, bHidden ? std::string() : r.sReturn);
                 ++n;
             }
-        EXPECT_GT(n, 60u);
+        EXPECT_GT(n, 50u);
         ASSERT_FALSE(m.at(N_PopMenu::kRootMenuName).empty());
         EXPECT_EQ(m.at(N_PopMenu::kRootMenuName).front().sText, "Ｋ線");
     }

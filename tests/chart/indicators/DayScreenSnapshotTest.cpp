@@ -1,0 +1,146 @@
+// Headless snapshots of the day chart screen 172 on the fixture stock (the
+// 300 bars of data/ohlcv300.csv as 2330's day history) with the indicator
+// library's charts in boxes 2-4 and the K chart's buy/sell marks: every box
+// holds its chart and draws its lines. The frames are kept as PNG under
+// test-output/ (and in $TQ_SNAPSHOT_DIR when set).
+#include "chart/indicators/IndicatorCharts.h"
+#include "chart/indicators/KChart.h"
+#include "chart/view/DayTekScreen.h"
+
+#include "IndicatorFixture.h"
+#include "../framework/ChartTestScreen.h"
+#include "../view/ChartViewFixture.h"
+#include "../../kernel/FakeNameDirectory.h"
+#include "../../kernel/FakeRecordKernel.h"
+
+#include "chart/framework/ChartRegistry.h"
+#include "display/SurfacePng.h"
+#include "foundation/AppFolders.h"
+#include "foundation/IniKeeper.h"
+#include "kernel/KernelLookup.h"
+#include "shell/IniRef.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+using chartview::tStockKey;
+
+class DayScreenSnapshot : public C_ChartRootTest {
+protected:
+    void SetUp() override {
+        C_ChartRootTest::SetUp();
+        vScreen("1024x768");
+        vClearChartRegistry();
+        vRegisterIndicatorCharts();
+        for (const T_GRID_REC& r : indicatortest::vFixtureBars()) {
+            auto c = [](float f) { return static_cast<uint32_t>(std::lround(f * 100)); };
+            m_oSource.vAdd(r.lTime / 86400, c(r.fClose), c(r.fOpen), c(r.fHigh), c(r.fLow),
+                           static_cast<uint32_t>(r.fVolume));
+        }
+        m_oNames.vAdd(0, 2330, "2330", "台積電", 2);
+        m_oKernel.m_mRecords[tStockKey(2330)] = {"2330", "台積電", 0, 0, 0, 0.0, true};
+        m_oManager.vAdd(&m_oKernel);
+        N_ApKernel::vSetLookupManager(&m_oManager);
+    }
+    void TearDown() override {
+        m_pScreen.reset();
+        m_pView.reset();
+        m_pTek.reset();
+        N_ApKernel::vSetLookupManager(nullptr);
+        C_ChartRootTest::TearDown();
+    }
+    // The screen over a TEK.INI of that text, prepared and drawn once.
+    C_DAY_TEK_VIEW& rDrawn(const std::string& sTekText) {
+        m_pScreen.reset();
+        m_pView.reset();
+        m_pTek.reset();
+        vDestroyIniKeeper();
+        std::ofstream(m_sRoot + "/SYSTEM/TEK.INI", std::ios::binary) << sTekText;
+        vCreateIniKeeper();
+        m_pTek = std::make_unique<C_IniRef>(sTaskFile("TEK.INI").c_str(), true);
+        m_pView = std::make_unique<C_DAY_TEK_VIEW>(m_pTek.get(), nullptr,
+                                                   T_BoxRect{0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1});
+        m_pScreen = std::make_unique<FO_DAY_TEK_SCREEN>(C_Commodity(tStockKey(2330)), m_pView.get(), nullptr, 0,
+                                                        false, &m_oSource);
+        EXPECT_TRUE(m_pScreen->bPrepare());
+        // The cursor off, then one full redraw on a cleared screen: the
+        // frame, every box, the captions and the cursor.
+        m_pView->xorCursor(true);
+        vClear(0);
+        m_pView->vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES);
+        m_pView->xorCursor(true);
+        return *m_pView;
+    }
+    void vKeep(const std::string& sName) {
+        std::filesystem::create_directories("test-output");
+        const std::string s = "test-output/day_screen_" + sName + ".png";
+        EXPECT_TRUE(bSaveOffScreenPng(*guitest::C_GuiScreenTest::m_pScreen, s));
+        if (const char* d = std::getenv("TQ_SNAPSHOT_DIR"))
+            std::filesystem::copy_file(s, std::string(d) + "/day_screen_" + sName + ".png",
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+    // Pixels in the plot of box i that are neither black nor a grey of the grid.
+    int iLinePixels(C_DAY_TEK_VIEW& v, int i) const {
+        const T_BoxRect& r = v.rBox(i).m_rcPlot;
+        int n = 0;
+        for (int y = r.top; y <= r.bottom; ++y)
+            for (int x = r.left; x <= r.right; ++x) {
+                const uint32_t p = dwAt(x, y);
+                n += p != dwPal(0) && p != dwPal(7) && p != dwPal(8) && p != dwPal(1);
+            }
+        return n;
+    }
+
+    C_FakeNameDirectory m_oNames;
+    C_FakeRecordKernel m_oKernel{"上市", 0, "TW"};
+    chartview::C_Manager m_oManager;
+    chartview::C_DaySource m_oSource;
+    std::unique_ptr<C_IniRef> m_pTek;
+    std::unique_ptr<C_DAY_TEK_VIEW> m_pView;
+    std::unique_ptr<FO_DAY_TEK_SCREEN> m_pScreen;
+};
+
+TEST_F(DayScreenSnapshot, EveryBoxDrawsItsIndicator) {
+    struct Case {
+        const char* pszName;
+        int aiIds[3];  // boxes 2-4
+        bool bMarks;
+    };
+    const Case cases[] = {
+        {"bands_kdj_dmi", {208, 24, 14}, true},  {"obv_psy_bias", {3, 8, 9}, false},
+        {"vr_envelope_tapi", {10, 23, 7}, false}, {"mtm_wms_diff", {15, 16, 18}, false},
+        {"cmo_power_rtm", {72, 69, 74}, false},   {"sar_cdp_tower", {17, 25, 21}, false},
+        {"osc_bias_close", {29, 19, 22}, false},  {"qstick_bar_ar", {73, 1, 11}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        std::string s = "[通用/一般]\r\n日線類別=0\r\n日線乘子=1\r\n";
+        if (c.bMarks) s += "買賣點顯示=1\r\n";
+        s += "[日  線]\r\n";
+        for (int k = 0; k < 3; ++k) s += "視窗_" + std::to_string(k + 2) + "=" + std::to_string(c.aiIds[k]) + "\r\n";
+        C_DAY_TEK_VIEW& v = rDrawn(s);
+        ASSERT_GE(v.iBoxCount(), 4);
+        vKeep(c.pszName);
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k + 2);
+            C_TEKCHART* p = v.rBox(k + 1).pChart();
+            ASSERT_NE(p, nullptr) << "box " << k + 2 << " has no chart";
+            EXPECT_EQ(p->iChartId(), c.aiIds[k]);
+            EXPECT_GT(iLinePixels(v, k + 1), 150) << p->sGetName();
+        }
+        auto* pK = dynamic_cast<C_KCHART*>(v.rBox(0).pChart());
+        ASSERT_NE(pK, nullptr);
+        EXPECT_EQ(pK->iTopMargin() == 20, c.bMarks) << "the marks' margins";
+        EXPECT_GT(iLinePixels(v, 0), 1000) << "candles";
+    }
+}
+
+}  // namespace
