@@ -8,17 +8,10 @@
 #include "chart/view/DayTekScreen.h"
 
 #include "IndicatorFixture.h"
-#include "../framework/ChartTestScreen.h"
-#include "../view/ChartViewFixture.h"
-#include "../../kernel/FakeNameDirectory.h"
-#include "../../kernel/FakeRecordKernel.h"
+#include "../view/DayScreenFixture.h"
 
 #include "chart/framework/ChartRegistry.h"
 #include "display/SurfacePng.h"
-#include "foundation/AppFolders.h"
-#include "foundation/IniKeeper.h"
-#include "kernel/KernelLookup.h"
-#include "shell/IniRef.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +26,10 @@ namespace {
 
 using chartview::tStockKey;
 
-class DayScreenSnapshot : public C_ChartRootTest {
+class DayScreenSnapshot : public C_DayScreenTest {
 protected:
     void SetUp() override {
-        C_ChartRootTest::SetUp();
+        C_DayScreenTest::SetUp();
         vScreen("1024x768");
         vClearChartRegistry();
         vRegisterIndicatorCharts();
@@ -45,31 +38,11 @@ protected:
             m_oSource.vAdd(r.lTime / 86400, c(r.fClose), c(r.fOpen), c(r.fHigh), c(r.fLow),
                            static_cast<uint32_t>(r.fVolume));
         }
-        m_oNames.vAdd(0, 2330, "2330", "台積電", 2);
-        m_oKernel.m_mRecords[tStockKey(2330)] = {"2330", "台積電", 0, 0, 0, 0.0, true};
-        m_oManager.vAdd(&m_oKernel);
-        N_ApKernel::vSetLookupManager(&m_oManager);
-    }
-    void TearDown() override {
-        m_pScreen.reset();
-        m_pView.reset();
-        m_pTek.reset();
-        N_ApKernel::vSetLookupManager(nullptr);
-        C_ChartRootTest::TearDown();
+        vAddStock(tStockKey(2330), 0, 2330, "台積電");
     }
     // The screen over a TEK.INI of that text, prepared and drawn once.
     C_DAY_TEK_VIEW& rDrawn(const std::string& sTekText) {
-        m_pScreen.reset();
-        m_pView.reset();
-        m_pTek.reset();
-        vDestroyIniKeeper();
-        std::ofstream(m_sRoot + "/SYSTEM/TEK.INI", std::ios::binary) << sTekText;
-        vCreateIniKeeper();
-        m_pTek = std::make_unique<C_IniRef>(sTaskFile("TEK.INI").c_str(), true);
-        m_pView = std::make_unique<C_DAY_TEK_VIEW>(m_pTek.get(), nullptr,
-                                                   T_BoxRect{0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1});
-        m_pScreen = std::make_unique<FO_DAY_TEK_SCREEN>(C_Commodity(tStockKey(2330)), m_pView.get(), nullptr, 0,
-                                                        false, &m_oSource);
+        rOpenDayScreen(sTekText, C_Commodity(tStockKey(2330)), m_oSource);
         EXPECT_TRUE(m_pScreen->bPrepare());
         // The cursor off, then one full redraw on a cleared screen: the
         // frame, every box, the captions and the cursor.
@@ -99,13 +72,7 @@ protected:
         return n;
     }
 
-    C_FakeNameDirectory m_oNames;
-    C_FakeRecordKernel m_oKernel{"上市", 0, "TW"};
-    chartview::C_Manager m_oManager;
     chartview::C_DaySource m_oSource;
-    std::unique_ptr<C_IniRef> m_pTek;
-    std::unique_ptr<C_DAY_TEK_VIEW> m_pView;
-    std::unique_ptr<FO_DAY_TEK_SCREEN> m_pScreen;
 };
 
 TEST_F(DayScreenSnapshot, EveryBoxDrawsItsIndicator) {

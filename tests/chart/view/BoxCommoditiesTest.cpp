@@ -6,6 +6,7 @@
 #include "chart/view/DayTekScreen.h"
 
 #include "ChartViewFixture.h"
+#include "DayScreenFixture.h"
 #include "../framework/ChartTestScreen.h"
 #include "../../kernel/FakeNameDirectory.h"
 #include "../../kernel/FakeRecordKernel.h"
@@ -77,46 +78,26 @@ public:
     int m_iRegistrations = 0;
 };
 
-class BoxCommodities : public C_ChartRootTest {
+class BoxCommodities : public C_DayScreenTest {
 protected:
     void SetUp() override {
-        C_ChartRootTest::SetUp();
+        C_DayScreenTest::SetUp();
         vScreen("800x600");
-        m_oNames.vAdd(0, 2317, "2317", "鴻海", 2);
-        m_oNames.vAdd(0, 2330, "2330", "台積電", 2);
-        m_oNames.vAdd(2, 5201, "5201", "凱衛", 2);
-        m_oNames.vAdd(2, 6101, "6101", "寬魚", 2);
         for (auto [w, c, n] : {std::tuple{0, 2317, "鴻海"}, {0, 2330, "台積電"}, {2, 5201, "凱衛"}, {2, 6101, "寬魚"}})
-            m_oKernel.m_mRecords[tStockKey(w, c)] = {std::to_string(c), n, 0, 0, 0, 0.0, true};
-        m_oManager.vAdd(&m_oKernel);
-        N_ApKernel::vSetLookupManager(&m_oManager);
+            vAddStock(tStockKey(w, c), w, c, n);
         vSetCommodityPushSink(&m_oPushes);
     }
     void TearDown() override {
-        m_pScreen.reset();
-        m_pView.reset();
-        m_pTek.reset();
+        vCloseDayScreen();
         vSetCommodityPushSink(nullptr);
-        N_ApKernel::vSetLookupManager(nullptr);
-        C_ChartRootTest::TearDown();
+        C_DayScreenTest::TearDown();
     }
     // The view and screen of 2330 over a TEK.INI holding the text, prepared.
     C_DAY_TEK_VIEW& rView(const std::string& sTekText) {
-        m_pScreen.reset();
-        m_pView.reset();
-        m_pTek.reset();
-        vDestroyIniKeeper();
-        std::ofstream(m_sRoot + "/SYSTEM/TEK.INI", std::ios::binary) << sTekText;
-        vCreateIniKeeper();
-        m_pTek = std::make_unique<C_IniRef>(sTekPath().c_str(), true);
-        m_pView = std::make_unique<C_DAY_TEK_VIEW>(m_pTek.get(), nullptr,
-                                                   T_BoxRect{0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1});
-        m_pScreen = std::make_unique<FO_DAY_TEK_SCREEN>(C_Commodity(tStockKey(0, 2330)), m_pView.get(), nullptr, 0,
-                                                        false, &m_oSource);
+        rOpenDayScreen(sTekText, C_Commodity(tStockKey(0, 2330)), m_oSource);
         EXPECT_TRUE(m_pScreen->bPrepare());
         return *m_pView;
     }
-    std::string sTekPath() const { return sTaskFile("TEK.INI"); }
     // The file as the keeper holds it, written out.
     std::string sTekFile() {
         m_pView->vSaveSettings();
@@ -129,14 +110,8 @@ protected:
         return sIniGetText(C_IniKey(s, pszKey), "<none>");
     }
 
-    C_FakeNameDirectory m_oNames;
-    C_FakeRecordKernel m_oKernel{"上市", 0, "TW"};
-    chartview::C_Manager m_oManager;
     C_Source m_oSource;
     C_PushRecorder m_oPushes;
-    std::unique_ptr<C_IniRef> m_pTek;
-    std::unique_ptr<C_DAY_TEK_VIEW> m_pView;
-    std::unique_ptr<FO_DAY_TEK_SCREEN> m_pScreen;
 };
 
 const char* const kTwoBoxes = "[通用/一般]\r\n日線類別=0\r\n日線乘子=1\r\n[日  線]\r\n視窗格局=1\r\n";

@@ -4,6 +4,7 @@
 // kinds that load nothing, and the ex-rights copy after grouping.
 #include "chart/view/DayDoc.h"
 
+#include "ChartViewFixture.h"
 #include "../framework/FakeTekDoc.h"
 
 #include <gtest/gtest.h>
@@ -14,52 +15,17 @@ namespace {
 
 int iDay(int y, int m, int d) { return static_cast<int>(N_Tek::llDaysFromCivil(y, m, d)); }
 
-class C_FakeSource : public I_DayHistorySource {
+// The chart views' day source, with weekdays whose prices rise by 10 a day.
+class C_FakeSource : public chartview::C_DaySource {
 public:
-    bool bReadDays(const std::string& sCode, std::vector<T_DayRecord>& v) override {
-        m_vCodes.push_back(sCode);
-        v = m_vDays;
-        return m_bHasFile;
-    }
-    bool bReadWeekMonth(const std::string&, bool, std::vector<KIV::WMRecord>& v) override {
-        v.clear();
-        return false;
-    }
-    int iNameDecimals(const C_Commodity&) override { return m_iDecimals; }
-    bool bLoadEvents(const std::string&, C_ChartDivTranslate& r) override {
-        r.vSetEvents(m_vEvents);
-        return r.m_bEventsLoaded;
-    }
-    bool bDividendsAllowed() override { return m_bDivUse; }
-
-    // A day record: close, open, high, low and volume as stored.
-    void vAdd(int iDayNumber, uint32_t c, uint32_t o, uint32_t h, uint32_t l, uint32_t v = 100) {
-        T_DayRecord r;
-        r.m_Key = static_cast<int16_t>(iDayNumber);
-        r.m_aValue[0] = c;
-        r.m_aValue[1] = o;
-        r.m_aValue[2] = h;
-        r.m_aValue[3] = l;
-        r.m_aValue[4] = v;
-        m_vDays.push_back(r);
-    }
-    // Weekdays from a day on, n of them, prices rising by 10 a day.
+    using chartview::C_DaySource::vAddWeekdays;
     void vAddWeekdays(int iFrom, int n) {
-        for (int d = iFrom, k = 0; k < n; ++d) {
-            const int wd = (d + 4) % 7;  // 0 Sunday
-            if (wd == 0 || wd == 6) continue;
-            const uint32_t p = 10000 + 10 * static_cast<uint32_t>(m_vDays.size());
-            vAdd(d, p, p - 5, p + 20, p - 20, 100 + static_cast<uint32_t>(k));
-            ++k;
-        }
+        uint32_t k = 0;
+        vAddWeekdays(iFrom, n, [&k](int d, size_t u) {
+            const uint32_t p = 10000 + 10 * static_cast<uint32_t>(u);
+            return tDay(d, p, p - 5, p + 20, p - 20, 100 + k++);
+        });
     }
-
-    std::vector<T_DayRecord> m_vDays;
-    std::vector<T_ChartDivEvent> m_vEvents;
-    std::vector<std::string> m_vCodes;
-    bool m_bHasFile = true;
-    int m_iDecimals = 2;
-    bool m_bDivUse = true;
 };
 
 TEST(DayDoc, ThirtyDayRecordsGiveThirtyBarsAtNoon) {

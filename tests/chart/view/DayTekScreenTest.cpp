@@ -5,6 +5,7 @@
 #include "chart/view/DayTekScreen.h"
 
 #include "ChartViewFixture.h"
+#include "DayScreenFixture.h"
 #include "../framework/ChartTestScreen.h"
 #include "../../gui/DialogTestHost.h"
 #include "../../kernel/FakeNameDirectory.h"
@@ -45,48 +46,21 @@ std::vector<chartview::C_DaySource::T_DayRecord> vSixtyDays(const std::string&) 
     return s.m_vDays;
 }
 
-class DayTekScreen : public C_ChartRootTest {
+class DayTekScreen : public C_DayScreenTest {
 protected:
     void SetUp() override {
-        C_ChartRootTest::SetUp();
+        C_DayScreenTest::SetUp();
         vScreen("800x600");
         m_oSource.m_fnDays = vSixtyDays;
-        m_oNames.vAdd(0, 2330, "2330", "台積電", 2);
-        m_oKernel.m_mRecords[tStockKey(2330)] = {"2330", "台積電", 0, 0, 0, 0.0, true};
-        m_oManager.vAdd(&m_oKernel);
-        N_ApKernel::vSetLookupManager(&m_oManager);
-    }
-    void TearDown() override {
-        m_pScreen.reset();
-        m_pView.reset();
-        m_pTek.reset();
-        N_ApKernel::vSetLookupManager(nullptr);
-        C_ChartRootTest::TearDown();
+        vAddStock(tStockKey(2330), 0, 2330, "台積電");
     }
     // The screen over a view whose TEK.INI holds that text.
     FO_DAY_TEK_SCREEN& rScreen(const std::string& sTekText, bool bNested = false) {
-        m_pScreen.reset();
-        m_pView.reset();
-        m_pTek.reset();
-        std::ofstream(m_sRoot + "/SYSTEM/TEK.INI", std::ios::binary) << sTekText;
-        vDestroyIniKeeper();
-        vCreateIniKeeper();
-        m_pTek = std::make_unique<C_IniRef>(sTaskFile("TEK.INI").c_str(), true);
-        m_pView = std::make_unique<C_DAY_TEK_VIEW>(m_pTek.get(), nullptr,
-                                                   T_BoxRect{0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1});
-        m_pScreen = std::make_unique<FO_DAY_TEK_SCREEN>(C_Commodity(tStockKey(2330)), m_pView.get(), nullptr, 0,
-                                                        bNested, &m_oSource);
-        return *m_pScreen;
+        return rOpenDayScreen(sTekText, C_Commodity(tStockKey(2330)), m_oSource, bNested);
     }
 
-    C_FakeNameDirectory m_oNames;
-    C_FakeRecordKernel m_oKernel{"上市", 0, "TW"};
-    chartview::C_Manager m_oManager;
     chartview::C_DaySource m_oSource;
     C_SHUTTLE m_oNavigator;
-    std::unique_ptr<C_IniRef> m_pTek;
-    std::unique_ptr<C_DAY_TEK_VIEW> m_pView;
-    std::unique_ptr<FO_DAY_TEK_SCREEN> m_pScreen;
 };
 
 const char* const kDaily = "[通用/一般]\r\n日線類別=0\r\n日線乘子=1\r\n分線類別=3\r\n分線乘子=1\r\n";
