@@ -36,7 +36,8 @@ stop
 
 start "A_F2,ENTER"
 wait_for 60 traced "[RT_TTick] IN" || fail "ENTER on the index futures block did not open the futures tick trend screen"
-sleep 5
+# Back-fill and pushes may come well after the screen opened: wait for them.
+wait_for 120 traced "走勢資料到達[" || fail "the futures tick trend screen got no ticks with a best bid"
 traced "[RT_TTick] OUT" && fail "the futures tick trend screen left by itself"
 snapshot futures_tick
 stop

@@ -419,54 +419,38 @@ void C_FutureTickTrendArea::vDrawInfoValues() {
         m_bReferenceChanged = true;
     }
     const bool bFull = m_bFullRedraw;
+    // A best or limit price cell: 1 to 100 reads "  M  " in the side's colour.
+    auto vLimitCell = [&](int k, int32_t v, int iColor) {
+        vCell(k, g.y1);
+        if (v >= 1 && v <= 100) vDrawText(g.ax[k] + 2 * p, g.y1, "  M  ", iColor, p);
+        else iDrawPrice(g.ax[k] + 2 * p, g.y1, v, 6, p);
+    };
+    auto vPriceRow2 = [&](int k, int iField) {
+        if (!m.bCurChanged(iField) && !bFull) return;
+        vCell(k, g.y2);
+        iDrawPrice(g.ax[k] + 2 * p, g.y2, m.iCur(iField), 6, p);
+    };
     // Column 0, row 1.
     if (m.m_bMsci) {
-        if (m.bCurChanged(B::C_BID1) || bFull) {
-            vCell(0, g.y1);
-            const int32_t v = m.iCur(B::C_BID1);
-            if (v >= 1 && v <= 100) vDrawText(g.ax[0] + 2 * p, g.y1, "  M  ", 12, p);
-            else iDrawPrice(g.ax[0] + 2 * p, g.y1, v, 6, p);
-        }
+        if (m.bCurChanged(B::C_BID1) || bFull) vLimitCell(0, m.iCur(B::C_BID1), 12);
     } else if (m.bCurChanged(B::C_UP_LIMIT) || bFull) {
-        vCell(0, g.y1);
         const int32_t v = m.iCur(B::C_UP_LIMIT);
         m_iLimitUp = v;
-        if (v == 9999995) {
-            m_bLimitUpShown = false;
-        } else {
-            m_bLimitUpShown = true;
-            if (v >= 1 && v <= 100) vDrawText(g.ax[0] + 2 * p, g.y1, "  M  ", 12, p);
-            else iDrawPrice(g.ax[0] + 2 * p, g.y1, v, 6, p);
-        }
+        m_bLimitUpShown = v != 9999995;
+        if (m_bLimitUpShown) vLimitCell(0, v, 12);
+        else vCell(0, g.y1);
     }
-    if (m.bCurChanged(B::C_OPEN) || bFull) {
-        vCell(0, g.y2);
-        iDrawPrice(g.ax[0] + 2 * p, g.y2, m.iCur(B::C_OPEN), 6, p);
-    }
-    // Column 1, row 1.
+    vPriceRow2(0, B::C_OPEN);
+    // Column 1, row 1: a limit-down of 1 reads "  M  " only beside a shown limit-up.
     if (m.m_bMsci) {
-        if (m.bCurChanged(B::C_ASK1) || bFull) {
-            vCell(1, g.y1);
-            const int32_t v = m.iCur(B::C_ASK1);
-            if (v >= 1 && v <= 100) vDrawText(g.ax[1] + 2 * p, g.y1, "  M  ", 11, p);
-            else iDrawPrice(g.ax[1] + 2 * p, g.y1, v, 6, p);
-        }
+        if (m.bCurChanged(B::C_ASK1) || bFull) vLimitCell(1, m.iCur(B::C_ASK1), 11);
     } else if (m.bCurChanged(B::C_DOWN_LIMIT) || bFull) {
-        vCell(1, g.y1);
         const int32_t v = m.iCur(B::C_DOWN_LIMIT);
         m_iLimitDown = v;
-        if (v == 1) {
-            if (m_bLimitUpShown) vDrawText(g.ax[1] + 2 * p, g.y1, "  M  ", 11, p);
-        } else if (v >= 2 && v <= 100) {
-            vDrawText(g.ax[1] + 2 * p, g.y1, "  M  ", 11, p);
-        } else {
-            iDrawPrice(g.ax[1] + 2 * p, g.y1, v, 6, p);
-        }
+        if (v != 1 || m_bLimitUpShown) vLimitCell(1, v, 11);
+        else vCell(1, g.y1);
     }
-    if (m.bCurChanged(B::C_HIGH) || bFull) {
-        vCell(1, g.y2);
-        iDrawPrice(g.ax[1] + 2 * p, g.y2, m.iCur(B::C_HIGH), 6, p);
-    }
+    vPriceRow2(1, B::C_HIGH);
     const bool bPrice = m.bCurChanged(B::C_PRICE) || bFull;
     const int32_t iPrice = m.iCur(B::C_PRICE);
     if (bPrice) {
@@ -474,10 +458,7 @@ void C_FutureTickTrendArea::vDrawInfoValues() {
         if (m.iCur(B::C_TRIAL) != 0) vDrawTrialPrice(g.ax[2] + 2 * p, g.y1, iPrice, p);
         else iDrawPrice(g.ax[2] + 2 * p, g.y1, iPrice, 6, p);
     }
-    if (m.bCurChanged(B::C_LOW) || bFull) {
-        vCell(2, g.y2);
-        iDrawPrice(g.ax[2] + 2 * p, g.y2, m.iCur(B::C_LOW), 6, p);
-    }
+    vPriceRow2(2, B::C_LOW);
     if (bPrice) {
         vCell(3, g.y1);
         const int32_t d = iPrice >= 1 && m_iReference >= 1 ? iPrice - m_iReference : 0;

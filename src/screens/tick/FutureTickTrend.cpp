@@ -189,9 +189,9 @@ const T_LowerPaneItem kaLowerPaneItems[9] = {
     {"累計委買口數-累計委賣口數&累計委買筆數-累計委賣筆數", "雙折線圖", "買口-賣口,買筆-賣筆"},
 };
 
-T_FutureTrendLayout tLayoutTrendArea(int L, int T, int R, int B, int iMain, int t, int iScreenRight, bool bBook) {
+T_FutureTrendLayout tLayoutTrendArea(int L, int T, int R, int B, int r, int g, int iMain, int t, int iScreenRight,
+                                     bool bBook) {
     T_FutureTrendLayout o;
-    const int g = (iMain + 12) / 16, r = iMain + g;
     o.bPanelMainFont = t < iMain && (!bBook || iScreenRight >= 1600);
     o.iPanelFont = o.bPanelMainFont ? iMain : t;
     const int p = o.iPanelFont;
@@ -407,8 +407,9 @@ bool C_FutureTickTrendArea::bBindCommodity(C_SHUTTLE* pNavigator, const uint8_t*
     if (m_tMain.m_bMsci) m_tMain.m_pOrders.reset();
     m_bBook = !m_tMain.m_bMsci;
     m_bLimitScale = !m_tMain.m_bMsci && svc.bAllowsLimitScale(k);
-    m_tLayout = tLayoutTrendArea(m_iLeft, m_iTop, m_iRight, m_iBottom, m_iMainFont, m_iThirdFont, m_iScreenRight,
-                                 m_bBook);
+    // Row height and gap are the screen's (the same as the main font's in the program).
+    m_tLayout = tLayoutTrendArea(m_iLeft, m_iTop, m_iRight, m_iBottom, m_iRowHeight, m_iGap, m_iMainFont, m_iThirdFont,
+                                 m_iScreenRight, m_bBook);
     vSetupChart();
     vRequestBackFill(false);
     m_iLimitUp = m_tMain.iCur(T_FutureTickBinding::C_UP_LIMIT);
@@ -528,6 +529,15 @@ void C_FutureTickTrendArea::vRefresh(bool bActive) {
 }
 
 void C_FutureTickTrendArea::vPanelRefresh() {
+    if (!m_bFirstDataTraced && m_tMain.m_pCommodity && m_tMain.iCur(T_FutureTickBinding::C_BID1) > 0) {
+        N_ApKernel::C_Tick& t = m_tMain.m_oTick;
+        N_ChartGUI::C_TickPass pass(&t);
+        const int n = t.iGetCount();
+        if (n > 0) {
+            m_bFirstDataTraced = true;
+            iBugOut(0, "[RT_TTick] %s 走勢資料到達[%d]", m_tMain.m_pCommodity->sGetCode().c_str(), n);
+        }
+    }
     vDrawInfoValues();
     vDrawCursorLine(true);
     if (m_bBook) {

@@ -119,8 +119,9 @@ struct T_FutureTrendLayout {
     bool bPanelMainFont = false;
     int iInfoX = 0, iInfoY = 0;
 };
-T_FutureTrendLayout tLayoutTrendArea(int iLeft, int iTop, int iRight, int iBottom, int iMainFont, int iThirdFont,
-                                     int iScreenRight, bool bBook);
+// The area's rectangle, its row height and gap (the screen's), the main and third font sizes.
+T_FutureTrendLayout tLayoutTrendArea(int iLeft, int iTop, int iRight, int iBottom, int iRowHeight, int iGap,
+                                     int iMainFont, int iThirdFont, int iScreenRight, bool bBook);
 
 // The lower-pane items: data item, graph and legend.
 struct T_LowerPaneItem {
@@ -208,6 +209,7 @@ public:
     std::unique_ptr<N_GUI::C_Application> m_pApp;
     std::unique_ptr<N_GUI::N_Controls::C_Marquee> m_pMarquee;
     bool m_bMarqueeUsed = false;
+    bool m_bFirstDataTraced = false;  // the first ticks with a best bid are said once
     N_Frame::T_LogoBox m_tLogo;
     bool m_bInputCodeDirty = true;
     uint32_t m_dwPanelLast = 0, m_dwBackFillLast = 0, m_dwStateLast = 0;

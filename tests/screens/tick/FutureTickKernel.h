@@ -1,17 +1,13 @@
 #pragma once
-// A futures kernel of the tick-trend tests: named integer fields and a name
-// per contract, the default ticks and the order statistics ticks
-// "期貨委買賣量" of one tick layout; its name ("台指" or "摩根") is chosen.
-#include "TickChartKernel.h"
+// The futures layout of the fake kernel (FakeTickKernel.h) for the
+// tick-trend tests: named integer fields and a name per contract, the
+// default ticks and the order statistics ticks "期貨委買賣量" of one tick
+// layout; the kernel's name ("台指" or "摩根") is chosen.
+#include "FakeTickKernel.h"
 
-#include "kernel/CurStatusStructInfo.h"
-#include "kernel/CurStatusStructItem.h"
-#include "kernel/Kernel.h"
-#include "kernel/TickData.h"
-#include "kernel/TickStructInfo.h"
+#include "kernel/Commodity.h"
 #include "screens/tick/FutureTickTrend.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -21,142 +17,40 @@ inline const char* const kaszTick[] = {"時間",         "委買價",       "委
                                        "累計委買筆數", "累計委賣筆數", "累計委買口數", "累計委賣口數"};
 constexpr int kTickFields = 9;
 
-struct T_Row {
-    int a[kTickFields] = {};
-};
+using tickfake::T_Row;
 
-struct T_Ticks {
-    std::vector<T_Row> vRows;
-    int iCounter = 0;
-    std::string sRange;
+struct T_Ticks : tickfake::T_Ticks {
     // time, bid, ask, price, volume
     void vAdd(int t, int b, int s, int p, int v) {
         T_Row r;
         r.a[0] = t, r.a[1] = b, r.a[2] = s, r.a[3] = p, r.a[4] = v;
-        vRows.push_back(r);
-        ++iCounter;
+        vPush(r);
     }
     // time, bid orders, ask orders, bid contracts, ask contracts
     void vAddOrders(int t, int bo, int so, int bc, int sc) {
         T_Row r;
         r.a[0] = t, r.a[5] = bo, r.a[6] = so, r.a[7] = bc, r.a[8] = sc;
-        vRows.push_back(r);
-        ++iCounter;
+        vPush(r);
     }
 };
 
-struct T_Record {
-    std::map<std::string, int32_t> mValues;
-    std::string sName = "台指近";
-    std::vector<std::pair<int, int>> vSessions{{8 * 3600 + 45 * 60, 13 * 3600 + 45 * 60}};
-};
-
-struct T_Data : N_ApKernel::T_Data {
-    explicit T_Data(T_Record* p) : m_p(p) {}
-    N_ApKernel::T_Data* pClone() const override { return new T_Data(m_p); }
-    bool bIsValid() override { return true; }
-    T_Record* m_p;
-};
-
-struct T_TickData : N_ApKernel::T_TickData {
-    explicit T_TickData(T_Ticks* p) : N_ApKernel::T_TickData("Tick"), m_p(p), m_iSeen(p->iCounter) {}
-    N_ApKernel::T_TickData* pClone() const override { return new T_TickData(m_p); }
-    void vLock() override {}
-    void vUnlock() override {}
-    int iGetCount() override { return static_cast<int>(m_p->vRows.size()); }
-    bool bHasChanged() override {
-        const bool b = m_p->iCounter != m_iSeen;
-        m_iSeen = m_p->iCounter;
-        return b;
-    }
-    bool bHasTickAt(int i) override { return i >= 0 && i < iGetCount(); }
-    void vSetRange(const char* psz) override {
-        N_ApKernel::T_TickData::vSetRange(psz);
-        if (psz) m_p->sRange = psz;
-    }
-    T_Ticks* m_p;
-    int m_iSeen;
-};
-
-struct T_IntItem : N_ApKernel::T_StructItemPrepareTableInt32 {
-    explicit T_IntItem(const std::string& s) : T_StructItemPrepareTableInt32(s) {}
-    static T_Record& rOf(N_ApKernel::T_Data* p) { return *static_cast<T_Data*>(p)->m_p; }
-    int32_t iGetInt32(N_ApKernel::T_Data* p) override { return rOf(p).mValues[m_sName]; }
-    int64_t llGetInt64(N_ApKernel::T_Data* p) override { return rOf(p).mValues[m_sName]; }
-    double dGetDouble(N_ApKernel::T_Data* p) override { return rOf(p).mValues[m_sName]; }
-};
-
-struct T_NameItem : N_ApKernel::T_CurStatusStructItem {
-    T_NameItem() : T_CurStatusStructItem("名稱", "String") {}
-    std::string sGetString(N_ApKernel::T_Data* p, const std::string&) override { return T_IntItem::rOf(p).sName; }
-};
-
-struct T_SessionItem : N_ApKernel::T_CurStatusStructItem {
-    T_SessionItem() : T_CurStatusStructItem("開收盤時間", N_ApKernel::kszTypeTable) {}
-    void vGetTable(N_ApKernel::T_Data* p, C_DataSetTable& t) override {
-        C_DataSetTable tEmpty;
-        t = tEmpty;
-        C_DataSetTableRef(&t).bAddInt32Column("開盤時間");
-        C_DataSetTableRef(&t).bAddInt32Column("收盤時間");
-        C_DataSetRow r = t.tBegin();
-        for (auto [o, c] : T_IntItem::rOf(p).vSessions) {
-            r.vAppendRow();
-            r.tGetCell("開盤時間").vSetInt32(o);
-            r.tGetCell("收盤時間").vSetInt32(c);
-        }
+struct T_Record : tickfake::T_Record {
+    T_Record() {
+        sName = "台指近";
+        vSessions = {{8 * 3600 + 45 * 60, 13 * 3600 + 45 * 60}};
     }
 };
 
-struct C_CurInfo : N_ApKernel::C_CurStatusStructInfo {
-    C_CurInfo() {
-        iAddItem(std::make_unique<T_NameItem>());
-        for (int i = 0; i < T_FutureTickBinding::C_COUNT; ++i)
-            iAddItem(std::make_unique<T_IntItem>(T_FutureTickBinding::pszCurName(i)));
-        iAddItem(std::make_unique<T_SessionItem>());
-    }
-};
+inline std::vector<std::string> vCurFields() {
+    std::vector<std::string> v;
+    for (int i = 0; i < T_FutureTickBinding::C_COUNT; ++i) v.emplace_back(T_FutureTickBinding::pszCurName(i));
+    return v;
+}
 
-struct T_TickItem : N_ApKernel::T_TickStructItem {
-    explicit T_TickItem(int i) : T_TickStructItem(kaszTick[i], "Int32"), m_i(i) {}
-    int32_t iGetInt32(N_ApKernel::T_TickData* p, int r) override {
-        auto& v = static_cast<T_TickData*>(p)->m_p->vRows;
-        return r >= 0 && r < int(v.size()) ? v[size_t(r)].a[m_i] : 0;
-    }
-    int64_t llGetInt64(N_ApKernel::T_TickData* p, int r) override { return iGetInt32(p, r); }
-    double dGetDouble(N_ApKernel::T_TickData* p, int r) override { return iGetInt32(p, r); }
-    int m_i;
-};
-
-struct C_TickInfo : N_ApKernel::C_TickStructInfo {
-    C_TickInfo() {
-        for (int i = 0; i < kTickFields; ++i) iAddItem(std::make_unique<T_TickItem>(i));
-    }
-};
-
-class C_Kernel : public N_ApKernel::C_Kernel {
+class C_Kernel : public tickfake::C_Kernel<T_Record, T_Ticks> {
 public:
-    explicit C_Kernel(const char* pszName) : N_ApKernel::C_Kernel(pszName, 0, "TW") {
-        m_pCurStatusInfo = std::make_shared<C_CurInfo>();
-        m_pTickInfo = std::make_shared<C_TickInfo>();
-    }
-    using N_ApKernel::C_Kernel::bHasCommodity;
-    using N_ApKernel::C_Kernel::pNewCurStatusData;
-    using N_ApKernel::C_Kernel::pNewTickData;
-    bool bHasCommodity(const T_StockInfoKeys& k) override { return m_mRecords.count(k) > 0; }
-    N_ApKernel::T_Data* pNewCurStatusData(const T_StockInfoKeys& k) override {
-        auto it = m_mRecords.find(k);
-        return it == m_mRecords.end() ? nullptr : new T_Data(&it->second);
-    }
-    N_ApKernel::T_TickData* pNewTickData(const T_StockInfoKeys& k, const char* pszKind) override {
-        auto& m = pszKind && std::string(pszKind) == "期貨委買賣量" ? m_mOrders : m_mTicks;
-        auto it = m.find(k);
-        return it == m.end() ? nullptr : new T_TickData(&it->second);
-    }
-    void vProcessPacket(const uint8_t*, int) override {}
-    void vRoutine() override {}
-    std::map<T_StockInfoKeys, T_Record> m_mRecords;
-    std::map<T_StockInfoKeys, T_Ticks> m_mTicks;
-    std::map<T_StockInfoKeys, T_Ticks> m_mOrders;
+    explicit C_Kernel(const char* pszName)
+        : tickfake::C_Kernel<T_Record, T_Ticks>(pszName, vCurFields(), true, kaszTick, kTickFields) {}
 };
 
 // A contract key: route, index, month.

@@ -27,7 +27,7 @@ protected:
         r.mValues["參考價"] = 17000;
         r.mValues["漲停價"] = 18700;
         r.mValues["跌停價"] = 15300;
-        m_pTicks = &m_tKernel.m_mTicks[m_tKey];
+        m_pTicks = &m_tKernel.m_mSeries[m_tKey];
     }
     void TearDown() override { N_ApKernel::vSetLookupManager(nullptr); }
     std::string sText(N_Frame::I_Stock_Info* p, int iId, int* pColor = nullptr, int32_t* pValue = nullptr) {
@@ -39,7 +39,7 @@ protected:
         return s;
     }
     C_Kernel m_tKernel{"台指"};
-    chartfix::C_Manager m_tManager;
+    tickfake::C_Manager m_tManager;
     C_FakeServices m_tServices;
     T_StockInfoKeys m_tKey = tContract(0x94, 1, 0x61);
     T_Ticks* m_pTicks = nullptr;

@@ -27,7 +27,7 @@ protected:
             c.abyKey[0] = 0;
             for (const T_StockInfoKeys& q : {k, c}) {
                 m_tKernel.m_mRecords[q].mValues["參考價"] = 230450;
-                m_tKernel.m_mTicks[q];
+                m_tKernel.m_mSeries[q];
                 m_tKernel.m_mOrders[q];
             }
         }
@@ -48,7 +48,7 @@ protected:
         return *m_pScreen;
     }
     futfix::C_Kernel m_tKernel{"台指"};
-    chartfix::C_Manager m_tManager;
+    tickfake::C_Manager m_tManager;
     futfix::C_FakeServices m_tServices;
     const T_StockInfoKeys m_tTx = tContract(0x94, 1, 0x61);
     const T_StockInfoKeys m_tTx2 = tContract(0x94, 1, 0x62);

@@ -138,9 +138,10 @@ TEST(FutureTickRules, TimersPassOutsideTheirWindowAcrossTheWrap) {
     EXPECT_FALSE(bFutureTimerPassed(20, 0xFFFFFFF0u, 100));
 }
 
-TEST(FutureTickScreenRules, DISABLED_PanelFontLowerCycleFrameModeAndAreas) {
+TEST(FutureTickScreenRules, PanelFontLowerCycleFrameModeAndAreas) {
+    // The bands of the entry: above 32 gives 32, 25-32 gives 24, 21-24 gives 20, else 16.
     const int aiMain[] = {40, 32, 24, 20, 16};
-    const int aiPanel[] = {32, 24, 20, 20, 16};
+    const int aiPanel[] = {32, 24, 20, 16, 16};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(iTTickPanelFont(aiMain[i]), aiPanel[i]) << aiMain[i];
     EXPECT_EQ(iTTickPanelFont(21), 20);
     EXPECT_EQ(iTTickPanelFont(25), 24);
@@ -185,6 +186,9 @@ protected:
         m_tManager.vAdd(&m_tTaiex);
         m_tManager.vAdd(&m_tMsci);
         N_ApKernel::vSetLookupManager(&m_tManager);
+        // The area fills the test screen (its surface may be smaller than the monitor).
+        m_iRight = m_pScreen->m_nWidth - 1;
+        m_iBottom = m_pScreen->m_nHeight - 1;
     }
     void TearDown() override {
         m_pArea.reset();
@@ -197,8 +201,8 @@ protected:
         T_StockInfoKeys c = key;
         c.abyKey[0] = 0;
         k.m_mRecords[c].mValues["參考價"] = 17000;
-        k.m_mTicks[c];
-        k.m_mTicks[key];
+        k.m_mSeries[c];
+        k.m_mSeries[key];
         if (&k == &m_tTaiex) k.m_mOrders[key];
         r.mValues["參考價"] = 17000;
         r.mValues["漲停價"] = 18700;
@@ -208,7 +212,7 @@ protected:
     C_FutureTickTrendArea& rBind(const T_StockInfoKeys& key) {
         m_tNav.m_CurStock.tKey = key;
         m_pArea = std::make_unique<C_FutureTickTrendArea>();
-        m_pArea->vSetArea(0, 0, m_iRight, 900, 17, 1);
+        m_pArea->vSetArea(0, 0, m_iRight, m_iBottom, 17, 1);
         m_pArea->vSetOptions(&m_tOption, 0, 0, 1, 1);
         EXPECT_TRUE(m_pArea->bBindCommodity(&m_tNav, nullptr));
         return *m_pArea;
@@ -220,19 +224,19 @@ protected:
     }
     C_Kernel m_tTaiex{"台指"};
     C_Kernel m_tMsci{"摩根"};
-    chartfix::C_Manager m_tManager;
+    tickfake::C_Manager m_tManager;
     C_FakeServices m_tServices;
     C_SHUTTLE m_tNav;
     T_TickChartOption m_tOption;
     std::unique_ptr<C_FutureTickTrendArea> m_pArea;
-    int m_iRight = 1279;
+    int m_iRight = 1279, m_iBottom = 900;
     const T_StockInfoKeys m_tTx = tContract(0x94, 1, 0x61);
     const T_StockInfoKeys m_tMx = tContract(0x95, 2, 0x61);
 };
 
 }  // namespace
 
-TEST_F(FutureTrendTest, DISABLED_BindingRegistersBothContractsAndBacksFillInItsOrder) {
+TEST_F(FutureTrendTest, BindingRegistersBothContractsAndBacksFillInItsOrder) {
     rContract(m_tTaiex, m_tTx);
     C_FutureTickTrendArea& a = rBind(m_tTx);
     ASSERT_EQ(m_tServices.m_vPushed.size(), 2u);
@@ -242,8 +246,11 @@ TEST_F(FutureTrendTest, DISABLED_BindingRegistersBothContractsAndBacksFillInItsO
         {0, false, true}, {0x61, false, true}, {0, false, false}, {0x61, false, false}};
     EXPECT_EQ(m_tServices.m_vBackFill, vOrder) << "comparison/1, main/1, comparison/0, main/0";
     EXPECT_TRUE(a.m_bBook);
-    EXPECT_EQ(m_tTaiex.m_mTicks[m_tTx].sRange, "同日TICK");
-    EXPECT_EQ(m_tTaiex.m_mOrders[m_tTx].sRange, "同日TICK");
+    EXPECT_EQ(m_tTaiex.m_mSeries[m_tTx].sRange, "同日TICK");
+    // The day range first; the back-fill then walks the store's own ranges.
+    const std::vector<std::string>& vOrderTexts = m_tTaiex.m_mOrders[m_tTx].vTexts;
+    ASSERT_GE(vOrderTexts.size(), 2u) << "the order statistics ticks are back-filled too";
+    EXPECT_EQ(vOrderTexts.front(), "同日TICK");
     m_tServices.m_vBackFill.clear();
     iKey(578);  // C_B
     ASSERT_EQ(m_tServices.m_vBackFill.size(), 4u);
@@ -271,14 +278,14 @@ TEST_F(FutureTrendTest, SavedKeyOnlyWhenTheRouteIndexKernelKnowsIt) {
         m_tServices.m_vKnown.clear();
         if (bKnown) m_tServices.m_vKnown.push_back(other);
         C_FutureTickTrendArea a;
-        a.vSetArea(0, 0, m_iRight, 900, 17, 1);
+        a.vSetArea(0, 0, m_iRight, m_iBottom, 17, 1);
         a.vSetOptions(&m_tOption, 0, 0, 1, 2);
         ASSERT_TRUE(a.bBindCommodity(&m_tNav, other.abyKey));
         EXPECT_EQ(a.rGetCommodityKey().abyKey[0], bKnown ? 0x62 : 0x61);
     }
 }
 
-TEST_F(FutureTrendTest, DISABLED_MsciContractHasNoBookAndOnlyVolumeBars) {
+TEST_F(FutureTrendTest, MsciContractHasNoBookAndOnlyVolumeBars) {
     rContract(m_tMsci, m_tMx);
     m_tOption.iSecondChartStyle = 4;
     C_FutureTickTrendArea& a = rBind(m_tMx);
@@ -292,7 +299,7 @@ TEST_F(FutureTrendTest, DISABLED_MsciContractHasNoBookAndOnlyVolumeBars) {
     EXPECT_EQ(m_tOption.iSecondChartStyle, 4) << "W does nothing for MSCI Taiwan futures";
 }
 
-TEST_F(FutureTrendTest, DISABLED_WStepsNineItemsAndCtrlWCyclesTheSubChart) {
+TEST_F(FutureTrendTest, WStepsNineItemsAndCtrlWCyclesTheSubChart) {
     rContract(m_tTaiex, m_tTx);
     C_FutureTickTrendArea& a = rBind(m_tTx);
     EXPECT_LT(a.m_tLayout.iChartRight, a.m_tLayout.iBookLeft);
@@ -301,16 +308,20 @@ TEST_F(FutureTrendTest, DISABLED_WStepsNineItemsAndCtrlWCyclesTheSubChart) {
         EXPECT_EQ(m_tOption.iSecondChartStyle, i % 9);
         EXPECT_EQ(a.m_pChart->m_vPanes[1]->m_oOption.vLegends.empty(), false);
     }
+    // Off → two trade prices → price with average → off; switching off
+    // hides the sub-chart and leaves pane 0's series as it was.
     struct T_Step {
         uint8_t bShow;
         int iStyle;
-    } const steps[] = {{1, 1}, {1, 2}, {0, 0}};
+        bool bTwoPrice;
+    } const steps[] = {{1, 1, true}, {1, 2, false}, {0, 0, false}};
     for (const T_Step& s : steps) {
         iKey(599);  // C_W
         EXPECT_EQ(m_tOption.bShowData2, s.bShow);
         EXPECT_EQ(m_tOption.iData2Style, s.iStyle);
+        auto* p = a.m_pChart->m_vPanes[0]->m_pCalculator.get();
+        EXPECT_EQ(dynamic_cast<N_ChartGUI::C_TickCalculate_TwoPrice*>(p) != nullptr, s.bTwoPrice) << s.iStyle;
     }
-    EXPECT_NE(dynamic_cast<N_ChartGUI::C_TickCalculate_TwoPrice*>(a.m_pChart->m_vPanes[0]->m_pCalculator.get()), nullptr);
 }
 
 TEST_F(FutureTrendTest, LimitScaleKeyNeedsTheLimitScaleFlag) {
@@ -372,7 +383,7 @@ TEST_F(FutureTrendTest, LevelOneMarketPriceOnlyWhileTrialMatching) {
     }
 }
 
-TEST_F(FutureTrendTest, DISABLED_NoLimitsLeaveBothLimitCellsEmpty) {
+TEST_F(FutureTrendTest, NoLimitsLeaveBothLimitCellsEmpty) {
     T_Record& r = rContract(m_tTaiex, m_tTx);
     C_FutureTickTrendArea& a = rBind(m_tTx);
     const int p = a.m_tLayout.iPanelFont;
@@ -402,7 +413,7 @@ TEST_F(FutureTrendTest, DISABLED_NoLimitsLeaveBothLimitCellsEmpty) {
     }
 }
 
-TEST_F(FutureTrendTest, DISABLED_OuterAndInnerZeroShowZeroRatios) {
+TEST_F(FutureTrendTest, OuterAndInnerZeroShowZeroRatios) {
     rContract(m_tTaiex, m_tTx);
     C_FutureTickTrendArea& a = rBind(m_tTx);
     vClear(0);
@@ -417,10 +428,10 @@ TEST_F(FutureTrendTest, DISABLED_OuterAndInnerZeroShowZeroRatios) {
 TEST_F(FutureTrendTest, ReadOutLineBlankWithoutCursorAndSpreadFromTheComparisonReference) {
     T_Record& r = rContract(m_tTaiex, m_tTx);
     r.mValues["參考價"] = 17000;
-    m_tTaiex.m_mTicks[m_tTx].vAdd(9 * 3600, 17000, 17010, 17050, 3);
+    m_tTaiex.m_mSeries[m_tTx].vAdd(9 * 3600, 17000, 17010, 17050, 3);
     T_StockInfoKeys c = m_tTx;
     c.abyKey[0] = 0;
-    m_tTaiex.m_mTicks[c].vAdd(9 * 3600 + 30, 17020, 17030, 17020, 1);
+    m_tTaiex.m_mSeries[c].vAdd(9 * 3600 + 30, 17020, 17030, 17020, 1);
     C_FutureTickTrendArea& a = rBind(m_tTx);
     int32_t iPrice = 0;
     ASSERT_TRUE(a.bFindSecondPrice(0, iPrice));
@@ -432,3 +443,4 @@ TEST_F(FutureTrendTest, ReadOutLineBlankWithoutCursorAndSpreadFromTheComparisonR
     const int b = a.m_tLayout.iChartLeft + 10 * a.m_iMainFont;
     EXPECT_EQ(iCount(b, 1, m_iRight, a.m_iMainFont, 7), 0) << "the whole read-out line is blank";
 }
+
