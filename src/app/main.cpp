@@ -54,6 +54,7 @@
 #include "screens/derivatives/OptionProductPicker.h"
 #include "screens/derivatives/QuotationManagerOption.h"
 #include "screens/derivatives/OptionTickChart.h"
+#include "screens/indextick/IndexTickScreen.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/QuoteBlockCommands.h"
 #include "platform/WinPath.h"
@@ -212,6 +213,8 @@ int main(int argc, char** argv) {
     N_ClassQuo::vRegisterClassQuoScreen();
     // Screen 145: the tick screen entry and the stock tick screen.
     vRegisterTickScreens();
+    // Screens 542 and 492: the index tick charts (145 routes kind 95 to 542).
+    vRegisterIndexTickScreens();
     N_Analysis::vRegisterLeadIndicatorScreen();
     // Screen 143: market analysis (F2 on the market trend screen).
     N_Analysis::vRegisterMarketAnalysisScreen();

@@ -108,7 +108,7 @@ const T_Owner kOwners[] = {
     {433, 433, "iOptionTickChart", 0, 0},
     {471, 471, "iInternationalQuoteBoard", 0, 0},
     {472, 472, "iIndexTickList", 0, 0},
-    {473, 473, "iInternationalIndexTick", 0, 0},
+    {473, 473, "iIntlFinanceTickBoard", 0, 0},
     {475, 475, "iAdvisorPicks", 0, 0},
     {476, 476, "iSpreadQuoteList", 0, 0},
     {477, 477, "iSpreadTickChart", 0, 0},

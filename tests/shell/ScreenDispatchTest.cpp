@@ -99,7 +99,7 @@ const T_Range kRanges[] = {
     {462, 470, "", 0},
     {471, 471, "iInternationalQuoteBoard", 0},
     {472, 472, "iIndexTickList", 0},
-    {473, 473, "iInternationalIndexTick", 0},
+    {473, 473, "iIntlFinanceTickBoard", 0},
     {474, 474, "", 0},
     {475, 475, "iAdvisorPicks", 0},
     {476, 476, "iSpreadQuoteList", 0},

@@ -38,19 +38,6 @@ enum : int32_t {
     K_CA_F10 = 1689,
 };
 
-std::vector<std::string> vSplitTokens(const std::string& s) {
-    std::vector<std::string> v;
-    size_t i = 0;
-    while (i <= s.size()) {
-        const size_t j = s.find(',', i);
-        const std::string t = s.substr(i, j == std::string::npos ? std::string::npos : j - i);
-        if (!t.empty()) v.push_back(t);
-        if (j == std::string::npos) break;
-        i = j + 1;
-    }
-    return v;
-}
-
 // A decimal screen code: digits only.
 bool bDecimal(const std::string& s, int32_t& iOut) {
     if (s.empty() || s.size() > 9) return false;
@@ -342,7 +329,7 @@ int32_t C_FutureTickScreen::iDispatchKey(int32_t k) {
 }
 
 int32_t C_FutureTickScreen::iTakeLinkageMessage(const std::string& sText) {
-    m_vTokens = vSplitTokens(sText);
+    m_vTokens = vSplitLinkFields(sText);
     int32_t r = -1;
     if (!bTrendActive() || !m_pNavigator) {
         m_vTokens.clear();

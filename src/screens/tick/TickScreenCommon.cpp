@@ -70,6 +70,19 @@ int32_t iSelfSelectQuoteScreen() {
     return 144;
 }
 
+std::vector<std::string> vSplitLinkFields(const std::string& s) {
+    std::vector<std::string> v;
+    size_t i = 0;
+    while (i <= s.size()) {
+        const size_t j = s.find(',', i);
+        const std::string t = s.substr(i, j == std::string::npos ? std::string::npos : j - i);
+        if (!t.empty()) v.push_back(t);
+        if (j == std::string::npos) break;
+        i = j + 1;
+    }
+    return v;
+}
+
 void vTickMenuItem(std::string& s, const char* pszReturn, const char* pszHotKey, const char* pszText) {
     s += "\t<Item Return='";
     s += pszReturn;

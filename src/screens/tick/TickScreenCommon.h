@@ -42,6 +42,9 @@ void vBroadcastLinkedCommodity(C_SHUTTLE& rNavigator);
 // F3: the quote main screen (144) on the self-select list of its settings.
 int32_t iSelfSelectQuoteScreen();
 
+// A linkage message split at commas, empty fields dropped.
+std::vector<std::string> vSplitLinkFields(const std::string& s);
+
 // One menu item "\t<Item Return='…'\tHotKey='…'>text</Item>" of a <Menu> text.
 void vTickMenuItem(std::string& s, const char* pszReturn, const char* pszHotKey, const char* pszText);
 

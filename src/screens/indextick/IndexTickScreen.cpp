@@ -1,0 +1,755 @@
+#include "screens/indextick/IndexTickScreen.h"
+
+#include "display/DrawApi.h"
+#include "display/InputQueue.h"
+#include "display/KeyCode.h"
+#include "display/KeyNameTable.h"
+#include "display/TextOut.h"
+#include "foundation/BugOut.h"
+#include "foundation/Channel.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTableRef.h"
+#include "foundation/ScreenSetting.h"
+#include "foundation/StockInfoKeys.h"
+#include "frame/LayoutScenario.h"
+#include "frame/MainMenu.h"
+#include "frame/PopMenuWindow.h"
+#include "frame/ScreenFrame.h"
+#include "frame/ScreenHelpers.h"
+#include "frame/StockPageHelpers.h"
+#include "frame/WebPages.h"
+#include "feed/RequestPackets.h"
+#include "gui/Application.h"
+#include "kernel/Commodity.h"
+#include "kernel/TickBackFillLink.h"
+#include "kernel/TickData.h"
+#include "lists/Shuttle.h"
+#include "platform/Clock.h"
+#include "screens/quote/QuoteBlockServices.h"
+#include "screens/quote/ReadWriteScreen.h"
+#include "screens/tick/TickCalculate.h"
+#include "screens/tick/TickChart.h"
+#include "screens/tick/TickScreenCommon.h"
+#include "shell/LinkTexts.h"
+#include "shell/MappingTable.h"
+#include "shell/ScreenEntries.h"
+#include "shell/SystemConfig.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace N_IndexTick {
+
+namespace {
+
+PFN_RunIndexTickMenu g_pfnMenu = nullptr;
+
+int32_t iKey(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
+
+std::string sRunMenu(const std::string& sText, bool bFull, int32_t x, int32_t y) {
+    if (g_pfnMenu) return g_pfnMenu(sText, bFull);
+    for (;;) {
+        std::string s;
+        if (bFull) {
+            N_PopMenu::T_PopMenuCall call(sText);
+            s = call.bRun(2, 0, nullptr) ? call.m_sReturn : std::string();
+        } else {
+            N_PopMenu::T_PopMenuHolder holder;
+            s = N_PopMenu::sShowPopupMenu(holder, x, y, sText);
+        }
+        if (s != "重新顯示選單") return s;
+    }
+}
+
+bool bDigits(const std::string& s) {
+    if (s.empty() || s.size() > 9) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+void vSetIndexTickMenuRunner(PFN_RunIndexTickMenu pfn) { g_pfnMenu = pfn; }
+
+bool bIntlIndexShowsVolume(const std::string& sSymbol) {
+    C_MappingTable t;
+    return t.bLoad() && t.bIntlIndexShowsVolume(sSymbol.c_str());
+}
+
+bool bIndexTickDue(uint32_t dwNow, uint32_t dwDue) {
+    return dwNow >= dwDue || (dwNow < 0x10000000u && dwDue > 0xEFFFFFFFu);
+}
+
+C_TickScreenBase::C_TickScreenBase(E_Screen eScreen)
+    : m_eScreen(eScreen),
+      m_tSource(T_TickSource::V_INDEX),
+      m_pChart(std::make_unique<N_ChartGUI::C_NTickChart>()),
+      m_pFrame(std::make_unique<N_Frame::C_ScreenFrame>()),
+      m_pRecord(std::make_unique<C_ReadWrite_SCREEN>()) {
+    if (eScreen == S_NATIONAL) {
+        m_pTitle = std::make_unique<NationalTick::C_TickTitle>();
+        m_pPanel = std::make_unique<NationalTick::C_TickCurStatus>();
+    } else {
+        m_pTitle = std::make_unique<N_STKIDXTick::C_TickTitle>();
+        m_pPanel = std::make_unique<N_STKIDXTick::C_TickCurStatus>();
+    }
+    const int f = iGetFontSize();
+    if (f > 0) m_iFontSize = f;
+    m_dwDue = N_Platform::dwGetTickCount();
+}
+
+C_TickScreenBase::~C_TickScreenBase() {
+    if (m_bInitDone) vSaveSettings();
+    m_pFrame.reset();
+    m_pPanel.reset();
+    m_pChart.reset();
+    m_pTitle.reset();
+}
+
+// ---- settings ------------------------------------------------------------------------
+
+void C_TickScreenBase::vLoadSettings() {
+    C_DataSet ds;
+    C_ScreenSetting::bLoadSetting(ds);
+    if (C_DataSetTable* t = ds.pFindTable(pszTableName())) {
+        C_DataSetRow r = t->tBegin();
+        if (r.bIsValid()) {
+            m_sDayMode = r.tGetCell("天數").sGetString() == "雙日TICK" ? "雙日TICK" : "當日TICK";
+            m_sWidthMode = r.tGetCell("顯示模式").sGetString();
+            m_sCursorState = r.tGetCell("游標狀態").sGetString();
+            m_iPriceLineMode = r.tGetCell("股票Tick圖").iGetInt16();
+        }
+    }
+    m_iLower = LOWER_ALL;
+    if (C_DataSetTable* t = ds.pFindTable("共用設定"))
+        for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r)
+            if (r.tGetCell("名稱").sGetString() == "Lower_Status")
+                m_iLower = iLowerPanelByName(r.tGetCell("Data").sGetString());
+    // These screens use the stored group as it stands (no clamp).
+    if (C_DataSetTable* t = ds.pFindTable("連動機制"))
+        for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r)
+            if (r.tGetCell("名稱").sGetString() == "連動") m_iLinkGroup = r.tGetCell("Data").lGetInt32();
+}
+
+void C_TickScreenBase::vSaveSettings() {
+    if (N_Frame::bLayoutReloadPending()) return;
+    const char* pszLower = pszLowerPanelName(m_iLower);
+    C_DataSet ds;
+    C_ScreenSetting::bLoadSetting(ds);
+    ds.bRemoveTable(pszTableName());
+    {
+        C_DataSetTable* t = ds.pTable(pszTableName());
+        C_DataSetTableRef ref(t);
+        ref.bAddStringColumn("天數", "");
+        ref.bAddStringColumn("顯示模式", "");
+        ref.bAddStringColumn("游標狀態", "");
+        ref.bAddInt16Column("股票Tick圖");
+        C_DataSetRow r = t->tBegin();
+        r.vAppendRow();
+        r.tGetCell("天數").vSetString(m_sDayMode);
+        r.tGetCell("顯示模式").vSetString(m_sWidthMode);
+        r.tGetCell("游標狀態").vSetString(m_sCursorState);
+        r.tGetCell("股票Tick圖").vSetInt16(m_iPriceLineMode);
+    }
+    if (C_DataSetTable* t = ds.pFindTable("共用設定")) {
+        for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r)
+            if (r.tGetCell("名稱").sGetString() == "Lower_Status") r.tGetCell("Data").vSetString(pszLower);
+    } else {
+        C_DataSetTable* n = ds.pTable("共用設定");
+        C_DataSetTableRef ref(n);
+        ref.bAddStringColumn("名稱", "");
+        ref.bAddStringColumn("Data", "");
+        C_DataSetRow r = n->tBegin();
+        r.vAppendRow();
+        r.tGetCell("名稱").vSetString("Lower_Status");
+        r.tGetCell("Data").vSetString(pszLower);
+    }
+    C_DataSetTable* l = ds.pFindTable("連動機制");
+    if (!l) {
+        l = ds.pTable("連動機制");
+        C_DataSetTableRef ref(l);
+        ref.bAddStringColumn("名稱", "");
+        ref.bAddInt32Column("Data");
+    }
+    bool bFound = false;
+    for (C_DataSetRow r = l->tBegin(); r.bIsValid(); ++r)
+        if (r.tGetCell("名稱").sGetString() == "連動") {
+            r.tGetCell("Data").vSetInt32(m_iLinkGroup);
+            bFound = true;
+        }
+    if (!bFound) {
+        C_DataSetRow r = l->tBegin();
+        r.vAppendRow();
+        r.tGetCell("名稱").vSetString("連動");
+        r.tGetCell("Data").vSetInt32(m_iLinkGroup);
+    }
+    C_ScreenSetting::bSaveSetting(ds);
+}
+
+// ---- set-up ---------------------------------------------------------------------------
+
+void C_TickScreenBase::vInit(C_SHUTTLE* pNavigator) {
+    m_pNavigator = pNavigator;
+    m_pRecord = std::make_unique<C_ReadWrite_SCREEN>();
+    m_iPriceLineMode = 0;
+    const bool bNational = m_eScreen == S_NATIONAL;
+    T_NameID tId;
+    if (pNavigator) {
+        const T_IdText c = pNavigator->GetCurId();
+        tId.iID = c.iId;
+        tId.sName = c.sText;
+    }
+    if (bNational) m_tSource.vBind(tId);
+    else if (pNavigator) m_tSource.vBind(pNavigator->m_CurStock.tKey);
+    m_dwDue = N_Platform::dwGetTickCount() + uint32_t(m_iRefreshUnits) * 55u;
+    vLoadSettings();
+    N_ChartGUI::C_NTickChart& c = *m_pChart;
+    c.vSetPaneCount(2);
+    c.vBindMasterPane();
+    c.vBindPaneCommodity(0, m_tSource.m_pCommodity.get(), nullptr);
+    c.vBindPaneCommodity(1, m_tSource.m_pCommodity.get(), nullptr);
+    N_ChartGUI::T_TickChartPane& p0 = *c.m_vPanes[0];
+    N_ChartGUI::T_TickChartPane& p1 = *c.m_vPanes[1];
+    // The kernel's tick store knows "同日TICK" for the screen's "當日TICK".
+    const char* pszDays = m_sDayMode == "雙日TICK" ? "雙日TICK" : "同日TICK";
+    p0.iSetDataItem(pszDays);
+    p1.iSetDataItem(pszDays);
+    p0.iSetDataItem(pszUpperItem());
+    c.vSetPaneGraphStyle("單折線圖", 0);
+    c.vSetPaneGraphStyle("柱狀圖", 1);
+    c.iSetCursorOption("顯示昨收", 0);
+    c.iSetCursorOption("不顯示昨收", 1);
+    p0.iSetLineNames("黃,亮綠");
+    p1.iSetLineNames("亮紅,青綠");
+    c.iSetScaleOption("平均刻度", -1);
+    c.iSetScaleOption("最高最低模式", -1);
+    c.iSetScaleOption(m_sWidthMode, -1);
+    c.iSetCursorOption(m_sCursorState, -1);
+    c.iSetCursorOption("顯示Y軸刻度", -1);
+    c.iSetCursorOption("不顯示X軸刻度", 0);
+    c.iSetCursorOption("顯示X軸刻度", 1);
+    vApplyPriceLineMode();
+    if (bNational) {
+        m_bVolume = bIntlIndexShowsVolume(tId.sName);
+        p1.iSetDataItem(m_bVolume ? "成交量" : "成交金額");
+    } else {
+        m_bVolume = false;
+        p1.iSetDataItem("新大盤類股總成交金額");
+    }
+    p0.iSetDataItem(pszDays);
+    p1.iSetDataItem(pszDays);
+    if (N_ApKernel::T_TickData* d = m_tSource.m_oTick.pGetData()) d->vSetRange(pszDays);
+    if (bNational) {
+        m_pPanel->vBind(tId);
+        m_pTitle->vBind(tId, pszDays);
+    } else {
+        const T_StockInfoKeys k = pNavigator ? pNavigator->m_CurStock.tKey : T_StockInfoKeys();
+        m_pPanel->vBind(k);
+        m_pTitle->vBind(k, pszDays);
+    }
+    m_pPanel->m_bVolume = m_bVolume;
+    m_pTitle->m_bVolume = m_bVolume;
+    m_pFrame->m_iMode = m_iLower;
+    m_pFrame->vLayout();
+    vLayout();
+    m_bInitDone = true;
+}
+
+void C_TickScreenBase::vApplyPriceLineMode() {
+    N_ChartGUI::C_NTickChart& c = *m_pChart;
+    N_ChartGUI::T_TickChartPane& p0 = *c.m_vPanes[0];
+    if (m_iPriceLineMode == 0) {
+        p0.iSetDataItem(pszUpperItem());
+        c.vSetPaneGraphStyle("單折線圖", 0);
+        p0.iSetLegend("成交價");
+    } else if (m_iPriceLineMode == 1) {
+        const bool bNational = m_eScreen == S_NATIONAL;
+        p0.iSetDataItem(bNational ? "成交價&均價" : "新大盤類股成交價");
+        c.vSetPaneGraphStyle(bNational ? "雙折線圖" : "單折線圖", 0);
+        p0.iSetLegend("成交,均價");
+    }
+}
+
+void C_TickScreenBase::vLayout() {
+    const int f = m_iFontSize, W = iGetScreenWidth();
+    const int B = (m_iLower == LOWER_NONE ? iGetScreenHeight() : m_pFrame->m_iFrameTop) - 1;
+    m_tTitleRect = {3 * f, 1, W - 2, f + 2};
+    m_pTitle->vSetFontSize(f);
+    m_pTitle->vSetRect(m_tTitleRect.x, m_tTitleRect.y, m_tTitleRect.w, m_tTitleRect.h);
+    const int x = f == 32 ? 24 : f == 40 ? 32 : 20;
+    m_tPanelRect = {x, B - 2 * f, W - 2, 2 * f};
+    m_pPanel->vSetFontSize(f);
+    m_pPanel->vSetRect(m_tPanelRect.x, m_tPanelRect.y, m_tPanelRect.w, m_tPanelRect.h);
+    const int y = static_cast<int>(0.5 * f + (f + 2));
+    m_tChartRect = {x, y, (W - 2) - f - x, (B - 2 * f) - f - y};
+    m_pChart->vSetRect(m_tChartRect.x, m_tChartRect.y, m_tChartRect.w, m_tChartRect.h);
+}
+
+void C_TickScreenBase::vRedrawAll() {
+    N_Frame::vClearToTVModeArea();
+    m_pFrame->bUpdate(1);
+    m_pTitle->vDraw();
+    m_pChart->vDraw();
+    m_pPanel->vDraw();
+}
+
+// ---- back-fill and the loop's step ---------------------------------------------------
+
+void C_TickScreenBase::vBackFill(int iWhen) {
+    if (!m_tSource.m_pCommodity) return;
+    const bool bForced = iWhen == 3 || (iWhen == 1 && m_eScreen == S_TAIWAN);
+    N_ApKernel::C_Tick& t = m_tSource.m_oTick;
+    if (t.bIsUsable()) t.vForEachTickData(bForced ? "強迫回補" : "正常回補");
+    else iBugOut(0, "沒有 construct Tick");
+    if (m_eScreen == S_NATIONAL) {
+        if (iWhen != 3) N_Feed::vReqCurStatusRefill(m_tSource.m_pCommodity->rNameID());
+    } else {
+        vReqTickBackFillAll(*m_tSource.m_pCommodity, bForced, false);
+    }
+}
+
+void C_TickScreenBase::vPeriodicStep() {
+    const uint32_t dwNow = N_Platform::dwGetTickCount();
+    if (bIndexTickDue(dwNow, m_dwDue)) {
+        vBackFill(2);
+        m_dwDue = dwNow + kRefreshMs;
+    }
+    m_pFrame->bUpdate(0);
+    m_pTitle->vOnTickUpdate();
+    m_pChart->vRefresh();
+    m_pPanel->vUpdate(false);
+}
+
+// ---- linkage ---------------------------------------------------------------------------
+
+std::string C_TickScreenBase::sBroadcastText() const {
+    std::string s;
+    if (m_eScreen == S_NATIONAL) {
+        const T_IdText t = m_pNavigator ? m_pNavigator->GetCurId() : T_IdText();
+        s = std::to_string(t.iId) + "," + t.sText;
+    } else if (m_pNavigator) {
+        s = T_StockInfoKeys::sKeyText(m_pNavigator->m_CurStock.tKey);
+    }
+    if (s.size() > 99) s.resize(99);
+    return "技術分析," + s;
+}
+
+void C_TickScreenBase::vBroadcast() {
+    if (!g_tConfig.bQuoControl) return;
+    const std::string s = sBroadcastText();
+    N_System::N_Channel::C_Channel out;
+    out.iOpenBroadcaster("連動機制#00");
+    out.iSend(s.c_str(), static_cast<int>(s.size()) + 1);
+    N_Shell::vSetLastLinkText(N_Shell::kLinkChart, 0, s.c_str());
+    out.vClose();
+}
+
+int32_t C_TickScreenBase::iFollowLinkMessage(const std::string& sText) {
+    m_vLinkFields = vSplitLinkFields(sText);
+    const std::vector<std::string>& v = m_vLinkFields;
+    if (!m_pNavigator || v.size() < 3 || v[0] != "走勢畫面" || !bDigits(v[1])) return 0;
+    const int32_t iCode = std::atoi(v[1].c_str());
+    if (v.size() == 3) {
+        C_Commodity c(v[2].c_str());
+        if (!c.bIsValid() || c.rLocator() == m_pNavigator->m_CurStock) return 0;
+        m_pNavigator->iSetCurStockKey(c.rLocator());
+        return iCode;
+    }
+    if (v.size() == 4 && bDigits(v[2])) {
+        T_NameID id;
+        id.iID = std::atoi(v[2].c_str());
+        id.sName = v[3];
+        C_Commodity c(id);
+        const T_IdText t(id.iID, id.sName);
+        if (!c.bIsValid() || t == m_pNavigator->GetCurId()) return 0;
+        m_pNavigator->vSetCurId(t);
+        return iCode;
+    }
+    return 0;
+}
+
+// ---- keys ------------------------------------------------------------------------------
+
+std::string C_TickScreenBase::sBuildMenu(bool bFull) const {
+    const bool bNational = m_eScreen == S_NATIONAL;
+    const char* pszLinkKey = m_iLinkGroup < 0 ? "HIDE_KEY_L0" : "HIDE_KEY_LF";
+    const char* pszLinkText = m_iLinkGroup < 0 ? "開啟連動視窗" : "關閉連動視窗";
+    std::string s = "<Menu>";
+    auto item = [&](const char* r, const char* t) { vTickMenuItem(s, r, r, t); };
+    auto cursor = [&]() {
+        s += "<SubMenu Text='游標移動'>";
+        vTickMenuItem(s, "LEFT", "←", "游標左移");
+        vTickMenuItem(s, "RIGHT", "→", "游標右移");
+        vTickMenuItem(s, "S_LEFT", "S_←", "游標快速左移");
+        vTickMenuItem(s, "S_RIGHT", "S_→", "游標快速右移");
+        item("HOME", "游標左移到第一筆");
+        item("END", "游標右移到最後一筆");
+        s += "</SubMenu>";
+    };
+    if (bFull) {
+        s += "<SubMenu Text='主畫面'>";
+        item("ESC", "返回");
+        if (!bNational) item("F2", "大盤走勢");
+        item("F3", "自選股報價畫面");
+        item("F4", "上市股票報價");
+        if (!bNational) item("F5", "九/十九大類股走勢");
+        item("F8", "日線技術分析");
+        if (bNational) item("F9", "分線技術分析");
+        s += "</SubMenu><SubMenu Text='報價'>";
+        item("SPACE", "個股分時明細");
+        if (bNational) {
+            item("TAB", "時間刻度切換");
+            item("W", "均價線切換");
+        }
+        s += "</SubMenu><SubMenu Text='設定'>";
+        cursor();
+        N_Frame::vAppendLayoutMenu(s);
+        item("L", "指數及新聞列切換");
+        item("C_B", "補傳即時資料");
+        item(pszLinkKey, pszLinkText);
+        s += "</SubMenu><SubMenu Text='重要資訊'>";
+        item("C_N", "即時新聞總覽");
+        item("S_F11", "進階基本分析Web");
+        item("C_I", "產業總覽(加值)");
+        s += "</SubMenu><SubMenu Text='產品交流'>";
+        vTickMenuItem(s, "HIDE_KEY_TEACHINGWEBSITE", "", "線上教學");
+        vTickMenuItem(s, "HIDE_KEY_TARNFBWEBSITE", "", "產品交流FB");
+        vTickMenuItem(s, "HIDE_KEY_INVEST_NOTE", "", "投資筆記");
+        s += "</SubMenu></Menu>";
+        return s;
+    }
+    item("ESC", "返回");
+    item("F8", bNational ? "技術分析" : "日線技術分析");
+    item("SPACE", "分時價量明細");
+    if (bNational) {
+        item("TAB", "時間刻度切換");
+        item("W", "均價線切換");
+    }
+    item("L", "指數及新聞列切換");
+    item("C_B", "即時資料補送");
+    item(pszLinkKey, pszLinkText);
+    item("C_N", "即時新聞總覽");
+    s += "\t<Item Set='分隔線' />";
+    item("PGUP", "上一個商品");
+    item("PGDN", "下一個商品");
+    item("HOME", "第一筆價位");
+    item("END", "最後一筆價位");
+    vTickMenuItem(s, "", "左右鍵", "游標移動");
+    vTickMenuItem(s, "", "Shift+左右鍵", "游標快速移動");
+    N_Frame::vAppendLayoutMenu(s);
+    s += "</Menu>";
+    return s;
+}
+
+bool C_TickScreenBase::bMoveNavigator(int iStep) {
+    if (!m_pNavigator) return false;
+    if (m_eScreen == S_NATIONAL) return m_pNavigator->iLoadIntlList(iStep) == 1;
+    return m_pNavigator->iNextStockInfo(iStep, 1) == 1;
+}
+
+void C_TickScreenBase::vTitleFollowsChart() { m_pTitle->vSetCursor(m_pChart->iGetCursorIndex()); }
+
+void C_TickScreenBase::vPlaceSectorIndex() {
+    if (!m_pNavigator || m_pNavigator->m_CurStock.iGetKind() != 95) return;
+    std::string s = std::to_string(N_Quote::rQuoteBlockServices().iSectorKindToCode(m_pNavigator->m_CurStock.tKey.wCode()));
+    if (s.size() > 4) s = "M_0" + s;
+    // The navigator's sector-index list, as the quote blocks place it for F8.
+    int iPos = 0;
+    const std::vector<T_SectorKind>& v = m_pNavigator->m_vSectorKinds;
+    for (size_t i = 0; i < v.size(); ++i)
+        if (s == v[i].szText) {
+            iPos = static_cast<int>(i);
+            break;
+        }
+    m_pNavigator->m_iSectorIndex = iPos;
+    m_pNavigator->m_iSectorMode = 1;
+}
+
+int32_t C_TickScreenBase::iOnKey(int32_t k) {
+    const bool bNational = m_eScreen == S_NATIONAL;
+    const int32_t iOwn = iOwnCode();
+    if (k == KEY_CLOSING) return 101;
+    if (k == 0xFFDA) k = iKey("PGUP");
+    if (k == 0xFFDB) k = iKey("PGDN");
+    if (k == iKey("TAB") && bNational) {
+        m_sWidthMode = m_sWidthMode == "自動寬度" ? "交易盤寬度" : "自動寬度";
+        m_pChart->iSetScaleOption(m_sWidthMode, -1);
+        m_pChart->vDraw();
+        vTitleFollowsChart();
+        vSaveSettings();
+        return 0;
+    }
+    if (k == KEY_ESC) {
+        if (!bNational) return 144;
+        if (m_pRecord->bReadSetting()) return m_pRecord->iGetQuoType() == 24 ? 153 : 144;
+        return m_pNavigator && m_pNavigator->rActive().m_iListType == 24 ? 153 : 144;
+    }
+    if (k == KEY_SPACE) return bNational ? 493 : 543;
+    if (k == 'L' || k == 'l') {
+        m_iLower = (m_iLower + 1) % 6;
+        return iOwn;
+    }
+    if (k == KEY_REDRAW) return iOwn;
+    if ((k == 'W' || k == 'w') && bNational) {
+        m_iPriceLineMode = (m_iPriceLineMode + 1) % 2;
+        vApplyPriceLineMode();
+        m_pChart->vDraw();
+        vSaveSettings();
+        return 0;
+    }
+    if (k == iKey("PGUP") || k == iKey("PGDN")) {
+        if (!bMoveNavigator(k == iKey("PGDN") ? 1 : -1)) return 0;
+        vBroadcast();
+        return bNational ? 492 : 145;
+    }
+    if (k == iKey("END") || k == iKey("HOME") || k == iKey("LEFT") || k == iKey("RIGHT") || k == iKey("S_LEFT") ||
+        k == iKey("S_RIGHT")) {
+        vTitleFollowsChart();
+        return 0;
+    }
+    if (k == iKey("F1")) {
+        const std::string s = sRunMenu(sBuildMenu(true), true, -1, -1);
+        const int32_t c = s.empty() ? 0 : iKey(s.c_str());
+        return c > 0 ? iOnKey(c) : 0;
+    }
+    if (k == iKey("F2") || k == iKey("F5") || k == iKey("F6") || k == iKey("F7") || k == iKey("A_F7")) return 0;
+    if (k == iKey("F3")) return iSelfSelectQuoteScreen();
+    if (k == iKey("F4")) {
+        m_pRecord->bReadSetting();
+        m_pRecord->bSetQuoType(1);
+        m_pRecord->bSaveSetting();
+        return 144;
+    }
+    if (k == iKey("F8")) {
+        if (bNational) {
+            if (m_pNavigator) m_pNavigator->iSetListType(24);
+        } else {
+            vPlaceSectorIndex();
+        }
+        return 172;
+    }
+    if (k == iKey("F9")) {
+        if (bNational && m_pNavigator) m_pNavigator->iSetListType(24);
+        return 173;
+    }
+    if (k == iKey("S_F11") || k == iKey("C_I")) {
+        N_Frame::vOpenWebPage(k == iKey("C_I") ? "產業總覽(加值功能)" : "基本分析", "");
+        return 0;
+    }
+    if (k == iKey("C_BACKSPACE")) {
+        m_sCursorState = m_sCursorState == "顯示游標" ? "不顯示游標" : "顯示游標";
+        m_pChart->iSetCursorOption(m_sCursorState, -1);
+        m_pChart->vDraw();
+        vSaveSettings();
+        return 0;
+    }
+    if (k == iKey("C_B")) {
+        vBackFill(3);
+        m_dwDue = N_Platform::dwGetTickCount() + kRefreshMs;
+        return 0;
+    }
+    if (k == iKey("C_N")) {
+        iCallService("vShowRealtimeNewsViewer", 0);
+        vRedrawAll();
+        return 0;
+    }
+    if (k == iKey("C_T") && bNational) {
+        m_sDayMode = m_sDayMode == "雙日TICK" ? "當日TICK" : "雙日TICK";
+        return 492;
+    }
+    if (k == iKey("C_X")) {
+        N_ApKernel::C_Tick& t = m_tSource.m_oTick;
+        if (!t.bIsUsable()) return 0;
+        N_ChartGUI::C_TickPass pass(&t);
+        const int* f = m_tSource.m_aiTick;
+        for (int i = 0; i < t.iGetCount(); ++i) {
+            const N_ApKernel::C_TickRow r = t.oGetRow(i);
+            const time_t tt = static_cast<time_t>(iGetTickFieldInt(r, f[T_TickSource::T_TIME]));
+            struct tm tm {};
+            char szTime[64] = "";
+            if (localtime_r(&tt, &tm)) asctime_r(&tm, szTime);
+            szTime[std::strcspn(szTime, "\n")] = 0;
+            iBugOut(0, "[%d]%s 成【%d】量【%d】金【%d】", i, szTime, int(iGetTickFieldInt(r, f[T_TickSource::T_PRICE])),
+                    int(iGetTickFieldInt(r, f[T_TickSource::T_VOLUME])),
+                    int(iGetTickFieldInt(r, f[T_TickSource::T_AMOUNT])));
+        }
+        return 0;
+    }
+    if (k >= 0xC56F && k <= 0xC579) {
+        m_iLinkGroup = k - 0xC570;
+        vSaveSettings();
+        return 0;
+    }
+    if (k == '.' || (k >= '0' && k <= '9')) {
+        if (!m_pNavigator) return 0;
+        int32_t iKind = 0;
+        const int32_t r = N_Quote::rQuoteBlockServices().iKeyInCommodity(k, *m_pNavigator, iKind);
+        if (r > 0) vBroadcast();
+        return r > 0 ? r : 0;
+    }
+    static const struct {
+        int32_t iKey, iScreen;
+    } kJumps[] = {{151, 172}, {152, 173}, {1174, 153}};
+    for (const auto& j : kJumps)
+        if (k == j.iKey) {
+            vBroadcast();
+            return j.iScreen;
+        }
+    if (k == 1689) {
+        N_Frame::bSaveLayoutScenario();
+        return 0;
+    }
+    if (N_Frame::bSwitchLayoutScenario(k)) return 116;
+    return 0;
+}
+
+int32_t C_TickScreenBase::iOnMouse(int32_t k, int32_t x, int32_t y) {
+    if (k == 0xFFDA || k == 0xFFDB) return iOnKey(k);
+    if (k == 0xFFDE) {
+        const int f = m_pTitle->m_iFontSize;
+        if (x >= 0 && x < 3 * f && y >= 0 && y < f) return iOnKey(iKey("F1"));
+        const int h = m_pFrame->iHitTest(x, y);
+        if (h == 0) return iOnKey(iKey("C_N"));
+        if (h < 0) return iOnKey(iKey("F8"));
+        return 0;
+    }
+    if (k == 0xFFDF) {
+        const std::string s = sRunMenu(sBuildMenu(false), false, x, y);
+        const int32_t c = s.empty() ? 0 : iKey(s.c_str());
+        if (c > 0) bPostKey(c, 0);
+    }
+    return 0;
+}
+
+int32_t C_TickScreenBase::iRun() {
+    const bool bNational = m_eScreen == S_NATIONAL;
+    N_System::N_Channel::C_Channel reload, link;
+    reload.iOpenListener("需要重新Reload的Kernel");
+    vLoadSettings();
+    int32_t iGroup = m_iLinkGroup;
+    char szName[32];
+    auto vOpenLink = [&] {
+        link.vClose();
+        if (iGroup < 0) return;
+        std::snprintf(szName, sizeof szName, "連動機制#%02d", iGroup);
+        link.iOpenListener(szName);
+    };
+    vOpenLink();
+    vRedrawAll();
+    if (m_tSource.m_pCommodity) vBackFill(1);
+    m_dwDue = N_Platform::dwGetTickCount() + kRefreshMs;
+    int32_t r = 0;
+    int32_t iMouseX = -1, iMouseY = -1;
+    for (;;) {
+        vPeriodicStep();
+        const int32_t k = iNextTickScreenKey(iMouseX, iMouseY);
+        if (k != 0) {
+            N_GUI::T_GuiEvent e;
+            e.iKind = N_GUI::GUI_EVENT_KEY;
+            e.iCode = k;
+            m_pChart->vOnKey(&e);
+            const bool bMouse = k >= 0xFFD0 && k <= 0xFFDF && k != 0xFFDA && k != 0xFFDB ? true : false;
+            r = bMouse ? iOnMouse(k, iMouseX, iMouseY) : iOnKey(k);
+            if (r != 0) {
+                if (r == iOwnCode()) vBroadcast();
+                break;
+            }
+            m_pPanel->vOnKey(&e);
+        }
+        std::string sNotice;
+        if (bNational) {
+            const int32_t c =
+                iCheckReloadNotice(reload, {{"InternationalKernel", 492}, {"InternationalKernel清盤", 144}}, &sNotice);
+            if (c == 492) {
+                N_Platform::vSleep(1);
+                iBugOut(0, "InternationalKernel 異動 離開國際指數Tick");
+                r = 492;
+                break;
+            }
+            if (c == 144) {
+                iBugOut(0, "★國際指數走勢圖收到[%s]回報價★", sNotice.c_str());
+                r = 144;
+                break;
+            }
+        } else if (iCheckReloadNotice(reload, {{"台灣櫃檯", 542}, {"台灣上櫃", 542}, {"台灣上市", 542}}, &sNotice) ==
+                   542) {
+            N_Platform::vSleep(1);
+            iBugOut(0, "台灣上市/台灣櫃檯 異動 離開台盤指數Tick");
+            r = 542;
+            break;
+        }
+        if (m_iLinkGroup != iGroup) {
+            iGroup = m_iLinkGroup;
+            vOpenLink();
+        }
+        if (g_tConfig.bQuoControl && iGroup >= 0 && link.bHasMessage()) {
+            const std::string s = sChannelFrontText(link);
+            link.vPopFront();
+            iBugOut(0, "[連動機制#%02d]Tick_NAT接收[%s]", iGroup, s.c_str());
+            const int32_t c = iFollowLinkMessage(s);
+            if (c > 0) {
+                r = c;
+                break;
+            }
+        }
+        N_Platform::vSleep(10);
+    }
+    link.vClose();
+    reload.vClose();
+    return r;
+}
+
+}  // namespace N_IndexTick
+
+namespace {
+
+template <class T>
+int32_t iRunIndexTick(C_SHUTTLE* pNavigator, const char* pszName) {
+    iBugOut(0, "[%s] IN", pszName);
+    int32_t r = 144;
+    try {
+        T s;
+        s.vInit(pNavigator);
+        r = s.iRun();
+        N_ApKernel::C_Tick& t = s.m_tSource.m_oTick;
+        int n = 0;
+        if (t.bIsUsable()) {
+            N_ChartGUI::C_TickPass pass(&t);
+            n = t.iGetCount();
+        }
+        iBugOut(0, "[%s] %s 走勢筆數[%d] 成交[%lld]", pszName,
+                s.m_tSource.m_pCommodity ? s.m_tSource.m_pCommodity->sGetCode().c_str() : "", n,
+                static_cast<long long>(iGetCurFieldInt(s.m_tSource.m_oCur, s.m_tSource.m_aiCur[T_TickSource::C_PRICE])));
+    } catch (const std::exception& e) {
+        iBugOut(0, "[Exception] %s() %s", pszName, e.what());
+        r = 144;
+    }
+    iBugOut(0, "[%s] OUT", pszName);
+    return r;
+}
+
+}  // namespace
+
+int32_t iNationalTickScreen(C_SHUTTLE* pNavigator) {
+    return iRunIndexTick<NationalTick::C_TickScreen>(pNavigator, "iNationalTickScreen");
+}
+
+int32_t iIndexTickScreen(C_SHUTTLE* pNavigator) {
+    return iRunIndexTick<N_STKIDXTick::C_TickScreen>(pNavigator, "iIndexTickScreen");
+}
+
+void vRegisterIndexTickScreens() {
+    vRegisterEntry("iIndexTickScreen", [](T_EntryCall&) {
+        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+        return iIndexTickScreen(&rScreenShuttle());
+    });
+    vRegisterEntry("iInternationalIndexTick", [](T_EntryCall&) {
+        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+        return iNationalTickScreen(&rScreenShuttle());
+    });
+}
