@@ -2,6 +2,8 @@
 
 #include "foundation/BugOut.h"
 #include "foundation/SQLiteDb.h"
+#include "fundamentals/StockCapitalTable.h"
+#include "lists/KindCounts.h"
 #include "history/RingFile.h"
 
 #include <sqlite3.h>
@@ -138,17 +140,47 @@ int C_BAS_SQL::iGetvectCashFlowIFRS(std::map<std::string, std::vector<N_ApKernel
 int C_BAS_SQL::iGetBalanceSheetIFRS() {
     if (!m_pDb->bIsOpen()) return 0;
     iBugOut(0, "C_BAS_SQL::iGetBalanceSheetIFRS 開始讀取股本!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
+    // Oldest quarter first: each stock ends with its newest capital. A
+    // NULL figure reads as the marker and gives 0.
     const int n = iReadRows("iGetBalanceSheetIFRS", kBalanceSheet, "yqtr", {{"CAPITAL_STOCK_IFRS", 0}},
                             [](const std::string& s, const std::vector<double>& v) {
-                                vSetStockCapital(s, static_cast<int32_t>(static_cast<uint32_t>(v[0] / 10000)));
+                                if (s.empty()) return;
+                                const double d = v[0] / 10000;
+                                const uint32_t u = d > 0 && d < 4294967296.0 ? static_cast<uint32_t>(d) : 0;
+                                N_Fundamentals::vSetStockCapital(s, static_cast<int32_t>(u));
                             });
+    // A missing table or column (0 rows, traced) leaves the ready mark as it was.
+    if (n > 0) N_Fundamentals::vSetStockCapitalReady();
     iBugOut(0, "C_BAS_SQL::iGetBalanceSheetIFRS 結束讀取股本!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
     return n;
 }
+
+namespace {
+
+// The foreign-holdings writers hand each stock's capital to the table and
+// mark it ready after their update.
+class C_HoldingsCapitalTable : public I_StockCapitalTable {
+public:
+    void vSetStockCapital(const std::string& sId, int32_t lCapital) override {
+        N_Fundamentals::vSetStockCapital(sId, lCapital);
+    }
+    void vSetReady() override { N_Fundamentals::vSetStockCapitalReady(); }
+};
+
+bool bCapitalTableEmpty() { return N_Fundamentals::bStockCapitalTableEmpty(); }
+
+}  // namespace
 
 void vInstallFundamentalsDatabase() {
     N_Quote::vSetExpertFundamentals([] { return std::make_unique<C_BAS_SQL>(); });
     N_ApKernel::T_ChipSources t = N_ApKernel::tGetChipSources();
     t.fnFundamentals = [] { return std::make_unique<C_BAS_SQL>(); };
+    t.fnCapital = [](const std::string& s) { return N_Fundamentals::iGetStockCapital(s); };
     N_ApKernel::vSetChipSources(t);
+    // The share-capital table: the loader above, the foreign-holdings
+    // writers and the stock lists' start-up step use it.
+    N_Fundamentals::vInitStockCapitalTable();
+    static C_HoldingsCapitalTable s_tHoldings;
+    vSetStockCapitalTable(&s_tHoldings);
+    vSetShareCapitalEmptyTest(&bCapitalTableEmpty);
 }

@@ -8,24 +8,9 @@
 # tick list), and 項次 numbers the rows 1, 2, 3 from the top. The server's
 # day starts at 10:00, so that stocks trade whatever the hour the test runs.
 set -euo pipefail
-bin=$1
-server=$2
-mkhistory=$3
-work=$(mktemp -d)
-fail() {
-  echo "quote columns: $1"
-  [ -e "$work/cells.0" ] && iconv -f CP950 -t UTF-8 -c "$work/cells.0" | head -n 12
-  [ -e "$work/log" ] && tail -n 30 "$work/log"
-  exit 1
-}
-. "$(dirname "$0")/loopback_server.sh"
-
-data=$work/data
-mkdir -p "$data"
-"$mkhistory" --data "$data" --days 150 --minute-days 2 >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed"
-start_server "$server" --scenario tcp-realtime --universe full --start 10:00 --speed 5 || fail "the test server did not start"
-program_data IsPennaflexVersion=Y BullIndexSwitch=Y DayRSVSwitch=Y9 MinRSVSwitch=Y9 \
-  DayM1Switch=Y5 DayM2Switch=Y10 DayM3Switch=Y20 DayM4Switch=Y60 DayM5Switch=Y120
+name="quote columns"
+dump=cells.0
+. "$(dirname "$0")/history_columns.sh" "$@"
 
 # The listed block's offered columns with these switches, in the dialog's
 # order (the grid's own 買進 ... 狀態 and the leading 名稱 are not offered).
@@ -36,70 +21,42 @@ offered=(代碼 參考 金額 昨收量 量增率 昨日量增率 振幅 買賣�
   自由現金流 負債比率 業外營收比率 大戶比 大戶增比 散戶比 散戶增比 MA1 MA2 MA3 MA4 MA5 次高 次低 項次 收上 走上 排上 列上
   近上 短上 簡1 簡2 標上 轉上 強上 直上 極上 極2上 極3 極簡上 端上 錦上 M1 M2 M3 M4 M5 M6 M7 M01 M02 昨M1 昨M2 昨M3 普1 普2
   普3 普4 鼎1 鼎2 微上 基上 順上 振高上 振2 振今 有上 和上 中上 收合 走合 排合 列合 小合 昨合 前合 合變 總合 昨總 總變)
-# Each column: END, UP to it, INS (before the grid's cursor row, so the
-# last one added stands first); the offered list closes up behind it.
 keys="-"
-add() {
-  local want=$1 i n
-  n=${#offered[@]}
-  for i in "${!offered[@]}"; do
-    if [ "${offered[$i]}" = "$want" ]; then
-      keys="$keys,END"
-      for _ in $(seq $((n - 1 - i))); do keys="$keys,UP"; done
-      keys="$keys,INS"
-      offered=("${offered[@]:0:$i}" "${offered[@]:$((i + 1))}")
-      return
-    fi
-  done
-  fail "$want is not offered"
-}
 wanted=(周轉率 項次 金額 M5 普1 分RSV 日DIF MA1)
 for c in "${wanted[@]}"; do add "$c"; done
 # Then sort by the automatic-sort item (總量): 項次 numbers the rows as
 # they stand after every re-sort.
 keys="$keys,ENTER,S"
 
-cells() { iconv -f CP950 -t UTF-8 -c "$work/cells.0" 2>/dev/null || true; }
 # Columns: 名稱 MA1 日DIF 分RSV 普1 M5 金額 項次 周轉率 買進 賣出 成交 ...;
 # the rows with a price (成交, column 12).
 priced() { cells | tail -n +2 | awk -F'\t' '$12 ~ /[0-9]/'; }
 header_ok() { cells | head -n 1 | grep -q "^名稱	MA1	日DIF	分RSV	普1	M5	金額	項次	周轉率	買進	"; }
 # A decimal cell: digits, a point, digits (the dump writes the small digits
-# after a point), with a sign for the DIF.
-# 周轉率 stays empty: the share capital comes with the fundamentals
-# database, which the program does not read yet.
+# after a point), with a sign for the DIF. 周轉率 divides the volume by the
+# share capital of the server's fundamentals database.
 shown() {
   header_ok || return 1
   [ "$(priced | awk -F'\t' '$2 ~ /^[0-9]+\.[0-9]+$/ && $3 ~ /^-?[0-9]+\.[0-9]+$/ && $5 ~ /^[01]$/ &&
-        $6 ~ /^[01]$/ && $7 ~ /^[0-9]+\.[0-9]+$/ && $9 == ""' | wc -l)" -ge 5 ] || return 1
+        $6 ~ /^[01]$/ && $7 ~ /^[0-9]+\.[0-9]+$/ && $9 ~ /^[0-9]+\.[0-9]+$/' | wc -l)" -ge 5 ] || return 1
   [ "$(priced | awk -F'\t' '$4 ~ /^[0-9]+\.[0-9]+$/' | wc -l)" -ge 5 ] || return 1
   # The amount the server counts, in hundred millions.
   [ "$(priced | awk -F'\t' '$7 != "0.00"' | wc -l)" -ge 3 ]
 }
 minute_rsv() { priced | awk -F'\t' '{print $1 "\t" $4}' | sort; }
 
-TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
-  TWQUOTE_CELL_DUMP="$work/cells" "$bin" --headless --data "$data" --keys "$keys" >"$work/out" 2>&1 &
-program_pid=$!
+run "$keys"
 wait_for 150 shown || fail "the new columns never showed their values"
 minute_rsv >"$work/rsv.first"
 # The same stock's 分RSV changed (the sorted page may hold other stocks).
-moved() {
-  minute_rsv >"$work/rsv.now"
-  awk -F'\t' 'NR == FNR { v[$1] = $2; next } ($1 in v) && v[$1] != $2 { found = 1 } END { exit !found }' \
-    "$work/rsv.first" "$work/rsv.now"
-}
-wait_for 60 moved || fail "分RSV did not move while the server played trades"
+rsv_moved() { minute_rsv >"$work/rsv.now"; moved "$work/rsv.first" "$work/rsv.now"; }
+wait_for 60 rsv_moved || fail "分RSV did not move while the server played trades"
 # 項次 counts the sorted rows from the top (the dump writes the rows from
 # the first one; a row without a stock shows no number).
 numbered() {
   cells | tail -n +2 | awk -F'\t' '$1 != "" { n++; if ($8 != NR) bad = 1 } END { exit !(n >= 5 && !bad) }'
 }
 wait_for 30 numbered || fail "項次 does not number the rows from the top: $(cells | tail -n +2 | cut -f 8 | tr '\n' ' ')"
-kill -TERM "$program_pid"
-rc=0
-wait "$program_pid" || rc=$?
-program_pid=""
-[ "$rc" = 0 ] || fail "twquote ended with $rc"
+stop "the quote columns"
 traced "無畫面成交明細表" && fail "the minute columns found no tick list"
 echo "quote columns: MA1, 日DIF, 分RSV (moving), 普1, M5, 金額, 項次 and 周轉率 show their values"

@@ -7,30 +7,10 @@
 # for the sector's stocks, and 日RSV moves as the server plays trades (today's
 # bar joins the stored day bars). The server's day starts at 10:00.
 set -euo pipefail
-bin=$1
-server=$2
-mkhistory=$3
-work=$(mktemp -d)
-fail() {
-  echo "sector columns: $1"
-  [ -e "$work/cells.kind" ] && iconv -f CP950 -t UTF-8 -c "$work/cells.kind" | head -n 12
-  [ -e "$work/log" ] && tail -n 30 "$work/log"
-  exit 1
-}
-. "$(dirname "$0")/loopback_server.sh"
-
-data=$work/data
-mkdir -p "$data"
-"$mkhistory" --data "$data" --days 150 --minute-days 2 >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed"
-start_server "$server" --scenario tcp-realtime --universe full --start 10:00 --speed 5 || fail "the test server did not start"
-program_data IsPennaflexVersion=Y BullIndexSwitch=Y DayRSVSwitch=Y9 MinRSVSwitch=Y9 DayJ2Switch=Y9 MinJ2Switch=Y9 \
-  DayM1Switch=Y5 DayM2Switch=Y10 DayM3Switch=Y20 DayM4Switch=Y60 DayM5Switch=Y120
-
-. "$(dirname "$0")/headless_program.sh"
-# The first start restarts on the server's name table: later runs reuse it.
-start ""
-wait_for 120 traced "[C_Quote_Data]vInitial商品" || fail "the first start did not reach the quote main screen"
-stop
+name="sector columns"
+dump=cells.kind
+config="DayJ2Switch=Y9 MinJ2Switch=Y9"
+. "$(dirname "$0")/history_columns.sh" "$@"
 
 # The stock grid's columns in the source's order with every switch on; the
 # grid's own 買進 ... 狀態 and the leading 名稱 are not offered.
@@ -44,25 +24,10 @@ titles=(代碼 昨收 金額 昨收量 量增率 昨日量增率 振幅 買賣�
   總合 昨總 總變)
 offered=("${titles[@]}")
 keys="Q,INS,TAB,-"
-add() {
-  local want=$1 i n
-  n=${#offered[@]}
-  for i in "${!offered[@]}"; do
-    if [ "${offered[$i]}" = "$want" ]; then
-      keys="$keys,END"
-      for _ in $(seq $((n - 1 - i))); do keys="$keys,UP"; done
-      keys="$keys,INS"
-      offered=("${offered[@]:0:$i}" "${offered[@]:$((i + 1))}")
-      return
-    fi
-  done
-  fail "$want is not offered"
-}
 wanted=(週幅 收上 MA1 日DIF 日RSV)
 for c in "${wanted[@]}"; do add "$c"; done
 keys="$keys,ENTER"
 
-cells() { iconv -f CP950 -t UTF-8 -c "$work/cells.kind" 2>/dev/null || true; }
 # Columns: 名稱 日RSV 日DIF MA1 收上 週幅 買進 賣出 成交 ...; the rows with a
 # price (成交, column 9).
 header_ok() { cells | head -n 1 | grep -q "^名稱	日RSV	日DIF	MA1	收上	週幅	買進	賣出	成交	"; }
@@ -75,15 +40,10 @@ shown() {
 }
 day_rsv() { priced | awk -F'\t' '{print $1 "\t" $2}' | sort; }
 
-export TWQUOTE_CELL_DUMP="$work/cells"
-start "$keys"
+run "$keys"
 wait_for 150 shown || fail "the new columns never showed their values"
 day_rsv >"$work/rsv.first"
-moved() {
-  day_rsv >"$work/rsv.now"
-  awk -F'\t' 'NR == FNR { v[$1] = $2; next } ($1 in v) && v[$1] != $2 { found = 1 } END { exit !found }' \
-    "$work/rsv.first" "$work/rsv.now"
-}
-wait_for 90 moved || fail "日RSV did not move while the server played trades"
+rsv_moved() { day_rsv >"$work/rsv.now"; moved "$work/rsv.first" "$work/rsv.now"; }
+wait_for 90 rsv_moved || fail "日RSV did not move while the server played trades"
 stop "the sector columns"
 echo "sector columns: 日RSV (moving), 日DIF, MA1, 收上 and 週幅 show their values in the sector's stock grid"

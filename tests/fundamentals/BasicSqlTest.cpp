@@ -4,7 +4,7 @@
 #include "fundamentals/BasicSql.h"
 
 #include "foundation/SQLiteDb.h"
-#include "history/RingFile.h"
+#include "fundamentals/StockCapitalTable.h"
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
 
@@ -19,14 +19,6 @@ using namespace N_Quote;
 
 namespace {
 
-class C_Capitals : public I_StockCapitalTable {
-public:
-    void vSetStockCapital(const std::string& s, int32_t l) override { m[s] = l; }
-    void vSetReady() override { bReady = true; }
-    std::map<std::string, int32_t> m;
-    bool bReady = false;
-};
-
 class BasicSqlTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -37,7 +29,6 @@ protected:
         std::filesystem::create_directories(m_sRoot + "/HIS/BASIC");
     }
     void TearDown() override {
-        vSetStockCapitalTable(nullptr);
         N_Platform::vSetDataRoot(".");
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
@@ -68,11 +59,16 @@ TEST_F(BasicSqlTest, TheTestMarketsDatabaseGivesEveryConditionSomeStocks) {
     EXPECT_GT(db.iGetFinAnalysis(mAnalysis), 0);
     EXPECT_GT(db.iGetvectCashFlowIFRS(mCash), 0);
     EXPECT_GT(db.iGetvectCashFlowIFRS(mDividend), 0);
-    C_Capitals capitals;
-    vSetStockCapitalTable(&capitals);
+    // The share-capital table: every stock's newest capital, in lots (the
+    // test market gives stock k a capital of (10 + k) * 10^8).
+    N_Fundamentals::vInitStockCapitalTable();
     EXPECT_GT(db.iGetBalanceSheetIFRS(), 0);
-    EXPECT_EQ(mMonths.size(), capitals.m.size());
-    EXPECT_TRUE(capitals.bReady);
+    std::set<int32_t> sCapitals;
+    for (const auto& [sCode, vRows] : mMonths) sCapitals.insert(N_Fundamentals::iGetStockCapital(sCode));
+    EXPECT_EQ(mMonths.size(), sCapitals.size());
+    EXPECT_EQ(0u, sCapitals.count(0));
+    EXPECT_EQ(100000, *sCapitals.begin());
+    N_Fundamentals::vInitStockCapitalTable();
     ASSERT_FALSE(mMonths.empty());
     const std::string sFirst = mMonths.begin()->first;
     ASSERT_EQ(24u, mMonths[sFirst].size());
@@ -118,6 +114,39 @@ TEST_F(BasicSqlTest, NullCellsReadAsMarkersAndAMissingTableReadsNothing) {
     std::map<std::string, std::vector<N_ApKernel::T_FinAnalysisRow>> mAnalysis;
     EXPECT_EQ(0, db.iGetFinAnalysis(mAnalysis)) << "no such table";
     EXPECT_TRUE(mAnalysis.empty());
+}
+
+// The capital loader: oldest quarter first, so each stock keeps its newest
+// figure (a NULL one reads as the marker and gives 0); a row without an id
+// touches nothing; a missing table leaves the ready table as it was.
+TEST_F(BasicSqlTest, TheCapitalLoaderKeepsEachStocksNewestQuarter) {
+    {
+        C_SQLiteDb db;
+        ASSERT_TRUE(db.bOpen(C_BAS_SQL::kPath));
+        db.iExec("CREATE TABLE BLNC_SHEET_IFRS (type SMALLINT, id TEXT, yqtr SMALLINT, CAPITAL_STOCK_IFRS DOUBLE);"
+                 "INSERT INTO BLNC_SHEET_IFRS VALUES (0,'1101',1132,7361000000);"
+                 "INSERT INTO BLNC_SHEET_IFRS VALUES (0,'1101',1131,7000000000);"
+                 "INSERT INTO BLNC_SHEET_IFRS VALUES (0,'1101A',1132,123456789);"
+                 "INSERT INTO BLNC_SHEET_IFRS VALUES (0,'2330',1131,259300000000);"
+                 "INSERT INTO BLNC_SHEET_IFRS VALUES (0,'2330',1132,NULL);"
+                 "INSERT INTO BLNC_SHEET_IFRS VALUES (0,'',1132,5);");
+    }
+    N_Fundamentals::vInitStockCapitalTable();
+    C_BAS_SQL db;
+    EXPECT_EQ(6, db.iGetBalanceSheetIFRS());
+    EXPECT_EQ(736100, N_Fundamentals::iGetStockCapital("1101"));
+    EXPECT_EQ(12345, N_Fundamentals::iGetStockCapital("1101A"));
+    EXPECT_EQ(0, N_Fundamentals::iGetStockCapital("2330")) << "the newest quarter's figure is NULL";
+    EXPECT_EQ(0, N_Fundamentals::iGetStockCapital(""));
+    {
+        C_SQLiteDb raw;
+        ASSERT_TRUE(raw.bOpen(C_BAS_SQL::kPath));
+        raw.iExec("DROP TABLE BLNC_SHEET_IFRS;");
+    }
+    C_BAS_SQL again;
+    EXPECT_EQ(0, again.iGetBalanceSheetIFRS());
+    EXPECT_EQ(736100, N_Fundamentals::iGetStockCapital("1101")) << "still ready, still filled";
+    N_Fundamentals::vInitStockCapitalTable();
 }
 
 TEST_F(BasicSqlTest, AMissingFileStaysMissingAndReadsNothing) {

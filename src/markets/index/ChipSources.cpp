@@ -47,6 +47,12 @@ T_ChipSources tGetChipSources() {
     return g_tSources;
 }
 
+bool bGetChipCapital(const std::string& sCode, int32_t& iCapital) {
+    std::lock_guard<std::mutex> h(g_lock);
+    iCapital = g_tSources.fnCapital ? g_tSources.fnCapital(sCode) : 0;
+    return static_cast<bool>(g_tSources.fnCapital);
+}
+
 void vTraceMissingChipSources() {
     const T_ChipSources t = tGetChipSources();
     const struct {
@@ -58,6 +64,7 @@ void vTraceMissingChipSources() {
         {!t.fnLending, "lending store (OIBro.DB): lending and day-trade fields read 0"},
         {!t.fnHolding, "shareholding store (GHR.db): holder shares read 0"},
         {!t.fnRecommend, "recommended-stock data set (RCMDSTK.TJG): institutional fields read 0"},
+        {!t.fnCapital, "share-capital table: 股本 and 周轉率 read 0"},
     };
     for (const auto& x : a)
         if (x.bMissing) iBugOut(0, "[ChipAnalysis] not attached: %s", x.pszWhat);

@@ -167,12 +167,16 @@ struct T_ChipSources {
     std::function<std::unique_ptr<I_ChipLendingStore>()> fnLending;
     std::function<std::unique_ptr<I_ChipHoldingStore>()> fnHolding;
     std::function<std::unique_ptr<I_ChipRecommendSet>()> fnRecommend;
+    // The share capital of a stock id from the fundamentals data's table (0: none or not ready).
+    std::function<int32_t(const std::string&)> fnCapital;
 };
 
 // The program installs its sources before it builds the stock kernels;
 // tests install fakes. The dividend store is the program's own by default.
 void vSetChipSources(const T_ChipSources& t);
 T_ChipSources tGetChipSources();
+// The installed share capital of a stock id; false when no table is installed.
+bool bGetChipCapital(const std::string& sCode, int32_t& iCapital);
 // One trace line per missing source (the stock modules call it once per process).
 void vTraceMissingChipSources();
 

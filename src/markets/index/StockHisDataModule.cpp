@@ -74,9 +74,9 @@ void C_StockHisDataModule::vRestartChipAnalysis() { m_oChip.bStart(0); }
 
 void C_StockHisDataModule::vSetReloadFlag(const std::string& sKind) { m_oChip.vSetReloadFlag(sKind); }
 
-bool C_StockHisDataModule::bGetCapital(const std::string&, int32_t&) {
+bool C_StockHisDataModule::bGetCapital(const std::string& sCode, int32_t& iCapital) {
     // The share capital is the fundamentals data's table, not a chip store.
-    return false;
+    return bGetChipCapital(sCode, iCapital);
 }
 
 // The stored value behind each chip item of the stock layouts, by the

@@ -135,29 +135,55 @@ protected:
 
 // ---------------------------------------------------------------- RSV
 
-// 日RSV.
-class C_DayRSV : public C_TechColumn {
+// A column of the RSV family: empty outside markets 0 and 1, without the
+// record, or when "RSVFilter" hides the value; the value is drawn against
+// its reference (bright when the bars came from a tick without time).
+class C_RsvColumn : public C_TechColumn {
 public:
-    C_DayRSV() : C_TechColumn("日RSV", 5) { vDeclareData(); }
-    void vDeclareData() override {
-        m_mapInt = {{6, 0}, {7, 0}, {9, 0}, {8, 0}, {62, 0}};
-        m_mapRsv = {{"日RSV", {}}};
-        m_mapDivTranslate = {{"日RSV", {}}};
-    }
+    using C_TechColumn::C_TechColumn;
     void vFormatCell(R& r, T_CellInfo& c) override {
         if (!bTechRow(r) || !m_bRsvFound) return vEmptyCell(c);
-        float fRsv = 0, fRef = 0;
-        vEvaluate(fRsv, fRef);
-        if (!bRsvShown(fRsv)) return vEmptyCell(c);
-        sFormatDecimalCell(c, fRsv, fRef, g_tConfig.iRsvWidth, false);
+        float fValue = 0, fRef = 0;
+        const bool bBright = bEvaluate(r, fValue, fRef);
+        if (!bRsvShown(fValue)) return vEmptyCell(c);
+        vDrawValue(c, fValue, fRef, bBright);
     }
+
+protected:
+    virtual bool bEvaluate(R& r, float& fValue, float& fRef) = 0;
+    virtual void vDrawValue(T_CellInfo& c, float fValue, float fRef, bool bBright) {
+        sFormatDecimalCell(c, fValue, fRef, g_tConfig.iRsvWidth, bBright);
+    }
+    // The record's requests: the trade day, and with bTodayBar today's
+    // prices and the ex-rights translator of the record.
+    void vDeclareRsv(const char* pszRecord, bool bTodayBar) {
+        m_mapInt = {{62, 0}};
+        if (bTodayBar) {
+            m_mapInt.insert({{6, 0}, {7, 0}, {9, 0}, {8, 0}});
+            m_mapDivTranslate = {{pszRecord, {}}};
+        }
+        m_mapRsv = {{pszRecord, {}}};
+    }
+    // The stored day bars, and today's (translated) while today is not
+    // stored and the quote has its prices.
+    std::vector<T_PriceBar> vDayBars(const T_RsvData& rec, bool bAppendToday) {
+        std::vector<T_PriceBar> v = rec.vBars;
+        if (bAppendToday) v.push_back(tTodayBar(I(6), I(7), I(8), I(9), I(62), pTranslator("日RSV")));
+        return v;
+    }
+};
+
+// 日RSV.
+class C_DayRSV : public C_RsvColumn {
+public:
+    C_DayRSV() : C_RsvColumn("日RSV", 5) { vDeclareData(); }
+    void vDeclareData() override { vDeclareRsv("日RSV", true); }
     int32_t iValue() override {
         if (!m_bRsvFound) return 0;
         const T_RsvData& rec = Rsv();
         const int32_t P = I(6);
         if (P != 0 && !bRsvStoredToday(rec, I(62))) {
-            std::vector<T_PriceBar> v = rec.vBars;
-            v.push_back(tTodayBar(P, I(7), I(8), I(9), I(62), pTranslator("日RSV")));
+            const std::vector<T_PriceBar> v = vDayBars(rec, true);
             float hi = 0, lo = 0;
             N_Quote::fRsvOfBars(vIndicatorBars(v), g_tConfig.tDayRsv.iCount, hi, lo);
             return lo >= hi ? 0 : iTrunc((P - lo) * 10000.0 / (hi - lo));
@@ -166,33 +192,21 @@ public:
     }
 
 private:
-    void vEvaluate(float& fRsv, float& fRef) {
+    bool bEvaluate(R&, float& fRsv, float& fRef) override {
         const T_RsvData& rec = Rsv();
-        const int32_t P = I(6), H = I(8), L = I(9);
         const bool bStored = bRsvStoredToday(rec, I(62));
-        const bool bPrices = P != 0 && H != 0 && L != 0;
-        std::vector<T_PriceBar> v = rec.vBars;
-        if (!bStored && bPrices) v.push_back(tTodayBar(P, I(7), H, L, I(62), pTranslator("日RSV")));
-        if (!bRsvWindow(v, g_tConfig.tDayRsv.iCount, fRsv)) fRsv = rec.fRsv;
+        const bool bPrices = I(6) != 0 && I(8) != 0 && I(9) != 0;
+        if (!bRsvWindow(vDayBars(rec, !bStored && bPrices), g_tConfig.tDayRsv.iCount, fRsv)) fRsv = rec.fRsv;
         fRef = bPrices && !bStored ? rec.fRsv : rec.fPrevRsv;
+        return false;
     }
 };
 
 // 分RSV over the stored five-minute bars and today's.
-class C_MinRSV : public C_TechColumn {
+class C_MinRSV : public C_RsvColumn {
 public:
-    C_MinRSV() : C_TechColumn("分RSV", 5) { vDeclareData(); }
-    void vDeclareData() override {
-        m_mapInt = {{62, 0}};
-        m_mapRsv = {{"分RSV", {}}};
-    }
-    void vFormatCell(R& r, T_CellInfo& c) override {
-        if (!bTechRow(r) || !m_bRsvFound) return vEmptyCell(c);
-        float fRsv = 0, fRef = 0;
-        const bool bBright = bEvaluate(r, fRsv, fRef);
-        if (!bRsvShown(fRsv)) return vEmptyCell(c);
-        sFormatDecimalCell(c, fRsv, fRef, g_tConfig.iRsvWidth, bBright);
-    }
+    C_MinRSV() : C_RsvColumn("分RSV", 5) { vDeclareData(); }
+    void vDeclareData() override { vDeclareRsv("分RSV", false); }
     int32_t iValue() override {
         if (!m_bRsvFound || !m_pRow) return 0;
         float fRsv = 0, fRef = 0;
@@ -201,7 +215,7 @@ public:
     }
 
 private:
-    bool bEvaluate(R& r, float& fRsv, float& fRef) {
+    bool bEvaluate(R& r, float& fRsv, float& fRef) override {
         const T_RsvData& rec = Rsv();
         fRsv = fRef = 0;
         if (bRsvStoredToday(rec, I(62))) {
@@ -224,22 +238,17 @@ private:
 };
 
 // 昨S.
-class C_YesterDayRSV : public C_TechColumn {
+class C_YesterDayRSV : public C_RsvColumn {
 public:
-    C_YesterDayRSV() : C_TechColumn("昨S", 5) { vDeclareData(); }
-    void vDeclareData() override {
-        m_mapInt = {{62, 0}};
-        m_mapRsv = {{"日RSV", {}}};
-    }
-    void vFormatCell(R& r, T_CellInfo& c) override {
-        if (!bTechRow(r) || !m_bRsvFound) return vEmptyCell(c);
-        const float v = fValue();
-        if (!bRsvShown(v)) return vEmptyCell(c);
-        sFormatDecimalCell(c, v, v, g_tConfig.iRsvWidth, false);
-    }
+    C_YesterDayRSV() : C_RsvColumn("昨S", 5) { vDeclareData(); }
+    void vDeclareData() override { vDeclareRsv("日RSV", false); }
     int32_t iValue() override { return m_bRsvFound ? iTrunc(fValue() * 100.0) : 0; }
 
 private:
+    bool bEvaluate(R&, float& fShown, float& fRef) override {
+        fShown = fRef = fValue();
+        return false;
+    }
     float fValue() {
         const T_RsvData& rec = Rsv();
         return bRsvStoredToday(rec, I(62)) ? rec.fPrevRsv : rec.fRsv;
@@ -247,21 +256,10 @@ private:
 };
 
 // S比: today's RSV over yesterday's, in percent.
-class C_DayRSVRate : public C_TechColumn {
+class C_DayRSVRate : public C_RsvColumn {
 public:
-    C_DayRSVRate() : C_TechColumn("S比", 6) { vDeclareData(); }
-    void vDeclareData() override {
-        m_mapInt = {{6, 0}, {7, 0}, {9, 0}, {8, 0}, {62, 0}};
-        m_mapRsv = {{"日RSV", {}}};
-        m_mapDivTranslate = {{"日RSV", {}}};
-    }
-    void vFormatCell(R& r, T_CellInfo& c) override {
-        if (!bTechRow(r) || !m_bRsvFound) return vEmptyCell(c);
-        float fToday = 0, fYesterday = 0;
-        vEvaluate(fToday, fYesterday);
-        if (!bRsvShown(fToday)) return vEmptyCell(c);
-        N_GUI::N_Controls::sFormatRsvRateCell(c, fToday, fYesterday);
-    }
+    C_DayRSVRate() : C_RsvColumn("S比", 6) { vDeclareData(); }
+    void vDeclareData() override { vDeclareRsv("日RSV", true); }
     int32_t iValue() override {
         if (!m_bRsvFound) return 0;
         float a = 0, b = 0;
@@ -276,19 +274,23 @@ public:
     }
 
 private:
+    bool bEvaluate(R&, float& fToday, float& fYesterday) override {
+        vEvaluate(fToday, fYesterday);
+        return false;
+    }
+    void vDrawValue(T_CellInfo& c, float fToday, float fYesterday, bool) override {
+        N_GUI::N_Controls::sFormatRsvRateCell(c, fToday, fYesterday);
+    }
     void vEvaluate(float& fToday, float& fYesterday) {
         const T_RsvData& rec = Rsv();
-        const int32_t P = I(6), H = I(8), L = I(9);
-        if (P == 0) {
+        if (I(6) == 0) {
             fToday = 0;
             fYesterday = rec.fRsv;
             return;
         }
         const bool bStored = bRsvStoredToday(rec, I(62));
-        const bool bPrices = H != 0 && L != 0;
-        std::vector<T_PriceBar> v = rec.vBars;
-        if (!bStored && bPrices) v.push_back(tTodayBar(P, I(7), H, L, I(62), pTranslator("日RSV")));
-        if (!bRsvWindow(v, g_tConfig.tDayRsv.iCount, fToday)) fToday = rec.fRsv;
+        const bool bPrices = I(8) != 0 && I(9) != 0;
+        if (!bRsvWindow(vDayBars(rec, !bStored && bPrices), g_tConfig.tDayRsv.iCount, fToday)) fToday = rec.fRsv;
         fYesterday = !bPrices || bStored ? rec.fPrevRsv : rec.fRsv;
     }
 };
@@ -317,6 +319,16 @@ void vStoredDif(const T_DifData& D, T_DifShown& s) {
 
 enum class E_DifShow { kDif, kDm, kMacd };
 
+// The DIF-family cell of the value shown.
+void vDrawDifCell(T_CellInfo& c, const T_DifShown& s, E_DifShow e, bool bBright) {
+    const T_SystemConfig& g = g_tConfig;
+    switch (e) {
+    case E_DifShow::kDif: return sFormatDecimalCell(c, s.fDif, s.fDifRef, g.iDifWidth, bBright);
+    case E_DifShow::kDm: return sFormatDecimalCell(c, s.fDm, s.fDmRef, g.iDmWidth, bBright);
+    case E_DifShow::kMacd: return sFormatDecimalCell(c, s.fMacd, s.fMacdRef, -1, bBright);
+    }
+}
+
 // 日DIF, 日D-M and 日MACD.
 class C_DayDifFamily : public C_TechColumn {
 public:
@@ -330,13 +342,7 @@ public:
     }
     void vFormatCell(R& r, T_CellInfo& c) override {
         if (!bTechRow(r) || !m_bDifFound) return vEmptyCell(c);
-        const T_DifShown s = tEvaluate();
-        const T_SystemConfig& g = g_tConfig;
-        switch (m_eShow) {
-        case E_DifShow::kDif: return sFormatDecimalCell(c, s.fDif, s.fDifRef, g.iDifWidth, false);
-        case E_DifShow::kDm: return sFormatDecimalCell(c, s.fDm, s.fDmRef, g.iDmWidth, false);
-        case E_DifShow::kMacd: return sFormatDecimalCell(c, s.fMacd, s.fMacdRef, -1, false);
-        }
+        vDrawDifCell(c, tEvaluate(), m_eShow, false);
     }
     int32_t iValue() override {
         if (!m_bDifFound) return 0;
@@ -389,12 +395,7 @@ public:
     void vFormatCell(R& r, T_CellInfo& c) override {
         if (!bTechRow(r) || !m_bDifFound) return vEmptyCell(c);
         const T_DifShown s = tEvaluate(r);
-        const T_SystemConfig& g = g_tConfig;
-        switch (m_eShow) {
-        case E_DifShow::kDif: return sFormatDecimalCell(c, s.fDif, s.fDifRef, g.iDifWidth, s.bBright);
-        case E_DifShow::kDm: return sFormatDecimalCell(c, s.fDm, s.fDmRef, g.iDmWidth, s.bBright);
-        case E_DifShow::kMacd: return sFormatDecimalCell(c, s.fMacd, s.fMacdRef, -1, s.bBright);
-        }
+        vDrawDifCell(c, s, m_eShow, s.bBright);
     }
     int32_t iValue() override {
         if (!m_bDifFound || !m_pRow) return 0;
