@@ -1199,17 +1199,21 @@ void C_ClassQuoMain::vTraceRows() {
 
 namespace {
 
-// The shown cells of a stock grid as text (tab-separated, compact digits
-// after a point, the leader column first), written whole under another
-// name and renamed.
-void vDumpKindCells(N_GUI::N_Controls::C_GridView& g, C_KindQuoData& d, const std::string& sPath) {
+// The shown cells of a grid as text (tab-separated, compact digits after a
+// point, the leader column first), written whole under another name and
+// renamed.
+void vDumpGridCells(N_GUI::N_Controls::C_GridView& g, N_GUI::N_Controls::C_GridView::I_Data& d,
+                    const std::string& sPath) {
     const std::string sTemp = sPath + ".tmp";
     std::FILE* f = std::fopen(sTemp.c_str(), "wb");
     if (!f) return;
     std::vector<std::string> vNames;
-    if (C_GridViewEntity* e = g.m_pEntity.get()) vNames.push_back(e->m_tLeaderColumn.DataBinding);
-    if (std::vector<T_GridColumn>* p = g.pGetColumns())
-        for (const T_GridColumn& c : *p) vNames.push_back(c.DataBinding);
+    // The columns are read, not taken for change: pGetColumns would mark the
+    // grid for a new layout, and a grid waiting for one refreshes no cell.
+    if (const C_GridViewEntity* e = g.m_pEntity.get()) {
+        vNames.push_back(e->m_tLeaderColumn.DataBinding);
+        for (const T_GridColumn& c : e->m_tState.vColumns) vNames.push_back(c.DataBinding);
+    }
     for (const std::string& s : vNames) std::fprintf(f, "%s\t", s.c_str());
     std::fputc('\n', f);
     const int32_t iRows = std::min<int32_t>(d.iGetRowCount(), 40);
@@ -1242,7 +1246,11 @@ void C_ClassQuoMain::vOnTimers() {
     static const char* const pszDump = std::getenv("TWQUOTE_CELL_DUMP");
     if (pszDump && *pszDump && (m_bKindView || m_bLeaderView) && dwNow - m_dwCellDump >= 1000) {
         m_dwCellDump = dwNow;
-        vDumpKindCells(m_oKindGrid, *m_pKindData, std::string(pszDump) + ".kind");
+        vDumpGridCells(m_oKindGrid, *m_pKindData, std::string(pszDump) + ".kind");
+    }
+    if (pszDump && *pszDump && dwNow - m_dwClassCellDump >= 1000) {
+        m_dwClassCellDump = dwNow;
+        vDumpGridCells(m_oClassGrid, *m_pClassData, std::string(pszDump) + ".class");
     }
     if (m_tRefresh.bElapsed(dwNow)) {
         // Entered before the name table was read: the sectors are listed once it is.
@@ -1266,6 +1274,12 @@ void C_ClassQuoMain::vOnTimers() {
         }
     }
     if (!m_bKindView && !m_bLeaderView) return;
+    // A stock grid whose columns or title changed after its last draw waits
+    // for a layout and refreshes no cell until it has one: it is drawn anew.
+    for (N_GUI::N_Controls::C_GridView* g : {&m_oKindGrid, &m_oSubKindGrid}) {
+        if (g == &m_oSubKindGrid && !bIsDualView()) continue;
+        if (g->m_pEntity && g->m_pEntity->bNeedLayout) g->vDraw();
+    }
     const T_CountSwitch& sel = g_tConfig.tSelectSwitch;
     if (sel.bOn && sel.iCount > 0 && m_tFilter.bElapsed(dwNow)) {
         m_tFilter.vRestart(dwNow, static_cast<uint32_t>(sel.iCount) * 1000u);
@@ -1388,6 +1402,9 @@ int32_t C_ClassQuoMain::iRun() {
     m_pClassData->vReadClassHighLow();
     m_pClassData->vResetHighLowIfIdle();
     vTraceRows();
+    if (bBack)
+        iBugOut(0, "[C_ClassQuoMain]返回 類股游標[%d] 焦點[%s]", static_cast<int>(iCursor(m_oClassGrid)),
+                m_bRestoreFocus ? "成分股" : "類股");
     const uint32_t dwNow = N_Platform::dwGetTickCount();
     m_tRefresh.vRestart(dwNow, m_dwRefreshPeriod);
     vSetBounds();

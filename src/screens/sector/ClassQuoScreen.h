@@ -188,6 +188,7 @@ public:
     int32_t m_iClassSortPeriod = 30000, m_iKindSortPeriod = 30000;
     uint32_t m_dwRefreshPeriod = kRefreshPeriod;
     uint32_t m_dwCellDump = 0;   // when the stock grid's cells were last dumped (TWQUOTE_CELL_DUMP)
+    uint32_t m_dwClassCellDump = 0;   // and the category grid's
     T_ScreenTimer m_tClassSort, m_tKindSort, m_tFilter, m_tTvWall;
     // Stock grid 2 of the dual view: its sort, timer and link-in.
     int32_t m_iDualMode = 0;
