@@ -408,7 +408,7 @@ TEST_F(ChipAnalysisThreadTest, TheStartTraceNamesEachMissingSource) {
     std::vector<std::string> v;
     for (const std::string& s : trace.vLines())
         if (s.rfind("[ChipAnalysis] not attached: ", 0) == 0) v.push_back(s.substr(29, 12));
-    EXPECT_EQ(v.size(), 4u) << "fundamentals, other-data files, shareholding, recommended set";
+    EXPECT_EQ(v.size(), 5u) << "fundamentals, other-data files, shareholding, recommended set, share-capital table";
     EXPECT_TRUE(N_ApKernel::tGetChipSources().fnDividends) << "the program's dividend store stays";
 }
 
