@@ -2,6 +2,7 @@
 
 #include "chart/framework/StockCapital.h"
 #include "chart/indicators/IndicatorCharts.h"
+#include "fundamentals/StockCapitalTable.h"
 #include "chart/view/DayTekScreen.h"
 #include "chart/view/TekScreen.h"
 #include "lists/Shuttle.h"
@@ -27,6 +28,12 @@ public:
     }
 };
 
+// The charts read the fundamentals data's share-capital table (0 until it is loaded).
+class C_TableCapitalSource : public I_StockCapitalSource {
+public:
+    double dCapital(const std::string& sCode) override { return N_Fundamentals::iGetStockCapital(sCode); }
+};
+
 }  // namespace
 
 void vRegisterChartScreens() {
@@ -34,6 +41,6 @@ void vRegisterChartScreens() {
     vSetTekScreenServices(&s_services);
     vRegisterIndicatorCharts();
     vRegisterTekScreens();
-    if (!pStockCapitalSource())
-        iBugOut(0, "[Tek] not attached: share capital: the turnover chart 周轉 computes nothing, the title column has no capital row");
+    static C_TableCapitalSource s_capital;
+    vSetStockCapitalSource(&s_capital);
 }
