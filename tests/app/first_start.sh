@@ -84,12 +84,16 @@ ticks=$(find "$data" -ipath '*/tick/*' -type f -iname stk | head -n 1)
 [ -n "$ticks" ] && grep -qa 2330 "$ticks" || fail "no tick file of the listed market holds 2330"
 ticks=$(find "$data" -ipath '*/tick/*' -type f -iname otc | head -n 1)
 [ -n "$ticks" ] && grep -qa 6488 "$ticks" || fail "no tick file of the OTC market holds 6488"
-# The restarted cycle's ticks are filed under the server's trade date: no
-# day folder of month or day 0.
+# The restarted cycle's ticks are filed under the server's trade date (the
+# day of its date packets, today; two days when the run crossed midnight):
+# no day folder of month or day 0, none of another day.
+dates=$(grep -oE -- "-> date packet [0-9]{4}-[0-9]{2}-[0-9]{2}" "$work/server.log" | awk '{ split($4, d, "-"); print d[2] d[3] }' | sort -u)
+[ -n "$dates" ] || fail "the server sent no date packet"
 for day in "$data"/TICK/*/; do
   day=$(basename "$day")
-  [[ $day =~ ^(0[1-9]|1[0-2])(0[1-9]|[12][0-9]|3[01])$ ]] || fail "ticks filed under the day folder TICK/$day"
+  grep -qxF "$day" <<<"$dates" || fail "ticks filed under the day folder TICK/$day, not under the trade date $(echo $dates)"
 done
+[ -d "$data/TICK/$(head -n 1 <<<"$dates")" ] || [ -d "$data/TICK/$(tail -n 1 <<<"$dates")" ] || fail "no day folder TICK/$(echo $dates)"
 # The warrants' ticks are in their own day file; both kernels keep their rows.
 ticks=$(find "$data" -ipath '*/tick/*' -type f -iname subs | head -n 1)
 [ -n "$ticks" ] && grep -qa 030001 "$ticks" || fail "no tick file of the warrants holds 030001"
