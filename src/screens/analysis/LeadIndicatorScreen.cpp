@@ -14,7 +14,7 @@
 #include "frame/TradeStatePanel.h"
 #include "lists/Shuttle.h"
 #include "platform/Clock.h"
-#include "screens/analysis/MarketStatsSetting.h"
+#include "frame/MarketStatsSetting.h"
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/AppAccessors.h"
 #include "shell/CommandLine.h"
@@ -103,7 +103,7 @@ C_LeadIndicatorScreen::C_LeadIndicatorScreen()
     m_dwNextBackFill = m_dwLastBackFill = dwNow;
     m_dwNextBoxRefresh = m_dwLastBoxRefresh = dwNow;
     vResetState();
-    m_sVersion = kMarketStatsVersion;
+    m_sVersion = N_Frame::kMarketStatsVersion;
     int v = 1;
     if (!bReadSetting(&v)) bWriteSetting(v);
     m_bWholeMarket = v != 1;
@@ -221,9 +221,9 @@ void C_LeadIndicatorScreen::vWriteStateFile() {
     vWriteTaskFileBlock(S::kFileName, m_aState.data(), m_aState.size());
 }
 
-bool C_LeadIndicatorScreen::bReadSetting(int* piValue) { return bReadMarketStatsSetting(piValue, m_sVersion); }
+bool C_LeadIndicatorScreen::bReadSetting(int* piValue) { return N_Frame::bReadMarketStatsSetting(piValue, m_sVersion); }
 
-bool C_LeadIndicatorScreen::bWriteSetting(int iValue) { return bWriteMarketStatsSetting(iValue, m_sVersion); }
+bool C_LeadIndicatorScreen::bWriteSetting(int iValue) { return N_Frame::bWriteMarketStatsSetting(iValue, m_sVersion); }
 
 // ---- loop --------------------------------------------------------------
 

@@ -22,6 +22,7 @@
 #include "quotefields/OrderSizePanel.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/tick/FutureTickScreen.h"
+#include "screens/tick/MarketDetail.h"
 #include "screens/tick/PriceVolumeDetail.h"
 #include "screens/tick/StockTickServices.h"
 #include "screens/tick/TickScreenCommon.h"
@@ -520,6 +521,10 @@ void vRegisterTickScreens() {
     vRegisterEntry("iPriceVolumeDetail", [](T_EntryCall&) {
         if (!bScreenShuttleReady()) rScreenShuttle().bInit();
         return iPriceVolumeDetailScreen(&rScreenShuttle());
+    });
+    vRegisterEntry("iMarketDetail", [](T_EntryCall&) {
+        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+        return iMarketDetailScreen(&rScreenShuttle());
     });
     vRegisterEntry("iBorrowingDetail", [](T_EntryCall&) {
         if (!bScreenShuttleReady()) rScreenShuttle().bInit();

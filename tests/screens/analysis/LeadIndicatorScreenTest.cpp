@@ -11,7 +11,7 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
-#include "screens/analysis/MarketStatsSetting.h"
+#include "frame/MarketStatsSetting.h"
 #include "shell/CommandLine.h"
 
 #include <fstream>
@@ -19,6 +19,9 @@
 #include <iterator>
 
 using namespace analysistest;
+using N_Frame::bReadMarketStatsSetting;
+using N_Frame::bWriteMarketStatsSetting;
+using N_Frame::kMarketStatsTable;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screens/analysis/MarketStatsSetting.h"
+#include "frame/MarketStatsSetting.h"
 
 #include "foundation/DataSet.h"
 #include "foundation/DataSetRow.h"
@@ -7,7 +7,7 @@
 #include "foundation/ScreenSetting.h"
 #include "frame/LayoutScenario.h"
 
-namespace N_Analysis {
+namespace N_Frame {
 
 namespace {
 constexpr const char* kRowName = "設定內容";
@@ -57,4 +57,4 @@ bool bWriteMarketStatsSetting(int iValue, const std::string& sVersion) {
     return C_ScreenSetting::bSaveSetting(ds);
 }
 
-}  // namespace N_Analysis
+}  // namespace N_Frame

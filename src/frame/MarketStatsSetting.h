@@ -1,11 +1,11 @@
 #pragma once
-// The statistics source of the market trend and wave analysis screens: the
+// The statistics scope of the market screens (trend, detail, wave analysis): the
 // table "F2畫面報價格式" of the window's SETTING.DAT, one row "設定內容"
 // whose "數值" is 0 for the whole market (warrants and funds included) and
 // 1 for stocks only.
 #include <string>
 
-namespace N_Analysis {
+namespace N_Frame {
 
 constexpr const char* kMarketStatsTable = "F2畫面報價格式";
 constexpr const char* kMarketStatsVersion = "1.0";
@@ -18,4 +18,4 @@ bool bReadMarketStatsSetting(int* piValue, const std::string& sVersion = kMarket
 // was saved. Nothing is written while a layout switch is pending.
 bool bWriteMarketStatsSetting(int iValue, const std::string& sVersion = kMarketStatsVersion);
 
-}  // namespace N_Analysis
+}  // namespace N_Frame
