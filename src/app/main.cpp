@@ -54,6 +54,7 @@
 #include "screens/derivatives/OptionProductPicker.h"
 #include "screens/derivatives/QuotationManagerOption.h"
 #include "screens/derivatives/OptionTickChart.h"
+#include "screens/indextick/EmergingTickScreen.h"
 #include "screens/indextick/IndexTickScreen.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/QuoteBlockCommands.h"
@@ -215,6 +216,8 @@ int main(int argc, char** argv) {
     vRegisterTickScreens();
     // Screens 542 and 492: the index tick charts (145 routes kind 95 to 542).
     vRegisterIndexTickScreens();
+    // Screen 422: the emerging-stock tick screen (145 routes kind 112 here).
+    vRegisterEmergingTickScreen();
     N_Analysis::vRegisterLeadIndicatorScreen();
     // Screen 143: market analysis (F2 on the market trend screen).
     N_Analysis::vRegisterMarketAnalysisScreen();

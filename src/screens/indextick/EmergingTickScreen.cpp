@@ -1,0 +1,634 @@
+#include "screens/indextick/EmergingTickScreen.h"
+
+#include "display/DrawApi.h"
+#include "display/InputQueue.h"
+#include "display/KeyCode.h"
+#include "display/KeyNameTable.h"
+#include "display/MessageBoxes.h"
+#include "display/TextOut.h"
+#include "display/ValueDrawing.h"
+#include "foundation/BugOut.h"
+#include "foundation/Channel.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTableRef.h"
+#include "foundation/ScreenSetting.h"
+#include "foundation/StockInfoKeys.h"
+#include "frame/LayoutScenario.h"
+#include "frame/MainMenu.h"
+#include "frame/PopMenuWindow.h"
+#include "frame/ScreenFrame.h"
+#include "frame/ScreenHelpers.h"
+#include "frame/StockPageHelpers.h"
+#include "frame/WebPages.h"
+#include "gui/GuiEvent.h"
+#include "gui/Lable.h"
+#include "kernel/Commodity.h"
+#include "lists/Shuttle.h"
+#include "platform/Clock.h"
+#include "quotefields/OrderSizePanel.h"
+#include "screens/indextick/EmergingTickPanels.h"
+#include "screens/quote/QuoteBlockServices.h"
+#include "screens/quote/ReadWriteScreen.h"
+#include "screens/tick/TickCalculate.h"
+#include "screens/tick/TickFieldAccess.h"
+#include "screens/tick/TickScreenCommon.h"
+#include "shell/ScreenEntries.h"
+#include "shell/SystemConfig.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace N_OCS_Tick {
+
+namespace {
+
+constexpr const char* kszSettingFile = "OCS_TICK.set";
+
+PFN_RunEmergingMenu g_pfnMenu = nullptr;
+
+int32_t iKey(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
+
+int iHalfUp(double d) { return static_cast<int>(d + 0.5); }
+
+std::string sRunMenu(const std::string& sText, bool bFull) {
+    if (g_pfnMenu) return g_pfnMenu(sText, bFull);
+    for (;;) {
+        N_PopMenu::T_PopMenuCall call(sText);
+        const std::string s = call.bRun(2, bFull ? 0 : 12, nullptr) ? call.m_sReturn : std::string();
+        if (s != "重新顯示選單") return s;
+    }
+}
+
+std::string sChartMenu(void* p, bool bFull) {
+    return sRunMenu(static_cast<C_OCS_TickManager*>(p)->sBuildMenu(bFull), bFull);
+}
+
+bool bDigits(const std::string& s) {
+    if (s.empty() || s.size() > 9) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+void vSetEmergingMenuRunner(PFN_RunEmergingMenu pfn) { g_pfnMenu = pfn; }
+
+void vThermometerSums(const std::vector<T_ThermoTick>& v, int64_t r, int64_t& iInner, int64_t& iOuter) {
+    iInner = iOuter = 0;
+    for (const T_ThermoTick& t : v) {
+        const int64_t b = t.iBid, a = t.iAsk, p = t.iPrice;
+        bool bOuter;
+        if (p <= 0) bOuter = false;
+        else if (b == 0 && a != 0) bOuter = false;
+        else if (b == 0 && a == 0) bOuter = p >= r;
+        else if (b != 0 && a == 0) bOuter = true;
+        else if (b == 999999) bOuter = true;
+        else if (a == 999999) bOuter = false;
+        else bOuter = 2 * p >= a + b;
+        (bOuter ? iOuter : iInner) += t.iVolume;
+    }
+    if (iInner == 0 && iOuter == 0) iInner = iOuter = 1;
+}
+
+T_EmergingLayout tEmergingLayout(int W, int H, int Hs, int fs) {
+    T_EmergingLayout l;
+    l.tCode = {W - 3 * fs - 1, Hs - fs - 1, 3 * fs, fs};
+    const int L = iHalfUp(0.67 * W);
+    l.tChart = {0, 0, L, H - 3 * fs - 8};
+    l.tStatus = {0, H - 3 * fs - 8, L, 3 * fs + 9};
+    const int R = iHalfUp(0.6699999999999999 * W), RW = iHalfUp(0.33 * W);
+    l.tBest5 = {R, 0, RW, iHalfUp(0.65 * H)};
+    l.tTrend = {R + 3, iHalfUp(0.6599999999999999 * H), RW, iHalfUp(iHalfUp(0.34 * H) * 0.65)};
+    l.tThermo = {R + 2, 2 + iHalfUp(0.9 * H), RW - 4, iHalfUp(0.1 * H) - 14};
+    return l;
+}
+
+// ---- construction and settings ---------------------------------------------------------
+
+C_OCS_TickManager::C_OCS_TickManager(C_SHUTTLE* pNavigator)
+    : m_pNavigator(pNavigator),
+      m_pChart(std::make_unique<C_OCSTickChart>()),
+      m_pStatus(std::make_unique<C_OCSCurChart>()),
+      m_pCode(std::make_unique<N_GUI::N_Controls::C_Lable>()),
+      m_pFrame(std::make_unique<N_Frame::C_ScreenFrame>()),
+      m_pBest5(std::make_unique<C_StockTypeBest5>()),
+      m_pTrend(std::make_unique<C_OrderSizePanel>()),
+      m_pThermo(std::make_unique<T_CommodityFieldIndex>()),
+      m_pRecord(std::make_unique<C_ReadWrite_SCREEN>()) {
+    m_tPaging.m_iPeriod = 30000;
+    m_tPaging.m_bOn = 0;
+    m_iLower = 5;
+    m_iBest5Mode = 1;
+    m_pChart->m_pfnMenu = &sChartMenu;
+    m_pChart->m_pMenuOwner = this;
+    bLoadSettings();
+    int32_t g = 0;
+    if (bLoadLinkSettings(g)) m_iLinkGroup = g;
+    m_pIndex = std::make_unique<C_Commodity>("1000");
+    vLayout();
+}
+
+C_OCS_TickManager::~C_OCS_TickManager() {
+    m_pTrend->vReset();
+    m_vLinkFields.clear();
+    m_pCommodity.reset();
+    m_pIndex.reset();
+}
+
+bool C_OCS_TickManager::bLoadSettings() {
+    C_DataSet ds;
+    if (!C_ScreenSetting::bLoadSetting(ds, kszSettingFile)) return false;
+    if (C_DataSetTable* t = ds.pFindTable("Lower設定")) {
+        C_DataSetRow r = t->tBegin();
+        if (r.bIsValid()) m_iLower = iLowerPanelByName(r.tGetCell("LowerFlag").sGetString());
+    }
+    if (C_DataSetTable* t = ds.pFindTable("興櫃走勢")) {
+        C_DataSetRow r = t->tBegin();
+        if (r.bIsValid()) {
+            m_tPaging.m_bOn = r.tGetCell("自動翻頁開關").lGetInt32() != 0 ? 1 : 0;
+            m_tPaging.m_iPeriod = r.tGetCell("自動翻頁時間").lGetInt32();
+            // A period outside the dialog's range would turn pages at once or never.
+            if (m_tPaging.m_iPeriod < T_PageCycle::kMinPeriod || m_tPaging.m_iPeriod > T_PageCycle::kMaxPeriod)
+                m_tPaging.m_iPeriod = T_PageCycle::kDefaultPeriod;
+        }
+        m_tPaging.vStart();
+    }
+    return true;
+}
+
+bool C_OCS_TickManager::bSaveSettings() {
+    if (N_Frame::bLayoutReloadPending()) return false;
+    C_DataSet ds;
+    {
+        C_DataSetTable* t = ds.pTable("Lower設定");
+        C_DataSetTableRef(t).bAddStringColumn("LowerFlag", "");
+        C_DataSetRow r = t->tBegin();
+        r.vAppendRow();
+        r.tGetCell("LowerFlag").vSetString(pszLowerPanelName(m_iLower));
+    }
+    {
+        C_DataSetTable* t = ds.pTable("興櫃走勢");
+        C_DataSetTableRef ref(t);
+        ref.bAddInt32Column("自動翻頁開關");
+        ref.bAddInt32Column("自動翻頁時間");
+        C_DataSetRow r = t->tBegin();
+        r.vAppendRow();
+        r.tGetCell("自動翻頁開關").vSetInt32(m_tPaging.m_bOn);
+        r.tGetCell("自動翻頁時間").vSetInt32(m_tPaging.m_iPeriod);
+    }
+    return C_ScreenSetting::bSaveSetting(ds, kszSettingFile);
+}
+
+// ---- layout and drawing --------------------------------------------------------------
+
+void C_OCS_TickManager::vLayout() {
+    const int W = iGetScreenWidth(), Hs = iGetScreenHeight();
+    int fs = iGetFontSize();
+    if (fs <= 0) fs = 16;
+    m_pFrame->m_iMode = m_iLower;
+    m_pFrame->vLayout();
+    const int H = (m_iLower == LOWER_NONE ? Hs : m_pFrame->m_iFrameTop) - 1;
+    m_tLayout = tEmergingLayout(W, H, Hs, fs);
+    const T_EmergingLayout& l = m_tLayout;
+    m_pCode->vSetRect(l.tCode.x, l.tCode.y, l.tCode.w, l.tCode.h);
+    m_pCode->vSetFontSize(fs);
+    m_pCode->vSetTextColor(15);
+    m_pCode->vSetBkColor(0);
+    m_pChart->m_iFontSize = fs;
+    m_pChart->vSetRect(l.tChart.x, l.tChart.y, l.tChart.w, l.tChart.h);
+    m_pStatus->vSetFontSize(fs);
+    m_pStatus->vSetRect(l.tStatus.x, l.tStatus.y, l.tStatus.w, l.tStatus.h);
+    m_pBest5->vSetRect(l.tBest5.x, l.tBest5.y, l.tBest5.w, l.tBest5.h);
+    m_pTrend->vSetArea(l.tTrend.x, l.tTrend.y, l.tTrend.x + l.tTrend.w - 1, l.tTrend.y + l.tTrend.h - 1, m_pIndex.get(),
+                       C_OrderSizePanel::VIEW_TREND);
+}
+
+void C_OCS_TickManager::vRedrawAll() {
+    vSetFillStyle(1, 0);
+    vDrawBar(0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1);
+    m_pChart->vDraw();
+    m_pStatus->vDraw();
+    m_pCode->vSetText(m_pCommodity ? m_pCommodity->sGetCode() : "");
+    m_pCode->vDraw();
+    m_pFrame->bUpdate(1);
+    m_pBest5->vDraw();
+    m_pTrend->m_byForceRedraw = 1;
+    m_pTrend->vDrawTickTrend();
+    vUpdateThermometer(true);
+}
+
+void C_OCS_TickManager::vUpdateThermometer(bool bForce) {
+    T_CommodityFieldIndex& r = *m_pThermo;
+    if (!r.bBound()) return;
+    if (!r.bTicksChanged() && !bForce) return;
+    std::vector<T_ThermoTick> v;
+    N_ApKernel::C_Tick& t = r.m_oTick;
+    if (t.bIsUsable()) {
+        N_ChartGUI::C_TickPass pass(&t);
+        const int n = t.iGetCount();
+        v.reserve(size_t(n > 0 ? n : 0));
+        const int* f = r.m_aiTick;
+        for (int i = 0; i < n; ++i) {
+            const N_ApKernel::C_TickRow row = t.oGetRow(i);
+            v.push_back({iTickInt(row, f[T_CommodityFieldIndex::T_BID]),
+                         iTickInt(row, f[T_CommodityFieldIndex::T_ASK]),
+                         iTickInt(row, f[T_CommodityFieldIndex::T_PRICE]),
+                         iTickInt(row, f[T_CommodityFieldIndex::T_VOLUME])});
+        }
+    }
+    vThermometerSums(v, r.iCur(T_CommodityFieldIndex::C_REFERENCE), m_iInner, m_iOuter);
+    const T_EmergingRect& b = m_tLayout.tThermo;
+    if (b.w <= 0 || b.h <= 0) return;
+    vSetFillStyle(1, 0);
+    vDrawBar(b.x, b.y, b.x + b.w - 1, b.y + b.h - 1);
+    vDrawPercentBar(b.x, b.y, float(m_iInner), float(m_iOuter), b.x + b.w - 1, b.y + b.h - 1);
+}
+
+// ---- the run -------------------------------------------------------------------------
+
+bool C_OCS_TickManager::bStart() {
+    m_pCommodity.reset();
+    if (m_pNavigator) m_pCommodity = std::make_unique<C_Commodity>(m_pNavigator->m_CurStock.tKey);
+    if (!bCommodityExists(m_pCommodity.get())) return false;
+    C_Commodity* p = m_pCommodity.get();
+    m_pChart->vSetCommodity(p);
+    m_pStatus->vBind(p);
+    m_pBest5->vSetCommodity(p, m_iBest5Mode);
+    m_pBest5->vSetMode(m_iBest5Mode);
+    *m_pThermo = T_CommodityFieldIndex();
+    m_pThermo->bBind(p);
+    m_bStarted = true;
+    return true;
+}
+
+void C_OCS_TickManager::vStep() {
+    const uint32_t dwNow = N_Platform::dwGetTickCount();
+    if (!m_bDataTraced && m_pStatus->m_tIndex.iCur(T_CommodityFieldIndex::C_PRICE) > 0 && m_pThermo->iTickCount() > 0) {
+        // Once, so that a scripted run waits for the back-fill instead of sleeping.
+        m_bDataTraced = true;
+        iBugOut(0, "[iEmergingTick] %s 走勢資料到達[%d]", m_pCommodity->sGetCode().c_str(), m_pThermo->iTickCount());
+    }
+    m_pChart->vServeTimer(dwNow);
+    m_pStatus->vServeTimer(dwNow);
+    m_pBest5->vServeTimer(dwNow);
+    m_pTrend->vDrawTickTrend();
+    vUpdateThermometer(false);
+    m_pFrame->bUpdate(0);
+    if (m_pChart->m_bMarquee) m_pChart->m_pMarqueeApp->vRunTimers();
+}
+
+int32_t C_OCS_TickManager::iPagingStep() {
+    if (!m_tPaging.m_bOn || !m_pNavigator) return 0;
+    const uint32_t dwNow = N_Platform::dwGetTickCount();
+    if (!bCountdownExpired(dwNow, m_tPaging.m_uStart, m_tPaging.m_uDue)) return 0;
+    if (!m_tPaging.m_bLoaded) {
+        bLoadPageCycleSettings(m_tPaging);
+        m_tPaging.m_bLoaded = 1;
+    }
+    m_tPaging.vStart();
+    if (!m_pNavigator->bNextKeyListItem(1)) return 0;
+    vBroadcast();
+    return 422;
+}
+
+void C_OCS_TickManager::vBroadcast() {
+    if (g_tConfig.bQuoControl && m_pNavigator) vBroadcastLinkedCommodity(*m_pNavigator);
+}
+
+int32_t C_OCS_TickManager::iFollowLinkMessage(const std::string& sText) {
+    m_vLinkFields = vSplitLinkFields(sText);
+    const std::vector<std::string>& v = m_vLinkFields;
+    if (!m_pNavigator || v.size() != 3 || v[0] != "走勢畫面" || !bDigits(v[1])) return 0;
+    C_Commodity c(v[2].c_str());
+    if (!c.bIsValid() || c.rLocator() == m_pNavigator->m_CurStock) return 0;
+    m_pNavigator->iSetCurStockKey(c.rLocator());
+    return std::atoi(v[1].c_str());
+}
+
+int32_t C_OCS_TickManager::iRun() {
+    vSetFillStyle(1, 0);
+    vDrawBar(0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1);
+    if (!bStart()) return 421;
+    vRedrawAll();
+    N_System::N_Channel::C_Channel reload, link;
+    reload.iOpenListener("需要重新Reload的Kernel");
+    int32_t iGroup = m_iLinkGroup;
+    auto vOpenLink = [&] {
+        link.vClose();
+        if (iGroup < 0) return;
+        char sz[32];
+        std::snprintf(sz, sizeof sz, "連動機制#%02d", iGroup);
+        link.iOpenListener(sz);
+    };
+    vOpenLink();
+    int32_t r = 0;
+    int32_t iMouseX = -1, iMouseY = -1;
+    while (r < 1) {
+        vStep();
+        const int32_t k = iNextTickScreenKey(iMouseX, iMouseY);
+        if (k != 0) {
+            N_GUI::T_GuiEvent e;
+            e.iKind = N_GUI::GUI_EVENT_KEY;
+            e.iCode = k;
+            const bool bMouse = k >= 0xFFD0 && k <= 0xFFDF && k != 0xFFDA && k != 0xFFDB;
+            if (!bMouse || k == 0xFFDF) m_pChart->vOnKey(&e);
+            if (!bMouse) m_pBest5->vOnKey(&e);
+            r = bMouse ? iOnMouse(k, iMouseX, iMouseY) : iOnKey(k);
+            if (r == 0 && (k == KEY_PGUP || k == KEY_PGDN)) m_pCode->vDraw();
+            if (r >= 1) break;
+        }
+        std::string sNotice;
+        if (iCheckReloadNotice(reload, {{"台灣興櫃", 422}}, &sNotice) == 422) {
+            iBugOut(0, "%s 異動 離開興櫃走勢", sNotice.c_str());
+            r = 422;
+            break;
+        }
+        if (m_iLinkGroup != iGroup) {
+            iGroup = m_iLinkGroup;
+            vOpenLink();
+        }
+        if (g_tConfig.bQuoControl && iGroup >= 0 && link.bHasMessage()) {
+            const std::string s = sChannelFrontText(link);
+            link.vPopFront();
+            iBugOut(0, "[連動機制#%02d]興櫃走勢接收[%s]", iGroup, s.c_str());
+            const int32_t c = iFollowLinkMessage(s);
+            if (c > 0) {
+                r = c;
+                break;
+            }
+        }
+        r = iPagingStep();
+        if (r >= 1) break;
+        N_Platform::vSleep(10);
+    }
+    bSaveSettings();
+    bSaveLinkSettings(m_iLinkGroup);
+    vBroadcast();
+    link.vClose();
+    reload.vClose();
+    return r;
+}
+
+// ---- keys ------------------------------------------------------------------------------
+
+std::string C_OCS_TickManager::sBuildMenu(bool bFull) const {
+    const char* pszLinkKey = m_iLinkGroup < 0 ? "HIDE_KEY_L0" : "HIDE_KEY_LF";
+    const char* pszLinkText = m_iLinkGroup < 0 ? "開啟連動視窗" : "關閉連動視窗";
+    std::string s = "<Menu>";
+    auto item = [&](const char* r, const char* t) { vTickMenuItem(s, r, r, t); };
+    auto cursor = [&]() {
+        s += "<SubMenu Text='游標移動'>";
+        item("BACKSPACE", "遊標位置顯示");
+        vTickMenuItem(s, "LEFT", "←", "游標左移");
+        vTickMenuItem(s, "RIGHT", "→", "游標右移");
+        vTickMenuItem(s, "S_LEFT", "S_←", "游標快速左移");
+        vTickMenuItem(s, "S_RIGHT", "S_→", "游標快速右移");
+        item("HOME", "游標左移到第一筆");
+        item("END", "游標右移到最後一筆");
+        s += "</SubMenu>";
+    };
+    if (bFull) {
+        s += "<SubMenu Text='主畫面'>";
+        item("ESC", "返回");
+        item("ENTER", "個股走勢圖");
+        item("F2", "大盤走勢");
+        item("F3", "自選股報價畫面");
+        item("F4", "上市股票報價");
+        item("F5", "九/十九大類股走勢");
+        item("F6", "大盤分時明細");
+        item("F7", "潮汐分析");
+        item("F8", "日線技術分析");
+        s += "</SubMenu><SubMenu Text='報價'>";
+        item("SPACE", "個股分時明細");
+        item("TAB", "買賣五檔切換分價量表");
+        s += "</SubMenu><SubMenu Text='設定'>";
+        cursor();
+        N_Frame::vAppendLayoutMenu(s);
+        item("L", "指數及新聞列切換");
+        item("DEL", "自動翻頁開關");
+        item("S_DEL", "翻頁時間設定");
+        item("C_B", "補傳即時資料");
+        item(pszLinkKey, pszLinkText);
+        s += "</SubMenu><SubMenu Text='重要資訊'>";
+        item("C_N", "即時新聞總覽");
+        item("S_F11", "進階基本分析Web");
+        item("C_I", "產業總覽(加值)");
+        s += "</SubMenu><SubMenu Text='產品交流'>";
+        vTickMenuItem(s, "HIDE_KEY_TEACHINGWEBSITE", "", "線上教學");
+        vTickMenuItem(s, "HIDE_KEY_TARNFBWEBSITE", "", "產品交流FB");
+        vTickMenuItem(s, "HIDE_KEY_INVEST_NOTE", "", "投資筆記");
+        s += "</SubMenu></Menu>";
+        return s;
+    }
+    item("ESC", "返回");
+    item("SPACE", "個股分時明細");
+    item("TAB", "買賣五檔/分價量表");
+    item("?", "查詢個股");
+    item("L", "指數及新聞列切換");
+    cursor();
+    item("A_F10", "快速儲存自選股");
+    item("L", "指數及新聞列切換");
+    item("DEL", "自動翻頁開關");
+    item("S_DEL", "翻頁時間設定");
+    item(pszLinkKey, pszLinkText);
+    s += "\t<Item Set='標題'\tBackground='黑'>  </Item>";
+    item("F1", "F1索引鍵");
+    item("F2", "大盤走勢");
+    item("F8", "日線技術分析");
+    item("F3", "自選股報價");
+    item("F4", "上市股票報價");
+    item("A_F7", "國際重要指數");
+    item("C_F10", "國際指數報價");
+    item("F5", "九/十九大類股走勢");
+    item("F11", "基本面分析");
+    item("S_F11", "進階基本分析Web");
+    item("A_F11", "個股新聞");
+    item("C_I", "產業總覽(加值)");
+    s += "</Menu>";
+    return s;
+}
+
+int32_t C_OCS_TickManager::iQuoteType(int iType, int32_t iScreen) {
+    m_pRecord->bSetQuoType(static_cast<uint8_t>(iType));
+    return iScreen;
+}
+
+int32_t C_OCS_TickManager::iStepNavigator(int iStep) {
+    if (!m_pNavigator) return 0;
+    if (m_tPaging.m_bOn) {
+        m_tPaging.vToggle();
+        vShowErrorMessage(0, m_tPaging.m_bOn ? "自動翻頁開啟" : "自動翻頁關閉", 1.0f);
+    }
+    if (m_pNavigator->rActive().m_iListType == 12) {
+        if (!m_pNavigator->bNextKeyListItem(iStep)) return 0;
+        vBroadcast();
+        return 422;
+    }
+    if (m_pNavigator->iNextStockInfo(iStep, 1) != 1) return 0;
+    vBroadcast();
+    return 145;
+}
+
+int32_t C_OCS_TickManager::iOnKey(int32_t k) {
+    if (k == KEY_CLOSING) return 101;
+    if (k == KEY_TAB) {
+        m_iBest5Mode = (m_iBest5Mode + 1) % 4;
+        m_pBest5->vSetMode(m_iBest5Mode);
+        m_pBest5->vDraw();
+        return 0;
+    }
+    if (k == KEY_ENTER || k == KEY_SPACE) return 423;
+    if (k == KEY_ESC) return 144;
+    if (k == 'L' || k == 'l') {
+        m_iLower = iNextLowerPanel(m_iLower);
+        k = KEY_REDRAW;
+    }
+    if (k == KEY_REDRAW) {
+        vLayout();
+        vRedrawAll();
+        return 0;
+    }
+    if (k == KEY_PGUP || k == KEY_PGDN) return iStepNavigator(k == KEY_PGUP ? -1 : 1);
+    if (k == 'U' || k == 'u' || k == iKey("F9") || k == iKey("A_D")) return 0;
+    if (k == KEY_DEL) {
+        m_tPaging.vToggle();
+        vShowErrorMessage(0, m_tPaging.m_bOn ? "自動翻頁開啟" : "自動翻頁關閉", 1.0f);
+        return 0;
+    }
+    if (k == iKey("S_DEL")) {
+        m_tPaging.vInit();
+        return 0;
+    }
+    if (k == iKey("F2")) return iQuoteType(12, 142);
+    if (k == iKey("F3")) return iSelfSelectQuoteScreen();
+    if (k == iKey("F4")) return iQuoteType(1, 144);
+    if (k == iKey("F5")) return iQuoteType(12, 147);
+    if (k == iKey("F6")) return iQuoteType(12, 148);
+    if (k == iKey("F7")) return iQuoteType(12, 150);
+    if (k == iKey("F8")) return 172;
+    if (k == iKey("F11")) {
+        N_Frame::bRunStockDocViewer(0);
+        if (N_Frame::bLayoutReloadPending()) return 116;
+        if (m_pNavigator) {
+            const int32_t s = m_pNavigator->m_iScreenCode;
+            if (s == 101 || s == 142 || s == 144 || s == 147 || s == 150 || s == 172 || s == 173) return s;
+        }
+        return 422;
+    }
+    if (k == iKey("S_F3")) return iQuoteType(26, 324);
+    if (k == iKey("S_F11")) {
+        N_Quote::rQuoteBlockServices().vOpenBasicAnalysis(m_pCommodity ? m_pCommodity->sGetCode() : "");
+        return 0;
+    }
+    if (k == iKey("C_I")) {
+        N_Frame::vOpenWebPage("產業總覽(加值功能)", "");
+        return 0;
+    }
+    if (k == iKey("C_N")) {
+        iCallService("vShowRealtimeNewsViewer", 0);
+        vLayout();
+        vRedrawAll();
+        return 0;
+    }
+    if (k == iKey("HIDE_KEY_TEACHINGWEBSITE")) {
+        N_Frame::vOpenWebPage("雲梭星線上教學網頁", nullptr);
+        return 0;
+    }
+    if (k == iKey("HIDE_KEY_TARNFBWEBSITE")) {
+        N_Frame::vOpenWebPage("產品交流FB", nullptr);
+        return 0;
+    }
+    if (k == iKey("HIDE_KEY_INVEST_NOTE")) {
+        N_Frame::vOpenWebPage("投資筆記", nullptr);
+        return 0;
+    }
+    if (k == iKey("C_F2")) return iQuoteType(12, 144);
+    if (k == iKey("C_F3")) return iQuoteType(3, 144);
+    if (k == iKey("C_F8")) return iQuoteType(16, 471);
+    if (k == iKey("C_F9")) return iQuoteType(18, 476);
+    if (k == iKey("C_F10")) return iQuoteType(23, 491);
+    if (k == iKey("A_F2")) {
+        if (m_pNavigator) m_pNavigator->m_iFutMode = 0;
+        return iQuoteType(4, 144);
+    }
+    if (k == iKey("A_F3")) return iQuoteType(2, 144);
+    if (k == iKey("A_F6")) {
+        if (m_pNavigator) m_pNavigator->m_iFutMode = 1;
+        return iQuoteType(46, 144);
+    }
+    if (k == iKey("A_F7")) return iQuoteType(12, 153);
+    if (k == iKey("A_F10")) {
+        if (m_pCommodity && m_pNavigator) {
+            m_pNavigator->iSetCurStockKey(m_pCommodity->rLocator());
+            if (!N_Quote::rQuoteBlockServices().bAddToUserStockGroup(m_pCommodity->rLocator().tKey, -1))
+                iBugOut(0, "[iEmergingTick] 加入自選股群組失敗");
+        }
+        return 0;
+    }
+    if (k == iKey("CA_F10")) {
+        N_Frame::bSaveLayoutScenario();
+        return 0;
+    }
+    if (k >= 0xC56F && k <= 0xC579) {
+        m_iLinkGroup = k == 0xC56F ? -1 : k - 0xC570;
+        return 0;
+    }
+    if (N_Frame::bSwitchLayoutScenario(k)) return 116;
+    const int32_t c = k & 0xFF;
+    if (k < 0x100 && m_pNavigator && (c == '.' || (c >= '0' && c <= '9'))) {
+        int32_t iKind = 0;
+        const int32_t r = N_Quote::rQuoteBlockServices().iKeyInCommodity(c, *m_pNavigator, iKind);
+        if (r >= 1) {
+            vBroadcast();
+            return r;
+        }
+    }
+    return 0;
+}
+
+int32_t C_OCS_TickManager::iOnMouse(int32_t k, int32_t x, int32_t y) {
+    if (k == 0xFFDA) return iOnKey(KEY_PGUP);
+    if (k == 0xFFDB) return iOnKey(KEY_PGDN);
+    if (k == 0xFFDE) {
+        const int h = m_pFrame->iHitTest(x, y);
+        if (h == 142 || h == 143 || h == 153) return iOnKey(iKey("F2"));
+        if (h == 0) return iOnKey(iKey("C_N"));
+        if (h < 0) return iOnKey(iKey("F8"));
+    }
+    return 0;
+}
+
+}  // namespace N_OCS_Tick
+
+int32_t iEmergingTick(C_SHUTTLE* pNavigator) {
+    iBugOut(0, "[iEmergingTick] IN");
+    int32_t r = 144;
+    try {
+        N_OCS_Tick::C_OCS_TickManager s(pNavigator);
+        r = s.iRun();
+        if (s.m_bStarted) {
+            const N_OCS_Tick::T_CommodityFieldIndex& t = s.m_pStatus->m_tIndex;
+            using R = N_OCS_Tick::T_CommodityFieldIndex;
+            iBugOut(0, "[iEmergingTick] %s 走勢筆數[%d] 成交[%lld] 委買一[%lld] 委賣一[%lld] 內外盤[%lld/%lld]",
+                    s.m_pCommodity->sGetCode().c_str(), s.m_pThermo->iTickCount(),
+                    static_cast<long long>(t.iCur(R::C_PRICE)), static_cast<long long>(t.iCur(R::C_BID1)),
+                    static_cast<long long>(t.iCur(R::C_ASK1)), static_cast<long long>(s.m_iInner),
+                    static_cast<long long>(s.m_iOuter));
+        }
+    } catch (const std::exception& e) {
+        iBugOut(0, "[Exception] iEmergingTick() %s", e.what());
+        r = 144;
+    }
+    iBugOut(0, "[iEmergingTick] OUT");
+    return r;
+}
+
+void vRegisterEmergingTickScreen() {
+    vRegisterEntry("iEmergingTick", [](T_EntryCall&) {
+        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+        return iEmergingTick(&rScreenShuttle());
+    });
+}
