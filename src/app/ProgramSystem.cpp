@@ -28,8 +28,7 @@ std::string sTransportServerIp() {
 
 C_ProgramSystem::C_ProgramSystem()
     : C_MissingSystem({"alarms, screening robot, trade reports, download schedule, fundamentals field table",
-                       "investment accounts, ex-rights data, "
-                       "warrant-list loader"}) {}
+                       "investment accounts, ex-rights data"}) {}
 
 void C_ProgramSystem::vNotifyMarketCleared() { vResetNewTradeRings(); }
 

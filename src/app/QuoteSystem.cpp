@@ -40,6 +40,7 @@
 #include "markets/futures/RouteIndexKernel.h"
 #include "markets/futures/TWIKernel.h"
 #include "markets/index/IDXKernel.h"
+#include "screens/derivatives/SubsInfo.h"
 #include "markets/index/IDXKernelEntity.h"
 #include "markets/index/InternationalKernel.h"
 #include "markets/index/StockHisDataModule.h"
@@ -295,3 +296,5 @@ void vInstallSessionProgramHooks() {
     static C_TickBackFillSource s_source;
     rTickReqManger().vSetSource(&s_source);
 }
+
+void C_QuoteSystem::vStartWarrantLoader() { N_TRANS_SUBS::vReloadSubsInfo(); }

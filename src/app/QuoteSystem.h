@@ -21,6 +21,9 @@ public:
     // started and cleared at teardown.
     bool bCreateUpdateHub() override;
     void vClearUpdateHub() override;
+    // The warrant list's first load of the cycle, after the ex-rights
+    // restoration; later loads follow the file's changes by themselves.
+    void vStartWarrantLoader() override;
 };
 
 // The session's hooks that reach the screens, the kernel manager and the

@@ -68,6 +68,13 @@ struct T_CommodityLocator {
     T_StockInfoKeys tKey;
     uint8_t abyAuxKey[11] = {};
 
+    T_CommodityLocator() = default;
+    // From a kind word and a code text (cut at its first blank, at most 9
+    // characters): the code word of the name table's entry of that code when
+    // its kind matches, else 0; the row resolved except for kinds 'p' and '_'.
+    // Defined with the kernel framework like the binders below.
+    T_CommodityLocator(uint16_t wKind, const char* pszCode);
+
     void vClear() { *this = T_CommodityLocator(); }
     bool bIsDynamicKey() const { return tKey.bIsDynamic(); }
     // Index code words of kinds 0 and 1.

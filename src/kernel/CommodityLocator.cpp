@@ -77,6 +77,19 @@ int iCompareLocatorCodes(const T_CommodityLocator& a, const T_CommodityLocator& 
 
 }  // namespace N_ApKernel
 
+T_CommodityLocator::T_CommodityLocator(uint16_t wKind, const char* pszCode) {
+    uint16_t wCode = 0;
+    I_StockNameDirectory& d = rStockNameDirectory();
+    if (pszCode && d.bLoaded()) {
+        std::string sCode(pszCode, ::strnlen(pszCode, 9));
+        sCode = sCode.substr(0, sCode.find(' '));
+        T_NameEntry e;
+        if (d.bFindByCode(sCode, e) && e.byKind == wKind) wCode = e.wCode;
+    }
+    // 'p' (112) and '_' (95) keep no row.
+    vSetKindCode(wKind, wCode);
+}
+
 void T_CommodityLocator::vSetKindCode(uint16_t wKind, uint16_t wCode) {
     vSetCommodityKey(tKey, wKind, wCode);
     if (wKind == 112 || wKind == 95) return;

@@ -139,4 +139,8 @@ bool C_CurStatus::bGetFieldToDataSet(int iIndex) {
     return p ? p->bUpdateColumn(m_pData.get(), &m_oSnapshot) : false;
 }
 
+bool C_CurStatus::bIsFieldChanged(const std::string& sName) { return bGetFieldToDataSet(iGetIndexByName(sName)); }
+
+double C_CurStatus::dGetPrevVolume() const { return dGetDoubleByIndex(iGetIndexByName("昨收量")); }
+
 }  // namespace N_ApKernel

@@ -47,6 +47,10 @@ public:
     void vGetOpenCloseTime(C_DataSetTable& tTable) const;
     // True once per change of the field's value since the handle last looked.
     bool bGetFieldToDataSet(int iIndex);
+    // The same by display name: false without layout, data or field.
+    bool bIsFieldChanged(const std::string& sName);
+    // "昨收量", 0.0 when any piece is missing.
+    double dGetPrevVolume() const;
     T_StockInfoKeys oGetKey() const { return m_tKey; }
 
     C_Kernel* pGetKernel() const { return m_pKernel; }

@@ -177,6 +177,10 @@ public:
     // The XNAME8.STK image of those stocks and warrants (kind 0 listed, 1
     // OTC, 2 warrants, with the market categories and the industries).
     std::vector<uint8_t> vNameTable() const;
+    // The warrant list SUBS\SUBS.XML (Big5) of the warrants it plays: one
+    // STOCK element per warrant under the KIND of the calls or the puts,
+    // its code in the shown form, its underlying codes as the data.
+    std::string sSubsXml() const;
     // The recommended-stock file (ATL\\RCMDSTK.TJG, a packed data set): two
     // page groups of the trade date, each with a listed and an OTC page of
     // the stocks it plays, and the six institutional tables with each

@@ -67,10 +67,20 @@ double C_MarketModel::dWarrant(int iWarrant) const {
     const T_Warrant& w = m_rUniverse.vWarrants()[size_t(iWarrant)];
     const T_UniverseStock& u = m_rUniverse.vStocks()[size_t(w.iUnderlying)];
     const double dSpot = dStock(w.iUnderlying);
-    const double dVolatility = std::hypot(u.dVolatility, u.dBeta * kMarketVolatility[u.byMarket % 3]) * std::sqrt(250.0);
-    const double d = dBlackScholes(w.bCall, dSpot, w.iStrike, w.iDaysLeft / 365.0, kRate, dVolatility) * w.dRatio;
+    double d = dBlackScholes(w.bCall, dSpot, w.iStrike, w.iDaysLeft / 365.0, kRate, dWarrantVolatility(iWarrant)) *
+               w.dRatio;
+    // A capped call never pays more than its cap, a floored put its floor.
+    if (w.iLimit > 0) d = std::min(d, std::abs(w.iLimit - w.iStrike) * w.dRatio);
     return std::max(1.0, d);
 }
+
+double C_MarketModel::dWarrantVolatility(int iWarrant) const {
+    const T_Warrant& w = m_rUniverse.vWarrants()[size_t(iWarrant)];
+    const T_UniverseStock& u = m_rUniverse.vStocks()[size_t(w.iUnderlying)];
+    return std::hypot(u.dVolatility, u.dBeta * kMarketVolatility[u.byMarket % 3]) * std::sqrt(250.0);
+}
+
+double C_MarketModel::dRate() { return kRate; }
 
 double C_MarketModel::dForeign(int iForeign) const {
     return m_rUniverse.vForeign()[size_t(iForeign)].iReference * std::exp(m_vForeign[size_t(iForeign)]);

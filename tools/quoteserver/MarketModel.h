@@ -26,6 +26,10 @@ public:
     double dFutures(int iContract) const;
     double dOption(int iSeries) const;
     double dWarrant(int iWarrant) const;
+    // The yearly volatility of a warrant's underlying that prices it, and
+    // the rate: the warrant list states both.
+    double dWarrantVolatility(int iWarrant) const;
+    static double dRate();
     double dForeign(int iForeign) const;
 
     C_Random& rRandom() { return m_random; }

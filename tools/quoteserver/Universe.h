@@ -67,6 +67,10 @@ struct T_Warrant {
     int32_t iStrike = 0;  // hundredths
     int iDaysLeft = 0;
     double dRatio = 1.0;  // shares per warrant
+    std::string sBroker = "元大";  // the issuer of the warrant list
+    int32_t iLimit = 0;       // hundredths: the cap of a capped call, the floor of a floored put; 0 none
+    int iUnderlying2 = -1;    // a second underlying (the warrant list names both), or -1
+    bool bAmerican = false;
 };
 
 // A futures product: its key's index word and route byte, what it tracks.

@@ -373,8 +373,18 @@ TEST_F(TestServerStocks, WarrantsAndEmergingStocksFollowTheServer) {
     auto bOtherEnd = [](const T_Packet& p) {
         return p.size() > 1 && ((p[0] == 'S' && (p[1] == 'V' || p[1] == 'v')) || (p[0] == 'p' && p[1] == 'T'));
     };
+    // Until every warrant and emerging stock has traded, however many other
+    // packets the stream holds between their turns.
+    auto bAllTraded = [this] {
+        for (const C_MarketData::T_Stock& t : m_market.vWarrants())
+            if (t.wSequence <= 1) return false;
+        for (const C_MarketData::T_Emerging& t : m_market.vEmerging())
+            if (t.wSequence <= 1) return false;
+        return true;
+    };
     T_Packet v;
-    for (int i = 0; i < 600 || !bOtherEnd(v); ++i) {
+    for (int i = 0; i < 600 || !bOtherEnd(v) || !bAllTraded(); ++i) {
+        ASSERT_LT(i, 1000000) << "a warrant or emerging stock never traded";
         v = m_market.oNext();
         ASSERT_TRUE(bPlay(v)) << "packet " << i << " type " << int(v[0]);
     }

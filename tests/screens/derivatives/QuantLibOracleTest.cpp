@@ -241,3 +241,32 @@ TEST(QuantLibOracle, StandardBarrierImpliedVolatilityOfWarrants) {
 }
 
 }  // namespace
+
+// A warrant of the list priced by its context: the model value of the
+// module made from the list's texts, on the record's float prices, is
+// QuantLib's European price times the ratio.
+#include "screens/derivatives/SubsFormulaContext.h"
+#include "screens/derivatives/SubsInfo.h"
+#include "decode/SecondsCount.h"
+
+namespace {
+
+TEST(QuantLibOracle, WarrantContextModelValue) {
+    N_TRANS_SUBS::T_SubsInfo t;
+    t.strKind = "P";
+    t.strStrike = "95.00";
+    t.strRatio = "0.200";
+    t.strHisVolatility = "28.00";
+    t.strTD1Y = "1.50";
+    t.strExerEnd = "2026/06/14";  // 90 days after 2026/03/16
+    C_SubsFormulaContext ctx;
+    ASSERT_TRUE(ctx.bCreateModule(t, static_cast<int>(llDaysFromEpoch(2026, 3, 16))));
+    const float S = C_SubsFormulaContext::fScaledPrice(10050, 0, 2);
+    ASSERT_TRUE(ctx.bRecalculateFrom(S, 0.5f));
+    C_Market m;
+    m.vSet(static_cast<double>(S), 0.015, 0.28);
+    ql::VanillaOption o = m.tVanilla(false, 95.0, 90);
+    EXPECT_NEAR(ctx.m_pModule->m_dPrice, o.NPV() * 0.2, 1e-9);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// The test quote server's warrant list read by the program's list: the call
+// on 2330 with its strike and ratio, the warrant on two underlyings, the
+// issuers, and a priceable warrant's module on the server's trade date.
+#include "screens/derivatives/SubsFormulaContext.h"
+#include "screens/derivatives/SubsInfo.h"
+
+#include "decode/SecondsCount.h"
+#include "platform/WinPath.h"
+#include "quoteserver/MarketData.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+using N_TRANS_SUBS::C_SubsInfoList;
+using N_TRANS_SUBS::T_SubsInfo;
+using V = std::vector<std::string>;
+
+namespace {
+
+class SubsInfoServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char sz[] = "/tmp/subsserver-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(sz));
+        m_root = sz;
+        fs::create_directories(m_root / "SUBS");
+        N_Platform::vSetDataRoot(m_root.string());
+        m_market.vSetTradeDate(2026, 3, 16);
+        const std::string s = m_market.sSubsXml();
+        std::ofstream(m_root / "SUBS" / "SUBS.XML", std::ios::binary) << s;
+        m_list.vReloadSubsInfo();
+        while (m_list.bIsLoading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(m_list.bIsLoaded());
+    }
+    void TearDown() override {
+        N_Platform::vSetDataRoot(".");
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    }
+    N_QuoteServer::C_MarketData m_market{7};
+    fs::path m_root;
+    C_SubsInfoList m_list;
+};
+
+TEST_F(SubsInfoServer, TheCallOn2330WithItsStrikeAndRatio) {
+    T_SubsInfo t;
+    ASSERT_TRUE(m_list.bGetSubsInfo("030001", t));
+    EXPECT_EQ(t.strKind, "C");
+    EXPECT_EQ(t.strStock, "2330");
+    EXPECT_EQ(t.strStrike, "1000.00");
+    EXPECT_EQ(t.strRatio, "0.100");
+    EXPECT_EQ(t.strName, "台積電購01");
+    EXPECT_EQ(t.strBroker, "元大");
+    ASSERT_TRUE(m_list.bGetSubsInfo("70004P", t)) << "stored H-004P, listed in its shown form";
+    EXPECT_EQ(t.strKind, "P");
+    ASSERT_TRUE(m_list.bGetSubsInfo("700005", t));
+    EXPECT_EQ(t.strLimitPrice, "1200.00");
+    ASSERT_TRUE(m_list.bGetSubsInfo("700003", t));
+    EXPECT_EQ(t.strStyle, "美式");
+    V v;
+    ASSERT_TRUE(m_list.bGetSubsOfStock("2330", v));
+    EXPECT_EQ(v, (V{"030001", "700003", "700005", "700006", "70004P"}));
+    ASSERT_TRUE(m_list.bGetSubsOfStock("2317", v));
+    EXPECT_EQ(v, (V{"700006", "03002P"}));
+    ASSERT_TRUE(m_list.bGetSubsBrokerList(v));
+    EXPECT_EQ(v.size(), 3u);
+}
+
+TEST_F(SubsInfoServer, EveryServerWarrantIsPriceable) {
+    const int iTradeDay = static_cast<int>(llDaysFromEpoch(2026, 3, 16));
+    const auto& vWarrants = m_market.rUniverse().vWarrants();
+    for (size_t i = 0; i < vWarrants.size(); ++i) {
+        const std::string sCode = vWarrants[i].sCode;
+        SCOPED_TRACE(sCode);
+        const std::string sShown = sCode.rfind("H-", 0) == 0 ? C_SubsFormulaContext::sLookupCode(sCode) : sCode;
+        T_SubsInfo t;
+        ASSERT_TRUE(m_list.bGetSubsInfo(sShown, t));
+        C_SubsFormulaContext ctx;
+        ASSERT_TRUE(ctx.bCreateModule(t, iTradeDay));
+        EXPECT_DOUBLE_EQ(ctx.m_pModule->m_dYears, vWarrants[i].iDaysLeft / 365.0);
+        EXPECT_EQ(ctx.m_pModule->m_dBarrier, vWarrants[i].iLimit / 100.0);
+    }
+}
+
+}  // namespace
