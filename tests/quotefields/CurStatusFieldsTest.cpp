@@ -123,7 +123,9 @@ TEST_F(CurStatusFields, VolumesAreShortenedAtTheirLimits) {
         T_CellInfo t;
         m_row.vFormatVolumeCell(c.iVolume, t);
         EXPECT_EQ(t.strData, c.pszText) << c.iVolume;
-        if (c.iVolume == 0) EXPECT_EQ(t.iTextColor, 15);
+        if (c.iVolume == 0) {
+            EXPECT_EQ(t.iTextColor, 15);
+        }
     }
     struct T_Double {
         double x;

@@ -65,7 +65,6 @@ double C_MarketModel::dOption(int iSeries) const {
 
 double C_MarketModel::dWarrant(int iWarrant) const {
     const T_Warrant& w = m_rUniverse.vWarrants()[size_t(iWarrant)];
-    const T_UniverseStock& u = m_rUniverse.vStocks()[size_t(w.iUnderlying)];
     const double dSpot = dStock(w.iUnderlying);
     double d = dBlackScholes(w.bCall, dSpot, w.iStrike, w.iDaysLeft / 365.0, kRate, dWarrantVolatility(iWarrant)) *
                w.dRatio;

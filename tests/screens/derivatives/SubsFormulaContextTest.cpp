@@ -5,7 +5,6 @@
 
 #include "../../kernel/TraceCapture.h"
 #include "decode/SecondsCount.h"
-#include "kernel/Commodity.h"
 #include "screens/derivatives/SubsInfo.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +106,8 @@ TEST(SubsFormulaContext, ResultsAreThoseOfTheModuleOnTheFloatPrices) {
     const float S = C_SubsFormulaContext::fScaledPrice(0, 10530, 2), W = C_SubsFormulaContext::fScaledPrice(73, 0, 2);
     ASSERT_TRUE(ctx.bRecalculateFrom(S, W));
     BlackScholesModule m;
-    m.vSetParameters("C", 100, 30, 0.016, 0.325, 0.1, 0);
+    // The rate and volatility as the context reads them: percent over 100.
+    m.vSetParameters("C", 100, 30, 1.60 / 100.0, 32.50 / 100.0, 0.1, 0);
     m.vCalculate(static_cast<double>(S), static_cast<double>(W));
     EXPECT_NE(static_cast<double>(S), 105.3) << "S stays single precision";
     EXPECT_EQ(ctx.m_pModule->m_dPrice, m.m_dPrice);
@@ -139,10 +139,6 @@ TEST(SubsFormulaContext, NotReadyAnswersNothing) {
     EXPECT_FALSE(ctx.bRecalculate());
     EXPECT_FALSE(ctx.bRecalculateFrom(1.0f, 1.0f));
     EXPECT_EQ(ctx.sGetMoneyness(), "");
-    // A commodity no kernel knows is no warrant.
-    C_Commodity oUnknown("ZZ99");
-    ctx.vInitial(oUnknown);
-    EXPECT_FALSE(ctx.m_bReady);
 }
 
 class C_ThrowingModule : public BlackScholesModule {

@@ -5,13 +5,13 @@
 #include "screens/derivatives/SubsInfo.h"
 
 #include "decode/SecondsCount.h"
+#include "platform/Clock.h"
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -35,7 +35,7 @@ protected:
         const std::string s = m_market.sSubsXml();
         std::ofstream(m_root / "SUBS" / "SUBS.XML", std::ios::binary) << s;
         m_list.vReloadSubsInfo();
-        while (m_list.bIsLoading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (m_list.bIsLoading()) N_Platform::vSleep(1);
         ASSERT_TRUE(m_list.bIsLoaded());
     }
     void TearDown() override {

@@ -4,13 +4,13 @@
 #include "screens/derivatives/SubsInfo.h"
 
 #include "../../kernel/TraceCapture.h"
+#include "platform/Clock.h"
 #include "platform/WinPath.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -55,7 +55,7 @@ protected:
     }
     // Waits for the running load to end, however long a loaded machine takes.
     void vWaitLoadEnded() {
-        while (list().bIsLoading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (list().bIsLoading()) N_Platform::vSleep(1);
     }
     void vLoad() {
         list().vReloadSubsInfo();
@@ -188,7 +188,7 @@ TEST_F(SubsInfoTest, LookupDuringALoadAnswersAtOnceAndStartsNothing) {
         cv.wait(lock, [&] { return bOpen; });
     });
     list().vReloadSubsInfo();
-    while (!bHeld.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!bHeld.load()) N_Platform::vSleep(1);
     T_SubsInfo t;
     V v;
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(list().bGetSubsInfo("030001", t));
@@ -275,11 +275,11 @@ TEST_F(SubsInfoTest, ReadersDuringReloadsAreNotRaced) {
         });
     for (int i = 0; i < 3; ++i) {
         vTouchLater();
-        while (list().iLoadsStarted() < i + 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (list().iLoadsStarted() < i + 2) N_Platform::vSleep(1);
         vWaitLoadEnded();
     }
     // Loaded again at the end: some reader finds the record.
-    while (iFound.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (iFound.load() == 0) N_Platform::vSleep(1);
     bStop.store(true);
     for (std::thread& t : vReaders) t.join();
     EXPECT_EQ(list().iLoadsStarted(), 4);
