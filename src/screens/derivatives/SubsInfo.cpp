@@ -39,14 +39,17 @@ int64_t C_SubsInfoList::llFileTime() const {
     std::error_code ec;
     const std::filesystem::path p(N_Platform::sNativePath(m_sFile));
     const auto t = std::filesystem::last_write_time(p, ec);
-    if (ec) return -1;
-    return static_cast<int64_t>(t.time_since_epoch().count());
+    // The file clock's epoch may lie after today (libstdc++: 2174), so a
+    // real time can be negative: only kNoFile means that there is no file.
+    if (ec) return kNoFile;
+    const int64_t llTime = static_cast<int64_t>(t.time_since_epoch().count());
+    return llTime < kNotLoaded + 1 ? kNotLoaded + 1 : llTime;
 }
 
 bool C_SubsInfoList::bIsSubsXmlChanged() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const int64_t t = llFileTime();
-    return t >= 0 && t != m_llFileTime.load(std::memory_order_acquire);
+    return t != kNoFile && t != m_llFileTime.load(std::memory_order_acquire);
 }
 
 bool C_SubsInfoList::vClearSubsInfo() {
@@ -54,7 +57,7 @@ bool C_SubsInfoList::vClearSubsInfo() {
     if (m_oLoader.bRunning()) return false;
     m_bLoaded.store(false, std::memory_order_release);
     m_tMaps = T_Maps();
-    m_llFileTime.store(0, std::memory_order_release);
+    m_llFileTime.store(kNotLoaded, std::memory_order_release);
     return true;
 }
 
@@ -194,7 +197,7 @@ void C_SubsInfoList::vLoad() {
     // newer time at the next lookup, which loads it again.
     const int64_t t = llFileTime();
     m_llAttemptTime.store(t, std::memory_order_release);
-    if (t < 0) {
+    if (t == kNoFile) {
         iBugOut(0, "[讀SUBS.XML檔]沒有檔案[%s]", m_sFile.c_str());
         return;
     }

@@ -113,6 +113,9 @@ private:
         std::map<std::string, std::vector<std::string>> mBrokers;
     };
     // The file's modification time in nanoseconds, -1 when it cannot be read.
+    // The file's time; kNoFile when there is no file.
+    static constexpr int64_t kNoFile = INT64_MIN;
+    static constexpr int64_t kNotLoaded = INT64_MIN + 1;
     int64_t llFileTime() const;
     // The load itself, on the loader thread.
     void vLoad();
@@ -125,9 +128,9 @@ private:
     std::recursive_mutex m_mutex;
     T_Maps m_tMaps;                            // under m_mutex
     std::atomic<bool> m_bLoaded{false};
-    std::atomic<int64_t> m_llFileTime{0};       // the loaded file's time, 0 when not loaded
+    std::atomic<int64_t> m_llFileTime{kNotLoaded};   // the loaded file's time
     bool m_bTried = false;                      // under m_mutex
-    std::atomic<int64_t> m_llAttemptTime{-1};   // the time seen by the last attempt
+    std::atomic<int64_t> m_llAttemptTime{kNoFile};   // the time seen by the last attempt
     std::atomic<int> m_iLoadsStarted{0};
     std::function<void()> m_fnGate;            // under m_mutex; copied by the loader
     C_ThreadOfSubInfo m_oLoader{*this};
