@@ -35,7 +35,7 @@ block() {
 }
 
 # The first start restarts on the server's name table: later runs reuse it.
-block C_F3 warrants "[C_Quote_Data]vInitial商品[6]筆"
+block C_F3 warrants "[C_Quote_Data]vInitial商品[2]筆"
 block C_F2 emerging "[C_Quote_Data]vInitial商品[2]筆"
 block A_F2 futures "[C_Quote_Futures]"
 block A_F6 stockfutures "[C_Quote_Futures]"

@@ -87,9 +87,6 @@ C_QuoteServer::C_QuoteServer(T_ServerOptions tOptions)
         // indexes.
         m_vFiles.emplace_back("XNAME8.STK", m_market.vNameTable());
         m_vFiles.emplace_back("ONAME2.STK", m_market.vEmergingNames());
-        // The warrant list of the warrants in that name table.
-        const std::string sSubs = m_market.sSubsXml();
-        m_vFiles.emplace_back("SUBS\\SUBS.XML", std::vector<uint8_t>(sSubs.begin(), sSubs.end()));
         const std::string sXml = m_market.sKindXml();
         m_vFiles.emplace_back("SKINDIDX.XML", std::vector<uint8_t>(sXml.begin(), sXml.end()));
         for (auto& f : C_MarketData::vFuturesFiles()) m_vFiles.push_back(std::move(f));

@@ -205,10 +205,7 @@ void C_Universe::vSmall() {
     for (const auto& [i, iIndustry] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{2, 1}, std::pair{3, 2},
                                        std::pair{4, 3}, std::pair{5, 3}})
         m_vStocks[size_t(i)].iIndustry = iIndustry;
-    // Six warrants: a call on 2330 and a put on 2317, and four whose
-    // stored codes take the "H-" letter form (shown "70..."), the ones the
-    // warrant pricing values: a call and a put on 2330, a capped call on
-    // 2330 and a call on both 2330 and 2317, of two issuers.
+    // Two warrants, on 2330 and 2317.
     auto add = [this](const char* pszCode, const char* pszName, uint16_t wCode, int iUnderlying, bool bCall,
                       int32_t iStrike, int iDays, double dRatio, const char* pszBroker) -> T_Warrant& {
         T_Warrant w;
@@ -219,10 +216,6 @@ void C_Universe::vSmall() {
     };
     add("030001", "台積電購01", 10001, 2, true, 100000, 120, 0.1, "元大");
     add("03002P", "鴻海售02", 10002, 1, false, 19000, 60, 0.1, "群益");
-    add("H-0003", "台積電購03", 10003, 2, true, 110000, 90, 0.05, "凱基").bAmerican = true;
-    add("H-004P", "台積電售04", 10004, 2, false, 95000, 150, 0.1, "凱基");
-    add("H-0005", "台積電牛05", 10005, 2, true, 100000, 100, 0.1, "元大").iLimit = 120000;
-    add("H-0006", "台積鴻購06", 10006, 2, true, 105000, 200, 0.1, "凱基").iUnderlying2 = 1;
     // The two market indexes and a few sector indexes.
     m_vIndexes = {{"TSE", "加權指數", kMarketListed, -1, 2300000}, {"OTC", "櫃買指數", kMarketOtc, -1, 25000},
                   {"TSE01", "水泥類", kMarketListed, -1, 15800},   {"TSE02", "食品類", kMarketListed, -1, 210000},

@@ -76,7 +76,7 @@ TEST(TestServerUniverse, CodesAndNamesAreUniqueAndTodaysStocksStay) {
     const C_Universe small(E_Universe::kSmall, 1);
     ASSERT_EQ(small.vStocks().size(), 8u);  // and two emerging stocks, drawn anew in the full one
     EXPECT_EQ(small.iCount(kMarketEmerging), 2);
-    EXPECT_EQ(small.vWarrants().size(), 6u);
+    EXPECT_EQ(small.vWarrants().size(), 2u);
     for (const T_UniverseStock& t : small.vStocks()) {
         if (t.byMarket == kMarketEmerging) continue;
         SCOPED_TRACE(t.sCode);

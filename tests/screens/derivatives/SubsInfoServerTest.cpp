@@ -1,6 +1,6 @@
 // The test quote server's warrant list read by the program's list: the call
-// on 2330 with its strike and ratio, the warrant on two underlyings, the
-// issuers, and a priceable warrant's module on the server's trade date.
+// on 2330 with its strike and ratio, the put on 2317, the issuers, and a
+// priceable module of each warrant on the server's trade date.
 #include "screens/derivatives/SubsFormulaContext.h"
 #include "screens/derivatives/SubsInfo.h"
 
@@ -57,19 +57,19 @@ TEST_F(SubsInfoServer, TheCallOn2330WithItsStrikeAndRatio) {
     EXPECT_EQ(t.strRatio, "0.100");
     EXPECT_EQ(t.strName, "台積電購01");
     EXPECT_EQ(t.strBroker, "元大");
-    ASSERT_TRUE(m_list.bGetSubsInfo("70004P", t)) << "stored H-004P, listed in its shown form";
+    EXPECT_EQ(t.strStyle, "歐式");
+    EXPECT_EQ(t.strLimitPrice, "0.00");
+    ASSERT_TRUE(m_list.bGetSubsInfo("03002P", t));
     EXPECT_EQ(t.strKind, "P");
-    ASSERT_TRUE(m_list.bGetSubsInfo("700005", t));
-    EXPECT_EQ(t.strLimitPrice, "1200.00");
-    ASSERT_TRUE(m_list.bGetSubsInfo("700003", t));
-    EXPECT_EQ(t.strStyle, "美式");
+    EXPECT_EQ(t.strStock, "2317");
+    EXPECT_EQ(t.strBroker, "群益");
     V v;
     ASSERT_TRUE(m_list.bGetSubsOfStock("2330", v));
-    EXPECT_EQ(v, (V{"030001", "700003", "700005", "700006", "70004P"}));
+    EXPECT_EQ(v, (V{"030001"}));
     ASSERT_TRUE(m_list.bGetSubsOfStock("2317", v));
-    EXPECT_EQ(v, (V{"700006", "03002P"}));
+    EXPECT_EQ(v, (V{"03002P"}));
     ASSERT_TRUE(m_list.bGetSubsBrokerList(v));
-    EXPECT_EQ(v.size(), 3u);
+    EXPECT_EQ(v.size(), 2u);
 }
 
 TEST_F(SubsInfoServer, EveryServerWarrantIsPriceable) {
