@@ -64,8 +64,10 @@ bool C_SubsInfoList::vClearSubsInfo() {
 void C_SubsInfoList::vStartLoadLocked() {
     vClearSubsInfo();
     m_bTried = true;
-    m_iLoadsStarted.fetch_add(1, std::memory_order_acq_rel);
     if (!m_oLoader.vStart()) iBugOut(0, "[讀SUBS.XML檔]無法建立讀檔執行緒");
+    // Counted once the loader runs: whoever sees the count sees the load
+    // running (or already ended), never a load that is still to begin.
+    m_iLoadsStarted.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void C_SubsInfoList::vReloadSubsInfo() {

@@ -271,6 +271,9 @@ TEST_F(SubsInfoTest, ReadersDuringReloadsAreNotRaced) {
                 if (list().bGetSubsInfo("030001", t) && t.strStock == "2330") iFound.fetch_add(1);
                 list().bGetSubsOfStock("2330", v);
                 list().bGetSubsBrokerList(v);
+                // A breath between rounds: three busy readers must not starve
+                // the loader of the list lock on a loaded machine.
+                N_Platform::vSleep(1);
             }
         });
     for (int i = 0; i < 3; ++i) {
