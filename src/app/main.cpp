@@ -56,6 +56,8 @@
 #include "screens/derivatives/OptionTickChart.h"
 #include "screens/indextick/EmergingTickScreen.h"
 #include "screens/indextick/IndexTickScreen.h"
+#include "screens/derivatives/SUBSMixQuoEntry.h"
+#include "screens/derivatives/SUBSQuoScreen.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/QuoteBlockCommands.h"
 #include "platform/WinPath.h"
@@ -229,6 +231,11 @@ int main(int argc, char** argv) {
     N_Quote::vSetOptionSeriesPicker(&bPickOptionProduct);
     // Screen 433: the option tick chart, ENTER (or ',' and '.') on a strike of 431.
     vRegisterOptionTickChartScreen();
+    // Screen 155: the related warrants, ENTER on "==相關權證==" of the stock
+    // information list (Z on 144).
+    N_SUBSQuo::vRegisterRelatedWarrantsScreen();
+    // Codes 159-161 show the warrant quote (type 3) on 144; 162 is traced.
+    N_SUBS_MixQuo::vRegisterWarrantMixQuoteScreen();
     // 'Z' on the quote screens opens the stock information list of 145.
     N_Quote::vSetStockInfoPanel(&vDrawStockInfoPanel);
     // Typed codes resolve over the name tables and the kernels.

@@ -1,0 +1,969 @@
+#include "screens/derivatives/SUBSQuoScreen.h"
+
+#include "display/DrawApi.h"
+#include "display/FontSizeDialog.h"
+#include "display/KeyCode.h"
+#include "display/KeyFilter.h"
+#include "display/KeyScript.h"
+#include "display/TextOut.h"
+#include "foundation/BugOut.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetStream.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/DataSetTableBody.h"
+#include "foundation/DataSetTableRef.h"
+#include "foundation/ScreenSetting.h"
+#include "frame/KeyinID.h"
+#include "frame/LayoutScenario.h"
+#include "frame/MainMenu.h"
+#include "frame/MenuText.h"
+#include "frame/PopMenuWindow.h"
+#include "display/InputQueue.h"
+#include "foundation/AppFolders.h"
+#include "platform/WinPath.h"
+#include "frame/StockPageHelpers.h"
+#include "gui/GridViewEntity.h"
+#include "kernel/Commodity.h"
+#include "kernel/CommodityPush.h"
+#include "lists/KindCode.h"
+#include "lists/Shuttle.h"
+#include "lists/StockList.h"
+#include "platform/Big5.h"
+#include "platform/Clock.h"
+#include "screens/quote/QuoteMain.h"
+#include "screens/quote/ReadWriteScreen.h"
+#include "shell/ScreenEntries.h"
+#include "shell/SystemConfig.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace N_SUBSQuo {
+
+using N_GUI::N_Controls::C_GridView;
+using N_GUI::N_Controls::C_GridViewEntity;
+using N_GUI::N_Controls::T_GridColumn;
+
+namespace {
+
+constexpr const char* kRow = "報價";
+constexpr int32_t kListType = 22;
+
+bool bHas(C_DataSetTable* t, const char* pszColumn) {
+    return t && t->pBody() && t->pBody()->iFindColumn(pszColumn) >= 0;
+}
+
+C_DataSetRow tFindRow(C_DataSetTable* t, const char* pszName) {
+    for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r)
+        if (r.tGetCell("名稱").sGetString() == pszName) return r;
+    return C_DataSetRow(nullptr);
+}
+
+std::string sFront(N_System::N_Channel::C_Channel& ch) {
+    const unsigned char* p = ch.pFrontData();
+    const int n = ch.iFrontSize();
+    return p && n > 0 ? std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), size_t(n)))
+                      : std::string();
+}
+
+std::string sShown(const std::string& s) {
+    char sz[24] = {};
+    std::memcpy(sz, s.data(), std::min<size_t>(s.size(), 9));
+    bMakeDisplayCode(sz, static_cast<int32_t>(sizeof sz));
+    return sz;
+}
+
+struct T_DefaultColumn {
+    const char* pszHeader;
+    const char* pszBinding;
+    int32_t iWidth;
+};
+constexpr T_DefaultColumn kDefaults[] = {
+    {"買進", "委買價一", 5}, {"賣出", "委賣價一", 5}, {"成交", "成交價", 5},     {"漲跌", "漲跌", 5},
+    {"漲幅", "漲幅", 5},     {"總量", "總成交量", 6}, {"現量", "現成交量", 6},   {"內盤", "內盤量", 6},
+    {"外盤", "外盤量", 6},   {"開盤", "開盤價", 5},   {"最高", "最高價", 5},     {"最低", "最低價", 5},
+    {"到期日", "到期日", 8}, {"行使比例", "行使比例", 8}, {"履約價", "履約價", 8}, {"代碼", "輸入碼", 7},
+    {"昨收", "參考價", 5},   {"昨收量", "昨收量", 6}, {"買量", "委買量一", 5},   {"賣量", "委賣量一", 5}};
+
+// The typed-code entry's view of the navigator.
+class C_Navigator : public N_Frame::I_KeyinNavigator {
+public:
+    explicit C_Navigator(C_SHUTTLE& r) : m_r(r) {}
+    int iScreenCode() const override { return m_r.m_iScreenCode; }
+    void vSetScreenCode(int iCode) override { m_r.m_iScreenCode = iCode; }
+    int iActiveListType() const override { return m_r.rActive().m_iListType; }
+    int iActiveKindHandle() const override { return m_r.rActive().m_iCategory; }
+    void vSetActiveKindHandle(int iHandle) override { m_r.rActive().m_iCategory = iHandle; }
+    std::string sActiveKindCode() const override {
+        const C_StockList& l = m_r.rActive();
+        return std::string(l.m_szSectorCode, ::strnlen(l.m_szSectorCode, sizeof l.m_szSectorCode));
+    }
+    void vSetActiveKindCode(const std::string& sCode) override {
+        char* p = m_r.rActive().m_szSectorCode;
+        std::memset(p, 0, 3);
+        std::memcpy(p, sCode.data(), std::min<size_t>(sCode.size(), 2));
+    }
+    int iSetListType(int iType) override { return m_r.iSetListType(iType); }
+    void vPositionActiveListAt(const T_CommodityLocator& tLocator) override {
+        C_StockList& l = m_r.rActive();
+        for (int32_t i = 0; i < l.m_iCount; ++i)
+            if (l.pEntry(i)->tKey == tLocator.tKey) {
+                l.m_iCurIndex = i;
+                return;
+            }
+    }
+    int iSetCurStockKey(const T_CommodityLocator& tLocator) override { return m_r.iSetCurStockKey(tLocator); }
+    T_CommodityLocator tCurrentStock() const override { return m_r.m_CurStock; }
+    void GetCurId(int32_t& iNumber, std::string& sText) const override {
+        const T_IdText t = m_r.GetCurId();
+        iNumber = t.iId;
+        sText = t.sText;
+    }
+    void vSetCurId(int32_t iNumber, const std::string& sText) override { m_r.vSetCurId(T_IdText(iNumber, sText)); }
+    bool bShowWeight() const override { return m_bShowWeight; }
+    void vSetShowWeight(bool bOn) override { m_bShowWeight = bOn; }
+    int iWeightPos() const override { return m_iWeightPos; }
+    void vSetWeightPos(int iPos) override { m_iWeightPos = iPos; }
+    int iSetCurStock(int iKind, uint16_t wCode) override { return m_r.iSetCurStock(iKind, wCode); }
+    void vSetLinkId(int32_t iNumber, const std::string& sText) override { m_r.vSetLinkId(T_IdText(iNumber, sText)); }
+    std::string sCurrentListName() const override { return m_r.rActive().m_File.m_sListName; }
+    void vSelectNamedList(const std::string& sName) override { m_r.vSelectNamedList(sName.c_str()); }
+    bool bSetListCategory(int iCategory, const T_CommodityLocator& tLocator) override {
+        m_r.rActive().m_iCategory = iCategory;
+        m_r.m_wMarketWord = tLocator.tKey.wMarket();
+        return true;
+    }
+    bool bSetMarketCode(const T_CommodityLocator& tLocator) override {
+        if (tLocator.tKey == T_StockInfoKeys()) return false;
+        m_r.m_wMarketWord = tLocator.tKey.wMarket();
+        return true;
+    }
+    void vClearHotKeyWord() override { m_r.m_iLastWord = -1; }
+
+private:
+    C_SHUTTLE& m_r;
+    bool m_bShowWeight = false;
+    int m_iWeightPos = 0;
+};
+
+}  // namespace
+
+bool bTickDue(uint32_t dwNow, uint32_t dwDue) {
+    if (dwNow >= dwDue) return true;
+    return dwNow < 0x10000000u && dwDue > 0xEFFFFFFFu;
+}
+
+int32_t iLowerMode(const std::string& s) {
+    if (s == "LOWER_LOWER") return 1;
+    if (s == "LOWER_NEWS_TIME") return 3;
+    if (s == "LOWER_TIME") return 4;
+    return 5;
+}
+
+const char* pszLowerName(int32_t iMode) {
+    switch (iMode) {
+    case 4: return "LOWER_TIME";
+    case 1: return "LOWER_LOWER";
+    case 3: return "LOWER_NEWS_TIME";
+    default: return "LOWER_ALL";
+    }
+}
+
+// A key word of 相關權證資料: INT16 as the stock information panel writes
+// it (bits kept above 32767), INT32 as older tables may hold it.
+static uint16_t wKeyWord(const C_DataSetCell& c) {
+    const int16_t i16 = c.iGetInt16();
+    return static_cast<uint16_t>(i16 != 0 ? i16 : c.lGetInt32());
+}
+
+T_StockInfoKeys tKeyOfRow(uint16_t wType, uint16_t wUno) {
+    T_StockInfoKeys k;
+    vSetCommodityKey(k, wType, wUno);
+    return k;
+}
+
+// ------------------------------------------------------------------ settings
+
+void C_SUBSQuoScreen::vSetDefaultColumns() {
+    C_GridViewEntity* e = m_oGrid.m_pEntity.get();
+    if (!e) return;
+    std::vector<T_GridColumn>& cols = *m_oGrid.pGetColumns();
+    cols.clear();
+    T_GridColumn lead;
+    lead.vSet("相關權", "名稱", 16, 2);
+    lead.ColorFront1 = 15, lead.ColorFront2 = 0, lead.ColorBack1 = 6, lead.ColorBack2 = 0;
+    m_oGrid.vSetLeaderColumn(lead);
+    e->m_tState.bUseLeaderColumn = 1;
+    for (const T_DefaultColumn& d : kDefaults) {
+        T_GridColumn c;
+        c.vSet(d.pszHeader, d.pszBinding, d.iWidth, 1);
+        c.ColorFront1 = 10, c.ColorFront2 = 0, c.ColorBack1 = 0, c.ColorBack2 = 0;
+        cols.push_back(c);
+    }
+    e->vSetAttribute("欄位間隔比例(%)", 50);
+    e->bNeedLayout = 1;
+}
+
+void C_SUBSQuoScreen::vReadSettings() {
+    C_DataSet ds;
+    C_ScreenSetting::bLoadSetting(ds);
+    C_DataSetTable* t = ds.pFindTable(kFormatTable);
+    C_GridViewEntity* e = m_oGrid.m_pEntity.get();
+    bool bColumns = false;
+    if (t && e) {
+        C_DataSetRow r = tFindRow(t, kRow);
+        if (r.bIsValid()) {
+            if (r.tGetCell("紀錄檔版本").sGetString() == kSettingsVersion) {
+                int n = 0;
+                const uint8_t* p = r.tGetCell("Data").pGetBinary(n);
+                C_DataSet grid;
+                C_GridViewEntity probe;
+                // Tried on a spare grid first: a damaged blob is no layout.
+                if (p && n > 0 && bLoadDataSetFromBuffer(p, static_cast<size_t>(n), grid) && probe.bLoadSettings(grid) &&
+                    !probe.pGetColumns()->empty()) {
+                    e->bLoadSettings(grid);
+                    if (e->iGetAttribute("欄位間隔比例(%)") != 50) e->vSetAttribute("欄位間隔比例(%)", 50);
+                    e->bNeedLayout = 1;
+                    bColumns = true;
+                } else {
+                    iBugOut(0, "[相關權證]欄位設定有誤，使用預設欄位");
+                }
+            }
+            if (bHas(t, "SortKey")) {
+                m_sSortColumn = r.tGetCell("SortKey").sGetString();
+                if (m_sSortColumn.empty()) m_sSortColumn = "名稱";
+            }
+        }
+    }
+    if (!bColumns) vSetDefaultColumns();
+    m_vKeys.clear();
+    if (C_DataSetTable* k = ds.pFindTable(kKeyTable)) {
+        const bool bType = bHas(k, "Type"), bUno = bHas(k, "Uno");
+        for (C_DataSetRow r = k->tBegin(); r.bIsValid(); ++r)
+            m_vKeys.push_back(tKeyOfRow(bType ? wKeyWord(r.tGetCell("Type")) : 0, bUno ? wKeyWord(r.tGetCell("Uno")) : 0));
+    }
+    C_DataSetTable* s = ds.pFindTable(kSharedTable);
+    if (!s) s = ds.pFindTable(kOldSharedTable);
+    m_iLowerMode = 5;
+    if (s) {
+        C_DataSetRow r = tFindRow(s, "Lower_Status");
+        if (r.bIsValid()) m_iLowerMode = iLowerMode(r.tGetCell("Data").sGetString());
+    }
+    vNoteColumnOrder();
+}
+
+void C_SUBSQuoScreen::vSaveSettings() {
+    // Not while a layout scenario is being switched or the program leaves.
+    if (N_Frame::bLayoutReloadPending()) return;
+    C_GridViewEntity* e = m_oGrid.m_pEntity.get();
+    std::vector<uint8_t> vGrid;
+    if (e) {
+        C_DataSet grid;
+        e->bSaveSettings(grid);
+        vSaveDataSetToBuffer(vGrid, grid);
+    }
+    const char* pszMode = pszLowerName(m_iLowerMode);
+    C_DataSet ds;
+    C_ScreenSetting::bLoadSetting(ds);
+    if (C_DataSetTable* t = ds.pFindTable(kFormatTable)) {
+        C_DataSetRow r = tFindRow(t, kRow);
+        if (r.bIsValid()) {
+            C_DataSetTableRef ref(t);
+            if (!bHas(t, "SortKey")) ref.bAddStringColumn("SortKey", "");
+            if (!bHas(t, "紀錄檔版本")) ref.bAddStringColumn("紀錄檔版本", "");
+            r = tFindRow(t, kRow);
+            r.tGetCell("Data").vSetBinary(vGrid.data(), static_cast<int>(vGrid.size()));
+            r.tGetCell("SortKey").vSetString(m_sSortColumn);
+            r.tGetCell("紀錄檔版本").vSetString(kSettingsVersion);
+        }
+    } else {
+        C_DataSetTable* n = ds.pTable(kFormatTable);
+        C_DataSetTableRef ref(n);
+        ref.bAddStringColumn("名稱", "");
+        ref.bAddBinaryColumn("Data");
+        ref.bAddStringColumn("SortKey", "");
+        ref.bAddStringColumn("紀錄檔版本", "");
+        C_DataSetRow r = n->tBegin();
+        r.vAppendRow();
+        r.tGetCell("名稱").vSetString(kRow);
+        r.tGetCell("Data").vSetBinary(vGrid.data(), static_cast<int>(vGrid.size()));
+        r.tGetCell("SortKey").vSetString(m_sSortColumn);
+        r.tGetCell("紀錄檔版本").vSetString(kSettingsVersion);
+    }
+    if (C_DataSetTable* s = ds.pFindTable(kSharedTable)) {
+        C_DataSetRow r = tFindRow(s, "Lower_Status");
+        if (r.bIsValid()) r.tGetCell("Data").vSetString(pszMode);
+    } else {
+        C_DataSetTable* n = ds.pTable(kSharedTable);
+        C_DataSetTableRef ref(n);
+        ref.bAddStringColumn("名稱", "");
+        ref.bAddStringColumn("Data", "");
+        ref.bAddStringColumn("紀錄檔版本", "");
+        C_DataSetRow r = n->tBegin();
+        r.vAppendRow();
+        r.tGetCell("名稱").vSetString("Lower_Status");
+        r.tGetCell("Data").vSetString(pszMode);
+        r.tGetCell("紀錄檔版本").vSetString(kSettingsVersion);
+    }
+    C_ScreenSetting::bSaveSetting(ds);
+}
+
+void C_SUBSQuoScreen::vNoteColumnOrder() {
+    int32_t iTrade = -1, iChange = -1, iPercent = -1, i = 0;
+    if (std::vector<T_GridColumn>* p = m_oGrid.pGetColumns())
+        for (const T_GridColumn& c : *p) {
+            if (c.DataBinding == "成交價" && iTrade < 0) iTrade = i;
+            if (c.DataBinding == "漲跌" && iChange < 0) iChange = i;
+            if (c.DataBinding == "漲幅" && iPercent < 0) iPercent = i;
+            ++i;
+        }
+    m_oData.m_bTradeColumnFirst =
+        iTrade >= 0 && (iChange < 0 || iTrade < iChange) && (iPercent < 0 || iTrade < iPercent);
+}
+
+// ------------------------------------------------------------------ screen
+
+C_SUBSQuoScreen::C_SUBSQuoScreen() {
+    m_iFontSize = iGetFontSize();
+    if (C_GridViewEntity* e = m_oGrid.m_pEntity.get()) {
+        e->vSetOption("顯示標題游標");
+        e->vSetOption("顯示游標");
+        e->vSetOption("欄位游標循環");
+        e->vSetOption("游標頁循環");
+        e->vSetNotifyHandler(0, this, vOnHeader);
+        e->vSetNotifyHandler(1, this, vOnDataCell);
+    }
+}
+
+C_SUBSQuoScreen::~C_SUBSQuoScreen() {
+    vSaveSettings();
+    if (m_bRegistered)
+        for (const T_StockInfoKeys& k : m_vKeys) vUnregisterCommodityPush(k);
+    vRemoveControl(&m_oGrid);
+    if (m_oGrid.m_pEntity) m_oGrid.m_pEntity->vSetDataSource(nullptr);
+    m_oReload.vClose();
+}
+
+void C_SUBSQuoScreen::vOnHeader(void* pData, N_GUI::T_GuiEvent*) {
+    C_SUBSQuoScreen& s = *static_cast<C_SUBSQuoScreen*>(pData);
+    C_GridViewEntity* e = s.m_oGrid.m_pEntity.get();
+    if (e && e->m_pNotifiedColumn) s.vSetSortColumn(e->m_pNotifiedColumn->DataBinding);
+}
+
+void C_SUBSQuoScreen::vOnDataCell(void* pData, N_GUI::T_GuiEvent* pEvent) {
+    if (pEvent) static_cast<C_SUBSQuoScreen*>(pData)->m_iLastClickRow = pEvent->iX;
+}
+
+bool C_SUBSQuoScreen::bInit(C_SHUTTLE* pNavigator) {
+    m_pNavigator = pNavigator;
+    m_oReload.iOpenListener("需要重新Reload的Kernel");
+    vReadSettings();
+    m_oFrame.m_iMode = m_iLowerMode;
+    m_oFrame.vLayout();
+    m_iWidth = iGetScreenWidth();
+    m_iLowerLine = m_oFrame.m_iFrameTop - 1;
+    for (const T_StockInfoKeys& k : m_vKeys) bRegisterCommodityPush(k);
+    m_bRegistered = true;
+    C_GridViewEntity* e = m_oGrid.m_pEntity.get();
+    if (e) e->vSetAttribute("字型大小", m_iFontSize);
+    if (m_pNavigator) m_pNavigator->iSetListType(kListType);
+    m_oData.vLoadRows(m_vKeys, e ? e->iGetAttribute("資料顯示起始位置") : 0);
+    if (m_pNavigator && !m_vKeys.empty()) {
+        m_pNavigator->iSetListKeys(m_vKeys);
+        T_CommodityLocator loc;
+        vSetCommodityKey(loc.tKey, m_vKeys.front().wKind(), m_vKeys.front().wCode());
+        m_pNavigator->iSetCurStockKey(loc);
+    }
+    if (e) e->vSetDataSource(&m_oData);
+    const int32_t F = m_iFontSize;
+    m_oCodeLabel.vSetFontSize(F);
+    m_oCodeLabel.vSetTextColor(15);
+    m_oCodeLabel.vSetBkColor(0);
+    m_oCodeLabel.vSetRect(iGetScreenWidth() - (F / 2) * 6 - 1, iGetScreenHeight() - F - 1, (F / 2) * 6, F);
+    vSetQuoType(kListType);
+    iBugOut(0, "[相關權證]權證[%zu]筆", m_vKeys.size());
+    return true;
+}
+
+void C_SUBSQuoScreen::vSetQuoType(int32_t iType) {
+    C_ReadWrite_SCREEN t;
+    t.bSetQuoType(static_cast<uint8_t>(iType));
+}
+
+T_SUBSQuoRow* C_SUBSQuoScreen::pCursorRow() {
+    C_GridViewEntity* e = m_oGrid.m_pEntity.get();
+    if (!e) return nullptr;
+    return static_cast<T_SUBSQuoRow*>(m_oData.pGetRow(e->iGetAttribute("游標位置")));
+}
+
+void C_SUBSQuoScreen::vRedraw() {
+    vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1);
+    vSetFillStyle(1, 0);
+    vDrawBar(0, 0, iGetMaxX(), iGetMaxY());
+    const int32_t W = m_iWidth, L = m_iLowerLine;
+    vDrawRectangleColor(0, 0, W - 1, L - 3, 3);
+    vDrawRectangleColor(1, 1, W - 2, L - 4, 3);
+    m_oGrid.vSetRect(2, 2, W - 4, L - 8);
+    m_oFrame.bUpdate(1);
+    m_oGrid.vDraw();
+    vShowCode();
+}
+
+void C_SUBSQuoScreen::vShowCode() {
+    T_SUBSQuoRow* r = pCursorRow();
+    if (!r || m_iLowerMode == 0 || m_iLowerMode == 2) return;
+    m_oCodeLabel.vSetText(sShown(r->sGetTextByName("輸入碼", "")));
+    m_oCodeLabel.vDraw();
+}
+
+void C_SUBSQuoScreen::vSortRows() {
+    const std::string& s = m_sSortColumn;
+    const int32_t n = m_oData.iGetRowCount();
+    if (s == "名稱" || n == 0) return;
+    struct T_Entry {
+        int32_t i;
+        double d;
+        std::string sText;
+    };
+    const bool bText = s == "輸入碼" || s == "代碼" || s == "名稱" || s == "到期日";
+    std::vector<T_Entry> v;
+    for (int32_t i = 0; i < n; ++i) {
+        T_SUBSQuoRow* r = m_oData.pListRow(i);
+        T_Entry t{i, 0.0, {}};
+        if (r) {
+            const int32_t iRef = r->iGetInt32ByName("參考價"), iTrade = r->iGetInt32ByName("成交價");
+            if (s == "漲跌") {
+                t.d = iRef && iTrade ? iTrade - iRef : 0;
+            } else if (s == "漲幅") {
+                t.d = iRef && iTrade ? static_cast<double>(iTrade - iRef) / iRef : 0;
+            } else if (s == "輸入碼" || s == "代碼") {
+                t.sText = sShown(r->sGetTextByName(s, ""));
+            } else if (s == "到期日") {
+                T_CellInfo c;
+                if (C_GridView::I_Item* p = m_oData.pFindItem("到期日")) p->vGetCellInfo(r, &c, false);
+                t.sText = c.strData;
+            } else {
+                t.d = r->iGetInt32ByName(s);
+            }
+        }
+        if (t.sText.size() > 30) t.sText.resize(30);
+        v.push_back(std::move(t));
+    }
+    std::stable_sort(v.begin(), v.end(), [bText](const T_Entry& a, const T_Entry& b) {
+        return bText ? a.sText > b.sText : a.d > b.d;
+    });
+    m_oData.m_vSortIndex.clear();
+    for (const T_Entry& t : v) m_oData.m_vSortIndex.push_back(t.i);
+    vShowCode();
+    vListToNavigator();
+}
+
+void C_SUBSQuoScreen::vListToNavigator() {
+    if (!m_pNavigator) return;
+    std::vector<T_StockInfoKeys> v;
+    for (int32_t i = 0; i < m_oData.iGetRowCount(); ++i) {
+        T_SUBSQuoRow* r = static_cast<T_SUBSQuoRow*>(m_oData.pGetRow(i));
+        if (!r) continue;
+        const T_StockInfoKeys k = r->oGetKey();
+        if (k.wCode() == 0 && k.wKind() < 0x0100) continue;
+        v.push_back(k);
+    }
+    if (v.empty()) return;
+    m_pNavigator->iSetListKeys(v);
+    T_CommodityLocator loc;
+    vSetCommodityKey(loc.tKey, v.front().wKind(), v.front().wCode());
+    m_pNavigator->iSetCurStockKey(loc);
+}
+
+void C_SUBSQuoScreen::vSetSortColumn(const std::string& sName) {
+    if (sName == "名稱") return;
+    if (m_oData.iGetRowCount() > 0) {
+        if (sName == m_sSortColumn && !m_oData.m_vSortIndex.empty()) {
+            m_oData.m_vSortIndex.clear();
+            m_sSortColumn = "名稱";
+        } else {
+            m_oData.m_vSortIndex.clear();
+            m_sSortColumn = sName;
+            vSortRows();
+        }
+    }
+    m_oGrid.vDraw();
+}
+
+void C_SUBSQuoScreen::vSendLinkage() {
+    if (!g_tConfig.bQuoControl) return;
+    T_SUBSQuoRow* r = pCursorRow();
+    if (!r) return;
+    C_Commodity c(r->oGetKey());
+    C_Quote_Main::vSendLinkage(c.bIsValid() ? r->oGetKey() : T_StockInfoKeys());
+}
+
+void C_SUBSQuoScreen::vMakeCurrent() {
+    T_SUBSQuoRow* r = pCursorRow();
+    if (!r || !m_pNavigator) return;
+    T_CommodityLocator loc;
+    vSetCommodityKey(loc.tKey, r->oGetKey().wKind(), r->oGetKey().wCode());
+    m_pNavigator->iSetCurStockKey(loc);
+}
+
+void C_SUBSQuoScreen::vDumpCells(const std::string& sPath) {
+    const std::string sTemp = sPath + ".tmp";
+    std::FILE* f = std::fopen(sTemp.c_str(), "wb");
+    if (!f) return;
+    std::vector<std::string> vNames;
+    if (C_GridViewEntity* e = m_oGrid.m_pEntity.get()) vNames.push_back(e->m_tLeaderColumn.DataBinding);
+    if (std::vector<T_GridColumn>* p = m_oGrid.pGetColumns())
+        for (const T_GridColumn& c : *p) vNames.push_back(c.DataBinding);
+    for (const std::string& s : vNames) std::fprintf(f, "%s\t", s.c_str());
+    std::fputc('\n', f);
+    for (int32_t i = 0; i < std::min<int32_t>(m_oData.iGetRowCount(), 40); ++i) {
+        void* pRow = m_oData.pGetRow(i);
+        if (!pRow) continue;
+        for (const std::string& s : vNames) {
+            T_CellInfo cell;
+            if (C_GridView::I_Item* p = m_oData.pFindItem(s)) p->vGetCellInfo(pRow, &cell, false);
+            bool bCompact = false;
+            for (char ch : cell.strData) {
+                const bool b = ch >= 0x10 && ch <= 0x19;
+                if (b && !bCompact) std::fputc('.', f);
+                bCompact = b;
+                std::fputc(b ? ch + 0x20 : ch, f);
+            }
+            std::fputc('\t', f);
+        }
+        std::fputc('\n', f);
+    }
+    std::fclose(f);
+    std::rename(sTemp.c_str(), sPath.c_str());
+}
+
+int32_t C_SUBSQuoScreen::iLeaveOnReload() {
+    while (m_oReload.bHasMessage()) {
+        const std::string s = sFront(m_oReload);
+        if (N_Platform::bBig5EqualNoCase(s, "台灣上市") || N_Platform::bBig5EqualNoCase(s, "台灣權證")) {
+            N_Platform::vSleep(1);
+            m_oReload.vPopFront();
+            iBugOut(0, "[%s]異動 相關權證畫面離開", s.c_str());
+            return 144;
+        }
+        m_oReload.vPopFront();
+    }
+    return 0;
+}
+
+int32_t C_SUBSQuoScreen::iOnTimers() {
+    const uint32_t dwNow = N_Platform::dwGetTickCount();
+    static const char* const pszDump = std::getenv("TWQUOTE_CELL_DUMP");
+    if (pszDump && *pszDump && dwNow - m_dwCellDump >= 1000) {
+        m_dwCellDump = dwNow;
+        vDumpCells(std::string(pszDump) + ".subs");
+    }
+    if (bTickDue(dwNow, m_dwResortDue)) {
+        vSortRows();
+        m_oGrid.vDraw();
+        m_dwResortLast = dwNow;
+        m_dwResortDue = dwNow + kResortMs;
+    }
+    if (bTickDue(dwNow, m_dwListCheckDue)) {
+        if (m_pNavigator && m_pNavigator->rActive().m_iCount > m_oData.iGetRowCount()) return 144;
+        m_dwListCheckDue = dwNow + kListCheckMs;
+    }
+    return iLeaveOnReload();
+}
+
+int32_t C_SUBSQuoScreen::iRun() {
+    vRedraw();
+    vAddControl(&m_oGrid);
+    m_oGrid.vSetFocus(true);
+    vSendLinkage();
+    const uint32_t dwStart = N_Platform::dwGetTickCount();
+    m_dwListCheckDue = dwStart + kFirstListCheckMs;
+    m_dwResortDue = dwStart + kResortMs;
+    int32_t iResult = 0;
+    while (iResult <= 0) {
+        m_oFrame.bUpdate(0);
+        N_GUI::T_GuiEvent ev = N_GUI::vGetEvent();
+        if (ev.iCode == 0) bOfferScriptedKey();
+        bDispatchEvent(&ev);
+        iResult = 0;
+        if (ev.iKind == N_GUI::GUI_EVENT_KEY) iResult = iOnKey(ev.iCode);
+        else if (ev.iKind == N_GUI::GUI_EVENT_MOUSE) iResult = iOnMouse(ev.iCode, ev.iX, ev.iY);
+        if (rKeyFilterHooks().bCheckExitRequest()) iResult = 101;
+        if (iResult == 144 || iResult == 421 || iResult == 431 || iResult == 491)
+            if (C_GridViewEntity* e = m_oGrid.m_pEntity.get()) e->vSetAttribute("游標位置", 0);
+        if (iResult <= 0) iResult = iOnTimers();
+    }
+    return iResult;
+}
+
+int32_t C_SUBSQuoScreen::iOnMouse(int32_t iCode, int32_t x, int32_t y) {
+    switch (iCode) {
+    case MOUSE_LBUTTON_DOWN:
+        vShowCode();
+        vSendLinkage();
+        return 0;
+    case MOUSE_LBUTTON_DBLCLK: {
+        const int r = m_oFrame.iHitTest(x, y);
+        if (r > 0) return r;
+        if (m_iLastClickRow == -1 || !pCursorRow()) return 0;
+        vMakeCurrent();
+        return 145;
+    }
+    case MOUSE_RBUTTON_DOWN: {
+        vSendLinkage();
+        N_PopMenu::T_PopMenuCall call(sBuildMenuText(false));
+        if (call.bRun(1, 0, nullptr) && call.m_iKeyCode) bPostKey(call.m_iKeyCode, 0);
+        vRedraw();
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
+    T_SUBSQuoRow* pRow = pCursorRow();
+    switch (iCode) {
+    case 0: case KEY_CHAR_EVENT: case MOUSE_MOVE:
+        return 0;
+    case KEY_ESC:
+    case KEY_CLOSING:
+        vSetQuoType(kListType);
+        return 101;
+    case KEY_ENTER: {
+        if (!pRow) return 0;
+        vSetQuoType(kListType);
+        vMakeCurrent();
+        return 145;
+    }
+    case KEY_TAB:
+        if (C_GridViewEntity* e = m_oGrid.m_pEntity.get()) {
+            e->vSetAttribute("區塊數量", e->iGetAttribute("區塊數量") == 1 ? 2 : 1);
+            m_oGrid.vDraw();
+        }
+        return 0;
+    case KEY_SPACE:
+        if (m_oData.m_vSortIndex.empty()) {
+            vListToNavigator();
+            vShowCode();
+        }
+        return 0;
+    case 'L':
+        m_iLowerMode = m_iLowerMode == 5 ? 1 : m_iLowerMode == 1 ? 3 : m_iLowerMode == 3 ? 4 : 5;
+        return 155;
+    case 'Q': case 593:  // Q, C_Q
+        vSetQuoType(kListType);
+        return 157;
+    case 'S':
+        if (m_oData.m_vSortIndex.empty()) {
+            m_sSortColumn = "總成交量";
+            vSortRows();
+        } else {
+            m_oData.m_vSortIndex.clear();
+            m_sSortColumn = "名稱";
+        }
+        m_oGrid.vDraw();
+        return 0;
+    case 'U':
+        if (iRunFontSizeDialog(5, 2, 0)) {
+            m_iFontSize = iGetFontSize();
+            if (C_GridViewEntity* e = m_oGrid.m_pEntity.get()) e->vSetAttribute("字型大小", m_iFontSize);
+            vRedraw();
+        }
+        return 0;
+    case KEY_PGUP: case KEY_PGDN: case KEY_UP: case KEY_DOWN: case KEY_HOME: case KEY_END:
+    case KEY_LEFT: case KEY_RIGHT: case 390: case 392: case 644: case 643:  // S_UP, S_DOWN, C_HOME, C_END
+        vShowCode();
+        vSendLinkage();
+        return 0;
+    case 145:  // F2
+        vSetQuoType(kListType);
+        vMakeCurrent();
+        return 142;
+    case 147:  // F4
+        vSetQuoType(1);
+        return 144;
+    case 148: case 149: case 150: {  // F5 147, F6 148, F7 150
+        vSetQuoType(kListType);
+        vMakeCurrent();
+        return iCode == 148 ? 147 : iCode == 149 ? 148 : 150;
+    }
+    case 151: case 152:  // F8, F9
+        if (!pRow) return 0;
+        if (!C_Commodity(pRow->oGetKey()).bIsValid()) return 0;
+        vMakeCurrent();
+        return iCode == 151 ? 172 : 173;
+    case 153:  // F10
+        return 0;
+    case KEY_F1: {
+        N_PopMenu::T_PopMenuCall call(sBuildMenuText(true));
+        if (call.bRun(2, 0, nullptr) && call.m_iKeyCode) bPostKey(call.m_iKeyCode, 0);
+        vRedraw();
+        return 0;
+    }
+    case 146: {  // F3: the user list of the active block
+        C_ReadWrite_SCREEN t;
+        t.bReadSetting();
+        const int32_t q = N_Frame::iSelectUserStockList(t.iGetUserStockItem());
+        if (q > 0) t.bSetQuoType(static_cast<uint8_t>(q));
+        t.bSaveSetting();
+        return 144;
+    }
+    case 154: {  // F11: the stock's information pages
+        vMakeCurrent();
+        N_Frame::bRunStockDocViewer(0);
+        const int32_t r = N_Frame::iRequestedScreenCode();
+        for (int32_t c : {101, 116, 142, 144, 147, 148, 150, 172, 173})
+            if (r == c) return r;
+        return 155;
+    }
+    case 512 + 146:  // C_F3: the warrant quotes
+        vSetQuoType(3);
+        return 144;
+    case 512 + 145:  // C_F2
+        return 421;
+    case 512 + 148:  // C_F5
+        vSetQuoType(kListType);
+        vMakeCurrent();
+        return 351;
+    case 512 + 153:  // C_F10
+        return 491;
+    case 1024 + 145:  // A_F2
+        if (m_pNavigator) m_pNavigator->m_cFutMarket = 0;
+        vSetQuoType(4);
+        return 144;
+    case 1024 + 146:  // A_F3
+        vSetQuoType(2);
+        return 144;
+    case 1024 + 149:  // A_F6
+        if (m_pNavigator) m_pNavigator->m_cFutMarket = 1;
+        vSetQuoType(46);
+        return 144;
+    case 1024 + 150:  // A_F7
+        vSetQuoType(kListType);
+        return 153;
+    case 1024 + 151:  // A_F8
+        vSetQuoType(14);
+        return 431;
+    case 0xFF69:  // the screen entered again
+        return 155;
+    default:
+        break;
+    }
+    // C_0 .. C_9: the potential lists 1-10; A_0 .. A_9: the user lists.
+    if (iCode >= 512 + '0' && iCode <= 512 + '9') {
+        const int32_t p = iCode == 512 + '0' ? 9 : iCode - 512 - '1';
+        if (m_pNavigator) m_pNavigator->m_iFsGroup = p;
+        C_ReadWrite_SCREEN t;
+        t.bReadSetting();
+        t.vSetFsStockItem(p);
+        t.bSaveSetting();
+        vSetQuoType(8);
+        return 144;
+    }
+    if (iCode >= 1024 + '0' && iCode <= 1024 + '9') {
+        const int32_t k = iCode == 1024 + '0' ? 9 : iCode - 1024 - '1';
+        N_Frame::iSelectUserStockList(k);
+        C_ReadWrite_SCREEN t;
+        t.bReadSetting();
+        t.vSetUserStockItem(k);
+        t.bSaveSetting();
+        vSetQuoType(5);
+        return 144;
+    }
+    if (iCode > 0 && iCode < 256 && iCode != KEY_SPACE && m_pNavigator) {
+        // The typed-code box with the first character.
+        C_Navigator nav(*m_pNavigator);
+        N_Frame::C_KeyinID box;
+        const int r = box.iKeyInText(iCode, nav, pRow ? pRow->oGetKey() : T_StockInfoKeys(), "Tick走勢");
+        if (r > 0) {
+            vSendLinkage();
+            return r;
+        }
+        vRedraw();
+    }
+    return 0;
+}
+
+std::vector<std::string> vReadMultiUserNames() {
+    std::vector<std::string> v;
+    const std::string sFile = sTaskFile("MutiUser.txt");
+    // A missing file is made empty, as the user edits it from then on.
+    if (!N_Platform::bPathExists(sFile)) {
+        if (FILE* f = N_Platform::pOpenFile(sFile, "w+")) std::fclose(f);
+        return v;
+    }
+    FILE* f = N_Platform::pOpenFile(sFile, "rb");
+    if (!f) return v;
+    char sz[512];
+    bool bAny = false;
+    for (int i = 0; i < 10; ++i) {
+        std::string sLine;
+        if (std::fgets(sz, sizeof sz, f)) {
+            bAny = true;
+            sLine = sz;
+        }
+        while (!sLine.empty() && (sLine.back() == '\n' || sLine.back() == '\r')) sLine.pop_back();
+        const size_t b = sLine.find_first_not_of(" \t");
+        sLine = b == std::string::npos ? std::string() : sLine.substr(b);
+        // At most 40 bytes, never half a Big5 character.
+        sLine.resize(N_Platform::uBig5CutPos(sLine, 40));
+        v.push_back(sLine);
+    }
+    std::fclose(f);
+    if (!bAny) v.clear();
+    return v;
+}
+
+std::string sBuildMenuText(bool bFull) {
+    std::string s = "<Menu>";
+    auto item = [&s](const char* pszReturn, const char* pszHotKey, const std::string& sLabel) {
+        s += "\t<Item Return='";
+        s += pszReturn;
+        s += "'\t\tHotKey='";
+        s += pszHotKey;
+        s += "'>";
+        s += sLabel;
+        s += "</Item>";
+    };
+    auto line = [&s] { s += "\t<Item Set='分隔線' />"; };
+    auto sub = [&s](const char* pszName, const char* pszHotKey) {
+        s += "\t<Menu Name='";
+        s += pszName;
+        s += "'";
+        if (pszHotKey) {
+            s += "\tHotKey='";
+            s += pszHotKey;
+            s += "'";
+        }
+        s += ">";
+    };
+    auto end = [&s] { s += "\t</Menu>"; };
+    if (!bFull) {
+        item("ESC", "ESC", "返回");
+        item("ENTER", "ENTER", "個股走勢圖");
+        item("SPACE", "SPACE", "依選擇項目排序");
+        item("TAB", "TAB", "全半報價畫面");
+        line();
+        item("F2", "F2", "大盤走勢");
+        item("F3", "F3", "自選股報價");
+        item("F4", "F4", "上市票股報價");
+        item("F5", "F5", "九/十九大類股走勢");
+        item("F6", "F6", "大盤分時明細");
+        item("F7", "F7", "潮汐分析圖");
+        item("F8", "F8", "技術分析");
+        item("F11", "F11", "基本面分析");
+        line();
+        item("C_F2", "C_F2", "興櫃股票報價");
+        item("C_F3", "C_F3", "認購權證報價");
+        item("C_F5", "C_F5", "分價分量表");
+        item("C_N", "C_N", "即時新聞總覽");
+        item("C_Q", "C_Q", "分類股漲跌報價");
+        item("", "C_0~9", "潛力股組別");
+        line();
+        item("A_F2", "A_F2", "台指期貨");
+        item("A_F3", "A_F3", "上櫃股票報價");
+        item("A_F7", "A_F7", "國際指數");
+        item("A_F8", "A_F8", "選擇權報價");
+        item("A_F10", "A_F10", "加入自選股");
+        item("", "A_0~9", "自選股組別");
+        line();
+        item("L", "L", "指數及新聞列切換");
+        item("S", "S", "排序功能開關");
+        item("U", "U", "字型切換");
+        item("Z", "Z", "股票類股資訊");
+        line();
+        item("PGUP", "PGUP", "上一頁");
+        item("PGDN", "PGDN", "下一頁");
+        item("HOME", "HOME", "第一筆價位");
+        item("END", "END", "最後一筆價位");
+        N_Frame::vAppendLayoutMenu(s);
+        return s + "</Menu>";
+    }
+    sub("主畫面", nullptr);
+    item("ESC", "ESC", "返回");
+    item("ENTER", "ENTER", "個股走勢圖");
+    item("F2", "F2", "大盤走勢");
+    item("F5", "F5", "九/十九大類股走勢");
+    item("F6", "F6", "大盤分時明細");
+    item("F7", "F7", "潮汐分析");
+    item("F8", "F8", "日線技術分析");
+    item("F9", "F9", "分線技術分析");
+    item("C_F5", "C_F5", "分價量表");
+    end();
+    sub("商品報價", nullptr);
+    sub("自選股報價(A_1~0)", "F3");
+    // The user lists' names from MutiUser.txt, escaped: the file is the user's.
+    const std::vector<std::string> vNames = vReadMultiUserNames();
+    for (int i = 0; i < 10; ++i) {
+        const int d = (i + 1) % 10;
+        const std::string sKey = "A_" + std::to_string(d);
+        const std::string sLabel = vNames.empty() ? "[" + std::to_string(d) + "]  自選股報價"
+                                                  : N_PopMenu::sMenuEscape(vNames[size_t(i)]);
+        item(sKey.c_str(), sKey.c_str(), sLabel);
+    }
+    end();
+    sub("潛力股報價(C_1~0)", "A_F4");
+    for (int i = 0; i < 10; ++i) {
+        const int d = (i + 1) % 10;
+        const std::string sKey = "C_" + std::to_string(d);
+        item(sKey.c_str(), sKey.c_str(), i < 9 ? "[" + std::to_string(d) + "]  潛力股報價" : std::string("[10] 潛力股報價"));
+    }
+    end();
+    item("F4", "F4", "上市股票報價");
+    item("A_F3", "A_F3", "上櫃股票報價");
+    item("C_F2", "C_F2", "興櫃股票報價");
+    item("C_F3", "C_F3", "權證綜合報價");
+    item("A_F2", "A_F2", "指數期貨報價");
+    item("A_F6", "A_F6", "個股期貨報價");
+    item("A_F8", "A_F8", "股票選檡權報價");
+    item("A_F7", "A_F7", "國際重要指數");
+    item("C_F10", "C_F10", "國際指數報價");
+    end();
+    sub("特別報價", nullptr);
+    item("C_Q", "C_Q", "分類股漲跌幅報價");
+    item("TAB", "TAB", "全半報價畫面切換");
+    end();
+    sub("設定", nullptr);
+    item("A_F10", "A_F10", "快速儲存自選股");
+    sub("排序功能", nullptr);
+    item("S", "S", "排序功能開關");
+    end();
+    N_Frame::vAppendLayoutMenu(s);
+    item("U", "U", "報價字型設定");
+    item("L", "L", "指數及新聞列切換");
+    item("C_LEFT", "C_←", "報價項目向左移動");
+    item("C_RIGHT", "C_→", "報價項目向右移動");
+    item("SPACE", "SPACE", "依選擇項目排序");
+    end();
+    sub("重要資訊", nullptr);
+    item("C_N", "C_N", "即時新聞總覽");
+    item("Z", "Z", "類股/相關權證");
+    item("F11", "F11", "個股基本分析");
+    end();
+    sub("產品交流", nullptr);
+    item("HIDE_KEY_TEACHINGWEBSITE", "", "線上教學");
+    item("HIDE_KEY_TARNFBWEBSITE", "", "粉絲專頁");
+    item("HIDE_KEY_INVEST_NOTE", "", "投資筆記");
+    end();
+    return s + "</Menu>";
+}
+
+int32_t iRelatedWarrantsScreen(C_SHUTTLE* pNavigator) {
+    C_SUBSQuoScreen s;
+    if (!s.bInit(pNavigator)) return 144;
+    return s.iRun();
+}
+
+void vRegisterRelatedWarrantsScreen() {
+    vRegisterEntry("iRelatedWarrants", [](T_EntryCall&) {
+        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+        return iRunGuardedScreen("iRelatedWarrants", [] { return iRelatedWarrantsScreen(&rScreenShuttle()); });
+    });
+}
+
+}  // namespace N_SUBSQuo

@@ -1,0 +1,518 @@
+// The related-warrants screen: its rows (the window built at once, the rest
+// by the thread), its columns, its settings in SETTING.DAT, its sort, its
+// timers, its reload notices and its keys, over a fake warrant kernel.
+#include "screens/derivatives/SUBSQuoScreen.h"
+
+#include "../../gui/GuiTestScreen.h"
+#include "../../kernel/FakeNameDirectory.h"
+#include "display/KeyCode.h"
+#include "foundation/Channel.h"
+#include "foundation/AppFolders.h"
+#include "foundation/DataSet.h"
+#include "frame/MenuText.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/DataSetTableRef.h"
+#include "foundation/ScreenSetting.h"
+#include "gui/GridViewEntity.h"
+#include "kernel/ApKernel.h"
+#include "kernel/CurStatusStructInfo.h"
+#include "kernel/CurStatusStructItem.h"
+#include "kernel/Data.h"
+#include "kernel/Kernel.h"
+#include "kernel/KernelLookup.h"
+#include "lists/Shuttle.h"
+#include "platform/WinPath.h"
+#include "screens/derivatives/SubsInfo.h"
+#include "screens/derivatives/SUBSMixQuoEntry.h"
+#include "screens/quote/ReadWriteScreen.h"
+#include "shell/ScreenEntries.h"
+#include "../../kernel/TraceCapture.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+
+namespace fs = std::filesystem;
+using namespace N_SUBSQuo;
+
+namespace {
+
+struct T_Rec {
+    std::string sCode, sName;
+    std::map<std::string, int32_t> m;
+};
+
+struct T_RecData : N_ApKernel::T_Data {
+    explicit T_RecData(T_Rec* p) : m_p(p) {}
+    T_Data* pClone() const override { return new T_RecData(m_p); }
+    bool bIsValid() override { return true; }
+    const char* szGetCode() override { return m_p->sCode.c_str(); }
+    int32_t lGetLast() override { return m_p->m["成交價"]; }
+    T_Rec* m_p;
+};
+
+T_Rec& rOf(N_ApKernel::T_Data* p) { return *static_cast<T_RecData*>(p)->m_p; }
+
+struct T_IntItem : N_ApKernel::T_StructItemPrepareTableInt32 {
+    explicit T_IntItem(const char* psz) : T_StructItemPrepareTableInt32(psz) {}
+    int32_t iGetInt32(N_ApKernel::T_Data* p) override { return rOf(p).m[sGetName()]; }
+    double dGetDouble(N_ApKernel::T_Data* p) override { return rOf(p).m[sGetName()]; }
+};
+struct T_TextItem : N_ApKernel::T_CurStatusStructItem {
+    T_TextItem(const char* psz, bool bName) : T_CurStatusStructItem(psz, N_ApKernel::kszTypeString), m_bName(bName) {}
+    std::string sGetString(N_ApKernel::T_Data* p, const std::string&) override {
+        return m_bName ? rOf(p).sName : rOf(p).sCode;
+    }
+    bool m_bName;
+};
+
+struct C_WarrantLayout : N_ApKernel::C_CurStatusStructInfo {
+    C_WarrantLayout() {
+        iAddItem(std::make_unique<T_TextItem>("代碼", false));
+        iAddItem(std::make_unique<T_TextItem>("輸入碼", false));
+        iAddItem(std::make_unique<T_TextItem>("名稱", true));
+        for (const char* psz : {"小數位數", "參考價", "成交價", "委買價一", "委賣價一", "漲停價", "跌停價", "總成交量",
+                                "現成交量", "內盤量", "外盤量", "開盤價", "最高價", "最低價", "委買量一", "委賣量一", "昨收量",
+                                "交易模式", "量的單位"})
+            iAddItem(std::make_unique<T_IntItem>(psz));
+    }
+};
+
+class C_WarrantKernel : public N_ApKernel::C_Kernel {
+public:
+    C_WarrantKernel() : C_Kernel("權證", 0, "TW") { m_pCurStatusInfo = std::make_shared<C_WarrantLayout>(); }
+    using C_Kernel::bHasCommodity;
+    using C_Kernel::pNewCurStatusData;
+    using C_Kernel::pNewTickData;
+    bool bHasCommodity(const T_StockInfoKeys& k) override { return m_mRecs.count(k) > 0; }
+    N_ApKernel::T_Data* pNewCurStatusData(const T_StockInfoKeys& k) override {
+        auto it = m_mRecs.find(k);
+        return it == m_mRecs.end() ? nullptr : new T_RecData(&it->second);
+    }
+    N_ApKernel::T_TickData* pNewTickData(const T_StockInfoKeys&, const char*) override { return nullptr; }
+    void vProcessPacket(const uint8_t*, int) override {}
+    void vRoutine() override {}
+    std::map<T_StockInfoKeys, T_Rec> m_mRecs;
+};
+
+class C_Manager : public N_ApKernel::C_ApKernel {
+public:
+    void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
+};
+
+T_StockInfoKeys tWarrant(uint16_t w) { return tKeyOfRow(2, w); }
+
+class SUBSQuo : public guitest::C_GuiScreenTest {
+protected:
+    void SetUp() override {
+        C_GuiScreenTest::SetUp();
+        char sz[] = "/tmp/subsquo-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(sz));
+        m_root = sz;
+        fs::create_directories(m_root / "SUBS");
+        fs::create_directories(m_root / "SYSTEM");
+        N_Platform::vSetDataRoot(m_root.string());
+        m_manager.vAdd(&m_kernel);
+        N_ApKernel::vSetLookupManager(&m_manager);
+        m_shuttle.bInit();
+    }
+    void TearDown() override {
+        N_ApKernel::vSetLookupManager(nullptr);
+        N_Platform::vSetDataRoot(".");
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+        C_GuiScreenTest::TearDown();
+    }
+    // n warrants 10001.. with codes H-0001.. and names, in the name table and the kernel.
+    std::vector<T_StockInfoKeys> vWarrants(int n) {
+        std::vector<T_StockInfoKeys> v;
+        for (int i = 0; i < n; ++i) {
+            char szCode[16], szName[16];
+            std::snprintf(szCode, sizeof szCode, "H-%04d", i + 1);
+            std::snprintf(szName, sizeof szName, "權證%03d", i + 1);
+            const uint16_t w = static_cast<uint16_t>(10001 + i);
+            m_dir.vAdd(2, w, szCode, szName, 2);
+            T_Rec& r = m_kernel.m_mRecs[tWarrant(w)];
+            r.sCode = szCode, r.sName = szName;
+            r.m = {{"小數位數", 2}, {"參考價", 100}, {"成交價", 100 + i}, {"總成交量", i * 10}, {"漲停價", 110}, {"跌停價", 90}};
+            v.push_back(tWarrant(w));
+        }
+        return v;
+    }
+    // The key list the stock information panel writes.
+    void vStoreKeys(const std::vector<T_StockInfoKeys>& v) {
+        C_DataSet ds;
+        C_ScreenSetting::bLoadSetting(ds);
+        C_DataSetTable* p = ds.pTable(kKeyTable);
+        C_DataSetTableRef ref(p);
+        ref.bAddInt16Column("Type");
+        ref.bAddInt16Column("Uno");
+        C_DataSetRow r(p);
+        for (const T_StockInfoKeys& k : v) {
+            r.vSeek(r.iAppendRow());
+            r.tGetCell("Type").vSetInt16(static_cast<int16_t>(k.wKind()));
+            r.tGetCell("Uno").vSetInt16(static_cast<int16_t>(k.wCode()));
+        }
+        ASSERT_TRUE(C_ScreenSetting::bSaveSetting(ds));
+    }
+    C_DataSet tSettings() {
+        C_DataSet ds;
+        C_ScreenSetting::bLoadSetting(ds);
+        return ds;
+    }
+    static void vWaitRows(C_SUBSQuoData& d) {
+        while (!d.bRowsComplete()) N_Platform::vSleep(1);
+    }
+
+    fs::path m_root;
+    C_FakeNameDirectory m_dir;
+    C_WarrantKernel m_kernel;
+    C_Manager m_manager;
+    C_SHUTTLE m_shuttle;
+};
+
+TEST(SUBSQuoTimers, DueTestWrapsAtTheTopOfTheCounter) {
+    struct T_Case {
+        uint32_t dwNow, dwDue;
+        bool bDue;
+    } kCases[] = {{100, 50, true},          {50, 100, false},          {100, 100, true},
+                  {0xFFFFFFF0u, 0xFFFFFFF5u, false}, {0x00000010u, 0xFFFFFFF5u, true}, {0x20000000u, 0xFFFFFFF5u, false}};
+    for (const T_Case& c : kCases) EXPECT_EQ(bTickDue(c.dwNow, c.dwDue), c.bDue) << std::hex << c.dwNow << " " << c.dwDue;
+}
+
+TEST(SUBSQuoSettings, KeyRowAndModeNames) {
+    const T_StockInfoKeys k = tKeyOfRow(2, 0x1234);
+    const uint8_t kBytes[11] = {0x34, 0x12, 0x02, 0x00, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(std::memcmp(&k, kBytes, 11), 0);
+    for (const char* psz : {"LOWER_LOWER", "LOWER_NEWS_TIME", "LOWER_TIME", "LOWER_ALL"})
+        EXPECT_STREQ(pszLowerName(iLowerMode(psz)), psz);
+    EXPECT_EQ(iLowerMode("LOWER_NONE"), 5);
+}
+
+TEST_F(SUBSQuo, RowWindowAndThread) {
+    const std::vector<T_StockInfoKeys> v = vWarrants(150);
+    struct T_Case {
+        int32_t iFirst, iLo, iHi;
+    } kCases[] = {{0, 0, 100}, {140, 40, 149}, {400, 49, 149}, {-5, 0, 100}};
+    for (const T_Case& c : kCases) {
+        C_SUBSQuoData d;
+        d.vLoadRows(v, c.iFirst);
+        EXPECT_EQ(d.iLo(), c.iLo) << c.iFirst;
+        EXPECT_EQ(d.iHi(), c.iHi) << c.iFirst;
+        ASSERT_EQ(d.iGetRowCount(), 150);
+        vWaitRows(d);
+        for (int i = 0; i < 150; ++i)
+            ASSERT_TRUE(d.pListRow(i)->bIsReady()) << "row " << i << " first " << c.iFirst;
+    }
+    C_SUBSQuoData none;
+    none.vLoadRows({}, 0);
+    EXPECT_EQ(none.iGetRowCount(), 0);
+    EXPECT_TRUE(none.bRowsComplete());
+    EXPECT_EQ(none.pGetRow(0), nullptr);
+}
+
+TEST_F(SUBSQuo, KindFFIsSkippedInTheWindow) {
+    std::vector<T_StockInfoKeys> v = vWarrants(3);
+    v[1] = tKeyOfRow(0x00FF, 10002);
+    C_SUBSQuoData d;
+    d.vLoadRows(v, 0);
+    vWaitRows(d);
+    EXPECT_TRUE(d.pListRow(0)->bIsReady());
+    EXPECT_FALSE(d.pListRow(1)->bIsReady());
+    EXPECT_TRUE(d.pListRow(2)->bIsReady());
+}
+
+std::string sCell(C_SUBSQuoData& d, int i, const char* pszItem, T_CellInfo* pOut = nullptr) {
+    T_CellInfo c;
+    d.pFindItem(pszItem)->vGetCellInfo(d.pGetRow(i), &c, false);
+    if (pOut) *pOut = c;
+    return c.strData;
+}
+
+std::string sCompact(const std::string& s, std::initializer_list<int> v, const std::string& sEnd = "") {
+    std::string r = s;
+    for (int d : v) r += static_cast<char>(0x10 + d);
+    return r + sEnd;
+}
+
+TEST_F(SUBSQuo, ChangeColumns) {
+    std::vector<T_StockInfoKeys> v = vWarrants(1);
+    T_Rec& r = m_kernel.m_mRecs[v[0]];
+    r.m["小數位數"] = 0;
+    struct T_Case {
+        int32_t iTrade;
+        std::string sChange, sPercent;
+        int32_t iColor;
+    };
+    const T_Case kCases[] = {{105, "+5", sCompact("+5", {0, 0}, "%"), 12},
+                             {95, "-5", sCompact("5", {0, 0}, "%"), 11},
+                             {100, "", "", 15},
+                             {0, "", "", -1}};
+    for (const T_Case& c : kCases) {
+        r.m["參考價"] = 100, r.m["成交價"] = c.iTrade;
+        C_SUBSQuoData d;
+        d.vLoadRows(v, 0);
+        T_CellInfo a, b;
+        EXPECT_EQ(sCell(d, 0, "漲跌", &a), c.sChange) << c.iTrade;
+        EXPECT_EQ(sCell(d, 0, "漲幅", &b), c.sPercent) << c.iTrade;
+        if (c.iColor >= 0) {
+            EXPECT_EQ(a.iTextColor, c.iColor) << c.iTrade;
+            EXPECT_EQ(b.iTextColor, c.iColor) << c.iTrade;
+        }
+    }
+}
+
+TEST_F(SUBSQuo, PriceAndReferenceCells) {
+    std::vector<T_StockInfoKeys> v = vWarrants(1);
+    T_Rec& r = m_kernel.m_mRecs[v[0]];
+    r.m["參考價"] = 110;  // also the limit-up price
+    r.m["成交價"] = 110;
+    C_SUBSQuoData d;
+    d.vLoadRows(v, 0);
+    T_CellInfo t;
+    sCell(d, 0, "成交價", &t);
+    EXPECT_EQ(t.iTextColor, 14);
+    EXPECT_EQ(t.iBackColor, 12) << "yellow on red at the limit";
+    EXPECT_EQ(sCell(d, 0, "參考價", &t), sCompact("1", {1, 0}));
+    EXPECT_EQ(t.iTextColor, 15) << "the reference is always white";
+    EXPECT_EQ(sCell(d, 0, "代碼"), "700001");
+    EXPECT_EQ(sCell(d, 0, "名稱"), "權證001");
+    // A key of another kind has no expiry date.
+    EXPECT_EQ(sCell(d, 0, "到期日"), "") << "no date in the fake name table";
+}
+
+TEST_F(SUBSQuo, ChangeColumnsFollowTheTradeWhereverItStands) {
+    std::vector<T_StockInfoKeys> v = vWarrants(1);
+    T_Rec& r = m_kernel.m_mRecs[v[0]];
+    C_SUBSQuoData d;
+    d.vLoadRows(v, 0);
+    void* p = d.pGetRow(0);
+    auto* pTrade = d.pFindItem("成交價");
+    auto* pChange = d.pFindItem("漲跌");
+    // 成交 first: the change column takes its notice.
+    pTrade->bIsChanged(p, 0);
+    r.m["成交價"] = 104;
+    EXPECT_TRUE(pTrade->bIsChanged(p, 0));
+    EXPECT_TRUE(pChange->bIsChanged(p, 0));
+    EXPECT_FALSE(pTrade->bIsChanged(p, 0));
+    EXPECT_FALSE(pChange->bIsChanged(p, 0));
+    // 成交 hidden: a change test of its own.
+    d.m_bTradeColumnFirst = false;
+    pChange->bIsChanged(p, 0);
+    r.m["成交價"] = 106;
+    EXPECT_TRUE(pChange->bIsChanged(p, 0));
+    EXPECT_FALSE(pChange->bIsChanged(p, 0));
+}
+
+TEST_F(SUBSQuo, StrikeCellReloadsAChangedWarrantList) {
+    std::vector<T_StockInfoKeys> v = vWarrants(1);
+    auto vWrite = [&](const char* pszStrike, int iLater) {
+        std::ofstream(m_root / "SUBS" / "SUBS.XML", std::ios::binary)
+            << "<XNAME><KIND NAME=\"" << "認購權證" << "\"><STOCK ID=\"700001\" PSTRIKE=\"" << pszStrike
+            << "\" RATIO=\"0.100\">2330</STOCK></KIND></XNAME>";
+        fs::last_write_time(m_root / "SUBS" / "SUBS.XML",
+                            fs::last_write_time(m_root / "SUBS" / "SUBS.XML") + std::chrono::seconds(iLater));
+    };
+    N_TRANS_SUBS::C_SubsInfoList& rList = N_TRANS_SUBS::rSubsInfoList();
+    vWrite("1100.00", 3);
+    C_SUBSQuoData d;
+    d.vLoadRows(v, 0);
+    auto vShown = [&](const char* pszItem) {
+        for (;;) {
+            const std::string s = sCell(d, 0, pszItem);
+            if (!s.empty()) return s;
+            N_Platform::vSleep(1);
+        }
+    };
+    EXPECT_EQ(vShown("履約價"), "1100.00");
+    EXPECT_EQ(vShown("行使比例"), "0.100");
+    vWrite("1200.00", 7);
+    EXPECT_EQ(vShown("履約價"), "1200.00");
+    while (rList.bIsLoading()) N_Platform::vSleep(1);
+}
+
+TEST_F(SUBSQuo, FirstUseGivesTheDefaultsAndTheExitCreatesBothTables) {
+    {
+        C_SUBSQuoScreen s;
+        ASSERT_TRUE(s.bInit(&m_shuttle));
+        EXPECT_EQ(s.m_iLowerMode, 5);
+        EXPECT_EQ(s.m_sSortColumn, "名稱");
+        EXPECT_TRUE(s.vKeys().empty());
+        ASSERT_EQ(s.rGrid().pGetColumns()->size(), 20u);
+        EXPECT_EQ(s.rGrid().pGetColumns()->front().HeaderText, "買進");
+        EXPECT_EQ(s.rGrid().m_pEntity->m_tLeaderColumn.HeaderText, "相關權");
+        EXPECT_EQ(s.rGrid().m_pEntity->m_tLeaderColumn.ColorBack1, 6);
+        EXPECT_EQ(s.iOnKey(KEY_ENTER), 0) << "an empty list: ENTER does nothing";
+    }
+    C_DataSet ds = tSettings();
+    ASSERT_NE(ds.pFindTable(kFormatTable), nullptr);
+    ASSERT_NE(ds.pFindTable(kSharedTable), nullptr);
+}
+
+TEST_F(SUBSQuo, LSurvivesTheReEntry) {
+    const int32_t kModes[] = {1, 3, 4, 5};
+    for (int32_t iExpected : kModes) {
+        C_SUBSQuoScreen s;
+        ASSERT_TRUE(s.bInit(&m_shuttle));
+        EXPECT_EQ(s.iOnKey('L'), 155);
+        EXPECT_EQ(s.m_iLowerMode, iExpected);
+    }
+    C_SUBSQuoScreen s;
+    ASSERT_TRUE(s.bInit(&m_shuttle));
+    EXPECT_EQ(s.m_iLowerMode, 5);
+}
+
+TEST_F(SUBSQuo, OlderVersionGivesDefaultColumnsButKeepsTheSort) {
+    {
+        C_DataSet ds;
+        C_DataSetTable* t = ds.pTable(kFormatTable);
+        C_DataSetTableRef ref(t);
+        ref.bAddStringColumn("名稱", "");
+        ref.bAddBinaryColumn("Data");
+        ref.bAddStringColumn("SortKey", "");
+        ref.bAddStringColumn("紀錄檔版本", "");
+        C_DataSetRow r = t->tBegin();
+        r.vAppendRow();
+        r.tGetCell("名稱").vSetString("報價");
+        r.tGetCell("SortKey").vSetString("總成交量");
+        r.tGetCell("紀錄檔版本").vSetString("V1.1");
+        // Another screen's shared table only.
+        C_DataSetTable* s = ds.pTable(kOldSharedTable);
+        C_DataSetTableRef sref(s);
+        sref.bAddStringColumn("名稱", "");
+        sref.bAddStringColumn("Data", "");
+        C_DataSetRow q = s->tBegin();
+        q.vAppendRow();
+        q.tGetCell("名稱").vSetString("Lower_Status");
+        q.tGetCell("Data").vSetString("LOWER_TIME");
+        ASSERT_TRUE(C_ScreenSetting::bSaveSetting(ds));
+    }
+    {
+        C_SUBSQuoScreen s;
+        ASSERT_TRUE(s.bInit(&m_shuttle));
+        EXPECT_EQ(s.rGrid().pGetColumns()->size(), 20u);
+        EXPECT_EQ(s.m_sSortColumn, "總成交量");
+        EXPECT_EQ(s.m_iLowerMode, 4) << "the shared table of another screen";
+    }
+    C_DataSet ds = tSettings();
+    ASSERT_NE(ds.pFindTable(kSharedTable), nullptr) << "its own shared table is made on exit";
+}
+
+TEST_F(SUBSQuo, SortByAColumnAndBack) {
+    vStoreKeys(vWarrants(5));
+    C_SUBSQuoScreen s;
+    ASSERT_TRUE(s.bInit(&m_shuttle));
+    vWaitRows(s.rData());
+    s.vSetSortColumn("總成交量");
+    ASSERT_EQ(s.rData().m_vSortIndex, (std::vector<int32_t>{4, 3, 2, 1, 0})) << "descending";
+    EXPECT_EQ(static_cast<T_SUBSQuoRow*>(s.rData().pGetRow(0))->sGetTextByName("代碼", ""), "H-0005");
+    s.vSetSortColumn("總成交量");
+    EXPECT_TRUE(s.rData().m_vSortIndex.empty()) << "the list order again";
+    EXPECT_EQ(s.m_sSortColumn, "名稱");
+    EXPECT_EQ(s.iOnKey('S'), 0);
+    EXPECT_EQ(s.m_sSortColumn, "總成交量");
+    EXPECT_EQ(s.iOnKey('S'), 0);
+    EXPECT_TRUE(s.rData().m_vSortIndex.empty());
+}
+
+TEST_F(SUBSQuo, KeysAndReloadNotices) {
+    vStoreKeys(vWarrants(3));
+    C_SUBSQuoScreen s;
+    ASSERT_TRUE(s.bInit(&m_shuttle));
+    EXPECT_EQ(s.vKeys().size(), 3u);
+    EXPECT_EQ(s.iOnKey(KEY_ENTER), 145);
+    EXPECT_EQ(m_shuttle.m_CurStock.tKey.wCode(), 10001);
+    EXPECT_EQ(s.iOnKey(KEY_ESC), 101);
+    EXPECT_EQ(s.iOnKey(512 + '0'), 144);
+    EXPECT_EQ(m_shuttle.m_iFsGroup, 9);
+    EXPECT_EQ(s.iOnKey(512 + '1'), 144);
+    EXPECT_EQ(m_shuttle.m_iFsGroup, 0);
+    N_System::N_Channel::C_Channel out;
+    out.iOpenBroadcaster("需要重新Reload的Kernel");
+    const std::string sOtc = "台灣上櫃", sWarrants = "台灣權證";
+    out.iSend(sOtc.c_str(), static_cast<int>(sOtc.size()) + 1);
+    s.m_dwListCheckDue = N_Platform::dwGetTickCount() + 100000;
+    EXPECT_EQ(s.iOnTimers(), 0) << "台灣上櫃 is dropped";
+    out.iSend(sWarrants.c_str(), static_cast<int>(sWarrants.size()) + 1);
+    EXPECT_EQ(s.iOnTimers(), 144);
+    out.vClose();
+}
+
+TEST_F(SUBSQuo, ListCheckLeavesWhenTheNavigatorListGrew) {
+    vStoreKeys(vWarrants(2));
+    C_SUBSQuoScreen s;
+    ASSERT_TRUE(s.bInit(&m_shuttle));
+    s.m_dwResortDue = N_Platform::dwGetTickCount() + 100000;
+    s.m_dwListCheckDue = N_Platform::dwGetTickCount();
+    EXPECT_EQ(s.iOnTimers(), 0);
+    m_shuttle.iSetListKeys(vWarrants(3));
+    s.m_dwListCheckDue = N_Platform::dwGetTickCount();
+    EXPECT_EQ(s.iOnTimers(), 144);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SUBSQuo, MultiUserNamesAreCutAndEscapedInTheMenu) {
+    // Missing: made empty, the default labels.
+    EXPECT_TRUE(vReadMultiUserNames().empty());
+    EXPECT_TRUE(N_Platform::bPathExists(sTaskFile("MutiUser.txt")));
+    EXPECT_NE(sBuildMenuText(true).find("[3]  自選股報價"), std::string::npos);
+    {
+        FILE* f = N_Platform::pOpenFile(sTaskFile("MutiUser.txt"), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("\t 存股\r\nA&B<C>'\"\r\n", f);
+        std::fputs("0123456789012345678901234567890123456789TOO LONG\r\n", f);
+        std::fclose(f);
+    }
+    const std::vector<std::string> v = vReadMultiUserNames();
+    ASSERT_EQ(v.size(), 10u);
+    EXPECT_EQ(v[0], "存股");
+    EXPECT_EQ(v[2], "0123456789012345678901234567890123456789");
+    EXPECT_EQ(v[3], "");
+    const std::string s = sBuildMenuText(true);
+    EXPECT_NE(s.find("HotKey='A_3'>0123456789012345678901234567890123456789</Item>"), std::string::npos);
+    EXPECT_EQ(s.find("A&B<C>"), std::string::npos) << "the names are escaped";
+    EXPECT_NE(s.find(N_PopMenu::sMenuEscape("A&B<C>'\"")), std::string::npos);
+    // The short menu ends with the layout scenarios; the items keep their order.
+    const std::string sShort = sBuildMenuText(false);
+    EXPECT_LT(sShort.find("Return='ESC'"), sShort.find("Return='PGUP'"));
+}
+
+}  // namespace
+
+// Codes 159-161 set the quote main screen's quote type to 3 and return 144;
+// 162 (not built yet) is traced and leads back to 144 as well.
+TEST_F(SUBSQuo, WarrantQuoteCodesSetTheWarrantQuoteType) {
+    N_SUBS_MixQuo::vRegisterWarrantMixQuoteScreen();
+    for (int iCode : {159, 160, 161}) {
+        C_ReadWrite_SCREEN before;
+        before.bSetQuoType(1);
+        T_Shuttle nav;
+        T_EntryCall c;
+        c.pszName = "iWarrantQuote";
+        c.iCode = iCode;
+        c.iArg1 = 3;
+        c.iArg2 = 0;
+        c.pNav = &nav;
+        EXPECT_EQ(iRunScreenEntry(c), 144) << iCode;
+        C_ReadWrite_SCREEN t;
+        ASSERT_TRUE(t.bReadSetting());
+        EXPECT_EQ(t.iGetQuoType(), 3) << iCode;
+    }
+    C_TraceCapture trace;
+    EXPECT_EQ(N_SUBS_MixQuo::iWarrantMixQuoteScreen(nullptr, 32, true), 144);
+    EXPECT_TRUE(trace.bHasLineStarting(N_SUBS_MixQuo::kScreen162Absent));
+    C_ReadWrite_SCREEN t;
+    ASSERT_TRUE(t.bReadSetting());
+    EXPECT_EQ(t.iGetQuoType(), 3) << "162 leaves the quote type alone";
+    vRegisterEntry("iWarrantQuote", {});
+}
