@@ -123,9 +123,9 @@ C_IDXKernelEntity::C_IDXKernelEntity(N_ApKernel::C_Kernel* pKernel)
 
 C_IDXKernelEntity::~C_IDXKernelEntity() {
     m_oHisData.vStop();
-    m_mTradeCache.clear();
-    m_mBuySellCache.clear();
-    m_mTradeStatCache.clear();
+    m_oTradeCache.vClear();
+    m_oBuySellCache.vClear();
+    m_oTradeStatCache.vClear();
     vSave();
 }
 
@@ -366,24 +366,14 @@ void C_IDXKernelEntity::vDrainCurNotify() {
 }
 
 template <typename Tick>
-bool C_IDXKernelEntity::bBuildTick(std::map<std::string, std::map<uint32_t, Tick>>& mCache, const T_DyPacketRecord& r,
-                                   const std::string& sID, int iKind, uint32_t& dwNumber, bool& bRepeat, Tick& tOut) {
+bool C_IDXKernelEntity::bBuildTick(C_IDXTickCache<Tick>& oCache, const T_DyPacketRecord& r, const std::string& sID,
+                                   int iKind, uint32_t& dwNumber, bool& bRepeat, Tick& tOut) {
     int32_t iSequence = 0, iTime = 0;
     bRecordInt(r, kKindFields[iKind].iSequence, iSequence);
     const bool bHasTime = bRecordInt(r, kKindFields[iKind].iTime, iTime);
     const bool bContinues = !bHasTime || iTime < kFreshTickTime;
     dwNumber = static_cast<uint32_t>(iSequence);
-    bRepeat = false;
-    auto itId = mCache.find(sID);
-    if (itId == mCache.end()) {
-        mCache[sID][dwNumber] = Tick{};
-    } else if (itId->second.count(dwNumber)) {
-        bRepeat = true;
-    } else {
-        const Tick tStart = bContinues && !itId->second.empty() ? itId->second.rbegin()->second : Tick{};
-        itId->second[dwNumber] = tStart;
-    }
-    Tick& t = mCache[sID][dwNumber];
+    Tick& t = oCache.rRecord(sID, dwNumber, bContinues, bRepeat);
     for (const T_DyPacketValue& v : r.vGetValues()) {
         int32_t i;
         const int iOffset = iIDXTickFieldOffset(iKind, v.iFieldId);
@@ -414,7 +404,7 @@ void C_IDXKernelEntity::vDrainTickNotify() {
                 bool bRepeat = false;
                 if (iKind == IDX_TICK_TRADE) {
                     T_IDX_Tick t{};
-                    bBuildTick(m_mTradeCache, r, sID, iKind, dwNumber, bRepeat, t);
+                    bBuildTick(m_oTradeCache, r, sID, iKind, dwNumber, bRepeat, t);
                     if (C_IDXTradeTickManager* pm = m_oTicks.pTrade()) {
                         if (bNew && !bRepeat) {
                             pm->vAddTickA(tKey, dwNumber, t);
@@ -431,7 +421,7 @@ void C_IDXKernelEntity::vDrainTickNotify() {
                     }
                 } else if (iKind == IDX_TICK_BUYSELL) {
                     T_IDX_BSTick t{};
-                    bBuildTick(m_mBuySellCache, r, sID, iKind, dwNumber, bRepeat, t);
+                    bBuildTick(m_oBuySellCache, r, sID, iKind, dwNumber, bRepeat, t);
                     if (C_IDXBSTickManager* pm = m_oTicks.pBuySell()) {
                         if (bNew && !bRepeat) pm->vAddTickA(tKey, dwNumber, t);
                         else pm->vAddTickB(tKey, dwNumber, t);
@@ -439,7 +429,7 @@ void C_IDXKernelEntity::vDrainTickNotify() {
                     }
                 } else {
                     T_IDX_TSTick t{};
-                    bBuildTick(m_mTradeStatCache, r, sID, iKind, dwNumber, bRepeat, t);
+                    bBuildTick(m_oTradeStatCache, r, sID, iKind, dwNumber, bRepeat, t);
                     if (C_IDXTSTickManager* pm = m_oTicks.pTradeStat()) {
                         if (bNew && !bRepeat) pm->vAddTickA(tKey, dwNumber, t);
                         else pm->vAddTickB(tKey, dwNumber, t);
@@ -498,9 +488,9 @@ void C_IDXKernelEntity::vClear(const char* pszReason) {
     if (s != "手動清盤" && s != "清盤") return;
     {
         std::lock_guard<std::recursive_mutex> h(m_routineLock);
-        m_mTradeCache.clear();
-        m_mBuySellCache.clear();
-        m_mTradeStatCache.clear();
+        m_oTradeCache.vClear();
+        m_oBuySellCache.vClear();
+        m_oTradeStatCache.vClear();
     }
     m_oDy.bClearValues();
     if (m_iTickMode != 3 && m_bTicksReady) m_oTicks.vClear();

@@ -10,6 +10,7 @@
 #include "kernel/DyCommodityTable.h"
 #include "kernel/DyPacketPump.h"
 #include "markets/index/HisDataManger.h"
+#include "markets/index/IDXTickCache.h"
 #include "tickfile/IDXTickManagers.h"
 
 #include <atomic>
@@ -92,7 +93,7 @@ public:
 private:
     void vTakeLogins();
     template <typename Tick>
-    bool bBuildTick(std::map<std::string, std::map<uint32_t, Tick>>& mCache, const T_DyPacketRecord& r,
+    bool bBuildTick(C_IDXTickCache<Tick>& oCache, const T_DyPacketRecord& r,
                     const std::string& sID, int iKind, uint32_t& dwNumber, bool& bRepeat, Tick& tOut);
 
     N_ApKernel::C_Kernel* m_pKernel;
@@ -118,9 +119,9 @@ private:
     N_System::N_Channel::C_Channel m_oTickNotice;
     N_System::N_Channel::C_Channel m_oHisDataUpdate;
     C_HisDataManger m_oHisData;
-    std::map<std::string, std::map<uint32_t, T_IDX_Tick>> m_mTradeCache;
-    std::map<std::string, std::map<uint32_t, T_IDX_BSTick>> m_mBuySellCache;
-    std::map<std::string, std::map<uint32_t, T_IDX_TSTick>> m_mTradeStatCache;
+    C_IDXTickCache<T_IDX_Tick> m_oTradeCache;
+    C_IDXTickCache<T_IDX_BSTick> m_oBuySellCache;
+    C_IDXTickCache<T_IDX_TSTick> m_oTradeStatCache;
     std::mutex m_ownKindsLock;
     std::atomic<bool> m_bKindReload{false};
     T_KindMap m_mOwnKinds;
