@@ -1,5 +1,6 @@
 #include "app/ChartScreenWiring.h"
 
+#include "chart/datasource/DataSourceCharts.h"
 #include "chart/framework/StockCapital.h"
 #include "chart/indicators/IndicatorCharts.h"
 #include "fundamentals/StockCapitalTable.h"
@@ -40,6 +41,7 @@ void vRegisterChartScreens() {
     static C_ProgramTekScreenServices s_services;
     vSetTekScreenServices(&s_services);
     vRegisterIndicatorCharts();
+    vRegisterDataSourceCharts();
     vRegisterTekScreens();
     static C_TableCapitalSource s_capital;
     vSetStockCapitalSource(&s_capital);

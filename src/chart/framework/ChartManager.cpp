@@ -80,7 +80,12 @@ const std::map<int, const char*>& rNames() {
         {94, "自選額"}, {95, "自選口"}, {96, "買賣差"}, {97, "買賣筆"}, {98, "均買賣"}, {208, "布林"},
         {220, "KDJ2"}, {221, "自設"}, {226, "日燭線"}, {227, "雙多空"}, {228, "三陽線"}, {229, "金手指"},
         {230, "雙遊龍"}, {231, "含鉅量"}, {242, "買賣差"}, {243, "買賣筆"}, {244, "均買"}, {245, "均賣"},
-        {246, "均差"}, {247, "BS-T"}, {248, "BS-T"}};
+        {246, "均差"}, {247, "BS-T"}, {248, "BS-T"},
+        // The day view's data-source charts (a day chart document only).
+        {26, "ADL"}, {27, "ADR"}, {28, "OBOS"}, {58, "法人S"}, {59, "外資S"}, {60, "投信S"}, {61, "自營S"},
+        {78, "法人T"}, {79, "外資T"}, {80, "投信T"}, {81, "自營T"}, {219, "漲跌數"}, {222, "丙式勢"},
+        {232, "大額OI"}, {233, "大額BS"}, {234, "法人BS"}, {235, "外資BS"}, {236, "投信BS"}, {237, "自營BS"},
+        {238, "法人OI"}, {239, "外資OI"}, {240, "投信OI"}, {241, "自營OI"}};
     return m;
 }
 
@@ -101,6 +106,16 @@ bool bVariantOf(int iId, T_Variant& v) {
         case 242: case 243: v.iArgsLines = 1; v.pszLabel = " MA"; v.iArgsMode = 1; v.iVariant = iId - 242; break;
         case 244: case 245: case 246: v.iArgsLines = 1; v.pszLabel = " MA"; v.iArgsMode = 2; v.iVariant = iId - 244; break;
         case 247: case 248: v.iArgsLines = 0; v.pszLabel = " MA"; v.iArgsMode = 1; v.iVariant = iId - 247; break;
+        // The institutional charts: the investor mask 7, 1, 2, 4 of the id's place.
+        case 58: case 59: case 60: case 61:
+            v.iArgsLines = 1; v.pszLabel = " MA"; v.iArgsMode = 1; v.iVariant = iId == 58 ? 7 : 1 << (iId - 59); break;
+        case 78: case 79: case 80: case 81:
+            v.iArgsLines = 1; v.pszLabel = " MA"; v.iArgsMode = 2; v.iVariant = iId == 78 ? 7 : 1 << (iId - 79); break;
+        case 234: case 235: case 236: case 237:
+            v.iArgsLines = 1; v.pszLabel = " MA"; v.iArgsMode = 3; v.iVariant = iId == 234 ? 7 : 1 << (iId - 235); break;
+        case 238: case 239: case 240: case 241:
+            v.iArgsLines = 1; v.pszLabel = " MA"; v.iArgsMode = 4; v.iVariant = iId == 238 ? 7 : 1 << (iId - 239); break;
+        case 232: case 233: v.iArgsLines = 1; v.pszLabel = " MA"; v.iArgsMode = 3; break;
         default: break;
     }
     return true;

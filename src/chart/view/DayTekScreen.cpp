@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <utility>
 #include <memory>
 
 namespace {
@@ -30,13 +32,51 @@ int K(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
 constexpr int kRedrawAnswer = -65385;
 constexpr int kClosingAnswer = -64537;
 
+// The day screen's own chart keys: the data-source charts, which need the
+// day document's arrays.
+int iDayChartIdOfKey(int iKey) {
+    static const std::map<int, int> s_m = [] {
+        std::map<int, int> m;
+        const std::pair<const char*, int> a[] = {
+            {"C_D", 58}, {"C_E", 59}, {"C_F", 60}, {"C_G", 61}, {"C_W", 78}, {"C_X", 79}, {"C_Y", 80}, {"C_Z", 81},
+            {"HIDE_KEY_Future_JP_S", 234}, {"HIDE_KEY_Future_FC_S", 235}, {"HIDE_KEY_Future_IT_S", 236},
+            {"HIDE_KEY_Future_DEALER_S", 237}, {"HIDE_KEY_Future_JP_S_LINE", 238},
+            {"HIDE_KEY_Future_FC_S_LINE", 239}, {"HIDE_KEY_Future_IT_S_LINE", 240},
+            {"HIDE_KEY_Future_DEALER_S_LINE", 241}, {"HIDE_KEY_TOPBUYSELLOI", 232}, {"HIDE_KEY_TOPBUYSELLBS", 233},
+            {"A_S", 26}, {"A_T", 27}, {"A_U", 28}, {"HIDE_KEY_RISEFALL", 219}, {"HIDE_KEY_QE_FUTURETREND", 222}};
+        for (const auto& [n, id] : a)
+            if (const int k = K(n); k != 0) m[k] = id;
+        return m;
+    }();
+    const auto it = s_m.find(iKey);
+    return it == s_m.end() ? -1 : it->second;
+}
+
 const char* pszMultiTitle(int iDayKind) { return iDayKind == 1 ? "多週線設定" : iDayKind == 2 ? "多月線設定" : "多日線設定"; }
 }  // namespace
 
 int C_DAY_TEK_VIEW::iIndicatorMenu() { return iRunIndicatorMenu(sDayIndicatorMenuText(vFormulaChartNames())); }
 
+namespace {
+F_MakeDocArrays g_fnDocArrays = nullptr;
+}  // namespace
+
+void vSetDocArrayMaker(F_MakeDocArrays fn) { g_fnDocArrays = fn; }
+F_MakeDocArrays fnDocArrayMaker() { return g_fnDocArrays; }
+
 C_DAY_TEK_DOC::C_DAY_TEK_DOC(const C_Commodity& o, int iKind, int iMultiplier, int iMainBroker, I_DayHistorySource* pSource)
-    : C_DAY_DOC_MILD(o, iKind, iMultiplier, pSource), m_iMainBroker(iMainBroker) {}
+    : C_DAY_DOC_MILD(o, iKind, iMultiplier, pSource), m_iMainBroker(iMainBroker) {
+    if (g_fnDocArrays) g_fnDocArrays(*this);
+}
+
+C_DAY_TEK_DOC::~C_DAY_TEK_DOC() = default;
+
+bool C_DAY_TEK_DOC::bRefreshCompanions() {
+    bool b = C_DAY_DOC_MILD::bRefreshCompanions();
+    for (C_DOC_DATA_ARRAY* p : {m_pNewAdlArray.get(), m_pAdlArray.get(), m_pJpArray.get()})
+        if (p && p->bRefreshLive()) b = true;
+    return b;
+}
 
 FO_DAY_TEK_SCREEN::FO_DAY_TEK_SCREEN(const C_Commodity& o, C_DAY_TEK_VIEW* pView, const int* piBrokers, int iBrokerCount,
                                      bool bNested, I_DayHistorySource* pSource)
@@ -179,6 +219,10 @@ int FO_DAY_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         return 2;
     }
     if (k == K("C_F10")) return iPeriodMenu(pKey, pNext, rNavigator);
+    if (const int iId = iDayChartIdOfKey(k); iId >= 0) {
+        m_pView->vSetChartId(iId);
+        return 0;
+    }
     if (k == K("A_=")) return iSecondPeriodMenu(pKey, pNext, rNavigator);
     if (k == KEY_INS) {
         // The chosen row's key is handled as if it had been typed.

@@ -4,6 +4,7 @@
 // asks for another screen; a period or multiplier change leaves with 172 and
 // the entry builds everything again.
 #include "chart/view/DayDoc.h"
+#include "chart/view/DocDataArray.h"
 #include "chart/view/TekScreen.h"
 #include "chart/view/TekView.h"
 
@@ -14,12 +15,20 @@
 class C_SHUTTLE;
 
 // The day document of the chart screen: the day document with the main
-// broker the view chose (the per-bar data arrays come with their own step).
+// broker the view chose and the data arrays of the data-source charts, made
+// by the installed maker in the constructor (null without one).
 class C_DAY_TEK_DOC : public C_DAY_DOC_MILD {
 public:
     C_DAY_TEK_DOC(const C_Commodity& oCommodity, int iKind, int iMultiplier, int iMainBroker,
                   I_DayHistorySource* pSource = nullptr);
+    ~C_DAY_TEK_DOC() override;
+    // Offers each array its live record; true when one changed.
+    bool bRefreshCompanions() override;
     int m_iMainBroker = -1;
+
+    std::unique_ptr<C_DOC_DATA_ARRAY> m_pNewAdlArray;
+    std::unique_ptr<C_DOC_DATA_ARRAY> m_pAdlArray;
+    std::unique_ptr<C_DOC_DATA_ARRAY> m_pJpArray;
 };
 
 // The day view: the chart view with the day screen's main-broker id.
