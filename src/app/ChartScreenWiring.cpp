@@ -1,6 +1,8 @@
 #include "app/ChartScreenWiring.h"
 
+#include "chart/datasource/DataArray.h"
 #include "chart/datasource/DataSourceCharts.h"
+#include "download/FileArrReader.h"
 #include "chart/framework/StockCapital.h"
 #include "chart/indicators/IndicatorCharts.h"
 #include "fundamentals/StockCapitalTable.h"
@@ -12,6 +14,8 @@
 #include "foundation/BugOut.h"
 
 #include <atomic>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -35,6 +39,18 @@ public:
     double dCapital(const std::string& sCode) override { return N_Fundamentals::iGetStockCapital(sCode); }
 };
 
+// The record-array files the data arrays read, through the history
+// download's reader.
+class C_FileArrAdapter : public I_FileArrReader {
+public:
+    C_FileArrAdapter(const std::string& sPath, int iRecordSize, int iHeaderSize)
+        : m_oReader(sPath, iRecordSize, iHeaderSize) {}
+    bool bReadNext(void* p) override { return m_oReader.bReadNext(p); }
+
+private:
+    C_FileArrReaderBase<short> m_oReader;
+};
+
 }  // namespace
 
 void vRegisterChartScreens() {
@@ -42,6 +58,9 @@ void vRegisterChartScreens() {
     vSetTekScreenServices(&s_services);
     vRegisterIndicatorCharts();
     vRegisterDataSourceCharts();
+    vSetFileArrReader([](const std::string& sPath, int iRecordSize, int iHeaderSize) -> std::unique_ptr<I_FileArrReader> {
+        return std::make_unique<C_FileArrAdapter>(sPath, iRecordSize, iHeaderSize);
+    });
     vRegisterTekScreens();
     static C_TableCapitalSource s_capital;
     vSetStockCapitalSource(&s_capital);

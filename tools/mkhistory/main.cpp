@@ -1,10 +1,12 @@
 // Writes the simulated market's history into a data root: day, week and
 // month bars of every stock and index, minute bars of the last days and
-// the dividend store and the margin files, from the same seed and universe
+// the dividend store, the margin and institutional files and the market
+// breadth, from the same seed and universe
 // as the test server.
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 #include "quoteserver/HistoryMaker.h"
+#include "quoteserver/InstitutionalHistory.h"
 #include "quoteserver/MarginHistory.h"
 
 #include <sys/stat.h>
@@ -82,10 +84,14 @@ int main(int argc, char** argv) {
     // The margin files of the last sixty trading days.
     int iMarginFiles = 0;
     bOk = bOk && N_QuoteServer::C_MarginHistory(universe, dwSeed, maker.vTradingDays()).bWriteAll(iMarginFiles, fnError);
+    // The institutional investors' files of the last 250 trading days.
+    int iJpFiles = 0;
+    bOk = bOk &&
+          N_QuoteServer::C_InstitutionalHistory(universe, dwSeed, maker.vTradingDays()).bWriteAll(iJpFiles, fnError);
     const double dSeconds =
         static_cast<double>(N_Platform::llPerformanceCounter() - llStart) / N_Platform::llPerformanceFrequency();
     std::printf("mkhistory: %d stocks, %d indexes, %d futures series, %d day and %d minute records, %d dividend events,"
-                " %d margin files in %.1f s\n",
-                t.iStocks, t.iIndexes, t.iFutures, t.iDayRecords, t.iMinuteRecords, t.iEvents, iMarginFiles, dSeconds);
+                " %d margin and %d institutional files in %.1f s\n",
+                t.iStocks, t.iIndexes, t.iFutures, t.iDayRecords, t.iMinuteRecords, t.iEvents, iMarginFiles, iJpFiles, dSeconds);
     return bOk ? 0 : 1;
 }

@@ -2,6 +2,9 @@
 
 #include "quoteserver/IndexMarket.h"
 
+#include "download/FileArrReader.h"
+#include "platform/WinPath.h"
+
 #include "foundation/SQLiteDb.h"
 #include "foundation/SQLiteStmt.h"
 #include "foundation/FolderUtil.h"
@@ -11,6 +14,9 @@
 #include "history/WMPeriod.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
 #include <cmath>
 #include <ctime>
 
@@ -275,6 +281,42 @@ bool bWriteNew(File& f, const std::string& sFolder, const std::string& sName, co
     return bOk;
 }
 
+// The breadth of both markets: the history files "HIS\MISC\ADL\1000.ADL"
+// and "4000.ADL" (32-bit counts) and the older record-array files
+// "DATA\ADL.DAT" and "DATA\OTCADL.DAT" (16-bit counts) of the same days.
+bool bWriteBreadth(const std::map<int, std::array<uint32_t, 3>> (&am)[2]) {
+    if (!bMakeDirectoryTree("HIS\\MISC\\ADL\\") || !bMakeDirectoryTree("DATA\\")) return false;
+    const char* const aszMarket[2] = {"1000", "4000"};
+    const char* const aszOld[2] = {"DATA\\ADL.DAT", "DATA\\OTCADL.DAT"};
+#pragma pack(push, 1)
+    struct T_Old {
+        int16_t s[5];
+    };
+#pragma pack(pop)
+    for (int m = 0; m < 2; ++m) {
+        std::vector<KIV::CommonRecord<short, 4>> v;
+        std::vector<T_Old> vOld;
+        for (const auto& [iDay, a] : am[m]) {
+            KIV::CommonRecord<short, 4> r;
+            r.m_Key = static_cast<int16_t>(iDay);
+            for (int k = 0; k < 3; ++k) r.m_aValue[k] = a[static_cast<size_t>(k)];
+            r.m_aValue[3] = a[0] + a[1] + a[2];
+            v.push_back(r);
+            vOld.push_back({{static_cast<int16_t>(iDay), static_cast<int16_t>(a[0]), static_cast<int16_t>(a[1]),
+                             static_cast<int16_t>(a[2]), static_cast<int16_t>(r.m_aValue[3])}});
+        }
+        // The history file is written afresh.
+        std::remove(N_Platform::sNativePath(std::string("HIS\\MISC\\ADL\\") + aszMarket[m] + ".ADL").c_str());
+        KIV::ADLHisFile f(false);
+        if (!f.bOpen(aszMarket[m]) || !bWriteRecords(f, v)) return false;
+        f.vClose();
+        if (!bWriteLinearFileArr(aszOld[m], vOld.data(), static_cast<int>(std::min<size_t>(vOld.size(), 32767)),
+                                 static_cast<int>(sizeof(T_Old))))
+            return false;
+    }
+    return true;
+}
+
 // The week and month files folded from the day file just written, as the
 // history conversion folds them.
 bool bWriteWeekMonth(KIV::WMHisFile& w, bool bIndex, const std::string& sId) {
@@ -306,9 +348,18 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
     KIV::WMHisFile wm(false);
     KIV::MinHisFile minute(false);
     std::vector<std::pair<std::string, T_DividendEvent>> vEvents;
+    // The breadth of the listed and the OTC market: each day's rising,
+    // falling and unchanged closes of its stocks.
+    std::map<int, std::array<uint32_t, 3>> amBreadth[2];
     for (size_t i = 0; i < m_rUniverse.vStocks().size(); ++i) {
         const std::string& sCode = m_rUniverse.vStocks()[i].sCode;
         const T_StockHistory h = tStock(static_cast<int>(i));
+        const uint8_t byMarket = m_rUniverse.vStocks()[i].byMarket;
+        if (byMarket == kMarketListed || byMarket == kMarketOtc)
+            for (size_t k = 1; k < h.vDays.size(); ++k) {
+                const uint32_t c = h.vDays[k].m_aValue[0], p = h.vDays[k - 1].m_aValue[0];
+                ++amBreadth[byMarket][h.vDays[k].m_Key][c > p ? 0 : c < p ? 1 : 2];
+            }
         if (!day.bOpen(sCode.c_str()) || !bWriteRecords(day, h.vDays)) return bFail(sCode + ": day file");
         day.vClose();
         if (!h.vDays.empty() && !bWriteWeekMonth(wm, false, sCode)) return bFail(sCode + ": week or month file");
@@ -323,6 +374,7 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
         t.iDayRecords += static_cast<int>(h.vDays.size());
         t.iMinuteRecords += static_cast<int>(h.vMinute1.size() + h.vMinute5.size());
     }
+    if (!bWriteBreadth(amBreadth)) return bFail("the breadth files (HIS\\MISC\\ADL, DATA\\ADL.DAT)");
     // Under the record ids the server plays them with: the index kernel's
     // derived-data thread opens "M_" ids in each kind's Index folder.
     const C_IndexMarket oPlayed(m_rUniverse, m_dwSeed);

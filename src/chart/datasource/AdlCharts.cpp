@@ -5,7 +5,10 @@
 #include "history/HisKinds.h"
 #include "platform/WinPath.h"
 
+#include "foundation/BugOut.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -35,6 +38,12 @@ std::string sMarketOfOldKind(int iKind) { return iKind == 0 ? "1000" : iKind == 
 int32_t lTimeOfBar(const C_TEK_DOC* p, int iBar) {
     if (!p || iBar < 0 || iBar >= p->iGetRecordCount()) return 0;
     return p->m_vRecords[static_cast<size_t>(iBar)].lTime;
+}
+
+void vTraceNoLiveSource() {
+    static std::atomic<bool> s_bTraced{false};
+    if (!s_bTraced.exchange(true))
+        iBugOut(0, "[Tek] not attached: today's breadth counts (the breadth charts show the files' days only)");
 }
 
 }  // namespace
@@ -111,6 +120,7 @@ bool C_ADL_AUTO_ARRAY::bAppendLive(const T_ADL_DATA& r) {
 }
 
 bool C_ADL_AUTO_ARRAY::bRefreshLive() {
+    if (!g_pLive) vTraceNoLiveSource();
     if (!g_pLive || !m_pDoc) return false;
     const std::string sMarket = sMarketOfOldKind(m_pDoc->m_oCommodity.iGetOldKind());
     int32_t a = 0, b = 0, c = 0;
@@ -192,6 +202,7 @@ bool C_NEW_ADL_AUTO_ARRAY::bAppendLive(const T_NEW_ADL_DATA& r) {
 }
 
 bool C_NEW_ADL_AUTO_ARRAY::bRefreshLive() {
+    if (!g_pLive) vTraceNoLiveSource();
     if (!g_pLive || !m_pDoc) return false;
     const std::string sMarket = sNewAdlMarketOfCode(m_pDoc->m_oCommodity.sGetCode());
     int32_t a = 0, b = 0, c = 0;

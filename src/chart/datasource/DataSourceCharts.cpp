@@ -2,6 +2,7 @@
 
 #include "chart/datasource/AdlCharts.h"
 #include "chart/datasource/JpCharts.h"
+#include "chart/datasource/TopJpCharts.h"
 #include "chart/framework/ChartArgs.h"
 #include "chart/framework/ChartRegistry.h"
 #include "chart/view/DayTekScreen.h"
@@ -44,6 +45,14 @@ void vRegisterDataSourceCharts() {
         return new C_TEKCHART_JP_LINE(b.pDoc, *b.pSection, b.pArgs, b.iVariant, b.iChartId >= 238);
     };
     for (int iId : {78, 79, 80, 81, 238, 239, 240, 241}) vRegisterChartClass(iId, fnJpLine);
+    vRegisterChartClass(232, [](const T_ChartBuild& b) -> C_TEKCHART* {
+        if (!bDayDoc(b)) return nullptr;
+        return new C_TEKCHART_TOP_JP_OI(b.pDoc, *b.pSection, b.pArgs);
+    });
+    vRegisterChartClass(233, [](const T_ChartBuild& b) -> C_TEKCHART* {
+        if (!bDayDoc(b)) return nullptr;
+        return new C_TEKCHART_TOP_JP_BS(b.pDoc, *b.pSection, b.pArgs);
+    });
     // The breadth charts make their own parameters.
     auto breadth = [](int iId, C_TEKCHART* (*pfn)(const T_ChartBuild&)) {
         vRegisterChartClass(iId, [pfn](const T_ChartBuild& b) -> C_TEKCHART* {

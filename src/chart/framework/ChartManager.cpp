@@ -278,7 +278,20 @@ void C_TEK_CHART_MANAGER::bOpenChartSetup() {
     r.top = rB.m_rcPlot.top;
     r.right = rB.m_rcPlot.right + 1;
     r.bottom = rB.m_rcPlot.bottom + 1;
-    if (p->bOpenSetup(r)) {
+    bool bChanged = false;
+    try {
+        bChanged = p->bOpenSetup(r);
+    } catch (const EXP_JPTOP_CHANGED&) {
+        // The large-trader chart switched its group: built again from the stored key.
+        rB.driver(nullptr, *this);
+        vSetChartId(232);
+        return;
+    } catch (const EXP_JPTOP_LINE_CHANGED&) {
+        rB.driver(nullptr, *this);
+        vSetChartId(233);
+        return;
+    }
+    if (bChanged) {
         vLoadOverlays();
         vSetChartId(iGetBoxChartId(m_iCurrentBox));
     }

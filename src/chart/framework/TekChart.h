@@ -17,6 +17,11 @@
 class C_TEK_DOC;
 struct T_Rect;
 
+// The large-trader charts' panels end with these after a switch of their
+// group; the day screen builds the box's chart again (232 and 233).
+struct EXP_JPTOP_CHANGED {};
+struct EXP_JPTOP_LINE_CHANGED {};
+
 // The range statistics a chart hands out for a range of bars.
 class C_RANGE_TEXT {
 public:

@@ -1,0 +1,142 @@
+// Headless snapshots of the day chart screen 172 with the data-source
+// charts: 法人買賣超 and its running total on the fixture stock (the 300 bars
+// of the indicator library's ohlcv300.csv as 2330's day history, with a JP
+// file of the same days), ADL, OBOS and 漲跌數 on the fixture market index
+// "1000" (its breadth history files written with the history classes).
+// Every box holds its chart and draws; the frames are kept as PNG under
+// test-output/ (and in $TQ_SNAPSHOT_DIR when set).
+#include "chart/datasource/AdlCharts.h"
+#include "chart/datasource/DataSourceCharts.h"
+#include "chart/datasource/JpCharts.h"
+#include "chart/indicators/IndicatorCharts.h"
+
+#include "DataSourceFixture.h"
+#include "../view/DayScreenFixture.h"
+#undef TQ_TEST_DATA_DIR
+#define TQ_TEST_DATA_DIR TQ_INDICATOR_DATA_DIR
+#include "../indicators/IndicatorFixture.h"
+
+#include "chart/framework/ChartRegistry.h"
+#include "display/SurfacePng.h"
+#include "history/HisKinds.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using chartview::tStockKey;
+
+class DataSourceSnapshot : public C_DayScreenTest {
+protected:
+    void SetUp() override {
+        C_DayScreenTest::SetUp();
+        vScreen("1024x768");
+        vClearChartRegistry();
+        vRegisterIndicatorCharts();
+        vRegisterDataSourceCharts();
+        vSetFileArrReader([this](const std::string& s, int iSize, int) -> std::unique_ptr<I_FileArrReader> {
+            const auto it = m_oFiles.mFiles.find(s);
+            if (it == m_oFiles.mFiles.end()) return nullptr;
+            return std::make_unique<datasourcetest::C_MemoryFileArr>(it->second, iSize);
+        });
+        std::vector<T_JP_DATA> vJp;
+        std::vector<T_NEW_ADL_DATA> vAdl;
+        uint32_t k = 0;
+        for (const T_GRID_REC& r : indicatortest::vFixtureBars()) {
+            auto c = [](float f) { return static_cast<uint32_t>(std::lround(f * 100)); };
+            const int d = r.lTime / 86400;
+            m_oSource.vAdd(d, c(r.fClose), c(r.fOpen), c(r.fHigh), c(r.fLow), static_cast<uint32_t>(r.fVolume));
+            // Flows that turn with the close, some days against it.
+            const int32_t l = static_cast<int32_t>(std::lround((r.fClose - r.fOpen) * 400)) + (k % 7 == 0 ? -300 : 40);
+            vJp.push_back({static_cast<int16_t>(d), l, l / 5, -l / 3});
+            T_NEW_ADL_DATA a;
+            a.m_Key = static_cast<int16_t>(d);
+            a.m_aValue[0] = 400 + (r.fClose >= r.fOpen ? 300 : 0) + k % 50;
+            a.m_aValue[1] = 400 + (r.fClose < r.fOpen ? 300 : 0) + (k * 7) % 50;
+            a.m_aValue[2] = 80;
+            a.m_aValue[3] = a.m_aValue[0] + a.m_aValue[1] + 80;
+            vAdl.push_back(a);
+            ++k;
+        }
+        vAddStock(tStockKey(2330), 0, 2330, "台積電");
+        vAddStock(tStockKey(1000), 0, 1000, "加權指數");
+        m_oFiles.vPut(sJpFilePath(C_Commodity(tStockKey(2330))), vJp);
+        for (const char* pszMarket : {"1000", "4000"}) {
+            KIV::ADLHisFile f(false);
+            ASSERT_TRUE(f.bOpen(pszMarket));
+            ASSERT_EQ(f.iWrite(vAdl.data(), static_cast<uint32_t>(vAdl.size())), static_cast<int>(vAdl.size()));
+        }
+    }
+    void TearDown() override {
+        vCloseDayScreen();
+        vSetFileArrReader(nullptr);
+        vSetDocArrayMaker(nullptr);
+        C_DayScreenTest::TearDown();
+    }
+    C_DAY_TEK_VIEW& rDrawn(const std::string& sTekText, uint16_t wCode) {
+        rOpenDayScreen(sTekText, C_Commodity(tStockKey(wCode)), m_oSource);
+        EXPECT_TRUE(m_pScreen->bPrepare());
+        m_pView->xorCursor(true);
+        vClear(0);
+        m_pView->vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES);
+        m_pView->xorCursor(true);
+        return *m_pView;
+    }
+    void vKeep(const std::string& sName) {
+        std::filesystem::create_directories("test-output");
+        const std::string s = "test-output/day_screen_" + sName + ".png";
+        EXPECT_TRUE(bSaveOffScreenPng(*guitest::C_GuiScreenTest::m_pScreen, s));
+        if (const char* d = std::getenv("TQ_SNAPSHOT_DIR"))
+            std::filesystem::copy_file(s, std::string(d) + "/day_screen_" + sName + ".png",
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+    int iLinePixels(C_DAY_TEK_VIEW& v, int i) const {
+        const T_BoxRect& r = v.rBox(i).m_rcPlot;
+        int n = 0;
+        for (int y = r.top; y <= r.bottom; ++y)
+            for (int x = r.left; x <= r.right; ++x) {
+                const uint32_t p = dwAt(x, y);
+                n += p != dwPal(0) && p != dwPal(7) && p != dwPal(8) && p != dwPal(1);
+            }
+        return n;
+    }
+
+    chartview::C_DaySource m_oSource;
+    datasourcetest::T_FileArrStore m_oFiles;
+};
+
+TEST_F(DataSourceSnapshot, EveryBoxDrawsItsDataSourceChart) {
+    struct Case {
+        const char* pszName;
+        uint16_t wCode;
+        int aiIds[3];  // boxes 2-4
+    };
+    const Case cases[] = {
+        {"jp_net_total_foreign", 2330, {58, 78, 59}},
+        {"adl_obos_risefall", 1000, {26, 28, 219}},
+        {"adr_trend_trust", 1000, {27, 222, 80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        std::string s = "[通用/一般]\r\n日線類別=0\r\n日線乘子=1\r\n[日  線]\r\n";
+        for (int k = 0; k < 3; ++k) s += "視窗_" + std::to_string(k + 2) + "=" + std::to_string(c.aiIds[k]) + "\r\n";
+        C_DAY_TEK_VIEW& v = rDrawn(s, c.wCode);
+        ASSERT_GE(v.iBoxCount(), 4);
+        vKeep(c.pszName);
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k + 2);
+            C_TEKCHART* p = v.rBox(k + 1).pChart();
+            ASSERT_NE(p, nullptr) << "box " << k + 2 << " has no chart";
+            EXPECT_EQ(p->iChartId(), c.aiIds[k]);
+            // 投信T on the index has no file: a flat line at 0.
+            EXPECT_GT(iLinePixels(v, k + 1), c.aiIds[k] == 80 ? 20 : 150) << p->sGetName();
+        }
+    }
+}
+
+}  // namespace
