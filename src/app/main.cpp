@@ -54,6 +54,7 @@
 #include "screens/derivatives/OptionProductPicker.h"
 #include "screens/derivatives/QuotationManagerOption.h"
 #include "screens/derivatives/OptionTickChart.h"
+#include "screens/indextick/EmergingTickDetail.h"
 #include "screens/indextick/EmergingTickScreen.h"
 #include "screens/indextick/IndexTickScreen.h"
 #include "screens/derivatives/SUBSMixQuoEntry.h"
@@ -220,6 +221,8 @@ int main(int argc, char** argv) {
     vRegisterIndexTickScreens();
     // Screen 422: the emerging-stock tick screen (145 routes kind 112 here).
     vRegisterEmergingTickScreen();
+    // Screen 423: the emerging-stock tick detail (SPACE or ENTER on 422).
+    vRegisterEmergingTickDetailScreen();
     N_Analysis::vRegisterLeadIndicatorScreen();
     // Screen 143: market analysis (F2 on the market trend screen).
     N_Analysis::vRegisterMarketAnalysisScreen();

@@ -5,7 +5,8 @@
 # server trades, the screen follows the stock. When the program ends the
 # screen says its ticks, its last trade, its best bid and ask and the
 # thermometer's sums, which must be the stock's. A second run steps the
-# best-five panel (TAB) and leaves by ESC for the quote main screen. The
+# best-five panel (TAB) and leaves by ESC for the quote main screen; one
+# between opens the tick detail 423 by SPACE and waits for its rows. The
 # frame is kept as PNG (copied to $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
 bin=$1
@@ -51,9 +52,22 @@ outer=$(sed 's/.*內外盤\[[0-9]*\/\([0-9]*\)\].*/\1/' <<<"$line")
 [ "$last" -gt 0 ] || fail "the screen's last trade is $last: $line"
 [ $((inner + outer)) -gt 2 ] || fail "the thermometer holds no traded volume: $line"
 
+start "C_F2,ENTER,SPACE"
+wait_for 60 traced "[iEmergingTickDetail] IN" || fail "SPACE on 422 did not open the tick detail 423"
+wait_for 120 traced "明細資料到達[" || fail "the tick detail 423 lists no tick"
+traced "[iEmergingTickDetail] OUT" && fail "the tick detail left by itself"
+snapshot emerging_tick_detail
+stop
+log
+line=$(grep -F "[iEmergingTickDetail] " "$work/log" | grep -F "明細筆數[" | tail -n 1)
+[ -n "$line" ] || fail "the tick detail did not say its rows"
+rows=$(sed 's/.*明細筆數\[\([0-9]*\)\].*/\1/' <<<"$line")
+total=$(sed 's/.*總量\[\([0-9]*\)\].*/\1/' <<<"$line")
+[ "$rows" -gt 0 ] && [ "$total" -gt 0 ] || fail "the tick detail's rows and total: $line"
+
 start "C_F2,ENTER,TAB,ESC"
 wait_for 90 traced "[iEmergingTick] OUT" || fail "ESC did not leave the emerging-stock tick screen"
 stop
 set=$(find "$data" -iname OCS_TICK.set | head -n 1)
 [ -n "$set" ] || fail "no OCS_TICK.set"
-echo "emerging tick: ENTER on the emerging-stock block opens 422 on the server's stock; TAB and ESC work"
+echo "emerging tick: ENTER on the emerging-stock block opens 422 on the server's stock; SPACE its tick detail 423; TAB and ESC work"

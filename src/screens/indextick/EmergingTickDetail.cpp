@@ -1,0 +1,608 @@
+#include "screens/indextick/EmergingTickDetail.h"
+
+#include "display/BitmapFont.h"
+#include "display/DrawApi.h"
+#include "display/InputQueue.h"
+#include "display/KeyCode.h"
+#include "display/KeyNameTable.h"
+#include "display/TextOut.h"
+#include "foundation/BugOut.h"
+#include "foundation/Channel.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTableRef.h"
+#include "foundation/ScreenSetting.h"
+#include "frame/LayoutScenario.h"
+#include "frame/MainMenu.h"
+#include "frame/PageCycle.h"
+#include "frame/PopMenuWindow.h"
+#include "frame/ScreenFrame.h"
+#include "frame/ScreenHelpers.h"
+#include "frame/WebPages.h"
+#include "gui/Clock.h"
+#include "gui/GridViewEntity.h"
+#include "gui/Lable.h"
+#include "kernel/Commodity.h"
+#include "kernel/CurStatus.h"
+#include "kernel/Kernel.h"
+#include "kernel/TickData.h"
+#include "kernel/TickStructInfo.h"
+#include "lists/Shuttle.h"
+#include "platform/Clock.h"
+#include "screens/indextick/EmergingTickPanels.h"
+#include "screens/indextick/IndexTickPanels.h"
+#include "screens/quote/QuoteBlockServices.h"
+#include "screens/tick/TickCalculate.h"
+#include "screens/tick/TickScreenCommon.h"
+#include "shell/ScreenEntries.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace N_OCS_Detail {
+
+namespace {
+
+using N_GUI::N_Controls::C_GridView;
+using N_GUI::N_Controls::C_Lable;
+using N_GUI::N_Controls::T_CellInfo;
+using R = T_TickDetailRow;
+
+constexpr const char* kszSettingFile = "OCS_TICK.set";
+
+int32_t iKey(const char* psz) { return iKeyNameToCodeSafe(psz); }
+
+// One field of the record's row, read inside an open pass of the store.
+struct T_Read {
+    bool bExists = false;
+    int64_t a[R::F_COUNT] = {0, 0, 0, 0, 0};
+};
+
+T_Read tReadRow(const R& r) {
+    T_Read t;
+    if (!r.pTick || !r.pTick->bIsUsable()) return t;
+    N_ChartGUI::C_TickPass pass(r.pTick);
+    if (r.iRow < 0 || r.iRow >= r.pTick->iGetCount() || !N_ChartGUI::bRowExists(*r.pTick, r.iRow)) return t;
+    const N_ApKernel::C_TickRow row = r.pTick->oGetRow(r.iRow);
+    for (int i = 0; i < R::F_COUNT; ++i) t.a[i] = N_OCS_Tick::iTickInt(row, r.aiField[i]);
+    t.bExists = true;
+    return t;
+}
+
+void vEmpty(T_CellInfo* p) {
+    p->strData.clear();
+    p->iTextColor = 0;
+    p->iTextColorKind = 0;
+    p->iBackColor = 0;
+    p->iBackColorKind = 0;
+}
+
+struct C_TimeItem : C_GridView::I_Item {
+    C_TimeItem() : I_Item("時間") {}
+    void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
+        vEmpty(p);
+        p->strData = "00:00:00";
+        p->iTextColor = 14;
+        const R& r = *static_cast<R*>(pRow);
+        const T_Read t = tReadRow(r);
+        if (!t.bExists) {
+            if (!r.pTick || !r.pTick->bIsUsable() || r.iRow >= r.pTick->iGetCount()) p->strData.clear();
+            return;
+        }
+        if (t.a[R::F_TIME] == 0) return;
+        // Broken down as UTC: the kernel keeps seconds after the local
+        // midnight, which read as the local clock.
+        const time_t tt = static_cast<time_t>(t.a[R::F_TIME]);
+        struct tm tm {};
+        gmtime_r(&tt, &tm);
+        char sz[32];
+        std::snprintf(sz, sizeof sz, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+        p->strData = sz;
+    }
+};
+
+struct C_PriceItem : C_GridView::I_Item {
+    C_PriceItem(const char* pszName, int iField, bool bDashForZero)
+        : I_Item(pszName), m_iField(iField), m_bDash(bDashForZero) {}
+    void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
+        vEmpty(p);
+        const R& r = *static_cast<R*>(pRow);
+        const T_Read t = tReadRow(r);
+        if (!t.bExists) return;
+        const int64_t v = t.a[m_iField];
+        if (v == 0) {
+            if (m_bDash) {
+                p->strData = "-";
+                p->iTextColor = 15;
+            }
+            return;
+        }
+        int iColor = 15;
+        p->strData = szFormatTickPrice(v, r.iReference, r.iDecimals, iColor);
+        p->iTextColor = iColor;
+    }
+    int m_iField;
+    bool m_bDash;
+};
+
+struct C_VolincItem : C_GridView::I_Item {
+    C_VolincItem() : I_Item("現成交量") {}
+    void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
+        vEmpty(p);
+        const R& r = *static_cast<R*>(pRow);
+        const T_Read t = tReadRow(r);
+        if (!t.bExists) return;
+        const int64_t q = t.a[R::F_VOLUME], pr = t.a[R::F_PRICE];
+        if (pr == 0 || q == 0) return;
+        p->strData = std::to_string(q);
+        p->iTextColor = bAskSide(pr, t.a[R::F_BID], t.a[R::F_ASK], r.iReference) ? 12 : 11;
+    }
+};
+
+}  // namespace
+
+std::string szFormatTickPrice(int64_t iValue, int64_t iReference, int iDecimals, int& iColor) {
+    return szFormatPrice(iValue, iReference, iDecimals, iColor);
+}
+
+bool bAskSide(int64_t p, int64_t b, int64_t a, int64_t r) {
+    if (p <= 0) return false;
+    if (b == 0) return a == 0 && p >= r;
+    if (a == 0) return true;
+    if (b == 999999) return true;
+    if (a == 999999) return false;
+    return 2 * p >= a + b;
+}
+
+// ---- the row source ------------------------------------------------------------------
+
+C_OCS_DetailDataProcess::C_OCS_DetailDataProcess() {
+    m_vItems.push_back(new C_TimeItem());
+    m_vItems.push_back(new C_PriceItem("委買價一", R::F_BID, true));
+    m_vItems.push_back(new C_PriceItem("委賣價一", R::F_ASK, true));
+    m_vItems.push_back(new C_PriceItem("成交價", R::F_PRICE, false));
+    m_vItems.push_back(new C_VolincItem());
+    m_tRow.pTick = &m_oTick;
+}
+
+C_OCS_DetailDataProcess::~C_OCS_DetailDataProcess() = default;
+
+void C_OCS_DetailDataProcess::vSetCommodity(C_Commodity* p, const char* pszRange) {
+    if (p) m_tRow.pCommodity = p;
+    if (!m_tRow.pCommodity) return;
+    m_oTick = N_ApKernel::C_Tick();
+    m_tRow.pCommodity->oGetTick(m_oTick, nullptr);
+    m_tRow.pTick = &m_oTick;
+    if (m_oTick.pGetData() && pszRange) m_oTick.pGetData()->vSetRange(pszRange);
+    N_ApKernel::C_TickStructInfo* pInfo =
+        m_oTick.bIsUsable() && m_oTick.pGetKernel() ? m_oTick.pGetKernel()->pGetTickStructInfo() : nullptr;
+    static const char* const kNames[R::F_COUNT] = {"時間", "委買價", "委賣價", "成交價", "成交量"};
+    for (int i = 0; i < R::F_COUNT; ++i) m_tRow.aiField[i] = pInfo ? pInfo->iGetIndexByName(kNames[i]) : -1;
+    N_ApKernel::C_CurStatus c;
+    m_tRow.pCommodity->oGetCurStatus(c);
+    m_tRow.iReference = c.iGetInt32ByName("參考價");
+    m_tRow.iDecimals = c.iGetInt32ByName("小數位數");
+    m_tRow.iTotalField = 0;
+}
+
+void* C_OCS_DetailDataProcess::pGetRow(int32_t i) {
+    m_tRow.iRow = i;
+    return &m_tRow;
+}
+
+int32_t C_OCS_DetailDataProcess::iGetRowCount() {
+    int n = 0;
+    if (m_oTick.bIsUsable()) {
+        N_ChartGUI::C_TickPass pass(&m_oTick);
+        n = m_oTick.iGetCount();
+    }
+    // n ticks give n − 1 rows: the newest tick is not listed.
+    m_iRowCount = n - 1 < 0 ? 0 : n - 1;
+    return m_iRowCount;
+}
+
+int64_t C_OCS_DetailDataProcess::iGetTotalVolume() {
+    if (!m_tRow.pCommodity) return 0;
+    N_ApKernel::C_CurStatus c;
+    m_tRow.pCommodity->oGetCurStatus(c);
+    if (m_tRow.iTotalField == 0) m_tRow.iTotalField = c.iGetIndexByName("總成交量");
+    return c.iGetInt32ByIndex(m_tRow.iTotalField);
+}
+
+bool C_OCS_DetailDataProcess::bTicksChanged() { return N_ChartGUI::bTickChanged(&m_oTick); }
+
+// ---- the title -----------------------------------------------------------------------
+
+C_OCS_DetailTitle::C_OCS_DetailTitle() : m_pMark(std::make_unique<N_GUI::N_Controls::C_KivMark>()) {
+    for (auto& p : m_apLabel) p = std::make_unique<C_Lable>();
+    m_apLabel[L_TITLE]->vSetText("分時價量明細表");
+    m_apLabel[L_CAPTION]->vSetText("總量：");
+    m_apLabel[L_NAME]->vSetTextColor(15);
+    m_apLabel[L_NAME]->m_iHAlign = N_GUI::N_Controls::ALIGN_LEFT;
+    m_apLabel[L_VALUE]->m_iHAlign = N_GUI::N_Controls::ALIGN_LEFT;
+    const int f = iGetFontSize();
+    if (f > 0) m_iFontSize = f;
+}
+
+C_OCS_DetailTitle::~C_OCS_DetailTitle() = default;
+
+void C_OCS_DetailTitle::vSetFontSize(int f) {
+    m_iFontSize = f;
+    int h = f;
+    if (m_pMark->m_pPen) {
+        m_pMark->m_pPen->pSelectFontSize(f);
+        if (m_pMark->m_pPen->m_pFont) h = m_pMark->m_pPen->m_pFont->m_nSize;
+    }
+    m_pMark->C_Control::vSetRect(m_pMark->m_iX, m_pMark->m_iY, 3 * h, h);
+    for (auto& p : m_apLabel) p->vSetFontSize(f);
+}
+
+void C_OCS_DetailTitle::vSetRect(int32_t x, int32_t y, int32_t W, int32_t h) {
+    C_Control::vSetRect(x, y, W, h);
+    const int d = m_iFontSize;
+    m_pMark->C_Control::vSetRect(x, y, m_pMark->m_iWidth, m_pMark->m_iHeight);
+    m_apLabel[L_NAME]->vSetRect(x + 3 * d + 6, y, 8 * d, d);
+    m_apLabel[L_TITLE]->vSetRect(x + W / 2 - static_cast<int>(3.5 * d), y, 7 * d, d);
+    m_apLabel[L_CAPTION]->vSetRect(x + W - static_cast<int>(9.5 * d), y, static_cast<int>(3.5 * d), d);
+    m_apLabel[L_VALUE]->vSetRect(x + W - 6 * d, y, 6 * d, d);
+}
+
+bool C_OCS_DetailTitle::bHitMark(int32_t x, int32_t y) const {
+    const int d = m_iFontSize;
+    return x > 4 && x < 3 * d + 5 && y > 4 && y < d + 5;
+}
+
+void C_OCS_DetailTitle::vOnKey(N_GUI::T_GuiEvent* pEvent) {
+    if (!pEvent) return;
+    m_pMark->vOnKey(pEvent);
+    if (pEvent->iCode == 0xFFDE) m_bMarkHit = m_pMark->bHitTest(pEvent->iX, pEvent->iY);
+}
+
+void C_OCS_DetailTitle::vDraw() {
+    m_pMark->vDraw();
+    m_apLabel[L_TITLE]->vDraw();
+    m_apLabel[L_NAME]->vDraw();
+    m_apLabel[L_CAPTION]->vDraw();
+    if (!m_apLabel[L_VALUE]->m_sText.empty()) m_apLabel[L_VALUE]->vDraw();
+}
+
+void C_OCS_DetailTitle::vSetName(const char* psz) { m_apLabel[L_NAME]->vSetText(psz ? psz : ""); }
+
+void C_OCS_DetailTitle::vSetTotal(int64_t v) {
+    m_apLabel[L_VALUE]->vSetText(std::to_string(v));
+    m_apLabel[L_VALUE]->vDraw();
+}
+
+// ---- the screen ----------------------------------------------------------------------
+
+C_OCS_TickDetail::C_OCS_TickDetail(C_SHUTTLE* pNavigator)
+    : m_pGrid(std::make_unique<N_GUI::N_Controls::C_GridView>()),
+      m_pFrame(std::make_unique<N_Frame::C_ScreenFrame>()),
+      m_pTitle(std::make_unique<C_OCS_DetailTitle>()),
+      m_pData(std::make_unique<C_OCS_DetailDataProcess>()),
+      m_pNavigator(pNavigator),
+      m_pCodeLabel(std::make_unique<C_Lable>()) {
+    vLoadSettings();
+    const int f = iGetFontSize();
+    m_iFontSize = f > 0 ? f : 0;
+    vLayout();
+    const uint32_t dwNow = N_Platform::dwGetTickCount();
+    m_dwFillStart = dwNow;
+    m_dwFillDue = dwNow + kBackFillMs;
+}
+
+C_OCS_TickDetail::~C_OCS_TickDetail() {
+    bSaveSettings();
+    m_pGrid->m_pEntity->vSetDataSource(nullptr);
+}
+
+void C_OCS_TickDetail::vLoadSettings() {
+    m_iLower = LOWER_ALL;
+    C_DataSet ds;
+    if (!C_ScreenSetting::bLoadSetting(ds, kszSettingFile)) return;
+    if (C_DataSetTable* t = ds.pFindTable("Lower設定")) {
+        C_DataSetRow r = t->tBegin();
+        if (r.bIsValid()) m_iLower = iLowerPanelByName(r.tGetCell("LowerFlag").sGetString());
+    }
+}
+
+bool C_OCS_TickDetail::bSaveSettings() {
+    // Written while a layout loads, the file would overwrite the scenario's.
+    if (N_Frame::bLayoutReloadPending()) return false;
+    C_DataSet ds;
+    C_ScreenSetting::bLoadSetting(ds, kszSettingFile);
+    C_DataSetTable* t = ds.pFindTable("Lower設定");
+    if (!t) {
+        t = ds.pTable("Lower設定");
+        C_DataSetTableRef(t).bAddStringColumn("LowerFlag", "");
+    }
+    C_DataSetRow r = t->tBegin();
+    if (!r.bIsValid()) {
+        r.vAppendRow();
+        r = t->tBegin();
+    }
+    r.tGetCell("LowerFlag").vSetString(pszLowerPanelName(m_iLower));
+    return C_ScreenSetting::bSaveSetting(ds, kszSettingFile);
+}
+
+void C_OCS_TickDetail::vLayout() {
+    const int p = m_iFontSize > 0 ? m_iFontSize : 16;
+    const int Ws = iGetScreenWidth(), Hs = iGetScreenHeight();
+    m_pTitle->vSetFontSize(p);
+    m_pFrame->m_iMode = m_iLower;
+    m_pFrame->vLayout();
+    m_iAreaBottom = (m_iLower == LOWER_NONE ? Hs : m_pFrame->m_iFrameTop) - 1;
+    const int iAreaHeight = m_iAreaBottom - 5;
+    m_pTitle->vSetRect(5, 5, Ws - 10, p);
+    m_pGrid->vSetRect(8, static_cast<int>(1.5 * p) + 6, Ws - 13, iAreaHeight - 2 * p - 2);
+    N_GUI::N_Controls::C_GridViewEntity& g = *m_pGrid->m_pEntity;
+    g.vSetOption("關閉更新反白");
+    g.vSetOption("關閉游標");
+    g.vSetOption("欄位游標不循環");
+    const int iGridFont = p == 16 || p == 20 ? 16 : p == 24 ? 20 : p == 32 ? 24 : p == 40 ? 32 : 16;
+    g.vSetAttribute("字型大小", iGridFont);
+    g.vSetAttribute("欄位間隔比例(%)", 0);
+    g.vSetAttribute("區塊數量", 2);
+    m_pCodeLabel->vSetFontSize(p);
+    m_pCodeLabel->vSetTextColor(15);
+    const int w3 = (p / 2) * 6;
+    m_pCodeLabel->vSetRect(Ws - w3 - 1, Hs - p - 1, w3, p);
+    std::vector<N_GUI::N_Controls::T_GridColumn>& v = *m_pGrid->pGetColumns();
+    v.clear();
+    struct T_Col {
+        const char *pszHeader, *pszBinding;
+        int iWidth, iAlign;
+    };
+    static const T_Col kCols[] = {{"時間", "時間", 10, 2},
+                                  {"買進", "委買價一", 7, 2},
+                                  {"賣出", "委賣價一", 7, 2},
+                                  {"成交", "成交價", 7, 2},
+                                  {"量", "現成交量", 8, 1}};
+    for (const T_Col& c : kCols) {
+        N_GUI::N_Controls::T_GridColumn col;
+        col.vSet(c.pszHeader, c.pszBinding, c.iWidth, c.iAlign);
+        col.ColorFront1 = 15;
+        col.ColorBack1 = 0;
+        v.push_back(col);
+    }
+    g.bNeedLayout = 1;
+}
+
+void C_OCS_TickDetail::vRedrawAll() {
+    const int p = m_iFontSize > 0 ? m_iFontSize : 16;
+    const int Ws = iGetScreenWidth();
+    vSetFillStyle(1, 0);
+    vDrawBar(0, 0, Ws - 1, iGetScreenHeight() - 1);
+    m_pFrame->bUpdate(1);
+    m_pGrid->vDraw();
+    m_pTitle->vSetTotal(m_pData->iGetTotalVolume());
+    m_pTitle->vDraw();
+    const int y0 = static_cast<int>(1.5 * p);
+    vDrawRectangleColor(5, y0 + 5, Ws - 5, m_iAreaBottom - static_cast<int>(0.5 * p), 11);
+    vDrawRectangleColor(6, y0 + 6, Ws - 6, m_iAreaBottom - static_cast<int>(0.5 * p) - 1, 11);
+    vShowCodeLabel();
+}
+
+void C_OCS_TickDetail::vRelayout() {
+    vLayout();
+    m_pTitle->vSetFontSize(m_iFontSize > 0 ? m_iFontSize : 16);
+    vRedrawAll();
+}
+
+void C_OCS_TickDetail::vShowCodeLabel() {
+    if (m_iLower == LOWER_NONE || m_iLower == LOWER_NEWS) return;
+    m_pCodeLabel->vSetText(m_sCode);
+    m_pCodeLabel->vDraw();
+}
+
+void C_OCS_TickDetail::vBackFill(const char* pszMode) {
+    m_vBackFills.emplace_back(pszMode);
+    N_ApKernel::C_Tick& t = m_pData->m_oTick;
+    if (t.bIsUsable()) t.vForEachTickData(pszMode);
+    else iBugOut(0, "沒有 construct Tick");
+}
+
+void C_OCS_TickDetail::vGridKey(int32_t k) {
+    N_GUI::T_GuiEvent e;
+    e.iKind = N_GUI::GUI_EVENT_KEY;
+    e.iCode = k;
+    m_pGrid->vOnKey(&e);
+}
+
+void C_OCS_TickDetail::vFollowNewTicks() {
+    N_GUI::N_Controls::C_GridViewEntity& g = *m_pGrid->m_pEntity;
+    const int k = g.iGetAttribute("資料顯示數量");
+    if (k <= 0) return;
+    const int n = m_pData->iGetRowCount(), s = g.iGetAttribute("資料顯示起始位置");
+    const int iPages = n / k, iCurrent = s / k;
+    iBugOut(0, "[興櫃],[資料起始]第%d筆, [總共]%d筆", s, n);
+    if (iPages != iCurrent + 1) return;
+    while (m_iPagesFollowed < iPages) {
+        vGridKey(KEY_PGDN);
+        ++m_iPagesFollowed;
+    }
+}
+
+void C_OCS_TickDetail::vRefresh() {
+    const uint32_t dwNow = N_Platform::dwGetTickCount();
+    if (bCountdownExpired(dwNow, m_dwFillStart, m_dwFillDue)) {
+        vBackFill("正常回補");
+        m_dwFillStart = dwNow;
+        m_dwFillDue = dwNow + kBackFillMs;
+    }
+    m_pFrame->bUpdate(0);
+    if (!m_bDataTraced && m_pData->iGetRowCount() > 0) {
+        // Once, so that a scripted run waits for the ticks instead of sleeping.
+        m_bDataTraced = true;
+        iBugOut(0, "[iEmergingTickDetail] %s 明細資料到達[%d]", m_sCode.c_str(), m_pData->m_iRowCount);
+    }
+    if (!m_pData->m_oTick.bIsUsable() || !m_pData->bTicksChanged()) return;
+    vFollowNewTicks();
+    m_pGrid->vDraw();
+    m_pTitle->vSetTotal(m_pData->iGetTotalVolume());
+    m_pTitle->vDraw();
+}
+
+std::string C_OCS_TickDetail::sBuildMenuText() const {
+    std::string s = "<Menu>";
+    auto item = [&](const char* r, const char* h, const char* t) { vTickMenuItem(s, r, h, t); };
+    item("ESC", "ESC", "返回");
+    item("ENTER", "ENTER", "個股走勢圖");
+    item("F3", "F3/F4", "報價畫面");
+    item("F8", "F8", "技術分析");
+    item("L", "L", "指數及新聞列切換");
+    item("C_B", "C_B", "即時資料補送");
+    item("C_N", "C_N", "即時新聞總覽");
+    item("PGUP", "PGUP", "上一頁");
+    item("PGDN", "PGDN", "下一頁");
+    N_Frame::vAppendLayoutMenu(s);
+    s += "</Menu>";
+    return s;
+}
+
+int32_t C_OCS_TickDetail::iOnKey(int32_t k) {
+    if (k == KEY_CLOSING) return 101;
+    if (k == KEY_ESC || k == KEY_SPACE) return 422;
+    if (k == KEY_REDRAW) return 423;
+    if (k == 'L' || k == 'l') {
+        m_iLower = iNextLowerPanel(m_iLower);
+        vRelayout();
+        vShowCodeLabel();
+        return 0;
+    }
+    if (k == KEY_PGUP || k == KEY_PGDN || k == iKey("C_END") || k == iKey("C_HOME")) {
+        vGridKey(k);
+        return 0;
+    }
+    if (k == KEY_F1) {
+        N_PopMenu::T_PopMenuCall call(sBuildMenuText());
+        if (call.bRun(2, 0, nullptr) && !call.m_sReturn.empty()) {
+            const int32_t c = iKey(call.m_sReturn.c_str());
+            if (c > 0) bPostKey(c, 0);
+        }
+        return 0;
+    }
+    if (k == iKey("F3") || k == iKey("F4")) return 144;
+    if (k == iKey("F8")) return 172;
+    if (k == iKey("C_B")) {
+        vBackFill("強迫回補");
+        const uint32_t dwNow = N_Platform::dwGetTickCount();
+        m_dwFillStart = dwNow;
+        m_dwFillDue = dwNow + kBackFillMs;
+        return 0;
+    }
+    if (k == iKey("C_I")) {
+        N_Frame::vOpenWebPage("產業總覽(加值功能)", "");
+        return 0;
+    }
+    if (k == iKey("C_N")) {
+        iCallService("vShowRealtimeNewsViewer", 0);
+        vRelayout();
+        return 0;
+    }
+    if (k == 1689) {
+        N_Frame::bSaveLayoutScenario();
+        return 0;
+    }
+    if (N_Frame::bSwitchLayoutScenario(k)) return 116;
+    // Every other key opens the typed-code entry on this screen, ENTER too.
+    if (!m_pNavigator || k <= 0 || k > 0xFF) return 0;
+    int32_t iKind = 0;
+    const int32_t r = N_Quote::rQuoteBlockServices().iKeyInCommodity(k, *m_pNavigator, iKind);
+    return r > 0 ? r : 0;
+}
+
+int32_t C_OCS_TickDetail::iOnMouse(int32_t k, int32_t x, int32_t y) {
+    if (k == 0xFFDA) return iOnKey(KEY_PGUP);
+    if (k == 0xFFDB) return iOnKey(KEY_PGDN);
+    if (k == 0xFFDE) {
+        if (m_pTitle->bHitMark(x, y)) return iOnKey(KEY_F1);
+        const int h = m_pFrame->iHitTest(x, y);
+        if (h == 0) return iOnKey(iKey("C_N"));
+        if (h < 0) return iOnKey(iKey("F8"));
+        return h;  // a strip ends 423 with its screen
+    }
+    if (k == 0xFFDF) {
+        for (;;) {
+            N_PopMenu::T_PopMenuHolder holder;
+            const std::string s = N_PopMenu::sShowPopupMenu(holder, x, y, sBuildMenuText());
+            if (s == "重新顯示選單") continue;
+            if (s.empty()) return 0;
+            const int32_t c = iKey(s.c_str());
+            return c > 0 ? iOnKey(c) : 0;
+        }
+    }
+    return 0;
+}
+
+void C_OCS_TickDetail::vStart() {
+    m_pCommodity.reset();
+    if (m_pNavigator) m_pCommodity = std::make_unique<C_Commodity>(m_pNavigator->m_CurStock.tKey);
+    m_pData->vSetCommodity(m_pCommodity.get(), N_ApKernel::kszRangeToday);
+    N_ApKernel::C_CurStatus c;
+    if (m_pCommodity) m_pCommodity->oGetCurStatus(c);
+    const std::string sName = c.sGetTextByName("名稱", "");
+    m_pTitle->vSetName(sName.c_str());
+    m_sCode = c.sGetTextByName("代碼", "");
+    N_GUI::N_Controls::C_GridViewEntity& g = *m_pGrid->m_pEntity;
+    g.vSetDataSource(m_pData.get());
+    g.bNeedLayout = 1;
+    vRedrawAll();
+    vGridKey(iKey("C_END"));
+    const int k = g.iGetAttribute("資料顯示數量");
+    m_iPagesFollowed = k > 0 ? g.iGetAttribute("資料顯示起始位置") / k : 0;
+    vBackFill("正常回補");
+    const uint32_t dwNow = N_Platform::dwGetTickCount();
+    m_dwFillStart = dwNow;
+    m_dwFillDue = dwNow + kBackFillMs;
+}
+
+int32_t C_OCS_TickDetail::iRun() {
+    N_System::N_Channel::C_Channel reload;
+    reload.iOpenListener("需要重新Reload的Kernel");
+    vStart();
+    int32_t r = 0;
+    int32_t iMouseX = -1, iMouseY = -1;
+    for (;;) {
+        vRefresh();
+        const int32_t k = iNextTickScreenKey(iMouseX, iMouseY);
+        if (k != 0) {
+            const bool bMouse = k >= 0xFFD0 && k <= 0xFFDF;
+            r = bMouse ? iOnMouse(k, iMouseX, iMouseY) : iOnKey(k);
+            if (r != 0) break;
+        }
+        if (iCheckReloadNotice(reload, {{"台灣興櫃", 423}}) == 423) {
+            r = 423;
+            break;
+        }
+        N_Platform::vSleep(10);
+    }
+    reload.vClose();
+    return r;
+}
+
+}  // namespace N_OCS_Detail
+
+int32_t iEmergingTickDetailScreen(C_SHUTTLE* pNavigator) {
+    iBugOut(0, "[iEmergingTickDetail] IN");
+    int32_t r = 422;
+    try {
+        N_OCS_Detail::C_OCS_TickDetail s(pNavigator);
+        r = s.iRun();
+        iBugOut(0, "[iEmergingTickDetail] %s 明細筆數[%d] 總量[%lld]", s.m_sCode.c_str(), s.m_pData->iGetRowCount(),
+                static_cast<long long>(s.m_pData->iGetTotalVolume()));
+    } catch (const std::exception& e) {
+        iBugOut(0, "[Exception] iEmergingTickDetailScreen() %s", e.what());
+        r = 422;
+    }
+    iBugOut(0, "[iEmergingTickDetail] OUT");
+    return r;
+}
+
+void vRegisterEmergingTickDetailScreen() {
+    vRegisterEntry("iEmergingScreen", [](T_EntryCall&) {
+        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+        return iEmergingTickDetailScreen(&rScreenShuttle());
+    });
+}
