@@ -196,6 +196,14 @@ int iMenuHousekeeping() {
     return iTextMenu({{" K 刪除無用歷史資料", 'K', 'K'}, {" V 重整壓縮資料庫", 'V', 'V'}, {" Q 離開", 'Q', 27}}, 27);
 }
 
+int iChoosePotentialList() {
+    static const char* const kTexts[] = {"[1] 潛力股1", "[2] 潛力股2", "[3] 潛力股3", "[4] 潛力股4", "[5] 潛力股5",
+                                         "[6] 潛力股6", "[7] 潛力股7", "[8] 潛力股8", "[9] 潛力股9", "[0] 潛力股10"};
+    std::vector<T_TextItem> v;
+    for (int i = 0; i < 10; ++i) v.push_back({kTexts[i], '0' + (i + 1) % 10, i});
+    return iChooseIndex(v, 0, false);
+}
+
 int iMenuTaiwanHongKong() {
     const std::vector<T_TextItem> v = {{"1 台股", '1', 0}, {"2 港股", '2', 278}};
     const int i = iChooseIndex(v, 0, false);

@@ -55,6 +55,9 @@ int iMenuBrokerFunctions();
 // history), 'V' (compact the databases) or 27.
 int iMenuHousekeeping();
 int iMenuTaiwanHongKong();
+// The ten potential-stock lists "[1] 潛力股1" ... "[0] 潛力股10" with the hot
+// keys 1-9 and 0: the chosen list 0-9, negative when cancelled.
+int iChoosePotentialList();
 // Works on the caller's setting (0 with warrants and funds, 1 without);
 // true when the choice changed it.
 bool iMenuMarketWithFunds(int32_t& iSetting);

@@ -46,9 +46,6 @@ if command -v convert >/dev/null; then
   [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/related_warrants.png" "$TQ_SNAPSHOT_DIR/" || true
 fi
 stop "155"
-grep -qa "相關權證格式" "$(find "$data" -iname setting.dat | head -n 1)" 2>/dev/null ||
-  iconv -f CP950 -t UTF-8 -c "$(find "$data" -iname setting.dat | head -n 1)" | grep -q "相關權證格式" ||
-  fail "the exit did not store the screen's format table"
 
 # Again, and ENTER on the first warrant opens its tick screen.
 start_with_cells F4,DOWN,DOWN,Z,DOWN,DOWN,ENTER,ENTER

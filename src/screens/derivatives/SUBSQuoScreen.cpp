@@ -15,6 +15,7 @@
 #include "foundation/DataSetTableBody.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "frame/FunctionMenus.h"
 #include "frame/KeyinID.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
@@ -32,7 +33,9 @@
 #include "lists/StockList.h"
 #include "platform/Big5.h"
 #include "platform/Clock.h"
+#include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/QuoteMain.h"
+#include "frame/WebPages.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
@@ -49,6 +52,20 @@ using N_GUI::N_Controls::C_GridViewEntity;
 using N_GUI::N_Controls::T_GridColumn;
 
 namespace {
+
+// A commodity resolved from a market identifier: the market indexes (kind
+// 0, code words 0xFFE1-0xFFEA) and the international indexes and rates.
+bool bIsMarketIdCommodity(const C_Commodity& c) {
+    int iDigit = 0;
+    return c.bIsInternational() || c.bGetIndexDigit(iDigit);
+}
+
+constexpr int32_t kKeyLinkOff = 50543;   // HIDE_KEY_LF
+constexpr int32_t kKeyLink0 = 50544;     // HIDE_KEY_L0 .. HIDE_KEY_L8
+constexpr int32_t kKeyLink8 = 50552;
+constexpr int32_t kKeyTeaching = 54017;  // HIDE_KEY_TEACHINGWEBSITE
+constexpr int32_t kKeyProductPage = 54018;  // HIDE_KEY_TARNFBWEBSITE
+constexpr int32_t kKeyInvestNote = 54019;   // HIDE_KEY_INVEST_NOTE
 
 constexpr const char* kRow = "報價";
 constexpr int32_t kListType = 22;
@@ -638,7 +655,36 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
         if (!pRow) return 0;
         vSetQuoType(kListType);
         vMakeCurrent();
-        return 145;
+        const C_Commodity c(pRow->oGetKey());
+        return c.bIsValid() && bIsMarketIdCommodity(c) ? 142 : 145;
+    }
+    case 'C':
+        // The kernels' test hook: the kernel of the navigator's list.
+        if (m_pNavigator) m_pNavigator->m_KeyList.vProbe();
+        return 0;
+    case 'Z': {
+        if (!m_pNavigator) return 0;
+        vMakeCurrent();
+        T_CommodityLocator tChosen;
+        int32_t iCategory = 0;
+        const int32_t r = N_Quote::rQuoteBlockServices().iShowStockGroups(*m_pNavigator, iCategory, tChosen);
+        if (r == 145) {
+            m_pNavigator->iSetCurStockKey(tChosen);
+            return 145;
+        }
+        if (r == 142 || r == 155) return r;
+        if (r == 144) {
+            // The category's list for the quote main screen, in its record too.
+            m_pNavigator->rActive().m_iCategory = iCategory;
+            m_pNavigator->iSetListType(6);
+            C_ReadWrite_SCREEN rw;
+            rw.bSetQuoType(6);
+            rw.vSetHandle(iCategory);
+            rw.bSaveSetting();
+            return 144;
+        }
+        vRedraw();
+        return 0;
     }
     case KEY_TAB:
         if (C_GridViewEntity* e = m_oGrid.m_pEntity.get()) {
@@ -692,11 +738,15 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
         vMakeCurrent();
         return iCode == 148 ? 147 : iCode == 149 ? 148 : 150;
     }
-    case 151: case 152:  // F8, F9
+    case 151: case 152: {  // F8, F9
         if (!pRow) return 0;
-        if (!C_Commodity(pRow->oGetKey()).bIsValid()) return 0;
-        vMakeCurrent();
+        const C_Commodity c(pRow->oGetKey());
+        if (!c.bIsValid()) return 0;
+        // A market index is charted as the weighted index.
+        if (!bIsMarketIdCommodity(c)) vMakeCurrent();
+        else if (m_pNavigator) m_pNavigator->iSetCurStockKey(T_CommodityLocator(0, "1000"));
         return iCode == 151 ? 172 : 173;
+    }
     case 153:  // F10
         return 0;
     case KEY_F1: {
@@ -749,6 +799,44 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
     case 1024 + 151:  // A_F8
         vSetQuoType(14);
         return 431;
+    case 1024 + 'H':  // A_H: the Taiwan or Hong Kong market
+        if (N_Frame::iMenuTaiwanHongKong() != 278) return 0;
+        if (m_pNavigator) m_pNavigator->m_iScreenCode = 278;
+        return 144;
+    case 1024 + 147: {  // A_F4: a potential list by the menu
+        const int32_t p = N_Frame::iChoosePotentialList();
+        if (p < 0) return 0;
+        C_ReadWrite_SCREEN t;
+        t.bReadSetting();
+        t.vSetFsStockItem(p);
+        t.bSaveSetting();
+        if (m_pNavigator) m_pNavigator->m_iFsGroup = p;
+        vSetQuoType(8);
+        return 144;
+    }
+    case 1024 + 153:  // A_F10: the cursor row into a user group
+        if (pRow && !N_Quote::rQuoteBlockServices().bAddToUserStockGroup(pRow->oGetKey(), -1))
+            iBugOut(0, "[相關權證] 加入自選股群組失敗");
+        return 0;
+    case 1689:  // CA_F10
+        N_Frame::bSaveLayoutScenario();
+        return 0;
+    case 512 + 'N':  // C_N
+        iCallService("vShowRealtimeNewsViewer", 0);
+        vRedraw();
+        return 0;
+    case kKeyTeaching:
+        N_Frame::vOpenWebPage("雲梭星線上教學網頁", nullptr);
+        return 0;
+    case kKeyProductPage:
+        N_Frame::vOpenWebPage("產品交流FB", nullptr);
+        return 0;
+    case kKeyInvestNote:
+        N_Frame::vOpenWebPage("投資筆記", nullptr);
+        return 0;
+    case kKeyLinkOff:
+        N_Frame::vSaveLinkChannel(-1);
+        return 0;
     case 0xFF69:  // the screen entered again
         return 155;
     default:
@@ -775,6 +863,12 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
         vSetQuoType(5);
         return 144;
     }
+    if (iCode >= kKeyLink0 && iCode <= kKeyLink8) {
+        N_Frame::vSaveLinkChannel(iCode - kKeyLink0);
+        return 0;
+    }
+    if (iCode >= N_Frame::kLoadLayoutKeyFirst && iCode <= N_Frame::kLoadLayoutKeyLast)
+        return N_Frame::bSwitchLayoutScenario(iCode) ? 116 : 0;
     if (iCode > 0 && iCode < 256 && iCode != KEY_SPACE && m_pNavigator) {
         // The typed-code box with the first character.
         C_Navigator nav(*m_pNavigator);

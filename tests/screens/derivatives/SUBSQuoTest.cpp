@@ -29,6 +29,9 @@
 #include "screens/quote/ReadWriteScreen.h"
 #include "shell/ScreenEntries.h"
 #include "../../kernel/TraceCapture.h"
+#include "FakeWarrantKernel.h"
+#include "frame/FunctionMenus.h"
+#include "screens/quote/QuoteBlockServices.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -43,69 +46,6 @@ namespace fs = std::filesystem;
 using namespace N_SUBSQuo;
 
 namespace {
-
-struct T_Rec {
-    std::string sCode, sName;
-    std::map<std::string, int32_t> m;
-};
-
-struct T_RecData : N_ApKernel::T_Data {
-    explicit T_RecData(T_Rec* p) : m_p(p) {}
-    T_Data* pClone() const override { return new T_RecData(m_p); }
-    bool bIsValid() override { return true; }
-    const char* szGetCode() override { return m_p->sCode.c_str(); }
-    int32_t lGetLast() override { return m_p->m["成交價"]; }
-    T_Rec* m_p;
-};
-
-T_Rec& rOf(N_ApKernel::T_Data* p) { return *static_cast<T_RecData*>(p)->m_p; }
-
-struct T_IntItem : N_ApKernel::T_StructItemPrepareTableInt32 {
-    explicit T_IntItem(const char* psz) : T_StructItemPrepareTableInt32(psz) {}
-    int32_t iGetInt32(N_ApKernel::T_Data* p) override { return rOf(p).m[sGetName()]; }
-    double dGetDouble(N_ApKernel::T_Data* p) override { return rOf(p).m[sGetName()]; }
-};
-struct T_TextItem : N_ApKernel::T_CurStatusStructItem {
-    T_TextItem(const char* psz, bool bName) : T_CurStatusStructItem(psz, N_ApKernel::kszTypeString), m_bName(bName) {}
-    std::string sGetString(N_ApKernel::T_Data* p, const std::string&) override {
-        return m_bName ? rOf(p).sName : rOf(p).sCode;
-    }
-    bool m_bName;
-};
-
-struct C_WarrantLayout : N_ApKernel::C_CurStatusStructInfo {
-    C_WarrantLayout() {
-        iAddItem(std::make_unique<T_TextItem>("代碼", false));
-        iAddItem(std::make_unique<T_TextItem>("輸入碼", false));
-        iAddItem(std::make_unique<T_TextItem>("名稱", true));
-        for (const char* psz : {"小數位數", "參考價", "成交價", "委買價一", "委賣價一", "漲停價", "跌停價", "總成交量",
-                                "現成交量", "內盤量", "外盤量", "開盤價", "最高價", "最低價", "委買量一", "委賣量一", "昨收量",
-                                "交易模式", "量的單位"})
-            iAddItem(std::make_unique<T_IntItem>(psz));
-    }
-};
-
-class C_WarrantKernel : public N_ApKernel::C_Kernel {
-public:
-    C_WarrantKernel() : C_Kernel("權證", 0, "TW") { m_pCurStatusInfo = std::make_shared<C_WarrantLayout>(); }
-    using C_Kernel::bHasCommodity;
-    using C_Kernel::pNewCurStatusData;
-    using C_Kernel::pNewTickData;
-    bool bHasCommodity(const T_StockInfoKeys& k) override { return m_mRecs.count(k) > 0; }
-    N_ApKernel::T_Data* pNewCurStatusData(const T_StockInfoKeys& k) override {
-        auto it = m_mRecs.find(k);
-        return it == m_mRecs.end() ? nullptr : new T_RecData(&it->second);
-    }
-    N_ApKernel::T_TickData* pNewTickData(const T_StockInfoKeys&, const char*) override { return nullptr; }
-    void vProcessPacket(const uint8_t*, int) override {}
-    void vRoutine() override {}
-    std::map<T_StockInfoKeys, T_Rec> m_mRecs;
-};
-
-class C_Manager : public N_ApKernel::C_ApKernel {
-public:
-    void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
-};
 
 T_StockInfoKeys tWarrant(uint16_t w) { return tKeyOfRow(2, w); }
 
@@ -516,3 +456,92 @@ TEST_F(SUBSQuo, WarrantQuoteCodesSetTheWarrantQuoteType) {
     EXPECT_EQ(t.iGetQuoType(), 3) << "162 leaves the quote type alone";
     vRegisterEntry("iWarrantQuote", {});
 }
+
+namespace {
+
+// The text menus answer a scripted index, and record the items shown.
+struct C_ScriptedMenus : N_Frame::I_TextMenuEngine {
+    int iShowListMenu(std::vector<std::string>& vItems, std::vector<int32_t>& vHotKeys, int16_t&, int) override {
+        m_vItems = vItems;
+        m_vHotKeys = vHotKeys;
+        return m_iAnswer;
+    }
+    int m_iAnswer = -1;
+    std::vector<std::string> m_vItems;
+    std::vector<int32_t> m_vHotKeys;
+};
+
+// The stock information panel of the tick screens, scripted.
+int32_t g_iPanelAnswer = -1;
+int32_t iScriptedPanel(uint16_t, int32_t, T_CommodityLocator& tChosen, int32_t& iCategory) {
+    vSetCommodityKey(tChosen.tKey, 2, 10003);
+    iCategory = 7;
+    return g_iPanelAnswer;
+}
+
+TEST_F(SUBSQuo, MenuKeysAndTheStockInformationPanel) {
+    vStoreKeys(vWarrants(3));
+    C_SUBSQuoScreen s;
+    ASSERT_TRUE(s.bInit(&m_shuttle));
+    C_ScriptedMenus menus;
+    N_Frame::vSetTextMenuEngine(&menus);
+    // A_F4: the tenth potential list is list 9, shown as the quote type 8.
+    menus.m_iAnswer = 9;
+    EXPECT_EQ(s.iOnKey(1024 + 147), 144);
+    EXPECT_EQ(m_shuttle.m_iFsGroup, 9);
+    {
+        C_ReadWrite_SCREEN t;
+        ASSERT_TRUE(t.bReadSetting());
+        EXPECT_EQ(t.iGetQuoType(), 8);
+    }
+    ASSERT_EQ(menus.m_vItems.size(), 10u);
+    EXPECT_EQ(menus.m_vItems[0], "[1] 潛力股1");
+    EXPECT_EQ(menus.m_vItems[9], "[0] 潛力股10");
+    EXPECT_EQ(menus.m_vHotKeys[9], '0');
+    menus.m_iAnswer = -1;
+    EXPECT_EQ(s.iOnKey(1024 + 147), 0) << "cancelled";
+    EXPECT_EQ(m_shuttle.m_iFsGroup, 9);
+    // A_H: only Hong Kong leaves, for screen 278.
+    menus.m_iAnswer = 0;
+    EXPECT_EQ(s.iOnKey(1024 + 'H'), 0);
+    menus.m_iAnswer = 1;
+    EXPECT_EQ(s.iOnKey(1024 + 'H'), 144);
+    EXPECT_EQ(m_shuttle.m_iScreenCode, 278);
+    N_Frame::vSetTextMenuEngine(nullptr);
+
+    // Z: the panel's answers.
+    N_Quote::vSetStockInfoPanel(&iScriptedPanel);
+    struct T_Case {
+        int32_t iAnswer, iResult;
+    } kCases[] = {{155, 155}, {142, 142}, {-1, 0}, {64536, 0}, {145, 145}, {144, 144}};
+    for (const T_Case& c : kCases) {
+        g_iPanelAnswer = c.iAnswer;
+        EXPECT_EQ(s.iOnKey('Z'), c.iResult) << c.iAnswer;
+    }
+    EXPECT_EQ(m_shuttle.m_CurStock.tKey.wCode(), 10003) << "145 makes the chosen stock current";
+    C_ReadWrite_SCREEN t;
+    ASSERT_TRUE(t.bReadSetting());
+    EXPECT_EQ(t.iGetQuoType(), 6) << "144 shows the chosen category";
+    N_Quote::vSetStockInfoPanel(nullptr);
+}
+
+// ENTER on a market index row opens the index tick screen 142, F8 charts
+// the weighted index.
+TEST_F(SUBSQuo, EnterOnAnIndexRow) {
+    const T_StockInfoKeys kIndex = tKeyOfRow(0, 0xFFE1);
+    m_dir.vAdd(0, 0xFFE1, "1000", "加權指數", 2);
+    T_Rec& r = m_kernel.m_mRecs[kIndex];
+    r.sCode = "1000", r.sName = "加權指數";
+    std::vector<T_StockInfoKeys> v = {kIndex};
+    for (const T_StockInfoKeys& k : vWarrants(1)) v.push_back(k);
+    vStoreKeys(v);
+    C_SUBSQuoScreen s;
+    ASSERT_TRUE(s.bInit(&m_shuttle));
+    ASSERT_NE(s.pCursorRow(), nullptr);
+    ASSERT_EQ(s.pCursorRow()->oGetKey().wCode(), 0xFFE1);
+    EXPECT_EQ(s.iOnKey(KEY_ENTER), 142);
+    EXPECT_EQ(s.iOnKey(151), 172);
+    EXPECT_EQ(m_shuttle.m_CurStock.tKey.wCode(), 0xFFE1) << "the weighted index is charted";
+}
+
+}  // namespace
