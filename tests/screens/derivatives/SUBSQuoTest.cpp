@@ -513,7 +513,7 @@ TEST_F(SUBSQuo, MenuKeysAndTheStockInformationPanel) {
     N_Quote::vSetStockInfoPanel(&iScriptedPanel);
     struct T_Case {
         int32_t iAnswer, iResult;
-    } kCases[] = {{155, 155}, {142, 142}, {-1, 0}, {64536, 0}, {145, 145}, {144, 144}};
+    } kCases[] = {{155, 155}, {142, 142}, {-1, 0}, {64536, 0}, {144, 144}, {145, 145}};
     for (const T_Case& c : kCases) {
         g_iPanelAnswer = c.iAnswer;
         EXPECT_EQ(s.iOnKey('Z'), c.iResult) << c.iAnswer;
