@@ -37,6 +37,7 @@
 #include "lists/StockChooser.h"
 #include "lists/StockLedger.h"
 #include "platform/Big5.h"
+#include "screens/overview/WaveScreen.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/QuoteMain.h"
 #include "screens/quote/QuotePortfolio.h"
@@ -228,6 +229,8 @@ int main(int argc, char** argv) {
     N_Analysis::vRegisterMarketAnalysisScreen();
     // Screen 149: market order statistics.
     N_Analysis::vRegisterMarketOrderStatScreen();
+    // Screen 150: the wave analysis chart (F7).
+    N_Overview::vRegisterWaveAnalysisScreen();
     // Screen 431: the option quotation screen; Alt+L of the quote screens
     // runs its product picker.
     vRegisterOptionQuotationScreen();
