@@ -1,5 +1,6 @@
 // One redraw of the market trend screen's main chart and statistics table
-// over a full trading day (271 minute rows of the weighted index).
+// over a full trading day (271 minute rows of the weighted index), and one
+// refresh of its advance/decline minute table over a day of breadth rows.
 #include "BenchDataRoot.h"
 #include "BenchSupport.h"
 
@@ -7,6 +8,7 @@
 #include "screens/analysis/LeadIndicatorFeed.h"
 #include "screens/analysis/LeadIndicatorScreen.h"
 
+#include <array>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -93,5 +95,49 @@ void BM_MarketTrendRedraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MarketTrendRedraw)->Unit(benchmark::kMicrosecond);
+
+// The advance/decline rows of a whole day at the 5-second pace (3240 rows)
+// folded into the minute table, as each refresh with new breadth rows does.
+class C_BreadthStream : public I_TrendStream {
+public:
+    C_BreadthStream() {
+        for (int i = 0; i < 3240; ++i) m_v.push_back({32400 + 5 * (i + 1), 300 + i % 200, 400 - i % 150, 100 + i % 30});
+    }
+    void vLock() override {}
+    void vUnlock() override {}
+    int iCount() override { return static_cast<int>(m_v.size()); }
+    int iField(const char* pszName) override {
+        static const char* const kNames[4] = {"成交時間", "上漲家數", "下跌家數", "平盤家數"};
+        for (int i = 0; i < 4; ++i)
+            if (std::strcmp(pszName, kNames[i]) == 0) return i;
+        return -1;
+    }
+    int32_t iValue(int iRow, int iField) override {
+        if (iRow < 0 || iRow >= iCount() || iField < 0 || iField > 3) return 0;
+        return m_v[static_cast<size_t>(iRow)][static_cast<size_t>(iField)];
+    }
+    bool bHasData(int) override { return true; }
+    void vWalk(const char*) override {}
+
+private:
+    std::vector<std::array<int32_t, 4>> m_v;
+};
+
+void BM_MarketTrendBreadthRefresh(benchmark::State& state) {
+    C_BenchDataRoot root("/tmp/tq-bench-breadth-XXXXXX");
+    C_BenchScreen screen(state);
+    if (!screen.bOpen()) return;
+    bSetFontSize(16);
+    C_DayFeed feed;
+    C_LeadIndicatorScreen s;
+    s.bInitial(nullptr);
+    s.m_pBreadthStream = std::make_unique<C_BreadthStream>();
+    for (auto _ : state) {
+        s.vBuildBreadthTable();
+        benchmark::DoNotOptimize(s.m_vBreadth.data());
+    }
+    state.counters["minutes"] = static_cast<double>(s.m_vBreadth.size());
+}
+BENCHMARK(BM_MarketTrendBreadthRefresh)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
