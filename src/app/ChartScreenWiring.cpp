@@ -1,8 +1,12 @@
 #include "app/ChartScreenWiring.h"
 
+#include "chart/datasource/AdlCharts.h"
 #include "chart/datasource/DataArray.h"
 #include "chart/datasource/DataSourceCharts.h"
 #include "download/FileArrReader.h"
+#include "chart/framework/PeriodKeys.h"
+#include "frame/FrameServices.h"
+#include "platform/Clock.h"
 #include "chart/framework/StockCapital.h"
 #include "chart/indicators/IndicatorCharts.h"
 #include "fundamentals/StockCapitalTable.h"
@@ -13,6 +17,7 @@
 #include "shell/ScreenEntries.h"
 #include "foundation/BugOut.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -51,6 +56,29 @@ private:
     C_FileArrReaderBase<short> m_oReader;
 };
 
+// Today's breadth from the market indexes' status fields (those of the
+// frame's breadth strip), dated with today's day number.
+class C_StatusBreadthSource : public I_BreadthLiveSource {
+public:
+    bool bGetBreadth(const std::string& sMarket, int32_t& iRise, int32_t& iFall, int32_t& iFlat, int& iDay) override {
+        std::unique_ptr<N_Frame::I_FrameCommodity>& p = sMarket == "4000" ? m_pOtc : m_pListed;
+        if (!p) p = N_Frame::rFrameServices().pMakeCommodity(sMarket);
+        if (!p) return false;
+        const int a = p->iFieldIndex("上漲家數"), b = p->iFieldIndex("下跌家數"), c = p->iFieldIndex("平盤家數");
+        if (a < 0 || b < 0 || !p->bHasValue(a) || !p->bHasValue(b)) return false;
+        auto v = [&](int i) { return i < 0 ? 0 : static_cast<int32_t>(std::clamp<int64_t>(p->lGetValue(i), 0, 1000000)); };
+        iRise = v(a);
+        iFall = v(b);
+        iFlat = v(c);
+        const N_Platform::T_LocalTime t = N_Platform::tGetLocalTime();
+        iDay = static_cast<int>(N_Tek::llDaysFromCivil(t.iYear, t.iMonth, t.iDay));
+        return true;
+    }
+
+private:
+    std::unique_ptr<N_Frame::I_FrameCommodity> m_pListed, m_pOtc;
+};
+
 }  // namespace
 
 void vRegisterChartScreens() {
@@ -58,6 +86,8 @@ void vRegisterChartScreens() {
     vSetTekScreenServices(&s_services);
     vRegisterIndicatorCharts();
     vRegisterDataSourceCharts();
+    static C_StatusBreadthSource s_breadth;
+    vSetBreadthLiveSource(&s_breadth);
     vSetFileArrReader([](const std::string& sPath, int iRecordSize, int iHeaderSize) -> std::unique_ptr<I_FileArrReader> {
         return std::make_unique<C_FileArrAdapter>(sPath, iRecordSize, iHeaderSize);
     });
