@@ -1,5 +1,6 @@
 #include "lists/StockList.h"
 
+#include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/ScreenSetting.h"
 #include "kernel/CommodityLocator.h"
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <strings.h>
 
 bool g_bNameTableBroken = false;
 
@@ -283,7 +285,62 @@ bool C_StockList::bSetCodeWords(const uint16_t* pCodes, int32_t iCount, int16_t 
     return true;
 }
 
+bool C_StockList::bIsTaskListName(const char* pszName) {
+    return pszName && ::strcasecmp(pszName, "USERPOP2.DAT") == 0;
+}
+
+namespace {
+
+// SYSTEM\USERPOP2.DAT as 4-byte records (kind word, code word).
+bool bReadTaskList(std::vector<std::pair<uint16_t, uint16_t>>& v) {
+    v.clear();
+    const std::string sPath = sTaskFile("USERPOP2.DAT");
+    FILE* f = N_Platform::pOpenFile(sPath, "rb");
+    if (!f) return false;
+    std::string s;
+    char ab[4096];
+    size_t n = 0;
+    while ((n = std::fread(ab, 1, sizeof ab, f)) > 0 && s.size() <= (1u << 20)) s.append(ab, n);
+    std::fclose(f);
+    if (s.size() % 4 != 0 || s.size() > (1u << 20)) {
+        iBugOut(0, "[C_StockList] %s 長度[%d]不是 4 的倍數, 不讀", sPath.c_str(), static_cast<int>(s.size()));
+        return false;
+    }
+    for (size_t i = 0; i < s.size(); i += 4) {
+        const auto* p = reinterpret_cast<const unsigned char*>(s.data() + i);
+        v.emplace_back(static_cast<uint16_t>(p[0] | p[1] << 8), static_cast<uint16_t>(p[2] | p[3] << 8));
+    }
+    return true;
+}
+
+bool bWriteTaskList(const std::string& sBytes) {
+    const std::string sPath = sTaskFile("USERPOP2.DAT");
+    const std::string sTemp = sPath + ".tmp";
+    FILE* f = N_Platform::pOpenFile(sTemp, "wb");
+    bool bOk = f && (sBytes.empty() || std::fwrite(sBytes.data(), 1, sBytes.size(), f) == sBytes.size());
+    if (f && std::fclose(f) != 0) bOk = false;
+    std::error_code ec;
+    if (bOk) {
+        std::filesystem::rename(N_Platform::sNativePath(sTemp), N_Platform::sNativePath(sPath), ec);
+        bOk = !ec;
+    }
+    if (!bOk) {
+        std::filesystem::remove(N_Platform::sNativePath(sTemp), ec);
+        iBugOut(0, "[C_StockList] %s 寫入失敗", sPath.c_str());
+    }
+    return bOk;
+}
+
+}  // namespace
+
 bool C_StockList::bLoadFile(const char* pszName, bool bPush) {
+    if (bIsTaskListName(pszName)) {
+        m_iCount = 0;
+        std::vector<std::pair<uint16_t, uint16_t>> v;
+        if (!bReadTaskList(v)) return false;
+        for (const auto& [wKind, wCode] : v) vAppendKindCode(wKind, wCode, "USERPOP2.DAT");
+        return true;
+    }
     m_File.m_byPush = bPush ? 1 : 0;
     if (!pszName || !m_File.bLoad(-1, pszName)) return false;
     vBuildRecords();
@@ -338,6 +395,22 @@ void C_StockList::vBuildRecords() {
 
 bool C_StockList::bSaveFile(const char* pszName) {
     if (!pszName) return false;
+    if (bIsTaskListName(pszName)) {
+        std::string s;
+        for (int32_t i = 0; i < m_iCount; ++i) {
+            const T_StockInfoKeys& k = m_pEntries[static_cast<size_t>(i)].tKey;
+            if (k.bIsNewForm() || k.bIsDynamic()) {
+                iBugOut(0, "[C_StockList] USERPOP2.DAT 不存新式期貨代碼[%d]", static_cast<int>(i));
+                continue;
+            }
+            const uint16_t w[2] = {k.wKind(), k.wCode()};
+            for (uint16_t x : w) {
+                s.push_back(static_cast<char>(x & 0xFF));
+                s.push_back(static_cast<char>(x >> 8));
+            }
+        }
+        return bWriteTaskList(s);
+    }
     std::vector<T_StockInfoKeys> v;
     for (int32_t i = 0; i < m_iCount; ++i) v.push_back(m_pEntries[static_cast<size_t>(i)].tKey);
     C_StockListFile f;

@@ -37,9 +37,16 @@ public:
     void vSetLocators(const std::vector<T_CommodityLocator>& v);
     void vSetKeys(const T_StockInfoKeys* pKeys, int32_t iCount);
     bool bSetCodeWords(const uint16_t* pCodes, int32_t iCount, int16_t nKind);
+    // "USERPOP2.DAT" (the tracking system's own list, always SYSTEM\) is no
+    // data set: 4-byte records of an old kind word and a code word, as the
+    // popup-alarm screens read it; a length that is no multiple of 4 is
+    // refused. Every other name is a list file of C_StockListFile.
     bool bLoadFile(const char* pszName, bool bPush);
     void vBuildRecords();
+    // False (traced) when the file could not be written; a futures contract
+    // of a new-style key has no 4-byte form and is left out of USERPOP2.DAT.
     bool bSaveFile(const char* pszName);
+    static bool bIsTaskListName(const char* pszName);
     bool bSaveFileFor(const char* pszName, int32_t iWindow);
     bool bReadDataSet(const char* pszPath);
     bool bGetSectorTitle(char* pszOut);   // 20 bytes

@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -271,3 +274,72 @@ TEST_F(StockListTest, CopySharesNothingAndSeekKey) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string sReadFile(const std::string& sPath) {
+    std::ifstream f(sPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+std::string sTaskListBytes(std::initializer_list<std::pair<uint16_t, uint16_t>> v) {
+    std::string s;
+    for (const auto& [a, b] : v)
+        for (uint16_t x : {a, b}) {
+            s.push_back(static_cast<char>(x & 0xFF));
+            s.push_back(static_cast<char>(x >> 8));
+        }
+    return s;
+}
+
+}  // namespace
+
+TEST_F(StockListTest, TheTrackingListIsFourByteRecordsInSystem) {
+    const std::string sBytes = sTaskListBytes({{0, 1101}, {1, 6488}, {112, 7001}, {0, 2330}});
+    std::filesystem::create_directories(m_sRoot + "/SYSTEM");
+    {
+        std::ofstream f(m_sRoot + "/SYSTEM/USERPOP2.DAT", std::ios::binary);
+        f << sBytes;
+    }
+    ASSERT_TRUE(m_list.bLoadFile("USERPOP2.DAT", false));
+    ASSERT_EQ(4, m_list.m_iCount);
+    EXPECT_EQ(1, m_list.pEntry(1)->tKey.wKind());
+    EXPECT_EQ(6488, m_list.pEntry(1)->tKey.wCode());
+    EXPECT_EQ(112, m_list.pEntry(2)->tKey.wKind());
+    // Saved back byte for byte; a new-style futures key has no 4-byte form.
+    T_CommodityLocator fut;
+    vSetRouteKey(fut.tKey, 1, 10, 1);
+    std::vector<T_CommodityLocator> v;
+    for (int i = 0; i < 4; ++i) v.push_back(*m_list.pEntry(i));
+    v.insert(v.begin() + 1, fut);
+    m_list.vSetLocators(v);
+    ASSERT_TRUE(m_list.bSaveFile("USERPOP2.DAT"));
+    EXPECT_EQ(sBytes, sReadFile(m_sRoot + "/SYSTEM/USERPOP2.DAT"));
+    // The list's room cuts a longer file.
+    C_StockList small;
+    ASSERT_TRUE(small.bAlloc(2, 1));
+    ASSERT_TRUE(small.bLoadFile("USERPOP2.DAT", false));
+    EXPECT_EQ(2, small.m_iCount);
+}
+
+TEST_F(StockListTest, ADamagedOrUnwritableTrackingListLosesNothing) {
+    std::filesystem::create_directories(m_sRoot + "/SYSTEM");
+    const std::string sBad = sTaskListBytes({{0, 1101}}) + "x";
+    {
+        std::ofstream f(m_sRoot + "/SYSTEM/USERPOP2.DAT", std::ios::binary);
+        f << sBad;
+    }
+    C_TraceCapture trace;
+    EXPECT_FALSE(m_list.bLoadFile("USERPOP2.DAT", false));
+    EXPECT_EQ(0, m_list.m_iCount);
+    EXPECT_EQ(sBad, sReadFile(m_sRoot + "/SYSTEM/USERPOP2.DAT"));
+    EXPECT_FALSE(m_list.bLoadFile("userpop2.dat", false)) << "the name is matched without case";
+    // A write that cannot happen is reported and keeps the old file.
+    std::filesystem::create_directories(m_sRoot + "/SYSTEM/USERPOP2.DAT.tmp");
+    EXPECT_FALSE(m_list.bSaveFile("USERPOP2.DAT"));
+    EXPECT_EQ(sBad, sReadFile(m_sRoot + "/SYSTEM/USERPOP2.DAT"));
+    const auto lines = trace.vLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("USERPOP2.DAT") != std::string::npos && l.find("寫入失敗") != std::string::npos;
+    }));
+}
