@@ -71,6 +71,7 @@
 #include "shell/ProcessObjects.h"
 #include "shell/ShellServices.h"
 #include "shell/StartUp.h"
+#include "lists/SelfGroupSetScreen.h"
 
 #include <algorithm>
 #include <csignal>
@@ -244,6 +245,9 @@ int main(int argc, char** argv) {
     N_SUBS_MixQuo::vRegisterWarrantMixQuoteScreen();
     // 'Z' on the quote screens opens the stock information list of 145.
     N_Quote::vSetStockInfoPanel(&vDrawStockInfoPanel);
+    // The tracking system's own-list editor (USERPOP2.DAT); registered after
+    // the screens so a popup-alarm history screen, once there, keeps S_F7.
+    N_StockBlocks::vRegisterPop2ListEditors();
     // Typed codes resolve over the name tables and the kernels.
     vInstallKeyinServices();
     // The investment ledger is made at the end of every construction (after

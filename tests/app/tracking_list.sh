@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The 雪鴞 tracking list's editor against the test quote server, headless.
+# Shift+F7 on the quote main screen opens "雪  鴞  設  定" (frame kept as PNG,
+# copied to $TQ_SNAPSHOT_DIR when set); Shift+TAB moves to the stock table,
+# ENTER adds two stocks and ESC saves them as SYSTEM\USERPOP2.DAT, two
+# 4-byte records; the next visit lists them again.
+set -euo pipefail
+bin=$1
+server=$2
+work=$(mktemp -d)
+fail() {
+  echo "tracking_list: $1"
+  [ -e "$work/log" ] && grep -v pNewItem "$work/log" | tail -n 40
+  exit 1
+}
+. "$(dirname "$0")/loopback_server.sh"
+start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
+program_data
+
+. "$(dirname "$0")/headless_program.sh"
+
+start ""
+wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the first start did not reach the quote main screen"
+stop
+
+start "S_F7,S_TAB,ENTER,DOWN,ENTER"
+wait_for 60 traced "[iPop2Main] 追擊畫面尚未提供, 直接設定自選股" || fail "Shift+F7 did not open the tracking list's editor"
+now=$(date +%s)
+wait_for 30 fresh "$now" || fail "no frame of the editor"
+sleep 2
+cp "$work/frames/screen0.png" "$work/tracking-list.png" || fail "the frame of the editor does not read"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/tracking-list.png" "$TQ_SNAPSHOT_DIR/tracking-list.png" || true
+stop
+
+start "S_F7,ESC"
+wait_for 60 traced "[雪鴞設定] USERPOP2.DAT 0 筆" || fail "ESC did not save the empty list"
+stop
+
+start "S_F7,S_TAB,ENTER,DOWN,ENTER,ESC"
+wait_for 60 traced "[雪鴞設定] USERPOP2.DAT 2 筆" || fail "ESC did not save the two stocks added"
+stop
+f="$data/SYSTEM/USERPOP2.DAT"
+[ -e "$f" ] || fail "no SYSTEM/USERPOP2.DAT was written"
+[ "$(stat -c %s "$f")" = 8 ] || fail "USERPOP2.DAT holds $(stat -c %s "$f") bytes, not two records"
+
+# The saved two come back: ESC saves them unchanged.
+start "S_F7,ESC"
+wait_for 60 traced "[雪鴞設定] USERPOP2.DAT 2 筆" || fail "the next visit did not list the saved stocks"
+stop
+echo "tracking_list: Shift+F7 opened the tracking list's editor, ENTER added two stocks and ESC saved them to USERPOP2.DAT"

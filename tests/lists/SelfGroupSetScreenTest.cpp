@@ -1,0 +1,277 @@
+// The tracking system's own-list editor on the headless screen: the list it
+// loads from USERPOP2.DAT, adding in overwrite and insert modes, the moved
+// duplicate, the class change it asks about, the item limit, deleting, the
+// market step and what leaving saves.
+#include "../gui/GuiTestScreen.h"
+#include "UserListFakes.h"
+
+#include "lists/SelfGroupSetScreen.h"
+#include "lists/StockList.h"
+#include "platform/WinPath.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdlib.h>
+
+using namespace N_StockBlocks;
+
+namespace {
+
+class C_Prompts : public I_SelfGroupPrompts {
+public:
+    std::vector<int> vAnswers;   // taken in order; 0 when none is left
+    std::vector<std::string> vCalls;
+    int iAsk(const std::string& s, const std::string& sYes, const std::string&) override {
+        vCalls.push_back("ask " + s + (sYes.empty() ? "" : " [" + sYes + "]"));
+        if (vAnswers.empty()) return 0;
+        const int a = vAnswers.front();
+        vAnswers.erase(vAnswers.begin());
+        return a;
+    }
+    void vBeep() override { vCalls.push_back("beep"); }
+    void vMessage(const std::string& s) override { vCalls.push_back("msg " + s); }
+    void vRefreshAlarms(const std::string& s) override { vCalls.push_back("alarm " + s); }
+};
+
+std::string sRecords(std::initializer_list<std::pair<uint16_t, uint16_t>> v) {
+    std::string s;
+    for (const auto& [a, b] : v)
+        for (uint16_t x : {a, b}) {
+            s.push_back(static_cast<char>(x & 0xFF));
+            s.push_back(static_cast<char>(x >> 8));
+        }
+    return s;
+}
+
+class SelfGroupSetScreenTest : public guitest::C_GuiScreenTest {
+protected:
+    void SetUp() override {
+        C_GuiScreenTest::SetUp();
+        ASSERT_TRUE(bSetFontSize(16));
+        char tmpl[] = "/tmp/tq_pop2_XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        m_sRoot = tmpl;
+        m_sOldRoot = N_Platform::sDataRoot();
+        N_Platform::vSetDataRoot(m_sRoot);
+        std::filesystem::create_directories(m_sRoot + "/SYSTEM");
+    }
+    void TearDown() override {
+        m_pScreen2.reset();
+        N_Platform::vSetDataRoot(m_sOldRoot);
+        std::error_code ec;
+        std::filesystem::remove_all(m_sRoot, ec);
+        C_GuiScreenTest::TearDown();
+    }
+    void vWrite(const std::string& s) {
+        std::ofstream f(m_sRoot + "/SYSTEM/USERPOP2.DAT", std::ios::binary);
+        f << s;
+    }
+    std::string sFile() const {
+        std::ifstream f(m_sRoot + "/SYSTEM/USERPOP2.DAT", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    C_SelfGroupSetScreen& rStart(int32_t iMaximum = 500) {
+        m_pScreen2 = std::make_unique<C_SelfGroupSetScreen>(m_list, m_src, m_prompts, iMaximum);
+        m_pScreen2->vStart();
+        return *m_pScreen2;
+    }
+    // Puts the edited list's cursor on item i (the append cell at the end).
+    // Left (133) and right (135) step one item.
+    void vCursorTo(C_SelfGroupSetScreen& s, int i) {
+        s.vSetActive(0);
+        for (int n = 0; n < 50 && s.iSelectedCursor() > i; ++n) s.bOnKey(133);
+        for (int n = 0; n < 50 && s.iSelectedCursor() < i; ++n) s.bOnKey(135);
+        ASSERT_EQ(i, s.iSelectedCursor());
+    }
+    std::string m_sRoot, m_sOldRoot;
+    userlisttest::C_FakeSources m_src;
+    C_Prompts m_prompts;
+    C_StockList m_list;
+    std::unique_ptr<C_SelfGroupSetScreen> m_pScreen2;
+};
+
+}  // namespace
+
+TEST_F(SelfGroupSetScreenTest, TheFileBecomesRowsOrEmergingCodes) {
+    struct {
+        std::string sFile;
+        std::vector<int> vSelected;
+        bool bEmerging;
+        int iMarket;
+    } cases[] = {
+        {sRecords({{1, 6488}, {0, 2330}, {0, 9999}, {0, 1101}}), {3, 1, 0}, false, 1},   // an unknown stock is dropped
+        {sRecords({{112, 7001}, {112, 7002}}), {7001, 7002}, true, 112},
+        {"", {}, false, 0},
+        {sRecords({{0, 1101}}) + "xy", {}, false, 0},                                       // a damaged file: nothing
+    };
+    for (const auto& c : cases) {
+        vWrite(c.sFile);
+        C_SelfGroupSetScreen& s = rStart();
+        EXPECT_EQ(c.vSelected, s.m_vSelected) << c.iMarket;
+        EXPECT_EQ(c.bEmerging, s.m_bEmerging) << c.iMarket;
+        EXPECT_EQ(c.iMarket, s.m_iMarket);
+        EXPECT_EQ(static_cast<int>(c.vSelected.size()), s.iSelectedCursor()) << "the cursor starts on the append cell";
+    }
+}
+
+TEST_F(SelfGroupSetScreenTest, AddingInOverwriteAndInsertModes) {
+    vWrite(sRecords({{0, 1101}, {0, 2330}}));
+    C_SelfGroupSetScreen& s = rStart();
+    s.vAddItem(3);   // on the append cell: appended
+    EXPECT_EQ((std::vector<int>{0, 1, 3}), s.m_vSelected);
+    EXPECT_TRUE(m_prompts.vCalls.empty());
+
+    // Overwrite on an item asks first; no keeps it.
+    vCursorTo(s, 1);
+    s.vAddItem(4);
+    EXPECT_EQ((std::vector<int>{0, 1, 3}), s.m_vSelected);
+    EXPECT_EQ("ask 取代現有股名?", m_prompts.vCalls.back());
+    m_prompts.vAnswers = {1};
+    vCursorTo(s, 1);
+    s.vAddItem(4);
+    EXPECT_EQ((std::vector<int>{0, 4, 3}), s.m_vSelected);
+
+    // Insert mode puts it before the cursor and asks nothing.
+    s.bOnKey(141);
+    EXPECT_TRUE(s.m_bInsert);
+    vCursorTo(s, 0);
+    m_prompts.vCalls.clear();
+    s.vAddItem(1);
+    EXPECT_EQ((std::vector<int>{1, 0, 4, 3}), s.m_vSelected);
+    EXPECT_TRUE(m_prompts.vCalls.empty());
+
+    // A stock already there moves to the cursor once the user agrees.
+    m_prompts.vAnswers = {1};
+    vCursorTo(s, 4);
+    s.vAddItem(0);
+    EXPECT_EQ((std::vector<int>{1, 4, 3, 0}), s.m_vSelected);
+    m_prompts.vAnswers = {0};
+    vCursorTo(s, 0);
+    s.vAddItem(3);
+    EXPECT_EQ((std::vector<int>{1, 4, 3, 0}), s.m_vSelected) << "refused: unchanged";
+}
+
+TEST_F(SelfGroupSetScreenTest, AnotherClassAsksToClearTheList) {
+    struct {
+        uint8_t byMode;
+        int iItem;
+        int iAnswer;
+        std::vector<int> vAfter;
+        bool bEmerging;
+        std::string sAsk;
+    } cases[] = {
+        {kEmergingMode, 7001, 0, {0, 1}, false, "ask 清除所有股票項目變為使用興櫃項目?"},
+        {kEmergingMode, 7001, 1, {7001}, true, "ask 清除所有股票項目變為使用興櫃項目?"},
+        {0, 1, 1, {0, 1}, false, ""},   // same class: no question (the duplicate is refused below)
+    };
+    for (const auto& c : cases) {
+        vWrite(sRecords({{0, 1101}, {0, 2330}}));
+        m_prompts.vCalls.clear();
+        m_prompts.vAnswers = {c.iAnswer};
+        C_SelfGroupSetScreen& s = rStart();
+        s.m_byMode = c.byMode;
+        if (c.sAsk.empty()) m_prompts.vAnswers = {0};
+        s.vAddItem(c.iItem);
+        EXPECT_EQ(c.vAfter, s.m_vSelected) << c.iAnswer;
+        EXPECT_EQ(c.bEmerging, s.m_bEmerging);
+        if (!c.sAsk.empty()) {
+            ASSERT_GE(m_prompts.vCalls.size(), 2u);
+            EXPECT_EQ("beep", m_prompts.vCalls[0]);
+            EXPECT_EQ(c.sAsk, m_prompts.vCalls[1]);
+        }
+    }
+}
+
+TEST_F(SelfGroupSetScreenTest, TheLimitStopsAppendingAndGuardsTheSave) {
+    vWrite(sRecords({{0, 1101}, {0, 2330}}));
+    C_SelfGroupSetScreen& s = rStart(2);
+    s.vAddItem(3);
+    EXPECT_EQ((std::vector<int>{0, 1}), s.m_vSelected);
+    EXPECT_EQ("msg 自選股已超過2支上限,無法再加入", m_prompts.vCalls.back());
+    s.bOnKey(141);
+    s.vAddItem(3);
+    EXPECT_EQ(2u, s.m_vSelected.size()) << "inserting counts too";
+
+    // A list over the limit (a longer file) is not saved on ESC: yes edits on.
+    vWrite(sRecords({{0, 1101}, {0, 2330}, {1, 6488}}));
+    const std::string sBefore = sFile();
+    C_SelfGroupSetScreen& t = rStart(2);
+    ASSERT_EQ(3u, t.m_vSelected.size());
+    m_prompts.vCalls.clear();
+    m_prompts.vAnswers = {1};
+    EXPECT_FALSE(t.bOnKey(27));
+    EXPECT_EQ("ask 自選股已達上限2支，請重新設定。 [繼續編輯(Y)]", m_prompts.vCalls.back());
+    m_prompts.vAnswers = {0};
+    EXPECT_TRUE(t.bOnKey(27));
+    EXPECT_FALSE(t.m_bSaved);
+    EXPECT_EQ(sBefore, sFile());
+}
+
+TEST_F(SelfGroupSetScreenTest, DeleteAndBackspace) {
+    struct {
+        int iKey, iCursor;
+        std::vector<int> vAfter;
+    } cases[] = {
+        {142, 1, {0, 3}},    // DEL: the item under the cursor
+        {142, 3, {0, 1, 3}}, // DEL on the append cell: nothing
+        {8, 1, {1, 3}},      // Backspace: the item before it
+        {8, 0, {0, 1, 3}},   // Backspace at the start: nothing
+        {8, 3, {0, 1}},      // Backspace on the append cell: the last item
+    };
+    for (const auto& c : cases) {
+        vWrite(sRecords({{0, 1101}, {0, 2330}, {1, 6488}}));
+        C_SelfGroupSetScreen& s = rStart();
+        s.bOnKey(0xFFFF);   // the first pass puts the cursor at the end
+        vCursorTo(s, c.iCursor);
+        s.bOnKey(c.iKey);
+        EXPECT_EQ(c.vAfter, s.m_vSelected) << c.iKey << " at " << c.iCursor;
+    }
+}
+
+TEST_F(SelfGroupSetScreenTest, F2StepsTheMarketsThatHaveStocks) {
+    m_src.vEmptyKinds = {2};
+    vWrite("");
+    C_SelfGroupSetScreen& s = rStart();
+    std::vector<int> vSeen;
+    for (int i = 0; i < 5; ++i) {
+        s.bOnKey(145);
+        vSeen.push_back(s.m_iMarket);
+    }
+    // Kind 2 has no rows; 5 and 7 are never offered; 6 is the emerging board.
+    EXPECT_EQ((std::vector<int>{1, 3, 4, 6, 0}), vSeen);
+    s.bOnKey(145);
+    EXPECT_EQ(1, s.m_iMarket);
+    EXPECT_EQ(0, s.m_byMode);
+    EXPECT_EQ(std::vector<int>{3}, s.m_vStocks) << "the OTC rows";
+    s.bOnKey(145);
+    s.bOnKey(145);
+    s.bOnKey(145);
+    EXPECT_EQ(kEmergingMode, s.m_byMode);
+    EXPECT_EQ((std::vector<int>{7001, 7002}), s.m_vStocks);
+    EXPECT_TRUE(s.m_vKinds.empty());
+}
+
+TEST_F(SelfGroupSetScreenTest, LeavingSavesTheRecordsAndRefreshesAlarms) {
+    struct {
+        std::string sFile;
+        int iAdd;
+        std::string sSaved;
+        bool bAlarm;
+    } cases[] = {
+        {sRecords({{0, 2330}}), 3, sRecords({{0, 2330}, {1, 6488}}), true},
+        {sRecords({{112, 7001}}), -1, sRecords({{112, 7001}}), false},   // emerging lists refresh no alarms
+        {"", -1, "", true},
+    };
+    for (const auto& c : cases) {
+        vWrite(c.sFile);
+        m_prompts.vCalls.clear();
+        C_SelfGroupSetScreen& s = rStart();
+        if (c.iAdd >= 0) s.vAddItem(c.iAdd);
+        EXPECT_TRUE(s.bOnKey(27));
+        EXPECT_TRUE(s.m_bSaved);
+        EXPECT_EQ(c.sSaved, sFile());
+        const bool bAlarm = !m_prompts.vCalls.empty() && m_prompts.vCalls.back() == "alarm 自選股重整中...";
+        EXPECT_EQ(c.bAlarm, bAlarm) << c.iAdd;
+    }
+}
