@@ -74,7 +74,7 @@ TEST_F(StockBlocksTest, TextsAndColoursOfEachForm) {
     EXPECT_EQ("1101", sAt(0, 0, 15));
     EXPECT_EQ("台泥", sAt(40, 0, 14)) << "listed: colour 14 after the code and a space";
     EXPECT_EQ("環球晶", sAt(40, 20, 10)) << "OTC: colour 10";
-    EXPECT_EQ("701234", sAt(0, 40, 15)) << "the letter form undone";
+    EXPECT_EQ("701234", sAt(0, 40, 15, 6)) << "the letter form undone";
     EXPECT_EQ("權證甲", sAt(56, 40, 15)) << "another market: colour 15";
     EXPECT_EQ(dwPal(0), dwAt(stocks.iGetColumnWidth(0) - 1, 8));
     EXPECT_EQ(dwPal(1), dwAt(stocks.iGetColumnWidth(0) - 1, 28));
