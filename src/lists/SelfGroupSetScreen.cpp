@@ -537,7 +537,7 @@ bool C_SelfGroupSetScreen::bRun() {
         }
         if (k == 0xFFE5) continue;
         if (bOnKey(k)) break;
-        if (k == K_CLICK || k == K_DOUBLE) continue;
+        vFlushScreen();   // each key's redraw shows at once
     }
     return m_bSaved;
 }

@@ -23,9 +23,9 @@ start ""
 wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the first start did not reach the quote main screen"
 stop
 
+now=$(date +%s)
 start "S_F7,S_TAB,ENTER,DOWN,ENTER"
 wait_for 60 traced "[iPop2Main] 追擊畫面尚未提供, 直接設定自選股" || fail "Shift+F7 did not open the tracking list's editor"
-now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the editor"
 sleep 2
 cp "$work/frames/screen0.png" "$work/tracking-list.png" || fail "the frame of the editor does not read"
