@@ -41,6 +41,7 @@
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/QuoteMain.h"
 #include "screens/quote/QuotePortfolio.h"
+#include "screens/quote/AdvisorPicks.h"
 #include "screens/quote/HNTQuoManager.h"
 #include "screens/sector/ClassQuoScreen.h"
 #include "kernel/UpdateCounters.h"
@@ -216,6 +217,8 @@ int main(int argc, char** argv) {
     vRegisterSessionEntries(tSession, tSystem, true);
     vRegisterQuoteMainScreen();
     N_HNT_QUO::vRegisterHNTQuoScreen();
+    // Screen 475, the advisor picks page (Alt+N on screen 144).
+    N_AdvisorPicks::vRegisterAdvisorPicksScreen();
     N_ClassQuo::vRegisterClassQuoScreen();
     // Screen 145: the tick screen entry and the stock tick screen.
     vRegisterTickScreens();

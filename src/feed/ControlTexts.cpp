@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -109,6 +110,20 @@ void vChangedFile(const std::string& sName) {
         N_Feed::bHookRun(h.fnLoadIntlDailyData, "international daily data reload");
     } else if (bIs("ATL\\RCMDSTK.TJG")) {
         vRecommendationFile();
+    } else if (sName.size() == 13 && N_Platform::bBig5EqualNoCase(sName.substr(0, 5), "NEWS\\") &&
+               N_Platform::bBig5EqualNoCase(sName.substr(9), ".Q01")) {
+        // An advisor's pick list ("NEWS\\%04X.Q01"): the pages showing its
+        // source read it again.
+        char* pEnd = nullptr;
+        const std::string sHex = sName.substr(5, 4);
+        const unsigned long u = std::strtoul(sHex.c_str(), &pEnd, 16);
+        if (pEnd == sHex.c_str() + 4) {
+            const uint8_t ab[2] = {static_cast<uint8_t>(u & 0xFF), static_cast<uint8_t>(u >> 8 & 0xFF)};
+            C_Channel notice;
+            notice.iOpenBroadcaster("更新精選報價");
+            notice.iSend(ab, 2);
+            notice.vClose();
+        }
     }
 }
 

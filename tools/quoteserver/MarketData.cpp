@@ -10,6 +10,8 @@
 #include "foundation/DataSetTableRef.h"
 #include "foundation/DyTableDataFileIO.h"
 #include "foundation/ScreenSetting.h"
+#include "foundation/Base64InStreamBuf.h"
+#include "foundation/StreamAdapter.h"
 #include "kernel/DyFieldNames.h"
 #include "kernel/DyPacketRecord.h"
 #include "kernel/DyValue.h"
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <sstream>
 
 namespace N_QuoteServer {
 
@@ -146,6 +149,55 @@ C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants,
         t.iShares = 1000 * std::max(v[i].iDailyVolume, 1) * 50;
         m_vEmerging.push_back(t);
     }
+}
+
+std::vector<uint8_t> C_MarketData::vTechPortfolioFile() const {
+    auto packed = [](int y, int m, int d) {
+        return static_cast<uint16_t>(((y - 1990) & 0x7F) << 9 | (m & 0x0F) << 5 | (d & 0x1F));
+    };
+    std::vector<uint8_t> v(24, 0);
+    const uint16_t w[3] = {kAdvisorSource, packed(m_iYear - 1, 1, 1), packed(m_iYear + 1, 12, 31)};
+    for (int i = 0; i < 3; ++i) {
+        v[static_cast<size_t>(2 * i)] = static_cast<uint8_t>(w[i] & 0xFF);
+        v[static_cast<size_t>(2 * i + 1)] = static_cast<uint8_t>(w[i] >> 8);
+    }
+    const std::string a = "投顧A", b = "強勢股";
+    std::memcpy(&v[6], a.data(), std::min<size_t>(9, a.size()));
+    std::memcpy(&v[15], b.data(), std::min<size_t>(9, b.size()));
+    return v;
+}
+
+std::vector<uint8_t> C_MarketData::vAdvisorPicksFile() const {
+    C_DataSet set;
+    set.vSetName("20070920");
+    C_DataSetTable* p = set.pTable("設定");
+    C_DataSetTableRef ref(p);
+    for (const char* c : {"代碼", "價高於", "價低於", "量大於", "備註"}) ref.bAddStringColumn(c, "");
+    int n = 0;
+    for (const T_Stock& t : m_vStocks) {
+        if (t.byType != 0 || n >= 6) continue;
+        char szAbove[32], szBelow[32], szVolume[32];
+        // Prices in hundredths: 1% above and below the reference.
+        std::snprintf(szAbove, sizeof szAbove, "%.2f", t.iReference * 1.01 / 100.0);
+        std::snprintf(szBelow, sizeof szBelow, "%.2f", t.iReference * 0.99 / 100.0);
+        std::snprintf(szVolume, sizeof szVolume, "%d", 500 + 500 * n);
+        C_DataSetRow r(p);
+        r.iAppendRow();
+        r.tGetCell("代碼").vSetString(t.sCode);
+        r.tGetCell("價高於").vSetString(szAbove);
+        r.tGetCell("價低於").vSetString(szBelow);
+        r.tGetCell("量大於").vSetString(n % 2 ? szVolume : "");
+        r.tGetCell("備註").vSetString(n % 2 ? "量能放大" : "站上月線");
+        ++n;
+    }
+    std::ostringstream packed;
+    {
+        N_System::N_IO::C_LzoOutStream lzo(packed);
+        set.vWrite(lzo);
+        lzo.flush();
+    }
+    const std::string s = N_System::N_Convert::sBase64Encode(packed.str(), 76);
+    return std::vector<uint8_t>(s.begin(), s.end());
 }
 
 std::vector<uint8_t> C_MarketData::vRecommendFile() const {

@@ -192,6 +192,15 @@ public:
     // capital for each listed and OTC stock it plays, their shapes taken in
     // turn so that every expert-picks condition finds some of them.
     std::vector<uint8_t> vFundamentalsDatabase() const;
+    // The advisor pick sources of the news service: "TECHPF" (24-byte
+    // records; one advisor, id 0x0123 "投顧A" "強勢股", offered from a year
+    // before the trade date to a year after) and its pick file
+    // "NEWS\\0123.Q01" (Base64 over LZO blocks over the data set "20070920",
+    // table "設定": the first six stocks it plays with thresholds around
+    // their reference prices).
+    static constexpr uint16_t kAdvisorSource = 0x0123;
+    std::vector<uint8_t> vTechPortfolioFile() const;
+    std::vector<uint8_t> vAdvisorPicksFile() const;
 
     // The emerging-stock packets ('p', a sub-key, the code word, then the
     // values; prices in hundredths, volumes in shares, amounts in NT$).

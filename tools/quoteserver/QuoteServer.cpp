@@ -96,6 +96,10 @@ C_QuoteServer::C_QuoteServer(T_ServerOptions tOptions)
         m_vFiles.emplace_back("ATL\\RCMDSTK.TJG", m_market.vRecommendFile());
         // The fundamentals database of the expert picks and the chip analysis.
         m_vFiles.emplace_back("HIS\\BASIC\\BASIC.DB", m_market.vFundamentalsDatabase());
+        // The news service's advisor pick sources and one advisor's picks
+        // (screen 475).
+        m_vFiles.emplace_back("TECHPF", m_market.vTechPortfolioFile());
+        m_vFiles.emplace_back("NEWS\\0123.Q01", m_market.vAdvisorPicksFile());
     }
 }
 

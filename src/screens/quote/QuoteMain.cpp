@@ -24,6 +24,7 @@
 #include "lists/UserSetDialog.h"
 #include "lists/StockChooser.h"
 #include "platform/Big5.h"
+#include "screens/quote/AdvisorPicks.h"
 #include "screens/quote/QuoteBigTrade.h"
 #include "screens/quote/QuoteClassified.h"
 #include "screens/quote/QuoteFutures.h"
@@ -99,16 +100,6 @@ int32_t iRound(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
 
 }  // namespace
 
-bool T_HotStockSettings::bRead() {
-    // Screen threads share the once-only trace.
-    static std::atomic<bool> s_bTraced{false};
-    if (!s_bTraced.exchange(true)) {
-        iBugOut(0, "[C_Quote_Main] 熱門股頁面尚未連結(功能關閉)");
-    }
-    iFunction = 0;
-    return false;
-}
-
 C_Quote_Main::C_Quote_Main(C_SHUTTLE* pShuttle) : m_pShuttle(pShuttle) {}
 
 std::string sLastTickLinkageText() { return N_Shell::sLastLinkText(N_Shell::kLinkTick, 0); }
@@ -168,8 +159,8 @@ bool C_Quote_Main::bInitQuoteMain() {
         if (!vInitialOneQuote(i)) return false;
     vSetBounds();
     vPlaceCursorLabel();
-    if (m_tHotStock.bRead() && m_tHotStock.iFunction != 0)
-        iBugOut(0, "[C_Quote_Main] 熱門股頁面尚未連結");
+    m_tHotStock.bRead();
+    if (m_tHotStock.nFunction != 0) m_pHotStock = std::make_unique<C_HotStockPage>(m_tHotStock);
     m_oKindLink.iOpenListener("分類股連動機制");
     m_oUserKind.iOpenListener("需要重新Reload的自設類股");
     return true;
@@ -376,6 +367,12 @@ void C_Quote_Main::vSetQuoteActivate() {
     const int32_t a = m_oSettings.active == 1 && (m_apBlocks[1] || iBigTradeBlock() == 1) ? 1 : 0;
     if (a == iBigTradeBlock()) m_pBigTrade->vSetFocus(true);
     else if (m_apBlocks[a]) m_apBlocks[a]->vSetFocus(true);
+}
+
+void C_Quote_Main::vResetHotStockPage() {
+    m_pHotStock.reset();
+    m_tHotStock = *m_tHotStock.pEdit();
+    if (m_tHotStock.nFunction != 0) m_pHotStock = std::make_unique<C_HotStockPage>(m_tHotStock);
 }
 
 void C_Quote_Main::vShowCursorText(const std::string& sText) {
@@ -684,6 +681,14 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
         iCallService("iPop2Main", 0, k == 406 ? 1 : 0);
         vRebuild();
         return 0;
+    case 1102:  // A_N: the advisor pick source; its page shows it
+        if (N_AdvisorPicks::bChangePicksSource()) return 475;
+        vRebuild();
+        return 0;
+    case 77:  // M: the hot-stock settings
+        vResetHotStockPage();
+        vRebuild();
+        return 0;
     case 590:  // C_N: the real-time news
         iCallService("vShowRealtimeNewsViewer", 0);
         vRebuild();
@@ -890,6 +895,12 @@ int32_t C_Quote_Main::iRun() {
             }
         }
         m_oFrame.bUpdate(0);
+        if (m_pHotStock && m_pHotStock->bCheck()) {
+            vSetFrameLayout();
+            vPlaceCursorLabel();
+            vSetBounds();
+            vDrawQuote();
+        }
         ev = N_GUI::vGetEvent();
         // A key script (headless runs) types its next key into an idle pass.
         if (ev.iCode == 0) bOfferScriptedKey();

@@ -10,6 +10,7 @@
 #include "gui/Application.h"
 #include "gui/Lable.h"
 #include "foundation/StockInfoKeys.h"
+#include "screens/quote/HotStockPage.h"
 #include "screens/quote/ReadWriteScreen.h"
 
 #include <cstdint>
@@ -23,13 +24,6 @@ class C_Quote_Base;
 class C_Quote_BigTrade;
 struct T_QuoteCursorNotice;
 }
-
-// The hot-stock page's settings; the page itself is not part of this
-// program yet, so the function reads as off.
-struct T_HotStockSettings {
-    int32_t iFunction = 0;
-    bool bRead();
-};
 
 class C_Quote_Main : public N_GUI::C_Application {
 public:
@@ -53,6 +47,9 @@ public:
     int32_t iOnKey(int32_t iKey);
     int32_t iOnMouse(const N_GUI::T_GuiEvent& ev);
     void vShowCursorText(const std::string& sText);
+    // M: the hot-stock settings form; the page is made again from what it
+    // returns (none while the function is off).
+    void vResetHotStockPage();
     // Broadcasts the commodity to linked windows ("連動機制#00").
     static void vSendLinkage(const T_StockInfoKeys& key);
     // The F1 menu (bMouse false) or the right-button menu of a quote type;
@@ -101,6 +98,7 @@ public:
     N_System::N_Channel::C_Channel m_oKindLink;
     N_System::N_Channel::C_Channel m_oUserKind;
     T_HotStockSettings m_tHotStock;
+    std::unique_ptr<C_HotStockPage> m_pHotStock;
 
 private:
     void vShowSector(T_StkScreen& b, int32_t n);
