@@ -765,6 +765,7 @@ private:
 
 T_HotStockSettings* T_HotStockSettings::pEdit() {
     bRead();
+    iBugOut(0, "[T_HotStockSettings] 熱門股功能設定");
     C_HotStockForm form(*this);
     form.vRun();
     bWrite();

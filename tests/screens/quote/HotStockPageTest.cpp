@@ -314,7 +314,7 @@ TEST_F(HotStockTest, ChecksRunOnTheSharedClockAndTheBoxClearsAfterItsTime) {
 
 TEST_F(HotStockTest, TheFormStoresTheTypedValuesOnEscape) {
     // Field 1 (kind 1): RIGHT twice -> 漲/跌 -> kind 2; TAB; N1 "7"; TAB;
-    // kind 2 stays; TAB; N2 "5"; TAB; universe RIGHT -> 上市股 (categories
+    // kind 2 stays; TAB; N2 "5"; TAB; universe RIGHT -> 上櫃股 (categories
     // follow); TAB: the category list; TAB; check time "1"; TAB; clear "3";
     // TAB; on; then ESC.
     for (int k : std::initializer_list<int>{135, 135, 9, '7', 9, 9, '5', 9, 135, 9, 9, '1', 9, '3', 9, 135, 27}) m_pHost->vPost(k);
@@ -324,14 +324,14 @@ TEST_F(HotStockTest, TheFormStoresTheTypedValuesOnEscape) {
     EXPECT_EQ(7, t.nTop1);
     EXPECT_EQ(1, t.nKind2);
     EXPECT_EQ(5, t.nTop2);
-    EXPECT_EQ(0, t.nUniverse);
+    EXPECT_EQ(1, t.nUniverse);
     EXPECT_EQ(-1, t.nCategory) << "所有股票";
     EXPECT_EQ(198, t.nInterval) << "1 s is raised to 2 s";
     EXPECT_EQ(297, t.nClear);
     EXPECT_EQ(1, t.nFunction);
-    EXPECT_EQ(sRecordBytes({0, -1, 2, 1, 7, 5, 198, 297, 1}), sFileBytes(sSettingsFile()));
+    EXPECT_EQ(sRecordBytes({1, -1, 2, 1, 7, 5, 198, 297, 1}), sFileBytes(sSettingsFile()));
     // A time past the form's limit is stored as the limit.
-    for (int k : std::initializer_list<int>{9, 9, 9, 9, 9, 9, '9', '9', '9', 27}) m_pHost->vPost(k);
+    for (int k : std::initializer_list<int>{9, 9, 9, 9, 9, 9, 8, '9', '9', '9', 27}) m_pHost->vPost(k);
     t.pEdit();
     EXPECT_EQ(330 * 99, t.nInterval);
 }
