@@ -103,6 +103,7 @@ class AdvisorPicksTest : public quotetest::C_QuoteScreenTest {
 protected:
     void SetUp() override {
         C_QuoteScreenTest::SetUp();
+        std::filesystem::create_directories(m_sRoot + "/SYSTEM");
         m_pHost.reset();
         m_pStep = new C_StepHost();
         m_pHost.reset(m_pStep);

@@ -18,6 +18,7 @@
 #include "screens/quote/QuoteMain.h"
 #include "shell/AppAccessors.h"
 
+#include <filesystem>
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -122,6 +123,8 @@ class HotStockTest : public quotetest::C_QuoteScreenTest {
 protected:
     void SetUp() override {
         C_QuoteScreenTest::SetUp();
+        // The program's data folder always has SYSTEM\, where rt_sort.dat goes.
+        std::filesystem::create_directories(m_sRoot + "/SYSTEM");
         vSetStatusTables(&m_tables);
         vAttachOldKindCounts();
         vResetHotStockCheckClock();
