@@ -6,6 +6,7 @@
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
 #include "display/KeyFilter.h"
+#include "display/KeyScript.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
@@ -508,6 +509,11 @@ bool C_HotStockPage::bCheck() {
             const int k = iPollKey();
             if (k != 0 && k != K_IDLE) break;
             if (dwClear > 0 && N_Platform::bTickElapsed(N_Platform::dwGetTickCount(), dwStart, dwClear)) break;
+            // Waits as the key read does: scripted keys offered, the screen shown, 10 ms given away.
+            I_InputHost& host = rInputHost();
+            bOfferScriptedKey();
+            host.vFlushScreenLocked();
+            host.vSleep(10);
         }
         bShown = true;
     }
