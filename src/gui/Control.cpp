@@ -242,8 +242,10 @@ void C_Control::vSetFocus(bool bOn) {
     if (bOn) {
         if (C_Control* pOld = pApp->m_pFocus) pOld->vSetFocus(false);
         pApp->m_pFocus = this;
-        vFireNotice(GUI_CODE_FOCUS, 1);
         m_bFocus = 1;
+        vFireNotice(GUI_CODE_FOCUS, 1);
+        // A focus handler may have handed the focus on (a tab strip to its grid).
+        m_bFocus = pApp->m_pFocus == this ? 1 : 0;
         return;
     }
     if (pApp->m_pFocus != this) {

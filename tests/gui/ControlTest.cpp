@@ -151,6 +151,27 @@ TEST_F(ControlTest, TheDeepestChildUnderThePointerHandlesAMouseEvent) {
     EXPECT_FALSE(parent.bDeliverMouseEvent(&key));
 }
 
+TEST_F(ControlTest, AControlWhoseFocusHandlerHandsTheFocusOnIsLeftWithoutIt) {
+    C_Application app;
+    C_Control strip, grid;
+    app.vAddControl(&strip);
+    app.vAddControl(&grid);
+    strip.vSetFocusHandler(&grid, [](void* p, T_GuiEvent* e) {
+        if (e->cState) static_cast<C_Control*>(p)->vSetFocus(true);
+    });
+    strip.vSetFocus(true);
+    EXPECT_EQ(app.m_pFocus, &grid);
+    EXPECT_EQ(grid.m_bFocus, 1);
+    EXPECT_EQ(strip.m_bFocus, 0);
+    // Without a hand-over the control keeps what it gained.
+    C_Control plain;
+    app.vAddControl(&plain);
+    plain.vSetFocus(true);
+    EXPECT_EQ(app.m_pFocus, &plain);
+    EXPECT_EQ(plain.m_bFocus, 1);
+    EXPECT_EQ(grid.m_bFocus, 0);
+}
+
 TEST_F(ControlTest, RegistrationsKeysAndNotifications) {
     std::vector<int> got;
     C_Control c;

@@ -220,6 +220,7 @@ void C_FinExpertQuo::vDraw() {
 void C_FinExpertQuo::vSetupTabs() {
     vFillPageStrip(m_oTabs, std::vector<std::string>(std::begin(kExpertConditionNames), std::end(kExpertConditionNames)),
                    m_iCondition);
+    m_oTabs.vSetFocusHandler(this, vOnTabFocus);
     m_oTabs.vSetNotifyHandler(0, this, vOnConditionChange);
 }
 

@@ -211,6 +211,8 @@ public:
 protected:
     // Draws the block's double frame in a colour.
     void vDrawFrame(int32_t iColor);
+    // A tab strip that gains the focus hands it to the grid.
+    static void vOnTabFocus(void* pData, N_GUI::T_GuiEvent* pEvent);
 
 private:
     static void vOnTimer(N_GUI::C_Control* pControl, N_GUI::T_GuiEvent* pEvent);
@@ -219,7 +221,6 @@ private:
     static void vOnGridCursor(void* pData, N_GUI::T_GuiEvent* pEvent);
     static void vOnGridHeader(void* pData, N_GUI::T_GuiEvent* pEvent);
     static void vOnGridActivate(void* pData, N_GUI::T_GuiEvent* pEvent);
-    static void vOnTabFocus(void* pData, N_GUI::T_GuiEvent* pEvent);
     static void vOnTabChange(void* pData, N_GUI::T_GuiEvent* pEvent);
 };
 

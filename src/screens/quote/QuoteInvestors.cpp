@@ -111,6 +111,7 @@ void C_Quote_Investors::vSetupTabs() {
     vSetTimer(vOnChangedTimer, 333);
     if (m_vPageNames.empty()) m_iPage = 0;
     vFillPageStrip(m_oTabs, m_vPageNames.empty() ? std::vector<std::string>{"預設值1"} : m_vPageNames, m_iPage);
+    m_oTabs.vSetFocusHandler(this, vOnTabFocus);
     m_oTabs.vSetNotifyHandler(0, this, vOnPageChange);
 }
 

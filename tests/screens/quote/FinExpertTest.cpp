@@ -3,6 +3,7 @@
 // period key, the spinner), the cache that only the first block fills, the
 // condition tabs, the stored condition and the save as a potential group.
 #include "QuoteTestFixture.h"
+#include "gui/Application.h"
 
 #include "display/DisplayServices.h"
 #include "foundation/DataSet.h"
@@ -247,6 +248,18 @@ TEST_F(FinExpertTest, ControlTabTurnsFromTheLastConditionToTheFirst) {
     EXPECT_EQ((std::vector<std::string>{"1101"}), vCodes(b));
     b.vNextQuoteTab();
     EXPECT_EQ(1, b.m_iCondition);
+}
+
+TEST_F(FinExpertTest, TheConditionStripHandsTheFocusToTheGrid) {
+    N_GUI::C_Application app;
+    C_FinExpertQuo b;
+    ASSERT_TRUE(b.bInitBlock(&m_shuttle, &m_record, 0));
+    b.vSetupTabs();
+    app.vAddControl(&b);
+    b.m_oTabs.vSetFocus(true);
+    EXPECT_EQ(app.m_pFocus, &b.m_oGrid);
+    EXPECT_EQ(b.m_oTabs.m_bFocus, 0);
+    app.vRemoveControl(&b);
 }
 
 TEST_F(FinExpertTest, TheStoredConditionIsTakenOnlyFromTheStrip) {

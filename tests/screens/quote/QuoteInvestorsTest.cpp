@@ -3,6 +3,7 @@
 // the date title, empty page names), the stored page index and the
 // potential-stock file names of the save dialog's answers.
 #include "QuoteTestFixture.h"
+#include "gui/Application.h"
 
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
@@ -150,6 +151,19 @@ TEST_F(QuoteInvestorsTest, TheStoredPageOpensWhenTheFileHasItAndTheFirstOtherwis
         c.vLoadSettingValues();
         EXPECT_EQ(1, c.m_iPage);
     }
+}
+
+TEST_F(QuoteInvestorsTest, ThePageStripHandsTheFocusToTheGrid) {
+    vWrite(tFile("20240315"));
+    N_GUI::C_Application app;
+    C_Quote_Investors b(5);
+    ASSERT_TRUE(b.bInitBlock(&m_shuttle, &m_record, 0));
+    b.vSetupTabs();
+    app.vAddControl(&b);
+    b.m_oTabs.vSetFocus(true);
+    EXPECT_EQ(app.m_pFocus, &b.m_oGrid);
+    EXPECT_EQ(b.m_oTabs.m_bFocus, 0);
+    app.vRemoveControl(&b);
 }
 
 TEST_F(QuoteInvestorsTest, TheSaveDialogsAnswerNamesThePotentialStockFile) {
