@@ -499,8 +499,9 @@ bool bSavePickSource(const T_PickSource& t) {
     C_ScreenSetting::bLoadSetting(set);
     C_DataSetTable* p = set.pTable(kChoiceTable);
     C_DataSetTableRef ref(p);
-    if (ref.iColumnType("SourceType") < 0) ref.bAddInt32Column("SourceType");
-    if (ref.iColumnType("SourceTypeName") < 0) ref.bAddStringColumn("SourceTypeName", std::string());
+    // A missing column has the type none.
+    if (ref.iColumnType("SourceType") == DSTYPE_NONE) ref.bAddInt32Column("SourceType");
+    if (ref.iColumnType("SourceTypeName") == DSTYPE_NONE) ref.bAddStringColumn("SourceTypeName", std::string());
     C_DataSetRow row(p);
     const C_DataSetTableBody* b = p->pBody();
     int iRow = -1;

@@ -94,6 +94,10 @@ public:
         ++m_iSleeps;
         auto it = m_mSteps.find(m_iSleeps);
         if (it != m_mSteps.end()) it->second();
+        // A wait that no step ends is a fault of the page: after 1000 s on
+        // the manual clock the host asks the program to close.
+        if (m_iSleeps > 100000) m_bExit = true;
+        if (m_log.size() > (1u << 20)) m_log.clear();
     }
     int m_iSleeps = 0;
     std::map<int, std::function<void()>> m_mSteps;
@@ -107,6 +111,7 @@ protected:
         m_pHost.reset();
         m_pStep = new C_StepHost();
         m_pHost.reset(m_pStep);
+        m_pHost->m_clock.m_dwTick = 100000;
     }
     C_StepHost* m_pStep = nullptr;
     C_SHUTTLE m_shuttle;
@@ -321,6 +326,10 @@ TEST_F(AdvisorPicksTest, AltNOnTheQuoteMainScreenChoosesTheAdvisorListAndGoesTo4
     e.sName1 = "投顧A";
     e.sName2 = "強勢股";
     vWrite("TECHPF", sTechPortfolioRecord(e));
+    // The list offers what runs today, by the program's clock.
+    m_pHost->m_clock.m_tLocal.iYear = 2026;
+    m_pHost->m_clock.m_tLocal.iMonth = 12;
+    m_pHost->m_clock.m_tLocal.iDay = 17;
     // Down three entries to the advisor, ENTER.
     for (int k : {1102, 136, 136, 136, 13}) m_pHost->vPost(k);
     EXPECT_EQ(475, iQuoteMain(&m_shuttle));

@@ -70,8 +70,10 @@ T_CUR_STATUS tRecord(int32_t ref, int32_t last, int32_t volume) {
 
 // A name table of kind-0 stocks with codes "S00", "S01" ...
 void vInstallNames(int n) {
-    C_NameTableWriter w;
-    w.vAddHeader({0, 0, 0, 0, 0, 0, 0, 0});
+    using W = C_NameTableWriter;
+    W w;
+    // The kind directory: categories 0-2 name the markets of kinds 0-2.
+    w.vAddHeader({0, 2, 0, 0, 0, 0, 0, 0});
     std::vector<T_StockNameRecord> v;
     for (int i = 0; i < n; ++i) {
         char sz[8];
@@ -79,6 +81,8 @@ void vInstallNames(int n) {
         v.push_back(C_NameTableWriter::tStock(0, static_cast<uint16_t>(1000 + i), sz, sz));
     }
     w.vAddStocks(v);
+    w.vAddCategories({W::tCategory(0, "上市", "K0", "0"), W::tCategory(1, "上櫃", "K1", "1"),
+                      W::tCategory(2, "權證", "K2", "2")});
     const std::vector<uint8_t> a = w.aImage();
     auto p = std::make_unique<C_StockNameTable>();
     ASSERT_TRUE(p->bLoadImage(a.data(), int64_t(a.size()), 8));
@@ -119,10 +123,26 @@ std::string sMarked(const std::string& s) {
     return o;
 }
 
+// A wait that no scripted key ends is a fault of the page: after 1000 s on
+// the manual clock the host asks the program to close, so the test fails
+// instead of running on.
+class C_GuardHost : public guitest::C_ScriptedHost {
+public:
+    void vSleep(uint32_t ms) override {
+        C_ScriptedHost::vSleep(ms);
+        if (++m_iSleeps > 100000) m_bExit = true;
+        if (m_log.size() > (1u << 20)) m_log.clear();
+    }
+    int m_iSleeps = 0;
+};
+
 class HotStockTest : public quotetest::C_QuoteScreenTest {
 protected:
     void SetUp() override {
         C_QuoteScreenTest::SetUp();
+        m_pHost.reset();
+        m_pHost.reset(new C_GuardHost());
+        m_pHost->m_clock.m_dwTick = 100000;
         // The program's data folder always has SYSTEM\, where rt_sort.dat goes.
         std::filesystem::create_directories(m_sRoot + "/SYSTEM");
         vSetStatusTables(&m_tables);
@@ -319,8 +339,10 @@ TEST_F(HotStockTest, TheFormStoresTheTypedValuesOnEscape) {
     // Field 1 (kind 1): RIGHT twice -> 漲/跌 -> kind 2; TAB; N1 "7"; TAB;
     // kind 2 stays; TAB; N2 "5"; TAB; universe RIGHT -> 上櫃股 (categories
     // follow); TAB: the category list; TAB; check time "1"; TAB; clear "3";
-    // TAB; on; then ESC.
-    for (int k : std::initializer_list<int>{135, 135, 9, '7', 9, 9, '5', 9, 135, 9, 9, '1', 9, '3', 9, 135, 27}) m_pHost->vPost(k);
+    // TAB; on; then ESC. The check time shows 10: BACKSPACE twice first,
+    // a digit is appended to a field that is not full.
+    for (int k : std::initializer_list<int>{135, 135, 9, '7', 9, 9, '5', 9, 135, 9, 9, 8, 8, '1', 9, '3', 9, 135, 27})
+        m_pHost->vPost(k);
     T_HotStockSettings t;
     t.pEdit();
     EXPECT_EQ(2, t.nKind1);
@@ -343,14 +365,15 @@ TEST_F(HotStockTest, KeyMOnTheQuoteMainScreenEditsTheSettingsAndTheBoxShows) {
     vInstallNames(2);
     m_tables.vSetKind0({tRecord(100, 110, 50), tRecord(100, 90, 20)});
     C_TraceCapture trace;
-    // M, then in the form: N1 "1", N2 "1", the function on, ENTER on the
-    // last field. The page then finds S00 (first by volume and by rise);
+    // M, then in the form: N1 "1", N2 "1", TAB on to the last field, the
+    // function on, ENTER there. The page then finds S00 (first by volume and by rise);
     // SPACE ends its box and ESC the screen.
     C_SHUTTLE shuttle;
-    for (int k : std::initializer_list<int>{'M', 9, '1', 9, 9, '1', 9, 9, 9, 9, 135, 13, 32, 27}) m_pHost->vPost(k);
+    for (int k : std::initializer_list<int>{'M', 9, '1', 9, 9, '1', 9, 9, 9, 9, 9, 135, 13, 32, 27}) m_pHost->vPost(k);
     EXPECT_EQ(101, iQuoteMain(&shuttle));
     EXPECT_EQ(sRecordBytes({0, -1, 0, 1, 1, 1, 990, 0, 1}), sFileBytes(sSettingsFile()));
     EXPECT_TRUE(trace.bHasLineStarting("[C_HotStockPage] 找到熱門股 1 檔"));
+    std::filesystem::create_directories("test-output");
     EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/hot_stock_box.png"));
 }
 
