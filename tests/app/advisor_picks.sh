@@ -57,8 +57,9 @@ snap "$now" hot-stock-settings
 stop
 
 # Condition 1 volume, condition 2 rise, the top 9 of each (all four listed
-# stocks of the small universe, so both lists hold them), the function on.
-start "M,TAB,9,TAB,TAB,9,TAB,TAB,TAB,TAB,RIGHT,ENTER"
+# stocks of the small universe, so both lists hold them), TAB on to the last
+# field, the function on.
+start "M,TAB,9,TAB,TAB,9,TAB,TAB,TAB,TAB,TAB,RIGHT,ENTER"
 wait_for 60 traced "[T_HotStockSettings] 熱門股設定 功能[1]" || fail "the settings form did not turn the function on"
 wait_for 90 traced "[C_HotStockPage] 找到熱門股" || fail "the hot-stock page found no stock in both top lists"
 now=$(date +%s)

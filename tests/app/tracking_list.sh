@@ -32,6 +32,9 @@ cp "$work/frames/screen0.png" "$work/tracking-list.png" || fail "the frame of th
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/tracking-list.png" "$TQ_SNAPSHOT_DIR/tracking-list.png" || true
 stop
 
+# The snapshot's run may have kept what it added (the stop closes the editor,
+# which saves): start from no list.
+rm -f "$data/SYSTEM/USERPOP2.DAT"
 start "S_F7,ESC"
 wait_for 60 traced "[雪鴞設定] USERPOP2.DAT 0 筆" || fail "ESC did not save the empty list"
 stop
