@@ -50,19 +50,21 @@ wait_for 60 traced "[iAdvisorPicks] 游標股票 " || fail "ENTER did not hand t
 wait_for 60 traced "[RT_Tick] IN" || fail "the tick screen did not follow"
 stop
 
+# The form and the box hold the screen still once drawn: any frame of the run
+# (start removes the old one) shows them, so the time is taken before it.
+now=$(( $(date +%s) - 1 ))
 start "F4,M"
 wait_for 60 traced "[T_HotStockSettings] 熱門股功能設定" || fail "M did not open the hot-stock settings"
-now=$(date +%s)
 snap "$now" hot-stock-settings
 stop
 
 # Condition 1 volume, condition 2 rise, the top 9 of each (all four listed
 # stocks of the small universe, so both lists hold them), TAB on to the last
 # field, the function on.
+now=$(( $(date +%s) - 1 ))
 start "M,TAB,9,TAB,TAB,9,TAB,TAB,TAB,TAB,TAB,RIGHT,ENTER"
 wait_for 60 traced "[T_HotStockSettings] 熱門股設定 功能[1]" || fail "the settings form did not turn the function on"
 wait_for 90 traced "[C_HotStockPage] 找到熱門股" || fail "the hot-stock page found no stock in both top lists"
-now=$(date +%s)
 snap "$now" hot-stock-box
 stop
 find "$data" -name rt_sort.dat | grep -q . || fail "no rt_sort.dat was written"
