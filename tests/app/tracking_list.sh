@@ -2,7 +2,7 @@
 # The 雪鴞 tracking list's editor against the test quote server, headless.
 # Shift+F7 on the quote main screen opens "雪  鴞  設  定" (frame kept as PNG,
 # copied to $TQ_SNAPSHOT_DIR when set); Shift+TAB moves to the stock table,
-# ENTER adds two stocks and ESC saves them as SYSTEM\USERPOP2.DAT, two
+# ENTER, RIGHT, ENTER add two stocks and ESC saves them as SYSTEM\USERPOP2.DAT, two
 # 4-byte records; the next visit lists them again.
 set -euo pipefail
 bin=$1
@@ -24,7 +24,7 @@ wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the first star
 stop
 
 now=$(date +%s)
-start "S_F7,S_TAB,ENTER,DOWN,ENTER"
+start "S_F7,S_TAB,ENTER,RIGHT,ENTER"
 wait_for 60 traced "[iPop2Main] 追擊畫面尚未提供, 直接設定自選股" || fail "Shift+F7 did not open the tracking list's editor"
 wait_for 30 fresh "$now" || fail "no frame of the editor"
 sleep 2
@@ -39,7 +39,9 @@ start "S_F7,ESC"
 wait_for 60 traced "[雪鴞設定] USERPOP2.DAT 0 筆" || fail "ESC did not save the empty list"
 stop
 
-start "S_F7,S_TAB,ENTER,DOWN,ENTER,ESC"
+# RIGHT steps one stock; DOWN steps a row, which with the few stocks of the
+# small universe can wrap onto the stock just added (a duplicate question).
+start "S_F7,S_TAB,ENTER,RIGHT,ENTER,ESC"
 wait_for 60 traced "[雪鴞設定] USERPOP2.DAT 2 筆" || fail "ESC did not save the two stocks added"
 stop
 f="$data/SYSTEM/USERPOP2.DAT"
