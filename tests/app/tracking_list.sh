@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The 雪鴞 tracking list's editor against the test quote server, headless.
 # Shift+F7 on the quote main screen opens "雪  鴞  設  定" (frame kept as PNG,
-# copied to $TQ_SNAPSHOT_DIR when set); Shift+TAB moves to the stock table,
-# ENTER, RIGHT, ENTER add two stocks and ESC saves them as SYSTEM\USERPOP2.DAT, two
-# 4-byte records; the next visit lists them again.
+# copied to $TQ_SNAPSHOT_DIR when set); the typed codes 2330 and 2317 add two
+# stocks and ESC saves them as SYSTEM\USERPOP2.DAT, two 4-byte records; the
+# next visit lists them again.
 set -euo pipefail
 bin=$1
 server=$2
@@ -18,14 +18,19 @@ start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fa
 program_data
 
 . "$(dirname "$0")/headless_program.sh"
+at_least() { log; [ "$(grep -cF -- "$1" "$work/log" || true)" -ge "$2" ]; }
 
 start ""
 wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the first start did not reach the quote main screen"
 stop
 
-now=$(date +%s)
-start "S_F7,S_TAB,ENTER,RIGHT,ENTER"
+# The editor holds the screen still once its keys are done: any frame of the
+# run (start removes the old one) may be the last, so the time is taken
+# before it; the frame is copied once the last key was offered.
+now=$(( $(date +%s) - 1 ))
+start "S_F7,2,3,3,0,ENTER,2,3,1,7,ENTER"
 wait_for 60 traced "[iPop2Main] 追擊畫面尚未提供, 直接設定自選股" || fail "Shift+F7 did not open the tracking list's editor"
+wait_for 60 at_least "[keys] ENTER" 2 || fail "the editor did not take the typed codes"
 wait_for 30 fresh "$now" || fail "no frame of the editor"
 sleep 2
 cp "$work/frames/screen0.png" "$work/tracking-list.png" || fail "the frame of the editor does not read"
@@ -39,9 +44,10 @@ start "S_F7,ESC"
 wait_for 60 traced "[雪鴞設定] USERPOP2.DAT 0 筆" || fail "ESC did not save the empty list"
 stop
 
-# RIGHT steps one stock; DOWN steps a row, which with the few stocks of the
-# small universe can wrap onto the stock just added (a duplicate question).
-start "S_F7,S_TAB,ENTER,RIGHT,ENTER,ESC"
+# Typed codes name the two stocks: a cursor step in the stock table can wrap,
+# over the few stocks of a kind in the small universe, onto the stock just
+# added, whose duplicate question the ESC would answer.
+start "S_F7,2,3,3,0,ENTER,2,3,1,7,ENTER,ESC"
 wait_for 60 traced "[雪鴞設定] USERPOP2.DAT 2 筆" || fail "ESC did not save the two stocks added"
 stop
 f="$data/SYSTEM/USERPOP2.DAT"
