@@ -10,6 +10,7 @@
 #include "frame/PopMenuWindow.h"
 #include "frame/ScreenHelpers.h"
 #include "gui/YesNoDialog.h"
+#include "lists/FullSelfEditor.h"
 #include "lists/KeyInBox.h"
 #include "lists/StockList.h"
 #include "shell/ScreenEntries.h"
@@ -545,8 +546,11 @@ bool C_SelfGroupSetScreen::bRun() {
 int32_t iEditPop2StockList() {
     I_UserListSources& rSources = N_GridViewSetSelf::rProgramUserListSources();
     if (rSources.iRowCount() <= 0) {
-        iBugOut(0, "[iEditPop2StockList] 股名表未載入, 全螢幕自選股編輯尚未提供");
-        return 0;
+        // No stock name table: the text-mode editor of the old kinds.
+        iBugOut(0, "[iEditPop2StockList] 股名表未載入, 自選股設定");
+        C_StockList list;
+        C_FullSelfEditor e(list, rProgramSelfGroupPrompts());
+        return e.bRun() ? 1 : 0;
     }
     // A list of its own: the caller's navigator list is left as it was (the
     // caller reloads from the file afterwards anyway).
