@@ -14,6 +14,7 @@
 #include "gui/DisplayItem.h"
 #include "kernel/Commodity.h"
 #include "kernel/CommoditySet.h"
+#include "kernel/CurValueReader.h"
 #include "lists/KindCode.h"
 #include "platform/Big5.h"
 #include "platform/Clock.h"
@@ -297,8 +298,18 @@ void C_HotStockPage::vAllocate() {
     m_vSecond.assign(static_cast<size_t>(m_nTop1), 0);
 }
 
+namespace {
+// The futures kernel's near/far value: it changes when the near and far
+// months roll, and the contracts then stand for other months.
+int32_t iFuturesNearFar() {
+    I_KernelRecordLink* p = pKernelRecordLink();
+    return p ? p->iGetFuturesValue() : 0;
+}
+}  // namespace
+
 void C_HotStockPage::vCollectCommodities() {
     m_vCommodities.clear();
+    m_iFuturesValue = iFuturesNearFar();
     C_CommoditySet set;
     if (!set.bCollect(m_vCommodities, m_nUniverse)) m_vCommodities.clear();
 }
@@ -373,11 +384,14 @@ void C_HotStockPage::vCollect() {
 
 void C_HotStockPage::vComputeValues(int32_t iKind) {
     if (m_nUniverse == 3 || m_nUniverse == 4) {
-        // The commodity list is collected again when it changed size.
+        // The commodity list is collected again when it changed size or
+        // the near/far months rolled.
+        const int32_t iNearFar = iFuturesNearFar();
         std::vector<C_Commodity> vFresh;
         C_CommoditySet set;
         if (!set.bCollect(vFresh, m_nUniverse)) vFresh.clear();
-        if (vFresh.size() != m_vCommodities.size()) {
+        if (vFresh.size() != m_vCommodities.size() || iNearFar != m_iFuturesValue) {
+            m_iFuturesValue = iNearFar;
             m_vCommodities = std::move(vFresh);
             vAllocate();
         }

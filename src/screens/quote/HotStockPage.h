@@ -110,6 +110,7 @@ private:
     int16_t m_nUniverse, m_nCategory, m_nKind1, m_nKind2, m_nTop1, m_nTop2, m_nInterval, m_nClear;
     std::vector<T_Candidate> m_vCandidates;
     std::vector<C_Commodity> m_vCommodities;   // universes 3 and 4
+    int32_t m_iFuturesValue = 0;                // the near/far value they were collected under
     int16_t m_nTop1Configured;
     std::vector<T_RankEntry> m_vRanking;
     std::vector<T_RankEntry> m_vTop;
