@@ -18,6 +18,8 @@
 #include "screens/quote/FinExpert.h"
 #include "screens/quote/ReadWriteScreen.h"
 
+#include <atomic>
+#include <thread>
 #include <utility>
 
 using namespace N_Quote;
@@ -232,6 +234,31 @@ TEST_F(FinExpertTest, OnlyTheFirstBlockReadsTheDatabaseAndAClosedOneIsNotKept) {
     // 1101's one month is a year high: condition 0 lists it alone.
     EXPECT_EQ((std::vector<std::string>{"1101"}), vCodes(second));
     EXPECT_FALSE(bStoreExpertCache({}));
+}
+
+TEST_F(FinExpertTest, TwoScreensFillingTheCacheAtOnceStoreOnlyTheFirstList) {
+    // Two blocks that read the database at the same time both offer their
+    // list: one is kept whole, never a mix and never the later one over it.
+    for (int round = 0; round < 50; ++round) {
+        vClearExpertCache();
+        std::vector<T_ExpertRecord> a(1), b(2);
+        a[0].sCode = "A";
+        b[0].sCode = b[1].sCode = "B";
+        std::atomic<int> iReady{0};
+        bool bA = false, bB = false;
+        auto run = [&iReady](const std::vector<T_ExpertRecord>& v, bool& bStored) {
+            ++iReady;
+            while (iReady.load() < 2) std::this_thread::yield();
+            bStored = bStoreExpertCache(v);
+        };
+        std::thread ta(run, std::cref(a), std::ref(bA)), tb(run, std::cref(b), std::ref(bB));
+        ta.join();
+        tb.join();
+        ASSERT_NE(bA, bB) << "exactly one list is stored, round " << round;
+        const std::vector<T_ExpertRecord> v = vCopyExpertCache();
+        ASSERT_EQ(bA ? 1u : 2u, v.size());
+        for (const T_ExpertRecord& r : v) EXPECT_EQ(bA ? "A" : "B", r.sCode);
+    }
 }
 
 TEST_F(FinExpertTest, ControlTabTurnsFromTheLastConditionToTheFirst) {
