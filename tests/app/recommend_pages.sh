@@ -63,4 +63,12 @@ stop
 start "C_TAB"
 wait_for 60 traced "[C_FinExpertQuo] 營升Y3" || fail "Ctrl+TAB did not turn to the second condition"
 stop
-echo "recommend_pages: Alt+Shift+F1 showed the server's 法人買 pages; Ctrl+TAB turned the page; Alt+Shift+F3 listed the expert picks"
+
+# The help key of the expert picks opens the conditions' help (its own
+# trace line); ESC closes it.
+help_shown() { log; grep -q '> 財務專家選股[[:space:]]*$' "$work/log"; }
+start "HIDE_KEY_HELPPAGE_1,ESC"
+wait_for 60 help_shown || fail "the help key did not show the expert picks' help"
+wait_for 60 traced "[keys] ESC" || fail "the help did not take its ESC"
+stop
+echo "recommend_pages: Alt+Shift+F1 showed the server's 法人買 pages; Ctrl+TAB turned the page; Alt+Shift+F3 listed the expert picks and its help key showed the conditions"
