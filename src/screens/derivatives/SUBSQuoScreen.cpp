@@ -37,6 +37,7 @@
 #include "screens/quote/QuoteMain.h"
 #include "frame/WebPages.h"
 #include "screens/quote/ReadWriteScreen.h"
+#include "screens/quote/ShuttleKeyinNavigator.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -105,67 +106,6 @@ constexpr T_DefaultColumn kDefaults[] = {
     {"外盤", "外盤量", 6},   {"開盤", "開盤價", 5},   {"最高", "最高價", 5},     {"最低", "最低價", 5},
     {"到期日", "到期日", 8}, {"行使比例", "行使比例", 8}, {"履約價", "履約價", 8}, {"代碼", "輸入碼", 7},
     {"昨收", "參考價", 5},   {"昨收量", "昨收量", 6}, {"買量", "委買量一", 5},   {"賣量", "委賣量一", 5}};
-
-// The typed-code entry's view of the navigator.
-class C_Navigator : public N_Frame::I_KeyinNavigator {
-public:
-    explicit C_Navigator(C_SHUTTLE& r) : m_r(r) {}
-    int iScreenCode() const override { return m_r.m_iScreenCode; }
-    void vSetScreenCode(int iCode) override { m_r.m_iScreenCode = iCode; }
-    int iActiveListType() const override { return m_r.rActive().m_iListType; }
-    int iActiveKindHandle() const override { return m_r.rActive().m_iCategory; }
-    void vSetActiveKindHandle(int iHandle) override { m_r.rActive().m_iCategory = iHandle; }
-    std::string sActiveKindCode() const override {
-        const C_StockList& l = m_r.rActive();
-        return std::string(l.m_szSectorCode, ::strnlen(l.m_szSectorCode, sizeof l.m_szSectorCode));
-    }
-    void vSetActiveKindCode(const std::string& sCode) override {
-        char* p = m_r.rActive().m_szSectorCode;
-        std::memset(p, 0, 3);
-        std::memcpy(p, sCode.data(), std::min<size_t>(sCode.size(), 2));
-    }
-    int iSetListType(int iType) override { return m_r.iSetListType(iType); }
-    void vPositionActiveListAt(const T_CommodityLocator& tLocator) override {
-        C_StockList& l = m_r.rActive();
-        for (int32_t i = 0; i < l.m_iCount; ++i)
-            if (l.pEntry(i)->tKey == tLocator.tKey) {
-                l.m_iCurIndex = i;
-                return;
-            }
-    }
-    int iSetCurStockKey(const T_CommodityLocator& tLocator) override { return m_r.iSetCurStockKey(tLocator); }
-    T_CommodityLocator tCurrentStock() const override { return m_r.m_CurStock; }
-    void GetCurId(int32_t& iNumber, std::string& sText) const override {
-        const T_IdText t = m_r.GetCurId();
-        iNumber = t.iId;
-        sText = t.sText;
-    }
-    void vSetCurId(int32_t iNumber, const std::string& sText) override { m_r.vSetCurId(T_IdText(iNumber, sText)); }
-    bool bShowWeight() const override { return m_bShowWeight; }
-    void vSetShowWeight(bool bOn) override { m_bShowWeight = bOn; }
-    int iWeightPos() const override { return m_iWeightPos; }
-    void vSetWeightPos(int iPos) override { m_iWeightPos = iPos; }
-    int iSetCurStock(int iKind, uint16_t wCode) override { return m_r.iSetCurStock(iKind, wCode); }
-    void vSetLinkId(int32_t iNumber, const std::string& sText) override { m_r.vSetLinkId(T_IdText(iNumber, sText)); }
-    std::string sCurrentListName() const override { return m_r.rActive().m_File.m_sListName; }
-    void vSelectNamedList(const std::string& sName) override { m_r.vSelectNamedList(sName.c_str()); }
-    bool bSetListCategory(int iCategory, const T_CommodityLocator& tLocator) override {
-        m_r.rActive().m_iCategory = iCategory;
-        m_r.m_wMarketWord = tLocator.tKey.wMarket();
-        return true;
-    }
-    bool bSetMarketCode(const T_CommodityLocator& tLocator) override {
-        if (tLocator.tKey == T_StockInfoKeys()) return false;
-        m_r.m_wMarketWord = tLocator.tKey.wMarket();
-        return true;
-    }
-    void vClearHotKeyWord() override { m_r.m_iLastWord = -1; }
-
-private:
-    C_SHUTTLE& m_r;
-    bool m_bShowWeight = false;
-    int m_iWeightPos = 0;
-};
 
 }  // namespace
 
@@ -871,7 +811,7 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
         return N_Frame::bSwitchLayoutScenario(iCode) ? 116 : 0;
     if (iCode > 0 && iCode < 256 && iCode != KEY_SPACE && m_pNavigator) {
         // The typed-code box with the first character.
-        C_Navigator nav(*m_pNavigator);
+        C_ShuttleKeyinNavigator nav(*m_pNavigator);
         N_Frame::C_KeyinID box;
         const int r = box.iKeyInText(iCode, nav, pRow ? pRow->oGetKey() : T_StockInfoKeys(), "Tick走勢");
         if (r > 0) {
