@@ -1,10 +1,10 @@
 #pragma once
-// The entry of the warrant comprehensive quote codes 159-162 (Part 20.152's
-// iWarrantMixQuoteScreen), registered as the dispatcher's "iWarrantQuote",
+// The entry of the warrant comprehensive quote codes 159-162
+// (iWarrantMixQuoteScreen), registered as the dispatcher's "iWarrantQuote",
 // which passes (3, false) for 159-161 and (32, true) for 162. Codes 159-161
 // set the quote main screen's quote type to 3 (warrants) and return 144
-// without building a screen. Screen 162 itself (Parts 20.141-20.153) is not
-// built yet: its call is traced and leads back to 144.
+// without building a screen. Screen 162 itself (its facts panel, tick chart
+// panel and grid) is not built yet: its call is traced and leads back to 144.
 #include <cstdint>
 
 struct T_Shuttle;
