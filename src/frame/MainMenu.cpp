@@ -1,6 +1,7 @@
 #include "frame/MainMenu.h"
 
 #include "display/InputQueue.h"
+#include "foundation/Channel.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"
@@ -11,8 +12,11 @@
 #include "frame/MenuText.h"
 #include "gui/UserPortfolioMeun.h"
 #include "platform/Big5.h"
+#include "shell/LinkTexts.h"
+#include "shell/SystemConfig.h"
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -381,6 +385,22 @@ void vSaveLinkChannel(int iChannel) {
         r.tGetCell("Data").vSetInt32(iChannel);
     }
     C_ScreenSetting::bSaveSetting(ds);
+}
+
+void vSendQuoteLinkage(int iScreen, const std::string& sKeyText) {
+    if (!g_tConfig.bQuoControl) return;
+    char szKey[100];
+    std::snprintf(szKey, sizeof szKey, "%s", sKeyText.c_str());
+    N_System::N_Channel::C_Channel out;
+    out.iOpenBroadcaster("連動機制#00");
+    char sz[256];
+    std::snprintf(sz, sizeof sz, "走勢畫面,%d,%s", iScreen, szKey);
+    N_Shell::vSetLastLinkText(N_Shell::kLinkTick, 0, sz);
+    out.iSend(sz, static_cast<int>(std::strlen(sz)) + 1);
+    std::snprintf(sz, sizeof sz, "技術分析,%s", szKey);
+    out.iSend(sz, static_cast<int>(std::strlen(sz)) + 1);
+    N_Shell::vSetLastLinkText(N_Shell::kLinkChart, 0, sz);
+    out.vClose();
 }
 
 }  // namespace N_Frame

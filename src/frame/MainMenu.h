@@ -21,5 +21,9 @@ void vSaveLinkChannel(int iChannel);
 // The stored channel: 0 without the table or its row, and for a value
 // outside -1..9.
 int iLoadLinkChannel();
+// The quote linkage of a list screen, only while IS_QuoControl is on:
+// "走勢畫面,<screen>,<key text>" and "技術分析,<key text>", each with its
+// terminating zero, on "連動機制#00"; both are kept as group 0's last texts.
+void vSendQuoteLinkage(int iScreen, const std::string& sKeyText);
 
 }  // namespace N_Frame

@@ -360,70 +360,103 @@ bool C_OptionTickChartScreen::bBackFillDue() {
 
 // ---- menus and keys --------------------------------------------------------------
 
+namespace {
+
+// One row of a menu table: an item (return key, hot key — the return key when
+// null —, text), or with no return key a piece of markup (a submenu opening or
+// closing) taken as it stands. The link row's texts depend on the link state,
+// so it is marked by the return key "LINK" and filled in by the caller.
+struct T_TickMenuRow {
+    const char* pszReturn;
+    const char* pszHotKey;
+    const char* pszText;
+};
+
+template <size_t N>
+void vAppendTickMenuRows(std::string& s, const T_TickMenuRow (&aRows)[N], const char* pszLinkKey,
+                         const char* pszLinkText) {
+    for (const T_TickMenuRow& r : aRows) {
+        if (!r.pszReturn) {
+            s += r.pszText;
+        } else if (std::strcmp(r.pszReturn, "LINK") == 0) {
+            vTickMenuItem(s, pszLinkKey, pszLinkKey, pszLinkText);
+        } else {
+            vTickMenuItem(s, r.pszReturn, r.pszHotKey ? r.pszHotKey : r.pszReturn, r.pszText);
+        }
+    }
+}
+
+const T_TickMenuRow kFullMenu[] = {
+    {nullptr, nullptr, "<SubMenu Text='主畫面'>"},
+    {"ESC", nullptr, "返回"},
+    {"F8", nullptr, "日線技術分析"},
+    {"F9", nullptr, "分線技術分析"},
+    {nullptr, nullptr, "</SubMenu><SubMenu Text='報價'>"},
+    {"SPACE", nullptr, "個股分時明細"},
+    {",", "<", "買權分時走勢"},
+    {".", "&gt;", "賣權分時走勢"},
+    {"TAB", nullptr, "隱含波動率等資料顯示"},
+    {"C_T", nullptr, "兩日Tick資料切換"},
+    {nullptr, nullptr, "</SubMenu><SubMenu Text='設定'><SubMenu Text='游標移動'>"},
+    {"LEFT", "←", "游標左移"},
+    {"RIGHT", "→", "游標右移"},
+    {"S_LEFT", "S_←", "游標快速左移"},
+    {"S_RIGHT", "S_→", "游標快速右移"},
+    {"HOME", nullptr, "游標左移到第一筆"},
+    {"END", nullptr, "游標右移到最後一筆"},
+    {nullptr, nullptr, "</SubMenu>"},
+    {"L", nullptr, "指數及新聞列切換"},
+    {"C_B", nullptr, "補傳即時資料"},
+    {"LINK", nullptr, ""},
+    {"A_T", nullptr, "分時價量轉文字檔"},
+    {nullptr, nullptr, "</SubMenu><SubMenu Text='重要資訊'>"},
+    {"C_N", nullptr, "即時新聞總覽"},
+    {"S_F1", nullptr, "交易所公告"},
+    {"S_F2", nullptr, "交易所緊急公告"},
+    {nullptr, nullptr, "</SubMenu><SubMenu Text='產品交流'>"},
+    {"HIDE_KEY_TEACHINGWEBSITE", "", "線上教學"},
+    {"HIDE_KEY_TARNFBWEBSITE", "", "產品交流FB"},
+    {"HIDE_KEY_INVEST_NOTE", "", "投資筆記"},
+    {nullptr, nullptr, "</SubMenu></Menu>"},
+};
+
+const T_TickMenuRow kShortMenu[] = {
+    {"ESC", nullptr, "返回"},
+    {"F1", nullptr, "功能查詢鍵"},
+    {"F8", nullptr, "技術分析"},
+    {"SPACE", nullptr, "分時價量明細"},
+    {",", "<", "買權分時走勢"},
+    {".", "&gt;", "賣權分時走勢"},
+    {"TAB", nullptr, "隱含波動率等資料顯示"},
+    {"C_T", nullptr, "兩日Tick資料切換"},
+    {"C_N", nullptr, "即時新聞總覽"},
+    {"C_B", nullptr, "即時資料補送"},
+    {"LINK", nullptr, ""},
+    {"A_T", nullptr, "分時價量轉文字檔"},
+    {"PGUP", nullptr, "上一筆履約價"},
+    {"PGDN", nullptr, "下一筆履約價"},
+    {"L", nullptr, "指數及新聞列切換"},
+    {"S_F1", nullptr, "交易所公告"},
+    {"S_F2", nullptr, "交易所緊急公告"},
+    {nullptr, nullptr, "<SubMenu Text='游標移動'>"},
+    {"HOME", nullptr, "第一筆"},
+    {"END", nullptr, "最後一筆"},
+    {"LEFT", nullptr, "向左移動"},
+    {"RIGHT", nullptr, "向右移動"},
+    {"S_LEFT", nullptr, "快速向左"},
+    {"S_RIGHT", nullptr, "快速向右"},
+    {nullptr, nullptr, "</SubMenu></Menu>"},
+};
+
+}  // namespace
+
 std::string C_OptionTickChartScreen::sBuildMenuText(bool bFull) const {
     const bool bLinked = m_iLinkGroup >= 0;
     const char* pszLinkText = bLinked ? "關閉連動視窗" : "開啟連動視窗";
     const char* pszLinkKey = bLinked ? "HIDE_KEY_LF" : "HIDE_KEY_L0";
     std::string s = "<Menu>";
-    auto item = [&](const char* r, const char* h, const char* t) { vTickMenuItem(s, r, h, t); };
-    if (bFull) {
-        s += "<SubMenu Text='主畫面'>";
-        item("ESC", "ESC", "返回");
-        item("F8", "F8", "日線技術分析");
-        item("F9", "F9", "分線技術分析");
-        s += "</SubMenu><SubMenu Text='報價'>";
-        item("SPACE", "SPACE", "個股分時明細");
-        item(",", "<", "買權分時走勢");
-        item(".", "&gt;", "賣權分時走勢");
-        item("TAB", "TAB", "隱含波動率等資料顯示");
-        item("C_T", "C_T", "兩日Tick資料切換");
-        s += "</SubMenu><SubMenu Text='設定'><SubMenu Text='游標移動'>";
-        item("LEFT", "←", "游標左移");
-        item("RIGHT", "→", "游標右移");
-        item("S_LEFT", "S_←", "游標快速左移");
-        item("S_RIGHT", "S_→", "游標快速右移");
-        item("HOME", "HOME", "游標左移到第一筆");
-        item("END", "END", "游標右移到最後一筆");
-        s += "</SubMenu>";
-        item("L", "L", "指數及新聞列切換");
-        item("C_B", "C_B", "補傳即時資料");
-        item(pszLinkKey, pszLinkKey, pszLinkText);
-        item("A_T", "A_T", "分時價量轉文字檔");
-        s += "</SubMenu><SubMenu Text='重要資訊'>";
-        item("C_N", "C_N", "即時新聞總覽");
-        item("S_F1", "S_F1", "交易所公告");
-        item("S_F2", "S_F2", "交易所緊急公告");
-        s += "</SubMenu><SubMenu Text='產品交流'>";
-        item("HIDE_KEY_TEACHINGWEBSITE", "", "線上教學");
-        item("HIDE_KEY_TARNFBWEBSITE", "", "產品交流FB");
-        item("HIDE_KEY_INVEST_NOTE", "", "投資筆記");
-        s += "</SubMenu></Menu>";
-        return s;
-    }
-    static const char* const kRows[][2] = {{"ESC", "返回"},
-                                           {"F1", "功能查詢鍵"},
-                                           {"F8", "技術分析"},
-                                           {"SPACE", "分時價量明細"},
-                                           {",", "買權分時走勢"},
-                                           {".", "賣權分時走勢"},
-                                           {"TAB", "隱含波動率等資料顯示"},
-                                           {"C_T", "兩日Tick資料切換"},
-                                           {"C_N", "即時新聞總覽"},
-                                           {"C_B", "即時資料補送"}};
-    for (const auto& r : kRows) {
-        const char* pszHot = r[0][0] == ',' ? "<" : r[0][0] == '.' ? "&gt;" : r[0];
-        item(r[0], pszHot, r[1]);
-    }
-    item(pszLinkKey, pszLinkKey, pszLinkText);
-    static const char* const kMore[][2] = {{"A_T", "分時價量轉文字檔"}, {"PGUP", "上一筆履約價"},
-                                           {"PGDN", "下一筆履約價"},    {"L", "指數及新聞列切換"},
-                                           {"S_F1", "交易所公告"},      {"S_F2", "交易所緊急公告"}};
-    for (const auto& r : kMore) item(r[0], r[0], r[1]);
-    s += "<SubMenu Text='游標移動'>";
-    static const char* const kCursor[][2] = {{"HOME", "第一筆"},      {"END", "最後一筆"},     {"LEFT", "向左移動"},
-                                             {"RIGHT", "向右移動"},   {"S_LEFT", "快速向左"}, {"S_RIGHT", "快速向右"}};
-    for (const auto& r : kCursor) item(r[0], r[0], r[1]);
-    s += "</SubMenu></Menu>";
+    if (bFull) vAppendTickMenuRows(s, kFullMenu, pszLinkKey, pszLinkText);
+    else vAppendTickMenuRows(s, kShortMenu, pszLinkKey, pszLinkText);
     return s;
 }
 

@@ -15,6 +15,8 @@
 #include "frame/MainMenu.h"
 #include "frame/PopMenuWindow.h"
 #include "frame/ScreenFrame.h"
+#include "frame/StockPageHelpers.h"
+#include "frame/TitleItemDialog.h"
 #include "frame/WebPages.h"
 #include "gui/Application.h"
 #include "gui/HelpWindow.h"
@@ -526,23 +528,21 @@ C_Commodity* C_QuotationMainOption::pSelectedContract(bool bCall) {
     return p && p->bIsValid() ? p : nullptr;
 }
 
+bool C_QuotationMainOption::bPrepareChart() {
+    // The charts open on the navigator's current commodity: the selected row's call.
+    C_Commodity* p = pSelectedContract(true);
+    C_SHUTTLE* pNav = m_pNavigator;
+    if (!p || !p->pGetKey() || !pNav) return false;
+    T_CommodityLocator loc;
+    loc.vSetKey(*p->pGetKey());
+    pNav->iSetCurStockKey(loc);
+    return true;
+}
+
 void C_QuotationMainOption::vSendLinkNotice() {
-    if (!g_tConfig.bQuoControl) return;
     C_Commodity* p = pSelectedContract(true);
     if (!p || !p->pGetKey()) return;
-    const std::string sKey = T_StockInfoKeys::sKeyText(*p->pGetKey());
-    N_System::N_Channel::C_Channel out;
-    char szName[32];
-    std::snprintf(szName, sizeof szName, "連動機制#%02d", 0);
-    out.iOpenBroadcaster(szName);
-    char sz[128];
-    std::snprintf(sz, sizeof sz, "走勢畫面,%d,%s", 433, sKey.c_str());
-    out.iSend(sz, static_cast<int>(std::strlen(sz)) + 1);
-    N_Shell::vSetLastLinkText(N_Shell::kLinkTick, 0, sz);
-    std::snprintf(sz, sizeof sz, "技術分析,%s", sKey.c_str());
-    out.iSend(sz, static_cast<int>(std::strlen(sz)) + 1);
-    N_Shell::vSetLastLinkText(N_Shell::kLinkChart, 0, sz);
-    out.vClose();
+    N_Frame::vSendQuoteLinkage(433, T_StockInfoKeys::sKeyText(*p->pGetKey()));
 }
 
 void C_QuotationMainOption::vReadCursorRow() {
@@ -592,10 +592,29 @@ int32_t C_QuotationMainOption::iHandleFunctionKey(int32_t& iCode, int32_t& iKey)
         case 148: vNoteListType(iListType); return iLeave(147);
         case 149: vNoteListType(iListType); return iLeave(148);
         case 150: vNoteListType(iListType); return iLeave(150);
-        case 151: {
-            iBugOut(0, "選擇權報價畫面按下 F8 按鈕, file[%s], line[%d]", "RealTime\\OptMain", 3686);
-            iBugOut(0, "bSetOptionTek==false, file[%s], line[%d]", "RealTime\\OptMain", 3693);
-            return 0;
+        case 146: {
+            // F3: the window's own self-selected list becomes the navigator's list.
+            const int32_t iType = N_Frame::iSelectUserStockList(m_pRecord ? m_pRecord->iGetUserStockItem() : 0);
+            vNoteListType(iType);
+            return iLeave(144);
+        }
+        case 151:
+        case 152: {
+            if (iKey == 151) iBugOut(0, "選擇權報價畫面按下 F8 按鈕, file[%s], line[%d]", "RealTime\\OptMain", 3686);
+            if (!bPrepareChart()) {
+                if (iKey == 151) iBugOut(0, "bSetOptionTek==false, file[%s], line[%d]", "RealTime\\OptMain", 3693);
+                return 0;
+            }
+            return iLeave(iKey == 151 ? 172 : 173);
+        }
+        case '-': {
+            // The title-item dialog of the strike table, over the table's area in its own font.
+            if (!m_pTitle) return 0;
+            const int t = m_iThirdFont > 0 ? m_iThirdFont : iGetFontSize();
+            if (N_Frame::iRunTitleItemDialog(m_aiLeft[0], m_aiTop[0], m_aiRight[0], m_aiBottom[0], t, t + 4, t, t,
+                                             *m_pTitle) == 0)
+                return 0;
+            return iLeave(431);
         }
         case 'U':
             // The user font dialog on the third font, the one the table is drawn in.

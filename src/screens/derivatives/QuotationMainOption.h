@@ -109,6 +109,8 @@ public:
     bool bMappingChanged();
     // The call (or put) contract of the selected row, null without one.
     C_Commodity* pSelectedContract(bool bCall);
+    // F8/F9: the selected row's call contract becomes the navigator's current commodity.
+    bool bPrepareChart();
     void vSaveSelectedRow();
 
     C_SHUTTLE* m_pNavigator = nullptr;

@@ -334,6 +334,28 @@ TEST_F(QuotationMainOption, AltLTakesThePickedSeriesAsTheCurrentContract) {
     EXPECT_EQ(p->iHandleKey(iKey("A_L")), -1);
 }
 
+TEST_F(QuotationMainOption, F8AndF9OpenTheChartsOnTheSelectedCallOrTraceAndStay) {
+    auto p = pMain();
+    ASSERT_TRUE(p->bBuild());
+    ASSERT_GE(p->m_iSelectedRow, 0);
+    const T_StockInfoKeys tCall = *p->pSelectedContract(true)->pGetKey();
+    m_nav.m_CurStock.tKey = T_StockInfoKeys();
+    EXPECT_EQ(p->iHandleKey(iKey("F8")), 172);
+    EXPECT_EQ(m_nav.m_CurStock.tKey, tCall);
+    m_nav.m_CurStock.tKey = T_StockInfoKeys();
+    EXPECT_EQ(p->iHandleKey(iKey("F9")), 173);
+    EXPECT_EQ(m_nav.m_CurStock.tKey, tCall);
+    // No row: F8 traces both lines and the screen stays.
+    m_kernel.m_vKeys.clear();
+    auto q = pMain();
+    ASSERT_TRUE(q->bBuild());
+    C_TraceCapture trace;
+    EXPECT_EQ(q->iHandleKey(iKey("F8")), -1);
+    EXPECT_TRUE(trace.bHasLineStarting("選擇權報價畫面按下 F8 按鈕, file[RealTime\\OptMain], line[3686]"));
+    EXPECT_TRUE(trace.bHasLineStarting("bSetOptionTek==false, file[RealTime\\OptMain], line[3693]"));
+    EXPECT_EQ(q->iHandleKey(iKey("F9")), -1);
+}
+
 TEST_F(QuotationMainOption, OnlyTheManualClearingNoticeEndsTheScreen) {
     EXPECT_TRUE(C_QuotationMainOption::bIsClearingNotice("台指期貨,手動清盤"));
     EXPECT_FALSE(C_QuotationMainOption::bIsClearingNotice("台指期貨"));
