@@ -5,6 +5,7 @@
 #include "OptionTableFixture.h"
 
 #include "display/KeyNameTable.h"
+#include "kernel/Commodity.h"
 #include "foundation/Channel.h"
 #include "display/KeyCode.h"
 #include "foundation/DataSet.h"
