@@ -61,6 +61,7 @@
 #include "screens/indextick/IndexTickScreen.h"
 #include "screens/derivatives/SUBSMixQuoEntry.h"
 #include "screens/derivatives/SUBSQuoScreen.h"
+#include "screens/derivatives/SpreadQuoteScreen.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/QuoteBlockCommands.h"
 #include "platform/WinPath.h"
@@ -246,6 +247,8 @@ int main(int argc, char** argv) {
     N_SUBSQuo::vRegisterRelatedWarrantsScreen();
     // Codes 159-161 show the warrant quote (type 3) on 144; 162 is traced.
     N_SUBS_MixQuo::vRegisterWarrantMixQuoteScreen();
+    // Screen 476: the spread quote list, Ctrl+F9 of the quote main screen.
+    N_SpreadQuote::vRegisterSpreadQuoteScreen();
     // 'Z' on the quote screens opens the stock information list of 145.
     N_Quote::vSetStockInfoPanel(&vDrawStockInfoPanel);
     // The tracking system's own-list editor (USERPOP2.DAT); registered after

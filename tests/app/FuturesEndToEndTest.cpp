@@ -259,7 +259,8 @@ TEST_F(FuturesEndToEnd, TheViewsAndTheSpreadKernelHoldTheServersMarkets) {
         T_Last& l = mapLast[static_cast<uint32_t>(i32(v, 3))];
         l = {i32(v, 12), i32(v, 24), l.dwTrades + 1};
     }
-    ASSERT_EQ(m.rSpreads().vSpreads().size(), 1u);
+    // TX near/next, TX near/far, MTX near/next: the first is followed here.
+    ASSERT_EQ(m.rSpreads().vSpreads().size(), 3u);
     const N_QuoteServer::T_Spread& tSpread = m.rSpreads().vSpreads().front();
     const uint32_t dwSpread = tSpread.dwKey();
     const T_Last tLastSpread = mapLast[dwSpread];
@@ -322,10 +323,20 @@ TEST_F(FuturesEndToEnd, TheViewsAndTheSpreadKernelHoldTheServersMarkets) {
     }
     EXPECT_GT(iMsci, 0);
     EXPECT_EQ(iFinance, 1);
-    // The spread: listed alone (its commodity row is not), as traded.
+    // The spreads: the server's three are listed, whatever the order (the
+    // commodity row is not), the first as traded.
     std::vector<T_StockInfoKeys> vSpreads;
     m_pSpread->vGetAllKeys(vSpreads, nullptr, nullptr);
-    EXPECT_EQ(vSpreads, std::vector<T_StockInfoKeys>{kSpread});
+    std::vector<uint32_t> vListed, vPlayed;
+    for (const T_StockInfoKeys& k : vSpreads) {
+        uint32_t dw;
+        std::memcpy(&dw, k.abyKey, 4);
+        vListed.push_back(dw);
+    }
+    for (const N_QuoteServer::T_Spread& t : m.rSpreads().vSpreads()) vPlayed.push_back(t.dwKey());
+    std::sort(vListed.begin(), vListed.end());
+    std::sort(vPlayed.begin(), vPlayed.end());
+    EXPECT_EQ(vListed, vPlayed);
     EXPECT_EQ(iItem(*m_pSpread, kSpread, "成交價"), tLastSpread.iPrice - N_QuoteServer::kSpreadOffset);
     // Its ticks in the day's tick file ("價差" files them, not the store).
     NTick::NKernel::T_OldStockInfoKeysWithNameID tTickKey{};

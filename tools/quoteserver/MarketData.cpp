@@ -79,23 +79,33 @@ C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants,
         u.iPrice = u.iReference = c.iReference;
         m_vContracts.push_back(u);
     }
-    // The TAIEX future's spread of its first two months.
-    std::vector<size_t> vLegs;
-    for (size_t u = 0; u < m_vContracts.size() && vLegs.size() < 2; ++u)
-        if (m_universe.vFutures()[u].iProduct == 0 && m_vContracts[u].byRoute == kTaifexKind) vLegs.push_back(u);
-    if (vLegs.size() == 2) {
-        const T_FuturesProduct& p = m_universe.vFuturesProducts()[0];
+    // The calendar spreads: the TAIEX future's near/next and near/far (the
+    // latter keyed by its far month's code, so the two keys differ) and the
+    // mini's near/next.
+    auto vLegsOf = [this](int iProduct) {
+        std::vector<size_t> v;
+        for (size_t u = 0; u < m_vContracts.size(); ++u)
+            if (m_universe.vFutures()[u].iProduct == iProduct && m_vContracts[u].byRoute == kTaifexKind) v.push_back(u);
+        return v;
+    };
+    auto vAddSpread = [this](int iProduct, size_t uNear, size_t uNext, bool bFar) {
+        const T_FuturesProduct& p = m_universe.vFuturesProducts()[static_cast<size_t>(iProduct)];
         T_Spread t;
         t.wIndex = p.wIndex;
-        t.uNear = vLegs[0];
-        t.uNext = vLegs[1];
-        t.byNearMonth = m_vContracts[vLegs[0]].byMonth;
-        t.byNextMonth = m_vContracts[vLegs[1]].byMonth;
+        t.uNear = uNear;
+        t.uNext = uNext;
+        t.byNearMonth = m_vContracts[uNear].byMonth;
+        t.byNextMonth = m_vContracts[uNext].byMonth;
+        if (bFar) t.byKeyMonth = t.byNextMonth;
         t.sCode = p.sCode;
         t.sName = p.sName;
-        t.iPrice = kSpreadOffset + m_vContracts[vLegs[1]].iPrice - m_vContracts[vLegs[0]].iPrice;
+        t.iPrice = kSpreadOffset + m_vContracts[uNext].iPrice - m_vContracts[uNear].iPrice;
         m_spreads.vAdd(t);
-    }
+    };
+    const std::vector<size_t> vTaiex = vLegsOf(0), vMini = vLegsOf(1);
+    if (vTaiex.size() >= 2) vAddSpread(0, vTaiex[0], vTaiex[1], false);
+    if (vTaiex.size() >= 3) vAddSpread(0, vTaiex[0], vTaiex[2], true);
+    if (vMini.size() >= 2) vAddSpread(1, vMini[0], vMini[1], false);
     // The listed and OTC stocks play; a stock trades as often as its share
     // of the day's activity says.
     const std::vector<T_UniverseStock>& v = m_universe.vStocks();
@@ -819,10 +829,11 @@ void C_MarketData::vNextFutures(std::deque<T_Packet>& dOut) {
     ++c.dwSequence;
     dOut.insert(dOut.end(), c.vLast.begin(), c.vLast.end());
     dOut.push_back(oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.iPrice, c.iVolume));
-    // A leg's trade moves its spread.
-    if (T_Spread* s = m_spreads.pOfLeg(u)) {
+    // A leg's trade moves every spread it is a leg of.
+    for (T_Spread& t : m_spreads.vSpreads()) {
+        if (t.bWithdrawn || (t.uNear != u && t.uNext != u)) continue;
         std::vector<T_Packet> v;
-        m_spreads.vTrade(*s, m_vContracts[s->uNear].iPrice, m_vContracts[s->uNext].iPrice, iTime,
+        m_spreads.vTrade(t, m_vContracts[t.uNear].iPrice, m_vContracts[t.uNext].iPrice, iTime,
                          static_cast<uint8_t>(m_iMonth), static_cast<uint8_t>(m_iDay), v);
         dOut.insert(dOut.end(), v.begin(), v.end());
     }

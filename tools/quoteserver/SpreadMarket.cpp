@@ -19,7 +19,7 @@ char cLetter(uint8_t byMonth) {
 }  // namespace
 
 uint32_t T_Spread::dwKey() const {
-    return byNearMonth | static_cast<uint32_t>(wIndex) << 8 | static_cast<uint32_t>(kSpreadKind) << 24;
+    return (byKeyMonth ? byKeyMonth : byNearMonth) | static_cast<uint32_t>(wIndex) << 8 | static_cast<uint32_t>(kSpreadKind) << 24;
 }
 
 uint32_t T_Spread::dwCommodityKey() const { return static_cast<uint32_t>(wIndex) << 8 | static_cast<uint32_t>(kSpreadKind) << 24; }
@@ -32,11 +32,15 @@ T_Spread* C_SpreadMarket::pOfLeg(size_t u) {
 
 void C_SpreadMarket::vDay(const T_Spread& t, int32_t iDayStart, uint8_t byMonth, uint8_t byDay, uint8_t byPrevMonth,
                           uint8_t byPrevDay, std::vector<T_Packet>& vOut) const {
-    // The commodity row: the trade date the spreads' list follows.
-    const uint32_t dwRow = t.dwCommodityKey();
-    vOut.push_back(C_MarketData::oMisTradeDate(dwRow, iDayStart + 30600, byMonth, byDay, 0, byPrevMonth, byPrevDay));
-    vOut.push_back(C_MarketData::oMisContract(dwRow, 0x09, (t.sCode + "S").c_str(), (t.sName + "價差").c_str()));
-    vOut.push_back(C_MarketData::oMisExchangeId(dwRow, (t.sCode + "S").c_str()));
+    // The commodity row {0, 0, 150}: the trade date the spreads' list follows.
+    // Only the code word 0 has one: another product's month-0 row would be
+    // listed as a spread.
+    if (t.wIndex == 0) {
+        const uint32_t dwRow = t.dwCommodityKey();
+        vOut.push_back(C_MarketData::oMisTradeDate(dwRow, iDayStart + 30600, byMonth, byDay, 0, byPrevMonth, byPrevDay));
+        vOut.push_back(C_MarketData::oMisContract(dwRow, 0x09, (t.sCode + "S").c_str(), (t.sName + "價差").c_str()));
+        vOut.push_back(C_MarketData::oMisExchangeId(dwRow, (t.sCode + "S").c_str()));
+    }
     // The spread: no limits, so its reference stays 0.
     const uint32_t dwKey = t.dwKey();
     char szCode[16], szName[24], szId[8];

@@ -20,6 +20,7 @@ struct T_Spread {
     uint16_t wIndex = 0;               // the legs' code word
     size_t uNear = 0, uNext = 0;       // the legs, into the server's contracts
     uint8_t byNearMonth = 0, byNextMonth = 0;  // their month codes
+    uint8_t byKeyMonth = 0;            // the key's month code when not the near month's (a far spread)
     std::string sCode;                 // the product's code text ("TX")
     std::string sName;                 // its name ("台指")
     int32_t iPrice = 0;                // the last spread (tenths, with the offset)
@@ -27,7 +28,7 @@ struct T_Spread {
     uint32_t dwSequence = 0;           // trades so far
     bool bWithdrawn = false;           // a leg expired
     std::vector<T_Packet> vLast;       // the last trade's packets
-    uint32_t dwKey() const;            // {near month code, code word, 150}
+    uint32_t dwKey() const;            // {near (or key) month code, code word, 150}
     uint32_t dwCommodityKey() const;   // {0, code word, 150}
 };
 

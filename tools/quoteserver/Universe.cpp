@@ -227,9 +227,10 @@ void C_Universe::vSmall() {
             if (std::string(f.pszCode) == pszCode)
                 m_vForeign.push_back({f.pszCode, f.pszName, f.bCurrency, f.iDecimals, f.iReference, f.dVolatility});
     // Three months of the index future and two of the mini, walking on
-    // their own; TAIFEX kind 148, the exchange's code words 0 and 1.
+    // their own; TAIFEX kind 148, the exchange's code words 0 and 1. The
+    // mini's next month starts below its near one: its spread is negative.
     m_vProducts = {{"TX", "台指", 0, kTaifexKind, -1, -1}, {"MTX", "小台", 1, kTaifexKind, -1, -1}};
-    m_vFutures = {{0, 3, 30, 230450}, {0, 4, 60, 230600}, {0, 5, 90, 230800}, {1, 3, 30, 8120}, {1, 4, 60, 8135}};
+    m_vFutures = {{0, 3, 30, 230450}, {0, 4, 60, 230600}, {0, 5, 90, 230800}, {1, 3, 30, 8120}, {1, 4, 60, 8105}};
     vAddViewMarkets(3);
     // Index options: two months, seven strikes each, calls and puts.
     vAddOptions(3, false);

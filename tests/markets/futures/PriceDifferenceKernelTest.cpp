@@ -81,7 +81,12 @@ protected:
     N_System::N_Channel::C_Channel m_oSend;
 };
 
-TEST(PriceDifferenceModes, FollowTheModeTexts) {
+// The plain kernel entities keep their tables and tick files in a data root
+// of their own, never in the working folder.
+class PriceDifferenceModes : public C_FuturesTestRoot, public ::testing::Test {};
+class PriceDifferenceTicks : public C_FuturesTestRoot, public ::testing::Test {};
+
+TEST_F(PriceDifferenceModes, FollowTheModeTexts) {
     struct T_Case {
         const char* pszMode;
         int32_t iCurStatus, iTick;
@@ -95,7 +100,7 @@ TEST(PriceDifferenceModes, FollowTheModeTexts) {
     }
 }
 
-TEST(PriceDifferenceTicks, TimesAreStoredAsTimesOfDayFrom08) {
+TEST_F(PriceDifferenceTicks, TimesAreStoredAsTimesOfDayFrom08) {
     // A seconds count of 09:00:05 on a day stores 09:00:05; the difference
     // is taken unsigned, so a count below 46800 wraps.
     const int32_t iNine = static_cast<int32_t>(lDateTimeToSeconds(T_PacketDate{2026, 16, 3}, T_PacketTime{0, 9, 0, 5}));
@@ -220,7 +225,7 @@ TEST_F(PriceDifferenceKernelTest, TicksOfTheRowsTradeDateReadWithoutTheOffset) {
     p->vUnlock();
 }
 
-TEST(PriceDifferenceTicks, AQueuedTickIsStoredOrDroppedByItsPriceFlagsAndDate) {
+TEST_F(PriceDifferenceTicks, AQueuedTickIsStoredOrDroppedByItsPriceFlagsAndDate) {
     C_PriceDifferenceKernelEntity e("讀寫", "讀寫");
     ASSERT_TRUE(e.bInitial("", ".\\TICK-PD-TEST"));
     struct T_Case {
@@ -238,8 +243,6 @@ TEST(PriceDifferenceTicks, AQueuedTickIsStoredOrDroppedByItsPriceFlagsAndDate) {
         n.dwKey = kSpread;
         EXPECT_EQ(e.bStoreTick(n), c.bStored) << c.iPrice << "/" << int(c.byFlags) << "/" << int(c.byDay);
     }
-    std::error_code ec;
-    std::filesystem::remove_all("TICK-PD-TEST", ec);
 }
 
 TEST_F(PriceDifferenceKernelTest, AManualClearEmptiesTheTableAPlainOneOnlyBroadcasts) {

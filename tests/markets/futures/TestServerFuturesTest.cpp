@@ -20,6 +20,9 @@
 #include "quoteserver/OrderCountHistory.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
 #include <unistd.h>
 
 #include <cstring>
@@ -310,33 +313,61 @@ TEST_F(TestServerFutures, ALoginOpensInTrialMatchingWhichTheStreamLaterClears) {
 }
 
 // The spreads: the store's routing reaches "價差" too, which lists the
-// TAIEX future's near/next spread and reads it as the next month less the
-// near month, without a reference; the commodity row is not listed.
-TEST_F(TestServerFutures, TheSpreadKernelReadsTheNearNextSpreadOfTheLegs) {
+// TAIEX future's near/next and near/far spreads and the mini's near/next,
+// each read as its next (far) month less its near month, without a
+// reference; the commodity row is not listed.
+TEST_F(TestServerFutures, TheSpreadKernelReadsEachSpreadOfItsLegs) {
     C_PriceDifferenceKernel spread("讀寫", "讀寫");
     ASSERT_TRUE(spread.bInitial("CUR_PD.DAT", ".\\TICK"));
     vPlay(500);
-    spread.vRoutine();
-    ASSERT_EQ(m_market.rSpreads().vSpreads().size(), 1u);
-    const N_QuoteServer::T_Spread& t = m_market.rSpreads().vSpreads().front();
-    ASSERT_GT(t.dwSequence, 0u);
+    const auto& vSpreads = m_market.rSpreads().vSpreads();
+    // The kernel takes its queue in portions: pump it until every spread's
+    // total is the one played (bounded).
+    auto iTotal = [&](const N_QuoteServer::T_Spread& t) {
+        T_StockInfoKeys k;
+        const uint32_t dw = t.dwKey();
+        std::memcpy(k.abyKey, &dw, 4);
+        std::unique_ptr<N_ApKernel::T_Data> p(spread.pNewCurStatusData(k));
+        return p && p->bIsValid() ? spread.pGetCurStatusStructInfo()->pGetItemByName("總成交量")->iGetInt32(p.get()) : -1;
+    };
+    for (int i = 0; i < 2000; ++i) {
+        spread.vRoutine();
+        bool bAll = true;
+        for (const N_QuoteServer::T_Spread& t : vSpreads)
+            if (t.dwSequence > 0 && iTotal(t) != t.iVolume) bAll = false;
+        if (bAll) break;
+    }
+    ASSERT_EQ(vSpreads.size(), 3u);
     std::vector<T_StockInfoKeys> v;
     spread.vGetAllKeys(v, nullptr, nullptr);
-    T_StockInfoKeys k;
-    const uint32_t dw = t.dwKey();
-    std::memcpy(k.abyKey, &dw, 4);
-    EXPECT_EQ(v, std::vector<T_StockInfoKeys>{k});
-    std::unique_ptr<N_ApKernel::T_Data> p(spread.pNewCurStatusData(k));
-    ASSERT_NE(p, nullptr);
-    ASSERT_TRUE(p->bIsValid());
-    auto* pInfo = spread.pGetCurStatusStructInfo();
-    auto iItem = [&](const char* pszName) { return pInfo->pGetItemByName(pszName)->iGetInt32(p.get()); };
-    EXPECT_EQ(iItem("成交價"), m_market.vContracts()[t.uNext].iPrice - m_market.vContracts()[t.uNear].iPrice);
-    EXPECT_EQ(iItem("成交價") + N_QuoteServer::kSpreadOffset, t.iPrice);
-    EXPECT_EQ(iItem("總成交量"), t.iVolume);
-    EXPECT_EQ(iItem("參考價"), -N_QuoteServer::kSpreadOffset);
-    EXPECT_EQ(iItem("交易日日期"), 16);
-    EXPECT_EQ(pInfo->pGetItemByName("名稱")->sGetString(p.get(), ""), "台指03/04");
+    ASSERT_EQ(v.size(), 3u);
+    const char* const kNames[] = {"台指03/04", "台指03/05", "小台03/04"};
+    std::set<uint32_t> setKeys;
+    for (size_t i = 0; i < vSpreads.size(); ++i) {
+        const N_QuoteServer::T_Spread& t = vSpreads[i];
+        SCOPED_TRACE(kNames[i]);
+        T_StockInfoKeys k;
+        const uint32_t dw = t.dwKey();
+        setKeys.insert(dw);
+        std::memcpy(k.abyKey, &dw, 4);
+        EXPECT_NE(std::find(v.begin(), v.end(), k), v.end());
+        std::unique_ptr<N_ApKernel::T_Data> p(spread.pNewCurStatusData(k));
+        ASSERT_NE(p, nullptr);
+        auto* pInfo = spread.pGetCurStatusStructInfo();
+        EXPECT_EQ(pInfo->pGetItemByName("名稱")->sGetString(p.get(), ""), kNames[i]);
+        // A spread whose last trade the play cut off before it reached the kernel is only listed.
+        if (t.dwSequence == 0 || iTotal(t) != t.iVolume) continue;
+        ASSERT_TRUE(p->bIsValid());
+        auto iItem = [&](const char* pszName) { return pInfo->pGetItemByName(pszName)->iGetInt32(p.get()); };
+        EXPECT_EQ(iItem("成交價"), m_market.vContracts()[t.uNext].iPrice - m_market.vContracts()[t.uNear].iPrice);
+        EXPECT_EQ(iItem("成交價") + N_QuoteServer::kSpreadOffset, t.iPrice);
+        EXPECT_EQ(iItem("總成交量"), t.iVolume);
+        EXPECT_EQ(iItem("參考價"), -N_QuoteServer::kSpreadOffset);
+        EXPECT_EQ(iItem("交易日日期"), 16);
+    }
+    EXPECT_EQ(setKeys.size(), 3u);  // the near/far spread has a key of its own
+    EXPECT_GT(vSpreads[0].dwSequence, 0u);
+    EXPECT_EQ(iTotal(vSpreads[0]), vSpreads[0].iVolume);
 }
 
 // The order-count records played are the answer to a 0x5D request of

@@ -118,7 +118,9 @@ TEST_F(TestServerGlobal, PlayedTicksReachTheDayFilesOfBothKernels) {
     // have made one more that waits in its queue).
     const C_GlobalMarket::T_Symbol& t = m_market.rGlobal().vSymbols()[0];
     int iPlayed = 0;
-    for (int i = 0; i < 300; ++i) {
+    // At least 300 packets, and on until it has ticked (the day's other
+    // markets decide how long that takes; bounded).
+    for (int i = 0; i < 300 || (iPlayed == 0 && i < 100000); ++i) {
         const T_Packet v = m_market.oNext();
         if (v.size() > 4 && v[0] == '8' && v[1] == 3 && t.sID == reinterpret_cast<const char*>(v.data() + 4)) ++iPlayed;
         vPlay(v);
@@ -142,9 +144,10 @@ TEST_F(TestServerGlobal, PlayedTicksReachTheDayFilesOfBothKernels) {
 
 TEST_F(TestServerGlobal, RefillAnswerRestoresTheRecord) {
     for (const T_Packet& v : m_market.vSnapshot()) vPlay(v);
-    for (int i = 0; i < 60; ++i) vPlay(m_market.oNext());
-    vPasses();
     const C_GlobalMarket::T_Symbol& t = m_market.rGlobal().vSymbols()[0];
+    // At least 60 packets, and on until the first symbol has ticked (bounded).
+    for (int i = 0; i < 60 || (t.iTicks == 0 && i < 100000); ++i) vPlay(m_market.oNext());
+    vPasses();
     C_GlobalMarket::T_Symbol tWrong;
     tWrong.sID = t.sID;
     vPlay(C_GlobalMarket::oStatus(tWrong, 1, 20260102, 20260101));  // a wrong last price of 0
@@ -167,12 +170,14 @@ TEST_F(TestServerGlobal, RefillAnswerRestoresTheRecord) {
 // A client that logs in late holds only the status record and the last
 // tick it re-adds; the back-fill request of its tick data brings the rest.
 TEST_F(TestServerGlobal, LateTickWatchIsBackFilled) {
-    for (int i = 0; i < 1200; ++i) m_market.oNext();
-    for (const T_Packet& v : m_market.vSnapshot()) vPlay(v);
-    vPasses();
     const auto& vSymbols = m_market.rGlobal().vSymbols();
     const auto it = std::find_if(vSymbols.begin(), vSymbols.end(), [](const auto& s) { return s.wTable == 0x400; });
     ASSERT_NE(it, vSymbols.end());
+    // The day's stream holds other markets too: play until the exchange rate
+    // has ticked a few times, however many other packets come between (bounded).
+    for (int i = 0; i < 60000 && it->iTicks <= 3; ++i) m_market.oNext();
+    for (const T_Packet& v : m_market.vSnapshot()) vPlay(v);
+    vPasses();
     const C_GlobalMarket::T_Symbol& t = *it;  // an exchange rate
     ASSERT_GT(t.iTicks, 3);
     std::unique_ptr<N_ApKernel::T_TickData> d(m_pFx->pNewTickData(T_NameID{0x400, t.sID}));

@@ -1,0 +1,310 @@
+// The keys, menus, mouse actions and linkage of the spread quote list (476).
+#include "screens/derivatives/SpreadQuoteScreen.h"
+
+#include "decode/MarketStats.h"
+#include "display/FontSizeDialog.h"
+#include "display/InfoPopup.h"
+#include "display/InputQueue.h"
+#include "foundation/BugOut.h"
+#include "frame/LayoutScenario.h"
+#include "frame/MainMenu.h"
+#include "frame/PopMenuWindow.h"
+#include "frame/StockPageHelpers.h"
+#include "frame/WebPages.h"
+#include "gui/GridViewEntity.h"
+#include "lists/Shuttle.h"
+#include "lists/StockList.h"
+#include "screens/derivatives/SpreadQuoteData.h"
+#include "screens/quote/QuoteBase.h"
+#include "screens/quote/QuoteBlockServices.h"
+#include "shell/ScreenEntries.h"
+
+#include <cstdio>
+
+namespace N_SpreadQuote {
+
+using N_GUI::N_Controls::C_GridViewEntity;
+
+namespace {
+
+PFN_RunSpreadMenu g_pfnMenu = nullptr;
+
+int32_t iShowMenu(const std::string& sText, int iPlacement) {
+    N_PopMenu::T_PopMenuCall call(sText);
+    return call.bRun(iPlacement, 0, nullptr) ? call.m_iKeyCode : 0;
+}
+
+// Keys that store a quote type and lead to a screen; a futures word of 0 or
+// 1 is set in the navigator first (-1: left alone).
+struct T_TypeKey {
+    int32_t iKey, iType, iScreen, iFutures;
+};
+const T_TypeKey kTypeKeys[] = {{147, 1, 144, -1},   {403, 35, 144, -1}, {592, 47, 144, -1}, {657, 12, 421, -1},
+                               {658, 3, 144, -1},   {663, 16, 471, -1}, {665, 23, 491, -1}, {1169, 4, 144, 0},
+                               {1170, 2, 144, -1},  {1172, 48, 144, -1}, {1173, 46, 144, 1}, {1175, 14, 144, -1}};
+
+// Keys that only lead to a screen.
+struct T_ScreenKey {
+    int32_t iKey, iScreen;
+};
+const T_ScreenKey kScreenKeys[] = {{145, 142}, {148, 147}, {149, 148}, {150, 150}, {1174, 153}};
+
+void vItem(std::string& s, const char* pszReturn, const char* pszText, const char* pszHotKey = nullptr) {
+    s += "\t<Item Return='";
+    s += pszReturn;
+    s += "'\t\tHotKey='";
+    s += pszHotKey ? pszHotKey : pszReturn;
+    s += "'>";
+    s += pszText;
+    s += "</Item>\n";
+}
+
+struct T_MenuRow {
+    const char* pszReturn;  // null: a sub-menu of that text (empty text: its end)
+    const char* pszText;
+    const char* pszHotKey;
+};
+
+const T_MenuRow kFullMenu[] = {
+    {nullptr, "主畫面", nullptr},
+    {"ESC", "返回", nullptr},
+    {"ENTER", "個股走勢圖", nullptr},
+    {"F2", "大盤走勢", nullptr},
+    {"F5", "九/十九大類股走勢", nullptr},
+    {"F6", "大盤分時明細", nullptr},
+    {"F7", "潮汐分析", nullptr},
+    {nullptr, "", nullptr},
+    {nullptr, "商品報價", nullptr},
+    {"F3", "自選股票報價", nullptr},
+    {"F4", "上市股票報價", nullptr},
+    {"A_F3", "上櫃股票報價", nullptr},
+    {"S_F4", "上市櫃股票報價", nullptr},
+    {"C_F2", "興櫃股票報價", nullptr},
+    {"C_F3", "權證綜合報價", nullptr},
+    {"A_F2", "指數期貨報價", nullptr},
+    {"A_F6", "個股期貨報價", nullptr},
+    {"A_F8", "股票選檡權報價", nullptr},
+    {"C_F8", "國際商品報價", nullptr},
+    {"A_F7", "國際重要指數", nullptr},
+    {"C_F10", "國際指數報價", nullptr},
+    {"C_P", "ETF股報價", nullptr},
+    {"A_F5", "類股報價", nullptr},
+    {nullptr, "", nullptr},
+    {nullptr, "特別報價", nullptr},
+    {"TAB", "全半報價畫面切換", nullptr},
+    {nullptr, "", nullptr},
+    {nullptr, "設定", nullptr},
+    {"U", "報價字型設定", nullptr},
+    {"L", "指數及新聞列切換", nullptr},
+    {"C_LEFT", "報價項目向左移動", "C_←"},
+    {"C_RIGHT", "報價項目向右移動", "C_→"},
+    {"SPACE", "依選擇項目排序", nullptr},
+    {nullptr, "", nullptr},
+    {nullptr, "重要資訊", nullptr},
+    {"C_N", "即時新聞總覽", nullptr},
+    {"S_F1", "交易所公告", nullptr},
+    {"S_F2", "交易所緊急公告", nullptr},
+    {nullptr, "", nullptr},
+    {nullptr, "產品交流", nullptr},
+    {"HIDE_KEY_TEACHINGWEBSITE", "線上教學", ""},
+    {"HIDE_KEY_TARNFBWEBSITE", "產品交流FB", ""},
+    {"HIDE_KEY_INVEST_NOTE", "投資筆記", ""},
+    {nullptr, "", nullptr},
+};
+
+const T_MenuRow kShortMenu[] = {
+    {"ESC", "返回", nullptr},           {"F2", "大盤走勢", nullptr},        {"F3", "自選股票報價", nullptr},
+    {"F4", "上市股票報價", nullptr},    {"F5", "九/十九大類股走勢", nullptr}, {"F6", "大盤分時明細", nullptr},
+    {"F7", "潮汐分析圖", nullptr},      {"A_F2", "台指期價報價", nullptr},  {"A_F3", "上櫃股票報價", nullptr},
+    {"A_F8", "股票選擇權報價", nullptr}, {"C_F2", "興櫃報價", nullptr},      {"C_F3", "權證綜合報價", nullptr},
+    {"C_F8", "國際商品報價", nullptr},  {"C_F10", "國際指數報價", nullptr}, {"A_F7", "國際重要指數", nullptr},
+    {nullptr, nullptr, nullptr},  // the separator
+    {"C_N", "即時新聞總覽", nullptr},   {"S_F1", "交易所公告", nullptr},    {"S_F2", "交易所緊急公告", nullptr},
+    {"L", "指數及新聞列切換", nullptr}, {"U", "報價字型切換", nullptr},
+};
+
+template <size_t N>
+void vAppendRows(std::string& s, const T_MenuRow (&a)[N]) {
+    for (const T_MenuRow& r : a) {
+        if (r.pszReturn) {
+            vItem(s, r.pszReturn, r.pszText, r.pszHotKey);
+        } else if (!r.pszText) {
+            s += "\t<Item Set='分隔線' />\n";
+        } else if (*r.pszText) {
+            s += "<Item SubMenu='";
+            s += r.pszText;
+            s += "'\tHotKey=''>\n";
+        } else {
+            s += "</Item>\n";
+        }
+    }
+}
+
+}  // namespace
+
+void vSetSpreadMenuRunner(PFN_RunSpreadMenu pfn) { g_pfnMenu = pfn; }
+
+void C_SpreadQuoteScreen::sBuildMenu(std::string& sText, bool bFull) const {
+    sText = "<Menu>\n";
+    if (bFull) vAppendRows(sText, kFullMenu);
+    else vAppendRows(sText, kShortMenu);
+    sText += "</Menu>";
+}
+
+int32_t C_SpreadQuoteScreen::iRunMenu(bool bFull, int iPlacement) {
+    std::string s;
+    sBuildMenu(s, bFull);
+    const int32_t k = (g_pfnMenu ? g_pfnMenu : iShowMenu)(s, iPlacement);
+    if (k != 0) bPostKey(k, 0);
+    return 0;
+}
+
+int32_t C_SpreadQuoteScreen::iEnter() {
+    m_oRecord.bReadSetting();
+    T_StockInfoKeys k;
+    if (!bCursorKey(k)) return 0;
+    if (m_pNavigator) {
+        T_CommodityLocator loc;
+        loc.vSetKey(k);
+        m_pNavigator->iSetCurStockKey(loc);
+    }
+    vSaveQuoteRecord(18);
+    iBugOut(0, "[價差報價]第%d列[%s]走勢", static_cast<int>(iCursorRow()) + 1, T_StockInfoKeys::sKeyText(k).c_str());
+    return 477;
+}
+
+int32_t C_SpreadQuoteScreen::iTypedCode(int32_t iKey) {
+    T_StockInfoKeys k;
+    if (!bCursorKey(k) || !m_pNavigator) return 0;
+    int32_t iKind = 0;
+    int32_t r = N_Quote::rQuoteBlockServices().iKeyInCommodity(iKey, *m_pNavigator, iKind);
+    int32_t iType = 18;
+    if (r >= 301 && r <= 400) {
+        // A user sector: its file becomes the navigator's list (kind 33).
+        const int32_t n = r - 301;
+        C_StockList& l = m_pNavigator->rActive();
+        l.vClear();
+        char sz[32];
+        std::snprintf(sz, sizeof sz, "KINDST%d.DAT", static_cast<int>(n));
+        l.bLoadFile(sz, true);
+        l.m_iCurIndex = 0;
+        l.m_iCategory = n;
+        l.m_iListType = 33;
+        iType = 33;
+        r = 144;
+    }
+    if (r <= 0) return 0;
+    vBroadcastLink();
+    vSaveQuoteRecord(iType);
+    return r;
+}
+
+int32_t C_SpreadQuoteScreen::iOnKey(const N_GUI::T_GuiEvent& ev) {
+    if (ev.iKind != N_GUI::GUI_EVENT_KEY) return 0;
+    const int32_t k = ev.iCode;
+    for (const T_ScreenKey& s : kScreenKeys)
+        if (s.iKey == k) return s.iScreen;
+    for (const T_TypeKey& t : kTypeKeys)
+        if (t.iKey == k) {
+            if (t.iFutures >= 0 && m_pNavigator) m_pNavigator->m_iFutMode = t.iFutures;
+            vSaveQuoteRecord(t.iType);
+            return t.iScreen;
+        }
+    if (k == '.' || (k >= '0' && k <= '9')) return iTypedCode(k);
+    C_GridViewEntity* e = m_pEntity.get();
+    switch (k) {
+    case 9:
+        if (e) e->vSetAttribute("區塊數量", e->iGetAttribute("區塊數量") == 1 ? 2 : 1);
+        vDraw();
+        return 0;
+    case 13: return iEnter();
+    case 27:
+    case 0xFC19: vSaveQuoteRecord(18); return 101;
+    case 'L':
+        m_iLowerMode = (m_iLowerMode + 1) % 6;
+        vSaveQuoteRecord(18);
+        return 476;
+    case 'U':
+        if (iRunFontSizeDialog(5, 2, 0) == 0) return 0;
+        if (e) e->vSetAttribute("字型大小", N_Quote::iQuoteFontSize());
+        return 476;
+    case 144: return iRunMenu(true, 2);
+    case 146: {
+        // F3: the self-selected list named by the window's record.
+        m_oRecord.bReadSetting();
+        const int iType = N_Frame::iSelectUserStockList(m_oRecord.iGetUserStockItem());
+        vSaveQuoteRecord(iType);
+        return 144;
+    }
+    case 400:
+    case 401: {
+        const T_Board* pBoard = k == 400 ? pExchangeBoard() : pEmergencyBoard();
+        C_InfoPopup popup;
+        popup.iShow(pBoard ? reinterpret_cast<const char*>(pBoard->ab) : "", 0,
+                    pBoard ? kBoardRecords * kBoardRecordSize : 1, 0);
+        popup.vClose();
+        return 476;
+    }
+    case 590:
+        iCallService("vShowRealtimeNewsViewer", 0);
+        vRelayout();
+        vDraw();
+        return 0;
+    case 1114: vDebugResetColumns(); return 0;
+    case 50543: N_Frame::vSaveLinkChannel(-1); return 0;
+    case 54017: N_Frame::vOpenWebPage("雲梭星線上教學網頁", nullptr); return 0;
+    case 54018: N_Frame::vOpenWebPage("產品交流FB", nullptr); return 0;
+    case 54019: N_Frame::vOpenWebPage("投資筆記", nullptr); return 0;
+    default: break;
+    }
+    if (k >= 50544 && k <= 50553) {
+        N_Frame::vSaveLinkChannel(k - 50544);
+        return 0;
+    }
+    return 0;
+}
+
+int32_t C_SpreadQuoteScreen::iOnMouse(const N_GUI::T_GuiEvent& ev) {
+    if (ev.iKind != N_GUI::GUI_EVENT_MOUSE) return 0;
+    switch (ev.iCode) {
+    case 0xFFDE: {
+        const int h = m_oFrame.iHitTest(ev.iX, ev.iY);
+        if (h > 0) {
+            vSaveQuoteRecord(18);
+            return h;
+        }
+        if (h == 0) {
+            iCallService("vShowRealtimeNewsViewer", 0);
+            return 476;
+        }
+        // The grid has handled the double click already: a header raised the column event.
+        if (m_iHeaderEvent == 1) {
+            m_iHeaderEvent = 0;
+            return iRunMenu(true, 2);
+        }
+        if (m_iHeaderEvent == 0) return iEnter();
+        m_iHeaderEvent = 0;
+        return 0;
+    }
+    case 0xFFDF:
+        iRunMenu(false, 1);
+        vBroadcastLink();
+        return 0;
+    case 0xFFDC: vBroadcastLink(); return 0;
+    default: return 0;
+    }
+}
+
+void C_SpreadQuoteScreen::vBroadcastLink() {
+    T_StockInfoKeys k;
+    if (!bCursorKey(k)) return;
+    N_Frame::vSendQuoteLinkage(477, T_StockInfoKeys::sKeyText(k));
+}
+
+void C_SpreadQuoteScreen::vDebugResetColumns() {
+    iBugOut(0, "Test2[%s]", "RealTime\\Quo_Sprd");
+    vSetupColumns();
+    vDraw();
+}
+
+}  // namespace N_SpreadQuote
