@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -87,7 +88,7 @@ int iTradesAmong(int n) {
 int iTradesBeforeIndexTick(const char* pszID, int n) {
     C_MarketData m(kSeed);
     int k = 0;
-    for (int i = 0, iIndex = 0; i < kPackets; ++i) {
+    for (int i = 0, iIndex = 0; i < 200000; ++i) {
         const std::vector<uint8_t> v = m.oNext();
         k += bIsTrade(v);
         if (v.size() <= 4 || v[0] != '!' || v[1] != 3 || (v[2] | (v[3] << 8)) != 0x5F3) continue;
@@ -95,6 +96,22 @@ int iTradesBeforeIndexTick(const char* pszID, int n) {
         if (std::string(psz, ::strnlen(psz, v.size() - 4)) == pszID && ++iIndex == n) return k;
     }
     return -1;
+}
+
+// The packets a play needs until sID has ticked n times and the watched
+// stock has traded after that (the day's other markets, the spreads among
+// them, decide how many; bounded), never fewer than kPackets.
+int iPacketsUntilIndexTicks(const char* pszID, int n) {
+    C_MarketData m(kSeed);
+    int iIndex = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const std::vector<uint8_t> v = m.oNext();
+        if (iIndex >= n && bIsTrade(v)) return std::max(kPackets, i + 1);
+        if (v.size() <= 4 || v[0] != '!' || v[1] != 3 || (v[2] | (v[3] << 8)) != 0x5F3) continue;
+        const char* psz = reinterpret_cast<const char*>(v.data() + 4);
+        if (std::string(psz, ::strnlen(psz, v.size() - 4)) == pszID) ++iIndex;
+    }
+    return kPackets;
 }
 
 T_StockInfoKeys tKey() {
@@ -206,7 +223,7 @@ protected:
             t.sScenario = "tcp-realtime";
             t.dwSeed = kSeed;
             t.iPushIntervalMs = 1;
-            t.iPushCount = kPackets;
+            t.iPushCount = m_iPackets;
             t.sAddress = sLoopbackAddress(i, 20);
             m_pServer = std::make_unique<C_QuoteServer>(t);
             if (m_pServer->bStart()) return true;
@@ -248,6 +265,8 @@ protected:
     std::string m_sServer;
     std::atomic<int> m_iTradesSeen{0};
     int m_iLoseFrom = 4, m_iLoseTo = 12;
+    // The server's packets (a test may need a longer play).
+    int m_iPackets = kPackets;
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bStartIndex{false}, m_bIndexUp{false};
     std::unique_ptr<N_ApKernel::N_Kernel::C_IDXKernel> m_pIndex;
@@ -364,7 +383,10 @@ TEST_F(TickBackFillEndToEnd, TickHandleRangeViewIsBackFilledInBatches) {
 // range view asks for the day ('!' 'T', market 1523), which the server
 // answers with the records it played, until the kernel holds them all.
 TEST_F(TickBackFillEndToEnd, LateIndexKernelIsBackFilledWithTheDaysIndexTicks) {
-    const int iTrades = iTradesAmong(kPackets);
+    // Twenty index ticks and a trade after them: the kernel starts after the
+    // fifth and takes the later ones live.
+    m_iPackets = iPacketsUntilIndexTicks("M_010300", 20);
+    const int iTrades = iTradesAmong(m_iPackets);
     const int iBefore = iTradesBeforeIndexTick("M_010300", 5);
     ASSERT_GE(iBefore, 0);
     ASSERT_LT(iBefore, iTrades) << "a trade follows the fifth index tick";
