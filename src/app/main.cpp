@@ -62,6 +62,7 @@
 #include "screens/derivatives/SUBSMixQuoEntry.h"
 #include "screens/derivatives/SUBSQuoScreen.h"
 #include "screens/derivatives/SpreadQuoteScreen.h"
+#include "screens/derivatives/SpreadTickScreen.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/QuoteBlockCommands.h"
 #include "platform/WinPath.h"
@@ -249,6 +250,8 @@ int main(int argc, char** argv) {
     N_SUBS_MixQuo::vRegisterWarrantMixQuoteScreen();
     // Screen 476: the spread quote list, Ctrl+F9 of the quote main screen.
     N_SpreadQuote::vRegisterSpreadQuoteScreen();
+    // Screen 477: the spread tick chart, ENTER on a row of 476.
+    vRegisterSpreadTickScreen();
     // 'Z' on the quote screens opens the stock information list of 145.
     N_Quote::vSetStockInfoPanel(&vDrawStockInfoPanel);
     // The tracking system's own-list editor (USERPOP2.DAT); registered after

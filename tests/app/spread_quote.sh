@@ -2,7 +2,7 @@
 # The spread quote list (code 476), headless against the test quote server:
 # Ctrl+F9 on the quote main screen opens it with the spread kernel's three
 # spreads (TAIEX near/next and near/far, the mini's near/next) and their
-# signed prices; ENTER on the third row asks for the spread tick chart 477
+# signed prices; ENTER on the third row opens the spread tick chart 477
 # with that spread. The list's frame is kept as PNG (copied to
 # $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
@@ -37,10 +37,10 @@ wait_for 60 filled || fail "the spread rows stay blank ($(cat "$work/lit" 2>/dev
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/spread_quote.png" "$TQ_SNAPSHOT_DIR/" || true
 stop
 
-# ENTER on the third row: the tick chart of that spread is asked for.
+# ENTER on the third row: the tick chart of that spread opens.
 start C_F9,DOWN,DOWN,ENTER
 wait_for 150 traced "[iSpreadQuoteList] IN" || fail "Ctrl+F9 did not open the spread list"
 wait_for 120 traced "[價差報價]第3列[" || fail "ENTER did not take the third row"
-wait_for 60 traced "iSpreadTickChart (477)" || fail "ENTER did not ask for the spread tick chart"
+wait_for 60 traced "[iSpreadTickChart] IN" || fail "ENTER did not open the spread tick chart"
 stop
 echo "spread quote: ok"

@@ -1,0 +1,103 @@
+// The spread tick chart (477) refreshes its four panels in every pass of
+// its loop: one pass after a new tick (book, trade, totals) repaints the
+// changed cells of the title, the best five, the current values and the
+// order statistics, whose outer/inner ratio walks the day's 400 ticks.
+#include "BenchDataRoot.h"
+#include "BenchSupport.h"
+
+#include "../tests/decode/MisPacketBuilder.h"
+#include "display/TextOut.h"
+#include "foundation/Channel.h"
+#include "kernel/ApKernel.h"
+#include "kernel/KernelLookup.h"
+#include "markets/futures/PriceDifferenceKernel.h"
+#include "screens/derivatives/SpreadTickPanels.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class C_OneKernelManager : public N_ApKernel::C_ApKernel {
+public:
+    void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
+};
+
+void BM_SpreadTickPanelsAfterATick(benchmark::State& state) {
+    using N_MisTest::P;
+    C_BenchDataRoot root("/tmp/tq-bench-spread-tick-XXXXXX");
+    C_BenchScreen screen(state);
+    if (!screen.bOpen()) return;
+    bInitScreenFontSizes();
+    N_ApKernel::N_Kernel::C_PriceDifferenceKernel kernel("讀寫", "讀寫");
+    if (!kernel.bInitial("CUR_PD.DAT", ".\\TICK")) {
+        state.SkipWithError("the spread kernel did not start");
+        return;
+    }
+    N_System::N_Channel::C_Channel send;
+    send.iOpenBroadcaster("RIKernelPacket");
+    auto vSend = [&](const std::vector<uint8_t>& v) {
+        send.iSend(v.data(), static_cast<int>(v.size()));
+        kernel.vRoutine();
+    };
+    constexpr int32_t kOffset = 100000000;
+    const uint32_t k = 0x63u | 0x96u << 24;
+    vSend(P(2319, k).d(0).d(0).d(30000).d(0).d(0).d(kOffset).b(3).b(12).w(0).b(3).b(16).v);
+    vSend(P(322, k).b(0x09).b(0).b(0).b(0).b(0).z("TXS0304").z("台指03/04").v);
+    int32_t iSequence = 0;
+    auto vTick = [&](int32_t iPrice) {
+        vSend(P(2311, k).d(kOffset + iPrice - 5).d(0).d(0).d(0).d(0).d(5 + iSequence % 3).d(0).d(0).d(0).d(0).v);
+        vSend(P(2312, k).d(kOffset + iPrice + 5).d(0).d(0).d(0).d(0).d(7).d(0).d(0).d(0).d(0).v);
+        vSend(P(2319, k).d(kOffset + iPrice).d(2).d(34200 + iSequence).d(10 + iSequence).d(1).d(0).d(iSequence).b(3).b(16).v);
+        vSend(P(2313, k).d(iSequence + 1).d(3 * iSequence + 10).d(iSequence + 2).d(2 * iSequence + 8).d(0).v);
+        ++iSequence;
+    };
+    for (int i = 0; i < 400; ++i) vTick(i % 40 - 20);
+    C_OneKernelManager manager;
+    manager.vAdd(&kernel);
+    N_ApKernel::vSetLookupManager(&manager);
+    T_StockInfoKeys key;
+    std::memcpy(key.abyKey, &k, 4);
+    {
+        N_PriceSpreadTick::C_TickTitle title;
+        N_PriceSpreadTick::C_TickBest5 best5;
+        N_PriceSpreadTick::C_TickCurStatus status;
+        N_PriceSpreadTick::C_TickOther other;
+        title.vBind(key);
+        best5.vBind(key);
+        status.vBind(key);
+        other.vBind(key);
+        title.vSetFontSize(16);
+        title.vSetRect(0, 1, 1022, 18);
+        best5.vSetFontSize(16);
+        best5.vSetRect(846, 20, 176, 96);
+        status.vSetFontSize(16);
+        status.vSetRect(0, 700, 842, 32);
+        other.vSetFontSize(16);
+        other.vSetRect(846, 116, 176, 580);
+        title.vRedraw();
+        best5.vRedraw();
+        status.vRedraw();
+        other.vRedraw();
+        title.m_iCursorTick = 399;
+        for (auto _ : state) {
+            state.PauseTiming();
+            vTick(iSequence % 40 - 20);
+            state.ResumeTiming();
+            title.vDraw();
+            best5.vDraw();
+            status.vDraw();
+            other.vDraw();
+        }
+        state.SetItemsProcessed(state.iterations());
+        if (other.m_iTickWalks < 2) state.SkipWithError("the new ticks were not walked");
+    }
+    N_ApKernel::vSetLookupManager(nullptr);
+    send.vClose();
+}
+BENCHMARK(BM_SpreadTickPanelsAfterATick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
