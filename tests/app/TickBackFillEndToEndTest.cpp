@@ -199,6 +199,17 @@ protected:
                 m_pIndex = std::make_unique<N_ApKernel::N_Kernel::C_IDXKernel>();
                 m_pIndex->pGetEntity()->bInitial("讀寫");
                 m_manager.vAdd(m_pIndex.get());
+                // A screen opens the weighted index's ticks as the kernel
+                // comes up, before its next packet: the kernel's store keeps
+                // live ticks only of commodities opened, and a kernel that
+                // missed the day's date packet files none (no day folder), so
+                // a first look after the play would find nothing of it.
+                if (m_pIndex->bKeyFromID(m_tIndexKey, "M_010300")) {
+                    N_ApKernel::C_Tick h;
+                    h.vAttach(m_pIndex.get(), m_tIndexKey, nullptr);
+                    h.vLock();
+                    h.vUnlock();
+                }
                 m_bIndexUp = true;
             }
             if (m_pIndex) m_pIndex->vRoutine();
@@ -270,6 +281,7 @@ protected:
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bStartIndex{false}, m_bIndexUp{false};
     std::unique_ptr<N_ApKernel::N_Kernel::C_IDXKernel> m_pIndex;
+    T_StockInfoKeys m_tIndexKey;  // the weighted index's, once the kernel is up
     std::thread m_thread;
 };
 
@@ -396,14 +408,16 @@ TEST_F(TickBackFillEndToEnd, LateIndexKernelIsBackFilledWithTheDaysIndexTicks) {
     ASSERT_TRUE(bDrive([&] { return m_iTradesSeen.load() > iBefore; }));
     m_bStartIndex = true;
     ASSERT_TRUE(bDrive([&] { return m_bIndexUp.load(); }));
-    T_StockInfoKeys k;
-    ASSERT_TRUE(m_pIndex->bKeyFromID(k, "M_010300"));
-    ASSERT_TRUE(bDrive([&] { return m_iTradesSeen.load() >= iTrades; }));
-    // The live ticks since the start are held, the first ones are not.
+    const T_StockInfoKeys k = m_tIndexKey;
+    ASSERT_NE(k.wCode(), 0) << "the weighted index's key";
+    // The live ticks since the start are held, the first ones are not: the
+    // server has played its last packet and the kernel holds its last index
+    // tick, however long a loaded client takes to get there.
     ASSERT_TRUE(bDrive([&] {
-        const T_IndexTicks v = vHeldIndexTicks(k);
-        return !v.empty() && v.back() == vPlayedIndexTicks(*m_pServer, "M_010300").back();
-    }));
+        if (m_pServer->iFindLog("-> all ") < 0) return false;
+        const T_IndexTicks v = vHeldIndexTicks(k), vPlayed = vPlayedIndexTicks(*m_pServer, "M_010300");
+        return !v.empty() && !vPlayed.empty() && v.back() == vPlayed.back();
+    })) << vHeldIndexTicks(k).size() << " index ticks held";
     const T_IndexTicks vServer = vPlayedIndexTicks(*m_pServer, "M_010300");
     ASSERT_GT(vServer.size(), 10u);
     EXPECT_NE(vHeldIndexTicks(k).front(), vServer.front()) << "the ticks before the start are missing";
@@ -413,7 +427,7 @@ TEST_F(TickBackFillEndToEnd, LateIndexKernelIsBackFilledWithTheDaysIndexTicks) {
     const int iAsked = m_pServer->iCountLog("<- request 21 54 F3 05 00 00");
     N_ApKernel::vAttachTickBackFill(true);
     h.vForEachTickData(C_TickReqManger::kNormalMode);
-    // The stream may still end with a tick or two.
+    // The answer fills the holes before the start.
     ASSERT_TRUE(bDrive([&] {
         return rTickReqManger().vSecondList().empty() && vHeldIndexTicks(k) == vPlayedIndexTicks(*m_pServer, "M_010300");
     }));
