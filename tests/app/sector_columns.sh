@@ -5,7 +5,10 @@
 # the first sector, TAB focuses it and '-' adds 週幅, 收上, MA1, 日DIF and
 # 日RSV; the grid's cells (TWQUOTE_CELL_DUMP, <path>.kind) show their values
 # for the sector's stocks, and 日RSV moves as the server plays trades (today's
-# bar joins the stored day bars). The server's day starts at 10:00.
+# bar joins the stored day bars). 日RSV and 週幅 equal figures of the script's
+# own over the stocks' records as mkhistory --print reads them back from the
+# data root and today's 成交, 最高 and 最低 of the same row. The server's day
+# starts at 10:00.
 set -euo pipefail
 name="sector columns"
 dump=cells.kind
@@ -38,12 +41,64 @@ shown() {
         $5 ~ /^[01]$/ && ($6 == "" || $6 ~ /^[0-9]+\.[0-9]+%$/)' | wc -l)" -ge 1 ] || return 1
   [ "$(priced | awk -F'\t' '$6 ~ /^[0-9]+\.[0-9]+%$/' | wc -l)" -ge 1 ]
 }
+# expected NAME P H L: the stock's 日RSV over its newest eight stored day bars
+# and today's (P, H, L), and its 週幅 from P against the close of the newest
+# week record that ends before today's week (tab-separated); nothing for a
+# stock with an ex-rights event from the window's first day on (the terminal
+# adjusts the bars before it), a flat window or too few records.
+expected() {
+  local f="$work/bars.$1" today ref="" end close
+  [ -s "$f" ] || "$mkhistory" --data "$work/data" --days 150 --minute-days 2 --print "$1" --bars 9 >"$f" 2>/dev/null ||
+    { rm -f "$f"; return 0; }
+  today=$(awk -F'\t' '$1 == "today" { print $2 }' "$f")
+  while IFS=$'\t' read -r end close; do
+    [ "$(date -d "$end" +%G%V)" = "$(date -d "$today" +%G%V)" ] || ref=$close
+  done < <(awk -F'\t' '$1 == "week" { print $3 "\t" $7 }' "$f")
+  [ -n "$ref" ] || return 0
+  awk -F'\t' -v p="$2" -v h="$3" -v l="$4" -v ref="$ref" '
+    $1 == "today" { today = $2 }
+    $1 == "event" { ev[++ne] = $2 }
+    $1 == "day" { d[++n] = $2; hi[n] = $4 / 100; lo[n] = $5 / 100 }
+    END {
+      if (n < 8 || ref <= 0) exit
+      for (i = 1; i <= ne; i++) if (ev[i] >= d[n - 7] && ev[i] <= today) exit
+      top = h; bot = l
+      for (i = n - 7; i <= n; i++) { if (hi[i] > top) top = hi[i]; if (lo[i] < bot) bot = lo[i] }
+      if (top <= bot) exit
+      printf "%.4f\t%.4f\n", (p - bot) / (top - bot) * 100, (p - ref / 100) / (ref / 100) * 100
+    }' "$f"
+}
+# agree: every priced row with figures of its own (one at least) shows them,
+# 日RSV within 0.011 (two decimals, cut), 週幅 as its size within 0.011 (the
+# sign is the cell's colour; an empty cell is 0). Columns: 名稱 1, 日RSV 2,
+# 週幅 6, 成交 9, 最高 17, 最低 18.
+agree() {
+  local n=0 name rsv week p h l e
+  header_ok && cells | head -n 1 | grep -q "	最高	最低	" || return 1
+  priced | awk -F'\t' '{ print $1 "\t" $2 "\t" $6 "\t" $9 "\t" $17 "\t" $18 }' >"$work/rows"
+  while IFS=$'\t' read -r name rsv week p h l; do
+    [[ $p =~ ^[0-9]+(\.[0-9]+)?$ && $h =~ ^[0-9]+(\.[0-9]+)?$ && $l =~ ^[0-9]+(\.[0-9]+)?$ ]] || continue
+    e=$(expected "$name" "$p" "$h" "$l")
+    [ -n "$e" ] || continue
+    awk -v e="$e" -v r="$rsv" -v w="$week" 'BEGIN {
+        split(e, x, "\t"); gsub(/[-+%]/, "", w); if (w == "") w = 0; a = x[2] < 0 ? -x[2] : x[2]
+        exit !((r - x[1]) ^ 2 <= 0.011 ^ 2 && (w - a) ^ 2 <= 0.011 ^ 2) }' ||
+      { printf '%s: 日RSV %s 週幅 %s at %s (%s-%s), expected %s\n' "$name" "$rsv" "$week" "$p" "$l" "$h" "$e" \
+          >"$work/disagree"; return 1; }
+    n=$((n + 1))
+  done <"$work/rows"
+  [ "$n" -ge 1 ] && echo "$n" >"$work/agreed"
+}
 day_rsv() { priced | awk -F'\t' '{print $1 "\t" $2}' | sort; }
 
 run "$keys"
 wait_for 150 shown || fail "the new columns never showed their values"
+# A row's cells are refreshed one by one as its quote changes: a dump taken
+# between two of them may pair 日RSV with the next trade's 成交.
+wait_for 90 agree || fail "日RSV or 週幅 differ from the stocks' records: $(cat "$work/disagree" 2>/dev/null)"
 day_rsv >"$work/rsv.first"
 rsv_moved() { day_rsv >"$work/rsv.now"; moved "$work/rsv.first" "$work/rsv.now"; }
 wait_for 90 rsv_moved || fail "日RSV did not move while the server played trades"
 stop "the sector columns"
-echo "sector columns: 日RSV (moving), 日DIF, MA1, 收上 and 週幅 show their values in the sector's stock grid"
+echo "sector columns: 日RSV (moving), 日DIF, MA1, 收上 and 週幅 show their values in the sector's stock grid;" \
+  "日RSV and 週幅 of $(cat "$work/agreed") stocks equal the figures over their records"

@@ -5,6 +5,7 @@
 // as the test server.
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
+#include "history/HisKinds.h"
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/InstitutionalHistory.h"
 #include "quoteserver/MarginHistory.h"
@@ -15,19 +16,77 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 void vUsage() {
     std::printf(
         "usage: mkhistory --data FOLDER [--seed N] [--universe small|full] [--warrants N]\n"
-        "                 [--days N] [--minute-days N] [--date YYYY-MM-DD]\n");
+        "                 [--days N] [--minute-days N] [--date YYYY-MM-DD]\n"
+        "       mkhistory --data FOLDER --print CODE|NAME [--bars N] [--seed --universe --days --date]\n"
+        "  --print reads back one stock's newest N day and week records (default 12) from\n"
+        "  FOLDER, written with the same seed, universe, days and date, and prints them with\n"
+        "  the trade date and the stock's ex-rights events, writing nothing; lines of tabs:\n"
+        "  stock CODE NAME MARKET / today DATE / event DATE STOCK CASH /\n"
+        "  day DATE OPEN HIGH LOW CLOSE / week FIRST END OPEN HIGH LOW CLOSE; dates yyyymmdd,\n"
+        "  prices in the file's units.\n");
+}
+
+// Every record of an opened history file, oldest first.
+template <class Record>
+std::vector<Record> vReadAll(KIV::HistoryFile<Record>& f) {
+    std::vector<Record> v(f.m_iRecordCount);
+    const int n = v.empty() ? 0 : f.iReadRecords(v.data(), f.m_iRecordCount);
+    v.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return v;
+}
+
+// The stock's records as the data root holds them, for the scripts that
+// check the terminal's history-derived cells against figures of their own.
+int iPrintStock(const N_QuoteServer::C_Universe& universe, const N_QuoteServer::C_HistoryMaker& maker,
+                const std::string& sWanted, int iYear, int iMonth, int iDay, int iBars) {
+    using N_QuoteServer::C_HistoryMaker;
+    const auto& vStocks = universe.vStocks();
+    size_t i = 0;
+    while (i < vStocks.size() && vStocks[i].sCode != sWanted && vStocks[i].sName != sWanted) ++i;
+    if (i == vStocks.size()) {
+        std::fprintf(stderr, "mkhistory: no stock %s in this universe\n", sWanted.c_str());
+        return 2;
+    }
+    const N_QuoteServer::T_UniverseStock& s = vStocks[i];
+    KIV::DayHisFile day(true);
+    day.m_bExistingOnly = true;
+    KIV::WMHisFile week(true);
+    week.m_bExistingOnly = true;
+    if (!day.bOpen(s.sCode.c_str()) || !week.bOpen(s.sCode.c_str(), true)) {
+        std::fprintf(stderr, "mkhistory: %s has no day or week file in the data folder\n", s.sCode.c_str());
+        return 1;
+    }
+    std::printf("stock\t%s\t%s\t%d\n", s.sCode.c_str(), s.sName.c_str(), s.byMarket);
+    std::printf("today\t%04d%02d%02d\n", iYear, iMonth, iDay);
+    for (const N_QuoteServer::T_DividendEvent& e : maker.tStock(static_cast<int>(i)).vEvents)
+        std::printf("event\t%d\t%.4f\t%.4f\n", e.iDate, e.dStock, e.dCash);
+    const std::vector<KIV::DayRecord46> vDays = vReadAll(day);
+    for (size_t k = vDays.size() > static_cast<size_t>(iBars) ? vDays.size() - iBars : 0; k < vDays.size(); ++k) {
+        const KIV::DayRecord46& r = vDays[k];
+        std::printf("day\t%d\t%u\t%u\t%u\t%u\n", C_HistoryMaker::iDateOf(r.m_Key), r.m_aValue[1], r.m_aValue[2],
+                    r.m_aValue[3], r.m_aValue[0]);
+    }
+    const std::vector<KIV::WMRecord> vWeeks = vReadAll(week);
+    for (size_t k = vWeeks.size() > static_cast<size_t>(iBars) ? vWeeks.size() - iBars : 0; k < vWeeks.size(); ++k) {
+        const KIV::WMRecord& r = vWeeks[k];
+        std::printf("week\t%d\t%d\t%u\t%u\t%u\t%u\n", C_HistoryMaker::iDateOf(r.m_sFirstDay),
+                    C_HistoryMaker::iDateOf(r.m_sEndDay), r.m_aValue[1], r.m_aValue[2], r.m_aValue[3], r.m_aValue[0]);
+    }
+    return vDays.empty() || vWeeks.empty() ? 1 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string sData;
+    std::string sData, sPrint;
+    int iBars = 12;
     uint32_t dwSeed = 1;
     N_QuoteServer::E_Universe eUniverse = N_QuoteServer::E_Universe::kFull;
     int iWarrants = 5000, iDays = 750, iMinuteDays = 20;
@@ -54,6 +113,10 @@ int main(int argc, char** argv) {
             iDays = std::atoi(argv[++i]);
         } else if (s == "--minute-days" && bValue) {
             iMinuteDays = std::atoi(argv[++i]);
+        } else if (s == "--print" && bValue) {
+            sPrint = argv[++i];
+        } else if (s == "--bars" && bValue) {
+            iBars = std::atoi(argv[++i]);
         } else if (s == "--date" && bValue) {
             if (std::sscanf(argv[++i], "%d-%d-%d", &iYear, &iMonth, &iDay) != 3 || iMonth < 1 || iMonth > 12 ||
                 iDay < 1 || iDay > 31) {
@@ -68,9 +131,16 @@ int main(int argc, char** argv) {
     }
     // The day numbers of the files are 16-bit: three years and a bit fit
     // any date of this century.
-    if (sData.empty() || iDays < 1 || iDays > 5000 || iMinuteDays < 0) {
+    if (sData.empty() || iDays < 1 || iDays > 5000 || iMinuteDays < 0 || iBars < 1) {
         vUsage();
         return 2;
+    }
+    if (!sPrint.empty()) {
+        N_Platform::vSetDataRoot(sData);
+        const N_QuoteServer::C_Universe universe(eUniverse, dwSeed, iWarrants, iMonth);
+        const N_QuoteServer::C_HistoryMaker maker(
+            universe, dwSeed, N_QuoteServer::C_HistoryMaker::iDayOf(iYear, iMonth, iDay), iDays, iMinuteDays);
+        return iPrintStock(universe, maker, sPrint, iYear, iMonth, iDay, iBars);
     }
     ::mkdir(sData.c_str(), 0755);
     N_Platform::vSetDataRoot(sData);
