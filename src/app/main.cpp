@@ -57,6 +57,7 @@
 #include "screens/derivatives/QuotationManagerOption.h"
 #include "screens/derivatives/OptionTickChart.h"
 #include "screens/indextick/EmergingTickDetail.h"
+#include "screens/indextick/IndexTickDetail.h"
 #include "screens/indextick/EmergingTickScreen.h"
 #include "screens/indextick/IndexTickScreen.h"
 #include "screens/derivatives/SUBSMixQuoEntry.h"
@@ -226,6 +227,8 @@ int main(int argc, char** argv) {
     vRegisterTickScreens();
     // Screens 542 and 492: the index tick charts (145 routes kind 95 to 542).
     vRegisterIndexTickScreens();
+    // Screens 543 and 493: the index tick lists (SPACE on 542 and 492).
+    vRegisterIndexTickDetailScreens();
     // Screen 422: the emerging-stock tick screen (145 routes kind 112 here).
     vRegisterEmergingTickScreen();
     // Screen 423: the emerging-stock tick detail (SPACE or ENTER on 422).

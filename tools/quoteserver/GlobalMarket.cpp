@@ -136,6 +136,24 @@ std::vector<uint8_t> C_GlobalMarket::vMappingTable() const {
         r.iAppendRow();
         r.tGetCell("SYMBOL_ID").vSetString(it->sID);
     }
+    // The symbols a typed ".SYMBOL" opens (the chart order), and the world
+    // indexes whose tick charts plot the volume ("V"): the American ones;
+    // the others plot the amount (every index ticks with both).
+    C_DataSetTable* pOrder = tSet.pTable("技術分析Ctrl_R順序表");
+    C_DataSetTableRef(pOrder).bAddStringColumn("SYMBOL_ID", "");
+    C_DataSetTable* pVolume = tSet.pTable("國際指數技術分析取量取金額對應表");
+    C_DataSetTableRef(pVolume).bAddStringColumn("SYMBOL_ID", "");
+    C_DataSetTableRef(pVolume).bAddStringColumn("SHOW_ITEM", "");
+    for (const T_Symbol& t : m_vSymbols) {
+        C_DataSetRow r(pOrder);
+        r.iAppendRow();
+        r.tGetCell("SYMBOL_ID").vSetString(t.sID);
+        if (t.wTable != kIndexTable) continue;
+        C_DataSetRow v(pVolume);
+        v.iAppendRow();
+        v.tGetCell("SYMBOL_ID").vSetString(t.sID);
+        v.tGetCell("SHOW_ITEM").vSetString(t.sID.rfind("US", 0) == 0 ? "V" : "");
+    }
     std::stringstream s(std::ios::in | std::ios::out | std::ios::binary);
     {
         N_System::N_IO::C_LzoOutStream out(s.rdbuf());

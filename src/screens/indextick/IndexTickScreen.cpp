@@ -315,6 +315,16 @@ void C_TickScreenBase::vBackFill(int iWhen) {
 
 void C_TickScreenBase::vPeriodicStep() {
     const uint32_t dwNow = N_Platform::dwGetTickCount();
+    if (!m_bDataTraced && m_tSource.m_pCommodity && m_tSource.m_oTick.bIsUsable()) {
+        N_ApKernel::C_Tick& t = m_tSource.m_oTick;
+        N_ChartGUI::C_TickPass pass(&t);
+        if (t.iGetCount() > 0) {
+            // Once, so that a scripted run waits for the back-fill instead of sleeping.
+            m_bDataTraced = true;
+            iBugOut(0, "[%s] %s 走勢資料到達[%d]", m_eScreen == S_NATIONAL ? "iNationalTickScreen" : "iIndexTickScreen",
+                    m_tSource.m_pCommodity->sGetCode().c_str(), t.iGetCount());
+        }
+    }
     if (bIndexTickDue(dwNow, m_dwDue)) {
         vBackFill(2);
         m_dwDue = dwNow + kRefreshMs;

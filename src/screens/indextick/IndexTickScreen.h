@@ -94,6 +94,7 @@ public:
     std::vector<std::string> m_vLinkFields;
     bool m_bVolume = false;
     bool m_bInitDone = false;
+    bool m_bDataTraced = false;
 
 private:
     void vApplyPriceLineMode();

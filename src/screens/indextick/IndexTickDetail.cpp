@@ -1,0 +1,800 @@
+#include "screens/indextick/IndexTickDetail.h"
+
+#include "display/BitmapFont.h"
+#include "display/DrawApi.h"
+#include "display/InputQueue.h"
+#include "display/KeyCode.h"
+#include "display/KeyNameTable.h"
+#include "display/TextOut.h"
+#include "feed/NameID.h"
+#include "foundation/BugOut.h"
+#include "foundation/Channel.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTableRef.h"
+#include "foundation/ScreenSetting.h"
+#include "frame/KeyinID.h"
+#include "frame/LayoutScenario.h"
+#include "frame/MainMenu.h"
+#include "frame/PopMenuWindow.h"
+#include "frame/ScreenFrame.h"
+#include "frame/ScreenHelpers.h"
+#include "frame/WebPages.h"
+#include "gui/Clock.h"
+#include "gui/GridViewEntity.h"
+#include "gui/Lable.h"
+#include "kernel/Commodity.h"
+#include "kernel/CurStatus.h"
+#include "kernel/Kernel.h"
+#include "kernel/TickBackFillLink.h"
+#include "kernel/TickData.h"
+#include "kernel/TickStructInfo.h"
+#include "lists/Shuttle.h"
+#include "platform/Clock.h"
+#include "screens/indextick/IndexTickPanels.h"
+#include "screens/indextick/IndexTickScreen.h"
+#include "screens/quote/ShuttleKeyinNavigator.h"
+#include "screens/tick/TickCalculate.h"
+#include "screens/tick/TickFieldAccess.h"
+#include "screens/tick/TickScreenCommon.h"
+#include "shell/ScreenEntries.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+namespace N_IndexTickDetail {
+
+namespace {
+
+using N_GUI::N_Controls::C_GridView;
+using N_GUI::N_Controls::C_Lable;
+using N_GUI::N_Controls::T_CellInfo;
+using R = T_TickDetailRow;
+
+int32_t iKey(const char* psz) { return iKeyNameToCodeSafe(psz); }
+
+// "%f" of a double, bounded: the largest doubles print some 310 digits.
+std::string sPrintF(double d) {
+    char sz[400];
+    std::snprintf(sz, sizeof sz, "%f", d);
+    return sz;
+}
+
+// The record's row and the one before it, read inside one open pass of the
+// store.
+struct T_Read {
+    bool bExists = false;
+    int64_t a[R::F_COUNT] = {0, 0, 0, 0, 0};
+    double dAmount = 0;         // 493: 成交金額 as a double
+    int64_t iPreviousAmount = 0;  // 543: the previous row's 總成交金額 (0 for row 0)
+};
+
+T_Read tReadRow(const R& r) {
+    T_Read t;
+    if (!r.pTick || !r.pTick->bIsUsable()) return t;
+    N_ChartGUI::C_TickPass pass(r.pTick);
+    if (r.iRow < 0 || r.iRow >= r.pTick->iGetCount() || !N_ChartGUI::bRowExists(*r.pTick, r.iRow)) return t;
+    const N_ApKernel::C_TickRow row = r.pTick->oGetRow(r.iRow);
+    for (int i = 0; i < R::F_COUNT; ++i) t.a[i] = iGetTickFieldInt(row, r.aiField[i]);
+    t.dAmount = dGetTickFieldDouble(row, r.aiField[R::F_AMOUNT]);
+    if (r.iRow > 0 && N_ChartGUI::bRowExists(*r.pTick, r.iRow - 1))
+        t.iPreviousAmount = iGetTickFieldInt(r.pTick->oGetRow(r.iRow - 1), r.aiField[R::F_AMOUNT]);
+    t.bExists = true;
+    return t;
+}
+
+void vEmpty(T_CellInfo* p) {
+    p->strData.clear();
+    p->iTextColor = 0;
+    p->iTextColorKind = 0;
+    p->iBackColor = 0;
+    p->iBackColorKind = 0;
+}
+
+struct C_TimeItem : C_GridView::I_Item {
+    explicit C_TimeItem(bool bSecondsOfDay) : I_Item(bSecondsOfDay ? "成交時間" : "時間"), m_bSecondsOfDay(bSecondsOfDay) {}
+    void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
+        vEmpty(p);
+        p->strData = "00:00:00";
+        p->iTextColor = 14;
+        const R& r = *static_cast<R*>(pRow);
+        const T_Read t = tReadRow(r);
+        if (!t.bExists) {
+            if (!r.pTick || !r.pTick->bIsUsable() || r.iRow >= r.pTick->iGetCount()) p->strData.clear();
+            return;
+        }
+        const int64_t s = t.a[R::F_TIME];
+        if (s == 0) return;
+        int h, m, sec;
+        if (m_bSecondsOfDay) {
+            h = static_cast<int>(s / 3600), m = static_cast<int>(s % 3600 / 60), sec = static_cast<int>(s % 60);
+        } else {
+            const time_t tt = static_cast<time_t>(s);
+            struct tm tm {};
+            gmtime_r(&tt, &tm);
+            h = tm.tm_hour, m = tm.tm_min, sec = tm.tm_sec;
+        }
+        char sz[32];
+        std::snprintf(sz, sizeof sz, "%02d:%02d:%02d", h, m, sec);
+        p->strData = sz;
+    }
+    bool m_bSecondsOfDay;
+};
+
+struct C_TradeItem : C_GridView::I_Item {
+    C_TradeItem() : I_Item("成交價") {}
+    void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
+        vEmpty(p);
+        const R& r = *static_cast<R*>(pRow);
+        const T_Read t = tReadRow(r);
+        const int64_t v = t.a[R::F_PRICE];
+        if (!t.bExists || v == 0) return;
+        int iColor = 15;
+        p->strData = szFormatPrice(v, r.iReference, r.iDecimals, iColor);
+        p->iTextColor = iColor;
+        // 493: the trade mode's letter after the price ("S"); N or 0 adds nothing.
+        const char c = static_cast<char>(t.a[R::F_MODE] & 0xFF);
+        if (r.eScreen == D_NATIONAL && c != 0 && c != 'N') p->strData += c;
+    }
+};
+
+struct C_UpDownRateItem : C_GridView::I_Item {
+    C_UpDownRateItem() : I_Item("漲跌") {}
+    void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
+        vEmpty(p);
+        const R& r = *static_cast<R*>(pRow);
+        const T_Read t = tReadRow(r);
+        const int64_t v = t.a[R::F_PRICE];
+        if (!t.bExists || v == 0 || v == r.iReference) return;
+        const int64_t d = v - r.iReference;
+        int iColor = 15;
+        p->strData = (d > 0 ? "+" : "") + szFormatPrice(d, 0, r.iDecimals, iColor);
+        p->iTextColor = d > 0 ? 12 : 11;
+        p->iBackColorKind = 0xFFFF;
+    }
+};
+
+// 493's fourth column: the tick's volume or amount.
+struct C_VolincItem : C_GridView::I_Item {
+    C_VolincItem() : I_Item("成交量") {}
+    void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
+        vEmpty(p);
+        const R& r = *static_cast<R*>(pRow);
+        const T_Read t = tReadRow(r);
+        const double v = r.bVolume ? static_cast<double>(t.a[R::F_VOLUME]) : t.dAmount;
+        if (!t.bExists || t.a[R::F_PRICE] == 0 || v == 0) return;
+        p->strData = sFormatDecimalTrimmed(v);
+        p->iTextColor = 15;
+    }
+};
+
+// 543's fourth column: up to 13:30:00 the tick's own amount (the cumulative
+// one less the previous tick's), after it the cumulative amount.
+struct C_AmountItem : C_GridView::I_Item {
+    C_AmountItem() : I_Item("總成交金額") {}
+    void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
+        vEmpty(p);
+        const R& r = *static_cast<R*>(pRow);
+        const T_Read t = tReadRow(r);
+        int64_t m = t.a[R::F_AMOUNT];
+        if (t.a[R::F_TIME] <= 48600 && m >= t.iPreviousAmount) m -= t.iPreviousAmount;
+        if (!t.bExists || t.a[R::F_PRICE] == 0 || m == 0) return;
+        p->strData = sFormatThousandths(static_cast<double>(m) / 1000);
+        p->iTextColor = 15;
+    }
+};
+
+}  // namespace
+
+std::string sFormatDecimalTrimmed(double d) {
+    const std::string s = sPrintF(d);
+    const size_t uDot = s.find('.');
+    if (uDot == std::string::npos) return s;
+    std::string sFraction = s.substr(uDot + 1);
+    while (!sFraction.empty() && sFraction.back() == '0') sFraction.pop_back();
+    return sFraction.empty() ? s.substr(0, uDot) : s.substr(0, uDot) + "." + sFraction;
+}
+
+std::string sFormatThousandths(double d) {
+    const std::string s = sPrintF(d);
+    const size_t uDot = s.find('.');
+    if (uDot == std::string::npos) return s;
+    const int f = std::atoi(s.c_str() + uDot + 1);
+    if (f == 0) return s.substr(0, uDot);
+    char sz[8];
+    std::snprintf(sz, sizeof sz, ".%03d", f / 1000);
+    return s.substr(0, uDot) + sz;
+}
+
+// ---- the row source ------------------------------------------------------------------
+
+C_IndexDetailData::C_IndexDetailData(E_Detail e) {
+    m_tRow.eScreen = e;
+    m_vItems.push_back(new C_TimeItem(e == D_TAIWAN));
+    m_vItems.push_back(new C_TradeItem());
+    m_vItems.push_back(new C_UpDownRateItem());
+    if (e == D_NATIONAL) m_vItems.push_back(new C_VolincItem());
+    else m_vItems.push_back(new C_AmountItem());
+    m_tRow.pTick = &m_oTick;
+}
+
+C_IndexDetailData::~C_IndexDetailData() = default;
+
+void C_IndexDetailData::vSetCommodity(C_Commodity* p, const char* pszRange) {
+    if (p) m_tRow.pCommodity = p;
+    if (!m_tRow.pCommodity) return;
+    const bool bNational = m_tRow.eScreen == D_NATIONAL;
+    m_oTick = N_ApKernel::C_Tick();
+    m_tRow.pCommodity->oGetTick(m_oTick, nullptr);
+    m_tRow.pTick = &m_oTick;
+    if (m_oTick.pGetData() && pszRange) m_oTick.pGetData()->vSetRange(pszRange);
+    if (bNational) iBugOut(0, "國指分時%s", pszRange ? pszRange : "");
+    N_ApKernel::C_TickStructInfo* pInfo =
+        m_oTick.bIsUsable() && m_oTick.pGetKernel() ? m_oTick.pGetKernel()->pGetTickStructInfo() : nullptr;
+    static const char* const kNational[R::F_COUNT] = {"時間", "成交價", "成交金額", "交易模式", "成交量"};
+    static const char* const kTaiwan[R::F_COUNT] = {"成交時間", "成交價", "總成交金額", nullptr, nullptr};
+    const char* const* names = bNational ? kNational : kTaiwan;
+    for (int i = 0; i < R::F_COUNT; ++i) m_tRow.aiField[i] = pInfo && names[i] ? pInfo->iGetIndexByName(names[i]) : -1;
+    if (bNational) {
+        const std::string& sSymbol = m_tRow.pCommodity->rNameID().sName;
+        m_tRow.bVolume = N_IndexTick::bIntlIndexShowsVolume(sSymbol);
+        iBugOut(0, m_tRow.bVolume ? "SymbolId[%s] 顯示成交量" : "SymbolId[%s] 顯示成交金額", sSymbol.c_str());
+    }
+    N_ApKernel::C_CurStatus c;
+    m_tRow.pCommodity->oGetCurStatus(c);
+    m_tRow.iReference = c.iGetInt32ByName("參考價");
+    m_tRow.iDecimals = c.iGetInt32ByName("小數位數");
+    m_tRow.iTotalField = 0;
+}
+
+void* C_IndexDetailData::pGetRow(int32_t i) {
+    m_tRow.iRow = i;
+    return &m_tRow;
+}
+
+int32_t C_IndexDetailData::iGetRowCount() {
+    int n = 0;
+    if (m_oTick.bIsUsable()) {
+        N_ChartGUI::C_TickPass pass(&m_oTick);
+        n = m_oTick.iGetCount();
+    }
+    // n ticks give n − 1 rows: the newest tick is not listed.
+    m_iRowCount = n - 1 < 0 ? 0 : n - 1;
+    return m_iRowCount;
+}
+
+int32_t C_IndexDetailData::iGetRowTime(int32_t iRow) {
+    if (!m_oTick.bIsUsable()) return 0;
+    N_ChartGUI::C_TickPass pass(&m_oTick);
+    const int n = m_oTick.iGetCount();
+    if (iRow >= n) iRow = n - 1;
+    if (iRow < 0) iRow = 1;
+    if (iRow >= n || !N_ChartGUI::bRowExists(m_oTick, iRow)) return 0;
+    return static_cast<int32_t>(iGetTickFieldInt(m_oTick.oGetRow(iRow), m_tRow.aiField[R::F_TIME]));
+}
+
+double C_IndexDetailData::dGetTotal() {
+    if (!m_tRow.pCommodity) return 0;
+    N_ApKernel::C_CurStatus c;
+    m_tRow.pCommodity->oGetCurStatus(c);
+    const bool bVolume = m_tRow.eScreen == D_NATIONAL && m_tRow.bVolume;
+    if (m_tRow.iTotalField == 0) m_tRow.iTotalField = c.iGetIndexByName(bVolume ? "總成交量" : "總成交金額");
+    return bVolume ? static_cast<double>(iGetCurFieldInt(c, m_tRow.iTotalField))
+                   : dGetCurFieldDouble(c, m_tRow.iTotalField);
+}
+
+bool C_IndexDetailData::bTicksChanged() { return N_ChartGUI::bTickChanged(&m_oTick); }
+
+// ---- the title -----------------------------------------------------------------------
+
+C_IndexDetailTitle::C_IndexDetailTitle(E_Detail e)
+    : m_eScreen(e), m_pMark(std::make_unique<N_GUI::N_Controls::C_KivMark>()) {
+    for (auto& p : m_apLabel) p = std::make_unique<C_Lable>();
+    m_apLabel[L_TITLE]->vSetText("分時價量明細表");
+    // 493 keeps "總金額:" also over a volume.
+    m_apLabel[L_CAPTION]->vSetText("總金額:");
+    m_apLabel[L_NAME]->vSetTextColor(14);
+    m_apLabel[L_NAME]->m_iHAlign = N_GUI::N_Controls::ALIGN_LEFT;
+    m_apLabel[L_VALUE]->m_iHAlign = N_GUI::N_Controls::ALIGN_LEFT;
+    const int f = iGetFontSize();
+    if (f > 0) m_iFontSize = f;
+}
+
+C_IndexDetailTitle::~C_IndexDetailTitle() = default;
+
+void C_IndexDetailTitle::vSetFontSize(int f) {
+    m_iFontSize = f;
+    int h = f;
+    if (m_pMark->m_pPen) {
+        m_pMark->m_pPen->pSelectFontSize(f);
+        if (m_pMark->m_pPen->m_pFont) h = m_pMark->m_pPen->m_pFont->m_nSize;
+    }
+    m_pMark->C_Control::vSetRect(m_pMark->m_iX, m_pMark->m_iY, 3 * h, h);
+    // The date keeps its pen's default size.
+    for (int i = 0; i < L_COUNT; ++i)
+        if (i != L_DATE) m_apLabel[static_cast<size_t>(i)]->vSetFontSize(f);
+}
+
+void C_IndexDetailTitle::vSetRect(int32_t x, int32_t y, int32_t W, int32_t h) {
+    C_Control::vSetRect(x, y, W, h);
+    const int d = m_iFontSize;
+    m_pMark->C_Control::vSetRect(x, y, m_pMark->m_iWidth, m_pMark->m_iHeight);
+    m_apLabel[L_NAME]->vSetRect(x + 3 * d + 6, y, static_cast<int>(5.5 * d), d);
+    m_apLabel[L_DATE]->vSetRect(x + static_cast<int>(8.5 * d) + 12, y, 3 * d, d);
+    m_apLabel[L_TITLE]->vSetRect(x + W / 2 - static_cast<int>(3.5 * d), y, 7 * d, d);
+    m_apLabel[L_CAPTION]->vSetRect(x + W - static_cast<int>(9.5 * d), y, static_cast<int>(3.5 * d), d);
+    m_apLabel[L_VALUE]->vSetRect(x + W - 6 * d, y, 6 * d, d);
+}
+
+bool C_IndexDetailTitle::bHitMark(int32_t x, int32_t y) const {
+    const int d = m_iFontSize;
+    return x > 4 && x < 3 * d + 5 && y > 4 && y < d + 5;
+}
+
+void C_IndexDetailTitle::vOnKey(N_GUI::T_GuiEvent* pEvent) {
+    if (!pEvent) return;
+    m_pMark->vOnKey(pEvent);
+    if (pEvent->iCode == 0xFFDE) m_bMarkHit = m_pMark->bHitTest(pEvent->iX, pEvent->iY);
+}
+
+void C_IndexDetailTitle::vDraw() {
+    m_pMark->vDraw();
+    m_apLabel[L_TITLE]->vDraw();
+    m_apLabel[L_NAME]->vDraw();
+    m_apLabel[L_DATE]->vDraw();
+    m_apLabel[L_CAPTION]->vDraw();
+    if (!m_apLabel[L_VALUE]->m_sText.empty()) m_apLabel[L_VALUE]->vDraw();
+}
+
+void C_IndexDetailTitle::vSetName(const char* psz) { m_apLabel[L_NAME]->vSetText(psz ? psz : ""); }
+
+void C_IndexDetailTitle::vSetDate(const char* psz) { m_apLabel[L_DATE]->vSetText(psz ? psz : ""); }
+
+void C_IndexDetailTitle::vSetTotal(double d) {
+    m_apLabel[L_VALUE]->vSetText(m_eScreen == D_NATIONAL ? sFormatDecimalTrimmed(d) : sFormatThousandths(d));
+    m_apLabel[L_VALUE]->vDraw();
+}
+
+// ---- the screen ----------------------------------------------------------------------
+
+C_IndexDetailScreen::C_IndexDetailScreen(E_Detail e)
+    : m_eScreen(e),
+      m_pGrid(std::make_unique<N_GUI::N_Controls::C_GridView>()),
+      m_pFrame(std::make_unique<N_Frame::C_ScreenFrame>()),
+      m_pTitle(std::make_unique<C_IndexDetailTitle>(e)),
+      m_pData(std::make_unique<C_IndexDetailData>(e)) {}
+
+C_IndexDetailScreen::~C_IndexDetailScreen() {
+    if (m_bInitDone) bSaveSettings();
+    m_pGrid->m_pEntity->vSetDataSource(nullptr);
+}
+
+const char* C_IndexDetailScreen::pszTableName() const {
+    return m_eScreen == D_NATIONAL ? "國際指數Tick走勢圖" : "台盤指數Tick走勢圖";
+}
+
+void C_IndexDetailScreen::vInitial(C_SHUTTLE* pNavigator) {
+    m_sDayMode = N_ApKernel::kszRangeToday;
+    m_pNavigator = pNavigator;
+    vLoadSettings();
+    const int f = iGetFontSize();
+    m_iFontSize = f > 0 ? f : 0;
+    if (pNavigator && m_eScreen == D_NATIONAL) {
+        const T_IdText t = pNavigator->GetCurId();
+        m_pId = std::make_unique<T_NameID>();
+        m_pId->iID = t.iId;
+        m_pId->sName = t.sText;
+    }
+    vLayout();
+    const uint32_t dwNow = N_Platform::dwGetTickCount();
+    m_dwFillStart = dwNow;
+    m_dwFillDue = dwNow + kBackFillMs;
+    m_bInitDone = true;
+}
+
+void C_IndexDetailScreen::vLoadSettings() {
+    m_iLower = LOWER_ALL;
+    C_DataSet ds;
+    C_ScreenSetting::bLoadSetting(ds);
+    if (C_DataSetTable* t = ds.pFindTable(pszTableName())) {
+        C_DataSetRow r = t->tBegin();
+        if (r.bIsValid()) m_sDayMode = r.tGetCell("天數").sGetString();
+    }
+    std::string sLower;
+    if (C_DataSetTable* t = ds.pFindTable("共用設定"))
+        for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r)
+            if (r.tGetCell("名稱").sGetString() == "Lower_Status") sLower = r.tGetCell("Data").sGetString();
+    m_iLower = iLowerPanelByName(sLower);
+}
+
+bool C_IndexDetailScreen::bSaveSettings() {
+    // Written while a layout loads, the file would overwrite the scenario's.
+    if (N_Frame::bLayoutReloadPending()) return false;
+    const char* pszLower = pszLowerPanelName(m_iLower);
+    C_DataSet ds;
+    C_ScreenSetting::bLoadSetting(ds);
+    if (C_DataSetTable* t = ds.pFindTable(pszTableName())) {
+        C_DataSetRow r = t->tBegin();
+        if (r.bIsValid()) r.tGetCell("天數").vSetString(m_sDayMode);
+    } else {
+        t = ds.pTable(pszTableName());
+        C_DataSetTableRef ref(t);
+        ref.bAddStringColumn("天數", "");
+        ref.bAddStringColumn("顯示模式", "");
+        ref.bAddStringColumn("游標狀態", "");
+        C_DataSetRow r = t->tBegin();
+        r.vAppendRow();
+        r.tGetCell("天數").vSetString(m_sDayMode);
+        r.tGetCell("顯示模式").vSetString("交易盤寬度");
+        r.tGetCell("游標狀態").vSetString("顯示游標");
+    }
+    if (C_DataSetTable* t = ds.pFindTable("共用設定")) {
+        for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r)
+            if (r.tGetCell("名稱").sGetString() == "Lower_Status") r.tGetCell("Data").vSetString(pszLower);
+    } else {
+        C_DataSetTable* n = ds.pTable("共用設定");
+        C_DataSetTableRef ref(n);
+        ref.bAddStringColumn("名稱", "");
+        ref.bAddStringColumn("Data", "");
+        C_DataSetRow r = n->tBegin();
+        r.vAppendRow();
+        r.tGetCell("名稱").vSetString("Lower_Status");
+        r.tGetCell("Data").vSetString(pszLower);
+    }
+    return C_ScreenSetting::bSaveSetting(ds);
+}
+
+void C_IndexDetailScreen::vLayout() {
+    const int p = m_iFontSize > 0 ? m_iFontSize : 16;
+    const int Ws = iGetScreenWidth(), Hs = iGetScreenHeight();
+    m_pTitle->vSetFontSize(p);
+    m_pFrame->m_iMode = m_iLower;
+    m_pFrame->vLayout();
+    m_iAreaBottom = (m_iLower == LOWER_NONE ? Hs : m_pFrame->m_iFrameTop) - 1;
+    const int iAreaHeight = m_iAreaBottom - 5;
+    m_pTitle->vSetRect(5, 5, Ws - 10, p);
+    m_pGrid->vSetRect(8, static_cast<int>(1.5 * p) + 6, Ws - 13, iAreaHeight - 2 * p - 2);
+    N_GUI::N_Controls::C_GridViewEntity& g = *m_pGrid->m_pEntity;
+    g.vSetOption("關閉更新反白");
+    g.vSetOption("關閉游標");
+    const int iGridFont = p == 16 || p == 20 ? 16 : p == 24 ? 20 : p == 32 ? 24 : p == 40 ? 32 : 16;
+    g.vSetAttribute("字型大小", iGridFont);
+    g.vSetAttribute("欄位間隔比例(%)", 0);
+    g.vSetAttribute("區塊數量", 2);
+    std::vector<N_GUI::N_Controls::T_GridColumn>& v = *m_pGrid->pGetColumns();
+    v.clear();
+    const bool bNational = m_eScreen == D_NATIONAL;
+    struct T_Col {
+        const char *pszHeader, *pszBinding;
+    };
+    // 493's "      金額" stands also over volumes.
+    const T_Col aCols[] = {{" 時  間 ", bNational ? "時間" : "成交時間"},
+                           {"      指數", "成交價"},
+                           {"    漲跌", "漲跌"},
+                           {"      金額", bNational ? "成交量" : "總成交金額"}};
+    const int aiWidth[] = {8, 10, 8, 10};
+    for (size_t i = 0; i < 4; ++i) {
+        N_GUI::N_Controls::T_GridColumn col;
+        col.vSet(aCols[i].pszHeader, aCols[i].pszBinding, aiWidth[i], i == 0 ? 0 : 1);
+        col.ColorFront1 = 15;
+        col.ColorBack1 = 0;
+        v.push_back(col);
+    }
+    g.bNeedLayout = 1;
+}
+
+void C_IndexDetailScreen::vRedrawAll() {
+    const int p = m_iFontSize > 0 ? m_iFontSize : 16;
+    const int Ws = iGetScreenWidth();
+    vSetFillStyle(1, 0);
+    vDrawBar(0, 0, Ws - 1, iGetScreenHeight() - 1);
+    m_pFrame->bUpdate(1);
+    m_pGrid->vDraw();
+    m_pTitle->vSetTotal(m_pData->dGetTotal());
+    vUpdateDateLabel(iKey("C_END"));
+    m_pTitle->vDraw();
+    const int y0 = static_cast<int>(1.5 * p);
+    vDrawRectangleColor(5, y0 + 5, Ws - 5, m_iAreaBottom - static_cast<int>(0.5 * p), 11);
+    vDrawRectangleColor(6, y0 + 6, Ws - 6, m_iAreaBottom - static_cast<int>(0.5 * p) - 1, 11);
+}
+
+void C_IndexDetailScreen::vRelayout() {
+    vLayout();
+    m_pTitle->vSetFontSize(m_iFontSize > 0 ? m_iFontSize : 16);
+    vRedrawAll();
+}
+
+void C_IndexDetailScreen::vUpdateDateLabel(int32_t k) {
+    if (m_sDayMode != N_ApKernel::kszRangeTwoDays) {
+        m_pTitle->vSetDate("");
+        return;
+    }
+    N_GUI::N_Controls::C_GridViewEntity& g = *m_pGrid->m_pEntity;
+    const int n = m_pData->iGetRowCount(), s = g.iGetAttribute("資料顯示起始位置");
+    const int kRows = g.iGetAttribute("資料顯示數量");
+    // No rows per page (no layout yet): no page, no date.
+    if (kRows <= 0) {
+        m_pTitle->vSetDate("");
+        return;
+    }
+    const int r = k == KEY_PGUP ? s - kRows : k == KEY_PGDN ? s + kRows : k == iKey("C_HOME") ? 0
+                                                                               : kRows * (n / kRows - 1) + 1;
+    const int32_t t = m_pData->iGetRowTime(r);
+    char sz[16] = "00/00";
+    if (t != 0) {
+        const time_t tt = static_cast<time_t>(t);
+        struct tm tm {};
+        gmtime_r(&tt, &tm);
+        std::snprintf(sz, sizeof sz, "%02d/%02d", tm.tm_mon + 1, tm.tm_mday);
+    }
+    m_pTitle->vSetDate(sz);
+    iBugOut(0, "%s", sz);
+}
+
+void C_IndexDetailScreen::vBackFill(bool bForced) {
+    m_vBackFills.emplace_back(bForced ? "強迫回補" : "正常回補");
+    N_ApKernel::C_Tick& t = m_pData->m_oTick;
+    if (t.bIsUsable()) t.vForEachTickData(bForced ? "強迫回補" : "正常回補");
+    else iBugOut(0, "沒有 construct Tick");
+    if (m_eScreen == D_TAIWAN && m_pCommodity) vReqTickBackFillAll(*m_pCommodity, bForced, false);
+}
+
+void C_IndexDetailScreen::vGridKey(int32_t k) {
+    N_GUI::T_GuiEvent e;
+    e.iKind = N_GUI::GUI_EVENT_KEY;
+    e.iCode = k;
+    m_pGrid->vOnKey(&e);
+}
+
+void C_IndexDetailScreen::vFollowNewTicks() {
+    N_GUI::N_Controls::C_GridViewEntity& g = *m_pGrid->m_pEntity;
+    const int k = g.iGetAttribute("資料顯示數量");
+    if (k <= 0) return;
+    const int n = m_pData->iGetRowCount(), s = g.iGetAttribute("資料顯示起始位置");
+    const int iPages = n / k, iCurrent = s / k;
+    if (iCurrent == m_iLastPage && m_iLastPage < iPages) {
+        m_iLastPage = iPages;
+        vGridKey(KEY_PGDN);
+    }
+}
+
+void C_IndexDetailScreen::vRefresh() {
+    const uint32_t dwNow = N_Platform::dwGetTickCount();
+    if (N_IndexTick::bIndexTickDue(dwNow, m_dwFillDue)) {
+        vBackFill(false);
+        m_dwFillStart = dwNow;
+        m_dwFillDue = dwNow + kBackFillMs;
+    }
+    m_pFrame->bUpdate(0);
+    if (!m_bDataTraced && m_pData->iGetRowCount() > 0) {
+        // Once, so that a scripted run waits for the ticks instead of sleeping.
+        m_bDataTraced = true;
+        iBugOut(0, "[%s] %s 明細資料到達[%d]", pszName(), m_sCode.c_str(), m_pData->m_iRowCount);
+    }
+    if (!m_pData->m_oTick.bIsUsable() || !m_pData->bTicksChanged()) return;
+    vFollowNewTicks();
+    m_pGrid->vDraw();
+    m_pTitle->vSetTotal(m_pData->dGetTotal());
+    m_pTitle->vDraw();
+}
+
+std::string C_IndexDetailScreen::sBuildMenuText() const {
+    std::string s = "<Menu>";
+    auto item = [&](const char* r, const char* h, const char* t) { vTickMenuItem(s, r, h, t); };
+    item("ESC", "ESC", "返回");
+    item("F3", "F3/F4", "報價畫面");
+    item("F8", "F8", "技術分析");
+    item("L", "L", "指數及新聞列切換");
+    item("C_B", "C_B", "即時資料補送");
+    item("C_N", "C_N", "即時新聞總覽");
+    item("PGUP", "PGUP", "上一頁");
+    item("PGDN", "PGDN", "下一頁");
+    N_Frame::vAppendLayoutMenu(s);
+    s += "</Menu>";
+    return s;
+}
+
+int32_t C_IndexDetailScreen::iOnKey(int32_t k) {
+    const bool bNational = m_eScreen == D_NATIONAL;
+    if (k == KEY_CLOSING) return 101;
+    if (k == KEY_ESC || k == KEY_SPACE) return bNational ? 492 : 542;
+    if (k == KEY_REDRAW) return m_eScreen;
+    if (k == 'L' || k == 'l') {
+        m_iLower = (m_iLower + 1) % 6;
+        vRelayout();
+        bSaveSettings();
+        return 0;
+    }
+    if (k == KEY_PGUP || k == KEY_PGDN || k == iKey("C_END") || k == iKey("C_HOME")) {
+        // The date of the page the grid moves to; the grid pages when the
+        // key reaches it.
+        vUpdateDateLabel(k);
+        m_pTitle->vDraw();
+        vGridKey(k);
+        return 0;
+    }
+    if (k == KEY_F1) {
+        N_PopMenu::T_PopMenuCall call(sBuildMenuText());
+        if (call.bRun(2, 0, nullptr) && !call.m_sReturn.empty()) {
+            const int32_t c = iKey(call.m_sReturn.c_str());
+            if (c > 0) bPostKey(c, 0);
+        }
+        return 0;
+    }
+    if (k == iKey("F3") || k == iKey("F4")) return 144;
+    if (k == iKey("F8")) return 172;
+    if (k == iKey("F9")) return bNational ? 173 : 0;
+    if (k == iKey("S_F11")) {
+        N_Frame::vOpenWebPage("基本分析", "");
+        return 0;
+    }
+    if (k == iKey("C_B")) {
+        vBackFill(true);
+        const uint32_t dwNow = N_Platform::dwGetTickCount();
+        m_dwFillStart = dwNow;
+        m_dwFillDue = dwNow + kBackFillMs;
+        return 0;
+    }
+    if (k == iKey("C_I")) {
+        N_Frame::vOpenWebPage("產業總覽(加值功能)", "");
+        return 0;
+    }
+    if (k == iKey("C_N")) {
+        iCallService("vShowRealtimeNewsViewer", 0);
+        vRelayout();
+        return 0;
+    }
+    if (k == iKey("C_T")) {
+        if (!bNational) return 0;
+        // The screen is built again; the destructor keeps the new mode.
+        m_sDayMode = m_sDayMode == N_ApKernel::kszRangeTwoDays ? N_ApKernel::kszRangeToday : N_ApKernel::kszRangeTwoDays;
+        return 493;
+    }
+    if (k == 1689) {
+        N_Frame::bSaveLayoutScenario();
+        return 0;
+    }
+    if (N_Frame::bSwitchLayoutScenario(k)) return 116;
+    if (!m_pNavigator || !((k >= '0' && k <= '9') || k == '.')) return 0;
+    C_ShuttleKeyinNavigator nav(*m_pNavigator);
+    N_Frame::C_KeyinID box;
+    const int r = box.iKeyInText(k, nav, T_StockInfoKeys(), "Tick分時明細");
+    return r > 0 ? r : 0;
+}
+
+int32_t C_IndexDetailScreen::iOnMouse(int32_t k, int32_t x, int32_t y) {
+    if (k == 0xFFDA) return iOnKey(KEY_PGUP);
+    if (k == 0xFFDB) return iOnKey(KEY_PGDN);
+    if (k == 0xFFDE) {
+        if (m_pTitle->bHitMark(x, y)) return iOnKey(KEY_F1);
+        const int h = m_pFrame->iHitTest(x, y);
+        if (h == 0) return iOnKey(iKey("C_N"));
+        if (h < 0) return iOnKey(iKey("F8"));
+        return 0;  // a strip: nothing here
+    }
+    if (k == 0xFFDF) {
+        for (;;) {
+            N_PopMenu::T_PopMenuHolder holder;
+            const std::string s = N_PopMenu::sShowPopupMenu(holder, x, y, sBuildMenuText());
+            if (s == "重新顯示選單") continue;
+            if (s.empty()) return 0;
+            const int32_t c = iKey(s.c_str());
+            return c > 0 ? iOnKey(c) : 0;
+        }
+    }
+    return 0;
+}
+
+void C_IndexDetailScreen::vStart() {
+    m_pCommodity.reset();
+    if (m_eScreen == D_NATIONAL) {
+        if (m_pId) m_pCommodity = std::make_unique<C_Commodity>(*m_pId);
+    } else if (m_pNavigator) {
+        m_pCommodity = std::make_unique<C_Commodity>(m_pNavigator->m_CurStock.tKey);
+    }
+    m_pData->vSetCommodity(m_pCommodity.get(), m_sDayMode.c_str());
+    N_ApKernel::C_CurStatus c;
+    if (m_pCommodity) m_pCommodity->oGetCurStatus(c);
+    const std::string sName = c.sGetTextByName("名稱", "");
+    m_pTitle->vSetName(sName.c_str());
+    m_sCode = m_pId ? m_pId->sName : m_pCommodity ? m_pCommodity->sGetCode() : std::string();
+    N_GUI::N_Controls::C_GridViewEntity& g = *m_pGrid->m_pEntity;
+    g.vSetDataSource(m_pData.get());
+    g.bNeedLayout = 1;
+    vRedrawAll();
+    vGridKey(iKey("C_END"));
+    const int k = g.iGetAttribute("資料顯示數量");
+    m_iLastPage = k > 0 ? g.iGetAttribute("資料顯示起始位置") / k : 0;
+    vBackFill(false);
+    const uint32_t dwNow = N_Platform::dwGetTickCount();
+    m_dwFillStart = dwNow;
+    m_dwFillDue = dwNow + kBackFillMs;
+}
+
+int32_t C_IndexDetailScreen::iRun() {
+    N_System::N_Channel::C_Channel reload;
+    reload.iOpenListener("需要重新Reload的Kernel");
+    vStart();
+    int32_t r = 0;
+    int32_t iMouseX = -1, iMouseY = -1;
+    for (;;) {
+        vRefresh();
+        const int32_t k = iNextTickScreenKey(iMouseX, iMouseY);
+        if (k != 0) {
+            const bool bMouse = k >= 0xFFD0 && k <= 0xFFDF;
+            r = bMouse ? iOnMouse(k, iMouseX, iMouseY) : iOnKey(k);
+            if (r != 0) break;
+        }
+        std::string sNotice;
+        if (m_eScreen == D_NATIONAL) {
+            const int32_t c =
+                iCheckReloadNotice(reload, {{"InternationalKernel", 493}, {"InternationalKernel清盤", 144}}, &sNotice);
+            if (c == 493) {
+                N_Platform::vSleep(1);
+                iBugOut(0, "InternationalKernel 異動 離開國際指數分時");
+                r = 493;
+                break;
+            }
+            if (c == 144) {
+                iBugOut(0, "★國際指數分時明細收到[%s]回報價★", sNotice.c_str());
+                r = 144;
+                break;
+            }
+        } else if (iCheckReloadNotice(reload, {{"台灣櫃檯", 542}, {"台灣上櫃", 542}, {"台灣上市", 542}}, &sNotice) ==
+                   542) {
+            // A reloaded market leads back to the chart, not to this list.
+            N_Platform::vSleep(1);
+            iBugOut(0, "台灣上市/台灣櫃檯 異動 離開台盤指數分時");
+            r = 542;
+            break;
+        }
+        N_Platform::vSleep(10);
+    }
+    reload.vClose();
+    return r;
+}
+
+}  // namespace N_IndexTickDetail
+
+namespace {
+
+int32_t iRunDetail(N_IndexTickDetail::E_Detail e, C_SHUTTLE* pNavigator) {
+    const char* pszName = e == N_IndexTickDetail::D_NATIONAL ? "iIntlIndexTickDetail" : "iIndexTickList";
+    const int32_t iBack = e == N_IndexTickDetail::D_NATIONAL ? 492 : 542;
+    iBugOut(0, "[%s] IN", pszName);
+    int32_t r = iBack;
+    try {
+        N_IndexTickDetail::C_IndexDetailScreen s(e);
+        s.vInitial(pNavigator);
+        r = s.iRun();
+        iBugOut(0, "[%s] %s 明細筆數[%d] 總金額[%s]", pszName, s.m_sCode.c_str(), s.m_pData->iGetRowCount(),
+                N_IndexTickDetail::sFormatThousandths(s.m_pData->dGetTotal()).c_str());
+    } catch (const std::exception& ex) {
+        iBugOut(0, "[Exception] %s() %s", pszName, ex.what());
+        r = iBack;
+    }
+    iBugOut(0, "[%s] OUT", pszName);
+    return r;
+}
+
+}  // namespace
+
+int32_t iIntlIndexTickDetailScreen(C_SHUTTLE* pNavigator) {
+    return iRunDetail(N_IndexTickDetail::D_NATIONAL, pNavigator);
+}
+
+int32_t iIndexTickListScreen(C_SHUTTLE* pNavigator) { return iRunDetail(N_IndexTickDetail::D_TAIWAN, pNavigator); }
+
+void vRegisterIndexTickDetailScreens() {
+    vRegisterEntry("iInternationalIndexTickDetail", [](T_EntryCall&) {
+        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+        return iIntlIndexTickDetailScreen(&rScreenShuttle());
+    });
+    vRegisterEntry("iTaiwanIndexTickList", [](T_EntryCall&) {
+        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+        return iIndexTickListScreen(&rScreenShuttle());
+    });
+}

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The index tick chart screens against the test quote server, headless: on
+# the quote main screen the typed code of the weighted index (1000) and ENTER
+# open its tick screen 145, which hands the index on to 542; the screen
+# waits for the server's index ticks (back-fill and pushes) and says, when it
+# closes, how many it shows and the last price. L steps the lower panel,
+# LEFT moves the cursor and ESC leads back to the quote main screen. The
+# typed symbol of a world index (.US01, listed by the server's Mapping.TBL)
+# opens 492 with that index's ticks. SPACE on each opens its tick list (543,
+# 493), which waits for its rows and says, when it closes, how many it
+# lists. The frames are kept as PNG (copied to $TQ_SNAPSHOT_DIR when set).
+set -euo pipefail
+bin=$1
+server=$2
+work=$(mktemp -d)
+. "$(dirname "$0")/loopback_server.sh"
+start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
+program_data
+
+. "$(dirname "$0")/headless_program.sh"
+kept() { cp "$work/frames/screen0.png" "$work/$1.png" && { ! command -v convert >/dev/null || convert "$work/$1.png" info: >/dev/null 2>&1; }; }
+snapshot() {
+  local now
+  now=$(date +%s)
+  wait_for 30 fresh "$now" || fail "no frame of $1"
+  sleep 2
+  wait_for 30 kept "$1" || fail "the frame of $1 does not read"
+  [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/$1.png" "$TQ_SNAPSHOT_DIR/" || true
+}
+# shown NAME CODE: the ticks and the last price NAME said for CODE when it
+# closed ("ticks last"), or nothing.
+shown() {
+  log
+  grep -F "[$1] $2 走勢筆數[" "$work/log" | tail -n 1 | sed 's/.*走勢筆數\[\([0-9]*\)\] 成交\[\([0-9-]*\)\].*/\1 \2/'
+}
+
+# The first start restarts its cycle on the server's name table.
+start ""
+wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the first start did not reach the quote main screen"
+stop
+
+start "TEXT:1000,ENTER"
+wait_for 60 traced "[iIndexTickScreen] IN" || fail "the typed code 1000 and ENTER did not open the index tick screen 542"
+wait_for 120 traced "[iIndexTickScreen] 1000 走勢資料到達[" || fail "542 got no tick of the weighted index"
+traced "[iIndexTickScreen] OUT" && fail "542 left by itself"
+snapshot index_tick
+stop
+read -r ticks last <<<"$(shown iIndexTickScreen 1000)"
+[ "${ticks:-0}" -gt 0 ] && [ "${last:-0}" -gt 0 ] || fail "542 shows ${ticks:-no} ticks of 1000, last ${last:-none}"
+
+start "TEXT:1000,ENTER,L,LEFT,LEFT,ESC"
+wait_for 90 traced "[iIndexTickScreen] OUT" || fail "ESC did not leave 542"
+wait_for 60 opened 2 || fail "ESC on 542 did not lead back to the quote main screen"
+stop
+
+start "TEXT:.US01,ENTER"
+wait_for 60 traced "[iNationalTickScreen] IN" || fail "the typed symbol .US01 did not open the world index tick screen 492"
+wait_for 120 traced "[iNationalTickScreen] US01 走勢資料到達[" || fail "492 got no tick of US01"
+traced "[iNationalTickScreen] OUT" && fail "492 left by itself"
+snapshot intl_index_tick
+stop
+read -r ticks last <<<"$(shown iNationalTickScreen US01)"
+[ "${ticks:-0}" -gt 0 ] && [ "${last:-0}" -gt 0 ] || fail "492 shows ${ticks:-no} ticks of US01, last ${last:-none}"
+# rows NAME CODE: the rows NAME said it listed for CODE when it closed.
+rows() {
+  log
+  grep -F "[$1] $2 明細筆數[" "$work/log" | tail -n 1 | sed 's/.*明細筆數\[\([0-9]*\)\].*/\1/'
+}
+
+start "TEXT:1000,ENTER,SPACE"
+wait_for 90 traced "[iIndexTickList] IN" || fail "SPACE on 542 did not open the index tick list 543"
+wait_for 120 traced "[iIndexTickList] 1000 明細資料到達[" || fail "543 lists no tick of the weighted index"
+traced "[iIndexTickList] OUT" && fail "543 left by itself"
+snapshot index_tick_list
+stop
+[ "$(rows iIndexTickList 1000)" -gt 0 ] || fail "543 did not say its rows"
+
+start "TEXT:.US01,ENTER,SPACE"
+wait_for 90 traced "[iIntlIndexTickDetail] IN" || fail "SPACE on 492 did not open the world index tick list 493"
+wait_for 120 traced "[iIntlIndexTickDetail] US01 明細資料到達[" || fail "493 lists no tick of US01"
+traced "[iIntlIndexTickDetail] OUT" && fail "493 left by itself"
+snapshot intl_index_tick_list
+stop
+[ "$(rows iIntlIndexTickDetail US01)" -gt 0 ] || fail "493 did not say its rows"
+
+start "TEXT:1000,ENTER,SPACE,ESC"
+wait_for 90 traced "[iIndexTickList] OUT" || fail "ESC did not leave 543"
+back() { log; [ "$(grep -cF "[iIndexTickScreen] IN" "$work/log")" -ge 2 ]; }
+wait_for 60 back || fail "ESC on 543 did not lead back to 542"
+stop
+echo "index tick: the typed 1000 opens 542 with the weighted index's ticks, ESC leads back; .US01 opens 492 with its ticks; SPACE opens their tick lists 543 and 493 with rows"
