@@ -48,8 +48,13 @@ shown() {
 # adjusts the bars before it), a flat window or too few records.
 expected() {
   local f="$work/bars.$1" today ref="" end close
-  [ -s "$f" ] || "$mkhistory" --data "$work/data" --days 150 --minute-days 2 --print "$1" --bars 9 >"$f" 2>/dev/null ||
-    { rm -f "$f"; return 0; }
+  # Read back once per stock (a failure is kept too, with its message); the
+  # names are Big5 in the records.
+  if [ ! -e "$f" ]; then
+    "$mkhistory" --data "$work/data" --days 150 --minute-days 2 --bars 9 \
+      --print "$(printf %s "$1" | iconv -f UTF-8 -t CP950)" >"$f" 2>"$f.err" || { : >"$f"; cat "$f.err" >>"$work/unread"; }
+  fi
+  [ -s "$f" ] || return 0
   today=$(awk -F'\t' '$1 == "today" { print $2 }' "$f")
   while IFS=$'\t' read -r end close; do
     [ "$(date -d "$end" +%G%V)" = "$(date -d "$today" +%G%V)" ] || ref=$close
@@ -87,7 +92,8 @@ agree() {
           >"$work/disagree"; return 1; }
     n=$((n + 1))
   done <"$work/rows"
-  [ "$n" -ge 1 ] && echo "$n" >"$work/agreed"
+  [ "$n" -ge 1 ] || { echo "no priced row with figures of its own" >"$work/disagree"; return 1; }
+  echo "$n" >"$work/agreed"
 }
 day_rsv() { priced | awk -F'\t' '{print $1 "\t" $2}' | sort; }
 
@@ -95,7 +101,13 @@ run "$keys"
 wait_for 150 shown || fail "the new columns never showed their values"
 # A row's cells are refreshed one by one as its quote changes: a dump taken
 # between two of them may pair 日RSV with the next trade's 成交.
-wait_for 90 agree || fail "日RSV or 週幅 differ from the stocks' records: $(cat "$work/disagree" 2>/dev/null)"
+# A wait by the clock: each look reads the dump and the records anew.
+deadline=$((SECONDS + 120))
+until agree; do
+  [ "$SECONDS" -lt "$deadline" ] ||
+    fail "日RSV or 週幅 differ from the stocks' records: $(cat "$work/disagree" "$work/unread" 2>/dev/null | head -n 5)"
+  sleep 1
+done
 day_rsv >"$work/rsv.first"
 rsv_moved() { day_rsv >"$work/rsv.now"; moved "$work/rsv.first" "$work/rsv.now"; }
 wait_for 90 rsv_moved || fail "日RSV did not move while the server played trades"

@@ -204,7 +204,7 @@ std::string sFormatThousandths(double d) {
     if (uDot == std::string::npos) return s;
     const int f = std::atoi(s.c_str() + uDot + 1);
     if (f == 0) return s.substr(0, uDot);
-    char sz[8];
+    char sz[16];
     std::snprintf(sz, sizeof sz, ".%03d", f / 1000);
     return s.substr(0, uDot) + sz;
 }
