@@ -60,6 +60,7 @@
 #include "screens/indextick/IndexTickDetail.h"
 #include "screens/indextick/EmergingTickScreen.h"
 #include "screens/indextick/IndexTickScreen.h"
+#include "screens/indextick/TickListScreen.h"
 #include "screens/derivatives/SUBSMixQuoEntry.h"
 #include "screens/derivatives/SUBSQuoScreen.h"
 #include "screens/derivatives/SpreadQuoteScreen.h"
@@ -255,6 +256,8 @@ int main(int argc, char** argv) {
     N_SpreadQuote::vRegisterSpreadQuoteScreen();
     // Screen 477: the spread tick chart, ENTER on a row of 476.
     vRegisterSpreadTickScreen();
+    // Screen 478: the spread tick list, SPACE on 477.
+    vRegisterSpreadTickListScreen();
     // 'Z' on the quote screens opens the stock information list of 145.
     N_Quote::vSetStockInfoPanel(&vDrawStockInfoPanel);
     // The tracking system's own-list editor (USERPOP2.DAT); registered after

@@ -1,0 +1,229 @@
+#pragma once
+// The tick lists of one commodity over the whole screen above the screen
+// frame: time, bid, ask, trade and volume, page by page in two halves.
+// C_TickListScreen is the frame of the list (layout, caption line, page
+// indicator, code box, paging, timers, the common keys and the loop); a
+// list kind brings its title, row source, caption, keys, menu and
+// settings. Screen 478 lists a spread's ticks with signed prices
+// (SETTING.DAT "共用設定", row "Lower_Status").
+#include "foundation/StockInfoKeys.h"
+#include "frame/QuoScreen.h"
+#include "frame/QuoTitle.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class C_SHUTTLE;
+class C_Commodity;
+namespace N_ApKernel {
+class C_CurStatus;
+class C_Tick;
+}  // namespace N_ApKernel
+namespace N_Frame {
+class C_ScreenFrame;
+struct T_LogoBox;
+}  // namespace N_Frame
+namespace N_GUI {
+class C_Application;
+namespace N_Controls {
+class C_Marquee;
+}
+}  // namespace N_GUI
+
+// The lower-panel flags (bits 0-3) as the screen frame's layout mode: 5
+// with all four bits, else 3 with bit 2, else 1 with bit 1, else 4.
+int32_t iTickListFrameMode(uint8_t byFlags);
+// The L key's cycle: all four bits → 4, else bit 2 → 2, else bit 1 → 0, else 15.
+uint8_t byNextTickListLower(uint8_t byFlags);
+// Screen 478's words of the flags in "Lower_Status": LOWER_NONE 8,
+// LOWER_LOWER 10, LOWER_NEWS 12, anything else (or none) 15; written as
+// LOWER_ALL (all four bits), LOWER_NEWS (bit 2), LOWER_LOWER (bit 1),
+// else LOWER_NONE.
+uint8_t bySpreadListLowerOf(const std::string& sWord);
+const char* pszSpreadListLowerWord(uint8_t byFlags);
+
+// A spread price cell: "%0*d" over d + 2 places below 0, d + 1 at 0, "+"
+// and d + 1 places above; the last d characters as the decimal glyphs
+// (0x20 below the digits); colour 11 below 0, 15 at 0, 12 above. The
+// no-value mark (-100 000 000) is one blank in colour 11. Decimals
+// outside 0..9 count as 0.
+std::string sSpreadListPrice(int32_t iValue, int iDecimals, int& iColour);
+// The time of day of a spread tick: t taken as UTC (t + 18 000 split by
+// the seconds count, which takes the 5 hours off again) as
+// "%02d:%02d:%02d"; "00:00:00" below 1.
+std::string sSpreadListTime(int32_t iTime);
+
+// The column titles of the index and spread tick lists: per-window
+// TickTITL.INI, section "IndexTickList" (the two share their groups).
+class C_IndexTickListTitleBase : public N_Frame::C_QuoTitle {
+public:
+    // bSigned: bid, ask and trade are text cells (the spread list).
+    C_IndexTickListTitleBase(bool bSigned, int iScreenWidth);
+    int iInfoColumnId() override { return -1; }
+    int iMarkedColumnId() override { return -1; }
+    bool bFixedFirstColumn() override { return false; }
+    int iDefaultIds(int32_t* piIds, int iMax) override;
+    int iColumnGap() override { return 3; }
+
+    std::vector<N_Frame::T_TitleItem> m_vItems;
+};
+class C_IndexSpreadListTitle : public C_IndexTickListTitleBase {
+public:
+    explicit C_IndexSpreadListTitle(int iScreenWidth) : C_IndexTickListTitleBase(true, iScreenWidth) {}
+};
+
+class C_IndexSrdTickListData;
+class C_IndexSrdTickListInfo : public N_Frame::I_Stock_Info {
+public:
+    int iColumnValue(int iId, std::string& sText, int32_t& lValue) override;
+    bool bColumnChanged(int) override { return false; }
+    int iColumnDecimals(int iId) override { return iId >= 1 && iId <= 3 ? m_iDecimals : 0; }
+    void vResetChangeMarks() override {}
+
+    C_IndexSrdTickListData* m_pSource = nullptr;
+    int m_iTick = 0;
+    int32_t m_iReference = 0, m_iDecimals = 0;
+};
+
+// The spread's ticks as rows; row objects are indexed by tick number, so
+// a store that shrinks and grows again shows each tick in its own row.
+class C_IndexSrdTickListData : public N_Frame::I_StockData {
+public:
+    enum E_Tick { T_TIME, T_BID, T_ASK, T_PRICE, T_VOLUME, T_COUNT };
+    static constexpr uint32_t kPollMs = 990;
+
+    C_IndexSrdTickListData();
+    ~C_IndexSrdTickListData() override;
+    void vColumnRequest(int) override {}
+    int iRowCount() override { return m_iTaken; }
+    N_Frame::I_Stock_Info* pRow(int i) override;
+    bool bCaption(std::string&) override { return false; }
+    // 2 when rows were added (at most every 990 ms, and only when the
+    // store reports new ticks), else 0.
+    int iPollChanged(int) override;
+    void vShownRange(int, int) override {}
+
+    // The commodity of the key (kind byte, code word, extra byte), its
+    // handles and field indexes, push registration and a normal back-fill.
+    bool bBind(const T_StockInfoKeys& tKey);
+    // Takes the store's count: more ticks make rows, fewer only lower the
+    // count taken and ask for a forced back-fill.
+    bool bTakeRows();
+    // One field of tick i (0 when it cannot be read).
+    int32_t iTick(int i, int iField);
+    void vBackFill(bool bForced);
+
+    T_StockInfoKeys m_tKey;
+    std::unique_ptr<C_Commodity> m_pCommodity;
+    std::unique_ptr<N_ApKernel::C_CurStatus> m_pCur;
+    std::unique_ptr<N_ApKernel::C_Tick> m_pTick;
+    int m_aiTick[T_COUNT] = {-1, -1, -1, -1, -1};
+    int m_iReferenceField = -1, m_iDecimalsField = -1, m_iNameField = -1;
+    int32_t m_iReference = 0, m_iDecimals = 0;
+    std::string m_sName;
+    std::vector<std::unique_ptr<C_IndexSrdTickListInfo>> m_vRows;
+    int m_iTaken = 0;
+    uint32_t m_dwPolled = 0;
+    int m_iForcedBackFills = 0, m_iBackFills = 0;
+};
+
+// The menu runner (the chosen item's Return key name, "" for none; x, y
+// the mouse, -1 for the F1 menu). Null shows the popup menu.
+using PFN_RunTickListMenu = std::string (*)(const std::string& sText, int32_t x, int32_t y);
+void vSetTickListMenuRunner(PFN_RunTickListMenu pfn);
+
+class C_TickListScreen {
+public:
+    static constexpr uint32_t kBackFillMs = 59400, kCounterMs = 1980;
+
+    explicit C_TickListScreen(C_SHUTTLE* pNavigator);
+    virtual ~C_TickListScreen();
+    C_TickListScreen(const C_TickListScreen&) = delete;
+    C_TickListScreen& operator=(const C_TickListScreen&) = delete;
+
+    // Layout (the frame from the flags, the list area) and the list over
+    // the row source; false when the source cannot be bound.
+    bool bInit();
+    void vDrawAll();
+    int32_t iRun();
+    // One key (mouse codes with x, y): the next screen code, 0 to stay.
+    int32_t iOnKey(int32_t iKey, int32_t x = -1, int32_t y = -1);
+    // The 1980 ms test of the futures store's value (a change: true, the
+    // navigator keeps the new value).
+    bool bFuturesValueChanged();
+    // "%03d/%03d" of the current page and the page count (at least 1).
+    std::string sPageText();
+
+    // The due test of the timers: at or after the due time, or the
+    // counter wrapped (now's top four bits 0 while the due time's are 1).
+    static bool bTimerDue(uint32_t dwNow, uint32_t dwDue);
+
+    C_SHUTTLE* m_pNavigator = nullptr;
+    int m_iLeft = 0, m_iTop = 0, m_iRight = 0, m_iBottom = 0;
+    int m_iFont = 16, m_iPanelFont = 16, m_iFrameWidth = 2, m_iHeaderHeight = 18;
+    int m_iListLeft = 0, m_iListTop = 0, m_iListRight = 0, m_iListBottom = 0;
+    uint8_t m_byLower = 15;
+    bool m_bLowerChanged = false;
+    bool m_bFirstPass = true, m_bBoxDue = true;
+    int m_iPage = 1;
+    uint32_t m_dwBackFillDue = 0, m_dwCounterDue = 0;
+    std::unique_ptr<N_Frame::C_ScreenFrame> m_pFrame;
+    std::unique_ptr<N_Frame::C_ListScreen> m_pList;
+    std::unique_ptr<N_Frame::T_LogoBox> m_pLogo;
+
+protected:
+    virtual N_Frame::I_QuoTitle& rTitle() = 0;
+    virtual N_Frame::I_StockData& rData() = 0;
+    virtual bool bBindSource() = 0;
+    virtual void vDrawCaption() = 0;
+    // The code box's text (the commodity's code).
+    virtual std::string sCode() = 0;
+    virtual std::string sMenu() const = 0;
+    // A key of the list kind: the next code, 0 when handled, -1 when not its key.
+    virtual int32_t iKindKey(int32_t iKey) = 0;
+    virtual void vBackFill(bool bForced) = 0;
+    virtual void vSaveLower() = 0;
+    virtual int32_t iOwnCode() const = 0;
+    // Each pass of the loop (the marquee).
+    virtual void vStep() {}
+
+    void vPaging(int32_t iKey);
+    void vDrawPages();
+    void vDrawCodeBox();
+    int32_t iRunMenu(int32_t x, int32_t y);
+};
+
+// Screen 478.
+class C_SpreadTickListScreen : public C_TickListScreen {
+public:
+    explicit C_SpreadTickListScreen(C_SHUTTLE* pNavigator);
+    ~C_SpreadTickListScreen() override;
+    // SETTING.DAT "共用設定" row "Lower_Status".
+    void vLoadLower();
+    void vSaveLower() override;
+    std::string sMenu() const override;
+
+    C_IndexSpreadListTitle m_tTitle;
+    C_IndexSrdTickListData m_tData;
+    std::unique_ptr<N_GUI::C_Application> m_pApp;
+    std::unique_ptr<N_GUI::N_Controls::C_Marquee> m_pMarquee;
+    bool m_bMarquee = false;
+
+protected:
+    N_Frame::I_QuoTitle& rTitle() override { return m_tTitle; }
+    N_Frame::I_StockData& rData() override { return m_tData; }
+    bool bBindSource() override;
+    void vDrawCaption() override;
+    std::string sCode() override;
+    int32_t iKindKey(int32_t iKey) override;
+    void vBackFill(bool bForced) override;
+    int32_t iOwnCode() const override { return 478; }
+    void vStep() override;
+};
+
+// The entry of screen 478 with the window's navigator: the next code.
+int32_t iSpreadTickListScreen(C_SHUTTLE* pNavigator);
+// Registers "iSpreadTickList" (code 478) with the screen dispatcher.
+void vRegisterSpreadTickListScreen();

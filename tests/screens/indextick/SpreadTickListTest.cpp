@@ -1,0 +1,362 @@
+// The spread tick list (478) over the real spread kernel "價差" fed with the
+// server's packet forms: the signed cells, the tick times, the lower-panel
+// flags and their SETTING.DAT words, the shared column section, the rows
+// of a store that shrinks and grows again, the keys and the menu.
+#include "screens/indextick/TickListScreen.h"
+
+#include "../../decode/MisPacketBuilder.h"
+#include "../../gui/DialogTestHost.h"
+#include "display/KeyNameTable.h"
+#include "foundation/Channel.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/DataSetTableRef.h"
+#include "foundation/ScreenSetting.h"
+#include "frame/ScreenFrame.h"
+#include "kernel/ApKernel.h"
+#include "kernel/KernelLookup.h"
+#include "lists/Shuttle.h"
+#include "markets/futures/PriceDifferenceKernel.h"
+#include "platform/Clock.h"
+#include "shell/ShellState.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using N_ApKernel::N_Kernel::C_PriceDifferenceKernel;
+using N_MisTest::P;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+constexpr int32_t kOffset = 100000000;
+
+uint32_t dwSpread(uint8_t byMonth) { return byMonth | 0x96u << 24; }
+
+T_StockInfoKeys tSpread(uint8_t byMonth) {
+    T_StockInfoKeys k;
+    k.abyKey[0] = byMonth;
+    k.abyKey[3] = 0x96;
+    return k;
+}
+
+class C_OneKernelManager : public N_ApKernel::C_ApKernel {
+public:
+    void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
+};
+
+// Decimal glyphs 0x10-0x19 shown as "<d>".
+std::string sShown(const std::string& s) {
+    std::string r;
+    for (char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x10 && u <= 0x19) r += "<" + std::string(1, static_cast<char>('0' + u - 0x10)) + ">";
+        else r += c;
+    }
+    return r;
+}
+
+std::vector<std::string> g_vMenus;
+std::string g_sMenuChoice;
+std::string sRecordMenu(const std::string& s, int32_t, int32_t) {
+    g_vMenus.push_back(s);
+    return g_sMenuChoice;
+}
+
+std::string sStoredLower() {
+    C_DataSet ds;
+    if (!C_ScreenSetting::bLoadSetting(ds)) return "<no file>";
+    C_DataSetTable* t = ds.pFindTable("共用設定");
+    if (!t) return "<no table>";
+    for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r)
+        if (r.tGetCell("名稱").sGetString() == "Lower_Status") return r.tGetCell("Data").sGetString();
+    return "<no row>";
+}
+
+void vStoreLower(const char* pszWord) {
+    C_DataSet ds;
+    C_DataSetTable* t = ds.pTable("共用設定");
+    C_DataSetTableRef ref(t);
+    ref.bAddStringColumn("名稱", "");
+    ref.bAddStringColumn("Data", "");
+    C_DataSetRow r = t->tBegin();
+    r.vAppendRow();
+    r.tGetCell("名稱").vSetString("Lower_Status");
+    r.tGetCell("Data").vSetString(pszWord);
+    ASSERT_TRUE(C_ScreenSetting::bSaveSetting(ds));
+}
+
+}  // namespace
+
+// ---- texts and flags ---------------------------------------------------------------------
+
+TEST(SpreadTickListTexts, PricesAreSignedWithDecimalGlyphsAndColouredBySign) {
+    struct T_Case {
+        int32_t iValue;
+        int iDecimals;
+        const char* pszText;
+        int iColour;
+    } kCases[] = {{-15, 1, "-1<5>", 11},     {15, 1, "+1<5>", 12},   {0, 1, "0<0>", 15},    {-5, 2, "-0<0><5>", 11},
+                  {1234, 2, "+12<3><4>", 12}, {7, 0, "+7", 12},       {-7, 0, "-7", 11},     {0, 0, "0", 15},
+                  {-100000000, 1, " ", 11},   {-100000000, 0, " ", 11}, {25, 12, "+25", 12}};
+    for (const T_Case& c : kCases) {
+        int iColour = -1;
+        EXPECT_EQ(sShown(sSpreadListPrice(c.iValue, c.iDecimals, iColour)), c.pszText) << c.iValue << "/" << c.iDecimals;
+        EXPECT_EQ(iColour, c.iColour) << c.iValue << "/" << c.iDecimals;
+    }
+}
+
+TEST(SpreadTickListTexts, TickTimesAreTimesOfDay) {
+    struct T_Case {
+        int32_t iTime;
+        const char* pszText;
+    } kCases[] = {{34200, "09:30:00"}, {1, "00:00:01"}, {0, "00:00:00"}, {-5, "00:00:00"}, {86399, "23:59:59"},
+                  {86400 + 3600, "01:00:00"}};
+    for (const T_Case& c : kCases) EXPECT_EQ(sSpreadListTime(c.iTime), c.pszText) << c.iTime;
+}
+
+TEST(SpreadTickListFlags, FlagsGiveTheFrameModeTheLCycleAndTheStoredWords) {
+    struct T_Case {
+        uint8_t byFlags;
+        int32_t iMode;
+        uint8_t byNext;
+        const char* pszWord;
+    } kCases[] = {{15, 5, 4, "LOWER_ALL"},  {4, 3, 2, "LOWER_NEWS"},   {12, 3, 2, "LOWER_NEWS"},
+                  {2, 1, 0, "LOWER_LOWER"}, {10, 1, 0, "LOWER_LOWER"}, {0, 4, 15, "LOWER_NONE"},
+                  {8, 4, 15, "LOWER_NONE"}, {1, 4, 15, "LOWER_NONE"}};
+    for (const T_Case& c : kCases) {
+        EXPECT_EQ(iTickListFrameMode(c.byFlags), c.iMode) << int(c.byFlags);
+        EXPECT_EQ(byNextTickListLower(c.byFlags), c.byNext) << int(c.byFlags);
+        EXPECT_STREQ(pszSpreadListLowerWord(c.byFlags), c.pszWord) << int(c.byFlags);
+    }
+    struct T_Word {
+        const char* pszWord;
+        uint8_t byFlags;
+    } kWords[] = {{"LOWER_NONE", 8}, {"LOWER_LOWER", 10}, {"LOWER_NEWS", 12}, {"LOWER_ALL", 15}, {"", 15}, {"lower_none", 15}};
+    for (const T_Word& w : kWords) EXPECT_EQ(bySpreadListLowerOf(w.pszWord), w.byFlags) << w.pszWord;
+    // L from the stored LOWER_NONE: four presses come back through 15.
+    uint8_t by = bySpreadListLowerOf("LOWER_NONE");
+    std::vector<int> v;
+    for (int i = 0; i < 4; ++i) v.push_back(by = byNextTickListLower(by));
+    EXPECT_EQ(v, (std::vector<int>{15, 4, 2, 0}));
+}
+
+TEST(SpreadTickListTitle, ColumnWidthsFollowTheScreenWidthAndPricesAreTextCells) {
+    struct T_Case {
+        int iWidth;
+        int iPrice, iVolume;
+    } kCases[] = {{800, 8, 5}, {1023, 8, 5}, {1024, 9, 6}, {1280, 9, 6}};
+    for (const T_Case& c : kCases) {
+        C_IndexSpreadListTitle t(c.iWidth);
+        EXPECT_EQ(t.m_sSection, "IndexTickList");
+        ASSERT_EQ(t.m_vItems.size(), 5u);
+        EXPECT_EQ(t.m_vItems[0].iWidth, 8);
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_EQ(t.m_vItems[size_t(i)].iWidth, c.iPrice) << c.iWidth;
+            EXPECT_EQ(t.m_vItems[size_t(i)].iType, 0) << "signed text";
+        }
+        EXPECT_EQ(t.m_vItems[4].iWidth, c.iVolume) << c.iWidth;
+        EXPECT_EQ(t.m_vItems[4].iType, 2);
+        for (const N_Frame::T_TitleItem& r : t.m_vItems) EXPECT_EQ(r.iAlign, 2);
+    }
+}
+
+// ---- over the spread kernel ----------------------------------------------------------------
+
+class SpreadTickList : public guitest::C_DialogTest {
+protected:
+    void SetUp() override {
+        C_DialogTest::SetUp();
+        std::filesystem::create_directories(m_sRoot + "/SYSTEM");
+        m_clock.m_dwTick = 5000;
+        m_clock.m_tLocal.iYear = 2026;
+        m_clock.m_tLocal.iMonth = 3;
+        m_clock.m_tLocal.iDay = 16;
+        N_Platform::vSetClock(&m_clock);
+        m_pKernel = std::make_unique<C_PriceDifferenceKernel>("讀寫", "讀寫");
+        ASSERT_TRUE(m_pKernel->bInitial("CUR_PD.DAT", ".\\TICK"));
+        ASSERT_GE(m_oSend.iOpenBroadcaster("RIKernelPacket"), 0);
+        m_tManager.vAdd(m_pKernel.get());
+        N_ApKernel::vSetLookupManager(&m_tManager);
+        g_tCycle.byLayoutReload = 0;
+        g_vMenus.clear();
+        g_sMenuChoice.clear();
+        vSetTickListMenuRunner(sRecordMenu);
+    }
+    void TearDown() override {
+        vSetTickListMenuRunner(nullptr);
+        g_tCycle.byLayoutReload = 0;
+        N_ApKernel::vSetLookupManager(nullptr);
+        m_oSend.vClose();
+        m_pKernel.reset();
+        N_Platform::vSetClock(nullptr);
+        C_DialogTest::TearDown();
+    }
+    void vSend(const Bytes& v) {
+        m_oSend.iSend(v.data(), static_cast<int>(v.size()));
+        m_pKernel->vRoutine();
+    }
+    void vSpreadDay(uint32_t k, int iDecimals, const char* pszName) {
+        vSend(P(2319, k).d(0).d(0).d(30000).d(0).d(0).d(kOffset).b(3).b(12).w(0).b(3).b(16).v);
+        vSend(P(322, k).b(static_cast<uint8_t>(0x08 | iDecimals)).b(0).b(0).b(0).b(0).z("TXS0304").z(pszName).v);
+        vSend(P(422, k).z("TXS0304").v);
+    }
+    void vBook(uint32_t k, int32_t iBid, int32_t iAsk) {
+        vSend(P(2311, k).d(kOffset + iBid).d(0).d(0).d(0).d(0).d(1).d(0).d(0).d(0).d(0).v);
+        vSend(P(2312, k).d(kOffset + iAsk).d(0).d(0).d(0).d(0).d(1).d(0).d(0).d(0).d(0).v);
+    }
+    // A trade numbered iSequence at 09:30 + iSequence seconds (as stored).
+    void vTrade(uint32_t k, int32_t iPrice, int32_t iVolume, int32_t iSequence) {
+        vSend(P(2319, k).d(kOffset + iPrice).d(iVolume).d(52200 + iSequence).d(10 + iSequence).d(1).d(0).d(iSequence)
+                  .b(3).b(16).v);
+    }
+    void vNavigateTo(const T_StockInfoKeys& k) {
+        T_CommodityLocator l;
+        l.vSetKey(k);
+        m_nav.rActive().bAlloc(8, 0);
+        m_nav.rActive().vSetLocators({l});
+        m_nav.iSetCurStockKey(l);
+    }
+    // The cells of a row: time, bid, ask, trade (shown), volume, with the colours.
+    std::string sRow(C_IndexSrdTickListData& d, int i) {
+        N_Frame::I_Stock_Info* p = d.pRow(i);
+        if (!p) return "<none>";
+        std::string s;
+        for (int iId = 0; iId <= 4; ++iId) {
+            std::string sText;
+            int32_t l = 0;
+            const int c = p->iColumnValue(iId, sText, l);
+            s += (iId ? "|" : "") + (iId == 4 ? std::to_string(l) : sShown(sText)) + "@" + std::to_string(c >> 8);
+        }
+        return s;
+    }
+
+    N_Platform::C_ManualClock m_clock;
+    std::unique_ptr<C_PriceDifferenceKernel> m_pKernel;
+    N_System::N_Channel::C_Channel m_oSend;
+    C_OneKernelManager m_tManager;
+    C_SHUTTLE m_nav;
+};
+
+TEST_F(SpreadTickList, RowsShowTheSpreadsTicksWithSignedCells) {
+    vSpreadDay(dwSpread(0x63), 1, "台指03/04");
+    C_IndexSrdTickListData d;
+    ASSERT_TRUE(d.bBind(tSpread(0x63)));
+    EXPECT_EQ(d.m_sName, "台指03/04");
+    EXPECT_EQ(d.m_iDecimals, 1);
+    EXPECT_EQ(d.m_iBackFills, 1) << "a normal back-fill at binding";
+    vBook(dwSpread(0x63), -20, -10);
+    vTrade(dwSpread(0x63), -15, 3, 0);
+    vBook(dwSpread(0x63), 0, 20);
+    vTrade(dwSpread(0x63), 15, 2, 1);
+    EXPECT_TRUE(d.bTakeRows());
+    ASSERT_EQ(d.iRowCount(), 2);
+    EXPECT_EQ(sRow(d, 0), "09:30:00@15|-2<0>@11|-1<0>@11|-1<5>@11|3@15");
+    EXPECT_EQ(sRow(d, 1), "09:30:01@15|0<0>@15|+2<0>@12|+1<5>@12|2@15");
+    EXPECT_EQ(d.pRow(2), nullptr);
+}
+
+TEST_F(SpreadTickList, NewTicksArePolledEvery990MsAndAShrunkStoreKeepsItsRows) {
+    vSpreadDay(dwSpread(0x63), 1, "台指03/04");
+    C_IndexSrdTickListData d;
+    ASSERT_TRUE(d.bBind(tSpread(0x63)));
+    EXPECT_EQ(d.iRowCount(), 0);
+    vTrade(dwSpread(0x63), 5, 1, 0);
+    EXPECT_TRUE(d.bTakeRows());
+    ASSERT_EQ(d.iRowCount(), 1);
+    N_Frame::I_Stock_Info* pFirst = d.pRow(0);
+    vTrade(dwSpread(0x63), 6, 1, 1);
+    m_clock.m_dwTick += 500;
+    EXPECT_EQ(d.iPollChanged(0), 0) << "before 990 ms";
+    m_clock.m_dwTick += 500;
+    EXPECT_EQ(d.iPollChanged(0), 2);
+    EXPECT_EQ(d.iRowCount(), 2);
+    EXPECT_EQ(d.pRow(0), pFirst) << "rows stay where they are";
+    m_clock.m_dwTick += 1000;
+    EXPECT_EQ(d.iPollChanged(0), 0) << "no new ticks";
+    // The store emptied (a clearing): the count taken drops, a forced
+    // back-fill goes out, the row objects stay for the ticks coming back.
+    m_pKernel->vReceiveClearMessage("手動清盤");
+    const int iForced = d.m_iForcedBackFills;
+    EXPECT_TRUE(d.bTakeRows());
+    EXPECT_EQ(d.iRowCount(), 0);
+    EXPECT_EQ(d.m_iForcedBackFills, iForced + 1);
+    EXPECT_EQ(d.m_vRows.size(), 2u);
+    vSpreadDay(dwSpread(0x63), 1, "台指03/04");
+    vTrade(dwSpread(0x63), -8, 4, 0);
+    EXPECT_TRUE(d.bTakeRows());
+    ASSERT_EQ(d.iRowCount(), 1);
+    EXPECT_EQ(d.pRow(0), pFirst);
+    // No book since the clearing: bid and ask have no value (a blank).
+    EXPECT_EQ(sRow(d, 0), "09:30:00@15| @11| @11|-0<8>@11|4@15");
+}
+
+TEST_F(SpreadTickList, KeysLeaveToTheChartAndLCyclesAndSavesTheFlags) {
+    vSpreadDay(dwSpread(0x63), 1, "台指03/04");
+    vNavigateTo(tSpread(0x63));
+    vStoreLower("LOWER_NONE");
+    C_SpreadTickListScreen s(&m_nav);
+    s.vLoadLower();
+    EXPECT_EQ(s.m_byLower, 8);
+    ASSERT_TRUE(s.bInit());
+    EXPECT_EQ(s.m_pFrame->m_iMode, 4);
+    struct T_Case {
+        const char* pszKey;
+        int32_t iResult;
+    } kCases[] = {{"ESC", 477}, {"SPACE", 477}, {"HOME", 0}, {"END", 0}, {"PGUP", 0}, {"x", 0}};
+    for (const T_Case& c : kCases) EXPECT_EQ(s.iOnKey(iKeyNameToCodeSafe(c.pszKey)), c.iResult) << c.pszKey;
+    EXPECT_EQ(s.iOnKey(0xFC19), 101);
+    EXPECT_EQ(s.iOnKey(0xFF69), 478);
+    EXPECT_FALSE(s.m_bLowerChanged);
+    EXPECT_EQ(s.iOnKey('L'), 478);
+    EXPECT_EQ(s.m_byLower, 15);
+    EXPECT_TRUE(s.m_bLowerChanged);
+    s.vSaveLower();
+    EXPECT_EQ(sStoredLower(), "LOWER_ALL");
+    // While a layout reloads nothing is written.
+    s.m_byLower = 2;
+    g_tCycle.byLayoutReload = 1;
+    s.vSaveLower();
+    EXPECT_EQ(sStoredLower(), "LOWER_ALL");
+    // C_B asks for a forced back-fill of the key.
+    const int iForced = s.m_tData.m_iForcedBackFills;
+    EXPECT_EQ(s.iOnKey(578), 0);
+    EXPECT_EQ(s.m_tData.m_iForcedBackFills, iForced + 1);
+}
+
+TEST_F(SpreadTickList, F1ShowsTheMenuAndPostsTheChosenKey) {
+    vSpreadDay(dwSpread(0x63), 1, "台指03/04");
+    vNavigateTo(tSpread(0x63));
+    C_SpreadTickListScreen s(&m_nav);
+    ASSERT_TRUE(s.bInit());
+    g_sMenuChoice = "ESC";
+    EXPECT_EQ(s.iOnKey(iKeyNameToCodeSafe("F1")), 0);
+    ASSERT_EQ(g_vMenus.size(), 1u);
+    const std::string& m = g_vMenus[0];
+    size_t at = 0;
+    for (const char* psz : {"返回", "即時資料補送", "上一頁", "下一頁", "第一筆價位", "最後一筆價位"}) {
+        const size_t i = m.find(psz, at);
+        EXPECT_NE(i, std::string::npos) << psz;
+        at = i == std::string::npos ? at : i;
+    }
+    // The right button handles the choice at once.
+    EXPECT_EQ(s.iOnKey(0xFFDF, 100, 100), 477);
+}
+
+TEST_F(SpreadTickList, TheRunStartsOnTheLastPageAndEndsWithTheKeysCode) {
+    vSpreadDay(dwSpread(0x63), 1, "台指03/04");
+    for (int i = 0; i < 3; ++i) vTrade(dwSpread(0x63), i - 1, 1, i);
+    vNavigateTo(tSpread(0x63));
+    vStoreLower("LOWER_NEWS");
+    vScript({{'L'}});
+    EXPECT_EQ(iSpreadTickListScreen(&m_nav), 478);
+    EXPECT_EQ(sStoredLower(), "LOWER_LOWER") << "L from 12 gives 2";
+    vScript({{27}});
+    EXPECT_EQ(iSpreadTickListScreen(&m_nav), 477);
+}
