@@ -51,6 +51,7 @@
 #include "screens/analysis/LeadIndicatorScreen.h"
 #include "screens/analysis/MarketAnalysisScreen.h"
 #include "screens/analysis/OrderStatScreen.h"
+#include "screens/analysis/SectorMoneyFlowScreen.h"
 #include "screens/tick/StockInfoPanel.h"
 #include "screens/tick/StockTickScreen.h"
 #include "screens/derivatives/OptionProductPicker.h"
@@ -239,6 +240,8 @@ int main(int argc, char** argv) {
     N_Analysis::vRegisterMarketAnalysisScreen();
     // Screen 149: market order statistics.
     N_Analysis::vRegisterMarketOrderStatScreen();
+    // Screen 152: the sector money flow.
+    N_Analysis::vRegisterSectorMoneyFlowScreen();
     // Screen 150: the wave analysis chart (F7).
     N_Overview::vRegisterWaveAnalysisScreen();
     // Screen 431: the option quotation screen; Alt+L of the quote screens

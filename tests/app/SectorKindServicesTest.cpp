@@ -18,6 +18,7 @@
 #include "kernel/KernelFactory.h"
 #include "kernel/KernelLookup.h"
 #include "kernel/TARNKernel.h"
+#include "kernel/TickInterface.h"
 #include "kernel/WeightKindCurStatus.h"
 #include "markets/index/InternationalKernel.h"
 #include "foundation/Channel.h"
@@ -195,6 +196,53 @@ TEST_F(SectorKindServices, KindTicksThroughTheLinksTickTable) {
     EXPECT_EQ(pLink->iGetTickEntry(c), iSlot);
     T_ContractKey empty;
     EXPECT_EQ(pLink->iGetTickEntry(empty), 0);
+}
+
+// A listed sector's lots and turnover, as the sector money flow screen
+// reads them: its kind's "M" series row through the commodity's tick
+// interface, one tick per tick of the sector index, each at the row's
+// values when it was played.
+TEST_F(SectorKindServices, ListedSectorSeriesThroughTheKindsTicks) {
+    const C_SectorKindRows::T_Row* pSeries = rRows().pSectorRow("A_010301");
+    const C_SectorKindRows::T_Row* pPrice = rRows().pSectorRow("M_010301");
+    ASSERT_NE(pSeries, nullptr);
+    ASSERT_NE(pPrice, nullptr);
+    EXPECT_NE(rRows().pSectorRow("M_020301"), nullptr) << "an OTC sector has its row";
+    EXPECT_EQ(rRows().pSectorRow("A_020301"), nullptr) << "but no series";
+    vPlay(50);
+    for (int i = 0; i < 200 && pSeries->wTicks < 3; ++i) vPlay(50);
+    ASSERT_GE(pSeries->wTicks, 3);
+    m_pKinds->vRoutine();  // the routine flushes the kernel's ticks
+    C_Commodity o("M_010301");
+    ASSERT_TRUE(o.bIsValid());
+    ASSERT_TRUE(o.bIsWeightSector());
+    EXPECT_EQ(iGetInt32ByName(o.oGetCurStatusPtr(), "參考價"), pPrice->iReference);
+    EXPECT_EQ(iGetInt32ByName(o.oGetCurStatusPtr(), "成交價"), pPrice->iLast);
+    auto pTick = o.oGetTickPtr();
+    ASSERT_FALSE(pTick.bEmpty());
+    N_APKernel::N_Interface::I_Tick* q = pTick.pGet();
+    const int iLots = q->iGetIdByName("總成交張數"), iTurnover = q->iGetIdByName("成交量");
+    const int iPrice = q->iGetIdByName("成交價");
+    ASSERT_GE(iLots, 0);
+    ASSERT_GE(iTurnover, 0);
+    const int n = q->iGetCount(iLots);
+    EXPECT_EQ(n, pSeries->wTicks);
+    ASSERT_GT(n, 0);
+    q->vSetRow(n - 1);
+    EXPECT_EQ(q->iGetValue(iLots), pSeries->iVolume);
+    EXPECT_EQ(q->iGetValue(iTurnover), pSeries->iLast);
+    EXPECT_GT(pSeries->iLast, 0);
+    EXPECT_EQ(q->iGetCount(iPrice), pPrice->wTicks);
+    q->vSetRow(q->iGetCount(iPrice) - 1);
+    EXPECT_EQ(q->iGetValue(iPrice), pPrice->iLast);
+    // Both run up through the day.
+    q->vSetRow(0);
+    EXPECT_LE(q->iGetValue(iLots), pSeries->iVolume);
+    EXPECT_GT(q->iGetValue(iLots), 0);
+    // The market index keeps its own code.
+    C_Commodity m("1000");
+    ASSERT_TRUE(m.bIsWeightSector());
+    EXPECT_EQ(m.sGetCode(), "1000");
 }
 
 // International daily names reach the commodities of ids 464 and 480.

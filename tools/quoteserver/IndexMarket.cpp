@@ -75,6 +75,9 @@ C_IndexMarket::C_IndexMarket(const C_Universe& rUniverse, uint32_t dwSeed)
             t.sID = t.sCode = sz;
         }
         m_vIndexes.push_back(t);
+        // The sectors as rows of the sector kinds, the listed ones with the
+        // series of their turnover and lots.
+        if (t.sID != "M_010300" && t.sID != "M_020300") m_oSectorRows.vAddSector(t.sID, t.sName, t.iLast, !bOtc);
     }
     // Before the first trade every stock is untraded.
     m_anBreadth[5] = static_cast<int16_t>(std::min(rUniverse.iCount(kMarketListed), 30000));
@@ -101,9 +104,13 @@ std::string C_IndexMarket::sKindXml() const {
         s += std::string("<MARKET><MARKETNAME ETYPE=\"") + pszType + "\"/><KINDIDS>\r\n";
         for (const T_Index& t : m_vIndexes)
             if (std::strcmp(t.pszType, pszType) == 0) {
-                // The market indexes name their amount-and-volume series as "M".
+                // The market indexes and the listed sectors name their
+                // amount-and-volume series as "M".
                 const bool bMarket = t.sID == "M_010300" || t.sID == "M_020300";
-                const std::string sSeries = bMarket ? " M=\"A_0" + t.sID.substr(3) + "\"" : std::string();
+                const bool bListedSector = !bMarket && std::strcmp(pszType, "STKTYPE") == 0;
+                const std::string sSeries = bMarket || bListedSector
+                                                ? " M=\"" + C_SectorKindRows::sSeriesCode(t.sID) + "\""
+                                                : std::string();
                 s += "<KINDID SName=\"" + t.sName + "\" O=\"" + t.sCode + "\" P=\"" + t.sID + "\"" + sSeries +
                      "/>\r\n";
             }
@@ -181,6 +188,8 @@ void C_IndexMarket::vStep(int32_t iPrice, int iTimeOfDay, std::vector<T_Packet>&
     vOut.push_back(oRecord(3, t.sID,
                            {{7, t.iLast}, {9, t.iVolume}, {48, t.iTicks++}, {49, t.iAmount}, {50, t.iTime},
                             {96, t.aiOrders[0]}, {97, t.aiOrders[1]}, {98, t.aiOrders[2]}, {99, t.aiOrders[3]}}));
+    if (t.sID != "M_010300" && t.sID != "M_020300")
+        m_oSectorRows.vSectorStep(t.sID, t.iLast, t.iAmount, t.iVolume, t.iTime, vOut);
     if (t.sID == "M_020300") {
         m_oSectorRows.vStep(true, t.iLast, t.iVolume, t.iAmount, t.iTime, tBreadthOf(m_anOtcBreadth), vOut);
     }

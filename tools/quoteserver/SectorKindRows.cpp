@@ -47,6 +47,39 @@ void C_SectorKindRows::vSetReference(bool bOtc, int32_t iReference) {
     m_atRows[ROW_EX_FINANCE].iReference = static_cast<int32_t>(static_cast<int64_t>(iReference) * 80 / 100);
 }
 
+void C_SectorKindRows::vAddSector(const std::string& sSectorId, const std::string& sName, int32_t iReference,
+                                  bool bSeries) {
+    if (sSectorId.size() < 3) return;
+    for (const T_Row& r : m_vSectorRows)
+        if (r.sCode == sSectorId) return;
+    auto add = [&](const std::string& sCode) {
+        T_Row r;
+        r.wCode = static_cast<uint16_t>(ROWS + 1 + m_vSectorRows.size());
+        r.sCode = sCode;
+        r.sName = sName;
+        r.iReference = sCode == sSectorId ? iReference : 0;
+        m_vSectorRows.push_back(r);
+    };
+    add(sSectorId);
+    if (bSeries) add(sSeriesCode(sSectorId));
+}
+
+void C_SectorKindRows::vSectorStep(const std::string& sSectorId, int32_t iValue, int32_t iAmount, int32_t iVolume,
+                                   int32_t iTime, std::vector<T_Packet>& vOut) {
+    if (sSectorId.size() < 3) return;
+    const std::string sSeries = sSeriesCode(sSectorId);
+    for (T_Row& r : m_vSectorRows) {
+        if (r.sCode == sSectorId) {
+            if (r.iReference == 0) r.iReference = iValue;
+            vRowStep(r, iValue, -1, iTime, iVolume, vOut);
+        } else if (r.sCode == sSeries) {
+            // Millions to thousandths of 億 (one 億 is a hundred millions).
+            const int64_t llTurnover = std::min<int64_t>(static_cast<int64_t>(iAmount) * 10, 0x7FFFFFFF);
+            vRowStep(r, static_cast<int32_t>(llTurnover), iVolume, iTime, iVolume, vOut);
+        }
+    }
+}
+
 void C_SectorKindRows::vRowStep(T_Row& r, int32_t iValue, int32_t iHighSlot, int32_t iTime, int32_t iTickTotal,
                                 std::vector<T_Packet>& vOut) {
     r.iLast = iValue;
@@ -90,6 +123,11 @@ void C_SectorKindRows::vStep(bool bOtc, int32_t iValue, int32_t iVolume, int32_t
 
 void C_SectorKindRows::vSnapshot(std::vector<T_Packet>& vOut) const {
     for (const T_Row& r : m_atRows) {
+        vOut.push_back(oSymbol(r));
+        if (r.iReference) vOut.push_back(oReference(r));
+        if (r.iOpen) vOut.push_back(oSummary(r));
+    }
+    for (const T_Row& r : m_vSectorRows) {
         vOut.push_back(oSymbol(r));
         if (r.iReference) vOut.push_back(oReference(r));
         if (r.iOpen) vOut.push_back(oSummary(r));

@@ -12,6 +12,14 @@
 // reference, 成交價 the summary's last, 開盤/最高/最低 its open, high and
 // low. A series row carries the amount as its last and the volume as its
 // high (成交金額 and 成交量 of the kind's "M" series).
+//
+// Every sector index has a row of its own under its id ("M_010301",
+// "M_020301"; code words after the market rows, in the sectors' order):
+// with every tick of the sector index its 'D' 'c' (its value) and 'V' (its
+// lots so far as the total). A listed sector also has its series row
+// "A_0103nn" (its kind's "M"), ticking with it: last the sector's turnover
+// so far in thousandths of 億 (the sector screens' unit), high and the
+// 'V' total its lots so far.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,6 +47,22 @@ public:
 
     C_SectorKindRows();
 
+    // A sector index by its id ("M_010301"), at its reference (hundredths),
+    // with its series row "A_" and the id's rest when bSeries; made once.
+    void vAddSector(const std::string& sSectorId, const std::string& sName, int32_t iReference, bool bSeries);
+    static std::string sSeriesCode(const std::string& sSectorId) { return "A_" + sSectorId.substr(2); }
+    // A tick of a sector index: its value (hundredths), turnover (millions)
+    // and lots so far. Nothing for a sector without rows.
+    void vSectorStep(const std::string& sSectorId, int32_t iValue, int32_t iAmount, int32_t iVolume, int32_t iTime,
+                     std::vector<T_Packet>& vOut);
+    // The sectors' rows: each id's row, a listed one's series row after it.
+    const std::vector<T_Row>& vSectorRows() const { return m_vSectorRows; }
+    const T_Row* pSectorRow(const std::string& sCode) const {
+        for (const T_Row& r : m_vSectorRows)
+            if (r.sCode == sCode) return &r;
+        return nullptr;
+    }
+
     // Reference prices of the two markets (hundredths), set before the day.
     void vSetReference(bool bOtc, int32_t iReference);
     // A tick of a market index: its value, the day's volume (lots) and
@@ -61,6 +85,7 @@ private:
     void vRowStep(T_Row& r, int32_t iValue, int32_t iHighSlot, int32_t iTime, int32_t iTickTotal,
                   std::vector<T_Packet>& vOut);
     T_Row m_atRows[ROWS];
+    std::vector<T_Row> m_vSectorRows;
     T_Breadth m_atBreadth[2];
 };
 
