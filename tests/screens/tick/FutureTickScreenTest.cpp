@@ -4,13 +4,17 @@
 #include "TickTestFixture.h"
 
 #include "display/KeyCode.h"
+#include "frame/MainMenu.h"
 #include "frame/ScreenFrame.h"
 #include "kernel/ApKernel.h"
+#include "platform/Big5.h"
 #include "screens/tick/FutureTickLists.h"
 #include "screens/tick/FutureTickScreen.h"
 #include "screens/tick/FutureTickSetting.h"
 #include "screens/tick/FutureTickTrend.h"
 #include "screens/tick/TickChart.h"
+
+#include <fstream>
 
 using futfix::tContract;
 
@@ -175,6 +179,37 @@ TEST_F(FutureScreenTest, FullMenuHoldsAreaSwitchOnlyWithTwoAreas) {
     const std::string sShort = a.m_apTrend[0]->sMenuText(false, 1, -1);
     EXPECT_EQ(sShort.find("SubMenu='主畫面'"), std::string::npos) << "the short menu is flat";
     EXPECT_NE(sShort.find("游標位置顯示"), std::string::npos);
+}
+
+// The menus byte for byte against golden texts written from the screen's
+// menu lists (UTF-8, one element a line; "@LAYOUT@" stands for the layout
+// submenu, which follows the installed scenarios).
+TEST_F(FutureScreenTest, MenusEqualTheirGoldenBytes) {
+    struct T_Case {
+        bool bFull;
+        int iAreas;
+        int iLinkGroup;
+        const char* pszFile;
+    };
+    const T_Case atCases[] = {
+        {true, 1, -1, "ttick_menu_full_one_area.txt"},
+        {true, 2, 3, "ttick_menu_full_two_areas.txt"},
+        {false, 1, -1, "ttick_menu_short.txt"},
+    };
+    T_TTickSetting s;
+    C_FutureTickScreen& a = rBuild(s);
+    std::string sLayout;
+    N_Frame::vAppendLayoutMenu(sLayout);
+    for (const T_Case& c : atCases) {
+        SCOPED_TRACE(c.pszFile);
+        std::ifstream f(std::string(TQ_TEST_DATA_DIR "/") + c.pszFile);
+        ASSERT_TRUE(f);
+        std::string sGolden, sLine;
+        while (std::getline(f, sLine)) sGolden += sLine == "@LAYOUT@" ? sLayout : N_Platform::sUtf8ToBig5(sLine);
+        const std::string sMenu = a.m_apTrend[0]->sMenuText(c.bFull, c.iAreas, c.iLinkGroup);
+        EXPECT_EQ(N_Platform::sBig5ToUtf8(sMenu), N_Platform::sBig5ToUtf8(sGolden));
+        EXPECT_TRUE(sMenu == sGolden) << "the bytes differ";
+    }
 }
 
 TEST_F(FutureScreenTest, EntryChoosesThePanelFontAndRestoresTheThirdFont) {
