@@ -15,6 +15,7 @@
 #include "kernel/Commodity.h"
 #include "kernel/CommoditySet.h"
 #include "kernel/CurValueReader.h"
+#include "kernel/KernelLookup.h"
 #include "lists/KindCode.h"
 #include "platform/Big5.h"
 #include "platform/Clock.h"
@@ -307,10 +308,12 @@ int32_t iFuturesNearFar() {
 }
 }  // namespace
 
+// The futures universes come from the kernels the look-ups search (the
+// program's kernel manager unless a list of its own was set).
 void C_HotStockPage::vCollectCommodities() {
     m_vCommodities.clear();
     m_iFuturesValue = iFuturesNearFar();
-    C_CommoditySet set;
+    C_CommoditySet set(N_ApKernel::pGetLookupManager());
     if (!set.bCollect(m_vCommodities, m_nUniverse)) m_vCommodities.clear();
 }
 
@@ -388,7 +391,7 @@ void C_HotStockPage::vComputeValues(int32_t iKind) {
         // the near/far months rolled.
         const int32_t iNearFar = iFuturesNearFar();
         std::vector<C_Commodity> vFresh;
-        C_CommoditySet set;
+        C_CommoditySet set(N_ApKernel::pGetLookupManager());
         if (!set.bCollect(vFresh, m_nUniverse)) vFresh.clear();
         if (vFresh.size() != m_vCommodities.size() || iNearFar != m_iFuturesValue) {
             m_iFuturesValue = iNearFar;

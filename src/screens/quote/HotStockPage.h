@@ -98,6 +98,8 @@ public:
 
     int32_t iCandidateCount() const;
     const std::vector<T_Candidate>& vCandidates() const { return m_vCandidates; }
+    // The futures candidates of universes 3 and 4.
+    const std::vector<C_Commodity>& vCommodities() const { return m_vCommodities; }
 
 private:
     void vCollect();

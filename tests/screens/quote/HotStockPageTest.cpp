@@ -3,6 +3,8 @@
 // top lists over a small universe, the shared check clock with its wrap
 // rule, the settings form and key M on the quote main screen.
 #include "QuoteTestFixture.h"
+#include "../../kernel/FakeRecordKernel.h"
+#include "../../kernel/FakeRecordLink.h"
 #include "../../kernel/TraceCapture.h"
 
 #include "decode/CurStatus.h"
@@ -12,6 +14,10 @@
 #include "decode/StockNameTable.h"
 #include "display/SurfacePng.h"
 #include "foundation/AppFolders.h"
+#include "kernel/ApKernel.h"
+#include "kernel/Commodity.h"
+#include "kernel/CurValueReader.h"
+#include "kernel/KernelLookup.h"
 #include "lists/Shuttle.h"
 #include "platform/WinPath.h"
 #include "screens/quote/HotStockPage.h"
@@ -387,4 +393,76 @@ TEST_F(HotStockTest, AStartWithTheFunctionOnRunsThePageAndTheBoxShowsOverTheGrid
     m_pHost->vPost(27);
     EXPECT_EQ(101, iQuoteMain(&shuttle));
     EXPECT_TRUE(trace.bHasLineStarting("[C_HotStockPage] 找到熱門股 1 檔"));
+}
+
+namespace {
+
+// A futures kernel of the look-up list with its keys, and the record link's
+// near/far value.
+class C_FuturesKeys : public C_FakeRecordKernel {
+public:
+    explicit C_FuturesKeys(const char* pszName) : C_FakeRecordKernel(pszName) {}
+    void vGetAllKeys(std::vector<T_StockInfoKeys>& v, const char*, const char*) override {
+        v.insert(v.end(), m_vKeys.begin(), m_vKeys.end());
+    }
+    std::vector<T_StockInfoKeys> m_vKeys;
+};
+class C_KernelList : public N_ApKernel::C_ApKernel {
+public:
+    void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
+};
+class C_NearFarLink : public C_FakeLink {
+public:
+    int32_t iGetFuturesValue() override { return m_iValue; }
+    int32_t m_iValue = 1;
+};
+
+T_StockInfoKeys tContractOf(uint8_t byMonth, uint8_t byRoute) {
+    T_StockInfoKeys k;
+    k.vSetNew(byRoute, 1, byMonth);
+    return k;
+}
+
+}  // namespace
+
+// Universes 3 (摩根) and 4 (台指): when the near and far months roll, the
+// contracts are other ones though their number stays; the page collects them
+// again when the futures kernel's near/far value changed, and on a change of
+// their number, not otherwise.
+TEST_F(HotStockTest, FuturesCandidatesAreCollectedAgainWhenTheMonthsRollOrTheirNumberChanges) {
+    for (const auto& [iUniverse, pszKernel] : {std::pair{4, "台指"}, std::pair{3, "摩根"}}) {
+        SCOPED_TRACE(pszKernel);
+        C_FuturesKeys kernel(pszKernel);
+        kernel.m_vKeys = {tContractOf(0x63, 0x94), tContractOf(0x64, 0x94)};
+        C_KernelList list;
+        list.vAdd(&kernel);
+        N_ApKernel::vSetLookupManager(&list);
+        C_NearFarLink link;
+        vSetKernelRecordLink(&link);
+        T_HotStockSettings t;
+        t.nUniverse = static_cast<int16_t>(iUniverse);
+        t.nKind1 = 0;
+        t.nKind2 = 1;
+        t.nTop1 = t.nTop2 = 10;
+        C_HotStockPage page(t);
+        auto vMonths = [&] {
+            std::vector<int> v;
+            for (const C_Commodity& c : page.vCommodities())
+                v.push_back(c.pGetKey() ? c.pGetKey()->abyKey[0] : -1);
+            return v;
+        };
+        EXPECT_EQ(vMonths(), (std::vector<int>{0x63, 0x64}));
+        kernel.m_vKeys = {tContractOf(0x64, 0x94), tContractOf(0x65, 0x94)};
+        page.vRankAndIntersect();
+        EXPECT_EQ(vMonths(), (std::vector<int>{0x63, 0x64})) << "same number, no roll: the list stays";
+        link.m_iValue = 2;
+        page.vRankAndIntersect();
+        EXPECT_EQ(vMonths(), (std::vector<int>{0x64, 0x65})) << "the roll: the new contracts";
+        EXPECT_EQ(page.iCandidateCount(), 2);
+        kernel.m_vKeys.push_back(tContractOf(0x66, 0x94));
+        page.vRankAndIntersect();
+        EXPECT_EQ(vMonths(), (std::vector<int>{0x64, 0x65, 0x66})) << "a new contract";
+        vSetKernelRecordLink(nullptr);
+        N_ApKernel::vSetLookupManager(nullptr);
+    }
 }
