@@ -159,7 +159,8 @@ void C_Quote_Investors::vBuildPages() {
         v.push_back(k);
     }
     vLoadRows(*this, v);
-    iBugOut(0, "[C_Quote_Investors] %s %s 頁[%d] %zu筆", m_sGroup.c_str(), m_sTitle.c_str(), m_iPage, v.size());
+    iBugOut(0, "[C_Quote_Investors] %s %s 頁[%d] %zu筆 共%zu頁", m_sGroup.c_str(), m_sTitle.c_str(), m_iPage, v.size(),
+            m_vPages.size());
     std::string sSort = m_oRows.m_sSortName;
     m_oRows.bSortByName(sSort);
 }

@@ -5,6 +5,8 @@
 #include "QuoteTestFixture.h"
 #include "gui/Application.h"
 
+#include "display/InputQueue.h"
+#include "foundation/Channel.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"
@@ -19,6 +21,7 @@
 #include "screens/quote/ReadWriteScreen.h"
 
 #include <initializer_list>
+#include <tuple>
 #include <utility>
 
 using namespace N_Quote;
@@ -164,6 +167,65 @@ TEST_F(QuoteInvestorsTest, ThePageStripHandsTheFocusToTheGrid) {
     EXPECT_EQ(app.m_pFocus, &b.m_oGrid);
     EXPECT_EQ(b.m_oTabs.m_bFocus, 0);
     app.vRemoveControl(&b);
+}
+
+// The server pushes RCMDSTK.TJG again after the connection (the session
+// copies it into the working folder and sends its name on
+// "連線後異動檔案通知", twice: before and after the copy): the shown block
+// asks the quote main screen for its type again (Alt+Shift+F1 for 法人買,
+// Alt+Shift+F2 for 法人賣) once per notice, and the block built again shows
+// the new file's date and pages.
+TEST_F(QuoteInvestorsTest, ASecondPushOfTheFileAsksForTheBlockAgainAndTheNewBlockShowsIt) {
+    for (const auto& [iArgument, iType, iKey] : {std::tuple{5, 41, 1424}, std::tuple{6, 42, 1425}}) {
+        SCOPED_TRACE(iType);
+        C_DataSet first = tFile("20240315");
+        vTable(first, "法人賣", {"TABLE_NAME"}, {{"賣一"}});
+        vTable(first, "賣一", {"ID"}, {{"2330"}});
+        vWrite(first);
+        m_record.active = 0;
+        m_record.blocks[0].user_type = iType;
+        C_Quote_Investors b(iArgument);
+        ASSERT_TRUE(b.bInitBlock(&m_shuttle, &m_record, 0));
+        const std::string sFirstTitle = b.m_sTitle;
+        b.vCheckChangedFiles();
+        T_InputEvent ev{};
+        EXPECT_EQ(iReadInputEvent(ev), 0) << "no notice, no key";
+
+        // The second push: other dates, another page of 法人買 and 法人賣.
+        C_DataSet second;
+        vTable(second, "MENU", {"TABLE_NAME", "DATE"}, {{"法人買", "20240422"}, {"法人賣", "20240423"}});
+        vTable(second, "法人買", {"TABLE_NAME"}, {{"新一"}, {"新二"}, {"新三"}});
+        vTable(second, "法人賣", {"TABLE_NAME"}, {{"新賣"}, {"新賣二"}});
+        vTable(second, "新一", {"ID"}, {{"2330"}, {"1101"}, {"0050"}});
+        vTable(second, "新賣", {"ID"}, {{"1101"}});
+        vWrite(second);
+        N_System::N_Channel::C_Channel notice;
+        ASSERT_GE(notice.iOpenBroadcaster("連線後異動檔案通知"), 0);
+        const std::string sName = "ATL\\RCMDSTK.TJG";
+        for (int i = 0; i < 2; ++i) notice.iSend(sName.c_str(), static_cast<int>(sName.size()) + 1);
+        for (int i = 0; i < 2; ++i) {
+            for (int k = 0; k < 1000 && !b.m_oChanged.bHasMessage(); ++k) N_Platform::vSleep(1);
+            b.vCheckChangedFiles();
+            EXPECT_EQ(iReadInputEvent(ev), iKey) << "notice " << i;
+        }
+        b.vCheckChangedFiles();
+        EXPECT_EQ(iReadInputEvent(ev), 0) << "each notice asks once";
+        EXPECT_EQ(sFirstTitle, b.m_sTitle) << "the shown block keeps its pages until it is built again";
+
+        C_Quote_Investors c(iArgument);
+        ASSERT_TRUE(c.bInitBlock(&m_shuttle, &m_record, 0));
+        if (iType == 41) {
+            EXPECT_EQ("04/22", c.m_sTitle);
+            EXPECT_EQ((std::vector<std::string>{"新一", "新二", "新三"}), c.m_vPageNames);
+            ASSERT_EQ(3u, c.m_vPages.size());
+            EXPECT_EQ(3u, c.m_vPages[0].vKeys.size());
+        } else {
+            EXPECT_EQ("04/23", c.m_sTitle);
+            EXPECT_EQ((std::vector<std::string>{"新賣", "新賣二"}), c.m_vPageNames);
+            ASSERT_EQ(2u, c.m_vPages.size());
+            EXPECT_EQ(1u, c.m_vPages[0].vKeys.size());
+        }
+    }
 }
 
 TEST_F(QuoteInvestorsTest, TheSaveDialogsAnswerNamesThePotentialStockFile) {
