@@ -210,7 +210,7 @@ std::vector<uint8_t> C_MarketData::vAdvisorPicksFile() const {
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
-std::vector<uint8_t> C_MarketData::vRecommendFile() const {
+std::vector<uint8_t> C_MarketData::vRecommendFile(int iEdition) const {
     // MENU names the two page groups with the trade date; each group has two
     // pages over the listed and OTC stocks; the six institutional tables
     // carry each stock's net lots and volumes.
@@ -243,8 +243,17 @@ std::vector<uint8_t> C_MarketData::vRecommendFile() const {
     };
     std::vector<std::string> vFirst, vSecond;
     for (size_t i = 0; i < v.size(); ++i) (i % 2 ? vSecond : vFirst).push_back(v[i]->sCode);
-    vStrings("法人買", "TABLE_NAME", {"外資買超", "投信買超"});
-    vStrings("法人賣", "TABLE_NAME", {"外資賣超", "投信賣超"});
+    if (iEdition == 0) {
+        vStrings("法人買", "TABLE_NAME", {"外資買超", "投信買超"});
+        vStrings("法人賣", "TABLE_NAME", {"外資賣超", "投信賣超"});
+    } else {
+        vStrings("法人買", "TABLE_NAME", {"外資買超", "投信買超", "自營買超"});
+        vStrings("法人賣", "TABLE_NAME", {"外資賣超", "投信賣超", "自營賣超"});
+        std::vector<std::string> vAll;
+        for (auto it = v.rbegin(); it != v.rend(); ++it) vAll.push_back((*it)->sCode);
+        vStrings("自營買超", "ID", vAll);
+        vStrings("自營賣超", "ID", vAll);
+    }
     vStrings("外資買超", "ID", vFirst);
     vStrings("投信買超", "ID", vSecond);
     vStrings("外資賣超", "ID", vSecond);

@@ -57,6 +57,14 @@ double C_MarketModel::dFutures(int iContract) const {
 
 double C_MarketModel::dOption(int iSeries) const {
     const T_OptionSeries& s = m_rUniverse.vOptions()[size_t(iSeries)];
+    // A stock option on its stock's price (NT$) with its own smile, an
+    // index option on the weighted index.
+    if (s.iProduct >= 0) {
+        const double dSpot = dStock(m_rUniverse.vStockOptionProducts()[size_t(s.iProduct)].iUnderlying) / 100.0;
+        const double d = dBlackScholes(s.bCall, dSpot, s.iStrike, s.iDaysLeft / 365.0, kRate,
+                                       dSmile(0.30, dSpot, s.iStrike));
+        return std::max(1.0, d * 10.0);
+    }
     const double dSpot = dIndex(0) / 100.0;
     const double d = dBlackScholes(s.bCall, dSpot, s.iStrike, s.iDaysLeft / 365.0, kRate,
                                    dSmile(0.16, dSpot, s.iStrike));

@@ -34,7 +34,7 @@ uint32_t dwKeyOf(uint8_t byMonth, uint16_t wIndex) {
 
 }  // namespace
 
-uint32_t C_OptionMarket::T_Series::dwProductKey() const { return dwKeyOf(byMonth, kProductIndex); }
+uint32_t C_OptionMarket::T_Series::dwProductKey() const { return dwKeyOf(byMonth, wProduct); }
 
 C_OptionMarket::C_OptionMarket(const C_Universe& rUniverse, uint32_t dwSeed)
     : m_rUniverse(rUniverse), m_random(dwSeed * 2654435761u + 11) {
@@ -50,6 +50,11 @@ C_OptionMarket::C_OptionMarket(const C_Universe& rUniverse, uint32_t dwSeed)
         if (s.bWeekly || !setMonths.count(s.byMonth)) continue;
         T_Series t;
         t.iUniverse = static_cast<int>(i);
+        if (s.iProduct >= 0) {
+            const T_StockOptionProduct& p = rUniverse.vStockOptionProducts()[size_t(s.iProduct)];
+            t.wProduct = p.wIndex;
+            t.sProductName = p.sName;
+        }
         t.iStrike = s.iStrike;
         t.byCallPut = s.bCall ? 'C' : 'P';
         t.iReference = t.iLast = s.iReference;
@@ -65,7 +70,9 @@ void C_OptionMarket::vSetTradeDate(int iYear, int iMonth) {
         const T_OptionSeries& s = m_rUniverse.vOptions()[size_t(t.iUniverse)];
         t.byMonth = byFuturesMonthCode(iYear, iMonth, s.byMonth);
         char sz[24];
-        std::snprintf(sz, sizeof sz, "%s%05d%c%d", kProductCode, t.iStrike % 100000,
+        const char* pszProduct =
+            s.iProduct >= 0 ? m_rUniverse.vStockOptionProducts()[size_t(s.iProduct)].sCode.c_str() : kProductCode;
+        std::snprintf(sz, sizeof sz, "%s%05d%c%d", pszProduct, t.iStrike % 100000,
                       static_cast<char>((s.bCall ? 'A' : 'M') + s.byMonth - 1), t.byMonth >> 4);
         t.sCode = sz;
     }
@@ -80,16 +87,16 @@ T_Packet C_OptionMarket::oSeriesPacket(uint16_t wCode, uint32_t dwKey, int32_t i
     return v;
 }
 
-T_Packet C_OptionMarket::oNameRecord(const char* pszName) {
+T_Packet C_OptionMarket::oNameRecord(uint16_t wProduct, const std::string& sName) {
     // '|', 50942, flag 0x41 (8-byte key, kind 1), id 0x942, the product's
     // key (month 0, index, route, no strike), the extra byte, one value:
     // field 1 (名稱) as text.
     T_Packet v{'|'};
     vPut16(v, 50942);
-    v.insert(v.end(), {0x41, 0x42, 0x09, 0x00, static_cast<uint8_t>(kProductIndex),
-                       static_cast<uint8_t>(kProductIndex >> 8), kRoute, 0, 0, 0, 0, 0, 1});
+    v.insert(v.end(), {0x41, 0x42, 0x09, 0x00, static_cast<uint8_t>(wProduct), static_cast<uint8_t>(wProduct >> 8),
+                       kRoute, 0, 0, 0, 0, 0, 1});
     uint8_t id[4], b[64];
-    const int32_t n = iEncodeFieldId(1, id), m = iEncodeDyText(pszName, b);
+    const int32_t n = iEncodeFieldId(1, id), m = iEncodeDyText(sName.c_str(), b);
     v.insert(v.end(), id, id + n);
     v.insert(v.end(), b, b + m);
     return v;
@@ -104,10 +111,18 @@ T_Packet C_OptionMarket::oTickRecord(uint32_t dwKey, int32_t iStrike, uint8_t by
 
 void C_OptionMarket::vSnapshot(int32_t iDayStart, int iMonth, int iDay, int iPrevMonth, int iPrevDay,
                                std::vector<T_Packet>& vOut) const {
-    std::vector<uint8_t> vProductMonths;
-    for (const T_Series& t : m_vSeries)
-        if (std::find(vProductMonths.begin(), vProductMonths.end(), t.byMonth) == vProductMonths.end())
-            vProductMonths.push_back(t.byMonth);
+    // The products (index and name) and each product's months, in the
+    // order the series give them.
+    std::vector<std::pair<uint16_t, std::string>> vProducts;
+    std::vector<uint32_t> vProductMonths;
+    for (const T_Series& t : m_vSeries) {
+        if (std::find_if(vProducts.begin(), vProducts.end(), [&](const auto& p) { return p.first == t.wProduct; }) ==
+            vProducts.end())
+            vProducts.emplace_back(t.wProduct, t.sProductName);
+        const uint32_t dwKey = dwKeyOf(t.byMonth, t.wProduct);
+        if (std::find(vProductMonths.begin(), vProductMonths.end(), dwKey) == vProductMonths.end())
+            vProductMonths.push_back(dwKey);
+    }
     // A date-only 2319: the time, the previous reference, previous and
     // current trade date.
     auto oDate = [&](uint32_t dwKey, int32_t iStrike, uint8_t byCallPut, int32_t iPrevReference) {
@@ -117,34 +132,38 @@ void C_OptionMarket::vSnapshot(int32_t iDayStart, int iMonth, int iDay, int iPre
                            static_cast<uint8_t>(iMonth), static_cast<uint8_t>(iDay)});
         return v;
     };
-    for (uint8_t byMonth : vProductMonths) vOut.push_back(oDate(dwKeyOf(byMonth, kProductIndex), 0, 0, 0));
-    vOut.push_back(oNameRecord(kProductName));
+    for (uint32_t dwKey : vProductMonths) vOut.push_back(oDate(dwKey, 0, 0, 0));
+    for (const auto& [wProduct, sName] : vProducts) vOut.push_back(oNameRecord(wProduct, sName));
     // The sessions of the trade date, as tick times: the day session, and
-    // the night session that began the evening before.
+    // the night session that began the evening before (the stock options
+    // are given the index options' rows: the test market keeps one
+    // timetable for the exchange's options).
     const int32_t iMidnight = iDayStart - kTimeShift;
     const int32_t aiDay[2] = {iMidnight + 31500, iMidnight + 49500};
     const int32_t aiNight[2] = {iMidnight - 86400 + 54000, iMidnight + 18000};
-    const uint32_t dwSession = dwKeyOf(0xF2, kProductIndex);
-    auto oList = [&](int iList, std::vector<const int32_t*> vPeriods) {
-        T_Packet v{'|'};
-        vPut16(v, 326);
-        vPut32(v, static_cast<int32_t>(dwSession));
-        v.push_back(static_cast<uint8_t>(iList | vPeriods.size() << 3));
-        for (const int32_t* a : vPeriods) {
-            vPut32(v, a[0]);
-            vPut32(v, a[1]);
-            v.push_back(0);
-        }
-        return v;
-    };
-    vOut.push_back(oList(0, {aiDay}));
-    vOut.push_back(oList(1, {aiNight}));
-    vOut.push_back(oList(2, {aiNight, aiDay}));
-    T_Packet c{'|'};
-    vPut16(c, 327);
-    vPut32(c, static_cast<int32_t>(dwSession));
-    c.push_back(2);
-    vOut.push_back(c);
+    for (const auto& tProduct : vProducts) {
+        const uint32_t dwSession = dwKeyOf(0xF2, tProduct.first);
+        auto oList = [&](int iList, std::vector<const int32_t*> vPeriods) {
+            T_Packet v{'|'};
+            vPut16(v, 326);
+            vPut32(v, static_cast<int32_t>(dwSession));
+            v.push_back(static_cast<uint8_t>(iList | vPeriods.size() << 3));
+            for (const int32_t* a : vPeriods) {
+                vPut32(v, a[0]);
+                vPut32(v, a[1]);
+                v.push_back(0);
+            }
+            return v;
+        };
+        vOut.push_back(oList(0, {aiDay}));
+        vOut.push_back(oList(1, {aiNight}));
+        vOut.push_back(oList(2, {aiNight, aiDay}));
+        T_Packet c{'|'};
+        vPut16(c, 327);
+        vPut32(c, static_cast<int32_t>(dwSession));
+        c.push_back(2);
+        vOut.push_back(c);
+    }
     for (const T_Series& t : m_vSeries) {
         const uint32_t dwKey = t.dwProductKey();
         vOut.push_back(oDate(dwKey, t.iStrike, t.byCallPut, t.iReference));
@@ -154,8 +173,7 @@ void C_OptionMarket::vSnapshot(int32_t iDayStart, int iMonth, int iDay, int iPre
         v.insert(v.end(), 4, 0);
         v.insert(v.end(), t.sCode.begin(), t.sCode.end());
         v.push_back(0);
-        const std::string sName = kProductName;
-        v.insert(v.end(), sName.begin(), sName.end());
+        v.insert(v.end(), t.sProductName.begin(), t.sProductName.end());
         v.push_back(0);
         vOut.push_back(v);
         // 322's 15-byte form: the volatility (row byte 188, 歷史波動率).

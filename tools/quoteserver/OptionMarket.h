@@ -1,9 +1,10 @@
 #pragma once
-// The index options the test server plays: one product of the futures
-// exchange (route 0x94, product index kProductIndex, named by a '|' 50942
-// record "94/0040/00" field 1), its two nearest monthly expiries from the
-// universe, calls and puts at the strikes around the index, priced by the
-// market model. Each series' day (its trade date, code text, limits), the
+// The options the test server plays: the index option product of the
+// futures exchange (route 0x94, product index kProductIndex, named by a '|'
+// 50942 record "94/0040/00" field 1) and the universe's stock option
+// products (the same route, their own product index and name record), in
+// the two nearest monthly expiries from the universe, calls and puts at the
+// strikes around the index or the stock, priced by the market model. Each series' day (its trade date, code text, limits), the
 // product's sessions (its 0xF2 session row: the day session in the first
 // list, the previous evening's night session in the second, both in the
 // same-day list, code 327 count 2), its trades (2319 with the trade date)
@@ -34,10 +35,12 @@ public:
     };
     struct T_Series {
         int iUniverse = 0;   // into the universe's options
+        uint16_t wProduct = kProductIndex;  // the key's product index
+        std::string sProductName = kProductName;
         uint8_t byMonth = 0;  // the key's month code
         int32_t iStrike = 0;
         uint8_t byCallPut = 'C';
-        std::string sCode;   // "TXO" strike, month letter (calls A-L, puts M-X), year digit
+        std::string sCode;   // "TXO" (or the stock option's code), strike, month letter (calls A-L, puts M-X), year digit
         int32_t iReference = 0;  // tenths
         int32_t iDaysLeft = 0;    // to the expiry
         int32_t iVolatility = 0;  // ten-thousandths, the model's smile at the strike
@@ -72,7 +75,7 @@ public:
 
     // '|', the code, the series key (product key, strike, call/put).
     static T_Packet oSeriesPacket(uint16_t wCode, uint32_t dwKey, int32_t iStrike, uint8_t byCallPut);
-    static T_Packet oNameRecord(const char* pszName);
+    static T_Packet oNameRecord(uint16_t wProduct, const std::string& sName);
     // 2320: bid, ask, price, volume, time and tick number of one trade.
     static T_Packet oTickRecord(uint32_t dwKey, int32_t iStrike, uint8_t byCallPut, const T_Trade& t);
 

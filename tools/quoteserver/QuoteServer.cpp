@@ -94,6 +94,8 @@ C_QuoteServer::C_QuoteServer(T_ServerOptions tOptions)
         m_vFiles.emplace_back("Mapping.TBL", m_market.rGlobal().vMappingTable());
         // The recommended-stock pages of the quote screens.
         m_vFiles.emplace_back("ATL\\RCMDSTK.TJG", m_market.vRecommendFile());
+        if (m_tOptions.iPushAgainSeconds > 0)
+            m_vFilesAgain.emplace_back("ATL\\RCMDSTK.TJG", m_market.vRecommendFile(1));
         // The fundamentals database of the expert picks and the chip analysis.
         m_vFiles.emplace_back("HIS\\BASIC\\BASIC.DB", m_market.vFundamentalsDatabase());
         // The news service's advisor pick sources and one advisor's picks
@@ -247,6 +249,14 @@ void C_QuoteServer::vRun() {
         if (a[1].revents & POLLIN) vOnAccept();
         if (n == 3 && (a[2].revents & (POLLIN | POLLHUP | POLLERR))) vOnTcpReadable();
         vDrainCommands();
+        // A file pushed again during the session: the client leaves real
+        // time for the push and asks for it again after "ALL FILES CHECKED".
+        if (m_eStep == REAL_TIME && !m_bPushedAgain && !m_vFilesAgain.empty() && m_llPushAgainAt > 0 &&
+            llNowMs() >= m_llPushAgainAt && m_bTcpPath && m_iConn >= 0) {
+            m_bPushedAgain = true;
+            vLog("pushing again during the session");
+            bStartFilePush(0, &m_vFilesAgain);
+        }
         if (m_eStep == REAL_TIME && m_tOptions.dRate > 0) {
             vPushPaced();
         } else if (m_eStep == REAL_TIME && llNowMs() >= m_llNextPush) {
@@ -542,6 +552,10 @@ void C_QuoteServer::vOnLogin(bool bTcp) {
     }
     if (m_eStep == WAIT_AP_REAL_TIME || m_eStep == REAL_TIME || m_eStep == PUSHING_FILE) {
         vLog("login again while logged in: answered again");
+    } else {
+        // --push-again counts from each session's first real time.
+        m_llPushAgainAt = 0;
+        m_bPushedAgain = false;
     }
     m_bTcpPath = bTcp;
     vLog("-> login answer 10 (accepted)");
@@ -560,17 +574,19 @@ void C_QuoteServer::vOnLogin(bool bTcp) {
 }
 
 void C_QuoteServer::vNextFileOrDone() {
-    if (bStartFilePush(m_uFile + 1)) return;
+    if (bStartFilePush(m_uFile + 1, m_pPushList)) return;
     vLog("-> #ALL FILES CHECKED");
     vSendSession(oControlText("ALL FILES CHECKED"));
     m_eStep = WAIT_AP_REAL_TIME;
 }
 
-bool C_QuoteServer::bStartFilePush(size_t u) {
-    if (u >= m_vFiles.size()) return false;
+bool C_QuoteServer::bStartFilePush(size_t u, const T_FileList* pList) {
+    if (!pList) pList = &m_vFiles;
+    if (u >= pList->size()) return false;
+    m_pPushList = pList;
     m_uFile = u;
-    m_sFileName = m_vFiles[u].first;
-    m_vFile = m_vFiles[u].second;
+    m_sFileName = (*pList)[u].first;
+    m_vFile = (*pList)[u].second;
     m_eStep = PUSHING_FILE;
     T_Packet v{6};
     uint8_t abyBlock[40] = {};
@@ -606,6 +622,8 @@ void C_QuoteServer::vOnNamedCommand(const std::string& sName) {
         m_eStep = REAL_TIME;
         m_llNextPush = llNowMs();
         m_bSnapshotDue = true;
+        if (m_llPushAgainAt == 0 && m_tOptions.iPushAgainSeconds > 0)
+            m_llPushAgainAt = llNowMs() + 1000LL * m_tOptions.iPushAgainSeconds;
     } else if (sName == "RE_LOGIN") {
         vLog("-> #REAL_TIME");
         vSendSession(oControlText("REAL_TIME"));

@@ -49,6 +49,9 @@ struct T_ServerOptions {
     double dSpeed = 1;     // simulated seconds per real second; 0: as fast as the client reads
     int iPushCount = -1;        // -1: without end
     int iDropAfter = 5;         // "drop-and-reconnect": pushes before the close
+    // Above 0: that many seconds into the first real time, the recommended
+    // pages ATL\RCMDSTK.TJG are pushed again, in their second edition.
+    int iPushAgainSeconds = 0;
     std::function<void(const std::string&)> fnLog;  // every log line, as well
 };
 
@@ -109,7 +112,9 @@ private:
     bool bSendTcpFrame(const T_Packet& v);
     void vAfterAccepted();
     // Pushes file u of the login's files; false past the last one.
-    bool bStartFilePush(size_t u);
+    using T_FileList = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+    // The u-th file of a list (null: the login's files).
+    bool bStartFilePush(size_t u, const T_FileList* pList = nullptr);
     // The next file, or "ALL FILES CHECKED" after the last.
     void vNextFileOrDone();
     void vCloseTcp(const char* pszWhy);
@@ -153,6 +158,12 @@ private:
     std::atomic<bool> m_bFinished{false};  // the next push starts with the login's snapshot
     // The files pushed at login, in order, and the one being pushed.
     std::vector<std::pair<std::string, std::vector<uint8_t>>> m_vFiles;
+    // The files of a push during the session (--push-again), and which
+    // list the push in progress walks.
+    T_FileList m_vFilesAgain;
+    const T_FileList* m_pPushList = &m_vFiles;
+    long long m_llPushAgainAt = 0;  // ms; 0 until the first real time
+    bool m_bPushedAgain = false;
     size_t m_uFile = 0;
     std::string m_sFileName;
     std::vector<uint8_t> m_vFile;

@@ -232,8 +232,10 @@ void C_Universe::vSmall() {
     m_vProducts = {{"TX", "台指", 0, kTaifexKind, -1, -1}, {"MTX", "小台", 1, kTaifexKind, -1, -1}};
     m_vFutures = {{0, 3, 30, 230450}, {0, 4, 60, 230600}, {0, 5, 90, 230800}, {1, 3, 30, 8120}, {1, 4, 60, 8105}};
     vAddViewMarkets(3);
-    // Index options: two months, seven strikes each, calls and puts.
+    // Index options: two months, seven strikes each, calls and puts; the
+    // same of the stock options on 2330.
     vAddOptions(3, false);
+    vAddStockOptions(3);
 }
 
 void C_Universe::vAddViewMarkets(int iMsciMonth) {
@@ -398,6 +400,7 @@ void C_Universe::vFull(uint32_t dwSeed, int iWarrants) {
     vAddFutures(r);
     m_vOptions.clear();
     vAddOptions(50, true);
+    vAddStockOptions(3);
 }
 
 void C_Universe::vAddFutures(C_Random& r) {
@@ -476,6 +479,36 @@ void C_Universe::vAddOptions(int iStrikesEachSide, bool bAllExpiries) {
     }
 }
 
+void C_Universe::vAddStockOptions(int iStrikesEachSide) {
+    // One product on 2330 ("CDO", product index 0x41 beside the index
+    // options' 0x40), in the index options' two nearest monthly expiries;
+    // strikes in whole NT$ at 25 NT$ from 1,000 NT$ up, 10 below 1,000 and
+    // 5 below 500, around the stock's reference; a smile from 30%.
+    int iStock = -1;
+    for (size_t i = 0; i < m_vStocks.size(); ++i)
+        if (m_vStocks[i].byMarket == kMarketListed && m_vStocks[i].wCode == 2330) iStock = static_cast<int>(i);
+    if (iStock < 0) return;
+    m_vStockOptionProducts.push_back({"CDO", "台積電選", 0x41, iStock});
+    const int iProduct = static_cast<int>(m_vStockOptionProducts.size()) - 1;
+    const double dSpot = m_vStocks[size_t(iStock)].iReference / 100.0;
+    const int iStep = dSpot >= 1000 ? 25 : dSpot >= 500 ? 10 : 5;
+    const int iAtm = static_cast<int>(std::lround(dSpot / iStep)) * iStep;
+    for (int iDaysLeft : {20, 48})
+        for (int k = -iStrikesEachSide; k <= iStrikesEachSide; ++k)
+            for (bool bCall : {true, false}) {
+                T_OptionSeries s;
+                s.iProduct = iProduct;
+                s.byMonth = static_cast<uint8_t>((m_iBaseMonth - 1 + iDaysLeft / 30) % 12 + 1);
+                s.iDaysLeft = iDaysLeft;
+                s.iStrike = iAtm + k * iStep;
+                s.bCall = bCall;
+                s.dVolatility = dSmile(0.30, dSpot, s.iStrike);
+                const double d = dBlackScholes(bCall, dSpot, s.iStrike, iDaysLeft / 365.0, 0.015, s.dVolatility);
+                s.iReference = std::max<int32_t>(1, static_cast<int32_t>(std::lround(d * 10.0)));
+                m_vOptions.push_back(s);
+            }
+}
+
 double dBlackScholes(bool bCall, double S, double K, double T, double r, double v) {
     if (T <= 0 || v <= 0) return std::max(0.0, bCall ? S - K : K - S);
     const double d1 = (std::log(S / K) + (r + v * v / 2) * T) / (v * std::sqrt(T));
@@ -493,13 +526,15 @@ double dSmile(double dAtm, double dSpot, double dStrike) {
 std::vector<uint8_t> C_Universe::vNameTable(int64_t lToday) const {
     using W = C_NameTableWriter;
     W w;
-    // Category rows 0 to 2 are the kinds 0 (listed), 1 (OTC) and 2
-    // (warrants): the kind directory, the kind counts and the best-five
-    // layout come from them.
-    // Categories: the three markets, then the industries (and ETFs) of the
-    // listed and OTC stocks.
+    // Category rows 0 to 3 are the kinds 0 (listed), 1 (OTC), 2 (warrants)
+    // and 7 (stock options): the kind directory, the kind counts and the
+    // best-five layout come from them.
+    // Categories: the kinds, then the industries (and ETFs) of the listed
+    // and OTC stocks.
     std::vector<T_NameCategory> vCategories = {W::tCategory(0, "上市", "K0", "0"), W::tCategory(1, "櫃檯", "K1", "1"),
-                                               W::tCategory(2, "權證", "K2", "2")};
+                                               W::tCategory(2, "權證", "K2", "2"),
+                                               W::tCategory(3, "股票選擇權", "K7", "7")};
+    const int32_t iKindRows = static_cast<int32_t>(vCategories.size());
     std::vector<int> vRowOfIndustry(m_vIndustries.size(), -1);
     for (size_t i = 0; i < m_vIndustries.size(); ++i) {
         const T_Industry& d = m_vIndustries[i];
@@ -510,7 +545,7 @@ std::vector<uint8_t> C_Universe::vNameTable(int64_t lToday) const {
     }
     // Headers 2 and 3 bound the industries the sector menus list; group 11
     // (4 and 5) holds none.
-    w.vAddHeader({0, 2, 3, static_cast<int32_t>(vCategories.size()) - 1, -1, -1, 0, 0});
+    w.vAddHeader({0, iKindRows - 1, iKindRows, static_cast<int32_t>(vCategories.size()) - 1, -1, -1, 0, 0});
     std::vector<T_StockNameRecord> vRecords;
     std::vector<std::vector<int32_t>> vMembership;
     std::vector<int32_t> vRowOfStock(m_vStocks.size(), -1);
@@ -531,6 +566,20 @@ std::vector<uint8_t> C_Universe::vNameTable(int64_t lToday) const {
         vMembership.push_back({2});
         vPairs.emplace_back(iRow, vRowOfStock[size_t(t.iUnderlying)]);
         vDates.emplace_back(iRow, static_cast<int32_t>(lToday + int64_t{86400} * t.iDaysLeft));
+    }
+    // The stock option products last (kind 7), each linked to its
+    // underlying; the code word carries the product as the option screens
+    // read it: the product index in its high byte, the route byte plus 128
+    // in its low byte.
+    for (const T_StockOptionProduct& p : m_vStockOptionProducts) {
+        const T_UniverseStock& u = m_vStocks[size_t(p.iUnderlying)];
+        T_StockNameRecord r = W::tStock(
+            7, static_cast<uint16_t>(p.wIndex << 8 | static_cast<uint8_t>(kTaifexKind + 128)), p.sCode.c_str(),
+            p.sName.c_str(), 1);
+        r.byLinkKind = u.byMarket;
+        r.wLinkCode = u.wCode;
+        vRecords.push_back(r);
+        vMembership.push_back({3});
     }
     w.vAddStocks(vRecords);
     w.vAddWarrantPairs(vPairs);

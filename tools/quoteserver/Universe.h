@@ -108,13 +108,23 @@ struct T_FuturesContract {
 };
 
 struct T_OptionSeries {
+    int iProduct = -1;  // -1 the index options, else into vStockOptionProducts()
     bool bWeekly = false;
     uint8_t byMonth = 0;
     int iDaysLeft = 0;
-    int32_t iStrike = 0;  // index points
+    int32_t iStrike = 0;  // index points; NT$ for a stock option
     bool bCall = true;
     int32_t iReference = 0;  // tenths
     double dVolatility = 0;  // the model's volatility at the strike
+};
+
+// A stock option product of the futures exchange (route kTaifexKind): its
+// code, which is also the code of its kind-7 row in the name table (linked
+// to its underlying stock), its name and its series' product index word.
+struct T_StockOptionProduct {
+    std::string sCode, sName;
+    uint16_t wIndex = 0;
+    int iUnderlying = 0;  // into vStocks()
 };
 
 struct T_IndexCommodity {
@@ -145,15 +155,17 @@ public:
     const std::vector<T_FuturesProduct>& vFuturesProducts() const { return m_vProducts; }
     const std::vector<T_FuturesContract>& vFutures() const { return m_vFutures; }
     const std::vector<T_OptionSeries>& vOptions() const { return m_vOptions; }
+    const std::vector<T_StockOptionProduct>& vStockOptionProducts() const { return m_vStockOptionProducts; }
     const std::vector<T_IndexCommodity>& vIndexes() const { return m_vIndexes; }
     const std::vector<T_Foreign>& vForeign() const { return m_vForeign; }
     int iCount(uint8_t byMarket) const;
 
-    // The XNAME8.STK image of the listed and OTC stocks and the warrants:
-    // kinds 0, 1 and 2, the market categories "上市", "櫃檯" and "權證", one
-    // category per industry and "06" for the ETFs, each warrant linked to
-    // its underlying stock with its expiry (lToday: seconds at 00:00 UTC of
-    // the trade date, the days left counted from it).
+    // The XNAME8.STK image of the listed and OTC stocks, the warrants and
+    // the stock option products: kinds 0, 1, 2 and 7, the kind categories
+    // "上市", "櫃檯", "權證" and "股票選擇權", one category per industry and
+    // "06" for the ETFs, each warrant linked to its underlying stock with
+    // its expiry (lToday: seconds at 00:00 UTC of the trade date, the days
+    // left counted from it), each kind-7 row linked to its underlying.
     std::vector<uint8_t> vNameTable(int64_t lToday = 0) const;
     // The ONAME2.STK image of the emerging stocks: section 7, 40-byte
     // records, kind 112.
@@ -167,6 +179,9 @@ private:
     // first MSCI month given.
     void vAddViewMarkets(int iMsciMonth);
     void vAddOptions(int iStrikesEachSide, bool bAllExpiries);
+    // The stock options on 2330: the two nearest monthly expiries, strikes
+    // either side of the stock's reference, calls and puts.
+    void vAddStockOptions(int iStrikesEachSide);
 
     E_Universe m_eSize;
     int m_iBaseMonth;
@@ -176,6 +191,7 @@ private:
     std::vector<T_FuturesProduct> m_vProducts;
     std::vector<T_FuturesContract> m_vFutures;
     std::vector<T_OptionSeries> m_vOptions;
+    std::vector<T_StockOptionProduct> m_vStockOptionProducts;
     std::vector<T_IndexCommodity> m_vIndexes;
     std::vector<T_Foreign> m_vForeign;
 };

@@ -53,7 +53,7 @@ void vUsage() {
     std::printf(
         "usage: quoteserver [--address A.B.C.D] [--scenario NAME] [--seed N] [--interval MS]\n"
         "                   [--count N] [--record FILE] [--replay FILE] [--redirect A.B.C.D]\n"
-        "                   [--push-file FILE [--push-name NAME]] [--data FOLDER]\n"
+        "                   [--push-file FILE [--push-name NAME]] [--push-again SECONDS] [--data FOLDER]\n"
         "                   [--universe small|full] [--warrants N]\n"
         "                   [--clock now | --start HH:MM] [--speed N|max] [--rate X]\n"
         "       quoteserver --count-trades RECORDING\n"
@@ -128,6 +128,8 @@ int main(int argc, char** argv) {
             t.vPushBytes.assign(std::istreambuf_iterator<char>(f), {});
         } else if (s == "--push-name" && bValue) {
             t.sPushName = argv[++i];
+        } else if (s == "--push-again" && bValue) {
+            t.iPushAgainSeconds = std::max(0, std::atoi(argv[++i]));
         } else if (s == "--universe" && bValue) {
             if (!N_QuoteServer::bParseUniverse(argv[++i], t.eUniverse)) {
                 std::fprintf(stderr, "quoteserver: unknown universe %s (small or full)\n", argv[i]);

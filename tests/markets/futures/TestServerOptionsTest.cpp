@@ -135,7 +135,11 @@ protected:
 
 TEST_F(TestServerOptions, TheRoutedStreamLeavesTheServersSeriesInTheKernel) {
     const auto& vSeries = m_market.rOptions().vSeries();
-    ASSERT_EQ(vSeries.size(), 28u) << "two months, seven strikes, calls and puts";
+    // Each product: two months, seven strikes, calls and puts.
+    std::map<uint16_t, size_t> mapPerProduct;
+    for (const auto& t : vSeries) ++mapPerProduct[t.wProduct];
+    const std::map<uint16_t, size_t> mapWant = {{C_OptionMarket::kProductIndex, 28u}, {0x41, 28u}};
+    ASSERT_EQ(mapPerProduct, mapWant) << "the index options and the stock options on 2330";
     vLogin();
     // Watches open before the trades: every tick of theirs is kept.
     std::vector<std::unique_ptr<T_OptionTickData>> vWatch;
@@ -148,13 +152,13 @@ TEST_F(TestServerOptions, TheRoutedStreamLeavesTheServersSeriesInTheKernel) {
     }
     vPlayUntil(3, true);
 
-    // The kernel lists each month's series, and only those.
-    std::set<uint8_t> setMonths;
-    for (const auto& t : vSeries) setMonths.insert(t.byMonth);
-    ASSERT_EQ(setMonths.size(), 2u);
-    for (uint8_t byMonth : setMonths) {
+    // The kernel lists each product's month's series, and only those.
+    std::set<std::pair<uint16_t, uint8_t>> setMonths;
+    for (const auto& t : vSeries) setMonths.insert({t.wProduct, t.byMonth});
+    ASSERT_EQ(setMonths.size(), 4u);
+    for (const auto& [wProduct, byMonth] : setMonths) {
         std::vector<T_StockInfoKeys> vKeys;
-        ASSERT_TRUE(m_pKernel->bGetKeys(vKeys, 0x94, C_OptionMarket::kProductIndex, byMonth));
+        ASSERT_TRUE(m_pKernel->bGetKeys(vKeys, 0x94, wProduct, byMonth));
         std::set<std::pair<int32_t, uint8_t>> setGot, setWant;
         for (const T_StockInfoKeys& k : vKeys) {
             int32_t iStrike;
@@ -162,8 +166,8 @@ TEST_F(TestServerOptions, TheRoutedStreamLeavesTheServersSeriesInTheKernel) {
             setGot.insert({iStrike, k.abyKey[8]});
         }
         for (const auto& t : vSeries)
-            if (t.byMonth == byMonth) setWant.insert({t.iStrike, t.byCallPut});
-        EXPECT_EQ(setGot, setWant) << int(byMonth);
+            if (t.wProduct == wProduct && t.byMonth == byMonth) setWant.insert({t.iStrike, t.byCallPut});
+        EXPECT_EQ(setGot, setWant) << wProduct << " " << int(byMonth);
     }
     for (size_t u = 0; u < vSeries.size(); ++u) {
         const C_OptionMarket::T_Series& t = vSeries[u];
@@ -172,7 +176,7 @@ TEST_F(TestServerOptions, TheRoutedStreamLeavesTheServersSeriesInTheKernel) {
         EXPECT_EQ(sItem(t, "代碼"), t.sCode);
         char sz[8];
         std::snprintf(sz, sizeof sz, "%02d", t.byMonth & 0x0F);
-        EXPECT_EQ(sItem(t, "名稱"), std::string(C_OptionMarket::kProductName) + sz);
+        EXPECT_EQ(sItem(t, "名稱"), t.sProductName + sz);
         EXPECT_EQ(iItem(t, "參考價"), t.iReference);
         EXPECT_EQ(iItem(t, "漲停價"), t.iReference * 2);
         EXPECT_EQ(iItem(t, "小數位數"), 1);

@@ -105,7 +105,7 @@ TEST(TestServerUniverse, ClientReadsTheFullNameTable) {
     C_StockNameTable t;
     ASSERT_TRUE(t.bLoadImage(v.data(), int64_t(v.size()), 8));
     const int iStocks = u.iCount(kMarketListed) + u.iCount(kMarketOtc);
-    ASSERT_EQ(t.iStockCount(), iStocks + int(u.vWarrants().size()));
+    ASSERT_EQ(t.iStockCount(), iStocks + int(u.vWarrants().size()) + int(u.vStockOptionProducts().size()));
     std::vector<int32_t> vListed, vOtc;
     t.iCollectByCategoryBit(0, vListed);
     t.iCollectByCategoryBit(1, vOtc);
@@ -137,6 +137,27 @@ TEST(TestServerUniverse, ClientReadsTheFullNameTable) {
     for (const auto& [iWarrant, iUnderlying] : t.mWarrantToUnderlying()) {
         ASSERT_EQ(t.pGetRecord(iWarrant)->byKind, 2);
         ASSERT_LE(t.pGetRecord(iUnderlying)->byKind, 1);
+    }
+    // The stock option product: a kind-7 row in its kind category, linked
+    // to 2330, its code word the product index over the route byte + 128.
+    int32_t iFirst = -1, iCount = 0;
+    t.pGetKindRange(7, &iFirst, &iCount);
+    ASSERT_EQ(iCount, 1);
+    EXPECT_STREQ(t.pCategory(3)->szName, "股票選擇權");
+    const T_StockNameRecord* p = t.pGetRecordByKindRow(7, 0);
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->szCode, "CDO");
+    EXPECT_EQ(p->byLinkKind, kMarketListed);
+    EXPECT_EQ(p->wLinkCode, 2330);
+    EXPECT_EQ(p->wCode, 0x4114);
+    std::vector<int32_t> vKind7;
+    t.iCollectByCategoryBit(3, vKind7);
+    EXPECT_EQ(vKind7, std::vector<int32_t>{iFirst});
+    // The kinds before it keep their ranges.
+    for (int iKind : {0, 1, 2}) {
+        int32_t f = -1, n = 0;
+        t.pGetKindRange(iKind, &f, &n);
+        EXPECT_EQ(n, iKind == 2 ? int32_t(u.vWarrants().size()) : u.iCount(uint8_t(iKind))) << iKind;
     }
 }
 
