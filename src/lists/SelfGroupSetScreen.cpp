@@ -563,7 +563,8 @@ void vRegisterPop2ListEditors() {
     vRegisterEntry("iEditPop2StockList", [](T_EntryCall&) { return iEditPop2StockList(); });
     // Until the popup-alarm history screen is there, its S_F7 entry opens the
     // tracking list's editor directly and comes back to the caller.
-    if (!bHasEntry("iPop2Main"))
+    if (!bHasEntry("iPop2Main")) {
+        iBugOut(0, "[shell] no popup-alarm history screen installed; a stand-in opens the tracking list's editor");
         vRegisterEntry("iPop2Main", [](T_EntryCall& c) {
             if (c.iArg1 != 1) {
                 iBugOut(0, "[iPop2Main] 追擊畫面尚未提供");
@@ -573,6 +574,7 @@ void vRegisterPop2ListEditors() {
             iEditPop2StockList();
             return 1;
         });
+    }
 }
 
 }  // namespace N_StockBlocks
