@@ -247,8 +247,9 @@ std::vector<uint8_t> C_MarketData::vRecommendFile(int iEdition) const {
         vStrings("法人買", "TABLE_NAME", {"外資買超", "投信買超"});
         vStrings("法人賣", "TABLE_NAME", {"外資賣超", "投信賣超"});
     } else {
-        vStrings("法人買", "TABLE_NAME", {"外資買超", "投信買超", "自營買超"});
-        vStrings("法人賣", "TABLE_NAME", {"外資賣超", "投信賣超", "自營賣超"});
+        // A new first page, every stock it plays in reverse order.
+        vStrings("法人買", "TABLE_NAME", {"自營買超", "外資買超", "投信買超"});
+        vStrings("法人賣", "TABLE_NAME", {"自營賣超", "外資賣超", "投信賣超"});
         std::vector<std::string> vAll;
         for (auto it = v.rbegin(); it != v.rend(); ++it) vAll.push_back((*it)->sCode);
         vStrings("自營買超", "ID", vAll);

@@ -185,8 +185,8 @@ public:
     // page groups of the trade date, each with a listed and an OTC page of
     // the stocks it plays, and the six institutional tables with each
     // stock's net lots and volumes of the day and the day before. Edition
-    // 1, pushed again during the session, adds the page 自營買超 (every
-    // stock, reversed) to 法人買 and 自營賣超 to 法人賣.
+    // 1, pushed again during the session, puts a new first page before
+    // them: 自營買超 in 法人買 and 自營賣超 in 法人賣, every stock in reverse.
     std::vector<uint8_t> vRecommendFile(int iEdition = 0) const;
     // The fundamentals database (HIS\\BASIC\\BASIC.DB, an SQLite file): 24
     // months of revenue up to the month before the trade date and eight

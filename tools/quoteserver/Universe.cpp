@@ -399,6 +399,7 @@ void C_Universe::vFull(uint32_t dwSeed, int iWarrants) {
     }
     vAddFutures(r);
     m_vOptions.clear();
+    m_vStockOptionProducts.clear();
     vAddOptions(50, true);
     vAddStockOptions(3);
 }
