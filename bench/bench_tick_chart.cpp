@@ -2,13 +2,18 @@
 // price-line pane with its fold into pixel columns and its y range (what a
 // layout pass costs), one refresh that appends one new tick, and the same
 // append over the three calculators of a price-and-average, volume and
-// per-minute outer-minus-inner chart (what one 333 ms refresh computes).
+// per-minute outer-minus-inner chart (what one 333 ms refresh computes);
+// then the whole control on a headless screen over 5,000 ticks: the refresh
+// with one new tick (calculators, the panes that changed redrawn) and a full
+// redraw of the three panes.
 #include "../tests/screens/tick/TickChartKernel.h"
+#include "BenchSupport.h"
 
 #include "kernel/Commodity.h"
 #include "kernel/KernelLookup.h"
 #include "screens/tick/TickCalculate.h"
 #include "screens/tick/TickCalculateVolume.h"
+#include "screens/tick/TickChart.h"
 
 #include <benchmark/benchmark.h>
 
@@ -127,5 +132,63 @@ void BM_ThreePanesAppendOneTick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ThreePanesAppendOneTick)->Unit(benchmark::kMicrosecond);
+
+// The control as a screen shows it: price with its average, volume bars,
+// the per-minute outer-minus-inner difference.
+struct T_ThreePaneControl {
+    static constexpr int kControlTicks = 5000;
+    explicit T_ThreePaneControl(benchmark::State& state) : screen(state) {
+        b.pTicks->vRows.resize(kControlTicks);
+        b.pTicks->iCounter = kControlTicks;
+        for (int i = 0; i < kControlTicks; ++i) {
+            chartfix::T_Row& r = b.pTicks->vRows[size_t(i)];
+            r.a[chartfix::F_TIME] = 32400 + i * 16200 / kControlTicks;
+            r.a[chartfix::F_PRICE] = 50000 + (i * 37 % 400) - 200;
+            r.a[chartfix::F_VOLUME] = 1 + r.a[chartfix::F_PRICE] % 7;
+            r.a[chartfix::F_BID] = r.a[chartfix::F_PRICE] - 1;
+            r.a[chartfix::F_ASK] = r.a[chartfix::F_PRICE] + 1;
+        }
+        if (!screen.bOpen()) return;
+        chart.vSetPaneCount(3);
+        chart.vBindMasterPane();
+        chart.vSetRect(0, 0, 1279, 900);
+        chart.vBindPaneCommodity(-1, b.pStock.get(), nullptr);
+        chart.m_vPanes[0]->iSetDataItem("成交價&均價");
+        chart.m_vPanes[0]->iSetGraphStyle("雙折線圖");
+        chart.m_vPanes[1]->iSetDataItem("成交量");
+        chart.m_vPanes[1]->iSetGraphStyle("柱狀圖");
+        chart.m_vPanes[2]->iSetDataItem("外盤-內盤");
+        chart.m_vPanes[2]->iSetGraphStyle("雙柱狀圖");
+        chart.vDraw();
+    }
+    C_BenchScreen screen;
+    T_Bench b;
+    N_ChartGUI::C_NTickChart chart;
+};
+
+void BM_ThreePaneControlRefreshOneTick(benchmark::State& state) {
+    T_ThreePaneControl t(state);
+    if (!t.screen.bOpen()) return;
+    int i = 0;
+    for (auto _ : state) {
+        chartfix::T_Row r;
+        r.a[chartfix::F_TIME] = 48600;
+        r.a[chartfix::F_PRICE] = 50000 + (i++ % 3);
+        r.a[chartfix::F_VOLUME] = 3;
+        r.a[chartfix::F_BID] = 49999;
+        r.a[chartfix::F_ASK] = 50001;
+        t.b.pTicks->vRows.push_back(r);
+        ++t.b.pTicks->iCounter;
+        t.chart.vRefresh();
+    }
+}
+BENCHMARK(BM_ThreePaneControlRefreshOneTick)->Unit(benchmark::kMicrosecond);
+
+void BM_ThreePaneControlFullRedraw(benchmark::State& state) {
+    T_ThreePaneControl t(state);
+    if (!t.screen.bOpen()) return;
+    for (auto _ : state) t.chart.vDraw();
+}
+BENCHMARK(BM_ThreePaneControlFullRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace

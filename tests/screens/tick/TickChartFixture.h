@@ -8,6 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace chartfix {
 
 constexpr int hms(int h, int m, int s = 0) { return h * 3600 + m * 60 + s; }
@@ -58,5 +65,50 @@ protected:
     C_Kernel m_tKernel;
     C_Manager m_tManager;
 };
+
+// The recorded morning of data/tick_day.txt (written by data/tick_day.py):
+// the reference price, the trades with their books, and the script's checks.
+struct T_TickDay {
+    int iReference = 0;
+    std::vector<T_Row> vTrades;
+    std::vector<std::pair<int, int>> vAverages;  // per trade: exact floor, float32 truncated
+    std::map<int, int> mNets;                     // minute end: outer minus inner volume
+};
+
+inline T_TickDay tReadTickDay() {
+    T_TickDay d;
+    std::ifstream f(TQ_TEST_DATA_DIR "/tick_day.txt");
+    EXPECT_TRUE(f) << "data/tick_day.txt";
+    std::string sLine;
+    while (std::getline(f, sLine)) {
+        std::istringstream in(sLine);
+        char c = 0;
+        in >> c;
+        if (c == 'R') {
+            in >> d.iReference;
+        } else if (c == 'T') {
+            T_Row r;
+            in >> r.a[F_TIME] >> r.a[F_BID] >> r.a[F_ASK] >> r.a[F_PRICE] >> r.a[F_VOLUME];
+            d.vTrades.push_back(r);
+        } else if (c == 'A') {
+            int i = 0, e = 0, x = 0;
+            in >> i >> e >> x;
+            d.vAverages.emplace_back(e, x);
+        } else if (c == 'N') {
+            int t = 0, n = 0;
+            in >> t >> n;
+            d.mNets[t] = n;
+        }
+    }
+    return d;
+}
+
+// Puts the recorded trades behind a stock's tick series.
+inline void vPlayTickDay(const T_TickDay& d, T_Ticks& rTicks) {
+    for (const T_Row& r : d.vTrades) {
+        rTicks.vRows.push_back(r);
+        ++rTicks.iCounter;
+    }
+}
 
 }  // namespace chartfix

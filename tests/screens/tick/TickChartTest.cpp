@@ -5,6 +5,7 @@
 #include "TickChartFixture.h"
 
 #include "display/KeyCode.h"
+#include "display/SurfacePng.h"
 #include "screens/tick/TickCalculateIndex.h"
 #include "screens/tick/TickCalculateVolume.h"
 #include "screens/tick/TickChart.h"
@@ -13,6 +14,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
 using namespace chartfix;
 using namespace N_ChartGUI;
@@ -361,4 +363,32 @@ TEST_F(TickChartTest, AThreePaneChartDrawsPriceAverageVolumeAndNet) {
     EXPECT_EQ(b.m_oData.pScaleY->m_tRange.iMin, 0);
     const T_TickChartPane& n = *c.m_vPanes[2];
     EXPECT_EQ(n.m_oData.pScaleY->m_tRange.iMax, -n.m_oData.pScaleY->m_tRange.iMin) << "symmetric";
+}
+
+TEST_F(TickChartTest, AThreePaneChartOfARecordedMorningDrawsEachPaneAndIsSavedAsAPicture) {
+    const T_TickDay d = tReadTickDay();
+    m_tKernel.m_mRecords[tKey(0, 2330)].mValues["參考價"] = d.iReference;
+    vPlayTickDay(d, *m_pTicks);
+    C_NTickChart& c = rChart(3);
+    c.m_vPanes[0]->iSetDataItem("成交價&均價");
+    c.m_vPanes[0]->iSetGraphStyle("雙折線圖");
+    c.m_vPanes[0]->iSetLineNames("亮綠,白");
+    c.m_vPanes[1]->iSetDataItem("成交量");
+    c.m_vPanes[1]->iSetGraphStyle("柱狀圖");
+    c.m_vPanes[2]->iSetDataItem("外盤-內盤");
+    c.m_vPanes[2]->iSetGraphStyle("雙柱狀圖");
+    c.vDraw();
+    struct T_Case {
+        int iPane, iColor;
+        const char* pszWhat;
+    } const cases[] = {{0, 10, "the price line"}, {0, 15, "the average line"}, {1, 14, "volume bars"}};
+    for (const T_Case& k : cases) {
+        const T_TickChartPane& p = *c.m_vPanes[size_t(k.iPane)];
+        EXPECT_GT(iCount(p.m_pGraph->m_iPlotLeft, p.m_iTop, p.m_iRight, p.m_iBottom, k.iColor), 0) << k.pszWhat;
+    }
+    const T_TickChartPane& n = *c.m_vPanes[2];
+    EXPECT_EQ(n.m_oData.pScaleY->m_tRange.iMax, -n.m_oData.pScaleY->m_tRange.iMin) << "symmetric";
+    EXPECT_GT(n.m_oData.pScaleY->m_tRange.iMax, 0);
+    std::filesystem::create_directories("test-output");
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/tick_chart_three_panes.png"));
 }
