@@ -31,6 +31,7 @@
 #include "frame/SdlBeeper.h"
 #include "history/DeleteUselessHistory.h"
 #include "history/RingFile.h"
+#include "screens/overview/AbroadIndex.h"
 #include "gui/ChooseOneStockDialog.h"
 #include "lists/HistoryDateRange.h"
 #include "lists/MultiListNames.h"
@@ -285,6 +286,8 @@ int main(int argc, char** argv) {
     static C_ProgramBackgroundKernels tBackground(rBackgroundKernels());
     vSetBackgroundKernels(&tBackground);
     N_Quote::vSetQuoteBlockKeys(&N_Quote::rQuoteBlockCommands());
+    // Screen 153: the international indices, Alt+F7.
+    N_Overview::vRegisterAbroadIndexScreen();
 
     std::signal(SIGINT, vOnSignal);
     std::signal(SIGTERM, vOnSignal);

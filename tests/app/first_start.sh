@@ -67,6 +67,18 @@ if command -v convert >/dev/null; then
   wait_for 120 drawn || fail "the bid and ask columns of the grid stay empty"
 fi
 
+# The world indexes and exchange rates take turns with the other markets'
+# packets: the run goes on until their day files hold the first of each
+# kind (the checks after the end say which one is missing).
+world_ticks() {
+  local f
+  f=$(find "$data" -ipath '*/tick/*' -type f -iname national | head -n 1)
+  [ -n "$f" ] && grep -qa DJI "$f" || return 1
+  f=$(find "$data" -ipath '*/tick/*' -type f -iname fchange | head -n 1)
+  [ -n "$f" ] && grep -qaE 'TWD|EUR' "$f"
+}
+wait_for 120 world_ticks || true
+
 # SIGTERM ends the program the orderly way: the books are saved for the
 # six stocks of both markets, each with five levels a side.
 kill -TERM "$program_pid"
@@ -118,9 +130,9 @@ for f in gbf_cur.dat gfe_cur.dat mapping.tbl; do
   [ -n "$(find "$data" -maxdepth 1 -iname $f -size +0)" ] || fail "no $f in the data root"
 done
 ticks=$(find "$data" -ipath '*/tick/*' -type f -iname national | head -n 1)
-[ -n "$ticks" ] && grep -qa US01 "$ticks" || fail "no National tick file holds the world index US01"
+[ -n "$ticks" ] && grep -qa DJI "$ticks" || fail "no National tick file holds the world index DJI"
 ticks=$(find "$data" -ipath '*/tick/*' -type f -iname fchange | head -n 1)
-[ -n "$ticks" ] && grep -qaE 'USDTWD|EURUSD' "$ticks" || fail "no FChange tick file holds an exchange rate"
+[ -n "$ticks" ] && grep -qaE 'TWD|EUR' "$ticks" || fail "no FChange tick file holds an exchange rate"
 
 # The next start reads the saved status back instead of rebuilding the rows
 # from the name table.
@@ -138,5 +150,5 @@ grep -qF "[StkAKernel]檢查CUR檔與XName8[4]" "$work/log" || fail "the second 
 ! grep -qF "[StkCKernel]ItemLoadAll失敗" "$work/log" || fail "the second start did not read CUR_SUBS.DAT"
 grep -qF "[StkCKernel]檢查CUR檔與XName8[2]，共加[0]商品、共刪[0]商品" "$work/log" || fail "the second start lost warrant rows"
 grep -qF "[C_OCSKernel]檢查CUR檔，共加[0]商品、共刪[0]商品" "$work/log" || fail "the second start did not read CUR_OCS.DAT"
-grep -qF "◢AllAliveSymbol◣[3][3]" "$work/log" || fail "the second start did not read the three world indexes of GBF_Cur.dat"
+grep -qF "◢AllAliveSymbol◣[7][7]" "$work/log" || fail "the second start did not read the seven world indexes of GBF_Cur.dat"
 echo "first start: the name table came with the login, the cycle restarted and screen 144 shows live quotes"

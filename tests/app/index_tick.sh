@@ -5,7 +5,7 @@
 # waits for the server's index ticks (back-fill and pushes) and says, when it
 # closes, how many it shows and the last price. L steps the lower panel,
 # LEFT moves the cursor and ESC leads back to the quote main screen. The
-# typed symbol of a world index (.US01, listed by the server's Mapping.TBL)
+# typed symbol of a world index (.DJI, listed by the server's Mapping.TBL)
 # opens 492 with that index's ticks. SPACE on each opens its tick list (543,
 # 493), which waits for its rows and says, when it closes, how many it
 # lists. The frames are kept as PNG (copied to $TQ_SNAPSHOT_DIR when set).
@@ -53,14 +53,14 @@ wait_for 90 traced "[iIndexTickScreen] OUT" || fail "ESC did not leave 542"
 wait_for 60 opened 2 || fail "ESC on 542 did not lead back to the quote main screen"
 stop
 
-start "TEXT:.US01,ENTER"
-wait_for 60 traced "[iNationalTickScreen] IN" || fail "the typed symbol .US01 did not open the world index tick screen 492"
-wait_for 120 traced "[iNationalTickScreen] US01 走勢資料到達[" || fail "492 got no tick of US01"
+start "TEXT:.DJI,ENTER"
+wait_for 60 traced "[iNationalTickScreen] IN" || fail "the typed symbol .DJI did not open the world index tick screen 492"
+wait_for 120 traced "[iNationalTickScreen] DJI 走勢資料到達[" || fail "492 got no tick of DJI"
 traced "[iNationalTickScreen] OUT" && fail "492 left by itself"
 snapshot intl_index_tick
 stop
-read -r ticks last <<<"$(shown iNationalTickScreen US01)"
-[ "${ticks:-0}" -gt 0 ] && [ "${last:-0}" -gt 0 ] || fail "492 shows ${ticks:-no} ticks of US01, last ${last:-none}"
+read -r ticks last <<<"$(shown iNationalTickScreen DJI)"
+[ "${ticks:-0}" -gt 0 ] && [ "${last:-0}" -gt 0 ] || fail "492 shows ${ticks:-no} ticks of DJI, last ${last:-none}"
 # rows NAME CODE: the rows NAME said it listed for CODE when it closed.
 rows() {
   log
@@ -75,17 +75,17 @@ snapshot index_tick_list
 stop
 [ "$(rows iIndexTickList 1000)" -gt 0 ] || fail "543 did not say its rows"
 
-start "TEXT:.US01,ENTER,SPACE"
+start "TEXT:.DJI,ENTER,SPACE"
 wait_for 90 traced "[iIntlIndexTickDetail] IN" || fail "SPACE on 492 did not open the world index tick list 493"
-wait_for 120 traced "[iIntlIndexTickDetail] US01 明細資料到達[" || fail "493 lists no tick of US01"
+wait_for 120 traced "[iIntlIndexTickDetail] DJI 明細資料到達[" || fail "493 lists no tick of DJI"
 traced "[iIntlIndexTickDetail] OUT" && fail "493 left by itself"
 snapshot intl_index_tick_list
 stop
-[ "$(rows iIntlIndexTickDetail US01)" -gt 0 ] || fail "493 did not say its rows"
+[ "$(rows iIntlIndexTickDetail DJI)" -gt 0 ] || fail "493 did not say its rows"
 
 start "TEXT:1000,ENTER,SPACE,ESC"
 wait_for 90 traced "[iIndexTickList] OUT" || fail "ESC did not leave 543"
 back() { log; [ "$(grep -cF "[iIndexTickScreen] IN" "$work/log")" -ge 2 ]; }
 wait_for 60 back || fail "ESC on 543 did not lead back to 542"
 stop
-echo "index tick: the typed 1000 opens 542 with the weighted index's ticks, ESC leads back; .US01 opens 492 with its ticks; SPACE opens their tick lists 543 and 493 with rows"
+echo "index tick: the typed 1000 opens 542 with the weighted index's ticks, ESC leads back; .DJI opens 492 with its ticks; SPACE opens their tick lists 543 and 493 with rows"

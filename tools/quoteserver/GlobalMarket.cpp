@@ -3,6 +3,7 @@
 #include "decode/SecondsCount.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/StreamAdapter.h"
 #include "quoteserver/IndexMarket.h"
@@ -16,7 +17,15 @@ namespace N_QuoteServer {
 
 namespace {
 
-constexpr int32_t kOpenTime = 32400;  // 09:00
+constexpr int32_t kOpenTime = 32400;   // 09:00
+constexpr int32_t kCloseTime = 48600;  // 13:30
+
+// The American world indexes, whose tick charts plot the volume.
+bool bAmerican(const std::string& sID) {
+    for (const char* psz : {"DJI", "NAS", "SP5", "SOX"})
+        if (sID == psz) return true;
+    return false;
+}
 
 int32_t iSecondsCount(int iYmd, int iTimeOfDay) {
     const T_PacketDate d{iYmd / 10000, static_cast<uint8_t>(iYmd % 100), static_cast<uint8_t>(iYmd / 100 % 100)};
@@ -58,13 +67,42 @@ int C_GlobalMarket::iNextUniverse() const {
     return m_vSymbols.empty() ? -1 : m_vSymbols[m_uNext % m_vSymbols.size()].iUniverse;
 }
 
+std::string C_GlobalMarket::sSessionTable() {
+    C_DataSetTable tTable;
+    C_DataSetTableRef r(&tTable);
+    r.bAddInt32Column("交易日");
+    r.bAddInt32Column("開盤時間");
+    r.bAddInt32Column("收盤時間");
+    C_DataSetRow tRow(&tTable);
+    tRow.iAppendRow();
+    tRow.tGetCell("交易日").vSetInt32(0);
+    tRow.tGetCell("開盤時間").vSetInt32(kOpenTime);
+    tRow.tGetCell("收盤時間").vSetInt32(kCloseTime);
+    std::ostringstream s(std::ios::binary);
+    tTable.vWrite(s);
+    return s.str();
+}
+
 T_Packet C_GlobalMarket::oStatus(const T_Symbol& t, int iType, int iYmd, int iPreviousYmd) {
-    return C_IndexMarket::oTableRecord(
+    T_Packet v = C_IndexMarket::oTableRecord(
         '8', t.wTable, iType, t.sID,
         {{4, t.iOpen}, {5, t.iHigh}, {6, t.iLow}, {7, t.iLast}, {8, t.iTickVolume}, {9, t.iVolume},
          {10, t.iReference}, {11, 0}, {40, t.iDecimals}, {45, iYmd}, {46, iPreviousYmd}, {48, t.iTicks},
          {50, t.iTime}, {52, t.iAmount}, {53, 1}},
         {{1, t.sName}, {2, t.sID}});
+    // 開收盤時間 (field 51), a table value: 0x85, its length, the table's
+    // bytes and a NUL; the count byte follows the ID and its NUL.
+    const std::string sTable = sSessionTable();
+    if (sTable.size() <= 255) {
+        const size_t uCount = 4 + t.sID.size() + 1;
+        v[uCount] = static_cast<uint8_t>(v[uCount] + 1);
+        v.push_back(51);
+        v.push_back(0x85);
+        v.push_back(static_cast<uint8_t>(sTable.size()));
+        v.insert(v.end(), sTable.begin(), sTable.end());
+        v.push_back(0);
+    }
+    return v;
 }
 
 void C_GlobalMarket::vStep(int32_t iPrice, int iYmd, int iTimeOfDay, std::vector<T_Packet>& vOut) {
@@ -152,7 +190,7 @@ std::vector<uint8_t> C_GlobalMarket::vMappingTable() const {
         C_DataSetRow v(pVolume);
         v.iAppendRow();
         v.tGetCell("SYMBOL_ID").vSetString(t.sID);
-        v.tGetCell("SHOW_ITEM").vSetString(t.sID.rfind("US", 0) == 0 ? "V" : "");
+        v.tGetCell("SHOW_ITEM").vSetString(bAmerican(t.sID) ? "V" : "");
     }
     std::stringstream s(std::ios::in | std::ios::out | std::ios::binary);
     {

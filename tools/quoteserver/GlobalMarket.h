@@ -50,10 +50,16 @@ public:
     // with the answer packets in order.
     bool bAnswer(const uint8_t* p, int n, int iYmd, int iPreviousYmd, std::vector<T_Packet>& vOut) const;
     // Mapping.TBL: the table "國際指數畫面順序表" with the world indexes in
-    // the reverse of the universe's order.
+    // the reverse of the universe's order, and "技術分析Ctrl_R順序表" with
+    // every symbol in the universe's order.
     std::vector<uint8_t> vMappingTable() const;
 
+    // The status record carries the trading sessions "開收盤時間" (field
+    // 51): one row, 交易日 0, 09:00-13:30 in seconds of the day, the hours
+    // the server plays every symbol in.
     static T_Packet oStatus(const T_Symbol& t, int iType, int iYmd, int iPreviousYmd);
+    // That table's bytes (a data-set table: 交易日, 開盤時間, 收盤時間).
+    static std::string sSessionTable();
 
 private:
     uint32_t dwRandom();

@@ -12,19 +12,24 @@ constexpr double kMarketVolatility[3] = {0.011, 0.013, 0.018};
 // its limits however long it runs.
 constexpr double kReversion = 2.0;
 constexpr double kRate = 0.015;  // the risk-free rate of the option prices
+// The world symbols of the small universe that share the markets' stream.
+constexpr size_t kSharedForeignWalks = 5;
 }  // namespace
 
 C_MarketModel::C_MarketModel(const C_Universe& rUniverse, uint32_t dwSeed)
-    : m_rUniverse(rUniverse), m_random(dwSeed ? dwSeed : 1), m_vOwn(rUniverse.vStocks().size(), 0.0),
+    : m_rUniverse(rUniverse), m_random(dwSeed ? dwSeed : 1), m_addedForeignRandom((dwSeed ? dwSeed : 1) * 2246822519u + 5),
+      m_vOwn(rUniverse.vStocks().size(), 0.0),
       m_vForeign(rUniverse.vForeign().size(), 0.0) {}
 
 void C_MarketModel::vStepMarket(double dDays) {
     const double dRoot = std::sqrt(std::max(dDays, 0.0));
     for (int i = 0; i < 3; ++i)
         m_adFactor[i] += kMarketVolatility[i] * dRoot * m_random.dNormal() - kReversion * dDays * m_adFactor[i];
-    for (size_t i = 0; i < m_vForeign.size(); ++i)
-        m_vForeign[i] += m_rUniverse.vForeign()[i].dVolatility * dRoot * m_random.dNormal() -
-                         kReversion * dDays * m_vForeign[i];
+    const bool bSmall = m_rUniverse.eSize() == E_Universe::kSmall;
+    for (size_t i = 0; i < m_vForeign.size(); ++i) {
+        C_Random& r = bSmall && i >= kSharedForeignWalks ? m_addedForeignRandom : m_random;
+        m_vForeign[i] += m_rUniverse.vForeign()[i].dVolatility * dRoot * r.dNormal() - kReversion * dDays * m_vForeign[i];
+    }
 }
 
 void C_MarketModel::vStepStock(int iStock, double dDays) {

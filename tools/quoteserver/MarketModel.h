@@ -37,6 +37,10 @@ public:
 private:
     const C_Universe& m_rUniverse;
     C_Random m_random;
+    // The small universe's world symbols after its first five walk on a
+    // stream of their own, so that the other markets walk as they did
+    // before those symbols were added.
+    C_Random m_addedForeignRandom;
     double m_adFactor[3] = {};  // log-moves of the listed, OTC, emerging market
     std::vector<double> m_vOwn;      // each stock's own log-move
     std::vector<double> m_vForeign;  // each foreign commodity's log-move

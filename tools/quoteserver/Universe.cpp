@@ -134,20 +134,23 @@ struct T_ForeignPlan {
     double dVolatility;
 };
 
-// Twenty international indexes and ten currency pairs.
+// Twenty international indexes and ten currency pairs. The world indexes
+// and the three rates that the international indices screen shows by
+// default go by the symbols it names (DJI, NAS, SP5, NKI, HSI, SHI, KOR;
+// TWD, EUR, JPY).
 const T_ForeignPlan kForeign[] = {
-    {"US01", "美國工業", false, 2, 4200000, 0.010}, {"US02", "美國科技", false, 2, 1850000, 0.014},
-    {"US03", "美國大型", false, 2, 580000, 0.011},  {"US04", "美國半導體", false, 2, 520000, 0.020},
-    {"JP01", "日本", false, 2, 3950000, 0.013},     {"KR01", "韓國", false, 2, 250000, 0.012},
-    {"HK01", "香港", false, 2, 1950000, 0.015},     {"CN01", "上海", false, 2, 330000, 0.012},
+    {"DJI", "道瓊工業", false, 2, 4200000, 0.010}, {"NAS", "那斯達克", false, 2, 1850000, 0.014},
+    {"SP5", "標普500", false, 2, 580000, 0.011},  {"SOX", "費城半導體", false, 2, 520000, 0.020},
+    {"NKI", "日經225", false, 2, 3950000, 0.013},     {"KOR", "韓國綜合", false, 2, 250000, 0.012},
+    {"HSI", "恆生指數", false, 2, 1950000, 0.015},     {"SHI", "上證綜合", false, 2, 330000, 0.012},
     {"CN02", "深圳", false, 2, 1050000, 0.014},     {"SG01", "新加坡", false, 2, 380000, 0.008},
     {"UK01", "英國", false, 2, 830000, 0.009},      {"DE01", "德國", false, 2, 1950000, 0.011},
     {"FR01", "法國", false, 2, 750000, 0.011},      {"AU01", "澳洲", false, 2, 820000, 0.009},
     {"IN01", "印度", false, 2, 8000000, 0.010},     {"TH01", "泰國", false, 2, 140000, 0.010},
     {"MY01", "馬來西亞", false, 2, 160000, 0.008},  {"ID01", "印尼", false, 2, 720000, 0.010},
     {"PH01", "菲律賓", false, 2, 650000, 0.010},    {"VN01", "越南", false, 2, 125000, 0.012},
-    {"USDTWD", "美元台幣", true, 4, 320000, 0.004}, {"EURUSD", "歐元美元", true, 4, 10800, 0.005},
-    {"USDJPY", "美元日圓", true, 2, 15000, 0.006},  {"GBPUSD", "英鎊美元", true, 4, 12700, 0.005},
+    {"TWD", "美元台幣", true, 4, 320000, 0.004}, {"EUR", "歐元美元", true, 4, 10800, 0.005},
+    {"JPY", "美元日圓", true, 2, 15000, 0.006},  {"GBPUSD", "英鎊美元", true, 4, 12700, 0.005},
     {"AUDUSD", "澳幣美元", true, 4, 6600, 0.006},   {"USDCNY", "美元人民幣", true, 4, 72000, 0.003},
     {"USDHKD", "美元港幣", true, 4, 78000, 0.001},  {"USDKRW", "美元韓元", true, 2, 135000, 0.006},
     {"USDSGD", "美元星幣", true, 4, 13400, 0.003},  {"EURJPY", "歐元日圓", true, 2, 16200, 0.007},
@@ -220,9 +223,10 @@ void C_Universe::vSmall() {
     m_vIndexes = {{"TSE", "加權指數", kMarketListed, -1, 2300000}, {"OTC", "櫃買指數", kMarketOtc, -1, 25000},
                   {"TSE01", "水泥類", kMarketListed, -1, 15800},   {"TSE02", "食品類", kMarketListed, -1, 210000},
                   {"OTC01", "生技醫療類", kMarketOtc, -1, 9200}};
-    // Three world indexes and two exchange rates of the full list, taking
-    // turns, so that a short run sees both kinds tick.
-    for (const char* pszCode : {"US01", "USDTWD", "JP01", "EURUSD", "HK01"})
+    // The seven world indexes and three exchange rates of the international
+    // indices screen's default boxes, taking turns, so that a short run sees
+    // both kinds tick.
+    for (const char* pszCode : {"DJI", "TWD", "NKI", "EUR", "HSI", "NAS", "JPY", "SP5", "SHI", "KOR"})
         for (const T_ForeignPlan& f : kForeign)
             if (std::string(f.pszCode) == pszCode)
                 m_vForeign.push_back({f.pszCode, f.pszName, f.bCurrency, f.iDecimals, f.iReference, f.dVolatility});
