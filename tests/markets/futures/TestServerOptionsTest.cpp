@@ -108,6 +108,12 @@ protected:
         return std::unique_ptr<T_OptionTickData>(
             dynamic_cast<T_OptionTickData*>(m_pKernel->pNewTickData(tKey(t), nullptr)));
     }
+    static int iWatchCount(T_OptionTickData& d) {
+        d.vLock();
+        const int i = d.iGetCount();
+        d.vUnlock();
+        return i;
+    }
     // The watch's ticks against the server's trades.
     void vExpectTheTrades(T_OptionTickData& d, const C_OptionMarket::T_Series& t) {
         d.vLock();
@@ -222,8 +228,18 @@ TEST_F(TestServerOptions, ALateWatchIsBackFilledByBothRequestForms) {
     vPlayUntil(4, false);
     vLogin();
     const C_OptionMarket::T_Series& t = m_market.rOptions().vSeries()[3];
-    const int n = static_cast<int>(t.vTrades.size());
+    // The kernel files a routed trade on a later packet's pass, one past the
+    // tick files' write window: where the login's last packet falls against
+    // the routine passes is no matter of the test, so the day goes on, a
+    // packet and the passes at a time, until the watch shows the snapshot's
+    // trade (bounded).
     std::unique_ptr<T_OptionTickData> d = pTicks(t);
+    for (int i = 0; i < 2000 && iWatchCount(*d) == 0; ++i) {
+        vRoute(m_market.oNext());
+        vPasses();
+        d = pTicks(t);
+    }
+    const int n = static_cast<int>(t.vTrades.size());
     d->vLock();
     ASSERT_EQ(d->iGetCount(), n) << "the snapshot's last trade";
     EXPECT_FALSE(d->bHasTickAt(0));
