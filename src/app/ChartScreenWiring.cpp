@@ -1,6 +1,7 @@
 #include "app/ChartScreenWiring.h"
 
 #include "chart/datasource/AdlCharts.h"
+#include "chart/datasource/BasicData.h"
 #include "chart/datasource/DataArray.h"
 #include "chart/datasource/DataSourceCharts.h"
 #include "download/FileArrReader.h"
@@ -9,6 +10,7 @@
 #include "platform/Clock.h"
 #include "chart/framework/StockCapital.h"
 #include "chart/indicators/IndicatorCharts.h"
+#include "fundamentals/BasicSql.h"
 #include "fundamentals/StockCapitalTable.h"
 #include "chart/view/DayTekScreen.h"
 #include "chart/view/TekScreen.h"
@@ -91,6 +93,8 @@ void vRegisterChartScreens() {
     vSetFileArrReader([](const std::string& sPath, int iRecordSize, int iHeaderSize) -> std::unique_ptr<I_FileArrReader> {
         return std::make_unique<C_FileArrAdapter>(sPath, iRecordSize, iHeaderSize);
     });
+    // The fundamentals arrays' loaders open the database once per run.
+    vSetBasicStoreOpener([]() -> std::unique_ptr<I_BAS_STOCK_READER> { return std::make_unique<C_BAS_SQL>(); });
     vRegisterTekScreens();
     static C_TableCapitalSource s_capital;
     vSetStockCapitalSource(&s_capital);

@@ -7,6 +7,7 @@
 // traces a damaged or missing table ("C_BAS_SQL::<reader> 資料庫內容異常!!!")
 // instead of throwing. A NULL cell reads as the marker of its kind: 9999
 // (16-bit), 99999999 (32-bit), 9.999999046325684 (double).
+#include "fundamentals/BasicStockReader.h"
 #include "markets/index/ChipSources.h"
 #include "screens/quote/FinExpert.h"
 
@@ -18,7 +19,9 @@
 
 class C_SQLiteDb;
 
-class C_BAS_SQL : public N_ApKernel::I_ChipFundamentalsDb, public N_Quote::I_ExpertFundamentals {
+class C_BAS_SQL : public N_ApKernel::I_ChipFundamentalsDb,
+                  public N_Quote::I_ExpertFundamentals,
+                  public I_BAS_STOCK_READER {
 public:
     static constexpr const char* kPath = "HIS\\BASIC\\BASIC.DB";
     // The fixed tables the readers query; no outside text reaches the SQL.
@@ -48,6 +51,17 @@ public:
     int iGetvectCashFlowIFRS(std::map<std::string, std::vector<N_ApKernel::T_CashDividendRow>>& m) override;
     int iGetBalanceSheetIFRS() override;
 
+    // One stock's rows, for the day chart's fundamentals arrays.
+    void vSetConsolidated(bool b) override { m_bConsolidated = b; }
+    int iCountStockRows(int iTable, const std::string& sId) override;
+    int iGetIncomeStatIFRS(const std::string& sId, int n, T_BAS_INCOME_ROW* pRows, int iTable) override;
+    int iGetFinAnalysis(const std::string& sId, int n, T_BAS_FIN_ANALYSIS_ROW* pRows) override;
+    int iGetFinSold(const std::string& sId, int n, T_BAS_FIN_SOLD_ROW* pRows) override;
+    int iGetIncomeStatCSIN(const std::string& sId, std::vector<T_BAS_INCOME_ROW>& v) override;
+    // The table of a number ("_CNSOD" appended with the switch on for
+    // FIN_ANALYSIS); empty for an unknown number.
+    std::string sStockTable(int iTable) const;
+
     // A column of a reader: by name, or by position when the name is null.
     struct T_Column {
         const char* pszName;
@@ -61,7 +75,15 @@ public:
                   const std::function<void(const std::string&, const std::vector<double>&)>& fnRow);
 
 private:
+    // The stock's rows of the table, ordered; each row's cells of the named
+    // columns (a null name: the position) into fnRow. The rows read, -1 when
+    // the table or a column is missing or a step fails (traced).
+    int iReadStockRows(const char* pszReader, const std::string& sTable, const char* pszOrder,
+                       const std::string& sId, const std::vector<T_Column>& vColumns, int iMax,
+                       const std::function<void(const std::vector<double>&)>& fnRow);
+
     std::unique_ptr<C_SQLiteDb> m_pDb;
+    bool m_bConsolidated = false;
 };
 
 // The factories the program installs for the expert picks and the chip

@@ -717,6 +717,45 @@ std::vector<uint8_t> C_FILE_GHR::vStored(const void* pRecord, int iDay) {
     return v;
 }
 
+// ---- other data ------------------------------------------------------------------------------
+
+C_FILE_OTHER::C_FILE_OTHER() { bSetHeaderLayout(6, 2, 4); }
+
+void C_FILE_OTHER::vSetName(const char* pszId) {
+    vSetRecord(kRecordSize, "OTH_HIS");
+    m_sName.clear();
+    const std::string sId = sSafeId(pszId);
+    if (!sId.empty()) vSetFileName("OTHER\\" + sId, ".OTH");
+}
+
+void C_FILE_OTHER::vSetHeader(int iHead, int iLastKey, int iCount, const void*, bool) {
+    vSetHead(iHead);
+    vSetLastKey(iLastKey);
+    vSetCount(iCount);
+}
+
+void C_FILE_OTHER::vSetCount(int iCount) { vPut(m_vHeader.data(), 0, static_cast<int16_t>(iCount)); }
+
+std::vector<uint8_t> C_FILE_OTHER::vStored(const void* pRecord, int iDay) {
+    const auto* p = static_cast<const uint8_t*>(pRecord);
+    std::vector<uint8_t> v(p, p + kRecordSize);
+    vPut(v.data(), 0, static_cast<int16_t>(iDay));
+    return v;
+}
+
+int C_FILE_OTHER::iReadLast(const char* pszId, void* pBuffer, int n) {
+    if (n <= 0 || !pBuffer) return 0;
+    return iReadNewest(pszId, n, pBuffer, n * kRecordSize);
+}
+
+int C_FILE_OTHER::iHeaderCount(const char* pszId) {
+    vSetName(pszId);
+    int n = -1;
+    if (bOpen("rb") && iCheckFile() != 0) n = sHeaderField(0);
+    vClose();
+    return n;
+}
+
 // ---- streams ------------------------------------------------------------------------------
 
 C_ISTREAM_OI::C_ISTREAM_OI(const char* pszId) {

@@ -187,6 +187,28 @@ protected:
     bool bNewestMustMatch() const override { return true; }
 };
 
+// The other-data ring file of a stock, "OTHER\<code>.OTH": a 6-byte header
+// {record count, ring index of the oldest record, day of the newest} and
+// 42-byte records keyed by their day (PE x 100 at 2, the dividend yield x
+// 100 at 10 with -1 for none, PB x 100 at 14).
+class C_FILE_OTHER : public C_FILE_WITH_HEADER {
+public:
+    static constexpr int kRecordSize = 42;
+    C_FILE_OTHER();
+    // The newest n records (fewer when the ring holds fewer), oldest first,
+    // into the buffer of n records; the number read, 0 when the file is
+    // missing or invalid or n is not positive.
+    int iReadLast(const char* pszId, void* pBuffer, int n);
+    // The header's record count; -1 when the file is missing or invalid.
+    int iHeaderCount(const char* pszId);
+
+protected:
+    void vSetHeader(int iHead, int iLastKey, int iCount, const void* pLast, bool bTakeValue) override;
+    void vSetName(const char* pszId) override;
+    std::vector<uint8_t> vStored(const void* pRecord, int iDay) override;
+    void vSetCount(int iCount) override;
+};
+
 // Read-only streams for the charts.
 class C_ISTREAM_OI : public C_FILE_OI {
 public:

@@ -158,4 +158,62 @@ TEST_F(BasicSqlTest, AMissingFileStaysMissingAndReadsNothing) {
     EXPECT_FALSE(std::filesystem::exists(sFile())) << "a read-only open creates nothing";
 }
 
+
+// The per-stock readers of the day chart's fundamentals arrays, over the
+// test market's database: the year-to-date statements of both tables, the
+// consolidated analysis, the revenue in month order, and an id that tries
+// to leave its quotes reads nothing.
+TEST_F(BasicSqlTest, OneStocksRowsOfEachTable) {
+    const N_QuoteServer::C_MarketData market(7);
+    const std::vector<uint8_t> v = market.vFundamentalsDatabase();
+    std::ofstream(sFile(), std::ios::binary).write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size()));
+    C_BAS_SQL db;
+    ASSERT_TRUE(db.bIsOpen());
+    std::map<std::string, std::vector<T_ExpertMonthRow>> mMonths;
+    db.iGetFinSold(mMonths);
+    ASSERT_FALSE(mMonths.empty());
+    const std::string sId = mMonths.begin()->first;
+    I_BAS_STOCK_READER& r = db;
+
+    EXPECT_EQ(24, r.iCountStockRows(BAS_TABLE_FIN_SOLD, sId));
+    std::vector<T_BAS_FIN_SOLD_ROW> vSold(24);
+    ASSERT_EQ(24, r.iGetFinSold(sId, 24, vSold.data()));
+    for (int i = 1; i < 24; ++i) EXPECT_LT(vSold[i - 1].lYm, vSold[i].lYm);
+    EXPECT_EQ(mMonths[sId][23].lSales, vSold[23].lSales);
+
+    ASSERT_EQ(4, r.iCountStockRows(BAS_TABLE_INCOME_STAT, sId));
+    ASSERT_EQ(8, r.iCountStockRows(BAS_TABLE_INCOME_STAT_IFRS, sId));
+    std::vector<T_BAS_INCOME_ROW> vIfrs(8), vQuarters;
+    ASSERT_EQ(8, r.iGetIncomeStatIFRS(sId, 8, vIfrs.data(), BAS_TABLE_INCOME_STAT_IFRS));
+    ASSERT_EQ(8, r.iGetIncomeStatCSIN(sId, vQuarters));
+    // Year to date: a first quarter equals its quarter, a later one the sum.
+    double dSum = 0;
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(vQuarters[i].sYqtr, vIfrs[i].sYqtr);
+        if (vIfrs[i].sYqtr % 10 == 1) dSum = 0;
+        dSum += vQuarters[i].ad[BAS_INC_EPS];
+        EXPECT_NEAR(dSum, vIfrs[i].ad[BAS_INC_EPS], 0.011);
+    }
+    std::vector<T_BAS_INCOME_ROW> vOld(4);
+    ASSERT_EQ(4, r.iGetIncomeStatIFRS(sId, 4, vOld.data(), BAS_TABLE_INCOME_STAT));
+    EXPECT_LT(vOld[3].sYqtr, vIfrs[0].sYqtr);
+    EXPECT_EQ(-1, r.iGetIncomeStatIFRS(sId, 4, vOld.data(), BAS_TABLE_FIN_SOLD));
+
+    EXPECT_EQ(0, r.iCountStockRows(BAS_TABLE_FIN_ANALYSIS, sId)) << "only the consolidated twin exists";
+    r.vSetConsolidated(true);
+    ASSERT_EQ(8, r.iCountStockRows(BAS_TABLE_FIN_ANALYSIS, sId));
+    std::vector<T_BAS_FIN_ANALYSIS_ROW> vFa(8);
+    ASSERT_EQ(8, r.iGetFinAnalysis(sId, 8, vFa.data()));
+    EXPECT_EQ(20.0, vFa[0].ad[BAS_FA_NET_WORTH]);
+    EXPECT_EQ(8.0, vFa[0].ad[BAS_FA_ROE]);
+    EXPECT_EQ(4.0, vFa[0].ad[BAS_FA_ROA]);
+    r.vSetConsolidated(false);
+    EXPECT_EQ(-1, r.iGetFinAnalysis(sId, 8, vFa.data())) << "no such table";
+
+    const std::string sSneaky = sId + "' OR '1'='1";
+    EXPECT_EQ(0, r.iCountStockRows(BAS_TABLE_FIN_SOLD, sSneaky));
+    EXPECT_EQ(0, r.iGetFinSold(sSneaky, 24, vSold.data()));
+}
+
 }  // namespace

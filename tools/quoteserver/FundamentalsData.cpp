@@ -4,7 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <string>
 
@@ -19,6 +21,13 @@ const char* const kSchema =
     "OPR_COST_IFRS DOUBLE, GRS_PROFIT_IFRS DOUBLE, OPR_EXPENSE_IFRS DOUBLE, NET_OPR_INCOME_IFRS DOUBLE, "
     "NON_OPR_REVENUE_IFRS DOUBLE, NON_OPR_EXPENSE_IFRS DOUBLE, NET_INC_B4_TAX_IFRS DOUBLE, INC_TAX_IFRS DOUBLE, "
     "NET_INCOME_IFRS DOUBLE, NET_INC_P_SHARE_IFRS DOUBLE);"
+    "CREATE TABLE INCOME_STAT_IFRS (type SMALLINT, id TEXT, yqtr SMALLINT, OPR_REVENUE_IFRS DOUBLE, "
+    "OPR_COST_IFRS DOUBLE, GRS_PROFIT_IFRS DOUBLE, OPR_EXPENSE_IFRS DOUBLE, NET_OPR_INCOME_IFRS DOUBLE, "
+    "NON_OPR_REVENUE_IFRS DOUBLE, NON_OPR_EXPENSE_IFRS DOUBLE, NET_INC_B4_TAX_IFRS DOUBLE, INC_TAX_IFRS DOUBLE, "
+    "NET_INCOME_IFRS DOUBLE, NET_INC_P_SHARE_IFRS DOUBLE);"
+    "CREATE TABLE INCOME_STAT (type SMALLINT, id TEXT, yqtr SMALLINT, OPR_REVENUE DOUBLE, OPR_COST DOUBLE, "
+    "GRS_PROFIT DOUBLE, OPR_EXPENSE DOUBLE, NET_OPR_INCOME DOUBLE, NON_OPR_REVENUE DOUBLE, NON_OPR_EXPENSE DOUBLE, "
+    "NET_INC_B4_TAX DOUBLE, INC_TAX DOUBLE, NET_INCOME DOUBLE, NET_INC_P_SHARE DOUBLE);"
     "CREATE TABLE FIN_ANALYSIS_CNSOD (type SMALLINT, id TEXT, yqtr SMALLINT, NET_WTH_P_SHARE DOUBLE, "
     "R_DEBT_ASSETS DOUBLE, R_NON_OPERATE DOUBLE, R_PRF_HOLD_EQU DOUBLE, R_PRF_ASSET DOUBLE);"
     "CREATE TABLE CASH_FLOW_IFRS (type SMALLINT, id TEXT, yqtr SMALLINT, CASH_OPERATE_IFRS DOUBLE, "
@@ -80,15 +89,30 @@ std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
                           iMonthsBack(iNewestMonth, 23 - k), llSales);
             vRun(sz);
         }
-        for (int q = 0; q < 8; ++q) {
+        // The year-to-date statements: the quarters' figures summed from
+        // the first quarter of their year (INCOME_STAT_IFRS for the eight
+        // quarters, the older INCOME_STAT for the four before them).
+        double adYtd[5] = {};
+        for (int q = -4; q < 8; ++q) {
             // Eight quarters up to the one before the trade date's.
             const int n = m_iYear * 4 + iQuarter - 8 + q;
             const int iKey = (n / 4) * 10 + n % 4 + 1;
             double dEps = 0, dGross = 0, dOperating = 0;
-            vQuarter(i % 3, q, dEps, dGross, dOperating);
+            vQuarter(i % 3, std::max(q, 0), dEps, dGross, dOperating);
             const double dRevenue = 3 * dBase;
             const double dCost = dRevenue * (1 - dGross);
             const double dOpr = dRevenue * dOperating;
+            const double dNonOpr = dRevenue * 0.01 * (1 + q % 3);
+            if (n % 4 == 0) std::fill(std::begin(adYtd), std::end(adYtd), 0.0);
+            const double adQuarter[5] = {dRevenue, dCost, dOpr, dNonOpr, dEps};
+            for (int k = 0; k < 5; ++k) adYtd[k] += adQuarter[k];
+            std::snprintf(sz, sizeof sz,
+                          "INSERT INTO %s VALUES (0,%s,%d,%.1f,%.1f,%.1f,%.1f,%.1f,%.1f,0,%.1f,%.1f,%.1f,%.2f);",
+                          q < 0 ? "INCOME_STAT" : "INCOME_STAT_IFRS", sId.c_str(), iKey, adYtd[0], adYtd[1],
+                          adYtd[0] - adYtd[1], adYtd[0] - adYtd[1] - adYtd[2], adYtd[2], adYtd[3], adYtd[2] * 1.0,
+                          adYtd[2] * 0.2, adYtd[2] * 0.8, adYtd[4]);
+            vRun(sz);
+            if (q < 0) continue;
             std::snprintf(sz, sizeof sz,
                           "INSERT INTO INCOME_STAT_CSIN VALUES (0,%s,%d,%.1f,%.1f,%.1f,%.1f,%.1f,0,0,%.1f,%.1f,%.1f,%.2f);",
                           sId.c_str(), iKey, dRevenue, dCost, dRevenue - dCost, dRevenue - dCost - dOpr, dOpr, dOpr,

@@ -11,11 +11,13 @@
 #include "history/HisFileSys.h"
 #include "history/HisKinds.h"
 #include "history/HisPath.h"
+#include "history/RingFile.h"
 #include "history/WMPeriod.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <cmath>
 #include <ctime>
@@ -331,6 +333,36 @@ bool bWriteWeekMonth(KIV::WMHisFile& w, bool bIndex, const std::string& sId) {
 
 }  // namespace
 
+std::vector<uint8_t> C_HistoryMaker::vOtherRecords(int iStock, const T_StockHistory& h, int iDays) const {
+    const T_UniverseStock& s = m_rUniverse.vStocks()[size_t(iStock)];
+    std::vector<uint8_t> v;
+    if (s.byMarket == kMarketEmerging || h.vDays.empty()) return v;
+    const double dEps = 1.0 + 0.4 * (s.wCode % 7);         // NT$ a share a year
+    const double dBook = 15.0 + 2.5 * (s.wCode % 9);       // NT$ a share
+    const double dCash = 0.8 + 0.3 * (s.wCode % 5);        // without events
+    const size_t n = std::min(h.vDays.size(), static_cast<size_t>(std::max(iDays, 0)));
+    const size_t uFirst = h.vDays.size() - n;
+    v.assign(n * 42, 0);
+    auto put = [](uint8_t* p, int iOffset, int32_t l) { std::memcpy(p + iOffset, &l, sizeof l); };
+    for (size_t k = 0; k < n; ++k) {
+        const KIV::DayRecord46& d = h.vDays[uFirst + k];
+        const double dClose = std::max<double>(d.m_aValue[0], 1.0);  // hundredths
+        const int32_t iDate = iDateOf(d.m_Key);
+        double dDividend = h.vEvents.empty() ? dCash : 0;
+        for (const T_DividendEvent& e : h.vEvents)
+            if (e.iDate <= iDate) dDividend = e.dCash;
+        uint8_t* p = v.data() + k * 42;
+        const int16_t sDay = d.m_Key;
+        std::memcpy(p, &sDay, sizeof sDay);
+        put(p, 2, static_cast<int32_t>(std::lround(dClose / dEps)));
+        int32_t lYield = static_cast<int32_t>(std::lround(dDividend * 1000000.0 / dClose));
+        if (!h.vEvents.empty() && n - k <= 40 && k % 3 == 0) lYield = -1;
+        put(p, 10, lYield);
+        put(p, 14, static_cast<int32_t>(std::lround(dClose / dBook)));
+    }
+    return v;
+}
+
 bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::string&)>& fnError) const {
     t = T_Counts{};
     // Nobody else writes these files while they are made: the history
@@ -347,6 +379,7 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
     KIV::DayHisFile day(false);
     KIV::WMHisFile wm(false);
     KIV::MinHisFile minute(false);
+    C_FILE_OTHER other;
     std::vector<std::pair<std::string, T_DividendEvent>> vEvents;
     // The breadth of the listed and the OTC market: each day's rising,
     // falling and unchanged closes of its stocks.
@@ -370,6 +403,11 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
             return bFail(sCode + ": five-minute file");
         minute.vClose();
         for (const T_DividendEvent& e : h.vEvents) vEvents.emplace_back(sCode, e);
+        if (const std::vector<uint8_t> vOther = vOtherRecords(static_cast<int>(i), h); !vOther.empty()) {
+            const int nOther = static_cast<int>(vOther.size() / C_FILE_OTHER::kRecordSize);
+            if (other.iWriteFile(sCode.c_str(), nOther, vOther.data()) != nOther) return bFail(sCode + ": other-data file");
+            ++t.iOtherFiles;
+        }
         ++t.iStocks;
         t.iDayRecords += static_cast<int>(h.vDays.size());
         t.iMinuteRecords += static_cast<int>(h.vMinute1.size() + h.vMinute5.size());

@@ -63,9 +63,18 @@ public:
     // Writes everything into the data root; false (with fnError told why)
     // at the first file that cannot be written.
     struct T_Counts {
-        int iStocks = 0, iIndexes = 0, iFutures = 0, iDayRecords = 0, iMinuteRecords = 0, iEvents = 0;
+        int iStocks = 0, iIndexes = 0, iFutures = 0, iDayRecords = 0, iMinuteRecords = 0, iEvents = 0, iOtherFiles = 0;
     };
     bool bWriteAll(T_Counts& tOut, const std::function<void(const std::string&)>& fnError) const;
+
+    // A listed or OTC stock's other-data records ("OTHER\\<code>.OTH", 42
+    // bytes each) of its last iDays trading days, oldest first: PE and PB x
+    // 100 from the close over the stock's own earnings and book value, and
+    // the cash yield x 100 of its newest dividend; a stock with dividend
+    // events leaves every third yield of its last forty days out (-1), for
+    // the charts to work it out from the dividend store. Empty for an
+    // emerging stock.
+    std::vector<uint8_t> vOtherRecords(int iStock, const T_StockHistory& h, int iDays = 250) const;
 
     // Day number of a civil date and back.
     static int iDayOf(int iYear, int iMonth, int iDay);

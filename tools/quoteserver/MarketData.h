@@ -192,7 +192,9 @@ public:
     // months of revenue up to the month before the trade date and eight
     // quarters of income statement, financial analysis, cash flow and
     // capital for each listed and OTC stock it plays, their shapes taken in
-    // turn so that every expert-picks condition finds some of them.
+    // turn so that every expert-picks condition finds some of them; the
+    // year-to-date statements of those quarters (INCOME_STAT_IFRS) and of
+    // the four before them (INCOME_STAT).
     std::vector<uint8_t> vFundamentalsDatabase() const;
     // The advisor pick sources of the news service: "TECHPF" (24-byte
     // records; one advisor, id 0x0123 "投顧A" "強勢股", offered from a year

@@ -1,13 +1,17 @@
 #include "chart/datasource/DataSourceCharts.h"
 
 #include "chart/datasource/AdlCharts.h"
+#include "chart/datasource/BasicData.h"
+#include "chart/datasource/FundamentalCharts.h"
 #include "chart/datasource/JpCharts.h"
 #include "chart/datasource/TopJpCharts.h"
 #include "chart/framework/ChartArgs.h"
 #include "chart/framework/ChartRegistry.h"
+#include "chart/view/BlankChart.h"
 #include "chart/view/DayTekScreen.h"
 
 #include <memory>
+#include <string>
 #include <new>
 
 namespace {
@@ -31,6 +35,7 @@ void vMakeDocArrays(C_DAY_TEK_DOC& rDoc) {
     rDoc.m_pNewAdlArray = pNew<C_NEW_ADL_AUTO_ARRAY>(rDoc);
     rDoc.m_pAdlArray = pNew<C_ADL_AUTO_ARRAY>(rDoc);
     rDoc.m_pJpArray = pNew<C_JP_AUTO_ARRAY>(rDoc);
+    vMakeBasicArrays(rDoc);
 }
 
 void vRegisterDataSourceCharts() {
@@ -66,4 +71,55 @@ void vRegisterDataSourceCharts() {
     breadth(28, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_OBOS(b.pDoc, *b.pSection); });
     breadth(219, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_RISEFALL(b.pDoc, *b.pSection); });
     breadth(222, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_TREND(b.pDoc, *b.pSection); });
+    vRegisterFundamentalCharts();
+}
+
+void vRegisterFundamentalCharts() {
+    // The fundamentals charts make their own parameters; on a month-based
+    // document whose months per bar their rule refuses the box gets the
+    // blank chart with the refusal text.
+    struct T_Entry {
+        int iId;
+        const char* pszRefusal;  // null: built for every document
+        E_MonthlyRule eRule;
+        C_TEKCHART* (*pfn)(C_TEK_DOC*, const T_IniSectionRef&);
+    };
+    using R = E_MonthlyRule;
+    static const T_Entry a[] = {
+        {66, nullptr, R::kA, [](C_TEK_DOC* d, const T_IniSectionRef& s) -> C_TEKCHART* { return new C_PE(d, s); }},
+        {262, nullptr, R::kA, [](C_TEK_DOC* d, const T_IniSectionRef& s) -> C_TEKCHART* { return new C_PEC(d, s); }},
+        {258, "淨值比不支援 %d 月線", R::kA,
+         [](C_TEK_DOC* d, const T_IniSectionRef& s) -> C_TEKCHART* { return new C_PBR(d, s); }},
+        {259, "淨值流不支援 %d 月線", R::kA,
+         [](C_TEK_DOC* d, const T_IniSectionRef& s) -> C_TEKCHART* { return new C_PBC(d, s); }},
+        {260, "每股純益不支援 %d 月線", R::kA,
+         [](C_TEK_DOC* d, const T_IniSectionRef& s) -> C_TEKCHART* { return new C_BAS_FIGURE_CHART(d, s, E_BasFigure::kEps); }},
+        {261, "月營收年成長率不支援 %d 月線", R::kB,
+         [](C_TEK_DOC* d, const T_IniSectionRef& s) -> C_TEKCHART* { return new C_BAS_FIGURE_CHART(d, s, E_BasFigure::kYoY); }},
+        {263, "月營收月成長率不支援 %d 月線", R::kB,
+         [](C_TEK_DOC* d, const T_IniSectionRef& s) -> C_TEKCHART* { return new C_BAS_FIGURE_CHART(d, s, E_BasFigure::kMoM); }},
+        {264, "月營收金額指標不支援 %d 月線", R::kB,
+         [](C_TEK_DOC* d, const T_IniSectionRef& s) -> C_TEKCHART* { return new C_BAS_FIGURE_CHART(d, s, E_BasFigure::kRevenue); }},
+        {265, "毛利率不支援 %d 月線", R::kA,
+         [](C_TEK_DOC* d, const T_IniSectionRef& s) -> C_TEKCHART* { return new C_BAS_FIGURE_CHART(d, s, E_BasFigure::kGross); }},
+        {266, "季營益率指標不支援 %d 月線", R::kA,
+         [](C_TEK_DOC* d, const T_IniSectionRef& s) -> C_TEKCHART* { return new C_BAS_FIGURE_CHART(d, s, E_BasFigure::kOperating); }},
+        {267, "業外營收比率指標不支援 %d 月線", R::kA,
+         [](C_TEK_DOC* d, const T_IniSectionRef& s) -> C_TEKCHART* { return new C_BAS_FIGURE_CHART(d, s, E_BasFigure::kNonOperating); }},
+        {268, "股東權益報酬率不支援 %d 月線", R::kA,
+         [](C_TEK_DOC* d, const T_IniSectionRef& s) -> C_TEKCHART* { return new C_BAS_FIGURE_CHART(d, s, E_BasFigure::kRoe); }},
+        {269, "資產報酬率不支援 %d 月線", R::kA,
+         [](C_TEK_DOC* d, const T_IniSectionRef& s) -> C_TEKCHART* { return new C_BAS_FIGURE_CHART(d, s, E_BasFigure::kRoa); }},
+        {274, "殖利率 %d 月線", R::kA,
+         [](C_TEK_DOC* d, const T_IniSectionRef& s) -> C_TEKCHART* { return new C_DIVIDEND_YIELD(d, s); }},
+    };
+    for (const T_Entry& e : a) {
+        vRegisterChartClass(e.iId, [&e](const T_ChartBuild& b) -> C_TEKCHART* {
+            if (!bDayDoc(b)) return nullptr;
+            delete b.pArgs;
+            const std::string sRefusal = sMonthlyRefusal(b.pDoc, e.eRule, e.pszRefusal);
+            if (!sRefusal.empty()) return new (std::nothrow) C_BLANK(b.pDoc, *b.pSection, sRefusal);
+            return e.pfn(b.pDoc, *b.pSection);
+        });
+    }
 }

@@ -80,6 +80,14 @@ public:
     // next poll (acquire).
     void vSetDataArrived() { m_bDataArrived.store(1, std::memory_order_release); }
     bool bTakeDataArrived() { return m_bDataArrived.exchange(0, std::memory_order_acq_rel) != 0; }
+    // The arrival a live poll took, kept for the view's next cycle (which
+    // then recomputes every chart from the first bar); or one not yet polled.
+    void vKeepArrival() { m_bArrivalKept = true; }
+    bool bTakeArrival() {
+        const bool b = m_bArrivalKept;
+        m_bArrivalKept = false;
+        return bTakeDataArrived() || b;
+    }
 
     C_TEK_DOC* pNextDoc() const { return m_pNextDoc.get(); }
     C_TEK_DOC* pHeadDoc() const { return m_pHeadDoc; }
@@ -115,6 +123,7 @@ public:
     T_PeriodKey m_pfnLabelKey = nullptr;
     int m_iDecimals = 2;
     std::atomic<uint8_t> m_bDataArrived{0};
+    bool m_bArrivalKept = false;  // the screen's thread only
     uint8_t m_bHasBlockVolume = 0;
     int m_iLimitUp = 0;
     int m_iLimitDown = 0;

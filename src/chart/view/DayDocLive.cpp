@@ -36,7 +36,11 @@ void C_DAY_DOC_MILD::vEnsureLive() {
 }
 
 bool C_DAY_DOC_MILD::bPollLive(bool bForce) {
-    if (bForce || bTakeDataArrived()) return true;
+    if (bForce) return true;
+    if (bTakeDataArrived()) {
+        vKeepArrival();
+        return true;
+    }
     if (m_iKind < 0 || !m_oCommodity.bIsValid()) return false;
     vEnsureLive();
     I_DayBarInputs* pIn = m_pToday->pInputs();

@@ -43,7 +43,11 @@ int iDayChartIdOfKey(int iKey) {
             {"HIDE_KEY_Future_DEALER_S", 237}, {"HIDE_KEY_Future_JP_S_LINE", 238},
             {"HIDE_KEY_Future_FC_S_LINE", 239}, {"HIDE_KEY_Future_IT_S_LINE", 240},
             {"HIDE_KEY_Future_DEALER_S_LINE", 241}, {"HIDE_KEY_TOPBUYSELLOI", 232}, {"HIDE_KEY_TOPBUYSELLBS", 233},
-            {"A_S", 26}, {"A_T", 27}, {"A_U", 28}, {"HIDE_KEY_RISEFALL", 219}, {"HIDE_KEY_QE_FUTURETREND", 222}};
+            {"A_S", 26}, {"A_T", 27}, {"A_U", 28}, {"HIDE_KEY_RISEFALL", 219}, {"HIDE_KEY_QE_FUTURETREND", 222},
+            {"C_U", 66}, {"HIDE_KEY_BAS_PBR", 258}, {"HIDE_KEY_BAS_PBC", 259}, {"HIDE_KEY_BAS_EPS", 260},
+            {"HIDE_KEY_BAS_SALES_YoY", 261}, {"HIDE_KEY_BAS_PEC", 262}, {"HIDE_KEY_BAS_SALES_MoM", 263},
+            {"HIDE_KEY_BAS_REV", 264}, {"HIDE_KEY_BAS_GPR", 265}, {"HIDE_KEY_BAS_ER", 266}, {"HIDE_KEY_BAS_FRR", 267},
+            {"HIDE_KEY_BAS_ROE", 268}, {"HIDE_KEY_BAS_ROA", 269}, {"HIDE_KEY_DIVIDEND_YIELD", 274}};
         for (const auto& [n, id] : a)
             if (const int k = K(n); k != 0) m[k] = id;
         return m;

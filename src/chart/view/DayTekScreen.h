@@ -29,6 +29,9 @@ public:
     std::unique_ptr<C_DOC_DATA_ARRAY> m_pNewAdlArray;
     std::unique_ptr<C_DOC_DATA_ARRAY> m_pAdlArray;
     std::unique_ptr<C_DOC_DATA_ARRAY> m_pJpArray;
+    // The fundamentals arrays: monthly revenue, financial analysis, income
+    // statement, quarter EPS.
+    std::unique_ptr<C_DOC_DATA_ARRAY> m_pBasicArrays[4];
 };
 
 // The day view: the chart view with the day screen's main-broker id.

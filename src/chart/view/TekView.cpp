@@ -406,11 +406,17 @@ void C_TEK_VIEW::xorCursor(bool bRightmost) {
         if (bDrawing) {
             iStep = 1;
             const int n = m_pDoc ? m_pDoc->iGetRecordCount() : 0;
-            const bool bArrived = m_pDoc && m_pDoc->bTakeDataArrived();
-            if (n > m_iSeenCount && (m_iSeenCount < m_iFirst + m_iCount || bArrived)) {
+            const bool bArrived = m_pDoc && m_pDoc->bTakeArrival();
+            if (bArrived && n > 0) {
+                // A data array's loader put its records in place: every bar may change.
+                vComputeFrom(0);
+                vSet(VIEW_WINDOW_CHANGED);
+                vSet(VIEW_CURSOR_MOVED);
+                m_iSeenCount = n;
+            } else if (n > m_iSeenCount && m_iSeenCount < m_iFirst + m_iCount) {
                 vComputeFrom(m_iSeenCount);
                 vSet(VIEW_WINDOW_CHANGED);
-                if (m_iSeenCount <= m_iCursor || bArrived) vSet(VIEW_CURSOR_MOVED);
+                if (m_iSeenCount <= m_iCursor) vSet(VIEW_CURSOR_MOVED);
                 m_iSeenCount = n;
             }
             iStep = 2;

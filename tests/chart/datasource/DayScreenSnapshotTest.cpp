@@ -6,10 +6,12 @@
 // Every box holds its chart and draws; the frames are kept as PNG under
 // test-output/ (and in $TQ_SNAPSHOT_DIR when set).
 #include "chart/datasource/AdlCharts.h"
+#include "chart/datasource/FundamentalCharts.h"
 #include "chart/datasource/DataSourceCharts.h"
 #include "chart/datasource/JpCharts.h"
 #include "chart/indicators/IndicatorCharts.h"
 
+#include "BasicFixture.h"
 #include "DataSourceFixture.h"
 #include "../view/DayScreenFixture.h"
 #undef TQ_TEST_DATA_DIR
@@ -17,8 +19,12 @@
 #include "../indicators/IndicatorFixture.h"
 
 #include "chart/framework/ChartRegistry.h"
+#include "decode/SecondsCount.h"
 #include "display/SurfacePng.h"
+#include "foundation/SQLiteDb.h"
 #include "history/HisKinds.h"
+#include "history/RingFile.h"
+#include "kernel/DivTranslate.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +143,76 @@ TEST_F(DataSourceSnapshot, EveryBoxDrawsItsDataSourceChart) {
             EXPECT_GT(iLinePixels(v, k + 1), c.aiIds[k] == 80 ? 20 : 150) << p->sGetName();
         }
     }
+}
+
+
+// The fundamentals charts on the fixture stock: 本益比 and 淨值比 from its
+// other-data file, 殖利率 with the days the file leaves out taken from the
+// dividend store, and EPS from the fundamentals arrays (the fake database),
+// drawn once their loaders are done.
+TEST_F(DataSourceSnapshot, TheFundamentalsChartsDrawOnTheFixtureStock) {
+    datasourcetest::T_FakeTables t;
+    vSetBasicStoreOpener([&t]() -> std::unique_ptr<I_BAS_STOCK_READER> {
+        return std::make_unique<datasourcetest::C_FakeBasicStore>(t);
+    });
+    const std::vector<T_GRID_REC>& vBars = indicatortest::vFixtureBars();
+    std::vector<T_OTHER> vOther;
+    for (size_t k = 0; k < vBars.size(); ++k) {
+        T_OTHER r;
+        r.sDay = static_cast<int16_t>(vBars[k].lTime / 86400);
+        r.uPE = static_cast<uint32_t>(std::lround(vBars[k].fClose / 2.5 * 100));
+        r.uPB = static_cast<uint32_t>(std::lround(vBars[k].fClose / 18.0 * 100));
+        r.lYield = k % 5 == 0 ? -1 : static_cast<int32_t>(std::lround(300.0 / vBars[k].fClose * 10000));
+        vOther.push_back(r);
+    }
+    C_FILE_OTHER f;
+    ASSERT_EQ(static_cast<int>(vOther.size()), f.iWriteFile("2330", static_cast<int>(vOther.size()), vOther.data()));
+    {
+        std::filesystem::create_directories(m_sRoot + "/HIS/MISC/DIV");
+        C_SQLiteDb db;
+        ASSERT_TRUE(db.bOpen(N_GUI::C_DivDB::kPath, false));
+        db.iExec("CREATE TABLE DivTable (ID TEXT, lYear INTEGER, lDate INTEGER, fEXR REAL, fDIV REAL, fZero INTEGER)");
+        for (int y = 1990; y < 2040; ++y)
+            db.iExec(("INSERT INTO DivTable VALUES ('2330'," + std::to_string(y) + ",0,0,3.0,0)").c_str());
+    }
+    // Eight quarters of year-to-date EPS over the fixture's span.
+    T_PacketDate d0, d1;
+    T_PacketTime tt;
+    vSecondsToDateTime(vBars.front().lTime, d0, tt);
+    vSecondsToDateTime(vBars.back().lTime, d1, tt);
+    for (int y = d0.iYear; y <= d1.iYear; ++y)
+        for (int q = 1; q <= 4; ++q) {
+            t.mIncome[BAS_TABLE_INCOME_STAT_IFRS].push_back(datasourcetest::tQuarter(y * 10 + q, 0.8 * q + 0.1 * (y % 3)));
+            t.mIncome[BAS_TABLE_INCOME_STAT_CSIN].push_back(datasourcetest::tQuarter(y * 10 + q, 0.8));
+        }
+    std::string s = "[通用/一般]\r\n日線類別=0\r\n日線乘子=1\r\n[日  線]\r\n視窗_2=66\r\n視窗_3=274\r\n視窗_4=260\r\n";
+    rOpenDayScreen(s, C_Commodity(tStockKey(2330)), m_oSource);
+    ASSERT_TRUE(m_pScreen->bPrepare());
+    C_TEK_DOC* pDoc = m_pView->pDocument();
+    ASSERT_NE(nullptr, pDoc);
+    for (int k : {BAS_TABLE_INCOME_STAT_IFRS, BAS_TABLE_INCOME_STAT_CSIN}) pBasicArrayOf(pDoc, k)->vWaitLoaderDone();
+    // The loaders' arrival makes the view's next cycle compute every box again.
+    m_pView->xorCursor(true);
+    vClear(0);
+    m_pView->vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES);
+    m_pView->xorCursor(true);
+    C_DAY_TEK_VIEW& v = *m_pView;
+    vKeep("pe_yield_eps");
+    const int aiIds[3] = {66, 274, 260};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(aiIds[k]);
+        C_TEKCHART* p = v.rBox(k + 1).pChart();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(aiIds[k], p->iChartId());
+        EXPECT_TRUE(p->m_bReady) << "computed after the arrival";
+        EXPECT_GT(iLinePixels(v, k + 1), 150);
+    }
+    auto* pYield = dynamic_cast<C_DIVIDEND_YIELD*>(v.rBox(2).pChart());
+    ASSERT_NE(nullptr, pYield);
+    // A left-out day: 3.0 over the close.
+    const float fClose = vBars[5].fClose;
+    EXPECT_NEAR(static_cast<int>(3.0f / fClose * 10000.0f) / 100.0f, pYield->rSeries(0)[5], 1e-4);
+    vSetBasicStoreOpener(nullptr);
 }
 
 }  // namespace

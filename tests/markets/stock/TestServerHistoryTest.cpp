@@ -5,6 +5,7 @@
 // adjuster reads. The same seed writes the same bars.
 #include "kernel/DivTranslate.h"
 #include "history/HisKinds.h"
+#include "history/RingFile.h"
 #include "history/WMPeriod.h"
 #include "platform/WinPath.h"
 #include "quoteserver/HistoryMaker.h"
@@ -162,6 +163,26 @@ TEST_F(TestServerHistoryFiles, WrittenFilesReadBackThroughTheHistoryClasses) {
             EXPECT_FLOAT_EQ(vRead[k].fDIV, float(h.vEvents[k].dCash));
         }
         iEvents += static_cast<int>(vRead.size());
+        // The other-data file: the last 250 days, PE and PB x 100 of the
+        // close, the yield of the cash dividend.
+        C_FILE_OTHER other;
+        std::vector<uint8_t> vOther(250 * 42);
+        if (s.byMarket == kMarketEmerging) {
+            EXPECT_EQ(0, other.iReadLast(s.sCode.c_str(), vOther.data(), 250));
+            continue;
+        }
+        ASSERT_EQ(250, other.iReadLast(s.sCode.c_str(), vOther.data(), 250));
+        EXPECT_EQ(vOther.size(), m.vOtherRecords(i, h).size());
+        EXPECT_EQ(0, std::memcmp(vOther.data(), m.vOtherRecords(i, h).data(), vOther.size()));
+        int16_t sNewest = 0;
+        int32_t lPe = 0, lPb = 0;
+        std::memcpy(&sNewest, &vOther[249 * 42], 2);
+        std::memcpy(&lPe, &vOther[249 * 42 + 2], 4);
+        std::memcpy(&lPb, &vOther[249 * 42 + 14], 4);
+        EXPECT_EQ(sNewest, h.vDays.back().m_Key);
+        EXPECT_GT(lPe, 0);
+        EXPECT_GT(lPb, 0);
+        EXPECT_EQ(t.iOtherFiles > 0, true);
     }
     EXPECT_GT(iEvents, 0);
     EXPECT_EQ(iEvents, t.iEvents);
