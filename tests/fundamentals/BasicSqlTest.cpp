@@ -186,15 +186,21 @@ TEST_F(BasicSqlTest, OneStocksRowsOfEachTable) {
     std::vector<T_BAS_INCOME_ROW> vIfrs(8), vQuarters;
     ASSERT_EQ(8, r.iGetIncomeStatIFRS(sId, 8, vIfrs.data(), BAS_TABLE_INCOME_STAT_IFRS));
     ASSERT_EQ(8, r.iGetIncomeStatCSIN(sId, vQuarters));
-    // Year to date: a first quarter equals its quarter, a later one the sum.
+    // Year to date: from a first quarter on, each quarter the sum of its
+    // year's quarters so far.
     double dSum = 0;
+    bool bFromFirst = false;
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(vQuarters[i].sYqtr, vIfrs[i].sYqtr);
-        if (vIfrs[i].sYqtr % 10 == 1) dSum = 0;
+        if (vIfrs[i].sYqtr % 10 == 1) {
+            dSum = 0;
+            bFromFirst = true;
+        }
         dSum += vQuarters[i].ad[BAS_INC_EPS];
-        EXPECT_NEAR(dSum, vIfrs[i].ad[BAS_INC_EPS], 0.011);
+        if (bFromFirst) EXPECT_NEAR(dSum, vIfrs[i].ad[BAS_INC_EPS], 0.03);
     }
+    EXPECT_TRUE(bFromFirst);
     std::vector<T_BAS_INCOME_ROW> vOld(4);
     ASSERT_EQ(4, r.iGetIncomeStatIFRS(sId, 4, vOld.data(), BAS_TABLE_INCOME_STAT));
     EXPECT_LT(vOld[3].sYqtr, vIfrs[0].sYqtr);

@@ -32,7 +32,8 @@ TEST(BasicSpreadTest, RowsCoverEveryDayOfTheirPeriod) {
         {true, 20243, 92, iDay(2024, 7, 1), iDay(2024, 9, 30)},
         {true, 20241, 91, iDay(2024, 1, 1), iDay(2024, 3, 31)},
         {false, 202402, 29, iDay(2024, 2, 1), iDay(2024, 2, 29)},
-        {false, 210002, 28, iDay(2100, 2, 1), iDay(2100, 2, 28)},
+        // Beyond the 16-bit day numbers: counted only.
+        {false, 210002, 28, 0, 0},
         {false, 200002, 29, iDay(2000, 2, 1), iDay(2000, 2, 29)},
         // Keys without a meaning spread nothing.
         {false, 202413, 0, 0, 0},
@@ -50,7 +51,7 @@ TEST(BasicSpreadTest, RowsCoverEveryDayOfTheirPeriod) {
         if (c.bQuarter) vSpreadQuarter(c.iKey, t, v);
         else vSpreadMonth(c.iKey, t, v);
         ASSERT_EQ(c.uDays, v.size());
-        if (v.empty()) continue;
+        if (v.empty() || c.iFirst == 0) continue;
         EXPECT_EQ(c.iFirst, v.front().sDate);
         EXPECT_EQ(c.iLast, v.back().sDate);
         for (size_t i = 1; i < v.size(); ++i) EXPECT_EQ(v[i - 1].sDate + 1, v[i].sDate);
@@ -188,13 +189,17 @@ TEST(BasicIncomeTest, IfrsRowsFollowTheOlderStatementsWhichAloneSetTheFirstKey) 
 
 TEST_F(BasicDataTest, TheIncomeStatementArrayCarriesTheQuarterOfEachBar) {
     m_t.mIncome[BAS_TABLE_INCOME_STAT_IFRS] = {tQuarter(20241, 1.2, 100, 60), tQuarter(20242, 2.5, 210, 120)};
-    C_Basic_AUTO_ARRAY& r = rLoaded({iDay(2024, 3, 29), iDay(2024, 4, 1), iDay(2024, 7, 1)}, BAS_TABLE_INCOME_STAT_IFRS);
-    ASSERT_EQ(3, r.iSize());
+    C_Basic_AUTO_ARRAY& r = rLoaded({iDay(2024, 3, 29), iDay(2024, 4, 1), iDay(2024, 7, 1), iDay(2024, 7, 2)},
+                                    BAS_TABLE_INCOME_STAT_IFRS);
+    ASSERT_EQ(4, r.iSize());
     EXPECT_EQ(1.2, r[0].dEPS);
     EXPECT_EQ(60, r[0].dCost);
     EXPECT_EQ(2.5, r[1].dEPS);
     EXPECT_EQ(210, r[1].dRevenue);
-    EXPECT_EQ(0, r[2].dEPS);  // after the bar that took the last record
+    // July 1 takes the last record (June 30); the bar after it none.
+    EXPECT_EQ(2.5, r[2].dEPS);
+    EXPECT_EQ(iDay(2024, 6, 30), r[2].sDate);
+    EXPECT_EQ(0, r[3].dEPS);
     EXPECT_FALSE(m_t.bLastConsolidated);
 }
 

@@ -162,7 +162,7 @@ TEST_F(DataSourceSnapshot, TheFundamentalsChartsDrawOnTheFixtureStock) {
         r.sDay = static_cast<int16_t>(vBars[k].lTime / 86400);
         r.uPE = static_cast<uint32_t>(std::lround(vBars[k].fClose / 2.5 * 100));
         r.uPB = static_cast<uint32_t>(std::lround(vBars[k].fClose / 18.0 * 100));
-        r.lYield = k % 5 == 0 ? -1 : static_cast<int32_t>(std::lround(300.0 / vBars[k].fClose * 10000));
+        r.lYield = k % 5 == 0 ? -1 : static_cast<int32_t>(std::lround(3.0 / vBars[k].fClose * 10000));
         vOther.push_back(r);
     }
     C_FILE_OTHER f;
@@ -212,6 +212,8 @@ TEST_F(DataSourceSnapshot, TheFundamentalsChartsDrawOnTheFixtureStock) {
     // A left-out day: 3.0 over the close.
     const float fClose = vBars[5].fClose;
     EXPECT_NEAR(static_cast<int>(3.0f / fClose * 10000.0f) / 100.0f, pYield->rSeries(0)[5], 1e-4);
+    // A day of the file: its hundredths of a percent.
+    EXPECT_NEAR(std::lround(3.0 / vBars[6].fClose * 10000) / 100.0f, pYield->rSeries(0)[6], 1e-4);
     vSetBasicStoreOpener(nullptr);
 }
 
