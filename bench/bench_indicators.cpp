@@ -4,6 +4,7 @@
 // computes in full). Items are bars.
 #include "chart/framework/TekDoc.h"
 #include "chart/framework/StockCapital.h"
+#include "chart/indicators/BlashChart.h"
 #include "chart/indicators/BollingerChart.h"
 #include "chart/indicators/CmoQstickRtmCharts.h"
 #include "chart/indicators/DiffLineCharts.h"
@@ -13,12 +14,16 @@
 #include "chart/indicators/KChart.h"
 #include "chart/indicators/KdjChart.h"
 #include "chart/indicators/ObvChart.h"
+#include "chart/indicators/PriceAverageCharts.h"
 #include "chart/indicators/PriceOverlayCharts.h"
 #include "chart/indicators/RatioCharts.h"
+#include "chart/indicators/ReversalCharts.h"
 #include "chart/indicators/TapiPsyBiasCharts.h"
 #include "chart/indicators/KdChart.h"
 #include "chart/indicators/MacdChart.h"
+#include "chart/indicators/MirrorKChart.h"
 #include "chart/indicators/MomentumCharts.h"
+#include "chart/indicators/RiptideCharts.h"
 #include "chart/indicators/RsiChart.h"
 #include "chart/indicators/TurnoverPowerCharts.h"
 #include "chart/indicators/VolumeChart.h"
@@ -169,6 +174,15 @@ TQ_BENCH_CHART(Sar, pMake<C_SAR>)
 TQ_BENCH_CHART(Close, pMake<C_CLOSE>)
 TQ_BENCH_CHART(Tower, pMake<C_TOWER>)
 TQ_BENCH_CHART(Cdp, pMake<C_CDP>)
+TQ_BENCH_CHART(MirrorK, pMake<C_MirrorKCHART>)
+TQ_BENCH_CHART(TowerPercent, pMake<C_TOWER1p>)
+TQ_BENCH_CHART(ThreeSun, pMake<C_THREESUN>)
+TQ_BENCH_CHART(RevisedTower, pMake<C_HL>)
+TQ_BENCH_CHART(NewThreePrice, pMake<C_NP3>)
+TQ_BENCH_CHART(Blash, pMake<C_BLASH>)
+TQ_BENCH_CHART(DayCandles, pMake<C_TOWER2>)
+TQ_BENCH_CHART(DoubleLongShort, pMake<C_DOBULEEMPTY>)
+TQ_BENCH_CHART(PriceAverages, pMake<C_AVG>)
 
 }  // namespace
 

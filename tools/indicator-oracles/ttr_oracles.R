@@ -50,3 +50,7 @@ force <- c(0, V[-1] * diff(C) / 100)
 for (n in c(5, 22)) put(sprintf("wilder_power_%d", n), sprintf("EMA(V x diff(C) / 100 with 0 at bar 0, n = %d, wilder = TRUE)", n), EMA(force, n, wilder = TRUE))
 Cd <- dmi$close; Hd <- dmi$high; Ld <- dmi$low
 put("adx_dmi_14", "ADX(HLC of ohlcv300_dmi, n = 14)", ADX(cbind(Hd, Ld, Cd), 14))
+# AVG: the smoothed averages of the high, the low and the open (the close's is above).
+put("wilder_high_5", "EMA(high, n = 5, wilder = TRUE)", EMA(H, 5, wilder = TRUE))
+put("wilder_low_5", "EMA(low, n = 5, wilder = TRUE)", EMA(L, 5, wilder = TRUE))
+put("wilder_open_5", "EMA(open, n = 5, wilder = TRUE)", EMA(O, 5, wilder = TRUE))

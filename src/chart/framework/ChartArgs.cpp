@@ -292,3 +292,17 @@ bool bWriteChartArgs(const C_IniSection& rSection, const char* pszChartName, C_C
     const C_IniKey oKey(rSection, sKey.c_str());
     return bIniSetValue(oKey, sText.empty() ? nullptr : sText.c_str());
 }
+
+bool bSwitchesTrendLines(const std::string& sChartName) { return sChartName == "日燭線" || sChartName == "三陽線"; }
+
+bool bCycleTrendLine(C_CHART_ARGS& rArgs, int iRow) {
+    if (iRow < 0 || iRow >= rArgs.iGetLineCount()) return false;
+    const int p = rArgs.iGetPeriod(iRow);
+    int iNext;
+    if (p > 0) iNext = kLongTrendLine;
+    else if (p == kLongTrendLine) iNext = kShortTrendLine;
+    else if (p == kShortTrendLine) iNext = iRow == 0 ? 5 : iRow == 1 ? 22 : rArgs.iDefaultPeriod(iRow);
+    else return false;
+    rArgs.vSetPeriod(iRow, iNext);
+    return true;
+}

@@ -109,3 +109,17 @@ std::string sChartArgsKey(const char* pszChartName);
 bool bReadChartArgs(const C_IniSection& rSection, const char* pszChartName, C_CHART_ARGS& rArgs);
 // Writes the text form; an empty text removes the key.
 bool bWriteChartArgs(const C_IniSection& rSection, const char* pszChartName, C_CHART_ARGS& rArgs);
+
+// The codes of the composite trend lines a line's period may hold on the
+// reversal charts: the short one (the mean of the 3/5/8/13-bar averages) and
+// the long one (21/34/55/89).
+constexpr int kShortTrendLine = -1;
+constexpr int kLongTrendLine = -2;
+// The charts whose panel switches a line between a period and a trend line
+// with '/' ("日燭線" and "三陽線").
+bool bSwitchesTrendLines(const std::string& sChartName);
+// '/' on line row iRow: a positive period becomes the long trend line, the
+// long one the short one, the short one a period again (5 on line 0, 22 on
+// line 1, the line's default period on the others). False when the row is
+// no line row or holds another code, nothing changed then.
+bool bCycleTrendLine(C_CHART_ARGS& rArgs, int iRow);

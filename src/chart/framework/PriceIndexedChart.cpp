@@ -205,7 +205,9 @@ void C_PRICE_INDEXED_CHART::vGetCursorValue(int iRecord, int iMode, T_ScaledValu
     }
 }
 
-void C_PRICE_INDEXED_CHART::vDrawValueAxis() {
+void C_PRICE_INDEXED_CHART::vDrawValueAxis() { vDrawPriceAxis(false); }
+
+void C_PRICE_INDEXED_CHART::vDrawPriceAxis(bool bAscending) {
     T_ScaledValue s = m_tMinSpan;
     if (bIsIntlOrForex()) s = T_ScaledValue{100, fDecimalStep()};
     else if (m_pDoc && m_pDoc->m_iDecimals == 3) s = T_ScaledValue{100, 0.001f};
@@ -228,9 +230,9 @@ void C_PRICE_INDEXED_CHART::vDrawValueAxis() {
     T_ScaledValue v;
     if (m_tGridStep.fValue > 0) {
         tStep = m_tGridStep;
-        v = m_tMax.vScaledFloorToStep(tStep);
+        v = (bAscending ? m_tMin : m_tMax).vScaledFloorToStep(tStep);
     } else {
-        v = m_tMax.vScaledFloorToStep(m_tBaseGridStep);
+        v = (bAscending ? m_tMin : m_tMax).vScaledFloorToStep(m_tBaseGridStep);
         tStep = m_tBaseGridStep;
         tStep.fValue *= bIsIntlOrForex() ? 1 : 10;
     }
@@ -241,7 +243,7 @@ void C_PRICE_INDEXED_CHART::vDrawValueAxis() {
     const int iDecimals = m_pDoc ? m_pDoc->m_iDecimals : 2;
     const bool bLog = m_dwFlags & TEK_LOG_SCALE;
     for (int iGuard = 0; iGuard < 10000; ++iGuard) {
-        if (bLog ? !v.bScaledGreater(m_tMin) : v.bScaledLess(m_tMin)) break;
+        if (bAscending ? v.bScaledGreater(m_tMax) : bLog ? !v.bScaledGreater(m_tMin) : v.bScaledLess(m_tMin)) break;
         const float f = v.oNormalized().fValue * 100 / v.oNormalized().iScale;
         const int y = iValueToYRounded(f);
         if (y > 4 && y < m_iHeight - 4) {
@@ -280,7 +282,8 @@ void C_PRICE_INDEXED_CHART::vDrawValueAxis() {
                 }
             }
         }
-        v.vScaledSubtract(tStep);
+        if (bAscending) v.vScaledAdd(tStep);
+        else v.vScaledSubtract(tStep);
     }
     vSetLineStyle(0, 0, 1);
 }
@@ -303,8 +306,19 @@ void C_PRICE_INDEXED_CHART::vCloseAverage(std::vector<float>& out, int iFirst, i
 
 void C_PRICE_INDEXED_CHART::vCalcAverageLines(int iFirst) {
     if (!m_pArgs || !m_pDoc || !m_pSeries) return;
-    for (int k = std::min(m_pArgs->iGetLineCount(), m_iSeriesCount) - 1; k >= 0; --k)
-        vCloseAverage(m_pSeries[k], iFirst, m_pArgs->iGetPeriod(k), m_pArgs->bIsAverageLine(k));
+    const bool bTrend = bDrawsTrendLines();
+    for (int k = std::min(m_pArgs->iGetLineCount(), m_iSeriesCount) - 1; k >= 0; --k) {
+        const int n = m_pArgs->iGetPeriod(k);
+        // A trend-line code is no period: those lines are computed apart.
+        if (bTrend && (n == kShortTrendLine || n == kLongTrendLine)) continue;
+        vCloseAverage(m_pSeries[k], iFirst, n, m_pArgs->bIsAverageLine(k));
+    }
+}
+
+bool C_PRICE_INDEXED_CHART::bDrawsTrendLines() const {
+    for (const char* p : kBullBearCharts)
+        if (m_sChartName == p) return true;
+    return false;
 }
 
 int C_PRICE_INDEXED_CHART::iDrawPriceSeries(const std::vector<float>& v, int iColour, int iKind, int iWidth) {
@@ -334,13 +348,11 @@ void C_PRICE_INDEXED_CHART::vAverageOfFour(std::vector<float>& vOut, int a, int 
 
 void C_PRICE_INDEXED_CHART::vCompute(int iFirst) {
     vCalcAverageLines(iFirst);
-    if (!m_pArgs || !m_pSeries) return;
-    bool bBullBear = false;
-    for (const char* p : kBullBearCharts) bBullBear |= m_sChartName == p;
-    if (!bBullBear) return;
+    if (!m_pArgs || !m_pSeries || !bDrawsTrendLines()) return;
+    // A trend line is computed in full whatever the start bar.
     for (int k = 0; k < std::min(m_pArgs->iGetLineCount(), m_iSeriesCount); ++k) {
         const int n = m_pArgs->iGetPeriod(k);
-        if (n == -1) vAverageOfFour(m_pSeries[k], 3, 5, 8, 13);
-        else if (n == -2) vAverageOfFour(m_pSeries[k], 21, 34, 55, 89);
+        if (n == kShortTrendLine) vAverageOfFour(m_pSeries[k], 3, 5, 8, 13);
+        else if (n == kLongTrendLine) vAverageOfFour(m_pSeries[k], 21, 34, 55, 89);
     }
 }

@@ -26,6 +26,9 @@ public:
     void vRangeFromRecords();
     void vPadRange();
     void vCalcAverageLines(int iFirst);
+    // The charts whose lines may be the short or long trend line ("寶塔％",
+    // "三陽線", "雙多空", "寶塔", "寶塔修", "新三價").
+    bool bDrawsTrendLines() const;
     // One average of the close over n bars from iFirst, the routine fitting
     // the document: over the shown records while the adjustment is on,
     // re-based at the adjustment events on day, week and month documents,
@@ -59,6 +62,9 @@ public:
     float fVisibleLow() const { return m_fVisibleLow; }
 
 protected:
+    // The price axis: its grid values from the top value down, or (mirrored
+    // charts) from the bottom value up, each placed by the chart's mapping.
+    void vDrawPriceAxis(bool bAscending);
     // The step of "小數位數" for international indexes and rates.
     float fDecimalStep() const;
     bool bIsIntlOrForex() const;

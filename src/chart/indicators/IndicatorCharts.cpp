@@ -1,6 +1,7 @@
 #include "chart/indicators/IndicatorCharts.h"
 
 #include "chart/framework/ChartRegistry.h"
+#include "chart/indicators/BlashChart.h"
 #include "chart/indicators/BollingerChart.h"
 #include "chart/indicators/CmoQstickRtmCharts.h"
 #include "chart/indicators/DiffLineCharts.h"
@@ -11,10 +12,14 @@
 #include "chart/indicators/KdChart.h"
 #include "chart/indicators/KdjChart.h"
 #include "chart/indicators/MacdChart.h"
+#include "chart/indicators/MirrorKChart.h"
 #include "chart/indicators/MomentumCharts.h"
 #include "chart/indicators/ObvChart.h"
+#include "chart/indicators/PriceAverageCharts.h"
 #include "chart/indicators/PriceOverlayCharts.h"
 #include "chart/indicators/RatioCharts.h"
+#include "chart/indicators/ReversalCharts.h"
+#include "chart/indicators/RiptideCharts.h"
 #include "chart/indicators/RsiChart.h"
 #include "chart/indicators/TapiPsyBiasCharts.h"
 #include "chart/indicators/TurnoverPowerCharts.h"
@@ -91,4 +96,14 @@ void vRegisterIndicatorCharts() {
     plain(21, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_TOWER(b.pDoc, *b.pSection); });
     plain(22, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_CLOSE(b.pDoc, *b.pSection); });
     plain(25, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_CDP(b.pDoc, *b.pSection); });
+    plain(70, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_BLASH(b.pDoc, *b.pSection); });
+    plain(71, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_AVG(b.pDoc, *b.pSection); });
+    plain(85, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_MirrorKCHART(b.pDoc, *b.pSection); });
+    // The reversal charts with the short and long trend lines.
+    plain(75, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_NP3(b.pDoc, *b.pSection); });
+    plain(76, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_HL(b.pDoc, *b.pSection); });
+    plain(77, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_TOWER1p(b.pDoc, *b.pSection); });
+    plain(226, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_TOWER2(b.pDoc, *b.pSection); });
+    plain(227, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_DOBULEEMPTY(b.pDoc, *b.pSection); });
+    plain(228, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_THREESUN(b.pDoc, *b.pSection); });
 }

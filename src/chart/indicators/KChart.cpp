@@ -10,7 +10,12 @@
 #include <cstdlib>
 
 C_KCHART::C_KCHART(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C_CHART_ARGS* pArgs)
-    : C_PRICE_INDEXED_CHART(pDoc, rSection, pArgs ? pArgs : new C_AVGLINE_ARGS(3, "", 0), "K") {
+    : C_KCHART(pDoc, rSection, pArgs, "K", -1, true) {}
+
+C_KCHART::C_KCHART(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C_CHART_ARGS* pArgs, const char* pszName,
+                   int iChartId, bool bReadAverageSwitch)
+    : C_PRICE_INDEXED_CHART(pDoc, rSection, pArgs ? pArgs : new C_AVGLINE_ARGS(3, "", 0), pszName) {
+    if (iChartId >= 0) m_iChartId = iChartId;
     bLoadArgs();
     const int n = m_pArgs ? m_pArgs->iGetLineCount() : 0;
     vSetSeries(pNewSeriesArray(n), n);
@@ -24,7 +29,7 @@ C_KCHART::C_KCHART(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C_CHART_ARG
         std::snprintf(sz, sizeof sz, m_pArgs->bIsAverageLine(i) ? "%dEMA" : "%d MA", m_pArgs->iGetPeriod(i));
         m_vsLabels.push_back(sz);
     }
-    vReadAverageSwitch();
+    if (bReadAverageSwitch) vReadAverageSwitch();
 }
 
 C_KCHART::~C_KCHART() { m_pMarks.reset(); }
@@ -58,12 +63,30 @@ void C_KCHART::vDrawLines() {
 
 void C_KCHART::vDrawCaptions(int iRecord, int iMode, int iWidth) {
     C_TEKCHART::vDrawCaptions(iRecord, iMode, iWidth);
-    if (m_iSeriesCount <= 0 || !m_pDoc || !bIsBarDrawable(iRecord - m_iViewFirst)) return;
     const int iRowHeight = m_iCharHeight + m_iCharHeight / 8;
     // Below the header and average rows of the base.
-    int y = iRowHeight * (static_cast<int>(iMode == 0 ? m_vsHeaders.size() : 0) + static_cast<int>(m_vsLabels.size()) + 1);
-    for (int i = 0; i < m_iSeriesCount; ++i, y += iRowHeight) {
+    vDrawDeductionRows(iRecord, iMode, iWidth,
+                       iRowHeight * (static_cast<int>(iMode == 0 ? m_vsHeaders.size() : 0) +
+                                     static_cast<int>(m_vsLabels.size()) + 1),
+                       std::min(m_iSeriesCount, m_pArgs ? m_pArgs->iGetLineCount() : 0));
+}
+
+void C_KCHART::vDrawDeductionRows(int iRecord, int iMode, int iWidth, int y, int iLines) {
+    if (iLines <= 0 || !m_pDoc || !bIsBarDrawable(iRecord - m_iViewFirst)) return;
+    const int iRowHeight = m_iCharHeight + m_iCharHeight / 8;
+    for (int i = 0; i < iLines; ++i, y += iRowHeight) {
         const int p = m_pArgs->iGetPeriod(i);
+        // A trend line drops no single close: no value; its name only on
+        // adjusted prices.
+        if (p == kShortTrendLine || p == kLongTrendLine) {
+            if (iMode == 0 && bShowAdjusted()) {
+                const std::string s = p == kShortTrendLine ? "SHORT" : "LONG";
+                vChartText(std::max(0, iWidth - static_cast<int>(s.size()) * m_iCharWidth + 1), y, s, iGetLineColour(i),
+                           m_iCharHeight);
+            }
+            continue;
+        }
+        if (p <= 0) continue;
         if (iMode == 0) {
             char sz[20];
             std::snprintf(sz, sizeof sz, p < 100 ? "%d CLOSE" : "%dCLOSE", p);

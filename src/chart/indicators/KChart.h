@@ -30,6 +30,15 @@ public:
     // "MA顯示" of the chart's section: absent or empty is on.
     void vReadAverageSwitch();
 
+protected:
+    // The rows of the closes each line drops next, from row y: the close of
+    // the record (cursor - period + 1), or "%d CLOSE" in label mode.
+    void vDrawDeductionRows(int iRecord, int iMode, int iWidth, int y, int iLines);
+    // A K chart under another name and id; bReadAverageSwitch false leaves
+    // "MA顯示" unread (the averages always drawn).
+    C_KCHART(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C_CHART_ARGS* pArgs, const char* pszName, int iChartId,
+             bool bReadAverageSwitch);
+
 private:
     std::unique_ptr<C_BuySellMarks> m_pMarks;
 };

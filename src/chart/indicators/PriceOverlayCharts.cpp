@@ -41,6 +41,32 @@ void C_PRICE_OVERLAY::vAverageCaptions(int iFrom) {
     }
 }
 
+void C_PRICE_OVERLAY::vTrendCaptions() {
+    for (int i = 0; i < m_pArgs->iGetLineCount(); ++i) {
+        const int p = m_pArgs->iGetPeriod(i);
+        char sz[20];
+        if (p == kShortTrendLine) std::snprintf(sz, sizeof sz, "SHORT");
+        else if (p == kLongTrendLine) std::snprintf(sz, sizeof sz, "LONG");
+        else std::snprintf(sz, sizeof sz, m_pArgs->bIsAverageLine(i) ? "%dEMA" : "%d MA", p);
+        m_vsLabels.push_back(sz);
+    }
+}
+
+void C_PRICE_OVERLAY::vDrawLinesByExRight(bool bLastFirst) {
+    const int n = std::min(m_pArgs ? m_pArgs->iGetLineCount() : 0, m_iSeriesCount);
+    for (int j = 0; j < n; ++j) {
+        const int k = bLastFirst ? n - 1 - j : j;
+        const std::vector<float>& v = m_pSeries[k];
+        if (bShowAdjusted()) {
+            const int iFirst = std::max(m_iViewFirst, 0), iEnd = std::min(m_iViewEnd, static_cast<int>(v.size()));
+            if (iFirst < iEnd)
+                iDrawLine(v.data() + iFirst, v.data() + iEnd, -1, iGetLineColour(k), iGetLineKind(k), iGetLineWidth(k));
+        } else {
+            iDrawSegmentedLine(v, iGetLineColour(k), iGetLineKind(k), iGetLineWidth(k));
+        }
+    }
+}
+
 void C_PRICE_OVERLAY::vDrawAverages(int iFirstSeries, int iCount) {
     for (int n = std::min(iFirstSeries + iCount, m_iSeriesCount) - 1; n >= iFirstSeries; --n) vDrawOneLine(n);
 }
@@ -192,26 +218,23 @@ int C_TOWER::C_ARGS::iDefaultPeriod(int n) {
 }
 
 C_TOWER::C_TOWER(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection)
-    : C_PRICE_OVERLAY(pDoc, rSection, new C_ARGS, "寶塔", 5, 0) {
-    m_iChartId = 21;
+    : C_TOWER(pDoc, rSection, new C_ARGS, "寶塔", 21) {}
+
+C_TOWER::C_TOWER(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C_CHART_ARGS* pArgs, const char* pszName,
+                 int iChartId)
+    : C_PRICE_OVERLAY(pDoc, rSection, pArgs, pszName, 5, 0) {
+    m_iChartId = iChartId;
     bLoadArgs();
     const int n = m_pArgs->iGetLineCount();
     vSetSeries(pNewSeriesArray(n), n);
-    for (int i = 0; i < n; ++i) {
-        const int p = m_pArgs->iGetPeriod(i);
-        char sz[20];
-        if (p == -1) std::snprintf(sz, sizeof sz, "SHORT");
-        else if (p == -2) std::snprintf(sz, sizeof sz, "LONG");
-        else std::snprintf(sz, sizeof sz, m_pArgs->bIsAverageLine(i) ? "%dEMA" : "%d MA", p);
-        m_vsLabels.push_back(sz);
-    }
+    vTrendCaptions();
 }
 
-void C_TOWER::vDrawLines() {
+bool C_TOWER::bDrawTowerBlocks(float h) {
     const int w = iPitch();
     if (w <= 0) {
         vChartText(0, 0, "密度過大無法顯示", 15, m_iCharHeight);
-        return;
+        return false;
     }
     int m, rr, iPen, iWick;
     vCandleGeometry(w, m, rr, iPen, iWick);
@@ -237,12 +260,17 @@ void C_TOWER::vDrawLines() {
             vOutline(C, x0 + m, yc, x0 + rr, yp);
             if (YA != 0 && PC != C && std::min(c, p) < PH) vFill(PC, x0 + m, YA, x0 + rr, YB);
         }
-        PL = std::min(c, p);
-        PH = std::max(c, p);
+        PL = (1 + h) * std::min(c, p);
+        PH = (1 - h) * std::max(c, p);
         YA = yc;
         YB = yp;
         PC = C;
     }
+    return true;
+}
+
+void C_TOWER::vDrawLines() {
+    if (!bDrawTowerBlocks(0)) return;
     vDrawAverages(0, m_pArgs->iGetLineCount());
     vDrawHighLowLabels();
 }

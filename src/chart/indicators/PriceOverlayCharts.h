@@ -21,8 +21,14 @@ public:
 protected:
     // "%dEMA" or "%d MA" per average line from line iFrom on.
     void vAverageCaptions(int iFrom);
+    // "SHORT" (-1), "LONG" (-2), "%dEMA" or "%d MA" per line.
+    void vTrendCaptions();
     // Every average line, the last first, as the K chart draws them.
     void vDrawAverages(int iFirstSeries, int iCount);
+    // Every line over the visible bars: one polyline while the adjustment is
+    // on, else in pieces split at the document's ex-right points, whatever
+    // the document's kind; the last line first when bLastFirst.
+    void vDrawLinesByExRight(bool bLastFirst);
     int m_iMaxLines, m_iMinLines;
 };
 
@@ -63,6 +69,13 @@ public:
     C_TOWER(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection);
     void vDrawLines() override;
     const char* pszClassName() const override { return "C_TOWER"; }
+
+protected:
+    C_TOWER(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C_CHART_ARGS* pArgs, const char* pszName, int iChartId);
+    // The blocks of the visible bars; after each block the triggers become
+    // (1 + h) x the lower and (1 - h) x the upper close (h = 0: the tower).
+    // False when the pitch has no room ("密度過大無法顯示" written).
+    bool bDrawTowerBlocks(float h);
 };
 
 class C_CLOSE : public C_PRICE_OVERLAY {

@@ -86,6 +86,8 @@ TEST_F(DayScreenSnapshot, EveryBoxDrawsItsIndicator) {
         {"vr_envelope_tapi", {10, 23, 7}, false}, {"mtm_wms_diff", {15, 16, 18}, false},
         {"cmo_power_rtm", {72, 69, 74}, false},   {"sar_cdp_tower", {17, 25, 21}, false},
         {"osc_bias_close", {29, 19, 22}, false},  {"qstick_bar_ar", {73, 1, 11}, false},
+        {"mirror_towerp_threesun", {85, 77, 228}, false}, {"np3_hl_mirror_marks", {75, 76, 85}, true},
+        {"blash_avg_daycandle", {70, 71, 226}, true}, {"dbempty_towerp_mirror", {227, 77, 85}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);

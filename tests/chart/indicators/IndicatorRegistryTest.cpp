@@ -30,6 +30,10 @@ TEST(IndicatorRegistry, EveryIdBuildsItsChart) {
         {13, "CR", 0, "C_CR", "CR"},       {14, "DMI", 0, "C_DMI", "DMI"},     {20, "多空", 0, "C_FOURMAV", "多空"},
         {23, "軌道", 0, "C_BOUNDARY", "軌道"}, {24, "KDJ", 1, "C_KDJ", "KDJ"}, {208, "布林", 0, "C_BOLLING", "布林"},
         {220, "KDJ2", 0, "C_KDJ", "KDJ2"},
+        {75, "新三價", 0, "C_NP3", "新三價"}, {76, "寶塔修", 0, "C_HL", "寶塔修"}, {77, "寶塔％", 0, "C_TOWER1p", "寶塔％"},
+        {70, "BLASH", 0, "C_BLASH", "BLASH"}, {71, "AVG", 0, "C_AVG", "AVG"},
+        {226, "日燭線", 0, "C_TOWER2", "日燭線"}, {227, "雙多空", 0, "C_DOBULEEMPTY", "雙多空"},
+        {85, "鏡射K", 0, "C_MirrorKCHART", "鏡射K"}, {228, "三陽線", 0, "C_THREESUN", "三陽線"},
     };
     for (const T_Row& r : rows) {
         SCOPED_TRACE(r.iId);

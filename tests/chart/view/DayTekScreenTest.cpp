@@ -211,3 +211,23 @@ TEST_F(DayTekScreen, InsertChoosesTheBoxChartFromTheIndicatorMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reversal charts' keys put their charts into the current box.
+TEST_F(DayTekScreen, ReversalChartKeysSetTheBoxChart) {
+    FO_DAY_TEK_SCREEN& s = rScreen(kDaily);
+    ASSERT_TRUE(s.bPrepare());
+    const std::pair<const char*, int> cases[] = {{"X", 85},           {"HIDE_KEY_NP3", 75},      {"HIDE_KEY_HL", 76},
+                                                 {"HIDE_KEY_TOWER1p", 77}, {"HIDE_KEY_THREESUN", 228},
+                                                 {"A_N", 226}, {"HIDE_KEY_DBEMPTY", 227}};
+    for (const auto& [pszKey, iId] : cases) {
+        SCOPED_TRACE(pszKey);
+        int iKey = iKeyNameToCodeSafe(pszKey), iNext = -1;
+        ASSERT_NE(iKey, 0);
+        EXPECT_EQ(s.iOnKey(&iKey, &iNext, m_oNavigator), 0);
+        EXPECT_EQ(m_pView->iGetBoxChartId(m_pView->iCurrentBox()), iId);
+    }
+}
+
+}  // namespace
