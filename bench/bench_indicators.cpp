@@ -182,6 +182,8 @@ TQ_BENCH_CHART(NewThreePrice, pMake<C_NP3>)
 TQ_BENCH_CHART(Blash, pMake<C_BLASH>)
 TQ_BENCH_CHART(DayCandles, pMake<C_TOWER2>)
 TQ_BENCH_CHART(DoubleLongShort, pMake<C_DOBULEEMPTY>)
+TQ_BENCH_CHART(DoubleDragon, pMake<C_DOUBLEFLYINGDRAGON>)
+TQ_BENCH_CHART(GoldenFinger, pMake<C_GOLDFINGURE>)
 TQ_BENCH_CHART(PriceAverages, pMake<C_AVG>)
 
 }  // namespace

@@ -94,6 +94,11 @@ void C_PRICE_INDEXED_CHART::vRecalcRange(int iFirst, int iCount) {
 }
 
 void C_PRICE_INDEXED_CHART::vRangeFromRecords() {
+    vWidenByRecords();
+    vCompleteRange();
+}
+
+void C_PRICE_INDEXED_CHART::vWidenByRecords() {
     for (int i = m_iViewEnd - 1; i >= std::max(m_iViewFirst, 0); --i) {
         const T_GRID_REC r = tShown(i);
         if (T_ScaledValue{100, r.fHigh}.bScaledGreater(m_tMax)) {
@@ -107,6 +112,9 @@ void C_PRICE_INDEXED_CHART::vRangeFromRecords() {
     }
     m_fVisibleHigh = m_tMax.oNormalized().fValue;
     m_fVisibleLow = m_tMin.oNormalized().fValue;
+}
+
+void C_PRICE_INDEXED_CHART::vCompleteRange() {
     m_tBaseGridStep = oMinStepForPrice(m_tMin.fValue);
     vPadRange();
     if ((m_dwFlags & TEK_LOG_SCALE) && m_tMin.fValue < 0) m_tMin = T_ScaledValue{100, 0.1f};

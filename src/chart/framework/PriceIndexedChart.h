@@ -24,6 +24,11 @@ public:
 
     static T_ScaledValue oMinStepForPrice(float fPrice);
     void vRangeFromRecords();
+    // The two halves of it: the highs and lows of the visible records (and
+    // the bars of the visible high and low), then the grid step, the blank
+    // margin and the logarithmic bounds of the range found.
+    void vWidenByRecords();
+    void vCompleteRange();
     void vPadRange();
     void vCalcAverageLines(int iFirst);
     // The charts whose lines may be the short or long trend line ("寶塔％",

@@ -105,5 +105,7 @@ void vRegisterIndicatorCharts() {
     plain(77, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_TOWER1p(b.pDoc, *b.pSection); });
     plain(226, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_TOWER2(b.pDoc, *b.pSection); });
     plain(227, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_DOBULEEMPTY(b.pDoc, *b.pSection); });
+    plain(229, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_GOLDFINGURE(b.pDoc, *b.pSection); });
+    plain(230, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_DOUBLEFLYINGDRAGON(b.pDoc, *b.pSection); });
     plain(228, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_THREESUN(b.pDoc, *b.pSection); });
 }

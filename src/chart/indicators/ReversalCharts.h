@@ -80,6 +80,7 @@ public:
     ~C_NP3() override;
     void vCompute(int iFirst) override;
     void vDrawLines() override;
+    const char* pszClassName() const override { return "C_NP3"; }
     // One entry per record: the brick (or the flat entry at the close), 12
     // while the trend rises, else 3.
     const std::vector<T_BarEntry>& rBricks() const { return m_vBricks; }

@@ -2,6 +2,7 @@
 
 #include "chart/framework/SeriesAverages.h"
 #include "chart/framework/TekDoc.h"
+#include "chart/indicators/BuySellInstances.h"
 #include "chart/indicators/BuySellMarks.h"
 #include "chart/indicators/ReversalCharts.h"
 
@@ -113,3 +114,225 @@ C_DOBULEEMPTY::C_DOBULEEMPTY(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection)
 }
 
 bool C_DOBULEEMPTY::bOpenSetup(const T_Rect& rRect) { return bRunSetupPanel(rRect, 2, 2, true); }
+
+// ---- the dragon charts' parameters ----------------------------------------------
+
+C_DRAGON_ARGS::C_DRAGON_ARGS(std::vector<int> vCodes, std::vector<int> vColours, std::vector<const char*> vRows,
+                             std::vector<const char*> vCaptions, bool bRowsByCode)
+    : C_AVGLINE_ARGS(static_cast<int>(vCodes.size()), " MA", 0),
+      m_vCodes(std::move(vCodes)),
+      m_vColours(std::move(vColours)),
+      m_vRows(std::move(vRows)),
+      m_vCaptions(std::move(vCaptions)),
+      m_bRowsByCode(bRowsByCode) {
+    vSetDefaults();
+}
+
+int C_DRAGON_ARGS::iDefaultPeriod(int n) {
+    return n >= 0 && n < static_cast<int>(m_vCodes.size()) ? m_vCodes[static_cast<size_t>(n)] : m_vCodes.back();
+}
+
+int C_DRAGON_ARGS::iDefaultColour(int n) {
+    return n >= 0 && n < static_cast<int>(m_vColours.size()) ? m_vColours[static_cast<size_t>(n)]
+                                                              : C_AVGLINE_ARGS::iDefaultColour(n);
+}
+
+int C_DRAGON_ARGS::iIndexOfCode(int iCode) const {
+    for (size_t i = 0; i < m_vCodes.size(); ++i)
+        if (m_vCodes[i] == iCode) return static_cast<int>(i);
+    return -1;
+}
+
+void C_DRAGON_ARGS::vRowText(int iRow, char* psz, size_t uSize) {
+    if (!psz || uSize == 0) return;
+    psz[0] = 0;
+    if (iRow < 0 || iRow >= iGetLineCount()) return;
+    const int k = m_bRowsByCode ? iIndexOfCode(iGetPeriod(iRow)) : iRow;
+    if (k >= 0 && k < static_cast<int>(m_vRows.size())) std::snprintf(psz, uSize, "%s", m_vRows[static_cast<size_t>(k)]);
+}
+
+std::string C_DRAGON_ARGS::sCaption(int i) const {
+    const int k = iIndexOfCode(iGetPeriod(i));
+    return k >= 0 ? m_vCaptions[static_cast<size_t>(k)] : "";
+}
+
+namespace {
+// Every line's caption entry.
+std::vector<std::string> vDragonLabels(C_CHART_ARGS& a) {
+    std::vector<std::string> v;
+    for (int i = 0; i < a.iGetLineCount(); ++i) v.push_back(static_cast<C_DRAGON_ARGS&>(a).sCaption(i));
+    return v;
+}
+
+// A series' visible values widen the range.
+void vWiden(const std::vector<float>& v, int iFirst, int iEnd, T_ScaledValue& tMin, T_ScaledValue& tMax) {
+    iFirst = std::max(iFirst, 0);
+    iEnd = std::min(iEnd, static_cast<int>(v.size()));
+    if (iFirst < iEnd) vMinMaxOfSeries(v.data() + iFirst, v.data() + iEnd, tMin, tMax);
+}
+}  // namespace
+
+// ---- 雙遊龍 --------------------------------------------------------------------
+
+C_DOUBLEFLYINGDRAGON::C_DOUBLEFLYINGDRAGON(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection)
+    : C_PRICE_INDEXED_CHART(pDoc, rSection,
+                            new C_DRAGON_ARGS({-1, -2, -3, -4}, {12, 10, 13, 11},
+                                              {"短遊龍  ", "短遊龍II", "長遊龍  ", "長遊龍II"},
+                                              {"SHORT", "SMA", "LONG", "LMA"}, true),
+                            "雙遊龍") {
+    m_iChartId = 230;
+    vSetSeries(pNewSeriesArray(4), 4);
+    m_iTopMargin = 20;
+    m_iVertMargins = 40;
+    m_pShort = std::make_unique<C_GuessBuySel_FOURMAV<3, 5, 8, 13>>(pDoc, rSection);
+    m_pLong = std::make_unique<C_GuessBuySel_FOURMAV<6, 12, 26, 72>>(pDoc, rSection);
+    if (C_BuySellMarks::bSwitchOn(m_tSection)) m_pMarks = std::make_unique<C_BuySellMarks>(pDoc, m_tSection);
+    m_vsLabels = vDragonLabels(*m_pArgs);
+}
+
+C_DOUBLEFLYINGDRAGON::~C_DOUBLEFLYINGDRAGON() = default;
+
+// The line count goes from two to four; no period can be typed (the panel's
+// digits are its own when it is built).
+bool C_DOUBLEFLYINGDRAGON::bOpenSetup(const T_Rect& rRect) { return bRunSetupPanel(rRect, 4, 2, true); }
+
+void C_DOUBLEFLYINGDRAGON::vRecalcRange(int iFirst, int iCount) {
+    vResetRange();
+    vSetViewRange(iFirst, iCount);
+    vWidenByRecords();
+    m_pShort->vRecalcRange(iFirst, iCount);
+    m_pLong->vRecalcRange(iFirst, iCount);
+    if (m_pMarks) m_pMarks->vRecalcRange(iFirst, iCount);
+    // The dragons stay in view however far they run from the candles.
+    for (int k = 0; k < std::min(m_pArgs->iGetLineCount(), m_iSeriesCount); ++k)
+        vWiden(m_pSeries[k], m_iViewFirst, m_iViewEnd, m_tMin, m_tMax);
+    vCompleteRange();
+}
+
+void C_DOUBLEFLYINGDRAGON::vCalcScale(int iWidth, int iHeight) {
+    C_PRICE_INDEXED_CHART::vCalcScale(iWidth, iHeight);
+    m_pShort->vCalcScale(iWidth, iHeight);
+    m_pLong->vCalcScale(iWidth, iHeight);
+    if (m_pMarks) m_pMarks->vCalcScale(iWidth, iHeight);
+}
+
+void C_DOUBLEFLYINGDRAGON::vCompute(int iFirst) {
+    if (!m_pDoc || !m_pSeries) return;
+    m_pShort->vCompute(iFirst);
+    m_pLong->vCompute(iFirst);
+    const int N = m_pDoc->iGetRecordCount();
+    const std::vector<float>& vShort = m_pShort->pGetSeries()[C_FOURMAV::FMA];
+    const std::vector<float>& vLong = m_pLong->pGetSeries()[C_FOURMAV::FMA];
+    m_pSeries[0].assign(vShort.begin(), vShort.begin() + std::min<ptrdiff_t>(N, static_cast<ptrdiff_t>(vShort.size())));
+    m_pSeries[2].assign(vLong.begin(), vLong.begin() + std::min<ptrdiff_t>(N, static_cast<ptrdiff_t>(vLong.size())));
+    m_pSeries[1].clear();
+    m_pSeries[3].clear();
+    vMovingAverageAll(m_pSeries[1], m_pSeries[0], 6);
+    vMovingAverageAll(m_pSeries[3], m_pSeries[2], 8);
+    if (m_pMarks) m_pMarks->vCompute(iFirst);
+}
+
+void C_DOUBLEFLYINGDRAGON::vDrawLines() {
+    if (iPitch() < 1) {
+        vChartText(0, 0, "密度過大無法顯示", 15, m_iCharHeight);
+        return;
+    }
+    vDrawCandles();
+    const int L = std::min(m_pArgs->iGetLineCount(), 4);
+    if (L == 1) iDrawPriceSeries(m_pSeries[0], iGetLineColour(0), iGetLineKind(0), iGetLineWidth(0));
+    if (L >= 2) iDrawBand(0, 1, iGetLineColour(0), iGetLineColour(1));
+    if (L == 3) iDrawPriceSeries(m_pSeries[2], iGetLineColour(2), iGetLineKind(2), iGetLineWidth(2));
+    if (L == 4) iDrawBand(2, 3, iGetLineColour(2), iGetLineColour(3));
+    if (m_pMarks && m_iViewFirst < m_iViewEnd) m_pMarks->vDraw(*this);
+}
+
+// ---- 金手指 --------------------------------------------------------------------
+
+C_GOLDFINGURE::C_GOLDFINGURE(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection)
+    : C_PRICE_INDEXED_CHART(pDoc, rSection,
+                            new C_DRAGON_ARGS({-3, -4, -5}, {12, 10, 15}, {"金手指G     ", "金手指II    ", "多空方轉折線"},
+                                              {"FG", "FM", "MM"}, false),
+                            "金手指") {
+    m_iChartId = 229;
+    vSetSeries(pNewSeriesArray(4), 4);
+    m_iTopMargin = 20;
+    m_iVertMargins = 40;
+    m_pKd = std::make_unique<C_GuessBuySelKD<5, 5, 36>>(pDoc, rSection);
+    m_pMean = std::make_unique<C_GuessBuySel_FOURMAV<5, 8, 13, 21>>(pDoc, rSection);
+    m_vsLabels = vDragonLabels(*m_pArgs);
+}
+
+C_GOLDFINGURE::~C_GOLDFINGURE() = default;
+
+bool C_GOLDFINGURE::bOpenSetup(const T_Rect& rRect) { return bRunSetupPanel(rRect, 3, 0, true); }
+
+void C_GOLDFINGURE::vGetCursorValue(int iRecord, int, T_ScaledValue& rValue) {
+    const std::vector<float>& v = m_pSeries[0];
+    if (iRecord >= 0 && iRecord < static_cast<int>(v.size())) {
+        rValue = T_ScaledValue{100, v[static_cast<size_t>(iRecord)]};
+        return;
+    }
+    vClampToRange(rValue);
+}
+
+void C_GOLDFINGURE::vRecalcRange(int iFirst, int iCount) {
+    vResetRange();
+    vSetViewRange(iFirst, iCount);
+    vWidenByRecords();
+    // The records' range is dropped: the lines alone make it.
+    m_tMax = T_ScaledValue{100, 0};
+    m_tMin = T_ScaledValue{100, 0};
+    m_pKd->vRecalcRange(iFirst, iCount);
+    m_pMean->vRecalcRange(iFirst, iCount);
+    bool bFirst = true;
+    for (int k = 0; k < std::min(m_pArgs->iGetLineCount(), m_iSeriesCount); ++k) {
+        const std::vector<float>& v = m_pSeries[k];
+        for (int i = std::max(m_iViewFirst, 0); i < std::min(m_iViewEnd, static_cast<int>(v.size())); ++i) {
+            const float f = v[static_cast<size_t>(i)];
+            if (f > m_tMax.fValue) m_tMax = T_ScaledValue{100, f};
+            if (f < m_tMin.fValue) m_tMin = T_ScaledValue{100, f};
+            // 0 is no part of the range: it starts at the first value.
+            if (k == 0 && bFirst) {
+                m_tMin = m_tMax;
+                bFirst = false;
+            }
+        }
+    }
+    vCompleteRange();
+}
+
+void C_GOLDFINGURE::vCalcScale(int iWidth, int iHeight) {
+    C_PRICE_INDEXED_CHART::vCalcScale(iWidth, iHeight);
+    m_pKd->vCalcScale(iWidth, iHeight);
+    m_pMean->vCalcScale(iWidth, iHeight);
+}
+
+void C_GOLDFINGURE::vCompute(int iFirst) {
+    if (!m_pDoc || !m_pSeries) return;
+    m_pKd->vCompute(iFirst);
+    m_pMean->vCompute(iFirst);
+    const int N = m_pDoc->iGetRecordCount();
+    const std::vector<float>& vK = m_pKd->pGetSeries()[0];
+    const std::vector<float>& vM = m_pMean->pGetSeries()[C_FOURMAV::FMA];
+    std::vector<float>& vFg = m_pSeries[0];
+    vFg.clear();
+    for (int i = 0; i < N && static_cast<size_t>(i) < std::min(vK.size(), vM.size()); ++i) {
+        const float fSum = vM[static_cast<size_t>(i)] + vK[static_cast<size_t>(i)];
+        vFg.push_back(static_cast<float>(fSum * 0.112));
+    }
+    m_pSeries[1].clear();
+    m_pSeries[2].clear();
+    vMovingAverageAll(m_pSeries[1], vFg, 6);
+    vMovingAverageAll(m_pSeries[2], vFg, 12);
+}
+
+void C_GOLDFINGURE::vDrawLines() {
+    if (iPitch() < 1) {
+        vChartText(0, 0, "密度過大無法顯示", 15, m_iCharHeight);
+        return;
+    }
+    const int L = std::min(m_pArgs->iGetLineCount(), 3);
+    if (L == 1) iDrawPriceSeries(m_pSeries[0], iGetLineColour(0), iGetLineKind(0), iGetLineWidth(0));
+    if (L >= 2) iDrawBand(0, 1, iGetLineColour(0), iGetLineColour(1));
+    if (L == 3) iDrawPriceSeries(m_pSeries[2], iGetLineColour(2), iGetLineKind(2), iGetLineWidth(2));
+}

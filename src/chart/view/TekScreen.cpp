@@ -49,7 +49,8 @@ const std::map<int, int>& rChartKeys() {
             {"HIDE_KEY_OSC", 29}, {"HIDE_KEY_TURNOVER", 68}, {"HIDE_KEY_POWER", 69}, {"HIDE_KEY_BLASH", 70},
             {"HIDE_KEY_AVG", 71}, {"HIDE_KEY_CMO", 72}, {"HIDE_KEY_QSTICK", 73}, {"HIDE_KEY_POCA", 74},
             {"HIDE_KEY_STRENGTHINDEX", 84}, {"HIDE_KEY_NP3", 75}, {"HIDE_KEY_HL", 76}, {"HIDE_KEY_TOWER1p", 77},
-            {"HIDE_KEY_THREESUN", 228}, {"HIDE_KEY_DBEMPTY", 227}};
+            {"HIDE_KEY_THREESUN", 228}, {"HIDE_KEY_DBEMPTY", 227},
+            {"HIDE_KEY_GOLDFINGURE", 229}, {"HIDE_KEY_DOUBLEFLYINGDRAGON", 230}};
         for (const auto& [n, id] : a) {
             const int k = K(n);
             if (k == 0) continue;

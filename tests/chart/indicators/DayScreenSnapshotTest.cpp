@@ -88,6 +88,7 @@ TEST_F(DayScreenSnapshot, EveryBoxDrawsItsIndicator) {
         {"osc_bias_close", {29, 19, 22}, false},  {"qstick_bar_ar", {73, 1, 11}, false},
         {"mirror_towerp_threesun", {85, 77, 228}, false}, {"np3_hl_mirror_marks", {75, 76, 85}, true},
         {"blash_avg_daycandle", {70, 71, 226}, true}, {"dbempty_towerp_mirror", {227, 77, 85}, false},
+        {"dragon_goldfinger_np3", {230, 229, 75}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);

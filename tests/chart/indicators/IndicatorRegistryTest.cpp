@@ -33,6 +33,7 @@ TEST(IndicatorRegistry, EveryIdBuildsItsChart) {
         {75, "新三價", 0, "C_NP3", "新三價"}, {76, "寶塔修", 0, "C_HL", "寶塔修"}, {77, "寶塔％", 0, "C_TOWER1p", "寶塔％"},
         {70, "BLASH", 0, "C_BLASH", "BLASH"}, {71, "AVG", 0, "C_AVG", "AVG"},
         {226, "日燭線", 0, "C_TOWER2", "日燭線"}, {227, "雙多空", 0, "C_DOBULEEMPTY", "雙多空"},
+        {229, "金手指", 0, "C_GOLDFINGURE", "金手指"}, {230, "雙遊龍", 0, "C_DOUBLEFLYINGDRAGON", "雙遊龍"},
         {85, "鏡射K", 0, "C_MirrorKCHART", "鏡射K"}, {228, "三陽線", 0, "C_THREESUN", "三陽線"},
     };
     for (const T_Row& r : rows) {

@@ -233,9 +233,10 @@ TEST_F(Reversal, ThreeSunStatesAgainstTheShiftedThreeBarExtremes) {
             L = R[0].fLow;
             if (k == 2) H = std::max<double>(H, R[1].fHigh), L = std::min<double>(L, R[1].fLow);
         }
+        // The oracle's prices are decimals, the records' floats: equal within 1e-4.
         const double c = R[k].fClose;
-        if (c < L - 1e-9) s = 3;
-        else if (c > H + 1e-9) s = 4;
+        if (c < L - 1e-4) s = 3;
+        else if (c > H + 1e-4) s = 4;
         want.push_back(s);
     }
     for (int iId : {228, 76}) {

@@ -64,6 +64,7 @@ TEST_F(Riptide, DayCandlesAgainstHeikinAshiAndTheirTrendLines) {
     c.vCompute(0);
     const indicatortest::T_Oracle t = tReadOracle("ti_heikinashi");
     vExpectTwin(c.rDayCloses(), t.rColumn("close"), 0);
+    vExpectTwin(c.rDayCloses(), tReadOracle("talib_avgprice").rFirst(), 0);
     std::vector<float> o, cl, h, l;
     c.vValues(o, cl, h, l);
     EXPECT_EQ(o[0], m_oDoc.m_vRecords[0].fOpen) << "the first candle opens at the stored open";
@@ -154,6 +155,138 @@ TEST_F(Riptide, DoubleLongShortDrawsBothTrendLinesOverTheCandles) {
         EXPECT_EQ(iCountArea(0, 3 * 18, kAreaW - 1, kAreaH - 1, 14), 0) << iMode;
         EXPECT_EQ(iCountArea(0, 3 * 18, kAreaW - 1, kAreaH - 1, 10), 0) << iMode;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using indicatortest::tReadOracle;
+using indicatortest::vExpectTwin;
+using indicatortest::vFixtureBars;
+
+class Dragons : public C_ChartScreenTest {
+protected:
+    // The mean of the TA-Lib averages of those periods.
+    static std::vector<double> vMeanOfSmas(const std::vector<int>& v) {
+        std::vector<double> out(300, 0);
+        for (int p : v) {
+            const std::vector<double> s = tReadOracle("talib_sma_close_" + std::to_string(p)).rFirst();
+            for (size_t i = 0; i < 300; ++i) out[i] += s[i] / static_cast<double>(v.size());
+        }
+        return out;
+    }
+    // An n-bar simple average of v, running means over the first n bars.
+    static std::vector<double> vSma(const std::vector<double>& v, int n) {
+        std::vector<double> out;
+        for (size_t i = 0; i < v.size(); ++i) {
+            const size_t m = std::min<size_t>(static_cast<size_t>(n), i + 1);
+            double d = 0;
+            for (size_t j = i + 1 - m; j <= i; ++j) d += v[j];
+            out.push_back(d / static_cast<double>(m));
+        }
+        return out;
+    }
+    void vDraw(C_TEKCHART& c, int iFirst, int iCount) {
+        vClearArea();
+        c.vCompute(0);
+        c.vRecalcRange(iFirst, iCount);
+        c.vCalcScale(kAreaW - 2, kAreaH - 2);
+        c.vDrawLines();
+    }
+    C_IniRef m_oRef{nullptr};
+    T_IniSectionRef m_tSection{m_oRef, ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    C_FakeTekDoc m_oDoc{oTestCommodity(1)};
+};
+
+TEST_F(Dragons, TheDragonsAndTheirAveragesAgainstNestedAverages) {
+    m_oDoc.m_vRecords = vFixtureBars();
+    C_DOUBLEFLYINGDRAGON c(&m_oDoc, m_tSection);
+    EXPECT_EQ(c.iChartId(), 230);
+    EXPECT_EQ(c.pArgs()->sText(), "$ 4 -1 12 0 1 -2 10 0 1 -3 13 0 1 -4 11 0 1");
+    c.vCompute(0);
+    const std::vector<double> vShort = vMeanOfSmas({3, 5, 8, 13}), vLong = vMeanOfSmas({6, 12, 26, 72});
+    vExpectTwin(c.rSeries(0), vShort, 12);
+    vExpectTwin(c.rSeries(2), vLong, 71);
+    // The averages of the dragons, once both windows are inside the oracle's bars.
+    std::vector<double> vS(vShort), vL(vLong);
+    for (size_t i = 0; i < 300; ++i) {
+        vS[i] = c.rSeries(0)[i];
+        vL[i] = c.rSeries(2)[i];
+    }
+    vExpectTwin(c.rSeries(1), vSma(vS, 6), 0);
+    vExpectTwin(c.rSeries(3), vSma(vL, 8), 0);
+    vExpectTwin(c.rSeries(1), vSma(vShort, 6), 12 + 5);
+    vExpectTwin(c.rSeries(3), vSma(vLong, 8), 71 + 7);
+    const float fClose = m_oDoc.m_vRecords[0].fClose;
+    for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(c.rSeries(k)[0], fClose) << "bar 0 is the close, line " << k;
+    char sz[20];
+    c.pArgs()->vRowText(0, sz, sizeof sz);
+    EXPECT_STREQ(sz, "短遊龍  ") << "the trailing blanks stay";
+    c.pArgs()->vRowText(3, sz, sizeof sz);
+    EXPECT_STREQ(sz, "長遊龍II");
+}
+
+TEST_F(Dragons, BandsByTheLineCountAndTheRangeHoldsTheDragons) {
+    struct Case {
+        const char* pszArgs;
+        int iLongBand;  // pixels of colour 13 (the long dragon's)
+    };
+    for (int i = 0; i < 80; ++i) m_oDoc.m_vRecords.push_back(tBar(86400 * (20000 + i) + 43200, 10.0f + (i % 9), 10, 20, 9));
+    const Case cases[] = {{"$ 4 -1 12 0 1 -2 10 0 1 -3 13 0 1 -4 11 0 1", 1}, {"$ 2 -1 12 0 1 -2 10 0 1", 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.pszArgs);
+        bIniSetValue(C_IniKey(m_tSection, "參數 雙遊龍"), k.pszArgs);
+        C_DOUBLEFLYINGDRAGON c(&m_oDoc, m_tSection);
+        vDraw(c, 20, 60);
+        const int n12 = iCountArea(0, 0, kAreaW - 3, kAreaH - 3, 12) + iCountArea(0, 0, kAreaW - 3, kAreaH - 3, 10);
+        EXPECT_GT(n12, 200) << "the short band filled";
+        EXPECT_EQ(iCountArea(0, 0, kAreaW - 3, kAreaH - 3, 13) > 0, k.iLongBand > 0);
+    }
+    // A jump: the long dragon lags far under the candles, and the range of
+    // four lines still holds it.
+    bIniSetValue(C_IniKey(m_tSection, "參數 雙遊龍"), nullptr);
+    m_oDoc.m_vRecords.clear();
+    for (int i = 0; i < 40; ++i) m_oDoc.m_vRecords.push_back(tBar(86400 * (20000 + i) + 43200, 10, 10, 10, 10));
+    for (int i = 40; i < 60; ++i) m_oDoc.m_vRecords.push_back(tBar(86400 * (20000 + i) + 43200, 30, 30, 30, 30));
+    C_DOUBLEFLYINGDRAGON c(&m_oDoc, m_tSection);
+    c.vCompute(0);
+    c.vRecalcRange(45, 15);
+    EXPECT_LE(c.tMin().fValue, c.rSeries(2)[45]) << "the long dragon lags far below the candles";
+}
+
+TEST_F(Dragons, GoldenFingerLinesAndItsOwnRange) {
+    m_oDoc.m_vRecords = vFixtureBars();
+    C_GOLDFINGURE c(&m_oDoc, m_tSection);
+    EXPECT_EQ(c.iChartId(), 229);
+    EXPECT_EQ(c.pArgs()->sText(), "$ 3 -3 12 0 1 -4 10 0 1 -5 15 0 1");
+    c.vCompute(0);
+    // FG = (the 5/8/13/21 mean + K) x 0.112: the mean against TA-Lib, so
+    // FG / 0.112 less the mean is a K on its 0-100 scale.
+    const std::vector<double> vMean = vMeanOfSmas({5, 8, 13, 21});
+    const std::vector<float>& fg = c.rSeries(0);
+    ASSERT_EQ(fg.size(), 300u);
+    std::vector<double> vFg(fg.begin(), fg.end());
+    vExpectTwin(c.rSeries(1), vSma(vFg, 6), 0);
+    vExpectTwin(c.rSeries(2), vSma(vFg, 12), 0);
+    for (size_t i = 20; i < 300; ++i) {
+        const double k = fg[i] / 0.112 - vMean[i];
+        ASSERT_GE(k, -1e-2) << i;
+        ASSERT_LE(k, 100 + 1e-2) << "K stays on its 0-100 scale, bar " << i;
+    }
+    // The range: the lines' own, 0 not forced into it.
+    c.vRecalcRange(200, 100);
+    double dMin = 1e9, dMax = -1e9;
+    for (int k = 0; k < 3; ++k)
+        for (size_t i = 200; i < 300; ++i) {
+            dMin = std::min<double>(dMin, c.rSeries(k)[i]);
+            dMax = std::max<double>(dMax, c.rSeries(k)[i]);
+        }
+    EXPECT_NEAR(c.tMin().fValue, dMin, 1e-3);
+    EXPECT_NEAR(c.tMax().fValue, dMax, 1e-3);
+    vDraw(c, 200, 100);
+    EXPECT_GT(iCountArea(0, 0, kAreaW - 3, kAreaH - 3, 15), 50) << "the MM line";
+    EXPECT_EQ(iCountArea(0, 0, kAreaW - 3, kAreaH - 3, 7), 0) << "no candles";
 }
 
 }  // namespace

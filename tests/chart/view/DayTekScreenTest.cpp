@@ -220,7 +220,8 @@ TEST_F(DayTekScreen, ReversalChartKeysSetTheBoxChart) {
     ASSERT_TRUE(s.bPrepare());
     const std::pair<const char*, int> cases[] = {{"X", 85},           {"HIDE_KEY_NP3", 75},      {"HIDE_KEY_HL", 76},
                                                  {"HIDE_KEY_TOWER1p", 77}, {"HIDE_KEY_THREESUN", 228},
-                                                 {"A_N", 226}, {"HIDE_KEY_DBEMPTY", 227}};
+                                                 {"A_N", 226}, {"HIDE_KEY_DBEMPTY", 227},
+                                                 {"HIDE_KEY_GOLDFINGURE", 229}, {"HIDE_KEY_DOUBLEFLYINGDRAGON", 230}};
     for (const auto& [pszKey, iId] : cases) {
         SCOPED_TRACE(pszKey);
         int iKey = iKeyNameToCodeSafe(pszKey), iNext = -1;
