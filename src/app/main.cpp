@@ -262,6 +262,8 @@ int main(int argc, char** argv) {
     vRegisterSpreadTickScreen();
     // Screen 478: the spread tick list, SPACE on 477.
     vRegisterSpreadTickListScreen();
+    // Screen 472: the index tick list (ENTER/SPACE on the board 473).
+    vRegisterIndexTickListScreen();
     // 'Z' on the quote screens opens the stock information list of 145.
     N_Quote::vSetStockInfoPanel(&vDrawStockInfoPanel);
     // The tracking system's own-list editor (USERPOP2.DAT); registered after

@@ -1,6 +1,8 @@
 #include "screens/indextick/TickListScreen.h"
 
+#include "decode/MarketStats.h"
 #include "decode/SecondsCount.h"
+#include "display/InfoPopup.h"
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
 #include "display/KeyCode.h"
@@ -8,6 +10,7 @@
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
+#include "foundation/Channel.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"
@@ -17,6 +20,7 @@
 #include "frame/PopMenuWindow.h"
 #include "frame/ScreenFrame.h"
 #include "frame/ScreenHelpers.h"
+#include "frame/WebPages.h"
 #include "gui/Application.h"
 #include "gui/Clock.h"
 #include "kernel/Commodity.h"
@@ -29,8 +33,11 @@
 #include "kernel/TickStructInfo.h"
 #include "lists/KindCode.h"
 #include "lists/Shuttle.h"
+#include "platform/Big5.h"
 #include "platform/Clock.h"
+#include "screens/quote/ReadWriteScreen.h"
 #include "screens/tick/FutureTickTrend.h"
+#include "screens/tick/StripTickSetFile.h"
 #include "screens/tick/TickCalculate.h"
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/ScreenEntries.h"
@@ -112,6 +119,16 @@ std::string sSpreadListPrice(int32_t v, int d, int& iColour) {
     return s;
 }
 
+std::string sIndexListTime(int32_t t) {
+    if (t < 1) return "00:00:00";
+    T_PacketDate d{};
+    T_PacketTime tm{};
+    vSecondsToDateTime(static_cast<int64_t>(t) + 46800, d, tm);
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%02d:%02d:%02d", tm.byHour, tm.byMinute, tm.bySecond);
+    return sz;
+}
+
 std::string sSpreadListTime(int32_t t) {
     if (t < 1) return "00:00:00";
     T_PacketDate d{};
@@ -140,11 +157,11 @@ int C_IndexTickListTitleBase::iDefaultIds(int32_t* pi, int iMax) {
     return n;
 }
 
-// ---- the spread list's rows ------------------------------------------------------------
+// ---- the rows ----------------------------------------------------------------------------
 
 int C_IndexSrdTickListInfo::iColumnValue(int iId, std::string& s, int32_t& l) {
     if (!m_pSource || m_iTick < 0 || m_iTick >= m_pSource->m_iTaken) return -1;
-    using D = C_IndexSrdTickListData;
+    using D = C_TickListRows;
     switch (iId) {
     case 0: s = sSpreadListTime(m_pSource->iTick(m_iTick, D::T_TIME)); return 0x0F00;
     case 1:
@@ -160,14 +177,32 @@ int C_IndexSrdTickListInfo::iColumnValue(int iId, std::string& s, int32_t& l) {
     }
 }
 
-C_IndexSrdTickListData::C_IndexSrdTickListData() = default;
-C_IndexSrdTickListData::~C_IndexSrdTickListData() = default;
+int C_IndexTickListInfo::iColumnValue(int iId, std::string& s, int32_t& l) {
+    if (!m_pSource || m_iTick < 0 || m_iTick >= m_pSource->m_iTaken) return -1;
+    using D = C_TickListRows;
+    auto iReferenceColour = [&](int32_t v) { return (v > m_iReference ? 12 : v < m_iReference ? 11 : 15) << 8; };
+    switch (iId) {
+    case 0: s = sIndexListTime(m_pSource->iTick(m_iTick, D::T_TIME)); return 0x0F00;
+    case 1:
+    case 2:
+    case 3:
+        l = m_pSource->iTick(m_iTick, iId == 1 ? D::T_BID : iId == 2 ? D::T_ASK : D::T_PRICE);
+        return iReferenceColour(l);
+    case 4:
+        l = m_pSource->iTick(m_iTick, D::T_VOLUME);
+        return (m_pSource->iTick(m_iTick, D::T_PRICE) > m_pSource->iTick(m_iTick, D::T_BID) ? 12 : 11) << 8;
+    default: return -1;
+    }
+}
 
-N_Frame::I_Stock_Info* C_IndexSrdTickListData::pRow(int i) {
+C_TickListRows::C_TickListRows() = default;
+C_TickListRows::~C_TickListRows() = default;
+
+N_Frame::I_Stock_Info* C_TickListRows::pRow(int i) {
     return i >= 0 && i < m_iTaken && i < static_cast<int>(m_vRows.size()) ? m_vRows[static_cast<size_t>(i)].get() : nullptr;
 }
 
-bool C_IndexSrdTickListData::bBind(const T_StockInfoKeys& tKey) {
+bool C_TickListRows::bBind(const T_StockInfoKeys& tKey, const char* pszKind) {
     m_tKey = T_StockInfoKeys();
     std::memcpy(m_tKey.abyKey, tKey.abyKey, 4);
     // The registration stays when the screen ends.
@@ -176,9 +211,7 @@ bool C_IndexSrdTickListData::bBind(const T_StockInfoKeys& tKey) {
     m_pCur = std::make_unique<N_ApKernel::C_CurStatus>();
     m_pTick = std::make_unique<N_ApKernel::C_Tick>();
     m_pCommodity->oGetCurStatus(*m_pCur);
-    // The handle's own kind; the store serves the day's range once it is
-    // named, and keeps the commodity's live ticks from its first opening.
-    m_pCommodity->oGetTick(*m_pTick, nullptr);
+    m_pCommodity->oGetTick(*m_pTick, pszKind);
     if (N_ApKernel::T_TickData* p = m_pTick->pGetData()) {
         p->vSetRange("同日TICK");
         m_pTick->vLock();
@@ -202,20 +235,20 @@ bool C_IndexSrdTickListData::bBind(const T_StockInfoKeys& tKey) {
     return m_pCommodity->bIsValid();
 }
 
-int32_t C_IndexSrdTickListData::iTick(int i, int iField) {
+int32_t C_TickListRows::iTick(int i, int iField) {
     if (!m_pTick || iField < 0 || iField >= T_COUNT || m_aiTick[iField] < 0) return 0;
     N_ChartGUI::C_TickPass pass(m_pTick.get());
     if (i < 0 || i >= m_pTick->iGetCount()) return 0;
     return m_pTick->oGetRow(i).iGetInt32ByIndex(m_aiTick[iField]);
 }
 
-void C_IndexSrdTickListData::vBackFill(bool bForced) {
+void C_TickListRows::vBackFill(bool bForced) {
     vReqTickBackFillByName(m_tKey, bForced, false);
     ++m_iBackFills;
     if (bForced) ++m_iForcedBackFills;
 }
 
-bool C_IndexSrdTickListData::bTakeRows() {
+bool C_TickListRows::bTakeRows() {
     if (!m_pTick || !m_pTick->bIsUsable()) return false;
     int n = 0;
     {
@@ -233,9 +266,9 @@ bool C_IndexSrdTickListData::bTakeRows() {
         if (m_pCur->bGetFieldToDataSet(m_iReferenceField)) m_iReference = m_pCur->iGetInt32ByIndex(m_iReferenceField);
         if (m_pCur->bGetFieldToDataSet(m_iDecimalsField)) m_iDecimals = m_pCur->iGetInt32ByIndex(m_iDecimalsField);
     }
-    for (int i = static_cast<int>(m_vRows.size()); i < n; ++i) m_vRows.push_back(std::make_unique<C_IndexSrdTickListInfo>());
+    for (int i = static_cast<int>(m_vRows.size()); i < n; ++i) m_vRows.push_back(pNewRow());
     for (int i = m_iTaken; i < n; ++i) {
-        C_IndexSrdTickListInfo& r = *m_vRows[static_cast<size_t>(i)];
+        C_TickListInfo& r = *m_vRows[static_cast<size_t>(i)];
         r.m_pSource = this;
         r.m_iTick = i;
         r.m_iReference = m_iReference;
@@ -245,7 +278,7 @@ bool C_IndexSrdTickListData::bTakeRows() {
     return true;
 }
 
-int C_IndexSrdTickListData::iPollChanged(int) {
+int C_TickListRows::iPollChanged(int) {
     const uint32_t dwNow = N_Platform::dwGetTickCount();
     if (dwNow - m_dwPolled < kPollMs) return 0;
     m_dwPolled = dwNow;
@@ -458,7 +491,8 @@ int32_t C_TickListScreen::iRun() {
     int32_t iMouseX = -1, iMouseY = -1;
     while (r == 0) {
         m_pFrame->bUpdate(0);
-        vStep();
+        r = iStep();
+        if (r != 0) break;
         int32_t k = m_bFirstPass ? KEY_END : iNextTickScreenKey(iMouseX, iMouseY);
         m_bFirstPass = false;
         r = iOnKey(k, iMouseX, iMouseY);
@@ -563,8 +597,9 @@ void C_SpreadTickListScreen::vDrawCaption() {
     vTextOutSize(10 * f, 1, " 分時明細", 14, f);
 }
 
-void C_SpreadTickListScreen::vStep() {
+int32_t C_SpreadTickListScreen::iStep() {
     if (m_bMarquee && m_pApp) m_pApp->vRunTimers();
+    return 0;
 }
 
 std::string C_SpreadTickListScreen::sMenu() const {
@@ -608,6 +643,178 @@ void vRegisterSpreadTickListScreen() {
         return iRunGuardedScreen("iSpreadTickList", [] {
             if (!bScreenShuttleReady()) rScreenShuttle().bInit();
             return iSpreadTickListScreen(&rScreenShuttle());
+        });
+    });
+}
+
+// ---- screen 472 ------------------------------------------------------------------------------
+
+namespace {
+
+enum : int32_t { K_A_F7 = 1174, K_S_F1 = 400, K_S_F2 = 401, K_S_F11 = 410, K_C_I = 585, K_C_N = 590 };
+
+}  // namespace
+
+C_IndexTickListScreen::C_IndexTickListScreen(C_SHUTTLE* pNavigator)
+    : C_TickListScreen(pNavigator), m_tTitle(iGetScreenWidth()), m_pRecord(std::make_unique<C_ReadWrite_SCREEN>()),
+      m_pReload(std::make_unique<N_System::N_Channel::C_Channel>()) {}
+
+C_IndexTickListScreen::~C_IndexTickListScreen() {
+    m_pList.reset();
+    m_pReload->vClose();
+}
+
+bool C_IndexTickListScreen::bReadRecord() {
+    T_PackedScreen p{};
+    if (!m_pRecord->bReadSetting() || !m_pRecord->bToPacked(&p)) return false;
+    m_byLower = p.lower_flag;
+    return true;
+}
+
+void C_IndexTickListScreen::vSaveLower() {
+    if (N_Frame::bLayoutReloadPending()) return;
+    T_PackedScreen p{};
+    if (!m_pRecord->bToPacked(&p)) return;
+    p.lower_flag = m_byLower;
+    m_pRecord->vFromPacked(p);
+    if (!m_pRecord->bSaveSetting()) iBugOut(0, "[iIndexTickList] NQUOSCRN.SET 存檔失敗");
+}
+
+int32_t C_IndexTickListScreen::iOnReloadNotice(const std::string& s) {
+    if (!N_Platform::bBig5EqualNoCase(s, "台指期貨,手動清盤")) return 0;
+    iBugOut(0, "★國際金融分時明細收到[%s]回報價★", s.c_str());
+    return 144;
+}
+
+bool C_IndexTickListScreen::bBindSource() {
+    m_tTitle.iLoadUsingItem();
+    if (!m_pNavigator) return false;
+    T_StockInfoKeys k;
+    std::memcpy(k.abyKey, m_pNavigator->m_CurStock.tKey.abyKey, 4);
+    m_pNavigator->iSetListType(16);
+    T_CommodityLocator loc;
+    loc.vSetKey(k);
+    m_pNavigator->iSetCurStockKey(loc);
+    return m_tData.bBind(k);
+}
+
+std::string C_IndexTickListScreen::sCode() { return m_tData.m_pCommodity ? m_tData.m_pCommodity->sGetCode() : std::string(); }
+
+void C_IndexTickListScreen::vDrawCaption() {
+    const int f = m_iPanelFont;
+    const std::string sName = m_tData.m_pCommodity ? m_tData.m_pCommodity->sGetName() : std::string();
+    char sz[96];
+    std::snprintf(sz, sizeof sz, "%s 分時明細", sName.c_str());
+    vSetFillStyle(1, 0);
+    vDrawBar(4 * f, 1, m_iRight - m_iFont * 9 / 2 - 1, f);
+    vTextOutSize(4 * f, 1, sz, 14, f);
+}
+
+std::string C_IndexTickListScreen::sMenu() const {
+    std::string s = "<Menu>";
+    vTickMenuItem(s, "ESC", "ESC", "返回");
+    vTickMenuItem(s, "F3", "F3", "自選股票報價");
+    vTickMenuItem(s, "F4", "F4", "上市股票報價");
+    vTickMenuItem(s, "F8", "F8", "技術分析");
+    s += "\t<Item Set='分隔線'></Item>";
+    vTickMenuItem(s, "C_B", "C_B", "即時資料補送");
+    vTickMenuItem(s, "C_N", "C_N", "即時新聞總覽");
+    vTickMenuItem(s, "S_F1", "S_F1", "交易所公告");
+    vTickMenuItem(s, "S_F2", "S_F2", "交易所緊急公告");
+    s += "\t<Item Set='分隔線'></Item>";
+    vTickMenuItem(s, "PGUP", "PGUP", "上一頁");
+    vTickMenuItem(s, "PGDN", "PGDN", "下一頁");
+    vTickMenuItem(s, "HOME", "HOME", "第一筆價位");
+    vTickMenuItem(s, "END", "END", "最後一筆價位");
+    s += "</Menu>";
+    return s;
+}
+
+void C_IndexTickListScreen::vSetActiveQuoteType(uint8_t byType) {
+    C_ReadWrite_SCREEN rw;
+    rw.bReadSetting();
+    rw.bSetQuoType(byType);
+    rw.bSaveSetting();
+}
+
+int32_t C_IndexTickListScreen::iKindKey(int32_t k) {
+    switch (k) {
+    case KEY_TAB: {
+        C_StripTickSetFile f;
+        if (f.bOpen()) {
+            f.vSetStripSwitch(true);
+            f.vClose();
+        }
+        return 158;
+    }
+    case KEY_ENTER: return 158;
+    case KEY_ESC:
+    case KEY_SPACE: return 473;
+    case KEY_F1 + 2: return iSelfSelectQuoteScreen();
+    case KEY_F1 + 3: vSetActiveQuoteType(1); return 144;
+    case K_A_F7: vSetActiveQuoteType(16); return 153;
+    case KEY_F1 + 7:
+    case KEY_F1 + 8: {
+        vSetActiveQuoteType(16);
+        if (m_pNavigator) {
+            m_pNavigator->iSetListType(16);
+            T_CommodityLocator loc;
+            loc.vSetKey(m_pNavigator->m_tSecondKey);
+            m_pNavigator->iSetCurStockKey(loc);
+        }
+        return k == KEY_F1 + 7 ? 172 : 173;
+    }
+    case K_S_F1:
+    case K_S_F2: {
+        const T_Board* p = k == K_S_F1 ? pExchangeBoard() : pEmergencyBoard();
+        C_InfoPopup popup;
+        popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
+        popup.vClose();
+        return 472;
+    }
+    case K_S_F11: N_Frame::vOpenWebPage("基本分析", ""); return 472;
+    case K_C_I: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return 472;
+    case K_C_N: iCallService("vShowRealtimeNewsViewer", 0); return 472;
+    default: return -1;
+    }
+}
+
+void C_IndexTickListScreen::vBackFill(bool bForced) { m_tData.vBackFill(bForced); }
+
+int32_t C_IndexTickListScreen::iStep() {
+    if (!m_bReloadOpen) m_bReloadOpen = m_pReload->iOpenListener("需要重新Reload的Kernel") >= 0;
+    while (m_pReload->bHasMessage()) {
+        const std::string s = sChannelFrontText(*m_pReload);
+        m_pReload->vPopFront();
+        if (const int32_t r = iOnReloadNotice(s)) return r;
+    }
+    return 0;
+}
+
+int32_t iIndexFinanceTickListScreen(C_SHUTTLE* pNavigator) {
+    {
+        C_StripTickSetFile f;
+        const bool bStrip = f.bOpen() && f.m_iStripSwitch != 0;
+        f.vClose();
+        if (bStrip) return 158;
+    }
+    const int s = iGetFontSize();
+    const int f = s < 21 ? 16 : s < 25 ? 20 : s < 33 ? 24 : 32;
+    bSetThirdFontSize(f);
+    auto p = std::make_unique<C_IndexTickListScreen>(pNavigator);
+    p->m_iPanelFont = f;
+    if (!p->bReadRecord() || !p->bInit()) return 471;
+    const int32_t r = p->iRun();
+    iBugOut(0, "[指數分時明細] %s 筆數[%d] 回補[%d] 下一畫面[%d]", T_StockInfoKeys::sKeyText(p->m_tData.m_tKey).c_str(),
+            p->m_tData.m_iTaken, p->m_tData.m_iBackFills, r);
+    return r;
+}
+
+void vRegisterIndexTickListScreen() {
+    vRegisterEntry("iIndexTickList", [](T_EntryCall&) {
+        return iRunGuardedScreen("iIndexTickList", [] {
+            if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+            return iIndexFinanceTickListScreen(&rScreenShuttle());
         });
     });
 }

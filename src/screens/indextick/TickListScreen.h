@@ -17,6 +17,10 @@
 
 class C_SHUTTLE;
 class C_Commodity;
+class C_ReadWrite_SCREEN;
+namespace N_System::N_Channel {
+class C_Channel;
+}
 namespace N_ApKernel {
 class C_CurStatus;
 class C_Tick;
@@ -54,6 +58,9 @@ std::string sSpreadListPrice(int32_t iValue, int iDecimals, int& iColour);
 // the seconds count, which takes the 5 hours off again) as
 // "%02d:%02d:%02d"; "00:00:00" below 1.
 std::string sSpreadListTime(int32_t iTime);
+// The time of day of an index tick: t + 46 800 split by the seconds count
+// (t taken as UTC plus 8 hours) as "%02d:%02d:%02d"; "00:00:00" below 1.
+std::string sIndexListTime(int32_t iTime);
 
 // The column titles of the index and spread tick lists: per-window
 // TickTITL.INI, section "IndexTickList" (the two share their groups).
@@ -69,45 +76,62 @@ public:
 
     std::vector<N_Frame::T_TitleItem> m_vItems;
 };
+class C_IndexTickListTitle : public C_IndexTickListTitleBase {
+public:
+    explicit C_IndexTickListTitle(int iScreenWidth) : C_IndexTickListTitleBase(false, iScreenWidth) {}
+};
 class C_IndexSpreadListTitle : public C_IndexTickListTitleBase {
 public:
     explicit C_IndexSpreadListTitle(int iScreenWidth) : C_IndexTickListTitleBase(true, iScreenWidth) {}
 };
 
-class C_IndexSrdTickListData;
-class C_IndexSrdTickListInfo : public N_Frame::I_Stock_Info {
+// The row objects and the rows' source of a tick list. Row objects are
+// indexed by tick number, so a store that shrinks and grows again shows
+// each tick in its own row.
+class C_TickListRows;
+class C_TickListInfo : public N_Frame::I_Stock_Info {
 public:
-    int iColumnValue(int iId, std::string& sText, int32_t& lValue) override;
     bool bColumnChanged(int) override { return false; }
     int iColumnDecimals(int iId) override { return iId >= 1 && iId <= 3 ? m_iDecimals : 0; }
     void vResetChangeMarks() override {}
 
-    C_IndexSrdTickListData* m_pSource = nullptr;
+    C_TickListRows* m_pSource = nullptr;
     int m_iTick = 0;
     int32_t m_iReference = 0, m_iDecimals = 0;
 };
+// The index tick list's cells: bid, ask and trade are numbers in the
+// reference colour, the volume 12 when the trade is above the bid, else 11.
+class C_IndexTickListInfo : public C_TickListInfo {
+public:
+    int iColumnValue(int iId, std::string& sText, int32_t& lValue) override;
+};
+// The spread tick list's: signed texts in their sign colours.
+class C_IndexSrdTickListInfo : public C_TickListInfo {
+public:
+    int iColumnValue(int iId, std::string& sText, int32_t& lValue) override;
+};
 
-// The spread's ticks as rows; row objects are indexed by tick number, so
-// a store that shrinks and grows again shows each tick in its own row.
-class C_IndexSrdTickListData : public N_Frame::I_StockData {
+class C_TickListRows : public N_Frame::I_StockData {
 public:
     enum E_Tick { T_TIME, T_BID, T_ASK, T_PRICE, T_VOLUME, T_COUNT };
     static constexpr uint32_t kPollMs = 990;
 
-    C_IndexSrdTickListData();
-    ~C_IndexSrdTickListData() override;
+    C_TickListRows();
+    ~C_TickListRows() override;
     void vColumnRequest(int) override {}
     int iRowCount() override { return m_iTaken; }
     N_Frame::I_Stock_Info* pRow(int i) override;
     bool bCaption(std::string&) override { return false; }
-    // 2 when rows were added (at most every 990 ms, and only when the
-    // store reports new ticks), else 0.
+    // 2 when rows were added or the count fell (at most every 990 ms, and
+    // only when the store reports new ticks), else 0.
     int iPollChanged(int) override;
     void vShownRange(int, int) override {}
 
     // The commodity of the key (kind byte, code word, extra byte), its
-    // handles and field indexes, push registration and a normal back-fill.
-    bool bBind(const T_StockInfoKeys& tKey);
+    // handles (the tick handle of pszKind, null for the handle's own; the
+    // day's range named and opened once, so the store keeps its live
+    // ticks), the field indexes, a normal back-fill, the rows.
+    bool bBind(const T_StockInfoKeys& tKey, const char* pszKind);
     // Takes the store's count: more ticks make rows, fewer only lower the
     // count taken and ask for a forced back-fill.
     bool bTakeRows();
@@ -123,10 +147,30 @@ public:
     int m_iReferenceField = -1, m_iDecimalsField = -1, m_iNameField = -1;
     int32_t m_iReference = 0, m_iDecimals = 0;
     std::string m_sName;
-    std::vector<std::unique_ptr<C_IndexSrdTickListInfo>> m_vRows;
+    std::vector<std::unique_ptr<C_TickListInfo>> m_vRows;
     int m_iTaken = 0;
     uint32_t m_dwPolled = 0;
     int m_iForcedBackFills = 0, m_iBackFills = 0;
+
+protected:
+    virtual std::unique_ptr<C_TickListInfo> pNewRow() const = 0;
+};
+
+// Screen 472's rows: the tick handle of "同日TICK".
+class C_IndexTickListData : public C_TickListRows {
+public:
+    bool bBind(const T_StockInfoKeys& tKey) { return C_TickListRows::bBind(tKey, "同日TICK"); }
+
+protected:
+    std::unique_ptr<C_TickListInfo> pNewRow() const override { return std::make_unique<C_IndexTickListInfo>(); }
+};
+// Screen 478's rows: the handle's own kind.
+class C_IndexSrdTickListData : public C_TickListRows {
+public:
+    bool bBind(const T_StockInfoKeys& tKey) { return C_TickListRows::bBind(tKey, nullptr); }
+
+protected:
+    std::unique_ptr<C_TickListInfo> pNewRow() const override { return std::make_unique<C_IndexSrdTickListInfo>(); }
 };
 
 // The menu runner (the chosen item's Return key name, "" for none; x, y
@@ -186,8 +230,8 @@ protected:
     virtual void vBackFill(bool bForced) = 0;
     virtual void vSaveLower() = 0;
     virtual int32_t iOwnCode() const = 0;
-    // Each pass of the loop (the marquee).
-    virtual void vStep() {}
+    // Each pass of the loop (the marquee, notices): a code ends the screen.
+    virtual int32_t iStep() { return 0; }
 
     void vPaging(int32_t iKey);
     void vDrawPages();
@@ -220,10 +264,50 @@ protected:
     int32_t iKindKey(int32_t iKey) override;
     void vBackFill(bool bForced) override;
     int32_t iOwnCode() const override { return 478; }
-    void vStep() override;
+    int32_t iStep() override;
+};
+
+// Screen 472: an index or international-finance commodity's ticks. The
+// calling window's quote-screen record gives and keeps the lower-panel
+// flags; strptick.set's strip switch hands over to the strip screen 158.
+class C_IndexTickListScreen : public C_TickListScreen {
+public:
+    explicit C_IndexTickListScreen(C_SHUTTLE* pNavigator);
+    ~C_IndexTickListScreen() override;
+    // The window's NQUOSCRN.SET in its packed form; false without it.
+    bool bReadRecord();
+    void vSaveLower() override;
+    std::string sMenu() const override;
+    // A reload notice: 144 for "台指期貨,手動清盤" (any letter case), else 0.
+    static int32_t iOnReloadNotice(const std::string& sText);
+
+    C_IndexTickListTitle m_tTitle;
+    C_IndexTickListData m_tData;
+    std::unique_ptr<C_ReadWrite_SCREEN> m_pRecord;
+    std::unique_ptr<N_System::N_Channel::C_Channel> m_pReload;
+    bool m_bReloadOpen = false;
+
+protected:
+    N_Frame::I_QuoTitle& rTitle() override { return m_tTitle; }
+    N_Frame::I_StockData& rData() override { return m_tData; }
+    bool bBindSource() override;
+    void vDrawCaption() override;
+    std::string sCode() override;
+    int32_t iKindKey(int32_t iKey) override;
+    void vBackFill(bool bForced) override;
+    int32_t iOwnCode() const override { return 472; }
+    int32_t iStep() override;
+    // The quote main screen's active block shows quote type by (its
+    // position kept): F4 (1), A_F7, F8, F9 (16).
+    void vSetActiveQuoteType(uint8_t byType);
 };
 
 // The entry of screen 478 with the window's navigator: the next code.
 int32_t iSpreadTickListScreen(C_SHUTTLE* pNavigator);
 // Registers "iSpreadTickList" (code 478) with the screen dispatcher.
 void vRegisterSpreadTickListScreen();
+// The entry of screen 472: 158 when strptick.set's strip switch is set,
+// 471 without the window's quote-screen record or commodity.
+int32_t iIndexFinanceTickListScreen(C_SHUTTLE* pNavigator);
+// Registers "iIndexTickList" (code 472).
+void vRegisterIndexTickListScreen();

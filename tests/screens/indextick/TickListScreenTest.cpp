@@ -1,7 +1,8 @@
-// The spread tick list (478) over the real spread kernel "價差" fed with the
-// server's packet forms: the signed cells, the tick times, the lower-panel
-// flags and their SETTING.DAT words, the shared column section, the rows
-// of a store that shrinks and grows again, the keys and the menu.
+// The tick lists 472 and 478 over the real spread kernel "價差" fed with the
+// server's packet forms: the signed and the reference-coloured cells, the
+// tick times, the lower-panel flags and where they are kept, the shared
+// column section, the rows of a store that shrinks and grows again, the
+// strip switch, reload notices, the keys and the menus.
 #include "screens/indextick/TickListScreen.h"
 
 #include "../../decode/MisPacketBuilder.h"
@@ -20,6 +21,8 @@
 #include "lists/Shuttle.h"
 #include "markets/futures/PriceDifferenceKernel.h"
 #include "platform/Clock.h"
+#include "screens/quote/ReadWriteScreen.h"
+#include "screens/tick/StripTickSetFile.h"
 #include "shell/ShellState.h"
 
 #include <gtest/gtest.h>
@@ -359,4 +362,129 @@ TEST_F(SpreadTickList, TheRunStartsOnTheLastPageAndEndsWithTheKeysCode) {
     EXPECT_EQ(sStoredLower(), "LOWER_LOWER") << "L from 12 gives 2";
     vScript({{27}});
     EXPECT_EQ(iSpreadTickListScreen(&m_nav), 477);
+}
+
+// ---- screen 472 ----------------------------------------------------------------------------
+
+TEST(IndexTickListTexts, TickTimesAreUtcPlusEightHours) {
+    struct T_Case {
+        int32_t iTime;
+        const char* pszText;
+    } kCases[] = {{3600, "09:00:00"}, {1, "08:00:01"}, {0, "00:00:00"}, {5400, "09:30:00"}, {57599, "23:59:59"},
+                  {57600, "00:00:00"}};
+    for (const T_Case& c : kCases) EXPECT_EQ(sIndexListTime(c.iTime), c.pszText) << c.iTime;
+}
+
+TEST(IndexTickListTitle, NumbersInTheSharedSection) {
+    for (int w : {800, 1024}) {
+        C_IndexTickListTitle t(w);
+        EXPECT_EQ(t.m_sSection, "IndexTickList");
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_EQ(t.m_vItems[size_t(i)].iType, 1);
+            EXPECT_EQ(t.m_vItems[size_t(i)].iWidth, w >= 1024 ? 9 : 8);
+        }
+        EXPECT_STREQ(t.m_vItems[4].sTitle, w >= 1024 ? "    量" : "   量");
+    }
+}
+
+TEST(IndexTickListNotices, OnlyTheFuturesClearingLeadsToTheQuoteMainScreen) {
+    EXPECT_EQ(C_IndexTickListScreen::iOnReloadNotice("台指期貨,手動清盤"), 144);
+    EXPECT_EQ(C_IndexTickListScreen::iOnReloadNotice("台灣上市"), 0);
+    EXPECT_EQ(C_IndexTickListScreen::iOnReloadNotice(""), 0);
+}
+
+class IndexTickList : public SpreadTickList {
+protected:
+    void SetUp() override {
+        SpreadTickList::SetUp();
+        C_ReadWrite_SCREEN rw;
+        rw.lower_flag = 15;
+        ASSERT_TRUE(rw.bSaveSetting());
+    }
+    static uint8_t byStoredLower() {
+        C_ReadWrite_SCREEN rw;
+        return rw.bReadSetting() ? rw.lower_flag : 0xFF;
+    }
+};
+
+TEST_F(IndexTickList, CellsTakeTheReferenceColourAndTheVolumeTheTradeSide) {
+    vSpreadDay(dwSpread(0x63), 1, "台指03/04");
+    C_IndexTickListData d;
+    ASSERT_TRUE(d.bBind(tSpread(0x63)));
+    // A spread has no reference (the kernel's no-value mark).
+    EXPECT_EQ(d.m_iReference, -100000000);
+    vBook(dwSpread(0x63), 0, 20);
+    vTrade(dwSpread(0x63), 15, 3, 0);  // above the reference and the bid
+    vBook(dwSpread(0x63), -5, 10);
+    vTrade(dwSpread(0x63), -5, 2, 1);  // below the reference, at the bid
+    ASSERT_TRUE(d.bTakeRows());
+    ASSERT_EQ(d.iRowCount(), 2);
+    // The rows' reference as an index's record gives one: 0.
+    for (auto& r : d.m_vRows) r->m_iReference = 0;
+    auto sCells = [&](int i) {
+        std::string s;
+        for (int iId = 1; iId <= 4; ++iId) {
+            std::string t;
+            int32_t l = 0;
+            const int c = d.pRow(i)->iColumnValue(iId, t, l);
+            s += (iId > 1 ? "|" : "") + std::to_string(l) + "@" + std::to_string(c >> 8);
+        }
+        return s;
+    };
+    EXPECT_EQ(sCells(0), "0@15|20@12|15@12|3@12");
+    EXPECT_EQ(sCells(1), "-5@11|10@12|-5@11|2@11");
+    EXPECT_EQ(d.pRow(0)->iColumnDecimals(3), 1);
+    EXPECT_EQ(d.pRow(0)->iColumnDecimals(4), 0);
+}
+
+TEST_F(IndexTickList, KeysStripSwitchAndFlagsInTheQuoteScreenRecord) {
+    vSpreadDay(dwSpread(0x63), 1, "台指03/04");
+    vNavigateTo(tSpread(0x63));
+    {
+        C_IndexTickListScreen s(&m_nav);
+        ASSERT_TRUE(s.bReadRecord());
+        EXPECT_EQ(s.m_byLower, 15);
+        ASSERT_TRUE(s.bInit());
+        EXPECT_EQ(s.m_pFrame->m_iMode, 5);
+        struct T_Case {
+            const char* pszKey;
+            int32_t iResult;
+        } kCases[] = {{"ESC", 473}, {"SPACE", 473}, {"ENTER", 158}, {"END", 0}, {"HOME", 0}};
+        for (const T_Case& c : kCases) EXPECT_EQ(s.iOnKey(iKeyNameToCodeSafe(c.pszKey)), c.iResult) << c.pszKey;
+        EXPECT_EQ(s.iOnKey('L'), 472);
+        EXPECT_EQ(s.m_byLower, 4);
+        s.vSaveLower();
+    }
+    EXPECT_EQ(byStoredLower(), 4);
+    // TAB sets the strip switch: the next entry goes straight to 158.
+    {
+        C_IndexTickListScreen s(&m_nav);
+        ASSERT_TRUE(s.bReadRecord());
+        ASSERT_TRUE(s.bInit());
+        EXPECT_EQ(s.iOnKey(iKeyNameToCodeSafe("TAB")), 158);
+    }
+    C_StripTickSetFile f;
+    ASSERT_TRUE(f.bOpen());
+    EXPECT_EQ(f.m_iStripSwitch, 1);
+    f.vClose();
+    EXPECT_EQ(iIndexFinanceTickListScreen(&m_nav), 158);
+}
+
+TEST_F(IndexTickList, TheRunTakesTheNavigatorsCommodityAndLeavesWithItsKey) {
+    vSpreadDay(dwSpread(0x63), 1, "台指03/04");
+    vNavigateTo(tSpread(0x63));
+    vScript({{'L'}});
+    EXPECT_EQ(iIndexFinanceTickListScreen(&m_nav), 472);
+    EXPECT_EQ(byStoredLower(), 4) << "the changed flags are saved at the end";
+    vScript({{27}});
+    EXPECT_EQ(iIndexFinanceTickListScreen(&m_nav), 473);
+    EXPECT_EQ(m_nav.m_CurStock.tKey, tSpread(0x63));
+}
+
+TEST_F(IndexTickList, WithoutTheQuoteScreenRecordTheEntryGivesUp) {
+    std::filesystem::remove_all(m_sRoot + "/SYSTEM");
+    for (const auto& e : std::filesystem::recursive_directory_iterator(m_sRoot))
+        if (e.path().filename() == "NQUOSCRN.SET") std::filesystem::remove(e.path());
+    vNavigateTo(tSpread(0x63));
+    EXPECT_EQ(iIndexFinanceTickListScreen(&m_nav), 471);
 }
