@@ -38,6 +38,7 @@
 #include "lists/StockChooser.h"
 #include "lists/StockLedger.h"
 #include "platform/Big5.h"
+#include "screens/overview/SectorTrendScreen.h"
 #include "screens/overview/WaveScreen.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/QuoteMain.h"
@@ -245,6 +246,8 @@ int main(int argc, char** argv) {
     N_Analysis::vRegisterSectorMoneyFlowScreen();
     // Screen 150: the wave analysis chart (F7).
     N_Overview::vRegisterWaveAnalysisScreen();
+    // Screen 147: the sector index trends (F5).
+    N_Overview::vRegisterSectorTrendScreen();
     // Screen 431: the option quotation screen; Alt+L of the quote screens
     // runs its product picker.
     vRegisterOptionQuotationScreen();
