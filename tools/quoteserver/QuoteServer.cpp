@@ -594,8 +594,11 @@ bool C_QuoteServer::bStartFilePush(size_t u, const T_FileList* pList) {
     vPutLe32(abyBlock + 4, -1);
     vPutLe32(abyBlock + 8, static_cast<int32_t>(m_vFile.size()));
     // Creation, access and write times: a fixed FILETIME (2026-01-01) so
-    // that a second push of the same bytes is recognised by the client.
-    const uint64_t ull = 134116128000000000ULL;
+    // that a second push of the same bytes is recognised by the client; the
+    // files pushed again during the session are a later version, a day
+    // later (a file of the same time and more bytes would be resumed from
+    // the client's end).
+    const uint64_t ull = 134116128000000000ULL + (pList == &m_vFilesAgain ? 864000000000ULL : 0);
     for (int i = 0; i < 3; ++i) std::memcpy(abyBlock + 12 + 8 * i, &ull, 8);
     v.insert(v.end(), abyBlock, abyBlock + 40);
     v.insert(v.end(), m_sFileName.begin(), m_sFileName.end());
