@@ -5,6 +5,7 @@
 #include "chart/datasource/DataArray.h"
 #include "chart/datasource/DataSourceCharts.h"
 #include "download/FileArrReader.h"
+#include "chart/framework/ChartSetup.h"
 #include "chart/framework/PeriodKeys.h"
 #include "frame/FrameServices.h"
 #include "platform/Clock.h"
@@ -98,4 +99,6 @@ void vRegisterChartScreens() {
     vRegisterTekScreens();
     static C_TableCapitalSource s_capital;
     vSetStockCapitalSource(&s_capital);
+    static C_ChartSetupPanel s_setup;
+    vSetChartSetupPanel(&s_setup);
 }

@@ -1,0 +1,73 @@
+#pragma once
+// The modal panel in which the user edits one chart's parameters: period,
+// colour, line kind and width of every line, the extra values after them,
+// and the MA switch of the volume and K charts. It edits the parameter
+// object in place; a cancelled run puts back the text the object wrote
+// when the panel was built.
+#include "chart/framework/TekChart.h"
+#include "display/DisplayTypes.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class C_CHART_ARGS;
+
+class FO_CHART_SETUP {
+public:
+    // Throws EXP_CHART_ARGS when a line lacks one of its four values.
+    FO_CHART_SETUP(C_CHART_ARGS* pArgs, const T_Rect& rArea, const std::string& sName,
+                   const T_IniSectionRef* pSection, int iMaxLines, int iMinLines, bool bEditable);
+    virtual ~FO_CHART_SETUP();
+    FO_CHART_SETUP(const FO_CHART_SETUP&) = delete;
+    FO_CHART_SETUP& operator=(const FO_CHART_SETUP&) = delete;
+
+    virtual void vDrawRow(int iRow);
+    virtual int iDefaultColour(int iLine, bool bOpenValue);
+    virtual int iDefaultPeriod(int iLine, bool bOpenValue);
+    virtual int iDefaultKind(int iLine, bool bOpenValue);
+    virtual int iDefaultWidth(int iLine, bool bOpenValue);
+    // 0 go on, 1 the key was replaced and is handled again, 2 confirm, 3 cancel.
+    virtual int iOnKey(int& iKey, int& iRow, char* pszEntry, size_t uEntrySize);
+    // Draws every row from the last to the first; answers the last row (-1 none).
+    virtual int iDrawRows();
+
+    // 0 cancelled or not shown; the larger of 1 and m_iResult when confirmed.
+    int iRun();
+
+    int m_iResult = 0;
+    bool m_bShowMa = true;
+    C_CHART_ARGS* m_pArgs = nullptr;
+    std::vector<std::string> m_vLegend;
+    int m_iHighlight = -1;
+    int m_iMaxLines = 0;
+    int m_iMinLines = 0;
+    T_Rect m_rcArea;
+    int m_iLeft = 0, m_iRight = 0, m_iSplit = 0, m_iTop = 0, m_iBottom = 0;
+    int m_iRowsWidth = 0, m_iLegendWidth = 0;
+    std::string m_sName;
+    const T_IniSectionRef* m_pSection = nullptr;
+    std::string m_sSnapshot;
+    std::vector<int> m_vOpenPeriod, m_vOpenColour, m_vOpenKind, m_vOpenWidth;
+    bool m_bEditable = true;
+
+protected:
+    int iFontSize() const;
+    int iRowY(int iRow) const { return m_iTop + iFontSize() * iRow; }
+    void vCalcWidth();
+    void vApplyEntry(int iRow, char* pszEntry, size_t uEntrySize);
+    // Leaving a row: a line whose period is 0 gets its period back.
+    void vLeaveRow(int iRow);
+    void vDrawFrame();
+    void vDrawLegend(bool bClearFirst);
+    void vSaveMaSwitch();
+    bool bIsLine(int iRow) const;
+    void vMouse(int iKey, int& iRow, char* pszEntry);
+};
+
+// The panel the charts' setup operation runs in the program.
+class C_ChartSetupPanel : public I_ChartSetupPanel {
+public:
+    bool bRunChartSetup(C_CHART_ARGS& rArgs, const T_Rect& rRect, const std::string& sChartName,
+                        const T_IniSectionRef& rSection, int iMaxLines, int iMinLines, bool bEditable) override;
+};
