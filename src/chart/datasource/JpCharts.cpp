@@ -223,7 +223,9 @@ std::unique_ptr<C_RANGE_TEXT> C_TEKCHART_JP::pGetRangeInfo(int a, int b) {
     return std::make_unique<C_JP_RANGE>(t, m_pDoc && m_pDoc->m_tFlags.bSecondVolume);
 }
 
-bool C_TEKCHART_JP::bOpenSetup(const T_Rect& rRect) { return bRunSetupPanel(rRect, 5, 0, true); }
+bool C_TEKCHART_JP::bOpenSetup(const T_Rect& rRect) {
+    return bRunSetupPanel(rRect, 5, 0, true, m_bFutures ? SETUP_FUTURE_SPECIAL : SETUP_BARSPECIAL);
+}
 
 void C_TEKCHART_JP::vDrawLines() {
     if (!bCheckDrawable()) return;
@@ -270,7 +272,9 @@ void C_TEKCHART_JP_LINE::vComputeValues() {
     }
 }
 
-bool C_TEKCHART_JP_LINE::bOpenSetup(const T_Rect& rRect) { return bRunSetupPanel(rRect, 5, 0, true); }
+bool C_TEKCHART_JP_LINE::bOpenSetup(const T_Rect& rRect) {
+    return bRunSetupPanel(rRect, 5, 0, true, bFutures() ? SETUP_FUTURE_LINESPECIAL : SETUP_LINESPECIAL);
+}
 
 void C_TEKCHART_JP_LINE::vDrawLines() {
     if (!bCheckDrawable()) return;

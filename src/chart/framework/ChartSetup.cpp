@@ -17,6 +17,7 @@
 #include <cstring>
 #include <exception>
 #include <sstream>
+#include <type_traits>
 
 namespace {
 constexpr int KEY_CTRL_BACKSPACE = 520;
@@ -467,9 +468,29 @@ int FO_CHART_SETUP::iRun() {
     return 0;
 }
 
+int FO_CHART_SETUP_LINESPECIAL::iDefaultColour(int iLine, bool bOpenValue) {
+    if (bOpenValue && iLine >= 0 && size_t(iLine) < m_vOpenColour.size()) return m_vOpenColour[size_t(iLine)];
+    return m_pArgs ? m_pArgs->iDefaultColour(iLine + 1) : 15;
+}
+
+int FO_CHART_SETUP_LINESPECIAL::iDefaultPeriod(int iLine, bool bOpenValue) {
+    if (iLine == 0) return bOpenValue && !m_vOpenPeriod.empty() ? m_vOpenPeriod[0] : iFirstPeriod();
+    if (bOpenValue && iLine > 0 && size_t(iLine) < m_vOpenPeriod.size()) return m_vOpenPeriod[size_t(iLine)];
+    return m_pArgs ? m_pArgs->iDefaultPeriod(iLine) : 0;
+}
+
 bool C_ChartSetupPanel::bRunChartSetup(C_CHART_ARGS& rArgs, const T_Rect& rRect, const std::string& sChartName,
                                        const T_IniSectionRef& rSection, int iMaxLines, int iMinLines,
-                                       bool bEditable) {
-    FO_CHART_SETUP p(&rArgs, rRect, sChartName, &rSection, iMaxLines, iMinLines, bEditable);
-    return p.iRun() != 0;
+                                       bool bEditable, int iVariant) {
+    auto run = [&](auto tag) {
+        typename decltype(tag)::type p(&rArgs, rRect, sChartName, &rSection, iMaxLines, iMinLines, bEditable);
+        return p.iRun() != 0;
+    };
+    switch (iVariant) {
+        case SETUP_LINESPECIAL: return run(std::type_identity<FO_CHART_SETUP_LINESPECIAL>{});
+        case SETUP_FUTURE_LINESPECIAL: return run(std::type_identity<FO_CHART_SETUP_FUTURE_LINESPECIAL>{});
+        case SETUP_BARSPECIAL: return run(std::type_identity<FO_CHART_SETUP_BARSPECIAL>{});
+        case SETUP_FUTURE_SPECIAL: return run(std::type_identity<FO_CHART_SETUP_Future_SPECIAL>{});
+        default: return run(std::type_identity<FO_CHART_SETUP>{});
+    }
 }

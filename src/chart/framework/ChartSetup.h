@@ -65,9 +65,46 @@ protected:
     void vMouse(int iKey, int& iRow, char* pszEntry);
 };
 
-// The panel the charts' setup operation runs in the program.
+// The data-source charts' lines: colours shifted one place on, the first
+// line's period 20 when it has no value of its own.
+class FO_CHART_SETUP_LINESPECIAL : public FO_CHART_SETUP {
+public:
+    using FO_CHART_SETUP::FO_CHART_SETUP;
+    int iDefaultColour(int iLine, bool bOpenValue) override;
+    int iDefaultPeriod(int iLine, bool bOpenValue) override;
+
+protected:
+    virtual int iFirstPeriod() const { return 20; }
+};
+
+// As the line form; the first line's period 10 on futures.
+class FO_CHART_SETUP_FUTURE_LINESPECIAL : public FO_CHART_SETUP_LINESPECIAL {
+public:
+    using FO_CHART_SETUP_LINESPECIAL::FO_CHART_SETUP_LINESPECIAL;
+
+protected:
+    int iFirstPeriod() const override { return 10; }
+};
+
+// The bar form: the base colours, the line form's periods.
+class FO_CHART_SETUP_BARSPECIAL : public FO_CHART_SETUP_LINESPECIAL {
+public:
+    using FO_CHART_SETUP_LINESPECIAL::FO_CHART_SETUP_LINESPECIAL;
+    int iDefaultColour(int iLine, bool bOpenValue) override { return FO_CHART_SETUP::iDefaultColour(iLine, bOpenValue); }
+};
+
+class FO_CHART_SETUP_Future_SPECIAL : public FO_CHART_SETUP_BARSPECIAL {
+public:
+    using FO_CHART_SETUP_BARSPECIAL::FO_CHART_SETUP_BARSPECIAL;
+
+protected:
+    int iFirstPeriod() const override { return 10; }
+};
+
+// The panel the charts' setup operation runs in the program, in the variant asked.
 class C_ChartSetupPanel : public I_ChartSetupPanel {
 public:
     bool bRunChartSetup(C_CHART_ARGS& rArgs, const T_Rect& rRect, const std::string& sChartName,
-                        const T_IniSectionRef& rSection, int iMaxLines, int iMinLines, bool bEditable) override;
+                        const T_IniSectionRef& rSection, int iMaxLines, int iMinLines, bool bEditable,
+                        int iVariant) override;
 };

@@ -22,7 +22,7 @@ constexpr int kDefaultColours[7] = {14, 10, 11, 9, 6, 12, 4};
 class C_SetupStandIn : public I_ChartSetupPanel {
 public:
     bool bRunChartSetup(C_CHART_ARGS&, const T_Rect&, const std::string& sName, const T_IniSectionRef&, int, int,
-                        bool) override {
+                        bool, int) override {
         iBugOut(0, "[Tek] parameter panel not installed: the parameters of %s stay as they are", sName.c_str());
         return false;
     }
@@ -182,10 +182,10 @@ void C_TEKCHART::vRecalcRange(int iFirst, int iCount) {
 
 bool C_TEKCHART::bOpenSetup(const T_Rect& rRect) { return bRunSetupPanel(rRect, 5, 0, true); }
 
-bool C_TEKCHART::bRunSetupPanel(const T_Rect& rRect, int iMaxLines, int iMinLines, bool bEditable) {
+bool C_TEKCHART::bRunSetupPanel(const T_Rect& rRect, int iMaxLines, int iMinLines, bool bEditable, int iVariant) {
     if (!m_pArgs) return false;
     I_ChartSetupPanel* p = g_pSetupPanel ? g_pSetupPanel : &g_oSetupStandIn;
-    return p->bRunChartSetup(*m_pArgs, rRect, m_sName, m_tSection, iMaxLines, iMinLines, bEditable);
+    return p->bRunChartSetup(*m_pArgs, rRect, m_sName, m_tSection, iMaxLines, iMinLines, bEditable, iVariant);
 }
 
 int C_TEKCHART::iGetLineColour(int n) {

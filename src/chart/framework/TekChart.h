@@ -30,12 +30,23 @@ public:
     virtual ~C_RANGE_TEXT() = default;
 };
 
+// The panel variants of the data-source charts: what a restored or added
+// line gets (the institutional charts' line and bar forms, on futures too).
+enum : int {
+    SETUP_PLAIN = 0,
+    SETUP_LINESPECIAL,
+    SETUP_FUTURE_LINESPECIAL,
+    SETUP_BARSPECIAL,
+    SETUP_FUTURE_SPECIAL,
+};
+
 // The parameter panel that bOpenSetup runs; true when it ended with ENTER.
 class I_ChartSetupPanel {
 public:
     virtual ~I_ChartSetupPanel() = default;
     virtual bool bRunChartSetup(C_CHART_ARGS& rArgs, const T_Rect& rRect, const std::string& sChartName,
-                                const T_IniSectionRef& rSection, int iMaxLines, int iMinLines, bool bEditable) = 0;
+                                const T_IniSectionRef& rSection, int iMaxLines, int iMinLines, bool bEditable,
+                                int iVariant) = 0;
 };
 // Null gives the stand-in, which traces once and answers "no change".
 void vSetChartSetupPanel(I_ChartSetupPanel* p);
@@ -160,7 +171,8 @@ public:
 protected:
     // Runs the installed parameter panel on the chart's vector with the line
     // count kept within [iMinLines, iMaxLines]; false without a vector.
-    bool bRunSetupPanel(const T_Rect& rRect, int iMaxLines, int iMinLines, bool bEditable);
+    bool bRunSetupPanel(const T_Rect& rRect, int iMaxLines, int iMinLines, bool bEditable,
+                        int iVariant = SETUP_PLAIN);
     // Writes text in the chart's character height (the 8 x 8 set below 16).
     void vChartText(int x, int y, const std::string& sText, int iColour, int iHeight) const;
     // "計算中..." or "密度過大無法顯示" at (0, 0): false when drawing may go on.

@@ -242,3 +242,40 @@ TEST_F(ChartSetupTest, LayoutOnTheBottomOfTheAreaOrBelowItsTop) {
         EXPECT_EQ(p.m_iSplit, p.m_iLeft + p.m_iRowsWidth);
     }
 }
+
+TEST_F(ChartSetupTest, TheDataSourceVariantsGiveTheirOwnColoursAndFirstPeriod) {
+    struct T_Case {
+        int iVariant, iLines;
+        std::vector<int> vKeys;
+        std::vector<int> vWantPeriods, vWantColours;
+    } const cases[] = {
+        // SPACE: the default colours shifted one place on (the base: 14, 10, 11).
+        {SETUP_LINESPECIAL, 3, {KEY_SPACE, KEY_ENTER}, {5, 22, 65}, {10, 11, 9}},
+        {SETUP_BARSPECIAL, 3, {KEY_SPACE, KEY_ENTER}, {5, 22, 65}, {14, 10, 11}},
+        {SETUP_PLAIN, 3, {KEY_SPACE, KEY_ENTER}, {5, 22, 65}, {14, 10, 11}},
+        // No line when the panel opened: PgDn's first line gets 20, or 10 on futures.
+        {SETUP_BARSPECIAL, 0, {KEY_PGDN, KEY_ENTER}, {20}, {14}},
+        {SETUP_FUTURE_SPECIAL, 0, {KEY_PGDN, KEY_ENTER}, {10}, {14}},
+        {SETUP_LINESPECIAL, 0, {KEY_PGDN, KEY_ENTER}, {20}, {10}},
+        {SETUP_FUTURE_LINESPECIAL, 0, {KEY_PGDN, KEY_ENTER}, {10}, {10}},
+        {SETUP_PLAIN, 0, {KEY_PGDN, KEY_ENTER}, {5}, {14}},
+        // A first line that was there: 0 and ENTER give its own period back.
+        {SETUP_LINESPECIAL, 1, {'0', KEY_ENTER}, {5}, {14}},
+    };
+    C_ChartSetupPanel panel;
+    for (const T_Case& k : cases) {
+        C_AVGLINE_ARGS a(k.iLines);
+        a.vSetDefaults();
+        for (int key : k.vKeys) m_pHost->vPost(key);
+        C_IniRef oRef("TEK.INI", true);
+        T_IniSectionRef tSection(oRef, "日  線~圖0");
+        EXPECT_TRUE(panel.bRunChartSetup(a, T_Rect{0, 0, 800, 500}, "JP", tSection, 5, 0, true, k.iVariant));
+        std::vector<int> vPeriods, vColours;
+        for (int i = 0; i < a.iGetLineCount(); ++i) {
+            vPeriods.push_back(a.iGetPeriod(i));
+            vColours.push_back(a.iGetColour(i));
+        }
+        EXPECT_EQ(vPeriods, k.vWantPeriods) << k.iVariant << "/" << k.iLines;
+        EXPECT_EQ(vColours, k.vWantColours) << k.iVariant << "/" << k.iLines;
+    }
+}
