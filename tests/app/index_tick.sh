@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The index tick chart screens against the test quote server, headless: on
-# the quote main screen the typed code of the weighted index (1000) and ENTER
-# open its tick screen 145, which hands the index on to 542; the screen
+# the quote main screen A_F5 shows the index block, whose first row is the
+# weighted index (1000), and ENTER opens its tick screen 145, which hands the
+# index on to 542; the screen
 # waits for the server's index ticks (back-fill and pushes) and says, when it
 # closes, how many it shows and the last price. L steps the lower panel,
 # LEFT moves the cursor and ESC leads back to the quote main screen. The
@@ -39,8 +40,8 @@ start ""
 wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the first start did not reach the quote main screen"
 stop
 
-start "TEXT:1000,ENTER"
-wait_for 60 traced "[iIndexTickScreen] IN" || fail "the typed code 1000 and ENTER did not open the index tick screen 542"
+start "A_F5,ENTER"
+wait_for 60 traced "[iIndexTickScreen] IN" || fail "A_F5 (the index block) and ENTER on its first row did not open the index tick screen 542"
 wait_for 120 traced "[iIndexTickScreen] 1000 走勢資料到達[" || fail "542 got no tick of the weighted index"
 traced "[iIndexTickScreen] OUT" && fail "542 left by itself"
 snapshot index_tick
@@ -48,7 +49,7 @@ stop
 read -r ticks last <<<"$(shown iIndexTickScreen 1000)"
 [ "${ticks:-0}" -gt 0 ] && [ "${last:-0}" -gt 0 ] || fail "542 shows ${ticks:-no} ticks of 1000, last ${last:-none}"
 
-start "TEXT:1000,ENTER,L,LEFT,LEFT,ESC"
+start "A_F5,ENTER,L,LEFT,LEFT,ESC"
 wait_for 90 traced "[iIndexTickScreen] OUT" || fail "ESC did not leave 542"
 wait_for 60 opened 2 || fail "ESC on 542 did not lead back to the quote main screen"
 stop
@@ -67,7 +68,7 @@ rows() {
   grep -F "[$1] $2 明細筆數[" "$work/log" | tail -n 1 | sed 's/.*明細筆數\[\([0-9]*\)\].*/\1/'
 }
 
-start "TEXT:1000,ENTER,SPACE"
+start "A_F5,ENTER,SPACE"
 wait_for 90 traced "[iIndexTickList] IN" || fail "SPACE on 542 did not open the index tick list 543"
 wait_for 120 traced "[iIndexTickList] 1000 明細資料到達[" || fail "543 lists no tick of the weighted index"
 traced "[iIndexTickList] OUT" && fail "543 left by itself"
@@ -83,9 +84,9 @@ snapshot intl_index_tick_list
 stop
 [ "$(rows iIntlIndexTickDetail DJI)" -gt 0 ] || fail "493 did not say its rows"
 
-start "TEXT:1000,ENTER,SPACE,ESC"
+start "A_F5,ENTER,SPACE,ESC"
 wait_for 90 traced "[iIndexTickList] OUT" || fail "ESC did not leave 543"
 back() { log; [ "$(grep -cF "[iIndexTickScreen] IN" "$work/log")" -ge 2 ]; }
 wait_for 60 back || fail "ESC on 543 did not lead back to 542"
 stop
-echo "index tick: the typed 1000 opens 542 with the weighted index's ticks, ESC leads back; .DJI opens 492 with its ticks; SPACE opens their tick lists 543 and 493 with rows"
+echo "index tick: ENTER on 1000 of the index block opens 542 with the weighted index's ticks, ESC leads back; .DJI opens 492 with its ticks; SPACE opens their tick lists 543 and 493 with rows"

@@ -63,7 +63,7 @@ C_IndexMarket::C_IndexMarket(const C_Universe& rUniverse, uint32_t dwSeed)
         t.sName = x.sName;
         t.pszType = bOtc ? "OTCTYPE" : "STKTYPE";
         t.iUniverse = static_cast<int>(i);
-        t.iLast = x.iReference;
+        t.iLast = t.iReference = x.iReference;
         if (x.sCode == "TSE" || x.sCode == "OTC") {
             t.sID = bOtc ? "M_020300" : "M_010300";
             t.sCode = bOtc ? "4000" : "1000";
@@ -222,10 +222,12 @@ uint32_t C_IndexMarket::dwRandom() {
 
 void C_IndexMarket::vSnapshot(std::vector<T_Packet>& vOut) const {
     for (const T_Index& t : m_vIndexes) {
-        std::vector<T_Field> v{{7, t.iLast}};
+        // The reference price (the last close) in every snapshot: the index
+        // screens' change, scale and 昨收 stand on it.
+        std::vector<T_Field> v{{7, t.iLast}, {10, t.iReference}};
         if (t.iTicks)
-            v = {{4, t.iOpen},  {5, t.iHigh},       {6, t.iLow},       {7, t.iLast},
-                 {9, t.iVolume}, {48, t.iTicks - 1}, {49, t.iAmount}, {50, t.iTime}};
+            v = {{4, t.iOpen},       {5, t.iHigh},       {6, t.iLow},       {7, t.iLast},  {9, t.iVolume},
+                 {10, t.iReference}, {48, t.iTicks - 1}, {49, t.iAmount}, {50, t.iTime}};
         vOut.push_back(oRecord(1, t.sID, v, {{1, t.sName}, {2, t.sID}, {3, t.sCode}}));
     }
     m_oSectorRows.vSnapshot(vOut);

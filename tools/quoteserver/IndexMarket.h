@@ -26,6 +26,7 @@ public:
         const char* pszType;  // the ETYPE of its market group
         int iUniverse;        // into the universe's indexes
         int32_t iLast = 0, iOpen = 0, iHigh = 0, iLow = 0;
+        int32_t iReference = 0;  // the last close: the day's 參考價
         int32_t iVolume = 0;  // lots
         int32_t iAmount = 0;  // millions
         int32_t iTime = 0;    // seconds after midnight

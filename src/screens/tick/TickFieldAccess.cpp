@@ -22,7 +22,12 @@ double dGetCurFieldDouble(const N_ApKernel::C_CurStatus& rCur, int iField) { ret
 
 int64_t iGetTickFieldInt(const N_ApKernel::C_TickRow& rRow, int iField) {
     N_ApKernel::T_TickStructItem* p = pTickItem(rRow, iField);
-    return p ? p->llGetInt64(rRow.pGetTick()->pGetData(), rRow.iGetRow()) : 0;
+    if (!p) return 0;
+    N_ApKernel::T_TickData* pData = rRow.pGetTick()->pGetData();
+    const int64_t v = p->llGetInt64(pData, rRow.iGetRow());
+    // Some layouts answer an "Int32" item only through its 32-bit read (the
+    // world indexes' time and price): 0 there is read again that way.
+    return v == 0 && p->sGetType() == "Int32" ? p->iGetInt32(pData, rRow.iGetRow()) : v;
 }
 
 double dGetTickFieldDouble(const N_ApKernel::C_TickRow& rRow, int iField) {

@@ -52,12 +52,13 @@ protected:
         else if (v[0] == '~')
             m_pKernel->vProcessPacket(v.data(), static_cast<int>(v.size()));
     }
-    int32_t iLast(const T_StockInfoKeys& k) {
+    int32_t iField(const T_StockInfoKeys& k, const char* pszName) {
         std::unique_ptr<N_ApKernel::T_Data> d(m_pKernel->pNewCurStatusData(k));
         if (!d) return -1;
         N_ApKernel::C_CurStatusStructInfo& r = *m_pKernel->pGetCurStatusStructInfo();
-        return r.pGetItem(r.iGetIndexByName("成交價"))->iGetInt32(d.get());
+        return r.pGetItem(r.iGetIndexByName(pszName))->iGetInt32(d.get());
     }
+    int32_t iLast(const T_StockInfoKeys& k) { return iField(k, "成交價"); }
 
     N_Platform::C_ManualClock m_clock;
     C_MarketData m_market{7};
@@ -88,6 +89,9 @@ TEST_F(TestServerIndexes, KernelHoldsEveryPlayedIndexAtTheServersLastValue) {
         ASSERT_TRUE(m_pKernel->bKeyFromID(k, t.sID));
         EXPECT_EQ(k.wKind(), 0x5F);
         EXPECT_EQ(iLast(k), t.iLast);
+        // The change of the index screens stands on it.
+        EXPECT_EQ(iField(k, "參考價"), t.iReference);
+        EXPECT_GT(t.iReference, 0);
     }
     T_StockInfoKeys kWeighted;
     kWeighted.vSetCode(0x1000);

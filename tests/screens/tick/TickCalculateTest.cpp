@@ -31,6 +31,10 @@ TEST_F(C_ChartTest, AccessorsAnswerZeroWhereNothingCanBeRead) {
     s.vAdd(hms(9, 0), 501);
     s.vRows[0].mWide[F_AMOUNT] = 5000000000LL;
     s.vRows[0].mDouble[F_PRICE] = 501.5;
+    // An "Int32" item that answers only its 32-bit read (as the world
+    // indexes' layout does): its value is read that way.
+    s.vRows[0].mWide[F_VOLUME] = 0;
+    s.vRows[0].a[F_VOLUME] = 7;
     rRecord(2330).mValues["總成交金額"] = 77;
     C_Commodity c(tKey(0, 2330));
     N_ApKernel::C_Tick t, tEmpty;
@@ -49,6 +53,7 @@ TEST_F(C_ChartTest, AccessorsAnswerZeroWhereNothingCanBeRead) {
     } const cases[] = {
         {&t, F_AMOUNT, 5000000000LL, 0.0},
         {&t, F_PRICE, 501, 501.5},
+        {&t, F_VOLUME, 7, 7.0},
         {&t, -1, 0, 0.0},
         {&t, F_COUNT, 0, 0.0},
         {&tEmpty, F_PRICE, 0, 0.0},
