@@ -96,7 +96,7 @@ protected:
     void vGroup(int iGroup, int n) {
         std::vector<std::string>& v = m_k.mGroups[iGroup];
         for (int i = 0; i < n; ++i) {
-            char sz[16];
+            char sz[32];
             std::snprintf(sz, sizeof sz, "M_01%02d%02d", iGroup, i + 1);
             v.push_back(sz);
             T_FakeIndex& x = m_k.mIndexes[sz];
