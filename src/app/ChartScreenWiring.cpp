@@ -4,6 +4,7 @@
 #include "chart/datasource/BasicData.h"
 #include "chart/datasource/DataArray.h"
 #include "chart/datasource/DataSourceCharts.h"
+#include "chart/datasource/LendingData.h"
 #include "download/FileArrReader.h"
 #include "chart/framework/ChartSetup.h"
 #include "chart/framework/PeriodKeys.h"
@@ -96,6 +97,8 @@ void vRegisterChartScreens() {
     });
     // The fundamentals arrays' loaders open the database once per run.
     vSetBasicStoreOpener([]() -> std::unique_ptr<I_BAS_STOCK_READER> { return std::make_unique<C_BAS_SQL>(); });
+    // No lending store yet: its charts read zeros.
+    vTraceAbsentOIBroStore();
     vRegisterTekScreens();
     static C_TableCapitalSource s_capital;
     vSetStockCapitalSource(&s_capital);

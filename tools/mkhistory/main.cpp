@@ -154,6 +154,10 @@ int main(int argc, char** argv) {
     // The margin files of the last sixty trading days.
     int iMarginFiles = 0;
     bOk = bOk && N_QuoteServer::C_MarginHistory(universe, dwSeed, maker.vTradingDays()).bWriteAll(iMarginFiles, fnError);
+    int iMarketFiles = 0;
+    bOk = bOk && N_QuoteServer::C_MarginHistory(universe, dwSeed, maker.vTradingDays())
+                     .bWriteMarketStatistics(iMarketFiles, fnError);
+    iMarginFiles += iMarketFiles;
     // The institutional investors' files of the last 250 trading days.
     int iJpFiles = 0;
     bOk = bOk &&

@@ -1,9 +1,11 @@
 #include "quoteserver/MarginHistory.h"
 
+#include "history/HisKinds.h"
 #include "history/RingFile.h"
 #include "history/RingFileFormat.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace N_QuoteServer {
@@ -68,6 +70,40 @@ bool C_MarginHistory::bWriteAll(int& iFiles, const std::function<void(const std:
         const std::string& sCode = m_rUniverse.vStocks()[i].sCode;
         if (f.iWriteFile(sCode.c_str(), static_cast<int>(v.size()), v.data()) != static_cast<int>(v.size())) {
             if (fnError) fnError(sCode + ": margin file");
+            return false;
+        }
+        ++iFiles;
+    }
+    return true;
+}
+
+bool C_MarginHistory::bWriteMarketStatistics(int& iFiles, const std::function<void(const std::string&)>& fnError) const {
+    iFiles = 0;
+    // The markets' margin statistics (HIS\OOW\DAY\...\1000.OOW, 4000.OOW):
+    // margin amount and balance, the maintenance ratio x 100 around 165 %,
+    // the lending amount and balance; every tenth day without statistics.
+    for (const char* pszMarket : {"1000", "4000"}) {
+        const double dScale = pszMarket[0] == '1' ? 1.0 : 0.3;
+        T_Stream r{(static_cast<uint64_t>(m_dwSeed) << 32) ^ 0x0A0E0000u ^ static_cast<uint64_t>(pszMarket[0])};
+        double dRatio = 16500, dBalance = 500000 * dScale;
+        std::vector<KIV::CommonFloatRecord<short, 8>> v;
+        for (size_t k = 0; k < m_vDays.size(); ++k) {
+            KIV::CommonFloatRecord<short, 8> x{};
+            x.m_Key = static_cast<int16_t>(m_vDays[k]);
+            dRatio = std::clamp(dRatio + (r.dUnit() - 0.5) * 120, 14000.0, 18000.0);
+            dBalance = std::max(dBalance * (1 + (r.dUnit() - 0.5) * 0.02), 1000.0);
+            if (k % 10 != 9) {
+                x.m_aValue[0] = static_cast<float>(2.6e8 * dScale * (1 + 0.01 * (r.dUnit() - 0.5)));
+                x.m_aValue[1] = static_cast<float>(2.5e8 * dScale);
+                x.m_aValue[2] = static_cast<float>(std::round(dRatio));
+                x.m_aValue[6] = static_cast<float>(std::round(dBalance * 35));
+                x.m_aValue[7] = static_cast<float>(std::round(dBalance));
+            }
+            v.push_back(x);
+        }
+        KIV::OIRemainDayHisFile f(false);
+        if (!f.bOpen(pszMarket) || f.iWrite(v.data(), static_cast<uint32_t>(v.size())) != static_cast<int>(v.size())) {
+            if (fnError) fnError(std::string(pszMarket) + ": margin maintenance file");
             return false;
         }
         ++iFiles;

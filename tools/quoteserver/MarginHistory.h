@@ -2,8 +2,10 @@
 // The simulated market's margin trading: for every listed and OTC stock, the
 // margin limit, margin balance and short balance of the last trading days,
 // written as the margin ring files "YLOAN\<code>.TOI" the chip analysis
-// thread reads. Deterministic from the seed; a stock's balances wander
-// around its own share of its limit.
+// thread reads, and the markets' margin statistics (maintenance ratio,
+// lending amount and balance) of 1000 and 4000 in their day files
+// "HIS\OOW\DAY\...\<code>.OOW". Deterministic from the seed; a stock's
+// balances wander around its own share of its limit.
 #include "quoteserver/Universe.h"
 
 #include <cstdint>
@@ -29,6 +31,8 @@ public:
     // Writes every file into the data root; false (fnError told why) at the
     // first that cannot be written. The files written go to iFiles.
     bool bWriteAll(int& iFiles, const std::function<void(const std::string&)>& fnError) const;
+    // The margin statistics files of the markets 1000 and 4000 over the same days.
+    bool bWriteMarketStatistics(int& iFiles, const std::function<void(const std::string&)>& fnError) const;
 
 private:
     const C_Universe& m_rUniverse;

@@ -4,6 +4,7 @@
 #include "chart/datasource/BasicData.h"
 #include "chart/datasource/FundamentalCharts.h"
 #include "chart/datasource/JpCharts.h"
+#include "chart/datasource/LendingCharts.h"
 #include "chart/datasource/TopJpCharts.h"
 #include "chart/framework/ChartArgs.h"
 #include "chart/framework/ChartRegistry.h"
@@ -36,6 +37,7 @@ void vMakeDocArrays(C_DAY_TEK_DOC& rDoc) {
     rDoc.m_pAdlArray = pNew<C_ADL_AUTO_ARRAY>(rDoc);
     rDoc.m_pJpArray = pNew<C_JP_AUTO_ARRAY>(rDoc);
     vMakeBasicArrays(rDoc);
+    vMakeLendingArrays(rDoc);
 }
 
 void vRegisterDataSourceCharts() {
@@ -72,6 +74,33 @@ void vRegisterDataSourceCharts() {
     breadth(219, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_RISEFALL(b.pDoc, *b.pSection); });
     breadth(222, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_TREND(b.pDoc, *b.pSection); });
     vRegisterFundamentalCharts();
+    vRegisterLendingCharts();
+}
+
+void vRegisterLendingCharts() {
+    // They make their own parameters (a vector the factory passes is deleted).
+    struct T_Entry {
+        int iId;
+        C_TEKCHART* (*pfn)(C_TEK_DOC*, const T_IniSectionRef&);
+    };
+    static const T_Entry a[] = {
+        {249, [](C_TEK_DOC* d, const T_IniSectionRef& s) -> C_TEKCHART* { return new C_TEKCHART_OI_REMAIN(d, s); }},
+        {250, [](C_TEK_DOC* d, const T_IniSectionRef& s) -> C_TEKCHART* { return new C_TEKCHART_OI_SoldBalShareMoney(d, s, 0); }},
+        {251, [](C_TEK_DOC* d, const T_IniSectionRef& s) -> C_TEKCHART* { return new C_TEKCHART_OI_SoldBalShareMoney(d, s, 1); }},
+        {252, [](C_TEK_DOC* d, const T_IniSectionRef& s) -> C_TEKCHART* { return new C_TEKCHART_OI_SoldBalShareMoney(d, s, 2); }},
+        // 253 builds the chart of 254.
+        {253, [](C_TEK_DOC* d, const T_IniSectionRef& s) -> C_TEKCHART* { return new C_CHART_OI_BORROW_STOCK_REMAIN(d, s); }},
+        {254, [](C_TEK_DOC* d, const T_IniSectionRef& s) -> C_TEKCHART* { return new C_CHART_OI_BORROW_STOCK_REMAIN(d, s); }},
+        {255, [](C_TEK_DOC* d, const T_IniSectionRef& s) -> C_TEKCHART* { return new C_CHART_OI_BORROW_STOCK_SADD(d, s); }},
+        {270, [](C_TEK_DOC* d, const T_IniSectionRef& s) -> C_TEKCHART* { return new C_CHART_DAY_TRADE(d, s, false); }},
+        {271, [](C_TEK_DOC* d, const T_IniSectionRef& s) -> C_TEKCHART* { return new C_CHART_DAY_TRADE(d, s, true); }},
+    };
+    for (const T_Entry& e : a)
+        vRegisterChartClass(e.iId, [&e](const T_ChartBuild& b) -> C_TEKCHART* {
+            if (!bDayDoc(b)) return nullptr;
+            delete b.pArgs;
+            return e.pfn(b.pDoc, *b.pSection);
+        });
 }
 
 void vRegisterFundamentalCharts() {

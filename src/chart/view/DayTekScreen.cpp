@@ -47,7 +47,10 @@ int iDayChartIdOfKey(int iKey) {
             {"C_U", 66}, {"HIDE_KEY_BAS_PBR", 258}, {"HIDE_KEY_BAS_PBC", 259}, {"HIDE_KEY_BAS_EPS", 260},
             {"HIDE_KEY_BAS_SALES_YoY", 261}, {"HIDE_KEY_BAS_PEC", 262}, {"HIDE_KEY_BAS_SALES_MoM", 263},
             {"HIDE_KEY_BAS_REV", 264}, {"HIDE_KEY_BAS_GPR", 265}, {"HIDE_KEY_BAS_ER", 266}, {"HIDE_KEY_BAS_FRR", 267},
-            {"HIDE_KEY_BAS_ROE", 268}, {"HIDE_KEY_BAS_ROA", 269}, {"HIDE_KEY_DIVIDEND_YIELD", 274}};
+            {"HIDE_KEY_BAS_ROE", 268}, {"HIDE_KEY_BAS_ROA", 269}, {"HIDE_KEY_DIVIDEND_YIELD", 274},
+            {"A_B", 270}, {"A_C", 271}, {"HIDE_KEY_OI_REMAIN", 249}, {"HIDE_KEY_OI_SOLDSHAREMONEY", 250},
+            {"HIDE_KEY_OI_SOLDSHARECOUNT", 251}, {"HIDE_KEY_OI_BALSHAREMONEY", 252}, {"HIDE_KEY_OI_BALSHARECOUNT", 253},
+            {"HIDE_KEY_OI_BORROW_STOCK_REMAIN", 254}, {"HIDE_KEY_OI_BORROW_STOCK_SADD", 255}};
         for (const auto& [n, id] : a)
             if (const int k = K(n); k != 0) m[k] = id;
         return m;

@@ -32,6 +32,10 @@ public:
     // The fundamentals arrays: monthly revenue, financial analysis, income
     // statement, quarter EPS.
     std::unique_ptr<C_DOC_DATA_ARRAY> m_pBasicArrays[4];
+    // Securities lending, day trading, the market's margin statistics.
+    std::unique_ptr<C_DOC_DATA_ARRAY> m_pBorrowArray;
+    std::unique_ptr<C_DOC_DATA_ARRAY> m_pDayTradeArray;
+    std::unique_ptr<C_DOC_DATA_ARRAY> m_pOiRemainArray;
 };
 
 // The day view: the chart view with the day screen's main-broker id.
