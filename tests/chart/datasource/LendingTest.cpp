@@ -7,6 +7,7 @@
 #include "../../kernel/TraceCapture.h"
 #include "history/HisKinds.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -194,6 +195,11 @@ TEST_F(LendingTest, StockBalanceRepeatsAZeroAndTheChangeIsTodayMinusYesterday) {
 class MarketLendingTest : public LendingTest {
 protected:
     void vWriteRemain(const char* pszCode, const std::vector<T_FLOATOI_REMAIN>& v) {
+        // A case starts from no file (the writer keeps the records already there).
+        std::vector<std::filesystem::path> vOld;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(m_sRoot))
+            if (e.path().filename() == std::string(pszCode) + ".OOW") vOld.push_back(e.path());
+        for (const auto& q : vOld) std::filesystem::remove(q);
         KIV::OIRemainDayHisFile f(false);
         ASSERT_TRUE(f.bOpen(pszCode));
         ASSERT_EQ(static_cast<int>(v.size()), f.iWrite(v.data(), static_cast<uint32_t>(v.size())));
