@@ -111,18 +111,23 @@ struct T_ThreePanes {
     N_ChartGUI::C_TickCalculate_Base* apCalc[3] = {&tAverage, &tVolume, &tNet};
 };
 
+// One more trade at the close, with its book.
+void vAddLateTick(chartfix::T_Ticks& rTicks, int i) {
+    chartfix::T_Row r;
+    r.a[chartfix::F_TIME] = 48600;
+    r.a[chartfix::F_PRICE] = 50000 + (i % 3);
+    r.a[chartfix::F_VOLUME] = 3;
+    r.a[chartfix::F_BID] = 49999;
+    r.a[chartfix::F_ASK] = 50001;
+    rTicks.vRows.push_back(r);
+    ++rTicks.iCounter;
+}
+
 void BM_ThreePanesAppendOneTick(benchmark::State& state) {
     T_ThreePanes t;
     int i = 0;
     for (auto _ : state) {
-        chartfix::T_Row r;
-        r.a[chartfix::F_TIME] = 48600;
-        r.a[chartfix::F_PRICE] = 50000 + (i++ % 3);
-        r.a[chartfix::F_VOLUME] = 3;
-        r.a[chartfix::F_BID] = 49999;
-        r.a[chartfix::F_ASK] = 50001;
-        t.b.pTicks->vRows.push_back(r);
-        ++t.b.pTicks->iCounter;
+        vAddLateTick(*t.b.pTicks, i++);
         for (int k = 0; k < 3; ++k) {
             t.apCalc[k]->bUpdate();
             t.aControl[k].vUpdateWindow();
@@ -171,14 +176,7 @@ void BM_ThreePaneControlRefreshOneTick(benchmark::State& state) {
     if (!t.screen.bOpen()) return;
     int i = 0;
     for (auto _ : state) {
-        chartfix::T_Row r;
-        r.a[chartfix::F_TIME] = 48600;
-        r.a[chartfix::F_PRICE] = 50000 + (i++ % 3);
-        r.a[chartfix::F_VOLUME] = 3;
-        r.a[chartfix::F_BID] = 49999;
-        r.a[chartfix::F_ASK] = 50001;
-        t.b.pTicks->vRows.push_back(r);
-        ++t.b.pTicks->iCounter;
+        vAddLateTick(*t.b.pTicks, i++);
         t.chart.vRefresh();
     }
 }

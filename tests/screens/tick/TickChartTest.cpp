@@ -31,6 +31,17 @@ public:
     int m_iRedraws = 0;
 };
 
+// Price with its average, volume bars and the outer-minus-inner difference.
+void vPriceVolumeNetPanes(C_NTickChart& c) {
+    c.m_vPanes[0]->iSetDataItem("成交價&均價");
+    c.m_vPanes[0]->iSetGraphStyle("雙折線圖");
+    c.m_vPanes[0]->iSetLineNames("亮綠,白");
+    c.m_vPanes[1]->iSetDataItem("成交量");
+    c.m_vPanes[1]->iSetGraphStyle("柱狀圖");
+    c.m_vPanes[2]->iSetDataItem("外盤-內盤");
+    c.m_vPanes[2]->iSetGraphStyle("雙柱狀圖");
+}
+
 N_GUI::T_GuiEvent tKeyEvent(int iCode) {
     N_GUI::T_GuiEvent e;
     e.iKind = N_GUI::GUI_EVENT_KEY;
@@ -347,13 +358,7 @@ TEST_F(TickChartTest, AThreePaneChartDrawsPriceAverageVolumeAndNet) {
         ++m_pTicks->iCounter;
     }
     C_NTickChart& c = rChart(3);
-    c.m_vPanes[0]->iSetDataItem("成交價&均價");
-    c.m_vPanes[0]->iSetGraphStyle("雙折線圖");
-    c.m_vPanes[0]->iSetLineNames("亮綠,白");
-    c.m_vPanes[1]->iSetDataItem("成交量");
-    c.m_vPanes[1]->iSetGraphStyle("柱狀圖");
-    c.m_vPanes[2]->iSetDataItem("外盤-內盤");
-    c.m_vPanes[2]->iSetGraphStyle("雙柱狀圖");
+    vPriceVolumeNetPanes(c);
     c.vDraw();
     const T_TickChartPane& a = *c.m_vPanes[0];
     EXPECT_GT(iCount(a.m_pGraph->m_iPlotLeft, a.m_iTop, a.m_iRight, a.m_iBottom, 10), 0) << "the price line";
@@ -370,13 +375,7 @@ TEST_F(TickChartTest, AThreePaneChartOfARecordedMorningDrawsEachPaneAndIsSavedAs
     m_tKernel.m_mRecords[tKey(0, 2330)].mValues["參考價"] = d.iReference;
     vPlayTickDay(d, *m_pTicks);
     C_NTickChart& c = rChart(3);
-    c.m_vPanes[0]->iSetDataItem("成交價&均價");
-    c.m_vPanes[0]->iSetGraphStyle("雙折線圖");
-    c.m_vPanes[0]->iSetLineNames("亮綠,白");
-    c.m_vPanes[1]->iSetDataItem("成交量");
-    c.m_vPanes[1]->iSetGraphStyle("柱狀圖");
-    c.m_vPanes[2]->iSetDataItem("外盤-內盤");
-    c.m_vPanes[2]->iSetGraphStyle("雙柱狀圖");
+    vPriceVolumeNetPanes(c);
     c.vDraw();
     struct T_Case {
         int iPane, iColor;
