@@ -11,6 +11,9 @@
 #include "chart/indicators/DmiChart.h"
 #include "chart/indicators/EnvelopeChart.h"
 #include "chart/indicators/FourAverageChart.h"
+#include "chart/indicators/GravityChart.h"
+#include "chart/indicators/IndexOpenVolumeCharts.h"
+#include "chart/indicators/IndexOrderFlowCharts.h"
 #include "chart/indicators/KChart.h"
 #include "chart/indicators/KdjChart.h"
 #include "chart/indicators/ObvChart.h"
@@ -185,6 +188,24 @@ TQ_BENCH_CHART(DoubleLongShort, pMake<C_DOBULEEMPTY>)
 TQ_BENCH_CHART(DoubleDragon, pMake<C_DOUBLEFLYINGDRAGON>)
 TQ_BENCH_CHART(GoldenFinger, pMake<C_GOLDFINGURE>)
 TQ_BENCH_CHART(PriceAverages, pMake<C_AVG>)
+TQ_BENCH_CHART(Gravity, pMake<C_QE_GRAVITY>)
+// The index order-book charts with one average line (the fields read 0 here).
+const F_Chart fnBuySellDiff = [](C_TEK_DOC* d, const T_IniSectionRef& s) {
+    return std::make_unique<C_TEKCHART_INDEX_BUY_SELL>(d, s, new C_AVGLINE_ARGS(1, " MA", 1), 0);
+};
+const F_Chart fnAverageBuy = [](C_TEK_DOC* d, const T_IniSectionRef& s) {
+    return std::make_unique<C_TEKCHART_INDEX_BUY_SELL_LINE>(d, s, new C_AVGLINE_ARGS(1, " MA", 2), 0);
+};
+const F_Chart fnOrderTradeGap = [](C_TEK_DOC* d, const T_IniSectionRef& s) {
+    return std::make_unique<C_TEKCHART_INDEX_BUY_SELL_TRADE_DIFF>(d, s, new C_AVGLINE_ARGS(1, "MA", 1), 0);
+};
+const F_Chart fnOpenBuyVolume = [](C_TEK_DOC* d, const T_IniSectionRef& s) {
+    return std::make_unique<C_TEKCHART_INDEX_OPEN_VOL>(d, s, 256);
+};
+TQ_BENCH_CHART(IndexBuySellDiff, fnBuySellDiff)
+TQ_BENCH_CHART(IndexAverageBuy, fnAverageBuy)
+TQ_BENCH_CHART(IndexOrderTradeGap, fnOrderTradeGap)
+TQ_BENCH_CHART(IndexOpenBuyVolume, fnOpenBuyVolume)
 
 }  // namespace
 

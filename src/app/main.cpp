@@ -17,6 +17,7 @@
 #include "app/RecommendSet.h"
 #include "fundamentals/BasicSql.h"
 #include "chart/framework/ChartRegistry.h"
+#include "chart/indicators/NewHighLowChart.h"
 #include "decode/LegacyPackets.h"
 #include "display/ShellBoxEntries.h"
 #include "feed/PacketDistributer.h"
@@ -218,6 +219,7 @@ int main(int argc, char** argv) {
     // boxes of ids no library serves say so.
     vRegisterChartScreens();
     vTraceUnservedChartIds();
+    vTraceHlyReaderAbsence();
     // The one-stock chooser lists the name table; the date ranges of stores not built yet are traced.
     N_GUI::vSetChooseStockSource(&rNameTableStockSource());
     vTraceHistoryRangeAbsences();

@@ -8,12 +8,16 @@
 #include "chart/indicators/DmiChart.h"
 #include "chart/indicators/EnvelopeChart.h"
 #include "chart/indicators/FourAverageChart.h"
+#include "chart/indicators/GravityChart.h"
+#include "chart/indicators/IndexOpenVolumeCharts.h"
+#include "chart/indicators/IndexOrderFlowCharts.h"
 #include "chart/indicators/KChart.h"
 #include "chart/indicators/KdChart.h"
 #include "chart/indicators/KdjChart.h"
 #include "chart/indicators/MacdChart.h"
 #include "chart/indicators/MirrorKChart.h"
 #include "chart/indicators/MomentumCharts.h"
+#include "chart/indicators/NewHighLowChart.h"
 #include "chart/indicators/ObvChart.h"
 #include "chart/indicators/PriceAverageCharts.h"
 #include "chart/indicators/PriceOverlayCharts.h"
@@ -108,4 +112,33 @@ void vRegisterIndicatorCharts() {
     plain(229, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_GOLDFINGURE(b.pDoc, *b.pSection); });
     plain(230, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_DOUBLEFLYINGDRAGON(b.pDoc, *b.pSection); });
     plain(228, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_THREESUN(b.pDoc, *b.pSection); });
+    plain(225, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_QE_GRAVITY(b.pDoc, *b.pSection); });
+    // The market index's order-book charts: the factory's vector and flag
+    // (0 quantities, 1 counts; 0 buy, 1 sell, 2 difference).
+    for (int iId : {242, 243})
+        vRegisterChartClass(iId, [](const T_ChartBuild& b) -> C_TEKCHART* {
+            return new C_TEKCHART_INDEX_BUY_SELL(b.pDoc, *b.pSection, b.pArgs, b.iVariant);
+        });
+    for (int iId : {244, 245, 246})
+        vRegisterChartClass(iId, [](const T_ChartBuild& b) -> C_TEKCHART* {
+            return new C_TEKCHART_INDEX_BUY_SELL_LINE(b.pDoc, *b.pSection, b.pArgs, b.iVariant);
+        });
+    // The order-trade gap keeps one "MA" line of its own.
+    for (int iId : {247, 248})
+        vRegisterChartClass(iId, [](const T_ChartBuild& b) -> C_TEKCHART* {
+            delete b.pArgs;
+            return new C_TEKCHART_INDEX_BUY_SELL_TRADE_DIFF(b.pDoc, *b.pSection, new C_AVGLINE_ARGS(1, "MA", 1),
+                                                            b.iVariant);
+        });
+    for (int iId : {256, 257})
+        vRegisterChartClass(iId, [](const T_ChartBuild& b) -> C_TEKCHART* {
+            delete b.pArgs;
+            return new C_TEKCHART_INDEX_OPEN_VOL(b.pDoc, *b.pSection, b.iChartId);
+        });
+    plain(272, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_TEKCHART_INDEX_OPEN_BUY_SELL_VOL(b.pDoc, *b.pSection); });
+    for (int iId : {223, 224})
+        vRegisterChartClass(iId, [](const T_ChartBuild& b) -> C_TEKCHART* {
+            delete b.pArgs;
+            return new C_QE_HL(b.pDoc, *b.pSection, b.sName.c_str(), b.iChartId);
+        });
 }

@@ -215,13 +215,32 @@ TEST_F(DayTekScreen, InsertChoosesTheBoxChartFromTheIndicatorMenu) {
 namespace {
 
 // The reversal charts' keys put their charts into the current box.
-TEST_F(DayTekScreen, ReversalChartKeysSetTheBoxChart) {
+TEST_F(DayTekScreen, IndicatorKeysSetTheBoxChart) {
     FO_DAY_TEK_SCREEN& s = rScreen(kDaily);
     ASSERT_TRUE(s.bPrepare());
-    const std::pair<const char*, int> cases[] = {{"X", 85},           {"HIDE_KEY_NP3", 75},      {"HIDE_KEY_HL", 76},
-                                                 {"HIDE_KEY_TOWER1p", 77}, {"HIDE_KEY_THREESUN", 228},
-                                                 {"A_N", 226}, {"HIDE_KEY_DBEMPTY", 227},
-                                                 {"HIDE_KEY_GOLDFINGURE", 229}, {"HIDE_KEY_DOUBLEFLYINGDRAGON", 230}};
+    const std::pair<const char*, int> cases[] = {
+        {"X", 85},
+        {"HIDE_KEY_NP3", 75},
+        {"HIDE_KEY_HL", 76},
+        {"HIDE_KEY_TOWER1p", 77},
+        {"HIDE_KEY_THREESUN", 228},
+        {"A_N", 226},
+        {"HIDE_KEY_DBEMPTY", 227},
+        {"HIDE_KEY_GOLDFINGURE", 229},
+        {"HIDE_KEY_DOUBLEFLYINGDRAGON", 230},
+        {"HIDE_KEY_QE_GRAVITY", 225},
+        {"HIDE_KEY_QE_HLH", 223},
+        {"HIDE_KEY_QE_HLL", 224},
+        {"HIDE_KEY_INDEX_BUY_SEL_DIFF", 242},
+        {"HIDE_KEY_INDEX_BUY_SEL_NUM_DIFF", 243},
+        {"HIDE_KEY_INDEX_AVERAGE_BUY", 244},
+        {"HIDE_KEY_INDEX_AVERAGE_SELL", 245},
+        {"HIDE_KEY_INDEX_AVERAGE_BUY_SELL_DIFF", 246},
+        {"HIDE_KEY_DAY_INDEX_BUY_SELL_TRADE_DIFF", 247},
+        {"HIDE_KEY_OPEN_BUY_VOLUME", 256},
+        {"HIDE_KEY_OPEN_SELL_VOLUME", 257},
+        {"HIDE_KEY_OPEN_BUY_SELL_VOLUME", 272},
+    };
     for (const auto& [pszKey, iId] : cases) {
         SCOPED_TRACE(pszKey);
         int iKey = iKeyNameToCodeSafe(pszKey), iNext = -1;
