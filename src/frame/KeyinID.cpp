@@ -235,7 +235,9 @@ int iResolveTypedCode(const std::string& sText, I_KeyinNavigator& nav, const T_S
     if (sWork.size() >= 5 && (sWork.rfind(".7", 0) == 0 || sWork.rfind(".9", 0) == 0)) sWork.erase(0, 1);
     const std::string sUp = sUpper(sText);
     if (sUp == "1000.1" || sUp == "1000.TW" || sUp == "4000.1" || sUp == "4000.TW") return -1;
-    if (sUp == "CTLF3") return 162;
+    // The box opens on a digit or '.', so the warrant quote's code is typed
+    // after the point as well.
+    if (sUp == "CTLF3" || sUp == ".CTLF3") return 162;
     I_KeyinServices& s = rKeyinServices();
     // The two hidden codes reach the whole installation: ask first.
     if (sUp == "TUFGOLMA") {

@@ -266,6 +266,7 @@ TEST_F(KeyinTest, BoxDrawnAtTheBottomRightAndGoneAfterIdleTime) {
 
 TEST_F(KeyinTest, SpecialCodesAndPoints) {
     EXPECT_EQ(iResolveTypedCode("ctlf3", m_nav, T_StockInfoKeys(), "Tick走勢"), 162);
+    EXPECT_EQ(iResolveTypedCode(".ctlf3", m_nav, T_StockInfoKeys(), "Tick走勢"), 162);  // typed after the point
     EXPECT_EQ(iResolveTypedCode("1000.tw", m_nav, T_StockInfoKeys(), "Tick走勢"), -1);
     // The hidden codes ask first.
     m_answer.m_bYes = false;

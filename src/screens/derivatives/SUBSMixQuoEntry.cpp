@@ -1,26 +1,29 @@
 #include "screens/derivatives/SUBSMixQuoEntry.h"
 
-#include "foundation/BugOut.h"
+#include "lists/Shuttle.h"
+#include "screens/derivatives/SubsMixQuoScreen.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "shell/ScreenEntries.h"
 
 namespace N_SUBS_MixQuo {
 
-int32_t iWarrantMixQuoteScreen(T_Shuttle* /*pNavigator*/, int32_t iType, bool bOpen) {
+int32_t iWarrantMixQuoteScreen(C_SHUTTLE* pNavigator, int32_t iType, bool bOpen) {
     if (!bOpen) {
         // 159-161: the quote main screen shows the warrant quote (type 3).
         C_ReadWrite_SCREEN t;
         t.bSetQuoType(static_cast<uint8_t>(kWarrantQuoteType));
         return 144;
     }
-    iBugOut(0, "%s (type %d)", kScreen162Absent, iType);
-    return 144;
+    C_SubsMixQuoManager m(pNavigator, iType);
+    return m.iRun();
 }
 
 void vRegisterWarrantMixQuoteScreen() {
     vRegisterEntry("iWarrantQuote", [](T_EntryCall& c) {
         return iRunGuardedScreen("iWarrantQuote", [&c] {
-            return iWarrantMixQuoteScreen(c.pNav, c.iArg1, c.iArg2 != 0);
+            if (c.iArg2 == 0) return iWarrantMixQuoteScreen(nullptr, c.iArg1, false);
+            if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+            return iWarrantMixQuoteScreen(&rScreenShuttle(), c.iArg1, true);
         });
     });
 }

@@ -429,8 +429,8 @@ TEST_F(SUBSQuo, MultiUserNamesAreCutAndEscapedInTheMenu) {
 
 }  // namespace
 
-// Codes 159-161 set the quote main screen's quote type to 3 and return 144;
-// 162 (not built yet) is traced and leads back to 144 as well.
+// Codes 159-161 set the quote main screen's quote type to 3 and return 144
+// without building a screen.
 TEST_F(SUBSQuo, WarrantQuoteCodesSetTheWarrantQuoteType) {
     N_SUBS_MixQuo::vRegisterWarrantMixQuoteScreen();
     for (int iCode : {159, 160, 161}) {
@@ -448,12 +448,6 @@ TEST_F(SUBSQuo, WarrantQuoteCodesSetTheWarrantQuoteType) {
         ASSERT_TRUE(t.bReadSetting());
         EXPECT_EQ(t.iGetQuoType(), 3) << iCode;
     }
-    C_TraceCapture trace;
-    EXPECT_EQ(N_SUBS_MixQuo::iWarrantMixQuoteScreen(nullptr, 32, true), 144);
-    EXPECT_TRUE(trace.bHasLineStarting(N_SUBS_MixQuo::kScreen162Absent));
-    C_ReadWrite_SCREEN t;
-    ASSERT_TRUE(t.bReadSetting());
-    EXPECT_EQ(t.iGetQuoType(), 3) << "162 leaves the quote type alone";
     vRegisterEntry("iWarrantQuote", {});
 }
 

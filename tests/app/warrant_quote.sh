@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The warrant comprehensive quote (code 162), headless against the test
+# quote server: ".CTLF3" typed into the quote main screen's code box opens
+# 162, which lists every warrant of the server with the 14 default columns
+# under the leader column "權  證"; leaving it keeps SUBSQuo.set with its
+# three tables, and the next visit comes back sorted as it was left (S: the
+# automatic re-sort by 總量).
+# Every wait is on what the program shows (its trace, its cell dump), never
+# a fixed pause; the frame is kept as PNG (copied to $TQ_SNAPSHOT_DIR).
+set -euo pipefail
+bin=$1
+server=$2
+dsdump=$3
+work=$(mktemp -d)
+. "$(dirname "$0")/loopback_server.sh"
+start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
+program_data
+. "$(dirname "$0")/headless_program.sh"
+
+start_with_cells() {
+  rm -f "$work/trace" "$work/log" "$work/frames/screen0.png" "$work"/cells.*
+  TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
+    TWQUOTE_CELL_DUMP="$work/cells" "$bin" --headless --data "$data" --frame-dump "$work/frames" \
+    --keys "$1" >"$work/out" 2>&1 &
+  program_pid=$!
+}
+# The dumped grid as UTF-8: a header line (the leader column's title, then
+# the bindings), then one row a line with the code last.
+cells() { iconv -f CP950 -t UTF-8 -c "$work/cells.mixquo" 2>/dev/null || true; }
+header() { cells | head -n 1; }
+codes() { cells | awk -F'\t' 'NR > 1 { print $(NF - 1) }' | sort | tr '\n' ' '; }
+# Both warrants of the server's small universe (a call and a put).
+listed() { [ -s "$work/cells.mixquo" ] && [ "$(codes)" = "030001 03002P " ]; }
+kept() { cp "$work/frames/screen0.png" "$work/warrant_quote.png" 2>/dev/null && convert "$work/warrant_quote.png" info: >/dev/null 2>&1; }
+settings() {
+  local f
+  f=$(find "$data" -name SUBSQuo.set | head -n 1)
+  [ -n "$f" ] && "$dsdump" "$f" 2>/dev/null
+}
+saved() { settings | grep -q "報價參數設定" && settings | grep -q "Lower設定" && settings | grep -q "Tick走勢圖設定"; }
+entered() { log; [ "$(grep -cF "[權證綜合報價]模式[3]" "$work/log")" -ge "$1" ]; }
+sorted_by_volume() { [ "$(header | cut -f 1)" = "總量" ]; }
+
+start_with_cells "F4,.,C,T,L,F,3,ENTER"
+wait_for 150 entered 1 || fail ".CTLF3 in the quote main screen did not open 162 on all warrants"
+wait_for 120 listed || { cells; fail "162 does not list the server's warrants 030001 and 030002"; }
+want="權  證	買進	賣出	成交	漲跌	漲幅	現量	總量	昨收	開盤	最高	最低	隱含波動率	歷史波動率	價內外程度	代 碼	"
+[ "$(header)" = "$want" ] || fail "162's columns are not the leader column and the 14 defaults: [$(header)]"
+if command -v convert >/dev/null; then
+  wait_for 30 kept || fail "the frame of 162 does not read"
+  [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/warrant_quote.png" "$TQ_SNAPSHOT_DIR/" || true
+fi
+stop "162"
+wait_for 30 saved || { settings; fail "SUBSQuo.set does not hold its three tables after 162"; }
+
+# S sorts automatically by 總量; F4 leaves for 144, .CTLF3 comes back sorted.
+start_with_cells "F4,.,C,T,L,F,3,ENTER,S,F4,.,C,T,L,F,3,ENTER"
+wait_for 150 entered 2 || fail "162 was not entered twice"
+wait_for 60 sorted_by_volume || { cells; fail "the second visit of 162 is not sorted by 總量: [$(header)]"; }
+stop "162 again"
+echo "warrant quote: .CTLF3 opened 162 on the server's warrants with the 14 default columns; SUBSQuo.set kept its tables and the sort came back"

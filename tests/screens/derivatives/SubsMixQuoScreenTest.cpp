@@ -1,0 +1,430 @@
+// Screen 162, the warrant comprehensive quote, over a warrant kernel in
+// memory and a small name table: the first visit's columns and title, the
+// settings file and the next visit, the selections with their push keys,
+// the sort state machine with its beeps and the navigator's list, the
+// current-record requests once a second in the real-time state, the keys
+// and the window test across the wrap of the millisecond counter.
+#include "screens/derivatives/SubsMixQuoScreen.h"
+
+#include "../../gui/GuiTestScreen.h"
+#include "../../kernel/FakeNameDirectory.h"
+#include "../../kernel/TraceCapture.h"
+#include "FakeWarrantKernel.h"
+#include "display/KeyCode.h"
+#include "display/SurfacePng.h"
+#include "feed/LtsSessionHolder.h"
+#include "feed/RequestPackets.h"
+#include "foundation/Channel.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/ScreenSetting.h"
+#include "gui/GridViewEntity.h"
+#include "kernel/Commodity.h"
+#include "kernel/KernelLookup.h"
+#include "lists/ListNameTable.h"
+#include "lists/Shuttle.h"
+#include "platform/WinPath.h"
+#include "screens/derivatives/SubsInfo.h"
+#include "screens/quote/ReadWriteScreen.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace N_SUBS_MixQuo;
+using N_GUI::N_Controls::T_GridColumn;
+
+namespace {
+
+T_StockInfoKeys tKey(uint16_t wKind, uint16_t wCode) {
+    T_StockInfoKeys k;
+    vSetCommodityKey(k, wKind, wCode);
+    return k;
+}
+
+int g_iState = 0;  // the session state the screen sees
+int g_iBeeps = 0;
+void vCountBeep() { ++g_iBeeps; }
+
+// Two calls on 2330, a put on 2330 and a call on 2317, two issuers.
+const char kList[] =
+    "<?xml version=\"1.0\" encoding=\"big5\"?>\n<XNAME>\n<KIND NAME=\"認購權證\">\n"
+    "<STOCK ID=\"030001\" NAMEV2=\"台積電購01\" OTYPE=\"1\" BROKER=\"元大\">2330</STOCK>\n"
+    "<STOCK ID=\"030002\" NAMEV2=\"台積電購02\" OTYPE=\"0\" BROKER=\"凱基\">2330</STOCK>\n"
+    "<STOCK ID=\"030003\" NAMEV2=\"鴻海購03\" OTYPE=\"1\" BROKER=\"元大\">2317</STOCK>\n"
+    "<STOCK ID=\"039999\" NAMEV2=\"已下市\" OTYPE=\"1\" BROKER=\"元大\">2317</STOCK>\n"
+    "<STOCK ID=\"038888\" NAMEV2=\"也下市\" OTYPE=\"1\" BROKER=\"群益\">2317</STOCK>\n"
+    "</KIND>\n<KIND NAME=\"認售權證\">\n"
+    "<STOCK ID=\"03004P\" NAMEV2=\"台積電售04\" OTYPE=\"1\" BROKER=\"凱基\">2330</STOCK>\n"
+    "</KIND>\n</XNAME>\n";
+
+// The stock lists' view of the same small name table.
+class C_ListTable : public I_ListNameTable {
+public:
+    explicit C_ListTable(C_FakeNameDirectory& r) : m_r(r) { vSetListNameTable(this); }
+    ~C_ListTable() override { vSetListNameTable(nullptr); }
+    bool bLoaded() override { return true; }
+    int32_t iGetKindRange(int32_t iKind, int32_t* p) override { return m_r.iGetKindRange(iKind, p); }
+    bool bGetRecord(int32_t i, T_ListNameRecord& t) override {
+        N_ApKernel::T_NameEntry e;
+        if (!m_r.bGetRecord(i, e)) return false;
+        t.byKind = e.byKind, t.wCode = e.wCode, t.sCode = e.sCode;
+        return true;
+    }
+    bool bGetCutOffTime(int32_t, int64_t&) override { return false; }
+    bool bIsCategoryStock(const std::string&) override { return false; }
+    void vCollectByCodePrefix(const std::string&, std::vector<int32_t>& v) override { v.clear(); }
+    void vCollectByCategory(int32_t, std::vector<int32_t>& v) override { v.clear(); }
+    int32_t iFindRecordByCode(const std::string&) override { return -1; }
+    int32_t iStockRecordCount() override { return m_r.iRecordCount(); }
+    bool bGetRecordByKindRow(int32_t, int32_t, T_ListNameRecord&) override { return false; }
+    int32_t iFindCategoryByCode(const std::string&) override { return -1; }
+    int32_t iCategoryCount() override { return 0; }
+    std::string sCategoryName(int32_t) override { return std::string(); }
+
+private:
+    C_FakeNameDirectory& m_r;
+};
+
+class MixQuo : public guitest::C_GuiScreenTest {
+protected:
+    void SetUp() override {
+        C_GuiScreenTest::SetUp();
+        char sz[] = "/tmp/mixquo-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(sz));
+        m_root = sz;
+        fs::create_directories(m_root / "SUBS");
+        fs::create_directories(m_root / "SYSTEM");
+        N_Platform::vSetDataRoot(m_root.string());
+        std::ofstream(m_root / "SUBS" / "SUBS.XML", std::ios::binary) << kList;
+        N_TRANS_SUBS::vReloadSubsInfo();
+        while (N_TRANS_SUBS::rSubsInfoList().bIsLoading()) N_Platform::vSleep(1);
+        ASSERT_TRUE(N_TRANS_SUBS::rSubsInfoList().bIsLoaded());
+        vStock(2317, "2317", "鴻海", 1500);
+        vStock(2330, "2330", "台積電", 1000);
+        m_dir.vAdd(1, 6488, "6488", "環球晶", 2);  // the lists want an OTC kind too
+        vWarrant(30001, "030001", "台積電購01", 150, 500);
+        vWarrant(30002, "030002", "台積電購02", 160, 900);
+        vWarrant(30003, "030003", "鴻海購03", 170, 100);
+        vWarrant(30004, "03004P", "台積電售04", 140, 300);
+        m_manager.vAdd(&m_kernel);
+        N_ApKernel::vSetLookupManager(&m_manager);
+        m_shuttle.bInit();
+        g_iBeeps = 0;
+        C_SubsMixQuoManager::s_pfnBeep = vCountBeep;
+        g_iState = 0;
+        C_SubsMixQuoManager::s_pfnTSState = [] { return g_iState; };
+        vSetSubsBackFillHook([](int, const C_Commodity&, bool) {});
+    }
+    void TearDown() override {
+        C_SubsMixQuoManager::s_pfnBeep = nullptr;
+        C_SubsMixQuoManager::s_pfnTSState = nullptr;
+        vSetSubsBackFillHook(nullptr);
+        N_ApKernel::vSetLookupManager(nullptr);
+        N_Platform::vSetDataRoot(".");
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+        C_GuiScreenTest::TearDown();
+    }
+    void vStock(uint16_t w, const char* pszCode, const char* pszName, int32_t iVolume) {
+        m_dir.vAdd(0, w, pszCode, pszName, 2);
+        T_Rec& r = m_kernel.m_mRecs[tKey(0, w)];
+        r.sCode = pszCode, r.sName = pszName;
+        r.m = {{"小數位數", 2}, {"參考價", 10000}, {"成交價", 10100}, {"總成交量", iVolume}};
+    }
+    // Warrants are added after the stocks: the name table keeps kinds together.
+    void vWarrant(uint16_t w, const char* pszCode, const char* pszName, int32_t iTrade, int32_t iVolume) {
+        m_dir.vAdd(2, w, pszCode, pszName, 2);
+        T_Rec& r = m_kernel.m_mRecs[tKey(2, w)];
+        r.sCode = pszCode, r.sName = pszName;
+        r.m = {{"小數位數", 2}, {"參考價", 150}, {"成交價", iTrade}, {"總成交量", iVolume}, {"漲停價", 300}, {"跌停價", 50}};
+        r.mText["標的股代碼"] = "2330";
+    }
+    std::vector<std::string> vShownCodes(C_SubsMixQuoManager& m) {
+        std::vector<std::string> v;
+        for (int32_t i = 0; i < m.m_oData.iGetRowCount(); ++i)
+            if (auto* r = static_cast<T_SubsQuoRow*>(m.m_oData.pGetRow(i))) v.push_back(r->sText(T_SubsQuoRow::kCode));
+        return v;
+    }
+    std::vector<std::string> vNavigatorCodes() {
+        std::vector<std::string> v;
+        const C_StockList& l = m_shuttle.rActive();
+        for (int32_t i = 0; i < l.m_iCount; ++i) v.push_back(C_Commodity(l.pEntry(i)->tKey).sGetCode());
+        return v;
+    }
+    static int32_t iKeyPress(C_SubsMixQuoManager& m, int32_t iCode) {
+        N_GUI::T_GuiEvent ev = guitest::tKey(iCode);
+        return m.iOnEvent(ev);
+    }
+
+    fs::path m_root;
+    C_FakeNameDirectory m_dir;
+    C_ListTable m_list{m_dir};
+    C_WarrantKernel m_kernel;
+    C_Manager m_manager;
+    C_SHUTTLE m_shuttle;
+};
+
+TEST(MixQuoRules, WindowsLowerFlagsAndSortTimes) {
+    struct T_Window {
+        uint32_t dwNow, dwLast, dwDue;
+        bool bPassed;
+    } kWindows[] = {
+        {500, 100, 1100, false},  {1100, 100, 1100, false}, {1101, 100, 1100, true}, {99, 100, 1100, true},
+        // the due time wrapped past the top of the counter
+        {0xFFFFFFF0u, 0xFFFFFE00u, 0x000002E8u, false}, {0x00000100u, 0xFFFFFE00u, 0x000002E8u, false},
+        {0x000002E9u, 0xFFFFFE00u, 0x000002E8u, true},
+    };
+    for (const T_Window& w : kWindows)
+        EXPECT_EQ(bWindowPassed(w.dwNow, w.dwLast, w.dwDue), w.bPassed) << std::hex << w.dwNow;
+    for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(iLowerFlagOfText(pszLowerFlagText(i)), i);
+    EXPECT_STREQ(pszLowerFlagText(9), "LOWER_ALL");
+    EXPECT_EQ(iLowerFlagOfText("lower_none"), 5);
+    struct T_Time {
+        const char* pszText;
+        int32_t iMs;
+    } kTimes[] = {{"5", 5000},     {"0", 30000},    {"-3", 30000},           {"", 30000},
+                  {"abc", 30000}, {"40000", 32767000}, {"99999999999999999999999", 32767000}};
+    for (const T_Time& t : kTimes) EXPECT_EQ(iSortIntervalFromSeconds(llParseSeconds(t.pszText)), t.iMs) << t.pszText;
+}
+
+TEST_F(MixQuo, FirstVisitAndTheNextOne) {
+    {
+        C_SubsMixQuoManager m(&m_shuttle, 32);
+    m.m_oGrid.vSetFocus(true);  // the grid's keys reach the grid handler
+        EXPECT_EQ(m.m_iGoodsMode, 3);
+        EXPECT_EQ(m.m_oData.iGetRowCount(), 4);
+        ASSERT_EQ(m.m_oGrid.pGetColumns()->size(), 14u);
+        EXPECT_EQ(m.m_oGrid.pGetColumns()->front().DataBinding, "買進");
+        EXPECT_EQ(m.m_oGrid.pGetColumns()->back().DataBinding, "價內外程度");
+        const T_GridColumn& lead = m.m_oGrid.m_pEntity->m_tLeaderColumn;
+        EXPECT_EQ(lead.HeaderText, "權  證");
+        EXPECT_EQ(lead.DataBinding, "名稱");
+        EXPECT_EQ(lead.ColorBack1, 6);
+        m.m_oGrid.vDraw();
+        // By hand on 總量, the column list shortened, the lower strips changed.
+        m.vOnHeaderDoubleClick("總量");
+        m.m_oGrid.pGetColumns()->pop_back();
+        m.m_iLowerFlag = 1;
+        m.vSaveSettings();
+    }
+    C_DataSet ds;
+    ASSERT_TRUE(C_ScreenSetting::bLoadSetting(ds, kSubsQuoSettingFile));
+    for (const char* psz : {kQuoteTable, kLowerTable, kTickChartTable}) EXPECT_NE(ds.pFindTable(psz), nullptr) << psz;
+    C_DataSetRow r = ds.pFindTable(kQuoteTable)->tBegin();
+    EXPECT_EQ(r.tGetCell("自動排序時間").iGetInt16(), 30);  // whole seconds
+    EXPECT_EQ(ds.pFindTable(kLowerTable)->tBegin().tGetCell("LowerFlag").sGetString(), "LOWER_LOWER");
+
+    C_SubsMixQuoManager m(&m_shuttle, 32);
+    m.m_oGrid.vSetFocus(true);  // the grid's keys reach the grid handler
+    EXPECT_EQ(m.m_iGoodsMode, 3);
+    EXPECT_EQ(m.m_iLowerFlag, 1);
+    EXPECT_EQ(m.m_oGrid.pGetColumns()->size(), 13u);
+    EXPECT_TRUE(m.m_bSorted);
+    EXPECT_EQ(m.m_strSortItem, "總量");
+    EXPECT_EQ(m.m_iSortInterval, 30000);
+    EXPECT_EQ(m.m_oGrid.m_pEntity->m_tLeaderColumn.HeaderText, "總量");
+    EXPECT_EQ(m.m_oGrid.m_pEntity->m_tLeaderColumn.ColorBack1, 1);
+}
+
+TEST_F(MixQuo, SelectionsAndTheirPushKeys) {
+    C_SubsMixQuoManager m(&m_shuttle, 32);
+    m.m_oGrid.vSetFocus(true);  // the grid's keys reach the grid handler
+    // An underlying: the stock first, then its warrants in the list's
+    // order; only the warrants are pushed.
+    ASSERT_TRUE(m.bShowWarrantsOfStock("2330"));
+    EXPECT_EQ(m.m_iGoodsMode, 0);
+    EXPECT_EQ(m.m_strSelectKey, "2330");
+    EXPECT_EQ(vShownCodes(m), (std::vector<std::string>{"2330", "030001", "030002", "03004P"}));
+    EXPECT_EQ(m.m_oData.m_vPushKeys.size(), 3u);
+    EXPECT_EQ(m.m_oGrid.m_pEntity->m_tLeaderColumn.HeaderText, "權證綜");
+    // An issuer whose codes do not all resolve: the ones that do.
+    ASSERT_TRUE(m.bShowWarrantsOfIssuer("元大"));
+    EXPECT_EQ(vShownCodes(m), (std::vector<std::string>{"030001", "030003"}));
+    // What the list does not know changes nothing.
+    EXPECT_FALSE(m.bShowWarrantsOfStock("ZZZZZZ"));
+    EXPECT_FALSE(m.bShowWarrantsOfIssuer("無此券商"));
+    EXPECT_EQ(m.m_strSelectKey, "元大");
+    EXPECT_EQ(vShownCodes(m).size(), 2u);
+    // ~ lists all warrants again; all warrants register nothing of their own.
+    C_TraceCapture trace;
+    iKeyPress(m, '~');
+    EXPECT_EQ(m.m_iGoodsMode, 3);
+    EXPECT_EQ(vShownCodes(m).size(), 4u);
+    EXPECT_TRUE(trace.bHasLineStarting("[權證綜合報價]權證商品部分反註冊"));
+    EXPECT_TRUE(trace.bHasLineStarting("[權證綜合報價]權證商品全部註冊"));
+}
+
+TEST_F(MixQuo, ASavedUnderlyingThatNoLongerResolvesFallsBack) {
+    struct T_Case {
+        const char* pszKey;
+        int32_t iMode;
+        size_t uRows;
+    } kCases[] = {{"2317", 0, 2}, {"凱基", 0, 2}, {"ZZZZ", 3, 4}};
+    for (const T_Case& c : kCases) {
+        {
+            C_SubsMixQuoManager m(&m_shuttle, 32);
+    m.m_oGrid.vSetFocus(true);  // the grid's keys reach the grid handler
+            m.m_iGoodsMode = 0;
+            m.m_strSelectKey = c.pszKey;
+            m.vSaveSettings();
+        }
+        C_SubsMixQuoManager m(&m_shuttle, 32);
+    m.m_oGrid.vSetFocus(true);  // the grid's keys reach the grid handler
+        EXPECT_EQ(m.m_iGoodsMode, c.iMode) << c.pszKey;
+        EXPECT_EQ(vShownCodes(m).size(), c.uRows) << c.pszKey;
+    }
+}
+
+TEST_F(MixQuo, SortStateMachine) {
+    C_SubsMixQuoManager m(&m_shuttle, 32);
+    m.m_oGrid.vSetFocus(true);  // the grid's keys reach the grid handler
+    const T_GridColumn& lead = m.m_oGrid.m_pEntity->m_tLeaderColumn;
+    struct T_Step {
+        const char* pszWhat;
+        std::function<void()> f;
+        int iBeeps;
+        bool bSorted, bAuto;
+        const char* pszItem;
+        int32_t iBack;
+    };
+    const std::vector<T_Step> kSteps = {
+        {"by hand on 總量", [&] { m.vOnHeaderDoubleClick("總量"); }, 3, true, false, "總量", 1},
+        {"the same column again: natural", [&] { m.vOnHeaderDoubleClick("總量"); }, 1, false, false, "名稱", 6},
+        {"by hand on 成交", [&] { m.vOnHeaderDoubleClick("成交"); }, 3, true, false, "成交", 1},
+        {"名稱: natural", [&] { m.vOnHeaderDoubleClick("名稱"); }, 1, false, false, "成交", 6},
+        {"S: automatic on 總量", [&] { iKeyPress(m, 'S'); }, 2, true, true, "總量", 8},
+        {"a header in automatic mode", [&] { m.vOnHeaderDoubleClick("成交"); }, 0, true, true, "成交", 8},
+        {"S again: natural with one beep", [&] { iKeyPress(m, 'S'); }, 1, false, false, "名稱", 6},
+    };
+    for (const T_Step& s : kSteps) {
+        g_iBeeps = 0;
+        s.f();
+        EXPECT_EQ(g_iBeeps, s.iBeeps) << s.pszWhat;
+        EXPECT_EQ(m.m_bSorted, s.bSorted) << s.pszWhat;
+        EXPECT_EQ(m.m_bAutoSort, s.bAuto) << s.pszWhat;
+        EXPECT_EQ(m.m_strSortItem, s.pszItem) << s.pszWhat;
+        EXPECT_EQ(lead.ColorBack1, s.iBack) << s.pszWhat;
+    }
+    // The navigator follows the sort: by volume, largest first.
+    m.vOnHeaderDoubleClick("總量");
+    EXPECT_EQ(lead.HeaderText, "總量");
+    EXPECT_EQ(vNavigatorCodes(), (std::vector<std::string>{"030002", "030001", "03004P", "030003"}));
+    // Back to natural order leaves the navigator's list as it was.
+    m.vOnHeaderDoubleClick("總量");
+    EXPECT_EQ(vNavigatorCodes().front(), "030002");
+    // Without rows nothing beeps.
+    m.m_oData.vReleaseRows();
+    g_iBeeps = 0;
+    m.vOnHeaderDoubleClick("總量");
+    EXPECT_EQ(g_iBeeps, 0);
+    EXPECT_FALSE(m.m_bSorted);
+}
+
+TEST_F(MixQuo, AutomaticResortWaitsForItsWindow) {
+    C_SubsMixQuoManager m(&m_shuttle, 32);
+    m.m_oGrid.vSetFocus(true);  // the grid's keys reach the grid handler
+    m_pHost->m_clock.m_dwTick = 0xFFFFF000u;
+    iKeyPress(m, 'S');
+    ASSERT_TRUE(m.m_bAutoSort);
+    EXPECT_EQ(vShownCodes(m).front(), "030002");
+    m_kernel.m_mRecs[tKey(2, 30003)].m["總成交量"] = 5000;
+    m_pHost->m_clock.m_dwTick += 29000;  // across the wrap, inside the 30 s
+    m.vAutoSortStep();
+    EXPECT_EQ(vShownCodes(m).front(), "030002");
+    m_pHost->m_clock.m_dwTick += 1001;
+    m.vAutoSortStep();
+    EXPECT_EQ(vShownCodes(m).front(), "030003");
+}
+
+TEST_F(MixQuo, CurrentRecordsOncePerSecondInTheRealTimeState) {
+    N_System::N_Channel::C_Channel sent;
+    sent.iOpenListener(N_Feed::sSendChannelName(0));
+    auto drain = [&] {
+        int n = 0;
+        while (sent.bHasMessage()) {
+            ++n;
+            sent.vPopFront();
+        }
+        return n;
+    };
+    m_pHost->m_clock.m_dwTick = 10000;
+    C_SubsMixQuoManager m(&m_shuttle, 32);
+    m.m_oGrid.vSetFocus(true);  // the grid's keys reach the grid handler
+    m.m_oGrid.vDraw();
+    m.vCollectRowsInView();
+    ASSERT_EQ(m.m_vecPending.size(), 4u);
+    drain();
+    g_iState = 3;  // not the real-time state: they wait
+    m_pHost->m_clock.m_dwTick += 1001;
+    EXPECT_FALSE(m.bRequestStep());
+    EXPECT_EQ(m.m_vecPending.size(), 4u);
+    g_iState = 6;
+    m_pHost->m_clock.m_dwTick += 500;  // within the second
+    EXPECT_FALSE(m.bRequestStep());
+    m_pHost->m_clock.m_dwTick += 501;
+    EXPECT_TRUE(m.bRequestStep());
+    EXPECT_EQ(drain(), 4);
+    for (const auto& p : m.m_oData.m_vRows) EXPECT_TRUE(p->m_bMark);
+    // Requested rows are not collected again until the reload notice.
+    m.vCollectRowsInView();
+    EXPECT_TRUE(m.m_vecPending.empty());
+    m.vTakeReloadNotice("台灣上市");
+    EXPECT_TRUE(m.m_vecPending.empty());
+    m.vTakeReloadNotice("台灣權證");
+    EXPECT_EQ(m.m_vecPending.size(), 4u);
+    // C_B asks for the cursor row at once.
+    drain();
+    iKeyPress(m, 578);
+    EXPECT_EQ(drain(), 1);
+}
+
+TEST_F(MixQuo, Keys) {
+    C_SubsMixQuoManager m(&m_shuttle, 32);
+    m.m_oGrid.vSetFocus(true);  // the grid's keys reach the grid handler
+    // ENTER, F8 and F9 on a warrant lead to its tick screen and charts.
+    struct T_Case {
+        int32_t iKey, iResult;
+    } kCases[] = {{KEY_ENTER, 145}, {151, 172}, {152, 173}, {145, 142}, {147, 144}, {KEY_ESC, 101}};
+    for (const T_Case& c : kCases) EXPECT_EQ(iKeyPress(m, c.iKey), c.iResult) << c.iKey;
+    EXPECT_EQ(C_Commodity(m_shuttle.m_CurStock.tKey).sGetCode(), "030001");
+    m_shuttle.m_iSectorMode = 1;
+    EXPECT_EQ(iKeyPress(m, KEY_ESC), 157);
+    m_shuttle.m_iSectorMode = 0;
+    // L six times comes back to where it started.
+    const int32_t iFirst = m.m_iLowerFlag;
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(iKeyPress(m, 'L'), 0);
+        if (i < 5) {
+            EXPECT_NE(m.m_iLowerFlag, iFirst);
+        }
+    }
+    EXPECT_EQ(m.m_iLowerFlag, iFirst);
+    // The grid's own keys stay on the screen.
+    for (int32_t k : {int32_t(KEY_SPACE), int32_t('S')}) EXPECT_EQ(iKeyPress(m, k), 0) << k;
+    // '-' opens the column settings dialog; ESC closes it, columns kept.
+    const size_t nColumns = m.m_oGrid.pGetColumns()->size();
+    m_pHost->vPost(KEY_ESC);
+    EXPECT_EQ(iKeyPress(m, '-'), 0);
+    EXPECT_EQ(m.m_oGrid.pGetColumns()->size(), nColumns);
+    // An empty grid: ENTER, F8 and F9 stay.
+    // An issuer whose warrants no longer resolve: an empty grid, the
+    // selection done all the same.
+    EXPECT_TRUE(m.bShowWarrantsOfIssuer("群益"));
+    EXPECT_EQ(m.m_oData.iGetRowCount(), 0);
+    EXPECT_EQ(m.m_strSelectKey, "群益");
+    for (int32_t k : {int32_t(KEY_ENTER), 151, 152}) EXPECT_EQ(iKeyPress(m, k), 0) << k;
+    // The popup menu holds its 31 items in order.
+    const std::string s = m.sPopupMenuText();
+    size_t n = 0;
+    for (size_t u = s.find("<Item"); u != std::string::npos; u = s.find("<Item", u + 1)) ++n;
+    EXPECT_EQ(n, 31u);
+    EXPECT_LT(s.find("Return='ESC'"), s.find("Return='~'"));
+}
+
+}  // namespace
