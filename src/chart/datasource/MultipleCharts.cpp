@@ -233,7 +233,9 @@ std::string C_MULTIPLE_BANDS::sBandCaption(int k) const {
     return sz;
 }
 
-bool C_MULTIPLE_BANDS::bOpenSetup(const T_Rect& rRect) { return bRunSetupPanel(rRect, m_bPB ? 9 : 8, 0, true); }
+bool C_MULTIPLE_BANDS::bOpenSetup(const T_Rect& rRect) {
+    return m_bPB ? bRunPriceSetup(rRect, 9, 0, m_sName + "(PB/100)") : bRunPriceSetup(rRect, 8, 2);
+}
 
 void C_MULTIPLE_BANDS::vDrawLines() {
     vDrawCandles();

@@ -446,16 +446,18 @@ int FO_CHART_SETUP::iRun() {
                 m_iHighlight = -1;
             }
         }
-    } catch (const EXP_CHART_ARGS&) {
-        iResult = 3;
-    } catch (const std::exception&) {
-        iResult = 3;
-    } catch (...) {
+    } catch (const EXP_JPTOP_CHANGED&) {
         // A panel asking for its chart to be rebuilt (the data choice of the
-        // institutional panels changed): the screen comes back, the caller rebuilds.
+        // large-trader panels changed): the screen comes back, the caller rebuilds.
         vSaveMaSwitch();
         vRestore();
-        throw;
+        throw EXP_JPTOP_CHANGED{};
+    } catch (const EXP_JPTOP_LINE_CHANGED&) {
+        vSaveMaSwitch();
+        vRestore();
+        throw EXP_JPTOP_LINE_CHANGED{};
+    } catch (...) {
+        iResult = 3;
     }
     vSaveMaSwitch();
     vRestore();
@@ -465,6 +467,7 @@ int FO_CHART_SETUP::iRun() {
         std::istringstream is(m_sSnapshot);
         m_pArgs->vReadText(is);
     }
+    vAfterCancel();
     return 0;
 }
 
@@ -477,6 +480,187 @@ int FO_CHART_SETUP_LINESPECIAL::iDefaultPeriod(int iLine, bool bOpenValue) {
     if (iLine == 0) return bOpenValue && !m_vOpenPeriod.empty() ? m_vOpenPeriod[0] : iFirstPeriod();
     if (bOpenValue && iLine > 0 && size_t(iLine) < m_vOpenPeriod.size()) return m_vOpenPeriod[size_t(iLine)];
     return m_pArgs ? m_pArgs->iDefaultPeriod(iLine) : 0;
+}
+
+FO_CHART_SETUP_ITEM::FO_CHART_SETUP_ITEM(C_CHART_ARGS* pArgs, const T_Rect& rArea, const std::string& sName,
+                                         const T_IniSectionRef* pSection, int iMaxLines, int iMinLines,
+                                         bool bEditable)
+    : FO_CHART_SETUP(pArgs, rArea, sName, pSection, iMaxLines, iMinLines, bEditable),
+      m_iItemCount(pArgs ? pArgs->iGetExtraCount() : 0) {}
+
+int FO_CHART_SETUP_ITEM::iDrawRows() {
+    for (int r = m_iItemCount - 1; r >= 0; --r) vDrawRow(r);
+    vAfterDrawRows();
+    return m_iItemCount - 1;
+}
+
+int FO_CHART_SETUP_ITEM::iOnKey(int& iKey, int& iRow, char* pszEntry, size_t uEntrySize) {
+    if (!m_bItemKeys || !m_pArgs) return FO_CHART_SETUP::iOnKey(iKey, iRow, pszEntry, uEntrySize);
+    switch (iKey) {
+        case KEY_DOWN:
+            if (iRow < m_pArgs->iGetRowCount() - 1 && iRow < m_iItemCount - 1) {
+                vLeaveRow(iRow);
+                pszEntry[0] = 0;
+                ++iRow;
+            }
+            return 0;
+        case KEY_PGUP:
+        case KEY_PGDN: return 0;
+        case KEY_CTRL_BACKSPACE:
+            m_pArgs->vSetDefaults();
+            m_pArgs->vSetChanged(true);
+            for (int r = 0; r < m_iItemCount; ++r) vDrawRow(r);
+            pszEntry[0] = 0;
+            iRow = m_iItemCount - 1;
+            return 0;
+        case KEY_SPACE:
+            // An item row that holds no line keeps its colour.
+            for (int r = 0; r < m_iItemCount; ++r)
+                if (bIsLine(r)) {
+                    m_pArgs->vSetColour(r, iDefaultColour(r, false));
+                    vDrawRow(r);
+                }
+            return 0;
+        default: return FO_CHART_SETUP::iOnKey(iKey, iRow, pszEntry, uEntrySize);
+    }
+}
+
+FO_CHART_SETUP_EQUITY::FO_CHART_SETUP_EQUITY(C_CHART_ARGS* pArgs, const T_Rect& rArea, const std::string& sName,
+                                             const T_IniSectionRef* pSection)
+    : FO_CHART_SETUP(pArgs, rArea, sName, pSection, 1, 1, true) {
+    m_vLegend.push_back("PgUp\t參數切換");
+    m_vLegend.push_back("PgDn\t參數切換");
+    vCalcWidth();
+    if (!m_pArgs || m_pArgs->iGetLineCount() < 1) throw EXP_CHART_ARGS{};
+    m_iChoice = m_pArgs->iGetPanelValue(m_pArgs->iGetPeriod(m_pArgs->iGetLineCount() - 1));
+}
+
+int FO_CHART_SETUP_EQUITY::iDefaultPeriod(int iLine, bool) { return m_pArgs ? m_pArgs->iDefaultPeriod(iLine) : 0; }
+
+void FO_CHART_SETUP_EQUITY::vSetChosenPeriod(int iRow) {
+    if (bIsLine(iRow)) m_pArgs->vSetPeriod(iRow, iDefaultPeriod(m_iChoice, false));
+    vDrawRow(m_pArgs->iGetLineCount() - 1);
+}
+
+int FO_CHART_SETUP_EQUITY::iOnKey(int& iKey, int& iRow, char* pszEntry, size_t uEntrySize) {
+    if (!m_pArgs) return FO_CHART_SETUP::iOnKey(iKey, iRow, pszEntry, uEntrySize);
+    switch (iKey) {
+        case KEY_PGUP:
+            if (m_iChoice > 0) --m_iChoice;
+            vSetChosenPeriod(iRow);
+            return 0;
+        case KEY_PGDN:
+            if (m_iChoice < m_pArgs->iGetChoiceCount() - 1) ++m_iChoice;
+            vSetChosenPeriod(iRow);
+            return 0;
+        case KEY_ENTER:
+            if (bIsLine(iRow)) m_pArgs->vSetPeriod(iRow, iDefaultPeriod(m_iChoice, false));
+            return 2;
+        case KEY_UP:
+        case KEY_DOWN: return 0;
+        case KEY_CTRL_BACKSPACE:
+            m_pArgs->vSetDefaults();
+            m_pArgs->vSetChanged(true);
+            m_iChoice = m_pArgs->iGetChoice();
+            if (!bIsLine(iRow)) iRow = m_pArgs->iGetLineCount() - 1;
+            pszEntry[0] = 0;
+            vSetChosenPeriod(iRow);
+            return 0;
+        default:
+            if (iKey >= '0' && iKey <= '9') return 0;
+            return FO_CHART_SETUP::iOnKey(iKey, iRow, pszEntry, uEntrySize);
+    }
+}
+
+FO_CHART_SETUP_INDEX_OPEN_VOL::FO_CHART_SETUP_INDEX_OPEN_VOL(C_CHART_ARGS* pArgs, const T_Rect& rArea,
+                                                             const std::string& sName,
+                                                             const T_IniSectionRef* pSection, int iMaxLines,
+                                                             int iMinLines, bool bEditable)
+    : FO_CHART_SETUP(pArgs, rArea, sName, pSection, iMaxLines, iMinLines, bEditable),
+      m_iOpenKind(pArgs ? pArgs->iIsItemMarked(0, 0) : 0) {}
+
+void FO_CHART_SETUP_INDEX_OPEN_VOL::vDrawKindRow() {
+    if (!m_pArgs) return;
+    const int fs = iFontSize();
+    vSetFillStyle(1, 1);
+    vDrawBar(m_iLeft, m_iTop, m_iSplit - 1, m_iTop + fs - 1);
+    const int k = m_pArgs->iIsItemMarked(0, 0);
+    vTextOut(m_iLeft + fs, m_iTop, "線圖", k == 0 ? 15u : 7u);
+    vTextOut(m_iLeft + 4 * fs, m_iTop, "長條圖", k == 1 ? 15u : 7u);
+}
+
+void FO_CHART_SETUP_INDEX_OPEN_VOL::vDrawRow(int iItem) {
+    if (!m_pArgs || iItem < 0) return;
+    const int fs = iFontSize(), y = iRowY(iItem + 1);
+    const bool bLine = bIsLine(iItem);
+    const int iColour = bLine ? m_pArgs->iGetColour(iItem) : 15;
+    vSetFillStyle(1, static_cast<uint32_t>(iColour == 1 ? 3 : 1));
+    vDrawBar(m_iLeft, y, m_iSplit - 1, y + fs - 1);
+    if (iItem == 0) vDrawKindRow();
+    if (iItem >= m_pArgs->iGetRowCount()) return;
+    if (bLine) {
+        vSetFillStyle(1, static_cast<uint32_t>(iColour));
+        vDrawBar(m_iLeft + 2, y + fs / 2 - 1, m_iLeft + 5 + 3 * (fs / 2), y + fs / 2);
+    }
+    char sz[50] = {};
+    m_pArgs->vRowText(iItem, sz, sizeof sz);
+    vTextOut(m_iLeft + 2 * fs, y, sz, static_cast<uint32_t>(iColour));
+}
+
+int FO_CHART_SETUP_INDEX_OPEN_VOL::iDrawRows() {
+    const int n = m_pArgs ? m_pArgs->iGetRowCount() : 0;
+    for (int r = n - 1; r >= 0; --r) vDrawRow(r);
+    // Without any item the kind row is still there.
+    if (n == 0) vDrawKindRow();
+    return n;
+}
+
+int FO_CHART_SETUP_INDEX_OPEN_VOL::iOnKey(int& iKey, int& iRow, char* pszEntry, size_t uEntrySize) {
+    if (!m_pArgs) return FO_CHART_SETUP::iOnKey(iKey, iRow, pszEntry, uEntrySize);
+    switch (iKey) {
+        case KEY_LEFT:
+        case KEY_RIGHT:
+            if (iRow != 0) break;
+            m_pArgs->vSetItemMark(0, iKey == KEY_LEFT ? 0 : 1);
+            vDrawKindRow();
+            return 0;
+        case KEY_UP:
+            if (iRow >= 1) {
+                vLeaveRow(iRow - 1);
+                pszEntry[0] = 0;
+                --iRow;
+            }
+            return 0;
+        case KEY_DOWN:
+            if (iRow < m_pArgs->iGetRowCount()) {
+                vLeaveRow(iRow - 1);
+                pszEntry[0] = 0;
+                ++iRow;
+            }
+            return 0;
+        case MOUSE_LBUTTON_DOWN: {
+            int x = 0, y = 0;
+            if (!bGetMousePos(x, y)) return 0;
+            if (x <= m_iLeft || x > m_iSplit - 1 || y < m_iTop || y > m_iBottom) return 0;
+            const int r = (y - m_iTop) / iFontSize();
+            if (r > m_pArgs->iGetRowCount()) return 0;
+            vLeaveRow(iRow - 1);
+            iRow = r;
+            pszEntry[0] = 0;
+            return 0;
+        }
+        default: break;
+    }
+    // The base works on items: the display row less the kind row (-1 on it,
+    // where the keys acting on a line do nothing).
+    int iItem = iRow - 1;
+    const int iResult = FO_CHART_SETUP::iOnKey(iKey, iItem, pszEntry, uEntrySize);
+    iRow = iItem + 1;
+    return iResult;
+}
+
+void FO_CHART_SETUP_INDEX_OPEN_VOL::vAfterCancel() {
+    if (m_pArgs) m_pArgs->vSetItemMark(0, m_iOpenKind);
 }
 
 bool C_ChartSetupPanel::bRunChartSetup(C_CHART_ARGS& rArgs, const T_Rect& rRect, const std::string& sChartName,

@@ -52,6 +52,9 @@ public:
     bool m_bEditable = true;
 
 protected:
+    // After a cancel has read the snapshot back: a variant puts back what the
+    // text form does not hold.
+    virtual void vAfterCancel() {}
     int iFontSize() const;
     int iRowY(int iRow) const { return m_iTop + iFontSize() * iRow; }
     void vCalcWidth();
@@ -101,10 +104,66 @@ protected:
     int iFirstPeriod() const override { return 10; }
 };
 
+// A panel of a fixed number of item rows (the band chart's period and mode):
+// only those rows are drawn and reachable while the item keys are on.
+class FO_CHART_SETUP_ITEM : public FO_CHART_SETUP {
+public:
+    FO_CHART_SETUP_ITEM(C_CHART_ARGS* pArgs, const T_Rect& rArea, const std::string& sName,
+                        const T_IniSectionRef* pSection, int iMaxLines, int iMinLines, bool bEditable);
+    int iOnKey(int& iKey, int& iRow, char* pszEntry, size_t uEntrySize) override;
+    int iDrawRows() override;
+    // Called after the item rows are drawn; a chart's panel draws its own additions.
+    virtual void vAfterDrawRows() {}
+
+    int m_bItemKeys = 0;
+    int m_iItemCount = 0;
+};
+
+// One line whose period is chosen from the parameter object's list
+// (iGetChoiceCount choices, iGetPanelValue the choice of a value, iGetChoice
+// the default choice, iDefaultPeriod the period of a choice): PgUp and PgDn
+// step through the list, digits and UP/DOWN do nothing.
+class FO_CHART_SETUP_EQUITY : public FO_CHART_SETUP {
+public:
+    // Throws EXP_CHART_ARGS when the parameter object has no line.
+    FO_CHART_SETUP_EQUITY(C_CHART_ARGS* pArgs, const T_Rect& rArea, const std::string& sName,
+                          const T_IniSectionRef* pSection);
+    int iDefaultPeriod(int iLine, bool bOpenValue) override;
+    int iOnKey(int& iKey, int& iRow, char* pszEntry, size_t uEntrySize) override;
+
+    int m_iChoice = 0;
+
+private:
+    void vSetChosenPeriod(int iRow);
+};
+
+// A chart-kind row ("線圖" or "長條圖") above the lines: display row 0 is the
+// kind, row r from 1 on shows line (or extra) r - 1. The kind is the
+// parameter object's item mark 0 (iIsItemMarked(0, 0), vSetItemMark(0, kind):
+// 0 line chart, 1 bar chart); a cancel puts the open kind back.
+class FO_CHART_SETUP_INDEX_OPEN_VOL : public FO_CHART_SETUP {
+public:
+    FO_CHART_SETUP_INDEX_OPEN_VOL(C_CHART_ARGS* pArgs, const T_Rect& rArea, const std::string& sName,
+                                  const T_IniSectionRef* pSection, int iMaxLines, int iMinLines, bool bEditable);
+    // Draws item i on display row i + 1 with a bar as its sample.
+    void vDrawRow(int iItem) override;
+    int iOnKey(int& iKey, int& iRow, char* pszEntry, size_t uEntrySize) override;
+    // Every item and the kind row; answers the row count, the last display row.
+    int iDrawRows() override;
+
+protected:
+    void vAfterCancel() override;
+    void vDrawKindRow();
+
+private:
+    int m_iOpenKind = 0;
+};
+
 // The panel the charts' setup operation runs in the program, in the variant asked.
 class C_ChartSetupPanel : public I_ChartSetupPanel {
 public:
     bool bRunChartSetup(C_CHART_ARGS& rArgs, const T_Rect& rRect, const std::string& sChartName,
                         const T_IniSectionRef& rSection, int iMaxLines, int iMinLines, bool bEditable,
                         int iVariant) override;
+    int iRunPanel(FO_CHART_SETUP& rPanel) override { return rPanel.iRun(); }
 };

@@ -8,6 +8,8 @@
 
 class C_PRICE_INDEXED_CHART : public C_TEKCHART {
 public:
+    // The price charts' parameter panel (PriceChartSetup.h).
+    class FO_SETUP;
     C_PRICE_INDEXED_CHART(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C_CHART_ARGS* pArgs, const char* pszName);
     ~C_PRICE_INDEXED_CHART() override;
 
@@ -63,10 +65,18 @@ public:
         m_dwFlags = bLog ? (m_dwFlags | TEK_LOG_SCALE) : (m_dwFlags & ~TEK_LOG_SCALE);
     }
     int iMargin() const { return m_nMargin; }
+    // The cursor-position mode the last panel run left ("游標位置": 1 high,
+    // 2 low, 3 open, 4 close; 0 none stored).
+    int iCursorMode() const { return m_iCursorMode; }
     float fVisibleHigh() const { return m_fVisibleHigh; }
     float fVisibleLow() const { return m_fVisibleLow; }
 
 protected:
+    // The price charts' setup: reads "游標位置" of "通用/一般", runs the price
+    // panel with the line limits, takes a confirmed mode and writes the mode
+    // back after every run. True when the panel was confirmed. An empty name
+    // shows the chart's own.
+    bool bRunPriceSetup(const T_Rect& rRect, int iMaxLines, int iMinLines, const std::string& sPanelName = "");
     // The price axis: its grid values from the top value down, or (mirrored
     // charts) from the bottom value up, each placed by the chart's mapping.
     void vDrawPriceAxis(bool bAscending);
@@ -84,4 +94,5 @@ protected:
     float m_fLogSpan = 1;
     int m_iHighBar = 0;
     int m_iLowBar = 0;
+    int m_iCursorMode = 0;
 };

@@ -26,6 +26,10 @@ public:
         iBugOut(0, "[Tek] parameter panel not installed: the parameters of %s stay as they are", sName.c_str());
         return false;
     }
+    int iRunPanel(FO_CHART_SETUP&) override {
+        iBugOut(0, "[Tek] parameter panel not installed: a chart's own panel is not shown");
+        return 0;
+    }
 };
 C_SetupStandIn g_oSetupStandIn;
 I_ChartSetupPanel* g_pSetupPanel = nullptr;
@@ -186,6 +190,11 @@ bool C_TEKCHART::bRunSetupPanel(const T_Rect& rRect, int iMaxLines, int iMinLine
     if (!m_pArgs) return false;
     I_ChartSetupPanel* p = g_pSetupPanel ? g_pSetupPanel : &g_oSetupStandIn;
     return p->bRunChartSetup(*m_pArgs, rRect, m_sName, m_tSection, iMaxLines, iMinLines, bEditable, iVariant);
+}
+
+int C_TEKCHART::iRunSetupPanel(FO_CHART_SETUP& rPanel) {
+    I_ChartSetupPanel* p = g_pSetupPanel ? g_pSetupPanel : &g_oSetupStandIn;
+    return p->iRunPanel(rPanel);
 }
 
 int C_TEKCHART::iGetLineColour(int n) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 class C_TEK_DOC;
+class FO_CHART_SETUP;
 struct T_Rect;
 
 // The large-trader charts' panels end with these after a switch of their
@@ -47,6 +48,8 @@ public:
     virtual bool bRunChartSetup(C_CHART_ARGS& rArgs, const T_Rect& rRect, const std::string& sChartName,
                                 const T_IniSectionRef& rSection, int iMaxLines, int iMinLines, bool bEditable,
                                 int iVariant) = 0;
+    // Runs a panel a chart built itself (its own keys and rows); its iRun result.
+    virtual int iRunPanel(FO_CHART_SETUP& rPanel) = 0;
 };
 // Null gives the stand-in, which traces once and answers "no change".
 void vSetChartSetupPanel(I_ChartSetupPanel* p);
@@ -173,6 +176,9 @@ protected:
     // count kept within [iMinLines, iMaxLines]; false without a vector.
     bool bRunSetupPanel(const T_Rect& rRect, int iMaxLines, int iMinLines, bool bEditable,
                         int iVariant = SETUP_PLAIN);
+    // Runs a chart's own panel through the installed one: 0 when cancelled
+    // or no panel is installed, else the panel's result.
+    int iRunSetupPanel(FO_CHART_SETUP& rPanel);
     // Writes text in the chart's character height (the 8 x 8 set below 16).
     void vChartText(int x, int y, const std::string& sText, int iColour, int iHeight) const;
     // "計算中..." or "密度過大無法顯示" at (0, 0): false when drawing may go on.

@@ -33,6 +33,9 @@ public:
     // The projected box of the next bar, from the last drawing.
     enum : int { BOX_TOP, UPPER_BOTTOM, PROJECTED_MAIN, LOWER_TOP, BOX_BOTTOM, LEAD_VALUES };
 
+    // The panel of the period row and the mode row, with '+' LeadBar and '-' Line.
+    class FO_SETUP;
+
     C_BLASH(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection);
     ~C_BLASH() override;
     bool bOpenSetup(const T_Rect& rRect) override;

@@ -38,7 +38,8 @@ C_PRICE_BANDS::C_PRICE_BANDS(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C
 
 C_PRICE_BANDS::~C_PRICE_BANDS() = default;
 
-bool C_PRICE_BANDS::bOpenSetup(const T_Rect& rRect) { return bRunSetupPanel(rRect, 5, 2, true); }
+// Bollinger 2 to 5 lines, the envelope 2 to 3.
+bool C_PRICE_BANDS::bOpenSetup(const T_Rect& rRect) { return bRunPriceSetup(rRect, m_sName == "軌道" ? 3 : 5, 2); }
 
 void C_PRICE_BANDS::vComputeMiddle(int iFirst) {
     if (!m_pArgs || m_pArgs->iGetLineCount() < 1) throw EXP_CHART_ARGS{};

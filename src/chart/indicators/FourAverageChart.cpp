@@ -54,7 +54,8 @@ C_FOURMAV::C_FOURMAV(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C_ARGS* p
 
 C_FOURMAV::~C_FOURMAV() = default;
 
-bool C_FOURMAV::bOpenSetup(const T_Rect& rRect) { return bRunSetupPanel(rRect, 1, 1, true); }
+// Most 0 and fewest 4: neither PgUp nor PgDn changes the one line.
+bool C_FOURMAV::bOpenSetup(const T_Rect& rRect) { return bRunPriceSetup(rRect, 0, 4); }
 
 void C_FOURMAV::vCompute(int iFirst) {
     if (!m_pArgs || m_pArgs->rValues().size() < 7) throw EXP_CHART_ARGS{};

@@ -22,7 +22,7 @@ C_QE_GRAVITY::C_QE_GRAVITY(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection)
     vSetSeries(pNewSeriesArray(2 * L - 1), 2 * L - 1);
 }
 
-bool C_QE_GRAVITY::bOpenSetup(const T_Rect& rRect) { return bRunSetupPanel(rRect, 3, 2, true); }
+bool C_QE_GRAVITY::bOpenSetup(const T_Rect& rRect) { return bRunPriceSetup(rRect, 3, 2); }
 
 void C_QE_GRAVITY::vCompute(int iFirst) {
     if (!m_pDoc || !m_pSeries) return;

@@ -1,5 +1,6 @@
 #include "chart/indicators/IndexOpenVolumeCharts.h"
 
+#include "chart/framework/ChartSetup.h"
 #include "chart/framework/TekDoc.h"
 #include "platform/Big5.h"
 #include "shell/IniRef.h"
@@ -27,6 +28,12 @@ std::string C_TEKCHART_INDEX_OPEN_VOL::sStyleKey() const {
     std::string s = "圖形 " + m_sName;
     s.resize(N_Platform::uBig5CutPos(s, 79));
     return s;
+}
+
+bool C_TEKCHART_INDEX_OPEN_VOL::bOpenSetup(const T_Rect& rRect) {
+    if (!m_pArgs) return false;
+    FO_CHART_SETUP_INDEX_OPEN_VOL oPanel(m_pArgs.get(), rRect, m_sName, &m_tSection, 5, 0, true);
+    return iRunSetupPanel(oPanel) != 0;
 }
 
 int C_TEKCHART_INDEX_OPEN_VOL::iStyle() const { return static_cast<const C_ARGS*>(m_pArgs.get())->iStyle(); }

@@ -19,6 +19,9 @@ public:
             m_iStyle = i;
             m_bChanged = true;
         }
+        // The panel's chart-kind row reads and sets the style as item mark 0.
+        int iIsItemMarked(int, int) override { return m_iStyle; }
+        void vSetItemMark(int, int b) override { vSetStyle(b); }
 
     private:
         int m_iStyle = 0;
@@ -29,6 +32,8 @@ public:
     void bLoadArgs() override;
     void bSaveArgs() override;
     float dYToValue(int iRow, int iFlag) override;
+    // The panel with the chart-kind row, up to five average lines.
+    bool bOpenSetup(const T_Rect& rRect) override;
     void vDrawLines() override;
     void vDrawCaptions(int iRecord, int iMode, int iWidth) override;
     void vRawPass() override;

@@ -100,7 +100,7 @@ void C_TEKCHART_INDEX_BUY_SELL::vRecalcRange(int iFirst, int iCount) {
 }
 
 bool C_TEKCHART_INDEX_BUY_SELL::bOpenSetup(const T_Rect& rRect) {
-    return m_pArgs ? bRunSetupPanel(rRect, 5, 0, true) : false;
+    return m_pArgs ? bRunSetupPanel(rRect, 5, 0, true, SETUP_BARSPECIAL) : false;
 }
 
 void C_TEKCHART_INDEX_BUY_SELL::vDrawLines() {

@@ -34,6 +34,12 @@ C_KCHART::C_KCHART(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C_CHART_ARG
 
 C_KCHART::~C_KCHART() { m_pMarks.reset(); }
 
+bool C_KCHART::bOpenSetup(const T_Rect& rRect) {
+    const bool b = bRunPriceSetup(rRect, 10, 0);
+    if (m_sName == "K") vReadAverageSwitch();
+    return b;
+}
+
 void C_KCHART::vRecalcRange(int iFirst, int iCount) {
     C_PRICE_INDEXED_CHART::vRecalcRange(iFirst, iCount);
     if (m_pMarks) m_pMarks->vRecalcRange(iFirst, iCount);

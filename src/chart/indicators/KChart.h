@@ -20,6 +20,8 @@ public:
     void vCompute(int iFirst) override;
     void vDrawLines() override;
     void vDrawCaptions(int iRecord, int iMode, int iWidth) override;
+    // The price panel for up to ten lines; "MA顯示" read again after it.
+    bool bOpenSetup(const T_Rect& rRect) override;
     const char* pszClassName() const override { return "C_KCHART"; }
 
     // The mark set; null while the marks are off.

@@ -31,7 +31,7 @@ float C_MirrorKCHART::dYToValue(int iRow, int iLogarithmic) {
     return f;
 }
 
-bool C_MirrorKCHART::bOpenSetup(const T_Rect& rRect) { return bRunSetupPanel(rRect, 10, 0, true); }
+bool C_MirrorKCHART::bOpenSetup(const T_Rect& rRect) { return bRunPriceSetup(rRect, 10, 0); }
 
 void C_MirrorKCHART::vDrawLines() {
     vDrawMirrorCandles();

@@ -1,7 +1,9 @@
 #include "chart/indicators/MomentumCharts.h"
 
+#include "chart/framework/ChartSetup.h"
 #include "chart/framework/SeriesAverages.h"
 #include "chart/framework/TekDoc.h"
+#include "display/KeyCode.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -83,8 +85,58 @@ void C_MTM::vRecalcRange(int iFirst, int iCount) {
     vWidenRange(std::max(m_pArgs->iGetLineCount(), 1));
 }
 
+class C_MTM::FO_SETUP : public FO_CHART_SETUP {
+public:
+    FO_SETUP(C_ARGS* pArgs, const T_Rect& rArea, const std::string& sName, const T_IniSectionRef* pSection)
+        : FO_CHART_SETUP(pArgs, rArea, sName, pSection, 2, 1, true), m_pMtmArgs(pArgs) {
+        m_vLegend.push_back("+\tBar/Line切換");
+        vCalcWidth();
+    }
+    int iOnKey(int& iKey, int& iRow, char* pszEntry, size_t uEntrySize) override {
+        const int iRows = m_pArgs->iGetRowCount();
+        switch (iKey) {
+            case '+':
+                m_pMtmArgs->vSwitchLayout();
+                // A line row became an extra row or back: every row's text changes.
+                for (int r = 0; r < m_pArgs->iGetRowCount(); ++r) vDrawRow(r);
+                return 0;
+            case KEY_PGUP:
+                if (iRows <= 1 || m_pArgs->iGetLineCount() < 1) return 0;
+                m_pArgs->vDeleteLine(0);
+                pszEntry[0] = 0;
+                iRow = std::min(iRow, m_pArgs->iGetRowCount() - 1);
+                for (int r = 0; r < iRows; ++r) vDrawRow(r);
+                return 0;
+            case KEY_PGDN: {
+                if (iRows >= 2) return 0;
+                const int L = m_pArgs->iGetLineCount();
+                const bool bOnLast = L > 0 && iRow == L - 1;
+                m_pArgs->vInsertLine(0, iDefaultPeriod(L, true), iDefaultColour(L, true), iDefaultKind(L, true),
+                                     iDefaultWidth(L, true));
+                pszEntry[0] = 0;
+                for (int r = 0; r < m_pArgs->iGetRowCount(); ++r) vDrawRow(r);
+                if (bOnLast) {
+                    // The cursor stays on the line it was on, now one row lower.
+                    iKey = KEY_DOWN;
+                    return 1;
+                }
+                return 0;
+            }
+            default: return FO_CHART_SETUP::iOnKey(iKey, iRow, pszEntry, uEntrySize);
+        }
+    }
+
+private:
+    C_ARGS* m_pMtmArgs;
+};
+
 bool C_MTM::bOpenSetup(const T_Rect& rRect) {
-    const bool b = bRunSetupPanel(rRect, 2, 1, true);
+    if (!m_pArgs) return false;
+    bool b = false;
+    {
+        FO_SETUP oPanel(static_cast<C_ARGS*>(m_pArgs.get()), rRect, m_sName, &m_tSection);
+        b = iRunSetupPanel(oPanel) != 0;
+    }
     if (b) vBuildCaptions();
     return b;
 }

@@ -20,6 +20,10 @@ public:
         // layout and back, the momentum period kept.
         void vSwitchLayout();
     };
+    // The panel with '+' switching the bar and the line layout; PgUp and PgDn
+    // remove and add the average (line 0).
+    class FO_SETUP;
+
     C_MTM(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection);
     ~C_MTM() override;
 

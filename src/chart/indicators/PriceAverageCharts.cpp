@@ -33,7 +33,7 @@ C_AVG::C_AVG(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection)
     vSetSeries(pNewSeriesArray(n), n);
 }
 
-bool C_AVG::bOpenSetup(const T_Rect& rRect) { return bRunSetupPanel(rRect, 4, 1, true); }
+bool C_AVG::bOpenSetup(const T_Rect& rRect) { return bRunPriceSetup(rRect, 4, 1); }
 
 void C_AVG::vCompute(int iFirst) {
     if (!m_pDoc || !m_pSeries) return;

@@ -31,7 +31,7 @@ C_PRICE_OVERLAY::C_PRICE_OVERLAY(C_TEK_DOC* pDoc, const T_IniSectionRef& rSectio
                                  const char* pszName, int iMaxLines, int iMinLines)
     : C_PRICE_INDEXED_CHART(pDoc, rSection, pArgs, pszName), m_iMaxLines(iMaxLines), m_iMinLines(iMinLines) {}
 
-bool C_PRICE_OVERLAY::bOpenSetup(const T_Rect& rRect) { return bRunSetupPanel(rRect, m_iMaxLines, m_iMinLines, true); }
+bool C_PRICE_OVERLAY::bOpenSetup(const T_Rect& rRect) { return bRunPriceSetup(rRect, m_iMaxLines, m_iMinLines); }
 
 void C_PRICE_OVERLAY::vAverageCaptions(int iFrom) {
     for (int i = iFrom; i < m_pArgs->iGetLineCount(); ++i) {

@@ -8,9 +8,8 @@
 #include "chart/framework/ChartArgs.h"
 #include "chart/framework/PriceIndexedChart.h"
 
-// The price overlays' parameter panel: the common stand-in panel with the
-// given line limits (the price-chart panel with its cursor-position row is
-// the parameter panels' own).
+// The price overlays' parameter panel: the price-chart panel with the given
+// line limits and the cursor-position row.
 class C_PRICE_OVERLAY : public C_PRICE_INDEXED_CHART {
 public:
     C_PRICE_OVERLAY(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C_CHART_ARGS* pArgs, const char* pszName,

@@ -37,7 +37,7 @@ C_TOWER2::C_TOWER2(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection)
     m_vsLabels = vTrendLabels(*m_pArgs);
 }
 
-bool C_TOWER2::bOpenSetup(const T_Rect& rRect) { return bRunSetupPanel(rRect, 5, 0, true); }
+bool C_TOWER2::bOpenSetup(const T_Rect& rRect) { return bRunPriceSetup(rRect, 5, 0); }
 
 void C_TOWER2::vCompute(int iFirst) {
     if (!m_pDoc || !m_pSeries || m_iSeriesCount < 1) return;

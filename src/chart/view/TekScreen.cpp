@@ -414,6 +414,8 @@ int FO_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
     }
     if (k == KEY_F1 + 9) {  // F10
         v.bOpenChartSetup();
+        // A price chart's panel may have changed the cursor-position mode.
+        v.vReadCursorSelector();
         save();
         return 0;
     }

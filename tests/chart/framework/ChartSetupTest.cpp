@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <sstream>
 
@@ -278,4 +279,173 @@ TEST_F(ChartSetupTest, TheDataSourceVariantsGiveTheirOwnColoursAndFirstPeriod) {
         EXPECT_EQ(vPeriods, k.vWantPeriods) << k.iVariant << "/" << k.iLines;
         EXPECT_EQ(vColours, k.vWantColours) << k.iVariant << "/" << k.iLines;
     }
+}
+
+namespace {
+
+// A parameter object with a list of four choices for its one line.
+class C_ChoiceArgs : public C_AVGLINE_ARGS {
+public:
+    C_ChoiceArgs() : C_AVGLINE_ARGS(1) {}
+    int iDefaultPeriod(int n) override { return kChoices[((n % 4) + 4) % 4]; }
+    int iGetPanelValue(int v) override {
+        for (int i = 0; i < 4; ++i)
+            if (kChoices[i] == v) return i;
+        return 0;
+    }
+    int iGetChoiceCount() override { return 4; }
+    int iGetChoice() override { return 1; }
+    void vSetDefaults() override {
+        m_vValues = {50, 14, 0, 1};
+        m_iExtraCount = 0;
+    }
+    static constexpr int kChoices[4] = {30, 50, 100, 200};
+};
+
+// A parameter object whose item mark 0 is a chart kind.
+class C_KindArgs : public C_AVGLINE_ARGS {
+public:
+    explicit C_KindArgs(int iLines) : C_AVGLINE_ARGS(iLines) { vSetDefaults(); }
+    int iIsItemMarked(int, int) override { return m_iKind; }
+    void vSetItemMark(int, int b) override { m_iKind = b; }
+    int m_iKind = 0;
+};
+
+// Counts the white pixels of the two kind texts after every RIGHT and LEFT.
+class C_ProbedOpenVolPanel : public FO_CHART_SETUP_INDEX_OPEN_VOL {
+public:
+    using F_Count = std::function<int(int, int, int, int, int)>;
+    C_ProbedOpenVolPanel(C_CHART_ARGS* p, const T_IniSectionRef* s, F_Count fnCount)
+        : FO_CHART_SETUP_INDEX_OPEN_VOL(p, T_Rect{0, 0, 800, 500}, "多方量", s, 5, 0, true),
+          m_fnCount(std::move(fnCount)) {}
+    int iOnKey(int& iKey, int& iRow, char* pszEntry, size_t uEntrySize) override {
+        const int r = FO_CHART_SETUP_INDEX_OPEN_VOL::iOnKey(iKey, iRow, pszEntry, uEntrySize);
+        if (iKey == KEY_RIGHT || iKey == KEY_LEFT) {
+            const int fs = 16;
+            m_iLineWhite = m_fnCount(m_iLeft + fs, m_iTop, m_iLeft + 3 * fs - 1, m_iTop + fs - 1, 15);
+            m_iBarWhite = m_fnCount(m_iLeft + 4 * fs, m_iTop, m_iLeft + 7 * fs - 1, m_iTop + fs - 1, 15);
+        }
+        return r;
+    }
+    F_Count m_fnCount;
+    int m_iLineWhite = -1, m_iBarWhite = -1;
+};
+
+// Counts the calls of the hook after the item rows.
+class C_CountingItemPanel : public FO_CHART_SETUP_ITEM {
+public:
+    using FO_CHART_SETUP_ITEM::FO_CHART_SETUP_ITEM;
+    void vAfterDrawRows() override { ++m_iAfter; }
+    int m_iAfter = 0;
+};
+
+}  // namespace
+
+TEST_F(ChartSetupTest, TheEquityPanelStepsThroughItsChoices) {
+    struct T_Case {
+        const char* pszWhat;
+        int iPeriod;
+        std::vector<int> vKeys;
+        int iWantResult, iWantPeriod;
+    } const cases[] = {
+        {"PgUp at the first choice keeps it and writes its period", 45, {KEY_PGUP, KEY_ENTER}, 1, 30},
+        {"PgDn steps on", 50, {KEY_PGDN, KEY_PGDN, KEY_ENTER}, 1, 200},
+        {"PgDn stops at the last choice", 200, {KEY_PGDN, KEY_ENTER}, 1, 200},
+        {"digits, UP and DOWN do nothing", 100, {'7', KEY_UP, KEY_DOWN, KEY_ENTER}, 1, 100},
+        {"Ctrl+Backspace takes the default choice", 200, {kCtrlBackspace, KEY_ENTER}, 1, 50},
+        {"ESC puts the period back", 100, {KEY_PGDN, KEY_ESC}, 0, 100},
+    };
+    for (const T_Case& k : cases) {
+        C_ChoiceArgs a;
+        a.vSetDefaults();
+        a.vSetPeriod(0, k.iPeriod);
+        for (int key : k.vKeys) m_pHost->vPost(key);
+        C_IniRef oRef("TEK.INI", true);
+        T_IniSectionRef tSection(oRef, "日  線~圖0");
+        FO_CHART_SETUP_EQUITY p(&a, T_Rect{0, 0, 800, 500}, "大戶持股", &tSection);
+        EXPECT_EQ(p.iRun(), k.iWantResult) << k.pszWhat;
+        EXPECT_EQ(a.iGetLineCount(), 1) << k.pszWhat;
+        EXPECT_EQ(a.iGetPeriod(0), k.iWantPeriod) << k.pszWhat;
+        EXPECT_EQ(p.m_vLegend.size(), 6u) << "no line-count rows, the two choice rows";
+        EXPECT_EQ(p.m_vLegend.back(), "PgDn\t參數切換");
+    }
+    C_ChoiceArgs oNone;
+    C_IniRef oRef("TEK.INI", true);
+    T_IniSectionRef tSection(oRef, "日  線~圖0");
+    EXPECT_THROW(FO_CHART_SETUP_EQUITY(&oNone, T_Rect{0, 0, 800, 500}, "大戶持股", &tSection), EXP_CHART_ARGS);
+}
+
+TEST_F(ChartSetupTest, TheItemPanelKeepsToItsRows) {
+    C_AVGLINE_ARGS a(3);
+    a.vSetDefaults();
+    a.vAddExtra(7);
+    C_IniRef oRef("TEK.INI", true);
+    T_IniSectionRef tSection(oRef, "日  線~圖0");
+    {
+        C_CountingItemPanel p(&a, T_Rect{0, 0, 800, 500}, "BLASH", &tSection, 0, 2, true);
+        EXPECT_EQ(p.m_iItemCount, 1) << "the extra values, until the chart's panel says otherwise";
+        EXPECT_EQ(p.m_bItemKeys, 0);
+        p.m_bItemKeys = 1;
+        p.m_iItemCount = 2;
+        // The cursor starts on row 1; DOWN stays there, PgUp and PgDn do nothing.
+        vKeys({KEY_DOWN, KEY_PGDN, KEY_PGUP, '9', KEY_UP, '8', KEY_ENTER});
+        EXPECT_EQ(p.iRun(), 1);
+        EXPECT_EQ(p.m_iAfter, 1);
+        EXPECT_EQ(a.iGetLineCount(), 3);
+        EXPECT_EQ(a.iGetPeriod(0), 8);
+        EXPECT_EQ(a.iGetPeriod(1), 9);
+        EXPECT_EQ(a.iGetPeriod(2), 65);
+    }
+    {
+        C_CountingItemPanel p(&a, T_Rect{0, 0, 800, 500}, "BLASH", &tSection, 0, 2, true);
+        p.m_bItemKeys = 1;
+        p.m_iItemCount = 2;
+        // Ctrl+Backspace: the defaults, the cursor on the last item row.
+        vKeys({KEY_UP, kCtrlBackspace, '4', KEY_ENTER});
+        EXPECT_EQ(p.iRun(), 1);
+        EXPECT_EQ(a.iGetPeriod(0), 5);
+        EXPECT_EQ(a.iGetPeriod(1), 4);
+        EXPECT_TRUE(a.bChanged());
+    }
+}
+
+TEST_F(ChartSetupTest, TheOpenVolumePanelsKindRowAboveTheLines) {
+    struct T_Case {
+        const char* pszWhat;
+        int iLines;
+        std::vector<int> vKeys;
+        int iWantResult, iWantKind;
+        std::vector<int> vWantPeriods;
+    } const cases[] = {
+        // Two lines: the cursor starts on display row 2 (line 1).
+        {"RIGHT on the kind row: bars", 2, {KEY_UP, KEY_UP, KEY_RIGHT, KEY_ENTER}, 1, 1, {5, 22}},
+        {"a cancel puts the kind back", 2, {KEY_UP, KEY_UP, KEY_RIGHT, KEY_ESC}, 0, 0, {5, 22}},
+        {"digits on row 1 set the first line", 2, {KEY_UP, '7', KEY_ENTER}, 1, 0, {7, 22}},
+        {"RIGHT on a line row is its colour", 2, {KEY_RIGHT, KEY_ENTER}, 1, 0, {5, 22}},
+        {"PgDn on the last line moves onto the new one", 2, {KEY_PGDN, '9', KEY_ENTER}, 1, 0, {5, 22, 9}},
+        {"PgUp from the kind row", 2, {KEY_UP, KEY_UP, KEY_PGUP, '3', KEY_ENTER}, 1, 0, {5}},
+        {"no line: the cursor on the kind row", 0, {'5', KEY_RIGHT, KEY_ENTER}, 1, 1, {}},
+        {"UP stops at the kind row", 1, {KEY_UP, KEY_UP, KEY_RIGHT, KEY_LEFT, KEY_ENTER}, 1, 0, {5}},
+    };
+    for (const T_Case& k : cases) {
+        C_KindArgs a(k.iLines);
+        for (int key : k.vKeys) m_pHost->vPost(key);
+        C_IniRef oRef("TEK.INI", true);
+        T_IniSectionRef tSection(oRef, "日  線~圖0");
+        C_ProbedOpenVolPanel p(&a, &tSection, [this](int a1, int b1, int a2, int b2, int c) { return iCount(a1, b1, a2, b2, c); });
+        EXPECT_EQ(p.iRun(), k.iWantResult) << k.pszWhat;
+        EXPECT_EQ(a.m_iKind, k.iWantKind) << k.pszWhat;
+        std::vector<int> v;
+        for (int i = 0; i < a.iGetLineCount(); ++i) v.push_back(a.iGetPeriod(i));
+        EXPECT_EQ(v, k.vWantPeriods) << k.pszWhat;
+    }
+    // The kind the object holds is written white, the other grey.
+    C_KindArgs a(1);
+    vKeys({KEY_UP, KEY_RIGHT, KEY_ENTER});
+    C_IniRef oRef("TEK.INI", true);
+    T_IniSectionRef tSection(oRef, "日  線~圖0");
+    C_ProbedOpenVolPanel p(&a, &tSection, [this](int a1, int b1, int a2, int b2, int c) { return iCount(a1, b1, a2, b2, c); });
+    EXPECT_EQ(p.iRun(), 1);
+    EXPECT_GT(p.m_iBarWhite, 20) << "長條圖 highlighted";
+    EXPECT_EQ(p.m_iLineWhite, 0) << "線圖 in grey";
 }
