@@ -444,26 +444,50 @@ T_Packet C_MarketData::oStockBook(bool bOtc, uint16_t wCode, const int32_t (&aiB
     return v;
 }
 
+void C_MarketData::vStockSnapshot(const T_Stock& t, std::vector<T_Packet>& v) {
+    // The rows' change and colour columns need the reference and the
+    // limits, 10% either side.
+    v.push_back(oTyped(t, oStockLimits(t.bOtc, t.wCode, t.iReference, t.iUp, t.iDown)));
+    if (t.wSequence == 0) return;
+    v.push_back(oTyped(t, oStockSummary(t.bOtc, t.wCode,
+                                        {t.iOpen, t.iHigh, t.iLow, t.iBestBid, t.iBestAsk, t.iLast,
+                                         static_cast<uint16_t>(std::min(t.iTickVolume, 0xFFFF)), t.iTotal,
+                                         t.iInner, t.iOuter})));
+    v.push_back(t.vBook);
+    v.push_back(oTyped(t, oStockAmount(t.bOtc, t.wCode, t.uAmount)));
+    for (int i = 0; i < 6; ++i) v.push_back(oTyped(t, oStockSizeVolume(t.bOtc, t.wCode, i, t.aiSizeVolumes[i])));
+}
+
+bool C_MarketData::bAnswerStockStatus(const uint8_t* p, int n, std::vector<T_Packet>& vOut) const {
+    // 'C' code (7 bytes): a listed stock; 'O' or 'S' then 'C' (8 bytes): an
+    // OTC stock or a warrant.
+    bool bOtc = false, bWarrant = false;
+    int iAt = 0;
+    if (n == 7 && p[0] == 'C') {
+        iAt = 1;
+    } else if (n == 8 && (p[0] == 'O' || p[0] == 'S') && p[1] == 'C') {
+        bOtc = p[0] == 'O';
+        bWarrant = p[0] == 'S';
+        iAt = 2;
+    } else {
+        return false;
+    }
+    const uint16_t wCode = static_cast<uint16_t>(p[iAt] | (p[iAt + 1] << 8));
+    for (const T_Stock& t : bWarrant ? m_vWarrants : m_vStocks)
+        if (t.wCode == wCode && t.bOtc == bOtc) {
+            vStockSnapshot(t, vOut);
+            return true;
+        }
+    return true;  // a request of ours, for a code this market does not play
+}
+
 std::vector<T_Packet> C_MarketData::vSnapshot() const {
     std::vector<T_Packet> v;
     // The legacy path: limits 10% either side, ticks saved.
     v.push_back(oLimitRates(1000, 1000));
     v.push_back(oControl(20, "START TICK SAVE"));
     for (const std::vector<T_Stock>* pList : {&m_vStocks, &m_vWarrants})
-        for (const T_Stock& t : *pList) {
-            // The rows' change and colour columns need the reference and the
-            // limits, 10% either side.
-            v.push_back(oTyped(t, oStockLimits(t.bOtc, t.wCode, t.iReference, t.iUp, t.iDown)));
-            if (t.wSequence == 0) continue;
-            v.push_back(oTyped(t, oStockSummary(t.bOtc, t.wCode,
-                                                {t.iOpen, t.iHigh, t.iLow, t.iBestBid, t.iBestAsk, t.iLast,
-                                                 static_cast<uint16_t>(std::min(t.iTickVolume, 0xFFFF)), t.iTotal,
-                                                 t.iInner, t.iOuter})));
-            v.push_back(t.vBook);
-            v.push_back(oTyped(t, oStockAmount(t.bOtc, t.wCode, t.uAmount)));
-            for (int i = 0; i < 6; ++i)
-                v.push_back(oTyped(t, oStockSizeVolume(t.bOtc, t.wCode, i, t.aiSizeVolumes[i])));
-        }
+        for (const T_Stock& t : *pList) vStockSnapshot(t, v);
     // The emerging stocks' yesterday (the weekday before) and state.
     T_PacketDate tPrev{};
     T_PacketTime tTime{};

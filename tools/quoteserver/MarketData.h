@@ -310,6 +310,10 @@ public:
     // last trade's packets and dynamic record. The index records of the day
     // so far come with it.
     std::vector<T_Packet> vSnapshot() const;
+    // A current-status request of one listed or OTC stock or warrant
+    // ([kind letter] 'C', the code word, zeros to 7 or 8 bytes) is answered
+    // with that commodity's packets of a snapshot; false for anything else.
+    bool bAnswerStockStatus(const uint8_t* p, int n, std::vector<T_Packet>& vOut) const;
     // What a login gets after the snapshot, before the open: every futures
     // commodity in trial matching (市場狀態 "試撮") and each contract's
     // trial-matching book and trade around its reference. The state is
@@ -384,6 +388,9 @@ private:
     size_t m_uNext = 0;
     uint64_t m_uRound = 0;
     int m_iTimeOfDay = -1;
+    // One stock's or warrant's part of a snapshot: limits, and after its
+    // first trade the summary, book, amount and order-size volumes.
+    static void vStockSnapshot(const T_Stock& t, std::vector<T_Packet>& v);
     std::vector<T_Stock> m_vStocks;
     std::vector<T_Stock> m_vWarrants;
     std::vector<T_Emerging> m_vEmerging;

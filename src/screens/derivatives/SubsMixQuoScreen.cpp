@@ -26,8 +26,11 @@
 #include "frame/MenuText.h"
 #include "frame/PopMenuWindow.h"
 #include "frame/ScreenHelpers.h"
+#include "frame/StockPageHelpers.h"
+#include "frame/WebPages.h"
 #include "gui/GridViewEntity.h"
 #include "gui/SwitchDialog.h"
+#include "gui/TextSearchDialog.h"
 #include "kernel/Commodity.h"
 #include "lists/GridViewSetDialog.h"
 #include "lists/KindCode.h"
@@ -39,6 +42,7 @@
 #include "screens/quote/ReadWriteScreen.h"
 #include "screens/quote/ShuttleKeyinNavigator.h"
 #include "screens/tick/StockInfoPanel.h"
+#include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
 #include <algorithm>
@@ -487,6 +491,7 @@ void C_SubsMixQuoManager::vBroadcastLink() {
 
 void C_SubsMixQuoManager::vSelectTail(int32_t iMode, const std::string& sKey, const std::vector<T_StockInfoKeys>* pKeys,
                                       const std::vector<C_Commodity>* pCommodities, bool bCollect) {
+    ++m_uSelections;
     m_iGoodsMode = iMode;
     m_strSelectKey = sKey;
     vSetTitleColumn();
@@ -614,10 +619,87 @@ void C_SubsMixQuoManager::vFirstSelection(int32_t iType) {
     }
 }
 
+void C_SubsMixQuoManager::vBuildSelectionLists(std::vector<T_SearchItem>& vTitles,
+                                               std::vector<std::vector<T_SearchItem>>& vItems) {
+    auto item = [](const std::string& sName, const std::string& sReturn, int32_t iColour) {
+        T_SearchItem t;
+        t.sUpperCode(sName, sReturn, iColour);
+        return t;
+    };
+    vTitles = {item(kSelectByKind, kSelectByKind, 15), item(kSelectByStock, kSelectByStock, 15),
+               item(kSelectByIssuer, kSelectByIssuer, 15), item(kSelectDisplay, kSelectDisplay, 15)};
+    vItems.assign(4, {});
+    vItems[0] = {item("全部權證 ~", "全部權證", 14), item("認購權證 007", "認購權證", 14),
+                 item("認售權證 008", "認售權證", 14)};
+    // Without a loaded warrant list the underlying and issuer titles stay empty.
+    std::vector<std::string> v;
+    if (N_TRANS_SUBS::bGetSubsStockList(v))
+        for (const std::string& sCode : v) {
+            const std::string c = sCut(sCode, 80);
+            C_Commodity o(c.c_str());
+            if (!o.bIsValid()) continue;
+            vItems[1].push_back(item(sCut(c + " " + o.sGetName(), 199), c, 14));
+        }
+    v.clear();
+    if (N_TRANS_SUBS::bGetSubsBrokerList(v))
+        for (const std::string& sIssuer : v) {
+            const std::string c = sCut(sIssuer, 80);
+            vItems[2].push_back(item(c, c, 14));
+        }
+    vItems[3] = {item("全報價畫面", "全報價畫面", 14), item("綜合報價畫面", "綜合報價畫面", 14)};
+}
+
 void C_SubsMixQuoManager::vRunSelectionDialog() {
-    // The selection dialog is not built yet: the keys ~, `, 007 and 008
-    // choose the lists meanwhile.
-    iBugOut(0, "[權證綜合報價]權證資訊設定尚未建置");
+    std::vector<T_SearchItem> vTitles;
+    std::vector<std::vector<T_SearchItem>> vItems;
+    vBuildSelectionLists(vTitles, vItems);
+    int32_t iResult = 2;
+    std::string sTitle, sValue;
+    {
+        N_TEXT_SEARCH::C_TextSearchDialog d(vTitles, vItems, "切換(TAB)", 159);
+        d.bDoModal();
+        iResult = d.m_iResult;
+        sTitle = d.sGetResultText(0);
+        sValue = d.sGetResultText(1);
+    }
+    vApplySelection(iResult, sTitle, sValue);
+    vRedrawPanels();
+}
+
+void C_SubsMixQuoManager::vApplySelection(int32_t iResult, const std::string& sTitle, const std::string& sValue) {
+    if (iResult == 2) {
+        iBugOut(0, "取消選取");
+        return;
+    }
+    if (iResult != 1 || sValue.empty()) {
+        iBugOut(0, "選取標題[%s]", sTitle.c_str());
+        return;
+    }
+    const bool bDisplay = sTitle == kSelectDisplay;
+    // A failed selection keeps the rows on view; their push keys are put
+    // back so that they go on getting real-time pushes.
+    const std::vector<T_StockInfoKeys> vKeptPush = m_oData.m_vPushKeys;
+    const uint32_t uSelections = m_uSelections;
+    if (!bDisplay) vUnregister();
+    vSetCursorTop();
+    iBugOut(0, "選取[%s]中的子選項[%s]", sTitle.c_str(), sValue.c_str());
+    if (sTitle == kSelectByKind) {
+        if (sValue == "全部權證") vShowAllWarrants();
+        else vShowWarrantCategory(sValue == "認購權證" ? "007" : "008");
+    } else if (sTitle == kSelectByStock) {
+        bShowWarrantsOfStock(sCut(sValue, 80));
+    } else if (sTitle == kSelectByIssuer) {
+        bShowWarrantsOfIssuer(sValue);
+    } else if (bDisplay) {
+        m_oGrid.vSetFocus(true);
+        m_iShowMode = sValue == "全報價畫面" ? 0 : 1;
+        if (m_iShowMode == 1) vFollowCursor();
+        vLayout();
+        vRedrawPanels();
+        return;
+    }
+    if (m_uSelections == uSelections) m_oData.m_vPushKeys = vKeptPush;
+    vRegister();
 }
 
 // ---- sorting ----------------------------------------------------------------------
@@ -846,6 +928,33 @@ int32_t C_SubsMixQuoManager::iOnScreenKey(N_GUI::T_GuiEvent& ev) {
         case 151: return toTrend(172);                                    // F8
         case 152: return toTrend(173);                                    // F9
         case 402: vSetQuoType(26); return 324;                            // S_F3
+        case 146: {                                                       // F3
+            C_ReadWrite_SCREEN t;
+            t.bReadSetting();
+            const int32_t q = N_Frame::iSelectUserStockList(t.iGetUserStockItem());
+            if (q > 0) t.bSetQuoType(static_cast<uint8_t>(q));
+            t.bSaveSetting();
+            return 144;
+        }
+        case 410: {                                                       // S_F11
+            char sz[100] = {};
+            if (m_pCommodity && m_pCommodity->bIsValid()) {
+                const std::string c = sCut(m_pCommodity->sGetCode(), 99);
+                std::memcpy(sz, c.data(), c.size());
+                bMakeDisplayCode(sz, 16);
+            }
+            N_Frame::vOpenWebPage("基本分析", sz);
+            N_Frame::bOpenBrowserWindow("基本分析", sz);
+            return 159;
+        }
+        case 585:                                                         // C_I
+            N_Frame::vOpenWebPage("產業總覽(加值功能)", "");
+            N_Frame::bOpenBrowserWindow("產業總覽(加值功能)", "");
+            return 159;
+        case 590:                                                         // C_N
+            iCallService("vShowRealtimeNewsViewer", 0);
+            vRelayout();
+            return 0;
         case 657: vSetQuoType(12); return 144;                            // C_F2
         case 658: vSetQuoType(3); return 144;                             // C_F3
         case 663: vSetQuoType(16); return 144;                            // C_F8

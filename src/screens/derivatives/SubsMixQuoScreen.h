@@ -21,11 +21,17 @@
 
 class C_Commodity;
 class C_SHUTTLE;
+struct T_SearchItem;
 
 namespace N_SUBS_MixQuo {
 
 constexpr const char* kQuoteTable = "報價參數設定";
 constexpr const char* kLowerTable = "Lower設定";
+// The titles of the selection dialog (F10).
+constexpr const char* kSelectByKind = "依發行類別";
+constexpr const char* kSelectByStock = "依發行標的";
+constexpr const char* kSelectByIssuer = "依發行者";
+constexpr const char* kSelectDisplay = "畫面顯示設定 A_D";
 
 // "LOWER_NONE" .. "LOWER_ALL" for 0..5 (any other value: "LOWER_ALL") and back (5 for any other text).
 const char* pszLowerFlagText(int32_t iFlag);
@@ -81,6 +87,12 @@ public:
     bool bShowWarrantsOfStock(const std::string& sCode);
     bool bShowWarrantsOfIssuer(const std::string& sName);
     void vRunSelectionDialog();
+    // The dialog's titles and their items, from the warrant list.
+    static void vBuildSelectionLists(std::vector<T_SearchItem>& vTitles,
+                                     std::vector<std::vector<T_SearchItem>>& vItems);
+    // What the dialog answered (its result 0 title alone, 1 an item, 2
+    // cancel), with the registration steps around the new selection.
+    void vApplySelection(int32_t iResult, const std::string& sTitle, const std::string& sValue);
     void vUnregister();
     void vRegister();
     void vFirstSelection(int32_t iType);
@@ -127,6 +139,8 @@ public:
     int32_t m_iGoodsMode = 3;
     int32_t m_iShowMode = 1;
     bool m_bRowPicked = false;
+    // Selections made so far (tells a failed one from a done one).
+    uint32_t m_uSelections = 0;
     std::vector<T_StockInfoKeys> m_vecPending;
     uint32_t m_uPendingLast = 0, m_uPendingDue = 0;
     N_System::N_Channel::C_Channel m_oReload;

@@ -7,6 +7,7 @@
 #include "decode/MemoryCurrentBest5.h"
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
+#include "feed/RequestPackets.h"
 #include "feed/ServerEventLinks.h"
 #include "foundation/Channel.h"
 #include "kernel/CurStatus.h"
@@ -29,6 +30,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -435,6 +437,57 @@ TEST_F(TestServerStocks, WarrantsAndEmergingStocksFollowTheServer) {
     EXPECT_EQ(m_oStatus.iGetInt32ByName("成交價"), e.iLast);
     EXPECT_EQ(m_oStatus.iGetInt32ByName("總成交量"), e.iTotal);
     m_oStatus = N_ApKernel::C_CurStatus();
+}
+
+// A current-status request, as the client builds it for a listed stock, an
+// OTC stock and a warrant, is answered with that commodity's day: a client
+// that missed the trades gets the row the server holds.
+TEST_F(TestServerStocks, CurrentStatusRequestsAreAnsweredWithTheCommoditysDay) {
+    for (int i = 0; i < 3000; ++i) ASSERT_TRUE(bPlay(m_market.oNext()));
+    auto pLateListed = std::make_unique<C_KernelStockA>();
+    auto pLateOtc = std::make_unique<C_KernelStockB>();
+    auto pLateWarrants = std::make_unique<C_KernelStockC>();
+    pLateListed->pGetEntity()->vSetDerived(nullptr, &m_oThreads);
+    pLateOtc->pGetEntity()->vSetDerived(nullptr, &m_oThreads);
+    ASSERT_TRUE(pLateListed->pGetEntity()->bInitial("其他"));
+    ASSERT_TRUE(pLateOtc->pGetEntity()->bInitial("其他"));
+    ASSERT_TRUE(pLateWarrants->pGetEntity()->bInitial("其他"));
+    struct T_Case {
+        const C_MarketData::T_Stock* p;
+        uint16_t wKind;
+        N_ApKernel::C_Kernel* pKernel;
+    };
+    std::vector<T_Case> vCases;
+    for (const C_MarketData::T_Stock& t : m_market.vStocks())
+        if (t.wSequence > 1) vCases.push_back({&t, uint16_t(t.bOtc ? 1 : 0), t.bOtc ? static_cast<N_ApKernel::C_Kernel*>(pLateOtc.get()) : pLateListed.get()});
+    for (const C_MarketData::T_Stock& t : m_market.vWarrants())
+        if (t.wSequence > 1) vCases.push_back({&t, 2, pLateWarrants.get()});
+    ASSERT_TRUE(std::any_of(vCases.begin(), vCases.end(), [](const T_Case& c) { return c.wKind == 1; }));
+    ASSERT_TRUE(std::any_of(vCases.begin(), vCases.end(), [](const T_Case& c) { return c.wKind == 2; }));
+    for (const T_Case& c : vCases) {
+        const C_MarketData::T_Stock& t = *c.p;
+        SCOPED_TRACE(t.sCode);
+        const T_StockInfoKeys k = tKindKey(c.wKind, t.wCode);
+        const std::vector<uint8_t> vRequest = N_Feed::oCurStatusRequest(k.abyKey, c.wKind, t.wCode);
+        std::vector<T_Packet> vAnswer;
+        ASSERT_TRUE(m_market.bAnswerStockStatus(vRequest.data(), int(vRequest.size()), vAnswer));
+        ASSERT_FALSE(vAnswer.empty());
+        for (const T_Packet& v : vAnswer) c.pKernel->vProcessPacket(v.data(), int(v.size()));
+        m_oStatus.vAttach(c.pKernel, k);
+        EXPECT_EQ(m_oStatus.iGetInt32ByName("參考價"), t.iReference);
+        EXPECT_EQ(m_oStatus.iGetInt32ByName("成交價"), t.iLast);
+        EXPECT_EQ(m_oStatus.iGetInt32ByName("最高價"), t.iHigh);
+        EXPECT_EQ(m_oStatus.iGetInt32ByName("總成交量"), t.iTotal);
+        m_oStatus = N_ApKernel::C_CurStatus();
+    }
+    // A code it does not play is answered with nothing; other requests are not its own.
+    const T_StockInfoKeys k = tKindKey(0, 9999);
+    const std::vector<uint8_t> vUnknown = N_Feed::oCurStatusRequest(k.abyKey, 0, 9999);
+    std::vector<T_Packet> v;
+    EXPECT_TRUE(m_market.bAnswerStockStatus(vUnknown.data(), int(vUnknown.size()), v));
+    EXPECT_TRUE(v.empty());
+    const uint8_t abyOther[] = {'8', 'C', 0, 0, 0, 0, 0};
+    EXPECT_FALSE(m_market.bAnswerStockStatus(abyOther, int(sizeof abyOther), v));
 }
 
 // The day's sessions on a clock, as the rows show them: in the pre-open

@@ -21,6 +21,7 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/ScreenSetting.h"
 #include "gui/GridViewEntity.h"
+#include "gui/TextSearchDialog.h"
 #include "kernel/Commodity.h"
 #include "kernel/KernelLookup.h"
 #include "lists/ListNameTable.h"
@@ -390,7 +391,9 @@ TEST_F(MixQuo, Keys) {
     // ENTER, F8 and F9 on a warrant lead to its tick screen and charts.
     struct T_Case {
         int32_t iKey, iResult;
-    } kCases[] = {{KEY_ENTER, 145}, {151, 172}, {152, 173}, {145, 142}, {147, 144}, {KEY_ESC, 101}};
+    } kCases[] = {{KEY_ENTER, 145}, {151, 172}, {152, 173}, {145, 142}, {147, 144}, {KEY_ESC, 101},
+                  // S_F11 and C_I open their web pages and leave through 159; C_N stays.
+                  {410, 159}, {585, 159}, {590, 0}};
     for (const T_Case& c : kCases) EXPECT_EQ(iKeyPress(m, c.iKey), c.iResult) << c.iKey;
     EXPECT_EQ(C_Commodity(m_shuttle.m_CurStock.tKey).sGetCode(), "030001");
     m_shuttle.m_iSectorMode = 1;
@@ -425,6 +428,86 @@ TEST_F(MixQuo, Keys) {
     for (size_t u = s.find("<Item"); u != std::string::npos; u = s.find("<Item", u + 1)) ++n;
     EXPECT_EQ(n, 31u);
     EXPECT_LT(s.find("Return='ESC'"), s.find("Return='~'"));
+}
+
+TEST_F(MixQuo, SelectionDialogOffersTheWarrantListsUnderlyingsAndIssuers) {
+    std::vector<T_SearchItem> vTitles;
+    std::vector<std::vector<T_SearchItem>> vItems;
+    C_SubsMixQuoManager::vBuildSelectionLists(vTitles, vItems);
+    auto names = [](const std::vector<T_SearchItem>& v, bool bReturn) {
+        std::vector<std::string> r;
+        for (const T_SearchItem& t : v) r.push_back(bReturn ? t.sReturn : t.sName);
+        return r;
+    };
+    EXPECT_EQ(names(vTitles, false),
+              (std::vector<std::string>{"依發行類別", "依發行標的", "依發行者", "畫面顯示設定 A_D"}));
+    ASSERT_EQ(vItems.size(), 4u);
+    EXPECT_EQ(names(vItems[0], false), (std::vector<std::string>{"全部權證 ~", "認購權證 007", "認售權證 008"}));
+    EXPECT_EQ(names(vItems[0], true), (std::vector<std::string>{"全部權證", "認購權證", "認售權證"}));
+    // Underlyings shown with their names, chosen by their codes.
+    EXPECT_EQ(names(vItems[1], false), (std::vector<std::string>{"2317 鴻海", "2330 台積電"}));
+    EXPECT_EQ(names(vItems[1], true), (std::vector<std::string>{"2317", "2330"}));
+    EXPECT_EQ(names(vItems[2], true), (std::vector<std::string>{"元大", "凱基", "群益"}));
+    EXPECT_EQ(names(vItems[3], true), (std::vector<std::string>{"全報價畫面", "綜合報價畫面"}));
+    for (const T_SearchItem& t : vTitles) EXPECT_EQ(t.iColour, 15);
+    for (const auto& v : vItems)
+        for (const T_SearchItem& t : v) EXPECT_EQ(t.iColour, 14) << t.sName;
+}
+
+TEST_F(MixQuo, SelectionDialogAnswersAndThePushRegistrationAroundThem) {
+    struct T_Case {
+        int32_t iResult;
+        const char* pszTitle;
+        const char* pszValue;
+        const char* pszTrace;          // a line the answer writes
+        std::vector<std::string> vRows;  // the rows afterwards
+        size_t uPush;                  // push keys afterwards
+        bool bUnregistered;            // the old rows' keys were given back first
+    } kCases[] = {
+        {2, "依發行標的", "", "取消選取", {"2330", "030001", "030002", "03004P"}, 3, false},
+        {0, "依發行者", "", "選取標題[依發行者]", {"2330", "030001", "030002", "03004P"}, 3, false},
+        {1, "依發行者", "元大", "選取[依發行者]中的子選項[元大]", {"030001", "030003"}, 2, true},
+        {1, "依發行標的", "2317", "選取[依發行標的]中的子選項[2317]", {"2317", "030003"}, 1, true},
+        // What the warrant list no longer knows keeps the rows, and their
+        // pushes are registered again.
+        {1, "依發行者", "無此券商", "[權證綜合報價]權證商品部分註冊", {"2330", "030001", "030002", "03004P"}, 3, true},
+        // A display item changes no selection and no registration.
+        {1, "畫面顯示設定 A_D", "全報價畫面", "選取[畫面顯示設定 A_D]中的子選項[全報價畫面]",
+         {"2330", "030001", "030002", "03004P"}, 3, false},
+        {1, "依發行類別", "全部權證", "[權證綜合報價]權證商品全部註冊", {"030001", "030002", "030003", "03004P"}, 4, true},
+    };
+    for (const T_Case& c : kCases) {
+        C_SubsMixQuoManager m(&m_shuttle, 32);
+        ASSERT_TRUE(m.bShowWarrantsOfStock("2330"));
+        m.vRegister();
+        C_TraceCapture trace;
+        m.vApplySelection(c.iResult, c.pszTitle, c.pszValue);
+        EXPECT_TRUE(trace.bHasLineStarting(c.pszTrace)) << c.pszValue;
+        EXPECT_EQ(vShownCodes(m), c.vRows) << c.pszValue;
+        EXPECT_EQ(m.m_oData.m_vPushKeys.size(), c.uPush) << c.pszValue;
+        EXPECT_EQ(trace.bHasLineStarting("[權證綜合報價]權證商品部分反註冊"), c.bUnregistered) << c.pszValue;
+    }
+    C_SubsMixQuoManager m(&m_shuttle, 32);
+    m.vApplySelection(1, "畫面顯示設定 A_D", "全報價畫面");
+    EXPECT_EQ(m.m_iShowMode, 0);
+    m.vApplySelection(1, "畫面顯示設定 A_D", "綜合報價畫面");
+    EXPECT_EQ(m.m_iShowMode, 1);
+}
+
+TEST_F(MixQuo, F10RunsTheSelectionDialog) {
+    C_SubsMixQuoManager m(&m_shuttle, 32);
+    m.m_oGrid.vSetFocus(true);
+    // TAB steps to the underlyings; the second one is chosen.
+    for (int32_t k : {9, 136, 13}) m_pHost->vPost(k);
+    EXPECT_EQ(iKeyPress(m, 153), 0);
+    EXPECT_EQ(m.m_iGoodsMode, 0);
+    EXPECT_EQ(m.m_strSelectKey, "2330");
+    EXPECT_EQ(vShownCodes(m), (std::vector<std::string>{"2330", "030001", "030002", "03004P"}));
+    // ESC leaves everything as it was.
+    m_pHost->vPost(KEY_ESC);
+    EXPECT_EQ(iKeyPress(m, 153), 0);
+    EXPECT_EQ(m.m_strSelectKey, "2330");
+    EXPECT_EQ(m.m_oData.m_vPushKeys.size(), 3u);
 }
 
 }  // namespace
