@@ -65,6 +65,7 @@
 #include "screens/indextick/EmergingTickScreen.h"
 #include "screens/indextick/IndexTickScreen.h"
 #include "screens/indextick/TickListScreen.h"
+#include "screens/indextick/OptionTickList.h"
 #include "screens/derivatives/SUBSMixQuoEntry.h"
 #include "screens/derivatives/SUBSQuoScreen.h"
 #include "screens/derivatives/SpreadQuoteScreen.h"
@@ -269,6 +270,8 @@ int main(int argc, char** argv) {
     vRegisterSpreadTickListScreen();
     // Screen 472: the index tick list (ENTER/SPACE on the board 473).
     vRegisterIndexTickListScreen();
+    // Screen 432: the option tick list (ENTER/SPACE on the option tick chart 433).
+    vRegisterOptionTickListScreen();
     // 'Z' on the quote screens opens the stock information list of 145.
     N_Quote::vSetStockInfoPanel(&vDrawStockInfoPanel);
     // The tracking system's own-list editor (USERPOP2.DAT); registered after

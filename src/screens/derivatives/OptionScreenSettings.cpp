@@ -121,9 +121,11 @@ void vWriteComboKey(const T_StockInfoKeys& tKey) {
 }
 
 bool bReadComboKey(T_StockInfoKeys& tKey) {
+    // A file shorter than a key is a broken hand-over: no part of it is
+    // taken for a key, which stays all zeros.
+    std::memset(tKey.abyKey, 0, sizeof tKey.abyKey);
     T_File f(N_Platform::pOpenFile(sTaskFile(kComboKeyFile), "rb"));
     if (!f) return false;
-    // A file shorter than a key is a broken hand-over: the key stays as it was.
     uint8_t a[sizeof tKey.abyKey];
     if (std::fread(a, 1, sizeof a, f.get()) != sizeof a) return false;
     std::memcpy(tKey.abyKey, a, sizeof a);

@@ -5,10 +5,11 @@
 //       名稱 STRING | 紀錄檔版本 STRING ("1.0") | 字型大小 INT32 | 新聞列顯示方式 STRING
 //   OPTSCRN.DAT (task file): the selected strike row, below;
 //   ComboKey.DAT (task file): the key of the last contract chosen for a
-//     tick display, below; also read by the option tick screens.
+//     tick display (ComboKeyFile.h); also read by the option tick screens.
 // Nothing is written while the settings are frozen (a layout switch or the
 // exit is under way).
 #include "foundation/StockInfoKeys.h"
+#include "screens/derivatives/ComboKeyFile.h"
 
 #include <cstdint>
 #include <string>
@@ -20,19 +21,12 @@ struct T_OptionScreenFile {
     int32_t iSelectedRow;
 };
 static_assert(sizeof(T_OptionScreenFile) == 4);
-// ComboKey.DAT: the 11-byte commodity key at offset 0 (8 bytes, the market
-// word, one byte), nothing else.
-struct T_ComboKeyFile {
-    T_StockInfoKeys tKey;
-};
-static_assert(sizeof(T_ComboKeyFile) == 11);
 #pragma pack(pop)
 
 constexpr char kOptionSettingTable[] = "選擇權畫面報價設定";
 constexpr char kOptionSettingRow[] = "選擇權";
 constexpr char kOptionSettingVersion[] = "1.0";
 constexpr char kOptionScreenFile[] = "OPTSCRN.DAT";
-constexpr char kComboKeyFile[] = "ComboKey.DAT";
 
 // Lower-line modes and their words.
 enum E_OptionLowerMode : int32_t { LOWER_NONE = 0, LOWER_LOWER = 2, LOWER_NEWS = 4, LOWER_ALL = 15 };
@@ -50,8 +44,3 @@ bool bSaveOptionFontSetting(int32_t iFontSize, int32_t iLowerMode);
 bool bLoadCursorRowFile(int32_t& iRow);
 bool bSaveCursorRowFile(int32_t iRow);
 
-// ComboKey.DAT is written only where it exists already: it is never
-// created. The reader is true only when the file held a whole key; a
-// shorter file leaves the key as it was.
-void vWriteComboKey(const T_StockInfoKeys& tKey);
-bool bReadComboKey(T_StockInfoKeys& tKey);

@@ -1,4 +1,5 @@
 #include "screens/derivatives/OptionTickChart.h"
+#include "screens/tick/OptionTickExport.h"
 
 #include "decode/MarketStats.h"
 #include "display/DrawApi.h"
@@ -566,7 +567,7 @@ int32_t C_OptionTickChartScreen::iHandleKey(int32_t k, int32_t iX, int32_t iY) {
         return 433;
     }
     if (k == iKey("A_T")) {
-        iBugOut(0, "[選擇權走勢圖]分時價量轉文字檔尚未提供");
+        if (m_pOption && m_pTick && n) bExportOptionTicksToText(*m_pOption, *m_pTick, *n);
         return -1;
     }
     if (k == iKey("HIDE_KEY_LF")) {

@@ -369,7 +369,7 @@ void C_TickListScreen::vDrawAll() {
     vSetColor(3);
     for (int i = 0; i < m_iFrameWidth; ++i)
         vDrawRectangle(m_iListLeft - 1 - i, m_iListTop - 1 - i, m_iListRight + i, m_iListBottom + i);
-    N_Frame::vDrawLogoBox(*m_pLogo, 0, 0, 0);
+    N_Frame::vDrawLogoBox(*m_pLogo, 0, 0, iLogoFontKind());
     vDrawCaption();
     vDrawPages();
 }
@@ -730,7 +730,7 @@ std::string C_IndexTickListScreen::sMenu() const {
     return s;
 }
 
-void C_IndexTickListScreen::vSetActiveQuoteType(uint8_t byType) {
+void C_TickListScreen::vSetActiveQuoteType(uint8_t byType) {
     C_ReadWrite_SCREEN rw;
     rw.bReadSetting();
     rw.bSetQuoType(byType);

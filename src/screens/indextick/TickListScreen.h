@@ -232,6 +232,11 @@ protected:
     virtual int32_t iOwnCode() const = 0;
     // Each pass of the loop (the marquee, notices): a code ends the screen.
     virtual int32_t iStep() { return 0; }
+    // The font kind of the logo box.
+    virtual int iLogoFontKind() const { return 0; }
+    // The quote main screen's active block shows quote type by (its
+    // position kept).
+    static void vSetActiveQuoteType(uint8_t byType);
 
     void vPaging(int32_t iKey);
     void vDrawPages();
@@ -297,9 +302,6 @@ protected:
     void vBackFill(bool bForced) override;
     int32_t iOwnCode() const override { return 472; }
     int32_t iStep() override;
-    // The quote main screen's active block shows quote type by (its
-    // position kept): F4 (1), A_F7, F8, F9 (16).
-    void vSetActiveQuoteType(uint8_t byType);
 };
 
 // The entry of screen 478 with the window's navigator: the next code.

@@ -252,10 +252,13 @@ TEST_F(OptionScreenSettings, TheComboKeyIsWrittenOnlyIntoAnExistingFile) {
     vWrite(kComboKeyFile, std::string(14, 'y'));
     vWriteComboKey(k);
     EXPECT_EQ(sBytes(kComboKeyFile).substr(11), "yyy");
-    vWrite(kComboKeyFile, "short");
-    T_StockInfoKeys z;
-    EXPECT_FALSE(bReadComboKey(z));
-    EXPECT_EQ(z, T_StockInfoKeys());
+    // Ten bytes are no key either: nothing of them is taken.
+    for (const std::string& sShort : {std::string("short"), std::string(10, 'z')}) {
+        vWrite(kComboKeyFile, sShort);
+        T_StockInfoKeys z = k;
+        EXPECT_FALSE(bReadComboKey(z)) << sShort;
+        EXPECT_EQ(z, T_StockInfoKeys()) << sShort;
+    }
 }
 
 }  // namespace
