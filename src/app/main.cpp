@@ -66,6 +66,7 @@
 #include "screens/indextick/IndexTickScreen.h"
 #include "screens/indextick/TickListScreen.h"
 #include "screens/indextick/OptionTickList.h"
+#include "screens/tick/StripTickScreen.h"
 #include "screens/derivatives/SUBSMixQuoEntry.h"
 #include "screens/derivatives/SUBSQuoScreen.h"
 #include "screens/derivatives/SpreadQuoteScreen.h"
@@ -272,6 +273,8 @@ int main(int argc, char** argv) {
     vRegisterIndexTickListScreen();
     // Screen 432: the option tick list (ENTER/SPACE on the option tick chart 433).
     vRegisterOptionTickListScreen();
+    // Screen 158: the strip tick screen (ENTER/TAB on the index tick list 472).
+    vRegisterStripTickScreen();
     // 'Z' on the quote screens opens the stock information list of 145.
     N_Quote::vSetStockInfoPanel(&vDrawStockInfoPanel);
     // The tracking system's own-list editor (USERPOP2.DAT); registered after

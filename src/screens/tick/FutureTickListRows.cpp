@@ -1,5 +1,6 @@
 #include "screens/tick/FutureTickListRows.h"
 
+#include "decode/SecondsCount.h"
 #include "foundation/AppFolders.h"
 #include "kernel/Commodity.h"
 #include "kernel/TickData.h"
@@ -52,6 +53,16 @@ std::string sFutureListTime(int32_t t) {
     gmtime_r(&tt, &tm);
     char sz[16];
     std::snprintf(sz, sizeof sz, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return sz;
+}
+
+std::string sTaiwanListTime(int32_t t) {
+    if (t <= 0) return "00:00:00";
+    T_PacketDate d{};
+    T_PacketTime tm{};
+    vSecondsToDateTime(static_cast<int64_t>(t) + 46800, d, tm);
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%02d:%02d:%02d", tm.byHour, tm.byMinute, tm.bySecond);
     return sz;
 }
 
@@ -181,7 +192,11 @@ int C_FutureTickListInfo::iColumnValue(int iId, std::string& s, int32_t& l) {
         return w;
     };
     switch (iId) {
-    case 0: s = sFutureListTime(m_pSource->iTick(m_iTick, S::T_TIME)); return 0x0F00;
+    case 0: {
+        const int32_t t = m_pSource->iTick(m_iTick, S::T_TIME);
+        s = m_bLocalTime ? sTaiwanListTime(t) : sFutureListTime(t);
+        return 0x0F00;
+    }
     case 1:
     case 2: {
         const int32_t v = m_pSource->iTick(m_iTick, iId == 1 ? S::T_BID : S::T_ASK);
@@ -271,7 +286,7 @@ int C_FutureTickListData::iPollChanged(int) {
 int C_FutureTickStripInfo::iColumnValue(int iId, std::string& s, int32_t& l) {
     const int32_t P = m_iPeriod > 0 ? m_iPeriod : 60;
     switch (iId) {
-    case 0: s = sFutureListTime(m_tBar.iTime / P * P); return 0x0F00;
+    case 0: s = m_bLocalTime ? sTaiwanListTime(m_tBar.iTime / P * P) : sFutureListTime(m_tBar.iTime / P * P); return 0x0F00;
     case 1: l = m_tBar.iOpen; return iReferenceColorWord(l, m_iReference);
     case 2: l = m_tBar.iHigh; return iReferenceColorWord(l, m_iReference);
     case 3: l = m_tBar.iLow; return iReferenceColorWord(l, m_iReference);
@@ -336,6 +351,7 @@ bool C_FutureTickStripData::bAggregate(int s) {
         r.m_iReference = m_tSource.m_aiValue[S::C_REFERENCE];
         r.m_iPeriod = P;
         r.m_iDecimals = m_tSource.m_aiValue[S::C_DECIMALS];
+        r.m_bLocalTime = m_bLocalTime;
     }
     return m_vBars.size() != nBefore;
 }
@@ -426,6 +442,7 @@ void C_FutureTickDetailData::vLoadMinute(int32_t tSel) {
         r.m_iReference = m_tSource.m_aiValue[S::C_REFERENCE];
         r.m_iDecimals = m_tSource.m_aiValue[S::C_DECIMALS];
         r.m_bDetail = true;
+        r.m_bLocalTime = m_bLocalTime;
     }
     m_iShownTime = m_iRows > 0 ? iTimeOfMinute : 0;
 }
