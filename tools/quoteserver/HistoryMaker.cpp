@@ -331,6 +331,70 @@ bool bWriteWeekMonth(KIV::WMHisFile& w, bool bIndex, const std::string& sId) {
     return true;
 }
 
+// A week/month kind folded from the day file of the id just written.
+template <class WM, class Rebuild>
+bool bWriteFolds(WM& w, bool bIndex, const std::string& sId, Rebuild&& fnRebuild) {
+    for (bool bWeek : {true, false}) {
+        if (!(bIndex ? w.bOpenIndex(sId.c_str(), bWeek) : w.bOpen(sId.c_str(), bWeek))) return false;
+        const bool bOk = fnRebuild(w);
+        w.vClose();
+        if (!bOk) return false;
+    }
+    return true;
+}
+
+// A stock's volumes with block trades (HIS\DD4): a block trade on every
+// fifth trading day of a tenth of the day's volume; both values in the day
+// file's volume unit, the third the block volume alone.
+std::vector<KIV::CommonFloatRecord<short, 4>> vBlockDays(const std::vector<KIV::DayRecord46>& vDays) {
+    std::vector<KIV::CommonFloatRecord<short, 4>> v;
+    v.reserve(vDays.size());
+    for (const KIV::DayRecord46& d : vDays) {
+        KIV::CommonFloatRecord<short, 4> r;
+        r.m_Key = d.m_Key;
+        const float fVolume = static_cast<float>(d.m_aValue[4]);
+        const float fBlock = d.m_Key % 5 == 0 ? std::floor(fVolume / 10) : 0;
+        r.m_aValue[0] = r.m_aValue[1] = fVolume + fBlock;
+        r.m_aValue[2] = fBlock;
+        v.push_back(r);
+    }
+    return v;
+}
+
+// An index's order and trade statistics of each day (HIS\IBS): the
+// values the long/short-power charts read (r5, r7, r8, r10, r11-r18),
+// from the day's volume and its move, deterministic from the day.
+std::vector<KIV::CommonRecord<long, 26>> vOrderStatDays(const std::vector<KIV::DayRecord46>& vDays) {
+    std::vector<KIV::CommonRecord<long, 26>> v;
+    v.reserve(vDays.size());
+    for (size_t k = 0; k < vDays.size(); ++k) {
+        const KIV::DayRecord46& d = vDays[k];
+        KIV::CommonRecord<long, 26> r;
+        r.m_Key = d.m_Key;
+        const double dVolume = d.m_aValue[4];
+        const double dMove = k ? (static_cast<double>(d.m_aValue[0]) - vDays[k - 1].m_aValue[0]) /
+                                     std::max<double>(vDays[k - 1].m_aValue[0], 1)
+                               : 0;
+        const double dBuy = 1 + std::clamp(dMove * 20, -0.4, 0.4), dSell = 2 - dBuy;
+        const double dWobble = 1 + 0.05 * std::sin(d.m_Key * 0.7);
+        auto u = [](double x) { return static_cast<uint32_t>(std::max(0.0, std::round(x))); };
+        r.m_aValue[4] = u(dVolume);                    // r5: traded lots
+        r.m_aValue[6] = u(dVolume / 4 * dWobble);      // r7: trades
+        r.m_aValue[7] = u(dVolume * dWobble);          // r8: lots of the trades
+        r.m_aValue[9] = u(dVolume / 3);                // r10: average lots x 1000 / trades
+        r.m_aValue[10] = u(dVolume * 0.9 * dBuy);      // r11-r14: buy / sell lots and orders of the day
+        r.m_aValue[11] = u(dVolume * 0.9 * dSell);
+        r.m_aValue[12] = u(dVolume / 5 * dBuy);
+        r.m_aValue[13] = u(dVolume / 5 * dSell);
+        r.m_aValue[14] = u(dVolume * 1.2 * dBuy * dWobble);  // r15-r18: order lots and counts in the book
+        r.m_aValue[15] = u(dVolume / 4 * dBuy);
+        r.m_aValue[16] = u(dVolume * 1.2 * dSell / dWobble);
+        r.m_aValue[17] = u(dVolume / 4 * dSell);
+        v.push_back(r);
+    }
+    return v;
+}
+
 }  // namespace
 
 std::vector<uint8_t> C_HistoryMaker::vOtherRecords(int iStock, const T_StockHistory& h, int iDays) const {
@@ -379,6 +443,10 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
     KIV::DayHisFile day(false);
     KIV::WMHisFile wm(false);
     KIV::MinHisFile minute(false);
+    KIV::BigVolDayHisFile block(false);
+    KIV::WMBigVolHisFile blockWM(false);
+    KIV::IndexDayHisFile stat(false);
+    KIV::WMIndexHisFile statWM(false);
     C_FILE_OTHER other;
     std::vector<std::pair<std::string, T_DividendEvent>> vEvents;
     // The breadth of the listed and the OTC market: each day's rising,
@@ -396,6 +464,13 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
         if (!day.bOpen(sCode.c_str()) || !bWriteRecords(day, h.vDays)) return bFail(sCode + ": day file");
         day.vClose();
         if (!h.vDays.empty() && !bWriteWeekMonth(wm, false, sCode)) return bFail(sCode + ": week or month file");
+        if ((byMarket == kMarketListed || byMarket == kMarketOtc) && !h.vDays.empty()) {
+            if (!block.bOpen(sCode.c_str()) || !bWriteRecords(block, vBlockDays(h.vDays)))
+                return bFail(sCode + ": block-trade day file");
+            block.vClose();
+            if (!bWriteFolds(blockWM, false, sCode, [](KIV::WMBigVolHisFile& w) { return w.bRebuild(0); }))
+                return bFail(sCode + ": block-trade week or month file");
+        }
         if (!minute.bOpen(sCode.c_str(), false) || !bWriteRecords(minute, h.vMinute1))
             return bFail(sCode + ": one-minute file");
         minute.vClose();
@@ -422,6 +497,13 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
         if (!day.bOpenIndex(sName.c_str()) || !bWriteRecords(day, v)) return bFail(sName + ": index day file");
         day.vClose();
         if (!v.empty() && !bWriteWeekMonth(wm, true, sName)) return bFail(sName + ": index week or month file");
+        if (!v.empty()) {
+            if (!stat.bOpenIndex(sName.c_str()) || !bWriteRecords(stat, vOrderStatDays(v)))
+                return bFail(sName + ": order-statistics day file");
+            stat.vClose();
+            if (!bWriteFolds(statWM, true, sName, [](KIV::WMIndexHisFile& w) { return w.bRebuild(); }))
+                return bFail(sName + ": order-statistics week or month file");
+        }
         ++t.iIndexes;
         t.iDayRecords += static_cast<int>(v.size());
     }

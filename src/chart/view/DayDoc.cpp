@@ -14,6 +14,15 @@
 
 namespace {
 
+// Every record of an open file (those a short file holds).
+template <class File, class Record>
+bool bReadAll(File& f, std::vector<Record>& v) {
+    v.resize(f.m_iRecordCount);
+    const int n = v.empty() ? 0 : f.iRead(0, v.data(), static_cast<uint32_t>(v.size()));
+    v.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return true;
+}
+
 class C_HistoryFileSource : public I_DayHistorySource {
 public:
     bool bReadDays(const std::string& sCode, std::vector<T_DayRecord>& v) override {
@@ -37,6 +46,52 @@ public:
         return true;
     }
     int iNameDecimals(const C_Commodity& o) override { return o.rLocator().iGetDecimals(); }
+
+    bool bReadFuturesInst(const C_Commodity& o, std::vector<T_FuturesInstRecord>& v) override {
+        KIV::JPFutureHisFile f(true);
+        f.m_bExistingOnly = true;
+        return f.bOpen(o.rLocator().tKey.abyKey) && bReadAll(f, v);
+    }
+    bool bReadLargeTraders(const C_Commodity& o, std::vector<T_LargeTraderRecord>& v) override {
+        KIV::JPTOPisFile f(true);
+        f.m_bExistingOnly = true;
+        const auto& k = o.rLocator().tKey.abyKey;
+        // The all-months series has its own file; a month contract its contract's.
+        const bool bOpen = k[0] == 0xFF ? f.bOpen(k) : f.bOpenContract(k);
+        return bOpen && bReadAll(f, v);
+    }
+    bool bReadOrderStat(const std::string& sCode, std::vector<T_OrderStatRecord>& v) override {
+        KIV::IndexDayHisFile f(true);
+        f.m_bExistingOnly = true;
+        return f.bOpen(sCode.c_str()) && bReadAll(f, v);
+    }
+    bool bReadBlockVolume(const std::string& sCode, std::vector<T_BlockRecord>& v) override {
+        KIV::BigVolDayHisFile f(true);
+        f.m_bExistingOnly = true;
+        return f.bOpen(sCode.c_str()) && bReadAll(f, v);
+    }
+    bool bReadFuturesInstWM(const C_Commodity& o, bool bWeek, std::vector<KIV::WMFutureJPRecord>& v) override {
+        KIV::WMFutureHisJPFile f(true);
+        f.m_bExistingOnly = true;
+        return f.bOpen(nullptr, o.rLocator().tKey.abyKey, bWeek) && bReadAll(f, v);
+    }
+    bool bReadLargeTradersWM(const C_Commodity& o, bool bWeek, std::vector<KIV::WMFutureTOPJPRecord>& v) override {
+        KIV::WMFutureTOPHisJPFile f(true);
+        f.m_bExistingOnly = true;
+        const auto& k = o.rLocator().tKey.abyKey;
+        const bool bOpen = k[0] == 0xFF ? f.bOpenTLD(k, bWeek) : f.bOpen(k, bWeek);
+        return bOpen && bReadAll(f, v);
+    }
+    bool bReadBlockVolumeWM(const std::string& sCode, bool bWeek, std::vector<KIV::WMBigVolRecord>& v) override {
+        KIV::WMBigVolHisFile f(true);
+        f.m_bExistingOnly = true;
+        return f.bOpen(sCode.c_str(), bWeek) && bReadAll(f, v);
+    }
+    bool bReadOrderStatWM(const std::string& sCode, bool bWeek, std::vector<KIV::WMIndexRecord>& v) override {
+        KIV::WMIndexHisFile f(true);
+        f.m_bExistingOnly = true;
+        return f.bOpen(sCode.c_str(), bWeek) && bReadAll(f, v);
+    }
     bool bLoadEvents(const std::string& sCode, C_ChartDivTranslate& r) override { return r.bLoad(sCode); }
     bool bDividendsAllowed() override { return g_tConfig.bDivUse; }
 };
@@ -62,6 +117,7 @@ I_DayHistorySource& rHistoryFileSource() {
 
 C_DAY_DOC_MILD::C_DAY_DOC_MILD(const C_Commodity& o, int k, int n, I_DayHistorySource* pSource)
     : C_TEK_DOC(o, (k == 2 || k == 6) ? &iYearKey : &iMonthKey), m_pSource(pSource ? pSource : &rHistoryFileSource()) {
+    m_bMarketIndex = bIsMarketIndexCommodity(m_oCommodity);
     m_pfnBarKey = (k == 1 || k == 5) ? &iWeekKey : (k == 2 || k == 6 || k == 7 || k == 8) ? &iMonthKey : &iDayKey;
     m_bQuarter = k == 7;
     m_bYear = k == 8;
@@ -77,12 +133,27 @@ C_DAY_DOC_MILD::C_DAY_DOC_MILD(const C_Commodity& o, int k, int n, I_DayHistoryS
         m_bLoaded = true;  // nothing to load, no title
         return;
     }
+    m_bHasBlockVolume = bComputeHasBlockVolume() ? 1 : 0;
     if (bLoads) {
         m_iKind = k;
         m_iDecimals = iSettleDecimals();
-        if ((k == 1 || k == 2) && bIsPlain()) vLoadWeekMonth(k == 1);
-        else vLoadDays(m_iDecimals);
+        if ((k == 1 || k == 2) && bIsPlain()) {
+            vLoadWeekMonth(k == 1);
+            vLoadBlockVolumeWM(k == 1 ? 1 : 2);
+            vLoadLongShortPowerWM(k == 1 ? 1 : 2);
+        } else {
+            vLoadDays(m_iDecimals);
+            vLoadBlockVolume();
+            vLoadFuturesInst();
+            vLoadLargeTraders();
+            vLoadLongShortPower();
+        }
         if (m_iGroupSize > 1 || m_pfnBarKey != &iDayKey) vGroup();
+        if (k == 1 || k == 2 || k == 5 || k == 6) {
+            const int iWM = (k == 1 || k == 5) ? 1 : 2;
+            vLoadFuturesInstWM(m_iGroupSize, iWM);
+            vLoadLargeTradersWM(m_iGroupSize, iWM);
+        }
         // The load-time copy follows the grouping: one adjusted bar per bar.
         bBuildAdjusted();
     }
@@ -274,6 +345,7 @@ std::string C_DAY_DOC_MILD::sGetBarDateText(int iBar) const {
     if (t.second != 0) return "+" + std::to_string(t.second);
     return sRocDateText(t.first);
 }
+
 
 std::unique_ptr<C_TEK_DOC> C_DAY_DOC_MILD::pNewLinkedDoc(const C_Commodity& o) {
     return std::make_unique<C_DAY_DOC_MILD>(o, m_iKind < 0 ? 0 : m_iKind, m_iGroupSize, m_pSource);

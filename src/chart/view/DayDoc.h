@@ -31,6 +31,30 @@ public:
     virtual bool bLoadEvents(const std::string& sCode, C_ChartDivTranslate& rAdjuster) = 0;
     // "BISDIVUSE" of CONFIG.DAT: false when it is "N".
     virtual bool bDividendsAllowed() = 0;
+
+    // The per-bar data files of a commodity, every record; false when the
+    // file is missing (the bars' fields then stay 0). The futures files are
+    // found by the contract's key, the others by the code.
+    using T_FuturesInstRecord = KIV::CommonInt32Record<short, 6>;
+    using T_LargeTraderRecord = KIV::CommonInt32Record<short, 5>;
+    using T_OrderStatRecord = KIV::CommonRecord<long, 26>;
+    using T_BlockRecord = KIV::CommonFloatRecord<short, 4>;
+    virtual bool bReadFuturesInst(const C_Commodity&, std::vector<T_FuturesInstRecord>&) { return false; }
+    virtual bool bReadLargeTraders(const C_Commodity&, std::vector<T_LargeTraderRecord>&) { return false; }
+    virtual bool bReadOrderStat(const std::string&, std::vector<T_OrderStatRecord>&) { return false; }
+    virtual bool bReadBlockVolume(const std::string&, std::vector<T_BlockRecord>&) { return false; }
+    virtual bool bReadFuturesInstWM(const C_Commodity&, bool /*bWeek*/, std::vector<KIV::WMFutureJPRecord>&) {
+        return false;
+    }
+    virtual bool bReadLargeTradersWM(const C_Commodity&, bool /*bWeek*/, std::vector<KIV::WMFutureTOPJPRecord>&) {
+        return false;
+    }
+    virtual bool bReadBlockVolumeWM(const std::string&, bool /*bWeek*/, std::vector<KIV::WMBigVolRecord>&) {
+        return false;
+    }
+    virtual bool bReadOrderStatWM(const std::string&, bool /*bWeek*/, std::vector<KIV::WMIndexRecord>&) {
+        return false;
+    }
 };
 
 // The history files of the data folder and the dividend store.
@@ -90,6 +114,32 @@ public:
     // Rebuilds bars a..b of the adjusted and the shown copies.
     void vUpdateAdjusted(int a, int b);
     bool bIsMarketIndex() const;
+    static bool bIsMarketIndexCommodity(const C_Commodity& o);
+    // Taken from the commodity when the document is made.
+    bool m_bMarketIndex = false;
+
+    // Per-bar data of other history files, matched to the bars by date:
+    // futures institutional investors (9-14) and large traders (15-20) of
+    // the index futures, the market indexes' order and trade statistics
+    // (21-32), volumes with block trades (7, 8). The day forms match a
+    // record to the bar stamped at its noon; the week/month forms (iWM 1
+    // week, 2 month) by period, the futures ones over the group.
+    void vLoadFuturesInst();
+    void vLoadLargeTraders();
+    void vLoadLongShortPower();
+    void vLoadBlockVolume();
+    void vLoadFuturesInstWM(int iGroupSize, int iWM);
+    void vLoadLargeTradersWM(int iGroupSize, int iWM);
+    void vLoadBlockVolumeWM(int iWM);
+    void vLoadLongShortPowerWM(int iWM);
+    // The day form over a linked document's bars.
+    void vLoadLinkedLongShortPower();
+
+    // Index futures with institutional data, and those with large-trader data.
+    bool bHasFuturesInst() const;
+    bool bHasLargeTraders() const;
+    // Stocks, market indexes and kinds 1/2: the bars carry block trades.
+    bool bComputeHasBlockVolume() const;
 
     // Where the live bars read the kernel (tests give their own inputs).
     std::function<std::unique_ptr<I_DayBarInputs>(bool bPreviousDay)> m_fnLiveInputs;

@@ -18,8 +18,10 @@ constexpr uint16_t kHongKongMarket = 278;
 bool bUsableBar(const T_GRID_REC& b) { return b.fClose > 0 && b.fHigh > 0 && b.fLow > 0; }
 }  // namespace
 
-bool C_DAY_DOC_MILD::bIsMarketIndex() const {
-    const T_CommodityLocator& l = m_oCommodity.rLocator();
+bool C_DAY_DOC_MILD::bIsMarketIndex() const { return m_bMarketIndex; }
+
+bool C_DAY_DOC_MILD::bIsMarketIndexCommodity(const C_Commodity& o) {
+    const T_CommodityLocator& l = o.rLocator();
     return !l.bIsDynamicKey() && (l.tKey.wKind() == 0 || l.tKey.wKind() == 1) && l.bIsIndexKind();
 }
 

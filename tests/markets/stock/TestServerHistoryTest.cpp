@@ -199,6 +199,39 @@ TEST_F(TestServerHistoryFiles, WrittenFilesReadBackThroughTheHistoryClasses) {
             ASSERT_GT(v.size(), bWeek ? 140u : 30u);
             EXPECT_EQ(int32_t(v.back().m_aValue[0]), u.vIndexes()[size_t(x.iUniverse)].iReference);
         }
+        // Its order and trade statistics: one record a day, and their weeks and months.
+        KIV::IndexDayHisFile stat(true);
+        stat.m_bExistingOnly = true;
+        ASSERT_TRUE(stat.bOpenIndex(x.sID.c_str()));
+        EXPECT_EQ(stat.m_iRecordCount, 750u);
+        for (bool bWeek : {true, false}) {
+            KIV::WMIndexHisFile wm(true);
+            wm.m_bExistingOnly = true;
+            ASSERT_TRUE(wm.bOpenIndex(x.sID.c_str(), bWeek));
+            EXPECT_GT(wm.m_iRecordCount, bWeek ? 140u : 30u);
+        }
+    }
+    // The stocks' volumes with block trades: every day, never below the day's volume.
+    {
+        KIV::DayHisFile d(true);
+        ASSERT_TRUE(d.bOpen("2330"));
+        const std::vector<KIV::DayRecord46> vDays = vReadAll(d);
+        KIV::BigVolDayHisFile block(true);
+        block.m_bExistingOnly = true;
+        ASSERT_TRUE(block.bOpen("2330"));
+        const std::vector<KIV::CommonFloatRecord<short, 4>> vBlock = vReadAll(block);
+        ASSERT_EQ(vBlock.size(), vDays.size());
+        int iBlockDays = 0;
+        for (size_t k = 0; k < vDays.size(); ++k) {
+            EXPECT_EQ(vBlock[k].m_Key, vDays[k].m_Key);
+            EXPECT_GE(vBlock[k].m_aValue[0], float(vDays[k].m_aValue[4]));
+            iBlockDays += vBlock[k].m_aValue[2] > 0;
+        }
+        EXPECT_GT(iBlockDays, 100);
+        KIV::WMBigVolHisFile wm(true);
+        wm.m_bExistingOnly = true;
+        ASSERT_TRUE(wm.bOpen("2330", true));
+        EXPECT_GT(wm.m_iRecordCount, 140u);
     }
     // The week and month bars are those the daily conversion would fold,
     // one day at a time, from the day file.
