@@ -562,7 +562,8 @@ void C_TEK_CHART_MANAGER::vCollectRangeInfo(std::vector<std::string>& vLines, in
         const std::pair<std::string, const C_TEK_DOC*> key{p->pszClassName(), p->pDoc()};
         if (std::find(vAsked.begin(), vAsked.end(), key) != vAsked.end()) continue;
         vAsked.push_back(key);
-        std::unique_ptr<C_RANGE_TEXT> pInfo = p->pGetRangeInfo(iFrom, iTo - iFrom + 1);
+        // The charts take the range as [first, end).
+        std::unique_ptr<C_RANGE_TEXT> pInfo = p->pGetRangeInfo(iFrom, iTo + 1);
         if (!pInfo) continue;
         if (p->pDoc() && pPrevDoc && p->pDoc() != pPrevDoc &&
             !p->pDoc()->m_oCommodity.bSameCommodity(pPrevDoc->m_oCommodity)) {

@@ -88,7 +88,7 @@ public:
     virtual int iValueToYRounded(float fValue);
     virtual int iValueToYRaw(float fValue);
     virtual void vAddGridSteps(int n, T_ScaledValue& rValue);
-    virtual std::unique_ptr<C_RANGE_TEXT> pGetRangeInfo(int iFirst, int iCount);
+    virtual std::unique_ptr<C_RANGE_TEXT> pGetRangeInfo(int iFirst, int iEnd);
     virtual void vRecalcRange(int iFirst, int iCount);
     virtual bool bOpenSetup(const T_Rect& rRect);
     virtual void vDrawLines();

@@ -1,10 +1,17 @@
 #include "chart/indicators/DiffLineCharts.h"
 
+#include "chart/framework/ChartSetup.h"
 #include "chart/framework/SeriesAverages.h"
 #include "chart/framework/TekDoc.h"
+#include "display/DrawApi.h"
+#include "display/InputQueue.h"
+#include "display/KeyCode.h"
+#include "display/TextOut.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <istream>
 
 C_2_IN_1_ARGS::C_2_IN_1_ARGS(const char* pszLabel) : C_AVGLINE_ARGS(2, pszLabel, 0) { vSetDefaults(); }
@@ -64,7 +71,140 @@ void C_DIFF_LINE::vRecalcRange(int iFirst, int iCount) {
 }
 
 // The two groups' rows keep their count: no line is added or removed.
-bool C_DIFF_LINE::bOpenSetup(const T_Rect& rRect) { return bRunSetupPanel(rRect, 2, 2, true); }
+class C_DIFF_LINE::FO_SETUP : public FO_CHART_SETUP {
+public:
+    // Most 0 below fewest 2: the line count stays. Throws EXP_CHART_ARGS
+    // without the two lines and the two extra values.
+    FO_SETUP(C_CHART_ARGS* pArgs, const T_Rect& rArea, const std::string& sName, const T_IniSectionRef* pSection)
+        : FO_CHART_SETUP(pArgs, rArea, sName, pSection, 0, 2, true) {
+        if (!m_pArgs || m_pArgs->iGetLineCount() != 2 || m_pArgs->iGetExtraCount() != 2) throw EXP_CHART_ARGS{};
+    }
+    // Rows of the parameter object (lines 0-1, extras 2-3) drawn by group.
+    void vDrawRow(int iArgsRow) override {
+        if (iArgsRow < 0 || iArgsRow > 3) return;
+        const int g = iArgsRow < 2 ? iArgsRow : iArgsRow - 2;
+        const bool bLine = iArgsRow < 2;
+        const int fs = iFontSize(), y = iRowY(iDisplay(iArgsRow));
+        const int iColour = m_pArgs->iGetColour(g);
+        vSetFillStyle(1, static_cast<uint32_t>(iColour == 1 ? 3 : 1));
+        vDrawBar(m_iLeft, y, m_iSplit - 1, y + fs - 1);
+        if (bLine) {
+            vSetColor(iColour);
+            vSetLineStyle(m_pArgs->iGetKind(g), 0, m_pArgs->iGetWidth(g));
+            vDrawLine(m_iLeft + 2, y + fs / 2, m_iLeft + 5 + 3 * (fs / 2), y + fs / 2);
+            vSetLineStyle(0, 0, 1);
+        }
+        char sz[50] = {};
+        m_pArgs->vRowText(iArgsRow, sz, sizeof sz);
+        vTextOut(m_iLeft + 2 * fs, y, sz, static_cast<uint32_t>(iColour));
+    }
+    int iOnKey(int& iKey, int& iRow, char* pszEntry, size_t uEntrySize) override {
+        const int r = iArgsRow(iRow);
+        const size_t uLen = std::strlen(pszEntry);
+        if (iKey >= '0' && iKey <= '9') {
+            if (r >= 0 && uLen <= 3 && uLen + 1 < uEntrySize) {
+                pszEntry[uLen] = static_cast<char>(iKey);
+                pszEntry[uLen + 1] = 0;
+                vSetValue(r, std::atoi(pszEntry));
+                vDrawRow(r);
+            }
+            return 0;
+        }
+        if (iKey == KEY_BACKSPACE) {
+            if (r < 0) return 0;
+            if (uLen == 1) {
+                // The class defaults of the row: its line's colour and period, or the long period.
+                if (r < 2) {
+                    m_pArgs->vSetColour(r, m_pArgs->iDefaultColour(r));
+                    m_pArgs->vSetPeriod(r, m_pArgs->iDefaultPeriod(r));
+                } else {
+                    m_pArgs->vSetExtra(r - 2, m_pArgs->iDefaultExtra(r - 2));
+                }
+                pszEntry[0] = 0;
+            } else if (uLen > 1) {
+                pszEntry[uLen - 1] = 0;
+                vSetValue(r, std::atoi(pszEntry));
+            }
+            iDrawRows();
+            return 0;
+        }
+        // A "0" left typed gives the row its last value back before the key acts.
+        if (r >= 0 && std::strcmp(pszEntry, "0") == 0 && m_aiKept[r] != 0) {
+            vSetValue(r, m_aiKept[r]);
+            std::snprintf(pszEntry, uEntrySize, "%3d", m_aiKept[r]);
+            vDrawRow(r);
+        }
+        vKeepValues();
+        switch (iKey) {
+            case KEY_ESC:
+            case KEY_CLOSING: return 3;
+            case KEY_LEFT:
+            case KEY_RIGHT: {
+                if (r < 0) return 0;
+                const int g = r < 2 ? r : r - 2;
+                int c = m_pArgs->iGetColour(g) + (iKey == KEY_LEFT ? 1 : -1);
+                c = c > 15 ? 0 : c < 0 ? 15 : c;
+                m_pArgs->vSetColour(g, c);
+                vDrawRow(g);
+                vDrawRow(g + 2);
+                return 0;
+            }
+            case KEY_UP:
+            case KEY_DOWN: {
+                const int d = iRow + (iKey == KEY_UP ? -1 : 1);
+                if (d >= 0 && d <= 3) {
+                    iRow = d;
+                    pszEntry[0] = 0;
+                }
+                return 0;
+            }
+            case MOUSE_LBUTTON_DOWN: {
+                int x = 0, y = 0;
+                if (!bGetMousePos(x, y) || x <= m_iLeft || x > m_iSplit - 1 || y < m_iTop) return 0;
+                const int d = (y - m_iTop) / iFontSize();
+                if (d <= 3) {
+                    iRow = d;
+                    pszEntry[0] = 0;
+                }
+                return 0;
+            }
+            default: break;
+        }
+        int iBaseRow = r;
+        const int iResult = FO_CHART_SETUP::iOnKey(iKey, iBaseRow, pszEntry, uEntrySize);
+        iRow = iBaseRow < 0 ? -1 : iDisplay(iBaseRow);
+        if (iRow >= 0) vDrawRow(iArgsRow(iRow));
+        return iResult;
+    }
+    // Display row 0-3 by group; the base's rows are the object's.
+    int iDrawRows() override {
+        FO_CHART_SETUP::iDrawRows();
+        vKeepValues();
+        return 3;
+    }
+
+private:
+    static int iArgsRow(int d) { return d < 0 || d > 3 ? -1 : (d % 2 == 0 ? d / 2 : 2 + d / 2); }
+    static int iDisplay(int r) { return r < 2 ? 2 * r : 2 * (r - 2) + 1; }
+    int iValue(int r) { return r < 2 ? m_pArgs->iGetPeriod(r) : m_pArgs->iGetExtra(r - 2); }
+    void vSetValue(int r, int v) {
+        if (r < 2) m_pArgs->vSetPeriod(r, v);
+        else m_pArgs->vSetExtra(r - 2, v);
+    }
+    void vKeepValues() {
+        for (int r = 0; r < 4; ++r)
+            if (iValue(r) != 0) m_aiKept[r] = iValue(r);
+    }
+    int m_aiKept[4] = {};
+};
+
+bool C_DIFF_LINE::bOpenSetup(const T_Rect& rRect) {
+    if (!m_pArgs) return false;
+    FO_SETUP oPanel(m_pArgs.get(), rRect, m_sName, &m_tSection);
+    const bool b = iRunSetupPanel(oPanel) != 0;
+    // A confirmed edit rebuilds the chart (the captions with it).
+    return b;
+}
 
 void C_DIFF_LINE::vDrawLines() {
     vDrawOneLine(0);

@@ -20,6 +20,11 @@ public:
 
 class C_DIFF_LINE : public C_TEKCHART {
 public:
+    // The panel of the two groups: row 0 the short period of group 0, row 1
+    // its long one, rows 2 and 3 group 1; a period typed as "0" gets its value
+    // back at the next key.
+    class FO_SETUP;
+
     C_DIFF_LINE(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, int iStride, const char* pszName,
                 const char* pszLabel);
     ~C_DIFF_LINE() override;

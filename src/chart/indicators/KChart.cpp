@@ -3,11 +3,14 @@
 #include "chart/framework/ChartArgs.h"
 #include "chart/framework/TekDoc.h"
 #include "chart/indicators/BuySellMarks.h"
+#include "platform/Big5.h"
 #include "shell/IniRef.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 C_KCHART::C_KCHART(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C_CHART_ARGS* pArgs)
     : C_KCHART(pDoc, rSection, pArgs, "K", -1, true) {}
@@ -33,6 +36,46 @@ C_KCHART::C_KCHART(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C_CHART_ARG
 }
 
 C_KCHART::~C_KCHART() { m_pMarks.reset(); }
+
+bool C_KCHART::C_KRange::bGetItem(int i, std::string& sText) {
+    if (i < 0 || i >= m_iLines) return false;
+    sText = m_aszLines[i];
+    return true;
+}
+
+std::unique_ptr<C_RANGE_TEXT> C_KCHART::pGetRangeInfo(int iFirst, int iEnd) {
+    auto p = std::make_unique<C_KRange>();
+    const int n = m_pDoc ? std::min(iEnd, m_pDoc->iGetRecordCount()) : 0;
+    float fHigh = 0, fLow = 1073741.8235f;
+    double dSum = 0, dVolume = 0;
+    for (int i = std::max(iFirst, 0); i < n; ++i) {
+        T_GRID_REC r;
+        m_pDoc->pGetRecord(&r, i);
+        fHigh = std::max(fHigh, r.fHigh);
+        fLow = std::min(fLow, r.fLow);
+        const float fTerm = (r.fOpen + r.fClose + r.fHigh + r.fLow) * r.fVolume * 0.25f;
+        dSum += fTerm;
+        dVolume += r.fVolume;
+    }
+    auto line = [&](const char* pszFormat, double d) {
+        if (p->m_iLines >= 4) return;
+        // Cut at a character boundary when a line would not fit its 30 bytes.
+        char sz[64];
+        std::snprintf(sz, sizeof sz, pszFormat, d);
+        const size_t u = N_Platform::uBig5CutPos(sz, sizeof p->m_aszLines[0] - 1);
+        std::memcpy(p->m_aszLines[p->m_iLines], sz, u);
+        p->m_aszLines[p->m_iLines][u] = 0;
+        ++p->m_iLines;
+    };
+    // No record in the range: no lines (the starting extremes are no prices).
+    if (n <= std::max(iFirst, 0)) return p;
+    const double dRange = static_cast<double>(fHigh) - fLow;
+    if (dVolume != 0) line("平均股價\t%.2f", dSum / dVolume);
+    line("漲跌\t%.2f", dRange);
+    if (fLow != 0) line("漲跌幅\t%.2f%%", dRange * 100 / fLow);
+    if (fHigh != 0) line("回檔幅\t%.2f%%", dRange * 100 / fHigh);
+    return p;
+}
 
 bool C_KCHART::bOpenSetup(const T_Rect& rRect) {
     const bool b = bRunPriceSetup(rRect, 10, 0);

@@ -11,6 +11,15 @@ class C_BuySellMarks;
 
 class C_KCHART : public C_PRICE_INDEXED_CHART {
 public:
+    // The info box of a bar range: average price, change, change and
+    // pull-back percentages, each line within 30 bytes.
+    class C_KRange : public C_RANGE_TEXT {
+    public:
+        bool bGetItem(int i, std::string& sText) override;
+        int m_iLines = 0;
+        char m_aszLines[4][30] = {};
+    };
+
     // pArgs null: three average lines.
     C_KCHART(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C_CHART_ARGS* pArgs = nullptr);
     ~C_KCHART() override;
@@ -20,6 +29,8 @@ public:
     void vCompute(int iFirst) override;
     void vDrawLines() override;
     void vDrawCaptions(int iRecord, int iMode, int iWidth) override;
+    // Over the unadjusted records [iFirst, iEnd).
+    std::unique_ptr<C_RANGE_TEXT> pGetRangeInfo(int iFirst, int iEnd) override;
     // The price panel for up to ten lines; "MA顯示" read again after it.
     bool bOpenSetup(const T_Rect& rRect) override;
     const char* pszClassName() const override { return "C_KCHART"; }

@@ -1,8 +1,12 @@
 // The indicators' own parameter panels run with scripted keys: MTM's
 // bar/line switch and its PgUp/PgDn on the average, BLASH's two item rows
-// with LeadBar/Line, and the open-volume charts' line/bar row.
+// with LeadBar/Line, the open-volume charts' line/bar row and 背離's rows by
+// group, where a period typed as 0 gets its value back; the K chart's panel
+// keys and its info box.
 #include "chart/indicators/BlashChart.h"
+#include "chart/indicators/DiffLineCharts.h"
 #include "chart/indicators/IndexOpenVolumeCharts.h"
+#include "chart/indicators/KChart.h"
 #include "chart/indicators/MomentumCharts.h"
 
 #include "../framework/ChartTestScreen.h"
@@ -110,4 +114,83 @@ TEST_F(IndicatorPanels, TheOpenVolumeChartsSwitchBetweenLineAndBars) {
     EXPECT_EQ(lIniGetInt(C_IniKey(*m_pSection, "圖形 多方量"), 10, -1), 1);
     EXPECT_FALSE(bOpen(c, {KEY_UP, KEY_LEFT, KEY_ESC}));
     EXPECT_EQ(c.iStyle(), 1) << "a cancel keeps the kind";
+}
+
+TEST_F(IndicatorPanels, TheDifferencePanelsRowsByGroup) {
+    struct T_Case {
+        const char* pszWhat;
+        std::vector<int> vKeys;
+        bool bWant;
+        std::vector<int> vWant;  // short 0, long 0, short 1, long 1
+        int iWantColour1;
+    } const cases[] = {
+        // The defaults 6-26 and 12-52; the cursor on row 3 (the long period of group 1).
+        {"0 then UP gives the value back", {'0', KEY_UP, KEY_ENTER}, true, {6, 26, 12, 52}, 10},
+        {"0 then ENTER gives the value back", {'0', KEY_ENTER}, true, {6, 26, 12, 52}, 10},
+        {"row 0 is group 0's short period", {KEY_UP, KEY_UP, KEY_UP, '9', KEY_ENTER}, true, {9, 26, 12, 52}, 10},
+        {"row 1 its long period", {KEY_UP, KEY_UP, '4', '0', KEY_ENTER}, true, {6, 40, 12, 52}, 10},
+        {"row 2 group 1's short period", {KEY_UP, '3', '0', KEY_ENTER}, true, {6, 26, 30, 52}, 10},
+        {"a fifth digit is ignored", {'1', '2', '3', '4', '5', KEY_ENTER}, true, {6, 26, 12, 1234}, 10},
+        {"Backspace on one digit: the default", {'7', KEY_BACKSPACE, KEY_ENTER}, true, {6, 26, 12, 52}, 10},
+        {"LEFT colours the group", {KEY_LEFT, KEY_ENTER}, true, {6, 26, 12, 52}, 11},
+        {"PgUp and PgDn keep both lines", {KEY_PGUP, KEY_PGDN, KEY_ENTER}, true, {6, 26, 12, 52}, 10},
+        {"DOWN stops at the last row", {KEY_DOWN, '8', KEY_ENTER}, true, {6, 26, 12, 8}, 10},
+        {"ESC drops the edits", {'9', KEY_ESC}, false, {6, 26, 12, 52}, 10},
+    };
+    for (const T_Case& k : cases) {
+        C_TWOMAV c(&m_oDoc, *m_pSection);
+        C_CHART_ARGS& a = *c.pArgs();
+        a.vSetDefaults();
+        EXPECT_EQ(bOpen(c, k.vKeys), k.bWant) << k.pszWhat;
+        ASSERT_EQ(a.iGetLineCount(), 2);
+        ASSERT_EQ(a.iGetExtraCount(), 2);
+        EXPECT_EQ((std::vector<int>{a.iGetPeriod(0), a.iGetExtra(0), a.iGetPeriod(1), a.iGetExtra(1)}), k.vWant)
+            << k.pszWhat;
+        EXPECT_EQ(a.iGetColour(1), k.iWantColour1) << k.pszWhat;
+    }
+}
+
+TEST_F(IndicatorPanels, TheKChartsPanelKeys) {
+    C_KCHART c(&m_oDoc, *m_pSection);
+    const C_IniSection tCommon(*m_pRef, "通用/一般");
+    // Stored mode 3 (開): '-' gives 4 (收), written by the chart.
+    EXPECT_TRUE(bOpen(c, {'-', KEY_ENTER}));
+    EXPECT_EQ(c.iCursorMode(), 4);
+    EXPECT_EQ(lIniGetInt(C_IniKey(tCommon, "游標位置"), 10, 0), 4);
+    EXPECT_TRUE(bOpen(c, {'-', KEY_ENTER}));
+    EXPECT_EQ(lIniGetInt(C_IniKey(tCommon, "游標位置"), 10, 0), 1) << "after 收 the high again";
+    // '=' then ESC: "MA顯示" written though cancelled, and the chart reads it again.
+    ASSERT_TRUE(c.m_bShowAverages);
+    EXPECT_FALSE(bOpen(c, {'=', KEY_ESC}));
+    EXPECT_EQ(lIniGetInt(C_IniKey(*m_pSection, "MA顯示"), 10, -1), 0);
+    EXPECT_FALSE(c.m_bShowAverages);
+    EXPECT_FALSE(bOpen(c, {'=', KEY_ESC}));
+    EXPECT_TRUE(c.m_bShowAverages);
+    // PgDn and PgUp keep the line count within 0..10.
+    std::vector<int> vMore(12, KEY_PGDN), vFewer(12, KEY_PGUP);
+    vMore.push_back(KEY_ENTER);
+    vFewer.push_back(KEY_ENTER);
+    EXPECT_TRUE(bOpen(c, vMore));
+    EXPECT_EQ(c.pArgs()->iGetLineCount(), 10);
+    EXPECT_TRUE(bOpen(c, vFewer));
+    EXPECT_EQ(c.pArgs()->iGetLineCount(), 0);
+}
+
+TEST_F(IndicatorPanels, TheKChartsInfoBox) {
+    auto lines = [](C_RANGE_TEXT* p) {
+        std::vector<std::string> v;
+        std::string s;
+        for (int i = 0; p && p->bGetItem(i, s); ++i) v.push_back(s);
+        return v;
+    };
+    m_oDoc.m_vRecords = {tBar(86400 * 20000 + 43200, 9, 9.5f, 10, 8, 0), tBar(86400 * 20001 + 43200, 11, 10, 12, 9, 100)};
+    C_KCHART c(&m_oDoc, *m_pSection);
+    // One bar, high 10, low 8, no volume: no average price.
+    EXPECT_EQ(lines(c.pGetRangeInfo(0, 1).get()),
+              (std::vector<std::string>{"漲跌\t2.00", "漲跌幅\t25.00%", "回檔幅\t20.00%"}));
+    // Both bars: the average price over the traded one, (10 + 11 + 12 + 9) / 4.
+    EXPECT_EQ(lines(c.pGetRangeInfo(0, 9).get()),
+              (std::vector<std::string>{"平均股價\t10.50", "漲跌\t4.00", "漲跌幅\t50.00%", "回檔幅\t33.33%"}));
+    // No record in the range (past the last one): no lines.
+    EXPECT_TRUE(lines(c.pGetRangeInfo(2, 5).get()).empty());
 }
