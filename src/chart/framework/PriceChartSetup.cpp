@@ -74,19 +74,21 @@ int C_PRICE_INDEXED_CHART::FO_SETUP::iOnKey(int& iKey, int& iRow, char* pszEntry
     }
 }
 
-bool C_PRICE_INDEXED_CHART::bRunPriceSetup(const T_Rect& rRect, int iMaxLines, int iMinLines,
-                                           const std::string& sPanelName) {
-    if (!m_pArgs) return false;
+bool C_PRICE_INDEXED_CHART::bRunPanelWithCursorMode(FO_CHART_SETUP& rPanel) {
     const C_IniSection tCommon(m_tSection.rRef(), kszCommon);
     bool bEmpty = true;
     m_iCursorMode = iReadNumber(C_IniKey(tCommon, kszCursorKey), bEmpty);
-    int iResult = 0;
-    {
-        FO_SETUP oPanel(m_pArgs.get(), rRect, sPanelName.empty() ? m_sName : sPanelName, &m_tSection, iMaxLines,
-                        iMinLines);
-        iResult = iRunSetupPanel(oPanel);
-    }
+    rPanel.m_iResult = m_iCursorMode;
+    const int iResult = iRunSetupPanel(rPanel);
     if (iResult > 0) m_iCursorMode = iResult;
     C_IniKey(tCommon, kszCursorKey).bWriteInt(m_iCursorMode);
     return iResult != 0;
+}
+
+bool C_PRICE_INDEXED_CHART::bRunPriceSetup(const T_Rect& rRect, int iMaxLines, int iMinLines,
+                                           const std::string& sPanelName) {
+    if (!m_pArgs) return false;
+    FO_SETUP oPanel(m_pArgs.get(), rRect, sPanelName.empty() ? m_sName : sPanelName, &m_tSection, iMaxLines,
+                    iMinLines);
+    return bRunPanelWithCursorMode(oPanel);
 }

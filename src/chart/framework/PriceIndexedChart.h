@@ -77,6 +77,9 @@ protected:
     // back after every run. True when the panel was confirmed. An empty name
     // shows the chart's own.
     bool bRunPriceSetup(const T_Rect& rRect, int iMaxLines, int iMinLines, const std::string& sPanelName = "");
+    // A price chart's own panel run the same way: it answers the mode read
+    // when confirmed (its m_iResult), so a confirm keeps the window's mode.
+    bool bRunPanelWithCursorMode(FO_CHART_SETUP& rPanel);
     // The price axis: its grid values from the top value down, or (mirrored
     // charts) from the bottom value up, each placed by the chart's mapping.
     void vDrawPriceAxis(bool bAscending);

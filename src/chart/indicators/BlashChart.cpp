@@ -72,17 +72,13 @@ bool C_BLASH::bLeadBar() const { return static_cast<const C_ARGS*>(m_pArgs.get()
 
 class C_BLASH::FO_SETUP : public FO_CHART_SETUP_ITEM {
 public:
-    FO_SETUP(C_ARGS* pArgs, const T_Rect& rArea, const std::string& sName, const T_IniSectionRef* pSection,
-             int iCursorMode)
+    FO_SETUP(C_ARGS* pArgs, const T_Rect& rArea, const std::string& sName, const T_IniSectionRef* pSection)
         : FO_CHART_SETUP_ITEM(pArgs, rArea, sName, pSection, 0, 2, true), m_pBlashArgs(pArgs) {
         m_bItemKeys = 1;
         m_iItemCount = 2;
         m_vLegend.push_back("+\tLeadBar");
         m_vLegend.push_back("-\tLine");
         vCalcWidth();
-        // A confirm answers the window's cursor-position mode as it was, so
-        // the band chart's panel never resets it to the high.
-        m_iResult = iCursorMode;
     }
     int iOnKey(int& iKey, int& iRow, char* pszEntry, size_t uEntrySize) override {
         if (iKey != '+' && iKey != '-') return FO_CHART_SETUP_ITEM::iOnKey(iKey, iRow, pszEntry, uEntrySize);
@@ -97,18 +93,8 @@ private:
 
 bool C_BLASH::bOpenSetup(const T_Rect& rRect) {
     if (!m_pArgs) return false;
-    const C_IniSection tCommon(m_tSection.rRef(), "通用/一般");
-    std::string s = sIniGetText(C_IniKey(tCommon, "游標位置"), "");
-    if (s.size() > 20) s.resize(20);
-    m_iCursorMode = std::atoi(s.c_str());
-    int iResult = 0;
-    {
-        FO_SETUP oPanel(static_cast<C_ARGS*>(m_pArgs.get()), rRect, m_sName, &m_tSection, m_iCursorMode);
-        iResult = iRunSetupPanel(oPanel);
-    }
-    if (iResult > 0) m_iCursorMode = iResult;
-    C_IniKey(tCommon, "游標位置").bWriteInt(m_iCursorMode);
-    return iResult != 0;
+    FO_SETUP oPanel(static_cast<C_ARGS*>(m_pArgs.get()), rRect, m_sName, &m_tSection);
+    return bRunPanelWithCursorMode(oPanel);
 }
 
 bool C_BLASH::bExRight() const { return m_pDoc && !m_pDoc->m_bShowAdjusted && m_pDoc->m_iKind >= 0 && m_pDoc->m_iKind <= 2; }

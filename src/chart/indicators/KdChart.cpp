@@ -1,4 +1,5 @@
 #include "chart/indicators/KdChart.h"
+#include "chart/indicators/RsvPanel.h"
 
 #include "chart/framework/TekDoc.h"
 #include "chart/indicators/IndicatorMath.h"
@@ -90,7 +91,12 @@ int C_KD::iShownLines() const {
     return 2 + (p->bDrawRsv() ? 1 : 0);
 }
 
-bool C_KD::bOpenSetup(const T_Rect& rRect) { return bRunSetupPanel(rRect, 3, 3, true); }
+bool C_KD::bOpenSetup(const T_Rect& rRect) {
+    if (!m_pArgs) return false;
+    C_ARGS* p = pKdArgs();
+    FO_SETUP oPanel(p, rRect, m_sName, &m_tSection, 3, [p](bool b) { p->vSetDrawRsv(b); }, RSV);
+    return iRunSetupPanel(oPanel) != 0;
+}
 
 void C_KD::vDrawLines() {
     for (int i = std::min(iShownLines(), m_iSeriesCount) - 1; i >= 0; --i) vDrawOneLine(i);

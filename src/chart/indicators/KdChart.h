@@ -31,6 +31,8 @@ public:
     };
 
     enum : int { K = 0, D = 1, RSV = 2, SERIES = 3 };
+    // The panel with '+' and '-' for the RSV line (RsvPanel.h; KDJ's too).
+    class FO_SETUP;
 
     // The chart of id 6: its own vector with the RSV switch.
     C_KD(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection);

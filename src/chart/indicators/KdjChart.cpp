@@ -1,6 +1,7 @@
 #include "chart/indicators/KdjChart.h"
 
 #include "chart/framework/TekDoc.h"
+#include "chart/indicators/RsvPanel.h"
 #include "chart/indicators/IndicatorMath.h"
 
 #include <algorithm>
@@ -82,7 +83,12 @@ void C_KDJ::vRecalcRange(int iFirst, int iCount) {
     vWidenRange(SERIES);
 }
 
-bool C_KDJ::bOpenSetup(const T_Rect& rRect) { return bRunSetupPanel(rRect, 4, 4, true); }
+bool C_KDJ::bOpenSetup(const T_Rect& rRect) {
+    if (!m_pArgs) return false;
+    auto* p = static_cast<C_ARGS*>(m_pArgs.get());
+    C_KD::FO_SETUP oPanel(p, rRect, m_sName, &m_tSection, 4, [p](bool b) { p->vSetDrawRsv(b); }, RSV);
+    return iRunSetupPanel(oPanel) != 0;
+}
 
 void C_KDJ::vDrawLines() {
     const std::vector<int> v = vShownLines();

@@ -1,5 +1,6 @@
 #include "chart/indicators/RiptideCharts.h"
 
+#include "chart/framework/ChartSetup.h"
 #include "chart/framework/SeriesAverages.h"
 #include "chart/framework/TekDoc.h"
 #include "chart/indicators/BuySellInstances.h"
@@ -113,7 +114,32 @@ C_DOBULEEMPTY::C_DOBULEEMPTY(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection)
     m_vsLabels = vTrendLabels(*m_pArgs);
 }
 
-bool C_DOBULEEMPTY::bOpenSetup(const T_Rect& rRect) { return bRunSetupPanel(rRect, 2, 2, true); }
+namespace {
+constexpr int kCtrlBackspace = 520;  // "C_BS" of the panel's legend
+}  // namespace
+
+class C_DOBULEEMPTY::FO_SETUP : public FO_CHART_SETUP {
+public:
+    FO_SETUP(C_CHART_ARGS* pArgs, const T_Rect& rArea, const std::string& sName, const T_IniSectionRef* pSection)
+        : FO_CHART_SETUP(pArgs, rArea, sName, pSection, 2, 2, false) {}
+    int iOnKey(int& iKey, int& iRow, char* pszEntry, size_t uEntrySize) override {
+        if (iKey != kCtrlBackspace || !m_pArgs) return FO_CHART_SETUP::iOnKey(iKey, iRow, pszEntry, uEntrySize);
+        // Ctrl+Backspace: both trend lines again, though the panel is not editable.
+        const int iRows = m_pArgs->iGetRowCount();
+        m_pArgs->vSetDefaults();
+        m_pArgs->vSetChanged(true);
+        for (int r = std::max(iRows, m_pArgs->iGetRowCount()) - 1; r >= 0; --r) vDrawRow(r);
+        pszEntry[0] = 0;
+        iRow = m_pArgs->iGetRowCount() - 1;
+        return 0;
+    }
+};
+
+bool C_DOBULEEMPTY::bOpenSetup(const T_Rect& rRect) {
+    if (!m_pArgs) return false;
+    FO_SETUP oPanel(m_pArgs.get(), rRect, m_sName, &m_tSection);
+    return bRunPanelWithCursorMode(oPanel);
+}
 
 // ---- the dragon charts' parameters ----------------------------------------------
 
@@ -194,7 +220,20 @@ C_DOUBLEFLYINGDRAGON::~C_DOUBLEFLYINGDRAGON() = default;
 
 // The line count goes from two to four; no period can be typed (the panel's
 // digits are its own when it is built).
-bool C_DOUBLEFLYINGDRAGON::bOpenSetup(const T_Rect& rRect) { return bRunSetupPanel(rRect, 4, 2, true); }
+class C_DOUBLEFLYINGDRAGON::FO_SETUP : public FO_CHART_SETUP {
+public:
+    using FO_CHART_SETUP::FO_CHART_SETUP;
+    int iOnKey(int& iKey, int& iRow, char* pszEntry, size_t uEntrySize) override {
+        if (iKey >= '0' && iKey <= '9') return 0;
+        return FO_CHART_SETUP::iOnKey(iKey, iRow, pszEntry, uEntrySize);
+    }
+};
+
+bool C_DOUBLEFLYINGDRAGON::bOpenSetup(const T_Rect& rRect) {
+    if (!m_pArgs) return false;
+    FO_SETUP oPanel(m_pArgs.get(), rRect, m_sName, &m_tSection, 4, 2, true);
+    return bRunPanelWithCursorMode(oPanel);
+}
 
 void C_DOUBLEFLYINGDRAGON::vRecalcRange(int iFirst, int iCount) {
     vResetRange();
@@ -264,7 +303,11 @@ C_GOLDFINGURE::C_GOLDFINGURE(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection)
 
 C_GOLDFINGURE::~C_GOLDFINGURE() = default;
 
-bool C_GOLDFINGURE::bOpenSetup(const T_Rect& rRect) { return bRunSetupPanel(rRect, 3, 0, true); }
+bool C_GOLDFINGURE::bOpenSetup(const T_Rect& rRect) {
+    if (!m_pArgs) return false;
+    FO_SETUP oPanel(m_pArgs.get(), rRect, m_sName, &m_tSection, 3, 0, true);
+    return bRunPanelWithCursorMode(oPanel);
+}
 
 void C_GOLDFINGURE::vGetCursorValue(int iRecord, int, T_ScaledValue& rValue) {
     const std::vector<float>& v = m_pSeries[0];

@@ -26,6 +26,8 @@ public:
 
 class C_DOBULEEMPTY : public C_KCHART {
 public:
+    // Exactly two lines, no typing; Ctrl+Backspace gives both trend lines back.
+    class FO_SETUP;
     C_DOBULEEMPTY(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection);
     bool bOpenSetup(const T_Rect& rRect) override;
     const char* pszClassName() const override { return "C_DOBULEEMPTY"; }
@@ -61,6 +63,8 @@ private:
 // average, each pair a filled band over the candles.
 class C_DOUBLEFLYINGDRAGON : public C_PRICE_INDEXED_CHART {
 public:
+    // The common panel without typed periods (also the golden finger's).
+    class FO_SETUP;
     C_DOUBLEFLYINGDRAGON(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection);
     ~C_DOUBLEFLYINGDRAGON() override;
     bool bOpenSetup(const T_Rect& rRect) override;
@@ -82,6 +86,8 @@ private:
 // average MM, on a range of their own, without candles.
 class C_GOLDFINGURE : public C_PRICE_INDEXED_CHART {
 public:
+    // The double dragon's key handler: periods cannot be typed.
+    using FO_SETUP = C_DOUBLEFLYINGDRAGON::FO_SETUP;
     C_GOLDFINGURE(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection);
     ~C_GOLDFINGURE() override;
     bool bOpenSetup(const T_Rect& rRect) override;

@@ -449,3 +449,51 @@ TEST_F(ChartSetupTest, TheOpenVolumePanelsKindRowAboveTheLines) {
     EXPECT_GT(p.m_iBarWhite, 20) << "長條圖 highlighted";
     EXPECT_EQ(p.m_iLineWhite, 0) << "線圖 in grey";
 }
+
+namespace {
+
+// Throws what it was given on the key 'X', after editing on '9'.
+template <class T_Throw>
+class C_ThrowingPanel : public FO_CHART_SETUP {
+public:
+    using FO_CHART_SETUP::FO_CHART_SETUP;
+    int iOnKey(int& iKey, int& iRow, char* pszEntry, size_t uEntrySize) override {
+        if (iKey == 'X') throw T_Throw{};
+        return FO_CHART_SETUP::iOnKey(iKey, iRow, pszEntry, uEntrySize);
+    }
+};
+
+}  // namespace
+
+TEST_F(ChartSetupTest, TheLargeTraderRebuildsGoToTheCallerAnyOtherExceptionIsACancel) {
+    vClear(0);
+    const std::vector<uint8_t> vBefore = vSurface();
+    C_IniRef oRef("TEK.INI", true);
+    T_IniSectionRef tSection(oRef, "日  線~圖0");
+    {
+        C_AVGLINE_ARGS a(3);
+        a.vSetDefaults();
+        C_ThrowingPanel<EXP_JPTOP_CHANGED> p(&a, T_Rect{0, 0, 800, 500}, "MA", &tSection, 5, 0, true);
+        vKeys({'9', 'X'});
+        EXPECT_THROW(p.iRun(), EXP_JPTOP_CHANGED);
+        EXPECT_EQ(vSurface(), vBefore) << "the pixels are back before it leaves";
+    }
+    {
+        C_AVGLINE_ARGS a(3);
+        a.vSetDefaults();
+        C_ThrowingPanel<EXP_JPTOP_LINE_CHANGED> p(&a, T_Rect{0, 0, 800, 500}, "MA", &tSection, 5, 0, true);
+        vKeys({'X'});
+        EXPECT_THROW(p.iRun(), EXP_JPTOP_LINE_CHANGED);
+    }
+    {
+        struct T_Other {};
+        C_AVGLINE_ARGS a(3);
+        a.vSetDefaults();
+        C_ThrowingPanel<T_Other> p(&a, T_Rect{0, 0, 800, 500}, "VOL", &tSection, 5, 0, true);
+        vKeys({'9', '=', 'X'});
+        EXPECT_EQ(p.iRun(), 0) << "a cancel";
+        EXPECT_EQ(a.iGetPeriod(2), 65) << "the parameters read back";
+        EXPECT_EQ(vSurface(), vBefore);
+        EXPECT_EQ(sIniGetText(C_IniKey(tSection, "MA顯示_VOL"), "-"), "0") << "the switch still saved";
+    }
+}

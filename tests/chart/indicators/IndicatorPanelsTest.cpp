@@ -6,8 +6,11 @@
 #include "chart/indicators/BlashChart.h"
 #include "chart/indicators/DiffLineCharts.h"
 #include "chart/indicators/IndexOpenVolumeCharts.h"
+#include "chart/indicators/KdChart.h"
+#include "chart/indicators/KdjChart.h"
 #include "chart/indicators/KChart.h"
 #include "chart/indicators/MomentumCharts.h"
+#include "chart/indicators/RiptideCharts.h"
 
 #include "../framework/ChartTestScreen.h"
 
@@ -193,4 +196,48 @@ TEST_F(IndicatorPanels, TheKChartsInfoBox) {
               (std::vector<std::string>{"平均股價\t10.50", "漲跌\t4.00", "漲跌幅\t50.00%", "回檔幅\t33.33%"}));
     // No record in the range (past the last one): no lines.
     EXPECT_TRUE(lines(c.pGetRangeInfo(2, 5).get()).empty());
+}
+
+TEST_F(IndicatorPanels, TheRiptideChartsOwnPanels) {
+    auto periods = [](C_TEKCHART& c) { return vPeriods(*c.pArgs()); };
+    const C_IniSection tCommon(*m_pRef, "通用/一般");
+    {
+        // 雙多空: two lines, nothing typed or added; Ctrl+Backspace gives both trend lines back.
+        C_DOBULEEMPTY c(&m_oDoc, *m_pSection);
+        c.pArgs()->vSetPeriod(1, 30);
+        EXPECT_TRUE(bOpen(c, {'7', KEY_PGDN, KEY_PGUP, KEY_ENTER}));
+        EXPECT_EQ(periods(c), (std::vector<int>{kShortTrendLine, 30}));
+        EXPECT_TRUE(bOpen(c, {520, KEY_ENTER}));
+        EXPECT_EQ(periods(c), (std::vector<int>{kShortTrendLine, kLongTrendLine}));
+        EXPECT_EQ(lIniGetInt(C_IniKey(tCommon, "游標位置"), 10, 0), 3) << "the stored mode kept";
+    }
+    {
+        // 雙遊龍 (2 to 4 lines) and 金手指 (up to 3): digits do nothing, PgDn adds a line.
+        C_DOUBLEFLYINGDRAGON d(&m_oDoc, *m_pSection);
+        const std::vector<int> vBefore = periods(d);
+        EXPECT_TRUE(bOpen(d, {'9', KEY_ENTER}));
+        EXPECT_EQ(periods(d), vBefore);
+        C_GOLDFINGURE g(&m_oDoc, *m_pSection);
+        const size_t n = periods(g).size();
+        EXPECT_TRUE(bOpen(g, {'9', KEY_PGDN, KEY_PGDN, KEY_PGDN, KEY_PGDN, KEY_ENTER}));
+        EXPECT_EQ(periods(g).size(), 3u) << "from " << n;
+    }
+}
+
+TEST_F(IndicatorPanels, KdAndKdjSwitchTheRsvLine) {
+    C_KD kd(&m_oDoc, *m_pSection);
+    auto& a = static_cast<C_KD::C_ARGS&>(*kd.pArgs());
+    EXPECT_TRUE(bOpen(kd, {'-', KEY_PGDN, KEY_ENTER}));
+    EXPECT_FALSE(a.bDrawRsv());
+    EXPECT_EQ(a.iGetLineCount(), 3);
+    EXPECT_TRUE(bOpen(kd, {'+', KEY_ENTER}));
+    EXPECT_TRUE(a.bDrawRsv());
+    EXPECT_FALSE(bOpen(kd, {'-', KEY_ESC}));
+    EXPECT_TRUE(a.bDrawRsv()) << "a cancel puts the switch back";
+    C_KDJ kdj(&m_oDoc, *m_pSection, true);
+    auto& b = static_cast<C_KDJ::C_ARGS&>(*kdj.pArgs());
+    const bool bWas = b.bDrawRsv();
+    EXPECT_TRUE(bOpen(kdj, {bWas ? '-' : '+', KEY_ENTER}));
+    EXPECT_EQ(b.bDrawRsv(), !bWas);
+    EXPECT_EQ(b.iGetLineCount(), 4);
 }
