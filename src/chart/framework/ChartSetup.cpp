@@ -411,7 +411,11 @@ void FO_CHART_SETUP::vSaveMaSwitch() {
 
 int FO_CHART_SETUP::iRun() {
     const int fs = iFontSize();
-    const int x1 = m_iLeft - 4, y1 = m_iTop - 2 * fs - 3, x2 = m_iRight + 4, y2 = m_iBottom;
+    // A panel wider or taller than its area reaches past the screen's edges:
+    // the saved rectangle is the part on the screen.
+    const int x1 = std::max(0, m_iLeft - 4), y1 = std::max(0, m_iTop - 2 * fs - 3);
+    const int x2 = std::min(iGetScreenWidth() - 1, m_iRight + 4), y2 = std::min(iGetScreenHeight() - 1, m_iBottom);
+    if (x2 < x1 || y2 < y1) return 0;
     const int32_t lSize = lImageSize(x1, y1, x2, y2);
     if (lSize <= 0) return 0;
     std::vector<uint8_t> vSaved;

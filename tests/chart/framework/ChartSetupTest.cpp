@@ -497,3 +497,22 @@ TEST_F(ChartSetupTest, TheLargeTraderRebuildsGoToTheCallerAnyOtherExceptionIsACa
         EXPECT_EQ(sIniGetText(C_IniKey(tSection, "MA顯示_VOL"), "-"), "0") << "the switch still saved";
     }
 }
+
+TEST_F(ChartSetupTest, APanelWiderThanItsAreaPutsTheScreenBack) {
+    // The area is narrower than the panel: the margins are negative and the
+    // saved rectangle starts left of the screen.
+    vClear(0);
+    vSetFillStyle(1, 5);
+    vDrawBar(0, 0, 200, 599);
+    const std::vector<uint8_t> vBefore = vSurface();
+    C_AVGLINE_ARGS a(3);
+    a.vSetDefaults();
+    C_IniRef oRef("TEK.INI", true);
+    T_IniSectionRef tSection(oRef, "日  線~圖0");
+    FO_CHART_SETUP p(&a, T_Rect{10, 300, 60, 590}, "MA", &tSection, 5, 0, true);
+    ASSERT_LT(p.m_iLeft - 4, 0);
+    vKeys({'7', KEY_ESC});
+    EXPECT_EQ(p.iRun(), 0);
+    EXPECT_EQ(vSurface(), vBefore);
+    EXPECT_EQ(a.iGetPeriod(2), 65);
+}
