@@ -18,6 +18,10 @@
 #include "chart/view/TekScreen.h"
 #include "lists/Shuttle.h"
 #include "screens/quote/QuoteBlockServices.h"
+#include "screens/quote/ReadWriteScreen.h"
+#include "screens/quote/ShuttleKeyinNavigator.h"
+#include "screens/tick/TickScreenCommon.h"
+#include "frame/TaskState.h"
 #include "shell/ScreenEntries.h"
 #include "foundation/BugOut.h"
 
@@ -34,12 +38,32 @@ public:
         int32_t iKind = 0;
         return N_Quote::rQuoteBlockServices().iKeyInCommodity(iKey, rNavigator, iKind);
     }
-    // The screen loop keeps the task state over its own navigator record;
-    // the chart screen's navigator position is not handed to it yet.
-    void vSaveTaskState(C_SHUTTLE&) override {
-        static std::atomic<bool> s_bTraced{false};
-        if (!s_bTraced.exchange(true)) iBugOut(0, "[Tek] not attached: the chart screens' place in the task state");
+    void vSaveTaskState(C_SHUTTLE& rNavigator) override {
+        C_ShuttleKeyinNavigator nav(rNavigator);
+        N_Frame::vSaveCurrentTaskState(nav);
     }
+    void vQuoteScreenOnUserList(C_SHUTTLE&) override { iSelfSelectQuoteScreen(); }
+    void vQuoteScreenOnListed(C_SHUTTLE&) override {
+        C_ReadWrite_SCREEN rw;
+        rw.bReadSetting();
+        rw.bSetQuoType(1);
+        rw.bSaveSetting();
+    }
+    bool bQuickSaveToUserList(const T_StockInfoKeys& tKey, bool bOtcList) override {
+        // The emerging stocks' own list has no editor in the program yet.
+        if (bOtcList) return I_TekScreenServices::bQuickSaveToUserList(tKey, bOtcList);
+        return N_Quote::rQuoteBlockServices().bAddToUserStockGroup(tKey, -1);
+    }
+    bool bOpenPriceVolumeTable(C_SHUTTLE& rNavigator) override {
+        return N_Quote::rQuoteBlockServices().bOpenPriceVolumeTable(rNavigator);
+    }
+    int iRunStockNewsScreen(C_SHUTTLE& rNavigator) override {
+        return N_Quote::rQuoteBlockServices().iRunStockNewsScreen(rNavigator);
+    }
+    void vOpenBasicAnalysis(const std::string& sCode) override {
+        N_Quote::rQuoteBlockServices().vOpenBasicAnalysis(sCode);
+    }
+    void vRaiseLayoutSwitch() override { N_Quote::rQuoteBlockServices().vRaiseLayoutSwitch(); }
 };
 
 // The charts read the fundamentals data's share-capital table (0 until it is loaded).

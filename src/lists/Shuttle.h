@@ -101,6 +101,8 @@ public:
     // the futures store's near/far mapping handle it last saw.
     char m_cOptionMonth = 0;
     int32_t m_iNearFarHandle = 0;
+    // The broker branch the broker-branch day chart shows (-1 none).
+    int32_t m_iChartBrokerId = -1;
 
 private:
     // The locator copy rule of the current commodity.

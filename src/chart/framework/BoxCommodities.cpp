@@ -57,6 +57,8 @@ void vWriteText(C_IniRef* p, const std::string& sSection, const std::string& sKe
 void vSetIntlDailyNames(I_IntlDailyNames* p) { g_pIntlDailyNames = p; }
 I_IntlDailyNames* pIntlDailyNames() { return g_pIntlDailyNames; }
 void vSetCommodityPushSink(I_CommodityPushSink* p) { g_pPushSink = p; }
+bool bRegisterChartPush(const T_StockInfoKeys& tKey) { return bRegisterPush(tKey); }
+void vUnregisterChartPush(const T_StockInfoKeys& tKey) { vUnregisterPush(tKey); }
 
 C_Commodity C_TEK_CHART_MANAGER::oBoxCommodityOf(const std::string& sCode, bool* pFromText) const {
     if (pFromText) *pFromText = false;

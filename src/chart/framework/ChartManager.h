@@ -205,3 +205,6 @@ public:
     virtual void vUnregister(const T_StockInfoKeys& tKey) = 0;
 };
 void vSetCommodityPushSink(I_CommodityPushSink* p);
+// A chart's push registration through the sink (the chart screens' own commodity).
+bool bRegisterChartPush(const T_StockInfoKeys& tKey);
+void vUnregisterChartPush(const T_StockInfoKeys& tKey);

@@ -1,5 +1,7 @@
 #include "chart/view/DayTekScreen.h"
 
+#include "chart/view/BrokerCharts.h"
+#include "chart/view/ChartMenus.h"
 #include "chart/view/IndicatorMenu.h"
 #include "chart/view/MinTekScreen.h"
 #include "chart/view/MultiTekLayout.h"
@@ -14,14 +16,24 @@
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/IniKeeper.h"
+#include "frame/MainMenu.h"
 #include "frame/PopMenuWindow.h"
+#include "frame/ScreenHelpers.h"
+#include "frame/StockPageHelpers.h"
+#include "foundation/StockInfoKeys.h"
+#include "feed/NameID.h"
+#include "foundation/IdText.h"
 #include "kernel/Commodity.h"
+#include "lists/NavigatorServices.h"
 #include "lists/Shuttle.h"
 #include "shell/IniRef.h"
 #include "shell/ScreenEntries.h"
+#include "shell/ShellState.h"
+#include "shell/SystemConfig.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <utility>
 #include <memory>
@@ -56,9 +68,24 @@ int iDayChartIdOfKey(int iKey) {
             {"HIDE_KEY_INDEX_AVERAGE_BUY", 244}, {"HIDE_KEY_INDEX_AVERAGE_SELL", 245},
             {"HIDE_KEY_INDEX_AVERAGE_BUY_SELL_DIFF", 246}, {"HIDE_KEY_DAY_INDEX_BUY_SELL_TRADE_DIFF", 247},
             {"HIDE_KEY_OPEN_BUY_VOLUME", 256}, {"HIDE_KEY_OPEN_SELL_VOLUME", 257},
-            {"HIDE_KEY_OPEN_BUY_SELL_VOLUME", 272}};
+            {"HIDE_KEY_OPEN_BUY_SELL_VOLUME", 272},
+            // Margin trading, foreign holdings, depository and holder counts.
+            {"HIDE_KEY_CASH", 30}, {"HIDE_KEY_CASHR", 31}, {"HIDE_KEY_SHEET", 32}, {"HIDE_KEY_SHEETR", 33},
+            {"HIDE_KEY_CS_RTO", 34}, {"HIDE_KEY_MADD", 35}, {"HIDE_KEY_MADDR", 36}, {"HIDE_KEY_SADD", 37},
+            {"HIDE_KEY_SADDR", 38}, {"A_K", 39}, {"HIDE_KEY_MREMR", 40}, {"A_M", 41}, {"HIDE_KEY_SREMR", 42},
+            {"HIDE_KEY_INVR", 49}, {"HIDE_KEY_HOLDV", 50}, {"HIDE_KEY_HOLDT", 52}, {"HIDE_KEY_LSTORE", 54},
+            {"HIDE_KEY_LSTORES", 56}, {"HIDE_KEY_RETAIL_SHARE", 86}, {"HIDE_KEY_LARGE_SHARE", 87},
+            {"HIDE_KEY_RETAIL_COUNT", 88}, {"HIDE_KEY_LARGE_COUNT", 89}, {"HIDE_KEY_OFFSET_BAR", 201},
+            {"HIDE_KEY_OFFSETR_BAR", 202},
+            // The broker-branch charts.
+            {"C_J", 43}, {"C_K", 44}, {"C_O", 45}, {"HIDE_KEY_BKD_BUY_SELL", 275},
+            // Charts the manager builds for any document.
+            {"HIDE_KEY_INDEX_R", 62}, {"HIDE_KEY_WEIGHT_R", 63}, {"HIDE_KEY_OPT_FC_OI_MONEY", 90},
+            {"HIDE_KEY_OPT_FC_OI_NUM", 91}, {"HIDE_KEY_OPT_IT_OI_MONEY", 92}, {"HIDE_KEY_OPT_IT_OI_NUM", 93},
+            {"HIDE_KEY_OPT_DEALER_OI_MONEY", 94}, {"HIDE_KEY_OPT_DEALER_OI_NUM", 95}};
         for (const auto& [n, id] : a)
             if (const int k = K(n); k != 0) m[k] = id;
+        m[50253] = 51;  // the foreign holding change has no key name
         return m;
     }();
     const auto it = s_m.find(iKey);
@@ -72,9 +99,24 @@ int C_DAY_TEK_VIEW::iIndicatorMenu() { return iRunIndicatorMenu(sDayIndicatorMen
 
 namespace {
 F_MakeDocArrays g_fnDocArrays = nullptr;
+F_MakeBrokerArray g_fnBrokerArray = nullptr;
 }  // namespace
 
 void vSetDocArrayMaker(F_MakeDocArrays fn) { g_fnDocArrays = fn; }
+void vSetBrokerArrayMaker(F_MakeBrokerArray fn) { g_fnBrokerArray = fn; }
+
+void C_DAY_TEK_DOC::vAddBrokerArray(int iBrokerId) {
+    if (m_mBrokerArrays.count(iBrokerId)) return;
+    if (!g_fnBrokerArray) {
+        static bool s_bTraced = false;
+        if (!s_bTraced) iBugOut(0, "[Tek] not attached: the broker-branch data arrays");
+        s_bTraced = true;
+        return;
+    }
+    if (auto p = g_fnBrokerArray(*this, iBrokerId)) m_mBrokerArrays[iBrokerId] = std::move(p);
+}
+
+void C_DAY_TEK_DOC::vRemoveBrokerArray(int iBrokerId) { m_mBrokerArrays.erase(iBrokerId); }
 F_MakeDocArrays fnDocArrayMaker() { return g_fnDocArrays; }
 
 C_DAY_TEK_DOC::C_DAY_TEK_DOC(const C_Commodity& o, int iKind, int iMultiplier, int iMainBroker, I_DayHistorySource* pSource)
@@ -103,6 +145,20 @@ FO_DAY_TEK_SCREEN::FO_DAY_TEK_SCREEN(const C_Commodity& o, C_DAY_TEK_VIEW* pView
             m_iBrokerIndex = i;
             break;
         }
+}
+
+bool FO_DAY_TEK_SCREEN::bSelectBroker(int i) {
+    if (i < 0 || i >= m_iBrokerCount || m_iBrokerIndex < 0) return false;
+    const int a = m_piBrokers[m_iBrokerIndex], b = m_piBrokers[i];
+    auto* pDoc = static_cast<C_DAY_TEK_DOC*>(m_pDoc.get());
+    pDoc->vAddBrokerArray(b);
+    m_pDayView->vRebuildBrokerCharts(a, b);
+    if (i != m_iBrokerIndex) {
+        pDoc->vRemoveBrokerArray(a);
+        m_pDayView->m_iMainBroker = b;
+        m_iBrokerIndex = i;
+    }
+    return true;
 }
 
 bool FO_DAY_TEK_SCREEN::bNeedRefresh() {
@@ -222,6 +278,69 @@ int FO_DAY_TEK_SCREEN::iSecondPeriodMenu(int* pKey, int* pNext, C_SHUTTLE& rNavi
 int FO_DAY_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
     const int k = *pKey;
     if (k >= 0xFFDA && k <= 0xFFE5) return iOnMouse(pKey, pNext, rNavigator);
+    if (k == KEY_F1) {
+        T_ChartMenuState t;
+        if (m_pDoc) {
+            const C_Commodity& o = m_pDoc->m_oCommodity;
+            t.bOrdinary = !bIsDynamicCommodity(o) && o.rLocator().tKey.wMarket() == 0 && !o.bIsIntlFinance();
+        }
+        t.bMouseOn = lReadInt(m_pView->pTekIni(), "通用/一般", "滑鼠作用", 0, 1) != 0;
+        t.bSimulatedBars = lReadInt(m_pView->pTekIni(), "通用/一般", "模擬K線", 0, 0) != 0;
+        t.iLinkChannel = m_iLinkChannel;
+        *pKey = iRunChartMenu(sDayMainMenuText(t));
+        return 1;
+    }
+    if (k == KEY_F1 + 9) {  // F10
+        try {
+            m_pView->bOpenChartSetup();
+        } catch (const EXP_FILTER_CHANGED&) {
+            m_pDayView->vRebuildBrokerCharts(-1, -1);
+        }
+        vSaveChartSettings(*m_pView, rNavigator);
+        return 0;
+    }
+    if (k == K("C_F9")) {
+        if (m_pDoc) {
+            const int iKind = m_pView->iGetDayKind();
+            if (iKind == 1 || iKind == 2)
+                rTekScreenServices().vEditHistory(m_pDoc->m_oCommodity, true, iKind == 1 ? 1 : 0, 0);
+            else
+                rTekScreenServices().vEditHistory(m_pDoc->m_oCommodity, false, 0,
+                                                  m_pView->iGetMinuteKind() == 4 ? 0 : 1);
+        }
+        *pNext = rNavigator.m_iScreenCode;
+        return 2;
+    }
+    if (const std::string sMenu = sDataSourceMenuText(k); !sMenu.empty()) {
+        // Heavy calculations wait for the market's close where the switch says so.
+        if (g_tConfig.bOtherTek && N_Frame::bNotDuringTrading()) {
+            m_pView->vSet(VIEW_LINES);
+            return 0;
+        }
+        const int iChosen = iRunChartMenu(sMenu);
+        if (iChosen == 0) {
+            *pNext = 172;
+            return 2;
+        }
+        *pKey = iChosen;
+        return 1;
+    }
+    if (k == K("A_PGUP") || k == K("A_PGDN")) {
+        if (m_iBrokerCount <= 0 || m_iBrokerIndex < 0) return 0;
+        const int iStep = k == K("A_PGUP") ? -1 : 1;
+        const int i = (m_iBrokerIndex + iStep + m_iBrokerCount) % m_iBrokerCount;
+        if (bSelectBroker(i)) rNavigator.m_iChartBrokerId = m_piBrokers[m_iBrokerIndex];
+        return 0;
+    }
+    if (k == '#') {
+        // Choosing a broker branch needs the branches' name table.
+        if (m_iBrokerCount > 0) iBugOut(0, "[Tek] not attached: the broker-branch chooser ('#')");
+        return 0;
+    }
+    if (k == K("C_TAB")) {
+        if (m_iBrokerCount > 0) m_pDayView->vToggleMainBroker();
+        return 0;
+    }
     if (k == KEY_F1 + 8) {  // F9
         if (m_pDoc && m_pDoc->m_oCommodity.bIsKind112()) return 0;
         *pNext = 173;
@@ -299,51 +418,122 @@ int iAskNumber(const std::string& sTitle, int iMaxDigits) {
 // ---- the entry --------------------------------------------------------------
 
 
+namespace {
+// The navigator's commodity: a typed-code list's current code, an
+// identifier list's current identifier, else the locator (by its code text
+// when the key holds no code word); bByCode for the locator's text.
+C_Commodity oDayNavigatorCommodity(C_SHUTTLE& rNavigator, bool& bByCode) {
+    bByCode = false;
+    if (rNavigator.m_iSectorMode == 1 && rNavigator.m_iSectorIndex >= 0 &&
+        rNavigator.m_iSectorIndex < static_cast<int>(rNavigator.m_vSectorKinds.size()))
+    {
+        const T_SectorKind& t = rNavigator.m_vSectorKinds[static_cast<size_t>(rNavigator.m_iSectorIndex)];
+        return C_Commodity(std::string(t.szText, ::strnlen(t.szText, sizeof t.szText)).c_str());
+    }
+    const int iType = rNavigator.rActive().m_iListType;
+    if (iType == 23 || iType == 24 || iType == 29 || iType == 30) {
+        const T_IdText t = rNavigator.GetCurId();
+        T_NameID n;
+        n.iID = t.iId;
+        n.sName = t.sText;
+        return C_Commodity(n);
+    }
+    const T_CommodityLocator& l = rNavigator.m_CurStock;
+    bByCode = l.tKey.abyKey[3] == 0 && l.tKey.wCode() == 0;
+    return bByCode ? C_Commodity(l.sGetCode().c_str()) : C_Commodity(l.tKey);
+}
+
+// With one screen the settings files reach the disk when the chart ends.
+void vRenewIniKeeper() {
+    if (g_tStartup.iScreenCount != 1) return;
+    vDestroyIniKeeper();
+    vCreateIniKeeper();
+}
+}  // namespace
+
 int iTekDayMain(C_SHUTTLE& rNavigator, bool bNested) {
     const int SW = iGetScreenWidth(), SH = iGetScreenHeight();
     vSetViewPort(0, 0, SW - 1, SH - 1, 1);
     vSetFillStyle(1, 0, 0, 0);
     vDrawBar(0, 0, SW - 1, SH - 1);
     if (T_FontSizes* p = pCurrentTextTarget() ? pCurrentTextTarget()->pFontSizes() : nullptr) p->iThird = 16;
-    C_IniRef oTek(sTaskFile("TEK.INI").c_str(), false);
-    C_IniRef oLine(sTaskFile("LINE.INI").c_str(), false);
-    if (rNavigator.m_bySettingsReload) {
-        oTek.bOpen(sTaskFile("TEK.INI").c_str());
-        oLine.bOpen(sTaskFile("LINE.INI").c_str());
-        rNavigator.m_bySettingsReload = 0;
-    }
     int iResult = 144;
     int iStep = 0;
-    try {
-        for (;;) {
-            iStep = 1;
-            C_DAY_TEK_VIEW oView(&oTek, &oLine, T_BoxRect{0, 0, SW - 1, SH - 1});
-            oView.m_iMainBroker = -1;
-            iStep = 2;
-            const T_CommodityLocator& l = rNavigator.m_CurStock;
-            const bool bByCode = l.tKey.abyKey[3] == 0 && l.tKey.wCode() == 0;
-            const C_Commodity oCommodity = bByCode ? C_Commodity(l.sGetCode().c_str()) : C_Commodity(l.tKey);
-            if (!oCommodity.bIsValid()) {
-                if (!bByCode) iBugOut(0, "日線 Exception[%d][%s][%d]", 0, "Tek\\TEKDAY", iStep);
-                return iResult;
-            }
-            iStep = 3;
-            {
-                FO_DAY_TEK_SCREEN oScreen(oCommodity, &oView, nullptr, 0, bNested);
-                iStep = 4;
-                iBugOut(0, "[Tek] 日線 IN %s", oCommodity.sGetCode().c_str());
-                iResult = oScreen.iRun(rNavigator);
-                iStep = 5;
-                vTraceShownBars(oScreen, "日線");
-            }
-            if (iResult != 172) break;
+    {
+        C_IniRef oTek(sTaskFile("TEK.INI").c_str(), false);
+        C_IniRef oLine(sTaskFile("LINE.INI").c_str(), false);
+        if (rNavigator.m_bySettingsReload) {
+            oTek.bOpen(sTaskFile("TEK.INI").c_str());
+            oLine.bOpen(sTaskFile("LINE.INI").c_str());
+            rNavigator.m_bySettingsReload = 0;
         }
-    } catch (const std::exception& e) {
-        vSetViewPort(0, 0, SW - 1, SH - 1, 1);
-        rNavigator.m_iCurStockIndex = 0;
-        iBugOut(0, "日線 Exception[%d][%s][%d] %s", 0, "Tek\\TEKDAY", iStep, e.what());
-        return 144;
+        try {
+            for (;;) {
+                iStep = 1;
+                C_DAY_TEK_VIEW oView(&oTek, &oLine, T_BoxRect{0, 0, SW - 1, SH - 1});
+                oView.m_iMainBroker = -1;
+                iStep = 2;
+                bool bByCode = false;
+                const C_Commodity oCommodity = oDayNavigatorCommodity(rNavigator, bByCode);
+                if (!oCommodity.bIsValid()) {
+                    if (!bByCode) iBugOut(0, "日線 Exception[%d][%s][%d]", 0, "Tek\\TEKDAY", iStep);
+                    return iResult;
+                }
+                iStep = 3;
+                {
+                    FO_DAY_TEK_SCREEN oScreen(oCommodity, &oView, nullptr, 0, bNested);
+                    iStep = 4;
+                    iBugOut(0, "[Tek] 日線 IN %s", oCommodity.sGetCode().c_str());
+                    iResult = oScreen.iRun(rNavigator);
+                    iStep = 5;
+                    vTraceShownBars(oScreen, "日線");
+                }
+                if (iResult != 172) break;
+            }
+        } catch (const std::exception& e) {
+            vSetViewPort(0, 0, SW - 1, SH - 1, 1);
+            rNavigator.m_iSectorMode = 0;
+            rNavigator.m_iCurStockIndex = 0;
+            iBugOut(0, "日線 Exception[%d][%s][%d] %s", 0, "Tek\\TEKDAY", iStep, e.what());
+            N_Frame::vLogMemoryStatus();
+            return 144;
+        }
     }
+    vRenewIniKeeper();
+    return iResult;
+}
+
+int iTekDayBrokerMain(C_SHUTTLE& rNavigator, const int* piBrokers, int iCount) {
+    const int SW = iGetScreenWidth(), SH = iGetScreenHeight();
+    int iResult = 145;
+    {
+        C_IniRef oTek(sTaskFile("TEKBRK.INI").c_str(), false);
+        C_IniRef oLine(sTaskFile("LINE.INI").c_str(), false);
+        try {
+            for (;;) {
+                C_DAY_TEK_VIEW oView(&oTek, &oLine, T_BoxRect{0, 0, SW - 1, SH - 1});
+                oView.m_iMainBroker = rNavigator.m_iChartBrokerId;
+                // The locator must name a code word or a row of its kind's name table.
+                const T_CommodityLocator& l = rNavigator.m_CurStock;
+                const uint16_t w = l.tKey.wCode();
+                const bool bWordOk = w == 0xFFB0 || (w >= 0xFFC0 && w <= 0xFFD2) || (w >= 0xFFE0 && w <= 0xFFFE);
+                const int iKind = l.tKey.abyKey[3] != 0 && l.tKey.bExtraZero() ? 4 : l.tKey.wKind();
+                const bool bRowOk = l.iRow >= 0 && l.iRow < iGetOldKindCount(iKind);
+                if (!bWordOk && !bRowOk) return iResult;
+                const C_Commodity oCommodity(l.sGetCode().c_str());
+                {
+                    FO_DAY_TEK_SCREEN oScreen(oCommodity, &oView, piBrokers, iCount, true);
+                    iBugOut(0, "[Tek] 日線 IN %s", oCommodity.sGetCode().c_str());
+                    iResult = oScreen.iRun(rNavigator);
+                }
+                if (iResult != 172) break;
+            }
+        } catch (...) {
+            vSetViewPort(0, 0, SW - 1, SH - 1, 1);
+            return 145;
+        }
+    }
+    vRenewIniKeeper();
     return iResult;
 }
 

@@ -7,12 +7,19 @@
 #include "chart/view/DocDataArray.h"
 #include "chart/view/TekScreen.h"
 #include "chart/view/TekView.h"
+#include "shell/IniRef.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
 class C_SHUTTLE;
+
+// The maker of a broker branch's data array for a day document (the broker
+// library installs it; null: no array, the broker charts read nothing).
+using F_MakeBrokerArray = std::unique_ptr<C_DOC_DATA_ARRAY> (*)(C_DAY_TEK_DOC& rDoc, int iBrokerId);
+void vSetBrokerArrayMaker(F_MakeBrokerArray fn);
 
 // The day document of the chart screen: the day document with the main
 // broker the view chose and the data arrays of the data-source charts, made
@@ -36,14 +43,31 @@ public:
     std::unique_ptr<C_DOC_DATA_ARRAY> m_pBorrowArray;
     std::unique_ptr<C_DOC_DATA_ARRAY> m_pDayTradeArray;
     std::unique_ptr<C_DOC_DATA_ARRAY> m_pOiRemainArray;
+    // The broker branches' arrays by broker id.
+    std::map<int, std::unique_ptr<C_DOC_DATA_ARRAY>> m_mBrokerArrays;
+    // Adds the array of the broker when it is not there; drops it.
+    void vAddBrokerArray(int iBrokerId);
+    void vRemoveBrokerArray(int iBrokerId);
 };
 
-// The day view: the chart view with the day screen's main-broker id.
+// The day view: the chart view with the day screen's main-broker id, whose
+// factory builds the broker-branch charts in front of the manager's.
 class C_DAY_TEK_VIEW : public C_TEK_VIEW {
 public:
     C_DAY_TEK_VIEW(C_IniRef* pTekIni, C_IniRef* pLineIni, const T_BoxRect& rView) : C_TEK_VIEW(pTekIni, pLineIni, rView) {}
     // INS: the day indicator menu; the chosen key code, 0 when cancelled.
     int iIndicatorMenu() override;
+    // Box 4 shows the main broker's net buying when a main broker is set.
+    int iGetDefaultChartId(int iBox) override;
+    C_TEKCHART* pNewChart(int iBox, int iChartId, const char* pszSection, C_TEK_DOC* pDoc) override;
+    // Null unless the document is a day chart document and the id a broker chart's.
+    C_TEKCHART* pNewBrokerChart(int iChartId, int iBrokerId, C_TEK_DOC* pDoc, const T_IniSectionRef& rSection);
+    // The broker charts that follow broker a follow broker b.
+    void vRebuildBrokerCharts(int iOldBroker, int iNewBroker);
+    // C_TAB: the current box's broker chart stops or starts following the main broker.
+    void vToggleMainBroker();
+    // The TEK.INI section of the box's charts.
+    std::string sBoxSection(int iBox) const;
     int m_iMainBroker = -1;
 };
 
@@ -63,6 +87,9 @@ public:
     // "多日線設定" and its week and month forms: n >= 1 stores the multiplier.
     int iAskMultiplier(int* pNext, C_SHUTTLE& rNavigator, bool bKeepKindOnCancel, int* pKey);
 
+    // Makes the broker at index i of the list the main one; false outside the
+    // list or while the main broker is not in it.
+    bool bSelectBroker(int i);
     const int* m_piBrokers = nullptr;
     int m_iBrokerCount = 0;
     int m_iBrokerIndex = -1;
@@ -87,5 +114,9 @@ int iTekDayMain(C_SHUTTLE& rNavigator, bool bNested);
 std::unique_ptr<FO_DAY_TEK_SCREEN> pCreateDayTekScreen(C_IniRef* pTekIni, C_IniRef* pLineIni,
                                                        const C_Commodity& oCommodity, const T_BoxRect& rView,
                                                        std::unique_ptr<C_DAY_TEK_VIEW>& pViewOut);
+// The entry of the broker-branch screens: the day chart over TEKBRK.INI,
+// paging through the broker ids; the next screen code (145 when the
+// navigator's commodity is not usable).
+int iTekDayBrokerMain(C_SHUTTLE& rNavigator, const int* piBrokers, int iCount);
 // Registers the chart screens' entries with the screen dispatcher.
 void vRegisterTekScreens();

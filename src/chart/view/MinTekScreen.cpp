@@ -1,5 +1,6 @@
 #include "chart/view/MinTekScreen.h"
 
+#include "chart/view/ChartMenus.h"
 #include "chart/view/DayTekScreen.h"
 #include "chart/view/IndicatorMenu.h"
 #include "display/DrawApi.h"
@@ -10,6 +11,7 @@
 #include "feed/TickReqManger.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
+#include "frame/MainMenu.h"
 #include "frame/PopMenuWindow.h"
 #include "kernel/Commodity.h"
 #include "kernel/Tick.h"
@@ -143,6 +145,18 @@ void FO_MIN5_TEK_SCREEN::vForceBackFill() {
 int FO_MIN5_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
     const int k = *pKey;
     if (k >= 0xFFDA && k <= 0xFFE5) return iOnMouse(pKey, pNext, rNavigator);
+    if (k == KEY_F1) {
+        T_ChartMenuState t;
+        if (m_pDoc) {
+            const C_Commodity& o = m_pDoc->m_oCommodity;
+            t.bOrdinary = !bIsDynamicCommodity(o) && o.rLocator().tKey.wMarket() == 0 && !o.bIsIntlFinance();
+        }
+        t.bMouseOn = lReadInt(m_pView->pTekIni(), "通用/一般", "滑鼠作用", 0, 1) != 0;
+        t.bSimulatedBars = lReadInt(m_pView->pTekIni(), "通用/一般", "模擬K線", 0, 0) != 0;
+        t.iLinkChannel = N_Frame::iLoadLinkChannel();
+        *pKey = iRunChartMenu(sMinuteMainMenuText(t));
+        return 1;
+    }
     if (k == K("A_O")) {
         if (!bToggleElectronic()) return 0;
         vSaveChartSettings(*m_pView, rNavigator);

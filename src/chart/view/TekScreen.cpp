@@ -1,5 +1,7 @@
 #include "chart/view/TekScreen.h"
 
+#include "chart/view/ChartMenus.h"
+
 #include "chart/framework/TekChart.h"
 #include "chart/framework/TekDoc.h"
 #include "chart/view/TekView.h"
@@ -12,13 +14,18 @@
 #include "display/MessageBoxes.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
+#include "foundation/Channel.h"
 #include "foundation/IniFile.h"
+#include "frame/LayoutScenario.h"
+#include "frame/MainMenu.h"
 #include "frame/ScreenHelpers.h"
 #include "gui/UserPortfolioMeun.h"
 #include "kernel/Commodity.h"
+#include "kernel/CurValueReader.h"
 #include "kernel/Tick.h"
 #include "lists/Shuttle.h"
 #include "shell/IniRef.h"
+#include "shell/SystemConfig.h"
 
 #include <algorithm>
 #include <cctype>
@@ -74,6 +81,7 @@ I_TekScreenServices& rTekScreenServices() {
 void vSetTekScreenServices(I_TekScreenServices* p) { g_pServices = p; }
 
 void vSaveChartSettings(C_TEK_VIEW& rView, C_SHUTTLE& rNavigator) {
+    if (bProgramLeaving()) return;
     rView.vSaveSettings();
     rTekScreenServices().vSaveTaskState(rNavigator);
 }
@@ -94,10 +102,17 @@ FO_TEK_SCREEN::FO_TEK_SCREEN(std::unique_ptr<C_TEK_DOC> pDoc, C_TEK_VIEW* pView,
         if (!m_pView->bIsSet(VIEW_CURSOR_HIDDEN)) m_byCursorCounter |= 1;
         if (!m_pView->bIsSet(VIEW_MARKS_HIDDEN)) m_byCursorCounter |= 2;
     }
+    try {
+        m_iLinkChannel = N_Frame::iLoadLinkChannel();
+    } catch (...) {
+        iBugOut(0, "FO_TEK_SCREEN Exception, LINE[%d], FILE[%s]", __LINE__, __FILE__);
+    }
 }
 
 FO_TEK_SCREEN::~FO_TEK_SCREEN() {
     try {
+        if (bProgramLeaving()) return;
+        N_Frame::vSaveLinkChannel(m_iLinkChannel);
         if (m_pView) m_pView->vSaveOptions(false);
     } catch (...) {
         iBugOut(0, "FO_TEK_SCREEN Exception, LINE[%d], FILE[%s]", __LINE__, __FILE__);
@@ -152,19 +167,63 @@ bool FO_TEK_SCREEN::bPrepare() {
     }
 }
 
+namespace {
+// The push registration of the navigator's commodity for the run of the loop.
+class C_LoopPush {
+public:
+    explicit C_LoopPush(const T_CommodityLocator& l) {
+        const int iKind = l.iGetKind();
+        if (l.bIsDynamicKey() || (iKind != 2 && iKind != 3 && iKind != 4 && iKind != 7)) return;
+        // Kinds 2, 3 and 4 go by their code and kind bytes, options by the whole key.
+        if (iKind == 7) m_tKey = l.tKey;
+        else for (int i = 0; i < 4; ++i) m_tKey.abyKey[i] = l.tKey.abyKey[i];
+        m_bHeld = bRegisterChartPush(m_tKey);
+    }
+    ~C_LoopPush() { vRelease(); }
+    void vRelease() {
+        if (m_bHeld) vUnregisterChartPush(m_tKey);
+        m_bHeld = false;
+    }
+
+private:
+    T_StockInfoKeys m_tKey;
+    bool m_bHeld = false;
+};
+
+int32_t iFuturesValue() {
+    I_KernelRecordLink* p = pKernelRecordLink();
+    return p ? p->iGetFuturesValue() : 0;
+}
+}  // namespace
+
 int FO_TEK_SCREEN::iRun(C_SHUTTLE& rNavigator) {
     if (!bPrepare()) return 144;
+    const int32_t iFutures = iFuturesValue();
     int iNext = iDefaultNextScreen();
+    m_iLinkChannel = N_Frame::iLoadLinkChannel();
+    vOpenListeners();
+    struct T_CloseListeners {
+        FO_TEK_SCREEN* p;
+        ~T_CloseListeners() { p->vCloseListeners(); }
+    } tClose{this};
+    C_LoopPush oPush(rNavigator.m_CurStock);
     for (;;) {
         m_pView->bDispatchEvent();
         int iKey = iPollKey();
         while (iKey == 0) {
             vLiveUpdate();
+            // The futures store changed its contracts: the chart is built again.
+            if (iFuturesValue() != iFutures) return m_iScreenCode;
+            if (const int r = iTakeReloadMessage(); r != 0) return r;
+            if (const int r = iTakeLinkMessage(rNavigator); r != 0) return r;
             bOfferScriptedKey();
             iKey = iPollKey();
         }
         if (iKey == MOUSE_MOVE) continue;
-        if (bProcessKeys(&iKey, rNavigator, &iNext)) return iNext;
+        if (bProcessKeys(&iKey, rNavigator, &iNext)) {
+            if (iNext == 433) rTekScreenServices().vSetPanelKey(rNavigator);
+            return iNext;
+        }
     }
 }
 
@@ -265,6 +324,20 @@ int FO_TEK_SCREEN::iOnMouse(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         return 0;
     }
     case MOUSE_LBUTTON_DBLCLK: {
+        // The title strip above the period column, the period column, the logo.
+        const T_BoxRect& rHeader = v.rLeftColumnBox();
+        if (x >= 3 * f + 1 && x <= 7 * f + 2 && y >= 0 && y < rHeader.top) {
+            *pKey = K("C_R");
+            return 1;
+        }
+        if (inRect(rHeader)) {
+            *pKey = K("C_F10");
+            return 1;
+        }
+        if (N_Frame::iFindHotArea(v.m_tHotAreas.mAreas, x, y) == 0) {
+            *pKey = KEY_F1;
+            return 1;
+        }
         for (int i = 0; i < v.iBoxCount(); ++i) {
             const auto& b = v.rBox(i);
             if (!inRect(b.m_rcLabel)) continue;
@@ -280,9 +353,15 @@ int FO_TEK_SCREEN::iOnMouse(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         *pNext = 144;
         return 2;
     }
-    case MOUSE_RBUTTON_DOWN:
-        // The screen popup menu comes with its own step; nothing is chosen.
-        return 0;
+    case MOUSE_RBUTTON_DOWN: {
+        T_ScreenMenuState t;
+        t.vGroupNames = vSettingGroupNames();
+        t.iStoredLinkChannel = N_Frame::iLoadLinkChannel();
+        t.bDivUse = g_tConfig.bDivUse;
+        t.bMouseOn = lReadInt(v.pTekIni(), "通用/一般", "滑鼠作用", 0, 1) != 0;
+        *pKey = iRunChartMenu(sTekScreenMenuText(t), 2, 22);
+        return *pKey != 0 ? 1 : 0;
+    }
     default:
         return 0;
     }
@@ -384,9 +463,13 @@ int FO_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
             r = rNavigator.iLoadIntlList(iStep);
         else
             r = rNavigator.iNextStockInfo(iStep, m_pDoc && m_pDoc->m_oCommodity.bIsKind112() ? 0 : 1);
-        save();
-        if (r <= 0) return 0;
+        if (r <= 0) {
+            save();
+            return 0;
+        }
         *pNext = m_iScreenCode;
+        vSendLinkage(rNavigator);
+        save();
         return 2;
     }
     case KEY_UP:
@@ -534,14 +617,20 @@ int FO_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         v.vSetChartId(iId);
         return 0;
     }
+    if (const int r = iOnCommandKey(pKey, pNext, rNavigator); r >= 0) return r;
     if ((k >= '0' && k <= '9') || k == '.') {
         const int r = rTekScreenServices().iKeyInCommodity(k, rNavigator);
         if (r >= 4 || r == 2) {
             *pNext = m_iScreenCode;
+            vSendLinkage(rNavigator);
             rTekScreenServices().vSaveTaskState(rNavigator);
             return 2;
         }
         return 0;
+    }
+    if (N_Frame::bSwitchLayoutScenario(k)) {
+        *pNext = 116;
+        return 2;
     }
     return 0;
 }

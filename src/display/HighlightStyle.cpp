@@ -1,0 +1,3 @@
+#include "display/HighlightStyle.h"
+
+std::atomic<int> g_iHighlightStyle{1};
