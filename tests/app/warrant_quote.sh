@@ -58,4 +58,13 @@ start_with_cells "F4,.,C,T,L,F,3,ENTER,S,F4,.,C,T,L,F,3,ENTER"
 wait_for 150 entered 2 || fail "162 was not entered twice"
 wait_for 60 sorted_by_volume || { cells; fail "the second visit of 162 is not sorted by 總量: [$(header)]"; }
 stop "162 again"
-echo "warrant quote: .CTLF3 opened 162 on the server's warrants with the 14 default columns; SUBSQuo.set kept its tables and the sort came back"
+
+# F10's selection dialog over the pushed warrant list: TAB steps to the
+# underlyings, ENTER takes the first (2317): the stock, then its warrant.
+start_with_cells "F4,.,C,T,L,F,3,ENTER,F10,TAB,ENTER"
+chosen() { log; grep -qF "選取[依發行標的]中的子選項[2317]" "$work/log"; }
+underlying() { [ -s "$work/cells.mixquo" ] && [ "$(codes)" = "03002P 2317 " ]; }
+wait_for 150 chosen || fail "F10 on 162 did not offer the underlying 2317 of the pushed warrant list"
+wait_for 60 underlying || { cells; fail "choosing 2317 in F10 does not list 2317 and its warrant 03002P"; }
+stop "162's selection dialog"
+echo "warrant quote: .CTLF3 opened 162 on the server's warrants with the 14 default columns; SUBSQuo.set kept its tables and the sort came back; F10 chose an underlying"

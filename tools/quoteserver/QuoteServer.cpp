@@ -92,6 +92,10 @@ C_QuoteServer::C_QuoteServer(T_ServerOptions tOptions)
         for (auto& f : C_MarketData::vFuturesFiles()) m_vFiles.push_back(std::move(f));
         // The display order of the world indexes.
         m_vFiles.emplace_back("Mapping.TBL", m_market.rGlobal().vMappingTable());
+        // The warrant list: underlyings, issuers, strikes and ratios of the
+        // warrants it plays.
+        const std::string sSubs = m_market.sSubsXml();
+        m_vFiles.emplace_back("SUBS\\SUBS.XML", std::vector<uint8_t>(sSubs.begin(), sSubs.end()));
         // The recommended-stock pages of the quote screens.
         m_vFiles.emplace_back("ATL\\RCMDSTK.TJG", m_market.vRecommendFile());
         if (m_tOptions.iPushAgainSeconds > 0)
