@@ -4,7 +4,8 @@
 # 162, which lists every warrant of the server with the 14 default columns
 # under the leader column "權  證"; leaving it keeps SUBSQuo.set with its
 # three tables, and the next visit comes back sorted as it was left (S: the
-# automatic re-sort by 總量).
+# automatic re-sort by 總量). The rows' current-record requests reach the
+# server, and F10's selection dialog lists an underlying's warrants.
 # Every wait is on what the program shows (its trace, its cell dump), never
 # a fixed pause; the frame is kept as PNG (copied to $TQ_SNAPSHOT_DIR).
 set -euo pipefail
@@ -44,6 +45,9 @@ sorted_by_volume() { [ "$(header | cut -f 1)" = "總量" ]; }
 start_with_cells "F4,.,C,T,L,F,3,ENTER"
 wait_for 150 entered 1 || fail ".CTLF3 in the quote main screen did not open 162 on all warrants"
 wait_for 120 listed || { cells; fail "162 does not list the server's warrants 030001 and 030002"; }
+# In real time the rows on view ask for their current records; the server answers each.
+answered() { grep -q -- "-> current-status answer of [1-9]" "$work/server.log"; }
+wait_for 60 answered || fail "the test server answered no current-status request of 162's rows"
 want="權  證	買進	賣出	成交	漲跌	漲幅	現量	總量	昨收	開盤	最高	最低	隱含波動率	歷史波動率	價內外程度	代 碼	"
 [ "$(header)" = "$want" ] || fail "162's columns are not the leader column and the 14 defaults: [$(header)]"
 if command -v convert >/dev/null; then
