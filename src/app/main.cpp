@@ -66,6 +66,7 @@
 #include "screens/indextick/IndexTickScreen.h"
 #include "screens/indextick/TickListScreen.h"
 #include "screens/indextick/OptionTickList.h"
+#include "screens/indextick/IntlFinanceTickBoard.h"
 #include "screens/tick/StripTickScreen.h"
 #include "screens/derivatives/SUBSMixQuoEntry.h"
 #include "screens/derivatives/SUBSQuoScreen.h"
@@ -275,6 +276,8 @@ int main(int argc, char** argv) {
     vRegisterOptionTickListScreen();
     // Screen 158: the strip tick screen (ENTER/TAB on the index tick list 472).
     vRegisterStripTickScreen();
+    // Screen 473: the international-finance tick board (its way in is the board 471).
+    vRegisterIntlFinanceTickBoard();
     // 'Z' on the quote screens opens the stock information list of 145.
     N_Quote::vSetStockInfoPanel(&vDrawStockInfoPanel);
     // The tracking system's own-list editor (USERPOP2.DAT); registered after
