@@ -12,6 +12,9 @@
 #include "platform/Clock.h"
 #include "chart/framework/StockCapital.h"
 #include "chart/indicators/IndicatorCharts.h"
+#include "chart/indicators/MdiffChart.h"
+#include "chart/view/DayDoc.h"
+#include "chart/view/MinDoc.h"
 #include "fundamentals/BasicSql.h"
 #include "fundamentals/StockCapitalTable.h"
 #include "chart/view/DayTekScreen.h"
@@ -113,6 +116,13 @@ void vRegisterChartScreens() {
     static C_ProgramTekScreenServices s_services;
     vSetTekScreenServices(&s_services);
     vRegisterIndicatorCharts();
+    // The multi-period DIF chart's documents of other periods: day, week and
+    // month documents, five- and one-minute documents of the same commodity.
+    vSetMdiffDocMaker([](const C_Commodity& o, int iUnit, int iN) -> std::unique_ptr<C_TEK_DOC> {
+        if (iUnit >= 0 && iUnit <= 2) return std::make_unique<C_DAY_DOC_MILD>(o, iUnit, iN);
+        if (iUnit == 3 || iUnit == 4) return std::make_unique<C_MIN5_TEK_DOC>(o, iUnit, iN, &iDayKey);
+        return nullptr;
+    });
     vRegisterDataSourceCharts();
     static C_StatusBreadthSource s_breadth;
     vSetBreadthLiveSource(&s_breadth);

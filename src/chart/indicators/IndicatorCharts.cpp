@@ -15,6 +15,7 @@
 #include "chart/indicators/KdChart.h"
 #include "chart/indicators/KdjChart.h"
 #include "chart/indicators/MacdChart.h"
+#include "chart/indicators/MdiffChart.h"
 #include "chart/indicators/MirrorKChart.h"
 #include "chart/indicators/MomentumCharts.h"
 #include "chart/indicators/NewHighLowChart.h"
@@ -50,6 +51,10 @@ void vRegisterIndicatorCharts() {
     vRegisterChartClass(6, [](const T_ChartBuild& b) -> C_TEKCHART* {
         delete b.pArgs;
         return new C_KD(b.pDoc, *b.pSection);
+    });
+    vRegisterChartClass(57, [](const T_ChartBuild& b) -> C_TEKCHART* {
+        delete b.pArgs;
+        return new C_MDIFF(b.pDoc, *b.pSection);
     });
     vRegisterChartClass(20, [](const T_ChartBuild& b) -> C_TEKCHART* {
         delete b.pArgs;
