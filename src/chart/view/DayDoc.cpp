@@ -92,6 +92,32 @@ public:
         f.m_bExistingOnly = true;
         return f.bOpen(sCode.c_str(), bWeek) && bReadAll(f, v);
     }
+    bool bReadFuturesDays(const C_Commodity& o, std::vector<T_DayRecord>& v) override {
+        // The TAIEX and MSCI futures' files go by the code; the others by the contract.
+        if (o.bIsTwiFutures() || o.bIsTfeFutures()) {
+            KIV::DayHisFile d(true);
+            d.m_bExistingOnly = true;
+            return d.bOpenNoMap(o.sGetCode().c_str()) && bReadAll(d, v);
+        }
+        KIV::TFEHisFile f(true);
+        f.m_bExistingOnly = true;
+        return f.bOpenFuture(o.rLocator().tKey.abyKey) && bReadAll(f, v);
+    }
+    bool bReadFloatDays(const C_Commodity& o, std::vector<T_FloatDayRecord>& v) override {
+        KIV::DayFloatHisFile f(true);
+        f.m_bExistingOnly = true;
+        return f.bOpen(o.sGetCode().c_str(), o.rNameID().iID) && bReadAll(f, v);
+    }
+    bool bReadBigDays(const std::string& sCode, std::vector<T_BigDayRecord>& v) override {
+        KIV::DayBigHisFile f(true);
+        f.m_bExistingOnly = true;
+        return f.bOpen(sCode.c_str()) && bReadAll(f, v);
+    }
+    bool bReadWeekMonth64(const std::string& sCode, bool bWeek, std::vector<KIV::WM64Record>& v) override {
+        KIV::WMBigHisFile f(true);
+        f.m_bExistingOnly = true;
+        return f.bOpen(sCode.c_str(), bWeek) && bReadAll(f, v);
+    }
     bool bLoadEvents(const std::string& sCode, C_ChartDivTranslate& r) override { return r.bLoad(sCode); }
     bool bDividendsAllowed() override { return g_tConfig.bDivUse; }
 };
@@ -223,7 +249,7 @@ void C_DAY_DOC_MILD::vGroup() {
     int iLastKey = 0;
     for (size_t i = 0; i < m_vRecords.size(); ++i) {
         const T_GRID_REC r = m_vRecords[i];
-        const int key = f(r.lTime);
+        const int key = f(m_bKeyPlusOne ? r.lTime + 1 : r.lTime);
         if (bHave && i > 0 && key == iLastKey) {
             vMergeDay(m_vRecords[uOut - 1], r);
             continue;
@@ -346,11 +372,6 @@ std::string C_DAY_DOC_MILD::sGetBarDateText(int iBar) const {
     return sRocDateText(t.first);
 }
 
-
-std::unique_ptr<C_TEK_DOC> C_DAY_DOC_MILD::pNewLinkedDoc(const C_Commodity& o) {
-    return std::make_unique<C_DAY_DOC_MILD>(o, m_iKind < 0 ? 0 : m_iKind, m_iGroupSize, m_pSource);
-}
-bool C_DAY_DOC_MILD::bAlignTo(const std::vector<T_GRID_REC>&, std::vector<T_GRID_REC>&, int) { return false; }
 
 // ---- simulated bars ---------------------------------------------------------
 

@@ -55,6 +55,16 @@ public:
     virtual bool bReadOrderStatWM(const std::string&, bool /*bWeek*/, std::vector<KIV::WMIndexRecord>&) {
         return false;
     }
+
+    // The other day files: futures and options (by the code for the
+    // TAIEX and MSCI futures, else by the contract's key), floats of the
+    // outside-market symbols, 64-bit values of the Hong Kong stocks.
+    using T_FloatDayRecord = KIV::CommonFloatRecord<short, 11>;
+    using T_BigDayRecord = KIV::CommonBigRecord<short, 11>;
+    virtual bool bReadFuturesDays(const C_Commodity&, std::vector<T_DayRecord>&) { return false; }
+    virtual bool bReadFloatDays(const C_Commodity&, std::vector<T_FloatDayRecord>&) { return false; }
+    virtual bool bReadBigDays(const std::string&, std::vector<T_BigDayRecord>&) { return false; }
+    virtual bool bReadWeekMonth64(const std::string&, bool /*bWeek*/, std::vector<KIV::WM64Record>&) { return false; }
 };
 
 // The history files of the data folder and the dividend store.
@@ -65,6 +75,9 @@ public:
     // Kinds: 0 day, 1 week, 2 month, 5/6 week/month built from days, 7
     // quarter, 8 year; others load nothing. n: bars per group.
     C_DAY_DOC_MILD(const C_Commodity& oCommodity, int iKind, int iGroupSize, I_DayHistorySource* pSource = nullptr);
+    // The linked form: another commodity's history read on the main
+    // document's dates, one bar per main bar.
+    C_DAY_DOC_MILD(const C_Commodity& oCommodity, C_DAY_DOC_MILD& rMain);
     ~C_DAY_DOC_MILD() override;
 
     bool bRefreshLastBars() override;
@@ -134,6 +147,39 @@ public:
     void vLoadLongShortPowerWM(int iWM);
     // The day form over a linked document's bars.
     void vLoadLinkedLongShortPower();
+    // Linked documents: the loaders of the linked form, each reading its
+    // file from the main document's first day on.
+    void vLoadLinkedOutsideMarket(const C_DAY_DOC_MILD& rMain);
+    void vLoadLinked(const C_DAY_DOC_MILD& rMain);
+    void vLoadLinkedDayBig(const C_DAY_DOC_MILD& rMain);
+    void vLoadLinkedWeekMonth64(const C_DAY_DOC_MILD& rMain);
+    // Single-record converters: the next record of a file into a zeroed bar,
+    // prices as stored (the caller divides); false when none is left.
+    template <class R>
+    struct T_Cursor {
+        const std::vector<R>* pv = nullptr;
+        size_t u = 0;
+        const R* pNext() { return pv && u < pv->size() ? &(*pv)[u++] : nullptr; }
+    };
+    static bool bReadDayRecord(T_Cursor<I_DayHistorySource::T_DayRecord>& c, T_GRID_REC& b);
+    static bool bReadFuturesDayRecord(T_Cursor<I_DayHistorySource::T_DayRecord>& c, T_GRID_REC& b);
+    static bool bReadWeekMonthRecord(T_Cursor<KIV::WMRecord>& c, T_GRID_REC& b);
+    static bool bReadDayBigRecord(T_Cursor<I_DayHistorySource::T_BigDayRecord>& c, T_GRID_REC& b);
+    static bool bReadWeekMonth64Record(T_Cursor<KIV::WM64Record>& c, T_GRID_REC& b);
+    static bool bReadDayFloatRecord(T_Cursor<I_DayHistorySource::T_FloatDayRecord>& c, T_GRID_REC& b);
+    // "顯示結算價" of the window's TEK.INI, section "日  線".
+    static bool bShowSettlement();
+    // The date-aligned reading: vOut gets the main document's bar count of
+    // bars, those up to its base count merged from the source's records
+    // (fnNext, the converter) of the same day or carried over, the rest
+    // filler bars of no volume.
+    static void vReadAligned(std::vector<T_GRID_REC>& vOut, const C_TEK_DOC& rMain,
+                             const std::function<bool(T_GRID_REC&)>& fnNext);
+    // The period starts of week/month linked bars: for each main bar, the
+    // first day x 86400 + 43200 of the record that covers it (the previous
+    // start, or the bar's own time, where none does).
+    template <class R>
+    static std::vector<int32_t> vAlignedPeriodStarts(const C_TEK_DOC& rMain, const std::vector<R>& vRecords);
 
     // Index futures with institutional data, and those with large-trader data.
     bool bHasFuturesInst() const;
@@ -154,6 +200,8 @@ public:
     // history never costs a history bar.
     std::vector<T_GRID_REC> m_vHistory;
 
+    // Midnight stamps of the outside-market records group by time + 1.
+    bool m_bKeyPlusOne = false;
     T_PeriodKey m_pfnBarKey = &iDayKey;
     bool m_bQuarter = false;
     bool m_bYear = false;

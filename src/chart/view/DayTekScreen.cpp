@@ -37,6 +37,7 @@
 #include <map>
 #include <utility>
 #include <memory>
+#include <new>
 
 namespace {
 int K(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
@@ -119,17 +120,60 @@ void C_DAY_TEK_DOC::vAddBrokerArray(int iBrokerId) {
 void C_DAY_TEK_DOC::vRemoveBrokerArray(int iBrokerId) { m_mBrokerArrays.erase(iBrokerId); }
 F_MakeDocArrays fnDocArrayMaker() { return g_fnDocArrays; }
 
+C_DOC_DATA_ARRAY* C_DAY_TEK_DOC::pBrokerArray(int iBrokerId) const {
+    const auto it = m_mBrokerArrays.find(iBrokerId);
+    return it == m_mBrokerArrays.end() ? nullptr : it->second.get();
+}
+
 C_DAY_TEK_DOC::C_DAY_TEK_DOC(const C_Commodity& o, int iKind, int iMultiplier, int iMainBroker, I_DayHistorySource* pSource)
     : C_DAY_DOC_MILD(o, iKind, iMultiplier, pSource), m_iMainBroker(iMainBroker) {
     if (g_fnDocArrays) g_fnDocArrays(*this);
+    vAddBrokerArray(-1);
+    vAddBrokerArray(iMainBroker);
 }
 
-C_DAY_TEK_DOC::~C_DAY_TEK_DOC() = default;
+C_DAY_TEK_DOC::C_DAY_TEK_DOC(const C_Commodity& o, C_DAY_TEK_DOC& rMain)
+    : C_DAY_DOC_MILD(o, rMain), m_iMainBroker(rMain.m_iMainBroker) {
+    if (g_fnDocArrays) g_fnDocArrays(*this);
+    vAddBrokerArray(-1);
+    vAddBrokerArray(m_iMainBroker);
+}
+
+// The arrays go before the broker list, then the base.
+C_DAY_TEK_DOC::~C_DAY_TEK_DOC() {
+    m_pNewAdlArray.reset();
+    m_pAdlArray.reset();
+    m_pJpArray.reset();
+    m_pBorrowArray.reset();
+    m_pDayTradeArray.reset();
+    m_pOiRemainArray.reset();
+    for (auto& p : m_pBasicArrays) p.reset();
+    m_mBrokerArrays.clear();
+}
+
+std::unique_ptr<C_TEK_DOC> C_DAY_TEK_DOC::pNewLinkedDoc(const C_Commodity& o) {
+    return std::unique_ptr<C_TEK_DOC>(new (std::nothrow) C_DAY_TEK_DOC(o, *this));
+}
+
+bool C_DAY_TEK_DOC::bIsBreadthCommodity() const {
+    const std::string s = m_oCommodity.sGetCode();
+    if (s != "1000" && s != "4000" && s != "M_010300" && s != "M_020300") return false;
+    // A contract or option of the new-style tables is never a market.
+    return !m_oCommodity.bIsDynamicLocator() && !m_oCommodity.bIsOption();
+}
 
 bool C_DAY_TEK_DOC::bRefreshCompanions() {
-    bool b = C_DAY_DOC_MILD::bRefreshCompanions();
-    for (C_DOC_DATA_ARRAY* p : {m_pNewAdlArray.get(), m_pAdlArray.get(), m_pJpArray.get()})
+    if (!bIsBreadthCommodity()) return false;
+    // The arrays choose their market from the code ("M_010300" the listed
+    // market's counts, "M_020300" those of "4000") and hand the record on.
+    bool b = false;
+    for (C_DOC_DATA_ARRAY* p : {m_pNewAdlArray.get(), m_pAdlArray.get()})
         if (p && p->bRefreshLive()) b = true;
+    if (b) {
+        const int n = iGetRecordCount() - 1;
+        if (m_iLoadedCount >= n) m_iLoadedCount = n;
+    }
+    if (m_iLoadedCount < 0) m_iLoadedCount = 0;
     return b;
 }
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class C_SHUTTLE;
 
@@ -28,9 +29,17 @@ class C_DAY_TEK_DOC : public C_DAY_DOC_MILD {
 public:
     C_DAY_TEK_DOC(const C_Commodity& oCommodity, int iKind, int iMultiplier, int iMainBroker,
                   I_DayHistorySource* pSource = nullptr);
+    // The linked form (overlays, box commodities): the arrays of the other
+    // commodity, the broker arrays of -1 and of the main document's broker.
+    C_DAY_TEK_DOC(const C_Commodity& oCommodity, C_DAY_TEK_DOC& rMain);
     ~C_DAY_TEK_DOC() override;
-    // Offers each array its live record; true when one changed.
+    std::unique_ptr<C_TEK_DOC> pNewLinkedDoc(const C_Commodity& oCommodity) override;
+    // Today's market breadth for the four market codes ("1000", "4000",
+    // "M_010300", "M_020300"); any other commodity answers false without
+    // touching a file. True when an array took the record.
     bool bRefreshCompanions() override;
+    // A commodity whose breadth arrays take today's record.
+    bool bIsBreadthCommodity() const;
     int m_iMainBroker = -1;
 
     std::unique_ptr<C_DOC_DATA_ARRAY> m_pNewAdlArray;
@@ -48,6 +57,8 @@ public:
     // Adds the array of the broker when it is not there; drops it.
     void vAddBrokerArray(int iBrokerId);
     void vRemoveBrokerArray(int iBrokerId);
+    // The broker's array, or null.
+    C_DOC_DATA_ARRAY* pBrokerArray(int iBrokerId) const;
 };
 
 // The day view: the chart view with the day screen's main-broker id, whose
