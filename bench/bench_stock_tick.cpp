@@ -69,9 +69,10 @@ public:
     bool bIndexExists(const std::string&) override { return false; }
     bool bIndexStatus(const std::string&, T_OverlayIndex&) override { return false; }
     bool bIndexSeries(const std::string&, std::vector<T_OverlayPoint>&) override { return false; }
-    void vBackFillIndex(const std::string&) override {}
+    void vBackFillIndex(const std::string&, bool) override {}
     void vRegisterStock(const T_CommodityLocator&, bool) override {}
-    void vBackFillStock(const T_CommodityLocator&) override {}
+    void vBackFillStock(const T_CommodityLocator&, bool) override {}
+    int32_t iLastOtherPE(const T_CommodityLocator&, int32_t (&)[2]) override { return 0; }
     bool bBestFive(const T_CommodityLocator&, T_Best5Book& b) override {
         b = m_tBook;
         return true;

@@ -13,6 +13,9 @@ std::mutex g_mx;
 std::deque<int> g_dqKeys;
 // A typed character of a TEXT: entry, beside the key codes.
 constexpr int kTypedChar = 0x10000;
+// The screen a key is for ("N:NAME"), 1 + N in these bits; 0 any screen.
+constexpr int kScreenShift = 20;
+constexpr int kCodeMask = (1 << kScreenShift) - 1;
 
 }  // namespace
 
@@ -22,13 +25,18 @@ void vSetKeyScript(const std::string& sNames) {
     while (i < sNames.size()) {
         size_t j = sNames.find(',', i);
         if (j == std::string::npos) j = sNames.size();
-        const std::string sName = sNames.substr(i, j - i);
+        std::string sName = sNames.substr(i, j - i);
         i = j + 1;
+        int iScreen = 0;
+        if (sName.size() > 2 && sName[0] >= '0' && sName[0] <= '9' && sName[1] == ':') {
+            iScreen = (1 + (sName[0] - '0')) << kScreenShift;
+            sName.erase(0, 2);
+        }
         if (sName.empty()) continue;
         if (sName.rfind("TEXT:", 0) == 0) {
             for (size_t k = 5; k < sName.size(); ++k)
                 if (static_cast<unsigned char>(sName[k]) >= 0x20 && static_cast<unsigned char>(sName[k]) < 0x7F)
-                    dq.push_back(kTypedChar | static_cast<unsigned char>(sName[k]));
+                    dq.push_back(iScreen | kTypedChar | static_cast<unsigned char>(sName[k]));
             continue;
         }
         const int iCode = iKeyNameToCodeSafe(sName.c_str());
@@ -36,7 +44,7 @@ void vSetKeyScript(const std::string& sNames) {
             iBugOut(0, "[keys] unknown key name [%s] skipped", sName.c_str());
             continue;
         }
-        dq.push_back(iCode);
+        dq.push_back(iScreen | iCode);
     }
     std::lock_guard<std::mutex> lock(g_mx);
     g_dqKeys.swap(dq);
@@ -45,13 +53,15 @@ void vSetKeyScript(const std::string& sNames) {
 bool bOfferScriptedKey() {
     std::lock_guard<std::mutex> lock(g_mx);
     if (g_dqKeys.empty()) return false;
+    const int iScreen = g_dqKeys.front() >> kScreenShift;
+    if (iScreen != 0 && iScreen - 1 != rInputHost().iCurrentScreenIndex()) return false;
     T_InputQueue* q = pInputQueue(rInputHost().iCurrentScreenIndex());
     if (q == nullptr) return false;
     {
         std::lock_guard<std::mutex> hold(q->lock);
         if (!q->events.empty()) return false;
     }
-    const int iCode = g_dqKeys.front();
+    const int iCode = g_dqKeys.front() & kCodeMask;
     g_dqKeys.pop_front();
     if (iCode & kTypedChar) {
         iBugOut(0, "[keys] '%c'", static_cast<char>(iCode & 0x7F));

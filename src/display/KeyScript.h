@@ -5,6 +5,8 @@
 // event and its key each), for the edit boxes.
 // A key goes in only when a screen waits for one with nothing queued, so a
 // script never races the program: a box that times out takes none.
+// "N:NAME" (N a digit) gives the key to screen N only; the keys after it
+// wait until it is taken, so several screens follow one script in order.
 #include <string>
 
 // Replaces the script (empty: none). Unknown names are traced and skipped.

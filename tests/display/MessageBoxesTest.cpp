@@ -436,6 +436,17 @@ TEST_F(MessageBoxesTest, ScriptedKeysFeedOnlyTheWaitingReads) {
     vSetKeyScript("");
 }
 
+// "N:NAME" is for screen N only, and the keys after it wait their turn.
+TEST_F(MessageBoxesTest, AScriptedKeyForAnotherScreenHoldsTheRestBack) {
+    ASSERT_EQ(rInputHost().iCurrentScreenIndex(), 0);
+    vSetKeyScript("0:Q,1:ESC,F8");
+    EXPECT_EQ(iScriptedKeysLeft(), 3);
+    EXPECT_EQ(iWaitKey(), 'Q') << "this screen's key";
+    EXPECT_FALSE(bOfferScriptedKey()) << "screen 1's key is not this screen's";
+    EXPECT_EQ(iScriptedKeysLeft(), 2) << "nor is the key behind it";
+    vSetKeyScript("");
+}
+
 // "TEXT:" types its characters as the keyboard does: a character event, then its key.
 TEST_F(MessageBoxesTest, ScriptedTextTypesCharactersAsTheKeyboardDoes) {
     vSetKeyScript("TEXT:a1,ESC");

@@ -403,6 +403,17 @@ T_Packet C_MarketData::oStockAmount(bool bOtc, uint16_t wCode, uint64_t uAmount)
     return v;
 }
 
+T_Packet C_MarketData::oStockShortSale(bool bOtc, uint16_t wCode, int32_t iTime, int32_t iBalance, uint32_t dwNumber) {
+    T_Packet v = oStart(bOtc);
+    v.push_back(0x97);
+    vPut16(v, wCode);
+    vPut32(v, iTime);
+    vPut32(v, iBalance);
+    vPut32(v, 0);
+    vPut32(v, static_cast<int32_t>(dwNumber));
+    return v;
+}
+
 T_Packet C_MarketData::oStockSizeVolume(bool bOtc, uint16_t wCode, int iSlot, int32_t iVolume) {
     T_Packet v = oStart(bOtc);
     v.push_back(0x99);
@@ -996,6 +1007,23 @@ void C_MarketData::vTradeAt(T_Stock& t, int32_t iBid, bool bAtAsk, int32_t iLots
     t.aiSizeVolumes[iSlot] += t.iTickVolume;
     m_dPending.push_back(oTyped(t, oStockAmount(t.bOtc, t.wCode, t.uAmount)));
     m_dPending.push_back(oTyped(t, oStockSizeVolume(t.bOtc, t.wCode, iSlot, t.aiSizeVolumes[iSlot])));
+    if (t.byType == 0) vLendingStep(t, wTime);
+}
+
+void C_MarketData::vLendingStep(T_Stock& t, uint16_t wTime) {
+    // A listed or OTC stock's sellable balance: before the open with its
+    // first trade, then lower (or the same) with every fourth trade. The
+    // amounts follow from the code and the tick number, not the market's
+    // random draws.
+    if (t.dwLendingTicks == 0) {
+        t.iLendingBalance = 1000 * (200 + static_cast<int32_t>(t.wCode % 97) * 10);
+        m_dPending.push_back(oStockShortSale(t.bOtc, t.wCode, 0, t.iLendingBalance, t.dwLendingTicks++));
+        return;
+    }
+    if (t.wSequence % 4 != 0) return;
+    const int32_t iDrop = 1000 * static_cast<int32_t>((t.wCode * 7u + t.dwLendingTicks * 13u) % 20u);
+    t.iLendingBalance = std::max(0, t.iLendingBalance - iDrop);
+    m_dPending.push_back(oStockShortSale(t.bOtc, t.wCode, wTime, t.iLendingBalance, t.dwLendingTicks++));
 }
 
 T_Packet C_MarketData::oDatePacket(int iYear, int iMonth, int iDay, uint8_t byStatus) {

@@ -132,6 +132,10 @@ public:
     // 0x9A for its fixed-price packet.
     static T_Packet oStockAmount(bool bOtc, uint16_t wCode, uint64_t uAmount);
     static T_Packet oStockSizeVolume(bool bOtc, uint16_t wCode, int iSlot, int32_t iVolume);
+    // One securities-borrowing sellable balance tick (0x97): its time in
+    // seconds of the day (0 before the open), the balance in shares, a
+    // third value (0) and the tick's number.
+    static T_Packet oStockShortSale(bool bOtc, uint16_t wCode, int32_t iTime, int32_t iBalance, uint32_t dwNumber);
 
     // The legacy market clock and index series. The time packet 'z': hour,
     // minute, second (of a time of day in seconds).
@@ -171,6 +175,9 @@ public:
         uint64_t uAmount = 0;          // NT$ traded today
         // Lots by order size: large, medium, small at the ask, then at the bid.
         int32_t aiSizeVolumes[6] = {};
+        // The sellable balance (shares) and its ticks sent so far.
+        int32_t iLendingBalance = 0;
+        uint32_t dwLendingTicks = 0;
     };
     const std::vector<T_Stock>& vStocks() const { return m_vStocks; }
     const std::vector<T_Stock>& vWarrants() const { return m_vWarrants; }
@@ -376,6 +383,7 @@ private:
     // A trade of a stock or warrant at a price: its book, prices and volume.
     // iSize: the order size of the trade, 0 large, 1 medium, 2 small.
     void vTradeAt(T_Stock& t, int32_t iBid, bool bAtAsk, int32_t iLots, int iSize, C_Random& r);
+    void vLendingStep(T_Stock& t, uint16_t wTime);
     // The whole market's trial state at the time of day: 0 before 08:30,
     // 1 until 09:00, 2 after; 0 without a clock.
     int32_t iTrialState() const;

@@ -51,6 +51,11 @@ void C_TickHistory::vObserve(const T_Packet& v) {
         m_mapIndexTicks[{sID, p[1]}].push_back(v);
         return;
     }
+    if (p[0] == 0x97 && n == 19) {
+        // Numbered from 0 in the order sent.
+        m_mapLending[{bOtc, w16(p + 1)}].push_back(v);
+        return;
+    }
     if (p[0] == 'D' && p[1] == 'x' && n >= 7) {
         T_Book& b = m_mapBooks[{bOtc, w16(p + 2)}];
         int32_t iBid = 0, iAsk = 0;
@@ -79,6 +84,12 @@ std::vector<T_TradeTick> C_TickHistory::vTrades(bool bOtc, uint16_t wCode) const
     std::lock_guard<std::mutex> hold(m_lock);
     auto it = m_mapBooks.find({bOtc, wCode});
     return it == m_mapBooks.end() ? std::vector<T_TradeTick>{} : it->second.vTrades;
+}
+
+std::vector<T_Packet> C_TickHistory::vLendingTicks(bool bOtc, uint16_t wCode) const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    auto it = m_mapLending.find({bOtc, wCode});
+    return it == m_mapLending.end() ? std::vector<T_Packet>{} : it->second;
 }
 
 std::vector<T_Packet> C_TickHistory::vIndexTicks(const std::string& sID, uint8_t byKind) const {
@@ -160,6 +171,22 @@ bool C_TickHistory::bAnswer(const uint8_t* p, int n, std::vector<T_Packet>& vOut
                 }
         }
         vAnswerRange(bOtc, wCode, wFrom == 0xFFFF ? -1 : wFrom, wTo == 0xFFFF ? -1 : wTo, vOut);
+        return true;
+    }
+    // The lending ticks: an optional 'O' (OTC), 0x9F, the code word, from
+    // and to (32-bit; -1 -1 the newest, n -1 from n to the newest), an 11-
+    // or 12-byte request.
+    if (const int j = p[0] == 'O' ? 1 : 0; (n - j == 11 || n - j == 12) && p[j] == 0x9F) {
+        const bool bOtc = j == 1;
+        const uint16_t wCode = w16(p + j + 1);
+        const int32_t iFrom = i32(p + j + 3), iTo = i32(p + j + 7);
+        std::lock_guard<std::mutex> hold(m_lock);
+        auto it = m_mapLending.find({bOtc, wCode});
+        if (it == m_mapLending.end() || it->second.empty()) return true;
+        const int64_t llNewest = static_cast<int64_t>(it->second.size()) - 1;
+        const int64_t llFrom = iFrom < 0 ? llNewest : iFrom;
+        const int64_t llTo = iTo < 0 ? llNewest : std::min<int64_t>(iTo, llNewest);
+        for (int64_t k = llFrom; k <= llTo; ++k) vOut.push_back(it->second[size_t(k)]);
         return true;
     }
     // An optional kind letter ('O' OTC; the range views of a tick handle

@@ -6,7 +6,9 @@
 // stock), one per tick number; a request whose range holds no tick gets the
 // empty answer, a 'D' 'T' packet with code word 0. Index tick requests
 // ('!' 'T'/'B'/'S') are answered with the records played, as revisions
-// (kinds 4, 6, 8).
+// (kinds 4, 6, 8). The securities-borrowing sellable balances (0x97) are
+// kept as sent and answer the lending requests (0x9F: a range, or from 0 to
+// -1 for all of them) with the very packets.
 #include "quoteserver/MarketData.h"
 
 #include <cstdint>
@@ -33,6 +35,8 @@ public:
     bool bAnswer(const uint8_t* p, int n, std::vector<T_Packet>& vOut);
     // The trades of a stock so far, by tick number.
     std::vector<T_TradeTick> vTrades(bool bOtc, uint16_t wCode) const;
+    // The sellable-balance packets (0x97) of a stock so far, by tick number.
+    std::vector<T_Packet> vLendingTicks(bool bOtc, uint16_t wCode) const;
     // The index tick records of an id and kind (3, 5, 7) played so far.
     std::vector<T_Packet> vIndexTicks(const std::string& sID, uint8_t byKind) const;
 
@@ -49,6 +53,7 @@ private:
 
     mutable std::mutex m_lock;
     std::map<T_StockId, T_Book> m_mapBooks;
+    std::map<T_StockId, std::vector<T_Packet>> m_mapLending;
     // The index tick records played ('!' of table 0x5F3, kinds 3, 5, 7) by
     // id and kind, in tick-number order.
     std::map<std::pair<std::string, uint8_t>, std::vector<T_Packet>> m_mapIndexTicks;

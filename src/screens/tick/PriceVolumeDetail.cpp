@@ -252,6 +252,9 @@ void C_PriceVolumeDetailScreen::vUpdateRows(bool bForce) {
             m_iOpeningBalance = t.iBalance;
         }
         iNewest = n - 1;
+        if (iNewest != m_iLast)
+            iBugOut(0, "[借券分時明細表] %s 筆數[%d] 餘額[%d]", svc.sCode(m_tStock).c_str(), n,
+                    n > 0 ? svc.tLendingTick(n - 1).iBalance : 0);
     } else {
         iNewest = svc.iTickCount() - 1;
         vDrawTotal();
@@ -325,26 +328,47 @@ void C_PriceVolumeDetailScreen::vIdle() {
     const uint32_t dwNow = N_Platform::dwGetTickCount();
     if (bStockTickDue(dwNow, m_dwBackFillNext)) {
         if (m_bLending) rStockTickServices().vBackFillLending(m_tStock);
-        else rStockTickServices().vBackFillStock(m_tStock);
+        else rStockTickServices().vBackFillStock(m_tStock, true);
         m_dwBackFillLast = dwNow;
         m_dwBackFillNext = dwNow + kBackFillPeriod;
     }
 }
 
+namespace {
+
+using P = T_TickMenuPiece;
+// One list, then the layout-scenario submenu (146 and 165 alike).
+const T_TickMenuPiece kMenu[] = {
+    {P::ITEM, "ESC", nullptr, "返回"},
+    {P::ITEM, "F2", nullptr, "大盤走勢"},
+    {P::ITEM, "F3", "F3/F4", "報價畫面"},
+    {P::ITEM, "F5", nullptr, "九/十九大類股走勢"},
+    {P::ITEM, "F6", nullptr, "大盤分時明細"},
+    {P::ITEM, "F7", nullptr, "潮汐分析圖"},
+    {P::ITEM, "F8", nullptr, "日線技術分析"},
+    {P::ITEM, "F9", nullptr, "分線技術分析"},
+    {P::ITEM, "C_F5", nullptr, "分價分量表"},
+    {P::ITEM, "C_N", nullptr, "即時新聞"},
+    {P::ITEM, "F11", nullptr, "基本面分析"},
+    {P::ITEM, "S_F11", nullptr, "進階基本分析"},
+    {P::ITEM, "C_I", nullptr, "產業總覽"},
+    {P::ITEM, "A_F11", nullptr, "個股新聞查詢"},
+    {P::ITEM, "PGUP", nullptr, "前一頁"},
+    {P::ITEM, "PGDN", nullptr, "後一頁"},
+    {P::ITEM, "?", nullptr, "查詢個股"},
+    {P::ITEM, "C_B", nullptr, "即時資料補送"},
+    {P::ITEM, "L", nullptr, "指數及新聞列切換"},
+    {P::ITEM, "DEL", nullptr, "自動翻頁開關"},
+    {P::ITEM, "S_DEL", nullptr, "翻頁時間設定"},
+    {P::LAYOUT},
+};
+
+}  // namespace
+
 std::string C_PriceVolumeDetailScreen::sMenuText() const {
-    std::string s = "<Menu>";
-    static const char* const kItems[][3] = {
-        {"ESC", "ESC", "返回"},          {"F2", "F2", "大盤走勢"},          {"F3", "F3/F4", "報價畫面"},
-        {"F5", "F5", "九/十九大類股走勢"}, {"F6", "F6", "大盤分時明細"},      {"F7", "F7", "潮汐分析圖"},
-        {"F8", "F8", "日線技術分析"},    {"F9", "F9", "分線技術分析"},      {"C_F5", "C_F5", "分價分量表"},
-        {"C_N", "C_N", "即時新聞"},      {"F11", "F11", "基本面分析"},      {"S_F11", "S_F11", "進階基本分析"},
-        {"C_I", "C_I", "產業總覽"},      {"A_F11", "A_F11", "個股新聞查詢"}, {"PGUP", "PGUP", "前一頁"},
-        {"PGDN", "PGDN", "後一頁"},      {"?", "?", "查詢個股"},            {"C_B", "C_B", "即時資料補送"},
-        {"L", "L", "指數及新聞列切換"},  {"DEL", "DEL", "自動翻頁開關"},    {"S_DEL", "S_DEL", "翻頁時間設定"},
-    };
-    for (const auto& a : kItems) vTickMenuItem(s, a[0], a[1], a[2]);
-    N_Frame::vAppendLayoutMenu(s);
-    s += "</Menu>";
+    std::string s;
+    // No linkage item in this menu: the group does not matter.
+    vBuildTickScreenMenu(s, kMenu, 0);
     return s;
 }
 
@@ -429,7 +453,7 @@ int32_t C_PriceVolumeDetailScreen::iOnKey(int32_t k) {
     }
     case 578:  // C_B
         if (m_bLending) svc.vRequestAllLending(m_tStock);
-        else svc.vBackFillStock(m_tStock);
+        else svc.vBackFillStock(m_tStock, true);
         return -1;
     case 585: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return m_iOwn;
     case 590: iCallService("vShowRealtimeNewsViewer", 0); return m_iOwn;  // C_N

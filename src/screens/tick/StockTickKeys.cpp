@@ -73,33 +73,6 @@ enum : int32_t {
     K_SBL_TICKS = 61187,   // HIDE_KEY_SBLTICKLIST
 };
 
-// One menu item: Return and HotKey attributes and the label. Key names of
-// the hidden keys show no hot key.
-void vItem(std::string& s, const char* pszReturn, const char* pszHotKey, const char* pszLabel) {
-    vTickMenuItem(s, pszReturn, pszHotKey, pszLabel);
-}
-
-void vItem(std::string& s, const char* pszKey, const char* pszLabel) {
-    vItem(s, pszKey, std::strncmp(pszKey, "HIDE_KEY_", 9) == 0 ? "" : pszKey, pszLabel);
-}
-
-void vCursorMenu(std::string& s) {
-    s += "<Item SubMenu='游標移動'\tHotKey=''>";
-    vItem(s, "BACKSPACE", "BACKSPACE", "游標位置顯示");
-    vItem(s, "LEFT", "←", "游標左移");
-    vItem(s, "RIGHT", "→", "游標右移");
-    vItem(s, "S_LEFT", "S_←", "游標快速左移");
-    vItem(s, "S_RIGHT", "S_→", "游標快速右移");
-    vItem(s, "HOME", "HOME", "游標左移到第一筆");
-    vItem(s, "END", "END", "游標右移到最後一筆");
-    s += "</Item>";
-}
-
-void vLinkItem(std::string& s, int32_t iGroup) {
-    if (iGroup == -1) vItem(s, "HIDE_KEY_L0", "開啟連動視窗");
-    else vItem(s, "HIDE_KEY_LF", "關閉連動視窗");
-}
-
 // Fields of a text split at ',' (an ASCII byte, never inside a Big5 pair:
 // trail bytes start at 0x40).
 std::vector<std::string> vSplitComma(const std::string& s) {
@@ -134,94 +107,105 @@ bool bAlnumCode(const std::string& s) {
 
 // ---- menus ------------------------------------------------------------------------
 
+namespace {
+
+using P = T_TickMenuPiece;
+constexpr uint32_t kIfOptions = 1;  // the stock has stock options
+
+// F1: the full menu in five submenus.
+const T_TickMenuPiece kFullMenu[] = {
+    {P::SUBMENU, nullptr, nullptr, "主畫面"},
+    {P::ITEM, "ESC", nullptr, "返回"},
+    {P::ITEM, "F2", nullptr, "大盤走勢"},
+    {P::ITEM, "F3", nullptr, "自選股報價畫面"},
+    {P::ITEM, "F4", nullptr, "上市股票報價"},
+    {P::ITEM, "F5", nullptr, "九/十九大類股走勢"},
+    {P::ITEM, "F6", nullptr, "大盤分時明細"},
+    {P::ITEM, "F7", nullptr, "潮汐分析"},
+    {P::ITEM, "F8", nullptr, "日線技術分析"},
+    {P::ITEM, "F9", nullptr, "分線技術分析"},
+    {P::ITEM, "C_F5", nullptr, "分價量表"},
+    {P::END},
+    {P::SUBMENU, nullptr, nullptr, "報價"},
+    {P::ITEM, "SPACE", nullptr, "個股分時明細"},
+    {P::ITEM, "HIDE_KEY_SBLTICKLIST", nullptr, "借券可賣明細"},
+    {P::ITEM, "TAB", nullptr, "買賣五檔切換分價量表"},
+    {P::ITEM, "W", nullptr, "大盤/類股/均價切換"},
+    {P::ITEM, "E", nullptr, "大盤/大單/評價切換"},
+    {P::ITEM, "\\", nullptr, "CDP/漲跌幅切換"},
+    {P::ITEM, "+", nullptr, "顯示比例(漲跌停)"},
+    {P::ITEM, "-", nullptr, "顯示比例(頂天立地)"},
+    {P::ITEM, "O", nullptr, "選擇權報價", kIfOptions},
+    {P::ITEM, "?", nullptr, "查詢個股"},
+    {P::END},
+    {P::SUBMENU, nullptr, nullptr, "設定"},
+    {P::CURSOR},
+    {P::LAYOUT},
+    {P::ITEM, "A_F10", nullptr, "快速儲存自選股"},
+    {P::ITEM, "L", nullptr, "指數及新聞列切換"},
+    {P::ITEM, "DEL", nullptr, "自動翻頁開關"},
+    {P::ITEM, "S_DEL", nullptr, "翻頁時間設定"},
+    {P::ITEM, "C_B", nullptr, "補傳即時資料"},
+    {P::LINK},
+    {P::END},
+    {P::SUBMENU, nullptr, nullptr, "重要資訊"},
+    {P::ITEM, "C_N", nullptr, "即時新聞總覽"},
+    {P::ITEM, "Z", nullptr, "股票類股資訊"},
+    {P::ITEM, "F11", nullptr, "個股基本分析"},
+    {P::ITEM, "S_F11", nullptr, "進階基本分析Web"},
+    {P::ITEM, "A_F11", nullptr, "個股新聞"},
+    {P::ITEM, "C_I", nullptr, "產業總覽(加值)"},
+    {P::ITEM, "C_F11", nullptr, "資券外資綜合顯示"},
+    {P::END},
+    {P::SUBMENU, nullptr, nullptr, "產品交流"},
+    {P::ITEM, "HIDE_KEY_TEACHINGWEBSITE", nullptr, "線上教學"},
+    {P::ITEM, "HIDE_KEY_TARNFBWEBSITE", nullptr, "產品交流FB"},
+    {P::ITEM, "HIDE_KEY_INVEST_NOTE", nullptr, "投資筆記"},
+    {P::END},
+};
+
+// The right button: one flat list.
+const T_TickMenuPiece kFlatMenu[] = {
+    {P::ITEM, "ESC", nullptr, "返回"},
+    {P::ITEM, "SPACE", nullptr, "個股分時明細"},
+    {P::ITEM, "TAB", nullptr, "買賣五檔/分價量表"},
+    {P::ITEM, "W", nullptr, "大盤/類股/均價切換"},
+    {P::ITEM, "\\", nullptr, "CDP/漲跌幅切換"},
+    {P::ITEM, "+", nullptr, "顯示比例(漲跌停)"},
+    {P::ITEM, "-", nullptr, "顯示比例(頂天立地)"},
+    {P::ITEM, "L", nullptr, "指數及新聞列切換"},
+    {P::ITEM, "?", nullptr, "查詢個股"},
+    {P::CURSOR},
+    {P::ITEM, "A_F10", nullptr, "快速儲存自選股"},
+    {P::ITEM, "DEL", nullptr, "自動翻頁開關"},
+    {P::ITEM, "S_DEL", nullptr, "翻頁時間設定"},
+    {P::ITEM, "Z", nullptr, "股票類股資訊"},
+    {P::ITEM, "HIDE_KEY_SBLTICKLIST", nullptr, "借券可賣明細"},
+    {P::LINK},
+    {P::ITEM, "F1", nullptr, "F1索引鍵"},
+    {P::ITEM, "F2", nullptr, "大盤走勢"},
+    {P::ITEM, "F8", nullptr, "日線技術分析"},
+    {P::ITEM, "F9", nullptr, "分線技術分析"},
+    {P::ITEM, "F3", nullptr, "自選股報價"},
+    {P::ITEM, "F4", nullptr, "上市股票報價"},
+    {P::ITEM, "A_F7", nullptr, "國際重要指數"},
+    {P::ITEM, "C_F10", nullptr, "國際指數報價"},
+    {P::ITEM, "F5", nullptr, "九/十九大類股走勢"},
+    {P::ITEM, "C_F5", nullptr, "分價量表"},
+    {P::ITEM, "F11", nullptr, "基本面分析"},
+    {P::ITEM, "S_F11", nullptr, "進階基本分析Web"},
+    {P::ITEM, "A_F11", nullptr, "個股新聞"},
+    {P::ITEM, "C_I", nullptr, "產業總覽(加值)"},
+    {P::ITEM, "C_F11", nullptr, "資券外資綜合顯示"},
+    {P::ITEM, "E", nullptr, "大盤/大單/評價切換"},
+};
+
+}  // namespace
+
 void C_StockTickScreen::vBuildPopupMenuText(std::string& s, bool bFull) const {
-    const bool bOptions = N_Quote::rQuoteBlockServices().bHasOptionRow(m_tStock.tKey);
-    s = "<Menu>";
-    if (bFull) {
-        s += "<Item SubMenu='主畫面'\tHotKey=''>";
-        vItem(s, "ESC", "返回");
-        vItem(s, "F2", "大盤走勢");
-        vItem(s, "F3", "自選股報價畫面");
-        vItem(s, "F4", "上市股票報價");
-        vItem(s, "F5", "九/十九大類股走勢");
-        vItem(s, "F6", "大盤分時明細");
-        vItem(s, "F7", "潮汐分析");
-        vItem(s, "F8", "日線技術分析");
-        vItem(s, "F9", "分線技術分析");
-        vItem(s, "C_F5", "分價量表");
-        s += "</Item>";
-        s += "<Item SubMenu='報價'\tHotKey=''>";
-        vItem(s, "SPACE", "個股分時明細");
-        vItem(s, "HIDE_KEY_SBLTICKLIST", "借券可賣明細");
-        vItem(s, "TAB", "買賣五檔切換分價量表");
-        vItem(s, "W", "大盤/類股/均價切換");
-        vItem(s, "E", "大盤/大單/評價切換");
-        vItem(s, "\\", "CDP/漲跌幅切換");
-        vItem(s, "+", "顯示比例(漲跌停)");
-        vItem(s, "-", "顯示比例(頂天立地)");
-        if (bOptions) vItem(s, "O", "選擇權報價");
-        vItem(s, "?", "查詢個股");
-        s += "</Item>";
-        s += "<Item SubMenu='設定'\tHotKey=''>";
-        vCursorMenu(s);
-        N_Frame::vAppendLayoutMenu(s);
-        vItem(s, "A_F10", "快速儲存自選股");
-        vItem(s, "L", "指數及新聞列切換");
-        vItem(s, "DEL", "自動翻頁開關");
-        vItem(s, "S_DEL", "翻頁時間設定");
-        vItem(s, "C_B", "補傳即時資料");
-        vLinkItem(s, m_iLinkGroup);
-        s += "</Item>";
-        s += "<Item SubMenu='重要資訊'\tHotKey=''>";
-        vItem(s, "C_N", "即時新聞總覽");
-        vItem(s, "Z", "股票類股資訊");
-        vItem(s, "F11", "個股基本分析");
-        vItem(s, "S_F11", "進階基本分析Web");
-        vItem(s, "A_F11", "個股新聞");
-        vItem(s, "C_I", "產業總覽(加值)");
-        vItem(s, "C_F11", "資券外資綜合顯示");
-        s += "</Item>";
-        s += "<Item SubMenu='產品交流'\tHotKey=''>";
-        vItem(s, "HIDE_KEY_TEACHINGWEBSITE", "線上教學");
-        vItem(s, "HIDE_KEY_TARNFBWEBSITE", "產品交流FB");
-        vItem(s, "HIDE_KEY_INVEST_NOTE", "投資筆記");
-        s += "</Item>";
-        s += "</Menu>";
-        return;
-    }
-    vItem(s, "ESC", "返回");
-    vItem(s, "SPACE", "個股分時明細");
-    vItem(s, "TAB", "買賣五檔/分價量表");
-    vItem(s, "W", "大盤/類股/均價切換");
-    vItem(s, "\\", "CDP/漲跌幅切換");
-    vItem(s, "+", "顯示比例(漲跌停)");
-    vItem(s, "-", "顯示比例(頂天立地)");
-    vItem(s, "L", "指數及新聞列切換");
-    vItem(s, "?", "查詢個股");
-    vCursorMenu(s);
-    vItem(s, "A_F10", "快速儲存自選股");
-    vItem(s, "DEL", "自動翻頁開關");
-    vItem(s, "S_DEL", "翻頁時間設定");
-    vItem(s, "Z", "股票類股資訊");
-    vItem(s, "HIDE_KEY_SBLTICKLIST", "借券可賣明細");
-    vLinkItem(s, m_iLinkGroup);
-    vItem(s, "F1", "F1索引鍵");
-    vItem(s, "F2", "大盤走勢");
-    vItem(s, "F8", "日線技術分析");
-    vItem(s, "F9", "分線技術分析");
-    vItem(s, "F3", "自選股報價");
-    vItem(s, "F4", "上市股票報價");
-    vItem(s, "A_F7", "國際重要指數");
-    vItem(s, "C_F10", "國際指數報價");
-    vItem(s, "F5", "九/十九大類股走勢");
-    vItem(s, "C_F5", "分價量表");
-    vItem(s, "F11", "基本面分析");
-    vItem(s, "S_F11", "進階基本分析Web");
-    vItem(s, "A_F11", "個股新聞");
-    vItem(s, "C_I", "產業總覽(加值)");
-    vItem(s, "C_F11", "資券外資綜合顯示");
-    vItem(s, "E", "大盤/大單/評價切換");
-    s += "</Menu>";
+    const uint32_t uIf = N_Quote::rQuoteBlockServices().bHasOptionRow(m_tStock.tKey) ? kIfOptions : 0;
+    if (bFull) vBuildTickScreenMenu(s, kFullMenu, m_iLinkGroup, uIf);
+    else vBuildTickScreenMenu(s, kFlatMenu, m_iLinkGroup, uIf);
 }
 
 void C_StockTickScreen::vShowPopupMenu(bool bFull) {
@@ -457,9 +441,10 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
         return 145;
     }
     case K_C_B:
-        for (int i = 0; i < 3; ++i)
-            if (m_abReference[i]) svc.vBackFillIndex(m_asReference[i]);
-        svc.vBackFillStock(m_tStock);
+        // The third reference is the market index again: asked for once.
+        for (int i = 0; i < 2; ++i)
+            if (m_abReference[i]) svc.vBackFillIndex(m_asReference[i], true);
+        svc.vBackFillStock(m_tStock, true);
         return -1;
     case K_C_I: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return 145;
     case K_C_N:

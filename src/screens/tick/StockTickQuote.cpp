@@ -38,6 +38,18 @@ bool C_StockTickScreen::bQuoteCellChanged(int iCell, std::initializer_list<int32
     return true;
 }
 
+std::string sPEText(int32_t iPE) {
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%04ld", static_cast<long>(iPE));
+    std::string s = sz;
+    // The two decimals as compact digits.
+    for (size_t i = s.size() - 2; i < s.size(); ++i)
+        if (s[i] >= '0' && s[i] <= '9') s[i] = static_cast<char>(s[i] - 0x20);
+    if (s.size() >= 4 && s[0] == '0') s[0] = ' ';
+    if (s.size() > 4) s.resize(4);
+    return s;
+}
+
 void C_StockTickScreen::vForgetQuoteCells() {
     for (T_QuoteCellShown& c : m_aQuoteShown) c.bShown = false;
 }
@@ -123,9 +135,15 @@ void C_StockTickScreen::vDrawQuoteValues() {
     if (bQuoteCellChanged(kCellAverage, {m_iAveragePrice, iPriceSize})) vPrice(2, 2, m_iAveragePrice, iPriceSize);
     if (bQuoteCellChanged(kCellReference, {iRef, iPriceSize})) {
         vPrice(3, 1, iRef, iPriceSize);
-        // 本益: the other-data ring files are not kept by this program, so
-        // there is no PE to show.
+        // 本益: the newest of the last two other-data records with a PE.
         vClear(3, 2, 2 * F);
+        int32_t aiPE[2] = {};
+        const int32_t nPE = rStockTickServices().iLastOtherPE(m_tStock, aiPE);
+        for (int32_t i = nPE - 1; i >= 0; --i)
+            if (aiPE[i] != 0) {
+                vTextOut(xOf(3), yOf(2), sPEText(aiPE[i]).c_str(), 15);
+                break;
+            }
     }
     if (bQuoteCellChanged(kCellVolume, {r->lTotalVolume})) {
         vNumber(4, 0, r->lTotalVolume, 15);

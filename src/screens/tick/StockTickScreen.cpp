@@ -398,6 +398,10 @@ void C_StockTickScreen::vUpdateTickScreenTimed() {
 
 int32_t C_StockTickScreen::iRun() {
     I_StockTickServices& svc = rStockTickServices();
+    // The trade reports' notices (their own timer and list) while trade
+    // reports are watched; a named service, traced once while none is installed.
+    const bool bTradeReports = g_tConfig.bUsedDeal;
+    if (bTradeReports) iCallService("vRestartTradeReportNotice", 0);
     vDrawScreenFrame();
     vUpdateTickScreen(true, false);
     svc.vRegisterStock(m_tStock, true);
@@ -418,6 +422,7 @@ int32_t C_StockTickScreen::iRun() {
     int32_t r = -1;
     for (;;) {
         // The long name's marquee scrolls on its own timer.
+        if (bTradeReports) iCallService("vTradeReportNoticeRoutine", 0);
         if (m_bMarqueeActive && m_pApp) m_pApp->vRunTimers();
         vUpdateTickScreenTimed();
         int32_t k = iNextTickScreenKey(m_iMouseX, m_iMouseY);

@@ -289,6 +289,11 @@ public:
 // deadline's all 1).
 bool bStockTickDue(uint32_t dwNow, uint32_t dwNext);
 
+// The 本益 cell's text of a PE in hundredths: "%04ld" with its last two
+// characters as compact digits, a leading "0" as a blank, at most four
+// characters (1234 gives "12" and compact "34").
+std::string sPEText(int32_t iPE);
+
 // The router of screen code 145 on the calling screen's navigator.
 int32_t RT_Tick(C_SHUTTLE* pShuttle);
 // Registers RT_Tick under the dispatcher's entry name "RT_Tick".

@@ -10,6 +10,7 @@
 #include "feed/RequestPackets.h"
 #include "feed/TickReqManger.h"
 #include "history/HisKinds.h"
+#include "history/RingFile.h"
 #include "kernel/Commodity.h"
 #include "kernel/CommodityPush.h"
 #include "kernel/CurStatus.h"
@@ -27,6 +28,7 @@
 #include "shell/SystemConfig.h"
 #include "tickfile/TickList.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <optional>
@@ -201,6 +203,14 @@ std::string I_StockTickServices::sSectorIndexCode(const T_CommodityLocator& t) {
     return std::string();
 }
 
+int32_t I_StockTickServices::iLastOtherPE(const T_CommodityLocator& t, int32_t (&aiPE)[2]) {
+    uint8_t ab[2 * C_FILE_OTHER::kRecordSize] = {};
+    C_FILE_OTHER f;
+    const int n = std::min(f.iReadLast(sCode(t).c_str(), ab, 2), 2);
+    for (int i = 0; i < n; ++i) std::memcpy(&aiPE[i], ab + i * C_FILE_OTHER::kRecordSize + 2, sizeof aiPE[i]);
+    return n;
+}
+
 bool I_StockTickServices::bLastDayBar(const std::string& sCode, int32_t& iClose, int32_t& iHigh, int32_t& iLow) {
     KIV::DayHisFile f(true);
     f.m_bExistingOnly = true;
@@ -271,9 +281,9 @@ bool I_StockTickServices::bIndexSeries(const std::string& sCode, std::vector<T_O
     return true;
 }
 
-void I_StockTickServices::vBackFillIndex(const std::string& sCode) {
+void I_StockTickServices::vBackFillIndex(const std::string& sCode, bool bForced) {
     C_Commodity c(sCode.c_str());
-    if (c.bIsValid()) vReqTickBackFillAll(c, false, false);
+    if (c.bIsValid()) vReqTickBackFillAll(c, bForced, false);
 }
 
 void I_StockTickServices::vRegisterStock(const T_CommodityLocator& t, bool bOn) {
@@ -288,8 +298,8 @@ void I_StockTickServices::vRegisterStock(const T_CommodityLocator& t, bool bOn) 
     else vUnregisterCommodityPush(k);
 }
 
-void I_StockTickServices::vBackFillStock(const T_CommodityLocator& t) {
-    rTickReqManger().vReqTickBackFillByKey(t.tKey.abyKey, false);
+void I_StockTickServices::vBackFillStock(const T_CommodityLocator& t, bool bForced) {
+    rTickReqManger().vReqTickBackFillByKey(t.tKey.abyKey, bForced);
 }
 
 namespace {

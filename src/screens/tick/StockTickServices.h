@@ -87,6 +87,9 @@ public:
     virtual std::string sSectorIndexCode(const T_CommodityLocator& t);
     // Close, high and low of the last day-history record.
     virtual bool bLastDayBar(const std::string& sCode, int32_t& iClose, int32_t& iHigh, int32_t& iLow);
+    // The PE values (x 100) of the stock's last two other-data records
+    // (OTHER\<code>.OTH), oldest first; the number read, 0 without a file.
+    virtual int32_t iLastOtherPE(const T_CommodityLocator& t, int32_t (&aiPE)[2]);
     // The stock's five-level book as last stored (taken without clearing
     // its change bits); false without one.
     virtual bool bBestFive(const T_CommodityLocator& t, T_Best5Book& tOut);
@@ -102,7 +105,8 @@ public:
     // The index's trade prices with their seconds of the day (a negative
     // value ends them).
     virtual bool bIndexSeries(const std::string& sCode, std::vector<T_OverlayPoint>& v);
-    virtual void vBackFillIndex(const std::string& sCode);
+    // Forced: asked again from the first tick even when already listed.
+    virtual void vBackFillIndex(const std::string& sCode, bool bForced = false);
 
     // The stock's kernel record; null when the commodity is not valid.
     virtual std::unique_ptr<I_StockStatusReader> pBindStatus(const T_CommodityLocator& t);
@@ -124,7 +128,7 @@ public:
 
     // ---- registrations and back-fill of the stock
     virtual void vRegisterStock(const T_CommodityLocator& t, bool bOn);
-    virtual void vBackFillStock(const T_CommodityLocator& t);
+    virtual void vBackFillStock(const T_CommodityLocator& t, bool bForced = false);
 
     // ---- the securities-borrowing sellable balance ticks (借券可賣) of a
     // listed or OTC stock, bound for the calling window's thread

@@ -48,6 +48,33 @@ std::vector<std::string> vSplitLinkFields(const std::string& s);
 // One menu item "\t<Item Return='…'\tHotKey='…'>text</Item>" of a <Menu> text.
 void vTickMenuItem(std::string& s, const char* pszReturn, const char* pszHotKey, const char* pszText);
 
+// One piece of a tick screen's menu, in the order the menu shows them.
+struct T_TickMenuPiece {
+    enum E_Kind : uint8_t {
+        ITEM,     // Return key, hot key (null: the key itself, none for HIDE_KEY_ names), label
+        SUBMENU,  // a submenu titled by the label, up to its END
+        END,
+        CURSOR,   // the submenu 游標移動 with its seven cursor keys
+        LAYOUT,   // the layout-scenario submenu of the installed scenarios
+        LINK,     // 開啟連動視窗 (group -1) or 關閉連動視窗
+    };
+    E_Kind eKind;
+    const char* pszReturn = nullptr;
+    const char* pszHotKey = nullptr;
+    const char* pszText = nullptr;
+    // Shown only when this bit of the builder's condition mask is set (0: always).
+    uint32_t uOnly = 0;
+};
+
+// The <Menu> text of a tick screen from its pieces: the menu the F1 key
+// and the right button run, with the linkage item for the window's group.
+void vBuildTickScreenMenu(std::string& sOut, const T_TickMenuPiece* pPieces, size_t nPieces, int32_t iLinkGroup,
+                          uint32_t uConditions = 0);
+template <size_t N>
+void vBuildTickScreenMenu(std::string& sOut, const T_TickMenuPiece (&a)[N], int32_t iLinkGroup, uint32_t uConditions = 0) {
+    vBuildTickScreenMenu(sOut, a, N, iLinkGroup, uConditions);
+}
+
 // The key of one loop pass (0 for none): the next event, a scripted key
 // offered into an idle pass, the pointer kept for a mouse event, a window
 // close request as KEY_CLOSING; character events and pointer moves give 0.

@@ -337,6 +337,12 @@ TEST_F(TestServerFutures, TheSpreadKernelReadsEachSpreadOfItsLegs) {
             if (t.dwSequence > 0 && iTotal(t) != t.iVolume) bAll = false;
         if (bAll) break;
     }
+    // The play ends on a leg's record, which may come before its spread's
+    // trade: play on (bounded) until the first spread's last trade is in.
+    for (int i = 0; i < 400 && (vSpreads[0].dwSequence == 0 || iTotal(vSpreads[0]) != vSpreads[0].iVolume); ++i) {
+        vRoute(m_market.oNext());
+        for (int k = 0; k < 20; ++k) spread.vRoutine();
+    }
     ASSERT_EQ(vSpreads.size(), 3u);
     std::vector<T_StockInfoKeys> v;
     spread.vGetAllKeys(v, nullptr, nullptr);

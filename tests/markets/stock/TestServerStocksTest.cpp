@@ -25,6 +25,8 @@
 #include "platform/WinPath.h"
 #include "quoteserver/MarketClock.h"
 #include "quoteserver/MarketData.h"
+#include "quoteserver/TickHistory.h"
+#include "kernel/Tick.h"
 
 #include <gtest/gtest.h>
 
@@ -319,6 +321,57 @@ TEST_F(TestServerStocks, TradesReachTheTickFilesOfTheirMarket) {
         ASSERT_GT(t.wSequence, 0);  // it traded
         EXPECT_NE(mapFiles[t.bOtc ? "OTC" : "STK"].find(t.sCode), std::string::npos);
         EXPECT_EQ(mapFiles[t.bOtc ? "STK" : "OTC"].find(t.sCode), std::string::npos);
+    }
+}
+
+// The securities-borrowing sellable balances the server sends for its
+// listed and OTC stocks become the kernels' 借券可賣 ticks: as many as it
+// sent, the first before the open, the last its current balance, never
+// rising; the server answers a lending request with the very packets.
+TEST_F(TestServerStocks, LendingBalancesReachTheKernelsSellableBalanceTicks) {
+    N_QuoteServer::C_TickHistory oHistory;
+    for (int i = 0; i < 1600; ++i) {
+        const T_Packet v = m_market.oNext();
+        oHistory.vObserve(v);
+        ASSERT_TRUE(bPlay(v));
+    }
+    m_pListed->vRoutine();
+    m_pOtc->vRoutine();
+    for (const C_MarketData::T_Stock& t : m_market.vStocks()) {
+        SCOPED_TRACE(t.sCode);
+        ASSERT_GE(t.wSequence, 4) << "it traded four times";
+        ASSERT_GT(t.dwLendingTicks, 1u) << "its balance moved";
+        N_ApKernel::C_Tick h;
+        h.vAttach(t.bOtc ? static_cast<N_ApKernel::C_Kernel*>(m_pOtc.get()) : m_pListed.get(), tKey(t.bOtc, t.wCode),
+                  "借券可賣");
+        h.vLock();
+        const int n = h.iGetCount();
+        std::vector<std::pair<int32_t, int32_t>> v;
+        for (int k = 0; k < n; ++k) {
+            const N_ApKernel::C_TickRow r(&h, k);
+            v.emplace_back(r.iGetInt32ByName("借券可賣餘額時間"), r.iGetInt32ByName("借券可賣餘額"));
+        }
+        h.vUnlock();
+        ASSERT_EQ(static_cast<size_t>(t.dwLendingTicks), v.size());
+        EXPECT_EQ(0, v.front().first) << "the first before the open";
+        EXPECT_GE(v.back().first, 9 * 3600);
+        EXPECT_EQ(t.iLendingBalance, v.back().second);
+        for (size_t k = 1; k < v.size(); ++k) EXPECT_LE(v[k].second, v[k - 1].second) << k;
+        // The request for all of them (12 bytes: from 0 to -1) and the one
+        // for the newest (-1, -1).
+        std::vector<uint8_t> q;
+        if (t.bOtc) q.push_back('O');
+        q.insert(q.end(), {0x9F, uint8_t(t.wCode), uint8_t(t.wCode >> 8), 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
+        if (!t.bOtc) q.push_back(0);
+        std::vector<T_Packet> vAll, vNewest;
+        ASSERT_TRUE(oHistory.bAnswer(q.data(), int(q.size()), vAll));
+        EXPECT_EQ(oHistory.vLendingTicks(t.bOtc, t.wCode), vAll);
+        EXPECT_EQ(static_cast<size_t>(t.dwLendingTicks), vAll.size());
+        const size_t j = t.bOtc ? 1 : 0;
+        for (size_t k = 0; k < 4; ++k) q[j + 3 + k] = 0xFF;  // from -1: the newest only
+        ASSERT_TRUE(oHistory.bAnswer(q.data(), int(q.size()), vNewest));
+        ASSERT_EQ(1u, vNewest.size());
+        EXPECT_EQ(vAll.back(), vNewest[0]);
     }
 }
 

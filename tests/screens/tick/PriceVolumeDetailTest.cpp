@@ -3,7 +3,9 @@
 #include "TickTestFixture.h"
 
 #include "display/KeyCode.h"
+#include "frame/MainMenu.h"
 #include "frame/ScreenFrame.h"
+#include "platform/Big5.h"
 #include "screens/tick/PriceVolumeDetail.h"
 #include "foundation/Channel.h"
 #include "foundation/DataSet.h"
@@ -12,6 +14,7 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "shell/ScreenEntries.h"
 #include "shell/ShellState.h"
 #include "screens/tick/TickScreenCommon.h"
 
@@ -263,6 +266,81 @@ TEST_F(PriceVolumeDetailTest, KeysLeadWhereTheTableSays) {
     ASSERT_EQ(1u, m_svc.m_vMenus.size());
     EXPECT_EQ(0u, m_svc.m_vMenus[0].find("<Menu>\t<Item Return='ESC'\tHotKey='ESC'>返回</Item>"));
     EXPECT_NE(std::string::npos, m_svc.m_vMenus[0].find("<Item Return='F3'\tHotKey='F3/F4'>報價畫面</Item>"));
+}
+
+TEST_F(PriceVolumeDetailTest, DoubleClicksOpenTheMenuTheNewsOrTheDayChart) {
+    auto p = pOpened();
+    // The logo box: the menu (F1), which stays on the screen.
+    const N_Frame::T_HotRect& rLogo = p->m_tLogo.mAreas.at(0);
+    p->m_iMouseX = (rLogo.left + rLogo.right) / 2;
+    p->m_iMouseY = (rLogo.top + rLogo.bottom) / 2;
+    m_svc.m_vMenus.clear();
+    EXPECT_EQ(-1, p->iOnKey(MOUSE_LBUTTON_DBLCLK));
+    EXPECT_EQ(1u, m_svc.m_vMenus.size());
+    // The news line (frame mode 5 shows it): the news viewer (C_N), then
+    // the screen again.
+    if (p->m_pFrame->m_iMode == 3 || p->m_pFrame->m_iMode == 5) {
+        const N_Frame::T_FrameRect& r = p->m_pFrame->m_rcMarquee;
+        p->m_iMouseX = (r.left + r.right) / 2;
+        p->m_iMouseY = (r.top + r.bottom) / 2;
+        ASSERT_EQ(0, p->m_pFrame->iHitTest(p->m_iMouseX, p->m_iMouseY));
+        int nNews = 0;
+        vRegisterEntry("vShowRealtimeNewsViewer", [&nNews](T_EntryCall&) { return ++nNews, 0; });
+        EXPECT_EQ(146, p->iOnKey(MOUSE_LBUTTON_DBLCLK));
+        vRegisterEntry("vShowRealtimeNewsViewer", {});
+        EXPECT_EQ(1, nNews) << "the news viewer was opened";
+    } else {
+        ADD_FAILURE() << "the frame shows no news line in mode " << p->m_pFrame->m_iMode;
+    }
+}
+
+// The back-fill timer of 146: due on the first pass, then every 59 400 ms,
+// also when the tick counter wrapped; each request and C_B are forced.
+TEST_F(PriceVolumeDetailTest, TheBackFillTimerRunsAcrossTheCounterWrap) {
+    struct T_Step {
+        uint32_t dwAdvance;  // ms since the last step
+        int iRequests;       // forced requests so far
+    };
+    struct T_Case {
+        const char* pszName;
+        uint32_t dwStart;
+        std::vector<T_Step> vSteps;
+    };
+    const T_Case aCases[] = {
+        {"no wrap", 100000, {{0, 1}, {59399, 1}, {1, 2}, {59400, 3}}},
+        // The next time wraps past 2^32 to a small value.
+        {"next time wrapped", 0xFFFFF000u, {{0, 1}, {30000, 1}, {29400, 2}}},
+        // The next time stays high (top bits all 1) while the counter wraps
+        // past 2^32 to a value whose top bits are 0: due.
+        {"counter wrapped", 0xFFFF0000u, {{0, 1}, {30000, 1}, {0x9000u, 2}}},
+    };
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(c.pszName);
+        m_pHost->m_clock.m_dwTick = c.dwStart;
+        m_svc.m_iStockBackFills = m_svc.m_iForcedStockBackFills = 0;
+        auto p = pOpened();
+        for (const T_Step& t : c.vSteps) {
+            m_pHost->m_clock.m_dwTick += t.dwAdvance;
+            p->vIdle();
+            EXPECT_EQ(t.iRequests, m_svc.m_iForcedStockBackFills) << "after +" << t.dwAdvance;
+        }
+        EXPECT_EQ(m_svc.m_iStockBackFills, m_svc.m_iForcedStockBackFills);
+        const int n = m_svc.m_iForcedStockBackFills;
+        EXPECT_EQ(-1, p->iOnKey(578));  // C_B
+        EXPECT_EQ(n + 1, m_svc.m_iForcedStockBackFills);
+    }
+}
+
+TEST_F(PriceVolumeDetailTest, TheMenuEqualsItsGoldenBytes) {
+    auto p = pOpened();
+    std::ifstream f(TQ_TEST_DATA_DIR "/pvdetail_menu.txt");
+    ASSERT_TRUE(f);
+    std::string sLayout, sGolden, sLine;
+    N_Frame::vAppendLayoutMenu(sLayout);
+    while (std::getline(f, sLine)) sGolden += sLine == "@LAYOUT@" ? sLayout : N_Platform::sUtf8ToBig5(sLine);
+    const std::string s = p->sMenuText();
+    EXPECT_EQ(N_Platform::sBig5ToUtf8(s), N_Platform::sBig5ToUtf8(sGolden));
+    EXPECT_TRUE(s == sGolden) << "the bytes differ";
 }
 
 TEST(TickScreenCommon, LowerPanelNamesAndTheLCycle) {

@@ -14,6 +14,10 @@
 #include "shell/LinkTexts.h"
 #include "shell/SystemConfig.h"
 
+#include "frame/MainMenu.h"
+#include "platform/Big5.h"
+
+#include <fstream>
 #include <regex>
 
 using namespace ticktest;
@@ -163,6 +167,69 @@ TEST_F(StockTickKeyTest, MenusOfferTheLinkItemOfTheGroupAndHotKeysFollowTheirKey
     EXPECT_EQ((std::vector<int>{0, 16}), m_svc.m_vMenuWidths);
     EXPECT_NE(std::string::npos, m_svc.m_vMenus[0].find("<Item SubMenu='產品交流'"));
     EXPECT_EQ(std::string::npos, m_svc.m_vMenus[1].find("<Item SubMenu='產品交流'"));
+}
+
+// The menus byte for byte against golden texts written from the menu
+// lists (UTF-8, one element a line; "@LAYOUT@" stands for the layout
+// submenu, which follows the installed scenarios).
+std::string sGoldenMenu(const char* pszFile) {
+    std::ifstream f(std::string(TQ_TEST_DATA_DIR "/") + pszFile);
+    EXPECT_TRUE(f) << pszFile;
+    std::string sLayout, sGolden, sLine;
+    N_Frame::vAppendLayoutMenu(sLayout);
+    while (std::getline(f, sLine)) sGolden += sLine == "@LAYOUT@" ? sLayout : N_Platform::sUtf8ToBig5(sLine);
+    return sGolden;
+}
+
+// 2330 with or without a stock-option row on it in the name table.
+void vInstallOptionNames(bool bWithOption) {
+    C_NameTableWriter w;
+    // Category rows 0 to 2 name the kinds 0, 1 and 7.
+    w.vAddHeader({0, 2, 0, 0, 0, 0, 0, 0});
+    std::vector<T_StockNameRecord> v = {C_NameTableWriter::tStock(0, 2330, "2330", "台積電")};
+    if (bWithOption) {
+        T_StockNameRecord r = C_NameTableWriter::tStock(7, 1, "CDF", "台積電選");
+        r.byLinkKind = 0;
+        r.wLinkCode = 2330;
+        v.push_back(r);
+    }
+    w.vAddStocks(v);
+    std::vector<std::vector<int32_t>> vMembers;
+    for (const T_StockNameRecord& r : v) vMembers.push_back({r.byKind == 7 ? 2 : r.byKind});
+    w.vAddCategoryBits(vMembers, 4);
+    w.vAddCategories({C_NameTableWriter::tCategory(0, "上市", "", "0"), C_NameTableWriter::tCategory(1, "櫃檯", "", "1"),
+                      C_NameTableWriter::tCategory(2, "選擇權", "", "7")});
+    const std::vector<uint8_t> a = w.aImage();
+    auto p = std::make_unique<C_StockNameTable>();
+    ASSERT_TRUE(p->bLoadImage(a.data(), int64_t(a.size()), 8));
+    vInstallStockNameTable(p.release());
+}
+
+TEST_F(StockTickKeyTest, MenusEqualTheirGoldenBytes) {
+    struct T_Case {
+        bool bFull;
+        int32_t iLinkGroup;
+        bool bOptions;
+        const char* pszFile;
+    };
+    const T_Case aCases[] = {
+        {true, -1, false, "stick_menu_full_unlinked.txt"},
+        {true, 3, true, "stick_menu_full_linked_options.txt"},
+        {false, -1, true, "stick_menu_flat_unlinked.txt"},
+        {false, 0, false, "stick_menu_flat_linked.txt"},
+    };
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(c.pszFile);
+        vInstallOptionNames(c.bOptions);
+        auto p = pDrawn();
+        p->m_iLinkGroup = c.iLinkGroup;
+        std::string s;
+        p->vBuildPopupMenuText(s, c.bFull);
+        const std::string sGolden = sGoldenMenu(c.pszFile);
+        EXPECT_EQ(N_Platform::sBig5ToUtf8(s), N_Platform::sBig5ToUtf8(sGolden));
+        EXPECT_TRUE(s == sGolden) << "the bytes differ";
+        vFreeNameTables();
+    }
 }
 
 TEST_F(StockTickKeyTest, ALeftClickCyclesThePanelOnlyInsideIt) {
@@ -343,6 +410,52 @@ TEST_F(StockTickKeyTest, LimitCellsStayEmptyForTheNoLimitValues) {
         int n = 0;
         for (int iColour = 1; iColour < 16; ++iColour) n += iCount(x0 + 4 * F * c, y, x0 + 4 * F * c + 2 * F - 1, y + F - 1, iColour);
         EXPECT_EQ(0, n) << "cell " << c;
+    }
+}
+
+TEST(StockTickPE, TextOfThePECell) {
+    const std::pair<int32_t, const char*> aCases[] = {
+        {1234, "12\x13\x14"},   // 12.34
+        {567, " 5\x16\x17"},    // "0567": the leading 0 a blank
+        {5, " 0\x10\x15"},      // "0005"
+        {12345, "123\x14"},      // cut to four characters
+        {-50, "-0\x15\x10"},
+    };
+    for (auto [iPE, pszWant] : aCases) EXPECT_EQ(pszWant, sPEText(iPE)) << iPE;
+}
+
+// 本益 (column 3, row 2) shows the newest of the last two other-data
+// records whose PE is not 0; none such leaves the cell empty.
+TEST_F(StockTickKeyTest, ThePECellTakesTheNewestRecordWithAPE) {
+    struct T_Case {
+        std::vector<int32_t> vPE;
+        const char* pszWant;  // null: nothing written
+    };
+    const T_Case aCases[] = {
+        {{1500, 1234}, "12\x13\x14"},
+        {{1234, 0}, "12\x13\x14"},
+        {{0, 0}, nullptr},
+        {{}, nullptr},
+    };
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(c.vPE.size());
+        m_svc.m_vPE = c.vPE;
+        auto p = pDrawn();
+        const int F = p->m_iF;
+        const int x = p->m_iQuoteLeft + 2 * F + 4 * F * 3, y = p->m_iQuoteRowY + 2 * F;
+        if (c.pszWant) {
+            // A compact digit advances one pixel less than half the font, so
+            // the last glyph's first column holds the one before's last.
+            const std::string sWant = c.pszWant;
+            EXPECT_EQ(sWant.substr(0, 3), sReadText(x, y, 3, F, 15));
+            const std::string sLast = sReadText(x + 3 * (F / 2) - 1, y, 1, F, 15);
+            ASSERT_EQ(1u, sLast.size());
+            EXPECT_EQ(sWant[3], sLast[0] & 0x7F);
+        } else {
+            int n = 0;
+            for (int iColour = 1; iColour < 16; ++iColour) n += iCount(x, y, x + 2 * F - 1, y + F - 1, iColour);
+            EXPECT_EQ(0, n);
+        }
     }
 }
 

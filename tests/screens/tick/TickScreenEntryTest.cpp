@@ -3,6 +3,10 @@
 
 #include "display/KeyCode.h"
 #include "foundation/Channel.h"
+#include "kernel/Tick.h"
+#include "kernel/TickBackFillQueue.h"
+#include "shell/ScreenEntries.h"
+#include "shell/SystemConfig.h"
 
 #include <cstring>
 
@@ -83,6 +87,29 @@ TEST_F(StockTickRunTest, EscapeLeavesForTheQuoteMainScreenAndDropsTheRegistratio
     EXPECT_TRUE(m_svc.m_vBackFilled.empty());
 }
 
+// While trade reports are watched the loop restarts their notice timer
+// once and polls their notice routine on every pass; otherwise neither.
+TEST_F(StockTickRunTest, TheTradeReportNoticesArePolledOnlyWhileWatched) {
+    int nRestarts = 0, nPolls = 0;
+    vRegisterEntry("vRestartTradeReportNotice", [&](T_EntryCall&) { return ++nRestarts, 0; });
+    vRegisterEntry("vTradeReportNoticeRoutine", [&](T_EntryCall&) { return ++nPolls, 0; });
+    const bool bWas = g_tConfig.bUsedDeal;
+    for (bool bWatched : {false, true}) {
+        SCOPED_TRACE(bWatched);
+        nRestarts = nPolls = 0;
+        g_tConfig.bUsedDeal = bWatched;
+        m_nav.m_CurStock = m_tStock;
+        m_pHost->vPost(KEY_ESC);
+        EXPECT_EQ(144, RT_Tick(&m_nav));
+        EXPECT_EQ(bWatched ? 1 : 0, nRestarts);
+        if (bWatched) EXPECT_GE(nPolls, 1);
+        else EXPECT_EQ(0, nPolls);
+    }
+    g_tConfig.bUsedDeal = bWas;
+    vRegisterEntry("vRestartTradeReportNotice", {});
+    vRegisterEntry("vTradeReportNoticeRoutine", {});
+}
+
 TEST_F(StockTickRunTest, ClosingLeavesAtOnceWithoutDroppingTheRegistrations) {
     m_nav.m_CurStock = m_tStock;
     m_pHost->vPost(KEY_CLOSING);
@@ -97,6 +124,39 @@ TEST_F(StockTickRunTest, ExistingReferenceIndexesAreBackFilledAtSetUp) {
     auto p = pScreen();
     EXPECT_EQ((std::vector<std::string>{"1000", "121"}), m_svc.m_vBackFilled);
     EXPECT_EQ("1000", p->m_asReference[0]);
+}
+
+// Ctrl+B asks again from the first tick each time, even twice within a
+// minute: the stock and each existing reference index, forced; the set-up's
+// requests are normal ones.
+TEST_F(StockTickRunTest, CtrlBTwiceSendsTwoForcedRequests) {
+    m_svc.m_mIndexes["1000"] = T_OverlayIndex{1700000, 1710000, 1690000};
+    m_svc.m_mIndexes["121"] = T_OverlayIndex{10000, 10100, 9900};
+    m_svc.m_sSector = "121";
+    auto p = pScreen();
+    EXPECT_TRUE(m_svc.m_vForcedIndexBackFills.empty());
+    EXPECT_EQ(0, m_svc.m_iForcedStockBackFills);
+    EXPECT_EQ(-1, p->iHandleKey(578));
+    m_pHost->m_clock.m_dwTick += 1000;
+    EXPECT_EQ(-1, p->iHandleKey(578));
+    EXPECT_EQ(2, m_svc.m_iForcedStockBackFills);
+    // The market index and the sector index, each once a press.
+    EXPECT_EQ((std::vector<std::string>{"1000", "121", "1000", "121"}), m_svc.m_vForcedIndexBackFills);
+}
+
+// A tick handle without a tick container asks for nothing and says so.
+TEST(TickBackFill, AHandleWithoutTicksTracesAndQueuesNothing) {
+    struct C_Queue : N_ApKernel::I_TickBackFillQueue {
+        int n = 0;
+        void vQueue(N_System::N_Memory::C_SharePtr<N_ApKernel::T_TickData>, const char*) override { ++n; }
+    } q;
+    N_ApKernel::vSetTickBackFillQueue(&q);
+    C_TraceLines trace;
+    N_ApKernel::C_Tick h;
+    h.vForEachTickData("強迫回補");
+    N_ApKernel::vSetTickBackFillQueue(nullptr);
+    EXPECT_TRUE(trace.bHas("沒有 construct Tick"));
+    EXPECT_EQ(0, q.n);
 }
 
 TEST_F(StockTickRunTest, AnOtcStockTakesTheOtcIndex) {

@@ -13,6 +13,7 @@
 #include "screens/tick/StockTickScreen.h"
 #include "screens/tick/StockTickServices.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -70,6 +71,10 @@ public:
         return true;
     }
     int32_t iClearingCounter() override { return m_iClearing; }
+    int32_t iLastOtherPE(const T_CommodityLocator&, int32_t (&a)[2]) override {
+        for (size_t i = 0; i < m_vPE.size() && i < 2; ++i) a[i] = m_vPE[i];
+        return static_cast<int32_t>(std::min<size_t>(m_vPE.size(), 2));
+    }
     bool bIndexExists(const std::string& s) override { return m_mIndexes.count(s) != 0; }
     bool bIndexStatus(const std::string& s, T_OverlayIndex& t) override {
         auto it = m_mIndexes.find(s);
@@ -81,9 +86,15 @@ public:
         v = m_mSeries[s];
         return m_mIndexes.count(s) != 0;
     }
-    void vBackFillIndex(const std::string& s) override { m_vBackFilled.push_back(s); }
+    void vBackFillIndex(const std::string& s, bool bForced) override {
+        m_vBackFilled.push_back(s);
+        if (bForced) m_vForcedIndexBackFills.push_back(s);
+    }
     void vRegisterStock(const T_CommodityLocator&, bool bOn) override { m_vRegistrations.push_back(bOn ? 1 : 0); }
-    void vBackFillStock(const T_CommodityLocator&) override { ++m_iStockBackFills; }
+    void vBackFillStock(const T_CommodityLocator&, bool bForced) override {
+        ++m_iStockBackFills;
+        if (bForced) ++m_iForcedStockBackFills;
+    }
     bool bBestFive(const T_CommodityLocator&, T_Best5Book& b) override {
         if (!m_bBook) return false;
         b = m_tBook;
@@ -176,9 +187,10 @@ public:
     int32_t m_iClearing = 0;
     std::map<std::string, T_OverlayIndex> m_mIndexes;
     std::map<std::string, std::vector<T_OverlayPoint>> m_mSeries;
-    std::vector<std::string> m_vBackFilled;
+    std::vector<std::string> m_vBackFilled, m_vForcedIndexBackFills;
+    std::vector<int32_t> m_vPE;  // the last other-data records' PE values, oldest first
     std::vector<int> m_vRegistrations;
-    int m_iStockBackFills = 0;
+    int m_iStockBackFills = 0, m_iForcedStockBackFills = 0;
     bool m_bBook = false;
     T_Best5Book m_tBook{};
     bool m_bVolumes = false;
