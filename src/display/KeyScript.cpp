@@ -4,6 +4,7 @@
 #include "display/KeyNameTable.h"
 #include "foundation/BugOut.h"
 
+#include <cstdio>
 #include <deque>
 #include <mutex>
 
@@ -63,12 +64,15 @@ bool bOfferScriptedKey() {
     }
     const int iCode = g_dqKeys.front() & kCodeMask;
     g_dqKeys.pop_front();
+    // A key for one screen says which.
+    char szScreen[8] = "";
+    if (iScreen != 0) std::snprintf(szScreen, sizeof szScreen, "%d:", iScreen - 1);
     if (iCode & kTypedChar) {
-        iBugOut(0, "[keys] '%c'", static_cast<char>(iCode & 0x7F));
+        iBugOut(0, "[keys] %s'%c'", szScreen, static_cast<char>(iCode & 0x7F));
         vPostCharEvent(rInputHost().iCurrentScreenIndex(), static_cast<uint16_t>(iCode & 0x7F));
         return true;
     }
-    iBugOut(0, "[keys] %s", sKeyCodeToNameSafe(iCode).c_str());
+    iBugOut(0, "[keys] %s%s", szScreen, sKeyCodeToNameSafe(iCode).c_str());
     return bPostKey(iCode, 0);
 }
 

@@ -7,17 +7,23 @@
 # way, steps the right-hand panel, types 6488 and leaves by ESC for the quote
 # main screen. The chart's frame is kept
 # as PNG (copied to $TQ_SNAPSHOT_DIR when set). Later runs check Z on 145
-# and 144, and SPACE to the price-volume detail table and back.
+# and 144, SPACE to the price-volume detail table and back, the
+# securities-borrowing list 165 against the balances the server sent, the
+# four right-hand panels (PNG each), and two screens linked: the tick
+# screen of one follows the quote main screen's cursor on the other.
 set -euo pipefail
 command -v convert >/dev/null || { echo "stock tick: no ImageMagick, skipped"; exit 0; }
 bin=$1
 server=$2
 tickdump=$3
 ddeclient=$4
+mkhistory=$5
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
 program_data
+# The day histories and other-data files (本益) of the stocks.
+"$mkhistory" --data "$data" --days 30 --minute-days 1 >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed"
 
 . "$(dirname "$0")/headless_program.sh"
 kept() { cp "$work/frames/screen0.png" "$work/stock_tick.png" && convert "$work/stock_tick.png" info: >/dev/null 2>&1; }
@@ -57,6 +63,11 @@ hex=$(sed -n 2p <<<"$stored")
 stored_last=$((16#${hex:26:2}${hex:24:2}${hex:22:2}${hex:20:2}))
 [ "$shown" = "$stored_count" ] || fail "the screen showed $shown ticks of 2330, the program stored $stored_count"
 [ "$last" = "$stored_last" ] || fail "the screen's last price $last, the stored one $stored_last"
+# 本益: the PE of the newest of the last two other-data records of 2330.
+pe=$(sed 's/.*本益\[\([0-9-]*\)\].*/\1/' <<<"$line")
+want_pe=$("$mkhistory" --data "$data" --days 30 --print 2330 | awk -F'\t' '$1 == "other" && $2 != 0 { p = $2 } END { print p + 0 }')
+[ "$want_pe" -ne 0 ] || fail "mkhistory wrote no PE of 2330"
+[ "$pe" = "$want_pe" ] || fail "本益 showed $pe, the other-data file holds $want_pe"
 
 # ESC leads back to the quote main screen.
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start again"
@@ -120,4 +131,84 @@ detail=$(grep -F "[分時明細] 2330 筆數[" "$work/log" | tail -n 1)
 [ -n "$detail" ] || fail "SPACE on 2330's tick screen did not open its price-volume detail table"
 rows=$(sed 's/.*筆數\[\([0-9]*\)\].*/\1/' <<<"$detail")
 [ "$rows" -gt 0 ] || fail "the price-volume detail table of 2330 had no rows"
-echo "stock tick: ENTER on 2330 showed its $shown ticks, the last at $last; TAB and the typed code 6488 worked; ESC led back to 144; Z on 145 led to 台積電's sector, Z on 144 to its warrant 030001; SPACE opened 2330's price-volume detail table ($rows rows) and ESC led back; 165 opened and led back"
+
+# 165 on 2330 stays while the server trades: it shows the balance ticks the
+# server sent, as many as the program stored in the day's STKSSB file and
+# the same last balance; the first is the server's balance before the open
+# (220,000 shares for 2330, time 0).
+kill "$server_pid"
+wait "$server_pid" 2>/dev/null || true
+server_pid=""
+start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start for 165"
+program_data
+start 2,3,3,0,ENTER,HIDE_KEY_SBLTICKLIST
+lending() { log; grep -F "[借券分時明細表] 2330 筆數[" "$work/log" | tail -n 1; }
+balances() { sed 's/.*筆數\[\([0-9]*\)\].*/\1/' <<<"$(lending)"; }
+enough() { [ -n "$(lending)" ] && [ "$(balances)" -ge 3 ]; }
+wait_for 150 enough || fail "165 did not get three balance ticks of 2330: $(lending)"
+now=$(date +%s)
+wait_for 30 fresh "$now" || fail "no frame of 165"
+cp "$work/frames/screen0.png" "$work/stock_tick_165.png"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/stock_tick_165.png" "$TQ_SNAPSHOT_DIR/" || true
+kill "$server_pid"
+wait "$server_pid" 2>/dev/null || true
+server_pid=""
+stop 165
+shown_ssb=$(balances)
+last_ssb=$(sed 's/.*餘額\[\([0-9]*\)\].*/\1/' <<<"$(lending)")
+ssb=$(find "$data"/TICK -name STKSSB | sort | tail -n 1)
+[ -n "$ssb" ] || fail "no STKSSB tick file"
+"$tickdump" "$ssb" --ticks 12 >"$work/ssb" || fail "tickdump could not read $ssb"
+# Bytes 0-3 of a balance tick: its time, 4-7 the balance, little-endian.
+le() { echo $((16#${1:6:2}${1:4:2}${1:2:2}${1:0:2})); }
+read -r stored_ssb first_hex last_hex < <(awk '/^  key /{mine = ($2 ~ /^1A090000/)} mine && /^    #/{n++; if (n == 1) f = $2; t = $2} END{print n + 0, f, t}' "$work/ssb")
+[ "$shown_ssb" = "$stored_ssb" ] || fail "165 showed $shown_ssb balance ticks of 2330, the program stored $stored_ssb"
+[ "$last_ssb" = "$(le "${last_hex:8:8}")" ] || fail "165's last balance $last_ssb, the stored one $(le "${last_hex:8:8}")"
+[ "$(le "${first_hex:0:8}")" = 0 ] && [ "$(le "${first_hex:8:8}")" = 220000 ] ||
+  fail "the first balance tick of 2330 is not the server's 220000 before the open: $first_hex"
+
+# The four right-hand panels of 2330 (a stock with a five-level book), one
+# run each: TAB steps the panel kept in RT_TICK.DAT, the frame is kept.
+start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start for the panels"
+program_data
+state=$(find "$data" -iname RT_TICK.DAT | head -n 1)
+panel() { od -An -tu1 -j1 -N1 "$state" | tr -d ' '; }
+before=$(panel)
+for _ in 1 2 3 4; do
+  mode=$(( ($(panel) + 1) % 4 ))
+  start 2,3,3,0,ENTER,TAB
+  wait_for 120 traced "[keys] TAB" || fail "TAB did not reach the tick screen (panel $mode)"
+  # A frame of a later second than the TAB.
+  now=$(date +%s)
+  wait_for 30 fresh "$now" || fail "no frame of panel $mode"
+  cp "$work/frames/screen0.png" "$work/stock_tick_panel$mode.png"
+  convert "$work/stock_tick_panel$mode.png" info: >/dev/null 2>&1 || fail "the frame of panel $mode does not read"
+  [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/stock_tick_panel$mode.png" "$TQ_SNAPSHOT_DIR/" || true
+  stop "panel $mode"
+  [ "$(panel)" = "$mode" ] || fail "TAB did not step the panel to $mode"
+done
+[ "$(panel)" = "$before" ] || fail "four TABs did not bring the panel back to $before"
+# The price-volume detail table 146 of 2330, kept as PNG.
+start 2,3,3,0,ENTER,SPACE
+wait_for 120 traced "[keys] SPACE" || fail "SPACE did not reach the tick screen"
+now=$(date +%s)
+wait_for 30 fresh "$now" || fail "no frame of 146"
+cp "$work/frames/screen0.png" "$work/stock_tick_146.png"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/stock_tick_146.png" "$TQ_SNAPSHOT_DIR/" || true
+stop 146
+
+# Two screens linked (IS_QuoControl=Y, both in group 00): screen 1 opens
+# 2330's tick screen, then the cursor of screen 0's quote main screen moves
+# to 鴻海, 台積電 and 長榮, and screen 1's tick screen follows each.
+program_data "IS_QuoControl=Y"
+rm -f "$work/trace" "$work/log"
+TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
+  "$bin" --headless --monitors 800x600,800x600 --data "$data" --frame-dump "$work/frames" \
+  --keys 0:HOME,1:DOWN,1:DOWN,1:ENTER,1:TAB,0:DOWN,0:DOWN,0:DOWN >"$work/out" 2>&1 &
+program_pid=$!
+shown_codes() { log; grep -F "[RT_Tick] " "$work/log" | grep -F "走勢筆數[" | sed 's/.*\[RT_Tick\] \([0-9A-Z]*\) 走勢筆數.*/\1/' | tr '\n' ' '; }
+linked() { [[ "$(shown_codes)" == *"2330 2317 2330 "* ]] && [ "$(grep -cF "[RT_Tick] IN" "$work/log")" -ge 4 ]; }
+wait_for 150 linked || fail "screen 1's tick screen did not follow screen 0's cursor: $(shown_codes)"
+stop "the linked screens"
+[[ "$(shown_codes)" == *"2330 2317 2330 2603 " ]] || fail "the linked tick screen did not end on 長榮: $(shown_codes)"
+echo "stock tick: ENTER on 2330 showed its $shown ticks, the last at $last, 本益 $pe; TAB and the typed code 6488 worked; ESC led back to 144; Z on 145 led to 台積電's sector, Z on 144 to its warrant 030001; SPACE opened 2330's price-volume detail table ($rows rows) and ESC led back; 165 opened and led back, and showed 2330's $shown_ssb balance ticks as stored; TAB stepped the four panels; a linked tick screen followed another screen's cursor"

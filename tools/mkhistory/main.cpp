@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 #include "history/HisKinds.h"
+#include "history/RingFile.h"
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/InstitutionalHistory.h"
 #include "quoteserver/MarginHistory.h"
@@ -29,8 +30,8 @@ void vUsage() {
         "  FOLDER, written with the same seed, universe, days and date, and prints them with\n"
         "  the trade date and the stock's ex-rights events, writing nothing; lines of tabs:\n"
         "  stock CODE NAME MARKET / today DATE / event DATE STOCK CASH /\n"
-        "  day DATE OPEN HIGH LOW CLOSE / week FIRST END OPEN HIGH LOW CLOSE; dates yyyymmdd,\n"
-        "  prices in the file's units.\n");
+        "  day DATE OPEN HIGH LOW CLOSE / week FIRST END OPEN HIGH LOW CLOSE / other PE for\n"
+        "  the last two other-data records (PE x 100); dates yyyymmdd, prices in the file's units.\n");
 }
 
 // Every record of an opened history file, oldest first.
@@ -78,6 +79,15 @@ int iPrintStock(const N_QuoteServer::C_Universe& universe, const N_QuoteServer::
         const KIV::WMRecord& r = vWeeks[k];
         std::printf("week\t%d\t%d\t%u\t%u\t%u\t%u\n", C_HistoryMaker::iDateOf(r.m_sFirstDay),
                     C_HistoryMaker::iDateOf(r.m_sEndDay), r.m_aValue[1], r.m_aValue[2], r.m_aValue[3], r.m_aValue[0]);
+    }
+    // The last two other-data records, oldest first: their PE (x 100).
+    uint8_t abOther[2 * C_FILE_OTHER::kRecordSize] = {};
+    C_FILE_OTHER other;
+    const int nOther = other.iReadLast(s.sCode.c_str(), abOther, 2);
+    for (int k = 0; k < nOther && k < 2; ++k) {
+        int32_t iPE = 0;
+        std::memcpy(&iPE, abOther + k * C_FILE_OTHER::kRecordSize + 2, sizeof iPE);
+        std::printf("other\t%d\n", iPE);
     }
     return vDays.empty() || vWeeks.empty() ? 1 : 0;
 }

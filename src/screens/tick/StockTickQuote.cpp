@@ -71,7 +71,7 @@ void C_StockTickScreen::vDrawQuoteValues() {
     const int F = m_iF, S = m_iS;
     const int x0 = m_iQuoteLeft + 2 * F, y0 = m_iQuoteRowY;
     const int iPriceSize = bSmallPriceFont() ? S : F;
-    auto xOf = [&](int c) { return x0 + 4 * F * c; };
+    auto xOf = [&](int c) { return x0 + m_iQuotePitch * c; };
     auto yOf = [&](int row) { return y0 + F * row; };
     auto vClear = [&](int c, int row, int w) { vClearArea(xOf(c), yOf(row), xOf(c) + w - 1, yOf(row) + F - 1); };
     // A price cell, cleared first; 0 leaves it empty.
@@ -139,9 +139,11 @@ void C_StockTickScreen::vDrawQuoteValues() {
         vClear(3, 2, 2 * F);
         int32_t aiPE[2] = {};
         const int32_t nPE = rStockTickServices().iLastOtherPE(m_tStock, aiPE);
+        m_iShownPE = 0;
         for (int32_t i = nPE - 1; i >= 0; --i)
             if (aiPE[i] != 0) {
-                vTextOut(xOf(3), yOf(2), sPEText(aiPE[i]).c_str(), 15);
+                m_iShownPE = aiPE[i];
+                vTextOut(xOf(3), yOf(2), sPEText(m_iShownPE).c_str(), 15);
                 break;
             }
     }

@@ -138,6 +138,11 @@ void C_StockTickScreen::vResetLayout() {
     m_iTimeOrigin = static_cast<int>(m_iChartLeft +
                                      ((m_iChartRight - m_iChartLeft) / 40.0 + 0.5) / 3.0);
     m_iQuoteLeft = m_iRightLeft < 21 * F ? 0 : ((m_iRightLeft - 21 * F) / 2) & ~7;
+    // The quote block's columns are 4F apart, so a four-character value
+    // (2F) would touch the next label: where the room before the right-hand
+    // column allows (the last column's volumes are 3F wide), each column is
+    // up to half a character wider.
+    m_iQuotePitch = 4 * F + std::clamp((m_iRightLeft - 8 - m_iQuoteLeft - 21 * F) / 4, 0, F / 2);
     m_aiAuxColumns[0] = m_iRightLeft + 5 * F;
     m_aiAuxColumns[1] = m_iRightLeft + std::max(0, ((W - 4) - 10 * S - m_iRightLeft) / 4);
     m_aiAuxColumns[2] = m_aiAuxColumns[1] + ((W - 4) - m_iRightLeft) / 2;
@@ -192,7 +197,7 @@ void C_StockTickScreen::vDrawScreenFrame() {
     static const char* const kLabels[15] = {"買進", "賣出", "成交", "漲跌", "總量", "開盤", "最高", "最低",
                                             "昨收", "昨量", "漲停", "跌停", "均價", "本益", "均量"};
     for (int i = 0; i < 15; ++i)
-        vTextOut(m_iQuoteLeft + (i % 5) * 4 * F, m_iQuoteRowY + (i / 5) * F, kLabels[i], 14);
+        vTextOut(m_iQuoteLeft + (i % 5) * m_iQuotePitch, m_iQuoteRowY + (i / 5) * F, kLabels[i], 14);
     vTextOut(m_iRightLeft, m_iEstimateY, "估", 14);
     vResetLowerPanelMarks();
     vDrawLowerPanelFrame();
@@ -503,8 +508,8 @@ int32_t RT_Tick(C_SHUTTLE* pShuttle) {
             p->vComputeCdpLevels();
             iResult = p->iRun();
             const int32_t n = p->m_iLast + 1;
-            iBugOut(0, "[RT_Tick] %s 走勢筆數[%d] 最後成交[%d]", p->m_sCode.c_str(), n,
-                    n > 0 ? p->tTick(p->m_iLast).lDeal : 0);
+            iBugOut(0, "[RT_Tick] %s 走勢筆數[%d] 最後成交[%d] 本益[%d]", p->m_sCode.c_str(), n,
+                    n > 0 ? p->tTick(p->m_iLast).lDeal : 0, p->m_iShownPE);
         }
         p->vReleaseScreenState();
         p.reset();

@@ -197,6 +197,7 @@ public:
     int m_iOrderTop = 0, m_iOrderBottom = 0;
     int m_iRightLeft = 0, m_iRightRight = 0;
     int m_iQuoteLeft = 0;
+    int m_iQuotePitch = 0;  // from one quote column to the next
     int m_iChartLeft = 0, m_iChartRight = 0;
     int m_iTimeOrigin = 0;
     int m_aiAuxColumns[4] = {};
@@ -247,6 +248,7 @@ public:
     std::unique_ptr<I_StockStatusReader> m_pStatus;
     T_StockStatusFields m_tStatus;
     bool m_bStatusBound = false;
+    int32_t m_iShownPE = 0;  // the 本益 cell's PE (x 100), 0 while empty
     struct T_QuoteCellShown {
         bool bShown = false;
         std::array<int32_t, 4> aiValue{};

@@ -387,7 +387,7 @@ TEST_F(StockTickKeyTest, StatusMarksTakeTheBidAndAskCells) {
         };
         int iCell = 0;
         for (int iWant : {c.iBid, c.iAsk}) {
-            const int x = x0 + 4 * F * iCell++;
+            const int x = x0 + p->m_iQuotePitch * iCell++;
             if (iWant == 0) {
                 EXPECT_EQ(0, iAll(x)) << iCell;
                 continue;
@@ -408,7 +408,8 @@ TEST_F(StockTickKeyTest, LimitCellsStayEmptyForTheNoLimitValues) {
     const int x0 = p->m_iQuoteLeft + 2 * F, y = p->m_iQuoteRowY + 2 * F;
     for (int c = 0; c < 2; ++c) {
         int n = 0;
-        for (int iColour = 1; iColour < 16; ++iColour) n += iCount(x0 + 4 * F * c, y, x0 + 4 * F * c + 2 * F - 1, y + F - 1, iColour);
+        const int x = x0 + p->m_iQuotePitch * c;
+        for (int iColour = 1; iColour < 16; ++iColour) n += iCount(x, y, x + 2 * F - 1, y + F - 1, iColour);
         EXPECT_EQ(0, n) << "cell " << c;
     }
 }
@@ -442,7 +443,7 @@ TEST_F(StockTickKeyTest, ThePECellTakesTheNewestRecordWithAPE) {
         m_svc.m_vPE = c.vPE;
         auto p = pDrawn();
         const int F = p->m_iF;
-        const int x = p->m_iQuoteLeft + 2 * F + 4 * F * 3, y = p->m_iQuoteRowY + 2 * F;
+        const int x = p->m_iQuoteLeft + 2 * F + p->m_iQuotePitch * 3, y = p->m_iQuoteRowY + 2 * F;
         if (c.pszWant) {
             // A compact digit advances one pixel less than half the font, so
             // the last glyph's first column holds the one before's last.

@@ -58,6 +58,8 @@ TEST_F(C_TickScreenTest, At640x480WithFont16TheChartStartsWhereTheFormulasPutIt)
     EXPECT_EQ(452, p->m_iRightLeft);
     EXPECT_EQ(396, p->m_iChartRight);
     EXPECT_EQ(56, p->m_iQuoteLeft);
+    // Half a character between a value and the next label: the room allows it.
+    EXPECT_EQ(72, p->m_iQuotePitch);
     // Computed in floating point: (345 / 40 + 0.5) / 3 = 3.04, not (8 + 0.5) / 3.
     EXPECT_EQ(54, p->m_iTimeOrigin);
     EXPECT_GE(p->m_iRowCapacity, 8);
@@ -74,6 +76,14 @@ TEST_P(LayoutTest, EveryValueFollowsItsFormula) {
     EXPECT_EQ(e.iChartRight, p->m_iChartRight);
     EXPECT_EQ(e.iOrigin, p->m_iTimeOrigin);
     EXPECT_EQ(e.iQuoteLeft, p->m_iQuoteLeft);
+    // The quote columns widen by at most half a character and only into
+    // the room left of the right-hand column.
+    EXPECT_GE(p->m_iQuotePitch, 4 * l.F);
+    EXPECT_LE(p->m_iQuotePitch, 4 * l.F + l.F / 2);
+    if (p->m_iQuotePitch > 4 * l.F) {
+        // The last column: its label (2F) and a volume of 3F.
+        EXPECT_LE(p->m_iQuoteLeft + 4 * p->m_iQuotePitch + 5 * l.F, p->m_iRightLeft - 8);
+    }
     EXPECT_EQ(e.iChartTop, p->m_iChartTop);
     EXPECT_EQ(e.iChartBottom, p->m_iChartBottom);
     EXPECT_EQ(e.iSeparator, p->m_iSeparator);

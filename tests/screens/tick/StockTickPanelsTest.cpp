@@ -122,7 +122,7 @@ TEST_F(StockTickPanelTest, MarketBidAndAskOfTheBestLevel) {
     // The quote block too.
     const int x0 = p->m_iQuoteLeft + 2 * p->m_iF;
     EXPECT_EQ("\xA5\xAB\xBB\xF9", sReadText(x0, p->m_iQuoteRowY, 4, p->m_iF, 12));
-    EXPECT_EQ("\xA5\xAB\xBB\xF9", sReadText(x0 + 4 * p->m_iF, p->m_iQuoteRowY, 4, p->m_iF, 11));
+    EXPECT_EQ("\xA5\xAB\xBB\xF9", sReadText(x0 + p->m_iQuotePitch, p->m_iQuoteRowY, 4, p->m_iF, 11));
 }
 
 TEST_F(StockTickPanelTest, TickListRowsColumnsAndColours) {
