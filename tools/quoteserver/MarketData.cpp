@@ -1308,12 +1308,17 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> C_MarketData::vFutures
         std::memcpy(r.data() + 16, pszName, std::min<size_t>(std::strlen(pszName), 15));
         return r;
     };
-    // Kind 148: the day session 08:45-13:45 and the night session 15:00-05:00 (minutes).
-    std::vector<uint8_t> vHours = {0xFF, 0xFF, 0xFF, kTaifexKind, 2};
-    for (uint16_t w : {525, 825, 900, 300}) vPut16(vHours, w);
+    // Kind 148: the day session 08:45-13:45 and the night session 15:00-05:00 (minutes);
+    // the yen spot rate of 國際金融 (kind 0x89) trades in the same hours here.
+    auto vHoursOf = [](uint8_t byKind) {
+        std::vector<uint8_t> v = {0xFF, 0xFF, 0xFF, byKind, 2};
+        for (uint16_t w : {525, 825, 900, 300}) vPut16(v, w);
+        return v;
+    };
     return {{"Fut_Fil1.dat", W_DyTableDataFileIO::vImage({vFilter(0x89, "FX", "國際金融")})},
             {"Fut_Fil3.dat", W_DyTableDataFileIO::vImage({vFilter(0x8A, "TW", "摩根")})},
-            {"FUT_OCT2.DAT", W_DyTableDataFileIO::vImage({vHours}, "Fut_OCT.dat")}};
+            {"FUT_OCT2.DAT",
+             W_DyTableDataFileIO::vImage({vHoursOf(kTaifexKind), vHoursOf(kInterFinanceKind)}, "Fut_OCT.dat")}};
 }
 
 T_Packet C_MarketData::oMisOrderCounts(uint32_t dwKey, int32_t iTime, uint32_t dwTrades) {

@@ -203,7 +203,9 @@ bool C_IntlFinanceTickBoard::bInit() {
     static const char* const kNames[F_COUNT] = {"參考價", "委買價一", "委賣價一", "成交價", "總成交量",
                                                 "開盤價", "最高價",   "最低價",   "未平倉量", "小數位數"};
     for (int i = 0; i < F_COUNT; ++i) m_aiField[i] = m_pCur->bIsReady() ? m_pCur->iGetIndexByName(kNames[i]) : -1;
-    if (N_ApKernel::T_TickData* d = m_pTick->pGetData()) d->vSetRange("同日TICK");
+    // The panes are bound first: binding sets a pane's items up anew.
+    c.vBindPaneCommodity(0, m_pCommodity.get(), nullptr);
+    c.vBindPaneCommodity(1, m_pCommodity.get(), nullptr);
     if (c.m_vPanes.size() >= 2) {
         N_ChartGUI::T_TickChartPane& p0 = *c.m_vPanes[0];
         N_ChartGUI::T_TickChartPane& p1 = *c.m_vPanes[1];
@@ -215,15 +217,17 @@ bool C_IntlFinanceTickBoard::bInit() {
         c.vSetPaneGraphStyle("柱狀圖", 1);
         p0.iSetLineNames("黃");
         p1.iSetLineNames("亮紅");
+        p0.iSetDataItem("同日TICK");
+        p1.iSetDataItem("同日TICK");
     }
     for (const char* psz : {"平均刻度", "最高最低模式"}) c.iSetScaleOption(psz, -1);
+    c.iSetScaleOption(m_tState.wWidthMode != 0 ? "交易盤寬度" : "自動寬度", -1);
     c.iSetCursorOption("顯示Y軸刻度", -1);
     c.iSetCursorOption("顯示昨收", 0);
     c.iSetCursorOption("不顯示X軸刻度", 0);
     c.iSetCursorOption("不顯示昨收", 1);
     c.iSetCursorOption("顯示X軸刻度", 1);
-    c.vBindPaneCommodity(0, m_pCommodity.get(), nullptr);
-    c.vBindPaneCommodity(1, m_pCommodity.get(), nullptr);
+    if (N_ApKernel::T_TickData* d = m_pTick->pGetData()) d->vSetRange("同日TICK");
     vBackFill(false);
     m_pFrame->bUpdate(1);
     return true;
@@ -250,7 +254,9 @@ void C_IntlFinanceTickBoard::vPut(const char* pszWhat, int x, int y, const std::
 
 void C_IntlFinanceTickBoard::vPrice(const char* pszWhat, int x, int y, int32_t v) {
     const int iColour = v == m_iReference ? 15 : v > m_iReference ? 12 : 11;
-    vPut(pszWhat, x, y, sIntlBoardPrice(v, m_iDecimals), iColour, m_iFs * 9 / 2);
+    // The cell is the text's seven half-width characters, so the labels
+    // beside it stay.
+    vPut(pszWhat, x, y, sIntlBoardPrice(v, m_iDecimals), iColour, m_iFs * 7 / 2);
 }
 
 void C_IntlFinanceTickBoard::vDrawStatic() {
@@ -293,12 +299,16 @@ void C_IntlFinanceTickBoard::vDrawValues(bool bAll) {
         int iColour = 15;
         const int xc = x(3);
         vSetFillStyle(1, 0);
-        vDrawBar(xc, y1, xc + 2 * fs * 9 / 4 - 1, y1 + fs - 1);
+        vDrawBar(xc, y1, xc + fs * 7 / 2 - 1, y1 + fs - 1);
         if (bIntlBoardChange(iValue(F_PRICE), m_iReference, m_iDecimals, cSign, s, iColour)) {
-            vPut("漲跌號", xc, y1, std::string(1, cSign), iColour, 0);
-            vPut("漲跌", xc + fs / 2, y1, s, iColour, 0);
+            // The sign stands before the digits inside the seven characters.
+            const size_t i = s.find_first_not_of(' ');
+            std::string sCell = s;
+            if (i != std::string::npos && i > 0) sCell[i - 1] = cSign;
+            else sCell = std::string(1, cSign) + s.substr(1);
+            vPut("漲跌", xc, y1, sCell, iColour, 0);
         } else {
-            vPut("漲跌", xc + fs / 2, y1, "", 15, 0);
+            vPut("漲跌", xc, y1, "", 15, 0);
         }
     }
     char sz[32];

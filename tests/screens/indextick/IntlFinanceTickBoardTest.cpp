@@ -197,9 +197,9 @@ TEST_F(IntlBoard, ValuesAndTheCursorLine) {
             if (d.sWhat == p) return &d;
         return nullptr;
     };
-    ASSERT_NE(drawn("漲跌號"), nullptr);
-    EXPECT_EQ(drawn("漲跌號")->sText, "-");
-    EXPECT_EQ(drawn("漲跌號")->iColour, 11);
+    ASSERT_NE(drawn("漲跌"), nullptr);
+    EXPECT_EQ(drawn("漲跌")->sText, "   -0" + sCompact("10")) << "the sign before the digits, 7 characters";
+    EXPECT_EQ(drawn("漲跌")->iColour, 11);
     EXPECT_EQ(drawn("成交")->iColour, 11);
     EXPECT_EQ(drawn("昨收")->iColour, 15);
     // The price back at the reference: no change is drawn.
