@@ -33,6 +33,7 @@
 #include "history/DeleteUselessHistory.h"
 #include "history/RingFile.h"
 #include "screens/overview/AbroadIndex.h"
+#include "screens/overview/IndexesBoard.h"
 #include "gui/ChooseOneStockDialog.h"
 #include "lists/HistoryDateRange.h"
 #include "lists/MultiListNames.h"
@@ -304,6 +305,8 @@ int main(int argc, char** argv) {
     N_Quote::vSetQuoteBlockKeys(&N_Quote::rQuoteBlockCommands());
     // Screen 153: the international indices, Alt+F7.
     N_Overview::vRegisterAbroadIndexScreen();
+    // Screen 471: the international-finance board, C_F8 on 144.
+    N_Overview::vRegisterIndexesBoardScreen();
 
     std::signal(SIGINT, vOnSignal);
     std::signal(SIGTERM, vOnSignal);

@@ -104,6 +104,10 @@ int64_t C_CurStatus::llGetInt64ByIndex(int iIndex) const {
     return p ? p->llGetInt64(m_pData.get()) : 0;
 }
 
+int64_t C_CurStatus::llGetInt64ByName(const std::string& sName) const {
+    return llGetInt64ByIndex(iGetIndexByName(sName));
+}
+
 double C_CurStatus::dGetDoubleByIndex(int iIndex) const {
     T_CurStatusStructItem* p = pItemOf(*this, iIndex);
     C_RecordHold hold(p ? m_pData.get() : nullptr);

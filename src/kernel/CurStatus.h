@@ -39,6 +39,8 @@ public:
     int32_t iGetInt32ByIndex(int iIndex) const;
     int32_t iGetInt32ByName(const std::string& sName) const;
     int64_t llGetInt64ByIndex(int iIndex) const;
+    // The field of that name read as 64 bits; 0 without a layout, data or the field.
+    int64_t llGetInt64ByName(const std::string& sName) const;
     double dGetDoubleByIndex(int iIndex) const;
     std::string sGetTextByIndex(int iIndex, const std::string& sDefault) const;
     std::string sGetTextByName(const std::string& sName, const std::string& sDefault) const;

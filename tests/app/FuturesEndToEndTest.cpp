@@ -228,7 +228,7 @@ TEST_F(FuturesEndToEnd, TheServersContractsReadTheSameThroughTheLayoutAndTheKern
 }
 
 // The views and the spread kernel over the same session: "摩根" lists the
-// server's MSCI contracts and "國際金融" its yen spot rate, each read by its
+// server's MSCI contracts and "國際金融" its international-finance contracts, each read by its
 // own names; "價差" lists the near/next spread of the TAIEX future, reads
 // it as the server traded it, and files its ticks in the day's tick file.
 TEST_F(FuturesEndToEnd, TheViewsAndTheSpreadKernelHoldTheServersMarkets) {
@@ -313,7 +313,10 @@ TEST_F(FuturesEndToEnd, TheViewsAndTheSpreadKernelHoldTheServersMarkets) {
             ++iFinance;
             EXPECT_TRUE(bDrive([&] { return bListed(*m_pFinance, k); }, 30000));
             EXPECT_FALSE(bListed(*m_pTWI, k));
-            EXPECT_EQ(sItem(*m_pFinance, k, "名稱"), p.sName);
+            // A month's contract is named with its year digit and month, the spot rate plainly.
+            char sz[16] = "";
+            if (c.byMonth) std::snprintf(sz, sizeof sz, "%d-%02d", c.byMonth >> 4, c.byMonth & 0x0F);
+            EXPECT_EQ(sItem(*m_pFinance, k, "名稱"), p.sName + sz);
             EXPECT_EQ(sItem(*m_pFinance, k, "輸入碼"), p.sCode);
             EXPECT_EQ(iItem(*m_pFinance, k, "成交價"), mapLast[c.dwKey()].iPrice);
         } else {
@@ -322,7 +325,8 @@ TEST_F(FuturesEndToEnd, TheViewsAndTheSpreadKernelHoldTheServersMarkets) {
         }
     }
     EXPECT_GT(iMsci, 0);
-    EXPECT_EQ(iFinance, 1);
+    // The yen spot rate and three products in two months.
+    EXPECT_EQ(iFinance, 7);
     // The spreads: the server's three are listed, whatever the order (the
     // commodity row is not), the first as traded.
     std::vector<T_StockInfoKeys> vSpreads;

@@ -3,8 +3,9 @@
 # server: '-', INS, ENTER put "代碼" right after "名稱", the block keeps the
 # layout in NQUOSCRN.SET, and a second run reads it back and keeps it. Then
 # the screen's own keys U (font dialog), S_F1 (exchange board), G (alarm
-# setup, not in the program: traced) and C_F8 (screen 471's "not open" box),
-# after which the quote screen is still there and the program ends cleanly.
+# setup, not in the program: traced) and C_F8 (the international-finance
+# board 471, whose F4 leads back), after which the quote screen is still
+# there (ESC to the main menu) and the program ends cleanly.
 set -euo pipefail
 bin=$1
 server=$2
@@ -50,7 +51,7 @@ run "" "[C_Quote_Data]vInitial商品"
 again=$(columns)
 [ "$again" = "$first" ] || fail "after a restart the columns are \"$again\""
 
-keys="U,ESC,S_F1,ESC,G,C_F8,ESC,Q,Y"
+keys="U,ESC,S_F1,ESC,G,C_F8,F4,ESC,Q,Y"
 rm -f "$work/trace"
 rc=0
 TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
@@ -58,8 +59,8 @@ TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$wor
 log
 [ "$rc" = 0 ] || fail "twquote ended with $rc after the screen keys"
 grep -qF "[畫面] not built yet: vAlarmSetupMain" "$work/log" || fail "G did not ask for the alarm setup"
-grep -qF "[畫面] not built yet: iInternationalQuoteBoard (471)" "$work/log" || fail "C_F8 did not lead to screen 471"
+grep -qF "[國際指數報價] OUT [144]" "$work/log" || fail "C_F8 did not lead to screen 471 and its F4 back"
 grep -qF "[box] 確定離開嗎? -> 1" "$work/log" || fail "the program did not end through its exit question"
-# With screen 471 not in the program the quote type stayed: the next start shows the stocks again.
+# The board's F4 set the quote type of the listed stocks: the next start shows them again.
 run "" "[C_Quote_Data]vInitial商品"
 echo "column dialog: 代碼 stands after 名稱 and stays there after a restart; U, S_F1, G and C_F8 do their part"

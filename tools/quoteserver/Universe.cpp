@@ -253,6 +253,21 @@ void C_Universe::vAddViewMarkets(int iMsciMonth) {
     m_vFutures.push_back({iMsci, static_cast<uint8_t>(iMsciMonth), 30, 5230});
     m_vFutures.push_back({iMsci, byNext, 60, 5245});
     m_vFutures.push_back({iMsci + 1, 0, 0, 1502});
+    // Three more international-finance products (kind 0x89, code words
+    // 11-13), each in a near and a far month, for the international-finance
+    // board's near/far entries.
+    const struct {
+        const char* pszCode;
+        const char* pszName;
+        uint16_t wIndex;
+        int32_t iNear, iFar;  // tenths
+    } kFinance[] = {{"GC", "黃金", 11, 19852, 19876}, {"CL", "原油", 12, 782, 779}, {"DX", "美元指", 13, 1036, 1041}};
+    for (const auto& f : kFinance) {
+        const int iProduct = static_cast<int>(m_vProducts.size());
+        m_vProducts.push_back({f.pszCode, f.pszName, f.wIndex, kInterFinanceKind, -1, -1});
+        m_vFutures.push_back({iProduct, static_cast<uint8_t>(iMsciMonth), 30, f.iNear});
+        m_vFutures.push_back({iProduct, byNext, 60, f.iFar});
+    }
 }
 
 void C_Universe::vFull(uint32_t dwSeed, int iWarrants) {

@@ -101,10 +101,10 @@ TEST(TestServerFutureSnapshot, GivesEachContractItsDayAndThenItsLastTrade) {
         int iFuturesTrades;
         std::vector<bool> vTraded;  // per contract of the small universe
     };
-    const std::vector<bool> vNone(8, false), vAll(8, true);
+    const std::vector<bool> vNone(14, false), vAll(14, true);
     std::vector<bool> vTwo = vNone;
     vTwo[0] = vTwo[1] = true;
-    for (const T_Case& c : {T_Case{0, vNone}, T_Case{2, vTwo}, T_Case{8, vAll}}) {
+    for (const T_Case& c : {T_Case{0, vNone}, T_Case{2, vTwo}, T_Case{14, vAll}}) {
         C_MarketData m(7);
         m.vSetTradeDate(2026, 3, 16);
         // A trade ends with its dynamic record ('|' 50941).
@@ -191,10 +191,14 @@ protected:
             EXPECT_EQ(iByName(f, "交易日日期"), 16);
             EXPECT_EQ(iByName(f, "前交易日日期"), 15);
             // The exchange's products (the built-in name table rows 148/0,
-            // 148/1 and 138/15): the name and the month; the spot yen
-            // (month code 0) its plain name.
-            char sz[8];
-            std::snprintf(sz, sizeof sz, "%02d", f.byMonth & 0x0F);
+            // 148/1 and 138/15): the name and the month; the international-
+            // finance products (no row) the name, year digit and month; the
+            // spot yen (month code 0) its plain name.
+            char sz[16];
+            if (f.byRoute == 0x89)
+                std::snprintf(sz, sizeof sz, "%d-%02d", f.byMonth >> 4, f.byMonth & 0x0F);
+            else
+                std::snprintf(sz, sizeof sz, "%02d", f.byMonth & 0x0F);
             EXPECT_EQ(sByName(f, "名稱"), f.byMonth == 0 ? p.sName : p.sName + sz);
             if (f.dwSequence == 0) continue;
             ++iTraded;

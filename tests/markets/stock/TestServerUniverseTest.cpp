@@ -46,11 +46,13 @@ TEST(TestServerUniverse, FullUniverseHasTheExchangesSizes) {
     EXPECT_EQ(iIntl, 20);
     EXPECT_EQ(iFx, 10);
     // The index futures (four products), stock futures on a hundred, the
-    // MSCI-Taiwan futures and the yen spot rate.
+    // MSCI-Taiwan futures, the yen spot rate and three international-finance
+    // products in two months.
     std::set<std::string> setProducts;
     for (const T_FuturesProduct& p : u.vFuturesProducts()) setProducts.insert(p.sCode);
-    for (const char* psz : {"TX", "MTX", "TE", "TF", "STW", "USJPY"}) EXPECT_EQ(setProducts.count(psz), 1u) << psz;
-    EXPECT_EQ(setProducts.size(), 106u);
+    for (const char* psz : {"TX", "MTX", "TE", "TF", "STW", "USJPY", "GC", "CL", "DX"})
+        EXPECT_EQ(setProducts.count(psz), 1u) << psz;
+    EXPECT_EQ(setProducts.size(), 109u);
     EXPECT_EQ(C_Universe(E_Universe::kFull, 1, 200).vWarrants().size(), 200u);
 }
 
