@@ -77,6 +77,9 @@ bool bIsTrade(const std::vector<uint8_t>& v) {
 // The trades of the watched stock among the packets the server plays.
 int iTradesAmong(int n) {
     C_MarketData m(kSeed);
+    // As a login gets the stream: the futures open in trial matching, which
+    // the stream clears after some trades (its state records take places).
+    m.vTrialOpening();
     int k = 0;
     for (int i = 0; i < n; ++i) k += bIsTrade(m.oNext());
     return k;
@@ -87,6 +90,9 @@ int iTradesAmong(int n) {
 // too (one stream, one order), whatever the server has played by then.
 int iTradesBeforeIndexTick(const char* pszID, int n) {
     C_MarketData m(kSeed);
+    // As a login gets the stream: the futures open in trial matching, which
+    // the stream clears after some trades (its state records take places).
+    m.vTrialOpening();
     int k = 0;
     for (int i = 0, iIndex = 0; i < 200000; ++i) {
         const std::vector<uint8_t> v = m.oNext();
@@ -103,6 +109,9 @@ int iTradesBeforeIndexTick(const char* pszID, int n) {
 // them, decide how many; bounded), never fewer than kPackets.
 int iPacketsUntilIndexTicks(const char* pszID, int n) {
     C_MarketData m(kSeed);
+    // As a login gets the stream: the futures open in trial matching, which
+    // the stream clears after some trades (its state records take places).
+    m.vTrialOpening();
     int iIndex = 0;
     for (int i = 0; i < 200000; ++i) {
         const std::vector<uint8_t> v = m.oNext();
