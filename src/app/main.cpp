@@ -34,6 +34,7 @@
 #include "history/RingFile.h"
 #include "screens/overview/AbroadIndex.h"
 #include "screens/overview/IndexesBoard.h"
+#include "screens/overview/QuoInternationalScreen.h"
 #include "gui/ChooseOneStockDialog.h"
 #include "lists/HistoryDateRange.h"
 #include "lists/MultiListNames.h"
@@ -307,6 +308,8 @@ int main(int argc, char** argv) {
     N_Overview::vRegisterAbroadIndexScreen();
     // Screen 471: the international-finance board, C_F8 on 144.
     N_Overview::vRegisterIndexesBoardScreen();
+    // Screen 491: the international quote list, Ctrl+F10 on 144.
+    N_QuoInternational::vRegisterQuoInternationalScreen();
 
     std::signal(SIGINT, vOnSignal);
     std::signal(SIGTERM, vOnSignal);
