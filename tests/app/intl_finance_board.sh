@@ -5,7 +5,8 @@
 # products in two months, with their near and far entries), kept as PNG
 # (copied to $TQ_SNAPSHOT_DIR when set); DOWN sends the linkage texts only
 # with IS_QuoControl=Y; C_J keeps the spot and near/far entries only and
-# writes Index_EV.DAT; ESC leaves to the main menu.
+# writes Index_EV.DAT; ENTER opens the tick board 473 of the cursor row;
+# ESC leaves to the main menu.
 # Every wait is on what the program traces or writes.
 set -euo pipefail
 bin=$1
@@ -54,6 +55,14 @@ wait_for 60 near || fail "with C_J the board listed \"$(listed 1)\" rows, not th
 stop
 f=$(find "$data" -iname index_ev.dat | head -n 1)
 [ -n "$f" ] && [ "$(stat -c %s "$f")" = 58 ] || fail "C_J did not write the 58 bytes of Index_EV.DAT"
+
+# ENTER: the tick board 473 of the cursor row's commodity (the first row's, whose key went out as linkage).
+start "C_F8,ENTER"
+wait_for 60 traced "[國際指數報價] OUT [473]" || fail "ENTER did not lead to the tick board 473"
+stop
+log
+key=$(sed -n 's/.*連動\[走勢畫面,473,\([^]]*\)\].*/\1/p' "$work/log" | head -n 1)
+[ -n "$key" ] && traced "[國際金融走勢圖] $key 下一畫面" || fail "the tick board did not show the row's commodity \"$key\""
 
 # Without the linkage option nothing goes out.
 printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\nIS_QuoControl=N\r\n' "$address" >"$data/CONFIG.DAT"

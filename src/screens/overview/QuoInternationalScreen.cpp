@@ -159,10 +159,26 @@ void C_QuoInternationalScreen::vReadSettings() {
     vInstallColumns();
     C_DataSet set;
     m_iLowerState = 5;
-    if (C_ScreenSetting::bLoadSetting(set))
+    if (C_ScreenSetting::bLoadSetting(set)) {
         if (C_DataSetTable* t = set.pFindTable(kCommonTable))
             for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r)
                 if (r.tGetCell("名稱").sGetString() == "Lower_Status") m_iLowerState = iIntlLowerState(r.tGetCell("Data").sGetString());
+        // A visit comes back with the grid and the sort it left (the list
+        // decides so); damaged grid bytes leave the grid as installed.
+        if (C_DataSetTable* t = set.pFindTable(kTable)) {
+            const bool bSortKey = C_DataSetTableRef(t).iColumnType("SortKey") != 0;
+            for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r) {
+                if (r.tGetCell("名稱").sGetString() != "報價") continue;
+                int n = 0;
+                const uint8_t* p = r.tGetCell("Data").pGetBinary(n);
+                C_DataSet grid;
+                if (p && n > 0 && bLoadDataSetFromBuffer(p, static_cast<size_t>(n), grid))
+                    if (C_GridViewEntity* e = m_oGrid.m_pEntity.get()) e->bLoadSettings(grid);
+                if (bSortKey && !r.tGetCell("SortKey").sGetString().empty()) m_sSortKey = r.tGetCell("SortKey").sGetString();
+                break;
+            }
+        }
+    }
     C_DataSet quote;
     if (!C_ScreenSetting::bLoadSetting(quote, kQuoteFile)) return;
     C_DataSetTable* t = quote.pFindTable(kQuoteSharedTable);

@@ -238,6 +238,13 @@ TEST_F(QuoInternationalTest, SortTwiceByTheLastPriceThenBackAndColumnClicks) {
     p->vSortByColumn("漲跌幅");
     EXPECT_EQ(p->sSortKey(), "名稱");
     EXPECT_TRUE(p->rData().m_vSort.empty());
+    // The next visit comes back sorted as this one left.
+    EXPECT_EQ(p->iOnKey(tKey('S')), 0);
+    p.reset();
+    p = pScreen();
+    EXPECT_EQ(p->sSortKey(), "成交價");
+    p->rData().vWaitLoader();
+    EXPECT_TRUE(p->bSortRows());
 }
 
 TEST_F(QuoInternationalTest, CtrlTabStepsTheTabsAndPostsTheirKeys) {
