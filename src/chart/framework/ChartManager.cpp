@@ -285,6 +285,8 @@ void C_TEK_CHART_MANAGER::bOpenChartSetup() {
     r.right = rB.m_rcPlot.right + 1;
     r.bottom = rB.m_rcPlot.bottom + 1;
     bool bChanged = false;
+    // The panel draws in screen coordinates, whichever box the last drawing clipped to.
+    N_Frame::vSetViewPortTV(0, 0, iGetMaxX(), iGetScreenHeight() - 1, 0);
     try {
         bChanged = p->bOpenSetup(r);
     } catch (const EXP_JPTOP_CHANGED&) {
