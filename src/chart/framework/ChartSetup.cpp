@@ -565,7 +565,12 @@ int FO_CHART_SETUP_EQUITY::iOnKey(int& iKey, int& iRow, char* pszEntry, size_t u
         case KEY_CTRL_BACKSPACE:
             m_pArgs->vSetDefaults();
             m_pArgs->vSetChanged(true);
-            m_iChoice = m_pArgs->iGetChoice();
+            // The choice of the period the defaults just gave the line, so the
+            // line keeps its class default even where the object's default
+            // choice index names another entry of its list.
+            m_iChoice = m_pArgs->iGetLineCount() > 0
+                            ? m_pArgs->iGetPanelValue(m_pArgs->iGetPeriod(m_pArgs->iGetLineCount() - 1))
+                            : m_pArgs->iGetChoice();
             if (!bIsLine(iRow)) iRow = m_pArgs->iGetLineCount() - 1;
             pszEntry[0] = 0;
             vSetChosenPeriod(iRow);

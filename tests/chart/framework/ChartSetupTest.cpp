@@ -294,7 +294,8 @@ public:
         return 0;
     }
     int iGetChoiceCount() override { return 4; }
-    int iGetChoice() override { return 1; }
+    // Not the choice of the default period (50): Ctrl+Backspace keeps the default.
+    int iGetChoice() override { return 3; }
     void vSetDefaults() override {
         m_vValues = {50, 14, 0, 1};
         m_iExtraCount = 0;
@@ -352,7 +353,8 @@ TEST_F(ChartSetupTest, TheEquityPanelStepsThroughItsChoices) {
         {"PgDn steps on", 50, {KEY_PGDN, KEY_PGDN, KEY_ENTER}, 1, 200},
         {"PgDn stops at the last choice", 200, {KEY_PGDN, KEY_ENTER}, 1, 200},
         {"digits, UP and DOWN do nothing", 100, {'7', KEY_UP, KEY_DOWN, KEY_ENTER}, 1, 100},
-        {"Ctrl+Backspace takes the default choice", 200, {kCtrlBackspace, KEY_ENTER}, 1, 50},
+        {"Ctrl+Backspace takes the default period", 200, {kCtrlBackspace, KEY_ENTER}, 1, 50},
+        {"and PgDn steps on from its choice", 200, {kCtrlBackspace, KEY_PGDN, KEY_ENTER}, 1, 100},
         {"ESC puts the period back", 100, {KEY_PGDN, KEY_ESC}, 0, 100},
     };
     for (const T_Case& k : cases) {
