@@ -150,5 +150,5 @@ grep -qF "[StkAKernel]檢查CUR檔與XName8[4]" "$work/log" || fail "the second 
 ! grep -qF "[StkCKernel]ItemLoadAll失敗" "$work/log" || fail "the second start did not read CUR_SUBS.DAT"
 grep -qF "[StkCKernel]檢查CUR檔與XName8[2]，共加[0]商品、共刪[0]商品" "$work/log" || fail "the second start lost warrant rows"
 grep -qF "[C_OCSKernel]檢查CUR檔，共加[0]商品、共刪[0]商品" "$work/log" || fail "the second start did not read CUR_OCS.DAT"
-grep -qF "◢AllAliveSymbol◣[7][7]" "$work/log" || fail "the second start did not read the seven world indexes of GBF_Cur.dat"
+grep -qF "◢AllAliveSymbol◣[12][12]" "$work/log" || fail "the second start did not read the twelve world indexes of GBF_Cur.dat"
 echo "first start: the name table came with the login, the cycle restarted and screen 144 shows live quotes"

@@ -25,7 +25,7 @@ start "C_F10,DOWN"
 wait_for 60 traced "[國際指數報價列表] 指數[" || fail "Ctrl+F10 did not open the international quote list"
 log
 n=$(sed -n 's/.*\[國際指數報價列表\] 指數\[\([0-9]*\)\].*/\1/p' "$work/log" | tail -n 1)
-[ "$n" = 7 ] || fail "the list has \"$n\" rows, not the server's seven world indexes"
+[ "$n" = 12 ] || fail "the list has \"$n\" rows, not the server's twelve world indexes"
 wait_for 30 traced "走勢畫面,492," || fail "DOWN did not send the linkage with 492"
 # The snapshot once every index has had its ticks: some 1500 more packets
 # of the server (it logs every 50th).

@@ -225,8 +225,10 @@ void C_Universe::vSmall() {
                   {"OTC01", "生技醫療類", kMarketOtc, -1, 9200}};
     // The seven world indexes and three exchange rates of the international
     // indices screen's default boxes, taking turns, so that a short run sees
-    // both kinds tick.
-    for (const char* pszCode : {"DJI", "TWD", "NKI", "EUR", "HSI", "NAS", "JPY", "SP5", "SHI", "KOR"})
+    // both kinds tick; then five more world indexes for the international
+    // quote list's twelve.
+    for (const char* pszCode :
+         {"DJI", "TWD", "NKI", "EUR", "HSI", "NAS", "JPY", "SP5", "SHI", "KOR", "SOX", "UK01", "DE01", "FR01", "SG01"})
         for (const T_ForeignPlan& f : kForeign)
             if (std::string(f.pszCode) == pszCode)
                 m_vForeign.push_back({f.pszCode, f.pszName, f.bCurrency, f.iDecimals, f.iReference, f.dVolatility});
