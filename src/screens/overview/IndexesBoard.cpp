@@ -247,6 +247,9 @@ void vSetLinkGroup(int iGroup) {
 }
 
 int iIndexesFrameMode(uint8_t b) {
+    // The four codes by the frame's table; any other byte by its bits.
+    static const int kModes[4] = {5, 3, 1, 4};
+    if (const int m = N_Frame::iFrameModeOfCode(b, kModes); m >= 0) return m;
     if ((b & 0x0F) == 0x0F) return 5;
     if (b & 4) return 3;
     if (b & 2) return 1;
