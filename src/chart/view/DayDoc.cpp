@@ -8,6 +8,7 @@
 #include "foundation/AppFolders.h"
 #include "shell/IniRef.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -196,13 +197,56 @@ bool C_DAY_DOC_MILD::bIsPlain() const {
              c.bIsIntlIndex() || c.bIsForex() || c.bIsIntlDaily());
 }
 
+bool C_DAY_DOC_MILD::bReadsFuturesFile() const {
+    const C_Commodity& c = m_oCommodity;
+    return c.bIsTwiFutures() || c.bIsTfeFutures() || c.bIsDynamicLocator() || c.iGetOldKind() == 4;
+}
+
 int C_DAY_DOC_MILD::iSettleDecimals() {
     const std::string s = m_oCommodity.sGetCode();
-    if (s.rfind("7005", 0) == 0 || s.rfind("7006", 0) == 0) return 3;
+    const bool b7005 = s.rfind("7005", 0) == 0 || s.rfind("7006", 0) == 0;
+    if (m_oCommodity.bIsDynamicLocator() || m_oCommodity.iGetOldKind() == 4) {
+        // The kernel's status column, as the live bars read it.
+        const std::unique_ptr<I_DayBarInputs> p =
+            m_fnLiveInputs ? m_fnLiveInputs(false) : pNewKernelDayBarInputs(m_oCommodity, false);
+        const int d = p ? static_cast<int>(p->llValue("小數位數")) : 0;
+        if (!m_oCommodity.bIsTwiFutures() && !m_oCommodity.bIsTfeFutures()) return d;
+        return d == 4 ? 4 : b7005 ? 3 : 2;
+    }
+    if (b7005) return 3;
     return m_pSource->iNameDecimals(m_oCommodity);
 }
 
+void C_DAY_DOC_MILD::vLoadFuturesDays(int iDecimals) {
+    std::vector<I_DayHistorySource::T_DayRecord> v;
+    m_pSource->bReadFuturesDays(m_oCommodity, v);
+    const float D = fDivisor(iDecimals);
+    // The settlement price stands for the close in day documents of
+    // contracts and new-style commodities when the window asks for it.
+    const bool bSettle = m_pfnBarKey == &iDayKey &&
+                         (m_oCommodity.bIsDynamicLocator() || m_oCommodity.iGetOldKind() == 4) && bShowSettlement();
+    m_vRecords.clear();
+    m_vRecords.reserve(v.size());
+    for (const auto& r : v) {
+        T_GRID_REC b;
+        b.lTime = static_cast<int32_t>(r.m_Key) * 86400 + 43200;
+        const uint32_t* a = r.m_aValue;
+        const bool bSettlement = bSettle && static_cast<int32_t>(a[7]) > 0;
+        b.fClose = static_cast<float>(bSettlement ? a[7] : a[0]) / D;
+        b.fOpen = static_cast<float>(a[1]) / D;
+        b.fHigh = static_cast<float>(bSettlement ? std::max(a[7], a[2]) : a[2]) / D;
+        b.fLow = static_cast<float>(bSettlement ? std::min(a[7], a[3]) : a[3]) / D;
+        b.fVolume = static_cast<float>(a[4]);
+        b.fOpenInterest = static_cast<float>(a[6]);
+        m_vRecords.push_back(b);
+    }
+}
+
 void C_DAY_DOC_MILD::vLoadDays(int iDecimals) {
+    if (bReadsFuturesFile()) {
+        vLoadFuturesDays(iDecimals);
+        return;
+    }
     std::vector<I_DayHistorySource::T_DayRecord> v;
     m_pSource->bReadDays(m_oCommodity.sGetCode(), v);
     const float D = fDivisor(iDecimals);

@@ -217,7 +217,11 @@ private:
     // Kinds 1 and 2 of a plain commodity read the week or month file.
     bool bIsPlain() const;
     int iSettleDecimals();
+    // Index futures, MSCI futures, contracts of old kind 4 and new-style
+    // commodities read the futures/options day file.
+    bool bReadsFuturesFile() const;
     void vLoadDays(int iDivisorDecimals);
+    void vLoadFuturesDays(int iDivisorDecimals);
     void vLoadWeekMonth(bool bWeek);
     void vFinishLoad();
     void vEnsureLive();

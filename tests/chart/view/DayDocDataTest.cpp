@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -317,6 +318,76 @@ TEST_F(DayDocData, WeekBlockTradesMatchTheirWeek) {
     EXPECT_FLOAT_EQ(d.m_vRecords[0].fVolume2Block, 123.45f);
     EXPECT_FLOAT_EQ(d.m_vRecords[1].fVolumeBlock, 2000);
     EXPECT_FLOAT_EQ(d.m_vRecords[1].fVolume2Block, 246.91f);
+}
+
+}  // namespace
+
+#include "../../foundation/IniKeeperFixture.h"
+#include "foundation/AppFolders.h"
+#include "shell/IniRef.h"
+
+namespace {
+
+// A contract of the new-style tables, whose day bars come from the futures
+// day file the source gives.
+class C_FuturesSource : public chartview::C_DaySource {
+public:
+    bool bReadFuturesDays(const C_Commodity&, std::vector<T_DayRecord>& v) override {
+        v = m_vFutures;
+        return true;
+    }
+    std::vector<T_DayRecord> m_vFutures;
+};
+
+class FuturesDayFile : public C_IniKeeperFixture {
+protected:
+    static C_Commodity oContract() {
+        T_StockInfoKeys k;
+        k.abyKey[0] = 0x61;  // month code
+        k.abyKey[1] = 1;     // contract
+        k.abyKey[3] = 0x94;  // route
+        return C_Commodity(k);
+    }
+    void vSetting(const char* pszValue) {
+        C_IniRef oTek(sTaskFile("TEK.INI").c_str());
+        C_IniSection oDay(oTek, "日  線");
+        ASSERT_TRUE(bIniSetValue(C_IniKey(oDay, "顯示結算價"), pszValue));
+    }
+};
+
+TEST_F(FuturesDayFile, TheSettlementSettingMakesTheSettlementTheClose) {
+    ASSERT_TRUE(oContract().bIsDynamicLocator());
+    struct T_Case {
+        const char* pszWhat;
+        const char* pszSetting;
+        uint32_t uSettlement;
+        int iKind;
+        float fClose, fHigh, fLow;
+    };
+    for (const T_Case& c : {T_Case{"on", "1", 105, 0, 105, 105, 100}, T_Case{"off", "0", 105, 0, 103, 104, 100},
+                            T_Case{"on, settlement below the low", "1", 99, 0, 99, 104, 99},
+                            T_Case{"on, no settlement", "1", 0, 0, 103, 104, 100},
+                            T_Case{"on, a week document", "1", 105, 5, 103, 104, 100}}) {
+        SCOPED_TRACE(c.pszWhat);
+        vSetting(c.pszSetting);
+        C_FuturesSource s;
+        I_DayHistorySource::T_DayRecord r = chartview::C_DaySource::tDay(iDay(2024, 3, 5), 103, 101, 104, 100, 900);
+        r.m_aValue[6] = 55;
+        r.m_aValue[7] = c.uSettlement;
+        s.m_vFutures = {r};
+        C_DAY_DOC_MILD d(oContract(), c.iKind, 1, &s);
+        ASSERT_EQ(d.iGetRecordCount(), 1);
+        EXPECT_TRUE(s.m_vCodes.empty()) << "no stock day file";
+        const T_GRID_REC& b = d.m_vRecords[0];
+        const float D = std::pow(10.0f, static_cast<float>(d.m_iDecimals));
+        EXPECT_FLOAT_EQ(b.fClose * D, c.fClose);
+        EXPECT_FLOAT_EQ(b.fHigh * D, c.fHigh);
+        EXPECT_FLOAT_EQ(b.fLow * D, c.fLow);
+        EXPECT_FLOAT_EQ(b.fOpen * D, 101);
+        EXPECT_FLOAT_EQ(b.fVolume, 900);
+        EXPECT_FLOAT_EQ(b.fOpenInterest, 55);
+        EXPECT_FLOAT_EQ(b.fVolume2, 0);
+    }
 }
 
 }  // namespace
