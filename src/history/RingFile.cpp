@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 
@@ -761,6 +762,13 @@ int C_FILE_OTHER::iHeaderCount(const char* pszId) {
 C_ISTREAM_OI::C_ISTREAM_OI(const char* pszId) {
     vSetName(pszId);
     if (bOpen("rb") && iCheckFile() != 0) m_iPosition = m_iN;
+}
+
+int32_t C_ISTREAM_OI::lHeaderValue() const {
+    if (m_vHeader.size() < sizeof(T_OIHeader) || m_iN <= 0) return 0;
+    int32_t l = 0;
+    std::memcpy(&l, m_vHeader.data() + offsetof(T_OIHeader, lValue), sizeof l);
+    return l;
 }
 
 bool C_ISTREAM_OI::bNext(T_OIChartRecord& out) {

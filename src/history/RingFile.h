@@ -215,6 +215,8 @@ public:
     explicit C_ISTREAM_OI(const char* pszId);
     // The next day, oldest first; false after the newest.
     bool bNext(T_OIChartRecord& out);
+    // The header's 32-bit value at offset 6 (0 without a usable file).
+    int32_t lHeaderValue() const;
     int m_iPosition = 0;
 
 private:

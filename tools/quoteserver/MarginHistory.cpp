@@ -58,17 +58,33 @@ bool C_MarginHistory::bWriteAll(int& iFiles, const std::function<void(const std:
         const std::vector<T_MarginDay> vDays = vStock(static_cast<int>(i));
         if (vDays.empty()) continue;
         std::vector<T_OIRecord> v;
-        for (const T_MarginDay& d : vDays) {
+        const uint32_t uVolume = static_cast<uint32_t>(std::max(m_rUniverse.vStocks()[i].iDailyVolume, 1));
+        for (size_t k = 0; k < vDays.size(); ++k) {
+            const T_MarginDay& d = vDays[k];
             T_OIRecord r{};
             r.sDay = static_cast<int16_t>(d.iDay);
             r.uB = d.uLimit;       // offset 6
             r.auD[3] = d.uMargin;  // offset 26
             r.auD[8] = d.uShort;   // offset 46
+            // The day's purchases and sales: the balance's move plus a turnover of it.
+            const uint32_t uMarginBefore = k ? vDays[k - 1].uMargin : d.uMargin;
+            const uint32_t uShortBefore = k ? vDays[k - 1].uShort : d.uShort;
+            r.auD[0] = (d.uMargin > uMarginBefore ? d.uMargin - uMarginBefore : 0) + d.uMargin / 50;  // 融資買進
+            r.auD[1] = (d.uMargin < uMarginBefore ? uMarginBefore - d.uMargin : 0) + d.uMargin / 50;
+            r.auD[5] = (d.uShort > uShortBefore ? d.uShort - uShortBefore : 0) + d.uShort / 40;  // 融券賣出
+            r.auD[6] = (d.uShort < uShortBefore ? uShortBefore - d.uShort : 0) + d.uShort / 40;
+            // The margin-short offsets and the day's volume they are a share of.
+            r.uC = std::min(r.auD[0], r.auD[5]) / 2;
+            r.uA = uVolume;
             std::memset(r.acFlag, ' ', sizeof r.acFlag);
             v.push_back(r);
         }
         const std::string& sCode = m_rUniverse.vStocks()[i].sCode;
-        if (f.iWriteFile(sCode.c_str(), static_cast<int>(v.size()), v.data()) != static_cast<int>(v.size())) {
+        // The newest day goes in as the daily conversion writes it, so that
+        // the header carries its margin limit.
+        const int n = static_cast<int>(v.size());
+        if ((n > 1 && f.iWriteFile(sCode.c_str(), n - 1, v.data()) != n - 1) ||
+            !f.bWriteRecord(sCode.c_str(), &v.back(), v.back().sDay)) {
             if (fnError) fnError(sCode + ": margin file");
             return false;
         }

@@ -5,6 +5,7 @@
 #include "chart/datasource/FundamentalCharts.h"
 #include "chart/datasource/JpCharts.h"
 #include "chart/datasource/LendingCharts.h"
+#include "chart/datasource/MarginCharts.h"
 #include "chart/datasource/TopJpCharts.h"
 #include "chart/framework/ChartArgs.h"
 #include "chart/framework/ChartRegistry.h"
@@ -38,6 +39,7 @@ void vMakeDocArrays(C_DAY_TEK_DOC& rDoc) {
     rDoc.m_pJpArray = pNew<C_JP_AUTO_ARRAY>(rDoc);
     vMakeBasicArrays(rDoc);
     vMakeLendingArrays(rDoc);
+    vMakeMarginArrays(rDoc);
 }
 
 void vRegisterDataSourceCharts() {
@@ -75,6 +77,17 @@ void vRegisterDataSourceCharts() {
     breadth(222, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_TREND(b.pDoc, *b.pSection); });
     vRegisterFundamentalCharts();
     vRegisterLendingCharts();
+    vRegisterMarginCharts();
+}
+
+void vRegisterMarginCharts() {
+    for (int iId : {30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 201, 202})
+        vRegisterChartClass(iId, [iId](const T_ChartBuild& b) -> C_TEKCHART* {
+            if (!bDayDoc(b)) return nullptr;
+            // The charts make their own parameters.
+            delete b.pArgs;
+            return pNewMarginChart(iId, b.pDoc, *b.pSection);
+        });
 }
 
 void vRegisterLendingCharts() {

@@ -147,6 +147,7 @@ C_DAY_TEK_DOC::~C_DAY_TEK_DOC() {
     m_pBorrowArray.reset();
     m_pDayTradeArray.reset();
     m_pOiRemainArray.reset();
+    m_pOiArray.reset();
     for (auto& p : m_pBasicArrays) p.reset();
     m_mBrokerArrays.clear();
 }

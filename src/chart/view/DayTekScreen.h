@@ -52,6 +52,8 @@ public:
     std::unique_ptr<C_DOC_DATA_ARRAY> m_pBorrowArray;
     std::unique_ptr<C_DOC_DATA_ARRAY> m_pDayTradeArray;
     std::unique_ptr<C_DOC_DATA_ARRAY> m_pOiRemainArray;
+    // Margin purchases and short sales of the stock (or market total).
+    std::unique_ptr<C_DOC_DATA_ARRAY> m_pOiArray;
     // The broker branches' arrays by broker id.
     std::map<int, std::unique_ptr<C_DOC_DATA_ARRAY>> m_mBrokerArrays;
     // Adds the array of the broker when it is not there; drops it.
