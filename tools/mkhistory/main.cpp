@@ -168,6 +168,10 @@ int main(int argc, char** argv) {
     bOk = bOk && N_QuoteServer::C_MarginHistory(universe, dwSeed, maker.vTradingDays())
                      .bWriteMarketStatistics(iMarketFiles, fnError);
     iMarginFiles += iMarketFiles;
+    int iTwfFiles = 0;
+    bOk = bOk && N_QuoteServer::C_MarginHistory(universe, dwSeed, maker.vTradingDays())
+                     .bWriteForeignHoldings(iTwfFiles, fnError);
+    iMarginFiles += iTwfFiles;
     // The institutional investors' files of the last 250 trading days.
     int iJpFiles = 0;
     bOk = bOk &&

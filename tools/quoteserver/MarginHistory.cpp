@@ -93,6 +93,42 @@ bool C_MarginHistory::bWriteAll(int& iFiles, const std::function<void(const std:
     return true;
 }
 
+bool C_MarginHistory::bWriteForeignHoldings(int& iFiles, const std::function<void(const std::string&)>& fnError) const {
+    iFiles = 0;
+    C_FILE_TWF f;
+    for (size_t i = 0; i < m_rUniverse.vStocks().size(); ++i) {
+        const T_UniverseStock& s = m_rUniverse.vStocks()[i];
+        if (s.byMarket == kMarketEmerging || m_vDays.empty()) continue;
+        T_Stream r{(static_cast<uint64_t>(m_dwSeed) << 32) ^ 0x7F0F0000u ^ static_cast<uint64_t>(i)};
+        // The base: four hundred days' volume.
+        const int32_t lBase = std::max(s.iDailyVolume, 50) * 400;
+        double dShare = 0.15 + 0.5 * r.dUnit();
+        std::vector<T_TWFRecord> v;
+        for (int iDay : m_vDays) {
+            dShare = std::clamp(dShare + (r.dUnit() - 0.5) * 0.004, 0.01, 0.9);
+            T_TWFRecord x{};
+            x.sDay = static_cast<int16_t>(iDay);
+            x.alValue[0] = static_cast<int32_t>(lBase * dShare);
+            x.alValue[2] = x.alValue[0] + lBase / 100;
+            v.push_back(x);
+        }
+        // The newest day goes in as the converter hands it, with the base.
+        T_TWFInput in{};
+        in.sDay = v.back().sDay;
+        in.lCapital = lBase;
+        in.alValue[0] = v.back().alValue[0];
+        in.alValue[2] = v.back().alValue[2];
+        const int n = static_cast<int>(v.size());
+        if ((n > 1 && f.iWriteFile(s.sCode.c_str(), n - 1, v.data()) != n - 1) ||
+            !f.bWriteRecord(s.sCode.c_str(), &in, in.sDay)) {
+            if (fnError) fnError(s.sCode + ": foreign-holdings file");
+            return false;
+        }
+        ++iFiles;
+    }
+    return true;
+}
+
 bool C_MarginHistory::bWriteMarketStatistics(int& iFiles, const std::function<void(const std::string&)>& fnError) const {
     iFiles = 0;
     // The markets' margin statistics (HIS\OOW\DAY\...\1000.OOW, 4000.OOW):

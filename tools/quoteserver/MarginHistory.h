@@ -33,6 +33,10 @@ public:
     bool bWriteAll(int& iFiles, const std::function<void(const std::string&)>& fnError) const;
     // The margin statistics files of the markets 1000 and 4000 over the same days.
     bool bWriteMarketStatistics(int& iFiles, const std::function<void(const std::string&)>& fnError) const;
+    // The foreign-holdings ring files "TWF\<code>.TWF" of the listed and OTC
+    // stocks over the same days: the foreign and all-foreign lots, a slow
+    // walk of their share of the base lot count the header keeps.
+    bool bWriteForeignHoldings(int& iFiles, const std::function<void(const std::string&)>& fnError) const;
 
 private:
     const C_Universe& m_rUniverse;

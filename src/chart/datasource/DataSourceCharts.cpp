@@ -6,6 +6,7 @@
 #include "chart/datasource/JpCharts.h"
 #include "chart/datasource/LendingCharts.h"
 #include "chart/datasource/MarginCharts.h"
+#include "chart/datasource/TwfCharts.h"
 #include "chart/datasource/TopJpCharts.h"
 #include "chart/framework/ChartArgs.h"
 #include "chart/framework/ChartRegistry.h"
@@ -40,6 +41,7 @@ void vMakeDocArrays(C_DAY_TEK_DOC& rDoc) {
     vMakeBasicArrays(rDoc);
     vMakeLendingArrays(rDoc);
     vMakeMarginArrays(rDoc);
+    vMakeTwfArrays(rDoc);
 }
 
 void vRegisterDataSourceCharts() {
@@ -87,6 +89,12 @@ void vRegisterMarginCharts() {
             // The charts make their own parameters.
             delete b.pArgs;
             return pNewMarginChart(iId, b.pDoc, *b.pSection);
+        });
+    for (int iId : {49, 50, 51, 52})
+        vRegisterChartClass(iId, [iId](const T_ChartBuild& b) -> C_TEKCHART* {
+            if (!bDayDoc(b)) return nullptr;
+            delete b.pArgs;
+            return pNewTwfChart(iId, b.pDoc, *b.pSection);
         });
 }
 

@@ -148,6 +148,7 @@ C_DAY_TEK_DOC::~C_DAY_TEK_DOC() {
     m_pDayTradeArray.reset();
     m_pOiRemainArray.reset();
     m_pOiArray.reset();
+    m_pTwfArray.reset();
     for (auto& p : m_pBasicArrays) p.reset();
     m_mBrokerArrays.clear();
 }

@@ -54,6 +54,8 @@ public:
     std::unique_ptr<C_DOC_DATA_ARRAY> m_pOiRemainArray;
     // Margin purchases and short sales of the stock (or market total).
     std::unique_ptr<C_DOC_DATA_ARRAY> m_pOiArray;
+    // The foreign investors' holdings.
+    std::unique_ptr<C_DOC_DATA_ARRAY> m_pTwfArray;
     // The broker branches' arrays by broker id.
     std::map<int, std::unique_ptr<C_DOC_DATA_ARRAY>> m_mBrokerArrays;
     // Adds the array of the broker when it is not there; drops it.
