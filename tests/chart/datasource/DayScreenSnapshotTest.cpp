@@ -24,12 +24,14 @@
 #include "foundation/SQLiteDb.h"
 #include "history/HisKinds.h"
 #include "history/RingFile.h"
+#include "history/RingFileFormat.h"
 #include "kernel/DivTranslate.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -72,11 +74,51 @@ protected:
         vAddStock(tStockKey(2330), 0, 2330, "台積電");
         vAddStock(tStockKey(1000), 0, 1000, "加權指數");
         m_oFiles.vPut(sJpFilePath(C_Commodity(tStockKey(2330))), vJp);
+        vWriteMarginAndHoldings();
         for (const char* pszMarket : {"1000", "4000"}) {
             KIV::ADLHisFile f(false);
             ASSERT_TRUE(f.bOpen(pszMarket));
             ASSERT_EQ(f.iWrite(vAdl.data(), static_cast<uint32_t>(vAdl.size())), static_cast<int>(vAdl.size()));
         }
+    }
+    // 2330's margin and foreign-holdings ring files over the fixture days
+    // (the newest day written as the daily conversion writes it, which
+    // puts the margin limit and the base lots into the headers).
+    void vWriteMarginAndHoldings() {
+        std::vector<T_OIRecord> vOi;
+        std::vector<T_TWFRecord> vTwf;
+        uint32_t k = 0;
+        for (const T_GRID_REC& r : indicatortest::vFixtureBars()) {
+            T_OIRecord o{};
+            o.sDay = static_cast<int16_t>(r.lTime / 86400);
+            o.uA = 5000;
+            o.uB = 90000;
+            o.auD[3] = 40000 + static_cast<uint32_t>(std::lround(r.fClose * 300)) + (k * 37) % 900;  // margin balance
+            o.auD[8] = 6000 + (k * 53) % 700;                                                        // short balance
+            o.auD[0] = 800 + (k * 11) % 300;
+            o.auD[5] = 200 + (k * 7) % 150;
+            o.uC = 50 + (k * 13) % 120;  // offsets
+            std::memset(o.acFlag, ' ', sizeof o.acFlag);
+            vOi.push_back(o);
+            T_TWFRecord t{};
+            t.sDay = o.sDay;
+            t.alValue[0] = 300000 + static_cast<int32_t>(std::lround(r.fClose * 500));
+            t.alValue[2] = t.alValue[0] + 20000 + static_cast<int32_t>((k * 97) % 3000);
+            vTwf.push_back(t);
+            ++k;
+        }
+        const int n = static_cast<int>(vOi.size());
+        C_FILE_OI oi;
+        ASSERT_EQ(oi.iWriteFile("2330", n - 1, vOi.data()), n - 1);
+        ASSERT_TRUE(oi.bWriteRecord("2330", &vOi.back(), vOi.back().sDay));
+        C_FILE_TWF twf;
+        ASSERT_EQ(twf.iWriteFile("2330", n - 1, vTwf.data()), n - 1);
+        T_TWFInput in{};
+        in.sDay = vTwf.back().sDay;
+        in.lCapital = 1000000;
+        in.alValue[0] = vTwf.back().alValue[0];
+        in.alValue[2] = vTwf.back().alValue[2];
+        ASSERT_TRUE(twf.bWriteRecord("2330", &in, in.sDay));
     }
     void TearDown() override {
         vCloseDayScreen();
@@ -126,6 +168,8 @@ TEST_F(DataSourceSnapshot, EveryBoxDrawsItsDataSourceChart) {
         {"jp_net_total_foreign", 2330, {58, 78, 59}},
         {"adl_obos_risefall", 1000, {26, 28, 219}},
         {"adr_trend_trust", 1000, {27, 222, 80}},
+        {"margin_holdings_offsets", 2330, {39, 52, 201}},
+        {"margin_flows_rate", 2330, {30, 34, 49}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
