@@ -153,7 +153,9 @@ void C_TEKCHART_OI::vRecalcRange(int iFirst, int iCount) {
 
 bool C_TEKCHART_OI::bOpenSetup(const T_Rect& rRect) {
     if (bTwoLines()) return false;
-    return C_BAS_LINE_CHART::bOpenSetup(rRect);
+    // Up to five average lines; the bar charts' panel for the changes and offsets.
+    const bool bBars = (m_iChartId >= 35 && m_iChartId <= 38) || m_iChartId == 201 || m_iChartId == 202;
+    return bRunSetupPanel(rRect, 5, 0, true, bBars ? SETUP_BARSPECIAL : SETUP_LINESPECIAL);
 }
 
 void C_TEKCHART_OI::vDrawLines() {

@@ -101,7 +101,7 @@ void C_TEKCHART_TWF::vRecalcRange(int iFirst, int iCount) {
 }
 
 bool C_TEKCHART_TWF::bOpenSetup(const T_Rect& rRect) {
-    return m_iChartId != 51 && C_BAS_LINE_CHART::bOpenSetup(rRect);
+    return m_iChartId != 51 && bRunSetupPanel(rRect, 5, 0, true, SETUP_LINESPECIAL);
 }
 
 void C_TEKCHART_TWF::vDrawLines() {

@@ -270,3 +270,57 @@ TEST_F(Margin, TheRangeBoxGivesTheChangesAndTheRatio) {
 }
 
 }  // namespace
+
+#include "chart/datasource/TwfCharts.h"
+
+namespace {
+
+// Records what the charts ask of the parameter panel.
+class C_PanelRecorder : public I_ChartSetupPanel {
+public:
+    bool bRunChartSetup(C_CHART_ARGS&, const T_Rect&, const std::string&, const T_IniSectionRef&, int iMax, int iMin,
+                        bool bEditable, int iVariant) override {
+        m_iMax = iMax;
+        m_iMin = iMin;
+        m_bEditable = bEditable;
+        m_iVariant = iVariant;
+        ++m_iRuns;
+        return false;
+    }
+    int iRunPanel(FO_CHART_SETUP&) override { return 0; }
+    int m_iMax = -1, m_iMin = -1, m_iVariant = -1, m_iRuns = 0;
+    bool m_bEditable = false;
+};
+
+TEST_F(Margin, TheParameterPanelOfEachChart) {
+    C_PanelRecorder rec;
+    vSetChartSetupPanel(&rec);
+    vWeekdays(D, 2);
+    C_DAY_TEK_DOC& d = rDoc(oNamed("2330"));
+    struct T_Case {
+        int iId;
+        int iVariant;  // -1: no panel
+    };
+    for (const T_Case& c : {T_Case{30, -1}, {33, -1}, {34, SETUP_LINESPECIAL}, {35, SETUP_BARSPECIAL},
+                            {38, SETUP_BARSPECIAL}, {39, SETUP_LINESPECIAL}, {42, SETUP_LINESPECIAL},
+                            {201, SETUP_BARSPECIAL}, {202, SETUP_BARSPECIAL}, {49, SETUP_LINESPECIAL},
+                            {50, SETUP_LINESPECIAL}, {51, -1}, {52, SETUP_LINESPECIAL}}) {
+        SCOPED_TRACE(c.iId);
+        std::unique_ptr<C_TEKCHART> p(c.iId >= 49 && c.iId <= 52 ? pNewTwfChart(c.iId, &d, m_tSection)
+                                                                  : pNewMarginChart(c.iId, &d, m_tSection));
+        ASSERT_NE(p, nullptr);
+        rec.m_iRuns = 0;
+        rec.m_iVariant = -1;
+        EXPECT_FALSE(p->bOpenSetup(T_Rect{}));
+        EXPECT_EQ(rec.m_iRuns, c.iVariant < 0 ? 0 : 1);
+        EXPECT_EQ(rec.m_iVariant, c.iVariant);
+        if (c.iVariant >= 0) {
+            EXPECT_EQ(rec.m_iMax, 5);
+            EXPECT_EQ(rec.m_iMin, 0);
+            EXPECT_TRUE(rec.m_bEditable);
+        }
+    }
+    vSetChartSetupPanel(nullptr);
+}
+
+}  // namespace
