@@ -5,6 +5,7 @@
 #include "history/RingFileFormat.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -23,6 +24,12 @@ struct T_Stream {
     }
     double dUnit() { return static_cast<double>(uNext() >> 11) / 9007199254740992.0; }
 };
+
+int iDayFromBig(const std::array<uint8_t, kOIBigRecordSize>& b) {
+    int16_t s = 0;
+    std::memcpy(&s, b.data(), sizeof s);
+    return s;
+}
 
 }  // namespace
 
@@ -86,6 +93,41 @@ bool C_MarginHistory::bWriteAll(int& iFiles, const std::function<void(const std:
         if ((n > 1 && f.iWriteFile(sCode.c_str(), n - 1, v.data()) != n - 1) ||
             !f.bWriteRecord(sCode.c_str(), &v.back(), v.back().sDay)) {
             if (fnError) fnError(sCode + ": margin file");
+            return false;
+        }
+        ++iFiles;
+    }
+    // The market totals "1000" and "4000" in the 124-byte form: amounts in
+    // units of NT$100,000 (the charts divide by 100,000 and show 億), the
+    // short balance in lots.
+    for (const char* pszMarket : {"1000", "4000"}) {
+        if (m_vDays.empty()) break;
+        const double dScale = pszMarket[0] == '1' ? 1.0 : 0.35;
+        T_Stream r{(static_cast<uint64_t>(m_dwSeed) << 32) ^ 0x70A00000u ^ static_cast<uint64_t>(pszMarket[0])};
+        double dMargin = 2.6e8 * dScale, dShort = 4.0e5 * dScale;
+        std::vector<std::array<uint8_t, kOIBigRecordSize>> vBig;
+        for (int iDay : m_vDays) {
+            const double dBefore = dMargin, dShortBefore = dShort;
+            dMargin = std::max(dMargin * (1 + (r.dUnit() - 0.5) * 0.01), 1e6);
+            dShort = std::max(dShort * (1 + (r.dUnit() - 0.5) * 0.02), 1e3);
+            std::array<uint8_t, kOIBigRecordSize> b{};
+            auto put = [&b](int iAt, uint32_t u) { std::memcpy(b.data() + iAt, &u, sizeof u); };
+            const int16_t sDay = static_cast<int16_t>(iDay);
+            std::memcpy(b.data(), &sDay, sizeof sDay);
+            put(6, static_cast<uint32_t>(6.0e8 * dScale));  // the quota
+            const double dTurn = dMargin / 40;
+            put(kOIBigHigh[0], static_cast<uint32_t>(std::max(dMargin - dBefore, 0.0) + dTurn));  // purchases
+            put(kOIBigHigh[1], static_cast<uint32_t>(std::max(dBefore - dMargin, 0.0) + dTurn));  // sales
+            put(kOIBigHigh[3], static_cast<uint32_t>(dMargin));                                 // balance
+            put(kOIBigHigh[5], static_cast<uint32_t>(std::max(dShort - dShortBefore, 0.0) + dShort / 30));
+            put(kOIBigHigh[6], static_cast<uint32_t>(std::max(dShortBefore - dShort, 0.0) + dShort / 30));
+            put(46, static_cast<uint32_t>(dShort));
+            vBig.push_back(b);
+        }
+        const int n = static_cast<int>(vBig.size());
+        if ((n > 1 && f.iWriteFile(pszMarket, n - 1, vBig.data()) != n - 1) ||
+            !f.bWriteRecord(pszMarket, vBig.back().data(), iDayFromBig(vBig.back()))) {
+            if (fnError) fnError(std::string(pszMarket) + ": market margin file");
             return false;
         }
         ++iFiles;

@@ -158,7 +158,7 @@ TEST_F(StockHisDataModuleTest, SimulatedMarketMarginFilesFillTheMarginFields) {
     const N_QuoteServer::C_MarginHistory margins(u, 1, maker.vTradingDays());
     int iFiles = 0;
     ASSERT_TRUE(margins.bWriteAll(iFiles, nullptr));
-    EXPECT_EQ(iFiles, 6);
+    EXPECT_EQ(iFiles, 6 + 2) << "the listed and OTC stocks, and the market totals 1000 and 4000";
     // The emerging stocks have no margin trading.
     std::vector<std::string> vCodes;
     std::vector<int> vStocks;

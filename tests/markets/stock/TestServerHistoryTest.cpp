@@ -298,3 +298,56 @@ TEST_F(TestServerHistoryFiles, FuturesFilesOpenByTheContractsKeys) {
 }
 
 }  // namespace
+
+#include "quoteserver/MarginHistory.h"
+
+namespace {
+
+// The margin and foreign-holdings ring files read back as the charts read
+// them: a stock's flows and its header's margin limit, the market totals'
+// 124-byte records in units of NT$100,000, the base lots of the holdings.
+TEST_F(TestServerHistoryFiles, MarginAndHoldingFilesReadBackAsTheChartsReadThem) {
+    const C_Universe u(E_Universe::kSmall, 1);
+    const C_HistoryMaker m(u, 1, kTradeDay, 120, 1);
+    const C_MarginHistory margins(u, 1, m.vTradingDays());
+    int n = 0;
+    ASSERT_TRUE(margins.bWriteAll(n, nullptr));
+    ASSERT_TRUE(margins.bWriteForeignHoldings(n, nullptr));
+    const std::vector<T_MarginDay> vDays = margins.vStock(0);
+    ASSERT_FALSE(vDays.empty());
+    const std::string sCode = u.vStocks()[0].sCode;
+    {
+        C_ISTREAM_OI f(sCode.c_str());
+        EXPECT_EQ(f.lHeaderValue(), static_cast<int32_t>(vDays.back().uLimit));
+        T_OIChartRecord r;
+        int k = 0;
+        while (f.bNext(r)) {
+            ASSERT_LT(static_cast<size_t>(k), vDays.size());
+            EXPECT_EQ(r.sDay, vDays[static_cast<size_t>(k)].iDay);
+            EXPECT_FLOAT_EQ(r.afValue[4], static_cast<float>(vDays[static_cast<size_t>(k)].uMargin));
+            // Purchases less sales are the balance's move.
+            if (k > 0)
+                EXPECT_FLOAT_EQ(r.afValue[1] - r.afValue[2], r.afValue[4] - r.afValue[5]) << k;
+            ++k;
+        }
+        EXPECT_EQ(static_cast<size_t>(k), vDays.size());
+    }
+    for (const char* pszMarket : {"1000", "4000"}) {
+        SCOPED_TRACE(pszMarket);
+        C_ISTREAM_OI f(pszMarket);
+        EXPECT_GT(f.lHeaderValue(), 0);
+        T_OIChartRecord r;
+        int k = 0;
+        while (f.bNext(r)) {
+            EXPECT_GT(r.afValue[4], 100.0f) << "the margin balance in 億";
+            EXPECT_GT(r.afValue[9], 0.0f) << "the short balance in lots";
+            ++k;
+        }
+        EXPECT_EQ(static_cast<size_t>(k), vDays.size());
+    }
+    C_ISTREAM_TWF t(sCode.c_str());
+    EXPECT_EQ(static_cast<size_t>(t.m_iCount), vDays.size());
+    EXPECT_GT(t.m_lCapital, 0);
+}
+
+}  // namespace
