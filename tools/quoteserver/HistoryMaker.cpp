@@ -498,6 +498,12 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
         day.vClose();
         if (!v.empty() && !bWriteWeekMonth(wm, true, sName)) return bFail(sName + ": index week or month file");
         if (!v.empty()) {
+            // The market's volumes with block trades, as the stocks'.
+            if (!block.bOpenIndex(sName.c_str()) || !bWriteRecords(block, vBlockDays(v)))
+                return bFail(sName + ": index block-trade day file");
+            block.vClose();
+            if (!bWriteFolds(blockWM, true, sName, [](KIV::WMBigVolHisFile& w) { return w.bRebuild(0); }))
+                return bFail(sName + ": index block-trade week or month file");
             if (!stat.bOpenIndex(sName.c_str()) || !bWriteRecords(stat, vOrderStatDays(v)))
                 return bFail(sName + ": order-statistics day file");
             stat.vClose();

@@ -199,6 +199,10 @@ TEST_F(TestServerHistoryFiles, WrittenFilesReadBackThroughTheHistoryClasses) {
             ASSERT_GT(v.size(), bWeek ? 140u : 30u);
             EXPECT_EQ(int32_t(v.back().m_aValue[0]), u.vIndexes()[size_t(x.iUniverse)].iReference);
         }
+        KIV::BigVolDayHisFile block(true);
+        block.m_bExistingOnly = true;
+        ASSERT_TRUE(block.bOpenIndex(x.sID.c_str()));
+        EXPECT_EQ(block.m_iRecordCount, 750u) << "the market's volumes with block trades";
         // Its order and trade statistics: one record a day, and their weeks and months.
         KIV::IndexDayHisFile stat(true);
         stat.m_bExistingOnly = true;
