@@ -5,6 +5,7 @@
 #include "foundation/BugOut.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 
@@ -40,7 +41,14 @@ void vSetKeyScript(const std::string& sNames) {
                     dq.push_back(iScreen | kTypedChar | static_cast<unsigned char>(sName[k]));
             continue;
         }
-        const int iCode = iKeyNameToCodeSafe(sName.c_str());
+        // CODE:<n>: a program key code without a name (the mouse codes).
+        int iCode = 0;
+        if (sName.rfind("CODE:", 0) == 0) {
+            const long l = std::strtol(sName.c_str() + 5, nullptr, 10);
+            iCode = l > 0 && l <= 0xFFFF ? static_cast<int>(l) : 0;
+        } else {
+            iCode = iKeyNameToCodeSafe(sName.c_str());
+        }
         if (iCode == 0) {
             iBugOut(0, "[keys] unknown key name [%s] skipped", sName.c_str());
             continue;

@@ -7,6 +7,7 @@
 // script never races the program: a box that times out takes none.
 // "N:NAME" (N a digit) gives the key to screen N only; the keys after it
 // wait until it is taken, so several screens follow one script in order.
+// "CODE:65503" posts a key code that has no name (the mouse codes).
 #include <string>
 
 // Replaces the script (empty: none). Unknown names are traced and skipped.

@@ -447,6 +447,15 @@ TEST_F(MessageBoxesTest, AScriptedKeyForAnotherScreenHoldsTheRestBack) {
     vSetKeyScript("");
 }
 
+// "CODE:" posts a code without a name; code 0 is skipped.
+TEST_F(MessageBoxesTest, ScriptedCodesWithoutNames) {
+    vSetKeyScript("CODE:65503,CODE:0,Q");
+    EXPECT_EQ(iScriptedKeysLeft(), 2);
+    EXPECT_EQ(iWaitKey(), 0xFFDF);
+    EXPECT_EQ(iWaitKey(), 'Q');
+    vSetKeyScript("");
+}
+
 // "TEXT:" types its characters as the keyboard does: a character event, then its key.
 TEST_F(MessageBoxesTest, ScriptedTextTypesCharactersAsTheKeyboardDoes) {
     vSetKeyScript("TEXT:a1,ESC");

@@ -175,6 +175,15 @@ public:
     int iMiscSettingsKey(T_MiscSettings& t, int iKey);
     void vReadMiscSettings(T_MiscSettings& t);
     void vSaveMiscSettings(const T_MiscSettings& t);
+    // The commodity menus: the product search menu (mode 1 the chart, 0 the
+    // current box) with its answer (0, 1-4, 16, 24, 29, 30, 45, 172, 173) and
+    // the chosen key text; the international-index menu; the Hong Kong
+    // indexes; the keys C_R, A_G, C_S, C_T, HIDE_KEY_KINDINFO,
+    // HIDE_KEY_GLOBALINDEX, HIDE_KEY_INTERNATIONAL (-1 for another key).
+    int iProductMenu(std::string& sOut, C_SHUTTLE& rNavigator, int iMode);
+    bool bChooseIntlIndex(std::string& sRecordText);
+    bool bChooseHongKongIndex(C_SHUTTLE& rNavigator);
+    int iOnCommodityKey(int iKey, int* pNext, C_SHUTTLE& rNavigator);
     struct T_OverlayUserChart {
         std::string sFile;
         std::string sName;

@@ -231,6 +231,7 @@ int FO_TEK_SCREEN::iOnCommandKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         return 0;
     }
     if (const int r = iOnSwitchKey(k, pNext, rNavigator); r >= 0) return r;
+    if (const int r = iOnCommodityKey(k, pNext, rNavigator); r >= 0) return r;
     if (k == K("A_X")) {
         vMiscSettingsDialog();
         v.vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES);

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Two screens side by side, headless, against the test quote server, with
+# linkage on (IS_QuoControl=Y): screen 1 opens the day chart of 2330 (F8 on
+# its third row), then the cursor of screen 0's quote main screen moves
+# (DOWN, DOWN, UP): each row it stops on goes out on "連動機制#00" and the
+# chart on screen 1, on the same channel, is built again on that stock
+# (2317, 2330, 2317). In a third run the right mouse button opens the
+# chart's screen menu; its frame is kept as PNG (copied to $TQ_SNAPSHOT_DIR
+# when set).
+# Run by hand (bash tests/app/chart_linkage.sh TWQUOTE QUOTESERVER MKHISTORY):
+# which screen's start-up cycle takes the first scripted keys varies from run
+# to run, so it is not one of the suite's tests.
+set -euo pipefail
+command -v convert >/dev/null || { echo "chart linkage: no ImageMagick, skipped"; exit 0; }
+bin=$1
+server=$2
+mkhistory=$3
+work=$(mktemp -d)
+. "$(dirname "$0")/loopback_server.sh"
+
+data=$work/data
+mkdir -p "$data" "$work/frames"
+"$mkhistory" --data "$data" --days 60 --minute-days 1 >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed"
+start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
+program_data "IS_QuoControl=Y"
+
+. "$(dirname "$0")/headless_program.sh"
+# Both screens; a key "N:NAME" waits for screen N.
+start2() {
+  rm -f "$work/trace" "$work/log" "$work/frames/screen0.png" "$work/frames/screen1.png"
+  TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" \
+    "$bin" --headless --monitors 800x600,800x600 --data "$data" --frame-dump "$work/frames" --keys "$1" >"$work/out" 2>&1 &
+  program_pid=$!
+}
+# A first run takes the server's name tables, so that the second one's
+# keys reach screens that show the stocks.
+start2 ""
+wait_for 90 opened 2 || fail "the quote main screens did not open"
+stop "the first run"
+
+# RIGHT goes to the chart's own loop: its listener is open before screen 0 moves.
+start2 "1:DOWN,1:DOWN,1:F8,1:RIGHT,0:DOWN,0:DOWN,0:UP"
+wait_for 90 traced "[Tek] 日線 IN 2330" || fail "F8 on screen 1 did not open the day chart of 2330"
+followed() { log; [ "$(grep -cF "[Tek] 日線 IN" "$work/log")" -ge 4 ] && grep -F "[Tek] 日線 IN" "$work/log" | tail -n 1 | grep -qF "IN 2317"; }
+wait_for 60 followed || fail "the chart did not follow the quote main screen's cursor to 2317"
+sent=$(grep -cF "]技術分析接收[技術分析,T" "$work/log")
+stop "the linked run"
+
+start2 "1:DOWN,1:DOWN,1:F8,1:RIGHT,1:CODE:65503"
+wait_for 90 traced "[Tek] 日線 IN 2330" || fail "F8 on screen 1 did not open the day chart of 2330 again"
+# The screen menu over the chart: its green frame and yellow labels.
+menu() {
+  [ -e "$work/frames/screen1.png" ] && cp "$work/frames/screen1.png" "$work/menu.png" && convert "$work/menu.png" info: >/dev/null 2>&1 || return 1
+  frame=$(convert "$work/menu.png" -crop 20x560+20+20 +repage -format %c histogram:info:- | awk 'index($0, "#00FF00") {n += $1} END {print n + 0}')
+  labels=$(convert "$work/menu.png" -crop 300x500+30+20 +repage -format %c histogram:info:- | awk 'index($0, "#FFFF00") {n += $1} END {print n + 0}')
+  [ "$frame" -ge 400 ] && [ "$labels" -ge 2000 ]
+}
+frame=0
+labels=0
+wait_for 60 menu || fail "no screen menu on screen 1 ($frame frame and $labels label pixels)"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/menu.png" "$TQ_SNAPSHOT_DIR/chart_screen_menu.png" || true
+stop "the menu run"
+echo "chart linkage: the chart followed $sent cursor moves of the other screen; the screen menu shows $frame frame and $labels label pixels"
