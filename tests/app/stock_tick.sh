@@ -45,9 +45,22 @@ wait_for 30 kept || fail "the frame of the tick screen does not read"
 kill "$server_pid"
 wait "$server_pid" 2>/dev/null || true
 server_pid=""
+# The market stopped: a frame of a later second, then the program's own
+# values of 2330 (prices in hundredths).
+now=$(date +%s)
+wait_for 30 fresh "$now" || fail "no frame after the market stopped"
+"$ddeclient" --socket "$work/dde.sock" --count 3 2330 BUY SELL VOLUME >"$work/dde.last" 2>&1 || fail "no values of 2330"
+dde() { awk -v i="$1" -v s="$2" '$2 == i { v = $3 } END { printf "%d", v * s + (v < 0 ? -0.5 : 0.5) }' "$work/dde.last"; }
 stop
 log
 line=$(grep -F "[RT_Tick] 2330 走勢筆數[" "$work/log" | tail -n 1)
+field() { sed "s/.*$1\[\([0-9\/-]*\)\].*/\1/" <<<"$line"; }
+# The quote block's 買進, 賣出 and 總量 are the stored record's, and the
+# five-level rows begin with its best bid and ask.
+[ "$(dde BUY 100)" -gt 0 ] || fail "the record of 2330 has no bid: $(tr '\n' ' ' <"$work/dde.last")"
+[ "$(field 買進)" = "$(dde BUY 100)" ] && [ "$(field 賣出)" = "$(dde SELL 100)" ] && [ "$(field 總量)" = "$(dde VOLUME 1)" ] ||
+  fail "the quote block showed 買進 $(field 買進) 賣出 $(field 賣出) 總量 $(field 總量); the record: $(tr '\n' ' ' <"$work/dde.last")"
+[ "$(field 五檔)" = "$(dde BUY 100)/$(dde SELL 100)" ] || fail "the five-level rows began with $(field 五檔), the record's best is $(dde BUY 100)/$(dde SELL 100)"
 [ -n "$line" ] || fail "the tick screen did not say its ticks"
 shown=$(sed 's/.*走勢筆數\[\([0-9]*\)\].*/\1/' <<<"$line")
 last=$(sed 's/.*最後成交\[\([0-9]*\)\].*/\1/' <<<"$line")
@@ -211,4 +224,4 @@ linked() { [[ "$(shown_codes)" == *"2330 2317 2330 "* ]] && [ "$(grep -cF "[RT_T
 wait_for 150 linked || fail "screen 1's tick screen did not follow screen 0's cursor: $(shown_codes)"
 stop "the linked screens"
 [[ "$(shown_codes)" == *"2330 2317 2330 2603 " ]] || fail "the linked tick screen did not end on 長榮: $(shown_codes)"
-echo "stock tick: ENTER on 2330 showed its $shown ticks, the last at $last, 本益 $pe; TAB and the typed code 6488 worked; ESC led back to 144; Z on 145 led to 台積電's sector, Z on 144 to its warrant 030001; SPACE opened 2330's price-volume detail table ($rows rows) and ESC led back; 165 opened and led back, and showed 2330's $shown_ssb balance ticks as stored; TAB stepped the four panels; a linked tick screen followed another screen's cursor"
+echo "stock tick: ENTER on 2330 showed its $shown ticks, the last at $last, 本益 $pe, 買進/賣出/總量/五檔 $(field 買進)/$(field 賣出)/$(field 總量)/$(field 五檔) as stored; TAB and the typed code 6488 worked; ESC led back to 144; Z on 145 led to 台積電's sector, Z on 144 to its warrant 030001; SPACE opened 2330's price-volume detail table ($rows rows) and ESC led back; 165 opened and led back, and showed 2330's $shown_ssb balance ticks as stored; TAB stepped the four panels; a linked tick screen followed another screen's cursor"

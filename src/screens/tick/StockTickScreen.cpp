@@ -1,5 +1,6 @@
 #include "screens/tick/StockTickScreen.h"
 
+#include "decode/Best5Packer.h"
 #include "decode/CurStatus.h"
 #include "display/DrawApi.h"
 #include "display/KeyCode.h"
@@ -508,8 +509,15 @@ int32_t RT_Tick(C_SHUTTLE* pShuttle) {
             p->vComputeCdpLevels();
             iResult = p->iRun();
             const int32_t n = p->m_iLast + 1;
-            iBugOut(0, "[RT_Tick] %s 走勢筆數[%d] 最後成交[%d] 本益[%d]", p->m_sCode.c_str(), n,
-                    n > 0 ? p->tTick(p->m_iLast).lDeal : 0, p->m_iShownPE);
+            // What the screen showed last: its record's bid, ask and volume,
+            // and the best level of the five-level book it drew.
+            const T_CUR_STATUS* r = p->m_pOldCur;
+            const T_Best5Book& b = p->m_tShownBook;
+            const bool bBook = p->m_bBookShown;
+            iBugOut(0, "[RT_Tick] %s 走勢筆數[%d] 最後成交[%d] 本益[%d] 買進[%d] 賣出[%d] 總量[%d] 五檔[%d/%d]",
+                    p->m_sCode.c_str(), n, n > 0 ? p->tTick(p->m_iLast).lDeal : 0, p->m_iShownPE, r ? r->lBid : 0,
+                    r ? r->lAsk : 0, r ? r->lTotalVolume : 0, bBook && iBest5BidLevels(b) > 0 ? b.aiPair[0] : 0,
+                    bBook && iBest5AskLevels(b) > 0 ? b.aiPair[2 * iBest5BidLevels(b)] : 0);
         }
         p->vReleaseScreenState();
         p.reset();
