@@ -201,14 +201,32 @@ for _ in 1 2 3 4; do
   [ "$(panel)" = "$mode" ] || fail "TAB did not step the panel to $mode"
 done
 [ "$(panel)" = "$before" ] || fail "four TABs did not bring the panel back to $before"
-# The price-volume detail table 146 of 2330, kept as PNG.
+# The price-volume detail table 146 of 2330 (kept as PNG) while the server
+# trades; when the market stops its rows are the ticks the program stored.
 start 2,3,3,0,ENTER,SPACE
 wait_for 120 traced "[keys] SPACE" || fail "SPACE did not reach the tick screen"
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of 146"
 cp "$work/frames/screen0.png" "$work/stock_tick_146.png"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/stock_tick_146.png" "$TQ_SNAPSHOT_DIR/" || true
+kill "$server_pid"
+wait "$server_pid" 2>/dev/null || true
+server_pid=""
+now=$(date +%s)
+wait_for 30 fresh "$now" || fail "no frame of 146 after the market stopped"
 stop 146
+log
+detail=$(grep -F "[分時明細] 2330 筆數[" "$work/log" | tail -n 1)
+detail_rows=$(sed 's/.*筆數\[\([0-9]*\)\].*/\1/' <<<"$detail")
+detail_last=$(sed 's/.*最後成交\[\([0-9]*\)\].*/\1/' <<<"$detail")
+file=$(ls -d "$data"/TICK/*/Stock2 | tail -n 1)
+"$tickdump" "$file" --ticks 24 >"$work/ticks" || fail "tickdump could not read $file"
+stored=$(awk '/^  key /{mine = ($2 ~ /^1A090000/)} mine && /^    #/{n++; t=$2} END{print n+0; print t}' "$work/ticks")
+hex=$(sed -n 2p <<<"$stored")
+[ "$detail_rows" = "$(sed -n 1p <<<"$stored")" ] ||
+  fail "146 showed $detail_rows rows of 2330, the program stored $(sed -n 1p <<<"$stored") ticks"
+[ "$detail_last" = "$((16#${hex:26:2}${hex:24:2}${hex:22:2}${hex:20:2}))" ] || fail "146's last price $detail_last differs from the stored one"
+start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start for the linked screens"
 
 # Two screens linked (IS_QuoControl=Y, both in group 00): screen 1 opens
 # 2330's tick screen, then the cursor of screen 0's quote main screen moves

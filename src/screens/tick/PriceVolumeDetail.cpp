@@ -515,7 +515,8 @@ int32_t iPriceVolumeDetailScreen(C_SHUTTLE* pShuttle) {
         C_PriceVolumeDetailScreen s(pShuttle);
         if (s.bInit()) r = s.iRun();
         if (s.m_byLayout != s.m_byLayoutRead) vWriteTaskFileBlock(C_PriceVolumeDetailScreen::kStateFile, &s.m_byLayout, 1);
-        iBugOut(0, "[分時明細] %s 筆數[%d]", svc.sCode(s.m_tStock).c_str(), s.m_iLast + 1);
+        iBugOut(0, "[分時明細] %s 筆數[%d] 最後成交[%d]", svc.sCode(s.m_tStock).c_str(), s.m_iLast + 1,
+                s.m_iLast >= 0 ? svc.tTick(s.m_iLast).lDeal : 0);
     }
     svc.vStopTickList();
     return r;
