@@ -2,9 +2,11 @@
 
 #include "chart/datasource/AdlCharts.h"
 #include "chart/datasource/BasicData.h"
+#include "chart/datasource/BrokerData.h"
 #include "chart/datasource/DataArray.h"
 #include "chart/datasource/DataSourceCharts.h"
 #include "chart/datasource/LendingData.h"
+#include "chart/datasource/ShareholdingData.h"
 #include "download/FileArrReader.h"
 #include "chart/framework/ChartSetup.h"
 #include "chart/framework/PeriodKeys.h"
@@ -133,6 +135,10 @@ void vRegisterChartScreens() {
     vSetBasicStoreOpener([]() -> std::unique_ptr<I_BAS_STOCK_READER> { return std::make_unique<C_BAS_SQL>(); });
     // No lending store yet: its charts read zeros.
     vTraceAbsentOIBroStore();
+    // No broker statistics (history length, groups, names, float shares,
+    // filter editor) and no distribution store yet: their defaults answer.
+    vTraceAbsentBrokerStatistics();
+    vTraceAbsentEquityStore();
     vRegisterTekScreens();
     static C_TableCapitalSource s_capital;
     vSetStockCapitalSource(&s_capital);

@@ -109,6 +109,28 @@ int C_SQLiteDb::iQuery(C_DataSetTable* pTable, const char* pszSql) {
     return iResult;
 }
 
+sqlite3_stmt* C_SQLiteDb::pPrepareBound(const char* pszSql, const std::vector<std::string>& vValues) {
+    sqlite3_stmt* pStmt = pPrepare(pszSql);
+    if (!pStmt) return nullptr;
+    for (size_t i = 0; i < vValues.size(); ++i) {
+        const int rc = sqlite3_bind_text(pStmt, static_cast<int>(i) + 1, vValues[i].c_str(), -1, SQLITE_TRANSIENT);
+        if (rc != SQLITE_OK) {
+            vSetResult(rc);
+            sqlite3_finalize(pStmt);
+            return nullptr;
+        }
+    }
+    return pStmt;
+}
+
+int C_SQLiteDb::iQuery(C_DataSetTable* pTable, const char* pszSql, const std::vector<std::string>& vValues) {
+    sqlite3_stmt* pStmt = pPrepareBound(pszSql, vValues);
+    if (!pStmt) return 0;
+    const int iResult = iFillTable(pStmt, pTable);
+    sqlite3_finalize(pStmt);
+    return iResult;
+}
+
 int C_SQLiteDb::iFirstInt(sqlite3_stmt* pStmt, int iLine) {
     int iResult = 0;
     int rc = sqlite3_step(pStmt);

@@ -9,6 +9,7 @@
 #include "foundation/SQLiteStmt.h"
 
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -35,6 +36,11 @@ public:
     sqlite3_stmt* pPrepare(const char* pszSql);
     // Fills the table from the result; its live row count afterwards.
     int iQuery(C_DataSetTable* pTable, const char* pszSql);
+    // The same with the texts bound in order to the statement's "?"s.
+    int iQuery(C_DataSetTable* pTable, const char* pszSql, const std::vector<std::string>& vValues);
+    // A statement with the texts bound in order; the caller finalizes it,
+    // null on failure.
+    sqlite3_stmt* pPrepareBound(const char* pszSql, const std::vector<std::string>& vValues);
     // First column of the first row; 0 without a row or for NULL.
     int iQueryInt(const char* pszSql);
     // The name is a bound parameter: any text is safe.

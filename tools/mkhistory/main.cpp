@@ -1,6 +1,7 @@
 // Writes the simulated market's history into a data root: day, week and
 // month bars of every stock and index, minute bars of the last days, the
-// stocks' other-data files (PE, PB, yield) and the dividend store, the margin and institutional files and the market
+// stocks' other-data files (PE, PB, yield) and the dividend store, the margin and institutional files, the
+// broker-branch stores and depository files and the market
 // breadth, from the same seed and universe
 // as the test server.
 #include "platform/Clock.h"
@@ -179,8 +180,8 @@ int main(int argc, char** argv) {
     const double dSeconds =
         static_cast<double>(N_Platform::llPerformanceCounter() - llStart) / N_Platform::llPerformanceFrequency();
     std::printf("mkhistory: %d stocks, %d indexes, %d futures series, %d day and %d minute records, %d dividend events,"
-                " %d other-data, %d margin and %d institutional files in %.1f s\n",
+                " %d other-data, %d margin and %d institutional files, %d broker-branch rows in %.1f s\n",
                 t.iStocks, t.iIndexes, t.iFutures, t.iDayRecords, t.iMinuteRecords, t.iEvents, t.iOtherFiles, iMarginFiles,
-                iJpFiles, dSeconds);
+                iJpFiles, t.iBrokerRows, dSeconds);
     return bOk ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "quoteserver/HistoryMaker.h"
 
 #include "quoteserver/IndexMarket.h"
+#include "quoteserver/BrokerStores.h"
 
 #include "download/FileArrReader.h"
 #include "platform/WinPath.h"
@@ -12,6 +13,7 @@
 #include "history/HisKinds.h"
 #include "history/HisPath.h"
 #include "history/RingFile.h"
+#include "history/RingFileFormat.h"
 #include "history/WMPeriod.h"
 
 #include <algorithm>
@@ -448,6 +450,9 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
     KIV::IndexDayHisFile stat(false);
     KIV::WMIndexHisFile statWM(false);
     C_FILE_OTHER other;
+    C_FILE_GHR ghr;
+    C_BrokerStoreWriter oBroker(m_dwSeed);
+    if (!oBroker.bOpen()) return bFail("the broker stores (HIS\\Broker\\TOP.DB, StkVol.DB, HIS\\MII\\MII.DB)");
     std::vector<std::pair<std::string, T_DividendEvent>> vEvents;
     // The breadth of the listed and the OTC market: each day's rising,
     // falling and unchanged closes of its stocks.
@@ -483,10 +488,19 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
             if (other.iWriteFile(sCode.c_str(), nOther, vOther.data()) != nOther) return bFail(sCode + ": other-data file");
             ++t.iOtherFiles;
         }
+        if (byMarket == kMarketListed || byMarket == kMarketOtc) {
+            if (!oBroker.bAddStock(m_rUniverse.vStocks()[i], h.vDays)) return bFail(sCode + ": broker rows");
+            const std::vector<uint8_t> vGhr = vGhrRecords(m_dwSeed, m_rUniverse.vStocks()[i], h.vDays);
+            const int nGhr = static_cast<int>(vGhr.size() / sizeof(T_GHRRecord));
+            if (nGhr > 0 && ghr.iWriteFile(sCode.c_str(), nGhr, vGhr.data()) != nGhr)
+                return bFail(sCode + ": depository file");
+        }
         ++t.iStocks;
         t.iDayRecords += static_cast<int>(h.vDays.size());
         t.iMinuteRecords += static_cast<int>(h.vMinute1.size() + h.vMinute5.size());
     }
+    if (!oBroker.bClose()) return bFail("the broker stores");
+    t.iBrokerRows = oBroker.iRows();
     if (!bWriteBreadth(amBreadth)) return bFail("the breadth files (HIS\\MISC\\ADL, DATA\\ADL.DAT)");
     // Under the record ids the server plays them with: the index kernel's
     // derived-data thread opens "M_" ids in each kind's Index folder.

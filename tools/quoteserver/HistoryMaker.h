@@ -64,6 +64,7 @@ public:
     // at the first file that cannot be written.
     struct T_Counts {
         int iStocks = 0, iIndexes = 0, iFutures = 0, iDayRecords = 0, iMinuteRecords = 0, iEvents = 0, iOtherFiles = 0;
+        int iBrokerRows = 0;  // branch rows in TOP.DB
     };
     bool bWriteAll(T_Counts& tOut, const std::function<void(const std::string&)>& fnError) const;
 

@@ -77,15 +77,15 @@ inline bool bAlignByTime(const C_TEK_DOC& rDoc) { return rDoc.m_iKind == 3 || rD
 // fnNext(T&) yields the source's records in ascending day order;
 // fnMerge(T& out, const T& later) adds a later record of the same bar;
 // fnEmpty(const std::vector<T>& sofar) gives the record of a bar without data.
+// The same over bars a loader copied (their times and the loaded count).
 template <class T, class Next, class Merge, class Empty>
-void vAlignRecords(std::vector<T>& vOut, const C_TEK_DOC& rDoc, bool bByTime, Next&& fnNext, Merge&& fnMerge,
-                   Empty&& fnEmpty) {
+void vAlignRecordsOver(std::vector<T>& vOut, const std::vector<T_GRID_REC>& vBars, int iLoadedCount, bool bByTime,
+                       Next&& fnNext, Merge&& fnMerge, Empty&& fnEmpty) {
     vOut.clear();
-    const std::vector<T_GRID_REC>& vBars = rDoc.m_vRecords;
     const size_t N = vBars.size();
     if (N == 0) return;
     vOut.reserve(N);
-    const size_t L = std::min<size_t>(N, static_cast<size_t>(std::max(rDoc.m_iLoadedCount, 0)));
+    const size_t L = std::min<size_t>(N, static_cast<size_t>(std::max(iLoadedCount, 0)));
     T tPending{};
     if (fnNext(tPending)) {
         bool bExhausted = false;
@@ -112,6 +112,11 @@ void vAlignRecords(std::vector<T>& vOut, const C_TEK_DOC& rDoc, bool bByTime, Ne
         }
     }
     while (vOut.size() < N) vOut.push_back(fnEmpty(vOut));
+}
+template <class T, class Next, class Merge, class Empty>
+void vAlignRecords(std::vector<T>& vOut, const C_TEK_DOC& rDoc, bool bByTime, Next&& fnNext, Merge&& fnMerge,
+                   Empty&& fnEmpty) {
+    vAlignRecordsOver(vOut, rDoc.m_vRecords, rDoc.m_iLoadedCount, bByTime, fnNext, fnMerge, fnEmpty);
 }
 
 // A record-array file: a header, then fixed-size records in ring order,

@@ -2,11 +2,14 @@
 
 #include "chart/datasource/AdlCharts.h"
 #include "chart/datasource/BasicData.h"
+#include "chart/datasource/BrokerCharts.h"
+#include "chart/datasource/BrokerData.h"
 #include "chart/datasource/FundamentalCharts.h"
 #include "chart/datasource/JpCharts.h"
 #include "chart/datasource/LendingCharts.h"
 #include "chart/datasource/MarginCharts.h"
 #include "chart/datasource/TwfCharts.h"
+#include "chart/datasource/ShareholdingCharts.h"
 #include "chart/datasource/TopJpCharts.h"
 #include "chart/framework/ChartArgs.h"
 #include "chart/framework/ChartRegistry.h"
@@ -42,10 +45,13 @@ void vMakeDocArrays(C_DAY_TEK_DOC& rDoc) {
     vMakeLendingArrays(rDoc);
     vMakeMarginArrays(rDoc);
     vMakeTwfArrays(rDoc);
+    vMakeBrokerArrays(rDoc);
+    vMakeShareholdingArrays(rDoc);
 }
 
 void vRegisterDataSourceCharts() {
     vSetDocArrayMaker(&vMakeDocArrays);
+    vSetBrokerArrayMaker(&pNewBrkArray);
     const F_NewChart fnJp = [](const T_ChartBuild& b) -> C_TEKCHART* {
         if (!bDayDoc(b)) return nullptr;
         return new C_TEKCHART_JP(b.pDoc, *b.pSection, b.pArgs, b.iVariant, b.iChartId >= 234);
@@ -79,6 +85,8 @@ void vRegisterDataSourceCharts() {
     breadth(222, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_TREND(b.pDoc, *b.pSection); });
     vRegisterFundamentalCharts();
     vRegisterLendingCharts();
+    vRegisterBrokerCharts();
+    vRegisterShareholdingCharts();
     vRegisterMarginCharts();
 }
 

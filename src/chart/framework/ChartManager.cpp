@@ -94,7 +94,9 @@ const std::map<int, const char*>& rNames() {
         {253, "借餘額"}, {254, "借餘額"}, {255, "借增減"}, {270, "當沖M"}, {271, "當沖R"},
         {30, "融資M"}, {31, "融資R"}, {32, "融券M"}, {33, "融券R"}, {34, "券資R"}, {35, "資增M"}, {36, "資增R"},
         {37, "券增M"}, {38, "券增R"}, {39, "資餘M"}, {40, "資餘R"}, {41, "券餘M"}, {42, "券餘R"}, {201, "資沖M"},
-        {202, "資沖R"}, {49, "資率"}, {50, "外資"}, {51, "增減"}, {52, "全體"}};
+        {202, "資沖R"}, {49, "資率"}, {50, "外資"}, {51, "增減"}, {52, "全體"},
+        {43, "進出"}, {44, "買賣S"}, {45, "庫存V"}, {275, "買賣家"}, {54, "集保V"}, {56, "集保S"}, {86, "散戶張"},
+        {87, "大戶張"}, {88, "散戶數"}, {89, "大戶數"}};
     return m;
 }
 
@@ -463,6 +465,11 @@ void C_TEK_CHART_MANAGER::vMoveCurrentBox(int n) {
     m_iCurrentBox = c;
     m_aBoxes[m_iCurrentBox].vDrawTitle(true);
     vWriteInt(m_pTekIni, sDocSection(), "目前視窗", m_iCurrentBox);
+}
+
+void C_TEK_CHART_MANAGER::vDropCharts() {
+    for (auto& b : m_aBoxes) b.pSetChart(nullptr);
+    for (int i = 0; i < 4; ++i) m_aBoxes[0].vSetOverlay(i, nullptr);
 }
 
 int C_TEK_CHART_MANAGER::iSaveOptionsAndRelease() {

@@ -99,6 +99,9 @@ public:
     static int iLayoutOfMenuItem(int iItem);
     void vMoveCurrentBox(int n);
     int iSaveOptionsAndRelease();
+    // Deletes every box's chart and the overlays without saving anything (the
+    // charts go before the document whose arrays they hold).
+    void vDropCharts();
     void vSaveSettings();
     int iGetBoxChartId(int iBox);
     void bOpenChartSetup();

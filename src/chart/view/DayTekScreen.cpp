@@ -150,6 +150,9 @@ C_DAY_TEK_DOC::~C_DAY_TEK_DOC() {
     m_pOiArray.reset();
     m_pTwfArray.reset();
     for (auto& p : m_pBasicArrays) p.reset();
+    m_pBrokerNoArray.reset();
+    m_pGhrArray.reset();
+    m_pEquityArray.reset();
     m_mBrokerArrays.clear();
 }
 
@@ -163,6 +166,7 @@ bool C_DAY_TEK_DOC::bIsBreadthCommodity() const {
     // A contract or option of the new-style tables is never a market.
     return !m_oCommodity.bIsDynamicLocator() && !m_oCommodity.bIsOption();
 }
+
 
 bool C_DAY_TEK_DOC::bRefreshCompanions() {
     if (!bIsBreadthCommodity()) return false;

@@ -63,6 +63,11 @@ public:
     void vRemoveBrokerArray(int iBrokerId);
     // The broker's array, or null.
     C_DOC_DATA_ARRAY* pBrokerArray(int iBrokerId) const;
+    // The branch-count array of the buyer/seller chart.
+    std::unique_ptr<C_DOC_DATA_ARRAY> m_pBrokerNoArray;
+    // The depository holdings and the shareholding distribution.
+    std::unique_ptr<C_DOC_DATA_ARRAY> m_pGhrArray;
+    std::unique_ptr<C_DOC_DATA_ARRAY> m_pEquityArray;
 };
 
 // The day view: the chart view with the day screen's main-broker id, whose

@@ -111,7 +111,11 @@ FO_TEK_SCREEN::FO_TEK_SCREEN(std::unique_ptr<C_TEK_DOC> pDoc, C_TEK_VIEW* pView,
 
 FO_TEK_SCREEN::~FO_TEK_SCREEN() {
     try {
-        if (bProgramLeaving()) return;
+        if (bProgramLeaving()) {
+            // Nothing is saved, but the charts still go before the document.
+            if (m_pView) m_pView->vDropCharts();
+            return;
+        }
         N_Frame::vSaveLinkChannel(m_iLinkChannel);
         if (m_pView) m_pView->vSaveOptions(false);
     } catch (...) {

@@ -6,12 +6,14 @@
 // Every box holds its chart and draws; the frames are kept as PNG under
 // test-output/ (and in $TQ_SNAPSHOT_DIR when set).
 #include "chart/datasource/AdlCharts.h"
+#include "chart/datasource/BrokerCharts.h"
 #include "chart/datasource/FundamentalCharts.h"
 #include "chart/datasource/DataSourceCharts.h"
 #include "chart/datasource/JpCharts.h"
 #include "chart/indicators/IndicatorCharts.h"
 
 #include "BasicFixture.h"
+#include "BrokerFixture.h"
 #include "DataSourceFixture.h"
 #include "../view/DayScreenFixture.h"
 #undef TQ_TEST_DATA_DIR
@@ -19,6 +21,8 @@
 #include "../indicators/IndicatorFixture.h"
 
 #include "chart/framework/ChartRegistry.h"
+#include "display/KeyCode.h"
+#include "lists/Shuttle.h"
 #include "decode/SecondsCount.h"
 #include "display/SurfacePng.h"
 #include "foundation/SQLiteDb.h"
@@ -259,6 +263,119 @@ TEST_F(DataSourceSnapshot, TheFundamentalsChartsDrawOnTheFixtureStock) {
     // A day of the file: its hundredths of a percent.
     EXPECT_NEAR(std::lround(3.0 / vBars[6].fClose * 10000) / 100.0f, pYield->rSeries(0)[6], 1e-4);
     vSetBasicStoreOpener(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The broker and depository charts on the fixture stock: 進出 and 庫存V of
+// the main force (stores written for the fixture's days: a branch that
+// buys 3 % of each day's volume for 40 days, then sells as much, and
+// others below the filter's 2 %), and 集保V from its ring file.
+TEST_F(DataSourceSnapshot, TheBrokerAndDepositoryChartsDrawOnTheFixtureStock) {
+    const std::vector<T_GRID_REC>& vBars = indicatortest::vFixtureBars();
+    std::vector<T_GHRRecord> vGhr;
+    {
+        datasourcetest::C_BrokerStores st;
+        const int iFirst = vBars.front().lTime / 86400, iLast = vBars.back().lTime / 86400;
+        st.vRange(iFirst, iLast);
+        for (size_t k = 0; k < vBars.size(); ++k) {
+            const int d = vBars[k].lTime / 86400;
+            const int64_t llLots = std::max<int64_t>(static_cast<int64_t>(vBars[k].fVolume), 100);
+            const double dNet = static_cast<double>(llLots * 30);  // 3 % in shares
+            const bool bBuy = (k / 40) % 2 == 0;
+            st.vVolume(d, llLots);
+            st.vTop(d, "1A2B", bBuy ? dNet : 0, bBuy ? 0 : dNet, (bBuy ? dNet : 0) * vBars[k].fClose,
+                    (bBuy ? 0 : dNet) * vBars[k].fClose);
+            st.vTop(d, "3C", 10000, 9000);  // one lot: never the main force
+            st.vDealer(d, dNet / 3, 0);
+            if (k % 5 == 0)
+                vGhr.push_back({static_cast<int16_t>(d),
+                                {static_cast<int32_t>(500000 + 40 * k), static_cast<int32_t>(6000 + 3 * k)}});
+        }
+    }
+    C_FILE_GHR g;
+    ASSERT_EQ(static_cast<int>(vGhr.size()), g.iWriteFile("2330", static_cast<int>(vGhr.size()), vGhr.data()));
+    std::string s = "[通用/一般]\r\n日線類別=0\r\n日線乘子=1\r\n[日  線]\r\n視窗_2=43\r\n視窗_3=45\r\n視窗_4=54\r\n";
+    rOpenDayScreen(s, C_Commodity(tStockKey(2330)), m_oSource);
+    ASSERT_TRUE(m_pScreen->bPrepare());
+    C_TEK_DOC* pDoc = m_pView->pDocument();
+    ASSERT_NE(nullptr, pDoc);
+    pBrkArrayOf(pDoc, -1)->vWaitLoaderDone();
+    m_pView->xorCursor(true);
+    vClear(0);
+    m_pView->vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES);
+    m_pView->xorCursor(true);
+    C_DAY_TEK_VIEW& v = *m_pView;
+    vKeep("broker_inventory_holdings");
+    const int aiIds[3] = {43, 45, 54};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(aiIds[k]);
+        C_TEKCHART* p = v.rBox(k + 1).pChart();
+        ASSERT_NE(nullptr, p);
+        EXPECT_EQ(aiIds[k], p->iChartId());
+        EXPECT_TRUE(p->m_bReady);
+        EXPECT_GT(iLinePixels(v, k + 1), 150);
+    }
+    // The main force is the branch of 3 %: its lots on a buying day, and
+    // the inventory of the newest bar is the sum of its nets.
+    auto* p43 = dynamic_cast<C_BRK_BUY_SELL*>(v.rBox(1).pChart());
+    ASSERT_NE(nullptr, p43);
+    const size_t n = vBars.size();
+    const int64_t llLots0 = std::max<int64_t>(static_cast<int64_t>(vBars[n - 1].fVolume), 100);
+    const bool bLastBuys = ((n - 1) / 40) % 2 == 0;
+    EXPECT_FLOAT_EQ(bLastBuys ? static_cast<float>(llLots0 * 30 / 1000) : 0.0f, p43->rSeries(0)[n - 1]);
+    auto* p45 = dynamic_cast<C_SVOLUME*>(v.rBox(2).pChart());
+    ASSERT_NE(nullptr, p45);
+    EXPECT_NE(0.0f, p45->rSeries(0)[n - 1]);
+}
+
+}  // namespace
+
+namespace {
+
+// F10 on 進出 of the main force runs the filter editor; a new filter leaves
+// the chart in its box and the main force loads again under it.
+TEST_F(DataSourceSnapshot, ANewFilterFromTheBarChartsEditorLoadsTheMainForceAgain) {
+    datasourcetest::C_FakeBrokerStatistics oStats;
+    oStats.m_bEditChanges = true;
+    oStats.m_tEdited = {1, 100};  // 100 lots
+    vSetBrokerStatistics(&oStats);
+    vResetBrokerFilter();
+    const std::vector<T_GRID_REC>& vBars = indicatortest::vFixtureBars();
+    const int iLast = vBars.back().lTime / 86400;
+    {
+        datasourcetest::C_BrokerStores st;
+        st.vRange(iLast - 60, iLast);
+        st.vTop(iLast, "1A2B", 60000, 0);  // 60 lots
+        st.vVolume(iLast, 1000);
+        st.vDealer(iLast, 0, 0);
+    }
+    std::string s = "[通用/一般]\r\n日線類別=0\r\n日線乘子=1\r\n[日  線]\r\n視窗_2=43\r\n目前視窗=1\r\n";
+    rOpenDayScreen(s, C_Commodity(tStockKey(2330)), m_oSource);
+    ASSERT_TRUE(m_pScreen->bPrepare());
+    C_TEK_DOC* pDoc = m_pView->pDocument();
+    C_BRK_AUTO_ARRAY* pArray = pBrkArrayOf(pDoc, -1);
+    ASSERT_NE(nullptr, pArray);
+    pArray->vWaitLoaderDone();
+    // 2.00 % of 1000 lots: the 60 lots count.
+    EXPECT_EQ(60, pArray->vSnapshot().back().fBuy);
+    ASSERT_EQ(1, m_pView->iCurrentBox());
+    // F10 on the screen: the editor's new filter builds the broker charts again.
+    C_SHUTTLE oNavigator;
+    int iKey = KEY_F1 + 9, iNext = -1;
+    m_pScreen->iOnKey(&iKey, &iNext, oNavigator);
+    pArray = pBrkArrayOf(pDoc, -1);
+    EXPECT_EQ(1u, oStats.m_vEdits.size());
+    EXPECT_EQ(1, tBrokerFilter().nKind);
+    pArray->vWaitLoaderDone();
+    EXPECT_TRUE(pArray->bDone());
+    EXPECT_EQ(0, pArray->vSnapshot().back().fBuy);  // below 100 lots
+    ASSERT_NE(nullptr, m_pView->rBox(1).pChart());
+    EXPECT_EQ(43, m_pView->rBox(1).pChart()->iChartId());
+    vSetBrokerStatistics(nullptr);
+    vResetBrokerFilter();
 }
 
 }  // namespace

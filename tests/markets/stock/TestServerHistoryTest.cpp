@@ -3,18 +3,23 @@
 // week and month bars folded from them, minute bars of the last days that
 // add up to their day, and the dividend events in the store the ex-rights
 // adjuster reads. The same seed writes the same bars.
+#include "foundation/SQLiteDb.h"
 #include "kernel/DivTranslate.h"
 #include "history/HisKinds.h"
 #include "history/RingFile.h"
+#include "history/RingFileFormat.h"
 #include "history/WMPeriod.h"
 #include "platform/WinPath.h"
+#include "quoteserver/BrokerStores.h"
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/IndexMarket.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <numeric>
@@ -183,6 +188,30 @@ TEST_F(TestServerHistoryFiles, WrittenFilesReadBackThroughTheHistoryClasses) {
         EXPECT_GT(lPe, 0);
         EXPECT_GT(lPb, 0);
         EXPECT_EQ(t.iOtherFiles > 0, true);
+        // The weekly depository records of the listed and OTC stocks.
+        const int nGhr = static_cast<int>(N_QuoteServer::vGhrRecords(dwSeed, s, h.vDays).size() / sizeof(T_GHRRecord));
+        EXPECT_GT(nGhr, 0);
+        EXPECT_EQ(nGhr, C_ISTREAM_GHR(s.sCode.c_str()).m_iCount);
+    }
+    // The broker stores: every branch row counted, the stored range ending
+    // on the newest trading day, the dealers and the volumes beside them.
+    {
+        C_SQLiteDb top, vol, mii;
+        ASSERT_TRUE(top.bOpen("HIS\\Broker\\TOP.DB", true));
+        ASSERT_TRUE(vol.bOpen("HIS\\Broker\\StkVol.DB", true));
+        ASSERT_TRUE(mii.bOpen("HIS\\MII\\MII.DB", true));
+        EXPECT_GT(t.iBrokerRows, 0);
+        EXPECT_EQ(t.iBrokerRows, top.iQueryInt("select count(*) from TOP"));
+        EXPECT_GT(vol.iQueryInt("select count(*) from StkVol"), 0);
+        EXPECT_GT(mii.iQueryInt("select count(*) from MII"), 0);
+        sqlite3_stmt* p = top.pPrepareBound("select MaxDate from DBInfo", {});
+        ASSERT_NE(nullptr, p);
+        ASSERT_EQ(SQLITE_ROW, sqlite3_step(p));
+        const int32_t d = C_HistoryMaker::iDateOf(m.vTradingDays().back());
+        char sz[16];
+        std::snprintf(sz, sizeof sz, "%04d-%02d-%02d", d / 10000, d / 100 % 100, d % 100);
+        EXPECT_STREQ(sz, reinterpret_cast<const char*>(sqlite3_column_text(p, 0)));
+        sqlite3_finalize(p);
     }
     EXPECT_GT(iEvents, 0);
     EXPECT_EQ(iEvents, t.iEvents);

@@ -1,0 +1,155 @@
+#include "quoteserver/BrokerStores.h"
+
+#include "foundation/SQLiteDb.h"
+#include "foundation/SQLiteStmt.h"
+#include "history/RingFileFormat.h"
+#include "platform/WinPath.h"
+#include "quoteserver/HistoryMaker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace N_QuoteServer {
+
+namespace {
+
+constexpr const char* kTop = "HIS\\Broker\\TOP.DB";
+constexpr const char* kVol = "HIS\\Broker\\StkVol.DB";
+constexpr const char* kMii = "HIS\\MII\\MII.DB";
+
+std::string sDateText(int iDay) {
+    const int32_t d = C_HistoryMaker::iDateOf(iDay);
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%04d-%02d-%02d", d / 10000, d / 100 % 100, d % 100);
+    return sz;
+}
+
+bool bFresh(C_SQLiteDb& db, const char* pszPath, const char* pszSchema) {
+    const std::string sNative = N_Platform::sNativePath(pszPath);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(sNative).parent_path(), ec);
+    std::filesystem::remove(sNative, ec);
+    if (!db.bOpen(pszPath, false)) return false;
+    db.iExec(pszSchema);
+    db.iExec("BEGIN");
+    return db.iLastErrorCode() == 0;
+}
+
+}  // namespace
+
+const std::vector<std::string>& vSimulatedBranches() {
+    static const std::vector<std::string> v{"1020", "1160", "1230", "1380", "1440", "5920",
+                                            "6160", "8440", "9200", "9800", "9A00", "779Z"};
+    return v;
+}
+
+C_BrokerStoreWriter::C_BrokerStoreWriter(uint32_t dwSeed, int iDays)
+    : m_dwSeed(dwSeed), m_iDays(iDays), m_pTop(std::make_unique<C_SQLiteDb>()), m_pVol(std::make_unique<C_SQLiteDb>()),
+      m_pMii(std::make_unique<C_SQLiteDb>()) {}
+
+C_BrokerStoreWriter::~C_BrokerStoreWriter() = default;
+
+bool C_BrokerStoreWriter::bOpen() {
+    return bFresh(*m_pTop, kTop,
+                  "CREATE TABLE TOP (Date TEXT, Stockid TEXT, BrokerId TEXT, BuyStock INTEGER, SellStock INTEGER, "
+                  "BuyMoney INTEGER, SellMoney INTEGER); CREATE TABLE DBInfo (MaxDate TEXT, MinDate TEXT)") &&
+           bFresh(*m_pVol, kVol, "CREATE TABLE StkVol (Date TEXT, StockId TEXT, StockVol INTEGER)") &&
+           bFresh(*m_pMii, kMii, "CREATE TABLE MII (Date TEXT, StockId TEXT, BuyDEALER INTEGER, SellDEALER INTEGER)");
+}
+
+bool C_BrokerStoreWriter::bAddStock(const T_UniverseStock& s, const std::vector<KIV::DayRecord46>& vDays) {
+    C_SQLiteStmt top = m_pTop->tGenStatement("INSERT INTO TOP VALUES (?, ?, ?, ?, ?, ?, ?)");
+    C_SQLiteStmt vol = m_pVol->tGenStatement("INSERT INTO StkVol VALUES (?, ?, ?)");
+    C_SQLiteStmt mii = m_pMii->tGenStatement("INSERT INTO MII VALUES (?, ?, ?, ?)");
+    if (!top.bIsValid() || !vol.bIsValid() || !mii.bIsValid()) return false;
+    C_Random r(m_dwSeed * 2654435761u ^ (s.wCode * 40503u + s.byMarket + 17u));
+    const std::vector<std::string>& vBranches = vSimulatedBranches();
+    const size_t a = vDays.size() > static_cast<size_t>(m_iDays) ? vDays.size() - static_cast<size_t>(m_iDays) : 0;
+    // Each stock has a favourite branch that keeps buying or selling for weeks.
+    const size_t uFavourite = static_cast<size_t>(r.iBelow(static_cast<int>(vBranches.size())));
+    double dDrift = r.dUniform() < 0.5 ? 1 : -1;
+    for (size_t k = a; k < vDays.size(); ++k) {
+        const KIV::DayRecord46& d = vDays[k];
+        const int64_t llLots = d.m_aValue[4];
+        if (llLots <= 0) continue;
+        const std::string sDate = sDateText(d.m_Key);
+        const double dPrice = d.m_aValue[0] / 100.0;
+        m_iMinDay = m_iMinDay == 0 ? d.m_Key : std::min<int>(m_iMinDay, d.m_Key);
+        m_iMaxDay = std::max<int>(m_iMaxDay, d.m_Key);
+        vol.bBindText(1, sDate);
+        vol.bBindText(2, s.sCode);
+        vol.bBindDouble(3, static_cast<double>(llLots));
+        vol.iExecute();
+        if (r.dUniform() < 0.05) dDrift = -dDrift;
+        // Six branches a day: the favourite and five others.
+        for (int j = 0; j < 6; ++j) {
+            const size_t b = j == 0 ? uFavourite : static_cast<size_t>(r.iBelow(static_cast<int>(vBranches.size())));
+            if (j > 0 && b == uFavourite) continue;
+            const double dShare = j == 0 ? 0.02 + 0.04 * r.dUniform() : 0.001 + 0.03 * r.dUniform();
+            const double dSign = j == 0 ? dDrift : (r.dUniform() < 0.5 ? 1 : -1);
+            const int64_t llNet = static_cast<int64_t>(std::llround(llLots * dShare)) * 1000;
+            const int64_t llTurn = static_cast<int64_t>(r.iBelow(static_cast<int>(std::max<int64_t>(llLots / 50, 1)))) * 1000;
+            const int64_t llBuy = llTurn + (dSign > 0 ? llNet : 0), llSell = llTurn + (dSign < 0 ? llNet : 0);
+            top.bBindText(1, sDate);
+            top.bBindText(2, s.sCode);
+            top.bBindText(3, vBranches[b]);
+            top.bBindDouble(4, static_cast<double>(llBuy));
+            top.bBindDouble(5, static_cast<double>(llSell));
+            top.bBindDouble(6, std::round(llBuy * dPrice * (1 + 0.004 * (r.dUniform() - 0.5))));
+            top.bBindDouble(7, std::round(llSell * dPrice * (1 + 0.004 * (r.dUniform() - 0.5))));
+            top.iExecute();
+            ++m_iRows;
+        }
+        const int64_t llDealer = static_cast<int64_t>(std::llround(llLots * 0.03 * r.dUniform())) * 1000;
+        mii.bBindText(1, sDate);
+        mii.bBindText(2, s.sCode);
+        mii.bBindDouble(3, static_cast<double>(r.dUniform() < 0.5 ? llDealer : llDealer / 3));
+        mii.bBindDouble(4, static_cast<double>(r.dUniform() < 0.5 ? llDealer / 3 : llDealer));
+        mii.iExecute();
+    }
+    return m_pTop->iLastErrorCode() == 0 && top.iLastErrorCode() == 0;
+}
+
+bool C_BrokerStoreWriter::bClose() {
+    if (m_iMaxDay > 0) {
+        C_SQLiteStmt info = m_pTop->tGenStatement("INSERT INTO DBInfo VALUES (?, ?)");
+        info.bBindText(1, sDateText(m_iMaxDay));
+        info.bBindText(2, sDateText(m_iMinDay));
+        info.iExecute();
+    }
+    bool b = true;
+    for (C_SQLiteDb* p : {m_pTop.get(), m_pVol.get(), m_pMii.get()}) {
+        p->iExec("COMMIT");
+        b = b && p->iLastErrorCode() == 0;
+    }
+    m_pTop->iExec("CREATE INDEX TopStockDate ON TOP (Stockid, Date)");
+    m_pVol->iExec("CREATE INDEX VolStock ON StkVol (StockId)");
+    m_pMii->iExec("CREATE INDEX MiiStockDate ON MII (StockId, Date)");
+    for (C_SQLiteDb* p : {m_pTop.get(), m_pVol.get(), m_pMii.get()}) p->vClose();
+    return b;
+}
+
+std::vector<uint8_t> vGhrRecords(uint32_t dwSeed, const T_UniverseStock& s, const std::vector<KIV::DayRecord46>& vDays,
+                                 int iDays) {
+    std::vector<uint8_t> v;
+    if (vDays.empty()) return v;
+    C_Random r(dwSeed * 40503u ^ (s.wCode * 2654435761u + s.byMarket + 91u));
+    const double dCapital = std::max(1000.0, s.iDailyVolume * 300.0);
+    double dRate = 0.55 + 0.35 * r.dUniform();
+    const size_t a = vDays.size() > static_cast<size_t>(iDays) ? vDays.size() - static_cast<size_t>(iDays) : 0;
+    for (size_t k = a; k < vDays.size(); k += 5) {
+        dRate = std::clamp(dRate + 0.004 * r.dNormal(), 0.3, 0.98);
+        T_GHRRecord g{};
+        g.sDay = vDays[k].m_Key;
+        g.alValue[0] = static_cast<int32_t>(std::llround(dCapital * dRate));
+        g.alValue[1] = static_cast<int32_t>(std::llround(dRate * 10000));
+        const auto* p = reinterpret_cast<const uint8_t*>(&g);
+        v.insert(v.end(), p, p + sizeof g);
+    }
+    return v;
+}
+
+}  // namespace N_QuoteServer

@@ -1,0 +1,48 @@
+#pragma once
+// The simulated market's broker-branch and depository history: for every
+// listed and OTC stock the branch rows of its last trading days in
+// "HIS\Broker\TOP.DB" (a few branches a day, some of them large enough to
+// be the main force), its day volumes in "HIS\Broker\StkVol.DB", the
+// securities dealers' trades in "HIS\MII\MII.DB", and its weekly depository
+// holdings in "GHR\<code>.GHR". Deterministic from the seed.
+#include "history/HisRecord.h"
+#include "quoteserver/Universe.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class C_SQLiteDb;
+
+namespace N_QuoteServer {
+
+// The branch ids the rows use ("%X" texts of their codes).
+const std::vector<std::string>& vSimulatedBranches();
+
+class C_BrokerStoreWriter {
+public:
+    explicit C_BrokerStoreWriter(uint32_t dwSeed, int iDays = 120);
+    ~C_BrokerStoreWriter();
+    // Creates the stores anew; false when one cannot be made.
+    bool bOpen();
+    // The rows of one stock from its day bars (oldest first).
+    bool bAddStock(const T_UniverseStock& s, const std::vector<KIV::DayRecord46>& vDays);
+    // Writes the date range, the indexes and commits; false on a failure.
+    bool bClose();
+    int iRows() const { return m_iRows; }
+
+private:
+    uint32_t m_dwSeed;
+    int m_iDays;
+    int m_iRows = 0;
+    int m_iMinDay = 0, m_iMaxDay = 0;
+    std::unique_ptr<C_SQLiteDb> m_pTop, m_pVol, m_pMii;
+};
+
+// The weekly depository records of a stock's last bars (every fifth one):
+// {day, holdings in lots, rate in hundredths of a percent}.
+std::vector<uint8_t> vGhrRecords(uint32_t dwSeed, const T_UniverseStock& s, const std::vector<KIV::DayRecord46>& vDays,
+                                 int iDays = 250);
+
+}  // namespace N_QuoteServer
