@@ -1,5 +1,6 @@
 #include "screens/indextick/IndexTickPanels.h"
 
+#include "decode/SecondsCount.h"
 #include "display/BitmapFont.h"
 #include "display/DrawApi.h"
 #include "display/TextOut.h"
@@ -70,12 +71,35 @@ std::string sPercentText(double dPercent, bool bPositive) {
     return s.substr(0, iDot) + sDec + "%";
 }
 
+struct tm tmOfSecondsCount(int64_t llCount) {
+    T_PacketDate d{};
+    T_PacketTime t{};
+    vSecondsToDateTime(llCount, d, t);
+    struct tm tm {};
+    tm.tm_year = d.iYear - 1900;
+    tm.tm_mon = d.byMonth - 1;
+    tm.tm_mday = d.byDay;
+    tm.tm_hour = t.byHour;
+    tm.tm_min = t.byMinute;
+    tm.tm_sec = t.bySecond;
+    // A plain calendar count: the weekday and the day of the year only.
+    struct tm w = tm;
+    if (timegm(&w) != -1) {
+        tm.tm_wday = w.tm_wday;
+        tm.tm_yday = w.tm_yday;
+    }
+    return tm;
+}
+
 namespace N_IndexTick {
 
 // ---- the title ------------------------------------------------------------------------
 
 C_TickTitleBase::C_TickTitleBase(E_Screen eScreen)
-    : m_eScreen(eScreen), m_tSource(T_TickSource::V_INDEX), m_pMark(std::make_unique<N_GUI::N_Controls::C_KivMark>()) {
+    : m_eScreen(eScreen),
+      // 492 reads the world indexes' tick fields (時間, 成交量, 成交金額), 542 the index ones.
+      m_tSource(eScreen == S_NATIONAL ? T_TickSource::V_DETAIL : T_TickSource::V_INDEX),
+      m_pMark(std::make_unique<N_GUI::N_Controls::C_KivMark>()) {
     vAddChild(m_pMark.get());
     for (auto& p : m_apLabel) {
         p = std::make_unique<C_Lable>();
@@ -227,16 +251,11 @@ void C_TickTitleBase::vShowCursorTick() {
     char sz[64];
     if (iTime != 0) {
         if (m_eScreen == S_NATIONAL) {
-            const time_t tt = static_cast<time_t>(iTime);
-            struct tm tm {};
-            if (localtime_r(&tt, &tm)) {
-                std::snprintf(sz, sizeof sz, "%02d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-                rDate.vSetText(sz);
-                std::snprintf(sz, sizeof sz, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-                rTime.vSetText(sz);
-            } else {
-                rTime.vSetText("00:00:00");
-            }
+            const struct tm tm = tmOfSecondsCount(iTime);
+            std::snprintf(sz, sizeof sz, "%02d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+            rDate.vSetText(sz);
+            std::snprintf(sz, sizeof sz, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+            rTime.vSetText(sz);
         } else {
             std::snprintf(sz, sizeof sz, "%02d:%02d:%02d", int(iTime / 3600), int(iTime % 3600 / 60), int(iTime % 60));
             rTime.vSetText(sz);
@@ -255,7 +274,8 @@ void C_TickTitleBase::vShowAmount(double d) { vSetDrawn(*m_apLabel[L_AMOUNT], sA
 
 // ---- the current-status panel ----------------------------------------------------------
 
-C_TickCurStatusBase::C_TickCurStatusBase(E_Screen eScreen) : m_eScreen(eScreen), m_tSource(T_TickSource::V_INDEX) {
+C_TickCurStatusBase::C_TickCurStatusBase(E_Screen eScreen)
+    : m_eScreen(eScreen), m_tSource(eScreen == S_NATIONAL ? T_TickSource::V_DETAIL : T_TickSource::V_INDEX) {
     for (auto& p : m_apLabel) p = std::make_unique<C_Lable>();
     for (int i = 0; i < P_COUNT; ++i) vAddChild(&rCaption(i));
     for (int i = 0; i < P_COUNT; ++i) vAddChild(&rValue(i));

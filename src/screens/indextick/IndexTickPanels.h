@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,11 @@ std::string sAmountText(double dValue);
 // The change percentage ("+%.2f%%" above 0, else "%.2f%%") with its two
 // decimals as compact digits in the place of the point.
 std::string sPercentText(double dPercent, bool bPositive);
+// The calendar time of a world-index tick time, a seconds count of the
+// market clock: split as the program splits those counts (the market's wall
+// clock, whatever zone the machine runs in), weekday and day of the year
+// filled in.
+struct tm tmOfSecondsCount(int64_t llCount);
 
 namespace N_IndexTick {
 

@@ -87,7 +87,7 @@ bool bIndexTickDue(uint32_t dwNow, uint32_t dwDue) {
 
 C_TickScreenBase::C_TickScreenBase(E_Screen eScreen)
     : m_eScreen(eScreen),
-      m_tSource(T_TickSource::V_INDEX),
+      m_tSource(eScreen == S_NATIONAL ? T_TickSource::V_DETAIL : T_TickSource::V_INDEX),
       m_pChart(std::make_unique<N_ChartGUI::C_NTickChart>()),
       m_pFrame(std::make_unique<N_Frame::C_ScreenFrame>()),
       m_pRecord(std::make_unique<C_ReadWrite_SCREEN>()) {
@@ -579,10 +579,17 @@ int32_t C_TickScreenBase::iOnKey(int32_t k) {
         const int* f = m_tSource.m_aiTick;
         for (int i = 0; i < t.iGetCount(); ++i) {
             const N_ApKernel::C_TickRow r = t.oGetRow(i);
-            const time_t tt = static_cast<time_t>(iGetTickFieldInt(r, f[T_TickSource::T_TIME]));
+            const int64_t llTime = iGetTickFieldInt(r, f[T_TickSource::T_TIME]);
+            const time_t tt = static_cast<time_t>(llTime);
             struct tm tm {};
             char szTime[64] = "";
-            if (localtime_r(&tt, &tm)) asctime_r(&tm, szTime);
+            // The world indexes' ticks carry the market clock's seconds count.
+            if (bNational) {
+                tm = tmOfSecondsCount(llTime);
+                asctime_r(&tm, szTime);
+            } else if (localtime_r(&tt, &tm)) {
+                asctime_r(&tm, szTime);
+            }
             szTime[std::strcspn(szTime, "\n")] = 0;
             iBugOut(0, "[%d]%s 成【%d】量【%d】金【%d】", i, szTime, int(iGetTickFieldInt(r, f[T_TickSource::T_PRICE])),
                     int(iGetTickFieldInt(r, f[T_TickSource::T_VOLUME])),

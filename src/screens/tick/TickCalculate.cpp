@@ -189,13 +189,13 @@ bool C_TickCalculate_Base::bNeedRebuild(N_ApKernel::C_Tick* pTick, int iTimeFiel
     const auto& last = *s.rbegin();
     if (pTick->iGetCount() <= last.first) return true;
     if (!bRowExists(*pTick, last.first)) return true;
-    return pTick->oGetRow(last.first).iGetInt32ByIndex(iTimeField) != last.second.iTime;
+    return iChartTickTime(pTick->oGetRow(last.first), iTimeField) != last.second.iTime;
 }
 
 void C_TickCalculate_Base::vAppendSeries(N_ApKernel::C_Tick* pTick, int iTimeField, int iValueField,
                                          const std::string& sName) {
     vAppendSeriesBy(pTick, iTimeField, sName, [iTimeField, iValueField](N_ApKernel::C_Tick& t, int i, T_TickPoint& p) {
-        p.iTime = t.oGetRow(i).iGetInt32ByIndex(iTimeField);
+        p.iTime = iChartTickTime(t.oGetRow(i), iTimeField);
         p.iValue = iReadTickValue(t, i, iValueField);
         return true;
     });
@@ -516,7 +516,7 @@ void C_TickCalculate_Scaled::vUpdateScaledLine() {
     for (int i = 0; i < n; ++i) {
         if (!bRowExists(*m_pSecondTick, i)) continue;
         const N_ApKernel::C_TickRow r = m_pSecondTick->oGetRow(i);
-        vPut(i, r.iGetInt32ByIndex(m_iSecondTimeField), r.iGetInt32ByIndex(m_iSecondPriceField));
+        vPut(i, iChartTickTime(r, m_iSecondTimeField), r.iGetInt32ByIndex(m_iSecondPriceField));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "kernel/CurStatus.h"
 #include "kernel/Tick.h"
 #include "kernel/TickData.h"
+#include "screens/tick/TickFieldAccess.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -96,7 +97,7 @@ void C_TickCalculate_AverageLine::vRecomputeAverage(bool bFull) {
         const N_ApKernel::C_TickRow r = m_pAvgTick->oGetRow(i);
         const float fAverage = fNext(st, i, static_cast<float>(r.iGetInt32ByIndex(m_iAvgPriceField)),
                                      static_cast<float>(r.iGetInt32ByIndex(m_iAvgVolumeField)));
-        s[i] = T_TickPoint{r.iGetInt32ByIndex(m_iAvgTimeField), iSaturate(fAverage)};
+        s[i] = T_TickPoint{iChartTickTime(r, m_iAvgTimeField), iSaturate(fAverage)};
         if (bTail) vChanged.push_back(i);
     }
     if (!bGap) m_tResume = st;
@@ -191,7 +192,7 @@ int C_TickCalculate_OutInBase::lRoundUpToMinute(int t) { return t % 60 == 0 ? t 
 
 C_TickCalculate_OutInBase::T_Trade C_TickCalculate_OutInBase::tRead(N_ApKernel::C_Tick& t, int i) const {
     const N_ApKernel::C_TickRow r = t.oGetRow(i);
-    return {r.iGetInt32ByIndex(m_iTimeField), r.iGetInt32ByIndex(m_iBidField), r.iGetInt32ByIndex(m_iAskField),
+    return {iChartTickTime(r, m_iTimeField), r.iGetInt32ByIndex(m_iBidField), r.iGetInt32ByIndex(m_iAskField),
             r.iGetInt32ByIndex(m_iPriceField), r.iGetInt32ByIndex(m_iVolumeField)};
 }
 
@@ -376,7 +377,7 @@ void C_TickCalculate_FutureBuySell::vCalculate() {
         int v = 0, w = 0;
         vValues(iKind, r.iGetInt32ByIndex(m_iBuyOrderField), r.iGetInt32ByIndex(m_iSellOrderField),
                 r.iGetInt32ByIndex(m_iBuyQuantityField), r.iGetInt32ByIndex(m_iSellQuantityField), v, w);
-        const int iTime = r.iGetInt32ByIndex(m_iTimeField);
+        const int iTime = iChartTickTime(r, m_iTimeField);
         a = {iTime, v};
         b = {iTime, w};
         return true;

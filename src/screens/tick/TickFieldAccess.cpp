@@ -35,6 +35,18 @@ double dGetTickFieldDouble(const N_ApKernel::C_TickRow& rRow, int iField) {
     return p ? p->dGetDouble(rRow.pGetTick()->pGetData(), rRow.iGetRow()) : 0.0;
 }
 
+bool bTicksAreSecondsCounts(const N_ApKernel::C_Tick& rTick) {
+    const N_ApKernel::C_Kernel* p = rTick.pGetKernel();
+    return p && (p->wGetMarketId() == 0x630 || p->wGetMarketId() == 0x400);
+}
+
+int32_t iChartTickTime(const N_ApKernel::C_TickRow& rRow, int iField) {
+    constexpr int32_t kShift = 46800;
+    const int32_t t = rRow.iGetInt32ByIndex(iField);
+    if (!rRow.pGetTick() || !bTicksAreSecondsCounts(*rRow.pGetTick()) || t == 0x7FFFFFFF) return t;
+    return t >= kShift ? t - kShift : 0;
+}
+
 T_TickSource::~T_TickSource() {
     m_pCommodity.reset();
     m_oTick = N_ApKernel::C_Tick();

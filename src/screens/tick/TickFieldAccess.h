@@ -21,6 +21,14 @@ double dGetCurFieldDouble(const N_ApKernel::C_CurStatus& rCur, int iField);
 // is below the item count (a negative index fails too).
 int64_t iGetTickFieldInt(const N_ApKernel::C_TickRow& rRow, int iField);
 double dGetTickFieldDouble(const N_ApKernel::C_TickRow& rRow, int iField);
+// A tick's time on the tick chart's time line. The world-index and
+// exchange-rate kernels keep the market clock's seconds count, whose point
+// on that line is 46800 less (as the futures and option layouts answer
+// their times); 46799 or less is no time. Other kernels' times are read as
+// they are, and so is the no-value mark 0x7FFFFFFF.
+int32_t iChartTickTime(const N_ApKernel::C_TickRow& rRow, int iField);
+// Whether the tick handle's kernel keeps seconds counts (world indexes, rates).
+bool bTicksAreSecondsCounts(const N_ApKernel::C_Tick& rTick);
 
 struct T_TickSource {
     // The tick fields looked up: the detail screen's (time, bid, ask, price,
