@@ -112,9 +112,9 @@ struct C_TimeItem : C_GridView::I_Item {
         if (m_bSecondsOfDay) {
             h = static_cast<int>(s / 3600), m = static_cast<int>(s % 3600 / 60), sec = static_cast<int>(s % 60);
         } else {
-            const time_t tt = static_cast<time_t>(s);
-            struct tm tm {};
-            gmtime_r(&tt, &tm);
+            // The market clock's seconds count, split as the program splits
+            // it (its UTC breakdown would read five hours late).
+            const struct tm tm = tmOfSecondsCount(s);
             h = tm.tm_hour, m = tm.tm_min, sec = tm.tm_sec;
         }
         char sz[32];
@@ -525,9 +525,7 @@ void C_IndexDetailScreen::vUpdateDateLabel(int32_t k) {
     const int32_t t = m_pData->iGetRowTime(r);
     char sz[16] = "00/00";
     if (t != 0) {
-        const time_t tt = static_cast<time_t>(t);
-        struct tm tm {};
-        gmtime_r(&tt, &tm);
+        const struct tm tm = tmOfSecondsCount(t);
         std::snprintf(sz, sizeof sz, "%02d/%02d", tm.tm_mon + 1, tm.tm_mday);
     }
     m_pTitle->vSetDate(sz);

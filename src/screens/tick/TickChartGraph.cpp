@@ -1,11 +1,11 @@
 #include "screens/tick/TickChartGraph.h"
 
+#include "decode/SecondsCount.h"
 #include "display/BitmapFont.h"
 #include "display/DrawApi.h"
 #include "display/TextOut.h"
 #include "frame/ScreenHelpers.h"
 #include "gui/GuiRect.h"
-#include "platform/Clock.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -43,10 +43,15 @@ std::string sTimeLabel(int iTime) {
         if (iTime % 3600 == 0) std::snprintf(sz, sizeof sz, "%d", iTime / 3600);
         return sz;
     }
-    const N_Platform::T_LocalTime t = N_Platform::tToLocalTime(iTime);
-    if (t.iMinute != 0) return {};
-    if (t.iHour == 0) std::snprintf(sz, sizeof sz, "%d/%d", t.iMonth, t.iDay);
-    else std::snprintf(sz, sizeof sz, "%d", t.iHour);
+    // The chart's time line is the market clock's seconds count less 46800
+    // (its session look-ups place days that way): labels read the market's
+    // wall clock from it, whatever zone the machine runs in.
+    T_PacketDate d{};
+    T_PacketTime t{};
+    vSecondsToDateTime(static_cast<int64_t>(iTime) + 46800, d, t);
+    if (t.byMinute != 0) return {};
+    if (t.byHour == 0) std::snprintf(sz, sizeof sz, "%d/%d", d.byMonth, d.byDay);
+    else std::snprintf(sz, sizeof sz, "%d", t.byHour);
     return sz;
 }
 

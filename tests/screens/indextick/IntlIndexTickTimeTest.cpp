@@ -17,6 +17,8 @@
 #include "platform/Clock.h"
 #include "quoteserver/GlobalMarket.h"
 #include "quoteserver/MarketData.h"
+#include "gui/GridView.h"
+#include "screens/indextick/IndexTickDetail.h"
 #include "screens/indextick/IndexTickPanels.h"
 #include "screens/tick/TickCalculate.h"
 #include "screens/tick/TickCalculateVolume.h"
@@ -73,12 +75,13 @@ protected:
             m_clock.m_dwTick += 5000;
         }
     }
-    // The login's records, then one tick of every symbol at a time of day.
-    void vOneTickEachAt(int iTimeOfDay) {
+    // The login's records, then one tick of every symbol at each time of day.
+    void vOneTickEachAt(std::initializer_list<int> vTimesOfDay) {
         std::vector<T_Packet> v;
         m_global.vSnapshot(kYmd, kPreviousYmd, v);
-        for (size_t i = 0; i < m_global.vSymbols().size(); ++i)
-            m_global.vStep(m_global.vSymbols()[i].iReference + 25, kYmd, iTimeOfDay, v);
+        for (int iTimeOfDay : vTimesOfDay)
+            for (size_t i = 0; i < m_global.vSymbols().size(); ++i)
+                m_global.vStep(m_global.vSymbols()[i].iReference + 25, kYmd, iTimeOfDay, v);
         vPlay(v);
     }
     const C_GlobalMarket::T_Symbol& rDji() const {
@@ -129,7 +132,7 @@ struct T_SessionPane {
 }  // namespace
 
 TEST_F(IntlIndexTickTime, ATickAtTheSessionsOpenLandsInTheChartsSeries) {
-    vOneTickEachAt(kOpen);
+    vOneTickEachAt({kOpen});
     ASSERT_EQ(rDji().iTicks, 1);
     ASSERT_EQ(rDji().iTime, iCountAt(kOpen)) << "the server sends the market clock's seconds count";
     C_Commodity dji(T_NameID{C_GlobalMarket::kIndexTable, "DJI"});
@@ -157,22 +160,31 @@ TEST_F(IntlIndexTickTime, ATickAtTheSessionsOpenLandsInTheChartsSeries) {
 }
 
 TEST_F(IntlIndexTickTime, TheTickTimeReadsAsTheMarketsWallClock) {
-    vOneTickEachAt(kOpen + 330);
+    vOneTickEachAt({kOpen + 330, kOpen + 335});
     C_Commodity dji(T_NameID{C_GlobalMarket::kIndexTable, "DJI"});
     N_ApKernel::C_Tick tick;
     dji.oGetTick(tick, nullptr);
     ASSERT_TRUE(tick.bIsUsable());
     EXPECT_TRUE(bTicksAreSecondsCounts(tick));
     N_ChartGUI::C_TickPass pass(&tick);
-    ASSERT_EQ(tick.iGetCount(), 1);
+    ASSERT_EQ(tick.iGetCount(), 2);
     const int iField = tick.pGetKernel()->pGetTickStructInfo()->iGetIndexByName("時間");
     const int64_t llCount = iGetTickFieldInt(tick.oGetRow(0), iField);
     EXPECT_EQ(llCount, iCountAt(kOpen + 330)) << "the kernel keeps the count as sent";
     EXPECT_EQ(iChartTickTime(tick.oGetRow(0), iField), llCount - 46800);
     const struct tm tm = tmOfSecondsCount(llCount);
-    const int d = kYmd;
-    EXPECT_EQ(tm.tm_year + 1900, d / 10000);
-    EXPECT_EQ(tm.tm_mon + 1, d / 100 % 100);
-    EXPECT_EQ(tm.tm_mday, d % 100);
+    EXPECT_EQ(tm.tm_year + 1900, kYmd / 10000);
+    EXPECT_EQ(tm.tm_mon + 1, kYmd / 100 % 100);
+    EXPECT_EQ(tm.tm_mday, kYmd % 100);
     EXPECT_EQ(tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec, kOpen + 330) << "09:05:30";
+
+    // The tick list 493: two ticks give one row, at the market's time.
+    N_IndexTickDetail::C_IndexDetailData d(N_IndexTickDetail::D_NATIONAL);
+    d.vSetCommodity(&dji, "當日TICK");
+    ASSERT_EQ(d.iGetRowCount(), 1);
+    N_GUI::N_Controls::C_GridView::I_Item* p = d.pFindItem("時間");
+    ASSERT_NE(p, nullptr);
+    N_GUI::N_Controls::T_CellInfo c;
+    p->vGetCellInfo(d.pGetRow(0), &c, false);
+    EXPECT_EQ(c.strData, "09:05:30");
 }

@@ -190,11 +190,9 @@ TEST(TickChartGraph, ValueLabelsUseSmallDigitsForDecimals) {
     for (const T_Case& k : cases) EXPECT_EQ(sValueLabel(k.iValue, k.iDecimals), k.pszWant) << k.iValue;
 }
 
-TEST(TickChartGraph, TimeLabelsAtWholeHoursInLocalTime) {
+TEST(TickChartGraph, TimeLabelsAtWholeHoursOfTheMarketClockInAnyZone) {
     const char* pszOld = std::getenv("TZ");
     const std::string sOld = pszOld ? pszOld : "";
-    ::setenv("TZ", "Asia/Taipei", 1);
-    ::tzset();
     constexpr int M = 20440 * 86400 - 28800;  // a midnight in Taipei
     struct T_Case {
         int iTime;
@@ -202,7 +200,11 @@ TEST(TickChartGraph, TimeLabelsAtWholeHoursInLocalTime) {
     } const cases[] = {
         {hms(10, 0), "10"}, {hms(10, 30), ""}, {M + hms(10, 0), "10"}, {M, "12/18"}, {M + hms(9, 15), ""},
     };
-    for (const T_Case& k : cases) EXPECT_EQ(sTimeLabel(k.iTime), k.pszWant) << k.iTime;
+    for (const char* pszZone : {"Asia/Taipei", "UTC"}) {
+        ::setenv("TZ", pszZone, 1);
+        ::tzset();
+        for (const T_Case& k : cases) EXPECT_EQ(sTimeLabel(k.iTime), k.pszWant) << k.iTime << " " << pszZone;
+    }
     if (pszOld) ::setenv("TZ", sOld.c_str(), 1);
     else ::unsetenv("TZ");
     ::tzset();
