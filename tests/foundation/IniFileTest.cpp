@@ -96,7 +96,7 @@ TEST_F(IniFileTest, CaseFoldingIsAsciiByteWise) {
     EXPECT_STREQ(f.pGetValue("K", "\xA4\x61"), "1");
 }
 
-TEST_F(IniFileTest, OverlongLineIsReadInPieces) {
+TEST_F(IniFileTest, OverlongLineIsReadInEntries) {
     std::string value(70000, 'x');
     vWrite("T.INI", "[S]\nk=" + value + "\nn=1\n");
     C_IniFile f("T.INI");

@@ -336,9 +336,9 @@ void C_PriceVolumeDetailScreen::vIdle() {
 
 namespace {
 
-using P = T_TickMenuPiece;
+using P = T_TickMenuEntry;
 // One list, then the layout-scenario submenu (146 and 165 alike).
-const T_TickMenuPiece kMenu[] = {
+const T_TickMenuEntry kMenu[] = {
     {P::ITEM, "ESC", nullptr, "返回"},
     {P::ITEM, "F2", nullptr, "大盤走勢"},
     {P::ITEM, "F3", "F3/F4", "報價畫面"},

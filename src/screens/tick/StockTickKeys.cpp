@@ -109,11 +109,11 @@ bool bAlnumCode(const std::string& s) {
 
 namespace {
 
-using P = T_TickMenuPiece;
+using P = T_TickMenuEntry;
 constexpr uint32_t kIfOptions = 1;  // the stock has stock options
 
 // F1: the full menu in five submenus.
-const T_TickMenuPiece kFullMenu[] = {
+const T_TickMenuEntry kFullMenu[] = {
     {P::SUBMENU, nullptr, nullptr, "主畫面"},
     {P::ITEM, "ESC", nullptr, "返回"},
     {P::ITEM, "F2", nullptr, "大盤走勢"},
@@ -165,7 +165,7 @@ const T_TickMenuPiece kFullMenu[] = {
 };
 
 // The right button: one flat list.
-const T_TickMenuPiece kFlatMenu[] = {
+const T_TickMenuEntry kFlatMenu[] = {
     {P::ITEM, "ESC", nullptr, "返回"},
     {P::ITEM, "SPACE", nullptr, "個股分時明細"},
     {P::ITEM, "TAB", nullptr, "買賣五檔/分價量表"},

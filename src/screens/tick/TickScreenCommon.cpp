@@ -93,24 +93,24 @@ void vTickMenuItem(std::string& s, const char* pszReturn, const char* pszHotKey,
     s += "</Item>";
 }
 
-void vBuildTickScreenMenu(std::string& s, const T_TickMenuPiece* p, size_t n, int32_t iLinkGroup, uint32_t uConditions) {
+void vBuildTickScreenMenu(std::string& s, const T_TickMenuEntry* p, size_t n, int32_t iLinkGroup, uint32_t uConditions) {
     auto item = [&s](const char* pszReturn, const char* pszHotKey, const char* pszText) {
         if (!pszHotKey) pszHotKey = std::strncmp(pszReturn, "HIDE_KEY_", 9) == 0 ? "" : pszReturn;
         vTickMenuItem(s, pszReturn, pszHotKey, pszText);
     };
     s = "<Menu>";
     for (size_t i = 0; i < n; ++i) {
-        const T_TickMenuPiece& t = p[i];
+        const T_TickMenuEntry& t = p[i];
         if (t.uOnly != 0 && (t.uOnly & uConditions) == 0) continue;
         switch (t.eKind) {
-        case T_TickMenuPiece::ITEM: item(t.pszReturn, t.pszHotKey, t.pszText); break;
-        case T_TickMenuPiece::SUBMENU:
+        case T_TickMenuEntry::ITEM: item(t.pszReturn, t.pszHotKey, t.pszText); break;
+        case T_TickMenuEntry::SUBMENU:
             s += "<Item SubMenu='";
             s += t.pszText;
             s += "'\tHotKey=''>";
             break;
-        case T_TickMenuPiece::END: s += "</Item>"; break;
-        case T_TickMenuPiece::CURSOR:
+        case T_TickMenuEntry::END: s += "</Item>"; break;
+        case T_TickMenuEntry::CURSOR:
             s += "<Item SubMenu='游標移動'\tHotKey=''>";
             item("BACKSPACE", nullptr, "游標位置顯示");
             item("LEFT", "←", "游標左移");
@@ -121,8 +121,8 @@ void vBuildTickScreenMenu(std::string& s, const T_TickMenuPiece* p, size_t n, in
             item("END", nullptr, "游標右移到最後一筆");
             s += "</Item>";
             break;
-        case T_TickMenuPiece::LAYOUT: N_Frame::vAppendLayoutMenu(s); break;
-        case T_TickMenuPiece::LINK:
+        case T_TickMenuEntry::LAYOUT: N_Frame::vAppendLayoutMenu(s); break;
+        case T_TickMenuEntry::LINK:
             if (iLinkGroup < 0) item("HIDE_KEY_L0", nullptr, "開啟連動視窗");
             else item("HIDE_KEY_LF", nullptr, "關閉連動視窗");
             break;

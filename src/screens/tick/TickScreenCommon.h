@@ -48,8 +48,8 @@ std::vector<std::string> vSplitLinkFields(const std::string& s);
 // One menu item "\t<Item Return='…'\tHotKey='…'>text</Item>" of a <Menu> text.
 void vTickMenuItem(std::string& s, const char* pszReturn, const char* pszHotKey, const char* pszText);
 
-// One piece of a tick screen's menu, in the order the menu shows them.
-struct T_TickMenuPiece {
+// One entry of a tick screen's menu, in the order the menu shows them.
+struct T_TickMenuEntry {
     enum E_Kind : uint8_t {
         ITEM,     // Return key, hot key (null: the key itself, none for HIDE_KEY_ names), label
         SUBMENU,  // a submenu titled by the label, up to its END
@@ -66,12 +66,12 @@ struct T_TickMenuPiece {
     uint32_t uOnly = 0;
 };
 
-// The <Menu> text of a tick screen from its pieces: the menu the F1 key
+// The <Menu> text of a tick screen from its entries: the menu the F1 key
 // and the right button run, with the linkage item for the window's group.
-void vBuildTickScreenMenu(std::string& sOut, const T_TickMenuPiece* pPieces, size_t nPieces, int32_t iLinkGroup,
+void vBuildTickScreenMenu(std::string& sOut, const T_TickMenuEntry* pEntries, size_t nEntries, int32_t iLinkGroup,
                           uint32_t uConditions = 0);
 template <size_t N>
-void vBuildTickScreenMenu(std::string& sOut, const T_TickMenuPiece (&a)[N], int32_t iLinkGroup, uint32_t uConditions = 0) {
+void vBuildTickScreenMenu(std::string& sOut, const T_TickMenuEntry (&a)[N], int32_t iLinkGroup, uint32_t uConditions = 0) {
     vBuildTickScreenMenu(sOut, a, N, iLinkGroup, uConditions);
 }
 
