@@ -48,7 +48,7 @@ using N_QuoteServer::C_MarketData;
 using N_QuoteServer::T_ServerOptions;
 
 constexpr uint32_t kSeed = 5;
-constexpr int kPackets = 700;
+constexpr int kPackets = 850;
 
 T_StockInfoKeys tKeyOf(const C_MarketData::T_Contract& f) {
     T_StockInfoKeys k;

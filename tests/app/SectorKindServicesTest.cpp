@@ -245,6 +245,59 @@ TEST_F(SectorKindServices, ListedSectorSeriesThroughTheKindsTicks) {
     EXPECT_EQ(m.sGetCode(), "1000");
 }
 
+// The weighted index's order figures (the market trend screen's whole-market
+// source) and 非金電 (its second index in two market modes), as the screens
+// read them: "1000"'s order rows by the tick interface's names, each at the
+// row's last, traded never above committed; "M_010333" as a kind of its own.
+TEST_F(SectorKindServices, WholeMarketOrdersAndExFinanceElectronicsThroughTheKinds) {
+    using R = C_SectorKindRows;
+    vPlay(50);
+    for (int i = 0; i < 200 && rRows().rOrderRow(0).wTicks < 3; ++i) vPlay(50);
+    ASSERT_GE(rRows().rOrderRow(0).wTicks, 3);
+    m_pKinds->vRoutine();
+    C_Commodity o("1000");
+    ASSERT_TRUE(o.bIsWeightSector());
+    auto pTick = o.oGetTickPtr();
+    ASSERT_FALSE(pTick.bEmpty());
+    N_APKernel::N_Interface::I_Tick* q = pTick.pGet();
+    const struct {
+        const char* pszTick;
+        const char* pszStatus;
+        int iRow;
+    } kCases[] = {{"成交張數", "成交張數", 0}, {"成交筆數", "成交筆數", 1}, {"委買張數", "委買張", 2},
+                  {"委賣張數", "委賣張", 3},   {"委買筆數", "委買筆", 4},   {"委賣筆數", "委賣筆", 5},
+                  {"漲停委買張數", "漲停委買張", 6}, {"跌停委賣筆數", "跌停委賣筆", 13}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszTick);
+        const R::T_Row& r = rRows().rOrderRow(c.iRow);
+        EXPECT_GT(r.iLast, 0);
+        const int i = q->iGetIdByName(c.pszTick);
+        ASSERT_GE(i, 0);
+        const int n = q->iGetCount(i);
+        EXPECT_EQ(n, r.wTicks);
+        ASSERT_GT(n, 0);
+        q->vSetRow(n - 1);
+        EXPECT_EQ(q->iGetValue(i), r.iLast);
+        EXPECT_EQ(iGetInt32ByName(o.oGetCurStatusPtr(), c.pszStatus), r.iLast);
+    }
+    for (int k : {0, 1}) {
+        const R::T_Row& rTraded = rRows().rOrderRow(k);
+        EXPECT_LE(rTraded.iLast, rRows().rOrderRow(2 + 2 * k).iLast);
+        EXPECT_LE(rTraded.iLast, rRows().rOrderRow(3 + 2 * k).iLast);
+    }
+    const R::T_Row* pRow = rRows().pSectorRow("M_010333");
+    ASSERT_NE(pRow, nullptr);
+    C_Commodity x("M_010333");
+    ASSERT_TRUE(x.bIsValid());
+    ASSERT_TRUE(x.bIsWeightSector());
+    EXPECT_EQ(iGetInt32ByName(x.oGetCurStatusPtr(), "參考價"), pRow->iReference);
+    EXPECT_EQ(iGetInt32ByName(x.oGetCurStatusPtr(), "成交價"), pRow->iLast);
+    auto pX = x.oGetTickPtr();
+    ASSERT_FALSE(pX.bEmpty());
+    EXPECT_EQ(pX.pGet()->iGetCount(pX.pGet()->iGetIdByName("成交價")), pRow->wTicks);
+    EXPECT_GT(pRow->wTicks, 0);
+}
+
 // International daily names reach the commodities of ids 464 and 480.
 TEST_F(SectorKindServices, IntlDailyEntriesByNameID) {
     C_DataSet ds;

@@ -54,7 +54,7 @@ using N_QuoteServer::T_ServerOptions;
 using N_QuoteServer::T_TradeTick;
 
 constexpr uint32_t kSeed = 11;
-constexpr int kPackets = 3000;
+constexpr int kPackets = 3600;
 constexpr uint16_t kCode = 2330;
 
 class C_NoThreads : public N_ApKernel::N_Kernel::I_StockDerivedThreads {

@@ -14,6 +14,7 @@ namespace {
 constexpr uint16_t kTable = 0x5F3;
 constexpr int32_t kOpenTime = 32400;   // 09:00
 constexpr int32_t kCloseTime = 48600;  // 13:30
+constexpr const char* kExFinanceElectronics = "M_010333";
 
 void vFieldId(T_Packet& v, int32_t id) {
     if (id < 0x80) {
@@ -79,6 +80,21 @@ C_IndexMarket::C_IndexMarket(const C_Universe& rUniverse, uint32_t dwSeed)
         // series of their turnover and lots.
         if (t.sID != "M_010300" && t.sID != "M_020300") m_oSectorRows.vAddSector(t.sID, t.sName, t.iLast, !bOtc);
     }
+    // The listed market without finance and electronics ("非金電"): an index
+    // record and a sector-kind row of its own, out of the turns, stepping
+    // with the weighted index at 9/10 of its relative move; it stands at the
+    // weighted index's level, whose history it shares.
+    m_uRotating = m_vIndexes.size();
+    if (!m_vIndexes.empty() && m_vIndexes.front().sID == "M_010300") {
+        T_Index t{};
+        t.sID = t.sCode = kExFinanceElectronics;
+        t.sName = "非金電";
+        t.pszType = "TSEOTH";
+        t.iUniverse = m_vIndexes.front().iUniverse;
+        t.iLast = t.iReference = m_vIndexes.front().iReference;
+        m_vIndexes.push_back(t);
+        m_oSectorRows.vAddSector(t.sID, t.sName, t.iLast, false);
+    }
     // Before the first trade every stock is untraded.
     m_anBreadth[5] = static_cast<int16_t>(std::min(rUniverse.iCount(kMarketListed), 30000));
     m_anOtcBreadth[5] = static_cast<int16_t>(std::min(rUniverse.iCount(kMarketOtc), 30000));
@@ -111,8 +127,13 @@ std::string C_IndexMarket::sKindXml() const {
                 const std::string sSeries = bMarket || bListedSector
                                                 ? " M=\"" + C_SectorKindRows::sSeriesCode(t.sID) + "\""
                                                 : std::string();
+                std::string sOrders;
+                if (t.sID == "M_010300")
+                    for (int i = 0; i < C_SectorKindRows::kOrderRows; ++i)
+                        sOrders += std::string(" ") + C_SectorKindRows::kOrderAttributes[i] + "=\"" +
+                                   C_SectorKindRows::sOrderRowCode(i) + "\"";
                 s += "<KINDID SName=\"" + t.sName + "\" O=\"" + t.sCode + "\" P=\"" + t.sID + "\"" + sSeries +
-                     "/>\r\n";
+                     sOrders + "/>\r\n";
             }
         if (std::strcmp(pszType, "TSEOTH") == 0)
             s += "<KINDID SName=\"領先指標\" O=\"1000LI\" P=\"M_0103LI\"/>\r\n";
@@ -168,13 +189,13 @@ T_Packet C_IndexMarket::oBreadth(bool bLive, const int16_t (&an)[6], int32_t iTi
 }
 
 int C_IndexMarket::iNextUniverse() const {
-    return m_vIndexes.empty() ? -1 : m_vIndexes[m_uNext % m_vIndexes.size()].iUniverse;
+    return m_uRotating == 0 ? -1 : m_vIndexes[m_uNext % m_uRotating].iUniverse;
 }
 
 void C_IndexMarket::vStep(int32_t iPrice, int iTimeOfDay, std::vector<T_Packet>& vOut) {
-    if (m_vIndexes.empty()) return;
-    const bool bWeighted = m_uNext % m_vIndexes.size() == 0;
-    T_Index& t = m_vIndexes[m_uNext++ % m_vIndexes.size()];
+    if (m_uRotating == 0) return;
+    const bool bWeighted = m_uNext % m_uRotating == 0;
+    T_Index& t = m_vIndexes[m_uNext++ % m_uRotating];
     const uint32_t r = dwRandom();
     t.iLast = std::max<int32_t>(1, iPrice);
     if (t.iOpen == 0) t.iOpen = t.iHigh = t.iLow = t.iLast;
@@ -204,8 +225,46 @@ void C_IndexMarket::vStep(int32_t iPrice, int iTimeOfDay, std::vector<T_Packet>&
     std::vector<T_Field> vTrades{{50, t.iTime}, {220, t.iTradeStatTicks++}};
     for (int i = 0; i < 12; ++i) vTrades.push_back({71 + i, t.aiTrades[i]});
     vOut.push_back(oRecord(7, t.sID, vTrades));
+    // 非金電 before the breadth packet, which ends the weighted index's round.
+    vStepExFinanceElectronics(t, vOut);
     vOut.push_back(oBreadth(true, m_anBreadth, t.iTime, m_dwBreadthTicks++));
+    // The order rows before the market rows, whose statistics end the round.
+    m_oSectorRows.vOrderStep(tWholeMarketOrders(t), t.iTime, vOut);
     m_oSectorRows.vStep(false, t.iLast, t.iVolume, t.iAmount, t.iTime, tBreadthOf(m_anBreadth), vOut);
+}
+
+C_SectorKindRows::T_Orders C_IndexMarket::tWholeMarketOrders(const T_Index& w) {
+    // Committed: fields 96-99 (buy and sell orders, buy and sell lots);
+    // traded: the four kinds' lots and trades (fields 72, 75, 78, 81 and
+    // 73, 76, 79, 82), never above what both sides committed.
+    const int32_t iBuyOrders = w.aiOrders[0], iSellOrders = w.aiOrders[1];
+    const int32_t iBuyLots = w.aiOrders[2], iSellLots = w.aiOrders[3];
+    const int32_t iLots = w.aiTrades[1] + w.aiTrades[4] + w.aiTrades[7] + w.aiTrades[10];
+    const int32_t iTrades = w.aiTrades[2] + w.aiTrades[5] + w.aiTrades[8] + w.aiTrades[11];
+    C_SectorKindRows::T_Orders t;
+    const int32_t ai[C_SectorKindRows::kOrderRows] = {
+        std::min({iLots, iBuyLots, iSellLots}), std::min({iTrades, iBuyOrders, iSellOrders}),
+        iBuyLots, iSellLots, iBuyOrders, iSellOrders,
+        // At the limits: small shares of the committed figures.
+        iBuyLots / 25, iSellLots / 60, iBuyOrders / 25, iSellOrders / 60,
+        iBuyLots / 70, iSellLots / 30, iBuyOrders / 70, iSellOrders / 30};
+    std::copy(std::begin(ai), std::end(ai), t.aiValues);
+    return t;
+}
+
+void C_IndexMarket::vStepExFinanceElectronics(const T_Index& w, std::vector<T_Packet>& vOut) {
+    if (m_vIndexes.size() <= m_uRotating || w.iReference <= 0) return;
+    T_Index& t = m_vIndexes.back();
+    const int64_t d = static_cast<int64_t>(w.iLast - w.iReference) * t.iReference * 9 / (w.iReference * 10LL);
+    t.iLast = std::max<int32_t>(1, static_cast<int32_t>(t.iReference + d));
+    if (t.iOpen == 0) t.iOpen = t.iHigh = t.iLow = t.iLast;
+    t.iHigh = std::max(t.iHigh, t.iLast);
+    t.iLow = std::min(t.iLow, t.iLast);
+    t.iVolume = static_cast<int32_t>(static_cast<int64_t>(w.iVolume) * 4 / 10);
+    t.iAmount = static_cast<int32_t>(static_cast<int64_t>(w.iAmount) * 4 / 10);
+    t.iTime = w.iTime;
+    vOut.push_back(oRecord(3, t.sID, {{7, t.iLast}, {9, t.iVolume}, {48, t.iTicks++}, {49, t.iAmount}, {50, t.iTime}}));
+    m_oSectorRows.vSectorStep(t.sID, t.iLast, t.iAmount, t.iVolume, t.iTime, vOut);
 }
 
 void C_IndexMarket::vSetBreadth(bool bOtc, const int16_t (&an)[6]) {

@@ -76,10 +76,13 @@ public:
 
 private:
     uint32_t dwRandom();
+    static C_SectorKindRows::T_Orders tWholeMarketOrders(const T_Index& tWeighted);
+    void vStepExFinanceElectronics(const T_Index& tWeighted, std::vector<T_Packet>& vOut);
 
     uint32_t m_dwState;
     std::vector<T_Index> m_vIndexes;
     size_t m_uNext = 0;
+    size_t m_uRotating = 0;  // the indexes that take turns; "M_010333" after them does not
     int16_t m_anBreadth[6] = {};
     uint32_t m_dwBreadthTicks = 0;
     int16_t m_anOtcBreadth[6] = {};

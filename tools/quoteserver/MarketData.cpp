@@ -669,7 +669,8 @@ void C_MarketData::vIndexSeries(int iMinute, std::deque<T_Packet>& dOut) const {
     vPut16(p0B, wMinute);
     int iSectors = 0;
     for (const C_IndexMarket::T_Index& x : v)
-        if (iSectors < 9 && x.sID.rfind("M_0103", 0) == 0 && x.sID != "M_010300") {
+        if (iSectors < 9 && x.sID.rfind("M_0103", 0) == 0 && x.sID != "M_010300" &&
+            std::strcmp(x.pszType, "STKTYPE") == 0) {
             vPut32(p0B, x.iLast);
             ++iSectors;
         }

@@ -20,6 +20,9 @@ void vPut32(T_Packet& v, int32_t i) {
 
 }  // namespace
 
+const char* const C_SectorKindRows::kOrderAttributes[kOrderRows] = {
+    "TV", "TC", "BV", "SV", "BC", "SC", "BVU", "SVU", "BCU", "SCU", "BVD", "SVD", "BCD", "SCD"};
+
 C_SectorKindRows::C_SectorKindRows() {
     static const struct {
         const char* pszCode;
@@ -36,6 +39,19 @@ C_SectorKindRows::C_SectorKindRows() {
         m_atRows[i].sCode = kRows[i].pszCode;
         m_atRows[i].sName = kRows[i].pszName;
     }
+    static const char* const kOrderNames[kOrderRows] = {
+        "成交張數", "成交筆數", "委買張數", "委賣張數", "委買筆數", "委賣筆數", "漲停委買張",
+        "漲停委賣張", "漲停委買筆", "漲停委賣筆", "跌停委買張", "跌停委賣張", "跌停委買筆", "跌停委賣筆"};
+    for (int i = 0; i < kOrderRows; ++i) {
+        // Clear of the sector rows' code words, which follow the fixed rows.
+        m_atOrderRows[i].wCode = static_cast<uint16_t>(0x100 + i);
+        m_atOrderRows[i].sCode = sOrderRowCode(i);
+        m_atOrderRows[i].sName = kOrderNames[i];
+    }
+}
+
+void C_SectorKindRows::vOrderStep(const T_Orders& t, int32_t iTime, std::vector<T_Packet>& vOut) {
+    for (int i = 0; i < kOrderRows; ++i) vRowStep(m_atOrderRows[i], t.aiValues[i], -1, iTime, t.aiValues[i], vOut);
 }
 
 void C_SectorKindRows::vSetReference(bool bOtc, int32_t iReference) {
@@ -125,6 +141,10 @@ void C_SectorKindRows::vSnapshot(std::vector<T_Packet>& vOut) const {
     for (const T_Row& r : m_atRows) {
         vOut.push_back(oSymbol(r));
         if (r.iReference) vOut.push_back(oReference(r));
+        if (r.iOpen) vOut.push_back(oSummary(r));
+    }
+    for (const T_Row& r : m_atOrderRows) {
+        vOut.push_back(oSymbol(r));
         if (r.iOpen) vOut.push_back(oSummary(r));
     }
     for (const T_Row& r : m_vSectorRows) {

@@ -20,6 +20,12 @@
 // "A_0103nn" (its kind's "M"), ticking with it: last the sector's turnover
 // so far in thousandths of 億 (the sector screens' unit), high and the
 // 'V' total its lots so far.
+//
+// The weighted index's kind also names its order rows (SKINDIDX.XML's TV,
+// TC, BV, SV, BC, SC and the limit-price ones BVU ... SCD): one row each,
+// "A_0103" and the attribute, code words from 0x100, whose last (and 'V'
+// total) is the whole market's figure so far: lots and trades traded,
+// lots and orders committed to buy and to sell, and those at the limits.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,6 +69,17 @@ public:
         return nullptr;
     }
 
+    // The whole market's order figures so far, in the order of kOrderAttributes.
+    static constexpr int kOrderRows = 14;
+    static const char* const kOrderAttributes[kOrderRows];
+    static std::string sOrderRowCode(int i) { return std::string("A_0103") + kOrderAttributes[i]; }
+    struct T_Orders {
+        int32_t aiValues[kOrderRows] = {};
+    };
+    // A tick of every order row at the time of day (seconds).
+    void vOrderStep(const T_Orders& t, int32_t iTime, std::vector<T_Packet>& vOut);
+    const T_Row& rOrderRow(int i) const { return m_atOrderRows[i]; }
+
     // Reference prices of the two markets (hundredths), set before the day.
     void vSetReference(bool bOtc, int32_t iReference);
     // A tick of a market index: its value, the day's volume (lots) and
@@ -85,6 +102,7 @@ private:
     void vRowStep(T_Row& r, int32_t iValue, int32_t iHighSlot, int32_t iTime, int32_t iTickTotal,
                   std::vector<T_Packet>& vOut);
     T_Row m_atRows[ROWS];
+    T_Row m_atOrderRows[kOrderRows];
     std::vector<T_Row> m_vSectorRows;
     T_Breadth m_atBreadth[2];
 };

@@ -134,7 +134,8 @@ TEST_F(TestServerHistoryFiles, WrittenFilesReadBackThroughTheHistoryClasses) {
     std::string sError;
     ASSERT_TRUE(m.bWriteAll(t, [&](const std::string& s) { sError = s; })) << sError;
     EXPECT_EQ(t.iStocks, int(u.vStocks().size()));  // the emerging stocks too
-    EXPECT_EQ(t.iIndexes, int(u.vIndexes().size()));
+    // Every index the server plays, 非金電 (on the weighted index's history) too.
+    EXPECT_EQ(t.iIndexes, int(C_IndexMarket(u, dwSeed).vIndexes().size()));
     int iEvents = 0;
     for (int i = 0; i < 6; ++i) {
         const T_UniverseStock& s = u.vStocks()[size_t(i)];
