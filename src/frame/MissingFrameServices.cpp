@@ -2,6 +2,7 @@
 
 #include "display/TextFileViewer.h"
 #include "foundation/BugOut.h"
+#include "frame/ScreenLoopServices.h"
 #include "frame/StockPageHelpers.h"
 #include "frame/TaskState.h"
 #include "frame/UserDataBackup.h"
@@ -14,6 +15,8 @@ std::vector<std::string> vMissingFrameServices() {
     if (!bNotesStoreHookAttached()) v.push_back("notes store");
     if (!bStockPageServicesAttached()) v.push_back("stock navigator and pages");
     if (!bViewerStockEntryAttached()) v.push_back("text viewer stock-code entry");
+    if (!bPopupAlarmWindowAttached()) v.push_back("popup-alarm window (queued popups, jumps)");
+    if (!bTradeReportNoticesAttached()) v.push_back("trade-report notices");
     return v;
 }
 

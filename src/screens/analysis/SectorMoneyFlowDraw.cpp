@@ -53,12 +53,6 @@ void vVerticalText(int x, int y, const std::string& s, int iColor) {
     }
 }
 
-std::string sThreeDecimals(double v) {
-    char sz[48];
-    std::snprintf(sz, sizeof sz, "%.3f", v / 1000.0);
-    return sz;
-}
-
 // "%s:" captions and units of the legend lines.
 void vLegendLine(int X0, int D, int y, int o, int iSquareColor, const char* pszCaption, const char* pszUnit,
                  bool bRightTotal) {

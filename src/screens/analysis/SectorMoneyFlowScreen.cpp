@@ -13,6 +13,7 @@
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/ScreenFrame.h"
+#include "frame/ScreenLoopServices.h"
 #include "frame/StockPageHelpers.h"
 #include "frame/WebPages.h"
 #include "lists/Shuttle.h"
@@ -105,6 +106,7 @@ void C_SectorMoneyFlowScreen::vUpdateSectorMoneyFlow() {
             vDrawDetailInfo();
         }
     }
+    N_Frame::rPopupAlarmWindow().vShowNextPopups();
     const uint32_t dwNow = N_Platform::dwGetTickCount();
     if (bBackFillDue(dwNow, m_dwNextBackFill)) {
         for (auto it = m_vCommodities.rbegin(); it != m_vCommodities.rend(); ++it) (*it)->vBackFill(false);
@@ -429,11 +431,15 @@ int C_SectorMoneyFlowScreen::iLeaveDetail() {
 int C_SectorMoneyFlowScreen::iRun() {
     N_System::N_Channel::C_Channel reload;
     reload.iOpenListener("需要重新Reload的Kernel");
+    N_Frame::vScreenOpensNotices();
     vDrawOverviewFrame();
     int r = -1;
     while (r < 0) {
+        N_Frame::vNoticeStep();
         vUpdateSectorMoneyFlow();
-        r = iHandleKey(iNextTickScreenKey(m_iMouseX, m_iMouseY));
+        // A jump the popup window asked for comes before the next key.
+        const int iJump = N_Frame::rPopupAlarmWindow().iTakePopupJump(m_pShuttle);
+        r = iJump >= 0 ? iJump : iHandleKey(iNextTickScreenKey(m_iMouseX, m_iMouseY));
         std::string sText;
         static const std::vector<T_ReloadAction> kReloads = {{"大盤類股", kOwn}};
         if (iCheckReloadNotice(reload, kReloads, &sText) == kOwn) {

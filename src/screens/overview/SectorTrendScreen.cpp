@@ -16,6 +16,7 @@
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/ScreenFrame.h"
+#include "frame/ScreenLoopServices.h"
 #include "frame/StockPageHelpers.h"
 #include "frame/WebPages.h"
 #include "lists/Shuttle.h"
@@ -242,6 +243,8 @@ void C_SectorTrendScreen::vRefresh() {
 void C_SectorTrendScreen::vIdle() {
     m_pFrame->bUpdate(0);
     vRefresh();
+    N_Frame::rPopupAlarmWindow().vShowNextPopups();
+    N_Frame::vNoticeStep();
     const uint32_t dwNow = N_Platform::dwGetTickCount();
     // Due at the deadline, or past it across the wrap (top sixteenth rule).
     if (N_Frame::bLightDue(dwNow, m_dwNextBackFill)) {
@@ -391,11 +394,15 @@ int C_SectorTrendScreen::iHandleKey(int k) {
 }
 
 int C_SectorTrendScreen::iRun() {
+    N_Frame::vScreenOpensNotices();
     vDrawTitleAndGrid();
     int r = -1;
     while (r < 0) {
+        N_Frame::vNoticeStep();
         vIdle();
-        r = iHandleKey(iNextTickScreenKey(m_iMouseX, m_iMouseY));
+        // A jump the popup window asked for comes before the next event.
+        const int iJump = N_Frame::rPopupAlarmWindow().iTakePopupJump(m_pShuttle);
+        r = iJump >= 0 ? iJump : iHandleKey(iNextTickScreenKey(m_iMouseX, m_iMouseY));
     }
     return r;
 }
@@ -407,7 +414,13 @@ int iSectorTrendScreen(C_SHUTTLE* pShuttle) {
     if (p->bInit(pShuttle)) {
         iBugOut(0, "[類股走勢] IN 模式[%d] 類股[%d] 頁數[%d]", p->iMode(), p->m_iCount, p->m_iPages);
         r = p->iRun();
-        iBugOut(0, "[類股走勢] OUT [%d] 模式[%d] 類股[%d]", r, p->iMode(), p->m_iCount);
+        int iTraded = 0;  // sectors with ticks: what the trend cells had to draw
+        for (const auto& c : p->m_vCommodities) {
+            c->vLock();
+            iTraded += c->iTickCount() > 0 ? 1 : 0;
+            c->vUnlock();
+        }
+        iBugOut(0, "[類股走勢] OUT [%d] 模式[%d] 類股[%d] 有走勢[%d]", r, p->iMode(), p->m_iCount, iTraded);
     }
     p->vSaveState();
     if (bTvNow()) g_bTvStartAtNine.store(r != kOwn);

@@ -3,6 +3,7 @@
 // three state files, the keys of the overview and of the detail chart, the
 // XOR cursor, the menu and the back-fill timer, over a fake sector feed.
 #include "../tick/TickTestFixture.h"
+#include "../../frame/ScreenLoopFakes.h"
 
 #include "display/KeyCode.h"
 #include "foundation/Channel.h"
@@ -533,6 +534,22 @@ TEST_F(SectorFlowTest, ElectronicsSectorIsSelectedFirstAndSubtotalled) {
     p->m_iTime = 4;
     p->vComputeSectorFlows();
     EXPECT_EQ(1200 + 400, p->lElectronicsTurnover());
+}
+
+// Each pass: the trade-report notice step (only with trade reports on, the
+// check postponed once as the screen opens), the periodic step with the
+// popup alarms, then a jump of the popup window before the key.
+TEST_F(SectorFlowTest, LoopRunsNoticesAndPopupsAndTakesThePopupJump) {
+    vSectors(2, 3);
+    for (bool bTradeReports : {true, false}) {
+        SCOPED_TRACE(bTradeReports);
+        C_FakeScreenLoop loop(bTradeReports);
+        EXPECT_EQ(145, iSectorMoneyFlowScreen(&m_nav));
+        EXPECT_EQ(3, loop.m_iTakes);
+        EXPECT_EQ(3, loop.m_iShown);
+        EXPECT_EQ(bTradeReports ? 1 : 0, loop.m_iPostponed);
+        EXPECT_EQ(bTradeReports ? 3 : 0, loop.m_iRoutines);
+    }
 }
 
 TEST_F(SectorFlowTest, ReloadOfTheSectorKindsEntersAgainOthersAreDropped) {

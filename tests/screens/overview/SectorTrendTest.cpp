@@ -3,6 +3,7 @@
 // range and the cell scale, captions, the points a trend reads, the keys,
 // the refresh marks and the back-fill timer, over a fake feed.
 #include "../tick/TickTestFixture.h"
+#include "../../frame/ScreenLoopFakes.h"
 
 #include "display/KeyCode.h"
 #include "frame/MainMenu.h"
@@ -354,6 +355,23 @@ TEST_F(SectorTrendTest, NewTicksOfTheWeightedIndexMarkEveryCell) {
     m_pHost->m_clock.m_dwTick += 500;
     p->vRefresh();
     EXPECT_TRUE(m_k.mIndexes["M_010202"].bNew);
+}
+
+// Each pass: the trade-report notice step (with trade reports on; once in
+// the loop and once in the idle step, the check postponed as the screen
+// opens), the idle step with the popup alarms, then a jump of the popup
+// window before the event.
+TEST_F(SectorTrendTest, LoopRunsNoticesAndPopupsAndTakesThePopupJump) {
+    vGroup(2, 3);
+    for (bool bTradeReports : {true, false}) {
+        SCOPED_TRACE(bTradeReports);
+        C_FakeScreenLoop loop(bTradeReports);
+        EXPECT_EQ(145, iSectorTrendScreen(&m_nav));
+        EXPECT_EQ(3, loop.m_iTakes);
+        EXPECT_EQ(3, loop.m_iShown);
+        EXPECT_EQ(bTradeReports ? 1 : 0, loop.m_iPostponed);
+        EXPECT_EQ(bTradeReports ? 6 : 0, loop.m_iRoutines);
+    }
 }
 
 TEST_F(SectorTrendTest, BackFillAfterFiveSecondsThenByTheCountTwiceThenEveryMinute) {
