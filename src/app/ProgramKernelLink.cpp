@@ -33,7 +33,7 @@ public:
         std::memcpy(m_tKey.abyKey, t.abyKey, 8);
         m_tKey.abyKey[8] = t.byKey8;
         std::memcpy(m_tKey.szID, t.szFirst, 15);
-        m_bAttached = true;
+        m_bAttached = m_bKeyed = true;
         return pManager() != nullptr;
     }
     void vDetach() override {
@@ -49,10 +49,20 @@ public:
         const auto* p = i >= 0 && static_cast<size_t>(i) < m_vTicks.size() ? &m_vTicks[static_cast<size_t>(i)] : &kEmpty;
         return reinterpret_cast<const uint8_t*>(p);
     }
+    // Against the count it answered last, also between reads: the readers
+    // detach after each read, and a screen asks between them.
     bool bChanged() override {
-        const size_t n = m_vTicks.size();
-        vRefresh();
-        return m_vTicks.size() != n;
+        size_t n = m_uAsked;
+        if (m_bAttached) {
+            vRefresh();
+            n = m_vTicks.size();
+        } else if (NTick::NKernel::C_GenericKernelTickManager* m = m_bKeyed ? pManager() : nullptr) {
+            if (const std::vector<NTick::NKernel::T_ComboTick>* p = m->pAcquireTicks(m_tKey)) n = p->size();
+            m->vReleaseTicks(m_tKey);
+        }
+        const bool b = n != m_uAsked;
+        m_uAsked = n;
+        return b;
     }
 
 private:
@@ -72,7 +82,8 @@ private:
     }
     C_ProgramKernelLink& m_rLink;
     NTick::NKernel::T_OldStockInfoKeysWithNameID m_tKey{};
-    bool m_bAttached = false;
+    bool m_bAttached = false, m_bKeyed = false;
+    size_t m_uAsked = 0;  // the count the last bChanged saw
     std::vector<NTick::NKernel::T_ComboTick> m_vTicks;
 };
 

@@ -15,6 +15,7 @@
 #include "foundation/TickSelection.h"
 #include "frame/FrameServices.h"
 #include "kernel/Commodity.h"
+#include "kernel/TickSet.h"
 #include "kernel/KernelFactory.h"
 #include "kernel/KernelLookup.h"
 #include "kernel/TARNKernel.h"
@@ -189,7 +190,8 @@ TEST_F(SectorKindServices, KindTicksThroughTheLinksTickTable) {
     ASSERT_GT(n, 0);
     NTick::NKernel::T_ComboTick t;
     std::memcpy(&t, pWatch->pEntryAt(n - 1), sizeof t);
-    EXPECT_EQ(t.lDeal, rRows().rRow(C_SectorKindRows::ROW_LISTED).iLast);
+    // One tick a minute: the value as the minute's first step played it.
+    EXPECT_EQ(t.lDeal, rRows().rRow(C_SectorKindRows::ROW_LISTED).iTickValue);
     T_ContractKey c;
     std::memcpy(c.abyKey, pRow + 20, 4);
     const int32_t iSlot = pLink->iGetTickEntry(c);
@@ -229,12 +231,13 @@ TEST_F(SectorKindServices, ListedSectorSeriesThroughTheKindsTicks) {
     EXPECT_EQ(n, pSeries->wTicks);
     ASSERT_GT(n, 0);
     q->vSetRow(n - 1);
-    EXPECT_EQ(q->iGetValue(iLots), pSeries->iVolume);
-    EXPECT_EQ(q->iGetValue(iTurnover), pSeries->iLast);
+    // One tick a minute, at the values of the minute's first step.
+    EXPECT_EQ(q->iGetValue(iLots), pSeries->iTickTotal);
+    EXPECT_EQ(q->iGetValue(iTurnover), pSeries->iTickValue);
     EXPECT_GT(pSeries->iLast, 0);
     EXPECT_EQ(q->iGetCount(iPrice), pPrice->wTicks);
     q->vSetRow(q->iGetCount(iPrice) - 1);
-    EXPECT_EQ(q->iGetValue(iPrice), pPrice->iLast);
+    EXPECT_EQ(q->iGetValue(iPrice), pPrice->iTickValue);
     // Both run up through the day.
     q->vSetRow(0);
     EXPECT_LE(q->iGetValue(iLots), pSeries->iVolume);
@@ -277,7 +280,7 @@ TEST_F(SectorKindServices, WholeMarketOrdersAndExFinanceElectronicsThroughTheKin
         EXPECT_EQ(n, r.wTicks);
         ASSERT_GT(n, 0);
         q->vSetRow(n - 1);
-        EXPECT_EQ(q->iGetValue(i), r.iLast);
+        EXPECT_EQ(q->iGetValue(i), r.iTickValue);
         EXPECT_EQ(iGetInt32ByName(o.oGetCurStatusPtr(), c.pszStatus), r.iLast);
     }
     for (int k : {0, 1}) {
@@ -296,6 +299,16 @@ TEST_F(SectorKindServices, WholeMarketOrdersAndExFinanceElectronicsThroughTheKin
     ASSERT_FALSE(pX.bEmpty());
     EXPECT_EQ(pX.pGet()->iGetCount(pX.pGet()->iGetIdByName("成交價")), pRow->wTicks);
     EXPECT_GT(pRow->wTicks, 0);
+    // The screens ask between reads whether ticks came: yes once, then not
+    // until the server played another.
+    EXPECT_TRUE(bHasNewTicks(pX));
+    EXPECT_FALSE(bHasNewTicks(pX));
+    const uint16_t wBefore = pRow->wTicks;
+    for (int i = 0; i < 200 && pRow->wTicks == wBefore; ++i) vPlay(50);
+    ASSERT_GT(pRow->wTicks, wBefore);
+    m_pKinds->vRoutine();
+    EXPECT_TRUE(bHasNewTicks(pX));
+    EXPECT_FALSE(bHasNewTicks(pX));
 }
 
 // International daily names reach the commodities of ids 464 and 480.

@@ -80,4 +80,31 @@ analysed || fail "the market analysis screen built no series of the leading inde
 start "F2,ESC"
 wait_for 60 traced "[大盤走勢] OUT [144]" || fail "ESC did not lead back"
 stop
-echo "market trend: F2 opens screen 142 on the server's indexes; L cycles its frame codes; F2 and ESC lead on"
+
+# TAB twice: market mode 2 sets 非金電 (M_010333) beside the weighted index;
+# its rows are counted when the screen closes (its frame kept as PNG).
+start "F2,TAB,TAB"
+wait_for 60 traced "[大盤走勢] IN 模式[2]" || fail "TAB did not step the market mode to 2"
+now=$(date +%s)
+wait_for 30 fresh "$now" || fail "no frame of market mode 2"
+sleep 3
+wait_for 30 kept || fail "the frame of market mode 2 does not read"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/trend.png" "$TQ_SNAPSHOT_DIR/market-trend-mode2.png" || true
+stop
+second() { log; grep -E -q '\[大盤走勢\] OUT \[[0-9]+\] 加權\[[0-9]+\]筆 M_010333\[[1-9][0-9]*\]筆' "$work/log"; }
+second || fail "market mode 2 found no rows of M_010333"
+
+# F10 and A: the whole-market source (the weighted index's own order
+# figures), kept in SETTING.DAT; the screen is built again on it.
+start "F2,F10,A"
+rebuilt() { log; [ "$(grep -cF "[大盤走勢] IN" "$work/log")" -ge 2 ]; }
+wait_for 60 rebuilt || fail "F10 and A did not rebuild the market trend screen"
+now=$(date +%s)
+wait_for 30 fresh "$now" || fail "no frame of the whole-market source"
+sleep 3
+wait_for 30 kept || fail "the frame of the whole-market source does not read"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/trend.png" "$TQ_SNAPSHOT_DIR/market-trend-whole.png" || true
+stop
+whole() { log; grep -E -q '\[大盤走勢\] OUT \[[0-9]+\] .*來源\[全\] 委買\[[1-9][0-9]*\]' "$work/log"; }
+whole || fail "the whole-market source read no committed lots of the weighted index"
+echo "market trend: F2 opens screen 142 on the server's indexes; L cycles its frame codes; F2 and ESC lead on; mode 2 and the whole market read the server's rows"

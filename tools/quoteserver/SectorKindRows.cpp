@@ -8,6 +8,8 @@ namespace {
 
 constexpr uint8_t kClass = 95;     // '_'
 constexpr uint8_t kFormat = 0x0A;  // valid, two decimals
+constexpr int32_t kOpening = 32400;   // 09:00
+constexpr int32_t kLastMinute = 269;  // the minute ending at 13:30
 
 void vPut16(T_Packet& v, uint32_t u) {
     v.push_back(static_cast<uint8_t>(u));
@@ -106,6 +108,14 @@ void C_SectorKindRows::vRowStep(T_Row& r, int32_t iValue, int32_t iHighSlot, int
     vOut.push_back(oSummary(r));
     // The 'V' total is 24 bits wide.
     r.iVolume = std::min(iTickTotal, 0xFFFFFF);
+    // The kinds' ticks are minute rows (the kernel numbers them as they
+    // come): a 'V' with the first step of each minute of the day (the one
+    // ending at 09:01 is minute 0), the summaries in between.
+    const int32_t iMinute = iTime > kOpening ? std::min((iTime - kOpening - 1) / 60, kLastMinute) : 0;
+    if (r.wTicks > 0 && iMinute <= r.iTickMinute) return;
+    r.iTickMinute = iMinute;
+    r.iTickValue = r.iLast;
+    r.iTickTotal = r.iVolume;
     vOut.push_back(oVolumeTick(r));
     ++r.wTicks;
 }

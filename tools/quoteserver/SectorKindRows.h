@@ -8,6 +8,9 @@
 // rows, '_'-prefixed 'D' 'C', 'D' 'c' and 'V' packets, and the 13-byte 'a'
 // (listed) and 'm' (OTC) market statistics of the two market rows.
 //
+// The rows' ticks are minute rows: each row plays its 'V' tick with its
+// first step in a minute of the day, its 'D' 'c' summary with every step.
+//
 // Class-95 value slots as the terminal reads them: 參考價 at the 'D' 'C'
 // reference, 成交價 the summary's last, 開盤/最高/最低 its open, high and
 // low. A series row carries the amount as its last and the volume as its
@@ -43,7 +46,10 @@ public:
         std::string sName;
         int32_t iReference = 0, iOpen = 0, iHigh = 0, iLow = 0, iLast = 0;
         int32_t iVolume = 0;  // the 'V' total
-        uint16_t wTicks = 0;  // ticks so far: the next one's number
+        uint16_t wTicks = 0;  // ticks so far (one a minute): the next one's number
+        int32_t iTickMinute = -1;  // the minute of the day of the last tick
+        int32_t iTickValue = 0;    // the last and the 'V' total as that tick was played
+        int32_t iTickTotal = 0;
         int32_t iTime = 0;
     };
     // Market breadth: up, down, unchanged, limit up, limit down, untraded.

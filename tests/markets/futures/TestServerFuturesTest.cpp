@@ -323,7 +323,7 @@ TEST_F(TestServerFutures, ALoginOpensInTrialMatchingWhichTheStreamLaterClears) {
 TEST_F(TestServerFutures, TheSpreadKernelReadsEachSpreadOfItsLegs) {
     C_PriceDifferenceKernel spread("讀寫", "讀寫");
     ASSERT_TRUE(spread.bInitial("CUR_PD.DAT", ".\\TICK"));
-    vPlay(500);
+    vPlay(550);
     const auto& vSpreads = m_market.rSpreads().vSpreads();
     // The kernel takes its queue in portions: pump it until every spread's
     // total is the one played (bounded).
