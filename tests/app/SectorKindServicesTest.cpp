@@ -70,10 +70,13 @@ protected:
     }
     void vPlay(int iPackets) {
         // The trade date first, as at a login: the kinds' ticks are filed under it.
-        const T_Packet d = C_MarketData::oDatePacket(2026, 12, 17);
-        m_pKinds->vProcessPacket(d.data(), int(d.size()));
-        for (const T_Packet& v : m_market.vSnapshot())
-            if (bForSectorKinds(v)) m_pKinds->vProcessPacket(v.data(), int(v.size()));
+        if (!m_bLoggedIn) {
+            m_bLoggedIn = true;
+            const T_Packet d = C_MarketData::oDatePacket(2026, 12, 17);
+            m_pKinds->vProcessPacket(d.data(), int(d.size()));
+            for (const T_Packet& v : m_market.vSnapshot())
+                if (bForSectorKinds(v)) m_pKinds->vProcessPacket(v.data(), int(v.size()));
+        }
         // Up to a market's statistics, the last packet of its round: the
         // server's rows are then those the kernel was sent.
         for (int i = 0; i < iPackets || (m_iLast != 'a' && m_iLast != 'm'); ++i) {
@@ -85,6 +88,7 @@ protected:
     const C_SectorKindRows& rRows() const { return m_market.rIndexes().rSectorRows(); }
 
     std::string m_sRoot;
+    bool m_bLoggedIn = false;  // the date and snapshot go once, as at a login
     int m_iLast = 0;
     C_MarketData m_market{3};
     std::unique_ptr<C_TARNKernel> m_pManager;
@@ -255,9 +259,6 @@ TEST_F(SectorKindServices, ListedSectorSeriesThroughTheKindsTicks) {
 TEST_F(SectorKindServices, WholeMarketOrdersAndExFinanceElectronicsThroughTheKinds) {
     using R = C_SectorKindRows;
     vPlay(50);
-    for (int i = 0; i < 200 && rRows().rOrderRow(0).wTicks < 3; ++i) vPlay(50);
-    ASSERT_GE(rRows().rOrderRow(0).wTicks, 3);
-    m_pKinds->vRoutine();
     C_Commodity o("1000");
     ASSERT_TRUE(o.bIsWeightSector());
     auto pTick = o.oGetTickPtr();
@@ -270,6 +271,17 @@ TEST_F(SectorKindServices, WholeMarketOrdersAndExFinanceElectronicsThroughTheKin
     } kCases[] = {{"成交張數", "成交張數", 0}, {"成交筆數", "成交筆數", 1}, {"委買張數", "委買張", 2},
                   {"委賣張數", "委賣張", 3},   {"委買筆數", "委買筆", 4},   {"委賣筆數", "委賣筆", 5},
                   {"漲停委買張數", "漲停委買張", 6}, {"跌停委賣筆數", "跌停委賣筆", 13}};
+    // Opened before the day goes on, as a screen opens them: the kernel's
+    // store then keeps their ticks as they come (else its day file has them).
+    for (const auto& c : kCases) q->iGetCount(q->iGetIdByName(c.pszTick));
+    C_Commodity x("M_010333");
+    ASSERT_TRUE(x.bIsValid());
+    auto pX = x.oGetTickPtr();
+    ASSERT_FALSE(pX.bEmpty());
+    pX.pGet()->iGetCount(pX.pGet()->iGetIdByName("成交價"));
+    for (int i = 0; i < 200 && rRows().rOrderRow(0).wTicks < 3; ++i) vPlay(50);
+    ASSERT_GE(rRows().rOrderRow(0).wTicks, 3);
+    m_pKinds->vRoutine();
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.pszTick);
         const R::T_Row& r = rRows().rOrderRow(c.iRow);
@@ -290,13 +302,9 @@ TEST_F(SectorKindServices, WholeMarketOrdersAndExFinanceElectronicsThroughTheKin
     }
     const R::T_Row* pRow = rRows().pSectorRow("M_010333");
     ASSERT_NE(pRow, nullptr);
-    C_Commodity x("M_010333");
-    ASSERT_TRUE(x.bIsValid());
     ASSERT_TRUE(x.bIsWeightSector());
     EXPECT_EQ(iGetInt32ByName(x.oGetCurStatusPtr(), "參考價"), pRow->iReference);
     EXPECT_EQ(iGetInt32ByName(x.oGetCurStatusPtr(), "成交價"), pRow->iLast);
-    auto pX = x.oGetTickPtr();
-    ASSERT_FALSE(pX.bEmpty());
     EXPECT_EQ(pX.pGet()->iGetCount(pX.pGet()->iGetIdByName("成交價")), pRow->wTicks);
     EXPECT_GT(pRow->wTicks, 0);
     // The screens ask between reads whether ticks came: yes once, then not

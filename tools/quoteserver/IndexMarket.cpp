@@ -233,6 +233,12 @@ void C_IndexMarket::vStep(int32_t iPrice, int iTimeOfDay, std::vector<T_Packet>&
     m_oSectorRows.vStep(false, t.iLast, t.iVolume, t.iAmount, t.iTime, tBreadthOf(m_anBreadth), vOut);
 }
 
+namespace {
+
+int32_t iShare(int32_t i, int32_t iPart) { return (i + iPart - 1) / iPart; }
+
+}  // namespace
+
 C_SectorKindRows::T_Orders C_IndexMarket::tWholeMarketOrders(const T_Index& w) {
     // Committed: fields 96-99 (buy and sell orders, buy and sell lots);
     // traded: the four kinds' lots and trades (fields 72, 75, 78, 81 and
@@ -245,9 +251,10 @@ C_SectorKindRows::T_Orders C_IndexMarket::tWholeMarketOrders(const T_Index& w) {
     const int32_t ai[C_SectorKindRows::kOrderRows] = {
         std::min({iLots, iBuyLots, iSellLots}), std::min({iTrades, iBuyOrders, iSellOrders}),
         iBuyLots, iSellLots, iBuyOrders, iSellOrders,
-        // At the limits: small shares of the committed figures.
-        iBuyLots / 25, iSellLots / 60, iBuyOrders / 25, iSellOrders / 60,
-        iBuyLots / 70, iSellLots / 30, iBuyOrders / 70, iSellOrders / 30};
+        // At the limits: small shares of the committed figures, rounded up
+        // (the kernel files no tick of value 0).
+        iShare(iBuyLots, 25), iShare(iSellLots, 60), iShare(iBuyOrders, 25), iShare(iSellOrders, 60),
+        iShare(iBuyLots, 70), iShare(iSellLots, 30), iShare(iBuyOrders, 70), iShare(iSellOrders, 30)};
     std::copy(std::begin(ai), std::end(ai), t.aiValues);
     return t;
 }

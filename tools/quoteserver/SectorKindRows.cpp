@@ -41,6 +41,7 @@ C_SectorKindRows::C_SectorKindRows() {
         m_atRows[i].sCode = kRows[i].pszCode;
         m_atRows[i].sName = kRows[i].pszName;
     }
+    m_atRows[ROW_LEADING].bEveryStep = true;
     static const char* const kOrderNames[kOrderRows] = {
         "成交張數", "成交筆數", "委買張數", "委賣張數", "委買筆數", "委賣筆數", "漲停委買張",
         "漲停委賣張", "漲停委買筆", "漲停委賣筆", "跌停委買張", "跌停委賣張", "跌停委買筆", "跌停委賣筆"};
@@ -110,9 +111,10 @@ void C_SectorKindRows::vRowStep(T_Row& r, int32_t iValue, int32_t iHighSlot, int
     r.iVolume = std::min(iTickTotal, 0xFFFFFF);
     // The kinds' ticks are minute rows (the kernel numbers them as they
     // come): a 'V' with the first step of each minute of the day (the one
-    // ending at 09:01 is minute 0), the summaries in between.
+    // ending at 09:01 is minute 0), the summaries in between; the leading
+    // index has a tick with every step (five-second rows).
     const int32_t iMinute = iTime > kOpening ? std::min((iTime - kOpening - 1) / 60, kLastMinute) : 0;
-    if (r.wTicks > 0 && iMinute <= r.iTickMinute) return;
+    if (!r.bEveryStep && r.wTicks > 0 && iMinute <= r.iTickMinute) return;
     r.iTickMinute = iMinute;
     r.iTickValue = r.iLast;
     r.iTickTotal = r.iVolume;
@@ -148,20 +150,22 @@ void C_SectorKindRows::vStep(bool bOtc, int32_t iValue, int32_t iVolume, int32_t
 }
 
 void C_SectorKindRows::vSnapshot(std::vector<T_Packet>& vOut) const {
-    for (const T_Row& r : m_atRows) {
+    // A client that logs in within a minute gets that minute's tick of the
+    // minute rows with the summary (their next tick comes with the next minute).
+    auto rows = [&](const T_Row& r, bool bReference) {
         vOut.push_back(oSymbol(r));
-        if (r.iReference) vOut.push_back(oReference(r));
-        if (r.iOpen) vOut.push_back(oSummary(r));
-    }
-    for (const T_Row& r : m_atOrderRows) {
-        vOut.push_back(oSymbol(r));
-        if (r.iOpen) vOut.push_back(oSummary(r));
-    }
-    for (const T_Row& r : m_vSectorRows) {
-        vOut.push_back(oSymbol(r));
-        if (r.iReference) vOut.push_back(oReference(r));
-        if (r.iOpen) vOut.push_back(oSummary(r));
-    }
+        if (bReference && r.iReference) vOut.push_back(oReference(r));
+        if (!r.iOpen) return;
+        vOut.push_back(oSummary(r));
+        if (r.bEveryStep || r.wTicks == 0) return;
+        T_Row t = r;
+        t.wTicks = static_cast<uint16_t>(r.wTicks - 1);
+        t.iVolume = r.iTickTotal;
+        vOut.push_back(oVolumeTick(t));
+    };
+    for (const T_Row& r : m_atRows) rows(r, true);
+    for (const T_Row& r : m_atOrderRows) rows(r, false);
+    for (const T_Row& r : m_vSectorRows) rows(r, true);
     for (int i = 0; i < 2; ++i) vOut.push_back(oStatistics(i == 1, m_atBreadth[i]));
 }
 

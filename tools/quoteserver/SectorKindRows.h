@@ -9,7 +9,9 @@
 // (listed) and 'm' (OTC) market statistics of the two market rows.
 //
 // The rows' ticks are minute rows: each row plays its 'V' tick with its
-// first step in a minute of the day, its 'D' 'c' summary with every step.
+// first step in a minute of the day, its 'D' 'c' summary with every step
+// (the leading index: a tick with every step, five-second rows). A login
+// snapshot carries the current minute's tick.
 //
 // Class-95 value slots as the terminal reads them: 參考價 at the 'D' 'C'
 // reference, 成交價 the summary's last, 開盤/最高/最低 its open, high and
@@ -50,6 +52,7 @@ public:
         int32_t iTickMinute = -1;  // the minute of the day of the last tick
         int32_t iTickValue = 0;    // the last and the 'V' total as that tick was played
         int32_t iTickTotal = 0;
+        bool bEveryStep = false;  // a tick with every step, not once a minute
         int32_t iTime = 0;
     };
     // Market breadth: up, down, unchanged, limit up, limit down, untraded.

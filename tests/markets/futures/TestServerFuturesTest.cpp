@@ -323,7 +323,7 @@ TEST_F(TestServerFutures, ALoginOpensInTrialMatchingWhichTheStreamLaterClears) {
 TEST_F(TestServerFutures, TheSpreadKernelReadsEachSpreadOfItsLegs) {
     C_PriceDifferenceKernel spread("讀寫", "讀寫");
     ASSERT_TRUE(spread.bInitial("CUR_PD.DAT", ".\\TICK"));
-    vPlay(550);
+    vPlay(500);
     const auto& vSpreads = m_market.rSpreads().vSpreads();
     // The kernel takes its queue in portions: pump it until every spread's
     // total is the one played (bounded).
@@ -376,6 +376,13 @@ TEST_F(TestServerFutures, TheSpreadKernelReadsEachSpreadOfItsLegs) {
         EXPECT_EQ(iItem("交易日日期"), 16);
     }
     EXPECT_EQ(setKeys.size(), 3u);  // the near/far spread has a key of its own
+    // The near/next spread trades on: its total reaches the kernel once the
+    // stream has carried its last trade (bounded).
+    for (int k = 0; k < 100 && !(vSpreads[0].dwSequence > 0 && iTotal(vSpreads[0]) == vSpreads[0].iVolume); ++k) {
+        for (int i = 0; i < 10; ++i) vRoute(m_market.oNext());
+        m_pKernel->vRoutine();
+        for (int i = 0; i < 50; ++i) spread.vRoutine();
+    }
     EXPECT_GT(vSpreads[0].dwSequence, 0u);
     EXPECT_EQ(iTotal(vSpreads[0]), vSpreads[0].iVolume);
 }
