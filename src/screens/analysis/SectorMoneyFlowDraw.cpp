@@ -158,7 +158,9 @@ void C_SectorMoneyFlowScreen::vDrawColumn(int c, bool bSelected) {
     }
     vSetTextColorIndex(14);
     vSetColor(14);
-    vOutTextXY8x8(xc + h - 16, std::min(tA, tB) - h - F, sBarShareText(fTurnoverShare(s)));
+    // At the higher bar's top (the formula's, above its half-font cap) less
+    // F: the tallest bar's text stays inside the bar area, which each redraw clears.
+    vOutTextXY8x8(xc + h - 16, std::min(tA, tB) - F, sBarShareText(fTurnoverShare(s)));
 }
 
 void C_SectorMoneyFlowScreen::vRedrawOverview() {

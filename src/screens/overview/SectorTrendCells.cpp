@@ -107,10 +107,15 @@ void C_SectorTrendScreen::vDrawCellCaption(int r, int c, int i) {
     I_SectorTrendCommodity* p = m_vCommodities[static_cast<size_t>(i)].get();
     std::string sName = p->sName();
     if (m_iCols == 5) sName = sName.substr(0, N_Platform::uBig5CutPos(sName, 6));
-    vTextOut(m_iCols == 5 ? L + e : L - 4 + e, T + e, sName, 15);
+    const int xName = m_iCols == 5 ? L + e : L - 4 + e;
+    vTextOut(xName, T + e, sName, 15);
     int iColor = 15;
     const std::string s = sCaptionText(i, &iColor);
-    vTextOut(m_iCols == 5 ? L + 3 * (fs + 1) : L + 3 * fs - 7, T + e, s, static_cast<uint32_t>(iColor));
+    // The 3 × 3 pages keep the whole name: a name longer than three
+    // characters pushes the value right instead of running under it.
+    const int xValue = m_iCols == 5 ? L + 3 * (fs + 1)
+                                    : std::max(L + 3 * fs - 7, xName + static_cast<int>(sName.size()) * (fs / 2) + fs / 4);
+    vTextOut(xValue, T + e, s, static_cast<uint32_t>(iColor));
 }
 
 void C_SectorTrendScreen::vDrawValues() {
