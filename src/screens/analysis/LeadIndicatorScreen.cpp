@@ -446,9 +446,10 @@ int iLeadIndicatorScreen(C_SHUTTLE* pShuttle) {
     // The source's committed buy lots at its newest row: what the panels stood on.
     const int iMainRows = p->m_pMainIndex ? p->m_pMainIndex->iRowCount() : -1;
     const int iLastRow = p->m_bWholeMarket ? iMainRows - 1 : p->iStatsRows() - 1;
-    // (The weighted kind's price rows start with the opening row, its order rows do not.)
+    // The newest of the last few rows that holds them (the weighted kind's price rows start with
+    // the opening row, its order rows do not, and a minute filed while the screen opened may be a hole).
     long lBuyLots = 0;
-    for (int i = iLastRow; i >= 0 && i >= iLastRow - 1 && lBuyLots == 0; --i)
+    for (int i = iLastRow; i >= 0 && i >= iLastRow - 5 && lBuyLots == 0; --i)
         lBuyLots = static_cast<long>(p->tQuantitiesAtRow(i).lBuyLots);
     iBugOut(0, "[大盤走勢] OUT [%d] 加權[%d]筆 %s[%d]筆 統計[%d]筆 漲跌[%d]分 來源[%s] 委買[%ld]", r, iMainRows,
             pszSecondIndexCode(p->m_cMarketMode), p->m_pSecondIndex ? p->m_pSecondIndex->iRowCount() : -1,
