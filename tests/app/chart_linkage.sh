@@ -4,12 +4,10 @@
 # its third row), then the cursor of screen 0's quote main screen moves
 # (DOWN, DOWN, UP): each row it stops on goes out on "連動機制#00" and the
 # chart on screen 1, on the same channel, is built again on that stock
-# (2317, 2330, 2317). In a third run the right mouse button opens the
+# (2317, 2330, 2317; a message sent while the chart is being built again
+# finds no listener). In a third run the right mouse button opens the
 # chart's screen menu; its frame is kept as PNG (copied to $TQ_SNAPSHOT_DIR
 # when set).
-# Run by hand (bash tests/app/chart_linkage.sh TWQUOTE QUOTESERVER MKHISTORY):
-# which screen's start-up cycle takes the first scripted keys varies from run
-# to run, so it is not one of the suite's tests.
 set -euo pipefail
 command -v convert >/dev/null || { echo "chart linkage: no ImageMagick, skipped"; exit 0; }
 bin=$1
@@ -37,15 +35,18 @@ start2() {
 start2 ""
 wait_for 90 opened 2 || fail "the quote main screens did not open"
 stop "the first run"
+# The menu run starts from this state too (the linked run leaves its chart in the task state).
+cp -r "$data" "$work/data_menu"
 
 # RIGHT goes to the chart's own loop: its listener is open before screen 0 moves.
 start2 "1:DOWN,1:DOWN,1:F8,1:RIGHT,0:DOWN,0:DOWN,0:UP"
 wait_for 90 traced "[Tek] 日線 IN 2330" || fail "F8 on screen 1 did not open the day chart of 2330"
-followed() { log; [ "$(grep -cF "[Tek] 日線 IN" "$work/log")" -ge 4 ] && grep -F "[Tek] 日線 IN" "$work/log" | tail -n 1 | grep -qF "IN 2317"; }
+followed() { log; grep -qF "[Tek] 日線 IN 2317" "$work/log" && grep -qF "]技術分析接收[技術分析,T" "$work/log"; }
 wait_for 60 followed || fail "the chart did not follow the quote main screen's cursor to 2317"
 sent=$(grep -cF "]技術分析接收[技術分析,T" "$work/log")
 stop "the linked run"
 
+data=$work/data_menu
 start2 "1:DOWN,1:DOWN,1:F8,1:RIGHT,1:CODE:65503"
 wait_for 90 traced "[Tek] 日線 IN 2330" || fail "F8 on screen 1 did not open the day chart of 2330 again"
 # The screen menu over the chart: its green frame and yellow labels.
