@@ -238,6 +238,12 @@ int FO_TEK_SCREEN::iOnCommandKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         *pNext = m_iScreenCode;
         return 2;
     }
+    if (k == ']') {
+        // The line-drawing menu: the chosen row's key is handled as typed.
+        *pKey = iRunChartMenu(sTekLineMenuText());
+        v.vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES);
+        return *pKey != 0 ? 1 : 0;
+    }
     if (k == K("A_H")) {
         v.vSetBoxCommodityByCode(nullptr);
         v.vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES);

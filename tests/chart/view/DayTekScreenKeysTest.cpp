@@ -234,12 +234,14 @@ TEST_F(DayTekScreenKeys, IndicatorKeysOfTheDayScreen) {
     const std::pair<const char*, int> cases[] = {{"HIDE_KEY_OPT_FC_OI_MONEY", 90}, {"HIDE_KEY_OPT_DEALER_OI_NUM", 95},
                                                  {"HIDE_KEY_INDEX_R", 62},         {"HIDE_KEY_CASH", 30},
                                                  {"A_K", 39},                      {"HIDE_KEY_RETAIL_COUNT", 88},
-                                                 {"C_K", 44},                      {"HIDE_KEY_BKD_BUY_SELL", 275}};
+                                                 {"C_K", 44},                      {"HIDE_KEY_BKD_BUY_SELL", 275},
+                                                 {"CA_S", 1000}};
     for (const auto& [pszKey, iId] : cases) {
         SCOPED_TRACE(pszKey);
         EXPECT_EQ(iPress(s, pszKey), 0);
         EXPECT_EQ(m_pView->iGetBoxChartId(m_pView->iCurrentBox()), iId);
     }
+    EXPECT_EQ(m_pView->rBox(m_pView->iCurrentBox()).pChart(), nullptr) << "no class has id 1000: 圖表驅動器不存在";
 }
 
 // With OTHER_TEK on during trading on a LAN client the margin menu is not

@@ -214,6 +214,14 @@ TEST_F(TekDialogs, RightButtonMenu) {
     int k = MOUSE_RBUTTON_DOWN;
     EXPECT_EQ(m_pScreen->iOnKey(&k, &iNext, m_oNavigator), 1);
     EXPECT_EQ(k, iKeyNameToCodeSafe("A_X"));
+    // ']' opens the line-drawing menu the same way.
+    m_pHost->vPost(KEY_ESC);
+    k = ']';
+    EXPECT_EQ(m_pScreen->iOnKey(&k, &iNext, m_oNavigator), 0);
+    m_pHost->vPost('[');
+    k = ']';
+    EXPECT_EQ(m_pScreen->iOnKey(&k, &iNext, m_oNavigator), 1);
+    EXPECT_EQ(k, '[') << "趨勢線警示";
 }
 
 }  // namespace
