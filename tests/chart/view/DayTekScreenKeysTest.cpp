@@ -318,4 +318,26 @@ TEST_F(DayTekScreenKeys, TheRunLoopReleasesItsPushRegistration) {
     vSetCommodityPushSink(nullptr);
 }
 
+// An emerging stock (old kind 112): the news and the price-volume table are
+// refused (result 0, the next code left at the navigator's own), F9 does nothing.
+TEST_F(DayTekScreenKeys, AnEmergingStockRefusesNewsAndThePriceVolumeTable) {
+    vAddStock(tStockKey(6666, 112), 112, 6666, "興櫃股");
+    vCloseDayScreen();
+    vDestroyIniKeeper();
+    std::ofstream(m_sRoot + "/SYSTEM/TEK.INI", std::ios::binary) << kDaily;
+    vCreateIniKeeper();
+    m_pTek = std::make_unique<C_IniRef>(sTaskFile("TEK.INI").c_str(), false);
+    m_pView = std::make_unique<C_DAY_TEK_VIEW>(m_pTek.get(), nullptr, T_BoxRect{0, 0, 799, 599});
+    m_pScreen = std::make_unique<FO_DAY_TEK_SCREEN>(C_Commodity(tStockKey(6666, 112)), m_pView.get(), nullptr, 0, false,
+                                                    &m_oSource);
+    ASSERT_TRUE(m_pScreen->pDoc()->m_oCommodity.bIsKind112());
+    m_oNavigator.m_iScreenCode = 172;
+    int iNext = -1;
+    EXPECT_EQ(iPress(*m_pScreen, "A_F11", &iNext), 0);
+    EXPECT_EQ(iNext, 172);
+    EXPECT_EQ(iPress(*m_pScreen, "C_F5", &iNext), 0);
+    EXPECT_EQ(iPress(*m_pScreen, "F9", &iNext), 0);
+    EXPECT_EQ(iNext, -1);
+}
+
 }  // namespace
