@@ -766,6 +766,16 @@ std::string sShowPopupMenuAt(T_PopMenuHolder& h, const std::string& sInitial) {
     return h.m_pWindow->sRunAt(h.m_iPreselected);
 }
 
+int iRunScreenMenu(const std::string& sText, bool bMouse, int x, int y) {
+    if (!bMouse) {
+        T_PopMenuCall call(sText);
+        return call.bRun(2, 0, nullptr) ? call.m_iKeyCode : 0;
+    }
+    T_PopMenuHolder h;
+    const std::string s = sShowPopupMenu(h, x, y, sText);
+    return s.empty() ? 0 : iKeyNameToCodeSafe(s.c_str());
+}
+
 T_PopMenuCall::T_PopMenuCall(const std::string& sText) : m_sText(sText) {}
 T_PopMenuCall::~T_PopMenuCall() = default;
 

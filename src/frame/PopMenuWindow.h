@@ -152,4 +152,8 @@ struct T_PopMenuCall {
     int32_t m_iPreselected = -1;
 };
 
+// A screen's menu by key (at (F, F/2)) or by the mouse (at the pointer's
+// (x, y)): the chosen row's key code, 0 when nothing was chosen.
+int iRunScreenMenu(const std::string& sText, bool bMouse, int x, int y);
+
 }  // namespace N_PopMenu

@@ -24,13 +24,7 @@ namespace {
 class C_ProgramServices : public I_IndexesBoardServices {
 public:
     int iRunMenu(const std::string& sText, bool bMouse, int x, int y) override {
-        if (!bMouse) {
-            N_PopMenu::T_PopMenuCall call(sText);
-            return call.bRun(2, 0, nullptr) ? call.m_iKeyCode : 0;
-        }
-        N_PopMenu::T_PopMenuHolder h;
-        const std::string s = N_PopMenu::sShowPopupMenu(h, x, y, sText);
-        return s.empty() ? 0 : iKeyNameToCodeSafe(s.c_str());
+        return N_PopMenu::iRunScreenMenu(sText, bMouse, x, y);
     }
     bool bRunTitleDialog(C_IndexesTitle& rTitle, int x1, int y1, int x2, int y2, int iFont) override {
         return N_Frame::iRunTitleItemDialog(x1, y1, x2, y2, iFont, iFont + 4, iFont, iFont, rTitle) != 0;

@@ -24,13 +24,7 @@ namespace {
 class C_ProgramServices : public I_QuoInternationalServices {
 public:
     int iRunMenu(const std::string& sText, bool bMouse, int x, int y) override {
-        if (!bMouse) {
-            N_PopMenu::T_PopMenuCall call(sText);
-            return call.bRun(2, 0, nullptr) ? call.m_iKeyCode : 0;
-        }
-        N_PopMenu::T_PopMenuHolder h;
-        const std::string s = N_PopMenu::sShowPopupMenu(h, x, y, sText);
-        return s.empty() ? 0 : iKeyNameToCodeSafe(s.c_str());
+        return N_PopMenu::iRunScreenMenu(sText, bMouse, x, y);
     }
     bool bRunFontDialog() override { return iRunFontSizeDialog(5, 2, 0) != 0; }
     void vOpenWebPage(const char* pszPage) override { N_Frame::vOpenWebPage(pszPage, ""); }
