@@ -106,7 +106,11 @@ void C_KCHART::vReadAverageSwitch() {
 
 void C_KCHART::vDrawLines() {
     vDrawCandles();
-    if (m_bShowAverages && m_iSeriesCount > 0) C_TEKCHART::vDrawLines();
+    // On an unadjusted day, week or month document each line breaks at the
+    // ex-right bars: no segment joins prices of two different bases.
+    if (m_bShowAverages && m_iSeriesCount > 0)
+        for (int n = std::min(m_iSeriesCount, m_pArgs ? m_pArgs->iGetLineCount() : m_iSeriesCount) - 1; n >= 0; --n)
+            iDrawPriceSeries(m_pSeries[n], iGetLineColour(n), iGetLineKind(n), iGetLineWidth(n));
     if (m_pMarks && m_iViewFirst < m_iViewEnd) m_pMarks->vDraw(*this);
 }
 
