@@ -11,7 +11,9 @@
 #include "../view/DayScreenFixture.h"
 
 #include "chart/framework/ChartRegistry.h"
+#include "display/KeyCode.h"
 #include "display/SurfacePng.h"
+#include "lists/Shuttle.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,38 @@ TEST_F(DayScreenSnapshot, EveryBoxDrawsItsIndicator) {
         EXPECT_EQ(pK->iTopMargin() == 20, c.bMarks) << "the marks' margins";
         EXPECT_GT(iLinePixels(v, 0), 1000) << "candles";
     }
+}
+
+// A first start shows K, VOL, KD and RSI; TAB twice and M put MACD in the
+// third box, and the screen draws K, VOL and MACD.
+TEST_F(DayScreenSnapshot, KeyMInTheThirdBoxShowsMacdBelowKAndVolume) {
+    C_DAY_TEK_VIEW& v = rDrawn("[通用/一般]\r\n日線類別=0\r\n日線乘子=1\r\n");
+    ASSERT_GE(v.iBoxCount(), 4);
+    const int aiFirst[] = {0, 2, 6, 5};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(v.rBox(i).pChart(), nullptr) << i;
+        EXPECT_EQ(v.rBox(i).pChart()->iChartId(), aiFirst[i]) << "box " << i + 1;
+    }
+    C_SHUTTLE oNavigator;
+    for (int k : {static_cast<int>(KEY_TAB), static_cast<int>(KEY_TAB), static_cast<int>('M')}) {
+        int iKey = k, iNext = -1;
+        EXPECT_EQ(m_pScreen->iOnKey(&iKey, &iNext, oNavigator), 0) << k;
+    }
+    EXPECT_EQ(v.iCurrentBox(), 2);
+    m_pView->xorCursor(true);
+    vClear(0);
+    m_pView->vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES);
+    m_pView->xorCursor(true);
+    vKeep("k_vol_macd");
+    const int aiThen[] = {0, 2, 4};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i + 1);
+        C_TEKCHART* p = v.rBox(i).pChart();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->iChartId(), aiThen[i]);
+        EXPECT_GT(iLinePixels(v, i), i == 0 ? 1000 : 150) << p->sGetName();
+    }
+    EXPECT_EQ(v.rBox(2).pChart()->sGetName(), "MACD");
 }
 
 }  // namespace
