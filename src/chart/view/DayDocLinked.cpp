@@ -23,6 +23,18 @@ void vClearVolumes(T_GRID_REC& b) { b.fVolume = b.fVolume2 = b.fOpenInterest = 0
 
 int32_t lDayOf(int32_t lTime) { return lTime / 86400; }
 
+// A record's close, open, high, low and volume (values 0-4), the second
+// volume measure in hundreds.
+template <class R>
+void vTakePrices(const R& r, T_GRID_REC& b) {
+    b.fClose = static_cast<float>(r.m_aValue[0]);
+    b.fOpen = static_cast<float>(r.m_aValue[1]);
+    b.fHigh = static_cast<float>(r.m_aValue[2]);
+    b.fLow = static_cast<float>(r.m_aValue[3]);
+    b.fVolume = static_cast<float>(r.m_aValue[4]);
+    b.fVolume2 = b.fVolume / 100.0f;
+}
+
 // The first record at or after the day (the file's position for a read from it).
 template <class R, class DayOf>
 size_t uFirstFrom(const std::vector<R>& v, int iDay, DayOf&& fnDay, bool& bFound) {
@@ -80,12 +92,7 @@ bool C_DAY_DOC_MILD::bReadWeekMonthRecord(T_Cursor<KIV::WMRecord>& c, T_GRID_REC
     if (!r) return false;
     b = T_GRID_REC{};
     b.lTime = static_cast<int32_t>(r->m_sEndDay) * 86400 - 43200;
-    b.fClose = static_cast<float>(r->m_aValue[0]);
-    b.fOpen = static_cast<float>(r->m_aValue[1]);
-    b.fHigh = static_cast<float>(r->m_aValue[2]);
-    b.fLow = static_cast<float>(r->m_aValue[3]);
-    b.fVolume = static_cast<float>(r->m_aValue[4]);
-    b.fVolume2 = b.fVolume / 100.0f;
+    vTakePrices(*r, b);
     return true;
 }
 
@@ -94,12 +101,7 @@ bool C_DAY_DOC_MILD::bReadDayBigRecord(T_Cursor<I_DayHistorySource::T_BigDayReco
     if (!r) return false;
     b = T_GRID_REC{};
     b.lTime = static_cast<int32_t>(r->m_Key) * 86400 + 43200;
-    b.fClose = static_cast<float>(r->m_aValue[0]);
-    b.fOpen = static_cast<float>(r->m_aValue[1]);
-    b.fHigh = static_cast<float>(r->m_aValue[2]);
-    b.fLow = static_cast<float>(r->m_aValue[3]);
-    b.fVolume = static_cast<float>(r->m_aValue[4]);
-    b.fVolume2 = b.fVolume / 100.0f;
+    vTakePrices(*r, b);
     return true;
 }
 
@@ -108,12 +110,7 @@ bool C_DAY_DOC_MILD::bReadWeekMonth64Record(T_Cursor<KIV::WM64Record>& c, T_GRID
     if (!r) return false;
     b = T_GRID_REC{};
     b.lTime = static_cast<int32_t>(r->m_sEndDay) * 86400 - 43200;
-    b.fClose = static_cast<float>(r->m_aValue[0]);
-    b.fOpen = static_cast<float>(r->m_aValue[1]);
-    b.fHigh = static_cast<float>(r->m_aValue[2]);
-    b.fLow = static_cast<float>(r->m_aValue[3]);
-    b.fVolume = static_cast<float>(r->m_aValue[4]);
-    b.fVolume2 = b.fVolume / 100.0f;
+    vTakePrices(*r, b);
     return true;
 }
 
@@ -122,12 +119,7 @@ bool C_DAY_DOC_MILD::bReadDayFloatRecord(T_Cursor<I_DayHistorySource::T_FloatDay
     if (!r) return false;
     b = T_GRID_REC{};
     b.lTime = static_cast<int32_t>(r->m_Key) * 86400;
-    b.fClose = r->m_aValue[0];
-    b.fOpen = r->m_aValue[1];
-    b.fHigh = r->m_aValue[2];
-    b.fLow = r->m_aValue[3];
-    b.fVolume = r->m_aValue[4];
-    b.fVolume2 = r->m_aValue[4] / 100.0f;
+    vTakePrices(*r, b);
     return true;
 }
 
