@@ -788,6 +788,14 @@ int32_t C_IndexTickListScreen::iStep() {
         m_pReload->vPopFront();
         if (const int32_t r = iOnReloadNotice(s)) return r;
     }
+    if (!m_bRowsTraced && m_tData.m_iTaken > 0) {
+        // Once, so a scripted run can wait for the rows.
+        m_bRowsTraced = true;
+        long long llVolume = 0;
+        for (int i = 0; i < m_tData.m_iTaken; ++i) llVolume += m_tData.iTick(i, C_TickListRows::T_VOLUME);
+        iBugOut(0, "[指數分時明細] %s 列數[%d] 量[%lld]", T_StockInfoKeys::sKeyText(m_tData.m_tKey).c_str(),
+                m_tData.m_iTaken, llVolume);
+    }
     return 0;
 }
 

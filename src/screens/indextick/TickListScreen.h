@@ -291,6 +291,7 @@ public:
     std::unique_ptr<C_ReadWrite_SCREEN> m_pRecord;
     std::unique_ptr<N_System::N_Channel::C_Channel> m_pReload;
     bool m_bReloadOpen = false;
+    bool m_bRowsTraced = false;
 
 protected:
     N_Frame::I_QuoTitle& rTitle() override { return m_tTitle; }

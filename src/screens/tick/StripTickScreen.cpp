@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "screens/tick/FutureTickTrend.h"
 #include "screens/tick/StripTickSetFile.h"
+#include "screens/tick/TickCalculate.h"
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/ScreenEntries.h"
 
@@ -322,6 +323,24 @@ int32_t C_StripTickScreen::iOnKey(int32_t k) {
     return 0;
 }
 
+void C_StripTickScreen::vTraceStrips() {
+    // Once, so a scripted run can wait for the strips and compare their
+    // volume with the ticks they were summed from.
+    m_bStripsTraced = true;
+    long long llStrips = 0, llTicks = 0;
+    for (const T_TickBar& b : m_tStrips.m_vBars) llStrips += b.iVolume;
+    T_FutureListSource& src = m_tStrips.m_tSource;
+    const int n = m_tStrips.m_iAggregated;
+    {
+        N_ChartGUI::C_TickPass pass(&src.m_oTick);
+        for (int i = 0; i < n && i < src.m_oTick.iGetCount(); ++i)
+            if (src.bValid(i)) llTicks += src.iTick(i, T_FutureListSource::T_VOLUME);
+    }
+    iBugOut(0, "[分時明細彙整] %s 週期[%d] 彙整[%d] 量[%lld] 明細[%d] 量[%lld]",
+            T_StockInfoKeys::sKeyText(src.m_tKey).c_str(), m_iPeriod, static_cast<int>(m_tStrips.m_vBars.size()), llStrips,
+            n, llTicks);
+}
+
 int32_t C_StripTickScreen::iRun() {
     vDrawAll();
     if (m_pList) m_pList->iOnKey(KEY_END);
@@ -344,6 +363,7 @@ int32_t C_StripTickScreen::iRun() {
         if (r != 0) break;
         m_pFrame->bUpdate(0);
         const uint32_t dwNow = N_Platform::dwGetTickCount();
+        if (!m_bStripsTraced && !m_tStrips.m_vBars.empty()) vTraceStrips();
         if (bTimerDue(dwNow, m_dwBackFillDue)) {
             if (m_tStrips.m_tSource.m_pCommodity && m_tStrips.m_tSource.m_pCommodity->bIsValid())
                 rFutureTickServices().vReqTickBackFill(*m_tStrips.m_tSource.m_pCommodity, false, false);

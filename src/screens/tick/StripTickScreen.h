@@ -94,6 +94,7 @@ public:
     void vSwitchMode(bool bDetail);
     // The time of the strip under the cursor, 0 past the data.
     int32_t iCursorStripTime();
+    void vTraceStrips();
 
     C_SHUTTLE* m_pNavigator = nullptr;
     std::unique_ptr<C_StripTickSetFile> m_pRecord;
@@ -102,6 +103,7 @@ public:
     bool m_bDetail = false;
     bool m_bSave = true;
     bool m_bFirstPass = true;
+    bool m_bStripsTraced = false;
     uint32_t m_dwBackFillDue = 0;
     std::string m_sContract;
     C_NewStripTitle m_tTitle;
