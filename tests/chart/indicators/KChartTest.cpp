@@ -430,3 +430,65 @@ INSTANTIATE_TEST_SUITE_P(Kinds, KChartExRightLines,
                          [](const ::testing::TestParamInfo<T_BreakCase>& i) { return std::string(i.param.pszName); });
 
 }  // namespace
+
+namespace {
+
+TEST_F(KChart, AnEmptyDocumentComputesAndDrawsNothing) {
+    m_oDoc.m_vRecords.clear();
+    C_OpenKChart c(&m_oDoc, m_tSection);
+    vClearArea();
+    c.vCompute(0);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(c.rAverage(i).empty());
+    c.vSetViewRange(0, 40);
+    c.vRecalcRange(0, 40);
+    c.vCalcScale(kAreaW - 2, kAreaH - 2);
+    c.vDrawLines();
+    EXPECT_EQ(iAreaCount(0), kAreaW * kAreaH) << "not a pixel drawn";
+}
+
+// A live update computes from the new bar: the values before it stay as
+// they were even when an earlier record has changed since.
+TEST_F(KChart, AComputeFromABarKeepsTheValuesBeforeIt) {
+    C_OpenKChart c(&m_oDoc, m_tSection);
+    c.vCompute(0);
+    const std::vector<float> vBefore = c.rAverage(0);
+    m_oDoc.m_vRecords[10].fClose += 50;
+    c.vCompute(100);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(c.rAverage(0)[static_cast<size_t>(i)], vBefore[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(c.rAverage(0)[119], vBefore[119]) << "bar 10 is outside the last 5-bar windows";
+}
+
+// On an adjusted document the candles and the visible range come from the
+// shown records, the info box from the stored ones.
+TEST_F(KChart, AdjustedCandlesButAnUnadjustedInfoBox) {
+    m_oDoc.m_vRecords = {tBar(86400 * 19700 + 43200, 110, 100, 120, 90), tBar(86400 * 19701 + 43200, 115, 105, 118, 100)};
+    m_oDoc.m_vShown = m_oDoc.m_vRecords;
+    for (T_GRID_REC& r : m_oDoc.m_vShown) {
+        r.fClose *= 0.5f;
+        r.fOpen *= 0.5f;
+        r.fHigh *= 0.5f;
+        r.fLow *= 0.5f;
+    }
+    m_oDoc.m_bShowAdjusted = 1;
+    C_OpenKChart c(&m_oDoc, m_tSection);
+    c.m_bShowAverages = false;
+    vClearArea();
+    c.vSetViewRange(0, 2);
+    c.vRecalcRange(0, 2);
+    c.vCalcScale(kAreaW - 2, kAreaH - 2);
+    EXPECT_FLOAT_EQ(c.fVisibleHigh(), 60);
+    EXPECT_FLOAT_EQ(c.fVisibleLow(), 45);
+    c.vDrawLines();
+    const int yMid = (c.iValueToYRounded(55) + c.iValueToYRounded(50)) / 2;
+    EXPECT_TRUE(bIs(3, yMid, 12)) << "the border of bar 0's body from 50 to 55 (pitch 149, pen 4)";
+    auto lines = [](C_RANGE_TEXT* p) {
+        std::vector<std::string> v;
+        std::string s;
+        for (int i = 0; p && p->bGetItem(i, s); ++i) v.push_back(s);
+        return v;
+    };
+    EXPECT_EQ(lines(c.pGetRangeInfo(0, 2).get()),
+              (std::vector<std::string>{"漲跌\t30.00", "漲跌幅\t33.33%", "回檔幅\t25.00%"}));
+}
+
+}  // namespace
