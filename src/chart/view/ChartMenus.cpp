@@ -38,6 +38,25 @@ void vRows(std::string& s, std::initializer_list<T_Row> rows) {
     for (const T_Row& r : rows) vItem(s, r.pszReturn, r.pszLabel, r.pszHotKey);
 }
 
+// The line tools' submenus shared by the main menus and the line menu: the
+// 1/2 lines, the Fibonacci and Gann lines, the colours and the alarm row.
+void vLineToolRows(std::string& s) {
+    vSubOpen(s, "1/2 分割線");
+    vRows(s, {{"1/2 分割線", "CA_H", nullptr}, {"刪除", "CA_D", nullptr}});
+    vSubClose(s);
+    vSubOpen(s, "費波南西係數");
+    vRows(s, {{"費波南西向右", "CA_R", nullptr}, {"費波南西向左", "CA_B", nullptr}, {"刪除", "CA_Q", nullptr}});
+    vSubClose(s);
+    vSubOpen(s, "甘氏線");
+    vRows(s, {{"上升甘氏線", ";", nullptr}, {"下降甘氏線", "'", nullptr}, {"刪除", "S_DEL", nullptr}});
+    vSubClose(s);
+    vSubOpen(s, "更改顏色");
+    vRows(s, {{"直線", "HIDE_KEY_LineColor", nullptr}, {"其他線形", "HIDE_KEY_OtherColor", nullptr},
+              {"費波南西係數", "HIDE_KEY_OtherColor", nullptr}, {"甘氏線", "HIDE_KEY_GannColor", nullptr}});
+    vSubClose(s);
+    vItem(s, "[", "趨勢線警示");
+}
+
 // The line-drawing submenus of the main menus.
 void vMainLineMenus(std::string& s) {
     vSubOpen(s, "畫線作業", "]");
@@ -58,20 +77,7 @@ void vMainLineMenus(std::string& s) {
     vRows(s, {{"黃金分割線", "$", nullptr}, {"黃金分割延伸線", "^", nullptr}, {"移動黃金分割線", "CA_E", nullptr},
               {"刪除", "C_BACKSPACE", "C_←"}});
     vSubClose(s);
-    vSubOpen(s, "1/2 分割線");
-    vRows(s, {{"1/2 分割線", "CA_H", nullptr}, {"刪除", "CA_D", nullptr}});
-    vSubClose(s);
-    vSubOpen(s, "費波南西係數");
-    vRows(s, {{"費波南西向右", "CA_R", nullptr}, {"費波南西向左", "CA_B", nullptr}, {"刪除", "CA_Q", nullptr}});
-    vSubClose(s);
-    vSubOpen(s, "甘氏線");
-    vRows(s, {{"上升甘氏線", ";", nullptr}, {"下降甘氏線", "'", nullptr}, {"刪除", "S_DEL", nullptr}});
-    vSubClose(s);
-    vSubOpen(s, "更改顏色");
-    vRows(s, {{"直線", "HIDE_KEY_LineColor", nullptr}, {"其他線形", "HIDE_KEY_OtherColor", nullptr},
-              {"費波南西係數", "HIDE_KEY_OtherColor", nullptr}, {"甘氏線", "HIDE_KEY_GannColor", nullptr}});
-    vSubClose(s);
-    vItem(s, "[", "趨勢線警示");
+    vLineToolRows(s);
     vSubClose(s);
 }
 
@@ -238,20 +244,7 @@ std::string sTekScreenMenuText(const T_ScreenMenuState& t) {
     vRows(s, {{"黃金左右分割線", "CS_4", "CS_$"}, {"黃金箱型分割線", "$", nullptr}, {"黃金分割延伸線", "^", nullptr},
               {"移動黃金分割線", "CA_E", nullptr}, {"刪除", "C_BACKSPACE", "C_←"}});
     vSubClose(s);
-    vSubOpen(s, "1/2 分割線");
-    vRows(s, {{"1/2 分割線", "CA_H", nullptr}, {"刪除", "CA_D", nullptr}});
-    vSubClose(s);
-    vSubOpen(s, "費波南西係數");
-    vRows(s, {{"費波南西向右", "CA_R", nullptr}, {"費波南西向左", "CA_B", nullptr}, {"刪除", "CA_Q", nullptr}});
-    vSubClose(s);
-    vSubOpen(s, "甘氏線");
-    vRows(s, {{"上升甘氏線", ";", nullptr}, {"下降甘氏線", "'", nullptr}, {"刪除", "S_DEL", nullptr}});
-    vSubClose(s);
-    vSubOpen(s, "更改顏色");
-    vRows(s, {{"直線", "HIDE_KEY_LineColor", nullptr}, {"其他線形", "HIDE_KEY_OtherColor", nullptr},
-              {"費波南西係數", "HIDE_KEY_OtherColor", nullptr}, {"甘氏線", "HIDE_KEY_GannColor", nullptr}});
-    vSubClose(s);
-    vItem(s, "[", "趨勢線警示");
+    vLineToolRows(s);
     vSubClose(s);
     vRows(s, {{"K棒位置切換", "O", nullptr}, {"最後一根K線", "C_END", nullptr}, {"十字游標開關", "BACKSPACE", "←"},
               {"技術指標選單", "INS", nullptr}, {"指標參數設定", "F10", nullptr}, {"日週月分線切換", "C_F10", nullptr},
