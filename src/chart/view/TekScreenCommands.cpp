@@ -42,7 +42,13 @@ void vTraceNotAttached(const char* pszWhat) {
 
 void I_TekScreenServices::vQuoteScreenOnUserList(C_SHUTTLE&) { vTraceNotAttached("the quote screen settings (F3)"); }
 void I_TekScreenServices::vQuoteScreenOnListed(C_SHUTTLE&) { vTraceNotAttached("the quote screen settings (F4)"); }
-void I_TekScreenServices::vSetPanelKey(C_SHUTTLE&) { vTraceNotAttached("the option panel key"); }
+// The option tick chart reads its series from the navigator's option-panel key.
+void I_TekScreenServices::vSetPanelKey(C_SHUTTLE& rNavigator) {
+    rNavigator.m_tSecondKey = rNavigator.m_CurStock.tKey;
+    T_CommodityLocator tLocator;
+    tLocator.vSetKey(rNavigator.m_tSecondKey);
+    rNavigator.iSetCurStockKey(tLocator);
+}
 void I_TekScreenServices::vEditHistory(const C_Commodity&, bool, int, int) { vTraceNotAttached("the history editor"); }
 void I_TekScreenServices::vEditSimulatedBars(const std::string&, const std::string&, const std::string&) {
     vTraceNotAttached("the simulated K-bar editor");

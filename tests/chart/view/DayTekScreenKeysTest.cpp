@@ -341,3 +341,14 @@ TEST_F(DayTekScreenKeys, AnEmergingStockRefusesNewsAndThePriceVolumeTable) {
 }
 
 }  // namespace
+
+// Leaving a chart for the option tick chart hands it the current key as the
+// navigator's option-panel key, the locator rebuilt from that key.
+TEST(TekScreenServicesTest, ThePanelKeyIsTheNavigatorsCurrentKey) {
+    C_SHUTTLE oNavigator;
+    oNavigator.m_tSecondKey = tStockKey(1101);
+    oNavigator.m_CurStock.tKey = tStockKey(2330, 4);
+    rTekScreenServices().vSetPanelKey(oNavigator);
+    EXPECT_EQ(oNavigator.m_tSecondKey, tStockKey(2330, 4));
+    EXPECT_EQ(oNavigator.m_CurStock.tKey, tStockKey(2330, 4));
+}
