@@ -22,6 +22,7 @@
 #include "chart/view/DayTekScreen.h"
 #include "chart/view/TekScreen.h"
 #include "lists/Shuttle.h"
+#include "lists/UserGroupEdit.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "screens/quote/ShuttleKeyinNavigator.h"
@@ -55,8 +56,10 @@ public:
         rw.bSaveSetting();
     }
     bool bQuickSaveToUserList(const T_StockInfoKeys& tKey, bool bOtcList) override {
-        // The emerging stocks' own list has no editor in the program yet.
-        if (bOtcList) return I_TekScreenServices::bQuickSaveToUserList(tKey, bOtcList);
+        if (bOtcList) {
+            C_UserGroupEdit oEdit;
+            return bAddToOtcSelfList(oEdit, tKey);
+        }
         return N_Quote::rQuoteBlockServices().bAddToUserStockGroup(tKey, -1);
     }
     bool bOpenPriceVolumeTable(C_SHUTTLE& rNavigator) override {

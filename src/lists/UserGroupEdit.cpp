@@ -111,6 +111,13 @@ bool bAddToUserStockGroup(C_UserGroupEdit& rEdit, const T_StockInfoKeys& tKey, i
     return rEdit.bAddKey(tKey);
 }
 
+bool bAddToOtcSelfList(C_UserGroupEdit& rEdit, const T_StockInfoKeys& tKey) {
+    rEdit.m_sListName = "OCSSELF.DAT";
+    rEdit.m_vKeys.clear();
+    bLoadKeys(rEdit.m_File, rEdit.m_sListName, rEdit.m_vKeys);
+    return rEdit.bAddKey(tKey);
+}
+
 bool C_AddUserSelfFS::bLoadGroup(int n) {
     m_bLoaded = false;
     m_vKeys.clear();

@@ -42,6 +42,10 @@ public:
 bool bAddToUserStockGroup(C_UserGroupEdit& rEdit, const T_StockInfoKeys& tKey, int n,
                           const char* pszListName = nullptr);
 
+// Adds the key to the emerging stocks' own self-select list OCSSELF.DAT
+// (a list not there yet starts empty), with the same limit and rules.
+bool bAddToOtcSelfList(C_UserGroupEdit& rEdit, const T_StockInfoKeys& tKey);
+
 // The name of self-select group n (0-9) of a list; empty for another n.
 std::string sUserGroupListName(int n, const char* pszListName = nullptr);
 // The name of potential-stock group n: "FS_STK.DAT", then "FS_STK%02d.dat".

@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
-T_StockInfoKeys tStock(uint16_t wCode) {
+T_StockInfoKeys tStock(uint16_t wCode, uint16_t wKind = 0) {
     T_StockInfoKeys k;
-    vSetCommodityKey(k, 0, wCode);
+    vSetCommodityKey(k, wKind, wCode);
     return k;
 }
 
@@ -161,6 +163,20 @@ TEST_F(UserGroupEditTest, PickedGroupGetsTheKeyAndALeftPickAddsNothing) {
     ASSERT_TRUE(bAddToUserStockGroup(e, tStock(2330), -1));
     EXPECT_EQ((std::vector<T_StockInfoKeys>{tStock(2330)}), vGroup("USERST4.DAT"));
     EXPECT_TRUE(vGroup("USERSTK.DAT").empty()) << "the active list is not a group";
+}
+
+TEST_F(UserGroupEditTest, EmergingStocksGoToTheirOwnListOnce) {
+    // The list lives in the window's task folder, which the program makes at start.
+    C_StockListFile f;
+    std::filesystem::create_directories(
+        std::filesystem::path(N_Platform::sNativePath(f.sGetPath(-1, false, "OCSSELF.DAT"))).parent_path());
+    C_UserGroupEdit e;
+    ASSERT_TRUE(bAddToOtcSelfList(e, tStock(6488, 112)));
+    ASSERT_TRUE(bAddToOtcSelfList(e, tStock(6488, 112)));
+    ASSERT_TRUE(bAddToOtcSelfList(e, tStock(1240, 112)));
+    EXPECT_EQ((std::vector<T_StockInfoKeys>{tStock(6488, 112), tStock(1240, 112)}), vGroup("OCSSELF.DAT"));
+    EXPECT_TRUE(vGroup("USERSTK.DAT").empty()) << "the self-select lists stay";
+    EXPECT_EQ(2u, m_alarms.m_vRefreshes.size());
 }
 
 TEST_F(UserGroupEditTest, GroupNotThereYetGetsTheNewKeyOnly) {
