@@ -319,8 +319,13 @@ TEST(Channel, SendsRacingTheirEndpointsMovesGoToOneNameOrNone) {
     std::atomic<bool> bClosed{false};
     std::atomic<int> iSent{0}, iAfterClose{-1};
     std::thread sender([&] {
+        // Bounded: on a loaded machine the mover can be starved for seconds,
+        // and an unbounded sender would pile up millions of blocks meanwhile.
         int i = 0;
-        while (!bClosed.load()) iSent += moving.iSend(&++i, sizeof i);
+        while (!bClosed.load()) {
+            if (i < 200000) iSent += moving.iSend(&++i, sizeof i);
+            else std::this_thread::yield();
+        }
         iAfterClose = moving.iSend(&i, sizeof i);
     });
     // The moves begin once the sender has sent: a thread started late would
