@@ -99,8 +99,6 @@ std::shared_ptr<const T_CurrencyTable> pLoadCurrencyTable() {
 
 }  // namespace
 
-std::string T_IdText::sToText() const { return std::to_string(iKind) + "," + sID; }
-
 void vLoadIntlDailyData() {
     std::vector<uint8_t> v;
     if (!bReadFile("CUR_IMD.DAT", v) && !bReadFile("CUR_OIMD.DAT", v)) return;
@@ -149,10 +147,10 @@ bool vListIntlCodes(std::vector<T_IdText>& vOut, bool bStocks) {
 }
 
 bool bGetIntlDailyRecord(const T_IdText& tCode, T_IntlDailyRecord& rOut) {
-    if (tCode.iKind != kIntlStocks && tCode.iKind != kIntlMaterials) return false;
+    if (tCode.iId != kIntlStocks && tCode.iId != kIntlMaterials) return false;
     const std::shared_ptr<const T_IntlMaps> p = pIntl();
-    const auto& m = tCode.iKind == kIntlStocks ? p->mStocks : p->mMaterials;
-    auto it = m.find(tCode.sID);
+    const auto& m = tCode.iId == kIntlStocks ? p->mStocks : p->mMaterials;
+    auto it = m.find(tCode.sText);
     if (it == m.end()) return false;
     rOut = it->second;
     return true;

@@ -7,6 +7,7 @@
 // traded in 1000 shares of TWD) from CVS_EINF.DAT. Both are read from the
 // data root. A load builds the new content aside and swaps it in under a
 // lock: readers on other threads see the old content or the new one.
+#include "foundation/IdText.h"
 #include "foundation/StockInfoKeys.h"
 
 #include <map>
@@ -21,13 +22,8 @@ struct T_IntlDailyRecord {
     float fOpen = 0, fHigh = 0, fLow = 0, fClose = 0, fVolume = 0, fCount = 0, fValue = 0, fPE = 0;
 };
 
-// An international code: its kind (464 or 480) and ID.
-struct T_IdText {
-    int iKind = 0;
-    std::string sID;
-    // "%d,%s".
-    std::string sToText() const;
-};
+// An international code is a T_IdText: its id the kind (464 or 480), its
+// text the ID; its text form "%d,%s".
 
 struct T_UnitCurrency {
     int iUnit = 1000;

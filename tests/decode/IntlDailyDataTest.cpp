@@ -88,12 +88,12 @@ TEST_F(IntlDailyDataTest, DisplayNamesTakeTheMarketAliasAndTheFirstRowWins) {
     EXPECT_TRUE(bParseIntlCode("GOLD", t));
     EXPECT_EQ(t.sToText(), "480,GOLD");
     EXPECT_TRUE(bParseIntlCode("7203;07", t));
-    EXPECT_EQ(t.iKind, kIntlStocks);
+    EXPECT_EQ(t.iId, kIntlStocks);
     EXPECT_FALSE(bParseIntlCode("GOLD;1", t));
     std::vector<T_IdText> v;
     EXPECT_TRUE(vListIntlCodes(v, true));
     ASSERT_EQ(v.size(), 4u);
-    EXPECT_EQ(v[0].sID, "05;XX;YY");  // ID order
+    EXPECT_EQ(v[0].sText, "05;XX;YY");  // ID order
     EXPECT_EQ(iGetIntlKindOfTable("ISTKDLYData"), 464);
     EXPECT_EQ(iGetIntlKindOfTable("MTDLYData"), 480);
     EXPECT_EQ(iGetIntlKindOfTable("Aliases"), 0);

@@ -40,7 +40,7 @@ std::string C_MarketData::sSubsXml() const {
         const time_t t = tToday + time_t{86400} * iDays;
         tm d{};
         gmtime_r(&t, &d);
-        char sz[16];
+        char sz[40];  // room for any int the compiler cannot rule out
         std::snprintf(sz, sizeof sz, "%04d/%02d/%02d", d.tm_year + 1900, d.tm_mon + 1, d.tm_mday);
         return std::string(sz);
     };
