@@ -24,7 +24,7 @@ start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fa
 program_data
 
 . "$(dirname "$0")/headless_program.sh"
-kept() { cp "$work/frames/screen0.png" "$work/broker_chart.png" && convert "$work/broker_chart.png" info: >/dev/null 2>&1; }
+kept() { keep_frame broker_chart; }
 pixels() {
   convert "$work/broker_chart.png" -crop "$2" +repage -format %c histogram:info:- |
     awk -v c="$1" 'index($0, c) {n += $1} END {print n + 0}'

@@ -25,7 +25,7 @@ start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fa
 program_data
 
 . "$(dirname "$0")/headless_program.sh"
-kept() { cp "$work/frames/screen0.png" "$work/day_chart.png" && convert "$work/day_chart.png" info: >/dev/null 2>&1; }
+kept() { keep_frame day_chart; }
 # The pixels of one colour in the price box (left of the price scale, above
 # the first indicator box), or in the box of the given crop geometry.
 pixels() {

@@ -19,15 +19,6 @@ program_data
 . "$(dirname "$0")/headless_program.sh"
 count() { log; grep -cF -- "$1" "$work/log" || true; }
 at_least() { [ "$(count "$1")" -ge "$2" ]; }
-kept() { cp "$work/frames/screen0.png" "$work/$1.png" && { ! command -v convert >/dev/null || convert "$work/$1.png" info: >/dev/null 2>&1; }; }
-snapshot() {
-  local now
-  now=$(date +%s)
-  wait_for 30 fresh "$now" || fail "no frame of $1"
-  sleep 2
-  wait_for 30 kept "$1" || fail "the frame of $1 does not read"
-  [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/$1.png" "$TQ_SNAPSHOT_DIR/" || true
-}
 
 # The first start restarts its cycle on the server's name table.
 start ""

@@ -18,3 +18,13 @@ stop() {
   program_pid=""
   [ "$rc" = 0 ] || fail "twquote ended with $rc${1:+ after $1}"
 }
+# snapshot NAME: waits for a frame newer than now, lets it settle, keeps it as
+# $work/NAME.png and copies it to $TQ_SNAPSHOT_DIR when set.
+snapshot() {
+  local now
+  now=$(date +%s)
+  wait_for 30 fresh "$now" || fail "no frame of $1"
+  sleep 2
+  wait_for 30 keep_frame "$1" || fail "the frame of $1 does not read"
+  [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/$1.png" "$TQ_SNAPSHOT_DIR/" || true
+}

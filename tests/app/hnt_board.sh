@@ -31,7 +31,7 @@ wait_for 30 traced "[C_HNTQuoManager]條件列表[異常推介]1筆" || fail "th
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the board"
 sleep 2
-kept() { cp "$work/frames/screen0.png" "$work/board.png" && { ! command -v convert >/dev/null || convert "$work/board.png" info: >/dev/null 2>&1; }; }
+kept() { keep_frame board; }
 wait_for 30 kept || fail "the board's frame does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/board.png" "$TQ_SNAPSHOT_DIR/hnt-board-halts.png" || true
 stop

@@ -29,7 +29,7 @@ wait_for 120 traced "[國外重要指數] 走勢[10]" || fail "not every box dre
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the international indices screen"
 sleep 2
-kept() { cp "$work/frames/screen0.png" "$work/intl.png" && { ! command -v convert >/dev/null || convert "$work/intl.png" info: >/dev/null 2>&1; }; }
+kept() { keep_frame intl; }
 wait_for 30 kept || fail "the international indices screen's frame does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/intl.png" "$TQ_SNAPSHOT_DIR/international-indices.png" || true
 stop

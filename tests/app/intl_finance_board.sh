@@ -42,7 +42,7 @@ wait_for 120 played || fail "the server did not play on"
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the board"
 sleep 2
-kept() { cp "$work/frames/screen0.png" "$work/board.png" && { ! command -v convert >/dev/null || convert "$work/board.png" info: >/dev/null 2>&1; }; }
+kept() { keep_frame board; }
 wait_for 30 kept || fail "the board's frame does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/board.png" "$TQ_SNAPSHOT_DIR/intl-finance-board.png" || true
 stop

@@ -23,7 +23,7 @@ wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the first star
 stop
 
 # kept NAME: the frame as NAME.png once it reads; lit AREA: its lit share there.
-kept() { cp "$work/frames/screen0.png" "$work/$1.png" && convert "$work/$1.png" info: >/dev/null 2>&1; }
+kept() { keep_frame "$1"; }
 lit() { convert "$work/$2.png" -crop "$1" +repage -threshold 10% -format "%[fx:mean]" info: 2>/dev/null; }
 # drawn NAME AREA MIN: the area of the kept frame holds more than MIN lit.
 drawn() {

@@ -47,7 +47,7 @@ value=$(grep -oE "股票損益表 1 筆, 市值 [0-9-]+" "$work/log" | head -n 1
 [ -n "$value" ] && [ "$value" -gt 0 ] || fail "the overview shows no market value (市值 ${value:-none})"
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the ledger's overview"
-kept() { cp "$work/frames/screen0.png" "$work/ledger.png" && { ! command -v convert >/dev/null || convert "$work/ledger.png" info: >/dev/null 2>&1; }; }
+kept() { keep_frame ledger; }
 wait_for 30 kept || fail "the ledger's frame does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/ledger.png" "$TQ_SNAPSHOT_DIR/ledger-overview.png" || true
 stop

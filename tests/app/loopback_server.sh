@@ -35,3 +35,7 @@ program_data() {
 }
 # opened N: the quote main screen was entered N times so far.
 opened() { log; [ "$(grep -cF "[iQuoteMain] IN" "$work/log")" -ge "$1" ]; }
+# keep_frame NAME: the first screen's frame copied to $work/NAME.png; true once
+# the copy reads as a whole PNG (a frame being written does not; without
+# ImageMagick any copy counts).
+keep_frame() { cp "$work/frames/screen0.png" "$work/$1.png" 2>/dev/null && { ! command -v convert >/dev/null || convert "$work/$1.png" info: >/dev/null 2>&1; }; }

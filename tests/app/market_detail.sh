@@ -20,7 +20,7 @@ wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the first star
 stop
 
 state() { od -An -tu1 "$data/SYSTEM/RT_WTBL.DAT" 2>/dev/null | tr -s ' ' | sed 's/^ //'; }
-kept() { cp "$work/frames/screen0.png" "$work/detail.png" && { ! command -v convert >/dev/null || convert "$work/detail.png" info: >/dev/null 2>&1; }; }
+kept() { keep_frame detail; }
 
 start "F6"
 wait_for 60 traced "[大盤分時明細] IN 模式[2]" || fail "F6 did not open the market detail screen"

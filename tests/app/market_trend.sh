@@ -24,7 +24,7 @@ wait_for 60 traced "[大盤走勢] IN 模式[0]" || fail "F2 did not open the ma
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the market trend screen"
 sleep 2
-kept() { cp "$work/frames/screen0.png" "$work/trend.png" && { ! command -v convert >/dev/null || convert "$work/trend.png" info: >/dev/null 2>&1; }; }
+kept() { keep_frame trend; }
 wait_for 30 kept || fail "the market trend screen's frame does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/trend.png" "$TQ_SNAPSHOT_DIR/market-trend.png" || true
 # The index's back-fill can come after the screen opened (a loaded machine):

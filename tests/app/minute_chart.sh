@@ -28,7 +28,7 @@ start DOWN,DOWN,F9
 wait_for 150 traced "[Tek] 分線 IN 2330 五分線" || fail "F9 on 2330 did not open its five-minute chart"
 "$ddeclient" --socket "$work/dde.sock" --count 20 2330 VOLUME >"$work/dde.out" 2>&1 || fail "2330 did not trade"
 now=$(date +%s)
-kept() { fresh "$now" && cp "$work/frames/screen0.png" "$work/minute_chart.png" && convert "$work/minute_chart.png" info: >/dev/null 2>&1; }
+kept() { fresh "$now" && keep_frame minute_chart; }
 wait_for 30 kept || fail "no frame of the minute chart after the trades"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/minute_chart.png" "$TQ_SNAPSHOT_DIR/" || true
 kill "$server_pid" 2>/dev/null || true

@@ -23,7 +23,7 @@ start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fa
 program_data
 
 . "$(dirname "$0")/headless_program.sh"
-kept() { cp "$work/frames/screen0.png" "$work/multi_chart.png" && convert "$work/multi_chart.png" info: >/dev/null 2>&1; }
+kept() { keep_frame multi_chart; }
 # The pixels of one colour in a crop of the frame.
 pixels() {
   convert "$work/multi_chart.png" -crop "$2" +repage -format %c histogram:info:- |

@@ -22,7 +22,7 @@ mkdir -p "$data/SYSTEM"
 printf '[OPT]\r\nUsingItem=1\r\nItem1=11 1 4 6 18 28 0 29 32 34 46 56\r\n' >"$data/SYSTEM/QUOTITLE.INI"
 
 . "$(dirname "$0")/headless_program.sh"
-kept() { cp "$work/frames/screen0.png" "$work/option_quote.png" && convert "$work/option_quote.png" info: >/dev/null 2>&1; }
+kept() { keep_frame option_quote; }
 rows() { log; grep -E "\[選擇權報價\]序列.*履約價\[[1-9][0-9]*\]列" "$work/log" >/dev/null; }
 
 # Alt+L, the first series, and the screen stays open for a picture.

@@ -16,7 +16,7 @@ start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fa
 program_data
 
 . "$(dirname "$0")/headless_program.sh"
-kept() { cp "$work/frames/screen0.png" "$work/option_tick.png" && convert "$work/option_tick.png" info: >/dev/null 2>&1; }
+kept() { keep_frame option_tick; }
 
 start A_L,DOWN,ENTER,ENTER,TAB
 wait_for 150 traced "[iOptionTickChart] IN" || fail "ENTER on the strike table did not open the option tick chart"

@@ -16,7 +16,7 @@ start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fa
 program_data
 
 . "$(dirname "$0")/headless_program.sh"
-kept() { cp "$work/frames/screen0.png" "$work/option_tick_list.png" && convert "$work/option_tick_list.png" info: >/dev/null 2>&1; }
+kept() { keep_frame option_tick_list; }
 
 # The first visit finds no section of its own in SetupKIV.DAT: a key closes the box.
 start A_L,DOWN,ENTER,ENTER,ENTER,HOME

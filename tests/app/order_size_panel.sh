@@ -17,7 +17,7 @@ start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test s
 program_data
 
 . "$(dirname "$0")/headless_program.sh"
-kept() { cp "$work/frames/screen0.png" "$work/$1.png" && convert "$work/$1.png" info: >/dev/null 2>&1; }
+kept() { keep_frame "$1"; }
 view() {
   local state
   state=$(find "$data" -iname RT_TICK.DAT | head -n 1)

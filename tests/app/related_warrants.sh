@@ -34,7 +34,7 @@ listed() {
   [ -s "$work/cells.subs" ] || return 1
   [ "$(column 輸入碼 | tr '\n' ' ')" = "030001 " ]
 }
-kept() { cp "$work/frames/screen0.png" "$work/related_warrants.png" 2>/dev/null && convert "$work/related_warrants.png" info: >/dev/null 2>&1; }
+kept() { keep_frame related_warrants; }
 
 # The first start restarts its cycle on the server's name table; the keys
 # reach the quote main screen of the second cycle: 台泥, 鴻海, 台積電, 長榮.

@@ -23,7 +23,7 @@ wait_for 60 traced "iReadX_StockName[1]" || fail "no stock name table"
 stop "the first start"
 
 bytes() { od -An -tu1 "$data/SYSTEM/$1" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
-kept() { cp "$work/frames/screen0.png" "$work/flow.png" && { ! command -v convert >/dev/null || convert "$work/flow.png" info: >/dev/null 2>&1; }; }
+kept() { keep_frame flow; }
 snapshot() {
   local now
   now=$(date +%s)

@@ -27,7 +27,7 @@ wait_for 90 traded || fail "no sector showed the server's trades"
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the sector quote screen"
 sleep 2
-kept() { cp "$work/frames/screen0.png" "$work/sectors.png" && { ! command -v convert >/dev/null || convert "$work/sectors.png" info: >/dev/null 2>&1; }; }
+kept() { keep_frame sectors; }
 wait_for 30 kept || fail "the sector screen's frame does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/sectors.png" "$TQ_SNAPSHOT_DIR/sector-quotes.png" || true
 stop
@@ -40,7 +40,7 @@ wait_for 60 listed || fail "INS opened no stock grid of the first sector's membe
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the split view"
 sleep 2
-kept() { cp "$work/frames/screen0.png" "$work/split.png" && { ! command -v convert >/dev/null || convert "$work/split.png" info: >/dev/null 2>&1; }; }
+kept() { keep_frame split; }
 wait_for 30 kept || fail "the split view's frame does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/split.png" "$TQ_SNAPSHOT_DIR/sector-stocks.png" || true
 stop

@@ -24,7 +24,7 @@ wait_for 60 traced "iReadX_StockName[1]" || fail "no stock name table"
 stop "the first start"
 
 state() { od -An -tu1 "$data/SYSTEM/RT_NINE.DAT" 2>/dev/null | tr -s ' ' | sed 's/^ //'; }
-kept() { cp "$work/frames/screen0.png" "$work/nine.png" && { ! command -v convert >/dev/null || convert "$work/nine.png" info: >/dev/null 2>&1; }; }
+kept() { keep_frame nine; }
 # The page with the sectors' ticks: the back-fill can come after the screen
 # opened (a loaded machine), so the frame is taken once the server played on.
 snapshot() {

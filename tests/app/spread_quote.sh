@@ -15,7 +15,7 @@ work=$(mktemp -d)
 start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
 program_data
 . "$(dirname "$0")/headless_program.sh"
-kept() { cp "$work/frames/screen0.png" "$work/spread_quote.png" && convert "$work/spread_quote.png" info: >/dev/null 2>&1; }
+kept() { keep_frame spread_quote; }
 # The list is built again whenever the kernel's count changes: wait for a
 # visit that found all three.
 three() { log; grep -F "[價差報價]價差商品[3]筆" "$work/log" >/dev/null; }

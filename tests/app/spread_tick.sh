@@ -15,7 +15,7 @@ work=$(mktemp -d)
 start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
 program_data
 . "$(dirname "$0")/headless_program.sh"
-kept() { cp "$work/frames/screen0.png" "$work/spread_tick.png" && convert "$work/spread_tick.png" info: >/dev/null 2>&1; }
+kept() { keep_frame spread_tick; }
 lit() { convert "$work/spread_tick.png" -gravity "$1" -crop "$2" +repage -threshold "${3:-10}%" -format "%[fx:mean]" info: 2>/dev/null; }
 # The right column's book and statistics hold digits, the chart its line
 # and bars; looked at until the back-filled ticks have been drawn.

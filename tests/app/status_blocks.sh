@@ -26,7 +26,7 @@ wait_for 120 opened 2 || fail "C_K did not rebuild the quote main screen"
 wait_for 30 traced "[C_Quote_Data]vInitial商品[" || fail "the status blocks loaded no rows"
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the status blocks"
-kept() { cp "$work/frames/screen0.png" "$work/status_blocks.png" && convert "$work/status_blocks.png" info: >/dev/null 2>&1; }
+kept() { keep_frame status_blocks; }
 wait_for 30 kept || fail "the frame of the status blocks does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/status_blocks.png" "$TQ_SNAPSHOT_DIR/" || true
 stop "C_K"

@@ -26,7 +26,7 @@ program_data
 "$mkhistory" --data "$data" --days 30 --minute-days 1 >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed"
 
 . "$(dirname "$0")/headless_program.sh"
-kept() { cp "$work/frames/screen0.png" "$work/stock_tick.png" && convert "$work/stock_tick.png" info: >/dev/null 2>&1; }
+kept() { keep_frame stock_tick; }
 count() { log; grep -cF -- "$1" "$work/log" || true; }
 at_least() { [ "$(count "$1")" -ge "$2" ]; }
 

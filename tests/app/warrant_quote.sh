@@ -32,7 +32,7 @@ header() { cells | head -n 1; }
 codes() { cells | awk -F'\t' 'NR > 1 { print $(NF - 1) }' | sort | tr '\n' ' '; }
 # Both warrants of the server's small universe (a call and a put).
 listed() { [ -s "$work/cells.mixquo" ] && [ "$(codes)" = "030001 03002P " ]; }
-kept() { cp "$work/frames/screen0.png" "$work/warrant_quote.png" 2>/dev/null && convert "$work/warrant_quote.png" info: >/dev/null 2>&1; }
+kept() { keep_frame warrant_quote; }
 settings() {
   local f
   f=$(find "$data" -name SUBSQuo.set | head -n 1)

@@ -19,7 +19,7 @@ wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the first star
 stop
 
 state() { od -An -tu1 "$data/SYSTEM/RT_WAVE.DAT" 2>/dev/null | tr -s ' ' | sed 's/^ //'; }
-kept() { cp "$work/frames/screen0.png" "$work/wave.png" && { ! command -v convert >/dev/null || convert "$work/wave.png" info: >/dev/null 2>&1; }; }
+kept() { keep_frame wave; }
 
 start "F7"
 wait_for 60 traced "[潮汐分析圖] IN 市場[0]" || fail "F7 did not open the wave analysis chart"

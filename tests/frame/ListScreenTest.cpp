@@ -29,7 +29,7 @@ namespace {
 std::vector<T_TitleItem> vItems(int n, int iWidth = 5) {
     std::vector<T_TitleItem> v(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        std::snprintf(v[static_cast<size_t>(i)].sTitle, sizeof v[0].sTitle, "C%d", i);
+        std::snprintf(v[static_cast<size_t>(i)].sTitle, sizeof v[0].sTitle, "C%d", i % 1000);
         v[static_cast<size_t>(i)].iWidth = iWidth;
         v[static_cast<size_t>(i)].iType = i == 0 ? 0 : 2;
         v[static_cast<size_t>(i)].iAlign = 2;

@@ -30,7 +30,9 @@ TEST_P(CheckHistoryTradeFile, OnlyASixByteFileSetsTheCutOff) {
     C_CheckHistory c;
     EXPECT_EQ(GetParam().bKnown, c.m_bTradeDateKnown);
     EXPECT_EQ(GetParam().bKnown ? kCutOffDay : 0, c.m_iCutOffDay);
-    if (GetParam().bKnown) EXPECT_EQ("20131003", c.sCutOffDate());
+    if (GetParam().bKnown) {
+        EXPECT_EQ("20131003", c.sCutOffDate());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CheckHistoryTradeFile,

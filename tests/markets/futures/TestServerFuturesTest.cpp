@@ -529,7 +529,9 @@ TEST_F(TestServerFutures, TheClocksPreOpenSetsTheTrialStateAndItsEndClearsIt) {
     for (const T_Packet& v : m_market.vFuturesTrialChange(true)) vRoute(v);
     view.vRoutine();
     for (const C_MarketData::T_Contract& f : m_market.vContracts())
-        if (f.byRoute == 0x94) EXPECT_EQ(iState(f), 2) << int(f.byMonth);
+        if (f.byRoute == 0x94) {
+            EXPECT_EQ(iState(f), 2) << int(f.byMonth);
+        }
     // Trades do not end it on a clock.
     for (uint32_t u = 0; u <= 2 * C_MarketData::kTrialTrades * 6; ++u) {
         const T_Packet v = m_market.oNextFutures();
@@ -538,13 +540,17 @@ TEST_F(TestServerFutures, TheClocksPreOpenSetsTheTrialStateAndItsEndClearsIt) {
     }
     view.vRoutine();
     for (const C_MarketData::T_Contract& f : m_market.vContracts())
-        if (f.byRoute == 0x94) EXPECT_EQ(iState(f), 2) << int(f.byMonth);
+        if (f.byRoute == 0x94) {
+            EXPECT_EQ(iState(f), 2) << int(f.byMonth);
+        }
     const std::vector<T_Packet> vEnd = m_market.vFuturesTrialChange(false);
     for (const T_Packet& v : vEnd) EXPECT_TRUE(bStateRecord(v));
     for (const T_Packet& v : vEnd) vRoute(v);
     view.vRoutine();
     for (const C_MarketData::T_Contract& f : m_market.vContracts())
-        if (f.byRoute == 0x94) EXPECT_EQ(iState(f), 0) << int(f.byMonth);
+        if (f.byRoute == 0x94) {
+            EXPECT_EQ(iState(f), 0) << int(f.byMonth);
+        }
 }
 
 }  // namespace

@@ -360,8 +360,9 @@ TEST_F(TestServerHistoryFiles, MarginAndHoldingFilesReadBackAsTheChartsReadThem)
             EXPECT_EQ(r.sDay, vDays[static_cast<size_t>(k)].iDay);
             EXPECT_FLOAT_EQ(r.afValue[4], static_cast<float>(vDays[static_cast<size_t>(k)].uMargin));
             // Purchases less sales are the balance's move.
-            if (k > 0)
+            if (k > 0) {
                 EXPECT_FLOAT_EQ(r.afValue[1] - r.afValue[2], r.afValue[4] - r.afValue[5]) << k;
+            }
             ++k;
         }
         EXPECT_EQ(static_cast<size_t>(k), vDays.size());

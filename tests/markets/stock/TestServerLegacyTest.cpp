@@ -67,7 +67,9 @@ protected:
     void vPlay(const T_Packet& p) {
         std::vector<uint8_t> v = p;
         const int32_t iResult = iProcessLegacyPacket(v.data(), static_cast<int32_t>(v.size()));
-        if (!(p[0] == 'p' && p.size() > 1 && p[1] == 'T')) EXPECT_NE(iResult, -2) << std::hex << int(p[0]);
+        if (!(p[0] == 'p' && p.size() > 1 && p[1] == 'T')) {
+            EXPECT_NE(iResult, -2) << std::hex << int(p[0]);
+        }
         if (p[0] == 'z') m_iLastTime = p[1] * 3600 + p[2] * 60 + p[3];
     }
 
