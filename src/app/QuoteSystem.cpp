@@ -4,6 +4,7 @@
 #include "display/ScreenManager.h"
 #include "app/ProgramKernelLink.h"
 #include "app/ScreenLayerServices.h"
+#include "app/CommodityServiceWiring.h"
 #include "app/SectorKindServices.h"
 #include "app/TickBackFillSource.h"
 
@@ -269,6 +270,8 @@ void vInstallSessionProgramHooks() {
     h.fnLoadIntlDailyData = [] { vLoadIntlDailyData(); };
     // The commodity objects' sector kinds and the screen frame's strips.
     vInstallSectorKindServices(true);
+    // The commodity service the charts ask for trading sessions.
+    vInstallCommodityService(true);
     h.fnReloadGuessTable = [] {
         vFreeGuessTable();
         return ::bLoadGuessTable(iGetTradingMinutes());

@@ -80,6 +80,14 @@ int iGetTradingMinutes() {
     return wMinutes ? wMinutes : 270;
 }
 
+int iGetTradingMinutesOrZero() {
+    uint16_t wMinutes = 0;
+    uint32_t dwTime = 0;
+    I_StatusTables* t = g_pTables;
+    if (t) t->bTradeSession(wMinutes, dwTime);
+    return wMinutes;
+}
+
 int iGetFiveMinuteBars() { return iGetTradingMinutes() / 5; }
 int iGetFiveMinuteBarsPlusOne() { return iGetFiveMinuteBars() + 1; }
 

@@ -82,6 +82,8 @@ void vGetCurrentMonitorRect(T_ScreenRect& r);
 
 // Trading minutes, 270 while unset.
 int iGetTradingMinutes();
+// The same, 0 while unset (some rules tell an unset length apart).
+int iGetTradingMinutesOrZero();
 int iGetFiveMinuteBars();
 int iGetFiveMinuteBarsPlusOne();
 

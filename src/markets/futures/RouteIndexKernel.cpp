@@ -113,6 +113,16 @@ L_FutOpenCloseTable* C_RouteIndexKernel::pGetOpenCloseTable() {
     return m_pEntity->pOpenCloseTable();
 }
 
+bool C_RouteIndexKernel::bCopyOpenCloseTable(L_FutOpenCloseTable& rOut) {
+    Hold h(m_csKernel);
+    const L_FutOpenCloseTable* p = m_pEntity && m_pEntity->iCurStatusMode() != CUR_STATUS_MODE_NOT_USE
+                                       ? m_pEntity->pOpenCloseTable()
+                                       : nullptr;
+    if (!p) return false;
+    rOut = *p;
+    return true;
+}
+
 int32_t C_RouteIndexKernel::iGetFlagIndex(const T_StockInfoKeys& tKey) {
     Hold h(m_csKernel);
     return m_pEntity ? m_pEntity->iGetFlagIndex(tKey) : 0;

@@ -59,6 +59,9 @@ public:
     // a packet may change it meanwhile; null when no valid row.
     const uint8_t* pGetCurStatus(const T_StockInfoKeys& tKey);
     L_FutOpenCloseTable* pGetOpenCloseTable();
+    // A copy of the open/close table taken under the kernel lock (code 323
+    // changes it on the manager thread); false without a table.
+    bool bCopyOpenCloseTable(L_FutOpenCloseTable& rOut);
     int32_t iGetFlagIndex(const T_StockInfoKeys& tKey);
     bool bTestFlag(int32_t iIndex);
     // Today's (bBefore: the previous trading day's) contract of a pseudo

@@ -1,0 +1,63 @@
+#pragma once
+// The process's one commodity service: the market-specific questions that
+// chart and formula code ask about a commodity without knowing its market.
+// Of its operations the program asks the trading sessions (the minute
+// documents, the day document's market indexes, the commodity objects) and
+// the trade day; the others (tick lists, old summary records) have no user.
+#include "foundation/StockInfoKeys.h"
+#include "kernel/TradingSessions.h"
+
+#include <cstdint>
+#include <vector>
+
+class C_Commodity;
+
+namespace N_FormulaData {
+
+// What the session rules look at of a commodity, taken from it once.
+struct T_ServedCommodity {
+    bool bFuturesKernel = false;   // of the kernel "摩根" or "台指" (old futures too)
+    bool bExtendedKind = false;    // signed kind word -80, -64..-46 or -32..-2
+    bool bInterface = false;       // status and ticks served through the interfaces
+    bool bDynamicCommodity = false;  // an international index or exchange rate
+    T_StockInfoKeys tOwnKey;
+    T_StockInfoKeys tLocatorKey;
+};
+
+// What the rules read besides the commodity; the program's reads the
+// kernel, the trading minutes and the international sessions lookup.
+class I_ServiceInputs {
+public:
+    virtual ~I_ServiceInputs() = default;
+    // The commodity's session table from its "開收盤時間" status field.
+    virtual void vLoadSessionTable(const C_Commodity& rCommodity, C_TradingSessions& rTable) = 0;
+    // The trading minutes of the day; 0 while unset.
+    virtual int iTradingMinutes() = 0;
+    // The trading hours of a futures key as second pairs on the trading-day
+    // line (a close before its open already has 86400 added).
+    virtual bool bKeyTradingHours(const T_StockInfoKeys& tKey, std::vector<std::pair<int32_t, int32_t>>& v) = 0;
+};
+
+T_ServedCommodity tServedCommodity(const C_Commodity& rCommodity);
+
+// The session rules: the first case that matches decides, never more than
+// iMax pairs are written; 0 for iMax of 0 or less.
+int iSessionsOf(const T_ServedCommodity& tWhat, const C_Commodity& rCommodity, I_ServiceInputs& rInputs,
+                T_MinutePair* pOut, int iMax);
+
+class C_PLOV_STOCK_SERVICE final : public I_CommodityService {
+public:
+    // pInputs null: the program's.
+    explicit C_PLOV_STOCK_SERVICE(I_ServiceInputs* pInputs = nullptr);
+    int iGetTradingSessions(const C_Commodity& rCommodity, T_MinutePair* pOut, int iCapacity) override;
+    // Day number of the trade date.
+    static int iGetTradeDay();
+
+private:
+    I_ServiceInputs* m_pInputs;
+};
+
+// The program's inputs.
+I_ServiceInputs& rProgramServiceInputs();
+
+}  // namespace N_FormulaData
