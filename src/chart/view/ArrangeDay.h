@@ -45,6 +45,40 @@ public:
 // The kernel's status and tick stream of the commodity.
 std::unique_ptr<I_DayBarInputs> pNewKernelDayBarInputs(const C_Commodity& oCommodity, bool bPreviousDay);
 
+// One row of the market's order statistics ("委買賣"): "成交時間" and the
+// twelve counts in the stream's column order (整體委託買進數量, 整體委託買進筆數,
+// 整體委託賣出數量, 整體委託賣出筆數, 股票委託買進數量, 股票委託買進筆數,
+// 股票委託賣出數量, 股票委託賣出筆數, 股票漲停委託買進數量, 股票跌停委託買進數量,
+// 股票漲停委託賣出數量, 股票跌停委託賣出數量).
+struct T_OrderStatRow {
+    int32_t lTime = 0;
+    int64_t a[12] = {};
+};
+// One row of the trade statistics ("成交統計"): "成交時間", 基金成交量,
+// 股票成交量, 基金成交筆數, 股票成交筆數.
+struct T_TradeStatRow {
+    int32_t lTime = 0;
+    int64_t a[4] = {};
+};
+
+// The sector kernel "新大盤類股" as the market indexes' day bars read it.
+class I_OrderStatInputs {
+public:
+    virtual ~I_OrderStatInputs() = default;
+    // The kernel's code of a commodity code (the sector-index kinds' second
+    // code); codes beginning "M_" are the kernel's already.
+    virtual std::string sKernelCode(const std::string& sCode) = 0;
+    // The stream's rows, read under its lock; its row count as the kernel
+    // tells it (negative when the stream is broken).
+    virtual int iOrderRows(const std::string& sKernelCode, std::vector<T_OrderStatRow>& v) = 0;
+    virtual int iTradeRows(const std::string& sKernelCode, std::vector<T_TradeStatRow>& v) = 0;
+    // "成交量" of a commodity code's current status; 0 when unknown.
+    virtual int64_t llVolumeOf(const std::string& sCode) = 0;
+};
+
+// The program's: the kernels of the kernel manager.
+I_OrderStatInputs& rKernelOrderStatInputs();
+
 class C_ArrangeDay {
 public:
     virtual ~C_ArrangeDay();

@@ -119,7 +119,8 @@ public:
     bool bRefreshOrdinary();
     bool bRefreshIntl();
     bool bRefreshIndex();
-    void vMergeLiveBar(T_GRID_REC tBar, int iGroupPos);
+    // True when the bar was dropped as not later than the history's last day.
+    bool vMergeLiveBar(T_GRID_REC tBar, int iGroupPos);
     // At most once per 59,400 ms of the tick counter (wrap-safe).
     void vRequestBackfill();
     bool bTicksChanged();
@@ -128,6 +129,17 @@ public:
     void vUpdateAdjusted(int a, int b);
     bool bIsMarketIndex() const;
     static bool bIsMarketIndexCommodity(const C_Commodity& o);
+    // The market's order and trade statistics of "M_010300" and "M_020300":
+    // true when a value of the newest rows differs from the last seen.
+    bool bPollOrderStat();
+    // Fields 21-32 from the newest rows before the close, 33-34 the net
+    // bid and ask quantities.
+    void vReadOrderStats(T_GRID_REC& tBar);
+    // The index bar's volume ("非金電": the market less its parts).
+    int64_t llIndexVolume(I_DayBarInputs& rToday);
+    int m_aiOrderStat[12] = {};
+    // Where the statistics come from (tests give their own).
+    I_OrderStatInputs* m_pOrderStats = nullptr;
     // Taken from the commodity when the document is made.
     bool m_bMarketIndex = false;
 
@@ -228,6 +240,8 @@ private:
     void vSendBackfillRequests();
     // Back to the history bars; true when any live or simulated bar was there.
     void vRestoreHistory();
+    I_OrderStatInputs& rOrderStats();
+    bool bIsOrderStatCode(std::string& sKernelCode);
     int m_iLiveFirst = 0;
 
     I_DayHistorySource* m_pSource;

@@ -44,6 +44,7 @@ bool C_DAY_DOC_MILD::bPollLive(bool bForce) {
         return true;
     }
     if (m_iKind < 0 || !m_oCommodity.bIsValid()) return false;
+    if (bIsMarketIndex() && bPollOrderStat()) return true;
     vEnsureLive();
     I_DayBarInputs* pIn = m_pToday->pInputs();
     if (bIsMarketIndex()) {
@@ -190,7 +191,7 @@ bool C_DAY_DOC_MILD::bRefreshIndex() {
     b.fClose = static_cast<float>(pIn->llValue("成交價")) / 100.0f;
     b.fHigh = static_cast<float>(pIn->llValue("最高價")) / 100.0f;
     b.fLow = static_cast<float>(pIn->llValue("最低價")) / 100.0f;
-    b.fVolume = static_cast<float>(pIn->llValue("成交量"));
+    b.fVolume = static_cast<float>(llIndexVolume(*pIn));
     b.fVolume2 = b.fVolume - 5 > 0 ? (b.fVolume - 5) / 1000.0f : 0;
     b.lTime = g_lTradeDate.load() / 86400 * 86400 + 43200;
     if (!(b.fHigh > b.fLow)) b = T_GRID_REC{};  // zeroed: stops below
@@ -202,7 +203,14 @@ bool C_DAY_DOC_MILD::bRefreshIndex() {
         if (m_vRecords.empty()) return true;
         b.fOpen = m_vRecords.back().fClose;
     }
-    vMergeLiveBar(b, g);
+    vReadOrderStats(b);
+    if (vMergeLiveBar(b, g) && !m_vRecords.empty()) {
+        // Today already in the history: its prices stay, but statistics the
+        // history lacks are taken from the streams.
+        T_GRID_REC& r = m_vRecords.back();
+        if (std::all_of(std::begin(r.afOrderStat), std::end(r.afOrderStat), [](float f) { return f == 0; }))
+            std::copy(std::begin(b.afOrderStat), std::end(b.afOrderStat), r.afOrderStat);
+    }
     const int iLast = std::max(iGetRecordCount() - 1, 0);
     vExtendPeriodStarts(iLast);
     vUpdateAdjusted(m_iBaseCount < 2 ? 0 : m_iBaseCount - 1, iLast);
@@ -210,7 +218,7 @@ bool C_DAY_DOC_MILD::bRefreshIndex() {
     return true;
 }
 
-void C_DAY_DOC_MILD::vMergeLiveBar(T_GRID_REC B, int g) {
+bool C_DAY_DOC_MILD::vMergeLiveBar(T_GRID_REC B, int g) {
     if (B.fOpen <= 0) B.fOpen = m_vRecords.empty() ? 0 : m_vRecords.back().fClose;
     if (m_bHasBlockVolume) {
         if (bIsMarketIndex()) {
@@ -227,13 +235,13 @@ void C_DAY_DOC_MILD::vMergeLiveBar(T_GRID_REC B, int g) {
     } else if (m_iBaseCount != 0 || d != 0) {
         int32_t t = B.lTime;
         if (m_oCommodity.bIsIntlIndex() || m_oCommodity.bIsForex()) t -= N_Tek::kTimezoneBias + 46800;
-        if (t > m_lLastHisTime) {
-            if (!m_vRecords.empty()) vMergeDay(m_vRecords.back(), B);
-            else if (bAcceptLiveBar(B)) m_vRecords.push_back(B);
-        }
+        if (t <= m_lLastHisTime) return true;
+        if (!m_vRecords.empty()) vMergeDay(m_vRecords.back(), B);
+        else if (bAcceptLiveBar(B)) m_vRecords.push_back(B);
     } else if (bAcceptLiveBar(B)) {
         m_vRecords.back() = B;
     }
+    return false;
 }
 
 void C_DAY_DOC_MILD::vExtendPeriodStarts(int iLast) {

@@ -8,9 +8,11 @@
 #include "../../foundation/IniKeeperFixture.h"
 #include "../../kernel/FakeNameDirectory.h"
 #include "../../kernel/FakeRecordKernel.h"
+#include "../../kernel/TraceCapture.h"
 #include "decode/TradeDate.h"
 #include "kernel/ApKernel.h"
 #include "kernel/KernelLookup.h"
+#include "kernel/TradingSessions.h"
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>
@@ -323,6 +325,180 @@ TEST_F(DayDocLive, KernelInputsReadEachFieldByItsKind) {
         EXPECT_EQ(in->llValue(r.pszColumn), r.llValue);
         EXPECT_DOUBLE_EQ(in->dValue(r.pszColumn), r.dValue);
     }
+}
+
+
+// The sector kernel's statistics streams and index volumes as a test gives them.
+class C_OrderStats : public I_OrderStatInputs {
+public:
+    std::string sKernelCode(const std::string& s) override {
+        auto it = m_mCodes.find(s);
+        return it == m_mCodes.end() ? std::string() : it->second;
+    }
+    int iOrderRows(const std::string& s, std::vector<T_OrderStatRow>& v) override {
+        v = s == m_sStreams ? m_vOrders : std::vector<T_OrderStatRow>{};
+        return static_cast<int>(v.size());
+    }
+    int iTradeRows(const std::string& s, std::vector<T_TradeStatRow>& v) override {
+        v = s == m_sStreams ? m_vTrades : std::vector<T_TradeStatRow>{};
+        return m_iTradeCount < 0 ? m_iTradeCount : static_cast<int>(v.size());
+    }
+    int64_t llVolumeOf(const std::string& s) override {
+        auto it = m_mVolumes.find(s);
+        return it == m_mVolumes.end() ? 0 : it->second;
+    }
+    std::map<std::string, std::string> m_mCodes{{"2330", "M_010300"}};
+    std::string m_sStreams = "M_010300";
+    std::vector<T_OrderStatRow> m_vOrders;
+    std::vector<T_TradeStatRow> m_vTrades;
+    int m_iTradeCount = 0;
+    std::map<std::string, int64_t> m_mVolumes;
+};
+
+T_OrderStatRow tOrders(int32_t lTime, int64_t llBase) {
+    T_OrderStatRow r;
+    r.lTime = lTime;
+    for (int i = 0; i < 12; ++i) r.a[i] = llBase + i;
+    return r;
+}
+
+T_TradeStatRow tTrades(int32_t lTime, int64_t llBase) {
+    T_TradeStatRow r;
+    r.lTime = lTime;
+    for (int i = 0; i < 4; ++i) r.a[i] = llBase + 10 * i;
+    return r;
+}
+
+// Market index bars need a commodity service to exist.
+class C_NoSessions : public I_CommodityService {
+public:
+    int iGetTradingSessions(const C_Commodity&, T_MinutePair*, int) override { return 0; }
+};
+
+class DayDocIndex : public DayDocLive {
+protected:
+    void SetUp() override {
+        DayDocLive::SetUp();
+        vSetCommodityService(&m_oService);
+    }
+    void TearDown() override {
+        vSetCommodityService(nullptr);
+        DayDocLive::TearDown();
+    }
+    // The weighted index's day document over the fixture's history.
+    std::unique_ptr<C_DAY_DOC_MILD> pIndexDoc() {
+        auto d = pDoc(0, 1);
+        d->m_bMarketIndex = true;
+        d->m_pOrderStats = &m_oStats;
+        return d;
+    }
+    void vIndexToday(int iDay) {
+        vToday(iDay, 1850000, 1860000, 1830000);
+        m_oToday.m_mValues["成交量"] = 4321;
+    }
+    C_OrderStats m_oStats;
+    C_NoSessions m_oService;
+};
+
+TEST_F(DayDocIndex, TodaysBarTakesTheStatisticsOfTheNewestRowsBeforeTheClose) {
+    m_oSource.vDays(iDay(2024, 3, 4), iDay(2024, 3, 7));
+    vIndexToday(iDay(2024, 3, 8));
+    m_oStats.m_vOrders = {tOrders(32400, 100), tOrders(48600, 200), tOrders(50000, 900)};
+    m_oStats.m_vTrades = {tTrades(32400, 1), tTrades(48600, 2), tTrades(52000, 9)};
+    auto d = pIndexDoc();
+    ASSERT_TRUE(d->bRefreshLastBars());
+    ASSERT_EQ(d->iGetRecordCount(), 5);
+    const T_GRID_REC& b = d->m_vRecords[4];
+    EXPECT_FLOAT_EQ(b.fClose, 18500.0f);
+    EXPECT_FLOAT_EQ(b.fVolume, 4321);
+    for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(b.afOrderStat[i], 200.0f + i) << "field " << 21 + i;
+    // 基金成交量 2, 股票成交量 12, 基金成交筆數 22, 股票成交筆數 32 (the 13:30:00 row).
+    EXPECT_FLOAT_EQ(b.afOrderStat[8], 14);
+    EXPECT_FLOAT_EQ(b.afOrderStat[9], 54);
+    EXPECT_FLOAT_EQ(b.afOrderStat[10], 12);
+    EXPECT_FLOAT_EQ(b.afOrderStat[11], 32);
+    // Net bid and ask of the first rows: 104 - 108 - 109 - 11 and 106 - 110 - 111 - 11.
+    EXPECT_FLOAT_EQ(b.fAux1, -124);
+    EXPECT_FLOAT_EQ(b.fAux2, -126);
+}
+
+TEST_F(DayDocIndex, TodayAlreadyInTheHistoryGetsOnlyTheStatisticsItLacks) {
+    struct {
+        const char* pszCase;
+        float fHistoryStat;  // field 21 of the history's last bar
+        float fWant;
+    } const cases[] = {{"the history has none", 0, 200}, {"the history has its own", 77, 77}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        m_oSource.m_vDays.clear();
+        m_oSource.vDays(iDay(2024, 3, 4), iDay(2024, 3, 8));
+        vIndexToday(iDay(2024, 3, 8));
+        m_oStats.m_vOrders = {tOrders(48000, 200)};
+        m_oStats.m_vTrades = {tTrades(48000, 2)};
+        auto d = pIndexDoc();
+        d->m_vHistory.back().afOrderStat[0] = c.fHistoryStat;
+        const T_GRID_REC tBefore = d->m_vHistory.back();
+        d->bRefreshLastBars();
+        ASSERT_EQ(d->iGetRecordCount(), 5);
+        const T_GRID_REC& b = d->m_vRecords[4];
+        EXPECT_FLOAT_EQ(b.fClose, tBefore.fClose) << "the history's prices stay";
+        EXPECT_FLOAT_EQ(b.fHigh, tBefore.fHigh);
+        EXPECT_FLOAT_EQ(b.fVolume, tBefore.fVolume);
+        EXPECT_FLOAT_EQ(b.afOrderStat[0], c.fWant);
+        if (c.fHistoryStat == 0) EXPECT_FLOAT_EQ(b.afOrderStat[11], 32);
+    }
+}
+
+TEST_F(DayDocIndex, ThePollReportsEachChangeOfTheNewestStatisticsOnce) {
+    m_oSource.vDays(iDay(2024, 3, 4), iDay(2024, 3, 7));
+    vIndexToday(iDay(2024, 3, 8));
+    m_oToday.m_mValues["成交價"] = m_oToday.m_mValues["最高價"] = m_oToday.m_mValues["最低價"] = 0;
+    m_oToday.m_mValues["成交量"] = 0;  // not trading: only the statistics can report
+    auto d = pIndexDoc();
+    EXPECT_TRUE(d->bPollLive(false)) << "the first poll";
+    EXPECT_FALSE(d->bPollLive(false));
+    m_oStats.m_vOrders = {tOrders(32400, 100)};
+    EXPECT_TRUE(d->bPollLive(false)) << "new order statistics";
+    EXPECT_FALSE(d->bPollLive(false)) << "the same again";
+    m_oStats.m_vTrades = {tTrades(0, 5)};
+    EXPECT_FALSE(d->bPollLive(false)) << "a row without a time counts for nothing";
+    m_oStats.m_vTrades.push_back(tTrades(32460, 5));
+    EXPECT_TRUE(d->bPollLive(false));
+    m_oStats.m_vOrders.push_back(tOrders(32460, 100));
+    EXPECT_FALSE(d->bPollLive(false)) << "a newer row of the same values";
+    m_oStats.m_vOrders.back().a[3] = 1;
+    EXPECT_TRUE(d->bPollLive(false));
+    EXPECT_EQ(d->m_aiOrderStat[3], 1);
+    // Any other index code answers false whatever its streams hold.
+    m_oStats.m_mCodes["2330"] = "M_010301";
+    m_oStats.m_sStreams = "M_010301";
+    m_oStats.m_vOrders.back().a[3] = 2;
+    EXPECT_FALSE(d->bPollOrderStat());
+}
+
+TEST_F(DayDocIndex, TheIndexWithoutFinanceAndElectronicsCountsTheMarketLessItsParts) {
+    m_oKernel.m_mRecords[tStockKey(2330)] = {"2330", "非金電", 5000, 0, 0, 0.0, true};
+    m_oSource.vDays(iDay(2024, 3, 4), iDay(2024, 3, 7));
+    vIndexToday(iDay(2024, 3, 8));
+    m_oStats.m_mVolumes = {{"1000", 100000}, {"1028", 5000},     {"M_010335", 100}, {"M_010336", 200},
+                           {"M_010337", 300},  {"M_010338", 400},  {"M_010339", 500}, {"M_010340", 600},
+                           {"M_010341", 700},  {"M_010342", 800},  {"M_010333", 99999}};
+    auto d = pIndexDoc();
+    ASSERT_EQ(d->m_oCommodity.sGetName(), "非金電");
+    ASSERT_TRUE(d->bRefreshLastBars());
+    EXPECT_FLOAT_EQ(d->m_vRecords.back().fVolume, 91400);
+}
+
+TEST_F(DayDocIndex, BrokenStatisticsStreamsAreTraced) {
+    C_TraceCapture oTrace;
+    m_oSource.vDays(iDay(2024, 3, 4), iDay(2024, 3, 7));
+    vIndexToday(iDay(2024, 3, 8));
+    m_oStats.m_iTradeCount = -1;
+    auto d = pIndexDoc();
+    ASSERT_TRUE(d->bRefreshLastBars());
+    EXPECT_TRUE(oTrace.bHasLineStarting("買賣Tick數異常"));
+    EXPECT_TRUE(oTrace.bHasLineStarting("成交量Tick數異常"));
+    EXPECT_FLOAT_EQ(d->m_vRecords.back().fClose, 18500.0f) << "the bar is built all the same";
 }
 
 }  // namespace
