@@ -141,9 +141,17 @@ C_BlockPool::C_BlockPool() {
     for (int i = 0; i < kClasses; ++i) m_aClasses[i].vInit(kStep * (i + 1));
 }
 
+void C_BlockPool::vReturnKept(int iClass) {
+    for (void* p : m_avKept[iClass]) m_aClasses[iClass].bFree(p);
+    m_avKept[iClass].clear();
+}
+
 bool C_BlockPool::bReleaseSpare() {
     bool bFreed = false;
-    for (auto& c : m_aClasses) bFreed = c.bReleaseSpare() || bFreed;
+    for (int i = 0; i < kClasses; ++i) {
+        vReturnKept(i);
+        bFreed = m_aClasses[i].bReleaseSpare() || bFreed;
+    }
     return bFreed;
 }
 
@@ -178,7 +186,12 @@ int C_BlockPool::iAllocMany(size_t uSize, void** apOut, int n) {
     const int cls = iClassOf(uSize);
     if (cls < 0) return 0;
     std::lock_guard<std::mutex> lock(m_lock);
+    std::vector<void*>& vKept = m_avKept[cls];
     int i = 0;
+    while (i < n && !vKept.empty()) {
+        apOut[i++] = vKept.back();
+        vKept.pop_back();
+    }
     for (; i < n; ++i) {
         void* p = m_aClasses[cls].pAlloc();
         if (!p) {
@@ -193,7 +206,17 @@ void C_BlockPool::vFreeMany(void* const* ap, int n, size_t uSize) {
     const int cls = iClassOf(uSize);
     if (cls < 0) return;
     std::lock_guard<std::mutex> lock(m_lock);
-    for (int i = 0; i < n; ++i)
+    std::vector<void*>& vKept = m_avKept[cls];
+    int i = 0;
+    if (vKept.size() + static_cast<size_t>(n) <= static_cast<size_t>(iKeptFree(cls))) {
+        try {
+            if (vKept.capacity() == 0) vKept.reserve(static_cast<size_t>(iKeptFree(cls)));
+            for (; i < n; ++i)
+                if (ap[i]) vKept.push_back(ap[i]);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    for (; i < n; ++i)
         if (ap[i]) m_aClasses[cls].bFree(ap[i]);
 }
 

@@ -58,8 +58,17 @@ public:
     void vFree(void* p, size_t uSize);
     // Up to n blocks of one pooled size (at most kMaxPooled) under one hold
     // of the lock, for the callers that keep a few at hand; the number had.
+    // The blocks given back by the batch are kept as they are (up to
+    // iKeptFree of their class) and handed out again first: one thread's
+    // batch of freed blocks is another's next batch without a walk of the
+    // chunks. Beyond that they go back to their chunks.
     int iAllocMany(size_t uSize, void** apOut, int n);
     void vFreeMany(void* const* ap, int n, size_t uSize);
+    static constexpr int kKeptBytes = 32 * 1024;
+    static int iKeptFree(int iClass) {
+        const int n = kKeptBytes / (kStep * (iClass + 1));
+        return n < 128 ? 128 : n;
+    }
 
     // Inspection for tests and the memory report.
     static int iClassOf(size_t uSize) {  // -1 for the heap
@@ -70,9 +79,11 @@ public:
 
 private:
     bool bReleaseSpare();
+    void vReturnKept(int iClass);
 
     std::mutex m_lock;
     C_FixedBlockAllocator m_aClasses[kClasses];
+    std::vector<void*> m_avKept[kClasses];  // free blocks of each class, given back by the batch
 };
 
 }  // namespace N_System::N_Memory

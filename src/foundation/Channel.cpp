@@ -46,12 +46,6 @@ int T_ChannelData::iLiveBlocks() {
 }
 void T_ChannelData::vFailAllocations(int n) { g_iFailAllocations.store(n); }
 
-// The header of a channel block; the bytes follow it in the same pool block.
-struct T_ChannelBlock {
-    std::atomic<int> iHolds;
-    T_ChannelData tData;
-};
-
 namespace {
 
 constexpr size_t kBlockHeader = sizeof(T_ChannelBlock);
@@ -201,18 +195,32 @@ T_ChannelBlock* pNewChannelBlock(const void* pData, int iLength, int iHolds) {
     return p;
 }
 
-void vReleaseChannelBlock(T_ChannelBlock* pBlock) {
-    if (!pBlock) return;
-    // A lone hold is the last: no hold is ever added after the send.
-    if (pBlock->iHolds.load(std::memory_order_acquire) != 1 &&
-        pBlock->iHolds.fetch_sub(1, std::memory_order_acq_rel) != 1)
-        return;
+namespace {
+
+// The last hold is gone.
+void vFreeChannelBlock(T_ChannelBlock* pBlock) {
     const size_t uSize = uBlockSize(pBlock->tData.iLength);
     if (pBlock->tData.pData) vCountLive(-1);
     pBlock->~T_ChannelBlock();
     // The pool outlives the registry (the registry creates it first), so it
     // is only gone when nothing can reach these blocks any more.
     vFreePoolBlock(pBlock, uSize);
+}
+
+// The holds a sender to many routes gives a block at first, more than all
+// its listeners can have: no reader's release can be the last before the
+// sender has handed out every share and given back the rest in one step.
+constexpr int kSenderHolds = 1 << 30;
+
+}  // namespace
+
+void vReleaseChannelBlock(T_ChannelBlock* pBlock) {
+    if (!pBlock) return;
+    // A lone hold is the last: no hold is ever added after the send.
+    if (pBlock->iHolds.load(std::memory_order_acquire) != 1 &&
+        pBlock->iHolds.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    vFreeChannelBlock(pBlock);
 }
 
 // ---- a listener's queue ----------------------------------------------------
@@ -308,6 +316,20 @@ void C_BlockQueue::vPop() {
     m_uPopped.store(m_uPopped.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
+int C_BlockQueue::iPopMany(T_ChannelBlock** apOut, int n) {
+    int k = 0;
+    while (k < n && pFront()) {
+        // pFront left the reader on a ring with blocks up to m_uWriteSeen.
+        T_Ring* r = m_pRead;
+        const uint64_t u = r->uRead.load(std::memory_order_relaxed);
+        const uint64_t uTake = std::min<uint64_t>(m_uWriteSeen - u, static_cast<uint64_t>(n - k));
+        for (uint64_t i = 0; i < uTake; ++i) apOut[k++] = r->apSlot()[(u + i) & r->uMask];
+        r->uRead.store(u + uTake, std::memory_order_release);
+        m_uPopped.store(m_uPopped.load(std::memory_order_relaxed) + uTake, std::memory_order_relaxed);
+    }
+    return k;
+}
+
 int C_BlockQueue::iSize() const {
     const uint64_t uPopped = m_uPopped.load(std::memory_order_acquire);
     const uint64_t uPushed = m_uPushed.load(std::memory_order_acquire);
@@ -330,13 +352,13 @@ int T_ChannelRoute::iDeliverLocked(const void* pData, int iLength) {
     return pBlock ? iQueueOnListeners(pBlock) : 0;
 }
 
-int T_ChannelRoute::iQueueOnListeners(T_ChannelBlock* pBlock) {
+int T_ChannelRoute::iQueueOnListeners(T_ChannelBlock* pBlock, bool bDropFailed) {
     int iQueued = 0;
     for (C_Channel::T_ChannelEntityWap* p : vListeners) {
         if (p->qBlocks.bPush(pBlock)) {
             ++iQueued;
             if (p->pQueued) p->pQueued->store(p->pQueued->load(std::memory_order_relaxed) + 1, std::memory_order_release);
-        } else {
+        } else if (bDropFailed) {
             vReleaseChannelBlock(pBlock);
         }
     }
@@ -424,8 +446,9 @@ int C_Channel::iSend(const void* pData, int iLength) {
 
 int C_Channel::iSendToEach(C_Channel* const* apChannels, int n, const void* pData, int iLength) {
     if (!apChannels || n <= 0 || !pData || iLength <= 0 || C_Singleton<C_ChannelManager>::bDestroyed()) return 0;
-    // The sender keeps a hold of its own until every route has its share, so
-    // a listener that reads and drops the block early never frees it.
+    // The sender keeps holds of its own until every route has its share, so
+    // a listener that reads and drops the block early never frees it; what
+    // it did not hand out goes back at the end, in one step.
     T_ChannelBlock* pBlock = nullptr;
     int iSent = 0;
     bool bSent = false;
@@ -436,13 +459,14 @@ int C_Channel::iSendToEach(C_Channel* const* apChannels, int n, const void* pDat
         std::lock_guard<N_System::C_ShortLock> hold(pRoute->lock);
         if (pChannel->m_pSendRoute.load(std::memory_order_relaxed) != pRoute) continue;
         bSent = true;
-        const int iListeners = static_cast<int>(pRoute->vListeners.size());
-        if (iListeners == 0) continue;
-        if (!pBlock && !(pBlock = pNewChannelBlock(pData, iLength, 1))) continue;
-        pBlock->iHolds.fetch_add(iListeners, std::memory_order_relaxed);
-        iSent += pRoute->iQueueOnListeners(pBlock);
+        if (pRoute->vListeners.empty()) continue;
+        if (!pBlock && !(pBlock = pNewChannelBlock(pData, iLength, kSenderHolds))) continue;
+        iSent += pRoute->iQueueOnListeners(pBlock, false);
     }
-    vReleaseChannelBlock(pBlock);
+    if (pBlock) {
+        const int iLeft = kSenderHolds - iSent;
+        if (pBlock->iHolds.fetch_sub(iLeft, std::memory_order_acq_rel) == iLeft) vFreeChannelBlock(pBlock);
+    }
     if (bSent) {
         if (t_iBatches > 0) t_bBatchSent = true;
         else vSignalChannelTraffic();
@@ -510,6 +534,15 @@ void C_Channel::vPopFront() {
         vCountTaken();
     }
     vReleaseChannelBlock(pBlock);  // after the lock: the last hold frees a pool block
+}
+
+int C_Channel::iTakeBlocks(T_ChannelBlock** apOut, int n) {
+    if (n <= 0 || bLooksEmpty()) return 0;
+    std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+    if (!m_pEntity) return 0;
+    const int k = m_pEntity->qBlocks.iPopMany(apOut, n);
+    m_uTaken.store(m_uTaken.load(std::memory_order_relaxed) + static_cast<uint64_t>(k), std::memory_order_relaxed);
+    return k;
 }
 
 int C_Channel::iQueueSize() {

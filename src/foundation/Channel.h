@@ -30,8 +30,11 @@ struct T_ChannelData {
 };
 
 // One sent block: its holds (one per queue that has it) and its bytes, in
-// one pool block with them.
-struct T_ChannelBlock;
+// one pool block with them (the bytes follow this header).
+struct T_ChannelBlock {
+    std::atomic<int> iHolds;
+    T_ChannelData tData;
+};
 struct T_ChannelRoute;
 
 // One listener's queue of blocks, oldest first, without a bound and without
@@ -52,6 +55,9 @@ public:
     // (the caller takes over its hold).
     T_ChannelBlock* pFront();
     void vPop();
+    // Up to n of the oldest blocks, removed (the caller takes over their
+    // holds); the number taken.
+    int iPopMany(T_ChannelBlock** apOut, int n);
     int iSize() const;
 
 private:
@@ -118,6 +124,10 @@ public:
     const unsigned char* pFrontData();
     int iFrontSize();
     void vPopFront();
+    // Takes up to n of the oldest blocks off the queue under one hold of the
+    // endpoint's lock; the caller owns a hold of each (vReleaseChannelBlock).
+    // The number taken.
+    int iTakeBlocks(T_ChannelBlock** apOut, int n);
     int iQueueSize();
     std::string sGetName();
     void vClose();
@@ -157,28 +167,42 @@ struct T_ChannelRoute {
     // Queues one shared copy on every listener; the number reached.
     int iDeliver(const void* pData, int iLength);
     int iDeliverLocked(const void* pData, int iLength);  // the caller holds lock
-    // Queues the block on every listener, one of its holds each (a failed
-    // queue drops its hold); the caller holds lock.
-    int iQueueOnListeners(T_ChannelBlock* pBlock);
+    // Queues the block on every listener, one of its holds each; a failed
+    // queue drops its hold when bDropFailed (else the caller accounts for
+    // it); the caller holds lock.
+    int iQueueOnListeners(T_ChannelBlock* pBlock, bool bDropFailed = true);
 };
 
 using C_ChannelPtr = N_System::N_Memory::C_SharePtr<C_Channel>;
 
 // Hands at most iMax waiting blocks, oldest first, to f(pData, iLength) and
-// drops each after it; the number handed. One endpoint lock a block.
+// drops each after it; the number handed. The blocks are taken off the
+// queue by the run, one endpoint lock a run; when f throws, its block and
+// the rest of its run are dropped (a bad block does not stay at the front).
 template <class F>
 int iDrainChannel(C_Channel& rChannel, int iMax, F&& f) {
-    const unsigned char* pData = nullptr;
-    int iLength = 0;
-    if (iMax <= 0 || !rChannel.bFront(pData, iLength)) return 0;
-    for (int n = 1;; ++n) {
-        f(pData, iLength);
-        if (n == iMax) {
-            rChannel.vPopFront();
-            return n;
+    constexpr int kRun = 32;
+    T_ChannelBlock* apRun[kRun];
+    struct T_RunHold {
+        T_ChannelBlock** ap;
+        int iNext = 0, n = 0;
+        ~T_RunHold() {
+            while (iNext < n) vReleaseChannelBlock(ap[iNext++]);
         }
-        if (!rChannel.bNextFront(pData, iLength)) return n;
+    } hold{apRun};
+    int iHanded = 0;
+    while (iHanded < iMax) {
+        hold.n = rChannel.iTakeBlocks(apRun, iMax - iHanded < kRun ? iMax - iHanded : kRun);
+        if (hold.n == 0) break;
+        for (hold.iNext = 0; hold.iNext < hold.n;) {
+            T_ChannelBlock* p = apRun[hold.iNext];
+            f(static_cast<const unsigned char*>(p->tData.pData), p->tData.iLength);
+            ++hold.iNext;
+            vReleaseChannelBlock(p);
+        }
+        iHanded += hold.n;
     }
+    return iHanded;
 }
 
 // Traffic on any channel, for the threads that would otherwise poll their

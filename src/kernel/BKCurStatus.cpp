@@ -207,12 +207,27 @@ bool C_OneBKCurInfo::bCheckTickCondition(int32_t iCondition, T_BKTickMessage& m)
 
 // ---- the store ----------------------------------------------------------------
 
+size_t C_BKCurStatus::T_KeyHash::operator()(const T_StockInfoKeys& k) const {
+    uint64_t a = 0;
+    std::memcpy(&a, k.abyKey, 8);
+    const uint64_t b = uint64_t(k.abyKey[8]) | uint64_t(k.abyKey[9]) << 8 | uint64_t(k.abyKey[10]) << 16;
+    uint64_t h = (a ^ (b << 40)) * 0x9E3779B97F4A7C15ull;
+    h ^= (b + (h >> 29)) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<size_t>(h ^ (h >> 32));
+}
+
+void C_BKCurStatus::T_Mailboxes::vRelist() {
+    vInOrder.clear();
+    for (const auto& [sName, p] : mByName) vInOrder.push_back(p.pGet());
+}
+
 C_BKCurStatus::~C_BKCurStatus() {
     m_iBoard = -1;
     m_sName.clear();
     m_sNoticeChannel.clear();
     m_sTickChannel.clear();
     m_mRecords.clear();
+    m_mFind.clear();
     m_mCodes.clear();
     m_mSets.clear();
     m_mRings.clear();
@@ -256,7 +271,7 @@ void C_BKCurStatus::vConstructCurInfos(N_ApKernel::C_ApKernel* pManager) {
         std::vector<T_StockInfoKeys> vKeys;
         pKernel->vGetAllKeys(vKeys, "", "");
         for (const T_StockInfoKeys& k : vKeys) {
-            if (m_mRecords.count(k)) {
+            if (m_mFind.count(k)) {
                 iBugOut(0, "[C_BKCurStatus]重覆建商品[%s][%d]", sKeyText(k).c_str(), 1835);
                 continue;
             }
@@ -273,6 +288,7 @@ void C_BKCurStatus::vClear() {
     vResetCurConditions();
     vResetTickConditions();
     m_mRecords.clear();
+    m_mFind.clear();
     m_mCodes.clear();
     vForgetKernel();
 }
@@ -289,6 +305,7 @@ void C_BKCurStatus::vAddCurInfo(const T_StockInfoKeys& tKey) {
         if (bNew) m_mRecords.erase(tKey);
         return;
     }
+    m_mFind[tKey] = p.get();
     p->vSetTickParams(m_pHighParam, m_pLowParam);
     m_mCodes[p->sInputCode()] = tKey;
 }
@@ -304,6 +321,7 @@ void C_BKCurStatus::vDeleteCurInfo(const T_StockInfoKeys& tKey) {
     } else {
         m_mCodes.erase(c);
     }
+    m_mFind.erase(tKey);
     m_mRecords.erase(it);
 }
 
@@ -332,16 +350,15 @@ void C_BKCurStatus::vRoutineBody() {
             if (i + 1 < kNoticesPerPass) bMore = m_oNotices.bNextFront(pData, iSize);
             else m_oNotices.vPopFront();
             if (bEmptyBKKey(n.tKey)) continue;
-            auto it = m_mRecords.find(n.tKey);
+            C_OneBKCurInfo* pInfo = pRecord(n.tKey);
             if (n.iKind == 1) {
                 vDeleteCurInfo(n.tKey);
-            } else if (n.iKind == 0 && it != m_mRecords.end()) {
-                vCheckCurCondRegistryList(*it->second, false);
-                it->second->vAdvanceCounter();
+            } else if (n.iKind == 0 && pInfo) {
+                vCheckCurCondRegistryList(*pInfo, false);
+                pInfo->vAdvanceCounter();
             } else if (n.iKind == 0 || n.iKind == 2) {
                 vAddCurInfo(n.tKey);
-                auto now = m_mRecords.find(n.tKey);
-                if (now != m_mRecords.end()) vCheckCurCondRegistryList(*now->second, true);
+                if (C_OneBKCurInfo* pNow = pRecord(n.tKey)) vCheckCurCondRegistryList(*pNow, true);
             } else {
                 iBugOut(0, "[C_BKCurStatus]收到不明的通知[%s][%d][%s]", m_sName.c_str(), n.iKind, sKeyText(n.tKey).c_str());
             }
@@ -361,8 +378,7 @@ void C_BKCurStatus::vRoutineBody() {
             std::memcpy(&n, pData, sizeof n);
             if (i + 1 < kNoticesPerPass) bMore = m_oTicks.bNextFront(pData, iSize);
             else m_oTicks.vPopFront();
-            auto it = m_mRecords.find(n.tKey);
-            if (it != m_mRecords.end()) vCheckTickCondRegistryList(*it->second, n);
+            if (C_OneBKCurInfo* pInfo = pRecord(n.tKey)) vCheckTickCondRegistryList(*pInfo, n);
         }
     }
 }
@@ -370,20 +386,10 @@ void C_BKCurStatus::vRoutineBody() {
 namespace {
 
 // One message to every mailbox of a condition, in name order, one copy of
-// it for a batch of them.
-void vSendToMailboxes(const std::map<std::string, N_System::N_Channel::C_ChannelPtr>& mMailboxes, const void* pData,
-                      int iLength) {
-    constexpr int kBatch = 128;
-    N_System::N_Channel::C_Channel* apBatch[kBatch];
-    int n = 0;
-    for (const auto& [sName, p] : mMailboxes) {
-        apBatch[n++] = p.pGet();
-        if (n == kBatch) {
-            N_System::N_Channel::C_Channel::iSendToEach(apBatch, n, pData, iLength);
-            n = 0;
-        }
-    }
-    if (n > 0) N_System::N_Channel::C_Channel::iSendToEach(apBatch, n, pData, iLength);
+// it for all of them.
+void vSendToMailboxes(const std::vector<N_System::N_Channel::C_Channel*>& vMailboxes, const void* pData, int iLength) {
+    if (!vMailboxes.empty())
+        N_System::N_Channel::C_Channel::iSendToEach(vMailboxes.data(), static_cast<int>(vMailboxes.size()), pData, iLength);
 }
 
 }  // namespace
@@ -392,14 +398,14 @@ void C_BKCurStatus::vSendCur(int32_t iKind, int32_t iCondition) {
     auto r = m_mCurRegistry.find(iCondition);
     if (r == m_mCurRegistry.end()) return;
     const T_BKCurMessage m{iKind, iCondition};
-    vSendToMailboxes(r->second, &m, sizeof m);
+    vSendToMailboxes(r->second.vInOrder, &m, sizeof m);
 }
 
 void C_BKCurStatus::vSendTick(const T_BKTickMessage& m) {
     const int32_t iCondition = m.iCondition;  // a packed member: no reference to it
     auto r = m_mTickRegistry.find(iCondition);
     if (r == m_mTickRegistry.end()) return;
-    vSendToMailboxes(r->second, &m, sizeof m);
+    vSendToMailboxes(r->second.vInOrder, &m, sizeof m);
 }
 
 void C_BKCurStatus::vCheckCurCondRegistryList(C_OneBKCurInfo& r, bool bForce) {
@@ -436,14 +442,15 @@ void C_BKCurStatus::vCheckTickCondRegistryList(C_OneBKCurInfo& r, const T_BKTick
 }
 
 bool C_BKCurStatus::bRegisterCurCondition(const std::string& sMailbox, int32_t iCondition) {
-    auto& mMailboxes = m_mCurRegistry[iCondition];
-    if (mMailboxes.count(sMailbox)) {
+    T_Mailboxes& tMailboxes = m_mCurRegistry[iCondition];
+    if (tMailboxes.mByName.count(sMailbox)) {
         iBugOut(0, "[C_BKCurStatus]Cur條件[%d]重覆註冊[%s][%d]", iCondition, sMailbox.c_str(), 1967);
         return false;
     }
     C_ChannelPtr p(new C_Channel);
     p->iOpenBroadcaster(sMailbox);
-    mMailboxes[sMailbox] = p;
+    tMailboxes.mByName[sMailbox] = p;
+    tMailboxes.vRelist();
     vPrepareCurCondition(iCondition, *p);
     return true;
 }
@@ -466,11 +473,12 @@ void C_BKCurStatus::vUnRegisterCurCondition(const std::string& sMailbox, int32_t
         iBugOut(0, "[C_BKCurStatus]Cur條件註冊列表[%d]找不到[%d]", iCondition, 1991);
         return;
     }
-    if (!r->second.erase(sMailbox)) {
+    if (!r->second.mByName.erase(sMailbox)) {
         iBugOut(0, "[C_BKCurStatus]Cur條件[%d]重覆反註冊[%s][%d]", iCondition, sMailbox.c_str(), 2000);
         return;
     }
-    if (!r->second.empty()) return;
+    r->second.vRelist();
+    if (!r->second.mByName.empty()) return;
     if (!m_mSets.erase(iCondition)) iBugOut(0, "[C_BKCurStatus]Cur條件成立暫存區[%d]找不到[%d]", iCondition, 2015);
     m_mCurRegistry.erase(r);
 }
@@ -484,14 +492,15 @@ bool C_BKCurStatus::bRegisterTickCondition(const std::string& sMailbox, int32_t 
 }
 
 bool C_BKCurStatus::bRegisterTickCondition(const std::string& sMailbox, int32_t iCondition) {
-    auto& mMailboxes = m_mTickRegistry[iCondition];
-    if (mMailboxes.count(sMailbox)) {
+    T_Mailboxes& tMailboxes = m_mTickRegistry[iCondition];
+    if (tMailboxes.mByName.count(sMailbox)) {
         iBugOut(0, "[C_BKCurStatus]Tick條件[%d]重覆註冊[%s][%d]", iCondition, sMailbox.c_str(), 2150);
         return false;
     }
     C_ChannelPtr p(new C_Channel);
     p->iOpenBroadcaster(sMailbox);
-    mMailboxes[sMailbox] = p;
+    tMailboxes.mByName[sMailbox] = p;
+    tMailboxes.vRelist();
     vPrepareTickCondition(iCondition, *p);
     return true;
 }
@@ -516,8 +525,9 @@ void C_BKCurStatus::vUnRegisterTickCondition(const std::string& sMailbox, int32_
         return;
     }
     // The ring and the entry stay: a later registrant gets the old ring.
-    if (!r->second.erase(sMailbox))
+    if (!r->second.mByName.erase(sMailbox))
         iBugOut(0, "[C_BKCurStatus]Tick條件[%d]重覆反註冊[%s][%d]", iCondition, sMailbox.c_str(), 2198);
+    r->second.vRelist();
 }
 
 bool C_BKCurStatus::bGetCurConditionRespond(int32_t iCondition, T_CurConditionSet& tOut) {
@@ -562,30 +572,30 @@ void C_BKCurStatus::vResetTickConditions() {
 }
 
 bool C_BKCurStatus::bCheckCurNotify(const T_StockInfoKeys& tKey, int32_t& iLastSeen) {
-    auto it = m_mRecords.find(tKey);
-    if (it == m_mRecords.end() || it->second->iChangeCounter() == iLastSeen) return false;
-    iLastSeen = it->second->iChangeCounter();
+    const C_OneBKCurInfo* p = pRecord(tKey);
+    if (!p || p->iChangeCounter() == iLastSeen) return false;
+    iLastSeen = p->iChangeCounter();
     return true;
 }
 
 bool C_BKCurStatus::bGetCurInt32(const T_StockInfoKeys& tKey, std::map<int32_t, int32_t>& mOut) {
-    auto it = m_mRecords.find(tKey);
-    if (it == m_mRecords.end()) return false;
-    for (auto& [id, v] : mOut) v = it->second->lInt32(id);
+    const C_OneBKCurInfo* p = pRecord(tKey);
+    if (!p) return false;
+    for (auto& [id, v] : mOut) v = p->lInt32(id);
     return true;
 }
 
 bool C_BKCurStatus::bGetCurDouble(const T_StockInfoKeys& tKey, std::map<int32_t, double>& mOut) {
-    auto it = m_mRecords.find(tKey);
-    if (it == m_mRecords.end()) return false;
-    for (auto& [id, v] : mOut) v = m_oField.dDouble(id, it->second->pHandle());
+    const C_OneBKCurInfo* p = pRecord(tKey);
+    if (!p) return false;
+    for (auto& [id, v] : mOut) v = m_oField.dDouble(id, p->pHandle());
     return true;
 }
 
 bool C_BKCurStatus::bGetCurString(const T_StockInfoKeys& tKey, std::map<int32_t, std::string>& mOut) {
-    auto it = m_mRecords.find(tKey);
-    if (it == m_mRecords.end()) return false;
-    for (auto& [id, v] : mOut) it->second->String(id, v);
+    C_OneBKCurInfo* p = pRecord(tKey);
+    if (!p) return false;
+    for (auto& [id, v] : mOut) p->String(id, v);
     return true;
 }
 

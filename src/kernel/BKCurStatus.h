@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace N_ApKernel {
@@ -131,7 +132,7 @@ public:
     // By commodity: false when the record is missing.
     bool bGetJ2(const T_StockInfoKeys& tKey, std::map<std::string, N_ApKernel::T_J2Data>& mOut);
 
-    bool bHasKey(const T_StockInfoKeys& tKey) const { return m_mRecords.count(tKey) != 0; }
+    bool bHasKey(const T_StockInfoKeys& tKey) const { return m_mFind.count(tKey) != 0; }
     int32_t iRecordCount() const { return static_cast<int32_t>(m_mRecords.size()); }
     int32_t iBoard() const { return m_iBoard; }
     const std::string& sName() const { return m_sName; }
@@ -140,7 +141,23 @@ public:
     const C_BKCurStatusField& rField() const { return m_oField; }
 
 private:
-    using T_Registry = std::map<int32_t, std::map<std::string, N_System::N_Channel::C_ChannelPtr>>;
+    // The mailboxes of one condition by name, and the same in name order
+    // for the sends (rebuilt at each registration and its end).
+    struct T_Mailboxes {
+        std::map<std::string, N_System::N_Channel::C_ChannelPtr> mByName;
+        std::vector<N_System::N_Channel::C_Channel*> vInOrder;
+        void vRelist();
+    };
+    using T_Registry = std::map<int32_t, T_Mailboxes>;
+    // The commodity key's 11 bytes, mixed.
+    struct T_KeyHash {
+        size_t operator()(const T_StockInfoKeys& k) const;
+    };
+
+    C_OneBKCurInfo* pRecord(const T_StockInfoKeys& tKey) const {
+        const auto it = m_mFind.find(tKey);
+        return it == m_mFind.end() ? nullptr : it->second;
+    }
 
     void vAddCurInfo(const T_StockInfoKeys& tKey);
     void vDeleteCurInfo(const T_StockInfoKeys& tKey);
@@ -161,6 +178,8 @@ private:
     N_ApKernel::C_Kernel* m_pKernel = nullptr;
     C_BKCurStatusField m_oField;
     std::map<T_StockInfoKeys, std::unique_ptr<C_OneBKCurInfo>> m_mRecords;
+    // The same records by key for the lookups of every notice.
+    std::unordered_map<T_StockInfoKeys, C_OneBKCurInfo*, T_KeyHash> m_mFind;
     std::map<std::string, T_StockInfoKeys> m_mCodes;
     std::map<int32_t, T_CurConditionSet> m_mSets;
     std::map<int32_t, T_TickConditionRing> m_mRings;

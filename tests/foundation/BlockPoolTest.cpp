@@ -95,4 +95,35 @@ TEST(BlockPoolTest, WrongSizeFreeIsIgnoredAndNullDoesNothing) {
     EXPECT_EQ(p, pool.pAlloc(4));
 }
 
+// A batch given back is handed out whole by the next batch request (the
+// hand-over between a reading and a sending thread), up to the keep of its
+// class; what lies beyond the keep goes back to its chunks, so a burst
+// does not hold its memory for ever.
+TEST(BlockPoolTest, BatchesGivenBackAreHandedOutAgainUpToTheKeep) {
+    C_BlockPool pool;
+    constexpr size_t kSize = 256;
+    const int iClass = C_BlockPool::iClassOf(kSize);
+    const auto& cls = pool.rClass(iClass);
+    const int iKeep = C_BlockPool::iKeptFree(iClass);
+    const int iBatches = iKeep / 64 + 2;
+    std::vector<std::vector<void*>> vBatches(static_cast<size_t>(iBatches), std::vector<void*>(64));
+    for (auto& v : vBatches) ASSERT_EQ(64, pool.iAllocMany(kSize, v.data(), 64));
+    const size_t uChunks = cls.uChunkCount();
+
+    pool.vFreeMany(vBatches[0].data(), 64, kSize);
+    EXPECT_EQ(uChunks, cls.uChunkCount());
+    std::vector<void*> vAgain(64);
+    ASSERT_EQ(64, pool.iAllocMany(kSize, vAgain.data(), 64));
+    EXPECT_EQ(std::set<void*>(vAgain.begin(), vAgain.end()), std::set<void*>(vBatches[0].begin(), vBatches[0].end()));
+    EXPECT_EQ(uChunks, cls.uChunkCount());
+
+    for (auto& v : vBatches) pool.vFreeMany(v.data(), 64, kSize);
+    EXPECT_LT(cls.uChunkCount(), uChunks);
+    // The kept ones come first, the rest from the chunks.
+    std::vector<void*> vAll(static_cast<size_t>(iBatches) * 64);
+    for (int i = 0; i < iBatches; ++i) ASSERT_EQ(64, pool.iAllocMany(kSize, vAll.data() + i * 64, 64));
+    EXPECT_EQ(static_cast<size_t>(iBatches) * 64, std::set<void*>(vAll.begin(), vAll.end()).size());
+    pool.vFreeMany(vAll.data(), static_cast<int>(vAll.size()), kSize);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,75 @@ TEST(Channel, NextFrontAndDrainTakeEachBlockOnceInOrder) {
         EXPECT_EQ(l.iQueueSize(), t.iLeft);
     }
     EXPECT_FALSE(l.bNextFront(p, n));
+    EXPECT_EQ(T_ChannelData::iLiveBlocks(), iLiveBefore);
+}
+
+// A drain takes the blocks off by the run: limits below, at and past a
+// run, and queues that grew their ring while unread, give every block once
+// and in order, leave the rest queued and free every block read.
+TEST(Channel, DrainsAcrossRunsAndGrownRingsTakeEachBlockOnceInOrder) {
+    struct T_Case {
+        int iSent, iMax, iTaken;
+    };
+    const T_Case acases[] = {{40, 31, 31}, {40, 32, 32}, {40, 33, 33}, {40, 100, 40}, {200, 150, 150}, {200, 1000, 200}};
+    for (const T_Case& t : acases) {
+        const std::string name = sUnique("runs") + std::to_string(t.iSent) + "-" + std::to_string(t.iMax);
+        C_Channel l, b;
+        l.iOpenListener(name);
+        b.iOpenBroadcaster(name);
+        const int iLiveBefore = T_ChannelData::iLiveBlocks();
+        for (int i = 0; i < t.iSent; ++i) b.iSend(&i, sizeof i);
+        std::vector<int> vSeen;
+        EXPECT_EQ(N_System::N_Channel::iDrainChannel(l, t.iMax,
+                                                     [&](const unsigned char* pData, int iLength) {
+                                                         int v = -1;
+                                                         if (iLength == sizeof v) std::memcpy(&v, pData, sizeof v);
+                                                         vSeen.push_back(v);
+                                                     }),
+                  t.iTaken)
+            << t.iSent << "/" << t.iMax;
+        std::vector<int> vWant(static_cast<size_t>(t.iTaken));
+        for (int i = 0; i < t.iTaken; ++i) vWant[static_cast<size_t>(i)] = i;
+        EXPECT_EQ(vSeen, vWant) << t.iSent << "/" << t.iMax;
+        EXPECT_EQ(l.iQueueSize(), t.iSent - t.iTaken);
+        EXPECT_EQ(T_ChannelData::iLiveBlocks(), iLiveBefore + t.iSent - t.iTaken);
+        // What was left is the next block in the order.
+        if (t.iTaken < t.iSent) {
+            int v = -1;
+            std::memcpy(&v, l.pFrontData(), sizeof v);
+            EXPECT_EQ(v, t.iTaken);
+        }
+        l.vClose();
+        EXPECT_EQ(T_ChannelData::iLiveBlocks(), iLiveBefore);
+    }
+}
+
+// A handler that throws loses its block and the rest of its run, not the
+// queue: nothing leaks, the next drain goes on with the block after the run.
+TEST(Channel, ADrainWhoseHandlerThrowsDropsItsRunAndGoesOnAfterIt) {
+    const std::string name = sUnique("throw");
+    C_Channel l, b;
+    l.iOpenListener(name);
+    b.iOpenBroadcaster(name);
+    const int iLiveBefore = T_ChannelData::iLiveBlocks();
+    for (int i = 0; i < 40; ++i) b.iSend(&i, sizeof i);
+    int iCalls = 0;
+    EXPECT_THROW(N_System::N_Channel::iDrainChannel(l, 100,
+                                                    [&](const unsigned char*, int) {
+                                                        if (++iCalls == 5) throw std::runtime_error("bad block");
+                                                    }),
+                 std::runtime_error);
+    EXPECT_EQ(l.iQueueSize(), 8);
+    EXPECT_EQ(T_ChannelData::iLiveBlocks(), iLiveBefore + 8);
+    std::vector<int> vSeen;
+    EXPECT_EQ(N_System::N_Channel::iDrainChannel(l, 100,
+                                                 [&](const unsigned char* pData, int) {
+                                                     int v = -1;
+                                                     std::memcpy(&v, pData, sizeof v);
+                                                     vSeen.push_back(v);
+                                                 }),
+              8);
+    EXPECT_EQ(vSeen, (std::vector<int>{32, 33, 34, 35, 36, 37, 38, 39}));
     EXPECT_EQ(T_ChannelData::iLiveBlocks(), iLiveBefore);
 }
 

@@ -170,6 +170,40 @@ TEST_F(DIRodeTest, ChangeNoticesMoveConditionSetsAndTellMailboxes) {
     EXPECT_FALSE(m_pHub->bGetCurConditionRespond(0, 3, tSet)) << "the last mailbox takes the set with it";
 }
 
+// Mailboxes that leave a condition hear nothing more, those that stay or
+// come later hear every change, whichever of them left first.
+TEST_F(DIRodeTest, OnlyTheMailboxesStillRegisteredHearTheChanges) {
+    C_Channel boxes[3];
+    for (C_Channel& b : boxes) {
+        vNextMillisecond();
+        ASSERT_TRUE(m_pHub->bRegisterCurMailbox(b, 0, 3));
+        vKinds(b);
+    }
+    C_Channel tickBoxes[2];
+    for (C_Channel& b : tickBoxes) {
+        vNextMillisecond();
+        ASSERT_TRUE(m_pHub->bRegisterTickMailbox(b, 0, 0));
+        vRead<T_BKTickMessage>(b);
+    }
+    m_pHub->vUnRegisterCurMailbox(boxes[0], 0, 3);
+    m_pHub->vUnRegisterTickMailbox(tickBoxes[0], 0, 0);
+    C_Channel late;
+    vNextMillisecond();
+    ASSERT_TRUE(m_pHub->bRegisterCurMailbox(late, 0, 3));
+    vKinds(late);
+
+    int32_t iFlip = 0;
+    for (int i = 0; i < 3; ++i) {
+        m_listed.m_mRecords[tHubKey(2317)].mInt["漲跌停狀態"] = iFlip ^= 1;
+        vNotice(0, tHubKey(2317));
+        vTick(tTick(2317, 90000 + i, 1000, 1));
+    }
+    EXPECT_TRUE(vKinds(boxes[0]).empty());
+    for (C_Channel* b : {&boxes[1], &boxes[2], &late}) EXPECT_EQ(vKinds(*b), (std::vector<int32_t>{1, 1, 1}));
+    EXPECT_TRUE(vRead<T_BKTickMessage>(tickBoxes[0]).empty());
+    EXPECT_EQ(vRead<T_BKTickMessage>(tickBoxes[1]).size(), 3u);
+}
+
 TEST_F(DIRodeTest, SameMailboxNameTwiceIsRefusedAndBoardTwoRollsBack) {
     C_Channel first, second;
     ASSERT_TRUE(m_pHub->bRegisterCurMailbox(first, 0, 5));
