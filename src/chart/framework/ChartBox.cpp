@@ -41,6 +41,12 @@ void C_TEKCHART_BOX::vSetOverlay(int i, std::unique_ptr<C_TEKCHART> p) {
     if (i >= 0 && i < 4) m_apOverlays[i] = std::move(p);
 }
 
+bool C_TEKCHART_BOX::bRunMarqueeTimer() {
+    if (!m_bMarqueeRunning) return false;
+    m_pApp->vRunTimers();
+    return true;
+}
+
 std::string C_TEKCHART_BOX::sMarqueeText() const { return m_bMarqueeRunning ? m_pMarquee->sScrollText() : std::string(); }
 
 void C_TEKCHART_BOX::vViewport(int x1, int y1, int x2, int y2, int iClip) { N_Frame::vSetViewPortTV(x1, y1, x2, y2, iClip); }

@@ -47,6 +47,9 @@ public:
     C_TEKCHART* pOverlay(int i) const { return i >= 0 && i < 4 ? m_apOverlays[i].get() : nullptr; }
     void vSetOverlay(int i, std::unique_ptr<C_TEKCHART> p);
     bool bMarqueeRunning() const { return m_bMarqueeRunning; }
+    // One scroll step of the label's marquee when it is due; false when the
+    // label shows no scrolling name.
+    bool bRunMarqueeTimer();
     std::string sMarqueeText() const;
 
     uint32_t m_dwFlags = 0;  // 1 other commodity, 2 log applied, 4 highlight the other-commodity label

@@ -106,8 +106,7 @@ void C_TEK_VIEW::doc(C_TEK_DOC* pDoc) {
         m_iPanelFontSize = F;
         if (pDoc) {
             const C_Commodity& o = pDoc->m_oCommodity;
-            const T_CommodityLocator& l = o.rLocator();
-            if ((!l.bIsDynamicKey() && l.tKey.wMarket() == kHongKongMarket) || bIsDynamicCommodity(o))
+            if (wCommodityMarketWord(o) == kHongKongMarket || bIsDynamicCommodity(o))
                 m_iPanelFontSize = iPanelFontSize(F);
         }
         iLine = 3;
@@ -307,6 +306,25 @@ void C_TEK_VIEW::vSelectBox(int n) {
 
 void C_TEK_VIEW::vSetChartId(int iChartId) {
     C_TEK_CHART_MANAGER::vSetChartId(iChartId);
+    vTakeBoxChart();
+}
+
+void C_TEK_VIEW::vSetBoxCommodityByCode(const char* pszCode) {
+    C_TEK_CHART_MANAGER::vSetBoxCommodityByCode(pszCode);
+    vTakeBoxChart();
+}
+
+void C_TEK_VIEW::vSetBoxCommodity(const T_NameID& tNameID) {
+    C_TEK_CHART_MANAGER::vSetBoxCommodity(tNameID);
+    vTakeBoxChart();
+}
+
+void C_TEK_VIEW::vSetBoxCommodityByKey(const T_StockInfoKeys& tKey) {
+    C_TEK_CHART_MANAGER::vSetBoxCommodityByKey(tKey);
+    vTakeBoxChart();
+}
+
+void C_TEK_VIEW::vTakeBoxChart() {
     vReadCursorSelector();
     if (C_TEKCHART* p = rBox(m_iCurrentBox).pChart()) p->vGetCursorValue(m_iCursor, m_iSelector, m_tCursorValue);
     vSet(VIEW_CURSOR_MOVED | VIEW_WINDOW_CHANGED);
@@ -391,9 +409,15 @@ void C_TEK_VIEW::vSaveDateLineFlag() {
 }
 
 bool C_TEK_VIEW::bDispatchEvent() {
-    const size_t n = m_pApp->m_lTimers.size();
-    m_pApp->vRunTimers();
-    return n > 0;
+    // A title short enough to be written directly does not scroll: its
+    // marquee's timer would paint over it.
+    bool bRan = false;
+    if (m_bMarqueeActive) {
+        m_pApp->vRunTimers();
+        bRan = true;
+    }
+    for (int i = 0; i < m_iBoxCount; ++i) bRan = rBox(i).bRunMarqueeTimer() || bRan;
+    return bRan;
 }
 
 // ---- the redraw cycle -------------------------------------------------------

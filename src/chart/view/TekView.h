@@ -14,8 +14,11 @@
 #include <string>
 #include <vector>
 
+class C_Commodity;
 class C_IniRef;
 class C_TEKCHART;
+struct T_NameID;
+struct T_StockInfoKeys;
 
 namespace N_GUI {
 class C_Application;
@@ -39,6 +42,10 @@ enum : unsigned {
 
 // The share capital of a stock (chart/framework/StockCapital.h): without a
 // source the title column has no capital row.
+
+// The market word of the commodity's own key: the locator of a commodity of
+// another market carries no key, so its word is not read there.
+uint16_t wCommodityMarketWord(const C_Commodity& o);
 
 // The value cells of the title row: left x, the row's top, the cell width
 // (price cells), the font size, the value and the previous bar's value.
@@ -80,6 +87,11 @@ public:
         vSet(VIEW_CURSOR_MOVED);
     }
     void vSelectBox(int n);
+    // Another commodity in the current box (none: the document's own again),
+    // then the cursor value from the box's new chart and a redraw.
+    void vSetBoxCommodityByCode(const char* pszCode);
+    void vSetBoxCommodity(const T_NameID& tNameID);
+    void vSetBoxCommodityByKey(const T_StockInfoKeys& tKey);
     void vChooseLayout();
     void vToggleRightScale();
     void vCycleCursorMode();
@@ -152,6 +164,8 @@ protected:
     void vDrawModeMarks(int iCursorY);
     std::string sCursorLabel();
     void vFitWindowToCursor();
+    // The current box has a new chart: its cursor value, edit mode 0, a redraw.
+    void vTakeBoxChart();
     int iLimitState();
 
     int m_iCursorMode = 0;

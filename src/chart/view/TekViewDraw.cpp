@@ -79,6 +79,8 @@ void vCellText(int x, int y, int iTop, int iRowHeight, const std::string& s, int
 }  // namespace
 
 
+uint16_t wCommodityMarketWord(const C_Commodity& o) { return o.rLocator().bIsDynamicKey() ? 0 : o.rOwnKey().wMarket(); }
+
 // ---- cells ------------------------------------------------------------------
 
 void vDrawPriceCell(int x, int iTop, int iWidth, int iSize, float v, float fPrev, int iDecimals, int iLimitKind) {
@@ -138,7 +140,7 @@ std::string C_TEK_VIEW::sCursorLabel() {
     const C_Commodity& o = m_pDoc->m_oCommodity;
     const T_CommodityLocator& l = o.rLocator();
     const T_ScaledValue v = m_tCursorValue.oNormalized();
-    const bool bAbbrev = (!l.bIsDynamicKey() && (l.tKey.wMarket() == kHongKongMarket || l.tKey.wKind() == 112)) ||
+    const bool bAbbrev = wCommodityMarketWord(o) == kHongKongMarket || (!l.bIsDynamicKey() && l.tKey.wKind() == 112) ||
                          bIsDynamicCommodity(o);
     return bAbbrev ? vFormatVolumeText(m_pDoc->m_iDecimals, v) : vFormatSignedDecimal(m_pDoc->m_iDecimals, v.fValue);
 }
@@ -325,7 +327,7 @@ void C_TEK_VIEW::vDrawValuePanel() {
     }
     const float v = o.bIsWeightSector() ? r.fVolume2 : r.fVolume, pv = o.bIsWeightSector() ? p.fVolume2 : p.fVolume;
     const T_CommodityLocator& l = o.rLocator();
-    if ((!l.bIsDynamicKey() && l.tKey.wMarket() == kHongKongMarket) || bIsDynamicCommodity(o) || o.bIsIntlDaily())
+    if (wCommodityMarketWord(o) == kHongKongMarket || bIsDynamicCommodity(o) || o.bIsIntlDaily())
         vDrawAbbrevValueCell(cellX(4), top, m_iPanelFontSize, v, pv);
     else if (!l.bIsDynamicKey() && l.tKey.wKind() == 112)
         vDrawAbbrevVolumeCell(cellX(4), top, m_iPanelFontSize, v, pv);
@@ -373,7 +375,7 @@ void C_TEK_VIEW::vDrawFrame() {
     std::string sCode = o.bIsOption() ? o.sGetName().substr(0, N_Platform::uBig5CutPos(o.sGetName(), 80))
                                       : std::string(o.szGetCodeText(szCode, sizeof szCode));
     const T_CommodityLocator& l = o.rLocator();
-    if (!l.bIsDynamicKey() && l.tKey.wMarket() != 0) {
+    if (wCommodityMarketWord(o) != 0) {
         centred(y0 + F, sCode, 15);
     } else {
         char sz[24] = {};
@@ -398,7 +400,7 @@ void C_TEK_VIEW::vDrawFrame() {
         }
     }
     const char* apszCaptions[5] = {"收", "開", "高", "低", "量"};
-    if (!((!l.bIsDynamicKey() && l.tKey.wMarket() == kHongKongMarket) || bIsDynamicCommodity(o)) &&
+    if (!(wCommodityMarketWord(o) == kHongKongMarket || bIsDynamicCommodity(o)) &&
         (l.bIsDynamicKey() || o.bIsOption()) && s == "日  線" && lReadInt(m_pTekIni, s, "顯示結算價", 10, 0) != 0)
         apszCaptions[0] = "結";
     for (int k = 0; k < 5; ++k) vTextOut(m_iLeftPartWidth + k * m_iCellWidth, v.top + 1, apszCaptions[k], 7);

@@ -1,0 +1,396 @@
+// The chart view's frame, value panel and marks over commodities the
+// kernel knows: the title row (written or scrolling), the left column by
+// commodity kind and settings, the caption of the close, the limit marks of
+// the value cells, the cursor-mode marks, the wider chart's label strip,
+// a failed redraw step and the marquee timers of the title and the boxes.
+#include "chart/view/DayDoc.h"
+#include "chart/view/TekView.h"
+
+#include "ChartViewFixture.h"
+#include "DayScreenFixture.h"
+#include "../../kernel/TraceCapture.h"
+
+#include "chart/framework/ChartRegistry.h"
+#include "chart/framework/StockCapital.h"
+#include "display/DrawApi.h"
+#include "display/TextOut.h"
+#include "foundation/AppFolders.h"
+#include "foundation/IniKeeper.h"
+#include "gui/Clock.h"
+#include "shell/IniRef.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <vector>
+#include <stdexcept>
+
+namespace {
+
+using chartview::tStockKey;
+
+class C_DatedDoc : public C_FakeTekDoc {
+public:
+    using C_FakeTekDoc::C_FakeTekDoc;
+    std::string sGetBarDateText(int iBar) const override {
+        T_TimePos t;
+        pPosToTime(&t, iBar);
+        return t.first ? C_DAY_DOC_MILD::sRocDateText(t.first) : std::string();
+    }
+};
+
+class C_Capitals : public I_StockCapitalSource {
+public:
+    double dCapital(const std::string& sCode) override {
+        const auto it = m.find(sCode);
+        return it == m.end() ? 0 : it->second;
+    }
+    std::map<std::string, double> m;
+};
+
+// The live fields of the limit marks, on top of the fake kernel's layout.
+int32_t g_iLimitState = 0, g_iTradeDay = 0;
+struct T_LimitItem : N_ApKernel::T_StructItemPrepareTableInt32 {
+    T_LimitItem() : T_StructItemPrepareTableInt32("漲跌停狀態") {}
+    int32_t iGetInt32(N_ApKernel::T_Data*) override { return g_iLimitState; }
+};
+struct T_TradeDayItem : N_ApKernel::T_StructItemPrepareTableInt32 {
+    T_TradeDayItem() : T_StructItemPrepareTableInt32("交易日") {}
+    int32_t iGetInt32(N_ApKernel::T_Data*) override { return g_iTradeDay; }
+};
+class C_LimitLayout : public C_FakeCurStatusStructInfo {
+public:
+    C_LimitLayout() {
+        iAddItem(std::make_unique<T_LimitItem>());
+        iAddItem(std::make_unique<T_TradeDayItem>());
+    }
+};
+class C_LimitKernel : public C_FakeRecordKernel {
+public:
+    C_LimitKernel() : C_FakeRecordKernel("上櫃", 0, "TW") { m_pCurStatusInfo = std::make_shared<C_LimitLayout>(); }
+};
+
+// A chart that fails to draw while the flag is set.
+bool g_bDrawFails = false;
+class C_FailingChart : public testcharts::C_TestLineChart {
+public:
+    explicit C_FailingChart(const T_ChartBuild& b) : C_TestLineChart(b, 1) {}
+    void vDrawLines() override {
+        if (g_bDrawFails) throw std::runtime_error("draw");
+        C_TestLineChart::vDrawLines();
+    }
+};
+C_TEKCHART* pMakeFailing(const T_ChartBuild& b) { return new C_FailingChart(b); }
+
+class TekViewFrame : public C_DayScreenTest {
+protected:
+    void SetUp() override {
+        C_DayScreenTest::SetUp();
+        vScreen("1024x768");
+        m_oManager.vAdd(&m_oLimitKernel);
+        vSetStockCapitalSource(&m_oCapitals);
+        g_iLimitState = g_iTradeDay = 0;
+        g_bDrawFails = false;
+    }
+    void TearDown() override {
+        m_pFrameView.reset();
+        m_pDoc.reset();
+        vSetStockCapitalSource(nullptr);
+        C_DayScreenTest::TearDown();
+    }
+    void vStock(uint16_t wCode, const char* pszName, uint16_t wMarket = 0) {
+        T_StockInfoKeys k = tStockKey(wCode);
+        k.vSetMarket(wMarket);
+        m_oKernel.m_mRecords[k] = {std::to_string(wCode), pszName, 0, 0, 0, 0.0, true};
+    }
+    // The view over 200 test bars of the commodity in that section, drawn once.
+    C_TEK_VIEW& rDrawn(const std::string& sTekText, const C_Commodity& o, const char* pszSection = "日  線") {
+        m_pFrameView.reset();
+        m_pDoc.reset();
+        m_pTek.reset();
+        vDestroyIniKeeper();
+        std::ofstream(m_sRoot + "/SYSTEM/TEK.INI", std::ios::binary) << sTekText;
+        vCreateIniKeeper();
+        m_pTek = std::make_unique<C_IniRef>(sTaskFile("TEK.INI").c_str(), true);
+        m_pDoc = std::make_unique<C_DatedDoc>(o);
+        m_pDoc->m_sTitle = pszSection;
+        m_pDoc->m_vRecords = testcharts::vTestBars(200);
+        m_pFrameView = std::make_unique<C_TEK_VIEW>(m_pTek.get(), nullptr,
+                                                    T_BoxRect{0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1});
+        m_pFrameView->doc(m_pDoc.get());
+        m_pFrameView->vSet(VIEW_FRAME);
+        m_pFrameView->xorCursor(true);
+        return *m_pFrameView;
+    }
+    // The text of a title column row where a centred text of that length
+    // stands; "" when the row has no pixel of the colour.
+    std::string sColumnRow(C_TEK_VIEW& v, int iRow, int iColour, size_t uLength) {
+        const int F = iGetFontSize(), y = F + 3 + iRow * F, w = v.rLeftColumnBox().right;
+        if (uLength == 0) return iCount(0, y, w - 1, y, iColour) == 0 ? "" : "<pixels>";
+        const int x = std::max(0, (w - static_cast<int>(uLength) * F / 2) / 2);
+        return sReadText(x, y, static_cast<int>(uLength), F, iColour);
+    }
+    // The left column box's pixels of a colour (inside its frame).
+    int iColumnPixels(C_TEK_VIEW& v, int iColour) {
+        const int F = iGetFontSize();
+        return iCount(0, F + 3, v.rLeftColumnBox().right - 1, F + 3 + 3 * F + 1, iColour);
+    }
+    int iCellX(C_TEK_VIEW& v, int k) { return v.iLeftPartWidth() + iGetFontSize() + k * v.iCellWidth(); }
+
+    C_LimitKernel m_oLimitKernel;
+    C_Capitals m_oCapitals;
+    std::unique_ptr<C_DatedDoc> m_pDoc;
+    std::unique_ptr<C_TEK_VIEW> m_pFrameView;
+};
+
+TEST_F(TekViewFrame, TitleRowAndTitleColumnByCommodity) {
+    vStock(2330, "台積電");
+    vStock(1101, "台灣水泥");      // 8 bytes: written
+    vStock(2002, "中國鋼鐵公司");  // 12 bytes: scrolls
+    vStock(9000, "電子指數");
+    vStock(1015, "港股一", 278);
+    T_StockInfoKeys tFutures;
+    tFutures.vSetNew(0x81, 1, 12);
+    m_oKernel.m_mRecords[tFutures] = {"FITXZ6", "台指期", 0, 0, 0, 0.0, true};
+    m_oCapitals.m = {{"2330", 1234567}, {"1101", 12345}, {"1015", 5000}};
+    T_StockInfoKeys tHongKong = tStockKey(1015);
+    tHongKong.vSetMarket(278);
+    oTestCommodity(1);  // the outside-market symbols resolve
+    T_NameID tDaily;
+    tDaily.iID = 480;
+    tDaily.sName = "GC;NYM";
+
+    struct Row {
+        const char* pszWhat;
+        C_Commodity o;
+        const char* pszSection;
+        const char* pszTek;
+        const char* pszTitle;  // written directly in yellow; null: scrolls
+        int iColumnColour;
+        const char* pszCode;
+        int iCodeColour;
+        const char* pszCapital;  // "" none
+        const char* pszClose;
+    };
+    const Row rows[] = {
+        {"stock", C_Commodity(tStockKey(2330)), "日  線", "[日  線]\r\n顯示結算價=1\r\n", "台積電", 1, "2330", 15, "123億", "收"},
+        {"8-byte name, overlay on", C_Commodity(tStockKey(1101)), "日  線", "[通用/一般]\r\n重疊圖=1\r\n", "台灣水泥", 3,
+         "1101", 15, "1.23億", "收"},
+        {"9 bytes and more scroll", C_Commodity(tStockKey(2002)), "日  線", "", nullptr, 1, "2002", 15, "", "收"},
+        {"futures with settlement", C_Commodity(tFutures), "日  線", "[日  線]\r\n顯示結算價=1\r\n", "台指期", 1, "FITXZ6", 15, "", "結"},
+        {"futures on a week chart", C_Commodity(tFutures), "週  線", "[週  線]\r\n顯示結算價=1\r\n", "台指期", 1, "FITXZ6", 15, "", "收"},
+        {"electronic trading on minutes", C_Commodity(tStockKey(9000)), "五分線", "[通用/一般]\r\n電子交易=1\r\n",
+         "電子指數", 1, "G.9000", 15, "", "收"},
+        {"electronic trading on days", C_Commodity(tStockKey(9000)), "日  線", "[通用/一般]\r\n電子交易=1\r\n",
+         "電子指數", 1, ".9000", 15, "", "收"},
+        {"another market: code as is, no capital", C_Commodity(tHongKong), "日  線", "[日  線]\r\n顯示結算價=1\r\n",
+         "港股一", 1, "1015", 15, "", "收"},
+        {"outside market: cut at ';'", C_Commodity(tDaily), "日  線", "", "GC;NYM", 1, "GC", 15, "", "收"},
+    };
+    const int F = iGetFontSize();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.pszWhat);
+        C_TEK_VIEW& v = rDrawn(r.pszTek, r.o, r.pszSection);
+        const auto before = vSurface();
+        m_pHost->m_clock.m_dwTick += 200;
+        if (r.pszTitle) {
+            EXPECT_EQ(sReadText(3 * F + 1, 1, 8, F, 14), r.pszTitle);
+            EXPECT_FALSE(v.bDispatchEvent());
+            EXPECT_EQ(vSurface(), before) << "a written title does not scroll";
+        } else {
+            EXPECT_TRUE(v.bDispatchEvent());
+            EXPECT_NE(vSurface(), before) << "the marquee moved";
+        }
+        EXPECT_GT(iColumnPixels(v, r.iColumnColour), 0);
+        EXPECT_EQ(iColumnPixels(v, r.iColumnColour == 1 ? 3 : 1), 0);
+        EXPECT_EQ(sColumnRow(v, 0, 15, std::strlen(r.pszSection)), r.pszSection);
+        EXPECT_EQ(sColumnRow(v, 1, r.iCodeColour, std::strlen(r.pszCode)), r.pszCode);
+        EXPECT_EQ(sColumnRow(v, 2, 15, std::strlen(r.pszCapital)), r.pszCapital);
+        EXPECT_EQ(sReadText(v.iLeftPartWidth(), 1, 2, F, 7), r.pszClose);
+    }
+}
+
+TEST_F(TekViewFrame, AnOptionIsTitledByItsStrikeAndLetter) {
+    T_StockInfoKeys k;
+    k.vSet(0x90, 1, 12, 18000, 'C');
+    C_TEK_VIEW& v = rDrawn("[日  線]\r\n顯示結算價=1\r\n", C_Commodity(k));
+    const int F = iGetFontSize();
+    EXPECT_EQ(sReadText(3 * F + 1, 1, 8, F, 14), "18000 C");
+    EXPECT_EQ(sReadText(v.iLeftPartWidth(), 1, 2, F, 7), "結");
+}
+
+TEST_F(TekViewFrame, LimitMarksOfTheLastDayBar) {
+    const T_StockInfoKeys k = tStockKey(6488);
+    m_oLimitKernel.m_mRecords[k] = {"6488", "環球晶", 100, 0, 0, 0.0, true};
+    const int iLastDay = 19700 + 199;
+    struct Row {
+        const char* pszWhat;
+        const char* pszSection;
+        int iState;
+        int iTradeDay;
+        bool bCursorBack;
+        int iColour;             // the mark's colour
+        bool abMarked[4];        // close, open, high, low
+    };
+    const Row rows[] = {
+        {"limit up", "日  線", 1, iLastDay, false, 4, {true, false, true, false}},
+        {"limit down", "日  線", 2, iLastDay, false, 9, {true, false, false, true}},
+        {"an earlier bar", "日  線", 1, iLastDay, true, 4, {false, false, false, false}},
+        {"a minute chart", "五分線", 1, iLastDay, false, 4, {false, false, false, false}},
+        {"the live day is after the last bar", "日  線", 1, iLastDay + 1, false, 4, {false, false, false, false}},
+    };
+    const int F = iGetFontSize();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.pszWhat);
+        g_iLimitState = r.iState;
+        g_iTradeDay = r.iTradeDay * 86400 + 3600;
+        C_TEK_VIEW& v = rDrawn("", C_Commodity(k), r.pszSection);
+        if (r.bCursorBack) {
+            v.xorCursor(true);
+            v.vMoveCursor(-1);
+            v.xorCursor(true);
+        }
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(iCount(iCellX(v, c), 1, iCellX(v, c) + v.iCellWidth() - F, F, r.iColour) > 0, r.abMarked[c])
+                << "cell " << c;
+    }
+}
+
+// Cursor mode 1 with the cursor value at the window's high: the upper
+// segment has no height, the lower frame reads 100%.
+TEST_F(TekViewFrame, RangeScaleWithTheCursorAtTheHigh) {
+    vStock(2330, "台積電");
+    C_TEK_VIEW& v = rDrawn("", C_Commodity(tStockKey(2330)));
+    v.xorCursor(true);
+    v.vCycleCursorMode();
+    float fMax = 0;
+    for (int i = v.iFirstBar(); i < v.iFirstBar() + v.iBarCount() && i < 200; ++i)
+        fMax = std::max(fMax, m_pDoc->m_vRecords[static_cast<size_t>(i)].fHigh);
+    v.vSetCursorValue(T_ScaledValue{100, fMax});
+    v.xorCursor(false);  // the window is laid out again without taking the cursor value
+    auto* pChart = dynamic_cast<C_PRICE_INDEXED_CHART*>(v.rBox(0).pChart());
+    ASSERT_NE(pChart, nullptr);
+    float fMin = 1e9f;
+    for (int i = v.iFirstBar(); i < v.iFirstBar() + v.iBarCount() && i < 200; ++i)
+        fMin = std::min(fMin, m_pDoc->m_vRecords[static_cast<size_t>(i)].fLow);
+    const int yMax = static_cast<int>(pChart->dValueToY(fMax) + 0.5), yMin = static_cast<int>(pChart->dValueToY(fMin) + 0.5);
+    const T_BoxRect& p = v.rBox(0).m_rcPlot;
+    const int x0 = p.left + 1, y0 = p.top + 1;
+    // The strip the marks clear first: only they draw in it.
+    auto strip = [&](int iColour) { return iCount(x0, y0 + yMax - 1, x0 + 32, y0 + yMin + 1, iColour); };
+    EXPECT_GT(strip(3), 0) << "the lower frame";
+    EXPECT_EQ(strip(4), 0) << "no upper frame";
+    EXPECT_EQ(strip(12), 0) << "no upper percentage";
+    // Where the text "100%" of the lower segment stands (centred on x 16, at
+    // the segment's middle), every light cyan pixel is one of that text's,
+    // and its other pixels lie under the yellow quarter marks.
+    const int tx = x0, ty = y0 + (yMax + yMin) / 2 - 4;
+    std::vector<uint32_t> vShown;
+    for (int y = ty; y < ty + 8; ++y)
+        for (int x = tx; x < tx + 32; ++x) vShown.push_back(dwAt(x, y));
+    vSetViewPort(0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1, 1);
+    vSetFillStyle(1, 0, 0, 0);
+    vDrawBar(tx, ty, tx + 31, ty + 7);
+    vSetColor(11);
+    vOutTextXY8x8(tx, ty, "100%");
+    int iText = 0;
+    for (int y = ty, i = 0; y < ty + 8; ++y)
+        for (int x = tx; x < tx + 32; ++x, ++i) {
+            const bool bText = dwAt(x, y) == dwPal(11);
+            iText += bText;
+            if (vShown[static_cast<size_t>(i)] == dwPal(11)) EXPECT_TRUE(bText) << x << "," << y;
+            else if (bText) EXPECT_EQ(vShown[static_cast<size_t>(i)], dwPal(14)) << x << "," << y;
+        }
+    EXPECT_GT(iText, 20);
+}
+
+// Cursor mode 2: the change boxes stand on the plot's bottom, or on the
+// low's height when that is less than 38 pixels above it.
+TEST_F(TekViewFrame, ChangeBoxesStandOnTheBottomOrOnTheLow) {
+    vStock(2330, "台積電");
+    C_TEK_VIEW& v = rDrawn("", C_Commodity(tStockKey(2330)));
+    v.xorCursor(true);
+    v.vCycleCursorMode();
+    v.vCycleCursorMode();
+    ASSERT_EQ(v.iCursorMode(), 2);
+    bool abSeen[2] = {false, false};  // on the low, on the bottom
+    // Wider margins lift the low off the bottom step by step.
+    for (int iStep = 0; iStep < 12 && !(abSeen[0] && abSeen[1]); ++iStep) {
+        SCOPED_TRACE(iStep);
+        v.xorCursor(true);
+        auto* pChart = dynamic_cast<C_PRICE_INDEXED_CHART*>(v.rBox(0).pChart());
+        ASSERT_NE(pChart, nullptr);
+        float fMin = 1e9f;
+        for (int i = v.iFirstBar(); i < v.iFirstBar() + v.iBarCount() && i < 200; ++i)
+            fMin = std::min(fMin, m_pDoc->m_vRecords[static_cast<size_t>(i)].fLow);
+        const T_BoxRect& p = v.rBox(0).m_rcPlot;
+        const int h = p.bottom - p.top - 2, yMin = static_cast<int>(pChart->dValueToY(fMin) + 0.5);
+        const bool bOnLow = h - yMin < 38;
+        abSeen[bOnLow ? 0 : 1] = true;
+        const int u = bOnLow ? yMin : h;
+        const int x0 = p.left + 1, y0 = p.top + 1;
+        EXPECT_GT(iCount(x0, y0 + u, x0 + 144, y0 + u, 14), 100) << "the boxes' bottom edge at " << u;
+        EXPECT_GT(iCount(x0, y0 + u - 62, x0 + 144, y0 + u - 62, 14), 100) << "the second box's top";
+        v.xorCursor(true);
+        v.bChangeMargin(1);
+    }
+    EXPECT_TRUE(abSeen[0] && abSeen[1]);
+}
+
+TEST_F(TekViewFrame, TheWiderChartsLabelIsInTheLabelStrip) {
+    vStock(2330, "台積電");
+    C_TEK_VIEW& v = rDrawn("", C_Commodity(tStockKey(2330)));
+    v.xorCursor(true);
+    v.vToggleRightScale();
+    v.xorCursor(true);
+    const T_BoxRect& l = v.rBox(0).m_rcLabel;
+    EXPECT_GT(iCount(l.left, l.bottom - 7, l.right, l.bottom, 13), 0);
+    const auto drawn = vSurface();
+    v.xorCursor(true);
+    v.xorCursor(true);
+    EXPECT_EQ(vSurface(), drawn) << "drawn the same by both calls";
+}
+
+TEST_F(TekViewFrame, AFailedRedrawStepKeepsItsBit) {
+    vStock(2330, "台積電");
+    vRegisterChartClass(9, &pMakeFailing);
+    C_TEK_VIEW& v = rDrawn("", C_Commodity(tStockKey(2330)));
+    v.xorCursor(true);
+    v.vSetChartId(9);
+    g_bDrawFails = true;
+    C_TraceCapture oTrace;
+    v.xorCursor(true);
+    EXPECT_TRUE(v.bIsSet(VIEW_LINES)) << "the boxes were not drawn";
+    EXPECT_TRUE(v.bIsSet(VIEW_CURSOR_MOVED)) << "the later step did not run";
+    bool bTraced = false;
+    for (const std::string& s : oTrace.vLines()) bTraced |= s.find("iDebugLine[4]") != std::string::npos;
+    EXPECT_TRUE(bTraced);
+    g_bDrawFails = false;
+    v.xorCursor(true);
+    v.xorCursor(true);
+    EXPECT_FALSE(v.bIsSet(VIEW_LINES));
+    EXPECT_FALSE(v.bIsSet(VIEW_CURSOR_MOVED));
+}
+
+// A box showing another commodity with a long name scrolls it in its label;
+// the view's dispatch moves that marquee only when it is due.
+TEST_F(TekViewFrame, BoxMarqueesMoveWhenTheirTimerIsDue) {
+    vStock(2330, "台積電");
+    vStock(2002, "中國鋼鐵公司");
+    C_TEK_VIEW& v = rDrawn("[日  線]\r\n圖表文字顯示模式=1\r\n", C_Commodity(tStockKey(2330)));
+    v.xorCursor(true);
+    v.vSetBoxCommodityByCode("2002");
+    v.xorCursor(true);
+    ASSERT_TRUE(v.rBox(0).bMarqueeRunning());
+    EXPECT_TRUE(v.bDispatchEvent());
+    const auto before = vSurface();
+    EXPECT_TRUE(v.bDispatchEvent());
+    EXPECT_EQ(vSurface(), before) << "not due yet";
+    m_pHost->m_clock.m_dwTick += 200;
+    v.bDispatchEvent();
+    EXPECT_NE(vSurface(), before);
+}
+
+}  // namespace
