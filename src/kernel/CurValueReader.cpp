@@ -262,6 +262,13 @@ void C_CurValueReader::vLoad() {
     m_bLoaded = true;  // an empty key answers nothing
 }
 
+int32_t C_CurValueReader::iLiveRecordByte(size_t uAt) {
+    if ((m_iType != RT_FUTURES && m_iType != RT_OPTIONS) || uAt >= 16 || !m_pLink || !m_pLink->bIsReady(m_iType, m_iEntry))
+        return -1;
+    const uint8_t* r = m_iType == RT_FUTURES ? m_pLink->pGetFuturesCurStatus(m_tKey) : m_pLink->pGetOptionRecord(m_tKey);
+    return r ? r[uAt] : -1;
+}
+
 void vLiveContractTexts(I_KernelRecordLink& rLink, bool bFutures, uint8_t byKeyMonth, const uint8_t* r,
                         const uint8_t* pProduct, std::string& sCode, std::string& sName) {
     bool bNewForm = false;

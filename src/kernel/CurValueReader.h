@@ -114,6 +114,9 @@ public:
 
     int32_t iType() const { return m_iType; }
     bool bLoaded() const { return m_bLoaded; }
+    // A byte of the head of the live futures (type 1) or option (type 2)
+    // record (uAt below 16); -1 for another type or without the record.
+    int32_t iLiveRecordByte(size_t uAt);
     const T_StockInfoKeys& rKey() const { return m_tKey; }
 
 private:

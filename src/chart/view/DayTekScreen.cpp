@@ -220,6 +220,10 @@ bool FO_DAY_TEK_SCREEN::bNeedRefresh() {
     return true;
 }
 
+bool FO_DAY_TEK_SCREEN::bDataChanged() {
+    return m_pDoc && rTekScreenServices().bGetCommodityInfoRecord(m_pDoc->m_oCommodity, m_abyCurRecord);
+}
+
 int FO_DAY_TEK_SCREEN::iSwitchPeriod(int iKind, int iMultiplier, int* pNext) {
     C_TEK_VIEW& v = *m_pView;
     switch (iKind) {

@@ -99,7 +99,8 @@ public:
     int iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) override;
     bool bNeedRefresh() override;
     int iSwitchPeriod(int iKind, int iMultiplier, int* pNext) override;
-    bool bDataChanged() override { return false; }
+    // The commodity's stored current record differs from the copy, which is replaced.
+    bool bDataChanged() override;
 
     // The two period menus (C_F10 and A_=).
     int iPeriodMenu(int* pKey, int* pNext, C_SHUTTLE& rNavigator);
@@ -114,6 +115,7 @@ public:
     int m_iBrokerCount = 0;
     int m_iBrokerIndex = -1;
     uint8_t m_byMarketStatus = 0;
+    uint8_t m_abyCurRecord[30] = {};
 
 private:
     C_DAY_TEK_VIEW* m_pDayView;

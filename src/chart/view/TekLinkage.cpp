@@ -10,6 +10,7 @@
 #include "foundation/IdText.h"
 #include "foundation/StockInfoKeys.h"
 #include "kernel/Commodity.h"
+#include "kernel/CurValueReader.h"
 #include "lists/NavigatorServices.h"
 #include "lists/Shuttle.h"
 #include "shell/AppAccessors.h"
@@ -54,6 +55,17 @@ std::vector<std::string> vSplitAtCommas(const std::string& s) {
         if (j == std::string::npos) return v;
         i = j + 1;
     }
+}
+
+// A futures or option record of the index futures' route (0x94 in its
+// fourth byte), whatever the commodity's own flags say.
+bool bIndexFuturesRecord(const C_Commodity& o) {
+    const T_StockInfoKeys* pKey = o.pGetKey();
+    I_KernelRecordLink* pLink = pKernelRecordLink();
+    if (!pKey || !pLink) return false;
+    C_CurValueReader r;
+    if (!r.bBind(pKey, pLink)) return false;
+    return r.iLiveRecordByte(3) == 0x94;
 }
 
 bool bMinuteSection(const std::string& s) { return s.find("分  線") != std::string::npos || s.find("分線") != std::string::npos; }
@@ -114,7 +126,8 @@ int FO_TEK_SCREEN::iTakeReloadMessage() {
     const bool bMonthFutures = (o.bIsTwiFutures() || o.bIsTfeFutures()) && o.sGetCode().size() >= 5 &&
                                std::strchr("FGHJKMNQUVXZ", o.sGetCode()[4]) != nullptr;
     bool bLeave = false;
-    if (sText == "台指期貨,手動清盤") bLeave = bMonthFutures || o.bIsOption() || o.bIsIntlFinance();
+    if (sText == "台指期貨,手動清盤")
+        bLeave = bMonthFutures || o.bIsOption() || o.bIsIntlFinance() || bIndexFuturesRecord(o);
     else if (sText == "DUroExchange清盤" || sText == "InternationalKernel清盤") bLeave = bIsDynamicCommodity(o);
     if (!bLeave) return 0;
     iBugOut(0, "★技術分析收到[%s]回報價★", sText.c_str());

@@ -268,6 +268,12 @@ void FO_TEK_SCREEN::vLiveUpdate() {
         iLine = 1;
         const bool bAtEnd = m_pView->iCursor() == m_pDoc->iGetRecordCount() - 1;
         const bool bChanged = (bNeedRefresh() && m_pDoc->bRefreshCompanions()) || m_pDoc->bUpdateLinkedDocs(false);
+        if (bDataChanged()) {
+            // The commodity's own record changed: title row and value panel again.
+            m_pView->xorCursor(true);
+            m_pView->vSet(VIEW_FRAME | VIEW_LINES | VIEW_CURSOR_MOVED);
+            m_pView->xorCursor(true);
+        }
         if (!bChanged) return;
         iLine = 2;
         m_pView->xorCursor(true);
@@ -352,6 +358,11 @@ int FO_TEK_SCREEN::iOnMouse(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         if (m_bNested) {
             *pKey = KEY_ESC;
             return 1;
+        }
+        // Opened from the financial screening ranking: back there.
+        if (rNavigator.rFundamentalsReturn()) {
+            *pNext = 272;
+            return 2;
         }
         rNavigator.m_iLastWord = -1;
         *pNext = 144;

@@ -55,6 +55,9 @@ public:
     virtual void vRaiseLayoutSwitch();
     // A user chart's definition file: its chart name; false when it does not load.
     virtual bool bLoadUserChartDefinition(const std::string& sFile, std::string& sName);
+    // The commodity's stored 30-byte current record: copied into the given
+    // one and true when they differ, false when nothing changed.
+    virtual bool bGetCommodityInfoRecord(const C_Commodity& oCommodity, uint8_t* pRecord30);
 };
 I_TekScreenServices& rTekScreenServices();
 void vSetTekScreenServices(I_TekScreenServices* p);

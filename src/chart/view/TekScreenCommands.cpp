@@ -68,6 +68,10 @@ void I_TekScreenServices::vOpenBasicAnalysis(const std::string& sCode) {
     N_Frame::vOpenWebPage("基本分析", sCode.c_str());
 }
 void I_TekScreenServices::vRaiseLayoutSwitch() { vTraceNotAttached("the layout switch"); }
+bool I_TekScreenServices::bGetCommodityInfoRecord(const C_Commodity&, uint8_t*) {
+    vTraceNotAttached("the commodities' stored current records (the title row is not redrawn when one changes)");
+    return false;
+}
 
 // ---- the screen --------------------------------------------------------------
 
