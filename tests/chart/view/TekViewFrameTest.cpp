@@ -300,8 +300,11 @@ TEST_F(TekViewFrame, RangeScaleWithTheCursorAtTheHigh) {
         for (int x = tx; x < tx + 32; ++x, ++i) {
             const bool bText = dwAt(x, y) == dwPal(11);
             iText += bText;
-            if (vShown[static_cast<size_t>(i)] == dwPal(11)) EXPECT_TRUE(bText) << x << "," << y;
-            else if (bText) EXPECT_EQ(vShown[static_cast<size_t>(i)], dwPal(14)) << x << "," << y;
+            if (vShown[static_cast<size_t>(i)] == dwPal(11)) {
+                EXPECT_TRUE(bText) << x << "," << y;
+            } else if (bText) {
+                EXPECT_EQ(vShown[static_cast<size_t>(i)], dwPal(14)) << x << "," << y;
+            }
         }
     EXPECT_GT(iText, 20);
 }
