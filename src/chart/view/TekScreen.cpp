@@ -277,6 +277,8 @@ void FO_TEK_SCREEN::vLiveUpdate() {
         if (!bChanged) return;
         iLine = 2;
         m_pView->xorCursor(true);
+        // The bars from the document's first refreshed one are computed again.
+        m_pView->vLowerSeenCount(m_pDoc->m_iLoadedCount);
         iLine = 3;
         const int iToday = iTodayTickCount();
         if (bAtEnd) {

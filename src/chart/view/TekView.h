@@ -146,6 +146,10 @@ public:
     int iCursorMode() const { return m_iCursorMode; }
     const T_ScaledValue& tCursorValue() const { return m_tCursorValue; }
     int iSeenCount() const { return m_iSeenCount; }
+    // The records from n on count as not seen: the next drawing computes them again.
+    void vLowerSeenCount(int n) {
+        if (m_iSeenCount > n) m_iSeenCount = n > 0 ? n : 0;
+    }
     int iLeftPartWidth() const { return m_iLeftPartWidth; }
     int iCellWidth() const { return m_iCellWidth; }
     int iDateWidth() const { return m_iDateWidth; }

@@ -13,6 +13,8 @@
 #include "DayScreenFixture.h"
 #include "../../kernel/FakeRecordLink.h"
 #include "../../kernel/TraceCapture.h"
+#include "../framework/FakeTekDoc.h"
+#include "../TestCharts.h"
 
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
@@ -30,7 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -205,6 +209,76 @@ TEST_F(TekScreenCases, ADoubleClickOutsideTheBoxes) {
         EXPECT_EQ(iNext, r.iNext);
         EXPECT_EQ(iKey, r.iKey);
         EXPECT_EQ(m_oNavigator.m_iLastWord, r.iNext == 144 ? -1 : 5) << "the pending hot key cleared only for the quotes";
+    }
+}
+
+// Test bars whose live refresh the test gives.
+class C_LiveDoc : public C_FakeTekDoc {
+public:
+    using C_FakeTekDoc::C_FakeTekDoc;
+    bool bRefreshLastBars() override {
+        if (m_fnRefresh) m_fnRefresh(*this);
+        return true;
+    }
+    std::function<void(C_LiveDoc&)> m_fnRefresh;
+};
+
+// A screen over such a document.
+class C_BarsScreen : public FO_TEK_SCREEN {
+public:
+    C_BarsScreen(std::unique_ptr<C_LiveDoc> pDoc, C_TEK_VIEW* pView) : FO_TEK_SCREEN(std::move(pDoc), pView, 172) {}
+    int iSwitchPeriod(int, int, int*) override { return 0; }
+    bool bDataChanged() override { return false; }
+    C_LiveDoc& rDoc() { return *static_cast<C_LiveDoc*>(m_pDoc.get()); }
+};
+
+// A live change with the cursor on the last bar: today's bar changing is
+// computed and shown again (the cursor stays), a new bar takes the cursor.
+TEST_F(TekScreenCases, LiveBarsReachTheChartWithTheCursorOnTheLast) {
+    rDay(C_Commodity(tStockKey(2330)));
+    C_TEK_VIEW oView(m_pTek.get(), nullptr, T_BoxRect{0, 0, 799, 599});
+    auto pDoc = std::make_unique<C_LiveDoc>(C_Commodity(tStockKey(2330)));
+    pDoc->m_vRecords = testcharts::vTestBars(60);
+    pDoc->m_iBaseCount = pDoc->m_iLoadedCount = 59;  // today's bar is live
+    C_BarsScreen s(std::move(pDoc), &oView);
+    C_LiveDoc& d = s.rDoc();
+    ASSERT_TRUE(s.bPrepare());
+    ASSERT_EQ(oView.iCursor(), 59);
+    const int F = iGetFontSize();
+    const int xClose = oView.iLeftPartWidth() + F;
+    struct Row {
+        const char* pszWhat;
+        bool bNewBar;
+        float fClose;
+        const char* pszShown;  // the close cell's first columns, decimals as small digits
+        int iCursor;
+    };
+    const Row rows[] = {
+        {"today's bar trades higher", false, 150.25f, "150\x12", 59},
+        {"and lower", false, 80.5f, "80\x15", 59},
+        {"a new bar", true, 99.75f, "99\x17", 60},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.pszWhat);
+        d.m_fnRefresh = [&r](C_LiveDoc& doc) {
+            if (r.bNewBar) doc.m_vRecords.push_back(doc.m_vRecords.back());
+            T_GRID_REC& t = doc.m_vRecords.back();
+            t.lTime = 86400 * (19700 + doc.iGetRecordCount() - 1) + 43200;
+            t.fClose = r.fClose;
+            t.fHigh = std::max(t.fHigh, r.fClose);
+            t.fLow = std::min(t.fLow, r.fClose);
+            doc.m_iLoadedCount = doc.iGetRecordCount() - 1;  // what a refresh of the last bar leaves
+        };
+        // The title row blanked: only a redraw of the value panel writes it again.
+        vSetViewPort(0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1, 1);
+        vSetFillStyle(1, 0, 0, 0);
+        vDrawBar(0, 0, iGetScreenWidth() - 1, F);
+        d.m_bPoll = true;
+        s.vLiveUpdate();
+        d.m_bPoll = false;
+        EXPECT_EQ(oView.iCursor(), r.iCursor);
+        EXPECT_EQ(oView.iSeenCount(), d.iGetRecordCount());
+        EXPECT_EQ(sReadText(xClose, 0, static_cast<int>(std::strlen(r.pszShown)), F, 14), r.pszShown);
     }
 }
 
