@@ -91,6 +91,9 @@ int32_t iClearLegacyData(uint16_t wFlags) {
 void vPostLegacyClearing(uint16_t wFlags) { g_uPosted.store(static_cast<uint32_t>(wFlags) + 1); }
 
 bool bRunPostedClearing() {
+    // Asked between every two packets: a look first, the exchange only when
+    // a clearing waits.
+    if (g_uPosted.load(std::memory_order_relaxed) == 0) return false;
     const uint32_t posted = g_uPosted.exchange(0);
     if (!posted) return false;
     iClearLegacyData(static_cast<uint16_t>(posted - 1));

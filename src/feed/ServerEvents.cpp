@@ -73,8 +73,9 @@ bool bPorcessOneEvent(const uint8_t* pData, uint16_t wSize) {
             // The handler may write into its copy, and packets reach the
             // frame limit and more: the copy is as long as the packet.
             thread_local std::vector<uint8_t> vCopy;
-            vCopy.assign(pData, pData + wSize);
-            vCopy.push_back(0);
+            if (vCopy.size() < size_t(wSize) + 1) vCopy.resize(size_t(wSize) + 1);
+            std::memcpy(vCopy.data(), pData, wSize);
+            vCopy[wSize] = 0;
             int iAnswer = rLegacyPackets().iProcessLegacyPacket(vCopy.data(), wSize);
             if (iAnswer == -1) {
                 I_NewsKernel& news = rNewsKernel();

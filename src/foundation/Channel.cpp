@@ -330,6 +330,21 @@ int C_BlockQueue::iPopMany(T_ChannelBlock** apOut, int n) {
     return k;
 }
 
+int C_BlockQueue::iPeekMany(T_ChannelBlock** apOut, int n) {
+    if (n <= 0 || !pFront()) return 0;
+    const T_Ring* r = m_pRead;
+    const uint64_t u = r->uRead.load(std::memory_order_relaxed);
+    const int k = static_cast<int>(std::min<uint64_t>(m_uWriteSeen - u, static_cast<uint64_t>(n)));
+    for (int i = 0; i < k; ++i) apOut[i] = const_cast<T_Ring*>(r)->apSlot()[(u + static_cast<uint64_t>(i)) & r->uMask];
+    return k;
+}
+
+void C_BlockQueue::vPopMany(int k) {
+    T_Ring* r = m_pRead;
+    r->uRead.store(r->uRead.load(std::memory_order_relaxed) + static_cast<uint64_t>(k), std::memory_order_release);
+    m_uPopped.store(m_uPopped.load(std::memory_order_relaxed) + static_cast<uint64_t>(k), std::memory_order_relaxed);
+}
+
 int C_BlockQueue::iSize() const {
     const uint64_t uPopped = m_uPopped.load(std::memory_order_acquire);
     const uint64_t uPushed = m_uPushed.load(std::memory_order_acquire);
@@ -545,6 +560,25 @@ int C_Channel::iTakeBlocks(T_ChannelBlock** apOut, int n) {
     return k;
 }
 
+int C_Channel::iPeekBlocks(T_ChannelBlock** apOut, int n, uint64_t& uGeneration) {
+    if (n <= 0 || bLooksEmpty()) return 0;
+    std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+    uGeneration = m_uGeneration;
+    return m_pEntity ? m_pEntity->qBlocks.iPeekMany(apOut, n) : 0;
+}
+
+void C_Channel::vDropBlocks(T_ChannelBlock* const* apPeeked, int k, uint64_t uGeneration) {
+    if (k <= 0) return;
+    {
+        std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+        // Dropped with the queue (closed or reopened) since the look.
+        if (!m_pEntity || uGeneration != m_uGeneration || m_pEntity->qBlocks.pFront() != apPeeked[0]) return;
+        m_pEntity->qBlocks.vPopMany(k);
+        m_uTaken.store(m_uTaken.load(std::memory_order_relaxed) + static_cast<uint64_t>(k), std::memory_order_relaxed);
+    }
+    for (int i = 0; i < k; ++i) vReleaseChannelBlock(apPeeked[i]);  // after the lock, as a pop
+}
+
 int C_Channel::iQueueSize() {
     // The counts, without the endpoint's lock (the pending counts of the
     // kernel passes ask for it all the time).
@@ -572,6 +606,7 @@ void C_Channel::vCloseLocked() {
         if (C_ChannelManager* pManager = C_ChannelManager::pGet()) pManager->vUnregister(m_pEntity->iIndex, m_pEntity);
     }
     m_pEntity.vRelease();
+    ++m_uGeneration;
     // No sender reaches the dropped queue any more.
     m_uTaken.store(m_uQueued.load(std::memory_order_relaxed), std::memory_order_relaxed);
 }

@@ -58,6 +58,10 @@ public:
     // Up to n of the oldest blocks, removed (the caller takes over their
     // holds); the number taken.
     int iPopMany(T_ChannelBlock** apOut, int n);
+    // Up to n of the oldest blocks of the ring being read, left queued; and
+    // the removal of the first k of them (the caller takes over their holds).
+    int iPeekMany(T_ChannelBlock** apOut, int n);
+    void vPopMany(int k);
     int iSize() const;
 
 private:
@@ -128,6 +132,13 @@ public:
     // endpoint's lock; the caller owns a hold of each (vReleaseChannelBlock).
     // The number taken.
     int iTakeBlocks(T_ChannelBlock** apOut, int n);
+    // A reader's run that keeps its blocks queued while it works on them:
+    // up to n of the oldest blocks, left at the front, with the queue's
+    // generation; then the first k of those same blocks dropped (nothing
+    // when the endpoint dropped that queue since: closed or reopened). One
+    // endpoint lock each.
+    int iPeekBlocks(T_ChannelBlock** apOut, int n, uint64_t& uGeneration);
+    void vDropBlocks(T_ChannelBlock* const* apPeeked, int k, uint64_t uGeneration);
     int iQueueSize();
     std::string sGetName();
     void vClose();
@@ -155,6 +166,8 @@ private:
     // lock too), so no block goes out through a closed endpoint. Routes live
     // as long as the registry.
     std::atomic<T_ChannelRoute*> m_pSendRoute{nullptr};
+    // Counts the queues this endpoint dropped (under m_lock).
+    uint64_t m_uGeneration = 0;
     N_System::C_ShortLock m_lock;
 };
 

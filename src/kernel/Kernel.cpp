@@ -60,26 +60,34 @@ void C_Kernel::vPump() {
         m_bChannelsOpen = true;
     }
     const uint32_t dwStart = N_Platform::dwGetTickCount();
-    const unsigned char* pData = nullptr;
-    int iLength = 0;
-    if (!m_oReceive.bFront(pData, iLength)) return;
+    // The packets are looked at by the run and stay queued while they are
+    // decoded: one endpoint lock to see a run, one to drop what was done.
+    constexpr int kRun = 32;
+    N_System::N_Channel::T_ChannelBlock* apRun[kRun];
+    uint64_t uGeneration = 0;
     for (;;) {
-        try {
-            vProcessPacket(pData, iLength);
-        } catch (...) {
-            iBugOut(0, "[Kernel Exception][%s][%s][%d]", m_sName.c_str(), "APKernel/I_KERNEL", 46);
-            std::string sBytes(reinterpret_cast<const char*>(pData ? pData : reinterpret_cast<const unsigned char*>("")),
-                               pData ? size_t(iLength) : 0);
-            iBugOut(0, "最後一次處理的封包 [%d][%s]", iLength, sBytes.c_str());
-            // One bad packet must not block the queue: it goes with its trace.
-            m_oReceive.vPopFront();
-            return;
+        const int n = m_oReceive.iPeekBlocks(apRun, kRun, uGeneration);
+        if (n == 0) return;
+        for (int i = 0; i < n; ++i) {
+            const unsigned char* pData = apRun[i]->tData.pData;
+            const int iLength = apRun[i]->tData.iLength;
+            try {
+                vProcessPacket(pData, iLength);
+            } catch (...) {
+                iBugOut(0, "[Kernel Exception][%s][%s][%d]", m_sName.c_str(), "APKernel/I_KERNEL", 46);
+                std::string sBytes(reinterpret_cast<const char*>(pData ? pData : reinterpret_cast<const unsigned char*>("")),
+                                   pData ? size_t(iLength) : 0);
+                iBugOut(0, "最後一次處理的封包 [%d][%s]", iLength, sBytes.c_str());
+                // One bad packet must not block the queue: it goes with its trace.
+                m_oReceive.vDropBlocks(apRun, i + 1, uGeneration);
+                return;
+            }
+            if (!bTickInWindow(dwStart, kKernelPumpBudgetMs, N_Platform::dwGetTickCount())) {
+                m_oReceive.vDropBlocks(apRun, i + 1, uGeneration);
+                return;
+            }
         }
-        if (!bTickInWindow(dwStart, kKernelPumpBudgetMs, N_Platform::dwGetTickCount())) {
-            m_oReceive.vPopFront();
-            return;
-        }
-        if (!m_oReceive.bNextFront(pData, iLength)) return;
+        m_oReceive.vDropBlocks(apRun, n, uGeneration);
     }
 }
 

@@ -347,6 +347,51 @@ TEST(Channel, DrainsAcrossRunsAndGrownRingsTakeEachBlockOnceInOrder) {
     }
 }
 
+// A run looked at stays queued until its blocks are dropped; runs end at
+// the ring being read, so a queue that grew gives its blocks over two
+// looks, each once and in order; a drop after the queue was dropped (the
+// endpoint reopened) takes nothing from the new one.
+TEST(Channel, PeekedRunsStayQueuedUntilDroppedAndDropOnlyTheirOwnBlocks) {
+    const std::string name = sUnique("peek");
+    C_Channel l, b;
+    l.iOpenListener(name);
+    b.iOpenBroadcaster(name);
+    const int iLiveBefore = T_ChannelData::iLiveBlocks();
+    for (int i = 0; i < 40; ++i) b.iSend(&i, sizeof i);  // the first ring holds 16, the rest went to a larger one
+    N_System::N_Channel::T_ChannelBlock* ap[64];
+    uint64_t uGeneration = 0;
+    std::vector<int> vSeen;
+    for (int n; (n = l.iPeekBlocks(ap, 64, uGeneration)) > 0;) {
+        EXPECT_EQ(l.iQueueSize(), 40 - int(vSeen.size()));
+        for (int i = 0; i < n; ++i) {
+            int v = -1;
+            std::memcpy(&v, ap[i]->tData.pData, sizeof v);
+            vSeen.push_back(v);
+        }
+        EXPECT_EQ(l.pFrontData(), ap[0]->tData.pData) << "a look takes nothing";
+        l.vDropBlocks(ap, n, uGeneration);
+    }
+    std::vector<int> vWant(40);
+    for (int i = 0; i < 40; ++i) vWant[size_t(i)] = i;
+    EXPECT_EQ(vSeen, vWant);
+    EXPECT_EQ(T_ChannelData::iLiveBlocks(), iLiveBefore);
+
+    for (int i = 0; i < 3; ++i) b.iSend(&i, sizeof i);
+    ASSERT_EQ(l.iPeekBlocks(ap, 2, uGeneration), 2);
+    l.vDropBlocks(ap, 1, uGeneration);
+    EXPECT_EQ(l.iQueueSize(), 2);
+    const uint64_t uOld = uGeneration;
+    ASSERT_EQ(l.iPeekBlocks(ap, 2, uGeneration), 2);
+    l.iOpenListener(name);  // drops its queue
+    b.iSend("x", 1);
+    l.vDropBlocks(ap, 2, uGeneration);  // the old run: gone with its queue
+    EXPECT_EQ(l.iQueueSize(), 1);
+    EXPECT_EQ(uOld, uGeneration);
+    EXPECT_EQ(sFront(l), "x");
+    l.vClose();
+    EXPECT_EQ(T_ChannelData::iLiveBlocks(), iLiveBefore);
+}
+
 // A handler that throws loses its block and the rest of its run, not the
 // queue: nothing leaks, the next drain goes on with the block after the run.
 TEST(Channel, ADrainWhoseHandlerThrowsDropsItsRunAndGoesOnAfterIt) {
