@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +50,20 @@ void C_FrameStrip::vReset() {
     m_iStep = 1;
     m_iRemaining = 0;
     m_bForce = false;
+    m_bShownKnown = false;
+}
+
+bool C_FrameStrip::bShownValuesChanged(std::initializer_list<int64_t> values) {
+    const int64_t aPlace[] = {m_rcArea.left, m_rcArea.top, m_rcArea.right, m_rcArea.bottom, m_iFontHeight, m_iGap};
+    const size_t nPlace = sizeof aPlace / sizeof aPlace[0];
+    const bool bSame = m_bShownKnown && m_vShown.size() == nPlace + values.size() &&
+                       std::equal(aPlace, aPlace + nPlace, m_vShown.begin()) &&
+                       std::equal(values.begin(), values.end(), m_vShown.begin() + nPlace);
+    if (bSame) return false;
+    m_vShown.assign(aPlace, aPlace + nPlace);
+    m_vShown.insert(m_vShown.end(), values.begin(), values.end());
+    m_bShownKnown = true;
+    return true;
 }
 
 bool C_FrameStrip::bLaidOut() const {
@@ -131,11 +146,15 @@ void C_IndexStrip::vDraw() {
 
 void C_IndexStrip::vUpdate() {
     if (!bLaidOut()) return;
+    if (!bShownValuesChanged({m_oListed.lGet("成交價"), m_oListed.lGet("參考價"), m_oListed.lGet("成交量"),
+                              m_oOtc.lGet("成交價"), m_oOtc.lGet("參考價"), m_oOtc.lGet("成交量")}))
+        return;
     vDraw();
 }
 
 void C_IndexStrip::vRedraw(bool bForce) {
     if (!bLaidOut()) return;
+    vForgetShownValues();
     vBlack(m_rcArea.left + 1, m_rcArea.top + 1, m_rcArea.right - 1, m_rcArea.bottom - 1);
     m_bForce = bForce;
     vDraw();
@@ -180,11 +199,18 @@ void C_LeadingIndexStrip::vDraw() {
 
 void C_LeadingIndexStrip::vUpdate() {
     if (!bLaidOut()) return;
+    const N_Platform::T_LocalTime t = N_Platform::tGetLocalTime();
+    // The five-minute slot decides whether the leading index shows.
+    const int64_t iMinute = t.iHour * 60 + t.iMinute;
+    if (!bShownValuesChanged({iMinute, rFrameServices().iTradingMinutes(), m_oLeading.lGet("成交價"),
+                              m_oListed.lGet("參考價"), m_oListed.lGet("成交量"), iEstimatedVolume()}))
+        return;
     vDraw();
 }
 
 void C_LeadingIndexStrip::vRedraw(bool bForce) {
     if (!bLaidOut()) return;
+    vForgetShownValues();
     vBlack(m_rcArea.left, m_rcArea.top, m_rcArea.right, m_rcArea.bottom);
     m_bForce = bForce;
     vDraw();
@@ -238,6 +264,10 @@ void C_AdvanceDeclineStrip::vDrawMarket(int iMarket, bool bLabels) {
 void C_AdvanceDeclineStrip::vUpdate() {
     if (!bLaidOut()) return;
     static const char* const apszFields[] = {"上漲家數", "下跌家數", "漲停家數", "跌停家數", "平盤家數"};
+    auto lField = [&](int iMarket, int i) { return (iMarket == 0 ? m_oListed : m_oOtc).lGet(apszFields[i]); };
+    if (!bShownValuesChanged({lField(0, 0), lField(0, 1), lField(0, 2), lField(0, 3), lField(0, 4), lField(1, 0),
+                              lField(1, 1), lField(1, 2), lField(1, 3), lField(1, 4)}))
+        return;
     for (int iMarket : {1, 0}) {
         const T_StatusFields& c = iMarket == 0 ? m_oListed : m_oOtc;
         bool bAny = false;
@@ -248,6 +278,7 @@ void C_AdvanceDeclineStrip::vUpdate() {
 
 void C_AdvanceDeclineStrip::vRedraw(bool bForce) {
     if (!bLaidOut()) return;
+    vForgetShownValues();
     vBlack(m_rcArea.left, m_rcArea.top, m_rcArea.right, m_rcArea.bottom);
     m_bForce = bForce;
     vDrawMarket(0, true);

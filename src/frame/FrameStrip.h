@@ -6,6 +6,7 @@
 #include "frame/FrameServices.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,16 @@ protected:
     // The scroll distance of a redraw of kind 0 (scroll left).
     void vAfterRedraw(int32_t iLeftDistance);
     int32_t h() const { return m_iFontHeight / 2; }
+    // True when the strip's place or the values it shows differ from those
+    // of its last update, or a redraw came between; keeps them. Updates run
+    // on every pass of a screen loop: a strip whose values stand still is
+    // not drawn again, so its screen has nothing new to present.
+    bool bShownValuesChanged(std::initializer_list<int64_t> values);
+    void vForgetShownValues() { m_bShownKnown = false; }
+
+private:
+    std::vector<int64_t> m_vShown;
+    bool m_bShownKnown = false;
 };
 
 // Reads a field of a commodity by display name (0 without commodity or field).

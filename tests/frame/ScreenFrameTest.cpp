@@ -3,6 +3,7 @@
 // areas, and the strips drawn from fake current-status records.
 #include "frame/ScreenFrame.h"
 #include "frame/PageScreenFrame.h"
+#include "frame/ScreenHelpers.h"
 
 #include "../gui/GuiTestScreen.h"
 #include "FrameTestServices.h"
@@ -20,6 +21,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -378,6 +380,54 @@ TEST_F(ScreenFrameTest, EstimatedVolumeOnlyWhenItDiffers) {
     EXPECT_EQ(f.m_oLeadingStrip.iEstimatedVolume(), 90000000);
     EXPECT_EQ(sReadText(xe, y, 2, 16, 10), "估");
     EXPECT_TRUE(bShowsVolume(19 * 8, y, 90000000));
+}
+
+// A screen loop updates the frame on every pass: a strip whose values stand
+// still leaves its pixels alone (a mark put on it survives), and a value
+// that moves is drawn at once.
+TEST_F(ScreenFrameTest, StripsDrawAgainOnlyWhenTheirValuesMove) {
+    const int m = 1024 / 2 + 1, P = 18, a = 1024 / 2 - 1 - 48;
+    struct Case {
+        const char* pszWhat;
+        std::function<int(const C_ScreenFrame&)> fnX, fnY;
+        std::function<void()> fnMove;
+        std::function<bool(const C_ScreenFrame&)> fnShowsMoved;
+    };
+    const std::vector<Case> vCases{
+        {"listed index", [](const C_ScreenFrame&) { return 16; }, [](const C_ScreenFrame& f) { return f.m_rcIndex.top; },
+         [&] { vSetIndex("1000", 1723500, 1720000, 123456789); },
+         [&](const C_ScreenFrame& f) { return bShowsIndex(16, f.m_rcIndex.top, 1723500, 1720000, 12); }},
+        {"OTC volume", [](const C_ScreenFrame&) { return 19 * 8 + 1024 / 2 + 1; },
+         [](const C_ScreenFrame& f) { return f.m_rcIndex.top; }, [&] { vSetIndex("4000", 21050, 21100, 45700000); },
+         [&](const C_ScreenFrame& f) { return bShowsVolume(m + 19 * 8, f.m_rcIndex.top, 45700000); }},
+        {"leading index", [](const C_ScreenFrame&) { return 16; }, [](const C_ScreenFrame& f) { return f.m_rcLeading.top; },
+         [&] { m_svc.pRecord("1000LI")->mValues["成交價"] = 1726000; },
+         [&](const C_ScreenFrame& f) { return bShowsIndex(16, f.m_rcLeading.top, 1726000, 1720000, 12); }},
+        {"advances", [&](const C_ScreenFrame&) { return a + 16; }, [&](const C_ScreenFrame& f) { return f.m_rcBreadth.top - 2 * P; },
+         [&] { m_svc.pRecord("1000")->mValues["上漲家數"] = 457; },
+         [&](const C_ScreenFrame& f) { return sReadText(a + 16, f.m_rcBreadth.top - 2 * P, 3, 16, 15) == "457"; }},
+    };
+    for (const Case& c : vCases) {
+        SCOPED_TRACE(c.pszWhat);
+        vSetIndex("1000", 1723456, 1720000, 123456789);
+        vSetIndex("4000", 21050, 21100, 45600000);
+        m_svc.pRecord("1000LI")->mValues["成交價"] = 1725000;
+        m_svc.pRecord("1000")->mValues["上漲家數"] = 456;
+        C_ScreenFrame f;
+        f.m_iMode = 1;
+        f.vLayout();
+        vClear(0);
+        f.bUpdate(1);
+        f.bUpdate(0);
+        const int x = c.fnX(f), y = c.fnY(f);
+        vFillBox(x, y, x + 23, y + 15, 5);
+        f.bUpdate(0);
+        EXPECT_EQ(iCount(x, y, x + 23, y + 15, 5), 24 * 16);
+        c.fnMove();
+        f.bUpdate(0);
+        EXPECT_TRUE(c.fnShowsMoved(f));
+        EXPECT_LT(iCount(x, y, x + 23, y + 15, 5), 24 * 16);
+    }
 }
 
 TEST(UserIndexStripTest, ItemTexts) {
