@@ -198,9 +198,7 @@ void C_IndexMarket::vStep(int32_t iPrice, int iTimeOfDay, std::vector<T_Packet>&
     T_Index& t = m_vIndexes[m_uNext++ % m_uRotating];
     const uint32_t r = dwRandom();
     t.iLast = std::max<int32_t>(1, iPrice);
-    if (t.iOpen == 0) t.iOpen = t.iHigh = t.iLow = t.iLast;
-    t.iHigh = std::max(t.iHigh, t.iLast);
-    t.iLow = std::min(t.iLow, t.iLast);
+    vStepRange(t, vOut);
     t.iVolume += 100 + static_cast<int32_t>((r >> 8) % 5000);
     t.iAmount += 1 + static_cast<int32_t>((r >> 16) % 50);
     t.iTime = iTimeOfDay >= 0 ? iTimeOfDay : std::min(kOpenTime + 5 * (t.iTicks + 1), kCloseTime);
@@ -259,14 +257,23 @@ C_SectorKindRows::T_Orders C_IndexMarket::tWholeMarketOrders(const T_Index& w) {
     return t;
 }
 
+void C_IndexMarket::vStepRange(T_Index& t, std::vector<T_Packet>& vOut) {
+    const int32_t iHigh = t.iHigh, iLow = t.iLow;
+    if (t.iOpen == 0) t.iOpen = t.iHigh = t.iLow = t.iLast;
+    t.iHigh = std::max(t.iHigh, t.iLast);
+    t.iLow = std::min(t.iLow, t.iLast);
+    // The tick records carry no open, high or low: a new extreme goes out as
+    // a status record, so that a client's status follows the day's range.
+    if (t.iHigh != iHigh || t.iLow != iLow)
+        vOut.push_back(oRecord(1, t.sID, {{4, t.iOpen}, {5, t.iHigh}, {6, t.iLow}}, {}));
+}
+
 void C_IndexMarket::vStepExFinanceElectronics(const T_Index& w, std::vector<T_Packet>& vOut) {
     if (m_vIndexes.size() <= m_uRotating || w.iReference <= 0) return;
     T_Index& t = m_vIndexes.back();
     const int64_t d = static_cast<int64_t>(w.iLast - w.iReference) * t.iReference * 9 / (w.iReference * 10LL);
     t.iLast = std::max<int32_t>(1, static_cast<int32_t>(t.iReference + d));
-    if (t.iOpen == 0) t.iOpen = t.iHigh = t.iLow = t.iLast;
-    t.iHigh = std::max(t.iHigh, t.iLast);
-    t.iLow = std::min(t.iLow, t.iLast);
+    vStepRange(t, vOut);
     t.iVolume = static_cast<int32_t>(static_cast<int64_t>(w.iVolume) * 4 / 10);
     t.iAmount = static_cast<int32_t>(static_cast<int64_t>(w.iAmount) * 4 / 10);
     t.iTime = w.iTime;

@@ -78,6 +78,8 @@ private:
     uint32_t dwRandom();
     static C_SectorKindRows::T_Orders tWholeMarketOrders(const T_Index& tWeighted);
     void vStepExFinanceElectronics(const T_Index& tWeighted, std::vector<T_Packet>& vOut);
+    // The open, high and low after a new last price; a status record when they moved.
+    void vStepRange(T_Index& t, std::vector<T_Packet>& vOut);
 
     uint32_t m_dwState;
     std::vector<T_Index> m_vIndexes;

@@ -78,6 +78,9 @@ public:
 
 // The program's: the kernels of the kernel manager.
 I_OrderStatInputs& rKernelOrderStatInputs();
+// A market index's day volume: "成交量", or "總成交量" where the status has
+// only that (the index kernel's name).
+const char* pszIndexVolumeColumn(I_DayBarInputs& rStatus);
 
 class C_ArrangeDay {
 public:

@@ -6,6 +6,8 @@
 #include "feed/TickReqManger.h"
 #include "decode/TradeDate.h"
 #include "foundation/BugOut.h"
+#include "kernel/CurStatus.h"
+#include "kernel/Kernel.h"
 #include "kernel/TradingSessions.h"
 #include "platform/Clock.h"
 
@@ -22,7 +24,13 @@ bool C_DAY_DOC_MILD::bIsMarketIndex() const { return m_bMarketIndex; }
 
 bool C_DAY_DOC_MILD::bIsMarketIndexCommodity(const C_Commodity& o) {
     const T_CommodityLocator& l = o.rLocator();
-    return !l.bIsDynamicKey() && (l.tKey.wKind() == 0 || l.tKey.wKind() == 1) && l.bIsIndexKind();
+    if (!l.bIsDynamicKey() && (l.tKey.wKind() == 0 || l.tKey.wKind() == 1) && l.bIsIndexKind()) return true;
+    // The market and sector indexes of the index kernel (the weighted index
+    // "1000" of the quote main screen's index block is one).
+    if (o.bIsWeightSector()) return true;
+    N_ApKernel::C_CurStatus s;
+    o.oGetCurStatus(s);
+    return s.pGetKernel() && s.pGetKernel()->rName() == "新大盤類股";
 }
 
 void C_DAY_DOC_MILD::vEnsureLive() {
@@ -49,7 +57,7 @@ bool C_DAY_DOC_MILD::bPollLive(bool bForce) {
     I_DayBarInputs* pIn = m_pToday->pInputs();
     if (bIsMarketIndex()) {
         bool bTrading = false;
-        for (const char* s : {"成交價", "最高價", "最低價", "成交量"})
+        for (const char* s : {"成交價", "最高價", "最低價", pIn ? pszIndexVolumeColumn(*pIn) : "成交量"})
             if (pIn && pIn->llValue(s) != 0) bTrading = true;
         if (!bTrading && !m_bFirstPoll) return false;
         m_bFirstPoll = false;

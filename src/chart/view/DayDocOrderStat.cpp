@@ -52,7 +52,8 @@ public:
             if (!bKernelKey(sCode, k)) return 0;
             o = C_Commodity(k);
         }
-        return pNewKernelDayBarInputs(o, false)->llValue("成交量");
+        const std::unique_ptr<I_DayBarInputs> p = pNewKernelDayBarInputs(o, false);
+        return p->llValue(pszIndexVolumeColumn(*p));
     }
 
 private:
@@ -159,8 +160,13 @@ bool C_DAY_DOC_MILD::bPollOrderStat() {
     }
 }
 
+const char* pszIndexVolumeColumn(I_DayBarInputs& r) {
+    // The index kernel keeps the day's volume as "總成交量".
+    return r.bHasColumn("成交量") ? "成交量" : "總成交量";
+}
+
 int64_t C_DAY_DOC_MILD::llIndexVolume(I_DayBarInputs& rToday) {
-    if (m_oCommodity.sGetName() != "非金電") return rToday.llValue("成交量");
+    if (m_oCommodity.sGetName() != "非金電") return rToday.llValue(pszIndexVolumeColumn(rToday));
     // The market less finance, electronics and the listed sub-indexes.
     I_OrderStatInputs& in = rOrderStats();
     int64_t v = in.llVolumeOf("1000");

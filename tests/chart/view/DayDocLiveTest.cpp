@@ -445,7 +445,9 @@ TEST_F(DayDocIndex, TodayAlreadyInTheHistoryGetsOnlyTheStatisticsItLacks) {
         EXPECT_FLOAT_EQ(b.fHigh, tBefore.fHigh);
         EXPECT_FLOAT_EQ(b.fVolume, tBefore.fVolume);
         EXPECT_FLOAT_EQ(b.afOrderStat[0], c.fWant);
-        if (c.fHistoryStat == 0) EXPECT_FLOAT_EQ(b.afOrderStat[11], 32);
+        if (c.fHistoryStat == 0) {
+            EXPECT_FLOAT_EQ(b.afOrderStat[11], 32);
+        }
     }
 }
 
@@ -499,6 +501,37 @@ TEST_F(DayDocIndex, BrokenStatisticsStreamsAreTraced) {
     EXPECT_TRUE(oTrace.bHasLineStarting("買賣Tick數異常"));
     EXPECT_TRUE(oTrace.bHasLineStarting("成交量Tick數異常"));
     EXPECT_FLOAT_EQ(d->m_vRecords.back().fClose, 18500.0f) << "the bar is built all the same";
+}
+
+
+TEST_F(DayDocLive, TheIndexKernelsIndexesAreMarketIndexes) {
+    C_FakeRecordKernel oIndexes{"新大盤類股", 0, "TW"};
+    T_StockInfoKeys k;
+    vSetCommodityKey(k, 95, 0x1000);
+    oIndexes.m_mRecords[k] = {"1000", "加權指數", 2300000, 0, 0, 0.0, true};
+    m_oManager.vAdd(&oIndexes);
+    EXPECT_TRUE(C_DAY_DOC_MILD::bIsMarketIndexCommodity(C_Commodity(k)));
+    EXPECT_FALSE(C_DAY_DOC_MILD::bIsMarketIndexCommodity(C_Commodity(tStockKey(2330)))) << "a listed stock";
+    T_StockInfoKeys w;
+    vSetCommodityKey(w, 0, 0xFFE1);
+    EXPECT_TRUE(C_DAY_DOC_MILD::bIsMarketIndexCommodity(C_Commodity(w))) << "an index code of the listed names";
+}
+
+TEST(DayDocIndexVolume, TheIndexKernelsTotalStandsForTheVolumeItLacks) {
+    struct C_Status : I_DayBarInputs {
+        bool bHasColumn(const std::string& s) override { return m.count(s) != 0; }
+        int64_t llValue(const std::string& s) override { return m.count(s) ? m[s] : 0; }
+        double dValue(const std::string& s) override { return static_cast<double>(llValue(s)); }
+        bool bColumnChanged(const std::string&) override { return false; }
+        std::vector<T_DayTick> vTicks() override { return {}; }
+        bool bTicksChanged() override { return false; }
+        void vRequestStreamBackfill(const char*) override {}
+        std::map<std::string, int64_t> m;
+    } a, b;
+    a.m = {{"成交量", 5}, {"總成交量", 9}};
+    b.m = {{"總成交量", 9}};
+    EXPECT_STREQ(pszIndexVolumeColumn(a), "成交量");
+    EXPECT_STREQ(pszIndexVolumeColumn(b), "總成交量");
 }
 
 }  // namespace
