@@ -69,4 +69,20 @@ last=$(sed 's/.*最後日期\[\([^]]*\)\].*/\1/' <<<"$line")
 [ "$bars" = $((days + 1)) ] || fail "the day chart held $bars bars of 2330, the history $days days and today"
 today=$(($(date +%Y) - 1911))-$(date +%m%d)
 [ "$last" = "$today" ] || fail "the day chart's last bar is of $last, not of today ($today)"
-echo "day chart: $bars bars of 2330, the last of $last, $up up and $down down candle pixels, volume and MACD bars"
+
+# The weighted index (A_F5 and ENTER on the quote main screen open its tick
+# chart, F8 its day chart): once the index makes a new high, today's bar
+# from the index kernel follows its history.
+start A_F5,ENTER,F8
+wait_for 150 traced "[Tek] 日線 IN 1000" || fail "F8 on the weighted index's tick chart did not open its day chart"
+"$ddeclient" --socket "$work/dde.sock" --count 2 1000 HIGH >"$work/dde.out" 2>&1 || fail "the weighted index made no new high"
+now=$(date +%s)
+wait_for 30 fresh "$now" || fail "no frame of the weighted index's day chart after its new high"
+stop "the weighted index's day chart"
+log
+line=$(grep -F "[Tek] 日線 1000 K線數[" "$work/log" | tail -n 1)
+index_bars=$(sed 's/.*K線數\[\([0-9]*\)\].*/\1/' <<<"$line")
+index_last=$(sed 's/.*最後日期\[\([^]]*\)\].*/\1/' <<<"$line")
+[ "$index_bars" = $((days + 1)) ] && [ "$index_last" = "$today" ] ||
+  fail "the weighted index's day chart held $index_bars bars, the last of $index_last: not its $days days and today"
+echo "day chart: $bars bars of 2330, the last of $last, $up up and $down down candle pixels, volume and MACD bars; $index_bars of the weighted index"
