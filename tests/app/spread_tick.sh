@@ -40,4 +40,19 @@ wait_for 60 traced "[價差走勢] " || fail "the spread tick chart traced no cl
 at_least() { log; [ "$(grep -cF -- "$1" "$work/log" || true)" -ge "$2" ]; }
 wait_for 60 at_least "[iQuoteMain] IN" 2 || fail "ESC did not lead back to the quote main screen"
 stop
+# SPACE on the spread tick chart opens the spread's tick list 478: its
+# rows are the spread's trades.
+start C_F9,ENTER,SPACE
+wait_for 150 traced "[iSpreadTickList] IN" || fail "SPACE on the spread tick chart did not open the spread tick list"
+rows() {
+  keep_frame spread_tick_list || return 1
+  local v
+  v=$(convert "$work/spread_tick_list.png" -crop 360x300+10+60 +repage -threshold 10% -format "%[fx:mean]" info: 2>/dev/null) ||
+    return 1
+  echo "rows $v" >"$work/lit"
+  awk -v c="$v" 'BEGIN { exit !(c > 0.002) }'
+}
+wait_for 90 rows || fail "the spread tick list stays blank ($(cat "$work/lit" 2>/dev/null))"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/spread_tick_list.png" "$TQ_SNAPSHOT_DIR/" || true
+stop "the spread tick list"
 echo "spread tick: ok"
