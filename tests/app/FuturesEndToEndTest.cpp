@@ -2,6 +2,7 @@
 // the session over loopback and the routing to "RIKernelPacket"; the
 // store's contracts read by display name and a quote-value reader of the
 // same key through the program's kernel link give the server's values.
+#include "app/CommodityServiceWiring.h"
 #include "app/ProgramKernelLink.h"
 
 #include "feed/ControlTexts.h"
@@ -21,7 +22,9 @@
 #include "markets/futures/InterFinanceKernel.h"
 #include "markets/futures/PriceDifferenceKernel.h"
 #include "markets/futures/TWIKernel.h"
+#include "formula/data/CommodityService.h"
 #include "foundation/Channel.h"
+#include "kernel/Commodity.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
 #include "quoteserver/MarketData.h"
@@ -500,6 +503,38 @@ TEST_F(FuturesEndToEnd, WithoutTradingPeriodsTheHoursComeFromTheOpenCloseTable) 
     EXPECT_EQ(vViewHours(k), vWant);
 }
 
+
+// The commodity service of the program over the same pushed table: an
+// international-finance commodity the table lists takes its two sessions
+// from it, one it does not list the built-in rows.
+TEST_F(FuturesEndToEnd, TheCommodityServiceTakesInternationalSessionsFromTheStoresTable) {
+    T_ServerOptions t;
+    t.sScenario = "futures-hours-table";
+    N_Feed::rSessionHooks().fnReloadOpenCloseTables = [this] { return m_pStore->bCheckOpenCloseTable(); };
+    t.dwSeed = kSeed;
+    t.iPushIntervalMs = 1;
+    t.iPushCount = 100;
+    ASSERT_NO_FATAL_FAILURE(vLogin(t));
+    C_FuturesOpenCloseSource source([this] { return m_pStore.get(); });
+    vSetIntlOpenCloseSource(&source);
+    N_FormulaData::C_PLOV_STOCK_SERVICE service;
+    auto sessions = [&](uint8_t byKind, uint16_t wCode) {
+        T_StockInfoKeys k;
+        k.abyKey[1] = static_cast<uint8_t>(wCode);
+        k.abyKey[2] = static_cast<uint8_t>(wCode >> 8);
+        k.abyKey[3] = byKind;
+        T_MinutePair a[7];
+        const int n = service.iGetTradingSessions(C_Commodity(k), a, 7);
+        std::vector<std::pair<int32_t, int32_t>> v;
+        for (int i = 0; i < n; ++i) v.emplace_back(a[i].iOpen, a[i].iClose);
+        return v;
+    };
+    const std::vector<std::pair<int32_t, int32_t>> vTable = {{525, 825}, {900, 1740}};
+    EXPECT_TRUE(bDrive([&] { return sessions(0x89, 0x000A) == vTable; }, 60000));
+    EXPECT_EQ(sessions(0x89, 0x000A), vTable) << "08:45-13:45 and 15:00-05:00 of FUT_OCT2.DAT";
+    EXPECT_EQ(sessions(138, 0x0010), (std::vector<std::pair<int32_t, int32_t>>{{540, 810}})) << "the built-in row";
+    vSetIntlOpenCloseSource(nullptr);
+}
 
 // "drop-and-reconnect", the server pushing nothing after the drop: a store
 // made fresh after the drop learns the day so far from the snapshot of the
