@@ -2,6 +2,8 @@
 
 #include "platform/Clock.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr int32_t kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -84,3 +86,18 @@ void T_PacketTime::vSetNow() {
 }
 
 int32_t iTickTimeSeconds(uint16_t wTime) { return wTime < 21600 ? wTime + 64800 : wTime; }
+
+void vUtcTickToTaipei(int64_t llUtcSeconds, T_PacketDate& tDate, T_PacketTime& tTime) {
+    // UTC + 8 h on the count's own base of 18000.
+    vSecondsToDateTime(llUtcSeconds + kExpiryShift, tDate, tTime);
+}
+
+std::string sTaipeiTickTime(int64_t llUtcSeconds) {
+    if (llUtcSeconds <= 0) return "00:00:00";
+    T_PacketDate d{};
+    T_PacketTime t{};
+    vUtcTickToTaipei(llUtcSeconds, d, t);
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%02d:%02d:%02d", t.byHour, t.byMinute, t.bySecond);
+    return sz;
+}

@@ -6,6 +6,7 @@
 // the packet date and time records and the other time bases of the market
 // data (UTC file times, the u16 tick time) lives here.
 #include <cstdint>
+#include <string>
 
 constexpr int64_t kSecondsCountBase = 18000;
 constexpr int64_t kSecondsPerDay = 86400;
@@ -50,3 +51,10 @@ int64_t lGetNowSeconds();
 // The u16 tick time of the stock packets: seconds of the day, values below
 // 21600 standing for the evening part (+64800).
 int32_t iTickTimeSeconds(uint16_t wTime);
+
+// The options and futures kernels stamp their ticks in UTC seconds; a trader
+// reads a tick by the Taipei clock (UTC+8), the night session's ticks after
+// midnight on the next Taipei day.
+void vUtcTickToTaipei(int64_t llUtcSeconds, T_PacketDate& tDate, T_PacketTime& tTime);
+// "hh:mm:ss" of the Taipei clock; "00:00:00" for a tick without a time (0 or below).
+std::string sTaipeiTickTime(int64_t llUtcSeconds);

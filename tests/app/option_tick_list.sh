@@ -50,6 +50,12 @@ file="$data/$name"
 lines=$(wc -l <"$file")
 [ "$lines" -eq $((count + 2)) ] || fail "$name has $lines lines for $count ticks"
 [ "$(grep -c $'\r$' "$file")" -eq "$lines" ] || fail "$name has lines without CR LF"
+# The ticks read by the Taipei clock: the day session from its 8:45 open (UTC's 0:45).
+first=$(sed -n 3p "$file" | awk '{ print $1 }')
+case "$first" in
+  8:4[5-9]:[0-5][0-9] | 8:5[0-9]:[0-5][0-9] | 9:[0-5][0-9]:[0-5][0-9] | 1[0-3]:[0-5][0-9]:[0-5][0-9]) ;;
+  *) fail "$name's first tick reads $first, not a time of the server's day session" ;;
+esac
 at_least() { log; [ "$(grep -cF -- "$1" "$work/log" || true)" -ge "$2" ]; }
 wait_for 60 at_least "[iOptionTickChart] IN" 2 || fail "SPACE did not lead back to the option tick chart"
 stop "the second visit"

@@ -87,4 +87,34 @@ TEST(SecondsCount, NowAndTickTimeUseTheirBases) {
     EXPECT_EQ(iTickTimeSeconds(21600), 21600);
 }
 
+// Options and futures ticks carry UTC seconds; the lists show the Taipei clock.
+TEST(SecondsCount, UtcTicksReadByTheTaipeiClock) {
+    struct T_Tick {
+        int32_t iYear;
+        int iMonth, iDay, iHour, iMinute, iSecond;  // UTC
+        const char* pszShown;
+        int32_t iShownYear;
+        int iShownMonth, iShownDay;
+    } kCases[] = {
+        {2026, 12, 18, 0, 45, 0, "08:45:00", 2026, 12, 18},   // the day session's open
+        {2026, 12, 18, 5, 45, 0, "13:45:00", 2026, 12, 18},   // its close
+        {2026, 12, 18, 7, 0, 0, "15:00:00", 2026, 12, 18},    // the night session's open
+        {2026, 12, 18, 17, 30, 5, "01:30:05", 2026, 12, 19},  // night ticks after midnight are the next day's
+        {2026, 12, 31, 20, 59, 59, "04:59:59", 2027, 1, 1},   // over the year's end
+        {2026, 12, 18, 15, 59, 59, "23:59:59", 2026, 12, 18},
+        {2026, 12, 18, 16, 0, 0, "00:00:00", 2026, 12, 19},
+    };
+    for (const T_Tick& c : kCases) {
+        const int64_t llUtc = ((llDaysFromEpoch(c.iYear, c.iMonth, c.iDay) * 24 + c.iHour) * 60 + c.iMinute) * 60 + c.iSecond;
+        EXPECT_EQ(sTaipeiTickTime(llUtc), c.pszShown) << c.iHour << ":" << c.iMinute;
+        T_PacketDate d{};
+        T_PacketTime t{};
+        vUtcTickToTaipei(llUtc, d, t);
+        EXPECT_EQ(d.iYear, c.iShownYear) << c.pszShown;
+        EXPECT_EQ(d.byMonth, c.iShownMonth) << c.pszShown;
+        EXPECT_EQ(d.byDay, c.iShownDay) << c.pszShown;
+    }
+    for (int64_t ll : {0, -4}) EXPECT_EQ(sTaipeiTickTime(ll), "00:00:00") << "no time: " << ll;
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "screens/indextick/OptionTickList.h"
 
 #include "decode/MarketStats.h"
+#include "decode/SecondsCount.h"
 #include "display/DrawApi.h"
 #include "display/InfoPopup.h"
 #include "display/KeyCode.h"
@@ -152,14 +153,7 @@ int C_OptionTickListInfo::iColumnValue(int iId, std::string& s, int32_t& l) {
     const T_OptionTickRecord& t = m_pSource->m_vTicks[static_cast<size_t>(m_iTick)];
     switch (iId) {
     case 0: {
-        if (t.iTime > 0) {
-            const int32_t d = t.iTime % 86400;
-            char sz[16];
-            std::snprintf(sz, sizeof sz, "%02d:%02d:%02d", d / 3600, d / 60 % 60, d % 60);
-            s = sz;
-        } else {
-            s = "00:00:00";
-        }
+        s = sTaipeiTickTime(t.iTime);
         return 14 << 8;
     }
     case 1:

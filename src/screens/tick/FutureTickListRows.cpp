@@ -46,26 +46,6 @@ std::string sFutureListPrice(int32_t v, int d) {
     return s;
 }
 
-std::string sFutureListTime(int32_t t) {
-    if (t <= 0) return "00:00:00";
-    const time_t tt = t;
-    std::tm tm{};
-    gmtime_r(&tt, &tm);
-    char sz[16];
-    std::snprintf(sz, sizeof sz, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return sz;
-}
-
-std::string sTaiwanListTime(int32_t t) {
-    if (t <= 0) return "00:00:00";
-    T_PacketDate d{};
-    T_PacketTime tm{};
-    vSecondsToDateTime(static_cast<int64_t>(t) + 46800, d, tm);
-    char sz[16];
-    std::snprintf(sz, sizeof sz, "%02d:%02d:%02d", tm.byHour, tm.byMinute, tm.bySecond);
-    return sz;
-}
-
 int iReferenceColorWord(int32_t v, int32_t r) { return (v > r ? 12 : v < r ? 11 : 15) << 8; }
 
 const char* const kaszStripPeriodTexts[8] = {"1 秒鐘", "2 秒鐘", "3 秒鐘", "5 秒鐘", "10秒鐘", "15秒鐘", "30秒鐘", "1 分鐘"};
@@ -194,7 +174,7 @@ int C_FutureTickListInfo::iColumnValue(int iId, std::string& s, int32_t& l) {
     switch (iId) {
     case 0: {
         const int32_t t = m_pSource->iTick(m_iTick, S::T_TIME);
-        s = m_bLocalTime ? sTaiwanListTime(t) : sFutureListTime(t);
+        s = sTaipeiTickTime(t);
         return 0x0F00;
     }
     case 1:
@@ -286,7 +266,7 @@ int C_FutureTickListData::iPollChanged(int) {
 int C_FutureTickStripInfo::iColumnValue(int iId, std::string& s, int32_t& l) {
     const int32_t P = m_iPeriod > 0 ? m_iPeriod : 60;
     switch (iId) {
-    case 0: s = m_bLocalTime ? sTaiwanListTime(m_tBar.iTime / P * P) : sFutureListTime(m_tBar.iTime / P * P); return 0x0F00;
+    case 0: s = sTaipeiTickTime(m_tBar.iTime / P * P); return 0x0F00;
     case 1: l = m_tBar.iOpen; return iReferenceColorWord(l, m_iReference);
     case 2: l = m_tBar.iHigh; return iReferenceColorWord(l, m_iReference);
     case 3: l = m_tBar.iLow; return iReferenceColorWord(l, m_iReference);
@@ -351,7 +331,6 @@ bool C_FutureTickStripData::bAggregate(int s) {
         r.m_iReference = m_tSource.m_aiValue[S::C_REFERENCE];
         r.m_iPeriod = P;
         r.m_iDecimals = m_tSource.m_aiValue[S::C_DECIMALS];
-        r.m_bLocalTime = m_bLocalTime;
     }
     return m_vBars.size() != nBefore;
 }
@@ -442,7 +421,6 @@ void C_FutureTickDetailData::vLoadMinute(int32_t tSel) {
         r.m_iReference = m_tSource.m_aiValue[S::C_REFERENCE];
         r.m_iDecimals = m_tSource.m_aiValue[S::C_DECIMALS];
         r.m_bDetail = true;
-        r.m_bLocalTime = m_bLocalTime;
     }
     m_iShownTime = m_iRows > 0 ? iTimeOfMinute : 0;
 }

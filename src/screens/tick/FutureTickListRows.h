@@ -18,11 +18,6 @@ class C_Commodity;
 // A price as the lists write it: at least one digit before the decimals,
 // the last d digits as fractional-digit glyphs.
 std::string sFutureListPrice(int32_t v, int iDecimals);
-// "%02d:%02d:%02d" of a time in seconds (UTC); "00:00:00" for 0 or less.
-std::string sFutureListTime(int32_t t);
-// The same in Taiwan time: t + 46 800 split by the seconds count (which
-// takes 5 hours off), the strip tick screen's times.
-std::string sTaiwanListTime(int32_t t);
 // The reference colour word (text in the high byte, background 0).
 int iReferenceColorWord(int32_t v, int32_t iReference);
 
@@ -95,7 +90,6 @@ public:
     int m_iTick = 0;
     int32_t m_iReference = 0, m_iDecimals = 0, m_iUp = 0, m_iDown = 0;
     bool m_bDetail = false;  // the detail list's texts and colours
-    bool m_bLocalTime = false;  // times in Taiwan time, not UTC
 };
 
 class C_FutureTickListData : public N_Frame::I_StockData {
@@ -136,7 +130,6 @@ public:
     T_TickBar m_tBar;
     uint32_t m_uMark = 0;
     int32_t m_iReference = 0, m_iPeriod = 60, m_iDecimals = 0;
-    bool m_bLocalTime = false;
 };
 
 class C_FutureTickStripData : public N_Frame::I_StockData {
@@ -161,7 +154,6 @@ public:
     bool m_bForced = false;
     int m_iAggregated = 0;
     uint32_t m_dwDue = 0, m_dwLast = 0;
-    bool m_bLocalTime = false;  // the rows' times in Taiwan time
 };
 
 // ---- detail list
@@ -188,7 +180,6 @@ public:
     int m_iRows = 0;
     int32_t m_iShownTime = 0;
     std::vector<C_FutureTickListInfo> m_vRows;
-    bool m_bLocalTime = false;  // the rows' times in Taiwan time
 };
 
 // The interval chooser's periods: "1 秒鐘" 1 … "1 分鐘" 60; a period that is

@@ -3,6 +3,7 @@
 // line, code box), keys, menus, the interval chooser and the timers.
 #include "screens/tick/FutureTickLists.h"
 
+#include "decode/SecondsCount.h"
 #include "display/DrawApi.h"
 #include "display/KeyCode.h"
 #include "display/TextOut.h"
@@ -132,11 +133,11 @@ public:
     void vDrawDate(int32_t t) {
         if (!m_bMultipleTick || t <= 0) return;
         const int f = iFont();
-        const time_t tt = t;
-        std::tm tm{};
-        gmtime_r(&tt, &tm);
+        T_PacketDate d{};
+        T_PacketTime tm{};
+        vUtcTickToTaipei(t, d, tm);
         char sz[16];
-        std::snprintf(sz, sizeof sz, "%02d/%02d", tm.tm_mon + 1, tm.tm_mday);
+        std::snprintf(sz, sizeof sz, "%02d/%02d", d.byMonth, d.byDay);
         vSetFillStyle(1, 0);
         vDrawBar(m_iLeft + 17 * f, m_iTop, m_iLeft + 20 * f - 1, m_iTop + f - 1);
         vTextOut(m_iLeft + 17 * f, m_iTop, sz, 14);

@@ -3,6 +3,7 @@
 // read-out line above the chart, the input-code box and the menus.
 #include "screens/tick/FutureTickTrend.h"
 
+#include "decode/SecondsCount.h"
 #include "display/DrawApi.h"
 #include "display/TextOut.h"
 #include "frame/MainMenu.h"
@@ -549,15 +550,15 @@ void C_FutureTickTrendArea::vDrawCursorLine(bool bWithSecond) {
             }
         }
         vClear(b, y, std::min(m_iRight, m_tLayout.iChartRight + 3 * F), y + F - 1);
-        const time_t tt = static_cast<time_t>(iTime);
-        std::tm tm{};
-        gmtime_r(&tt, &tm);
+        T_PacketDate td{};
+        T_PacketTime tm{};
+        vUtcTickToTaipei(iTime, td, tm);
         char sz[40];
         if (bTwo)
-            std::snprintf(sz, sizeof sz, "%02d/%02d %02d:%02d:%02d", tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                          tm.tm_sec);
+            std::snprintf(sz, sizeof sz, "%02d/%02d %02d:%02d:%02d", td.byMonth, td.byDay, tm.byHour, tm.byMinute,
+                          tm.bySecond);
         else
-            std::snprintf(sz, sizeof sz, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+            std::snprintf(sz, sizeof sz, "%02d:%02d:%02d", tm.byHour, tm.byMinute, tm.bySecond);
         vTextOut(b, y, sz, 15);
         iDrawPrice(b + (bTwo ? 8 : 5) * F, y, iPrice, 6, F);
         vDrawVolumeText(b + (bTwo ? 11 : 9) * F, y, iVolume, 5, F);

@@ -1,5 +1,6 @@
 #include "screens/tick/OptionTickExport.h"
 
+#include "decode/SecondsCount.h"
 #include "display/MessageBoxes.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
@@ -74,8 +75,10 @@ void vWriteOptionTicksText(FILE* f, const std::string& sCodeText, const std::str
         else N_GUI::vPrintScaledValue(f, v, iDecimals);
     };
     for (const T_OptionTickRecord& t : vTicks) {
-        const long s = t.iTime > 0 ? t.iTime % 86400 : 0;
-        std::fprintf(f, "%2ld:%02ld:%02ld  ", s / 3600, s / 60 % 60, s % 60);
+        T_PacketDate d{};
+        T_PacketTime tm{};
+        if (t.iTime > 0) vUtcTickToTaipei(t.iTime, d, tm);
+        std::fprintf(f, "%2d:%02d:%02d  ", tm.byHour, tm.byMinute, tm.bySecond);
         vQuote(t.iBid);
         vQuote(t.iAsk);
         N_GUI::vPrintScaledValue(f, t.iPrice, iDecimals);

@@ -49,7 +49,6 @@ public:
 // The strips of one commodity (Taiwan times), rebuilt whole every 59 400 ms.
 class C_StripTickData : public C_FutureTickStripData {
 public:
-    C_StripTickData() { m_bLocalTime = true; }
     // A period below 1 is taken as 60 (the grouping divides by it).
     void vSetPeriod(int32_t iPeriod);
     bool vSetCommodity(const T_StockInfoKeys& tKey) { return bSetCommodity(tKey, false); }
@@ -61,7 +60,6 @@ public:
 // The ticks of one minute (Taiwan times).
 class C_DetailData : public C_FutureTickDetailData {
 public:
-    C_DetailData() { m_bLocalTime = true; }
     bool vSetCommodity(const T_StockInfoKeys& tKey) { return bSetCommodity(tKey, false); }
     void vSetMinute(int32_t t);
     bool bStepMinute(bool bForward) { return iStepMinute(bForward ? 1 : -1); }

@@ -79,9 +79,9 @@ TEST(OptionTickListRows, MarketOrdersDashesTimesAndTheVolumesSide) {
     d.m_iDecimals = 1;
     d.m_iReference = 1000;
     const int32_t M = kOptionMarketPrice;
-    // time, bid, ask, trade, volume
-    ASSERT_TRUE(d.bTakeRecords({{9 * 3600 + 61, M, 1010, 1010, 3},
-                                {9 * 3600 + 62, 990, M, 990, 4},
+    // time (UTC seconds), bid, ask, trade, volume
+    ASSERT_TRUE(d.bTakeRecords({{1 * 3600 + 61, M, 1010, 1010, 3},
+                                {1 * 3600 + 62, 990, M, 990, 4},
                                 {0, 0, 1005, 995, 5},
                                 {1781740805, 1000, 1010, 1010, 6}}));
     ASSERT_EQ(d.iRowCount(), 4);
@@ -100,7 +100,7 @@ TEST(OptionTickListRows, MarketOrdersDashesTimesAndTheVolumesSide) {
         {2, 0, "00:00:00", 0, 14},
         {2, 1, "-", 0, 15},  // no bid
         {2, 4, nullptr, 5, 12},  // the trade is not the bid
-        {3, 0, "00:00:05", 0, 14},  // a time stamp: its time of day in UTC
+        {3, 0, "08:00:05", 0, 14},  // a time stamp: its time of day by the Taipei clock
         {3, 1, nullptr, 0, 15},  // the reference itself: white
         {3, 3, nullptr, 1010, 12},
     };
@@ -158,13 +158,14 @@ TEST(OptionTickExportTexts, TheFileHasTwoHeaderLinesAndOneLinePerTickWithCrLf) {
     FILE* f = std::tmpfile();
     ASSERT_NE(f, nullptr);
     vWriteOptionTicksText(f, "TXO", "臺指選", 9000, 'C', 1,
-                          {{9 * 3600 + 1, kOptionMarketPrice, 1235, 1230, 12}, {13 * 3600 + 45 * 60, 1220, 1240, 1240, 7}});
+                          {{1 * 3600 + 1, kOptionMarketPrice, 1235, 1230, 12}, {5 * 3600 + 45 * 60, 1220, 1240, 1240, 7}});
     std::fflush(f);
     std::rewind(f);
     std::string s;
     char a[256];
     for (size_t n; (n = std::fread(a, 1, sizeof a, f)) > 0;) s.append(a, n);
     std::fclose(f);
+    // Tick times are UTC; the file has the Taipei clock.
     const std::string sWant = std::string("TXO   臺指選  選擇權 9000C\r\n") +
                               "  時  間     買  進     賣  出     成  交    現  量\r\n" +
                               " 9:00:01          M      123.5      123.0        12  \r\n" +

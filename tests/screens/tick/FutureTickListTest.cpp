@@ -3,6 +3,7 @@
 #include "../../gui/GuiTestScreen.h"
 #include "FutureTickKernel.h"
 
+#include "decode/SecondsCount.h"
 #include "kernel/ApKernel.h"
 #include "screens/tick/FutureTickListRows.h"
 
@@ -16,7 +17,8 @@ using namespace futfix;
 
 namespace {
 
-constexpr int hms(int h, int m, int s = 0) { return h * 3600 + m * 60 + s; }
+// The UTC tick time of a Taipei time of day (the lists show the Taipei clock).
+constexpr int hms(int h, int m, int s = 0) { return (h - 8) * 3600 + m * 60 + s; }
 
 class FutureListTest : public ::testing::Test {
 protected:
@@ -78,9 +80,6 @@ TEST(FutureListRules, PeriodsAndCaptions) {
     EXPECT_EQ(sStripCaption(30), " 30 秒分時明細彙整");
     for (int32_t p : {0, -5, 4, 61, 120}) EXPECT_EQ(iStripPeriodOf(p), 60) << p;
     for (int32_t p : {1, 2, 3, 5, 10, 15, 30, 60}) EXPECT_EQ(iStripPeriodOf(p), p);
-    EXPECT_EQ(sFutureListTime(hms(9, 5, 30)), "09:05:30");
-    EXPECT_EQ(sFutureListTime(0), "00:00:00");
-    EXPECT_EQ(sFutureListTime(-4), "00:00:00");
 }
 
 TEST_F(FutureListTest, TickAndDetailRowsTextsAndColours) {
@@ -259,7 +258,7 @@ TEST_F(FutureListTest, StripBarsAgreeWithResampling) {
             const T_TickBar& b = s.m_vBars[i];
             const T_TickBar& w = vWant[i];
             EXPECT_EQ(b.iTime / iPeriod * iPeriod, w.iTime) << iPeriod << " bar " << i;
-            EXPECT_EQ(sText(s.pRow(static_cast<int>(i)), 0), sFutureListTime(w.iTime));
+            EXPECT_EQ(sText(s.pRow(static_cast<int>(i)), 0), sTaipeiTickTime(w.iTime));
             EXPECT_EQ(b.iOpen, w.iOpen);
             EXPECT_EQ(b.iHigh, w.iHigh);
             EXPECT_EQ(b.iLow, w.iLow);

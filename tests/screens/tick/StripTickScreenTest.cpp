@@ -5,6 +5,7 @@
 #include "../../gui/DialogTestHost.h"
 #include "FutureTickKernel.h"
 
+#include "decode/SecondsCount.h"
 #include "display/KeyCode.h"
 #include "foundation/AppFolders.h"
 #include "frame/QuoScreen.h"
@@ -31,9 +32,9 @@ TEST(StripTickTexts, TitlesTimesAndTheLayoutCycle) {
     EXPECT_EQ(sStripModeTitle(false, 5), " 5 秒分時明細彙整");
     EXPECT_EQ(sStripModeTitle(false, 60), "一分鐘分時明細彙整");
     EXPECT_EQ(sStripModeTitle(true, 5), "單分鐘分時明細");
-    EXPECT_EQ(sTaiwanListTime(3600), "09:00:00");
-    EXPECT_EQ(sTaiwanListTime(tw(13, 29, 59)), "13:29:59");
-    EXPECT_EQ(sTaiwanListTime(0), "00:00:00");
+    EXPECT_EQ(sTaipeiTickTime(3600), "09:00:00");
+    EXPECT_EQ(sTaipeiTickTime(tw(13, 29, 59)), "13:29:59");
+    EXPECT_EQ(sTaipeiTickTime(0), "00:00:00");
     std::vector<int32_t> v;
     int32_t i = 0;
     for (int k = 0; k < 5; ++k) v.push_back(i = iNextStripLayout(i));
