@@ -252,14 +252,21 @@ TEST_F(TekScreenCases, LiveBarsReachTheChartWithTheCursorOnTheLast) {
         float fClose;
         const char* pszShown;  // the close cell's first columns, decimals as small digits
         int iCursor;
+        bool bCursorBack;  // the cursor one bar before the last first
     };
     const Row rows[] = {
-        {"today's bar trades higher", false, 150.25f, "150\x12", 59},
-        {"and lower", false, 80.5f, "80\x15", 59},
-        {"a new bar", true, 99.75f, "99\x17", 60},
+        {"today's bar trades higher", false, 150.25f, "150\x12", 59, false},
+        {"and lower", false, 80.5f, "80\x15", 59, false},
+        {"a new bar", true, 99.75f, "99\x17", 60, false},
+        {"a new bar with the cursor elsewhere", true, 98.5f, nullptr, 59, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.pszWhat);
+        if (r.bCursorBack) {
+            oView.xorCursor(true);
+            oView.vMoveCursor(-1);
+            oView.xorCursor(true);
+        }
         d.m_fnRefresh = [&r](C_LiveDoc& doc) {
             if (r.bNewBar) doc.m_vRecords.push_back(doc.m_vRecords.back());
             T_GRID_REC& t = doc.m_vRecords.back();
@@ -278,7 +285,9 @@ TEST_F(TekScreenCases, LiveBarsReachTheChartWithTheCursorOnTheLast) {
         d.m_bPoll = false;
         EXPECT_EQ(oView.iCursor(), r.iCursor);
         EXPECT_EQ(oView.iSeenCount(), d.iGetRecordCount());
-        EXPECT_EQ(sReadText(xClose, 0, static_cast<int>(std::strlen(r.pszShown)), F, 14), r.pszShown);
+        if (r.pszShown) {
+            EXPECT_EQ(sReadText(xClose, 0, static_cast<int>(std::strlen(r.pszShown)), F, 14), r.pszShown);
+        }
     }
 }
 

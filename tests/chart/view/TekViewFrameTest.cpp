@@ -17,6 +17,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/IniKeeper.h"
 #include "gui/Clock.h"
+#include "lists/HistoryDateRange.h"
 #include "shell/IniRef.h"
 
 #include <gtest/gtest.h>
@@ -394,6 +395,68 @@ TEST_F(TekViewFrame, BoxMarqueesMoveWhenTheirTimerIsDue) {
     m_pHost->m_clock.m_dwTick += 200;
     v.bDispatchEvent();
     EXPECT_NE(vSurface(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The multipliers of TEK.INI read in any base; below 1 they count as 1 (a
+// group size of 0 would divide by zero in the documents).
+TEST_F(TekViewFrame, MultipliersBelowOneCountAsOne) {
+    vStock(2330, "台積電");
+    const std::pair<const char*, int> rows[] = {{"", 1}, {"0", 1}, {"-3", 1}, {"7", 7}, {"0x10", 16}, {"010", 8}};
+    for (const auto& [pszValue, iWant] : rows) {
+        SCOPED_TRACE(pszValue);
+        const std::string s = std::string("[通用/一般]\r\n日線乘子=") + pszValue + "\r\n分線乘子=" + pszValue + "\r\n";
+        C_TEK_VIEW& v = rDrawn(s, C_Commodity(tStockKey(2330)));
+        EXPECT_EQ(v.iGetDayMultiplier(), iWant);
+        EXPECT_EQ(v.iGetMinuteMultiplier(), iWant);
+    }
+}
+
+// An empty document stores the "游標在最後" it found.
+TEST_F(TekViewFrame, AnEmptyDocumentKeepsTheStoredCursorAtLast) {
+    vStock(2330, "台積電");
+    for (int iStored : {0, 1}) {
+        SCOPED_TRACE(iStored);
+        C_TEK_VIEW& v = rDrawn("[日  線]\r\n游標在最後=" + std::to_string(iStored) + "\r\n", C_Commodity(tStockKey(2330)));
+        m_pDoc->m_vRecords.clear();
+        v.doc(m_pDoc.get());
+        EXPECT_EQ(v.iCursor(), -1);
+        v.vSaveOptions(true);
+        EXPECT_EQ(lReadInt(m_pTek.get(), "日  線", "游標在最後", 10, -1), iStored);
+        EXPECT_EQ(lReadInt(m_pTek.get(), "日  線", "游標", 10, -1), -1) << "no positions without bars";
+    }
+}
+
+bool bPickedDays(int32_t, int32_t, int32_t& iStart, int32_t& iEnd) {
+    iStart = 19705;
+    iEnd = 19703;
+    return true;
+}
+
+// Minute bars picked by days start one day earlier: the scan from the last
+// bar meets a day's last bar first, so the window opens on the last bar of
+// the day before the first day picked (the same bars as a day section open
+// on the picked day's last bar).
+TEST_F(TekViewFrame, AMinuteRangeStartsADayEarlier) {
+    vStock(2330, "台積電");
+    vSetDateRangeRunner(&bPickedDays);
+    const std::pair<const char*, int> rows[] = {{"五分線", 11}, {"日  線", 15}};
+    for (const auto& [pszSection, iFirst] : rows) {
+        SCOPED_TRACE(iFirst);
+        C_TEK_VIEW& v = rDrawn("", C_Commodity(tStockKey(2330)), pszSection);
+        // Four bars a day over ten days from day 19700.
+        m_pDoc->m_vRecords = testcharts::vTestBars(40);
+        for (int i = 0; i < 40; ++i)
+            m_pDoc->m_vRecords[static_cast<size_t>(i)].lTime = 86400 * (19700 + i / 4) + 32400 + 3600 * (i % 4);
+        v.doc(m_pDoc.get());
+        ASSERT_TRUE(v.bSelectPeriod());
+        EXPECT_EQ(v.iFirstBar(), iFirst);
+        EXPECT_EQ(v.iCursor(), iFirst);
+    }
+    vSetDateRangeRunner(nullptr);
 }
 
 }  // namespace
