@@ -95,6 +95,7 @@ bool bHistoryFilesExist(const std::string& sCode) {
 }  // namespace
 
 void vSetStockPageServices(I_StockPageServices* p) { g_p = p; }
+uint8_t byPageMarketStatus() { return r().byMarketStatus(); }
 bool bStockPageServicesAttached() { return g_p.load() != nullptr; }
 
 bool iOpenPriceVolumeTable() {

@@ -72,6 +72,8 @@ int iRequestedScreenCode();
 int iRunStockNewsViewer(bool bChoose);
 int iRunStockNewsScreen(bool bChoose);
 bool bNotDuringTrading();
+// The market status byte the services report (0 without services).
+uint8_t byPageMarketStatus();
 
 struct T_QuoteColumn {
     std::string sName;

@@ -6,7 +6,6 @@
 #include "chart/view/MinTekScreen.h"
 #include "chart/view/MultiTekLayout.h"
 
-#include "decode/TradeDate.h"
 #include "display/DrawApi.h"
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
@@ -214,7 +213,7 @@ bool FO_DAY_TEK_SCREEN::bSelectBroker(int i) {
 bool FO_DAY_TEK_SCREEN::bNeedRefresh() {
     const std::string s = m_pDoc ? m_pDoc->m_oCommodity.sGetCode() : std::string();
     if (s != "1000" && s != "4000" && s != "M_010300" && s != "M_020300") return false;
-    const uint8_t b = byMarketState();
+    const uint8_t b = N_Frame::byPageMarketStatus();
     if (b == m_byMarketStatus) return false;
     m_byMarketStatus = b;
     return true;

@@ -25,6 +25,7 @@
 #include "foundation/Channel.h"
 #include "foundation/IniKeeper.h"
 #include "frame/MainMenu.h"
+#include "frame/StockPageHelpers.h"
 #include "kernel/CurValueReader.h"
 #include "lists/Shuttle.h"
 #include "shell/ShellState.h"
@@ -37,6 +38,8 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -494,6 +497,217 @@ TEST_F(TekScreenCases, TheSettingsKeeperAtTheEndOfAChart) {
         iTekDayMain(m_oNavigator, false);
         EXPECT_EQ(sDiskTek().find("使用原視窗、游標=1") != std::string::npos, iScreens == 1) << sDiskTek();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The market status the page services report.
+class C_StatusPages : public N_Frame::I_StockPageServices {
+public:
+    void vSetActiveUserListNumber(int) override {}
+    void vClearActiveList() override {}
+    bool bLoadActiveList(const std::string&) override { return false; }
+    void vResetActivePosition() override {}
+    bool bSaveActiveList(const std::string&) override { return false; }
+    int iActiveListType() override { return 0; }
+    void vSetActiveListType(int) override {}
+    T_CommodityLocator tCurrent() override { return {}; }
+    void vSetCurrent(const T_CommodityLocator&) override {}
+    int iPendingScreenCode() override { return 0; }
+    void vSetPendingScreenCode(int) override {}
+    void vSetScreenCode(int) override {}
+    void vSaveTaskState() override {}
+    std::string sCode(const T_CommodityLocator&) override { return {}; }
+    bool bIsFuture(const T_CommodityLocator&) override { return false; }
+    bool bHasCurrentRow(const T_CommodityLocator&) override { return false; }
+    bool bIsDynamicKind(const T_CommodityLocator&) override { return false; }
+    bool bPriceVolumeFieldsSet(const T_CommodityLocator&) override { return false; }
+    bool bHasOldCurRecord(const T_CommodityLocator&) override { return false; }
+    int iRunFundamentalsPage(int) override { return 0; }
+    bool bChooseOneStock(T_CommodityLocator&, std::string&) override { return false; }
+    int iRunHistoryNews() override { return 0; }
+    bool bIsLanClient() override { return false; }
+    bool bNetCalculate() override { return false; }
+    int iDayNumber() override { return 19700; }
+    int iSecondsOfDay() override { return 10 * 3600; }
+    uint8_t byMarketStatus() override { return m_byStatus; }
+    void vShowBox(const std::string&) override {}
+    int iWaitKey() override { return KEY_ESC; }
+    int iPollKey() override { return 0; }
+    void vBeepAndWait(int) override {}
+    void vTrace(const std::string&) override {}
+    uint8_t m_byStatus = 0;
+};
+
+// Keys read by the mouse and the list: the wheel pages like PGUP/PGDN, a
+// page that cannot step stays (the settings saved), the market word 278
+// ignores leaving for the screens that market has not.
+TEST_F(TekScreenCases, WheelPagingAndTheHongKongMarketsIgnoredLeaves) {
+    FO_DAY_TEK_SCREEN& s = rDay(C_Commodity(tStockKey(2330)));
+    ASSERT_TRUE(s.bPrepare());
+    const std::pair<int, int> wheel[] = {{MOUSE_WHEEL_UP, KEY_PGUP}, {MOUSE_WHEEL_DOWN, KEY_PGDN}};
+    for (const auto& [iMouse, iPage] : wheel) {
+        int iKey = iMouse, iNext = -1;
+        EXPECT_EQ(s.iOnKey(&iKey, &iNext, m_oNavigator), 1);
+        EXPECT_EQ(iKey, iPage);
+        // The navigator has no list: no step, the chart stays.
+        EXPECT_EQ(s.iOnKey(&iKey, &iNext, m_oNavigator), 0);
+        EXPECT_EQ(iNext, -1);
+    }
+    struct Row {
+        const char* pszKey;
+        uint16_t wMarket;
+        bool bLeaves;
+        int iNext;
+    };
+    const Row rows[] = {
+        {"F5", 278, false, 147}, {"F6", 278, false, 148}, {"F2", 278, false, 142},
+        {"F4", 278, true, 144},  {"F5", 0, true, 147},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.pszKey << " on market " << r.wMarket);
+        m_oNavigator.m_CurStock.tKey = tStockKey(2330);
+        m_oNavigator.m_CurStock.tKey.vSetMarket(r.wMarket);
+        int iKey = iKeyNameToCodeSafe(r.pszKey), iNext = -1;
+        EXPECT_EQ(s.bProcessKeys(&iKey, m_oNavigator, &iNext), r.bLeaves);
+        EXPECT_EQ(iNext, r.iNext);
+    }
+}
+
+// A double click on a box's side panel: its name line opens the indicator
+// menu (INS), the rest the parameter panel (F10); the box becomes current.
+TEST_F(TekScreenCases, ADoubleClickOnASidePanel) {
+    FO_DAY_TEK_SCREEN& s = rDay(C_Commodity(tStockKey(2330)));
+    ASSERT_TRUE(s.bPrepare());
+    C_TEK_VIEW& v = *s.pView();
+    const int f = iGetFontSize();
+    const T_BoxRect l = v.rBox(1).m_rcLabel;
+    const std::pair<int, int> rows[] = {{l.top + 2, KEY_INS}, {l.top + f + 8, KEY_F1 + 9}};
+    for (const auto& [y, iWant] : rows) {
+        SCOPED_TRACE(y);
+        v.vSelectBox(-v.iCurrentBox());
+        m_pHost->vPost(MOUSE_MOVE, 0, l.left + 5, y);
+        int iKey = MOUSE_LBUTTON_DBLCLK, iNext = -1;
+        EXPECT_EQ(s.iOnKey(&iKey, &iNext, m_oNavigator), 1);
+        EXPECT_EQ(iKey, iWant);
+        EXPECT_EQ(v.iCurrentBox(), 1);
+    }
+}
+
+// ESC leaves with the commodity's default screen (a listed stock's tick
+// screen, an option's quote screen, which takes the navigator's key as its
+// panel key); in a drawing mode ESC only ends the mode.
+TEST_F(TekScreenCases, EscapeByCommodityAndInADrawingMode) {
+    T_StockInfoKeys tOption;
+    tOption.vSet(0x90, 1, 12, 18000, 'C');
+    const std::pair<T_StockInfoKeys, int> rows[] = {{tStockKey(2330), 145}, {tOption, 433}};
+    for (const auto& [tKey, iWant] : rows) {
+        SCOPED_TRACE(iWant);
+        FO_DAY_TEK_SCREEN& s = rDay(C_Commodity(tKey));
+        m_oNavigator = C_SHUTTLE();
+        m_oNavigator.m_CurStock.tKey = tKey;
+        m_pHost->vPost(KEY_ESC);
+        EXPECT_EQ(s.iRun(m_oNavigator), iWant);
+        EXPECT_EQ(m_oNavigator.m_tSecondKey == tKey, iWant == 433) << "the option panel's key";
+    }
+    FO_DAY_TEK_SCREEN& s = rDay(C_Commodity(tStockKey(2330)));
+    ASSERT_TRUE(s.bPrepare());
+    s.pView()->m_iEditMode = 5;
+    int iKey = KEY_ESC, iNext = -1;
+    EXPECT_EQ(s.iOnKey(&iKey, &iNext, m_oNavigator), 0);
+    EXPECT_EQ(s.pView()->m_iEditMode, 0);
+}
+
+// An exception in a key's handling is traced; the loop reads the next key
+// with the cursor drawn again.
+TEST_F(TekScreenCases, AnExceptionInAKeyIsTracedAndTheLoopGoesOn) {
+    class C_Throwing : public C_Services {
+    public:
+        int iKeyInCommodity(int, C_SHUTTLE&) override { throw std::runtime_error("typed code"); }
+    } oThrowing;
+    vSetTekScreenServices(&oThrowing);
+    FO_DAY_TEK_SCREEN& s = rDay(C_Commodity(tStockKey(2330)));
+    ASSERT_TRUE(s.bPrepare());
+    C_TraceCapture oTrace;
+    int iKey = '5', iNext = -1;
+    EXPECT_FALSE(s.bProcessKeys(&iKey, m_oNavigator, &iNext));
+    EXPECT_TRUE(s.pView()->bIsSet(VIEW_CURSOR_DRAWN));
+    bool bTraced = false;
+    for (const std::string& l : oTrace.vLines()) bTraced |= l.find("[FO_TEK_SCREEN] Exception") != std::string::npos;
+    EXPECT_TRUE(bTraced);
+    vSetTekScreenServices(&m_oServices);
+}
+
+// Recalling a setting group that was never stored asks whether to take the
+// defaults; "No" keeps the minute multiplier the screen had.
+TEST_F(TekScreenCases, AnUnsetGroupAnsweredNoKeepsTheMinuteMultiplier) {
+    FO_DAY_TEK_SCREEN& s = rDay(C_Commodity(tStockKey(2330)), "[通用/一般]\r\n日線類別=0\r\n分線乘子=6\r\n");
+    ASSERT_TRUE(s.bPrepare());
+    m_pHost->vPost(KEY_ESC);
+    int iNext = -1;
+    EXPECT_EQ(iPress(s, iKeyNameToCodeSafe("C_1"), &iNext), 0);
+    EXPECT_EQ(iNext, -1);
+    EXPECT_EQ(s.pView()->iGetMinuteMultiplier(), 6);
+}
+
+// The number prompt of 多日線設定: 3 gives three days a bar (a quarter chart
+// comes back to days), ENTER on nothing gives 1.
+TEST_F(TekScreenCases, TheDaysPerBarPrompt) {
+    struct Row {
+        int iKind;
+        std::vector<int> vKeys;
+        int iMultiplier, iDayKind;
+    };
+    const Row rows[] = {{0, {'3', KEY_ENTER}, 3, 0}, {7, {'3', KEY_ENTER}, 3, 0}, {0, {KEY_ENTER}, 1, 0},
+                        {1, {'2', KEY_ENTER}, 2, 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.iKind);
+        FO_DAY_TEK_SCREEN& s = rDay(C_Commodity(tStockKey(2330)),
+                                    ("[通用/一般]\r\n日線類別=" + std::to_string(r.iKind) + "\r\n").c_str());
+        for (int k : r.vKeys) m_pHost->vPost(k);
+        int iNext = -1, iKey = 0;
+        EXPECT_EQ(s.iAskMultiplier(&iNext, m_oNavigator, false, &iKey), 2);
+        EXPECT_EQ(iNext, 172);
+        EXPECT_EQ(s.pView()->iGetDayMultiplier(), r.iMultiplier);
+        EXPECT_EQ(s.pView()->iGetDayKind(), r.iDayKind);
+    }
+}
+
+// The market index's chart refreshes its companions once per change of the
+// market status; a stock's never.
+TEST_F(TekScreenCases, RefreshOncePerMarketStatusChange) {
+    C_StatusPages oPages;
+    N_Frame::vSetStockPageServices(&oPages);
+    m_oKernel.m_mRecords[tStockKey(0xFFE0)] = {"1000", "加權指數", 0, 0, 0, 0.0, true};
+    struct Row {
+        const char* pszCode;
+        uint16_t wCode;
+        std::vector<uint8_t> vStatus;
+        std::vector<bool> vWant;
+    };
+    const Row rows[] = {{"1000", 0xFFE0, {0, 1, 1, 2, 2, 0}, {false, true, false, true, false, true}},
+                        {"2330", 2330, {0, 1, 2}, {false, false, false}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.pszCode);
+        FO_DAY_TEK_SCREEN& s = rDay(C_Commodity(tStockKey(r.wCode)));
+        ASSERT_EQ(s.pDoc()->m_oCommodity.sGetCode(), r.pszCode);
+        for (size_t i = 0; i < r.vStatus.size(); ++i) {
+            oPages.m_byStatus = r.vStatus[i];
+            EXPECT_EQ(s.bNeedRefresh(), r.vWant[i]) << i;
+        }
+    }
+    N_Frame::vSetStockPageServices(nullptr);
+}
+
+// A typed code that resolves to nothing: the screen is cleared and the
+// entry goes back to the quotes.
+TEST_F(TekScreenCases, AnUnresolvedTypedCodeGoesBackToTheQuotes) {
+    vClear(15);
+    m_oNavigator.m_CurStock = T_CommodityLocator(0, "ZZZZ");
+    EXPECT_EQ(iTekDayMain(m_oNavigator, false), 144);
+    EXPECT_EQ(iCount(0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1, 15), 0) << "cleared";
 }
 
 }  // namespace
