@@ -16,6 +16,7 @@
 #include "../framework/FakeTekDoc.h"
 #include "../TestCharts.h"
 
+#include "chart/framework/ChartRegistry.h"
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
 #include "display/KeyCode.h"
@@ -708,6 +709,56 @@ TEST_F(TekScreenCases, AnUnresolvedTypedCodeGoesBackToTheQuotes) {
     m_oNavigator.m_CurStock = T_CommodityLocator(0, "ZZZZ");
     EXPECT_EQ(iTekDayMain(m_oNavigator, false), 144);
     EXPECT_EQ(iCount(0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1, 15), 0) << "cleared";
+}
+
+}  // namespace
+
+namespace {
+
+C_TEKCHART* pMakeMirror(const T_ChartBuild& b) {
+    T_ChartBuild c = b;
+    c.sName = "鏡射K";
+    return new testcharts::C_TestKChart(c);
+}
+
+// UP moves the value cursor a grid step up, on the upside-down 鏡射K down
+// (up on its picture); Shift+UP ten steps up on both.
+TEST_F(TekScreenCases, UpOnTheMirrorChartMovesTheValueDown) {
+    vRegisterChartClass(85, &pMakeMirror);
+    struct Row {
+        const char* pszChartKey;
+        const char* pszKey;
+        int iSign;
+    };
+    const Row rows[] = {{"Q", "UP", 1}, {"X", "UP", -1}, {"Q", "S_UP", 1}, {"X", "S_UP", 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.pszChartKey << " " << r.pszKey);
+        FO_DAY_TEK_SCREEN& s = rDay(C_Commodity(tStockKey(2330)));
+        ASSERT_TRUE(s.bPrepare());
+        int iNext = -1, iKey = iKeyNameToCodeSafe(r.pszChartKey);
+        s.bProcessKeys(&iKey, m_oNavigator, &iNext);  // the chart laid out and drawn
+        ASSERT_NE(s.pView()->rBox(0).pChart(), nullptr);
+        ASSERT_EQ(s.pView()->rBox(0).pChart()->sGetName(), r.pszChartKey[0] == 'X' ? "鏡射K" : "K");
+        const float fBefore = s.pView()->tCursorValue().oNormalized().fValue;
+        iKey = iKeyNameToCodeSafe(r.pszKey);
+        s.bProcessKeys(&iKey, m_oNavigator, &iNext);
+        const float fAfter = s.pView()->tCursorValue().oNormalized().fValue;
+        EXPECT_EQ(fAfter > fBefore ? 1 : fAfter < fBefore ? -1 : 0, r.iSign) << fBefore << " -> " << fAfter;
+    }
+}
+
+// An emerging stock's minute keys switch to day bars: Alt+5 on its day
+// chart changes nothing; a listed stock's Alt+5 leads to ten-minute bars.
+TEST_F(TekScreenCases, MinuteKeysOfAnEmergingStockGiveDays) {
+    const std::pair<T_StockInfoKeys, int> rows[] = {{tStockKey(6666, 112), -1}, {tStockKey(2330), 173}};
+    for (const auto& [tKey, iWant] : rows) {
+        SCOPED_TRACE(iWant);
+        FO_DAY_TEK_SCREEN& s = rDay(C_Commodity(tKey));
+        int iNext = -1;
+        EXPECT_EQ(iPress(s, iKeyNameToCodeSafe("A_5"), &iNext), iWant < 0 ? 0 : 2);
+        EXPECT_EQ(iNext, iWant);
+        EXPECT_EQ(s.pView()->iGetMinuteMultiplier(), iWant < 0 ? 1 : 2);
+    }
 }
 
 }  // namespace
