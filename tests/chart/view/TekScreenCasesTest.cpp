@@ -762,3 +762,26 @@ TEST_F(TekScreenCases, MinuteKeysOfAnEmergingStockGiveDays) {
 }
 
 }  // namespace
+
+namespace {
+
+// A linkage message naming the commodity already shown is ignored, except
+// for an option, whose chart is built again.
+TEST_F(TekScreenCases, TheSameCommodityByLinkageRebuildsOnlyAnOption) {
+    g_tConfig.bQuoControl = true;
+    N_Frame::vSaveLinkChannel(3);
+    T_StockInfoKeys tOption;
+    tOption.vSet(0x90, 1, 12, 18000, 'C');
+    const std::pair<T_StockInfoKeys, int> rows[] = {{tStockKey(2330), 0}, {tOption, 172}};
+    for (const auto& [tKey, iWant] : rows) {
+        SCOPED_TRACE(iWant);
+        FO_DAY_TEK_SCREEN& s = rDay(C_Commodity(tKey));
+        s.vOpenListeners();
+        m_oNavigator.m_CurStock.tKey = tKey;
+        vSendOn("連動機制#03", "技術分析," + T_StockInfoKeys::sKeyText(tKey));
+        EXPECT_EQ(s.iTakeLinkMessage(m_oNavigator), iWant);
+        s.vCloseListeners();
+    }
+}
+
+}  // namespace
