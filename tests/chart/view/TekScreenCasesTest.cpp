@@ -785,3 +785,36 @@ TEST_F(TekScreenCases, TheSameCommodityByLinkageRebuildsOnlyAnOption) {
 }
 
 }  // namespace
+
+namespace {
+
+// A kernel of identifier records (the international ones).
+class C_IdKernel : public C_FakeRecordKernel {
+public:
+    C_IdKernel(const char* pszName, std::vector<T_NameID> v) : C_FakeRecordKernel(pszName, 0, "US"), m_v(std::move(v)) {}
+    void vGetAllNameIDs(std::vector<T_NameID>& v, const char*, const char*) override { v = m_v; }
+    std::vector<T_NameID> m_v;
+};
+
+// Without Mapping.TBL the international indexes and rates come in the
+// kernels' order, and every listing says the table is missing.
+TEST_F(TekScreenCases, InternationalIndexesWithoutTheMappingTable) {
+    C_IdKernel oIndexes("國際指數", {{3, "DJI"}, {1, "SPX"}});
+    C_IdKernel oRates("國際外匯", {{7, "JPY"}});
+    m_oManager.vAdd(&oIndexes);
+    m_oManager.vAdd(&oRates);
+    C_TraceCapture oTrace;
+    for (int i = 0; i < 2; ++i) {
+        const std::vector<T_NameID> v = vIntlIndexRecords();
+        ASSERT_EQ(v.size(), 3u);
+        EXPECT_EQ(v[0].sName, "DJI");
+        EXPECT_EQ(v[1].sName, "SPX");
+        EXPECT_EQ(v[2].sName, "JPY");
+    }
+    int n = 0;
+    for (const std::string& l : oTrace.vLines()) n += l.find("找不到Mapping.TBL") != std::string::npos;
+    EXPECT_EQ(n, 2) << "one line each time";
+    N_ApKernel::vSetLookupManager(nullptr);  // the kernels go first
+}
+
+}  // namespace
