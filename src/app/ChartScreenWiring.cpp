@@ -13,6 +13,9 @@
 #include "frame/FrameServices.h"
 #include "platform/Clock.h"
 #include "chart/framework/StockCapital.h"
+#include "chart/framework/LineStores.h"
+#include "chart/framework/TrendLineAlarm.h"
+#include "chart/user/LineIniNode.h"
 #include "chart/indicators/IndicatorCharts.h"
 #include "chart/indicators/MdiffChart.h"
 #include "chart/view/DayDoc.h"
@@ -147,4 +150,8 @@ void vRegisterChartScreens() {
     vSetStockCapitalSource(&s_capital);
     static C_ChartSetupPanel s_setup;
     vSetChartSetupPanel(&s_setup);
+    // The boxes' user lines kept in the window's LINE.INI; no alarm manager
+    // yet: trend-line alarms stay on the lines.
+    vSetLineStoreMaker(pMakeLineIniNode);
+    vTraceAlarmSessionAbsence();
 }

@@ -1,4 +1,5 @@
 #include "chart/framework/ChartManager.h"
+#include "chart/framework/LineStores.h"
 
 #include "chart/framework/ChartArgs.h"
 #include "chart/framework/ChartRegistry.h"
@@ -135,18 +136,28 @@ bool bVariantOf(int iId, T_Variant& v) {
 
 // ---- the box with its user lines ----------------------------------------
 
+C_TEK_CHART_MANAGER::C_BOX_WITH_LINES::~C_BOX_WITH_LINES() {
+    vReleaseLineManager(m_pLines);
+    m_pLines = nullptr;
+}
+
 void C_TEK_CHART_MANAGER::C_BOX_WITH_LINES::driver(std::unique_ptr<C_TEKCHART> pChart, C_TEK_CHART_MANAGER& rManager) {
+    int iLine = __LINE__;
     try {
+        vReleaseLineManager(m_pLines);
         m_pLines = nullptr;
+        iLine = __LINE__;
         std::unique_ptr<C_TEKCHART> pOld = pSetChart(std::move(pChart));
         if (pOld && pOld->pArgs() && pOld->pArgs()->bChanged()) pOld->bSaveArgs();
         pOld.reset();
+        iLine = __LINE__;
         if (C_TEKCHART* p = this->pChart()) {
+            m_pLines = openLineManager(&rManager, p);
             const int h = std::max(rManager.iBoxTextSize(), 8);
             p->vSetCharSize(h, h == 8 ? 8 : h / 2);
         }
     } catch (...) {
-        iBugOut(0, "C_TEK_CHART_MANAGER::C_BOX_WITH_LINES::driver 出錯囉！, LINE[%d]", __LINE__);
+        iBugOut(0, "C_TEK_CHART_MANAGER::C_BOX_WITH_LINES::driver 出錯囉！, LINE[%d]", iLine);
     }
 }
 
@@ -163,7 +174,16 @@ T_LPOINT C_TEK_CHART_MANAGER::C_BOX_WITH_LINES::coord(const T_CHART_POINT& t) {
 
 void C_TEK_CHART_MANAGER::C_BOX_WITH_LINES::vDrawWithLines() {
     vDraw();
-    if (m_pLines) m_pLines->vDrawLines(m_rcPlot);
+    if (!m_pLines || !pChart()) return;
+    try {
+        m_pLines->vDrawLines(*this);
+    } catch (...) {
+        // A line the box cannot place ends the drawing of the others.
+        iBugOut(0, "[Tek] the user lines of a box could not all be drawn");
+    }
+    vSetViewPort(0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1, 1);
+    vSetLineStyle(0, 0xFFFF, 1);
+    vSetWriteMode(0);
 }
 
 // ---- the manager ----------------------------------------------------------
@@ -468,7 +488,13 @@ void C_TEK_CHART_MANAGER::vMoveCurrentBox(int n) {
 }
 
 void C_TEK_CHART_MANAGER::vDropCharts() {
-    for (auto& b : m_aBoxes) b.pSetChart(nullptr);
+    for (auto& b : m_aBoxes) {
+        // Nothing is saved: the stores forget what changed before they go.
+        if (b.m_pLines) b.m_pLines->m_dwChanged = 0;
+        vReleaseLineManager(b.m_pLines);
+        b.m_pLines = nullptr;
+        b.pSetChart(nullptr);
+    }
     for (int i = 0; i < 4; ++i) m_aBoxes[0].vSetOverlay(i, nullptr);
 }
 
@@ -589,3 +615,28 @@ void C_TEK_CHART_MANAGER::vCollectRangeInfo(std::vector<std::string>& vLines, in
 }
 
 T_LPOINT C_TEK_CHART_MANAGER::pAnchorToPoint(const T_CHART_POINT& t) { return rBox(m_iCurrentBox).coord(t); }
+
+// ---- trend-line alarms ------------------------------------------------------
+
+void C_TEK_CHART_MANAGER::vInsertTrendLineAlarm(T_TRENDLINE_ALARM& t) {
+    t.sDescription = sTrendLineAlarmText(t);
+    m_mTrendAlarms[sTrendLineAlarmKey(t)] = t;
+}
+
+bool C_TEK_CHART_MANAGER::vEraseTrendLineAlarm(const T_TRENDLINE_ALARM& t) {
+    return m_mTrendAlarms.erase(sTrendLineAlarmKey(t)) > 0;
+}
+
+void C_TEK_CHART_MANAGER::vWriteTrendLineAlarm(T_TRENDLINE_ALARM t, int iRemove) {
+    if (!m_pDoc) return;
+    if (!bTrendAlarmPeriod(m_pDoc->sGetIniSection(), t.iPeriodKind, t.iMultiplier)) return;
+    char sz[24];
+    t.sCode = m_pDoc->m_oCommodity.szGetCodeText(sz, sizeof sz);
+    const C_LINEMAN_NODE* pStore = rBox(m_iCurrentBox).m_pLines;
+    t.sClassName = pStore ? pStore->m_sClassName : std::string();
+    t.iScreen = iGetCurrentScreenIndex();
+    t.iBox = m_iCurrentBox;
+    if (iRemove == 1) vEraseTrendLineAlarm(t);
+    else vInsertTrendLineAlarm(t);
+    vWriteTrendLineCondition(t, iRemove == 1);
+}

@@ -5,6 +5,7 @@
 // the view runs over every box.
 #include "chart/framework/ChartBox.h"
 #include "chart/framework/ChartPoint.h"
+#include "chart/framework/TrendLineAlarm.h"
 #include "foundation/StockInfoKeys.h"
 
 #include <cstdint>
@@ -21,6 +22,7 @@ struct T_NameID;
 class C_TEK_DOC;
 class C_TEKCHART;
 class C_TEK_CHART_MANAGER;
+class C_LINEMAN_NODE;
 
 struct EXP_BAD_DISTRIBUTION {};
 
@@ -53,13 +55,6 @@ enum : unsigned {
     MGR_KEEP_OPTIONS = 0x10,
 };
 
-// The user lines of a box; none exists until the line stores are built.
-class I_TekLineStore {
-public:
-    virtual ~I_TekLineStore() = default;
-    virtual void vDrawLines(const T_BoxRect& rPlot) = 0;
-};
-
 struct T_LPOINT {
     int32_t x = 0;
     int32_t y = 0;
@@ -70,10 +65,13 @@ public:
     class C_BOX_WITH_LINES : public C_TEKCHART_BOX {
     public:
         // Attaches a chart: changed parameters of the old one are saved and it is deleted.
+        ~C_BOX_WITH_LINES() override;
+        // Attaches a chart: changed parameters of the old one are saved and it
+        // is deleted; the box releases its line store and opens the new chart's.
         void driver(std::unique_ptr<C_TEKCHART> pChart, C_TEK_CHART_MANAGER& rManager);
         T_LPOINT coord(const T_CHART_POINT& tAnchor);
         void vDrawWithLines();
-        I_TekLineStore* m_pLines = nullptr;
+        C_LINEMAN_NODE* m_pLines = nullptr;
     };
 
     C_TEK_CHART_MANAGER(C_IniRef* pTekIni, C_IniRef* pLineIni, const T_BoxRect& rView);
@@ -117,6 +115,16 @@ public:
     void vCollectRangeInfo(std::vector<std::string>& vLines, int iFrom, int iTo);
     T_LPOINT pAnchorToPoint(const T_CHART_POINT& tAnchor);
 
+    // A trend-line alarm of the current box's selected line: the entry
+    // brings the two points, the alarm kind and the sub-kind; the manager
+    // adds the period, code, class, screen and box, keeps it in its alarm set
+    // and writes or removes the alarm condition. Nothing for a section
+    // without a period that alarms watch.
+    void vWriteTrendLineAlarm(T_TRENDLINE_ALARM tEntry, int iRemove);
+    void vInsertTrendLineAlarm(T_TRENDLINE_ALARM& tEntry);
+    bool vEraseTrendLineAlarm(const T_TRENDLINE_ALARM& tEntry);
+    const std::map<std::string, T_TRENDLINE_ALARM>& rTrendLineAlarms() const { return m_mTrendAlarms; }
+
     // The user-chart document of "usrChart.cfg" in the window's folder, made
     // on first use: read when the file can be read, else started empty (a
     // file that exists but cannot be read is never overwritten). Saved by the
@@ -152,6 +160,7 @@ public:
     int iTopBox(int iColumn) const { return m_aiTopBoxes[iColumn & 1]; }
     C_TEK_DOC* pDocument() const { return m_pDoc; }
     C_IniRef* pTekIni() const { return m_pTekIni; }
+    C_IniRef* pLineIni() const { return m_pLineIni; }
     const T_BoxRect& rLeftColumnBox() const { return m_rcLeftColumn; }
     void vSetSectionOverride(const std::string& s);
 
@@ -188,6 +197,7 @@ protected:
     std::string m_sUserChartsRead;  // the text as read or started
     bool m_bUserChartsWritable = false;
     std::map<int, T_StockInfoKeys> m_mBoxPush;
+    std::map<std::string, T_TRENDLINE_ALARM> m_mTrendAlarms;
 };
 
 // The international daily-data name tables: whether a code is one of

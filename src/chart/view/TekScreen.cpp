@@ -28,6 +28,7 @@
 #include "shell/SystemConfig.h"
 
 #include <algorithm>
+#include <set>
 #include <cctype>
 #include <map>
 
@@ -329,7 +330,10 @@ int FO_TEK_SCREEN::iOnMouse(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         const bool bMouseOn = lReadInt(v.pTekIni(), "通用/一般", "滑鼠作用", 0, 1) != 0;
         const auto& b = v.rBox(v.iCurrentBox());
         if (bMouseOn && inRect(b.m_rcPlot)) {
-            v.vMouseToCursor(T_LPOINT{b.m_rcPlot.left, b.m_rcPlot.top}, T_LPOINT{x, y}, false);
+            // While a line is drawn the click also takes the value at its height.
+            static const std::set<int> kKeepValue = {0, 8, 9, 10, 17, 24, 27, 28, 29, 31, 33};
+            const bool bTakeValue = kKeepValue.count(v.m_iEditMode) == 0;
+            v.vMouseToCursor(T_LPOINT{b.m_rcPlot.left, b.m_rcPlot.top}, T_LPOINT{x, y}, bTakeValue);
             v.vSaveOptions(true);
             vSaveChartSettings(v, rNavigator);
         }
@@ -435,11 +439,12 @@ int FO_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
     };
     const int n = m_pDoc ? m_pDoc->iGetRecordCount() : 0;
     if (k >= 0xFFDA && k <= 0xFFE5) return iOnMouse(pKey, pNext, rNavigator);
+    if (const int r = iOnLineKey(pKey, pNext, rNavigator); r >= 0) return r;
     switch (k) {
     case KEY_ESC:
         rNavigator.m_iLastWord = -1;
         if (v.m_iEditMode != 0) {
-            v.m_iEditMode = 0;
+            v.vSetEditMode(0);
             return 0;
         }
         if (m_bNested) *pNext = 145;

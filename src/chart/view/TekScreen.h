@@ -195,6 +195,11 @@ public:
     std::string m_sOverlayName;
     std::string m_sUserChartFile;
 
+    // The line-drawing keys and the keys of the edit modes: the key
+    // handler's answer, -1 when the key is none of theirs here.
+    int iOnLineKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator);
+    bool bCurrentChartIsPriceIndexed() const;
+
 private:
     int iChartIdOfKey(int iKey) const;
 };

@@ -19,6 +19,7 @@ class C_IniRef;
 class C_TEKCHART;
 struct T_NameID;
 struct T_StockInfoKeys;
+class C_LINEMAN_NODE;
 
 namespace N_GUI {
 class C_Application;
@@ -54,6 +55,31 @@ void vDrawFittedPriceCell(int x, int iTop, int iWidth, int iSize, float v, float
 void vDrawVolumeCell(int x, int iTop, int iSize, float v, float fPrev);
 void vDrawAbbrevValueCell(int x, int iTop, int iSize, float v, float fPrev);
 void vDrawAbbrevVolumeCell(int x, int iTop, int iSize, float v, float fPrev);
+
+// The dialogs of the line editing: the direction of a trend-line alarm
+// (0 breaking above, 1 breaking below, -1 none chosen), the colour menu
+// (the chosen row's return text, empty for none), the refusal of an alarm on
+// a chart it does not support and the text of a text mark. The program's
+// are the standard dialogs; tests install their own.
+class I_LineEditDialogs {
+public:
+    virtual ~I_LineEditDialogs() = default;
+    virtual int iChooseAlarmDirection() = 0;
+    virtual std::string sChooseColour(const std::string& sMenuText) = 0;
+    virtual void vShowRefusal(const std::string& sText) = 0;
+    virtual bool bAskMarkText(std::string& sText) = 0;
+};
+// Null restores the standard dialogs.
+void vSetLineEditDialogs(I_LineEditDialogs* p);
+I_LineEditDialogs& rLineEditDialogs();
+// The colour menu's text and the palette index of a chosen name (15 for
+// white, the title and no choice).
+std::string sLineColourMenuText();
+int iLineColourOfName(const std::string& sName);
+// A box with the text until ESC or the time has passed, the keys polled
+// every 10 ms on the clock given (milliseconds) and waited for by the sleep.
+void vShowTimedNotice(const std::string& sText, int iMilliseconds, const std::function<int64_t()>& fnNow,
+                      const std::function<int()>& fnPollKey, const std::function<void(int)>& fnSleep);
 
 class C_TEK_VIEW : public C_TEK_CHART_MANAGER {
 public:
@@ -157,6 +183,56 @@ public:
     bool m_bDateLines = true;
     N_Frame::T_LogoBox m_tHotAreas;
     int m_iEditMode = 0;
+
+    // ---- line editing ----
+    // Starts or ends an edit mode; a mode whose lines or records are missing
+    // becomes 0.
+    void vSetEditMode(int iMode);
+    // The current box's line store, null without one.
+    C_LINEMAN_NODE* pCurrentLines();
+    // The cursor's bar (time and overshoot) and value.
+    T_CHART_POINT tCursorPoint();
+    void vFinishNewLine();
+    int iAddParallel();
+    void vAddSegment();
+    void vAddCircleOrEllipse();
+    // True when the arc was added (the second confirmation).
+    bool bAddArc();
+    void vAddFibonacciRight();
+    void vAddFibonacciLeft();
+    bool bDeleteGannLine();
+    bool bDeleteStraightLine();
+    bool bDeleteShape();
+    bool bDeleteGoldenLinear();
+    bool bDeleteGoldenLog();
+    bool bDeleteHalfLinear();
+    bool bDeleteHalfLog();
+    int iAddParallelGroup();
+    bool bToggleTrendLineAlarm();
+    int iSetStraightLineColour();
+    int iSetShapeColour();
+    int iSetGannColour();
+    int iAddBarHorizontalLine();
+    int iAddPriceHorizontalLine();
+    int iAddNumberMark(bool bAbove);
+    bool bAddTextMark(const std::string& sText);
+    int iAddGannLine(bool bRising);
+    int iSelectNextLinePoint();
+    void pSelectPrevLinePoint();
+    // The previous / next entry of the list the mode works on (wrapping).
+    void vStepModeSelection(int n);
+    void vShiftGoldenLinear(int n, bool bScaled);
+    void vShiftGoldenLog(int n, bool bScaled);
+    int iMoveGoldenLinear(int n);
+    int iMoveGoldenLog(int n);
+    // The preview of the mode, drawn by exclusive-or (twice removes it).
+    void vXorEditPreview();
+    // Whether the mode works on a list that has no entry left.
+    bool bModeListEmpty(int iMode);
+    T_CHART_POINT m_tAnchor1{};
+    T_CHART_POINT m_tAnchor2{};
+    int m_iAnchorCount = 0;
+    int m_iSavedCursor = -1;
 
 protected:
     // P of box 0 (plot right - left - 1) and the pixels per bar of the window.

@@ -276,6 +276,7 @@ void C_TEK_VIEW::vDrawCursorParts(bool bDrawing) {
     if (!bIsSet(VIEW_CURSOR_HIDDEN)) vDrawValueLabel(bDrawing, iCursorY);
     if (!bIsSet(VIEW_MARKS_HIDDEN) && m_iEditMode == 0) vDrawDeductionMarksAll(m_iFirst, m_iCount, m_iCursor);
     if (!bIsSet(VIEW_CURSOR_HIDDEN)) vXorCursorLines(m_iFirst, m_iCount, m_iCursor, fValue, m_iEditMode == 0 || m_iEditMode == 11);
+    vXorEditPreview();
     vDrawModeMarks(iCursorY);
 }
 
