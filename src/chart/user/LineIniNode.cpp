@@ -413,7 +413,8 @@ void C_LINE_INI_NODE::vLoad() {
 }
 
 void C_LINE_INI_NODE::vWriteBack() {
-    if (!m_pLineIni || !m_pLineIni->pFile() || m_dwChanged == 0) return;
+    // A file changed by converting older sections is saved even when no list changed.
+    if (!m_pLineIni || !m_pLineIni->pFile()) return;
     const uint32_t f = m_dwChanged;
     if (f & LINES_GOLDEN) vStore(m_pLineIni, "黃金切割線", m_sKey, sGoldenLinesText(m_tGolden, 0));
     if (f & LINES_GOLDEN_LR) vStore(m_pLineIni, "黃金左右切割線", m_sKey, sGoldenLinesText(m_tGolden, 1));
