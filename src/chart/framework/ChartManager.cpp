@@ -517,6 +517,10 @@ int C_TEK_CHART_MANAGER::iSaveOptionsAndRelease() {
 }
 
 void C_TEK_CHART_MANAGER::vSaveSettings() {
+    // The lines drawn so far reach the file now, not only when their store
+    // goes: a program that ends in the chart keeps them.
+    for (int i = 0; i < m_iBoxCount; ++i)
+        if (m_aBoxes[i].m_pLines) m_aBoxes[i].m_pLines->vWriteChanges();
     for (C_IniRef* p : {m_pTekIni, m_pLineIni})
         if (p && p->pFile() && p->pFile()->bDirty()) p->pFile()->bSave();
 }

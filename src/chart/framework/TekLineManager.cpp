@@ -10,6 +10,7 @@ bool operator==(const T_CHART_POINT& a, const T_CHART_POINT& b) {
 }
 
 void C_TekLineManager::vDrawLines(C_TEKCHART_BOX&) {}
+void C_TekLineManager::vWriteChanges() {}
 
 bool C_TekLineManager::addLine(const T_CHART_POINT& p1, const T_CHART_POINT& p2) {
     if (!bValid(p1, p2)) return false;

@@ -130,6 +130,8 @@ public:
     virtual void setToLastBar(T_CHART_POINT& t) const = 0;
     // Paints every list inside the box's plot; the base draws nothing.
     virtual void vDrawLines(C_TEKCHART_BOX& rBox);
+    // Hands the changed lists to the settings file (the base keeps none).
+    virtual void vWriteChanges();
 
     bool addLine(const T_CHART_POINT& p1, const T_CHART_POINT& p2);
     bool addHorizontalLine(const T_CHART_POINT& p1, const T_CHART_POINT& p2);

@@ -29,6 +29,8 @@ public:
                     const std::string& sChartName, const C_TEK_DOC* pDoc, C_IniRef* pLineIni);
     ~C_LINE_INI_NODE() override;
     void vDrawLines(C_TEKCHART_BOX& rBox) override;
+    // The changed lists into LINE.INI, which is saved.
+    void vWriteChanges() override { vWriteBack(); }
 
     // Parsers of the text forms, appending to the lists (format 1: the older
     // straight and Gann lines without colours).

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Lines drawn on the day chart (F8 on 2330 from the quote main screen),
+# headless against the test quote server, with the keys alone: a straight
+# line (ENTER, the cursor moved, ENTER), golden-section box lines ('$'), a
+# rising Gann fan (';'), a box with percentages (Ctrl+Alt+W) and Fibonacci
+# time lines (Ctrl+Alt+R). The frame shows them over the candles (kept as
+# PNG, copied to $TQ_SNAPSHOT_DIR when set); the
+# task's LINE.INI holds the lines under the key of the K chart's class, the
+# day section and 2330 (written with each line); the chart opened again in a
+# new run shows them from there.
+set -euo pipefail
+command -v convert >/dev/null || { echo "chart lines: no ImageMagick, skipped"; exit 0; }
+bin=$1
+server=$2
+mkhistory=$3
+work=$(mktemp -d)
+. "$(dirname "$0")/loopback_server.sh"
+
+data=$work/data
+mkdir -p "$data" "$work/frames"
+"$mkhistory" --data "$data" --days 120 >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed"
+start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
+program_data
+
+. "$(dirname "$0")/headless_program.sh"
+keys() {  # keys NAME N: the key N times
+  local i out=""
+  for ((i = 0; i < $2; i++)); do out+="$1,"; done
+  printf '%s' "$out"
+}
+# The pixels of one colour in the price box.
+pixels() {
+  convert "$work/chart_lines.png" -crop 540x260+90+40 +repage -format %c histogram:info:- |
+    awk -v c="$1" 'index($0, c) {n += $1} END {print n + 0}'
+}
+
+line="$(keys LEFT 60)ENTER,$(keys RIGHT 40)$(keys UP 6)ENTER,"
+golden="$(keys LEFT 70)\$,$(keys RIGHT 35)$(keys DOWN 60)ENTER,"
+gann="$(keys LEFT 5);,"
+box="$(keys RIGHT 20)CA_W,$(keys RIGHT 12)$(keys UP 5)ENTER,"
+fibonacci="$(keys LEFT 30)CA_R,ENTER,"
+start "DOWN,DOWN,F8,$line$golden$gann$box$fibonacci"
+wait_for 150 traced "[Tek] 日線 IN 2330" || fail "F8 on 2330 did not open its day chart"
+# Drawn when the last key was taken (each is traced) and a frame followed it:
+# the straight line, the golden levels' ends and the box are white, which the
+# candles, averages and cursor of the price box are not.
+total=$(tr ',' '\n' <<<"DOWN,DOWN,F8,$line$golden$gann$box$fibonacci" | grep -c .)
+taken() { [ "$(grep -ac '\[keys\] ' "$work/trace" 2>/dev/null || true)" -ge "$total" ]; }
+wait_for 120 taken || fail "the program took $(grep -ac '\[keys\] ' "$work/trace" || true) of $total keys"
+drawn() {
+  fresh "$now" && keep_frame chart_lines || return 1
+  white=$(pixels "#FFFFFF")
+  [ "$white" -ge 600 ]
+}
+white=0
+now=$(date +%s)
+sleep 2
+wait_for 60 drawn || fail "the price box has $white white pixels: no lines"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/chart_lines.png" "$TQ_SNAPSHOT_DIR/" || true
+stop "the lines"
+
+# Each ENTER wrote the lines to the task's LINE.INI: the chart opened again
+# shows them from there.
+ini=$data/SYSTEM/LINE.INI
+[ -e "$ini" ] || fail "no LINE.INI after the lines were drawn"
+start "F8"
+wait_for 150 traced "[Tek] 日線 IN 2330" || fail "the second F8 on 2330 did not open its day chart"
+now=$(date +%s)
+sleep 3
+wait_for 60 drawn || fail "opened again, the price box has $white white pixels: no lines"
+stop "the second run"
+text=$(iconv -f BIG5 -t UTF-8 "$ini")
+for section in 直線二代 黃金切割線 甘氏線二代 SHAPE; do
+  grep -q "^\[$section\]" <<<"$text" || fail "LINE.INI has no section $section"
+done
+shapes=$(grep -E '^C_KCHART<日線>2330\[費波南希係數\]=' <<<"$text" | sed 's/.*=\([0-9]*\).*/\1/')
+[ "${shapes:-0}" -ge 5 ] || fail "LINE.INI holds ${shapes:-no} Fibonacci time lines"
+echo "chart lines: $white white line pixels in the price box; LINE.INI holds the straight line, golden lines, the fan, the box and $shapes time lines"
