@@ -1,6 +1,8 @@
 // The index kernel's trade ticks: appending a trading day's ticks of 200
 // indexes to an IDX day file, and looking one index's ticks up by its key,
-// in the file and through the kernel tick manager's store.
+// in the file and through the kernel tick manager's store; the kernel's tick
+// cache taking a day of them (its time a tick and its bytes a tick).
+#include "markets/index/IDXTickCache.h"
 #include "tickfile/IndexTickFiles.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
@@ -127,5 +129,41 @@ void BM_LookUpIndexInStore(benchmark::State& state) {
     std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_LookUpIndexInStore);
+
+// A day of trade ticks of 200 indexes through the kernel's tick cache, each
+// tick built on the one before as the kernel does: the time and price move
+// a little, the totals grow, the order figures move. bytes_per_tick is what
+// the records take at the end (a tick record is 36 bytes and its number 4).
+void BM_IndexTickCacheDay(benchmark::State& state) {
+    const uint32_t dwTicks = static_cast<uint32_t>(state.range(0));
+    std::vector<std::string> vIds;
+    for (int i = 0; i < kIndexes; ++i) vIds.push_back("M_" + std::to_string(10000 + i));
+    size_t uBytes = 0;
+    for (auto _ : state) {
+        C_IDXTickCache<T_IDX_Tick> cache;
+        uint32_t dwSeed = 1;
+        for (uint32_t n = 0; n < dwTicks; ++n)
+            for (const std::string& sID : vIds) {
+                bool bRepeat = false;
+                T_IDX_Tick& t = cache.rRecord(sID, n, true, bRepeat);
+                dwSeed = dwSeed * 1103515245u + 12345u;
+                const int32_t r = static_cast<int32_t>(dwSeed >> 16);
+                t.iTime += 5;
+                t.iPrice += r % 41 - 20;
+                t.iTotalVolume += 100 + r % 900;
+                t.iTotalAmount += 5000 + r % 20000;
+                t.iTotalCount += 10 + r % 50;
+                t.iBuyOrderCount += r % 7 - 3;
+                t.iSellOrderCount += r % 5 - 2;
+                t.iBuyOrderVolume += r % 3001 - 1500;
+                t.iSellOrderVolume += r % 2001 - 1000;
+            }
+        uBytes = cache.uRecordBytes();
+        benchmark::DoNotOptimize(uBytes);
+    }
+    state.SetItemsProcessed(state.iterations() * dwTicks * kIndexes);
+    state.counters["bytes_per_tick"] = static_cast<double>(uBytes) / (double(dwTicks) * kIndexes);
+}
+BENCHMARK(BM_IndexTickCacheDay)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
