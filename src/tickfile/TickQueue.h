@@ -33,6 +33,11 @@ public:
         if (m_iReadPos >= static_cast<int>(read.size())) {
             if (m_vBuffers[m_iWrite].empty()) return false;
             read.clear();
+            // A backlog's buffer (a fast market, a file that would not open)
+            // is let go once the ticks come at a fraction of it again; kept,
+            // it would hold its peak for the rest of the day.
+            if (read.capacity() > kKeptRecords && read.capacity() / 4 > m_vBuffers[m_iWrite].size())
+                std::vector<T_Record>().swap(read);
             m_iWrite = 1 - m_iWrite;
             auto& fresh = m_vBuffers[1 - m_iWrite];
             T_TickKeyOrder<Key> less;
@@ -87,6 +92,11 @@ public:
         m_vBuffers[1].clear();
         m_iReadPos = 0;
     }
+
+    // The records the two buffers have room for.
+    size_t uHeldRecords() const { return m_vBuffers[0].capacity() + m_vBuffers[1].capacity(); }
+
+    static constexpr size_t kKeptRecords = 4096;
 
 private:
     std::vector<T_Record> m_vBuffers[2];

@@ -69,6 +69,30 @@ TEST_F(TickWriterPass, TicksAreWrittenGroupedByKeyInAscendingNumber) {
     }
 }
 
+// A backlog (a fast market, a file that would not open) grows the queue's
+// buffers; once it is written and the ticks come slowly again they are let
+// go, and no tick is lost on the way.
+TEST_F(TickWriterPass, ABacklogsBuffersAreLetGoOnceItIsWritten) {
+    C_TickQueue<T_Key, T_ComboTick> q;
+    T_TickQueueRecord<T_Key, T_ComboTick> r;
+    constexpr uint32_t kBacklog = 100000;
+    for (uint32_t n = 0; n < kBacklog; ++n) q.vPush({tKey(uint16_t(n % 50 + 1)), T_ComboTick{}, n});
+    uint32_t uPopped = 0;
+    // The day goes on while the backlog is written.
+    for (uint32_t n = kBacklog; n < kBacklog + 10; ++n) {
+        ASSERT_TRUE(q.bPop(r));
+        ++uPopped;
+        q.vPush({tKey(1), T_ComboTick{}, n});
+    }
+    while (q.bPop(r)) ++uPopped;
+    EXPECT_EQ(uPopped, kBacklog + 10);
+    for (uint32_t n = 0; n < 10; ++n) q.vPush({tKey(2), T_ComboTick{}, n});
+    uint32_t uAfter = 0;
+    while (q.bPop(r)) EXPECT_EQ(r.dwNumber, uAfter++);
+    EXPECT_EQ(uAfter, 10u);
+    EXPECT_LE(q.uHeldRecords(), (C_TickQueue<T_Key, T_ComboTick>::kKeptRecords));
+}
+
 TEST_F(TickWriterPass, EvictionStartsAboveTheLimit) {
     struct T_Case {
         uint16_t wEntries;
