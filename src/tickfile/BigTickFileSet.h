@@ -69,6 +69,8 @@ public:
         std::lock_guard<std::mutex> fileLock(m_fileLock);
         vProcessClearList();
         if (!bWriteQueue(m_queueA, 0, m_iFailedOpensA) || !bWriteQueue(m_queueB, 1, m_iFailedOpensB)) return;  // retried next time
+        m_queueA.vTrim();
+        m_queueB.vTrim();
         m_pFiles->vFlush();
         m_dwLast = dwNow;
         m_dwEnd = dwNow + kWindowMs;

@@ -93,6 +93,19 @@ public:
         m_iReadPos = 0;
     }
 
+    // With every record written, a backlog's buffers go (the flow may have
+    // stopped, so no change of buffers would let them go).
+    void vTrim() {
+        if (!bEmpty()) return;
+        auto& read = m_vBuffers[1 - m_iWrite];
+        if (read.capacity() > kKeptRecords) {
+            std::vector<T_Record>().swap(read);
+            m_iReadPos = 0;
+        }
+        auto& write = m_vBuffers[m_iWrite];
+        if (write.capacity() > kKeptRecords) std::vector<T_Record>().swap(write);
+    }
+
     // The records the two buffers have room for.
     size_t uHeldRecords() const { return m_vBuffers[0].capacity() + m_vBuffers[1].capacity(); }
 

@@ -91,6 +91,15 @@ TEST_F(TickWriterPass, ABacklogsBuffersAreLetGoOnceItIsWritten) {
     while (q.bPop(r)) EXPECT_EQ(r.dwNumber, uAfter++);
     EXPECT_EQ(uAfter, 10u);
     EXPECT_LE(q.uHeldRecords(), (C_TickQueue<T_Key, T_ComboTick>::kKeptRecords));
+
+    // The flow stops with the backlog: written, its buffers go too.
+    for (uint32_t n = 0; n < kBacklog; ++n) q.vPush({tKey(3), T_ComboTick{}, n});
+    for (uint32_t n = 0; n < kBacklog; ++n) ASSERT_TRUE(q.bPop(r));
+    q.vTrim();
+    EXPECT_LE(q.uHeldRecords(), (C_TickQueue<T_Key, T_ComboTick>::kKeptRecords));
+    q.vPush({tKey(3), T_ComboTick{}, 7});
+    ASSERT_TRUE(q.bPop(r));
+    EXPECT_EQ(r.dwNumber, 7u);
 }
 
 TEST_F(TickWriterPass, EvictionStartsAboveTheLimit) {
