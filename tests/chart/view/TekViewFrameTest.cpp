@@ -460,3 +460,31 @@ TEST_F(TekViewFrame, AMinuteRangeStartsADayEarlier) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stored window and cursor texts out of range are ignored like texts that
+// do not parse: the window the same as without them, one trace line each.
+TEST_F(TekViewFrame, AbsurdStoredTimesAreIgnored) {
+    vStock(2330, "台積電");
+    const std::string sBase = "[日  線]\r\n使用原視窗、游標=1\r\n視窗寬度=60\r\n游標在最後=0\r\n";
+    C_TEK_VIEW& r = rDrawn(sBase, C_Commodity(tStockKey(2330)));
+    const int iFirst = r.iFirstBar(), iCount = r.iBarCount(), iCursor = r.iCursor();
+    const std::string sDay = std::to_string(86400 * 19750 + 43200);
+    // The traces: "視窗左界" is read only when it is a non-zero number.
+    const std::pair<const char*, int> rows[] = {{"99999999999", 2}, {"0", 1}, {"-", 1}, {"12x", 2}, {"", 2}};
+    for (const auto& [pszText, iTraces] : rows) {
+        const std::string sText = *pszText ? pszText : sDay + "+99999999999";
+        SCOPED_TRACE(sText);
+        C_TraceCapture oTrace;
+        C_TEK_VIEW& v = rDrawn(sBase + "視窗左界=" + sText + "\r\n游標=" + sText + "\r\n", C_Commodity(tStockKey(2330)));
+        EXPECT_EQ(v.iFirstBar(), iFirst);
+        EXPECT_EQ(v.iBarCount(), iCount);
+        EXPECT_EQ(v.iCursor(), iCursor);
+        int n = 0;
+        for (const std::string& l : oTrace.vLines()) n += l.find("is no bar time") != std::string::npos;
+        EXPECT_EQ(n, iTraces);
+    }
+}
+
+}  // namespace
