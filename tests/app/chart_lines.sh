@@ -2,12 +2,12 @@
 # Lines drawn on the day chart (F8 on 2330 from the quote main screen),
 # headless against the test quote server, with the keys alone: a straight
 # line (ENTER, the cursor moved, ENTER), golden-section box lines ('$'), a
-# rising Gann fan (';'), a box with percentages (Ctrl+Alt+W) and Fibonacci
-# time lines (Ctrl+Alt+R). The frame shows them over the candles (kept as
-# PNG, copied to $TQ_SNAPSHOT_DIR when set); the
-# task's LINE.INI holds the lines under the key of the K chart's class, the
-# day section and 2330 (written with each line); the chart opened again in a
-# new run shows them from there.
+# rising Gann fan (';'), a box with percentages (Ctrl+Alt+W), Fibonacci time
+# lines (Ctrl+Alt+R) and a text mark (Ctrl+Alt+C, typed in its dialog). The
+# frame shows them over the candles (kept as PNG, copied to $TQ_SNAPSHOT_DIR
+# when set); the task's LINE.INI holds them under the key of the K chart's
+# class, the day section and 2330 (written with each line); the chart opened
+# again in a new run shows them from there.
 set -euo pipefail
 command -v convert >/dev/null || { echo "chart lines: no ImageMagick, skipped"; exit 0; }
 bin=$1
@@ -39,12 +39,13 @@ golden="$(keys LEFT 70)\$,$(keys RIGHT 35)$(keys DOWN 60)ENTER,"
 gann="$(keys LEFT 5);,"
 box="$(keys RIGHT 20)CA_W,$(keys RIGHT 12)$(keys UP 5)ENTER,"
 fibonacci="$(keys LEFT 30)CA_R,ENTER,"
-start "DOWN,DOWN,F8,$line$golden$gann$box$fibonacci"
+mark="$(keys LEFT 15)CA_C,TEXT:TOP,ENTER,"
+start "DOWN,DOWN,F8,$line$golden$gann$box$fibonacci$mark"
 wait_for 150 traced "[Tek] 日線 IN 2330" || fail "F8 on 2330 did not open its day chart"
 # Drawn when the last key was taken (each is traced) and a frame followed it:
 # the straight line, the golden levels' ends and the box are white, which the
 # candles, averages and cursor of the price box are not.
-total=$(tr ',' '\n' <<<"DOWN,DOWN,F8,$line$golden$gann$box$fibonacci" | grep -c .)
+total=$(tr ',' '\n' <<<"DOWN,DOWN,F8,$line$golden$gann$box$fibonacci$mark" | grep -c .)
 taken() { [ "$(grep -ac '\[keys\] ' "$work/trace" 2>/dev/null || true)" -ge "$total" ]; }
 wait_for 120 taken || fail "the program took $(grep -ac '\[keys\] ' "$work/trace" || true) of $total keys"
 drawn() {
@@ -75,4 +76,5 @@ for section in 直線二代 黃金切割線 甘氏線二代 SHAPE; do
 done
 shapes=$(grep -E '^C_KCHART<日線>2330\[費波南希係數\]=' <<<"$text" | sed 's/.*=\([0-9]*\).*/\1/')
 [ "${shapes:-0}" -ge 5 ] || fail "LINE.INI holds ${shapes:-no} Fibonacci time lines"
+grep -qE '^C_KCHART<日線>2330\[標記自定文字\]=1 6 [0-9]+ [0-9.]+ TOP ' <<<"$text" || fail "LINE.INI holds no text mark TOP"
 echo "chart lines: $white white line pixels in the price box; LINE.INI holds the straight line, golden lines, the fan, the box and $shapes time lines"

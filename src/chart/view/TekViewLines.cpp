@@ -60,11 +60,14 @@ public:
         std::string s;
         N_DialogBoxes::C_SplitDialog d;
         d.vSetSize(20, 4);
-        d.vAddText(0, "文字：", 0.25);
-        d.vAddEdit(&s, 1.0 / 3);
+        // The label and its field on the first row (the field is id 2), the
+        // hint on the second, the two buttons side by side on the third.
+        d.vAddText(0, "文字：", 1.0 / 3);
+        d.vAddEdit(&s, 0.75);
         d.vAddText(1, "(文字長度需在20個中文字之內)", 0.5);
-        d.vAddButton(1, 2, "確定(Enter)", KEY_ENTER, 0.5);
-        d.vAddButton(2, 3, "取消(ESC)", KEY_ESC, 1.0);
+        d.vAddButton(1, 3, "確定(Enter)", KEY_ENTER, 0.5);
+        d.vAddButton(2, 4, "取消(ESC)", KEY_ESC, 1.0);
+        d.m_pApplication->bFocusEditComponent();
         if (!d.bDoModal() || d.m_iResultKey != KEY_ENTER) return false;
         sText = s;
         return true;
