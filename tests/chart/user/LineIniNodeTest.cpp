@@ -230,6 +230,35 @@ TEST_F(LineIniNode, DamagedTextsAreReadAsFarAsTheyGo) {
     }
 }
 
+// A line reaches the file with the chart's settings save, so a program that
+// ends in the chart keeps it; what is drawn after that is dropped when the
+// charts go while the program leaves.
+TEST_F(LineIniNode, TheSettingsSaveWritesTheLinesAndLeavingDropsTheRest) {
+    vWriteFile("");
+    vSetLineStoreMaker(pMakeLineIniNode);
+    std::ofstream(m_sRoot + "/SYSTEM/TEK.INI", std::ios::binary) << "[日  線]\r\n視窗格局=0\r\n視窗_1=0\r\n";
+    vDestroyIniKeeper();
+    vCreateIniKeeper();
+    {
+        C_IniRef oTek(sTaskFile("TEK.INI").c_str(), false);
+        C_IniRef oLine(sTaskFile("LINE.INI").c_str(), false);
+        C_TEK_CHART_MANAGER m(&oTek, &oLine, T_BoxRect{0, 0, 799, 599});
+        m.doc(&m_oDoc);
+        ASSERT_NE(m.rBox(0).m_pLines, nullptr);
+        m.rBox(0).m_pLines->addLine(pt(10, 92), pt(30, 96));
+        m.vSaveSettings();
+        EXPECT_NE(sDisk().find("C_PRICE_INDEXED_CHART<日線>"), std::string::npos) << "written while the chart is open";
+        m.rBox(0).m_pLines->addLine(pt(11, 93), pt(31, 97));
+        m.vDropCharts();
+    }
+    vSetLineStoreMaker(nullptr);
+    vDestroyIniKeeper();
+    vCreateIniKeeper();
+    m_pLine.reset();
+    auto q = std::make_unique<C_LINE_INI_NODE>(nullptr, "C_PRICE_INDEXED_CHART", m_oDoc.m_oCommodity, "K", &m_oDoc, &rLine());
+    EXPECT_EQ(q->m_tLines.v.size(), 1u) << "the second line was never saved";
+}
+
 TEST_F(LineIniNode, ADrawnBoxShowsItsLinesAcrossThePlot) {
     vWriteFile("");
     vSetLineStoreMaker(pMakeLineIniNode);
