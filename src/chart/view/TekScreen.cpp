@@ -565,6 +565,17 @@ int FO_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
     if (k == K("S_TAB")) { v.vSelectBox(-1); save(); return 0; }
     if (k == K("S_INS")) { v.vChooseLayout(); save(); return 0; }
     if (k == K("C_F8")) { v.vToggle(MGR_LOG_SCALE); v.vSet(VIEW_WINDOW_CHANGED); save(); return 0; }
+    // Range statistics: C_F3 marks the first bar, ENTER shows the range to
+    // the cursor and keeps the mode for the next range from the same bar.
+    if (k == K("C_F3")) {
+        if (v.bStartRangeMode()) save();
+        return 0;
+    }
+    if (k == KEY_ENTER && v.m_iEditMode == 11) {
+        v.vShowRangeStatistics();
+        save();
+        return 0;
+    }
     if (k == 'O' || k == 'o') {
         const long s = lReadInt(v.pTekIni(), "通用/一般", "游標位置", 10, 0);
         vWriteInt(v.pTekIni(), "通用/一般", "游標位置", s >= 2 ? 1 : s + 1);

@@ -81,6 +81,22 @@ int iLineColourOfName(const std::string& sName);
 void vShowTimedNotice(const std::string& sText, int iMilliseconds, const std::function<int64_t()>& fnNow,
                       const std::function<int()>& fnPollKey, const std::function<void(int)>& fnSleep);
 
+// The range statistics window's size: the column width, the window's width
+// and height, its columns (1 or 2) and lines per column.
+struct T_RangeWindowLayout {
+    int iColumnWidth = 0;
+    int iWidth = 0;
+    int iHeight = 0;
+    int iColumns = 1;
+    int iRows = 0;
+};
+// The layout of the lines at font size fs with the window's top at iTop;
+// a window that would reach the screen's bottom gets two columns, and a
+// list of a day, week or month document is first filled up to 28 lines
+// (the exit line last).
+T_RangeWindowLayout tLayoutRangeWindow(std::vector<std::string>& vLines, int iFontSize, int iTop, int iScreenHeight,
+                                       bool bMinuteDoc);
+
 class C_TEK_VIEW : public C_TEK_CHART_MANAGER {
 public:
     C_TEK_VIEW(C_IniRef* pTekIni, C_IniRef* pLineIni, const T_BoxRect& rView);
@@ -165,6 +181,22 @@ public:
     std::function<bool(const std::string& sFirst, const std::string& sLast, std::string& sFrom, std::string& sTo)>
         m_fnPickDateTexts;
     std::function<void(const std::string&)> m_fnMessage;
+
+    // Range statistics of the bars between the saved cursor (the bar where
+    // edit mode 11 started) and the cursor: the lines of the charts built
+    // for it, of the market index and of every box, merged.
+    std::vector<std::string> vCollectRangeStatistics();
+    // Shows them in a framed window over the chart area until ESC.
+    void vShowRangeStatistics();
+    // Keeps a pair line only when no earlier pair had its label.
+    static void vMergeStatisticLines(std::vector<std::string>& vLines);
+    // Starts edit mode 11 at the cursor bar; false without records.
+    bool bStartRangeMode();
+    // Seams of the range statistics: the market index's document (null:
+    // the linked document of "1000") and the window's key wait (null: the
+    // screen's keys).
+    std::function<C_TEK_DOC*()> m_fnMarketIndexDoc;
+    std::function<int()> m_fnWaitKey;
 
     int iCursor() const { return m_iCursor; }
     int iFirstBar() const { return m_iFirst; }
