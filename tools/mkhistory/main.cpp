@@ -177,6 +177,11 @@ int main(int argc, char** argv) {
     int iJpFiles = 0;
     bOk = bOk &&
           N_QuoteServer::C_InstitutionalHistory(universe, dwSeed, maker.vTradingDays()).bWriteAll(iJpFiles, fnError);
+    // The index futures' institutional investors and large traders.
+    int iFuturesJpFiles = 0;
+    bOk = bOk && N_QuoteServer::C_InstitutionalHistory(universe, dwSeed, maker.vTradingDays())
+                     .bWriteFutures(iFuturesJpFiles, fnError);
+    iJpFiles += iFuturesJpFiles;
     const double dSeconds =
         static_cast<double>(N_Platform::llPerformanceCounter() - llStart) / N_Platform::llPerformanceFrequency();
     std::printf("mkhistory: %d stocks, %d indexes, %d futures series, %d day and %d minute records, %d dividend events,"

@@ -545,6 +545,18 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
                 !bWriteNew(minute, "HIS\\MIN1\\future\\" + sKey, KIV::sHisFormat("%02X", h.byMonth), h.vMinute1) ||
                 !bWriteNew(minute, "HIS\\MIN5\\future\\" + sKey, KIV::sHisFormat("%02X", h.byMonth), h.vMinute5))
                 return bFail(sKey + KIV::sHisFormat("%02X", h.byMonth) + ": futures file");
+            // The near-month series of an index future again under the code
+            // the terminal types for it ("7000A"), where its day charts read
+            // prices in hundredths (the index futures' two decimals).
+            if (const std::string sCode = sIndexFuturesCode(m_rUniverse.vFuturesProducts()[size_t(iProduct)]);
+                bAllMonths && !sCode.empty()) {
+                std::vector<KIV::DayRecord46> v = h.vDays;
+                for (KIV::DayRecord46& d : v)
+                    for (int k = 0; k < 4; ++k) d.m_aValue[k] *= 10;
+                if (!day.bOpenNoMap((sCode + "A").c_str()) || !bWriteRecords(day, v))
+                    return bFail(sCode + "A: index futures day file");
+                day.vClose();
+            }
             ++t.iFutures;
             t.iDayRecords += static_cast<int>(h.vDays.size());
             t.iMinuteRecords += static_cast<int>(h.vMinute1.size() + h.vMinute5.size());

@@ -2,6 +2,7 @@
 
 #include "download/FileArrReader.h"
 #include "foundation/FolderUtil.h"
+#include "history/HisKinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,6 +81,98 @@ bool C_InstitutionalHistory::bWriteAll(int& iFiles, const std::function<void(con
             return false;
         }
         ++iFiles;
+    }
+    return true;
+}
+
+std::vector<T_FuturesPositionDay> C_InstitutionalHistory::vFuturesPositions(int iProduct) const {
+    std::vector<T_FuturesPositionDay> v;
+    const T_FuturesProduct& p = m_rUniverse.vFuturesProducts()[static_cast<size_t>(iProduct)];
+    if (sIndexFuturesCode(p).empty() || m_vDays.empty()) return v;
+    T_Stream r{(static_cast<uint64_t>(m_dwSeed) << 32) ^ 0x464F5100u ^ static_cast<uint64_t>(iProduct)};
+    // The market's open interest about one day's contracts (TX trades the most).
+    const double dVolume = p.sCode == "TX" ? 90000.0 : 20000.0;
+    double dOpen = dVolume * (1.0 + 0.2 * r.dUnit());
+    // Foreign investors hold the largest positions, trusts the smallest.
+    const double adShare[3] = {0.25, 0.03, 0.08};
+    double adOpen[3];
+    for (int k = 0; k < 3; ++k) adOpen[k] = dOpen * adShare[k] * (r.dUnit() - 0.5) * 2;
+    double dTop5 = 0.26, dTop10 = 0.40;
+    for (int iDay : m_vDays) {
+        T_FuturesPositionDay t;
+        t.iDay = iDay;
+        dOpen = std::clamp(dOpen * (1.0 + 0.04 * (r.dUnit() - 0.5)), dVolume * 0.6, dVolume * 1.6);
+        t.lOpenInterest = static_cast<int32_t>(std::lround(dOpen));
+        for (int k = 0; k < 3; ++k) {
+            // Each day's net trade pulls the position back toward flat now and then.
+            const double dLimit = dOpen * adShare[k];
+            const double d = dLimit * (0.3 * (r.dUnit() - 0.5)) - adOpen[k] * 0.05;
+            const int32_t lTraded = static_cast<int32_t>(std::lround(d));
+            t.alTraded[k] = lTraded;
+            adOpen[k] = std::clamp(adOpen[k] + lTraded, -dLimit, dLimit);
+            t.alOpen[k] = static_cast<int32_t>(std::lround(adOpen[k]));
+        }
+        dTop5 = std::clamp(dTop5 + 0.01 * (r.dUnit() - 0.5), 0.18, 0.34);
+        dTop10 = std::clamp(dTop10 + 0.01 * (r.dUnit() - 0.5), dTop5 + 0.08, 0.55);
+        const double dLongShare = 0.5 + 0.3 * (r.dUnit() - 0.5);
+        t.lTop5Long = static_cast<int32_t>(std::lround(dOpen * dTop5 * dLongShare));
+        t.lTop5Short = static_cast<int32_t>(std::lround(dOpen * dTop5 * (1 - dLongShare)));
+        t.lTop10Long = t.lTop5Long + static_cast<int32_t>(std::lround(dOpen * (dTop10 - dTop5) * dLongShare));
+        t.lTop10Short = t.lTop5Short + static_cast<int32_t>(std::lround(dOpen * (dTop10 - dTop5) * (1 - dLongShare)));
+        v.push_back(t);
+    }
+    return v;
+}
+
+bool C_InstitutionalHistory::bWriteFutures(int& iFiles, const std::function<void(const std::string&)>& fnError) const {
+    iFiles = 0;
+    auto bFail = [&](const std::string& s) {
+        if (fnError) fnError(s);
+        return false;
+    };
+    const auto& vProducts = m_rUniverse.vFuturesProducts();
+    for (size_t i = 0; i < vProducts.size(); ++i) {
+        const std::vector<T_FuturesPositionDay> vDays = vFuturesPositions(static_cast<int>(i));
+        if (vDays.empty()) continue;
+        const T_FuturesProduct& p = vProducts[i];
+        // The near-month series' key: month code 0xFF, the product's code word and route.
+        uint8_t abKey[11] = {0xFF, static_cast<uint8_t>(p.wIndex), static_cast<uint8_t>(p.wIndex >> 8), p.byRoute};
+        const std::string sId = sIndexFuturesCode(p) + "A";
+        // The records' order: foreign investors, dealers, trusts traded, then
+        // their open interest in the same order; the five, then the ten
+        // largest traders' long and short, and the market's open interest.
+        std::vector<KIV::CommonInt32Record<short, 6>> vInst;
+        std::vector<KIV::CommonInt32Record<short, 5>> vTop;
+        for (const T_FuturesPositionDay& d : vDays) {
+            KIV::CommonInt32Record<short, 6> a;
+            a.m_Key = static_cast<int16_t>(d.iDay);
+            const int32_t al[6] = {d.alTraded[0], d.alTraded[2], d.alTraded[1], d.alOpen[0], d.alOpen[2], d.alOpen[1]};
+            std::copy(al, al + 6, a.m_aValue);
+            vInst.push_back(a);
+            KIV::CommonInt32Record<short, 5> b;
+            b.m_Key = static_cast<int16_t>(d.iDay);
+            const int32_t ab[5] = {d.lTop5Long, d.lTop5Short, d.lTop10Long, d.lTop10Short, d.lOpenInterest};
+            std::copy(ab, ab + 5, b.m_aValue);
+            vTop.push_back(b);
+        }
+        KIV::JPFutureHisFile inst(false);
+        if (!inst.bOpen(abKey) || inst.iWrite(vInst.data(), static_cast<uint32_t>(vInst.size())) != static_cast<int>(vInst.size()))
+            return bFail(sId + ": futures institutional day file");
+        inst.vClose();
+        KIV::JPTOPisFile top(false);
+        if (!top.bOpen(abKey) || top.iWrite(vTop.data(), static_cast<uint32_t>(vTop.size())) != static_cast<int>(vTop.size()))
+            return bFail(sId + ": large-trader day file");
+        top.vClose();
+        for (bool bWeek : {true, false}) {
+            KIV::WMFutureHisJPFile w(false);
+            if (!w.bOpen(sId.c_str(), abKey, bWeek) || !w.bRebuild(abKey))
+                return bFail(sId + ": futures institutional week or month file");
+            w.vClose();
+            KIV::WMFutureTOPHisJPFile t(false);
+            if (!t.bOpenTLD(abKey, bWeek) || !t.bRebuild(abKey)) return bFail(sId + ": large-trader week or month file");
+            t.vClose();
+        }
+        iFiles += 6;
     }
     return true;
 }

@@ -5,7 +5,11 @@
 // files "JP\<code>.JP" (14-byte records: day, three signed 32-bit amounts)
 // that the institutional charts read. Deterministic from the seed; each
 // group's flow wanders around a bias of its own, in proportion to the
-// stock's daily volume.
+// stock's daily volume. For the index futures (the products the terminal
+// knows as "7000" ...) the same groups' net contracts traded and net open
+// interest and the largest traders' positions, written as the futures
+// institutional and large-trader history files of the near-month series
+// (HIS\FOQ and HIS\TLD, day, week and month).
 #include "quoteserver/Universe.h"
 
 #include <cstdint>
@@ -20,6 +24,17 @@ struct T_InstitutionalDay {
     int32_t lForeign = 0, lTrust = 0, lDealer = 0;  // lots
 };
 
+// An index future's day: the foreign investors', investment trusts' and
+// dealers' net contracts bought and their net open interest, the five and
+// ten largest traders' long and short open interest, the market's.
+struct T_FuturesPositionDay {
+    int iDay = 0;
+    int32_t alTraded[3] = {};
+    int32_t alOpen[3] = {};
+    int32_t lTop5Long = 0, lTop5Short = 0, lTop10Long = 0, lTop10Short = 0;
+    int32_t lOpenInterest = 0;
+};
+
 class C_InstitutionalHistory {
 public:
     C_InstitutionalHistory(const C_Universe& rUniverse, uint32_t dwSeed, const std::vector<int>& vTradingDays,
@@ -27,6 +42,9 @@ public:
     // One stock's days, oldest first; empty for an emerging stock.
     std::vector<T_InstitutionalDay> vStock(int iStock) const;
     bool bWriteAll(int& iFiles, const std::function<void(const std::string&)>& fnError) const;
+    // An index-futures product's days, oldest first; empty for another product.
+    std::vector<T_FuturesPositionDay> vFuturesPositions(int iProduct) const;
+    bool bWriteFutures(int& iFiles, const std::function<void(const std::string&)>& fnError) const;
 
 private:
     const C_Universe& m_rUniverse;

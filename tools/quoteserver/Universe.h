@@ -85,6 +85,14 @@ struct T_FuturesProduct {
     int iUnderlyingStock;  // into vStocks(), or -1
 };
 
+// The code the terminal's futures name rows give an index future of the
+// exchange (code words 0-3 of kind 0x94: "7000" ... "7003"; its near month
+// is typed with "A"), or "" for the other products.
+inline std::string sIndexFuturesCode(const T_FuturesProduct& p) {
+    if (p.byRoute != kTaifexKind || p.wIndex > 3 || p.iUnderlyingStock >= 0) return "";
+    return "700" + std::to_string(p.wIndex);
+}
+
 // The kind bytes of the MSCI-Taiwan futures, the international-finance
 // commodities and the exchange's calendar spreads.
 constexpr uint8_t kMsciKind = 0x8A;

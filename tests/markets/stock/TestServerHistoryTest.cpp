@@ -386,3 +386,104 @@ TEST_F(TestServerHistoryFiles, MarginAndHoldingFilesReadBackAsTheChartsReadThem)
 }
 
 }  // namespace
+
+#include "quoteserver/InstitutionalHistory.h"
+
+namespace {
+
+// The index futures' near-month series where the terminal's day chart of
+// "7000A" reads it: the day file by that code (the all-months series'
+// bars in hundredths), the institutional and large-trader files of the near key (month
+// 0xFF, the product's code word and route) for day, week and month, their
+// fields in the order the chart loaders take them; the stock futures get
+// none.
+TEST_F(TestServerHistoryFiles, IndexFuturesFilesOpenAsTheFuturesChartsOpenThem) {
+    const C_Universe u(E_Universe::kSmall, 1);
+    const C_HistoryMaker m(u, 1, kTradeDay, 300, 1);
+    C_HistoryMaker::T_Counts t;
+    std::string sError;
+    ASSERT_TRUE(m.bWriteAll(t, [&](const std::string& s) { sError = s; })) << sError;
+    const C_InstitutionalHistory h(u, 1, m.vTradingDays());
+    int iFiles = 0;
+    ASSERT_TRUE(h.bWriteFutures(iFiles, [&](const std::string& s) { sError = s; })) << sError;
+    int iIndexFutures = 0;
+    for (size_t i = 0; i < u.vFuturesProducts().size(); ++i) {
+        const T_FuturesProduct& p = u.vFuturesProducts()[i];
+        SCOPED_TRACE(p.sCode);
+        const std::string sCode = sIndexFuturesCode(p);
+        const uint8_t abKey[11] = {0xFF, static_cast<uint8_t>(p.wIndex), static_cast<uint8_t>(p.wIndex >> 8), p.byRoute};
+        KIV::JPFutureHisFile inst(true);
+        inst.m_bExistingOnly = true;
+        if (sCode.empty()) {
+            EXPECT_FALSE(inst.bOpen(abKey));
+            continue;
+        }
+        ++iIndexFutures;
+        KIV::DayHisFile day(true);
+        day.m_bExistingOnly = true;
+        ASSERT_TRUE(day.bOpenNoMap((sCode + "A").c_str()));
+        KIV::TFEHisFile series(true);
+        ASSERT_TRUE(series.bOpenFuture(abKey));
+        const std::vector<KIV::DayRecord46> vDay = vReadAll(day), vSeries = vReadAll(series);
+        ASSERT_EQ(vDay.size(), 300u);
+        ASSERT_EQ(vDay.size(), vSeries.size());
+        // The series' bars, prices from tenths to hundredths (the chart's two decimals).
+        for (size_t k = 0; k < vDay.size(); ++k) {
+            EXPECT_EQ(vDay[k].m_Key, vSeries[k].m_Key);
+            for (int f = 0; f < 4; ++f) EXPECT_EQ(vDay[k].m_aValue[f], 10 * vSeries[k].m_aValue[f]) << k << " " << f;
+            EXPECT_EQ(vDay[k].m_aValue[4], vSeries[k].m_aValue[4]) << "contracts";
+        }
+
+        const std::vector<T_FuturesPositionDay> vWant = h.vFuturesPositions(static_cast<int>(i));
+        ASSERT_EQ(vWant.size(), 250u);
+        ASSERT_TRUE(inst.bOpen(abKey));
+        const auto vInst = vReadAll(inst);
+        KIV::JPTOPisFile top(true);
+        top.m_bExistingOnly = true;
+        ASSERT_TRUE(top.bOpen(abKey));
+        const auto vTop = vReadAll(top);
+        ASSERT_EQ(vInst.size(), vWant.size());
+        ASSERT_EQ(vTop.size(), vWant.size());
+        int iOpenMoves = 0;
+        for (size_t k = 0; k < vWant.size(); ++k) {
+            const T_FuturesPositionDay& w = vWant[k];
+            EXPECT_EQ(vInst[k].m_Key, w.iDay);
+            EXPECT_EQ(vInst[k].m_Key, m.vTradingDays()[m.vTradingDays().size() - 250 + k]);
+            // r1..r6: foreign, dealers, trusts traded; the same of open interest.
+            const int32_t aWant[6] = {w.alTraded[0], w.alTraded[2], w.alTraded[1], w.alOpen[0], w.alOpen[2], w.alOpen[1]};
+            for (int f = 0; f < 6; ++f) EXPECT_EQ(vInst[k].m_aValue[f], aWant[f]) << k << " r" << f + 1;
+            EXPECT_EQ(vTop[k].m_Key, w.iDay);
+            EXPECT_EQ(vTop[k].m_aValue[0], w.lTop5Long);
+            EXPECT_EQ(vTop[k].m_aValue[1], w.lTop5Short);
+            EXPECT_EQ(vTop[k].m_aValue[2], w.lTop10Long);
+            EXPECT_EQ(vTop[k].m_aValue[3], w.lTop10Short);
+            EXPECT_EQ(vTop[k].m_aValue[4], w.lOpenInterest);
+            // Positions a trader would believe: the ten largest hold more than
+            // the five, all of them less than the market's open interest.
+            EXPECT_GT(w.lTop5Long, 0);
+            EXPECT_GT(w.lTop5Short, 0);
+            EXPECT_GT(w.lTop10Long, w.lTop5Long);
+            EXPECT_GT(w.lTop10Short, w.lTop5Short);
+            EXPECT_LT(w.lTop10Long + w.lTop10Short, w.lOpenInterest);
+            for (int g = 0; g < 3; ++g) EXPECT_LT(std::abs(w.alOpen[g]), w.lOpenInterest);
+            if (k > 0 && w.alOpen[0] != vWant[k - 1].alOpen[0]) ++iOpenMoves;
+        }
+        EXPECT_GT(iOpenMoves, 200) << "the foreign investors' open interest moves from day to day";
+        for (bool bWeek : {true, false}) {
+            KIV::WMFutureHisJPFile wm(true);
+            wm.m_bExistingOnly = true;
+            ASSERT_TRUE(wm.bOpen(nullptr, abKey, bWeek));
+            const auto v = vReadAll(wm);
+            ASSERT_FALSE(v.empty());
+            EXPECT_EQ(v.back().m_aValue[3], vWant.back().alOpen[0]) << "the last period ends with the last day's position";
+            KIV::WMFutureTOPHisJPFile wt(true);
+            wt.m_bExistingOnly = true;
+            ASSERT_TRUE(wt.bOpenTLD(abKey, bWeek));
+            ASSERT_FALSE(vReadAll(wt).empty());
+        }
+    }
+    EXPECT_EQ(iIndexFutures, 2) << "TX and MTX of the small universe";
+    EXPECT_EQ(iFiles, 6 * iIndexFutures);
+}
+
+}  // namespace
