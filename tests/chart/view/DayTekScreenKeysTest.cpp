@@ -244,6 +244,39 @@ TEST_F(DayTekScreenKeys, IndicatorKeysOfTheDayScreen) {
     EXPECT_EQ(m_pView->rBox(m_pView->iCurrentBox()).pChart(), nullptr) << "no class has id 1000: 圖表驅動器不存在";
 }
 
+// Ctrl+F3 marks the cursor bar (mode 11); ENTER shows the range statistics
+// and keeps the mode for the next range; ESC leaves it. ENTER without the
+// mode shows nothing.
+TEST_F(DayTekScreenKeys, CtrlF3MarksTheFirstBarAndEnterShowsTheRange) {
+    FO_DAY_TEK_SCREEN& s = rScreen(kDaily);
+    ASSERT_TRUE(s.bPrepare());
+    int iShown = 0;
+    m_pView->m_fnWaitKey = [&] {
+        ++iShown;
+        return static_cast<int>(KEY_ESC);
+    };
+    EXPECT_EQ(iPress(s, "ENTER"), 0);
+    EXPECT_EQ(iShown, 0);
+    const int iLast = m_pView->iCursor();
+    ASSERT_GT(iLast, 5);
+    EXPECT_EQ(iPress(s, "C_F3"), 0);
+    EXPECT_EQ(m_pView->m_iEditMode, 11);
+    EXPECT_EQ(m_pView->m_iSavedCursor, iLast);
+    for (int i = 0; i < 5; ++i) iPress(s, "LEFT");
+    const std::vector<std::string> v = m_pView->vCollectRangeStatistics();
+    ASSERT_GE(v.size(), 3u);
+    EXPECT_EQ(v[2], "資料筆數\t6");
+    EXPECT_EQ(iPress(s, "ENTER"), 0);
+    EXPECT_EQ(iShown, 1);
+    EXPECT_EQ(m_pView->m_iEditMode, 11) << "the same first bar serves again";
+    EXPECT_EQ(iPress(s, "ENTER"), 0);
+    EXPECT_EQ(iShown, 2);
+    EXPECT_EQ(iPress(s, "ESC"), 0);
+    EXPECT_EQ(m_pView->m_iEditMode, 0);
+    EXPECT_EQ(iPress(s, "ENTER"), 0);
+    EXPECT_EQ(iShown, 2);
+}
+
 // With OTHER_TEK on during trading on a LAN client the margin menu is not
 // shown; off, it is shown, a row comes back as its key and ESC rebuilds.
 TEST_F(DayTekScreenKeys, DataSourceMenusWaitForTheCloseWhereConfigured) {
