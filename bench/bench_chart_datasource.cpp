@@ -1,9 +1,12 @@
 // The data arrays of the day chart: the date alignment of 5,000 margin
 // records to 5,000 day bars (some days missing on either side), the margin
-// family's compute over them, and the linked document's date-aligned
-// reading, each reported per bar.
+// family's compute over them, the linked document's date-aligned reading
+// and the index futures' institutional open-interest chart built over bars
+// that carry the positions (fields 12-14), each reported per bar.
+#include "chart/datasource/JpCharts.h"
 #include "chart/datasource/MarginCharts.h"
 #include "chart/view/DayDoc.h"
+#include "shell/IniRef.h"
 
 #include <benchmark/benchmark.h>
 
@@ -108,5 +111,23 @@ void BM_LinkedDateAlignedReading(benchmark::State& s) {
     s.SetItemsProcessed(s.iterations() * kBars);
 }
 BENCHMARK(BM_LinkedDateAlignedReading)->Unit(benchmark::kMicrosecond);
+
+// 法人OI of an index future: the three groups' positions summed per bar
+// (the previous bar's on an exact 0) and its 20-bar average.
+void BM_FuturesInstitutionalChart(benchmark::State& s) {
+    C_BenchDoc d;
+    d.m_tFlags.bTfeFutures = true;
+    for (size_t i = 0; i < d.m_vRecords.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            d.m_vRecords[i].rField(12 + k) = i % 97 == 0 ? 0.0f : static_cast<float>((i * (k + 3)) % 4000) - 2000.0f;
+    C_IniRef oNoFile(nullptr);
+    const T_IniSectionRef tSection(oNoFile, "日  線");
+    for (auto _ : s) {
+        C_TEKCHART_JP_LINE c(&d, tSection, nullptr, 7, true);
+        benchmark::DoNotOptimize(c.pGetSeries());
+    }
+    s.SetItemsProcessed(s.iterations() * kBars);
+}
+BENCHMARK(BM_FuturesInstitutionalChart)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
