@@ -448,7 +448,8 @@ int C_Channel::iSend(const void* pData, int iLength) {
     // A route is set only while the registry that made it lives.
     if (!pRoute || C_Singleton<C_ChannelManager>::bDestroyed()) return 0;
     int iSent = 0;
-    {
+    // Nobody listens (a listener registered before this send is counted).
+    if (pRoute->iListeners.load(std::memory_order_acquire) > 0) {
         std::lock_guard<N_System::C_ShortLock> hold(pRoute->lock);
         // Closed (or moved to another name) since the look above.
         if (m_pSendRoute.load(std::memory_order_relaxed) != pRoute) return 0;

@@ -176,6 +176,9 @@ private:
 struct T_ChannelRoute {
     N_System::C_ShortLock lock;
     std::vector<C_Channel::T_ChannelEntityWap*> vListeners;  // kept alive by the registry
+    // Their number, written under lock with them: a send to a name nobody
+    // listens to is told without the lock.
+    std::atomic<int> iListeners{0};
 
     // Queues one shared copy on every listener; the number reached.
     int iDeliver(const void* pData, int iLength);
