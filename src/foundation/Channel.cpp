@@ -175,7 +175,7 @@ void vFreePoolBlock(void* p, size_t uSize) {
 
 }  // namespace
 
-T_ChannelBlock* pNewChannelBlock(const void* pData, int iLength, int iHolds) {
+inline T_ChannelBlock* pNewChannelBlock(const void* pData, int iLength, int iHolds) {
     bool bBytes = pData && iLength > 0;
     if (bBytes && g_iFailAllocations.load(std::memory_order_relaxed) > 0 && g_iFailAllocations.fetch_sub(1) > 0)
         bBytes = false;
@@ -214,7 +214,9 @@ constexpr int kSenderHolds = 1 << 30;
 
 }  // namespace
 
-void vReleaseChannelBlock(T_ChannelBlock* pBlock) {
+// The hot paths below have their helpers inlined (flatten): a send or a read
+// is a few dozen instructions, and the calls were a good part of them.
+[[gnu::flatten]] void vReleaseChannelBlock(T_ChannelBlock* pBlock) {
     if (!pBlock) return;
     // A lone hold is the last: no hold is ever added after the send.
     if (pBlock->iHolds.load(std::memory_order_acquire) != 1 &&
@@ -268,7 +270,7 @@ C_BlockQueue::~C_BlockQueue() {
     if (m_pRead) vFreeRing(m_pRead);
 }
 
-bool C_BlockQueue::bPush(T_ChannelBlock* pBlock) {
+inline bool C_BlockQueue::bPush(T_ChannelBlock* pBlock) {
     T_Ring* r = m_pWrite;
     if (!r) return false;
     const uint64_t w = r->uWrite.load(std::memory_order_relaxed);
@@ -291,7 +293,7 @@ bool C_BlockQueue::bPush(T_ChannelBlock* pBlock) {
     return true;
 }
 
-T_ChannelBlock* C_BlockQueue::pFront() {
+inline T_ChannelBlock* C_BlockQueue::pFront() {
     for (T_Ring* r = m_pRead; r; r = m_pRead) {
         const uint64_t u = r->uRead.load(std::memory_order_relaxed);
         if (u != m_uWriteSeen) return r->apSlot()[u & r->uMask];
@@ -310,13 +312,13 @@ T_ChannelBlock* C_BlockQueue::pFront() {
     return nullptr;
 }
 
-void C_BlockQueue::vPop() {
+inline void C_BlockQueue::vPop() {
     T_Ring* r = m_pRead;
     r->uRead.store(r->uRead.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     m_uPopped.store(m_uPopped.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
-int C_BlockQueue::iPopMany(T_ChannelBlock** apOut, int n) {
+inline int C_BlockQueue::iPopMany(T_ChannelBlock** apOut, int n) {
     int k = 0;
     while (k < n && pFront()) {
         // pFront left the reader on a ring with blocks up to m_uWriteSeen.
@@ -330,7 +332,7 @@ int C_BlockQueue::iPopMany(T_ChannelBlock** apOut, int n) {
     return k;
 }
 
-int C_BlockQueue::iPeekMany(T_ChannelBlock** apOut, int n) {
+inline int C_BlockQueue::iPeekMany(T_ChannelBlock** apOut, int n) {
     if (n <= 0 || !pFront()) return 0;
     const T_Ring* r = m_pRead;
     const uint64_t u = r->uRead.load(std::memory_order_relaxed);
@@ -339,7 +341,7 @@ int C_BlockQueue::iPeekMany(T_ChannelBlock** apOut, int n) {
     return k;
 }
 
-void C_BlockQueue::vPopMany(int k) {
+inline void C_BlockQueue::vPopMany(int k) {
     T_Ring* r = m_pRead;
     r->uRead.store(r->uRead.load(std::memory_order_relaxed) + static_cast<uint64_t>(k), std::memory_order_release);
     m_uPopped.store(m_uPopped.load(std::memory_order_relaxed) + static_cast<uint64_t>(k), std::memory_order_relaxed);
@@ -358,7 +360,7 @@ int T_ChannelRoute::iDeliver(const void* pData, int iLength) {
     return iDeliverLocked(pData, iLength);
 }
 
-int T_ChannelRoute::iDeliverLocked(const void* pData, int iLength) {
+inline int T_ChannelRoute::iDeliverLocked(const void* pData, int iLength) {
     const int n = static_cast<int>(vListeners.size());
     if (n == 0) return 0;
     // One copy per send, whatever the number of listeners, with a hold for
@@ -367,7 +369,7 @@ int T_ChannelRoute::iDeliverLocked(const void* pData, int iLength) {
     return pBlock ? iQueueOnListeners(pBlock) : 0;
 }
 
-int T_ChannelRoute::iQueueOnListeners(T_ChannelBlock* pBlock, bool bDropFailed) {
+inline int T_ChannelRoute::iQueueOnListeners(T_ChannelBlock* pBlock, bool bDropFailed) {
     int iQueued = 0;
     for (C_Channel::T_ChannelEntityWap* p : vListeners) {
         if (p->qBlocks.bPush(pBlock)) {
@@ -442,7 +444,7 @@ void vWaitForChannelTraffic(uint64_t uSeen, uint32_t dwMilliseconds) {
     g_iTrafficWaiters.fetch_sub(1);
 }
 
-int C_Channel::iSend(const void* pData, int iLength) {
+[[gnu::flatten]] int C_Channel::iSend(const void* pData, int iLength) {
     if (!pData || iLength <= 0) return 0;
     T_ChannelRoute* pRoute = m_pSendRoute.load(std::memory_order_acquire);
     // A route is set only while the registry that made it lives.
@@ -460,7 +462,7 @@ int C_Channel::iSend(const void* pData, int iLength) {
     return iSent;
 }
 
-int C_Channel::iSendToEach(C_Channel* const* apChannels, int n, const void* pData, int iLength) {
+[[gnu::flatten]] int C_Channel::iSendToEach(C_Channel* const* apChannels, int n, const void* pData, int iLength) {
     if (!apChannels || n <= 0 || !pData || iLength <= 0 || C_Singleton<C_ChannelManager>::bDestroyed()) return 0;
     // The sender keeps holds of its own until every route has its share, so
     // a listener that reads and drops the block early never frees it; what
@@ -552,7 +554,7 @@ void C_Channel::vPopFront() {
     vReleaseChannelBlock(pBlock);  // after the lock: the last hold frees a pool block
 }
 
-int C_Channel::iTakeBlocks(T_ChannelBlock** apOut, int n) {
+[[gnu::flatten]] int C_Channel::iTakeBlocks(T_ChannelBlock** apOut, int n) {
     if (n <= 0 || bLooksEmpty()) return 0;
     std::lock_guard<N_System::C_ShortLock> hold(m_lock);
     if (!m_pEntity) return 0;
@@ -561,14 +563,14 @@ int C_Channel::iTakeBlocks(T_ChannelBlock** apOut, int n) {
     return k;
 }
 
-int C_Channel::iPeekBlocks(T_ChannelBlock** apOut, int n, uint64_t& uGeneration) {
+[[gnu::flatten]] int C_Channel::iPeekBlocks(T_ChannelBlock** apOut, int n, uint64_t& uGeneration) {
     if (n <= 0 || bLooksEmpty()) return 0;
     std::lock_guard<N_System::C_ShortLock> hold(m_lock);
     uGeneration = m_uGeneration;
     return m_pEntity ? m_pEntity->qBlocks.iPeekMany(apOut, n) : 0;
 }
 
-void C_Channel::vDropBlocks(T_ChannelBlock* const* apPeeked, int k, uint64_t uGeneration) {
+[[gnu::flatten]] void C_Channel::vDropBlocks(T_ChannelBlock* const* apPeeked, int k, uint64_t uGeneration) {
     if (k <= 0) return;
     {
         std::lock_guard<N_System::C_ShortLock> hold(m_lock);

@@ -50,18 +50,20 @@ public:
     C_BlockQueue& operator=(const C_BlockQueue&) = delete;
 
     // The writer's side; false when no larger ring could be had.
-    bool bPush(T_ChannelBlock* pBlock);
+    // (Inline: defined and used in the channel's own source only, so that
+    // its hot paths can take them in.)
+    inline bool bPush(T_ChannelBlock* pBlock);
     // The reader's side: the oldest block (null when none) and its removal
     // (the caller takes over its hold).
-    T_ChannelBlock* pFront();
-    void vPop();
+    inline T_ChannelBlock* pFront();
+    inline void vPop();
     // Up to n of the oldest blocks, removed (the caller takes over their
     // holds); the number taken.
-    int iPopMany(T_ChannelBlock** apOut, int n);
+    inline int iPopMany(T_ChannelBlock** apOut, int n);
     // Up to n of the oldest blocks of the ring being read, left queued; and
     // the removal of the first k of them (the caller takes over their holds).
-    int iPeekMany(T_ChannelBlock** apOut, int n);
-    void vPopMany(int k);
+    inline int iPeekMany(T_ChannelBlock** apOut, int n);
+    inline void vPopMany(int k);
     int iSize() const;
 
 private:
@@ -81,7 +83,8 @@ private:
 
 // A block with a copy of the bytes and iHolds holds; null when out of
 // memory. With no pool block for the bytes it carries none (length 0).
-T_ChannelBlock* pNewChannelBlock(const void* pData, int iLength, int iHolds);
+// (Inline, as the queue's side: the channel's own source uses it.)
+inline T_ChannelBlock* pNewChannelBlock(const void* pData, int iLength, int iHolds);
 // Drops one hold; the last one frees the block.
 void vReleaseChannelBlock(T_ChannelBlock* pBlock);
 
@@ -182,11 +185,11 @@ struct T_ChannelRoute {
 
     // Queues one shared copy on every listener; the number reached.
     int iDeliver(const void* pData, int iLength);
-    int iDeliverLocked(const void* pData, int iLength);  // the caller holds lock
+    inline int iDeliverLocked(const void* pData, int iLength);  // the caller holds lock
     // Queues the block on every listener, one of its holds each; a failed
     // queue drops its hold when bDropFailed (else the caller accounts for
     // it); the caller holds lock.
-    int iQueueOnListeners(T_ChannelBlock* pBlock, bool bDropFailed = true);
+    inline int iQueueOnListeners(T_ChannelBlock* pBlock, bool bDropFailed = true);
 };
 
 using C_ChannelPtr = N_System::N_Memory::C_SharePtr<C_Channel>;
