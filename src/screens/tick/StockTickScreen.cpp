@@ -416,13 +416,20 @@ int32_t C_StockTickScreen::iRun() {
     // The linkage group's channel (none while the group is off) and the
     // kernels' reload notices.
     vLoadLinkGroup();
-    N_System::N_Channel::C_Channel link, reload;
+    N_System::N_Channel::C_Channel reload;
     char szName[32];
     int32_t iOpenGroup = m_iLinkGroup;
-    if (iOpenGroup >= 0) {
-        std::snprintf(szName, sizeof szName, "連動機制#%02d", iOpenGroup);
-        link.iOpenListener(szName);
+    // The listener of the tick screen this one follows on, with what came
+    // while this one was built; a new one otherwise.
+    std::unique_ptr<N_System::N_Channel::C_Channel> pLink = pTakeLinkListener(iOpenGroup);
+    if (!pLink) {
+        pLink = std::make_unique<N_System::N_Channel::C_Channel>();
+        if (iOpenGroup >= 0) {
+            std::snprintf(szName, sizeof szName, "連動機制#%02d", iOpenGroup);
+            pLink->iOpenListener(szName);
+        }
     }
+    N_System::N_Channel::C_Channel& link = *pLink;
     reload.iOpenListener("需要重新Reload的Kernel");
 
     int32_t r = -1;
@@ -472,7 +479,8 @@ int32_t C_StockTickScreen::iRun() {
     svc.vRegisterStock(m_tStock, false);
     // The stock this screen moved to is announced to the linked screens.
     if (r == 145 && !m_bFromLink && g_tConfig.bQuoControl) vBroadcastLinkage();
-    link.vClose();
+    if (r == 145 && m_bFromLink && iOpenGroup >= 0) vKeepLinkListener(std::move(pLink), iOpenGroup);
+    else link.vClose();
     reload.vClose();
     return r;
 }
@@ -480,6 +488,15 @@ int32_t C_StockTickScreen::iRun() {
 // ---- the entry --------------------------------------------------------------------
 
 int32_t RT_Tick(C_SHUTTLE* pShuttle) {
+    // A listener kept by the tick screen before lives only until the next
+    // one runs: any other way out of here closes it.
+    bool bRuns = false;
+    struct T_DropKept {
+        const bool& bRuns;
+        ~T_DropKept() {
+            if (!bRuns) vKeepLinkListener(nullptr, -1);
+        }
+    } tDropKept{bRuns};
     if (!pShuttle) return 144;
     I_StockTickServices& svc = rStockTickServices();
     const T_CommodityLocator& t = pShuttle->m_CurStock;
@@ -507,6 +524,7 @@ int32_t RT_Tick(C_SHUTTLE* pShuttle) {
         auto p = std::make_unique<C_StockTickScreen>();
         if (p->vInitPV_Mem(pShuttle)) {
             p->vComputeCdpLevels();
+            bRuns = true;
             iResult = p->iRun();
             const int32_t n = p->m_iLast + 1;
             // What the screen showed last: its record's bid, ask and volume,

@@ -48,6 +48,30 @@ bool bSaveLinkSettings(int32_t iGroup) {
     return true;
 }
 
+namespace {
+
+struct T_KeptLink {
+    std::unique_ptr<N_System::N_Channel::C_Channel> pListener;
+    int32_t iGroup = -1;
+};
+// One per screen thread: each screen follows on its own.
+thread_local T_KeptLink t_tKeptLink;
+
+}  // namespace
+
+void vKeepLinkListener(std::unique_ptr<N_System::N_Channel::C_Channel> pListener, int32_t iGroup) {
+    t_tKeptLink.pListener = std::move(pListener);
+    t_tKeptLink.iGroup = iGroup;
+}
+
+std::unique_ptr<N_System::N_Channel::C_Channel> pTakeLinkListener(int32_t iGroup) {
+    std::unique_ptr<N_System::N_Channel::C_Channel> p = std::move(t_tKeptLink.pListener);
+    const bool bSame = t_tKeptLink.iGroup == iGroup;
+    t_tKeptLink.iGroup = -1;
+    if (p && !bSame) p.reset();
+    return p;
+}
+
 void vBroadcastLinkedCommodity(C_SHUTTLE& n) {
     if (!g_tConfig.bQuoControl) return;
     char sz[300];

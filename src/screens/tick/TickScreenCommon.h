@@ -3,6 +3,7 @@
 // group of the window and the broadcast of the shown commodity, and the
 // lower-panel setting by name.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,15 @@ int32_t iCheckReloadNotice(N_System::N_Channel::C_Channel& rListener, const std:
 // and writes nothing while the settings write lock is up.
 bool bLoadLinkSettings(int32_t& iGroup);
 bool bSaveLinkSettings(int32_t iGroup);
+
+// The linkage listener of a tick screen that leaves to be built again on
+// the stock a linkage message named: kept open for the screen that follows
+// on the same thread, so that the messages sent while it is built (the
+// other screen's cursor moving on) wait in its queue instead of finding no
+// listener. Taking it hands it over (null when none is kept, or it was kept
+// for another group, which closes it); keeping a second one closes the first.
+void vKeepLinkListener(std::unique_ptr<N_System::N_Channel::C_Channel> pListener, int32_t iGroup);
+std::unique_ptr<N_System::N_Channel::C_Channel> pTakeLinkListener(int32_t iGroup);
 
 // "技術分析,<key text>" of the navigator's commodity on 連動機制#00 (only
 // while IS_QuoControl is on): the link mark is cleared, the text kept as

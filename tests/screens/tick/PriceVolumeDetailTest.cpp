@@ -19,6 +19,7 @@
 #include "screens/tick/TickScreenCommon.h"
 
 #include <fstream>
+#include <memory>
 #include <utility>
 
 using namespace ticktest;
@@ -446,6 +447,26 @@ TEST(TickScreenCommon, ReloadNoticesMatchTheirTextsAndAreAlwaysDropped) {
         EXPECT_FALSE(listener.bHasMessage());
     }
     EXPECT_EQ(0, iCheckReloadNotice(listener, v));
+}
+
+TEST(TickScreenCommon, AKeptLinkListenerHoldsWhatWasSentUntilTheNextScreenTakesIt) {
+    N_System::N_Channel::C_Channel sender;
+    ASSERT_GE(sender.iOpenBroadcaster("連動機制#03"), 0);
+    auto p = std::make_unique<N_System::N_Channel::C_Channel>();
+    ASSERT_GE(p->iOpenListener("連動機制#03"), 0);
+    vKeepLinkListener(std::move(p), 3);
+    // The other screen's cursor moves on while the tick screen is built again.
+    for (const std::string m : {"走勢畫面,145,A", "走勢畫面,145,B"})
+        sender.iSend(m.c_str(), static_cast<int>(m.size()) + 1);
+    std::unique_ptr<N_System::N_Channel::C_Channel> pTaken = pTakeLinkListener(3);
+    ASSERT_TRUE(pTaken);
+    EXPECT_EQ(2, pTaken->iQueueSize());
+    // Handed over once.
+    EXPECT_FALSE(pTakeLinkListener(3));
+    // Kept for another group: closed, not handed over.
+    vKeepLinkListener(std::move(pTaken), 3);
+    EXPECT_FALSE(pTakeLinkListener(4));
+    EXPECT_FALSE(pTakeLinkListener(3));
 }
 
 }  // namespace
