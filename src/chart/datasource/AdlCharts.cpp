@@ -264,12 +264,7 @@ int32_t C_TEKCHART_ADL::iFalling(int i) const {
 }
 
 float C_TEKCHART_ADL::dYToValue(int iRow, int) {
-    const int h = m_iHeight - m_iVertMargins;
-    if (h == 0) return 0;
-    const float v = std::trunc(static_cast<float>(static_cast<double>(m_tMax.fValue) +
-                                                  static_cast<double>(m_iTopMargin - iRow) * m_tSpan.fValue / h));
-    if (v > m_tMax.fValue || v < m_tMin.fValue) return 0;
-    return v;
+    return fWholeValueAtRow(iRow);
 }
 
 void C_TEKCHART_ADL::vComputeAdLine(int s) {

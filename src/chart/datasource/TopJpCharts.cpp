@@ -111,12 +111,7 @@ C_TEKCHART_TOP_JP_OI::C_TEKCHART_TOP_JP_OI(C_TEK_DOC* pDoc, const T_IniSectionRe
 }
 
 float C_TEKCHART_TOP_JP_OI::dYToValue(int iRow, int) {
-    const int h = m_iHeight - m_iVertMargins;
-    if (h == 0) return 0;
-    const float v = std::trunc(static_cast<float>(static_cast<double>(m_tMax.fValue) +
-                                                  static_cast<double>(m_iTopMargin - iRow) * m_tSpan.fValue / h));
-    if (v > m_tMax.fValue || v < m_tMin.fValue) return 0;
-    return v;
+    return fWholeValueAtRow(iRow);
 }
 
 std::unique_ptr<C_RANGE_TEXT> C_TEKCHART_TOP_JP_OI::pGetRangeInfo(int a, int b) { return pFuturesJpRange(m_pDoc, a, b); }

@@ -160,6 +160,15 @@ float C_TEKCHART::dYToValue(int iRow, int iFlag) {
     return v;
 }
 
+float C_TEKCHART::fWholeValueAtRow(int iRow) const {
+    const int h = m_iHeight - m_iVertMargins;
+    if (h == 0) return 0;
+    const float v = std::trunc(static_cast<float>(static_cast<double>(m_tMax.fValue) +
+                                                  static_cast<double>(m_iTopMargin - iRow) * m_tSpan.fValue / h));
+    if (v > m_tMax.fValue || v < m_tMin.fValue) return 0;
+    return v;
+}
+
 int C_TEKCHART::iValueToYRounded(float v) {
     const double d = dValueToY(v) + 0.5;
     // Rows far outside any screen stay far outside without overflowing.

@@ -172,6 +172,9 @@ public:
     bool m_bShowAverages = true;
 
 protected:
+    // The value at a pixel row cut to a whole number, 0 outside the range or
+    // without a plot height: the row reading of the charts of counts.
+    float fWholeValueAtRow(int iRow) const;
     // Runs the installed parameter panel on the chart's vector with the line
     // count kept within [iMinLines, iMaxLines]; false without a vector.
     bool bRunSetupPanel(const T_Rect& rRect, int iMaxLines, int iMinLines, bool bEditable,

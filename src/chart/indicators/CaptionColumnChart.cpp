@@ -23,12 +23,7 @@ void C_CAPTION_COLUMN_CHART::vGetCursorValue(int iRecord, int, T_ScaledValue& rV
 }
 
 float C_CAPTION_COLUMN_CHART::dYToValue(int iRow, int) {
-    const int h = m_iHeight - m_iVertMargins;
-    if (h == 0) return 0;
-    const float v = std::trunc(static_cast<float>(static_cast<double>(m_tMax.fValue) +
-                                                  static_cast<double>(m_iTopMargin - iRow) * m_tSpan.fValue / h));
-    if (v > m_tMax.fValue || v < m_tMin.fValue) return 0;
-    return v;
+    return fWholeValueAtRow(iRow);
 }
 
 void C_CAPTION_COLUMN_CHART::vRecalcRange(int iFirst, int iCount) {

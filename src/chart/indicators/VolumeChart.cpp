@@ -142,12 +142,7 @@ void C_VOLUME::vGetCursorValue(int iRecord, int, T_ScaledValue& rValue) {
 
 float C_VOLUME::dYToValue(int iRow, int iFlag) {
     if (iFlag) return 0;
-    const int h = m_iHeight - m_iVertMargins;
-    if (h == 0) return 0;
-    const float v = std::trunc(static_cast<float>(static_cast<double>(m_tMax.fValue) +
-                                                  static_cast<double>(m_iTopMargin - iRow) * m_tSpan.fValue / h));
-    if (v > m_tMax.fValue || v < m_tMin.fValue) return 0;
-    return v;
+    return fWholeValueAtRow(iRow);
 }
 
 std::unique_ptr<C_RANGE_TEXT> C_VOLUME::pGetRangeInfo(int iFirst, int iEnd) {

@@ -49,6 +49,31 @@ TEST_F(TekChartScale, ValuesFrom3Point4To96Point7In200Pixels) {
     EXPECT_EQ(oChart.m_iComputed, 2) << "a full recompute";
 }
 
+// The charts of counts read a row as a whole number: cut toward zero, kept
+// while it lies within the range (so the rows just above the top margin
+// still read the maximum), 0 below it.
+TEST_F(TekChartScale, TheWholeValueOfARowIsCutAndZeroBelowTheRange) {
+    struct C_WholeChart : C_TestChart {
+        using C_TestChart::C_TestChart;
+        using C_TEKCHART::fWholeValueAtRow;
+    };
+    vFillDays(m_oDoc, 21);
+    C_WholeChart oChart(&m_oDoc, m_tSection, nullptr, 1);
+    std::vector<float>& v = oChart.rSeries(0);
+    for (int i = 0; i < 20; ++i) v.push_back(3.4f + (96.7f - 3.4f) * i / 19);
+    oChart.vRecalcRange(0, 20);
+    oChart.vCalcScale(300, 200);
+    // 97 down to 3 over rows 2 to 198.
+    const struct {
+        int iRow;
+        float fValue;
+    } aCases[] = {{0, 97}, {2, 97}, {3, 96}, {100, 50}, {198, 3}, {200, 0}};
+    for (const auto& c : aCases) EXPECT_EQ(oChart.fWholeValueAtRow(c.iRow), c.fValue) << "row " << c.iRow;
+    // The plain reading keeps the fraction and answers 0 above the top.
+    EXPECT_EQ(oChart.dYToValue(0, 0), 0);
+    EXPECT_GT(oChart.dYToValue(3, 0), 96.0f);
+}
+
 TEST_F(TekChartScale, OnlyMissingValuesGiveAFlatRangeAndNoGrid) {
     vFillDays(m_oDoc, 5);
     C_TestChart oChart(&m_oDoc, m_tSection, nullptr, 1);
