@@ -15,6 +15,13 @@
 
 namespace {
 
+// The cursor value of the broker charts: series 0 at the bar; a bar outside
+// it leaves the value as it was.
+void vSeriesZeroAt(const std::vector<float>* pSeries, int iRecord, T_ScaledValue& rValue) {
+    if (pSeries && iRecord >= 0 && iRecord < static_cast<int>(pSeries[0].size()))
+        rValue = T_ScaledValue{100, pSeries[0][static_cast<size_t>(iRecord)]};
+}
+
 std::string sFormat(const char* pszFormat, double d) {
     char sz[64];
     std::snprintf(sz, sizeof sz, pszFormat, d);
@@ -281,8 +288,7 @@ void C_BRK_BUY_OVER_SELL::vCompute(int iFirst) {
 }
 
 void C_BRK_BUY_OVER_SELL::vGetCursorValue(int iRecord, int, T_ScaledValue& rValue) {
-    if (m_pSeries && iRecord >= 0 && iRecord < static_cast<int>(m_pSeries[0].size()))
-        rValue = T_ScaledValue{100, m_pSeries[0][static_cast<size_t>(iRecord)]};
+    vSeriesZeroAt(m_pSeries.get(), iRecord, rValue);
 }
 
 void C_BRK_BUY_OVER_SELL::vRecalcRange(int iFirst, int iCount) {
@@ -346,8 +352,7 @@ void C_SVOLUME::vCompute(int iFirst) {
 }
 
 void C_SVOLUME::vGetCursorValue(int iRecord, int, T_ScaledValue& rValue) {
-    if (m_pSeries && iRecord >= 0 && iRecord < static_cast<int>(m_pSeries[0].size()))
-        rValue = T_ScaledValue{100, m_pSeries[0][static_cast<size_t>(iRecord)]};
+    vSeriesZeroAt(m_pSeries.get(), iRecord, rValue);
 }
 
 void C_SVOLUME::vRecalcRange(int iFirst, int iCount) {
@@ -417,8 +422,7 @@ void C_BKD_BUYSELL::vCompute(int) {
 }
 
 void C_BKD_BUYSELL::vGetCursorValue(int iRecord, int, T_ScaledValue& rValue) {
-    if (m_pSeries && iRecord >= 0 && iRecord < static_cast<int>(m_pSeries[0].size()))
-        rValue = T_ScaledValue{100, m_pSeries[0][static_cast<size_t>(iRecord)]};
+    vSeriesZeroAt(m_pSeries.get(), iRecord, rValue);
 }
 
 void C_BKD_BUYSELL::vRecalcRange(int iFirst, int iCount) {

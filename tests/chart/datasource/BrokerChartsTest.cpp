@@ -62,6 +62,18 @@ TEST_F(BrokerChartsTest, BuySellNetAndInventorySeries) {
                                      tRec(D + 4, 2, 0)});
     c45.vCompute(2);
     EXPECT_EQ((std::vector<float>{6, 0, 5, 6, 8}), c45.rSeries(0));
+    // The cursor reads series 0 at its bar; outside the bars the value stays.
+    for (C_TEKCHART* p : {static_cast<C_TEKCHART*>(&c44), static_cast<C_TEKCHART*>(&c45)}) {
+        const struct {
+            int iRecord;
+            float fValue;
+        } aCases[] = {{2, 5}, {-1, 99}, {5, 99}};
+        for (const auto& t : aCases) {
+            T_ScaledValue v{100, 99};
+            p->vGetCursorValue(t.iRecord, 0, v);
+            EXPECT_EQ(t.fValue, v.fValue) << p->pszClassName() << " bar " << t.iRecord;
+        }
+    }
 }
 
 TEST_F(BrokerChartsTest, AnEmptyArrayGivesZerosAndWaitsForTheLoader) {
@@ -191,6 +203,11 @@ TEST_F(BrokerChartsTest, TheBuyerSellerCountIsStrictlyAboveEightTimesTheVolume) 
     c.vCompute(0);
     ASSERT_EQ(4u, c.rSeries(0).size());
     EXPECT_EQ((std::vector<float>{0, -1, 0, 1}), c.rSeries(0));
+    T_ScaledValue tCursor{100, 7};
+    c.vGetCursorValue(1, 0, tCursor);
+    EXPECT_EQ(-1, tCursor.fValue);
+    c.vGetCursorValue(4, 0, tCursor);
+    EXPECT_EQ(-1, tCursor.fValue) << "a bar past the series leaves the value";
     EXPECT_EQ(1, c.rCounts()[1].lBuyers);
     EXPECT_EQ(2, c.rCounts()[1].lSellers);
     EXPECT_TRUE(c.m_bReady);
