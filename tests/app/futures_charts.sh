@@ -46,10 +46,10 @@ stop "the first start"
 
 start A_F2,DOWN,DOWN,DOWN,F8,TAB,HIDE_KEY_Future_JP_S_LINE,TAB,HIDE_KEY_TOPBUYSELLOI,TAB,HIDE_KEY_TOPBUYSELLBS
 wait_for 150 traced "[Tek] 日線 IN 7000A" || fail "F8 on 台指近 did not open the chart of 7000A"
-now=$(date +%s)
+# A still chart writes no new frame: the run's frames are its own (start removes the last one).
 report=""
 charts() {
-  fresh "$now" && kept futures_charts || return 1
+  kept futures_charts || return 1
   report="candles $(pixels "#FF0000" "$price_box" futures_charts) up, $(pixels "#00A0A0" "$price_box" futures_charts) down"
   [ "$(pixels "#FF0000" "$price_box" futures_charts)" -ge 200 ] || return 1
   [ "$(pixels "#00A0A0" "$price_box" futures_charts)" -ge 200 ] || return 1
