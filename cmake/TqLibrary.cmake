@@ -26,11 +26,22 @@ function(tq_precompile target)
   endif()
 endfunction()
 
-# Test programs need neither full optimisation nor full debug information
-# (line tables keep their backtraces): about 40% less compile time for them.
+# Test programs need neither optimisation nor full debug information (line
+# tables keep their backtraces): -O0 compiles them in 40% less time than -O1;
+# the libraries they test are compiled as for the program.
 function(tq_test_options target)
-  target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
+  target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O0;-g1>")
+  # gtest's assertions are safe in an unbraced if; from a batch GCC no longer
+  # sees that they come from a system header.
+  if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-dangling-else)
+  endif()
 endfunction()
+
+# Optimised code with full debug information, without GCC's tracking of
+# every variable's location through the optimisations (a third of the
+# compile time; types, lines and frames stay).
+add_compile_options("$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>,$<CONFIG:RelWithDebInfo>>:-fno-var-tracking>")
 
 # One precompiled header for every library and one for every test program
 # (each is tens of megabytes): made by a target of its own, without the
@@ -46,6 +57,39 @@ if(TQ_PRECOMPILED_HEADERS AND NOT TQ_BUILD_FUZZ)
     target_precompile_headers(tq_pch_tests PRIVATE ${TQ_PCH_HEADERS} <gtest/gtest.h>)
   endif()
 endif()
+
+# Unity builds: a batch parses the project headers its sources share once,
+# which halves a cold build. A file whose file-local names clash with another's
+# of its folder gets SKIP_UNITY_BUILD_INCLUSION. The libFuzzer builds go without.
+if(TQ_UNITY_BUILD AND NOT TQ_BUILD_FUZZ)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${TQ_UNITY_BATCH_SIZE})
+  # In a batch every source is an included file, so GCC takes the test
+  # fixtures in anonymous namespaces for types of a header.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/UnityExclusions.cmake)
+
+# Called once every folder is added: marks the listed sources in the folder
+# whose target compiles them (tests/<folder>/ sources in src/<folder>/).
+function(tq_unity_exclusions)
+  if(NOT CMAKE_UNITY_BUILD)
+    return()
+  endif()
+  foreach(file IN LISTS TQ_UNITY_EXCLUDED)
+    if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${file})
+      continue()
+    endif()
+    get_filename_component(dir ${file} DIRECTORY)
+    string(REGEX REPLACE "^tests/" "src/" dir ${dir})
+    if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      set_source_files_properties(${CMAKE_SOURCE_DIR}/${file} DIRECTORY ${CMAKE_SOURCE_DIR}/${dir}
+                                  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
 
 # tq_library(<folder> [DEPS <targets>...])
 #

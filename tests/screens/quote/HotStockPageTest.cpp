@@ -82,7 +82,7 @@ void vInstallNames(int n) {
     w.vAddHeader({0, 2, 0, 0, 0, 0, 0, 0});
     std::vector<T_StockNameRecord> v;
     for (int i = 0; i < n; ++i) {
-        char sz[8];
+        char sz[16];
         std::snprintf(sz, sizeof sz, "S%02d", i);
         v.push_back(C_NameTableWriter::tStock(0, static_cast<uint16_t>(1000 + i), sz, sz));
     }
