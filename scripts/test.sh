@@ -4,4 +4,12 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/build.sh"
 cd "$top/build"
-ctest --output-on-failure -j"$(nproc)"
+cores=$(nproc)
+# The scripted runs of the program (app.<name>) mostly wait for the test
+# server's pace: four of them share a core, after the test programs' own
+# cases have had the cores one each.
+scripts=$((cores * 4 < 16 ? cores * 4 : 16))
+rc=0
+ctest --output-on-failure -j"$cores" -E '^app\.[a-z_]+$' || rc=1
+ctest --output-on-failure -j"$scripts" -R '^app\.[a-z_]+$' || rc=1
+exit $rc
