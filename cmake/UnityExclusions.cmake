@@ -1,8 +1,6 @@
 # Sources compiled on their own in a unity build: their file-local names clash
 # with another source's of the same library or test program. Renaming the
 # clashing helper and removing its line here lets the file join the batches.
-# Two global T_IdText types (foundation, decode) stay in objects of their own:
-# linked together, their two sToText would clash.
 set(TQ_UNITY_EXCLUDED
   src/app/ProgramSystem.cpp
   src/app/QuoteSystem.cpp
@@ -31,7 +29,6 @@ set(TQ_UNITY_EXCLUDED
   src/chart/view/TekView.cpp
   src/chart/view/TekViewDraw.cpp
   src/chart/view/TekViewGroups.cpp
-  src/decode/IntlDailyData.cpp
   src/decode/MarketStats.cpp
   src/decode/OptionQuoteStore.cpp
   src/decode/PublicPacketHandlers.cpp
@@ -56,7 +53,6 @@ set(TQ_UNITY_EXCLUDED
   src/feed/UdpManager.cpp
   src/foundation/DataSetTableBody.cpp
   src/foundation/Find.cpp
-  src/foundation/IdText.cpp
   src/frame/KeyinID.cpp
   src/frame/LinePicker.cpp
   src/frame/MainMenu.cpp
@@ -187,6 +183,9 @@ set(TQ_UNITY_EXCLUDED
   tests/chart/view/MultiTekLayoutTest.cpp
   tests/chart/view/TekDialogsTest.cpp
   tests/chart/view/TekLinkageTest.cpp
+  tests/chart/view/TekScreenCasesTest.cpp
+  tests/chart/view/TekViewFrameTest.cpp
+  tests/chart/view/TekViewTest.cpp
   tests/decode/PacketShellTest.cpp
   tests/display/TextFileViewerTest.cpp
   tests/feed/ServerEventsTest.cpp
