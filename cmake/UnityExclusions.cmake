@@ -186,6 +186,7 @@ set(TQ_UNITY_EXCLUDED
   tests/chart/view/TekScreenCasesTest.cpp
   tests/chart/view/TekViewFrameTest.cpp
   tests/chart/view/TekViewTest.cpp
+  tests/chart/view/TekLineKeysTest.cpp
   tests/decode/PacketShellTest.cpp
   tests/display/TextFileViewerTest.cpp
   tests/feed/ServerEventsTest.cpp
