@@ -184,9 +184,9 @@ int main(int argc, char** argv) {
     iJpFiles += iFuturesJpFiles;
     const double dSeconds =
         static_cast<double>(N_Platform::llPerformanceCounter() - llStart) / N_Platform::llPerformanceFrequency();
-    std::printf("mkhistory: %d stocks, %d indexes, %d futures series, %d day and %d minute records, %d dividend events,"
-                " %d other-data, %d margin and %d institutional files, %d broker-branch rows in %.1f s\n",
-                t.iStocks, t.iIndexes, t.iFutures, t.iDayRecords, t.iMinuteRecords, t.iEvents, t.iOtherFiles, iMarginFiles,
+    std::printf("mkhistory: %d stocks, %d indexes, %d futures series, %d option series, %d day and %d minute records,"
+                " %d dividend events, %d other-data, %d margin and %d institutional files, %d broker-branch rows in %.1f s\n",
+                t.iStocks, t.iIndexes, t.iFutures, t.iOptions, t.iDayRecords, t.iMinuteRecords, t.iEvents, t.iOtherFiles, iMarginFiles,
                 iJpFiles, t.iBrokerRows, dSeconds);
     return bOk ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "quoteserver/HistoryMaker.h"
 
 #include "quoteserver/IndexMarket.h"
+#include "quoteserver/OptionMarket.h"
 #include "quoteserver/BrokerStores.h"
 
 #include "download/FileArrReader.h"
@@ -266,6 +267,36 @@ T_FuturesHistory C_HistoryMaker::tFutures(int iContract, bool bAllMonths) const 
     for (size_t k = h.vDays.size() - std::min(h.vDays.size(), size_t(m_iMinuteDays)); k < h.vDays.size(); ++k)
         vMinuteBars(h.vDays[k], 0.01, kFuturesFirstMinute, kFuturesMinutes, false, r, uTenths, h.vMinute1, h.vMinute5);
     return h;
+}
+
+std::vector<KIV::DayRecord46> C_HistoryMaker::vOptionDays(int iSeries) const {
+    const T_OptionSeries& o = m_rUniverse.vOptions()[size_t(iSeries)];
+    std::vector<KIV::DayRecord46> v;
+    const int n = static_cast<int>(m_vDays.size());
+    if (o.bWeekly || n == 0) return v;
+    C_Random r = tRandomOf(m_dwSeed, 6, static_cast<uint32_t>(iSeries));
+    // Premiums walk back from the reference; an option moves several
+    // percent a day, and never below one tick.
+    const int iFirst = std::max(0, n - kContractDays);
+    std::vector<double> vClose(static_cast<size_t>(n - iFirst));
+    vClose.back() = std::max(1, o.iReference);
+    for (size_t k = vClose.size() - 1; k > 0; --k) vClose[k - 1] = std::max(1.0, vClose[k] / std::exp(0.06 * r.dNormal()));
+    auto uTenths = [](double d) { return static_cast<uint32_t>(std::max<long>(1, std::lround(d))); };
+    for (int k = iFirst; k < n; ++k) {
+        const size_t i = static_cast<size_t>(k - iFirst);
+        KIV::DayRecord46 d;
+        const uint32_t uClose = i + 1 == vClose.size() ? static_cast<uint32_t>(vClose[i]) : uTenths(vClose[i]);
+        const uint32_t uOpen = uTenths((i ? vClose[i - 1] : vClose[0]) * (1 + 0.02 * r.dNormal()));
+        const double dSwing = 0.03 * uClose;
+        d.m_Key = static_cast<int16_t>(m_vDays[size_t(k)]);
+        d.m_aValue[0] = uClose;
+        d.m_aValue[1] = uOpen;
+        d.m_aValue[2] = uTenths(std::max(uOpen, uClose) + dSwing * std::fabs(r.dNormal()));
+        d.m_aValue[3] = uTenths(std::max(1.0, std::min(uOpen, uClose) - dSwing * std::fabs(r.dNormal())));
+        d.m_aValue[4] = uTenths(2000.0 * std::exp(0.7 * r.dNormal()));
+        v.push_back(d);
+    }
+    return v;
 }
 
 namespace {
@@ -561,6 +592,25 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
             t.iDayRecords += static_cast<int>(h.vDays.size());
             t.iMinuteRecords += static_cast<int>(h.vMinute1.size() + h.vMinute5.size());
         }
+    }
+    // Option series: each monthly series' day file where the day document of
+    // the series finds it, HIS\DAY\Option\<route>\<product>\<month> (lower-case
+    // hex) and the strike with the call/put letter as the name.
+    KIV::TFEHisFile option(false);
+    const int32_t iToday = iDateOf(m_iTradeDay);
+    for (size_t u = 0; u < m_rUniverse.vOptions().size(); ++u) {
+        const T_OptionSeries& o = m_rUniverse.vOptions()[u];
+        const std::vector<KIV::DayRecord46> v = vOptionDays(static_cast<int>(u));
+        if (v.empty()) continue;
+        const uint16_t wProduct = o.iProduct >= 0 ? m_rUniverse.vStockOptionProducts()[size_t(o.iProduct)].wIndex
+                                                  : C_OptionMarket::kProductIndex;
+        const std::string sFolder =
+            KIV::sHisFormat("HIS\\DAY\\Option\\%02X\\%04X\\%02x\\", 0x94, wProduct,
+                            byFuturesMonthCode(iToday / 10000, iToday / 100 % 100, o.byMonth));
+        const std::string sName = KIV::sHisFormat("%d%c", o.iStrike, o.bCall ? 'C' : 'P');
+        if (!bWriteNew(option, sFolder, sName, v)) return bFail(sFolder + sName + ": option series file");
+        ++t.iOptions;
+        t.iDayRecords += static_cast<int>(v.size());
     }
     // The dividend store the ex-rights adjuster reads.
     // The dividend store's name and table, as its reader opens them.

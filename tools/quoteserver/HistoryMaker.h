@@ -57,6 +57,9 @@ public:
     // then), or with bAllMonths its product's all-months series over every
     // day: the underlying's closes at the contract's basis.
     T_FuturesHistory tFutures(int iContract, bool bAllMonths) const;
+    // The day records of a monthly option series (its last kContractDays
+    // trading days, the last close at its reference), empty for a weekly.
+    std::vector<KIV::DayRecord46> vOptionDays(int iSeries) const;
     // The trading days, oldest first.
     const std::vector<int>& vTradingDays() const { return m_vDays; }
 
@@ -65,6 +68,7 @@ public:
     struct T_Counts {
         int iStocks = 0, iIndexes = 0, iFutures = 0, iDayRecords = 0, iMinuteRecords = 0, iEvents = 0, iOtherFiles = 0;
         int iBrokerRows = 0;  // branch rows in TOP.DB
+        int iOptions = 0;     // option series' day files
     };
     bool bWriteAll(T_Counts& tOut, const std::function<void(const std::string&)>& fnError) const;
 

@@ -102,7 +102,12 @@ public:
         }
         KIV::TFEHisFile f(true);
         f.m_bExistingOnly = true;
-        return f.bOpenFuture(o.rLocator().tKey.abyKey) && bReadAll(f, v);
+        const auto& k = o.rLocator().tKey;
+        // An option series' file is its contract's folder and its strike with the call/put letter.
+        if (o.bIsOption())
+            return f.bOpenOption(k.abyKey, static_cast<int32_t>(k.dwValue4()), static_cast<char>(k.abyKey[8])) &&
+                   bReadAll(f, v);
+        return f.bOpenFuture(k.abyKey) && bReadAll(f, v);
     }
     bool bReadFloatDays(const C_Commodity& o, std::vector<T_FloatDayRecord>& v) override {
         KIV::DayFloatHisFile f(true);
@@ -193,19 +198,21 @@ C_DAY_DOC_MILD::~C_DAY_DOC_MILD() = default;
 
 bool C_DAY_DOC_MILD::bIsPlain() const {
     const C_Commodity& c = m_oCommodity;
-    return !(c.bIsTwiFutures() || c.bIsTfeFutures() || c.bIsDynamicLocator() || c.iGetOldKind() == 4 ||
+    return !(c.bIsTwiFutures() || c.bIsTfeFutures() || bIsNewStyle() || c.iGetOldKind() == 4 ||
              c.bIsIntlIndex() || c.bIsForex() || c.bIsIntlDaily());
 }
 
 bool C_DAY_DOC_MILD::bReadsFuturesFile() const {
     const C_Commodity& c = m_oCommodity;
-    return c.bIsTwiFutures() || c.bIsTfeFutures() || c.bIsDynamicLocator() || c.iGetOldKind() == 4;
+    return c.bIsTwiFutures() || c.bIsTfeFutures() || bIsNewStyle() || c.iGetOldKind() == 4;
 }
+
+bool C_DAY_DOC_MILD::bIsNewStyle() const { return m_oCommodity.bIsDynamicLocator() || m_oCommodity.bIsOption(); }
 
 int C_DAY_DOC_MILD::iSettleDecimals() {
     const std::string s = m_oCommodity.sGetCode();
     const bool b7005 = s.rfind("7005", 0) == 0 || s.rfind("7006", 0) == 0;
-    if (m_oCommodity.bIsDynamicLocator() || m_oCommodity.iGetOldKind() == 4) {
+    if (bIsNewStyle() || m_oCommodity.iGetOldKind() == 4) {
         // The kernel's status column, as the live bars read it.
         const std::unique_ptr<I_DayBarInputs> p =
             m_fnLiveInputs ? m_fnLiveInputs(false) : pNewKernelDayBarInputs(m_oCommodity, false);
@@ -224,7 +231,7 @@ void C_DAY_DOC_MILD::vLoadFuturesDays(int iDecimals) {
     // The settlement price stands for the close in day documents of
     // contracts and new-style commodities when the window asks for it.
     const bool bSettle = m_pfnBarKey == &iDayKey &&
-                         (m_oCommodity.bIsDynamicLocator() || m_oCommodity.iGetOldKind() == 4) && bShowSettlement();
+                         (bIsNewStyle() || m_oCommodity.iGetOldKind() == 4) && bShowSettlement();
     m_vRecords.clear();
     m_vRecords.reserve(v.size());
     for (const auto& r : v) {

@@ -232,6 +232,9 @@ private:
     // Index futures, MSCI futures, contracts of old kind 4 and new-style
     // commodities read the futures/options day file.
     bool bReadsFuturesFile() const;
+    // New-style commodities: dynamic keys and option series (a new-form key
+    // with its strike), whose decimals and day file the kernel's contract gives.
+    bool bIsNewStyle() const;
     void vLoadDays(int iDivisorDecimals);
     void vLoadFuturesDays(int iDivisorDecimals);
     void vLoadWeekMonth(bool bWeek);

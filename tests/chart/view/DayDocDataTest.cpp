@@ -8,12 +8,14 @@
 #include "../framework/FakeTekDoc.h"
 #include "../../foundation/TempDataRoot.h"
 
+#include "foundation/FolderUtil.h"
 #include "history/HisKinds.h"
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,43 @@ TEST_F(DayDocData, TheIndexFuturesCodesChooseInstitutionalAndLargeTraderData) {
         // Bars without a record keep 0.
         EXPECT_FLOAT_EQ(d.m_vRecords[3].fField(9), 0);
         EXPECT_FLOAT_EQ(d.m_vRecords[0].fField(15), 0);
+    }
+}
+
+// An option series reads the day file of its strike and call/put letter in
+// its contract's folder (the other letter's file beside it is not its own).
+TEST_F(DayDocData, AnOptionSeriesReadsTheDayFileOfItsStrikeAndLetter) {
+    T_StockInfoKeys k;
+    k.abyKey[0] = 0x61;  // month code
+    k.abyKey[1] = 0x40;  // product
+    k.abyKey[3] = 0x94;  // route
+    const uint32_t dwStrike = 22850;
+    std::memcpy(&k.abyKey[4], &dwStrike, 4);
+    k.abyKey[8] = 'C';
+    const C_Commodity o(k);
+    ASSERT_TRUE(o.bIsOption());
+    const struct {
+        char cLetter;
+        uint32_t uClose;
+    } kFiles[] = {{'C', 4401}, {'P', 1234}};
+    ASSERT_TRUE(bMakeDirectoryTree("HIS\\DAY\\Option\\94\\0040\\61\\"));
+    for (const auto& f : kFiles) {
+        KIV::TFEHisFile h(false);
+        // Written where the test server's history writes them.
+        const std::string sPath = std::string("HIS\\DAY\\Option\\94\\0040\\61\\22850") + f.cLetter;
+        ASSERT_TRUE(h.C_HisFileCore::bOpen(sPath.c_str(), false)) << sPath;
+        for (uint32_t i = 0; i < 3; ++i)
+            ASSERT_EQ(h.iWrite(chartview::C_DaySource::tDay(iDay(2024, 3, 4) + int(i), f.uClose + i, f.uClose,
+                                                            f.uClose + 9, f.uClose - 9, 70 + i)),
+                      1);
+    }
+    C_DAY_DOC_MILD d(o, 0, 1, &rHistoryFileSource());
+    ASSERT_EQ(d.iGetRecordCount(), 3);
+    const float D = std::pow(10.0f, static_cast<float>(d.m_iDecimals));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(d.m_vRecords[size_t(i)].lTime, lNoon(iDay(2024, 3, 4) + i));
+        EXPECT_FLOAT_EQ(d.m_vRecords[size_t(i)].fClose * D, 4401.0f + float(i));
+        EXPECT_FLOAT_EQ(d.m_vRecords[size_t(i)].fVolume, 70.0f + float(i));
     }
 }
 

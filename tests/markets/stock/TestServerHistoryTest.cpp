@@ -13,6 +13,7 @@
 #include "quoteserver/BrokerStores.h"
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/IndexMarket.h"
+#include "quoteserver/OptionMarket.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -329,6 +330,45 @@ TEST_F(TestServerHistoryFiles, FuturesFilesOpenByTheContractsKeys) {
         EXPECT_EQ(vReadAll(day).size(), 750u);
     }
     EXPECT_EQ(t.iFutures, static_cast<int>(u.vFutures().size() + setProducts.size()));
+}
+
+// Every monthly option series has a day file where the day document of the
+// series opens it: its contract's key (route, product, month of the trade
+// date) and its strike with the call/put letter; the last close is its
+// reference. Weekly series share their months' codes and have none.
+TEST_F(TestServerHistoryFiles, OptionFilesOpenByTheSeriesKeys) {
+    const C_Universe u(E_Universe::kSmall, 1);
+    const C_HistoryMaker m(u, 1, kTradeDay, 750, 2);
+    C_HistoryMaker::T_Counts t;
+    std::string sError;
+    ASSERT_TRUE(m.bWriteAll(t, [&](const std::string& s) { sError = s; })) << sError;
+    ASSERT_FALSE(u.vOptions().empty());
+    int iMonthly = 0;
+    for (const T_OptionSeries& o : u.vOptions()) {
+        const uint16_t w = o.iProduct >= 0 ? u.vStockOptionProducts()[size_t(o.iProduct)].wIndex
+                                           : C_OptionMarket::kProductIndex;
+        const char c = o.bCall ? 'C' : 'P';
+        SCOPED_TRACE(std::to_string(w) + " " + std::to_string(o.iStrike) + c);
+        const uint8_t abKey[11] = {byFuturesMonthCode(2026, 12, o.byMonth), static_cast<uint8_t>(w),
+                                   static_cast<uint8_t>(w >> 8), 0x94};
+        KIV::TFEHisFile day(true);
+        day.m_bExistingOnly = true;
+        if (o.bWeekly) continue;
+        ++iMonthly;
+        ASSERT_TRUE(day.bOpenOption(abKey, o.iStrike, c));
+        const std::vector<KIV::DayRecord46> v = vReadAll(day);
+        ASSERT_EQ(v.size(), 60u);
+        EXPECT_EQ(v.back().m_Key, kTradeDay - 1);
+        EXPECT_EQ(int32_t(v.back().m_aValue[0]), std::max(1, o.iReference));
+        for (const KIV::DayRecord46& d : v) {
+            EXPECT_GE(d.m_aValue[2], std::max(d.m_aValue[0], d.m_aValue[1]));
+            EXPECT_LE(d.m_aValue[3], std::min(d.m_aValue[0], d.m_aValue[1]));
+            EXPECT_GT(d.m_aValue[3], 0u);
+        }
+        // A strike the series does not have opens nothing.
+        EXPECT_FALSE(day.bOpenOption(abKey, o.iStrike + 1, c));
+    }
+    EXPECT_EQ(t.iOptions, iMonthly);
 }
 
 }  // namespace
