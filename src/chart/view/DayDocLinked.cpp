@@ -250,7 +250,8 @@ void C_DAY_DOC_MILD::vLoadLinkedOutsideMarket(const C_DAY_DOC_MILD& M) {
 void C_DAY_DOC_MILD::vLoadLinked(const C_DAY_DOC_MILD& M) {
     const C_Commodity& c = m_oCommodity;
     const std::string sCode = c.sGetCode();
-    const bool bFutures = c.bIsTwiFutures() || c.bIsTfeFutures() || c.bIsDynamicLocator() || c.iGetOldKind() == 4;
+    const bool bFutures =
+        c.bIsTwiFutures() || c.bIsTfeFutures() || c.bIsDynamicLocator() || c.bIsOption() || c.iGetOldKind() == 4;
     m_iDecimals = sCode == "7005" || sCode == "7006" ? 3 : m_pSource->iNameDecimals(c);
     const int iFirstDay = lDayOf(M.m_vRecords.front().lTime);
     auto trace = [&](size_t u, size_t n, bool bFound) {
