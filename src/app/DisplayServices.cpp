@@ -208,14 +208,21 @@ void C_DisplayServices::vUnlockScreen(int iScreen) {
 
 // A closed window ends every screen the cooperative way: the closing key
 // and the exit flag.
-void C_DisplayServices::vPumpWindowEvents() {
+void C_DisplayServices::vPumpWindowEvents() { bWaitWindowEvents(0); }
+
+bool C_DisplayServices::bWaitWindowEvents(uint32_t dwWaitMs) {
     I_ScreenBackend* pBackend = pScreenBackend();
-    if (pBackend == nullptr || g_pScreenManager == nullptr || m_bClosed) return;
-    if (!pBackend->bPumpEvents(*g_pScreenManager, 0)) {
+    if (pBackend == nullptr || g_pScreenManager == nullptr || m_bClosed) return false;
+    if (!pBackend->bPumpEvents(*g_pScreenManager, static_cast<int>(dwWaitMs))) {
         m_bClosed = true;
         g_bExitAll = true;
         for (int i = 0; i < g_nScreenCount; ++i) ::vPostInputEvent(KEY_CLOSING, 0, i, 0, 0);
     }
+    return true;
+}
+
+void C_DisplayServices::vWakeWindowEvents() {
+    if (I_ScreenBackend* pBackend = pScreenBackend()) pBackend->vWake();
 }
 
 void C_DisplayServices::vPostInputEvent(int iScreen, int iCode, int iFlags, int iX, int iY) { ::vPostInputEvent(iCode, iFlags, iScreen, iX, iY); }

@@ -49,6 +49,8 @@ public:
     void vLockScreen(int iScreen) override;
     void vUnlockScreen(int iScreen) override;
     void vPumpWindowEvents() override;
+    bool bWaitWindowEvents(uint32_t dwWaitMs) override;
+    void vWakeWindowEvents() override;
     void vPostInputEvent(int iScreen, int iCode, int iFlags, int iX, int iY) override;
     void vPostTextEvent(int iScreen, uint16_t wChar) override;
     void vPostCharEvent(int iScreen, uint16_t wChar) override;

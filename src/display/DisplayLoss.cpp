@@ -41,8 +41,17 @@ bool bWatchDisplayLoss(SDL_Window* pWindow, PFN_DisplayLost pfnLost, void* pCont
     return true;
 }
 
+int iDisplayConnectionFd(SDL_Window* pWindow) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!pWindow || !SDL_GetWindowWMInfo(pWindow, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+        return -1;
+    return ConnectionNumber(info.info.x11.display);
+}
+
 #else
 
 bool bWatchDisplayLoss(SDL_Window*, PFN_DisplayLost, void*) { return false; }
+int iDisplayConnectionFd(SDL_Window*) { return -1; }
 
 #endif

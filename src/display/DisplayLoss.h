@@ -13,3 +13,6 @@ using PFN_DisplayLost = void (*)(void* pContext);
 // pfnLost then never runs. pfnLost runs on the thread whose Xlib call found
 // the connection gone (the main thread) and must make no call to the display.
 bool bWatchDisplayLoss(SDL_Window* pWindow, PFN_DisplayLost pfnLost, void* pContext);
+// The socket of the window's X connection, for the main thread to sleep on
+// until the server sends something; -1 when the window is not on X11.
+int iDisplayConnectionFd(SDL_Window* pWindow);

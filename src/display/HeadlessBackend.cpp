@@ -136,7 +136,11 @@ bool C_HeadlessBackend::bPumpEvents(C_ScreenManager&, int iWaitMs) {
     std::vector<T_HeadlessEvent> vEvents;
     {
         std::unique_lock<std::mutex> lock(m_lock);
-        if (m_vEvents.empty() && iWaitMs > 0) m_cvEvents.wait_for(lock, std::chrono::milliseconds(iWaitMs));
+        // Events and wakes end the wait; so does the next screen timer.
+        const int iWait = iScreenTimerWaitMs(N_Platform::dwGetTickCount(), iWaitMs);
+        if (iWait > 0)
+            m_cvEvents.wait_for(lock, std::chrono::milliseconds(iWait), [this] { return !m_vEvents.empty() || m_bWake; });
+        m_bWake = false;
         vEvents.swap(m_vEvents);
     }
     for (const T_HeadlessEvent& e : vEvents) {
@@ -145,6 +149,12 @@ bool C_HeadlessBackend::bPumpEvents(C_ScreenManager&, int iWaitMs) {
     }
     vRunScreenTimers(N_Platform::dwGetTickCount());
     return true;
+}
+
+void C_HeadlessBackend::vWake() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_bWake = true;
+    m_cvEvents.notify_one();
 }
 
 void C_HeadlessBackend::vPostEvent(const T_HeadlessEvent& e) {

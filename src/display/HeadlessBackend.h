@@ -48,6 +48,7 @@ public:
     void vFramedWindowSize(int iWidth, int iHeight, int& iOutWidth, int& iOutHeight) override;
     void vFrontBufferReady(C_DDrawScreen& screen) override;
     bool bPumpEvents(C_ScreenManager& manager, int iWaitMs) override;
+    void vWake() override;
 
     void vSetMonitors(const std::vector<T_MonitorInfo>& vMonitors);
     void vSetDisplayFormat(const T_DisplayFormat& format);
@@ -69,5 +70,6 @@ private:
     std::vector<T_HeadlessWindow> m_vWindows;
     std::vector<T_HeadlessEvent> m_vEvents;
     std::condition_variable m_cvEvents;
+    bool m_bWake = false;
     T_WindowId m_hFocus = 0;
 };

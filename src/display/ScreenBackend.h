@@ -58,6 +58,9 @@ public:
     // buffers, waiting at most iWaitMs for an event. False once the user
     // closed the program.
     virtual bool bPumpEvents(C_ScreenManager& manager, int iWaitMs) = 0;
+    // Any thread: ends a wait of bPumpEvents at once (a message was posted
+    // to the main thread's loop).
+    virtual void vWake() {}
 };
 
 // Options of the backends, from the command line and the environment.

@@ -649,6 +649,17 @@ int64_t iScreenWindowProc(T_WindowId hWnd, uint32_t uMsg, uint64_t wParam, int64
     return pfn(p->m_nScreen, uMsg, wParam, lParam) ? 1 : 0;
 }
 
+int iScreenTimerWaitMs(uint32_t dwNow, int iMaxMs) {
+    int iWait = iMaxMs;
+    if (!g_pScreenManager) return iWait;
+    for (C_DDrawScreen* p = g_pScreenManager->m_pScreens; p; p = p->m_pNext) {
+        if (!p->m_bTimer1) continue;
+        const int32_t iLeft = N_Platform::iTickDiff(p->m_dwTimer1At + uint32_t(p->m_nTimerPeriod), dwNow);
+        iWait = std::min(iWait, std::max(0, int(iLeft)));
+    }
+    return std::max(0, iWait);
+}
+
 void vRunScreenTimers(uint32_t dwNow) {
     if (!g_pScreenManager) return;
     for (C_DDrawScreen* p = g_pScreenManager->m_pScreens; p; p = p->m_pNext) {

@@ -99,6 +99,9 @@ int64_t iScreenWindowProc(T_WindowId hWnd, uint32_t uMsg, uint64_t wParam, int64
 // Timer 1 of every screen whose period has passed: the backend's main loop
 // calls this with the tick count.
 void vRunScreenTimers(uint32_t dwNow);
+// Milliseconds from dwNow to the next timer 1 of any screen, at most iMaxMs
+// (0 when one is due): how long a backend may wait for events.
+int iScreenTimerWaitMs(uint32_t dwNow, int iMaxMs);
 // Alt+Enter as the message callback of start-up handles it: a part screen
 // zooms, screen 0 switches between full screen and window. Handled = true.
 bool bHandleAltEnter(uint16_t nScreen);

@@ -19,6 +19,9 @@ std::unique_ptr<I_ScreenBackend> pCreateWindowBackend() { return nullptr; }
 #include "platform/Clock.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -58,9 +61,12 @@ struct T_SdlWindow {
 
 class C_SdlBackend : public I_ScreenBackend {
 public:
-    C_SdlBackend() : m_mainThread(std::this_thread::get_id()) { vBuildCursor(); }
+    C_SdlBackend() : m_mainThread(std::this_thread::get_id()), m_iWakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+        vBuildCursor();
+    }
 
     ~C_SdlBackend() override {
+        if (m_iWakeFd >= 0) ::close(m_iWakeFd);
         // A lost display takes its windows with it; any call now would wait
         // for an answer that never comes.
         if (m_bLost) return;
@@ -120,6 +126,7 @@ public:
             return 0;
         }
         if (!m_bWatching) m_bWatching = bWatchDisplayLoss(pWindow, &vOnDisplayLost, this);
+        if (m_iDisplayFd < 0) m_iDisplayFd = iDisplayConnectionFd(pWindow);
         if (m_pCursor) SDL_SetCursor(m_pCursor);
         const T_WindowId id = SDL_GetWindowID(pWindow);
         std::lock_guard<std::mutex> lock(m_lock);
@@ -236,23 +243,31 @@ public:
             }
         }
         p->bDirty = true;
+        vWake();
     }
 
     bool bPumpEvents(C_ScreenManager&, int iWaitMs) override {
         if (m_bLost) return false;
+        vTakeWake();
         vRunQueued();
+        if (iWaitMs > 0 && !m_bLost) vWaitForWork(iScreenTimerWaitMs(N_Platform::dwGetTickCount(), iWaitMs));
+        vTakeWake();
         SDL_Event e;
         bool bRun = true;
-        if (!m_bLost && SDL_WaitEventTimeout(&e, iWaitMs)) {
-            do {
-                bRun &= bHandle(e);
-            } while (!m_bLost && SDL_PollEvent(&e));
-        }
+        while (!m_bLost && SDL_PollEvent(&e)) bRun &= bHandle(e);
         vRunQueued();
         vRunScreenTimers(N_Platform::dwGetTickCount());
         vUpload();
         // A lost display ends the program as closing its windows does.
         return bRun && !m_bLost;
+    }
+
+    void vWake() override {
+        // One wake at a time: the main thread takes it before it looks for work.
+        if (m_iWakeFd >= 0 && !m_bWakeArmed.exchange(true)) {
+            const uint64_t u = 1;
+            [[maybe_unused]] const ssize_t n = ::write(m_iWakeFd, &u, sizeof u);
+        }
     }
 
 private:
@@ -264,8 +279,42 @@ private:
             fn();
             return;
         }
-        std::lock_guard<std::mutex> lock(m_queueLock);
-        m_vQueued.push_back(std::move(fn));
+        {
+            std::lock_guard<std::mutex> lock(m_queueLock);
+            m_vQueued.push_back(std::move(fn));
+        }
+        vWake();
+    }
+
+    void vTakeWake() {
+        if (m_iWakeFd < 0) return;
+        m_bWakeArmed = false;
+        uint64_t u = 0;
+        [[maybe_unused]] const ssize_t n = ::read(m_iWakeFd, &u, sizeof u);
+    }
+
+    // Sleeps until the X server sends something, another thread wakes the
+    // loop, or iWaitMs pass; not at all while work is waiting. Events that
+    // Xlib has read already are in SDL's queue after the pump.
+    void vWaitForWork(int iWaitMs) {
+        if (iWaitMs <= 0) return;
+        if (m_iDisplayFd < 0 || m_iWakeFd < 0) {
+            SDL_WaitEventTimeout(nullptr, iWaitMs);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_queueLock);
+            if (!m_vQueued.empty()) return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            for (const auto& [id, w] : m_mapWindows)
+                if (w.bDirty) return;
+        }
+        SDL_PumpEvents();
+        if (m_bLost || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+        pollfd a[2] = {{m_iDisplayFd, POLLIN, 0}, {m_iWakeFd, POLLIN, 0}};
+        ::poll(a, 2, iWaitMs);
     }
 
     void vRunQueued() {
@@ -516,6 +565,11 @@ private:
     bool m_bBordersKnown = false;
     bool m_bWatching = false;
     std::atomic<bool> m_bLost{false};  // the display connection is gone
+    // The main thread's wake from other threads, and the X connection it
+    // sleeps on (-1: SDL waits by itself).
+    int m_iWakeFd = -1;
+    std::atomic<bool> m_bWakeArmed{false};
+    int m_iDisplayFd = -1;
     int m_iBorderTop = 0;
     int m_iBorderLeft = 0;
     int m_iBorderBottom = 0;

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <lzo/lzo1x.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,7 +39,7 @@ void C_TimeOwnerLink::vStartClock(int iPeriodMs) {
 W_Process* C_TimeOwnerLink::pProcess() { return &m_rTime.rProcess(); }
 
 W_TCP_FileClient::W_TCP_FileClient(I_TCP_FileClientOwner& rOwner, bool bRecord, const char* pszReplayFile)
-    : m_rOwner(rOwner) {
+    : m_rOwner(rOwner), m_iWakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
     m_coder.vSetKey(kFrameKey, sizeof(kFrameKey));
     m_reader.vSetCoder(m_coder, m_bySeed);
     m_iCapacityShown = m_reader.iCapacity();
@@ -66,6 +67,7 @@ W_TCP_FileClient::~W_TCP_FileClient() {
     if (m_pRecordFile) std::fclose(m_pRecordFile);
     if (m_pReplay) std::fclose(m_pReplay);
     m_tcp.vClose();
+    if (m_iWakeFd >= 0) ::close(m_iWakeFd);
 }
 
 void W_TCP_FileClient::vLog(const char* pszFormat, ...) {
@@ -138,6 +140,7 @@ void W_TCP_FileClient::vClose() {
     if (bForeignThread()) {
         // The worker is using the socket, the queues and the files: it closes at its next step.
         m_bCloseAsked = true;
+        vWakeWorker();
         return;
     }
     if (m_bClosed.exchange(true)) return;
@@ -172,6 +175,7 @@ void W_TCP_FileClient::vClose() {
 
 void W_TCP_FileClient::vStop() {
     if (m_bStop.exchange(true)) return;
+    vWakeWorker();
     for (int i = 0; i < 200 && m_bRunning.load(); ++i) N_Platform::vSleep(10);
 }
 
@@ -198,7 +202,9 @@ bool W_TCP_FileClient::bSendData(const void* pData, int iLength) {
     if (!pData) return false;
     if (iLength == 0) iLength = static_cast<int>(std::strlen(static_cast<const char*>(pData))) + 1;
     if (m_bClosed.load() || iLength > m_iCapacityShown.load()) return false;
-    return m_batch.bPush(pData, iLength);
+    if (!m_batch.bPush(pData, iLength)) return false;
+    vWakeWorker();
+    return true;
 }
 
 // ---- frames ----------------------------------------------------------------
@@ -217,7 +223,10 @@ bool W_TCP_FileClient::bSendFrame(const uint8_t* p, int iLength, bool bMayQueue)
 
 bool W_TCP_FileClient::bSendFrameLocked(const uint8_t* p, int iLength, bool bMayQueue) {
     T_RecursiveLockHold hold(m_sendLock);
-    return bSendFrame(p, iLength, bMayQueue);
+    const bool bSent = bSendFrame(p, iLength, bMayQueue);
+    // What the socket did not take yet is the worker's to send.
+    if (bForeignThread() && !m_vPending.empty()) vWakeWorker();
+    return bSent;
 }
 
 bool W_TCP_FileClient::bFlushSend() {
@@ -582,16 +591,28 @@ bool W_TCP_FileClient::bWait(int iTotalMs, int iStepMs, bool bWake) {
     return !m_bClosed.load();
 }
 
+void W_TCP_FileClient::vWakeWorker() {
+    if (m_iWakeFd < 0) return;
+    const uint64_t u = 1;
+    [[maybe_unused]] const ssize_t n = ::write(m_iWakeFd, &u, sizeof u);
+}
+
 void W_TCP_FileClient::vWaitForBytes(int iMs) {
     const int iSocket = m_tcp.iSocket();
     if (iSocket < 0) {
         N_Platform::vSleep(iMs);
         return;
     }
-    pollfd tPoll{iSocket, POLLIN, 0};
+    pollfd aPoll[2] = {{iSocket, POLLIN, 0}, {m_iWakeFd, POLLIN, 0}};
+    const int n = ::poll(aPoll, m_iWakeFd >= 0 ? 2 : 1, iMs);
+    if (n > 0 && (aPoll[1].revents & POLLIN)) {
+        uint64_t u = 0;
+        [[maybe_unused]] const ssize_t r = ::read(m_iWakeFd, &u, sizeof u);
+        if (!(aPoll[0].revents & POLLIN)) return;
+    }
     // Readable without bytes is the peer's end or an error, which the next
     // pass finds out: until then the old pace, not a spin.
-    if (::poll(&tPoll, 1, iMs) > 0 && iPending() == 0) N_Platform::vSleep(1);
+    if (n > 0 && iPending() == 0) N_Platform::vSleep(1);
 }
 
 void W_TCP_FileClient::vRunThread() {
@@ -602,11 +623,13 @@ void W_TCP_FileClient::vRunThread() {
         if (m_bClosed.load() || !m_bRunning.load()) break;
         vProcess();
         if (m_byState & STATE_IDLE) {
-            // Bytes from the server end the wait at once; work that other
-            // threads queue is looked for every few milliseconds.
-            for (int i = 0; i < w; i += kIdleStepMs) {
+            // Bytes from the server and work that other threads queue end
+            // the wait at once (without a wake, that work is looked for
+            // every few milliseconds).
+            const int iStep = m_iWakeFd >= 0 ? w : kIdleStepMs;
+            for (int i = 0; i < w; i += iStep) {
                 if (iPending() > 0 || !m_vPending.empty() || !m_batch.bEmpty() || m_bStop.load()) break;
-                vWaitForBytes(std::min(kIdleStepMs, w - i));
+                vWaitForBytes(std::min(iStep, w - i));
             }
         } else if (bCanSend()) {
             N_Platform::vSleep(1);

@@ -195,8 +195,11 @@ private:
     // True on any thread but the worker's while the worker runs.
     bool bForeignThread() const;
     void vRunThread();
-    // Waits up to iMs for bytes from the server.
+    // Waits up to iMs for bytes from the server or a wake from another thread.
     void vWaitForBytes(int iMs);
+    // Another thread queued work or asked for a stop or close: the worker's
+    // idle wait ends at once.
+    void vWakeWorker();
     static constexpr int kIdleStepMs = 10;
     void vReplayThread(int iPeriodMs, int iCount);
     bool bWait(int iTotalMs, int iStepMs, bool bWake);
@@ -217,6 +220,7 @@ private:
     std::atomic<bool> m_bClosed{true};
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bCloseAsked{false};  // another thread wants the session closed
+    int m_iWakeFd = -1;                        // vWakeWorker's; -1: the idle wait looks every kIdleStepMs
     std::atomic<std::thread::id> m_tWorker{};
     uint8_t m_byState = 0;
     std::string m_sName;

@@ -7,6 +7,7 @@
 
 namespace {
 constexpr const char* kSourceFile = "WNet/MtsIP";
+constexpr uint32_t kIdleWaitMs = 50;
 }
 
 C_UdpManager::~C_UdpManager() { vStop(); }
@@ -59,14 +60,16 @@ void C_UdpManager::vRun() {
             pLink = m_pLink.get();
         }
         // The link lives until vStop has joined this thread.
-        // A datagram wakes the wait at once; the stop flag is seen within 10 ms.
+        // A datagram wakes the wait at once; the stop flag is seen within
+        // 50 ms, the other idle threads' pace (only the program's end waits
+        // for it).
         while (!bStopFlag()) {
             if (!pLink) {
-                N_Platform::vSleep(10);
+                N_Platform::vSleep(kIdleWaitMs);
                 continue;
             }
             pLink->vReceiveAll();
-            pLink->vWaitForDatagram(10);
+            pLink->vWaitForDatagram(kIdleWaitMs);
         }
     } catch (...) {
         vTraceException("C_UdpManager", kSourceFile, __LINE__);

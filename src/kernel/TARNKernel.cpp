@@ -24,13 +24,12 @@ namespace {
 
 constexpr const char* kSourceFile = "APKernel/TARNKrnl";
 
-// An idle routine waits for the next block on any channel; what arrives
-// another way (timers, the hub's notices, session events) waits at most this
-// long, about what the shortest sleep lasts on the original's platform.
-constexpr uint32_t kIdleWaitMs = 10;
-// The kernel, first-part and hub passes have nothing to do but what the
-// channels bring, which wakes them at once (and so does a stop): their
-// timers (saves, tick file flushes) only need a look now and then.
+// An idle routine waits for the next block on any channel, which wakes it
+// at once (and so does a stop). The kernel, first-part and hub passes have
+// nothing else to do; the session's events and the screens' sends come by
+// channel too. What arrives another way (the application pass's timers, the
+// outside programs' shared send ring, the reconnect check) waits at most
+// this long: a look 20 times a second keeps an idle program idle.
 constexpr uint32_t kChannelPassWaitMs = 50;
 
 // Stand-ins for the services nobody installed.
@@ -62,7 +61,6 @@ void C_ManagerThread::vRun() {
 }
 
 uint32_t C_ManagerThread::uIdleWaitMs() const { return kChannelPassWaitMs; }
-uint32_t C_ApplicationRoution::uIdleWaitMs() const { return kIdleWaitMs; }
 
 bool C_FirstPartKernelRoution::bPass() { return m_rManager.bFirstPartPass(); }
 bool C_KernelRoution::bPass() { return m_rManager.bKernelPass(); }
@@ -189,7 +187,7 @@ void C_TARNKernel::vRun() {
     try {
         while (!bStopFlag()) {
             const uint64_t uSeen = N_System::N_Channel::uChannelTraffic();
-            if (!bOwnPass()) N_System::N_Channel::vWaitForChannelTraffic(uSeen, kIdleWaitMs);
+            if (!bOwnPass()) N_System::N_Channel::vWaitForChannelTraffic(uSeen, kChannelPassWaitMs);
         }
     } catch (...) {
         vTraceException("C_TARNKernel", kSourceFile, __LINE__);

@@ -59,8 +59,6 @@ public:
 
 protected:
     bool bPass() override;
-    // Requests of other threads come through rings that wake nobody.
-    uint32_t uIdleWaitMs() const override;
 };
 
 class C_DIRodeRoution : public C_ManagerThread {

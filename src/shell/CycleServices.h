@@ -76,6 +76,12 @@ public:
     virtual void vUnlockScreen(int iScreen) = 0;
     // Pumps the window system's events into the shell (nothing headless).
     virtual void vPumpWindowEvents() = 0;
+    // The same, first waiting up to dwWaitMs for an event, a screen's timer
+    // or vWakeWindowEvents; false when there is nothing to wait on (the
+    // caller waits by itself).
+    virtual bool bWaitWindowEvents(uint32_t /*dwWaitMs*/) { return false; }
+    // Any thread: ends that wait at once.
+    virtual void vWakeWindowEvents() {}
 };
 
 // Codes posted to a screen's input queue.

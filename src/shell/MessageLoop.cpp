@@ -4,6 +4,7 @@
 #include "shell/MainWindow.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <vector>
 
 void C_MessageLoop::vPost(const T_LoopMessage& t) {
@@ -12,6 +13,7 @@ void C_MessageLoop::vPost(const T_LoopMessage& t) {
         m_qMessages.push_back(t);
     }
     m_cv.notify_one();
+    rShell().pScreens->vWakeWindowEvents();
 }
 
 void C_MessageLoop::vPostQuit() { vPost(T_LoopMessage{kMainWindow, WM_QUIT_MSG, 0, 0}); }
@@ -73,14 +75,32 @@ bool C_MessageLoop::bRunPending() {
     return bDispatchReady(hold);
 }
 
+uint32_t C_MessageLoop::dwWaitLocked() const {
+    if (!m_qMessages.empty()) return 0;
+    const uint32_t dwNow = N_Platform::dwGetTickCount();
+    uint32_t dwWait = kLongestWaitMs;
+    for (const auto& [uId, t] : m_mTimers) {
+        const int32_t iLeft = N_Platform::iTickDiff(t.dwLast + t.dwPeriod, dwNow);
+        dwWait = std::min(dwWait, static_cast<uint32_t>(std::max<int32_t>(iLeft, 0)));
+    }
+    return dwWait;
+}
+
 void C_MessageLoop::vRun() {
     for (;;) {
-        rShell().pScreens->vPumpWindowEvents();
+        uint32_t dwWait = 0;
+        {
+            std::unique_lock<std::mutex> hold(m_lock);
+            if (!bDispatchReady(hold)) return;
+            dwWait = dwWaitLocked();
+        }
+        // The screen layer sleeps on its window events until one comes, a
+        // message is posted (vPost wakes it) or a timer is due.
+        if (rShell().pScreens->bWaitWindowEvents(dwWait)) continue;
+        // Nothing to sleep on there: posted messages wake the loop at once.
         std::unique_lock<std::mutex> hold(m_lock);
-        if (!bDispatchReady(hold)) return;
-        // The window events are pumped at least every 10 ms; posted messages
-        // wake the loop at once.
-        m_cv.wait_for(hold, std::chrono::milliseconds(10), [this] { return !m_qMessages.empty(); });
+        m_cv.wait_for(hold, std::chrono::milliseconds(std::min<uint32_t>(dwWait, 10)),
+                      [this] { return !m_qMessages.empty(); });
     }
 }
 

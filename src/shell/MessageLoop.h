@@ -37,6 +37,10 @@ public:
 
 private:
     bool bDispatchReady(std::unique_lock<std::mutex>& hold);
+    // How long the loop may sleep: 0 with messages queued, else until the
+    // next timer, at most kLongestWaitMs (the caller holds the lock).
+    uint32_t dwWaitLocked() const;
+    static constexpr uint32_t kLongestWaitMs = 100;
     std::mutex m_lock;
     std::condition_variable m_cv;
     std::deque<T_LoopMessage> m_qMessages;

@@ -58,13 +58,16 @@ void C_TarnDllService::vRun() {
         while (!bStopFlag()) {
             if (!bServeOnce()) {
                 // Outside programs' requests come through shared memory,
-                // which wakes nobody: an idle ring is looked at every 10 ms,
-                // about what the shortest sleep lasts on the original's
-                // platform.
+                // which wakes nobody: an idle ring is looked at every 10 ms
+                // while requests came in the last second (about what the
+                // shortest sleep lasts on the original's platform), then
+                // every 50 ms, so an idle program stays idle.
                 m_iBurst = 0;
-                N_Platform::vSleep(10);
+                if (m_iIdlePasses < kQuickIdlePasses) ++m_iIdlePasses;
+                N_Platform::vSleep(m_iIdlePasses < kQuickIdlePasses ? 10 : 50);
                 continue;
             }
+            m_iIdlePasses = 0;
             if (++m_iBurst > 500) {
                 m_iBurst = 0;
                 N_Platform::vSleep(1);

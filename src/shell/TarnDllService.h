@@ -42,6 +42,8 @@ private:
     C_DllCommodityCache m_tCache;
     std::vector<std::string> m_vFields;
     int m_iBurst = 0;
+    int m_iIdlePasses = 0;  // looks at an empty ring since the last request
+    static constexpr int kQuickIdlePasses = 100;
     bool m_bOversizeTraced = false;
 };
 
