@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -124,6 +126,16 @@ public:
     void vLockScreen(int i) override { bStep("Lock" + std::to_string(i)); }
     void vUnlockScreen(int i) override { bStep("Unlock" + std::to_string(i)); }
     void vPumpWindowEvents() override {}
+    // The message loop's sleeps in the screen layer (unset: none, the loop
+    // waits by itself) and the wakes of that sleep.
+    std::function<void(uint32_t)> m_fnWaitWindowEvents;
+    std::atomic<int> m_iWindowWakes{0};
+    bool bWaitWindowEvents(uint32_t dwWaitMs) override {
+        if (!m_fnWaitWindowEvents) return false;
+        m_fnWaitWindowEvents(dwWaitMs);
+        return true;
+    }
+    void vWakeWindowEvents() override { ++m_iWindowWakes; }
 
     // Input.
     std::vector<std::string> m_vPosted;

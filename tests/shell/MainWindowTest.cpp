@@ -167,6 +167,35 @@ TEST_F(MainWindow, TrayTimerRunsFromTheLoopEveryTwoSeconds) {
     N_Platform::vSetClock(nullptr);
 }
 
+// The main thread sleeps in the screen layer's wait until its next timer is
+// due (at most a tenth of a second), and a message posted meanwhile ends
+// that sleep.
+TEST_F(MainWindow, LoopSleepsUntilItsNextTimerAndAPostEndsTheSleep) {
+    N_Platform::C_ManualClock clock;
+    N_Platform::vSetClock(&clock);
+    clock.m_dwTick = 1000;
+    constexpr uint32_t kTimer = 99;  // no handler: only its deadline counts
+    rMessageLoop().vSetTimer(kTimer, 2000);
+    clock.m_dwTick = 1500;
+    std::vector<uint32_t> vWaits;
+    std::vector<int> vWakes;
+    m_fake.m_fnWaitWindowEvents = [&](uint32_t dwWaitMs) {
+        vWaits.push_back(dwWaitMs);
+        vWakes.push_back(m_fake.m_iWindowWakes.load());
+        if (vWaits.size() == 1) clock.m_dwTick = 2999;
+        else if (vWaits.size() == 2) rMessageLoop().vPost(T_LoopMessage{kMainWindow, 0x7FFF, 0, 0});
+        else if (vWaits.size() == 3) clock.m_dwTick = 3000;
+        else rMessageLoop().vPostQuit();
+    };
+    rMessageLoop().vRun();
+    EXPECT_EQ(vWaits, (std::vector<uint32_t>{100, 1, 1, 100}));
+    EXPECT_EQ(vWakes, (std::vector<int>{0, 0, 1, 1}));
+    EXPECT_EQ(m_fake.m_iWindowWakes.load(), 2);
+    m_fake.m_fnWaitWindowEvents = nullptr;
+    rMessageLoop().vReset();
+    N_Platform::vSetClock(nullptr);
+}
+
 TEST(MouseMessageCode, ButtonsOnly) {
     struct Case {
         uint32_t uMsg;
