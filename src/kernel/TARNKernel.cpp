@@ -31,6 +31,9 @@ constexpr const char* kSourceFile = "APKernel/TARNKrnl";
 // outside programs' shared send ring, the reconnect check) waits at most
 // this long: a look 20 times a second keeps an idle program idle.
 constexpr uint32_t kChannelPassWaitMs = 50;
+// The shortest time between two passes of a routine woken by traffic (a
+// hundredth of a second: the screens look no more often).
+constexpr uint32_t kGatherMs = 10;
 
 // Stand-ins for the services nobody installed.
 class C_NoHub : public I_UpdateHub {
@@ -45,14 +48,27 @@ void vShowStatus(I_StatusBox* p, const char* pszText) {
     else iBugOut(0, "[StatusBox] %s", pszText);
 }
 
+// A busy market signals traffic thousands of times a second, and every pass
+// runs all the routines: what comes within a few milliseconds of the last
+// pass is taken in one.
+void vGatherSince(uint32_t dwPassEnd) {
+    const int32_t iSince = N_Platform::iTickDiff(N_Platform::dwGetTickCount(), dwPassEnd);
+    if (iSince >= 0 && iSince < int32_t(kGatherMs)) N_Platform::vSleep(kGatherMs - uint32_t(iSince));
+}
+
 }  // namespace
 
 void C_ManagerThread::vRun() {
     vTraceRunning(m_pszName);
     try {
+        uint32_t dwPassEnd = N_Platform::dwGetTickCount() - kGatherMs;
         while (!bStopFlag()) {
             const uint64_t uSeen = N_System::N_Channel::uChannelTraffic();
-            if (!bPass()) N_System::N_Channel::vWaitForChannelTraffic(uSeen, uIdleWaitMs());
+            const bool bMore = bPass();
+            dwPassEnd = N_Platform::dwGetTickCount();
+            if (bMore) continue;
+            N_System::N_Channel::vWaitForChannelTraffic(uSeen, uIdleWaitMs());
+            if (!bStopFlag()) vGatherSince(dwPassEnd);
         }
     } catch (...) {
         vTraceException(m_pszName, kSourceFile, __LINE__);
@@ -185,9 +201,14 @@ void C_TARNKernel::vTerminate() {
 void C_TARNKernel::vRun() {
     vTraceRunning("C_TARNKernel");
     try {
+        uint32_t dwPassEnd = N_Platform::dwGetTickCount() - kGatherMs;
         while (!bStopFlag()) {
             const uint64_t uSeen = N_System::N_Channel::uChannelTraffic();
-            if (!bOwnPass()) N_System::N_Channel::vWaitForChannelTraffic(uSeen, kChannelPassWaitMs);
+            const bool bMore = bOwnPass();
+            dwPassEnd = N_Platform::dwGetTickCount();
+            if (bMore) continue;
+            N_System::N_Channel::vWaitForChannelTraffic(uSeen, kChannelPassWaitMs);
+            if (!bStopFlag()) vGatherSince(dwPassEnd);
         }
     } catch (...) {
         vTraceException("C_TARNKernel", kSourceFile, __LINE__);
