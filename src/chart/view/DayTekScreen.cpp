@@ -1,4 +1,5 @@
 #include "chart/view/DayTekScreen.h"
+#include "chart/view/CentredWindow.h"
 
 #include "chart/view/BrokerCharts.h"
 #include "chart/view/ChartMenus.h"
@@ -421,17 +422,11 @@ int FO_DAY_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
 // ---- the number prompt ------------------------------------------------------
 
 int iAskNumber(const std::string& sTitle, int iMaxDigits) {
-    const int F = iGetFontSize(), SW = iGetScreenWidth(), SH = iGetScreenHeight();
+    const int F = iGetFontSize();
     const int w = std::max(static_cast<int>(sTitle.size()) * 7, (iMaxDigits + 2) * F / 2) + 2 * F;
     const int h = 2 * F + 14 + F;
-    const int x1 = std::max((SW - w) / 2, 0), y1 = std::max((SH - h) / 2, 0);
-    const int x2 = std::min(x1 + w, SW - 1), y2 = std::min(y1 + h, SH - 1);
-    vSetViewPort(0, 0, SW - 1, SH - 1, 1);
-    std::vector<uint8_t> vSaved;
-    if (const int32_t l = lImageSize(x1, y1, x2, y2); l > 0) {
-        vSaved.assign(static_cast<size_t>(l), 0);
-        vGetImage(x1, y1, x2, y2, vSaved.data());
-    }
+    const T_CentredWindow win(w, h);
+    const int x1 = win.x1, y1 = win.y1, x2 = win.x2, y2 = win.y2;
     N_Frame::vDrawBoxWithFill(x1, y1, x2, y2, 1, true);
     vTextOutSize(x1 + F / 2, y1 + 5, sTitle, 15, 14);
     std::string sDigits;
@@ -464,7 +459,7 @@ int iAskNumber(const std::string& sTitle, int iMaxDigits) {
             bDone = true;
         }
     }
-    if (!vSaved.empty()) vPutImage(x1, y1, vSaved.data());
+    win.vRestore();
     return iResult;
 }
 

@@ -2,6 +2,7 @@
 // overlays of box 0 and their charts, the S_LEFT/S_RIGHT step and the 赤隼
 // stock count; and the overlay chooser over the indicator menu.
 #include "chart/view/ChartCatalogue.h"
+#include "chart/view/CentredWindow.h"
 #include "chart/view/ChartMenus.h"
 #include "chart/view/TekScreen.h"
 
@@ -140,14 +141,8 @@ int FO_TEK_SCREEN::iChooseOverlayChart() {
 void FO_TEK_SCREEN::vMiscSettingsDialog() {
     const int F = iGetFontSize(), SW = iGetScreenWidth(), SH = iGetScreenHeight();
     const int w = std::min(SW, 34 * F), h = std::min(SH, 12 * F + 48);
-    const int x1 = std::max((SW - w) / 2, 0), y1 = std::max((SH - h) / 2, 0);
-    const int x2 = std::min(x1 + w, SW - 1), y2 = std::min(y1 + h, SH - 1);
-    vSetViewPort(0, 0, SW - 1, SH - 1, 1);
-    std::vector<uint8_t> vSaved;
-    if (const int32_t l = lImageSize(x1, y1, x2, y2); l > 0) {
-        vSaved.assign(static_cast<size_t>(l), 0);
-        vGetImage(x1, y1, x2, y2, vSaved.data());
-    }
+    const T_CentredWindow win(w, h);
+    const int x1 = win.x1, y1 = win.y1, x2 = win.x2, y2 = win.y2;
     N_Frame::vDrawBoxWithFill(x1, y1, x2, y2, 0, true);
     vDrawRectangleColor(x1 + 2, y1 + 2, x2 - 2, y2 - 2, 15);
     const int xLabel = x1 + F, xValue = x1 + 12 * F, yRow = y1 + 2 * F + F / 2;
@@ -183,5 +178,5 @@ void FO_TEK_SCREEN::vMiscSettingsDialog() {
         if (r == 1) vSaveMiscSettings(t);
         if (r != 0) break;
     }
-    if (!vSaved.empty()) vPutImage(x1, y1, vSaved.data());
+    win.vRestore();
 }

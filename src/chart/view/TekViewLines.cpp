@@ -3,6 +3,7 @@
 // moves, and the operations that hand finished lines to the current box's
 // line store.
 #include "chart/view/TekView.h"
+#include "chart/view/CentredWindow.h"
 
 #include "chart/framework/LineGeometry.h"
 #include "chart/framework/PriceIndexedChart.h"
@@ -112,17 +113,11 @@ int iLineColourOfName(const std::string& s) {
 
 void vShowTimedNotice(const std::string& sText, int iMilliseconds, const std::function<int64_t()>& fnNow,
                       const std::function<int()>& fnPollKey, const std::function<void(int)>& fnSleep) {
-    const int F = iGetFontSize(), SW = iGetScreenWidth(), SH = iGetScreenHeight();
+    const int F = iGetFontSize(), SW = iGetScreenWidth();
     const int w = std::min(static_cast<int>(sText.size()) * F / 2 + 2 * F, SW - 1);
     const int h = 2 * F;
-    const int x1 = std::max((SW - w) / 2, 0), y1 = std::max((SH - h) / 2, 0);
-    const int x2 = std::min(x1 + w, SW - 1), y2 = std::min(y1 + h, SH - 1);
-    vSetViewPort(0, 0, SW - 1, SH - 1, 1);
-    std::vector<uint8_t> vSaved;
-    if (const int32_t l = lImageSize(x1, y1, x2, y2); l > 0) {
-        vSaved.assign(static_cast<size_t>(l), 0);
-        vGetImage(x1, y1, x2, y2, vSaved.data());
-    }
+    const T_CentredWindow win(w, h);
+    const int x1 = win.x1, y1 = win.y1, x2 = win.x2, y2 = win.y2;
     N_Frame::vDrawBoxWithFill(x1, y1, x2, y2, 4, true);
     vTextOutSize(x1 + F, y1 + F / 2, sText, 15, F);
     vFlushScreen();
@@ -131,7 +126,7 @@ void vShowTimedNotice(const std::string& sText, int iMilliseconds, const std::fu
         if (fnPollKey() == KEY_ESC) break;
         fnSleep(10);
     }
-    if (!vSaved.empty()) vPutImage(x1, y1, vSaved.data());
+    win.vRestore();
 }
 
 // ---- modes and points -----------------------------------------------------------
