@@ -1,11 +1,13 @@
 #pragma once
 // Queues every tick of a kernel and writes the queues into the per-day tick
-// files, at most once per 200 ms, on the installation that writes them.
+// files, once per 200 ms (at once again while a backlog waits), on the
+// installation that writes them.
 #include "foundation/BugOut.h"
 #include "platform/Clock.h"
 #include "tickfile/BigTickFileAccessManager.h"
 #include "tickfile/TickQueue.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -60,15 +62,36 @@ public:
         m_vClearList.push_back(key);
     }
 
+    // One pass per window at the normal pace. When ticks come faster than a
+    // pass a window writes (a market's opening minutes), the queues would
+    // grow for the rest of the day and a hard stop would lose all that
+    // waits: so while more than a pass's worth waits in a queue, further
+    // passes follow at once, the locks let go between them for the
+    // producers. One call writes at most what waited when it began, so it
+    // ends even when ticks come faster than the disk takes them.
     void vFlush() {
         if (!m_pFiles) return;
         vApplyClearPending();
         const uint32_t dwNow = N_Platform::dwGetTickCount();
         if (static_cast<uint32_t>(dwNow - m_dwLast) <= static_cast<uint32_t>(m_dwEnd - m_dwLast)) return;
+        size_t uBudgetA = 0, uBudgetB = 0;
+        for (bool bFirst = true;; bFirst = false) {
+            if (!bFirst) vApplyClearPending();  // a clear set between passes goes before any further write
+            std::lock_guard<std::mutex> queueLock(m_queueLock);
+            std::lock_guard<std::mutex> fileLock(m_fileLock);
+            vProcessClearList();
+            if (bFirst) {
+                uBudgetA = m_queueA.uWaiting();
+                uBudgetB = m_queueB.uWaiting();
+            }
+            const bool bPassA = bFirst || bBacklogged(m_queueA, uBudgetA);
+            const bool bPassB = bFirst || bBacklogged(m_queueB, uBudgetB);
+            if (!bPassA && !bPassB) break;
+            if (bPassA && !bWritePass(m_queueA, 0, m_iFailedOpensA, uBudgetA)) return;  // retried next time
+            if (bPassB && !bWritePass(m_queueB, 1, m_iFailedOpensB, uBudgetB)) return;
+        }
         std::lock_guard<std::mutex> queueLock(m_queueLock);
         std::lock_guard<std::mutex> fileLock(m_fileLock);
-        vProcessClearList();
-        if (!bWriteQueue(m_queueA, 0, m_iFailedOpensA) || !bWriteQueue(m_queueB, 1, m_iFailedOpensB)) return;  // retried next time
         m_queueA.vTrim();
         m_queueB.vTrim();
         m_pFiles->vFlush();
@@ -147,6 +170,21 @@ private:
             m_iFailedOpensA = m_iFailedOpensB = 0;
             m_bClearPending = false;
         }
+    }
+
+    // More than a pass's worth waits, and the call has not yet written what
+    // waited when it began.
+    static bool bBacklogged(const C_TickQueue<Key, Tick>& queue, size_t uBudget) {
+        return uBudget > 0 && queue.uWaiting() > static_cast<size_t>(kRecordsPerPass);
+    }
+
+    // One pass; what it took off the queue (written or dropped) comes off
+    // the call's budget.
+    bool bWritePass(C_TickQueue<Key, Tick>& queue, int iKind, int& iFailedOpens, size_t& uBudget) {
+        const size_t uBefore = queue.uWaiting();
+        const bool bOk = bWriteQueue(queue, iKind, iFailedOpens);
+        uBudget -= std::min(uBudget, uBefore - queue.uWaiting());
+        return bOk;
     }
 
     // False when a day file could not be selected: the record goes back to

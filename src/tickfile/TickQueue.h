@@ -73,6 +73,12 @@ public:
         return m_iReadPos >= static_cast<int>(m_vBuffers[1 - m_iWrite].size()) && m_vBuffers[m_iWrite].empty();
     }
 
+    // The records pushed and not yet popped.
+    size_t uWaiting() const {
+        return m_vBuffers[1 - m_iWrite].size() - std::min<size_t>(m_vBuffers[1 - m_iWrite].size(), static_cast<size_t>(m_iReadPos)) +
+               m_vBuffers[m_iWrite].size();
+    }
+
     void vRemoveKey(const Key& key) {
         T_TickKeyOrder<Key> less;
         auto same = [&](const T_Record& r) { return !less(r.tKey, key) && !less(key, r.tKey); };

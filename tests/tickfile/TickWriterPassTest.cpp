@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace NTick::NKernel;
 
 namespace {
@@ -44,6 +46,66 @@ TEST_F(TickWriterPass, APassWritesFiftyOneSingleTickGroups) {
         iWritten += m.rFiles().pFiles()->iCount(tKey(i)) > 0 ? 1 : 0;
     }
     EXPECT_EQ(iWritten, 60);
+}
+
+// Ticks that come faster than one pass a window writes are written at once
+// down to a pass's worth (more than 100 waiting calls the next pass); what
+// is left then waits for the next window, and a quiet queue keeps the one
+// pass a window beside a backlogged one.
+TEST_F(TickWriterPass, ABacklogIsWrittenAtOnceDownToAPasssWorth) {
+    struct T_Case {
+        const char* pszName;
+        uint16_t wKeysA;
+        uint16_t wTicksPerKey;  // of the first kind's keys
+        uint16_t wKeysB;        // single ticks of the second kind
+        int32_t iFirstA;        // ticks on disk after the first call
+        int32_t iFirstB;
+    };
+    // A pass takes 51 single-tick keys, 26 keys of three ticks, or one key's
+    // whole run.
+    const T_Case cases[] = {
+        {"below a pass's worth left", 60, 1, 0, 51, 0},
+        {"a pass's worth left", 151, 1, 0, 51, 0},
+        {"one more than a pass's worth left", 152, 1, 0, 102, 0},
+        {"a backlog", 300, 1, 0, 204, 0},
+        {"groups of three", 200, 3, 0, 546, 0},
+        {"one key's long run", 1, 500, 0, 500, 0},
+        {"a quiet second queue", 300, 1, 60, 204, 51},
+        {"both queues backlogged", 300, 1, 300, 204, 204},
+    };
+    constexpr uint16_t kFirstB = 1000;
+    int iFolder = 0;
+    for (const T_Case& c : cases) {
+        C_GenericKernelTickManager m;
+        // Each case its own files.
+        ASSERT_TRUE(m.bInitial(".\\TICK" + std::to_string(++iFolder), TICKMODE_WRITE));
+        for (uint16_t i = 1; i <= c.wKeysA; ++i)
+            for (uint32_t n = 0; n < c.wTicksPerKey; ++n) m.vAddTickA(tKey(i), n, T_ComboTick{1, 0, 0, int32_t(n + 1), 1});
+        for (uint16_t i = 0; i < c.wKeysB; ++i) m.vAddTickB(tKey(uint16_t(kFirstB + i)), 0, T_ComboTick{1, 0, 0, 1, 1});
+        auto iOnDisk = [&](uint16_t wFrom, uint16_t wCount) {
+            int32_t iTicks = 0;
+            for (uint16_t i = wFrom; i < wFrom + wCount; ++i) {
+                m.rFiles().pFiles()->bOpen(tKey(i), m.rFiles().tFileParams());
+                iTicks += m.rFiles().pFiles()->iCount(tKey(i));
+            }
+            return iTicks;
+        };
+        m.rFiles().vFlush();
+        EXPECT_EQ(iOnDisk(1, c.wKeysA), c.iFirstA) << c.pszName;
+        EXPECT_EQ(iOnDisk(kFirstB, c.wKeysB), c.iFirstB) << c.pszName;
+        // Within the window nothing more, backlog or not.
+        m.rFiles().vFlush();
+        EXPECT_EQ(iOnDisk(1, c.wKeysA), c.iFirstA) << c.pszName;
+        EXPECT_EQ(iOnDisk(kFirstB, c.wKeysB), c.iFirstB) << c.pszName;
+        // What was left is a pass's worth at most: the next window or two
+        // write it, and nothing is lost.
+        for (int iWindow = 0; iWindow < 2; ++iWindow) {
+            m_clock.m_dwTick += 201;
+            m.rFiles().vFlush();
+        }
+        EXPECT_EQ(iOnDisk(1, c.wKeysA), int32_t(c.wKeysA) * c.wTicksPerKey) << c.pszName;
+        EXPECT_EQ(iOnDisk(kFirstB, c.wKeysB), int32_t(c.wKeysB)) << c.pszName;
+    }
 }
 
 TEST_F(TickWriterPass, TicksAreWrittenGroupedByKeyInAscendingNumber) {
