@@ -55,6 +55,10 @@ public:
     // The derived-data manager (history-derived fields); not owned by the
     // caller, null for kernels without one.
     virtual I_HisDataLookup* pGetHisDataManager();
+    // The tick field "時間" holds Taipei seconds of the day (the stock
+    // markets' kernels) rather than a seconds count that lists show with
+    // +46800 through the date-time split.
+    virtual bool bTickTimesAreTimesOfDay() const { return false; }
 
     std::string sGetName() const { return m_sName; }
     const std::string& rName() const { return m_sName; }

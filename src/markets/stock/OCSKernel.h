@@ -30,6 +30,8 @@ public:
     void vRoutine() override;
     void vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char* pszFilter1, const char* pszFilter2) override;
     T_StockInfoKeys GetKeyByText(const char* pszField, const char* pszText) override;
+    // Trade ticks keep the Taipei seconds of the day.
+    bool bTickTimesAreTimesOfDay() const override { return true; }
 
     // Every row with its key, in the table's order.
     void vGetCommodityList(std::vector<std::pair<uint8_t*, T_StockInfoKeys>>& vList);

@@ -28,6 +28,8 @@ public:
 
     // The derived-data manager of the module the program installed.
     N_ApKernel::I_HisDataLookup* pGetHisDataManager() override;
+    // Trade ticks keep the Taipei seconds of the day.
+    bool bTickTimesAreTimesOfDay() const override { return true; }
 
     virtual bool bTakes(const uint8_t* pData, int iLength) const = 0;
     C_StockKernelEntity* pGetCommonEntity() const { return m_pEntity.get(); }

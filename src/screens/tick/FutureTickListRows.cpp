@@ -3,6 +3,7 @@
 #include "decode/SecondsCount.h"
 #include "foundation/AppFolders.h"
 #include "kernel/Commodity.h"
+#include "kernel/Kernel.h"
 #include "kernel/TickData.h"
 #include "platform/Clock.h"
 #include "screens/tick/FutureTickTrend.h"
@@ -50,6 +51,16 @@ int iReferenceColorWord(int32_t v, int32_t r) { return (v > r ? 12 : v < r ? 11 
 
 const char* const kaszStripPeriodTexts[8] = {"1 秒鐘", "2 秒鐘", "3 秒鐘", "5 秒鐘", "10秒鐘", "15秒鐘", "30秒鐘", "1 分鐘"};
 const int32_t kaiStripPeriods[8] = {1, 2, 3, 5, 10, 15, 30, 60};
+
+std::string sListTickTime(int32_t t, bool bTimesOfDay) {
+    if (!bTimesOfDay) return sTaipeiTickTime(t);
+    if (t <= 0) return "00:00:00";
+    const int32_t d = t % 86400;
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%02d:%02d:%02d", static_cast<int>(d / 3600), static_cast<int>(d / 60 % 60),
+                  static_cast<int>(d % 60));
+    return sz;
+}
 
 int32_t iStripPeriodOf(int32_t p) {
     for (int32_t k : kaiStripPeriods)
@@ -128,6 +139,8 @@ bool T_FutureListSource::bSetCommodity(const T_StockInfoKeys& tKey, bool bTwoDay
     for (int i = 0; i < C_COUNT; ++i) m_aiCur[i] = m_oCur.iGetIndexByName(kCur[i]);
     vReadStatus(true);
     m_pCommodity->oGetTick(m_oTick, nullptr);
+    const N_ApKernel::C_Kernel* pKernel = m_oTick.pGetKernel();
+    m_bTimesOfDay = pKernel && pKernel->bTickTimesAreTimesOfDay();
     if (m_oTick.pGetData())
         m_oTick.pGetData()->vSetRange(bTwoDays ? N_ApKernel::kszRangeTwoDays : N_ApKernel::kszRangeSameDay);
     static const char* const kTick[T_COUNT] = {"時間", "委買價", "委賣價", "成交價", "成交量"};
@@ -174,7 +187,7 @@ int C_FutureTickListInfo::iColumnValue(int iId, std::string& s, int32_t& l) {
     switch (iId) {
     case 0: {
         const int32_t t = m_pSource->iTick(m_iTick, S::T_TIME);
-        s = sTaipeiTickTime(t);
+        s = sListTickTime(t, m_pSource->m_bTimesOfDay);
         return 0x0F00;
     }
     case 1:
@@ -266,7 +279,7 @@ int C_FutureTickListData::iPollChanged(int) {
 int C_FutureTickStripInfo::iColumnValue(int iId, std::string& s, int32_t& l) {
     const int32_t P = m_iPeriod > 0 ? m_iPeriod : 60;
     switch (iId) {
-    case 0: s = sTaipeiTickTime(m_tBar.iTime / P * P); return 0x0F00;
+    case 0: s = sListTickTime(m_tBar.iTime / P * P, m_bTimesOfDay); return 0x0F00;
     case 1: l = m_tBar.iOpen; return iReferenceColorWord(l, m_iReference);
     case 2: l = m_tBar.iHigh; return iReferenceColorWord(l, m_iReference);
     case 3: l = m_tBar.iLow; return iReferenceColorWord(l, m_iReference);
@@ -331,6 +344,7 @@ bool C_FutureTickStripData::bAggregate(int s) {
         r.m_iReference = m_tSource.m_aiValue[S::C_REFERENCE];
         r.m_iPeriod = P;
         r.m_iDecimals = m_tSource.m_aiValue[S::C_DECIMALS];
+        r.m_bTimesOfDay = m_tSource.m_bTimesOfDay;
     }
     return m_vBars.size() != nBefore;
 }

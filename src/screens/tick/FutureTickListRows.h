@@ -20,6 +20,11 @@ class C_Commodity;
 std::string sFutureListPrice(int32_t v, int iDecimals);
 // The reference colour word (text in the high byte, background 0).
 int iReferenceColorWord(int32_t v, int32_t iReference);
+// A tick time as the lists write it, "hh:mm:ss" of the Taipei clock: a
+// seconds count (futures, options, international finance) through +46800
+// and the date-time split, Taipei seconds of the day (the stock kernels,
+// which the strip screen lists too) as they are.
+std::string sListTickTime(int32_t t, bool bTimesOfDay);
 
 // ---- titles
 
@@ -74,6 +79,7 @@ struct T_FutureListSource {
     int32_t m_aiValue[C_COUNT] = {};
     int m_aiTick[T_COUNT] = {-1, -1, -1, -1, -1};
     T_StockInfoKeys m_tKey;
+    bool m_bTimesOfDay = false;  // the kernel keeps Taipei seconds of the day
 };
 
 // ---- tick list
@@ -130,6 +136,7 @@ public:
     T_TickBar m_tBar;
     uint32_t m_uMark = 0;
     int32_t m_iReference = 0, m_iPeriod = 60, m_iDecimals = 0;
+    bool m_bTimesOfDay = false;
 };
 
 class C_FutureTickStripData : public N_Frame::I_StockData {

@@ -168,7 +168,8 @@ void C_StripTickScreen::vDrawPageNumber() {
     std::snprintf(sz, sizeof sz, "%d/%d", std::max(1, m_pList->iCurrentPage()), std::max(1, m_pList->iPageCount()));
     const int x = m_iWidth - 5 * m_iFont;
     vSetFillStyle(1, 0);
-    vDrawBar(x, 0, m_iWidth - 1, m_iFont - 1);
+    // Inside the screen's double border, which the number is drawn over alone when paging.
+    vDrawBar(x, 2, m_iWidth - 3, m_iFont - 1);
     vTextOut(x, 0, sz, 15);
 }
 
@@ -324,9 +325,10 @@ int32_t C_StripTickScreen::iOnKey(int32_t k) {
 }
 
 void C_StripTickScreen::vTraceStrips() {
-    // Once, so a scripted run can wait for the strips and compare their
-    // volume with the ticks they were summed from.
-    m_bStripsTraced = true;
+    // Whenever the strips are more than last said, and at the end, so a
+    // scripted run can wait for them and compare their volume with the
+    // ticks they were summed from; with the first strip's time as shown.
+    m_iStripsTraced = static_cast<int>(m_tStrips.m_vBars.size());
     long long llStrips = 0, llTicks = 0;
     for (const T_TickBar& b : m_tStrips.m_vBars) llStrips += b.iVolume;
     T_FutureListSource& src = m_tStrips.m_tSource;
@@ -336,9 +338,12 @@ void C_StripTickScreen::vTraceStrips() {
         for (int i = 0; i < n && i < src.m_oTick.iGetCount(); ++i)
             if (src.bValid(i)) llTicks += src.iTick(i, T_FutureListSource::T_VOLUME);
     }
-    iBugOut(0, "[分時明細彙整] %s 週期[%d] 彙整[%d] 量[%lld] 明細[%d] 量[%lld]",
+    std::string sFirst;
+    int32_t l = 0;
+    if (N_Frame::I_Stock_Info* p = m_tStrips.pRow(0)) p->iColumnValue(0, sFirst, l);
+    iBugOut(0, "[分時明細彙整] %s 週期[%d] 彙整[%d] 量[%lld] 明細[%d] 量[%lld] 首[%s]",
             T_StockInfoKeys::sKeyText(src.m_tKey).c_str(), m_iPeriod, static_cast<int>(m_tStrips.m_vBars.size()), llStrips,
-            n, llTicks);
+            n, llTicks, sFirst.c_str());
 }
 
 int32_t C_StripTickScreen::iRun() {
@@ -363,7 +368,7 @@ int32_t C_StripTickScreen::iRun() {
         if (r != 0) break;
         m_pFrame->bUpdate(0);
         const uint32_t dwNow = N_Platform::dwGetTickCount();
-        if (!m_bStripsTraced && !m_tStrips.m_vBars.empty()) vTraceStrips();
+        if (static_cast<int>(m_tStrips.m_vBars.size()) > m_iStripsTraced) vTraceStrips();
         if (bTimerDue(dwNow, m_dwBackFillDue)) {
             if (m_tStrips.m_tSource.m_pCommodity && m_tStrips.m_tSource.m_pCommodity->bIsValid())
                 rFutureTickServices().vReqTickBackFill(*m_tStrips.m_tSource.m_pCommodity, false, false);
@@ -379,6 +384,7 @@ int32_t iStripTickScreen(C_SHUTTLE* pNavigator) {
     C_StripTickScreen s(pNavigator);
     s.bInit();
     const int32_t r = s.iRun();
+    s.vTraceStrips();
     iBugOut(0, "[分時明細彙整] %s 週期[%d] 彙整[%d] 下一畫面[%d]",
             pNavigator ? T_StockInfoKeys::sKeyText(pNavigator->m_CurStock.tKey).c_str() : "", s.m_iPeriod,
             s.m_tStrips.iRowCount(), r);

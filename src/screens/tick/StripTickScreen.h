@@ -101,7 +101,7 @@ public:
     bool m_bDetail = false;
     bool m_bSave = true;
     bool m_bFirstPass = true;
-    bool m_bStripsTraced = false;
+    int m_iStripsTraced = 0;
     uint32_t m_dwBackFillDue = 0;
     std::string m_sContract;
     C_NewStripTitle m_tTitle;

@@ -51,6 +51,8 @@ class C_Kernel : public tickfake::C_Kernel<T_Record, T_Ticks> {
 public:
     explicit C_Kernel(const char* pszName)
         : tickfake::C_Kernel<T_Record, T_Ticks>(pszName, vCurFields(), true, kaszTick, kTickFields) {}
+    bool bTickTimesAreTimesOfDay() const override { return m_bTimesOfDay; }
+    bool m_bTimesOfDay = false;  // as the stock kernels keep their ticks
 };
 
 // A contract key: route, index, month.

@@ -7,6 +7,7 @@
 
 #include "decode/SecondsCount.h"
 #include "display/KeyCode.h"
+#include "foundation/Channel.h"
 #include "foundation/AppFolders.h"
 #include "frame/QuoScreen.h"
 #include "kernel/ApKernel.h"
@@ -35,6 +36,11 @@ TEST(StripTickTexts, TitlesTimesAndTheLayoutCycle) {
     EXPECT_EQ(sTaipeiTickTime(3600), "09:00:00");
     EXPECT_EQ(sTaipeiTickTime(tw(13, 29, 59)), "13:29:59");
     EXPECT_EQ(sTaipeiTickTime(0), "00:00:00");
+    // Stock kernels keep Taipei seconds of the day: shown as they are.
+    EXPECT_EQ(sListTickTime(3600, false), "09:00:00");
+    EXPECT_EQ(sListTickTime(9 * 3600 + 24, true), "09:00:24");
+    EXPECT_EQ(sListTickTime(13 * 3600 + 29 * 60 + 59, true), "13:29:59");
+    EXPECT_EQ(sListTickTime(0, true), "00:00:00");
     std::vector<int32_t> v;
     int32_t i = 0;
     for (int k = 0; k < 5; ++k) v.push_back(i = iNextStripLayout(i));
@@ -158,6 +164,37 @@ TEST_F(StripTickScreen, EnterOpensTheMinuteOfTheCursorStripAndReturnsToItsFirstS
     EXPECT_EQ(m_nav.rActive().m_iListType, 16);
 }
 
+// The same Taipei minute from a kernel of seconds counts (the futures
+// side) and from one of Taipei seconds of the day (a listed stock such
+// as 2330): strips and the minute's ticks read the same clock.
+TEST_F(StripTickScreen, StripAndDetailTimesReadTheTaipeiClockOfEitherKernel) {
+    struct T_Case {
+        bool bTimesOfDay;
+        int iBase;  // the kernel's time of Taipei 10:01:00
+    };
+    for (const T_Case& c : {T_Case{false, tw(10, 1)}, T_Case{true, 10 * 3600 + 60}}) {
+        m_tKernel.m_bTimesOfDay = c.bTimesOfDay;
+        m_pTicks->vRows.clear();
+        for (int s : {2, 29, 31, 58}) m_pTicks->vAdd(c.iBase + s, 0, 0, 17100 + s, 1);
+        vWriteRecord(5, 30, 0);
+        C_StripTickScreen s(&m_nav);
+        ASSERT_TRUE(s.bInit());
+        s.m_pList->iOnKey(0);
+        ASSERT_EQ(s.m_tStrips.iRowCount(), 2) << c.bTimesOfDay;
+        std::string sTime;
+        int32_t l = 0;
+        s.m_tStrips.pRow(0)->iColumnValue(0, sTime, l);
+        EXPECT_EQ(sTime, "10:01:00") << c.bTimesOfDay;
+        s.m_tStrips.pRow(1)->iColumnValue(0, sTime, l);
+        EXPECT_EQ(sTime, "10:01:30") << c.bTimesOfDay;
+        s.m_pList->vJumpToRow(1);
+        EXPECT_EQ(s.iOnKey(KEY_ENTER), 0);
+        ASSERT_EQ(s.m_tDetail.iRowCount(), 4) << c.bTimesOfDay;
+        s.m_tDetail.pRow(3)->iColumnValue(0, sTime, l);
+        EXPECT_EQ(sTime, "10:01:58") << c.bTimesOfDay;
+    }
+}
+
 TEST_F(StripTickScreen, TheFuturesClearingAndTheChartsLeaveWithoutSaving) {
     vWriteRecord(1, 30, 0);
     EXPECT_EQ(C_StripTickScreen::iOnReloadNotice("台指期貨,手動清盤"), 144);
@@ -171,6 +208,38 @@ TEST_F(StripTickScreen, TheFuturesClearingAndTheChartsLeaveWithoutSaving) {
         s.vSaveRecord();
     }
     EXPECT_EQ(sRecord(), sInts(1, 30, 0));
+}
+
+// The run's ways out after F10 chose 30 s: ESC saves the record, the
+// futures clearing notice leaves for 144 and keeps the file as it was.
+TEST_F(StripTickScreen, TheClearingNoticeEndsTheRunWithoutSavingAndEscSaves) {
+    N_System::N_Channel::C_Channel out;
+    ASSERT_GE(out.iOpenBroadcaster("需要重新Reload的Kernel"), 0);
+    struct T_Case {
+        bool bNotice;
+        int32_t iNext;
+        int32_t iPeriodAfter;
+    };
+    for (const T_Case& c : {T_Case{true, 144, 60}, T_Case{false, 473, 30}}) {
+        vWriteRecord(1, 60, 0);
+        std::vector<std::vector<int>> vKeys = {{KEY_F1 + 9}, {'7'}, {KEY_ENTER}};
+        if (!c.bNotice) vKeys.push_back({KEY_ESC});
+        vScript(vKeys);
+        C_StripTickScreen s(&m_nav);
+        ASSERT_TRUE(s.bInit());
+        bool bSent = false;
+        // The notice goes out once the period changed, so there is something not to save.
+        m_pSnap->m_fnOnFlush = [&](size_t) {
+            if (!c.bNotice || bSent || s.m_iPeriod != 30) return;
+            const char kText[] = "台指期貨,手動清盤";
+            out.iSend(kText, sizeof kText);
+            bSent = true;
+        };
+        EXPECT_EQ(s.iRun(), c.iNext) << c.bNotice;
+        EXPECT_EQ(s.m_iPeriod, 30) << c.bNotice;
+        EXPECT_EQ(sRecord(), sInts(1, c.iPeriodAfter, 0)) << c.bNotice;
+    }
+    out.vClose();
 }
 
 }  // namespace
