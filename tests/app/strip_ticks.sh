@@ -15,6 +15,7 @@ bin=$1
 server=$2
 settaskscreen=$3
 tickdump=$4
+ddeclient=$5
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
 # Two market minutes a second: the strips of several minutes soon.
@@ -59,13 +60,22 @@ now=$(date +%s)
 wait_for 30 fresh1 "$now" || fail "no frame of the strip tick screen"
 wait_for 60 drawn || fail "the strip tick screen stays blank"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/strip_ticks.png" "$TQ_SNAPSHOT_DIR/" || true
-# The market stops; a frame of a later second, then the program ends and
-# 158 says its strips once more.
+# The market stops; once the program has taken the last of it (2330's
+# volume stays for a second: five looks in a row), it ends and 158 says
+# its strips once more.
 kill "$server_pid"
 wait "$server_pid" 2>/dev/null || true
 server_pid=""
-now=$(date +%s)
-wait_for 30 fresh1 "$now" || fail "no frame after the market stopped"
+same=0
+last_seen=""
+settled() {
+  local v
+  v=$("$ddeclient" --socket "$work/dde.sock" --count 1 2330 VOLUME 2>/dev/null | tr '\n' ' ')
+  if [ -n "$v" ] && [ "$v" = "$last_seen" ]; then same=$((same + 1)); else same=0; fi
+  last_seen=$v
+  [ "$same" -ge 5 ]
+}
+wait_for 60 settled || fail "the volume of 2330 did not settle after the market stopped"
 stop "the strip tick screen"
 log
 first=$(grep -F "[分時明細彙整] $key" "$work/log" | grep -F "明細[" | head -n 1)
