@@ -1,5 +1,6 @@
 #include "quoteserver/HistoryMaker.h"
 
+#include "quoteserver/GlobalMarket.h"
 #include "quoteserver/IndexMarket.h"
 #include "quoteserver/OptionMarket.h"
 #include "quoteserver/BrokerStores.h"
@@ -221,6 +222,36 @@ std::vector<KIV::DayRecord46> C_HistoryMaker::vIndexDays(int iIndex) const {
         d.m_aValue[2] = std::max({d.m_aValue[2], d.m_aValue[0], d.m_aValue[1]});
         d.m_aValue[3] = std::min({d.m_aValue[3], d.m_aValue[0], d.m_aValue[1]});
         d.m_aValue[4] = static_cast<uint32_t>(3e6 * std::exp(0.3 * r.dNormal()));  // lots of the market
+    }
+    return v;
+}
+
+std::vector<KIV::CommonFloatRecord<short, 11>> C_HistoryMaker::vForeignDays(int iForeign) const {
+    const T_Foreign& x = m_rUniverse.vForeign()[size_t(iForeign)];
+    C_Random r = tRandomOf(m_dwSeed, 7, static_cast<uint32_t>(iForeign));
+    const int n = static_cast<int>(m_vDays.size());
+    std::vector<KIV::CommonFloatRecord<short, 11>> v(static_cast<size_t>(n));
+    if (n == 0) return v;
+    // Prices on the symbol's decimals, as its live stream quotes them.
+    const double dUnit = std::pow(10.0, std::clamp(x.iDecimals, 0, 6));
+    auto price = [dUnit](double d) { return static_cast<float>(std::max(std::round(d * dUnit), 1.0) / dUnit); };
+    std::vector<double> vClose(static_cast<size_t>(n));
+    vClose[size_t(n - 1)] = x.iReference / dUnit;
+    for (int k = n - 1; k > 0; --k) vClose[size_t(k - 1)] = vClose[size_t(k)] / std::exp(x.dVolatility * r.dNormal());
+    for (int k = 0; k < n; ++k) {
+        KIV::CommonFloatRecord<short, 11>& d = v[size_t(k)];
+        const float fClose = k == n - 1 ? static_cast<float>(x.iReference / dUnit) : price(vClose[size_t(k)]);
+        const float fOpen = price((k ? vClose[size_t(k - 1)] : vClose[0]) * std::exp(0.2 * x.dVolatility * r.dNormal()));
+        const double dSwing = 0.5 * x.dVolatility;
+        d.m_Key = static_cast<int16_t>(m_vDays[size_t(k)]);
+        d.m_aValue[0] = fClose;
+        d.m_aValue[1] = fOpen;
+        d.m_aValue[2] = std::max({price(std::max(fOpen, fClose) * (1.0 + dSwing * std::fabs(r.dNormal()))), fOpen, fClose});
+        d.m_aValue[3] = std::min({price(std::min(fOpen, fClose) * (1.0 - dSwing * std::fabs(r.dNormal()))), fOpen, fClose});
+        if (!x.bCurrency) {
+            d.m_aValue[4] = std::round(static_cast<float>(6e5 * std::exp(0.3 * r.dNormal())));
+            d.m_aValue[6] = d.m_aValue[4] * fClose;
+        }
     }
     return v;
 }
@@ -610,6 +641,20 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
         const std::string sName = KIV::sHisFormat("%d%c", o.iStrike, o.bCall ? 'C' : 'P');
         if (!bWriteNew(option, sFolder, sName, v)) return bFail(sFolder + sName + ": option series file");
         ++t.iOptions;
+        t.iDayRecords += static_cast<int>(v.size());
+    }
+    // World indexes and exchange rates: float day files under their IDs
+    // and tables, HIS\DAY\0630\DJI and HIS\DAY\0400\TWD, where their day
+    // charts read them.
+    KIV::DayFloatHisFile foreign(false);
+    const C_GlobalMarket oGlobal(m_rUniverse, m_dwSeed);
+    for (const C_GlobalMarket::T_Symbol& x : oGlobal.vSymbols()) {
+        const std::vector<KIV::CommonFloatRecord<short, 11>> v = vForeignDays(x.iUniverse);
+        if (v.empty()) continue;
+        if (!foreign.bOpen(x.sID.c_str(), x.wTable) || !bWriteRecords(foreign, v))
+            return bFail(x.sID + ": float day file");
+        foreign.vClose();
+        ++t.iForeign;
         t.iDayRecords += static_cast<int>(v.size());
     }
     // The dividend store the ex-rights adjuster reads.

@@ -6,7 +6,8 @@
 // month files folded from them, five- and one-minute bars of the last
 // twenty trading days, and ex-rights and dividend events for a tenth of the
 // stocks; for every futures contract its day and minute bars, and for every
-// futures product its all-months day series. Written through the history-file classes into the data root
+// futures product its all-months day series; for every world index and
+// exchange rate its float day bars. Written through the history-file classes into the data root
 // (N_Platform's), deterministic from the seed.
 #include "history/HisRecord.h"
 #include "quoteserver/Universe.h"
@@ -60,6 +61,11 @@ public:
     // The day records of a monthly option series (its last kContractDays
     // trading days, the last close at its reference), empty for a weekly.
     std::vector<KIV::DayRecord46> vOptionDays(int iSeries) const;
+    // A world index's or an exchange rate's day bars (the universe's
+    // foreign commodity), as the float day files hold them: prices in
+    // units, the last close at its reference; a world index's volume and
+    // turnover (volume x close), none for an exchange rate.
+    std::vector<KIV::CommonFloatRecord<short, 11>> vForeignDays(int iForeign) const;
     // The trading days, oldest first.
     const std::vector<int>& vTradingDays() const { return m_vDays; }
 
@@ -69,6 +75,7 @@ public:
         int iStocks = 0, iIndexes = 0, iFutures = 0, iDayRecords = 0, iMinuteRecords = 0, iEvents = 0, iOtherFiles = 0;
         int iBrokerRows = 0;  // branch rows in TOP.DB
         int iOptions = 0;     // option series' day files
+        int iForeign = 0;     // world indexes' and exchange rates' float day files
     };
     bool bWriteAll(T_Counts& tOut, const std::function<void(const std::string&)>& fnError) const;
 

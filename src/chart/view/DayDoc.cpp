@@ -3,6 +3,7 @@
 #include "foundation/BugOut.h"
 #include "history/HisKinds.h"
 #include "foundation/StockInfoKeys.h"
+#include "shell/MappingTable.h"
 #include "shell/SystemConfig.h"
 
 #include "foundation/AppFolders.h"
@@ -142,6 +143,14 @@ float fDivisor(int iDecimals) { return static_cast<float>(std::pow(10.0, iDecima
 
 }  // namespace
 
+bool I_DayHistorySource::bIntlShowsVolume(const std::string& sSymbol, bool& bShowsVolume) {
+    bShowsVolume = false;
+    C_MappingTable& t = rMappingTable();
+    if (!t.bLoaded() && !t.bLoad()) return false;
+    bShowsVolume = t.bIntlIndexShowsVolume(sSymbol.c_str());
+    return true;
+}
+
 I_DayHistorySource& rHistoryFileSource() {
     static C_HistoryFileSource s;
     return s;
@@ -166,7 +175,10 @@ C_DAY_DOC_MILD::C_DAY_DOC_MILD(const C_Commodity& o, int k, int n, I_DayHistoryS
         return;
     }
     m_bHasBlockVolume = bComputeHasBlockVolume() ? 1 : 0;
-    if (bLoads) {
+    if (bLoads && bIsOutsideMarket()) {
+        m_iKind = k;
+        vLoadOutsideMarket();
+    } else if (bLoads) {
         m_iKind = k;
         m_iDecimals = iSettleDecimals();
         if ((k == 1 || k == 2) && bIsPlain()) {
@@ -200,6 +212,60 @@ bool C_DAY_DOC_MILD::bIsPlain() const {
     const C_Commodity& c = m_oCommodity;
     return !(c.bIsTwiFutures() || c.bIsTfeFutures() || bIsNewStyle() || c.iGetOldKind() == 4 ||
              c.bIsIntlIndex() || c.bIsForex() || c.bIsIntlDaily());
+}
+
+bool C_DAY_DOC_MILD::bIsOutsideMarket() const {
+    const C_Commodity& c = m_oCommodity;
+    return c.bIsIntlIndex() || c.bIsForex() || c.bIsIntlDaily();
+}
+
+void C_DAY_DOC_MILD::vLoadOutsideMarket() {
+    C_Commodity& c = m_oCommodity;
+    const std::string sSymbol = c.sGetCode();
+    // The trace lines lead with the commodity's name.
+    const std::string sName = c.sGetName();
+    if (c.bIsIntlDaily()) {
+        m_iDecimals = 2;
+    } else {
+        const std::unique_ptr<I_DayBarInputs> p = pNewKernelDayBarInputs(c, false);
+        m_iDecimals = p ? static_cast<int>(p->llValue("小數位數")) : 0;
+    }
+    iBugOut(0, "[%s][%d]技術分析開檔,國際指數ID[%s]", sName.c_str(), m_iKind, sSymbol.c_str());
+    bool bVolume = false;
+    if (c.bIsIntlDaily()) {
+        bVolume = true;
+        iBugOut(0, "[%s] 國際原物料[%d][%s]顯示成交量", sName.c_str(), c.rNameID().iID, sSymbol.c_str());
+    } else if (m_pSource->bIntlShowsVolume(sSymbol, bVolume)) {
+        iBugOut(0, bVolume ? "[%s]SymbolId[%s] 顯示成交量" : "[%s]SymbolId[%s] 顯示成交金額", sName.c_str(),
+                sSymbol.c_str());
+    } else {
+        bVolume = false;
+        iBugOut(0, "[%s] 找不到Mapping.TBL", sName.c_str());
+    }
+    const bool bHundreds = sSymbol == "TWO" || sSymbol == "TWI";
+    std::vector<I_DayHistorySource::T_FloatDayRecord> v;
+    m_pSource->bReadFloatDays(c, v);
+    m_vRecords.clear();
+    m_vRecords.reserve(v.size());
+    for (const auto& r : v) {
+        T_GRID_REC b;
+        b.lTime = static_cast<int32_t>(r.m_Key) * 86400;
+        b.fClose = r.m_aValue[0];
+        b.fOpen = r.m_aValue[1];
+        b.fHigh = r.m_aValue[2];
+        b.fLow = r.m_aValue[3];
+        b.fVolume = bVolume ? r.m_aValue[4] : r.m_aValue[6];
+        if (bHundreds) b.fVolume /= 100.0f;
+        m_vRecords.push_back(b);
+        vRepairLastRecord(m_vRecords);
+    }
+    // A midnight stamp belongs to the day it starts: the keys end a period
+    // on its last second.
+    if (m_iGroupSize > 1 || m_pfnBarKey != &iDayKey) {
+        m_bKeyPlusOne = true;
+        vGroup();
+        m_bKeyPlusOne = false;
+    }
 }
 
 bool C_DAY_DOC_MILD::bReadsFuturesFile() const {

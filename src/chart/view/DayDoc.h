@@ -65,6 +65,11 @@ public:
     virtual bool bReadFloatDays(const C_Commodity&, std::vector<T_FloatDayRecord>&) { return false; }
     virtual bool bReadBigDays(const std::string&, std::vector<T_BigDayRecord>&) { return false; }
     virtual bool bReadWeekMonth64(const std::string&, bool /*bWeek*/, std::vector<KIV::WM64Record>&) { return false; }
+
+    // Whether the chart of a world index shows its volume rather than its
+    // turnover, as Mapping.TBL lists it; false when Mapping.TBL cannot be
+    // read. The program's table unless a test gives its own.
+    virtual bool bIntlShowsVolume(const std::string& sSymbol, bool& bShowsVolume);
 };
 
 // The history files of the data folder and the dividend store.
@@ -238,6 +243,10 @@ private:
     void vLoadDays(int iDivisorDecimals);
     void vLoadFuturesDays(int iDivisorDecimals);
     void vLoadWeekMonth(bool bWeek);
+    // International indexes, exchange rates and outside-market commodities
+    // read their float day file, stamped at midnight, and group it at once.
+    bool bIsOutsideMarket() const;
+    void vLoadOutsideMarket();
     void vFinishLoad();
     void vEnsureLive();
     void vSendBackfillRequests();

@@ -88,13 +88,7 @@ protected:
         m_pDoc = std::make_unique<C_DAY_TEK_DOC>(o, iKind, iMultiplier, -1, &m_oSource);
         return *m_pDoc;
     }
-    static C_Commodity oNamed(const char* pszName) {
-        oTestCommodity(1);
-        T_NameID t;
-        t.iID = 480;
-        t.sName = pszName;
-        return C_Commodity(t);
-    }
+    static C_Commodity oNamed(const char* pszName) { return oTestStock(pszName); }
 
     chartview::C_DaySource m_oSource;
     T_FileArrStore m_oFiles;

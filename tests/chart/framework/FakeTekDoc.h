@@ -5,8 +5,12 @@
 #include "kernel/Commodity.h"
 #include "feed/NameID.h"
 #include "kernel/CommodityServices.h"
+#include "kernel/ApKernel.h"
+#include "kernel/KernelLookup.h"
+#include "../../kernel/FakeRecordKernel.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +40,53 @@ inline C_Commodity oTestCommodity(uint16_t wCode) {
     t.iID = 480;
     t.sName = "SYM" + std::to_string(wCode);
     return C_Commodity(t);
+}
+
+// A listed stock of any code without a name table: resolved once through a
+// kernel record of its own (the kernel stays for the process), then the
+// test's lookup manager is put back, so that its documents take the stock
+// road and read no kernel.
+struct T_TestKernels : N_ApKernel::C_ApKernel {
+    C_FakeRecordKernel oListed{"上市", 0, "TW"};
+    C_FakeRecordKernel oWorld{"國際指數", 3, "US"};
+    C_FakeRecordKernel oRates{"國際外匯", 3, "US"};
+    std::map<std::string, uint16_t> mCodes;
+    T_TestKernels() { m_vKernels = {&oListed, &oWorld, &oRates}; }
+    static T_TestKernels& r() {
+        static T_TestKernels s;
+        return s;
+    }
+    // Resolved while these kernels are the lookup manager; the test's own
+    // is put back after.
+    template <class Key>
+    static C_Commodity oResolve(const Key& k) {
+        N_ApKernel::C_ApKernel* pBefore = N_ApKernel::pGetLookupManager();
+        N_ApKernel::vSetLookupManager(&r());
+        C_Commodity o(k);
+        N_ApKernel::vSetLookupManager(pBefore);
+        return o;
+    }
+};
+
+inline C_Commodity oTestStock(const std::string& sCode) {
+    T_TestKernels& s = T_TestKernels::r();
+    const auto it = s.mCodes.emplace(sCode, static_cast<uint16_t>(9000 + s.mCodes.size())).first;
+    T_StockInfoKeys k;
+    vSetCommodityKey(k, 0, it->second);
+    s.oListed.m_mRecords[k] = {sCode, sCode, 0, 0, 0, 0.0, true};
+    return T_TestKernels::oResolve(k);
+}
+
+// A world index (kind 1584) or an exchange rate (1024) of a symbol, named
+// sName, in the same way.
+inline C_Commodity oTestWorld(const std::string& sSymbol, int iKind, const std::string& sName = "") {
+    T_TestKernels& s = T_TestKernels::r();
+    (iKind == 1024 ? s.oRates : s.oWorld).m_mByName[sSymbol] = {sSymbol, sName.empty() ? sSymbol : sName, 0, 0, 0,
+                                                                  0.0, true};
+    T_NameID t;
+    t.iID = iKind;
+    t.sName = sSymbol;
+    return T_TestKernels::oResolve(t);
 }
 
 inline T_GRID_REC tBar(int32_t lTime, float fClose, float fOpen = 0, float fHigh = 0, float fLow = 0, float fVolume = 0) {

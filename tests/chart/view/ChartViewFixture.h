@@ -50,6 +50,31 @@ public:
         return r.m_bEventsLoaded;
     }
     bool bDividendsAllowed() override { return m_bDivUse; }
+    // The float day file of an outside-market symbol: the records the test
+    // adds there (m_vFloatDays), or those of the day records as their
+    // converter writes them, prices over the name's decimals.
+    bool bReadFloatDays(const C_Commodity& o, std::vector<T_FloatDayRecord>& v) override {
+        m_vCodes.push_back(o.sGetCode());
+        v = m_vFloatDays;
+        if (v.empty())
+            for (const T_DayRecord& d : m_fnDays ? m_fnDays(o.sGetCode()) : m_vDays) v.push_back(tFloatOf(d));
+        return m_bHasFile;
+    }
+    // Mapping.TBL's volume entry: -1 no Mapping.TBL, else 0 turnover, 1 volume.
+    bool bIntlShowsVolume(const std::string&, bool& bVolume) override {
+        bVolume = m_iShowsVolume > 0;
+        return m_iShowsVolume >= 0;
+    }
+    T_FloatDayRecord tFloatOf(const T_DayRecord& d) const {
+        T_FloatDayRecord r;
+        r.m_Key = d.m_Key;
+        float D = 1;
+        for (int i = 0; i < m_iDecimals; ++i) D *= 10;
+        for (int i = 0; i < 4; ++i) r.m_aValue[i] = static_cast<float>(d.m_aValue[i]) / D;
+        r.m_aValue[4] = static_cast<float>(d.m_aValue[4]);
+        r.m_aValue[6] = static_cast<float>(d.m_aValue[5]);
+        return r;
+    }
 
     // A day record: close, open, high, low and volume as stored.
     static T_DayRecord tDay(int iDayNumber, uint32_t c, uint32_t o, uint32_t h, uint32_t l, uint32_t v = 100) {
@@ -76,6 +101,8 @@ public:
     }
 
     std::vector<T_DayRecord> m_vDays;
+    std::vector<T_FloatDayRecord> m_vFloatDays;
+    int m_iShowsVolume = 1;
     std::function<std::vector<T_DayRecord>(const std::string&)> m_fnDays;
     std::vector<T_ChartDivEvent> m_vEvents;
     std::vector<std::string> m_vCodes;

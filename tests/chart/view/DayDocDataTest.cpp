@@ -55,13 +55,7 @@ public:
     }
 };
 
-C_Commodity oCode(const char* pszCode) {
-    oTestCommodity(1);
-    T_NameID t;
-    t.iID = 480;
-    t.sName = pszCode;
-    return C_Commodity(t);
-}
+C_Commodity oCode(const char* pszCode) { return oTestStock(pszCode); }
 
 template <class File, class Record>
 void vWriteAll(File& f, const std::vector<Record>& v) {

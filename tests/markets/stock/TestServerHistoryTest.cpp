@@ -11,6 +11,7 @@
 #include "history/WMPeriod.h"
 #include "platform/WinPath.h"
 #include "quoteserver/BrokerStores.h"
+#include "quoteserver/GlobalMarket.h"
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/IndexMarket.h"
 #include "quoteserver/OptionMarket.h"
@@ -20,6 +21,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -369,6 +371,52 @@ TEST_F(TestServerHistoryFiles, OptionFilesOpenByTheSeriesKeys) {
         EXPECT_FALSE(day.bOpenOption(abKey, o.iStrike + 1, c));
     }
     EXPECT_EQ(t.iOptions, iMonthly);
+}
+
+// Every world index and exchange rate the server plays has its float day
+// file under its ID and table, ending before the trade date at the price
+// its live stream starts from; the world indexes trade with volume and
+// turnover, the rates without.
+TEST_F(TestServerHistoryFiles, WorldIndexesAndRatesHaveFloatDayFilesEndingAtTheirReference) {
+    const C_Universe u(E_Universe::kSmall, 1);
+    const C_HistoryMaker m(u, 1, kTradeDay, 120, 1);
+    C_HistoryMaker::T_Counts t;
+    std::string sError;
+    ASSERT_TRUE(m.bWriteAll(t, [&](const std::string& s) { sError = s; })) << sError;
+    const C_GlobalMarket oPlayed(u, 1);
+    ASSERT_FALSE(oPlayed.vSymbols().empty());
+    EXPECT_EQ(t.iForeign, int(oPlayed.vSymbols().size()));
+    bool bRate = false, bIndex = false;
+    for (const C_GlobalMarket::T_Symbol& x : oPlayed.vSymbols()) {
+        SCOPED_TRACE(x.sID);
+        KIV::DayFloatHisFile f(true);
+        f.m_bExistingOnly = true;
+        ASSERT_TRUE(f.bOpen(x.sID.c_str(), x.wTable));
+        const auto v = vReadAll(f);
+        ASSERT_EQ(v.size(), 120u);
+        EXPECT_EQ(v.back().m_Key, kTradeDay - 1);
+        double dUnit = 1;
+        for (int i = 0; i < x.iDecimals; ++i) dUnit *= 10;
+        EXPECT_FLOAT_EQ(v.back().m_aValue[0], float(x.iReference / dUnit));
+        const bool bCurrency = x.wTable == C_GlobalMarket::kExchangeTable;
+        (bCurrency ? bRate : bIndex) = true;
+        for (size_t k = 0; k < v.size(); ++k) {
+            const float* a = v[k].m_aValue;
+            ASSERT_TRUE(a[3] > 0 && a[3] <= std::min(a[0], a[1]) && a[2] >= std::max(a[0], a[1])) << k;
+            if (k) ASSERT_EQ(v[k].m_Key, m.vTradingDays()[k]) << "the stocks' trading days";
+            if (bCurrency) {
+                ASSERT_EQ(a[4], 0) << k;
+                ASSERT_EQ(a[6], 0) << k;
+            } else {
+                ASSERT_GT(a[4], 0) << k;
+                ASSERT_FLOAT_EQ(a[6], a[4] * a[0]) << k;
+            }
+        }
+        // Within the symbol's volatility from day to day.
+        for (size_t k = 1; k < v.size(); ++k)
+            ASSERT_LT(std::fabs(std::log(v[k].m_aValue[0] / v[k - 1].m_aValue[0])), 8 * 0.02) << k;
+    }
+    EXPECT_TRUE(bRate && bIndex);
 }
 
 }  // namespace
