@@ -72,6 +72,14 @@ if(TQ_UNITY_BUILD AND NOT TQ_BUILD_FUZZ)
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/UnityExclusions.cmake)
 
+# Linked into every test program: its data root is a temporary folder unless
+# a test chooses one, never the folder the program runs in.
+if(TQ_BUILD_TESTS)
+  add_library(tq_test_data_root OBJECT ${CMAKE_SOURCE_DIR}/tests/support/DefaultDataRoot.cpp)
+  target_include_directories(tq_test_data_root PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(tq_test_data_root PUBLIC GTest::gtest tq_platform)
+endif()
+
 # Called once every folder is added: marks the listed sources in the folder
 # whose target compiles them (tests/<folder>/ sources in src/<folder>/).
 function(tq_unity_exclusions)
@@ -113,6 +121,7 @@ function(tq_library folder)
       add_executable(tq_${name}_tests ${tests})
       target_link_libraries(tq_${name}_tests PRIVATE tq_${name} ${ARG_TEST_DEPS}
                             GTest::gtest GTest::gtest_main GTest::gmock)
+      target_link_libraries(tq_${name}_tests PRIVATE tq_test_data_root)
       tq_precompile(tq_${name}_tests TESTS)
       tq_test_options(tq_${name}_tests)
       target_compile_definitions(tq_${name}_tests PRIVATE
