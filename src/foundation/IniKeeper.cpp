@@ -68,9 +68,12 @@ std::string C_IniKeeper::sFullPath(const char* pszPath) {
         if (part != ".." || parts.size() > keep) push(part);
         start = pos + 1;
     }
+    // No name below the root (none given, or one that climbs back to it):
+    // a file of that path would be written over the data root folder itself.
+    if (parts.size() == keep) return std::string();
     std::string full;
     for (const auto& p : parts) full += "/" + p;
-    return full.empty() ? "/" : full;
+    return full;
 }
 
 size_t C_IniKeeper::uLowerBound(const std::string& sFull) const {

@@ -209,6 +209,27 @@ TEST_F(IniFileTest, KeeperSharesOneObjectPerPathWhateverTheCase) {
     EXPECT_TRUE(k->bHolds(a.get()));
 }
 
+// A name that is no file below the root: the data root itself. Its file is
+// never written, neither saved nor released, so the folder stays a folder.
+TEST_F(IniFileTest, KeeperNeverWritesOverTheDataRootItself) {
+    const char* const kNames[] = {nullptr, "", ".\\", "SYSTEM\\..", "/"};
+    std::filesystem::create_directories(sAt("SYSTEM"));
+    for (const char* psz : kNames) {
+        const std::string sName = psz ? psz : "(null)";
+        C_IniKeeper* k = pIniKeeper();
+        ASSERT_NE(k, nullptr);
+        auto f = k->pGetFile(psz);
+        ASSERT_NE(f, nullptr) << sName;
+        EXPECT_TRUE(f->sPath().empty()) << sName << " gave " << f->sPath();
+        f->bSetValue("k", "2", "S");
+        EXPECT_FALSE(f->bSave()) << sName;
+        vDestroyIniKeeper();
+        vCreateIniKeeper();
+        EXPECT_TRUE(std::filesystem::is_directory(m_sRoot)) << sName;
+        EXPECT_TRUE(std::filesystem::is_directory(sAt("SYSTEM"))) << sName;
+    }
+}
+
 TEST_F(IniFileTest, SecondKeeperThrowsAndFirstStays) {
     C_IniKeeper* first = pIniKeeper();
     EXPECT_THROW(C_IniKeeper second, EXP_MoreThanOneIniKeeper);
