@@ -27,13 +27,14 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 namespace {
 
-pid_t iSpawn(const std::vector<std::string>& args, int iFd3 = -1) {
+pid_t iSpawn(const std::vector<std::string>& args, int iFd3 = -1, int iFd1 = -1) {
     pid_t pid = ::fork();
     if (pid == 0) {
         // Ends with the test, also when the test is killed on a timeout (an
         // X server left running once held a landing).
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (iFd3 >= 0) ::dup2(iFd3, 3);
+        if (iFd1 >= 0) ::dup2(iFd1, 1);
         std::vector<char*> argv;
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -95,11 +96,24 @@ TEST(WindowKeys, TypedKeysArriveAsKeyCodes) {
     vShowAllScreenWindows();
     vFocusFirstScreen();
 
-    pid_t typer = iSpawn({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^keytest$", "windowfocus",
-                          "--sync", "%1", "mousemove", "--window", "%1", "40", "40", "key", "--delay", "40", "a",
-                          "shift+a", "shift+1", "F1", "shift+F1", "ctrl+a", "alt+F10", "ctrl+alt+shift+F1",
-                          "ctrl+shift+Tab", "alt+z", "Escape"});
-    ASSERT_GT(typer, 0);
+    // The window is found first, by a search of its own: a search walks every
+    // window of the server, and one that goes away under it (BadWindow) ends
+    // xdotool with an error. Such a search is started again; the typing then
+    // goes to the window found, by its id.
+    auto searcher = [](int& iOut) {
+        int fds[2];
+        if (::pipe(fds) != 0) return pid_t(-1);
+        const pid_t pid = iSpawn({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^keytest$"}, -1, fds[1]);
+        ::close(fds[1]);
+        iOut = fds[0];
+        return pid;
+    };
+    int iSearchOut = -1;
+    pid_t search = searcher(iSearchOut);
+    ASSERT_GT(search, 0);
+    std::string sSearchOut, sWindow;
+    int iSearches = 1;
+    pid_t typer = -1;
 
     // The codes as a key loop sees them; character events as "c<count>".
     std::vector<std::string> got;
@@ -115,13 +129,37 @@ TEST(WindowKeys, TypedKeysArriveAsKeyCodes) {
         T_InputEvent ev;
         while (iReadInputEvent(ev))
             got.push_back(ev.wCode == KEY_CHAR_EVENT ? "c" + std::to_string(ev.cFlags) : std::to_string(ev.wCode));
-        if (!bTyperDone && ::waitpid(typer, &status, WNOHANG) == typer) bTyperDone = true;
+        if (search > 0 && ::waitpid(search, &status, WNOHANG) == search) {
+            search = -1;
+            char buf[256];
+            ssize_t n;
+            while ((n = ::read(iSearchOut, buf, sizeof buf)) > 0) sSearchOut.append(buf, size_t(n));
+            ::close(iSearchOut);
+            iSearchOut = -1;
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !sSearchOut.empty()) {
+                sWindow = sSearchOut.substr(0, sSearchOut.find('\n'));
+                typer = iSpawn({"xdotool", "windowfocus", "--sync", sWindow, "mousemove", "--window", sWindow, "40",
+                                "40", "key", "--delay", "40", "a", "shift+a", "shift+1", "F1", "shift+F1", "ctrl+a",
+                                "alt+F10", "ctrl+alt+shift+F1", "ctrl+shift+Tab", "alt+z", "Escape"});
+                ASSERT_GT(typer, 0);
+            } else {
+                sSearchOut.clear();
+                search = searcher(iSearchOut);
+                ++iSearches;
+                ASSERT_GT(search, 0);
+            }
+        }
+        if (typer > 0 && !bTyperDone && ::waitpid(typer, &status, WNOHANG) == typer) bTyperDone = true;
     }
-    if (!bTyperDone) {
+    if (search > 0) {
+        vStop(search);
+        ::close(iSearchOut);
+    }
+    if (typer > 0 && !bTyperDone) {
         ::kill(typer, SIGTERM);
         ::waitpid(typer, &status, 0);
     }
-    EXPECT_EQ(got, want);
+    EXPECT_EQ(got, want) << "window [" << sWindow << "] after " << iSearches << " search(es)";
 
     g_pScreenManager->m_pfnMessageCallback = nullptr;
     vDestroyScreens();
