@@ -5,6 +5,9 @@
 #include "chart/view/ArrangeDay.h"
 #include "chart/view/DayDoc.h"
 
+#include "ChartViewFixture.h"
+#include "../framework/FakeTekDoc.h"
+
 #include "../../foundation/IniKeeperFixture.h"
 #include "../../kernel/FakeNameDirectory.h"
 #include "../../kernel/FakeRecordKernel.h"
@@ -297,6 +300,60 @@ TEST_F(DayDocLive, ASimulatedBarAmongTheHistoryCostsNoHistoryBarOnRefresh) {
         EXPECT_EQ(d->m_vRecords[4].lTime, iDay(2024, 3, 7) * 86400 + 43200);
         EXPECT_EQ(d->m_vRecords[5].lTime, iDay(2024, 3, 8) * 86400 + 43200) << "the last history bar stays";
         EXPECT_FLOAT_EQ(d->m_vRecords[6].fClose, 105.5f);
+    }
+}
+
+// A world index's bars: the float history at midnight, today's bar from
+// the international kernel (stamped at midnight of its trade date) after it,
+// merged into this week's bar, and never a second bar of a day the history
+// already holds.
+TEST_F(DayDocLive, AWorldIndexsTodayFollowsItsFloatHistory) {
+    const C_Commodity o = oTestWorld("DJI", 1584);
+    ASSERT_TRUE(o.bIsIntlIndex());
+    struct T_Case {
+        const char* pszWhat;
+        int iKind;
+        int iLastHistoryDay;  // the history runs from Monday 4 March 2024 to this day
+        int iToday;
+        int iBars;
+        float fLastClose;
+    };
+    const int iMonday = iDay(2024, 3, 4);
+    for (const T_Case& c : {T_Case{"the next Monday", 0, iMonday + 4, iMonday + 7, 6, 42005.79f},
+                            T_Case{"today in the history", 0, iMonday + 4, iMonday + 4, 5, 104},
+                            T_Case{"this week", 1, iMonday + 1, iMonday + 2, 1, 42005.79f},
+                            T_Case{"the next week", 1, iMonday + 4, iMonday + 7, 2, 42005.79f}}) {
+        SCOPED_TRACE(c.pszWhat);
+        chartview::C_DaySource s;
+        for (int d = iMonday, k = 0; d <= c.iLastHistoryDay; ++d, ++k) {
+            I_DayHistorySource::T_FloatDayRecord r;
+            r.m_Key = static_cast<int16_t>(d);
+            r.m_aValue[0] = 100.0f + float(k);
+            r.m_aValue[1] = r.m_aValue[3] = 99;
+            r.m_aValue[2] = 110;
+            s.m_vFloatDays.push_back(r);
+        }
+        C_DAY_DOC_MILD d(o, c.iKind, 1, &s);
+        const N_Tek::T_CivilDate t = N_Tek::tCivilOf(static_cast<int64_t>(c.iToday) * 86400);
+        m_oToday.m_mValues = {{"小數位數", 2},       {"交易日", t.iYear * 10000 + t.iMonth * 100 + t.iDay},
+                              {"成交價", 4200579},   {"開盤價", 4190000},
+                              {"最高價", 4210000},   {"最低價", 4180000}};
+        d.m_fnLiveInputs = [this](bool bPrevious) {
+            auto in = std::make_unique<C_Inputs>();
+            *in = bPrevious ? m_oPrevious : m_oToday;
+            return in;
+        };
+        d.m_fnBackfill = [] {};
+        EXPECT_TRUE(d.bPollLive(false));
+        d.bRefreshLastBars();
+        ASSERT_EQ(d.iGetRecordCount(), c.iBars);
+        const T_GRID_REC& b = d.m_vRecords.back();
+        EXPECT_FLOAT_EQ(b.fClose, c.fLastClose);
+        if (c.iBars > 1 && c.fLastClose > 40000 && c.iKind == 0) EXPECT_EQ(b.lTime, c.iToday * 86400);
+        if (c.iKind == 1 && c.iBars == 1) {
+            EXPECT_FLOAT_EQ(b.fOpen, 99) << "the week opened on Monday";
+            EXPECT_FLOAT_EQ(b.fHigh, 42100);
+        }
     }
 }
 
