@@ -1,8 +1,10 @@
 #pragma once
 // The chart document of day, week, month, quarter and year bars and of
 // their multiples, read from a commodity's history files: day records of
-// stocks and indexes, week and month records of plain commodities; the
-// period grouping, the title, the bar date text and the ex-rights copies.
+// stocks and indexes, week and month records of plain commodities, float
+// day records of world indexes, exchange rates and outside-market
+// commodities; the period grouping, the title, the bar date text and the
+// ex-rights copies.
 #include "chart/framework/TekDoc.h"
 #include "chart/view/ArrangeDay.h"
 #include "chart/view/ChartDivTranslate.h"
