@@ -1,7 +1,5 @@
 #include "decode/Best5Packer.h"
 
-#include "foundation/DyTableDataFileIO.h"
-
 #include <cstring>
 
 namespace {
@@ -10,11 +8,21 @@ namespace {
 class C_CompactReader {
 public:
     C_CompactReader(const uint8_t* pData, int32_t iLength, int32_t iPos) : m_p(pData), m_n(iLength), m_i(iPos) {}
+    // The integer decoded in place (the stored form's, as iDecodeDynamicLong
+    // reads it): a book is a score of them, read one after the other.
     bool bRead(int64_t& llValue) {
         if (m_i >= m_n) return false;
-        int32_t extra = m_p[m_i] >> 6;
+        const uint8_t* p = m_p + m_i;
+        const int32_t extra = p[0] >> 6;
         if (m_i + 1 + extra > m_n) return false;
-        llValue = iDecodeDynamicLong(m_p + m_i);
+        uint32_t v = p[0] & 0x3Fu;
+        switch (extra) {
+        case 0: break;
+        case 1: v = v << 8 | p[1]; break;
+        case 2: v = v << 16 | p[1] | uint32_t(p[2]) << 8; break;
+        default: v = v << 24 | p[1] | uint32_t(p[2]) << 8 | uint32_t(p[3]) << 16; break;
+        }
+        llValue = static_cast<int32_t>(v);
         m_i += 1 + extra;
         return true;
     }

@@ -65,25 +65,32 @@ C_PacketDistributer& rPacketDistributer() {
 }
 
 bool bPorcessOneEvent(const uint8_t* pData, uint16_t wSize) {
-    rPacketDistributer().vDistributePacket(pData, wSize);
+    // The links are looked up once a packet; the stand-ins' accessors only
+    // where a service is not installed.
+    T_ServerEventLinks& links = rServerEventLinks();
+    C_PacketDistributer* pDistributer = links.pDistributer;
+    if (!pDistributer) pDistributer = g_pOpenDistributer.load(std::memory_order_acquire);
+    (pDistributer ? *pDistributer : rPacketDistributer()).vDistributePacket(pData, wSize);
     try {
-        I_LanNode& lan = rLanNode();
-        I_TsSession* pSession = rServerEventLinks().pSession;
+        I_LanNode& lan = links.pLan ? *links.pLan : rLanNode();
+        I_TsSession* pSession = links.pSession;
         if (!lan.bNetClient() || lan.iLoginStatus() == 1) {
             // The handler may write into its copy, and packets reach the
             // frame limit and more: the copy is as long as the packet.
             thread_local std::vector<uint8_t> vCopy;
             if (vCopy.size() < size_t(wSize) + 1) vCopy.resize(size_t(wSize) + 1);
-            std::memcpy(vCopy.data(), pData, wSize);
-            vCopy[wSize] = 0;
-            int iAnswer = rLegacyPackets().iProcessLegacyPacket(vCopy.data(), wSize);
+            uint8_t* pCopy = vCopy.data();
+            std::memcpy(pCopy, pData, wSize);
+            pCopy[wSize] = 0;
+            I_LegacyPackets& legacy = links.pLegacy ? *links.pLegacy : rLegacyPackets();
+            int iAnswer = legacy.iProcessLegacyPacket(pCopy, wSize);
             if (iAnswer == -1) {
                 I_NewsKernel& news = rNewsKernel();
                 if (wSize >= 2 && pData[1] == 0x7F && (pData[0] == ',' || pData[0] == '.') && news.bRunning())
                     news.vTakePacket(pData, wSize);
                 if (pSession) pSession->vDispatchBySessionState(pData, wSize);
             } else {
-                rFeedSteps().vAfterLegacyUpdate();
+                (links.pFeedSteps ? *links.pFeedSteps : rFeedSteps()).vAfterLegacyUpdate();
                 if (iAnswer == -2 && pSession) pSession->vDispatchBySessionState(pData, wSize);
             }
         } else if (pSession) {

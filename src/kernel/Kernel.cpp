@@ -30,6 +30,7 @@ void C_Kernel::vGetAllNameIDs(std::vector<T_NameID>&, const char*, const char*) 
 T_NameID C_Kernel::GetNameIDByText(const char*, const char*) { return T_NameID{}; }
 void C_Kernel::vShowAll() {}
 I_HisDataLookup* C_Kernel::pGetHisDataManager() { return nullptr; }
+void C_Kernel::vAfterPacketRun(uint32_t) {}
 
 bool C_Kernel::bIsInRegion(const char* pszRegion) {
     if (!pszRegion) return false;
@@ -62,12 +63,16 @@ void C_Kernel::vPump() {
     const uint32_t dwStart = N_Platform::dwGetTickCount();
     // The packets are looked at by the run and stay queued while they are
     // decoded: one endpoint lock to see a run, one to drop what was done.
+    // The clock is read once a packet, for the budget; the run's end hears
+    // the last reading.
     constexpr int kRun = 32;
     N_System::N_Channel::T_ChannelBlock* apRun[kRun];
     uint64_t uGeneration = 0;
+    uint32_t dwNow = dwStart;
     for (;;) {
         const int n = m_oReceive.iPeekBlocks(apRun, kRun, uGeneration);
         if (n == 0) return;
+        m_bInPacketRun = true;
         for (int i = 0; i < n; ++i) {
             const unsigned char* pData = apRun[i]->tData.pData;
             const int iLength = apRun[i]->tData.iLength;
@@ -80,14 +85,27 @@ void C_Kernel::vPump() {
                 iBugOut(0, "最後一次處理的封包 [%d][%s]", iLength, sBytes.c_str());
                 // One bad packet must not block the queue: it goes with its trace.
                 m_oReceive.vDropBlocks(apRun, i + 1, uGeneration);
+                vEndPacketRun(N_Platform::dwGetTickCount());
                 return;
             }
-            if (!bTickInWindow(dwStart, kKernelPumpBudgetMs, N_Platform::dwGetTickCount())) {
+            dwNow = N_Platform::dwGetTickCount();
+            if (!bTickInWindow(dwStart, kKernelPumpBudgetMs, dwNow)) {
                 m_oReceive.vDropBlocks(apRun, i + 1, uGeneration);
+                vEndPacketRun(dwNow);
                 return;
             }
         }
         m_oReceive.vDropBlocks(apRun, n, uGeneration);
+        vEndPacketRun(dwNow);
+    }
+}
+
+void C_Kernel::vEndPacketRun(uint32_t dwNow) {
+    m_bInPacketRun = false;
+    try {
+        vAfterPacketRun(dwNow);
+    } catch (...) {
+        iBugOut(0, "[Kernel Exception][%s][%s][after a run of packets]", m_sName.c_str(), "APKernel/I_KERNEL");
     }
 }
 

@@ -82,6 +82,14 @@ protected:
     // For a kernel with a channel of its own: opens the receive endpoint on
     // it and marks the channels open, so the send endpoint stays closed.
     bool bOpenOwnChannel(const char* pszName);
+    // True while the pump hands a run of queued packets to vProcessPacket:
+    // per-packet work that can wait for the run's end (the status files'
+    // save window) is left to vAfterPacketRun then.
+    bool bInPacketRun() const { return m_bInPacketRun; }
+    // Called by the pump after every run it handed out, also when the
+    // budget or a packet that threw ends the pass early, with the tick count
+    // read after the run's last packet. Nothing by default.
+    virtual void vAfterPacketRun(uint32_t dwNow);
 
     // Owned layouts, set by the derived constructor (shared only so that this
     // header needs no layout definitions).
@@ -89,12 +97,15 @@ protected:
     std::shared_ptr<C_TickStructInfo> m_pTickInfo;
 
 private:
+    void vEndPacketRun(uint32_t dwNow);
+
     std::string m_sName;
     uint16_t m_wMarketId;
     std::string m_sRegion;
     N_System::N_Channel::C_Channel m_oReceive;
     N_System::N_Channel::C_Channel m_oSend;
     bool m_bChannelsOpen = false;
+    bool m_bInPacketRun = false;
 };
 
 }  // namespace N_ApKernel

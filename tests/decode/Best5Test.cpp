@@ -67,6 +67,14 @@ TEST(Best5Packer, UnpacksWholeBooks) {
          C_Pack().b(byWhole(7, 3)).b(0).n(0).n(0)
              .levels({{7, 0}, {6, 0}, {5, 0}, {4, 0}, {3, 0}, {2, 0}, {1, 0}, {8, 0}, {9, 0}, {10, 0}}).a,
          2, 2, 0x7F, {7, 0, 6, 0, 5, 0, 4, 0, 3, 0, 2, 0, 1, 0, 8, 0, 9, 0, 10, 0}},
+        // Integers of one to four bytes, read inside the packet and at its
+        // last bytes.
+        {"every width, the widest last but one",
+         C_Pack().b(byWhole(2, 0)).b(0).n(63).n(16383).levels({{4194303, 1u << 29}, {1u << 29, 4194303}}).a, 2, 2,
+         0x15, {4194366, 536887295, 536870975, 4210686}},
+        {"every width, the widest last",
+         C_Pack().b(byWhole(1, 1)).b(0).n(16383).n(63).levels({{4194303, 64}, {64, (1u << 30) - 1 - 63}}).a, 2, 2,
+         0x33, {4210686, 127, 16447, (1 << 30) - 1}},
     };
     for (const T_Case& c : cases) {
         T_Best5Book book{};

@@ -33,7 +33,8 @@ bool C_NotifyFifo::bPush(const void* pData, int32_t iLength) {
     m_vBytes.resize(uAt + sizeof h + uBytes);
     std::memcpy(m_vBytes.data() + uAt, &h, sizeof h);
     std::memcpy(m_vBytes.data() + uAt + sizeof h, pData, uBytes);
-    m_iCount.fetch_add(1, std::memory_order_release);
+    // Written only under the lock: a plain store, no locked add.
+    m_iCount.store(m_iCount.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     return true;
 }
 
@@ -50,7 +51,7 @@ int C_NotifyFifo::iPop(int iSize, void* pBuffer) {
         if (m_vBytes.capacity() > kKeepCapacity) m_vBytes.shrink_to_fit();
         m_uHead = 0;
     }
-    m_iCount.fetch_sub(1, std::memory_order_release);
+    m_iCount.store(m_iCount.load(std::memory_order_relaxed) - 1, std::memory_order_release);
     return h.iLength;
 }
 

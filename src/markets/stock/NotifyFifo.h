@@ -2,7 +2,8 @@
 // A kernel's notify queue: the blocks the status table's decoding queues
 // (changed rows, ticks) in one growing buffer, read back in order by the
 // kernel's pass. One short lock for both sides and a count that an empty
-// look reads without it: the decoding queues a block or two a packet.
+// look reads without it (written only under the lock, so without a locked
+// add): the decoding queues a block or two a packet.
 #include "decode/XnameCurStatus.h"
 #include "foundation/ShortLock.h"
 

@@ -40,9 +40,17 @@ void C_StockKernelCommon::vProcessPacket(const uint8_t* p, int n) {
         m_pEntity->vSetTradeDate(l);
         return;
     }
-    m_pEntity->bDecodePacket(p, n);
+    // In the pump's runs the save window is looked at once a run.
+    if (bInPacketRun())
+        m_pEntity->bDecodeRows(p, n);
+    else
+        m_pEntity->bDecodePacket(p, n);
     m_pEntity->vProcessTickNotifyQueue();
     m_pEntity->vProcessSSBTickNotifyQueue();
+}
+
+void C_StockKernelCommon::vAfterPacketRun(uint32_t dwNow) {
+    if (m_pEntity) m_pEntity->vCheckSave(dwNow);
 }
 
 void C_StockKernelCommon::vRoutine() {

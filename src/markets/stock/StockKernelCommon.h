@@ -35,6 +35,8 @@ public:
     C_StockKernelEntity* pGetCommonEntity() const { return m_pEntity.get(); }
 
 protected:
+    void vAfterPacketRun(uint32_t dwNow) override;
+
     std::unique_ptr<C_StockKernelEntity> m_pEntity;
     std::unique_ptr<I_StockDerivedModule> m_pDerived;
 };

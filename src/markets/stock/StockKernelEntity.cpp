@@ -345,22 +345,32 @@ void C_StockKernelEntity::vSaveStatusFiles() {
 }
 
 bool C_StockKernelEntity::bDecodePacket(const uint8_t* pPacket, int32_t iLength) {
+    const bool bTaken = bDecodeRows(pPacket, iLength);
+    if (m_pXnCurStatus && m_opPacketShell && pPacket && iLength > 0 && iLength <= 0xFFFF)
+        vCheckSave(N_Platform::dwGetTickCount());
+    return bTaken;
+}
+
+bool C_StockKernelEntity::bDecodeRows(const uint8_t* pPacket, int32_t iLength) {
     if (!m_pXnCurStatus || !m_opPacketShell || !pPacket || iLength <= 0 || iLength > 0xFFFF) return false;
-    bool bTaken;
-    {
-        std::lock_guard<std::recursive_mutex> hold(m_dataLock);
-        bTaken = m_opPacketShell->bProcess(m_pXnCurStatus.get(), pPacket, static_cast<uint16_t>(iLength));
-    }
+    // One hold for the decoding and its notices: the notices' own holds
+    // are re-entries then, without a locked instruction. The hub's sends
+    // under it take only the channel's short locks.
+    std::lock_guard<std::recursive_mutex> hold(m_dataLock);
+    const bool bTaken = m_opPacketShell->bProcess(m_pXnCurStatus.get(), pPacket, static_cast<uint16_t>(iLength));
     vProcessCurStatusNotifyQueue();
+    return bTaken;
+}
+
+void C_StockKernelEntity::vCheckSave(uint32_t dwNow) {
+    if (!m_pXnCurStatus || !m_opPacketShell) return;
     const bool bLogin = bTakeClientLogins(m_oClientLogin);
-    const uint32_t dwNow = N_Platform::dwGetTickCount();
     if (bSaveDueInWindow(m_dwLastSave, m_dwNextSave, dwNow, bLogin)) {
         if (bLogin) iBugOut(0, "%s", m_rConfig.pszLoginTrace);
         vSaveStatusFiles();
         m_dwLastSave = dwNow;
         m_dwNextSave = dwNow + kSaveIntervalMs;
     }
-    return bTaken;
 }
 
 void C_StockKernelEntity::vNotifyCurStatus(const T_StockInfoKeys& tKey) {

@@ -75,7 +75,14 @@ public:
     // Mode text "唯讀", "讀寫" or another; false (traced) when a step fails.
     bool bInitial(const char* pszMode);
     void vSaveStatusFiles();
+    // The packet into the rows and their notices, then the login and save
+    // checks (bDecodeRows and vCheckSave in one).
     bool bDecodePacket(const uint8_t* pPacket, int32_t iLength);
+    // The packet into the rows under one hold of the row lock, with the
+    // changed rows' notices; the pump's runs check the saves once a run.
+    bool bDecodeRows(const uint8_t* pPacket, int32_t iLength);
+    // Client logins taken and the status files saved when due at dwNow.
+    void vCheckSave(uint32_t dwNow);
     void vProcessCurStatusNotifyQueue();
     std::recursive_mutex& rRowLock() { return m_dataLock; }
     void vProcessTickNotifyQueue();

@@ -262,6 +262,37 @@ TEST_F(KernelStockA, SavesFollowTheWindowAndClientLogins) {
     EXPECT_TRUE(bSavedAfter(0xFFFFF000u + 60001u));
 }
 
+// The pump's runs look at the save window once a run, after its last
+// packet: a due save or a login still saves in the pass that hears them.
+TEST_F(KernelStockA, PumpedRunsSaveAtTheirEndWhenDue) {
+    rStart();
+    vAddRow(2330, "2330");
+    m_pKernel->vRoutine();  // opens the session channels
+    N_System::N_Channel::C_Channel oSession, oLogin;
+    oSession.iOpenBroadcaster("接收TS的封包 市場別(0)");
+    oLogin.iOpenBroadcaster("Client登入");
+    const uint8_t abPacket[] = {0x80, 0, 0};
+    const char kLogin[] = "Client登入";
+    struct T_Case {
+        uint32_t dwTick;
+        int iPackets;
+        bool bLogin;
+        bool bSaved;
+    };
+    for (const T_Case& c : {T_Case{5000, 3, false, true}, T_Case{6000, 40, false, false}, T_Case{65001, 1, false, true},
+                            T_Case{65002, 2, true, true}, T_Case{65003, 2, false, false}, T_Case{65004, 0, false, false},
+                            T_Case{125004, 40, false, true}}) {
+        std::error_code ec;
+        std::filesystem::remove(sNative("CUR_STK.DAT"), ec);
+        m_oClock.m_dwTick = c.dwTick;
+        if (c.bLogin) oLogin.iSend(kLogin, sizeof kLogin);
+        for (int i = 0; i < c.iPackets; ++i) oSession.iSend(abPacket, sizeof abPacket);
+        m_pKernel->vRoutine();
+        EXPECT_EQ(m_pKernel->iQueueSize(), 0) << c.dwTick;
+        EXPECT_EQ(std::filesystem::exists(sNative("CUR_STK.DAT")), c.bSaved) << c.dwTick;
+    }
+}
+
 TEST_F(KernelStockA, EstimatedVolumeByTimeAndTradeDate) {
     C_StockKernelAEntity& e = rStart("其他");
     const int16_t n = 3;
