@@ -54,23 +54,31 @@ T_Scale tScale(uint8_t byScale, int32_t iCommodityDecimals, int32_t iPacketDecim
 }
 
 // One side: a base price and volume, then a step pair per level.
-bool bSide(C_CompactReader& r, int32_t iLevels, const T_Scale& s, void* pPairs, bool bReadBase, int64_t& llBase,
-           int64_t& llBaseVolume) {
+bool bSide(C_CompactReader& rReader, int32_t iLevels, const T_Scale& s, void* pPairs, bool bReadBase,
+           int64_t& llBase, int64_t& llBaseVolume) {
+    // A local reader and local scale stay in registers: the pairs' stores
+    // could otherwise alias them, and every read would go through memory.
+    C_CompactReader r = rReader;
+    const int64_t llPrice = s.iPrice, llVolume = s.iVolume, llDivisor = s.llDivisor;
+    int64_t base = llBase, baseVolume = llBaseVolume;
     if (bReadBase) {
-        if (!r.bRead(llBase) || !r.bRead(llBaseVolume)) return false;
-        if (s.bVolumeTimesTen) llBaseVolume *= 10;
+        if (!r.bRead(base) || !r.bRead(baseVolume)) return false;
+        if (s.bVolumeTimesTen) baseVolume *= 10;
     }
     for (int32_t i = 0; i < iLevels; ++i) {
         int64_t p, q;
         if (!r.bRead(p) || !r.bRead(q)) return false;
-        int64_t price = p * s.iPrice + llBase;
+        int64_t price = p * llPrice + base;
         // The market-order price is a marker, not a price; most books need
         // no rescaling, and a division costs more than the rest of a level.
-        if (s.llDivisor != 1 && price != kBest5MarketPrice) price /= s.llDivisor;
+        if (llDivisor != 1 && price != kBest5MarketPrice) price /= llDivisor;
         // The pairs sit in a packed record, one byte off alignment: copy, never store through an int pointer.
-        const int32_t pair[2] = {static_cast<int32_t>(price), static_cast<int32_t>(q * s.iVolume + llBaseVolume)};
+        const int32_t pair[2] = {static_cast<int32_t>(price), static_cast<int32_t>(q * llVolume + baseVolume)};
         std::memcpy(static_cast<uint8_t*>(pPairs) + 8 * i, pair, sizeof pair);
     }
+    rReader = r;
+    llBase = base;
+    llBaseVolume = baseVolume;
     return true;
 }
 

@@ -74,7 +74,11 @@ bool bPorcessOneEvent(const uint8_t* pData, uint16_t wSize) {
     try {
         I_LanNode& lan = links.pLan ? *links.pLan : rLanNode();
         I_TsSession* pSession = links.pSession;
-        if (!lan.bNetClient() || lan.iLoginStatus() == 1) {
+        // The node's kind, asked once a packet (a net client is a LAN
+        // edition that is not the data server).
+        const bool bLan = lan.bLanEdition();
+        const bool bDataServer = bLan && lan.bDataServer();
+        if (!(bLan && !bDataServer) || lan.iLoginStatus() == 1) {
             // The handler may write into its copy, and packets reach the
             // frame limit and more: the copy is as long as the packet.
             thread_local std::vector<uint8_t> vCopy;
@@ -96,7 +100,7 @@ bool bPorcessOneEvent(const uint8_t* pData, uint16_t wSize) {
         } else if (pSession) {
             pSession->vDispatchBySessionState(pData, wSize);
         }
-        if (lan.bLanEdition() && lan.bDataServer() && !(wSize >= 3 && pData[0] == 0x18 && pData[2] == 8)) {
+        if (bDataServer && !(wSize >= 3 && pData[0] == 0x18 && pData[2] == 8)) {
             N_System::N_Channel::C_Channel relay;
             relay.iOpenBroadcaster(kServerSendPacketChannel);
             relay.iSend(pData, wSize);

@@ -40,9 +40,10 @@ void C_StockKernelCommon::vProcessPacket(const uint8_t* p, int n) {
         m_pEntity->vSetTradeDate(l);
         return;
     }
-    // In the pump's runs the save window is looked at once a run.
+    // In the pump's runs the save window is looked at once a run, and the
+    // hub hears of each changed row once a run.
     if (bInPacketRun())
-        m_pEntity->bDecodeRows(p, n);
+        m_pEntity->bDecodeRows(p, n, true);
     else
         m_pEntity->bDecodePacket(p, n);
     m_pEntity->vProcessTickNotifyQueue();
@@ -50,7 +51,9 @@ void C_StockKernelCommon::vProcessPacket(const uint8_t* p, int n) {
 }
 
 void C_StockKernelCommon::vAfterPacketRun(uint32_t dwNow) {
-    if (m_pEntity) m_pEntity->vCheckSave(dwNow);
+    if (!m_pEntity) return;
+    m_pEntity->vSendRunNotices();
+    m_pEntity->vCheckSave(dwNow);
 }
 
 void C_StockKernelCommon::vRoutine() {

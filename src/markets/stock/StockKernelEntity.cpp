@@ -351,15 +351,24 @@ bool C_StockKernelEntity::bDecodePacket(const uint8_t* pPacket, int32_t iLength)
     return bTaken;
 }
 
-bool C_StockKernelEntity::bDecodeRows(const uint8_t* pPacket, int32_t iLength) {
+bool C_StockKernelEntity::bDecodeRows(const uint8_t* pPacket, int32_t iLength, bool bGather) {
     if (!m_pXnCurStatus || !m_opPacketShell || !pPacket || iLength <= 0 || iLength > 0xFFFF) return false;
     // One hold for the decoding and its notices: the notices' own holds
     // are re-entries then, without a locked instruction. The hub's sends
     // under it take only the channel's short locks.
     std::lock_guard<std::recursive_mutex> hold(m_dataLock);
     const bool bTaken = m_opPacketShell->bProcess(m_pXnCurStatus.get(), pPacket, static_cast<uint16_t>(iLength));
-    vProcessCurStatusNotifyQueue();
+    vProcessCurStatusNotifyQueue(bGather);
     return bTaken;
+}
+
+void C_StockKernelEntity::vSendRunNotices() {
+    for (uint32_t u : m_vRunNotices) {
+        T_StockInfoKeys k;
+        vSetCommodityKey(k, static_cast<uint16_t>(u >> 16), static_cast<uint16_t>(u));
+        vNotifyCurStatus(k);
+    }
+    m_vRunNotices.clear();
 }
 
 void C_StockKernelEntity::vCheckSave(uint32_t dwNow) {
@@ -379,7 +388,7 @@ void C_StockKernelEntity::vNotifyCurStatus(const T_StockInfoKeys& tKey) {
     m_oCurStatusNotice.iSend(ab, sizeof ab);
 }
 
-void C_StockKernelEntity::vProcessCurStatusNotifyQueue() {
+void C_StockKernelEntity::vProcessCurStatusNotifyQueue(bool bGather) {
     if (!m_opCurStatusNotifyQueue || !m_pXnCurStatus) return;
     uint8_t ab[1024];
     while (!m_opCurStatusNotifyQueue->bEmpty()) {
@@ -395,6 +404,12 @@ void C_StockKernelEntity::vProcessCurStatusNotifyQueue() {
             int32_t iEstimate = 0;
             if (iTotal != 0 && bHasGuessTable()) iEstimate = iEstimateVolume(iTotal, m_mEstimate[dwRowKey(wKind, wCode)]);
             std::memcpy(pRow + T_Row::kEstimate, &iEstimate, 4);
+        }
+        if (bGather) {
+            const uint32_t u = dwRowKey(wKind, wCode);
+            if (std::find(m_vRunNotices.begin(), m_vRunNotices.end(), u) == m_vRunNotices.end())
+                m_vRunNotices.push_back(u);
+            continue;
         }
         T_StockInfoKeys k;
         vSetCommodityKey(k, wKind, wCode);

@@ -80,10 +80,14 @@ public:
     bool bDecodePacket(const uint8_t* pPacket, int32_t iLength);
     // The packet into the rows under one hold of the row lock, with the
     // changed rows' notices; the pump's runs check the saves once a run.
-    bool bDecodeRows(const uint8_t* pPacket, int32_t iLength);
+    // bGather keeps the notices for vSendRunNotices instead of sending them.
+    bool bDecodeRows(const uint8_t* pPacket, int32_t iLength, bool bGather = false);
+    // The notices a run gathered: each changed row once, in the order of
+    // its first change.
+    void vSendRunNotices();
     // Client logins taken and the status files saved when due at dwNow.
     void vCheckSave(uint32_t dwNow);
-    void vProcessCurStatusNotifyQueue();
+    void vProcessCurStatusNotifyQueue(bool bGather = false);
     std::recursive_mutex& rRowLock() { return m_dataLock; }
     void vProcessTickNotifyQueue();
     void vProcessSSBTickNotifyQueue();
@@ -188,6 +192,9 @@ private:
     bool m_bTradeFileExists = false;
     bool m_bTradeFileToday = false;
     std::map<uint32_t, T_EstimateCache> m_mEstimate;  // by row key
+    // Row keys changed in the pump's current run, each once: a busy stock's
+    // book and trades of one run make one notice to the hub.
+    std::vector<uint32_t> m_vRunNotices;
 };
 
 }  // namespace N_ApKernel::N_Kernel

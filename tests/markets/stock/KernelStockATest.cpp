@@ -293,6 +293,52 @@ TEST_F(KernelStockA, PumpedRunsSaveAtTheirEndWhenDue) {
     }
 }
 
+// A pumped run tells the hub of each changed row once, after its last
+// packet, in the order of the rows' first changes; a packet handed over
+// alone tells it at once.
+TEST_F(KernelStockA, PumpedRunsNotifyEachChangedRowOnce) {
+    rStart("其他");
+    vAddRow(2330, "2330");
+    vAddRow(2317, "2317");
+    m_pKernel->vRoutine();  // opens the session channels
+    vDrain(m_oNotices);
+    N_System::N_Channel::C_Channel oSession;
+    oSession.iOpenBroadcaster("接收TS的封包 市場別(0)");
+    auto vPrice = [](uint16_t wCode, int32_t iPrice) {  // a bid price
+        std::vector<uint8_t> v{'D', 'b', 0, 0, 0, 0, 0, 0, 0, 0};
+        std::memcpy(v.data() + 3, &wCode, 2);
+        std::memcpy(v.data() + 6, &iPrice, 4);
+        return v;
+    };
+    auto vNotified = [&] {
+        std::vector<uint16_t> v;
+        for (const auto& n : vDrain(m_oNotices)) {
+            if (n.size() != 15) continue;
+            T_StockInfoKeys k;
+            std::memcpy(k.abyKey, n.data() + 4, 11);
+            v.push_back(k.wCode());
+        }
+        return v;
+    };
+    struct T_Case {
+        std::vector<uint16_t> vPackets;
+        std::vector<uint16_t> vNotices;
+    };
+    for (const T_Case& c : {T_Case{{2317, 2330, 2317, 2317}, {2317, 2330}}, T_Case{{2330}, {2330}},
+                            T_Case{std::vector<uint16_t>(40, 2330), {2330, 2330}}}) {  // 40 packets: two runs
+        int32_t iPrice = 1000;
+        for (uint16_t w : c.vPackets) {
+            const std::vector<uint8_t> v = vPrice(w, iPrice++);
+            oSession.iSend(v.data(), int(v.size()));
+        }
+        m_pKernel->vRoutine();
+        EXPECT_EQ(vNotified(), c.vNotices) << c.vPackets.size();
+    }
+    const std::vector<uint8_t> v = vPrice(2330, 900);
+    m_pKernel->vProcessPacket(v.data(), int(v.size()));
+    EXPECT_EQ(vNotified(), std::vector<uint16_t>{2330});
+}
+
 TEST_F(KernelStockA, EstimatedVolumeByTimeAndTradeDate) {
     C_StockKernelAEntity& e = rStart("其他");
     const int16_t n = 3;
