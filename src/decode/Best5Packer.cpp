@@ -4,17 +4,20 @@
 
 namespace {
 
-// Compact integers of a packet, never read past its end.
+// Compact integers of a packet, never read past its end. The reader walks
+// a pointer: each integer's place hangs on the one before it, and a pointer
+// step is the shortest such chain.
 class C_CompactReader {
 public:
-    C_CompactReader(const uint8_t* pData, int32_t iLength, int32_t iPos) : m_p(pData), m_n(iLength), m_i(iPos) {}
+    C_CompactReader(const uint8_t* pData, int32_t iLength, int32_t iPos)
+        : m_p(pData + (iPos < iLength ? iPos : iLength)), m_pEnd(pData + iLength) {}
     // The integer decoded in place (the stored form's, as iDecodeDynamicLong
     // reads it): a book is a score of them, read one after the other.
     bool bRead(int64_t& llValue) {
-        if (m_i >= m_n) return false;
-        const uint8_t* p = m_p + m_i;
+        if (m_p >= m_pEnd) return false;
+        const uint8_t* p = m_p;
         const int32_t extra = p[0] >> 6;
-        if (m_i + 1 + extra > m_n) return false;
+        if (m_pEnd - p <= extra) return false;
         uint32_t v = p[0] & 0x3Fu;
         switch (extra) {
         case 0: break;
@@ -23,14 +26,13 @@ public:
         default: v = v << 24 | p[1] | uint32_t(p[2]) << 8 | uint32_t(p[3]) << 16; break;
         }
         llValue = static_cast<int32_t>(v);
-        m_i += 1 + extra;
+        m_p = p + 1 + extra;
         return true;
     }
 
 private:
     const uint8_t* m_p;
-    int32_t m_n;
-    int32_t m_i;
+    const uint8_t* m_pEnd;
 };
 
 int32_t iMultiplier(int32_t iCode) {
