@@ -42,6 +42,10 @@ log
 pages=$(grep -oE '\[類股走勢\] IN 模式\[1\] 類股\[[0-9]+\] 頁數\[[0-9]+\]' "$work/log" | head -n 1)
 count=$(echo "$pages" | sed -E 's/.*類股\[([0-9]+)\].*/\1/')
 [ "${count:-0}" -ge 20 ] || fail "the 19-category page lists ${count:-no} sectors: $pages"
+# The sectors' ticks come by the back-fill and live; the screen traces how
+# many have some each time that changes.
+trading() { log; grep -E -q '\[類股走勢\] 有走勢\[([5-9]|[1-9][0-9]+)\]' "$work/log"; }
+wait_for 120 trading || fail "fewer than five sectors of the page got ticks"
 snapshot "trend view" sector-trend
 stop "the trend view"
 traded() { log; grep -E -q '\[類股走勢\] OUT \[[0-9]+\] 模式\[1\] 類股\[[0-9]+\] 有走勢\[([5-9]|[1-9][0-9]+)\]' "$work/log"; }

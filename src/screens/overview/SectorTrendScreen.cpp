@@ -252,6 +252,22 @@ void C_SectorTrendScreen::vIdle() {
         const int iPass = g_iBackFillPasses.fetch_add(1);
         m_dwNextBackFill = dwNow + (iPass < 2 ? static_cast<uint32_t>(m_vCommodities.size()) * 495u : 59400u);
     }
+    // The trace says when more (or fewer) sectors have ticks to draw, as the
+    // back-fill and the live ticks come in.
+    if (const int n = iTradedSectors(); n != m_iTradedTraced) {
+        m_iTradedTraced = n;
+        iBugOut(0, "[類股走勢] 有走勢[%d]", n);
+    }
+}
+
+int C_SectorTrendScreen::iTradedSectors() const {
+    int n = 0;
+    for (const auto& c : m_vCommodities) {
+        c->vLock();
+        n += c->iTickCount() > 0 ? 1 : 0;
+        c->vUnlock();
+    }
+    return n;
 }
 
 std::string C_SectorTrendScreen::sMenuText() const {
@@ -414,12 +430,7 @@ int iSectorTrendScreen(C_SHUTTLE* pShuttle) {
     if (p->bInit(pShuttle)) {
         iBugOut(0, "[類股走勢] IN 模式[%d] 類股[%d] 頁數[%d]", p->iMode(), p->m_iCount, p->m_iPages);
         r = p->iRun();
-        int iTraded = 0;  // sectors with ticks: what the trend cells had to draw
-        for (const auto& c : p->m_vCommodities) {
-            c->vLock();
-            iTraded += c->iTickCount() > 0 ? 1 : 0;
-            c->vUnlock();
-        }
+        const int iTraded = p->iTradedSectors();
         iBugOut(0, "[類股走勢] OUT [%d] 模式[%d] 類股[%d] 有走勢[%d]", r, p->iMode(), p->m_iCount, iTraded);
     }
     p->vSaveState();

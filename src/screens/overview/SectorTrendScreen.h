@@ -98,6 +98,8 @@ public:
     int iRun();
     void vIdle();
     void vRefresh();
+    // Sectors whose commodity holds ticks: what the trend cells have to draw.
+    int iTradedSectors() const;
     int iHandleKey(int k);
     std::string sMenuText() const;
 
@@ -114,6 +116,7 @@ public:
     uint8_t m_abyState[3] = {0, 15, 1};
     uint8_t m_abyStateRead[3] = {0, 15, 1};
     uint32_t m_dwRefreshLast = 0, m_dwRefreshNext = 0, m_dwNextBackFill = 0;
+    int m_iTradedTraced = 0;
     std::unique_ptr<N_Frame::C_ScreenFrame> m_pFrame;
     N_Frame::T_LogoBox m_tLogo;
     int m_iMouseX = 0, m_iMouseY = 0;
