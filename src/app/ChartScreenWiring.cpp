@@ -11,6 +11,7 @@
 #include "chart/framework/ChartSetup.h"
 #include "chart/framework/PeriodKeys.h"
 #include "frame/FrameServices.h"
+#include "frame/KeyinID.h"
 #include "platform/Clock.h"
 #include "chart/framework/StockCapital.h"
 #include "chart/framework/LineStores.h"
@@ -43,9 +44,14 @@ namespace {
 
 class C_ProgramTekScreenServices : public I_TekScreenServices {
 public:
+    // The chart's own entry: category, index and weighted-index codes, then
+    // whatever commodity the code names, a futures contract included (the
+    // list screens' entry takes only commodities of the stock name table).
     int iKeyInCommodity(int iKey, C_SHUTTLE& rNavigator) override {
-        int32_t iKind = 0;
-        return N_Quote::rQuoteBlockServices().iKeyInCommodity(iKey, rNavigator, iKind);
+        C_ShuttleKeyinNavigator nav(rNavigator);
+        int iLength = 0;
+        N_Frame::C_KeyinID box;
+        return N_Frame::iKeyInForChart(box, iKey, nav, iLength);
     }
     void vSaveTaskState(C_SHUTTLE& rNavigator) override {
         C_ShuttleKeyinNavigator nav(rNavigator);

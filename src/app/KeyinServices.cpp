@@ -27,7 +27,7 @@ namespace {
 // Mapping.TBL.
 class C_ProgramKeyinServices : public N_Frame::I_KeyinServices {
 public:
-    N_Frame::T_TypedCommodity tCommodityFromText(const std::string& sText, const T_StockInfoKeys&) override {
+    N_Frame::T_TypedCommodity tCommodityFromText(const std::string& sText, const T_StockInfoKeys& tContext) override {
         N_Frame::T_TypedCommodity c;
         T_CommodityLocator t;
         // A code of the stock name table first, then a kernel's input code.
@@ -39,7 +39,8 @@ public:
             c.bContract = t.bIsFuture();
             return c;
         }
-        C_Commodity o(sText.c_str());
+        // Kernels' input codes within the market of the screen's commodity.
+        C_Commodity o(sText.c_str(), tContext);
         const T_StockInfoKeys* k = o.bIsValid() ? o.pGetKey() : nullptr;
         if (!k) {
             iBugOut(0, "[KeyIn] %s 無此商品", sText.c_str());

@@ -70,6 +70,13 @@ last=$(sed 's/.*最後日期\[\([^]]*\)\].*/\1/' <<<"$line")
 today=$(($(date +%Y) - 1911))-$(date +%m%d)
 [ "$last" = "$today" ] || fail "the day chart's last bar is of $last, not of today ($today)"
 
+# A typed code moves the chart to what it names: 7000A, a futures contract
+# (no row of the stock name table), from 2330's chart, then 2317 from that one.
+start DOWN,DOWN,F8,7,0,0,0,A,ENTER,2,3,1,7,ENTER
+wait_for 150 traced "[Tek] 日線 IN 7000A" || fail "7000A typed on 2330's day chart did not open the chart of 7000A"
+wait_for 60 traced "[Tek] 日線 IN 2317" || fail "2317 typed on 7000A's day chart did not open the chart of 2317"
+stop "the typed codes"
+
 # The weighted index (A_F5 and ENTER on the quote main screen open its tick
 # chart, F8 its day chart): once the index makes a new high, today's bar
 # from the index kernel follows its history.
