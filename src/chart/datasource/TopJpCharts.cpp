@@ -2,12 +2,14 @@
 
 #include "chart/datasource/JpCharts.h"
 #include "chart/framework/TekDoc.h"
+#include "display/KeyCode.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 int iReadTopCount(const T_IniSectionRef& rSection) {
     char sz[40] = {};
@@ -25,26 +27,50 @@ std::string sTopLegendLine(int iSelection) {
     return sz;
 }
 
-template <class EXP>
-C_JPTOP_PANEL_KEYS<EXP>::C_JPTOP_PANEL_KEYS(int iSelection, const T_IniSectionRef& rSection, bool bEditable)
-    : m_iSelection(iSelection > 1 || iSelection < 0 ? 0 : iSelection), m_bEditable(bEditable), m_tSection(rSection) {}
-
-template <class EXP>
-int C_JPTOP_PANEL_KEYS<EXP>::iOnKey(int iKey) {
-    if (iKey == 9 && m_bEditable) {
-        if (!m_vLegend.empty()) m_vLegend.pop_back();
-        m_iSelection = (m_iSelection + 1) % 2;
-        m_vLegend.push_back(sTopLegendLine(m_iSelection));
-        m_bChanged = true;
-        C_IniKey(m_tSection, "大額交易").bWriteInt(m_iSelection == 1 ? 1 : 0);
-        return 0;
-    }
-    if (iKey == 13 && m_bChanged) throw EXP{};
-    return -1;
+template <class EXP, class BASE>
+C_JPTOP_PANEL<EXP, BASE>::C_JPTOP_PANEL(C_CHART_ARGS* pArgs, const T_Rect& rArea, const std::string& sName,
+                                        const T_IniSectionRef& rSection, int iMaxLines, int iTopCount, bool bEditable)
+    : BASE(pArgs, rArea, sName, &rSection, iMaxLines, 0, bEditable),
+      m_iSelection(iTopCount == 1 ? 1 : 0),
+      m_bArgsChangedAtOpen(pArgs && pArgs->bChanged()),
+      m_tKeySection(rSection) {
+    if (iMaxLines == 0) this->m_vLegend = {"ENTER\t儲存設定", "ESC\t放棄修改"};
+    this->m_vLegend.push_back(sTopLegendLine(m_iSelection));
+    this->vCalcWidth();
 }
 
-template class C_JPTOP_PANEL_KEYS<EXP_JPTOP_CHANGED>;
-template class C_JPTOP_PANEL_KEYS<EXP_JPTOP_LINE_CHANGED>;
+template <class EXP, class BASE>
+int C_JPTOP_PANEL<EXP, BASE>::iOnKey(int& iKey, int& iRow, char* pszEntry, size_t uEntrySize) {
+    if (iKey == KEY_TAB && this->m_bEditable) {
+        if (!this->m_vLegend.empty()) this->m_vLegend.pop_back();
+        m_iSelection = (m_iSelection + 1) % 2;
+        this->m_vLegend.push_back(sTopLegendLine(m_iSelection));
+        this->vCalcWidth();
+        m_bSwitched = true;
+        C_IniKey(m_tKeySection, "大額交易").bWriteInt(m_iSelection == 1 ? 1 : 0);
+        return 0;
+    }
+    if (iKey == KEY_ENTER && m_bSwitched) {
+        if (this->m_pArgs) {
+            std::istringstream is(this->m_sSnapshot);
+            this->m_pArgs->vReadText(is);
+            this->m_pArgs->vSetChanged(m_bArgsChangedAtOpen);
+        }
+        throw EXP{};
+    }
+    if (this->m_iMaxLines == 0 && iKey != KEY_ENTER && iKey != KEY_ESC && iKey != KEY_CLOSING &&
+        iKey != MOUSE_RBUTTON_DOWN)
+        return 0;
+    return BASE::iOnKey(iKey, iRow, pszEntry, uEntrySize);
+}
+
+template <class EXP, class BASE>
+int C_JPTOP_PANEL<EXP, BASE>::iDrawRows() {
+    return this->m_iMaxLines == 0 ? -1 : BASE::iDrawRows();
+}
+
+template class C_JPTOP_PANEL<EXP_JPTOP_LINE_CHANGED, FO_CHART_SETUP_FUTURE_LINESPECIAL>;
+template class C_JPTOP_PANEL<EXP_JPTOP_CHANGED, FO_CHART_SETUP_Future_SPECIAL>;
 
 // ---- 大額BS -----------------------------------------------------------------------
 
@@ -70,15 +96,14 @@ C_TEKCHART_TOP_JP_BS::C_TEKCHART_TOP_JP_BS(C_TEK_DOC* pDoc, const T_IniSectionRe
 
 std::unique_ptr<C_RANGE_TEXT> C_TEKCHART_TOP_JP_BS::pGetRangeInfo(int a, int b) { return pFuturesJpRange(m_pDoc, a, b); }
 
-C_TEKCHART_TOP_JP_BS::FO_CHART_SETUP_JPTOPSPECIAL C_TEKCHART_TOP_JP_BS::tNewPanel() const {
-    FO_CHART_SETUP_JPTOPSPECIAL p(m_iTopCount, m_tSection, true);
-    p.m_vLegend.push_back(sTopLegendLine(p.iSelection()));
-    return p;
+std::unique_ptr<C_TEKCHART_TOP_JP_BS::FO_CHART_SETUP_JPTOPSPECIAL> C_TEKCHART_TOP_JP_BS::pNewPanel(const T_Rect& rArea) {
+    return std::make_unique<FO_CHART_SETUP_JPTOPSPECIAL>(m_pArgs.get(), rArea, m_sName, m_tSection, 5, m_iTopCount, true);
 }
 
 bool C_TEKCHART_TOP_JP_BS::bOpenSetup(const T_Rect& rRect) {
     if (!m_pArgs) return false;
-    return bRunSetupPanel(rRect, 5, 0, true);
+    std::unique_ptr<FO_CHART_SETUP_JPTOPSPECIAL> p = pNewPanel(rRect);
+    return iRunSetupPanel(*p) != 0;
 }
 
 void C_TEKCHART_TOP_JP_BS::vDrawLines() {
@@ -122,15 +147,14 @@ void C_TEKCHART_TOP_JP_OI::vRecalcRange(int iFirst, int iCount) {
     vWidenRange(2);
 }
 
-C_TEKCHART_TOP_JP_OI::FO_CHART_SETUP_JPTOPSPECIAL C_TEKCHART_TOP_JP_OI::tNewPanel() const {
-    FO_CHART_SETUP_JPTOPSPECIAL p(m_iTopCount, m_tSection, true);
-    p.m_vLegend = {"ENTER\t儲存設定", "ESC\t放棄修改", sTopLegendLine(p.iSelection())};
-    return p;
+std::unique_ptr<C_TEKCHART_TOP_JP_OI::FO_CHART_SETUP_JPTOPSPECIAL> C_TEKCHART_TOP_JP_OI::pNewPanel(const T_Rect& rArea) {
+    return std::make_unique<FO_CHART_SETUP_JPTOPSPECIAL>(m_pArgs.get(), rArea, m_sName, m_tSection, 0, m_iTopCount, true);
 }
 
 bool C_TEKCHART_TOP_JP_OI::bOpenSetup(const T_Rect& rRect) {
     if (!m_pArgs) return false;
-    return bRunSetupPanel(rRect, 0, 0, true);
+    std::unique_ptr<FO_CHART_SETUP_JPTOPSPECIAL> p = pNewPanel(rRect);
+    return iRunSetupPanel(*p) != 0;
 }
 
 void C_TEKCHART_TOP_JP_OI::vDrawLines() {

@@ -10,6 +10,7 @@
 #include "chart/datasource/FundamentalCharts.h"
 #include "chart/datasource/DataSourceCharts.h"
 #include "chart/datasource/JpCharts.h"
+#include "chart/datasource/TopJpCharts.h"
 #include "chart/indicators/IndicatorCharts.h"
 
 #include "BasicFixture.h"
@@ -21,6 +22,7 @@
 #include "../indicators/IndicatorFixture.h"
 
 #include "chart/framework/ChartRegistry.h"
+#include "chart/framework/ChartSetup.h"
 #include "display/KeyCode.h"
 #include "lists/Shuttle.h"
 #include "decode/SecondsCount.h"
@@ -193,6 +195,49 @@ TEST_F(DataSourceSnapshot, EveryBoxDrawsItsDataSourceChart) {
     }
 }
 
+
+// F10 on a large-trader box of an index future's chart: Tab and ENTER in its
+// panel make the screen build the box's chart again, now of the ten largest
+// traders (the key the panel wrote); the other box keeps its chart.
+TEST_F(DataSourceSnapshot, TheLargeTraderPanelsTabRebuildsTheBoxWithTheOtherGroup) {
+    C_ChartSetupPanel oPanel;
+    vSetChartSetupPanel(&oPanel);
+    C_DAY_TEK_VIEW& v = rDrawn("[通用/一般]\r\n日線類別=0\r\n日線乘子=1\r\n[日  線]\r\n視窗_2=58\r\n", 2330);
+    ASSERT_NE(v.pDocument(), nullptr);
+    // The day document of an index future (its K records' fields 15-20).
+    v.pDocument()->m_tFlags.bTfeFutures = true;
+    struct Case {
+        int iId;
+        int iBox;
+    };
+    for (const Case& c : {Case{233, 2}, Case{232, 3}}) {
+        SCOPED_TRACE(c.iId);
+        v.vSelectBox(c.iBox - v.iCurrentBox());
+        ASSERT_EQ(v.iCurrentBox(), c.iBox);
+        v.vSetChartId(c.iId);
+        const C_TEKCHART* pBefore = v.rBox(c.iBox).pChart();
+        ASSERT_NE(pBefore, nullptr);
+        ASSERT_EQ(pBefore->iChartId(), c.iId);
+        for (int k : {KEY_TAB, KEY_ENTER}) m_pHost->vPost(k);
+        v.bOpenChartSetup();
+        const C_TEKCHART* p = v.rBox(c.iBox).pChart();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->iChartId(), c.iId);
+        const int iTop = c.iId == 233 ? dynamic_cast<const C_TEKCHART_TOP_JP_BS&>(*p).iTopCount()
+                                      : dynamic_cast<const C_TEKCHART_TOP_JP_OI&>(*p).iTopCount();
+        EXPECT_EQ(iTop, 1) << "built again from the key written";
+        // Again: back to the five largest.
+        for (int k : {KEY_TAB, KEY_ENTER}) m_pHost->vPost(k);
+        v.bOpenChartSetup();
+        ASSERT_NE(v.rBox(c.iBox).pChart(), nullptr);
+        EXPECT_EQ(c.iId == 233 ? dynamic_cast<const C_TEKCHART_TOP_JP_BS&>(*v.rBox(c.iBox).pChart()).iTopCount()
+                               : dynamic_cast<const C_TEKCHART_TOP_JP_OI&>(*v.rBox(c.iBox).pChart()).iTopCount(),
+                  0);
+        ASSERT_NE(v.rBox(1).pChart(), nullptr);
+        EXPECT_EQ(v.rBox(1).pChart()->iChartId(), 58);
+    }
+    vSetChartSetupPanel(nullptr);
+}
 
 // The fundamentals charts on the fixture stock: 本益比 and 淨值比 from its
 // other-data file, 殖利率 with the days the file leaves out taken from the

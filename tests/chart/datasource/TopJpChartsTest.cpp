@@ -7,6 +7,8 @@
 
 #include "DataSourceFixture.h"
 
+#include "chart/framework/ChartSetup.h"
+#include "display/KeyCode.h"
 #include "foundation/AppFolders.h"
 
 #include <gtest/gtest.h>
@@ -90,29 +92,96 @@ TEST_F(TopJp, OffTheIndexFuturesTheKeyIsNotReadAndTheSeriesAreZero) {
     EXPECT_FALSE(p->bGetItem(0, s)) << "an empty box";
 }
 
+// The heading in colour 12 right-aligned in row 0: "TOP5 " reaches five
+// characters left of the edge, "TOP10 " six; off the index futures "TOP5 ".
+TEST_F(TopJp, TheHeadingNamesTheGroup) {
+    vMakeScreen("400x300");
+    struct Case {
+        const char* pszKey;
+        bool bTfe;
+        bool bTen;
+    };
+    for (const Case& c : {Case{"0", true, false}, Case{"1", true, true}, Case{"1", false, false}}) {
+        SCOPED_TRACE(std::string(c.pszKey) + (c.bTfe ? " futures" : " other"));
+        C_DAY_TEK_DOC& d = rFutures(c.bTfe);
+        vSetKey(c.pszKey);
+        C_TEKCHART_TOP_JP_BS bs(&d, *m_pSection, nullptr);
+        C_TEKCHART_TOP_JP_OI oi(&d, *m_pSection, nullptr);
+        for (C_TEKCHART* p : std::vector<C_TEKCHART*>{&bs, &oi}) {
+            p->vSetCharSize(16, 8);
+            p->vCalcScale(200, 100);
+            p->vRecalcRange(0, 3);
+            vClearArea();
+            p->vDrawCaptions(2, 0, 200);
+            EXPECT_GT(iCountArea(200 - 5 * 8 + 1, 0, 200, 15, 12), 0) << p->pszClassName();
+            EXPECT_EQ(iCountArea(200 - 6 * 8 + 1, 0, 200 - 5 * 8, 15, 12) > 0, c.bTen) << p->pszClassName();
+            EXPECT_EQ(iCountArea(0, 0, 200 - 6 * 8, 15, 12), 0) << p->pszClassName();
+        }
+    }
+}
+
 TEST_F(TopJp, TabSwitchesWritesTheKeyAndEnterAfterItThrows) {
     C_DAY_TEK_DOC& d = rFutures();
     vSetKey("0");
+    const T_Rect tArea{0, 0, 800, 500};
+    int iRow = 0;
+    char szEntry[20] = {};
+    auto key = [&](auto& rPanel, int k) {
+        int iKey = k;
+        return rPanel.iOnKey(iKey, iRow, szEntry, sizeof szEntry);
+    };
     C_TEKCHART_TOP_JP_BS bs(&d, *m_pSection, nullptr);
-    C_TEKCHART_TOP_JP_BS::FO_CHART_SETUP_JPTOPSPECIAL p = bs.tNewPanel();
-    EXPECT_EQ(p.rLegend().back(), "Tab\t前 五 大法人");
-    EXPECT_EQ(p.iOnKey(13), -1) << "ENTER without a switch: the common panel";
-    EXPECT_EQ(p.iOnKey(9), 0);
-    EXPECT_EQ(p.iSelection(), 1);
-    EXPECT_EQ(p.rLegend().back(), "Tab\t前 十 大法人");
+    auto p = bs.pNewPanel(tArea);
+    EXPECT_EQ(p->rLegend().front(), "ENTER\t儲存設定") << "the common legend first";
+    EXPECT_EQ(p->rLegend().back(), "Tab\t前 五 大法人");
+    EXPECT_EQ(key(*p, KEY_ENTER), 2) << "ENTER without a switch: the common panel confirms";
+    EXPECT_EQ(key(*p, KEY_TAB), 0);
+    EXPECT_EQ(p->iSelection(), 1);
+    EXPECT_EQ(p->rLegend().back(), "Tab\t前 十 大法人");
     EXPECT_EQ(sKey(), "1");
-    EXPECT_EQ(p.iOnKey(9), 0);
-    EXPECT_EQ(p.iSelection(), 0) << "two Tabs: the first group again";
+    EXPECT_EQ(key(*p, KEY_TAB), 0);
+    EXPECT_EQ(p->iSelection(), 0) << "two Tabs: the first group again";
     EXPECT_EQ(sKey(), "0");
-    EXPECT_EQ(p.iOnKey(27), -1) << "ESC goes to the common panel; the key stays written";
-    EXPECT_THROW(p.iOnKey(13), EXP_JPTOP_LINE_CHANGED);
+    EXPECT_EQ(key(*p, KEY_TAB), 0);
+    EXPECT_EQ(key(*p, KEY_ESC), 3) << "ESC cancels the panel; the key stays written";
+    EXPECT_EQ(sKey(), "1");
+    EXPECT_THROW(key(*p, KEY_ENTER), EXP_JPTOP_LINE_CHANGED);
     C_TEKCHART_TOP_JP_OI oi(&d, *m_pSection, nullptr);
-    C_TEKCHART_TOP_JP_OI::FO_CHART_SETUP_JPTOPSPECIAL q = oi.tNewPanel();
-    EXPECT_EQ(q.rLegend(), (std::vector<std::string>{"ENTER\t儲存設定", "ESC\t放棄修改", "Tab\t前 五 大法人"}));
-    q.iOnKey(9);
-    EXPECT_THROW(q.iOnKey(13), EXP_JPTOP_CHANGED);
-    C_TEKCHART_TOP_JP_OI ten(&d, *m_pSection, nullptr);
-    EXPECT_EQ(ten.iTopCount(), 1) << "the rebuilt chart reads the key written";
+    auto q = oi.pNewPanel(tArea);
+    EXPECT_EQ(q->rLegend(), (std::vector<std::string>{"ENTER\t儲存設定", "ESC\t放棄修改", "Tab\t前 十 大法人"}));
+    EXPECT_EQ(q->iDrawRows(), -1) << "no line rows";
+    iRow = -1;
+    const int iLines = oi.pArgs()->iGetLineCount();
+    for (int k : {KEY_PGDN, KEY_DOWN}) EXPECT_EQ(key(*q, k), 0);
+    EXPECT_EQ(key(*q, '5'), 0);
+    EXPECT_EQ(oi.pArgs()->iGetLineCount(), iLines) << "no line is added or edited";
+    EXPECT_EQ(iRow, -1);
+    key(*q, KEY_TAB);
+    EXPECT_THROW(key(*q, KEY_ENTER), EXP_JPTOP_CHANGED);
+    C_TEKCHART_TOP_JP_OI five(&d, *m_pSection, nullptr);
+    EXPECT_EQ(five.iTopCount(), 0) << "the rebuilt chart reads the key written";
+}
+
+// The panel run by the chart (F10) over a headless screen with keys posted.
+TEST_F(TopJp, EnterAfterATabThrowsWithTheEditsOfThatOpeningPutBack) {
+    vScreen("800x600");
+    C_ChartSetupPanel oPanel;
+    vSetChartSetupPanel(&oPanel);
+    C_DAY_TEK_DOC& d = rFutures();
+    vSetKey("0");
+    C_TEKCHART_TOP_JP_BS bs(&d, *m_pSection, nullptr);
+    const int iOpen = bs.pArgs()->iGetPeriod(0);
+    ASSERT_NE(iOpen, 7);
+    for (int k : std::initializer_list<int>{'7', KEY_TAB, KEY_ENTER}) m_pHost->vPost(k);
+    EXPECT_THROW(bs.bOpenSetup(T_Rect{0, 0, 800, 500}), EXP_JPTOP_LINE_CHANGED);
+    EXPECT_EQ(bs.pArgs()->iGetPeriod(0), iOpen) << "the period typed is not kept";
+    EXPECT_FALSE(bs.pArgs()->bChanged()) << "nothing for the rebuild to save";
+    EXPECT_EQ(sKey(), "1");
+    // Without a switch ENTER confirms the edit as the common panel does.
+    for (int k : std::initializer_list<int>{'7', KEY_ENTER}) m_pHost->vPost(k);
+    EXPECT_TRUE(bs.bOpenSetup(T_Rect{0, 0, 800, 500}));
+    EXPECT_EQ(bs.pArgs()->iGetPeriod(0), 7);
+    vSetChartSetupPanel(nullptr);
 }
 
 }  // namespace
