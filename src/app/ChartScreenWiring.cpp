@@ -143,6 +143,7 @@ void vRegisterChartScreens() {
     vSetFileArrReader([](const std::string& sPath, int iRecordSize, int iHeaderSize) -> std::unique_ptr<I_FileArrReader> {
         return std::make_unique<C_FileArrAdapter>(sPath, iRecordSize, iHeaderSize);
     });
+    vTraceMissingChartStores();
     // The fundamentals arrays' loaders open the database once per run.
     vSetBasicStoreOpener([]() -> std::unique_ptr<I_BAS_STOCK_READER> { return std::make_unique<C_BAS_SQL>(); });
     // No lending store yet: its charts read zeros.

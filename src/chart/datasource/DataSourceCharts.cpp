@@ -15,7 +15,11 @@
 #include "chart/framework/ChartRegistry.h"
 #include "chart/view/BlankChart.h"
 #include "chart/view/DayTekScreen.h"
+#include "foundation/BugOut.h"
+#include "platform/WinPath.h"
 
+#include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <new>
@@ -35,7 +39,41 @@ std::unique_ptr<C_DOC_DATA_ARRAY> pNew(C_DAY_TEK_DOC& rDoc) {
     return std::unique_ptr<C_DOC_DATA_ARRAY>(new (std::nothrow) T(&rDoc));
 }
 
+// The paths of the list that do not exist, comma-separated.
+std::string sMissing(std::initializer_list<const char*> l) {
+    std::string s;
+    for (const char* p : l)
+        if (!N_Platform::bPathExists(p)) s += (s.empty() ? "" : ", ") + std::string(p);
+    return s;
+}
+
+// Any "JP\<code>.JP" (or ".<digit>" of a commodity with a year); the folder
+// itself is made at start.
+bool bHoldsJpFile() {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(N_Platform::sNativePath("JP"), ec)) {
+        const std::string s = e.path().extension().string();
+        if (s.size() == 3 && (s[1] == 'J' || s[1] == 'j') && (s[2] == 'P' || s[2] == 'p')) return true;
+        if (s.size() == 2 && s[1] >= '0' && s[1] <= '9') return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+void vTraceMissingChartStores() {
+    const std::string sNew = sMissing({"HIS\\MISC\\ADL\\1000.ADL", "HIS\\MISC\\ADL\\4000.ADL"});
+    const std::string sOld = sMissing({"DATA\\ADL.DAT", "DATA\\OTCADL.DAT"});
+    // The charts take the newer files only when both exist.
+    if (!sNew.empty() && sOld.empty())
+        iBugOut(0, "[Tek] breadth history missing: %s: the breadth charts read DATA\\ADL.DAT and DATA\\OTCADL.DAT",
+                sNew.c_str());
+    else if (!sNew.empty())
+        iBugOut(0, "[Tek] breadth stores missing: %s, %s: the breadth charts of a market without its file read zeros",
+                sNew.c_str(), sOld.c_str());
+    if (!bHoldsJpFile())
+        iBugOut(0, "[Tek] institutional store missing: JP\\<code>.JP: 法人買賣超 and 法人累計 read zeros");
+}
 
 void vMakeDocArrays(C_DAY_TEK_DOC& rDoc) {
     rDoc.m_pNewAdlArray = pNew<C_NEW_ADL_AUTO_ARRAY>(rDoc);

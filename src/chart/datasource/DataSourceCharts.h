@@ -8,3 +8,7 @@ void vRegisterDataSourceCharts();
 // The arrays of a new day document (the maker the registration installs).
 class C_DAY_TEK_DOC;
 void vMakeDocArrays(C_DAY_TEK_DOC& rDoc);
+// At start: the breadth and institutional stores the data root lacks,
+// named in one trace line each (their charts read the older breadth files,
+// or zeros).
+void vTraceMissingChartStores();

@@ -7,15 +7,19 @@
 #include "chart/datasource/AdlCharts.h"
 
 #include "DataSourceFixture.h"
+#include "../../kernel/TraceCapture.h"
 #undef TQ_TEST_DATA_DIR
 #define TQ_TEST_DATA_DIR TQ_INDICATOR_DATA_DIR
 #include "../indicators/IndicatorFixture.h"
 
 #include "history/HisKinds.h"
+#include "platform/WinPath.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -195,6 +199,62 @@ TEST_F(Breadth, OldCountsWrapAtSixteenBits) {
     EXPECT_EQ(rOldArray(d)[0].sFall, 6);
 }
 
+TEST_F(Breadth, AHistoryFileThatCannotOpenKeepsTheNewArraysRecords) {
+    const int d0 = iDay(2024, 3, 4);
+    vWriteHis("1000", {tNew(d0, 10, 5), tNew(d0 + 1, 20, 6)});
+    vWriteHis("4000", {});
+    vWeekdays(d0, 2);
+    C_DAY_TEK_DOC& d = rDoc(oNamed("1000"));
+    C_NEW_ADL_AUTO_ARRAY& a = rNewArray(d);
+    {
+        C_ADL adl(&d, m_tSection);
+        ASSERT_EQ(a.iSize(), 2);
+    }
+    ASSERT_TRUE(std::filesystem::remove(N_Platform::sNativePath("HIS\\MISC\\ADL\\1000.ADL")));
+    a.vAcquire();
+    ASSERT_EQ(a.iSize(), 2) << "loaded again without its file";
+    EXPECT_EQ(a[1].m_aValue[0], 20u);
+    EXPECT_EQ(a[1].m_aValue[1], 6u);
+    a.vLetGo();
+}
+
+// At start the program names the stores the data root lacks.
+TEST_F(Breadth, TheStartTraceNamesTheMissingStores) {
+    const std::string sNew = "[Tek] breadth history missing: HIS\\MISC\\ADL\\4000.ADL: the breadth charts read "
+                             "DATA\\ADL.DAT and DATA\\OTCADL.DAT";
+    const std::string sAll = "[Tek] breadth stores missing: HIS\\MISC\\ADL\\1000.ADL, HIS\\MISC\\ADL\\4000.ADL, "
+                             "DATA\\ADL.DAT, DATA\\OTCADL.DAT: the breadth charts of a market without its file read zeros";
+    const std::string sJp = "[Tek] institutional store missing: JP\\<code>.JP: 法人買賣超 and 法人累計 read zeros";
+    struct Case {
+        const char* pszWhat;
+        std::vector<std::string> vFiles;
+        std::vector<std::string> vLines;
+    };
+    const Case cases[] = {
+        {"every store", {"HIS/MISC/ADL/1000.ADL", "HIS/MISC/ADL/4000.ADL", "DATA/ADL.DAT", "DATA/OTCADL.DAT", "JP/1101.JP"}, {}},
+        {"the newer pair only, in another case", {"his/misc/adl/1000.adl", "his/misc/adl/4000.adl", "jp/2330.jp"}, {}},
+        {"a futures file of the institutional folder", {"HIS/MISC/ADL/1000.ADL", "HIS/MISC/ADL/4000.ADL", "JP/TXF.5"}, {}},
+        {"one history file short", {"HIS/MISC/ADL/1000.ADL", "DATA/ADL.DAT", "DATA/OTCADL.DAT", "JP/1101.JP"}, {sNew}},
+        {"none, the JP folder empty", {"JP/README.TXT"}, {sAll, sJp}},
+        {"none", {}, {sAll, sJp}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        for (const char* psz : {"HIS", "his", "DATA", "JP", "jp"}) std::filesystem::remove_all(m_sRoot + "/" + psz);
+        for (const std::string& f : c.vFiles) {
+            const std::filesystem::path p = m_sRoot + "/" + f;
+            std::filesystem::create_directories(p.parent_path());
+            std::ofstream(p) << "x";
+        }
+        C_TraceCapture oTrace;
+        vTraceMissingChartStores();
+        std::vector<std::string> v;
+        for (const std::string& s : oTrace.vLines())
+            if (s.rfind("[Tek] breadth", 0) == 0 || s.rfind("[Tek] institutional", 0) == 0) v.push_back(s);
+        EXPECT_EQ(v, c.vLines);
+    }
+}
+
 // The charts over counts the test gives the newer array.
 class BreadthCharts : public Breadth {
 protected:
@@ -272,6 +332,71 @@ TEST_F(BreadthCharts, WithoutDataTheLinesAreFlatZero) {
     C_ADR a(&d, m_tSection);
     a.vCompute(0);
     EXPECT_EQ(a.rSeries(0), (std::vector<float>{0, 0, 0, 0}));
+}
+
+// The caption column of ADL and 丙式勢: one row per line a font height apart
+// (no extra eighth), labels right-aligned; ADL's values add its day change
+// one row below the last.
+TEST_F(BreadthCharts, CaptionRowsAreAFontHeightApartAndAdlAddsTheDayChange) {
+    C_DAY_TEK_DOC& d = rCounts({{500, 300}, {400, 450}, {600, 200}, {350, 360}, {700, 100}});
+    vMakeScreen("400x300");
+    // The first row of the area holding the colour, -1 when none does.
+    auto top = [&](int iColour) {
+        for (int y = 0; y < 120; ++y)
+            if (iCountArea(0, y, 200, y, iColour) > 0) return y;
+        return -1;
+    };
+    auto anyInk = [&](int y1, int y2) {
+        int n = 0;
+        for (int c = 1; c < 16; ++c) n += iCountArea(0, y1, 200, y2, c);
+        return n;
+    };
+    C_ADL adl(&d, m_tSection);
+    C_TREND trend(&d, m_tSection);
+    for (C_TEKCHART_ADL* p : std::vector<C_TEKCHART_ADL*>{&adl, &trend}) {
+        SCOPED_TRACE(p->pszClassName());
+        p->vCompute(0);
+        p->vSetCharSize(16, 8);
+        p->vCalcScale(200, 100);
+        p->vRecalcRange(0, 5);
+        const int n = p->pArgs()->iGetLineCount();
+        ASSERT_GE(n, 2);
+        vClearArea();
+        p->vDrawCaptions(4, 0, 200);
+        std::vector<int> vTops;
+        for (int j = 0; j < n; ++j) vTops.push_back(top(p->pArgs()->iGetColour(j)));
+        ASSERT_GE(vTops[0], 0);
+        for (int j = 1; j < n; ++j) EXPECT_EQ(vTops[j] - vTops[j - 1], 16) << "row " << j;
+        EXPECT_EQ(iCountArea(0, 0, 200 - 7 * 8, 16 * n, p->pArgs()->iGetColour(1)), 0) << "right-aligned";
+        vClearArea();
+        p->vDrawCaptions(4, 1, 200);
+        EXPECT_GT(anyInk(0, 16 * n - 1), 0) << "the values";
+        if (p == &adl) EXPECT_GT(anyInk(16 * n, 16 * n + 15), 0) << "the day change below the last line";
+        else EXPECT_EQ(anyInk(16 * n, 16 * n + 15), 0) << "丙式勢 has no change row";
+    }
+}
+
+// ADR marks its grid line at 1.00; OBOS and 漲跌數 at 0.
+TEST_F(BreadthCharts, TheReferenceGridLines) {
+    C_DAY_TEK_DOC& d = rCounts({{200, 400}, {500, 250}, {300, 300}, {450, 150}, {250, 500}, {600, 240}});
+    vMakeScreen("400x300");
+    C_ADR adr(&d, m_tSection);
+    C_OBOS obos(&d, m_tSection);
+    struct Case {
+        C_TEKCHART* p;
+        float fReference;
+    };
+    for (const Case& c : {Case{&adr, 1.0f}, Case{&obos, 0.0f}}) {
+        SCOPED_TRACE(c.p->pszClassName());
+        c.p->vCompute(0);
+        c.p->vRecalcRange(0, 6);
+        c.p->vCalcScale(kAreaW - 2, kAreaH - 2);
+        vClearArea();
+        c.p->vDrawValueAxis();
+        const int y = c.p->iValueToYRounded(c.fReference);
+        EXPECT_GT(iCountArea(0, y, kAreaW - 3, y, 7), 20) << "the reference line in colour 7";
+        EXPECT_EQ(iCountArea(0, y, kAreaW - 3, y, 8), 0);
+    }
 }
 
 }  // namespace
