@@ -269,6 +269,11 @@ std::string C_CommodityFilePath::szGetPath(const C_Commodity& c) const {
     return szGetPath(sz, c.byYear());
 }
 
+std::string C_CommodityFilePath::szAppendCommodityText(const std::string& sText) const {
+    const C_Commodity c(sText.c_str(), T_StockInfoKeys{}, false);
+    return c.bIsValid() ? szGetPath(c) : m_sFolder + sText;
+}
+
 void vSetDeadline(T_Deadline& t, uint32_t dwUnits) {
     t.dwStart = N_Platform::dwGetTickCount();
     t.dwEnd = t.dwStart + dwUnits * 55u;

@@ -81,6 +81,10 @@ public:
     // the year's last digit).
     std::string szGetPath(const std::string& sCodeText, uint8_t byYear) const;
     std::string szGetPath(const C_Commodity& c) const;
+    // The path of the commodity a code text names (market 0, no sector
+    // codes); for a text that names none (a file name such as "ADL.DAT"),
+    // the folder followed by the text.
+    std::string szAppendCommodityText(const std::string& sText) const;
     const std::string& sFolder() const { return m_sFolder; }
 
 private:

@@ -10,10 +10,14 @@
 #include "kernel/ContractNameLink.h"
 #include "kernel/CurStatus.h"
 #include "kernel/KernelLookup.h"
+#include "kernel/CommoditySet.h"
+#include "platform/WinPath.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -236,6 +240,31 @@ TEST_F(Commodity, SameCommodityRules) {
     };
     for (size_t i = 0; i < std::size(aCases); ++i)
         EXPECT_EQ(aCases[i].p1->bSameCommodity(*aCases[i].p2), aCases[i].bSame) << i;
+}
+
+// A code text's file path: the commodity's when the text names one, else
+// the folder and the text.
+TEST_F(Commodity, ACodeTextGivesItsCommoditysPathOrTheFolderAndTheText) {
+    const auto root = std::filesystem::temp_directory_path() / ("twquote-ctext-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root);
+    N_Platform::vSetDataRoot(root.string());
+    {
+        const C_CommodityFilePath tJp("JP", ".JP"), tData("DATA");
+        const struct {
+            const C_CommodityFilePath* p;
+            const char* pszText;
+            const char* pszPath;
+        } aCases[] = {
+            {&tJp, "2330", "JP\\2330.JP"},
+            {&tJp, "50", "JP\\0050.JP"},
+            {&tJp, "CONVDATE", "JP\\CONVDATE"},
+            {&tData, "ADL.DAT", "DATA\\ADL.DAT"},
+        };
+        for (const auto& c : aCases) EXPECT_EQ(c.p->szAppendCommodityText(c.pszText), c.pszPath) << c.pszText;
+    }
+    N_Platform::vSetDataRoot(".");
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
 }
 
 TEST_F(Commodity, CodeTextsAndIndexDigits) {

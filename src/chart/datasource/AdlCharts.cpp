@@ -3,6 +3,7 @@
 #include "chart/framework/SeriesAverages.h"
 #include "chart/view/DayTekScreen.h"
 #include "history/HisKinds.h"
+#include "kernel/CommoditySet.h"
 #include "platform/WinPath.h"
 
 #include "foundation/BugOut.h"
@@ -70,8 +71,12 @@ void C_ADL_AUTO_ARRAY::vLoad() {
     if (!m_pDoc) return;
     const std::string sName = sOldAdlFileOfKind(m_pDoc->m_oCommodity.iGetOldKind());
     // Two backslashes open nothing: another market reads no file.
+    // The data folder followed by the file name. The name is not read as a
+    // code text: "OTCADL.DAT" parses as an option's key text, which makes a
+    // commodity, and the path would name that commodity's file instead.
+    static const C_CommodityFilePath s_oData("DATA");
     std::unique_ptr<I_FileArrReader> p =
-        sName == "\\\\" ? nullptr : pOpenFileArr("DATA\\" + sName, static_cast<int>(sizeof(T_ADL_DATA)), 6);
+        sName == "\\\\" ? nullptr : pOpenFileArr(s_oData.sFolder() + sName, static_cast<int>(sizeof(T_ADL_DATA)), 6);
     vAlignRecords(
         m_vRecords, *m_pDoc, bAlignByTime(*m_pDoc), [&](T_ADL_DATA& r) { return p && p->bReadNext(&r); },
         [](T_ADL_DATA& o, const T_ADL_DATA& r) {

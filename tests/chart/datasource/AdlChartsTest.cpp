@@ -187,6 +187,29 @@ TEST_F(Breadth, AnotherMarketGetsEmptyRecordsAndTakesNoLiveRecord) {
     EXPECT_EQ(adl.rSeries(0), (std::vector<float>{0, 0}));
 }
 
+// The older file of a commodity's old kind, in the data folder.
+TEST_F(Breadth, TheOldKindNamesTheOlderFile) {
+    const int d0 = iDay(2024, 3, 4);
+    m_oFiles.vPut<T_ADL_DATA>("DATA\\ADL.DAT", {tOld(d0, 7, 3)});
+    m_oFiles.vPut<T_ADL_DATA>("DATA\\OTCADL.DAT", {tOld(d0, 4, 9)});
+    vWeekdays(d0, 1);
+    struct Case {
+        uint16_t wKind;
+        std::vector<std::string> vAsked;
+        int iRising;
+    };
+    for (const Case& c : {Case{0, {"DATA\\ADL.DAT"}, 7}, Case{1, {"DATA\\OTCADL.DAT"}, 4}, Case{2, {}, 0}}) {
+        SCOPED_TRACE(c.wKind);
+        m_oFiles.vAsked.clear();
+        C_DAY_TEK_DOC& d = rDoc(C_Commodity(chartview::tStockKey(1000, c.wKind)));
+        ASSERT_EQ(d.m_oCommodity.iGetOldKind(), c.wKind);
+        C_RISEFALL r(&d, m_tSection);
+        ASSERT_FALSE(r.bNewArray());
+        EXPECT_EQ(m_oFiles.vAsked, c.vAsked);
+        EXPECT_EQ(r.iRising(0), c.iRising);
+    }
+}
+
 TEST_F(Breadth, OldCountsWrapAtSixteenBits) {
     const int d0 = iDay(2024, 3, 4);
     m_oFiles.vPut<T_ADL_DATA>("DATA\\ADL.DAT", {tOld(d0, 30000, 1), tOld(d0 + 1, 30000, 2), tOld(d0 + 2, 10000, 3)});
@@ -301,6 +324,11 @@ TEST_F(BreadthCharts, AdlAveragesAreSimpleAndTheLineContinuesFromItsLastValue) {
     indicatortest::vExpectTwin(t.rSeries(1), scaled(indicatortest::tReadOracle("talib_sma_close_10").rFirst()), 9);
     t.vCompute(299);
     indicatortest::vExpectTwin(t.rSeries(1), scaled(indicatortest::tReadOracle("talib_sma_close_10").rFirst()), 9);
+    // A compute from the last bar recomputes the averages from bar 0.
+    t.pArgs()->vSetPeriod(1, 5);
+    t.vCompute(299);
+    indicatortest::vExpectTwin(t.rSeries(1), scaled(indicatortest::tReadOracle("talib_sma_close_5").rFirst()), 4);
+    t.pArgs()->vSetChanged(false);
 }
 
 TEST_F(BreadthCharts, ObosWindowsAdrWithoutFallingIssuesAndRiseFallDailyCounts) {
