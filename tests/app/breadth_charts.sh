@@ -51,7 +51,7 @@ boxes_held() { iconv -f CP950 -t UTF-8 -c "$data/SYSTEM/TEK.INI" | tr -d '\r' | 
 rm -f "$data/SYSTEM/TEK.INI"
 start DOWN,DOWN,F8,TAB,C_D,TAB,C_W
 wait_for 150 traced "[Tek] 日線 IN 2330" || fail "F8 on 2330 did not open its day chart"
-wait_for 60 traced "[keys] C_W" || fail "the keys did not reach 2330's day chart"
+wait_for 30 traced "[keys] C_W" || fail "the keys did not reach 2330's day chart"
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of 2330's chart after its keys"
 bars() {
@@ -64,7 +64,7 @@ bars() {
   report="法人買賣超 $rising rising and $falling falling bar pixels, 法人累計 $total line pixels"
   [ "$rising" -ge 100 ] && [ "$falling" -ge 100 ] && [ "$total" -ge 150 ]
 }
-wait_for 40 bars || fail "the institutional charts: $report"
+wait_for 12 bars || fail "the institutional charts: $report"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/institutional_charts.png" "$TQ_SNAPSHOT_DIR/" || true
 stop "the institutional charts"
 [ "$(boxes_held)" = "視窗_2=58 視窗_3=78 " ] || fail "2330's chart keeps the boxes $(boxes_held)"
@@ -73,7 +73,7 @@ stop "the institutional charts"
 rm -f "$data/SYSTEM/TEK.INI"
 start A_F5,ENTER,F8,TAB,A_S,TAB,A_T,TAB,A_U
 wait_for 150 traced "[Tek] 日線 IN 1000" || fail "F8 on the weighted index's tick chart did not open its day chart"
-wait_for 60 traced "[keys] A_U" || fail "the keys did not reach the weighted index's day chart"
+wait_for 30 traced "[keys] A_U" || fail "the keys did not reach the weighted index's day chart"
 # A frame drawn after the last key (the index's live bar keeps drawing).
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the weighted index's chart after its keys"
@@ -88,7 +88,7 @@ lines() {
     [ "$n" -ge 150 ] || return 1
   done
 }
-wait_for 40 lines || fail "the breadth charts' lines (yellow pixels per box):$report"
+wait_for 12 lines || fail "the breadth charts' lines (yellow pixels per box):$report"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/breadth_charts.png" "$TQ_SNAPSHOT_DIR/" || true
 stop "the breadth charts"
 [ "$(boxes_held)" = "視窗_2=26 視窗_3=27 視窗_4=28 " ] || fail "the weighted index's chart keeps the boxes $(boxes_held)"
