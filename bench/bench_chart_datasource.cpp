@@ -7,7 +7,8 @@
 // files of a data root of their own (the older "DATA\ADL.DAT" through the
 // record-array reader, the newer "HIS\MISC\ADL\1000.ADL" through the
 // history classes) and aligned to a day or a week document, and today's
-// live record taken; the stock's institutional net buying and running
+// live record taken (the last bar's counts replaced, or a new day's bar
+// appended); the stock's institutional net buying and running
 // total built from its "JP" file.
 #include "BenchDataRoot.h"
 
@@ -193,6 +194,21 @@ public:
         v.clear();
         return false;
     }
+    // The named symbols' chart reads the float day file of an outside-market symbol.
+    bool bReadFloatDays(const C_Commodity&, std::vector<T_FloatDayRecord>& v) override {
+        v.clear();
+        for (const T_DayRecord& d : m_v) {
+            T_FloatDayRecord r;
+            r.m_Key = d.m_Key;
+            for (int i = 0; i < 5; ++i) r.m_aValue[i] = static_cast<float>(d.m_aValue[i]) / (i < 4 ? 100.0f : 1.0f);
+            v.push_back(r);
+        }
+        return true;
+    }
+    bool bIntlShowsVolume(const std::string&, bool& bShowsVolume) override {
+        bShowsVolume = true;
+        return true;
+    }
     int iNameDecimals(const C_Commodity&) override { return 2; }
     bool bLoadEvents(const std::string&, C_ChartDivTranslate&) override { return false; }
     bool bDividendsAllowed() override { return false; }
@@ -239,10 +255,10 @@ public:
     // The listed market's index: by its key (old kind 0, the older array's
     // market) or by its code (the newer array's); kind 0 day, 5 week bars.
     std::unique_ptr<C_DAY_TEK_DOC> pIndexDoc(bool bByCode, int iKind) {
-        return std::make_unique<C_DAY_TEK_DOC>(bByCode ? oNamed("1000") : oKeyed(1000), iKind, 1, -1, &m_oDays);
+        return pNoonBars(std::make_unique<C_DAY_TEK_DOC>(bByCode ? oNamed("1000") : oKeyed(1000), iKind, 1, -1, &m_oDays));
     }
     std::unique_ptr<C_DAY_TEK_DOC> pStockDoc() {
-        return std::make_unique<C_DAY_TEK_DOC>(oNamed("1101"), 0, 1, -1, &m_oDays);
+        return pNoonBars(std::make_unique<C_DAY_TEK_DOC>(oNamed("1101"), 0, 1, -1, &m_oDays));
     }
     int iLastDay() const { return m_oDays.iLastDay(); }
 
@@ -259,6 +275,14 @@ public:
     }
 
 private:
+    // A named symbol loads as an outside-market symbol, whose bars are
+    // stamped at midnight; the program's index and stock bars are stamped at
+    // noon, which the arrays' alignment compares with.
+    static std::unique_ptr<C_DAY_TEK_DOC> pNoonBars(std::unique_ptr<C_DAY_TEK_DOC> p) {
+        for (T_GRID_REC& r : p->m_vRecords)
+            if (r.lTime % 86400 == 0) r.lTime += 43200;
+        return p;
+    }
     bool bWriteFiles() {
         std::vector<T_NEW_ADL_DATA> vNew;
         std::vector<T_ADL_DATA> vOld;
@@ -343,15 +367,49 @@ BENCHMARK(BM_BreadthAlignment)
     ->Unit(benchmark::kMicrosecond);
 
 // Today's counts as the document's update offers them, once per pass while
-// the market is open: the same day's record, which replaces the last bar's
-// counts (the newer array also checks its market's history file each time).
+// the market is open (the newer array also checks its market's history
+// file each time). Arguments: the array (0 the older, 1 the newer) and the
+// record's day: 0 the last bar's (its counts replaced), 1 the next day's
+// (appended as a record of one more bar; taken out again after each
+// iteration, which the time includes).
+template <class Array, class Record>
+int64_t lRunLiveRecords(benchmark::State& s, Array& a, int iDay, bool bNewDay, Record (*fnRecord)(int, int32_t)) {
+    int32_t n = 0;
+    int64_t lTaken = 0;
+    const Record tLastLive = a.m_rLastLive;
+    for (auto _ : s) {
+        n = n >= 900 ? 0 : n + 1;
+        lTaken += a.bAppendLive(fnRecord(bNewDay ? iDay + 1 : iDay, n)) ? 1 : 0;
+        if (bNewDay) {
+            a.m_vRecords.pop_back();
+            --a.m_iBarCount;
+            a.m_rLastLive = tLastLive;
+        }
+        benchmark::DoNotOptimize(lTaken);
+    }
+    return lTaken;
+}
+
+T_NEW_ADL_DATA tNewLive(int iDay, int32_t n) {
+    T_NEW_ADL_DATA r;
+    r.m_Key = static_cast<int16_t>(iDay);
+    r.m_aValue[0] = static_cast<uint32_t>(n);
+    r.m_aValue[1] = static_cast<uint32_t>(900 - n);
+    r.m_aValue[2] = 40;
+    r.m_aValue[3] = 940;
+    return r;
+}
+T_ADL_DATA tOldLive(int iDay, int32_t n) {
+    return {static_cast<int16_t>(iDay), static_cast<int16_t>(n), static_cast<int16_t>(900 - n), 40, 940};
+}
+
 void BM_BreadthLiveRecord(benchmark::State& s) {
     C_BreadthBench b;
     if (!b.bOk()) {
         s.SkipWithError("the breadth files could not be written");
         return;
     }
-    const bool bNew = s.range(0) == 1;
+    const bool bNew = s.range(0) == 1, bNewDay = s.range(1) == 1;
     std::unique_ptr<C_DAY_TEK_DOC> pDoc = b.pIndexDoc(bNew, 0);
     auto* pOld = dynamic_cast<C_ADL_AUTO_ARRAY*>(pDoc->m_pAdlArray.get());
     auto* pNewArray = dynamic_cast<C_NEW_ADL_AUTO_ARRAY*>(pDoc->m_pNewAdlArray.get());
@@ -359,35 +417,20 @@ void BM_BreadthLiveRecord(benchmark::State& s) {
         s.SkipWithError("the document has no breadth arrays");
         return;
     }
-    if (bNew) pNewArray->vAcquire();
-    else pOld->vAcquire();
-    const int iDay = b.iLastDay();
-    int32_t n = 0;
-    int64_t lTaken = 0;
-    for (auto _ : s) {
-        n = n >= 900 ? 0 : n + 1;
-        bool bTaken;
-        if (bNew) {
-            T_NEW_ADL_DATA r;
-            r.m_Key = static_cast<int16_t>(iDay);
-            r.m_aValue[0] = static_cast<uint32_t>(n);
-            r.m_aValue[1] = static_cast<uint32_t>(900 - n);
-            r.m_aValue[2] = 40;
-            r.m_aValue[3] = 940;
-            bTaken = pNewArray->bAppendLive(r);
-        } else {
-            const T_ADL_DATA r{static_cast<int16_t>(iDay), static_cast<int16_t>(n), static_cast<int16_t>(900 - n), 40, 940};
-            bTaken = pOld->bAppendLive(r);
-        }
-        lTaken += bTaken ? 1 : 0;
-        benchmark::DoNotOptimize(lTaken);
+    int64_t lTaken;
+    if (bNew) {
+        pNewArray->vAcquire();
+        lTaken = lRunLiveRecords(s, *pNewArray, b.iLastDay(), bNewDay, &tNewLive);
+        pNewArray->vLetGo();
+    } else {
+        pOld->vAcquire();
+        lTaken = lRunLiveRecords(s, *pOld, b.iLastDay(), bNewDay, &tOldLive);
+        pOld->vLetGo();
     }
     if (lTaken != static_cast<int64_t>(s.iterations())) s.SkipWithError("a live record was not taken");
-    if (bNew) pNewArray->vLetGo();
-    else pOld->vLetGo();
     s.SetItemsProcessed(s.iterations());
 }
-BENCHMARK(BM_BreadthLiveRecord)->ArgName("new")->Arg(0)->Arg(1);
+BENCHMARK(BM_BreadthLiveRecord)->ArgNames({"new", "day"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1});
 
 // The stock's 法人買賣超 (58) and 法人累計 (78) over its "JP" file: the
 // chart built (its array loaded and aligned on the first hold, the net
