@@ -35,7 +35,7 @@ public:
     }
     void vSleep(uint32_t dwMilliseconds) override { N_Platform::vSleep(dwMilliseconds); }
     // Changes arrive through the channels and keys through the queues,
-    // which both wake the traffic waiters: a quiet screen wakes for them,
+    // which both wake the screen loops that read them: a quiet screen wakes for them,
     // or for its timers after kIdlePauseMs; a busy one keeps its pace.
     void vPauseForWork(uint32_t dwMilliseconds) override {
         thread_local uint64_t t_uSeen = 0;
@@ -81,10 +81,11 @@ void T_InputQueue::vPush(const T_InputEvent& ev) {
             events.push_back(ev);
         }
     }
-    N_System::N_Channel::vSignalChannelTraffic();  // a paused screen loop looks at once
+    traffic.vSignal();  // a paused screen loop looks at once
 }
 
 bool T_InputQueue::bPop(T_InputEvent& ev) {
+    traffic.vWatch();
     std::lock_guard<std::mutex> g(lock);
     if (!events.empty()) {
         ev = events.front();

@@ -3,6 +3,8 @@
 // codes and events and appends them to the queue of the screen that owns
 // the window; the screen's own thread reads them. Mouse moves are
 // coalesced into one pending move so that a fast mouse never floods a queue.
+#include "foundation/ChannelTraffic.h"
+
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -21,6 +23,8 @@ struct T_InputQueue {
     std::deque<T_InputEvent> events;
     uint8_t cTrackMoves = 0;
     std::mutex lock;
+    // Wakes the paused screen loop that reads this queue.
+    N_System::N_Channel::C_TrafficSource traffic;
 
     void vPush(const T_InputEvent& ev);
     bool bPop(T_InputEvent& ev);

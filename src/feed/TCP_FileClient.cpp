@@ -567,8 +567,8 @@ void W_TCP_FileClient::vProcess() {
         vProcessPass();
         if (m_bStop.load() || m_bClosed.load() || iPending() <= m_reader.iCapacity()) break;
     }
-    // The thread that takes the received packets waits for channel traffic.
-    if (m_receive.iCount() != iReceived) N_System::N_Channel::vSignalChannelTraffic();
+    // The thread that takes the received packets waits for them.
+    if (m_receive.iCount() != iReceived) m_receiveTraffic.vSignal();
     std::lock_guard<std::mutex> hold(m_transShownLock);
     m_tTransShown.bOpen = bTransOpen();
     m_tTransShown.iRemaining = m_tTrans.iLength;

@@ -4,6 +4,7 @@
 // batched, files both ways, remote commands (fenced) and packet recording
 // and replay. Its own worker thread does all socket work.
 #include "feed/FrameCodec.h"
+#include "foundation/ChannelTraffic.h"
 #include "foundation/LZO1X_Compressor.h"
 #include "foundation/RecursiveLock.h"
 #include "foundation/StringFIFO.h"
@@ -110,6 +111,8 @@ public:
     bool bSendData(const void* pData, int iLength);
 
     W_StringFIFO& rReceiveQueue() { return m_receive; }
+    // Wakes the thread that takes the received packets (it watches before it looks).
+    N_System::N_Channel::C_TrafficSource& rReceiveTraffic() { return m_receiveTraffic; }
     W_StringFIFO* pRecordQueue() { return m_pRecord.get(); }
 
     // Frames.
@@ -230,6 +233,7 @@ private:
     size_t m_uSent = 0;
     W_StringFIFO m_batch;
     W_StringFIFO m_receive;
+    N_System::N_Channel::C_TrafficSource m_receiveTraffic;
     W_StringFIFO m_sendQueue;
     T_RecursiveLock m_sendLock;
     W_LZO1X_Compressor m_lzo;

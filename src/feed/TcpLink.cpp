@@ -68,6 +68,7 @@ bool C_TcpLink::bConnect(const std::string& sDotted, uint16_t wPort) {
 
 int C_TcpLink::iPopPacket(uint8_t* pBuffer) {
     if (!m_pClient) return -2;
+    m_pClient->rReceiveTraffic().vWatch();
     W_StringFIFO& q = m_pClient->rReceiveQueue();
     if (q.bEmpty()) return -1;
     // Peek the length first: a packet longer than the buffer is dropped

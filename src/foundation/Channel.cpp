@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstring>
 #include <mutex>
@@ -356,25 +355,32 @@ int C_BlockQueue::iSize() const {
 // ---- the sends of a name -----------------------------------------------------
 
 int T_ChannelRoute::iDeliver(const void* pData, int iLength) {
-    std::lock_guard<N_System::C_ShortLock> hold(lock);
-    return iDeliverLocked(pData, iLength);
+    C_WakeSet wake;  // after the lock
+    int n;
+    {
+        std::lock_guard<N_System::C_ShortLock> hold(lock);
+        n = iDeliverLocked(pData, iLength, wake);
+    }
+    if (C_WakeSet* pBatch = C_TrafficBatch::pOpenSet()) wake.vMoveTo(*pBatch);
+    return n;
 }
 
-inline int T_ChannelRoute::iDeliverLocked(const void* pData, int iLength) {
+inline int T_ChannelRoute::iDeliverLocked(const void* pData, int iLength, C_WakeSet& rWake) {
     const int n = static_cast<int>(vListeners.size());
     if (n == 0) return 0;
     // One copy per send, whatever the number of listeners, with a hold for
     // each of them.
     T_ChannelBlock* pBlock = pNewChannelBlock(pData, iLength, n);
-    return pBlock ? iQueueOnListeners(pBlock) : 0;
+    return pBlock ? iQueueOnListeners(pBlock, rWake) : 0;
 }
 
-inline int T_ChannelRoute::iQueueOnListeners(T_ChannelBlock* pBlock, bool bDropFailed) {
+inline int T_ChannelRoute::iQueueOnListeners(T_ChannelBlock* pBlock, C_WakeSet& rWake, bool bDropFailed) {
     int iQueued = 0;
     for (C_Channel::T_ChannelEntityWap* p : vListeners) {
         if (p->qBlocks.bPush(pBlock)) {
             ++iQueued;
             if (p->pQueued) p->pQueued->store(p->pQueued->load(std::memory_order_relaxed) + 1, std::memory_order_release);
+            if (p->pWatchers) rWake.vAdd(*p->pWatchers);
         } else if (bDropFailed) {
             vReleaseChannelBlock(pBlock);
         }
@@ -392,6 +398,7 @@ int C_Channel::iOpen(const std::string& sName, uint8_t byListener) {
     auto* pState = new T_ChannelEntityWap;
     pState->byListener = byListener;
     pState->pQueued = &m_uQueued;
+    pState->pWatchers = &m_watchers;
     m_pEntity.vReset(pState);
     C_ChannelManager* pManager = C_ChannelManager::pGet();
     if (!pManager || !m_pEntity) return -1;  // after exit: an unregistered state
@@ -403,45 +410,17 @@ int C_Channel::iOpen(const std::string& sName, uint8_t byListener) {
 int C_Channel::iOpenBroadcaster(const std::string& sName) { return iOpen(sName, 0); }
 int C_Channel::iOpenListener(const std::string& sName) { return iOpen(sName, 1); }
 
-namespace {
-
-// Both counts sequentially consistent: a sender that misses a waiter's
-// count is seen by that waiter's check of the traffic count.
-std::atomic<uint64_t> g_uTraffic{0};
-std::atomic<int> g_iTrafficWaiters{0};
-std::mutex g_trafficLock;
-std::condition_variable g_cvTraffic;
-
-// This thread's open batches, and whether a send within them is still to be
-// signalled.
-constinit thread_local int t_iBatches = 0;
-constinit thread_local bool t_bBatchSent = false;
-
-}  // namespace
-
-C_TrafficBatch::C_TrafficBatch() { ++t_iBatches; }
-
-C_TrafficBatch::~C_TrafficBatch() {
-    if (--t_iBatches > 0 || !t_bBatchSent) return;
-    t_bBatchSent = false;
-    vSignalChannelTraffic();
-}
-
-void vSignalChannelTraffic() {
-    g_uTraffic.fetch_add(1);
-    if (g_iTrafficWaiters.load() > 0) {
-        std::lock_guard<std::mutex> hold(g_trafficLock);
-        g_cvTraffic.notify_all();
+void C_Channel::vNoteReaderSlow(uint64_t uTag) {
+    std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+    // Under the route's lock too: a send either sees the note or queued its
+    // block before the look that follows.
+    T_ChannelRoute* pRoute = m_pEntity ? m_pEntity->pRoute.pGet() : nullptr;
+    if (pRoute) {
+        std::lock_guard<N_System::C_ShortLock> send(pRoute->lock);
+        m_watchers.vNote(uTag);
+    } else {
+        m_watchers.vNote(uTag);
     }
-}
-
-uint64_t uChannelTraffic() { return g_uTraffic.load(); }
-
-void vWaitForChannelTraffic(uint64_t uSeen, uint32_t dwMilliseconds) {
-    std::unique_lock<std::mutex> hold(g_trafficLock);
-    g_iTrafficWaiters.fetch_add(1);
-    g_cvTraffic.wait_for(hold, std::chrono::milliseconds(dwMilliseconds), [uSeen] { return g_uTraffic.load() != uSeen; });
-    g_iTrafficWaiters.fetch_sub(1);
 }
 
 [[gnu::flatten]] int C_Channel::iSend(const void* pData, int iLength) {
@@ -449,16 +428,18 @@ void vWaitForChannelTraffic(uint64_t uSeen, uint32_t dwMilliseconds) {
     T_ChannelRoute* pRoute = m_pSendRoute.load(std::memory_order_acquire);
     // A route is set only while the registry that made it lives.
     if (!pRoute || C_Singleton<C_ChannelManager>::bDestroyed()) return 0;
-    int iSent = 0;
     // Nobody listens (a listener registered before this send is counted).
-    if (pRoute->iListeners.load(std::memory_order_acquire) > 0) {
+    if (pRoute->iListeners.load(std::memory_order_acquire) <= 0) return 0;
+    C_WakeSet wake;  // woken after the lock
+    int iSent;
+    {
         std::lock_guard<N_System::C_ShortLock> hold(pRoute->lock);
         // Closed (or moved to another name) since the look above.
         if (m_pSendRoute.load(std::memory_order_relaxed) != pRoute) return 0;
-        iSent = pRoute->iDeliverLocked(pData, iLength);
+        iSent = pRoute->iDeliverLocked(pData, iLength, wake);
     }
-    if (t_iBatches > 0) t_bBatchSent = true;
-    else vSignalChannelTraffic();
+    if (!wake.bEmpty())
+        if (C_WakeSet* pBatch = C_TrafficBatch::pOpenSet()) wake.vMoveTo(*pBatch);
     return iSent;
 }
 
@@ -469,36 +450,35 @@ void vWaitForChannelTraffic(uint64_t uSeen, uint32_t dwMilliseconds) {
     // it did not hand out goes back at the end, in one step.
     T_ChannelBlock* pBlock = nullptr;
     int iSent = 0;
-    bool bSent = false;
+    C_WakeSet wake;
     for (int i = 0; i < n; ++i) {
         C_Channel* pChannel = apChannels[i];
         T_ChannelRoute* pRoute = pChannel ? pChannel->m_pSendRoute.load(std::memory_order_acquire) : nullptr;
         if (!pRoute) continue;
         std::lock_guard<N_System::C_ShortLock> hold(pRoute->lock);
         if (pChannel->m_pSendRoute.load(std::memory_order_relaxed) != pRoute) continue;
-        bSent = true;
         if (pRoute->vListeners.empty()) continue;
         if (!pBlock && !(pBlock = pNewChannelBlock(pData, iLength, kSenderHolds))) continue;
-        iSent += pRoute->iQueueOnListeners(pBlock, false);
+        iSent += pRoute->iQueueOnListeners(pBlock, wake, false);
     }
     if (pBlock) {
         const int iLeft = kSenderHolds - iSent;
         if (pBlock->iHolds.fetch_sub(iLeft, std::memory_order_acq_rel) == iLeft) vFreeChannelBlock(pBlock);
     }
-    if (bSent) {
-        if (t_iBatches > 0) t_bBatchSent = true;
-        else vSignalChannelTraffic();
-    }
+    if (!wake.bEmpty())
+        if (C_WakeSet* pBatch = C_TrafficBatch::pOpenSet()) wake.vMoveTo(*pBatch);
     return iSent;
 }
 
 bool C_Channel::bHasMessage() {
+    vNoteReader();
     if (bLooksEmpty()) return false;
     std::lock_guard<N_System::C_ShortLock> hold(m_lock);
     return m_pEntity && m_pEntity->qBlocks.pFront();
 }
 
 bool C_Channel::bFront(const unsigned char*& pData, int& iLength) {
+    vNoteReader();
     if (bLooksEmpty()) return false;
     std::lock_guard<N_System::C_ShortLock> hold(m_lock);
     const T_ChannelBlock* p = m_pEntity ? m_pEntity->qBlocks.pFront() : nullptr;
@@ -509,6 +489,7 @@ bool C_Channel::bFront(const unsigned char*& pData, int& iLength) {
 }
 
 const unsigned char* C_Channel::pFrontData() {
+    vNoteReader();
     if (bLooksEmpty()) return nullptr;
     std::lock_guard<N_System::C_ShortLock> hold(m_lock);
     const T_ChannelBlock* p = m_pEntity ? m_pEntity->qBlocks.pFront() : nullptr;
@@ -516,6 +497,7 @@ const unsigned char* C_Channel::pFrontData() {
 }
 
 int C_Channel::iFrontSize() {
+    vNoteReader();
     if (bLooksEmpty()) return 0;
     std::lock_guard<N_System::C_ShortLock> hold(m_lock);
     const T_ChannelBlock* p = m_pEntity ? m_pEntity->qBlocks.pFront() : nullptr;
@@ -523,6 +505,7 @@ int C_Channel::iFrontSize() {
 }
 
 bool C_Channel::bNextFront(const unsigned char*& pData, int& iLength) {
+    vNoteReader();
     T_ChannelBlock* pDone = nullptr;
     const T_ChannelBlock* p = nullptr;
     {
@@ -543,6 +526,7 @@ bool C_Channel::bNextFront(const unsigned char*& pData, int& iLength) {
 }
 
 void C_Channel::vPopFront() {
+    vNoteReader();
     if (bLooksEmpty()) return;
     T_ChannelBlock* pBlock = nullptr;
     {
@@ -555,6 +539,7 @@ void C_Channel::vPopFront() {
 }
 
 [[gnu::flatten]] int C_Channel::iTakeBlocks(T_ChannelBlock** apOut, int n) {
+    vNoteReader();
     if (n <= 0 || bLooksEmpty()) return 0;
     std::lock_guard<N_System::C_ShortLock> hold(m_lock);
     if (!m_pEntity) return 0;
@@ -564,6 +549,7 @@ void C_Channel::vPopFront() {
 }
 
 [[gnu::flatten]] int C_Channel::iPeekBlocks(T_ChannelBlock** apOut, int n, uint64_t& uGeneration) {
+    vNoteReader();
     if (n <= 0 || bLooksEmpty()) return 0;
     std::lock_guard<N_System::C_ShortLock> hold(m_lock);
     uGeneration = m_uGeneration;
@@ -583,6 +569,7 @@ void C_Channel::vPopFront() {
 }
 
 int C_Channel::iQueueSize() {
+    vNoteReader();
     // The counts, without the endpoint's lock (the pending counts of the
     // kernel passes ask for it all the time).
     const uint64_t uTaken = m_uTaken.load(std::memory_order_relaxed);

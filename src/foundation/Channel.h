@@ -3,6 +3,7 @@
 // broadcaster or a listener; a block sent through any endpoint of a name is
 // copied once into the small-block pool and queued, shared, on every
 // listener open under that name at that moment.
+#include "foundation/ChannelTraffic.h"
 #include "foundation/SharePtr.h"
 #include "foundation/ShortLock.h"
 
@@ -100,6 +101,8 @@ public:
         // route's lock serialises them); the endpoint outlives the
         // registration.
         std::atomic<uint64_t>* pQueued = nullptr;
+        // Its endpoint's waiting readers, woken by each push.
+        C_TrafficWatchers* pWatchers = nullptr;
 
         T_ChannelEntityWap() = default;
         T_ChannelEntityWap(const T_ChannelEntityWap&) = delete;
@@ -157,6 +160,13 @@ private:
         return m_uQueued.load(std::memory_order_acquire) == m_uTaken.load(std::memory_order_relaxed);
     }
     void vCountTaken() { m_uTaken.store(m_uTaken.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
+    // A read notes the reading thread's waiter (when it waits for traffic)
+    // before it looks, so that the sends after the look wake it.
+    void vNoteReader() {
+        const uint64_t uTag = C_TrafficWatchers::uThisThreadsTag();
+        if (uTag != 0 && !m_watchers.bNoted(uTag)) vNoteReaderSlow(uTag);
+    }
+    void vNoteReaderSlow(uint64_t uTag);
 
     T_EntityPtr m_pEntity;
     // Blocks queued on the open listener and blocks taken from it; equal
@@ -171,6 +181,9 @@ private:
     std::atomic<T_ChannelRoute*> m_pSendRoute{nullptr};
     // Counts the queues this endpoint dropped (under m_lock).
     uint64_t m_uGeneration = 0;
+    // The threads waiting for this endpoint's blocks: noted under m_lock and
+    // the route's lock, read by the sends under the route's lock.
+    C_TrafficWatchers m_watchers;
     N_System::C_ShortLock m_lock;
 };
 
@@ -185,11 +198,12 @@ struct T_ChannelRoute {
 
     // Queues one shared copy on every listener; the number reached.
     int iDeliver(const void* pData, int iLength);
-    inline int iDeliverLocked(const void* pData, int iLength);  // the caller holds lock
+    inline int iDeliverLocked(const void* pData, int iLength, C_WakeSet& rWake);  // the caller holds lock
     // Queues the block on every listener, one of its holds each; a failed
     // queue drops its hold when bDropFailed (else the caller accounts for
     // it); the caller holds lock.
-    inline int iQueueOnListeners(T_ChannelBlock* pBlock, bool bDropFailed = true);
+    // The readers waiting on them go into rWake.
+    inline int iQueueOnListeners(T_ChannelBlock* pBlock, C_WakeSet& rWake, bool bDropFailed = true);
 };
 
 using C_ChannelPtr = N_System::N_Memory::C_SharePtr<C_Channel>;
@@ -223,25 +237,5 @@ int iDrainChannel(C_Channel& rChannel, int iMax, F&& f) {
     }
     return iHanded;
 }
-
-// Traffic on any channel, for the threads that would otherwise poll their
-// listeners: read the count before a pass that found nothing, then wait
-// until a block is sent after it (or the time is up).
-uint64_t uChannelTraffic();
-void vWaitForChannelTraffic(uint64_t uSeen, uint32_t dwMilliseconds);
-// Wakes the waiters without a block: something else for them to look at
-// arrived (a key for a screen).
-void vSignalChannelTraffic();
-
-// While one lives on a thread, that thread's sends wake the traffic waiters
-// once, when the outermost one ends, instead of once a send: for a pass that
-// sends a burst (a notice to a hundred mailboxes, a packet to its kernels).
-class C_TrafficBatch {
-public:
-    C_TrafficBatch();
-    ~C_TrafficBatch();
-    C_TrafficBatch(const C_TrafficBatch&) = delete;
-    C_TrafficBatch& operator=(const C_TrafficBatch&) = delete;
-};
 
 }  // namespace N_System::N_Channel

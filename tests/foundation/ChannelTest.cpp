@@ -465,8 +465,8 @@ TEST(Channel, SendsRacingTheirEndpointsMovesGoToOneNameOrNone) {
     EXPECT_EQ(T_ChannelData::iLiveBlocks(), iLiveBefore);
 }
 
-// Within a batch the sends of a thread wake the traffic waiters once, when
-// the outermost batch ends; a batch without sends wakes nobody.
+// Within a batch the sends of a thread wake their readers once, when the
+// outermost batch ends; a batch without sends wakes nobody.
 TEST(Channel, ABatchOfSendsSignalsTrafficOnceAtItsEnd) {
     using N_System::N_Channel::C_TrafficBatch;
     using N_System::N_Channel::uChannelTraffic;
@@ -475,6 +475,8 @@ TEST(Channel, ABatchOfSendsSignalsTrafficOnceAtItsEnd) {
     l.iOpenListener(name);
     b.iOpenBroadcaster(name);
     const uint64_t u0 = uChannelTraffic();
+    // This thread waits for traffic and reads l: the sends to l wake it.
+    EXPECT_FALSE(l.bHasMessage());
     { C_TrafficBatch quiet; }
     EXPECT_EQ(uChannelTraffic(), u0);
     {
