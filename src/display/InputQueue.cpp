@@ -50,7 +50,7 @@ public:
     }
 
 private:
-    static constexpr uint32_t kIdlePauseMs = 50;
+    static constexpr uint32_t kIdlePauseMs = 100;
 };
 
 C_BuiltinInputHost g_builtinHost;

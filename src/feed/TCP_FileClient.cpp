@@ -626,10 +626,12 @@ void W_TCP_FileClient::vRunThread() {
             // Bytes from the server and work that other threads queue end
             // the wait at once (without a wake, that work is looked for
             // every few milliseconds).
-            const int iStep = m_iWakeFd >= 0 ? w : kIdleStepMs;
-            for (int i = 0; i < w; i += iStep) {
+            // With the wake, only the keep-alive (seconds apart) is timed.
+            const int iWait = m_iWakeFd >= 0 ? std::max(w, kIdleWakeWaitMs) : w;
+            const int iStep = m_iWakeFd >= 0 ? iWait : kIdleStepMs;
+            for (int i = 0; i < iWait; i += iStep) {
                 if (iPending() > 0 || !m_vPending.empty() || !m_batch.bEmpty() || m_bStop.load()) break;
-                vWaitForBytes(std::min(iStep, w - i));
+                vWaitForBytes(std::min(iStep, iWait - i));
             }
         } else if (bCanSend()) {
             N_Platform::vSleep(1);

@@ -204,6 +204,7 @@ private:
     // idle wait ends at once.
     void vWakeWorker();
     static constexpr int kIdleStepMs = 10;
+    static constexpr int kIdleWakeWaitMs = 200;  // the idle wait when work and bytes end it
     void vReplayThread(int iPeriodMs, int iCount);
     bool bWait(int iTotalMs, int iStepMs, bool bWake);
     bool bOpenTransFd();

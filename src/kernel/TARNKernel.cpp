@@ -31,6 +31,9 @@ constexpr const char* kSourceFile = "APKernel/TARNKrnl";
 // outside programs' shared send ring, the reconnect check) waits at most
 // this long: a look 20 times a second keeps an idle program idle.
 constexpr uint32_t kChannelPassWaitMs = 50;
+// The kernels' routines are woken by the packets on their channels; alone
+// they look five times a second (their timed writes and saves).
+constexpr uint32_t kKernelPassWaitMs = 200;
 // The shortest time between two passes of a routine woken by traffic (a
 // hundredth of a second: the screens look no more often).
 constexpr uint32_t kGatherMs = 10;
@@ -77,6 +80,8 @@ void C_ManagerThread::vRun() {
 }
 
 uint32_t C_ManagerThread::uIdleWaitMs() const { return kChannelPassWaitMs; }
+uint32_t C_FirstPartKernelRoution::uIdleWaitMs() const { return kKernelPassWaitMs; }
+uint32_t C_KernelRoution::uIdleWaitMs() const { return kKernelPassWaitMs; }
 
 bool C_FirstPartKernelRoution::bPass() { return m_rManager.bFirstPartPass(); }
 bool C_KernelRoution::bPass() { return m_rManager.bKernelPass(); }

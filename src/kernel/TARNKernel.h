@@ -43,6 +43,7 @@ public:
 
 protected:
     bool bPass() override;
+    uint32_t uIdleWaitMs() const override;
 };
 
 class C_KernelRoution : public C_ManagerThread {
@@ -51,6 +52,7 @@ public:
 
 protected:
     bool bPass() override;
+    uint32_t uIdleWaitMs() const override;
 };
 
 class C_ApplicationRoution : public C_ManagerThread {
