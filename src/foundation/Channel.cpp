@@ -34,9 +34,13 @@ T_LiveRegistry& rLive() {
 }
 std::atomic<int> g_iFailAllocations{0};
 
+// A reader's held-back drops of a shared block, given back (below).
+void vGiveBackHeldHolds();
+
 }  // namespace
 
 int T_ChannelData::iLiveBlocks() {
+    vGiveBackHeldHolds();
     T_LiveRegistry& r = rLive();
     std::lock_guard<std::mutex> hold(r.lock);
     int64_t ll = r.llElsewhere.load();
@@ -88,6 +92,7 @@ public:
     C_BlockCacheOwner(const C_BlockCacheOwner&) = delete;
     C_BlockCacheOwner& operator=(const C_BlockCacheOwner&) = delete;
     ~C_BlockCacheOwner() {
+        vGiveBackHeldHolds();
         T_BlockCache& t = t_cache;
         t.bGone = true;
         C_BlockPool* pPool = C_Singleton<C_BlockPool>::pInstanceIfAlive();
@@ -206,6 +211,21 @@ void vFreeChannelBlock(T_ChannelBlock* pBlock) {
     vFreePoolBlock(pBlock, uSize);
 }
 
+// A reader's drop of a shared block's hold is held back while the same block
+// comes again (a notice in a hundred mailboxes that one thread reads): the
+// drops are given back in one step when another block is dropped, at the
+// thread's end, or when the live blocks are counted.
+constinit thread_local T_ChannelBlock* t_pHeldBack = nullptr;
+constinit thread_local int t_iHeldBack = 0;
+
+void vGiveBackHeldHolds() {
+    T_ChannelBlock* p = t_pHeldBack;
+    if (!p) return;
+    t_pHeldBack = nullptr;
+    const int k = t_iHeldBack;
+    if (p->iHolds.fetch_sub(k, std::memory_order_acq_rel) == k) vFreeChannelBlock(p);
+}
+
 // The holds a sender to many routes gives a block at first, more than all
 // its listeners can have: no reader's release can be the last before the
 // sender has handed out every share and given back the rest in one step.
@@ -217,11 +237,23 @@ constexpr int kSenderHolds = 1 << 30;
 // is a few dozen instructions, and the calls were a good part of them.
 [[gnu::flatten]] void vReleaseChannelBlock(T_ChannelBlock* pBlock) {
     if (!pBlock) return;
-    // A lone hold is the last: no hold is ever added after the send.
-    if (pBlock->iHolds.load(std::memory_order_acquire) != 1 &&
-        pBlock->iHolds.fetch_sub(1, std::memory_order_acq_rel) != 1)
+    if (pBlock == t_pHeldBack) {
+        ++t_iHeldBack;
         return;
-    vFreeChannelBlock(pBlock);
+    }
+    // A lone hold is the last: no hold is ever added after the send.
+    if (pBlock->iHolds.load(std::memory_order_acquire) == 1) {
+        vFreeChannelBlock(pBlock);
+        return;
+    }
+    vGiveBackHeldHolds();
+    // Held back only by a thread whose end gives it back.
+    if (pCache()) {
+        t_pHeldBack = pBlock;
+        t_iHeldBack = 1;
+        return;
+    }
+    if (pBlock->iHolds.fetch_sub(1, std::memory_order_acq_rel) == 1) vFreeChannelBlock(pBlock);
 }
 
 // ---- a listener's queue ----------------------------------------------------

@@ -179,12 +179,13 @@ private:
     // lock too), so no block goes out through a closed endpoint. Routes live
     // as long as the registry.
     std::atomic<T_ChannelRoute*> m_pSendRoute{nullptr};
+    // Next to the counts that a read looks at first (one line for both).
+    N_System::C_ShortLock m_lock;
     // Counts the queues this endpoint dropped (under m_lock).
     uint64_t m_uGeneration = 0;
     // The threads waiting for this endpoint's blocks: noted under m_lock and
     // the route's lock, read by the sends under the route's lock.
     C_TrafficWatchers m_watchers;
-    N_System::C_ShortLock m_lock;
 };
 
 // The sends of one name: its listeners in registration order, and the lock

@@ -95,6 +95,35 @@ TEST(Channel, SendToEachReachesTheListenersOfEveryOpenEndpointWithOneCopy) {
     EXPECT_EQ(T_ChannelData::iLiveBlocks(), before);
 }
 
+// A thread that drops a shared block from several of its listeners gives
+// those holds back later, in one step: until then the block stays whole for
+// the other readers, and the thread's end frees it.
+TEST(Channel, HoldsDroppedTogetherKeepTheBlockForOtherReadersUntilGivenBack) {
+    const std::string name = sUnique("heldback");
+    C_Channel a1, a2, mine, b;
+    a1.iOpenListener(name);
+    a2.iOpenListener(name);
+    mine.iOpenListener(name);
+    b.iOpenBroadcaster(name);
+    const int before = T_ChannelData::iLiveBlocks();
+    ASSERT_EQ(b.iSend("shared", 6), 3);
+    std::atomic<bool> bDropped{false}, bEnd{false};
+    std::thread reader([&] {
+        a1.vPopFront();
+        a2.vPopFront();
+        bDropped = true;
+        while (!bEnd.load()) std::this_thread::yield();
+    });
+    while (!bDropped.load()) std::this_thread::yield();
+    EXPECT_EQ(sFront(mine), "shared");
+    mine.vPopFront();
+    EXPECT_EQ(T_ChannelData::iLiveBlocks(), before + 1);  // the reader's holds are still out
+    bEnd = true;
+    reader.join();
+    EXPECT_EQ(T_ChannelData::iLiveBlocks(), before);
+    EXPECT_EQ(a1.iQueueSize() + a2.iQueueSize() + mine.iQueueSize(), 0);
+}
+
 TEST(Channel, AListenerThatSendsGetsItsOwnBlockAndAllSeeOneOrder) {
     std::string name = sUnique("order");
     C_Channel a, b;
