@@ -134,7 +134,12 @@ void vInstallBuildFonts() {
 
 // SIGTERM and SIGINT end the screens the cooperative way, so that the cycle
 // tears down and saves as on any other end.
-void vOnSignal(int) { g_bExitAll = true; }
+// The end request outlives the cycle: a cycle that restarts (a pushed name
+// table, a layout reload) clears the exit flag and would forget the signal.
+void vOnSignal(int) {
+    g_bEndRequested = true;
+    g_bExitAll = true;
+}
 // SIGUSR1 traces how many blocks each channel's listener holds unread (a
 // listener nobody reads grows without bound).
 void vOnLoadsSignal(int) { N_System::N_Channel::vAskListenerLoads(); }

@@ -358,7 +358,7 @@ bool bStartCycle() {
     g_pInitThread = std::make_unique<C_ApplicationInitThread>();
     if (!g_pInitThread->bStart()) vShellTrace("[Thread] C_ApplicationInitThread not started");
     g_tCycle.byReconnect = 0;
-    g_bExitAll = false;
+    g_bExitAll = g_bEndRequested.load();
     if (!bMakeProgramFolders()) {
         vShellTrace("[程式初始化] SCREEN\\ folder missing under %s", N_Platform::sDataRoot().c_str());
         std::fprintf(stderr, "twquote: no SCREEN folder under %s: the cycle cannot start\n", N_Platform::sDataRoot().c_str());
@@ -501,7 +501,7 @@ int iRunApplicationCycles() {
                 vShellTrace("掰一");
             }
         }
-    } while (g_tCycle.byRunAnotherCycle);
+    } while (g_tCycle.byRunAnotherCycle && !g_bEndRequested);
     g_pInitThread.reset();
     return kExitNormal;
 }

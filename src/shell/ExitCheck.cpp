@@ -6,6 +6,7 @@
 #include "shell/SystemConfig.h"
 
 std::atomic<bool> g_bExitAll{false};
+std::atomic<bool> g_bEndRequested{false};
 std::atomic<bool> g_bDownloadDue{false};
 std::atomic<bool> g_bDownloadRequested{false};
 std::atomic<bool> g_bConversionRunning{false};

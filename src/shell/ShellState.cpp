@@ -10,6 +10,7 @@ void vResetShellState() {
     g_tCycle.wRestartRequested = 0;
     g_tCycle.byLayoutReload = 0;
     g_bExitAll = false;
+    g_bEndRequested = false;
     g_tCycle.byLeaveScreenLoops = 0;
     g_tCycle.byReconnect = 0;
     g_tCycle.byNameTablesMissing = 0;

@@ -166,6 +166,39 @@ TEST_F(AppCycle, RestartRequestTearsDownInModeThreeAndEndsWithUpdateExit) {
     }
 }
 
+// A signal's end request during a cycle that would run again (a restart, a
+// layout reload) ends the program after this cycle instead of being cleared
+// by the next one's start.
+TEST_F(AppCycle, AnEndRequestDuringACycleThatWouldRestartEndsTheProgram) {
+    struct Case {
+        const char* pszName;
+        void (*fnAsk)();
+    };
+    const Case cases[] = {
+        {"restart request", [] { g_tCycle.wRestartRequested = 1; }},
+        {"layout reload", [] {
+             g_tCycle.byLayoutReload = 1;
+             g_tCycle.byLeaveScreenLoops = 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        m_fake.m_vLog.clear();
+        vResetShellState();
+        vForgetBuiltServices();
+        vScreens(1);
+        m_fake.m_bUpdateExit = false;
+        m_fake.m_fnInLoop = [&c](int) {
+            c.fnAsk();
+            g_bEndRequested = true;
+            g_bExitAll = true;
+        };
+        EXPECT_EQ(iRunApplicationCycles(), kExitNormal) << c.pszName;
+        EXPECT_EQ(iCount("ScreenLoop0"), 1) << c.pszName;
+    }
+    vResetShellState();
+    m_fake.m_fnInLoop = nullptr;
+}
+
 TEST_F(AppCycle, LayoutReloadRunsTheNextCycleWithoutResetOrTeardown) {
     int iLoops = 0;
     m_fake.m_fnInLoop = [&iLoops](int) {
