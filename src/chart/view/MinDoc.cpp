@@ -56,7 +56,9 @@ public:
         v.clear();
         KIV::MinFloatHisFile f(true);
         f.m_bExistingOnly = true;
-        return f.bOpen(o.sGetCode().c_str(), o.bIsForex() ? 1 : 0, bFive) && bReadAll(f, v);
+        // The market kind of the symbol's ID-and-name record (1584 world
+        // indexes, 1024 exchange rates) names the folder, as for its day file.
+        return f.bOpen(o.sGetCode().c_str(), o.rNameID().iID, bFive) && bReadAll(f, v);
     }
     bool bReadBuySell(const C_Commodity& o, bool bFive, std::vector<T_BuySellRecord>& v) override {
         v.clear();

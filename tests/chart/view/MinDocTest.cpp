@@ -7,9 +7,11 @@
 #include "chart/view/MinDoc.h"
 
 #include "../../foundation/IniKeeperFixture.h"
+#include "../framework/FakeTekDoc.h"
 #include "../../kernel/FakeNameDirectory.h"
 #include "../../kernel/FakeRecordKernel.h"
 #include "decode/TradeDate.h"
+#include "history/HisKinds.h"
 #include "kernel/ApKernel.h"
 #include "kernel/KernelLookup.h"
 #include "platform/Clock.h"
@@ -473,6 +475,73 @@ TEST_F(MinDoc, TodaysIndexBarsMergeIntoThePeriodSlots) {
     s.m_n = 5;
     c.lTime = 33600;
     EXPECT_THROW(p->replaceTicks({b, c}), EXP_TotalTradePeriods);
+}
+
+// World indexes and exchange rates read their float minute files from the
+// data root, in the folder of their record's market kind: close, open,
+// high, low in file order, the amount as the volume when Mapping.TBL does
+// not say otherwise, UTC minute keys turned to the chart's clock. A file
+// under the other kind's folder is not theirs.
+TEST_F(MinDoc, WorldIndexesAndRatesReadTheirFloatMinuteFiles) {
+    // Making the files pauses nowhere: nobody else holds them.
+    KIV::vSetHisSleep([](uint32_t) {});
+    struct T_RestoreSleep {
+        ~T_RestoreSleep() { KIV::vSetHisSleep(nullptr); }
+    } tRestore;
+    const int32_t d = iDay(2024, 3, 7);
+    auto record = [](int32_t lKey, float c, float v, float a) {
+        I_MinHistorySource::T_MinFloatRecord r;
+        r.m_Key = lKey;
+        r.m_aValue[0] = c, r.m_aValue[1] = c - 1, r.m_aValue[2] = c + 2, r.m_aValue[3] = c - 3;
+        r.m_aValue[4] = v, r.m_aValue[6] = a;
+        return r;
+    };
+    // Keys of 09:05, 09:10 and 09:20 on the chart's clock (five hours behind UTC).
+    const int32_t k = d * 1440 + 545 + 300;
+    const std::vector<I_MinHistorySource::T_MinFloatRecord> vFile = {
+        record(k, 42000.5f, 700, 29400000), record(k + 5, 42010.25f, 800, 33600000), record(k + 15, 41990, 900, 37800000)};
+    struct T_Case {
+        const char* pszSymbol;
+        int iKind;        // of the commodity
+        int iFileKind;    // the folder the file is written under
+        bool bFive;       // five-minute file and document kind 3, else one-minute and kind 4
+        int iGroup;
+        int iBars;
+        const char* pszFirst;  // date text of the first bar
+        float fFirstClose, fFirstVolume;
+    } aCases[] = {
+        {"DJI", 1584, 1584, true, 1, 3, "0307 09:05", 42000.5f, 29400000},
+        {"DJI", 1584, 1584, true, 2, 2, "0307 09:10", 42010.25f, 63000000},
+        {"TWD", 1024, 1024, false, 1, 3, "0307 09:05", 42000.5f, 29400000},
+        {"NKI", 1584, 1024, true, 1, 0, nullptr, 0, 0},
+        {"EUR", 1024, 1584, false, 1, 0, nullptr, 0, 0},
+    };
+    for (const T_Case& t : aCases) {
+        SCOPED_TRACE(testing::Message() << t.pszSymbol << " kind " << t.iKind << " group " << t.iGroup);
+        {
+            KIV::MinFloatHisFile f(false);
+            ASSERT_TRUE(f.bOpen(t.pszSymbol, t.iFileKind, t.bFive));
+            if (f.m_iRecordCount == 0) ASSERT_EQ(f.iWrite(vFile.data(), static_cast<uint32_t>(vFile.size())), 3);
+        }
+        const C_Commodity o = oTestWorld(t.pszSymbol, t.iKind);
+        ASSERT_TRUE(t.iKind == 1584 ? o.bIsIntlIndex() : o.bIsForex());
+        auto p = std::make_unique<C_TickInputs>();
+        p->m_mStatus["交易日"] = g_lTradeDate.load();
+        C_MIN5_TEK_DOC doc(o, t.bFive ? 3 : 4, t.iGroup, &iDayKey, nullptr, std::move(p));
+        ASSERT_TRUE(doc.bIsReady());
+        ASSERT_EQ(doc.iGetRecordCount(), t.iBars);
+        EXPECT_EQ(doc.m_iBaseCount, t.iBars);
+        if (!t.iBars) continue;
+        const T_GRID_REC& b = doc.m_vRecords[0];
+        EXPECT_EQ(doc.sGetBarDateText(0), t.pszFirst);
+        EXPECT_FLOAT_EQ(b.fClose, t.fFirstClose);
+        EXPECT_FLOAT_EQ(b.fOpen, 41999.5f);
+        EXPECT_FLOAT_EQ(b.fHigh, t.fFirstClose + 2);
+        EXPECT_FLOAT_EQ(b.fLow, 41997.5f);
+        EXPECT_FLOAT_EQ(b.fVolume, t.fFirstVolume);
+        EXPECT_FLOAT_EQ(b.fVolume2, t.fFirstVolume / 100);
+        EXPECT_EQ(doc.sGetBarDateText(t.iBars - 1), "0307 09:20") << "the gap starts a bar of its own";
+    }
 }
 
 TEST_F(MinDoc, DaySessionWindowOfTheRows) {
