@@ -1,6 +1,6 @@
 // Writes the simulated market's history into a data root: day, week and
-// month bars of every stock and index, float day bars of every world index
-// and exchange rate, minute bars of the last days, the
+// month bars of every stock and index, float day and minute bars of every
+// world index and exchange rate, minute bars of the last days, the
 // stocks' other-data files (PE, PB, yield) and the dividend store, the margin and institutional files, the
 // broker-branch stores and depository files and the market
 // breadth, from the same seed and universe

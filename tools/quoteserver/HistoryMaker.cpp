@@ -107,6 +107,66 @@ void vMinuteBars(KIV::DayRecord46& d, double dVolatility, int iFirstMinute, int 
     d.m_aValue[3] = uLow;
 }
 
+// The same of a world index or an exchange rate in float units: its
+// session's minutes keyed in UTC (the charts' clock runs five hours behind
+// it), each minute's turnover its volume x close, the day's high, low and
+// turnover its minutes'.
+template <class Round>
+void vForeignMinuteBars(KIV::CommonFloatRecord<short, 11>& d, double dVolatility, const Round& fnPrice, C_Random& r,
+                        std::vector<KIV::CommonFloatRecord<long, 7>>& v1,
+                        std::vector<KIV::CommonFloatRecord<long, 7>>& v5) {
+    constexpr int kUtcMinutes = 300;
+    const double dOpen = d.m_aValue[1], dClose = d.m_aValue[0];
+    const double dStep = dVolatility * dOpen / std::sqrt(double(kMinutes));
+    std::vector<double> vWalk(size_t(kMinutes) + 1, 0.0);
+    for (int j = 1; j <= kMinutes; ++j) vWalk[size_t(j)] = vWalk[size_t(j - 1)] + dStep * r.dNormal();
+    std::vector<float> vPath(size_t(kMinutes) + 1);
+    for (int j = 0; j <= kMinutes; ++j) {
+        const double t = double(j) / kMinutes;
+        vPath[size_t(j)] = fnPrice(dOpen + (dClose - dOpen) * t + vWalk[size_t(j)] - vWalk[size_t(kMinutes)] * t);
+    }
+    vPath[0] = d.m_aValue[1];
+    vPath[size_t(kMinutes)] = d.m_aValue[0];
+    double dWeights = 0;
+    std::vector<double> vWeight(static_cast<size_t>(kMinutes));
+    for (int j = 0; j < kMinutes; ++j)
+        dWeights += vWeight[size_t(j)] = 1.0 + 2.0 * std::exp(-j / 20.0) + 2.0 * std::exp(-(kMinutes - 1 - j) / 15.0);
+    double dLeft = d.m_aValue[4], dTurnover = 0;
+    float fHigh = vPath[0], fLow = vPath[0];
+    const int32_t iBase = static_cast<int32_t>(d.m_Key) * 1440 + kFirstMinute + kUtcMinutes;
+    for (int j = 0; j < kMinutes; ++j) {
+        KIV::CommonFloatRecord<long, 7> m;
+        m.m_Key = iBase + j + 1;  // a bar is named by the minute it ends
+        m.m_aValue[1] = vPath[size_t(j)];
+        m.m_aValue[0] = vPath[size_t(j + 1)];
+        m.m_aValue[2] = std::max(m.m_aValue[0], m.m_aValue[1]);
+        m.m_aValue[3] = std::min(m.m_aValue[0], m.m_aValue[1]);
+        const double dVolume =
+            j == kMinutes - 1 ? dLeft : std::min(dLeft, std::floor(d.m_aValue[4] * vWeight[size_t(j)] / dWeights));
+        dLeft -= dVolume;
+        m.m_aValue[4] = static_cast<float>(dVolume);
+        m.m_aValue[6] = static_cast<float>(dVolume * m.m_aValue[0]);
+        dTurnover += double(m.m_aValue[6]);
+        fHigh = std::max(fHigh, m.m_aValue[2]);
+        fLow = std::min(fLow, m.m_aValue[3]);
+        v1.push_back(m);
+        if (j % 5 == 0) {
+            v5.push_back(m);
+            v5.back().m_Key = iBase + j + 5;
+        } else {
+            KIV::CommonFloatRecord<long, 7>& f = v5.back();
+            f.m_aValue[0] = m.m_aValue[0];
+            f.m_aValue[2] = std::max(f.m_aValue[2], m.m_aValue[2]);
+            f.m_aValue[3] = std::min(f.m_aValue[3], m.m_aValue[3]);
+            f.m_aValue[4] += m.m_aValue[4];
+            f.m_aValue[6] += m.m_aValue[6];
+        }
+    }
+    d.m_aValue[2] = fHigh;
+    d.m_aValue[3] = fLow;
+    d.m_aValue[6] = static_cast<float>(dTurnover);
+}
+
 }  // namespace
 
 int C_HistoryMaker::iDayOf(int iYear, int iMonth, int iDay) { return KIV::iDayOfDate(iYear, iMonth, iDay); }
@@ -227,11 +287,17 @@ std::vector<KIV::DayRecord46> C_HistoryMaker::vIndexDays(int iIndex) const {
 }
 
 std::vector<KIV::CommonFloatRecord<short, 11>> C_HistoryMaker::vForeignDays(int iForeign) const {
+    return tForeign(iForeign).vDays;
+}
+
+T_ForeignHistory C_HistoryMaker::tForeign(int iForeign) const {
     const T_Foreign& x = m_rUniverse.vForeign()[size_t(iForeign)];
     C_Random r = tRandomOf(m_dwSeed, 7, static_cast<uint32_t>(iForeign));
     const int n = static_cast<int>(m_vDays.size());
-    std::vector<KIV::CommonFloatRecord<short, 11>> v(static_cast<size_t>(n));
-    if (n == 0) return v;
+    T_ForeignHistory h;
+    std::vector<KIV::CommonFloatRecord<short, 11>>& v = h.vDays;
+    v.resize(static_cast<size_t>(n));
+    if (n == 0) return h;
     // Prices on the symbol's decimals, as its live stream quotes them.
     const double dUnit = std::pow(10.0, std::clamp(x.iDecimals, 0, 6));
     auto price = [dUnit](double d) { return static_cast<float>(std::max(std::round(d * dUnit), 1.0) / dUnit); };
@@ -253,7 +319,12 @@ std::vector<KIV::CommonFloatRecord<short, 11>> C_HistoryMaker::vForeignDays(int 
             d.m_aValue[6] = d.m_aValue[4] * fClose;
         }
     }
-    return v;
+    // The last days minute by minute, on a generator of their own so that
+    // the days stay those of a history without minutes.
+    C_Random rMinutes = tRandomOf(m_dwSeed, 8, static_cast<uint32_t>(iForeign));
+    for (int k = std::max(0, n - m_iMinuteDays); k < n; ++k)
+        vForeignMinuteBars(v[size_t(k)], x.dVolatility, price, rMinutes, h.vMinute1, h.vMinute5);
+    return h;
 }
 
 T_FuturesHistory C_HistoryMaker::tFutures(int iContract, bool bAllMonths) const {
@@ -647,13 +718,23 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
     // and tables, HIS\DAY\0630\DJI and HIS\DAY\0400\TWD, where their day
     // charts read them.
     KIV::DayFloatHisFile foreign(false);
+    KIV::MinFloatHisFile foreignMinute(false);
     const C_GlobalMarket oGlobal(m_rUniverse, m_dwSeed);
     for (const C_GlobalMarket::T_Symbol& x : oGlobal.vSymbols()) {
-        const std::vector<KIV::CommonFloatRecord<short, 11>> v = vForeignDays(x.iUniverse);
+        const T_ForeignHistory h = tForeign(x.iUniverse);
+        const std::vector<KIV::CommonFloatRecord<short, 11>>& v = h.vDays;
         if (v.empty()) continue;
         if (!foreign.bOpen(x.sID.c_str(), x.wTable) || !bWriteRecords(foreign, v))
             return bFail(x.sID + ": float day file");
         foreign.vClose();
+        // Their minute charts' files, HIS\MIN1|MIN5\0630\DJI.
+        for (bool bFive : {false, true}) {
+            if (!foreignMinute.bOpen(x.sID.c_str(), x.wTable, bFive) ||
+                !bWriteRecords(foreignMinute, bFive ? h.vMinute5 : h.vMinute1))
+                return bFail(x.sID + (bFive ? ": float five-minute file" : ": float one-minute file"));
+            foreignMinute.vClose();
+        }
+        t.iMinuteRecords += static_cast<int>(h.vMinute1.size() + h.vMinute5.size());
         ++t.iForeign;
         t.iDayRecords += static_cast<int>(v.size());
     }

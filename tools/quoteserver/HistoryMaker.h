@@ -7,7 +7,8 @@
 // twenty trading days, and ex-rights and dividend events for a tenth of the
 // stocks; for every futures contract its day and minute bars, and for every
 // futures product its all-months day series; for every world index and
-// exchange rate its float day bars. Written through the history-file classes into the data root
+// exchange rate its float day bars and the float minute bars of the last
+// days. Written through the history-file classes into the data root
 // (N_Platform's), deterministic from the seed.
 #include "history/HisRecord.h"
 #include "quoteserver/Universe.h"
@@ -43,6 +44,15 @@ struct T_StockHistory {
     std::vector<T_DividendEvent> vEvents;
 };
 
+// A world index's or an exchange rate's float history: its day bars and
+// the one- and five-minute bars of the last minute days (the hours the
+// server plays it, 09:00-13:30; keyed in UTC minutes, see tForeign).
+struct T_ForeignHistory {
+    std::vector<KIV::CommonFloatRecord<short, 11>> vDays;
+    std::vector<KIV::CommonFloatRecord<long, 7>> vMinute1;
+    std::vector<KIV::CommonFloatRecord<long, 7>> vMinute5;
+};
+
 class C_HistoryMaker {
 public:
     // iTradeDay: the trade date as a day number (days since 1970-01-01);
@@ -66,6 +76,14 @@ public:
     // units, the last close at its reference; a world index's volume and
     // turnover (volume x close), none for an exchange rate.
     std::vector<KIV::CommonFloatRecord<short, 11>> vForeignDays(int iForeign) const;
+    // Those day bars with the minute bars of the last minute days, walked
+    // from each day's open to its close in units on the symbol's decimals
+    // (the day's high and low become its minutes'); a world index's volume
+    // spread over the minutes, each minute's turnover its volume x close
+    // (the day's turnover is their sum). The minutes are keyed in UTC: the
+    // charts keep the exchange's clock five hours behind UTC, so the
+    // session minute m of day d has the key d x 1440 + m + 300.
+    T_ForeignHistory tForeign(int iForeign) const;
     // The trading days, oldest first.
     const std::vector<int>& vTradingDays() const { return m_vDays; }
 

@@ -409,7 +409,8 @@ TEST_F(TestServerHistoryFiles, WorldIndexesAndRatesHaveFloatDayFilesEndingAtThei
                 ASSERT_EQ(a[6], 0) << k;
             } else {
                 ASSERT_GT(a[4], 0) << k;
-                ASSERT_FLOAT_EQ(a[6], a[4] * a[0]) << k;
+                // The minute day's turnover is its minutes' (the float minute files' test).
+                if (k + 1 < v.size()) ASSERT_FLOAT_EQ(a[6], a[4] * a[0]) << k;
             }
         }
         // Within the symbol's volatility from day to day.
@@ -417,6 +418,90 @@ TEST_F(TestServerHistoryFiles, WorldIndexesAndRatesHaveFloatDayFilesEndingAtThei
             ASSERT_LT(std::fabs(std::log(v[k].m_aValue[0] / v[k - 1].m_aValue[0])), 8 * 0.02) << k;
     }
     EXPECT_TRUE(bRate && bIndex);
+}
+
+// And float one- and five-minute files of their last days, under the same
+// folders of the minute kinds: the played hours 09:00-13:30 keyed in UTC
+// minutes (the session minute + 300), from each day's open to its close,
+// the day's high, low, volume and turnover made of its minutes, each
+// minute's turnover its volume x close, the five-minute bars the fold of
+// the minutes; the last close is the live stream's reference.
+TEST_F(TestServerHistoryFiles, WorldIndexesAndRatesHaveFloatMinuteFilesMakingTheirLastDays) {
+    const C_Universe u(E_Universe::kSmall, 1);
+    const int iMinuteDays = 2;
+    const C_HistoryMaker m(u, 1, kTradeDay, 30, iMinuteDays);
+    C_HistoryMaker::T_Counts t;
+    std::string sError;
+    ASSERT_TRUE(m.bWriteAll(t, [&](const std::string& s) { sError = s; })) << sError;
+    const C_GlobalMarket oPlayed(u, 1);
+    ASSERT_FALSE(oPlayed.vSymbols().empty());
+    using T_Minute = KIV::CommonFloatRecord<long, 7>;
+    for (const C_GlobalMarket::T_Symbol& x : oPlayed.vSymbols()) {
+        SCOPED_TRACE(x.sID);
+        KIV::DayFloatHisFile day(true);
+        day.m_bExistingOnly = true;
+        ASSERT_TRUE(day.bOpen(x.sID.c_str(), x.wTable));
+        const auto vDays = vReadAll(day);
+        ASSERT_EQ(vDays.size(), 30u);
+        std::vector<T_Minute> av[2];
+        for (bool bFive : {false, true}) {
+            KIV::MinFloatHisFile f(true);
+            f.m_bExistingOnly = true;
+            ASSERT_TRUE(f.bOpen(x.sID.c_str(), x.wTable, bFive));
+            av[bFive] = vReadAll(f);
+        }
+        const std::vector<T_Minute>&v1 = av[0], &v5 = av[1];
+        ASSERT_EQ(v1.size(), size_t(iMinuteDays) * 270);
+        ASSERT_EQ(v5.size(), size_t(iMinuteDays) * 54);
+        double dUnit = 1;
+        for (int i = 0; i < x.iDecimals; ++i) dUnit *= 10;
+        EXPECT_FLOAT_EQ(v1.back().m_aValue[0], float(x.iReference / dUnit));
+        const bool bCurrency = x.wTable == C_GlobalMarket::kExchangeTable;
+        for (int k = 0; k < iMinuteDays; ++k) {
+            const auto& d = vDays[vDays.size() - size_t(iMinuteDays - k)];
+            const T_Minute* p = &v1[size_t(k) * 270];
+            SCOPED_TRACE(d.m_Key);
+            EXPECT_EQ(p[0].m_Key, d.m_Key * 1440 + 9 * 60 + 1 + 300);
+            EXPECT_EQ(p[269].m_Key, d.m_Key * 1440 + 13 * 60 + 30 + 300);
+            EXPECT_EQ(p[0].m_aValue[1], d.m_aValue[1]) << "the first minute opens the day";
+            EXPECT_EQ(p[269].m_aValue[0], d.m_aValue[0]) << "the last closes it";
+            float fHigh = 0, fLow = 1e30f;
+            double dVolume = 0, dTurnover = 0;
+            for (int j = 0; j < 270; ++j) {
+                const float* a = p[j].m_aValue;
+                ASSERT_EQ(p[j].m_Key, p[0].m_Key + j);
+                ASSERT_TRUE(a[3] > 0 && a[3] <= std::min(a[0], a[1]) && a[2] >= std::max(a[0], a[1])) << j;
+                if (j) ASSERT_EQ(a[1], p[j - 1].m_aValue[0]) << "a minute opens at the close before it";
+                ASSERT_FLOAT_EQ(a[6], a[4] * a[0]) << j;
+                fHigh = std::max(fHigh, a[2]);
+                fLow = std::min(fLow, a[3]);
+                dVolume += a[4];
+                dTurnover += a[6];
+                // Its five-minute bar: the fold of its five minutes.
+                const T_Minute& b = v5[size_t(k) * 54 + size_t(j / 5)];
+                if (j % 5 == 4) {
+                    ASSERT_EQ(b.m_Key, p[j].m_Key);
+                    ASSERT_EQ(b.m_aValue[0], a[0]);
+                    ASSERT_EQ(b.m_aValue[1], p[j - 4].m_aValue[1]);
+                    float fH = 0, fL = 1e30f, fV = 0;
+                    for (int i = j - 4; i <= j; ++i) {
+                        fH = std::max(fH, p[i].m_aValue[2]);
+                        fL = std::min(fL, p[i].m_aValue[3]);
+                        fV += p[i].m_aValue[4];
+                    }
+                    ASSERT_EQ(b.m_aValue[2], fH);
+                    ASSERT_EQ(b.m_aValue[3], fL);
+                    ASSERT_EQ(b.m_aValue[4], fV);
+                }
+            }
+            EXPECT_EQ(fHigh, d.m_aValue[2]);
+            EXPECT_EQ(fLow, d.m_aValue[3]);
+            EXPECT_EQ(dVolume, d.m_aValue[4]);
+            EXPECT_NEAR(dTurnover, d.m_aValue[6], 1e-5 * dTurnover);
+            if (bCurrency) EXPECT_EQ(dVolume, 0);
+            else EXPECT_GT(dVolume, 0);
+        }
+    }
 }
 
 }  // namespace
