@@ -196,6 +196,17 @@ int FO_MIN5_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
 
 namespace {
 C_Commodity oNavigatorCommodity(C_SHUTTLE& rNavigator, bool& bByCode) {
+    // World indexes and exchange rates (a typed .DJI, the international
+    // lists) are the navigator's current identifier.
+    const int iType = rNavigator.rActive().m_iListType;
+    if (iType == 23 || iType == 24) {
+        bByCode = false;
+        const T_IdText t = rNavigator.GetCurId();
+        T_NameID n;
+        n.iID = t.iId;
+        n.sName = t.sText;
+        return C_Commodity(n);
+    }
     const T_CommodityLocator& l = rNavigator.m_CurStock;
     bByCode = l.tKey.abyKey[3] == 0 && l.tKey.wCode() == 0;
     return bByCode ? C_Commodity(l.sGetCode().c_str()) : C_Commodity(l.tKey);

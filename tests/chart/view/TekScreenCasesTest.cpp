@@ -817,4 +817,24 @@ TEST_F(TekScreenCases, InternationalIndexesWithoutTheMappingTable) {
     N_ApKernel::vSetLookupManager(nullptr);  // the kernels go first
 }
 
+// A typed world index (list type 24) opens its own minute chart, as its
+// day chart, not one of the locator's stock.
+TEST_F(TekScreenCases, TheMinuteEntryOpensTheNavigatorsWorldIndex) {
+    C_FakeRecordKernel oWorld("國際指數", 3, "US");
+    oWorld.m_mByName["DJI"] = {"DJI", "道瓊", 0, 0, 0, 0.0, true};
+    m_oManager.vAdd(&oWorld);
+    m_oNavigator.rActive().m_iListType = 24;
+    m_oNavigator.vSetCurId(T_IdText(1584, "DJI"));
+    C_TraceCapture oTrace;
+    m_pHost->vPost(KEY_ESC);
+    iTekMin5Main(m_oNavigator, false);
+    int n = 0;
+    for (const std::string& l : oTrace.vLines()) {
+        n += l.find("[Tek] 分線 IN DJI") != std::string::npos;
+        EXPECT_EQ(l.find("[Tek] 分線 IN 2330"), std::string::npos) << l;
+    }
+    EXPECT_EQ(n, 1);
+    N_ApKernel::vSetLookupManager(nullptr);  // the kernel goes first
+}
+
 }  // namespace
