@@ -6,8 +6,9 @@
 # candles of its history, up (red) and down (dark cyan), in the price box;
 # the Dow's volume bars stand in the second box. When the program ends, the
 # chart says it held the history's days and that its last close is about the
-# symbol's price of the day. The frames are kept as PNG (copied to
-# $TQ_SNAPSHOT_DIR when set).
+# symbol's price of the day. Then the Dow's minute chart (F9 on its tick
+# chart) shows the five-minute bars of its float minute file. The frames are
+# kept as PNG (copied to $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
 command -v convert >/dev/null || { echo "day chart world: no ImageMagick, skipped"; exit 0; }
 bin=$1
@@ -73,4 +74,31 @@ awk -v c="$dji_close" 'BEGIN { exit !(c > 30000 && c < 55000) }' || fail "the la
 
 chart TWD
 awk -v c="$close" 'BEGIN { exit !(c > 25 && c < 40) }' || fail "the last close of TWD is $close, not a rate near 32"
-echo "day chart world: DJI $dji_bars bars (last close $dji_close), TWD $bars bars (last close $close), candles and the Dow's volume"
+
+# The Dow's minute chart (.DJI, ENTER, F9): the five-minute bars of its
+# float minute file (the one minute day mkhistory wrote: 54 bars, up and
+# down candles, volume bars) before today's bars, which alone are at most
+# the session's 54.
+start "TEXT:.DJI,ENTER,F9"
+wait_for 150 traced "[Tek] 分線 IN DJI" || fail "F9 on the tick chart of DJI did not open its minute chart"
+now=$(date +%s)
+minute_candles() {
+  fresh "$now" && keep_frame world_minute_DJI || return 1
+  up=$(pixels world_minute_DJI "#FF0000")
+  down=$(pixels world_minute_DJI "#00A0A0")
+  rising=$(pixels world_minute_DJI "#A07000" "$volume_box")
+  [ "$up" -ge 200 ] && [ "$down" -ge 200 ] && [ "$rising" -ge 200 ]
+}
+up=0
+down=0
+rising=0
+wait_for 60 minute_candles ||
+  fail "the minute chart of DJI has $up red, $down dark cyan and $rising volume pixels: no history bars"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/world_minute_DJI.png" "$TQ_SNAPSHOT_DIR/" || true
+stop "the minute chart of DJI"
+log
+line=$(grep -F "[Tek] 分線 DJI K線數[" "$work/log" | tail -n 1)
+[ -n "$line" ] || fail "the minute chart of DJI did not say its bars"
+minute_bars=$(sed 's/.*K線數\[\([0-9]*\)\].*/\1/' <<<"$line")
+[ "$minute_bars" -gt 54 ] || fail "the minute chart of DJI held $minute_bars bars: none of its history"
+echo "day chart world: DJI $dji_bars bars (last close $dji_close), TWD $bars bars (last close $close), candles and the Dow's volume; DJI's minute chart $minute_bars bars"

@@ -108,14 +108,14 @@ void vMinuteBars(KIV::DayRecord46& d, double dVolatility, int iFirstMinute, int 
 }
 
 // The same of a world index or an exchange rate in float units: its
-// session's minutes keyed in UTC (the charts' clock runs five hours behind
-// it), each minute's turnover its volume x close, the day's high, low and
-// turnover its minutes'.
+// session's minutes keyed in UTC (the server plays them 09:00-13:30 on the
+// exchange's clock, eight hours ahead of UTC), each minute's turnover its
+// volume x close, the day's high, low and turnover its minutes'.
 template <class Round>
 void vForeignMinuteBars(KIV::CommonFloatRecord<short, 11>& d, double dVolatility, const Round& fnPrice, C_Random& r,
                         std::vector<KIV::CommonFloatRecord<long, 7>>& v1,
                         std::vector<KIV::CommonFloatRecord<long, 7>>& v5) {
-    constexpr int kUtcMinutes = 300;
+    constexpr int kUtcMinutes = -480;
     const double dOpen = d.m_aValue[1], dClose = d.m_aValue[0];
     const double dStep = dVolatility * dOpen / std::sqrt(double(kMinutes));
     std::vector<double> vWalk(size_t(kMinutes) + 1, 0.0);

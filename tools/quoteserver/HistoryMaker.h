@@ -80,9 +80,10 @@ public:
     // from each day's open to its close in units on the symbol's decimals
     // (the day's high and low become its minutes'); a world index's volume
     // spread over the minutes, each minute's turnover its volume x close
-    // (the day's turnover is their sum). The minutes are keyed in UTC: the
-    // charts keep the exchange's clock five hours behind UTC, so the
-    // session minute m of day d has the key d x 1440 + m + 300.
+    // (the day's turnover is their sum). The minutes are keyed in UTC, as
+    // the live stream's times are: the session minute m of day d (the
+    // exchange's clock, eight hours ahead of UTC) has the key
+    // d x 1440 + m - 480.
     T_ForeignHistory tForeign(int iForeign) const;
     // The trading days, oldest first.
     const std::vector<int>& vTradingDays() const { return m_vDays; }

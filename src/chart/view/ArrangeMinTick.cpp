@@ -8,6 +8,7 @@
 #include "kernel/Kernel.h"
 #include "kernel/Tick.h"
 #include "kernel/TickData.h"
+#include "kernel/TickStructInfo.h"
 #include "shell/MappingTable.h"
 
 #include <algorithm>
@@ -31,7 +32,8 @@ std::string sTimeText(int64_t t) {
 // stream's lock.
 class C_KernelMinTickInputs : public I_MinTickInputs {
 public:
-    C_KernelMinTickInputs(const C_Commodity& o, bool bOrders) : m_tKey(o.rOwnKey()) {
+    C_KernelMinTickInputs(const C_Commodity& o, bool bOrders)
+        : m_tKey(o.rOwnKey()), m_bWide(o.bIsIntlIndex() || o.bIsForex()) {
         const char* pszKernel = nullptr;
         o.oGetCurStatus(m_oStatus);
         if (m_oStatus.pGetKernel() && m_oStatus.pGetKernel()->rName() == "新大盤類股") pszKernel = "新大盤類股";
@@ -77,6 +79,15 @@ public:
         r.lPrice = row.iGetInt32ByName("成交價");
         r.dVolume = row.iGetInt32ByName(m_sVolume);
         r.dAmount = row.iGetInt32ByName(m_sAmount);
+        if (m_bWide) {
+            // World indexes and exchange rates keep the volume in 64 bits
+            // and the amount as a double; their 32-bit readings only say
+            // that the value does not fit.
+            N_ApKernel::T_TickStructItem* v = pItem(m_sVolume);
+            N_ApKernel::T_TickStructItem* a = pItem(m_sAmount);
+            r.dVolume = v ? static_cast<double>(v->llGetInt64(p, i)) : 0.0;
+            r.dAmount = a ? a->dGetDouble(p, i) : 0.0;
+        }
         return true;
     }
     bool bTicksChanged() override {
@@ -97,7 +108,14 @@ public:
     }
 
 private:
+    N_ApKernel::T_TickStructItem* pItem(const std::string& sName) {
+        if (!m_oTick.bIsUsable()) return nullptr;
+        N_ApKernel::C_TickStructInfo* p = m_oTick.pGetKernel()->pGetTickStructInfo();
+        return p ? p->pGetItem(p->iGetIndexByName(sName)) : nullptr;
+    }
+
     T_StockInfoKeys m_tKey;
+    bool m_bWide;
     N_ApKernel::C_CurStatus m_oStatus;
     N_ApKernel::C_Tick m_oTick;
     N_ApKernel::C_Tick m_oOrders;
