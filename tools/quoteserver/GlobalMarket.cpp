@@ -88,7 +88,7 @@ T_Packet C_GlobalMarket::oStatus(const T_Symbol& t, int iType, int iYmd, int iPr
         '8', t.wTable, iType, t.sID,
         {{4, t.iOpen}, {5, t.iHigh}, {6, t.iLow}, {7, t.iLast}, {8, t.iTickVolume}, {9, t.iVolume},
          {10, t.iReference}, {11, 0}, {40, t.iDecimals}, {45, iYmd}, {46, iPreviousYmd}, {48, t.iTicks},
-         {50, t.iTime}, {52, t.iAmount}, {53, 1}},
+         {49, t.llTurnover}, {50, t.iTime}, {52, t.iAmount}, {53, 1}},
         {{1, t.sName}, {2, t.sID}});
     // 開收盤時間 (field 51), a table value: 0x85, its length, the table's
     // bytes and a NUL; the count byte follows the ID and its NUL.
@@ -115,7 +115,12 @@ void C_GlobalMarket::vStep(int32_t iPrice, int iYmd, int iTimeOfDay, std::vector
     t.iLow = std::min(t.iLow, t.iLast);
     t.iTickVolume = t.wTable == kIndexTable ? 100 + static_cast<int32_t>(r % 5000) : 0;
     t.iVolume += t.iTickVolume;
-    t.iAmount = static_cast<int32_t>((static_cast<int64_t>(t.iLast) * t.iTickVolume) % 2000000000);
+    // Volume x price in units, as the history's turnover (the price's
+    // decimals rounded away).
+    int64_t llUnit = 1;
+    for (int i = 0; i < std::clamp(t.iDecimals, 0, 6); ++i) llUnit *= 10;
+    t.iAmount = static_cast<int32_t>((static_cast<int64_t>(t.iLast) * t.iTickVolume + llUnit / 2) / llUnit);
+    t.llTurnover += t.iAmount;
     const int iTime = iTimeOfDay >= 0 ? iTimeOfDay : kOpenTime + 5 * (t.iTicks + 1);
     t.iTime = iSecondsCount(iYmd, iTime);
     // Ticks are numbered from 0, as the index ticks are.
@@ -129,7 +134,7 @@ void C_GlobalMarket::vStep(int32_t iPrice, int iYmd, int iTimeOfDay, std::vector
     vOut.push_back(C_IndexMarket::oTableRecord(
         '8', t.wTable, 1, t.sID,
         {{4, t.iOpen}, {5, t.iHigh}, {6, t.iLow}, {7, t.iLast}, {8, t.iTickVolume}, {9, t.iVolume},
-         {48, t.iTicks}, {50, t.iTime}, {52, t.iAmount}}));
+         {48, t.iTicks}, {49, t.llTurnover}, {50, t.iTime}, {52, t.iAmount}}));
 }
 
 void C_GlobalMarket::vSnapshot(int iYmd, int iPreviousYmd, std::vector<T_Packet>& vOut) const {

@@ -29,7 +29,8 @@ public:
         int iUniverse = 0;  // into the universe's foreign commodities
         int32_t iReference = 0, iLast = 0, iOpen = 0, iHigh = 0, iLow = 0;
         int32_t iTickVolume = 0, iVolume = 0;
-        int32_t iAmount = 0;  // the last tick's, in the symbol's decimals
+        int32_t iAmount = 0;  // the last tick's: volume x price in units
+        int64_t llTurnover = 0;  // the day's amounts, in the same units (world indexes)
         int32_t iTime = 0;    // seconds count of the last tick
         int32_t iTicks = 0;   // ticks so far: the next one's number
         std::vector<T_Packet> vTicks;  // the type-3 records played, by number

@@ -27,10 +27,11 @@ void vFieldId(T_Packet& v, int32_t id) {
 
 // A dynamic integer: the sign in bit 4 of the type byte, the byte count
 // less one below it, the magnitude low byte first.
-void vInt(T_Packet& v, int32_t i) {
+void vInt(T_Packet& v, int64_t i) {
     const bool bNegative = i < 0;
-    const uint32_t u = bNegative ? 0u - static_cast<uint32_t>(i) : static_cast<uint32_t>(i);
-    const int n = u < 0x100u ? 0 : u < 0x10000u ? 1 : u < 0x1000000u ? 2 : 3;
+    const uint64_t u = bNegative ? 0u - static_cast<uint64_t>(i) : static_cast<uint64_t>(i);
+    int n = 0;
+    while (n < 7 && (u >> (8 * (n + 1))) != 0) ++n;
     v.push_back(static_cast<uint8_t>((bNegative ? 0x10 : 0x00) | n));
     for (int k = 0; k <= n; ++k) v.push_back(static_cast<uint8_t>(u >> (8 * k)));
 }

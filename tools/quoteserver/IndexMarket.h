@@ -59,7 +59,7 @@ public:
     // text values (field ids below 0x4000, texts of at most 255 bytes).
     struct T_Field {
         int32_t iField;
-        int32_t iValue;
+        int64_t iValue;  // wider than 32 bits for the world indexes' turnover
     };
     static T_Packet oRecord(int iType, const std::string& sID, const std::vector<T_Field>& vValues,
                             const std::vector<std::pair<int32_t, std::string>>& vTexts = {});

@@ -26,11 +26,14 @@ public:
     }
     bool bHasColumn(const std::string& s) override { return m_oStatus.iGetIndexByName(s) >= 0; }
     // A field reads by its kind: Int32 fields give nothing as Int64 ones.
+    // Dynamic fields (the world indexes') hold any width: their turnover
+    // does not fit 32 bits.
     int64_t llValue(const std::string& s) override {
         const int i = m_oStatus.iGetIndexByName(s);
         if (i < 0) return 0;
         const std::string& sType = sTypeOf(i);
-        if (sType == N_ApKernel::kszTypeInt64) return m_oStatus.llGetInt64ByIndex(i);
+        if (sType == N_ApKernel::kszTypeInt64 || sType == N_ApKernel::kszTypeDynamic)
+            return m_oStatus.llGetInt64ByIndex(i);
         if (sType == N_ApKernel::kszTypeDouble) return static_cast<int64_t>(m_oStatus.dGetDoubleByIndex(i));
         return m_oStatus.iGetInt32ByIndex(i);
     }

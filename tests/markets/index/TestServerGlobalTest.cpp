@@ -11,6 +11,7 @@
 #include "kernel/CurStatusStructInfo.h"
 #include "kernel/Data.h"
 #include "kernel/TickData.h"
+#include "kernel/TickStructInfo.h"
 #include "markets/index/InternationalTickData.h"
 #include "quoteserver/MarketData.h"
 
@@ -199,6 +200,46 @@ TEST_F(TestServerGlobal, LateTickWatchIsBackFilled) {
     d->vLock();
     for (int i = 0; i < t.iTicks; ++i) EXPECT_TRUE(d->bHasTickAt(i)) << i;
     d->vUnlock();
+}
+
+// A world index trades with a turnover in the history's unit (volume x
+// price in units): each tick's amount so, and the status record's
+// 總成交金額 the sum of the day's, past what 32 bits hold; an exchange rate
+// trades none.
+TEST_F(TestServerGlobal, WorldIndexesCarryTheDaysTurnover) {
+    const auto& vSymbols = m_market.rGlobal().vSymbols();
+    ASSERT_EQ(vSymbols[0].wTable, 0x630);
+    const C_GlobalMarket::T_Symbol& t = vSymbols[0];
+    for (const T_Packet& v : m_market.vSnapshot()) vPlay(v);
+    // Until the index has ticked enough for a turnover past 2^32 (bounded;
+    // its last tick may still wait in the server's queue).
+    for (int i = 0; i < 400000 && t.llTurnover <= (int64_t(1) << 32); ++i) vPlay(m_market.oNext());
+    vPasses();
+    std::unique_ptr<N_ApKernel::T_TickData> d(m_pIntl->pNewTickData(T_NameID{0x630, t.sID}));
+    N_ApKernel::C_TickStructInfo& r = *m_pIntl->pGetTickStructInfo();
+    auto item = [&r](const char* psz) { return r.pGetItem(r.iGetIndexByName(psz)); };
+    d->vLock();
+    const int n = d->iGetCount();
+    ASSERT_GT(n, 1);
+    double dUnit = 1;
+    for (int i = 0; i < t.iDecimals; ++i) dUnit *= 10;
+    double dSum = 0;
+    for (int i = 0; i < n; ++i) {
+        const double dPrice = item("成交價")->iGetInt32(d.get(), i) / dUnit;
+        const double dVolume = static_cast<double>(item("成交量")->llGetInt64(d.get(), i));
+        const double dAmount = item("成交金額")->dGetDouble(d.get(), i);
+        ASSERT_NEAR(dAmount, dVolume * dPrice, 0.5) << i;
+        dSum += dAmount;
+    }
+    d->vUnlock();
+    std::unique_ptr<N_ApKernel::T_Data> s(m_pIntl->pNewCurStatusData(T_NameID{0x630, t.sID}));
+    ASSERT_TRUE(s);
+    ASSERT_GT(dSum, double(int64_t(1) << 31));
+    EXPECT_EQ(m_pIntl->pGetCurStatusStructInfo()->pGetItemByName("總成交金額")->llGetInt64(s.get()),
+              static_cast<int64_t>(dSum));
+    const auto it = std::find_if(vSymbols.begin(), vSymbols.end(), [](const auto& x) { return x.wTable == 0x400; });
+    ASSERT_NE(it, vSymbols.end());
+    EXPECT_EQ(it->llTurnover, 0) << "a rate trades no volume";
 }
 
 }  // namespace
