@@ -42,8 +42,14 @@ void vRegisterScreenLoopEntries() {
         if (!bScreenShuttleReady() && !n.bInit()) return 0;
         const int iType = c.pNav ? c.pNav->iListType : 1;
         n.iSetListType(iType >= 1 && iType <= 48 ? iType : 1);
-        const T_CommodityLocator tStock = rScreenTaskRecord(iCallingScreen()).tStock;
-        if (!(tStock.tKey == T_StockInfoKeys{})) n.iSetCurStockKey(tStock);
+        const T_StockInfoKeys tKey = rScreenTaskRecord(iCallingScreen()).tStock.tKey;
+        if (!(tKey == T_StockInfoKeys{})) {
+            // The task state keeps only the key: the locator finds its row
+            // in this cycle's name tables, which the screens need.
+            T_CommodityLocator tStock;
+            tStock.vSetKey(tKey);
+            n.iSetCurStockKey(tStock);
+        }
         return 1;
     });
     vRegisterEntry("vNormaliseQuoteScreenSettings", [](T_EntryCall&) {

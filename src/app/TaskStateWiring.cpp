@@ -5,6 +5,7 @@
 #include "display/TextOut.h"
 #include "foundation/SmallHelpers.h"
 #include "kernel/Commodity.h"
+#include "lists/Shuttle.h"
 #include "lists/TypedCodeLookup.h"
 #include "shell/ScreenEntries.h"
 #include "shell/ShellState.h"
@@ -46,6 +47,10 @@ std::map<int, C_ShuttleTaskNavigator::T_Record> g_mRecords;  // nodes stay put a
 C_ShuttleTaskNavigator::T_Record& rScreenTaskRecord(int iScreen) {
     std::lock_guard<std::mutex> hold(g_recordLock);
     return g_mRecords[iScreen];
+}
+
+void vTakeScreenNavigatorCommodity(C_ShuttleTaskNavigator::T_Record& rRecord) {
+    if (bScreenShuttleReady()) rRecord.tStock = rScreenShuttle().m_CurStock;
 }
 
 bool C_ProgramTaskLookups::bNameTablesLoaded() { return pGetStockNameTable() != nullptr; }
@@ -103,7 +108,9 @@ void vRegisterTaskStateEntries() {
     });
     vRegisterEntry("vSaveFrom", [](T_EntryCall& c) {
         if (!c.pNav) return 0;
-        C_ShuttleTaskNavigator nav(*c.pNav, rScreenTaskRecord(c.iArg1));
+        C_ShuttleTaskNavigator::T_Record& rRecord = rScreenTaskRecord(c.iArg1);
+        vTakeScreenNavigatorCommodity(rRecord);
+        C_ShuttleTaskNavigator nav(*c.pNav, rRecord);
         N_Frame::vSaveCurrentTaskState(nav);
         return 1;
     });

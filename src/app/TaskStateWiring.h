@@ -62,6 +62,11 @@ public:
 
 // The record of a screen, kept for the program's life.
 C_ShuttleTaskNavigator::T_Record& rScreenTaskRecord(int iScreen);
+// The screens move the calling thread's own navigator, not the record: the
+// save takes its current commodity into the record first, so the window
+// reopens on the commodity it was left on. A thread whose navigator has no
+// lists yet keeps the record's.
+void vTakeScreenNavigatorCommodity(C_ShuttleTaskNavigator::T_Record& rRecord);
 
 // Registers "vRestoreScreenTask", "vRememberScreen", "vSaveFrom" and
 // "vRestoreScreenFontSettings" for the per-screen loop, and installs the

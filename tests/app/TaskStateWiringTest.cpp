@@ -7,6 +7,9 @@
 
 #include "../foundation/FakeFolderEnvironment.h"
 #include "../foundation/TempDataRoot.h"
+#include "../lists/ListFixture.h"
+#include "app/ScreenLoopEntries.h"
+#include "lists/Shuttle.h"
 #include "foundation/SmallHelpers.h"
 #include "shell/ScreenEntries.h"
 #include "shell/ShellState.h"
@@ -27,19 +30,23 @@ protected:
     }
     void TearDown() override {
         N_Frame::vFreeTaskStates();
-        vRegisterEntry("vRestoreScreenTask", {});
+        for (const char* p : {"vRestoreScreenTask", "vRememberScreen", "vSaveFrom", "bInitNavigator",
+                              "vLoadNavigatorLists", "vFreeNavigator"})
+            vRegisterEntry(p, {});
+        rScreenShuttle().vFreeAndReset();
         vSetTaskFileWriteGate(nullptr);
         g_tCycle.byLayoutReload = 0;
         vSetFolderEnvironment(nullptr);
         C_TempDataRoot::TearDown();
     }
-    int iRestore(T_Shuttle& nav, int iScreen) {
+    static int iCallFor(const char* pszName, T_Shuttle& nav, int iScreen) {
         T_EntryCall c;
-        c.pszName = "vRestoreScreenTask";
+        c.pszName = pszName;
         c.pNav = &nav;
         c.iArg1 = iScreen;
         return iCallService(c, -1);
     }
+    int iRestore(T_Shuttle& nav, int iScreen) { return iCallFor("vRestoreScreenTask", nav, iScreen); }
     C_FakeFolderEnvironment m_env;
     C_ProgramSystem m_system;
 };
@@ -74,6 +81,62 @@ TEST_F(TaskStateWiringTest, RestoreReopensTheRememberedScreenOfTheCallingScreen)
         EXPECT_TRUE(rScreenTaskRecord(c.iScreen).bShowWeight);
         EXPECT_EQ(rScreenTaskRecord(c.iScreen).iWeightPos, 4);
     }
+}
+
+// The screens move the thread's own navigator; what the dispatcher saves
+// after a screen is that navigator's commodity, and a window restored from
+// it starts on that commodity again.
+TEST_F(TaskStateWiringTest, SaveAfterAScreenKeepsTheNavigatorsCommodity) {
+    C_ListFixture fix;
+    vRegisterScreenLoopEntries();
+    ASSERT_TRUE(m_system.bRebuildTaskRecords(false));
+    struct T_Case {
+        int iScreen, iFunc;
+        uint16_t wCode;
+    };
+    for (const T_Case& c : {T_Case{0, 145, 2330}, T_Case{1, 150, 1102}}) {
+        SCOPED_TRACE(c.iScreen);
+        C_FakeFolderEnvironment::s_iScreen = c.iScreen;
+        T_Shuttle nav;
+        ASSERT_EQ(iCallFor("bInitNavigator", nav, c.iScreen), 1);
+        rScreenShuttle().iSetCurStock(0, c.wCode);
+        nav.iNextCode = c.iFunc;
+        ASSERT_EQ(iCallFor("vRememberScreen", nav, c.iScreen), 1);
+        ASSERT_EQ(iCallFor("vSaveFrom", nav, c.iScreen), 1);
+        const N_Frame::T_TaskState* p = N_Frame::pTaskState(c.iScreen);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->FuncStatus, c.iFunc);
+        EXPECT_EQ(p->StockInfoKey, rScreenShuttle().m_CurStock.tKey);
+        EXPECT_EQ(p->StockInfoKey.wCode(), c.wCode);
+        EXPECT_EQ(p->Simple_Uno, c.wCode);
+    }
+
+    // Screen 0 again, its navigator moved on meanwhile: the restore puts it
+    // back on the saved commodity.
+    C_FakeFolderEnvironment::s_iScreen = 0;
+    rScreenShuttle().iSetCurStock(0, 1101);
+    T_Shuttle again;
+    ASSERT_EQ(iRestore(again, 0), 1);
+    ASSERT_EQ(iCallFor("vLoadNavigatorLists", again, 0), 1);
+    EXPECT_EQ(again.iNextCode, 145);
+    EXPECT_EQ(rScreenShuttle().m_CurStock.tKey.wCode(), 2330);
+    // The screens open only a commodity whose row is known.
+    EXPECT_TRUE(rScreenShuttle().m_CurStock.bHasRow());
+}
+
+// A thread whose navigator has no lists has nothing to tell: the save keeps
+// the commodity the restore gave the screen.
+TEST_F(TaskStateWiringTest, SaveWithoutANavigatorKeepsTheRestoredCommodity) {
+    ASSERT_TRUE(m_system.bRebuildTaskRecords(false));
+    N_Frame::T_TaskState* p = N_Frame::pTaskState(0);
+    ASSERT_NE(p, nullptr);
+    vSetCommodityKey(p->StockInfoKey, 0, 1102);
+    T_Shuttle nav;
+    ASSERT_EQ(iRestore(nav, 0), 1);
+    ASSERT_FALSE(bScreenShuttleReady());
+    vSetCommodityKey(p->StockInfoKey, 0, 0);
+    ASSERT_EQ(iCallFor("vSaveFrom", nav, 0), 1);
+    EXPECT_EQ(N_Frame::pTaskState(0)->StockInfoKey.wCode(), 1102);
 }
 
 TEST_F(TaskStateWiringTest, RestoreWithoutTheTableLeavesTheShuttle) {

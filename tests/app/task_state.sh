@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The task state of a window across a restart, headless, two screens against
+# the test quote server: screen 1 goes down to 鴻海 (2317) and ENTER opens
+# its tick screen (145); the program ends. Started again, screen 1 reopens
+# the tick screen on 2317, not on the first stock of its list.
+set -euo pipefail
+bin=$1
+server=$2
+work=$(mktemp -d)
+. "$(dirname "$0")/loopback_server.sh"
+
+start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
+program_data
+
+. "$(dirname "$0")/headless_program.sh"
+# Both screens; a key "N:NAME" waits for screen N.
+start2() {
+  rm -f "$work/trace" "$work/log"
+  TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" \
+    "$bin" --headless --monitors 800x600,800x600 --data "$data" --frame-dump "$work/frames" --keys "$1" >"$work/out" 2>&1 &
+  program_pid=$!
+}
+# A first run takes the server's name tables, so that the next one's keys
+# reach quote main screens that show the stocks: 台泥, 鴻海, 台積電, 長榮.
+start2 ""
+wait_for 90 opened 2 || fail "the quote main screens did not open"
+stop "the first run"
+
+start2 "1:DOWN,1:ENTER"
+wait_for 90 traced "[RT_Tick] IN" || fail "ENTER on screen 1's second row did not open the tick screen"
+stop "the run that left screen 1 on the tick screen"
+traced "[RT_Tick] 2317 走勢筆數" || fail "screen 1's tick screen was not of 2317"
+
+# No keys: the second screen reopens where it was left.
+start2 ""
+wait_for 90 traced "[RT_Tick] IN" || fail "screen 1 did not reopen its tick screen"
+stop "the restarted run"
+log
+shown=$(grep -F "[RT_Tick] " "$work/log" | grep -F "走勢筆數" | sed 's/.*\[RT_Tick\] \([^ ]*\) .*/\1/' | tr '\n' ' ')
+[ "$shown" = "2317 " ] || fail "screen 1 reopened its tick screen on ${shown:-nothing}, not on 2317"
+echo "task state: screen 1 reopened its tick screen on 2317 after the restart"
