@@ -97,6 +97,9 @@ stop "the breadth charts"
 rm -rf "$data/HIS/MISC/ADL" "$data/DATA/ADL.DAT" "$data/DATA/OTCADL.DAT" "$data/JP"
 start ""
 wait_for 120 traced "[Tek] institutional store missing" || fail "without the JP files the start trace does not name them"
+# The start goes on to the quote main screen before it is ended (a TERM in
+# its first second is not answered).
+wait_for 120 traced "[iQuoteMain] IN" || fail "the start without the stores did not reach the quote main screen"
 stop "the start without the stores"
 log
 grep -qF '[Tek] breadth stores missing: HIS\MISC\ADL\1000.ADL, HIS\MISC\ADL\4000.ADL, DATA\ADL.DAT, DATA\OTCADL.DAT' \
