@@ -34,6 +34,9 @@ struct T_KernelServices {
     // The long waits of a market clear (500 ms, and 333 ms per progress
     // text); null: the platform sleep.
     void (*pfnClearWait)(uint32_t dwMilliseconds) = nullptr;
+    // Gives the freed heap back to the system once a minute; null: the
+    // platform's.
+    void (*pfnReturnFreeHeap)() = nullptr;
 };
 
 }  // namespace N_ApKernel

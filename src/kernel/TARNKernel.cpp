@@ -10,6 +10,7 @@
 #include "kernel/Kernel.h"
 #include "platform/Big5.h"
 #include "platform/Clock.h"
+#include "platform/FreeHeap.h"
 #include "platform/ThreadSys.h"
 
 #include <algorithm>
@@ -278,6 +279,15 @@ void C_TARNKernel::vApplicationPass() {
         m_bMemoryReported = true;
         if (m_tServices.pMemory) m_tServices.pMemory->vReport();
         m_dwMemoryReportDue = dwNow + kMemoryReportMs;
+    }
+    // The start-up's own peak is freed by the first minute's return.
+    if (!m_bFreeHeapTimed) {
+        m_bFreeHeapTimed = true;
+        m_dwFreeHeapReturned = dwNow;
+    } else if (N_Platform::bTickElapsed(dwNow, m_dwFreeHeapReturned, kReturnFreeHeapMs)) {
+        m_dwFreeHeapReturned = dwNow;
+        if (m_tServices.pfnReturnFreeHeap) m_tServices.pfnReturnFreeHeap();
+        else N_Platform::vReturnFreeHeap();
     }
     vApplicationRoutine();
     N_System::N_Channel::vTraceListenerLoadsIfAsked();

@@ -75,6 +75,7 @@ class C_TARNKernel : public N_ApKernel::C_ApKernel, public N_System::N_Thread::C
 public:
     static constexpr uint32_t kMemoryReportMs = 1782000;
     static constexpr uint32_t kRollCallMs = 60000;
+    static constexpr uint32_t kReturnFreeHeapMs = 60000;
 
     // pszMode: "讀寫" stand-alone and on a LAN data server, "唯讀" on a LAN
     // client. A null factory is the program's registry.
@@ -131,6 +132,8 @@ private:
     // Timers of the application and own threads, each touched by its thread.
     uint32_t m_dwMemoryReportDue = 0;
     bool m_bMemoryReported = false;  // the first pass reports
+    uint32_t m_dwFreeHeapReturned = 0;
+    bool m_bFreeHeapTimed = false;  // the first pass starts the minute
     uint32_t m_dwRollCallStart = 0;
     bool m_bRollCallDone = false;
 };

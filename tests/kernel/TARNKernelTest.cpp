@@ -496,6 +496,46 @@ TEST(ManagerTimer, MemoryReportTimerIsWrapAware) {
         EXPECT_EQ(bTimerDue(c.dwNow, c.dwDue), c.bDue) << std::hex << c.dwNow << " " << c.dwDue;
 }
 
+int g_iTarnFreeHeapReturns = 0;
+void vCountFreeHeapReturn() { ++g_iTarnFreeHeapReturns; }
+
+TEST_F(Manager, FreeHeapGoesBackOnceAMinute) {
+    struct T_Step {
+        uint32_t dwAdvance;
+        int iReturns;  // after the pass at the advanced tick
+    };
+    struct T_Case {
+        const char* pszCase;
+        uint32_t dwStart;
+        std::vector<T_Step> vSteps;
+    };
+    const std::vector<T_Case> vCases = {
+        {"firstPassOnlyStartsTheMinute", 1000, {{0, 0}, {100, 0}}},
+        {"beforeAMinute", 1000, {{59999, 0}}},
+        {"atAMinute", 1000, {{60000, 1}}},
+        {"onceAMinuteNotEveryPass", 0, {{60000, 1}, {200, 1}, {59799, 1}, {1, 2}}},
+        {"lateByALongWayStillOnce", 0, {{600000, 1}, {200, 1}}},
+        // The counter wraps between the start and the minute's end.
+        {"acrossTheWrap", 0xFFFF0000u, {{59999, 0}, {10001, 1}, {59999, 1}, {1, 2}}},
+        {"dueExactlyAtZero", 0xFFFF15A0u, {{59999, 0}, {1, 1}}},
+    };
+    N_Platform::C_ManualClock clock;
+    N_Platform::vSetClock(&clock);
+    m_tServices.pfnReturnFreeHeap = vCountFreeHeapReturn;
+    vOnly({});
+    for (const T_Case& c : vCases) {
+        g_iTarnFreeHeapReturns = 0;
+        clock.m_dwTick = c.dwStart;
+        C_TARNKernel m("其他", &m_factory, m_tServices);
+        m.vApplicationPass();
+        for (size_t i = 0; i < c.vSteps.size(); ++i) {
+            clock.m_dwTick += c.vSteps[i].dwAdvance;
+            m.vApplicationPass();
+            EXPECT_EQ(g_iTarnFreeHeapReturns, c.vSteps[i].iReturns) << c.pszCase << " step " << i;
+        }
+    }
+}
+
 TEST_F(Manager, MemoryReportEveryInterval) {
     N_Platform::C_ManualClock clock;
     N_Platform::vSetClock(&clock);
