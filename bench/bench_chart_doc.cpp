@@ -93,13 +93,17 @@ std::vector<T_ChartDivEvent> vEvents() {
     return v;
 }
 
+// The day file written in the bench's data root, or the benchmark skipped.
+bool bDaysWritten(benchmark::State& st, const C_BenchDataRoot& oRoot, int& iLast) {
+    if (oRoot.bOk() && bWriteDays(iLast)) return true;
+    st.SkipWithError("the day file cannot be written");
+    return false;
+}
+
 void BM_LoadThreeDayDocumentWithAdjustment(benchmark::State& st) {
     C_BenchDataRoot oRoot("/tmp/tq-bench-daydoc-XXXXXX");
     int iLast = 0;
-    if (!oRoot.bOk() || !bWriteDays(iLast)) {
-        st.SkipWithError("the day file cannot be written");
-        return;
-    }
+    if (!bDaysWritten(st, oRoot, iLast)) return;
     C_BenchSource s;
     s.m_vEvents = vEvents();
     const C_Commodity o = oStock();
@@ -117,10 +121,7 @@ BENCHMARK(BM_LoadThreeDayDocumentWithAdjustment)->Unit(benchmark::kMicrosecond);
 void BM_LivePollAndRefresh(benchmark::State& st) {
     C_BenchDataRoot oRoot("/tmp/tq-bench-daylive-XXXXXX");
     int iLast = 0;
-    if (!oRoot.bOk() || !bWriteDays(iLast)) {
-        st.SkipWithError("the day file cannot be written");
-        return;
-    }
+    if (!bDaysWritten(st, oRoot, iLast)) return;
     C_BenchSource s;
     s.m_vEvents = vEvents();
     C_DAY_DOC_MILD d(oStock(), 0, 3, &s);

@@ -16,9 +16,7 @@ mkhistory=$3
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
 
-data=$work/data
-mkdir -p "$data" "$work/frames"
-"$mkhistory" --data "$data" --days 60 --minute-days 1 >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed"
+history_root --days 60 --minute-days 1
 start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
 program_data "IS_QuoControl=Y"
 

@@ -18,9 +18,7 @@ work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
 
 days=150
-data=$work/data
-mkdir -p "$data" "$work/frames"
-"$mkhistory" --data "$data" --days "$days" --minute-days 1 >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed"
+history_root --days "$days" --minute-days 1
 start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
 program_data
 

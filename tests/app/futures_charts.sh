@@ -21,10 +21,7 @@ work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
 
 days=150
-data=$work/data
-mkdir -p "$data" "$work/frames"
-"$mkhistory" --data "$data" --universe small --days "$days" --minute-days 1 >"$work/mkhistory.log" 2>&1 ||
-  fail "mkhistory failed"
+history_root --universe small --days "$days" --minute-days 1
 [ -s "$data/HIS/FOQ/DAY/future/94/0000/FF.FOQ" ] || fail "mkhistory wrote no institutional file of TX"
 start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
 program_data

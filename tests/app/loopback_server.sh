@@ -1,7 +1,7 @@
 # Shared by the end-to-end scripts that own only the program and the test
 # server: the cleanup of both and of the work folder, then the waits and the
-# server start of session_lib.sh, and the program's data folder. Source it with
-# $work set.
+# server start of session_lib.sh, and the program's data folder (written by
+# mkhistory where the script wants a history). Source it with $work set.
 
 server_pid=""
 program_pid=""
@@ -32,6 +32,14 @@ program_data() {
     printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address"
     [ $# -eq 0 ] || printf '%s\r\n' "$@"
   } >"$data/CONFIG.DAT"
+}
+# history_root ARG...: $data ($work/data) with a frames folder beside it, as
+# program_data makes it, and the histories $mkhistory writes there with the
+# ARGs given (its output in $work/mkhistory.log).
+history_root() {
+  data=$work/data
+  mkdir -p "$data" "$work/frames"
+  "$mkhistory" --data "$data" "$@" >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed"
 }
 # opened N: the quote main screen was entered N times so far.
 opened() { log; [ "$(grep -cF "[iQuoteMain] IN" "$work/log")" -ge "$1" ]; }

@@ -16,9 +16,7 @@ ddeclient=$4
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
 
-data=$work/data
-mkdir -p "$data" "$work/frames"
-"$mkhistory" --data "$data" --days 30 --minute-days 2 >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed"
+history_root --days 30 --minute-days 2
 start_server "$server" --scenario tcp-realtime --start 09:00 --speed 120 || fail "the test server did not start"
 program_data
 

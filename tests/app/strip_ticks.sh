@@ -22,19 +22,14 @@ work=$(mktemp -d)
 start_server "$server" --scenario tcp-realtime --start 09:00 --speed 120 || fail "the test server did not start"
 program_data
 
-# start KEYS: the program with two windows (the second one's frame is screen1.png).
+. "$(dirname "$0")/headless_program.sh"
+# start KEYS: as headless_program.sh's, but the program with two windows (the
+# second one's frame is screen1.png).
 start() {
   rm -f "$work/trace" "$work/log" "$work/frames/screen1.png"
   TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
     "$bin" --headless --monitors 800x600,800x600 --data "$data" --frame-dump "$work/frames" --keys "$1" >"$work/out" 2>&1 &
   program_pid=$!
-}
-stop() {
-  kill -TERM "$program_pid"
-  local rc=0
-  wait "$program_pid" || rc=$?
-  program_pid=""
-  [ "$rc" = 0 ] || fail "twquote ended with $rc${1:+ after $1}"
 }
 fresh1() { [ -e "$work/frames/screen1.png" ] && [ "$(stat -c %Y "$work/frames/screen1.png")" -gt "$1" ]; }
 kept() { cp "$work/frames/screen1.png" "$work/strip_ticks.png" 2>/dev/null && convert "$work/strip_ticks.png" info: >/dev/null 2>&1; }
