@@ -29,7 +29,7 @@
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/QuoteServer.h"
 #include "shell/SystemConfig.h"
-#include "../feed/LoopbackTestSupport.h"
+#include "ListedKernelLoopback.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -53,19 +53,6 @@ using N_QuoteServer::T_ServerOptions;
 // More than a year of trading days: a summer's ex-rights day always falls inside.
 constexpr int kDocDays = 270;
 constexpr int kDocPackets = 3000;
-
-class C_NoDerivedThreads : public N_ApKernel::N_Kernel::I_StockDerivedThreads {
-public:
-    void vSetCodes(const std::vector<std::string>&) override {}
-    void vRestartHisData() override {}
-    void vRestartChipAnalysis() override {}
-    void vSetReloadFlag(const std::string&) override {}
-};
-
-class C_ListedManager : public N_ApKernel::C_ApKernel {
-public:
-    void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
-};
 
 T_StockInfoKeys tKey2330() {
     T_StockInfoKeys k;
@@ -108,10 +95,7 @@ protected:
             if (!C_HistoryMaker(u, m_dwSeed, m_iTradeDay, kDocDays, 1).tStock(i2330(u)).vEvents.empty()) break;
         }
         m_pMarket = std::make_unique<C_MarketData>(m_dwSeed);
-        const std::vector<uint8_t> v = m_pMarket->vNameTable();
-        std::ofstream(m_root / "XNAME8.STK", std::ios::binary)
-            .write(reinterpret_cast<const char*>(v.data()), std::streamsize(v.size()));
-        ASSERT_TRUE(bLoadStockNameTable("XNAME8.STK"));
+        ASSERT_TRUE(N_TestListedLoopback::bLoadNameTable(m_root, m_pMarket->vNameTable()));
         m_pMaker = std::make_unique<C_HistoryMaker>(m_pMarket->rUniverse(), m_dwSeed, m_iTradeDay, kDocDays, 1);
         C_HistoryMaker::T_Counts t;
         std::string sError;
@@ -170,45 +154,20 @@ protected:
         }
     }
     template <class F>
-    bool bDrive(F fnDone, int iMaxSteps = 30000) {
-        for (int i = 0; i < iMaxSteps; ++i) {
-            if (fnDone()) return true;
-            m_clock.m_dwTick += 10;
-            N_Platform::vSleep(1);
-        }
-        return fnDone();
+    bool bDrive(F fnDone) {
+        return N_TestListedLoopback::bDriveClock(m_clock, fnDone);
     }
     bool bStartServerAndLogIn() {
-        vResetControlTexts();
-        N_Feed::rSessionHooks() = N_Feed::T_SessionHooks{};
-        N_Feed::T_SessionHooks& h = N_Feed::rSessionHooks();
-        h.fnConfiguredServer = [this] { return m_sServer; };
-        h.fnRedirectAllowList = [] { return std::string(); };
-        h.fnLoginId = [] { return uint16_t(0x1234); };
-        h.fnLoginWord = [] { return uint16_t(0x0506); };
-        h.fnSleep = [](uint32_t dw) { N_Platform::vSleep(dw ? 1 : 0); };
-        C_LtsSessionHolder::pCreate();
-        N_Feed::rServerEventLinks().pSession = &N_Feed::rTsSessionLink();
+        N_TestListedLoopback::vOpenLoopbackSession(&m_sServer);
         m_thread = std::thread([this] { vManager(); });
-        bool bStarted = false;
-        for (int i = 0; i < 40 && !bStarted; ++i) {
-            T_ServerOptions t;
-            t.sScenario = "tcp-realtime";
-            t.dwSeed = m_dwSeed;
-            t.iPushIntervalMs = 1;
-            t.iPushCount = kDocPackets;
-            t.sAddress = N_TestLoopback::sLoopbackAddress(i, 20);
-            m_pServer = std::make_unique<C_QuoteServer>(t);
-            bStarted = m_pServer->bStart();
-        }
-        if (!bStarted) return false;
+        T_ServerOptions t;
+        t.sScenario = "tcp-realtime";
+        t.dwSeed = m_dwSeed;
+        t.iPushIntervalMs = 1;
+        t.iPushCount = kDocPackets;
+        if (!N_TestListedLoopback::bStartLoopbackServer(m_pServer, t)) return false;
         m_sServer = m_pServer->rOptions().sAddress;
-        if (!bReconnectTS("")) return false;
-        vSetTSConnectMode("RealTime");
-        vSendTSLogin();
-        auto f = std::async(std::launch::async, [] { return g_pLtsSession->rSession().bWaitingForLogin(); });
-        if (!bDrive([&] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; })) return false;
-        return f.get();
+        return N_TestListedLoopback::bLogInRealTime(m_clock);
     }
 
     N_TestLoopback::C_SteppedClock m_clock{700000};
@@ -217,9 +176,9 @@ protected:
     int m_iTradeDay = 0;
     std::unique_ptr<C_MarketData> m_pMarket;
     std::unique_ptr<C_HistoryMaker> m_pMaker;
-    C_NoDerivedThreads m_threads;
+    N_TestListedLoopback::C_NoDerivedThreads m_threads;
     std::unique_ptr<N_ApKernel::N_Kernel::C_KernelStockA> m_pListed;
-    C_ListedManager m_manager;
+    N_TestListedLoopback::C_TestKernelManager m_manager;
     std::unique_ptr<C_QuoteServer> m_pServer;
     std::string m_sServer;
     std::atomic<int> m_iTrades{0};

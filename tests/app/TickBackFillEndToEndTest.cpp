@@ -29,7 +29,7 @@
 #include "platform/WinPath.h"
 #include "quoteserver/QuoteServer.h"
 #include "screens/tick/TickCalculate.h"
-#include "../feed/LoopbackTestSupport.h"
+#include "ListedKernelLoopback.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -47,7 +47,6 @@
 namespace {
 
 using N_TestLoopback::C_SteppedClock;
-using N_TestLoopback::sLoopbackAddress;
 using N_QuoteServer::C_MarketData;
 using N_QuoteServer::C_QuoteServer;
 using N_QuoteServer::T_ServerOptions;
@@ -56,19 +55,6 @@ using N_QuoteServer::T_TradeTick;
 constexpr uint32_t kSeed = 11;
 constexpr int kPackets = 3600;
 constexpr uint16_t kCode = 2330;
-
-class C_NoThreads : public N_ApKernel::N_Kernel::I_StockDerivedThreads {
-public:
-    void vSetCodes(const std::vector<std::string>&) override {}
-    void vRestartHisData() override {}
-    void vRestartChipAnalysis() override {}
-    void vSetReloadFlag(const std::string&) override {}
-};
-
-class C_OneKernelManager : public N_ApKernel::C_ApKernel {
-public:
-    void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
-};
 
 bool bIsTrade(const std::vector<uint8_t>& v) {
     return v.size() == 10 && (v[0] == 'V' || v[0] == 'v') && (v[1] | (v[2] << 8)) == kCode;
@@ -136,10 +122,7 @@ protected:
         m_root = std::filesystem::temp_directory_path() / ("twquote-backfill-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_root);
         N_Platform::vSetDataRoot(m_root.string());
-        const std::vector<uint8_t> v = C_MarketData(kSeed).vNameTable();
-        std::ofstream(m_root / "XNAME8.STK", std::ios::binary)
-            .write(reinterpret_cast<const char*>(v.data()), std::streamsize(v.size()));
-        ASSERT_TRUE(bLoadStockNameTable("XNAME8.STK"));
+        ASSERT_TRUE(N_TestListedLoopback::bLoadNameTable(m_root, C_MarketData(kSeed).vNameTable()));
         m_pListed = std::make_unique<N_ApKernel::N_Kernel::C_KernelStockA>();
         m_pListed->pGetEntity()->vSetDerived(nullptr, &m_threads);
         m_pListed->pGetEntity()->vSetTradingMinutes([] { return 270; });
@@ -147,16 +130,7 @@ protected:
         m_manager.vAdd(m_pListed.get());
         N_ApKernel::vSetLookupManager(&m_manager);
 
-        vResetControlTexts();
-        N_Feed::rSessionHooks() = N_Feed::T_SessionHooks{};
-        N_Feed::T_SessionHooks& h = N_Feed::rSessionHooks();
-        h.fnConfiguredServer = [this] { return m_sServer; };
-        h.fnRedirectAllowList = [] { return std::string(); };
-        h.fnLoginId = [] { return uint16_t(0x1234); };
-        h.fnLoginWord = [] { return uint16_t(0x0506); };
-        h.fnSleep = [](uint32_t dw) { N_Platform::vSleep(dw ? 1 : 0); };
-        C_LtsSessionHolder::pCreate();
-        N_Feed::rServerEventLinks().pSession = &N_Feed::rTsSessionLink();
+        N_TestListedLoopback::vOpenLoopbackSession(&m_sServer);
         rTickReqManger().vClear();
         rTickReqManger().vSetSource(&m_source);
         m_thread = std::thread([this] { vManager(); });
@@ -226,40 +200,23 @@ protected:
             N_Platform::vSleep(1);
         }
     }
-    // Moves the clock 10 ms per step until the condition holds; the bound
-    // counts steps, so a slow machine only waits longer.
     template <class F>
-    bool bDrive(F fnDone, int iMaxSteps = 30000) {
-        for (int i = 0; i < iMaxSteps; ++i) {
-            if (fnDone()) return true;
-            m_clock.m_dwTick += 10;
-            N_Platform::vSleep(1);
-        }
-        return fnDone();
+    bool bDrive(F fnDone) {
+        return N_TestListedLoopback::bDriveClock(m_clock, fnDone);
     }
     bool bStartServer() {
-        for (int i = 0; i < 40; ++i) {
-            T_ServerOptions t;
-            t.sScenario = "tcp-realtime";
-            t.dwSeed = kSeed;
-            t.iPushIntervalMs = 1;
-            t.iPushCount = m_iPackets;
-            t.sAddress = sLoopbackAddress(i, 20);
-            m_pServer = std::make_unique<C_QuoteServer>(t);
-            if (m_pServer->bStart()) return true;
-        }
-        return false;
+        T_ServerOptions t;
+        t.sScenario = "tcp-realtime";
+        t.dwSeed = kSeed;
+        t.iPushIntervalMs = 1;
+        t.iPushCount = m_iPackets;
+        return N_TestListedLoopback::bStartLoopbackServer(m_pServer, t);
     }
     // The test server up and the session logged in to it in real time.
     bool bStartServerAndLogIn() {
         if (!bStartServer()) return false;
         m_sServer = m_pServer->rOptions().sAddress;
-        if (!bReconnectTS("")) return false;
-        vSetTSConnectMode("RealTime");
-        vSendTSLogin();
-        auto f = std::async(std::launch::async, [] { return g_pLtsSession->rSession().bWaitingForLogin(); });
-        if (!bDrive([&] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; })) return false;
-        return f.get();
+        return N_TestListedLoopback::bLogInRealTime(m_clock);
     }
     // The watched stock's ticks as the kernel holds them.
     std::vector<NTick::NKernel::T_ComboTick> vHeld() {
@@ -277,9 +234,9 @@ protected:
 
     C_SteppedClock m_clock{700000};
     std::filesystem::path m_root;
-    C_NoThreads m_threads;
+    N_TestListedLoopback::C_NoDerivedThreads m_threads;
     std::unique_ptr<N_ApKernel::N_Kernel::C_KernelStockA> m_pListed;
-    C_OneKernelManager m_manager;
+    N_TestListedLoopback::C_TestKernelManager m_manager;
     C_TickBackFillSource m_source;
     std::unique_ptr<C_QuoteServer> m_pServer;
     std::string m_sServer;
