@@ -8,28 +8,42 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 namespace {
 
+std::string g_sDefaultTestRoot;
+pid_t g_iRootOwner = 0;
+
+// Only by the process that made it: a forked child that ends by exit() runs
+// the exit handlers too.
+void vRemoveDefaultTestRoot() {
+    if (g_sDefaultTestRoot.empty() || ::getpid() != g_iRootOwner) return;
+    std::error_code ec;
+    std::filesystem::remove_all(g_sDefaultTestRoot, ec);
+    g_sDefaultTestRoot.clear();
+}
+
 class C_DefaultTestDataRoot : public ::testing::Environment {
 public:
     void SetUp() override {
+        // A death test's child started anew runs one statement and dies: it
+        // keeps its parent's way of working and makes no folder to leave.
+        if (!GTEST_FLAG_GET(internal_run_death_test).empty()) return;
         char tmpl[] = "/tmp/tq_default_root_XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr) << "no temporary data root";
-        m_sRoot = tmpl;
-        N_Platform::vSetDataRoot(m_sRoot);
+        g_sDefaultTestRoot = tmpl;
+        g_iRootOwner = ::getpid();
+        N_Platform::vSetDataRoot(g_sDefaultTestRoot);
+        // Also gone when a test ends the program by exit().
+        static const bool bRegistered = std::atexit(vRemoveDefaultTestRoot) == 0;
+        (void)bRegistered;
     }
-    void TearDown() override {
-        if (m_sRoot.empty()) return;
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
-    }
-
-private:
-    std::string m_sRoot;
+    void TearDown() override { vRemoveDefaultTestRoot(); }
 };
 
 // gtest owns the environment once it is added.
