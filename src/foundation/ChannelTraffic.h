@@ -75,7 +75,7 @@ private:
     void vAddTag(uint64_t uTag);
 
     static constexpr int kMax = 8;
-    uint64_t m_au[kMax] = {};
+    uint64_t m_au[kMax];  // the first m_n (a send makes one: no clearing)
     int m_n = 0;
     bool m_bAll = false;
 };
