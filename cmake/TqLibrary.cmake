@@ -38,6 +38,16 @@ function(tq_test_options target)
   endif()
 endfunction()
 
+# gold (part of binutils, like the default linker) links the programs and
+# the test programs in half the time.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=gold TQ_HAVE_GOLD)
+  if(TQ_HAVE_GOLD)
+    add_link_options(-fuse-ld=gold)
+  endif()
+endif()
+
 # Optimised code with full debug information, without GCC's tracking of
 # every variable's location through the optimisations (a third of the
 # compile time; types, lines and frames stay).
