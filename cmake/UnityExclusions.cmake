@@ -2,9 +2,6 @@
 # with another source's of the same library or test program. Renaming the
 # clashing helper and removing its line here lets the file join the batches.
 set(TQ_UNITY_EXCLUDED
-  src/app/ProgramSystem.cpp
-  src/app/QuoteSystem.cpp
-  src/app/SectorKindServices.cpp
   src/chart/datasource/BasicData.cpp
   src/chart/datasource/JpCharts.cpp
   src/chart/datasource/LendingData.cpp
@@ -166,12 +163,7 @@ set(TQ_UNITY_EXCLUDED
   src/shell/MemoryMapChannel.cpp
   src/shell/ScreenEntries.cpp
   src/tickfile/StockTickFiles.cpp
-  tests/app/OptionStrikeRowsEndToEndTest.cpp
   tests/app/SectorKindServicesTest.cpp
-  tests/app/SessionEntriesTest.cpp
-  tests/app/StockReconnectEndToEndTest.cpp
-  tests/app/TickBackFillEndToEndTest.cpp
-  tests/app/TickBackFillSourceTest.cpp
   tests/chart/view/CommodityMenusTest.cpp
   tests/chart/view/DayDocLinkedTest.cpp
   tests/chart/view/DayDocLiveTest.cpp

@@ -137,7 +137,7 @@ private:
     N_ApKernel::C_CurStatus m_h;
 };
 
-void vTraceOnce(std::once_flag& f, const char* pszText) {
+void vSectorKindServicesTraceOnce(std::once_flag& f, const char* pszText) {
     std::call_once(f, [pszText] { iBugOut(0, "%s", pszText); });
 }
 
@@ -157,7 +157,7 @@ std::unique_ptr<N_Frame::I_FrameCommodity> C_ProgramFrameServices::pMakeCommodit
 }
 
 std::unique_ptr<N_Frame::I_NewsMarquee> C_ProgramFrameServices::pNewNewsMarquee() {
-    vTraceOnce(g_noNews, "[Frame] news marquee not built: the frame shows no news");
+    vSectorKindServicesTraceOnce(g_noNews, "[Frame] news marquee not built: the frame shows no news");
     return nullptr;
 }
 

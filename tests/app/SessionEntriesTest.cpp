@@ -38,7 +38,7 @@ public:
     std::function<void(uint32_t)> m_fnOnSleep;
 };
 
-class C_FakeLink : public C_MissingSession {
+class C_SessionEntriesFakeLink : public C_MissingSession {
 public:
     bool bReconnect(const std::string& s) override {
         m_sReconnected = s;
@@ -64,7 +64,7 @@ protected:
         g_tConfig.sIpAddrBk.clear();
     }
     C_ClockHost m_host;
-    C_FakeLink m_link;
+    C_SessionEntriesFakeLink m_link;
     C_MissingSystem m_system;
 };
 

@@ -38,11 +38,11 @@ using N_ApKernel::N_Kernel::C_KernelStockB;
 using N_QuoteServer::C_MarketData;
 using N_QuoteServer::T_ServerOptions;
 
-constexpr uint32_t kSeed = 9;
+constexpr uint32_t kStockReconnectEndToEndSeed = 9;
 // The drop must fall where the server's round of packets ends: with a drop
 // inside a round the fresh kernels stay a trade behind this model (800, 950
 // and 1100 packets show it); the index range records moved the old 900.
-constexpr int kPackets = 1000;
+constexpr int kStockReconnectEndToEndPackets = 1000;
 
 class StockReconnectEndToEnd : public N_TestLoopback::C_LoopbackSessionTest {
 protected:
@@ -50,7 +50,7 @@ protected:
     void SetUp() override {
         vOpenSession("twquote-stock-reconnect");
         N_Feed::rSessionHooks().fnRedirectAllowList = [] { return std::string(); };
-        const std::vector<uint8_t> v = C_MarketData(kSeed).vNameTable();
+        const std::vector<uint8_t> v = C_MarketData(kStockReconnectEndToEndSeed).vNameTable();
         std::ofstream(m_root / "XNAME8.STK", std::ios::binary)
             .write(reinterpret_cast<const char*>(v.data()), std::streamsize(v.size()));
         ASSERT_TRUE(bLoadStockNameTable("XNAME8.STK"));
@@ -125,10 +125,10 @@ protected:
 TEST_F(StockReconnectEndToEnd, FreshKernelsAfterAReconnectHaveEveryStocksDayFromTheSnapshot) {
     T_ServerOptions t;
     t.sScenario = "drop-and-reconnect";
-    t.dwSeed = kSeed;
+    t.dwSeed = kStockReconnectEndToEndSeed;
     t.iPushIntervalMs = 1;
-    t.iPushCount = kPackets;
-    t.iDropAfter = kPackets;
+    t.iPushCount = kStockReconnectEndToEndPackets;
+    t.iDropAfter = kStockReconnectEndToEndPackets;
     N_QuoteServer::C_QuoteServer& server = rStartServer(t);
     m_sServer = server.rOptions().sAddress;
     ASSERT_NO_FATAL_FAILURE(vConnect());
@@ -142,8 +142,8 @@ TEST_F(StockReconnectEndToEnd, FreshKernelsAfterAReconnectHaveEveryStocksDayFrom
     ASSERT_TRUE(bDrive([&] { return server.iFindLog("-> snapshot of ", iDrop) >= 0; }, 60000));
 
     // The server's market after the stream it played.
-    C_MarketData m(kSeed);
-    for (int i = 0; i < kPackets; ++i) m.oNext();
+    C_MarketData m(kStockReconnectEndToEndSeed);
+    for (int i = 0; i < kStockReconnectEndToEndPackets; ++i) m.oNext();
     ASSERT_TRUE(bDrive(
         [&] {
             for (const C_MarketData::T_Stock& s : m.vStocks())

@@ -52,8 +52,8 @@ using N_QuoteServer::C_QuoteServer;
 using N_QuoteServer::T_ServerOptions;
 using N_QuoteServer::T_TradeTick;
 
-constexpr uint32_t kSeed = 11;
-constexpr int kPackets = 3600;
+constexpr uint32_t kTickBackFillEndToEndSeed = 11;
+constexpr int kTickBackFillEndToEndPackets = 3600;
 constexpr uint16_t kCode = 2330;
 
 bool bIsTrade(const std::vector<uint8_t>& v) {
@@ -62,7 +62,7 @@ bool bIsTrade(const std::vector<uint8_t>& v) {
 
 // The trades of the watched stock among the packets the server plays.
 int iTradesAmong(int n) {
-    C_MarketData m(kSeed);
+    C_MarketData m(kTickBackFillEndToEndSeed);
     // As a login gets the stream: the futures open in trial matching, which
     // the stream clears after some trades (its state records take places).
     m.vTrialOpening();
@@ -75,7 +75,7 @@ int iTradesAmong(int n) {
 // once the client has taken one trade more, it has taken that index tick
 // too (one stream, one order), whatever the server has played by then.
 int iTradesBeforeIndexTick(const char* pszID, int n) {
-    C_MarketData m(kSeed);
+    C_MarketData m(kTickBackFillEndToEndSeed);
     // As a login gets the stream: the futures open in trial matching, which
     // the stream clears after some trades (its state records take places).
     m.vTrialOpening();
@@ -92,21 +92,21 @@ int iTradesBeforeIndexTick(const char* pszID, int n) {
 
 // The packets a play needs until sID has ticked n times and the watched
 // stock has traded after that (the day's other markets, the spreads among
-// them, decide how many; bounded), never fewer than kPackets.
+// them, decide how many; bounded), never fewer than kTickBackFillEndToEndPackets.
 int iPacketsUntilIndexTicks(const char* pszID, int n) {
-    C_MarketData m(kSeed);
+    C_MarketData m(kTickBackFillEndToEndSeed);
     // As a login gets the stream: the futures open in trial matching, which
     // the stream clears after some trades (its state records take places).
     m.vTrialOpening();
     int iIndex = 0;
     for (int i = 0; i < 200000; ++i) {
         const std::vector<uint8_t> v = m.oNext();
-        if (iIndex >= n && bIsTrade(v)) return std::max(kPackets, i + 1);
+        if (iIndex >= n && bIsTrade(v)) return std::max(kTickBackFillEndToEndPackets, i + 1);
         if (v.size() <= 4 || v[0] != '!' || v[1] != 3 || (v[2] | (v[3] << 8)) != 0x5F3) continue;
         const char* psz = reinterpret_cast<const char*>(v.data() + 4);
         if (std::string(psz, ::strnlen(psz, v.size() - 4)) == pszID) ++iIndex;
     }
-    return kPackets;
+    return kTickBackFillEndToEndPackets;
 }
 
 T_StockInfoKeys tKey() {
@@ -122,7 +122,7 @@ protected:
         m_root = std::filesystem::temp_directory_path() / ("twquote-backfill-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_root);
         N_Platform::vSetDataRoot(m_root.string());
-        ASSERT_TRUE(N_TestListedLoopback::bLoadNameTable(m_root, C_MarketData(kSeed).vNameTable()));
+        ASSERT_TRUE(N_TestListedLoopback::bLoadNameTable(m_root, C_MarketData(kTickBackFillEndToEndSeed).vNameTable()));
         m_pListed = std::make_unique<N_ApKernel::N_Kernel::C_KernelStockA>();
         m_pListed->pGetEntity()->vSetDerived(nullptr, &m_threads);
         m_pListed->pGetEntity()->vSetTradingMinutes([] { return 270; });
@@ -207,7 +207,7 @@ protected:
     bool bStartServer() {
         T_ServerOptions t;
         t.sScenario = "tcp-realtime";
-        t.dwSeed = kSeed;
+        t.dwSeed = kTickBackFillEndToEndSeed;
         t.iPushIntervalMs = 1;
         t.iPushCount = m_iPackets;
         return N_TestListedLoopback::bStartLoopbackServer(m_pServer, t);
@@ -243,7 +243,7 @@ protected:
     std::atomic<int> m_iTradesSeen{0};
     int m_iLoseFrom = 4, m_iLoseTo = 12;
     // The server's packets (a test may need a longer play).
-    int m_iPackets = kPackets;
+    int m_iPackets = kTickBackFillEndToEndPackets;
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bStartIndex{false}, m_bIndexUp{false};
     std::unique_ptr<N_ApKernel::N_Kernel::C_IDXKernel> m_pIndex;
@@ -280,7 +280,7 @@ T_IndexTicks vHeldIndexTicks(const T_StockInfoKeys& k) {
 }
 
 TEST_F(TickBackFillEndToEnd, LostTradesAreAskedForUntilTheTicksEqualTheServers) {
-    const int iTrades = iTradesAmong(kPackets);
+    const int iTrades = iTradesAmong(kTickBackFillEndToEndPackets);
     ASSERT_GT(iTrades, m_iLoseTo + 4) << "the played stream holds trades after the lost ones";
     ASSERT_TRUE(bStartServerAndLogIn());
     ASSERT_TRUE(bDrive([&] { return m_iTradesSeen.load() >= iTrades; })) << m_iTradesSeen.load();
@@ -320,7 +320,7 @@ TEST_F(TickBackFillEndToEnd, LostTradesAreAskedForUntilTheTicksEqualTheServers) 
 // The same through the tick handle: its range view becomes a request of
 // the manager's second list, whose packets the kernel's tick data builds.
 TEST_F(TickBackFillEndToEnd, TickHandleRangeViewIsBackFilledInBatches) {
-    const int iTrades = iTradesAmong(kPackets);
+    const int iTrades = iTradesAmong(kTickBackFillEndToEndPackets);
     ASSERT_TRUE(bStartServerAndLogIn());
     ASSERT_TRUE(bDrive([&] { return m_iTradesSeen.load() >= iTrades; }));
     const std::vector<T_TradeTick> vServer = m_pServer->rTicks().vTrades(false, kCode);
@@ -405,7 +405,7 @@ TEST_F(TickBackFillEndToEnd, LateIndexKernelIsBackFilledWithTheDaysIndexTicks) {
 // feeds: one point per traded tick, the last one at the server's last price.
 TEST_F(TickBackFillEndToEnd, APriceLinePaneHoldsOnePointPerTradedTick) {
     m_iLoseFrom = m_iLoseTo = 0;
-    const int iTrades = iTradesAmong(kPackets);
+    const int iTrades = iTradesAmong(kTickBackFillEndToEndPackets);
     ASSERT_TRUE(bStartServerAndLogIn());
     ASSERT_TRUE(bDrive([&] { return m_iTradesSeen.load() >= iTrades; }));
     const std::vector<T_TradeTick> vServer = m_pServer->rTicks().vTrades(false, kCode);
