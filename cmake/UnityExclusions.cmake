@@ -2,11 +2,6 @@
 # with another source's of the same library or test program. Renaming the
 # clashing helper and removing its line here lets the file join the batches.
 set(TQ_UNITY_EXCLUDED
-  src/chart/datasource/BasicData.cpp
-  src/chart/datasource/JpCharts.cpp
-  src/chart/datasource/LendingData.cpp
-  src/chart/datasource/ShareholdingCharts.cpp
-  src/chart/datasource/ShareholdingData.cpp
   src/chart/framework/SettingGroups.cpp
   src/chart/indicators/KdChart.cpp
   src/chart/indicators/ReversalCharts.cpp

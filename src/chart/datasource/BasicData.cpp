@@ -11,17 +11,17 @@
 #include <utility>
 
 namespace {
-std::mutex g_mOpener;
-F_OpenBasicStore g_fnOpener;
+std::mutex g_mBasicDataOpener;
+F_OpenBasicStore g_fnBasicDataOpener;
 
-constexpr const char* kLoaderName = "C_TekBasicDataPro";
+constexpr const char* kBasicDataLoaderName = "C_TekBasicDataPro";
 
 // The database of one run, or null when none is installed (traced once).
-std::unique_ptr<I_BAS_STOCK_READER> pOpenStore() {
+std::unique_ptr<I_BAS_STOCK_READER> pBasicDataOpenStore() {
     F_OpenBasicStore fn;
     {
-        std::lock_guard<std::mutex> g(g_mOpener);
-        fn = g_fnOpener;
+        std::lock_guard<std::mutex> g(g_mBasicDataOpener);
+        fn = g_fnBasicDataOpener;
     }
     if (!fn) {
         static std::atomic<bool> s_bTraced{false};
@@ -59,8 +59,8 @@ double dGrowth(double dSales, double dReference) {
 }  // namespace
 
 void vSetBasicStoreOpener(F_OpenBasicStore fn) {
-    std::lock_guard<std::mutex> g(g_mOpener);
-    g_fnOpener = std::move(fn);
+    std::lock_guard<std::mutex> g(g_mBasicDataOpener);
+    g_fnBasicDataOpener = std::move(fn);
 }
 
 void vSpreadMonth(int32_t lKey, const T_FLOATBAS_DATA& tValues, std::vector<T_FLOATBAS_DATA>& vOut) {
@@ -204,7 +204,7 @@ bool C_TekBasicDataPro::bLoadFinSold(I_BAS_STOCK_READER& rStore, int n) {
 }
 
 void C_TekBasicDataPro::vRunTable() {
-    std::unique_ptr<I_BAS_STOCK_READER> pStore = pOpenStore();
+    std::unique_ptr<I_BAS_STOCK_READER> pStore = pBasicDataOpenStore();
     if (!pStore || !pStore->bIsOpen()) return;  // records as they were
     m_iCursor = 0;
     m_vLoaded.clear();
@@ -245,15 +245,15 @@ void C_TekBasicDataPro::vRunTable() {
 void C_TekBasicDataPro::vRun() {
     bool bDone = false;
     try {
-        vTraceRunning(kLoaderName);
+        vTraceRunning(kBasicDataLoaderName);
         if (!bStopFlag()) vRunTable();
         if (m_pDoc) m_pDoc->vSetDataArrived();
         bDone = true;
-        vTraceOutRun(kLoaderName);
+        vTraceOutRun(kBasicDataLoaderName);
     } catch (...) {
         // The loaded flag stays clear: the charts stay empty until the array
         // is loaded again.
-        vTraceException(kLoaderName, __FILE__, __LINE__);
+        vTraceException(kBasicDataLoaderName, __FILE__, __LINE__);
     }
     m_pOwner->vRunEnded(bDone, m_lFirstKey);
 }

@@ -17,7 +17,7 @@ int32_t lWrapAdd(int32_t a, int32_t b) {
 namespace {
 
 // An amount cut toward zero into 32 bits (0 for what no int holds).
-int32_t lTruncated(double d) {
+int32_t lJpChartsTruncated(double d) {
     if (!std::isfinite(d)) return 0;
     return static_cast<int32_t>(std::clamp(d, -2147483648.0, 2147483647.0));
 }
@@ -108,15 +108,15 @@ std::unique_ptr<C_RANGE_TEXT> pFuturesJpRange(const C_TEK_DOC* pDoc, int a, int 
         int32_t* ap[3] = {&t.lForeign, &t.lTrust, &t.lDealer};
         for (int i = std::max(a, 1); i < b && i < N; ++i)
             for (int k = 0; k < 3; ++k)
-                *ap[k] = lTruncated(static_cast<double>(K[static_cast<size_t>(i)].fField(12 + k) -
+                *ap[k] = lJpChartsTruncated(static_cast<double>(K[static_cast<size_t>(i)].fField(12 + k) -
                                                         K[static_cast<size_t>(i) - 1].fField(12 + k) +
                                                         static_cast<float>(*ap[k])));
         const int e = b - 1;
         if (a >= 0 && a < N && e >= 0 && e < N) {
             const T_GRID_REC& rE = K[static_cast<size_t>(e)];
             const T_GRID_REC& rA = K[static_cast<size_t>(a)];
-            t.lTop5 = lTruncated((rE.fField(17) - rE.fField(18)) - (rA.fField(17) - rA.fField(18)));
-            t.lTop10 = lTruncated((rE.fField(19) - rE.fField(20)) - (rA.fField(19) - rA.fField(20)));
+            t.lTop5 = lJpChartsTruncated((rE.fField(17) - rE.fField(18)) - (rA.fField(17) - rA.fField(18)));
+            t.lTop10 = lJpChartsTruncated((rE.fField(19) - rE.fField(20)) - (rA.fField(19) - rA.fField(20)));
         }
     }
     return std::make_unique<C_JP_Future_RANGE>(t, bShown);

@@ -11,17 +11,17 @@
 #include <utility>
 
 namespace {
-std::mutex g_mOpener;
-F_OpenOIBroStore g_fnOpener;
+std::mutex g_mLendingDataOpener;
+F_OpenOIBroStore g_fnLendingDataOpener;
 
-constexpr const char* kLoaderName = "C_TekOiBorrowDataPro";
-std::atomic<bool> g_bAbsenceTraced{false};
+constexpr const char* kLendingDataLoaderName = "C_TekOiBorrowDataPro";
+std::atomic<bool> g_bLendingDataAbsenceTraced{false};
 
-std::unique_ptr<I_OIBroStore> pOpenStore() {
+std::unique_ptr<I_OIBroStore> pLendingDataOpenStore() {
     F_OpenOIBroStore fn;
     {
-        std::lock_guard<std::mutex> g(g_mOpener);
-        fn = g_fnOpener;
+        std::lock_guard<std::mutex> g(g_mLendingDataOpener);
+        fn = g_fnLendingDataOpener;
     }
     if (!fn) {
         vTraceAbsentOIBroStore();
@@ -30,7 +30,7 @@ std::unique_ptr<I_OIBroStore> pOpenStore() {
     return fn();
 }
 
-int32_t lTruncated(double d) {
+int32_t lLendingDataTruncated(double d) {
     if (!std::isfinite(d)) return 0;
     return static_cast<int32_t>(std::clamp(d, -2147483648.0, 2147483647.0));
 }
@@ -39,16 +39,16 @@ int32_t lTruncated(double d) {
 
 void vTraceAbsentOIBroStore() {
     {
-        std::lock_guard<std::mutex> g(g_mOpener);
-        if (g_fnOpener) return;
+        std::lock_guard<std::mutex> g(g_mLendingDataOpener);
+        if (g_fnLendingDataOpener) return;
     }
-    if (!g_bAbsenceTraced.exchange(true))
+    if (!g_bLendingDataAbsenceTraced.exchange(true))
         iBugOut(0, "[Tek] not attached: lending store (HIS\\OOW\\OIBro.DB): the lending and day-trade charts read zeros");
 }
 
 void vSetOIBroStoreOpener(F_OpenOIBroStore fn) {
-    std::lock_guard<std::mutex> g(g_mOpener);
-    g_fnOpener = std::move(fn);
+    std::lock_guard<std::mutex> g(g_mLendingDataOpener);
+    g_fnLendingDataOpener = std::move(fn);
 }
 
 bool bMarketTotalCode(const std::string& s) {
@@ -135,7 +135,7 @@ bool C_TekOiBorrowDataPro::bRunKind(I_OIBroStore* pStore) {
             if (bStopFlag()) break;  // what was read is aligned
             T_FLOATOI_BORROW r;
             r.sDate = static_cast<int16_t>(x.DataDate);
-            r.lDayTrade = lTruncated(x.day_trade);
+            r.lDayTrade = lLendingDataTruncated(x.day_trade);
             r.lVolume = x.volume;
             m_vRaw.push_back(r);
         }
@@ -150,17 +150,17 @@ bool C_TekOiBorrowDataPro::bRunKind(I_OIBroStore* pStore) {
 void C_TekOiBorrowDataPro::vRun() {
     bool bDone = false;
     try {
-        vTraceRunning(kLoaderName);
-        std::unique_ptr<I_OIBroStore> pStore = pOpenStore();
+        vTraceRunning(kLendingDataLoaderName);
+        std::unique_ptr<I_OIBroStore> pStore = pLendingDataOpenStore();
         if (pStore && !pStore->bOpen()) pStore.reset();
         const bool bComplete = bRunKind(pStore.get());
         if (pStore) pStore->vCommitAndClose();
         if (m_pDoc) m_pDoc->vSetDataArrived();
         bDone = true;
-        if (bComplete) vTraceOutRun(kLoaderName);
+        if (bComplete) vTraceOutRun(kLendingDataLoaderName);
     } catch (...) {
         // The done flag stays as it was: the charts keep "計算中...".
-        vTraceException(kLoaderName, __FILE__, __LINE__);
+        vTraceException(kLendingDataLoaderName, __FILE__, __LINE__);
     }
     m_pOwner->vRunEnded(bDone);
 }

@@ -12,7 +12,7 @@
 
 namespace {
 constexpr int kChoiceIndexes[] = {0, 2, 3, 4, 5, 6, 7, 8};
-constexpr float kNoValue = 1e36f;
+constexpr float kShareholdingChartsNoValue = 1e36f;
 }  // namespace
 
 int iEquityThresholdChoice(int i) {
@@ -115,7 +115,7 @@ void C_CHART_LSTORE::vDrawLines() {
     vSetColor(iGetLineColour(1));
     for (int i = a + 1; i < e; ++i) {
         const float f0 = v[static_cast<size_t>(i) - 1], f1 = v[static_cast<size_t>(i)];
-        if (f0 == kNoValue || f1 == kNoValue) continue;
+        if (f0 == kShareholdingChartsNoValue || f1 == kShareholdingChartsNoValue) continue;
         const int x0 = p / 2 + (i - 1 - a) * p, x1 = p / 2 + (i - a) * p;
         const int y0 = static_cast<int>((100.0f - f0) * static_cast<float>(iBottom) / 100.0f);
         const int y1 = static_cast<int>((100.0f - f1) * static_cast<float>(iBottom) / 100.0f);

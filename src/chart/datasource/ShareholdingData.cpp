@@ -10,9 +10,9 @@
 #include <new>
 
 namespace {
-std::mutex g_mOpener;
-F_OpenEquityStore g_fnOpener;
-std::atomic<bool> g_bAbsenceTraced{false};
+std::mutex g_mShareholdingDataOpener;
+F_OpenEquityStore g_fnShareholdingDataOpener;
+std::atomic<bool> g_bShareholdingDataAbsenceTraced{false};
 }  // namespace
 
 void vAlignGhrRecords(std::vector<T_GHR_DATA>& vOut, const C_TEK_DOC& rDoc, const std::vector<T_GHR_DATA>& vSource) {
@@ -64,16 +64,16 @@ int64_t llLevelLow(const T_EquityData& r) {
 double dShareOf(const T_EquityData& r) { return std::strtod(sFieldText(r.Share, sizeof r.Share).c_str(), nullptr); }
 
 void vSetEquityStoreOpener(F_OpenEquityStore fn) {
-    std::lock_guard<std::mutex> g(g_mOpener);
-    g_fnOpener = std::move(fn);
+    std::lock_guard<std::mutex> g(g_mShareholdingDataOpener);
+    g_fnShareholdingDataOpener = std::move(fn);
 }
 
 void vTraceAbsentEquityStore() {
     {
-        std::lock_guard<std::mutex> g(g_mOpener);
-        if (g_fnOpener) return;
+        std::lock_guard<std::mutex> g(g_mShareholdingDataOpener);
+        if (g_fnShareholdingDataOpener) return;
     }
-    if (!g_bAbsenceTraced.exchange(true))
+    if (!g_bShareholdingDataAbsenceTraced.exchange(true))
         iBugOut(0, "[Tek] not attached: shareholding distribution store (GHR\\GHR.db): 散戶/大戶 charts read zeros");
 }
 
@@ -83,8 +83,8 @@ void C_EquityDataLoader::vRun() {
         vTraceRunning(kName);
         F_OpenEquityStore fn;
         {
-            std::lock_guard<std::mutex> g(g_mOpener);
-            fn = g_fnOpener;
+            std::lock_guard<std::mutex> g(g_mShareholdingDataOpener);
+            fn = g_fnShareholdingDataOpener;
         }
         if (!fn) vTraceAbsentEquityStore();
         std::unique_ptr<I_EquityStore> p = fn ? fn() : nullptr;
