@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string sCut(const std::string& s, size_t uBytes) { return s.substr(0, N_Platform::uBig5CutPos(s, uBytes)); }
+std::string sSettingGroupsCut(const std::string& s, size_t uBytes) { return s.substr(0, N_Platform::uBig5CutPos(s, uBytes)); }
 
 std::string sGroupSection(int iGroup) { return "自定" + std::to_string(iGroup); }
 std::string sBoxSection(const std::string& s, int iBox) { return s + "~圖" + std::to_string(iBox + 1); }
@@ -64,12 +64,12 @@ bool C_TEK_CHART_MANAGER::bReadsSettlement() const {
 }
 
 void C_TEK_CHART_MANAGER::vSaveUserChartLabel(const std::string& s, int iGroup, int i) {
-    const std::string v = sCut(sRead(m_pTekIni, sBoxSection(s, i), sChartArgsKey("自設")), 98);
+    const std::string v = sSettingGroupsCut(sRead(m_pTekIni, sBoxSection(s, i), sChartArgsKey("自設")), 98);
     vWrite(m_pTekIni, sGroupUserSection(iGroup, i), sChartArgsKey("自設"), v.c_str());
 }
 
 void C_TEK_CHART_MANAGER::vLoadUserChartLabel(const std::string& s, int iGroup, int i) {
-    const std::string v = sCut(sRead(m_pTekIni, sGroupUserSection(iGroup, i), sChartArgsKey("自設")), 98);
+    const std::string v = sSettingGroupsCut(sRead(m_pTekIni, sGroupUserSection(iGroup, i), sChartArgsKey("自設")), 98);
     vWrite(m_pTekIni, sBoxSection(s, i), sChartArgsKey("自設"), v.c_str());
     if (i < 12 && m_aBoxes[i].pChart()) m_aBoxes[i].vSetUserSetLabel(v);
 }
@@ -78,7 +78,7 @@ void C_TEK_CHART_MANAGER::vSaveBoxArgs(const std::string& s, int iGroup, int i) 
     C_TEKCHART* p = i < 12 ? m_aBoxes[i].pChart() : nullptr;
     if (!p) return;
     const std::string sKey = sChartArgsKey(p->sGetName().c_str());
-    const std::string v = sCut(sRead(m_pTekIni, sBoxSection(s, i), sKey), 98);
+    const std::string v = sSettingGroupsCut(sRead(m_pTekIni, sBoxSection(s, i), sKey), 98);
     if (v.empty()) return;
     const std::string sGroupBox = sGroupBoxSection(iGroup, s, i);
     vWrite(m_pTekIni, sGroupBox, sKey, nullptr);
@@ -89,7 +89,7 @@ void C_TEK_CHART_MANAGER::vLoadBoxArgs(const std::string& s, int iGroup, int i) 
     C_TEKCHART* p = i < 12 ? m_aBoxes[i].pChart() : nullptr;
     if (!p) return;
     const std::string sKey = sChartArgsKey(p->sGetName().c_str());
-    const std::string v = sCut(sRead(m_pTekIni, sGroupBoxSection(iGroup, s, i), sKey), 98);
+    const std::string v = sSettingGroupsCut(sRead(m_pTekIni, sGroupBoxSection(iGroup, s, i), sKey), 98);
     if (v.empty()) return;
     vWrite(m_pTekIni, sBoxSection(s, i), sKey, nullptr);
     vWrite(m_pTekIni, sBoxSection(s, i), sKey, v.c_str());
@@ -98,7 +98,7 @@ void C_TEK_CHART_MANAGER::vLoadBoxArgs(const std::string& s, int iGroup, int i) 
 void C_TEK_CHART_MANAGER::vSaveSettingGroup(int iGroup) {
     const std::string C = sDocSection();
     const std::string G = sGroupSection(iGroup);
-    vWrite(m_pTekIni, G, "SectionName", sCut(C, 19).c_str());
+    vWrite(m_pTekIni, G, "SectionName", sSettingGroupsCut(C, 19).c_str());
     vWriteInt(m_pTekIni, G, "多股分析反白", lReadInt(m_pTekIni, C, "多股分析反白", 0, 1));
     vWriteInt(m_pTekIni, G, "視窗格局", lReadInt(m_pTekIni, C, "視窗格局", 10, 3));
     vWriteInt(m_pTekIni, G, "顯示型式", lReadInt(m_pTekIni, C, "顯示型式", 10, 0));
@@ -116,13 +116,13 @@ void C_TEK_CHART_MANAGER::vSaveSettingGroup(int iGroup) {
         if (lId == 221) vSaveUserChartLabel(C, iGroup, i);
         vSaveBoxArgs(C, iGroup, i);
         const std::string sData = sNumbered("視窗資料_", i);
-        vWrite(m_pTekIni, G, sData, sCut(sRead(m_pTekIni, C, sData), 19).c_str());
+        vWrite(m_pTekIni, G, sData, sSettingGroupsCut(sRead(m_pTekIni, C, sData), 19).c_str());
     }
 }
 
 bool C_TEK_CHART_MANAGER::bLoadSettingGroup(int iGroup, bool bStrict) {
     const std::string G = sGroupSection(iGroup);
-    std::string S = sCut(sRead(m_pTekIni, G, "SectionName"), 19);
+    std::string S = sSettingGroupsCut(sRead(m_pTekIni, G, "SectionName"), 19);
     if (S.empty()) S = "日  線";
     for (const T_GroupKey& k : kGroupKeys)
         vWriteInt(m_pTekIni, S, k.pszKey, lGet(m_pTekIni, G, k.pszKey, k.iBase, k.lDefault, bStrict));
@@ -144,7 +144,7 @@ bool C_TEK_CHART_MANAGER::bLoadSettingGroup(int iGroup, bool bStrict) {
         if (lId == 221) vLoadUserChartLabel(S, iGroup, i);
         vLoadBoxArgs(S, iGroup, i);
         const std::string sData = sNumbered("視窗資料_", i);
-        vWrite(m_pTekIni, S, sData, sCut(sRead(m_pTekIni, G, sData), 19).c_str());
+        vWrite(m_pTekIni, S, sData, sSettingGroupsCut(sRead(m_pTekIni, G, sData), 19).c_str());
     }
     return bComplete;
 }
