@@ -2,8 +2,6 @@
 # with another source's of the same library or test program. Renaming the
 # clashing helper and removing its line here lets the file join the batches.
 set(TQ_UNITY_EXCLUDED
-  src/chart/indicators/KdChart.cpp
-  src/chart/indicators/ReversalCharts.cpp
   src/chart/view/ChartMenus.cpp
   src/chart/view/CommodityMenus.cpp
   src/chart/view/DayDocLive.cpp

@@ -9,7 +9,7 @@
 #include <cstring>
 
 namespace {
-constexpr int kChartPeriods[3] = {3, 3, 9};
+constexpr int kKdChartChartPeriods[3] = {3, 3, 9};
 }
 
 C_KD::C_ARGS::C_ARGS(bool bRsvSwitch, const int (&aiPeriods)[3], const char* pszRowFormat)
@@ -55,7 +55,7 @@ void C_KD::C_ARGS::vRowText(int iRow, char* psz, size_t uSize) {
 }
 
 C_KD::C_KD(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection)
-    : C_OSCILLATOR(pDoc, rSection, new C_ARGS(true, kChartPeriods), "KD", "MA") {
+    : C_OSCILLATOR(pDoc, rSection, new C_ARGS(true, kKdChartChartPeriods), "KD", "MA") {
     m_iChartId = 6;
     vInit(true);
 }

@@ -13,12 +13,12 @@ namespace {
 
 constexpr float kNoLow = 1e36f;
 
-void vFill(int iColour, int x1, int y1, int x2, int y2) {
+void vReversalChartsFill(int iColour, int x1, int y1, int x2, int y2) {
     vSetFillStyle(1, static_cast<uint32_t>(iColour));
     vDrawBar(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
 }
 
-void vOutline(int iColour, int x1, int y1, int x2, int y2) {
+void vReversalChartsOutline(int iColour, int x1, int y1, int x2, int y2) {
     vSetColor(iColour);
     vDrawRectangle(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
 }
@@ -135,7 +135,7 @@ void C_THREESUN_BARS::vDrawLines() {
     for (int i = std::max(m_iViewFirst, 0); i < iEnd; ++i) {
         const T_BarEntry& e = m_vStates[static_cast<size_t>(i)];
         const int x0 = (i - m_iViewFirst) * w;
-        vFill(e.iColour, x0 + m, iValueToYRounded(e.fHigh), x0 + rr, iValueToYRounded(e.fLow));
+        vReversalChartsFill(e.iColour, x0 + m, iValueToYRounded(e.fHigh), x0 + rr, iValueToYRounded(e.fLow));
     }
     vDrawLinesByExRight(false);
     vDrawHighLowLabels();
@@ -242,8 +242,8 @@ void C_NP3::vDrawLines() {
         const T_BarEntry& e = m_vBricks[static_cast<size_t>(i)];
         const int x0 = (i - m_iViewFirst) * w;
         const int yH = iValueToYRounded(e.fHigh), yL = iValueToYRounded(e.fLow);
-        if (i == 0 || e.iColour == 3) vFill(e.iColour, x0 + m, yH, x0 + rr, yL);
-        else vOutline(e.iColour, x0 + m, yH, x0 + rr, yL);
+        if (i == 0 || e.iColour == 3) vReversalChartsFill(e.iColour, x0 + m, yH, x0 + rr, yL);
+        else vReversalChartsOutline(e.iColour, x0 + m, yH, x0 + rr, yL);
     }
     vDrawLinesByExRight(false);
 }
