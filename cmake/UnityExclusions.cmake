@@ -2,22 +2,7 @@
 # with another source's of the same library or test program. Renaming the
 # clashing helper and removing its line here lets the file join the batches.
 set(TQ_UNITY_EXCLUDED
-  src/chart/view/ChartMenus.cpp
-  src/chart/view/CommodityMenus.cpp
-  src/chart/view/DayDocLive.cpp
   src/chart/view/DayTekScreen.cpp
-  src/chart/view/IndicatorMenu.cpp
-  src/chart/view/MinDoc.cpp
-  src/chart/view/MinTekScreen.cpp
-  src/chart/view/MultiTekLayout.cpp
-  src/chart/view/TekDisplaySwitches.cpp
-  src/chart/view/TekLinkage.cpp
-  src/chart/view/TekScreen.cpp
-  src/chart/view/TekScreenCommands.cpp
-  src/chart/view/TekSettingsDialog.cpp
-  src/chart/view/TekView.cpp
-  src/chart/view/TekViewDraw.cpp
-  src/chart/view/TekViewGroups.cpp
   src/decode/MarketStats.cpp
   src/decode/OptionQuoteStore.cpp
   src/decode/PublicPacketHandlers.cpp
@@ -159,17 +144,13 @@ set(TQ_UNITY_EXCLUDED
   tests/chart/view/CommodityMenusTest.cpp
   tests/chart/view/DayDocLinkedTest.cpp
   tests/chart/view/DayDocLiveTest.cpp
-  tests/chart/view/DayDocTest.cpp
   tests/chart/view/DayTekScreenKeysTest.cpp
   tests/chart/view/DayTekScreenTest.cpp
-  tests/chart/view/IndicatorMenuTest.cpp
-  tests/chart/view/MinDocTest.cpp
   tests/chart/view/MultiTekLayoutTest.cpp
   tests/chart/view/TekDialogsTest.cpp
   tests/chart/view/TekLinkageTest.cpp
   tests/chart/view/TekScreenCasesTest.cpp
   tests/chart/view/TekViewFrameTest.cpp
-  tests/chart/view/TekViewTest.cpp
   tests/chart/view/TekLineKeysTest.cpp
   tests/decode/PacketShellTest.cpp
   tests/display/TextFileViewerTest.cpp

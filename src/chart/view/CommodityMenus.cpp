@@ -44,7 +44,7 @@ void vIntlMap(std::map<std::string, std::string>& m, bool bStocks) {
     else vBuildIntlMarketMap(m, bStocks);
 }
 
-int K(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
+int K_CommodityMenus(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
 
 T_SearchItem tItem(const std::string& sName, const std::string& sReturn, int iColour) {
     T_SearchItem t;
@@ -84,7 +84,7 @@ bool bSplitTwo(const std::string& s, char c, std::string& a, std::string& b) {
 std::string sSectorCode(const T_SectorKind& t) { return std::string(t.szText, ::strnlen(t.szText, sizeof t.szText)); }
 std::string sSectorName(const T_SectorKind& t) { return std::string(t.szText2, ::strnlen(t.szText2, sizeof t.szText2)); }
 
-bool bMinuteSection(const std::string& s) { return s.find("分  線") != std::string::npos || s.find("分線") != std::string::npos; }
+bool bCommodityMenusMinuteSection(const std::string& s) { return s.find("分  線") != std::string::npos || s.find("分線") != std::string::npos; }
 bool bDayWeekMonthSection(const std::string& s) {
     for (const char* p : {"日  線", "日線", "週  線", "周線", "月  線", "月線"})
         if (s.find(p) != std::string::npos) return true;
@@ -332,11 +332,11 @@ int FO_TEK_SCREEN::iOnCommodityKey(int k, int* pNext, C_SHUTTLE& rNavigator) {
     auto redraw = [&] { v.vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES); };
     const uint16_t wMarket = rNavigator.m_CurStock.tKey.wMarket();
     if (k == 0) return -1;
-    if (k == K("C_R")) {
+    if (k == K_CommodityMenus("C_R")) {
         std::string s;
         const int r = iProductMenu(s, rNavigator, 1);
         redraw();
-        const bool bMinute = m_pDoc && bMinuteSection(m_pDoc->sGetIniSection());
+        const bool bMinute = m_pDoc && bCommodityMenusMinuteSection(m_pDoc->sGetIniSection());
         if ((r == 24 || r == 29 || r == 30) && !(bMinute && r != 24)) {
             const C_Commodity o(s.c_str());
             rNavigator.m_iLastWord = -1;
@@ -354,7 +354,7 @@ int FO_TEK_SCREEN::iOnCommodityKey(int k, int* pNext, C_SHUTTLE& rNavigator) {
         save();
         return 2;
     }
-    if (k == K("A_G")) {
+    if (k == K_CommodityMenus("A_G")) {
         std::string s;
         const int r = iProductMenu(s, rNavigator, 0);
         redraw();
@@ -376,8 +376,8 @@ int FO_TEK_SCREEN::iOnCommodityKey(int k, int* pNext, C_SHUTTLE& rNavigator) {
         return 0;
     }
     const bool bHongKong = wMarket == 278 && N_ApKernel::pGetLookupManager();
-    if (k == K("C_T") || k == K("HIDE_KEY_KINDINFO")) {
-        const bool bChart = k == K("C_T");
+    if (k == K_CommodityMenus("C_T") || k == K_CommodityMenus("HIDE_KEY_KINDINFO")) {
+        const bool bChart = k == K_CommodityMenus("C_T");
         if (bHongKong) {
             const bool b = bChooseHongKongIndex(rNavigator);
             redraw();
@@ -402,7 +402,7 @@ int FO_TEK_SCREEN::iOnCommodityKey(int k, int* pNext, C_SHUTTLE& rNavigator) {
         save();
         return 2;
     }
-    if (k == K("C_S") || k == K("HIDE_KEY_GLOBALINDEX")) {
+    if (k == K_CommodityMenus("C_S") || k == K_CommodityMenus("HIDE_KEY_GLOBALINDEX")) {
         if (wMarket != 0) return 0;
         std::vector<T_StockInfoKeys> vKeys;
         vKernelKeys("國際金融", vKeys);
@@ -415,7 +415,7 @@ int FO_TEK_SCREEN::iOnCommodityKey(int k, int* pNext, C_SHUTTLE& rNavigator) {
         const int i = iHelpChoice(vTexts);
         redraw();
         if (i < 0) return 0;
-        if (k == K("HIDE_KEY_GLOBALINDEX")) {
+        if (k == K_CommodityMenus("HIDE_KEY_GLOBALINDEX")) {
             v.vSetBoxCommodityByKey(vKeys[static_cast<size_t>(i)]);
             return 0;
         }
@@ -428,7 +428,7 @@ int FO_TEK_SCREEN::iOnCommodityKey(int k, int* pNext, C_SHUTTLE& rNavigator) {
         save();
         return 2;
     }
-    if (k == K("HIDE_KEY_INTERNATIONAL")) {
+    if (k == K_CommodityMenus("HIDE_KEY_INTERNATIONAL")) {
         if (wMarket != 0) return 0;
         std::string s;
         const bool b = bChooseIntlIndex(s);

@@ -15,7 +15,7 @@
 
 namespace {
 constexpr uint32_t kBackfillSpan = 59400;
-constexpr uint16_t kHongKongMarket = 278;
+constexpr uint16_t kDayDocLiveHongKongMarket = 278;
 
 bool bUsableBar(const T_GRID_REC& b) { return b.fClose > 0 && b.fHigh > 0 && b.fLow > 0; }
 }  // namespace
@@ -92,7 +92,7 @@ void C_DAY_DOC_MILD::vRequestBackfill() {
 void C_DAY_DOC_MILD::vSendBackfillRequests() {
     const T_CommodityLocator& l = m_oCommodity.rLocator();
     C_TickReqManger& q = rTickReqManger();
-    if (!l.bIsDynamicKey() && l.tKey.wMarket() == kHongKongMarket) {
+    if (!l.bIsDynamicKey() && l.tKey.wMarket() == kDayDocLiveHongKongMarket) {
         q.vReqHKStockTickBackFill(l.tKey.abyKey, m_bFirstPoll);
     } else if (l.bIsDynamicKey() || m_oCommodity.bIsIntlIndex() || m_oCommodity.bIsForex()) {
         vEnsureLive();

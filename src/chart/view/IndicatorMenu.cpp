@@ -10,36 +10,36 @@
 
 namespace {
 
-struct T_Row {
+struct T_IndicatorMenuRow {
     const char* pszLabel;
     const char* pszKey;
 };
 
 std::function<std::vector<std::string>()> g_fnFormulaCharts;
 
-bool bHidden(const char* pszKey) { return std::string(pszKey).rfind("HIDE_KEY_", 0) == 0; }
+bool bIndicatorMenuHidden(const char* pszKey) { return std::string(pszKey).rfind("HIDE_KEY_", 0) == 0; }
 
 // A row with its hot key first, as the indicator menus write them; the
 // HIDE_KEY_ rows have no hot key.
-void vRow(std::string& s, const T_Row& r) {
-    s += std::string("<Item HotKey='") + (bHidden(r.pszKey) ? "" : r.pszKey) + "'\tReturn='" + r.pszKey + "'\t>" +
+void vRow(std::string& s, const T_IndicatorMenuRow& r) {
+    s += std::string("<Item HotKey='") + (bIndicatorMenuHidden(r.pszKey) ? "" : r.pszKey) + "'\tReturn='" + r.pszKey + "'\t>" +
          r.pszLabel + "</Item>\n";
 }
-void vRows(std::string& s, std::initializer_list<T_Row> rows) {
-    for (const T_Row& r : rows) vRow(s, r);
+void vIndicatorMenuRows(std::string& s, std::initializer_list<T_IndicatorMenuRow> rows) {
+    for (const T_IndicatorMenuRow& r : rows) vRow(s, r);
 }
 // A submenu: its name, hot key and return, its rows.
-void vSub(std::string& s, const char* pszName, const char* pszReturn, std::initializer_list<T_Row> rows) {
-    s += std::string("<Item SubMenu='") + pszName + "'\tHotKey='" + (bHidden(pszReturn) ? "" : pszReturn) +
+void vSub(std::string& s, const char* pszName, const char* pszReturn, std::initializer_list<T_IndicatorMenuRow> rows) {
+    s += std::string("<Item SubMenu='") + pszName + "'\tHotKey='" + (bIndicatorMenuHidden(pszReturn) ? "" : pszReturn) +
          "'\tReturn='" + pszReturn + "'>\n";
-    vRows(s, rows);
+    vIndicatorMenuRows(s, rows);
     s += "</Item>\n";
 }
 
 void vTopRows(std::string& s, bool bDay) {
-    vRows(s, {{"Ｋ線", "Q"}, {"多空指標", "F"}, {"鏡射Ｋ線", "X"}, {"成交量", "V"}});
+    vIndicatorMenuRows(s, {{"Ｋ線", "Q"}, {"多空指標", "F"}, {"鏡射Ｋ線", "X"}, {"成交量", "V"}});
     if (bDay) vRow(s, {"含鉅量", "C_V"});
-    vRows(s, {{"ＫＤ", "K"},
+    vIndicatorMenuRows(s, {{"ＫＤ", "K"},
               {"ＫＤＪ", "J"},
               {"ＫＤＪ２(舊)", "A_J"},
               {"ＲＳＩ", "R"},
@@ -57,7 +57,7 @@ void vTopRows(std::string& s, bool bDay) {
 
 void vRiptide(std::string& s, const std::vector<std::string>& vFormulaCharts) {
     s += "<Item SubMenu='瀾湧系列指標(加值)'\tHotKey=''\tReturn='HIDE_KEY_RIPTIDE_SERIES'>\n";
-    vRows(s, {{"日本燭台線", "A_N"}, {"雙多空線", "HIDE_KEY_DBEMPTY"}, {"三陽線", "HIDE_KEY_THREESUN"}});
+    vIndicatorMenuRows(s, {{"日本燭台線", "A_N"}, {"雙多空線", "HIDE_KEY_DBEMPTY"}, {"三陽線", "HIDE_KEY_THREESUN"}});
     // The chart names come from files: escaped, and formatted as the
     // 300-byte row allows (a longer name is cut at a character boundary).
     for (size_t i = 0; i < vFormulaCharts.size() && i < 100; ++i) {
@@ -76,7 +76,7 @@ void vRiptide(std::string& s, const std::vector<std::string>& vFormulaCharts) {
                       N_PopMenu::sMenuEscape(sName).c_str());
         s += sz;
     }
-    vRows(s, {{"雙遊龍", "HIDE_KEY_DOUBLEFLYINGDRAGON"}, {"金手指", "HIDE_KEY_GOLDFINGURE"}});
+    vIndicatorMenuRows(s, {{"雙遊龍", "HIDE_KEY_DOUBLEFLYINGDRAGON"}, {"金手指", "HIDE_KEY_GOLDFINGURE"}});
     s += "</Item>\n";
 }
 
@@ -158,7 +158,7 @@ void vCommonSeries(std::string& s, bool bDay) {
           {"趨勢波動指標", "HIDE_KEY_POCA"}, {"ＱＳＴＩＣＫ", "HIDE_KEY_QSTICK"}, {"ＣＭＯ", "HIDE_KEY_CMO"}});
     vSub(s, "ＡＲ/ＢＲ/ＣＲ/ＶＲ", "HIDE_KEY_INDEX_SERIES",
          {{"ＡＲ", "HIDE_KEY_AR"}, {"ＢＲ", "HIDE_KEY_BR"}, {"ＣＲ", "HIDE_KEY_CR"}, {"ＶＲ", "HIDE_KEY_VR"}});
-    vRows(s, {{"力道指標", "HIDE_KEY_POWER"}, {"周轉率", "HIDE_KEY_TURNOVER"}});
+    vIndicatorMenuRows(s, {{"力道指標", "HIDE_KEY_POWER"}, {"周轉率", "HIDE_KEY_TURNOVER"}});
     if (bDay) {
         vSub(s, "集保庫存指標", "HIDE_KEY_LSTORE_M",
              {{"集保庫存", "HIDE_KEY_LSTORE"}, {"集保庫存增減", "HIDE_KEY_LSTORES"}, {"散戶張", "HIDE_KEY_RETAIL_SHARE"},
@@ -177,7 +177,7 @@ void vCommonSeries(std::string& s, bool bDay) {
               {"資產報酬率(ROA)", "HIDE_KEY_BAS_ROA"},
               {"殖利率", "HIDE_KEY_DIVIDEND_YIELD"}});
     }
-    vRows(s, {{"ＴＡＰＩ", "HIDE_KEY_TAPI"}, {"ＢＬＡＳＨ", "HIDE_KEY_BLASH"}});
+    vIndicatorMenuRows(s, {{"ＴＡＰＩ", "HIDE_KEY_TAPI"}, {"ＢＬＡＳＨ", "HIDE_KEY_BLASH"}});
 }
 
 std::string sMenu(bool bDay, const std::vector<std::string>& vFormulaCharts) {

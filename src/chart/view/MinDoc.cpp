@@ -27,11 +27,11 @@
 namespace {
 constexpr uint32_t kBackFillSpan = 60000;
 constexpr uint32_t kReplaceQuiet = 100;
-constexpr uint16_t kHongKongMarket = 278;
-constexpr int32_t kTzOffset = 18000;  // the pinned runtime time-zone offset
+constexpr uint16_t kMinDocHongKongMarket = 278;
+constexpr int32_t kMinDocTzOffset = 18000;  // the pinned runtime time-zone offset
 
 template <class File, class Record>
-bool bReadAll(File& f, std::vector<Record>& v) {
+bool bMinDocReadAll(File& f, std::vector<Record>& v) {
     v.resize(f.m_iRecordCount);
     const int n = v.empty() ? 0 : f.iRead(0, v.data(), static_cast<uint32_t>(v.size()));
     v.resize(n > 0 ? static_cast<size_t>(n) : 0);
@@ -50,7 +50,7 @@ public:
         // yet (their strike files need the series' strike letter).
         if (e == OPEN_FUTURE) bOpen = f.bOpenFuture(o.rOwnKey(), bFive);
         else if (e == OPEN_ID) bOpen = f.bOpen(sId.c_str(), bFive);
-        return bOpen && bReadAll(f, v);
+        return bOpen && bMinDocReadAll(f, v);
     }
     bool bReadFloatMinutes(const C_Commodity& o, bool bFive, std::vector<T_MinFloatRecord>& v) override {
         v.clear();
@@ -58,19 +58,19 @@ public:
         f.m_bExistingOnly = true;
         // The market kind of the symbol's ID-and-name record (1584 world
         // indexes, 1024 exchange rates) names the folder, as for its day file.
-        return f.bOpen(o.sGetCode().c_str(), o.rNameID().iID, bFive) && bReadAll(f, v);
+        return f.bOpen(o.sGetCode().c_str(), o.rNameID().iID, bFive) && bMinDocReadAll(f, v);
     }
     bool bReadBuySell(const C_Commodity& o, bool bFive, std::vector<T_BuySellRecord>& v) override {
         v.clear();
         KIV::BuySellHisFile f(true);
         f.m_bExistingOnly = true;
-        return f.bOpen(o.rOwnKey(), bFive) && bReadAll(f, v);
+        return f.bOpen(o.rOwnKey(), bFive) && bMinDocReadAll(f, v);
     }
     bool bReadPower(const std::string& sId, std::vector<T_PowerRecord>& v) override {
         v.clear();
         KIV::MinUInt32HisFile f(true);
         f.m_bExistingOnly = true;
-        return f.bOpen(sId.c_str()) && bReadAll(f, v);
+        return f.bOpen(sId.c_str()) && bMinDocReadAll(f, v);
     }
     int iNameDecimals(const C_Commodity& o) override { return o.rLocator().iGetDecimals(); }
     int iElectronicTrading() override {
@@ -97,7 +97,7 @@ public:
     }
 };
 
-float fDivisor(int iDecimals) { return static_cast<float>(std::pow(10.0, std::clamp(iDecimals, 0, 6))); }
+float fMinDocDivisor(int iDecimals) { return static_cast<float>(std::pow(10.0, std::clamp(iDecimals, 0, 6))); }
 
 bool bStartsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
 
@@ -169,7 +169,7 @@ bool C_MIN5_TEK_DOC::bDaySessionRuleApplies() const {
 
 int C_MIN5_TEK_DOC::iDecimalsOf() {
     const std::string s = m_oCommodity.sGetCode();
-    if (m_wMarket == kHongKongMarket) return static_cast<int>(llStatusOf(m_oCommodity, "小數位數"));
+    if (m_wMarket == kMinDocHongKongMarket) return static_cast<int>(llStatusOf(m_oCommodity, "小數位數"));
     const bool b7005 = bStartsWith(s, "7005") || bStartsWith(s, "7006");
     if (m_tFlags.bMsciFutures || m_tFlags.bIndexFutures) {
         // The contract's own decimals unless they are 4.
@@ -240,13 +240,13 @@ void C_MIN5_TEK_DOC::vLoadHistory() {
     using S = I_MinHistorySource;
     const bool bFuture = (m_tFlags.bMsciFutures || m_tFlags.bIndexFutures) && m_oCommodity.rOwnKey().abyKey[3] != 0;
     std::vector<S::T_MinRecord> vFile;
-    if (m_wMarket == kHongKongMarket && sId.size() <= 4) {
+    if (m_wMarket == kMinDocHongKongMarket && sId.size() <= 4) {
         // A Hong Kong stock with a short id has no minute file.
     } else {
         const S::E_Open e = bFuture ? S::OPEN_FUTURE : m_tFlags.bOption ? S::OPEN_OPTION : S::OPEN_ID;
         m_pSource->bReadMinutes(m_oCommodity, e, sId, bFive, vFile);
     }
-    const float D = fDivisor(m_iDecimals);
+    const float D = fMinDocDivisor(m_iDecimals);
     const bool bIndexVolume = m_oCommodity.bIsWeightSector() || m_tFlags.bNewIndex;
     std::vector<T_GRID_REC> v;
     std::vector<int32_t> vKeys;
@@ -313,7 +313,7 @@ void C_MIN5_TEK_DOC::vLoadForeignHistory() {
         b.fVolume = bVolume ? r.m_aValue[4] : r.m_aValue[6];
         b.fVolume2 = r.m_aValue[6] / 100.0f;
         // The keys are UTC minutes.
-        b.lTime = r.m_Key * 60 - kTzOffset;
+        b.lTime = r.m_Key * 60 - kMinDocTzOffset;
         v.push_back(b);
         vKeys.push_back(r.m_Key);
     }
@@ -411,7 +411,7 @@ void C_MIN5_TEK_DOC::vRequestBackFill() {
     const T_CommodityLocator& l = m_oCommodity.rLocator();
     C_TickReqManger& q = rTickReqManger();
     N_ApKernel::C_Tick oTick;
-    if (m_wMarket == kHongKongMarket) {
+    if (m_wMarket == kMinDocHongKongMarket) {
         q.vReqHKStockTickBackFill(m_oCommodity.rOwnKey().abyKey, false);
     } else if (m_tFlags.bIntl || m_tFlags.bOption) {
         m_oCommodity.oGetTick(oTick, nullptr);

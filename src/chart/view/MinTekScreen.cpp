@@ -22,11 +22,11 @@
 #include <cstring>
 
 namespace {
-int K(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
+int K_MinTekScreen(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
 
-constexpr int kRedrawAnswer = -65385;
-constexpr int kClosingAnswer = -64537;
-const char* const kCommon = "通用/一般";
+constexpr int kMinTekScreenRedrawAnswer = -65385;
+constexpr int kMinTekScreenClosingAnswer = -64537;
+const char* const kMinTekScreenCommon = "通用/一般";
 
 // The box chart ids of the minute screen's hidden keys.
 const std::pair<const char*, int> kHiddenCharts[] = {
@@ -108,10 +108,10 @@ int FO_MIN5_TEK_SCREEN::iPeriodMenu(int* pKey, int* pNext, C_SHUTTLE& rNavigator
         const int n = iAskNumber("多分線設定", 4);
         if (n >= 1) {
             r = iApplyMinutes(n, pNext);
-        } else if (n == kRedrawAnswer) {
+        } else if (n == kMinTekScreenRedrawAnswer) {
             *pNext = rNavigator.m_iScreenCode;
             r = 2;
-        } else if (n == kClosingAnswer) {
+        } else if (n == kMinTekScreenClosingAnswer) {
             *pNext = 101;
             r = 2;
         } else {
@@ -130,8 +130,8 @@ bool FO_MIN5_TEK_SCREEN::bToggleElectronic() {
     const C_ArrangeMinTick::T_Flags f = C_ArrangeMinTick::tFlagsOf(o);
     if (!(f.bIndexFutures || f.bMsciFutures || o.bIsOption())) return false;
     C_IniRef* p = m_pView->pTekIni();
-    const long l = lReadInt(p, kCommon, "電子交易", 10, 0);
-    vWriteInt(p, kCommon, "電子交易", l ^ 1);
+    const long l = lReadInt(p, kMinTekScreenCommon, "電子交易", 10, 0);
+    vWriteInt(p, kMinTekScreenCommon, "電子交易", l ^ 1);
     return true;
 }
 
@@ -157,18 +157,18 @@ int FO_MIN5_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         *pKey = iRunChartMenu(sMinuteMainMenuText(t));
         return 1;
     }
-    if (k == K("A_O")) {
+    if (k == K_MinTekScreen("A_O")) {
         if (!bToggleElectronic()) return 0;
         vSaveChartSettings(*m_pView, rNavigator);
         *pNext = 173;
         return 2;
     }
-    if (k == K("C_F10")) return iPeriodMenu(pKey, pNext, rNavigator);
+    if (k == K_MinTekScreen("C_F10")) return iPeriodMenu(pKey, pNext, rNavigator);
     if (k == KEY_INS) {
         *pKey = m_pView->iIndicatorMenu();
         return 1;
     }
-    if (k == K("C_F11")) {
+    if (k == K_MinTekScreen("C_F11")) {
         *pNext = 280;
         return 2;
     }
@@ -176,16 +176,16 @@ int FO_MIN5_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         *pNext = 172;
         return 2;
     }
-    if (k == K("C_F6")) {
+    if (k == K_MinTekScreen("C_F6")) {
         *pNext = 174;
         return 2;
     }
-    if (k == K("C_B")) {
+    if (k == K_MinTekScreen("C_B")) {
         vForceBackFill();
         return 0;
     }
     for (const auto& [pszName, iId] : kHiddenCharts) {
-        if (k != K(pszName) || K(pszName) == 0) continue;
+        if (k != K_MinTekScreen(pszName) || K_MinTekScreen(pszName) == 0) continue;
         m_pView->vSetChartId(iId);
         return 0;
     }

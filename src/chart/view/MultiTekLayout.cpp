@@ -31,7 +31,7 @@ namespace {
 
 const char* const kSection = "通用";
 
-int K(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
+int K_MultiTekLayout(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
 
 // At most 29 bytes, never ending inside a two-byte character.
 std::string sCut29(const std::string& s) { return s.substr(0, N_Platform::uBig5CutPos(s, 29)); }
@@ -54,7 +54,7 @@ std::string sTypedCode(const C_SHUTTLE& n) {
 }
 int iActiveListType(const C_SHUTTLE& n) { return n.m_aLists[n.m_iActiveList == 1 ? 1 : 0].m_iListType; }
 
-C_Commodity oNavigatorCommodity(const C_SHUTTLE& n) {
+C_Commodity oMultiTekLayoutNavigatorCommodity(const C_SHUTTLE& n) {
     if (bTypedCodeMode(n)) return C_Commodity(sTypedCode(n).c_str());
     const int t = iActiveListType(n);
     if (t == 23 || t == 24) {
@@ -194,7 +194,7 @@ bool C_MultiTekLayout::bBuildPaneFromNavigator(int i, int iCode) {
     m_apPanes[i].reset();
     m_aiCodes[i] = iCode;
     if (!m_apNavigators[i]) return false;
-    const C_Commodity o = oNavigatorCommodity(*m_apNavigators[i]);
+    const C_Commodity o = oMultiTekLayoutNavigatorCommodity(*m_apNavigators[i]);
     if (!o.bIsValid()) {
         iBugOut(0, "[MultiTek] pane %d: the navigator's commodity does not resolve", i + 1);
         return false;
@@ -223,7 +223,7 @@ void C_MultiTekLayout::vSwitchPaneType(int i, int iCode) {
     // that is not ready gives way to the old kind built again.
     const int iOldCode = m_aiCodes[i];
     m_bReload = false;
-    if (!m_apNavigators[i] || !oNavigatorCommodity(*m_apNavigators[i]).bIsValid()) {
+    if (!m_apNavigators[i] || !oMultiTekLayoutNavigatorCommodity(*m_apNavigators[i]).bIsValid()) {
         iBugOut(0, "[MultiTek] pane %d: its commodity does not resolve, it keeps chart %d", i + 1, iOldCode);
         if (m_apPanes[i] && m_apPanes[i]->pScreen()) m_apPanes[i]->pScreen()->bPrepare();
         return;
@@ -268,12 +268,12 @@ int C_MultiTekLayout::iOnKey(int iKey, int* pNext) {
         *pNext = 173;
         return 3;
     }
-    if (iKey == K("C_TAB")) {
+    if (iKey == K_MultiTekLayout("C_TAB")) {
         if (m_iCount > 0) vMoveTo((m_iCurrent + 1) % m_iCount);
         return 1;
     }
-    if (iKey == K("C_F6")) return 1;
-    if (iKey == K("C_INS")) {
+    if (iKey == K_MultiTekLayout("C_F6")) return 1;
+    if (iKey == K_MultiTekLayout("C_INS")) {
         const int r = iChooseLayout();
         if (r < 0 || r > 2 || r == m_iCount - 1) return 1;
         m_iCount = r + 1;

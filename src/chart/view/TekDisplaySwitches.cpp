@@ -15,35 +15,35 @@
 #include <vector>
 
 namespace {
-int K(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
-constexpr const char* kCommon = "通用/一般";
+int K_TekDisplaySwitches(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
+constexpr const char* kTekDisplaySwitchesCommon = "通用/一般";
 
 void vFlipSwitch(C_TEK_VIEW& v, const char* pszKey, long lDefault) {
-    const long l = lReadInt(v.pTekIni(), kCommon, pszKey, 0, lDefault);
-    vWriteInt(v.pTekIni(), kCommon, pszKey, l == 0 ? 1 : 0);
+    const long l = lReadInt(v.pTekIni(), kTekDisplaySwitchesCommon, pszKey, 0, lDefault);
+    vWriteInt(v.pTekIni(), kTekDisplaySwitchesCommon, pszKey, l == 0 ? 1 : 0);
 }
 }  // namespace
 
 int FO_TEK_SCREEN::iOnSwitchKey(int iKey, int* pNext, C_SHUTTLE& rNavigator) {
     C_TEK_VIEW& v = *m_pView;
     if (iKey == 0) return -1;
-    if (iKey == K("HIDE_KEY_TEK_DEVIDE")) {
+    if (iKey == K_TekDisplaySwitches("HIDE_KEY_TEK_DEVIDE")) {
         g_tConfig.bDivUse = !g_tConfig.bDivUse;
         *pNext = m_iScreenCode;
         return 2;
     }
-    if (iKey == K("HIDE_KEY_SWITCH_KBAR")) {
+    if (iKey == K_TekDisplaySwitches("HIDE_KEY_SWITCH_KBAR")) {
         vFlipSwitch(v, "模擬K線", 0);
         if (!bProgramLeaving()) v.vSaveSettings();
         *pNext = m_iScreenCode;
         return 2;
     }
-    if (iKey == K("HIDE_MOUSE_ON_KCHART")) {
+    if (iKey == K_TekDisplaySwitches("HIDE_MOUSE_ON_KCHART")) {
         vFlipSwitch(v, "滑鼠作用", 1);
         vSaveChartSettings(v, rNavigator);
         return 0;
     }
-    if (iKey == K("A_P")) return bDisplaySwitches(rNavigator, pNext) ? 2 : 0;
+    if (iKey == K_TekDisplaySwitches("A_P")) return bDisplaySwitches(rNavigator, pNext) ? 2 : 0;
     return -1;
 }
 
@@ -55,7 +55,7 @@ bool FO_TEK_SCREEN::bDisplaySwitches(C_SHUTTLE& rNavigator, int* pNext) {
     const bool bSettles = m_pDoc && (m_pDoc->m_oCommodity.rLocator().bIsDynamicKey() || m_pDoc->m_oCommodity.bIsOption()) &&
                           sSection == "日  線";
     const long lSettle = bSettles ? lReadInt(v.pTekIni(), sSection, "顯示結算價", 0, 0) : 0;
-    const long lSimulated = lReadInt(v.pTekIni(), kCommon, "模擬K線", 0, 0);
+    const long lSimulated = lReadInt(v.pTekIni(), kTekDisplaySwitchesCommon, "模擬K線", 0, 0);
     std::vector<std::shared_ptr<BoolSetting>> vSwitches = {
         std::make_shared<BoolSetting>("顯示反白開關", g_iHighlightStyle.load() == 1),
         std::make_shared<BoolSetting>("列印反白開關", v.iGetHighlightOption() == 1),
@@ -86,7 +86,7 @@ bool FO_TEK_SCREEN::bDisplaySwitches(C_SHUTTLE& rNavigator, int* pNext) {
         bRebuild = true;
     }
     if (changed(4)) {
-        vWriteInt(v.pTekIni(), kCommon, "模擬K線", lSimulated == 0 ? 1 : 0);
+        vWriteInt(v.pTekIni(), kTekDisplaySwitchesCommon, "模擬K線", lSimulated == 0 ? 1 : 0);
         bRebuild = true;
     }
     vSaveChartSettings(v, rNavigator);

@@ -68,7 +68,7 @@ bool bIndexFuturesRecord(const C_Commodity& o) {
     return r.iLiveRecordByte(3) == 0x94;
 }
 
-bool bMinuteSection(const std::string& s) { return s.find("分  線") != std::string::npos || s.find("分線") != std::string::npos; }
+bool bTekLinkageMinuteSection(const std::string& s) { return s.find("分  線") != std::string::npos || s.find("分線") != std::string::npos; }
 }  // namespace
 
 void FO_TEK_SCREEN::vSendLinkage(C_SHUTTLE& rNavigator) {
@@ -148,7 +148,7 @@ int FO_TEK_SCREEN::iTakeLinkMessage(C_SHUTTLE& rNavigator) {
     iBugOut(0, "[連動機制#%02d]技術分析接收[%s]", m_iLinkChannel, sText.c_str());
     m_vLinkParts = vSplitAtCommas(sText);
     if (m_vLinkParts.empty() || m_vLinkParts[0] != "技術分析" || !m_pDoc) return 0;
-    const bool bMinute = bMinuteSection(m_pDoc->sGetIniSection());
+    const bool bMinute = bTekLinkageMinuteSection(m_pDoc->sGetIniSection());
     if (m_vLinkParts.size() == 2) {
         T_StockInfoKeys tKey;
         vSetStockKeyFromText(tKey, m_vLinkParts[1].c_str());

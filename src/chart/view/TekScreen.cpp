@@ -41,7 +41,7 @@ public:
 };
 I_TekScreenServices* g_pServices = nullptr;
 
-int K(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
+int K_TekScreen(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
 
 // The chart-selection keys of the current box and their chart ids.
 const std::map<int, int>& rChartKeys() {
@@ -60,7 +60,7 @@ const std::map<int, int>& rChartKeys() {
             {"HIDE_KEY_THREESUN", 228}, {"HIDE_KEY_DBEMPTY", 227},
             {"HIDE_KEY_GOLDFINGURE", 229}, {"HIDE_KEY_DOUBLEFLYINGDRAGON", 230}};
         for (const auto& [n, id] : a) {
-            const int k = K(n);
+            const int k = K_TekScreen(n);
             if (k == 0) continue;
             r[k] = id;
             // Letters come typed in either case.
@@ -343,11 +343,11 @@ int FO_TEK_SCREEN::iOnMouse(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         // The title strip above the period column, the period column, the logo.
         const T_BoxRect& rHeader = v.rLeftColumnBox();
         if (x >= 3 * f + 1 && x <= 7 * f + 2 && y >= 0 && y < rHeader.top) {
-            *pKey = K("C_R");
+            *pKey = K_TekScreen("C_R");
             return 1;
         }
         if (inRect(rHeader)) {
-            *pKey = K("C_F10");
+            *pKey = K_TekScreen("C_F10");
             return 1;
         }
         if (N_Frame::iFindHotArea(v.m_tHotAreas.mAreas, x, y) == 0) {
@@ -391,7 +391,7 @@ int FO_TEK_SCREEN::iOnMouse(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
 int FO_TEK_SCREEN::iGroupOfKey(int iKey, const char* pszPrefix) {
     // <prefix>1 ... <prefix>9 are the groups 0 ... 8, <prefix>0 the group 9.
     for (int d = 0; d <= 9; ++d) {
-        const int c = K((std::string(pszPrefix) + static_cast<char>('0' + d)).c_str());
+        const int c = K_TekScreen((std::string(pszPrefix) + static_cast<char>('0' + d)).c_str());
         if (c != 0 && c == iKey) return d == 0 ? 9 : d - 1;
     }
     return -1;
@@ -524,23 +524,23 @@ int FO_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         save();
         return 0;
     }
-    if (k == K("S_LEFT") || k == K("S_RIGHT")) {
+    if (k == K_TekScreen("S_LEFT") || k == K_TekScreen("S_RIGHT")) {
         int s = static_cast<int>(static_cast<uint16_t>(lReadInt(v.pTekIni(), "通用/一般", "Shift+左右移動量", 0, 10)));
         if (s == 0) s = 10;
-        v.vMoveCursor(k == K("S_LEFT") ? -s : s);
+        v.vMoveCursor(k == K_TekScreen("S_LEFT") ? -s : s);
         saveWithPositions();
         return 0;
     }
-    if (k == K("S_UP") || k == K("S_DOWN")) {
+    if (k == K_TekScreen("S_UP") || k == K_TekScreen("S_DOWN")) {
         if (C_TEKCHART* p = v.rBox(v.iCurrentBox()).pChart()) {
             T_ScaledValue t = v.tCursorValue();
-            p->vAddGridSteps(k == K("S_UP") ? 10 : -10, t);
+            p->vAddGridSteps(k == K_TekScreen("S_UP") ? 10 : -10, t);
             v.vSetCursorValue(t);
         }
         return 0;
     }
-    if (k == K("C_HOME")) { v.vCursorToFirstBar(); saveWithPositions(); return 0; }
-    if (k == K("C_END")) {
+    if (k == K_TekScreen("C_HOME")) { v.vCursorToFirstBar(); saveWithPositions(); return 0; }
+    if (k == K_TekScreen("C_END")) {
         v.vCursorToLastBar();
         v.vSaveOptions(true);
         if (m_pDoc && m_pDoc->m_bShowAdjusted && v.iCursor() >= 0 && v.iCursor() < n) m_pDoc->vShowAdjusted(v.iCursor());
@@ -549,25 +549,25 @@ int FO_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         save();
         return 0;
     }
-    if (k == K("C_LEFT") || k == K("C_RIGHT")) {
+    if (k == K_TekScreen("C_LEFT") || k == K_TekScreen("C_RIGHT")) {
         const int w = v.iBarCount() / 4;
-        v.vScrollWindow(k == K("C_LEFT") ? -w : w);
+        v.vScrollWindow(k == K_TekScreen("C_LEFT") ? -w : w);
         saveWithPositions();
         return 0;
     }
-    if (k == K("CS_LEFT") || k == K("CS_RIGHT")) {
-        v.vScrollWindow(k == K("CS_LEFT") ? -1 : 1);
+    if (k == K_TekScreen("CS_LEFT") || k == K_TekScreen("CS_RIGHT")) {
+        v.vScrollWindow(k == K_TekScreen("CS_LEFT") ? -1 : 1);
         saveWithPositions();
         return 0;
     }
-    if (k == K("C_+") || k == K("C_=")) { v.bChangeMargin(1); save(); return 0; }
-    if (k == K("C_-")) { v.bChangeMargin(-1); save(); return 0; }
-    if (k == K("S_TAB")) { v.vSelectBox(-1); save(); return 0; }
-    if (k == K("S_INS")) { v.vChooseLayout(); save(); return 0; }
-    if (k == K("C_F8")) { v.vToggle(MGR_LOG_SCALE); v.vSet(VIEW_WINDOW_CHANGED); save(); return 0; }
+    if (k == K_TekScreen("C_+") || k == K_TekScreen("C_=")) { v.bChangeMargin(1); save(); return 0; }
+    if (k == K_TekScreen("C_-")) { v.bChangeMargin(-1); save(); return 0; }
+    if (k == K_TekScreen("S_TAB")) { v.vSelectBox(-1); save(); return 0; }
+    if (k == K_TekScreen("S_INS")) { v.vChooseLayout(); save(); return 0; }
+    if (k == K_TekScreen("C_F8")) { v.vToggle(MGR_LOG_SCALE); v.vSet(VIEW_WINDOW_CHANGED); save(); return 0; }
     // Range statistics: C_F3 marks the first bar, ENTER shows the range to
     // the cursor and keeps the mode for the next range from the same bar.
-    if (k == K("C_F3")) {
+    if (k == K_TekScreen("C_F3")) {
         if (v.bStartRangeMode()) save();
         return 0;
     }
@@ -584,7 +584,7 @@ int FO_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         save();
         return 0;
     }
-    if (k == K("A_Y")) {
+    if (k == K_TekScreen("A_Y")) {
         // The buy/sell marks are decided when a chart is built: the screen
         // is built again with the switch flipped.
         const long s = lReadInt(v.pTekIni(), "通用/一般", "買賣點顯示", 10, 0);
@@ -593,10 +593,10 @@ int FO_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         *pNext = m_iScreenCode;
         return 2;
     }
-    if (k == K("S_PGUP")) { v.vStepCursorValue(3); save(); return 0; }
-    if (k == K("S_PGDN")) { v.vStepCursorValue(4); return 0; }
-    if (k == K("C_PGUP") || k == K("C_PGDN")) { v.vStepCursorValue(k == K("C_PGUP") ? 1 : 2); save(); return 0; }
-    if (k == K("C_F1")) {
+    if (k == K_TekScreen("S_PGUP")) { v.vStepCursorValue(3); save(); return 0; }
+    if (k == K_TekScreen("S_PGDN")) { v.vStepCursorValue(4); return 0; }
+    if (k == K_TekScreen("C_PGUP") || k == K_TekScreen("C_PGDN")) { v.vStepCursorValue(k == K_TekScreen("C_PGUP") ? 1 : 2); save(); return 0; }
+    if (k == K_TekScreen("C_F1")) {
         v.rBox(v.iCurrentBox()).vShowHelp();
         v.vSet(VIEW_CURSOR_MOVED | VIEW_FRAME | VIEW_LINES);
         return 0;
@@ -609,33 +609,33 @@ int FO_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         v.vSet(VIEW_CURSOR_MOVED | VIEW_WINDOW_CHANGED | VIEW_LINES);
         return 0;
     }
-    if (k == K("A_1") || k == K("A_2") || k == K("A_3")) {
-        const int r = iSwitchPeriod(k == K("A_1") ? 0 : k == K("A_2") ? 1 : 2, 1, pNext);
+    if (k == K_TekScreen("A_1") || k == K_TekScreen("A_2") || k == K_TekScreen("A_3")) {
+        const int r = iSwitchPeriod(k == K_TekScreen("A_1") ? 0 : k == K_TekScreen("A_2") ? 1 : 2, 1, pNext);
         save();
         return r;
     }
     const char* apszMinutes[8] = {"A_4", "A_5", "A_6", "A_7", "A_8", "A_9", "A_0", "A_-"};
     for (int i = 0; i < 8; ++i) {
-        if (k != K(apszMinutes[i])) continue;
+        if (k != K_TekScreen(apszMinutes[i])) continue;
         const bool b112 = m_pDoc && m_pDoc->m_oCommodity.bIsKind112();
         const int r = b112 ? iSwitchPeriod(0, 1, pNext) : iSwitchPeriod(3, kMinuteMultipliers[i], pNext);
         save();
         return r;
     }
-    if (k == K("C_V") && m_pDoc) {
+    if (k == K_TekScreen("C_V") && m_pDoc) {
         const std::string s = m_pDoc->sGetIniSection();
         if (s.find("分  線") == std::string::npos && s.find("分線") == std::string::npos) v.vSetChartId(231);
         return 0;
     }
     if (const int iGroup = iGroupOfKey(k, "C_"); iGroup >= 0) return iRecallSettingGroup(iGroup, pNext, true);
-    if (k == K("C_L")) {
+    if (k == K_TekScreen("C_L")) {
         N_DialogBoxes::C_UserPortfolioMeun m(12, "技術分析選擇群組版面", "技術分析設定名稱", "群組版面");
         const int iGroup = m.iDoModal();
         v.vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES);
         if (iGroup < 0) return 0;
         return iRecallSettingGroup(iGroup, pNext, false);
     }
-    if (k == K("A_L")) {
+    if (k == K_TekScreen("A_L")) {
         N_DialogBoxes::C_UserPortfolioMeun m(11, "技術分析設定群組版面", "技術分析設定名稱", "群組版面");
         const int iGroup = m.iDoModal();
         v.vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES);

@@ -28,7 +28,7 @@
 #include <set>
 
 namespace {
-int K(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
+int K_TekScreenCommands(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
 
 void vTraceNotAttached(const char* pszWhat) {
     static std::mutex s_lock;
@@ -90,10 +90,10 @@ void FO_TEK_SCREEN::vRefuse() {
 
 int FO_TEK_SCREEN::iLinkChannelOfKey(int iKey) {
     if (iKey == 0) return -2;
-    if (iKey == K("HIDE_KEY_LF")) return -1;
+    if (iKey == K_TekScreenCommands("HIDE_KEY_LF")) return -1;
     if (iKey == 50553) return 9;
     for (int i = 0; i <= 8; ++i)
-        if (iKey == K(("HIDE_KEY_L" + std::to_string(i)).c_str())) return i;
+        if (iKey == K_TekScreenCommands(("HIDE_KEY_L" + std::to_string(i)).c_str())) return i;
     return -2;
 }
 
@@ -133,16 +133,16 @@ int FO_TEK_SCREEN::iOnCommandKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         *pNext = 371;
         return 2;
     }
-    if (k == K("C_F11")) {
+    if (k == K_TekScreenCommands("C_F11")) {
         *pNext = 280;
         return 2;
     }
-    if (k == K("C_F12")) {
+    if (k == K_TekScreenCommands("C_F12")) {
         if (!(g_tConfig.bUsedDeal && (g_tConfig.bInquireCash || g_tConfig.bInquireGhr))) return 0;
         *pNext = 372;
         return 2;
     }
-    if (k == K("C_F5")) {
+    if (k == K_TekScreenCommands("C_F5")) {
         if (bRefusedClass() || b112) {
             vRefuse();
             return 0;
@@ -154,7 +154,7 @@ int FO_TEK_SCREEN::iOnCommandKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         iPollKey();  // one pending key is dropped
         return 0;
     }
-    if (k == K("A_F11")) {
+    if (k == K_TekScreenCommands("A_F11")) {
         *pNext = rNavigator.m_iScreenCode;
         if (bRefusedClass() || b112) {
             vRefuse();
@@ -172,7 +172,7 @@ int FO_TEK_SCREEN::iOnCommandKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         }
         return 2;
     }
-    if (k == K("A_F9")) {
+    if (k == K_TekScreenCommands("A_F9")) {
         if (m_pDoc && m_pDoc->sGetIniSection() == "日  線") {
             C_Commodity o(m_pDoc->m_oCommodity);
             rTekScreenServices().vEditSimulatedBars(o.sGetCode(), o.sGetName(), m_pDoc->sGetIniSection());
@@ -180,11 +180,11 @@ int FO_TEK_SCREEN::iOnCommandKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         *pNext = rNavigator.m_iScreenCode;
         return 2;
     }
-    if (k == K("VK_REDRAW_KIV")) {
+    if (k == K_TekScreenCommands("VK_REDRAW_KIV")) {
         *pNext = rNavigator.m_iScreenCode;
         return 2;
     }
-    if (k == K("CA_F10")) {
+    if (k == K_TekScreenCommands("CA_F10")) {
         N_Frame::bSaveLayoutScenario();
         return 0;
     }
@@ -198,13 +198,13 @@ int FO_TEK_SCREEN::iOnCommandKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         save();
         return 2;
     }
-    if (k == K("A_I")) {
+    if (k == K_TekScreenCommands("A_I")) {
         v.vToggleDisplayType();
         v.vSet(VIEW_CURSOR_MOVED | VIEW_WINDOW_CHANGED | VIEW_FRAME);
         save();
         return 0;
     }
-    if (k == K("A_F10")) {
+    if (k == K_TekScreenCommands("A_F10")) {
         if (!m_pDoc) return 0;
         const C_Commodity& o = m_pDoc->m_oCommodity;
         if (bIsDynamicCommodity(o) || o.bIsIntlFinance() || o.bIsIntlDaily()) {
@@ -220,7 +220,7 @@ int FO_TEK_SCREEN::iOnCommandKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         }
         return 0;
     }
-    if (k == K("S_F11")) {
+    if (k == K_TekScreenCommands("S_F11")) {
         std::string sCode;
         if (m_pDoc) {
             const C_Commodity& o = m_pDoc->m_oCommodity;
@@ -229,20 +229,20 @@ int FO_TEK_SCREEN::iOnCommandKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         rTekScreenServices().vOpenBasicAnalysis(sCode);
         return 0;
     }
-    if (k == K("C_I")) {
+    if (k == K_TekScreenCommands("C_I")) {
         N_Frame::vOpenWebPage("產業總覽(加值功能)", "");
         return 0;
     }
-    if (k == K("HIDE_KEY_TEACHINGWEBSITE") || k == K("HIDE_KEY_TARNFBWEBSITE") || k == K("HIDE_KEY_INVEST_NOTE")) {
-        const char* pszPage = k == K("HIDE_KEY_TEACHINGWEBSITE") ? "雲梭星線上教學網頁"
-                              : k == K("HIDE_KEY_TARNFBWEBSITE") ? "產品交流FB"
+    if (k == K_TekScreenCommands("HIDE_KEY_TEACHINGWEBSITE") || k == K_TekScreenCommands("HIDE_KEY_TARNFBWEBSITE") || k == K_TekScreenCommands("HIDE_KEY_INVEST_NOTE")) {
+        const char* pszPage = k == K_TekScreenCommands("HIDE_KEY_TEACHINGWEBSITE") ? "雲梭星線上教學網頁"
+                              : k == K_TekScreenCommands("HIDE_KEY_TARNFBWEBSITE") ? "產品交流FB"
                                                                   : "投資筆記";
         N_Frame::vOpenWebPage(pszPage, "");
         return 0;
     }
     if (const int r = iOnSwitchKey(k, pNext, rNavigator); r >= 0) return r;
     if (const int r = iOnCommodityKey(k, pNext, rNavigator); r >= 0) return r;
-    if (k == K("A_X")) {
+    if (k == K_TekScreenCommands("A_X")) {
         vMiscSettingsDialog();
         v.vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES);
         *pNext = m_iScreenCode;
@@ -254,7 +254,7 @@ int FO_TEK_SCREEN::iOnCommandKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         v.vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES);
         return *pKey != 0 ? 1 : 0;
     }
-    if (k == K("A_H")) {
+    if (k == K_TekScreenCommands("A_H")) {
         v.vSetBoxCommodityByCode(nullptr);
         v.vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES);
         return 0;
@@ -268,7 +268,7 @@ int FO_TEK_SCREEN::iOnCommandKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
     for (int i = 0; i <= 99 && iUserChart == -2; ++i) {
         char sz[32];
         std::snprintf(sz, sizeof sz, "HIDE_KEY_HONGKONG%d", i);
-        if (k == K(sz)) iUserChart = i;
+        if (k == K_TekScreenCommands(sz)) iUserChart = i;
     }
     if (iUserChart != -2) {
         std::string sFile;

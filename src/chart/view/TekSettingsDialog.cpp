@@ -26,7 +26,7 @@
 #include <vector>
 
 namespace {
-constexpr const char* kCommon = "通用/一般";
+constexpr const char* kTekSettingsDialogCommon = "通用/一般";
 const char* const kOverlayKeys[4] = {"疊圖一", "疊圖二", "疊圖三", "疊圖四"};
 const char* const kLabels[7] = {"重疊圖", "疊圖一", "疊圖二", "疊圖三", "疊圖四", "Shift+左右移動量", "赤隼公式計算支數"};
 
@@ -43,23 +43,23 @@ bool I_TekScreenServices::bLoadUserChartDefinition(const std::string&, std::stri
 void FO_TEK_SCREEN::vReadMiscSettings(T_MiscSettings& t) {
     C_IniRef* p = m_pView->pTekIni();
     const std::string sSection = m_pDoc ? m_pDoc->sGetIniSection() : std::string();
-    t.bOverlays = lReadInt(p, kCommon, "重疊圖", 10, 0) != 0;
+    t.bOverlays = lReadInt(p, kTekSettingsDialogCommon, "重疊圖", 10, 0) != 0;
     for (int k = 0; k < 4; ++k) t.aiOverlay[k] = static_cast<int>(lReadInt(p, sSection, kOverlayKeys[k], 10, 0)) - 1;
-    const long lStep = lReadInt(p, kCommon, "Shift+左右移動量", 10, 0);
+    const long lStep = lReadInt(p, kTekSettingsDialogCommon, "Shift+左右移動量", 10, 0);
     t.sShiftStep = std::to_string(lStep == 0 ? 10 : lStep);
-    t.sFalconCount = std::to_string(static_cast<uint16_t>(lReadInt(p, kCommon, "赤隼公式計算支數", 10, 0)));
+    t.sFalconCount = std::to_string(static_cast<uint16_t>(lReadInt(p, kTekSettingsDialogCommon, "赤隼公式計算支數", 10, 0)));
 }
 
 void FO_TEK_SCREEN::vSaveMiscSettings(const T_MiscSettings& t) {
     C_IniRef* p = m_pView->pTekIni();
     const std::string sSection = m_pDoc ? m_pDoc->sGetIniSection() : std::string();
-    vWriteInt(p, kCommon, "重疊圖", t.bOverlays ? 1 : 0);
+    vWriteInt(p, kTekSettingsDialogCommon, "重疊圖", t.bOverlays ? 1 : 0);
     for (int k = 0; k < 4; ++k) {
         vWriteInt(p, sSection, kOverlayKeys[k], t.aiOverlay[k] + 1);
         if (t.aiOverlay[k] == 221) vApplyOverlayUserChart(k);
     }
-    vWriteInt(p, kCommon, "Shift+左右移動量", bEmptyOrZero(t.sShiftStep) ? 1 : std::atoi(t.sShiftStep.c_str()));
-    vWriteInt(p, kCommon, "赤隼公式計算支數", bEmptyOrZero(t.sFalconCount) ? 30 : std::atoi(t.sFalconCount.c_str()));
+    vWriteInt(p, kTekSettingsDialogCommon, "Shift+左右移動量", bEmptyOrZero(t.sShiftStep) ? 1 : std::atoi(t.sShiftStep.c_str()));
+    vWriteInt(p, kTekSettingsDialogCommon, "赤隼公式計算支數", bEmptyOrZero(t.sFalconCount) ? 30 : std::atoi(t.sFalconCount.c_str()));
     if (p && p->pFile() && p->pFile()->bDirty() && !bProgramLeaving()) p->pFile()->bSave();
 }
 

@@ -17,8 +17,8 @@
 #include <cstdlib>
 
 namespace {
-constexpr const char* kCommon = "通用/一般";
-constexpr uint16_t kHongKongMarket = 278;
+constexpr const char* kTekViewCommon = "通用/一般";
+constexpr uint16_t kTekViewHongKongMarket = 278;
 
 std::string sReadText(C_IniRef* p, const std::string& sSection, const char* pszKey) {
     if (!p || !p->bUsable()) return std::string();
@@ -64,17 +64,17 @@ int C_TEK_VIEW::iPanelFontSize(int iFontSize) {
 
 // ---- settings of "通用/一般" -------------------------------------------------
 
-int C_TEK_VIEW::iGetDayMultiplier() { return std::max(1, static_cast<int>(lReadInt(m_pTekIni, kCommon, "日線乘子", 0, 1))); }
-void C_TEK_VIEW::vSetDayMultiplier(int n) { vWriteInt(m_pTekIni, kCommon, "日線乘子", n); }
-int C_TEK_VIEW::iGetDayKind() { return static_cast<int>(lReadInt(m_pTekIni, kCommon, "日線類別", 10, 0)); }
-void C_TEK_VIEW::vSetDayKind(int n) { vWriteInt(m_pTekIni, kCommon, "日線類別", n); }
-int C_TEK_VIEW::iGetMinuteKind() { return static_cast<int>(lReadInt(m_pTekIni, kCommon, "分線類別", 10, 3)); }
-void C_TEK_VIEW::vSetMinuteKind(int n) { vWriteInt(m_pTekIni, kCommon, "分線類別", n); }
+int C_TEK_VIEW::iGetDayMultiplier() { return std::max(1, static_cast<int>(lReadInt(m_pTekIni, kTekViewCommon, "日線乘子", 0, 1))); }
+void C_TEK_VIEW::vSetDayMultiplier(int n) { vWriteInt(m_pTekIni, kTekViewCommon, "日線乘子", n); }
+int C_TEK_VIEW::iGetDayKind() { return static_cast<int>(lReadInt(m_pTekIni, kTekViewCommon, "日線類別", 10, 0)); }
+void C_TEK_VIEW::vSetDayKind(int n) { vWriteInt(m_pTekIni, kTekViewCommon, "日線類別", n); }
+int C_TEK_VIEW::iGetMinuteKind() { return static_cast<int>(lReadInt(m_pTekIni, kTekViewCommon, "分線類別", 10, 3)); }
+void C_TEK_VIEW::vSetMinuteKind(int n) { vWriteInt(m_pTekIni, kTekViewCommon, "分線類別", n); }
 int C_TEK_VIEW::iGetMinuteMultiplier() {
-    return std::max(1, static_cast<int>(lReadInt(m_pTekIni, kCommon, "分線乘子", 0, 1)));
+    return std::max(1, static_cast<int>(lReadInt(m_pTekIni, kTekViewCommon, "分線乘子", 0, 1)));
 }
-void C_TEK_VIEW::vSetMinuteMultiplier(int n) { vWriteInt(m_pTekIni, kCommon, "分線乘子", n); }
-void C_TEK_VIEW::vReadCursorSelector() { m_iSelector = std::atoi(sReadText(m_pTekIni, kCommon, "游標位置").c_str()); }
+void C_TEK_VIEW::vSetMinuteMultiplier(int n) { vWriteInt(m_pTekIni, kTekViewCommon, "分線乘子", n); }
+void C_TEK_VIEW::vReadCursorSelector() { m_iSelector = std::atoi(sReadText(m_pTekIni, kTekViewCommon, "游標位置").c_str()); }
 
 bool C_TEK_VIEW::bShowDateLines(const std::string& sSection) {
     const std::string s = sReadText(m_pTekIni, sSection, "顯示日期線");
@@ -106,7 +106,7 @@ void C_TEK_VIEW::doc(C_TEK_DOC* pDoc) {
         m_iPanelFontSize = F;
         if (pDoc) {
             const C_Commodity& o = pDoc->m_oCommodity;
-            if (wCommodityMarketWord(o) == kHongKongMarket || bIsDynamicCommodity(o))
+            if (wCommodityMarketWord(o) == kTekViewHongKongMarket || bIsDynamicCommodity(o))
                 m_iPanelFontSize = iPanelFontSize(F);
         }
         iLine = 3;

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr uint16_t kHongKongMarket = 278;
+constexpr uint16_t kTekViewDrawHongKongMarket = 278;
 
 void vFill(int x1, int y1, int x2, int y2, int iColour) {
     vSetFillStyle(1, static_cast<uint32_t>(iColour), 0, 0);
@@ -140,7 +140,7 @@ std::string C_TEK_VIEW::sCursorLabel() {
     const C_Commodity& o = m_pDoc->m_oCommodity;
     const T_CommodityLocator& l = o.rLocator();
     const T_ScaledValue v = m_tCursorValue.oNormalized();
-    const bool bAbbrev = wCommodityMarketWord(o) == kHongKongMarket || (!l.bIsDynamicKey() && l.tKey.wKind() == 112) ||
+    const bool bAbbrev = wCommodityMarketWord(o) == kTekViewDrawHongKongMarket || (!l.bIsDynamicKey() && l.tKey.wKind() == 112) ||
                          bIsDynamicCommodity(o);
     return bAbbrev ? vFormatVolumeText(m_pDoc->m_iDecimals, v) : vFormatSignedDecimal(m_pDoc->m_iDecimals, v.fValue);
 }
@@ -328,7 +328,7 @@ void C_TEK_VIEW::vDrawValuePanel() {
     }
     const float v = o.bIsWeightSector() ? r.fVolume2 : r.fVolume, pv = o.bIsWeightSector() ? p.fVolume2 : p.fVolume;
     const T_CommodityLocator& l = o.rLocator();
-    if (wCommodityMarketWord(o) == kHongKongMarket || bIsDynamicCommodity(o) || o.bIsIntlDaily())
+    if (wCommodityMarketWord(o) == kTekViewDrawHongKongMarket || bIsDynamicCommodity(o) || o.bIsIntlDaily())
         vDrawAbbrevValueCell(cellX(4), top, m_iPanelFontSize, v, pv);
     else if (!l.bIsDynamicKey() && l.tKey.wKind() == 112)
         vDrawAbbrevVolumeCell(cellX(4), top, m_iPanelFontSize, v, pv);
@@ -401,7 +401,7 @@ void C_TEK_VIEW::vDrawFrame() {
         }
     }
     const char* apszCaptions[5] = {"收", "開", "高", "低", "量"};
-    if (!(wCommodityMarketWord(o) == kHongKongMarket || bIsDynamicCommodity(o)) &&
+    if (!(wCommodityMarketWord(o) == kTekViewDrawHongKongMarket || bIsDynamicCommodity(o)) &&
         (l.bIsDynamicKey() || o.bIsOption()) && s == "日  線" && lReadInt(m_pTekIni, s, "顯示結算價", 10, 0) != 0)
         apszCaptions[0] = "結";
     for (int k = 0; k < 5; ++k) vTextOut(m_iLeftPartWidth + k * m_iCellWidth, v.top + 1, apszCaptions[k], 7);

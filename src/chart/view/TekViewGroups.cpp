@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const kCommon = "通用/一般";
+const char* const kTekViewGroupsCommon = "通用/一般";
 
 std::string sRead(C_IniRef* p, const std::string& sSection, const char* pszKey) {
     if (!p || !p->bUsable()) return std::string();
@@ -42,7 +42,7 @@ void C_TEK_VIEW::vSaveSettingGroup(int iGroup, int iScreenCode) {
     C_TEK_CHART_MANAGER::vSaveSettingGroup(iGroup);
     const std::string G = "自定" + std::to_string(iGroup);
     for (const T_GroupViewKey& k : kPeriodKeys)
-        vWriteInt(m_pTekIni, G, k.pszKey, lReadInt(m_pTekIni, kCommon, k.pszKey, k.iBase, k.lDefault));
+        vWriteInt(m_pTekIni, G, k.pszKey, lReadInt(m_pTekIni, kTekViewGroupsCommon, k.pszKey, k.iBase, k.lDefault));
     vWriteInt(m_pTekIni, G, "隱藏游標", bIsSet(VIEW_CURSOR_HIDDEN) ? 1 : 0);
     vWriteInt(m_pTekIni, G, "隱藏均抵", bIsSet(VIEW_MARKS_HIDDEN) ? 1 : 0);
     vWriteInt(m_pTekIni, G, "圖表文字顯示模式", bIsSet(VIEW_TEXT_MODE) ? 1 : 0);
@@ -68,7 +68,7 @@ int C_TEK_VIEW::iLoadSettingGroup(int iGroup, int* pScreenCode) {
     const int r = C_TEK_CHART_MANAGER::bLoadSettingGroup(iGroup, true) ? 1 : 0;
     const std::string G = "自定" + std::to_string(iGroup);
     for (const T_GroupViewKey& k : kPeriodKeys)
-        vWriteInt(m_pTekIni, kCommon, k.pszKey, lReadInt(m_pTekIni, G, k.pszKey, k.iBase, k.lDefault));
+        vWriteInt(m_pTekIni, kTekViewGroupsCommon, k.pszKey, lReadInt(m_pTekIni, G, k.pszKey, k.iBase, k.lDefault));
     std::string S = sRead(m_pTekIni, G, "SectionName");
     S.resize(N_Platform::uBig5CutPos(S, 20));
     if (S.empty()) S = "日  線";

@@ -17,7 +17,7 @@
 
 namespace {
 
-int iDay(int y, int m, int d) { return static_cast<int>(N_Tek::llDaysFromCivil(y, m, d)); }
+int iDayDocDay(int y, int m, int d) { return static_cast<int>(N_Tek::llDaysFromCivil(y, m, d)); }
 
 int iLinesWith(C_TraceCapture& oTrace, const std::string& sText) {
     int n = 0;
@@ -62,7 +62,7 @@ public:
 
 TEST(DayDoc, ThirtyDayRecordsGiveThirtyBarsAtNoon) {
     C_FakeSource s;
-    s.vAddWeekdays(iDay(2024, 1, 2), 30);
+    s.vAddWeekdays(iDayDocDay(2024, 1, 2), 30);
     C_DAY_DOC_MILD d(oTestStock("SYM1"), 0, 1, &s);
     ASSERT_EQ(d.iGetRecordCount(), 30);
     for (int i = 0; i < 30; ++i) EXPECT_EQ(d.iGetTimeAt(i), static_cast<int32_t>(s.m_vDays[i].m_Key) * 86400 + 43200);
@@ -90,7 +90,7 @@ TEST(DayDoc, DecimalsDivideThePrices) {
         SCOPED_TRACE(c.pszCode);
         C_FakeSource s;
         s.m_iDecimals = c.iRecordDecimals;
-        s.vAdd(iDay(2024, 3, 5), 12345, 12345, 12345, 12345);
+        s.vAdd(iDayDocDay(2024, 3, 5), 12345, 12345, 12345, 12345);
         const C_Commodity o = oTestStock(c.pszCode);
         C_DAY_DOC_MILD d(o, 0, 1, &s);
         ASSERT_EQ(d.iGetRecordCount(), 1);
@@ -100,7 +100,7 @@ TEST(DayDoc, DecimalsDivideThePrices) {
 
 TEST(DayDoc, FiveDayGroupsStartAtTheFilesFirstPeriod) {
     C_FakeSource s;
-    s.vAddWeekdays(iDay(2024, 3, 6), 12);  // Wednesday 6 March 2024
+    s.vAddWeekdays(iDayDocDay(2024, 3, 6), 12);  // Wednesday 6 March 2024
     C_DAY_DOC_MILD d(oTestStock("SYM1"), 0, 5, &s);
     ASSERT_EQ(d.iGetRecordCount(), 3);
     const int aOpen[3] = {0, 5, 10}, aLast[3] = {4, 9, 11};
@@ -138,7 +138,7 @@ std::vector<T_GRID_REC> vResample(const std::vector<T_GRID_REC>& vDays, T_Period
 
 TEST(DayDoc, WeekAndMonthFromDaysMatchACalendarResampling) {
     C_FakeSource s;
-    s.vAddWeekdays(iDay(2023, 11, 29), 120);
+    s.vAddWeekdays(iDayDocDay(2023, 11, 29), 120);
     const C_DAY_DOC_MILD oDays(oTestStock("SYM1"), 0, 1, &s);
     struct T_Case {
         int iKind;
@@ -166,7 +166,7 @@ TEST(DayDoc, WeekAndMonthFromDaysMatchACalendarResampling) {
 
 TEST(DayDoc, QuartersAndYearsStartAtCalendarBoundaries) {
     C_FakeSource s;
-    s.vAddWeekdays(iDay(2023, 2, 1), 480);  // February 2023 to late 2024
+    s.vAddWeekdays(iDayDocDay(2023, 2, 1), 480);  // February 2023 to late 2024
     C_DAY_DOC_MILD q(oTestStock("SYM1"), 7, 1, &s);
     EXPECT_EQ(q.m_sTitle, "季  線");
     EXPECT_EQ(q.m_iGroupSize, 3);
@@ -210,12 +210,12 @@ TEST(DayDoc, OutsideMarketDocumentsReadTheFloatFileAtMidnight) {
         s.m_iShowsVolume = c.iShowsVolume;
         for (int i = 0; i < 3; ++i) {
             I_DayHistorySource::T_FloatDayRecord r;
-            r.m_Key = static_cast<int16_t>(iDay(2024, 3, 4) + i);
+            r.m_Key = static_cast<int16_t>(iDayDocDay(2024, 3, 4) + i);
             const float f[7] = {1234.56f + float(i), 1230.5f, 1240.25f, 1229.75f, 3000, 0, 9000};
             std::copy(f, f + 7, r.m_aValue);
             s.m_vFloatDays.push_back(r);
         }
-        s.vAdd(iDay(2024, 3, 4), 1, 1, 1, 1);  // a day record it must not read
+        s.vAdd(iDayDocDay(2024, 3, 4), 1, 1, 1, 1);  // a day record it must not read
         C_TraceCapture oTrace;
         const C_Commodity o = c.iKind == 480 ? [&] {
             oTestCommodity(1);
@@ -225,7 +225,7 @@ TEST(DayDoc, OutsideMarketDocumentsReadTheFloatFileAtMidnight) {
         C_DAY_DOC_MILD d(o, 0, 1, &s);
         ASSERT_EQ(d.iGetRecordCount(), 3);
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(d.iGetTimeAt(i), (iDay(2024, 3, 4) + i) * 86400) << i;
+            EXPECT_EQ(d.iGetTimeAt(i), (iDayDocDay(2024, 3, 4) + i) * 86400) << i;
             EXPECT_FLOAT_EQ(d.m_vRecords[size_t(i)].fClose, 1234.56f + float(i)) << "not divided";
         }
         EXPECT_FLOAT_EQ(d.m_vRecords[0].fOpen, 1230.5f);
@@ -253,11 +253,11 @@ TEST(DayDoc, OutsideMarketRecordsGroupByTheDayTheyStart) {
         r.m_aValue[4] = 1;
         s.m_vFloatDays.push_back(r);
     };
-    add(iDay(2024, 2, 28), 10);  // Wednesday
-    add(iDay(2024, 3, 1), 11);   // Friday
-    add(iDay(2024, 3, 3), 12);   // Sunday
-    add(iDay(2024, 3, 4), 13);   // Monday
-    add(iDay(2024, 4, 1), 14);   // Monday
+    add(iDayDocDay(2024, 2, 28), 10);  // Wednesday
+    add(iDayDocDay(2024, 3, 1), 11);   // Friday
+    add(iDayDocDay(2024, 3, 3), 12);   // Sunday
+    add(iDayDocDay(2024, 3, 4), 13);   // Monday
+    add(iDayDocDay(2024, 4, 1), 14);   // Monday
     const C_Commodity o = oTestWorld("EUR", 1024);
     struct T_Case {
         int iKind, iGroup;
@@ -283,10 +283,10 @@ TEST(DayDoc, OutsideMarketRecordsGroupByTheDayTheyStart) {
 }
 
 TEST(DayDoc, DateTexts) {
-    EXPECT_EQ(C_DAY_DOC_MILD::sRocDateText(iDay(2024, 3, 5) * 86400 + 43200), "113-0305");
-    EXPECT_EQ(C_DAY_DOC_MILD::sRocDateText(iDay(1999, 12, 31) * 86400 + 43200), "088-1231");
+    EXPECT_EQ(C_DAY_DOC_MILD::sRocDateText(iDayDocDay(2024, 3, 5) * 86400 + 43200), "113-0305");
+    EXPECT_EQ(C_DAY_DOC_MILD::sRocDateText(iDayDocDay(1999, 12, 31) * 86400 + 43200), "088-1231");
     C_FakeSource s;
-    s.vAdd(iDay(2024, 3, 5), 100, 100, 100, 100);
+    s.vAdd(iDayDocDay(2024, 3, 5), 100, 100, 100, 100);
     C_DAY_DOC_MILD d(oTestStock("SYM1"), 0, 1, &s);
     EXPECT_EQ(d.sGetBarDateText(0), "113-0305");
     EXPECT_EQ(d.sGetBarDateText(3), "+3") << "three bars beyond the last: the overshoot";
@@ -295,7 +295,7 @@ TEST(DayDoc, DateTexts) {
 
 TEST(DayDoc, KindsThatLoadNothingAndMissingFiles) {
     C_FakeSource s;
-    s.vAddWeekdays(iDay(2024, 1, 2), 5);
+    s.vAddWeekdays(iDayDocDay(2024, 1, 2), 5);
     for (int k : {3, 4, 9, -1}) {
         C_DAY_DOC_MILD d(oTestStock("SYM1"), k, 1, &s);
         EXPECT_EQ(d.iGetRecordCount(), 0) << k;
@@ -313,8 +313,8 @@ TEST(DayDoc, KindsThatLoadNothingAndMissingFiles) {
 
 TEST(DayDoc, AdjustedCopyHasOneBarPerGroupedBar) {
     C_FakeSource s;
-    s.vAddWeekdays(iDay(2024, 1, 2), 40);
-    s.m_vEvents = {{iDay(2024, 1, 24) * 86400 + 43200, 1, 2}};  // a Wednesday
+    s.vAddWeekdays(iDayDocDay(2024, 1, 2), 40);
+    s.m_vEvents = {{iDayDocDay(2024, 1, 24) * 86400 + 43200, 1, 2}};  // a Wednesday
     for (const auto& [iKind, iGroup] : std::vector<std::pair<int, int>>{{0, 1}, {0, 3}, {5, 1}, {6, 1}, {7, 1}}) {
         SCOPED_TRACE(testing::Message() << iKind << "/" << iGroup);
         C_DAY_DOC_MILD d(oTestStock("SYM1"), iKind, iGroup, &s);
@@ -325,7 +325,7 @@ TEST(DayDoc, AdjustedCopyHasOneBarPerGroupedBar) {
     C_DAY_DOC_MILD d(oTestStock("SYM1"), 0, 1, &s);
     const int iAfter = d.iNextEventIndex(0);
     ASSERT_GT(iAfter, 0);
-    EXPECT_EQ(d.iGetTimeAt(iAfter), iDay(2024, 1, 24) * 86400 + 43200);
+    EXPECT_EQ(d.iGetTimeAt(iAfter), iDayDocDay(2024, 1, 24) * 86400 + 43200);
     EXPECT_FLOAT_EQ(d.m_vAdjusted[0].fClose, d.m_vRecords[0].fClose);
     EXPECT_FLOAT_EQ(d.m_vAdjusted[iAfter + 1].fClose, d.m_vRecords[iAfter + 1].fClose * 1.1f + 2);
     // The display copy on the basis of the last bar lowers the older bars.
@@ -362,14 +362,14 @@ TEST_F(DayDocFiles, TheHistorySourceReadsTheDayFile) {
         ASSERT_TRUE(f.bOpen("2330"));
         for (int i = 0; i < 3; ++i) {
             I_DayHistorySource::T_DayRecord r;
-            r.m_Key = static_cast<int16_t>(iDay(2024, 3, 4 + i));
+            r.m_Key = static_cast<int16_t>(iDayDocDay(2024, 3, 4 + i));
             r.m_aValue[0] = 5000 + static_cast<uint32_t>(i);
             ASSERT_EQ(f.iWrite(r), 1);
         }
     }
     ASSERT_TRUE(rHistoryFileSource().bReadDays("2330", v));
     ASSERT_EQ(v.size(), 3u);
-    EXPECT_EQ(v[2].m_Key, iDay(2024, 3, 6));
+    EXPECT_EQ(v[2].m_Key, iDayDocDay(2024, 3, 6));
     EXPECT_EQ(v[2].m_aValue[0], 5002u);
 }
 
@@ -384,7 +384,7 @@ class SimulatedBars : public C_IniKeeperFixture {
 protected:
     void SetUp() override {
         C_IniKeeperFixture::SetUp();
-        m_s.vAddWeekdays(iDay(2024, 3, 4), 5);  // Monday to Friday
+        m_s.vAddWeekdays(iDayDocDay(2024, 3, 4), 5);  // Monday to Friday
     }
     // The switch and the stored value of the test commodity.
     void vStore(bool bOn, const std::string& sValue) {
@@ -398,7 +398,7 @@ protected:
     static std::string sEntry(const char* pszMark, int32_t t, float c) {
         return std::string(pszMark) + " " + std::to_string(t) + " " + std::to_string(c) + " 1 2 0.5";
     }
-    static int32_t lNoonOf(int y, int m, int d) { return iDay(y, m, d) * 86400 + 43200; }
+    static int32_t lNoonOf(int y, int m, int d) { return iDayDocDay(y, m, d) * 86400 + 43200; }
     C_FakeSource m_s;
 };
 
@@ -410,9 +410,9 @@ TEST_F(SimulatedBars, AnEntryAfterTheLastBarIsAppendedAndRefusesTodaysLiveBar) {
     EXPECT_FLOAT_EQ(d.m_vRecords[5].fLow, 0.5f);
     EXPECT_EQ(d.m_vRecords[5].fVolume, 0) << "every other field 0";
     T_GRID_REC tLive;
-    tLive.lTime = iDay(2024, 3, 11) * 86400 + 18000;  // a live day bar's stamp
+    tLive.lTime = iDayDocDay(2024, 3, 11) * 86400 + 18000;  // a live day bar's stamp
     EXPECT_FALSE(d.bAcceptLiveBar(tLive));
-    tLive.lTime = iDay(2024, 3, 12) * 86400 + 18000;
+    tLive.lTime = iDayDocDay(2024, 3, 12) * 86400 + 18000;
     EXPECT_TRUE(d.bAcceptLiveBar(tLive));
 }
 
@@ -423,7 +423,7 @@ TEST_F(SimulatedBars, SwitchedOffEntriesAndTheSwitchOffChangeNothing) {
         C_DAY_DOC_MILD d(oTestStock("SYM1"), 0, 1, &m_s);
         EXPECT_EQ(d.iGetRecordCount(), 5);
         T_GRID_REC tLive;
-        tLive.lTime = iDay(2024, 3, 11) * 86400 + 18000;
+        tLive.lTime = iDayDocDay(2024, 3, 11) * 86400 + 18000;
         EXPECT_TRUE(d.bAcceptLiveBar(tLive));
         EXPECT_EQ(d.bApplySimulatedBars(), bOn);
     }
@@ -444,7 +444,7 @@ TEST_F(SimulatedBars, AWeekDocumentInsertsNoneButRefusesTheLiveBar) {
     C_DAY_DOC_MILD d(oTestStock("SYM1"), 5, 1, &m_s);
     EXPECT_EQ(d.iGetRecordCount(), 1);
     T_GRID_REC tLive;
-    tLive.lTime = iDay(2024, 3, 11) * 86400 + 18000;
+    tLive.lTime = iDayDocDay(2024, 3, 11) * 86400 + 18000;
     EXPECT_FALSE(d.bAcceptLiveBar(tLive));
 }
 

@@ -18,7 +18,7 @@ namespace {
 using N_PopMenu::T_MenuItem;
 using N_PopMenu::T_MenuMap;
 
-T_MenuMap mParse(const std::string& sText) {
+T_MenuMap mIndicatorMenuParse(const std::string& sText) {
     N_PopMenu::T_XmlReaderHolder r;
     EXPECT_TRUE(r.bParse(sText));
     T_MenuMap m;
@@ -36,7 +36,7 @@ std::set<std::string> sLabels(const T_MenuMap& m) {
 TEST(IndicatorMenu, EveryRowAnswersAKnownKey) {
     for (bool bDay : {true, false}) {
         SCOPED_TRACE(bDay ? "day" : "minute");
-        const T_MenuMap m = mParse(bDay ? sDayIndicatorMenuText({}) : sMinuteIndicatorMenuText({}));
+        const T_MenuMap m = mIndicatorMenuParse(bDay ? sDayIndicatorMenuText({}) : sMinuteIndicatorMenuText({}));
         size_t n = 0;
         for (const auto& [name, rows] : m)
             for (const T_MenuItem& r : rows) {
@@ -64,8 +64,8 @@ TEST(IndicatorMenu, TheDayMenuAloneHasTheDataSourceRows) {
                         {"買口-賣口", false, true},     {"均買-均賣", false, true},   {"買賣差", true, true},
                         {"布林通道", true, true},       {"ＯＢＶ", true, true},       {"ＶＲ", true, true},
                         {"ＴＡＰＩ", true, true}};
-    const std::set<std::string> day = sLabels(mParse(sDayIndicatorMenuText({})));
-    const std::set<std::string> minute = sLabels(mParse(sMinuteIndicatorMenuText({})));
+    const std::set<std::string> day = sLabels(mIndicatorMenuParse(sDayIndicatorMenuText({})));
+    const std::set<std::string> minute = sLabels(mIndicatorMenuParse(sMinuteIndicatorMenuText({})));
     for (const Row& r : rows) {
         EXPECT_EQ(day.count(r.pszLabel) == 1, r.bDay) << r.pszLabel;
         EXPECT_EQ(minute.count(r.pszLabel) == 1, r.bMinute) << r.pszLabel;
@@ -73,7 +73,7 @@ TEST(IndicatorMenu, TheDayMenuAloneHasTheDataSourceRows) {
 }
 
 TEST(IndicatorMenu, FormulaChartsStandBetweenThreeSunAndDoubleDragonEscaped) {
-    const T_MenuMap m = mParse(sDayIndicatorMenuText({"甲", "a'b<c&d", "乙"}));
+    const T_MenuMap m = mIndicatorMenuParse(sDayIndicatorMenuText({"甲", "a'b<c&d", "乙"}));
     const std::vector<T_MenuItem>& v = m.at("瀾湧系列指標(加值)");
     std::vector<std::string> got;
     for (const T_MenuItem& r : v) got.push_back(r.sText + "=" + r.sReturn);

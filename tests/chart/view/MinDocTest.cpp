@@ -25,7 +25,7 @@ namespace {
 
 constexpr int32_t kOpen = 9 * 3600, kClose = 13 * 3600 + 1800;
 
-int32_t iDay(int y, int m, int d) { return static_cast<int32_t>(N_Tek::llDaysFromCivil(y, m, d)); }
+int32_t iMinDocDay(int y, int m, int d) { return static_cast<int32_t>(N_Tek::llDaysFromCivil(y, m, d)); }
 
 // Ticks and status values the test gives; a tick listed in m_sMissing is
 // not held by the store yet.
@@ -125,7 +125,7 @@ class ArrangeMinTickBars : public testing::Test {
 protected:
     void SetUp() override {
         m_lSaved = g_lTradeDate.load();
-        g_lTradeDate = iDay(2024, 3, 8) * 86400 + 18000;
+        g_lTradeDate = iMinDocDay(2024, 3, 8) * 86400 + 18000;
         auto p = std::make_unique<C_TickInputs>();
         m_pIn = p.get();
         m_pIn->m_mStatus["交易日"] = g_lTradeDate.load();
@@ -142,7 +142,7 @@ protected:
         EXPECT_TRUE(m_oArranger.bGetBars(v));
         return v;
     }
-    int64_t lDayStart() const { return int64_t(iDay(2024, 3, 8)) * 86400; }
+    int64_t lDayStart() const { return int64_t(iMinDocDay(2024, 3, 8)) * 86400; }
 
     C_ArrangeMinTick m_oArranger;
     std::unique_ptr<C_TickInputs> m_pInputs;
@@ -286,13 +286,13 @@ public:
     std::vector<T_SessionRow> m_vRows{{0, kOpen, kClose}};
 };
 
-T_StockInfoKeys tStockKey(uint16_t wCode) {
+T_StockInfoKeys tMinDocStockKey(uint16_t wCode) {
     T_StockInfoKeys k;
     vSetCommodityKey(k, 0, wCode);
     return k;
 }
 
-class C_Manager : public N_ApKernel::C_ApKernel {
+class C_MinDocManager : public N_ApKernel::C_ApKernel {
 public:
     void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
 };
@@ -313,7 +313,7 @@ protected:
         for (uint16_t w : {2330, 7005, 9000}) {
             const std::string s = std::to_string(w);
             m_oNames.vAdd(0, w, s.c_str(), "股", 2);
-            m_oKernel.m_mRecords[tStockKey(w)] = {s, "股", 5000, 0, 0, 0.0, true};
+            m_oKernel.m_mRecords[tMinDocStockKey(w)] = {s, "股", 5000, 0, 0, 0.0, true};
         }
         m_oManager.vAdd(&m_oKernel);
         N_ApKernel::vSetLookupManager(&m_oManager);
@@ -332,16 +332,16 @@ protected:
         auto p = std::make_unique<C_TickInputs>();
         p->m_mStatus["交易日"] = g_lTradeDate.load();
         m_pIn = p.get();
-        auto d = std::make_unique<C_MIN5_TEK_DOC>(C_Commodity(tStockKey(wCode)), iKind, iGroup, &iDayKey, &m_oSource,
+        auto d = std::make_unique<C_MIN5_TEK_DOC>(C_Commodity(tMinDocStockKey(wCode)), iKind, iGroup, &iDayKey, &m_oSource,
                                                   std::move(p));
         d->m_fnBackFill = [this] { ++m_iBackFills; };
         return d;
     }
 
-    int32_t m_lToday = iDay(2024, 3, 8);
+    int32_t m_lToday = iMinDocDay(2024, 3, 8);
     C_FakeNameDirectory m_oNames;
     C_FakeRecordKernel m_oKernel{"上市", 0, "TW"};
-    C_Manager m_oManager;
+    C_MinDocManager m_oManager;
     N_Platform::C_ManualClock m_oClock;
     C_MinSource m_oSource;
     C_TickInputs* m_pIn = nullptr;
@@ -359,7 +359,7 @@ TEST_F(MinDoc, Titles) {
 }
 
 TEST_F(MinDoc, AGapInTheKeysStartsANewBar) {
-    const int32_t d = iDay(2024, 3, 7);
+    const int32_t d = iMinDocDay(2024, 3, 7);
     m_oSource.vAdd5(d, 545, 5000);  // 09:05
     m_oSource.vAdd5(d, 550, 5100);  // 09:10
     m_oSource.vAdd5(d, 560, 5200);  // 09:20
@@ -374,7 +374,7 @@ TEST_F(MinDoc, AGapInTheKeysStartsANewBar) {
 }
 
 TEST_F(MinDoc, BarDateTexts) {
-    const int32_t d = iDay(2024, 3, 15);
+    const int32_t d = iMinDocDay(2024, 3, 15);
     m_oSource.vAdd5(d, 545, 5000);
     m_oSource.vAdd5(d, 1440, 5000);  // 00:00 of the 16th
     auto p = pDoc(2330, 3, 1);
@@ -386,14 +386,14 @@ TEST_F(MinDoc, BarDateTexts) {
 }
 
 TEST_F(MinDoc, DecimalsOf7005AreThree) {
-    m_oSource.vAdd5(iDay(2024, 3, 7), 545, 12345);
+    m_oSource.vAdd5(iMinDocDay(2024, 3, 7), 545, 12345);
     auto p = pDoc(7005, 3, 1);
     EXPECT_EQ(p->m_iDecimals, 3);
     EXPECT_FLOAT_EQ(p->m_vRecords[0].fClose, 12.345f);
 }
 
 TEST_F(MinDoc, WithoutElectronicTradingOnlyDaySessionRunsOf9000Stay) {
-    const int32_t d = iDay(2024, 3, 7);
+    const int32_t d = iMinDocDay(2024, 3, 7);
     for (int m : {530, 535}) m_oSource.vAdd5(d, m, 5000);  // a run starting 08:50
     for (int m : {1000, 1005}) m_oSource.vAdd5(d, m, 5000);  // 16:40: outside the window
     for (int m : {545, 550, 555}) m_oSource.vAdd5(d + 1, m, 5100);  // a run starting 09:05
@@ -426,7 +426,7 @@ TEST_F(MinDoc, PollWindows) {
 }
 
 TEST_F(MinDoc, LiveBarsFollowTheHistory) {
-    const int32_t d = iDay(2024, 3, 7);
+    const int32_t d = iMinDocDay(2024, 3, 7);
     for (int m = 545; m <= 810; m += 5) m_oSource.vAdd5(d, m, 5000);
     auto p = pDoc(2330, 3, 1);
     ASSERT_EQ(p->m_iBaseCount, 54);
@@ -448,7 +448,7 @@ TEST_F(MinDoc, LiveBarsFollowTheHistory) {
 }
 
 TEST_F(MinDoc, TodaysIndexBarsMergeIntoThePeriodSlots) {
-    const int32_t d = iDay(2024, 3, 8);
+    const int32_t d = iMinDocDay(2024, 3, 8);
     m_oSource.vAdd5(d, 545, 5000);  // today's 09:05 is already history
     auto p = pDoc(2330, 3, 1);
     const std::vector<T_GRID_REC> vNone;

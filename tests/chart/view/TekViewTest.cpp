@@ -29,7 +29,7 @@
 namespace {
 
 // Test bars with the day document's date texts.
-class C_DatedDoc : public C_FakeTekDoc {
+class C_TekViewDatedDoc : public C_FakeTekDoc {
 public:
     using C_FakeTekDoc::C_FakeTekDoc;
     std::string sGetBarDateText(int iBar) const override {
@@ -76,7 +76,7 @@ protected:
         v.xorCursor(true);
     }
 
-    C_DatedDoc m_oDoc{oTestCommodity(1)};
+    C_TekViewDatedDoc m_oDoc{oTestCommodity(1)};
     std::unique_ptr<C_IniRef> m_pTek;
     std::unique_ptr<C_TEK_VIEW> m_pView;
 };
