@@ -12,9 +12,6 @@ set(TQ_UNITY_EXCLUDED
   src/decode/StockPacketHandlers.cpp
   src/decode/TradeDate.cpp
   src/decode/XnameRow.cpp
-  src/display/MessageBoxes.cpp
-  src/display/TeleChannel.cpp
-  src/display/TextFileViewer.cpp
   src/feed/LtsSession.cpp
   src/feed/PacketDistributer.cpp
   src/feed/RelayIpxServer.cpp
@@ -153,7 +150,6 @@ set(TQ_UNITY_EXCLUDED
   tests/chart/view/TekViewFrameTest.cpp
   tests/chart/view/TekLineKeysTest.cpp
   tests/decode/PacketShellTest.cpp
-  tests/display/TextFileViewerTest.cpp
   tests/feed/ServerEventsTest.cpp
   tests/feed/TSEventBufferTest.cpp
   tests/feed/TickReqMangerTest.cpp

@@ -50,7 +50,7 @@ private:
 };
 
 C_MissingBoxServices g_missing;
-std::atomic<I_BoxServices*> g_pServices{nullptr};
+std::atomic<I_BoxServices*> g_pMessageBoxesServices{nullptr};
 
 // Areas per screen: a box lands at the place computed for its own screen,
 // whatever size the screen that computed areas last had.
@@ -175,11 +175,11 @@ const char* const kContinueDuringConversion =
 int g_iBoxPattern = 1;
 
 I_BoxServices& rBoxServices() {
-    I_BoxServices* p = g_pServices.load();
+    I_BoxServices* p = g_pMessageBoxesServices.load();
     return p ? *p : g_missing;
 }
 
-void vSetBoxServices(I_BoxServices* p) { g_pServices.store(p); }
+void vSetBoxServices(I_BoxServices* p) { g_pMessageBoxesServices.store(p); }
 
 void vInitMessageAreas() {
     const T_MessageAreas a = tComputeAreas();

@@ -27,16 +27,16 @@ std::atomic<I_TeleLines*> g_pLines{nullptr};
 
 // The current texts are read by the download screen while a worker writes
 // them: a lock keeps each text whole.
-std::mutex g_tLock;
+std::mutex g_tTeleChannelLock;
 std::string g_sMessage, g_sTransType, g_sStock;
 uint32_t g_dwStockLast = 0, g_dwStockNext = 0;
 
 void vSet(std::string& s, const std::string& sText) {
-    std::lock_guard<std::mutex> l(g_tLock);
+    std::lock_guard<std::mutex> l(g_tTeleChannelLock);
     s = sText;
 }
 std::string sGet(const std::string& s) {
-    std::lock_guard<std::mutex> l(g_tLock);
+    std::lock_guard<std::mutex> l(g_tTeleChannelLock);
     return s;
 }
 
@@ -91,7 +91,7 @@ void vTeleTransTypeClear() {
 void vTeleStockMsg(const std::string& s) {
     const uint32_t dwNow = N_Platform::dwGetTickCount();
     {
-        std::lock_guard<std::mutex> l(g_tLock);
+        std::lock_guard<std::mutex> l(g_tTeleChannelLock);
         // Inside [last, next], the wrap of next past the top included.
         const bool bInside = g_dwStockLast <= g_dwStockNext
                                  ? (dwNow >= g_dwStockLast && dwNow <= g_dwStockNext)
@@ -114,7 +114,7 @@ std::string sCurrentTeleTransType() { return sGet(g_sTransType); }
 std::string sCurrentTeleStockMsg() { return sGet(g_sStock); }
 
 void vResetTeleState() {
-    std::lock_guard<std::mutex> l(g_tLock);
+    std::lock_guard<std::mutex> l(g_tTeleChannelLock);
     g_sMessage.clear();
     g_sTransType.clear();
     g_sStock.clear();

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kTab = 9, kEsc = 27, kPageUp = 129, kPageDown = 130, kEnd = 131, kHome = 132, kUp = 134,
-              kDown = 136, kCtrlP = 592, kWheelForward = 0xFFDA, kWheelBackward = 0xFFDB, kClosing = 0xFC19;
+constexpr int kTab = 9, kTextFileViewerEsc = 27, kTextFileViewerPageUp = 129, kTextFileViewerPageDown = 130, kTextFileViewerEnd = 131, kTextFileViewerHome = 132, kTextFileViewerUp = 134,
+              kTextFileViewerDown = 136, kCtrlP = 592, kWheelForward = 0xFFDA, kWheelBackward = 0xFFDB, kTextFileViewerClosing = 0xFC19;
 const char* const kNoData = "無相關資料提供查詢。";
 const char* const kTooSmall = "視窗太小 !!";
 
@@ -156,34 +156,34 @@ void C_TextFileViewer::vDrawPage() {
 bool C_TextFileViewer::bMoveKey(int k, bool bWheel) {
     const int n = iLineCount();
     const int f = iGetFontSize();
-    if (k == kPageUp || (bWheel && k == kWheelForward)) {
+    if (k == kTextFileViewerPageUp || (bWheel && k == kWheelForward)) {
         if (m_iFirst > 0) {
             m_iFirst = m_iFirst - m_iRows < 0 ? 0 : m_iFirst - m_iRows;
             vDrawPage();
         }
-    } else if (k == kPageDown || (bWheel && k == kWheelBackward)) {
+    } else if (k == kTextFileViewerPageDown || (bWheel && k == kWheelBackward)) {
         if (m_iFirst + m_iRows < n) {
             m_iFirst += m_iRows;
             vDrawPage();
         }
-    } else if (k == kEnd) {
+    } else if (k == kTextFileViewerEnd) {
         if (m_iFirst + m_iRows < n) {
             m_iFirst = n - m_iRows;
             vDrawPage();
         }
-    } else if (k == kHome) {
+    } else if (k == kTextFileViewerHome) {
         if (m_iFirst > 0) {
             m_iFirst = 0;
             vDrawPage();
         }
-    } else if (k == kUp) {
+    } else if (k == kTextFileViewerUp) {
         if (m_iFirst > 0) {
             --m_iFirst;
             vFullViewport();
             vScrollDown(m_iLeft, m_iTop, m_iRight, m_iBottom, f, m_iBoxColor);
             vDrawRow(0, m_iFirst);
         }
-    } else if (k == kDown) {
+    } else if (k == kTextFileViewerDown) {
         if (m_iFirst + m_iRows < n) {
             ++m_iFirst;
             vFullViewport();
@@ -204,7 +204,7 @@ void C_TextFileViewer::vPrintFile() {
         vStripLineEnd(s);
         vPrinterTextOut(s + "\n");
         const int k = iPollKey();
-        if (k == kEsc || k == kClosing) break;
+        if (k == kTextFileViewerEsc || k == kTextFileViewerClosing) break;
     }
     vEndPrintJob();
 }
@@ -259,7 +259,7 @@ void C_TextFileViewer::iShowFile(int iLeft, int iTop, int iRight, int iBottom, c
     vDrawPage();
     for (;;) {
         const int k = iWaitKey();
-        if (k == kEsc || k == kClosing) break;
+        if (k == kTextFileViewerEsc || k == kTextFileViewerClosing) break;
         if (bMoveKey(k, true)) continue;
         if (k == kCtrlP) {
             vPrintFile();
@@ -386,7 +386,7 @@ int C_TextFileViewer::iRun(int iTimeoutSeconds) {
         if (iTimeoutSeconds > 0 && N_Platform::bTickElapsed(N_Platform::dwGetTickCount(), dwStart,
                                                             static_cast<uint32_t>(iTimeoutSeconds) * 1000u + 1))
             break;
-        if (k == kEsc || k == kClosing) break;
+        if (k == kTextFileViewerEsc || k == kTextFileViewerClosing) break;
         if (m_bYesNo && (k == 'N' || k == 'n')) break;
         if (m_bYesNo && (k == 'Y' || k == 'y')) {
             iAnswer = 1;

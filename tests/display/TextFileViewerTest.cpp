@@ -21,7 +21,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-constexpr int kEsc = 27, kEnd = 131, kUp = 134, kDown = 136, kPageDown = 130, kCtrlP = 592, kWheelBack = 0xFFDB;
+constexpr int kTextFileViewerEsc = 27, kTextFileViewerEnd = 131, kTextFileViewerUp = 134, kTextFileViewerDown = 136, kTextFileViewerPageDown = 130, kCtrlP = 592, kWheelBack = 0xFFDB;
 
 class C_RecordingPrinter : public I_PrintBackend {
 public:
@@ -119,14 +119,14 @@ TEST_F(TextFileViewerTest, PlainFormKeys) {
     {
         // End on a short file and Up on the first page do nothing.
         C_TextFileViewer v;
-        vKeys({kEnd, kUp, kEsc});
+        vKeys({kTextFileViewerEnd, kTextFileViewerUp, kTextFileViewerEsc});
         v.iShowFile(0, 0, 400, 10 * F() - 1, "SHORT.TXT", 0, 0, nullptr, false, false);
         EXPECT_EQ(v.iFirstLine(), 0);
         EXPECT_EQ(v.iResult(), 0);
     }
     {
         C_TextFileViewer v;
-        vKeys({kWheelBack, kDown, kEsc});
+        vKeys({kWheelBack, kTextFileViewerDown, kTextFileViewerEsc});
         v.iShowFile(0, 0, 400, 10 * F() - 1, "LONG.TXT", 0, 0, nullptr, false, false);
         EXPECT_EQ(v.iFirstLine(), 11);
         EXPECT_EQ(sReadText(0, 0, 6, F(), 14), "ROW11");
@@ -134,7 +134,7 @@ TEST_F(TextFileViewerTest, PlainFormKeys) {
     }
     {
         C_TextFileViewer v;
-        vKeys({kEnd, '\t'});
+        vKeys({kTextFileViewerEnd, '\t'});
         v.iShowFile(0, 0, 400, 10 * F() - 1, "LONG.TXT", 0, 0, nullptr, false, false);
         EXPECT_EQ(v.iFirstLine(), 20);
         EXPECT_EQ(v.iResult(), 3);
@@ -149,7 +149,7 @@ TEST_F(TextFileViewerTest, TypedStocksAndTheirDocuments) {
     {
         entry.m_wKind = 0;
         C_TextFileViewer v;
-        vKeys({'2', kEsc});
+        vKeys({'2', kTextFileViewerEsc});
         v.iShowFile(0, 40, 400, 400, "A.TXT", 0, 0, nullptr, false, false);
         EXPECT_EQ(v.iResult(), 2);
     }
@@ -157,14 +157,14 @@ TEST_F(TextFileViewerTest, TypedStocksAndTheirDocuments) {
         entry.m_wKind = 3;
         entry.m_sCode = "../ABC";  // a code that would leave subs\ is refused
         C_TextFileViewer v;
-        vKeys({'2', kEsc});
+        vKeys({'2', kTextFileViewerEsc});
         v.iShowFile(0, 40, 400, 400, "A.TXT", 0, 0, nullptr, false, false);
         EXPECT_EQ(sReadText(0, 40, 10, F(), 14), "bulletin");
     }
     {
         entry.m_sCode = "ABC";
         C_TextFileViewer v;
-        vKeys({'2', kEsc});
+        vKeys({'2', kTextFileViewerEsc});
         v.iShowFile(0, 40, 400, 400, "A.TXT", 0, 0, nullptr, false, false);
         EXPECT_EQ(sReadText(0, 40, 20, F(), 14), "warrant document");
         EXPECT_EQ(sReadText((m_pScreen->m_nWidth - 4 * (F() / 2)) / 2, 5, 4, F(), 15), "NAME");
@@ -177,7 +177,7 @@ TEST_F(TextFileViewerTest, CtrlPPrintsEveryLine) {
     vWrite("A.TXT", "ABC\r\n\r\nDEF\r\n");
     C_TextFileViewer v;
     // Each printed line polls one key: three lines take the three 'x'.
-    vKeys({kCtrlP, 'x', 'x', 'x', kCtrlP, kEsc, kEsc});
+    vKeys({kCtrlP, 'x', 'x', 'x', kCtrlP, kTextFileViewerEsc, kTextFileViewerEsc});
     v.iShowFile(0, 0, 400, 400, "A.TXT", 0, 0, nullptr, false, false);
     // The second job stops at the ESC polled after its first line.
     EXPECT_THAT(m_printer.v, ElementsAre("job 雲梭星列印", "page", "80,80 ABC", "80,160 DEF", "end page", "end job",
@@ -207,7 +207,7 @@ TEST_F(TextFileViewerTest, WindowForm) {
     {
         C_TextFileViewer v;
         ASSERT_TRUE(v.bSetup("BIG.TXT", "TITLE", 0, 0, 0, 0, 0, false));
-        vKeys({kPageDown, kWheelBack, kWheelBack, kEsc});
+        vKeys({kTextFileViewerPageDown, kWheelBack, kWheelBack, kTextFileViewerEsc});
         EXPECT_EQ(v.iRun(0), 0);
         EXPECT_EQ(v.iFirstLine(), v.iRows());  // the wheel pages only in the plain form
         EXPECT_EQ(v.iLineCount(), 0);  // closed after the run
@@ -215,7 +215,7 @@ TEST_F(TextFileViewerTest, WindowForm) {
     {
         C_TextFileViewer v;
         ASSERT_TRUE(v.bSetup("BIG.TXT", nullptr, 100, 100, 700, 500, 0, true));
-        vKeys({kPageDown, 'y'});
+        vKeys({kTextFileViewerPageDown, 'y'});
         EXPECT_EQ(v.iRun(0), 1);
     }
     {
@@ -238,7 +238,7 @@ TEST_F(TextFileViewerTest, WindowFormStopsAt1800LinesAndRestoresTheScreen) {
     {
         C_TextFileViewer v;
         ASSERT_TRUE(v.bSetup("BIG.TXT", "T", 0, 0, 0, 0, 0, false));
-        vKeys({kEnd, kEsc});
+        vKeys({kTextFileViewerEnd, kTextFileViewerEsc});
         // The count is read inside the run: End lands on the last indexed page.
         EXPECT_EQ(v.iRun(0), 0);
         EXPECT_EQ(v.iFirstLine(), C_TextFileViewer::kMaxWindowLines - v.iRows());
