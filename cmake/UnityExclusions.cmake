@@ -12,16 +12,6 @@ set(TQ_UNITY_EXCLUDED
   src/decode/StockPacketHandlers.cpp
   src/decode/TradeDate.cpp
   src/decode/XnameRow.cpp
-  src/feed/LtsSession.cpp
-  src/feed/PacketDistributer.cpp
-  src/feed/RelayIpxServer.cpp
-  src/feed/RelayThreads.cpp
-  src/feed/RelayUdp.cpp
-  src/feed/ServerEvents.cpp
-  src/feed/TcpLink.cpp
-  src/feed/TcpManager.cpp
-  src/feed/TickReqManger.cpp
-  src/feed/UdpManager.cpp
   src/foundation/DataSetTableBody.cpp
   src/foundation/Find.cpp
   src/frame/KeyinID.cpp
@@ -150,9 +140,7 @@ set(TQ_UNITY_EXCLUDED
   tests/chart/view/TekViewFrameTest.cpp
   tests/chart/view/TekLineKeysTest.cpp
   tests/decode/PacketShellTest.cpp
-  tests/feed/ServerEventsTest.cpp
   tests/feed/TSEventBufferTest.cpp
-  tests/feed/TickReqMangerTest.cpp
   tests/foundation/DataSetStreamTest.cpp
   tests/foundation/FindTest.cpp
   tests/foundation/FolderUtilTest.cpp

@@ -22,11 +22,11 @@ using namespace N_Feed;
 
 namespace {
 
-constexpr const char* kMessageChannel = "連線的訊息顯示";
+constexpr const char* kLtsSessionMessageChannel = "連線的訊息顯示";
 constexpr const char* kChangedFileChannel = "與TS連線後異動的檔案";
 
 // Case-insensitive prefix match of a control text: '#' then the name.
-bool bIsText(const uint8_t* p, int iLength, const char* pszName) {
+bool bLtsSessionIsText(const uint8_t* p, int iLength, const char* pszName) {
     const int n = static_cast<int>(std::strlen(pszName));
     if (iLength < 1 + n || p[0] != '#') return false;
     for (int i = 0; i < n; ++i)
@@ -41,7 +41,7 @@ bool bParseDotted(const std::string& s, uint32_t& dw) {
     return true;
 }
 
-std::string sDotted(uint32_t dw) {
+std::string sLtsSessionDotted(uint32_t dw) {
     char sz[20];
     std::snprintf(sz, sizeof sz, "%u.%u.%u.%u", dw >> 24, (dw >> 16) & 255, (dw >> 8) & 255, dw & 255);
     return sz;
@@ -54,7 +54,7 @@ int iHex(uint8_t c) {
     return -1;
 }
 
-void vSendOn(const char* pszChannel, const void* p, int iLength) {
+void vLtsSessionSendOn(const char* pszChannel, const void* p, int iLength) {
     C_Channel c;
     c.iOpenBroadcaster(pszChannel);
     c.iSend(p, iLength);
@@ -120,7 +120,7 @@ std::string C_LtsSession::bCheckServerAddress() {
         addrinfo* pList = nullptr;
         if (::getaddrinfo(sConfigured.c_str(), nullptr, &hints, &pList) == 0 && pList) {
             const auto* pAddr = reinterpret_cast<const sockaddr_in*>(pList->ai_addr);
-            sCandidate = sDotted(ntohl(pAddr->sin_addr.s_addr));
+            sCandidate = sLtsSessionDotted(ntohl(pAddr->sin_addr.s_addr));
             iBugOut(0, "DOMAIN (%s)->(%s)", sConfigured.c_str(), sCandidate.c_str());
         }
         if (pList) ::freeaddrinfo(pList);
@@ -276,7 +276,7 @@ bool C_LtsSession::bRedirectAllowed(uint32_t dwAddress) {
 }
 
 bool C_LtsSession::bOnLoginText(const uint8_t* p, int iLength) {
-    if (bIsText(p, iLength, "TS_Busy")) {
+    if (bLtsSessionIsText(p, iLength, "TS_Busy")) {
         uint32_t dwNew = 0;
         bool bHex = iLength >= 16;
         for (int i = 0; bHex && i < 8; ++i) {
@@ -301,7 +301,7 @@ bool C_LtsSession::bOnLoginText(const uint8_t* p, int iLength) {
             vSetStateLogged(8, 5);
             return true;
         }
-        const std::string sNew = sDotted(dwNew);
+        const std::string sNew = sLtsSessionDotted(dwNew);
         if (!bRedirectAllowed(dwNew)) {
             // Only servers of this station's own settings are followed.
             iBugOut(0, "[LTS]Receive[TS_Busy]ReConnect[%s] 不在允許的伺服器內，不轉址", sNew.c_str());
@@ -318,7 +318,7 @@ bool C_LtsSession::bOnLoginText(const uint8_t* p, int iLength) {
         vSendLogin();
         return true;
     }
-    if (bIsText(p, iLength, "TCP")) {
+    if (bLtsSessionIsText(p, iLength, "TCP")) {
         std::lock_guard<std::recursive_mutex> hold(m_lock);
         m_wAction = 0;
         m_pTransport->vSetMode(C_LtsTransport::MODE_TCP);
@@ -326,27 +326,27 @@ bool C_LtsSession::bOnLoginText(const uint8_t* p, int iLength) {
         vSendLogin();
         return true;
     }
-    return bIsText(p, iLength, "EXTTS");
+    return bLtsSessionIsText(p, iLength, "EXTTS");
 }
 
 bool C_LtsSession::bOnDumbText(const uint8_t* p, int iLength) {
     std::string sName;
     uint8_t byStatus = 0;
-    if (bIsText(p, iLength, "RF")) {
+    if (bLtsSessionIsText(p, iLength, "RF")) {
         if (!bFileDone(p, iLength, sName, byStatus)) return true;
         std::string sMessage = " " + sName + (byStatus == 1 ? " OK." : byStatus == 2 ? " KO." : " ERR.");
         // At most 64 bytes with the NUL, never half a Big5 character.
         sMessage.resize(N_Platform::uBig5CutPos(sMessage, 63));
-        vSendOn(kMessageChannel, sMessage.c_str(), static_cast<int>(sMessage.size()) + 1);
-        if (byStatus == 1) vSendOn(kChangedFileChannel, sName.c_str(), static_cast<int>(sName.size()) + 1);
+        vLtsSessionSendOn(kLtsSessionMessageChannel, sMessage.c_str(), static_cast<int>(sMessage.size()) + 1);
+        if (byStatus == 1) vLtsSessionSendOn(kChangedFileChannel, sName.c_str(), static_cast<int>(sName.size()) + 1);
         return true;
     }
-    if (bIsText(p, iLength, "RA")) {
+    if (bLtsSessionIsText(p, iLength, "RA")) {
         if (bFileDone(p, iLength, sName, byStatus) && byStatus == 1)
-            vSendOn(kChangedFileChannel, sName.c_str(), static_cast<int>(sName.size()) + 1);
+            vLtsSessionSendOn(kChangedFileChannel, sName.c_str(), static_cast<int>(sName.size()) + 1);
         return true;
     }
-    if (bIsText(p, iLength, "RE_LOGIN")) {
+    if (bLtsSessionIsText(p, iLength, "RE_LOGIN")) {
         {
             std::lock_guard<std::recursive_mutex> hold(m_lock);
             vSetStateLogged(4, 7);
@@ -355,7 +355,7 @@ bool C_LtsSession::bOnDumbText(const uint8_t* p, int iLength) {
         N_Feed::vSendNamedCommand("RE_LOGIN");
         return true;
     }
-    if (bIsText(p, iLength, "REQ_LOGIN")) {
+    if (bLtsSessionIsText(p, iLength, "REQ_LOGIN")) {
         uint8_t aby[21] = {'$'};
         std::memcpy(aby + 1, "AP_LOGIN_ID", 11);
         aby[12] = static_cast<uint8_t>(m_wLoginId);

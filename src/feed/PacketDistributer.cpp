@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* kSourceFile = "DariRiru/TRANS";
+constexpr const char* kPacketDistributerSourceFile = "DariRiru/TRANS";
 
 bool bYes(const char* psz) { return psz && (psz[0] == 'Y' || psz[0] == 'y'); }
 
@@ -26,7 +26,7 @@ void C_PacketDistributer::vDistributePacket(const uint8_t* pData, int iLength) {
     try {
         vRoute(pData, iLength);
     } catch (...) {
-        iBugOut(0, "[Exception] C_PacketDistributer::vDistributePacket[%s][%d]", kSourceFile, __LINE__);
+        iBugOut(0, "[Exception] C_PacketDistributer::vDistributePacket[%s][%d]", kPacketDistributerSourceFile, __LINE__);
     }
 }
 

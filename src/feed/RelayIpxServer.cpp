@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* kSourceFile = "WNet/KivNet";
+constexpr const char* kRelayIpxServerSourceFile = "WNet/KivNet";
 
 // The table of a sub-code: 2311, 2312, 311, 312; -1 for others.
 int iTableOf(uint16_t w) {
@@ -127,7 +127,7 @@ void C_IPX_Server::vRun() {
             N_Platform::vSleep(1);
         }
     } catch (...) {
-        vTraceException("C_IPX_Server", kSourceFile, __LINE__);
+        vTraceException("C_IPX_Server", kRelayIpxServerSourceFile, __LINE__);
     }
     vTraceOutRun("C_IPX_Server");
 }

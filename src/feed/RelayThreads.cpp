@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kSourceFile = "WNet/KivNet";
+constexpr const char* kRelayThreadsSourceFile = "WNet/KivNet";
 constexpr uint32_t kIntakeMs = 10;
 constexpr uint32_t kStatMs = 5000;
 
@@ -110,7 +110,7 @@ void C_UDP_CompoundPacket_Process::vRun() {
     try {
         while (!bStopFlag()) N_Platform::vSleep(bPass() ? 0 : 1);
     } catch (...) {
-        vTraceException("C_UDP_CompoundPacket_Process", kSourceFile, __LINE__);
+        vTraceException("C_UDP_CompoundPacket_Process", kRelayThreadsSourceFile, __LINE__);
     }
     vTraceOutRun("C_UDP_CompoundPacket_Process");
 }
@@ -157,7 +157,7 @@ void C_UDP_CompoundPacket_Send::vRun() {
             N_Platform::vSleep(m_listener.bHasMessage() ? 0 : 1);
         }
     } catch (...) {
-        vTraceException("C_UDP_CompoundPacket_Send", kSourceFile, __LINE__);
+        vTraceException("C_UDP_CompoundPacket_Send", kRelayThreadsSourceFile, __LINE__);
     }
     vTraceOutRun("C_UDP_CompoundPacket_Send");
 }

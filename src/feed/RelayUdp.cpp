@@ -9,11 +9,11 @@
 #include <vector>
 
 namespace {
-constexpr const char* kSourceFile = "WNet/LanUdp";
+constexpr const char* kRelayUdpSourceFile = "WNet/LanUdp";
 constexpr int kReadBuffer = 4156;
 
 const T_RecorderTexts kClientTexts{"◢█◣client收包 UDP錄包啟動失敗，開[%s]", "UDP 記錄封包寫檔錯誤"};
-const T_RecorderTexts kServerTexts{"◢█◣server發包 UDP錄包啟動失敗，開[%s]", "UDP 記錄封包寫檔錯誤"};
+const T_RecorderTexts kRelayUdpServerTexts{"◢█◣server發包 UDP錄包啟動失敗，開[%s]", "UDP 記錄封包寫檔錯誤"};
 
 T_RelaySender tSender(const sockaddr_in& a) {
     T_RelaySender t;
@@ -40,14 +40,14 @@ bool C_RelayUdp::bUDP_Init(uint16_t wReceive, uint16_t wSend, bool bDataServer, 
     iBugOut(0, "●●●UDP IN[%d] OUT[%d]●●●", wIn, wOut);
     m_bDataServer = bDataServer;
     if (m_udp.iOpen() < 0) {
-        iBugOut(0, "Exception FILE=%s LINE=%ld", kSourceFile, long(__LINE__));
+        iBugOut(0, "Exception FILE=%s LINE=%ld", kRelayUdpSourceFile, long(__LINE__));
         return false;
     }
     const int iRecv = m_udp.iSetReceiveBuffer(), iSendSize = m_udp.iSetSendBuffer();
     iBugOut(0, "●●●UDP RecvSize[%dK] SendSize[%dK]●●●", iRecv / 1024, iSendSize / 1024);
     const bool bBound = !sCard.empty() ? m_udp.bBindToAdapter(wIn, sCard) : m_udp.bBind(wIn);
     if (!bBound) {
-        iBugOut(0, sCard.empty() ? "Exception FILE=%s LINE=%ld" : "●UDP有設定但初始化失敗●●", kSourceFile, long(__LINE__));
+        iBugOut(0, sCard.empty() ? "Exception FILE=%s LINE=%ld" : "●UDP有設定但初始化失敗●●", kRelayUdpSourceFile, long(__LINE__));
         vUDP_Close();
         return false;
     }
@@ -63,7 +63,7 @@ bool C_RelayUdp::bUDP_Init(uint16_t wReceive, uint16_t wSend, bool bDataServer, 
     if (m_bRecord) {
         if (m_bDataServer) {
             iBugOut(0, "◢█◣server要錄包");
-            m_recorder.bOpen("RRPacket\\DS_UDP\\" + sRecordDate() + ".dat", kServerTexts);
+            m_recorder.bOpen("RRPacket\\DS_UDP\\" + sRecordDate() + ".dat", kRelayUdpServerTexts);
         } else {
             iBugOut(0, "◢█◣client要錄包");
             m_recorder.bOpen("RRPacket\\" + m_sRecordNode + "\\" + sRecordDate() + ".dat", kClientTexts);
@@ -182,7 +182,7 @@ void C_RW_UDP::vRun() {
             N_Platform::vSleep(1);
         }
     } catch (...) {
-        vTraceException("C_RW_UDP", kSourceFile, __LINE__);
+        vTraceException("C_RW_UDP", kRelayUdpSourceFile, __LINE__);
     }
     vTraceOutRun("C_RW_UDP");
 }

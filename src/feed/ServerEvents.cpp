@@ -21,7 +21,7 @@ using namespace N_Feed;
 
 namespace {
 
-constexpr const char* kSourceFile = "DariRiru/TRANS";
+constexpr const char* kServerEventsSourceFile = "DariRiru/TRANS";
 constexpr int kEventsPerSignal = 32;
 
 struct T_Distribution {
@@ -107,7 +107,7 @@ bool bPorcessOneEvent(const uint8_t* pData, uint16_t wSize) {
             relay.vClose();
         }
     } catch (...) {
-        iBugOut(0, "[Exception] bPorcessOneEvent[%s][%d]", kSourceFile, __LINE__);
+        iBugOut(0, "[Exception] bPorcessOneEvent[%s][%d]", kServerEventsSourceFile, __LINE__);
         return false;
     }
     return true;

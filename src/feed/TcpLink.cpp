@@ -10,7 +10,7 @@
 
 namespace {
 constexpr const char* kCommandChannel = "Command to C_ExDB";
-constexpr const char* kMessageChannel = "連線的訊息顯示";
+constexpr const char* kTcpLinkMessageChannel = "連線的訊息顯示";
 }  // namespace
 
 C_TcpLink::C_TcpLink(bool bRecord) : m_time(0, nullptr), m_owner(m_time) {
@@ -20,14 +20,14 @@ C_TcpLink::C_TcpLink(bool bRecord) : m_time(0, nullptr), m_owner(m_time) {
     m_pClient->rReceiveQueue().m_iId = W_TCP_FileClient::kReceiveLimit;
     m_pClient->bSetName(sClientName().c_str());
     m_command.iOpenBroadcaster(kCommandChannel);
-    m_message.iOpenBroadcaster(kMessageChannel);
+    m_message.iOpenBroadcaster(kTcpLinkMessageChannel);
 }
 
 C_TcpLink::C_TcpLink(const T_Replay& t) : m_time(0, nullptr), m_owner(m_time) {
     m_pClient = std::make_unique<W_TCP_FileClient>(m_owner, false, t.sFile.c_str());
     m_pClient->rReceiveQueue().m_iId = W_TCP_FileClient::kReceiveLimit;
     m_command.iOpenBroadcaster(kCommandChannel);
-    m_message.iOpenBroadcaster(kMessageChannel);
+    m_message.iOpenBroadcaster(kTcpLinkMessageChannel);
     if (!m_pClient->bStartReplay(t.iPeriodMs, t.iCount)) iBugOut(0, "[C_TcpLink] 重播檔[%s]無法開啟", t.sFile.c_str());
 }
 

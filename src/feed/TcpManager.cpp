@@ -10,11 +10,11 @@
 #include <cstring>
 
 namespace {
-constexpr const char* kSourceFile = "WNet/tarnip";
+constexpr const char* kTcpManagerSourceFile = "WNet/tarnip";
 // The longest wait for packets when none arrive (link checks run between).
 // Its work comes as channel traffic (the session thread signals queued
 // packets, a stop signals too); the link check runs on its own interval.
-constexpr uint32_t kIdleWaitMs = 50;
+constexpr uint32_t kTcpManagerIdleWaitMs = 50;
 }
 
 C_TcpManager::~C_TcpManager() { vStop(); }
@@ -87,11 +87,11 @@ void C_TcpManager::vRun() {
                     }
                     m_byLoopEnabled = 1;
                 }
-                if (!bMoved) N_System::N_Channel::vWaitForChannelTraffic(uSeen, kIdleWaitMs);
+                if (!bMoved) N_System::N_Channel::vWaitForChannelTraffic(uSeen, kTcpManagerIdleWaitMs);
             }
         }
     } catch (...) {
-        vTraceException("C_TcpManager", kSourceFile, __LINE__);
+        vTraceException("C_TcpManager", kTcpManagerSourceFile, __LINE__);
     }
     vTraceOutRun("C_TcpManager");
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kSourceFile = "DariRiru/TickReq";
+constexpr const char* kTickReqMangerSourceFile = "DariRiru/TickReq";
 constexpr uint16_t kHongKongMarket = 278;
 
 // The request door's builders.
@@ -372,7 +372,7 @@ void C_TickReqManger::vStockSSBProcess() { vStockMachine(LENDING); }
 
 void C_TickReqManger::vStockMachine(E_StockKind eKind) {
     if (m_iCurReqInfo < 0 || size_t(m_iCurReqInfo) >= m_vectReqInfo.size()) {
-        if (eKind == LENDING) iBugOut(0, "C_TickReqManger vStockSSBProcess 邏輯有誤 [%s][%d]", kSourceFile, __LINE__);
+        if (eKind == LENDING) iBugOut(0, "C_TickReqManger vStockSSBProcess 邏輯有誤 [%s][%d]", kTickReqMangerSourceFile, __LINE__);
         vSelectNext();
         return;
     }

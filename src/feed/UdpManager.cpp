@@ -6,8 +6,8 @@
 #include <arpa/inet.h>
 
 namespace {
-constexpr const char* kSourceFile = "WNet/MtsIP";
-constexpr uint32_t kIdleWaitMs = 50;
+constexpr const char* kUdpManagerSourceFile = "WNet/MtsIP";
+constexpr uint32_t kUdpManagerIdleWaitMs = 50;
 }
 
 C_UdpManager::~C_UdpManager() { vStop(); }
@@ -25,7 +25,7 @@ bool C_UdpManager::bStart(const std::string& sDotted) {
         std::lock_guard<std::mutex> hold(m_linkLock);
         m_pLink = std::move(pLink);
     }
-    if (!C_Thread::bStart(0)) iBugOut(0, "[C_UdpManager] thread start failed [%s][%d]", kSourceFile, __LINE__);
+    if (!C_Thread::bStart(0)) iBugOut(0, "[C_UdpManager] thread start failed [%s][%d]", kUdpManagerSourceFile, __LINE__);
     return true;
 }
 
@@ -65,14 +65,14 @@ void C_UdpManager::vRun() {
         // for it).
         while (!bStopFlag()) {
             if (!pLink) {
-                N_Platform::vSleep(kIdleWaitMs);
+                N_Platform::vSleep(kUdpManagerIdleWaitMs);
                 continue;
             }
             pLink->vReceiveAll();
-            pLink->vWaitForDatagram(kIdleWaitMs);
+            pLink->vWaitForDatagram(kUdpManagerIdleWaitMs);
         }
     } catch (...) {
-        vTraceException("C_UdpManager", kSourceFile, __LINE__);
+        vTraceException("C_UdpManager", kUdpManagerSourceFile, __LINE__);
     }
     vTraceOutRun("C_UdpManager");
 }

@@ -13,7 +13,7 @@ namespace {
 
 using N_Feed::rServerEventLinks;
 
-const std::string kDefault = "接收TS的封包 市場別(0)";
+const std::string kServerEventsDefault = "接收TS的封包 市場別(0)";
 
 class ServerEvents : public ::testing::Test {
 protected:
@@ -69,11 +69,11 @@ TEST_P(EventOrder, CallsTheNeighboursInTheirOrder) {
     m_lan.m_bLan = c.bLanClient;
     m_lan.m_iLogin = c.iLoginStatus;
     if (!c.bSession) rServerEventLinks().pSession = nullptr;
-    C_ChannelProbe probe({kDefault});
+    C_ChannelProbe probe({kServerEventsDefault});
     vProcess(c.packet);
     EXPECT_EQ(m_log, c.expected);
     // Routing comes first and happens for every node.
-    EXPECT_EQ(probe.mTake()[kDefault], std::vector<T_Bytes>{c.packet});
+    EXPECT_EQ(probe.mTake()[kServerEventsDefault], std::vector<T_Bytes>{c.packet});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,11 +162,11 @@ TEST_F(ServerEvents, CompoundPacketIsProcessedItemByItem) {
     }
     std::vector<uint8_t> broken = {0xF6, 0xDA, 1};  // too short to unpack: dropped
     m_session.m_dEvents = {compound, broken};
-    C_ChannelProbe probe({kDefault, "KernelStockBPacket", "OptionKernelPacket"});
+    C_ChannelProbe probe({kServerEventsDefault, "KernelStockBPacket", "OptionKernelPacket"});
     EXPECT_FALSE(bPumpTsEvents());
     EXPECT_EQ(m_legacy.m_vSeen, (std::vector<std::vector<uint8_t>>{seq, z, p}));
     auto m = probe.mTake();
-    EXPECT_EQ(m[kDefault], (std::vector<T_Bytes>{seq, z}));
+    EXPECT_EQ(m[kServerEventsDefault], (std::vector<T_Bytes>{seq, z}));
     EXPECT_EQ(m["KernelStockBPacket"], (std::vector<T_Bytes>{z, p}));
     EXPECT_EQ(m["OptionKernelPacket"], (std::vector<T_Bytes>{z}));
 }

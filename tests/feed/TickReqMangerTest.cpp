@@ -36,7 +36,7 @@ public:
 };
 
 // Held ticks by kind: the missing mark of each tick number.
-class C_Source : public I_TickBackFillSource {
+class C_TickReqMangerSource : public I_TickBackFillSource {
 public:
     bool bStockTicks(const T_TickReqKey&, std::vector<bool>& v) override { return bTake("stock", v); }
     bool bHKStockTicks(const T_TickReqKey&, std::vector<bool>& v) override { return bTake("hk", v); }
@@ -115,7 +115,7 @@ protected:
     using V = std::vector<std::string>;
     N_Platform::C_ManualClock m_clock;
     C_Sender m_sender;
-    C_Source m_source;
+    C_TickReqMangerSource m_source;
     std::unique_ptr<C_TickReqManger> m_pManager;
     bool m_bConnected = true, m_bLanClient = false;
 };
