@@ -12,7 +12,6 @@ set(TQ_UNITY_EXCLUDED
   src/decode/StockPacketHandlers.cpp
   src/decode/TradeDate.cpp
   src/decode/XnameRow.cpp
-  src/foundation/DataSetTableBody.cpp
   src/foundation/Find.cpp
   src/frame/KeyinID.cpp
   src/frame/LinePicker.cpp
@@ -141,9 +140,7 @@ set(TQ_UNITY_EXCLUDED
   tests/chart/view/TekLineKeysTest.cpp
   tests/decode/PacketShellTest.cpp
   tests/feed/TSEventBufferTest.cpp
-  tests/foundation/DataSetStreamTest.cpp
   tests/foundation/FindTest.cpp
-  tests/foundation/FolderUtilTest.cpp
   tests/frame/ListScreenTest.cpp
   tests/frame/MenuTextTest.cpp
   tests/frame/TradeStatePanelTest.cpp

@@ -15,7 +15,7 @@ namespace {
 
 using T_Lock = std::lock_guard<std::recursive_mutex>;
 
-const T_DataSetColumn kEmptyColumn{};
+const T_DataSetColumn kDataSetTableBodyEmptyColumn{};
 
 // Row counts above this are checked against what the input still holds.
 constexpr int64_t kRowsWithoutCheck = 4096;
@@ -61,7 +61,7 @@ int C_DataSetTableBody::iFindColumn(const std::string& sName) const {
 
 const T_DataSetColumn* C_DataSetTableBody::pColumn(int iIndex) const {
     T_Lock l(m_lock);
-    if (!bColumnAlive(iIndex)) return &kEmptyColumn;
+    if (!bColumnAlive(iIndex)) return &kDataSetTableBodyEmptyColumn;
     return &m_vColumns[iIndex];
 }
 

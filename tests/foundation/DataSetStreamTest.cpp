@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string sBytes(std::initializer_list<int> l) {
+std::string sDataSetStreamBytes(std::initializer_list<int> l) {
     std::string s;
     for (int b : l) s.push_back(static_cast<char>(b));
     return s;
@@ -50,14 +50,14 @@ TEST(CompactInt, UnsignedWriterTable) {
         uint32_t u;
         std::string sExpect;
     } cases[] = {
-        {0, sBytes({0x01, 0x00})},
-        {1, sBytes({0x01, 0x01})},
-        {255, sBytes({0x01, 0xFF})},
-        {256, sBytes({0x02, 0x00, 0x01})},
-        {65535, sBytes({0x02, 0xFF, 0xFF})},
-        {65536, sBytes({0x03, 0x00, 0x00, 0x01})},
-        {0xFFFFFFFFu, sBytes({0x04, 0xFF, 0xFF, 0xFF, 0xFF})},
-        {0x01000000u, sBytes({0x04, 0x00, 0x00, 0x00, 0x01})},
+        {0, sDataSetStreamBytes({0x01, 0x00})},
+        {1, sDataSetStreamBytes({0x01, 0x01})},
+        {255, sDataSetStreamBytes({0x01, 0xFF})},
+        {256, sDataSetStreamBytes({0x02, 0x00, 0x01})},
+        {65535, sDataSetStreamBytes({0x02, 0xFF, 0xFF})},
+        {65536, sDataSetStreamBytes({0x03, 0x00, 0x00, 0x01})},
+        {0xFFFFFFFFu, sDataSetStreamBytes({0x04, 0xFF, 0xFF, 0xFF, 0xFF})},
+        {0x01000000u, sDataSetStreamBytes({0x04, 0x00, 0x00, 0x00, 0x01})},
     };
     for (const auto& c : cases) {
         std::ostringstream o;
@@ -75,11 +75,11 @@ TEST(CompactInt, SignedWriterSetsBitSevenForNegatives) {
         int32_t i;
         std::string sExpect;
     } cases[] = {
-        {-5, sBytes({0x81, 0x05})},
-        {5, sBytes({0x01, 0x05})},
-        {-256, sBytes({0x82, 0x00, 0x01})},
-        {INT_MIN, sBytes({0x84, 0x00, 0x00, 0x00, 0x80})},
-        {INT_MAX, sBytes({0x04, 0xFF, 0xFF, 0xFF, 0x7F})},
+        {-5, sDataSetStreamBytes({0x81, 0x05})},
+        {5, sDataSetStreamBytes({0x01, 0x05})},
+        {-256, sDataSetStreamBytes({0x82, 0x00, 0x01})},
+        {INT_MIN, sDataSetStreamBytes({0x84, 0x00, 0x00, 0x00, 0x80})},
+        {INT_MAX, sDataSetStreamBytes({0x04, 0xFF, 0xFF, 0xFF, 0x7F})},
     };
     for (const auto& c : cases) {
         std::ostringstream o;
@@ -99,13 +99,13 @@ TEST(CompactInt, ReaderTable) {
         int32_t iExpect;  // target starts at 77
         bool bBad, bFail;
     } cases[] = {
-        {"negative four bytes", sBytes({0x84, 0x05, 0x00, 0x00, 0x00}), -5, false, false},
-        {"no value bytes", sBytes({0x00}), 0, false, false},
-        {"negative zero bytes", sBytes({0x80}), 0, false, false},
-        {"eight bytes keep the low 32 bits", sBytes({0x08, 1, 2, 3, 4, 5, 6, 7, 8}), 0x04030201, false, false},
-        {"nine value bytes", sBytes({0x09, 1, 2, 3, 4, 5, 6, 7, 8, 9}), 77, true, true},
-        {"0x7F value bytes", sBytes({0x7F}), 77, true, true},
-        {"short input", sBytes({0x02, 0x01}), 77, false, true},
+        {"negative four bytes", sDataSetStreamBytes({0x84, 0x05, 0x00, 0x00, 0x00}), -5, false, false},
+        {"no value bytes", sDataSetStreamBytes({0x00}), 0, false, false},
+        {"negative zero bytes", sDataSetStreamBytes({0x80}), 0, false, false},
+        {"eight bytes keep the low 32 bits", sDataSetStreamBytes({0x08, 1, 2, 3, 4, 5, 6, 7, 8}), 0x04030201, false, false},
+        {"nine value bytes", sDataSetStreamBytes({0x09, 1, 2, 3, 4, 5, 6, 7, 8, 9}), 77, true, true},
+        {"0x7F value bytes", sDataSetStreamBytes({0x7F}), 77, true, true},
+        {"short input", sDataSetStreamBytes({0x02, 0x01}), 77, false, true},
         {"empty input", "", 77, false, true},
     };
     for (const auto& c : cases) {
@@ -132,7 +132,7 @@ TEST(CountedText, EmptyTextAndEmbeddedZero) {
     std::ostringstream o;
     vWritePackedString(o, "");
     EXPECT_EQ(sHex(o.str()), "01 00 ");
-    std::istringstream in(sBytes({0x01, 0x03, 'a', 0x00, 'b', 0x01, 0x01, 'z'}));
+    std::istringstream in(sDataSetStreamBytes({0x01, 0x03, 'a', 0x00, 'b', 0x01, 0x01, 'z'}));
     std::string s = "old";
     vReadPackedString(in, s);
     EXPECT_EQ(s, "a");
@@ -146,9 +146,9 @@ TEST(CountedText, DamagedLengthsFailWithoutLargeAllocations) {
         std::string sIn;
         bool bBad;
     } cases[] = {
-        {"length with bit 7", sBytes({0x81, 0x05, 'a'}), true},
-        {"length 2^31-1 on a short input", sBytes({0x04, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 'b'}), false},
-        {"four-byte pattern of a negative length", sBytes({0x04, 0xFF, 0xFF, 0xFF, 0xFF, 'a'}), true},
+        {"length with bit 7", sDataSetStreamBytes({0x81, 0x05, 'a'}), true},
+        {"length 2^31-1 on a short input", sDataSetStreamBytes({0x04, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 'b'}), false},
+        {"four-byte pattern of a negative length", sDataSetStreamBytes({0x04, 0xFF, 0xFF, 0xFF, 0xFF, 'a'}), true},
     };
     for (const auto& c : cases) {
         C_PipeBuf buf(c.sIn);
@@ -175,7 +175,7 @@ C_DataSet tWorkedExample() {
     return ds;
 }
 
-const std::string kWorkedExample = sBytes({
+const std::string kWorkedExample = sDataSetStreamBytes({
     0x01, 0x03, 0x64, 0x73, 0x62, 0x01, 0x01, 0x53, 0x01, 0x01, 0x01, 0x02, 0x74, 0x62, 0x01, 0x01, 0x54,
     0x01, 0x02, 0x01, 0x01, 0x01, 0x02, 0x63, 0x62, 0x01, 0x05, 0x49, 0x4E, 0x54, 0x33, 0x32, 0x01, 0x01,
     0x78, 0x00, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x01, 0x02, 0x63, 0x65, 0x01, 0x02, 0x63, 0x62,
@@ -201,7 +201,7 @@ TEST(DataSetStream, WorkedExampleIsByteExactAndReadsBack) {
 }
 
 TEST(DataSetStream, EmptySetIsFourteenBytes) {
-    const std::string sExpect = sBytes({0x01, 0x03, 0x64, 0x73, 0x62, 0x01, 0x00, 0x01, 0x00, 0x01, 0x03, 0x64, 0x73, 0x65});
+    const std::string sExpect = sDataSetStreamBytes({0x01, 0x03, 0x64, 0x73, 0x62, 0x01, 0x00, 0x01, 0x00, 0x01, 0x03, 0x64, 0x73, 0x65});
     EXPECT_EQ(sHex(sWritten(C_DataSet())), sHex(sExpect));
     C_DataSet ds;
     ds.pTable("stale");
@@ -297,7 +297,7 @@ TEST(DataSetStream, EveryTypeRoundTripsThroughAMemoryBuffer) {
     EXPECT_EQ(r.tGetCell("b").iGetBinarySize(), 2);
 
     // UINT8 comes only from a stream.
-    const std::string sUInt8 = sSetOf({sTableBlock("U", "UINT8", sBytes({7, 200, 1}), 2)});
+    const std::string sUInt8 = sSetOf({sTableBlock("U", "UINT8", sDataSetStreamBytes({7, 200, 1}), 2)});
     C_DataSet u;
     ASSERT_TRUE(bLoadDataSetFromBuffer(reinterpret_cast<const uint8_t*>(sUInt8.data()), sUInt8.size(), u));
     EXPECT_EQ(C_DataSetTableRef(u.pFindTable("U")).iColumnType("c"), DSTYPE_UINT8);
@@ -306,7 +306,7 @@ TEST(DataSetStream, EveryTypeRoundTripsThroughAMemoryBuffer) {
 }
 
 TEST(DataSetStream, DuplicateTableNameKeepsTheFirst) {
-    const std::string s = sSetOf({sTableBlock("T", "INT8", sBytes({0, 1}), 1), sTableBlock("T", "INT8", sBytes({0, 2}), 1)});
+    const std::string s = sSetOf({sTableBlock("T", "INT8", sDataSetStreamBytes({0, 1}), 1), sTableBlock("T", "INT8", sDataSetStreamBytes({0, 2}), 1)});
     C_DataSet ds;
     std::istringstream in(s);
     ds.vRead(in);
@@ -317,9 +317,9 @@ TEST(DataSetStream, DuplicateTableNameKeepsTheFirst) {
 
 // Cuts at every byte inside the second of three tables: only the first stays.
 TEST(DataSetStream, CutInsideTheSecondTableKeepsTheFirstOnly) {
-    const std::string a = sTableBlock("A", "STRING", sBytes({1, 0, 1, 1, 'x'}), 1);
-    const std::string b = sTableBlock("B", "INT32", sBytes({0, 0, 0, 0, 9, 0, 0, 0}), 1);
-    const std::string c = sTableBlock("C", "INT8", sBytes({0}), 0);
+    const std::string a = sTableBlock("A", "STRING", sDataSetStreamBytes({1, 0, 1, 1, 'x'}), 1);
+    const std::string b = sTableBlock("B", "INT32", sDataSetStreamBytes({0, 0, 0, 0, 9, 0, 0, 0}), 1);
+    const std::string c = sTableBlock("C", "INT8", sDataSetStreamBytes({0}), 0);
     const std::string sFull = sSetOf({a, b, c});
     const size_t uStartB = sFull.find(b);
     ASSERT_NE(uStartB, std::string::npos);
@@ -441,7 +441,7 @@ TEST(DataSetStream, DamagedCountsFailBeforeLargeAllocations) {
         {"2^31-1 rows and no columns", sHead(0, INT_MAX), true},
         {"negative row count", sHead(1, -1), true},
         {"negative column count", sHead(-2, 1), true},
-        {"huge table count", sBytes({1, 3, 'd', 's', 'b', 1, 0, 0x84, 1, 0, 0, 0}), true},
+        {"huge table count", sDataSetStreamBytes({1, 3, 'd', 's', 'b', 1, 0, 0x84, 1, 0, 0, 0}), true},
     };
     for (const auto& c : cases) {
         C_DataSet ds;
