@@ -13,14 +13,6 @@ set(TQ_UNITY_EXCLUDED
   src/decode/TradeDate.cpp
   src/decode/XnameRow.cpp
   src/foundation/Find.cpp
-  src/frame/KeyinID.cpp
-  src/frame/LinePicker.cpp
-  src/frame/MainMenu.cpp
-  src/frame/MenuEngine.cpp
-  src/frame/QuoScreen.cpp
-  src/frame/QuoView.cpp
-  src/frame/ScreenFrame.cpp
-  src/frame/TaskState.cpp
   src/gui/EditBox.cpp
   src/gui/HelpWindow.cpp
   src/gui/ListBox.cpp
@@ -141,9 +133,6 @@ set(TQ_UNITY_EXCLUDED
   tests/decode/PacketShellTest.cpp
   tests/feed/TSEventBufferTest.cpp
   tests/foundation/FindTest.cpp
-  tests/frame/ListScreenTest.cpp
-  tests/frame/MenuTextTest.cpp
-  tests/frame/TradeStatePanelTest.cpp
   tests/gui/QuoteCellFormatTest.cpp
   tests/gui/QuoteCellPainterTest.cpp
   tests/gui/SelectionControlsTest.cpp

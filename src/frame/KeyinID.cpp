@@ -43,8 +43,8 @@ private:
     std::once_flag m_once;
 };
 
-C_MissingKeyinServices g_missing;
-std::atomic<I_KeyinServices*> g_pServices{nullptr};
+C_MissingKeyinServices g_keyinIDMissing;
+std::atomic<I_KeyinServices*> g_pKeyinIDServices{nullptr};
 
 class C_BoxConfirm : public I_KeyinConfirm {
 public:
@@ -128,10 +128,10 @@ int iCategoryCode(const std::string& sText, I_KeyinNavigator* pNav, const T_Stoc
 
 }  // namespace
 
-void vSetKeyinServices(I_KeyinServices* p) { g_pServices.store(p); }
+void vSetKeyinServices(I_KeyinServices* p) { g_pKeyinIDServices.store(p); }
 I_KeyinServices& rKeyinServices() {
-    I_KeyinServices* p = g_pServices.load();
-    return p ? *p : g_missing;
+    I_KeyinServices* p = g_pKeyinIDServices.load();
+    return p ? *p : g_keyinIDMissing;
 }
 void vSetKeyinConfirm(I_KeyinConfirm* p) { g_pConfirm.store(p); }
 

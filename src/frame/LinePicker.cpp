@@ -17,7 +17,7 @@ namespace N_Frame {
 namespace {
 constexpr size_t kMaxRead = 79;
 
-void vFill(int x1, int y1, int x2, int y2, int iColor) {
+void vLinePickerFill(int x1, int y1, int x2, int y2, int iColor) {
     vSetFillStyle(1, static_cast<uint32_t>(iColor), 0, 0);
     vDrawBar(x1, y1, x2, y2);
 }
@@ -131,7 +131,7 @@ void C_LinePicker::vOpenWindow() {
     // The opening effect: rectangles closing in on the box, 55 ms a step.
     for (int k = m_iRows; k >= 0; --k) {
         const uint32_t dwStart = N_Platform::dwGetTickCount();
-        vFill(m_iLeft + 5 * k, m_iUpper + 5 * k, m_iRight - 5 * k, m_iLower - 5 * k, k % 16);
+        vLinePickerFill(m_iLeft + 5 * k, m_iUpper + 5 * k, m_iRight - 5 * k, m_iLower - 5 * k, k % 16);
         for (uint32_t dwGone; (dwGone = N_Platform::dwGetTickCount() - dwStart) < 55;)
             rInputHost().vSleep(55 - dwGone);
     }
@@ -142,7 +142,7 @@ void C_LinePicker::vOpenWindow() {
 void C_LinePicker::vDrawLine(int iLine, bool bHighlight) {
     const int F = iGetFontSize();
     const int y = (iLine - m_iTop) * F + m_iUpper;
-    vFill(m_iLeft, y, m_iRight, y + F - 1, 0);
+    vLinePickerFill(m_iLeft, y, m_iRight, y + F - 1, 0);
     const std::string& s = m_vLines[static_cast<size_t>(iLine)];
     vTextOut(m_iLeft, y, s.substr(0, N_Platform::uBig5CutPos(s, static_cast<size_t>(m_iWidth))), bHighlight ? 12 : 14);
 }

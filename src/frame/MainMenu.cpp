@@ -32,7 +32,7 @@ bool bIn(int v, std::initializer_list<int> l) {
     return false;
 }
 
-std::string sCut(const std::string& s, size_t n) { return s.substr(0, N_Platform::uBig5CutPos(s, n)); }
+std::string sMainMenuCut(const std::string& s, size_t n) { return s.substr(0, N_Platform::uBig5CutPos(s, n)); }
 
 // Rows of fixed texts: Return and HotKey are key names of the program.
 void vRow(std::string& s, const char* pszReturn, const char* pszText, const char* pszHotKey = nullptr) {
@@ -327,16 +327,16 @@ void vAppendLayoutMenu(std::string& s) {
         if (!sName.empty()) {
             char ac[128];
             std::snprintf(ac, sizeof ac, "%s[%d]%s", pszMark, i % 10, sName.c_str());
-            sText = sCut(ac, 99);
+            sText = sMainMenuCut(ac, 99);
         } else {
             char ac[64];
             std::snprintf(ac, sizeof ac, "%s[%d]選擇自設情境看盤%d", pszMark, i % 10, i);
-            sText = sCut(ac, 49);
+            sText = sMainMenuCut(ac, 49);
         }
         // A scenario name is the user's: escaped like the list names.
-        std::string sRow = "\t<Item Return='" + sCut(acReturn, 49) + "'\t\tHotKey=''>" + N_PopMenu::sMenuEscape(sText) +
+        std::string sRow = "\t<Item Return='" + sMainMenuCut(acReturn, 49) + "'\t\tHotKey=''>" + N_PopMenu::sMenuEscape(sText) +
                            "</Item>";
-        s += sCut(sRow, 499);
+        s += sMainMenuCut(sRow, 499);
     }
     s += "</Item>";
     s += "<Item Return='CA_F10'\t\tHotKey='CA_F10'>儲存情境看盤</Item>";

@@ -24,7 +24,7 @@ constexpr size_t kItemBuffer = 25;  // the caller's item buffers in rename mode
 // The plain texts of the current string-list menu, for number entry.
 char** g_ppStringTexts = nullptr;
 
-void vFill(int x1, int y1, int x2, int y2, int iColor) {
+void vMenuEngineFill(int x1, int y1, int x2, int y2, int iColor) {
     vSetFillStyle(1, static_cast<uint32_t>(iColor), 0, 0);
     vDrawBar(x1, y1, x2, y2);
 }
@@ -84,7 +84,7 @@ struct T_Menu {
     int iCursorColor(int e) const { return bMulti && vMarks[static_cast<size_t>(e)] ? 10 : 12; }
     void vDrawItem(int e, int iColor, bool bClear) {
         if (e < 0 || e >= n) return;
-        if (bClear) vFill(iCol(e), iRow(e), iCol(e) + h * L - 1, iRow(e) + F - 1, 0);
+        if (bClear) vMenuEngineFill(iCol(e), iRow(e), iCol(e) + h * L - 1, iRow(e) + F - 1, 0);
         vTextOut(iCol(e), iRow(e), pp[e], static_cast<uint32_t>(iColor));
     }
     bool bTitle(int e) const { return pHot && (pHot[e] == MENU_TITLE_ROW || pHot[e] == MENU_TITLE_ROW2); }
@@ -130,7 +130,7 @@ void T_Menu::vRename(int e) {
     if (iRename == RENAME_USER_LISTS && sInitial == "多重自選股") sInitial.clear();
     tBox.sText = sInitial;
     if (tBox.bRun()) {
-        vFill(tBox.x, tBox.y, tBox.x + tBox.iWidth - 1, tBox.y + tBox.iHeight - 1, 0);
+        vMenuEngineFill(tBox.x, tBox.y, tBox.x + tBox.iWidth - 1, tBox.y + tBox.iHeight - 1, 0);
         std::string sName = tBox.sText;
         if (sName.empty()) sName = iRename == RENAME_USER_LISTS ? "多重自選股" : "自設情境看盤";
         vCopyItem(pp[e], sPrefix + sName);
@@ -146,7 +146,7 @@ void T_Menu::vRename(int e) {
 bool T_NameEditBox::bRun() {
     N_GUI::C_Application app;
     N_GUI::N_Controls::C_EditBox tEdit;
-    vFill(x, y, x + iWidth - 1, y + iHeight - 1, 0);
+    vMenuEngineFill(x, y, x + iWidth - 1, y + iHeight - 1, 0);
     if (N_GUI::N_Controls::C_TextBase* p = tEdit.pText()) {
         p->m_iMaxLen = iMaxLen;
         p->vSetFontSize(iHeight);
@@ -176,11 +176,11 @@ bool T_NameEditBox::bRun() {
 
 int32_t iEditNumberField(int32_t x, int32_t y, int32_t iWidth, char* pItemText, int32_t iItem, int32_t iFirstKey) {
     const int F = iGetFontSize(), h = F / 2;
-    vFill(x, y, x + iWidth * h - 1, y + F - 1, 0);
+    vMenuEngineFill(x, y, x + iWidth * h - 1, y + F - 1, 0);
     const size_t uMax = static_cast<size_t>(std::clamp(iWidth, 0, 19));
     std::string s;
     auto vShow = [&]() {
-        vFill(x, y, x + iWidth * h - 1, y + F - 1, 0);
+        vMenuEngineFill(x, y, x + iWidth * h - 1, y + F - 1, 0);
         for (size_t i = 0; i < s.size(); ++i) vTextOut(x + static_cast<int>(i) * h, y, s.substr(i, 1), 15);
     };
     if (iFirstKey >= '0' && iFirstKey <= '9' && uMax > 0) s.push_back(static_cast<char>(iFirstKey));
@@ -234,7 +234,7 @@ int32_t iRunMenuEngine(int32_t iLeft, int32_t iTop, int32_t iRight, int32_t iBot
     m.vMarks.assign(static_cast<size_t>(iCount), 0);
 
     C_SavedStrips tSaved(iLeft, iTop, iRight, iBottom, pChanges);
-    vFill(iLeft, iTop, iRight, iBottom, 0);
+    vMenuEngineFill(iLeft, iTop, iRight, iBottom, 0);
     for (int k = 0; k <= 4; ++k) vDrawRectangleColor(iLeft + k, iTop + k, iRight - k, iBottom - k, 10);
     vDrawRectangleColor(iLeft + 2, iTop + 2, iRight - 2, iBottom - 2, 15);
     int e = std::clamp(iFirst, 0, iCount - 1);
@@ -242,7 +242,7 @@ int32_t iRunMenuEngine(int32_t iLeft, int32_t iTop, int32_t iRight, int32_t iBot
         e = std::min(1, iCount - 1);
     } else if (iRenameMode == RENAME_LAYOUTS) {
         const int y2 = m.R > 1 ? (m.C > 1 ? m.vRowTop[0] : m.vRowTop[1]) : m.vRowTop[0] + m.F;
-        vFill(m.vColLeft[0], m.vRowTop[0], iRight - 5, y2, 8);
+        vMenuEngineFill(m.vColLeft[0], m.vRowTop[0], iRight - 5, y2, 8);
     }
     for (int i = 0; i < iCount; ++i) m.vDrawItem(i, m.iNormalColor(i), false);
     m.vDrawItem(e, m.iCursorColor(e), false);
@@ -317,7 +317,7 @@ int32_t iRunMenuEngine(int32_t iLeft, int32_t iTop, int32_t iRight, int32_t iBot
             const bool bRenaming = iRenameMode == RENAME_USER_LISTS || iRenameMode == RENAME_LAYOUTS;
             if (k >= '0' && k <= '9' && bNumberEntry) {
                 iEditNumberField(m.iCol(e), m.iRow(e), m.L, ppItems[e], e, k);
-                vFill(m.iCol(e), m.iRow(e), m.iCol(e) + m.h * m.L - 1, m.iRow(e) + m.F - 1, 0);
+                vMenuEngineFill(m.iCol(e), m.iRow(e), m.iCol(e) + m.h * m.L - 1, m.iRow(e) + m.F - 1, 0);
                 if (pChanges) *pChanges += 10;
                 break;
             }
@@ -362,7 +362,7 @@ void vListMenuBox(char** ppItems, int32_t iCount, int32_t& iLeft, int32_t& iTop,
     iBottom = iTop + R * F + 13;
 }
 
-static int32_t iListMenu(char** ppItems, int32_t* piHotKeys, int32_t iCount, int16_t* pChanges, bool bNumber,
+static int32_t iMenuEngineListMenu(char** ppItems, int32_t* piHotKeys, int32_t iCount, int16_t* pChanges, bool bNumber,
                          bool bMulti, int32_t iFirst, int32_t iRename, int32_t iRenameWidth) {
     if (iCount <= 0 || !ppItems) return 0;
     int32_t l, t, r, b;
@@ -377,11 +377,11 @@ static int32_t iListMenu(char** ppItems, int32_t* piHotKeys, int32_t iCount, int
 
 int32_t iShowListMenu(char** ppItems, int32_t* piHotKeys, int32_t iCount, int16_t* pChanges, bool bMultiChoice,
                       int32_t iFirst, int32_t iRenameMode, int32_t iRenameWidth) {
-    return iListMenu(ppItems, piHotKeys, iCount, pChanges, false, bMultiChoice, iFirst, iRenameMode, iRenameWidth);
+    return iMenuEngineListMenu(ppItems, piHotKeys, iCount, pChanges, false, bMultiChoice, iFirst, iRenameMode, iRenameWidth);
 }
 
 int32_t iShowNumericListMenu(char** ppItems, int32_t* piHotKeys, int32_t iCount, int16_t* pChanges) {
-    return iListMenu(ppItems, piHotKeys, iCount, pChanges, true, false, 0, RENAME_NONE, 0);
+    return iMenuEngineListMenu(ppItems, piHotKeys, iCount, pChanges, true, false, 0, RENAME_NONE, 0);
 }
 
 int32_t iShowMenuColumns(char** ppItems, int32_t* piHotKeys, int32_t iCount, int16_t* pChanges) {
@@ -441,7 +441,7 @@ int32_t iRunLineStyleMenu(int32_t iRight, int32_t iBottom, const T_LineStyleItem
     auto iColLeft = [&](int e) { return iLeft + gx + 7 + (e % C) * (W + 2 * gx); };
     (void)iColLeft;
     C_SavedStrips tSaved(iLeft, iTop, iRight, iBottom, pChanges);
-    vFill(iLeft, iTop, iRight, iBottom, 0);
+    vMenuEngineFill(iLeft, iTop, iRight, iBottom, 0);
     vDrawRectangleColor(iLeft, iTop, iRight, iBottom, 15);
     T_LineSettings tOld;
     vGetLineSettings(&tOld);

@@ -9,7 +9,7 @@ namespace N_Frame {
 
 namespace {
 
-void vFill(int x1, int y1, int x2, int y2, int iColor) {
+void vQuoScreenFill(int x1, int y1, int x2, int y2, int iColor) {
     vSetFillStyle(1, static_cast<uint32_t>(iColor));
     vDrawBar(x1, y1, x2, y2);
 }
@@ -471,12 +471,12 @@ void C_QuoScreen::vDrawViews(int) {
 }
 
 void C_QuoScreen::vDraw() {
-    vFill(iLeft(), iTop(), iRight(), iBottom(), 0);
+    vQuoScreenFill(iLeft(), iTop(), iRight(), iBottom(), 0);
     iLoadRows(m_iFirstRow);
     vDrawViews();
     if (m_bSplit) {
         const int xm = (iLeft() + iRight()) / 2;
-        vFill(xm, iTop(), xm + 1, iBottom(), 6);
+        vQuoScreenFill(xm, iTop(), xm + 1, iBottom(), 6);
         C_NewQView* pOther = m_iActivePane == 1 ? m_pView.get() : m_pView2.get();
         if (pOther) pOther->vEraseCursor();
     }

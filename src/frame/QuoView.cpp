@@ -12,7 +12,7 @@ namespace {
 
 constexpr uint32_t kFlashPeriodMs = 1980;
 
-void vFill(int x1, int y1, int x2, int y2, int iColor) {
+void vQuoViewFill(int x1, int y1, int x2, int y2, int iColor) {
     vSetFillStyle(1, static_cast<uint32_t>(iColor));
     vDrawBar(x1, y1, x2, y2);
 }
@@ -227,16 +227,16 @@ void C_QuoView::vDraw() {
         if (m_bCursorOn) vRedrawCursor();
         for (auto& c : m_pCells) c.vDraw();
     }
-    vFill(x1, y1 + m_iCharHeight + 1, x2, y1 + m_iCharHeight + 2, 6);
+    vQuoViewFill(x1, y1 + m_iCharHeight + 1, x2, y1 + m_iCharHeight + 2, 6);
     if (m_bCaption) {
-        vFill(x1, y1, x1 + 6 * m_iCharWidth, y1 + m_iCharHeight, 6);
+        vQuoViewFill(x1, y1, x1 + 6 * m_iCharWidth, y1 + m_iCharHeight, 6);
         vText(x1 + (6 - static_cast<int>(m_sCaption.size())) * m_iCharWidth / 2, y1 + 1, m_sCaption, 15);
     }
     if (m_iRows == 0) {
-        if (y1 + m_iTitleHeight - 1 <= y2) vFill(x1, y1 + m_iTitleHeight - 1, x2, y2, 0);
+        if (y1 + m_iTitleHeight - 1 <= y2) vQuoViewFill(x1, y1 + m_iTitleHeight - 1, x2, y2, 0);
     } else if (m_iRows < m_iMaxRows) {
         const int y = m_pRows[static_cast<size_t>(m_iRows) - 1].iBottom() + m_iRowGap + 1;
-        if (y <= y2) vFill(x1, y, x2, y2, 0);
+        if (y <= y2) vQuoViewFill(x1, y, x2, y2, 0);
     }
 }
 

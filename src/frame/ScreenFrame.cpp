@@ -15,7 +15,7 @@ namespace {
 constexpr uint32_t kLightPeriodMs = 110;
 constexpr uint32_t kMarqueePeriodMs = 55;
 
-uint32_t dwNow() { return N_Platform::dwGetTickCount(); }
+uint32_t dwScreenFrameNow() { return N_Platform::dwGetTickCount(); }
 
 void vSetStripGeometry(C_FrameStrip& s, const T_FrameRect& r, int32_t f) {
     s.vSetRect(T_StripRect{r.left, r.top, r.right, r.bottom});
@@ -32,9 +32,9 @@ void vSetStatic(C_FrameStrip& s) {
 
 }  // namespace
 
-bool bLightDue(uint32_t dwNow, uint32_t dwDue) {
-    if (dwNow >= dwDue) return true;
-    return (dwNow >> 28) == 0 && (dwDue >> 28) == 0xF;
+bool bLightDue(uint32_t dwScreenFrameNow, uint32_t dwDue) {
+    if (dwScreenFrameNow >= dwDue) return true;
+    return (dwScreenFrameNow >> 28) == 0 && (dwDue >> 28) == 0xF;
 }
 
 int iFrameModeOfCode(int iCode, const int (&aiModes)[4]) {
@@ -50,7 +50,7 @@ int iFrameModeOfCode(int iCode, const int (&aiModes)[4]) {
 uint8_t byNextFrameCode(uint8_t b) { return (b & 1) ? 12 : b == 12 ? 10 : b == 10 ? 8 : 15; }
 
 C_ScreenFrame::C_ScreenFrame() {
-    m_uLightLast = m_uLightDue = dwNow();
+    m_uLightLast = m_uLightDue = dwScreenFrameNow();
     m_pMarquee = rFrameServices().pNewNewsMarquee();
     m_bHasMarquee = m_pMarquee != nullptr;
     vArmMarquee();
@@ -60,7 +60,7 @@ C_ScreenFrame::C_ScreenFrame() {
 C_ScreenFrame::~C_ScreenFrame() = default;
 
 void C_ScreenFrame::vArmMarquee() {
-    m_uMarqueeLast = dwNow();
+    m_uMarqueeLast = dwScreenFrameNow();
     m_uMarqueeDue = m_uMarqueeLast + kMarqueePeriodMs;
 }
 
@@ -175,7 +175,7 @@ void C_ScreenFrame::vDrawClock(bool bForce) {
 }
 
 void C_ScreenFrame::vDrawLinkLight() {
-    const uint32_t dwTick = dwNow();
+    const uint32_t dwTick = dwScreenFrameNow();
     if (!bLightDue(dwTick, m_uLightDue)) return;
     const int32_t F = m_iFontHeight, h = F / 2, H = m_iHeight;
     const int32_t x1 = 4 * F + 4, y1 = H - F;
@@ -200,7 +200,7 @@ void C_ScreenFrame::vDrawLinkLight() {
 }
 
 void C_ScreenFrame::vStepMarquee() {
-    if (N_Platform::iTickDiff(dwNow(), m_uMarqueeDue) >= 0) vArmMarquee();
+    if (N_Platform::iTickDiff(dwScreenFrameNow(), m_uMarqueeDue) >= 0) vArmMarquee();
     if (m_pMarquee) m_pMarquee->vStep();
 }
 

@@ -43,7 +43,7 @@ public:
     void vSetSecondFontSize(int iSize) override { bSetSecondFontSize(iSize); }
 };
 
-C_StandInLookups g_tStandIn;
+C_StandInLookups g_tTaskStateStandIn;
 std::atomic<I_TaskLookups*> g_pLookups{nullptr};
 std::atomic<bool> g_bStandInTraced{false};
 
@@ -151,7 +151,7 @@ I_TaskLookups& rTaskLookups() {
     if (I_TaskLookups* p = g_pLookups.load()) return *p;
     if (!g_bStandInTraced.exchange(true))
         iBugOut(0, "[TaskState] no name-table lookups attached; keys kept in their plain form");
-    return g_tStandIn;
+    return g_tTaskStateStandIn;
 }
 
 bool bIsRestorableScreen(int c) {

@@ -72,9 +72,9 @@ public:
     std::string m_sTime;
 };
 
-class C_Rows : public I_StockData {
+class C_ListScreenRows : public I_StockData {
 public:
-    explicit C_Rows(int n) : m_vRows(static_cast<size_t>(n)) {
+    explicit C_ListScreenRows(int n) : m_vRows(static_cast<size_t>(n)) {
         for (int i = 0; i < n; ++i) m_vRows[static_cast<size_t>(i)].m_iIndex = i;
     }
     void vColumnRequest(int iId) override { m_vRequests.push_back(iId); }
@@ -121,7 +121,7 @@ protected:
         vCreateIniKeeper();
     }
     // A screen of 10 rows a page: 16 high rows 3 apart under a 21 high title.
-    std::unique_ptr<C_QuoScreen> pScreen(C_TestTitle& t, C_Rows& d, bool bSplit = false, int iHeight = 211) {
+    std::unique_ptr<C_QuoScreen> pScreen(C_TestTitle& t, C_ListScreenRows& d, bool bSplit = false, int iHeight = 211) {
         auto p = std::make_unique<C_QuoScreen>(0, 0, 799, iHeight - 1);
         p->m_pTitle = &t;
         p->m_pData = &d;
@@ -206,7 +206,7 @@ TEST(ListNumberTextTest, Modes) {
 TEST_F(ListScreenTest, PagingAndWrap) {
     C_TestTitle t("TICK", 4);
     t.iLoadUsingItem();
-    C_Rows d(25);
+    C_ListScreenRows d(25);
     auto s = pScreen(t, d);
     ASSERT_EQ(s->iRowsPerPage(), 10);
     struct Case {
@@ -259,7 +259,7 @@ TEST_F(ListScreenTest, FixedFirstColumnStaysWhileTheOthersRotate) {
     const int32_t ids[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     t.iSaveGroup(ids, 10, 0);
     t.bSelectGroup(0);
-    C_Rows d(5);
+    C_ListScreenRows d(5);
     // Columns of 5 half characters (40 px) 9 px apart: 4 fit in 200 px.
     auto s = std::make_unique<C_QuoScreen>(0, 0, 199, 210);
     s->m_pTitle = &t;
@@ -290,7 +290,7 @@ TEST_F(ListScreenTest, FixedFirstColumnStaysWhileTheOthersRotate) {
 TEST_F(ListScreenTest, ChangeHighlightAndPolledChanges) {
     C_TestTitle t("TICK", 4);
     t.iLoadUsingItem();
-    C_Rows d(5);
+    C_ListScreenRows d(5);
     auto s = pScreen(t, d);
     s->vDraw();
     C_DisplayBlock* c = s->m_pView->pCell(1, 2);
@@ -317,7 +317,7 @@ TEST_F(ListScreenTest, ChangeHighlightAndPolledChanges) {
 TEST_F(ListScreenTest, TimeSeparators) {
     C_TestTitle t("TICK", 4);
     t.iLoadUsingItem();
-    C_Rows d(3);
+    C_ListScreenRows d(3);
     d.m_vRows[0].m_sTime = "09:01:05";
     d.m_vRows[1].m_sTime = "09:01:30";
     d.m_vRows[2].m_sTime = "09:02:00";
@@ -335,7 +335,7 @@ TEST_F(ListScreenTest, TimeSeparators) {
 TEST_F(ListScreenTest, SplitScreenWithFixedColumnAndCaption) {
     C_TestTitle t("TICK", 6, true);
     t.iLoadUsingItem();
-    C_Rows d(15);
+    C_ListScreenRows d(15);
     d.m_sCaption = "成交";
     auto s = pScreen(t, d, true);
     vClear(3);

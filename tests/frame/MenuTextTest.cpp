@@ -25,7 +25,7 @@ std::string sDump(const T_MenuMap& m) {
     return s;
 }
 
-T_MenuMap tParse(const std::string& sText, bool* pbParsed = nullptr) {
+T_MenuMap tMenuTextParse(const std::string& sText, bool* pbParsed = nullptr) {
     T_XmlReaderHolder reader;
     const bool b = reader.bParse(sText);
     if (pbParsed) *pbParsed = b;
@@ -52,7 +52,7 @@ TEST(MenuTextTest, NestedTextGivesTheMenuMap) {
         "<Item Return='' HotKey=''></Item>"
         "<Item HotKey='F9'></Item>"
         "</Menu>";
-    EXPECT_EQ(sDump(tParse(sText)),
+    EXPECT_EQ(sDump(tMenuTextParse(sText)),
               "Menu主選單: 返回|ESC|ESC||14/0; 商品報價|||S|14/0; 大盤走勢|F2|F2||14/0; |F9|||14/0;\n"
               "自選股報價(A_1~0): [1] 甲|A_1|A_1||14/0; 深|||S|14/0;\n"
               "商品報價: 上市股報價|F4|F4||12/0; 自選股報價(A_1~0)|F3||S|14/0; 分隔線||||14/0;  標題列|||T|8/1;\n"
@@ -67,7 +67,7 @@ TEST(MenuTextTest, FirstMenuOfANameWinsAndEmptyMenusAreAbsent) {
         "<Item SubMenu='空的'></Item>"
         "<Item SubMenu='Menu主選單'><Item Return='C'>inner root</Item></Item>"
         "</Menu>";
-    const T_MenuMap m = tParse(sText);
+    const T_MenuMap m = tMenuTextParse(sText);
     ASSERT_EQ(m.count("同名"), 1u);
     EXPECT_EQ(m.at("同名").at(0).sReturn, "A");
     EXPECT_EQ(m.count("空的"), 0u);
@@ -77,15 +77,15 @@ TEST(MenuTextTest, FirstMenuOfANameWinsAndEmptyMenusAreAbsent) {
 
 TEST(MenuTextTest, EmptyUnparsableAndOddTexts) {
     bool bParsed = true;
-    EXPECT_TRUE(tParse("<Menu></Menu>", &bParsed).empty());
+    EXPECT_TRUE(tMenuTextParse("<Menu></Menu>", &bParsed).empty());
     EXPECT_TRUE(bParsed);
-    EXPECT_TRUE(tParse("<Menu><Item Return='A'>x</Menu>", &bParsed).empty());
+    EXPECT_TRUE(tMenuTextParse("<Menu><Item Return='A'>x</Menu>", &bParsed).empty());
     EXPECT_FALSE(bParsed);
     // Without a Menu element the first element's items are the root.
-    const T_MenuMap m = tParse("<Root><Item Return='A'>x</Item></Root>");
+    const T_MenuMap m = tMenuTextParse("<Root><Item Return='A'>x</Item></Root>");
     ASSERT_EQ(m.count(kRootMenuName), 1u);
     // Entities are decoded; a row whose text is the separator word is one.
-    const T_MenuMap e = tParse("<Menu><Item Return='A'>a &amp; b &lt;c&gt;</Item><Item>分隔線</Item></Menu>");
+    const T_MenuMap e = tMenuTextParse("<Menu><Item Return='A'>a &amp; b &lt;c&gt;</Item><Item>分隔線</Item></Menu>");
     EXPECT_EQ(e.at(kRootMenuName).at(0).sText, "a & b <c>");
     EXPECT_EQ(e.at(kRootMenuName).at(1).sText, "分隔線");
 }
@@ -111,7 +111,7 @@ TEST(MenuTextTest, EscapedUserTextsStayOneRow) {
                                      std::string("</Item><Item Return='HIDE_KEY_SELF1'>"), std::string("許功蓋")}) {
         const std::string sText = "<Menu><Item Return='A_1'\tHotKey='A_1'>" + sMenuEscape(sName) +
                                   "</Item><Item Return='" + sMenuEscape(sName) + "'>b</Item></Menu>";
-        const T_MenuMap m = tParse(sText);
+        const T_MenuMap m = tMenuTextParse(sText);
         ASSERT_EQ(m.count(kRootMenuName), 1u) << sName;
         ASSERT_EQ(m.at(kRootMenuName).size(), 2u) << sName;
         EXPECT_EQ(m.at(kRootMenuName)[0].sText, sName);

@@ -14,7 +14,7 @@ struct T_Row {
     int32_t up, down, bid, ask, trade, volume;
 };
 
-class C_Rows : public I_TradeStateRows {
+class C_TradeStatePanelRows : public I_TradeStateRows {
 public:
     int iCount() override { return static_cast<int>(m_v.size()); }
     const uint8_t* pRow(int i) override {
@@ -57,7 +57,7 @@ protected:
                    ? 0
                    : 9;
     }
-    C_Rows m_rows;
+    C_TradeStatePanelRows m_rows;
 };
 
 TEST_F(TradeStatePanelTest, CountsTheStates) {
