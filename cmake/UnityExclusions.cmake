@@ -13,15 +13,6 @@ set(TQ_UNITY_EXCLUDED
   src/decode/TradeDate.cpp
   src/decode/XnameRow.cpp
   src/foundation/Find.cpp
-  src/gui/EditBox.cpp
-  src/gui/HelpWindow.cpp
-  src/gui/ListBox.cpp
-  src/gui/QuoteCellPainter.cpp
-  src/gui/SplitDialog.cpp
-  src/gui/SwitchDialog.cpp
-  src/gui/TabbedPage.cpp
-  src/gui/TextSearchDialog2.cpp
-  src/gui/UserPortfolioMeun.cpp
   src/history/HisCheckMarket.cpp
   src/history/HistoryFile.cpp
   src/kernel/Commodity.cpp
@@ -138,8 +129,7 @@ set(TQ_UNITY_EXCLUDED
   tests/gui/SelectionControlsTest.cpp
   tests/gui/SplitDialogTest.cpp
   tests/gui/TextBaseTest.cpp
-  tests/gui/TextControlsTest.cpp
-  tests/gui/TextSearchDialogTest.cpp
+  tests/gui/TextDocumentTest.cpp
   tests/history/WMFoldTest.cpp
   tests/kernel/CommodityTest.cpp
   tests/kernel/KernelTest.cpp

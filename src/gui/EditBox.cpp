@@ -9,8 +9,8 @@ namespace N_GUI {
 namespace N_Controls {
 
 namespace {
-constexpr int32_t kButtonDown = 0xFFDC, kButtonUp = 0xFFDD, kMouseMove = 0xFFE5;
-constexpr int32_t kWheelAway = 0xFFDA, kWheelToward = 0xFFDB;
+constexpr int32_t kEditBoxButtonDown = 0xFFDC, kEditBoxButtonUp = 0xFFDD, kEditBoxMouseMove = 0xFFE5;
+constexpr int32_t kEditBoxWheelAway = 0xFFDA, kWheelToward = 0xFFDB;
 }  // namespace
 
 C_EditBox::C_EditBox() : C_EditBox(false) {}
@@ -27,9 +27,9 @@ C_EditBox::C_EditBox(bool bReading) {
 C_EditBox::~C_EditBox() = default;
 
 void C_EditBox::vRegisterMouseHandlers() {
-    vSetEventHandler(kButtonDown, this, &C_EditBox::vOnButtonDown);
-    vSetEventHandler(kMouseMove, this, &C_EditBox::vOnMouseMove);
-    vSetEventHandler(kButtonUp, this, &C_EditBox::vOnButtonUp);
+    vSetEventHandler(kEditBoxButtonDown, this, &C_EditBox::vOnButtonDown);
+    vSetEventHandler(kEditBoxMouseMove, this, &C_EditBox::vOnMouseMove);
+    vSetEventHandler(kEditBoxButtonUp, this, &C_EditBox::vOnButtonUp);
 }
 
 void C_EditBox::vSetRect(int32_t x, int32_t y, int32_t iWidth, int32_t iHeight) {
@@ -196,7 +196,7 @@ void C_TextBox::vOnWheel(void* pData, T_GuiEvent* pEvent) {
     auto* p = static_cast<C_TextBox*>(pData);
     if (!p->m_pText) return;
     C_TextBase& t = *p->m_pText;
-    if (pEvent->iCode == kWheelAway)
+    if (pEvent->iCode == kEditBoxWheelAway)
         t.vScrollViewUp(std::min(3, t.m_iRows));
     else if (pEvent->iCode == kWheelToward)
         t.vScrollViewDown(3);

@@ -18,8 +18,8 @@ namespace N_GUI {
 namespace {
 
 constexpr int32_t kEnded = 0xFC18, kOutside = 0xFFB0;
-constexpr int32_t kLeftDown = 0xFFDC, kDoubleClick = 0xFFDE, kRightDown = 0xFFDF;
-constexpr int32_t kWheelAway = 0xFFDA, kWheelToward = 0xFFDB;
+constexpr int32_t kHelpWindowLeftDown = 0xFFDC, kHelpWindowDoubleClick = 0xFFDE, kRightDown = 0xFFDF;
+constexpr int32_t kHelpWindowWheelAway = 0xFFDA, kHelpWindowWheelToward = 0xFFDB;
 
 class C_NoQuoteMenuServices : public I_QuoteMenuServices {
 public:
@@ -51,7 +51,7 @@ I_QuoteMenuServices& rServices() {
     return p ? *p : g_tNoServices;
 }
 
-void vFill(int x1, int y1, int x2, int y2, int iColor) {
+void vHelpWindowFill(int x1, int y1, int x2, int y2, int iColor) {
     vSetFillStyle(1, static_cast<uint32_t>(iColor), 0, 0);
     vDrawBar(x1, y1, x2, y2);
 }
@@ -81,7 +81,7 @@ void C_HelpBlocks::vMeasure() {
 
 void C_HelpBlocks::vDrawItem(int32_t i, int32_t x, int32_t y, bool bCursor) {
     if (i < 0 || i >= m_iCount) return;
-    vFill(x, y, x + m_iItemWidth, y + m_iItemHeight, 0);
+    vHelpWindowFill(x, y, x + m_iItemWidth, y + m_iItemHeight, 0);
     const int32_t F = iGetFontSize();
     if (m_bNumbered) {
         char s[16];
@@ -133,7 +133,7 @@ void T_HelpTable::vItemPos(int32_t iCell, int32_t& x, int32_t& y) const {
 }
 
 void T_HelpTable::vDraw() {
-    vFill(iLeft, iTop, iRight, iBottom, 0);
+    vHelpWindowFill(iLeft, iTop, iRight, iBottom, 0);
     vLayout();
     for (int32_t i = 0; i < iPage() && iBegin + i < pBlocks->iGetCount(); ++i) vRedrawCell(i);
 }
@@ -372,10 +372,10 @@ bool C_HelpWindow::bMoveKey(int32_t k, bool bWheelPages) {
     case KEY_UP: v.vUp(); return true;
     case KEY_RIGHT: v.vRight(); return true;
     case KEY_DOWN: v.vDown(); return true;
-    case kWheelAway:
+    case kHelpWindowWheelAway:
         bWheelPages ? v.vPageUp() : v.vLeft();
         return true;
-    case kWheelToward:
+    case kHelpWindowWheelToward:
         bWheelPages ? v.vPageDown() : v.vRight();
         return true;
     default: break;
@@ -408,12 +408,12 @@ int32_t C_HelpWindow::iRun(bool) {
         if (k == KEY_ESC || k == KEY_CLOSING) return kEnded;
         if (k == KEY_REDRAW) return KEY_REDRAW;
         if (k == kRightDown) return kOutside;
-        if (k == kLeftDown || k == kDoubleClick) {
+        if (k == kHelpWindowLeftDown || k == kHelpWindowDoubleClick) {
             int x = 0, y = 0;
             if (!bGetMousePos(x, y)) continue;
             if (!bInside(x, y)) return kOutside;
             const bool bHit = v.bClickAt(x, y);
-            if (k == kDoubleClick && bHit && v.iCurrent() < N) return iChoose(v.iCurrent());
+            if (k == kHelpWindowDoubleClick && bHit && v.iCurrent() < N) return iChoose(v.iCurrent());
             continue;
         }
         if (k == KEY_ENTER) {
@@ -445,12 +445,12 @@ int32_t C_HelpWindow::iRunQuoteMenu(const T_HelpChoice* pChoices, T_CommodityLoc
         const int32_t k = iWaitKey();
         if (k == KEY_ESC || k == KEY_CLOSING) return kEnded;
         bool bChoose = k == KEY_ENTER;
-        if (k == kLeftDown || k == kDoubleClick) {
+        if (k == kHelpWindowLeftDown || k == kHelpWindowDoubleClick) {
             int x = 0, y = 0;
             if (!bGetMousePos(x, y)) continue;
             if (!bInside(x, y)) return kEnded;
             v.bClickAt(x, y);
-            bChoose = k == kDoubleClick;
+            bChoose = k == kHelpWindowDoubleClick;
         }
         if (!bChoose) {
             bMoveKey(k, true);

@@ -12,12 +12,12 @@ namespace N_GUI {
 namespace N_Controls {
 
 namespace {
-constexpr int32_t kButtonDown = 0xFFDC, kButtonUp = 0xFFDD, kMouseMove = 0xFFE5, kWheelAway = 0xFFDA;
+constexpr int32_t kListBoxButtonDown = 0xFFDC, kListBoxButtonUp = 0xFFDD, kListBoxMouseMove = 0xFFE5, kListBoxWheelAway = 0xFFDA;
 }
 
 C_ListBox::C_ListBox() : m_pRows(std::make_unique<C_TextControl>()) {
-    vSetEventHandler(kButtonDown, this, &C_ListBox::vOnButtonDown);
-    vSetEventHandler(kButtonUp, this, &C_ListBox::vOnButtonUp);
+    vSetEventHandler(kListBoxButtonDown, this, &C_ListBox::vOnButtonDown);
+    vSetEventHandler(kListBoxButtonUp, this, &C_ListBox::vOnButtonUp);
     vSetMouseHandler(this, &C_ListBox::vOnWheel);
 }
 
@@ -210,7 +210,7 @@ void C_ListBox::vOnButtonUp(void* pData, T_GuiEvent*) {
     if (p->m_pApplication && p->m_pApplication->m_pCapture == p) p->m_pApplication->vReleaseCapture();
 }
 
-void C_ListBox::vOnWheel(void*, T_GuiEvent* pEvent) { bPostKey(pEvent->iCode == kWheelAway ? 129 : 130, 0); }
+void C_ListBox::vOnWheel(void*, T_GuiEvent* pEvent) { bPostKey(pEvent->iCode == kListBoxWheelAway ? 129 : 130, 0); }
 
 }  // namespace N_Controls
 }  // namespace N_GUI

@@ -45,14 +45,14 @@ public:
 };
 
 C_OldTableSource g_tOldSource;
-std::atomic<I_CellQuoteSource*> g_pSource{nullptr};
+std::atomic<I_CellQuoteSource*> g_pQuoteCellPainterSource{nullptr};
 std::atomic<int> g_iQuoteBackground{0};
 
 bool bQuoBar() { return g_tConfig.bQuoBar; }
 
 std::string sCut(std::string_view s, size_t n) { return std::string(s.substr(0, N_Platform::uBig5CutPos(s, n))); }
 
-void vFill(int x1, int y1, int x2, int y2, int iColor) {
+void vQuoteCellPainterFill(int x1, int y1, int x2, int y2, int iColor) {
     vSetFillStyle(1, static_cast<uint32_t>(iColor), 0, 0);
     vDrawBar(x1, y1, x2, y2);
 }
@@ -61,7 +61,7 @@ void vFill(int x1, int y1, int x2, int y2, int iColor) {
 // n characters (n 0: none), then the text at the cell's left.
 void vPaintCell(int x, int y, int w, int f, int iBk, const std::string& sText, int iColor, int iFlash, int n) {
     if (f <= 0) return;
-    vFill(x, y, x + w - 1, y + f - 1, iBk);
+    vQuoteCellPainterFill(x, y, x + w - 1, y + f - 1, iBk);
     if (n > 0 && iFlash > 0) vDrawFlashMarkSized(x, y, n, iFlash, f, f, iBk);
     if (!sText.empty()) vTextOutSize(x, y, sText, iColor, f);
 }
@@ -82,9 +82,9 @@ void vCompactAt(char* p, int i) {
 
 }  // namespace
 
-void vSetCellQuoteSource(I_CellQuoteSource* p) { g_pSource = p; }
+void vSetCellQuoteSource(I_CellQuoteSource* p) { g_pQuoteCellPainterSource = p; }
 I_CellQuoteSource& rCellQuoteSource() {
-    I_CellQuoteSource* p = g_pSource;
+    I_CellQuoteSource* p = g_pQuoteCellPainterSource;
     return p ? *p : g_tOldSource;
 }
 
@@ -114,7 +114,7 @@ void vDrawFlashMarkSized(int x, int y, int n, int iType, int iFontSize, int iHei
     const int x1 = x + 1, y1 = y + 1, x2 = x + n * iFontSize / 2 - 2, y2 = y + iHeight - 2;
     if (iType == 0) {
         // The plain background: a fill of its own colour, no frame.
-        vFill(x1, y1, x2, y2, iColor);
+        vQuoteCellPainterFill(x1, y1, x2, y2, iColor);
         return;
     }
     const int iPattern = iType == 1 ? 11 : iType == 2 ? 9 : 1;

@@ -17,7 +17,7 @@ namespace {
 // that trace filters keep working.
 const char* const kSource = "..\\..\\..\\Util\\dialog";
 
-int iFont() {
+int iSplitDialogFont() {
     const int f = iGetFontSize();
     return f > 0 ? f : 16;
 }
@@ -166,7 +166,7 @@ void C_TextItem::vSetText(const std::string& sText) { vSetBoxText(m_oText, sText
 
 void C_TextItem::vSetRect(int32_t x, int32_t y, int32_t w, int32_t hgt) {
     C_Control::vSetRect(x, y, w, hgt);
-    const int32_t F = iFont(), h = F / 2;
+    const int32_t F = iSplitDialogFont(), h = F / 2;
     const int32_t iLines = iBoxLineCount(m_oText), wmax = iBoxLongestLine(m_oText);
     m_oText.vSetRect(x + (w - wmax * h) / 2, y + (hgt - F * iLines) / 2, wmax * h, F * iLines);
 }
@@ -185,7 +185,7 @@ C_ButtonItem::C_ButtonItem() {
 
 void C_ButtonItem::vSetRect(int32_t x, int32_t y, int32_t w, int32_t hgt) {
     C_Control::vSetRect(x, y, w, hgt);
-    const int32_t F = iFont(), h = F / 2;
+    const int32_t F = iSplitDialogFont(), h = F / 2;
     const int32_t lw = h * static_cast<int32_t>(m_oLabel.m_sText.size());
     m_oLabel.vSetRect(x + (w - lw) / 2, y + (hgt - F) / 2, lw, F);
 }
@@ -221,7 +221,7 @@ C_EditItem::C_EditItem(std::string* psOutput) : m_psOutput(psOutput) {
 
 void C_EditItem::vSetRect(int32_t x, int32_t y, int32_t w, int32_t hgt) {
     C_Control::vSetRect(x, y, w, hgt);
-    const int32_t F = iFont(), h = F / 2;
+    const int32_t F = iSplitDialogFont(), h = F / 2;
     m_oEdit.vSetRect(x + h, y + (hgt - F) / 2, w - F, F);
 }
 
@@ -248,7 +248,7 @@ void C_SplitDialog::vSetRect(int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 void C_SplitDialog::vSetSize(int iColumns, int iRows) {
-    const int32_t F = iFont();
+    const int32_t F = iSplitDialogFont();
     const int32_t w = iColumns * F + 2 * m_iBorder, h = iRows * F + 2 * m_iBorder;
     vSetRect((iGetScreenWidth() - w) / 2, (iGetScreenHeight() - h) / 2, w, h);
 }

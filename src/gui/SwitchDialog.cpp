@@ -14,7 +14,7 @@ using N_GUI::T_GuiEvent;
 
 namespace {
 
-constexpr int32_t kButtonDown = 0xFFDC, kDoubleClick = 0xFFDE;
+constexpr int32_t kButtonDown = 0xFFDC, kSwitchDialogDoubleClick = 0xFFDE;
 
 }  // namespace
 
@@ -41,7 +41,7 @@ void C_OtherSwitchDialog::vOnListHook(void* pData, T_GuiEvent* pEvent) {
         N_GUI::N_Controls::C_ListBox& to = bInMarks ? d->m_tNames : d->m_tMarks;
         to.iSetCurSel(from.iGetCurSel());
         to.vRedrawItems();
-    } else if (pEvent->iCode == kDoubleClick) {
+    } else if (pEvent->iCode == kSwitchDialogDoubleClick) {
         T_GuiEvent ev;
         ev.iCode = 32;
         d->vOnKey(&ev);

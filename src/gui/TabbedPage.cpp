@@ -9,17 +9,17 @@ namespace N_GUI {
 namespace N_Controls {
 
 namespace {
-constexpr int32_t kButtonDown = 0xFFDC, kMouseMove = 0xFFE5;
+constexpr int32_t kTabbedPageButtonDown = 0xFFDC, kTabbedPageMouseMove = 0xFFE5;
 constexpr int32_t kPale = 0x0096FFFF;  // RGB (255, 255, 150)
 
-void vFill(int x1, int y1, int x2, int y2, int iColor) {
+void vTabbedPageFill(int x1, int y1, int x2, int y2, int iColor) {
     vSetFillStyle(1, static_cast<uint32_t>(iColor), 0, 0);
     vDrawBar(x1, y1, x2, y2);
 }
 }  // namespace
 
 C_TabbedPage::C_TabbedPage() {
-    vSetEventHandler(kButtonDown, this, &C_TabbedPage::vOnButtonDown);
+    vSetEventHandler(kTabbedPageButtonDown, this, &C_TabbedPage::vOnButtonDown);
     vSetMouseMoveHandler(this, &C_TabbedPage::vOnMouseMove);
 }
 
@@ -166,7 +166,7 @@ void C_TabbedPage::vLayout() {
 void C_TabbedPage::vFillCorner(const T_Tab& t, int iColor) {
     if (!t.bPlaced) return;
     const T_Rect4& c = t.tCorner;
-    vFill(c.x, c.y, c.x + c.w - 1, c.y + c.h - 1, iColor);
+    vTabbedPageFill(c.x, c.y, c.x + c.w - 1, c.y + c.h - 1, iColor);
 }
 
 void C_TabbedPage::vDrawTab(T_Tab& t) {
@@ -185,15 +185,15 @@ void C_TabbedPage::vDrawTab(T_Tab& t) {
     // Three strokes of the outline in one colour, the closing stroke (the
     // side that opens onto the page) in the other; two pixels thick.
     if (m_bVertical) {
-        vFill(x1, y1, x2, y1 + 1, a);
-        vFill(x1, y1, x1 + 1, y2, a);
-        vFill(x1, y2 - 1, x2, y2, a);
-        vFill(x2 - 1, y1, x2, y2, b);
+        vTabbedPageFill(x1, y1, x2, y1 + 1, a);
+        vTabbedPageFill(x1, y1, x1 + 1, y2, a);
+        vTabbedPageFill(x1, y2 - 1, x2, y2, a);
+        vTabbedPageFill(x2 - 1, y1, x2, y2, b);
     } else {
-        vFill(x1, y1, x1 + 1, y2, a);
-        vFill(x1, y1, x2, y1 + 1, a);
-        vFill(x2 - 1, y1, x2, y2, a);
-        vFill(x1, y2 - 1, x2, y2, b);
+        vTabbedPageFill(x1, y1, x1 + 1, y2, a);
+        vTabbedPageFill(x1, y1, x2, y1 + 1, a);
+        vTabbedPageFill(x2 - 1, y1, x2, y2, a);
+        vTabbedPageFill(x1, y2 - 1, x2, y2, b);
     }
 }
 
@@ -204,11 +204,11 @@ void C_TabbedPage::vDraw() {
     ::vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1);
     const T_Rect4& p = m_tPage;
     const int x2 = p.x + p.w - 1, y2 = p.y + p.h - 1;
-    vFill(p.x, p.y, x2, y2, 0);
-    vFill(p.x, p.y, x2, p.y + 1, 15);
-    vFill(p.x, y2 - 1, x2, y2, 15);
-    vFill(p.x, p.y, p.x + 1, y2, 15);
-    vFill(x2 - 1, p.y, x2, y2, 15);
+    vTabbedPageFill(p.x, p.y, x2, y2, 0);
+    vTabbedPageFill(p.x, p.y, x2, p.y + 1, 15);
+    vTabbedPageFill(p.x, y2 - 1, x2, y2, 15);
+    vTabbedPageFill(p.x, p.y, p.x + 1, y2, 15);
+    vTabbedPageFill(x2 - 1, p.y, x2, y2, 15);
     for (auto& t : m_vTabs)
         if (!t->bSelected) vDrawTab(*t);
     for (auto& t : m_vTabs)

@@ -16,7 +16,7 @@ namespace N_TEXT_SEARCH {
 
 namespace {
 
-constexpr int32_t kLeftDown = 0xFFDC;
+constexpr int32_t kTextSearchDialog2LeftDown = 0xFFDC;
 
 int iNearest(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
@@ -124,8 +124,8 @@ void C_TextSearchDialog2::vInitControls() {
         l->vSetTextColor(11);
         vEnableLabelHover(*l);
     }
-    m_oEnterLabel.vSetEventHandler(kLeftDown, this, &vPostEnterKey);
-    m_oEscLabel.vSetEventHandler(kLeftDown, this, &vPostEscKey);
+    m_oEnterLabel.vSetEventHandler(kTextSearchDialog2LeftDown, this, &vPostEnterKey);
+    m_oEscLabel.vSetEventHandler(kTextSearchDialog2LeftDown, this, &vPostEscKey);
 }
 
 void C_TextSearchDialog2::vDefineColumns() {

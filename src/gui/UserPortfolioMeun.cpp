@@ -29,12 +29,12 @@ namespace {
 
 std::atomic<I_MultiUserNames*> g_pMultiUser{nullptr};
 
-int iFont() {
+int iUserPortfolioMeunFont() {
     const int f = iGetFontSize();
     return f > 0 ? f : 16;
 }
 
-std::string sCut(const std::string& s, size_t n) { return s.substr(0, N_Platform::uBig5CutPos(s, n)); }
+std::string sUserPortfolioMeunCut(const std::string& s, size_t n) { return s.substr(0, N_Platform::uBig5CutPos(s, n)); }
 
 void vFrame(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int iColor) { vDrawRectangleColor(x1, y1, x2, y2, iColor); }
 
@@ -78,7 +78,7 @@ void vSetupParts(N_GUI::C_Control& dlg, N_GUI::C_Application& app, C_ListBox& li
     edit.vSetText("[E] 編輯名稱");
     vMakeButtonLabel(quit, true);
     vMakeButtonLabel(edit, true);
-    list.vSetFontSize(iFont());
+    list.vSetFontSize(iUserPortfolioMeunFont());
     list.vSetBkColor(0, 0);
     quit.vSetEventHandler(MOUSE_LBUTTON_DOWN, nullptr, [](void*, N_GUI::T_GuiEvent*) { bPostKey('Q', 0); });
     edit.vSetEventHandler(MOUSE_LBUTTON_DOWN, nullptr, [](void*, N_GUI::T_GuiEvent*) { bPostKey('E', 0); });
@@ -177,13 +177,13 @@ C_UserPortfolioMeun::C_UserPortfolioMeun(int iMode, const std::string& sTitle, c
     }
     std::snprintf(m_szFile, sizeof m_szFile, "%s", pszFile);
     m_oTitle.vSetText(sTitle);
-    m_oTitle.vSetFontSize(iFont());
+    m_oTitle.vSetFontSize(iUserPortfolioMeunFont());
     m_oTitle.vSetBkColor(12, 0);
     m_oTitle.vSetTextColor(15, 0);
     vSetupParts(*this, m_oApplication, m_oList, m_oQuit, m_oEdit);
     vAddChild(&m_oTitle);
     bEnsureNameTable();
-    m_iFontSize = iFont();
+    m_iFontSize = iUserPortfolioMeunFont();
     const int32_t F = m_iFontSize;
     vSetRect((iGetScreenWidth() - 12 * F) / 2, static_cast<int32_t>((iGetScreenHeight() - 12.5 * F) / 2), 12 * F, 14 * F);
     vLoadNames();
@@ -250,7 +250,7 @@ void C_UserPortfolioMeun::vLoadNames() {
     m_vNames.clear();
     for (size_t i = 0; i < v.size(); ++i) {
         std::string s = m_iMode == 10 ? v[i] : "[" + std::to_string((i + 1) % 10) + "] " + v[i];
-        m_vNames.push_back(sCut(s, 40));
+        m_vNames.push_back(sUserPortfolioMeunCut(s, 40));
     }
     vRebuildList();
 }
@@ -299,7 +299,7 @@ std::string C_UserPortfolioMeun::sGetName(int i) const {
 
 void C_UserPortfolioMeun::vSetRect(int32_t x, int32_t y, int32_t w, int32_t h) {
     C_Control::vSetRect(x, y, w, h);
-    m_iFontSize = iFont();
+    m_iFontSize = iUserPortfolioMeunFont();
     vPlaceParts(*this, m_oList, m_oQuit, m_oEdit, &m_oTitle, m_iMode == 12, m_iFontSize, m_iListX, m_iListY,
                 m_iListWidth, m_iListHeight);
     if (m_iMode == 12) m_oEdit.vSetRect(0, 0, 0, 0);
@@ -386,7 +386,7 @@ int C_UserPortfolioMeun::iDoModal() {
 
 C_UserClassName::C_UserClassName() {
     vSetupParts(*this, m_oApplication, m_oList, m_oQuit, m_oEdit);
-    m_iFontSize = iFont();
+    m_iFontSize = iUserPortfolioMeunFont();
     const int32_t F = m_iFontSize;
     const int32_t w = 12 * F, h = static_cast<int32_t>(12.5 * F);
     vSetRect((iGetScreenWidth() - w) / 2, (iGetScreenHeight() - h) / 2, w, h);
@@ -396,7 +396,7 @@ C_UserClassName::~C_UserClassName() { m_oApplication.vRemoveControl(this); }
 
 void C_UserClassName::vSetRect(int32_t x, int32_t y, int32_t w, int32_t h) {
     C_Control::vSetRect(x, y, w, h);
-    m_iFontSize = iFont();
+    m_iFontSize = iUserPortfolioMeunFont();
     vPlaceParts(*this, m_oList, m_oQuit, m_oEdit, nullptr, false, m_iFontSize, m_iListX, m_iListY, m_iListWidth,
                 m_iListHeight);
     bLoadNames();

@@ -16,13 +16,13 @@ using namespace N_GUI::N_Controls;
 
 namespace {
 
-constexpr int kF = 16;
+constexpr int kTextControlsF = 16;
 
 class TextControlsTest : public guitest::C_GuiScreenTest {
 protected:
     C_Lable tLabel(int w, int h, const std::string& s) {
         C_Lable l;
-        l.vSetFontSize(kF);
+        l.vSetFontSize(kTextControlsF);
         l.vSetRect(200, 100, w, h);
         l.vSetText(s);
         l.vSetBkColor(1);
@@ -44,7 +44,7 @@ TEST_F(TextControlsTest, LabelAlignments) {
         l.m_iHAlign = c.h;
         l.m_iVAlign = c.v;
         l.vDraw();
-        EXPECT_EQ(sReadText(200 + c.x, 100 + c.y, 4, kF, 15), "ab台") << c.h << "/" << c.v;
+        EXPECT_EQ(sReadText(200 + c.x, 100 + c.y, 4, kTextControlsF, 15), "ab台") << c.h << "/" << c.v;
         EXPECT_EQ(dwAt(200 + 79, 100 + 39), dwPal(1)) << "filled to the edge";
     }
 }
@@ -59,7 +59,7 @@ TEST_F(TextControlsTest, LabelEdgeCases) {
     C_Lable wide = tLabel(24, 16, "abcdef");
     wide.m_iHAlign = ALIGN_RIGHT;
     wide.vDraw();
-    EXPECT_EQ(sReadText(200, 100, 3, kF, 15), "abc");
+    EXPECT_EQ(sReadText(200, 100, 3, kTextControlsF, 15), "abc");
 
     // Two lines at the bottom: the last row but one, then the last row.
     vClear(0);
@@ -69,8 +69,8 @@ TEST_F(TextControlsTest, LabelEdgeCases) {
     two.m_iHAlign = ALIGN_LEFT;
     two.m_iVAlign = ALIGN_BOTTOM;
     two.vDraw();
-    EXPECT_EQ(sReadText(200, 100 + 16, 3, kF, 15), "top");
-    EXPECT_EQ(sReadText(200, 100 + 32, 3, kF, 15), "end");
+    EXPECT_EQ(sReadText(200, 100 + 16, 3, kTextControlsF, 15), "top");
+    EXPECT_EQ(sReadText(200, 100 + 32, 3, kTextControlsF, 15), "end");
 
     // Vertical: one character per row, the second line ignored.
     vClear(0);
@@ -81,8 +81,8 @@ TEST_F(TextControlsTest, LabelEdgeCases) {
     vert.m_iHAlign = ALIGN_LEFT;
     vert.m_iVAlign = ALIGN_TOP;
     vert.vDraw();
-    EXPECT_EQ(sReadText(200, 100, 1, kF, 15), "a");
-    EXPECT_EQ(sReadText(200, 100 + 16, 2, kF, 15), "台");
+    EXPECT_EQ(sReadText(200, 100, 1, kTextControlsF, 15), "a");
+    EXPECT_EQ(sReadText(200, 100 + 16, 2, kTextControlsF, 15), "台");
     EXPECT_EQ(iCount(200, 100 + 32, 215, 163, 15), 0);
 
     // A copy keeps texts, alignment and colours.
@@ -90,7 +90,7 @@ TEST_F(TextControlsTest, LabelEdgeCases) {
     EXPECT_EQ(copy.m_sText2, "end");
     EXPECT_EQ(copy.m_iVAlign, ALIGN_BOTTOM);
     EXPECT_EQ(copy.m_iBkColor, 1);
-    EXPECT_EQ(copy.iFontSize(), kF);
+    EXPECT_EQ(copy.iFontSize(), kTextControlsF);
 }
 
 TEST_F(TextControlsTest, TitleBarLayout) {
@@ -115,7 +115,7 @@ TEST_F(TextControlsTest, TitleBarLayout) {
 
 TEST_F(TextControlsTest, RowPainterOffsetsAndRows) {
     C_TextControl c;
-    c.m_tPen.pSelectFontSize(kF);
+    c.m_tPen.pSelectFontSize(kTextControlsF);
     c.vSetRect(300, 200, 80, 48);
     c.m_iBkColor = 2;
     EXPECT_EQ(c.m_iRows, 3);
@@ -135,7 +135,7 @@ TEST_F(TextControlsTest, RowPainterOffsetsAndRows) {
     for (const auto& k : cases) {
         vClear(0);
         c.vDrawRow(1, k.offset, k.text);
-        EXPECT_EQ(sReadText(300 + k.x, 216, 10, kF, 15), k.shown) << k.offset;
+        EXPECT_EQ(sReadText(300 + k.x, 216, 10, kTextControlsF, 15), k.shown) << k.offset;
         EXPECT_EQ(dwAt(379, 216 + 15), dwPal(2)) << "the row is filled";
         EXPECT_EQ(dwAt(300, 215), dwPal(0)) << "and nothing above it";
     }

@@ -24,7 +24,7 @@ using namespace N_TEXT_SEARCH;
 
 namespace {
 
-T_SearchItem tItem(const std::string& name, const std::string& ret, int colour = 14) {
+T_SearchItem tTextSearchDialogItem(const std::string& name, const std::string& ret, int colour = 14) {
     T_SearchItem t;
     t.sUpperCode(name, ret, colour);
     return t;
@@ -38,9 +38,9 @@ protected:
         std::filesystem::create_directories(m_sRoot);
         m_sOldRoot = N_Platform::sDataRoot();
         N_Platform::vSetDataRoot(m_sRoot);
-        m_vKinds = {tItem("國際股", "K0"), tItem("原物料", "K1"), tItem("興櫃", "K2")};
-        m_vItems = {{tItem("AAPL 蘋果", "AAPL"), tItem("msft 微軟", "MSFT"), tItem("2330 台積電ADR", "TSM")},
-                    {tItem("黃金", "GC"), tItem("原油", "CL")},
+        m_vKinds = {tTextSearchDialogItem("國際股", "K0"), tTextSearchDialogItem("原物料", "K1"), tTextSearchDialogItem("興櫃", "K2")};
+        m_vItems = {{tTextSearchDialogItem("AAPL 蘋果", "AAPL"), tTextSearchDialogItem("msft 微軟", "MSFT"), tTextSearchDialogItem("2330 台積電ADR", "TSM")},
+                    {tTextSearchDialogItem("黃金", "GC"), tTextSearchDialogItem("原油", "CL")},
                     {}};
     }
     void TearDown() override {
@@ -62,7 +62,7 @@ protected:
 };
 
 TEST(SearchItemTest, UpperCaseKeysAndSubstrings) {
-    const T_SearchItem t = tItem("msft 微軟", "MSFT");
+    const T_SearchItem t = tTextSearchDialogItem("msft 微軟", "MSFT");
     EXPECT_EQ(t.sKey, "MSFT 微\xB3" "N") << "trail bytes in a-z are upper-cased too (軟 is B3 6E)";
     EXPECT_TRUE(t.bContainsUpper("Ft"));
     EXPECT_TRUE(t.bContainsUpper(""));
@@ -156,8 +156,8 @@ TEST_F(TextSearchDialogTest, ColumnWidthAndBlocks) {
     } cases[] = {{40, 40, 38}, {40, 39, 39}, {10, 4, 4}};
     for (const auto& c : cases) {
         std::vector<T_SearchItem> v;
-        for (int i = 0; i < c.rows; ++i) v.push_back(tItem(std::string(static_cast<size_t>(c.len), 'a' + i % 26), "r"));
-        C_TextSearchDialog d({tItem("k", "k")}, {v}, "", 0);
+        for (int i = 0; i < c.rows; ++i) v.push_back(tTextSearchDialogItem(std::string(static_cast<size_t>(c.len), 'a' + i % 26), "r"));
+        C_TextSearchDialog d({tTextSearchDialogItem("k", "k")}, {v}, "", 0);
         EXPECT_EQ(d.m_oGrid.pGetColumns()->at(0).WidthByAsciiNumber, c.width) << c.len;
         EXPECT_EQ(d.m_oGrid.pGetColumns()->at(0).DataBinding, "選項名稱");
         if (c.rows == 10) {
@@ -170,8 +170,8 @@ TEST_F(TextSearchDialogTest, Caller171RemembersTheKind) {
     std::vector<T_SearchItem> kinds;
     std::vector<std::vector<T_SearchItem>> items;
     for (int i = 0; i < 6; ++i) {
-        kinds.push_back(tItem("kind" + std::to_string(i), "k"));
-        items.push_back({tItem("item" + std::to_string(i), "r" + std::to_string(i))});
+        kinds.push_back(tTextSearchDialogItem("kind" + std::to_string(i), "k"));
+        items.push_back({tTextSearchDialogItem("item" + std::to_string(i), "r" + std::to_string(i))});
     }
     {
         C_TextSearchDialog d(kinds, items, "切換", 171);
