@@ -13,8 +13,6 @@ set(TQ_UNITY_EXCLUDED
   src/decode/TradeDate.cpp
   src/decode/XnameRow.cpp
   src/foundation/Find.cpp
-  src/history/HisCheckMarket.cpp
-  src/history/HistoryFile.cpp
   src/kernel/Commodity.cpp
   src/kernel/CurValueReader.cpp
   src/kernel/MisPacketHandlers.cpp
@@ -130,7 +128,6 @@ set(TQ_UNITY_EXCLUDED
   tests/gui/SplitDialogTest.cpp
   tests/gui/TextBaseTest.cpp
   tests/gui/TextDocumentTest.cpp
-  tests/history/WMFoldTest.cpp
   tests/kernel/CommodityTest.cpp
   tests/kernel/KernelTest.cpp
   tests/kernel/TickBackFillLinkTest.cpp

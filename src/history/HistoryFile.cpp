@@ -11,7 +11,7 @@
 namespace KIV {
 namespace {
 
-const char* const kSource = "Common\\hisfile";
+const char* const kHistoryFileSource = "Common\\hisfile";
 
 bool bReadAll(FILE* pFile, void* p, size_t n) { return n == 0 || std::fread(p, 1, n, pFile) == n; }
 bool bWriteAll(FILE* pFile, const void* p, size_t n) { return n == 0 || std::fwrite(p, 1, n, pFile) == n; }
@@ -87,7 +87,7 @@ bool C_HisFileCore::bCreateOpen(const char* pszPath, bool bReadOnly) {
         std::fclose(pNew);
         if (!bOk) {
             bDeleteFileRetry(m_sPath, 0);
-            vBugOutLog("刪除[%s]檔案[%s][%d]", pszPath, kSource, __LINE__);
+            vBugOutLog("刪除[%s]檔案[%s][%d]", pszPath, kHistoryFileSource, __LINE__);
             return false;
         }
     }
@@ -142,14 +142,14 @@ bool C_HisFileCore::bOpen(const char* pszPath, bool bReadOnly) {
         vClose();
         m_dwHeaderSize = dwHeaderSize;
         iBugOut(0, "讀歷史檔頭大小有誤 %s, m_dwHeaderSize[%ld], line[%d], file[%s]", pszPath,
-                static_cast<long>(dwHeaderSize), __LINE__, kSource);
+                static_cast<long>(dwHeaderSize), __LINE__, kHistoryFileSource);
         return false;
     }
     m_dwHeaderSize = dwHeaderSize;
 
     if (dwHeaderSize > kHisHeaderSize) {
         iBugOut(0, "讀歷史檔頭資訊有誤 %s, m_dwHeaderSize[%ld], line[%d], file[%s]", pszPath,
-                static_cast<long>(dwHeaderSize), __LINE__, kSource);
+                static_cast<long>(dwHeaderSize), __LINE__, kHistoryFileSource);
         return bOnDamage(true);
     }
 

@@ -10,12 +10,12 @@ namespace {
 using his_test::C_Bytes;
 using namespace KIV;
 
-struct T_Key {
+struct T_WMFoldKey {
     uint8_t a[11] = {};
 };
 
-T_Key tKey(uint8_t b0, uint16_t w1, uint8_t b3) {
-    T_Key k;
+T_WMFoldKey tWMFoldKey(uint8_t b0, uint16_t w1, uint8_t b3) {
+    T_WMFoldKey k;
     k.a[0] = b0;
     k.a[1] = static_cast<uint8_t>(w1 & 0xFF);
     k.a[2] = static_cast<uint8_t>(w1 >> 8);
@@ -57,7 +57,7 @@ TEST(WMPeriodTest, KeysOfDaysAndFirstDaysOfPeriods) {
 }
 
 template <class Record, class... V>
-Record tDay(int iDay, V... v) {
+Record tWMFoldDay(int iDay, V... v) {
     Record r;
     r.m_Key = static_cast<typename Record::KeyType>(iDay);
     using T = std::remove_extent_t<decltype(Record::m_aValue)>;
@@ -80,10 +80,10 @@ protected:
 
     static std::vector<DayRecord46> vStockDays() {
         return {
-            tDay<DayRecord46>(kFri, 10, 9, 11, 8, 100),
-            tDay<DayRecord46>(kSat, 50, 50, 60, 0, 1000),  // low 0: never enters a recomputed period
-            tDay<DayRecord46>(kMon, 12, 10, 13, 9, 200),
-            tDay<DayRecord46>(kTue, 11, 12, 14, 7, -5),    // a negative volume counts as 0
+            tWMFoldDay<DayRecord46>(kFri, 10, 9, 11, 8, 100),
+            tWMFoldDay<DayRecord46>(kSat, 50, 50, 60, 0, 1000),  // low 0: never enters a recomputed period
+            tWMFoldDay<DayRecord46>(kMon, 12, 10, 13, 9, 200),
+            tWMFoldDay<DayRecord46>(kTue, 11, 12, 14, 7, -5),    // a negative volume counts as 0
         };
     }
     void vWriteStockDays() {
@@ -116,8 +116,8 @@ TEST_F(WMFoldTest, StockDaysFoldIntoWeeksAndMonths) {
 TEST_F(WMFoldTest, TwoDaysOfOneWeekTakeLastFirstHighLowAndSum) {
     DayHisFile day(false);
     ASSERT_TRUE(day.bOpen("2330"));
-    const std::vector<DayRecord46> v = {tDay<DayRecord46>(kMon, 10, 9, 11, 8, 100),
-                                        tDay<DayRecord46>(kTue, 12, 10, 13, 9, 200)};
+    const std::vector<DayRecord46> v = {tWMFoldDay<DayRecord46>(kMon, 10, 9, 11, 8, 100),
+                                        tWMFoldDay<DayRecord46>(kTue, 12, 10, 13, 9, 200)};
     vWriteDays(day, v);
     WMHisFile f(false);
     ASSERT_TRUE(f.bOpen("2330", true));
@@ -164,7 +164,7 @@ TEST_F(WMFoldTest, BigVolumeDaysEnterOnlyWithTheirFirstThreeValues) {
     BigVolDayHisFile day(false);
     ASSERT_TRUE(day.bOpen("2330"));
     using R = CommonFloatRecord<short, 4>;
-    const std::vector<R> v = {tDay<R>(kMon, 1.5f, 2, 3, 7), tDay<R>(kTue, 1, 1, 1, 8), tDay<R>(kTue + 1, 0, 5, 5, 9)};
+    const std::vector<R> v = {tWMFoldDay<R>(kMon, 1.5f, 2, 3, 7), tWMFoldDay<R>(kTue, 1, 1, 1, 8), tWMFoldDay<R>(kTue + 1, 0, 5, 5, 9)};
     vWriteDays(day, v);
     WMBigVolHisFile f(false);
     ASSERT_TRUE(f.bOpen("2330", true));
@@ -177,11 +177,11 @@ TEST_F(WMFoldTest, BigVolumeDaysEnterOnlyWithTheirFirstThreeValues) {
 }
 
 TEST_F(WMFoldTest, FuturesInstitutionalDaysSumThreeAndKeepTheLastThree) {
-    const T_Key k = tKey(0x03, 0x0102, 0x12);
+    const T_WMFoldKey k = tWMFoldKey(0x03, 0x0102, 0x12);
     JPFutureHisFile day(false);
     ASSERT_TRUE(day.bOpen(k));
     using R = CommonInt32Record<short, 6>;
-    const std::vector<R> v = {tDay<R>(kMon, 1, 2, 3, 4, 5, 6), tDay<R>(kTue, 10, 20, -30, 40, 50, 60)};
+    const std::vector<R> v = {tWMFoldDay<R>(kMon, 1, 2, 3, 4, 5, 6), tWMFoldDay<R>(kTue, 10, 20, -30, 40, 50, 60)};
     vWriteDays(day, v);
     WMFutureHisJPFile f(false);
     ASSERT_TRUE(f.bOpen("TXF", k, false));
@@ -194,11 +194,11 @@ TEST_F(WMFoldTest, FuturesInstitutionalDaysSumThreeAndKeepTheLastThree) {
 }
 
 TEST_F(WMFoldTest, LargeTradersKeepTheLastDayWithAnyValue) {
-    const T_Key k = tKey(0xFF, 0x0102, 0x12);
+    const T_WMFoldKey k = tWMFoldKey(0xFF, 0x0102, 0x12);
     JPTOPisFile day(false);
     ASSERT_TRUE(day.bOpen(k));
     using R = CommonInt32Record<short, 5>;
-    const std::vector<R> v = {tDay<R>(kMon, 1, 2, 3, 4, 5), tDay<R>(kTue, 6, 7, 8, 9, 10), tDay<R>(kTue + 1, 0, 0, 0, 0, 0)};
+    const std::vector<R> v = {tWMFoldDay<R>(kMon, 1, 2, 3, 4, 5), tWMFoldDay<R>(kTue, 6, 7, 8, 9, 10), tWMFoldDay<R>(kTue + 1, 0, 0, 0, 0, 0)};
     vWriteDays(day, v);
     WMFutureTOPHisJPFile f(false);
     ASSERT_TRUE(f.bOpenTLD(k, true));
@@ -217,7 +217,7 @@ std::vector<DayRecord46> vSeason() {
         const int iWeekDay = (d + 4) % 7;  // 0 Sunday
         if (iWeekDay == 0 || iWeekDay == 6 || (d >= 19330 && d < 19344)) continue;
         const uint32_t u = static_cast<uint32_t>(d - 19290);
-        v.push_back(tDay<DayRecord46>(d, 100 + u % 7, 100 + u % 5, 110 + u % 11, d % 13 == 0 ? 0 : 90 + u % 3,
+        v.push_back(tWMFoldDay<DayRecord46>(d, 100 + u % 7, 100 + u % 5, 110 + u % 11, d % 13 == 0 ? 0 : 90 + u % 3,
                                       1000 * u));
     }
     return v;
@@ -292,7 +292,7 @@ TEST_F(WMFoldTest, BatchStartingAtDayZeroChangesNothing) {
     vWriteStockDays();
     WMHisFile f(false);
     ASSERT_TRUE(f.bOpen("2330", true));
-    const DayRecord46 a[] = {tDay<DayRecord46>(0, 1, 1, 1, 1, 1), tDay<DayRecord46>(kMon, 12, 10, 13, 9, 200)};
+    const DayRecord46 a[] = {tWMFoldDay<DayRecord46>(0, 1, 1, 1, 1, 1), tWMFoldDay<DayRecord46>(kMon, 12, 10, 13, 9, 200)};
     EXPECT_TRUE(f.bUpdateFromDays(a, 2));
     f.vClose();
     EXPECT_EQ(sHeader(8, 26, 0), sRead("HIS/WEEK/2/3/2330"));
@@ -301,8 +301,8 @@ TEST_F(WMFoldTest, BatchStartingAtDayZeroChangesNothing) {
 TEST_F(WMFoldTest, PeriodWhoseDaysAllHaveNoLowKeepsItsStartingDay) {
     DayHisFile day(false);
     ASSERT_TRUE(day.bOpen("2330"));
-    const std::vector<DayRecord46> v = {tDay<DayRecord46>(kMon, 10, 9, 11, 0, 100),
-                                        tDay<DayRecord46>(kTue, 12, 10, 13, 0, 200)};
+    const std::vector<DayRecord46> v = {tWMFoldDay<DayRecord46>(kMon, 10, 9, 11, 0, 100),
+                                        tWMFoldDay<DayRecord46>(kTue, 12, 10, 13, 0, 200)};
     vWriteDays(day, v);
     WMHisFile f(false);
     ASSERT_TRUE(f.bOpen("2330", true));
@@ -320,7 +320,7 @@ TEST_F(WMFoldTest, SubstituteReplacesTheDayFilesRecordOfItsDay) {
     vWriteStockDays();
     WMHisFile f(false);
     ASSERT_TRUE(f.bOpen("2330", true));
-    const DayRecord46 s = tDay<DayRecord46>(kTue, 20, 12, 30, 5, 7);
+    const DayRecord46 s = tWMFoldDay<DayRecord46>(kTue, 20, 12, 30, 5, 7);
     WMRecord out;
     ASSERT_TRUE(f.bComputePeriod(19358, kTue, 2766, &s, out));
     EXPECT_EQ((std::array<uint32_t, 5>{20, 10, 30, 5, 207}),
@@ -348,7 +348,7 @@ TEST_F(WMFoldTest, RecreatedFileWithoutADayFileFails) {
     vWrite("HIS/WEEK/2/3/2330", C_Bytes().u32(64).zeros(64).str());
     WMHisFile f(false);
     ASSERT_TRUE(f.bOpen("2330", true));
-    const DayRecord46 d = tDay<DayRecord46>(kMon, 12, 10, 13, 9, 200);
+    const DayRecord46 d = tWMFoldDay<DayRecord46>(kMon, 12, 10, 13, 9, 200);
     EXPECT_FALSE(f.bUpdateFromDays(&d, 1));
     EXPECT_FALSE(bExists("HIS/DAY/2/3/2330")) << "the missing day file is not created";
 }
