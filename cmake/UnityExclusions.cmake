@@ -13,11 +13,6 @@ set(TQ_UNITY_EXCLUDED
   src/decode/TradeDate.cpp
   src/decode/XnameRow.cpp
   src/foundation/Find.cpp
-  src/kernel/Commodity.cpp
-  src/kernel/CurValueReader.cpp
-  src/kernel/MisPacketHandlers.cpp
-  src/kernel/TickValueReader.cpp
-  src/kernel/UserNotes.cpp
   src/lists/GridViewSetDialog.cpp
   src/lists/KeyInBox.cpp
   src/lists/LedgerScreen.cpp
@@ -128,10 +123,6 @@ set(TQ_UNITY_EXCLUDED
   tests/gui/SplitDialogTest.cpp
   tests/gui/TextBaseTest.cpp
   tests/gui/TextDocumentTest.cpp
-  tests/kernel/CommodityTest.cpp
-  tests/kernel/KernelTest.cpp
-  tests/kernel/TickBackFillLinkTest.cpp
-  tests/kernel/TickHandleTest.cpp
   tests/lists/KindCountsTest.cpp
   tests/lists/LedgerScreenTest.cpp
   tests/lists/RectAndCodeTest.cpp

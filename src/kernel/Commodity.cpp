@@ -46,7 +46,7 @@ bool bFindSector(const std::string& sCode, std::string& sName) {
 }
 
 // Copies at most uLimit bytes, never half a Big5 character.
-void vCopyText(char* pszTo, size_t uLimit, const std::string& s) {
+void vCommodityCopyText(char* pszTo, size_t uLimit, const std::string& s) {
     size_t n = 0;
     while (n < s.size()) {
         const size_t uStep = static_cast<unsigned char>(s[n]) >= 0x81 && n + 1 < s.size() ? 2 : 1;
@@ -191,8 +191,8 @@ C_Commodity::~C_Commodity() {
     m_oLocator.vClear();
 }
 
-void C_Commodity::vSetCode(const std::string& s) { vCopyText(m_szCode, kCodeLimit, s); }
-void C_Commodity::vSetName(const std::string& s) { vCopyText(m_szName, kNameLimit, s); }
+void C_Commodity::vSetCode(const std::string& s) { vCommodityCopyText(m_szCode, kCodeLimit, s); }
+void C_Commodity::vSetName(const std::string& s) { vCommodityCopyText(m_szName, kNameLimit, s); }
 
 // Resolution.
 
@@ -358,8 +358,8 @@ bool C_Commodity::bInitialSectorCode(const char* pszText) {
     if (!pszText || !pszText[0]) return false;
     std::string sName;
     if (!bFindSector(pszText, sName)) return false;
-    vCopyText(m_szSectorCode, kSectorLimit, pszText);
-    vCopyText(m_szSectorName, kSectorLimit, sName);
+    vCommodityCopyText(m_szSectorCode, kSectorLimit, pszText);
+    vCommodityCopyText(m_szSectorName, kSectorLimit, sName);
     if (pGetLookupManager()) bNewSectorKeyFromText(m_tKey, pszText);
     m_bValid = true;
     m_bSectorCategory = true;
@@ -370,8 +370,8 @@ bool C_Commodity::bInitialNewSectorCode(const char* pszText) {
     if (!pGetLookupManager() || !pszText || !pszText[0]) return false;
     std::string sName;
     if (!bFindSector(pszText, sName)) return false;
-    vCopyText(m_szSectorCode, kSectorLimit, pszText);
-    vCopyText(m_szSectorName, kSectorLimit, sName);
+    vCommodityCopyText(m_szSectorCode, kSectorLimit, pszText);
+    vCommodityCopyText(m_szSectorName, kSectorLimit, sName);
     bNewSectorKeyFromText(m_tKey, pszText);
     vAttachWeightKind();
     return true;
@@ -426,7 +426,7 @@ void vGetEmergingCommodityKeys(std::map<T_StockInfoKeys, int32_t>& mKeys) {
 std::string C_Commodity::sGetKeyText() {
     m_szKeyText[0] = 0;
     if (!m_bValid) return {};
-    vCopyText(m_szKeyText, sizeof m_szKeyText - 1, T_StockInfoKeys::sKeyText(m_tKey));
+    vCommodityCopyText(m_szKeyText, sizeof m_szKeyText - 1, T_StockInfoKeys::sKeyText(m_tKey));
     return m_szKeyText;
 }
 

@@ -11,20 +11,20 @@ namespace {
 
 std::atomic<I_KernelRecordLink*> g_pLink{nullptr};
 
-int32_t i32(const uint8_t* p, int32_t o) {
+int32_t iCurValueReader32(const uint8_t* p, int32_t o) {
     int32_t v;
     std::memcpy(&v, p + o, 4);
     return v;
 }
-uint16_t w16(const uint8_t* p, int32_t o) { return static_cast<uint16_t>(p[o] | p[o + 1] << 8); }
+uint16_t wCurValueReader16(const uint8_t* p, int32_t o) { return static_cast<uint16_t>(p[o] | p[o + 1] << 8); }
 
-std::string sText(const uint8_t* p, size_t uMax) {
+std::string sCurValueReaderText(const uint8_t* p, size_t uMax) {
     size_t n = 0;
     while (n < uMax && p[n]) ++n;
     return std::string(reinterpret_cast<const char*>(p), n);
 }
 
-std::string sCut(const std::string& s, size_t uMax) { return s.substr(0, N_Platform::uBig5CutPos(s, uMax)); }
+std::string sCurValueReaderCut(const std::string& s, size_t uMax) { return s.substr(0, N_Platform::uBig5CutPos(s, uMax)); }
 
 int32_t iCopySize(uint16_t wKind) {
     switch (wKind) {
@@ -85,10 +85,10 @@ bool bOldField(uint16_t wKind, int32_t f, int32_t& iAt, int32_t& iWidth) {
 }
 
 int32_t iRead(const uint8_t* p, int32_t iAt, int32_t iWidth) {
-    return iWidth == 4 ? i32(p, iAt) : iWidth == 2 ? w16(p, iAt) : p[iAt];
+    return iWidth == 4 ? iCurValueReader32(p, iAt) : iWidth == 2 ? wCurValueReader16(p, iAt) : p[iAt];
 }
 
-bool bNearFar(uint8_t b) { return b == 0xFF || b == 0xFE; }
+bool bCurValueReaderNearFar(uint8_t b) { return b == 0xFF || b == 0xFE; }
 
 }  // namespace
 
@@ -132,7 +132,7 @@ void vBuildContractName(uint8_t m, std::string& sCode, std::string& sName, bool 
         } else {
             std::snprintf(a, sizeof a, "%s%c%c", sCode.c_str(), cLetter, cYear);
         }
-        sCode = sCut(a, 15);
+        sCode = sCurValueReaderCut(a, 15);
     }
     if (!sName.empty()) {
         if (m == 255) {
@@ -148,7 +148,7 @@ void vBuildContractName(uint8_t m, std::string& sCode, std::string& sName, bool 
         } else {
             std::snprintf(a, sizeof a, "%s%c", sName.c_str(), cYear);
         }
-        sName = sCut(a, 20);
+        sName = sCurValueReaderCut(a, 20);
     }
 }
 
@@ -237,14 +237,14 @@ void C_CurValueReader::vLoad() {
             } else {
                 r = m_pLink->pGetSectorRecordByText(m_pQuery->szId);
             }
-            if (r) vSetCommodityKey(m_tKey, w16(r, 22), w16(r, 20));
+            if (r) vSetCommodityKey(m_tKey, wCurValueReader16(r, 22), wCurValueReader16(r, 20));
         } else {
             r = m_pLink->pGetKindRecord(m_tKey);
         }
         if (!r || iCopySize(m_tKey.wKind()) != static_cast<int32_t>(m_vCopy.size()) || m_vCopy.empty()) return;
-        m_sCode = sText(r, 16);
-        const std::string sLong = sText(r + 39, 21);
-        m_sName = sLong.empty() ? sText(r + 10, 16) : sLong;
+        m_sCode = sCurValueReaderText(r, 16);
+        const std::string sLong = sCurValueReaderText(r + 39, 21);
+        m_sName = sLong.empty() ? sCurValueReaderText(r + 10, 16) : sLong;
         m_byFlags = r[30];
         std::memcpy(m_vCopy.data(), r + 62, m_vCopy.size());
         m_bLoaded = true;
@@ -273,16 +273,16 @@ void vLiveContractTexts(I_KernelRecordLink& rLink, bool bFutures, uint8_t byKeyM
                         const uint8_t* pProduct, std::string& sCode, std::string& sName) {
     bool bNewForm = false;
     std::string sProduct;
-    if (bFutures && rLink.bFindProduct(r[3], w16(r, 1), sProduct)) {
+    if (bFutures && rLink.bFindProduct(r[3], wCurValueReader16(r, 1), sProduct)) {
         sCode = sProduct;
         bNewForm = true;
     } else {
-        sCode = sText(r + 192, 16);
-        if (sCode.empty() && pProduct) sCode = sText(pProduct + 192, 16);
+        sCode = sCurValueReaderText(r + 192, 16);
+        if (sCode.empty() && pProduct) sCode = sCurValueReaderText(pProduct + 192, 16);
     }
-    sName = sText(r + 203, 16);
-    if (sName.empty() && pProduct) sName = sText(pProduct + 203, 16);
-    vBuildContractName(bNearFar(byKeyMonth) ? byKeyMonth : r[0], sCode, sName, bNewForm);
+    sName = sCurValueReaderText(r + 203, 16);
+    if (sName.empty() && pProduct) sName = sCurValueReaderText(pProduct + 203, 16);
+    vBuildContractName(bCurValueReaderNearFar(byKeyMonth) ? byKeyMonth : r[0], sCode, sName, bNewForm);
 }
 
 bool C_CurValueReader::bLiveNew(const uint8_t*& r, uint8_t& byFlags, int32_t& iNumber, const uint8_t*& pProduct) {
@@ -290,15 +290,15 @@ bool C_CurValueReader::bLiveNew(const uint8_t*& r, uint8_t& byFlags, int32_t& iN
     r = m_iType == RT_FUTURES ? m_pLink->pGetFuturesCurStatus(m_tKey) : m_pLink->pGetOptionRecord(m_tKey);
     if (!r) return false;
     byFlags = r[187];
-    iNumber = i32(r, 188);
+    iNumber = iCurValueReader32(r, 188);
     if (m_iType != RT_OPTIONS) return true;
     T_StockInfoKeys tProduct;
-    tProduct.vSet(r[3], w16(r, 1), 0xF0, 1, 'C');
+    tProduct.vSet(r[3], wCurValueReader16(r, 1), 0xF0, 1, 'C');
     pProduct = m_pLink->pGetOptionRecord(tProduct);
     if (!pProduct) return true;
     const uint8_t o = r[187], p = pProduct[187];
     byFlags = static_cast<uint8_t>(((o & 0x08) ? (o & 0x0F) : (p & 0x0F)) | ((o & 0x80) ? (o & 0xF0) : (p & 0xF0)));
-    if (iNumber == 0) iNumber = i32(pProduct, 188);
+    if (iNumber == 0) iNumber = iCurValueReader32(pProduct, 188);
     return true;
 }
 
@@ -316,7 +316,7 @@ int32_t C_CurValueReader::lGetOldValue(int32_t f, int32_t iMode) {
         if (iMode == 0) return r[30] != m_byFlags ? 1 : 0;
         return (r[30] & 0x08) ? (r[30] & 7) : 2;
     }
-    if (wKind == 95 && f == 0) return w16(r, 60);
+    if (wKind == 95 && f == 0) return wCurValueReader16(r, 60);
     int32_t iAt = 0, iWidth = 4;
     if (!bOldField(wKind, f, iAt, iWidth)) return 0;
     const int32_t iLive = iRead(r + 62, iAt, iWidth);
@@ -390,7 +390,7 @@ int32_t C_CurValueReader::lGetNewValue(int32_t f, int32_t iMode) {
     case 51: return day(221)[222];
     case 52: return day(233)[233];
     case 53: return day(233)[234];
-    case 54: return i32(r, 235);
+    case 54: return iCurValueReader32(r, 235);
     default: return 0;
     }
 }

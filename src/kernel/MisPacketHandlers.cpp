@@ -11,7 +11,7 @@
 
 namespace {
 
-int32_t i32(const uint8_t* p, int32_t o) {
+int32_t iMisPacketHandlers32(const uint8_t* p, int32_t o) {
     int32_t v;
     std::memcpy(&v, p + o, 4);
     return v;
@@ -19,13 +19,13 @@ int32_t i32(const uint8_t* p, int32_t o) {
 int32_t iClampToInt32(int64_t v) {
     return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
 }
-uint16_t w16(const uint8_t* p, int32_t o) { return static_cast<uint16_t>(p[o] | p[o + 1] << 8); }
+uint16_t wMisPacketHandlers16(const uint8_t* p, int32_t o) { return static_cast<uint16_t>(p[o] | p[o + 1] << 8); }
 int32_t i24(const uint8_t* p, int32_t o) { return p[o] | p[o + 1] << 8 | p[o + 2] << 16; }
-uint32_t dwKeyAt(const uint8_t* p) { return static_cast<uint32_t>(i32(p, 2)); }
+uint32_t dwKeyAt(const uint8_t* p) { return static_cast<uint32_t>(iMisPacketHandlers32(p, 2)); }
 uint8_t byMarket(uint32_t dwKey) { return static_cast<uint8_t>(dwKey >> 24); }
 // A scaled value: a uint16 mantissa times 10 to a count byte.
 int32_t iScaled(const uint8_t* p, int32_t iMantissa, int32_t iCount) {
-    int64_t v = w16(p, iMantissa);
+    int64_t v = wMisPacketHandlers16(p, iMantissa);
     for (int n = p[iCount]; n > 0 && v < 0x7FFFFFFF; --n) v *= 10;
     return v > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(v);
 }
@@ -59,12 +59,12 @@ void vAnnounce(T_MisContext& c, uint32_t dwKey, int32_t iStrike, uint8_t byCallP
 T_MisQuoteRecord* pSeries(T_MisContext& c, const uint8_t* q) {
     T_MisQuoteRecord* r = pFindOrAddRecord(c, dwKeyAt(q));
     if (!r) return nullptr;
-    const int32_t iStrike = i32(q, 6);
+    const int32_t iStrike = iMisPacketHandlers32(q, 6);
     return iStrike ? pFindOrAddOption(c, *r, iStrike, q[10]) : r;
 }
 
 void vAnnounceSeries(T_MisContext& c, const uint8_t* q) {
-    vAnnounce(c, dwKeyAt(q), i32(q, 6), i32(q, 6) ? q[10] : 0);
+    vAnnounce(c, dwKeyAt(q), iMisPacketHandlers32(q, 6), iMisPacketHandlers32(q, 6) ? q[10] : 0);
 }
 
 bool bHasTradeDate(const T_MisQuoteRecord& r) { return r.byTradeMonth != 0 || r.byTradeDay != 0; }
@@ -119,28 +119,28 @@ void vNewTradingDay(T_MisQuoteRecord& r) {
 // ---- trades -------------------------------------------------------------------
 
 void vTradeFields(T_MisQuoteRecord& r, const uint8_t* q) {
-    r.ai[MF_BUY_TRADES] = i32(q, 27);
-    r.ai[MF_SELL_TRADES] = i32(q, 31);
-    r.ai[MF_VOLUME] = i32(q, 15);
-    r.ai[MF_TOTAL_VOLUME] = i32(q, 23);
-    r.ai[MF_PRICE] = i32(q, 11);
-    r.ai[MF_LAST_TIME] = i32(q, 19);
-    vSetInOut(r, i32(q, 11));
-    vUpdateOpenHighLow(r, i32(q, 11));
+    r.ai[MF_BUY_TRADES] = iMisPacketHandlers32(q, 27);
+    r.ai[MF_SELL_TRADES] = iMisPacketHandlers32(q, 31);
+    r.ai[MF_VOLUME] = iMisPacketHandlers32(q, 15);
+    r.ai[MF_TOTAL_VOLUME] = iMisPacketHandlers32(q, 23);
+    r.ai[MF_PRICE] = iMisPacketHandlers32(q, 11);
+    r.ai[MF_LAST_TIME] = iMisPacketHandlers32(q, 19);
+    vSetInOut(r, iMisPacketHandlers32(q, 11));
+    vUpdateOpenHighLow(r, iMisPacketHandlers32(q, 11));
 }
 
 bool bOnTrade(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     T_Long t;
     if (!bLongForm(p, wLength, 37, 36, t)) return false;
     const uint8_t* q = t.p;
-    if (i32(q, 19) == 0) return false;
+    if (iMisPacketHandlers32(q, 19) == 0) return false;
     const uint32_t dwKey = dwKeyAt(q);
-    const int32_t iStrike = i32(q, 6);
+    const int32_t iStrike = iMisPacketHandlers32(q, 6);
     T_MisQuoteRecord* r = pFindQuoteRecord(c, dwKey, iStrike, q[10], true);
     if (!r) return false;
     vTradeFields(*r, q);
-    if (const uint16_t w = w16(q, 35)) r->wTickCounter = w;
-    vTickNotice(c, *r, dwKey, iStrike, q[10], i32(q, 19), r->ai[MF_BID1], r->ai[MF_ASK1], i32(q, 11), i32(q, 15),
+    if (const uint16_t w = wMisPacketHandlers16(q, 35)) r->wTickCounter = w;
+    vTickNotice(c, *r, dwKey, iStrike, q[10], iMisPacketHandlers32(q, 19), r->ai[MF_BID1], r->ai[MF_ASK1], iMisPacketHandlers32(q, 11), iMisPacketHandlers32(q, 15),
                 r->wTickCounter, 0x80, !bHasTradeDate(*r) && iStrike == 0);
     ++r->wTickCounter;
     r->dwTradeSequence = r->wTickCounter;
@@ -152,30 +152,30 @@ bool bOnTradeWithDate(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     T_Long t;
     if (!bLongForm(p, wLength, 41, 40, t)) return false;
     const uint8_t* q = t.p;
-    if (i32(q, 19) == 0) return false;
+    if (iMisPacketHandlers32(q, 19) == 0) return false;
     const uint32_t dwKey = dwKeyAt(q);
-    const int32_t iStrike = i32(q, 6);
+    const int32_t iStrike = iMisPacketHandlers32(q, 6);
     T_MisQuoteRecord* r = pFindQuoteRecord(c, dwKey, iStrike, q[10], true);
     if (!r) return false;
     const uint8_t byMonth = q[39], byDay = q[40];
     if (byMonth && byDay && (byMonth != r->byTradeMonth || byDay != r->byTradeDay)) vNewTradingDay(*r);
     r->byTradeMonth = byMonth;
     r->byTradeDay = byDay;
-    if (i32(q, 11) == 0 && i32(q, 15) == 0) {
+    if (iMisPacketHandlers32(q, 11) == 0 && iMisPacketHandlers32(q, 15) == 0) {
         // Only the previous day.
-        r->ai[MF_LAST_TIME] = i32(q, 19);
+        r->ai[MF_LAST_TIME] = iMisPacketHandlers32(q, 19);
         r->byPrevMonth = q[35];
         r->byPrevDay = q[36];
-        r->ai[MF_PREV_REFERENCE] = i32(q, 31);
+        r->ai[MF_PREV_REFERENCE] = iMisPacketHandlers32(q, 31);
         vAnnounce(c, dwKey, iStrike, q[10]);
         return true;
     }
     vTradeFields(*r, q);
-    if (const uint32_t dwSequence = static_cast<uint32_t>(i32(q, 35))) {
+    if (const uint32_t dwSequence = static_cast<uint32_t>(iMisPacketHandlers32(q, 35))) {
         r->dwTradeSequence = dwSequence;
         r->wTickCounter = static_cast<uint16_t>(dwSequence);
     }
-    vTickNotice(c, *r, dwKey, iStrike, q[10], i32(q, 19), r->ai[MF_BID1], r->ai[MF_ASK1], i32(q, 11), i32(q, 15),
+    vTickNotice(c, *r, dwKey, iStrike, q[10], iMisPacketHandlers32(q, 19), r->ai[MF_BID1], r->ai[MF_ASK1], iMisPacketHandlers32(q, 11), iMisPacketHandlers32(q, 15),
                 r->dwTradeSequence, 0x80, !bHasTradeDate(*r) && iStrike == 0);
     ++r->wTickCounter;
     ++r->dwTradeSequence;
@@ -188,12 +188,12 @@ bool bOnOptionSequence(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (!bLongForm(p, wLength, 37, 36, t)) return false;
     const uint8_t* q = t.p;
     const uint32_t dwKey = dwKeyAt(q);
-    const int32_t iStrike = i32(q, 6);
+    const int32_t iStrike = iMisPacketHandlers32(q, 6);
     if (iStrike == 0) return false;
     T_MisQuoteRecord* r = pFindQuoteRecord(c, dwKey, iStrike, q[10], true);
     if (!r) return false;
-    const int32_t iPrice = i32(q, 19), iTime = i32(q, 27);
-    const uint32_t dwSequence = static_cast<uint32_t>(i32(q, 31));
+    const int32_t iPrice = iMisPacketHandlers32(q, 19), iTime = iMisPacketHandlers32(q, 27);
+    const uint32_t dwSequence = static_cast<uint32_t>(iMisPacketHandlers32(q, 31));
     if (iPrice || iTime) {
         if (dwSequence >= r->dwTradeSequence) {
             r->dwTradeSequence = dwSequence + 1;
@@ -204,7 +204,7 @@ bool bOnOptionSequence(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
         r->dwTradeSequence = dwSequence;
     }
     vUpdateOpenHighLow(*r, iPrice);
-    vTickNotice(c, *r, dwKey, iStrike, q[10], iTime, i32(q, 11), i32(q, 15), iPrice, i32(q, 23), dwSequence, 0, false);
+    vTickNotice(c, *r, dwKey, iStrike, q[10], iTime, iMisPacketHandlers32(q, 11), iMisPacketHandlers32(q, 15), iPrice, iMisPacketHandlers32(q, 23), dwSequence, 0, false);
     vAnnounce(c, dwKey, iStrike, q[10]);
     return true;
 }
@@ -214,11 +214,11 @@ bool bOnSequence(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (!bLongForm(p, wLength, 31, 30, t)) return false;
     const uint8_t* q = t.p;
     const uint32_t dwKey = dwKeyAt(q);
-    const int32_t iStrike = i32(q, 6);
+    const int32_t iStrike = iMisPacketHandlers32(q, 6);
     T_MisQuoteRecord* r = pFindQuoteRecord(c, dwKey, iStrike, q[10], true);
     if (!r) return false;
-    const uint16_t wFolded = w16(q, 11), wSequence = w16(q, 29);
-    const int32_t iPrice = i32(q, 21);
+    const uint16_t wFolded = wMisPacketHandlers16(q, 11), wSequence = wMisPacketHandlers16(q, 29);
+    const int32_t iPrice = iMisPacketHandlers32(q, 21);
     if ((wFolded || iPrice) && wSequence >= r->wTickCounter) {
         r->wTickCounter = static_cast<uint16_t>(wSequence + 1);
     } else if (!(wFolded || iPrice)) {
@@ -271,7 +271,7 @@ bool bCompressed(T_MisContext& c, const uint8_t* p, uint16_t wLength, bool bShor
         dwKey = dwKeyAt(p);
         iAt = 6;
         if (bSeries) {
-            iStrike = i32(p, 6);
+            iStrike = iMisPacketHandlers32(p, 6);
             byCallPut = iStrike ? p[10] : 0;
             iAt = 11;
         }
@@ -341,7 +341,7 @@ bool bCompressed(T_MisContext& c, const uint8_t* p, uint16_t wLength, bool bShor
 }
 
 bool bOnCompressedTicks(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
-    return wLength >= 2 && bCompressed(c, p, wLength, w16(p, 0) == 320, false);
+    return wLength >= 2 && bCompressed(c, p, wLength, wMisPacketHandlers16(p, 0) == 320, false);
 }
 
 bool bOnOptionCompressedTicks(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
@@ -352,11 +352,11 @@ bool bOnOptionCompressedTicks(T_MisContext& c, const uint8_t* p, uint16_t wLengt
 
 void vBookLevels(T_MisQuoteRecord& r, const uint8_t* q, int32_t iPrice1, int32_t iVolume1) {
     for (int32_t i = 0; i < 4; ++i) {
-        r.ai[static_cast<size_t>(iPrice1 + i)] = i32(q, 11 + 4 * i);
-        r.ai[static_cast<size_t>(iVolume1 + i)] = i32(q, 31 + 4 * i);
+        r.ai[static_cast<size_t>(iPrice1 + i)] = iMisPacketHandlers32(q, 11 + 4 * i);
+        r.ai[static_cast<size_t>(iVolume1 + i)] = iMisPacketHandlers32(q, 31 + 4 * i);
     }
-    r.ai[static_cast<size_t>(iPrice1 + 4)] = i32(q, 27);
-    r.ai[static_cast<size_t>(iVolume1 + 4)] = i32(q, 47);
+    r.ai[static_cast<size_t>(iPrice1 + 4)] = iMisPacketHandlers32(q, 27);
+    r.ai[static_cast<size_t>(iVolume1 + 4)] = iMisPacketHandlers32(q, 47);
 }
 
 bool bOnBook(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
@@ -364,7 +364,7 @@ bool bOnBook(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (!bLongForm(p, wLength, 51, 50, t)) return false;
     T_MisQuoteRecord* r = pSeries(c, t.p);
     if (!r) return false;
-    const uint16_t wCode = w16(p, 0);
+    const uint16_t wCode = wMisPacketHandlers16(p, 0);
     const bool bBid = wCode == 2311 || wCode == 311;
     vBookLevels(*r, t.p, bBid ? MF_BID1 : MF_ASK1, bBid ? MF_BID_VOL1 : MF_ASK_VOL1);
     vAnnounceSeries(c, t.p);
@@ -375,7 +375,7 @@ bool bOnTrialBook(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (wLength < 51) return false;
     T_MisQuoteRecord* r = pSeries(c, p);
     if (!r) return false;
-    const bool bBid = w16(p, 0) == 9293;
+    const bool bBid = wMisPacketHandlers16(p, 0) == 9293;
     vBookLevels(*r, p, bBid ? MF_TRIAL_BID1 : MF_TRIAL_ASK1, bBid ? MF_TRIAL_BID_VOL1 : MF_TRIAL_ASK_VOL1);
     vAnnounceSeries(c, p);
     return true;
@@ -385,9 +385,9 @@ bool bOnTrialTrade(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (wLength < 23) return false;
     T_MisQuoteRecord* r = pSeries(c, p);
     if (!r) return false;
-    r->ai[MF_TRIAL_VALUE] = i32(p, 11);
-    r->ai[MF_TRIAL_PRICE] = i32(p, 15);
-    r->ai[MF_TRIAL_VOLUME] = i32(p, 19);
+    r->ai[MF_TRIAL_VALUE] = iMisPacketHandlers32(p, 11);
+    r->ai[MF_TRIAL_PRICE] = iMisPacketHandlers32(p, 15);
+    r->ai[MF_TRIAL_VOLUME] = iMisPacketHandlers32(p, 19);
     vAnnounceSeries(c, p);
     return true;
 }
@@ -399,26 +399,26 @@ bool bOnOrderTotals(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (!r) return false;
     const int32_t aiField[5] = {MF_TOTAL_BID_COUNT, MF_TOTAL_BID_VOLUME, MF_TOTAL_ASK_COUNT, MF_TOTAL_ASK_VOLUME,
                                 MF_TOTAL_VOLUME};
-    for (int32_t i = 0; i < 5; ++i) r->ai[static_cast<size_t>(aiField[i])] = i32(t.p, 11 + 4 * i);
+    for (int32_t i = 0; i < 5; ++i) r->ai[static_cast<size_t>(aiField[i])] = iMisPacketHandlers32(t.p, 11 + 4 * i);
     r->byOrderUpdated = 1;
     vAnnounceSeries(c, t.p);
     return true;
 }
 
 bool bSnapshot(T_MisContext& c, const uint8_t* q, bool bWithPrevious) {
-    if (i32(q, 27) == 0 && i32(q, 11) != 0) return false;
+    if (iMisPacketHandlers32(q, 27) == 0 && iMisPacketHandlers32(q, 11) != 0) return false;
     T_MisQuoteRecord* r = pSeries(c, q);
     if (!r) return false;
-    r->ai[MF_OPEN] = i32(q, 11);
-    r->ai[MF_HIGH] = i32(q, 15);
-    r->ai[MF_LOW] = i32(q, 19);
-    r->ai[MF_PRICE] = i32(q, 23);
-    r->ai[MF_LAST_TIME] = i32(q, 27);
-    r->ai[MF_VOLUME] = i32(q, 31);
-    r->ai[MF_BUY_TRADES] = i32(q, 35);
-    r->ai[MF_SELL_TRADES] = i32(q, 39);
+    r->ai[MF_OPEN] = iMisPacketHandlers32(q, 11);
+    r->ai[MF_HIGH] = iMisPacketHandlers32(q, 15);
+    r->ai[MF_LOW] = iMisPacketHandlers32(q, 19);
+    r->ai[MF_PRICE] = iMisPacketHandlers32(q, 23);
+    r->ai[MF_LAST_TIME] = iMisPacketHandlers32(q, 27);
+    r->ai[MF_VOLUME] = iMisPacketHandlers32(q, 31);
+    r->ai[MF_BUY_TRADES] = iMisPacketHandlers32(q, 35);
+    r->ai[MF_SELL_TRADES] = iMisPacketHandlers32(q, 39);
     if (bWithPrevious)
-        for (int32_t i = 0; i < 10; ++i) r->ai[static_cast<size_t>(MF_PREV_DAY0 + i)] = i32(q, 43 + 4 * i);
+        for (int32_t i = 0; i < 10; ++i) r->ai[static_cast<size_t>(MF_PREV_DAY0 + i)] = iMisPacketHandlers32(q, 43 + 4 * i);
     vAnnounceSeries(c, q);
     return true;
 }
@@ -438,11 +438,11 @@ bool bOnStatistics(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (!bLongForm(p, wLength, 32, 31, t)) return false;
     T_MisQuoteRecord* r = pSeries(c, t.p);
     if (!r) return false;
-    r->ai[MF_PERIOD_HIGH] = i32(t.p, 12);
-    r->ai[MF_PERIOD_LOW] = i32(t.p, 16);
-    r->ai[MF_TOTAL_TRADES] = i32(t.p, 20);
-    r->ai[MF_SETTLEMENT] = i32(t.p, 24);
-    r->ai[MF_OPEN_INTEREST] = i32(t.p, 28);
+    r->ai[MF_PERIOD_HIGH] = iMisPacketHandlers32(t.p, 12);
+    r->ai[MF_PERIOD_LOW] = iMisPacketHandlers32(t.p, 16);
+    r->ai[MF_TOTAL_TRADES] = iMisPacketHandlers32(t.p, 20);
+    r->ai[MF_SETTLEMENT] = iMisPacketHandlers32(t.p, 24);
+    r->ai[MF_OPEN_INTEREST] = iMisPacketHandlers32(t.p, 28);
     vAnnounceSeries(c, t.p);
     return true;
 }
@@ -452,7 +452,7 @@ bool bOnCounter(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (!bLongForm(p, wLength, 13, 12, t)) return false;
     T_MisQuoteRecord* r = pSeries(c, t.p);
     if (!r) return false;
-    r->wDayCounter = w16(t.p, 11);
+    r->wDayCounter = wMisPacketHandlers16(t.p, 11);
     vAnnounceSeries(c, t.p);
     return true;
 }
@@ -462,7 +462,7 @@ bool bOnLimits(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (!bLongForm(p, wLength, 23, 22, t)) return false;
     T_MisQuoteRecord* r = pSeries(c, t.p);
     if (!r) return false;
-    int32_t iUp = i32(t.p, 11), iReference = i32(t.p, 15), iDown = i32(t.p, 19);
+    int32_t iUp = iMisPacketHandlers32(t.p, 11), iReference = iMisPacketHandlers32(t.p, 15), iDown = iMisPacketHandlers32(t.p, 19);
     if (byMarket(dwKeyAt(t.p)) == 0x94) {
         // In 64 bits: the reference comes from the packet and may be any value.
         const int64_t llStep = static_cast<int64_t>(iReference) * 10 / 100;
@@ -485,7 +485,7 @@ T_MisQuoteRecord* pShortSeries(T_MisContext& c, const uint8_t* p, int32_t iStrik
     const uint8_t aKey[5] = {p[0], p[1], p[2], p[3], p[4]};
     iExpandShortKey(a, aKey, 5);
     dwKey = dwKeyAt(a);
-    iStrike = iStrikeBytes == 4 ? i32(p, 5) : w16(p, 5);
+    iStrike = iStrikeBytes == 4 ? iMisPacketHandlers32(p, 5) : wMisPacketHandlers16(p, 5);
     byCallPut = p[5 + iStrikeBytes];
     T_MisQuoteRecord* r = pFindOrAddShortKey(c, p + 2);
     if (!r) return nullptr;
@@ -502,8 +502,8 @@ bool bOnShortStatistics(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     r->ai[MF_PERIOD_HIGH] = i24(p, 10);
     r->ai[MF_PERIOD_LOW] = i24(p, 13);
     r->ai[MF_SETTLEMENT] = i24(p, 16);
-    r->ai[MF_TOTAL_TRADES] = i32(p, 19);
-    r->ai[MF_OPEN_INTEREST] = i32(p, 23);
+    r->ai[MF_TOTAL_TRADES] = iMisPacketHandlers32(p, 19);
+    r->ai[MF_OPEN_INTEREST] = iMisPacketHandlers32(p, 23);
     vAnnounce(c, dwKey, iStrike, iStrike ? byCallPut : 0);
     return true;
 }
@@ -516,7 +516,7 @@ bool bOnShortSnapshot(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     T_MisQuoteRecord* r = pShortSeries(c, p, 2, iStrike, byCallPut, dwKey);
     if (!r) return false;
     const int32_t aiField[7] = {MF_OPEN, MF_HIGH, MF_LOW, MF_PRICE, MF_VOLUME, MF_BUY_TRADES, MF_SELL_TRADES};
-    for (int32_t i = 0; i < 7; ++i) r->ai[static_cast<size_t>(aiField[i])] = i32(p, 8 + 4 * i);
+    for (int32_t i = 0; i < 7; ++i) r->ai[static_cast<size_t>(aiField[i])] = iMisPacketHandlers32(p, 8 + 4 * i);
     vAnnounce(c, dwKey, iStrike, iStrike ? byCallPut : 0);
     return true;
 }
@@ -555,11 +555,11 @@ bool bOnContractInfo(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     const uint32_t dwKey = dwKeyAt(q);
     T_MisQuoteRecord* r = pFindOrAddRecord(c, dwKey);
     if (!r) return false;
-    const int32_t iStrike = w16(q, 12);
+    const int32_t iStrike = wMisPacketHandlers16(q, 12);
     if (iStrike) r = pFindOrAddOption(c, *r, iStrike, q[14]);
     if (!r) return false;
-    r->iContract = i32(q, 6);
-    r->wContract = w16(q, 10);
+    r->iContract = iMisPacketHandlers32(q, 6);
+    r->wContract = wMisPacketHandlers16(q, 10);
     r->byStatus = q[41];
     vAnnounce(c, dwKey, iStrike, iStrike ? q[14] : 0);
     return true;
@@ -572,19 +572,19 @@ bool bOnBaseData(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     const uint32_t dwKey = dwKeyAt(q);
     T_MisQuoteRecord* r = pFindOrAddRecord(c, dwKey);
     if (!r) return false;
-    r->iContract = i32(q, 6);
-    r->wContract = w16(q, 10);
+    r->iContract = iMisPacketHandlers32(q, 6);
+    r->wContract = wMisPacketHandlers16(q, 10);
     r->byStatus = q[38];
-    const bool bOnlyContract = w16(p, 0) == 317 && (byMarket(dwKey) == 0x94 || byMarket(dwKey) == 0x96);
+    const bool bOnlyContract = wMisPacketHandlers16(p, 0) == 317 && (byMarket(dwKey) == 0x94 || byMarket(dwKey) == 0x96);
     if (!bOnlyContract) {
-        r->ai[MF_REFERENCE] = w16(q, 12);
-        r->ai[MF_SETTLEMENT] = w16(q, 32);
-        r->ai[MF_OPEN] = w16(q, 14);
-        r->ai[MF_HIGH] = w16(q, 18);
-        r->ai[MF_LOW] = w16(q, 20);
-        r->ai[MF_BID1] = w16(q, 22);
-        r->ai[MF_ASK1] = w16(q, 24);
-        r->ai[MF_PRICE] = w16(q, 26);
+        r->ai[MF_REFERENCE] = wMisPacketHandlers16(q, 12);
+        r->ai[MF_SETTLEMENT] = wMisPacketHandlers16(q, 32);
+        r->ai[MF_OPEN] = wMisPacketHandlers16(q, 14);
+        r->ai[MF_HIGH] = wMisPacketHandlers16(q, 18);
+        r->ai[MF_LOW] = wMisPacketHandlers16(q, 20);
+        r->ai[MF_BID1] = wMisPacketHandlers16(q, 22);
+        r->ai[MF_ASK1] = wMisPacketHandlers16(q, 24);
+        r->ai[MF_PRICE] = wMisPacketHandlers16(q, 26);
         if ((dwKey & 0xFF) != 0) r->ai[MF_TOTAL_VOLUME] = iScaled(q, 34, 41);
         r->ai[MF_OPEN_INTEREST] = iScaled(q, 36, 42);
         r->byBaseExtra = q[44];
@@ -605,8 +605,8 @@ bool bOnCompactBaseData(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     for (auto [iField, iAt] : aFields) r->ai[static_cast<size_t>(iField)] = i24(q, iAt);
     if ((dwKey & 0xFF) != 0) r->ai[MF_TOTAL_VOLUME] = iScaled(q, 45, 52);
     r->ai[MF_OPEN_INTEREST] = iScaled(q, 47, 53);
-    r->iContract = i32(q, 6);
-    r->wContract = w16(q, 10);
+    r->iContract = iMisPacketHandlers32(q, 6);
+    r->wContract = wMisPacketHandlers16(q, 10);
     r->byStatus = q[49];
     vAnnounce(c, dwKey, 0, 0);
     return true;
@@ -616,7 +616,7 @@ bool bOnCompactBaseData(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
 // 24 bits for the 3xx codes.
 bool bCompact(T_MisContext& c, const uint8_t* p, uint16_t wLength, std::initializer_list<int32_t> lFields,
               int32_t iSlots) {
-    const bool bWide = w16(p, 0) >= 256;
+    const bool bWide = wMisPacketHandlers16(p, 0) >= 256;
     const int32_t iWidth = bWide ? 3 : 2;
     T_Long t;
     if (!bLongForm(p, wLength, 6 + iSlots * iWidth, 5 + iSlots * iWidth, t)) return false;
@@ -625,7 +625,7 @@ bool bCompact(T_MisContext& c, const uint8_t* p, uint16_t wLength, std::initiali
     if (!r) return false;
     int32_t at = 6;
     for (int32_t iField : lFields) {
-        r->ai[static_cast<size_t>(iField)] = bWide ? i24(t.p, at) : w16(t.p, at);
+        r->ai[static_cast<size_t>(iField)] = bWide ? i24(t.p, at) : wMisPacketHandlers16(t.p, at);
         at += iWidth;
     }
     vAnnounce(c, dwKey, 0, 0);
@@ -672,15 +672,15 @@ bool bOnOpenInterestVolume(T_MisContext& c, const uint8_t* p, uint16_t wLength) 
 
 bool bOnTime(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     T_Long t;
-    if (!bLongForm(p, wLength, 10, 9, t) || i32(t.p, 6) == 0) return false;
+    if (!bLongForm(p, wLength, 10, 9, t) || iMisPacketHandlers32(t.p, 6) == 0) return false;
     T_MisQuoteRecord* r = pFindOrAddRecord(c, dwKeyAt(t.p));
     if (!r) return false;
-    r->ai[MF_LAST_TIME] = i32(t.p, 6);
+    r->ai[MF_LAST_TIME] = iMisPacketHandlers32(t.p, 6);
     vAnnounce(c, dwKeyAt(t.p), 0, 0);
     return true;
 }
 
-void vCopyText(char* pOut, size_t uRoom, const uint8_t* p, int32_t iMax, int32_t iLeft) {
+void vMisPacketHandlersCopyText(char* pOut, size_t uRoom, const uint8_t* p, int32_t iMax, int32_t iLeft) {
     const int32_t n = iMax < iLeft ? iMax : iLeft;
     int32_t i = 0;
     for (; i < n && static_cast<size_t>(i) + 1 < uRoom && p[i]; ++i) pOut[i] = static_cast<char>(p[i]);
@@ -691,7 +691,7 @@ bool bOnContract(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (wLength == 10) {
         T_MisQuoteRecord* r = pFindOrAddRecord(c, dwKeyAt(p));
         if (!r) return false;
-        r->iContractValue = i32(p, 6);
+        r->iContractValue = iMisPacketHandlers32(p, 6);
         vAnnounce(c, dwKeyAt(p), 0, 0);
         return true;
     }
@@ -699,15 +699,15 @@ bool bOnContract(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     T_MisQuoteRecord* r = pSeries(c, p);
     if (!r) return false;
     if (wLength == 15) {
-        r->iContractValue = i32(p, 11);
+        r->iContractValue = iMisPacketHandlers32(p, 11);
     } else {
         r->byDecimals = p[11];
         r->byContractByte = p[12];
-        vCopyText(r->szName, sizeof r->szName, p + 16, 11, wLength - 16);
-        vCopyText(r->szExchangeId, sizeof r->szExchangeId, p + 16, 11, wLength - 16);
+        vMisPacketHandlersCopyText(r->szName, sizeof r->szName, p + 16, 11, wLength - 16);
+        vMisPacketHandlersCopyText(r->szExchangeId, sizeof r->szExchangeId, p + 16, 11, wLength - 16);
         const int32_t iFirst = static_cast<int32_t>(std::strlen(r->szName));
         const int32_t iSecond = 16 + iFirst + 1;
-        if (iSecond < wLength) vCopyText(r->szSecondText, sizeof r->szSecondText, p + iSecond, 16, wLength - iSecond);
+        if (iSecond < wLength) vMisPacketHandlersCopyText(r->szSecondText, sizeof r->szSecondText, p + iSecond, 16, wLength - iSecond);
     }
     vAnnounceSeries(c, p);
     return true;
@@ -717,7 +717,7 @@ bool bOnExchangeId(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (wLength < 12 || wLength > 32 || p[11] == 0) return false;
     T_MisQuoteRecord* r = pSeries(c, p);
     if (!r) return false;
-    vCopyText(r->szExchangeId, sizeof r->szExchangeId, p + 11, 20, wLength - 11);
+    vMisPacketHandlersCopyText(r->szExchangeId, sizeof r->szExchangeId, p + 11, 20, wLength - 11);
     vAnnounceSeries(c, p);
     return true;
 }
@@ -728,7 +728,7 @@ bool bOnPreviousDay(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (!r) return false;
     r->byPrevMonth = p[11];
     r->byPrevDay = p[12];
-    r->ai[MF_PREV_REFERENCE] = i32(p, 13);
+    r->ai[MF_PREV_REFERENCE] = iMisPacketHandlers32(p, 13);
     vAnnounceSeries(c, p);
     return true;
 }
@@ -739,10 +739,10 @@ bool bOnDerivedBook(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     T_MisQuoteRecord* r = bSeries ? pSeries(c, p) : pFindOrAddRecord(c, dwKeyAt(p));
     if (!r) return false;
     const int32_t at = bSeries ? 11 : 6;
-    r->ai[MF_DERIVED_BID] = i32(p, at);
-    r->ai[MF_DERIVED_BID_VOLUME] = i32(p, at + 4);
-    r->ai[MF_DERIVED_ASK] = i32(p, at + 8);
-    r->ai[MF_DERIVED_ASK_VOLUME] = i32(p, at + 12);
+    r->ai[MF_DERIVED_BID] = iMisPacketHandlers32(p, at);
+    r->ai[MF_DERIVED_BID_VOLUME] = iMisPacketHandlers32(p, at + 4);
+    r->ai[MF_DERIVED_ASK] = iMisPacketHandlers32(p, at + 8);
+    r->ai[MF_DERIVED_ASK_VOLUME] = iMisPacketHandlers32(p, at + 12);
     if (bSeries) {
         vAnnounceSeries(c, p);
     } else {
@@ -756,7 +756,7 @@ bool bOnStatusNotice(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (c.pTicks) {
         T_MisTickNotice n{};
         n.dwKey = dwKeyAt(p);
-        n.iStrike = i32(p, 6);
+        n.iStrike = iMisPacketHandlers32(p, 6);
         n.byCallPut = n.iStrike ? p[10] : ' ';
         if (T_MisQuoteRecord* r = c.rStore.pFind(n.dwKey)) {
             bool bCreated = false;
@@ -765,7 +765,7 @@ bool bOnStatusNotice(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
         }
         n.byTradeMonth = p[11];
         n.byTradeDay = p[12];
-        n.dwSequence = static_cast<uint32_t>(i32(p, 13));
+        n.dwSequence = static_cast<uint32_t>(iMisPacketHandlers32(p, 13));
         c.pTicks->push_back(n);
     }
     return true;
@@ -797,7 +797,7 @@ bool bOnPair(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (wLength < 19) return false;
     T_MisQuoteRecord* r = pSeries(c, p);
     if (!r) return false;
-    r->aiPair = {i32(p, 11), i32(p, 15)};
+    r->aiPair = {iMisPacketHandlers32(p, 11), iMisPacketHandlers32(p, 15)};
     vAnnounceSeries(c, p);
     return true;
 }
@@ -1076,6 +1076,6 @@ bool bDispatchMisPacket(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
         --wLength;
     }
     if (!p || wLength < 2) return false;
-    T_MisHandler h = pMisHandler(w16(p, 0));
+    T_MisHandler h = pMisHandler(wMisPacketHandlers16(p, 0));
     return h && h(c, p, wLength);
 }

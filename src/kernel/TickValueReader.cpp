@@ -4,16 +4,16 @@
 
 namespace {
 
-uint16_t w16(const uint8_t* p, int32_t o) { return static_cast<uint16_t>(p[o] | p[o + 1] << 8); }
+uint16_t wTickValueReader16(const uint8_t* p, int32_t o) { return static_cast<uint16_t>(p[o] | p[o + 1] << 8); }
 
-std::string sText(const uint8_t* p, size_t uMax) {
+std::string sTickValueReaderText(const uint8_t* p, size_t uMax) {
     size_t n = 0;
     while (n < uMax && p[n]) ++n;
     return std::string(reinterpret_cast<const char*>(p), n);
 }
 
-bool bNearFar(uint8_t b) { return b == 0xFF || b == 0xFE; }
-bool bZero(const T_StockInfoKeys& k) {
+bool bTickValueReaderNearFar(uint8_t b) { return b == 0xFF || b == 0xFE; }
+bool bTickValueReaderZero(const T_StockInfoKeys& k) {
     for (uint8_t b : k.abyKey)
         if (b) return false;
     return true;
@@ -106,9 +106,9 @@ bool C_TickValueReader::bBind(const T_StockInfoKeys* pKey, I_KernelRecordLink* p
     m_pLink = pLink;
     T_StockInfoKeys tMapped;
     if (pLink->bMapNearFarKey(m_iType, m_tKey, tMapped)) m_tResolved = tMapped;
-    const T_StockInfoKeys tLookup = bZero(m_tResolved) ? m_tKey : m_tResolved;
+    const T_StockInfoKeys tLookup = bTickValueReaderZero(m_tResolved) ? m_tKey : m_tResolved;
     m_tCurrent = m_tKey;
-    if (bNearFar(m_tKey.abyKey[0]) && pLink->bMapNearFarKeyOrSelf(m_iType, m_tKey, tMapped)) m_tCurrent = tMapped;
+    if (bTickValueReaderNearFar(m_tKey.abyKey[0]) && pLink->bMapNearFarKeyOrSelf(m_iType, m_tKey, tMapped)) m_tCurrent = tMapped;
     m_iEntry = pLink->iGetFuturesRecord(tLookup);
     m_pTickTable = pLink->pGetTickTable(m_iType);
     if (!m_pTickTable) return false;
@@ -129,7 +129,7 @@ const uint8_t* C_TickValueReader::pLiveNew(const uint8_t*& pProduct) {
     const uint8_t* r = m_iType == RT_FUTURES ? m_pLink->pGetFuturesCurStatus(m_tKey) : m_pLink->pGetOptionRecord(m_tKey);
     if (!r || m_iType != RT_OPTIONS) return r;
     T_StockInfoKeys tProduct;
-    tProduct.vSet(r[3], w16(r, 1), 0xF0, 1, 'C');
+    tProduct.vSet(r[3], wTickValueReader16(r, 1), 0xF0, 1, 'C');
     pProduct = m_pLink->pGetOptionRecord(tProduct);
     return r;
 }
@@ -142,14 +142,14 @@ void C_TickValueReader::vLoad() {
         if (m_tKey.wKind() == 95) {
             if (!m_pQuery) return;
             r = m_pLink->pGetKindRecordByCode(*m_pQuery);
-            if (r) vSetCommodityKey(m_tKey, w16(r, 22), w16(r, 20));
+            if (r) vSetCommodityKey(m_tKey, wTickValueReader16(r, 22), wTickValueReader16(r, 20));
         } else {
             r = m_pLink->pGetKindRecord(m_tKey);
         }
         if (!r) return;
-        m_sCode = sText(r, 16);
-        const std::string sLong = sText(r + 39, 21);
-        m_sName = sLong.empty() ? sText(r + 10, 16) : sLong;
+        m_sCode = sTickValueReaderText(r, 16);
+        const std::string sLong = sTickValueReaderText(r + 39, 21);
+        m_sName = sLong.empty() ? sTickValueReaderText(r + 10, 16) : sLong;
         m_bLoaded = true;
         return;
     }
@@ -177,7 +177,7 @@ std::string C_TickValueReader::sGetName() {
 const T_StockInfoKeys* C_TickValueReader::pGetStreamKey() {
     vLoad();
     if (!m_bHasKey) return nullptr;
-    if (!bNearFar(m_tKey.abyKey[0])) return &m_tKey;
+    if (!bTickValueReaderNearFar(m_tKey.abyKey[0])) return &m_tKey;
     return m_iType == RT_FUTURES ? &m_tResolved : nullptr;
 }
 

@@ -6,13 +6,13 @@
 
 namespace {
 std::atomic<I_UserNotes*> g_pNotes{nullptr};
-std::atomic<bool> g_bTraced{false};
+std::atomic<bool> g_bUserNotesTraced{false};
 }  // namespace
 
 void vSetUserNotes(I_UserNotes* pNotes) { g_pNotes.store(pNotes); }
 
 I_UserNotes* pUserNotes() {
     I_UserNotes* p = g_pNotes.load();
-    if (!p && !g_bTraced.exchange(true)) iBugOut(0, "[DIRode]筆記資料庫尚未接上：筆記不會保存");
+    if (!p && !g_bUserNotesTraced.exchange(true)) iBugOut(0, "[DIRode]筆記資料庫尚未接上：筆記不會保存");
     return p;
 }

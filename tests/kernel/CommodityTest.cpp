@@ -22,7 +22,7 @@
 
 namespace {
 
-T_StockInfoKeys tOld(uint16_t wKind, uint16_t wCode, uint16_t wMarket = 0) {
+T_StockInfoKeys tCommodityOld(uint16_t wKind, uint16_t wCode, uint16_t wMarket = 0) {
     T_StockInfoKeys k;
     vSetCommodityKey(k, wKind, wCode);
     k.vSetMarket(wMarket);
@@ -35,7 +35,7 @@ T_StockInfoKeys tFuture(uint8_t byMonth) {
     return k;
 }
 
-class C_FakeManager : public N_ApKernel::C_ApKernel {
+class C_CommodityFakeManager : public N_ApKernel::C_ApKernel {
 public:
     void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
 };
@@ -98,10 +98,10 @@ protected:
         d.vAdd(0, 50, "50", "台灣50");
         d.vAdd(0, 7001, "H-123", "特別股");
         d.vAdd(3, 10, "TXF", "台指");
-        oStock.m_mRecords[tOld(0, 2330)] = {"2330", "台積電", 5000, 0, 0, 0.0, true};
-        oStock.m_mRecords[tOld(0, 50)] = {"50", "台灣50", 100, 0, 0, 0.0, true};
-        oStock.m_mRecords[tOld(0, 7001)] = {"H-123", "特別股", 1, 0, 0, 0.0, true};
-        oStock.m_mRecords[tOld(0, 10, 9)] = {"X9", "外市", 1, 0, 0, 0.0, true};
+        oStock.m_mRecords[tCommodityOld(0, 2330)] = {"2330", "台積電", 5000, 0, 0, 0.0, true};
+        oStock.m_mRecords[tCommodityOld(0, 50)] = {"50", "台灣50", 100, 0, 0, 0.0, true};
+        oStock.m_mRecords[tCommodityOld(0, 7001)] = {"H-123", "特別股", 1, 0, 0, 0.0, true};
+        oStock.m_mRecords[tCommodityOld(0, 10, 9)] = {"X9", "外市", 1, 0, 0, 0.0, true};
         oFutures.m_mRecords[tFuture(0xFF)] = {".TXF", "台指近", 1, 0, 0, 0.0, true};
         oIntl.m_mByName["DJI"] = {"DJI", "道瓊", 1, 0, 0, 0.0, true};
         oManager.vAdd(&oStock);
@@ -120,7 +120,7 @@ protected:
     C_FakeRecordKernel oStock{"上市", 0, "TW"};
     C_FakeRecordKernel oFutures{"台指", 0, "TW"};
     C_FakeRecordKernel oIntl{"國際指數", 3, "US"};
-    C_FakeManager oManager;
+    C_CommodityFakeManager oManager;
 };
 
 TEST_F(Commodity, EveryFormOfNameResolves) {
@@ -161,14 +161,14 @@ TEST_F(Commodity, EveryFormOfNameResolves) {
 }
 
 TEST_F(Commodity, KeysOfEachFamily) {
-    C_Commodity oStockKey(tOld(0, 2330));
+    C_Commodity oStockKey(tCommodityOld(0, 2330));
     EXPECT_TRUE(oStockKey.bIsValid());
     EXPECT_EQ(oStockKey.rLocator().iRow, 0);
     EXPECT_TRUE(oStockKey.bIsKind0());
     EXPECT_EQ(oStockKey.sGetKeyText(), "T0000091A000000000M0000");
 
     // Another market: no locator, so no futures flags either.
-    C_Commodity oForeign(tOld(0, 10, 9));
+    C_Commodity oForeign(tCommodityOld(0, 10, 9));
     EXPECT_TRUE(oForeign.bIsValid());
     EXPECT_EQ(oForeign.rLocator().iRow, -1);
     EXPECT_FALSE(oForeign.bIsTwiFutures());
@@ -228,8 +228,8 @@ TEST_F(Commodity, CopiesAndAssignmentsResolveAgain) {
 }
 
 TEST_F(Commodity, SameCommodityRules) {
-    const C_Commodity oA("2330"), oB(tOld(0, 2330)), oC("50"), oDji("464,DJI"), oDji2("464,DJI"),
-        oGold(T_NameID{480, "GOLD"}), oGold2(T_NameID{480, "GOLD"}), oForeign(tOld(0, 10, 9));
+    const C_Commodity oA("2330"), oB(tCommodityOld(0, 2330)), oC("50"), oDji("464,DJI"), oDji2("464,DJI"),
+        oGold(T_NameID{480, "GOLD"}), oGold2(T_NameID{480, "GOLD"}), oForeign(tCommodityOld(0, 10, 9));
     const struct {
         const C_Commodity* p1;
         const C_Commodity* p2;
@@ -271,7 +271,7 @@ TEST_F(Commodity, CodeTextsAndIndexDigits) {
     char sz[32];
     EXPECT_STREQ(C_Commodity("50").szGetCodeText(sz, sizeof sz), "0050");
     EXPECT_STREQ(C_Commodity("2330").szGetCodeText(sz, sizeof sz), "2330");
-    EXPECT_STREQ(C_Commodity(tOld(0, 10, 9)).szGetCodeText(sz, sizeof sz), "X9");
+    EXPECT_STREQ(C_Commodity(tCommodityOld(0, 10, 9)).szGetCodeText(sz, sizeof sz), "X9");
     EXPECT_STREQ(C_Commodity("464,DJI").szGetCodeText(sz, sizeof sz), "DJI");
     EXPECT_STREQ(C_Commodity("TSE01", T_StockInfoKeys{}, true).szGetCodeText(sz, sizeof sz), "TSE01");
 
@@ -284,7 +284,7 @@ TEST_F(Commodity, CodeTextsAndIndexDigits) {
                   {0xFFEA, true, 9},   {0xFFEB, false, -1}};
     for (const auto& c : aCases) {
         T_CommodityLocator t;
-        C_Commodity o(tOld(0, c.wCode));
+        C_Commodity o(tCommodityOld(0, c.wCode));
         int iDigit = -1;
         EXPECT_EQ(o.bGetIndexDigit(iDigit), c.bDigit) << c.wCode;
         EXPECT_EQ(iDigit, c.iDigit) << c.wCode;
@@ -294,9 +294,9 @@ TEST_F(Commodity, CodeTextsAndIndexDigits) {
 TEST_F(Commodity, OverLongKernelTextsAreCutWholeCharacters) {
     std::string sLong;
     for (int i = 0; i < 50; ++i) sLong += "長";
-    oStock.m_mRecords[tOld(0, 2330)].sName = "A" + sLong;
-    oStock.m_mRecords[tOld(0, 2330)].sCode = std::string(30, '9');
-    C_Commodity o(tOld(0, 2330));
+    oStock.m_mRecords[tCommodityOld(0, 2330)].sName = "A" + sLong;
+    oStock.m_mRecords[tCommodityOld(0, 2330)].sCode = std::string(30, '9');
+    C_Commodity o(tCommodityOld(0, 2330));
     EXPECT_EQ(o.sGetName(), "A" + sLong.substr(0, 78));  // 79 bytes: the 80th would split a character
     EXPECT_EQ(o.sGetCode(), std::string(20, '9'));
 }

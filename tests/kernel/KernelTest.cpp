@@ -120,7 +120,7 @@ public:
     void vSetFirstPart(int i) { m_iFirstPartCount = i; }
 };
 
-class C_KeyKernel : public C_FakeKernel {
+class C_KernelKeyKernel : public C_FakeKernel {
 public:
     using C_FakeKernel::C_FakeKernel;
     void vGetAllKeys(std::vector<T_StockInfoKeys>& v, const char*, const char*) override {
@@ -149,7 +149,7 @@ TEST(KernelList, FindsByExactBytesFirstInOrder) {
 }
 
 TEST(KernelList, KeysAndNameIDsOfANamedKernel) {
-    C_KeyKernel k("上市");
+    C_KernelKeyKernel k("上市");
     C_TestList list;
     list.vAdd(&k);
     std::vector<T_StockInfoKeys> keys(3);

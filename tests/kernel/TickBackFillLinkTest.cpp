@@ -220,7 +220,7 @@ class C_DayKernel : public C_FakeRecordKernel {
 public:
     C_DayKernel() : C_FakeRecordKernel("上市") { m_pCurStatusInfo = std::make_shared<C_DayStructInfo>(); }
 };
-class C_Kernels : public N_ApKernel::C_ApKernel {
+class C_TickBackFillLinkKernels : public N_ApKernel::C_ApKernel {
 public:
     void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
 };
@@ -230,7 +230,7 @@ TEST_F(TickBackFillEntries, ByNameReadsTheTradingDayOfTheCurrentStatus) {
     d.vAdd(0, 2330, "2330", "台積電", 2);
     C_DayKernel k;
     k.m_mRecords[tOld(0, 2330)] = {"2330", "台積電", 5000, 0, 0, 0.0, true};
-    C_Kernels m;
+    C_TickBackFillLinkKernels m;
     m.vAdd(&k);
     N_ApKernel::vSetLookupManager(&m);
     vReqTickBackFillByName(tOld(0, 2330), false, false);
@@ -282,7 +282,7 @@ TEST_F(TickBackFillEntries, AllQueuesEveryReaderOfTheCommoditysTicks) {
     C_FakeNameDirectory d;
     C_SectorServices s;
     s.m_pReaders = &vReaders;
-    C_Kernels m;
+    C_TickBackFillLinkKernels m;
     N_ApKernel::vSetLookupManager(&m);
     vRebuildSectorMap();
     const C_Commodity c("OTC10");

@@ -13,7 +13,7 @@ using N_ApKernel::C_Tick;
 
 namespace {
 
-T_StockInfoKeys tKey(uint16_t wCode) {
+T_StockInfoKeys tTickHandleKey(uint16_t wCode) {
     T_StockInfoKeys k;
     vSetCommodityKey(k, 0, wCode);
     return k;
@@ -34,7 +34,7 @@ public:
 class TickHandle : public ::testing::Test {
 protected:
     void SetUp() override {
-        T_FakeSeries& s = m_oKernel.m_mSeries[tKey(2330)];
+        T_FakeSeries& s = m_oKernel.m_mSeries[tTickHandleKey(2330)];
         s.vToday = {{32400, 500}, {32410, 501}, {32420, 502}};
         s.vPrevious = {{32400, 490}};
         m_oKernel.m_mSeriesByName["N225"].vToday = {{1, 2}};
@@ -49,7 +49,7 @@ TEST_F(TickHandle, CountAndValuesOnlyWhileOpen) {
     EXPECT_EQ(h.iGetCount(), 0);
     EXPECT_EQ(h.oGetRow(0).iGetInt32ByIndex(0), 0);
 
-    h.vAttach(&m_oKernel, tKey(2330), nullptr);
+    h.vAttach(&m_oKernel, tTickHandleKey(2330), nullptr);
     ASSERT_TRUE(h.bIsUsable());
     EXPECT_EQ(h.iGetCount(), 0);
     EXPECT_EQ(h.oGetRow(1).iGetInt32ByName("時間"), 0);
@@ -65,23 +65,23 @@ TEST_F(TickHandle, CountAndValuesOnlyWhileOpen) {
     EXPECT_EQ(N_ApKernel::C_TickRow(nullptr, 0).iGetInt32ByName("時間"), 0);
 
     C_Tick hUnknown;
-    hUnknown.vAttach(&m_oKernel, tKey(1), nullptr);
+    hUnknown.vAttach(&m_oKernel, tTickHandleKey(1), nullptr);
     EXPECT_FALSE(hUnknown.bIsUsable());
 }
 
 TEST_F(TickHandle, DestroyingOrReassigningAnOpenHandleUnlocksIt) {
-    T_FakeSeries& s = m_oKernel.m_mSeries[tKey(2330)];
+    T_FakeSeries& s = m_oKernel.m_mSeries[tTickHandleKey(2330)];
     {
         C_Tick h;
-        h.vAttach(&m_oKernel, tKey(2330), nullptr);
+        h.vAttach(&m_oKernel, tTickHandleKey(2330), nullptr);
         h.vLock();
         h.vLock();  // no nesting count
         EXPECT_EQ(s.iLocks, 2);
     }
     EXPECT_EQ(s.iUnlocks, 1);
     C_Tick h, hOther;
-    h.vAttach(&m_oKernel, tKey(2330), nullptr);
-    hOther.vAttach(&m_oKernel, tKey(2330), nullptr);
+    h.vAttach(&m_oKernel, tTickHandleKey(2330), nullptr);
+    hOther.vAttach(&m_oKernel, tTickHandleKey(2330), nullptr);
     h.vLock();
     h = hOther;
     EXPECT_EQ(s.iUnlocks, 2);
@@ -131,9 +131,9 @@ TEST(TickRange, EachRangeNameGivesItsParts) {
 TEST_F(TickHandle, BackFillHandsOverOnePartPerDay) {
     C_RecordingQueue oQueue;
     C_Tick hToday, hTwoDays;
-    hToday.vAttach(&m_oKernel, tKey(2330), nullptr);
+    hToday.vAttach(&m_oKernel, tTickHandleKey(2330), nullptr);
     m_oKernel.m_sRange = N_ApKernel::kszRangeTwoDays;
-    hTwoDays.vAttach(&m_oKernel, tKey(2330), nullptr);
+    hTwoDays.vAttach(&m_oKernel, tTickHandleKey(2330), nullptr);
     hToday.vForEachTickData("A");
     EXPECT_EQ(oQueue.m_vRanges, (std::vector<std::string>{"當日TICK/A"}));
     hTwoDays.vForEachTickData("B");
