@@ -13,17 +13,8 @@ set(TQ_UNITY_EXCLUDED
   src/decode/TradeDate.cpp
   src/decode/XnameRow.cpp
   src/foundation/Find.cpp
-  src/lists/GridViewSetDialog.cpp
-  src/lists/KeyInBox.cpp
-  src/lists/LedgerScreen.cpp
-  src/lists/ListNameTable.cpp
-  src/lists/NavigatorServices.cpp
   src/lists/Rect.cpp
-  src/lists/SectorChooser.cpp
   src/lists/SelfGroupSetScreen.cpp
-  src/lists/StockChooser.cpp
-  src/lists/StockListFile.cpp
-  src/lists/StockListServices.cpp
   src/markets/futures/OptionKernelEntity.cpp
   src/markets/futures/PriceDifferenceData.cpp
   src/markets/futures/PriceDifferenceKernel.cpp
@@ -123,20 +114,8 @@ set(TQ_UNITY_EXCLUDED
   tests/gui/SplitDialogTest.cpp
   tests/gui/TextBaseTest.cpp
   tests/gui/TextDocumentTest.cpp
-  tests/lists/KindCountsTest.cpp
-  tests/lists/LedgerScreenTest.cpp
   tests/lists/RectAndCodeTest.cpp
-  tests/lists/SectorChooserTest.cpp
-  tests/lists/SelfGroupSetScreenTest.cpp
-  tests/lists/ShuttleTest.cpp
-  tests/lists/StockChooserTest.cpp
-  tests/lists/StockLedgerTest.cpp
-  tests/lists/StockListFileTest.cpp
-  tests/lists/StockListTest.cpp
-  tests/lists/StockOptionsTest.cpp
   tests/lists/TableViewTest.cpp
-  tests/lists/TypedCodeLookupTest.cpp
-  tests/lists/UserGroupEditTest.cpp
   tests/lists/UserListModelTest.cpp
   tests/lists/UserSetDialogTest.cpp
   tests/markets/futures/PriceDifferenceKernelTest.cpp

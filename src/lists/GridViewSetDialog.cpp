@@ -23,9 +23,9 @@ namespace {
 
 enum : int32_t { kKeyF2 = 145, kKeySUp = 390, kKeySDown = 392 };
 
-int iNearest(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+int iGridViewSetDialogNearest(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
-const T_GridColumnSetRow* pRowOf(void* p) { return static_cast<const T_GridColumnSetRow*>(p); }
+const T_GridColumnSetRow* pGridViewSetDialogRowOf(void* p) { return static_cast<const T_GridColumnSetRow*>(p); }
 bool bPlaceholderRow(const T_GridColumnSetRow& r) { return r.sName == kNewColumnRow; }
 
 // Text colour 15 and, on the cursor row, the row's highlight colour behind it.
@@ -68,30 +68,30 @@ void* C_QuoViewData::pGetRow(int32_t i) {
 int32_t C_QuoViewData::iGetRowCount() { return static_cast<int32_t>(m_vRows.size()); }
 
 void C_QuoViewData::C_Item0::vGetCellInfo(void* pRow, T_CellInfo* p, bool bSelected) {
-    const T_GridColumnSetRow* r = pRowOf(pRow);
+    const T_GridColumnSetRow* r = pGridViewSetDialogRowOf(pRow);
     vPlainCell(r, p, bSelected, r ? r->sName : std::string());
     p->iTextColor = !r || bPlaceholderRow(*r) ? 15 : 14;
 }
 
 void C_QuoViewData::C_Item1::vGetCellInfo(void* pRow, T_CellInfo* p, bool bSelected) {
-    const T_GridColumnSetRow* r = pRowOf(pRow);
+    const T_GridColumnSetRow* r = pGridViewSetDialogRowOf(pRow);
     vPlainCell(r, p, bSelected, r && !bPlaceholderRow(*r) ? std::to_string(r->iWidth) : std::string());
 }
 
 void C_QuoViewData::C_Item2::vGetCellInfo(void* pRow, T_CellInfo* p, bool bSelected) {
-    const T_GridColumnSetRow* r = pRowOf(pRow);
+    const T_GridColumnSetRow* r = pGridViewSetDialogRowOf(pRow);
     std::string s;
     if (r && !bPlaceholderRow(*r)) s = r->iAlignment == 0 ? "置左" : r->iAlignment == 1 ? "置右" : "置中";
     vPlainCell(r, p, bSelected, s);
 }
 
 void C_QuoViewData::C_Item3::vGetCellInfo(void* pRow, T_CellInfo* p, bool bSelected) {
-    const T_GridColumnSetRow* r = pRowOf(pRow);
+    const T_GridColumnSetRow* r = pGridViewSetDialogRowOf(pRow);
     vPlainCell(r, p, bSelected, r ? r->sMax : std::string());
 }
 
 void C_QuoViewData::C_Item4::vGetCellInfo(void* pRow, T_CellInfo* p, bool bSelected) {
-    const T_GridColumnSetRow* r = pRowOf(pRow);
+    const T_GridColumnSetRow* r = pGridViewSetDialogRowOf(pRow);
     vPlainCell(r, p, bSelected, r ? r->sMin : std::string());
 }
 
@@ -482,14 +482,14 @@ void C_GridViewSetDialog::vSetRect(int32_t x, int32_t y, int32_t iWidth, int32_t
     C_Control::vSetRect(x, y, iWidth, iHeight);
     const int F = m_iFontSize, H = iGetScreenHeight();
     const int xi = x + m_iBorder, yi = y + m_iBorder, wi = iWidth - 2 * m_iBorder, hi = iHeight - 2 * m_iBorder;
-    const int hTitle = iNearest(1.5 * F);
+    const int hTitle = iGridViewSetDialogNearest(1.5 * F);
     m_tTitle.vSetRect(xi, yi, wi, hTitle);
     const int hStrip = hTitle + H / 32;
     const int yArea = yi + hTitle, hArea = yi + hi - hStrip - yArea;
     // Left: the candidates; middle: the five action buttons; right: the rows.
-    const int wLeft = iNearest(0.47 * iNearest(0.5 * wi));
-    const int xMid = xi + wLeft, wMid = iNearest(0.42 * wi) - wLeft;
-    const int wRight = iNearest(0.58 * wi), xRight = xi + wi - wRight;
+    const int wLeft = iGridViewSetDialogNearest(0.47 * iGridViewSetDialogNearest(0.5 * wi));
+    const int xMid = xi + wLeft, wMid = iGridViewSetDialogNearest(0.42 * wi) - wLeft;
+    const int wRight = iGridViewSetDialogNearest(0.58 * wi), xRight = xi + wi - wRight;
     m_tLeftTitle.vSetRect(xi, yArea, wLeft, hTitle);
     m_tList.vSetRect(xi, yArea + hTitle, wLeft, hArea - hTitle);
     int k = 1;

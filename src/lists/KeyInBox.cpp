@@ -55,11 +55,11 @@ public:
 };
 
 C_DisplayKeyInScreen g_display;
-std::atomic<I_KeyInScreen*> g_p{nullptr};
+std::atomic<I_KeyInScreen*> g_keyInBoxP{nullptr};
 
-constexpr int kEsc = 27;
-constexpr int kEnter = 13;
-constexpr int kClosing = 0xFC19;
+constexpr int kKeyInBoxEsc = 27;
+constexpr int kKeyInBoxEnter = 13;
+constexpr int kKeyInBoxClosing = 0xFC19;
 
 uint32_t dwNow() { return N_Platform::dwGetTickCount(); }
 
@@ -129,10 +129,10 @@ int32_t iKeyIn(int32_t iMode, int32_t iFirstKey, T_CommodityLocator& out, int32_
 }  // namespace
 
 I_KeyInScreen& rKeyInScreen() {
-    I_KeyInScreen* p = g_p.load(std::memory_order_acquire);
+    I_KeyInScreen* p = g_keyInBoxP.load(std::memory_order_acquire);
     return p ? *p : g_display;
 }
-void vSetKeyInScreen(I_KeyInScreen* p) { g_p.store(p, std::memory_order_release); }
+void vSetKeyInScreen(I_KeyInScreen* p) { g_keyInBoxP.store(p, std::memory_order_release); }
 
 void vAddDotPrefix(char* psz, size_t uSize) {
     const size_t n = std::strlen(psz);
@@ -174,7 +174,7 @@ int32_t C_HotKeyIndex::iRun(int32_t* pLength) {
     m_dwDeadline = m_dwLastKey + kSilenceMs;
     vDrawChar(0);
     const int iEnd = iTypeLoop();
-    if (iEnd == kEsc || iEnd == kClosing) {
+    if (iEnd == kKeyInBoxEsc || iEnd == kKeyInBoxClosing) {
         if (pLength) *pLength = 0;
         return -1;
     }
@@ -187,13 +187,13 @@ int32_t C_HotKeyIndex::iTypeLoop() {
     int iEnd = 0;
     for (;;) {
         const int iKey = s.iPollKey();
-        if (iKey == kEsc || iKey == kClosing || iKey == kEnter) {
+        if (iKey == kKeyInBoxEsc || iKey == kKeyInBoxClosing || iKey == kKeyInBoxEnter) {
             iEnd = iKey;
             break;
         }
         // Elapsed time, so the tick counter's wrap changes nothing.
         if (dwNow() - m_dwLastKey >= kSilenceMs) {
-            iEnd = kEsc;
+            iEnd = kKeyInBoxEsc;
             break;
         }
         if (iKey == 0 || (iKey >= 0xFFDA && iKey <= 0xFFE5)) continue;

@@ -36,10 +36,10 @@ const char* const kAccountNames[10] = {"帳戶一", "帳戶二", "帳戶三", "�
 
 namespace {
 
-constexpr int kF = 16;   // the ledger's font: its cells are 8 pixels wide
-int iRowY(int32_t iY) { return (4 + iY) * kF + 6; }
-int iTextRowY(int iRow) { return iRow * kF + 6; }
-void vText(int x, int y, const std::string& s, int iColor) { vTextOutSize(x, y, s, iColor, kF); }
+constexpr int kLedgerScreenF = 16;   // the ledger's font: its cells are 8 pixels wide
+int iLedgerScreenRowY(int32_t iY) { return (4 + iY) * kLedgerScreenF + 6; }
+int iTextRowY(int iRow) { return iRow * kLedgerScreenF + 6; }
+void vLedgerScreenText(int x, int y, const std::string& s, int iColor) { vTextOutSize(x, y, s, iColor, kLedgerScreenF); }
 void vBar(int x1, int y1, int x2, int y2, int iColor) { N_Frame::vFillBox(x1, y1, x2, y2, iColor); }
 bool bNarrowScreen() { return iGetScreenWidth() <= 800; }
 
@@ -48,7 +48,7 @@ std::string sFormat(const char* pszFormat, double v) {
     std::snprintf(buf, sizeof buf, pszFormat, v);
     return buf;
 }
-std::string sPrice(int32_t v) {
+std::string sLedgerScreenPrice(int32_t v) {
     char buf[32];
     N_GUI::sFormatScaledCompact(buf, sizeof buf, v, 0, 2);
     return buf;
@@ -71,7 +71,7 @@ const char* const kPageTitle[11] = {"股票損益表─投資總表",     "股�
 const int kTradeCells[13] = {2, 1, 3, 5, 14, 19, 51, 60, 64, 20, 26, 34, 42};
 const int kTradeWidths[13] = {48, 16, 16, 64, 40, 72, 64, 40, 56, 48, 56, 48, 56};
 const int kRateCells[6] = {0, 12, 23, 34, 45, 56};
-const int kReminderX[3] = {170, 210, 306};
+const int kLedgerScreenReminderX[3] = {170, 210, 306};
 
 std::string sAccountNumeral(int32_t iAccount) { return std::string(kAccountNames[iAccount] + 4, 2); }
 
@@ -97,8 +97,8 @@ int32_t C_StockLedger::iKeyInPrice(int32_t x, int32_t y, int32_t iWidth, int32_t
     if (pbPoint) *pbPoint = false;
     if ((iFirstKey >= '0' && iFirstKey <= '9') || iFirstKey == '.') s.push_back(static_cast<char>(iFirstKey));
     auto vShow = [&] {
-        vBar(x, y, x + iWidth * (kF / 2) - 1, y + kF - 1, 0);
-        vText(x, y, s, 15);
+        vBar(x, y, x + iWidth * (kLedgerScreenF / 2) - 1, y + kLedgerScreenF - 1, 0);
+        vLedgerScreenText(x, y, s, 15);
     };
     vShow();
     for (;;) {
@@ -130,8 +130,8 @@ float C_StockLedger::fKeyInNumber(int32_t x, int32_t y, int32_t iWidth, int32_t 
     const size_t uMax = static_cast<size_t>(std::clamp(iWidth, 0, 19));
     if (((iFirstKey >= '0' && iFirstKey <= '9') || iFirstKey == '.') && uMax > 0) s.push_back(static_cast<char>(iFirstKey));
     auto vShow = [&] {
-        vBar(x, y, x + iWidth * (kF / 2) - 1, y + kF - 1, 0);
-        vText(x, y, s, 15);
+        vBar(x, y, x + iWidth * (kLedgerScreenF / 2) - 1, y + kLedgerScreenF - 1, 0);
+        vLedgerScreenText(x, y, s, 15);
     };
     vShow();
     for (;;) {
@@ -154,8 +154,8 @@ std::string C_StockLedger::vKeyInText(int32_t y, int32_t iFirstKey, const std::s
     if (iFirstKey > 32 && iFirstKey < 127) s.push_back(static_cast<char>(iFirstKey));
     const int x = 66;
     auto vShow = [&] {
-        vBar(x, y, x + 22 * (kF / 2) - 1, y + kF - 1, 0);
-        vText(x, y, s.empty() ? sText : s, 15);
+        vBar(x, y, x + 22 * (kLedgerScreenF / 2) - 1, y + kLedgerScreenF - 1, 0);
+        vLedgerScreenText(x, y, s.empty() ? sText : s, 15);
     };
     vShow();
     for (;;) {
@@ -341,8 +341,8 @@ void C_StockLedger::vDrawFrame() {
     // Title box.
     const std::string sTitle = kPageTitle[std::clamp(m_iPage, 0, 10)];
     vSetColor(7);
-    vDrawRectangle(2, 2, static_cast<int>(sTitle.size()) * 8 + 12, kF + 5);
-    vText(8, iTextRowY(0), sTitle, 15);
+    vDrawRectangle(2, 2, static_cast<int>(sTitle.size()) * 8 + 12, kLedgerScreenF + 5);
+    vLedgerScreenText(8, iTextRowY(0), sTitle, 15);
     // Column headers.
     std::string h1, h2;
     if (m_iPage <= 4 || m_iPage == 9) {
@@ -368,43 +368,43 @@ void C_StockLedger::vDrawFrame() {
     }
     vSetColor(7);
     vDrawRectangle(2, iTextRowY(2) - 3, W - 3, iTextRowY(4) - 4);
-    vText(2, iTextRowY(2), h1, 11);
-    vText(2, iTextRowY(3), h2, 11);
-    vText(2, iTextRowY(15), "  銀行存款     投資總額     可用資金      總帳面損益 總實現利得 總報酬率 ", 11);
+    vLedgerScreenText(2, iTextRowY(2), h1, 11);
+    vLedgerScreenText(2, iTextRowY(3), h2, 11);
+    vLedgerScreenText(2, iTextRowY(15), "  銀行存款     投資總額     可用資金      總帳面損益 總實現利得 總報酬率 ", 11);
     vDrawLine(2, iTextRowY(15) - 3, W - 3, iTextRowY(15) - 3);
     vDrawLine(2, iTextRowY(17) + 2, W - 3, iTextRowY(17) + 2);
     if (m_iPage == 5) {
         // On the title line after the title, the stop label 4.5 font sizes on.
         const int x = static_cast<int>(sTitle.size()) * 8 + 24;
-        vBar(x, iTextRowY(0), x + 9 * kF, iTextRowY(0) + kF - 1, 0);
-        vText(x, iTextRowY(0), m_bySoundOff ? "S警聲關閉" : "S警聲開啟", m_bySoundOff ? 7 : 14);
-        vText(x + (9 * kF) / 2, iTextRowY(0), m_byStopOff ? "T停損關閉" : "T停損開啟", m_byStopOff ? 7 : 14);
+        vBar(x, iTextRowY(0), x + 9 * kLedgerScreenF, iTextRowY(0) + kLedgerScreenF - 1, 0);
+        vLedgerScreenText(x, iTextRowY(0), m_bySoundOff ? "S警聲關閉" : "S警聲開啟", m_bySoundOff ? 7 : 14);
+        vLedgerScreenText(x + (9 * kLedgerScreenF) / 2, iTextRowY(0), m_byStopOff ? "T停損關閉" : "T停損開啟", m_byStopOff ? 7 : 14);
     }
-    if (m_iPage == 6) vText(W - 200, iTextRowY(0), "F6取回預設值", m_bySoundOff ? 7 : 14);
+    if (m_iPage == 6) vLedgerScreenText(W - 200, iTextRowY(0), "F6取回預設值", m_bySoundOff ? 7 : 14);
     if ((m_iPage >= 1 && m_iPage <= 4) || m_iPage == 6)
-        vText(static_cast<int>(sTitle.size()) * 8 + 24, iTextRowY(0), kAccountNames[m_iCurrentAccount], 14);
-    vText(W - 64, iTextRowY(0), "第  頁", 11);
+        vLedgerScreenText(static_cast<int>(sTitle.size()) * 8 + 24, iTextRowY(0), kAccountNames[m_iCurrentAccount], 14);
+    vLedgerScreenText(W - 64, iTextRowY(0), "第  頁", 11);
 }
 
 void C_StockLedger::vDrawTotalsLine() {
     const int y = iTextRowY(16);
-    vBar(0, y, iGetScreenWidth() - 1, y + kF - 1, 0);
+    vBar(0, y, iGetScreenWidth() - 1, y + kLedgerScreenF - 1, 0);
     const int32_t p = m_iPage;
-    vText(10, y, sFormat("%5.0f", m_afRates[kRateDeposit]), 7);
-    vText(122, y, sFormat("%5.0f", fTotalInvested(p)), 10);
-    vText(218, y, sFormat("%5.0f", fAvailableFunds(p)), 7);
-    vText(338, y, sFormat("%5.0f", fTotalUnrealized(p)), 10);
-    vText(434, y, sFormat("%5.0f", fTotalRealized(p)), 7);
+    vLedgerScreenText(10, y, sFormat("%5.0f", m_afRates[kRateDeposit]), 7);
+    vLedgerScreenText(122, y, sFormat("%5.0f", fTotalInvested(p)), 10);
+    vLedgerScreenText(218, y, sFormat("%5.0f", fAvailableFunds(p)), 7);
+    vLedgerScreenText(338, y, sFormat("%5.0f", fTotalUnrealized(p)), 10);
+    vLedgerScreenText(434, y, sFormat("%5.0f", fTotalRealized(p)), 7);
     const float fRate = fTotalReturnRate(p);
-    if (fRate != 0) vText(530, y, sFormat("%5.0f", fRate) + "%", 10);
+    if (fRate != 0) vLedgerScreenText(530, y, sFormat("%5.0f", fRate) + "%", 10);
 }
 
 int32_t C_StockLedger::iDrawPage() {
     const int W = iGetScreenWidth();
     char buf[16];
     std::snprintf(buf, sizeof buf, "%2d", m_iX / 10 + 1);
-    vBar(W - 48, iTextRowY(0), W - 33, iTextRowY(0) + kF - 1, 0);
-    vText(W - 48, iTextRowY(0), buf, 15);
+    vBar(W - 48, iTextRowY(0), W - 33, iTextRowY(0) + kLedgerScreenF - 1, 0);
+    vLedgerScreenText(W - 48, iTextRowY(0), buf, 15);
     vDrawTotalsLine();
     if (m_iPage == 6) return iDrawRatesPage();
     for (int32_t y = 0; y < kPageRows; ++y) vDrawRow(y);
@@ -412,8 +412,8 @@ int32_t C_StockLedger::iDrawPage() {
 }
 
 void C_StockLedger::vDrawRow(int32_t iY) {
-    const int y = iRowY(iY);
-    vBar(0, y, iGetScreenWidth() - 1, y + kF - 1, 0);
+    const int y = iLedgerScreenRowY(iY);
+    vBar(0, y, iGetScreenWidth() - 1, y + kLedgerScreenF - 1, 0);
     if (m_iPage == 6) {
         iDrawRatesPage();
         return;
@@ -426,21 +426,21 @@ void C_StockLedger::vDrawRow(int32_t iY) {
             if (m_iZ >= 9 && !bNarrowScreen()) x += 128;
             w = kTradeWidths[m_iZ];
         } else if (m_iPage == 5) {
-            x = kReminderX[std::clamp(m_iZ, 0, 2)];
+            x = kLedgerScreenReminderX[std::clamp(m_iZ, 0, 2)];
             w = 32;
         } else if (m_iPage == 8) {
             x = m_iZ == 0 ? 10 : 66;
             w = m_iZ == 0 ? 48 : 176;
         }
-        if (w > 0) vBar(x, y, x + w - 1, y + kF - 1, 1);
+        if (w > 0) vBar(x, y, x + w - 1, y + kLedgerScreenF - 1, 1);
         const int32_t r = iCursorRow();
         // The cursor row's stock code on the top line.
-        const int yCode = kF + 7;
-        vBar(50, yCode, 50 + 12 * 8, yCode + kF - 1, 0);
+        const int yCode = kLedgerScreenF + 7;
+        vBar(50, yCode, 50 + 12 * 8, yCode + kLedgerScreenF - 1, 0);
         if (r >= 0 && m_iPage != 8 && m_iPage != 9) {
             const T_TradeRow& t = m_pLedger[static_cast<size_t>(r)];
             const bool bHead = !bUnitsPresent(t.r.fTradeUnits) || t.r.fTradeUnits == t.r.fUnits;
-            if (t.bIsValid() && bHead && m_iPage != 5) vText(50, yCode, t.tLoc.sGetCode(), 14);
+            if (t.bIsValid() && bHead && m_iPage != 5) vLedgerScreenText(50, yCode, t.tLoc.sGetCode(), 14);
         }
     }
     if (m_iPage <= 4) iDrawTradeRow(iY);
@@ -452,11 +452,11 @@ void C_StockLedger::vDrawRow(int32_t iY) {
 int32_t C_StockLedger::iDrawTradeRow(int32_t iY) {
     const int32_t iRow = iRowAt(iY);
     if (iRow < 0) return 0;
-    const int y = iRowY(iY);
-    vText(2, y, sFormat("%3.0f", m_iX + iY), 7);
+    const int y = iLedgerScreenRowY(iY);
+    vLedgerScreenText(2, y, sFormat("%3.0f", m_iX + iY), 7);
     T_TradeRow& t = m_pLedger[static_cast<size_t>(iRow)];
     if (!t.bIsValid()) {
-        vText(26, y, "未  定", 7);
+        vLedgerScreenText(26, y, "未  定", 7);
         return 1;
     }
     T_TradeRecord& r = t.r;
@@ -471,39 +471,39 @@ int32_t C_StockLedger::iDrawTradeRow(int32_t iY) {
     }
     const bool bNarrow = bNarrowScreen();
     if (bHead) {
-        vText(26, y, t.tLoc.sGetName().substr(0, 6), 14);
-        if (r.iKind >= 0 && r.iKind <= 3) vText(74, y, std::string(kTradeKindNames[r.iKind] + (r.iKind < 2 ? 0 : 2), 2), 7);
-        if (r.iAccount >= 0 && r.iAccount <= 9) vText(90, y, sAccountNumeral(r.iAccount), 14);
+        vLedgerScreenText(26, y, t.tLoc.sGetName().substr(0, 6), 14);
+        if (r.iKind >= 0 && r.iKind <= 3) vLedgerScreenText(74, y, std::string(kTradeKindNames[r.iKind] + (r.iKind < 2 ? 0 : 2), 2), 7);
+        if (r.iAccount >= 0 && r.iAccount <= 9) vLedgerScreenText(90, y, sAccountNumeral(r.iAccount), 14);
     }
     if (m_iHalf == 1) {
-        if (bHead) vText(106, y, sDate(r.nTradeDate), 7);
-        if (bHead && r.iTradePrice >= 0) vText(178, y, r.iTradePrice == 0 ? std::string("   0") : sPrice(r.iTradePrice), 10);
-        vText(210, y, sFormat("%9.2f", r.fUnits), 7);
-        if (r.iTradePrice >= 0 && bUnitsPresent(r.fUnits)) vText(290, y, sFormat("%11.0f", fHoldingCost(t)), 10);
-        N_GUI::vDrawPriceCellSized(394, y, iCur, t.tLoc, -1, kF);
+        if (bHead) vLedgerScreenText(106, y, sDate(r.nTradeDate), 7);
+        if (bHead && r.iTradePrice >= 0) vLedgerScreenText(178, y, r.iTradePrice == 0 ? std::string("   0") : sLedgerScreenPrice(r.iTradePrice), 10);
+        vLedgerScreenText(210, y, sFormat("%9.2f", r.fUnits), 7);
+        if (r.iTradePrice >= 0 && bUnitsPresent(r.fUnits)) vLedgerScreenText(290, y, sFormat("%11.0f", fHoldingCost(t)), 10);
+        N_GUI::vDrawPriceCellSized(394, y, iCur, t.tLoc, -1, kLedgerScreenF);
         if (r.iKind == 2 || r.iKind == 3) {
             const float f = r.iKind == 2 ? fMarginMaintenance(t) : fShortMaintenance(t);
             r.fMaintenance = f;
             const float fThreshold = (r.iKind == 2 ? r.fMarginMaintenance : r.fShortMaintenance) * 100.0f;
-            vText(434, y, sFormat("%.2f", f), f > fThreshold ? 7 : 4);
+            vLedgerScreenText(434, y, sFormat("%.2f", f), f > fThreshold ? 7 : 4);
         }
-        if (r.nCloseDate > 0) vText(474, y, sDate(r.nCloseDate), 10);
-        if (r.iClosePrice > 0) vText(546, y, sPrice(r.iClosePrice), 7);
-        if (bUnitsPresent(r.fClosedUnits)) vText(578, y, sFormat("%7.2f", r.fClosedUnits), 10);
+        if (r.nCloseDate > 0) vLedgerScreenText(474, y, sDate(r.nCloseDate), 10);
+        if (r.iClosePrice > 0) vLedgerScreenText(546, y, sLedgerScreenPrice(r.iClosePrice), 7);
+        if (bUnitsPresent(r.fClosedUnits)) vLedgerScreenText(578, y, sFormat("%7.2f", r.fClosedUnits), 10);
     }
     const bool bRealizedShown = (bNarrow && m_iHalf == 1) || m_iHalf == 2;
     if (bRealizedShown && iCur >= 1 && r.nCloseDate >= 0 && r.iClosePrice >= 0 && bUnitsPresent(r.fClosedUnits) &&
         r.iKind >= 0) {
         const int x = bNarrow ? 634 : 114;
         const float f = fRealizedProfit(t);
-        vText(f >= 0 ? x + 8 : x, y, sFormat("%5.0f", f), f >= 0 ? 11 : 4);
+        vLedgerScreenText(f >= 0 ? x + 8 : x, y, sFormat("%5.0f", f), f >= 0 ? 11 : 4);
         const float fRate = fReturnRate(t);
-        if (fRate != -1.0f) vText(x + 80, y, sFormat("%5.2f", fRate) + "%", 10);
+        if (fRate != -1.0f) vLedgerScreenText(x + 80, y, sFormat("%5.2f", fRate) + "%", 10);
     }
     if (m_iHalf == 2) {
         const int x = bNarrow ? 138 : 266;
         if (iCur >= 1 && r.iTradePrice >= 0 && bUnitsPresent(r.fUnits) && r.iKind >= 0)
-            vText(x, y, sFormat("%5.0f", fUnrealizedProfit(t)), 7);
+            vLedgerScreenText(x, y, sFormat("%5.0f", fUnrealizedProfit(t)), 7);
         if (bHead && (r.iKind == 2 || r.iKind == 3)) {
             auto sPercent = [](float v) {
                 char b[32];
@@ -511,10 +511,10 @@ int32_t C_StockLedger::iDrawTradeRow(int32_t iY) {
                 return std::string(b);
             };
             const bool bMargin = r.iKind == 2;
-            vText(x + 72, y, sPercent(bMargin ? r.fMarginRatio : r.fShortDeposit), 7);
-            vText(x + 136, y, sFormat("%5.2f%%", (bMargin ? r.fMarginInterest : r.fShortInterest) * 100.0f), 7);
-            vText(x + 200, y, sPercent(bMargin ? r.fMarginMaintenance : r.fShortMaintenance), 7);
-            if (!bMargin) vText(x + 272, y, sFormat("%5.3f%%", r.fShortFee * 100.0f), 7);
+            vLedgerScreenText(x + 72, y, sPercent(bMargin ? r.fMarginRatio : r.fShortDeposit), 7);
+            vLedgerScreenText(x + 136, y, sFormat("%5.2f%%", (bMargin ? r.fMarginInterest : r.fShortInterest) * 100.0f), 7);
+            vLedgerScreenText(x + 200, y, sPercent(bMargin ? r.fMarginMaintenance : r.fShortMaintenance), 7);
+            if (!bMargin) vLedgerScreenText(x + 272, y, sFormat("%5.3f%%", r.fShortFee * 100.0f), 7);
         }
     }
     return 1;
@@ -523,63 +523,63 @@ int32_t C_StockLedger::iDrawTradeRow(int32_t iY) {
 int32_t C_StockLedger::iDrawHistoryRow(int32_t iY) {
     const int32_t iRow = iRowAt(iY);
     if (iRow < 0) return 0;
-    const int y = iRowY(iY);
-    vText(2, y, sFormat("%3.0f", m_iX + iY), 7);
+    const int y = iLedgerScreenRowY(iY);
+    vLedgerScreenText(2, y, sFormat("%3.0f", m_iX + iY), 7);
     const T_TradeRow& t = m_pHistory[static_cast<size_t>(iRow)];
     if (!t.bIsValid()) {
-        vText(26, y, "未  定", 7);
+        vLedgerScreenText(26, y, "未  定", 7);
         return 1;
     }
     const T_TradeRecord& r = t.r;
-    vText(26, y, t.tLoc.sGetName().substr(0, 6), 14);
-    if (r.iKind >= 0 && r.iKind <= 3) vText(74, y, std::string(kTradeKindNames[r.iKind] + (r.iKind < 2 ? 0 : 2), 2), 7);
-    if (r.iAccount >= 0 && r.iAccount <= 9) vText(90, y, sAccountNumeral(r.iAccount), 14);
-    vText(106, y, sDate(r.nTradeDate), 7);
-    if (r.iTradePrice >= 0) vText(178, y, sPrice(r.iTradePrice), 10);
-    vText(210, y, sFormat("%6.2f", r.fUnits), 7);
-    vText(314, y, sFormat("%5.0f", fHistoryCost(t)), 10);
-    if (r.iLastPrice > 0) vText(394, y, sPrice(r.iLastPrice), 7);
+    vLedgerScreenText(26, y, t.tLoc.sGetName().substr(0, 6), 14);
+    if (r.iKind >= 0 && r.iKind <= 3) vLedgerScreenText(74, y, std::string(kTradeKindNames[r.iKind] + (r.iKind < 2 ? 0 : 2), 2), 7);
+    if (r.iAccount >= 0 && r.iAccount <= 9) vLedgerScreenText(90, y, sAccountNumeral(r.iAccount), 14);
+    vLedgerScreenText(106, y, sDate(r.nTradeDate), 7);
+    if (r.iTradePrice >= 0) vLedgerScreenText(178, y, sLedgerScreenPrice(r.iTradePrice), 10);
+    vLedgerScreenText(210, y, sFormat("%6.2f", r.fUnits), 7);
+    vLedgerScreenText(314, y, sFormat("%5.0f", fHistoryCost(t)), 10);
+    if (r.iLastPrice > 0) vLedgerScreenText(394, y, sLedgerScreenPrice(r.iLastPrice), 7);
     if (r.fMaintenance > 0)
-        vText(434, y, sFormat("%.2f", r.fMaintenance), r.fMaintenance > r.fMarginMaintenance * 100.0f ? 7 : 4);
-    if (r.nCloseDate > 0) vText(474, y, sDate(r.nCloseDate), 10);
-    if (r.iClosePrice > 0) vText(546, y, sPrice(r.iClosePrice), 7);
-    if (bUnitsPresent(r.fClosedUnits)) vText(578, y, sFormat("%6.0f", r.fClosedUnits), 10);
+        vLedgerScreenText(434, y, sFormat("%.2f", r.fMaintenance), r.fMaintenance > r.fMarginMaintenance * 100.0f ? 7 : 4);
+    if (r.nCloseDate > 0) vLedgerScreenText(474, y, sDate(r.nCloseDate), 10);
+    if (r.iClosePrice > 0) vLedgerScreenText(546, y, sLedgerScreenPrice(r.iClosePrice), 7);
+    if (bUnitsPresent(r.fClosedUnits)) vLedgerScreenText(578, y, sFormat("%6.0f", r.fClosedUnits), 10);
     return 1;
 }
 
 int32_t C_StockLedger::iDrawBankRow(int32_t iY) {
     if (iY < 0 || iY > 9 || !m_pBank) return 0;
-    const int y = iRowY(iY);
-    vText(10, y, kAccountNames[iY], 7);
+    const int y = iLedgerScreenRowY(iY);
+    vLedgerScreenText(10, y, kAccountNames[iY], 7);
     const T_BankSlot& b = m_pBank[static_cast<size_t>(iY)];
-    vText(66, y, std::string(b.szAccount, ::strnlen(b.szAccount, sizeof b.szAccount)), 7);
+    vLedgerScreenText(66, y, std::string(b.szAccount, ::strnlen(b.szAccount, sizeof b.szAccount)), 7);
     return 1;
 }
 
 int32_t C_StockLedger::iDrawRatesPage() {
     const int W = iGetScreenWidth();
-    const int y1 = iRowY(0), y2 = iTextRowY(8);
-    vBar(0, y1, W - 1, y1 + kF - 1, 0);
-    vBar(0, y2, W - 1, y2 + kF - 1, 0);
+    const int y1 = iLedgerScreenRowY(0), y2 = iTextRowY(8);
+    vBar(0, y1, W - 1, y1 + kLedgerScreenF - 1, 0);
+    vBar(0, y2, W - 1, y2 + kLedgerScreenF - 1, 0);
     const int32_t aiLine1[6] = {kRateDeposit, kRateStopPoint, kRateFee, kRateTax, kRateCollateral, kRateDepositInterest};
     const int32_t aiLine2[6] = {kRateMarginInterest, kRateMarginRatio, kRateMarginMaintenance,
                                 kRateShortDeposit,   kRateShortFee,    kRateShortMaintenance};
     if (m_iY == 0 || m_iY == 1) {
         const int x = 8 * kRateCells[std::clamp(m_iZ, 0, 5)] + 10;
-        vBar(x, m_iY == 0 ? y1 : y2, x + 79, (m_iY == 0 ? y1 : y2) + kF - 1, 1);
+        vBar(x, m_iY == 0 ? y1 : y2, x + 79, (m_iY == 0 ? y1 : y2) + kLedgerScreenF - 1, 1);
     }
     const int ax1[6] = {2, 122, 210, 298, 386, 482};
     const int ax2[6] = {26, 122, 218, 298, 378, 458};
     for (int i = 0; i < 6; ++i) {
         const float v = m_afRates[aiLine1[i]];
         if (v < 0) continue;
-        vText(ax1[i], y1, i == 0 ? sFormat("%10.2f", v) : sFormat(i == 1 ? "%5.2f%%" : "%5.4f%%", v * 100.0f),
+        vLedgerScreenText(ax1[i], y1, i == 0 ? sFormat("%10.2f", v) : sFormat(i == 1 ? "%5.2f%%" : "%5.4f%%", v * 100.0f),
               i % 2 ? 10 : 7);
     }
     for (int i = 0; i < 6; ++i) {
         const float v = m_afRates[aiLine2[i]];
         if (v < 0 || (i >= 3 && v <= 0)) continue;
-        vText(ax2[i], y2, sFormat("%5.4f%%", v * 100.0f), i % 2 ? 10 : 7);
+        vLedgerScreenText(ax2[i], y2, sFormat("%5.4f%%", v * 100.0f), i % 2 ? 10 : 7);
     }
     return 1;
 }
@@ -598,7 +598,7 @@ void C_StockLedger::vRefreshLiveRow(int32_t iY) {
         bCopyUpdateRow(t.tLoc, m_atShownCounters[iY]);
         m_tTimers.vArm(iY, 3);
         vApplyTrailingStop(t, iLive);
-        if (bPriceShown) N_GUI::vDrawPriceCellSized(x, iRowY(iY), iLive, t.tLoc, 3, kF);
+        if (bPriceShown) N_GUI::vDrawPriceCellSized(x, iLedgerScreenRowY(iY), iLive, t.tLoc, 3, kLedgerScreenF);
         if (fTotalUnrealized(m_iPage) != 0) vDrawTotalsLine();
         if (m_iPage == 5) vDrawRow(iY);
         return;
@@ -606,7 +606,7 @@ void C_StockLedger::vRefreshLiveRow(int32_t iY) {
     if (bTimedRepeatDue(m_tTimers, iY)) {
         const int16_t n = m_tTimers.anRemaining[static_cast<size_t>(iY)];
         if (n < 1) m_tTimers.anRemaining[static_cast<size_t>(iY)] = -1;
-        if (bPriceShown) N_GUI::vDrawPriceCellSized(x, iRowY(iY), iLive, t.tLoc, n < 1 ? -1 : n, kF);
+        if (bPriceShown) N_GUI::vDrawPriceCellSized(x, iLedgerScreenRowY(iY), iLive, t.tLoc, n < 1 ? -1 : n, kLedgerScreenF);
     }
 }
 
@@ -802,7 +802,7 @@ void C_StockLedger::vEditTradeCell(int32_t k) {
     T_TradeRow& t = m_pLedger[static_cast<size_t>(iRow)];
     const bool bContinuation = t.bIsValid() && bUnitsPresent(t.r.fTradeUnits) && t.r.fTradeUnits != t.r.fUnits;
     if (bContinuation && m_iZ <= 5) return;
-    const int y = iRowY(m_iY);
+    const int y = iLedgerScreenRowY(m_iY);
     const int x = m_iZ == 0 ? 26 : 8 * kTradeCells[m_iZ] + 66;
     if (m_iZ == 0) {
         if (t.bIsValid() || (iRow > 0 && !m_pLedger[static_cast<size_t>(iRow - 1)].bIsValid())) return;
@@ -857,7 +857,7 @@ void C_StockLedger::vOnEnter() {
     if (m_iPage == 8) {
         if (!m_pBank || m_iY < 0 || m_iY > 9) return;
         T_BankSlot& b = m_pBank[static_cast<size_t>(m_iY)];
-        const std::string s = vKeyInText(iRowY(m_iY), 0, std::string(b.szAccount, ::strnlen(b.szAccount, sizeof b.szAccount)));
+        const std::string s = vKeyInText(iLedgerScreenRowY(m_iY), 0, std::string(b.szAccount, ::strnlen(b.szAccount, sizeof b.szAccount)));
         if (!s.empty()) {
             std::memset(b.szAccount, 0, sizeof b.szAccount);
             std::memcpy(b.szAccount, s.data(), std::min(s.size(), sizeof b.szAccount - 1));
@@ -987,7 +987,7 @@ int32_t C_StockLedger::iChooseShortRates(int32_t iRow, int32_t iOnly) {
 float C_StockLedger::fEditRate(int32_t k) {
     const int32_t iZ = m_iZ < 0 ? 0 : m_iZ > 5 ? 5 : m_iZ;
     const int x = 8 * kRateCells[iZ] + 10;
-    const int y = m_iY == 0 ? iRowY(0) : iTextRowY(8);
+    const int y = m_iY == 0 ? iLedgerScreenRowY(0) : iTextRowY(8);
     if (m_iY == 0 && iZ == 0) {
         const float f = fKeyInNumber(x, y, 8, k);
         if (f >= 0) {

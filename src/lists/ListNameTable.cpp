@@ -9,13 +9,13 @@
 
 namespace {
 
-std::string sField(const char* p, size_t n) { return std::string(p, strnlen(p, n)); }
+std::string sListNameTableField(const char* p, size_t n) { return std::string(p, strnlen(p, n)); }
 
 bool bCopyRecord(const T_StockNameRecord* p, T_ListNameRecord& r) {
     if (!p) return false;
     r.byKind = p->byKind;
     r.wCode = p->wCode;
-    r.sCode = sField(p->szCode, sizeof p->szCode);
+    r.sCode = sListNameTableField(p->szCode, sizeof p->szCode);
     r.byLinkKind = p->byLinkKind;
     r.wLinkCode = p->wLinkCode;
     return true;
@@ -71,19 +71,19 @@ public:
         const C_StockNameTable* t = pTable();
         for (int32_t i = 0; t && i < t->iCategoryCount(); ++i)
             if (const T_NameCategory* p = t->pCategory(i))
-                if (sField(p->szCode, sizeof p->szCode) == sCode) return i;
+                if (sListNameTableField(p->szCode, sizeof p->szCode) == sCode) return i;
         return -1;
     }
     int32_t iCategoryCount() override { return pTable() ? pTable()->iCategoryCount() : 0; }
     std::string sCategoryName(int32_t i) override {
         const C_StockNameTable* t = pTable();
         const T_NameCategory* p = t ? t->pCategory(i) : nullptr;
-        return p ? sField(p->szName, sizeof p->szName) : std::string();
+        return p ? sListNameTableField(p->szName, sizeof p->szName) : std::string();
     }
     std::string sCategoryCode(int32_t i) override {
         const C_StockNameTable* t = pTable();
         const T_NameCategory* p = t ? t->pCategory(i) : nullptr;
-        return p ? sField(p->szCode, sizeof p->szCode) : std::string();
+        return p ? sListNameTableField(p->szCode, sizeof p->szCode) : std::string();
     }
     int32_t iCollectCategories(int32_t iMarket, std::vector<int32_t>& v, int32_t iGroup) override {
         return ::iCollectCategories(iMarket, v, iGroup);
@@ -97,12 +97,12 @@ private:
 };
 
 C_DecoderNameTable g_decoder;
-std::atomic<I_ListNameTable*> g_p{nullptr};
+std::atomic<I_ListNameTable*> g_listNameTableP{nullptr};
 
 }  // namespace
 
 I_ListNameTable& rListNameTable() {
-    I_ListNameTable* p = g_p.load(std::memory_order_acquire);
+    I_ListNameTable* p = g_listNameTableP.load(std::memory_order_acquire);
     return p ? *p : g_decoder;
 }
-void vSetListNameTable(I_ListNameTable* p) { g_p.store(p, std::memory_order_release); }
+void vSetListNameTable(I_ListNameTable* p) { g_listNameTableP.store(p, std::memory_order_release); }

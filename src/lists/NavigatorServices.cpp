@@ -91,12 +91,12 @@ private:
 };
 
 C_KernelNavigatorServices g_none;
-std::atomic<I_NavigatorServices*> g_p{nullptr};
+std::atomic<I_NavigatorServices*> g_navigatorServicesP{nullptr};
 
 }  // namespace
 
 I_NavigatorServices& rNavigatorServices() {
-    I_NavigatorServices* p = g_p.load(std::memory_order_acquire);
+    I_NavigatorServices* p = g_navigatorServicesP.load(std::memory_order_acquire);
     return p ? *p : g_none;
 }
-void vSetNavigatorServices(I_NavigatorServices* p) { g_p.store(p, std::memory_order_release); }
+void vSetNavigatorServices(I_NavigatorServices* p) { g_navigatorServicesP.store(p, std::memory_order_release); }

@@ -23,7 +23,7 @@ int32_t iRunHelpWindow(const std::vector<N_GUI::T_HelpEntry>& v) {
     return w.iRun(true);
 }
 
-std::atomic<PFN_RunKindMenu> g_pfnRun{nullptr};
+std::atomic<PFN_RunKindMenu> g_pfnSectorChooserRun{nullptr};
 
 // An item of at most 80 bytes, cut back to a whole Big5 character.
 N_GUI::T_HelpEntry tItem(const std::string& sText, int32_t iValue) {
@@ -70,7 +70,7 @@ void vAddUserSectors(T_KindMenu& t) {
 
 }  // namespace
 
-void vSetKindMenuRunner(PFN_RunKindMenu pfn) { g_pfnRun = pfn; }
+void vSetKindMenuRunner(PFN_RunKindMenu pfn) { g_pfnSectorChooserRun = pfn; }
 
 bool bBuildKindMenu(T_KindMenu& t) {
     t = T_KindMenu();
@@ -104,7 +104,7 @@ int32_t iChooseKind(int32_t& iRow) {
         return 0;
     }
     iBugOut(0, "[iChooseKind] 類股選單 %d 項", static_cast<int>(t.vItems.size()));
-    PFN_RunKindMenu pfn = g_pfnRun.load();
+    PFN_RunKindMenu pfn = g_pfnSectorChooserRun.load();
     const int32_t r = (pfn ? pfn : &iRunHelpWindow)(t.vItems);
     if (r >= 301 && r <= 400) return r;
     if (r == kEnded || r == kOutside) return 0;

@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr int kEsc = 27, kEnter = 13, kClosing = 0xFC19;
+constexpr int kStockChooserEsc = 27, kStockChooserEnter = 13, kStockChooserClosing = 0xFC19;
 constexpr int kPageUp = 129, kPageDown = 130, kEnd = 131, kHome = 132;
 
-void vFrame(I_KeyInScreen& s, int x1, int y1, int x2, int y2, int c) {
+void vStockChooserFrame(I_KeyInScreen& s, int x1, int y1, int x2, int y2, int c) {
     s.vFillBar(x1, y1, x2, y1, c);
     s.vFillBar(x1, y2, x2, y2, c);
     s.vFillBar(x1, y1, x1, y2, c);
@@ -130,7 +130,7 @@ void C_StockPicker::vOpen() {
     }
     s.vFillBar(x1, y1, x2, y2, 0);
     const int F = s.iFontSize();
-    for (int d : {3, 2}) vFrame(s, m_iX - d, m_iY - d, m_iX + kRows * F - 1 + d, m_iY + kRows * F - 1 + d, 15);
+    for (int d : {3, 2}) vStockChooserFrame(s, m_iX - d, m_iY - d, m_iX + kRows * F - 1 + d, m_iY + kRows * F - 1 + d, 15);
 }
 
 void C_StockPicker::vDrawRow(int32_t r, bool bHighlight) {
@@ -189,8 +189,8 @@ int32_t C_StockPicker::iRun(T_CommodityLocator& out) {
     for (;;) {
         const int k = s.iWaitKey();
         vDrawRow(c, false);
-        if (k == kEsc || k == kClosing) return -1;
-        if (k == kEnter) break;
+        if (k == kStockChooserEsc || k == kStockChooserClosing) return -1;
+        if (k == kStockChooserEnter) break;
         switch (k) {
         case kPageUp:
             m_iTop = static_cast<int16_t>((m_iTop + m_iTotal - m_iShown) % m_iTotal);
@@ -299,10 +299,10 @@ namespace {
 
 class C_NameTableStockSource : public N_GUI::I_ChooseStockSource {
 public:
-    bool bNameTableLoaded() override { return pTable() != nullptr; }
-    int32_t iRecordCount() override { return pTable() ? pTable()->iStockCount() : 0; }
+    bool bNameTableLoaded() override { return pStockChooserTable() != nullptr; }
+    int32_t iRecordCount() override { return pStockChooserTable() ? pStockChooserTable()->iStockCount() : 0; }
     bool bGetRecord(int32_t i, N_GUI::T_ChooseRecord& r) override {
-        const C_StockNameTable* t = pTable();
+        const C_StockNameTable* t = pStockChooserTable();
         const T_StockNameRecord* p = t ? t->pGetRecord(i) : nullptr;
         if (!p) return false;
         r.iKind = p->byKind;
@@ -321,7 +321,7 @@ public:
     }
 
 private:
-    static const C_StockNameTable* pTable() {
+    static const C_StockNameTable* pStockChooserTable() {
         const C_StockNameTable* t = pGetStockNameTable();
         return t && t->bLoaded() ? t : nullptr;
     }

@@ -37,11 +37,11 @@ void vCopyOnce(const std::string& sFrom, const std::string& sTo) {
     fs::copy_file(N_Platform::sNativePath(sFrom), to, fs::copy_options::none, ec);
 }
 
-bool bKeysEqual(const T_StockInfoKeys& a, const T_StockInfoKeys& b) {
+bool bStockListFileKeysEqual(const T_StockInfoKeys& a, const T_StockInfoKeys& b) {
     return std::memcmp(a.abyKey, b.abyKey, sizeof a.abyKey) == 0;
 }
 bool bContains(const std::vector<T_StockInfoKeys>& v, const T_StockInfoKeys& k) {
-    return std::any_of(v.begin(), v.end(), [&](const T_StockInfoKeys& x) { return bKeysEqual(x, k); });
+    return std::any_of(v.begin(), v.end(), [&](const T_StockInfoKeys& x) { return bStockListFileKeysEqual(x, k); });
 }
 bool bEmptyKey(const T_StockInfoKeys& k) {
     return std::all_of(std::begin(k.abyKey), std::end(k.abyKey), [](uint8_t b) { return b == 0; });
@@ -118,7 +118,7 @@ std::vector<std::string> vMergedTexts(const std::vector<T_StoredRow>& vStored, c
         for (size_t b = j; b-- > 0 && uAt == 0;) {
             if (!vStored[b].bReadable) continue;
             for (size_t i = 0; i < vKeys.size(); ++i)
-                if (bKeysEqual(vKeys[i], vStored[b].tKey)) {
+                if (bStockListFileKeysEqual(vKeys[i], vStored[b].tKey)) {
                     uAt = i + 1;
                     break;
                 }

@@ -64,12 +64,12 @@ private:
 };
 
 C_BuiltInListServices g_builtIn;
-std::atomic<I_StockListServices*> g_p{nullptr};
+std::atomic<I_StockListServices*> g_stockListServicesP{nullptr};
 
 }  // namespace
 
 I_StockListServices& rStockListServices() {
-    I_StockListServices* p = g_p.load(std::memory_order_acquire);
+    I_StockListServices* p = g_stockListServicesP.load(std::memory_order_acquire);
     return p ? *p : g_builtIn;
 }
-void vSetStockListServices(I_StockListServices* p) { g_p.store(p, std::memory_order_release); }
+void vSetStockListServices(I_StockListServices* p) { g_stockListServicesP.store(p, std::memory_order_release); }

@@ -15,7 +15,7 @@
 
 namespace {
 
-T_StockInfoKeys tStock(uint16_t wKind, uint16_t wCode) {
+T_StockInfoKeys tKindCountsStock(uint16_t wKind, uint16_t wCode) {
     T_StockInfoKeys k;
     vSetCommodityKey(k, wKind, wCode);
     return k;
@@ -41,7 +41,7 @@ public:
 };
 
 std::vector<std::string> g_vBoxes;
-bool bCapitalEmpty() { return true; }
+bool bKindCountsCapitalEmpty() { return true; }
 void vBox(const char* psz) { g_vBoxes.push_back(psz); }
 
 class KindCountsTest : public C_TempDataRoot {
@@ -79,7 +79,7 @@ protected:
 };
 
 TEST_F(KindCountsTest, TableSlotsAndTheStatusBox) {
-    vSetShareCapitalEmptyTest(&bCapitalEmpty);
+    vSetShareCapitalEmptyTest(&bKindCountsCapitalEmpty);
     vSetStockTableStatusBox(&vBox);
     g_vBoxes.clear();
     ASSERT_EQ(bRebuildStockTable(), 1);
@@ -96,8 +96,8 @@ TEST_F(KindCountsTest, TableSlotsAndTheStatusBox) {
         int32_t iSlot;
         T_StockInfoKeys tKey;
     };
-    for (const T_Slot& c : {T_Slot{35, tStock(1, 6488)}, T_Slot{38, tStock(1, 0xFFB0)}, T_Slot{39, tStock(1, 0xFFEB)},
-                            T_Slot{58, tStock(1, 0xFFFE)}, T_Slot{59, tStock(2, 3001)}})
+    for (const T_Slot& c : {T_Slot{35, tKindCountsStock(1, 6488)}, T_Slot{38, tKindCountsStock(1, 0xFFB0)}, T_Slot{39, tKindCountsStock(1, 0xFFEB)},
+                            T_Slot{58, tKindCountsStock(1, 0xFFFE)}, T_Slot{59, tKindCountsStock(2, 3001)}})
         EXPECT_TRUE(p->m_pLocators[static_cast<size_t>(c.iSlot)].tKey == c.tKey) << c.iSlot;
     EXPECT_EQ(p->m_pLocators[61].tKey.wKind(), 0xFFFF);
     EXPECT_EQ(g_vBoxes, (std::vector<std::string>{"股本計算中"}));
@@ -117,8 +117,8 @@ TEST_F(KindCountsTest, TableSlotsAndTheStatusBox) {
 }
 
 TEST_F(KindCountsTest, ListMarksPerWindow) {
-    vWriteSelf("SYSTEM/01", {tStock(0, 1101)});
-    vWriteSelf("SYSTEM/02", {tStock(0, 2330), tStock(0, 9999), tStock(1, 6488)});
+    vWriteSelf("SYSTEM/01", {tKindCountsStock(0, 1101)});
+    vWriteSelf("SYSTEM/02", {tKindCountsStock(0, 2330), tKindCountsStock(0, 9999), tKindCountsStock(1, 6488)});
     ASSERT_EQ(bRebuildStockTable(), 1);   // loads window 1's list
     T_KindCounts* p = pGetKindCounts();
     T_CommodityLocator a, b, c;
@@ -141,7 +141,7 @@ TEST_F(KindCountsTest, ListMarksPerWindow) {
     // Push: only kind-2 members, and nothing at all without them.
     vPushListMarks(1, true);
     EXPECT_TRUE(m_push.vRegistered.empty());
-    vWriteSelf("SYSTEM/03", {tStock(2, 3001), tStock(0, 1102), tStock(2, 3002)});
+    vWriteSelf("SYSTEM/03", {tKindCountsStock(2, 3001), tKindCountsStock(0, 1102), tKindCountsStock(2, 3002)});
     p->vLoadListMarks("USERSTK.DAT", 2);
     vPushListMarks(2, true);
     vPushListMarks(2, false);

@@ -35,7 +35,7 @@
 namespace {
 
 
-bool bCapitalEmpty() { return true; }
+bool bLedgerScreenCapitalEmpty() { return true; }
 
 // Records each beep and lets its time pass on the test clock.
 class C_RecordingBeeper : public N_Frame::I_Beeper {
@@ -63,7 +63,7 @@ protected:
         vSetFolderEnvironment(&m_env);
         C_FakeFolderEnvironment::s_iScreen = 0;
         vSetStockListServices(&m_push);
-        vSetShareCapitalEmptyTest(&bCapitalEmpty);
+        vSetShareCapitalEmptyTest(&bLedgerScreenCapitalEmpty);
         vMakeScreen(m_pszMonitors);
         ASSERT_TRUE(bSetFontSize(16));
         m_pBeeper = std::make_unique<C_RecordingBeeper>(m_pHost->m_clock);

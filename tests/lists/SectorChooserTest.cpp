@@ -15,7 +15,7 @@
 
 namespace {
 
-T_StockInfoKeys tStock(uint16_t wKind, uint16_t wCode) {
+T_StockInfoKeys tSectorChooserStock(uint16_t wKind, uint16_t wCode) {
     T_StockInfoKeys k;
     vSetCommodityKey(k, wKind, wCode);
     return k;
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(SectorChooserTest, TheMenuListsCategoriesInCollectionOrderThenUserSectorsWithStocks) {
     // Sector 1 is empty, sector 3 holds 2330, sector 5 only a commodity the table lacks.
-    vWriteUserKinds({{"KINDST1.DAT", {}}, {"KINDST3.DAT", {tStock(0, 2330)}}, {"KINDST5.DAT", {tStock(0, 9999)}}});
+    vWriteUserKinds({{"KINDST1.DAT", {}}, {"KINDST3.DAT", {tSectorChooserStock(0, 2330)}}, {"KINDST5.DAT", {tSectorChooserStock(0, 9999)}}});
     int32_t iRow = -1;
     g_iAnswer = 0xFC18;
     EXPECT_EQ(0, iChooseKind(iRow));
@@ -83,7 +83,7 @@ TEST_F(SectorChooserTest, TheMenuListsCategoriesInCollectionOrderThenUserSectors
 }
 
 TEST_F(SectorChooserTest, TheAnswerBecomesACategoryRowAUserSectorOrNothing) {
-    vWriteUserKinds({{"KINDST3.DAT", {tStock(0, 2330)}}});
+    vWriteUserKinds({{"KINDST3.DAT", {tSectorChooserStock(0, 2330)}}});
     struct Case {
         int32_t iAnswer, iResult, iRow;   // iRow: out afterwards (it starts at -5)
     };

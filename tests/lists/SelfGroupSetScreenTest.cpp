@@ -18,7 +18,7 @@ using namespace N_StockBlocks;
 
 namespace {
 
-class C_Prompts : public I_SelfGroupPrompts {
+class C_SelfGroupSetScreenPrompts : public I_SelfGroupPrompts {
 public:
     std::vector<int> vAnswers;   // taken in order; 0 when none is left
     std::vector<std::string> vCalls;
@@ -34,7 +34,7 @@ public:
     void vRefreshAlarms(const std::string& s) override { vCalls.push_back("alarm " + s); }
 };
 
-std::string sRecords(std::initializer_list<std::pair<uint16_t, uint16_t>> v) {
+std::string sSelfGroupSetScreenRecords(std::initializer_list<std::pair<uint16_t, uint16_t>> v) {
     std::string s;
     for (const auto& [a, b] : v)
         for (uint16_t x : {a, b}) {
@@ -86,7 +86,7 @@ protected:
     }
     std::string m_sRoot, m_sOldRoot;
     userlisttest::C_FakeSources m_src;
-    C_Prompts m_prompts;
+    C_SelfGroupSetScreenPrompts m_prompts;
     C_StockList m_list;
     std::unique_ptr<C_SelfGroupSetScreen> m_pScreen2;
 };
@@ -100,10 +100,10 @@ TEST_F(SelfGroupSetScreenTest, TheFileBecomesRowsOrEmergingCodes) {
         bool bEmerging;
         int iMarket;
     } cases[] = {
-        {sRecords({{1, 6488}, {0, 2330}, {0, 9999}, {0, 1101}}), {3, 1, 0}, false, 1},   // an unknown stock is dropped
-        {sRecords({{112, 7001}, {112, 7002}}), {7001, 7002}, true, 112},
+        {sSelfGroupSetScreenRecords({{1, 6488}, {0, 2330}, {0, 9999}, {0, 1101}}), {3, 1, 0}, false, 1},   // an unknown stock is dropped
+        {sSelfGroupSetScreenRecords({{112, 7001}, {112, 7002}}), {7001, 7002}, true, 112},
         {"", {}, false, 0},
-        {sRecords({{0, 1101}}) + "xy", {}, false, 0},                                       // a damaged file: nothing
+        {sSelfGroupSetScreenRecords({{0, 1101}}) + "xy", {}, false, 0},                                       // a damaged file: nothing
     };
     for (const auto& c : cases) {
         vWrite(c.sFile);
@@ -116,7 +116,7 @@ TEST_F(SelfGroupSetScreenTest, TheFileBecomesRowsOrEmergingCodes) {
 }
 
 TEST_F(SelfGroupSetScreenTest, AddingInOverwriteAndInsertModes) {
-    vWrite(sRecords({{0, 1101}, {0, 2330}}));
+    vWrite(sSelfGroupSetScreenRecords({{0, 1101}, {0, 2330}}));
     C_SelfGroupSetScreen& s = rStart();
     s.vAddItem(3);   // on the append cell: appended
     EXPECT_EQ((std::vector<int>{0, 1, 3}), s.m_vSelected);
@@ -166,7 +166,7 @@ TEST_F(SelfGroupSetScreenTest, AnotherClassAsksToClearTheList) {
         {0, 1, 1, {0, 1}, false, ""},   // same class: no question (the duplicate is refused below)
     };
     for (const auto& c : cases) {
-        vWrite(sRecords({{0, 1101}, {0, 2330}}));
+        vWrite(sSelfGroupSetScreenRecords({{0, 1101}, {0, 2330}}));
         m_prompts.vCalls.clear();
         m_prompts.vAnswers = {c.iAnswer};
         C_SelfGroupSetScreen& s = rStart();
@@ -184,7 +184,7 @@ TEST_F(SelfGroupSetScreenTest, AnotherClassAsksToClearTheList) {
 }
 
 TEST_F(SelfGroupSetScreenTest, TheLimitStopsAppendingAndGuardsTheSave) {
-    vWrite(sRecords({{0, 1101}, {0, 2330}}));
+    vWrite(sSelfGroupSetScreenRecords({{0, 1101}, {0, 2330}}));
     C_SelfGroupSetScreen& s = rStart(2);
     s.vAddItem(3);
     EXPECT_EQ((std::vector<int>{0, 1}), s.m_vSelected);
@@ -194,7 +194,7 @@ TEST_F(SelfGroupSetScreenTest, TheLimitStopsAppendingAndGuardsTheSave) {
     EXPECT_EQ(2u, s.m_vSelected.size()) << "inserting counts too";
 
     // A list over the limit (a longer file) is not saved on ESC: yes edits on.
-    vWrite(sRecords({{0, 1101}, {0, 2330}, {1, 6488}}));
+    vWrite(sSelfGroupSetScreenRecords({{0, 1101}, {0, 2330}, {1, 6488}}));
     const std::string sBefore = sFile();
     C_SelfGroupSetScreen& t = rStart(2);
     ASSERT_EQ(3u, t.m_vSelected.size());
@@ -220,7 +220,7 @@ TEST_F(SelfGroupSetScreenTest, DeleteAndBackspace) {
         {8, 3, {0, 1}},      // Backspace on the append cell: the last item
     };
     for (const auto& c : cases) {
-        vWrite(sRecords({{0, 1101}, {0, 2330}, {1, 6488}}));
+        vWrite(sSelfGroupSetScreenRecords({{0, 1101}, {0, 2330}, {1, 6488}}));
         C_SelfGroupSetScreen& s = rStart();
         s.bOnKey(0xFFFF);   // the first pass puts the cursor at the end
         vCursorTo(s, c.iCursor);
@@ -259,8 +259,8 @@ TEST_F(SelfGroupSetScreenTest, LeavingSavesTheRecordsAndRefreshesAlarms) {
         std::string sSaved;
         bool bAlarm;
     } cases[] = {
-        {sRecords({{0, 2330}}), 3, sRecords({{0, 2330}, {1, 6488}}), true},
-        {sRecords({{112, 7001}}), -1, sRecords({{112, 7001}}), false},   // emerging lists refresh no alarms
+        {sSelfGroupSetScreenRecords({{0, 2330}}), 3, sSelfGroupSetScreenRecords({{0, 2330}, {1, 6488}}), true},
+        {sSelfGroupSetScreenRecords({{112, 7001}}), -1, sSelfGroupSetScreenRecords({{112, 7001}}), false},   // emerging lists refresh no alarms
         {"", -1, "", true},
     };
     for (const auto& c : cases) {

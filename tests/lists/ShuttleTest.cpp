@@ -23,7 +23,7 @@
 
 namespace {
 
-T_StockInfoKeys tStock(uint16_t wKind, uint16_t wCode) {
+T_StockInfoKeys tShuttleStock(uint16_t wKind, uint16_t wCode) {
     T_StockInfoKeys k;
     vSetCommodityKey(k, wKind, wCode);
     return k;
@@ -151,12 +151,12 @@ TEST_F(ShuttleTest, InitSizesBothListsAndLoadsTheListedMarket) {
 }
 
 TEST_F(ShuttleTest, ListTypes) {
-    vWriteList("SYSTEM/01/USERID.DAT", {{"USERSTK.DAT", {tStock(1, 6488), tStock(0, 1101)}}});
-    vWriteList("SYSTEM/01/FS_ID.DAT", {{"FS_STK.DAT", {tStock(0, 2330)}}, {"FS_STK07.dat", {tStock(0, 1102)}}});
-    vWriteList("SYSTEM/01/USERKIND.DAT", {{"KINDSTK.DAT", {tStock(1, 4128)}}});
-    m_k.mKeys["興櫃"] = {tStock(0x70, 1), tStock(0x70, 2)};
+    vWriteList("SYSTEM/01/USERID.DAT", {{"USERSTK.DAT", {tShuttleStock(1, 6488), tShuttleStock(0, 1101)}}});
+    vWriteList("SYSTEM/01/FS_ID.DAT", {{"FS_STK.DAT", {tShuttleStock(0, 2330)}}, {"FS_STK07.dat", {tShuttleStock(0, 1102)}}});
+    vWriteList("SYSTEM/01/USERKIND.DAT", {{"KINDSTK.DAT", {tShuttleStock(1, 4128)}}});
+    m_k.mKeys["興櫃"] = {tShuttleStock(0x70, 1), tShuttleStock(0x70, 2)};
     m_k.mItems["國際指數"] = {T_IdText(0x630, "NIKKEI"), T_IdText(0x630, "HSI")};
-    m_k.vFutures = {tStock(3, 7)};
+    m_k.vFutures = {tShuttleStock(3, 7)};
     C_SHUTTLE s;
     ASSERT_TRUE(s.bInit());
     s.rActive().m_iCurIndex = 2;
@@ -207,17 +207,17 @@ TEST_F(ShuttleTest, ListTypes) {
 TEST_F(ShuttleTest, HongKongListWithoutKeysKeepsTheKeyListsKey) {
     C_SHUTTLE s;
     ASSERT_TRUE(s.bInit());
-    const T_StockInfoKeys before = tStock(0x48, 700);
+    const T_StockInfoKeys before = tShuttleStock(0x48, 700);
     s.m_KeyList.m_tCurKey = before;
     m_k.mKeys["港股"] = {};
     s.iSetListType(20);
     EXPECT_EQ(s.m_sCategory, "非指數");
     EXPECT_TRUE(s.m_KeyList.m_tCurKey == before);
     EXPECT_TRUE(s.m_CurStock.tKey == before);
-    m_k.mKeys["港股"] = {tStock(0x48, 5), tStock(0x48, 6)};
+    m_k.mKeys["港股"] = {tShuttleStock(0x48, 5), tShuttleStock(0x48, 6)};
     s.iSetListType(21);
     EXPECT_EQ(s.m_sCategory, "指數類");
-    EXPECT_TRUE(s.m_CurStock.tKey == tStock(0x48, 5));
+    EXPECT_TRUE(s.m_CurStock.tKey == tShuttleStock(0x48, 5));
     EXPECT_EQ(m_k.vCalls.back(), "港股/指數類");
 }
 
@@ -270,7 +270,7 @@ TEST_F(ShuttleTest, CurrentCommodityAndIdTransitions) {
     EXPECT_EQ(s.m_CurStock.tKey.wCode(), 1234);
     EXPECT_EQ(s.iSetCurStock(0, 2330), 0);
     EXPECT_EQ(s.m_CurStock.iRow, 2);
-    EXPECT_TRUE(s.m_KeyList.m_tCurKey == tStock(0, 2330));
+    EXPECT_TRUE(s.m_KeyList.m_tCurKey == tShuttleStock(0, 2330));
 
     s.vSetCurId(T_IdText(0x630, "HSI"));
     EXPECT_EQ(s.m_bIdCurrent, 1);
@@ -298,16 +298,16 @@ TEST_F(ShuttleTest, CurrentCommodityAndIdTransitions) {
 TEST_F(ShuttleTest, ListKeysKeepOnlyCodeAndKindAndCopiesAreDeep) {
     C_SHUTTLE s;
     ASSERT_TRUE(s.bInit());
-    T_StockInfoKeys k = tStock(0, 2330);
+    T_StockInfoKeys k = tShuttleStock(0, 2330);
     k.abyKey[7] = 9;
     k.vSetMarket(5);
-    s.iSetListKeys({k, tStock(0x70, 3)});
+    s.iSetListKeys({k, tShuttleStock(0x70, 3)});
     ASSERT_EQ(s.rActive().m_iCount, 2);
-    EXPECT_TRUE(s.rActive().pEntry(0)->tKey == tStock(0, 2330));
+    EXPECT_TRUE(s.rActive().pEntry(0)->tKey == tShuttleStock(0, 2330));
     EXPECT_EQ(s.rActive().pEntry(0)->iRow, 2);
     EXPECT_EQ(s.rActive().pEntry(1)->iRow, -1);
 
-    s.m_KeyList.m_vKeys = {tStock(0x48, 1)};
+    s.m_KeyList.m_vKeys = {tShuttleStock(0x48, 1)};
     s.m_IdList.m_vItems = {T_IdText(1, "A")};
     C_SHUTTLE c(s);
     s.rActive().vClear();
@@ -322,9 +322,9 @@ TEST_F(ShuttleTest, ListKeysKeepOnlyCodeAndKindAndCopiesAreDeep) {
 
 TEST_F(ShuttleTest, KeyListReloadsWhenTheKernelChanged) {
     C_SHUTTLE s;
-    m_k.mKeys["興櫃"] = {tStock(0x70, 1)};
+    m_k.mKeys["興櫃"] = {tShuttleStock(0x70, 1)};
     s.m_KeyList.vLoad("興櫃", "", "");
-    m_k.mKeys["興櫃"] = {tStock(0x70, 1), tStock(0x70, 2)};
+    m_k.mKeys["興櫃"] = {tShuttleStock(0x70, 1), tShuttleStock(0x70, 2)};
     std::vector<T_StockInfoKeys> v;
     s.m_KeyList.m_tCurKey = T_StockInfoKeys();
     s.m_KeyList.vGetKeys(v);
@@ -332,12 +332,12 @@ TEST_F(ShuttleTest, KeyListReloadsWhenTheKernelChanged) {
     m_k.sChanged = "興櫃";
     s.m_KeyList.vGetKeys(v);
     EXPECT_EQ(v.size(), 2u);
-    const T_StockInfoKeys range[] = {tStock(0x48, 1), tStock(0x48, 2)};
+    const T_StockInfoKeys range[] = {tShuttleStock(0x48, 1), tShuttleStock(0x48, 2)};
     s.vSetKeyListKeys(range, range + 2);
-    EXPECT_TRUE(s.m_KeyList.m_tCurKey == tStock(0x48, 1));
+    EXPECT_TRUE(s.m_KeyList.m_tCurKey == tShuttleStock(0x48, 1));
     s.vSetKeyListKeys(range, range);
     EXPECT_TRUE(s.m_KeyList.m_vKeys.empty());
-    EXPECT_TRUE(s.m_KeyList.m_tCurKey == tStock(0x48, 1));
+    EXPECT_TRUE(s.m_KeyList.m_tCurKey == tShuttleStock(0x48, 1));
 }
 
 TEST_F(ShuttleTest, ResetRewritesSettingDatOnlyWhenReadable) {
@@ -371,7 +371,7 @@ protected:
     // The active list made of codes of kind 0, the current one at entry 0.
     void vList(C_SHUTTLE& s, const std::vector<uint16_t>& codes) {
         std::vector<T_StockInfoKeys> v;
-        for (uint16_t c : codes) v.push_back(tStock(0, c));
+        for (uint16_t c : codes) v.push_back(tShuttleStock(0, c));
         s.iSetListKeys(v);
         s.rActive().m_iCurIndex = 0;
         s.iSetCurFromList();
@@ -397,7 +397,7 @@ TEST_F(ShuttleStepTest, StepsWrapBothWays) {
     s.m_iCurStockIndex = 3;
     EXPECT_EQ(s.iNextStockInfo(1, 0), 1);
     EXPECT_EQ(s.m_iCurStockIndex, 4);
-    EXPECT_TRUE(s.m_CurStock.tKey == tStock(0, 1216));
+    EXPECT_TRUE(s.m_CurStock.tKey == tShuttleStock(0, 1216));
 }
 
 TEST_F(ShuttleStepTest, EmptyListsAndSectionsHaveNoTarget) {
@@ -405,10 +405,10 @@ TEST_F(ShuttleStepTest, EmptyListsAndSectionsHaveNoTarget) {
     s.vSetSectorMode(1);
     EXPECT_EQ(s.iNextStockInfo(1, 0), 0);   // no sector kinds
     s.vLoadSectorKinds();
-    m_k.mTexts["TSE02"] = tStock(0, 2330);
+    m_k.mTexts["TSE02"] = tShuttleStock(0, 2330);
     EXPECT_EQ(s.iNextStockInfo(1, 0), 1);
     EXPECT_EQ(s.m_iSectorIndex, 1);
-    EXPECT_TRUE(s.m_CurStock.tKey == tStock(0, 2330));
+    EXPECT_TRUE(s.m_CurStock.tKey == tShuttleStock(0, 2330));
     EXPECT_EQ(s.iNextStockInfo(1, 0), 0);   // "tse01" names no commodity; the index moved
     EXPECT_EQ(s.m_iSectorIndex, 2);
     s.vSetSectorMode(0);
@@ -417,7 +417,7 @@ TEST_F(ShuttleStepTest, EmptyListsAndSectionsHaveNoTarget) {
 }
 
 TEST_F(ShuttleStepTest, AStockOutsideAUserListStepsInItsMarket) {
-    vWriteList("SYSTEM/01/USERID.DAT", {{"USERSTK.DAT", {tStock(1, 6488)}}});
+    vWriteList("SYSTEM/01/USERID.DAT", {{"USERSTK.DAT", {tShuttleStock(1, 6488)}}});
     C_SHUTTLE s;
     ASSERT_TRUE(s.bInit());
     s.iSetListType(5);
@@ -435,13 +435,13 @@ TEST_F(ShuttleStepTest, MasterTableSectionsWithAndWithoutIndexRows) {
     vList(s, {1101});   // type 1, but 2330 is not in it
     s.iSetCurStock(0, 2330);
     EXPECT_EQ(s.iNextStockInfo(3, 0), 1);
-    EXPECT_TRUE(s.m_CurStock.tKey == tStock(0, 1101));   // (2 + 3) mod 5
+    EXPECT_TRUE(s.m_CurStock.tKey == tShuttleStock(0, 1101));   // (2 + 3) mod 5
     s.iSetCurStock(0, 2330);
     EXPECT_EQ(s.iNextStockInfo(3, 1), 1);
-    EXPECT_TRUE(s.m_CurStock.tKey == tStock(0, 0xFFE0));   // the first index row
+    EXPECT_TRUE(s.m_CurStock.tKey == tShuttleStock(0, 0xFFE0));   // the first index row
     s.iSetCurStock(0, 0xFFE0);
     EXPECT_EQ(s.iNextStockInfo(-1, 1), 1);
-    EXPECT_TRUE(s.m_CurStock.tKey == tStock(0, 1216));
+    EXPECT_TRUE(s.m_CurStock.tKey == tShuttleStock(0, 1216));
     s.iSetCurStock(0, 4321);   // in no table
     EXPECT_EQ(s.iNextStockInfo(1, 0), 0);
 }
@@ -460,13 +460,13 @@ TEST_F(ShuttleStepTest, MasterTableSectionsBehindTheOtcIndexRows) {
         T_StockInfoKeys tTarget;
     };
     const T_Case cases[] = {
-        {"warrant forward", 2, 3001, 1, 0, tStock(2, 3002)},
-        {"warrant wraps", 2, 3002, 1, 1, tStock(2, 3001)},
-        {"warrant back", 2, 3002, -1, 0, tStock(2, 3001)},
-        {"OTC stocks only", 1, 5483, 1, 0, tStock(1, 6488)},
-        {"OTC stock into the index rows", 1, 5483, 1, 1, tStock(1, 0xFFB0)},
-        {"OTC back to the last index row", 1, 6488, -1, 1, tStock(1, 0xFFFE)},
-        {"OTC index rows in order", 1, 0xFFB0, 1, 1, tStock(1, 0xFFEB)},
+        {"warrant forward", 2, 3001, 1, 0, tShuttleStock(2, 3002)},
+        {"warrant wraps", 2, 3002, 1, 1, tShuttleStock(2, 3001)},
+        {"warrant back", 2, 3002, -1, 0, tShuttleStock(2, 3001)},
+        {"OTC stocks only", 1, 5483, 1, 0, tShuttleStock(1, 6488)},
+        {"OTC stock into the index rows", 1, 5483, 1, 1, tShuttleStock(1, 0xFFB0)},
+        {"OTC back to the last index row", 1, 6488, -1, 1, tShuttleStock(1, 0xFFFE)},
+        {"OTC index rows in order", 1, 0xFFB0, 1, 1, tShuttleStock(1, 0xFFEB)},
     };
     for (const T_Case& c : cases) {
         SCOPED_TRACE(c.pszWhat);
@@ -501,7 +501,7 @@ TEST_F(ShuttleStepTest, IndexFuturesWrapFromTheFirstToTheLast) {
 }
 
 TEST_F(ShuttleStepTest, KeyListStepsBackForAnyOtherStep) {
-    const T_StockInfoKeys k1 = tStock(0x48, 1), k2 = tStock(0x48, 2), k3 = tStock(0x48, 3);
+    const T_StockInfoKeys k1 = tShuttleStock(0x48, 1), k2 = tShuttleStock(0x48, 2), k3 = tShuttleStock(0x48, 3);
     m_k.mKeys["港股"] = {k1, k2, k3};
     C_SHUTTLE s;
     s.vSetKeyListKeys(&m_k.mKeys["港股"][0], &m_k.mKeys["港股"][0] + 3);
@@ -524,7 +524,7 @@ TEST_F(ShuttleStepTest, KeyListStepsBackForAnyOtherStep) {
     EXPECT_EQ(s.iNextStockInfo(1, 0), 1);
     EXPECT_TRUE(s.m_CurStock.tKey == k1);
     EXPECT_EQ(s.m_sCategory, "");
-    T_StockInfoKeys gone = tStock(0x48, 9);
+    T_StockInfoKeys gone = tShuttleStock(0x48, 9);
     s.m_KeyList.m_tCurKey = gone;
     m_k.mKeys["港股"] = {};
     EXPECT_FALSE(s.bNextKeyListItem(1));

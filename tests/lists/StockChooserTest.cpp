@@ -14,7 +14,7 @@
 
 namespace {
 
-T_StockInfoKeys tStock(uint16_t wKind, uint16_t wCode) {
+T_StockInfoKeys tStockChooserStock(uint16_t wKind, uint16_t wCode) {
     T_StockInfoKeys k;
     vSetCommodityKey(k, wKind, wCode);
     return k;
@@ -93,7 +93,7 @@ TEST_F(StockChooserTest, PagingAndScrollingWrapRoundTheList) {
     T_CommodityLocator out;
     EXPECT_EQ(12, p.iRun(out));
     EXPECT_EQ(1, p.m_iTop);
-    EXPECT_TRUE(out.tKey == tStock(2, 3013));
+    EXPECT_TRUE(out.tKey == tStockChooserStock(2, 3013));
 }
 
 TEST_F(StockChooserTest, ATypedCodeOfAnotherMarketSwitchesTheListAndIsThePick) {
@@ -101,21 +101,21 @@ TEST_F(StockChooserTest, ATypedCodeOfAnotherMarketSwitchesTheListAndIsThePick) {
     T_CommodityLocator out;
     // On the OTC list: the key-in box finds the listed 2330 (row 3 of kind 0).
     EXPECT_EQ(3, iPickStock(1, out));
-    EXPECT_TRUE(out.tKey == tStock(0, 2330));
+    EXPECT_TRUE(out.tKey == tStockChooserStock(0, 2330));
 
     // ENTER on the first row of the OTC list, index rows after its stocks.
     m_screen.vType("\r");
     EXPECT_EQ(0, iPickStock(1, out));
-    EXPECT_TRUE(out.tKey == tStock(1, 6488));
+    EXPECT_TRUE(out.tKey == tStockChooserStock(1, 6488));
 }
 
 TEST_F(StockChooserTest, NothingToListGivesNoPickAndAModeChangeDropsTheSavedArea) {
     T_CommodityLocator out;
-    out.tKey = tStock(9, 9);
+    out.tKey = tStockChooserStock(9, 9);
     // No futures kernels: no contract data for types 3 and 4.
     EXPECT_EQ(-1, iPickStock(3, out));
     EXPECT_EQ(-1, iPickStock(4, out));
-    EXPECT_TRUE(out.tKey == tStock(9, 9));
+    EXPECT_TRUE(out.tKey == tStockChooserStock(9, 9));
     EXPECT_EQ(0, m_screen.m_iGets);
 
     m_screen.m_qKeys = {136};

@@ -19,7 +19,7 @@
 namespace {
 
 
-bool bCapitalEmpty() { return true; }
+bool bStockLedgerCapitalEmpty() { return true; }
 
 // A stored record with the fields the cases use; the rest as a user's file
 // would hold them after entry.
@@ -85,7 +85,7 @@ protected:
         vSetFolderEnvironment(&m_env);
         C_FakeFolderEnvironment::s_iScreen = 0;
         vSetStockListServices(&m_push);
-        vSetShareCapitalEmptyTest(&bCapitalEmpty);
+        vSetShareCapitalEmptyTest(&bStockLedgerCapitalEmpty);
     }
     void TearDown() override {
         vDestroyStockLedger();

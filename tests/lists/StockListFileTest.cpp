@@ -19,7 +19,7 @@
 
 namespace {
 
-T_StockInfoKeys tStock(uint16_t wKind, uint16_t wCode) {
+T_StockInfoKeys tStockListFileStock(uint16_t wKind, uint16_t wCode) {
     T_StockInfoKeys k;
     vSetCommodityKey(k, wKind, wCode);
     return k;
@@ -140,11 +140,11 @@ TEST_F(StockListFileTest, ListNamesResolveToTheirFiles) {
 }
 
 TEST_F(StockListFileTest, GroupsAndTheirTableNames) {
-    vWriteList("SYSTEM/01/USERID.DAT", {{"USERSTK.DAT", {sText(tStock(0, 2330))}},
-                                         {"USERST2.DAT", {sText(tStock(0, 1101))}},
+    vWriteList("SYSTEM/01/USERID.DAT", {{"USERSTK.DAT", {sText(tStockListFileStock(0, 2330))}},
+                                         {"USERST2.DAT", {sText(tStockListFileStock(0, 1101))}},
                                          {"USERST3.DAT", {}}});
-    vWriteList("SYSTEM/01/FS_ID.DAT", {{"FS_STK.DAT", {sText(tStock(0, 1))}}, {"FS_STK07.dat", {sText(tStock(0, 2))}},
-                                        {"FS_STK08.DAT", {sText(tStock(0, 3))}}});
+    vWriteList("SYSTEM/01/FS_ID.DAT", {{"FS_STK.DAT", {sText(tStockListFileStock(0, 1))}}, {"FS_STK07.dat", {sText(tStockListFileStock(0, 2))}},
+                                        {"FS_STK08.DAT", {sText(tStockListFileStock(0, 3))}}});
     C_StockListFile u, f;
     ASSERT_TRUE(u.bLoadDataSet("USERSTK.DAT"));
     ASSERT_TRUE(f.bLoadDataSet("FS_STK.DAT"));
@@ -165,8 +165,8 @@ TEST_F(StockListFileTest, GroupsAndTheirTableNames) {
 TEST_F(StockListFileTest, ReadingSkipsBadRowsAndFollowsContractKeys) {
     const T_StockInfoKeys oldMonth = tFuture(1, 0x20, 5), newMonth = tFuture(1, 0x20, 6), gone = tFuture(1, 0x30, 5);
     m_svc.mPresent[sText(oldMonth)] = newMonth;
-    const std::vector<std::string> ids = {sText(tStock(0, 2330)), "ZZ?", sText(oldMonth), sText(gone),
-                                          sText(tStock(1, 6488))};
+    const std::vector<std::string> ids = {sText(tStockListFileStock(0, 2330)), "ZZ?", sText(oldMonth), sText(gone),
+                                          sText(tStockListFileStock(1, 6488))};
     for (uint8_t byNoRewrite : {1, 0}) {
         SCOPED_TRACE(byNoRewrite);
         vWriteList("SYSTEM/01/USERID.DAT", {{"USERSTK.DAT", ids}});
@@ -174,9 +174,9 @@ TEST_F(StockListFileTest, ReadingSkipsBadRowsAndFollowsContractKeys) {
         f.m_byNoRewrite = byNoRewrite;
         ASSERT_TRUE(f.bLoad(-1, "USERSTK.DAT"));
         ASSERT_EQ(f.m_vKeys.size(), 3u);
-        EXPECT_TRUE(bSame(f.m_vKeys[0], tStock(0, 2330)));
+        EXPECT_TRUE(bSame(f.m_vKeys[0], tStockListFileStock(0, 2330)));
         EXPECT_TRUE(bSame(f.m_vKeys[1], newMonth));
-        EXPECT_TRUE(bSame(f.m_vKeys[2], tStock(1, 6488)));
+        EXPECT_TRUE(bSame(f.m_vKeys[2], tStockListFileStock(1, 6488)));
         EXPECT_EQ(f.m_vPending, (std::vector<std::string>{sText(gone)}));
         const std::string sStored = vIds("SYSTEM/01/USERID.DAT", "USERSTK.DAT")[2];
         EXPECT_EQ(sStored, byNoRewrite ? sText(oldMonth) : sText(newMonth));
@@ -186,7 +186,7 @@ TEST_F(StockListFileTest, ReadingSkipsBadRowsAndFollowsContractKeys) {
 TEST_F(StockListFileTest, PendingTextsGoBackToTheFileTheyCameFrom) {
     const T_StockInfoKeys gone = tFuture(1, 0x30, 5), found = tFuture(1, 0x30, 6);
     vWriteList("SYSTEM/02/USERID.DAT", {{"USERSTK.DAT", {sText(gone)}}});
-    vWriteList("SYSTEM/01/USERID.DAT", {{"USERSTK.DAT", {sText(tStock(0, 2330))}}});
+    vWriteList("SYSTEM/01/USERID.DAT", {{"USERSTK.DAT", {sText(tStockListFileStock(0, 2330))}}});
     const std::string sOwn = sRead("SYSTEM/01/USERID.DAT");
     m_svc.vCommodities = {{sText(gone), found}};
     C_StockListFile f;
@@ -209,16 +209,16 @@ TEST_F(StockListFileTest, PendingTextsGoBackToTheFileTheyCameFrom) {
 }
 
 TEST_F(StockListFileTest, PotentialListOfAnotherWindowFollowsItsQuoteBlockPage) {
-    vWriteList("SYSTEM/02/FS_ID.DAT", {{"FS_STK.DAT", {sText(tStock(0, 1))}}, {"FS_STK03.dat", {sText(tStock(0, 3))}}});
+    vWriteList("SYSTEM/02/FS_ID.DAT", {{"FS_STK.DAT", {sText(tStockListFileStock(0, 1))}}, {"FS_STK03.dat", {sText(tStockListFileStock(0, 3))}}});
     m_svc.iFsItem = 3;
     C_StockListFile f;
     ASSERT_TRUE(f.bLoad(1, "FS_STK.DAT"));
     ASSERT_EQ(f.m_vKeys.size(), 1u);
-    EXPECT_TRUE(bSame(f.m_vKeys[0], tStock(0, 3)));
+    EXPECT_TRUE(bSame(f.m_vKeys[0], tStockListFileStock(0, 3)));
 }
 
 TEST_F(StockListFileTest, ExpandingKeys) {
-    const T_StockInfoKeys a = tStock(0, 2330), b = tStock(2, 5), e1 = tStock(0x70, 7), e2 = tStock(0x70, 8);
+    const T_StockInfoKeys a = tStockListFileStock(0, 2330), b = tStockListFileStock(2, 5), e1 = tStockListFileStock(0x70, 7), e2 = tStockListFileStock(0x70, 8);
     const T_StockInfoKeys dynFuture = tFuture(3, 1, 0), dynOther = tFuture(9, 1, 0);
     m_svc.vIndexFutures = {dynFuture};
     struct T_Case {
@@ -267,14 +267,14 @@ TEST_F(StockListFileTest, ExpandingKeys) {
 }
 
 TEST_F(StockListFileTest, WritingAListKeepsTheOtherLists) {
-    vWriteList("SYSTEM/01/USERID.DAT", {{"USERSTK.DAT", {sText(tStock(0, 1))}}, {"USERST5.DAT", {sText(tStock(0, 5))}}});
+    vWriteList("SYSTEM/01/USERID.DAT", {{"USERSTK.DAT", {sText(tStockListFileStock(0, 1))}}, {"USERST5.DAT", {sText(tStockListFileStock(0, 5))}}});
     C_StockListFile f;
     ASSERT_TRUE(f.bLoad(-1, "USERSTK.DAT"));
-    f.vAddKeys({tStock(0, 1), tStock(0, 2), T_StockInfoKeys()});
+    f.vAddKeys({tStockListFileStock(0, 1), tStockListFileStock(0, 2), T_StockInfoKeys()});
     ASSERT_TRUE(f.bSave("USERSTK.DAT"));
     EXPECT_EQ(vIds("SYSTEM/01/USERID.DAT", "USERSTK.DAT"),
-              (std::vector<std::string>{sText(tStock(0, 1)), sText(tStock(0, 2))}));
-    EXPECT_EQ(vIds("SYSTEM/01/USERID.DAT", "USERST5.DAT"), (std::vector<std::string>{sText(tStock(0, 5))}));
+              (std::vector<std::string>{sText(tStockListFileStock(0, 1)), sText(tStockListFileStock(0, 2))}));
+    EXPECT_EQ(vIds("SYSTEM/01/USERID.DAT", "USERST5.DAT"), (std::vector<std::string>{sText(tStockListFileStock(0, 5))}));
 
     // A damaged list file is reported and kept.
     C_TraceCapture trace;
@@ -283,7 +283,7 @@ TEST_F(StockListFileTest, WritingAListKeepsTheOtherLists) {
     C_StockListFile g;
     EXPECT_FALSE(g.bLoad(-1, "USERSTK.DAT"));
     g.m_sListName = "USERSTK.DAT";
-    g.vSetGroupKeys({tStock(0, 9)});
+    g.vSetGroupKeys({tStockListFileStock(0, 9)});
     EXPECT_FALSE(g.bSave("USERSTK.DAT"));
     EXPECT_EQ(sRead("SYSTEM/01/USERID.DAT"), "not a data set");
     EXPECT_TRUE(trace.bWaitForLine("[C_StockListFile] "));
@@ -293,7 +293,7 @@ TEST_F(StockListFileTest, WritingAListKeepsTheOtherLists) {
 // a text of no known form) are the user's entries: a rewrite of the list
 // keeps them, as stored, after the nearest row before them still listed.
 TEST_F(StockListFileTest, RewritingAListKeepsTheRowsItCannotReadNow) {
-    const T_StockInfoKeys a = tStock(0, 1101), b = tStock(0, 2330), c = tStock(1, 6488);
+    const T_StockInfoKeys a = tStockListFileStock(0, 1101), b = tStockListFileStock(0, 2330), c = tStockListFileStock(1, 6488);
     const T_StockInfoKeys gone = tFuture(1, 0x30, 5), later = tFuture(1, 0x30, 6);
     const std::vector<std::string> stored = {sText(a), sText(gone), sText(b), "ZZ?"};
     struct T_Case {
@@ -352,17 +352,17 @@ TEST_F(StockListFileTest, OldFourByteFiles) {
     EXPECT_EQ(r8.iRowCount(), 2);
     EXPECT_EQ(r10.iRowCount(), 0);
     C_DataSetRow row(f.m_tDataSet.pFindTable("OLD8.DAT"));
-    EXPECT_EQ(row.tGetCell("ID").sGetString(), sText(tStock(0, 2330)));
+    EXPECT_EQ(row.tGetCell("ID").sGetString(), sText(tStockListFileStock(0, 2330)));
 }
 
 TEST_F(StockListFileTest, MigrationOfOldListsHasThreeWays) {
     C_TraceCapture trace;
     ASSERT_TRUE(trace.bListening());
     // Self-select: a new file exists and is never overwritten.
-    vWriteList("SYSTEM/01/USERID.DAT", {{"USERSTK.DAT", {sText(tStock(0, 1))}}});
-    vWriteList("TASK/01/USERID.DAT", {{"USERSTK.DAT", {sText(tStock(0, 2))}}});
+    vWriteList("SYSTEM/01/USERID.DAT", {{"USERSTK.DAT", {sText(tStockListFileStock(0, 1))}}});
+    vWriteList("TASK/01/USERID.DAT", {{"USERSTK.DAT", {sText(tStockListFileStock(0, 2))}}});
     // Potential stocks: the old data-set file is copied.
-    vWriteList("TASK/01/FS_ID.DAT", {{"FS_STK.DAT", {sText(tStock(0, 3))}}});
+    vWriteList("TASK/01/FS_ID.DAT", {{"FS_STK.DAT", {sText(tStockListFileStock(0, 3))}}});
     const std::string sNewSelf = sRead("SYSTEM/01/USERID.DAT");
     C_StockListFile().vMigrateOldFiles();
     EXPECT_EQ(sRead("SYSTEM/01/USERID.DAT"), sNewSelf);
@@ -377,20 +377,20 @@ TEST_F(StockListFileTest, MigrationOfOldListsHasThreeWays) {
     vWrite("TASK/02/FS_STK04.DAT", std::string("\x00\x00\x1A\x09", 4));
     C_StockListFile().vMigrateOldFiles();
     C_FakeFolderEnvironment::s_iScreen = 0;
-    EXPECT_EQ(vIds("SYSTEM/02/USERID.DAT", "USERST3.DAT"), (std::vector<std::string>{sText(tStock(0, 2330))}));
-    EXPECT_EQ(vIds("SYSTEM/02/USERID.DAT", "USERSTK.DAT"), (std::vector<std::string>{sText(tStock(0, 1101))}));
-    EXPECT_EQ(vIds("SYSTEM/02/FS_ID.DAT", "FS_STK.DAT"), (std::vector<std::string>{sText(tStock(0, 1101))}));
-    EXPECT_EQ(vIds("SYSTEM/02/FS_ID.DAT", "FS_STK04.dat"), (std::vector<std::string>{sText(tStock(0, 2330))}));
+    EXPECT_EQ(vIds("SYSTEM/02/USERID.DAT", "USERST3.DAT"), (std::vector<std::string>{sText(tStockListFileStock(0, 2330))}));
+    EXPECT_EQ(vIds("SYSTEM/02/USERID.DAT", "USERSTK.DAT"), (std::vector<std::string>{sText(tStockListFileStock(0, 1101))}));
+    EXPECT_EQ(vIds("SYSTEM/02/FS_ID.DAT", "FS_STK.DAT"), (std::vector<std::string>{sText(tStockListFileStock(0, 1101))}));
+    EXPECT_EQ(vIds("SYSTEM/02/FS_ID.DAT", "FS_STK04.dat"), (std::vector<std::string>{sText(tStockListFileStock(0, 2330))}));
     EXPECT_TRUE(trace.bWaitForLine("[舊自選股路徑→新自選股路徑], ["));
 }
 
 TEST_F(StockListFileTest, KeyTexts) {
     C_StockIDKey id;
     EXPECT_TRUE(id.bSetStock(0, 2330));
-    EXPECT_EQ(id.m_sText, sText(tStock(0, 2330)));
+    EXPECT_EQ(id.m_sText, sText(tStockListFileStock(0, 2330)));
     C_StockIDKey back;
     ASSERT_TRUE(back.bParse(id.m_sText));
-    EXPECT_TRUE(bSame(back.m_tKey, tStock(0, 2330)));
+    EXPECT_TRUE(bSame(back.m_tKey, tStockListFileStock(0, 2330)));
     EXPECT_FALSE(back.bParse(""));
     EXPECT_FALSE(back.bMakeIDText(T_StockInfoKeys()));
     ASSERT_TRUE(back.bParse(sText(tFuture(1, 0x20, 5))));

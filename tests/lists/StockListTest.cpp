@@ -23,7 +23,7 @@
 
 namespace {
 
-T_StockInfoKeys tStock(uint16_t wKind, uint16_t wCode) {
+T_StockInfoKeys tStockListStock(uint16_t wKind, uint16_t wCode) {
     T_StockInfoKeys k;
     vSetCommodityKey(k, wKind, wCode);
     return k;
@@ -161,7 +161,7 @@ TEST_F(StockListTest, FillersStopAtTheCapacity) {
     ASSERT_TRUE(small.bAlloc(2, 0));
     small.vLoadKind(0, false);
     EXPECT_EQ(small.m_iCount, 2);
-    const T_StockInfoKeys keys[] = {tStock(0, 1101), tStock(0, 1102), tStock(0, 2330)};
+    const T_StockInfoKeys keys[] = {tStockListStock(0, 1101), tStockListStock(0, 1102), tStockListStock(0, 2330)};
     small.vSetKeys(keys, 3);
     EXPECT_EQ(small.m_iCount, 2);
     const uint16_t codes[] = {6488, 4128, 5483};
@@ -176,10 +176,10 @@ TEST_F(StockListTest, FillersStopAtTheCapacity) {
 TEST_F(StockListTest, KindSevenReferencesAndKernelItems) {
     m_list.vLoadGroup7();
     EXPECT_EQ(vCodes(m_list), (V{"2330", "6488"}));   // once each, kind 4 skipped
-    m_svc.mKernels["價差"] = {tStock(0, 1101), tStock(1, 6488)};
+    m_svc.mKernels["價差"] = {tStockListStock(0, 1101), tStockListStock(1, 6488)};
     m_list.vLoadSpreads();
     EXPECT_EQ(vCodes(m_list), (V{"1101", "6488"}));
-    m_svc.vCollected = {tStock(0, 2330)};
+    m_svc.vCollected = {tStockListStock(0, 2330)};
     m_list.vLoadCollected(0, 2);
     EXPECT_EQ(vCodes(m_list), (V{"2330"}));
     m_list.vLoadIntlFinance();
@@ -197,8 +197,8 @@ TEST_F(StockListTest, ListFileRebuildsEntries) {
             r.tGetCell("ID").vSetString(T_StockInfoKeys::sKeyText(k));
         }
     };
-    vTable("USERSTK.DAT", {tStock(0, 2330), tStock(0, 9999), tStock(1, 6488)});
-    vTable("USERST1.DAT", {tStock(112, 7)});
+    vTable("USERSTK.DAT", {tStockListStock(0, 2330), tStockListStock(0, 9999), tStockListStock(1, 6488)});
+    vTable("USERST1.DAT", {tStockListStock(112, 7)});
     std::filesystem::create_directories(sAt("SYSTEM/01"));
     ASSERT_TRUE(bSaveDataSetFile(sAt("SYSTEM/01/USERID.DAT").c_str(), set, ""));
 
@@ -207,8 +207,8 @@ TEST_F(StockListTest, ListFileRebuildsEntries) {
     ASSERT_TRUE(m_list.bLoadFile("USERSTK.DAT", false));
     // The stale 9999 leaves no gap.
     ASSERT_EQ(m_list.m_iCount, 2);
-    EXPECT_TRUE(m_list.pEntry(0)->tKey == tStock(0, 2330));
-    EXPECT_TRUE(m_list.pEntry(1)->tKey == tStock(1, 6488));
+    EXPECT_TRUE(m_list.pEntry(0)->tKey == tStockListStock(0, 2330));
+    EXPECT_TRUE(m_list.pEntry(1)->tKey == tStockListStock(1, 6488));
     EXPECT_EQ(m_list.m_iListType, 5);
     EXPECT_EQ(m_list.m_iCurIndex, 1);
     // An emerging stock the kernel does not know makes a self-select list type 31 ...
@@ -220,7 +220,7 @@ TEST_F(StockListTest, ListFileRebuildsEntries) {
     ASSERT_TRUE(m_list.bLoadFile("USERST1.DAT", false));
     EXPECT_EQ(m_list.m_iListType, 8);
     // and a known emerging stock changes nothing.
-    m_svc.mKernels["興櫃"] = {tStock(112, 7)};
+    m_svc.mKernels["興櫃"] = {tStockListStock(112, 7)};
     m_list.m_iListType = 5;
     ASSERT_TRUE(m_list.bLoadFile("USERST1.DAT", false));
     EXPECT_EQ(m_list.m_iListType, 5);

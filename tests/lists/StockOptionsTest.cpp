@@ -16,7 +16,7 @@
 
 namespace {
 
-T_CommodityLocator tStock(uint16_t wKind, uint16_t wCode) {
+T_CommodityLocator tStockOptionsStock(uint16_t wKind, uint16_t wCode) {
     T_CommodityLocator t;
     vSetCommodityKey(t.tKey, wKind, wCode);
     return t;
@@ -57,14 +57,14 @@ protected:
 
 TEST_F(StockOptions, TheOptionRowsUnderlyingByKindAndCode) {
     vInstall(true);
-    EXPECT_TRUE(bHasStockOptions(tStock(0, 2330)));
-    EXPECT_FALSE(bHasStockOptions(tStock(0, 1101)));
-    EXPECT_FALSE(bHasStockOptions(tStock(1, 2330))) << "the same code of another kind";
+    EXPECT_TRUE(bHasStockOptions(tStockOptionsStock(0, 2330)));
+    EXPECT_FALSE(bHasStockOptions(tStockOptionsStock(0, 1101)));
+    EXPECT_FALSE(bHasStockOptions(tStockOptionsStock(1, 2330))) << "the same code of another kind";
 }
 
 TEST_F(StockOptions, AnEmptyOptionRangeHasNone) {
     vInstall(false);
-    EXPECT_FALSE(bHasStockOptions(tStock(0, 2330)));
+    EXPECT_FALSE(bHasStockOptions(tStockOptionsStock(0, 2330)));
 }
 
 std::vector<uint8_t> g_vOld;
@@ -74,7 +74,7 @@ bool bOldTable(std::vector<uint8_t>& v) {
 }
 
 TEST_F(StockOptions, WithoutANameTableTheOlderTableIsScanned) {
-    EXPECT_FALSE(bHasStockOptions(tStock(0, 2330))) << "no table at all";
+    EXPECT_FALSE(bHasStockOptions(tStockOptionsStock(0, 2330))) << "no table at all";
     // Two 19-byte records: code word at 4, kind at 12; a dynamic key counts as kind 4.
     g_vOld.assign(2 * 19, 0);
     const uint16_t w1 = 2330, w2 = 0x0102;
@@ -84,8 +84,8 @@ TEST_F(StockOptions, WithoutANameTableTheOlderTableIsScanned) {
     g_vOld[19 + 12] = 4;
     g_vOld.push_back(0);   // a short tail is no record
     vSetOldOptionTableSource(&bOldTable);
-    EXPECT_TRUE(bHasStockOptions(tStock(0, 2330)));
-    EXPECT_FALSE(bHasStockOptions(tStock(1, 2330)));
+    EXPECT_TRUE(bHasStockOptions(tStockOptionsStock(0, 2330)));
+    EXPECT_FALSE(bHasStockOptions(tStockOptionsStock(1, 2330)));
     T_CommodityLocator tDynamic;
     tDynamic.tKey.abyKey[0] = 0x02;
     tDynamic.tKey.abyKey[1] = 0x01;
@@ -94,7 +94,7 @@ TEST_F(StockOptions, WithoutANameTableTheOlderTableIsScanned) {
     EXPECT_EQ(0x0102, tDynamic.tKey.wCode());
     EXPECT_TRUE(bHasStockOptions(tDynamic));
     g_vOld.clear();
-    EXPECT_FALSE(bHasStockOptions(tStock(0, 2330)));
+    EXPECT_FALSE(bHasStockOptions(tStockOptionsStock(0, 2330)));
 }
 
 }  // namespace

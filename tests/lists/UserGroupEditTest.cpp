@@ -12,7 +12,7 @@
 
 namespace {
 
-T_StockInfoKeys tStock(uint16_t wCode, uint16_t wKind = 0) {
+T_StockInfoKeys tUserGroupEditStock(uint16_t wCode, uint16_t wKind = 0) {
     T_StockInfoKeys k;
     vSetCommodityKey(k, wKind, wCode);
     return k;
@@ -20,7 +20,7 @@ T_StockInfoKeys tStock(uint16_t wCode, uint16_t wKind = 0) {
 
 std::vector<T_StockInfoKeys> vStocks(uint16_t wFirst, int n) {
     std::vector<T_StockInfoKeys> v;
-    for (int i = 0; i < n; ++i) v.push_back(tStock(static_cast<uint16_t>(wFirst + i)));
+    for (int i = 0; i < n; ++i) v.push_back(tUserGroupEditStock(static_cast<uint16_t>(wFirst + i)));
     return v;
 }
 
@@ -113,55 +113,55 @@ TEST_F(UserGroupEditTest, AddingStopsAtTheLimitInForce) {
     vStoreGroup("USERST1.DAT", vStocks(1000, 500));
     const std::string sBefore = sListFile();
     C_UserGroupEdit e;
-    EXPECT_FALSE(bAddToUserStockGroup(e, tStock(2330), 1));
+    EXPECT_FALSE(bAddToUserStockGroup(e, tUserGroupEditStock(2330), 1));
     EXPECT_EQ((std::vector<std::string>{"自選股已超過500支上限,無法再加入"}), m_ui.m_vMessages);
     EXPECT_EQ(sBefore, sListFile());
     EXPECT_TRUE(m_alarms.m_vRefreshes.empty());
 
     g_tConfig.iSelfStockNo = 600;
     C_UserGroupEdit e2;
-    ASSERT_TRUE(bAddToUserStockGroup(e2, tStock(2330), 1));
+    ASSERT_TRUE(bAddToUserStockGroup(e2, tUserGroupEditStock(2330), 1));
     const std::vector<T_StockInfoKeys> v = vGroup("USERST1.DAT");
     ASSERT_EQ(501u, v.size());
-    EXPECT_EQ(tStock(2330), v.back());
+    EXPECT_EQ(tUserGroupEditStock(2330), v.back());
     EXPECT_EQ((std::vector<std::string>{"即時警示自選股重整中..."}), m_alarms.m_vRefreshes);
 
     g_tConfig.iSelfStockNo = 501;
-    EXPECT_FALSE(bAddToUserStockGroup(e2, tStock(2317), 1));
+    EXPECT_FALSE(bAddToUserStockGroup(e2, tUserGroupEditStock(2317), 1));
     EXPECT_EQ("自選股已超過501支上限,無法再加入", m_ui.m_vMessages.back());
 }
 
 TEST_F(UserGroupEditTest, KeyAlreadyThereWritesAndRefreshesNothing) {
-    vStoreGroup("USERST2.DAT", {tStock(1101), tStock(2330)});
+    vStoreGroup("USERST2.DAT", {tUserGroupEditStock(1101), tUserGroupEditStock(2330)});
     const std::string sBefore = sListFile();
     C_UserGroupEdit e;
-    EXPECT_TRUE(bAddToUserStockGroup(e, tStock(2330), 2));
+    EXPECT_TRUE(bAddToUserStockGroup(e, tUserGroupEditStock(2330), 2));
     EXPECT_EQ(sBefore, sListFile());
     EXPECT_TRUE(m_alarms.m_vRefreshes.empty());
 }
 
 TEST_F(UserGroupEditTest, RemovingRewritesTheGroupAndRefreshesEvenForAnAbsentKey) {
-    vStoreGroup("USERST2.DAT", {tStock(1101), tStock(2330), tStock(1101)});
-    vStoreGroup("USERST5.DAT", {tStock(2603)});
+    vStoreGroup("USERST2.DAT", {tUserGroupEditStock(1101), tUserGroupEditStock(2330), tUserGroupEditStock(1101)});
+    vStoreGroup("USERST5.DAT", {tUserGroupEditStock(2603)});
     C_UserGroupEdit e;
     ASSERT_TRUE(e.bLoadUserGroup(2));
-    ASSERT_TRUE(e.bRemoveKey(tStock(1101)));
-    EXPECT_EQ((std::vector<T_StockInfoKeys>{tStock(2330)}), vGroup("USERST2.DAT"));
-    ASSERT_TRUE(e.bRemoveKey(tStock(9999)));
-    EXPECT_EQ((std::vector<T_StockInfoKeys>{tStock(2330)}), vGroup("USERST2.DAT"));
+    ASSERT_TRUE(e.bRemoveKey(tUserGroupEditStock(1101)));
+    EXPECT_EQ((std::vector<T_StockInfoKeys>{tUserGroupEditStock(2330)}), vGroup("USERST2.DAT"));
+    ASSERT_TRUE(e.bRemoveKey(tUserGroupEditStock(9999)));
+    EXPECT_EQ((std::vector<T_StockInfoKeys>{tUserGroupEditStock(2330)}), vGroup("USERST2.DAT"));
     EXPECT_EQ(2u, m_alarms.m_vRefreshes.size());
-    EXPECT_EQ((std::vector<T_StockInfoKeys>{tStock(2603)}), vGroup("USERST5.DAT")) << "other groups stay";
+    EXPECT_EQ((std::vector<T_StockInfoKeys>{tUserGroupEditStock(2603)}), vGroup("USERST5.DAT")) << "other groups stay";
 }
 
 TEST_F(UserGroupEditTest, PickedGroupGetsTheKeyAndALeftPickAddsNothing) {
     C_UserGroupEdit e;
     m_ui.m_iPick = -1;
-    EXPECT_TRUE(bAddToUserStockGroup(e, tStock(2330), -1));
+    EXPECT_TRUE(bAddToUserStockGroup(e, tUserGroupEditStock(2330), -1));
     EXPECT_TRUE(m_alarms.m_vRefreshes.empty());
     EXPECT_TRUE(vGroup("USERST4.DAT").empty());
     m_ui.m_iPick = 4;
-    ASSERT_TRUE(bAddToUserStockGroup(e, tStock(2330), -1));
-    EXPECT_EQ((std::vector<T_StockInfoKeys>{tStock(2330)}), vGroup("USERST4.DAT"));
+    ASSERT_TRUE(bAddToUserStockGroup(e, tUserGroupEditStock(2330), -1));
+    EXPECT_EQ((std::vector<T_StockInfoKeys>{tUserGroupEditStock(2330)}), vGroup("USERST4.DAT"));
     EXPECT_TRUE(vGroup("USERSTK.DAT").empty()) << "the active list is not a group";
 }
 
@@ -171,10 +171,10 @@ TEST_F(UserGroupEditTest, EmergingStocksGoToTheirOwnListOnce) {
     std::filesystem::create_directories(
         std::filesystem::path(N_Platform::sNativePath(f.sGetPath(-1, false, "OCSSELF.DAT"))).parent_path());
     C_UserGroupEdit e;
-    ASSERT_TRUE(bAddToOtcSelfList(e, tStock(6488, 112)));
-    ASSERT_TRUE(bAddToOtcSelfList(e, tStock(6488, 112)));
-    ASSERT_TRUE(bAddToOtcSelfList(e, tStock(1240, 112)));
-    EXPECT_EQ((std::vector<T_StockInfoKeys>{tStock(6488, 112), tStock(1240, 112)}), vGroup("OCSSELF.DAT"));
+    ASSERT_TRUE(bAddToOtcSelfList(e, tUserGroupEditStock(6488, 112)));
+    ASSERT_TRUE(bAddToOtcSelfList(e, tUserGroupEditStock(6488, 112)));
+    ASSERT_TRUE(bAddToOtcSelfList(e, tUserGroupEditStock(1240, 112)));
+    EXPECT_EQ((std::vector<T_StockInfoKeys>{tUserGroupEditStock(6488, 112), tUserGroupEditStock(1240, 112)}), vGroup("OCSSELF.DAT"));
     EXPECT_TRUE(vGroup("USERSTK.DAT").empty()) << "the self-select lists stay";
     EXPECT_EQ(2u, m_alarms.m_vRefreshes.size());
 }
@@ -183,30 +183,30 @@ TEST_F(UserGroupEditTest, GroupNotThereYetGetsTheNewKeyOnly) {
     C_UserGroupEdit e;
     EXPECT_FALSE(e.bLoadUserGroup(-1));
     EXPECT_FALSE(e.bLoadUserGroup(3));
-    ASSERT_TRUE(e.bAddKey(tStock(2330)));
-    EXPECT_EQ((std::vector<T_StockInfoKeys>{tStock(2330)}), vGroup("USERST3.DAT"));
+    ASSERT_TRUE(e.bAddKey(tUserGroupEditStock(2330)));
+    EXPECT_EQ((std::vector<T_StockInfoKeys>{tUserGroupEditStock(2330)}), vGroup("USERST3.DAT"));
 }
 
 TEST_F(UserGroupEditTest, PotentialGroupReadsAndRemoves) {
-    vStoreGroup("FS_STK03.dat", {tStock(1101), tStock(2330)});
-    vStoreGroup("FS_STK.DAT", {tStock(2603)});
+    vStoreGroup("FS_STK03.dat", {tUserGroupEditStock(1101), tUserGroupEditStock(2330)});
+    vStoreGroup("FS_STK.DAT", {tUserGroupEditStock(2603)});
     C_AddUserSelfFS fs;
     EXPECT_FALSE(fs.bLoadGroup(-1));
-    EXPECT_FALSE(fs.bRemoveKey(tStock(1101))) << "no group loaded";
-    std::vector<T_StockInfoKeys> v = {tStock(1)};
+    EXPECT_FALSE(fs.bRemoveKey(tUserGroupEditStock(1101))) << "no group loaded";
+    std::vector<T_StockInfoKeys> v = {tUserGroupEditStock(1)};
     fs.vGetKeys(v);
     EXPECT_TRUE(v.empty());
 
     ASSERT_TRUE(fs.bLoadGroup(3));
     fs.vGetKeys(v);
-    EXPECT_EQ((std::vector<T_StockInfoKeys>{tStock(1101), tStock(2330)}), v);
-    ASSERT_TRUE(fs.bRemoveKey(tStock(1101)));
-    EXPECT_EQ((std::vector<T_StockInfoKeys>{tStock(2330)}), vGroup("FS_STK03.dat"));
+    EXPECT_EQ((std::vector<T_StockInfoKeys>{tUserGroupEditStock(1101), tUserGroupEditStock(2330)}), v);
+    ASSERT_TRUE(fs.bRemoveKey(tUserGroupEditStock(1101)));
+    EXPECT_EQ((std::vector<T_StockInfoKeys>{tUserGroupEditStock(2330)}), vGroup("FS_STK03.dat"));
     EXPECT_EQ((std::vector<std::string>{"即時警示潛力股重整中..."}), m_alarms.m_vRefreshes);
 
     ASSERT_TRUE(fs.bLoadGroup(0));
     fs.vGetKeys(v);
-    EXPECT_EQ((std::vector<T_StockInfoKeys>{tStock(2603)}), v);
+    EXPECT_EQ((std::vector<T_StockInfoKeys>{tUserGroupEditStock(2603)}), v);
 }
 
 }  // namespace
