@@ -15,17 +15,10 @@ set(TQ_UNITY_EXCLUDED
   src/foundation/Find.cpp
   src/lists/Rect.cpp
   src/lists/SelfGroupSetScreen.cpp
-  src/markets/futures/OptionKernelEntity.cpp
   src/markets/futures/PriceDifferenceData.cpp
-  src/markets/futures/PriceDifferenceKernel.cpp
   src/markets/futures/RouteIndexCurStatusStructInfo.cpp
-  src/markets/futures/RouteIndexKernel.cpp
-  src/markets/futures/RouteIndexKernelEntity.cpp
   src/markets/futures/TFECurStatusStructInfo.cpp
-  src/markets/futures/TFEOrdBuySellTickData.cpp
   src/markets/futures/TFETickData.cpp
-  src/markets/futures/TFETickStructInfo.cpp
-  src/markets/futures/TWIKernel.cpp
   src/markets/index/InternalCurStructInfo.cpp
   src/markets/index/InternationalTickData.cpp
   src/markets/stock/StockKernelACurStatusStructInfo.cpp
@@ -120,10 +113,7 @@ set(TQ_UNITY_EXCLUDED
   tests/lists/UserSetDialogTest.cpp
   tests/markets/futures/PriceDifferenceKernelTest.cpp
   tests/markets/futures/RouteIndexKernelTest.cpp
-  tests/markets/futures/RouteIndexTickDataTest.cpp
   tests/markets/futures/TFEKernelTest.cpp
-  tests/markets/futures/TFEOrdBuySellTickDataTest.cpp
-  tests/markets/futures/TestServerOptionsTest.cpp
   tests/markets/index/HisDataPassTest.cpp
   tests/markets/index/IDXKernelTest.cpp
   tests/markets/index/InternationalKernelTest.cpp

@@ -17,23 +17,23 @@ namespace N_ApKernel::N_Kernel {
 
 namespace {
 
-constexpr const char* kSourceFile = "APKernel/OPKernel";
-constexpr const char* kDyFile = "DYCUR_OPT.DAT";
-constexpr const char* kOpenCloseFile = "FUT_OCT2.DAT";
-constexpr const char* kOldOpenCloseFile = "FUT_OCT.DAT";
-constexpr int32_t kTimeShift = 46800;
+constexpr const char* kOptionKernelEntitySourceFile = "APKernel/OPKernel";
+constexpr const char* kOptionKernelEntityDyFile = "DYCUR_OPT.DAT";
+constexpr const char* kOptionKernelEntityOpenCloseFile = "FUT_OCT2.DAT";
+constexpr const char* kOptionKernelEntityOldOpenCloseFile = "FUT_OCT.DAT";
+constexpr int32_t kOptionKernelEntityTimeShift = 46800;
 
-bool bFail(const char* pszText) {
+bool bOptionKernelEntityFail(const char* pszText) {
     iBugOut(0, "%s", pszText);
     return false;
 }
 
-uint32_t dwKey4(const T_StockInfoKeys& k) {
+uint32_t dwOptionKernelEntityKey4(const T_StockInfoKeys& k) {
     return static_cast<uint32_t>(k.abyKey[0]) | static_cast<uint32_t>(k.abyKey[1]) << 8 |
            static_cast<uint32_t>(k.abyKey[2]) << 16 | static_cast<uint32_t>(k.abyKey[3]) << 24;
 }
 
-int32_t i32(const uint8_t* p, int32_t o) {
+int32_t iOptionKernelEntity32(const uint8_t* p, int32_t o) {
     int32_t v;
     std::memcpy(&v, p + o, 4);
     return v;
@@ -62,7 +62,7 @@ C_OptionKernelEntity::~C_OptionKernelEntity() {
         if (m_iTickMode == NTick::NKernel::TICKMODE_WRITE) vDeleteOldTickFolders();
         if (m_opTickManager) m_opTickManager->vFlush();
     } catch (...) {
-        iBugOut(0, "[Kernel Exception][%s][%s][%d]", "選擇權", kSourceFile, __LINE__);
+        iBugOut(0, "[Kernel Exception][%s][%s][%d]", "選擇權", kOptionKernelEntitySourceFile, __LINE__);
     }
 }
 
@@ -72,35 +72,35 @@ bool C_OptionKernelEntity::bInitial(const char* pszCurStatusFile, const char* ps
         uint8_t ab[8];
         const size_t n = std::fread(ab, 1, sizeof ab, f);
         std::fclose(f);
-        if (n == 6) vSetTradeDate(i32(ab, 0));
+        if (n == 6) vSetTradeDate(iOptionKernelEntity32(ab, 0));
     }
     if (m_iCurStatusMode == OPT_STATUS_MODE_NOT_USE)
-        return bFail("OptionKernel initial失敗, m_iCurStatusMode == CUR_STATUS_MODE_NOT_USE");
+        return bOptionKernelEntityFail("OptionKernel initial失敗, m_iCurStatusMode == CUR_STATUS_MODE_NOT_USE");
     try {
-        if (m_oDyTable.bLoadFile(kDyFile))
+        if (m_oDyTable.bLoadFile(kOptionKernelEntityDyFile))
             iBugOut(0, "[OPKernel] Load CurrentStatus OK All[%d]AliveSymbol[%d]", m_oDyTable.iSize(),
                     m_oDyTable.iCountValid());
         else
-            iBugOut(0, "[OPKernel] Load CurrentStatus fail [%s]", kDyFile);
+            iBugOut(0, "[OPKernel] Load CurrentStatus fail [%s]", kOptionKernelEntityDyFile);
     } catch (...) {
-        iBugOut(0, "[Kernel Exception][%s][%s][%d]", "選擇權", kSourceFile, __LINE__);
+        iBugOut(0, "[Kernel Exception][%s][%s][%d]", "選擇權", kOptionKernelEntitySourceFile, __LINE__);
     }
     m_sTickPath = pszTickPath ? pszTickPath : "";
     m_sCurStatusFile = pszCurStatusFile ? pszCurStatusFile : "";
 
     m_opCurStatus = std::make_unique<L_FutureCurStatus>();
-    if (!m_opCurStatus->InitFirst()) return bFail("OptionKernel initial失敗, m_opCurStatus->InitFirst() == false");
+    if (!m_opCurStatus->InitFirst()) return bOptionKernelEntityFail("OptionKernel initial失敗, m_opCurStatus->InitFirst() == false");
     // A missing file is no failure.
     if (!m_sCurStatusFile.empty() && !m_opCurStatus->bLoad(m_sCurStatusFile, false))
         iBugOut(0, "[OPKernel] 讀取[%s]失敗或無檔, 已讀[%d]筆", m_sCurStatusFile.c_str(), m_opCurStatus->iCount());
-    if (!m_opCurStatus->InitTable(0)) return bFail("OptionKernel initial失敗, m_opCurStatus->InitTable() == false");
+    if (!m_opCurStatus->InitTable(0)) return bOptionKernelEntityFail("OptionKernel initial失敗, m_opCurStatus->InitTable() == false");
     m_opCurStatus->FutFilter.vRemoveTable();
-    if (!m_opCurStatus->FutFilter.Init(3)) return bFail("OptionKernel initial失敗, m_opCurStatus->FutFilter.Init(3) == false");
+    if (!m_opCurStatus->FutFilter.Init(3)) return bOptionKernelEntityFail("OptionKernel initial失敗, m_opCurStatus->FutFilter.Init(3) == false");
     if (!m_opCurStatus->FutFilter.RouteEnable(kOptionRoute, 0xFFFF, 0xFF, "TFE", "台期"))
-        return bFail("OptionKernel initial失敗, m_opCurStatus->FutFilter.RouteEnable(0x94, 0xFFFF, 0xFF, TFE, 台期) == false");
+        return bOptionKernelEntityFail("OptionKernel initial失敗, m_opCurStatus->FutFilter.RouteEnable(0x94, 0xFFFF, 0xFF, TFE, 台期) == false");
 
     m_opPacketShell = std::make_unique<L_PacketShell_MIS>();
-    if (!m_opPacketShell->Init()) return bFail("OptionKernel initial失敗, m_opPacketShell->Init() == false");
+    if (!m_opPacketShell->Init()) return bOptionKernelEntityFail("OptionKernel initial失敗, m_opPacketShell->Init() == false");
     m_opCurStatusNotifyQueue = std::make_unique<std::vector<T_MisChangeNotice>>();
     m_opCurStatus->vSetNoticeQueues(m_opCurStatusNotifyQueue.get(), nullptr);
 
@@ -110,7 +110,7 @@ bool C_OptionKernelEntity::bInitial(const char* pszCurStatusFile, const char* ps
         m_opTickManager = std::make_unique<C_TickManager>();
         iBugOut(0, "OP bInitial m_opTickManager[%s]", m_sTickPath.c_str());
         if (!m_opTickManager->bInitial(m_sTickPath, m_iTickMode))
-            return bFail("OptionKernel initial失敗, m_opTickManager->bInitial(m_caTickPath, m_iTickMode) == false");
+            return bOptionKernelEntityFail("OptionKernel initial失敗, m_opTickManager->bInitial(m_caTickPath, m_iTickMode) == false");
         m_opTickManager->rStore().m_iCacheLimit = 600;
     }
     // The dynamic records of "Channel#942" (the products' names among them).
@@ -120,7 +120,7 @@ bool C_OptionKernelEntity::bInitial(const char* pszCurStatusFile, const char* ps
     m_dwSaveDeadline = m_dwSaveStart + kOptionSaveIntervalMs;
 
     m_opFutOpenCloseTable = std::make_unique<L_FutOpenCloseTable>();
-    if (!bLoadOpenCloseTable()) iBugOut(0, "[OPKernel] 開收盤時間表[%s]讀不到", kOpenCloseFile);
+    if (!bLoadOpenCloseTable()) iBugOut(0, "[OPKernel] 開收盤時間表[%s]讀不到", kOptionKernelEntityOpenCloseFile);
     iBugOut(0, "OptionKernel initial OK");
     return true;
 }
@@ -152,7 +152,7 @@ void C_OptionKernelEntity::vProcessPacket(const uint8_t* p, int32_t iLength) {
         vRoutinePass(p, iLength);
         return;
     case 'Z':
-        if (iLength == 8) vSetTradeDate(i32(p, 4));
+        if (iLength == 8) vSetTradeDate(iOptionKernelEntity32(p, 4));
         return;
     default: return;
     }
@@ -246,11 +246,11 @@ void C_OptionKernelEntity::vTickNotices() {
 
 int32_t C_OptionKernelEntity::iNoticeTime(int32_t iLong, uint16_t wShort, bool bFallback, const uint8_t* pOption,
                                           const uint8_t* pProduct) {
-    const int32_t iNormal = iLong < kTimeShift ? 0 : iLong - kTimeShift;
+    const int32_t iNormal = iLong < kOptionKernelEntityTimeShift ? 0 : iLong - kOptionKernelEntityTimeShift;
     if (!bFallback || iLong > 86400) return iNormal;
     // The day of the option's (else the product's) last trade, and the
     // short time past it.
-    auto iDayOf = [](const uint8_t* r) { return r && i32(r, 34) >= kTimeShift ? (i32(r, 34) - kTimeShift) / 86400 : 0; };
+    auto iDayOf = [](const uint8_t* r) { return r && iOptionKernelEntity32(r, 34) >= kOptionKernelEntityTimeShift ? (iOptionKernelEntity32(r, 34) - kOptionKernelEntityTimeShift) / 86400 : 0; };
     int32_t iDays = iDayOf(pOption);
     if (iDays == 0) iDays = iDayOf(pProduct);
     const int32_t iShort = wShort < 10800 ? 0 : wShort - 10800;
@@ -262,9 +262,9 @@ void C_OptionKernelEntity::vSave() {
     try {
         if (!m_sCurStatusFile.empty() && !m_opCurStatus->bSave(m_sCurStatusFile))
             iBugOut(0, "[OPKernel] %s Save Fail", m_sCurStatusFile.c_str());
-        if (!m_oDyTable.bSaveFile(kDyFile)) iBugOut(0, "[OPKernel] %s Save Fail", kDyFile);
+        if (!m_oDyTable.bSaveFile(kOptionKernelEntityDyFile)) iBugOut(0, "[OPKernel] %s Save Fail", kOptionKernelEntityDyFile);
     } catch (...) {
-        iBugOut(0, "[Kernel Exception][%s][%s][%d]", "選擇權", kSourceFile, __LINE__);
+        iBugOut(0, "[Kernel Exception][%s][%s][%d]", "選擇權", kOptionKernelEntitySourceFile, __LINE__);
     }
 }
 
@@ -315,7 +315,7 @@ bool C_OptionKernelEntity::bReloadCurStatusTable() {
 
 bool C_OptionKernelEntity::bLoadOpenCloseTable() {
     if (m_iCurStatusMode == OPT_STATUS_MODE_NOT_USE || !m_opFutOpenCloseTable) return false;
-    return m_opFutOpenCloseTable->bLoad(kOpenCloseFile) || m_opFutOpenCloseTable->bLoad(kOldOpenCloseFile);
+    return m_opFutOpenCloseTable->bLoad(kOptionKernelEntityOpenCloseFile) || m_opFutOpenCloseTable->bLoad(kOptionKernelEntityOldOpenCloseFile);
 }
 
 bool C_OptionKernelEntity::bReloadOpenCloseTable() {
@@ -333,12 +333,12 @@ const uint8_t* C_OptionKernelEntity::pGetCurStatus(const T_StockInfoKeys& tKey) 
     if (m_iCurStatusMode == OPT_STATUS_MODE_NOT_USE || !m_opCurStatus) return nullptr;
     int32_t iStrike;
     std::memcpy(&iStrike, tKey.abyKey + 4, 4);
-    return m_opCurStatus->pFindOptionRow(dwKey4(tKey), iStrike, iStrike ? tKey.abyKey[8] : 0);
+    return m_opCurStatus->pFindOptionRow(dwOptionKernelEntityKey4(tKey), iStrike, iStrike ? tKey.abyKey[8] : 0);
 }
 
 const uint8_t* C_OptionKernelEntity::pGetFutureCurStatus(const T_StockInfoKeys& tKey) const {
     if (m_iCurStatusMode == OPT_STATUS_MODE_NOT_USE || !m_opCurStatus) return nullptr;
-    uint32_t dwKey = dwKey4(tKey);
+    uint32_t dwKey = dwOptionKernelEntityKey4(tKey);
     if ((dwKey >> 8 & 0xFFFF) == 1) dwKey = (dwKey & 0xFF0000FFu) | 2u << 8;
     return m_opCurStatus->pFindRow(dwKey);
 }

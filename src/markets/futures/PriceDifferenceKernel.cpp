@@ -23,7 +23,7 @@ namespace {
 
 using Hold = std::lock_guard<std::recursive_mutex>;
 
-constexpr const char* kSourceFile = "APKernel/PDKernel";
+constexpr const char* kPriceDifferenceKernelSourceFile = "APKernel/PDKernel";
 constexpr const char* kPlaceholderExchangeId = "------";
 
 int32_t iModeOf(const std::string& s, int32_t iOther) {
@@ -32,12 +32,12 @@ int32_t iModeOf(const std::string& s, int32_t iOther) {
     return iOther;
 }
 
-uint32_t dwKeyOf(const T_StockInfoKeys& k) {
+uint32_t dwPriceDifferenceKernelKeyOf(const T_StockInfoKeys& k) {
     return static_cast<uint32_t>(k.abyKey[0]) | static_cast<uint32_t>(k.abyKey[1]) << 8 |
            static_cast<uint32_t>(k.abyKey[2]) << 16 | static_cast<uint32_t>(k.abyKey[3]) << 24;
 }
 
-T_StockInfoKeys tKeyOf(uint32_t dw) {
+T_StockInfoKeys tPriceDifferenceKernelKeyOf(uint32_t dw) {
     T_StockInfoKeys k;
     std::memcpy(k.abyKey, &dw, 4);
     return k;
@@ -149,11 +149,11 @@ void C_PriceDifferenceKernelEntity::vSaveCurStatus() {
 
 bool C_PriceDifferenceKernelEntity::bIsValidKey(const T_StockInfoKeys& tKey) const {
     if (!m_opCurStatus || tKey.abyKey[3] == 0 || tKey.dwValue4() != 0) return false;
-    return m_opCurStatus->FutFilter.bAccept(dwKeyOf(tKey));
+    return m_opCurStatus->FutFilter.bAccept(dwPriceDifferenceKernelKeyOf(tKey));
 }
 
 const uint8_t* C_PriceDifferenceKernelEntity::pGetCurStatus(const T_StockInfoKeys& tKey) const {
-    return m_opCurStatus ? m_opCurStatus->pFindRow(dwKeyOf(tKey)) : nullptr;
+    return m_opCurStatus ? m_opCurStatus->pFindRow(dwPriceDifferenceKernelKeyOf(tKey)) : nullptr;
 }
 
 void C_PriceDifferenceKernelEntity::vGetKeys(std::vector<T_StockInfoKeys>& vKeys) const {
@@ -170,14 +170,14 @@ void C_PriceDifferenceKernelEntity::vGetKeys(std::vector<T_StockInfoKeys>& vKeys
             continue;
         }
         if (iReference >= 0 && r[221] * 100 + r[222] != iReference) continue;
-        vKeys.push_back(tKeyOf(dw));
+        vKeys.push_back(tPriceDifferenceKernelKeyOf(dw));
     }
 }
 
 bool C_PriceDifferenceKernelEntity::bDeleteInvalidRows(const std::vector<T_StockInfoKeys>& vKeys) {
     if (!m_opCurStatus) return false;
     std::set<uint32_t> setListed;
-    for (const T_StockInfoKeys& k : vKeys) setListed.insert(dwKeyOf(k));
+    for (const T_StockInfoKeys& k : vKeys) setListed.insert(dwPriceDifferenceKernelKeyOf(k));
     std::vector<uint32_t> v, vDelete;
     m_opCurStatus->vGetKeys(v);
     for (uint32_t dw : v) {
@@ -233,7 +233,7 @@ void C_PriceDifferenceKernelEntity::vClose() {
         vSaveCurStatus();
         if (m_opTickManager) m_opTickManager->vFlush();
     } catch (...) {
-        iBugOut(0, "[Kernel Exception][%s][%s][%d]", "價差", kSourceFile, __LINE__);
+        iBugOut(0, "[Kernel Exception][%s][%s][%d]", "價差", kPriceDifferenceKernelSourceFile, __LINE__);
     }
     m_opTickManager.reset();
     m_opPacketShell.reset();
@@ -284,7 +284,7 @@ void C_PriceDifferenceKernel::vRoutine() {
         vPump();
         if (m_pEntity) m_pEntity->vFlushTicks();
     } catch (...) {
-        iBugOut(0, "[Kernel Exception][%s][%s][%d]", "價差", kSourceFile, __LINE__);
+        iBugOut(0, "[Kernel Exception][%s][%s][%d]", "價差", kPriceDifferenceKernelSourceFile, __LINE__);
     }
 }
 

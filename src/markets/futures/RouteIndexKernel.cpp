@@ -144,7 +144,7 @@ int32_t C_RouteIndexKernel::iGetMappingChangeCount() {
 }
 
 namespace {
-uint32_t dwKey4(const T_StockInfoKeys& k) {
+uint32_t dwRouteIndexKernelKey4(const T_StockInfoKeys& k) {
     return static_cast<uint32_t>(k.abyKey[0]) | static_cast<uint32_t>(k.abyKey[1]) << 8 |
            static_cast<uint32_t>(k.abyKey[2]) << 16 | static_cast<uint32_t>(k.abyKey[3]) << 24;
 }
@@ -154,14 +154,14 @@ int32_t C_RouteIndexKernel::iGetCommodityTables(const T_StockInfoKeys& tKey, std
     Hold h(m_csKernel);
     for (auto& v : av) v.clear();
     if (!m_pEntity || !m_pEntity->pCurStatus()) return 0;
-    return m_pEntity->pCurStatus()->iGetState(dwKey4(tKey), false, av);
+    return m_pEntity->pCurStatus()->iGetState(dwRouteIndexKernelKey4(tKey), false, av);
 }
 
 int32_t C_RouteIndexKernel::iGetCommodityValue(const T_StockInfoKeys& tKey) {
     Hold h(m_csKernel);
     if (!m_pEntity || !m_pEntity->pCurStatus()) return 0;
     const L_FutureCurStatus& r = *m_pEntity->pCurStatus();
-    const uint8_t* p = r.pFindRow(L_FutureCurStatus::dwSessionKey(dwKey4(tKey), false));
+    const uint8_t* p = r.pFindRow(L_FutureCurStatus::dwSessionKey(dwRouteIndexKernelKey4(tKey), false));
     if (!p || (p[kStateBlockAt[0]] & 0x38) == 0) return 0;
     int32_t i;
     std::memcpy(&i, p + kStateBlockAt[0] + 1, 4);

@@ -23,20 +23,20 @@ namespace N_ApKernel::N_Kernel {
 
 namespace {
 
-constexpr const char* kSourceFile = "APKernel/RIKernel";
-constexpr const char* kDyFile = "DYCUR_TFE.DAT";
-constexpr const char* kOpenCloseFile = "FUT_OCT2.DAT";
-constexpr const char* kOldOpenCloseFile = "FUT_OCT.DAT";
+constexpr const char* kRouteIndexKernelEntitySourceFile = "APKernel/RIKernel";
+constexpr const char* kRouteIndexKernelEntityDyFile = "DYCUR_TFE.DAT";
+constexpr const char* kRouteIndexKernelEntityOpenCloseFile = "FUT_OCT2.DAT";
+constexpr const char* kRouteIndexKernelEntityOldOpenCloseFile = "FUT_OCT.DAT";
 constexpr const char* kFilterFiles[3] = {nullptr, "Fut_Fil3.dat", "Fut_Fil1.dat"};
 constexpr uint8_t kTaifexKind = 148;
-constexpr uint8_t kSpreadKind = 150;
+constexpr uint8_t kRouteIndexKernelEntitySpreadKind = 150;
 
-bool bFail(const char* pszWhat) {
+bool bRouteIndexKernelEntityFail(const char* pszWhat) {
     iBugOut(0, "RouteIndexKernel initial失敗, %s", pszWhat);
     return false;
 }
 
-T_StockInfoKeys tKeyOf(uint32_t dwKey) {
+T_StockInfoKeys tRouteIndexKernelEntityKeyOf(uint32_t dwKey) {
     T_StockInfoKeys k;
     k.abyKey[0] = static_cast<uint8_t>(dwKey);
     k.abyKey[1] = static_cast<uint8_t>(dwKey >> 8);
@@ -45,7 +45,7 @@ T_StockInfoKeys tKeyOf(uint32_t dwKey) {
     return k;
 }
 
-uint32_t dwKeyOf(const T_StockInfoKeys& k) {
+uint32_t dwRouteIndexKernelEntityKeyOf(const T_StockInfoKeys& k) {
     return static_cast<uint32_t>(k.abyKey[0]) | static_cast<uint32_t>(k.abyKey[1]) << 8 |
            static_cast<uint32_t>(k.abyKey[2]) << 16 | static_cast<uint32_t>(k.abyKey[3]) << 24;
 }
@@ -87,22 +87,22 @@ void C_RouteIndexKernelEntity::vClose() {
         if (m_opTickManager) m_opTickManager->vFlush();
         if (m_opFutBuySellTickManager) m_opFutBuySellTickManager->vFlush();
     } catch (...) {
-        iBugOut(0, "[Kernel Exception][%s][%s][%d]", "期貨與國際金融", kSourceFile, __LINE__);
+        iBugOut(0, "[Kernel Exception][%s][%s][%d]", "期貨與國際金融", kRouteIndexKernelEntitySourceFile, __LINE__);
     }
 }
 
 std::string C_RouteIndexKernelEntity::sPathOf(const char* pszName) const { return m_sFolder + pszName; }
 
 bool C_RouteIndexKernelEntity::bInitial(const char* pszCurStatusFile, const char* pszTickPath) {
-    if (m_iCurStatusMode == CUR_STATUS_MODE_NOT_USE) return bFail("m_iCurStatusMode == CUR_STATUS_MODE_NOT_USE");
+    if (m_iCurStatusMode == CUR_STATUS_MODE_NOT_USE) return bRouteIndexKernelEntityFail("m_iCurStatusMode == CUR_STATUS_MODE_NOT_USE");
     try {
-        if (m_oDyTable.bLoadFile(kDyFile))
+        if (m_oDyTable.bLoadFile(kRouteIndexKernelEntityDyFile))
             iBugOut(0, "[RIKernel] Load CurrentStatus OK All[%d]AliveSymbol[%d]", m_oDyTable.iSize(),
                     m_oDyTable.iCountValid());
         else
-            iBugOut(0, "[RIKernel] Load CurrentStatus fail [%s]", kDyFile);
+            iBugOut(0, "[RIKernel] Load CurrentStatus fail [%s]", kRouteIndexKernelEntityDyFile);
     } catch (...) {
-        iBugOut(0, "[Kernel Exception][%s][%s][%d]", "期貨與國際金融", kSourceFile, __LINE__);
+        iBugOut(0, "[Kernel Exception][%s][%s][%d]", "期貨與國際金融", kRouteIndexKernelEntitySourceFile, __LINE__);
     }
     m_sCurStatusFile = pszCurStatusFile ? pszCurStatusFile : "";
     const size_t uCut = N_Platform::uBig5FindLast(m_sCurStatusFile, '\\');
@@ -110,10 +110,10 @@ bool C_RouteIndexKernelEntity::bInitial(const char* pszCurStatusFile, const char
     m_sTickPath = pszTickPath ? pszTickPath : "";
 
     m_opCurStatus = std::make_unique<L_FutureCurStatus>();
-    if (!m_opCurStatus->InitFirst()) return bFail("m_opCurStatus->InitFirst() == false");
+    if (!m_opCurStatus->InitFirst()) return bRouteIndexKernelEntityFail("m_opCurStatus->InitFirst() == false");
     if (!m_sCurStatusFile.empty() && !m_opCurStatus->bLoad(m_sCurStatusFile, false))
         iBugOut(0, "[RIKernel] 讀取[%s]失敗或無檔, 已讀[%d]筆", m_sCurStatusFile.c_str(), m_opCurStatus->iCount());
-    if (!m_opCurStatus->InitTable()) return bFail("m_opCurStatus->InitTable() == false");
+    if (!m_opCurStatus->InitTable()) return bRouteIndexKernelEntityFail("m_opCurStatus->InitTable() == false");
     vInitialFlagTable();
     // The store's own filter goes: the packets choose what it keeps.
     m_opCurStatus->FutFilter.vRemoveTable();
@@ -121,7 +121,7 @@ bool C_RouteIndexKernelEntity::bInitial(const char* pszCurStatusFile, const char
     m_opPacketShell = std::make_unique<L_PacketShell_MIS>();
     m_opPacketShell->bSetOption("OrdTickNotify=TFE委買賣量");
     m_oOrderCounts.iOpenListener("TFE委買賣量");
-    if (!m_opPacketShell->Init()) return bFail("m_opPacketShell->Init() == false");
+    if (!m_opPacketShell->Init()) return bRouteIndexKernelEntityFail("m_opPacketShell->Init() == false");
 
     m_opCurStatus->vSetNoticeQueues(&m_vCurStatusQueue, nullptr);
     if (m_iTickMode != NTick::NKernel::TICKMODE_NONE) {
@@ -130,17 +130,17 @@ bool C_RouteIndexKernelEntity::bInitial(const char* pszCurStatusFile, const char
         m_opTickManager = std::make_unique<C_TickManager>();
         iBugOut(0, "RI bInitial m_opTickManager[%s]", m_sTickPath.c_str());
         if (!m_opTickManager->bInitial(m_sTickPath, m_iTickMode))
-            return bFail("m_opTickManager->bInitial(m_caTickPath, m_iTickMode) == false");
+            return bRouteIndexKernelEntityFail("m_opTickManager->bInitial(m_caTickPath, m_iTickMode) == false");
         m_opTickManager->rStore().m_iCacheLimit = 600;
         m_opFutBuySellTickManager = std::make_unique<C_BuySellTickManager>();
         if (!m_opFutBuySellTickManager->bInitial(m_sTickPath, m_iTickMode))
-            return bFail("m_opFutBuySellTickManager->bInitial(m_caTickPath, m_iTickMode) == false");
+            return bRouteIndexKernelEntityFail("m_opFutBuySellTickManager->bInitial(m_caTickPath, m_iTickMode) == false");
         m_opFutBuySellTickManager->rStore().m_iCacheLimit = 600;
     }
 
     m_opFutOpenCloseTable = std::make_unique<L_FutOpenCloseTable>();
-    if (!m_opFutOpenCloseTable->bLoad(sPathOf(kOpenCloseFile)) && !m_opFutOpenCloseTable->bLoad(sPathOf(kOldOpenCloseFile)))
-        iBugOut(0, "[RIKernel] 開收盤時間表[%s]讀不到", sPathOf(kOpenCloseFile).c_str());
+    if (!m_opFutOpenCloseTable->bLoad(sPathOf(kRouteIndexKernelEntityOpenCloseFile)) && !m_opFutOpenCloseTable->bLoad(sPathOf(kRouteIndexKernelEntityOldOpenCloseFile)))
+        iBugOut(0, "[RIKernel] 開收盤時間表[%s]讀不到", sPathOf(kRouteIndexKernelEntityOpenCloseFile).c_str());
 
     m_aFilters[0].Init(3);
     m_aFilters[0].RouteEnable(kTaifexKind, 0xFFFF, 0xFF, "", "");
@@ -284,7 +284,7 @@ int32_t C_RouteIndexKernelEntity::iGetFlagIndex(const T_StockInfoKeys& tKey) con
     if (m_iCurStatusMode == CUR_STATUS_MODE_NOT_USE) return 0;
     // An unknown key has no index: -1, which bTestFlag answers false for
     // (0 would be the first key's bit).
-    auto it = m_mFlagIndex.find(dwKeyOf(tKey));
+    auto it = m_mFlagIndex.find(dwRouteIndexKernelEntityKeyOf(tKey));
     return it == m_mFlagIndex.end() ? -1 : it->second;
 }
 
@@ -295,7 +295,7 @@ bool C_RouteIndexKernelEntity::bTestFlag(int32_t iIndex) const {
 
 void C_RouteIndexKernelEntity::vDrainNotices() {
     for (const T_MisChangeNotice& n : m_vCurStatusQueue) {
-        const T_StockInfoKeys k = tKeyOf(n.dwKey);
+        const T_StockInfoKeys k = tRouteIndexKernelEntityKeyOf(n.dwKey);
         vMarkFlag(n.dwKey);
         const uint8_t* r = m_opCurStatus->pFindRow(n.dwKey);
         if (r && std::memcmp(r + 180, kPlaceholderId, 6) == 0) m_bMappingDirty = true;
@@ -347,7 +347,7 @@ void C_RouteIndexKernelEntity::vRoutine() {
         if (m_opTickManager) m_opTickManager->vFlush();
         if (m_opFutBuySellTickManager) m_opFutBuySellTickManager->vFlush();
     } catch (...) {
-        iBugOut(0, "[Kernel Exception][%s][%s][%d]", "期貨與國際金融", kSourceFile, __LINE__);
+        iBugOut(0, "[Kernel Exception][%s][%s][%d]", "期貨與國際金融", kRouteIndexKernelEntitySourceFile, __LINE__);
     }
 }
 
@@ -366,7 +366,7 @@ void C_RouteIndexKernelEntity::vMarketState(const uint8_t* p, int32_t iLength) {
         for (uint32_t k : vKeys) {
             if ((k & 0xFFFFFF00u) != (dwKey & 0xFFFFFF00u)) continue;
             vMarkFlag(k);
-            vNotifyCurStatus(tKeyOf(k), m_opCurStatus->pFindRow(k));
+            vNotifyCurStatus(tRouteIndexKernelEntityKeyOf(k), m_opCurStatus->pFindRow(k));
         }
     }
 }
@@ -376,9 +376,9 @@ void C_RouteIndexKernelEntity::vSaveCurStatus() {
     try {
         if (!m_sCurStatusFile.empty() && !m_opCurStatus->bSave(m_sCurStatusFile))
             iBugOut(0, "[RIKernel] %s Save Fail", m_sCurStatusFile.c_str());
-        if (!m_oDyTable.bSaveFile(sPathOf(kDyFile))) iBugOut(0, "[RIKernel] %s Save Fail", kDyFile);
+        if (!m_oDyTable.bSaveFile(sPathOf(kRouteIndexKernelEntityDyFile))) iBugOut(0, "[RIKernel] %s Save Fail", kRouteIndexKernelEntityDyFile);
     } catch (...) {
-        iBugOut(0, "[Kernel Exception][%s][%s][%d]", "期貨與國際金融", kSourceFile, __LINE__);
+        iBugOut(0, "[Kernel Exception][%s][%s][%d]", "期貨與國際金融", kRouteIndexKernelEntitySourceFile, __LINE__);
     }
 }
 
@@ -400,13 +400,13 @@ const uint8_t* C_RouteIndexKernelEntity::pGetCurStatus(const T_StockInfoKeys& tK
     if (m_iCurStatusMode == CUR_STATUS_MODE_NOT_USE || !m_opCurStatus) return nullptr;
     T_StockInfoKeys k = tKey;
     if (bPseudo(tKey.abyKey[0]) && !bMapNearFarKey(tKey, false, k)) return nullptr;
-    const uint8_t* r = m_opCurStatus->pFindRow(dwKeyOf(k));
+    const uint8_t* r = m_opCurStatus->pFindRow(dwRouteIndexKernelEntityKeyOf(k));
     return bIsValidRow(r) ? r : nullptr;
 }
 
 bool C_RouteIndexKernelEntity::bIsValidKey(const T_StockInfoKeys& tKey) const {
     if (!m_opCurStatus || tKey.abyKey[3] == 0 || tKey.dwValue4() != 0) return false;
-    return m_opCurStatus->FutFilter.bAccept(dwKeyOf(tKey));
+    return m_opCurStatus->FutFilter.bAccept(dwRouteIndexKernelEntityKeyOf(tKey));
 }
 
 void C_RouteIndexKernelEntity::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys) const {
@@ -480,7 +480,7 @@ int32_t C_RouteIndexKernelEntity::iHubOf(const T_StockInfoKeys& tKey) const {
 
 bool C_RouteIndexKernelEntity::bFilterAccepts(int i, const T_StockInfoKeys& tKey) const {
     if (i < 0 || i > 2 || tKey.abyKey[3] == 0 || tKey.dwValue4() != 0) return false;
-    return m_aFilters[i].bAccept(dwKeyOf(tKey));
+    return m_aFilters[i].bAccept(dwRouteIndexKernelEntityKeyOf(tKey));
 }
 
 void C_RouteIndexKernelEntity::vNotifyCurStatus(const T_StockInfoKeys& tKey, const uint8_t* pRow) {
@@ -499,7 +499,7 @@ void C_RouteIndexKernelEntity::vNotifyCurStatus(const T_StockInfoKeys& tKey, con
 }
 
 void C_RouteIndexKernelEntity::vNotifyTick(uint32_t dwKey, const NTick::NKernel::T_ComboTick& tTick) {
-    const T_StockInfoKeys tKey = tKeyOf(dwKey);
+    const T_StockInfoKeys tKey = tRouteIndexKernelEntityKeyOf(dwKey);
     const int32_t iHub = iHubOf(tKey);
     if (iHub < 0) return;
     const uint8_t* pRow = m_opCurStatus->pFindRow(dwKey);
@@ -584,7 +584,7 @@ void C_RouteIndexKernelEntity::vTickIntake() {
         const T_MisTickNotice n = m_vTickQueue[m_uTickRead++];
         // The spreads' ticks are filed by "價差", which reads the same
         // packets: one writer per day file.
-        if ((n.dwKey >> 24) == kSpreadKind) continue;
+        if ((n.dwKey >> 24) == kRouteIndexKernelEntitySpreadKind) continue;
         if (n.iPrice == 0 || n.byZero != 0 || (n.byFlags & 0x40)) break;
         const bool bTrade = (n.byFlags & 0x80) != 0;
         uint8_t byMonth = n.byTradeMonth, byDay = n.byTradeDay;
@@ -724,7 +724,7 @@ bool C_RouteIndexKernelEntity::bDeleteUnlistedRecords(std::vector<T_StockInfoKey
     std::map<uint32_t, int32_t> mDate;
     for (const T_StockInfoKeys& k : vKeys) {
         const uint8_t* r = pGetCurStatus(k);
-        mDate[dwKeyOf(k) & 0xFFFFFF00u] = r ? r[221] * 100 + r[222] : 0;
+        mDate[dwRouteIndexKernelEntityKeyOf(k) & 0xFFFFFF00u] = r ? r[221] * 100 + r[222] : 0;
     }
     const size_t uListed = vKeys.size();
     for (size_t i = 0; i < uListed; ++i) {
@@ -738,7 +738,7 @@ bool C_RouteIndexKernelEntity::bDeleteUnlistedRecords(std::vector<T_StockInfoKey
         else iBugOut(0, "!!!!!!!!tpGetNearFarBeforMonthKey(iterInputKeyBegin) == NULL");
     }
     std::set<uint32_t> setListed;
-    for (const T_StockInfoKeys& k : vKeys) setListed.insert(dwKeyOf(k));
+    for (const T_StockInfoKeys& k : vKeys) setListed.insert(dwRouteIndexKernelEntityKeyOf(k));
     std::vector<uint32_t> v, vDelete;
     m_opCurStatus->vGetKeys(v);
     for (uint32_t k : v) {
@@ -774,7 +774,7 @@ void C_RouteIndexKernelEntity::vDeleteOldTickFolders() {
 
 bool C_RouteIndexKernelEntity::bCheckOpenCloseTable() {
     if (m_iCurStatusMode == CUR_STATUS_MODE_NOT_USE || !m_opFutOpenCloseTable) return false;
-    if (!m_opFutOpenCloseTable->bLoad(sPathOf(kOpenCloseFile)) && !m_opFutOpenCloseTable->bLoad(sPathOf(kOldOpenCloseFile)))
+    if (!m_opFutOpenCloseTable->bLoad(sPathOf(kRouteIndexKernelEntityOpenCloseFile)) && !m_opFutOpenCloseTable->bLoad(sPathOf(kRouteIndexKernelEntityOldOpenCloseFile)))
         return false;
     N_System::N_Channel::C_Channel oReload;
     oReload.iOpenBroadcaster("需要重新Reload的Kernel");

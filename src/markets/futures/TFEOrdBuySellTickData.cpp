@@ -19,7 +19,7 @@ namespace {
 
 using Hold = std::lock_guard<std::recursive_mutex>;
 
-bool bPseudoKey(const T_StockInfoKeys& k) { return k.abyKey[0] == kNearPseudoMonth || k.abyKey[0] == kFarPseudoMonth; }
+bool bTFEOrdBuySellTickDataPseudoKey(const T_StockInfoKeys& k) { return k.abyKey[0] == kNearPseudoMonth || k.abyKey[0] == kFarPseudoMonth; }
 
 T_TFEOrdBuySellTickData::T_TickKey tListKey(const T_StockInfoKeys& k, int32_t iMonth, int32_t iDay) {
     // The store files the records under the 4-byte contract key and the date.
@@ -54,7 +54,7 @@ void T_TFEOrdBuySellTickData::C_TickDataBase::vReadKeys(int iReason) {
     Hold h(m_pKernel->rLock());
     C_RouteIndexKernelEntity* e = m_pKernel->pGetEntity();
     if (!e) return;
-    if (bPseudoKey(m_tKey)) {
+    if (bTFEOrdBuySellTickDataPseudoKey(m_tKey)) {
         T_StockInfoKeys t;
         if (e->bMapNearFarKey(m_tKey, false, t)) m_tToday = t;
         // A new trade date before the mapping followed: yesterday's list is
@@ -84,7 +84,7 @@ int T_TFEOrdBuySellTickData::C_TickDataBase::iReloadReason() {
     if (!e) return 0;
     const uint8_t* r = e->pGetCurStatus(m_tToday);
     const bool bDate = (r ? r[221] : -1) != m_iMonth || (r ? r[222] : -1) != m_iDay;
-    const bool bMapping = bPseudoKey(m_tKey) && e->rMapping().iChangeCounter() != m_iMapCounter;
+    const bool bMapping = bTFEOrdBuySellTickDataPseudoKey(m_tKey) && e->rMapping().iChangeCounter() != m_iMapCounter;
     // Today's list looks at the mapping first, the others at the date.
     if (m_iLists == 1 && m_bToday) return bMapping ? 2 : bDate ? 1 : 0;
     return bDate ? 1 : bMapping ? 2 : 0;

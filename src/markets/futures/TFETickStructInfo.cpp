@@ -9,9 +9,9 @@ namespace N_ApKernel::N_Kernel {
 
 namespace {
 
-constexpr int32_t kTimeShift = 46800;
+constexpr int32_t kTFETickStructInfoTimeShift = 46800;
 
-int32_t iTime(int32_t t) { return t > kTimeShift - 1 ? t - kTimeShift : 0; }
+int32_t iTime(int32_t t) { return t > kTFETickStructInfoTimeShift - 1 ? t - kTFETickStructInfoTimeShift : 0; }
 
 enum E_Field { TF_TIME, TF_BID, TF_ASK, TF_DEAL, TF_VOLUME, TF_BUY_ORDERS, TF_SELL_ORDERS, TF_BUY_VOLUME, TF_SELL_VOLUME };
 

@@ -18,13 +18,13 @@ namespace N_ApKernel::N_Kernel {
 
 namespace {
 
-int32_t i32(const uint8_t* p, int32_t o) {
+int32_t iTWIKernel32(const uint8_t* p, int32_t o) {
     int32_t v;
     std::memcpy(&v, p + o, 4);
     return v;
 }
 
-const uint8_t* pRowOf(N_ApKernel::T_Data* p) {
+const uint8_t* pTWIKernelRowOf(N_ApKernel::T_Data* p) {
     auto* d = dynamic_cast<T_RouteIndexCurStatusData*>(p);
     return d ? d->m_pRow : nullptr;
 }
@@ -33,7 +33,7 @@ const uint8_t* pRowOf(N_ApKernel::T_Data* p) {
 struct T_ExchangeIdItem : N_ApKernel::T_CurStatusStructItem {
     T_ExchangeIdItem() : T_CurStatusStructItem("期交所ID", N_ApKernel::kszTypeString) {}
     std::string sGetString(N_ApKernel::T_Data* pData, const std::string&) override {
-        const uint8_t* r = pRowOf(pData);
+        const uint8_t* r = pTWIKernelRowOf(pData);
         return r ? std::string(reinterpret_cast<const char*>(r + 180), strnlen(reinterpret_cast<const char*>(r + 180), 7)) : "";
     }
 };
@@ -45,13 +45,13 @@ struct T_ExtraItem : N_ApKernel::T_StructItemPrepareTableInt32 {
         : T_StructItemPrepareTableInt32(pszName, N_ApKernel::kszTypeInt32), m_e(e), m_pStore(pStore) {}
 
     int32_t iGetInt32(N_ApKernel::T_Data* pData) override {
-        const uint8_t* r = pRowOf(pData);
+        const uint8_t* r = pTWIKernelRowOf(pData);
         if (!r) return 0;
         switch (m_e) {
         case EX_TRADE_DAY: {
             // The last trade's year with the row's trade month and day, at
             // midnight, on the layout's time base.
-            const int32_t t = i32(r, 34) < 46800 ? 46800 : i32(r, 34);
+            const int32_t t = iTWIKernel32(r, 34) < 46800 ? 46800 : iTWIKernel32(r, 34);
             T_PacketDate d;
             T_PacketTime tm;
             vSecondsToDateTime(t, d, tm);
@@ -67,7 +67,7 @@ struct T_ExtraItem : N_ApKernel::T_StructItemPrepareTableInt32 {
             std::memcpy(k.abyKey + 1, d->m_tKey.abyKey + 1, 3);
             uint8_t a[kFutureRowSize];
             if (!m_pStore || !m_pStore->bCopyCurStatus(k, a)) return 0;
-            const int32_t iOwn = i32(r, 38), iBase = i32(a, 38);
+            const int32_t iOwn = iTWIKernel32(r, 38), iBase = iTWIKernel32(a, 38);
             return iOwn == 0 || iBase == 0 ? 0 : iOwn - iBase;
         }
         default: return r[277] == 12 ? 2 : r[277] == 15 ? 1 : 0;
@@ -79,7 +79,7 @@ struct T_ExtraItem : N_ApKernel::T_StructItemPrepareTableInt32 {
     bool bUpdateColumn(N_ApKernel::T_Data* pData, C_DataSetTable* pTable) override {
         // The trade day's column holds the stored day of the trade date.
         if (m_e == EX_TRADE_DAY) {
-            const uint8_t* r = pRowOf(pData);
+            const uint8_t* r = pTWIKernelRowOf(pData);
             return bWriteToDataSet(r ? r[222] : 0, pTable);
         }
         return bWriteToDataSet(iGetInt32(pData), pTable);

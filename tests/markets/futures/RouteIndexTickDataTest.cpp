@@ -27,9 +27,9 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using N_MisTest::P;
 
-constexpr uint32_t kMarch = 0x63 | 0x94u << 24, kApril = 0x64 | 0x94u << 24;
+constexpr uint32_t kRouteIndexTickDataMarch = 0x63 | 0x94u << 24, kRouteIndexTickDataApril = 0x64 | 0x94u << 24;
 
-T_StockInfoKeys tKey(uint8_t byMonth) {
+T_StockInfoKeys tRouteIndexTickDataKey(uint8_t byMonth) {
     T_StockInfoKeys k;
     k.abyKey[0] = byMonth;
     k.abyKey[3] = 0x94;
@@ -77,7 +77,7 @@ protected:
         n.byFlags = 0x80;
         m_pKernel->pGetEntity()->pCurStatus()->pTickQueue()->push_back(n);
     }
-    void vFlushTicks() { vPacket(P(9999, kMarch).v); }
+    void vFlushTicks() { vPacket(P(9999, kRouteIndexTickDataMarch).v); }
     std::unique_ptr<T_RouteIndexTickData> pView(const T_StockInfoKeys& k, const char* pszRange) {
         auto p = std::make_unique<T_RouteIndexTickData>(m_pKernel.get(), k);
         p->vSetRange(pszRange);
@@ -99,23 +99,23 @@ protected:
 
 TEST_F(RouteIndexTickDataTest, ThePreviousDayOfTheNearKeyAfterARollIsTheExpiredContract) {
     // March 13: March is the near month.
-    vDay(kMarch, 12, 13, iDay(3, 13) + 40000, "TXFC6");
-    vDay(kApril, 12, 13, iDay(3, 13) + 40000, "TXFD6");
+    vDay(kRouteIndexTickDataMarch, 12, 13, iDay(3, 13) + 40000, "TXFC6");
+    vDay(kRouteIndexTickDataApril, 12, 13, iDay(3, 13) + 40000, "TXFD6");
     vRebuild();
     // March 16: March withdrawn, April trades.
-    vDay(kMarch, 12, 13, iDay(3, 13) + 40000, "------");
-    vDay(kApril, 13, 16, iDay(3, 16) + 40000, "TXFD6");
+    vDay(kRouteIndexTickDataMarch, 12, 13, iDay(3, 13) + 40000, "------");
+    vDay(kRouteIndexTickDataApril, 13, 16, iDay(3, 16) + 40000, "TXFD6");
     vRebuild();
-    auto tToday = pView(tKey(kNearPseudoMonth), "當日TICK");
-    auto tBefore = pView(tKey(kNearPseudoMonth), "前日TICK");
-    auto tBoth = pView(tKey(kNearPseudoMonth), "雙日TICK");
-    EXPECT_EQ(tBefore->rView().rBefore(), tKey(0x63));
-    EXPECT_EQ(tToday->rView().rToday(), tKey(0x64));
-    vTick(kMarch, 13, iDay(3, 13) + 30000, 101, 0);
-    vTick(kMarch, 13, iDay(3, 13) + 30001, 102, 1);
-    vTick(kApril, 16, iDay(3, 16) + 30000, 201, 0);
-    vTick(kApril, 16, iDay(3, 16) + 30001, 202, 1);
-    vTick(kApril, 16, iDay(3, 16) + 30002, 203, 2);
+    auto tToday = pView(tRouteIndexTickDataKey(kNearPseudoMonth), "當日TICK");
+    auto tBefore = pView(tRouteIndexTickDataKey(kNearPseudoMonth), "前日TICK");
+    auto tBoth = pView(tRouteIndexTickDataKey(kNearPseudoMonth), "雙日TICK");
+    EXPECT_EQ(tBefore->rView().rBefore(), tRouteIndexTickDataKey(0x63));
+    EXPECT_EQ(tToday->rView().rToday(), tRouteIndexTickDataKey(0x64));
+    vTick(kRouteIndexTickDataMarch, 13, iDay(3, 13) + 30000, 101, 0);
+    vTick(kRouteIndexTickDataMarch, 13, iDay(3, 13) + 30001, 102, 1);
+    vTick(kRouteIndexTickDataApril, 16, iDay(3, 16) + 30000, 201, 0);
+    vTick(kRouteIndexTickDataApril, 16, iDay(3, 16) + 30001, 202, 1);
+    vTick(kRouteIndexTickDataApril, 16, iDay(3, 16) + 30002, 203, 2);
     vFlushTicks();
     EXPECT_TRUE(tToday->bHasChanged());
     EXPECT_FALSE(tToday->bHasChanged());
@@ -128,21 +128,21 @@ TEST_F(RouteIndexTickDataTest, ThePreviousDayOfTheNearKeyAfterARollIsTheExpiredC
 }
 
 TEST_F(RouteIndexTickDataTest, TheSameDayCrossesMidnightOnlyWithANightSession) {
-    vDay(kMarch, 13, 16, iDay(3, 16) + 50000, "TXFC6");
+    vDay(kRouteIndexTickDataMarch, 13, 16, iDay(3, 16) + 50000, "TXFC6");
     vRebuild();
     // Without trading hours past midnight "同日TICK" is today's list.
-    auto tPlain = pView(tKey(0x63), "同日TICK");
+    auto tPlain = pView(tRouteIndexTickDataKey(0x63), "同日TICK");
     EXPECT_EQ(dynamic_cast<T_RouteIndexTickData::C_TickDataD*>(&tPlain->rView()), nullptr);
     // Kind 148 trades 08:45-13:45 and 15:00-05:00.
     vPacket({'|', 0x43, 0x01, 0xFF, 0xFF, 0xFF, 0x94, 2, 0x0D, 0x02, 0x39, 0x03, 0x84, 0x03, 0x2C, 0x01});
-    auto tSame = pView(tKey(0x63), "同日TICK");
+    auto tSame = pView(tRouteIndexTickDataKey(0x63), "同日TICK");
     auto* d = dynamic_cast<T_RouteIndexTickData::C_TickDataD*>(&tSame->rView());
     ASSERT_NE(d, nullptr);
     // The previous trade date's list runs into March 16 after midnight.
-    vTick(kMarch, 13, iDay(3, 15) + 80000, 101, 0);
-    vTick(kMarch, 13, iDay(3, 16) + 3600, 102, 1);
-    vTick(kMarch, 16, iDay(3, 16) + 40000, 201, 0);
-    vTick(kMarch, 16, iDay(3, 16) + 50000, 202, 1);
+    vTick(kRouteIndexTickDataMarch, 13, iDay(3, 15) + 80000, 101, 0);
+    vTick(kRouteIndexTickDataMarch, 13, iDay(3, 16) + 3600, 102, 1);
+    vTick(kRouteIndexTickDataMarch, 16, iDay(3, 16) + 40000, 201, 0);
+    vTick(kRouteIndexTickDataMarch, 16, iDay(3, 16) + 50000, 202, 1);
     vFlushTicks();
     tSame->bHasChanged();
     EXPECT_EQ(vPrices(*tSame), (std::vector<int32_t>{102, 201, 202}));
@@ -153,9 +153,9 @@ TEST_F(RouteIndexTickDataTest, TheSameDayCrossesMidnightOnlyWithANightSession) {
 }
 
 TEST_F(RouteIndexTickDataTest, TheLayoutReadsTheTicksFields) {
-    vDay(kMarch, 13, 16, iDay(3, 16) + 50000, "TXFC6");
-    auto t = pView(tKey(0x63), "當日TICK");
-    vTick(kMarch, 16, 46800, 17050, 0);
+    vDay(kRouteIndexTickDataMarch, 13, 16, iDay(3, 16) + 50000, "TXFC6");
+    auto t = pView(tRouteIndexTickDataKey(0x63), "當日TICK");
+    vTick(kRouteIndexTickDataMarch, 16, 46800, 17050, 0);
     vFlushTicks();
     t->vLock();
     C_RouteIndexTickStructInfo info;
@@ -168,10 +168,10 @@ TEST_F(RouteIndexTickDataTest, TheLayoutReadsTheTicksFields) {
     EXPECT_FALSE(t->bHasTickAt(1));
     t->vUnlock();
     // Through the kernel: the store's own tick layout and data objects.
-    std::unique_ptr<N_ApKernel::T_TickData> p(m_pKernel->pNewTickData(tKey(0x63), ""));
+    std::unique_ptr<N_ApKernel::T_TickData> p(m_pKernel->pNewTickData(tRouteIndexTickDataKey(0x63), ""));
     ASSERT_NE(p, nullptr);
     EXPECT_NE(m_pKernel->pGetTickStructInfo(), nullptr);
-    EXPECT_EQ(m_pKernel->pNewTickData(tKey(0x65), ""), nullptr);
+    EXPECT_EQ(m_pKernel->pNewTickData(tRouteIndexTickDataKey(0x65), ""), nullptr);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using N_MisTest::P;
 
-T_StockInfoKeys tKey(uint8_t byMonth, uint16_t wCode, uint8_t byKind) {
+T_StockInfoKeys tTFEOrdBuySellTickDataKey(uint8_t byMonth, uint16_t wCode, uint8_t byKind) {
     T_StockInfoKeys k;
     k.abyKey[0] = byMonth;
     k.abyKey[1] = static_cast<uint8_t>(wCode);
@@ -40,7 +40,7 @@ T_StockInfoKeys tKey(uint8_t byMonth, uint16_t wCode, uint8_t byKind) {
     return k;
 }
 
-constexpr uint32_t kMarch = 0x63 | 0x94u << 24;
+constexpr uint32_t kTFEOrdBuySellTickDataMarch = 0x63 | 0x94u << 24;
 
 class OrdBuySellTicks : public ::testing::Test, protected C_FuturesTestRoot {
 protected:
@@ -61,10 +61,10 @@ protected:
         ASSERT_GE(m_oSend.iOpenBroadcaster("RIKernelPacket"), 0);
         m_pView = std::make_unique<C_TFEKernel>(m_pStore.get());
         // March trades on March 5 (previous trade date March 4).
-        vSend(P(2319, kMarch).d(0).d(0).d(30000).d(0).d(0).d(16800).b(3).b(4).w(0).b(3).b(5).v);
-        vSend(P(322, kMarch).b(0x08).b(0).b(0).b(0).b(0).z("TX").z("台指").v);
-        vSend(P(422, kMarch).z("TXFC6").v);
-        vSend(P(2319, kMarch).d(17050).d(2).d(60300).d(42).d(3).d(4).d(0).b(3).b(5).v);
+        vSend(P(2319, kTFEOrdBuySellTickDataMarch).d(0).d(0).d(30000).d(0).d(0).d(16800).b(3).b(4).w(0).b(3).b(5).v);
+        vSend(P(322, kTFEOrdBuySellTickDataMarch).b(0x08).b(0).b(0).b(0).b(0).z("TX").z("台指").v);
+        vSend(P(422, kTFEOrdBuySellTickDataMarch).z("TXFC6").v);
+        vSend(P(2319, kTFEOrdBuySellTickDataMarch).d(17050).d(2).d(60300).d(42).d(3).d(4).d(0).b(3).b(5).v);
     }
     void vSend(const Bytes& v) {
         m_oSend.iSend(v.data(), static_cast<int>(v.size()));
@@ -72,7 +72,7 @@ protected:
     }
     void vAdd(int iMonth, int iDay, uint32_t dwCount, int32_t iTime) {
         T_TFEOrdBuySellTickData::T_TickKey k{};
-        std::memcpy(k.abyKey, &kMarch, 4);
+        std::memcpy(k.abyKey, &kTFEOrdBuySellTickDataMarch, 4);
         k.byMonth = static_cast<uint8_t>(iMonth);
         k.byDay = static_cast<uint8_t>(iDay);
         auto* m = m_pStore->pGetEntity()->pGetBuySellTickManager();
@@ -117,7 +117,7 @@ TEST_F(OrdBuySellTicks, TheKindsReadTodaysThePreviousDaysOrBothLists) {
                         {"同日TICK", "當日TICK", {40000}},
                         {"其他", "其他", {40000}}};
     for (const auto& c : kCases) {
-        auto p = pTicks(tKey(0x63, 0, 0x94), c.pszRange);
+        auto p = pTicks(tTFEOrdBuySellTickDataKey(0x63, 0, 0x94), c.pszRange);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->sGetTickKind(), "期貨委買賣量");
         EXPECT_EQ(p->sGetRange(), c.pszKind) << c.pszRange;
@@ -126,7 +126,7 @@ TEST_F(OrdBuySellTicks, TheKindsReadTodaysThePreviousDaysOrBothLists) {
         EXPECT_EQ(vTimes(*dynamic_cast<T_TFEOrdBuySellTickData*>(pCopy.get())), c.vWant) << c.pszRange;
     }
     // A new tick is a change; out of range is the zero tick, a gap.
-    auto p = pTicks(tKey(0x63, 0, 0x94));
+    auto p = pTicks(tTFEOrdBuySellTickDataKey(0x63, 0, 0x94));
     p->vLock();
     p->vUnlock();
     EXPECT_FALSE(p->bHasChanged());
@@ -148,7 +148,7 @@ TEST_F(OrdBuySellTicks, TheKindsReadTodaysThePreviousDaysOrBothLists) {
 
 TEST_F(OrdBuySellTicks, TheSameDayKindOfANightSessionReadsTheCalendarDayOfTheLastTrade) {
     vStart(true);
-    auto p = pTicks(tKey(0x63, 0, 0x94), "同日TICK");
+    auto p = pTicks(tTFEOrdBuySellTickDataKey(0x63, 0, 0x94), "同日TICK");
     EXPECT_EQ(p->sGetRange(), "同日TICK");
     // The last trade's time is 60300: its calendar day from both lists.
     T_PacketDate d{};
@@ -174,12 +174,12 @@ TEST_F(OrdBuySellTicks, TheBackFillRequestNamesTheContractTheRangeAndTheTradeDat
         }
         return Bytes(p, p + n);
     };
-    auto p = pTicks(tKey(0x63, 0, 0x94));
+    auto p = pTicks(tTFEOrdBuySellTickDataKey(0x63, 0, 0x94));
     const Bytes vWant{0x5D, 0x63, 0, 0, 0x94, 0, 0, 0, 0, 0, 100, 0, 0, 0, 0xBB, 0x02, 0, 0, 0x31, 0x01, 0, 0};
     EXPECT_EQ(vBytes(*p, "100,699"), vWant);
     for (const char* psz : {"100", "1,2,3", ""}) EXPECT_TRUE(vBytes(*p, psz).empty()) << psz;
     // The previous day's kind asks for the previous trade date (304).
-    auto pBefore = pTicks(tKey(0x63, 0, 0x94), "前日TICK");
+    auto pBefore = pTicks(tTFEOrdBuySellTickDataKey(0x63, 0, 0x94), "前日TICK");
     const Bytes v = vBytes(*pBefore, "-1,-1");
     ASSERT_EQ(v.size(), 22u);
     EXPECT_EQ(v[10], 0xFF);
@@ -188,13 +188,13 @@ TEST_F(OrdBuySellTicks, TheBackFillRequestNamesTheContractTheRangeAndTheTradeDat
 
 TEST_F(OrdBuySellTicks, ADescriptionAddsTheKeyTheNameAndTheKind) {
     vStart();
-    auto p = pTicks(tKey(0x63, 0, 0x94), "雙日TICK");
+    auto p = pTicks(tTFEOrdBuySellTickDataKey(0x63, 0, 0x94), "雙日TICK");
     C_DataSet ds;
     p->vDescribe(ds);
     C_DataSetTable* t = ds.pFindTable("C_Tick");
     ASSERT_NE(t, nullptr);
     C_DataSetRow r = t->tBegin();
-    EXPECT_EQ(r.tGetCell("strKey").sGetString(), T_StockInfoKeys::sKeyText(tKey(0x63, 0, 0x94)));
+    EXPECT_EQ(r.tGetCell("strKey").sGetString(), T_StockInfoKeys::sKeyText(tTFEOrdBuySellTickDataKey(0x63, 0, 0x94)));
     EXPECT_EQ(r.tGetCell("TickName").sGetString(), "期貨委買賣量");
     EXPECT_EQ(r.tGetCell("Command").sGetString(), "雙日TICK");
 }

@@ -34,7 +34,7 @@ using N_QuoteServer::T_Packet;
 
 namespace {
 
-constexpr int32_t kShift = 46800;  // seconds count minus tick time
+constexpr int32_t kTestServerOptionsShift = 46800;  // seconds count minus tick time
 
 class TestServerOptions : public ::testing::Test, protected C_FuturesTestRoot {
 protected:
@@ -123,7 +123,7 @@ protected:
             const C_OptionMarket::T_Trade& r = t.vTrades[i];
             ASSERT_TRUE(d.bHasTickAt(static_cast<int>(i)));
             const auto& k = d.rTickAt(static_cast<int>(i));
-            EXPECT_EQ(k.lTime, r.iTime - kShift);
+            EXPECT_EQ(k.lTime, r.iTime - kTestServerOptionsShift);
             EXPECT_EQ(k.lDeal, r.iPrice);
             EXPECT_EQ(k.lVolume, r.iVolume);
             EXPECT_EQ(k.lBid, r.iBid);
@@ -193,7 +193,7 @@ TEST_F(TestServerOptions, TheRoutedStreamLeavesTheServersSeriesInTheKernel) {
         EXPECT_EQ(iItem(t, "交易日月份"), 3);
         EXPECT_EQ(iItem(t, "交易日日期"), 16);
         EXPECT_EQ(iItem(t, "前交易日日期"), 15);
-        EXPECT_EQ(iItem(t, "最後成交時間"), t.vTrades.back().iTime - kShift);
+        EXPECT_EQ(iItem(t, "最後成交時間"), t.vTrades.back().iTime - kTestServerOptionsShift);
         // The days to expiry and the volatility the option screens price with.
         EXPECT_EQ(iItem(t, "到期日"), t.iDaysLeft);
         EXPECT_GT(t.iDaysLeft, 0);
@@ -216,7 +216,7 @@ TEST_F(TestServerOptions, TheSessionsComeFromTheProductsSessionRow) {
     // The same-day list: the night session from the evening before, then
     // the day session (tick times of March 15 15:00 to 16 05:00, 16 08:45
     // to 13:45).
-    const int32_t iMidnight = static_cast<int32_t>(lDateTimeToSeconds(T_PacketDate{2026, 16, 3}, T_PacketTime{})) - kShift;
+    const int32_t iMidnight = static_cast<int32_t>(lDateTimeToSeconds(T_PacketDate{2026, 16, 3}, T_PacketTime{})) - kTestServerOptionsShift;
     const std::vector<std::pair<int32_t, int32_t>> vWant = {{iMidnight - 86400 + 54000, iMidnight + 18000},
                                                             {iMidnight + 31500, iMidnight + 49500}};
     EXPECT_EQ(v, vWant);
