@@ -19,8 +19,6 @@ set(TQ_UNITY_EXCLUDED
   src/markets/futures/RouteIndexCurStatusStructInfo.cpp
   src/markets/futures/TFECurStatusStructInfo.cpp
   src/markets/futures/TFETickData.cpp
-  src/markets/index/InternalCurStructInfo.cpp
-  src/markets/index/InternationalTickData.cpp
   src/markets/stock/StockKernelACurStatusStructInfo.cpp
   src/markets/stock/StockKernelATickData.cpp
   src/markets/stock/StockKernelCCurStatusStructInfo.cpp
@@ -114,11 +112,8 @@ set(TQ_UNITY_EXCLUDED
   tests/markets/futures/PriceDifferenceKernelTest.cpp
   tests/markets/futures/RouteIndexKernelTest.cpp
   tests/markets/futures/TFEKernelTest.cpp
-  tests/markets/index/HisDataPassTest.cpp
-  tests/markets/index/IDXKernelTest.cpp
   tests/markets/index/InternationalKernelTest.cpp
   tests/markets/index/InternationalTicksTest.cpp
-  tests/markets/index/StockHisDataModuleTest.cpp
   tests/markets/stock/KernelStockATest.cpp
   tests/markets/stock/StockLayoutTest.cpp
   tests/markets/stock/TestServerStocksTest.cpp

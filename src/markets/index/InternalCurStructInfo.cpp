@@ -14,13 +14,13 @@ namespace N_ApKernel::N_Kernel {
 
 namespace {
 
-const char* const kaszItems[] = {"名稱",     "代碼",     "輸入碼",   "開盤價",     "最高價",   "最低價",   "成交價",
+const char* const kaszInternalCurStructInfoItems[] = {"名稱",     "代碼",     "輸入碼",   "開盤價",     "最高價",   "最低價",   "成交價",
                                  "現成交量", "總成交量", "參考價",   "昨收量",     "小數位數", "交易日",   "前交易日",
                                  "成交筆數", "總成交金額", "成交時間", "開收盤時間", "現成交金額", "INDEX"};
 
 // The record's value of the field; empty without a record or a value
 // with data. Reading never adds a value to the record.
-C_DyValuePtr oValueOf(N_ApKernel::T_Data* pData, int iFieldNo) {
+C_DyValuePtr oInternalCurStructInfoValueOf(N_ApKernel::T_Data* pData, int iFieldNo) {
     auto* p = dynamic_cast<T_InternationalCurStatusData*>(pData);
     if (!p || !p->m_pRecord) return {};
     C_DyValuePtr v = p->m_pRecord->oGetValueIfKnown(iFieldNo);
@@ -30,7 +30,7 @@ C_DyValuePtr oValueOf(N_ApKernel::T_Data* pData, int iFieldNo) {
 }  // namespace
 
 C_InternalCurStructInfo::C_InternalCurStructInfo(int32_t iTable) : m_iTable(iTable) {
-    for (const char* psz : kaszItems) iGetIndexByName(psz);
+    for (const char* psz : kaszInternalCurStructInfoItems) iGetIndexByName(psz);
 }
 
 int C_InternalCurStructInfo::iGetDynamicFieldNumber(const std::string& sName) { return iDyFieldId(sName); }
@@ -41,29 +41,29 @@ std::unique_ptr<N_ApKernel::T_DynamicItem> C_InternalCurStructInfo::pNewDynamicI
 }
 
 int32_t C_InternalCurStructInfo::T_DynamicItem::iGetInt32(N_ApKernel::T_Data* pData) {
-    C_DyValuePtr v = oValueOf(pData, m_iFieldNo);
+    C_DyValuePtr v = oInternalCurStructInfoValueOf(pData, m_iFieldNo);
     return v ? v->iGetInt32() : 0;
 }
 
 int64_t C_InternalCurStructInfo::T_DynamicItem::llGetInt64(N_ApKernel::T_Data* pData) {
-    C_DyValuePtr v = oValueOf(pData, m_iFieldNo);
+    C_DyValuePtr v = oInternalCurStructInfoValueOf(pData, m_iFieldNo);
     return v ? v->llGetInt64() : 0;
 }
 
 double C_InternalCurStructInfo::T_DynamicItem::dGetDouble(N_ApKernel::T_Data* pData) {
-    C_DyValuePtr v = oValueOf(pData, m_iFieldNo);
+    C_DyValuePtr v = oInternalCurStructInfoValueOf(pData, m_iFieldNo);
     return v ? v->dGetNumber() : 0.0;
 }
 
 std::string C_InternalCurStructInfo::T_DynamicItem::sGetString(N_ApKernel::T_Data* pData,
                                                                const std::string& sDefault) {
-    C_DyValuePtr v = oValueOf(pData, m_iFieldNo);
+    C_DyValuePtr v = oInternalCurStructInfoValueOf(pData, m_iFieldNo);
     const char* psz = v ? v->pGetText() : nullptr;
     return psz ? std::string(psz) : sDefault;
 }
 
 void C_InternalCurStructInfo::T_DynamicItem::vGetTable(N_ApKernel::T_Data* pData, C_DataSetTable& tTable) {
-    C_DyValuePtr v = oValueOf(pData, m_iFieldNo);
+    C_DyValuePtr v = oInternalCurStructInfoValueOf(pData, m_iFieldNo);
     if (!v) return;
     const std::string sBytes = v->sGetBytes();
     if (!sBytes.empty()) bDyValueToTable(reinterpret_cast<const uint8_t*>(sBytes.data()), tTable);

@@ -360,8 +360,8 @@ namespace {
 
 enum E_Reading : uint8_t { R_INT32, R_VOLUME, R_AMOUNT };
 
-struct T_Item : N_ApKernel::T_TickStructItem {
-    T_Item(const char* pszName, const char* pszType, int iOffset, E_Reading e)
+struct T_InternationalTickDataItem : N_ApKernel::T_TickStructItem {
+    T_InternationalTickDataItem(const char* pszName, const char* pszType, int iOffset, E_Reading e)
         : T_TickStructItem(pszName, pszType), m_iOffset(iOffset), m_e(e) {}
     const uint8_t* pBytes(N_ApKernel::T_TickData* pData, int iRow) {
         auto* p = dynamic_cast<T_GlobalTickDataBase*>(pData);
@@ -393,13 +393,13 @@ struct T_Item : N_ApKernel::T_TickStructItem {
     E_Reading m_e;
 };
 
-struct T_ItemRow {
+struct T_InternationalTickDataItemRow {
     const char* pszName;
     const char* pszType;
     int iOffset;
     E_Reading e;
 };
-constexpr T_ItemRow kItems[] = {
+constexpr T_InternationalTickDataItemRow kInternationalTickDataItems[] = {
     {"時間", "Int32", 0, R_INT32},     {"開盤價", "Int32", 4, R_INT32},   {"最高價", "Int32", 8, R_INT32},
     {"最低價", "Int32", 12, R_INT32},  {"成交價", "Int32", 16, R_INT32},  {"成交量", "Int64", 20, R_VOLUME},
     {"成交金額", "Int64", 28, R_AMOUNT},
@@ -408,15 +408,15 @@ constexpr T_ItemRow kItems[] = {
 }  // namespace
 
 C_InternationalTickStructInfo::C_InternationalTickStructInfo() {
-    for (const T_ItemRow& r : kItems) iAddItem(std::make_unique<T_Item>(r.pszName, r.pszType, r.iOffset, r.e));
+    for (const T_InternationalTickDataItemRow& r : kInternationalTickDataItems) iAddItem(std::make_unique<T_InternationalTickDataItem>(r.pszName, r.pszType, r.iOffset, r.e));
 }
 
 C_GlobalForeignExchangeTickStructInfo::C_GlobalForeignExchangeTickStructInfo() {
     // The amount is kept in the files but shown by no item; the volume keeps
     // the type word "Int32" while it reads through its 64-bit form.
-    for (size_t i = 0; i + 1 < sizeof kItems / sizeof kItems[0]; ++i)
-        iAddItem(std::make_unique<T_Item>(kItems[i].pszName, i == 5 ? "Int32" : kItems[i].pszType, kItems[i].iOffset,
-                                          kItems[i].e));
+    for (size_t i = 0; i + 1 < sizeof kInternationalTickDataItems / sizeof kInternationalTickDataItems[0]; ++i)
+        iAddItem(std::make_unique<T_InternationalTickDataItem>(kInternationalTickDataItems[i].pszName, i == 5 ? "Int32" : kInternationalTickDataItems[i].pszType, kInternationalTickDataItems[i].iOffset,
+                                          kInternationalTickDataItems[i].e));
 }
 
 }  // namespace N_ApKernel::N_Kernel

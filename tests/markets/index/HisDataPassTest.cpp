@@ -23,7 +23,7 @@ using N_ApKernel::C_HisDataManger;
 
 using N_ApKernel::T_PriceBar;
 
-constexpr int32_t kD0 = 19700;  // 2023-12-09
+constexpr int32_t kHisDataPassD0 = 19700;  // 2023-12-09
 
 
 // A month record of year y, month m: its day field is the first of the next month.
@@ -47,7 +47,7 @@ protected:
 // Closes 100 .. 1000 on ten days; a line of 3 and of 20 days (more than the
 // history holds), with and without today's record in the history.
 TEST_F(HisDataPassTest, LineSumsAtEveryOffsetWithAndWithoutToday) {
-    vWriteDays("2330", vTenDays(kD0));
+    vWriteDays("2330", vTenDays(kHisDataPassD0));
     struct T_Case {
         const char* pszName;
         int32_t iTradeDay;
@@ -56,12 +56,12 @@ TEST_F(HisDataPassTest, LineSumsAtEveryOffsetWithAndWithoutToday) {
     };
     const T_Case aCases[] = {
         // Not today: offset 0 is the n - 1 newest days (the live price adds one).
-        {"not today, 3 days", kD0 + 10, 3, 1900, 2700, 2400, 2400, 2100},
+        {"not today, 3 days", kHisDataPassD0 + 10, 3, 1900, 2700, 2400, 2400, 2100},
         // 10 records, n = 20: offsets 0 and 1 sum all ten, offset 2 the nine oldest.
-        {"not today, 20 days", kD0 + 10, 20, 5500, 5500, 4500, 4500, 3600},
+        {"not today, 20 days", kHisDataPassD0 + 10, 20, 5500, 5500, 4500, 4500, 3600},
         // Today in the history: offset 0 holds today's record.
-        {"today, 3 days", kD0 + 9, 3, 2700, 2400, 2100, 2100, 1800},
-        {"today, 20 days", kD0 + 9, 20, 5500, 4500, 3600, 3600, 2800},
+        {"today, 3 days", kHisDataPassD0 + 9, 3, 2700, 2400, 2100, 2100, 1800},
+        {"today, 20 days", kHisDataPassD0 + 9, 20, 5500, 4500, 3600, 3600, 2800},
     };
     for (const T_Case& c : aCases) {
         SCOPED_TRACE(c.pszName);
@@ -146,7 +146,7 @@ TEST_F(HisDataPassTest, AnIndexIdGetsItsPeriodBarsAndNoDaySums) {
     vWritePeriods("M_010300", true,
                   {{static_cast<int16_t>(iDay(2024, 2, 5)), 1710000, 1, 1, 1},
                    {static_cast<int16_t>(iDay(2024, 2, 12)), 1712000, 1, 1, 1}});
-    vWriteDays("M_010300", vTenDays(kD0));
+    vWriteDays("M_010300", vTenDays(kHisDataPassD0));
     g_lTradeDate = iTradeDateOf(iDay(2024, 2, 20));
     for (bool bExtended : {false, true}) {
         SCOPED_TRACE(bExtended ? "extended pass" : "common pass");
@@ -197,8 +197,8 @@ struct T_PassGate {
 
 TEST_F(HisDataPassTest, AStartDuringAPassStopsItBeforeTheNextCodeAndTheReadyFlagStays) {
     g_tConfig.bPennaflex = false;
-    vWriteDays("2330", vTenDays(kD0));
-    g_lTradeDate = iTradeDateOf(kD0 + 10);
+    vWriteDays("2330", vTenDays(kHisDataPassD0));
+    g_lTradeDate = iTradeDateOf(kHisDataPassD0 + 10);
     T_PassGate g;
     g.pManager = &m_oManager;
     N_Platform::vSetTraceTap(&T_PassGate::vTap, &g);
@@ -222,8 +222,8 @@ TEST_F(HisDataPassTest, AStartDuringAPassStopsItBeforeTheNextCodeAndTheReadyFlag
 }
 
 TEST_F(HisDataPassTest, EveryPassTakesTheCodesNewExRightsAdjuster) {
-    vWriteDays("2330", vTenDays(kD0));
-    g_lTradeDate = iTradeDateOf(kD0 + 10);
+    vWriteDays("2330", vTenDays(kHisDataPassD0));
+    g_lTradeDate = iTradeDateOf(kHisDataPassD0 + 10);
     g_tConfig.tDayM1 = {true, 3};
     vRun({"2330"});
     N_ApKernel::C_TEK_DivTranslate tDiv;
@@ -278,8 +278,8 @@ TEST_F(HisDataPassTest, TheJ2AccessorLetsOthersReadWhileItAsksTheKernel) {
     g_tConfig.tDayJ2 = {true, 3};
     g_tConfig.tMinJ2 = {true, 3};
     g_tConfig.tDayRsv = {true, 3};
-    vWriteDays("2330", vTenDays(kD0));
-    g_lTradeDate = iTradeDateOf(kD0 + 10);
+    vWriteDays("2330", vTenDays(kHisDataPassD0));
+    g_lTradeDate = iTradeDateOf(kHisDataPassD0 + 10);
     vRun({"2330"});
     std::mutex kernelLock;
     std::atomic<int> iReads{0};

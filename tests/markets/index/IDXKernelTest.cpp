@@ -63,12 +63,12 @@ T_StockInfoKeys tIndexKey(uint16_t wCode, uint16_t wKind = 0x5F) {
     return k;
 }
 
-struct T_Value {
+struct T_IDXKernelValue {
     int32_t iField;
     int32_t iValue;
 };
 
-T_Bytes vRecord(int iType, const std::string& sID, std::vector<T_Value> v, int32_t iMarket = 1523,
+T_Bytes vRecord(int iType, const std::string& sID, std::vector<T_IDXKernelValue> v, int32_t iMarket = 1523,
                 std::vector<std::pair<int32_t, std::string>> vTexts = {}) {
     T_DyPacketRecord r;
     r.bSetTextKey(iType, iMarket, sID);
@@ -79,7 +79,7 @@ T_Bytes vRecord(int iType, const std::string& sID, std::vector<T_Value> v, int32
         h.bSetData(ab, n);
         r.bAddEncodedValue(f, h);
     }
-    for (const T_Value& t : v) r.bAddValue(t.iField, t.iValue);
+    for (const T_IDXKernelValue& t : v) r.bAddValue(t.iField, t.iValue);
     const uint8_t* p = r.pSerialize();
     return p ? T_Bytes(p, p + r.iGetSerializedLength()) : T_Bytes();
 }
@@ -306,8 +306,8 @@ TEST_F(IDXKernel, RecordsOfTypeOneKeepTheRunningMaximumOfTheirCounters) {
     vSend(vRecord(1, "M_010300", {{7, 1699000}, {48, 9}, {50, 32000}, {60, 4}, {95, 32000}, {220, 7}}));
     e.vRoutine();
     EXPECT_EQ(iField("M_010300", 7), 1699000) << "prices follow every record";
-    const T_Value kKept[] = {{48, 10}, {50, 33000}, {60, 5}, {95, 33000}, {220, 8}};
-    for (const T_Value& t : kKept) EXPECT_EQ(iField("M_010300", t.iField), t.iValue) << t.iField;
+    const T_IDXKernelValue kKept[] = {{48, 10}, {50, 33000}, {60, 5}, {95, 33000}, {220, 8}};
+    for (const T_IDXKernelValue& t : kKept) EXPECT_EQ(iField("M_010300", t.iField), t.iValue) << t.iField;
     vSend(vRecord(2, "M_010300", {{48, 3}}));
     e.vRoutine();
     EXPECT_EQ(iField("M_010300", 48), 3) << "type 2 stores as it comes";

@@ -21,7 +21,7 @@ namespace {
 using namespace hisdata_test;
 
 
-constexpr int32_t kD0 = 19700;
+constexpr int32_t kStockHisDataModuleD0 = 19700;
 
 class StockHisDataModuleTest : public C_HisDataTest {
 protected:
@@ -30,10 +30,10 @@ protected:
         std::vector<T_Day> v;
         for (int i = 0; i < 10; ++i) {
             const uint32_t c = static_cast<uint32_t>(100 * (i + 1));
-            v.push_back({kD0 + i, c, c, c, c});
+            v.push_back({kStockHisDataModuleD0 + i, c, c, c, c});
         }
         vWriteDays("2330", v);
-        g_lTradeDate = iTradeDateOf(kD0 + 10);
+        g_lTradeDate = iTradeDateOf(kStockHisDataModuleD0 + 10);
         g_tConfig.tDayM1 = {true, 3};
     }
 };
