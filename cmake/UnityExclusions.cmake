@@ -23,7 +23,6 @@ set(TQ_UNITY_EXCLUDED
   src/markets/stock/StockKernelATickData.cpp
   src/markets/stock/StockKernelCCurStatusStructInfo.cpp
   src/markets/stock/StockKernelEntity.cpp
-  src/markets/stock/StockNameDirectoryView.cpp
   src/platform/LanNetworks.cpp
   src/platform/SocketSys.cpp
   src/quotefields/IndicatorItems.cpp
@@ -114,10 +113,6 @@ set(TQ_UNITY_EXCLUDED
   tests/markets/futures/TFEKernelTest.cpp
   tests/markets/index/InternationalKernelTest.cpp
   tests/markets/index/InternationalTicksTest.cpp
-  tests/markets/stock/KernelStockATest.cpp
-  tests/markets/stock/StockLayoutTest.cpp
-  tests/markets/stock/TestServerStocksTest.cpp
-  tests/markets/stock/WarrantKernelTest.cpp
   tests/quotefields/IndicatorItemsTest.cpp
   tests/quotefields/MaAlignmentItemsTest.cpp
   tests/quotefields/NearHighRsvItemsTest.cpp

@@ -11,13 +11,13 @@ namespace N_ApKernel::N_Kernel {
 
 namespace {
 
-std::string sField(const char* p, size_t n) { return std::string(p, strnlen(p, n)); }
+std::string sStockNameDirectoryViewField(const char* p, size_t n) { return std::string(p, strnlen(p, n)); }
 
 void vEntryOf(const T_StockNameRecord& r, T_NameEntry& e) {
     e.byKind = r.byKind;
     e.wCode = r.wCode;
-    e.sCode = sField(r.szCode, sizeof r.szCode);
-    e.sName = sField(r.szName, sizeof r.szName);
+    e.sCode = sStockNameDirectoryViewField(r.szCode, sizeof r.szCode);
+    e.sName = sStockNameDirectoryViewField(r.szName, sizeof r.szName);
     e.byDecimals = r.byDecimals;
     e.byLinkKind = r.byLinkKind;
     e.wLinkCode = r.wLinkCode;
@@ -59,14 +59,14 @@ public:
         e = T_NameEntry{};
         e.byKind = p->byKind;
         e.wCode = p->wCode;
-        e.sCode = sField(p->szCode, sizeof p->szCode);
-        e.sName = sField(p->szName, sizeof p->szName);
+        e.sCode = sStockNameDirectoryViewField(p->szCode, sizeof p->szCode);
+        e.sName = sStockNameDirectoryViewField(p->szName, sizeof p->szName);
         return true;
     }
     int32_t iGetRedirectedRecord(int32_t i) override { return iGetRedirectedRow(i); }
     std::string sCodeByKindRow(int32_t iKind, int32_t iRow) override {
         const char* p = pGetStockCodeByKindRow(iKind, iRow);
-        return p ? sField(p, 7) : std::string();
+        return p ? sStockNameDirectoryViewField(p, 7) : std::string();
     }
     std::string sNameByKindRow(int32_t iKind, int32_t iRow) override { return sGetStockNameByKindRow(iKind, iRow); }
     bool bFindByCode(const std::string& s, T_NameEntry& e) override {

@@ -39,7 +39,7 @@ using N_ApKernel::N_Kernel::T_EstimateCache;
 
 namespace {
 
-T_StockInfoKeys tKey(uint16_t wCode) {
+T_StockInfoKeys tKernelStockAKey(uint16_t wCode) {
     T_StockInfoKeys k;
     vSetCommodityKey(k, 0, wCode);
     return k;
@@ -66,7 +66,7 @@ public:
     std::vector<std::vector<uint8_t>> m_vPackets;
 };
 
-std::vector<std::vector<uint8_t>> vDrain(N_System::N_Channel::C_Channel& c) {
+std::vector<std::vector<uint8_t>> vKernelStockADrain(N_System::N_Channel::C_Channel& c) {
     std::vector<std::vector<uint8_t>> v;
     while (c.bHasMessage()) {
         v.emplace_back(c.pFrontData(), c.pFrontData() + c.iFrontSize());
@@ -111,7 +111,7 @@ protected:
         std::memcpy(ab + 10, pszCode, std::strlen(pszCode));
         std::memcpy(ab + 20, &wCode, 2);
         ASSERT_TRUE(m_pKernel->pGetEntity()->pStore()->bAddItemRow(ab, true));
-        std::memcpy(m_pKernel->pGetEntity()->pFindRow(tKey(wCode)) + 102, &iTotal, 4);
+        std::memcpy(m_pKernel->pGetEntity()->pFindRow(tKernelStockAKey(wCode)) + 102, &iTotal, 4);
     }
     std::string sNative(const std::string& s) { return m_sRoot + "/" + s; }
     void vLoadNameTable() {
@@ -208,18 +208,18 @@ TEST_F(KernelStockA, StatusFilesComeBackAtTheNextStart) {
     EXPECT_EQ(std::filesystem::file_size(sNative("CUR_STK.DAT")), 3u * 389u);
 
     C_StockKernelAEntity& e2 = rStart();
-    ASSERT_NE(e2.pFindRow(tKey(2330)), nullptr);
-    EXPECT_TRUE(m_pKernel->bHasCommodity(tKey(1101)));
-    EXPECT_FALSE(m_pKernel->bHasCommodity(tKey(9999)));
+    ASSERT_NE(e2.pFindRow(tKernelStockAKey(2330)), nullptr);
+    EXPECT_TRUE(m_pKernel->bHasCommodity(tKernelStockAKey(1101)));
+    EXPECT_FALSE(m_pKernel->bHasCommodity(tKernelStockAKey(9999)));
     EXPECT_EQ(e2.rDy().oFind("2330")->oGetValue(219)->iGetInt32(), 1);
     std::vector<T_StockInfoKeys> v;
     m_pKernel->vGetAllKeys(v, nullptr, nullptr);
-    EXPECT_EQ(v, (std::vector<T_StockInfoKeys>{tKey(1101), tKey(2330)}));  // by code text
-    EXPECT_EQ(m_pKernel->GetKeyByText("輸入碼", "2330"), tKey(2330));
+    EXPECT_EQ(v, (std::vector<T_StockInfoKeys>{tKernelStockAKey(1101), tKernelStockAKey(2330)}));  // by code text
+    EXPECT_EQ(m_pKernel->GetKeyByText("輸入碼", "2330"), tKernelStockAKey(2330));
     EXPECT_EQ(m_pKernel->GetKeyByText("名稱", "2330"), T_StockInfoKeys{});
 
     N_ApKernel::C_CurStatus h;
-    h.vAttach(m_pKernel.get(), tKey(2330));
+    h.vAttach(m_pKernel.get(), tKernelStockAKey(2330));
     EXPECT_EQ(h.iGetInt32ByName("總成交量"), 900);
     EXPECT_EQ(h.sGetTextByName("代碼", ""), "2330");
 }
@@ -396,10 +396,10 @@ TEST_F(KernelStockA, TradeTicksReachTheManagerAndLiveOnesTheHub) {
     pQueue->bPush(vLive.data(), int32_t(vLive.size()));
     e.vProcessTickNotifyQueue();
     e.vRoutine();  // the managers merge what was added
-    auto vNotices = vDrain(m_oTicks);
+    auto vNotices = vKernelStockADrain(m_oTicks);
     ASSERT_EQ(vNotices.size(), 1u);
     ASSERT_EQ(vNotices[0].size(), 54u);
-    EXPECT_EQ(std::memcmp(vNotices[0].data(), tKey(2330).abyKey, 11), 0);
+    EXPECT_EQ(std::memcmp(vNotices[0].data(), tKernelStockAKey(2330).abyKey, 11), 0);
     int32_t iPrice, iTotal;
     std::memcpy(&iPrice, vNotices[0].data() + 23, 4);
     std::memcpy(&iTotal, vNotices[0].data() + 31, 4);
@@ -413,9 +413,9 @@ TEST_F(KernelStockA, TradeTicksReachTheManagerAndLiveOnesTheHub) {
         e.vProcessTickNotifyQueue();
     }
     e.vRoutine();
-    EXPECT_TRUE(vDrain(m_oTicks).empty());
+    EXPECT_TRUE(vKernelStockADrain(m_oTicks).empty());
 
-    std::unique_ptr<N_ApKernel::T_TickData> p(m_pKernel->pNewTickData(tKey(2330), nullptr));
+    std::unique_ptr<N_ApKernel::T_TickData> p(m_pKernel->pNewTickData(tKernelStockAKey(2330), nullptr));
     ASSERT_NE(p, nullptr);
     p->vLock();
     EXPECT_GE(p->iGetCount(), 1);
@@ -423,14 +423,14 @@ TEST_F(KernelStockA, TradeTicksReachTheManagerAndLiveOnesTheHub) {
     EXPECT_EQ(rLayout.pGetItem(rLayout.iGetIndexByName("成交價"))->iGetInt32(p.get(), 0), 500);
     EXPECT_EQ(rLayout.pGetItem(3)->iGetInt32(p.get(), 9), 0);  // past the ticks: the fallback
     p->vUnlock();
-    EXPECT_EQ(m_pKernel->pNewTickData(tKey(2330), "其他"), nullptr);
+    EXPECT_EQ(m_pKernel->pNewTickData(tKernelStockAKey(2330), "其他"), nullptr);
 }
 
 TEST_F(KernelStockA, BackFillRequestsOfBothKinds) {
     rStart();
     vAddRow(0x1234, "1234");
-    std::unique_ptr<N_ApKernel::T_TickData> pTrade(m_pKernel->pNewTickData(tKey(0x1234), nullptr));
-    std::unique_ptr<N_ApKernel::T_TickData> pSSB(m_pKernel->pNewTickData(tKey(0x1234), "借券可賣"));
+    std::unique_ptr<N_ApKernel::T_TickData> pTrade(m_pKernel->pNewTickData(tKernelStockAKey(0x1234), nullptr));
+    std::unique_ptr<N_ApKernel::T_TickData> pSSB(m_pKernel->pNewTickData(tKernelStockAKey(0x1234), "借券可賣"));
     auto vBytes = [](N_ApKernel::T_TickData& d, const char* pszRange) {
         C_DataSetTable t;
         d.vMakeBackFillRequest(pszRange, t);
@@ -465,14 +465,14 @@ TEST_F(KernelStockA, MarketTrialStateAndLegacyValues) {
         oOut.iSend(p, r.iGetSerializedLength());
         e.vProcessDynamicNotices();
     };
-    vDrain(m_oNotices);
+    vKernelStockADrain(m_oNotices);
     vSend("##TSE", {{234, 1}});
     EXPECT_EQ(e.iMarketTrialState(), 1);
-    EXPECT_TRUE(vDrain(m_oNotices).empty());
+    EXPECT_TRUE(vKernelStockADrain(m_oNotices).empty());
     vSend("##TSE", {{234, 2}});
-    EXPECT_EQ(vDrain(m_oNotices).size(), 2u);  // every listed stock
+    EXPECT_EQ(vKernelStockADrain(m_oNotices).size(), 2u);  // every listed stock
     vSend("##TSE", {{234, 2}});
-    EXPECT_TRUE(vDrain(m_oNotices).empty());
+    EXPECT_TRUE(vKernelStockADrain(m_oNotices).empty());
     ASSERT_EQ(m_oLegacy.m_vPackets.size(), 3u);
     EXPECT_EQ(m_oLegacy.m_vPackets[0].size(), 15u);
     EXPECT_EQ(m_oLegacy.m_vPackets[0][0], 0x19);
@@ -499,21 +499,21 @@ TEST_F(KernelStockA, ReconciliationWithTheNameTable) {
     }
     vLoadNameTable();
     C_StockKernelAEntity& e = rStart();
-    EXPECT_NE(e.pFindRow(tKey(2330)), nullptr);
-    EXPECT_NE(e.pFindRow(tKey(1101)), nullptr);  // added from the name table
-    EXPECT_EQ(e.pFindRow(tKey(6488)), nullptr);  // listed there as OTC
-    EXPECT_EQ(e.pFindRow(tKey(9999)), nullptr);
+    EXPECT_NE(e.pFindRow(tKernelStockAKey(2330)), nullptr);
+    EXPECT_NE(e.pFindRow(tKernelStockAKey(1101)), nullptr);  // added from the name table
+    EXPECT_EQ(e.pFindRow(tKernelStockAKey(6488)), nullptr);  // listed there as OTC
+    EXPECT_EQ(e.pFindRow(tKernelStockAKey(9999)), nullptr);
     EXPECT_EQ(m_oThreads.m_vCodes, (std::vector<std::string>{"1101", "2330"}));
     EXPECT_EQ(m_oThreads.m_iChip, 1);
     EXPECT_EQ(m_oThreads.m_iHis, 1);
     N_ApKernel::C_CurStatus h;
-    h.vAttach(m_pKernel.get(), tKey(2330));
+    h.vAttach(m_pKernel.get(), tKernelStockAKey(2330));
     EXPECT_EQ(h.sGetTextByName("名稱", ""), "台積電");
 
     // The framework's locators see the same table through the view.
     N_ApKernel::N_Kernel::vInstallStockNameDirectory();
     T_CommodityLocator t;
-    t.vSetKey(tKey(2330));
+    t.vSetKey(tKernelStockAKey(2330));
     EXPECT_EQ(t.iRow, 1);
     EXPECT_EQ(t.sGetName(), "台積電");
     EXPECT_EQ(t.sGetCode(), "2330");
@@ -531,11 +531,11 @@ TEST_F(KernelStockA, HistoryUpdateTextsRestartTheirThreads) {
         e.vProcessHisDataUpdate();
     };
     const int iChip = m_oThreads.m_iChip, iHis = m_oThreads.m_iHis;
-    vDrain(m_oNotices);
+    vKernelStockADrain(m_oNotices);
     vSend("updateOI");
     EXPECT_EQ(m_oThreads.m_iChip, iChip + 1);
     EXPECT_EQ(m_oThreads.m_iHis, iHis);
-    EXPECT_EQ(vDrain(m_oNotices).size(), 2u);
+    EXPECT_EQ(vKernelStockADrain(m_oNotices).size(), 2u);
     vSend("UpDateGorvatVerData");
     vSend("其他");
     EXPECT_EQ(m_oThreads.m_vFlags, (std::vector<std::string>{"updateOI"}));
@@ -550,16 +550,16 @@ TEST_F(KernelStockA, ClearingActsOnItsOwnTextsOnly) {
     C_StockKernelAEntity& e = rStart();
     vAddRow(2330, "2330", 900);
     e.vClear("台指期貨,手動清盤");
-    EXPECT_TRUE(vDrain(oReload).empty());
+    EXPECT_TRUE(vKernelStockADrain(oReload).empty());
     e.vClear("手動清盤");
-    auto v = vDrain(oReload);
+    auto v = vKernelStockADrain(oReload);
     ASSERT_EQ(v.size(), 1u);
     EXPECT_EQ(v[0].size(), 9u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(v[0].data())), "台灣上市");
     m_pKernel.reset();
     C_StockKernelAEntity& e2 = rStart("其他");
     e2.vClear("清盤");
-    EXPECT_TRUE(vDrain(oReload).empty());
+    EXPECT_TRUE(vKernelStockADrain(oReload).empty());
 }
 
 }  // namespace
@@ -609,7 +609,7 @@ TEST_F(KernelStockA, StatusFilesOfOtherRecordSizesAndBrokenCounts) {
     vWriteFile("CUR_STK.DAT", v.data(), v.size());
     {
         C_StockKernelAEntity& e = rStart("唯讀");
-        const uint8_t* pRow = e.pFindRow(tKey(2330));
+        const uint8_t* pRow = e.pFindRow(tKernelStockAKey(2330));
         ASSERT_NE(pRow, nullptr);
         int32_t iTotal;
         std::memcpy(&iTotal, pRow + 102, 4);
@@ -622,9 +622,9 @@ TEST_F(KernelStockA, StatusFilesOfOtherRecordSizesAndBrokenCounts) {
     vWriteFile("CUR_STK.DAT", v.data(), v.size());
     vLoadNameTable();
     C_StockKernelAEntity& e = rStart("唯讀");
-    EXPECT_NE(e.pFindRow(tKey(2330)), nullptr);
-    EXPECT_NE(e.pFindRow(tKey(1101)), nullptr);
-    EXPECT_EQ(e.pFindRow(tKey(9001)), nullptr);
+    EXPECT_NE(e.pFindRow(tKernelStockAKey(2330)), nullptr);
+    EXPECT_NE(e.pFindRow(tKernelStockAKey(1101)), nullptr);
+    EXPECT_EQ(e.pFindRow(tKernelStockAKey(9001)), nullptr);
     m_pKernel.reset();
     vFreeNameTables();
 }

@@ -187,9 +187,9 @@ const T_Triple kTriples[] = {
     {153, "前短均", "Int32"},
 };
 
-void vPut32(uint8_t* p, int iOffset, int32_t v) { std::memcpy(p + iOffset, &v, 4); }
+void vStockLayoutPut32(uint8_t* p, int iOffset, int32_t v) { std::memcpy(p + iOffset, &v, 4); }
 
-void vSetDy(C_DyCommodityTable& t, const std::string& sKey, int32_t iField, int32_t iValue) {
+void vStockLayoutSetDy(C_DyCommodityTable& t, const std::string& sKey, int32_t iField, int32_t iValue) {
     t.bAddOrUpdate(sKey, 0, 1);
     uint8_t ab[8];
     const int32_t n = iEncodeDyInt32(iValue, ab);
@@ -237,10 +237,10 @@ TEST_F(StockLayout, DirectFieldsReadTheirOffsets) {
     } aCases[] = {{3, 78},    {4, 82},    {5, 86},    {8, 102},   {9, 66},    {10, 62},   {11, 70},   {12, 74},
                   {13, 118},  {14, 122},  {35, 110},  {36, 114},  {37, 126},  {38, 130},  {44, 327},  {61, 315},
                   {62, 319},  {106, 335}, {144, 365}, {145, 377}, {146, 369}, {147, 381}, {148, 373}, {149, 385}};
-    for (const auto& c : aCases) vPut32(m_abyRow, c.iOffset, 1000 + c.iOffset);
+    for (const auto& c : aCases) vStockLayoutPut32(m_abyRow, c.iOffset, 1000 + c.iOffset);
     for (const auto& c : aCases) EXPECT_EQ(iInt(c.iField), 1000 + c.iOffset) << c.iField;
-    vPut32(m_abyRow, T_Row::kLast, 555);
-    vPut32(m_abyRow, T_Row::kTickVolume, 3);
+    vStockLayoutPut32(m_abyRow, T_Row::kLast, 555);
+    vStockLayoutPut32(m_abyRow, T_Row::kTickVolume, 3);
     EXPECT_EQ(iInt(6), 555);
     EXPECT_EQ(iInt(7), 3);
     EXPECT_EQ(m_tData.lGetLast(), 555);
@@ -257,10 +257,10 @@ TEST_F(StockLayout, DirectFieldsReadTheirOffsets) {
 }
 
 TEST_F(StockLayout, TrialMatchingFollowsTheMarketState) {
-    vPut32(m_abyRow, T_Row::kLast, 500);
-    vPut32(m_abyRow, T_Row::kTrialPrice, 510);
-    vPut32(m_abyRow, T_Row::kTickVolume, 4);
-    vPut32(m_abyRow, T_Row::kTrialVolume, 40);
+    vStockLayoutPut32(m_abyRow, T_Row::kLast, 500);
+    vStockLayoutPut32(m_abyRow, T_Row::kTrialPrice, 510);
+    vStockLayoutPut32(m_abyRow, T_Row::kTickVolume, 4);
+    vStockLayoutPut32(m_abyRow, T_Row::kTrialVolume, 40);
     const struct {
         int iState;  // -1: no "##TSE" record at all
         int32_t iPrice, iVolume, iMark;
@@ -273,7 +273,7 @@ TEST_F(StockLayout, TrialMatchingFollowsTheMarketState) {
     };
     for (const auto& c : aCases) {
         C_DyCommodityTable oDy;
-        if (c.iState >= 0) vSetDy(oDy, "##TSE", 234, c.iState);
+        if (c.iState >= 0) vStockLayoutSetDy(oDy, "##TSE", 234, c.iState);
         T_Row tData(nullptr, m_abyRow, &m_oStore, &oDy);
         m_abyRow[T_Row::kFlags] = 0x0E;
         EXPECT_EQ(m_oInfo.pGetItem(6)->iGetInt32(&tData), c.iPrice) << c.iState;
@@ -294,8 +294,8 @@ TEST_F(StockLayout, TrialMatchingFollowsTheMarketState) {
 }
 
 TEST_F(StockLayout, SnapshotsReportOnlyChangesAndTrialSwitches) {
-    vPut32(m_abyRow, T_Row::kLast, 500);
-    vPut32(m_abyRow, T_Row::kTrialPrice, 500);
+    vStockLayoutPut32(m_abyRow, T_Row::kLast, 500);
+    vStockLayoutPut32(m_abyRow, T_Row::kTrialPrice, 500);
     m_abyRow[T_Row::kTrend] = 1;
     C_DataSetTable t;
     m_oInfo.vFillSnapshot(&t, &m_tData);
@@ -318,8 +318,8 @@ TEST_F(StockLayout, SnapshotsReportOnlyChangesAndTrialSwitches) {
 }
 
 TEST_F(StockLayout, TablesOrderedDifferentlyKeepTheirOwnCells) {
-    vPut32(m_abyRow, T_Row::kOpen, 11);
-    vPut32(m_abyRow, T_Row::kHigh, 22);
+    vStockLayoutPut32(m_abyRow, T_Row::kOpen, 11);
+    vStockLayoutPut32(m_abyRow, T_Row::kHigh, 22);
     C_DataSetTable tLayout;
     m_oInfo.vFillSnapshot(&tLayout, &m_tData);
     C_DataSetTable tOther;
@@ -340,18 +340,18 @@ TEST_F(StockLayout, TablesOrderedDifferentlyKeepTheirOwnCells) {
 }
 
 TEST_F(StockLayout, StateFieldsAndTheirTexts) {
-    vSetDy(m_oDy, "2330", 219, 1);
-    vSetDy(m_oDy, "2330", 217, 91530);
+    vStockLayoutSetDy(m_oDy, "2330", 219, 1);
+    vStockLayoutSetDy(m_oDy, "2330", 217, 91530);
     EXPECT_EQ(iInt(48), 1);
     EXPECT_EQ(sText(48), "暫停交易 9:15:30");
-    vSetDy(m_oDy, "2330", 219, 3);
+    vStockLayoutSetDy(m_oDy, "2330", 219, 3);
     EXPECT_EQ(sText(48), "原");  // no resumption time yet
-    vSetDy(m_oDy, "2330", 218, 101500);
+    vStockLayoutSetDy(m_oDy, "2330", 218, 101500);
     EXPECT_EQ(sText(48), "已恢復10:15:00");
     EXPECT_EQ(iInt(51), 0x8000FF);  // halted
 
-    vSetDy(m_oDy, "2330", 221, 1);
-    vSetDy(m_oDy, "2330", 223, 1);
+    vStockLayoutSetDy(m_oDy, "2330", 221, 1);
+    vStockLayoutSetDy(m_oDy, "2330", 223, 1);
     EXPECT_EQ(iInt(49), 3);
     EXPECT_EQ(sText(49), "特殊異常證券註記");
 
@@ -363,7 +363,7 @@ TEST_F(StockLayout, StateFieldsAndTheirTexts) {
     pSpecial[4] = 5;
     EXPECT_EQ(iInt(50), 5);
     EXPECT_EQ(sText(50), "注意 + 再次處置");
-    vSetDy(m_oDy, "2330", 219, 0);
+    vStockLayoutSetDy(m_oDy, "2330", 219, 0);
     EXPECT_EQ(iInt(51), 0xFFC0C0);
     // Delayed opening comes first among the colour rules.
     m_abyRow[T_Row::kFlags] = 0x04;
@@ -371,8 +371,8 @@ TEST_F(StockLayout, StateFieldsAndTheirTexts) {
     EXPECT_EQ(iInt(52), 0xE65788);
     EXPECT_EQ(sText(60), "延後開盤");
 
-    vPut32(m_abyRow, T_Row::kLast, 700);
-    vPut32(m_abyRow, T_Row::kLimitUp, 700);
+    vStockLayoutPut32(m_abyRow, T_Row::kLast, 700);
+    vStockLayoutPut32(m_abyRow, T_Row::kLimitUp, 700);
     EXPECT_EQ(iInt(55), 1);
     EXPECT_EQ(sText(55), "漲停");
     m_abyRow[134] = 12;
@@ -384,17 +384,17 @@ TEST_F(StockLayout, RowBookTotalsIgnoreLevelsBeyondTheEntry) {
     const int iEntry = 152;
     // 2 buy and 1 sell level.
     m_abyRow[iEntry] = (2 << 1) | (1 << 5);
-    vPut32(m_abyRow, iEntry + 1 + 4, 10);
-    vPut32(m_abyRow, iEntry + 9 + 4, 20);
-    vPut32(m_abyRow, iEntry + 17 + 4, 7);
-    vPut32(m_abyRow, T_Row::kLast, 1);
+    vStockLayoutPut32(m_abyRow, iEntry + 1 + 4, 10);
+    vStockLayoutPut32(m_abyRow, iEntry + 9 + 4, 20);
+    vStockLayoutPut32(m_abyRow, iEntry + 17 + 4, 7);
+    vStockLayoutPut32(m_abyRow, T_Row::kLast, 1);
     EXPECT_DOUBLE_EQ(m_oInfo.pGetItem(45)->dGetDouble(&m_tData), 30.0);
     EXPECT_DOUBLE_EQ(m_oInfo.pGetItem(46)->dGetDouble(&m_tData), 7.0);
     EXPECT_EQ(iInt(45), 0);
     EXPECT_EQ(iInt(54), 0);
     // 7 and 7 claimed: only the entry's ten levels count.
     m_abyRow[iEntry] = (7 << 1) | (7 << 5);
-    for (int k = 0; k < 14; ++k) vPut32(m_abyRow, iEntry + 1 + 8 * k + 4, 1);
+    for (int k = 0; k < 14; ++k) vStockLayoutPut32(m_abyRow, iEntry + 1 + 8 * k + 4, 1);
     EXPECT_DOUBLE_EQ(m_oInfo.pGetItem(45)->dGetDouble(&m_tData), 7.0);
     EXPECT_DOUBLE_EQ(m_oInfo.pGetItem(46)->dGetDouble(&m_tData), 3.0);
     m_abyRow[iEntry] = 1 << 5;

@@ -54,7 +54,7 @@ public:
     int m_iCount = 0;
 };
 
-class C_NoThreads : public I_StockDerivedThreads {
+class C_TestServerStocksNoThreads : public I_StockDerivedThreads {
 public:
     void vSetCodes(const std::vector<std::string>&) override {}
     void vRestartHisData() override {}
@@ -69,7 +69,7 @@ bool bRoundEnd(const T_Packet& v) {
     return by == 'V' || by == 'v';
 }
 
-T_StockInfoKeys tKey(bool bOtc, uint16_t wCode) {
+T_StockInfoKeys tTestServerStocksKey(bool bOtc, uint16_t wCode) {
     T_StockInfoKeys k;
     vSetCommodityKey(k, bOtc ? 1 : 0, wCode);
     return k;
@@ -173,14 +173,14 @@ protected:
         return m_oStatus;
     }
     N_ApKernel::C_CurStatus& rRow(const C_MarketData::T_Stock& t) {
-        m_oStatus.vAttach(t.bOtc ? static_cast<N_ApKernel::C_Kernel*>(m_pOtc.get()) : m_pListed.get(), tKey(t.bOtc, t.wCode));
+        m_oStatus.vAttach(t.bOtc ? static_cast<N_ApKernel::C_Kernel*>(m_pOtc.get()) : m_pListed.get(), tTestServerStocksKey(t.bOtc, t.wCode));
         return m_oStatus;
     }
 
     std::string m_sRoot;
     N_Platform::C_ManualClock m_oClock;
     C_NoLegacy m_oLegacy;
-    C_NoThreads m_oThreads;
+    C_TestServerStocksNoThreads m_oThreads;
     C_MarketData m_market{7};
     std::unique_ptr<C_KernelStockA> m_pListed;
     std::unique_ptr<C_KernelStockB> m_pOtc;
@@ -196,8 +196,8 @@ TEST_F(TestServerStocks, NameTableGivesEachKernelItsMarketsRows) {
         setMarkets.insert(t.bOtc);
         N_ApKernel::C_Kernel& rOwn = t.bOtc ? static_cast<N_ApKernel::C_Kernel&>(*m_pOtc) : *m_pListed;
         N_ApKernel::C_Kernel& rOther = t.bOtc ? static_cast<N_ApKernel::C_Kernel&>(*m_pListed) : *m_pOtc;
-        EXPECT_TRUE(rOwn.bHasCommodity(tKey(t.bOtc, t.wCode))) << t.sCode;
-        EXPECT_FALSE(rOther.bHasCommodity(tKey(!t.bOtc, t.wCode))) << t.sCode;
+        EXPECT_TRUE(rOwn.bHasCommodity(tTestServerStocksKey(t.bOtc, t.wCode))) << t.sCode;
+        EXPECT_FALSE(rOther.bHasCommodity(tTestServerStocksKey(!t.bOtc, t.wCode))) << t.sCode;
         const T_StockNameRecord* p = pFindStockByKindCode(t.bOtc ? 1 : 0, t.wCode);
         ASSERT_NE(p, nullptr) << t.sCode;
         EXPECT_EQ(std::string(p->szName), t.sName);
@@ -261,7 +261,7 @@ TEST_F(TestServerStocks, PlayedPacketsMoveTheRowsAsTheServerSays) {
                                         : *m_pListed->pGetEntity();
         uint32_t uBuy = 0, uSell = 0;
         int32_t iBuyLevels = 0, iSellLevels = 0;
-        EXPECT_TRUE(C_StockKernelACurStatusStructInfo::bRowBookTotals(e.pFindRow(tKey(t.bOtc, t.wCode)), uBuy, uSell,
+        EXPECT_TRUE(C_StockKernelACurStatusStructInfo::bRowBookTotals(e.pFindRow(tTestServerStocksKey(t.bOtc, t.wCode)), uBuy, uSell,
                                                                       &iBuyLevels, &iSellLevels));
         EXPECT_EQ(iBuyLevels, 5);
         EXPECT_EQ(iSellLevels, 5);
@@ -299,7 +299,7 @@ TEST_F(TestServerStocks, SnapshotAloneGivesALateClientEveryStocksDay) {
                                             : *m_pListed->pGetEntity();
             uint32_t uBuy = 0, uSell = 0;
             int32_t iBuyLevels = 0, iSellLevels = 0;
-            EXPECT_TRUE(C_StockKernelACurStatusStructInfo::bRowBookTotals(e.pFindRow(tKey(t.bOtc, t.wCode)), uBuy,
+            EXPECT_TRUE(C_StockKernelACurStatusStructInfo::bRowBookTotals(e.pFindRow(tTestServerStocksKey(t.bOtc, t.wCode)), uBuy,
                                                                           uSell, &iBuyLevels, &iSellLevels));
             EXPECT_EQ(iBuyLevels, 5);
             EXPECT_EQ(iSellLevels, 5);
@@ -342,7 +342,7 @@ TEST_F(TestServerStocks, LendingBalancesReachTheKernelsSellableBalanceTicks) {
         ASSERT_GE(t.wSequence, 4) << "it traded four times";
         ASSERT_GT(t.dwLendingTicks, 1u) << "its balance moved";
         N_ApKernel::C_Tick h;
-        h.vAttach(t.bOtc ? static_cast<N_ApKernel::C_Kernel*>(m_pOtc.get()) : m_pListed.get(), tKey(t.bOtc, t.wCode),
+        h.vAttach(t.bOtc ? static_cast<N_ApKernel::C_Kernel*>(m_pOtc.get()) : m_pListed.get(), tTestServerStocksKey(t.bOtc, t.wCode),
                   "借券可賣");
         h.vLock();
         const int n = h.iGetCount();

@@ -37,15 +37,15 @@ namespace {
 
 constexpr uint16_t kWarrant = 10001, kUnlinked = 10002, kOld = 10009;
 
-T_StockInfoKeys tKey(uint16_t wCode, uint16_t wKind = 2) {
+T_StockInfoKeys tWarrantKernelKey(uint16_t wCode, uint16_t wKind = 2) {
     T_StockInfoKeys k;
     vSetCommodityKey(k, wKind, wCode);
     return k;
 }
 
-void vPut32(uint8_t* pRow, int iOffset, int32_t v) { std::memcpy(pRow + iOffset, &v, 4); }
+void vWarrantKernelPut32(uint8_t* pRow, int iOffset, int32_t v) { std::memcpy(pRow + iOffset, &v, 4); }
 
-std::vector<std::vector<uint8_t>> vDrain(N_System::N_Channel::C_Channel& c) {
+std::vector<std::vector<uint8_t>> vWarrantKernelDrain(N_System::N_Channel::C_Channel& c) {
     std::vector<std::vector<uint8_t>> v;
     for (; c.bHasMessage(); c.vPopFront()) v.emplace_back(c.pFrontData(), c.pFrontData() + c.iFrontSize());
     return v;
@@ -119,8 +119,8 @@ protected:
     void vBook(int b, int s, int iPairs) {
         m_abyRow[166] = static_cast<uint8_t>(b << 1 | s << 5);
         for (int k = 0; k < iPairs; ++k) {
-            vPut32(m_abyRow, 167 + 8 * k, 100 + k);
-            vPut32(m_abyRow, 171 + 8 * k, 10 + k);
+            vWarrantKernelPut32(m_abyRow, 167 + 8 * k, 100 + k);
+            vWarrantKernelPut32(m_abyRow, 171 + 8 * k, 10 + k);
         }
     }
     uint8_t m_abyRow[389] = {};
@@ -199,8 +199,8 @@ TEST_F(WarrantLayout, ColoursAndTrialTestsOfTheWarrant) {
     // In trial matching: the value test shows the trial price, the mark is
     // never given, and both tests create "##TSE" field 234.
     m_abyRow[305] = 0x08;
-    vPut32(m_abyRow, 98, 500);
-    vPut32(m_abyRow, 306, 510);
+    vWarrantKernelPut32(m_abyRow, 98, 500);
+    vWarrantKernelPut32(m_abyRow, 306, 510);
     m_oDy.bAddOrUpdate("##TSE", 0, 1);
     EXPECT_EQ(iInt("成交價"), 510);
     EXPECT_TRUE(m_oDy.oFind("##TSE")->bHasField(234));
@@ -227,9 +227,9 @@ TEST_F(WarrantLayout, TrialStateWriteReportsTheSwitchFirst) {
 }
 
 TEST_F(WarrantLayout, StatusFieldsAsTheListedOnes) {
-    vPut32(m_abyRow, 98, 330);
-    vPut32(m_abyRow, 70, 330);
-    vPut32(m_abyRow, 74, 270);
+    vWarrantKernelPut32(m_abyRow, 98, 330);
+    vWarrantKernelPut32(m_abyRow, 70, 330);
+    vWarrantKernelPut32(m_abyRow, 74, 270);
     const int16_t iInOut = 12;
     std::memcpy(m_abyRow + 134, &iInOut, 2);
     vBook(0, 1, 1);
@@ -284,11 +284,11 @@ TEST(WarrantDispatch, OwnPacketTypesOnly) {
 TEST_F(WarrantKernel, RowsFromTheCategoryAndBackFromItsFiles) {
     C_StockKernelCEntity& e = rStart();
     EXPECT_EQ(m_pKernel->rName(), "權證");
-    EXPECT_TRUE(m_pKernel->bHasCommodity(tKey(kWarrant)));
-    EXPECT_TRUE(m_pKernel->bHasCommodity(tKey(kUnlinked)));
-    EXPECT_FALSE(m_pKernel->bHasCommodity(tKey(2330, 0)));
-    EXPECT_EQ(m_pKernel->GetKeyByText("代碼", "030001"), tKey(kWarrant));
-    vPut32(e.pFindRow(tKey(kWarrant)), 102, 4321);
+    EXPECT_TRUE(m_pKernel->bHasCommodity(tWarrantKernelKey(kWarrant)));
+    EXPECT_TRUE(m_pKernel->bHasCommodity(tWarrantKernelKey(kUnlinked)));
+    EXPECT_FALSE(m_pKernel->bHasCommodity(tWarrantKernelKey(2330, 0)));
+    EXPECT_EQ(m_pKernel->GetKeyByText("代碼", "030001"), tWarrantKernelKey(kWarrant));
+    vWarrantKernelPut32(e.pFindRow(tWarrantKernelKey(kWarrant)), 102, 4321);
     // A warrant row the table no longer lists as a warrant, and one it
     // does not list at all.
     for (const auto& [wCode, pszCode] : {std::pair<uint16_t, const char*>{3001, "030003"}, {kOld, "030009"}}) {
@@ -309,9 +309,9 @@ TEST_F(WarrantKernel, RowsFromTheCategoryAndBackFromItsFiles) {
 
     rStart();
     EXPECT_EQ(m_pKernel->pGetEntity()->rDy().iSize(), 1);
-    EXPECT_FALSE(m_pKernel->bHasCommodity(tKey(3001)));
-    EXPECT_FALSE(m_pKernel->bHasCommodity(tKey(kOld)));
-    std::unique_ptr<N_ApKernel::T_Data> p(m_pKernel->pNewCurStatusData(tKey(kWarrant)));
+    EXPECT_FALSE(m_pKernel->bHasCommodity(tWarrantKernelKey(3001)));
+    EXPECT_FALSE(m_pKernel->bHasCommodity(tWarrantKernelKey(kOld)));
+    std::unique_ptr<N_ApKernel::T_Data> p(m_pKernel->pNewCurStatusData(tWarrantKernelKey(kWarrant)));
     ASSERT_NE(dynamic_cast<T_StockKernelCCurStatusData*>(p.get()), nullptr);
     EXPECT_EQ(m_pKernel->pGetCurStatusStructInfo()->pGetItem(8)->iGetInt32(p.get()), 4321);
     EXPECT_EQ(m_pKernel->pGetCurStatusStructInfo()->pGetItem(0)->sGetString(p.get(), ""), "台積電購01");
@@ -328,12 +328,12 @@ TEST_F(WarrantKernel, ModesReadOnlyAndOther) {
     C_StockKernelCEntity& e2 = rStart("其他");
     EXPECT_EQ(e2.pStore()->pTickQueue(), nullptr);
     EXPECT_EQ(e2.pTickManager(), nullptr);
-    vPut32(e2.pFindRow(tKey(kWarrant)), 102, 77);
+    vWarrantKernelPut32(e2.pFindRow(tWarrantKernelKey(kWarrant)), 102, 77);
     N_System::N_Channel::C_Channel oReload;
     oReload.iOpenListener("需要重新Reload的Kernel");
     e2.vClear("清盤");
     EXPECT_FALSE(oReload.bHasMessage());
-    std::unique_ptr<N_ApKernel::T_Data> p(m_pKernel->pNewCurStatusData(tKey(kWarrant)));
+    std::unique_ptr<N_ApKernel::T_Data> p(m_pKernel->pNewCurStatusData(tWarrantKernelKey(kWarrant)));
     EXPECT_EQ(m_pKernel->pGetCurStatusStructInfo()->pGetItem(8)->iGetInt32(p.get()), 77);
 }
 
@@ -360,11 +360,11 @@ TEST_F(WarrantKernel, TicksLandInTheSubsFilesAndLiveOnesTheHub) {
         e.vProcessTickNotifyQueue();
     }
     e.vRoutine();
-    const auto vNotices = vDrain(m_oTicks);
+    const auto vNotices = vWarrantKernelDrain(m_oTicks);
     ASSERT_EQ(vNotices.size(), 1u);  // the live tick; price 0 and a re-sent tick give none
-    EXPECT_EQ(std::memcmp(vNotices[0].data(), tKey(kWarrant).abyKey, 11), 0);
+    EXPECT_EQ(std::memcmp(vNotices[0].data(), tWarrantKernelKey(kWarrant).abyKey, 11), 0);
 
-    std::unique_ptr<N_ApKernel::T_TickData> p(m_pKernel->pNewTickData(tKey(kWarrant), "借券可賣"));
+    std::unique_ptr<N_ApKernel::T_TickData> p(m_pKernel->pNewTickData(tWarrantKernelKey(kWarrant), "借券可賣"));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->sGetTickKind(), "權證Tick");
     p->vLock();
@@ -379,7 +379,7 @@ TEST_F(WarrantKernel, TicksLandInTheSubsFilesAndLiveOnesTheHub) {
     for (const auto& f : std::filesystem::recursive_directory_iterator(m_sRoot))
         if (f.path().filename().string().find("SUBS") != std::string::npos) bSubs = true;
     EXPECT_TRUE(bSubs);
-    std::unique_ptr<N_ApKernel::T_TickData> q(m_pKernel->pNewTickData(tKey(4444), nullptr));
+    std::unique_ptr<N_ApKernel::T_TickData> q(m_pKernel->pNewTickData(tWarrantKernelKey(4444), nullptr));
     ASSERT_NE(q, nullptr);
     q->vLock();
     EXPECT_EQ(q->iGetCount(), 0);
@@ -398,25 +398,25 @@ TEST_F(WarrantKernel, MarketTrialEndNotifiesEveryWarrant) {
         oOut.iSend(p, r.iGetSerializedLength());
         e.vProcessDynamicNotices();
     };
-    vDrain(m_oNotices);
+    vWarrantKernelDrain(m_oNotices);
     vSend("##TSE", 1);
     EXPECT_EQ(e.iMarketTrialState(), 1);
-    EXPECT_TRUE(vDrain(m_oNotices).empty());
+    EXPECT_TRUE(vWarrantKernelDrain(m_oNotices).empty());
     vSend("##TSE", 2);
-    const auto v = vDrain(m_oNotices);
+    const auto v = vWarrantKernelDrain(m_oNotices);
     ASSERT_EQ(v.size(), 2u);
     for (const auto& n : v) {
         ASSERT_EQ(n.size(), 15u);
         EXPECT_EQ(n[4 + 2], 2);  // kind word 2
     }
     vSend("##TSE", 2);
-    EXPECT_TRUE(vDrain(m_oNotices).empty());
+    EXPECT_TRUE(vWarrantKernelDrain(m_oNotices).empty());
     vSend("030002", 0);
-    const auto w = vDrain(m_oNotices);
+    const auto w = vWarrantKernelDrain(m_oNotices);
     ASSERT_EQ(w.size(), 1u);
-    EXPECT_EQ(std::memcmp(w[0].data() + 4, tKey(kUnlinked).abyKey, 11), 0);
+    EXPECT_EQ(std::memcmp(w[0].data() + 4, tWarrantKernelKey(kUnlinked).abyKey, 11), 0);
     vSend("2330", 0);  // a listed stock: not the warrants' notice
-    EXPECT_TRUE(vDrain(m_oNotices).empty());
+    EXPECT_TRUE(vWarrantKernelDrain(m_oNotices).empty());
 }
 
 TEST_F(WarrantKernel, TradeDateFromAFileOfSixBytesOnly) {
@@ -433,7 +433,7 @@ TEST_F(WarrantKernel, TradeDateFromAFileOfSixBytesOnly) {
 
 TEST_F(WarrantKernel, ClearingBroadcastsItsReloadText) {
     C_StockKernelCEntity& e = rStart();
-    vPut32(e.pFindRow(tKey(kWarrant)), 102, 88);
+    vWarrantKernelPut32(e.pFindRow(tWarrantKernelKey(kWarrant)), 102, 88);
     N_System::N_Channel::C_Channel oReload;
     oReload.iOpenListener("需要重新Reload的Kernel");
     e.vClear("收盤");
@@ -442,7 +442,7 @@ TEST_F(WarrantKernel, ClearingBroadcastsItsReloadText) {
     ASSERT_TRUE(oReload.bHasMessage());
     EXPECT_EQ(oReload.iFrontSize(), 9);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(oReload.pFrontData())), "台灣權證");
-    std::unique_ptr<N_ApKernel::T_Data> p(m_pKernel->pNewCurStatusData(tKey(kWarrant)));
+    std::unique_ptr<N_ApKernel::T_Data> p(m_pKernel->pNewCurStatusData(tWarrantKernelKey(kWarrant)));
     EXPECT_EQ(m_pKernel->pGetCurStatusStructInfo()->pGetItem(8)->iGetInt32(p.get()), 0);
 }
 
