@@ -23,8 +23,6 @@ set(TQ_UNITY_EXCLUDED
   src/markets/stock/StockKernelATickData.cpp
   src/markets/stock/StockKernelCCurStatusStructInfo.cpp
   src/markets/stock/StockKernelEntity.cpp
-  src/platform/LanNetworks.cpp
-  src/platform/SocketSys.cpp
   src/quotefields/IndicatorItems.cpp
   src/quotefields/RsvDifSignalItems.cpp
   src/quotefields/ValueItems.cpp

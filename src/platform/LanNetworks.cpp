@@ -10,7 +10,7 @@ namespace N_Platform {
 namespace {
 
 std::mutex g_lock;
-std::function<std::vector<T_LocalNetwork>()> g_fnLister;
+std::function<std::vector<T_LocalNetwork>()> g_fnLanNetworksLister;
 
 std::vector<T_LocalNetwork> vSystemNetworks() {
     std::vector<T_LocalNetwork> v;
@@ -33,14 +33,14 @@ std::vector<T_LocalNetwork> vLocalNetworks() {
     std::function<std::vector<T_LocalNetwork>()> fn;
     {
         std::lock_guard<std::mutex> hold(g_lock);
-        fn = g_fnLister;
+        fn = g_fnLanNetworksLister;
     }
     return fn ? fn() : vSystemNetworks();
 }
 
 void vSetLocalNetworkLister(std::function<std::vector<T_LocalNetwork>()> fn) {
     std::lock_guard<std::mutex> hold(g_lock);
-    g_fnLister = std::move(fn);
+    g_fnLanNetworksLister = std::move(fn);
 }
 
 bool bOnLocalNetwork(uint32_t dw) { return bInsideNetworks(dw, vLocalNetworks()); }

@@ -41,7 +41,7 @@ C_SystemResolver g_systemResolver;
 std::atomic<I_Resolver*> g_pResolver{&g_systemResolver};
 std::atomic<int> g_iStarted{0};
 std::mutex g_listerLock;
-std::function<std::vector<T_Adapter>()> g_fnLister;
+std::function<std::vector<T_Adapter>()> g_fnSocketSysLister;
 
 std::vector<T_Adapter> vSystemAdapters() {
     std::vector<T_Adapter> v;
@@ -122,14 +122,14 @@ std::vector<T_Adapter> vListAdapters() {
     std::function<std::vector<T_Adapter>()> fn;
     {
         std::lock_guard<std::mutex> hold(g_listerLock);
-        fn = g_fnLister;
+        fn = g_fnSocketSysLister;
     }
     return fn ? fn() : vSystemAdapters();
 }
 
 void vSetAdapterLister(std::function<std::vector<T_Adapter>()> fn) {
     std::lock_guard<std::mutex> hold(g_listerLock);
-    g_fnLister = std::move(fn);
+    g_fnSocketSysLister = std::move(fn);
 }
 
 std::string sMacText(const T_Adapter& a) {
