@@ -23,9 +23,6 @@ set(TQ_UNITY_EXCLUDED
   src/markets/stock/StockKernelATickData.cpp
   src/markets/stock/StockKernelCCurStatusStructInfo.cpp
   src/markets/stock/StockKernelEntity.cpp
-  src/quotefields/IndicatorItems.cpp
-  src/quotefields/RsvDifSignalItems.cpp
-  src/quotefields/ValueItems.cpp
   src/screens/analysis/LeadIndicatorChart.cpp
   src/screens/analysis/LeadIndicatorPanels.cpp
   src/screens/analysis/LeadIndicatorStats.cpp
@@ -111,12 +108,6 @@ set(TQ_UNITY_EXCLUDED
   tests/markets/futures/TFEKernelTest.cpp
   tests/markets/index/InternationalKernelTest.cpp
   tests/markets/index/InternationalTicksTest.cpp
-  tests/quotefields/IndicatorItemsTest.cpp
-  tests/quotefields/MaAlignmentItemsTest.cpp
-  tests/quotefields/NearHighRsvItemsTest.cpp
-  tests/quotefields/PriceVolumeItemsTest.cpp
-  tests/quotefields/RsvDifSignalItemsTest.cpp
-  tests/quotefields/ValueItemsTest.cpp
   tests/screens/derivatives/SpreadQuoteTest.cpp
   tests/screens/derivatives/SpreadTickTest.cpp
   tests/screens/derivatives/SubsMixQuoDataTest.cpp

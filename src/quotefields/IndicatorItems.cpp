@@ -11,7 +11,7 @@ namespace N_Quote::C_Quote_Field {
 namespace {
 
 using N_GUI::N_Controls::T_CellInfo;
-constexpr float kOff = 0.0005f;
+constexpr float kIndicatorItemsOff = 0.0005f;
 
 void vNoCell(T_CellInfo& c) {
     c.strData.clear();
@@ -134,7 +134,7 @@ private:
         float H = 0, L = 0;
         fRsvOfBars(bars, rQuoteFieldSettings().iDayRsvBars, H, L);
         v = (H == 0 || L == 0 || H == L || bars.empty()) ? rec.fRSV
-                                                         : (bars.back().fClose - L) / (H - L) * 100.0f + kOff;
+                                                         : (bars.back().fClose - L) / (H - L) * 100.0f + kIndicatorItemsOff;
         ref = bToday || !bAll ? rec.fPrevRSV : rec.fRSV;
     }
 };
@@ -162,7 +162,7 @@ public:
         if (!bShown(m_pCurRow, m_bDIFFound)) return 0;
         float v = 0, r = 0;
         vValue(v, r);
-        if (m_e == LINE_DM) v -= kOff;
+        if (m_e == LINE_DM) v -= kIndicatorItemsOff;
         return static_cast<int32_t>(std::trunc(v * (m_e == LINE_DIF ? 100.0f : 10000.0f)));
     }
     double dGetValue() override { return 0.0; }
@@ -177,7 +177,7 @@ private:
             switch (m_e) {
             case LINE_DIF: v = r.fDIF, ref = r.fPrevDIF; break;
             case LINE_SIGNAL: v = r.fSignal, ref = r.fPrevSignal; break;
-            case LINE_DM: v = r.fDIF - r.fSignal + kOff, ref = r.fPrevDIF - r.fPrevSignal + kOff; break;
+            case LINE_DM: v = r.fDIF - r.fSignal + kIndicatorItemsOff, ref = r.fPrevDIF - r.fPrevSignal + kIndicatorItemsOff; break;
             }
             return;
         }
@@ -185,12 +185,12 @@ private:
         const float x = (2.0f * b.c + b.l + b.h) * 0.25f / static_cast<float>(std::pow(10.0, iDecimals()));
         const float fast = fSmoothStep(x, r.fEMAFast, s.aiDayDifDm[0], r.iBars);
         const float slow = fSmoothStep(x, r.fEMASlow, s.aiDayDifDm[1], r.iBars);
-        const float dif = (fast - slow) * 100.0f + kOff;
+        const float dif = (fast - slow) * 100.0f + kIndicatorItemsOff;
         const float sig = r.fSignal + (dif - r.fSignal) * 2.0f / static_cast<float>(s.aiDayDifDm[2] + 1);
         switch (m_e) {
         case LINE_DIF: v = dif, ref = r.fDIF; break;
         case LINE_SIGNAL: v = sig, ref = r.fPrevSignal; break;
-        case LINE_DM: v = dif - sig + kOff, ref = r.fDIF - r.fSignal + kOff; break;
+        case LINE_DM: v = dif - sig + kIndicatorItemsOff, ref = r.fDIF - r.fSignal + kIndicatorItemsOff; break;
         }
     }
     E_Line m_e;
@@ -236,14 +236,14 @@ public:
         float v = 0, r = 0;
         bool bMark = false;
         // The stepped D-M carries the 0.0005 offset, the stored one not.
-        if (vValue(*m_pCurRow, v, r, bMark) && m_e == LINE_DM) v -= kOff;
+        if (vValue(*m_pCurRow, v, r, bMark) && m_e == LINE_DM) v -= kIndicatorItemsOff;
         return static_cast<int32_t>(std::trunc(v * 10000.0f));
     }
     double dGetValue() override { return 0.0; }
 
 private:
     float fOf(float dif, float sig) const {
-        return m_e == LINE_DIF ? dif : m_e == LINE_SIGNAL ? sig : dif - sig + kOff;
+        return m_e == LINE_DIF ? dif : m_e == LINE_SIGNAL ? sig : dif - sig + kIndicatorItemsOff;
     }
     // True when today's bars were stepped, false for the record's values.
     bool vValue(T_QuoteRow& row, float& v, float& ref, bool& bMark) {
@@ -266,7 +266,7 @@ private:
             const float x = (2.0f * b.fClose + b.fHigh + b.fLow) * 0.25f / fScale;
             fast = fSmoothStep(x, fast, s.aiMinDifDm[0], n);
             slow = fSmoothStep(x, slow, s.aiMinDifDm[1], n);
-            const float dif = (fast - slow) * 100.0f + kOff;
+            const float dif = (fast - slow) * 100.0f + kIndicatorItemsOff;
             sig = sig + (dif - sig) * 2.0f / static_cast<float>(s.aiMinDifDm[2] + 1);
             if (i > 0) fBefore = fLast;
             fLast = fOf(dif, sig);
@@ -308,7 +308,7 @@ private:
         float H = 0, L = 0;
         fRsvOfBars(v, rQuoteFieldSettings().iMinRsvBars, H, L);
         if (H == 0 || L == 0 || !(H > L)) return false;
-        fOut = (v.back().fClose - L) / (H - L) * 100.0f + kOff;
+        fOut = (v.back().fClose - L) / (H - L) * 100.0f + kIndicatorItemsOff;
         return true;
     }
     void vValue(T_QuoteRow& row, float& v, float& ref, bool& bMark) {

@@ -11,7 +11,7 @@ namespace N_Quote::C_Quote_Field {
 
 namespace {
 
-constexpr float kOff = 0.0005f;
+constexpr float kRsvDifSignalItemsOff = 0.0005f;
 
 enum E_Gate { GATE_BASIC, GATE_HIGH1, GATE_HIGH2, GATE_HIGH3 };
 enum E_Averages { MA_NONE, MA_CLOSE, MA_RISING, MA_ORDER, MA_WIDENING, MA_LEVEL };
@@ -110,10 +110,10 @@ private:
         const float x = (2.0f * c + l + h) * 0.25f / static_cast<float>(std::pow(10.0, iDecimals()));
         const float fast = fSmoothStep(x, r.fEMAFast, s.aiDayDifDm[0], r.iBars);
         const float slow = fSmoothStep(x, r.fEMASlow, s.aiDayDifDm[1], r.iBars);
-        const float v = (fast - slow) * 100.0f + kOff;
+        const float v = (fast - slow) * 100.0f + kRsvDifSignalItemsOff;
         if (m_t.eDif == DIF_BOTH && !(v > (I(9) != 0 ? r.fDIF : r.fPrevDIF))) return false;
         const float sg = r.fSignal + (v - r.fSignal) * 2.0f / static_cast<float>(s.aiDayDifDm[2] + 1);
-        const float fLeft = v - sg + kOff, fRight = r.fDIF - r.fSignal + kOff;
+        const float fLeft = v - sg + kRsvDifSignalItemsOff, fRight = r.fDIF - r.fSignal + kRsvDifSignalItemsOff;
         return fLeft > fRight;
     }
     bool bRsvStep() {

@@ -12,7 +12,7 @@ namespace {
 
 using namespace N_GUI::N_Controls;
 
-void vEmpty(T_CellInfo& c) {
+void vValueItemsEmpty(T_CellInfo& c) {
     c.strData.clear();
     c.iTextColorKind = GRID_NO_COLOR;
     c.iBackColorKind = GRID_NO_COLOR;
@@ -92,7 +92,7 @@ public:
         static const char* const kTexts[] = {"", "昂貴", "合理", "便宜"};
         static const int32_t kColors[] = {15, 12, 15, 11};
         const int32_t v = iGetValue();
-        if (v == 0) return vEmpty(cell);
+        if (v == 0) return vValueItemsEmpty(cell);
         cell.strData = kTexts[v];
         cell.iTextColor = kColors[v];
         cell.iTextColorKind = 0;
@@ -117,7 +117,7 @@ public:
         vDeclareInts({8, 10, 9, 12, 6, 7});
     }
     void vFormat(T_QuoteRow&, T_CellInfo& cell) override {
-        if (I(10) <= 0) return vEmpty(cell);
+        if (I(10) <= 0) return vValueItemsEmpty(cell);
         sFormatOscCell(cell, I(8), I(9), I(12), I(6), I(7));
         cell.iTextColor = 12;
         cell.iTextColorKind = 0;
@@ -158,7 +158,7 @@ public:
         vDeclareInts({119, 67});
     }
     void vFormat(T_QuoteRow&, T_CellInfo& cell) override {
-        if (I(119) == 0) return vEmpty(cell);
+        if (I(119) == 0) return vValueItemsEmpty(cell);
         sFormatChangeByWidthCell(cell, static_cast<float>(dGetValue()), rQuoteCellSettings().bPercentMark,
                                  rQuoteFieldSettings().iEpsYoyWidth);
     }

@@ -13,10 +13,10 @@ using N_Quote::T_QuoteTick;
 
 namespace {
 
-constexpr int32_t E = N_GUI::N_Controls::GRID_NO_COLOR;
+constexpr int32_t E_IndicatorItems = N_GUI::N_Controls::GRID_NO_COLOR;
 
 // The signal fixtures' day: close 51.50, open 50.00, high 52.00, low 49.50.
-const std::map<int32_t, int32_t> kInts = {{3, 2}, {6, 5150}, {7, 5000}, {8, 5200}, {9, 4950}, {12, 5000}, {62, kSignalNow}};
+const std::map<int32_t, int32_t> kIndicatorItemsInts = {{3, 2}, {6, 5150}, {7, 5000}, {8, 5200}, {9, 4950}, {12, 5000}, {62, kSignalNow}};
 
 T_RSVRecord tDayRsv() {
     T_RSVRecord r;
@@ -54,7 +54,7 @@ protected:
     void TearDown() override { N_Quote::rQuoteFieldSettings() = N_Quote::T_QuoteFieldSettings(); }
     void vSetBoard(int32_t b) {
         T_FakeCommodity& c = m_hub.rAdd(b, m_key);
-        c.mInt = kInts;
+        c.mInt = kIndicatorItemsInts;
         c.mText = {{1, "2330"}};
         c.mDouble = {{33, 123.456}, {34, 100.0}};
         m_hub.m_mDIF[b]["2330"]["日DIF"] = tSignalDayDif();
@@ -74,21 +74,21 @@ protected:
     int32_t m_iBoard = 0;
 };
 
-struct T_Cell {
+struct T_IndicatorItemsCell {
     const char* pszText;
     int32_t iColor;
 };
-void vExpect(const T_ColumnProbe& t, const T_Cell& c, const char* psz) {
+void vIndicatorItemsExpect(const T_ColumnProbe& t, const T_IndicatorItemsCell& c, const char* psz) {
     EXPECT_EQ(sEsc(t.cell.strData), c.pszText) << psz;
     EXPECT_EQ(t.cell.iTextColor, c.iColor) << psz;
-    EXPECT_EQ(t.cell.iBackColorKind, E) << psz;
+    EXPECT_EQ(t.cell.iBackColorKind, E_IndicatorItems) << psz;
 }
 
 TEST_F(IndicatorTest, EveryIndexHasItsClass) { EXPECT_EQ(iColumnsMadeBy(pNewIndicatorItem), 15); }
 
 TEST_F(IndicatorTest, MovingAverages) {
     const T_ColumnProbe t = tSee("MA1");
-    vExpect(t, {"123{4}{6}", 12}, "MA1");
+    vIndicatorItemsExpect(t, {"123{4}{6}", 12}, "MA1");
     EXPECT_EQ(t.iValue, 1234560);
     EXPECT_DOUBLE_EQ(t.dValue, 123.456);
     EXPECT_EQ(tSee("MA2").cell.strData, "");   // 0.0: empty
@@ -97,32 +97,32 @@ TEST_F(IndicatorTest, MovingAverages) {
 TEST_F(IndicatorTest, DayLinesWithTodaysBar) {
     // DIF 0.92366 over 0.8; signal 0.58473 over 0.45; D-M 0.33943 over 0.3005.
     T_ColumnProbe t = tSee("日DIF");
-    vExpect(t, {"0{9}{2}", 12}, "日DIF");
+    vIndicatorItemsExpect(t, {"0{9}{2}", 12}, "日DIF");
     EXPECT_EQ(t.iValue, 92);
     t = tSee("日MACD");
-    vExpect(t, {"0{5}{8}", 12}, "日MACD");
+    vIndicatorItemsExpect(t, {"0{5}{8}", 12}, "日MACD");
     EXPECT_EQ(t.iValue, 5847);
     t = tSee("日D-M");
-    vExpect(t, {"0{3}{4}", 12}, "日D-M");
+    vIndicatorItemsExpect(t, {"0{3}{4}", 12}, "日D-M");
     EXPECT_EQ(t.iValue, 3389);
     // RSV over nine bars with today's: 87.5 against the stored 70.
     t = tSee("日RSV");
-    vExpect(t, {"87{5}{0}", 12}, "日RSV");
+    vIndicatorItemsExpect(t, {"87{5}{0}", 12}, "日RSV");
     EXPECT_EQ(t.iValue, 8750);
 }
 
 TEST_F(IndicatorTest, BeforeTheFirstTradeAndOnceStored) {
     rInts()[6] = 0;
-    vExpect(tSee("日DIF"), {"0{8}{0}", 12}, "close 0");
+    vIndicatorItemsExpect(tSee("日DIF"), {"0{8}{0}", 12}, "close 0");
     EXPECT_EQ(tSee("日DIF").iValue, 80);
-    vExpect(tSee("日MACD"), {"0{5}{0}", 12}, "close 0");
+    vIndicatorItemsExpect(tSee("日MACD"), {"0{5}{0}", 12}, "close 0");
     rInts()[6] = 5150;
     m_hub.m_mDIF[0]["2330"]["日DIF"].iDate = kSignalToday * 86400;
-    vExpect(tSee("日DIF"), {"0{8}{0}", 12}, "stored");
-    vExpect(tSee("日D-M"), {"0{3}{0}", 12}, "stored");   // 0.3005 against 0.2505
+    vIndicatorItemsExpect(tSee("日DIF"), {"0{8}{0}", 12}, "stored");
+    vIndicatorItemsExpect(tSee("日D-M"), {"0{3}{0}", 12}, "stored");   // 0.3005 against 0.2505
     m_hub.m_mRSV[0]["2330"]["日RSV"].vBars.back().iDate = kSignalToday * 86400;
     // Stored today: the stored bars, (51.00 - 48.00) / (51.80 - 48.00), against fPrevRSV.
-    vExpect(tSee("日RSV"), {"78{9}{5}", 12}, "stored");
+    vIndicatorItemsExpect(tSee("日RSV"), {"78{9}{5}", 12}, "stored");
     EXPECT_EQ(tSee("日RSV").iValue, 7000);
 }
 
@@ -150,9 +150,9 @@ TEST_F(IndicatorTest, J2Lines) {
     j.byMark = 1;
     m_hub.m_mJ2[0] = {{"日J2", j}, {"分J2", j}};
     T_ColumnProbe t = tSee("日J2");
-    vExpect(t, {"55{5}{0}", 11}, "日J2");
+    vIndicatorItemsExpect(t, {"55{5}{0}", 11}, "日J2");
     EXPECT_EQ(t.iValue, 5550);
-    vExpect(tSee("分J2"), {"55{5}{0}", 14}, "分J2 marked");
+    vIndicatorItemsExpect(tSee("分J2"), {"55{5}{0}", 14}, "分J2 marked");
 }
 
 TEST_F(IndicatorTest, OtherMarketsShowOnlyTheAverages) {
@@ -160,7 +160,7 @@ TEST_F(IndicatorTest, OtherMarketsShowOnlyTheAverages) {
     for (const char* psz : {"日J2", "分J2", "日RSV", "分RSV", "日DIF", "分DIF", "日MACD", "分MACD", "日D-M", "分D-M"}) {
         const T_ColumnProbe t = tSee(psz, kUp);
         EXPECT_EQ(t.cell.strData, "") << psz;
-        EXPECT_EQ(t.cell.iBackColorKind, E) << psz;
+        EXPECT_EQ(t.cell.iBackColorKind, E_IndicatorItems) << psz;
         EXPECT_EQ(t.iValue, 0) << psz;
     }
     EXPECT_EQ(tSee("日J2").cell.iTextColor, 0);
@@ -169,19 +169,19 @@ TEST_F(IndicatorTest, OtherMarketsShowOnlyTheAverages) {
 
 TEST_F(IndicatorTest, MinuteLinesOverTodaysTicks) {
     // DIF 3.6927 then 10.2136, oscillator 2.9541 then 7.5800.
-    vExpect(tSee("分DIF", kUp), {"10{2}{1}", 12}, "分DIF");
-    vExpect(tSee("分MACD", kUp), {"2{6}{3}", 12}, "分MACD");
-    vExpect(tSee("分D-M", kUp), {"7{5}{8}", 12}, "分D-M");
+    vIndicatorItemsExpect(tSee("分DIF", kUp), {"10{2}{1}", 12}, "分DIF");
+    vIndicatorItemsExpect(tSee("分MACD", kUp), {"2{6}{3}", 12}, "分MACD");
+    vIndicatorItemsExpect(tSee("分D-M", kUp), {"7{5}{8}", 12}, "分D-M");
     // RSV 75 over the stored bar and today's, against 62.5 without the last.
-    vExpect(tSee("分RSV", kUp), {"75{0}{0}", 12}, "分RSV");
+    vIndicatorItemsExpect(tSee("分RSV", kUp), {"75{0}{0}", 12}, "分RSV");
     EXPECT_EQ(tSee("分RSV", kUp).iValue, 7500);
     // A tick without a time: yellow.
     const std::vector<T_QuoteTick> vNoTime = {{32460, 0, 5100}, {0, 0, 5150}, {33060, 0, 5200}};
     EXPECT_EQ(tSee("分DIF", vNoTime).cell.iTextColor, 14);
     EXPECT_EQ(tSee("分RSV", vNoTime).cell.iTextColor, 14);
     // No ticks: the record's values.
-    vExpect(tSee("分DIF"), {"0{3}{0}", 12}, "no ticks");
-    vExpect(tSee("分D-M"), {"0{3}{0}", 12}, "no ticks");   // 0.3 against 0.2
+    vIndicatorItemsExpect(tSee("分DIF"), {"0{3}{0}", 12}, "no ticks");
+    vIndicatorItemsExpect(tSee("分D-M"), {"0{3}{0}", 12}, "no ticks");   // 0.3 against 0.2
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ using N_Quote::C_Quote_Field::pNewMaAlignmentItem;
 
 namespace {
 
-constexpr int32_t E = N_GUI::N_Controls::GRID_NO_COLOR;
+constexpr int32_t E_MaAlignmentItems = N_GUI::N_Controls::GRID_NO_COLOR;
 
 // Today MA1..MA5 with the gaps 1.00, the day before with 0.90, two days
 // before with 0.80; price 56.00, reference 55.00.
@@ -95,7 +95,7 @@ TEST_F(MaAlignmentTest, AFullBullishPattern) {
         const T_Seen t = tSee(c.pszName);
         EXPECT_EQ(t.cell.strData, c.pszText) << c.pszName;
         EXPECT_EQ(t.cell.iTextColor, c.iColor) << c.pszName;
-        EXPECT_EQ(t.cell.iBackColorKind, E) << c.pszName;
+        EXPECT_EQ(t.cell.iBackColorKind, E_MaAlignmentItems) << c.pszName;
         EXPECT_EQ(t.iValue, c.iValue) << c.pszName;
         EXPECT_EQ(t.dValue, c.iValue) << c.pszName;
         EXPECT_EQ(t.iPrev, c.iPrev) << c.pszName;
@@ -144,7 +144,7 @@ TEST_F(MaAlignmentTest, TheSimpleVersionAndTheRankFilter) {
     N_GUI::N_Controls::rQuoteCellSettings().bBullIndexSimple = true;
     vSet(5450, 5500, kBull);
     EXPECT_EQ(tSee("收上").cell.strData, "");
-    EXPECT_EQ(tSee("收上").cell.iTextColorKind, E);
+    EXPECT_EQ(tSee("收上").cell.iTextColorKind, E_MaAlignmentItems);
     EXPECT_EQ(tSee("收合").cell.strData, "");
     EXPECT_EQ(tSee("走上").cell.strData, "1");
     EXPECT_EQ(tSee("總合").cell.strData, "15");
@@ -250,8 +250,8 @@ TEST_F(MaCombinationTest, TheRankFilterHidesButStillSorts) {
     for (const char* psz : {"昨合", "前合"}) {
         const T_Seen t = tSee(psz);
         EXPECT_EQ(t.cell.strData, "") << psz;
-        EXPECT_EQ(t.cell.iTextColorKind, E) << psz;
-        EXPECT_EQ(t.cell.iBackColorKind, E) << psz;
+        EXPECT_EQ(t.cell.iTextColorKind, E_MaAlignmentItems) << psz;
+        EXPECT_EQ(t.cell.iBackColorKind, E_MaAlignmentItems) << psz;
     }
     EXPECT_EQ(tSee("昨合").iValue, 3);
     EXPECT_EQ(tSee("前合").iValue, 2);
@@ -275,7 +275,7 @@ TEST_F(MaCombinationTest, FewDaysShortHistoriesAndMissingPeriods) {
     // Not served: an empty cell.
     m_hub.m_mMALines.clear();
     EXPECT_EQ(tSee("前合").cell.strData, "");
-    EXPECT_EQ(tSee("前合").cell.iTextColorKind, E);
+    EXPECT_EQ(tSee("前合").cell.iTextColorKind, E_MaAlignmentItems);
 }
 
 TEST_F(MaCombinationTest, EqualLevelsAndTotalsShowNoSign) {

@@ -12,13 +12,13 @@ namespace {
 
 using N_Quote::C_Quote_Field::pNewNearHighRsvItem;
 
-constexpr int32_t E = N_GUI::N_Controls::GRID_NO_COLOR;
+constexpr int32_t E_NearHighRsvItems = N_GUI::N_Controls::GRID_NO_COLOR;
 
 // Close 51.50, open 50.00, high 52.00 (0.96% above the close), low 49.50.
-const std::map<int32_t, int32_t> kInts = {{3, 2}, {6, 5150}, {7, 5000}, {8, 5200},
+const std::map<int32_t, int32_t> kNearHighRsvItemsInts = {{3, 2}, {6, 5150}, {7, 5000}, {8, 5200},
                                           {9, 4950}, {12, 5000}, {62, kSignalNow}};
 
-T_RSVRecord tRsv() { return tSignalDayRsv(); }
+T_RSVRecord tNearHighRsvItemsRsv() { return tSignalDayRsv(); }
 
 class NearHighRsvTest : public ::testing::Test {
 protected:
@@ -35,9 +35,9 @@ protected:
     }
     void vBoard(int32_t iBoard) {
         T_FakeCommodity& c = m_hub.rAdd(iBoard, m_key);
-        c.mInt = kInts;
+        c.mInt = kNearHighRsvItemsInts;
         c.mText = {{1, "2330"}};
-        m_hub.m_mRSV[iBoard]["2330"]["日RSV"] = tRsv();
+        m_hub.m_mRSV[iBoard]["2330"]["日RSV"] = tNearHighRsvItemsRsv();
         m_iBoard = iBoard;
     }
     std::map<int32_t, int32_t>& rInts() { return m_hub.rAdd(m_iBoard, m_key).mInt; }
@@ -139,14 +139,14 @@ TEST_F(NearHighRsvTest, TheRatioOnAStoredTodayAndItsFilters) {
     N_Quote::rQuoteFieldSettings().bRsvFilter = true;
     t = tSee("S比");
     EXPECT_EQ(t.cell.strData, "");
-    EXPECT_EQ(t.cell.iTextColorKind, E);
+    EXPECT_EQ(t.cell.iTextColorKind, E_NearHighRsvItems);
     // An index row shows nothing.
     N_Quote::rQuoteFieldSettings().bRsvFilter = false;
     vBoard(3);
     t = tSee("S比");
     EXPECT_EQ(t.cell.strData, "");
-    EXPECT_EQ(t.cell.iTextColorKind, E);
-    EXPECT_EQ(t.cell.iBackColorKind, E);
+    EXPECT_EQ(t.cell.iTextColorKind, E_NearHighRsvItems);
+    EXPECT_EQ(t.cell.iBackColorKind, E_NearHighRsvItems);
 }
 
 }  // namespace

@@ -18,13 +18,13 @@ using N_Quote::C_Quote_Field::pNewRsvDifSignalItem;
 
 namespace {
 
-constexpr int32_t E = N_GUI::N_Controls::GRID_NO_COLOR;
-constexpr int32_t kToday = kSignalToday;
-constexpr int32_t kNow = kSignalNow;
-constexpr int32_t kYesterday = kSignalYesterday;
+constexpr int32_t E_RsvDifSignalItems = N_GUI::N_Controls::GRID_NO_COLOR;
+constexpr int32_t kRsvDifSignalItemsToday = kSignalToday;
+constexpr int32_t kRsvDifSignalItemsNow = kSignalNow;
+constexpr int32_t kRsvDifSignalItemsYesterday = kSignalYesterday;
 
 // Close 51.50, open 50.00, high 52.00 (0.96% above), low 49.50, reference 50.00.
-const std::map<int32_t, int32_t> kInts = {{3, 2}, {6, 5150}, {7, 5000}, {8, 5200}, {9, 4950}, {12, 5000}, {62, kNow}};
+const std::map<int32_t, int32_t> kRsvDifSignalItemsInts = {{3, 2}, {6, 5150}, {7, 5000}, {8, 5200}, {9, 4950}, {12, 5000}, {62, kRsvDifSignalItemsNow}};
 
 // MA1..MA5 51.00 ... 47.00 (gaps 1.00) over the day before's 50.95 ... 46.99
 // (gaps 0.99): every test 5, level 4.
@@ -35,7 +35,7 @@ const double kPrevFlat[5] = {50.95, 50.00, 48.97, 47.98, 46.99};
 
 T_DIFRecord tDif() { return tSignalDayDif(); }
 
-T_RSVRecord tRsv() { return tSignalDayRsv(); }
+T_RSVRecord tRsvDifSignalItemsRsv() { return tSignalDayRsv(); }
 
 class RsvDifSignalTest : public ::testing::Test {
 protected:
@@ -53,10 +53,10 @@ protected:
     }
     void vSetBoard(int32_t iBoard) {
         T_FakeCommodity& c = m_hub.rAdd(iBoard, m_key);
-        c.mInt = kInts;
+        c.mInt = kRsvDifSignalItemsInts;
         c.mText = {{1, "2330"}};
         m_hub.m_mDIF[iBoard]["2330"]["日DIF"] = tDif();
-        m_hub.m_mRSV[iBoard]["2330"]["日RSV"] = tRsv();
+        m_hub.m_mRSV[iBoard]["2330"]["日RSV"] = tRsvDifSignalItemsRsv();
         m_iBoard = iBoard;
     }
     void vSetAverages(const double (&prev)[5]) {
@@ -104,7 +104,7 @@ TEST_F(RsvDifSignalTest, TheTableOnOneDay) {
         EXPECT_EQ(t.dValue, c.iFlat) << c.pszName;
         EXPECT_EQ(t.cell.strData, c.iFlat ? "1" : "0") << c.pszName;
         EXPECT_EQ(t.cell.iTextColor, 15) << c.pszName;
-        EXPECT_EQ(t.cell.iBackColorKind, E) << c.pszName;
+        EXPECT_EQ(t.cell.iBackColorKind, E_RsvDifSignalItems) << c.pszName;
     }
     vSetAverages(kPrevBull);
     for (const T_Case& c : kCases) EXPECT_EQ(iValue(c.pszName), c.iBull) << c.pszName;
@@ -132,7 +132,7 @@ TEST_F(RsvDifSignalTest, NearHighThresholds) {
 }
 
 TEST_F(RsvDifSignalTest, AStoredTodayStopsTheDifStep) {
-    rDif().iDate = kToday * 86400;
+    rDif().iDate = kRsvDifSignalItemsToday * 86400;
     for (const char* psz : {"標上", "極簡上", "簡1", "有上", "和上"}) EXPECT_EQ(iValue(psz), 0) << psz;
     EXPECT_EQ(iValue("微上"), 1);
 }
@@ -192,7 +192,7 @@ TEST_F(RsvDifSignalTest, YesterdaysRsv) {
     EXPECT_EQ(t.cell.strData, "70\x10\x10");
     EXPECT_EQ(t.cell.iTextColor, 15);
     // The history holds today: the stored previous RSV.
-    rRsv().vBars.back().iDate = kToday * 86400;
+    rRsv().vBars.back().iDate = kRsvDifSignalItemsToday * 86400;
     EXPECT_EQ(iValue("昨S"), 6000);
     // The RSV filter's bands 85-100 and 0-15.
     N_Quote::rQuoteFieldSettings().bRsvFilter = true;
@@ -208,7 +208,7 @@ TEST_F(RsvDifSignalTest, YesterdaysRsvOnlyForStocks) {
     vSetBoard(2);
     const T_ColumnProbe t = tSee("昨S");
     EXPECT_EQ(t.cell.strData, "");
-    EXPECT_EQ(t.cell.iBackColorKind, E);
+    EXPECT_EQ(t.cell.iBackColorKind, E_RsvDifSignalItems);
     EXPECT_EQ(t.iValue, 7000);
 }
 
