@@ -25,15 +25,7 @@ set(TQ_UNITY_EXCLUDED
   src/markets/stock/StockKernelEntity.cpp
   src/screens/analysis/LeadIndicatorChart.cpp
   src/screens/analysis/LeadIndicatorPanels.cpp
-  src/screens/analysis/LeadIndicatorStats.cpp
-  src/screens/analysis/LeadIndicatorTable.cpp
   src/screens/analysis/LeadIndicatorWindow.cpp
-  src/screens/analysis/MarketAnalysisData.cpp
-  src/screens/analysis/MarketAnalysisScreen.cpp
-  src/screens/analysis/OrderStatScreen.cpp
-  src/screens/analysis/SectorMoneyFlowData.cpp
-  src/screens/analysis/SectorMoneyFlowFeed.cpp
-  src/screens/analysis/SectorMoneyFlowScreen.cpp
   src/screens/derivatives/OptionQuoteTable.cpp
   src/screens/derivatives/OptionScreenSettings.cpp
   src/screens/derivatives/OptionTickChart.cpp

@@ -15,17 +15,17 @@ namespace {
 
 constexpr const char* kMainCode = "1000";
 constexpr const char* kLeadCode = "1000LI";
-constexpr const char* kStatsCode = "M_010300";
+constexpr const char* kLeadIndicatorStatsStatsCode = "M_010300";
 
 // Set until the first periodic back-fill of the process has run.
-std::atomic<bool> g_bFirstBackFill{true};
+std::atomic<bool> g_bLeadIndicatorStatsFirstBackFill{true};
 
 const char* const kMainFields[] = {"成交價", "成交量", "成交張數", "成交筆數", "委買張數", "委買筆數", "委賣張數", "委賣筆數"};
 
 }  // namespace
 
 void vResetLeadIndicatorProcessFlags() {
-    g_bFirstBackFill.store(true);
+    g_bLeadIndicatorStatsFirstBackFill.store(true);
     g_bLeadIndicatorLeft.store(0);
 }
 
@@ -56,7 +56,7 @@ void C_LeadIndicatorScreen::vOpenSources() {
     m_pMainIndex = feed.pOpenCommodity(kMainCode);
     m_pSecondIndex = feed.pOpenCommodity(pszSecondIndexCode(m_cMarketMode));
     m_pLeadIndex = feed.pOpenCommodity(kLeadCode);
-    m_pMarketStats = feed.pOpenCommodity(kStatsCode);
+    m_pMarketStats = feed.pOpenCommodity(kLeadIndicatorStatsStatsCode);
     if (m_pMainIndex) {
         for (const char* f : kMainFields) m_pMainIndex->bLoadField(f);
         m_pMainIndex->vBackFill(false);
@@ -151,7 +151,7 @@ void C_LeadIndicatorScreen::vPeriodicBackFill() {
     for (I_TrendStream* p : {m_pIndexStream.get(), m_pOrderStream.get(), m_pTradeStream.get()})
         if (p) p->vWalk("正常回補");
     m_dwLastBackFill = dwNow;
-    m_dwNextBackFill = dwNow + (g_bFirstBackFill.exchange(false) ? 7920u : 59400u);
+    m_dwNextBackFill = dwNow + (g_bLeadIndicatorStatsFirstBackFill.exchange(false) ? 7920u : 59400u);
 }
 
 void C_LeadIndicatorScreen::vForcedBackFill() {

@@ -32,7 +32,7 @@ struct T_TableRow {
     int64_t B = 0, Bn = 0, S = 0, Sn = 0, T = 0, Tn = 0;
 };
 
-int iSignColor(int64_t d) { return d > 0 ? 12 : d < 0 ? 11 : 15; }
+int iLeadIndicatorTableSignColor(int64_t d) { return d > 0 ? 12 : d < 0 ? 11 : 15; }
 
 }  // namespace
 
@@ -164,8 +164,8 @@ void C_LeadIndicatorScreen::vDrawStatTableValues(int c) {
     if (q.Tn > 0) vInt(7, q.Tn, 15);
     if (q.T > 0 && q.Tn > 0) vRatio(8, q.T, q.Tn, 15);
     if (rTendencyBox()) return;
-    if (q.B > 0 && q.S > 0) vInt(9, q.B - q.S, iSignColor(q.B - q.S));
-    if (q.Bn > 0 && q.Sn > 0) vInt(10, q.Bn - q.Sn, iSignColor(q.Bn - q.Sn));
+    if (q.B > 0 && q.S > 0) vInt(9, q.B - q.S, iLeadIndicatorTableSignColor(q.B - q.S));
+    if (q.Bn > 0 && q.Sn > 0) vInt(10, q.Bn - q.Sn, iLeadIndicatorTableSignColor(q.Bn - q.Sn));
     if (q.B > 0 && q.S > 0) vRatio(11, q.B, q.S, 15);
     if (q.Bn > 0 && q.Sn > 0) vRatio(12, q.Bn, q.Sn, 15);
     if (m_bCompactTv) {
@@ -188,7 +188,7 @@ void C_LeadIndicatorScreen::vDrawStatTableValues(int c) {
     }
     if (bAvgBuy && bAvgSell && iAvgBuy > 0 && iAvgSell > 0 && F > 0 && m_iBottom / F > 19) {
         const int32_t d = iAvgBuy - iAvgSell;
-        N_GUI::vDrawPrice3Cell(xV, iTableY(*this, 17), d, iSignColor(d), 0);
+        N_GUI::vDrawPrice3Cell(xV, iTableY(*this, 17), d, iLeadIndicatorTableSignColor(d), 0);
     }
 }
 
@@ -214,8 +214,8 @@ void C_LeadIndicatorScreen::vDrawFixedPriceValues() {
     if (Tnf > 0) vInt(7, Tnf, 15);
     if (Tnf != 0) vPer(8, Tf, Tnf);
     if (rTendencyBox()) return;
-    vInt(9, Bf - Sf, iSignColor(Bf - Sf));
-    vInt(10, Bnf - Snf, iSignColor(Bnf - Snf));
+    vInt(9, Bf - Sf, iLeadIndicatorTableSignColor(Bf - Sf));
+    vInt(10, Bnf - Snf, iLeadIndicatorTableSignColor(Bnf - Snf));
     vPer(11, Bf, Sf);
     vPer(12, Bnf, Snf);
 }

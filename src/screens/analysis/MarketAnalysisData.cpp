@@ -17,11 +17,11 @@ namespace N_Analysis {
 
 namespace {
 
-constexpr int kDayStart = 30600;   // 08:30:00
+constexpr int kMarketAnalysisDataDayStart = 30600;   // 08:30:00
 constexpr int kCloseSlot = 48601;  // slots up to 13:30:00 are filled with 0
 
 // Set until the first periodic back-fill of the program has been asked for.
-std::atomic<bool> g_bFirstBackFill{true};
+std::atomic<bool> g_bMarketAnalysisDataFirstBackFill{true};
 
 void vPut(std::array<uint8_t, T_MarketAnalysisState::kSize>& a, size_t o, int32_t v) {
     const uint32_t u = static_cast<uint32_t>(v);
@@ -35,7 +35,7 @@ int32_t iGet(const std::array<uint8_t, T_MarketAnalysisState::kSize>& a, size_t 
 
 }  // namespace
 
-void vResetMarketAnalysisProcessFlags() { g_bFirstBackFill.store(true); }
+void vResetMarketAnalysisProcessFlags() { g_bMarketAnalysisDataFirstBackFill.store(true); }
 
 std::array<uint8_t, T_MarketAnalysisState::kSize> T_MarketAnalysisState::aBytes() const {
     std::array<uint8_t, kSize> a{};
@@ -113,7 +113,7 @@ void C_MarketAnalysisScreen::vBuildLeadSeries() {
     m_vLead.clear();
     if (m_pLead) {
         const int n = m_pLead->iRowCount();
-        int s = kDayStart;
+        int s = kMarketAnalysisDataDayStart;
         for (int j = 0; j < n; ++j) {
             const int t = m_pLead->iValue(j, "時間"), v = m_pLead->iValue(j, "成交價");
             if (t == 0) {
@@ -139,13 +139,13 @@ void C_MarketAnalysisScreen::vBuildDetailWindow() {
     m_iWindowSlots = 720;
     if (c == 0) {
         m_iDetailCount = m_iWindowHigh = m_iWindowLow = 0;
-        m_iWindowStart = kDayStart;
+        m_iWindowStart = kMarketAnalysisDataDayStart;
         return;
     }
     const int L = m_iWindowSlots, iStep = std::max(L / 6, 1);
     const int k = c <= L ? 0 : (c - L + iStep - 1) / iStep * iStep;
     m_iDetailCount = c - k;
-    m_iWindowStart = kDayStart + m_iSlotSeconds * k;
+    m_iWindowStart = kMarketAnalysisDataDayStart + m_iSlotSeconds * k;
     m_iWindowHigh = m_iWindowLow = m_vLead[static_cast<size_t>(k)];
     m_vDetail.assign(m_vLead.begin() + k, m_vLead.end());
     for (int v : m_vDetail) {
@@ -190,7 +190,7 @@ void C_MarketAnalysisScreen::vPeriodicBackFill() {
     if (m_pIndex) m_pIndex->vBackFill(false);
     if (m_pLead) m_pLead->vBackFill(false);
     m_dwLastBackFill = dwNow;
-    m_dwNextBackFill = dwNow + (g_bFirstBackFill.exchange(false) ? 7920u : 59400u);
+    m_dwNextBackFill = dwNow + (g_bMarketAnalysisDataFirstBackFill.exchange(false) ? 7920u : 59400u);
 }
 
 void C_MarketAnalysisScreen::vForcedBackFill() {

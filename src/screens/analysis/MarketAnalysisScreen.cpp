@@ -30,13 +30,13 @@ namespace N_Analysis {
 
 namespace {
 
-constexpr int kOwnCode = 143;
-constexpr int kDayStart = 30600;
-constexpr int kF2 = KEY_F1 + 1, kF8 = KEY_F1 + 7, kF9 = KEY_F1 + 8;
-constexpr int kShiftLeft = 256 + KEY_LEFT, kShiftRight = 256 + KEY_RIGHT;
-constexpr int kCtrlB = 512 + 'B', kCtrlN = 512 + 'N', kCtrlF12 = 512 + KEY_F12, kAltF12 = 1024 + KEY_F12;
+constexpr int kMarketAnalysisScreenOwnCode = 143;
+constexpr int kMarketAnalysisScreenDayStart = 30600;
+constexpr int kMarketAnalysisScreenF2 = KEY_F1 + 1, kMarketAnalysisScreenF8 = KEY_F1 + 7, kMarketAnalysisScreenF9 = KEY_F1 + 8;
+constexpr int kMarketAnalysisScreenShiftLeft = 256 + KEY_LEFT, kMarketAnalysisScreenShiftRight = 256 + KEY_RIGHT;
+constexpr int kMarketAnalysisScreenCtrlB = 512 + 'B', kMarketAnalysisScreenCtrlN = 512 + 'N', kMarketAnalysisScreenCtrlF12 = 512 + KEY_F12, kMarketAnalysisScreenAltF12 = 1024 + KEY_F12;
 // The frame layout a frame code selects: 15, 12, 10, 8 → 5, 3, 1, 0.
-constexpr int kFrameModes[4] = {5, 3, 1, 0};
+constexpr int kMarketAnalysisScreenFrameModes[4] = {5, 3, 1, 0};
 
 int iW() { return iGetScreenWidth() - 1; }  // X
 
@@ -82,7 +82,7 @@ int iGridStep(int g, int M, int n) {
 void C_MarketAnalysisScreen::vLayout() {
     const int b = m_tState.byFrameCode;
     // Code 1 also gives the full frame.
-    const int iMode = b == 1 ? 5 : N_Frame::iFrameModeOfCode(b, kFrameModes);
+    const int iMode = b == 1 ? 5 : N_Frame::iFrameModeOfCode(b, kMarketAnalysisScreenFrameModes);
     if (iMode >= 0) m_pFrame->m_iMode = iMode;
     m_pFrame->vLayout();
     const T_MarketAnalysisLayout t = tMarketAnalysisLayout(iGetFontSize(), m_pFrame->m_iFrameTop);
@@ -183,7 +183,7 @@ void C_MarketAnalysisScreen::vDrawDayChart() {
     for (size_t i = 1; i < m_vIndex.size(); ++i) vWiden(m_vIndex[i]);
     for (int v : m_vLead) vWiden(v);
     m_iDayHigh = iHigh, m_iDayLow = iLow;
-    vDrawTimePriceGrid(F + 1, m_iDayTop, X - 80, m_iDayBottom, iHigh, iLow, kDayStart, m_iDaySlots, m + 30,
+    vDrawTimePriceGrid(F + 1, m_iDayTop, X - 80, m_iDayBottom, iHigh, iLow, kMarketAnalysisScreenDayStart, m_iDaySlots, m + 30,
                        (m + 30) / 30);
     const int c = static_cast<int>(m_vLead.size());
     if (c > 0)
@@ -195,7 +195,7 @@ void C_MarketAnalysisScreen::vDrawDetailOnDay() const {
     if (m_iDetailCount < 2 || m_vLead.empty() || m_iDayLow >= m_iDayHigh || m_iDaySlots <= 0) return;
     const int F = iGetFontSize(), X = iW();
     const int x0 = F / 2 + F + 1, w = X - F / 2 - x0 - 80;
-    const int x = x0 + (m_iWindowStart - kDayStart) * w / m_iDaySlots / 5;
+    const int x = x0 + (m_iWindowStart - kMarketAnalysisScreenDayStart) * w / m_iDaySlots / 5;
     const int p = 720 * w / m_iDaySlots;
     vDrawSeries(x, m_iDayTop, x + p + 1, m_iDayBottom, m_iDayHigh, m_iDayLow, m_vDetail.data(), 720, m_iDetailCount);
 }
@@ -341,10 +341,10 @@ void C_MarketAnalysisScreen::vCursorKey(int k) {
     case KEY_RIGHT:
         if (m_iCursor < iLast) vMove(m_iCursor + 1, m_iCursor + 1 >= iLast ? 1 : m_bFollow);
         break;
-    case kShiftLeft:
+    case kMarketAnalysisScreenShiftLeft:
         if (m_iCursor > 0) vMove(std::max(0, m_iCursor - 12), 0);
         break;
-    case kShiftRight:
+    case kMarketAnalysisScreenShiftRight:
         // Twelve slots are one minute.
         if (m_iCursor < iLast) {
             const int c = m_iCursor + 12;
@@ -359,7 +359,7 @@ int C_MarketAnalysisScreen::iDoubleClick() {
     const int r = m_pFrame->iHitTest(m_iMouseX, m_iMouseY);
     if (r > 0) return r;
     if (N_Frame::iFindHotArea(m_tLogo.mAreas, m_iMouseX, m_iMouseY) == 0) return iOnKey(KEY_F1);
-    if (r == 0) return iOnKey(kCtrlN);
+    if (r == 0) return iOnKey(kMarketAnalysisScreenCtrlN);
     return -1;
 }
 
@@ -395,8 +395,8 @@ int C_MarketAnalysisScreen::iOnKey(int k) {
     if (k == 0) return -1;
     if (g_tConfig.bUsedDeal) {
         if (k == 'T' || k == KEY_F12) return g_tConfig.bInquireDeal ? 371 : -1;
-        if (k == kCtrlF12) return g_tConfig.bInquireCash ? 372 : -1;
-        if (k == kAltF12) return g_tConfig.bInquireGhr ? 373 : -1;
+        if (k == kMarketAnalysisScreenCtrlF12) return g_tConfig.bInquireCash ? 372 : -1;
+        if (k == kMarketAnalysisScreenAltF12) return g_tConfig.bInquireGhr ? 373 : -1;
     }
     switch (k) {
     case KEY_BACKSPACE:
@@ -406,7 +406,7 @@ int C_MarketAnalysisScreen::iOnKey(int k) {
         vWriteState();
         return -1;
     case KEY_ESC:
-    case kF2: return 142;
+    case kMarketAnalysisScreenF2: return 142;
     case '+':
     case '-':
         bChangeLevel(k == '+' ? -1 : 1);
@@ -415,13 +415,13 @@ int C_MarketAnalysisScreen::iOnKey(int k) {
     case 'L':
         m_tState.byFrameCode = N_Frame::byNextFrameCode(m_tState.byFrameCode);
         vWriteState();
-        return kOwnCode;
+        return kMarketAnalysisScreenOwnCode;
     case KEY_END:
     case KEY_HOME:
     case KEY_LEFT:
     case KEY_RIGHT:
-    case kShiftLeft:
-    case kShiftRight: vCursorKey(k); return -1;
+    case kMarketAnalysisScreenShiftLeft:
+    case kMarketAnalysisScreenShiftRight: vCursorKey(k); return -1;
     case KEY_F1:
     case MOUSE_RBUTTON_DOWN: {
         std::string s;
@@ -429,16 +429,16 @@ int C_MarketAnalysisScreen::iOnKey(int k) {
         vPostMenuChoice(s, k == MOUSE_RBUTTON_DOWN, m_iMouseX, m_iMouseY);
         return -1;
     }
-    case kF8: return 172;
-    case kF9: return 173;
-    case kCtrlB: vForcedBackFill(); return -1;
-    case KEY_REDRAW: return kOwnCode;
+    case kMarketAnalysisScreenF8: return 172;
+    case kMarketAnalysisScreenF9: return 173;
+    case kMarketAnalysisScreenCtrlB: vForcedBackFill(); return -1;
+    case KEY_REDRAW: return kMarketAnalysisScreenOwnCode;
     case KEY_CLOSING: return 101;
     case MOUSE_LBUTTON_DBLCLK: return iDoubleClick();
     case 'Z': return keys.iCommonKey(k, n);  // not a key of this screen
     default: break;
     }
-    const int r = keys.iServiceKeyOn(k, n, kOwnCode);
+    const int r = keys.iServiceKeyOn(k, n, kMarketAnalysisScreenOwnCode);
     if (r != -2) return r;
     return keys.iCommonKey(k, n);
 }
@@ -454,12 +454,12 @@ int C_MarketAnalysisScreen::iRun() {
     vDrawWholeScreen();
     N_System::N_Channel::C_Channel reload;
     reload.iOpenListener("需要重新Reload的Kernel");
-    static const std::vector<T_ReloadAction> kReloads = {{"新大盤類股", kOwnCode}};
+    static const std::vector<T_ReloadAction> kReloads = {{"新大盤類股", kMarketAnalysisScreenOwnCode}};
     int r = -1;
     do {
         vIdlePass();
         r = iOnKey(iNextTickScreenKey(m_iMouseX, m_iMouseY));
-        if (iCheckReloadNotice(reload, kReloads) == kOwnCode) r = kOwnCode;
+        if (iCheckReloadNotice(reload, kReloads) == kMarketAnalysisScreenOwnCode) r = kMarketAnalysisScreenOwnCode;
     } while (r < 0);
     reload.vClose();
     return r;

@@ -30,14 +30,14 @@ namespace N_Analysis {
 
 namespace {
 
-constexpr int kOwnCode = 149;
-constexpr int kCtrlB = 512 + 'B', kCtrlF12 = 512 + KEY_F12, kAltF12 = 1024 + KEY_F12;
-constexpr int kAltF7 = 1024 + KEY_F1 + 6, kCtrlAltF10 = 1689, kShiftF11 = 256 + KEY_F1 + 10;
+constexpr int kOrderStatScreenOwnCode = 149;
+constexpr int kOrderStatScreenCtrlB = 512 + 'B', kOrderStatScreenCtrlF12 = 512 + KEY_F12, kOrderStatScreenAltF12 = 1024 + KEY_F12;
+constexpr int kOrderStatScreenAltF7 = 1024 + KEY_F1 + 6, kCtrlAltF10 = 1689, kOrderStatScreenShiftF11 = 256 + KEY_F1 + 10;
 
 // The frame flag lasts for the life of the process.
 std::atomic<uint8_t> g_bFrameShown{1};
 
-int iTradingMinutes() {
+int iOrderStatScreenTradingMinutes() {
     const int m = iGetTradingMinutes();
     return m > 0 ? m : 270;
 }
@@ -89,7 +89,7 @@ C_MarketOrderStatScreen::C_MarketOrderStatScreen() : m_pFrame(std::make_unique<N
 
 C_MarketOrderStatScreen::~C_MarketOrderStatScreen() { g_bFrameShown.store(m_bFrame); }
 
-int C_MarketOrderStatScreen::iFinalWindow() const { return iTradingMinutes() / 5 + 1; }
+int C_MarketOrderStatScreen::iFinalWindow() const { return iOrderStatScreenTradingMinutes() / 5 + 1; }
 
 int C_MarketOrderStatScreen::iWindows() {
     const int n = m_pMarket ? m_pMarket->iRowCount() : 0;
@@ -279,20 +279,20 @@ int C_MarketOrderStatScreen::iOnKey(int k) {
     case KEY_F1 + 6: return 150;
     case KEY_F1 + 7: return 172;
     case KEY_F1 + 8: return 173;
-    case kAltF7: return 153;
-    case kShiftF11: N_Frame::vOpenWebPage("基本分析", ""); return kOwnCode;
-    case kCtrlB:
+    case kOrderStatScreenAltF7: return 153;
+    case kOrderStatScreenShiftF11: N_Frame::vOpenWebPage("基本分析", ""); return kOrderStatScreenOwnCode;
+    case kOrderStatScreenCtrlB:
         for (I_TrendCommodity* p : {m_pMarket.get(), m_pFunds.get()})
             if (p) p->vBackFill(false);
         return -1;
     case kCtrlAltF10: N_Frame::bSaveLayoutScenario(); return -1;
-    case KEY_REDRAW: return kOwnCode;
+    case KEY_REDRAW: return kOrderStatScreenOwnCode;
     case KEY_F1 + 10:         // F11
     case 1024 + KEY_F1 + 10:  // A_F11
     case 256 + KEY_F1:
     case 256 + KEY_F1 + 1:  // S_F1, S_F2
     case 512 + 'I':
-    case 512 + 'N': return keys.iServiceKeyOn(k, n, kOwnCode);
+    case 512 + 'N': return keys.iServiceKeyOn(k, n, kOrderStatScreenOwnCode);
     default: return -2;
     }
 }
@@ -302,7 +302,7 @@ int C_MarketOrderStatScreen::iRun(C_SHUTTLE* pShuttle) {
     N_System::N_Channel::C_Channel reload;
     reload.iOpenListener("需要重新Reload的Kernel");
     static const std::vector<T_ReloadAction> kReloads = {
-        {"新大盤類股", kOwnCode}, {"台灣櫃檯", kOwnCode}, {"台灣上市", kOwnCode}, {"台灣權證", kOwnCode}};
+        {"新大盤類股", kOrderStatScreenOwnCode}, {"台灣櫃檯", kOrderStatScreenOwnCode}, {"台灣上市", kOrderStatScreenOwnCode}, {"台灣權證", kOrderStatScreenOwnCode}};
     m_n = m_iAvailable = iWindows();
     m_iSeenMarketRows = m_pMarket ? m_pMarket->iRowCount() : 0;
     m_iSeenFundsRows = m_pFunds ? m_pFunds->iRowCount() : 0;
@@ -318,8 +318,8 @@ int C_MarketOrderStatScreen::iRun(C_SHUTTLE* pShuttle) {
         if (m_bRedraw) vRedraw();
         if (g_tConfig.bUsedDeal) {
             if ((k == 'T' || k == KEY_F12) && g_tConfig.bInquireDeal) return 371;
-            if (k == kCtrlF12 && g_tConfig.bInquireCash) return 372;
-            if (k == kAltF12 && g_tConfig.bInquireGhr) return 373;
+            if (k == kOrderStatScreenCtrlF12 && g_tConfig.bInquireCash) return 372;
+            if (k == kOrderStatScreenAltF12 && g_tConfig.bInquireGhr) return 373;
         }
         const uint32_t dwNow = N_Platform::dwGetTickCount();
         if (N_Frame::bLightDue(dwNow, m_dwNextBackFill)) {
@@ -334,7 +334,7 @@ int C_MarketOrderStatScreen::iRun(C_SHUTTLE* pShuttle) {
         if (r == -2 && reload.bHasMessage()) {
             // Any other kernel's notice leaves for the quote main screen.
             r = iCheckReloadNotice(reload, kReloads);
-            if (r == kOwnCode) N_Platform::vSleep(1);
+            if (r == kOrderStatScreenOwnCode) N_Platform::vSleep(1);
             else r = 144;
             break;
         }

@@ -23,7 +23,7 @@ namespace {
 // delta(x, y): max(x − y, 0) when both ends have a value, else 0.
 int32_t iDelta(int32_t x, int32_t y) { return x > 0 && y > 0 ? std::max(x - y, 0) : 0; }
 
-int iTradingMinutes() {
+int iSectorMoneyFlowDataTradingMinutes() {
     const int n = iGetTradingMinutes();
     return n > 0 ? n : 270;
 }
@@ -78,7 +78,7 @@ bool C_SectorMoneyFlowScreen::bIsElectronicsSector(int s) const {
 int C_SectorMoneyFlowScreen::iAvailableWindows(int s) const {
     I_SectorFlowSector* p = pSector(s);
     if (!p) return 0;
-    const int n = std::min(p->iRefresh(), iTradingMinutes());
+    const int n = std::min(p->iRefresh(), iSectorMoneyFlowDataTradingMinutes());
     return bFiveMinutes() ? (n + 4) / 5 : n;
 }
 
@@ -126,7 +126,7 @@ bool C_SectorMoneyFlowScreen::bInitSectorMoneyFlow(C_SHUTTLE* pShuttle) {
     m_vB.assign(static_cast<size_t>(n), 0);
     vLayout();
     vReadStateFile();
-    const int h = std::min(iMostTicks, iTradingMinutes());
+    const int h = std::min(iMostTicks, iSectorMoneyFlowDataTradingMinutes());
     m_iTime = bFiveMinutes() ? (h + 4) / 5 : h;
     iBugOut(0, bFiveMinutes() ? "init_5分鐘" : "init_1分鐘");
     if (m_pShuttle) {

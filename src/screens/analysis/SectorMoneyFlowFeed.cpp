@@ -66,7 +66,7 @@ private:
     int m_iLots = -1, m_iTurnover = -1;
 };
 
-class C_KernelFeed : public I_SectorFlowFeed {
+class C_SectorMoneyFlowFeedKernelFeed : public I_SectorFlowFeed {
 public:
     bool bGetKinds(std::vector<std::pair<std::string, std::string>>& vOut) override {
         // Group 2 ("STKTYPE") of the sector-kind kernel, through the
@@ -84,16 +84,16 @@ public:
     }
 };
 
-C_KernelFeed g_kernelFeed;
-std::atomic<I_SectorFlowFeed*> g_pFeed{nullptr};
+C_SectorMoneyFlowFeedKernelFeed g_kernelSectorMoneyFlowFeedFeed;
+std::atomic<I_SectorFlowFeed*> g_pSectorMoneyFlowFeedFeed{nullptr};
 
 }  // namespace
 
 I_SectorFlowFeed& rSectorFlowFeed() {
-    I_SectorFlowFeed* p = g_pFeed.load();
-    return p ? *p : g_kernelFeed;
+    I_SectorFlowFeed* p = g_pSectorMoneyFlowFeedFeed.load();
+    return p ? *p : g_kernelSectorMoneyFlowFeedFeed;
 }
 
-void vSetSectorFlowFeed(I_SectorFlowFeed* p) { g_pFeed.store(p); }
+void vSetSectorFlowFeed(I_SectorFlowFeed* p) { g_pSectorMoneyFlowFeedFeed.store(p); }
 
 }  // namespace N_Analysis

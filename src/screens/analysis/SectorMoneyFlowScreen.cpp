@@ -37,11 +37,11 @@ namespace {
 
 constexpr int kOwn = 152;
 constexpr int kShift = 256, kCtrl = 512, kAlt = 1024;
-constexpr int kCtrlB = kCtrl + 'B', kCtrlI = kCtrl + 'I', kCtrlN = kCtrl + 'N';
+constexpr int kSectorMoneyFlowScreenCtrlB = kCtrl + 'B', kCtrlI = kCtrl + 'I', kSectorMoneyFlowScreenCtrlN = kCtrl + 'N';
 constexpr int kShiftF1 = kShift + KEY_F1, kShiftF2 = kShift + KEY_F1 + 1, kShiftF7 = kShift + KEY_F1 + 6;
-constexpr int kShiftF11 = kShift + KEY_F1 + 10, kCtrlF7 = kCtrl + KEY_F1 + 6, kCtrlF12 = kCtrl + KEY_F12;
-constexpr int kAltF7 = kAlt + KEY_F1 + 6, kAltF11 = kAlt + KEY_F1 + 10, kAltF12 = kAlt + KEY_F12;
-constexpr int kShiftLeft = kShift + KEY_LEFT, kShiftRight = kShift + KEY_RIGHT;
+constexpr int kSectorMoneyFlowScreenShiftF11 = kShift + KEY_F1 + 10, kCtrlF7 = kCtrl + KEY_F1 + 6, kSectorMoneyFlowScreenCtrlF12 = kCtrl + KEY_F12;
+constexpr int kSectorMoneyFlowScreenAltF7 = kAlt + KEY_F1 + 6, kAltF11 = kAlt + KEY_F1 + 10, kSectorMoneyFlowScreenAltF12 = kAlt + KEY_F12;
+constexpr int kSectorMoneyFlowScreenShiftLeft = kShift + KEY_LEFT, kSectorMoneyFlowScreenShiftRight = kShift + KEY_RIGHT;
 
 // Back-fill passes since the program started, shared by every window.
 std::atomic<int> g_iBackFillPasses{0};
@@ -49,9 +49,9 @@ std::atomic<int> g_iBackFillPasses{0};
 // Wrap-safe: due when now has reached the due time in the 32-bit circle.
 bool bBackFillDue(uint32_t dwNow, uint32_t dwDue) { return static_cast<int32_t>(dwNow - dwDue) >= 0; }
 
-int iFont() { return iGetFontSize() > 0 ? iGetFontSize() : 16; }
+int iSectorMoneyFlowScreenFont() { return iGetFontSize() > 0 ? iGetFontSize() : 16; }
 
-int iTradingMinutes() {
+int iSectorMoneyFlowScreenTradingMinutes() {
     const int n = iGetTradingMinutes();
     return n > 0 ? n : 270;
 }
@@ -182,8 +182,8 @@ int C_SectorMoneyFlowScreen::iHandleKey(int k) {
     if (k == 0) return -1;
     if (g_tConfig.bUsedDeal) {
         if (k == 'T' || k == KEY_F12) return g_tConfig.bInquireDeal ? 371 : -1;
-        if (k == kCtrlF12) return g_tConfig.bInquireCash ? 372 : -1;
-        if (k == kAltF12) return g_tConfig.bInquireGhr ? 373 : -1;
+        if (k == kSectorMoneyFlowScreenCtrlF12) return g_tConfig.bInquireCash ? 372 : -1;
+        if (k == kSectorMoneyFlowScreenAltF12) return g_tConfig.bInquireGhr ? 373 : -1;
     }
     if (m_iDetail) {
         const int r = iDetailKey(k);
@@ -258,7 +258,7 @@ int C_SectorMoneyFlowScreen::iOverviewKey(int k) {
     case KEY_F1 + 6: return 150;
     case KEY_F1 + 7: return 172;
     case KEY_F1 + 8: return 173;
-    case kAltF7: return 153;
+    case kSectorMoneyFlowScreenAltF7: return 153;
     case KEY_F1 + 10: {  // F11
         N_Frame::bRunStockDocViewer(1);
         if (N_Frame::bLayoutReloadPending()) return 116;
@@ -290,17 +290,17 @@ int C_SectorMoneyFlowScreen::iOverviewKey(int k) {
         const int r = iCallService("iPop2Main", 0, k == kShiftF7 ? 1 : 0);
         return r == 1 ? kOwn : r;
     }
-    case kShiftF11: N_Frame::vOpenWebPage("基本分析", ""); return kOwn;
+    case kSectorMoneyFlowScreenShiftF11: N_Frame::vOpenWebPage("基本分析", ""); return kOwn;
     case kCtrlI: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return kOwn;
-    case kCtrlN: iCallService("vShowRealtimeNewsViewer", 0); return kOwn;
-    case kCtrlB:
+    case kSectorMoneyFlowScreenCtrlN: iCallService("vShowRealtimeNewsViewer", 0); return kOwn;
+    case kSectorMoneyFlowScreenCtrlB:
         for (auto it = m_vCommodities.rbegin(); it != m_vCommodities.rend(); ++it) (*it)->vBackFill(true);
         return -1;
     case 1689: N_Frame::bSaveLayoutScenario(); return -1;  // Ctrl+Alt+F10
     case KEY_REDRAW: return kOwn;
     case KEY_CLOSING: return 101;
     case MOUSE_LBUTTON_DOWN: {
-        if (m_iMouseY >= 0 && m_iMouseY < iFont() && std::abs(m_iMouseX - iGetScreenWidth() / 2) < 8 * iFont())
+        if (m_iMouseY >= 0 && m_iMouseY < iSectorMoneyFlowScreenFont() && std::abs(m_iMouseX - iGetScreenWidth() / 2) < 8 * iSectorMoneyFlowScreenFont())
             return iOverviewKey(KEY_TAB);
         const int c = m_iDetail ? -1 : iColumnAt(m_iMouseX, m_iMouseY);
         if (c >= 0) {
@@ -318,9 +318,9 @@ int C_SectorMoneyFlowScreen::iOverviewKey(int k) {
         const int r = m_pFrame->iHitTest(m_iMouseX, m_iMouseY);
         if (r > 0) return r;
         if (N_Frame::iFindHotArea(m_tLogo.mAreas, m_iMouseX, m_iMouseY) == 0) return iOverviewKey(KEY_F1);
-        if (r == 0) return iOverviewKey(kCtrlN);
+        if (r == 0) return iOverviewKey(kSectorMoneyFlowScreenCtrlN);
         if (!m_iDetail && iColumnAt(m_iMouseX, m_iMouseY) >= 0) return iOverviewKey(KEY_ENTER);
-        if (m_iMouseY >= 0 && m_iMouseY < iFont()) return -1;
+        if (m_iMouseY >= 0 && m_iMouseY < iSectorMoneyFlowScreenFont()) return -1;
         return iHandleKey(KEY_ESC);
     }
     default: break;
@@ -374,8 +374,8 @@ int C_SectorMoneyFlowScreen::iDetailKey(int k) {
         return -1;
     case KEY_LEFT: return moved(m_iCursor - 1);
     case KEY_RIGHT: return moved(std::min(m_iCursor + 1, iAvailableWindows(m_iSelected)));
-    case kShiftLeft: return moved(m_iCursor - (bFiveMinutes() ? 6 : 10));
-    case kShiftRight: {
+    case kSectorMoneyFlowScreenShiftLeft: return moved(m_iCursor - (bFiveMinutes() ? 6 : 10));
+    case kSectorMoneyFlowScreenShiftRight: {
         int P = m_iCursor + (bFiveMinutes() ? 6 : 10);
         P = std::min(P, bFiveMinutes() ? iLimit : iLimit + 1);
         P = std::min(P, iAvailableWindows(m_iSelected) - 1);
@@ -389,7 +389,7 @@ int C_SectorMoneyFlowScreen::iDetailKey(int k) {
     case KEY_END: return moved(iAvailableWindows(m_iSelected));
     case MOUSE_LBUTTON_DOWN:
         // The column labels are detached: only the title acts.
-        if (m_iMouseY >= 0 && m_iMouseY < iFont() && std::abs(m_iMouseX - iGetScreenWidth() / 2) < 8 * iFont())
+        if (m_iMouseY >= 0 && m_iMouseY < iSectorMoneyFlowScreenFont() && std::abs(m_iMouseX - iGetScreenWidth() / 2) < 8 * iSectorMoneyFlowScreenFont())
             return iDetailKey(KEY_TAB);
         return -1;
     default: return -2;
@@ -406,7 +406,7 @@ void C_SectorMoneyFlowScreen::vOpenDetail() {
     m_iDetail = 1;
     m_bForceRefresh = 1;
     I_SectorFlowSector* pSel = pSector(m_iSelected);
-    m_iCursor = std::min(pSel ? pSel->iRefresh() : 0, iTradingMinutes());
+    m_iCursor = std::min(pSel ? pSel->iRefresh() : 0, iSectorMoneyFlowScreenTradingMinutes());
     if (m_byView == 1) {
         m_iCursor = (m_iCursor + 4) / 5;
         m_iDetailUnit = 0;
