@@ -26,14 +26,10 @@ set(TQ_UNITY_EXCLUDED
   src/screens/analysis/LeadIndicatorChart.cpp
   src/screens/analysis/LeadIndicatorPanels.cpp
   src/screens/analysis/LeadIndicatorWindow.cpp
-  src/screens/derivatives/OptionQuoteTable.cpp
-  src/screens/derivatives/OptionScreenSettings.cpp
   src/screens/derivatives/OptionTickChart.cpp
-  src/screens/derivatives/OptionTickContract.cpp
   src/screens/derivatives/QuotationMainOption.cpp
   src/screens/derivatives/SpreadTickCommands.cpp
   src/screens/derivatives/SpreadTickScreen.cpp
-  src/screens/derivatives/SubsMixQuoScreen.cpp
   src/screens/indextick/EmergingTickScreen.cpp
   src/screens/indextick/TickListScreen.cpp
   src/screens/overview/IndexesBoard.cpp
@@ -101,10 +97,6 @@ set(TQ_UNITY_EXCLUDED
   tests/markets/index/InternationalKernelTest.cpp
   tests/markets/index/InternationalTicksTest.cpp
   tests/screens/derivatives/SpreadQuoteTest.cpp
-  tests/screens/derivatives/SpreadTickTest.cpp
-  tests/screens/derivatives/SubsMixQuoDataTest.cpp
-  tests/screens/derivatives/SubsMixQuoPanelsTest.cpp
-  tests/screens/derivatives/SubsMixQuoScreenTest.cpp
   tests/screens/indextick/IndexTickDetailTest.cpp
   tests/screens/indextick/IndexTickPanelsTest.cpp
   tests/screens/indextick/TickListScreenTest.cpp

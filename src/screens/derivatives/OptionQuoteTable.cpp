@@ -26,9 +26,9 @@
 
 namespace {
 
-constexpr double kRate = 0.0175;
+constexpr double kOptionQuoteTableRate = 0.0175;
 constexpr int32_t kMarketQuote = 9999999;
-constexpr char kMarketText[] = "   M   ";
+constexpr char kOptionQuoteTableMarketText[] = "   M   ";
 
 class C_ProgramLinks : public I_OptionTableLinks {
 public:
@@ -275,7 +275,7 @@ double C_OPTInfo::dImpliedVolatility(bool bCall) {
     const double S = m_pUnderlying ? m_pUnderlying->dPrice() : 0.0;
     if (T == 0 || dSigma == 0 || dPrice == 0 || S == 0 || K == 0) return 0;
     N_OptionPricing::T_OptionTheoreticals t;
-    N_OptionPricing::vOptionTheoreticals(S, K, T, bCall ? 'C' : 'P', kRate, dSigma, dPrice, t);
+    N_OptionPricing::vOptionTheoreticals(S, K, T, bCall ? 'C' : 'P', kOptionQuoteTableRate, dSigma, dPrice, t);
     // A price above what any volatility gives ends the search off the finite
     // range: that is no volatility either.
     return std::isfinite(t.dImpliedVol) ? t.dImpliedVol : 0.0;
@@ -328,7 +328,7 @@ uint16_t C_OPTInfo::wGetItem(int iId, std::string& sText, int32_t& lValue) {
     case 20: {
         const int32_t v = field(r + 1);
         if (v == kMarketQuote) {
-            sText = kMarketText;
+            sText = kOptionQuoteTableMarketText;
             return r == 10 ? kColourRise : kColourFall;
         }
         const int32_t d = iClampDecimals(iGetDecimals(iId));

@@ -63,7 +63,7 @@ namespace {
 constexpr int32_t kKeyTilde = '~';
 constexpr int32_t kKeyBackquote = '`';
 constexpr int32_t kCtrlTab = 521;
-constexpr int32_t kCtrlB = 578;
+constexpr int32_t kSubsMixQuoScreenCtrlB = 578;
 constexpr int32_t kCtrlS = 595;
 constexpr int32_t kCtrlT = 596;
 constexpr int32_t kAltD = 1092;
@@ -82,9 +82,9 @@ constexpr T_DefaultColumn kDefaults[] = {{"買進", 5}, {"賣出", 5}, {"成交"
                                          {"現量", 6}, {"總量", 6}, {"昨收", 5}, {"開盤", 5}, {"最高", 5},
                                          {"最低", 5}, {"隱含波動率", 10}, {"歷史波動率", 10}, {"價內外程度", 10}};
 
-std::string sCut(const std::string& s, size_t uMax) { return s.substr(0, N_Platform::uBig5CutPos(s, uMax)); }
+std::string sSubsMixQuoScreenCut(const std::string& s, size_t uMax) { return s.substr(0, N_Platform::uBig5CutPos(s, uMax)); }
 
-std::string sFront(N_System::N_Channel::C_Channel& ch) {
+std::string sSubsMixQuoScreenFront(N_System::N_Channel::C_Channel& ch) {
     const unsigned char* p = ch.pFrontData();
     const int n = ch.iFrontSize();
     return p && n > 0 ? std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), size_t(n)))
@@ -420,7 +420,7 @@ void C_SubsMixQuoManager::vUpdateCodeLabel() {
     std::string s;
     if (m_pCommodity && m_pCommodity->bIsValid() && pCursorRow()) {
         char sz[100] = {};
-        const std::string c = sCut(m_pCommodity->sGetCode(), 99);
+        const std::string c = sSubsMixQuoScreenCut(m_pCommodity->sGetCode(), 99);
         std::memcpy(sz, c.data(), c.size());
         bMakeDisplayCode(sz, 10);
         s = sz;
@@ -551,7 +551,7 @@ bool C_SubsMixQuoManager::bShowWarrantsOfStock(const std::string& sCode) {
     if (!c.oGetCurStatusPtr().bEmpty()) {
         std::vector<C_Commodity> v{c};
         for (const std::string& s : vCodes) {
-            C_Commodity w(sCut(s, 29).c_str());
+            C_Commodity w(sSubsMixQuoScreenCut(s, 29).c_str());
             if (w.bIsValid()) v.push_back(w);
         }
         vSelectTail(0, sCode, nullptr, &v, true);
@@ -562,7 +562,7 @@ bool C_SubsMixQuoManager::bShowWarrantsOfStock(const std::string& sCode) {
     if (const T_StockInfoKeys* p = c.pGetKey()) v.push_back(*p);
     else v.push_back(c.rLocator().tKey);
     for (const std::string& s : vCodes) {
-        C_Commodity w(sCut(s, 29).c_str());
+        C_Commodity w(sSubsMixQuoScreenCut(s, 29).c_str());
         if (!w.bIsValid()) continue;
         if (const T_StockInfoKeys* p = w.pGetKey()) v.push_back(*p);
         else v.push_back(w.rLocator().tKey);
@@ -576,7 +576,7 @@ bool C_SubsMixQuoManager::bShowWarrantsOfIssuer(const std::string& sName) {
     if (!N_TRANS_SUBS::bGetSubsOfBroker(sName, vCodes)) return false;
     std::vector<T_StockInfoKeys> v;
     for (const std::string& s : vCodes) {
-        C_Commodity w(sCut(s, 29).c_str());
+        C_Commodity w(sSubsMixQuoScreenCut(s, 29).c_str());
         if (!w.bIsValid()) continue;
         if (const T_StockInfoKeys* p = w.pGetKey()) v.push_back(*p);
         else v.push_back(w.rLocator().tKey);
@@ -612,7 +612,7 @@ void C_SubsMixQuoManager::vFirstSelection(int32_t iType) {
             if (m_iGoodsMode != 2 || m_oData.m_vRows.empty()) vShowAllWarrants();
             break;
         case 0:
-            if (!bShowWarrantsOfStock(sCut(m_strSelectKey, 29)) && !bShowWarrantsOfIssuer(m_strSelectKey))
+            if (!bShowWarrantsOfStock(sSubsMixQuoScreenCut(m_strSelectKey, 29)) && !bShowWarrantsOfIssuer(m_strSelectKey))
                 vShowAllWarrants();
             break;
         default: vShowAllWarrants(); break;
@@ -635,15 +635,15 @@ void C_SubsMixQuoManager::vBuildSelectionLists(std::vector<T_SearchItem>& vTitle
     std::vector<std::string> v;
     if (N_TRANS_SUBS::bGetSubsStockList(v))
         for (const std::string& sCode : v) {
-            const std::string c = sCut(sCode, 80);
+            const std::string c = sSubsMixQuoScreenCut(sCode, 80);
             C_Commodity o(c.c_str());
             if (!o.bIsValid()) continue;
-            vItems[1].push_back(item(sCut(c + " " + o.sGetName(), 199), c, 14));
+            vItems[1].push_back(item(sSubsMixQuoScreenCut(c + " " + o.sGetName(), 199), c, 14));
         }
     v.clear();
     if (N_TRANS_SUBS::bGetSubsBrokerList(v))
         for (const std::string& sIssuer : v) {
-            const std::string c = sCut(sIssuer, 80);
+            const std::string c = sSubsMixQuoScreenCut(sIssuer, 80);
             vItems[2].push_back(item(c, c, 14));
         }
     vItems[3] = {item("全報價畫面", "全報價畫面", 14), item("綜合報價畫面", "綜合報價畫面", 14)};
@@ -687,7 +687,7 @@ void C_SubsMixQuoManager::vApplySelection(int32_t iResult, const std::string& sT
         if (sValue == "全部權證") vShowAllWarrants();
         else vShowWarrantCategory(sValue == "認購權證" ? "007" : "008");
     } else if (sTitle == kSelectByStock) {
-        bShowWarrantsOfStock(sCut(sValue, 80));
+        bShowWarrantsOfStock(sSubsMixQuoScreenCut(sValue, 80));
     } else if (sTitle == kSelectByIssuer) {
         bShowWarrantsOfIssuer(sValue);
     } else if (bDisplay) {
@@ -788,7 +788,7 @@ std::string C_SubsMixQuoManager::sAutoSortMenuText() {
         for (const T_GridColumn& c : *p) {
             // The header comes from the saved grid settings: escaped for
             // the menu text and bounded like the line it goes into.
-            const std::string h = N_PopMenu::sMenuEscape(sCut(c.HeaderText, 40));
+            const std::string h = N_PopMenu::sMenuEscape(sSubsMixQuoScreenCut(c.HeaderText, 40));
             char sz[200];
             if (c.HeaderText.size() == 4)
                 std::snprintf(sz, sizeof sz, "<Item Return='%s'\tHotKey=''>     %7s       排  序    </Item>", h.c_str(),
@@ -939,7 +939,7 @@ int32_t C_SubsMixQuoManager::iOnScreenKey(N_GUI::T_GuiEvent& ev) {
         case 410: {                                                       // S_F11
             char sz[100] = {};
             if (m_pCommodity && m_pCommodity->bIsValid()) {
-                const std::string c = sCut(m_pCommodity->sGetCode(), 99);
+                const std::string c = sSubsMixQuoScreenCut(m_pCommodity->sGetCode(), 99);
                 std::memcpy(sz, c.data(), c.size());
                 bMakeDisplayCode(sz, 16);
             }
@@ -1048,7 +1048,7 @@ int32_t C_SubsMixQuoManager::iOnGridKey(N_GUI::T_GuiEvent& ev) {
         }
         case 153: vRunSelectionDialog(); break;  // F10
         case kCtrlTab: m_oTickChart.vSetFocus(true); break;
-        case kCtrlB:
+        case kSubsMixQuoScreenCtrlB:
             if (T_SubsQuoRow* r = pCursorRow()) {
                 T_CommodityLocator loc;
                 loc.vSetKey(r->m_tKey);
@@ -1118,7 +1118,7 @@ int32_t C_SubsMixQuoManager::iOnEvent(N_GUI::T_GuiEvent& ev) {
 void C_SubsMixQuoManager::vOnTimers() {
     m_oFrame.bUpdate(0);
     if (m_oReload.bHasMessage()) {
-        vTakeReloadNotice(sFront(m_oReload));
+        vTakeReloadNotice(sSubsMixQuoScreenFront(m_oReload));
         m_oReload.vPopFront();
     }
     vAutoSortStep();

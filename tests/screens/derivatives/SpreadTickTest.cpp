@@ -48,11 +48,11 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-constexpr int32_t kOffset = 100000000;
+constexpr int32_t kSpreadTickOffset = 100000000;
 
-uint32_t dwSpread(uint8_t byMonth, uint16_t wCode = 0) { return byMonth | static_cast<uint32_t>(wCode) << 8 | 0x96u << 24; }
+uint32_t dwSpreadTickSpread(uint8_t byMonth, uint16_t wCode = 0) { return byMonth | static_cast<uint32_t>(wCode) << 8 | 0x96u << 24; }
 
-T_StockInfoKeys tSpread(uint8_t byMonth, uint16_t wCode = 0) {
+T_StockInfoKeys tSpreadTickSpread(uint8_t byMonth, uint16_t wCode = 0) {
     T_StockInfoKeys k;
     k.abyKey[0] = byMonth;
     k.abyKey[1] = static_cast<uint8_t>(wCode);
@@ -61,13 +61,13 @@ T_StockInfoKeys tSpread(uint8_t byMonth, uint16_t wCode = 0) {
     return k;
 }
 
-class C_OneKernelManager : public N_ApKernel::C_ApKernel {
+class C_SpreadTickOneKernelManager : public N_ApKernel::C_ApKernel {
 public:
     void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
 };
 
 // Compact digits 0x10-0x19 shown as "<d>".
-std::string sShown(const std::string& s) {
+std::string sSpreadTickShown(const std::string& s) {
     std::string r;
     for (char c : s) {
         const auto u = static_cast<unsigned char>(c);
@@ -77,10 +77,10 @@ std::string sShown(const std::string& s) {
     return r;
 }
 
-std::vector<std::string> g_vMenus;
+std::vector<std::string> g_vSpreadTickMenus;
 std::string g_sMenuChoice;
 std::string sRecordMenu(const std::string& s, bool, int32_t, int32_t) {
-    g_vMenus.push_back(s);
+    g_vSpreadTickMenus.push_back(s);
     return g_sMenuChoice;
 }
 
@@ -105,7 +105,7 @@ protected:
         N_ApKernel::vSetLookupManager(&m_tManager);
         g_tConfig.bQuoControl = false;
         g_tCycle.byLayoutReload = 0;
-        g_vMenus.clear();
+        g_vSpreadTickMenus.clear();
         g_sMenuChoice.clear();
         vSetSpreadTickMenuRunner(sRecordMenu);
         N_Shell::vResetLastLinkTexts();
@@ -125,21 +125,21 @@ protected:
         m_pKernel->vRoutine();
     }
     void vSpreadDay(uint32_t k, int iDecimals, const char* pszName, const char* pszCode = "TXS0304") {
-        vSend(P(2319, k).d(0).d(0).d(30000).d(0).d(0).d(kOffset).b(3).b(12).w(0).b(3).b(16).v);
+        vSend(P(2319, k).d(0).d(0).d(30000).d(0).d(0).d(kSpreadTickOffset).b(3).b(12).w(0).b(3).b(16).v);
         vSend(P(322, k).b(static_cast<uint8_t>(0x08 | iDecimals)).b(0).b(0).b(0).b(0).z(pszCode).z(pszName).v);
         vSend(P(422, k).z(pszCode).v);
     }
     // Limits and reference (prices as the spread list shows them).
     void vLimits(uint32_t k, int32_t iUp, int32_t iReference, int32_t iDown) {
-        vSend(P(2309, k).d(kOffset + iUp).d(kOffset + iReference).d(kOffset + iDown).v);
+        vSend(P(2309, k).d(kSpreadTickOffset + iUp).d(kSpreadTickOffset + iReference).d(kSpreadTickOffset + iDown).v);
     }
     // Level 1 of the book; a price of 0 is sent as the stored 0 (no value).
     void vBook(uint32_t k, int32_t iBid, int32_t iBidVolume, int32_t iAsk, int32_t iAskVolume, bool bNoBid = false) {
-        vSend(P(2311, k).d(bNoBid ? 0 : kOffset + iBid).d(0).d(0).d(0).d(0).d(iBidVolume).d(0).d(0).d(0).d(0).v);
-        vSend(P(2312, k).d(kOffset + iAsk).d(0).d(0).d(0).d(0).d(iAskVolume).d(0).d(0).d(0).d(0).v);
+        vSend(P(2311, k).d(bNoBid ? 0 : kSpreadTickOffset + iBid).d(0).d(0).d(0).d(0).d(iBidVolume).d(0).d(0).d(0).d(0).v);
+        vSend(P(2312, k).d(kSpreadTickOffset + iAsk).d(0).d(0).d(0).d(0).d(iAskVolume).d(0).d(0).d(0).d(0).v);
     }
     void vTrade(uint32_t k, int32_t iPrice, int32_t iVolume, int32_t iSequence, int32_t iTime = 52200) {
-        vSend(P(2319, k).d(kOffset + iPrice).d(iVolume).d(iTime + iSequence).d(10 + iSequence).d(1).d(0).d(iSequence)
+        vSend(P(2319, k).d(kSpreadTickOffset + iPrice).d(iVolume).d(iTime + iSequence).d(10 + iSequence).d(1).d(0).d(iSequence)
                   .b(3).b(16).v);
     }
     // 總委買筆, 總委買量, 總委賣筆, 總委賣量, 總成交量.
@@ -161,7 +161,7 @@ protected:
     N_Platform::C_ManualClock m_clock;
     std::unique_ptr<C_PriceDifferenceKernel> m_pKernel;
     N_System::N_Channel::C_Channel m_oSend;
-    C_OneKernelManager m_tManager;
+    C_SpreadTickOneKernelManager m_tManager;
     C_SHUTTLE m_nav;
 };
 
@@ -178,7 +178,7 @@ TEST(SpreadTickTexts, PricesAreSignedWithCompactDecimalsAndColouredBySign) {
                   {-35, 1, "-3<5>", 11},      {120, 1, "+12<0>", 12},  {7, 12, "+7", 12}};
     for (const T_Case& c : kCases) {
         int iColour = -1;
-        EXPECT_EQ(sShown(szSpreadPriceText(c.iValue, c.iDecimals, iColour)), c.pszText) << c.iValue << "/" << c.iDecimals;
+        EXPECT_EQ(sSpreadTickShown(szSpreadPriceText(c.iValue, c.iDecimals, iColour)), c.pszText) << c.iValue << "/" << c.iDecimals;
         EXPECT_EQ(iColour, c.iColour) << c.iValue;
     }
     int iColour = 3;
@@ -219,9 +219,9 @@ TEST(SpreadTickTexts, TheNineOuterInnerRules) {
 
 TEST_F(SpreadTick, TheTitleShowsShortNamesInTheLabelAndLongOnesInTheMarquee) {
     // The kernel keeps names of up to 15 bytes: a name of 15 goes in the label.
-    vSpreadDay(dwSpread(0x63), 1, "ABCDEFGHIJKLMNO");
+    vSpreadDay(dwSpreadTickSpread(0x63), 1, "ABCDEFGHIJKLMNO");
     C_TickTitle t;
-    t.vBind(tSpread(0x63));
+    t.vBind(tSpreadTickSpread(0x63));
     t.vSetFontSize(16);
     t.vSetRect(0, 1, 1022, 18);
     EXPECT_FALSE(t.m_bMarquee);
@@ -247,14 +247,14 @@ TEST_F(SpreadTick, TheTitleShowsShortNamesInTheLabelAndLongOnesInTheMarquee) {
 }
 
 TEST_F(SpreadTick, TheTitleShowsTheCursorTickAndADoubleClickOnTheMarkIsNoted) {
-    vSpreadDay(dwSpread(0x63), 1, "台指03/04");
+    vSpreadDay(dwSpreadTickSpread(0x63), 1, "台指03/04");
     C_TickTitle t;
-    t.vBind(tSpread(0x63));
+    t.vBind(tSpreadTickSpread(0x63));
     t.vSetFontSize(16);
     t.vSetRect(0, 1, 1022, 18);
     // The kernel stores ((t - 46800) mod 86400) + 28800: 09:30:00 and 09:20:00.
-    vTrade(dwSpread(0x63), -35, 4, 0, 52200);
-    vTrade(dwSpread(0x63), 12, 6, 1, 51600 - 1);
+    vTrade(dwSpreadTickSpread(0x63), -35, 4, 0, 52200);
+    vTrade(dwSpreadTickSpread(0x63), 12, 6, 1, 51600 - 1);
     const auto& l = t.m_apLabel;
     struct T_Case {
         int iTick;
@@ -265,7 +265,7 @@ TEST_F(SpreadTick, TheTitleShowsTheCursorTickAndADoubleClickOnTheMarkIsNoted) {
         t.m_iCursorTick = c.iTick;
         t.vDraw();
         EXPECT_EQ(l[C_TickTitle::L_TIME]->m_sText, c.pszTime) << c.iTick;
-        EXPECT_EQ(sShown(l[C_TickTitle::L_PRICE]->m_sText), c.pszPrice) << c.iTick;
+        EXPECT_EQ(sSpreadTickShown(l[C_TickTitle::L_PRICE]->m_sText), c.pszPrice) << c.iTick;
         EXPECT_EQ(l[C_TickTitle::L_VOLUME]->m_sText, c.pszVolume) << c.iTick;
         if (c.iColour >= 0) {
             EXPECT_EQ(l[C_TickTitle::L_PRICE]->m_iTextColor, c.iColour);
@@ -287,23 +287,23 @@ TEST_F(SpreadTick, TheTitleShowsTheCursorTickAndADoubleClickOnTheMarkIsNoted) {
     t.vOnKey(&e);
     EXPECT_FALSE(t.m_bMarkHit);
     // Bound again: the first commodity and its handles go first.
-    t.vBind(tSpread(0x64));
+    t.vBind(tSpreadTickSpread(0x64));
     EXPECT_FALSE(t.m_tSource.m_pCur->bIsReady());
     EXPECT_EQ(t.m_apLabel[C_TickTitle::L_NAME]->m_sText, "");
 }
 
 TEST_F(SpreadTick, TheBestFiveShowsSignedPricesAndRepaintsOnlyChangedCells) {
-    vSpreadDay(dwSpread(0x63), 1, "台指03/04");
-    vBook(dwSpread(0x63), -35, 12, 20, 7);
+    vSpreadDay(dwSpreadTickSpread(0x63), 1, "台指03/04");
+    vBook(dwSpreadTickSpread(0x63), -35, 12, 20, 7);
     C_TickBest5 b;
-    b.vBind(tSpread(0x63));
+    b.vBind(tSpreadTickSpread(0x63));
     b.vSetFontSize(16);
     b.vSetRect(802, 20, 176, 96);
     b.vRedraw();
-    EXPECT_EQ(sShown(b.rCell(C_TickBest5::V_BID, 1).m_sText), "-3<5>");
+    EXPECT_EQ(sSpreadTickShown(b.rCell(C_TickBest5::V_BID, 1).m_sText), "-3<5>");
     EXPECT_EQ(b.rCell(C_TickBest5::V_BID, 1).m_iTextColor, 11);
     EXPECT_EQ(b.rCell(C_TickBest5::V_BIDVOL, 1).m_sText, "12");
-    EXPECT_EQ(sShown(b.rCell(C_TickBest5::V_ASK, 1).m_sText), "+2<0>");
+    EXPECT_EQ(sSpreadTickShown(b.rCell(C_TickBest5::V_ASK, 1).m_sText), "+2<0>");
     EXPECT_EQ(b.rCell(C_TickBest5::V_ASK, 1).m_iTextColor, 12);
     EXPECT_EQ(b.m_apLabel[C_TickBest5::H_BID]->m_sText, "買進5檔");
     // A level without quotes (the no-value mark) stays empty; its volume shows 0.
@@ -311,14 +311,14 @@ TEST_F(SpreadTick, TheBestFiveShowsSignedPricesAndRepaintsOnlyChangedCells) {
     EXPECT_EQ(b.rCell(C_TickBest5::V_BIDVOL, 5).m_sText, "0");
     // The volume falls to 0 and the bid loses its value: the volume shows 0,
     // the price keeps its text.
-    vBook(dwSpread(0x63), 0, 0, 20, 7, true);
+    vBook(dwSpreadTickSpread(0x63), 0, 0, 20, 7, true);
     b.rCell(C_TickBest5::V_ASK, 1).m_sText = "untouched";
     b.vDraw();
     EXPECT_EQ(b.rCell(C_TickBest5::V_BIDVOL, 1).m_sText, "0");
-    EXPECT_EQ(sShown(b.rCell(C_TickBest5::V_BID, 1).m_sText), "-3<5>");
+    EXPECT_EQ(sSpreadTickShown(b.rCell(C_TickBest5::V_BID, 1).m_sText), "-3<5>");
     EXPECT_EQ(b.rCell(C_TickBest5::V_ASK, 1).m_sText, "untouched");  // unchanged field: not repainted
     b.vRedraw();
-    EXPECT_EQ(sShown(b.rCell(C_TickBest5::V_ASK, 1).m_sText), "+2<0>");
+    EXPECT_EQ(sSpreadTickShown(b.rCell(C_TickBest5::V_ASK, 1).m_sText), "+2<0>");
     // The layout at font 16: the ask header and cells at 88, the ask volumes at 136.
     EXPECT_EQ(b.m_apLabel[C_TickBest5::H_ASK]->m_iX, 802 + 88);
     EXPECT_EQ(b.rCell(C_TickBest5::V_ASK, 3).m_iX, 802 + 88);
@@ -339,7 +339,7 @@ TEST(SpreadTickTexts, TheChangeIsTakenAgainstAPositiveReferenceOnly) {
         std::string s = "x";
         int iColour = -1;
         EXPECT_TRUE(bSpreadChangeText(c.iPrice, c.iReference, c.iDecimals, s, iColour)) << c.iPrice;
-        EXPECT_EQ(sShown(s), c.pszText) << c.iPrice << "/" << c.iReference;
+        EXPECT_EQ(sSpreadTickShown(s), c.pszText) << c.iPrice << "/" << c.iReference;
         EXPECT_EQ(iColour, c.iColour) << c.iPrice << "/" << c.iReference;
     }
 }
@@ -347,7 +347,7 @@ TEST(SpreadTickTexts, TheChangeIsTakenAgainstAPositiveReferenceOnly) {
 // Spreads carry no reference or limits (a row with them reads nothing): the
 // change stays empty in colour 11 and the limits keep their empty labels.
 TEST_F(SpreadTick, TheCurrentStatusShowsSignedValuesWithoutAChange) {
-    vSpreadDay(dwSpread(0x63), 1, "台指03/04");
+    vSpreadDay(dwSpreadTickSpread(0x63), 1, "台指03/04");
     struct T_Case {
         int32_t iPrice;
         const char* pszPrice;
@@ -355,15 +355,15 @@ TEST_F(SpreadTick, TheCurrentStatusShowsSignedValuesWithoutAChange) {
     } kCases[] = {{120, "+12<0>", 12}, {-15, "-1<5>", 11}, {0, "0<0>", 15}};
     int iSequence = 0;
     C_TickCurStatus s;
-    s.vBind(tSpread(0x63));
+    s.vBind(tSpreadTickSpread(0x63));
     s.vSetFontSize(16);
     s.vSetRect(0, 700, 796, 32);
     s.vRedraw();
     for (const T_Case& c : kCases) {
         SCOPED_TRACE(c.iPrice);
-        vTrade(dwSpread(0x63), c.iPrice, 1, iSequence++);
+        vTrade(dwSpreadTickSpread(0x63), c.iPrice, 1, iSequence++);
         s.vDraw();
-        EXPECT_EQ(sShown(s.rValue(C_TickCurStatus::P_PRICE).m_sText), c.pszPrice);
+        EXPECT_EQ(sSpreadTickShown(s.rValue(C_TickCurStatus::P_PRICE).m_sText), c.pszPrice);
         EXPECT_EQ(s.rValue(C_TickCurStatus::P_PRICE).m_iTextColor, c.iColour);
         EXPECT_EQ(s.rValue(C_TickCurStatus::P_CHANGE).m_sText, "");
         EXPECT_EQ(s.rValue(C_TickCurStatus::P_CHANGE).m_iTextColor, 11);
@@ -371,8 +371,8 @@ TEST_F(SpreadTick, TheCurrentStatusShowsSignedValuesWithoutAChange) {
         EXPECT_EQ(s.rValue(C_TickCurStatus::P_UP).m_sText, "");
         EXPECT_EQ(s.rCaption(C_TickCurStatus::P_REFERENCE).m_sText, "昨收");
     }
-    EXPECT_EQ(sShown(s.rValue(C_TickCurStatus::P_HIGH).m_sText), "+12<0>");
-    EXPECT_EQ(sShown(s.rValue(C_TickCurStatus::P_LOW).m_sText), "-1<5>");
+    EXPECT_EQ(sSpreadTickShown(s.rValue(C_TickCurStatus::P_HIGH).m_sText), "+12<0>");
+    EXPECT_EQ(sSpreadTickShown(s.rValue(C_TickCurStatus::P_LOW).m_sText), "-1<5>");
     // Narrower than 25 font sizes: the rows start left of x.
     s.vSetRect(100, 700, 300, 32);
     EXPECT_EQ(s.rCaption(0).m_iX, 100 + (300 - 400) / 2);
@@ -381,9 +381,9 @@ TEST_F(SpreadTick, TheCurrentStatusShowsSignedValuesWithoutAChange) {
 }
 
 TEST_F(SpreadTick, TheOrderStatisticsDeriveAveragesDifferencesAndRatios) {
-    vSpreadDay(dwSpread(0x63), 0, "台指03/04");
+    vSpreadDay(dwSpreadTickSpread(0x63), 0, "台指03/04");
     C_TickOther o;
-    o.vBind(tSpread(0x63));
+    o.vBind(tSpreadTickSpread(0x63));
     o.vSetFontSize(16);
     o.vSetRect(802, 116, 176, 600);
     o.vRedraw();
@@ -407,7 +407,7 @@ TEST_F(SpreadTick, TheOrderStatisticsDeriveAveragesDifferencesAndRatios) {
     };
     for (const T_Case& c : kCases) {
         SCOPED_TRACE(c.pszLotDiff);
-        vTotals(dwSpread(0x63), c.iBidOrders, c.iBidLots, c.iAskOrders, c.iAskLots);
+        vTotals(dwSpreadTickSpread(0x63), c.iBidOrders, c.iBidLots, c.iAskOrders, c.iAskLots);
         o.vDraw();
         EXPECT_EQ(o.rValue(0).m_sText, std::to_string(c.iBidLots));
         EXPECT_EQ(o.rValue(0).m_iTextColor, 12);
@@ -428,14 +428,14 @@ TEST_F(SpreadTick, TheOrderStatisticsDeriveAveragesDifferencesAndRatios) {
 }
 
 TEST_F(SpreadTick, TheOuterInnerRatioWalksTheTicksOnlyWhenNewOnesCame) {
-    vSpreadDay(dwSpread(0x63), 0, "台指03/04");
+    vSpreadDay(dwSpreadTickSpread(0x63), 0, "台指03/04");
     C_TickOther o;
-    o.vBind(tSpread(0x63));
+    o.vBind(tSpreadTickSpread(0x63));
     o.vSetFontSize(16);
     o.vSetRect(802, 116, 176, 600);
-    vBook(dwSpread(0x63), 100, 5, 110, 5);
-    vTrade(dwSpread(0x63), 105, 6, 0);  // the mid-point: outer
-    vTrade(dwSpread(0x63), 101, 3, 1);  // below it: inner
+    vBook(dwSpreadTickSpread(0x63), 100, 5, 110, 5);
+    vTrade(dwSpreadTickSpread(0x63), 105, 6, 0);  // the mid-point: outer
+    vTrade(dwSpreadTickSpread(0x63), 101, 3, 1);  // below it: inner
     o.vRedraw();
     EXPECT_EQ(o.m_iTickWalks, 1);
     EXPECT_EQ(o.rValue(13).m_sText, "  2.00");
@@ -443,7 +443,7 @@ TEST_F(SpreadTick, TheOuterInnerRatioWalksTheTicksOnlyWhenNewOnesCame) {
     o.vDraw();
     o.vDraw();
     EXPECT_EQ(o.m_iTickWalks, 1);  // nothing new: no walk
-    vTrade(dwSpread(0x63), -4, 9, 2);  // a negative price: inner
+    vTrade(dwSpreadTickSpread(0x63), -4, 9, 2);  // a negative price: inner
     o.vDraw();
     EXPECT_EQ(o.m_iTickWalks, 2);
     EXPECT_EQ(o.rValue(13).m_sText, "  0.50");
@@ -453,8 +453,8 @@ TEST_F(SpreadTick, TheOuterInnerRatioWalksTheTicksOnlyWhenNewOnesCame) {
 // ---- the screen ----------------------------------------------------------------------------
 
 TEST_F(SpreadTick, TheLayoutFollowsTheScreenAndPanelFonts) {
-    vSpreadDay(dwSpread(0x63), 1, "台指03/04");
-    vNavigateTo({tSpread(0x63)}, 0);
+    vSpreadDay(dwSpreadTickSpread(0x63), 1, "台指03/04");
+    vNavigateTo({tSpreadTickSpread(0x63)}, 0);
     struct T_Case {
         int iFont, iPanel;
     } kCases[] = {{24, 20}, {20, 16}, {16, 16}, {32, 24}};
@@ -552,9 +552,9 @@ TEST(SpreadTickTiming, TheBackFillIsDueAtItsTimeOrWhenTheCounterWrapped) {
 }
 
 TEST_F(SpreadTick, KeysToggleStepAndLeave) {
-    vSpreadDay(dwSpread(0x63), 1, "台指03/04");
-    vSpreadDay(dwSpread(0x64), 1, "台指03/05");
-    vNavigateTo({tSpread(0x63), tSpread(0x64)}, 0);
+    vSpreadDay(dwSpreadTickSpread(0x63), 1, "台指03/04");
+    vSpreadDay(dwSpreadTickSpread(0x64), 1, "台指03/05");
+    vNavigateTo({tSpreadTickSpread(0x63), tSpreadTickSpread(0x64)}, 0);
     g_tConfig.bQuoControl = true;
     N_System::N_Channel::C_Channel listen;
     ASSERT_GE(listen.iOpenListener("連動機制#00"), 0);
@@ -577,8 +577,8 @@ TEST_F(SpreadTick, KeysToggleStepAndLeave) {
     EXPECT_EQ(s.m_iLower, 0);
     // PGDN steps to the next spread and broadcasts it on group 00.
     EXPECT_EQ(s.iOnKey(iKey("PGDN")), 477);
-    EXPECT_EQ(m_nav.m_CurStock.tKey, tSpread(0x64));
-    const std::string sExpect = "技術分析," + T_StockInfoKeys::sKeyText(tSpread(0x64));
+    EXPECT_EQ(m_nav.m_CurStock.tKey, tSpreadTickSpread(0x64));
+    const std::string sExpect = "技術分析," + T_StockInfoKeys::sKeyText(tSpreadTickSpread(0x64));
     ASSERT_TRUE(listen.bHasMessage());
     const auto* p = reinterpret_cast<const char*>(listen.pFrontData());
     EXPECT_EQ(std::string(p, static_cast<size_t>(listen.iFrontSize())), sExpect + std::string(1, '\0'));
@@ -587,7 +587,7 @@ TEST_F(SpreadTick, KeysToggleStepAndLeave) {
     // Without linkage the step does not broadcast.
     g_tConfig.bQuoControl = false;
     EXPECT_EQ(s.iOnKey(iKey("PGUP")), 477);
-    EXPECT_EQ(m_nav.m_CurStock.tKey, tSpread(0x63));
+    EXPECT_EQ(m_nav.m_CurStock.tKey, tSpreadTickSpread(0x63));
     EXPECT_FALSE(listen.bHasMessage());
     // C_B asks at once with the user's flag and restarts the period.
     m_clock.m_dwTick = 90000;
@@ -627,23 +627,23 @@ TEST_F(SpreadTick, MenusFollowTheWidthModeAndTheLinkGroup) {
     // the mark opens the same menu.
     g_sMenuChoice = "C_B";
     EXPECT_EQ(s.iOnKey(iKey("F1")), 0);
-    ASSERT_EQ(g_vMenus.size(), 1u);
-    EXPECT_NE(g_vMenus[0].find("<Item SubMenu='主畫面'"), std::string::npos);
+    ASSERT_EQ(g_vSpreadTickMenus.size(), 1u);
+    EXPECT_NE(g_vSpreadTickMenus[0].find("<Item SubMenu='主畫面'"), std::string::npos);
     s.m_pTitle->m_bMarkHit = true;
     EXPECT_EQ(s.iOnMouse(0xFFDE, 5, 5), 0);
-    EXPECT_EQ(g_vMenus.size(), 2u);
+    EXPECT_EQ(g_vSpreadTickMenus.size(), 2u);
     s.m_pTitle->m_bMarkHit = false;
     EXPECT_EQ(s.iOnMouse(0xFFDF, 400, 300), 0);
-    ASSERT_EQ(g_vMenus.size(), 3u);
-    EXPECT_NE(g_vMenus[2].find("上一個商品"), std::string::npos);
+    ASSERT_EQ(g_vSpreadTickMenus.size(), 3u);
+    EXPECT_NE(g_vSpreadTickMenus[2].find("上一個商品"), std::string::npos);
 }
 
 TEST_F(SpreadTick, LinkMessagesOfTheTrendFormMoveTheNavigator) {
-    vSpreadDay(dwSpread(0x63), 1, "台指03/04");
-    vSpreadDay(dwSpread(0x64), 1, "台指03/05");
-    vNavigateTo({tSpread(0x63), tSpread(0x64)}, 0);
+    vSpreadDay(dwSpreadTickSpread(0x63), 1, "台指03/04");
+    vSpreadDay(dwSpreadTickSpread(0x64), 1, "台指03/05");
+    vNavigateTo({tSpreadTickSpread(0x63), tSpreadTickSpread(0x64)}, 0);
     C_PriceSpreadTickScreen s(&m_nav);
-    const std::string sKey = T_StockInfoKeys::sKeyText(tSpread(0x64));
+    const std::string sKey = T_StockInfoKeys::sKeyText(tSpreadTickSpread(0x64));
     struct T_Case {
         std::string sText;
         int32_t iResult;
@@ -653,25 +653,25 @@ TEST_F(SpreadTick, LinkMessagesOfTheTrendFormMoveTheNavigator) {
     for (const T_Case& c : kCases) {
         m_nav.iSetCurStockKey([] {
             T_CommodityLocator l;
-            l.vSetKey(tSpread(0x63));
+            l.vSetKey(tSpreadTickSpread(0x63));
             return l;
         }());
         EXPECT_EQ(s.iFollowLinkMessage(c.sText), c.iResult) << c.sText;
-        EXPECT_EQ(m_nav.m_CurStock.tKey, c.iResult ? tSpread(0x64) : tSpread(0x63)) << c.sText;
+        EXPECT_EQ(m_nav.m_CurStock.tKey, c.iResult ? tSpreadTickSpread(0x64) : tSpreadTickSpread(0x63)) << c.sText;
     }
 }
 
 TEST_F(SpreadTick, TheRunListensOnItsOwnGroupOnly) {
-    vSpreadDay(dwSpread(0x63), 1, "台指03/04");
-    vSpreadDay(dwSpread(0x64), 1, "台指03/05");
-    vTrade(dwSpread(0x63), 12, 2, 0);
-    vNavigateTo({tSpread(0x63), tSpread(0x64)}, 0);
+    vSpreadDay(dwSpreadTickSpread(0x63), 1, "台指03/04");
+    vSpreadDay(dwSpreadTickSpread(0x64), 1, "台指03/05");
+    vTrade(dwSpreadTickSpread(0x63), 12, 2, 0);
+    vNavigateTo({tSpreadTickSpread(0x63), tSpreadTickSpread(0x64)}, 0);
     g_tConfig.bQuoControl = true;
     {
         C_PriceSpreadTickScreen s(nullptr);
         s.m_iLinkGroup = 3;
     }
-    const std::string sKey = T_StockInfoKeys::sKeyText(tSpread(0x64));
+    const std::string sKey = T_StockInfoKeys::sKeyText(tSpreadTickSpread(0x64));
     vScript({});
     m_pSnap->m_bIdleExit = false;
     m_pSnap->m_fnOnFlush = [&](size_t n) {
@@ -689,23 +689,23 @@ TEST_F(SpreadTick, TheRunListensOnItsOwnGroupOnly) {
         if (n > 200) m_pHost->m_bExit = true;  // bounded
     };
     EXPECT_EQ(iPriceSpreadTickScreen(&m_nav), 146);
-    EXPECT_EQ(m_nav.m_CurStock.tKey, tSpread(0x64));
+    EXPECT_EQ(m_nav.m_CurStock.tKey, tSpreadTickSpread(0x64));
 }
 
 TEST_F(SpreadTick, TheRunShowsTheSpreadAndAsksForItsTicks) {
-    vSpreadDay(dwSpread(0x63), 1, "台指03/04");
-    vBook(dwSpread(0x63), 5, 2, 15, 3);
-    vTrade(dwSpread(0x63), 12, 2, 0);
-    vTrade(dwSpread(0x63), -3, 1, 1);
-    vTotals(dwSpread(0x63), 4, 10, 5, 8);
-    vNavigateTo({tSpread(0x63)}, 0);
+    vSpreadDay(dwSpreadTickSpread(0x63), 1, "台指03/04");
+    vBook(dwSpreadTickSpread(0x63), 5, 2, 15, 3);
+    vTrade(dwSpreadTickSpread(0x63), 12, 2, 0);
+    vTrade(dwSpreadTickSpread(0x63), -3, 1, 1);
+    vTotals(dwSpreadTickSpread(0x63), 4, 10, 5, 8);
+    vNavigateTo({tSpreadTickSpread(0x63)}, 0);
     vScript({{27}});
     C_PriceSpreadTickScreen s(&m_nav);
     EXPECT_EQ(s.iRun(), 144);
     EXPECT_EQ(s.m_iBackFills, 1);
     EXPECT_EQ(s.m_pTitle->m_apLabel[C_TickTitle::L_NAME]->m_sText, "台指03/04");
-    EXPECT_EQ(sShown(s.m_pStatus->rValue(C_TickCurStatus::P_PRICE).m_sText), "-0<3>");
-    EXPECT_EQ(sShown(s.m_pBest5->rCell(C_TickBest5::V_ASK, 1).m_sText), "+1<5>");
+    EXPECT_EQ(sSpreadTickShown(s.m_pStatus->rValue(C_TickCurStatus::P_PRICE).m_sText), "-0<3>");
+    EXPECT_EQ(sSpreadTickShown(s.m_pBest5->rCell(C_TickBest5::V_ASK, 1).m_sText), "+1<5>");
     EXPECT_EQ(s.m_pOther->rValue(0).m_sText, "10");
     EXPECT_EQ(s.m_pOther->rValue(3).m_sText, "8");
     EXPECT_EQ(s.m_pChart->m_vPanes.size(), 2u);

@@ -24,22 +24,22 @@ using namespace N_SUBS_MixQuo;
 
 namespace {
 
-std::string sCompact(const std::string& s, std::initializer_list<int> v, const std::string& sEnd = "") {
+std::string sSubsMixQuoDataCompact(const std::string& s, std::initializer_list<int> v, const std::string& sEnd = "") {
     std::string r = s;
     for (int d : v) r += static_cast<char>(0x10 + d);
     return r + sEnd;
 }
 
-T_StockInfoKeys tKey(uint16_t wKind, uint16_t wCode) {
+T_StockInfoKeys tSubsMixQuoDataKey(uint16_t wKind, uint16_t wCode) {
     T_StockInfoKeys k;
     vSetCommodityKey(k, wKind, wCode);
     return k;
 }
 
 TEST(SubsMixQuoTexts, PercentPriceAndSortValues) {
-    EXPECT_EQ(sFormatPercent(100.0f), sCompact("+100", {0, 0}, "%"));
-    EXPECT_EQ(sFormatPercent(-5.0f), sCompact("-5", {0, 0}, "%"));
-    EXPECT_EQ(sFormatPercent(12.345f), sCompact("+12", {3, 5}, "%"));
+    EXPECT_EQ(sFormatPercent(100.0f), sSubsMixQuoDataCompact("+100", {0, 0}, "%"));
+    EXPECT_EQ(sFormatPercent(-5.0f), sSubsMixQuoDataCompact("-5", {0, 0}, "%"));
+    EXPECT_EQ(sFormatPercent(12.345f), sSubsMixQuoDataCompact("+12", {3, 5}, "%"));
     // A moneyness over a strike of 0 is not finite: no text, and no search
     // for a decimal point that a huge text would not have.
     EXPECT_EQ(sFormatPercent(INFINITY), "");
@@ -47,19 +47,19 @@ TEST(SubsMixQuoTexts, PercentPriceAndSortValues) {
     EXPECT_EQ(sFormatPercent(NAN), "");
     EXPECT_EQ(sFormatPercent(3.0e38f).substr(0, 4), "+300");
 
-    EXPECT_EQ(sCompactPrice(12345, 2), sCompact("123", {4, 5}));
-    EXPECT_EQ(sCompactPrice(5, 2), sCompact("0", {0, 5}));
-    EXPECT_EQ(sCompactPrice(-5, 2), sCompact("-0", {0, 5}));
-    EXPECT_EQ(sCompactPrice(7, 40), sCompact("0", {0, 0, 0, 0, 0, 0, 0, 0, 7}));  // decimals clamped to 9
+    EXPECT_EQ(sCompactPrice(12345, 2), sSubsMixQuoDataCompact("123", {4, 5}));
+    EXPECT_EQ(sCompactPrice(5, 2), sSubsMixQuoDataCompact("0", {0, 5}));
+    EXPECT_EQ(sCompactPrice(-5, 2), sSubsMixQuoDataCompact("-0", {0, 5}));
+    EXPECT_EQ(sCompactPrice(7, 40), sSubsMixQuoDataCompact("0", {0, 0, 0, 0, 0, 0, 0, 0, 7}));  // decimals clamped to 9
     EXPECT_EQ(sCompactPrice(7, -3), "7");
 
     struct T_Case {
         std::string sText;
         int32_t iValue;
     };
-    const T_Case kCases[] = {{sCompact("+12", {3, 4}, "%"), 1234},
-                             {sCompact("-5", {0, 0}, "%"), -500},
-                             {sCompact("1", {2, 5}), 125},
+    const T_Case kCases[] = {{sSubsMixQuoDataCompact("+12", {3, 4}, "%"), 1234},
+                             {sSubsMixQuoDataCompact("-5", {0, 0}, "%"), -500},
+                             {sSubsMixQuoDataCompact("1", {2, 5}), 125},
                              {"99999999999999999999", INT32_MAX},
                              {"-99999999999", INT32_MIN},
                              {"", 0},
@@ -82,14 +82,14 @@ protected:
     // A commodity of the name table and the kernel: kind 2 warrants, 0 listed, 1 OTC.
     T_Rec& rAdd(uint16_t wKind, uint16_t wCode, const char* pszCode, const char* pszName) {
         m_dir.vAdd(static_cast<uint8_t>(wKind), wCode, pszCode, pszName, 2);
-        T_Rec& r = m_kernel.m_mRecs[tKey(wKind, wCode)];
+        T_Rec& r = m_kernel.m_mRecs[tSubsMixQuoDataKey(wKind, wCode)];
         r.sCode = pszCode, r.sName = pszName;
         r.m = {{"小數位數", 2}, {"參考價", 1000}, {"漲停價", 1100}, {"跌停價", 900}};
         return r;
     }
     std::unique_ptr<T_SubsQuoRow> pRow(uint16_t wKind, uint16_t wCode) {
         auto p = std::make_unique<T_SubsQuoRow>();
-        EXPECT_TRUE(p->bSetKey(tKey(wKind, wCode)));
+        EXPECT_TRUE(p->bSetKey(tSubsMixQuoDataKey(wKind, wCode)));
         EXPECT_TRUE(p->bEnsureInitialised(true));
         return p;
     }
@@ -121,22 +121,22 @@ TEST_F(SubsMixQuo, ColumnCells) {
     const T_Case kCases[] = {
         {"bid at market", "買進", {{"委買價一", 999999}}, "市價", 12},
         {"ask at market", "賣出", {{"委賣價一", 999999}}, "市價", 11},
-        {"bid", "買進", {{"委買價一", 1005}}, sCompact("10", {0, 5}), 12, 0},
-        {"trade at limit up", "成交", {{"成交價", 1100}}, sCompact("11", {0, 0}), 14, 12},
-        {"trade above limit up", "成交", {{"成交價", 1200}}, sCompact("12", {0, 0}), 14, 12},
-        {"trade at limit down", "成交", {{"成交價", 900}}, sCompact("9", {0, 0}), 14, 9},
+        {"bid", "買進", {{"委買價一", 1005}}, sSubsMixQuoDataCompact("10", {0, 5}), 12, 0},
+        {"trade at limit up", "成交", {{"成交價", 1100}}, sSubsMixQuoDataCompact("11", {0, 0}), 14, 12},
+        {"trade above limit up", "成交", {{"成交價", 1200}}, sSubsMixQuoDataCompact("12", {0, 0}), 14, 12},
+        {"trade at limit down", "成交", {{"成交價", 900}}, sSubsMixQuoDataCompact("9", {0, 0}), 14, 9},
         {"no trade", "成交", {{"成交價", 0}}, "", 0, 0},
-        {"change up", "漲跌", {{"成交價", 1005}}, "+" + sCompact("0", {0, 5}), 12},
-        {"change down", "漲跌", {{"成交價", 995}}, "-" + sCompact("0", {0, 5}), 11},
+        {"change up", "漲跌", {{"成交價", 1005}}, "+" + sSubsMixQuoDataCompact("0", {0, 5}), 12},
+        {"change down", "漲跌", {{"成交價", 995}}, "-" + sSubsMixQuoDataCompact("0", {0, 5}), 11},
         {"no change", "漲跌", {{"成交價", 1000}}, "", 15},
         {"change without trade", "漲跌", {{"成交價", 0}}, "", 15},
         {"percent without trade", "漲幅", {{"成交價", 0}}, "", 15},
-        {"percent up", "漲幅", {{"成交價", 1050}}, sCompact("+5", {0, 0}, "%"), 12},
+        {"percent up", "漲幅", {{"成交價", 1050}}, sSubsMixQuoDataCompact("+5", {0, 0}, "%"), 12},
         {"volume ratio at the previous volume", "量增率", {{"總成交量", 500}, {"昨收量", 500}},
-         sCompact("+100", {0, 0}, "%"), 15},
+         sSubsMixQuoDataCompact("+100", {0, 0}, "%"), 15},
         {"volume ratio without previous volume", "量增率", {{"總成交量", 500}, {"昨收量", 0}}, "", 15},
-        {"range", "振幅", {{"最高價", 1050}, {"最低價", 990}}, sCompact("+6", {0, 0}, "%"), 15},
-        {"buy-sell ratio below", "買賣氣", {{"內盤量", 200}, {"外盤量", 100}}, sCompact("+50", {0, 0}, "%"), 11},
+        {"range", "振幅", {{"最高價", 1050}, {"最低價", 990}}, sSubsMixQuoDataCompact("+6", {0, 0}, "%"), 15},
+        {"buy-sell ratio below", "買賣氣", {{"內盤量", 200}, {"外盤量", 100}}, sSubsMixQuoDataCompact("+50", {0, 0}, "%"), 11},
         {"buy-sell ratio without inside", "買賣氣", {{"內盤量", 0}, {"外盤量", 100}}, "", 15},
         {"current volume above the middle", "現量", {{"現成交量", 7}, {"委買價一", 990}, {"委賣價一", 1000}, {"成交價", 1000}},
          "7", 12},
@@ -144,7 +144,7 @@ TEST_F(SubsMixQuo, ColumnCells) {
          "7", 11},
         {"limit volume up", "停板量", {{"漲停板量", 3}, {"跌停板量", 4}}, "3", 15},
         {"limit volume down", "停板量", {{"漲停板量", 0}, {"跌停板量", 4}}, "4", 15},
-        {"previous close", "昨收", {}, sCompact("10", {0, 0}), 15, 0},
+        {"previous close", "昨收", {}, sSubsMixQuoDataCompact("10", {0, 0}), 15, 0},
         {"total volume", "總量", {{"總成交量", 1234}}, "1234", 15},
     };
     for (const T_Case& c : kCases) {
@@ -242,9 +242,9 @@ TEST_F(SubsMixQuo, PricingColumnsOfAReadyWarrant) {
 TEST_F(SubsMixQuo, LoadsPushKeysAndTheInitThread) {
     for (uint16_t i = 0; i < 40; ++i) rAdd(2, static_cast<uint16_t>(10001 + i), "H-0001", "權證");
     rAdd(0, 2330, "2330", "台積電");
-    std::vector<T_StockInfoKeys> v = {tKey(0, 2330), T_StockInfoKeys{}};
-    for (uint16_t i = 0; i < 40; ++i) v.push_back(tKey(2, static_cast<uint16_t>(10001 + i)));
-    v.push_back(tKey(0xFF, 30000));  // a kind that is never pushed
+    std::vector<T_StockInfoKeys> v = {tSubsMixQuoDataKey(0, 2330), T_StockInfoKeys{}};
+    for (uint16_t i = 0; i < 40; ++i) v.push_back(tSubsMixQuoDataKey(2, static_cast<uint16_t>(10001 + i)));
+    v.push_back(tSubsMixQuoDataKey(0xFF, 30000));  // a kind that is never pushed
     C_TraceCapture trace;
     C_SubsQuoData d;
     d.vLoadKeys(v);
@@ -258,7 +258,7 @@ TEST_F(SubsMixQuo, LoadsPushKeysAndTheInitThread) {
     for (const T_StockInfoKeys& k : d.m_vPushKeys) EXPECT_EQ(k.wKind(), 2);
     // A key set again is initialised again before it is shown.
     T_SubsQuoRow& r0 = *d.m_vRows[0];
-    ASSERT_TRUE(r0.bSetKey(tKey(2, 10005)));
+    ASSERT_TRUE(r0.bSetKey(tSubsMixQuoDataKey(2, 10005)));
     EXPECT_FALSE(r0.bIsInitialised());
     EXPECT_FALSE(r0.bEnsureInitialised(false));
     ASSERT_EQ(d.pGetRow(0), &r0);
@@ -274,7 +274,7 @@ TEST_F(SubsMixQuo, LoadsPushKeysAndTheInitThread) {
     EXPECT_TRUE(d.m_vPushKeys.empty());
 
     // Commodities: at once, without the thread.
-    std::vector<C_Commodity> vc = {C_Commodity(tKey(0, 2330)), C_Commodity(T_StockInfoKeys{}), C_Commodity(tKey(2, 10002))};
+    std::vector<C_Commodity> vc = {C_Commodity(tSubsMixQuoDataKey(0, 2330)), C_Commodity(T_StockInfoKeys{}), C_Commodity(tSubsMixQuoDataKey(2, 10002))};
     d.vLoadCommodities(vc);
     EXPECT_TRUE(trace.bHasLineStarting("[商品Initial]Commodity有誤"));
     ASSERT_EQ(d.iGetRowCount(), 2);
@@ -290,7 +290,7 @@ TEST_F(SubsMixQuo, LoadsPushKeysAndTheInitThread) {
 
 TEST_F(SubsMixQuo, InitThreadStopsOnRequest) {
     std::vector<T_StockInfoKeys> v;
-    for (uint16_t i = 0; i < 3000; ++i) v.push_back(tKey(2, static_cast<uint16_t>(20001 + i)));
+    for (uint16_t i = 0; i < 3000; ++i) v.push_back(tSubsMixQuoDataKey(2, static_cast<uint16_t>(20001 + i)));
     C_TraceCapture trace;
     C_SubsQuoData d;
     d.vLoadKeys(v);
@@ -308,7 +308,7 @@ TEST_F(SubsMixQuo, SortByCellTexts) {
     std::vector<T_StockInfoKeys> v;
     for (uint16_t i = 0; i < 4; ++i) {
         rAdd(2, static_cast<uint16_t>(10001 + i), kCodes[i], "權證").m["成交價"] = kTrades[i];
-        v.push_back(tKey(2, static_cast<uint16_t>(10001 + i)));
+        v.push_back(tSubsMixQuoDataKey(2, static_cast<uint16_t>(10001 + i)));
     }
     C_SubsQuoData d;
     d.vLoadKeys(v);

@@ -38,13 +38,13 @@ using namespace N_SUBS_MixQuo;
 
 namespace {
 
-std::string sCompact(const std::string& s, std::initializer_list<int> v, const std::string& sEnd = "") {
+std::string sSubsMixQuoPanelsCompact(const std::string& s, std::initializer_list<int> v, const std::string& sEnd = "") {
     std::string r = s;
     for (int d : v) r += static_cast<char>(0x10 + d);
     return r + sEnd;
 }
 
-T_StockInfoKeys tKey(uint16_t wKind, uint16_t wCode) {
+T_StockInfoKeys tSubsMixQuoPanelsKey(uint16_t wKind, uint16_t wCode) {
     T_StockInfoKeys k;
     vSetCommodityKey(k, wKind, wCode);
     return k;
@@ -52,7 +52,7 @@ T_StockInfoKeys tKey(uint16_t wKind, uint16_t wCode) {
 
 // The warrant list of these tests: an American and a European call on
 // 2330, a code of nine characters and a warrant on a foreign underlying.
-const char kList[] =
+const char kSubsMixQuoPanelsList[] =
     "<?xml version=\"1.0\" encoding=\"big5\"?>\n<XNAME>\n<KIND NAME=\"認購權證\">\n"
     "<STOCK ID=\"030001\" NAMEV2=\"台積電購01\" DROPDATE=\"\" PSTRIKE=\"1000.00\" VOLUME=\"5000\" RATIO=\"0.100\" "
     "REFPSTRIKE=\"990.00\" OTYPE=\"1\" EXERSTART=\"2026/01/02\" EXEREND=\"2026/05/02\" STARTDATE=\"2025/11/02\" "
@@ -89,7 +89,7 @@ protected:
         fs::create_directories(m_root / "SUBS");
         fs::create_directories(m_root / "SYSTEM");
         N_Platform::vSetDataRoot(m_root.string());
-        std::ofstream(m_root / "SUBS" / "SUBS.XML", std::ios::binary) << kList;
+        std::ofstream(m_root / "SUBS" / "SUBS.XML", std::ios::binary) << kSubsMixQuoPanelsList;
         N_TRANS_SUBS::vReloadSubsInfo();
         while (N_TRANS_SUBS::rSubsInfoList().bIsLoading()) N_Platform::vSleep(1);
         ASSERT_TRUE(N_TRANS_SUBS::rSubsInfoList().bIsLoaded());
@@ -99,10 +99,10 @@ protected:
         vAdd(30002, "030002", "台積電購02", "2330");
         vAdd(30015, "03000F", "外標購", "FORE");
         vAdd(30020, "099999", "清單外", "2330");
-        T_Rec& s = m_kernel.m_mRecs[tKey(0, 2330)];
+        T_Rec& s = m_kernel.m_mRecs[tSubsMixQuoPanelsKey(0, 2330)];
         s.sCode = "2330", s.sName = "台積電";
         s.m = {{"小數位數", 2}, {"參考價", 100000}, {"成交價", 101000}, {"漲停價", 110000}, {"跌停價", 90000}};
-        m_kernel.m_mRecs[tKey(0, 2454)] = T_Rec{"1234567890", "長碼股", {{"小數位數", 2}}, {}};
+        m_kernel.m_mRecs[tSubsMixQuoPanelsKey(0, 2454)] = T_Rec{"1234567890", "長碼股", {{"小數位數", 2}}, {}};
         m_manager.vAdd(&m_kernel);
         N_ApKernel::vSetLookupManager(&m_manager);
         g_vBackFills.clear();
@@ -120,7 +120,7 @@ protected:
     }
     void vAdd(uint16_t wCode, const char* pszCode, const char* pszName, const char* pszStock) {
         m_dir.vAdd(2, wCode, pszCode, pszName, 2);
-        T_Rec& r = m_kernel.m_mRecs[tKey(2, wCode)];
+        T_Rec& r = m_kernel.m_mRecs[tSubsMixQuoPanelsKey(2, wCode)];
         r.sCode = pszCode, r.sName = pszName;
         r.m = {{"小數位數", 2}, {"參考價", 150}, {"成交價", 160}, {"漲停價", 200}, {"跌停價", 100}};
         r.mText["標的股代碼"] = pszStock;
@@ -145,7 +145,7 @@ protected:
 TEST_F(SubsPanels, FactsOfAnAmericanThenAEuropeanWarrant) {
     C_SUBSBasicInfo p;
     p.vSetRect(10, 10, 400, 4 + 10 * p.m_iRowHeight);
-    C_Commodity a(tKey(2, 30001)), e(tKey(2, 30002));
+    C_Commodity a(tSubsMixQuoPanelsKey(2, 30001)), e(tSubsMixQuoPanelsKey(2, 30002));
     ASSERT_TRUE(p.binding.bBind(&a));
     p.vDraw();
     EXPECT_EQ(sValue(p, "權證名稱"), "台積電購01-美式");
@@ -182,7 +182,7 @@ TEST_F(SubsPanels, CodesTheListDoesNotKnowShowDashes) {
     C_SUBSBasicInfo p;
     p.vSetRect(0, 0, 300, 200);
     // A code of ten characters is looked up by its first nine.
-    C_Commodity lng(tKey(0, 2454));
+    C_Commodity lng(tSubsMixQuoPanelsKey(0, 2454));
     ASSERT_EQ(lng.sGetCode(), "1234567890");
     ASSERT_TRUE(p.binding.bBind(&lng));
     p.vDraw();
@@ -190,7 +190,7 @@ TEST_F(SubsPanels, CodesTheListDoesNotKnowShowDashes) {
     EXPECT_EQ(sValue(p, "發行公司"), "群益");
     // A warrant missing from the list: every value dashes, nothing left
     // over from the warrant before.
-    C_Commodity gone(tKey(2, 30020));
+    C_Commodity gone(tSubsMixQuoPanelsKey(2, 30020));
     ASSERT_TRUE(p.binding.bBind(&gone));
     p.vDraw();
     for (const T_InfoEntry& e : p.m_vEntries) EXPECT_EQ(e.value, "------") << e.name;
@@ -243,7 +243,7 @@ TEST_F(SubsPanels, ScrollRule) {
 TEST_F(SubsPanels, ChartOfAWarrantWithItsUnderlying) {
     C_SUBSTickChart t;
     t.vSetRect(0, 0, 800, 400);
-    C_Commodity w(tKey(2, 30001));
+    C_Commodity w(tSubsMixQuoPanelsKey(2, 30001));
     t.vSetCommodity(&w);
     ASSERT_TRUE(t.bActive);
     ASSERT_TRUE(t.bWarrant);
@@ -263,19 +263,19 @@ TEST_F(SubsPanels, ChartOfAWarrantWithItsUnderlying) {
     const auto& v = t.m_oList.m_vItems;
     EXPECT_EQ(v[0].sText, "台積電購01");
     EXPECT_EQ(v[0].iColor, 14);
-    EXPECT_EQ(v[1].sText, sCompact("1", {6, 0}));
+    EXPECT_EQ(v[1].sText, sSubsMixQuoPanelsCompact("1", {6, 0}));
     EXPECT_EQ(v[1].iColor, 12);
-    EXPECT_EQ(v[2].sText, sCompact("+0", {1, 0}));
+    EXPECT_EQ(v[2].sText, sSubsMixQuoPanelsCompact("+0", {1, 0}));
     EXPECT_EQ(v[2].iColor, 12);
-    EXPECT_EQ(v[3].sText, sCompact("+6", {6, 7}, "%"));  // 10 / 150
+    EXPECT_EQ(v[3].sText, sSubsMixQuoPanelsCompact("+6", {6, 7}, "%"));  // 10 / 150
     EXPECT_EQ(v[4].sText, "台積電");
     EXPECT_EQ(v[4].iColor, 10);
-    EXPECT_EQ(v[5].sText, sCompact("1010", {0, 0}));
-    EXPECT_EQ(v[7].sText, sCompact("+1", {0, 0}, "%"));
+    EXPECT_EQ(v[5].sText, sSubsMixQuoPanelsCompact("1010", {0, 0}));
+    EXPECT_EQ(v[7].sText, sSubsMixQuoPanelsCompact("+1", {0, 0}, "%"));
     vSnapshot("warrant_tick_chart.png");
 
     // Another commodity: its trade-price line alone, no list.
-    C_Commodity s(tKey(0, 2330));
+    C_Commodity s(tSubsMixQuoPanelsKey(0, 2330));
     t.bActive = false;
     t.vSetCommodity(&s);
     EXPECT_TRUE(t.bActive);
@@ -296,10 +296,10 @@ TEST_F(SubsPanels, ForeignUnderlyingRowsAndBackFills) {
     t.vSetRect(0, 0, 800, 400);
     // A warrant on a domestic stock first: its underlying must not linger
     // in the binding once the foreign one replaces it.
-    C_Commodity first(tKey(2, 30001));
+    C_Commodity first(tSubsMixQuoPanelsKey(2, 30001));
     t.vSetCommodity(&first);
     ASSERT_NE(t.m_tUnderlying.commodity, nullptr);
-    C_Commodity w(tKey(2, 30015));
+    C_Commodity w(tSubsMixQuoPanelsKey(2, 30015));
     m_pHost->m_clock.m_dwTick = 5000;
     t.vSetCommodity(&w);
     EXPECT_EQ(t.m_tUnderlying.commodity, nullptr);
@@ -332,7 +332,7 @@ TEST_F(SubsPanels, BackFillWindowAcrossTheWrap) {
         g_vBackFills.clear();
         C_SUBSTickChart t;
         t.vSetRect(0, 0, 800, 400);
-        C_Commodity w(tKey(2, 30001));
+        C_Commodity w(tSubsMixQuoPanelsKey(2, 30001));
         m_pHost->m_clock.m_dwTick = dwStart;
         t.vSetCommodity(&w);
         struct T_Step {
@@ -367,7 +367,7 @@ TEST_F(SubsPanels, BackFillWindowAcrossTheWrap) {
 }
 
 TEST_F(SubsPanels, ScaleKeysAreKeptInTheSettingsFile) {
-    C_Commodity w(tKey(2, 30001));
+    C_Commodity w(tSubsMixQuoPanelsKey(2, 30001));
     {
         C_SUBSTickChart t;
         EXPECT_FALSE(t.bLimitMode);  // no SUBSQuo.set yet
@@ -402,7 +402,7 @@ TEST_F(SubsPanels, ScaleKeysAreKeptInTheSettingsFile) {
 TEST_F(SubsPanels, ReadoutWithoutACursorAndTheMenu) {
     C_SUBSTickChart t;
     t.vSetRect(0, 0, 800, 400);
-    C_Commodity w(tKey(2, 30001));
+    C_Commodity w(tSubsMixQuoPanelsKey(2, 30001));
     t.vSetCommodity(&w);
     ASSERT_LT(t.m_pChart->iGetCursorIndex(), 0);  // no ticks: no cursor
     t.m_oTime.vSetText("stale");
@@ -455,7 +455,7 @@ TEST(SubsPanelCells, PricesLimitsAndTimes) {
 }
 
 TEST_F(SubsPanels, BoundPricesAndLimitColours) {
-    C_Commodity w(tKey(2, 30001));
+    C_Commodity w(tSubsMixQuoPanelsKey(2, 30001));
     T_CommodityBinding b;
     ASSERT_TRUE(b.bBind(&w));
     EXPECT_FALSE(b.bInterface);
@@ -466,14 +466,14 @@ TEST_F(SubsPanels, BoundPricesAndLimitColours) {
         std::string sText;
         int32_t iColor, iBack;
     } kCases[] = {
-        {12345, sCompact("123", {4, 5}), 14, 12},  // above the limit-up 2.00
-        {200, sCompact("2", {0, 0}), 14, 12},      // at the limit-up
-        {160, sCompact("1", {6, 0}), 12, 0},
-        {150, sCompact("1", {5, 0}), 15, 0},
-        {120, sCompact("1", {2, 0}), 11, 0},
-        {100, sCompact("1", {0, 0}), 14, 9},  // at the limit-down
-        {5, sCompact("0", {0, 5}), 14, 9},
-        {-5, sCompact("-0", {0, 5}), 14, 9},
+        {12345, sSubsMixQuoPanelsCompact("123", {4, 5}), 14, 12},  // above the limit-up 2.00
+        {200, sSubsMixQuoPanelsCompact("2", {0, 0}), 14, 12},      // at the limit-up
+        {160, sSubsMixQuoPanelsCompact("1", {6, 0}), 12, 0},
+        {150, sSubsMixQuoPanelsCompact("1", {5, 0}), 15, 0},
+        {120, sSubsMixQuoPanelsCompact("1", {2, 0}), 11, 0},
+        {100, sSubsMixQuoPanelsCompact("1", {0, 0}), 14, 9},  // at the limit-down
+        {5, sSubsMixQuoPanelsCompact("0", {0, 5}), 14, 9},
+        {-5, sSubsMixQuoPanelsCompact("-0", {0, 5}), 14, 9},
         {0, "", 0, 0},
     };
     for (const T_Case& c : kCases) {

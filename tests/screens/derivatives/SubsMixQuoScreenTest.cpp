@@ -42,7 +42,7 @@ using N_GUI::N_Controls::T_GridColumn;
 
 namespace {
 
-T_StockInfoKeys tKey(uint16_t wKind, uint16_t wCode) {
+T_StockInfoKeys tSubsMixQuoScreenKey(uint16_t wKind, uint16_t wCode) {
     T_StockInfoKeys k;
     vSetCommodityKey(k, wKind, wCode);
     return k;
@@ -53,7 +53,7 @@ int g_iBeeps = 0;
 void vCountBeep() { ++g_iBeeps; }
 
 // Two calls on 2330, a put on 2330 and a call on 2317, two issuers.
-const char kList[] =
+const char kSubsMixQuoScreenList[] =
     "<?xml version=\"1.0\" encoding=\"big5\"?>\n<XNAME>\n<KIND NAME=\"認購權證\">\n"
     "<STOCK ID=\"030001\" NAMEV2=\"台積電購01\" OTYPE=\"1\" BROKER=\"元大\">2330</STOCK>\n"
     "<STOCK ID=\"030002\" NAMEV2=\"台積電購02\" OTYPE=\"0\" BROKER=\"凱基\">2330</STOCK>\n"
@@ -102,7 +102,7 @@ protected:
         fs::create_directories(m_root / "SUBS");
         fs::create_directories(m_root / "SYSTEM");
         N_Platform::vSetDataRoot(m_root.string());
-        std::ofstream(m_root / "SUBS" / "SUBS.XML", std::ios::binary) << kList;
+        std::ofstream(m_root / "SUBS" / "SUBS.XML", std::ios::binary) << kSubsMixQuoScreenList;
         N_TRANS_SUBS::vReloadSubsInfo();
         while (N_TRANS_SUBS::rSubsInfoList().bIsLoading()) N_Platform::vSleep(1);
         ASSERT_TRUE(N_TRANS_SUBS::rSubsInfoList().bIsLoaded());
@@ -134,14 +134,14 @@ protected:
     }
     void vStock(uint16_t w, const char* pszCode, const char* pszName, int32_t iVolume) {
         m_dir.vAdd(0, w, pszCode, pszName, 2);
-        T_Rec& r = m_kernel.m_mRecs[tKey(0, w)];
+        T_Rec& r = m_kernel.m_mRecs[tSubsMixQuoScreenKey(0, w)];
         r.sCode = pszCode, r.sName = pszName;
         r.m = {{"小數位數", 2}, {"參考價", 10000}, {"成交價", 10100}, {"總成交量", iVolume}};
     }
     // Warrants are added after the stocks: the name table keeps kinds together.
     void vWarrant(uint16_t w, const char* pszCode, const char* pszName, int32_t iTrade, int32_t iVolume) {
         m_dir.vAdd(2, w, pszCode, pszName, 2);
-        T_Rec& r = m_kernel.m_mRecs[tKey(2, w)];
+        T_Rec& r = m_kernel.m_mRecs[tSubsMixQuoScreenKey(2, w)];
         r.sCode = pszCode, r.sName = pszName;
         r.m = {{"小數位數", 2}, {"參考價", 150}, {"成交價", iTrade}, {"總成交量", iVolume}, {"漲停價", 300}, {"跌停價", 50}};
         r.mText["標的股代碼"] = "2330";
@@ -334,7 +334,7 @@ TEST_F(MixQuo, AutomaticResortWaitsForItsWindow) {
     iKeyPress(m, 'S');
     ASSERT_TRUE(m.m_bAutoSort);
     EXPECT_EQ(vShownCodes(m).front(), "030002");
-    m_kernel.m_mRecs[tKey(2, 30003)].m["總成交量"] = 5000;
+    m_kernel.m_mRecs[tSubsMixQuoScreenKey(2, 30003)].m["總成交量"] = 5000;
     m_pHost->m_clock.m_dwTick += 29000;  // across the wrap, inside the 30 s
     m.vAutoSortStep();
     EXPECT_EQ(vShownCodes(m).front(), "030002");
