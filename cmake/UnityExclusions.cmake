@@ -30,7 +30,6 @@ set(TQ_UNITY_EXCLUDED
   src/screens/derivatives/QuotationMainOption.cpp
   src/screens/derivatives/SpreadTickCommands.cpp
   src/screens/derivatives/SpreadTickScreen.cpp
-  src/screens/indextick/EmergingTickScreen.cpp
   src/screens/indextick/TickListScreen.cpp
   src/screens/overview/IndexesBoard.cpp
   src/screens/overview/IndexesBoardServices.cpp
@@ -99,7 +98,6 @@ set(TQ_UNITY_EXCLUDED
   tests/screens/derivatives/SpreadQuoteTest.cpp
   tests/screens/indextick/IndexTickDetailTest.cpp
   tests/screens/indextick/IndexTickPanelsTest.cpp
-  tests/screens/indextick/TickListScreenTest.cpp
   tests/screens/overview/IndexesBoardTest.cpp
   tests/screens/overview/QuoInternationalTest.cpp
   tests/screens/overview/WaveScreenTest.cpp

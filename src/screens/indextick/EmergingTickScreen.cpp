@@ -48,11 +48,11 @@ constexpr const char* kszSettingFile = "OCS_TICK.set";
 
 PFN_RunEmergingMenu g_pfnMenu = nullptr;
 
-int32_t iKey(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
+int32_t iEmergingTickScreenKey(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
 
-int iHalfUp(double d) { return static_cast<int>(d + 0.5); }
+int iEmergingTickScreenHalfUp(double d) { return static_cast<int>(d + 0.5); }
 
-std::string sRunMenu(const std::string& sText, bool bFull) {
+std::string sEmergingTickScreenRunMenu(const std::string& sText, bool bFull) {
     if (g_pfnMenu) return g_pfnMenu(sText, bFull);
     for (;;) {
         N_PopMenu::T_PopMenuCall call(sText);
@@ -62,10 +62,10 @@ std::string sRunMenu(const std::string& sText, bool bFull) {
 }
 
 std::string sChartMenu(void* p, bool bFull) {
-    return sRunMenu(static_cast<C_OCS_TickManager*>(p)->sBuildMenu(bFull), bFull);
+    return sEmergingTickScreenRunMenu(static_cast<C_OCS_TickManager*>(p)->sBuildMenu(bFull), bFull);
 }
 
-bool bDigits(const std::string& s) {
+bool bEmergingTickScreenDigits(const std::string& s) {
     if (s.empty() || s.size() > 9) return false;
     for (char c : s)
         if (c < '0' || c > '9') return false;
@@ -96,13 +96,13 @@ void vThermometerSums(const std::vector<T_ThermoTick>& v, int64_t r, int64_t& iI
 T_EmergingLayout tEmergingLayout(int W, int H, int Hs, int fs) {
     T_EmergingLayout l;
     l.tCode = {W - 3 * fs - 1, Hs - fs - 1, 3 * fs, fs};
-    const int L = iHalfUp(0.67 * W);
+    const int L = iEmergingTickScreenHalfUp(0.67 * W);
     l.tChart = {0, 0, L, H - 3 * fs - 8};
     l.tStatus = {0, H - 3 * fs - 8, L, 3 * fs + 9};
-    const int R = iHalfUp(0.6699999999999999 * W), RW = iHalfUp(0.33 * W);
-    l.tBest5 = {R, 0, RW, iHalfUp(0.65 * H)};
-    l.tTrend = {R + 3, iHalfUp(0.6599999999999999 * H), RW, iHalfUp(iHalfUp(0.34 * H) * 0.65)};
-    l.tThermo = {R + 2, 2 + iHalfUp(0.9 * H), RW - 4, iHalfUp(0.1 * H) - 14};
+    const int R = iEmergingTickScreenHalfUp(0.6699999999999999 * W), RW = iEmergingTickScreenHalfUp(0.33 * W);
+    l.tBest5 = {R, 0, RW, iEmergingTickScreenHalfUp(0.65 * H)};
+    l.tTrend = {R + 3, iEmergingTickScreenHalfUp(0.6599999999999999 * H), RW, iEmergingTickScreenHalfUp(iEmergingTickScreenHalfUp(0.34 * H) * 0.65)};
+    l.tThermo = {R + 2, 2 + iEmergingTickScreenHalfUp(0.9 * H), RW - 4, iEmergingTickScreenHalfUp(0.1 * H) - 14};
     return l;
 }
 
@@ -301,7 +301,7 @@ void C_OCS_TickManager::vBroadcast() {
 int32_t C_OCS_TickManager::iFollowLinkMessage(const std::string& sText) {
     m_vLinkFields = vSplitLinkFields(sText);
     const std::vector<std::string>& v = m_vLinkFields;
-    if (!m_pNavigator || v.size() != 3 || v[0] != "走勢畫面" || !bDigits(v[1])) return 0;
+    if (!m_pNavigator || v.size() != 3 || v[0] != "走勢畫面" || !bEmergingTickScreenDigits(v[1])) return 0;
     C_Commodity c(v[2].c_str());
     if (!c.bIsValid() || c.rLocator() == m_pNavigator->m_CurStock) return 0;
     m_pNavigator->iSetCurStockKey(c.rLocator());
@@ -492,24 +492,24 @@ int32_t C_OCS_TickManager::iOnKey(int32_t k) {
         return 0;
     }
     if (k == KEY_PGUP || k == KEY_PGDN) return iStepNavigator(k == KEY_PGUP ? -1 : 1);
-    if (k == 'U' || k == 'u' || k == iKey("F9") || k == iKey("A_D")) return 0;
+    if (k == 'U' || k == 'u' || k == iEmergingTickScreenKey("F9") || k == iEmergingTickScreenKey("A_D")) return 0;
     if (k == KEY_DEL) {
         m_tPaging.vToggle();
         vShowErrorMessage(0, m_tPaging.m_bOn ? "自動翻頁開啟" : "自動翻頁關閉", 1.0f);
         return 0;
     }
-    if (k == iKey("S_DEL")) {
+    if (k == iEmergingTickScreenKey("S_DEL")) {
         m_tPaging.vInit();
         return 0;
     }
-    if (k == iKey("F2")) return iQuoteType(12, 142);
-    if (k == iKey("F3")) return iSelfSelectQuoteScreen();
-    if (k == iKey("F4")) return iQuoteType(1, 144);
-    if (k == iKey("F5")) return iQuoteType(12, 147);
-    if (k == iKey("F6")) return iQuoteType(12, 148);
-    if (k == iKey("F7")) return iQuoteType(12, 150);
-    if (k == iKey("F8")) return 172;
-    if (k == iKey("F11")) {
+    if (k == iEmergingTickScreenKey("F2")) return iQuoteType(12, 142);
+    if (k == iEmergingTickScreenKey("F3")) return iSelfSelectQuoteScreen();
+    if (k == iEmergingTickScreenKey("F4")) return iQuoteType(1, 144);
+    if (k == iEmergingTickScreenKey("F5")) return iQuoteType(12, 147);
+    if (k == iEmergingTickScreenKey("F6")) return iQuoteType(12, 148);
+    if (k == iEmergingTickScreenKey("F7")) return iQuoteType(12, 150);
+    if (k == iEmergingTickScreenKey("F8")) return 172;
+    if (k == iEmergingTickScreenKey("F11")) {
         N_Frame::bRunStockDocViewer(0);
         if (N_Frame::bLayoutReloadPending()) return 116;
         if (m_pNavigator) {
@@ -518,49 +518,49 @@ int32_t C_OCS_TickManager::iOnKey(int32_t k) {
         }
         return 422;
     }
-    if (k == iKey("S_F3")) return iQuoteType(26, 324);
-    if (k == iKey("S_F11")) {
+    if (k == iEmergingTickScreenKey("S_F3")) return iQuoteType(26, 324);
+    if (k == iEmergingTickScreenKey("S_F11")) {
         N_Quote::rQuoteBlockServices().vOpenBasicAnalysis(m_pCommodity ? m_pCommodity->sGetCode() : "");
         return 0;
     }
-    if (k == iKey("C_I")) {
+    if (k == iEmergingTickScreenKey("C_I")) {
         N_Frame::vOpenWebPage("產業總覽(加值功能)", "");
         return 0;
     }
-    if (k == iKey("C_N")) {
+    if (k == iEmergingTickScreenKey("C_N")) {
         iCallService("vShowRealtimeNewsViewer", 0);
         vLayout();
         vRedrawAll();
         return 0;
     }
-    if (k == iKey("HIDE_KEY_TEACHINGWEBSITE")) {
+    if (k == iEmergingTickScreenKey("HIDE_KEY_TEACHINGWEBSITE")) {
         N_Frame::vOpenWebPage("雲梭星線上教學網頁", nullptr);
         return 0;
     }
-    if (k == iKey("HIDE_KEY_TARNFBWEBSITE")) {
+    if (k == iEmergingTickScreenKey("HIDE_KEY_TARNFBWEBSITE")) {
         N_Frame::vOpenWebPage("產品交流FB", nullptr);
         return 0;
     }
-    if (k == iKey("HIDE_KEY_INVEST_NOTE")) {
+    if (k == iEmergingTickScreenKey("HIDE_KEY_INVEST_NOTE")) {
         N_Frame::vOpenWebPage("投資筆記", nullptr);
         return 0;
     }
-    if (k == iKey("C_F2")) return iQuoteType(12, 144);
-    if (k == iKey("C_F3")) return iQuoteType(3, 144);
-    if (k == iKey("C_F8")) return iQuoteType(16, 471);
-    if (k == iKey("C_F9")) return iQuoteType(18, 476);
-    if (k == iKey("C_F10")) return iQuoteType(23, 491);
-    if (k == iKey("A_F2")) {
+    if (k == iEmergingTickScreenKey("C_F2")) return iQuoteType(12, 144);
+    if (k == iEmergingTickScreenKey("C_F3")) return iQuoteType(3, 144);
+    if (k == iEmergingTickScreenKey("C_F8")) return iQuoteType(16, 471);
+    if (k == iEmergingTickScreenKey("C_F9")) return iQuoteType(18, 476);
+    if (k == iEmergingTickScreenKey("C_F10")) return iQuoteType(23, 491);
+    if (k == iEmergingTickScreenKey("A_F2")) {
         if (m_pNavigator) m_pNavigator->m_iFutMode = 0;
         return iQuoteType(4, 144);
     }
-    if (k == iKey("A_F3")) return iQuoteType(2, 144);
-    if (k == iKey("A_F6")) {
+    if (k == iEmergingTickScreenKey("A_F3")) return iQuoteType(2, 144);
+    if (k == iEmergingTickScreenKey("A_F6")) {
         if (m_pNavigator) m_pNavigator->m_iFutMode = 1;
         return iQuoteType(46, 144);
     }
-    if (k == iKey("A_F7")) return iQuoteType(12, 153);
-    if (k == iKey("A_F10")) {
+    if (k == iEmergingTickScreenKey("A_F7")) return iQuoteType(12, 153);
+    if (k == iEmergingTickScreenKey("A_F10")) {
         if (m_pCommodity && m_pNavigator) {
             m_pNavigator->iSetCurStockKey(m_pCommodity->rLocator());
             if (!N_Quote::rQuoteBlockServices().bAddToUserStockGroup(m_pCommodity->rLocator().tKey, -1))
@@ -568,7 +568,7 @@ int32_t C_OCS_TickManager::iOnKey(int32_t k) {
         }
         return 0;
     }
-    if (k == iKey("CA_F10")) {
+    if (k == iEmergingTickScreenKey("CA_F10")) {
         N_Frame::bSaveLayoutScenario();
         return 0;
     }
@@ -594,9 +594,9 @@ int32_t C_OCS_TickManager::iOnMouse(int32_t k, int32_t x, int32_t y) {
     if (k == 0xFFDB) return iOnKey(KEY_PGDN);
     if (k == 0xFFDE) {
         const int h = m_pFrame->iHitTest(x, y);
-        if (h == 142 || h == 143 || h == 153) return iOnKey(iKey("F2"));
-        if (h == 0) return iOnKey(iKey("C_N"));
-        if (h < 0) return iOnKey(iKey("F8"));
+        if (h == 142 || h == 143 || h == 153) return iOnKey(iEmergingTickScreenKey("F2"));
+        if (h == 0) return iOnKey(iEmergingTickScreenKey("C_N"));
+        if (h < 0) return iOnKey(iEmergingTickScreenKey("F8"));
     }
     return 0;
 }

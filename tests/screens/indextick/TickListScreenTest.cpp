@@ -55,7 +55,7 @@ public:
 };
 
 // Decimal glyphs 0x10-0x19 shown as "<d>".
-std::string sShown(const std::string& s) {
+std::string sTickListScreenShown(const std::string& s) {
     std::string r;
     for (char c : s) {
         const auto u = static_cast<unsigned char>(c);
@@ -110,7 +110,7 @@ TEST(SpreadTickListTexts, PricesAreSignedWithDecimalGlyphsAndColouredBySign) {
                   {-100000000, 1, " ", 11},   {-100000000, 0, " ", 11}, {25, 12, "+25", 12}};
     for (const T_Case& c : kCases) {
         int iColour = -1;
-        EXPECT_EQ(sShown(sSpreadListPrice(c.iValue, c.iDecimals, iColour)), c.pszText) << c.iValue << "/" << c.iDecimals;
+        EXPECT_EQ(sTickListScreenShown(sSpreadListPrice(c.iValue, c.iDecimals, iColour)), c.pszText) << c.iValue << "/" << c.iDecimals;
         EXPECT_EQ(iColour, c.iColour) << c.iValue << "/" << c.iDecimals;
     }
 }
@@ -235,7 +235,7 @@ protected:
             std::string sText;
             int32_t l = 0;
             const int c = p->iColumnValue(iId, sText, l);
-            s += (iId ? "|" : "") + (iId == 4 ? std::to_string(l) : sShown(sText)) + "@" + std::to_string(c >> 8);
+            s += (iId ? "|" : "") + (iId == 4 ? std::to_string(l) : sTickListScreenShown(sText)) + "@" + std::to_string(c >> 8);
         }
         return s;
     }
