@@ -32,10 +32,8 @@ set(TQ_UNITY_EXCLUDED
   src/screens/derivatives/SpreadTickScreen.cpp
   src/screens/indextick/TickListScreen.cpp
   src/screens/overview/IndexesBoard.cpp
-  src/screens/overview/IndexesBoardServices.cpp
   src/screens/overview/SectorTrendScreen.cpp
   src/screens/overview/WaveScreen.cpp
-  src/screens/overview/WaveScreenDraw.cpp
   src/screens/quote/NewTradeSettings.cpp
   src/screens/quote/QuoteFutures.cpp
   src/screens/quote/QuoteIDXTW.cpp
@@ -98,9 +96,6 @@ set(TQ_UNITY_EXCLUDED
   tests/screens/derivatives/SpreadQuoteTest.cpp
   tests/screens/indextick/IndexTickDetailTest.cpp
   tests/screens/indextick/IndexTickPanelsTest.cpp
-  tests/screens/overview/IndexesBoardTest.cpp
-  tests/screens/overview/QuoInternationalTest.cpp
-  tests/screens/overview/WaveScreenTest.cpp
   tests/screens/quote/QuoteMainTest.cpp
   tests/screens/tick/TickCalculateIndexTest.cpp
   tests/screens/tick/TickCalculateTest.cpp

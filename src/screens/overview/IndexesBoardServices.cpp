@@ -21,7 +21,7 @@ namespace N_Overview {
 
 namespace {
 
-class C_ProgramServices : public I_IndexesBoardServices {
+class C_IndexesBoardServicesProgramServices : public I_IndexesBoardServices {
 public:
     int iRunMenu(const std::string& sText, bool bMouse, int x, int y) override {
         return N_PopMenu::iRunScreenMenu(sText, bMouse, x, y);
@@ -47,16 +47,16 @@ public:
     int iSelectUserStockList(int iItem) override { return N_Frame::iSelectUserStockList(iItem); }
 };
 
-C_ProgramServices g_program;
-std::atomic<I_IndexesBoardServices*> g_pServices{nullptr};
+C_IndexesBoardServicesProgramServices g_program;
+std::atomic<I_IndexesBoardServices*> g_pIndexesBoardServicesServices{nullptr};
 
 }  // namespace
 
 I_IndexesBoardServices& rIndexesBoardServices() {
-    I_IndexesBoardServices* p = g_pServices.load();
+    I_IndexesBoardServices* p = g_pIndexesBoardServicesServices.load();
     return p ? *p : g_program;
 }
 
-void vSetIndexesBoardServices(I_IndexesBoardServices* p) { g_pServices = p; }
+void vSetIndexesBoardServices(I_IndexesBoardServices* p) { g_pIndexesBoardServicesServices = p; }
 
 }  // namespace N_Overview

@@ -18,9 +18,9 @@ namespace N_Overview {
 
 namespace {
 
-int iFont() { return iGetFontSize() > 0 ? iGetFontSize() : 16; }
+int iWaveScreenDrawFont() { return iGetFontSize() > 0 ? iGetFontSize() : 16; }
 
-void vFill(int x1, int y1, int x2, int y2, int iColor) {
+void vWaveScreenDrawFill(int x1, int y1, int x2, int y2, int iColor) {
     if (x2 < x1 || y2 < y1) return;
     vSetFillStyle(1, static_cast<uint32_t>(iColor));
     vDrawBar(x1, y1, x2, y2);
@@ -49,18 +49,18 @@ int C_WaveScreen::iTradingBars() const {
 }
 
 int C_WaveScreen::x0() const {
-    const int F = iFont(), h = F / 2, q = F / 4;
+    const int F = iWaveScreenDrawFont(), h = F / 2, q = F / 4;
     return 4 * F + 9 * h + q + 2 * h + 1;
 }
 
 int C_WaveScreen::iBarSpacing() const {
-    const int F = iFont(), h = F / 2, q = F / 4, W = iGetScreenWidth();
+    const int F = iWaveScreenDrawFont(), h = F / 2, q = F / 4, W = iGetScreenWidth();
     const int B = std::max(iTradingBars(), 1);
     return std::max((W - 2 * (q + 2 * F) - 9 * h - 2 * h - 5 * F - 1) / B, 1);
 }
 
 void C_WaveScreen::vLayout() {
-    const int F = iFont(), h = F / 2, q = F / 4;
+    const int F = iWaveScreenDrawFont(), h = F / 2, q = F / 4;
     int iMode = -1;
     switch (m_cFrameCode) {
     case 8: iMode = 0; break;
@@ -96,15 +96,15 @@ void C_WaveScreen::vLayout() {
 }
 
 void C_WaveScreen::vDrawAll() {
-    const int F = iFont(), h = F / 2, q = F / 4, W = iGetScreenWidth(), B = iTradingBars();
-    vFill(0, 0, W - 1, iGetScreenHeight() - 1, 0);
-    vFill(0, 0, W - 1, F, 0);
+    const int F = iWaveScreenDrawFont(), h = F / 2, q = F / 4, W = iGetScreenWidth(), B = iTradingBars();
+    vWaveScreenDrawFill(0, 0, W - 1, iGetScreenHeight() - 1, 0);
+    vWaveScreenDrawFill(0, 0, W - 1, F, 0);
     const char* pszTitle = "潮  汐  分  析  圖";
     vTextOut((W - static_cast<int>(std::string(pszTitle).size()) * h) / 2, 0, pszTitle, 15);
     N_Frame::vDrawSourceTag(xBar(B) + q - F - 1, 0, m_bWholeMarket ? 0 : 1);
     N_Frame::vDrawLogoBox(m_tLogo, 0, 0, 0);
     if (m_iMarket == 1) {
-        vFill(h, m_iUpperTop, h + 3 * F - 1, m_iUpperTop + F - 1, 1);
+        vWaveScreenDrawFill(h, m_iUpperTop, h + 3 * F - 1, m_iUpperTop + F - 1, 1);
         vTextOut(h, m_iUpperTop, "櫃  檯  走  勢", 14);
     } else {
         vTextOut(h, m_iUpperTop, "加  權  走  勢", 14);
@@ -125,9 +125,9 @@ void C_WaveScreen::vDrawAll() {
 }
 
 void C_WaveScreen::vDrawIndexGrid() {
-    const int F = iFont(), h = F / 2, q = F / 4, B = iTradingBars();
+    const int F = iWaveScreenDrawFont(), h = F / 2, q = F / 4, B = iTradingBars();
     const int xl = xBar(B) + q + h - 1;
-    vFill(x0() - q, m_iUpperTop, iGetScreenWidth() - 1, m_iUpperBottom, 0);
+    vWaveScreenDrawFill(x0() - q, m_iUpperTop, iGetScreenWidth() - 1, m_iUpperBottom, 0);
     if (m_oData.iBarCount() < 1 || m_iIndexMax == 0 || m_iIndexMin == 0 || m_iIndexMax == m_iIndexMin) return;
     for (int j = 0; j <= B / 12; ++j) vDotted(xBar(12 * j), m_iUpperTop, xBar(12 * j), m_iUpperBottom, 7);
     const int ref = m_oData.iValueAtBar(MI_INDEX, 0);
@@ -149,14 +149,14 @@ void C_WaveScreen::vDrawIndexGrid() {
 
 void C_WaveScreen::vDrawIndexChart() {
     vDrawIndexGrid();
-    const int F = iFont(), h = F / 2, s = iBarSpacing();
+    const int F = iWaveScreenDrawFont(), h = F / 2, s = iBarSpacing();
     const int n = std::min(m_oData.iLastBar(), iTradingBars());
     if (n <= 0 || m_oData.iBarCount() < 1 || m_iIndexMax == 0 || m_iIndexMin == 0 || m_iIndexMax == m_iIndexMin) return;
     if (m_iAmountMax > 0)
         for (int k = 1; k <= n; ++k) {
             const int a = m_oData.iValueAtBar(MI_AMOUNT, k);
             if (a <= 0) continue;
-            vFill(xBar(k) - s / 3, iInterpolate(a, m_iAmountMax, 0, m_iUpperBottom, m_iAmountBandTop), xBar(k) + s / 3,
+            vWaveScreenDrawFill(xBar(k) - s / 3, iInterpolate(a, m_iAmountMax, 0, m_iUpperBottom, m_iAmountBandTop), xBar(k) + s / 3,
                   m_iUpperBottom, 7);
         }
     auto y = [&](int v) { return iInterpolate(v, m_iIndexMax, m_iIndexMin, m_iIndexBandBottom - h, m_iUpperTop + h); };
@@ -188,8 +188,8 @@ void C_WaveScreen::vDrawIndexChart() {
 }
 
 void C_WaveScreen::vDrawOrderGrid() {
-    const int F = iFont(), h = F / 2, q = F / 4, B = iTradingBars();
-    vFill(x0() - q, m_iLowerTop, iGetScreenWidth() - 1, m_iLowerBottom, 0);
+    const int F = iWaveScreenDrawFont(), h = F / 2, q = F / 4, B = iTradingBars();
+    vWaveScreenDrawFill(x0() - q, m_iLowerTop, iGetScreenWidth() - 1, m_iLowerBottom, 0);
     if (m_oData.iBarCount() < 1 || m_iAverageMax == 0) return;
     for (int j = 0; j <= B / 12; ++j) vDotted(xBar(12 * j), m_iLowerTop, xBar(12 * j), m_iLowerBottom, 7);
     int t = (m_iAverageMax / 300) * 100;
@@ -205,7 +205,7 @@ void C_WaveScreen::vDrawOrderGrid() {
 
 int C_WaveScreen::iDrawOrderChart() {
     vDrawOrderGrid();
-    const int F = iFont(), h = F / 2, s = iBarSpacing();
+    const int F = iWaveScreenDrawFont(), h = F / 2, s = iBarSpacing();
     const int n = std::min(m_oData.iLastBar(), iTradingBars());
     if (n < 1 || m_iAverageMax == 0) return 0;
     const int b = std::max(1, 2 * s / 9);
@@ -219,7 +219,7 @@ int C_WaveScreen::iDrawOrderChart() {
                 const int v = k == 0 ? g : g - u;
                 if (v <= 0) continue;
                 const int x = xBar(k) - s / 3 + j * b;
-                vFill(x, iInterpolate(v, m_iVolumeMax, 0, m_iLowerBottom, m_iVolumeBandTop), x + b, m_iLowerBottom,
+                vWaveScreenDrawFill(x, iInterpolate(v, m_iVolumeMax, 0, m_iLowerBottom, m_iVolumeBandTop), x + b, m_iLowerBottom,
                       kColors[j]);
             }
     auto y = [&](int v) { return iInterpolate(v, m_iAverageMax, 0, m_iAverageBandBottom - h, m_iLowerTop + h); };
@@ -253,14 +253,14 @@ int C_WaveScreen::iToggleCursor() {
 }
 
 void C_WaveScreen::vClearTableValues() {
-    const int F = iFont(), h = F / 2;
-    vFill(10 * h, m_iUpperTableTop, 10 * h + 4 * F, m_iUpperTableBottom, 0);
-    vFill(10 * h, m_iLowerTableTop, 10 * h + 4 * F, m_iLowerTableBottom, 0);
+    const int F = iWaveScreenDrawFont(), h = F / 2;
+    vWaveScreenDrawFill(10 * h, m_iUpperTableTop, 10 * h + 4 * F, m_iUpperTableBottom, 0);
+    vWaveScreenDrawFill(10 * h, m_iLowerTableTop, 10 * h + 4 * F, m_iLowerTableBottom, 0);
 }
 
 void C_WaveScreen::vDrawTableValues() {
     vClearTableValues();
-    const int F = iFont(), h = F / 2, x = 10 * h, c = m_iCursorBar;
+    const int F = iWaveScreenDrawFont(), h = F / 2, x = 10 * h, c = m_iCursorBar;
     const C_WaveMarketData& d = m_oData;
     char sz[48];
     std::snprintf(sz, sizeof sz, "%d:%02d", c / 12 + 9, (c % 12) * 5);

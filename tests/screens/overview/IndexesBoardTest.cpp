@@ -66,10 +66,10 @@ public:
     void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
 };
 
-class C_FakeServices : public I_IndexesBoardServices {
+class C_IndexesBoardFakeServices : public I_IndexesBoardServices {
 public:
-    C_FakeServices() { vSetIndexesBoardServices(this); }
-    ~C_FakeServices() override { vSetIndexesBoardServices(nullptr); }
+    C_IndexesBoardFakeServices() { vSetIndexesBoardServices(this); }
+    ~C_IndexesBoardFakeServices() override { vSetIndexesBoardServices(nullptr); }
     int iRunMenu(const std::string& s, bool, int, int) override {
         m_vMenus.push_back(s);
         if (!m_sNotice.empty()) {
@@ -194,7 +194,7 @@ protected:
     std::unique_ptr<N_ApKernel::N_Kernel::C_InterFinanceKernel> m_pFinance;
     N_System::N_Channel::C_Channel m_oSend;
     C_Manager m_manager;
-    C_FakeServices m_services;
+    C_IndexesBoardFakeServices m_services;
     C_SHUTTLE m_nav;
     uint32_t m_dwSequence = 0;
 };

@@ -32,10 +32,10 @@ std::string sCompact(const char* psz) {
     return s;
 }
 
-class C_FakeServices : public I_QuoInternationalServices {
+class C_QuoInternationalFakeServices : public I_QuoInternationalServices {
 public:
-    C_FakeServices() { vSetQuoInternationalServices(this); }
-    ~C_FakeServices() override { vSetQuoInternationalServices(nullptr); }
+    C_QuoInternationalFakeServices() { vSetQuoInternationalServices(this); }
+    ~C_QuoInternationalFakeServices() override { vSetQuoInternationalServices(nullptr); }
     int iRunMenu(const std::string& s, bool, int, int) override {
         m_vMenus.push_back(s);
         return 0;
@@ -146,7 +146,7 @@ protected:
         ev.iCode = k;
         return ev;
     }
-    C_FakeServices m_services;
+    C_QuoInternationalFakeServices m_services;
     C_SHUTTLE m_nav;
 };
 

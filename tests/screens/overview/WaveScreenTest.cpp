@@ -43,10 +43,10 @@ public:
     T_FakeMarket& m_r;
 };
 
-class C_FakeFeed : public I_MarketDetailFeed {
+class C_WaveScreenFakeFeed : public I_MarketDetailFeed {
 public:
-    explicit C_FakeFeed(T_FakeMarket& r) : m_r(r) { vSetMarketDetailFeed(this); }
-    ~C_FakeFeed() override { vSetMarketDetailFeed(nullptr); }
+    explicit C_WaveScreenFakeFeed(T_FakeMarket& r) : m_r(r) { vSetMarketDetailFeed(this); }
+    ~C_WaveScreenFakeFeed() override { vSetMarketDetailFeed(nullptr); }
     std::unique_ptr<I_MarketDetailSource> pOpen(const char* p, bool bStocks) override {
         m_r.vOpened.push_back(std::string(p) + (bStocks ? "/股" : "/全"));
         return std::make_unique<C_FakeSource>(m_r);
@@ -74,7 +74,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(f), {});
     }
     T_FakeMarket m_m;
-    C_FakeFeed m_feed{m_m};
+    C_WaveScreenFakeFeed m_feed{m_m};
 };
 
 TEST_F(WaveTest, RowsPerBarFollowTheFirstTwoTimesAndCapTheRowsRead) {
