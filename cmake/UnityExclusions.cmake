@@ -35,16 +35,7 @@ set(TQ_UNITY_EXCLUDED
   src/screens/overview/SectorTrendScreen.cpp
   src/screens/overview/WaveScreen.cpp
   src/screens/quote/NewTradeSettings.cpp
-  src/screens/quote/QuoteFutures.cpp
-  src/screens/quote/QuoteIDXTW.cpp
-  src/screens/quote/QuoteInvestors.cpp
-  src/screens/quote/QuoteKindTable.cpp
   src/screens/quote/QuoteMain.cpp
-  src/screens/quote/QuoteOCS.cpp
-  src/screens/quote/QuotePortfolio.cpp
-  src/screens/quote/QuoteStockSource.cpp
-  src/screens/quote/QuoteTSEOTC.cpp
-  src/screens/quote/QuoteWarrant.cpp
   src/screens/sector/KindQuoMarketColumns.cpp
   src/screens/sector/KindQuoSort.cpp
   src/screens/tick/FutureTickScreen.cpp
@@ -96,7 +87,6 @@ set(TQ_UNITY_EXCLUDED
   tests/screens/derivatives/SpreadQuoteTest.cpp
   tests/screens/indextick/IndexTickDetailTest.cpp
   tests/screens/indextick/IndexTickPanelsTest.cpp
-  tests/screens/quote/QuoteMainTest.cpp
   tests/screens/tick/TickCalculateIndexTest.cpp
   tests/screens/tick/TickCalculateTest.cpp
   tests/screens/tick/TickCalculateVolumeTest.cpp

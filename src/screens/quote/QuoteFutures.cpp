@@ -16,7 +16,7 @@ namespace N_Quote {
 
 namespace {
 
-const T_ColumnSpec kDefaults[] = {{"代碼", 6, 0}, {"買進", 5}, {"賣出", 5}, {"成交", 5}, {"漲跌", 8},   {"漲幅", 6},
+const T_ColumnSpec kQuoteFuturesDefaults[] = {{"代碼", 6, 0}, {"買進", 5}, {"賣出", 5}, {"成交", 5}, {"漲跌", 8},   {"漲幅", 6},
                                   {"開盤", 5},    {"最高", 5}, {"最低", 5}, {"未平倉", 6}, {"參考", 6}, {"總量", 6}};
 
 class C_ProgramFutures : public I_QuoteFuturesSource {
@@ -36,12 +36,12 @@ private:
     std::atomic<bool> m_bTraced{false};
 };
 
-C_ProgramFutures g_tProgram;
+C_ProgramFutures g_tQuoteFuturesProgram;
 I_QuoteFuturesSource* g_pFutures = nullptr;
 
 }  // namespace
 
-I_QuoteFuturesSource& rQuoteFuturesSource() { return g_pFutures ? *g_pFutures : g_tProgram; }
+I_QuoteFuturesSource& rQuoteFuturesSource() { return g_pFutures ? *g_pFutures : g_tQuoteFuturesProgram; }
 void vSetQuoteFuturesSource(I_QuoteFuturesSource* p) { g_pFutures = p; }
 
 C_Quote_Futures::C_Quote_Futures() {
@@ -153,7 +153,7 @@ void C_Quote_Futures::vBuildFieldItems() {
 
 void C_Quote_Futures::vSetDefaultColumns() {
     vSetNameColumn();
-    vReplaceGridColumns(*this, kDefaults);
+    vReplaceGridColumns(*this, kQuoteFuturesDefaults);
 }
 
 int32_t C_Quote_Futures::iToggleNearFar() {

@@ -26,9 +26,9 @@ namespace N_Quote {
 
 namespace {
 
-const char* const kVersions[] = {"推薦股(390R01)", "推薦股(500R01)", "推薦股(606R03)", "推薦股(607R01)",
+const char* const kQuoteInvestorsVersions[] = {"推薦股(390R01)", "推薦股(500R01)", "推薦股(606R03)", "推薦股(607R01)",
                                  "推薦股(609R01)", "推薦股(609R03)", "推薦股(610R01)", "推薦股(610R05)"};
-const char* const kOutOfRange = "[C_ReadWrite_SCREEN] bCanUseActive(%d) 超過可設定範圍";
+const char* const kQuoteInvestorsOutOfRange = "[C_ReadWrite_SCREEN] bCanUseActive(%d) 超過可設定範圍";
 constexpr size_t kMaxId = 20;   // a stock code is never longer
 
 // The live row at a position among the live rows.
@@ -76,7 +76,7 @@ C_Quote_Investors::~C_Quote_Investors() {
     m_oChanged.vClose();
 }
 
-void C_Quote_Investors::vFillTableVersions() { m_vTableNames.assign(std::begin(kVersions), std::end(kVersions)); }
+void C_Quote_Investors::vFillTableVersions() { m_vTableNames.assign(std::begin(kQuoteInvestorsVersions), std::end(kQuoteInvestorsVersions)); }
 
 void vPlaceGridOverStrip(C_Quote_Base& b, int32_t x, int32_t y, int32_t iWidth, int32_t iHeight) {
     b.N_GUI::C_Control::vSetRect(x, y, iWidth, iHeight);
@@ -169,7 +169,7 @@ void C_Quote_Investors::vPostOwnTypeKey() {
     if (!m_pRecord) return;
     const int32_t a = m_pRecord->active;
     if (a < 0 || a > 1) {
-        iBugOut(0, kOutOfRange, a);
+        iBugOut(0, kQuoteInvestorsOutOfRange, a);
         return;
     }
     const int32_t t = m_pRecord->blocks[a].user_type;

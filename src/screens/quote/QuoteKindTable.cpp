@@ -12,15 +12,15 @@
 
 namespace {
 
-const char* const kFile = "NQUOSCRN.SET";
+const char* const kQuoteKindTableFile = "NQUOSCRN.SET";
 const char* const kInts[] = {"股名欄位寬度", "股名欄位位置", "連動機制", "排序模式"};
 
-bool bHasColumn(C_DataSetTable* p, const char* pszName) {
+bool bQuoteKindTableHasColumn(C_DataSetTable* p, const char* pszName) {
     return p && p->pBody() && p->pBody()->iFindColumn(pszName) >= 0;
 }
 
 // The live row at a position among the live rows; false when there is none.
-bool bSeekLive(C_DataSetTable* p, int32_t k, C_DataSetRow& row) {
+bool bQuoteKindTableSeekLive(C_DataSetTable* p, int32_t k, C_DataSetRow& row) {
     const C_DataSetTableBody* pBody = p ? p->pBody() : nullptr;
     if (!pBody || k < 0) return false;
     int32_t n = 0;
@@ -41,12 +41,12 @@ int32_t* pInt(T_QuoteKindRow& r, int i) {
 void vFillRow(C_DataSetTable* p, C_DataSetRow& r, bool bUser, const T_QuoteKindRow& row) {
     r.tGetCell("Data").vSetBinary(row.vData.data(), static_cast<int>(row.vData.size()));
     if (!bUser) {
-        if (bHasColumn(p, "自動排序項目")) r.tGetCell("自動排序項目").vSetString(row.sAutoSortItem);
-        if (bHasColumn(p, "排序項目")) r.tGetCell("排序項目").vSetString(row.sSortItem);
+        if (bQuoteKindTableHasColumn(p, "自動排序項目")) r.tGetCell("自動排序項目").vSetString(row.sAutoSortItem);
+        if (bQuoteKindTableHasColumn(p, "排序項目")) r.tGetCell("排序項目").vSetString(row.sSortItem);
     }
     T_QuoteKindRow copy = row;
     for (int i = 0; i < 4; ++i) {
-        if (!bHasColumn(p, kInts[i])) C_DataSetTableRef(p).bAddInt32Column(kInts[i]);
+        if (!bQuoteKindTableHasColumn(p, kInts[i])) C_DataSetTableRef(p).bAddInt32Column(kInts[i]);
         r.tGetCell(kInts[i]).vSetInt32(*pInt(copy, i));
     }
 }
@@ -79,13 +79,13 @@ std::string sChooseQuoteTable(const C_DataSet& set, const T_QuoteKindNames& name
 bool bReadQuoteKindTable(const T_QuoteKindNames& names, bool bUser, int32_t iBlock, T_QuoteKindRow& row,
                          T_QuoteSharedRow& shared) {
     C_DataSet set;
-    if (!C_ScreenSetting::bLoadSetting(set, kFile))
-        iBugOut(0, "[C_Quote_Base]vReadQuoteSettingFile(%s)設定檔不存在", kFile);
+    if (!C_ScreenSetting::bLoadSetting(set, kQuoteKindTableFile))
+        iBugOut(0, "[C_Quote_Base]vReadQuoteSettingFile(%s)設定檔不存在", kQuoteKindTableFile);
     bool bPresent = false;
     const std::string sTable = sChooseQuoteTable(set, names, bUser, false, &bPresent);
     C_DataSetTable* p = bPresent ? set.pFindTable(sTable) : nullptr;
     C_DataSetRow r(p);
-    const bool bRow = p && bSeekLive(p, iBlock, r);
+    const bool bRow = p && bQuoteKindTableSeekLive(p, iBlock, r);
     if (bRow) {
         if (!bUser) {
             row.sAutoSortItem = r.tGetCell("自動排序項目").sGetString();
@@ -93,7 +93,7 @@ bool bReadQuoteKindTable(const T_QuoteKindNames& names, bool bUser, int32_t iBlo
         }
         // Only a stored non-zero value replaces the block's own.
         for (int i = 0; i < 4; ++i)
-            if (bHasColumn(p, kInts[i]))
+            if (bQuoteKindTableHasColumn(p, kInts[i]))
                 if (const int32_t v = r.tGetCell(kInts[i]).lGetInt32()) *pInt(row, i) = v;
         int iLength = 0;
         const uint8_t* pData = r.tGetCell("Data").pGetBinary(iLength);
@@ -102,7 +102,7 @@ bool bReadQuoteKindTable(const T_QuoteKindNames& names, bool bUser, int32_t iBlo
     if (!bUser) {
         C_DataSetTable* ps = set.pFindTable(kQuoteSharedTable);
         C_DataSetRow rs(ps);
-        if (ps && bSeekLive(ps, iBlock, rs)) {
+        if (ps && bQuoteKindTableSeekLive(ps, iBlock, rs)) {
             shared.iAutoSortTime = rs.tGetCell("自動排序時間").lGetInt32();
             shared.iTabMode = rs.tGetCell("頁籤模式").lGetInt32() != 0;
             shared.iQuoteTab = rs.tGetCell("報價頁籤開關").lGetInt32() != 0;
@@ -117,8 +117,8 @@ bool bReadQuoteKindTable(const T_QuoteKindNames& names, bool bUser, int32_t iBlo
 bool bSaveQuoteKindTable(const T_QuoteKindNames& names, bool bUser, int32_t iBlock, bool bAllRows,
                          const T_QuoteKindRow& row, const T_QuoteSharedRow& shared) {
     C_DataSet set;
-    if (!C_ScreenSetting::bLoadSetting(set, kFile))
-        iBugOut(0, "[C_Quote_Base]vSaveQuoteSettingFile(%s)設定檔不存在", kFile);
+    if (!C_ScreenSetting::bLoadSetting(set, kQuoteKindTableFile))
+        iBugOut(0, "[C_Quote_Base]vSaveQuoteSettingFile(%s)設定檔不存在", kQuoteKindTableFile);
     bool bPresent = false;
     const std::string sTable = sChooseQuoteTable(set, names, bUser, true, &bPresent);
     C_DataSetTable* p = set.pTable(sTable);
@@ -134,13 +134,13 @@ bool bSaveQuoteKindTable(const T_QuoteKindNames& names, bool bUser, int32_t iBlo
         C_DataSetRow(p).iAppendRow();
         for (int k = 0; k < 2; ++k) {
             C_DataSetRow r(p);
-            if (bSeekLive(p, k, r)) vFillRow(p, r, bUser, row);
+            if (bQuoteKindTableSeekLive(p, k, r)) vFillRow(p, r, bUser, row);
         }
     } else {
         for (int k = 0; k < 2 || bAllRows; ++k) {
             if (!bAllRows && k != iBlock) continue;
             C_DataSetRow r(p);
-            if (!bSeekLive(p, k, r)) break;
+            if (!bQuoteKindTableSeekLive(p, k, r)) break;
             vFillRow(p, r, bUser, row);
         }
     }
@@ -159,14 +159,14 @@ bool bSaveQuoteKindTable(const T_QuoteKindNames& names, bool bUser, int32_t iBlo
             }
         } else {
             C_DataSetRow r(ps);
-            if (bSeekLive(ps, iBlock, r)) {
-                if (bHasColumn(ps, kShared[0])) r.tGetCell(kShared[0]).vSetInt32(aValues[0]);
+            if (bQuoteKindTableSeekLive(ps, iBlock, r)) {
+                if (bQuoteKindTableHasColumn(ps, kShared[0])) r.tGetCell(kShared[0]).vSetInt32(aValues[0]);
                 for (int i = 1; i < 3; ++i) {
-                    if (!bHasColumn(ps, kShared[i])) C_DataSetTableRef(ps).bAddInt32Column(kShared[i]);
+                    if (!bQuoteKindTableHasColumn(ps, kShared[i])) C_DataSetTableRef(ps).bAddInt32Column(kShared[i]);
                     r.tGetCell(kShared[i]).vSetInt32(aValues[i]);
                 }
             }
         }
     }
-    return C_ScreenSetting::bSaveSetting(set, kFile);
+    return C_ScreenSetting::bSaveSetting(set, kQuoteKindTableFile);
 }

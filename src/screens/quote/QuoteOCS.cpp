@@ -20,12 +20,12 @@ namespace {
 
 // "興櫃漲跌" and "興櫃漲幅" carry the titles "漲跌" and "漲幅", to which the
 // defaults bind.
-const T_ColumnSpec kOffered[] = {{"名稱", 6}, {"代碼", 4}, {"買進", 5}, {"賣出", 5}, {"成交", 6},   {"現量", 8},
+const T_ColumnSpec kQuoteOCSOffered[] = {{"名稱", 6}, {"代碼", 4}, {"買進", 5}, {"賣出", 5}, {"成交", 6},   {"現量", 8},
                                  {"今日均", 6}, {"總量", 9}, {"筆數", 4}, {"昨日均", 6}, {"最高", 6}, {"最低", 6},
                                  {"金額", 6}, {"買量", 6}, {"賣量", 6}, {"狀態", 10}, {"興櫃漲幅", 5},
                                  {"興櫃漲跌", 5}};
 
-const T_ColumnSpec kDefaults[] = {{"代碼", 4}, {"買進", 5}, {"賣出", 5}, {"成交", 6},   {"漲跌", 4},  {"漲幅", 5},
+const T_ColumnSpec kQuoteOCSDefaults[] = {{"代碼", 4}, {"買進", 5}, {"賣出", 5}, {"成交", 6},   {"漲跌", 4},  {"漲幅", 5},
                                   {"現量", 8}, {"今日均", 6}, {"總量", 9}, {"筆數", 4}, {"昨日均", 6}, {"最高", 6},
                                   {"最低", 6}, {"金額", 6}, {"買量", 6}, {"賣量", 6}, {"狀態", 10}};
 
@@ -52,7 +52,7 @@ void C_Quote_OCS::vInitialQuoteData() {
     vLoadRows(*this, v);
 }
 
-void C_Quote_OCS::vBuildFieldItems() { vRebuildOfferedColumns(m_oRows, kOffered); }
+void C_Quote_OCS::vBuildFieldItems() { vRebuildOfferedColumns(m_oRows, kQuoteOCSOffered); }
 
 void C_Quote_OCS::vSetDefaultColumns() {
     vApplyEmergingFormat();
@@ -64,7 +64,7 @@ void C_Quote_OCS::vApplyEmergingFormat() {
     C_ScreenSetting::bLoadSetting(set);
     C_DataSetTable* p = set.pFindTable(kFormatTable);
     if (!p) {
-        vReplaceGridColumns(*this, kDefaults);
+        vReplaceGridColumns(*this, kQuoteOCSDefaults);
         return;
     }
     const C_DataSetTableBody* pBody = p->pBody();
@@ -90,10 +90,10 @@ void C_Quote_OCS::vApplyEmergingFormat() {
         else iBugOut(0, "[C_Quote_OCS]%s的欄位設定有誤，欄位不變", kFormatTable);
     }
     // A format that gave a fresh grid no columns would leave it blank.
-    if (m_oGrid.pGetColumns()->empty()) vReplaceGridColumns(*this, kDefaults);
+    if (m_oGrid.pGetColumns()->empty()) vReplaceGridColumns(*this, kQuoteOCSDefaults);
 }
 
-void C_Quote_OCS::vSetBuiltInColumns() { vReplaceGridColumns(*this, kDefaults); }
+void C_Quote_OCS::vSetBuiltInColumns() { vReplaceGridColumns(*this, kQuoteOCSDefaults); }
 
 void C_Quote_OCS::vEditNote(int32_t n) {
     if (n != 1) C_Quote_Base::vEditNote(n);

@@ -26,7 +26,7 @@ const char* const kSelfNames[10] = {"自選一", "自選二", "自選三", "自�
 const char* const kPotentialNames[10] = {"潛力一", "潛力二", "潛力三", "潛力四", "潛力五",
                                          "潛力六", "潛力七", "潛力八", "潛力九", "潛力十"};
 
-const char* const kVersions[] = {"自選股(385R02)", "自選股(500R01)", "自選股(609R01)",
+const char* const kQuotePortfolioVersions[] = {"自選股(385R02)", "自選股(500R01)", "自選股(609R01)",
                                  "自選股(609R03)", "自選股(610R01)", "自選期(390R01)",
                                  "自選興(390R01)", "自選股(610R05)", "綜合自選設定(R629R00)"};
 
@@ -346,7 +346,7 @@ C_Quote_Portfolio::C_Quote_Portfolio(bool bPotential) : C_PortfolioTabs(static_c
 
 C_Quote_Portfolio::~C_Quote_Portfolio() { vSetTimer(vOnNearFarTimer, 0); }
 
-void C_Quote_Portfolio::vFillTableVersions() { m_vTableNames.assign(std::begin(kVersions), std::end(kVersions)); }
+void C_Quote_Portfolio::vFillTableVersions() { m_vTableNames.assign(std::begin(kQuotePortfolioVersions), std::end(kQuotePortfolioVersions)); }
 
 void C_Quote_Portfolio::vSetupGrid() {
     C_Quote_Base::vSetupGrid();

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string sField(const char* p, size_t n) { return std::string(p, ::strnlen(p, n)); }
+std::string sQuoteStockSourceField(const char* p, size_t n) { return std::string(p, ::strnlen(p, n)); }
 
 class C_KernelStockSource : public I_QuoteStockSource {
 public:
@@ -22,7 +22,7 @@ public:
     bool bStockCode(const T_StockInfoKeys& key, std::string& sCode) override {
         const T_StockNameRecord* p = pFindStockByKindCode(key.wKind(), key.wCode());
         if (!p) return false;
-        sCode = sField(p->szCode, sizeof p->szCode);
+        sCode = sQuoteStockSourceField(p->szCode, sizeof p->szCode);
         return true;
     }
     bool bIsCategoryStock(const std::string& sCode) override { return ::bIsCategoryStock(sCode); }

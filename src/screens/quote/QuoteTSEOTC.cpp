@@ -11,7 +11,7 @@ namespace N_Quote {
 
 namespace {
 
-const char* const kVersions[] = {"上市櫃(385R02)", "上市櫃(500R01)", "上市櫃(510)",    "上市櫃(519-2)",
+const char* const kQuoteTSEOTCVersions[] = {"上市櫃(385R02)", "上市櫃(500R01)", "上市櫃(510)",    "上市櫃(519-2)",
                                  "上市櫃(519L05)", "上市櫃(519L06)", "上市櫃(602R01)", "上市櫃(602R02)",
                                  "上市櫃(603R01)", "上市櫃(605R02)", "上市櫃(607R01)", "上市櫃(607R02)",
                                  "上市櫃(609R01)", "上市櫃(609R03)", "上市櫃(610R01)", "上市櫃(610R05)"};
@@ -45,7 +45,7 @@ const char* const kSignals[] = {"收上", "走上", "排上", "列上", "近上"
 const char* const kSignalSums[] = {"有上", "和上", "中上", "收合", "走合", "排合", "列合",
                                    "小合", "昨合", "前合", "合變", "總合", "昨總", "總變"};
 
-const char* const kOutOfRange = "[C_ReadWrite_SCREEN] bCanUseActive(%d) 超過可設定範圍";
+const char* const kQuoteTSEOTCOutOfRange = "[C_ReadWrite_SCREEN] bCanUseActive(%d) 超過可設定範圍";
 
 }  // namespace
 
@@ -79,7 +79,7 @@ C_Quote_STKOption::C_Quote_STKOption() {
 }
 
 void C_Quote_TSEOTC::vFillTableVersions() {
-    m_vTableNames.assign(std::begin(kVersions), std::end(kVersions));
+    m_vTableNames.assign(std::begin(kQuoteTSEOTCVersions), std::end(kQuoteTSEOTCVersions));
 }
 
 void C_Quote_TSEOTC::vSetBounds(int32_t x, int32_t y, int32_t iWidth, int32_t iHeight) {
@@ -226,8 +226,8 @@ void C_Quote_TSEOTC::vToggleSpecial() {
     if (!m_pRecord) return;
     const int32_t a = m_pRecord->active;
     if (a < 0 || a > 1) {
-        iBugOut(0, kOutOfRange, a);
-        iBugOut(0, kOutOfRange, a);
+        iBugOut(0, kQuoteTSEOTCOutOfRange, a);
+        iBugOut(0, kQuoteTSEOTCOutOfRange, a);
     } else {
         m_pRecord->blocks[a].isShowSpecial = m_pRecord->blocks[a].isShowSpecial ? 0 : 1;
     }

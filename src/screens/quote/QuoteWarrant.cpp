@@ -6,7 +6,7 @@ namespace N_Quote {
 
 namespace {
 
-const T_ColumnSpec kOffered[] = {
+const T_ColumnSpec kQuoteWarrantOffered[] = {
     {"名稱", 6},    {"代碼", 6},    {"買進", 4},    {"賣出", 4},    {"成交", 4},    {"漲跌", 4},
     {"漲幅", 4},    {"總量", 6},    {"現量", 5},    {"內盤", 5},    {"外盤", 5},    {"開盤", 4},
     {"最高", 4},    {"最低", 4},    {"參考", 4},    {"昨收量", 6},  {"量增率", 6},  {"振幅", 5},
@@ -14,7 +14,7 @@ const T_ColumnSpec kOffered[] = {
     {"狀態", 10},   {"註記", 6},    {"備註", 18},   {"備註2", 18},  {"備註3", 18},  {"備註4", 18},
     {"備註5", 18},  {"備註6", 18},  {"到期日", 8},  {"標的股", 6},  {"預估量", 6},  {"估昨比", 6}};
 
-const T_ColumnSpec kDefaults[] = {{"買進", 4}, {"賣出", 4}, {"成交", 4}, {"漲跌", 4}, {"漲幅", 4}, {"總量", 5},
+const T_ColumnSpec kQuoteWarrantDefaults[] = {{"買進", 4}, {"賣出", 4}, {"成交", 4}, {"漲跌", 4}, {"漲幅", 4}, {"總量", 5},
                                   {"現量", 5}, {"內盤", 5}, {"外盤", 5}, {"開盤", 4}, {"最高", 4}, {"最低", 4}};
 
 }  // namespace
@@ -37,11 +37,11 @@ void C_Quote_Warrant::vInitialQuoteData() {
     vLoadRows(*this, v);
 }
 
-void C_Quote_Warrant::vBuildWarrantItems(C_Quote_Base& b) { vRebuildOfferedColumns(b.m_oRows, kOffered); }
+void C_Quote_Warrant::vBuildWarrantItems(C_Quote_Base& b) { vRebuildOfferedColumns(b.m_oRows, kQuoteWarrantOffered); }
 
 void C_Quote_Warrant::vSetWarrantColumns(C_Quote_Base& b) {
     b.vSetNameColumn();
-    vReplaceGridColumns(b, kDefaults);
+    vReplaceGridColumns(b, kQuoteWarrantDefaults);
 }
 
 void C_Quote_Warrant::vBuildFieldItems() { vBuildWarrantItems(*this); }

@@ -26,7 +26,7 @@ using quotetest::C_QuoteScreenTest;
 namespace {
 
 // A host that runs a step on a given sleep of the event reads.
-class C_StepHost : public guitest::C_ScriptedHost {
+class C_QuoteMainStepHost : public guitest::C_ScriptedHost {
 public:
     void vSleep(uint32_t ms) override {
         C_ScriptedHost::vSleep(ms);
@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         C_QuoteScreenTest::SetUp();
         m_pHost.reset();
-        auto* p = new C_StepHost();
+        auto* p = new C_QuoteMainStepHost();
         m_pHost.reset(p);
         m_pStep = p;
         m_pHost->m_clock.m_dwTick = 100000;
@@ -56,7 +56,7 @@ protected:
         r.bReadSetting();
         return r;
     }
-    C_StepHost* m_pStep = nullptr;
+    C_QuoteMainStepHost* m_pStep = nullptr;
     C_SHUTTLE m_shuttle;
 };
 
