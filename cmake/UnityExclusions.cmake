@@ -36,8 +36,6 @@ set(TQ_UNITY_EXCLUDED
   src/screens/overview/WaveScreen.cpp
   src/screens/quote/NewTradeSettings.cpp
   src/screens/quote/QuoteMain.cpp
-  src/screens/sector/KindQuoMarketColumns.cpp
-  src/screens/sector/KindQuoSort.cpp
   src/screens/tick/FutureTickScreen.cpp
   src/screens/tick/FutureTickTrend.cpp
   src/screens/tick/PriceVolumeDetail.cpp

@@ -22,7 +22,7 @@ namespace C = N_GUI::N_Controls;
 using H = C_FieldColumn;
 using R = T_KindQuoRow;
 
-bool bMark() { return C::rQuoteCellSettings().bPercentMark; }
+bool bKindQuoMarketColumnsMark() { return C::rQuoteCellSettings().bPercentMark; }
 
 int64_t llPow10(int32_t n) {
     int64_t x = 1;
@@ -44,9 +44,9 @@ double dChange(int32_t a, int32_t b) { return a == 0 || b == 0 || a == b ? 0.0 :
 // 創今高 / 破今低: the extreme X against the reference.
 void vExtremeCell(int32_t X, int32_t Ref, T_CellInfo& c) {
     if (X == 0 || Ref == 0 || X == Ref) return C::vEmptyCell(c);
-    C::sFormatChangeCell(c, static_cast<float>((X - Ref) * 100.0 / Ref), bMark(), -1, true);
+    C::sFormatChangeCell(c, static_cast<float>((X - Ref) * 100.0 / Ref), bKindQuoMarketColumnsMark(), -1, true);
 }
-int32_t iExtreme(int32_t X, int32_t Ref) {
+int32_t iKindQuoMarketColumnsExtreme(int32_t X, int32_t Ref) {
     return X == 0 || Ref == 0 || X == Ref ? 0 : static_cast<int32_t>(static_cast<int64_t>(X - Ref) * 10000 / Ref);
 }
 
@@ -108,7 +108,7 @@ T_Balance tBalance(const H& h) {
     return t;
 }
 
-const H::T_Spec kSpecs[] = {
+const H::T_Spec kKindQuoMarketColumnsSpecs[] = {
     {"預估量", "C_GuessVol", 6, {31}, {}, {}, {},
      [](H& h, R&, T_CellInfo& c) {
          const T_SystemConfig& g = g_tConfig;
@@ -125,10 +125,10 @@ const H::T_Spec kSpecs[] = {
      [](H& h) { return iRatio(h.Int(31), h.Int(26)); }, [](H& h) { return dRatio(h.Int(31), h.Int(26)); }},
     {"創今高", "C_UpPrice", 6, {10, 12}, {}, {}, {},
      [](H& h, R&, T_CellInfo& c) { vExtremeCell(h.Int(10), h.Int(12), c); },
-     [](H& h) { return iExtreme(h.Int(10), h.Int(12)); }, nullptr},
+     [](H& h) { return iKindQuoMarketColumnsExtreme(h.Int(10), h.Int(12)); }, nullptr},
     {"破今低", "C_DownPrice", 6, {11, 12}, {}, {}, {},
      [](H& h, R&, T_CellInfo& c) { vExtremeCell(h.Int(11), h.Int(12), c); },
-     [](H& h) { return iExtreme(h.Int(11), h.Int(12)); }, nullptr},
+     [](H& h) { return iKindQuoMarketColumnsExtreme(h.Int(11), h.Int(12)); }, nullptr},
     {"漲昨", "C_PreUpdownRate", 6, {15, 12}, {}, {}, {},
      [](H& h, R&, T_CellInfo& c) {
          C::sFormatChangePercentCell(c, h.Int(12), h.Int(15), g_tConfig.iPreUpDownRateWidth);
@@ -142,7 +142,7 @@ const H::T_Spec kSpecs[] = {
     {"權值", "C_Weight", 5, {16, 17}, {}, {}, {},
      [](H& h, R&, T_CellInfo& c) {
          if (h.Int(17) == 0) return C::vEmptyCell(c);
-         C::sFormatChangeCell(c, static_cast<float>(h.Int(16) / 100.0), bMark(), -1, true);
+         C::sFormatChangeCell(c, static_cast<float>(h.Int(16) / 100.0), bKindQuoMarketColumnsMark(), -1, true);
          c.iTextColor = 15;
      },
      [](H& h) { return h.Int(17) == 0 ? 0 : h.Int(16); }, [](H& h) { return h.Int(16) / 100.0; }},
@@ -230,7 +230,7 @@ const H::T_Spec kSpecs[] = {
 }  // namespace
 
 N_GUI::N_Controls::C_GridView::I_Item* pNewMarketColumn(const std::string& sTitle) {
-    for (const H::T_Spec& t : kSpecs)
+    for (const H::T_Spec& t : kKindQuoMarketColumnsSpecs)
         if (sTitle == t.pszTitle) return new C_FieldColumn(t);
     return nullptr;
 }

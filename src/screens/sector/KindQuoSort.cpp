@@ -23,7 +23,7 @@ using N_GUI::N_Controls::GRID_NO_COLOR;
 
 namespace {
 
-int32_t V(const R& r, int v) { return r.aiValues[v]; }
+int32_t V_KindQuoSort(const R& r, int v) { return r.aiValues[v]; }
 
 int32_t iChangeRate(int32_t P, int32_t Ref) {
     return P == Ref || Ref <= 0 ? 0 : static_cast<int32_t>(static_cast<int64_t>(P - Ref) * 10000 / Ref);
@@ -128,20 +128,20 @@ void C_KindQuoData::vSortByTitle(const std::string& sTitle, uint8_t& bySortOn, u
         s.row = static_cast<int32_t>(i);
         s.kind = static_cast<int16_t>(r.tKey.wKind());
         s.code = static_cast<int16_t>(r.tKey.wCode());
-        const int32_t P = V(r, R::vLast), Ref = V(r, R::vReference);
+        const int32_t P = V_KindQuoSort(r, R::vLast), Ref = V_KindQuoSort(r, R::vReference);
         bool bZero = false;
-        if (t == "買進") s.key = V(r, R::vBid);
-        else if (t == "賣出") s.key = V(r, R::vAsk) == 999999 ? -999999 : V(r, R::vAsk);
+        if (t == "買進") s.key = V_KindQuoSort(r, R::vBid);
+        else if (t == "賣出") s.key = V_KindQuoSort(r, R::vAsk) == 999999 ? -999999 : V_KindQuoSort(r, R::vAsk);
         else if (t == "成交") s.key = P;
-        else if (t == "總量") s.key = V(r, R::vVolume);
+        else if (t == "總量") s.key = V_KindQuoSort(r, R::vVolume);
         else if (t == "現量") s.key = r.iSecond(R::kTickVolume);
-        else if (t == "內盤") s.key = V(r, R::vInner);
-        else if (t == "外盤") s.key = V(r, R::vOuter);
+        else if (t == "內盤") s.key = V_KindQuoSort(r, R::vInner);
+        else if (t == "外盤") s.key = V_KindQuoSort(r, R::vOuter);
         else if (t == "開盤") s.key = r.iSecond(R::kOpen);
-        else if (t == "最高") s.key = V(r, R::vHigh);
-        else if (t == "最低") s.key = V(r, R::vLow);
+        else if (t == "最高") s.key = V_KindQuoSort(r, R::vHigh);
+        else if (t == "最低") s.key = V_KindQuoSort(r, R::vLow);
         else if (t == "昨收") s.key = Ref;
-        else if (t == "昨收量") s.key = V(r, R::vYesterdayVolume);
+        else if (t == "昨收量") s.key = V_KindQuoSort(r, R::vYesterdayVolume);
         else if (t == "買量") s.key = r.iSecond(R::kBidVolume);
         else if (t == "賣量") s.key = r.iSecond(R::kAskVolume);
         else if (t == "今定盤") s.key = r.iSecond(R::kFixed);
@@ -150,14 +150,14 @@ void C_KindQuoData::vSortByTitle(const std::string& sTitle, uint8_t& bySortOn, u
         else if (t == "漲幅") s.key = iChangeRate(P, Ref);
         else if (t == "跌幅") s.key = P > 0 ? iChangeRate(P, Ref) : 0;
         else if (t == "量增率") {
-            const int32_t y = V(r, R::vYesterdayVolume);
-            s.key = y <= 0 ? 0 : iClampKey(static_cast<double>(static_cast<int64_t>(V(r, R::vVolume)) * 10000 / y));
+            const int32_t y = V_KindQuoSort(r, R::vYesterdayVolume);
+            s.key = y <= 0 ? 0 : iClampKey(static_cast<double>(static_cast<int64_t>(V_KindQuoSort(r, R::vVolume)) * 10000 / y));
         } else if (t == "代碼") {
             std::string sCode;
             r.sGetCode(sCode);
             std::snprintf(s.text, sizeof s.text, "%s", sCode.c_str());
         } else if (t == "買賣氣") {
-            const int32_t in = V(r, R::vInner), out = V(r, R::vOuter);
+            const int32_t in = V_KindQuoSort(r, R::vInner), out = V_KindQuoSort(r, R::vOuter);
             s.key = out == 0 ? 0 : in == 0 ? 1000000 : iClampKey(static_cast<double>(out) * 10000.0 / static_cast<double>(in));
             s.key2 = iColumnInt("漲幅", r);
         } else if (t == "停板量") {
