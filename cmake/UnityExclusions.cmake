@@ -38,15 +38,7 @@ set(TQ_UNITY_EXCLUDED
   src/screens/quote/QuoteMain.cpp
   src/screens/tick/FutureTickScreen.cpp
   src/screens/tick/FutureTickTrend.cpp
-  src/screens/tick/PriceVolumeDetail.cpp
-  src/screens/tick/StockInfoPanel.cpp
   src/screens/tick/StockTickKeys.cpp
-  src/screens/tick/StockTickPanels.cpp
-  src/screens/tick/StockTickQuote.cpp
-  src/screens/tick/StockTickScreen.cpp
-  src/screens/tick/StockTickServices.cpp
-  src/screens/tick/StripTickScreen.cpp
-  src/screens/tick/TickCalculateIndex.cpp
   src/shell/ConfigReader.cpp
   src/shell/DllCommodityCache.cpp
   src/shell/MemoryMapChannel.cpp
@@ -88,7 +80,6 @@ set(TQ_UNITY_EXCLUDED
   tests/screens/tick/TickCalculateIndexTest.cpp
   tests/screens/tick/TickCalculateTest.cpp
   tests/screens/tick/TickCalculateVolumeTest.cpp
-  tests/screens/tick/TickChartDataTest.cpp
   tests/screens/tick/TickChartTest.cpp
   tests/screens/tick/TickOracleTest.cpp
   tests/screens/tick/TickScreenEntryTest.cpp

@@ -40,7 +40,7 @@ using NTick::NKernel::T_ONETICK;
 
 namespace {
 
-constexpr uint32_t kBackFillPeriod = 59400;
+constexpr uint32_t kPriceVolumeDetailBackFillPeriod = 59400;
 
 const std::vector<T_ReloadAction>& rReloadActions(bool bLending) {
     // The OTC kernel names itself "台灣上櫃"; both forms rebuild.
@@ -59,7 +59,7 @@ void vDrawChange(int x, int y, int32_t m) {
     vTextOut(x, y, szRight, m > 0 ? 12 : 11);
 }
 
-void vClearArea(int x1, int y1, int x2, int y2) {
+void vPriceVolumeDetailClearArea(int x1, int y1, int x2, int y2) {
     if (x2 < x1 || y2 < y1) return;
     vSetFillStyle(1, 0);
     vDrawBar(x1, y1, x2, y2);
@@ -164,7 +164,7 @@ void C_PriceVolumeDetailScreen::vDrawLendingRow(int x, int y, int32_t i) {
     I_StockTickServices& svc = rStockTickServices();
     const I_StockTickServices::T_LendingTick t = svc.tLendingTick(i);
     const int32_t iBefore = i >= 1 ? svc.tLendingTick(i - 1).iBalance : 0;
-    vClearArea(x, y, x + 31 * h - 1, y + fs + 3);
+    vPriceVolumeDetailClearArea(x, y, x + 31 * h - 1, y + fs + 3);
     const int yt = y + 2;
     char sz[32];
     if (t.iTime > 0 && t.iBalance >= 0) {
@@ -189,7 +189,7 @@ void C_PriceVolumeDetailScreen::vDrawRow(int x, int y, int32_t i) {
     }
     const int fs = m_iF, h = m_iH;
     const T_ONETICK t = rStockTickServices().tTick(i);
-    vClearArea(x, y, x + 31 * h - 1, y + fs + 3);
+    vPriceVolumeDetailClearArea(x, y, x + 31 * h - 1, y + fs + 3);
     const int yt = y + 2;
     const bool bValid = bValidTime(t);
     const int32_t iShown = iShownSeconds(t.wTime);
@@ -229,8 +229,8 @@ void C_PriceVolumeDetailScreen::vDrawTotal() {
 void C_PriceVolumeDetailScreen::vRedrawPage(bool bClear) {
     const int h = m_iH;
     if (bClear) {
-        vClearArea(m_iLeft + 2, m_iFirstRowY, m_iLeft + 31 * h + 1, m_iLastRowY);
-        vClearArea(m_iLeft + 31 * h + 4, m_iFirstRowY, m_iLeft + 62 * h + 3, m_iLastRowY);
+        vPriceVolumeDetailClearArea(m_iLeft + 2, m_iFirstRowY, m_iLeft + 31 * h + 1, m_iLastRowY);
+        vPriceVolumeDetailClearArea(m_iLeft + 31 * h + 4, m_iFirstRowY, m_iLeft + 62 * h + 3, m_iLastRowY);
     }
     if (m_iRows <= 0) return;
     for (int32_t k = 0; k < 2 * m_iRows && m_iPageFirst + k <= m_iLast; ++k)
@@ -330,7 +330,7 @@ void C_PriceVolumeDetailScreen::vIdle() {
         if (m_bLending) rStockTickServices().vBackFillLending(m_tStock);
         else rStockTickServices().vBackFillStock(m_tStock, true);
         m_dwBackFillLast = dwNow;
-        m_dwBackFillNext = dwNow + kBackFillPeriod;
+        m_dwBackFillNext = dwNow + kPriceVolumeDetailBackFillPeriod;
     }
 }
 

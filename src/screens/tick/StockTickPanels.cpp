@@ -27,7 +27,7 @@ const char* pszPanelTitle(int iMode) {
     }
 }
 
-void vClearArea(int x1, int y1, int x2, int y2) {
+void vStockTickPanelsClearArea(int x1, int y1, int x2, int y2) {
     if (x2 < x1 || y2 < y1) return;
     vSetFillStyle(1, 0);
     vDrawBar(x1, y1, x2, y2);
@@ -67,7 +67,7 @@ void C_StockTickScreen::vDrawLowerPanelFrame() {
     const int F = m_iF, S = m_iS;
     const int L = m_iRightLeft, T = m_iPanelTop, R = m_iRightRight, B = m_iPanelBottom;
     const int iMode = iLowerPanelMode();
-    vClearArea(L, T, R, B);
+    vStockTickPanelsClearArea(L, T, R, B);
     vSetFillStyle(1, 6);
     vDrawBar(L, T, R, T + F - 1);
     const std::string sTitle = pszPanelTitle(iMode);
@@ -76,7 +76,7 @@ void C_StockTickScreen::vDrawLowerPanelFrame() {
     if (iMode == 1 || iMode == 2) return;
     if (iMode == 0) {
         if (m_pOldCur) {
-            vClearArea(L, T, R, T + F);
+            vStockTickPanelsClearArea(L, T, R, T + F);
             vTextOutSize(m_aiAuxColumns[1], T + 2, "買五    量", 14, S);
             vTextOutSize(m_aiAuxColumns[2], T + 2, "賣五    量", 14, S);
         }
@@ -143,7 +143,7 @@ void C_StockTickScreen::vDrawBestFiveRows() {
     if (!bTakeBook(b)) return;
     const int S = m_iS, T = m_iPanelTop;
     const int y0 = T + S + 2;
-    vClearArea(m_iRightLeft, y0, m_iRightRight, iTickHeaderY() - 1);
+    vStockTickPanelsClearArea(m_iRightLeft, y0, m_iRightRight, iTickHeaderY() - 1);
     const int nBid = std::min(iBest5BidLevels(b), 5);
     const int nAsk = std::min(iBest5AskLevels(b), 5);
     const int iAskFirst = iBest5BidLevels(b);
@@ -157,7 +157,7 @@ void C_StockTickScreen::vDrawBestFiveRows() {
             const int y = y0 + S * i;
             if (p == kMarket) vTextOutSize(x, y, "市價", iMarketColor, S);
             else if (p > 0) N_GUI::vDrawPriceCellSized(p >= 10000 ? x - 5 : x, y, p, m_tStock, -1, S);
-            vClearArea(x + 2 * S, y, x + 5 * S - 1, y + S - 1);
+            vStockTickPanelsClearArea(x + 2 * S, y, x + 5 * S - 1, y + S - 1);
             vVolumeText(x + 2 * S, y, v, 15, S);
         }
     };
@@ -178,7 +178,7 @@ void C_StockTickScreen::vDrawBestOneRow() {
     const int S = m_iS;
     const int y = m_iPanelTop + S + 2;
     auto vCell = [&](int x, int32_t p, int32_t v, int iMarketColor) {
-        vClearArea(x - 5, y, x + 5 * S - 1, y + S - 1);
+        vStockTickPanelsClearArea(x - 5, y, x + 5 * S - 1, y + S - 1);
         if (p == 0) vTextOutSize(x, y, "----", 15, S);
         else if (p == kMarket) vTextOutSize(x, y, "市價", iMarketColor, S);
         else N_GUI::vDrawPriceCellSized(p >= 10000 ? x - 5 : x, y, p, m_tStock, -1, S);
@@ -209,7 +209,7 @@ void C_StockTickScreen::vDrawTickList() {
     if (iStart == m_iTickFirstShown && iLast == m_iTickLastShown) return;
     m_iTickFirstShown = iStart;
     m_iTickLastShown = iLast;
-    vClearArea(m_iRightLeft, hy + F, m_iRightRight - 1, B - 1);
+    vStockTickPanelsClearArea(m_iRightLeft, hy + F, m_iRightRight - 1, B - 1);
     const int x = m_aiAuxColumns[3];
     const int32_t iReference = m_pOldCur ? m_pOldCur->lRefPrice : m_iReference;
     int y = hy + F;
@@ -269,13 +269,13 @@ void C_StockTickScreen::vDrawPriceVolumeList() {
     vRememberPriceVolumeRow();
     m_bPvJustScrolled = false;
     const int F = m_iF, L = m_iRightLeft, T = m_iPanelTop;
-    vClearArea(L, T + F, m_iRightRight, m_iPanelBottom);
+    vStockTickPanelsClearArea(L, T + F, m_iRightRight, m_iPanelBottom);
     for (int32_t k = 0; k < iRows && m_iPvFirst + k < n; ++k) {
         const int y = T + F + F * k;
         const int32_t i = m_iPvFirst + k;
         if (p[i] == kMarket) vTextOut(L + 2 * F, y, "市價", 15);
         else N_GUI::vDrawPriceCell(L + 2 * F, y, p[i], m_tStock, -1);
-        vClearArea(L + 6 * F, y, L + 9 * F - 1, y + F - 1);
+        vStockTickPanelsClearArea(L + 6 * F, y, L + 9 * F - 1, y + F - 1);
         vVolumeText(L + 6 * F, y, v[i], 15, F);
     }
 }
@@ -321,7 +321,7 @@ void C_StockTickScreen::vDrawBestFiveLadder() {
     const int nAsk = std::min(iBest5AskLevels(b), 5);
     const int iAskFirst = iBest5BidLevels(b);
     auto vLevel = [&](int y, bool bHas, int32_t p, int32_t v, int iMarketColor) {
-        vClearArea(L + 3 * F, y, R, y + F - 1);
+        vStockTickPanelsClearArea(L + 3 * F, y, R, y + F - 1);
         if (!bHas) {
             vTextOut(L + 3 * F, y, "----", 15);
             vTextOut(L + 6 * F + s, y, "----", 15);
@@ -356,7 +356,7 @@ void C_StockTickScreen::vDrawLadderTotals() {
         llBid += m_aiBidVolume[k];
     }
     auto vTotal = [&](int y, int64_t ll) {
-        vClearArea(L + 6 * F, y, m_iRightRight, y + F - 1);
+        vStockTickPanelsClearArea(L + 6 * F, y, m_iRightRight, y + F - 1);
         char sz[24];
         std::snprintf(sz, sizeof sz, "%6lld", static_cast<long long>(ll));
         vTextOut(L + 6 * F, y, sz, 15);
@@ -377,7 +377,7 @@ void C_StockTickScreen::vDrawBestOneLadder() {
     const int F = m_iF, L = m_iRightLeft, R = m_iRightRight;
     const int M = m_iLadderMiddle, s = m_iLadderStep;
     auto vLevel = [&](int y, int32_t p, int32_t v, int iMarketColor) {
-        vClearArea(L + 3 * F, y, R - 5, y + F - 1);
+        vStockTickPanelsClearArea(L + 3 * F, y, R - 5, y + F - 1);
         if (p == 0) vTextOut(L + 3 * F, y, "----", 15);
         else if (p == kMarket) vTextOut(L + 3 * F, y, "市價", iMarketColor);
         else N_GUI::vDrawPriceCell(L + 3 * F, y, p, m_tStock, -1);

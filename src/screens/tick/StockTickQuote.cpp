@@ -18,7 +18,7 @@
 
 namespace {
 
-void vClearArea(int x1, int y1, int x2, int y2) {
+void vStockTickQuoteClearArea(int x1, int y1, int x2, int y2) {
     if (x2 < x1 || y2 < y1) return;
     vSetFillStyle(1, 0);
     vDrawBar(x1, y1, x2, y2);
@@ -73,7 +73,7 @@ void C_StockTickScreen::vDrawQuoteValues() {
     const int iPriceSize = bSmallPriceFont() ? S : F;
     auto xOf = [&](int c) { return x0 + m_iQuotePitch * c; };
     auto yOf = [&](int row) { return y0 + F * row; };
-    auto vClear = [&](int c, int row, int w) { vClearArea(xOf(c), yOf(row), xOf(c) + w - 1, yOf(row) + F - 1); };
+    auto vClear = [&](int c, int row, int w) { vStockTickQuoteClearArea(xOf(c), yOf(row), xOf(c) + w - 1, yOf(row) + F - 1); };
     // A price cell, cleared first; 0 leaves it empty.
     auto vPrice = [&](int c, int row, int32_t v, int iSize) {
         vClear(c, row, 2 * F);
@@ -123,7 +123,7 @@ void C_StockTickScreen::vDrawQuoteValues() {
         vClear(3, 0, 2 * F);
         const int xRise = m_nRiseLabelX + (5 * S) / 2;
         const int yRise = (F - S) / 2;
-        vClearArea(xRise, yRise, xRise + (S / 2) * 6 - 1, yRise + S - 1);
+        vStockTickQuoteClearArea(xRise, yRise, xRise + (S / 2) * 6 - 1, yRise + S - 1);
         if (iDeal > 0) N_GUI::vDrawPriceCellSized(xOf(2), yOf(0), iDeal, m_tStock, -1, iPriceSize);
         if (iDeal > 0) {
             const int32_t iChange = iRef > 0 ? iDeal - iRef : 0;
@@ -155,7 +155,7 @@ void C_StockTickScreen::vDrawQuoteValues() {
     // The estimated day volume beside "估" (the kernel's 預估量).
     if (bQuoteCellChanged(kCellEstimate, {m_bStatusBound ? m_tStatus.iEstimate : 0})) {
         const int xE = m_iRightLeft + F;
-        vClearArea(xE, m_iEstimateY, xE + 4 * F - 1, m_iEstimateY + F - 1);
+        vStockTickQuoteClearArea(xE, m_iEstimateY, xE + 4 * F - 1, m_iEstimateY + F - 1);
         if (m_bStatusBound && m_tStatus.iEstimate != 0) {
             char sz[16];
             std::snprintf(sz, sizeof sz, "%d", m_tStatus.iEstimate);
@@ -178,7 +178,7 @@ void C_StockTickScreen::vDrawStockName() {
     const int iNameBack = m_bStatusBound ? m_tStatus.iNameBack : 0;
     if (s.size() < 9) {
         // The cell of the longest short name, so a shorter one leaves nothing behind.
-        vClearArea(x, 0, x + 8 * (F / 2) - 1, F - 1);
+        vStockTickQuoteClearArea(x, 0, x + 8 * (F / 2) - 1, F - 1);
         if (rStockTickServices().bNameFlagged(m_tStock)) {
             vTextOut(x, 0, s, 5);
             return;
@@ -214,7 +214,7 @@ void C_StockTickScreen::vDrawTrialMatchState() {
     if (bWasShown) {
         // The old notice goes with a redraw of the chart (the new one, if
         // any, is written over it again).
-        vClearArea(0, m_iChartTop, m_iChartRight, m_iChartBottom);
+        vStockTickQuoteClearArea(0, m_iChartTop, m_iChartRight, m_iChartBottom);
         m_bFirstStep = 0;
         vUpdateTickScreen(true, true);
         return;

@@ -39,7 +39,7 @@
 namespace {
 
 constexpr uint32_t kReloadPeriod = 1650;
-constexpr uint32_t kBackFillPeriod = 59400;
+constexpr uint32_t kStockTickScreenBackFillPeriod = 59400;
 constexpr uint32_t kPanelTimerPeriod = 7920;
 
 
@@ -48,7 +48,7 @@ int iSmallFont(int F) { return F > 32 ? 32 : F > 24 ? 24 : F > 20 ? 20 : 16; }
 
 // Kernel names whose reload notice rebuilds the screen; the OTC kernel names
 // itself "台灣上櫃".
-const std::vector<T_ReloadAction>& rReloadActions() {
+const std::vector<T_ReloadAction>& rStockTickScreenReloadActions() {
     static const std::vector<T_ReloadAction> v = {
         {"台灣櫃檯", 145}, {"台灣上市", 145}, {"台灣權證", 145}, {"台灣上櫃", 145}};
     return v;
@@ -398,7 +398,7 @@ void C_StockTickScreen::vUpdateTickScreenTimed() {
             if (m_abReference[i]) svc.vBackFillIndex(m_asReference[i]);
         svc.vBackFillStock(m_tStock);
         m_dwBackFillLast = dwNow;
-        m_dwBackFillNext = dwNow + kBackFillPeriod;
+        m_dwBackFillNext = dwNow + kStockTickScreenBackFillPeriod;
     }
 }
 
@@ -465,7 +465,7 @@ int32_t C_StockTickScreen::iRun() {
         }
         while (reload.bHasMessage()) {
             std::string s;
-            if (iCheckReloadNotice(reload, rReloadActions(), &s) == 0) continue;
+            if (iCheckReloadNotice(reload, rStockTickScreenReloadActions(), &s) == 0) continue;
             iBugOut(0, "[%s] 異動 走勢圖重畫[%d,%d]", s.c_str(), svc.iClearingCounter(), m_iClearing);
             vDrawScreenFrame();
             vInitPV_Mem(m_pShuttle);

@@ -35,8 +35,8 @@
 
 namespace {
 
-I_StockTickServices g_tProgram;
-std::atomic<I_StockTickServices*> g_pServices{nullptr};
+I_StockTickServices g_tStockTickServicesProgram;
+std::atomic<I_StockTickServices*> g_pStockTickServicesServices{nullptr};
 
 NTick::NKernel::C_TickList* pScreenTickList() { return NTick::NKernel::pTickListOf(iGetCurrentScreenIndex()); }
 
@@ -78,11 +78,11 @@ private:
 
 }  // namespace
 
-void vSetStockTickServices(I_StockTickServices* p) { g_pServices.store(p); }
+void vSetStockTickServices(I_StockTickServices* p) { g_pStockTickServicesServices.store(p); }
 
 I_StockTickServices& rStockTickServices() {
-    I_StockTickServices* p = g_pServices.load();
-    return p ? *p : g_tProgram;
+    I_StockTickServices* p = g_pStockTickServicesServices.load();
+    return p ? *p : g_tStockTickServicesProgram;
 }
 
 bool I_StockTickServices::bHasScreenEntry(const char* pszName) { return ::bHasEntry(pszName); }

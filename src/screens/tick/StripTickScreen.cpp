@@ -27,7 +27,7 @@
 
 namespace {
 
-N_Frame::T_TitleItem tTitle(const char* psz, int iWidth, int iType, int iId) {
+N_Frame::T_TitleItem tStripTickScreenTitle(const char* psz, int iWidth, int iType, int iId) {
     N_Frame::T_TitleItem t;
     std::snprintf(t.sTitle, sizeof t.sTitle, "%s", psz);
     t.iWidth = iWidth;
@@ -37,16 +37,16 @@ N_Frame::T_TitleItem tTitle(const char* psz, int iWidth, int iType, int iId) {
     return t;
 }
 
-const N_Frame::T_TitleItem kaStrip[6] = {tTitle("時間", 8, 0, 0),  tTitle("  開", 6, 1, 1), tTitle("  高", 6, 1, 2),
-                                         tTitle("  低", 6, 1, 3),  tTitle("  收", 6, 1, 4), tTitle("  量", 5, 2, 5)};
+const N_Frame::T_TitleItem kaStripTickScreenStrip[6] = {tStripTickScreenTitle("時間", 8, 0, 0),  tStripTickScreenTitle("  開", 6, 1, 1), tStripTickScreenTitle("  高", 6, 1, 2),
+                                         tStripTickScreenTitle("  低", 6, 1, 3),  tStripTickScreenTitle("  收", 6, 1, 4), tStripTickScreenTitle("  量", 5, 2, 5)};
 // The detail rows write bid and ask as texts with their decimal glyphs
 // (the market mark among them), so those two are text cells.
-const N_Frame::T_TitleItem kaDetail[5] = {tTitle(" 時間 ", 8, 0, 0), tTitle("  買進 ", 6, 0, 1), tTitle("  賣出 ", 6, 0, 2),
-                                          tTitle("  成交 ", 6, 1, 3), tTitle("    量", 5, 2, 4)};
+const N_Frame::T_TitleItem kaStripTickScreenDetail[5] = {tStripTickScreenTitle(" 時間 ", 8, 0, 0), tStripTickScreenTitle("  買進 ", 6, 0, 1), tStripTickScreenTitle("  賣出 ", 6, 0, 2),
+                                          tStripTickScreenTitle("  成交 ", 6, 1, 3), tStripTickScreenTitle("    量", 5, 2, 4)};
 
 void vListText(int x, int y, std::string_view s, uint32_t dwColor, int, int) { vTextOutThirdFont(x, y, s, dwColor); }
 
-bool bTimerDue(uint32_t dwNow, uint32_t dwDue) {
+bool bStripTickScreenTimerDue(uint32_t dwNow, uint32_t dwDue) {
     return dwNow >= dwDue || ((dwNow >> 28) == 0 && (dwDue >> 28) == 0xF);
 }
 
@@ -73,7 +73,7 @@ C_NewStripTitle::C_NewStripTitle(bool bDetail) { vSetLayout(bDetail); }
 void C_NewStripTitle::vSetLayout(bool bDetail) {
     m_bDetail = bDetail;
     m_sSection = bDetail ? "StripTickDetail" : "StripTick";
-    m_pItems = bDetail ? kaDetail : kaStrip;
+    m_pItems = bDetail ? kaStripTickScreenDetail : kaStripTickScreenStrip;
     m_iItems = bDetail ? 5 : 6;
     m_iGroup = -1;
     iLoadUsingItem();
@@ -369,7 +369,7 @@ int32_t C_StripTickScreen::iRun() {
         m_pFrame->bUpdate(0);
         const uint32_t dwNow = N_Platform::dwGetTickCount();
         if (static_cast<int>(m_tStrips.m_vBars.size()) > m_iStripsTraced) vTraceStrips();
-        if (bTimerDue(dwNow, m_dwBackFillDue)) {
+        if (bStripTickScreenTimerDue(dwNow, m_dwBackFillDue)) {
             if (m_tStrips.m_tSource.m_pCommodity && m_tStrips.m_tSource.m_pCommodity->bIsValid())
                 rFutureTickServices().vReqTickBackFill(*m_tStrips.m_tSource.m_pCommodity, false, false);
             m_dwBackFillDue = dwNow + kBackFillMs;

@@ -16,7 +16,7 @@ namespace N_ChartGUI {
 
 namespace {
 
-constexpr int kInterfaceTimeId = 4;
+constexpr int kTickCalculateIndexInterfaceTimeId = 4;
 
 }  // namespace
 
@@ -113,7 +113,7 @@ void C_TickCalculate_Weight_Price::vCalculate() {
     C_TickSet oSet = oGetTickSet(m_pWeightTick, 0);
     const int n = iRefresh(m_pWeightTick);
     for (int i = 0; i < n; ++i) {
-        if (oSet.iGetValue(kInterfaceTimeId) >= 1) {
+        if (oSet.iGetValue(kTickCalculateIndexInterfaceTimeId) >= 1) {
             const int t = oSet.iGetValue(m_iTimeField);
             const int v = oSet.iGetValue(m_iValueField);
             auto it = s.find(i);

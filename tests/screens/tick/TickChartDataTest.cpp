@@ -14,7 +14,7 @@ using namespace N_ChartGUI;
 
 namespace {
 
-constexpr int hms(int h, int m, int s = 0) { return h * 3600 + m * 60 + s; }
+constexpr int hmsTickChartData(int h, int m, int s = 0) { return h * 3600 + m * 60 + s; }
 
 // A pane store with a master series and the chart's time axis linked to it.
 struct T_Chart {
@@ -37,12 +37,12 @@ std::pair<int, int> pWindow(const C_DataControl& c) { return {c.m_iLeft, c.m_iRi
 TEST(AutoWidth, StartsAtTheQuarterBeforeTheFirstTickAndWidensByQuarters) {
     T_Chart c;
     C_DataControlA a(&c.tData, &c.tAxis);
-    c.vPoints({hms(9, 7, 30)});
+    c.vPoints({hmsTickChartData(9, 7, 30)});
     a.vReset();
-    EXPECT_EQ(pWindow(a), std::make_pair(hms(9, 0), hms(9, 45)));
-    c.vPoints({hms(9, 7, 30), hms(9, 30), hms(10, 5)});
+    EXPECT_EQ(pWindow(a), std::make_pair(hmsTickChartData(9, 0), hmsTickChartData(9, 45)));
+    c.vPoints({hmsTickChartData(9, 7, 30), hmsTickChartData(9, 30), hmsTickChartData(10, 5)});
     a.vUpdateWindow();
-    EXPECT_EQ(pWindow(a), std::make_pair(hms(9, 0), hms(10, 15)));
+    EXPECT_EQ(pWindow(a), std::make_pair(hmsTickChartData(9, 0), hmsTickChartData(10, 15)));
     EXPECT_EQ(c.tAxis.m_byChanged, 1) << "the window moved";
     EXPECT_EQ(std::make_pair(c.tAxis.m_iLeft, c.tAxis.m_iRight), pWindow(a));
     a.vUpdateWindow();
@@ -55,7 +55,7 @@ TEST(AutoWidth, WildPointTimesGiveAWindowAtOnce) {
     struct T_Case {
         int iFirst, iLast, iLeft, iRight;
     } const cases[] = {
-        {hms(9, 0), INT_MAX, hms(9, 0), INT_MAX},
+        {hmsTickChartData(9, 0), INT_MAX, hmsTickChartData(9, 0), INT_MAX},
         {0, 1700000000, 0, 1700000100},
         {0, 0, 0, 2700},
     };
@@ -79,51 +79,51 @@ TEST(AutoWidth, NoDataShowsTheFirstWidthFromZero) {
 TEST(AutoWidth, ZoomInKeepsTheRightEdgeAndStopsAtOneQuarter) {
     T_Chart c;
     C_DataControlA a(&c.tData, &c.tAxis);
-    c.vPoints({hms(9, 7, 30), hms(9, 40)});
+    c.vPoints({hmsTickChartData(9, 7, 30), hmsTickChartData(9, 40)});
     a.vReset();
     a.vZoom(+1);
-    EXPECT_EQ(pWindow(a), std::make_pair(hms(9, 0), hms(9, 45))) << "the whole day is in the window already";
+    EXPECT_EQ(pWindow(a), std::make_pair(hmsTickChartData(9, 0), hmsTickChartData(9, 45))) << "the whole day is in the window already";
     EXPECT_EQ(a.m_byFollowing, 1);
     a.vZoom(-1);
-    EXPECT_EQ(pWindow(a), std::make_pair(hms(9, 15), hms(9, 45)));
+    EXPECT_EQ(pWindow(a), std::make_pair(hmsTickChartData(9, 15), hmsTickChartData(9, 45)));
     EXPECT_EQ(a.m_byFollowing, 0);
     a.vZoom(-1);
-    EXPECT_EQ(pWindow(a), std::make_pair(hms(9, 30), hms(9, 45)));
+    EXPECT_EQ(pWindow(a), std::make_pair(hmsTickChartData(9, 30), hmsTickChartData(9, 45)));
     a.vZoom(-1);
-    EXPECT_EQ(pWindow(a), std::make_pair(hms(9, 30), hms(9, 45))) << "never below one step";
+    EXPECT_EQ(pWindow(a), std::make_pair(hmsTickChartData(9, 30), hmsTickChartData(9, 45))) << "never below one step";
     a.vZoom(+1);
     a.vZoom(+1);
-    EXPECT_EQ(pWindow(a), std::make_pair(hms(9, 0), hms(9, 45)));
+    EXPECT_EQ(pWindow(a), std::make_pair(hmsTickChartData(9, 0), hmsTickChartData(9, 45)));
     EXPECT_EQ(a.m_byFollowing, 1) << "the window covers the data again";
 }
 
 TEST(AutoWidth, ScrollingStopsAtTheDataRoundedToQuarters) {
     T_Chart c;
     C_DataControlA a(&c.tData, &c.tAxis);
-    c.vPoints({hms(9, 7, 30), hms(10, 0), hms(11, 50)});
+    c.vPoints({hmsTickChartData(9, 7, 30), hmsTickChartData(10, 0), hmsTickChartData(11, 50)});
     a.vReset();
     a.vScroll(-1);
-    EXPECT_EQ(pWindow(a), std::make_pair(hms(9, 0), hms(12, 0))) << "nothing while following";
+    EXPECT_EQ(pWindow(a), std::make_pair(hmsTickChartData(9, 0), hmsTickChartData(12, 0))) << "nothing while following";
     a.vZoom(-4);
     ASSERT_EQ(a.m_byFollowing, 0);
     const int iWidth = a.m_iWidth;
     a.m_iCursor = -1;
     a.vScroll(-50);
-    EXPECT_EQ(pWindow(a), std::make_pair(hms(9, 0), hms(9, 0) + iWidth));
+    EXPECT_EQ(pWindow(a), std::make_pair(hmsTickChartData(9, 0), hmsTickChartData(9, 0) + iWidth));
     a.vScroll(+50);
-    EXPECT_EQ(pWindow(a), std::make_pair(hms(12, 0) - iWidth, hms(12, 0)));
+    EXPECT_EQ(pWindow(a), std::make_pair(hmsTickChartData(12, 0) - iWidth, hmsTickChartData(12, 0)));
 }
 
 TEST(AutoWidth, ScrollingKeepsTheCursorPointInside) {
     T_Chart c;
     C_DataControlA a(&c.tData, &c.tAxis);
-    c.vPoints({hms(9, 7, 30), hms(10, 0), hms(11, 50)});
+    c.vPoints({hmsTickChartData(9, 7, 30), hmsTickChartData(10, 0), hmsTickChartData(11, 50)});
     a.vReset();
     a.vZoom(-8);
     a.m_iCursor = 1;  // 10:00
     a.vScroll(+50);
-    EXPECT_LE(a.m_iLeft, hms(10, 0));
-    EXPECT_GE(a.m_iRight, hms(10, 0));
+    EXPECT_LE(a.m_iLeft, hmsTickChartData(10, 0));
+    EXPECT_GE(a.m_iRight, hmsTickChartData(10, 0));
 }
 
 // ---- cursor
@@ -143,7 +143,7 @@ TEST(Cursor, SkipsMissingPointsAndAlwaysEnds) {
     };
     for (const T_Case& k : cases) {
         T_Chart c;
-        for (int i : k.vIndexes) c.tData.mapSeries[kszMainSeries][i] = T_TickPoint{hms(9, 0) + i * 60, 100};
+        for (int i : k.vIndexes) c.tData.mapSeries[kszMainSeries][i] = T_TickPoint{hmsTickChartData(9, 0) + i * 60, 100};
         c.tData.iTickCount = k.iCount;
         C_DataControlA a(&c.tData, &c.tAxis);
         a.m_iCursor = k.iFrom;
@@ -163,14 +163,14 @@ TEST(Cursor, WithoutTicksThereIsNone) {
 TEST(Cursor, OnTheNewestPointItJumpsToTheNextNewest) {
     T_Chart c;
     C_DataControlA a(&c.tData, &c.tAxis);
-    c.vPoints({hms(9, 1), hms(9, 2)});
+    c.vPoints({hmsTickChartData(9, 1), hmsTickChartData(9, 2)});
     a.vReset();
     ASSERT_EQ(a.m_iCursor, 1);
-    c.vPoints({hms(9, 1), hms(9, 2), hms(9, 3)});
+    c.vPoints({hmsTickChartData(9, 1), hmsTickChartData(9, 2), hmsTickChartData(9, 3)});
     a.vUpdateWindow();
     EXPECT_EQ(a.m_iCursor, 2);
     a.m_iCursor = 0;
-    c.vPoints({hms(9, 1), hms(9, 2), hms(9, 3), hms(9, 4)});
+    c.vPoints({hmsTickChartData(9, 1), hmsTickChartData(9, 2), hmsTickChartData(9, 3), hmsTickChartData(9, 4)});
     a.vUpdateWindow();
     EXPECT_EQ(a.m_iCursor, 0) << "a cursor elsewhere stays";
 }
@@ -180,39 +180,39 @@ TEST(Cursor, OnTheNewestPointItJumpsToTheNextNewest) {
 TEST(SessionWidth, SpansTheSessionsOfTheFirstAndLastPoints) {
     for (bool bDayMode : {false, true}) {
         T_Chart c;
-        c.tAxis.m_oSessions.vAddTradingSession(hms(8, 45), hms(13, 45));
-        c.vPoints({hms(9, 0), hms(10, 0)});
+        c.tAxis.m_oSessions.vAddTradingSession(hmsTickChartData(8, 45), hmsTickChartData(13, 45));
+        c.vPoints({hmsTickChartData(9, 0), hmsTickChartData(10, 0)});
         std::unique_ptr<C_DataControl> p;
         if (bDayMode) p = std::make_unique<C_DataControlC>(&c.tData, &c.tAxis);
         else p = std::make_unique<C_DataControlB>(&c.tData, &c.tAxis);
         p->vReset();
-        EXPECT_EQ(pWindow(*p), std::make_pair(hms(8, 45), hms(13, 45))) << bDayMode;
-        EXPECT_EQ(p->m_iWidth, hms(5, 0));
+        EXPECT_EQ(pWindow(*p), std::make_pair(hmsTickChartData(8, 45), hmsTickChartData(13, 45))) << bDayMode;
+        EXPECT_EQ(p->m_iWidth, hmsTickChartData(5, 0));
     }
 }
 
 TEST(SessionWidth, WithoutSessionsTheDataMakeTheWindow) {
     for (bool bDayMode : {false, true}) {
         T_Chart c;
-        c.vPoints({hms(9, 3), hms(10, 7)});
+        c.vPoints({hmsTickChartData(9, 3), hmsTickChartData(10, 7)});
         std::unique_ptr<C_DataControl> p;
         if (bDayMode) p = std::make_unique<C_DataControlC>(&c.tData, &c.tAxis);
         else p = std::make_unique<C_DataControlB>(&c.tData, &c.tAxis);
         p->vReset();
-        EXPECT_EQ(pWindow(*p), std::make_pair(hms(9, 3), hms(10, 7))) << bDayMode;
+        EXPECT_EQ(pWindow(*p), std::make_pair(hmsTickChartData(9, 3), hmsTickChartData(10, 7))) << bDayMode;
     }
 }
 
 TEST(TradingDayWidth, AddsDaysUntilTheLastPointAndStopsAtAMonth) {
     T_Chart c;
-    c.tAxis.m_oSessions.vAddTradingSession(hms(8, 45), hms(13, 45));
-    c.vPoints({hms(9, 0), hms(13, 45) + 86400 + 60});
+    c.tAxis.m_oSessions.vAddTradingSession(hmsTickChartData(8, 45), hmsTickChartData(13, 45));
+    c.vPoints({hmsTickChartData(9, 0), hmsTickChartData(13, 45) + 86400 + 60});
     C_DataControlC d(&c.tData, &c.tAxis);
     d.vReset();
-    EXPECT_EQ(pWindow(d), std::make_pair(hms(8, 45), hms(13, 45) + 2 * 86400));
-    c.vPoints({hms(9, 0), INT_MAX});
+    EXPECT_EQ(pWindow(d), std::make_pair(hmsTickChartData(8, 45), hmsTickChartData(13, 45) + 2 * 86400));
+    c.vPoints({hmsTickChartData(9, 0), INT_MAX});
     d.vReset();
-    EXPECT_EQ(d.m_iRight, hms(13, 45) + (C_DataControlC::kMaxDays - 1) * 86400);
+    EXPECT_EQ(d.m_iRight, hmsTickChartData(13, 45) + (C_DataControlC::kMaxDays - 1) * 86400);
 }
 
 // ---- x scales
@@ -223,9 +223,9 @@ TEST_F(FoldingScaleTest, ALunchBreakTakesOnePixelColumnPaintedGreen) {
     T_Chart c;
     C_TradingSessions& s = c.tAxis.m_oSessions;
     s.vSetByTradingDay(true);
-    s.vAddTradingSession(hms(9, 0), hms(12, 0));
-    s.vAddTradingSession(hms(13, 30), hms(15, 0));
-    c.vPoints({hms(9, 0), hms(11, 0), hms(13, 30), hms(15, 0)});
+    s.vAddTradingSession(hmsTickChartData(9, 0), hmsTickChartData(12, 0));
+    s.vAddTradingSession(hmsTickChartData(13, 30), hmsTickChartData(15, 0));
+    c.vPoints({hmsTickChartData(9, 0), hmsTickChartData(11, 0), hmsTickChartData(13, 30), hmsTickChartData(15, 0)});
     C_ScaleX_& x = c.tAxis.rScale();
     x.vSetPixelRange(200, 0);
     C_DataControlB b(&c.tData, &c.tAxis);
@@ -236,30 +236,30 @@ TEST_F(FoldingScaleTest, ALunchBreakTakesOnePixelColumnPaintedGreen) {
     const T_TimeSegment& g = a->rSegments()[1];
     EXPECT_EQ(g.byKind, 0);
     EXPECT_EQ(g.iStartPixel, g.iEndPixel) << "the 90-minute break is one column";
-    EXPECT_EQ(x.iTimeToX(hms(12, 45)), g.iStartPixel);
-    EXPECT_EQ(x.iTimeToX(hms(12, 0)), g.iStartPixel - 1);
-    EXPECT_EQ(x.iTimeToX(hms(13, 30)), g.iStartPixel + 1);
-    EXPECT_EQ(x.iTimeToX(hms(9, 0)), 0);
+    EXPECT_EQ(x.iTimeToX(hmsTickChartData(12, 45)), g.iStartPixel);
+    EXPECT_EQ(x.iTimeToX(hmsTickChartData(12, 0)), g.iStartPixel - 1);
+    EXPECT_EQ(x.iTimeToX(hmsTickChartData(13, 30)), g.iStartPixel + 1);
+    EXPECT_EQ(x.iTimeToX(hmsTickChartData(9, 0)), 0);
     EXPECT_EQ(a->rSegments()[2].iEndPixel, 200);
     x.vDrawGaps(10, 50);
     EXPECT_EQ(iCount(0, 10, 300, 50, 2), 41) << "one column of 41 pixels";
     EXPECT_EQ(iCount(g.iStartPixel, 10, g.iStartPixel, 50, 2), 41);
     std::vector<int> v;
     x.vGetGridTimes(v);
-    EXPECT_EQ(v, (std::vector<int>{hms(10, 0), hms(12, 0), hms(14, 0)})) << "grid times lie inside sessions";
+    EXPECT_EQ(v, (std::vector<int>{hmsTickChartData(10, 0), hmsTickChartData(12, 0), hmsTickChartData(14, 0)})) << "grid times lie inside sessions";
 }
 
 TEST(FoldingScale, EmptySpansGiveDefinedPixels) {
     T_Chart c;
     C_ScaleX_& x = c.tAxis.rScale();
-    EXPECT_EQ(x.iTimeToX(hms(9, 0)), 0) << "no layout yet";
+    EXPECT_EQ(x.iTimeToX(hmsTickChartData(9, 0)), 0) << "no layout yet";
     c.tAxis.m_oSessions.vSetByTradingDay(true);
-    c.tAxis.m_oSessions.vAddTradingSession(hms(9, 0), hms(13, 30));
-    c.vPoints({hms(9, 0)});
+    c.tAxis.m_oSessions.vAddTradingSession(hmsTickChartData(9, 0), hmsTickChartData(13, 30));
+    c.vPoints({hmsTickChartData(9, 0)});
     x.vSetPixelRange(0, 0);  // no pixels
-    x.vSetTimeRange(hms(9, 0), hms(9, 0));  // a span of one instant
-    EXPECT_EQ(x.iTimeToX(hms(9, 0)), 0);
-    EXPECT_EQ(x.iTimeToX(hms(10, 0)), 0);
+    x.vSetTimeRange(hmsTickChartData(9, 0), hmsTickChartData(9, 0));  // a span of one instant
+    EXPECT_EQ(x.iTimeToX(hmsTickChartData(9, 0)), 0);
+    EXPECT_EQ(x.iTimeToX(hmsTickChartData(10, 0)), 0);
 }
 
 TEST(LinearScale, MapsTimeLinearlyAndAnEmptySpanToTheLeftPixel) {
@@ -268,14 +268,14 @@ TEST(LinearScale, MapsTimeLinearlyAndAnEmptySpanToTheLeftPixel) {
     EXPECT_EQ(c.tAxis.m_pHolder->iSetFoldMode("其他"), 0);
     C_ScaleX_& x = c.tAxis.rScale();
     x.vSetPixelRange(300, 100);
-    x.vSetTimeRange(hms(13, 0), hms(9, 0));
-    EXPECT_EQ(x.iTimeToX(hms(11, 0)), 200);
-    EXPECT_EQ(x.iTimeToX(hms(8, 0)), 50) << "outside the range, outside the pixels";
+    x.vSetTimeRange(hmsTickChartData(13, 0), hmsTickChartData(9, 0));
+    EXPECT_EQ(x.iTimeToX(hmsTickChartData(11, 0)), 200);
+    EXPECT_EQ(x.iTimeToX(hmsTickChartData(8, 0)), 50) << "outside the range, outside the pixels";
     std::vector<int> v;
     x.vGetGridTimes(v);
-    EXPECT_EQ(v, (std::vector<int>{hms(10, 0), hms(12, 0)}));
-    x.vSetTimeRange(hms(9, 0), hms(9, 0));
-    EXPECT_EQ(x.iTimeToX(hms(11, 0)), 100);
+    EXPECT_EQ(v, (std::vector<int>{hmsTickChartData(10, 0), hmsTickChartData(12, 0)}));
+    x.vSetTimeRange(hmsTickChartData(9, 0), hmsTickChartData(9, 0));
+    EXPECT_EQ(x.iTimeToX(hmsTickChartData(11, 0)), 100);
 }
 
 TEST(LabelInterval, PicksTheFirstIntervalAboveTheSpanPerSlot) {
