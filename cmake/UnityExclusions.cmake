@@ -39,10 +39,6 @@ set(TQ_UNITY_EXCLUDED
   src/screens/tick/FutureTickScreen.cpp
   src/screens/tick/FutureTickTrend.cpp
   src/screens/tick/StockTickKeys.cpp
-  src/shell/ConfigReader.cpp
-  src/shell/DllCommodityCache.cpp
-  src/shell/MemoryMapChannel.cpp
-  src/shell/ScreenEntries.cpp
   src/tickfile/StockTickFiles.cpp
   tests/app/SectorKindServicesTest.cpp
   tests/chart/view/CommodityMenusTest.cpp

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr const char* kConfigName = "CONFIG.DAT";
-constexpr const char* kSection = "SYSTEM";
+constexpr const char* kConfigReaderSection = "SYSTEM";
 
 std::string sVersionLine() {
     char buf[40];
@@ -200,7 +200,7 @@ void vReadConfigNode(const std::string& sPath) {
     vReadApSetup(sNodeFile("APSETUP.DAT"));
     if (bIsNetClient()) {
         C_IniFile* f = ref->pFile();
-        const char* v = f ? f->pGetValue("ClientRecordPacket", kSection) : nullptr;
+        const char* v = f ? f->pGetValue("ClientRecordPacket", kConfigReaderSection) : nullptr;
         if (v && (*v == 'Y' || *v == 'y')) g_tConfig.bClientRecordPacket = true;
         else if (v && (*v == 'N' || *v == 'n')) g_tConfig.bClientRecordPacket = false;
         if (g_tConfig.bClientRecordPacket) iBugOut(0, "◢█◣client要錄包");
@@ -243,7 +243,7 @@ void vEnsureApSetup(const std::string& sPath) {
         if (C_IniKeeper* k = pIniKeeper()) k->vDropFile(sPath.c_str());
     }
     C_IniRef ref(sPath.c_str(), true);
-    C_IniSection sec(ref, kSection);
+    C_IniSection sec(ref, kConfigReaderSection);
     C_IniKey key(sec, "ISFULLSCREEN");
     if (sIniGetText(key).empty()) bIniSetValue(key, "N");
 }
@@ -261,6 +261,6 @@ void vSaveFullScreenFlag(bool bFullScreen) {
     g_tConfig.bFullScreen = bFullScreen;
     std::string path = (!g_tLan.bNetware || g_tLan.bDataServer) ? std::string(kConfigName) : sNodeFile("APSETUP.DAT");
     C_IniRef ref(path.c_str(), true);
-    C_IniSection sec(ref, kSection);
+    C_IniSection sec(ref, kConfigReaderSection);
     bIniSetValue(C_IniKey(sec, "ISFULLSCREEN"), bFullScreen ? "Y" : "N");
 }

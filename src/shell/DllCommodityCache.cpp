@@ -15,16 +15,16 @@ public:
     std::atomic<bool> m_bTraced{false};
 };
 
-C_NoCommoditySource g_tNoSource;
-std::atomic<I_DllCommoditySource*> g_pSource{nullptr};
+C_NoCommoditySource g_tDllCommodityCacheNoSource;
+std::atomic<I_DllCommoditySource*> g_pDllCommodityCacheSource{nullptr};
 
 }  // namespace
 
-void vSetDllCommoditySource(I_DllCommoditySource* p) { g_pSource = p; }
+void vSetDllCommoditySource(I_DllCommoditySource* p) { g_pDllCommodityCacheSource = p; }
 
 I_DllCommoditySource& rDllCommoditySource() {
-    I_DllCommoditySource* p = g_pSource;
-    return p ? *p : g_tNoSource;
+    I_DllCommoditySource* p = g_pDllCommodityCacheSource;
+    return p ? *p : g_tDllCommodityCacheNoSource;
 }
 
 void T_DllCacheEntry::vResolve(const std::string& sCode) {

@@ -7,9 +7,9 @@
 
 namespace {
 
-uint32_t uGet32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint32_t uMemoryMapChannelGet32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 
-void vPut32(uint8_t* p, uint32_t v) {
+void vMemoryMapChannelPut32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
 }
 
@@ -23,15 +23,15 @@ void C_MemoryMapChannel::vSetName(const std::string& sName) { m_sName = sName.su
 
 bool C_MemoryMapChannel::bOpenMutex() { return m_tMutex.bIsOpen() || m_tMutex.bOpen(m_sName + "Mutex"); }
 
-int32_t C_MemoryMapChannel::iCapacity() const { return int32_t(uGet32(m_pView)); }
-uint32_t C_MemoryMapChannel::uOldest() const { return uGet32(m_pView + 4); }
-uint32_t C_MemoryMapChannel::uEnd() const { return uGet32(m_pView + 8); }
-void C_MemoryMapChannel::vSetOldest(uint32_t u) { vPut32(m_pView + 4, u); }
-void C_MemoryMapChannel::vSetEnd(uint32_t u) { vPut32(m_pView + 8, u); }
+int32_t C_MemoryMapChannel::iCapacity() const { return int32_t(uMemoryMapChannelGet32(m_pView)); }
+uint32_t C_MemoryMapChannel::uOldest() const { return uMemoryMapChannelGet32(m_pView + 4); }
+uint32_t C_MemoryMapChannel::uEnd() const { return uMemoryMapChannelGet32(m_pView + 8); }
+void C_MemoryMapChannel::vSetOldest(uint32_t u) { vMemoryMapChannelPut32(m_pView + 4, u); }
+void C_MemoryMapChannel::vSetEnd(uint32_t u) { vMemoryMapChannelPut32(m_pView + 8, u); }
 uint16_t C_MemoryMapChannel::wLengthAt(uint32_t u) const { return uint16_t(m_pData[u] | (m_pData[u + 1] << 8)); }
 
 void C_MemoryMapChannel::vReset() {
-    vPut32(m_pView, kCap);
+    vMemoryMapChannelPut32(m_pView, kCap);
     vSetOldest(0);
     vSetEnd(0);
     std::memset(m_pData, 0, kCap);

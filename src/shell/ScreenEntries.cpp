@@ -9,7 +9,7 @@
 
 namespace {
 
-std::mutex g_mx;
+std::mutex g_screenEntriesMx;
 std::map<std::string, T_Entry>& rEntries() {
     static std::map<std::string, T_Entry> m;
     return m;
@@ -20,7 +20,7 @@ std::set<std::string>& rTraced() {
 }
 
 bool bFind(const std::string& sName, T_Entry& fn) {
-    std::lock_guard<std::mutex> lock(g_mx);
+    std::lock_guard<std::mutex> lock(g_screenEntriesMx);
     auto it = rEntries().find(sName);
     if (it == rEntries().end()) return false;
     fn = it->second;
@@ -28,26 +28,26 @@ bool bFind(const std::string& sName, T_Entry& fn) {
 }
 
 bool bFirstMiss(const std::string& sName) {
-    std::lock_guard<std::mutex> lock(g_mx);
+    std::lock_guard<std::mutex> lock(g_screenEntriesMx);
     return rTraced().insert(sName).second;
 }
 
 }  // namespace
 
 void vRegisterEntry(const std::string& sName, T_Entry fn) {
-    std::lock_guard<std::mutex> lock(g_mx);
+    std::lock_guard<std::mutex> lock(g_screenEntriesMx);
     if (fn) rEntries()[sName] = std::move(fn);
     else rEntries().erase(sName);
 }
 
 void vClearEntries() {
-    std::lock_guard<std::mutex> lock(g_mx);
+    std::lock_guard<std::mutex> lock(g_screenEntriesMx);
     rEntries().clear();
     rTraced().clear();
 }
 
 bool bHasEntry(const std::string& sName) {
-    std::lock_guard<std::mutex> lock(g_mx);
+    std::lock_guard<std::mutex> lock(g_screenEntriesMx);
     return rEntries().count(sName) != 0;
 }
 
