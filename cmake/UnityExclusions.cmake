@@ -39,7 +39,6 @@ set(TQ_UNITY_EXCLUDED
   src/screens/tick/FutureTickScreen.cpp
   src/screens/tick/FutureTickTrend.cpp
   src/screens/tick/StockTickKeys.cpp
-  src/tickfile/StockTickFiles.cpp
   tests/app/SectorKindServicesTest.cpp
   tests/chart/view/CommodityMenusTest.cpp
   tests/chart/view/DayDocLinkedTest.cpp
@@ -79,10 +78,6 @@ set(TQ_UNITY_EXCLUDED
   tests/screens/tick/TickChartTest.cpp
   tests/screens/tick/TickOracleTest.cpp
   tests/screens/tick/TickScreenEntryTest.cpp
-  tests/tickfile/IndexTickFilesTest.cpp
-  tests/tickfile/KernelTickManagerTest.cpp
-  tests/tickfile/TickWatchTest.cpp
-  tests/tickfile/TickWriterPassTest.cpp
   tools/quoteserver/IndexMarket.cpp
   tools/quoteserver/MarginHistory.cpp
   tools/quoteserver/MarketModel.cpp

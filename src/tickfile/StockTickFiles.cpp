@@ -5,7 +5,7 @@
 namespace N_ApKernel::N_Kernel {
 
 namespace {
-uint16_t wAt(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t wStockTickFilesAt(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 int32_t lAt(const uint8_t* p) {
     return static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24));
 }
@@ -31,7 +31,7 @@ std::string sStockKeyText(const char* pszMarket, const char* pszID, uint8_t byMo
 
 bool bDecodeTradeNotice(const uint8_t* p, size_t uLen, bool bSequence32, T_NoticeTick& out) {
     if (!p || uLen < 44) return false;
-    out.tTick.lTime = wAt(p);
+    out.tTick.lTime = wStockTickFilesAt(p);
     out.tTick.lBid = lAt(p + 2);
     out.tTick.lAsk = lAt(p + 6);
     out.tTick.lDeal = lAt(p + 10);
@@ -39,7 +39,7 @@ bool bDecodeTradeNotice(const uint8_t* p, size_t uLen, bool bSequence32, T_Notic
     if (out.tTick.lDeal == 0) return false;
     vKeyFrom(p + 20, out.abyKey);
     vIdFrom(p + 24, 10, out.szID);
-    out.dwNumber = bSequence32 ? static_cast<uint32_t>(lAt(p + 34)) : wAt(p + 18);
+    out.dwNumber = bSequence32 ? static_cast<uint32_t>(lAt(p + 34)) : wStockTickFilesAt(p + 18);
     out.bLive = (p[38] & 0x80) != 0;
     return true;
 }

@@ -40,7 +40,7 @@ bool bSameBytes(const Tick& a, const Tick& b) {
 
 
 // Index 1, M_010300, in December.
-T_IDXKeyWithIDName tKey(uint8_t byKind, uint8_t byDay = 14) {
+T_IDXKeyWithIDName tIndexTickFilesKey(uint8_t byKind, uint8_t byDay = 14) {
     return tMakeIDXKey(tIndex(1), kIDXBreadthID, byKind, 12, byDay);
 }
 
@@ -63,10 +63,10 @@ protected:
     }
     // One tick numbered 0 of index 1 (M_010300) of each kind on 14 December.
     void vWriteOneOfEachKind(C_IDXTickManagers& m) {
-        m.pTrade()->vAddTickA(tKey(IDX_TICK_TRADE), 0, tPattern<T_IDX_Tick>(1));
-        m.pBuySell()->vAddTickA(tKey(IDX_TICK_BUYSELL), 0, tPattern<T_IDX_BSTick>(2));
-        m.pTradeStat()->vAddTickA(tKey(IDX_TICK_TRADESTAT), 0, tPattern<T_IDX_TSTick>(3));
-        m.pBreadth()->vAddTickA(tKey(IDX_TICK_BREADTH), 0, tPattern<T_IDX_UD_COUNT_TICK>(4));
+        m.pTrade()->vAddTickA(tIndexTickFilesKey(IDX_TICK_TRADE), 0, tPattern<T_IDX_Tick>(1));
+        m.pBuySell()->vAddTickA(tIndexTickFilesKey(IDX_TICK_BUYSELL), 0, tPattern<T_IDX_BSTick>(2));
+        m.pTradeStat()->vAddTickA(tIndexTickFilesKey(IDX_TICK_TRADESTAT), 0, tPattern<T_IDX_TSTick>(3));
+        m.pBreadth()->vAddTickA(tIndexTickFilesKey(IDX_TICK_BREADTH), 0, tPattern<T_IDX_UD_COUNT_TICK>(4));
         vStep(m);
     }
     std::vector<std::string> vTrace(const std::function<void()>& fn) {
@@ -113,7 +113,7 @@ TEST_F(IndexTickFilesTest, EachKindWritesItsOwnDayFileWithTheFullIndexTable) {
         EXPECT_EQ(0u, dwFileU32(s, 18));
         // Slot 0 at 22: the key, then block offset, count, first number,
         // next entry, own offset, capacity.
-        const T_IDXKeyWithIDName k = tKey(c.byKind);
+        const T_IDXKeyWithIDName k = tIndexTickFilesKey(c.byKind);
         EXPECT_EQ(0, std::memcmp(s.data() + 22, &k, sizeof k));
         EXPECT_EQ(162022u, dwFileU32(s, 22 + 34));
         EXPECT_EQ(1, wFileU16(s, 22 + 38));
@@ -141,7 +141,7 @@ TEST_F(IndexTickFilesTest, ReadOnlyManagersReadEveryKindBackFromTheDayFiles) {
     auto check = [&](auto* pManager, uint8_t byKind, auto tExpected) {
         using Tick = decltype(tExpected);
         C_TickReader<T_IDXKeyWithIDName, Tick, C_IDXTickRule> r(pManager);
-        r.vAttach(tKey(byKind));
+        r.vAttach(tIndexTickFilesKey(byKind));
         ASSERT_EQ(1u, r.iCount()) << int(byKind);
         EXPECT_TRUE(bSameBytes(tExpected, *r.pGetTick(0)));
         EXPECT_TRUE(bSameBytes(Tick{}, *r.pGetTick(1))) << "the zero tick at the count";
@@ -153,7 +153,7 @@ TEST_F(IndexTickFilesTest, ReadOnlyManagersReadEveryKindBackFromTheDayFiles) {
     check(m.pBreadth(), IDX_TICK_BREADTH, tPattern<T_IDX_UD_COUNT_TICK>(4));
     // Another day is another key: nothing there.
     C_TickReader<T_IDXKeyWithIDName, T_IDX_Tick, C_IDXTickRule> other(m.pTrade());
-    other.vAttach(tKey(IDX_TICK_TRADE, 15));
+    other.vAttach(tIndexTickFilesKey(IDX_TICK_TRADE, 15));
     EXPECT_EQ(0u, other.iCount());
 }
 
@@ -163,12 +163,12 @@ TEST(IndexTickKeyTest, TheFileWordComesFromKeyByte33Alone) {
         const char* pszWord;
     } cases[] = {{0, "IDX"}, {1, "IDXBuySell"}, {2, "IDXTS"}, {3, "IDXUD"}, {7, "IDX"}, {255, "IDX"}};
     for (const auto& c : cases) {
-        T_IDXKeyWithIDName k = tKey(c.byKind);
+        T_IDXKeyWithIDName k = tIndexTickFilesKey(c.byKind);
         char buf[100];
         EXPECT_STREQ(c.pszWord, k.szGetFileWord(buf)) << int(c.byKind);
         EXPECT_EQ(c.pszWord, sTickKindWord(k));
     }
-    EXPECT_EQ(nullptr, tKey(0).szGetFileWord(nullptr));
+    EXPECT_EQ(nullptr, tIndexTickFilesKey(0).szGetFileWord(nullptr));
 }
 
 TEST(IndexTickKeyTest, KeyTextNamesOnlyIndexKeys) {
@@ -192,7 +192,7 @@ TEST(IndexTickKeyTest, KeyTextNamesOnlyIndexKeys) {
 }
 
 TEST(IndexTickKeyTest, EveryKeyByteTakesPartInTheOrder) {
-    const T_IDXKeyWithIDName base = tKey(IDX_TICK_TRADE);
+    const T_IDXKeyWithIDName base = tIndexTickFilesKey(IDX_TICK_TRADE);
     T_TickKeyOrder<T_IDXKeyWithIDName> less;
     for (size_t i = 0; i < sizeof base; ++i) {
         T_IDXKeyWithIDName k = base;
@@ -203,7 +203,7 @@ TEST(IndexTickKeyTest, EveryKeyByteTakesPartInTheOrder) {
     }
     // The trade and breadth keys of one index and day differ in the market
     // word and the kind byte.
-    const T_IDXKeyWithIDName ud = tKey(IDX_TICK_BREADTH);
+    const T_IDXKeyWithIDName ud = tIndexTickFilesKey(IDX_TICK_BREADTH);
     EXPECT_EQ(kIDXMarketWord, +base.iMarket);
     EXPECT_EQ(0, +ud.iMarket);
     EXPECT_TRUE(less(ud, base)) << "byte 27: 0x00 before 0xF3";
@@ -222,9 +222,9 @@ TEST_F(IndexTickFilesTest, BreadthPacketLandsInTheBreadthDayFile) {
     params.sFolder = "1214\\";
     params.sName = "IDXUD";
     ASSERT_TRUE(f.bSetPath(".\\TICK", false));
-    ASSERT_TRUE(f.bOpen(tKey(IDX_TICK_BREADTH), params));
+    ASSERT_TRUE(f.bOpen(tIndexTickFilesKey(IDX_TICK_BREADTH), params));
     std::vector<T_IDX_UD_COUNT_TICK> v;
-    ASSERT_EQ(1, f.iRead(tKey(IDX_TICK_BREADTH), v));
+    ASSERT_EQ(1, f.iRead(tIndexTickFilesKey(IDX_TICK_BREADTH), v));
     EXPECT_EQ(34200, +v[0].iTime);
     EXPECT_EQ(512, +v[0].nUpCount);
     EXPECT_EQ(300, +v[0].nDownCount);
@@ -257,18 +257,18 @@ TEST_F(IndexTickFilesTest, ALiveBreadthTickBelowTheLastCutsTheFileBack) {
     C_IDXTickManagers m;
     ASSERT_TRUE(m.bInitial(TICKMODE_WRITE));
     for (uint32_t n = 0; n <= 9; ++n)
-        m.pBreadth()->vAddTickA(tKey(IDX_TICK_BREADTH), n, tPattern<T_IDX_UD_COUNT_TICK>(uint8_t(n)));
+        m.pBreadth()->vAddTickA(tIndexTickFilesKey(IDX_TICK_BREADTH), n, tPattern<T_IDX_UD_COUNT_TICK>(uint8_t(n)));
     vStep(m);
-    m.pBreadth()->vAddTickA(tKey(IDX_TICK_BREADTH), 5, tPattern<T_IDX_UD_COUNT_TICK>(50));
+    m.pBreadth()->vAddTickA(tIndexTickFilesKey(IDX_TICK_BREADTH), 5, tPattern<T_IDX_UD_COUNT_TICK>(50));
     const auto lines = vTrace([&] { vStep(m); });
     ASSERT_EQ(1u, lines.size());
     EXPECT_NE(std::string::npos,
               lines[0].find("[CFileManager][IDXUD][IDX 1214 M M_010300][9]>[5]即時Tick包的TickCount變小"))
         << lines[0];
     auto* pFiles = m.pBreadth()->rFiles().pFiles();
-    ASSERT_TRUE(pFiles->bOpen(tKey(IDX_TICK_BREADTH), m.pBreadth()->rFiles().tFileParams()));
+    ASSERT_TRUE(pFiles->bOpen(tIndexTickFilesKey(IDX_TICK_BREADTH), m.pBreadth()->rFiles().tFileParams()));
     std::vector<T_IDX_UD_COUNT_TICK> v;
-    ASSERT_EQ(6, pFiles->iRead(tKey(IDX_TICK_BREADTH), v));
+    ASSERT_EQ(6, pFiles->iRead(tIndexTickFilesKey(IDX_TICK_BREADTH), v));
     EXPECT_TRUE(bSameBytes(tPattern<T_IDX_UD_COUNT_TICK>(50), v[5]));
 }
 
@@ -283,7 +283,7 @@ TEST_F(IndexTickFilesTest, ModeThreeManagersExistButStayClosed) {
     vStep(m);
     EXPECT_FALSE(fs::exists(m_root / "TICK"));
     C_TickReader<T_IDXKeyWithIDName, T_IDX_BSTick, C_IDXTickRule> r(m.pBuySell());
-    r.vAttach(tKey(IDX_TICK_BUYSELL));
+    r.vAttach(tIndexTickFilesKey(IDX_TICK_BUYSELL));
     EXPECT_FALSE(r.bAttached());
     EXPECT_EQ(0u, r.iCount());
     EXPECT_TRUE(bSameBytes(T_IDX_BSTick{}, *r.pGetTick(0)));
@@ -294,27 +294,27 @@ TEST_F(IndexTickFilesTest, ReadersSeeNewTicksOnceAndAMarketClearOnce) {
     ASSERT_TRUE(m.bInitial(TICKMODE_WRITE));
     C_TickReader<T_IDXKeyWithIDName, T_IDX_Tick, C_IDXTickRule> trade(m.pTrade());
     C_TickReader<T_IDXKeyWithIDName, T_IDX_UD_COUNT_TICK, C_IDXTickRule> breadth(m.pBreadth());
-    trade.vAttach(tKey(IDX_TICK_TRADE));
-    breadth.vAttach(tKey(IDX_TICK_BREADTH));
+    trade.vAttach(tIndexTickFilesKey(IDX_TICK_TRADE));
+    breadth.vAttach(tIndexTickFilesKey(IDX_TICK_BREADTH));
     trade.vDetach();
     breadth.vDetach();
-    EXPECT_EQ(1, m.pTrade()->byCounter(m.pTrade()->iCounterSlot(tKey(IDX_TICK_TRADE)))) << "a new key starts at 1";
+    EXPECT_EQ(1, m.pTrade()->byCounter(m.pTrade()->iCounterSlot(tIndexTickFilesKey(IDX_TICK_TRADE)))) << "a new key starts at 1";
     EXPECT_FALSE(trade.bChanged());
-    m.pTrade()->vAddTickA(tKey(IDX_TICK_TRADE), 0, tPattern<T_IDX_Tick>(9));
+    m.pTrade()->vAddTickA(tIndexTickFilesKey(IDX_TICK_TRADE), 0, tPattern<T_IDX_Tick>(9));
     vStep(m);
     EXPECT_TRUE(trade.bChanged());
     EXPECT_FALSE(trade.bChanged()) << "once";
     EXPECT_FALSE(breadth.bChanged()) << "another kind's counter";
-    trade.vAttach(tKey(IDX_TICK_TRADE));
+    trade.vAttach(tIndexTickFilesKey(IDX_TICK_TRADE));
     EXPECT_EQ(1u, trade.iCount());
     trade.vDetach();
     m.vClear();
     EXPECT_TRUE(trade.bChanged());
     EXPECT_TRUE(breadth.bChanged()) << "the clear zeroes every kind's counters";
     vStep(m);
-    trade.vAttach(tKey(IDX_TICK_TRADE));
+    trade.vAttach(tIndexTickFilesKey(IDX_TICK_TRADE));
     EXPECT_EQ(0u, trade.iCount());
-    EXPECT_EQ(0, m.pTrade()->rFiles().pFiles()->iCount(tKey(IDX_TICK_TRADE))) << "the day file is cleared too";
+    EXPECT_EQ(0, m.pTrade()->rFiles().pFiles()->iCount(tIndexTickFilesKey(IDX_TICK_TRADE))) << "the day file is cleared too";
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ using T_Key = T_OldStockInfoKeysWithNameID;
 using T_Manager = C_GenericKernelTickManager;
 using T_Reader = C_BigTickFileAccess<T_Key, T_ComboTick, C_FutureTickRule>;
 
-T_Key tKey(uint16_t wCode) {
+T_Key tKernelTickManagerKey(uint16_t wCode) {
     T_Key k{};
     k.abyKey[0] = static_cast<uint8_t>(wCode);
     k.abyKey[1] = static_cast<uint8_t>(wCode >> 8);
@@ -31,7 +31,7 @@ T_Key tKey(uint16_t wCode) {
     k.byDay = 16;
     return k;
 }
-T_ComboTick tTick(int32_t v) { return T_ComboTick{v, 0, 0, v, 1}; }
+T_ComboTick tKernelTickManagerTick(int32_t v) { return T_ComboTick{v, 0, 0, v, 1}; }
 
 class KernelTickManagerTest : public C_TickFileTestRoot {
 protected:
@@ -42,13 +42,13 @@ protected:
         p.wBlockSize = p.wTableCapacity = 500;
         p.sFolder = "1216\\";
         p.sName = "Stock2";
-        if (!r.bSetPath(".\\TICK", false) || !r.bOpen(tKey(wCode), p)) return -1;
-        return r.iCount(tKey(wCode));
+        if (!r.bSetPath(".\\TICK", false) || !r.bOpen(tKernelTickManagerKey(wCode), p)) return -1;
+        return r.iCount(tKernelTickManagerKey(wCode));
     }
     std::vector<T_ComboTick> vTicks(T_Manager& m, uint16_t wCode) {
-        auto* p = m.pAcquireTicks(tKey(wCode));
+        auto* p = m.pAcquireTicks(tKernelTickManagerKey(wCode));
         std::vector<T_ComboTick> v = p ? *p : std::vector<T_ComboTick>{};
-        m.vReleaseTicks(tKey(wCode));
+        m.vReleaseTicks(tKernelTickManagerKey(wCode));
         return v;
     }
 };
@@ -56,9 +56,9 @@ protected:
 TEST_F(KernelTickManagerTest, MemoryModeTouchesNoFile) {
     T_Manager m;
     ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_MEMORY));
-    m.pAcquireTicks(tKey(1));
-    m.vReleaseTicks(tKey(1));
-    m.vAddTickA(tKey(1), 0, tTick(5));
+    m.pAcquireTicks(tKernelTickManagerKey(1));
+    m.vReleaseTicks(tKernelTickManagerKey(1));
+    m.vAddTickA(tKernelTickManagerKey(1), 0, tKernelTickManagerTick(5));
     m.vFlush();
     EXPECT_EQ(1u, vTicks(m, 1).size());
     EXPECT_FALSE(fs::exists(m_root / "TICK"));
@@ -67,10 +67,10 @@ TEST_F(KernelTickManagerTest, MemoryModeTouchesNoFile) {
 TEST_F(KernelTickManagerTest, FilesAreWrittenAtMostEvery200ms) {
     T_Manager m;
     ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_WRITE));
-    m.vAddTickA(tKey(1), 0, tTick(1));
+    m.vAddTickA(tKernelTickManagerKey(1), 0, tKernelTickManagerTick(1));
     m.vFlush();
     EXPECT_EQ(1, iFileCount(1));
-    m.vAddTickA(tKey(1), 1, tTick(2));
+    m.vAddTickA(tKernelTickManagerKey(1), 1, tKernelTickManagerTick(2));
     m_clock.m_dwTick += 200;  // still inside the window
     m.vFlush();
     EXPECT_EQ(1, iFileCount(1));
@@ -86,9 +86,9 @@ TEST_F(KernelTickManagerTest, WindowSurvivesTheTickCounterWrap) {
     T_Manager m;
     ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_WRITE));
     m_clock.m_dwTick = 0xFFFFFFA0u;
-    m.vAddTickA(tKey(1), 0, tTick(1));
+    m.vAddTickA(tKernelTickManagerKey(1), 0, tKernelTickManagerTick(1));
     m.vFlush();
-    m.vAddTickA(tKey(1), 1, tTick(2));
+    m.vAddTickA(tKernelTickManagerKey(1), 1, tKernelTickManagerTick(2));
     m_clock.m_dwTick = 0x10;  // 112 ms later, inside the window
     m.vFlush();
     EXPECT_EQ(1, iFileCount(1));
@@ -100,14 +100,14 @@ TEST_F(KernelTickManagerTest, WindowSurvivesTheTickCounterWrap) {
 TEST_F(KernelTickManagerTest, BackwardLiveTickCutsTheFileAndResentOnlyOverwrites) {
     T_Manager m;
     ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_WRITE));
-    for (uint32_t i = 0; i < 10; ++i) m.vAddTickA(tKey(1), i, tTick(int32_t(i)));
+    for (uint32_t i = 0; i < 10; ++i) m.vAddTickA(tKernelTickManagerKey(1), i, tKernelTickManagerTick(int32_t(i)));
     m.vFlush();
     m_clock.m_dwTick += 500;
-    m.vAddTickB(tKey(1), 3, tTick(33));
+    m.vAddTickB(tKernelTickManagerKey(1), 3, tKernelTickManagerTick(33));
     m.vFlush();
     EXPECT_EQ(10, iFileCount(1));
     m_clock.m_dwTick += 500;
-    m.vAddTickA(tKey(1), 4, tTick(44));
+    m.vAddTickA(tKernelTickManagerKey(1), 4, tKernelTickManagerTick(44));
     std::vector<std::string> lines;
     N_Platform::vSetTraceTap(
         [](void* p, const N_Platform::T_TraceMessage& t) {
@@ -124,17 +124,17 @@ TEST_F(KernelTickManagerTest, BackwardLiveTickCutsTheFileAndResentOnlyOverwrites
 TEST_F(KernelTickManagerTest, PendingTicksMergeByKind) {
     T_Manager m;
     ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_MEMORY));
-    m.pAcquireTicks(tKey(1));
-    m.vReleaseTicks(tKey(1));
-    for (uint32_t i = 0; i < 6; ++i) m.vAddTickA(tKey(1), i, tTick(int32_t(i)));
+    m.pAcquireTicks(tKernelTickManagerKey(1));
+    m.vReleaseTicks(tKernelTickManagerKey(1));
+    for (uint32_t i = 0; i < 6; ++i) m.vAddTickA(tKernelTickManagerKey(1), i, tKernelTickManagerTick(int32_t(i)));
     m.vFlush();
-    m.vAddTickB(tKey(1), 2, tTick(20));  // replaces one tick
+    m.vAddTickB(tKernelTickManagerKey(1), 2, tKernelTickManagerTick(20));  // replaces one tick
     m.vFlush();
     auto v = vTicks(m, 1);
     ASSERT_EQ(6u, v.size());
     EXPECT_EQ(20, v[2].lDeal);
-    m.vAddTickA(tKey(1), 3, tTick(30));  // cuts what follows
-    m.vAddTickB(tKey(1), 7, tTick(70));  // extends with zero ticks
+    m.vAddTickA(tKernelTickManagerKey(1), 3, tKernelTickManagerTick(30));  // cuts what follows
+    m.vAddTickB(tKernelTickManagerKey(1), 7, tKernelTickManagerTick(70));  // extends with zero ticks
     m.vFlush();
     v = vTicks(m, 1);
     ASSERT_EQ(8u, v.size());
@@ -142,7 +142,7 @@ TEST_F(KernelTickManagerTest, PendingTicksMergeByKind) {
     EXPECT_EQ(0, v[4].lDeal) << "the live tick cut the old fourth one";
     EXPECT_EQ(0, v[5].lDeal);
     EXPECT_EQ(70, v[7].lDeal);
-    m.vAddTickA(tKey(1), 10, tTick(100));  // a live tick past the end fills with zero ticks too
+    m.vAddTickA(tKernelTickManagerKey(1), 10, tKernelTickManagerTick(100));  // a live tick past the end fills with zero ticks too
     m.vFlush();
     v = vTicks(m, 1);
     ASSERT_EQ(11u, v.size());
@@ -155,34 +155,34 @@ TEST_F(KernelTickManagerTest, PendingTicksMergeByKind) {
 TEST_F(KernelTickManagerTest, CountersFollowChangesAndReaders) {
     T_Manager m;
     ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_MEMORY));
-    const int slot = m.iCounterSlot(tKey(1));
+    const int slot = m.iCounterSlot(tKernelTickManagerKey(1));
     EXPECT_EQ(1, m.byCounter(slot));
     // No entry yet: still bumped at the next flush.
-    m.vAddTickA(tKey(1), 0, tTick(1));
+    m.vAddTickA(tKernelTickManagerKey(1), 0, tKernelTickManagerTick(1));
     m.vFlush();
     EXPECT_EQ(2, m.byCounter(slot));
     // Held by a reader: the tick waits, and so does the bump.
-    m.pAcquireTicks(tKey(1));
-    m.vAddTickA(tKey(1), 0, tTick(2));
+    m.pAcquireTicks(tKernelTickManagerKey(1));
+    m.vAddTickA(tKernelTickManagerKey(1), 0, tKernelTickManagerTick(2));
     m.vFlush();
     EXPECT_EQ(2, m.byCounter(slot));
-    m.vReleaseTicks(tKey(1));
+    m.vReleaseTicks(tKernelTickManagerKey(1));
     m.vFlush();
     EXPECT_EQ(3, m.byCounter(slot));
     // The byte wraps.
     for (int i = 0; i < 253; ++i) {
-        m.vAddTickB(tKey(1), 0, tTick(i));
+        m.vAddTickB(tKernelTickManagerKey(1), 0, tKernelTickManagerTick(i));
         m.vFlush();
     }
     EXPECT_EQ(0, m.byCounter(slot));
-    EXPECT_EQ(-1, m.iCounterSlot(tKey(1)) - slot - 1);  // same slot
+    EXPECT_EQ(-1, m.iCounterSlot(tKernelTickManagerKey(1)) - slot - 1);  // same slot
     // Many ticks in one flush, with or without an entry: one bump.
-    const int other = m.iCounterSlot(tKey(9));
+    const int other = m.iCounterSlot(tKernelTickManagerKey(9));
     for (uint32_t i = 0; i < 5; ++i) {
-        m.vAddTickA(tKey(1), i, tTick(1));
-        m.vAddTickA(tKey(9), i, tTick(1));
+        m.vAddTickA(tKernelTickManagerKey(1), i, tKernelTickManagerTick(1));
+        m.vAddTickA(tKernelTickManagerKey(9), i, tKernelTickManagerTick(1));
     }
-    m.vAddTickB(tKey(1), 0, tTick(2));
+    m.vAddTickB(tKernelTickManagerKey(1), 0, tKernelTickManagerTick(2));
     m.vFlush();
     EXPECT_EQ(1, m.byCounter(slot));
     EXPECT_EQ(2, m.byCounter(other));
@@ -193,35 +193,35 @@ TEST_F(KernelTickManagerTest, CacheDropsOneOldUnheldEntryPerFlush) {
     ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_MEMORY));
     m.rStore().m_iCacheLimit = 600;
     for (uint16_t i = 0; i < 601; ++i) {
-        m.pAcquireTicks(tKey(i));
-        m.vReleaseTicks(tKey(i));
+        m.pAcquireTicks(tKernelTickManagerKey(i));
+        m.vReleaseTicks(tKernelTickManagerKey(i));
     }
     m.vFlush();  // every stamp is in the current second
     EXPECT_EQ(601u, m.rStore().uEntryCount());
     // Entry 0 is older, but a reader holds it: the next oldest goes.
     m_clock.m_llUnix += 1;
-    m.pAcquireTicks(tKey(0));
+    m.pAcquireTicks(tKernelTickManagerKey(0));
     m_clock.m_llUnix += 1;
     m.vFlush();
     EXPECT_EQ(600u, m.rStore().uEntryCount());
-    EXPECT_TRUE(m.rStore().bHasEntry(tKey(0)));
-    m.vReleaseTicks(tKey(0));
+    EXPECT_TRUE(m.rStore().bHasEntry(tKernelTickManagerKey(0)));
+    m.vReleaseTicks(tKernelTickManagerKey(0));
 }
 
 TEST_F(KernelTickManagerTest, ClearEmptiesStoreCountersAndFiles) {
     T_Manager m;
     ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_WRITE));
     for (uint16_t code : {1, 2})
-        for (uint32_t i = 0; i < 3; ++i) m.vAddTickA(tKey(code), i, tTick(1));
-    m.pAcquireTicks(tKey(1));
-    m.vReleaseTicks(tKey(1));
+        for (uint32_t i = 0; i < 3; ++i) m.vAddTickA(tKernelTickManagerKey(code), i, tKernelTickManagerTick(1));
+    m.pAcquireTicks(tKernelTickManagerKey(1));
+    m.vReleaseTicks(tKernelTickManagerKey(1));
     m.vFlush();
     ASSERT_EQ(3, iFileCount(2));
     m.vClear();
     m_clock.m_dwTick += 500;
     m.vFlush();
     EXPECT_TRUE(vTicks(m, 1).empty());
-    EXPECT_EQ(0, m.byCounter(m.iCounterSlot(tKey(1))));
+    EXPECT_EQ(0, m.byCounter(m.iCounterSlot(tKernelTickManagerKey(1))));
     EXPECT_EQ(0, iFileCount(1));
     EXPECT_EQ(0, iFileCount(2));
 }
@@ -229,11 +229,11 @@ TEST_F(KernelTickManagerTest, ClearEmptiesStoreCountersAndFiles) {
 TEST_F(KernelTickManagerTest, ClearCommodityDropsOnlyThatOne) {
     T_Manager m;
     ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_WRITE));
-    m.vAddTickA(tKey(1), 0, tTick(1));
-    m.vAddTickA(tKey(2), 0, tTick(1));
+    m.vAddTickA(tKernelTickManagerKey(1), 0, tKernelTickManagerTick(1));
+    m.vAddTickA(tKernelTickManagerKey(2), 0, tKernelTickManagerTick(1));
     m.vFlush();
-    m.vAddTickA(tKey(1), 1, tTick(1));  // still queued when the clear comes
-    m.vClearCommodity(tKey(1));
+    m.vAddTickA(tKernelTickManagerKey(1), 1, tKernelTickManagerTick(1));  // still queued when the clear comes
+    m.vClearCommodity(tKernelTickManagerKey(1));
     m_clock.m_dwTick += 500;
     m.vFlush();
     EXPECT_EQ(0, iFileCount(1));
@@ -245,8 +245,8 @@ TEST_F(KernelTickManagerTest, UnselectableDayFileLosesNoRecord) {
     ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_WRITE));
     fs::create_directories(m_root / "TICK");
     std::ofstream(m_root / "TICK" / "1216") << "in the way";
-    m.vAddTickA(tKey(1), 0, tTick(1));
-    m.vAddTickA(tKey(1), 1, tTick(2));
+    m.vAddTickA(tKernelTickManagerKey(1), 0, tKernelTickManagerTick(1));
+    m.vAddTickA(tKernelTickManagerKey(1), 1, tKernelTickManagerTick(2));
     m.vFlush();
     fs::remove(m_root / "TICK" / "1216");
     m.vFlush();  // the failed pass stamped no window
@@ -258,11 +258,11 @@ TEST_F(KernelTickManagerTest, ADayFileThatStaysShutDropsOnlyItsOwnTicks) {
     ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_WRITE));
     fs::create_directories(m_root / "TICK");
     std::ofstream(m_root / "TICK" / "1215") << "in the way";
-    T_Key shut = tKey(1);
+    T_Key shut = tKernelTickManagerKey(1);
     shut.byDay = 15;  // sorts before the other key, so it is taken first
-    m.vAddTickA(shut, 0, tTick(1));
-    m.vAddTickA(shut, 1, tTick(2));
-    m.vAddTickA(tKey(2), 0, tTick(3));
+    m.vAddTickA(shut, 0, tKernelTickManagerTick(1));
+    m.vAddTickA(shut, 1, tKernelTickManagerTick(2));
+    m.vAddTickA(tKernelTickManagerKey(2), 0, tKernelTickManagerTick(3));
     const int iRetries = std::remove_reference_t<decltype(m.rFiles())>::kOpenRetries;
     std::vector<std::string> lines;
     N_Platform::vSetTraceTap(
@@ -285,7 +285,7 @@ TEST_F(KernelTickManagerTest, TicksSurviveARestart) {
     {
         T_Manager m;
         ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_WRITE));
-        for (uint32_t i = 0; i < 700; ++i) m.vAddTickA(tKey(7), i, tTick(int32_t(i)));
+        for (uint32_t i = 0; i < 700; ++i) m.vAddTickA(tKernelTickManagerKey(7), i, tKernelTickManagerTick(int32_t(i)));
         for (int pass = 0; pass < 10; ++pass) {
             m_clock.m_dwTick += 300;
             m.vFlush();
@@ -306,12 +306,12 @@ TEST_F(KernelTickManagerTest, ReadersAndTheKernelThreadShareTheStore) {
     T_Manager m;
     ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_WRITE));
     // The entry exists from the start, so every tick of key 3 reaches it.
-    m.pAcquireTicks(tKey(3));
-    m.vReleaseTicks(tKey(3));
+    m.pAcquireTicks(tKernelTickManagerKey(3));
+    m.vReleaseTicks(tKernelTickManagerKey(3));
     std::atomic<bool> done{false};
     std::thread kernel([&] {
         for (uint32_t i = 0; i < 3000; ++i) {
-            m.vAddTickA(tKey(uint16_t(i % 7)), i / 7, tTick(int32_t(i)));
+            m.vAddTickA(tKernelTickManagerKey(uint16_t(i % 7)), i / 7, tKernelTickManagerTick(int32_t(i)));
             if (i % 50 == 0) m.vFlush();
         }
         done = true;
@@ -319,9 +319,9 @@ TEST_F(KernelTickManagerTest, ReadersAndTheKernelThreadShareTheStore) {
     std::thread screen([&] {
         size_t seen = 0;
         while (!done) {
-            auto* p = m.pAcquireTicks(tKey(3));
+            auto* p = m.pAcquireTicks(tKernelTickManagerKey(3));
             if (p) seen = std::max(seen, p->size());
-            m.vReleaseTicks(tKey(3));
+            m.vReleaseTicks(tKernelTickManagerKey(3));
         }
         EXPECT_LE(seen, 3000u / 7 + 1);
     });
@@ -333,9 +333,9 @@ TEST_F(KernelTickManagerTest, ReadersAndTheKernelThreadShareTheStore) {
 
 TEST(TickFileHelpersTest, AnyMarkedLooksAtBitSevenOfByte13) {
     std::map<T_Key, uint32_t, T_TickKeyOrder<T_Key>> map;
-    map[tKey(1)] = 0;
+    map[tKernelTickManagerKey(1)] = 0;
     EXPECT_FALSE(bAnyMarked(map));
-    T_Key marked = tKey(2);
+    T_Key marked = tKernelTickManagerKey(2);
     marked.szID[4] = char(0x80);  // byte 13 of the element: key byte 13
     map[marked] = 0;
     EXPECT_TRUE(bAnyMarked(map));

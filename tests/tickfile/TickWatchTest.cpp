@@ -20,8 +20,8 @@ namespace {
 
 using T_Key = T_OldStockInfoKeysWithNameID;
 
-T_Key tKey(uint16_t wCode, uint8_t byDay = 16) { return vMakeStockTickKey(wCode, 2, 12, byDay); }
-T_ComboTick tTick(int32_t v) { return T_ComboTick{v, 0, 0, v, 1}; }
+T_Key tTickWatchKey(uint16_t wCode, uint8_t byDay = 16) { return vMakeStockTickKey(wCode, 2, 12, byDay); }
+T_ComboTick tTickWatchTick(int32_t v) { return T_ComboTick{v, 0, 0, v, 1}; }
 
 class TickWatchTest : public ::testing::Test {
 protected:
@@ -38,12 +38,12 @@ protected:
 
 TEST_F(TickWatchTest, PinsItsEntryAndSeesEachChangeOnce) {
     C_TickWatch w(&m_source);
-    ASSERT_TRUE(w.bAttach(tKey(2330)));
+    ASSERT_TRUE(w.bAttach(tTickWatchKey(2330)));
     EXPECT_TRUE(w.bIsReady());
     EXPECT_EQ(w.iCount(), 0);
-    EXPECT_FALSE(w.bAttachStock(tKey(2330))) << "a manager of 20-byte ticks";
-    ASSERT_TRUE(w.bAttach(tKey(2330)));
-    m_manager.vAddTickA(tKey(2330), 0, tTick(100));
+    EXPECT_FALSE(w.bAttachStock(tTickWatchKey(2330))) << "a manager of 20-byte ticks";
+    ASSERT_TRUE(w.bAttach(tTickWatchKey(2330)));
+    m_manager.vAddTickA(tTickWatchKey(2330), 0, tTickWatchTick(100));
     m_manager.vFlush();
     EXPECT_EQ(w.iCount(), 0) << "a held entry is not merged";
     EXPECT_FALSE(w.bChanged());
@@ -51,7 +51,7 @@ TEST_F(TickWatchTest, PinsItsEntryAndSeesEachChangeOnce) {
     m_manager.vFlush();
     EXPECT_TRUE(w.bChanged());
     EXPECT_FALSE(w.bChanged()) << "once per change";
-    ASSERT_TRUE(w.bAttach(tKey(2330)));
+    ASSERT_TRUE(w.bAttach(tTickWatchKey(2330)));
     EXPECT_EQ(w.iCount(), 1);
     EXPECT_EQ(+w.pGetEntry(0).lDeal, 100);
     EXPECT_EQ(+w.pGetEntry(1).lDeal, 0) << "past the end: a zero tick";
@@ -61,13 +61,13 @@ TEST_F(TickWatchTest, PinsItsEntryAndSeesEachChangeOnce) {
     m_manager.rStore().m_iCacheLimit = 1;
     for (uint16_t c = 1; c <= 5; ++c) {
         C_TickWatch other(&m_source);
-        other.bAttach(tKey(c));
+        other.bAttach(tTickWatchKey(c));
     }
     for (int i = 0; i < 10; ++i) {
         ++m_clock.m_llUnix;
         m_manager.vFlush();
     }
-    EXPECT_TRUE(m_manager.rStore().bHasEntry(tKey(2330)));
+    EXPECT_TRUE(m_manager.rStore().bHasEntry(tTickWatchKey(2330)));
     EXPECT_EQ(m_manager.rStore().uEntryCount(), 1u);
     EXPECT_EQ(+w.pGetEntry(0).lDeal, 100);
 }
@@ -76,12 +76,12 @@ TEST_F(TickWatchTest, ClosedOrMissingManagerCountsZero) {
     C_GenericKernelTickManager closed;
     C_TickManagerSource<C_GenericKernelTickManager> source(closed);
     C_TickWatch w(&source);
-    EXPECT_FALSE(w.bAttach(tKey(1)));
+    EXPECT_FALSE(w.bAttach(tTickWatchKey(1)));
     EXPECT_FALSE(w.bIsReady());
     EXPECT_EQ(w.iCount(), 0);
     EXPECT_EQ(+w.pGetEntry(0).lDeal, 0);
     C_TickWatch none;
-    EXPECT_FALSE(none.bAttach(tKey(1)));
+    EXPECT_FALSE(none.bAttach(tTickWatchKey(1)));
     EXPECT_FALSE(none.bChanged());
 }
 
@@ -101,15 +101,15 @@ std::vector<std::string> vTraceOf(void (*fn)()) {
 
 TEST_F(TickWatchTest, DumpWritesTheStockManagersCacheAndCounters) {
     C_TickWatch w(&m_source);
-    ASSERT_TRUE(w.bAttach(tKey(0x0A)));
-    m_manager.iCounterSlot(tKey(0x0B));  // a counter without a cache entry
-    m_manager.vAddTickA(tKey(0x0A), 0, tTick(100));
+    ASSERT_TRUE(w.bAttach(tTickWatchKey(0x0A)));
+    m_manager.iCounterSlot(tTickWatchKey(0x0B));  // a counter without a cache entry
+    m_manager.vAddTickA(tTickWatchKey(0x0A), 0, tTickWatchTick(100));
     w.vReleaseEntry();
     m_manager.vFlush();
     vSetStockTickSource(&m_source);
     const std::vector<std::string> lines = vTraceOf(vDumpTickManagers);
     vSetStockTickSource(nullptr);
-    const std::string k10 = sTickKeyText(tKey(0x0A)), k11 = sTickKeyText(tKey(0x0B));
+    const std::string k10 = sTickKeyText(tTickWatchKey(0x0A)), k11 = sTickKeyText(tTickWatchKey(0x0B));
     const std::vector<std::string> expected = {
         "WorkingTick----->",
         "TickUtil---->",
@@ -256,7 +256,7 @@ TEST_F(TickListTest, SetCommodityCopiesTicksAndPicksThePosition) {
 }
 
 TEST_F(TickListTest, PollSeesNewTicksNewDaysAndCounters) {
-    m_source.vAdd(tKey(2330), 100, 1);
+    m_source.vAdd(tTickWatchKey(2330), 100, 1);
     ASSERT_TRUE(m_pList->bSetCommodity(m_tCommodity));
     m_pList->vReset();
     ASSERT_TRUE(m_pList->bSetCommodity(m_tCommodity));
@@ -268,7 +268,7 @@ TEST_F(TickListTest, PollSeesNewTicksNewDaysAndCounters) {
     EXPECT_FALSE(quiet.bNewTick());
     EXPECT_FALSE(quiet.bCountersChanged());
 
-    m_source.vAdd(tKey(2330), 101, 1);
+    m_source.vAdd(tTickWatchKey(2330), 101, 1);
     m_services.m_aRow[14] = 1;
     m_services.m_aRow[16] = 1;
     ASSERT_TRUE(quiet.bPoll());
@@ -281,7 +281,7 @@ TEST_F(TickListTest, PollSeesNewTicksNewDaysAndCounters) {
 
     // A new trading day: another key text, ticks reloaded from it.
     m_services.m_byDay = 17;
-    m_source.vAdd(tKey(2330, 17), 200, 1);
+    m_source.vAdd(tTickWatchKey(2330, 17), 200, 1);
     ASSERT_TRUE(quiet.bPoll());
     EXPECT_EQ(quiet.iCount(), 1);
     EXPECT_EQ(+quiet.pGetTick(0).lDeal, 200);
