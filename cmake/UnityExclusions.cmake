@@ -78,11 +78,4 @@ set(TQ_UNITY_EXCLUDED
   tests/screens/tick/TickChartTest.cpp
   tests/screens/tick/TickOracleTest.cpp
   tests/screens/tick/TickScreenEntryTest.cpp
-  tools/quoteserver/IndexMarket.cpp
-  tools/quoteserver/MarginHistory.cpp
-  tools/quoteserver/MarketModel.cpp
-  tools/quoteserver/OptionMarket.cpp
-  tools/quoteserver/OrderCountHistory.cpp
-  tools/quoteserver/SectorKindRows.cpp
-  tools/quoteserver/TickHistory.cpp
 )

@@ -12,8 +12,8 @@ namespace N_QuoteServer {
 namespace {
 
 constexpr uint16_t kTable = 0x5F3;
-constexpr int32_t kOpenTime = 32400;   // 09:00
-constexpr int32_t kCloseTime = 48600;  // 13:30
+constexpr int32_t kIndexMarketOpenTime = 32400;   // 09:00
+constexpr int32_t kIndexMarketCloseTime = 48600;  // 13:30
 constexpr const char* kExFinanceElectronics = "M_010333";
 
 void vFieldId(T_Packet& v, int32_t id) {
@@ -202,7 +202,7 @@ void C_IndexMarket::vStep(int32_t iPrice, int iTimeOfDay, std::vector<T_Packet>&
     vStepRange(t, vOut);
     t.iVolume += 100 + static_cast<int32_t>((r >> 8) % 5000);
     t.iAmount += 1 + static_cast<int32_t>((r >> 16) % 50);
-    t.iTime = iTimeOfDay >= 0 ? iTimeOfDay : std::min(kOpenTime + 5 * (t.iTicks + 1), kCloseTime);
+    t.iTime = iTimeOfDay >= 0 ? iTimeOfDay : std::min(kIndexMarketOpenTime + 5 * (t.iTicks + 1), kIndexMarketCloseTime);
     for (int i = 0; i < 4; ++i) t.aiOrders[i] += 10 + static_cast<int32_t>((r >> (4 * i)) % 200);
     // The ticks of an index are numbered from 0, as the stock ticks are.
     vOut.push_back(oRecord(3, t.sID,

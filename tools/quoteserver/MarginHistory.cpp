@@ -14,7 +14,7 @@ namespace N_QuoteServer {
 namespace {
 
 // splitmix64: the stream of one stock, apart from the other generators'.
-struct T_Stream {
+struct T_MarginHistoryStream {
     uint64_t u;
     uint64_t uNext() {
         uint64_t z = (u += 0x9E3779B97F4A7C15ULL);
@@ -44,7 +44,7 @@ std::vector<T_MarginDay> C_MarginHistory::vStock(int iStock) const {
     const T_UniverseStock& s = m_rUniverse.vStocks()[static_cast<size_t>(iStock)];
     std::vector<T_MarginDay> v;
     if (s.byMarket == kMarketEmerging || m_vDays.empty()) return v;
-    T_Stream r{(static_cast<uint64_t>(m_dwSeed) << 32) ^ 0x70490000u ^ static_cast<uint64_t>(iStock)};
+    T_MarginHistoryStream r{(static_cast<uint64_t>(m_dwSeed) << 32) ^ 0x70490000u ^ static_cast<uint64_t>(iStock)};
     // The limit follows the stock's size: a quarter of forty days' volume.
     const uint32_t uLimit = static_cast<uint32_t>(std::max(s.iDailyVolume, 50)) * 10;
     double dUse = 0.2 + 0.5 * r.dUnit();        // margin balance / limit
@@ -103,7 +103,7 @@ bool C_MarginHistory::bWriteAll(int& iFiles, const std::function<void(const std:
     for (const char* pszMarket : {"1000", "4000"}) {
         if (m_vDays.empty()) break;
         const double dScale = pszMarket[0] == '1' ? 1.0 : 0.35;
-        T_Stream r{(static_cast<uint64_t>(m_dwSeed) << 32) ^ 0x70A00000u ^ static_cast<uint64_t>(pszMarket[0])};
+        T_MarginHistoryStream r{(static_cast<uint64_t>(m_dwSeed) << 32) ^ 0x70A00000u ^ static_cast<uint64_t>(pszMarket[0])};
         double dMargin = 2.6e8 * dScale, dShort = 4.0e5 * dScale;
         std::vector<std::array<uint8_t, kOIBigRecordSize>> vBig;
         for (int iDay : m_vDays) {
@@ -141,7 +141,7 @@ bool C_MarginHistory::bWriteForeignHoldings(int& iFiles, const std::function<voi
     for (size_t i = 0; i < m_rUniverse.vStocks().size(); ++i) {
         const T_UniverseStock& s = m_rUniverse.vStocks()[i];
         if (s.byMarket == kMarketEmerging || m_vDays.empty()) continue;
-        T_Stream r{(static_cast<uint64_t>(m_dwSeed) << 32) ^ 0x7F0F0000u ^ static_cast<uint64_t>(i)};
+        T_MarginHistoryStream r{(static_cast<uint64_t>(m_dwSeed) << 32) ^ 0x7F0F0000u ^ static_cast<uint64_t>(i)};
         // The base: four hundred days' volume.
         const int32_t lBase = std::max(s.iDailyVolume, 50) * 400;
         double dShare = 0.15 + 0.5 * r.dUnit();
@@ -178,7 +178,7 @@ bool C_MarginHistory::bWriteMarketStatistics(int& iFiles, const std::function<vo
     // the lending amount and balance; every tenth day without statistics.
     for (const char* pszMarket : {"1000", "4000"}) {
         const double dScale = pszMarket[0] == '1' ? 1.0 : 0.3;
-        T_Stream r{(static_cast<uint64_t>(m_dwSeed) << 32) ^ 0x0A0E0000u ^ static_cast<uint64_t>(pszMarket[0])};
+        T_MarginHistoryStream r{(static_cast<uint64_t>(m_dwSeed) << 32) ^ 0x0A0E0000u ^ static_cast<uint64_t>(pszMarket[0])};
         double dRatio = 16500, dBalance = 500000 * dScale;
         std::vector<KIV::CommonFloatRecord<short, 8>> v;
         for (size_t k = 0; k < m_vDays.size(); ++k) {

@@ -7,7 +7,7 @@ namespace N_QuoteServer {
 
 namespace {
 // A day's volatility of each market's factor.
-constexpr double kMarketVolatility[3] = {0.011, 0.013, 0.018};
+constexpr double kMarketModelMarketVolatility[3] = {0.011, 0.013, 0.018};
 // Pull back toward the reference, per day: a simulated day stays within
 // its limits however long it runs.
 constexpr double kReversion = 2.0;
@@ -24,7 +24,7 @@ C_MarketModel::C_MarketModel(const C_Universe& rUniverse, uint32_t dwSeed)
 void C_MarketModel::vStepMarket(double dDays) {
     const double dRoot = std::sqrt(std::max(dDays, 0.0));
     for (int i = 0; i < 3; ++i)
-        m_adFactor[i] += kMarketVolatility[i] * dRoot * m_random.dNormal() - kReversion * dDays * m_adFactor[i];
+        m_adFactor[i] += kMarketModelMarketVolatility[i] * dRoot * m_random.dNormal() - kReversion * dDays * m_adFactor[i];
     const bool bSmall = m_rUniverse.eSize() == E_Universe::kSmall;
     for (size_t i = 0; i < m_vForeign.size(); ++i) {
         C_Random& r = bSmall && i >= kSharedForeignWalks ? m_addedForeignRandom : m_random;
@@ -89,7 +89,7 @@ double C_MarketModel::dWarrant(int iWarrant) const {
 double C_MarketModel::dWarrantVolatility(int iWarrant) const {
     const T_Warrant& w = m_rUniverse.vWarrants()[size_t(iWarrant)];
     const T_UniverseStock& u = m_rUniverse.vStocks()[size_t(w.iUnderlying)];
-    return std::hypot(u.dVolatility, u.dBeta * kMarketVolatility[u.byMarket % 3]) * std::sqrt(250.0);
+    return std::hypot(u.dVolatility, u.dBeta * kMarketModelMarketVolatility[u.byMarket % 3]) * std::sqrt(250.0);
 }
 
 double C_MarketModel::dRate() { return kRate; }

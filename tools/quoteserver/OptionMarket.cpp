@@ -15,14 +15,14 @@ namespace {
 constexpr uint8_t kRoute = 0x94;
 constexpr int32_t kTimeShift = 46800;  // seconds count - this = the tick times
 
-void vPut16(T_Packet& v, uint16_t w) {
+void vOptionMarketPut16(T_Packet& v, uint16_t w) {
     v.push_back(static_cast<uint8_t>(w));
     v.push_back(static_cast<uint8_t>(w >> 8));
 }
-void vPut32(T_Packet& v, int32_t i) {
+void vOptionMarketPut32(T_Packet& v, int32_t i) {
     for (int k = 0; k < 4; ++k) v.push_back(static_cast<uint8_t>(static_cast<uint32_t>(i) >> (8 * k)));
 }
-int32_t i32(const uint8_t* p) {
+int32_t iOptionMarket32(const uint8_t* p) {
     int32_t v;
     std::memcpy(&v, p, 4);
     return v;
@@ -80,9 +80,9 @@ void C_OptionMarket::vSetTradeDate(int iYear, int iMonth) {
 
 T_Packet C_OptionMarket::oSeriesPacket(uint16_t wCode, uint32_t dwKey, int32_t iStrike, uint8_t byCallPut) {
     T_Packet v{'|'};
-    vPut16(v, wCode);
-    vPut32(v, static_cast<int32_t>(dwKey));
-    vPut32(v, iStrike);
+    vOptionMarketPut16(v, wCode);
+    vOptionMarketPut32(v, static_cast<int32_t>(dwKey));
+    vOptionMarketPut32(v, iStrike);
     v.push_back(byCallPut);
     return v;
 }
@@ -92,7 +92,7 @@ T_Packet C_OptionMarket::oNameRecord(uint16_t wProduct, const std::string& sName
     // key (month 0, index, route, no strike), the extra byte, one value:
     // field 1 (名稱) as text.
     T_Packet v{'|'};
-    vPut16(v, 50942);
+    vOptionMarketPut16(v, 50942);
     v.insert(v.end(), {0x41, 0x42, 0x09, 0x00, static_cast<uint8_t>(wProduct), static_cast<uint8_t>(wProduct >> 8),
                        kRoute, 0, 0, 0, 0, 0, 1});
     uint8_t id[4], b[64];
@@ -104,7 +104,7 @@ T_Packet C_OptionMarket::oNameRecord(uint16_t wProduct, const std::string& sName
 
 T_Packet C_OptionMarket::oTickRecord(uint32_t dwKey, int32_t iStrike, uint8_t byCallPut, const T_Trade& t) {
     T_Packet v = oSeriesPacket(2320, dwKey, iStrike, byCallPut);
-    for (int32_t i : {t.iBid, t.iAsk, t.iPrice, t.iVolume, t.iTime, static_cast<int32_t>(t.dwSequence)}) vPut32(v, i);
+    for (int32_t i : {t.iBid, t.iAsk, t.iPrice, t.iVolume, t.iTime, static_cast<int32_t>(t.dwSequence)}) vOptionMarketPut32(v, i);
     v.resize(38, 0);  // '|' and the 37 bytes of the record
     return v;
 }
@@ -127,7 +127,7 @@ void C_OptionMarket::vSnapshot(int32_t iDayStart, int iMonth, int iDay, int iPre
     // current trade date.
     auto oDate = [&](uint32_t dwKey, int32_t iStrike, uint8_t byCallPut, int32_t iPrevReference) {
         T_Packet v = oSeriesPacket(2319, dwKey, iStrike, byCallPut);
-        for (int32_t i : {0, 0, iDayStart + 30600, 0, 0, iPrevReference}) vPut32(v, i);
+        for (int32_t i : {0, 0, iDayStart + 30600, 0, 0, iPrevReference}) vOptionMarketPut32(v, i);
         v.insert(v.end(), {static_cast<uint8_t>(iPrevMonth), static_cast<uint8_t>(iPrevDay), 0, 0,
                            static_cast<uint8_t>(iMonth), static_cast<uint8_t>(iDay)});
         return v;
@@ -145,12 +145,12 @@ void C_OptionMarket::vSnapshot(int32_t iDayStart, int iMonth, int iDay, int iPre
         const uint32_t dwSession = dwKeyOf(0xF2, tProduct.first);
         auto oList = [&](int iList, std::vector<const int32_t*> vPeriods) {
             T_Packet v{'|'};
-            vPut16(v, 326);
-            vPut32(v, static_cast<int32_t>(dwSession));
+            vOptionMarketPut16(v, 326);
+            vOptionMarketPut32(v, static_cast<int32_t>(dwSession));
             v.push_back(static_cast<uint8_t>(iList | vPeriods.size() << 3));
             for (const int32_t* a : vPeriods) {
-                vPut32(v, a[0]);
-                vPut32(v, a[1]);
+                vOptionMarketPut32(v, a[0]);
+                vOptionMarketPut32(v, a[1]);
                 v.push_back(0);
             }
             return v;
@@ -159,8 +159,8 @@ void C_OptionMarket::vSnapshot(int32_t iDayStart, int iMonth, int iDay, int iPre
         vOut.push_back(oList(1, {aiNight}));
         vOut.push_back(oList(2, {aiNight, aiDay}));
         T_Packet c{'|'};
-        vPut16(c, 327);
-        vPut32(c, static_cast<int32_t>(dwSession));
+        vOptionMarketPut16(c, 327);
+        vOptionMarketPut32(c, static_cast<int32_t>(dwSession));
         c.push_back(2);
         vOut.push_back(c);
     }
@@ -178,22 +178,22 @@ void C_OptionMarket::vSnapshot(int32_t iDayStart, int iMonth, int iDay, int iPre
         vOut.push_back(v);
         // 322's 15-byte form: the volatility (row byte 188, 歷史波動率).
         T_Packet w = oSeriesPacket(322, dwKey, t.iStrike, t.byCallPut);
-        vPut32(w, t.iVolatility);
+        vOptionMarketPut32(w, t.iVolatility);
         vOut.push_back(w);
         // 2317 (50 bytes): the contract info; byte 41 the days to expiry
         // (row byte 9, 到期日), the strike in 16 bits.
         T_Packet e{'|'};
-        vPut16(e, 2317);
-        vPut32(e, static_cast<int32_t>(dwKey));
+        vOptionMarketPut16(e, 2317);
+        vOptionMarketPut32(e, static_cast<int32_t>(dwKey));
         e.insert(e.end(), 6, 0);
-        vPut16(e, static_cast<uint16_t>(t.iStrike));
+        vOptionMarketPut16(e, static_cast<uint16_t>(t.iStrike));
         e.push_back(t.byCallPut);
         e.resize(1 + 41, 0);
         e.push_back(static_cast<uint8_t>(std::min(255, t.iDaysLeft)));
         e.resize(1 + 50, 0);
         vOut.push_back(e);
         T_Packet l = oSeriesPacket(2309, dwKey, t.iStrike, t.byCallPut);
-        for (int32_t i : {t.iReference * 2, t.iReference, 1}) vPut32(l, i);
+        for (int32_t i : {t.iReference * 2, t.iReference, 1}) vOptionMarketPut32(l, i);
         vOut.push_back(l);
         vOut.insert(vOut.end(), t.vLast.begin(), t.vLast.end());
     }
@@ -222,8 +222,8 @@ void C_OptionMarket::vStep(const C_MarketModel& rModel, int32_t iTime, int iMont
     const uint32_t dwKey = t.dwProductKey();
     auto oBook = [&](bool bBid, const int32_t (&aiPrice)[5], const int32_t (&aiLots)[5]) {
         T_Packet v = oSeriesPacket(bBid ? 2311 : 2312, dwKey, t.iStrike, t.byCallPut);
-        for (int32_t i : aiPrice) vPut32(v, i);
-        for (int32_t i : aiLots) vPut32(v, i);
+        for (int32_t i : aiPrice) vOptionMarketPut32(v, i);
+        for (int32_t i : aiLots) vOptionMarketPut32(v, i);
         return v;
     };
     T_Trade d;
@@ -234,8 +234,8 @@ void C_OptionMarket::vStep(const C_MarketModel& rModel, int32_t iTime, int iMont
     d.iPrice = t.iLast;
     d.iVolume = iVolume;
     T_Packet p = oSeriesPacket(2319, dwKey, t.iStrike, t.byCallPut);
-    for (int32_t i : {t.iLast, iVolume, iTime, t.iTotal, t.iBuyTrades, t.iSellTrades}) vPut32(p, i);
-    vPut32(p, static_cast<int32_t>(d.dwSequence));
+    for (int32_t i : {t.iLast, iVolume, iTime, t.iTotal, t.iBuyTrades, t.iSellTrades}) vOptionMarketPut32(p, i);
+    vOptionMarketPut32(p, static_cast<int32_t>(d.dwSequence));
     p.push_back(static_cast<uint8_t>(iMonth));
     p.push_back(static_cast<uint8_t>(iDay));
     t.vTrades.push_back(d);
@@ -255,13 +255,13 @@ bool C_OptionMarket::bAnswer(const uint8_t* p, int n, std::vector<T_Packet>& vOu
     uint8_t byCallPut = 0;
     if (n == 22 && p[0] == 0x5B) {
         std::memcpy(&dwKey, p + 1, 4);
-        iStrike = i32(p + 5);
+        iStrike = iOptionMarket32(p + 5);
         byCallPut = p[9];
-        iFirst = i32(p + 10);
-        iLast = i32(p + 14);
+        iFirst = iOptionMarket32(p + 10);
+        iLast = iOptionMarket32(p + 14);
     } else if (n == 14 && p[0] == '*' && p[1] == 'T' && (p[2] | 0x80) == kRoute) {
         dwKey = dwKeyOf(p[4], p[3]);
-        iStrike = i32(p + 5);
+        iStrike = iOptionMarket32(p + 5);
         byCallPut = p[9];
         iFirst = p[10] | p[11] << 8;
         iLast = p[12] | p[13] << 8;

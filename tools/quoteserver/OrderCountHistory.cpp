@@ -11,9 +11,9 @@ namespace N_QuoteServer {
 namespace {
 
 constexpr uint16_t kOrderCounts = 50001;
-constexpr int kRequestSize = 22;
+constexpr int kOrderCountHistoryRequestSize = 22;
 
-int32_t i32(const uint8_t* p) {
+int32_t iOrderCountHistory32(const uint8_t* p) {
     int32_t i;
     std::memcpy(&i, p, 4);
     return i;
@@ -33,10 +33,10 @@ void C_OrderCountHistory::vObserve(const T_Packet& v, int32_t iDate) {
 }
 
 bool C_OrderCountHistory::bAnswer(const uint8_t* p, int n, std::vector<T_Packet>& vOut) const {
-    if (n != kRequestSize || p[0] != 0x5D) return false;
+    if (n != kOrderCountHistoryRequestSize || p[0] != 0x5D) return false;
     uint32_t dwKey = 0;
     std::memcpy(&dwKey, p + 1, 4);
-    const int32_t iFrom = i32(p + 10), iTo = i32(p + 14), iDate = i32(p + 18);
+    const int32_t iFrom = iOrderCountHistory32(p + 10), iTo = iOrderCountHistory32(p + 14), iDate = iOrderCountHistory32(p + 18);
     std::lock_guard<std::mutex> hold(m_lock);
     auto it = m_map.find({dwKey, iDate});
     if (it == m_map.end()) return true;
@@ -46,7 +46,7 @@ bool C_OrderCountHistory::bAnswer(const uint8_t* p, int n, std::vector<T_Packet>
 }
 
 T_Packet C_OrderCountHistory::oRequest(uint32_t dwKey, int32_t iFrom, int32_t iTo, int32_t iDate) {
-    T_Packet v(kRequestSize, 0);
+    T_Packet v(kOrderCountHistoryRequestSize, 0);
     v[0] = 0x5D;
     std::memcpy(v.data() + 1, &dwKey, 4);
     std::memcpy(v.data() + 10, &iFrom, 4);

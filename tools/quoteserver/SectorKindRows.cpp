@@ -11,11 +11,11 @@ constexpr uint8_t kFormat = 0x0A;  // valid, two decimals
 constexpr int32_t kOpening = 32400;   // 09:00
 constexpr int32_t kLastMinute = 269;  // the minute ending at 13:30
 
-void vPut16(T_Packet& v, uint32_t u) {
+void vSectorKindRowsPut16(T_Packet& v, uint32_t u) {
     v.push_back(static_cast<uint8_t>(u));
     v.push_back(static_cast<uint8_t>(u >> 8));
 }
-void vPut32(T_Packet& v, int32_t i) {
+void vSectorKindRowsPut32(T_Packet& v, int32_t i) {
     const uint32_t u = static_cast<uint32_t>(i);
     for (int k = 0; k < 4; ++k) v.push_back(static_cast<uint8_t>(u >> (8 * k)));
 }
@@ -173,10 +173,10 @@ T_Packet C_SectorKindRows::oSymbol(const T_Row& r) {
     // 'P', the row key (code word, class word), 'S', the kind bytes, the
     // code and name texts with their NULs.
     T_Packet v{'P'};
-    vPut16(v, r.wCode);
-    vPut16(v, kClass);
+    vSectorKindRowsPut16(v, r.wCode);
+    vSectorKindRowsPut16(v, kClass);
     v.push_back('S');
-    vPut16(v, 0);
+    vSectorKindRowsPut16(v, 0);
     v.insert(v.end(), r.sCode.begin(), r.sCode.end());
     v.push_back(0);
     v.insert(v.end(), r.sName.begin(), r.sName.end());
@@ -186,32 +186,32 @@ T_Packet C_SectorKindRows::oSymbol(const T_Row& r) {
 
 T_Packet C_SectorKindRows::oReference(const T_Row& r) {
     T_Packet v{kClass, 'D', 'C'};
-    vPut16(v, r.wCode);
+    vSectorKindRowsPut16(v, r.wCode);
     v.push_back(kFormat);
-    vPut32(v, 0);
-    vPut32(v, r.iReference);
-    vPut32(v, 0);
-    vPut32(v, 0);
+    vSectorKindRowsPut32(v, 0);
+    vSectorKindRowsPut32(v, r.iReference);
+    vSectorKindRowsPut32(v, 0);
+    vSectorKindRowsPut32(v, 0);
     return v;
 }
 
 T_Packet C_SectorKindRows::oSummary(const T_Row& r) {
     T_Packet v{kClass, 'D', 'c'};
-    vPut16(v, r.wCode);
+    vSectorKindRowsPut16(v, r.wCode);
     v.push_back(kFormat);
-    for (int32_t i : {r.iOpen, r.iHigh, r.iLow, 0, 0, r.iLast}) vPut32(v, i);
-    vPut16(v, 0);
-    vPut32(v, r.iVolume);
-    vPut32(v, 0);
-    vPut32(v, 0);
+    for (int32_t i : {r.iOpen, r.iHigh, r.iLow, 0, 0, r.iLast}) vSectorKindRowsPut32(v, i);
+    vSectorKindRowsPut16(v, 0);
+    vSectorKindRowsPut32(v, r.iVolume);
+    vSectorKindRowsPut32(v, 0);
+    vSectorKindRowsPut32(v, 0);
     return v;
 }
 
 T_Packet C_SectorKindRows::oVolumeTick(const T_Row& r) {
     T_Packet v{kClass, 'V'};
-    vPut16(v, r.wCode);
-    vPut16(v, r.wTicks);
-    vPut16(v, static_cast<uint32_t>(r.iTime));
+    vSectorKindRowsPut16(v, r.wCode);
+    vSectorKindRowsPut16(v, r.wTicks);
+    vSectorKindRowsPut16(v, static_cast<uint32_t>(r.iTime));
     const uint32_t u = static_cast<uint32_t>(r.iVolume);
     for (int k = 0; k < 3; ++k) v.push_back(static_cast<uint8_t>(u >> (8 * k)));
     return v;
@@ -219,7 +219,7 @@ T_Packet C_SectorKindRows::oVolumeTick(const T_Row& r) {
 
 T_Packet C_SectorKindRows::oStatistics(bool bOtc, const T_Breadth& t) {
     T_Packet v{static_cast<uint8_t>(bOtc ? 'm' : 'a')};
-    for (uint16_t w : t.awCounts) vPut16(v, w);
+    for (uint16_t w : t.awCounts) vSectorKindRowsPut16(v, w);
     return v;
 }
 

@@ -10,14 +10,14 @@ namespace N_QuoteServer {
 namespace {
 
 uint16_t w16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-int32_t i32(const uint8_t* p) {
+int32_t iTickHistory32(const uint8_t* p) {
     return static_cast<int32_t>(p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
 }
-void vPut16(T_Packet& v, uint16_t w) {
+void vTickHistoryPut16(T_Packet& v, uint16_t w) {
     v.push_back(static_cast<uint8_t>(w));
     v.push_back(static_cast<uint8_t>(w >> 8));
 }
-void vPut32(T_Packet& v, int32_t i) {
+void vTickHistoryPut32(T_Packet& v, int32_t i) {
     for (int k = 0; k < 4; ++k) v.push_back(static_cast<uint8_t>(static_cast<uint32_t>(i) >> (8 * k)));
 }
 
@@ -64,7 +64,7 @@ void C_TickHistory::vObserve(const T_Packet& v) {
             b.iAsk = iAsk;
         }
     } else if (p[0] == 'D' && p[1] == 't' && n >= 10) {
-        m_mapBooks[{bOtc, w16(p + 3)}].iLast = i32(p + 6);
+        m_mapBooks[{bOtc, w16(p + 3)}].iLast = iTickHistory32(p + 6);
     } else if ((p[0] == 'V' || p[0] == 'v') && n == 10) {
         T_Book& b = m_mapBooks[{bOtc, w16(p + 1)}];
         const int32_t iTotal = p[7] | (p[8] << 8) | (p[9] << 16);
@@ -105,14 +105,14 @@ T_Packet C_TickHistory::oTickPacket(bool bOtc, uint16_t wCode, const T_TradeTick
     if (bOtc) v.push_back('O');
     v.push_back('D');
     v.push_back('T');
-    vPut16(v, wCode);
-    vPut32(v, static_cast<int32_t>(t.dwNumber));
+    vTickHistoryPut16(v, wCode);
+    vTickHistoryPut32(v, static_cast<int32_t>(t.dwNumber));
     v.push_back(0);
-    vPut16(v, t.wTime);
-    vPut32(v, t.iBid);
-    vPut32(v, t.iAsk);
-    vPut32(v, t.iLast);
-    vPut32(v, t.iVolume);
+    vTickHistoryPut16(v, t.wTime);
+    vTickHistoryPut32(v, t.iBid);
+    vTickHistoryPut32(v, t.iAsk);
+    vTickHistoryPut32(v, t.iLast);
+    vTickHistoryPut32(v, t.iVolume);
     return v;
 }
 
@@ -140,11 +140,11 @@ void C_TickHistory::vAnswerRange(bool bOtc, uint16_t wCode, int32_t iFrom, int32
 
 bool C_TickHistory::bAnswer(const uint8_t* p, int n, std::vector<T_Packet>& vOut) {
     if (!p || n <= 0) return false;
-    if (p[0] == '!' && n >= 20 && (p[1] == 'T' || p[1] == 'B' || p[1] == 'S') && i32(p + 2) == 0x5F3) {
+    if (p[0] == '!' && n >= 20 && (p[1] == 'T' || p[1] == 'B' || p[1] == 'S') && iTickHistory32(p + 2) == 0x5F3) {
         // '!', kind letter, 1523, yyyymmdd, first, last (-1: to the newest), id, NUL.
         const std::string sID(reinterpret_cast<const char*>(p + 18), strnlen(reinterpret_cast<const char*>(p + 18), size_t(std::min(n - 18, 16))));
         const uint8_t byKind = p[1] == 'T' ? 3 : p[1] == 'B' ? 5 : 7;
-        const int32_t iFrom = std::max(i32(p + 10), 0), iTo = i32(p + 14);
+        const int32_t iFrom = std::max(iTickHistory32(p + 10), 0), iTo = iTickHistory32(p + 14);
         std::lock_guard<std::mutex> hold(m_lock);
         auto it = m_mapIndexTicks.find({sID, byKind});
         if (it == m_mapIndexTicks.end()) return true;
@@ -179,7 +179,7 @@ bool C_TickHistory::bAnswer(const uint8_t* p, int n, std::vector<T_Packet>& vOut
     if (const int j = p[0] == 'O' ? 1 : 0; (n - j == 11 || n - j == 12) && p[j] == 0x9F) {
         const bool bOtc = j == 1;
         const uint16_t wCode = w16(p + j + 1);
-        const int32_t iFrom = i32(p + j + 3), iTo = i32(p + j + 7);
+        const int32_t iFrom = iTickHistory32(p + j + 3), iTo = iTickHistory32(p + j + 7);
         std::lock_guard<std::mutex> hold(m_lock);
         auto it = m_mapLending.find({bOtc, wCode});
         if (it == m_mapLending.end() || it->second.empty()) return true;
@@ -207,7 +207,7 @@ bool C_TickHistory::bAnswer(const uint8_t* p, int n, std::vector<T_Packet>& vOut
     }
     if (c == 'A' && n - i == 11) {
         if (cKind == 'S' || cKind == 'f') vOut.push_back(oEmptyAnswer(false));
-        else vAnswerRange(cKind == 'O', w16(p + i + 1), i32(p + i + 3), i32(p + i + 7), vOut);
+        else vAnswerRange(cKind == 'O', w16(p + i + 1), iTickHistory32(p + i + 3), iTickHistory32(p + i + 7), vOut);
         return true;
     }
     return false;
