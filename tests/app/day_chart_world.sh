@@ -20,7 +20,9 @@ work=$(mktemp -d)
 days=150
 history_root --days "$days" --minute-days 1
 grep -q " 30 world indexes and exchange rates" "$work/mkhistory.log" || fail "mkhistory wrote no float day files: $(cat "$work/mkhistory.log")"
-start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
+# The market clock at thirty seconds a second, so that the world indexes' live
+# ticks of the run span many five-minute slots.
+start_server "$server" --scenario tcp-realtime --start 10:00 --speed 30 || fail "the test server did not start"
 program_data
 
 . "$(dirname "$0")/headless_program.sh"
@@ -99,4 +101,10 @@ line=$(grep -F "[Tek] 分線 DJI K線數[" "$work/log" | tail -n 1)
 [ -n "$line" ] || fail "the minute chart of DJI did not say its bars"
 minute_bars=$(sed 's/.*K線數\[\([0-9]*\)\].*/\1/' <<<"$line")
 [ "$minute_bars" -gt 54 ] || fail "the minute chart of DJI held $minute_bars bars: none of its history"
-echo "day chart world: DJI $dji_bars bars (last close $dji_close), TWD $bars bars (last close $close), candles and the Dow's volume; DJI's minute chart $minute_bars bars"
+# Today's ticks fill the slots of their own times: the live part has bars
+# that traded in several slots, not one bar holding all of today's ticks
+# (the clock runs some twenty minutes while the chart is open).
+live=$(sed 's/.*今日K線\[\([0-9]*\)\].*/\1/' <<<"$line")
+traded=$(sed 's/.*有量\[\([0-9]*\)\].*/\1/' <<<"$line")
+[ "$traded" -ge 2 ] || fail "the minute chart of DJI has $live live bars of which $traded traded: today's ticks are not in their slots"
+echo "day chart world: DJI $dji_bars bars (last close $dji_close), TWD $bars bars (last close $close), candles and the Dow's volume; DJI's minute chart $minute_bars bars ($live today's, $traded traded)"

@@ -20,6 +20,10 @@
 namespace {
 constexpr const char* kSource = "Tek\\TEKM5DOC";
 constexpr int32_t kTzOffset = 18000;  // the pinned runtime time-zone offset
+// World indexes and exchange rates stamp their ticks with the program's
+// seconds count; the session lookup places a time-of-day table on the line
+// of the futures' tick times, which runs this much behind that count.
+constexpr int64_t kWorldClockToSessionLine = 46800;
 
 std::string sTimeText(int64_t t) {
     char sz[32];
@@ -286,8 +290,20 @@ T_GRID_REC C_ArrangeMinTick::tTickRecord(const T_MinTickRow& r) const {
     return t;
 }
 
+T_TradingSession C_ArrangeMinTick::tSessionOf(int64_t lTime) {
+    if (!m_tFlags.bIntl || lTime < C_TradingSessions::kDay || m_oSessions.bByTradingDay())
+        return m_oSessions.pFindSession(lTime);
+    // Found on the lookup's line, the session is given back on the ticks' own
+    // clock, so that its slots, keys and bars are of the day the ticks are.
+    T_TradingSession s = m_oSessions.pFindSession(lTime - kWorldClockToSessionLine);
+    if (s.iOpen == 0) return s;
+    s.iOpen = static_cast<int32_t>(s.iOpen + kWorldClockToSessionLine);
+    s.iClose = static_cast<int32_t>(s.iClose + kWorldClockToSessionLine);
+    return s;
+}
+
 bool C_ArrangeMinTick::bMeetSession(int32_t lTime) {
-    const T_TradingSession s = m_oSessions.pFindSession(lTime);
+    const T_TradingSession s = tSessionOf(lTime);
     if (s.iOpen == 0 || m_mSessionsMet.count(s.iOpen)) return false;
     m_mSessionsMet[s.iOpen] = s;
     return true;
@@ -367,7 +383,7 @@ void C_ArrangeMinTick::vTakeTicks() {
     const int iCount = m_pInputs->iTickCount();
     T_MinTickRow r;
     if (iCount < 1 || !m_pInputs->bReadTick(iCount - 1, r)) return;
-    const T_TradingSession s = m_oSessions.pFindSession(r.lTime);
+    const T_TradingSession s = tSessionOf(r.lTime);
     auto it = m_mTicks.find(iCount - 1);
     if (s.iOpen == 0 || r.lTime != s.iClose || it == m_mTicks.end()) return;
     const T_GRID_REC t = tTickRecord(r);

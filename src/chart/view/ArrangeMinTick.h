@@ -135,6 +135,8 @@ private:
     void vTakeTicks();
     void vTakeOrderTicks();
     T_GRID_REC tTickRecord(const T_MinTickRow& r) const;
+    // The session a tick time belongs to, on the clock of the ticks.
+    T_TradingSession tSessionOf(int64_t lTime);
     // Adds the tick's session to those met; true when it was new.
     bool bMeetSession(int32_t lTime);
     void vUpdateBars(bool bFull, const std::vector<int>& vNew);

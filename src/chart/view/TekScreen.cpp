@@ -92,8 +92,17 @@ void vTraceShownBars(const FO_TEK_SCREEN& rScreen, const char* pszName) {
     const int n = p ? p->iGetRecordCount() : 0;
     T_GRID_REC t;
     if (n > 0) p->pGetRecord(&t, n - 1);
-    iBugOut(0, "[Tek] %s %s K線數[%d] 最後日期[%s] 最後收盤[%.2f]", pszName, p ? p->m_oCommodity.sGetCode().c_str() : "",
-            n, n > 0 ? p->sGetBarDateText(n - 1).c_str() : "", n > 0 ? t.fClose : 0.0f);
+    // The bars after the history (today's) and how many of them traded.
+    int iLive = 0, iTraded = 0;
+    for (int i = p ? std::max(p->m_iBaseCount, 0) : 0; i < n; ++i) {
+        T_GRID_REC b;
+        p->pGetRecord(&b, i);
+        ++iLive;
+        if (b.fVolume > 0) ++iTraded;
+    }
+    iBugOut(0, "[Tek] %s %s K線數[%d] 最後日期[%s] 最後收盤[%.2f] 今日K線[%d] 有量[%d]", pszName,
+            p ? p->m_oCommodity.sGetCode().c_str() : "", n, n > 0 ? p->sGetBarDateText(n - 1).c_str() : "",
+            n > 0 ? t.fClose : 0.0f, iLive, iTraded);
 }
 
 FO_TEK_SCREEN::FO_TEK_SCREEN(std::unique_ptr<C_TEK_DOC> pDoc, C_TEK_VIEW* pView, int iScreenCode)

@@ -10,6 +10,7 @@
 #include "../framework/FakeTekDoc.h"
 #include "../../kernel/FakeNameDirectory.h"
 #include "../../kernel/FakeRecordKernel.h"
+#include "decode/SecondsCount.h"
 #include "decode/TradeDate.h"
 #include "history/HisKinds.h"
 #include "kernel/ApKernel.h"
@@ -252,6 +253,48 @@ TEST_F(ArrangeMinTickBars, TheLastTradeOfASecondClosesTheBar) {
         b.bGetBars(v);
         EXPECT_FLOAT_EQ(v.back().fClose, 52.0f);
     }
+}
+
+// A world index stamps its ticks with the seconds count of the market clock
+// while its sessions are a time-of-day table: today's ticks spread over the
+// session's slots (the first, a middle and the last one), the bars keep the
+// record times every other commodity's bars have, and the closing tick's
+// correction finds its session.
+TEST_F(ArrangeMinTickBars, WorldIndexTicksOfTheSecondsCountFillTheirOwnSlots) {
+    auto tCount = [](int iHour, int iMinute) {
+        return static_cast<int32_t>(lDateTimeToSeconds(T_PacketDate{2024, 8, 3},
+                                                       T_PacketTime{static_cast<uint8_t>(iMinute),
+                                                                    static_cast<uint8_t>(iHour), 0, 0}));
+    };
+    m_pIn->vTick(tCount(9, 2), 5100, 2);
+    m_pIn->vTick(tCount(10, 7), 5200, 3);
+    m_pIn->vTick(tCount(13, 28), 5300, 4);
+    C_ArrangeMinTick::T_Flags f;
+    f.bIntl = f.bVolumeMap = true;
+    m_oArranger.vStart(f, "5分線", std::move(m_pInputs));
+    std::vector<T_GRID_REC> v = vBars();
+    ASSERT_EQ(v.size(), 54u) << "every slot of 09:00-13:30, up to the one of the last tick";
+    struct T_Slot {
+        size_t i;
+        int32_t lTime;
+        float fClose, fVolume;
+    } aSlots[] = {{0, 32700, 51.0f, 2}, {1, 33000, 51.0f, 0}, {13, 36600, 52.0f, 3}, {53, kClose, 53.0f, 4}};
+    for (const T_Slot& t : aSlots) {
+        SCOPED_TRACE(t.i);
+        EXPECT_EQ(v[t.i].lTime, lDayStart() + t.lTime);
+        EXPECT_FLOAT_EQ(v[t.i].fClose, t.fClose);
+        EXPECT_FLOAT_EQ(v[t.i].fVolume, t.fVolume);
+    }
+    // A tick at the close, corrected after the close, is taken again.
+    m_pIn->vTick(tCount(13, 30), 5400, 1);
+    ASSERT_TRUE(m_oArranger.bRefresh());
+    m_pIn->m_vTicks.back().lPrice = 5350;
+    m_pIn->m_bChanged = true;
+    ASSERT_TRUE(m_oArranger.bRefresh());
+    v = vBars();
+    ASSERT_EQ(v.size(), 54u);
+    EXPECT_FLOAT_EQ(v.back().fClose, 53.5f);
+    EXPECT_FLOAT_EQ(v.back().fVolume, 5);
 }
 
 TEST(ArrangeMinTick, PeriodOfTheText) {
