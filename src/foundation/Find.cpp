@@ -17,13 +17,13 @@ bool bFill(const std::string& sNative, const std::string& sName, T_FindData& d) 
         return false;
     d = T_FindData{};
     d.sName = sName;
-    if (S_ISDIR(stx.stx_mode)) d.dwAttrib |= FIND_ATTRIB_SUBDIR;
-    else d.dwAttrib |= FIND_ATTRIB_ARCH;
-    if (!(stx.stx_mode & S_IWUSR)) d.dwAttrib |= FIND_ATTRIB_READONLY;
-    if (!sName.empty() && sName[0] == '.' && sName != "." && sName != "..") d.dwAttrib |= FIND_ATTRIB_HIDDEN;
-    d.llTimeWrite = stx.stx_mtime.tv_sec;
-    d.llTimeAccess = stx.stx_atime.tv_sec;
-    d.llTimeCreate = (stx.stx_mask & STATX_BTIME) ? stx.stx_btime.tv_sec : stx.stx_mtime.tv_sec;
+    if (S_ISDIR(stx.stx_mode)) d.dwAttributes |= FIND_ATTRIB_SUBDIR;
+    else d.dwAttributes |= FIND_ATTRIB_ARCH;
+    if (!(stx.stx_mode & S_IWUSR)) d.dwAttributes |= FIND_ATTRIB_READONLY;
+    if (!sName.empty() && sName[0] == '.' && sName != "." && sName != "..") d.dwAttributes |= FIND_ATTRIB_HIDDEN;
+    d.llWriteTime = stx.stx_mtime.tv_sec;
+    d.llAccessTime = stx.stx_atime.tv_sec;
+    d.llCreateTime = (stx.stx_mask & STATX_BTIME) ? stx.stx_btime.tv_sec : stx.stx_mtime.tv_sec;
     d.llSize = static_cast<int64_t>(stx.stx_size);
     return true;
 }
@@ -69,7 +69,7 @@ bool bPathFound(const std::string& sPath, uint32_t* pAttributes) {
     std::string sFolder, sName;
     N_Platform::vSplitWinPath(s, sFolder, sName);
     if (!bFill(sNative, sName, d)) return false;
-    if (pAttributes) *pAttributes = d.dwAttrib;
+    if (pAttributes) *pAttributes = d.dwAttributes;
     return true;
 }
 

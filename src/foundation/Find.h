@@ -1,24 +1,17 @@
 #pragma once
 // File finding and folder creation on program paths (Windows form, '\'
 // separators, Big5), in the manner of the C run time's find calls.
+#include "foundation/FindData.h"
+
 #include <cstdint>
 #include <string>
 
-// Attribute bits as the callers test them.
+// Attribute bits of a W_Find entry, as the callers test them.
 enum : uint32_t {
     FIND_ATTRIB_READONLY = 0x01,
     FIND_ATTRIB_HIDDEN = 0x02,
     FIND_ATTRIB_SUBDIR = 0x10,
     FIND_ATTRIB_ARCH = 0x20,
-};
-
-struct T_FindData {
-    uint32_t dwAttrib = 0;
-    int64_t llTimeCreate = 0;  // seconds since 1970
-    int64_t llTimeAccess = 0;
-    int64_t llTimeWrite = 0;
-    int64_t llSize = 0;
-    std::string sName;
 };
 
 class W_Find {

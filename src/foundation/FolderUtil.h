@@ -2,6 +2,8 @@
 // Folder and file utilities on program paths (Windows form, '\' separators,
 // Big5 names). Paths are resolved through the platform layer: under the data
 // root, each existing component matched without regard to ASCII case.
+#include "foundation/FindData.h"
+
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -73,16 +75,7 @@ private:
     int m_iFd = -1;
 };
 
-// The entry a search stands on.
-struct T_FindData {
-    uint32_t dwAttributes = 0;  // kFindReadOnly, kFindFolder, kFindNormal
-    int64_t llCreateTime = 0;   // seconds since 1970 (status change time here)
-    int64_t llAccessTime = 0;
-    int64_t llWriteTime = 0;
-    int64_t llSize = 0;
-    std::string sName;
-};
-
+// Attribute bits of a C_FindFile entry (its creation time is the status change time).
 constexpr uint32_t kFindReadOnly = 0x01;
 constexpr uint32_t kFindFolder = 0x10;
 constexpr uint32_t kFindNormal = 0x80;

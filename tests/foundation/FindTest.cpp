@@ -1,4 +1,5 @@
 #include "foundation/Find.h"
+#include "foundation/FolderUtil.h"
 
 #include "TempDataRoot.h"
 
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -90,4 +92,35 @@ TEST_F(FindTest, FindWalksMatchingNamesWithoutRegardToCase) {
     EXPECT_TRUE(all.count("c.dat") && all.count("a.txt") && all.count("B.TXT"));
     EXPECT_TRUE(names("D\\*.zip").empty());
     EXPECT_TRUE(names("NOFOLDER\\*.*").empty());
+}
+
+// Both searches fill the one find record (a program may link and include
+// both): for the same folder they agree on every name, size, write time and
+// the folder bit, which both set as 0x10.
+TEST_F(FindTest, BothSearchesFillTheSameRecordAlike) {
+    fs::create_directories(m_root / "E" / "SUB");
+    vTouch(m_root / "E" / "a.txt");
+    {
+        FILE* f = std::fopen((m_root / "E" / "b.dat").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("12345", f);
+        std::fclose(f);
+    }
+    std::map<std::string, T_FindData> byFind, byFindFile;
+    W_Find w;
+    for (bool b = w.bFindFirst("E\\*.*"); b; b = w.bFindNext()) byFind[w.rData().sName] = w.rData();
+    C_FindFile c;
+    for (bool b = c.bFindFirst("E\\*.*"); b; b = c.bFindNext()) byFindFile[c.tData().sName] = c.tData();
+    for (const char* n : {"a.txt", "b.dat", "SUB"}) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(byFind.count(n));
+        ASSERT_TRUE(byFindFile.count(n));
+        const T_FindData& a = byFind[n];
+        const T_FindData& b = byFindFile[n];
+        EXPECT_EQ(a.dwAttributes & FIND_ATTRIB_SUBDIR, b.dwAttributes & kFindFolder);
+        EXPECT_EQ(a.llWriteTime, b.llWriteTime);
+        if (!(b.dwAttributes & kFindFolder)) EXPECT_EQ(a.llSize, b.llSize);
+    }
+    EXPECT_EQ(byFind["b.dat"].llSize, 5);
+    EXPECT_TRUE(byFindFile["SUB"].dwAttributes & kFindFolder);
 }
