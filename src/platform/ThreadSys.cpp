@@ -29,16 +29,26 @@ bool bCreateThread(std::thread& thread, std::function<void()> fn) {
 
 void vFailThreadCreations(int n) { g_iFailCreations.store(n); }
 
-int iNiceForPriority(int iWinPriority) {
+int iNiceForPriority(int iWinPriority, int iProcessNice) {
     if (iWinPriority <= THREAD_PRIORITY_IDLE) return 19;
     if (iWinPriority >= THREAD_PRIORITY_TIME_CRITICAL) return -15;
+    int iStep = 0;
     switch (iWinPriority) {
-        case THREAD_PRIORITY_LOWEST: return 10;
-        case THREAD_PRIORITY_BELOW_NORMAL: return 5;
-        case THREAD_PRIORITY_ABOVE_NORMAL: return -5;
-        case THREAD_PRIORITY_HIGHEST: return -10;
-        default: return iWinPriority < 0 ? 10 : (iWinPriority > 0 ? -10 : 0);
+        case THREAD_PRIORITY_LOWEST: iStep = 10; break;
+        case THREAD_PRIORITY_BELOW_NORMAL: iStep = 5; break;
+        case THREAD_PRIORITY_NORMAL: iStep = 0; break;
+        case THREAD_PRIORITY_ABOVE_NORMAL: iStep = -5; break;
+        case THREAD_PRIORITY_HIGHEST: iStep = -10; break;
+        default: iStep = iWinPriority < 0 ? 10 : -10;
     }
+    const int iNice = iProcessNice + iStep;
+    return iNice < -20 ? -20 : (iNice > 19 ? 19 : iNice);
+}
+
+int iProcessNice() {
+    errno = 0;
+    const int iNice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::getpid()));
+    return errno == 0 ? iNice : 0;
 }
 
 namespace {
@@ -59,7 +69,7 @@ int iCurrentThreadId() {
 }
 
 bool bSetCurrentThreadPriority(int iWinPriority) {
-    int nice = iNiceForPriority(iWinPriority);
+    const int nice = iNiceForPriority(iWinPriority, iProcessNice());
     return ::setpriority(PRIO_PROCESS, static_cast<id_t>(iCurrentThreadId()), nice) == 0;
 }
 

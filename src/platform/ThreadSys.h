@@ -23,10 +23,16 @@ bool bCreateThread(std::thread& thread, std::function<void()> fn);
 // Makes the next n thread creations fail (tests of the failure paths).
 void vFailThreadCreations(int n);
 
-// Nice value that stands in for a Windows priority on this thread.
-int iNiceForPriority(int iWinPriority);
-// Applies a Windows priority to the calling thread. Raising above normal
-// needs a privilege; false when the system refused.
+// The nice value that stands in for a Windows priority in a process whose
+// own nice value is iProcessNice. As on Windows, a thread's priority is a
+// step from its process's (a terminal started under nice keeps its lower
+// threads below its others); idle and time-critical are fixed levels.
+// Kept within -20..19.
+int iNiceForPriority(int iWinPriority, int iProcessNice);
+// The process's own nice value (its first thread's, which the others start from).
+int iProcessNice();
+// Applies a Windows priority to the calling thread. Raising above the
+// process's nice value needs a privilege; false when the system refused.
 bool bSetCurrentThreadPriority(int iWinPriority);
 int iCurrentThreadNice();
 

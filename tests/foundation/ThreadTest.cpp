@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -126,11 +125,34 @@ TEST(ThreadTest, DestroyWhileRunningWaitsForTheRoutine) {
 }
 
 TEST(ThreadTest, LowerPriorityIsInForceWhenStartReturns) {
+    const int iStart = N_Platform::iProcessNice();
+    if (iStart >= 19) GTEST_SKIP() << "the process runs at nice 19: no thread of it can be lowered further";
+    const int iLowest = N_Platform::iNiceForPriority(N_Platform::THREAD_PRIORITY_LOWEST, iStart);
+    ASSERT_GT(iLowest, iStart);
     C_TestThread t(C_TestThread::OneShot);
     ASSERT_TRUE(t.bStart(N_Platform::THREAD_PRIORITY_LOWEST));
     t.vStop();  // the routine has read its own nice value by now
-    EXPECT_EQ(N_Platform::iNiceForPriority(N_Platform::THREAD_PRIORITY_LOWEST) + ::getpriority(PRIO_PROCESS, 0),
-              t.m_iNice.load());
+    EXPECT_EQ(iLowest, t.m_iNice.load());
+}
+
+// A thread's priority is a step from its process's nice value, kept within
+// the system's range; idle and time-critical are fixed levels.
+TEST(ThreadTest, PrioritiesAreStepsFromTheProcessNiceValue) {
+    using namespace N_Platform;
+    struct T_Case {
+        int iPriority, iProcessNice, iNice;
+    };
+    const T_Case kCases[] = {
+        {THREAD_PRIORITY_LOWEST, 0, 10},         {THREAD_PRIORITY_LOWEST, 5, 15},
+        {THREAD_PRIORITY_LOWEST, 15, 19},        {THREAD_PRIORITY_BELOW_NORMAL, 19, 19},
+        {THREAD_PRIORITY_BELOW_NORMAL, 2, 7},    {THREAD_PRIORITY_NORMAL, 7, 7},
+        {THREAD_PRIORITY_ABOVE_NORMAL, 5, 0},    {THREAD_PRIORITY_HIGHEST, -15, -20},
+        {THREAD_PRIORITY_IDLE, 3, 19},           {THREAD_PRIORITY_TIME_CRITICAL, 10, -15},
+        {-7, 4, 14},                             {7, 4, -6},
+    };
+    for (const T_Case& c : kCases)
+        EXPECT_EQ(c.iNice, iNiceForPriority(c.iPriority, c.iProcessNice))
+            << "priority " << c.iPriority << " at process nice " << c.iProcessNice;
 }
 
 TEST(ThreadTest, ExceptionIsTracedWithShortName) {
