@@ -72,13 +72,14 @@ void C_UdpLink::vReceiveAll() {
     }
 }
 
-void C_UdpLink::vWaitForDatagram(uint32_t dwMilliseconds) {
-    if (!bIsOpen() || m_udp.iSocket() < 0) {
+void C_UdpLink::vWaitForDatagram(uint32_t dwMilliseconds, int iWakeFd) {
+    const bool bSocket = bIsOpen() && m_udp.iSocket() >= 0;
+    if (!bSocket && iWakeFd < 0) {
         N_Platform::vSleep(dwMilliseconds);
         return;
     }
-    pollfd tPoll{m_udp.iSocket(), POLLIN, 0};
-    ::poll(&tPoll, 1, static_cast<int>(dwMilliseconds));
+    pollfd aPoll[2] = {{bSocket ? m_udp.iSocket() : iWakeFd, POLLIN, 0}, {iWakeFd, POLLIN, 0}};
+    ::poll(aPoll, bSocket && iWakeFd >= 0 ? 2 : 1, static_cast<int>(dwMilliseconds));
 }
 
 void C_UdpLink::vHandleDatagram(const uint8_t* p, int iLength) {

@@ -34,8 +34,9 @@ public:
 
     // Drains the socket.
     void vReceiveAll();
-    // Waits until a datagram is there or the time is up (a closed link waits the time).
-    void vWaitForDatagram(uint32_t dwMilliseconds);
+    // Waits until a datagram is there, the wake descriptor (when not -1) is
+    // readable, or the time is up (a closed link waits the time).
+    void vWaitForDatagram(uint32_t dwMilliseconds, int iWakeFd = -1);
     void vHandleDatagram(const uint8_t* p, int iLength);
 
     // To the server, or to the sender of the last datagram once one came.

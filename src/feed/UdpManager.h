@@ -1,6 +1,6 @@
 #pragma once
 // The UDP transport of the quote-server session: one thread that drains
-// the link's socket every millisecond.
+// the link's socket whenever a datagram comes.
 #include "feed/UdpLink.h"
 #include "foundation/Thread.h"
 
@@ -12,7 +12,7 @@ class C_UdpManager : public N_System::N_Thread::C_Thread {
 public:
     static constexpr uint16_t kServerPort = 8600;
 
-    C_UdpManager() = default;
+    C_UdpManager();
     ~C_UdpManager() override;
 
     // False only when the link cannot be made. An empty or bad address, or
@@ -37,4 +37,6 @@ private:
     std::unique_ptr<C_UdpLink> m_pLink;
     std::string m_sDotted;
     uint16_t m_wPort = kServerPort;
+    // Readable from a stop until the next start: ends the thread's wait.
+    int m_iStopFd = -1;
 };

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -136,6 +137,25 @@ TEST(UdpLinkSocket, AcceptsTheServerAddressOnAnyPortAndRepliesToTheLastSender) {
     EXPECT_EQ(ab[0], 'R');
     for (int s : {iServer, iOtherPort, iOtherHost})
         if (s >= 0) ::close(s);
+}
+
+// The manager's stop writes the descriptor: the wait must end on it, open
+// link or not, long before its bound (a missed wake would hang the test).
+TEST(UdpLinkSocket, AReadableWakeDescriptorEndsTheWait) {
+    for (const bool bOpen : {true, false}) {
+        SCOPED_TRACE(bOpen ? "open link" : "closed link");
+        C_UdpLink link;
+        if (bOpen) ASSERT_TRUE(link.bOpen("127.0.0.1", 9));
+        const int iWake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        ASSERT_GE(iWake, 0);
+        const uint64_t u = 1;
+        ASSERT_EQ(::write(iWake, &u, sizeof u), ssize_t(sizeof u));
+        link.vWaitForDatagram(600000, iWake);
+        // Still readable: the waker's mark is the caller's to clear.
+        pollfd pf{iWake, POLLIN, 0};
+        EXPECT_EQ(::poll(&pf, 1, 0), 1);
+        ::close(iWake);
+    }
 }
 
 }  // namespace
