@@ -463,6 +463,7 @@ void C_DDrawScreen::vFlush() {
         vCopyChangedRows(x0, std::max(y0, m_iDrawnTop), x1, std::min(y1, m_iDrawnBottom));
         m_iDrawnTop = 1 << 30;
         m_iDrawnBottom = 0;
+        m_vRowsDrawn.assign(size_t(std::max(m_nHeight, m_nFrontHeight)), 0);
         if (bWhole) m_vFrontDamage.assign(1, T_Rect{0, 0, m_nFrontWidth, m_nFrontHeight});
         ++m_nPresentCount;
         // Nothing changed since the last presentation: nothing to show.
@@ -472,6 +473,13 @@ void C_DDrawScreen::vFlush() {
         }
     }
     m_bDrawn = false;
+}
+
+void C_DDrawScreen::vMarkRows(int iTop, int iBottom) {
+    if (iTop < m_iDrawnTop) m_iDrawnTop = iTop;
+    if (iBottom > m_iDrawnBottom) m_iDrawnBottom = iBottom;
+    const int t = std::max(iTop, 0), b = std::min(iBottom, int(m_vRowsDrawn.size()));
+    if (t < b) std::memset(m_vRowsDrawn.data() + t, 1, size_t(b - t));
 }
 
 // Copies the rows of [x0, x1) x [y0, y1) that differ from the front buffer,
@@ -488,7 +496,8 @@ void C_DDrawScreen::vCopyChangedRows(int x0, int y0, int x1, int y1) {
     for (int y = y0; y < y1; ++y) {
         uint8_t* pFront = m_vFront.data() + size_t(y) * iFrontPitch + size_t(x0) * bpp;
         const uint8_t* pOff = m_vOffScreen.data() + size_t(y) * m_nPitch + size_t(x0) * bpp;
-        if (std::memcmp(pFront, pOff, nRow) == 0) {
+        const bool bDrawn = size_t(y) >= m_vRowsDrawn.size() || m_vRowsDrawn[size_t(y)];
+        if (!bDrawn || std::memcmp(pFront, pOff, nRow) == 0) {
             if (bOpen) m_vFrontDamage.push_back(band);
             bOpen = false;
             continue;

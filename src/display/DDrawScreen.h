@@ -156,10 +156,11 @@ public:
     // between the two. Everything at first.
     int m_iDrawnTop = 0;
     int m_iDrawnBottom = 1 << 30;
-    void vMarkRows(int iTop, int iBottom) {
-        if (iTop < m_iDrawnTop) m_iDrawnTop = iTop;
-        if (iBottom > m_iDrawnBottom) m_iDrawnBottom = iBottom;
-    }
+    // Within that range, the rows drawn on (non-zero); a row at or past the
+    // end counts as drawn. A screen that repaints its clock at the top and a
+    // cell at the bottom compares those rows only, not all between.
+    std::vector<uint8_t> m_vRowsDrawn;
+    void vMarkRows(int iTop, int iBottom);
     void vMarkDrawn(int iTop, int iBottom) {
         m_bDrawn = true;
         vMarkRows(iTop, iBottom);

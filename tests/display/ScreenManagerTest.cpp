@@ -354,6 +354,7 @@ TEST_F(ScreenManagerTest, EveryKindOfDrawingReachesTheFrontBuffer) {
         {"image", [&] { p->vPutImage(400, 200, vImage.data()); }},
         {"scroll up", [&] { p->vScrollRect(0, 0, 799, 599, 0, -7, 0x333333, 0); }},
         {"status text, then a bar elsewhere", [&] { p->vDrawStatusText(580, "status"); p->vBar(0, 0, 1, 1); }},
+        {"bars on the first and the last rows", [&] { p->vBar(5, 0, 9, 0); p->vBar(5, 599, 9, 599); }},
     };
     for (const auto& c : aCases) {
         c.fnDraw();
