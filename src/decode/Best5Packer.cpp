@@ -1,8 +1,12 @@
 #include "decode/Best5Packer.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
+
+// The wire's integers are little-endian, as this machine's.
+static_assert(std::endian::native == std::endian::little);
 
 // Compact integers of a packet, never read past its end. The reader walks
 // a pointer: each integer's place hangs on the one before it, and a pointer
@@ -14,8 +18,22 @@ public:
     // The integer decoded in place (the stored form's, as iDecodeDynamicLong
     // reads it): a book is a score of them, read one after the other.
     bool bRead(int64_t& llValue) {
-        if (m_p >= m_pEnd) return false;
         const uint8_t* p = m_p;
+        // Four bytes after the first are inside the packet: one load and a
+        // mask by the width, without a branch on it (the widths of a book's
+        // integers change from one to the next, and a missed branch costs
+        // more than the whole integer).
+        if (m_pEnd - p >= 5) {
+            const uint32_t first = p[0];
+            const uint32_t shift = (first >> 6) * 8;
+            uint32_t rest;
+            std::memcpy(&rest, p + 1, 4);
+            const uint32_t mask = (uint32_t(1) << shift) - 1;
+            llValue = static_cast<int32_t>((first & 0x3Fu) << shift | (rest & mask));
+            m_p = p + 1 + (first >> 6);
+            return true;
+        }
+        if (m_p >= m_pEnd) return false;
         const int32_t extra = p[0] >> 6;
         if (m_pEnd - p <= extra) return false;
         uint32_t v = p[0] & 0x3Fu;
