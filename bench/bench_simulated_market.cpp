@@ -43,7 +43,7 @@ using N_QuoteServer::C_MarketClock;
 
 class C_LegacyRoad : public N_Feed::I_LegacyPackets {
 public:
-    int iProcessLegacyPacket(uint8_t* pCopy, int iLength) override { return ::iProcessLegacyPacket(pCopy, iLength); }
+    int iProcessLegacyPacket(const uint8_t* p, int iLength) override { return ::iProcessLegacyPacket(p, iLength); }
     bool bTakeApClearRequest() override { return false; }
     bool bTakeReconnectRequest() override { return false; }
 };

@@ -220,7 +220,7 @@ N_ApKernel::N_Kernel::C_OptionKernel* pOptionKernel() {
 // trade date asks for AP_CLEAR, a clearing for a new day for RE_CONNECT.
 class C_ProgramLegacyPackets : public N_Feed::I_LegacyPackets {
 public:
-    int iProcessLegacyPacket(uint8_t* pCopy, int iLength) override { return ::iProcessLegacyPacket(pCopy, iLength); }
+    int iProcessLegacyPacket(const uint8_t* p, int iLength) override { return ::iProcessLegacyPacket(p, iLength); }
     bool bTakeApClearRequest() override { return ::bTakeApClearRequest(); }
     bool bTakeReconnectRequest() override { return ::bTakeReconnectRequest(); }
 };

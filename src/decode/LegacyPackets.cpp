@@ -792,12 +792,12 @@ int32_t iTraceLines(const uint8_t* p, int32_t n) {
 }  // namespace
 
 namespace {
-int32_t iHandleLegacyPacket(uint8_t* pPacket, int32_t iLength);
+int32_t iHandleLegacyPacket(const uint8_t* pPacket, int32_t iLength);
 }  // namespace
 
 void vSetLegacyCommodityNotice(PFN_LegacyCommodityNotice pfn) { g_pfnNotice = pfn; }
 
-int32_t iProcessLegacyPacket(uint8_t* pPacket, int32_t iLength) {
+int32_t iProcessLegacyPacket(const uint8_t* pPacket, int32_t iLength) {
     t_iNoticeKind = -1;
     const int32_t r = iHandleLegacyPacket(pPacket, iLength);
     const PFN_LegacyCommodityNotice pfn = g_pfnNotice.load();
@@ -807,7 +807,7 @@ int32_t iProcessLegacyPacket(uint8_t* pPacket, int32_t iLength) {
 
 namespace {
 
-int32_t iHandleLegacyPacket(uint8_t* pPacket, int32_t iLength) {
+int32_t iHandleLegacyPacket(const uint8_t* pPacket, int32_t iLength) {
     // A clearing asked for on a screen thread runs here, between packets.
     bRunPostedClearing();
     if (!pPacket || iLength <= 0) return -1;

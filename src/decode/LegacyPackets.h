@@ -10,7 +10,7 @@
 // -1 not a legacy type, -2 a known type of the wrong length, else 0, 1 or 2
 // (taken; 2 when a real-time tick was stored). The packet is the caller's
 // private copy, as long as the packet.
-int32_t iProcessLegacyPacket(uint8_t* pPacket, int32_t iLength);
+int32_t iProcessLegacyPacket(const uint8_t* pPacket, int32_t iLength);
 
 // Called on the packet thread after each packet that changed a commodity,
 // with that commodity (the investment ledger's reminders listen). Null: none.

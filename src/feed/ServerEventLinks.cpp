@@ -7,7 +7,7 @@ namespace {
 
 class C_NoLegacyPackets : public I_LegacyPackets {
 public:
-    int iProcessLegacyPacket(uint8_t*, int) override { return -1; }
+    int iProcessLegacyPacket(const uint8_t*, int) override { return -1; }
     bool bTakeApClearRequest() override { return false; }
     bool bTakeReconnectRequest() override { return false; }
 };

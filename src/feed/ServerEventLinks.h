@@ -47,9 +47,9 @@ public:
 class I_LegacyPackets {
 public:
     virtual ~I_LegacyPackets() = default;
-    // Works on the caller's private copy. -1: unknown type; -2: known type,
-    // unknown form; anything else: taken.
-    virtual int iProcessLegacyPacket(uint8_t* pCopy, int iLength) = 0;
+    // Reads the packet in place, within its length. -1: unknown type; -2:
+    // known type, unknown form; anything else: taken.
+    virtual int iProcessLegacyPacket(const uint8_t* pPacket, int iLength) = 0;
     // The request words that the clock calibration and the daily clear set;
     // each answer clears its word.
     virtual bool bTakeApClearRequest() = 0;

@@ -12,10 +12,8 @@
 #include "platform/Clock.h"
 
 #include <atomic>
-#include <cstring>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 using namespace N_Feed;
 
@@ -79,15 +77,9 @@ bool bPorcessOneEvent(const uint8_t* pData, uint16_t wSize) {
         const bool bLan = lan.bLanEdition();
         const bool bDataServer = bLan && lan.bDataServer();
         if (!(bLan && !bDataServer) || lan.iLoginStatus() == 1) {
-            // The handler may write into its copy, and packets reach the
-            // frame limit and more: the copy is as long as the packet.
-            thread_local std::vector<uint8_t> vCopy;
-            if (vCopy.size() < size_t(wSize) + 1) vCopy.resize(size_t(wSize) + 1);
-            uint8_t* pCopy = vCopy.data();
-            std::memcpy(pCopy, pData, wSize);
-            pCopy[wSize] = 0;
+            // The handler reads the packet in place, within its length.
             I_LegacyPackets& legacy = links.pLegacy ? *links.pLegacy : rLegacyPackets();
-            int iAnswer = legacy.iProcessLegacyPacket(pCopy, wSize);
+            int iAnswer = legacy.iProcessLegacyPacket(pData, wSize);
             if (iAnswer == -1) {
                 I_NewsKernel& news = rNewsKernel();
                 if (wSize >= 2 && pData[1] == 0x7F && (pData[0] == ',' || pData[0] == '.') && news.bRunning())

@@ -47,10 +47,9 @@ public:
 class C_FakeLegacy : public N_Feed::I_LegacyPackets {
 public:
     explicit C_FakeLegacy(T_Log& r) : m_rLog(r) {}
-    int iProcessLegacyPacket(uint8_t* pCopy, int iLength) override {
+    int iProcessLegacyPacket(const uint8_t* p, int iLength) override {
         m_rLog.push_back("legacy");
-        m_vSeen.emplace_back(pCopy, pCopy + iLength);
-        if (iLength > 0) pCopy[0] ^= 0xFF;  // the handler may write into its copy
+        m_vSeen.emplace_back(p, p + iLength);
         if (m_pClock) m_pClock->m_dwTick += m_dwCostMs;
         return m_iAnswer;
     }

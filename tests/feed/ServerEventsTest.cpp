@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         T_OrderCase{"lanClientAccepted", {'A'}, 0, true, true, 1, true, {"legacy", "afterLegacy"}}),
     [](const auto& info) { return std::string(info.param.pszCase); });
 
-TEST_F(ServerEvents, LegacyHandlerGetsAWholePrivateCopyOfALongPacket) {
+TEST_F(ServerEvents, LegacyHandlerReadsAWholeLongPacket) {
     std::vector<uint8_t> v(3840);
     for (size_t i = 0; i < v.size(); ++i) v[i] = uint8_t(0x41 + i % 7);
     m_lan.m_bLan = m_lan.m_bServer = true;
@@ -99,7 +99,7 @@ TEST_F(ServerEvents, LegacyHandlerGetsAWholePrivateCopyOfALongPacket) {
     vProcess(v);
     ASSERT_EQ(m_legacy.m_vSeen.size(), 1u);
     EXPECT_EQ(m_legacy.m_vSeen[0], v);
-    // What the handler wrote into its copy does not reach the relay after it.
+    // The relay after the handler sends the packet as it came.
     EXPECT_EQ(probe.mTake()[kServerSendPacketChannel], std::vector<T_Bytes>{v});
 }
 

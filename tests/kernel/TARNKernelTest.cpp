@@ -359,7 +359,7 @@ TEST_F(Manager, FailedThreadCreationIsReported) {
 // thread: the worker threads keep running.
 class C_ClearingLegacy : public N_Feed::I_LegacyPackets {
 public:
-    int iProcessLegacyPacket(uint8_t* p, int) override {
+    int iProcessLegacyPacket(const uint8_t* p, int) override {
         if (p[0] == 'C' && m_pManager) m_pManager->vClearMarkets("清盤");
         return 0;
     }

@@ -57,7 +57,7 @@ public:
 
 class C_FakeLegacy : public N_Feed::I_LegacyPackets {
 public:
-    int iProcessLegacyPacket(uint8_t* p, int n) override {
+    int iProcessLegacyPacket(const uint8_t* p, int n) override {
         m_vPackets.emplace_back(p, p + n);
         return 0;
     }

@@ -156,7 +156,7 @@ namespace {
 
 class C_CountLegacy : public N_Feed::I_LegacyPackets {
 public:
-    int iProcessLegacyPacket(uint8_t*, int) override { return ++m_iCount; }
+    int iProcessLegacyPacket(const uint8_t*, int) override { return ++m_iCount; }
     bool bTakeApClearRequest() override { return false; }
     bool bTakeReconnectRequest() override { return false; }
     int m_iCount = 0;
