@@ -48,6 +48,26 @@ public:
         return true;
     }
 
+    // Two integers one after the other (a level's step pair, a side's
+    // base). With eight bytes left both come out of one load, and the
+    // place of the second is found in a register: the chain from one
+    // level's first byte to the next level's is one load, not two.
+    bool bReadPair(int64_t& llFirst, int64_t& llSecond) {
+        const uint8_t* p = m_p;
+        if (m_pEnd - p >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            const uint32_t e0 = uint32_t(w >> 6) & 3, s0 = e0 * 8;
+            llFirst = static_cast<int32_t>((uint32_t(w) & 0x3Fu) << s0 | (uint32_t(w >> 8) & ((uint32_t(1) << s0) - 1)));
+            const uint64_t w1 = w >> (s0 + 8);
+            const uint32_t e1 = uint32_t(w1 >> 6) & 3, s1 = e1 * 8;
+            llSecond = static_cast<int32_t>((uint32_t(w1) & 0x3Fu) << s1 | (uint32_t(w1 >> 8) & ((uint32_t(1) << s1) - 1)));
+            m_p = p + 2 + e0 + e1;
+            return true;
+        }
+        return bRead(llFirst) && bRead(llSecond);
+    }
+
 private:
     const uint8_t* m_p;
     const uint8_t* m_pEnd;
@@ -82,12 +102,12 @@ bool bSide(C_CompactReader& rReader, int32_t iLevels, const T_Scale& s, void* pP
     const int64_t llPrice = s.iPrice, llVolume = s.iVolume, llDivisor = s.llDivisor;
     int64_t base = llBase, baseVolume = llBaseVolume;
     if (bReadBase) {
-        if (!r.bRead(base) || !r.bRead(baseVolume)) return false;
+        if (!r.bReadPair(base, baseVolume)) return false;
         if (s.bVolumeTimesTen) baseVolume *= 10;
     }
     for (int32_t i = 0; i < iLevels; ++i) {
         int64_t p, q;
-        if (!r.bRead(p) || !r.bRead(q)) return false;
+        if (!r.bReadPair(p, q)) return false;
         int64_t price = p * llPrice + base;
         // The market-order price is a marker, not a price; most books need
         // no rescaling, and a division costs more than the rest of a level.
@@ -107,7 +127,9 @@ bool bSide(C_CompactReader& rReader, int32_t iLevels, const T_Scale& s, void* pP
 bool L_Best5_Packer::bUnpack(T_Best5Book& tDest, const uint8_t* pData, int32_t iLength, int32_t iCommodityDecimals,
                              int32_t iPacketDecimals) {
     if (!pData || iLength < 2) return false;
-    T_Best5Book book{};
+    // The pairs are decoded into an aligned array (zeroed by a few vector
+    // stores) and the book is written only when whole.
+    int32_t aiPairs[2 * kBest5MaxPairs] = {};
     int32_t bids = 0, asks = 0;
     const int32_t form = pData[0] & 3;
     if (form == 3) {
@@ -117,8 +139,8 @@ bool L_Best5_Packer::bUnpack(T_Best5Book& tDest, const uint8_t* pData, int32_t i
         T_Scale s = tScale(pData[1], iCommodityDecimals, iPacketDecimals);
         C_CompactReader r(pData, iLength, 2);
         int64_t base = 0, volume = 0;
-        if (!bSide(r, bids, s, book.aiPair, true, base, volume) ||
-            !bSide(r, asks, s, book.aiPair + 2 * bids, false, base, volume))
+        if (!bSide(r, bids, s, aiPairs, true, base, volume) ||
+            !bSide(r, asks, s, aiPairs + 2 * bids, false, base, volume))
             return false;
     } else if (form == 1) {
         bids = pData[1] & 7;
@@ -130,16 +152,17 @@ bool L_Best5_Packer::bUnpack(T_Best5Book& tDest, const uint8_t* pData, int32_t i
         T_Scale s = tScale(pData[1], iCommodityDecimals, iPacketDecimals);
         int64_t base = 0, volume = 0;
         C_CompactReader rb(pData, kBest5HalfSize, 2);
-        if (!bSide(rb, bids, s, book.aiPair, true, base, volume)) return false;
+        if (!bSide(rb, bids, s, aiPairs, true, base, volume)) return false;
         int32_t askLength = iLength - kBest5HalfSize;
         if (askLength > kBest5HalfSize) askLength = kBest5HalfSize;
         C_CompactReader ra(ask, askLength, 2);
-        if (!bSide(ra, asks, s, book.aiPair + 2 * bids, true, base, volume)) return false;
+        if (!bSide(ra, asks, s, aiPairs + 2 * bids, true, base, volume)) return false;
     } else {
         return false;
     }
-    book.byFlags = static_cast<uint8_t>(kBest5Changed | bids << 1 | asks << 5);
-    tDest = book;
+    tDest.byFlags = static_cast<uint8_t>(kBest5Changed | bids << 1 | asks << 5);
+    static_assert(sizeof aiPairs == sizeof tDest.aiPair);
+    std::memcpy(tDest.aiPair, aiPairs, sizeof aiPairs);
     return true;
 }
 
