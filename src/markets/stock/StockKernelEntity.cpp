@@ -397,7 +397,8 @@ void C_StockKernelEntity::vProcessCurStatusNotifyQueue(bool bGather) {
         const uint16_t wCode = wAt16(ab), wKind = wAt16(ab + 2);
         if (wCode == 0 && wKind < 256) continue;
         {
-            std::lock_guard<std::recursive_mutex> hold(m_dataLock);
+            // The row lock is the caller's (bDecodeRows holds it over the
+            // decoding and these notices).
             uint8_t* pRow = m_pXnCurStatus->pFindRow(dwRowKey(wKind, wCode), false);
             if (!pRow) continue;
             const int32_t iTotal = iAt32(pRow + T_Row::kTotalVolume);

@@ -87,7 +87,6 @@ public:
     void vSendRunNotices();
     // Client logins taken and the status files saved when due at dwNow.
     void vCheckSave(uint32_t dwNow);
-    void vProcessCurStatusNotifyQueue(bool bGather = false);
     std::recursive_mutex& rRowLock() { return m_dataLock; }
     void vProcessTickNotifyQueue();
     void vProcessSSBTickNotifyQueue();
@@ -146,6 +145,8 @@ protected:
     virtual N_ApKernel::T_Data* pNewData(uint8_t* pRow);
 
 private:
+    // The changed rows the decoding queued; called with the row lock held.
+    void vProcessCurStatusNotifyQueue(bool bGather);
     bool bFail(const char* pszText);
     void vTrace(const char* pszText);
     void vFillFromNameTable();
