@@ -304,7 +304,7 @@ bool C_StockKernelEntity::bInitial(const char* pszMode) {
     vReconcile();
     m_opPacketShell = std::make_unique<L_PacketShell_Stock>();
     if (!m_opPacketShell->Init()) return bFail("[StkAKernel] initial失敗, m_opPacketShell->Init() == false");
-    m_opCurStatusNotifyQueue = std::make_unique<C_NotifyFifo>();
+    m_opCurStatusNotifyQueue = std::make_unique<C_RowKeyQueue>();
     if (m_iTickMode != 3) {
         m_opTickNotifyQueue = std::make_unique<C_NotifyFifo>();
         if (!m_pTicks || !m_pTicks->bInitialTrade(m_sTickPath, m_iTickMode))
@@ -390,11 +390,11 @@ void C_StockKernelEntity::vNotifyCurStatus(const T_StockInfoKeys& tKey) {
 
 void C_StockKernelEntity::vProcessCurStatusNotifyQueue(bool bGather) {
     if (!m_opCurStatusNotifyQueue || !m_pXnCurStatus) return;
-    uint8_t ab[1024];
-    while (!m_opCurStatusNotifyQueue->bEmpty()) {
-        const int n = m_opCurStatusNotifyQueue->iPop(sizeof ab, ab);
-        if (n != 4) continue;
-        const uint16_t wCode = wAt16(ab), wKind = wAt16(ab + 2);
+    C_RowKeyQueue& q = *m_opCurStatusNotifyQueue;
+    for (size_t uAt = 0; uAt < q.uSize(); ++uAt) {
+        // The key as the store pushed it: the code word, then the kind.
+        const uint32_t uPushed = q.uKey(uAt);
+        const uint16_t wCode = static_cast<uint16_t>(uPushed), wKind = static_cast<uint16_t>(uPushed >> 16);
         if (wCode == 0 && wKind < 256) continue;
         {
             // The row lock is the caller's (bDecodeRows holds it over the
@@ -416,6 +416,7 @@ void C_StockKernelEntity::vProcessCurStatusNotifyQueue(bool bGather) {
         vSetCommodityKey(k, wKind, wCode);
         vNotifyCurStatus(k);
     }
+    q.vClear();
 }
 
 void C_StockKernelEntity::vSendTickNotice(const T_StockInfoKeys& tKey, const NTick::NKernel::T_ComboTick& t) {

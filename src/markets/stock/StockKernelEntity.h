@@ -9,6 +9,7 @@
 #include "kernel/DyCommodityTable.h"
 #include "kernel/DyPacketPump.h"
 #include "markets/stock/NotifyFifo.h"
+#include "markets/stock/RowKeyQueue.h"
 #include "markets/stock/StockMarketConfig.h"
 #include "markets/stock/StockTickSink.h"
 #include "tickfile/StockTickFiles.h"
@@ -162,7 +163,7 @@ private:
     std::unique_ptr<I_StockTickSink> m_pTicks;
     bool m_bTicksReady = false;
     std::unique_ptr<C_NotifyFifo> m_opTickNotifyQueue;
-    std::unique_ptr<C_NotifyFifo> m_opCurStatusNotifyQueue;
+    std::unique_ptr<C_RowKeyQueue> m_opCurStatusNotifyQueue;
     std::unique_ptr<C_NotifyFifo> m_opSSBTickNotifyQueue;
     uint8_t m_byMonth = 0;
     uint8_t m_byDay = 0;
