@@ -34,6 +34,15 @@ std::unique_ptr<T_Distribution> g_pDistribution;
 // lock (set after it is made, cleared before it goes).
 std::atomic<C_PacketDistributer*> g_pOpenDistributer{nullptr};
 
+// A data server sends on what it hears to its net clients. Out of line:
+// its channel would otherwise widen every packet's frame.
+[[gnu::noinline]] void vRelayToNetClients(const uint8_t* pData, uint16_t wSize) {
+    N_System::N_Channel::C_Channel relay;
+    relay.iOpenBroadcaster(kServerSendPacketChannel);
+    relay.iSend(pData, wSize);
+    relay.vClose();
+}
+
 }  // namespace
 
 void vOpenPacketDistribution(const T_DistributeSettings& tSettings) {
@@ -81,9 +90,10 @@ bool bPorcessOneEvent(const uint8_t* pData, uint16_t wSize) {
             I_LegacyPackets& legacy = links.pLegacy ? *links.pLegacy : rLegacyPackets();
             int iAnswer = legacy.iProcessLegacyPacket(pData, wSize);
             if (iAnswer == -1) {
-                I_NewsKernel& news = rNewsKernel();
-                if (wSize >= 2 && pData[1] == 0x7F && (pData[0] == ',' || pData[0] == '.') && news.bRunning())
-                    news.vTakePacket(pData, wSize);
+                if (wSize >= 2 && pData[1] == 0x7F && (pData[0] == ',' || pData[0] == '.')) {
+                    I_NewsKernel& news = rNewsKernel();
+                    if (news.bRunning()) news.vTakePacket(pData, wSize);
+                }
                 if (pSession) pSession->vDispatchBySessionState(pData, wSize);
             } else {
                 (links.pFeedSteps ? *links.pFeedSteps : rFeedSteps()).vAfterLegacyUpdate();
@@ -92,12 +102,7 @@ bool bPorcessOneEvent(const uint8_t* pData, uint16_t wSize) {
         } else if (pSession) {
             pSession->vDispatchBySessionState(pData, wSize);
         }
-        if (bDataServer && !(wSize >= 3 && pData[0] == 0x18 && pData[2] == 8)) {
-            N_System::N_Channel::C_Channel relay;
-            relay.iOpenBroadcaster(kServerSendPacketChannel);
-            relay.iSend(pData, wSize);
-            relay.vClose();
-        }
+        if (bDataServer && !(wSize >= 3 && pData[0] == 0x18 && pData[2] == 8)) vRelayToNetClients(pData, wSize);
     } catch (...) {
         iBugOut(0, "[Exception] bPorcessOneEvent[%s][%d]", kServerEventsSourceFile, __LINE__);
         return false;
