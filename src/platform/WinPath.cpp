@@ -1,8 +1,8 @@
 #include "platform/WinPath.h"
 
 #include "platform/Big5.h"
+#include "platform/FolderNames.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,23 +41,6 @@ bool bExists(const std::string& p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
-// Finds the entry of sFolder whose name equals sName ignoring ASCII case.
-bool bFindNoCase(const std::string& sFolder, const std::string& sName, std::string& sFound) {
-    DIR* d = ::opendir(sFolder.empty() ? "/" : sFolder.c_str());
-    if (!d) return false;
-    bool ok = false;
-    while (dirent* e = ::readdir(d)) {
-        if (bBig5EqualNoCase(e->d_name, sName)) {
-            sFound = e->d_name;
-            ok = true;
-            // An exact match wins over a case-folded one.
-            if (sFound == sName) break;
-        }
-    }
-    ::closedir(d);
-    return ok;
-}
-
 std::string sJoinResolved(std::string base, const std::vector<std::string>& parts) {
     bool bMissing = false;
     for (const auto& part : parts) {
@@ -65,7 +48,7 @@ std::string sJoinResolved(std::string base, const std::vector<std::string>& part
         std::string next = (base.empty() || base.back() != '/') ? base + "/" + part : base + part;
         if (!bMissing && !bExists(next)) {
             std::string found;
-            if (part != ".." && bFindNoCase(base, part, found)) {
+            if (part != ".." && bFindFolderEntryNoCase(base, part, found)) {
                 next = (base.back() != '/') ? base + "/" + found : base + found;
             } else {
                 bMissing = true;  // the rest is created by the caller as named
