@@ -422,6 +422,53 @@ TEST_F(ScreenDispatchTest, LoopEndsOnExitAllAndOnAServerDownloadRequest) {
     EXPECT_EQ(g_tCycle.wRestartRequested.load(), 1);
 }
 
+// Every screen but the first reopens the screen its task state saved; the
+// first does so only during a layout reload. At any other start it shows the
+// start screen, and when a history download was requested it logs in again
+// instead (the connect step then chooses its screen).
+TEST_F(ScreenDispatchTest, OnlyALayoutReloadReopensTheFirstScreensSavedScreen) {
+    struct {
+        int iScreen;
+        bool bLayoutReload, bDownloadRequested;
+        const char* pszFirst;  // the first thing the loop shows or does
+    } aCases[] = {
+        {1, false, false, "iStripTicks"},
+        {0, true, false, "iStripTicks"},
+        {0, false, false, "vShowStartScreen"},
+        {0, false, true, "vSendNamedCommand:RE_LOGIN"},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(testing::Message() << "screen " << c.iScreen << ", reload " << c.bLayoutReload << ", download "
+                                        << c.bDownloadRequested);
+        m_vCalls.clear();
+        m_tScreens.m_iScreen = c.iScreen;
+        g_tCycle.byLayoutReload = c.bLayoutReload;
+        g_tCycle.iRestartedScreens = 0;
+        g_bDownloadRequested = c.bDownloadRequested;
+        g_bExitAll = false;
+        vRegisterEntry("vRestoreScreenTask", [](T_EntryCall& e) {
+            if (e.pNav) e.pNav->iNextCode = 158;
+            return 1;
+        });
+        for (const char* psz : {"iStripTicks", "vShowStartScreen", "vSendNamedCommand"})
+            vRegisterEntry(psz, [this, psz](T_EntryCall& e) {
+                m_vCalls.push_back(e.sText.empty() ? psz : std::string(psz) + ":" + e.sText);
+                g_bExitAll = true;
+                return 101;
+            });
+        vFake("vSetSessionState", 0);
+        iScreenLoop();
+        std::vector<std::string> vShown;
+        for (const std::string& s : m_vCalls)
+            if (s == "iStripTicks" || s == "vShowStartScreen" || s.rfind("vSendNamedCommand", 0) == 0) vShown.push_back(s);
+        ASSERT_FALSE(vShown.empty());
+        EXPECT_EQ(vShown.front(), c.pszFirst);
+    }
+    g_tCycle.byLayoutReload = false;
+    g_bDownloadRequested = false;
+    g_tCycle.wRestartRequested = 0;
+}
+
 TEST_F(ScreenDispatchTest, ReloginOnScreenZeroSendsTheCommandAndLogsIn) {
     vFake("vSendNamedCommand", 0);
     vFake("vSetSessionState", 0);
