@@ -19,17 +19,34 @@ start ""
 wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the first start did not reach the quote main screen"
 stop
 
+# The screens trace what their sources hold whenever a figure starts (or
+# stops) having something ("有資料"): the back-fill and the live rows can
+# come well after the screen opened (a loaded machine), and the first live
+# rows of a new login can cut the stored ones back. has PATTERN: the market
+# trend screen's newest such line matches the extended PATTERN.
+has() { log; grep -F '[大盤走勢] 有資料' "$work/log" | tail -n 1 | grep -E -q "$1"; }
+# picture NAME: a frame drawn after the figures waited for, kept as trend.png
+# and copied to $TQ_SNAPSHOT_DIR as NAME.
+kept() { keep_frame trend; }
+picture() {
+  local now
+  now=$(date +%s)
+  wait_for 30 fresh "$now" || fail "no frame for $1"
+  wait_for 30 kept || fail "the frame for $1 does not read"
+  [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/trend.png" "$TQ_SNAPSHOT_DIR/$1" || true
+}
+# holding PATTERN WHAT NAME: waits for the figures, keeps the picture NAME,
+# and waits for them again (they may have been cut back meanwhile) so that
+# the screen closes on them.
+holding() {
+  wait_for 90 has "$1" || fail "$2"
+  picture "$3"
+  wait_for 90 has "$1" || fail "$2"
+}
+
 start "F2"
 wait_for 60 traced "[大盤走勢] IN 模式[0]" || fail "F2 did not open the market trend screen"
-now=$(date +%s)
-wait_for 30 fresh "$now" || fail "no frame of the market trend screen"
-sleep 2
-kept() { keep_frame trend; }
-wait_for 30 kept || fail "the market trend screen's frame does not read"
-[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/trend.png" "$TQ_SNAPSHOT_DIR/market-trend.png" || true
-# The index's back-fill can come after the screen opened (a loaded machine):
-# the rows are counted when the screen closes.
-sleep 3
+holding '加權\[[1-9][0-9]*\]筆' "the market trend screen got no rows of the weighted index" market-trend.png
 stop
 fed() { log; grep -E -q '\[大盤走勢\] (IN|OUT) .*加權\[[1-9][0-9]*\]筆' "$work/log"; }
 fed || fail "the market trend screen found no rows of the weighted index"
@@ -44,11 +61,8 @@ start "F2,SPACE"
 wait_for 60 traced "[大盤走勢] IN 模式[0]" || fail "F2 did not open the market trend screen for SPACE"
 panel1() { [ "$(state | cut -d' ' -f5)" = "1" ]; }
 wait_for 60 panel1 || fail "SPACE left the indicator $(state | cut -d' ' -f5), not 1"
-now=$(date +%s)
-wait_for 30 fresh "$now" || fail "no frame of the energy panel"
-sleep 2
-wait_for 30 kept || fail "the energy panel's frame does not read"
-[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/trend.png" "$TQ_SNAPSHOT_DIR/market-trend-energy.png" || true
+# The energy panel stands on the statistics source's committed lots.
+holding '來源\[股\] 委買\[[1-9][0-9]*\]' "the energy panel got no committed lots" market-trend-energy.png
 stop
 start "F2,SPACE,SPACE,SPACE,SPACE,SPACE,SPACE,SPACE,SPACE"
 wait_for 60 traced "[大盤走勢] IN 模式[0]" || fail "F2 did not open the market trend screen for eight SPACEs"
@@ -67,12 +81,13 @@ done
 start "F2,F2"
 wait_for 60 traced "[大盤走勢] OUT [143]" || fail "F2 on the market trend screen did not lead to 143"
 wait_for 60 traced "[大盤分析] IN" || fail "F2 on the market trend screen did not open the market analysis screen"
-now=$(date +%s)
-wait_for 30 fresh "$now" || fail "no frame of the market analysis screen"
-sleep 2
-wait_for 30 kept || fail "the market analysis screen's frame does not read"
-[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/trend.png" "$TQ_SNAPSHOT_DIR/market-analysis.png" || true
-sleep 3
+series() {
+  log
+  grep -F '[大盤分析] 有資料' "$work/log" | tail -n 1 | grep -E -q '加權\[[1-9][0-9]*\]點 領先\[[1-9][0-9]+\]格'
+}
+wait_for 90 series || fail "the market analysis screen got no series of the leading index"
+picture market-analysis.png
+wait_for 90 series || fail "the market analysis screen lost its series of the leading index"
 stop
 analysed() { log; grep -E -q '\[大盤分析\] OUT \[[0-9]+\] 加權\[[1-9][0-9]*\]點 領先\[[1-9][0-9]+\]格' "$work/log"; }
 analysed || fail "the market analysis screen built no series of the leading index"
@@ -85,11 +100,7 @@ stop
 # its rows are counted when the screen closes (its frame kept as PNG).
 start "F2,TAB,TAB"
 wait_for 60 traced "[大盤走勢] IN 模式[2]" || fail "TAB did not step the market mode to 2"
-now=$(date +%s)
-wait_for 30 fresh "$now" || fail "no frame of market mode 2"
-sleep 3
-wait_for 30 kept || fail "the frame of market mode 2 does not read"
-[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/trend.png" "$TQ_SNAPSHOT_DIR/market-trend-mode2.png" || true
+holding 'M_010333\[[1-9][0-9]*\]筆' "market mode 2 got no rows of M_010333" market-trend-mode2.png
 stop
 second() { log; grep -E -q '\[大盤走勢\] OUT \[[0-9]+\] 加權\[[0-9]+\]筆 M_010333\[[1-9][0-9]*\]筆' "$work/log"; }
 second || fail "market mode 2 found no rows of M_010333"
@@ -99,11 +110,8 @@ second || fail "market mode 2 found no rows of M_010333"
 start "F2,F10,A"
 rebuilt() { log; [ "$(grep -cF "[大盤走勢] IN" "$work/log")" -ge 2 ]; }
 wait_for 60 rebuilt || fail "F10 and A did not rebuild the market trend screen"
-now=$(date +%s)
-wait_for 30 fresh "$now" || fail "no frame of the whole-market source"
-sleep 3
-wait_for 30 kept || fail "the frame of the whole-market source does not read"
-[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/trend.png" "$TQ_SNAPSHOT_DIR/market-trend-whole.png" || true
+holding '來源\[全\] 委買\[[1-9][0-9]*\]' "the whole-market source got no committed lots of the weighted index" \
+  market-trend-whole.png
 stop
 whole() { log; grep -E -q '\[大盤走勢\] OUT \[[0-9]+\] .*來源\[全\] 委買\[[1-9][0-9]*\]' "$work/log"; }
 whole || fail "the whole-market source read no committed lots of the weighted index"

@@ -266,6 +266,33 @@ void C_LeadIndicatorScreen::vPassStep() {
     vBuildBreadthTable();
     vRefresh();
     vPeriodicBackFill();
+    vTraceFedState();
+}
+
+long C_LeadIndicatorScreen::lNewestBuyLots() const {
+    const int iMainRows = m_pMainIndex ? m_pMainIndex->iRowCount() : -1;
+    const int iLastRow = m_bWholeMarket ? iMainRows - 1 : iStatsRows() - 1;
+    // The newest of the last few rows that holds them (the weighted kind's price rows start with
+    // the opening row, its order rows do not, and a minute filed while the screen opened may be a hole).
+    long lBuyLots = 0;
+    for (int i = iLastRow; i >= 0 && i >= iLastRow - 5 && lBuyLots == 0; --i)
+        lBuyLots = static_cast<long>(tQuantitiesAtRow(i).lBuyLots);
+    return lBuyLots;
+}
+
+void C_LeadIndicatorScreen::vTraceFedState() {
+    const int iMain = m_pMainIndex ? m_pMainIndex->iRowCount() : -1;
+    const int iSecond = m_pSecondIndex ? m_pSecondIndex->iRowCount() : -1;
+    const int iStats = iStatsRows();
+    // The figures are read again only when a source's rows changed.
+    if (iMain == m_aiFedRows[0] && iSecond == m_aiFedRows[1] && iStats == m_aiFedRows[2]) return;
+    m_aiFedRows = {iMain, iSecond, iStats};
+    const long lBuyLots = lNewestBuyLots();
+    const int iFed = (iMain > 0 ? 1 : 0) | (iSecond > 0 ? 2 : 0) | (iStats > 0 ? 4 : 0) | (lBuyLots != 0 ? 8 : 0);
+    if (iFed == m_iFedTraced) return;
+    m_iFedTraced = iFed;
+    iBugOut(0, "[大盤走勢] 有資料 加權[%d]筆 %s[%d]筆 統計[%d]筆 來源[%s] 委買[%ld]", iMain,
+            pszSecondIndexCode(m_cMarketMode), iSecond, iStats, m_bWholeMarket ? "全" : "股", lBuyLots);
 }
 
 // ---- keys --------------------------------------------------------------
@@ -443,17 +470,10 @@ int iLeadIndicatorScreen(C_SHUTTLE* pShuttle) {
     int r = 144;
     if (p->bInitial(pShuttle)) r = p->iRun();
     p->vWriteStateFile();
-    // The source's committed buy lots at its newest row: what the panels stood on.
-    const int iMainRows = p->m_pMainIndex ? p->m_pMainIndex->iRowCount() : -1;
-    const int iLastRow = p->m_bWholeMarket ? iMainRows - 1 : p->iStatsRows() - 1;
-    // The newest of the last few rows that holds them (the weighted kind's price rows start with
-    // the opening row, its order rows do not, and a minute filed while the screen opened may be a hole).
-    long lBuyLots = 0;
-    for (int i = iLastRow; i >= 0 && i >= iLastRow - 5 && lBuyLots == 0; --i)
-        lBuyLots = static_cast<long>(p->tQuantitiesAtRow(i).lBuyLots);
-    iBugOut(0, "[大盤走勢] OUT [%d] 加權[%d]筆 %s[%d]筆 統計[%d]筆 漲跌[%d]分 來源[%s] 委買[%ld]", r, iMainRows,
-            pszSecondIndexCode(p->m_cMarketMode), p->m_pSecondIndex ? p->m_pSecondIndex->iRowCount() : -1,
-            p->iStatsRows(), static_cast<int>(p->m_vBreadth.size()), p->m_bWholeMarket ? "全" : "股", lBuyLots);
+    iBugOut(0, "[大盤走勢] OUT [%d] 加權[%d]筆 %s[%d]筆 統計[%d]筆 漲跌[%d]分 來源[%s] 委買[%ld]", r,
+            p->m_pMainIndex ? p->m_pMainIndex->iRowCount() : -1, pszSecondIndexCode(p->m_cMarketMode),
+            p->m_pSecondIndex ? p->m_pSecondIndex->iRowCount() : -1, p->iStatsRows(),
+            static_cast<int>(p->m_vBreadth.size()), p->m_bWholeMarket ? "全" : "股", p->lNewestBuyLots());
     p.reset();
     if (bCompactTvLayout()) g_bLeadIndicatorLeft.store(r != kOwnCode ? 1 : 0);
     return r;

@@ -156,6 +156,13 @@ public:
     int bInitial(C_SHUTTLE* pShuttle);
     int iRun();
     void vPassStep();
+    // The chosen source's committed buy lots at its newest row that holds
+    // them: what the panels stand on (0 without).
+    long lNewestBuyLots() const;
+    // Traces the sources' rows and lBuyLots whenever one of them starts
+    // (or stops) having any, as the back-fill and the live rows come in:
+    // what the screen has to draw, as a watcher of the trace sees it.
+    void vTraceFedState();
     // One key (0 none); the next screen code or -1. Mouse keys take their
     // position from m_iMouseX/m_iMouseY.
     int iHandleKey(int iKey);
@@ -319,6 +326,10 @@ public:
     int m_iSeenMainRows = -1, m_iSeenSecondRows = -1, m_iSeenLeadRows = -1;
     int m_iSeenIndexRows = -1, m_iSeenOrderRows = -1, m_iSeenTradeRows = -1;
     int m_iMouseX = 0, m_iMouseY = 0;
+    // What vTraceFedState last saw: the rows of the main, second and
+    // statistics sources, and which figures had any (bits; -1 none traced).
+    std::array<int, 3> m_aiFedRows = {-2, -2, -2};
+    int m_iFedTraced = -1;
     // The drawers the refresh step calls; the plain ones unless a test sets its own.
     I_LeadIndicatorDrawers* m_pDrawers = nullptr;
 

@@ -447,6 +447,15 @@ void C_MarketAnalysisScreen::vIdlePass() {
     m_pFrame->bUpdate(0);
     vRefreshCharts();
     vPeriodicBackFill();
+    vTraceSeriesState();
+}
+
+void C_MarketAnalysisScreen::vTraceSeriesState() {
+    const int iFed = (m_pIndex && m_pIndex->iRowCount() > 0 ? 1 : 0) | (m_pLead && m_pLead->iRowCount() > 0 ? 2 : 0);
+    if (iFed == m_iSeriesTraced) return;
+    m_iSeriesTraced = iFed;
+    iBugOut(0, "[大盤分析] 有資料 加權[%d]點 領先[%d]格 明細[%d]格", static_cast<int>(m_vIndex.size()),
+            static_cast<int>(m_vLead.size()), m_iDetailCount);
 }
 
 int C_MarketAnalysisScreen::iRun() {

@@ -95,6 +95,10 @@ public:
     // One key (0 none); the next screen code or -1.
     int iOnKey(int iKey);
     void vIdlePass();
+    // Traces the series' sizes whenever the index or the leading index
+    // starts (or stops) having rows: what the charts have to draw, as a
+    // watcher of the trace sees it.
+    void vTraceSeriesState();
     int iRun();
     void vBuildMenuText(std::string* pText) const;
 
@@ -120,6 +124,7 @@ public:
     // What the refresh pass last saw.
     int m_iSeenIndexRef = 0, m_iSeenIndexRows = -1, m_iSeenLeadRows = -1;
     int m_iSeenLeadRef = 0, m_iSeenLeadHigh = 0, m_iSeenLeadLow = 0;
+    int m_iSeriesTraced = -1;  // bits: the index, the leading index had rows
     std::unique_ptr<N_Frame::C_ScreenFrame> m_pFrame;
     N_Frame::T_LogoBox m_tLogo;
     int m_iMouseX = 0, m_iMouseY = 0;
