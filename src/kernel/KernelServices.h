@@ -2,6 +2,7 @@
 // What the kernel manager's threads need of modules above or beside the
 // kernel framework: the update hub's routine, the status box, the memory
 // status report, and the waits (injectable so tests need not wait).
+#include <cstddef>
 #include <cstdint>
 
 namespace N_ApKernel {
@@ -37,6 +38,9 @@ struct T_KernelServices {
     // Gives the freed heap back to the system once a minute; null: the
     // platform's.
     void (*pfnReturnFreeHeap)() = nullptr;
+    // The allocator's free bytes, looked at once a second to give a drained
+    // backlog back at once; null: the platform's.
+    size_t (*pfnFreeHeapBytes)() = nullptr;
 };
 
 }  // namespace N_ApKernel

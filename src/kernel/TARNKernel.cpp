@@ -280,17 +280,40 @@ void C_TARNKernel::vApplicationPass() {
         if (m_tServices.pMemory) m_tServices.pMemory->vReport();
         m_dwMemoryReportDue = dwNow + kMemoryReportMs;
     }
-    // The start-up's own peak is freed by the first minute's return.
-    if (!m_bFreeHeapTimed) {
-        m_bFreeHeapTimed = true;
-        m_dwFreeHeapReturned = dwNow;
-    } else if (N_Platform::bTickElapsed(dwNow, m_dwFreeHeapReturned, kReturnFreeHeapMs)) {
-        m_dwFreeHeapReturned = dwNow;
-        if (m_tServices.pfnReturnFreeHeap) m_tServices.pfnReturnFreeHeap();
-        else N_Platform::vReturnFreeHeap();
-    }
+    vFreeHeapPass(dwNow);
     vApplicationRoutine();
     N_System::N_Channel::vTraceListenerLoadsIfAsked();
+}
+
+// The start-up's own peak is freed by the first minute's return. Between two
+// minutes, a reader's backlog that has drained shows as free heap risen well
+// above its lowest since the last return (the backlog took the free blocks,
+// then gave back more): that goes back within a second of the drain, so the
+// terminal does not hold such a peak until the minute is over.
+void C_TARNKernel::vFreeHeapPass(uint32_t dwNow) {
+    auto uFree = [this] {
+        return m_tServices.pfnFreeHeapBytes ? m_tServices.pfnFreeHeapBytes() : N_Platform::uFreeHeapBytes();
+    };
+    if (!m_bFreeHeapTimed) {
+        m_bFreeHeapTimed = true;
+        m_dwFreeHeapReturned = m_dwFreeHeapLooked = dwNow;
+        m_uFreeHeapLow = uFree();
+        return;
+    }
+    bool bReturn = N_Platform::bTickElapsed(dwNow, m_dwFreeHeapReturned, kReturnFreeHeapMs);
+    if (!bReturn && N_Platform::bTickElapsed(dwNow, m_dwFreeHeapLooked, kLookAtFreeHeapMs)) {
+        m_dwFreeHeapLooked = dwNow;
+        const size_t u = uFree();
+        if (u < m_uFreeHeapLow) m_uFreeHeapLow = u;
+        bReturn = u - m_uFreeHeapLow >= kReturnFreedBytes;
+    }
+    if (!bReturn) return;
+    if (m_tServices.pfnReturnFreeHeap) m_tServices.pfnReturnFreeHeap();
+    else N_Platform::vReturnFreeHeap();
+    // The pages went back but the allocator still counts them free: the next
+    // drain is measured from here.
+    m_dwFreeHeapReturned = m_dwFreeHeapLooked = dwNow;
+    m_uFreeHeapLow = uFree();
 }
 
 bool C_TARNKernel::bHubPass() {

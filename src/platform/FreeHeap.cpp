@@ -14,4 +14,12 @@ void vReturnFreeHeap() {
 #endif
 }
 
+size_t uFreeHeapBytes() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    return mallinfo2().fordblks;
+#else
+    return 0;
+#endif
+}
+
 }  // namespace N_Platform
