@@ -41,6 +41,7 @@
 #include "lists/StockChooser.h"
 #include "lists/StockLedger.h"
 #include "platform/Big5.h"
+#include "platform/FreeHeap.h"
 #include "screens/overview/SectorTrendScreen.h"
 #include "screens/overview/WaveScreen.h"
 #include "screens/quote/QuoteBlockServices.h"
@@ -153,6 +154,8 @@ void vUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before the first large block, so that no arena keeps a raised bound.
+    N_Platform::vFixHeapBounds();
     T_EntryArgs tArgs;
     tArgs.sProgramPath = argc > 0 ? argv[0] : "twquote";
     for (int i = 1; i < argc; ++i) {

@@ -8,6 +8,13 @@
 
 namespace N_Platform {
 
+void vFixHeapBounds() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapMappedBytes));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(kHeapTrimBytes));
+#endif
+}
+
 void vReturnFreeHeap() {
 #if defined(__GLIBC__)
     malloc_trim(0);

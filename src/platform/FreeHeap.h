@@ -6,6 +6,18 @@
 
 namespace N_Platform {
 
+// Fixes the allocator's two bounds for handing memory back, once at the
+// program's start: a block of kHeapMappedBytes or more is mapped on its own
+// and unmapped at its free, and an arena's free top beyond kHeapTrimBytes goes
+// back at the next large free. The C library raises both bounds each time
+// a large block is freed, up to 32 and 64 MB: after the day's first large
+// reads and backlogs each thread's arena would keep what it once held, and
+// the return below does not reach an arena's top (a no-op where the C
+// library is not glibc).
+constexpr size_t kHeapMappedBytes = size_t(256) << 10;
+constexpr size_t kHeapTrimBytes = size_t(1) << 20;
+void vFixHeapBounds();
+
 // Returns the allocator's free pages to the system (a no-op where the C
 // library offers no such call). Takes a few milliseconds on a large heap.
 void vReturnFreeHeap();

@@ -1,0 +1,53 @@
+#include "platform/FreeHeap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <malloc.h>
+#include <vector>
+
+namespace {
+
+// A block the allocator must really hand out: its first and last bytes are written.
+void* pFreeHeapTouched(size_t u) {
+    auto* p = static_cast<volatile unsigned char*>(std::malloc(u));
+    p[0] = 1;
+    p[u - 1] = 1;
+    return const_cast<unsigned char*>(p);
+}
+
+// Once a large mapped block has been freed (which made the C library raise
+// both bounds), a large block is still mapped on its own and a large free
+// top still goes back.
+TEST(FreeHeap, TheBoundsHoldAfterALargeBlockWasFreed) {
+    N_Platform::vFixHeapBounds();
+    std::free(pFreeHeapTouched(size_t(8) << 20));
+    struct T_Case {
+        const char* pszCase;
+        size_t uBytes;
+        bool bMapped;
+    };
+    for (const T_Case& c : {T_Case{"halfTheBound", N_Platform::kHeapMappedBytes / 2, false},
+                            T_Case{"atTheBound", N_Platform::kHeapMappedBytes, true},
+                            T_Case{"aMegabyte", size_t(1) << 20, true}}) {
+        // The heap's free top would serve the block without the bound.
+        N_Platform::vReturnFreeHeap();
+        const size_t uBefore = mallinfo2().hblkhd;
+        void* p = pFreeHeapTouched(c.uBytes);
+        const size_t uDuring = mallinfo2().hblkhd;
+        std::free(p);
+        EXPECT_EQ(uDuring >= uBefore + c.uBytes, c.bMapped) << c.pszCase;
+    }
+    // Blocks below the mapped bound grow the heap's top by 4 MB; freed, the
+    // top goes back to within twice the trim bound (the raised bound kept
+    // all of it).
+    N_Platform::vReturnFreeHeap();
+    const size_t uArena = mallinfo2().arena;
+    std::vector<void*> v;
+    for (int i = 0; i < 64; ++i) v.push_back(pFreeHeapTouched(size_t(64) << 10));
+    ASSERT_GE(mallinfo2().arena, uArena + (size_t(3) << 20));
+    for (auto it = v.rbegin(); it != v.rend(); ++it) std::free(*it);
+    EXPECT_LE(mallinfo2().arena, uArena + 2 * N_Platform::kHeapTrimBytes);
+}
+
+}  // namespace
