@@ -38,9 +38,9 @@ struct T_KernelServices {
     // Gives the freed heap back to the system once a minute; null: the
     // platform's.
     void (*pfnReturnFreeHeap)() = nullptr;
-    // The allocator's free bytes, looked at once a second to give a drained
-    // backlog back at once; null: the platform's.
-    size_t (*pfnFreeHeapBytes)() = nullptr;
+    // The resident bytes, looked at once a second to give a drained backlog
+    // back at once; null: the platform's.
+    size_t (*pfnResidentBytes)() = nullptr;
 };
 
 }  // namespace N_ApKernel

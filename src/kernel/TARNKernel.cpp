@@ -286,34 +286,34 @@ void C_TARNKernel::vApplicationPass() {
 }
 
 // The start-up's own peak is freed by the first minute's return. Between two
-// minutes, a reader's backlog that has drained shows as free heap risen well
-// above its lowest since the last return (the backlog took the free blocks,
-// then gave back more): that goes back within a second of the drain, so the
-// terminal does not hold such a peak until the minute is over.
+// minutes, a reader's backlog that has drained leaves its pages with the
+// allocator: freed blocks that were written again are resident, though the
+// allocator's own count of free bytes does not move. A resident size risen well
+// above its lowest since the last return goes back within a second, so the
+// terminal does not hold such a peak until the minute is over; a rise that
+// is live data costs one return and becomes the new lowest.
 void C_TARNKernel::vFreeHeapPass(uint32_t dwNow) {
-    auto uFree = [this] {
-        return m_tServices.pfnFreeHeapBytes ? m_tServices.pfnFreeHeapBytes() : N_Platform::uFreeHeapBytes();
+    auto uResident = [this] {
+        return m_tServices.pfnResidentBytes ? m_tServices.pfnResidentBytes() : N_Platform::uResidentBytes();
     };
     if (!m_bFreeHeapTimed) {
         m_bFreeHeapTimed = true;
-        m_dwFreeHeapReturned = m_dwFreeHeapLooked = dwNow;
-        m_uFreeHeapLow = uFree();
+        m_dwFreeHeapReturned = m_dwResidentLooked = dwNow;
+        m_uResidentLow = uResident();
         return;
     }
     bool bReturn = N_Platform::bTickElapsed(dwNow, m_dwFreeHeapReturned, kReturnFreeHeapMs);
-    if (!bReturn && N_Platform::bTickElapsed(dwNow, m_dwFreeHeapLooked, kLookAtFreeHeapMs)) {
-        m_dwFreeHeapLooked = dwNow;
-        const size_t u = uFree();
-        if (u < m_uFreeHeapLow) m_uFreeHeapLow = u;
-        bReturn = u - m_uFreeHeapLow >= kReturnFreedBytes;
+    if (!bReturn && N_Platform::bTickElapsed(dwNow, m_dwResidentLooked, kLookAtResidentMs)) {
+        m_dwResidentLooked = dwNow;
+        const size_t u = uResident();
+        if (u < m_uResidentLow) m_uResidentLow = u;
+        bReturn = u - m_uResidentLow >= kReturnRisenBytes;
     }
     if (!bReturn) return;
     if (m_tServices.pfnReturnFreeHeap) m_tServices.pfnReturnFreeHeap();
     else N_Platform::vReturnFreeHeap();
-    // The pages went back but the allocator still counts them free: the next
-    // drain is measured from here.
-    m_dwFreeHeapReturned = m_dwFreeHeapLooked = dwNow;
-    m_uFreeHeapLow = uFree();
+    m_dwFreeHeapReturned = m_dwResidentLooked = dwNow;
+    m_uResidentLow = uResident();
 }
 
 bool C_TARNKernel::bHubPass() {

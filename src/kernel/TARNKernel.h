@@ -76,10 +76,11 @@ public:
     static constexpr uint32_t kMemoryReportMs = 1782000;
     static constexpr uint32_t kRollCallMs = 60000;
     static constexpr uint32_t kReturnFreeHeapMs = 60000;
-    // Between two minutes: the free heap is looked at once a second and goes
-    // back when it has risen by kReturnFreedBytes since its lowest.
-    static constexpr uint32_t kLookAtFreeHeapMs = 1000;
-    static constexpr size_t kReturnFreedBytes = size_t(2) << 20;
+    // Between two minutes: the resident size is looked at once a second, and
+    // the free heap goes back when it has risen by kReturnRisenBytes since its
+    // lowest after the last return.
+    static constexpr uint32_t kLookAtResidentMs = 1000;
+    static constexpr size_t kReturnRisenBytes = size_t(2) << 20;
 
     // pszMode: "讀寫" stand-alone and on a LAN data server, "唯讀" on a LAN
     // client. A null factory is the program's registry.
@@ -139,8 +140,8 @@ private:
     bool m_bMemoryReported = false;  // the first pass reports
     uint32_t m_dwFreeHeapReturned = 0;
     bool m_bFreeHeapTimed = false;  // the first pass starts the minute
-    uint32_t m_dwFreeHeapLooked = 0;
-    size_t m_uFreeHeapLow = 0;  // the lowest free heap since the last return
+    uint32_t m_dwResidentLooked = 0;
+    size_t m_uResidentLow = 0;  // the lowest resident size since the last return
     uint32_t m_dwRollCallStart = 0;
     bool m_bRollCallDone = false;
 };

@@ -1,6 +1,9 @@
 #include "platform/FreeHeap.h"
 
+#include <cstdio>
 #include <cstdlib>  // defines __GLIBC__ where it applies
+
+#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -21,12 +24,14 @@ void vReturnFreeHeap() {
 #endif
 }
 
-size_t uFreeHeapBytes() {
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
-    return mallinfo2().fordblks;
-#else
-    return 0;
-#endif
+size_t uResidentBytes() {
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    unsigned long ulSize = 0, ulResident = 0;
+    const bool bRead = std::fscanf(f, "%lu %lu", &ulSize, &ulResident) == 2;
+    std::fclose(f);
+    const long lPage = sysconf(_SC_PAGESIZE);
+    return bRead && lPage > 0 ? static_cast<size_t>(ulResident) * static_cast<size_t>(lPage) : 0;
 }
 
 }  // namespace N_Platform

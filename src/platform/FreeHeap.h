@@ -22,9 +22,8 @@ void vFixHeapBounds();
 // library offers no such call). Takes a few milliseconds on a large heap.
 void vReturnFreeHeap();
 
-// The bytes the allocator holds free in all its arenas, given back to the
-// system or not (0 where the C library does not tell). Walks the free lists
-// under each arena's lock: for a look now and then, not for every pass.
-size_t uFreeHeapBytes();
+// The process's resident bytes (0 where the system does not tell); a file
+// read, for a look now and then.
+size_t uResidentBytes();
 
 }  // namespace N_Platform

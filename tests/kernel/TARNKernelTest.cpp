@@ -498,8 +498,8 @@ TEST(ManagerTimer, MemoryReportTimerIsWrapAware) {
 
 int g_iTarnFreeHeapReturns = 0;
 void vCountFreeHeapReturn() { ++g_iTarnFreeHeapReturns; }
-size_t g_uTarnFreeHeapBytes = 0;
-size_t uTarnFreeHeapBytes() { return g_uTarnFreeHeapBytes; }
+size_t g_uTarnResidentBytes = 0;
+size_t uTarnResidentBytes() { return g_uTarnResidentBytes; }
 
 TEST_F(Manager, FreeHeapGoesBackOnceAMinute) {
     struct T_Step {
@@ -524,8 +524,8 @@ TEST_F(Manager, FreeHeapGoesBackOnceAMinute) {
     N_Platform::C_ManualClock clock;
     N_Platform::vSetClock(&clock);
     m_tServices.pfnReturnFreeHeap = vCountFreeHeapReturn;
-    m_tServices.pfnFreeHeapBytes = uTarnFreeHeapBytes;  // steady: only the minute returns
-    g_uTarnFreeHeapBytes = 50u << 20;
+    m_tServices.pfnResidentBytes = uTarnResidentBytes;  // steady: only the minute returns
+    g_uTarnResidentBytes = 50u << 20;
     vOnly({});
     for (const T_Case& c : vCases) {
         g_iTarnFreeHeapReturns = 0;
@@ -540,46 +540,46 @@ TEST_F(Manager, FreeHeapGoesBackOnceAMinute) {
     }
 }
 
-TEST_F(Manager, FreeHeapGoesBackOnceADrainedBacklogHasFreedEnough) {
+TEST_F(Manager, FreeHeapGoesBackOnceTheResidentSizeHasRisen) {
     constexpr size_t kMB = size_t(1) << 20;
-    constexpr size_t kBound = C_TARNKernel::kReturnFreedBytes;
+    constexpr size_t kBound = C_TARNKernel::kReturnRisenBytes;
     struct T_Step {
         uint32_t dwAdvance;
-        size_t uFree;  // the allocator's free bytes from this pass on
-        int iReturns;  // after the pass at the advanced tick
+        size_t uResident;  // the resident bytes from this pass on
+        int iReturns;      // after the pass at the advanced tick
     };
     struct T_Case {
         const char* pszCase;
-        size_t uStartFree;
+        size_t uStart;
         std::vector<T_Step> vSteps;
     };
     const std::vector<T_Case> vCases = {
-        {"justBelowTheBound", 10 * kMB, {{1000, 10 * kMB + kBound - 1, 0}, {1000, 10 * kMB + kBound - 1, 0}}},
-        {"atTheBound", 10 * kMB, {{1000, 10 * kMB + kBound, 1}}},
-        // A backlog takes the free blocks (and more), then gives them back.
-        {"fromTheLowestSinceTheReturn", 10 * kMB, {{1000, 1 * kMB, 0}, {1000, 1 * kMB + kBound, 1}}},
-        {"lookedAtOnceASecond", 10 * kMB, {{999, 20 * kMB, 0}, {1, 20 * kMB, 1}}},
-        // The returned pages still count as free: the next drain counts from there.
-        {"theNextDrainFromTheReturn", 10 * kMB,
-         {{1000, 20 * kMB, 1}, {1000, 20 * kMB, 1}, {1000, 20 * kMB + kBound - 1, 1}, {1000, 20 * kMB + kBound, 2}}},
-        // A drain's return starts the minute again.
-        {"restartsTheMinute", 10 * kMB, {{30000, 20 * kMB, 1}, {59999, 20 * kMB, 1}, {1, 20 * kMB, 2}}},
-        {"fallingFreeHeapKeepsNothingBack", 10 * kMB, {{1000, 5 * kMB, 0}, {1000, 2 * kMB, 0}, {1000, 0, 0}}},
+        {"justBelowTheBound", 100 * kMB, {{1000, 100 * kMB + kBound - 1, 0}, {1000, 100 * kMB + kBound - 1, 0}}},
+        {"atTheBound", 100 * kMB, {{1000, 100 * kMB + kBound, 1}}},
+        // A large block unmapped, then a backlog's pages.
+        {"fromTheLowestSinceTheReturn", 100 * kMB, {{1000, 90 * kMB, 0}, {1000, 90 * kMB + kBound, 1}}},
+        {"lookedAtOnceASecond", 100 * kMB, {{999, 120 * kMB, 0}, {1, 120 * kMB, 1}}},
+        // Live data that stays: one return, then it is the new lowest.
+        {"aRiseThatStaysReturnsOnce", 100 * kMB,
+         {{1000, 110 * kMB, 1}, {1000, 110 * kMB, 1}, {1000, 110 * kMB + kBound - 1, 1}, {1000, 110 * kMB + kBound, 2}}},
+        // A rise's return starts the minute again.
+        {"restartsTheMinute", 100 * kMB, {{30000, 110 * kMB, 1}, {59999, 110 * kMB, 1}, {1, 110 * kMB, 2}}},
+        {"fallingKeepsNothingBack", 100 * kMB, {{1000, 95 * kMB, 0}, {1000, 90 * kMB, 0}, {1000, 0, 0}}},
     };
     N_Platform::C_ManualClock clock;
     N_Platform::vSetClock(&clock);
     m_tServices.pfnReturnFreeHeap = vCountFreeHeapReturn;
-    m_tServices.pfnFreeHeapBytes = uTarnFreeHeapBytes;
+    m_tServices.pfnResidentBytes = uTarnResidentBytes;
     vOnly({});
     for (const T_Case& c : vCases) {
         g_iTarnFreeHeapReturns = 0;
-        g_uTarnFreeHeapBytes = c.uStartFree;
+        g_uTarnResidentBytes = c.uStart;
         clock.m_dwTick = 0xFFFFF000u;  // the second's look wraps in some cases
         C_TARNKernel m("其他", &m_factory, m_tServices);
         m.vApplicationPass();
         for (size_t i = 0; i < c.vSteps.size(); ++i) {
             clock.m_dwTick += c.vSteps[i].dwAdvance;
-            g_uTarnFreeHeapBytes = c.vSteps[i].uFree;
+            g_uTarnResidentBytes = c.vSteps[i].uResident;
             m.vApplicationPass();
             EXPECT_EQ(g_iTarnFreeHeapReturns, c.vSteps[i].iReturns) << c.pszCase << " step " << i;
         }

@@ -50,4 +50,17 @@ TEST(FreeHeap, TheBoundsHoldAfterALargeBlockWasFreed) {
     EXPECT_LE(mallinfo2().arena, uArena + 2 * N_Platform::kHeapTrimBytes);
 }
 
+TEST(FreeHeap, TheResidentSizeFollowsTouchedPages) {
+    constexpr size_t kBytes = size_t(16) << 20;
+    const size_t uBefore = N_Platform::uResidentBytes();
+    ASSERT_GT(uBefore, 0u);
+    auto* p = static_cast<volatile unsigned char*>(std::malloc(kBytes));  // mapped on its own
+    for (size_t i = 0; i < kBytes; i += 4096) p[i] = 1;
+    const size_t uTouched = N_Platform::uResidentBytes();
+    std::free(const_cast<unsigned char*>(p));
+    const size_t uAfter = N_Platform::uResidentBytes();
+    EXPECT_GE(uTouched, uBefore + kBytes - (size_t(1) << 20));
+    EXPECT_LE(uAfter + kBytes - (size_t(1) << 20), uTouched);
+}
+
 }  // namespace
