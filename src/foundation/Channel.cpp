@@ -390,7 +390,7 @@ int T_ChannelRoute::iDeliver(const void* pData, int iLength) {
     C_WakeSet wake;  // after the lock
     int n;
     {
-        std::lock_guard<N_System::C_ShortLock> hold(lock);
+        std::lock_guard<C_ChannelLock> hold(lock);
         n = iDeliverLocked(pData, iLength, wake);
     }
     if (C_WakeSet* pBatch = C_TrafficBatch::pOpenSet()) wake.vMoveTo(*pBatch);
@@ -425,7 +425,7 @@ inline int T_ChannelRoute::iQueueOnListeners(T_ChannelBlock* pBlock, C_WakeSet& 
 C_Channel::~C_Channel() { vClose(); }
 
 int C_Channel::iOpen(const std::string& sName, uint8_t byListener) {
-    std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+    std::lock_guard<C_ChannelLock> hold(m_lock);
     vCloseLocked();
     auto* pState = new T_ChannelEntityWap;
     pState->byListener = byListener;
@@ -443,12 +443,12 @@ int C_Channel::iOpenBroadcaster(const std::string& sName) { return iOpen(sName, 
 int C_Channel::iOpenListener(const std::string& sName) { return iOpen(sName, 1); }
 
 void C_Channel::vNoteReaderSlow(uint64_t uTag) {
-    std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+    std::lock_guard<C_ChannelLock> hold(m_lock);
     // Under the route's lock too: a send either sees the note or queued its
     // block before the look that follows.
     T_ChannelRoute* pRoute = m_pEntity ? m_pEntity->pRoute.pGet() : nullptr;
     if (pRoute) {
-        std::lock_guard<N_System::C_ShortLock> send(pRoute->lock);
+        std::lock_guard<C_ChannelLock> send(pRoute->lock);
         m_watchers.vNote(uTag);
     } else {
         m_watchers.vNote(uTag);
@@ -465,7 +465,7 @@ void C_Channel::vNoteReaderSlow(uint64_t uTag) {
     C_WakeSet wake;  // woken after the lock
     int iSent;
     {
-        std::lock_guard<N_System::C_ShortLock> hold(pRoute->lock);
+        std::lock_guard<C_ChannelLock> hold(pRoute->lock);
         // Closed (or moved to another name) since the look above.
         if (m_pSendRoute.load(std::memory_order_relaxed) != pRoute) return 0;
         iSent = pRoute->iDeliverLocked(pData, iLength, wake);
@@ -487,7 +487,7 @@ void C_Channel::vNoteReaderSlow(uint64_t uTag) {
         C_Channel* pChannel = apChannels[i];
         T_ChannelRoute* pRoute = pChannel ? pChannel->m_pSendRoute.load(std::memory_order_acquire) : nullptr;
         if (!pRoute) continue;
-        std::lock_guard<N_System::C_ShortLock> hold(pRoute->lock);
+        std::lock_guard<C_ChannelLock> hold(pRoute->lock);
         if (pChannel->m_pSendRoute.load(std::memory_order_relaxed) != pRoute) continue;
         if (pRoute->vListeners.empty()) continue;
         if (!pBlock && !(pBlock = pNewChannelBlock(pData, iLength, kSenderHolds))) continue;
@@ -505,14 +505,14 @@ void C_Channel::vNoteReaderSlow(uint64_t uTag) {
 bool C_Channel::bHasMessage() {
     vNoteReader();
     if (bLooksEmpty()) return false;
-    std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+    std::lock_guard<C_ChannelLock> hold(m_lock);
     return m_pEntity && m_pEntity->qBlocks.pFront();
 }
 
 bool C_Channel::bFront(const unsigned char*& pData, int& iLength) {
     vNoteReader();
     if (bLooksEmpty()) return false;
-    std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+    std::lock_guard<C_ChannelLock> hold(m_lock);
     const T_ChannelBlock* p = m_pEntity ? m_pEntity->qBlocks.pFront() : nullptr;
     if (!p) return false;
     pData = p->tData.pData;
@@ -523,7 +523,7 @@ bool C_Channel::bFront(const unsigned char*& pData, int& iLength) {
 const unsigned char* C_Channel::pFrontData() {
     vNoteReader();
     if (bLooksEmpty()) return nullptr;
-    std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+    std::lock_guard<C_ChannelLock> hold(m_lock);
     const T_ChannelBlock* p = m_pEntity ? m_pEntity->qBlocks.pFront() : nullptr;
     return p ? p->tData.pData : nullptr;
 }
@@ -531,7 +531,7 @@ const unsigned char* C_Channel::pFrontData() {
 int C_Channel::iFrontSize() {
     vNoteReader();
     if (bLooksEmpty()) return 0;
-    std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+    std::lock_guard<C_ChannelLock> hold(m_lock);
     const T_ChannelBlock* p = m_pEntity ? m_pEntity->qBlocks.pFront() : nullptr;
     return p ? p->tData.iLength : 0;
 }
@@ -541,7 +541,7 @@ bool C_Channel::bNextFront(const unsigned char*& pData, int& iLength) {
     T_ChannelBlock* pDone = nullptr;
     const T_ChannelBlock* p = nullptr;
     {
-        std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+        std::lock_guard<C_ChannelLock> hold(m_lock);
         if (!m_pEntity) return false;
         if ((pDone = m_pEntity->qBlocks.pFront())) {
             m_pEntity->qBlocks.vPop();
@@ -562,7 +562,7 @@ void C_Channel::vPopFront() {
     if (bLooksEmpty()) return;
     T_ChannelBlock* pBlock = nullptr;
     {
-        std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+        std::lock_guard<C_ChannelLock> hold(m_lock);
         if (!m_pEntity || !(pBlock = m_pEntity->qBlocks.pFront())) return;
         m_pEntity->qBlocks.vPop();
         vCountTaken();
@@ -573,7 +573,7 @@ void C_Channel::vPopFront() {
 [[gnu::flatten]] int C_Channel::iTakeBlocks(T_ChannelBlock** apOut, int n) {
     vNoteReader();
     if (n <= 0 || bLooksEmpty()) return 0;
-    std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+    std::lock_guard<C_ChannelLock> hold(m_lock);
     if (!m_pEntity) return 0;
     const int k = m_pEntity->qBlocks.iPopMany(apOut, n);
     m_uTaken.store(m_uTaken.load(std::memory_order_relaxed) + static_cast<uint64_t>(k), std::memory_order_relaxed);
@@ -583,7 +583,7 @@ void C_Channel::vPopFront() {
 [[gnu::flatten]] int C_Channel::iPeekBlocks(T_ChannelBlock** apOut, int n, uint64_t& uGeneration) {
     vNoteReader();
     if (n <= 0 || bLooksEmpty()) return 0;
-    std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+    std::lock_guard<C_ChannelLock> hold(m_lock);
     uGeneration = m_uGeneration;
     return m_pEntity ? m_pEntity->qBlocks.iPeekMany(apOut, n) : 0;
 }
@@ -591,7 +591,7 @@ void C_Channel::vPopFront() {
 [[gnu::flatten]] void C_Channel::vDropBlocks(T_ChannelBlock* const* apPeeked, int k, uint64_t uGeneration) {
     if (k <= 0) return;
     {
-        std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+        std::lock_guard<C_ChannelLock> hold(m_lock);
         // Dropped with the queue (closed or reopened) since the look.
         if (!m_pEntity || uGeneration != m_uGeneration || m_pEntity->qBlocks.pFront() != apPeeked[0]) return;
         m_pEntity->qBlocks.vPopMany(k);
@@ -610,14 +610,14 @@ int C_Channel::iQueueSize() {
 }
 
 std::string C_Channel::sGetName() {
-    std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+    std::lock_guard<C_ChannelLock> hold(m_lock);
     if (!m_pEntity || m_pEntity->iIndex < 0) return "";
     C_ChannelManager* pManager = C_ChannelManager::pGet();
     return pManager ? pManager->sGetName(m_pEntity->iIndex) : "";
 }
 
 void C_Channel::vClose() {
-    std::lock_guard<N_System::C_ShortLock> hold(m_lock);
+    std::lock_guard<C_ChannelLock> hold(m_lock);
     vCloseLocked();
 }
 

@@ -3,9 +3,9 @@
 // broadcaster or a listener; a block sent through any endpoint of a name is
 // copied once into the small-block pool and queued, shared, on every
 // listener open under that name at that moment.
+#include "foundation/ChannelLock.h"
 #include "foundation/ChannelTraffic.h"
 #include "foundation/SharePtr.h"
-#include "foundation/ShortLock.h"
 
 #include <atomic>
 #include <cstdint>
@@ -180,7 +180,7 @@ private:
     // as long as the registry.
     std::atomic<T_ChannelRoute*> m_pSendRoute{nullptr};
     // Next to the counts that a read looks at first (one line for both).
-    N_System::C_ShortLock m_lock;
+    C_ChannelLock m_lock{C_ChannelLock::kEndpoint};
     // Counts the queues this endpoint dropped (under m_lock).
     uint64_t m_uGeneration = 0;
     // The threads waiting for this endpoint's blocks: noted under m_lock and
@@ -191,7 +191,7 @@ private:
 // The sends of one name: its listeners in registration order, and the lock
 // that makes every listener see the blocks of all its senders in one order.
 struct T_ChannelRoute {
-    N_System::C_ShortLock lock;
+    C_ChannelLock lock{C_ChannelLock::kRoute};
     std::vector<C_Channel::T_ChannelEntityWap*> vListeners;  // kept alive by the registry
     // Their number, written under lock with them: a send to a name nobody
     // listens to is told without the lock.

@@ -51,7 +51,7 @@ int C_ChannelManager::iRegister(const std::string& sName, const C_Channel::T_Ent
         pEntity->iIndex = i;
         pEntity->pRoute = node.pRoute;
         if (pEntity->byListener == 1 && node.pRoute) {
-            std::lock_guard<N_System::C_ShortLock> send(node.pRoute->lock);
+            std::lock_guard<C_ChannelLock> send(node.pRoute->lock);
             node.pRoute->vListeners.push_back(pEntity.pGet());
             node.pRoute->iListeners.store(static_cast<int>(node.pRoute->vListeners.size()), std::memory_order_release);
         }
@@ -66,7 +66,7 @@ void C_ChannelManager::vUnregister(int iIndex, const C_Channel::T_EntityPtr& pEn
     if (iIndex < 0 || static_cast<size_t>(iIndex) >= m_vNodes.size()) return;
     auto& node = m_vNodes[iIndex];
     if (node.pRoute) {
-        std::lock_guard<N_System::C_ShortLock> send(node.pRoute->lock);
+        std::lock_guard<C_ChannelLock> send(node.pRoute->lock);
         auto& vListeners = node.pRoute->vListeners;
         vListeners.erase(std::remove(vListeners.begin(), vListeners.end(), pEntity.pGet()), vListeners.end());
         node.pRoute->iListeners.store(static_cast<int>(vListeners.size()), std::memory_order_release);

@@ -302,6 +302,50 @@ TEST(Channel, ReadersOnTheirOwnThreadsGetEveryBlockInOneOrder) {
     EXPECT_EQ(T_ChannelData::iLiveBlocks(), iLiveBefore);
 }
 
+// One listener drained by two threads at once while a third sends: the
+// endpoint's lock moves between its readers (and stops having an owner), and
+// every block is taken by exactly one of them, each reader's in send order.
+TEST(Channel, TwoThreadsDrainingOneListenerTakeEachBlockOnce) {
+    const std::string name = sUnique("twoReaders");
+    constexpr int kBlocks = 100000;
+    C_Channel l;
+    l.iOpenListener(name);
+    const int iLiveBefore = T_ChannelData::iLiveBlocks();
+    std::atomic<bool> bSent{false};
+    std::vector<int> aSeen[2];
+    std::vector<std::thread> threads;
+    for (int r = 0; r < 2; ++r)
+        threads.emplace_back([&, r] {
+            for (;;) {
+                const bool bLast = bSent.load();
+                const int n = N_System::N_Channel::iDrainChannel(l, 7, [&](const unsigned char* p, int iLen) {
+                    int i = -1;
+                    if (iLen == sizeof i) std::memcpy(&i, p, sizeof i);
+                    aSeen[r].push_back(i);
+                });
+                if (n == 0 && bLast) break;
+                if (n == 0) std::this_thread::yield();
+            }
+        });
+    threads.emplace_back([&] {
+        C_Channel b;
+        b.iOpenBroadcaster(name);
+        for (int i = 0; i < kBlocks; ++i) b.iSend(&i, sizeof i);
+        bSent = true;
+    });
+    for (auto& t : threads) t.join();
+    std::vector<int> all;
+    for (const auto& v : aSeen) {
+        EXPECT_TRUE(std::is_sorted(v.begin(), v.end()));
+        all.insert(all.end(), v.begin(), v.end());
+    }
+    std::sort(all.begin(), all.end());
+    ASSERT_EQ(all.size(), static_cast<size_t>(kBlocks));
+    for (int i = 0; i < kBlocks; ++i) ASSERT_EQ(all[static_cast<size_t>(i)], i);
+    EXPECT_EQ(l.iQueueSize(), 0);
+    EXPECT_EQ(T_ChannelData::iLiveBlocks(), iLiveBefore);
+}
+
 // The reading loop of one endpoint lock a block: each block once, in order;
 // a drain stops at its limit and leaves the rest queued; every block read
 // goes back to the pool.
