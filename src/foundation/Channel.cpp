@@ -260,10 +260,14 @@ constexpr int kSenderHolds = 1 << 30;
 
 // The header of a ring; its slots follow it in the same allocation. The
 // writer's and the reader's counts lie on lines of their own.
+// Each side reads its own line only (its count and its copy of the mask),
+// and the reader the writer's too once it has caught up (its count, and the
+// next ring after it).
 struct C_BlockQueue::T_Ring {
     alignas(64) std::atomic<uint64_t> uWrite{0};  // written by the writer only
-    alignas(64) std::atomic<uint64_t> uRead{0};   // written by the reader only
     std::atomic<T_Ring*> pNext{nullptr};
+    uint32_t uWriteMask = 0;
+    alignas(64) std::atomic<uint64_t> uRead{0};  // written by the reader only
     uint32_t uMask = 0;
 
     T_ChannelBlock** apSlot() { return reinterpret_cast<T_ChannelBlock**>(this + 1); }
@@ -280,7 +284,7 @@ C_BlockQueue::T_Ring* C_BlockQueue::pNewRing(uint32_t uCapacity) {
     void* pv = ::operator new(sizeof(T_Ring) + sizeof(T_ChannelBlock*) * uCapacity, kRingAlign, std::nothrow);
     if (!pv) return nullptr;
     auto* p = new (pv) T_Ring;
-    p->uMask = uCapacity - 1;
+    p->uMask = p->uWriteMask = uCapacity - 1;
     return p;
 }
 
@@ -305,11 +309,12 @@ inline bool C_BlockQueue::bPush(T_ChannelBlock* pBlock) {
     T_Ring* r = m_pWrite;
     if (!r) return false;
     const uint64_t w = r->uWrite.load(std::memory_order_relaxed);
-    if (w - m_uReadSeen > r->uMask) m_uReadSeen = r->uRead.load(std::memory_order_acquire);
-    if (w - m_uReadSeen > r->uMask) {
+    const uint32_t uMask = r->uWriteMask;
+    if (w - m_uReadSeen > uMask) m_uReadSeen = r->uRead.load(std::memory_order_acquire);
+    if (w - m_uReadSeen > uMask) {
         // Full: the rest goes to a larger ring, which the reader takes up
         // when it has read this one out.
-        T_Ring* pLarger = r->uMask < (1u << 30) ? pNewRing((r->uMask + 1) * 2) : nullptr;
+        T_Ring* pLarger = uMask < (1u << 30) ? pNewRing((uMask + 1) * 2) : nullptr;
         if (!pLarger) return false;
         pLarger->apSlot()[0] = pBlock;
         pLarger->uWrite.store(1, std::memory_order_relaxed);
@@ -317,7 +322,7 @@ inline bool C_BlockQueue::bPush(T_ChannelBlock* pBlock) {
         m_pWrite = pLarger;
         m_uReadSeen = 0;
     } else {
-        r->apSlot()[w & r->uMask] = pBlock;
+        r->apSlot()[w & uMask] = pBlock;
         r->uWrite.store(w + 1, std::memory_order_release);
     }
     m_uPushed.store(m_uPushed.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
@@ -406,16 +411,28 @@ inline int T_ChannelRoute::iDeliverLocked(const void* pData, int iLength, C_Wake
     return pBlock ? iQueueOnListeners(pBlock, rWake) : 0;
 }
 
+namespace {
+
+inline bool bQueueOnListener(C_Channel::T_ChannelEntityWap* p, T_ChannelBlock* pBlock, C_WakeSet& rWake) {
+    if (!p->qBlocks.bPush(pBlock)) return false;
+    if (std::atomic<uint64_t>* pQueued = p->qBlocks.pEndpointQueued)
+        pQueued->store(pQueued->load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    if (C_TrafficWatchers* pReaders = p->qBlocks.pEndpointReaders) rWake.vAdd(*pReaders);
+    return true;
+}
+
+}  // namespace
+
 inline int T_ChannelRoute::iQueueOnListeners(T_ChannelBlock* pBlock, C_WakeSet& rWake, bool bDropFailed) {
+    if (C_Channel::T_ChannelEntityWap* p = pOnly) {
+        if (bQueueOnListener(p, pBlock, rWake)) return 1;
+        if (bDropFailed) vReleaseChannelBlock(pBlock);
+        return 0;
+    }
     int iQueued = 0;
     for (C_Channel::T_ChannelEntityWap* p : vListeners) {
-        if (p->qBlocks.bPush(pBlock)) {
-            ++iQueued;
-            if (p->pQueued) p->pQueued->store(p->pQueued->load(std::memory_order_relaxed) + 1, std::memory_order_release);
-            if (p->pWatchers) rWake.vAdd(*p->pWatchers);
-        } else if (bDropFailed) {
-            vReleaseChannelBlock(pBlock);
-        }
+        if (bQueueOnListener(p, pBlock, rWake)) ++iQueued;
+        else if (bDropFailed) vReleaseChannelBlock(pBlock);
     }
     return iQueued;
 }
@@ -429,8 +446,8 @@ int C_Channel::iOpen(const std::string& sName, uint8_t byListener) {
     vCloseLocked();
     auto* pState = new T_ChannelEntityWap;
     pState->byListener = byListener;
-    pState->pQueued = &m_uQueued;
-    pState->pWatchers = &m_watchers;
+    pState->qBlocks.pEndpointQueued = &m_uQueued;
+    pState->qBlocks.pEndpointReaders = &m_watchers;
     m_pEntity.vReset(pState);
     C_ChannelManager* pManager = C_ChannelManager::pGet();
     if (!pManager || !m_pEntity) return -1;  // after exit: an unregistered state

@@ -76,6 +76,16 @@ private:
     alignas(64) T_Ring* m_pWrite = nullptr;
     uint64_t m_uReadSeen = 0;
     std::atomic<uint64_t> m_uPushed{0};
+
+public:
+    // On the writer's line, for the push that follows: its endpoint's count
+    // of blocks queued, advanced by each push (the route's lock serialises
+    // them; the endpoint outlives the registration), and its endpoint's
+    // waiting readers, woken by each push.
+    std::atomic<uint64_t>* pEndpointQueued = nullptr;
+    C_TrafficWatchers* pEndpointReaders = nullptr;
+
+private:
     // The reader's side: its ring, the writer's count it saw last there.
     alignas(64) T_Ring* m_pRead = nullptr;
     uint64_t m_uWriteSeen = 0;
@@ -89,20 +99,17 @@ inline T_ChannelBlock* pNewChannelBlock(const void* pData, int iLength, int iHol
 // Drops one hold; the last one frees the block.
 void vReleaseChannelBlock(T_ChannelBlock* pBlock);
 
-class C_Channel {
+// A line-aligned endpoint: a read looks at its first line only (the counts,
+// the lock, whether anyone waits).
+class alignas(64) C_Channel {
 public:
     struct T_ChannelEntityWap {
+        // Oldest first, one hold each; with its endpoint's count and readers.
+        C_BlockQueue qBlocks;
         int iIndex = -1;
-        C_BlockQueue qBlocks;  // oldest first, one hold each
         uint8_t byListener = 0;
         // The sends of the name it is registered under (set by the registry).
         N_System::N_Memory::C_SharePtr<T_ChannelRoute> pRoute;
-        // Its endpoint's count of blocks queued, advanced by each push (the
-        // route's lock serialises them); the endpoint outlives the
-        // registration.
-        std::atomic<uint64_t>* pQueued = nullptr;
-        // Its endpoint's waiting readers, woken by each push.
-        C_TrafficWatchers* pWatchers = nullptr;
 
         T_ChannelEntityWap() = default;
         T_ChannelEntityWap(const T_ChannelEntityWap&) = delete;
@@ -168,34 +175,45 @@ private:
     }
     void vNoteReaderSlow(uint64_t uTag);
 
-    T_EntityPtr m_pEntity;
     // Blocks queued on the open listener and blocks taken from it; equal
     // again whenever the endpoint drops its queue.
     std::atomic<uint64_t> m_uQueued{0};
     std::atomic<uint64_t> m_uTaken{0};
+    T_EntityPtr m_pEntity;
+    // Next to the counts that a read looks at first (one line for both).
+    C_ChannelLock m_lock{C_ChannelLock::kEndpoint};
+    // The threads waiting for this endpoint's blocks: noted under m_lock and
+    // the route's lock, read by the sends under the route's lock. Its count
+    // of noted readers ends the first line.
+    C_TrafficWatchers m_watchers;
     // The route of the open endpoint, for sends without the endpoint's lock:
     // set once registered, cleared before the endpoint leaves its name. A
     // send checks it again under the route's lock (the leaving takes that
     // lock too), so no block goes out through a closed endpoint. Routes live
     // as long as the registry.
     std::atomic<T_ChannelRoute*> m_pSendRoute{nullptr};
-    // Next to the counts that a read looks at first (one line for both).
-    C_ChannelLock m_lock{C_ChannelLock::kEndpoint};
     // Counts the queues this endpoint dropped (under m_lock).
     uint64_t m_uGeneration = 0;
-    // The threads waiting for this endpoint's blocks: noted under m_lock and
-    // the route's lock, read by the sends under the route's lock.
-    C_TrafficWatchers m_watchers;
 };
 
 // The sends of one name: its listeners in registration order, and the lock
 // that makes every listener see the blocks of all its senders in one order.
-struct T_ChannelRoute {
+struct alignas(64) T_ChannelRoute {
     C_ChannelLock lock{C_ChannelLock::kRoute};
-    std::vector<C_Channel::T_ChannelEntityWap*> vListeners;  // kept alive by the registry
     // Their number, written under lock with them: a send to a name nobody
     // listens to is told without the lock.
     std::atomic<int> iListeners{0};
+    // The listener when there is only one (a mailbox), on the lock's line:
+    // a send to it does not look at the list. Under lock, with the list.
+    C_Channel::T_ChannelEntityWap* pOnly = nullptr;
+    std::vector<C_Channel::T_ChannelEntityWap*> vListeners;  // kept alive by the registry
+
+    // Sets the listeners' number and the single one after the list changed
+    // (under lock).
+    void vListenersChanged() {
+        iListeners.store(static_cast<int>(vListeners.size()), std::memory_order_release);
+        pOnly = vListeners.size() == 1 ? vListeners.front() : nullptr;
+    }
 
     // Queues one shared copy on every listener; the number reached.
     int iDeliver(const void* pData, int iLength);

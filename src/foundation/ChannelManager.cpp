@@ -53,7 +53,7 @@ int C_ChannelManager::iRegister(const std::string& sName, const C_Channel::T_Ent
         if (pEntity->byListener == 1 && node.pRoute) {
             std::lock_guard<C_ChannelLock> send(node.pRoute->lock);
             node.pRoute->vListeners.push_back(pEntity.pGet());
-            node.pRoute->iListeners.store(static_cast<int>(node.pRoute->vListeners.size()), std::memory_order_release);
+            node.pRoute->vListenersChanged();
         }
         v.push_back(pEntity);
     }
@@ -69,7 +69,7 @@ void C_ChannelManager::vUnregister(int iIndex, const C_Channel::T_EntityPtr& pEn
         std::lock_guard<C_ChannelLock> send(node.pRoute->lock);
         auto& vListeners = node.pRoute->vListeners;
         vListeners.erase(std::remove(vListeners.begin(), vListeners.end(), pEntity.pGet()), vListeners.end());
-        node.pRoute->iListeners.store(static_cast<int>(vListeners.size()), std::memory_order_release);
+        node.pRoute->vListenersChanged();
     }
     for (auto it = node.vList.begin(); it != node.vList.end();) {
         if (it->pGet() == pEntity.pGet()) {

@@ -46,9 +46,10 @@ public:
 
 private:
     friend class C_WakeSet;
-    std::atomic<uint64_t> m_auSlot[kSlots]{};
-    // Slots used; -1 once they overflowed (wake every waiter).
+    // Slots used; -1 once they overflowed (wake every waiter). First: a
+    // producer looks at it alone.
     std::atomic<int> m_iUsed{0};
+    std::atomic<uint64_t> m_auSlot[kSlots]{};
 };
 
 // The waiters a producer is to wake, gathered from what it fed, each once.

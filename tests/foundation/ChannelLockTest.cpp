@@ -28,8 +28,8 @@ struct T_LockGuarded {
         ++lCount;
         // A hold of some length, so that a taker that got in wrongly meets
         // the holder inside.
-        for (volatile int i = 0; i < iHoldSpins; i = i + 1) {
-        }
+        volatile int iSink = 0;
+        for (int i = 0; i < iHoldSpins; ++i) iSink = iSink + 1;
         if (iInside.fetch_sub(1) != 1) ++iOverlaps;
     }
 };
