@@ -260,15 +260,15 @@ constexpr int kSenderHolds = 1 << 30;
 
 // The header of a ring; its slots follow it in the same allocation. The
 // writer's and the reader's counts lie on lines of their own.
-// Each side reads its own line only (its count and its copy of the mask),
-// and the reader the writer's too once it has caught up (its count, and the
-// next ring after it).
+// Each side keeps its count and the mask on its own line of the queue and
+// only stores its count here; the reader loads the writer's count (and the
+// next ring after it) once it has caught up, the writer the reader's once
+// the ring looks full.
 struct C_BlockQueue::T_Ring {
     alignas(64) std::atomic<uint64_t> uWrite{0};  // written by the writer only
     std::atomic<T_Ring*> pNext{nullptr};
-    uint32_t uWriteMask = 0;
-    alignas(64) std::atomic<uint64_t> uRead{0};  // written by the reader only
     uint32_t uMask = 0;
+    alignas(64) std::atomic<uint64_t> uRead{0};  // written by the reader only
 
     T_ChannelBlock** apSlot() { return reinterpret_cast<T_ChannelBlock**>(this + 1); }
 };
@@ -284,7 +284,7 @@ C_BlockQueue::T_Ring* C_BlockQueue::pNewRing(uint32_t uCapacity) {
     void* pv = ::operator new(sizeof(T_Ring) + sizeof(T_ChannelBlock*) * uCapacity, kRingAlign, std::nothrow);
     if (!pv) return nullptr;
     auto* p = new (pv) T_Ring;
-    p->uMask = p->uWriteMask = uCapacity - 1;
+    p->uMask = uCapacity - 1;
     return p;
 }
 
@@ -295,6 +295,7 @@ void C_BlockQueue::vFreeRing(T_Ring* p) {
 
 C_BlockQueue::C_BlockQueue() {
     m_pWrite = m_pRead = pNewRing(kFirstRing);
+    if (m_pWrite) m_uWriteMask = m_uReadMask = m_pWrite->uMask;
 }
 
 C_BlockQueue::~C_BlockQueue() {
@@ -308,8 +309,8 @@ C_BlockQueue::~C_BlockQueue() {
 inline bool C_BlockQueue::bPush(T_ChannelBlock* pBlock) {
     T_Ring* r = m_pWrite;
     if (!r) return false;
-    const uint64_t w = r->uWrite.load(std::memory_order_relaxed);
-    const uint32_t uMask = r->uWriteMask;
+    const uint64_t w = m_uWriteIndex;
+    const uint32_t uMask = m_uWriteMask;
     if (w - m_uReadSeen > uMask) m_uReadSeen = r->uRead.load(std::memory_order_acquire);
     if (w - m_uReadSeen > uMask) {
         // Full: the rest goes to a larger ring, which the reader takes up
@@ -320,10 +321,13 @@ inline bool C_BlockQueue::bPush(T_ChannelBlock* pBlock) {
         pLarger->uWrite.store(1, std::memory_order_relaxed);
         r->pNext.store(pLarger, std::memory_order_release);
         m_pWrite = pLarger;
+        m_uWriteIndex = 1;
+        m_uWriteMask = pLarger->uMask;
         m_uReadSeen = 0;
     } else {
         r->apSlot()[w & uMask] = pBlock;
         r->uWrite.store(w + 1, std::memory_order_release);
+        m_uWriteIndex = w + 1;
     }
     m_uPushed.store(m_uPushed.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     return true;
@@ -331,56 +335,54 @@ inline bool C_BlockQueue::bPush(T_ChannelBlock* pBlock) {
 
 inline T_ChannelBlock* C_BlockQueue::pFront() {
     for (T_Ring* r = m_pRead; r; r = m_pRead) {
-        const uint64_t u = r->uRead.load(std::memory_order_relaxed);
-        if (u != m_uWriteSeen) return r->apSlot()[u & r->uMask];
+        const uint64_t u = m_uReadIndex;
+        if (u != m_uWriteSeen) return r->apSlot()[u & m_uReadMask];
         m_uWriteSeen = r->uWrite.load(std::memory_order_acquire);
-        if (u != m_uWriteSeen) return r->apSlot()[u & r->uMask];
+        if (u != m_uWriteSeen) return r->apSlot()[u & m_uReadMask];
         T_Ring* pNext = r->pNext.load(std::memory_order_acquire);
         if (!pNext) return nullptr;
         // The writer left this ring before it linked the next: what it wrote
         // here is all there is.
         m_uWriteSeen = r->uWrite.load(std::memory_order_acquire);
-        if (u != m_uWriteSeen) return r->apSlot()[u & r->uMask];
+        if (u != m_uWriteSeen) return r->apSlot()[u & m_uReadMask];
         m_pRead = pNext;
+        m_uReadIndex = 0;
+        m_uReadMask = pNext->uMask;
         m_uWriteSeen = 0;
         vFreeRing(r);
     }
     return nullptr;
 }
 
-inline void C_BlockQueue::vPop() {
-    T_Ring* r = m_pRead;
-    r->uRead.store(r->uRead.load(std::memory_order_relaxed) + 1, std::memory_order_release);
-    m_uPopped.store(m_uPopped.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+inline void C_BlockQueue::vPopMany(int k) {
+    const uint64_t u = m_uReadIndex + static_cast<uint64_t>(k);
+    m_uReadIndex = u;
+    m_pRead->uRead.store(u, std::memory_order_release);
+    m_uPopped.store(m_uPopped.load(std::memory_order_relaxed) + static_cast<uint64_t>(k), std::memory_order_relaxed);
 }
+
+inline void C_BlockQueue::vPop() { vPopMany(1); }
 
 inline int C_BlockQueue::iPopMany(T_ChannelBlock** apOut, int n) {
     int k = 0;
     while (k < n && pFront()) {
         // pFront left the reader on a ring with blocks up to m_uWriteSeen.
         T_Ring* r = m_pRead;
-        const uint64_t u = r->uRead.load(std::memory_order_relaxed);
+        const uint64_t u = m_uReadIndex;
         const uint64_t uTake = std::min<uint64_t>(m_uWriteSeen - u, static_cast<uint64_t>(n - k));
-        for (uint64_t i = 0; i < uTake; ++i) apOut[k++] = r->apSlot()[(u + i) & r->uMask];
-        r->uRead.store(u + uTake, std::memory_order_release);
-        m_uPopped.store(m_uPopped.load(std::memory_order_relaxed) + uTake, std::memory_order_relaxed);
+        for (uint64_t i = 0; i < uTake; ++i) apOut[k++] = r->apSlot()[(u + i) & m_uReadMask];
+        vPopMany(static_cast<int>(uTake));
     }
     return k;
 }
 
 inline int C_BlockQueue::iPeekMany(T_ChannelBlock** apOut, int n) {
     if (n <= 0 || !pFront()) return 0;
-    const T_Ring* r = m_pRead;
-    const uint64_t u = r->uRead.load(std::memory_order_relaxed);
-    const int k = static_cast<int>(std::min<uint64_t>(m_uWriteSeen - u, static_cast<uint64_t>(n)));
-    for (int i = 0; i < k; ++i) apOut[i] = const_cast<T_Ring*>(r)->apSlot()[(u + static_cast<uint64_t>(i)) & r->uMask];
-    return k;
-}
-
-inline void C_BlockQueue::vPopMany(int k) {
     T_Ring* r = m_pRead;
-    r->uRead.store(r->uRead.load(std::memory_order_relaxed) + static_cast<uint64_t>(k), std::memory_order_release);
-    m_uPopped.store(m_uPopped.load(std::memory_order_relaxed) + static_cast<uint64_t>(k), std::memory_order_relaxed);
+    const uint64_t u = m_uReadIndex;
+    const int k = static_cast<int>(std::min<uint64_t>(m_uWriteSeen - u, static_cast<uint64_t>(n)));
+    for (int i = 0; i < k; ++i) apOut[i] = r->apSlot()[(u + static_cast<uint64_t>(i)) & m_uReadMask];
+    return k;
 }
 
 int C_BlockQueue::iSize() const {
@@ -424,7 +426,7 @@ inline bool bQueueOnListener(C_Channel::T_ChannelEntityWap* p, T_ChannelBlock* p
 }  // namespace
 
 inline int T_ChannelRoute::iQueueOnListeners(T_ChannelBlock* pBlock, C_WakeSet& rWake, bool bDropFailed) {
-    if (C_Channel::T_ChannelEntityWap* p = pOnly) {
+    if (C_Channel::T_ChannelEntityWap* p = pOnly.load(std::memory_order_relaxed)) {
         if (bQueueOnListener(p, pBlock, rWake)) return 1;
         if (bDropFailed) vReleaseChannelBlock(pBlock);
         return 0;
@@ -500,7 +502,24 @@ void C_Channel::vNoteReaderSlow(uint64_t uTag) {
     T_ChannelBlock* pBlock = nullptr;
     int iSent = 0;
     C_WakeSet wake;
+    // Each send waits on a chain of lines (endpoint, route, listener, ring);
+    // the chains of the next endpoints are fetched ahead, a step of each at
+    // a time, so that they come in while this one is sent. Only what lives
+    // as long as the registry is read ahead (endpoints and routes); a
+    // listener's line is fetched, not read, as it may go before its turn.
+    constexpr int kAheadEndpoint = 6, kAheadRoute = 3, kAheadListener = 1;
+    auto pRouteAhead = [&](int j) -> T_ChannelRoute* {
+        C_Channel* p = j < n ? apChannels[j] : nullptr;
+        return p ? p->m_pSendRoute.load(std::memory_order_relaxed) : nullptr;
+    };
+    for (int i = 0; i < n && i < kAheadEndpoint; ++i)
+        if (apChannels[i]) __builtin_prefetch(&apChannels[i]->m_pSendRoute);
     for (int i = 0; i < n; ++i) {
+        if (i + kAheadEndpoint < n && apChannels[i + kAheadEndpoint])
+            __builtin_prefetch(&apChannels[i + kAheadEndpoint]->m_pSendRoute);
+        if (T_ChannelRoute* r = pRouteAhead(i + kAheadRoute)) __builtin_prefetch(r, 1);
+        if (T_ChannelRoute* r = pRouteAhead(i + kAheadListener))
+            if (C_Channel::T_ChannelEntityWap* e = r->pOnly.load(std::memory_order_relaxed)) __builtin_prefetch(e, 1);
         C_Channel* pChannel = apChannels[i];
         T_ChannelRoute* pRoute = pChannel ? pChannel->m_pSendRoute.load(std::memory_order_acquire) : nullptr;
         if (!pRoute) continue;

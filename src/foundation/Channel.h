@@ -72,10 +72,13 @@ private:
     static T_Ring* pNewRing(uint32_t uCapacity);
     static void vFreeRing(T_Ring* p);
 
-    // The writer's side: its ring, the reader's count it saw last there.
+    // The writer's side: its ring, its count there and the ring's mask, the
+    // reader's count it saw last there.
     alignas(64) T_Ring* m_pWrite = nullptr;
+    uint64_t m_uWriteIndex = 0;
     uint64_t m_uReadSeen = 0;
     std::atomic<uint64_t> m_uPushed{0};
+    uint32_t m_uWriteMask = 0;
 
 public:
     // On the writer's line, for the push that follows: its endpoint's count
@@ -86,10 +89,13 @@ public:
     C_TrafficWatchers* pEndpointReaders = nullptr;
 
 private:
-    // The reader's side: its ring, the writer's count it saw last there.
+    // The reader's side: its ring, its count there and the ring's mask, the
+    // writer's count it saw last there.
     alignas(64) T_Ring* m_pRead = nullptr;
+    uint64_t m_uReadIndex = 0;
     uint64_t m_uWriteSeen = 0;
     std::atomic<uint64_t> m_uPopped{0};
+    uint32_t m_uReadMask = 0;
 };
 
 // A block with a copy of the bytes and iHolds holds; null when out of
@@ -204,15 +210,16 @@ struct alignas(64) T_ChannelRoute {
     // listens to is told without the lock.
     std::atomic<int> iListeners{0};
     // The listener when there is only one (a mailbox), on the lock's line:
-    // a send to it does not look at the list. Under lock, with the list.
-    C_Channel::T_ChannelEntityWap* pOnly = nullptr;
+    // a send to it does not look at the list. Written under lock, with the
+    // list; read without it only to fetch its line ahead.
+    std::atomic<C_Channel::T_ChannelEntityWap*> pOnly{nullptr};
     std::vector<C_Channel::T_ChannelEntityWap*> vListeners;  // kept alive by the registry
 
     // Sets the listeners' number and the single one after the list changed
     // (under lock).
     void vListenersChanged() {
         iListeners.store(static_cast<int>(vListeners.size()), std::memory_order_release);
-        pOnly = vListeners.size() == 1 ? vListeners.front() : nullptr;
+        pOnly.store(vListeners.size() == 1 ? vListeners.front() : nullptr, std::memory_order_relaxed);
     }
 
     // Queues one shared copy on every listener; the number reached.
