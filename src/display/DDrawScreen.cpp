@@ -475,6 +475,15 @@ void C_DDrawScreen::vFlush() {
     m_bDrawn = false;
 }
 
+namespace {
+bool bSameEight(const uint8_t* a, const uint8_t* b) {
+    uint64_t x, y;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    return x == y;
+}
+}  // namespace
+
 void C_DDrawScreen::vMarkRows(int iTop, int iBottom) {
     if (iTop < m_iDrawnTop) m_iDrawnTop = iTop;
     if (iBottom > m_iDrawnBottom) m_iDrawnBottom = iBottom;
@@ -502,8 +511,13 @@ void C_DDrawScreen::vCopyChangedRows(int x0, int y0, int x1, int y1) {
             bOpen = false;
             continue;
         }
+        // The row differs somewhere: both scans stop at a difference. Eight
+        // bytes at a time first (a changed cell is a few dozen pixels of a
+        // row of hundreds).
         size_t l = 0, r = nRow;
+        while (l + 8 <= nRow && bSameEight(pFront + l, pOff + l)) l += 8;
         while (pFront[l] == pOff[l]) ++l;
+        while (r >= 8 && bSameEight(pFront + r - 8, pOff + r - 8)) r -= 8;
         while (pFront[r - 1] == pOff[r - 1]) --r;
         l -= l % bpp;
         r += (bpp - r % bpp) % bpp;

@@ -305,6 +305,8 @@ TEST_F(ScreenManagerTest, PresentationDamagesOnlyTheChangedBands) {
         {"two bars apart", {{100, 100, 109, 104}, {300, 200, 301, 200}}, {{100, 100, 110, 105}, {300, 200, 302, 201}}},
         {"overlapping rows", {{500, 400, 510, 410}, {600, 405, 605, 420}}, {{500, 400, 606, 421}}},
         {"one pixel on the last row", {{799, 599, 799, 599}}, {{799, 599, 800, 600}}},
+        {"one pixel at an odd column", {{301, 250, 301, 250}}, {{301, 250, 302, 251}}},
+        {"three pixels from the first column", {{0, 260, 2, 260}}, {{0, 260, 3, 261}}},
     };
     vSetFillStyle(1, 12);
     for (const auto& c : aCases) {
