@@ -36,8 +36,13 @@ public:
 
     void vFlush() {
         std::lock_guard<std::mutex> mapLock(m_mapLock);
-        const int64_t llNow =
-            static_cast<int>(m_mapEntries.size()) > m_iCacheLimit ? N_Platform::llGetUnixTime() : 0;
+        const bool bOverLimit = static_cast<int>(m_mapEntries.size()) > m_iCacheLimit;
+        // Every kernel pass flushes: a store with nothing added, reset or
+        // left waiting since the last one, and nothing to drop, has nothing
+        // to merge or bump.
+        if (!m_bWaiting && !bOverLimit) return;
+        const int64_t llNow = bOverLimit ? N_Platform::llGetUnixTime() : 0;
+        bool bStillWaiting = false;
         auto oldest = m_mapEntries.end();
         for (auto it = m_mapEntries.begin(); it != m_mapEntries.end(); ++it) {
             bool bChanged = false;
@@ -47,6 +52,8 @@ public:
                 std::lock_guard<std::mutex> entryLock(m_entryLock);
                 T_Entry& e = *it->second;
                 vMerge(e);
+                // Held by a reader: merged at a later flush.
+                if (e.bReset || !e.vPendingA.empty() || !e.vPendingB.empty()) bStillWaiting = true;
                 if (e.bChanged) {
                     e.bChanged = false;
                     bChanged = true;
@@ -62,12 +69,14 @@ public:
         if (oldest != m_mapEntries.end()) m_mapEntries.erase(oldest);
         for (const auto& key : m_setChanged) m_pCounters->vBump(key);
         m_setChanged.clear();
+        m_bWaiting = bStillWaiting;
     }
 
     void vResetAll() {
         std::lock_guard<std::mutex> mapLock(m_mapLock);
         std::lock_guard<std::mutex> entryLock(m_entryLock);
         for (auto& [key, e] : m_mapEntries) vMarkReset(*e);
+        m_bWaiting = true;
     }
 
     bool bResetKey(const Key& key) {
@@ -76,6 +85,7 @@ public:
         if (it == m_mapEntries.end()) return false;
         std::lock_guard<std::mutex> entryLock(m_entryLock);
         vMarkReset(*it->second);
+        m_bWaiting = true;
         return true;
     }
 
@@ -147,6 +157,7 @@ private:
     void vAdd(const Key& key, uint32_t dwNumber, const Tick& tick, bool bFirstKind) {
         std::lock_guard<std::mutex> mapLock(m_mapLock);
         auto it = m_mapEntries.find(key);
+        m_bWaiting = true;
         if (it == m_mapEntries.end()) {
             m_setChanged.insert(key);
             return;
@@ -197,6 +208,9 @@ private:
 
     std::map<Key, std::unique_ptr<T_Entry>, T_TickKeyOrder<Key>> m_mapEntries;
     std::set<Key, T_TickKeyOrder<Key>> m_setChanged;
+    // Under the map lock: a tick added, an entry reset, or either left
+    // waiting on a reader since the last flush.
+    bool m_bWaiting = false;
     std::mutex m_entryLock;
     std::mutex m_mapLock;
     C_TickCounterStore<Key>* m_pCounters;

@@ -188,6 +188,37 @@ TEST_F(KernelTickManagerTest, CountersFollowChangesAndReaders) {
     EXPECT_EQ(2, m.byCounter(other));
 }
 
+// Flushes that find nothing new skip the entries: what waits on a reader, a
+// reset and a tick after quiet flushes must still land at the next flush.
+TEST_F(KernelTickManagerTest, WorkLeftWaitingOutlastsQuietFlushes) {
+    T_Manager m;
+    ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_MEMORY));
+    const int slot = m.iCounterSlot(tKernelTickManagerKey(1));
+    m.pAcquireTicks(tKernelTickManagerKey(1));
+    m.vAddTickA(tKernelTickManagerKey(1), 0, tKernelTickManagerTick(5));
+    m.vFlush();  // held: the tick waits
+    m.vFlush();
+    EXPECT_EQ(1, m.byCounter(slot));
+    m.vReleaseTicks(tKernelTickManagerKey(1));
+    m.vFlush();
+    m.vFlush();
+    EXPECT_EQ(2, m.byCounter(slot));
+    ASSERT_EQ(1u, vTicks(m, 1).size());
+    // A tick after quiet flushes.
+    m.vFlush();
+    m.vAddTickA(tKernelTickManagerKey(1), 1, tKernelTickManagerTick(6));
+    m.vFlush();
+    EXPECT_EQ(3, m.byCounter(slot));
+    ASSERT_EQ(2u, vTicks(m, 1).size());
+    // A reset while a reader holds the entry, then quiet flushes.
+    m.pAcquireTicks(tKernelTickManagerKey(1));
+    m.vClearCommodity(tKernelTickManagerKey(1));
+    m.vFlush();
+    m.vReleaseTicks(tKernelTickManagerKey(1));
+    m.vFlush();
+    EXPECT_TRUE(vTicks(m, 1).empty());
+}
+
 TEST_F(KernelTickManagerTest, CacheDropsOneOldUnheldEntryPerFlush) {
     T_Manager m;
     ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_MEMORY));
