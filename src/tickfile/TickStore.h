@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace NTick::NKernel {
 
@@ -22,6 +23,7 @@ struct T_TickStoreEntry {
     std::vector<std::pair<uint32_t, Tick>> vPendingB;
     bool bReset = false;
     bool bChanged = false;
+    bool bListed = false;  // its key is in the store's list of entries to merge
 };
 
 template <typename Key, typename Tick>
@@ -37,46 +39,18 @@ public:
     void vFlush() {
         std::lock_guard<std::mutex> mapLock(m_mapLock);
         const bool bOverLimit = static_cast<int>(m_mapEntries.size()) > m_iCacheLimit;
-        // Every kernel pass flushes: a store with nothing added, reset or
-        // left waiting since the last one, and nothing to drop, has nothing
-        // to merge or bump.
-        if (!m_bWaiting && !bOverLimit) return;
-        const int64_t llNow = bOverLimit ? N_Platform::llGetUnixTime() : 0;
-        bool bStillWaiting = false;
-        auto oldest = m_mapEntries.end();
-        for (auto it = m_mapEntries.begin(); it != m_mapEntries.end(); ++it) {
-            bool bChanged = false;
-            bool bFree;
-            int64_t llStamp;
-            {
-                std::lock_guard<std::mutex> entryLock(m_entryLock);
-                T_Entry& e = *it->second;
-                vMerge(e);
-                // Held by a reader: merged at a later flush.
-                if (e.bReset || !e.vPendingA.empty() || !e.vPendingB.empty()) bStillWaiting = true;
-                if (e.bChanged) {
-                    e.bChanged = false;
-                    bChanged = true;
-                }
-                bFree = e.iUseCount == 0;
-                llStamp = e.llStamp;
-            }
-            if (bChanged) m_pCounters->vBump(it->first);
-            // An entry a reader holds is never dropped.
-            if (llNow && bFree && llStamp < llNow && (oldest == m_mapEntries.end() || llStamp < oldest->second->llStamp))
-                oldest = it;
-        }
-        if (oldest != m_mapEntries.end()) m_mapEntries.erase(oldest);
+        // Every kernel pass flushes: below the cache limit only the entries
+        // with ticks added or a reset since the last merge are looked at.
+        if (!bOverLimit) vMergeListed();
+        else vMergeAllAndDropOldest();
         for (const auto& key : m_setChanged) m_pCounters->vBump(key);
         m_setChanged.clear();
-        m_bWaiting = bStillWaiting;
     }
 
     void vResetAll() {
         std::lock_guard<std::mutex> mapLock(m_mapLock);
         std::lock_guard<std::mutex> entryLock(m_entryLock);
-        for (auto& [key, e] : m_mapEntries) vMarkReset(*e);
-        m_bWaiting = true;
+        for (auto& [key, e] : m_mapEntries) vMarkReset(key, *e);
     }
 
     bool bResetKey(const Key& key) {
@@ -84,8 +58,7 @@ public:
         auto it = m_mapEntries.find(key);
         if (it == m_mapEntries.end()) return false;
         std::lock_guard<std::mutex> entryLock(m_entryLock);
-        vMarkReset(*it->second);
-        m_bWaiting = true;
+        vMarkReset(key, *it->second);
         return true;
     }
 
@@ -157,21 +130,83 @@ private:
     void vAdd(const Key& key, uint32_t dwNumber, const Tick& tick, bool bFirstKind) {
         std::lock_guard<std::mutex> mapLock(m_mapLock);
         auto it = m_mapEntries.find(key);
-        m_bWaiting = true;
         if (it == m_mapEntries.end()) {
             m_setChanged.insert(key);
             return;
         }
         std::lock_guard<std::mutex> entryLock(m_entryLock);
         (bFirstKind ? it->second->vPendingA : it->second->vPendingB).emplace_back(dwNumber, tick);
+        vList(key, *it->second);
+    }
+
+    // Under both locks: the entry waits for a merge.
+    void vList(const Key& key, T_Entry& e) {
+        if (e.bListed) return;
+        e.bListed = true;
+        m_vListed.push_back(key);
+    }
+    static bool bWaits(const T_Entry& e) { return e.bReset || !e.vPendingA.empty() || !e.vPendingB.empty(); }
+
+    // Under the map lock: merges what waits; an entry a reader holds stays listed.
+    void vMergeListed() {
+        if (m_vListed.empty()) return;
+        std::vector<Key> vLeft;
+        for (const Key& key : m_vListed) {
+            auto it = m_mapEntries.find(key);
+            if (it == m_mapEntries.end()) continue;
+            bool bChanged = false;
+            {
+                std::lock_guard<std::mutex> entryLock(m_entryLock);
+                T_Entry& e = *it->second;
+                vMerge(e);
+                bChanged = e.bChanged;
+                e.bChanged = false;
+                if (bWaits(e)) vLeft.push_back(key);
+                else e.bListed = false;
+            }
+            if (bChanged) m_pCounters->vBump(key);
+        }
+        m_vListed.swap(vLeft);
+    }
+
+    // Under the map lock, above the cache limit: every entry, then the
+    // oldest one no reader holds goes.
+    void vMergeAllAndDropOldest() {
+        const int64_t llNow = N_Platform::llGetUnixTime();
+        m_vListed.clear();
+        auto oldest = m_mapEntries.end();
+        for (auto it = m_mapEntries.begin(); it != m_mapEntries.end(); ++it) {
+            bool bChanged = false;
+            bool bFree;
+            int64_t llStamp;
+            {
+                std::lock_guard<std::mutex> entryLock(m_entryLock);
+                T_Entry& e = *it->second;
+                vMerge(e);
+                e.bListed = false;
+                if (bWaits(e)) vList(it->first, e);
+                if (e.bChanged) {
+                    e.bChanged = false;
+                    bChanged = true;
+                }
+                bFree = e.iUseCount == 0;
+                llStamp = e.llStamp;
+            }
+            if (bChanged) m_pCounters->vBump(it->first);
+            // An entry a reader holds is never dropped.
+            if (bFree && llStamp < llNow && (oldest == m_mapEntries.end() || llStamp < oldest->second->llStamp))
+                oldest = it;
+        }
+        if (oldest != m_mapEntries.end()) m_mapEntries.erase(oldest);
     }
 
     // The ticks added before the reset go now; those added after it, before
     // the next merge, belong to the new list and stay.
-    static void vMarkReset(T_Entry& e) {
+    void vMarkReset(const Key& key, T_Entry& e) {
         e.vPendingA.clear();
         e.vPendingB.clear();
         e.bReset = true;
+        vList(key, e);
     }
 
     // Only while no reader holds the entry; pending ticks wait otherwise.
@@ -208,9 +243,9 @@ private:
 
     std::map<Key, std::unique_ptr<T_Entry>, T_TickKeyOrder<Key>> m_mapEntries;
     std::set<Key, T_TickKeyOrder<Key>> m_setChanged;
-    // Under the map lock: a tick added, an entry reset, or either left
-    // waiting on a reader since the last flush.
-    bool m_bWaiting = false;
+    // Under the map lock: the keys of the entries with ticks added or a
+    // reset not merged yet (each once, marked in its entry).
+    std::vector<Key> m_vListed;
     std::mutex m_entryLock;
     std::mutex m_mapLock;
     C_TickCounterStore<Key>* m_pCounters;
