@@ -567,12 +567,19 @@ void W_TCP_FileClient::vProcess() {
         vProcessPass();
         if (m_bStop.load() || m_bClosed.load() || iPending() <= m_reader.iCapacity()) break;
     }
-    // The thread that takes the received packets waits for them.
-    if (m_receive.iCount() != iReceived) m_receiveTraffic.vSignal();
-    std::lock_guard<std::mutex> hold(m_transShownLock);
-    m_tTransShown.bOpen = bTransOpen();
-    m_tTransShown.iRemaining = m_tTrans.iLength;
-    if (m_tTransShown.sName != m_sTransName) m_tTransShown.sName = m_sTransName;
+    bool bShownMoved;
+    {
+        std::lock_guard<std::mutex> hold(m_transShownLock);
+        const bool bOpen = bTransOpen();
+        bShownMoved = bOpen != m_tTransShown.bOpen || m_tTransShown.iRemaining != m_tTrans.iLength ||
+                      m_tTransShown.sName != m_sTransName;
+        m_tTransShown.bOpen = bOpen;
+        m_tTransShown.iRemaining = m_tTrans.iLength;
+        if (m_tTransShown.sName != m_sTransName) m_tTransShown.sName = m_sTransName;
+    }
+    // The thread that takes the received packets waits for them, and
+    // reports the transfer's progress when it wakes.
+    if (bShownMoved || m_receive.iCount() != iReceived) m_receiveTraffic.vSignal();
 }
 
 W_TCP_FileClient::T_TransShown W_TCP_FileClient::tTransShown() const {

@@ -7,6 +7,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -15,6 +16,11 @@ constexpr const char* kTcpManagerSourceFile = "WNet/tarnip";
 // Its work comes as channel traffic (the session thread signals queued
 // packets, a stop signals too); the link check runs on its own interval.
 constexpr uint32_t kTcpManagerIdleWaitMs = 50;
+// With the link's packets watched, what the pass does on time is the link
+// check, seconds apart: the wait lasts until it is due, at most this long.
+// Packets and a change of the transfer shown (the client signals both) end
+// it at once.
+constexpr uint32_t kTcpManagerWatchedWaitMs = 1000;
 }
 
 C_TcpManager::~C_TcpManager() { vStop(); }
@@ -72,6 +78,7 @@ void C_TcpManager::vRun() {
                 // queued packets for this thread to forward.
                 const uint64_t uSeen = N_System::N_Channel::uChannelTraffic();
                 bool bMoved = false;
+                bool bWatched = false;
                 if (m_byLoopEnabled == 1) {
                     m_byLoopEnabled = 0;
                     bMoved = bForwardPackets();
@@ -85,15 +92,28 @@ void C_TcpManager::vRun() {
                         m_dwLastCheck = dwNow;
                         m_dwNextCheck = dwNow + static_cast<uint32_t>(m_iInterval.load());
                     }
+                    {
+                        // The forwarding watched this client's packets (a
+                        // client made since is looked at by the next pass).
+                        std::lock_guard<std::recursive_mutex> hold(m_linkLock);
+                        bWatched = m_pLink && m_pWatchedClient && m_pLink->pClient() == m_pWatchedClient;
+                    }
                     m_byLoopEnabled = 1;
                 }
-                if (!bMoved) N_System::N_Channel::vWaitForChannelTraffic(uSeen, kTcpManagerIdleWaitMs);
+                if (!bMoved) N_System::N_Channel::vWaitForChannelTraffic(uSeen, uIdleWait(bWatched));
             }
         }
     } catch (...) {
         vTraceException("C_TcpManager", kTcpManagerSourceFile, __LINE__);
     }
     vTraceOutRun("C_TcpManager");
+}
+
+uint32_t C_TcpManager::uIdleWait(bool bWatched) const {
+    if (!bWatched) return kTcpManagerIdleWaitMs;
+    const int32_t iToCheck = N_Platform::iTickDiff(m_dwNextCheck, N_Platform::dwGetTickCount());
+    // The check runs once the tick has passed the due one.
+    return static_cast<uint32_t>(std::clamp<int32_t>(iToCheck + 1, 1, int32_t(kTcpManagerWatchedWaitMs)));
 }
 
 bool C_TcpManager::bForwardPackets() {
@@ -104,6 +124,7 @@ bool C_TcpManager::bForwardPackets() {
         {
             std::lock_guard<std::recursive_mutex> hold(m_linkLock);
             if (!m_pLink) return bMoved;
+            m_pWatchedClient = m_pLink->pClient();
             n = m_pLink->iPopPacket(aby);
         }
         if (n <= 0) break;

@@ -46,6 +46,9 @@ protected:
 private:
     void vRePlayData();
     void vReset();
+    // The wait of a pass that moved nothing: until the link check is due
+    // when the forwarding watched the link's packets, else a short look.
+    uint32_t uIdleWait(bool bWatched) const;
 
     mutable std::recursive_mutex m_linkLock;  // the link against sends from the session
     std::unique_ptr<C_TcpLink> m_pLink;
@@ -61,4 +64,6 @@ private:
     std::atomic<uint8_t> m_byReplay{0};
     std::atomic<bool> m_bConnecting{false};
     bool m_bRecord = false;
+    // The client whose received packets the run thread last watched.
+    W_TCP_FileClient* m_pWatchedClient = nullptr;
 };
