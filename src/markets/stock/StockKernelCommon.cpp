@@ -52,6 +52,8 @@ void C_StockKernelCommon::vProcessPacket(const uint8_t* p, int n) {
 
 void C_StockKernelCommon::vAfterPacketRun(uint32_t dwNow) {
     if (!m_pEntity) return;
+    // The hub and the save read the rows under their own holds.
+    m_pEntity->vEndRunHold();
     m_pEntity->vSendRunNotices();
     m_pEntity->vCheckSave(dwNow);
 }

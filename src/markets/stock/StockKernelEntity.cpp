@@ -353,6 +353,14 @@ bool C_StockKernelEntity::bDecodePacket(const uint8_t* pPacket, int32_t iLength)
 
 bool C_StockKernelEntity::bDecodeRows(const uint8_t* pPacket, int32_t iLength, bool bGather) {
     if (!m_pXnCurStatus || !m_opPacketShell || !pPacket || iLength <= 0 || iLength > 0xFFFF) return false;
+    // In a run the hold goes on to the next packet's decoding: two locked
+    // instructions a stretch of packets, not a packet.
+    if (bGather) {
+        if (!m_runHold.owns_lock()) m_runHold.lock();
+        const bool bTaken = m_opPacketShell->bProcess(m_pXnCurStatus.get(), pPacket, static_cast<uint16_t>(iLength));
+        vProcessCurStatusNotifyQueue(true);
+        return bTaken;
+    }
     // One hold for the decoding and its notices: the notices' own holds
     // are re-entries then, without a locked instruction. The hub's sends
     // under it take only the channel's short locks.
@@ -455,6 +463,7 @@ bool C_StockKernelEntity::bTradeDateKnown() {
 
 void C_StockKernelEntity::vProcessTickNotifyQueue() {
     if (m_iTickMode == 3 || !m_opTickNotifyQueue || m_opTickNotifyQueue->bEmpty() || !bTradeDateKnown()) return;
+    vEndRunHold();
     uint8_t ab[1024];
     const int n = m_opTickNotifyQueue->iPop(sizeof ab, ab);
     // Units too short to hold the flag byte are dropped, not read past.
@@ -468,6 +477,7 @@ void C_StockKernelEntity::vProcessTickNotifyQueue() {
 void C_StockKernelEntity::vProcessSSBTickNotifyQueue() {
     if (m_iTickMode == 3 || !m_opSSBTickNotifyQueue || m_opSSBTickNotifyQueue->bEmpty() || !bTradeDateKnown())
         return;
+    vEndRunHold();
     uint8_t ab[1024];
     const int n = m_opSSBTickNotifyQueue->iPop(sizeof ab, ab);
     if (n < kSSBUnitMin || n > static_cast<int>(sizeof ab) || !m_bTicksReady) return;

@@ -81,8 +81,15 @@ public:
     bool bDecodePacket(const uint8_t* pPacket, int32_t iLength);
     // The packet into the rows under one hold of the row lock, with the
     // changed rows' notices; the pump's runs check the saves once a run.
-    // bGather keeps the notices for vSendRunNotices instead of sending them.
+    // bGather keeps the notices for vSendRunNotices instead of sending them,
+    // and keeps the row lock held on to the run's next packet: a tick step
+    // (vProcessTickNotifyQueue, vProcessSSBTickNotifyQueue) or vEndRunHold
+    // lets it go.
     bool bDecodeRows(const uint8_t* pPacket, int32_t iLength, bool bGather = false);
+    // Lets go of the row lock a run's decoding kept (the run's end).
+    void vEndRunHold() {
+        if (m_runHold.owns_lock()) m_runHold.unlock();
+    }
     // The notices a run gathered: each changed row once, in the order of
     // its first change.
     void vSendRunNotices();
@@ -180,6 +187,10 @@ private:
     // The rows' lock: the kernel thread holds it while a packet changes rows,
     // readers on other threads (screens, the DDE server) while they read.
     std::recursive_mutex m_dataLock;
+    // The row lock kept from one decoding of a pumped run to the next. A
+    // tick step lets it go first: readers take a tick manager's lock, then
+    // the row lock.
+    std::unique_lock<std::recursive_mutex> m_runHold{m_dataLock, std::defer_lock};
     std::vector<std::string> m_vCodes;
     int32_t m_lTradeDate = 0;
     int m_iMode = 2;

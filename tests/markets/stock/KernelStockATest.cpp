@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using N_ApKernel::N_Kernel::C_KernelStockA;
@@ -337,6 +338,33 @@ TEST_F(KernelStockA, PumpedRunsNotifyEachChangedRowOnce) {
     const std::vector<uint8_t> v = vPrice(2330, 900);
     m_pKernel->vProcessPacket(v.data(), int(v.size()));
     EXPECT_EQ(vNotified(), std::vector<uint16_t>{2330});
+}
+
+// A run keeps the row lock from one packet to the next; when the pump's
+// pass is over, a reader on another thread takes it at once.
+TEST_F(KernelStockA, PumpedRunsLetTheRowLockGoAtTheirEnd) {
+    C_StockKernelAEntity& e = rStart("其他");
+    vAddRow(2330, "2330");
+    m_pKernel->vRoutine();
+    N_System::N_Channel::C_Channel oSession;
+    oSession.iOpenBroadcaster("接收TS的封包 市場別(0)");
+    for (int iPackets : {1, 5, 32, 40}) {  // 40: a run of 32, then one of 8
+        for (int i = 0; i < iPackets; ++i) {
+            std::vector<uint8_t> v{'D', 'b', 0, 0x1A, 0x09, 0, 0, 0, 0, 0};  // 2330's bid price
+            const int32_t iPrice = 1000 + i;
+            std::memcpy(v.data() + 6, &iPrice, 4);
+            oSession.iSend(v.data(), int(v.size()));
+        }
+        m_pKernel->vRoutine();
+        EXPECT_EQ(m_pKernel->iQueueSize(), 0) << iPackets;
+        bool bTaken = false;
+        std::thread reader([&] {
+            bTaken = e.rRowLock().try_lock();
+            if (bTaken) e.rRowLock().unlock();
+        });
+        reader.join();
+        EXPECT_TRUE(bTaken) << iPackets << " packets";
+    }
 }
 
 TEST_F(KernelStockA, EstimatedVolumeByTimeAndTradeDate) {
