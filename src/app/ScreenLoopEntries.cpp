@@ -40,16 +40,7 @@ void vRegisterScreenLoopEntries() {
     vRegisterEntry("vLoadNavigatorLists", [](T_EntryCall& c) {
         C_SHUTTLE& n = rScreenShuttle();
         if (!bScreenShuttleReady() && !n.bInit()) return 0;
-        const int iType = c.pNav ? c.pNav->iListType : 1;
-        n.iSetListType(iType >= 1 && iType <= 48 ? iType : 1);
-        const T_StockInfoKeys tKey = rScreenTaskRecord(iCallingScreen()).tStock.tKey;
-        if (!(tKey == T_StockInfoKeys{})) {
-            // The task state keeps only the key: the locator finds its row
-            // in this cycle's name tables, which the screens need.
-            T_CommodityLocator tStock;
-            tStock.vSetKey(tKey);
-            n.iSetCurStockKey(tStock);
-        }
+        vGiveScreenNavigatorState(rScreenTaskRecord(iCallingScreen()), c.pNav ? c.pNav->iListType : 1);
         return 1;
     });
     vRegisterEntry("vNormaliseQuoteScreenSettings", [](T_EntryCall&) {

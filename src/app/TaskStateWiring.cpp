@@ -10,15 +10,20 @@
 #include "shell/ScreenEntries.h"
 #include "shell/ShellState.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
 
 int C_ShuttleTaskNavigator::iScreenCode() const { return m_rNav.iNextCode; }
 void C_ShuttleTaskNavigator::vSetScreenCode(int iCode) { m_rNav.iNextCode = iCode; }
-int C_ShuttleTaskNavigator::iActiveListType() const { return m_rNav.iListType; }
+int C_ShuttleTaskNavigator::iActiveListType() const {
+    return m_rRecord.iListType > 0 ? m_rRecord.iListType : m_rNav.iListType;
+}
 
 int C_ShuttleTaskNavigator::iSetListType(int iType) {
     m_rNav.iListType = iType;
+    m_rRecord.iListType = 0;
     return iType;
 }
 
@@ -49,8 +54,35 @@ C_ShuttleTaskNavigator::T_Record& rScreenTaskRecord(int iScreen) {
     return g_mRecords[iScreen];
 }
 
-void vTakeScreenNavigatorCommodity(C_ShuttleTaskNavigator::T_Record& rRecord) {
-    if (bScreenShuttleReady()) rRecord.tStock = rScreenShuttle().m_CurStock;
+void vTakeScreenNavigatorState(C_ShuttleTaskNavigator::T_Record& rRecord) {
+    if (!bScreenShuttleReady()) return;
+    C_SHUTTLE& n = rScreenShuttle();
+    C_StockList& l = n.rActive();
+    if (l.m_iListType >= 1 && l.m_iListType <= 48) rRecord.iListType = l.m_iListType;
+    rRecord.sKindCode.assign(l.m_szSectorCode, strnlen(l.m_szSectorCode, 2));
+    rRecord.tStock = n.m_CurStock;
+    // The identifier is the navigator's current one only while its mark is
+    // up (a world symbol); a commodity by key leaves the last symbol behind,
+    // which is not where the window was.
+    const T_IdText t = n.m_bIdCurrent ? n.GetCurId() : T_IdText{};
+    rRecord.iIdNumber = t.iId;
+    rRecord.sIdText = t.sText;
+}
+
+void vGiveScreenNavigatorState(const C_ShuttleTaskNavigator::T_Record& rRecord, int iListType) {
+    C_SHUTTLE& n = rScreenShuttle();
+    C_StockList& l = n.rActive();
+    std::memset(l.m_szSectorCode, 0, sizeof l.m_szSectorCode);
+    std::memcpy(l.m_szSectorCode, rRecord.sKindCode.data(), std::min<size_t>(rRecord.sKindCode.size(), 2));
+    n.iSetListType(iListType >= 1 && iListType <= 48 ? iListType : 1);
+    if (!(rRecord.tStock.tKey == T_StockInfoKeys{})) {
+        // The task state keeps only the key: the locator finds its row in
+        // this cycle's name tables, which the screens need.
+        T_CommodityLocator tStock;
+        tStock.vSetKey(rRecord.tStock.tKey);
+        n.iSetCurStockKey(tStock);
+    }
+    if (!rRecord.sIdText.empty()) n.vSetCurId(T_IdText{rRecord.iIdNumber, rRecord.sIdText});
 }
 
 bool C_ProgramTaskLookups::bNameTablesLoaded() { return pGetStockNameTable() != nullptr; }
@@ -96,7 +128,9 @@ void vRegisterTaskStateEntries() {
     // from the calling thread's screen, which is the same.
     vRegisterEntry("vRestoreScreenTask", [](T_EntryCall& c) {
         if (!c.pNav) return 0;
-        C_ShuttleTaskNavigator nav(*c.pNav, rScreenTaskRecord(c.iArg1));
+        C_ShuttleTaskNavigator::T_Record& rRecord = rScreenTaskRecord(c.iArg1);
+        rRecord.iListType = 0;
+        C_ShuttleTaskNavigator nav(*c.pNav, rRecord);
         N_Frame::vRestoreTaskState(nav);
         return 1;
     });
@@ -109,7 +143,7 @@ void vRegisterTaskStateEntries() {
     vRegisterEntry("vSaveFrom", [](T_EntryCall& c) {
         if (!c.pNav) return 0;
         C_ShuttleTaskNavigator::T_Record& rRecord = rScreenTaskRecord(c.iArg1);
-        vTakeScreenNavigatorCommodity(rRecord);
+        vTakeScreenNavigatorState(rRecord);
         C_ShuttleTaskNavigator nav(*c.pNav, rRecord);
         N_Frame::vSaveCurrentTaskState(nav);
         return 1;

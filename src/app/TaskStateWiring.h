@@ -14,6 +14,9 @@ public:
     struct T_Record {
         int iKindHandle = 0;
         std::string sKindCode;
+        // The list type the screen's navigator had at the last save; 0: the
+        // loop's (until a screen ran).
+        int iListType = 0;
         T_CommodityLocator tStock;
         int32_t iIdNumber = 0;
         std::string sIdText;
@@ -63,10 +66,15 @@ public:
 // The record of a screen, kept for the program's life.
 C_ShuttleTaskNavigator::T_Record& rScreenTaskRecord(int iScreen);
 // The screens move the calling thread's own navigator, not the record: the
-// save takes its current commodity into the record first, so the window
-// reopens on the commodity it was left on. A thread whose navigator has no
+// save takes its active list's type and kind code, its current commodity and
+// its current identifier into the record first, so the window reopens on the
+// list, commodity and symbol it was left on. A thread whose navigator has no
 // lists yet keeps the record's.
-void vTakeScreenNavigatorCommodity(C_ShuttleTaskNavigator::T_Record& rRecord);
+void vTakeScreenNavigatorState(C_ShuttleTaskNavigator::T_Record& rRecord);
+// The restore's record into the calling thread's navigator: the kind code
+// before the list type (a sector list reloads by it), then the commodity and
+// the current identifier.
+void vGiveScreenNavigatorState(const C_ShuttleTaskNavigator::T_Record& rRecord, int iListType);
 
 // Registers "vRestoreScreenTask", "vRememberScreen", "vSaveFrom" and
 // "vRestoreScreenFontSettings" for the per-screen loop, and installs the

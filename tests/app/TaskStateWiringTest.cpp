@@ -124,6 +124,60 @@ TEST_F(TaskStateWiringTest, SaveAfterAScreenKeepsTheNavigatorsCommodity) {
     EXPECT_TRUE(rScreenShuttle().m_CurStock.bHasRow());
 }
 
+// What the save takes from the navigator a screen left (its active list's
+// type and kind code, its current symbol while that is current) the restore
+// gives a fresh navigator again; a commodity by key leaves no symbol behind.
+TEST_F(TaskStateWiringTest, SaveAfterAScreenKeepsTheNavigatorsListAndSymbol) {
+    C_ListFixture fix;
+    vRegisterScreenLoopEntries();
+    ASSERT_TRUE(m_system.bRebuildTaskRecords(false));
+    struct T_Case {
+        int iFunc, iListType;
+        const char* pszKindCode;
+        uint16_t wCode;
+        bool bSymbol;
+    } aCases[] = {
+        {145, 2, "", 1102, false},
+        {492, 3, "24", 2330, true},
+        {150, 1, "", 1101, false},
+    };
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(c.iFunc);
+        T_Shuttle nav;
+        ASSERT_EQ(iRestore(nav, 0), 1);
+        ASSERT_EQ(iCallFor("vLoadNavigatorLists", nav, 0), 1);
+        // The screen moves the navigator: another list, another stock, and
+        // for the world index's screen its symbol.
+        C_SHUTTLE& n = rScreenShuttle();
+        std::snprintf(n.rActive().m_szSectorCode, sizeof n.rActive().m_szSectorCode, "%s", c.pszKindCode);
+        n.iSetListType(c.iListType);
+        n.iSetCurStock(0, c.wCode);
+        n.vSetCurId(T_IdText{1584, "DJI"});
+        if (!c.bSymbol) n.vSyncKeyListKey();  // a stock chosen after the symbol
+        nav.iNextCode = c.iFunc;
+        ASSERT_EQ(iCallFor("vRememberScreen", nav, 0), 1);
+        ASSERT_EQ(iCallFor("vSaveFrom", nav, 0), 1);
+        const N_Frame::T_TaskState* p = N_Frame::pTaskState(0);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->UserStockType, c.iListType);
+        EXPECT_STREQ(p->StockKind, c.pszKindCode);
+        EXPECT_EQ(p->iDynamicKeyNumber, c.bSymbol ? 1584 : 0);
+        EXPECT_EQ(p->sDynamicKeyText, c.bSymbol ? "DJI" : "");
+        // The window opened again, in a fresh navigator.
+        n.vFreeAndReset();
+        T_Shuttle again;
+        ASSERT_EQ(iCallFor("bInitNavigator", again, 0), 1);
+        ASSERT_EQ(iRestore(again, 0), 1);
+        ASSERT_EQ(iCallFor("vLoadNavigatorLists", again, 0), 1);
+        EXPECT_EQ(again.iNextCode, c.iFunc);
+        EXPECT_EQ(n.rActive().m_iListType, c.iListType);
+        EXPECT_STREQ(n.rActive().m_szSectorCode, c.pszKindCode);
+        EXPECT_EQ(n.m_CurStock.tKey.wCode(), c.wCode);
+        EXPECT_EQ(n.m_bIdCurrent, c.bSymbol ? 1 : 0);
+        if (c.bSymbol) EXPECT_EQ(n.GetCurId().sText, "DJI");
+    }
+}
+
 // A thread whose navigator has no lists has nothing to tell: the save keeps
 // the commodity the restore gave the screen.
 TEST_F(TaskStateWiringTest, SaveWithoutANavigatorKeepsTheRestoredCommodity) {

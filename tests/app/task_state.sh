@@ -2,7 +2,8 @@
 # The task state of a window across a restart, headless, two screens against
 # the test quote server: screen 1 goes down to 鴻海 (2317) and ENTER opens
 # its tick screen (145); the program ends. Started again, screen 1 reopens
-# the tick screen on 2317, not on the first stock of its list.
+# the tick screen on 2317, not on the first stock of its list; the same for
+# the Nikkei's international tick screen (492).
 set -euo pipefail
 bin=$1
 server=$2
@@ -38,4 +39,20 @@ stop "the restarted run"
 log
 shown=$(grep -F "[RT_Tick] " "$work/log" | grep -F "走勢筆數" | sed 's/.*\[RT_Tick\] \([^ ]*\) .*/\1/' | tr '\n' ' ')
 [ "$shown" = "2317 " ] || fail "screen 1 reopened its tick screen on ${shown:-nothing}, not on 2317"
-echo "task state: screen 1 reopened its tick screen on 2317 after the restart"
+
+# A world index: screen 1 types .NKI and ENTER opens the Nikkei's tick
+# screen (492, by its symbol, not by a key); started again it reopens on NKI,
+# not on the first index of the list.
+# Without the task file both screens start again on the quote main screen.
+find "$data" -iname TASKMSET.Dat -delete
+start2 "1:TEXT:.NKI,1:ENTER"
+wait_for 90 traced "[iNationalTickScreen] IN" || fail "typing .NKI on screen 1 did not open the international tick screen"
+stop "the run that left screen 1 on the Nikkei"
+traced "[iNationalTickScreen] NKI 走勢筆數" || fail "screen 1's international tick screen was not of NKI"
+start2 ""
+wait_for 90 traced "[iNationalTickScreen] IN" || fail "screen 1 did not reopen its international tick screen"
+stop "the second restarted run"
+log
+shown=$(grep -F "[iNationalTickScreen] " "$work/log" | grep -F "走勢筆數" | sed 's/.*\[iNationalTickScreen\] \([^ ]*\) .*/\1/' | tr '\n' ' ')
+[ "$shown" = "NKI " ] || fail "screen 1 reopened its international tick screen on ${shown:-nothing}, not on NKI"
+echo "task state: screen 1 reopened its tick screen on 2317 and its international tick screen on NKI after restarts"
