@@ -36,7 +36,8 @@ void vRegisterScreenLoopEntries() {
         return 0;
     });
     // The task state restored the list type into the loop's record and the
-    // commodity into the screen's record; the navigator takes both.
+    // kind code, the commodity and the symbol into the screen's record; the
+    // navigator takes them all.
     vRegisterEntry("vLoadNavigatorLists", [](T_EntryCall& c) {
         C_SHUTTLE& n = rScreenShuttle();
         if (!bScreenShuttleReady() && !n.bInit()) return 0;
