@@ -84,6 +84,14 @@ void T_InputQueue::vPush(const T_InputEvent& ev) {
     traffic.vSignal();  // a paused screen loop looks at once
 }
 
+void T_InputQueue::vPushFront(const T_InputEvent& ev) {
+    {
+        std::lock_guard<std::mutex> g(lock);
+        events.push_front(ev);
+    }
+    traffic.vSignal();
+}
+
 bool T_InputQueue::bPop(T_InputEvent& ev) {
     traffic.vWatch();
     std::lock_guard<std::mutex> g(lock);
@@ -237,6 +245,11 @@ int iReadInputEvent(T_InputEvent& ev) {
         return 0;
     }
     return ev.wCode;
+}
+
+void vUnreadInputEvent(const T_InputEvent& ev) {
+    if (ev.wCode == 0 || ev.wCode == MOUSE_MOVE) return;
+    if (T_InputQueue* q = pInputQueue(rInputHost().iCurrentScreenIndex())) q->vPushFront(ev);
 }
 
 bool bGetMousePos(int& iX, int& iY) {

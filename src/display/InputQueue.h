@@ -27,6 +27,8 @@ struct T_InputQueue {
     N_System::N_Channel::C_TrafficSource traffic;
 
     void vPush(const T_InputEvent& ev);
+    // Puts an event already read back before the others.
+    void vPushFront(const T_InputEvent& ev);
     bool bPop(T_InputEvent& ev);
     // Switches move delivery; returns the previous setting.
     bool bSetTrackMoves(bool bOn);
@@ -73,6 +75,10 @@ bool bPostKey(int iCode, int iFlags);
 
 // Consumers (the screen's own thread).
 int iReadInputEvent(T_InputEvent& ev);
+// Gives an event read back to the caller's queue, to be read first again
+// (a screen that leaves before handling a key keeps it for the next one).
+// Mouse moves are not given back: the last one stays known anyway.
+void vUnreadInputEvent(const T_InputEvent& ev);
 bool bGetMousePos(int& iX, int& iY);
 // Mouse-move delivery of the caller's screen; returns the previous setting
 // (false also when the screen has no queue).

@@ -90,10 +90,9 @@ int iPollKey() {
     host.vFlushScreen();
     host.vSleep(10);
     T_InputEvent ev;
-    uint32_t code = static_cast<uint32_t>(iReadInputEvent(ev));
-    if (code == KEY_CHAR_EVENT) code = 0;  // its key event, if any, follows
-    vFilterGlobalKey(code);
-    return static_cast<int>(code);
+    iReadInputEvent(ev);
+    vFilterGlobalKeyEvent(ev);
+    return ev.wCode == KEY_CHAR_EVENT ? 0 : ev.wCode;  // a character's key event, if any, follows
 }
 
 int iWaitKey() {
@@ -108,7 +107,11 @@ int iWaitKey() {
     return code;
 }
 
-void vFilterGlobalKey(uint32_t& dwCode) {
+namespace {
+
+// The filter of a read code; a pending restart turns it into KEY_CLOSING,
+// and pbRestart says so.
+void vFilterCode(uint32_t& dwCode, bool* pbRestart) {
     I_KeyFilterHooks& hooks = rKeyFilterHooks();
     hooks.vShowEmergencyNews();
     if (dwCode == KEY_CTRL_A) {
@@ -120,13 +123,34 @@ void vFilterGlobalKey(uint32_t& dwCode) {
     } else if (hooks.bRestartPending()) {
         hooks.vSetRestartExit();
         dwCode = KEY_CLOSING;
+        *pbRestart = true;
     }
     hooks.vBackgroundRoutine();
 }
 
+}  // namespace
+
+// The restart closes the reading screen: a key it had read goes back to
+// the queue, so that the screen built after the restart takes it (keys
+// typed while the name tables were being taken were lost before).
+void vFilterGlobalKey(uint32_t& dwCode) {
+    const uint32_t dwRead = dwCode;
+    bool bRestart = false;
+    vFilterCode(dwCode, &bRestart);
+    // Only the code is known here: a mouse event's position is not, so it is not given back.
+    if (bRestart && dwRead != 0 && dwRead != KEY_CHAR_EVENT && !bIsMouseCode(dwRead)) {
+        T_InputEvent ev;
+        ev.wCode = static_cast<uint16_t>(dwRead);
+        vUnreadInputEvent(ev);
+    }
+}
+
 void vFilterGlobalKeyEvent(T_InputEvent& ev) {
+    const T_InputEvent tRead = ev;
     uint32_t code = ev.wCode;
-    vFilterGlobalKey(code);
+    bool bRestart = false;
+    vFilterCode(code, &bRestart);
+    if (bRestart) vUnreadInputEvent(tRead);
     ev.wCode = static_cast<uint16_t>(code);
 }
 

@@ -2,6 +2,7 @@
 
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
+#include "display/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
@@ -229,7 +230,11 @@ void vWaitServingKeys(uint32_t dwMs) {
         rInputHost().vFlushScreen();
         rInputHost().vSleep(10);
         T_InputEvent ev;
-        while (iReadInputEvent(ev) != 0) vFilterGlobalKeyEvent(ev);
+        // Keys typed meanwhile are dropped; a pending restart keeps its key and ends the wait.
+        while (iReadInputEvent(ev) != 0) {
+            vFilterGlobalKeyEvent(ev);
+            if (ev.wCode == KEY_CLOSING) return;
+        }
     }
 }
 

@@ -51,6 +51,44 @@ TEST_F(KeyFilterTest, PendingRestartClosesEveryPoll) {
     EXPECT_EQ(m_hooks.m_log, "news;restart-exit;background;news;restart-exit;background;");
 }
 
+// Keys typed while a restart is pending close the screen but stay queued,
+// in order, for the screen built after the restart.
+TEST_F(KeyFilterTest, KeysReadWhileARestartIsPendingStayForTheNextScreen) {
+    vKey(40);  // DOWN
+    vKey(13);
+    vPostCharEvent(0, 'a');
+    m_hooks.m_bRestart = true;
+    EXPECT_EQ(iPollKey(), KEY_CLOSING);
+    EXPECT_EQ(iPollKey(), KEY_CLOSING);
+    T_InputEvent ev;
+    ASSERT_NE(iReadInputEvent(ev), 0);
+    vFilterGlobalKeyEvent(ev);
+    EXPECT_EQ(ev.wCode, KEY_CLOSING);
+    uint32_t u = 0;
+    vFilterGlobalKey(u);
+    EXPECT_EQ(u, static_cast<uint32_t>(KEY_CLOSING));
+    m_hooks.m_bRestart = false;
+    EXPECT_EQ(iPollKey(), iMakeKeyCode(40, 0));
+    EXPECT_EQ(iPollKey(), 13);
+    EXPECT_EQ(iPollKey(), 0) << "the character event";
+    EXPECT_EQ(iPollKey(), 65);
+    EXPECT_EQ(iPollKey(), 0);
+}
+
+// The code-only filter gives back a key, but not a mouse press whose
+// position it does not know.
+TEST_F(KeyFilterTest, TheCodeFilterGivesBackKeysButNotMousePresses) {
+    m_hooks.m_bRestart = true;
+    for (uint32_t u : {static_cast<uint32_t>(13), static_cast<uint32_t>(MOUSE_LBUTTON_DOWN)}) {
+        uint32_t c = u;
+        vFilterGlobalKey(c);
+        EXPECT_EQ(c, static_cast<uint32_t>(KEY_CLOSING));
+    }
+    m_hooks.m_bRestart = false;
+    EXPECT_EQ(iPollKeyRaw(), 13);
+    EXPECT_EQ(iPollKeyRaw(), 0);
+}
+
 TEST_F(KeyFilterTest, WaitPresentsBetweenPollsUntilAKey) {
     int sleeps = 0;
     m_host.m_fnOnSleep = [&] {

@@ -299,6 +299,20 @@ TEST_F(ScreenHelpersWaitTest, WaitServesKeysUntilTheDeadline) {
     EXPECT_EQ(iSleeps("sleep"), 0);
 }
 
+// A pending restart ends the wait at once; the key it read stays queued for
+// the screen built after the restart (given back, the wait spun on it).
+TEST_F(ScreenHelpersWaitTest, APendingRestartEndsTheWaitAndKeepsTheKey) {
+    m_pHost->m_clock.m_dwTick = 1000;
+    m_pHost->vPost('a');
+    m_pHost->m_bRestart = true;
+    vWaitServingKeys(560);
+    EXPECT_EQ(iSleeps("sleep10;"), 1);
+    m_pHost->m_bRestart = false;
+    T_InputEvent ev;
+    EXPECT_EQ(iReadInputEvent(ev), 'a');
+    EXPECT_EQ(iReadInputEvent(ev), 0);
+}
+
 // A host whose sleeps jump far, so that the tick count passes zero between
 // two looks while the deadline was set just below the wrap.
 class C_JumpingHost : public guitest::C_ScriptedHost {

@@ -95,7 +95,7 @@ public:
     }
     bool bCheckExitRequest() override { return m_bExit; }
     void vShowEmergencyNews() override {}
-    bool bRestartPending() override { return false; }
+    bool bRestartPending() override { return m_bRestart; }
     void vSetRestartExit() override {}
     void vBackgroundRoutine() override {}
     int iAskYesNo(int, const std::string&) override { return 0; }
@@ -117,6 +117,7 @@ public:
     N_Platform::C_ManualClock m_clock;
     std::string m_log;
     bool m_bExit = false;
+    bool m_bRestart = false;  // a cycle restart is pending
     int m_iScreen = 0;   // the screen the calling thread shows
 };
 
