@@ -236,8 +236,9 @@ using C_ChannelPtr = N_System::N_Memory::C_SharePtr<C_Channel>;
 
 // Hands at most iMax waiting blocks, oldest first, to f(pData, iLength) and
 // drops each after it; the number handed. The blocks are taken off the
-// queue by the run, one endpoint lock a run; when f throws, its block and
-// the rest of its run are dropped (a bad block does not stay at the front).
+// queue by the run, one endpoint lock a run, until a run finds the queue
+// empty; when f throws, its block and the rest of its run are dropped (a bad
+// block does not stay at the front).
 template <class F>
 int iDrainChannel(C_Channel& rChannel, int iMax, F&& f) {
     constexpr int kRun = 32;
@@ -251,7 +252,8 @@ int iDrainChannel(C_Channel& rChannel, int iMax, F&& f) {
     } hold{apRun};
     int iHanded = 0;
     while (iHanded < iMax) {
-        hold.n = rChannel.iTakeBlocks(apRun, iMax - iHanded < kRun ? iMax - iHanded : kRun);
+        const int iAsked = iMax - iHanded < kRun ? iMax - iHanded : kRun;
+        hold.n = rChannel.iTakeBlocks(apRun, iAsked);
         if (hold.n == 0) break;
         for (hold.iNext = 0; hold.iNext < hold.n;) {
             T_ChannelBlock* p = apRun[hold.iNext];
@@ -260,6 +262,9 @@ int iDrainChannel(C_Channel& rChannel, int iMax, F&& f) {
             vReleaseChannelBlock(p);
         }
         iHanded += hold.n;
+        // A short run emptied the queue: what came since waits for the next
+        // drain (a mailbox's one message costs one take, not two).
+        if (hold.n < iAsked) break;
     }
     return iHanded;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -377,6 +378,37 @@ TEST(Channel, NextFrontAndDrainTakeEachBlockOnceInOrder) {
         EXPECT_EQ(l.iQueueSize(), t.iLeft);
     }
     EXPECT_FALSE(l.bNextFront(p, n));
+    EXPECT_EQ(T_ChannelData::iLiveBlocks(), iLiveBefore);
+}
+
+// A handler that sends to the channel it drains: a drain ends with the run
+// that emptied the queue, far below its limit, and what the handler sent
+// waits, in order, for the next drain (before, such a drain went on to its
+// limit, each run feeding the next).
+TEST(Channel, ADrainLeavesWhatItsHandlerSentForTheNextDrain) {
+    const std::string name = sUnique("drainResend");
+    C_Channel l, b;
+    l.iOpenListener(name);
+    b.iOpenBroadcaster(name);
+    const int iLiveBefore = T_ChannelData::iLiveBlocks();
+    for (int i = 0; i < 5; ++i) b.iSend(&i, sizeof i);
+    std::vector<int> seen;
+    auto fRead = [&](const unsigned char* p, int iLen) {
+        int i = -1;
+        if (iLen == sizeof i) std::memcpy(&i, p, sizeof i);
+        seen.push_back(i);
+        return i;
+    };
+    auto fResend = [&](const unsigned char* p, int iLen) {
+        const int iNext = fRead(p, iLen) + 5;
+        b.iSend(&iNext, sizeof iNext);
+    };
+    EXPECT_EQ(N_System::N_Channel::iDrainChannel(l, 1000, fResend), 5);
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(l.iQueueSize(), 5);
+    seen.clear();
+    EXPECT_EQ(N_System::N_Channel::iDrainChannel(l, INT_MAX, fRead), 5);
+    EXPECT_EQ(seen, (std::vector<int>{5, 6, 7, 8, 9}));
     EXPECT_EQ(T_ChannelData::iLiveBlocks(), iLiveBefore);
 }
 
