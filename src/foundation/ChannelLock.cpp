@@ -42,9 +42,12 @@ bool bBarrierAvailable() {
 void vProcessBarrier() {
     std::atomic_thread_fence(std::memory_order_seq_cst);
     if (::syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) != 0) {
-        // Registered at the start: it does not fail. Were it to, the owners
-        // would not be seen; nothing sound is left to do.
-        std::terminate();
+        // A child after fork is not registered (the registration is the
+        // parent's); registered, it does not fail. Were it to, the owners
+        // would not be seen: nothing sound is left to do.
+        if (::syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) != 0 ||
+            ::syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) != 0)
+            std::terminate();
     }
     std::atomic_thread_fence(std::memory_order_seq_cst);
 }
