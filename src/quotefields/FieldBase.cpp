@@ -61,7 +61,11 @@ void C_Field_Base::vFetch(T_QuoteRow& row) {
     vZero(m_mDivTranslate);
     m_bRSVFound = m_bMALinesFound = m_bDIFFound = m_bSeriesFound = m_bJ2Found = false;
 
-    row.sCodeText(m_sCode);
+    // The code text costs a hub read: only the lookups by code take it.
+    const bool bByCode = !m_mRSV.empty() || !m_mMALines.empty() || !m_mDIF.empty() || !m_mSeries.empty() ||
+                         !m_mDivTranslate.empty();
+    if (bByCode) row.sCodeText(m_sCode);
+    else m_sCode.clear();
     if (!row.bHasCommodity()) return;
     I_DIRodeReader& hub = rDIRodeReader();
     const int32_t m = row.m_iMarket;

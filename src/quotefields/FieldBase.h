@@ -82,7 +82,7 @@ protected:
     bool m_bDIFFound = false;
     bool m_bSeriesFound = false;
     bool m_bJ2Found = false;
-    std::string m_sCode;                 // the row's code text at the last fetch
+    std::string m_sCode;                 // the row's code text at the last fetch with a lookup by code, else empty
     T_QuoteRow* m_pCurRow = nullptr;     // the row of the last int or double sort request
 };
 

@@ -124,8 +124,14 @@ void C_Item1::vDeclareData() {
     vDeclareTexts({1});
 }
 void C_Item1::vFormat(T_QuoteRow& row, T_CellInfo& cell) {
-    // The fetch's code text is already the shown form for warrants.
-    vTextCell(cell, row.m_iMarket == 4 ? m_sCode : S(1), 7);
+    // The row's code text is already the shown form for warrants.
+    if (row.m_iMarket != 4) {
+        vTextCell(cell, S(1), 7);
+        return;
+    }
+    std::string sCode;
+    row.sCodeText(sCode);
+    vTextCell(cell, sCode, 7);
 }
 int32_t C_Item1::iGetValue() { return 0; }
 double C_Item1::dGetValue() { return 0.0; }
