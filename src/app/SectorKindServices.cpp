@@ -100,6 +100,16 @@ public:
         N_APKernel::N_Interface::I_CurStatus* p = pCur();
         return p && iField >= 0 ? p->sGetText(iField) : std::string();
     }
+    // A new record (the name table's restart makes one) is a new serial;
+    // none: 0, nothing is kept.
+    uint64_t uLayoutSerial() override {
+        N_APKernel::N_Interface::I_CurStatus* p = pCur();
+        if (p != m_pLastCur) {
+            m_pLastCur = p;
+            ++m_uSerial;
+        }
+        return p ? m_uSerial : 0;
+    }
 
 private:
     N_APKernel::N_Interface::I_CurStatus* pCur() {
@@ -111,10 +121,14 @@ private:
         auto p = std::make_unique<C_Commodity>(m_sCode.c_str());
         if (!p->bIsValid() || p->oGetCurStatusPtr().bEmpty()) return nullptr;
         m_pCommodity = std::move(p);
+        // Even at the old one's address: another record.
+        m_pLastCur = nullptr;
         return m_pCommodity->oGetCurStatusPtr().pGet();
     }
 
     std::string m_sCode;
+    N_APKernel::N_Interface::I_CurStatus* m_pLastCur = nullptr;
+    uint64_t m_uSerial = 0;
     std::unique_ptr<C_Commodity> m_pCommodity;
     bool m_bTried = false;
     uint32_t m_dwTried = 0;

@@ -25,6 +25,9 @@ public:
     virtual bool bHasValue(int iField) = 0;
     virtual int64_t lGetValue(int iField) = 0;
     virtual std::string sGetText(int iField) = 0;
+    // Changes whenever iFieldIndex may answer otherwise (another record came);
+    // 0 when that is not known: the names are then looked up on every read.
+    virtual uint64_t uLayoutSerial() { return 0; }
 };
 
 // The news marquee control with its own small run of events.

@@ -106,15 +106,30 @@ void C_FrameStrip::vAfterRedraw(int32_t iLeftDistance) {
     vArmSwitch();
 }
 
+int T_StatusFields::iIndex(const char* pszField) const {
+    const uint64_t uSerial = m_p->uLayoutSerial();
+    if (uSerial == 0) return m_p->iFieldIndex(pszField);
+    if (uSerial != m_uSerial || m_p.get() != m_pIndexed) {
+        m_vIndexes.clear();
+        m_uSerial = uSerial;
+        m_pIndexed = m_p.get();
+    }
+    for (const auto& [sName, i] : m_vIndexes)
+        if (sName == pszField) return i;
+    const int i = m_p->iFieldIndex(pszField);
+    m_vIndexes.emplace_back(pszField, i);
+    return i;
+}
+
 bool T_StatusFields::bHas(const char* pszField) const {
     if (!m_p) return false;
-    const int i = m_p->iFieldIndex(pszField);
+    const int i = iIndex(pszField);
     return i >= 0 && m_p->bHasValue(i);
 }
 
 int64_t T_StatusFields::lGet(const char* pszField) const {
     if (!m_p) return 0;
-    const int i = m_p->iFieldIndex(pszField);
+    const int i = iIndex(pszField);
     return i >= 0 ? m_p->lGetValue(i) : 0;
 }
 

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace N_Frame {
@@ -71,11 +72,19 @@ private:
 };
 
 // Reads a field of a commodity by display name (0 without commodity or field).
+// The strips read the same few names on every pass of a screen loop: their
+// indexes are kept while the commodity's layout serial stays.
 struct T_StatusFields {
     explicit T_StatusFields(std::unique_ptr<I_FrameCommodity> p) : m_p(std::move(p)) {}
     bool bHas(const char* pszField) const;
     int64_t lGet(const char* pszField) const;
     std::unique_ptr<I_FrameCommodity> m_p;
+
+private:
+    int iIndex(const char* pszField) const;
+    mutable std::vector<std::pair<std::string, int>> m_vIndexes;
+    mutable uint64_t m_uSerial = 0;
+    mutable const I_FrameCommodity* m_pIndexed = nullptr;  // the commodity they are of
 };
 
 class C_IndexStrip : public C_FrameStrip {
