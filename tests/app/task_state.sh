@@ -44,8 +44,10 @@ shown=$(grep -F "[RT_Tick] " "$work/log" | grep -F "走勢筆數" | sed 's/.*\[R
 # screen (492, by its symbol, not by a key); started again it reopens on NKI,
 # not on the first index of the list.
 # Without the task file both screens start again on the quote main screen.
+# Screen 1's keys wait behind screen 0's first one, which its quote main
+# screen takes only after the login, when the world indexes are known.
 find "$data" -iname TASKMSET.Dat -delete
-start2 "1:TEXT:.NKI,1:ENTER"
+start2 "0:DOWN,1:TEXT:.NKI,1:ENTER"
 wait_for 90 traced "[iNationalTickScreen] IN" || fail "typing .NKI on screen 1 did not open the international tick screen"
 stop "the run that left screen 1 on the Nikkei"
 traced "[iNationalTickScreen] NKI 走勢筆數" || fail "screen 1's international tick screen was not of NKI"
