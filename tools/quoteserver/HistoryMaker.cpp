@@ -5,6 +5,7 @@
 #include "quoteserver/OptionMarket.h"
 #include "quoteserver/BrokerStores.h"
 
+#include "decode/SecondsCount.h"
 #include "download/FileArrReader.h"
 #include "platform/WinPath.h"
 
@@ -108,14 +109,16 @@ void vMinuteBars(KIV::DayRecord46& d, double dVolatility, int iFirstMinute, int 
 }
 
 // The same of a world index or an exchange rate in float units: its
-// session's minutes keyed in UTC (the server plays them 09:00-13:30 on the
-// exchange's clock, eight hours ahead of UTC), each minute's turnover its
-// volume x close, the day's high, low and turnover its minutes'.
+// session's minutes (the server plays them 09:00-13:30) keyed on the clock of
+// the live ticks, the program's seconds count in minutes (the exchange's
+// clock plus five hours), which the minute chart takes back to the record
+// times of today's bars; each minute's turnover its volume x close, the
+// day's high, low and turnover its minutes'.
 template <class Round>
 void vForeignMinuteBars(KIV::CommonFloatRecord<short, 11>& d, double dVolatility, const Round& fnPrice, C_Random& r,
                         std::vector<KIV::CommonFloatRecord<long, 7>>& v1,
                         std::vector<KIV::CommonFloatRecord<long, 7>>& v5) {
-    constexpr int kUtcMinutes = -480;
+    constexpr int kCountMinutes = static_cast<int>(kSecondsCountBase / 60);
     const double dOpen = d.m_aValue[1], dClose = d.m_aValue[0];
     const double dStep = dVolatility * dOpen / std::sqrt(double(kMinutes));
     std::vector<double> vWalk(size_t(kMinutes) + 1, 0.0);
@@ -133,7 +136,7 @@ void vForeignMinuteBars(KIV::CommonFloatRecord<short, 11>& d, double dVolatility
         dWeights += vWeight[size_t(j)] = 1.0 + 2.0 * std::exp(-j / 20.0) + 2.0 * std::exp(-(kMinutes - 1 - j) / 15.0);
     double dLeft = d.m_aValue[4], dTurnover = 0;
     float fHigh = vPath[0], fLow = vPath[0];
-    const int32_t iBase = static_cast<int32_t>(d.m_Key) * 1440 + kFirstMinute + kUtcMinutes;
+    const int32_t iBase = static_cast<int32_t>(d.m_Key) * 1440 + kFirstMinute + kCountMinutes;
     for (int j = 0; j < kMinutes; ++j) {
         KIV::CommonFloatRecord<long, 7> m;
         m.m_Key = iBase + j + 1;  // a bar is named by the minute it ends

@@ -80,10 +80,9 @@ public:
     // from each day's open to its close in units on the symbol's decimals
     // (the day's high and low become its minutes'); a world index's volume
     // spread over the minutes, each minute's turnover its volume x close
-    // (the day's turnover is their sum). The minutes are keyed in UTC, as
-    // the live stream's times are: the session minute m of day d (the
-    // exchange's clock, eight hours ahead of UTC) has the key
-    // d x 1440 + m - 480.
+    // (the day's turnover is their sum). The minutes are keyed on the clock
+    // of the live stream's times, the seconds count in minutes: the session
+    // minute m of day d has the key d x 1440 + m + 300.
     T_ForeignHistory tForeign(int iForeign) const;
     // The trading days, oldest first.
     const std::vector<int>& vTradingDays() const { return m_vDays; }

@@ -421,8 +421,9 @@ TEST_F(TestServerHistoryFiles, WorldIndexesAndRatesHaveFloatDayFilesEndingAtThei
 }
 
 // And float one- and five-minute files of their last days, under the same
-// folders of the minute kinds: the played hours 09:00-13:30 keyed in UTC
-// minutes (the session minute - 480), from each day's open to its close,
+// folders of the minute kinds: the played hours 09:00-13:30 keyed as the
+// live ticks' seconds count in minutes (the session minute + 300: the day
+// starts of the count are five hours in), from each day's open to its close,
 // the day's high, low, volume and turnover made of its minutes, each
 // minute's turnover its volume x close, the five-minute bars the fold of
 // the minutes; the last close is the live stream's reference.
@@ -461,8 +462,8 @@ TEST_F(TestServerHistoryFiles, WorldIndexesAndRatesHaveFloatMinuteFilesMakingThe
             const auto& d = vDays[vDays.size() - size_t(iMinuteDays - k)];
             const T_Minute* p = &v1[size_t(k) * 270];
             SCOPED_TRACE(d.m_Key);
-            EXPECT_EQ(p[0].m_Key, d.m_Key * 1440 + 9 * 60 + 1 - 480);
-            EXPECT_EQ(p[269].m_Key, d.m_Key * 1440 + 13 * 60 + 30 - 480);
+            EXPECT_EQ(p[0].m_Key, d.m_Key * 1440 + 9 * 60 + 1 + 300);
+            EXPECT_EQ(p[269].m_Key, d.m_Key * 1440 + 13 * 60 + 30 + 300);
             EXPECT_EQ(p[0].m_aValue[1], d.m_aValue[1]) << "the first minute opens the day";
             EXPECT_EQ(p[269].m_aValue[0], d.m_aValue[0]) << "the last closes it";
             float fHigh = 0, fLow = 1e30f;
