@@ -37,6 +37,8 @@ public:
     static constexpr uint32_t kMaxTicksPerWrite = 65535;
     // A chain longer than this is a corrupt file, not a busy day.
     static constexpr uint32_t kMaxIndexTables = 4096;
+    // The room for kept writes that a quiet market's passes keep between flushes.
+    static constexpr size_t kKeptPendingBytes = size_t(64) << 10;
 
     C_BigTickFileAccess() = default;
     ~C_BigTickFileAccess() override { bClose(); }
@@ -89,6 +91,11 @@ public:
         if (!bLoadIndex()) return bOnDamagedFile(keyText);
         m_bOpen = true;
         return true;
+    }
+
+    // The bytes the kept writes have room for (their list's too).
+    size_t uHeldPendingBytes() const {
+        return m_vPendingBytes.capacity() + m_vPending.capacity() * sizeof(T_Pending);
     }
 
     bool bClose() override {
@@ -355,7 +362,10 @@ private:
     // The kept writes, merged into runs of adjacent or overlapping bytes
     // (a later write over an earlier one wins), one seek and write per run.
     bool bFlushPending() {
-        if (m_vPending.empty()) return true;
+        if (m_vPending.empty()) {
+            vLetGoOfBacklog(0);
+            return true;
+        }
         std::vector<uint32_t> vOrder(m_vPending.size());
         std::iota(vOrder.begin(), vOrder.end(), 0u);
         std::stable_sort(vOrder.begin(), vOrder.end(),
@@ -383,8 +393,10 @@ private:
             const T_Run& r = vRuns[vRunOf[i]];
             std::memcpy(vRunBytes.data() + r.uAt + (w.dwOffset - r.dwBegin), m_vPendingBytes.data() + w.uAt, w.dwSize);
         }
+        const size_t uFlushed = m_vPendingBytes.size();
         m_vPending.clear();
         m_vPendingBytes.clear();
+        vLetGoOfBacklog(uFlushed);
         bool bOk = true;
         for (const T_Run& r : vRuns) {
             if (std::fseek(m_pFile, static_cast<long>(r.dwBegin), SEEK_SET) != 0 ||
@@ -393,6 +405,14 @@ private:
         }
         if (!bOk) iBugOut(0, "Tick檔[%s]寫入失敗", m_sPath.c_str());
         return bOk;
+    }
+    // A backlog's kept writes (up to kMaxPendingBytes and their list) are let
+    // go once a flush needs a quarter of their room or less; kept, they would
+    // hold the day's peak to its end.
+    void vLetGoOfBacklog(size_t uFlushed) {
+        if (m_vPendingBytes.capacity() <= kKeptPendingBytes || uFlushed * 4 > m_vPendingBytes.capacity()) return;
+        std::vector<uint8_t>().swap(m_vPendingBytes);
+        std::vector<T_Pending>().swap(m_vPending);
     }
     bool bWriteEntry(const T_Index& e) { return bWriteAt(e.dwOwnOffset, &e, kEntrySize); }
 

@@ -269,6 +269,31 @@ TEST_F(TickFileTest, KeptWritesReachTheFileAtAFlushTheLaterOnesWinning) {
     vCheck(r, "reader");
 }
 
+// A backlog's room for kept writes is let go once the flushes are small again
+// (or empty: the flow stopped), and kept while they stay large.
+TEST_F(TickFileTest, ABacklogsRoomForKeptWritesIsLetGo) {
+    struct T_Case {
+        const char* pszCase;
+        uint32_t dwNextTicks;  // written before the second flush
+        bool bKept;
+    };
+    const T_Case aCases[] = {{"anEmptyFlush", 0, false}, {"aQuietFlush", 1, false}, {"anotherBacklog", 5000, true}};
+    for (const T_Case& c : aCases) {
+        T_Access w;
+        ASSERT_TRUE(bOpen(w, tParams(500, 100)));
+        for (uint32_t n = 0; n < 5000; ++n) iWrite(w, 1, n);
+        w.vFlush();
+        EXPECT_GT(w.uHeldPendingBytes(), T_Access::kKeptPendingBytes) << c.pszCase;
+        for (uint32_t n = 5000; n < 5000 + c.dwNextTicks; ++n) iWrite(w, 1, n);
+        w.vFlush();
+        EXPECT_EQ(w.uHeldPendingBytes() > T_Access::kKeptPendingBytes, c.bKept) << c.pszCase;
+        std::vector<T_ComboTick> v;
+        EXPECT_EQ(int(5000 + c.dwNextTicks), w.iRead(tKey(1), v)) << c.pszCase;
+        w.bClose();
+        fs::remove(pFile());
+    }
+}
+
 TEST_F(TickFileTest, SecondWriterIsLockedOutWithoutHarm) {
     T_Access w;
     ASSERT_TRUE(bOpen(w, tParams(100, 20)));
