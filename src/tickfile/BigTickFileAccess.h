@@ -28,6 +28,7 @@ template <typename Key, typename Tick, typename Rule>
 class C_BigTickFileAccess : public C_TickFileAccess<Key, Tick, Rule> {
 public:
     using T_Index = T_OneIndex<Key>;
+    using T_Block = T_OneIndexTail;
     static constexpr uint32_t kEntrySize = sizeof(T_Index);
     static constexpr uint32_t kTickSize = sizeof(Tick);
     static_assert(sizeof(T_Index) == sizeof(Key) + 20, "index entry is the key plus 20 bytes");
@@ -112,7 +113,7 @@ public:
         if (it == m_mapIndex.end() || it->second.empty()) return false;
         for (auto& e : it->second) {
             e.wCount = 0;
-            bWriteEntry(e);
+            bWriteEntry(key, e);
         }
         vFlush();
         return true;
@@ -124,7 +125,7 @@ public:
         for (auto& [key, entries] : m_mapIndex) {
             for (auto& e : entries) {
                 e.wCount = 0;
-                bWriteEntry(e);
+                bWriteEntry(key, e);
             }
         }
         iBugOut(0, "清Tick檔案[%s]完成!", m_tParams.sName.c_str());
@@ -165,7 +166,7 @@ public:
                 return -1;
             }
             e.wCount = static_cast<uint16_t>(n - e.dwFirstTick + 1);
-            if (!bWriteEntry(e)) {
+            if (!bWriteEntry(key, e)) {
                 iBugOut(0, "iWrite  sizeof(T_OneIndex) fail[%d]", 800);
                 return 0;
             }
@@ -220,7 +221,7 @@ public:
             if (e.dwFirstTick > L) e.wCount = 0;
             else if (e.dwFirstTick == L) e.wCount = 1;
             else if (e.dwFirstTick + e.wCount > L) e.wCount = static_cast<uint16_t>(L - e.dwFirstTick + 1);
-            bWriteEntry(e);
+            bWriteEntry(key, e);
         }
         vFlush();
         return 1;
@@ -262,7 +263,8 @@ public:
     bool bFindIndex(const Key& key, std::vector<T_Index>& vOut) const {
         auto it = m_mapIndex.find(key);
         if (it == m_mapIndex.end()) return false;
-        vOut = it->second;
+        vOut.clear();
+        for (const T_Block& b : it->second) vOut.push_back(tEntryOf(key, b));
         return true;
     }
     template <typename F>
@@ -414,7 +416,31 @@ private:
         std::vector<uint8_t>().swap(m_vPendingBytes);
         std::vector<T_Pending>().swap(m_vPending);
     }
-    bool bWriteEntry(const T_Index& e) { return bWriteAt(e.dwOwnOffset, &e, kEntrySize); }
+    bool bWriteEntry(const Key& key, const T_Block& b) {
+        const T_Index e = tEntryOf(key, b);
+        return bWriteAt(b.dwOwnOffset, &e, kEntrySize);
+    }
+    static T_Block tBlockOf(const T_Index& e) {
+        T_Block b{};
+        b.dwBlockOffset = e.dwBlockOffset;
+        b.wCount = e.wCount;
+        b.dwFirstTick = e.dwFirstTick;
+        b.dwNextEntry = e.dwNextEntry;
+        b.dwOwnOffset = e.dwOwnOffset;
+        b.wCapacity = e.wCapacity;
+        return b;
+    }
+    static T_Index tEntryOf(const Key& key, const T_Block& b) {
+        T_Index e{};
+        e.key = key;
+        e.dwBlockOffset = b.dwBlockOffset;
+        e.wCount = b.wCount;
+        e.dwFirstTick = b.dwFirstTick;
+        e.dwNextEntry = b.dwNextEntry;
+        e.dwOwnOffset = b.dwOwnOffset;
+        e.wCapacity = b.wCapacity;
+        return e;
+    }
 
     void vTraceIndexFail(int iWhere) {
         if (!m_bDamageTraced) iBugOut(0, "bLoadIndex fail[%d]", iWhere);
@@ -451,7 +477,7 @@ private:
                     vTraceIndexFail(163);
                     return false;
                 }
-                m_mapIndex[e.key].push_back(e);
+                m_mapIndex[e.key].push_back(tBlockOf(e));
             }
             if (hdr.dwNextOffset == 0 || hdr.wUsed != hdr.wCapacity) return true;
             // The chain only runs forward and stays inside the file.
@@ -574,14 +600,16 @@ private:
                 if (e.wCount != e.wCapacity) {
                     vZeroSlots(e, e.wCount, e.wCapacity);
                     e.wCount = e.wCapacity;
-                    if (&e != &it->second.back()) bWriteEntry(e);
+                    if (&e != &it->second.back()) bWriteEntry(key, e);
                 }
             }
             it->second.back().dwNextEntry = vNew.front().dwOwnOffset;
-            bWriteEntry(it->second.back());
-            it->second.insert(it->second.end(), vNew.begin(), vNew.end());
+            bWriteEntry(key, it->second.back());
+            for (const T_Index& e : vNew) it->second.push_back(tBlockOf(e));
         } else {
-            m_mapIndex[key] = vNew;
+            std::vector<T_Block>& v = m_mapIndex[key];
+            v.clear();
+            for (const T_Index& e : vNew) v.push_back(tBlockOf(e));
         }
 
         if (!bWriteAt(lastOwn, &last, sizeof last) && bGrow) {
@@ -591,7 +619,7 @@ private:
         return true;
     }
 
-    void vZeroSlots(const T_Index& e, uint32_t dwFrom, uint32_t dwTo) {
+    void vZeroSlots(const T_Block& e, uint32_t dwFrom, uint32_t dwTo) {
         if (dwTo <= dwFrom) return;
         std::vector<Tick> zeros(dwTo - dwFrom, Tick{});
         bWriteAt(e.dwBlockOffset + dwFrom * kTickSize, zeros.data(), zeros.size() * kTickSize);
@@ -615,7 +643,10 @@ private:
     uint16_t m_wFileType = 0;
     std::string m_sDirectory;
     std::string m_sPath;
-    std::map<Key, std::vector<T_Index>, T_TickKeyOrder<Key>> m_mapIndex;
+    // Each key's blocks in file order; the key is the map's, so an entry is
+    // kept without it (20 bytes instead of the key's size and 20) and takes
+    // it back when it goes to the file.
+    std::map<Key, std::vector<T_Block>, T_TickKeyOrder<Key>> m_mapIndex;
     bool m_bServer = false;
     bool m_bDamageTraced = false;  // this file's damage is in the trace already
 };
