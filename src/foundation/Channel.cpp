@@ -215,8 +215,12 @@ void vFreeChannelBlock(T_ChannelBlock* pBlock) {
 // comes again (a notice in a hundred mailboxes that one thread reads): the
 // drops are given back in one step when another block is dropped, at the
 // thread's end, or when the live blocks are counted.
+}  // namespace
+
 constinit thread_local T_ChannelBlock* t_pHeldBack = nullptr;
 constinit thread_local int t_iHeldBack = 0;
+
+namespace {
 
 void vGiveBackHeldHolds() {
     T_ChannelBlock* p = t_pHeldBack;
@@ -235,7 +239,7 @@ constexpr int kSenderHolds = 1 << 30;
 
 // The hot paths below have their helpers inlined (flatten): a send or a read
 // is a few dozen instructions, and the calls were a good part of them.
-[[gnu::flatten]] void vReleaseChannelBlock(T_ChannelBlock* pBlock) {
+[[gnu::flatten]] void vReleaseChannelBlockOther(T_ChannelBlock* pBlock) {
     if (!pBlock) return;
     if (pBlock == t_pHeldBack) {
         ++t_iHeldBack;

@@ -102,8 +102,20 @@ private:
 // memory. With no pool block for the bytes it carries none (length 0).
 // (Inline, as the queue's side: the channel's own source uses it.)
 inline T_ChannelBlock* pNewChannelBlock(const void* pData, int iLength, int iHolds);
-// Drops one hold; the last one frees the block.
-void vReleaseChannelBlock(T_ChannelBlock* pBlock);
+// Drops one hold; the last one frees the block. A reader's drop of the
+// block it dropped last is held back and counted here (a notice in a
+// hundred mailboxes read by one thread), in line; the rest is
+// vReleaseChannelBlockOther.
+extern constinit thread_local T_ChannelBlock* t_pHeldBack;
+extern constinit thread_local int t_iHeldBack;
+void vReleaseChannelBlockOther(T_ChannelBlock* pBlock);
+inline void vReleaseChannelBlock(T_ChannelBlock* pBlock) {
+    if (pBlock && pBlock == t_pHeldBack) {
+        ++t_iHeldBack;
+        return;
+    }
+    vReleaseChannelBlockOther(pBlock);
+}
 
 // A line-aligned endpoint: a read looks at its first line only (the counts,
 // the lock, whether anyone waits).
