@@ -72,10 +72,22 @@ bool L_XnameCurStatus::InitTable() {
     return m_bReady;
 }
 
-uint8_t* L_XnameCurStatus::pFindRow(uint8_t*& rCache, uint32_t dwKey, bool bCreate) {
+uint8_t* L_XnameCurStatus::pLookUpRow(uint32_t dwKey) {
     if (!m_bReady) return nullptr;
-    if (rCache && uRowKey(rCache) == dwKey) return rCache;
-    if (W_DataEntry* e = m_pRows->pFind(&dwKey, 0)) return rCache = e->pNode->pBlock;
+    W_DataEntry* e = m_pRows->pFind(&dwKey, 0);
+    return e ? e->pNode->pBlock : nullptr;
+}
+
+uint8_t* L_XnameCurStatus::pFindRow(uint32_t dwKey, bool bCreate) {
+    if (!m_bReady) return nullptr;
+    const W_DataLink& link = m_pRows->Link();
+    // A row's key may change in place (a renamed commodity): the key is checked
+    // at the block, which the change count keeps from having been freed.
+    if (m_pRowCache && m_uRowCacheChanges == link.uChanges() && uRowKey(m_pRowCache) == dwKey) return m_pRowCache;
+    if (W_DataEntry* e = m_pRows->pFind(&dwKey, 0)) {
+        m_uRowCacheChanges = link.uChanges();
+        return m_pRowCache = e->pNode->pBlock;
+    }
     if (!bCreate) return nullptr;
     uint8_t row[kRowSize] = {};
     std::memcpy(row + kCodeWord, &dwKey, 4);
@@ -85,7 +97,9 @@ uint8_t* L_XnameCurStatus::pFindRow(uint8_t*& rCache, uint32_t dwKey, bool bCrea
     std::memcpy(row + kSecondCode, text, 10);
     if (!m_pRows->bInsert(row, kRowSize)) return nullptr;
     W_DataEntry* e = m_pRows->pFind(&dwKey, 0);
-    return e ? rCache = e->pNode->pBlock : nullptr;
+    if (!e) return nullptr;
+    m_uRowCacheChanges = link.uChanges();
+    return m_pRowCache = e->pNode->pBlock;
 }
 
 uint8_t* L_XnameCurStatus::pFindRowByText(const char* pszText, int32_t iIndex) {
@@ -108,7 +122,6 @@ bool L_XnameCurStatus::bRemoveRowByCode(const char* pszCode) {
     W_DataEntry* e = m_pRows->pFind(pszCode, 1);
     if (!e) return false;
     W_DataNode* node = e->pNode;
-    if (m_pRowCache == node->pBlock) m_pRowCache = nullptr;
     m_sideLinks.erase(uRowKey(node->pBlock));
     return m_pRows->bDelete(node);
 }
@@ -174,10 +187,7 @@ uint8_t* L_XnameCurStatus::pSpecialRecord(const char* pszTable, uint32_t dwKey, 
     return e ? e->pNode->pBlock : nullptr;
 }
 
-uint8_t* L_XnameCurStatus::pMarketRow() {
-    uint8_t* cache = nullptr;
-    return pFindRow(cache, kMarketRowKey, true);
-}
+uint8_t* L_XnameCurStatus::pMarketRow() { return pFindRow(kMarketRowKey, true); }
 
 void L_XnameCurStatus::vNotify(const uint8_t* pRow, const uint8_t* pPacket, int32_t iLength) {
     uint32_t key = pRow ? uRowKey(pRow) : 0;

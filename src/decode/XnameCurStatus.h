@@ -61,9 +61,12 @@ public:
     bool bOpened() const { return m_bOpened; }
     bool bReady() const { return m_bReady; }
 
-    // Find-or-create by key; the cache word remembers the last row found.
-    uint8_t* pFindRow(uint8_t*& rCache, uint32_t dwKey, bool bCreate);
-    uint8_t* pFindRow(uint32_t dwKey, bool bCreate) { return pFindRow(m_pRowCache, dwKey, bCreate); }
+    // Find-or-create by key, remembering the last row found. The memory is
+    // trusted only while the row table's record list has not changed since
+    // (a row removed, the table emptied or reloaded, a block moved).
+    uint8_t* pFindRow(uint32_t dwKey, bool bCreate);
+    // Find only, leaving the memory alone (readers on other threads).
+    uint8_t* pLookUpRow(uint32_t dwKey);
     // iIndex 1: code text, 2: second code text.
     uint8_t* pFindRowByText(const char* pszText, int32_t iIndex);
     bool bAddRow(const uint8_t* pRow);
@@ -117,6 +120,7 @@ private:
     bool m_bReady = false;
     std::string m_sHeaderText;  // length byte first
     uint8_t* m_pRowCache = nullptr;
+    uint32_t m_uRowCacheChanges = 0;  // the record list's change count when m_pRowCache was found
     I_DyValueSet* m_pDyFirst = nullptr;
     I_DyValueSet* m_pDySecond = nullptr;
     uint8_t m_byMode = 0;

@@ -27,6 +27,7 @@ bool W_DataLink::bInsert(uint8_t* pBlock, int32_t iLength) {
     m_pHead = node;
     if (!m_pTail) m_pTail = node;
     ++m_iCount;
+    ++m_uChanges;
     return true;
 }
 
@@ -54,6 +55,7 @@ W_DataNode* W_DataLink::pUnlink(W_DataNode* pNode) {
     else m_pTail = pNode->pPrev;
     pNode->pNext = pNode->pPrev = nullptr;
     --m_iCount;
+    ++m_uChanges;
     return pNode;
 }
 

@@ -37,6 +37,12 @@ public:
     W_DataNode* pTail() const { return m_pTail; }
     W_DataNode* pHead() const { return m_pHead; }
     int32_t iCount() const { return m_iCount; }
+    // Counts every record put in, taken out (freed or not) or given a new
+    // block: a pointer into a block found at one count is valid while the
+    // count stays the same.
+    uint32_t uChanges() const { return m_uChanges; }
+    // An owner that swaps a node's block counts the change here.
+    void vNoteBlockMoved() { ++m_uChanges; }
 
     void vSetValidate(F_Validate f) { m_fValidate = std::move(f); }
     void vSetDelete(F_Delete f) { m_fDelete = std::move(f); }
@@ -45,6 +51,7 @@ private:
     W_DataNode* m_pTail = nullptr;
     W_DataNode* m_pHead = nullptr;
     int32_t m_iCount = 0;
+    uint32_t m_uChanges = 0;
     F_Validate m_fValidate;
     F_Delete m_fDelete;
 };

@@ -60,6 +60,7 @@ bool W_DynamicTable::bInsert(const void* pRecord, int32_t iLength) {
         W_DataLink::vFreeBlock(owner->pBlock);
         owner->pBlock = block;
         owner->iLength = iLength;
+        m_link.vNoteBlockMoved();
     }
     // Key lengths may follow the record length; entries of a moved block
     // would point into freed memory.

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,15 +58,15 @@ protected:
 };
 
 TEST_F(XnameCurStatusTest, FindOrCreateMakesHexNamedRows) {
-    uint8_t* cache = nullptr;
-    uint8_t* row = m_store.pFindRow(cache, uKey(0, 0x0B), false);
+    uint8_t* row = m_store.pFindRow(uKey(0, 0x0B), false);
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(cache, row);
+    EXPECT_EQ(m_store.pLookUpRow(uKey(0, 0x0B)), row);
     EXPECT_STREQ(reinterpret_cast<char*>(row + kName), "台積電");
-    EXPECT_EQ(m_store.pFindRow(cache, uKey(0, 0x0B), false), row);
-    EXPECT_EQ(m_store.pFindRow(cache, uKey(2, 0x1234), false), nullptr);
+    EXPECT_EQ(m_store.pFindRow(uKey(0, 0x0B), false), row);
+    EXPECT_EQ(m_store.pFindRow(uKey(2, 0x1234), false), nullptr);
+    EXPECT_EQ(m_store.pLookUpRow(uKey(2, 0x1234)), nullptr);
 
-    uint8_t* made = m_store.pFindRow(cache, uKey(0x1F, 0xAB12), true);
+    uint8_t* made = m_store.pFindRow(uKey(0x1F, 0xAB12), true);
     ASSERT_NE(made, nullptr);
     EXPECT_STREQ(reinterpret_cast<char*>(made + kCode), "#001FAB12");
     EXPECT_STREQ(reinterpret_cast<char*>(made + kSecondCode), "#001FAB12");
@@ -85,6 +87,77 @@ TEST_F(XnameCurStatusTest, FindOrCreateMakesHexNamedRows) {
     L_XnameCurStatus unready;
     ASSERT_TRUE(unready.InitFirst());
     EXPECT_EQ(unready.pFindRow(uKey(0, 1), true), nullptr);
+}
+
+// Every way the row table can lose, reload or move a row: a key found before
+// must afterwards lead to the table's own row (or to none), never to the freed
+// block. The freed block is taken by another allocation at once, so that a
+// stale pointer still reads the same key (as a reused block would).
+TEST_F(XnameCurStatusTest, FoundRowsAreForgottenWhenTheTableLosesOrMovesThem) {
+    const std::vector<uint8_t> tsmc = aIdentity(0, 0x0B, "2330", "台積電");
+    struct T_Case {
+        const char* pszPath;
+        std::function<void(L_XnameCurStatus&)> fChange;
+        bool bRowBack;  // the key has a row afterwards
+    };
+    const T_Case cases[] = {
+        {"removed by its code", [](L_XnameCurStatus& s) { s.bRemoveRowByCode("2330"); }, false},
+        {"removed by code and listed again",
+         [&](L_XnameCurStatus& s) {
+             s.bRemoveRowByCode("2330");
+             void* pTaken = std::malloc(kRowSize);
+             s.bAddItemRow(tsmc.data(), true);
+             std::free(pTaken);
+         },
+         true},
+        {"table emptied and reloaded",
+         [&](L_XnameCurStatus& s) {
+             s.pRowTable()->bRebuildIndexes();
+             void* pTaken = std::malloc(kRowSize);
+             s.bAddItemRow(tsmc.data(), true);
+             std::free(pTaken);
+         },
+         true},
+        {"record list cleared and reloaded",
+         [&](L_XnameCurStatus& s) {
+             s.pRowTable()->Link().vClear();
+             void* pTaken = std::malloc(kRowSize);
+             s.bAddItemRow(tsmc.data(), true);
+             std::free(pTaken);
+         },
+         true},
+        {"node deleted from the table",
+         [](L_XnameCurStatus& s) {
+             const uint32_t key = uKey(0, 0x0B);
+             s.pRowTable()->bDelete(s.pRowTable()->pFind(&key, 0)->pNode);
+         },
+         false},
+        {"a longer record of the key moves the row",
+         [&](L_XnameCurStatus& s) {
+             std::vector<uint8_t> longer(kRowSize + 16, 0);
+             std::memcpy(longer.data(), tsmc.data(), kIdentitySize);
+             s.pRowTable()->bInsert(longer.data(), static_cast<int32_t>(longer.size()));
+         },
+         true},
+        {"a new trading day", [](L_XnameCurStatus& s) { s.vClear(); }, true},
+    };
+    for (const T_Case& c : cases) {
+        SCOPED_TRACE(c.pszPath);
+        L_XnameCurStatus store;
+        ASSERT_TRUE(store.InitFirst());
+        ASSERT_TRUE(store.bAddItemRow(tsmc.data(), false));
+        ASSERT_TRUE(store.bAddItemRow(aIdentity(0, 0x0A, "1101", "台泥").data(), true));
+        ASSERT_TRUE(store.InitTable());
+        const uint32_t key = uKey(0, 0x0B);
+        ASSERT_NE(store.pFindRow(key, false), nullptr);
+        c.fChange(store);
+        W_DataEntry* e = store.pRowTable()->pFind(&key, 0);
+        uint8_t* pTableRow = e ? e->pNode->pBlock : nullptr;
+        ASSERT_EQ(pTableRow != nullptr, c.bRowBack);
+        EXPECT_EQ(store.pFindRow(key, false), pTableRow);
+        EXPECT_EQ(store.pFindRow(uKey(0, 0x0A), false), store.pLookUpRow(uKey(0, 0x0A)));
+        EXPECT_EQ(store.pFindRow(key, false), pTableRow);
+    }
 }
 
 TEST_F(XnameCurStatusTest, InitTableDropsRowsThatRepeatAKey) {

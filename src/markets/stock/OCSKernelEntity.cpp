@@ -367,8 +367,7 @@ void C_OCSKernelEntity::vClear(const char* pszReason) {
 
 uint8_t* C_OCSKernelEntity::pFindRow(const T_StockInfoKeys& tKey) {
     if (!m_opCurStatus || !m_opCurStatus->bReady() || tKey.bIsNewForm()) return nullptr;
-    uint8_t* pCache = nullptr;
-    return m_opCurStatus->pFindRow(pCache, dwRowKey(tKey.wKind(), tKey.wCode()), false);
+    return m_opCurStatus->pLookUpRow(dwRowKey(tKey.wKind(), tKey.wCode()));
 }
 
 N_ApKernel::T_Data* C_OCSKernelEntity::pNewCurStatusData(const T_StockInfoKeys& tKey) {

@@ -572,8 +572,7 @@ N_ApKernel::T_Data* C_StockKernelEntity::pNewData(uint8_t* pRow) {
 
 uint8_t* C_StockKernelEntity::pFindRow(const T_StockInfoKeys& tKey) {
     if (!m_pXnCurStatus || !m_pXnCurStatus->bReady() || tKey.bIsNewForm()) return nullptr;
-    uint8_t* pCache = nullptr;
-    return m_pXnCurStatus->pFindRow(pCache, dwRowKey(tKey.wKind(), tKey.wCode()), false);
+    return m_pXnCurStatus->pLookUpRow(dwRowKey(tKey.wKind(), tKey.wCode()));
 }
 
 bool C_StockKernelEntity::bHasRow(const T_StockInfoKeys& tKey) { return pFindRow(tKey) != nullptr; }
