@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1208,11 +1209,17 @@ void vDumpGridCells(N_GUI::N_Controls::C_GridView& g, N_GUI::N_Controls::C_GridV
     std::FILE* f = std::fopen(sTemp.c_str(), "wb");
     if (!f) return;
     std::vector<std::string> vNames;
+    // The items of the cells on the screen: the grid refreshes only those.
+    std::set<const N_GUI::N_Controls::C_GridView::I_Item*> sShown;
     // The columns are read, not taken for change: pGetColumns would mark the
     // grid for a new layout, and a grid waiting for one refreshes no cell.
     if (const C_GridViewEntity* e = g.m_pEntity.get()) {
         vNames.push_back(e->m_tLeaderColumn.DataBinding);
         for (const T_GridColumn& c : e->m_tState.vColumns) vNames.push_back(c.DataBinding);
+        for (const N_GUI::N_Controls::T_GridBlock& b : e->m_tCursor.vBlocks)
+            for (const N_GUI::N_Controls::T_GridRowStrip& r : b.vRows)
+                for (const N_GUI::N_Controls::T_GridCell& c : r.vCells)
+                    if (c.pColumn) sShown.insert(static_cast<const N_GUI::N_Controls::C_GridView::I_Item*>(c.pColumn->pItem));
     }
     for (const std::string& s : vNames) std::fprintf(f, "%s\t", s.c_str());
     std::fputc('\n', f);
@@ -1222,7 +1229,12 @@ void vDumpGridCells(N_GUI::N_Controls::C_GridView& g, N_GUI::N_Controls::C_GridV
         if (!pRow) continue;
         for (const std::string& s : vNames) {
             N_GUI::N_Controls::T_CellInfo cell;
-            if (N_GUI::N_Controls::C_GridView::I_Item* p = d.pFindItem(s)) p->vGetCellInfo(pRow, &cell, false);
+            N_GUI::N_Controls::C_GridView::I_Item* p = d.pFindItem(s);
+            // A stock-grid column off the screen: its value now, without making
+            // a cached cell that the grid would never refresh.
+            auto* pKind = dynamic_cast<C_KindQuoData::C_Field_Base*>(p);
+            if (pKind && !sShown.count(p)) pKind->vFreshCellInfo(*static_cast<T_KindQuoRow*>(pRow), cell);
+            else if (p) p->vGetCellInfo(pRow, &cell, false);
             bool bCompact = false;
             for (char ch : cell.strData) {
                 const bool b = ch >= 0x10 && ch <= 0x19;

@@ -173,6 +173,13 @@ void C_Base::vGetCellInfo(R& row, T_CellInfo& cell) {
     row.mCells[m_sName] = cell;
 }
 
+void C_Base::vFreshCellInfo(R& row, T_CellInfo& cell) {
+    cell = T_CellInfo();
+    if (row.bEmpty()) return N_GUI::N_Controls::vEmptyCell(cell);
+    vFetchData(row);
+    vFormatCell(row, cell);
+}
+
 int32_t C_Base::iGetSortInt(R& row) {
     if (row.bEmpty()) return 0;
     m_pRow = &row;

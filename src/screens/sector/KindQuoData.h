@@ -132,6 +132,10 @@ public:
         // True when the row's cell changed (text or any of its four colour ints).
         virtual bool bRefresh(T_KindQuoRow& row, int32_t iRowIndex);
         void vGetCellInfo(T_KindQuoRow& row, T_CellInfo& cell);
+        // The cell as the column makes it now, the row's cell cache left as it
+        // is: a cell that is not on the screen is never refreshed, so a cached
+        // one would keep the value of when it was made.
+        void vFreshCellInfo(T_KindQuoRow& row, T_CellInfo& cell);
         // Fresh on every call; the cell cache is not touched. 0, 0.0, "" for an empty row.
         int32_t iGetSortInt(T_KindQuoRow& row);
         double dGetSortDouble(T_KindQuoRow& row);

@@ -268,3 +268,36 @@ TEST(KindQuoColumnSet, EverySwitchOnGivesTheWholeOrderAndEachSwitchItsColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cell not on the screen is never refreshed by the grid: read fresh, it
+// shows the value of now and leaves the row's cached cell as it was (a
+// cached copy would keep the value of when it was made).
+TEST_F(KindQuoColumnTest, AFreshCellShowsTheValueNowAndLeavesTheCache) {
+    std::vector<C_GridView::I_Item*> v;
+    N_ClassQuo::vAddBasicQuoteColumns(v);
+    for (C_GridView::I_Item* p : v) m_vOwned.emplace_back(p);
+    auto it = std::find_if(v.begin(), v.end(), [](C_GridView::I_Item* p) { return p->m_sName == "振幅"; });
+    ASSERT_NE(it, v.end());
+    auto* pColumn = dynamic_cast<N_ClassQuo::C_KindQuoData::C_Field_Base*>(*it);
+    ASSERT_NE(pColumn, nullptr);
+    vToday(10000, 11000, 9000, 10000, 10000);
+    T_CellInfo tMade;
+    pColumn->vGetCellInfo(&m_row, &tMade, false);
+    vToday(10000, 12000, 9000, 10000, 10000);
+    T_CellInfo tCached, tFresh;
+    pColumn->vGetCellInfo(&m_row, &tCached, false);
+    EXPECT_EQ(tCached.strData, tMade.strData) << "the cache holds the cell made first";
+    pColumn->vFreshCellInfo(m_row, tFresh);
+    EXPECT_NE(tFresh.strData, tMade.strData);
+    m_row.mCells.clear();
+    T_CellInfo tNew;
+    pColumn->vGetCellInfo(&m_row, &tNew, false);
+    EXPECT_EQ(tFresh.strData, tNew.strData);
+    T_KindQuoRow empty;
+    pColumn->vFreshCellInfo(empty, tFresh);
+    EXPECT_TRUE(tFresh.strData.empty());
+}
+
+}  // namespace
