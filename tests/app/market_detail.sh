@@ -24,13 +24,19 @@ kept() { keep_frame detail; }
 
 start "F6"
 wait_for 60 traced "[大盤分時明細] IN 模式[2]" || fail "F6 did not open the market detail screen"
+# The index ticks' back-fill can come after the screen opened (a loaded
+# machine): the screen traces its tick count whenever it starts (or stops)
+# having ticks ("有資料"); the ticks are counted again when it closes.
+has_ticks() {
+  log
+  grep -F '[大盤分時明細] 有資料' "$work/log" | tail -n 1 | grep -E -q '模式\[2\] 筆數\[[1-9][0-9]*\]'
+}
+wait_for 90 has_ticks || fail "the market detail screen got no ticks of the weighted index"
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the market detail screen"
-# The index ticks' back-fill can come after the screen opened (a loaded
-# machine): the ticks are counted when the screen closes.
-sleep 4
 wait_for 30 kept || fail "the market detail screen's frame does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/detail.png" "$TQ_SNAPSHOT_DIR/market-detail.png" || true
+wait_for 90 has_ticks || fail "the market detail screen lost its ticks of the weighted index"
 stop
 fed() { log; grep -E -q '\[大盤分時明細\] OUT \[[0-9]+\] 模式\[2\] 筆數\[[1-9][0-9]*\]' "$work/log"; }
 fed || fail "the market detail screen found no ticks of the weighted index"

@@ -104,6 +104,10 @@ public:
     void vLayout();
     void vDrawStatic();
     void vIdle();
+    // Traces the source's tick count whenever it starts (or stops) having
+    // ticks, as the back-fill and the live ticks come in: what the table
+    // has to show, as a watcher of the trace sees it.
+    void vTraceFedState();
     // One key or mouse code; -1 to stay, else the next screen code.
     int32_t iOnKey(int32_t k);
     int32_t iRun();
@@ -136,6 +140,7 @@ public:
     bool m_bStocksOnly = true;
     int m_iMarket = 0;  // 0 listed, 1 OTC
     uint32_t m_dwBackFillLast = 0, m_dwBackFillNext = 0;
+    int m_iFedTraced = -1;  // 1 when the source had ticks at the last trace
     uint32_t m_dwTvWallStart = 0;
     uint64_t m_qwTvWallPeriod = 30000;  // ms, 64 bits: a huge setting cannot wrap
 

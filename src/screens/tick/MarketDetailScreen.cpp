@@ -272,6 +272,15 @@ void C_MarketDetailScreen::vIdle() {
         m_dwBackFillLast = dwNow;
         m_dwBackFillNext = dwNow + kBackFillPeriod;
     }
+    vTraceFedState();
+}
+
+void C_MarketDetailScreen::vTraceFedState() {
+    const int32_t n = m_pSource ? m_pSource->iTickCount() : -1;
+    const int iFed = n > 0 ? 1 : 0;
+    if (iFed == m_iFedTraced) return;
+    m_iFedTraced = iFed;
+    iBugOut(0, "[大盤分時明細] 有資料 模式[%d] 筆數[%d] 時段[%d]", m_iMode, static_cast<int>(n), m_iSlotCount);
 }
 
 void C_MarketDetailScreen::vOnPageKey(int32_t k) {
