@@ -53,19 +53,19 @@ drawn() {
 }
 white=0
 now=$(date +%s)
-sleep 2
 wait_for 60 drawn || fail "the price box has $white white pixels: no lines"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/chart_lines.png" "$TQ_SNAPSHOT_DIR/" || true
-stop "the lines"
-
-# Each ENTER wrote the lines to the task's LINE.INI: the chart opened again
-# shows them from there.
+# Each ENTER writes the lines to the task's LINE.INI: the chart opened again
+# shows them from there. The last key taken may still be handled after the
+# lines show: the text mark of the last ENTER is waited for in the file.
 ini=$data/SYSTEM/LINE.INI
+mark_written() { [ -e "$ini" ] && iconv -f BIG5 -t UTF-8 "$ini" 2>/dev/null | grep -qE '^C_KCHART<日線>2330\[標記自定文字\]=1 6 [0-9]+ [0-9.]+ TOP '; }
+wait_for 60 mark_written || true
+stop "the lines"
 [ -e "$ini" ] || fail "no LINE.INI after the lines were drawn"
 start "F8"
 wait_for 150 traced "[Tek] 日線 IN 2330" || fail "the second F8 on 2330 did not open its day chart"
 now=$(date +%s)
-sleep 3
 wait_for 60 drawn || fail "opened again, the price box has $white white pixels: no lines"
 stop "the second run"
 text=$(iconv -f BIG5 -t UTF-8 "$ini")
