@@ -107,7 +107,7 @@ void C_OneBKCurInfo::String(int32_t iId, std::string& sOut) {
     m_pField->String(iId, m_pHandle.get(), sOut);
 }
 
-bool C_OneBKCurInfo::bCheckCurCondition(int32_t iCondition, T_CurConditionSet& tSet, bool bForce) {
+bool C_OneBKCurInfo::bCheckCurCondition(int32_t iCondition, T_CurConditionMembers& tSet, bool bForce) {
     bool bTrue;
     switch (iCondition) {
     case 0:
@@ -129,8 +129,36 @@ bool C_OneBKCurInfo::bCheckCurCondition(int32_t iCondition, T_CurConditionSet& t
     bool& rFlag = m_abCondition[static_cast<size_t>(iCondition)];
     if (bTrue == rFlag && !bForce) return false;
     rFlag = bTrue;
-    if (bTrue) return tSet.emplace(m_sInputCode, m_tKey).second;
-    return tSet.erase(m_sInputCode) != 0;
+    // The set, not the flag, says whether this is news: a new handle
+    // clears the flags of a record the sets still hold.
+    if (bTrue == bInSet(iCondition)) return false;
+    if (bTrue) {
+        vJoinSet(iCondition, tSet);
+        return true;
+    }
+    return bLeaveSet(iCondition, tSet);
+}
+
+void C_OneBKCurInfo::vJoinSet(int32_t iCondition, T_CurConditionMembers& tSet) {
+    m_aiSlot[static_cast<size_t>(iCondition)] = static_cast<int32_t>(tSet.vRecords.size());
+    tSet.vRecords.push_back(this);
+}
+
+bool C_OneBKCurInfo::bLeaveSet(int32_t iCondition, T_CurConditionMembers& tSet) {
+    int32_t& rSlot = m_aiSlot[static_cast<size_t>(iCondition)];
+    if (rSlot < 0) return false;
+    C_OneBKCurInfo* pLast = tSet.vRecords.back();
+    tSet.vRecords[static_cast<size_t>(rSlot)] = pLast;
+    pLast->m_aiSlot[static_cast<size_t>(iCondition)] = rSlot;
+    tSet.vRecords.pop_back();
+    rSlot = -1;
+    return true;
+}
+
+void C_OneBKCurInfo::vForgetMembers(int32_t iCondition, T_CurConditionMembers& tSet) {
+    for (C_OneBKCurInfo* p : tSet.vRecords) p->m_aiSlot[static_cast<size_t>(iCondition)] = -1;
+    tSet.vRecords.clear();
+    tSet.mLeft.clear();
 }
 
 void C_OneBKCurInfo::vUpdateTickState(const T_BKTickNotice& n) {
@@ -226,10 +254,10 @@ C_BKCurStatus::~C_BKCurStatus() {
     m_sName.clear();
     m_sNoticeChannel.clear();
     m_sTickChannel.clear();
+    m_mSets.clear();
     m_mRecords.clear();
     m_mFind.clear();
     m_mCodes.clear();
-    m_mSets.clear();
     m_mRings.clear();
     m_mCurRegistry.clear();
     m_mTickRegistry.clear();
@@ -308,6 +336,14 @@ void C_BKCurStatus::vAddCurInfo(const T_StockInfoKeys& tKey) {
     m_mFind[tKey] = p.get();
     p->vSetTickParams(m_pHighParam, m_pLowParam);
     m_mCodes[p->sInputCode()] = tKey;
+    // A commodity deleted while in a set comes back into its place there.
+    for (auto& [iCondition, tSet] : m_mSets) {
+        if (tSet.mLeft.empty() || p->bInSet(iCondition)) continue;
+        auto l = tSet.mLeft.find(p->sInputCode());
+        if (l == tSet.mLeft.end()) continue;
+        tSet.mLeft.erase(l);
+        p->vJoinSet(iCondition, tSet);
+    }
 }
 
 void C_BKCurStatus::vDeleteCurInfo(const T_StockInfoKeys& tKey) {
@@ -320,6 +356,12 @@ void C_BKCurStatus::vDeleteCurInfo(const T_StockInfoKeys& tKey) {
                 sCode.c_str());
     } else {
         m_mCodes.erase(c);
+    }
+    // Its code and key stay in the sets it was in, as they always did.
+    for (auto& [iCondition, tSet] : m_mSets) {
+        if (!it->second->bInSet(iCondition)) continue;
+        tSet.mLeft.emplace(it->second->sInputCode(), it->second->rKey());
+        it->second->bLeaveSet(iCondition, tSet);
     }
     m_mFind.erase(tKey);
     m_mRecords.erase(it);
@@ -461,7 +503,7 @@ void C_BKCurStatus::vPrepareCurCondition(int32_t iCondition, C_Channel& rMailbox
         rMailbox.iSend(&m, sizeof m);
         return;
     }
-    T_CurConditionSet& tSet = m_mSets[iCondition];
+    T_CurConditionMembers& tSet = m_mSets[iCondition];
     bool bChanged = false;
     for (auto& [k, r] : m_mRecords) bChanged |= r->bCheckCurCondition(iCondition, tSet, true);
     if (bChanged) rMailbox.iSend(&m, sizeof m);
@@ -479,7 +521,13 @@ void C_BKCurStatus::vUnRegisterCurCondition(const std::string& sMailbox, int32_t
     }
     r->second.vRelist();
     if (!r->second.mByName.empty()) return;
-    if (!m_mSets.erase(iCondition)) iBugOut(0, "[C_BKCurStatus]Cur條件成立暫存區[%d]找不到[%d]", iCondition, 2015);
+    auto s = m_mSets.find(iCondition);
+    if (s == m_mSets.end()) {
+        iBugOut(0, "[C_BKCurStatus]Cur條件成立暫存區[%d]找不到[%d]", iCondition, 2015);
+    } else {
+        C_OneBKCurInfo::vForgetMembers(iCondition, s->second);
+        m_mSets.erase(s);
+    }
     m_mCurRegistry.erase(r);
 }
 
@@ -536,7 +584,8 @@ bool C_BKCurStatus::bGetCurConditionRespond(int32_t iCondition, T_CurConditionSe
         iBugOut(0, "[C_BKCurStatus]bGetCurConditionRespond(%d)邏輯錯誤[%d]", iCondition, 2028);
         return false;
     }
-    tOut.insert(s->second.begin(), s->second.end());
+    for (const C_OneBKCurInfo* p : s->second.vRecords) tOut.emplace(p->sInputCode(), p->rKey());
+    tOut.insert(s->second.mLeft.begin(), s->second.mLeft.end());
     return true;
 }
 
@@ -556,7 +605,7 @@ bool C_BKCurStatus::bGetTickConditionRespond(int32_t iCondition, std::multimap<u
 }
 
 void C_BKCurStatus::vResetCurConditions() {
-    for (auto& [iCondition, tSet] : m_mSets) tSet.clear();
+    for (auto& [iCondition, tSet] : m_mSets) C_OneBKCurInfo::vForgetMembers(iCondition, tSet);
     for (auto& [iCondition, mMailboxes] : m_mCurRegistry) vSendCur(3, iCondition);
 }
 

@@ -37,6 +37,21 @@ struct T_TickConditionParam {
 
 using T_CurConditionSet = std::map<std::string, T_StockInfoKeys>;  // input code -> key
 
+class C_OneBKCurInfo;
+
+// The commodities that satisfy one current-status condition, as the hub
+// keeps them: the records in no order, each knowing its own place, so a
+// flip costs a push or a swap with the last and no allocation or string
+// compare. A record deleted while in the set leaves its code and key
+// behind (readers still get them) until a record of that code comes back
+// and takes its place again.
+struct T_CurConditionMembers {
+    std::vector<C_OneBKCurInfo*> vRecords;
+    T_CurConditionSet mLeft;
+
+    bool bEmpty() const { return vRecords.empty() && mLeft.empty(); }
+};
+
 struct T_TickConditionRing {
     int32_t iNewest = 29;
     std::vector<T_BKTickMessage> vRing = std::vector<T_BKTickMessage>(30, T_BKTickMessage{});
@@ -56,7 +71,13 @@ public:
                   const C_BKCurStatusField* pField);
     int32_t lInt32(int32_t iId) const;
     void String(int32_t iId, std::string& sOut);
-    bool bCheckCurCondition(int32_t iCondition, T_CurConditionSet& tSet, bool bForce);
+    bool bCheckCurCondition(int32_t iCondition, T_CurConditionMembers& tSet, bool bForce);
+    bool bInSet(int32_t iCondition) const { return m_aiSlot[static_cast<size_t>(iCondition)] >= 0; }
+    // Takes the record out of the condition's set (true when it was in).
+    bool bLeaveSet(int32_t iCondition, T_CurConditionMembers& tSet);
+    // The set forgets its records: they are told they are no longer in it.
+    static void vForgetMembers(int32_t iCondition, T_CurConditionMembers& tSet);
+    void vJoinSet(int32_t iCondition, T_CurConditionMembers& tSet);
     void vUpdateTickState(const T_BKTickNotice& tNotice);
     bool bCheckTickCondition(int32_t iCondition, T_BKTickMessage& tMessage);
     void vClearTickState();
@@ -78,6 +99,9 @@ private:
     std::unique_ptr<N_ApKernel::C_CurStatus> m_pHandle;
     const C_BKCurStatusField* m_pField = nullptr;
     std::array<bool, 10> m_abCondition{};
+    // The record's place in each condition's set of the store, -1 outside.
+    // Kept across a new handle: the set still holds the record then.
+    std::array<int32_t, 10> m_aiSlot{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     bool m_bAtLimitUp = false, m_bAtLimitDown = false;
     bool m_bLeftLimitUp = false, m_bLeftLimitDown = false;
     bool m_bNewHigh = false, m_bNewLow = false;
@@ -181,7 +205,7 @@ private:
     // The same records by key for the lookups of every notice.
     std::unordered_map<T_StockInfoKeys, C_OneBKCurInfo*, T_KeyHash> m_mFind;
     std::map<std::string, T_StockInfoKeys> m_mCodes;
-    std::map<int32_t, T_CurConditionSet> m_mSets;
+    std::map<int32_t, T_CurConditionMembers> m_mSets;
     std::map<int32_t, T_TickConditionRing> m_mRings;
     T_Registry m_mCurRegistry;
     T_Registry m_mTickRegistry;

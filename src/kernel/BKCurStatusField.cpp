@@ -106,7 +106,9 @@ void C_BKCurStatusField::vReadThresholds() {
 
 int32_t C_BKCurStatusField::lInt32(int32_t iId, const C_CurStatus* p) const {
     if (!m_pLayout) return 0;
-    if (bInt32Id(iId)) return bUsable(p) ? p->iGetInt32ByIndex(m_aiIndex[static_cast<size_t>(iId - kFirstHeld)]) : 0;
+    // The handle's getter checks its readiness itself and answers 0 when
+    // not ready: a second check here cost a notice two more virtual calls.
+    if (bInt32Id(iId)) return p ? p->iGetInt32ByIndex(m_aiIndex[static_cast<size_t>(iId - kFirstHeld)]) : 0;
     if (bIn(iId, 0, 2) || iId == 124 || iId == 125) return 0;
     iBugOut(0, "[C_BKCurStatusField] lInt32(%d) 欄位沒加到", iId);
     return 0;
@@ -114,7 +116,7 @@ int32_t C_BKCurStatusField::lInt32(int32_t iId, const C_CurStatus* p) const {
 
 double C_BKCurStatusField::dDouble(int32_t iId, const C_CurStatus* p) const {
     if (!m_pLayout) return 0.0;
-    if (bDoubleId(iId)) return bUsable(p) ? p->dGetDoubleByIndex(m_aiIndex[static_cast<size_t>(iId - kFirstHeld)]) : 0.0;
+    if (bDoubleId(iId)) return p ? p->dGetDoubleByIndex(m_aiIndex[static_cast<size_t>(iId - kFirstHeld)]) : 0.0;
     iBugOut(0, "[C_BKCurStatusField] lInt32(%d) 欄位沒加到", iId);
     return 0.0;
 }

@@ -664,6 +664,108 @@ TEST(BKCurStatusField, ThresholdsFromTheMappingTable) {
     std::filesystem::remove_all(sRoot);
 }
 
+// One mailbox on three conditions (1 and 2 share a field and are both true
+// at 3), through flips back and forth, a deleted commodity coming back, and
+// one of its conditions replaced by another. After every step the messages
+// and the answered sets must be those of a plain set of codes per
+// condition, changed only when a commodity's truth differs from it.
+TEST_F(DIRodeTest, ConditionSetsFollowEveryFlipOfSeveralConditions) {
+    C_Channel box;
+    const std::string sBox = "DIRode[test][sets]";
+    box.iOpenListener(sBox);
+    std::map<int32_t, std::set<std::string>> mModel;  // registered condition -> codes
+    std::map<std::string, std::pair<int32_t, int32_t>> mValues{{"2330", {0, 1}}, {"2317", {0, 0}}, {"1101", {0, 0}}};
+    const std::map<std::string, uint16_t> mCodes{{"2330", 2330}, {"2317", 2317}, {"1101", 1101}};
+    auto bTruth = [&](int32_t iCondition, const std::string& sCode) {
+        const auto [iSide, iLimit] = mValues[sCode];
+        if (iCondition == 1) return iSide == 1 || iSide == 3;
+        if (iCondition == 2) return iSide == 2 || iSide == 3;
+        return iLimit == (iCondition == 3 ? 1 : 2);
+    };
+    auto vRegister = [&](int32_t iCondition) {
+        ASSERT_TRUE(m_pHub->bRegisterCurCondition(sBox, 0, iCondition));
+        std::set<std::string>& r = mModel[iCondition];
+        for (const auto& [sCode, w] : mCodes)
+            if (bTruth(iCondition, sCode)) r.insert(sCode);
+    };
+    auto vCheck = [&](const std::vector<int32_t>& vWant, const std::string& sStep) {
+        std::vector<int32_t> vGot;
+        for (const T_BKCurMessage& m : vRead<T_BKCurMessage>(box)) {
+            EXPECT_EQ(m.iKind, 1) << sStep;
+            vGot.push_back(m.iCondition);
+        }
+        EXPECT_EQ(vGot, vWant) << sStep;
+        for (const auto& [iCondition, sCodes] : mModel) {
+            T_CurConditionSet t;
+            ASSERT_TRUE(m_pHub->bGetCurConditionRespond(0, iCondition, t)) << sStep;
+            std::set<std::string> sGot;
+            for (const auto& [sCode, k] : t) {
+                sGot.insert(sCode);
+                EXPECT_EQ(std::memcmp(k.abyKey, tHubKey(mCodes.at(sCode)).abyKey, sizeof k.abyKey), 0) << sStep << sCode;
+            }
+            EXPECT_EQ(sGot, sCodes) << sStep << " condition " << iCondition;
+        }
+    };
+    // A change of the commodity's fields and its notice; the model tells
+    // the conditions whose set changes, in condition order.
+    auto vFlip = [&](const std::string& sCode, int32_t iSide, int32_t iLimit, int32_t iKind = 0) {
+        mValues[sCode] = {iSide, iLimit};
+        T_HubRecord& r = m_listed.m_mRecords[tHubKey(mCodes.at(sCode))];
+        r.mInt["買賣盤狀態"] = iSide;
+        r.mInt["漲跌停狀態"] = iLimit;
+        std::vector<int32_t> vWant;
+        for (auto& [iCondition, sCodes] : mModel) {
+            const bool bIn = sCodes.count(sCode) != 0;
+            if (bTruth(iCondition, sCode) == bIn) continue;
+            if (bIn) sCodes.erase(sCode);
+            else sCodes.insert(sCode);
+            vWant.push_back(iCondition);
+        }
+        vNotice(iKind, tHubKey(mCodes.at(sCode)));
+        vCheck(vWant, sCode + " " + std::to_string(iSide) + "/" + std::to_string(iLimit));
+    };
+
+    vRegister(1);
+    vRegister(2);
+    vRegister(3);
+    vCheck({3}, "registration: only condition 3 holds a commodity");
+    vFlip("2317", 3, 0);
+    vFlip("2317", 1, 0);
+    vFlip("2317", 1, 1);
+    vFlip("1101", 2, 1);
+    vFlip("2317", 0, 0);  // leaves the middle of condition 3's set
+    vFlip("2330", 3, 1);
+    vFlip("2317", 3, 1);
+    for (int32_t i = 0; i < 6; ++i) vFlip("1101", i % 2 == 0 ? 0 : 2, i % 2 == 0 ? 0 : 1);
+    vFlip("2330", 3, 1, 2);  // a new handle for a record in the sets: no news
+    vFlip("2330", 0, 0, 2);
+
+    // A deleted commodity stays in its sets; its return is a new record
+    // that finds its place again.
+    vFlip("2317", 3, 1);
+    vNotice(1, tHubKey(2317));
+    vCheck({}, "deleted: its code stays");
+    vFlip("2317", 0, 1);  // back as a new record: out of 1 and 2 only
+    vFlip("2317", 0, 0);
+
+    // Condition 2 replaced by 4: no more word of 2, a fresh set for 4, and
+    // a set for 2 built anew when it comes back.
+    vFlip("1101", 2, 2);
+    m_pHub->vUnRegisterCurCondition(sBox, 0, 2);
+    mModel.erase(2);
+    T_CurConditionSet t;
+    EXPECT_FALSE(m_pHub->bGetCurConditionRespond(0, 2, t));
+    vRegister(4);
+    vCheck({4}, "condition 4 registered");
+    vFlip("1101", 0, 2);
+    vFlip("2330", 2, 2);
+    vFlip("1101", 0, 0);
+    vRegister(2);
+    vCheck({2}, "condition 2 back");
+    vFlip("2330", 0, 2);
+    vFlip("1101", 3, 1);
+}
+
 }  // namespace
 
 namespace {
