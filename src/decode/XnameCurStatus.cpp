@@ -45,6 +45,8 @@ bool L_XnameCurStatus::InitFirst() {
         m_pRows = m_centre.pFindOrAddTable(kRows);
         if (!m_pRows || (m_pRows->iIndexCount() == 0 && !m_pRows->bCreateIndexes(3))) return false;
         m_pScratch.reset(new uint8_t[kRowSize]());
+        m_aRowSlots.reset(new T_RowSlot[size_t{1} << kRowSlotBits]());
+        m_pRowLink = &m_pRows->Link();
         m_bOpened = true;
     }
     std::memset(m_pScratch.get(), 0, kRowSize);
@@ -78,15 +80,13 @@ uint8_t* L_XnameCurStatus::pLookUpRow(uint32_t dwKey) {
     return e ? e->pNode->pBlock : nullptr;
 }
 
-uint8_t* L_XnameCurStatus::pFindRow(uint32_t dwKey, bool bCreate) {
+uint8_t* L_XnameCurStatus::pFindRowInTable(uint32_t dwKey, bool bCreate) {
     if (!m_bReady) return nullptr;
-    const W_DataLink& link = m_pRows->Link();
-    // A row's key may change in place (a renamed commodity): the key is checked
-    // at the block, which the change count keeps from having been freed.
-    if (m_pRowCache && m_uRowCacheChanges == link.uChanges() && uRowKey(m_pRowCache) == dwKey) return m_pRowCache;
+    const W_DataLink& link = *m_pRowLink;
+    T_RowSlot& slot = rRowSlot(dwKey);
     if (W_DataEntry* e = m_pRows->pFind(&dwKey, 0)) {
-        m_uRowCacheChanges = link.uChanges();
-        return m_pRowCache = e->pNode->pBlock;
+        slot.uChanges = link.uChanges();
+        return slot.pRow = e->pNode->pBlock;
     }
     if (!bCreate) return nullptr;
     uint8_t row[kRowSize] = {};
@@ -98,8 +98,9 @@ uint8_t* L_XnameCurStatus::pFindRow(uint32_t dwKey, bool bCreate) {
     if (!m_pRows->bInsert(row, kRowSize)) return nullptr;
     W_DataEntry* e = m_pRows->pFind(&dwKey, 0);
     if (!e) return nullptr;
-    m_uRowCacheChanges = link.uChanges();
-    return m_pRowCache = e->pNode->pBlock;
+    T_RowSlot& made = rRowSlot(dwKey);
+    made.uChanges = link.uChanges();
+    return made.pRow = e->pNode->pBlock;
 }
 
 uint8_t* L_XnameCurStatus::pFindRowByText(const char* pszText, int32_t iIndex) {

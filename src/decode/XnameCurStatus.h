@@ -8,6 +8,7 @@
 // lock. Rows keep their address while the store lives.
 #include "decode/Best5Packer.h"
 #include "decode/XnameRow.h"
+#include "foundation/DataLink.h"
 #include "foundation/MultiDynamicTable.h"
 
 #include <cstdint>
@@ -61,10 +62,20 @@ public:
     bool bOpened() const { return m_bOpened; }
     bool bReady() const { return m_bReady; }
 
-    // Find-or-create by key, remembering the last row found. The memory is
-    // trusted only while the row table's record list has not changed since
-    // (a row removed, the table emptied or reloaded, a block moved).
-    uint8_t* pFindRow(uint32_t dwKey, bool bCreate);
+    // Find-or-create by key, remembering the rows found (a slot per key
+    // hash). A slot is trusted only while the row table's record list has not
+    // changed since it was filled (a row added or removed, the table emptied
+    // or reloaded, a block moved).
+    uint8_t* pFindRow(uint32_t dwKey, bool bCreate) {
+        if (m_bReady) {
+            const T_RowSlot& slot = rRowSlot(dwKey);
+            // A row's key may change in place (a renamed commodity): the key is
+            // checked at the block, which the change count keeps from having been freed.
+            if (slot.pRow && slot.uChanges == m_pRowLink->uChanges() && N_XnameRow::uRowKey(slot.pRow) == dwKey)
+                return slot.pRow;
+        }
+        return pFindRowInTable(dwKey, bCreate);
+    }
     // Find only, leaving the memory alone (readers on other threads).
     uint8_t* pLookUpRow(uint32_t dwKey);
     // iIndex 1: code text, 2: second code text.
@@ -110,6 +121,7 @@ public:
     W_DynamicTable* pRowTable() const { return m_pRows; }
 
 private:
+    uint8_t* pFindRowInTable(uint32_t dwKey, bool bCreate);
     W_DynamicTable* pSpecialTable(const char* pszTable);
     void vRelinkSideRecords();
     bool bRowLoaded(const uint8_t* pRecord, int32_t iRecordSize);
@@ -119,8 +131,17 @@ private:
     bool m_bOpened = false;
     bool m_bReady = false;
     std::string m_sHeaderText;  // length byte first
-    uint8_t* m_pRowCache = nullptr;
-    uint32_t m_uRowCacheChanges = 0;  // the record list's change count when m_pRowCache was found
+    struct T_RowSlot {
+        uint8_t* pRow = nullptr;
+        uint64_t uChanges = 0;  // the record list's change count when pRow was found
+    };
+    // Enough for a market's commodities to find their rows in one step.
+    static constexpr uint32_t kRowSlotBits = 10;
+    T_RowSlot& rRowSlot(uint32_t dwKey) {
+        return m_aRowSlots[(dwKey ^ (dwKey >> 16)) * 0x9E3779B1u >> (32 - kRowSlotBits)];
+    }
+    std::unique_ptr<T_RowSlot[]> m_aRowSlots;
+    const W_DataLink* m_pRowLink = nullptr;  // the row table's record list
     I_DyValueSet* m_pDyFirst = nullptr;
     I_DyValueSet* m_pDySecond = nullptr;
     uint8_t m_byMode = 0;

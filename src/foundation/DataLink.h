@@ -40,7 +40,7 @@ public:
     // Counts every record put in, taken out (freed or not) or given a new
     // block: a pointer into a block found at one count is valid while the
     // count stays the same.
-    uint32_t uChanges() const { return m_uChanges; }
+    uint64_t uChanges() const { return m_uChanges; }
     // An owner that swaps a node's block counts the change here.
     void vNoteBlockMoved() { ++m_uChanges; }
 
@@ -51,7 +51,7 @@ private:
     W_DataNode* m_pTail = nullptr;
     W_DataNode* m_pHead = nullptr;
     int32_t m_iCount = 0;
-    uint32_t m_uChanges = 0;
+    uint64_t m_uChanges = 0;  // wide enough never to come round again
     F_Validate m_fValidate;
     F_Delete m_fDelete;
 };

@@ -77,6 +77,11 @@ TEST_F(XnameCurStatusTest, FindOrCreateMakesHexNamedRows) {
 
     // Rows keep their address as others come and go.
     for (uint16_t code = 1; code < 300; ++code) ASSERT_NE(m_store.pFindRow(uKey(5, code), true), nullptr);
+    // Keys that share a remembered slot each still find their own row.
+    for (int pass = 0; pass < 2; ++pass)
+        for (uint16_t code = 1; code < 300; code += 7)
+            for (uint16_t wClass : {uint16_t{0}, uint16_t{5}})
+                ASSERT_EQ(m_store.pFindRow(uKey(wClass, code), false), m_store.pLookUpRow(uKey(wClass, code)));
     EXPECT_EQ(m_store.pFindRow(uKey(0, 0x0B), false), row);
     EXPECT_TRUE(m_store.bRemoveRowByCode("2330"));
     EXPECT_EQ(m_store.pFindRow(uKey(0, 0x0B), false), nullptr);
