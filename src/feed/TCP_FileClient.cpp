@@ -81,6 +81,7 @@ void W_TCP_FileClient::vLog(const char* pszFormat, ...) {
 }
 
 int W_TCP_FileClient::iPending() {
+    ++m_uPendingChecks;
     int n = m_tcp.iPending();
     return n < 0 ? 0 : n;
 }
@@ -269,7 +270,7 @@ int W_TCP_FileClient::iReadFrame() {
 }
 
 int W_TCP_FileClient::iReadFrameIfRoom() {
-    if (m_receive.iCount() >= m_receive.m_iId) return 0;
+    if (bReceiveFull()) return 0;
     if (iPending() < 1) return 0;
     return iReadFrame();
 }
@@ -534,7 +535,7 @@ void W_TCP_FileClient::vProcessPass() {
             break;
         }
         int n = iReadFrameIfRoom();
-        if (!n && iPending() > 3) n = iReadFrameIfRoom();
+        if (!n && !bReceiveFull() && iPending() > 3) n = iReadFrameIfRoom();
         if (n) {
             if (!bDispatch(m_reader.pPacket(), n)) break;
             continue;
@@ -544,6 +545,9 @@ void W_TCP_FileClient::vProcessPass() {
             break;
         }
         bCheckAlive(true);
+        // A full receive queue ends the pass: the bytes on the socket wait
+        // for its reader (asking the socket again meanwhile only spins).
+        if (bReceiveFull()) break;
         // With no byte left on the socket the pass ends: the wait after it
         // wakes at the next byte, where polling on cost a call per turn.
         if (iPending() == 0) break;
@@ -565,7 +569,7 @@ void W_TCP_FileClient::vProcess() {
     const int iReceived = m_receive.iCount();
     for (int i = 0; i < 20; ++i) {
         vProcessPass();
-        if (m_bStop.load() || m_bClosed.load() || iPending() <= m_reader.iCapacity()) break;
+        if (m_bStop.load() || m_bClosed.load() || bReceiveFull() || iPending() <= m_reader.iCapacity()) break;
     }
     bool bShownMoved;
     {

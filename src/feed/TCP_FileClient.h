@@ -121,6 +121,12 @@ public:
     bool bFlushSend();
     int iReadFrame();
     int iReadFrameIfRoom();
+    // The receive queue is at its limit: nothing can be read until its
+    // reader takes some, however many bytes wait on the socket.
+    bool bReceiveFull() const { return m_receive.iCount() >= m_receive.m_iId; }
+    // How often the socket was asked for its waiting bytes (tests: a pass
+    // that cannot read must not keep asking).
+    uint64_t uPendingChecks() const { return m_uPendingChecks; }
     const uint8_t* pPacket() const { return m_reader.pPacket(); }
 
     // Protocol steps (the worker runs them; tests drive them directly).
@@ -234,6 +240,7 @@ private:
     size_t m_uSent = 0;
     W_StringFIFO m_batch;
     W_StringFIFO m_receive;
+    uint64_t m_uPendingChecks = 0;
     N_System::N_Channel::C_TrafficSource m_receiveTraffic;
     W_StringFIFO m_sendQueue;
     T_RecursiveLock m_sendLock;

@@ -69,6 +69,23 @@ TEST_F(FileClientSession, ReceiveQueueAtItsLimitStopsReading) {
     EXPECT_EQ(m_pClient->rReceiveQueue().iCount(), 5);
 }
 
+TEST_F(FileClientSession, AFullReceiveQueueEndsThePassInsteadOfAskingTheSocketOnAndOn) {
+    constexpr int kMore = 50;
+    for (int i = 0; i < W_TCP_FileClient::kReceiveLimit + kMore; ++i)
+        m_peer.vSend(vWithLength(8, {static_cast<uint8_t>(i)}));
+    // One pass fills the queue; the frames beyond its room stay on the
+    // socket. The pass must end there, not look at the socket again and
+    // again while nothing can be read (it spun on a busy day).
+    const uint64_t uBefore = m_pClient->uPendingChecks();
+    vPasses(1);
+    const uint64_t uChecks = m_pClient->uPendingChecks() - uBefore;
+    ASSERT_EQ(m_pClient->rReceiveQueue().iCount(), W_TCP_FileClient::kReceiveLimit);
+    EXPECT_LE(uChecks, 4u * W_TCP_FileClient::kReceiveLimit);
+    vQueue();
+    vPasses();
+    EXPECT_EQ(m_pClient->rReceiveQueue().iCount(), kMore);
+}
+
 TEST_F(FileClientSession, BatchesNeverExceedTheCapacity) {
     V block(700, 'b');
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(m_pClient->bSendData(block.data(), 700));
