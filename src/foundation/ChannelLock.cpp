@@ -1,5 +1,7 @@
 #include "foundation/ChannelLock.h"
 
+#include "foundation/ThreadRecordPool.h"
+
 #include <linux/membarrier.h>
 #include <sched.h>
 #include <sys/syscall.h>
@@ -52,10 +54,7 @@ void vProcessBarrier() {
     std::atomic_thread_fence(std::memory_order_seq_cst);
 }
 
-struct T_LockThreads {
-    std::mutex lock;
-    std::vector<T_LockThread*> vAll;
-};
+using T_LockThreads = T_ThreadRecordPool<T_LockThread>;
 
 // Never destroyed: threads may end after the static objects are gone.
 T_LockThreads& rLockThreads() {
@@ -75,9 +74,7 @@ public:
         t_bLockThreadGone = true;
         if (!p) return;
         t_pLockThread = nullptr;
-        T_LockThreads& r = rLockThreads();
-        std::lock_guard<std::mutex> hold(r.lock);
-        p->bInUse = false;
+        rLockThreads().vGiveBack(p, [](T_LockThread&) {});
     }
     void vTouch() {}
 };
@@ -87,21 +84,7 @@ thread_local C_LockThreadOwner t_lockThreadOwner;
 T_LockThread* pThisLockThread() {
     if (T_LockThread* p = t_pLockThread) return p;
     if (t_bLockThreadGone) return &g_noOwner;
-    T_LockThreads& r = rLockThreads();
-    T_LockThread* p = nullptr;
-    {
-        std::lock_guard<std::mutex> hold(r.lock);
-        for (T_LockThread* q : r.vAll)
-            if (!q->bInUse) {
-                p = q;
-                break;
-            }
-        if (!p) {
-            p = new T_LockThread;
-            r.vAll.push_back(p);
-        }
-        p->bInUse = true;
-    }
+    T_LockThread* p = rLockThreads().pTake([](T_LockThread&) {});
     t_pLockThread = p;
     t_lockThreadOwner.vTouch();
     return p;

@@ -1,5 +1,7 @@
 #include "foundation/ChannelTraffic.h"
 
+#include "foundation/ThreadRecordPool.h"
+
 #include <condition_variable>
 #include <cstddef>
 #include <vector>
@@ -38,10 +40,7 @@ bool bStale(uint64_t uTag) {
     return w->uTag.load(std::memory_order_relaxed) != uTag;
 }
 
-struct T_WaiterRegistry {
-    std::mutex lock;
-    std::vector<T_TrafficWaiter*> vAll;
-};
+using T_WaiterRegistry = T_ThreadRecordPool<T_TrafficWaiter>;
 
 // Never destroyed: threads may end after the static objects are gone.
 T_WaiterRegistry& rWaiters() {
@@ -62,12 +61,11 @@ public:
         if (!w) return;
         t_pWaiter = nullptr;
         t_uTrafficTag = 0;
-        T_WaiterRegistry& r = rWaiters();
-        std::lock_guard<std::mutex> hold(r.lock);
-        w->bArmed.store(false);
-        // No slot matches it until the next thread takes it.
-        w->uTag.store(reinterpret_cast<uint64_t>(w), std::memory_order_relaxed);
-        w->bInUse = false;
+        rWaiters().vGiveBack(w, [](T_TrafficWaiter& v) {
+            v.bArmed.store(false);
+            // No slot matches it until the next thread takes it.
+            v.uTag.store(reinterpret_cast<uint64_t>(&v), std::memory_order_relaxed);
+        });
     }
     void vTouch() {}
 };
@@ -76,24 +74,11 @@ thread_local C_WaiterOwner t_waiterOwner;
 
 T_TrafficWaiter& rThisWaiter() {
     if (T_TrafficWaiter* w = t_pWaiter) return *w;
-    T_WaiterRegistry& r = rWaiters();
-    T_TrafficWaiter* w = nullptr;
-    {
-        std::lock_guard<std::mutex> hold(r.lock);
-        for (T_TrafficWaiter* p : r.vAll)
-            if (!p->bInUse) {
-                w = p;
-                break;
-            }
-        if (!w) {
-            w = new T_TrafficWaiter;
-            r.vAll.push_back(w);
-        }
-        w->bInUse = true;
-        w->uTurn = w->uTurn % kTurnMask + 1;
-        w->uTag.store(reinterpret_cast<uint64_t>(w) | w->uTurn, std::memory_order_relaxed);
-        t_uTrafficTag = w->uTag.load(std::memory_order_relaxed);
-    }
+    T_TrafficWaiter* w = rWaiters().pTake([](T_TrafficWaiter& v) {
+        v.uTurn = v.uTurn % kTurnMask + 1;
+        v.uTag.store(reinterpret_cast<uint64_t>(&v) | v.uTurn, std::memory_order_relaxed);
+    });
+    t_uTrafficTag = w->uTag.load(std::memory_order_relaxed);
     t_pWaiter = w;
     t_waiterOwner.vTouch();
     return *w;
