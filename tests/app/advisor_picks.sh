@@ -67,5 +67,5 @@ wait_for 60 traced "[T_HotStockSettings] 熱門股設定 功能[1]" || fail "the
 wait_for 90 traced "[C_HotStockPage] 找到熱門股" || fail "the hot-stock page found no stock in both top lists"
 snap "$now" hot-stock-box
 stop
-find "$data" -name rt_sort.dat | grep -q . || fail "no rt_sort.dat was written"
+find "$data" -name rt_sort.dat | grep . >/dev/null || fail "no rt_sort.dat was written"
 echo "advisor_picks: Alt+N chose the server's advisor, 475 listed its picks and ENTER handed a stock to 145; M set the hot-stock page, which boxed the hot stocks"

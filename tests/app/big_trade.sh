@@ -32,7 +32,7 @@ rows() { [ -e "$work/cells.bigtrade" ] && [ "$(wc -l <"$work/cells.bigtrade")" -
 start "C_F1"
 wait_for 60 traced "註冊顯示成交股" || fail "Ctrl+F1 did not put the big-trade list on the screen"
 wait_for 90 rows 4 || fail "no trades reached the list"
-head -n 1 "$work/cells.bigtrade" | iconv -f CP950 -t UTF-8 | grep -q "股名" || fail "the list's columns are not its own"
+head -n 1 "$work/cells.bigtrade" | iconv -f CP950 -t UTF-8 | grep "股名" >/dev/null || fail "the list's columns are not its own"
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the list"
 sleep 1

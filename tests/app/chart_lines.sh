@@ -59,7 +59,7 @@ wait_for 60 drawn || fail "the price box has $white white pixels: no lines"
 # shows them from there. The last key taken may still be handled after the
 # lines show: the text mark of the last ENTER is waited for in the file.
 ini=$data/SYSTEM/LINE.INI
-mark_written() { [ -e "$ini" ] && iconv -f BIG5 -t UTF-8 "$ini" 2>/dev/null | grep -qE '^C_KCHART<日線>2330\[標記自定文字\]=1 6 [0-9]+ [0-9.]+ TOP '; }
+mark_written() { [ -e "$ini" ] && iconv -f BIG5 -t UTF-8 "$ini" 2>/dev/null | grep -E '^C_KCHART<日線>2330\[標記自定文字\]=1 6 [0-9]+ [0-9.]+ TOP ' >/dev/null; }
 wait_for 60 mark_written || true
 stop "the lines"
 [ -e "$ini" ] || fail "no LINE.INI after the lines were drawn"

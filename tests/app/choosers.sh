@@ -61,7 +61,7 @@ wait_for 60 opened 2 || fail "C_E did not rebuild the quote main screen"
 wait_for 120 traced "[C_Quote_Main] '?' 選股 2330 -> 145" || fail "2330 was not chosen"
 stop "C_E and ?"
 # The sector block (the second visit's first row load) listed the sector's stocks.
-awk '/\[iQuoteMain\] IN/ { n++ } n == 2 && /vInitial商品\[/ { print; exit }' "$work/log" | grep -q "vInitial商品\[[1-9]" ||
+awk '/\[iQuoteMain\] IN/ { n++ } n == 2 && /vInitial商品\[/ { print; exit }' "$work/log" | grep "vInitial商品\[[1-9]" >/dev/null ||
   fail "the sector block listed no stock"
 if grep -qF "未知盤別" "$work/log"; then fail "C_E fell back to the listed block"; fi
 echo "choosers: C_E chose a sector, '?' chose 2330 for the tick screen"

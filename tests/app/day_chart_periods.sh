@@ -33,5 +33,5 @@ weekly=$(bars 2)
   fail "the week chart held $weekly bars for $days days"
 tek=$(find "$data" -name TEK.INI | head -n 1)
 [ -n "$tek" ] || fail "no TEK.INI in the data folder"
-iconv -f CP950 -t UTF-8 -c "$tek" | tr -d '\r' | grep -qx "日線類別=1" || fail "TEK.INI does not hold 日線類別=1"
+iconv -f CP950 -t UTF-8 -c "$tek" | tr -d '\r' | grep -x "日線類別=1" >/dev/null || fail "TEK.INI does not hold 日線類別=1"
 echo "day chart periods: $daily day bars, then $weekly week bars of 2330 (日線類別=1), F4 back to 144"

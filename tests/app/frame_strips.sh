@@ -55,7 +55,7 @@ changed() {
   [ "${diff%% *}" != 0 ] 2>/dev/null
 }
 wait_for 60 changed || fail "the strips did not change with the market"
-iconv -f CP950 -t UTF-8 -c "$work/trace" | grep -q "sector kinds and weighted kinds not attached" && fail "the commodity services were not installed"
+iconv -f CP950 -t UTF-8 -c "$work/trace" | grep "sector kinds and weighted kinds not attached" >/dev/null && fail "the commodity services were not installed"
 # The kernel's day: its ticks in TICK\MMDD\Index, its rows in CUR_XN.DAT at
 # the orderly end.
 # The sector-kind kernel writes its ticks as they come (at most 200 ms late):

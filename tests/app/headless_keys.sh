@@ -121,10 +121,10 @@ TWQUOTE_TRACE_FILE="$work/question.trace" TWQUOTE_BUGOUT="$work/question.nobody"
   "$bin" --headless --data "$work/question" --keys "S,K" --frame-dump "$work/qframes" >"$work/question.out" 2>&1 &
 qpid=$!
 for _ in $(seq 600); do
-  iconv -f CP950 -t UTF-8 -c "$work/question.trace" 2>/dev/null | grep -qF "[menu] 系統服務 -> 75" && break
+  iconv -f CP950 -t UTF-8 -c "$work/question.trace" 2>/dev/null | grep -F "[menu] 系統服務 -> 75" >/dev/null && break
   sleep 0.1
 done
-iconv -f CP950 -t UTF-8 -c "$work/question.trace" | grep -qF "[menu] 系統服務 -> 75" ||
+iconv -f CP950 -t UTF-8 -c "$work/question.trace" | grep -F "[menu] 系統服務 -> 75" >/dev/null ||
   { kill -KILL "$qpid"; echo "question: S, K did not reach the question"; exit 1; }
 shot=""
 for _ in $(seq 300); do

@@ -36,7 +36,7 @@ snapshot portfolio_list1
 stop "S_F10"
 grep -qF "未知盤別" "$work/log" && fail "a self-select list fell back to the listed block"
 # The listed block came between the two lists.
-awk '/\[iQuoteMain\] IN/ { n++ } n == 3 && /vInitial商品\[/ { print; exit }' "$work/log" | grep -q "vInitial商品\[4\]" ||
+awk '/\[iQuoteMain\] IN/ { n++ } n == 3 && /vInitial商品\[/ { print; exit }' "$work/log" | grep "vInitial商品\[4\]" >/dev/null ||
   fail "F4 did not show the listed stocks between A_2 and F3"
 
 # The record keeps list 1 and the tabs; C_TAB goes to list 2 (自選三).

@@ -31,7 +31,7 @@ keys="$keys,ENTER,S"
 # Columns: 名稱 MA1 日DIF 分RSV 普1 M5 金額 項次 周轉率 買進 賣出 成交 ...;
 # the rows with a price (成交, column 12).
 priced() { cells | tail -n +2 | awk -F'\t' '$12 ~ /[0-9]/'; }
-header_ok() { cells | head -n 1 | grep -q "^名稱	MA1	日DIF	分RSV	普1	M5	金額	項次	周轉率	買進	"; }
+header_ok() { cells | head -n 1 | grep "^名稱	MA1	日DIF	分RSV	普1	M5	金額	項次	周轉率	買進	" >/dev/null; }
 # A decimal cell: digits, a point, digits (the dump writes the small digits
 # after a point), with a sign for the DIF. 周轉率 divides the volume by the
 # share capital of the server's fundamentals database.

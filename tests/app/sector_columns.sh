@@ -33,7 +33,7 @@ keys="$keys,ENTER"
 
 # Columns: 名稱 日RSV 日DIF MA1 收上 週幅 買進 賣出 成交 ...; the rows with a
 # price (成交, column 9).
-header_ok() { cells | head -n 1 | grep -q "^名稱	日RSV	日DIF	MA1	收上	週幅	買進	賣出	成交	"; }
+header_ok() { cells | head -n 1 | grep "^名稱	日RSV	日DIF	MA1	收上	週幅	買進	賣出	成交	" >/dev/null; }
 priced() { cells | tail -n +2 | awk -F'\t' '$9 ~ /[0-9]/'; }
 shown() {
   header_ok || return 1
@@ -79,7 +79,7 @@ expected() {
 # 週幅 6, 成交 9, 最高 17, 最低 18.
 agree() {
   local n=0 name rsv week p h l e
-  header_ok && cells | head -n 1 | grep -q "	最高	最低	" || return 1
+  header_ok && cells | head -n 1 | grep "	最高	最低	" >/dev/null || return 1
   priced | awk -F'\t' '{ print $1 "\t" $2 "\t" $6 "\t" $9 "\t" $17 "\t" $18 }' >"$work/rows"
   while IFS=$'\t' read -r name rsv week p h l; do
     [[ $p =~ ^[0-9]+(\.[0-9]+)?$ && $h =~ ^[0-9]+(\.[0-9]+)?$ && $l =~ ^[0-9]+(\.[0-9]+)?$ ]] || continue

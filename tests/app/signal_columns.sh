@@ -39,7 +39,7 @@ priced() {
   cells | tail -n +2 | awk -F'\t' '$8 ~ /[0-9]/ && $2 ~ /^[0-4]$/ && $3 ~ /^[01]$/ && $4 ~ /^[01]$/ && $5 ~ /^[0-9]+$/'
 }
 shown() {
-  cells | head -n 1 | grep -q "^名稱	小合	收上	M1	總合	" || return 1
+  cells | head -n 1 | grep "^名稱	小合	收上	M1	總合	" >/dev/null || return 1
   [ "$(priced | wc -l)" -ge 5 ] || return 1
   # The averages are served: the stocks do not all stand above them.
   [ "$(priced | awk -F'\t' '{print $3}' | sort -u | tr -d '\n')" = "01" ]

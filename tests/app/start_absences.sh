@@ -28,7 +28,7 @@ program_pid=$!
 # The start is over when the restarted cycle shows live quotes on screen
 # 144; the orderly end that follows belongs to it too.
 wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the quote main screen shows no listed stocks"
-live() { "$ddeclient" --socket "$work/dde.sock" --count 1 2330 TRADE 2>/dev/null | grep -qE ' [1-9][0-9]*(\.[0-9]+)?$'; }
+live() { "$ddeclient" --socket "$work/dde.sock" --count 1 2330 TRADE 2>/dev/null | grep -E ' [1-9][0-9]*(\.[0-9]+)?$' >/dev/null; }
 wait_for 120 live || fail "2330 has no trade price"
 # A slower build (a sanitizer's) reaches the later stand-ins later: the end
 # waits until each listed line is traced (a line that never comes is

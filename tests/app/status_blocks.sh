@@ -38,6 +38,6 @@ start "C_K"
 wait_for 120 opened 2 || fail "the second C_K did not rebuild the screen"
 stop "the second C_K"
 # The visit after it shows the listed stocks again.
-awk '/\[iQuoteMain\] IN/ { n++ } n == 2 && /vInitial商品\[/ { print; exit }' "$work/log" | grep -q "vInitial商品\[[1-9]" ||
+awk '/\[iQuoteMain\] IN/ { n++ } n == 2 && /vInitial商品\[/ { print; exit }' "$work/log" | grep "vInitial商品\[[1-9]" >/dev/null ||
   fail "C_K again did not give the listed block back"
 echo "status blocks: C_K showed 漲停 and 跌停 and gave the listed block back"

@@ -113,7 +113,7 @@ TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$wor
   --keys 2,3,3,0,ENTER,Z,DOWN,ENTER >"$work/out" 2>&1 &
 program_pid=$!
 names() { iconv -f CP950 -t UTF-8 -c "$work/cells.0" 2>/dev/null | tail -n +2 | cut -f 1 || true; }
-sector() { traced "[RT_Tick] OUT" && names | grep -q "台積電" && names | grep -q "鴻海" && ! names | grep -q "台泥\|長榮"; }
+sector() { traced "[RT_Tick] OUT" && names | grep "台積電" >/dev/null && names | grep "鴻海" >/dev/null && ! names | grep "台泥\|長榮" >/dev/null; }
 wait_for 150 sector || fail "Z and ENTER on the sector line did not list 台積電's sector: $(names | tr '\n' ' ')"
 stop
 kill "$server_pid"

@@ -36,7 +36,7 @@ list=$(find "$data" -iname userid.dat | head -n 1)
 "$dsdump" --plain "$list" >"$work/list.txt" 2>&1 || fail "dsdump cannot read the list file"
 # 1101 and 2317 (codes 044D and 090D), each once.
 group=$(sed -n '/^table "USERST0.DAT"/,/^$/p' "$work/list.txt")
-echo "$group" | grep -qF 'table "USERST0.DAT": 1 columns, 2 rows' || { cat "$work/list.txt"; fail "group 0 does not hold two stocks"; }
-echo "$group" | grep -q '"T0000044D' && echo "$group" | grep -q '"T0000090D' ||
+echo "$group" | grep -F 'table "USERST0.DAT": 1 columns, 2 rows' >/dev/null || { cat "$work/list.txt"; fail "group 0 does not hold two stocks"; }
+echo "$group" | grep '"T0000044D' >/dev/null && echo "$group" | grep '"T0000090D' >/dev/null ||
   { cat "$work/list.txt"; fail "group 0 does not hold the first two rows' stocks"; }
 echo "user group: Alt+F10 added the cursor stocks to group 0 once each and the limit held"

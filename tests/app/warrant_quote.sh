@@ -38,7 +38,7 @@ settings() {
   f=$(find "$data" -name SUBSQuo.set | head -n 1)
   [ -n "$f" ] && "$dsdump" "$f" 2>/dev/null
 }
-saved() { settings | grep -q "報價參數設定" && settings | grep -q "Lower設定" && settings | grep -q "Tick走勢圖設定"; }
+saved() { settings | grep "報價參數設定" >/dev/null && settings | grep "Lower設定" >/dev/null && settings | grep "Tick走勢圖設定" >/dev/null; }
 entered() { log; [ "$(grep -cF "[權證綜合報價]模式[3]" "$work/log")" -ge "$1" ]; }
 sorted_by_volume() { [ "$(header | cut -f 1)" = "總量" ]; }
 
