@@ -96,28 +96,43 @@ TEST(ChannelLock, AnOwnersShortWayAndAVisitorsLongWayNeverOverlap) {
     // The owner holds it longer than the visitor's barrier takes: a visitor
     // that did not wait for the owner to leave meets it inside.
     for (T_LockGuarded& g : vLocks) g.iHoldSpins = 4000;
+    // The owner's takes of each lock, counted after each one.
+    std::vector<std::atomic<long>> vOwnerTakes(kLocks);
     std::atomic<int> iHammered{-1}, iVisited{-1};
     vRunLockTakersTogether(2, [&](int t) {
         for (int k = 0; k < kLocks; ++k) {
             T_LockGuarded& g = vLocks[static_cast<size_t>(k)];
+            std::atomic<long>& rOwnerTakes = vOwnerTakes[static_cast<size_t>(k)];
             if (t == 0) {
                 g.vTake();  // the first taker: the owner
                 iHammered = k;
-                while (iVisited.load() < k) g.vTake();
+                while (iVisited.load() < k) {
+                    g.vTake();
+                    ++rOwnerTakes;
+                    // A visitor waiting for these takes on the same core runs
+                    // now, not a time slice later.
+                    std::this_thread::yield();
+                }
             } else {
                 while (iHammered.load() < k) std::this_thread::yield();
-                for (int i = 0; i < kVisits; ++i) g.vTake();
+                for (int i = 0; i < kVisits; ++i) {
+                    g.vTake();
+                    // The owner takes it again (twice counted: the second take
+                    // began after this one) before the next visit, however the
+                    // two threads are scheduled: the hand changes at every
+                    // second visit until the lock has no owner.
+                    const long lSeen = rOwnerTakes.load();
+                    while (rOwnerTakes.load() < lSeen + 2) std::this_thread::yield();
+                }
                 iVisited = k;
             }
         }
     });
-    int iUnowned = 0;
     for (const T_LockGuarded& g : vLocks) {
         EXPECT_EQ(g.iOverlaps.load(), 0);
-        EXPECT_GT(g.lCount, kVisits);
-        iUnowned += g.lock.bUnowned() ? 1 : 0;
+        EXPECT_GT(g.lCount, 2 * kVisits);
+        if (C_ChannelLock::bOwnersPossible()) EXPECT_TRUE(g.lock.bUnowned());
     }
-    if (C_ChannelLock::bOwnersPossible()) EXPECT_GT(iUnowned, 0);
 }
 
 // The first taker owns the lock; a thread that takes it the long way twice
