@@ -11,6 +11,7 @@
 #include "feed/ServerEvents.h"
 #include "quoteserver/QuoteServer.h"
 #include "LoopbackTestSupport.h"
+#include "../support/FreeUdpPorts.h"
 
 #include <arpa/inet.h>
 #include <unistd.h>
@@ -46,8 +47,9 @@ protected:
         vOpenSession("twquote-lan-e2e");
         N_Feed::rServerEventLinks().pLan = &m_node;
 
-        // Both relay sockets; ports of this process.
-        const uint16_t wServerIn = uint16_t(21000 + (::getpid() % 9000) * 4), wClientIn = uint16_t(wServerIn + 1);
+        // Both relay sockets, on two ports found free.
+        const uint16_t wServerIn = N_TestPorts::wFreeUdpPorts(2), wClientIn = uint16_t(wServerIn + 1);
+        ASSERT_NE(wServerIn, 0);
         ASSERT_TRUE(m_dsUdp.bUDP_Init(wSwapPort(wServerIn), wSwapPort(wClientIn), true, "127.0.0.1"));
         ASSERT_TRUE(m_clUdp.bUDP_Init(wSwapPort(wClientIn), wSwapPort(wServerIn), false, "127.0.0.1"));
         m_pDsReader = std::make_unique<C_RW_UDP>(m_dsUdp);

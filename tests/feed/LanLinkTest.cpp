@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/IpxUdp.h"
 #include "shell/SystemConfig.h"
+#include "../support/FreeUdpPorts.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -25,7 +26,9 @@ protected:
         g_tLan.bNetware = true;
         g_tLan.bDataServer = true;
         g_tConfig.sSubNet = "127.0.0.1";
-        m_wIn = uint16_t(45000 + (::getpid() % 2000) * 4);
+        // Two ports found free (the IPX stand-in's socket numbers are the same UDP ports).
+        m_wIn = N_TestPorts::wFreeUdpPorts(2);
+        ASSERT_NE(m_wIn, 0);
         m_wOut = uint16_t(m_wIn + 1);
         // The settings hold the UDP ports as on the wire, the IPX numbers swapped.
         g_tConfig.wIUdpSocket = htons(m_wIn);

@@ -5,6 +5,7 @@
 #include "foundation/Channel.h"
 #include "platform/Clock.h"
 #include "platform/IpxUdp.h"
+#include "../support/FreeUdpPorts.h"
 
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
@@ -163,10 +164,11 @@ TEST(RelayIpxTest, NetworkNumberIsTheReversedSetting) {
 }
 
 // A data server and a client over the IPX stand-in on the loopback, on
-// socket numbers of this process.
+// socket numbers whose UDP ports (the same numbers) were found free.
 TEST(RelayIpxTest, DataServerAndClientExchangeRecords) {
     N_Platform::vSetIpxTarget(htonl(INADDR_LOOPBACK));
-    const uint16_t wServerIn = uint16_t(30000 + (::getpid() % 10000) * 2), wClientIn = uint16_t(wServerIn + 1);
+    const uint16_t wServerIn = N_TestPorts::wFreeUdpPorts(2), wClientIn = uint16_t(wServerIn + 1);
+    ASSERT_NE(wServerIn, 0);
     C_RelayIpx server, client;
     ASSERT_TRUE(server.bIPX_Init(wServerIn, wClientIn, true));
     ASSERT_TRUE(client.bIPX_Init(wClientIn, wServerIn, false));

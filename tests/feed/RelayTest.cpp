@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/LanNetworks.h"
 #include "platform/WinPath.h"
+#include "../support/FreeUdpPorts.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -119,9 +120,10 @@ TEST(RelayUdpTest, PortsAreTheSwappedNumbers) {
     EXPECT_EQ(wSwapPort(27209), 18794);
 }
 
-// A data server and a client on the loopback, on ports of this process.
+// A data server and a client on the loopback, on two ports found free.
 TEST(RelayUdpTest, DataServerAndClientExchangeRecords) {
-    const uint16_t wServerIn = uint16_t(20000 + (::getpid() % 10000) * 2), wClientIn = uint16_t(wServerIn + 1);
+    const uint16_t wServerIn = N_TestPorts::wFreeUdpPorts(2), wClientIn = uint16_t(wServerIn + 1);
+    ASSERT_NE(wServerIn, 0);
     C_RelayUdp server, client;
     ASSERT_TRUE(server.bUDP_Init(wSwapPort(wServerIn), wSwapPort(wClientIn), true, "127.0.0.1"));
     ASSERT_TRUE(client.bUDP_Init(wSwapPort(wClientIn), wSwapPort(wServerIn), false, "127.0.0.1"));
@@ -156,8 +158,12 @@ TEST(RelayUdpTest, DataServerAndClientExchangeRecords) {
     EXPECT_EQ(clientReader.iRejected(), 0);
 }
 
-// Ports of this process for the tests below (apart from the exchange above).
-uint16_t wTestPort(int i) { return uint16_t(40000 + (::getpid() % 3000) * 8 + i); }
+// Ports for the tests below, found free once per test process (each test
+// runs in a process of its own).
+uint16_t wTestPort(int i) {
+    static const uint16_t s_wBase = N_TestPorts::wFreeUdpPorts(8);
+    return uint16_t(s_wBase + i);
+}
 
 template <class F>
 bool bWaitFor(F fn) {

@@ -5,6 +5,7 @@
 #include "foundation/UDP.h"
 #include "platform/IpxUdp.h"
 #include "platform/SocketSys.h"
+#include "../support/FreeUdpPorts.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -275,7 +276,11 @@ protected:
     }
 };
 
-uint16_t wTestPort(int i) { return static_cast<uint16_t>(20000 + (::getpid() * 7 + i) % 30000); }
+// Ports found free once per test process (each test runs in a process of its own).
+uint16_t wTestPort(int i) {
+    static const uint16_t s_wBase = N_TestPorts::wFreeUdpPorts(4);
+    return static_cast<uint16_t>(s_wBase + i);
+}
 
 }  // namespace
 
