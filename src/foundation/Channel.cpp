@@ -262,24 +262,14 @@ constexpr int kSenderHolds = 1 << 30;
 
 // ---- a listener's queue ----------------------------------------------------
 
-// The header of a ring; its slots follow it in the same allocation. The
-// writer's and the reader's counts lie on lines of their own.
-// Each side keeps its count and the mask on its own line of the queue and
-// only stores its count here; the reader loads the writer's count (and the
-// next ring after it) once it has caught up, the writer the reader's once
-// the ring looks full.
-struct C_BlockQueue::T_Ring {
-    alignas(64) std::atomic<uint64_t> uWrite{0};  // written by the writer only
-    std::atomic<T_Ring*> pNext{nullptr};
-    uint32_t uMask = 0;
-    alignas(64) std::atomic<uint64_t> uRead{0};  // written by the reader only
-
-    T_ChannelBlock** apSlot() { return reinterpret_cast<T_ChannelBlock**>(this + 1); }
-};
+// The reader loads the writer's count (and the next ring after it) once it
+// has caught up, the writer the reader's once the ring looks full; each
+// side's own count is the one on its line of the ring it is on.
+static_assert(sizeof(C_BlockQueue) == 2 * 64 + 16 * sizeof(T_ChannelBlock*),
+              "the queue is its first ring's two lines and that ring's slots");
 
 namespace {
 
-constexpr uint32_t kFirstRing = 16;
 constexpr std::align_val_t kRingAlign{alignof(std::max_align_t) > 64 ? alignof(std::max_align_t) : 64};
 
 }  // namespace
@@ -298,8 +288,10 @@ void C_BlockQueue::vFreeRing(T_Ring* p) {
 }
 
 C_BlockQueue::C_BlockQueue() {
-    m_pWrite = m_pRead = pNewRing(kFirstRing);
-    if (m_pWrite) m_uWriteMask = m_uReadMask = m_pWrite->uMask;
+    static_assert(offsetof(C_BlockQueue, m_apFirstSlots) == sizeof(T_Ring), "the first ring's slots follow it");
+    m_first.uMask = kFirstRing - 1;
+    rWriter().pRing = rReader().pRing = &m_first;
+    rReader().uMask = m_first.uMask;
 }
 
 C_BlockQueue::~C_BlockQueue() {
@@ -307,16 +299,16 @@ C_BlockQueue::~C_BlockQueue() {
         vPop();
         vReleaseChannelBlock(p);
     }
-    if (m_pRead) vFreeRing(m_pRead);
+    if (rReader().pRing != &m_first) vFreeRing(rReader().pRing);
 }
 
 inline bool C_BlockQueue::bPush(T_ChannelBlock* pBlock) {
-    T_Ring* r = m_pWrite;
-    if (!r) return false;
-    const uint64_t w = m_uWriteIndex;
-    const uint32_t uMask = m_uWriteMask;
-    if (w - m_uReadSeen > uMask) m_uReadSeen = r->uRead.load(std::memory_order_acquire);
-    if (w - m_uReadSeen > uMask) {
+    T_WriterState& s = rWriter();
+    T_Ring* r = s.pRing;
+    const uint64_t w = r->uWrite.load(std::memory_order_relaxed);  // written by this side only
+    const uint32_t uMask = r->uMask;
+    if (w - s.uReadSeen > uMask) s.uReadSeen = r->uRead.load(std::memory_order_acquire);
+    if (w - s.uReadSeen > uMask) {
         // Full: the rest goes to a larger ring, which the reader takes up
         // when it has read this one out.
         T_Ring* pLarger = uMask < (1u << 30) ? pNewRing((uMask + 1) * 2) : nullptr;
@@ -324,57 +316,54 @@ inline bool C_BlockQueue::bPush(T_ChannelBlock* pBlock) {
         pLarger->apSlot()[0] = pBlock;
         pLarger->uWrite.store(1, std::memory_order_relaxed);
         r->pNext.store(pLarger, std::memory_order_release);
-        m_pWrite = pLarger;
-        m_uWriteIndex = 1;
-        m_uWriteMask = pLarger->uMask;
-        m_uReadSeen = 0;
+        s.pRing = pLarger;
+        s.uReadSeen = 0;
     } else {
         r->apSlot()[w & uMask] = pBlock;
         r->uWrite.store(w + 1, std::memory_order_release);
-        m_uWriteIndex = w + 1;
     }
-    m_uPushed.store(m_uPushed.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    s.uPushed.store(s.uPushed.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     return true;
 }
 
 inline T_ChannelBlock* C_BlockQueue::pFront() {
-    for (T_Ring* r = m_pRead; r; r = m_pRead) {
-        const uint64_t u = m_uReadIndex;
-        if (u != m_uWriteSeen) return r->apSlot()[u & m_uReadMask];
-        m_uWriteSeen = r->uWrite.load(std::memory_order_acquire);
-        if (u != m_uWriteSeen) return r->apSlot()[u & m_uReadMask];
+    T_ReaderState& s = rReader();
+    for (T_Ring* r = s.pRing;; r = s.pRing) {
+        const uint64_t u = r->uRead.load(std::memory_order_relaxed);  // written by this side only
+        if (u != s.uWriteSeen) return r->apSlot()[u & s.uMask];
+        s.uWriteSeen = r->uWrite.load(std::memory_order_acquire);
+        if (u != s.uWriteSeen) return r->apSlot()[u & s.uMask];
         T_Ring* pNext = r->pNext.load(std::memory_order_acquire);
         if (!pNext) return nullptr;
         // The writer left this ring before it linked the next: what it wrote
         // here is all there is.
-        m_uWriteSeen = r->uWrite.load(std::memory_order_acquire);
-        if (u != m_uWriteSeen) return r->apSlot()[u & m_uReadMask];
-        m_pRead = pNext;
-        m_uReadIndex = 0;
-        m_uReadMask = pNext->uMask;
-        m_uWriteSeen = 0;
-        vFreeRing(r);
+        s.uWriteSeen = r->uWrite.load(std::memory_order_acquire);
+        if (u != s.uWriteSeen) return r->apSlot()[u & s.uMask];
+        s.pRing = pNext;
+        s.uMask = pNext->uMask;
+        s.uWriteSeen = 0;
+        if (r != &m_first) vFreeRing(r);
     }
-    return nullptr;
 }
 
 inline void C_BlockQueue::vPopMany(int k) {
-    const uint64_t u = m_uReadIndex + static_cast<uint64_t>(k);
-    m_uReadIndex = u;
-    m_pRead->uRead.store(u, std::memory_order_release);
-    m_uPopped.store(m_uPopped.load(std::memory_order_relaxed) + static_cast<uint64_t>(k), std::memory_order_relaxed);
+    T_ReaderState& s = rReader();
+    T_Ring* r = s.pRing;
+    r->uRead.store(r->uRead.load(std::memory_order_relaxed) + static_cast<uint64_t>(k), std::memory_order_release);
+    s.uPopped.store(s.uPopped.load(std::memory_order_relaxed) + static_cast<uint64_t>(k), std::memory_order_relaxed);
 }
 
 inline void C_BlockQueue::vPop() { vPopMany(1); }
 
 inline int C_BlockQueue::iPopMany(T_ChannelBlock** apOut, int n) {
+    T_ReaderState& s = rReader();
     int k = 0;
     while (k < n && pFront()) {
-        // pFront left the reader on a ring with blocks up to m_uWriteSeen.
-        T_Ring* r = m_pRead;
-        const uint64_t u = m_uReadIndex;
-        const uint64_t uTake = std::min<uint64_t>(m_uWriteSeen - u, static_cast<uint64_t>(n - k));
-        for (uint64_t i = 0; i < uTake; ++i) apOut[k++] = r->apSlot()[(u + i) & m_uReadMask];
+        // pFront left the reader on a ring with blocks up to uWriteSeen.
+        T_Ring* r = s.pRing;
+        const uint64_t u = r->uRead.load(std::memory_order_relaxed);
+        const uint64_t uTake = std::min<uint64_t>(s.uWriteSeen - u, static_cast<uint64_t>(n - k));
+        for (uint64_t i = 0; i < uTake; ++i) apOut[k++] = r->apSlot()[(u + i) & s.uMask];
         vPopMany(static_cast<int>(uTake));
     }
     return k;
@@ -382,16 +371,17 @@ inline int C_BlockQueue::iPopMany(T_ChannelBlock** apOut, int n) {
 
 inline int C_BlockQueue::iPeekMany(T_ChannelBlock** apOut, int n) {
     if (n <= 0 || !pFront()) return 0;
-    T_Ring* r = m_pRead;
-    const uint64_t u = m_uReadIndex;
-    const int k = static_cast<int>(std::min<uint64_t>(m_uWriteSeen - u, static_cast<uint64_t>(n)));
-    for (int i = 0; i < k; ++i) apOut[i] = r->apSlot()[(u + static_cast<uint64_t>(i)) & m_uReadMask];
+    T_ReaderState& s = rReader();
+    T_Ring* r = s.pRing;
+    const uint64_t u = r->uRead.load(std::memory_order_relaxed);
+    const int k = static_cast<int>(std::min<uint64_t>(s.uWriteSeen - u, static_cast<uint64_t>(n)));
+    for (int i = 0; i < k; ++i) apOut[i] = r->apSlot()[(u + static_cast<uint64_t>(i)) & s.uMask];
     return k;
 }
 
 int C_BlockQueue::iSize() const {
-    const uint64_t uPopped = m_uPopped.load(std::memory_order_acquire);
-    const uint64_t uPushed = m_uPushed.load(std::memory_order_acquire);
+    const uint64_t uPopped = m_first.tReader.uPopped.load(std::memory_order_acquire);
+    const uint64_t uPushed = m_first.tWriter.uPushed.load(std::memory_order_acquire);
     return uPushed > uPopped ? static_cast<int>(uPushed - uPopped) : 0;
 }
 
@@ -421,9 +411,9 @@ namespace {
 
 inline bool bQueueOnListener(C_Channel::T_ChannelEntityWap* p, T_ChannelBlock* pBlock, C_WakeSet& rWake) {
     if (!p->qBlocks.bPush(pBlock)) return false;
-    if (std::atomic<uint64_t>* pQueued = p->qBlocks.pEndpointQueued)
+    if (std::atomic<uint64_t>* pQueued = p->qBlocks.pEndpointQueued())
         pQueued->store(pQueued->load(std::memory_order_relaxed) + 1, std::memory_order_release);
-    if (C_TrafficWatchers* pReaders = p->qBlocks.pEndpointReaders) rWake.vAdd(*pReaders);
+    if (C_TrafficWatchers* pReaders = p->qBlocks.pEndpointReaders()) rWake.vAdd(*pReaders);
     return true;
 }
 
@@ -452,9 +442,9 @@ int C_Channel::iOpen(const std::string& sName, uint8_t byListener) {
     vCloseLocked();
     auto* pState = new T_ChannelEntityWap;
     pState->byListener = byListener;
-    pState->qBlocks.pEndpointQueued = &m_uQueued;
-    pState->qBlocks.pEndpointReaders = &m_watchers;
+    pState->qBlocks.vSetEndpoint(&m_uQueued, &m_watchers);
     m_pEntity.vReset(pState);
+    m_pOpen = m_pEntity.pGet();
     C_ChannelManager* pManager = C_ChannelManager::pGet();
     if (!pManager || !m_pEntity) return -1;  // after exit: an unregistered state
     const int i = pManager->iRegister(sName, m_pEntity);
@@ -546,14 +536,14 @@ bool C_Channel::bHasMessage() {
     vNoteReader();
     if (bLooksEmpty()) return false;
     std::lock_guard<C_ChannelLock> hold(m_lock);
-    return m_pEntity && m_pEntity->qBlocks.pFront();
+    return m_pOpen && m_pOpen->qBlocks.pFront();
 }
 
 bool C_Channel::bFront(const unsigned char*& pData, int& iLength) {
     vNoteReader();
     if (bLooksEmpty()) return false;
     std::lock_guard<C_ChannelLock> hold(m_lock);
-    const T_ChannelBlock* p = m_pEntity ? m_pEntity->qBlocks.pFront() : nullptr;
+    const T_ChannelBlock* p = m_pOpen ? m_pOpen->qBlocks.pFront() : nullptr;
     if (!p) return false;
     pData = p->tData.pData;
     iLength = p->tData.iLength;
@@ -564,7 +554,7 @@ const unsigned char* C_Channel::pFrontData() {
     vNoteReader();
     if (bLooksEmpty()) return nullptr;
     std::lock_guard<C_ChannelLock> hold(m_lock);
-    const T_ChannelBlock* p = m_pEntity ? m_pEntity->qBlocks.pFront() : nullptr;
+    const T_ChannelBlock* p = m_pOpen ? m_pOpen->qBlocks.pFront() : nullptr;
     return p ? p->tData.pData : nullptr;
 }
 
@@ -572,7 +562,7 @@ int C_Channel::iFrontSize() {
     vNoteReader();
     if (bLooksEmpty()) return 0;
     std::lock_guard<C_ChannelLock> hold(m_lock);
-    const T_ChannelBlock* p = m_pEntity ? m_pEntity->qBlocks.pFront() : nullptr;
+    const T_ChannelBlock* p = m_pOpen ? m_pOpen->qBlocks.pFront() : nullptr;
     return p ? p->tData.iLength : 0;
 }
 
@@ -582,12 +572,12 @@ bool C_Channel::bNextFront(const unsigned char*& pData, int& iLength) {
     const T_ChannelBlock* p = nullptr;
     {
         std::lock_guard<C_ChannelLock> hold(m_lock);
-        if (!m_pEntity) return false;
-        if ((pDone = m_pEntity->qBlocks.pFront())) {
-            m_pEntity->qBlocks.vPop();
+        if (!m_pOpen) return false;
+        if ((pDone = m_pOpen->qBlocks.pFront())) {
+            m_pOpen->qBlocks.vPop();
             vCountTaken();
         }
-        p = m_pEntity->qBlocks.pFront();
+        p = m_pOpen->qBlocks.pFront();
         if (p) {
             pData = p->tData.pData;
             iLength = p->tData.iLength;
@@ -603,8 +593,8 @@ void C_Channel::vPopFront() {
     T_ChannelBlock* pBlock = nullptr;
     {
         std::lock_guard<C_ChannelLock> hold(m_lock);
-        if (!m_pEntity || !(pBlock = m_pEntity->qBlocks.pFront())) return;
-        m_pEntity->qBlocks.vPop();
+        if (!m_pOpen || !(pBlock = m_pOpen->qBlocks.pFront())) return;
+        m_pOpen->qBlocks.vPop();
         vCountTaken();
     }
     vReleaseChannelBlock(pBlock);  // after the lock: the last hold frees a pool block
@@ -614,8 +604,8 @@ void C_Channel::vPopFront() {
     vNoteReader();
     if (n <= 0 || bLooksEmpty()) return 0;
     std::lock_guard<C_ChannelLock> hold(m_lock);
-    if (!m_pEntity) return 0;
-    const int k = m_pEntity->qBlocks.iPopMany(apOut, n);
+    if (!m_pOpen) return 0;
+    const int k = m_pOpen->qBlocks.iPopMany(apOut, n);
     m_uTaken.store(m_uTaken.load(std::memory_order_relaxed) + static_cast<uint64_t>(k), std::memory_order_relaxed);
     return k;
 }
@@ -625,7 +615,7 @@ void C_Channel::vPopFront() {
     if (n <= 0 || bLooksEmpty()) return 0;
     std::lock_guard<C_ChannelLock> hold(m_lock);
     uGeneration = m_uGeneration;
-    return m_pEntity ? m_pEntity->qBlocks.iPeekMany(apOut, n) : 0;
+    return m_pOpen ? m_pOpen->qBlocks.iPeekMany(apOut, n) : 0;
 }
 
 [[gnu::flatten]] void C_Channel::vDropBlocks(T_ChannelBlock* const* apPeeked, int k, uint64_t uGeneration) {
@@ -633,8 +623,8 @@ void C_Channel::vPopFront() {
     {
         std::lock_guard<C_ChannelLock> hold(m_lock);
         // Dropped with the queue (closed or reopened) since the look.
-        if (!m_pEntity || uGeneration != m_uGeneration || m_pEntity->qBlocks.pFront() != apPeeked[0]) return;
-        m_pEntity->qBlocks.vPopMany(k);
+        if (!m_pOpen || uGeneration != m_uGeneration || m_pOpen->qBlocks.pFront() != apPeeked[0]) return;
+        m_pOpen->qBlocks.vPopMany(k);
         m_uTaken.store(m_uTaken.load(std::memory_order_relaxed) + static_cast<uint64_t>(k), std::memory_order_relaxed);
     }
     for (int i = 0; i < k; ++i) vReleaseChannelBlock(apPeeked[i]);  // after the lock, as a pop
@@ -668,6 +658,7 @@ void C_Channel::vCloseLocked() {
         if (C_ChannelManager* pManager = C_ChannelManager::pGet()) pManager->vUnregister(m_pEntity->iIndex, m_pEntity);
     }
     m_pEntity.vRelease();
+    m_pOpen = nullptr;
     ++m_uGeneration;
     // No sender reaches the dropped queue any more.
     m_uTaken.store(m_uQueued.load(std::memory_order_relaxed), std::memory_order_relaxed);

@@ -42,7 +42,11 @@ struct T_ChannelRoute;
 // a lock: the sends of a name are serialised by its route, the reads of an
 // endpoint by the endpoint's lock, so one writer and one reader meet here.
 // A ring that the reader lets fill is followed by one twice as large; the
-// reader frees the old ring once it has read it out.
+// reader frees the old ring once it has read it out. The first ring lies in
+// the queue itself, and each side keeps its own state on its line of that
+// ring: a push or a take that stays in it touches one line of its side and
+// a slot (a notice to a hundred mailboxes walks few lines, all in one
+// allocation per mailbox).
 class C_BlockQueue {
 public:
     C_BlockQueue();
@@ -67,35 +71,58 @@ public:
     inline void vPopMany(int k);
     int iSize() const;
 
+    // Its endpoint's count of blocks queued, advanced by each push (the
+    // route's lock serialises them; the endpoint outlives the registration),
+    // and its endpoint's waiting readers, woken by each push. On the
+    // writer's line, for the push that reads them.
+    void vSetEndpoint(std::atomic<uint64_t>* pQueued, C_TrafficWatchers* pReaders) {
+        m_first.tWriter.pEndpointQueued = pQueued;
+        m_first.tWriter.pEndpointReaders = pReaders;
+    }
+    std::atomic<uint64_t>* pEndpointQueued() const { return m_first.tWriter.pEndpointQueued; }
+    C_TrafficWatchers* pEndpointReaders() const { return m_first.tWriter.pEndpointReaders; }
+
 private:
     struct T_Ring;
+    // The writer's ring, the reader's count it saw last there, its pushes.
+    struct T_WriterState {
+        T_Ring* pRing = nullptr;
+        uint64_t uReadSeen = 0;
+        std::atomic<uint64_t> uPushed{0};
+        std::atomic<uint64_t>* pEndpointQueued = nullptr;
+        C_TrafficWatchers* pEndpointReaders = nullptr;
+    };
+    // The reader's ring and its mask, the writer's count it saw last there,
+    // its takes.
+    struct T_ReaderState {
+        T_Ring* pRing = nullptr;
+        uint64_t uWriteSeen = 0;
+        std::atomic<uint64_t> uPopped{0};
+        uint32_t uMask = 0;
+    };
+    // The header of a ring; its slots follow it. The writer's line: its
+    // count here (the position of its next push), the next ring and the
+    // mask; the reader's line: its count here. Only the queue's own first
+    // ring uses the sides' states.
+    struct alignas(64) T_Ring {
+        std::atomic<uint64_t> uWrite{0};
+        std::atomic<T_Ring*> pNext{nullptr};
+        uint32_t uMask = 0;
+        T_WriterState tWriter;
+        alignas(64) std::atomic<uint64_t> uRead{0};
+        T_ReaderState tReader;
+
+        T_ChannelBlock** apSlot() { return reinterpret_cast<T_ChannelBlock**>(this + 1); }
+    };
+    static constexpr uint32_t kFirstRing = 16;
+
     static T_Ring* pNewRing(uint32_t uCapacity);
     static void vFreeRing(T_Ring* p);
+    T_WriterState& rWriter() { return m_first.tWriter; }
+    T_ReaderState& rReader() { return m_first.tReader; }
 
-    // The writer's side: its ring, its count there and the ring's mask, the
-    // reader's count it saw last there.
-    alignas(64) T_Ring* m_pWrite = nullptr;
-    uint64_t m_uWriteIndex = 0;
-    uint64_t m_uReadSeen = 0;
-    std::atomic<uint64_t> m_uPushed{0};
-    uint32_t m_uWriteMask = 0;
-
-public:
-    // On the writer's line, for the push that follows: its endpoint's count
-    // of blocks queued, advanced by each push (the route's lock serialises
-    // them; the endpoint outlives the registration), and its endpoint's
-    // waiting readers, woken by each push.
-    std::atomic<uint64_t>* pEndpointQueued = nullptr;
-    C_TrafficWatchers* pEndpointReaders = nullptr;
-
-private:
-    // The reader's side: its ring, its count there and the ring's mask, the
-    // writer's count it saw last there.
-    alignas(64) T_Ring* m_pRead = nullptr;
-    uint64_t m_uReadIndex = 0;
-    uint64_t m_uWriteSeen = 0;
-    std::atomic<uint64_t> m_uPopped{0};
-    uint32_t m_uReadMask = 0;
+    T_Ring m_first;
+    T_ChannelBlock* m_apFirstSlots[kFirstRing];  // m_first's slots: right after it
 };
 
 // A block with a copy of the bytes and iHolds holds; null when out of
@@ -193,23 +220,26 @@ private:
     }
     void vNoteReaderSlow(uint64_t uTag);
 
+    // The first line holds all that a read and a send look at: the counts,
+    // the lock, the open queue, the route, and the count of noted waiters.
     // Blocks queued on the open listener and blocks taken from it; equal
     // again whenever the endpoint drops its queue.
     std::atomic<uint64_t> m_uQueued{0};
     std::atomic<uint64_t> m_uTaken{0};
-    T_EntityPtr m_pEntity;
-    // Next to the counts that a read looks at first (one line for both).
     C_ChannelLock m_lock{C_ChannelLock::kEndpoint};
-    // The threads waiting for this endpoint's blocks: noted under m_lock and
-    // the route's lock, read by the sends under the route's lock. Its count
-    // of noted readers ends the first line.
-    C_TrafficWatchers m_watchers;
+    // m_pEntity's state, for the reads (under m_lock, as m_pEntity).
+    T_ChannelEntityWap* m_pOpen = nullptr;
     // The route of the open endpoint, for sends without the endpoint's lock:
     // set once registered, cleared before the endpoint leaves its name. A
     // send checks it again under the route's lock (the leaving takes that
     // lock too), so no block goes out through a closed endpoint. Routes live
     // as long as the registry.
     std::atomic<T_ChannelRoute*> m_pSendRoute{nullptr};
+    // The threads waiting for this endpoint's blocks: noted under m_lock and
+    // the route's lock, read by the sends under the route's lock. Its count
+    // of noted readers ends the first line.
+    C_TrafficWatchers m_watchers;
+    T_EntityPtr m_pEntity;
     // Counts the queues this endpoint dropped (under m_lock).
     uint64_t m_uGeneration = 0;
 };
