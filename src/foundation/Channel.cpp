@@ -358,13 +358,21 @@ inline void C_BlockQueue::vPop() { vPopMany(1); }
 inline int C_BlockQueue::iPopMany(T_ChannelBlock** apOut, int n) {
     T_ReaderState& s = rReader();
     int k = 0;
-    while (k < n && pFront()) {
-        // pFront left the reader on a ring with blocks up to uWriteSeen.
+    while (k < n) {
         T_Ring* r = s.pRing;
         const uint64_t u = r->uRead.load(std::memory_order_relaxed);
-        const uint64_t uTake = std::min<uint64_t>(s.uWriteSeen - u, static_cast<uint64_t>(n - k));
-        for (uint64_t i = 0; i < uTake; ++i) apOut[k++] = r->apSlot()[(u + i) & s.uMask];
-        vPopMany(static_cast<int>(uTake));
+        // The writer's count is looked at only when what was seen of it
+        // does not cover the take.
+        if (s.uWriteSeen - u < static_cast<uint64_t>(n - k)) s.uWriteSeen = r->uWrite.load(std::memory_order_acquire);
+        const uint64_t uHere = std::min<uint64_t>(s.uWriteSeen - u, static_cast<uint64_t>(n - k));
+        if (uHere == 0) {
+            // Read out: pFront moves on to the next ring, if there is one.
+            if (!pFront()) break;
+            continue;
+        }
+        for (uint64_t i = 0; i < uHere; ++i) apOut[k++] = r->apSlot()[(u + i) & s.uMask];
+        r->uRead.store(u + uHere, std::memory_order_release);
+        s.uPopped.store(s.uPopped.load(std::memory_order_relaxed) + uHere, std::memory_order_relaxed);
     }
     return k;
 }
@@ -391,7 +399,7 @@ int T_ChannelRoute::iDeliver(const void* pData, int iLength) {
     C_WakeSet wake;  // after the lock
     int n;
     {
-        std::lock_guard<C_ChannelLock> hold(lock);
+        C_ChannelHold hold(lock);
         n = iDeliverLocked(pData, iLength, wake);
     }
     if (C_WakeSet* pBatch = C_TrafficBatch::pOpenSet()) wake.vMoveTo(*pBatch);
@@ -438,7 +446,7 @@ inline int T_ChannelRoute::iQueueOnListeners(T_ChannelBlock* pBlock, C_WakeSet& 
 C_Channel::~C_Channel() { vClose(); }
 
 int C_Channel::iOpen(const std::string& sName, uint8_t byListener) {
-    std::lock_guard<C_ChannelLock> hold(m_lock);
+    C_ChannelHold hold(m_lock);
     vCloseLocked();
     auto* pState = new T_ChannelEntityWap;
     pState->byListener = byListener;
@@ -456,12 +464,12 @@ int C_Channel::iOpenBroadcaster(const std::string& sName) { return iOpen(sName, 
 int C_Channel::iOpenListener(const std::string& sName) { return iOpen(sName, 1); }
 
 void C_Channel::vNoteReaderSlow(uint64_t uTag) {
-    std::lock_guard<C_ChannelLock> hold(m_lock);
+    C_ChannelHold hold(m_lock);
     // Under the route's lock too: a send either sees the note or queued its
     // block before the look that follows.
     T_ChannelRoute* pRoute = m_pEntity ? m_pEntity->pRoute.pGet() : nullptr;
     if (pRoute) {
-        std::lock_guard<C_ChannelLock> send(pRoute->lock);
+        C_ChannelHold send(pRoute->lock);
         m_watchers.vNote(uTag);
     } else {
         m_watchers.vNote(uTag);
@@ -478,7 +486,7 @@ void C_Channel::vNoteReaderSlow(uint64_t uTag) {
     C_WakeSet wake;  // woken after the lock
     int iSent;
     {
-        std::lock_guard<C_ChannelLock> hold(pRoute->lock);
+        C_ChannelHold hold(pRoute->lock);
         // Closed (or moved to another name) since the look above.
         if (m_pSendRoute.load(std::memory_order_relaxed) != pRoute) return 0;
         iSent = pRoute->iDeliverLocked(pData, iLength, wake);
@@ -517,7 +525,7 @@ void C_Channel::vNoteReaderSlow(uint64_t uTag) {
         C_Channel* pChannel = apChannels[i];
         T_ChannelRoute* pRoute = pChannel ? pChannel->m_pSendRoute.load(std::memory_order_acquire) : nullptr;
         if (!pRoute) continue;
-        std::lock_guard<C_ChannelLock> hold(pRoute->lock);
+        C_ChannelHold hold(pRoute->lock);
         if (pChannel->m_pSendRoute.load(std::memory_order_relaxed) != pRoute) continue;
         if (pRoute->vListeners.empty()) continue;
         if (!pBlock && !(pBlock = pNewChannelBlock(pData, iLength, kSenderHolds))) continue;
@@ -535,14 +543,14 @@ void C_Channel::vNoteReaderSlow(uint64_t uTag) {
 bool C_Channel::bHasMessage() {
     vNoteReader();
     if (bLooksEmpty()) return false;
-    std::lock_guard<C_ChannelLock> hold(m_lock);
+    C_ChannelHold hold(m_lock);
     return m_pOpen && m_pOpen->qBlocks.pFront();
 }
 
 bool C_Channel::bFront(const unsigned char*& pData, int& iLength) {
     vNoteReader();
     if (bLooksEmpty()) return false;
-    std::lock_guard<C_ChannelLock> hold(m_lock);
+    C_ChannelHold hold(m_lock);
     const T_ChannelBlock* p = m_pOpen ? m_pOpen->qBlocks.pFront() : nullptr;
     if (!p) return false;
     pData = p->tData.pData;
@@ -553,7 +561,7 @@ bool C_Channel::bFront(const unsigned char*& pData, int& iLength) {
 const unsigned char* C_Channel::pFrontData() {
     vNoteReader();
     if (bLooksEmpty()) return nullptr;
-    std::lock_guard<C_ChannelLock> hold(m_lock);
+    C_ChannelHold hold(m_lock);
     const T_ChannelBlock* p = m_pOpen ? m_pOpen->qBlocks.pFront() : nullptr;
     return p ? p->tData.pData : nullptr;
 }
@@ -561,7 +569,7 @@ const unsigned char* C_Channel::pFrontData() {
 int C_Channel::iFrontSize() {
     vNoteReader();
     if (bLooksEmpty()) return 0;
-    std::lock_guard<C_ChannelLock> hold(m_lock);
+    C_ChannelHold hold(m_lock);
     const T_ChannelBlock* p = m_pOpen ? m_pOpen->qBlocks.pFront() : nullptr;
     return p ? p->tData.iLength : 0;
 }
@@ -571,7 +579,7 @@ bool C_Channel::bNextFront(const unsigned char*& pData, int& iLength) {
     T_ChannelBlock* pDone = nullptr;
     const T_ChannelBlock* p = nullptr;
     {
-        std::lock_guard<C_ChannelLock> hold(m_lock);
+        C_ChannelHold hold(m_lock);
         if (!m_pOpen) return false;
         if ((pDone = m_pOpen->qBlocks.pFront())) {
             m_pOpen->qBlocks.vPop();
@@ -592,7 +600,7 @@ void C_Channel::vPopFront() {
     if (bLooksEmpty()) return;
     T_ChannelBlock* pBlock = nullptr;
     {
-        std::lock_guard<C_ChannelLock> hold(m_lock);
+        C_ChannelHold hold(m_lock);
         if (!m_pOpen || !(pBlock = m_pOpen->qBlocks.pFront())) return;
         m_pOpen->qBlocks.vPop();
         vCountTaken();
@@ -603,17 +611,21 @@ void C_Channel::vPopFront() {
 [[gnu::flatten]] int C_Channel::iTakeBlocks(T_ChannelBlock** apOut, int n) {
     vNoteReader();
     if (n <= 0 || bLooksEmpty()) return 0;
-    std::lock_guard<C_ChannelLock> hold(m_lock);
+    C_ChannelHold hold(m_lock);
     if (!m_pOpen) return 0;
-    const int k = m_pOpen->qBlocks.iPopMany(apOut, n);
-    m_uTaken.store(m_uTaken.load(std::memory_order_relaxed) + static_cast<uint64_t>(k), std::memory_order_relaxed);
+    // The counts say how many wait (each push is counted after its block is
+    // in the queue): the take stops there instead of looking for more.
+    const uint64_t uTaken = m_uTaken.load(std::memory_order_relaxed);
+    const uint64_t uWaiting = m_uQueued.load(std::memory_order_acquire) - uTaken;
+    const int k = m_pOpen->qBlocks.iPopMany(apOut, uWaiting < static_cast<uint64_t>(n) ? static_cast<int>(uWaiting) : n);
+    m_uTaken.store(uTaken + static_cast<uint64_t>(k), std::memory_order_relaxed);
     return k;
 }
 
 [[gnu::flatten]] int C_Channel::iPeekBlocks(T_ChannelBlock** apOut, int n, uint64_t& uGeneration) {
     vNoteReader();
     if (n <= 0 || bLooksEmpty()) return 0;
-    std::lock_guard<C_ChannelLock> hold(m_lock);
+    C_ChannelHold hold(m_lock);
     uGeneration = m_uGeneration;
     return m_pOpen ? m_pOpen->qBlocks.iPeekMany(apOut, n) : 0;
 }
@@ -621,7 +633,7 @@ void C_Channel::vPopFront() {
 [[gnu::flatten]] void C_Channel::vDropBlocks(T_ChannelBlock* const* apPeeked, int k, uint64_t uGeneration) {
     if (k <= 0) return;
     {
-        std::lock_guard<C_ChannelLock> hold(m_lock);
+        C_ChannelHold hold(m_lock);
         // Dropped with the queue (closed or reopened) since the look.
         if (!m_pOpen || uGeneration != m_uGeneration || m_pOpen->qBlocks.pFront() != apPeeked[0]) return;
         m_pOpen->qBlocks.vPopMany(k);
@@ -640,14 +652,14 @@ int C_Channel::iQueueSize() {
 }
 
 std::string C_Channel::sGetName() {
-    std::lock_guard<C_ChannelLock> hold(m_lock);
+    C_ChannelHold hold(m_lock);
     if (!m_pEntity || m_pEntity->iIndex < 0) return "";
     C_ChannelManager* pManager = C_ChannelManager::pGet();
     return pManager ? pManager->sGetName(m_pEntity->iIndex) : "";
 }
 
 void C_Channel::vClose() {
-    std::lock_guard<C_ChannelLock> hold(m_lock);
+    C_ChannelHold hold(m_lock);
     vCloseLocked();
 }
 

@@ -12,9 +12,10 @@
 //
 // The owner's counts are one per kind of lock: a thread never holds two
 // locks of one kind at once (an endpoint's lock may be held while a name's
-// lock is taken, never the other way round), so a count of a kind is
-// nonzero only while its thread holds, or is about to try, one lock of
-// that kind. Meets the standard's Lockable, for lock_guard.
+// lock is taken, never the other way round), so a count of a kind is one
+// while its thread holds, or is about to try, the one lock of that kind it
+// may hold, and zero otherwise. Meets the standard's Lockable, for
+// lock_guard.
 #include "foundation/ShortLock.h"
 
 #include <atomic>
@@ -44,28 +45,34 @@ public:
     C_ChannelLock(const C_ChannelLock&) = delete;
     C_ChannelLock& operator=(const C_ChannelLock&) = delete;
 
-    void lock() noexcept {
+    // Takes it: the short way gives the count it raised (the holder lowers
+    // it again), the long way null.
+    std::atomic<uint32_t>* pLock() noexcept {
         T_LockThread* pMe = t_pLockThread;
         if (pMe && m_pOwner.load(std::memory_order_relaxed) == pMe) {
+            // Zero before (no other lock of this kind is held): a plain
+            // store, without reading it back, keeps consecutive takes by
+            // one thread from waiting on each other's stores.
             std::atomic<uint32_t>& rIn = pMe->auIn[m_byKind];
-            rIn.store(rIn.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+            rIn.store(1, std::memory_order_relaxed);
             // Only the compiler is held back here: the long way's barrier
             // orders this store before its look at the count.
             std::atomic_signal_fence(std::memory_order_seq_cst);
             if (!m_bOtherIn.load(std::memory_order_acquire) && m_pOwner.load(std::memory_order_relaxed) == pMe)
-                return;
+                return &rIn;
             // Taken the long way (or the lock changed hands): step back.
-            rIn.store(rIn.load(std::memory_order_relaxed) - 1, std::memory_order_release);
+            rIn.store(0, std::memory_order_release);
         }
         vLockLong();
+        return nullptr;
     }
+    void lock() noexcept { (void)pLock(); }
     void unlock() noexcept {
         if (m_bLongHeld) {
             vUnlockLong();
             return;
         }
-        std::atomic<uint32_t>& rIn = t_pLockThread->auIn[m_byKind];
-        rIn.store(rIn.load(std::memory_order_relaxed) - 1, std::memory_order_release);
+        t_pLockThread->auIn[m_byKind].store(0, std::memory_order_release);
     }
 
     // Tests: whether the calling thread takes it the short way now, and
@@ -80,6 +87,7 @@ public:
     int iBarriers() const { return m_iBarriers; }
 
 private:
+    friend class C_ChannelHold;
     void vLockLong() noexcept;
     void vUnlockLong() noexcept;
 
@@ -95,6 +103,23 @@ private:
     // Under m_inner: the thread of the last long way, and the barriers paid.
     int m_iBarriers = 0;
     T_LockThread* m_pLastLong = nullptr;
+};
+
+// A hold of a channel lock for a scope that keeps how it took it, so that
+// its end on the short way is one store (the hot paths of the channel).
+class C_ChannelHold {
+public:
+    explicit C_ChannelHold(C_ChannelLock& rLock) noexcept : m_rLock(rLock), m_pIn(rLock.pLock()) {}
+    ~C_ChannelHold() {
+        if (m_pIn) m_pIn->store(0, std::memory_order_release);
+        else m_rLock.vUnlockLong();
+    }
+    C_ChannelHold(const C_ChannelHold&) = delete;
+    C_ChannelHold& operator=(const C_ChannelHold&) = delete;
+
+private:
+    C_ChannelLock& m_rLock;
+    std::atomic<uint32_t>* m_pIn;
 };
 
 }  // namespace N_System::N_Channel
