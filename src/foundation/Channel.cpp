@@ -262,11 +262,11 @@ constexpr int kSenderHolds = 1 << 30;
 
 // ---- a listener's queue ----------------------------------------------------
 
-// The reader loads the writer's count (and the next ring after it) once it
-// has caught up, the writer the reader's once the ring looks full; each
-// side's own count is the one on its line of the ring it is on.
-static_assert(sizeof(C_BlockQueue) == 2 * 64 + 16 * sizeof(T_ChannelBlock*),
-              "the queue is its first ring's two lines and that ring's slots");
+// Both sides look at the other's count on the line where they write their
+// own: the writer at the reader's to see whether the ring is full, the
+// reader at the writer's to see what is there.
+static_assert(sizeof(C_BlockQueue) == 64 + 16 * sizeof(T_ChannelBlock*),
+              "the queue is its first ring's line and that ring's slots");
 
 namespace {
 
@@ -290,8 +290,7 @@ void C_BlockQueue::vFreeRing(T_Ring* p) {
 C_BlockQueue::C_BlockQueue() {
     static_assert(offsetof(C_BlockQueue, m_apFirstSlots) == sizeof(T_Ring), "the first ring's slots follow it");
     m_first.uMask = kFirstRing - 1;
-    rWriter().pRing = rReader().pRing = &m_first;
-    rReader().uMask = m_first.uMask;
+    m_first.pWriteRing = m_first.pReadRing = &m_first;
 }
 
 C_BlockQueue::~C_BlockQueue() {
@@ -299,16 +298,14 @@ C_BlockQueue::~C_BlockQueue() {
         vPop();
         vReleaseChannelBlock(p);
     }
-    if (rReader().pRing != &m_first) vFreeRing(rReader().pRing);
+    if (m_first.pReadRing != &m_first) vFreeRing(m_first.pReadRing);
 }
 
 inline bool C_BlockQueue::bPush(T_ChannelBlock* pBlock) {
-    T_WriterState& s = rWriter();
-    T_Ring* r = s.pRing;
+    T_Ring* r = m_first.pWriteRing;
     const uint64_t w = r->uWrite.load(std::memory_order_relaxed);  // written by this side only
     const uint32_t uMask = r->uMask;
-    if (w - s.uReadSeen > uMask) s.uReadSeen = r->uRead.load(std::memory_order_acquire);
-    if (w - s.uReadSeen > uMask) {
+    if (w - r->uRead.load(std::memory_order_acquire) > uMask) {
         // Full: the rest goes to a larger ring, which the reader takes up
         // when it has read this one out.
         T_Ring* pLarger = uMask < (1u << 30) ? pNewRing((uMask + 1) * 2) : nullptr;
@@ -316,81 +313,33 @@ inline bool C_BlockQueue::bPush(T_ChannelBlock* pBlock) {
         pLarger->apSlot()[0] = pBlock;
         pLarger->uWrite.store(1, std::memory_order_relaxed);
         r->pNext.store(pLarger, std::memory_order_release);
-        s.pRing = pLarger;
-        s.uReadSeen = 0;
+        m_first.pWriteRing = pLarger;
     } else {
         r->apSlot()[w & uMask] = pBlock;
         r->uWrite.store(w + 1, std::memory_order_release);
     }
-    s.uPushed.store(s.uPushed.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     return true;
-}
-
-inline T_ChannelBlock* C_BlockQueue::pFront() {
-    T_ReaderState& s = rReader();
-    for (T_Ring* r = s.pRing;; r = s.pRing) {
-        const uint64_t u = r->uRead.load(std::memory_order_relaxed);  // written by this side only
-        if (u != s.uWriteSeen) return r->apSlot()[u & s.uMask];
-        s.uWriteSeen = r->uWrite.load(std::memory_order_acquire);
-        if (u != s.uWriteSeen) return r->apSlot()[u & s.uMask];
-        T_Ring* pNext = r->pNext.load(std::memory_order_acquire);
-        if (!pNext) return nullptr;
-        // The writer left this ring before it linked the next: what it wrote
-        // here is all there is.
-        s.uWriteSeen = r->uWrite.load(std::memory_order_acquire);
-        if (u != s.uWriteSeen) return r->apSlot()[u & s.uMask];
-        s.pRing = pNext;
-        s.uMask = pNext->uMask;
-        s.uWriteSeen = 0;
-        if (r != &m_first) vFreeRing(r);
-    }
-}
-
-inline void C_BlockQueue::vPopMany(int k) {
-    T_ReaderState& s = rReader();
-    T_Ring* r = s.pRing;
-    r->uRead.store(r->uRead.load(std::memory_order_relaxed) + static_cast<uint64_t>(k), std::memory_order_release);
-    s.uPopped.store(s.uPopped.load(std::memory_order_relaxed) + static_cast<uint64_t>(k), std::memory_order_relaxed);
 }
 
 inline void C_BlockQueue::vPop() { vPopMany(1); }
 
-inline int C_BlockQueue::iPopMany(T_ChannelBlock** apOut, int n) {
-    T_ReaderState& s = rReader();
-    int k = 0;
-    while (k < n) {
-        T_Ring* r = s.pRing;
-        const uint64_t u = r->uRead.load(std::memory_order_relaxed);
-        // The writer's count is looked at only when what was seen of it
-        // does not cover the take.
-        if (s.uWriteSeen - u < static_cast<uint64_t>(n - k)) s.uWriteSeen = r->uWrite.load(std::memory_order_acquire);
-        const uint64_t uHere = std::min<uint64_t>(s.uWriteSeen - u, static_cast<uint64_t>(n - k));
-        if (uHere == 0) {
-            // Read out: pFront moves on to the next ring, if there is one.
-            if (!pFront()) break;
-            continue;
-        }
-        for (uint64_t i = 0; i < uHere; ++i) apOut[k++] = r->apSlot()[(u + i) & s.uMask];
-        r->uRead.store(u + uHere, std::memory_order_release);
-        s.uPopped.store(s.uPopped.load(std::memory_order_relaxed) + uHere, std::memory_order_relaxed);
-    }
-    return k;
-}
-
 inline int C_BlockQueue::iPeekMany(T_ChannelBlock** apOut, int n) {
     if (n <= 0 || !pFront()) return 0;
-    T_ReaderState& s = rReader();
-    T_Ring* r = s.pRing;
+    T_Ring* r = m_first.pReadRing;
     const uint64_t u = r->uRead.load(std::memory_order_relaxed);
-    const int k = static_cast<int>(std::min<uint64_t>(s.uWriteSeen - u, static_cast<uint64_t>(n)));
-    for (int i = 0; i < k; ++i) apOut[i] = r->apSlot()[(u + static_cast<uint64_t>(i)) & s.uMask];
+    const uint64_t uThere = r->uWrite.load(std::memory_order_acquire) - u;
+    const int k = static_cast<int>(std::min<uint64_t>(uThere, static_cast<uint64_t>(n)));
+    const uint32_t uMask = r->uMask;
+    for (int i = 0; i < k; ++i) apOut[i] = r->apSlot()[(u + static_cast<uint64_t>(i)) & uMask];
     return k;
 }
 
 int C_BlockQueue::iSize() const {
-    const uint64_t uPopped = m_first.tReader.uPopped.load(std::memory_order_acquire);
-    const uint64_t uPushed = m_first.tWriter.uPushed.load(std::memory_order_acquire);
-    return uPushed > uPopped ? static_cast<int>(uPushed - uPopped) : 0;
+    const T_EndpointCounts* p = m_first.pCounts;
+    if (!p) return 0;
+    const uint64_t uTaken = p->uTaken.load(std::memory_order_acquire);
+    const uint64_t uQueued = p->uQueued.load(std::memory_order_acquire);
+    return uQueued > uTaken ? static_cast<int>(uQueued - uTaken) : 0;
 }
 
 // ---- the sends of a name -----------------------------------------------------
@@ -407,7 +356,7 @@ int T_ChannelRoute::iDeliver(const void* pData, int iLength) {
 }
 
 inline int T_ChannelRoute::iDeliverLocked(const void* pData, int iLength, C_WakeSet& rWake) {
-    const int n = static_cast<int>(vListeners.size());
+    const int n = iListeners.load(std::memory_order_relaxed);  // the list's size, on the lock's line
     if (n == 0) return 0;
     // One copy per send, whatever the number of listeners, with a hold for
     // each of them.
@@ -419,8 +368,8 @@ namespace {
 
 inline bool bQueueOnListener(C_Channel::T_ChannelEntityWap* p, T_ChannelBlock* pBlock, C_WakeSet& rWake) {
     if (!p->qBlocks.bPush(pBlock)) return false;
-    if (std::atomic<uint64_t>* pQueued = p->qBlocks.pEndpointQueued())
-        pQueued->store(pQueued->load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    if (T_EndpointCounts* pCounts = p->qBlocks.pEndpointCounts())
+        pCounts->uQueued.store(pCounts->uQueued.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     if (C_TrafficWatchers* pReaders = p->qBlocks.pEndpointReaders()) rWake.vAdd(*pReaders);
     return true;
 }
@@ -450,7 +399,7 @@ int C_Channel::iOpen(const std::string& sName, uint8_t byListener) {
     vCloseLocked();
     auto* pState = new T_ChannelEntityWap;
     pState->byListener = byListener;
-    pState->qBlocks.vSetEndpoint(&m_uQueued, &m_watchers);
+    pState->qBlocks.vSetEndpoint(&m_counts, &m_watchers);
     m_pEntity.vReset(pState);
     m_pOpen = m_pEntity.pGet();
     C_ChannelManager* pManager = C_ChannelManager::pGet();
@@ -527,7 +476,7 @@ void C_Channel::vNoteReaderSlow(uint64_t uTag) {
         if (!pRoute) continue;
         C_ChannelHold hold(pRoute->lock);
         if (pChannel->m_pSendRoute.load(std::memory_order_relaxed) != pRoute) continue;
-        if (pRoute->vListeners.empty()) continue;
+        if (pRoute->iListeners.load(std::memory_order_relaxed) == 0) continue;
         if (!pBlock && !(pBlock = pNewChannelBlock(pData, iLength, kSenderHolds))) continue;
         iSent += pRoute->iQueueOnListeners(pBlock, wake, false);
     }
@@ -608,20 +557,6 @@ void C_Channel::vPopFront() {
     vReleaseChannelBlock(pBlock);  // after the lock: the last hold frees a pool block
 }
 
-[[gnu::flatten]] int C_Channel::iTakeBlocks(T_ChannelBlock** apOut, int n) {
-    vNoteReader();
-    if (n <= 0 || bLooksEmpty()) return 0;
-    C_ChannelHold hold(m_lock);
-    if (!m_pOpen) return 0;
-    // The counts say how many wait (each push is counted after its block is
-    // in the queue): the take stops there instead of looking for more.
-    const uint64_t uTaken = m_uTaken.load(std::memory_order_relaxed);
-    const uint64_t uWaiting = m_uQueued.load(std::memory_order_acquire) - uTaken;
-    const int k = m_pOpen->qBlocks.iPopMany(apOut, uWaiting < static_cast<uint64_t>(n) ? static_cast<int>(uWaiting) : n);
-    m_uTaken.store(uTaken + static_cast<uint64_t>(k), std::memory_order_relaxed);
-    return k;
-}
-
 [[gnu::flatten]] int C_Channel::iPeekBlocks(T_ChannelBlock** apOut, int n, uint64_t& uGeneration) {
     vNoteReader();
     if (n <= 0 || bLooksEmpty()) return 0;
@@ -637,7 +572,8 @@ void C_Channel::vPopFront() {
         // Dropped with the queue (closed or reopened) since the look.
         if (!m_pOpen || uGeneration != m_uGeneration || m_pOpen->qBlocks.pFront() != apPeeked[0]) return;
         m_pOpen->qBlocks.vPopMany(k);
-        m_uTaken.store(m_uTaken.load(std::memory_order_relaxed) + static_cast<uint64_t>(k), std::memory_order_relaxed);
+        m_counts.uTaken.store(m_counts.uTaken.load(std::memory_order_relaxed) + static_cast<uint64_t>(k),
+                              std::memory_order_relaxed);
     }
     for (int i = 0; i < k; ++i) vReleaseChannelBlock(apPeeked[i]);  // after the lock, as a pop
 }
@@ -646,8 +582,8 @@ int C_Channel::iQueueSize() {
     vNoteReader();
     // The counts, without the endpoint's lock (the pending counts of the
     // kernel passes ask for it all the time).
-    const uint64_t uTaken = m_uTaken.load(std::memory_order_relaxed);
-    const uint64_t uQueued = m_uQueued.load(std::memory_order_acquire);
+    const uint64_t uTaken = m_counts.uTaken.load(std::memory_order_relaxed);
+    const uint64_t uQueued = m_counts.uQueued.load(std::memory_order_acquire);
     return uQueued > uTaken ? static_cast<int>(uQueued - uTaken) : 0;
 }
 
@@ -673,7 +609,7 @@ void C_Channel::vCloseLocked() {
     m_pOpen = nullptr;
     ++m_uGeneration;
     // No sender reaches the dropped queue any more.
-    m_uTaken.store(m_uQueued.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    m_counts.uTaken.store(m_counts.uQueued.load(std::memory_order_relaxed), std::memory_order_relaxed);
 }
 
 void C_Channel::vBugOutAll() {

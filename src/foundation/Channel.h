@@ -7,6 +7,7 @@
 #include "foundation/ChannelTraffic.h"
 #include "foundation/SharePtr.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -38,15 +39,21 @@ struct T_ChannelBlock {
 };
 struct T_ChannelRoute;
 
+// An endpoint's counts of the blocks queued on its listener's queue and of
+// those taken from it: what waits is their difference.
+struct T_EndpointCounts {
+    std::atomic<uint64_t> uQueued{0};
+    std::atomic<uint64_t> uTaken{0};
+};
+
 // One listener's queue of blocks, oldest first, without a bound and without
 // a lock: the sends of a name are serialised by its route, the reads of an
 // endpoint by the endpoint's lock, so one writer and one reader meet here.
 // A ring that the reader lets fill is followed by one twice as large; the
 // reader frees the old ring once it has read it out. The first ring lies in
-// the queue itself, and each side keeps its own state on its line of that
-// ring: a push or a take that stays in it touches one line of its side and
-// a slot (a notice to a hundred mailboxes walks few lines, all in one
-// allocation per mailbox).
+// the queue itself, and both sides keep their state on its header's line:
+// a push or a take that stays in it touches that line and a slot (a notice
+// to a hundred mailboxes walks few lines, all in one allocation each).
 class C_BlockQueue {
 public:
     C_BlockQueue();
@@ -56,7 +63,8 @@ public:
 
     // The writer's side; false when no larger ring could be had.
     // (Inline: defined and used in the channel's own source only, so that
-    // its hot paths can take them in.)
+    // its hot paths can take it in; the reader's takes are defined in line
+    // below, for the drains.)
     inline bool bPush(T_ChannelBlock* pBlock);
     // The reader's side: the oldest block (null when none) and its removal
     // (the caller takes over its hold).
@@ -69,48 +77,33 @@ public:
     // the removal of the first k of them (the caller takes over their holds).
     inline int iPeekMany(T_ChannelBlock** apOut, int n);
     inline void vPopMany(int k);
+    // Its endpoint's waiting blocks (0 without an endpoint).
     int iSize() const;
 
-    // Its endpoint's count of blocks queued, advanced by each push (the
+    // Its endpoint's counts, whose queued count each push advances (the
     // route's lock serialises them; the endpoint outlives the registration),
-    // and its endpoint's waiting readers, woken by each push. On the
-    // writer's line, for the push that reads them.
-    void vSetEndpoint(std::atomic<uint64_t>* pQueued, C_TrafficWatchers* pReaders) {
-        m_first.tWriter.pEndpointQueued = pQueued;
-        m_first.tWriter.pEndpointReaders = pReaders;
+    // and its endpoint's waiting readers, woken by each push. Set before the
+    // queue is registered.
+    void vSetEndpoint(T_EndpointCounts* pCounts, C_TrafficWatchers* pReaders) {
+        m_first.pCounts = pCounts;
+        m_first.pReaders = pReaders;
     }
-    std::atomic<uint64_t>* pEndpointQueued() const { return m_first.tWriter.pEndpointQueued; }
-    C_TrafficWatchers* pEndpointReaders() const { return m_first.tWriter.pEndpointReaders; }
+    T_EndpointCounts* pEndpointCounts() const { return m_first.pCounts; }
+    C_TrafficWatchers* pEndpointReaders() const { return m_first.pReaders; }
 
 private:
-    struct T_Ring;
-    // The writer's ring, the reader's count it saw last there, its pushes.
-    struct T_WriterState {
-        T_Ring* pRing = nullptr;
-        uint64_t uReadSeen = 0;
-        std::atomic<uint64_t> uPushed{0};
-        std::atomic<uint64_t>* pEndpointQueued = nullptr;
-        C_TrafficWatchers* pEndpointReaders = nullptr;
-    };
-    // The reader's ring and its mask, the writer's count it saw last there,
-    // its takes.
-    struct T_ReaderState {
-        T_Ring* pRing = nullptr;
-        uint64_t uWriteSeen = 0;
-        std::atomic<uint64_t> uPopped{0};
-        uint32_t uMask = 0;
-    };
-    // The header of a ring; its slots follow it. The writer's line: its
-    // count here (the position of its next push), the next ring and the
-    // mask; the reader's line: its count here. Only the queue's own first
-    // ring uses the sides' states.
+    // The header of a ring, one line; its slots follow it. The two counts
+    // are each written by one side only. Only the queue's own first ring
+    // uses the sides' rings and the endpoint's pointers.
     struct alignas(64) T_Ring {
         std::atomic<uint64_t> uWrite{0};
+        std::atomic<uint64_t> uRead{0};
         std::atomic<T_Ring*> pNext{nullptr};
         uint32_t uMask = 0;
-        T_WriterState tWriter;
-        alignas(64) std::atomic<uint64_t> uRead{0};
-        T_ReaderState tReader;
+        T_Ring* pWriteRing = nullptr;  // the writer's ring (the writer's only)
+        T_Ring* pReadRing = nullptr;   // the reader's ring (the reader's only)
+        T_EndpointCounts* pCounts = nullptr;
+        C_TrafficWatchers* pReaders = nullptr;
 
         T_ChannelBlock** apSlot() { return reinterpret_cast<T_ChannelBlock**>(this + 1); }
     };
@@ -118,8 +111,6 @@ private:
 
     static T_Ring* pNewRing(uint32_t uCapacity);
     static void vFreeRing(T_Ring* p);
-    T_WriterState& rWriter() { return m_first.tWriter; }
-    T_ReaderState& rReader() { return m_first.tReader; }
 
     T_Ring m_first;
     T_ChannelBlock* m_apFirstSlots[kFirstRing];  // m_first's slots: right after it
@@ -189,7 +180,7 @@ public:
     // Takes up to n of the oldest blocks off the queue under one hold of the
     // endpoint's lock; the caller owns a hold of each (vReleaseChannelBlock).
     // The number taken.
-    int iTakeBlocks(T_ChannelBlock** apOut, int n);
+    inline int iTakeBlocks(T_ChannelBlock** apOut, int n);
     // A reader's run that keeps its blocks queued while it works on them:
     // up to n of the oldest blocks, left at the front, with the queue's
     // generation; then the first k of those same blocks dropped (nothing
@@ -209,9 +200,11 @@ private:
     // Nothing waiting: the queued count equals the taken one (a look
     // without the endpoint's lock, for the polls of empty listeners).
     bool bLooksEmpty() const {
-        return m_uQueued.load(std::memory_order_acquire) == m_uTaken.load(std::memory_order_relaxed);
+        return m_counts.uQueued.load(std::memory_order_acquire) == m_counts.uTaken.load(std::memory_order_relaxed);
     }
-    void vCountTaken() { m_uTaken.store(m_uTaken.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
+    void vCountTaken() {
+        m_counts.uTaken.store(m_counts.uTaken.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
     // A read notes the reading thread's waiter (when it waits for traffic)
     // before it looks, so that the sends after the look wake it.
     void vNoteReader() {
@@ -224,8 +217,7 @@ private:
     // the lock, the open queue, the route, and the count of noted waiters.
     // Blocks queued on the open listener and blocks taken from it; equal
     // again whenever the endpoint drops its queue.
-    std::atomic<uint64_t> m_uQueued{0};
-    std::atomic<uint64_t> m_uTaken{0};
+    T_EndpointCounts m_counts;
     C_ChannelLock m_lock{C_ChannelLock::kEndpoint};
     // m_pEntity's state, for the reads (under m_lock, as m_pEntity).
     T_ChannelEntityWap* m_pOpen = nullptr;
@@ -275,6 +267,61 @@ struct alignas(64) T_ChannelRoute {
 };
 
 using C_ChannelPtr = N_System::N_Memory::C_SharePtr<C_Channel>;
+
+// ---- the reader's side, in line: a drain of a hundred mailboxes takes each
+// one's block without a call ----------------------------------------------
+
+inline T_ChannelBlock* C_BlockQueue::pFront() {
+    for (T_Ring* r = m_first.pReadRing;; r = m_first.pReadRing) {
+        const uint64_t u = r->uRead.load(std::memory_order_relaxed);  // written by this side only
+        if (u != r->uWrite.load(std::memory_order_acquire)) return r->apSlot()[u & r->uMask];
+        T_Ring* pNext = r->pNext.load(std::memory_order_acquire);
+        if (!pNext) return nullptr;
+        // The writer left this ring before it linked the next: what it wrote
+        // here is all there is.
+        if (u != r->uWrite.load(std::memory_order_acquire)) return r->apSlot()[u & r->uMask];
+        m_first.pReadRing = pNext;
+        if (r != &m_first) vFreeRing(r);
+    }
+}
+
+inline void C_BlockQueue::vPopMany(int k) {
+    T_Ring* r = m_first.pReadRing;
+    r->uRead.store(r->uRead.load(std::memory_order_relaxed) + static_cast<uint64_t>(k), std::memory_order_release);
+}
+
+inline int C_BlockQueue::iPopMany(T_ChannelBlock** apOut, int n) {
+    int k = 0;
+    while (k < n) {
+        T_Ring* r = m_first.pReadRing;
+        const uint64_t u = r->uRead.load(std::memory_order_relaxed);
+        const uint64_t uHere =
+            std::min<uint64_t>(r->uWrite.load(std::memory_order_acquire) - u, static_cast<uint64_t>(n - k));
+        if (uHere == 0) {
+            // Read out: pFront moves on to the next ring, if there is one.
+            if (!pFront()) break;
+            continue;
+        }
+        const uint32_t uMask = r->uMask;
+        for (uint64_t i = 0; i < uHere; ++i) apOut[k++] = r->apSlot()[(u + i) & uMask];
+        r->uRead.store(u + uHere, std::memory_order_release);
+    }
+    return k;
+}
+
+inline int C_Channel::iTakeBlocks(T_ChannelBlock** apOut, int n) {
+    vNoteReader();
+    if (n <= 0 || bLooksEmpty()) return 0;
+    C_ChannelHold hold(m_lock);
+    if (!m_pOpen) return 0;
+    // The counts say how many wait (each push is counted after its block is
+    // in the queue): the take stops there instead of looking for more.
+    const uint64_t uTaken = m_counts.uTaken.load(std::memory_order_relaxed);
+    const uint64_t uWaiting = m_counts.uQueued.load(std::memory_order_acquire) - uTaken;
+    const int k = m_pOpen->qBlocks.iPopMany(apOut, uWaiting < static_cast<uint64_t>(n) ? static_cast<int>(uWaiting) : n);
+    m_counts.uTaken.store(uTaken + static_cast<uint64_t>(k), std::memory_order_relaxed);
+    return k;
+}
 
 // Hands at most iMax waiting blocks, oldest first, to f(pData, iLength) and
 // drops each after it; the number handed. The blocks are taken off the
