@@ -96,7 +96,7 @@ c1=$(cpu); t1=$(date +%s.%N)
 [ -n "$threads" ] && per_thread >"$work/threads1"
 kill -0 "$program" 2>/dev/null || { echo "the terminal ended during the measurement" >&2; exit 1; }
 awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$ticks" -v mode="$([ -n "$headless" ] && echo headless || echo window)" -v sc="$scenario${server_args:+ at the full rate}" \
-  'BEGIN { printf "%s, scenario %s: %.1f%% of a core over %.0f s\n", mode, sc, 100 * (c1 - c0) / hz / (t1 - t0), t1 - t0 }'
+  'BEGIN { printf "%s, scenario %s: %.2f%% of a core over %.0f s\n", mode, sc, 100 * (c1 - c0) / hz / (t1 - t0), t1 - t0 }'
 if [ -n "$threads" ]; then
   awk -F'\t' -v hz="$ticks" -v secs="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" '
     NR == FNR { c[$1] = $3; s[$1] = $4; next }

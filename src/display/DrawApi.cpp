@@ -3,6 +3,7 @@
 #include "display/DrawApi.h"
 
 #include "display/DDrawScreen.h"
+#include "display/ScreenBackend.h"
 #include "display/ScreenManager.h"
 #include "platform/ThreadSys.h"
 
@@ -118,7 +119,12 @@ void vStartScreenTimer() {
     C_DDrawScreen* p = pCurrentScreen();
     if (!p) return;
     p->m_bTimerPresent = true;
-    if (p->m_bPresenting && p->m_hWnd) p->m_bTimer1 = true;
+    if (p->m_bPresenting && p->m_hWnd) {
+        p->m_bTimer1 = true;
+        // The main thread may be asleep until its longest wait: it times the
+        // presentation from now on.
+        if (p->m_pBackend) p->m_pBackend->vWake();
+    }
 }
 
 void vStopScreenTimer() {

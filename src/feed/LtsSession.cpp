@@ -2,9 +2,11 @@
 
 #include "feed/LtsSessionHolder.h"
 #include "feed/RequestPackets.h"
+#include "feed/ServerEventLinks.h"
 #include "feed/SessionHooks.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
+#include "foundation/ChannelTraffic.h"
 #include "platform/Big5.h"
 #include "platform/Clock.h"
 
@@ -154,8 +156,10 @@ void C_LtsSession::vSetConnectMode(const std::string& sName) {
 }
 
 void C_LtsSession::vSetStateLogged(uint8_t by, int iSite) {
-    m_byState = by;
+    const bool bChanged = m_byState.exchange(by) != by;
     vLogStateChange(iSite);
+    // The manager's pass may be waiting while the session is live.
+    if (bChanged) N_Feed::rSessionChanges().vSignal();
 }
 
 void C_LtsSession::vSetState(int iValue, int iSite) {
@@ -413,6 +417,7 @@ void C_LtsSession::vCloseTransport() {
     m_pTransport->vStopCurrent();
     m_pTransport->vSetMode(C_LtsTransport::MODE_UDP);
     m_byOpen = 0;
+    N_Feed::rSessionChanges().vSignal();
 }
 
 void C_LtsSession::vClose() { vCloseTransport(); }

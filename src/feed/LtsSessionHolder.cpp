@@ -168,6 +168,12 @@ public:
         if (g_pLtsSession) g_pLtsSession->rSession().vMarkOpen();
     }
     void vCloseTSConnection() override { ::vCloseTSConnection(); }
+    // The session signals its state and connection changes; a replay does not.
+    bool bQuietWhileLive() override {
+        if (!g_pLtsSession) return false;
+        C_LtsSession& s = g_pLtsSession->rSession();
+        return s.bTransportOpen() && !s.rTransport().bReplaying() && s.iState() == AP_STATUS_REAL_TIME;
+    }
     void vReopenTSConnection() override { bReconnectTS(""); }
     void vSetConnectMode(const char* pszMode) override { vSetTSConnectMode(pszMode ? pszMode : ""); }
 };

@@ -1,6 +1,7 @@
 #include "feed/ServerEventLinks.h"
 
 #include "foundation/BugOut.h"
+#include "foundation/ChannelTraffic.h"
 
 namespace N_Feed {
 namespace {
@@ -60,6 +61,12 @@ C_NoFeedSteps g_noFeedSteps;
 C_NoKernelSteps g_noKernelSteps;
 
 }  // namespace
+
+N_System::N_Channel::C_TrafficSource& rSessionChanges() {
+    // Never destroyed: threads may signal it while the program ends.
+    static auto* p = new N_System::N_Channel::C_TrafficSource;
+    return *p;
+}
 
 T_ServerEventLinks& rServerEventLinks() {
     static T_ServerEventLinks links;

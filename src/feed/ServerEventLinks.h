@@ -9,6 +9,9 @@
 
 class MulQueue;
 class C_PacketDistributer;
+namespace N_System::N_Channel {
+class C_TrafficSource;
+}
 
 namespace N_Feed {
 
@@ -42,6 +45,10 @@ public:
     virtual void vCloseTSConnection() = 0;
     virtual void vReopenTSConnection() = 0;
     virtual void vSetConnectMode(const char* pszMode) = 0;
+    // True while the connection is live in the real-time state and every
+    // change of state or connection signals rSessionChanges(): the manager's
+    // pass then has nothing to look at until traffic or such a change.
+    virtual bool bQuietWhileLive() { return false; }
 };
 
 class I_LegacyPackets {
@@ -124,6 +131,9 @@ I_NewsKernel& rNewsKernel();
 I_LanNode& rLanNode();
 I_FeedSteps& rFeedSteps();
 I_KernelSteps& rKernelSteps();
+
+// Signalled by the session at every change of its state or connection.
+N_System::N_Channel::C_TrafficSource& rSessionChanges();
 
 // One trace line for every service answered by its stand-in.
 void vTraceServerEventStandIns();

@@ -35,6 +35,9 @@ constexpr uint32_t kChannelPassWaitMs = 50;
 // The kernels' routines are woken by the packets on their channels; alone
 // they look five times a second (their timed writes and saves).
 constexpr uint32_t kKernelPassWaitMs = 200;
+// The passes that only traffic feeds (the hub's; the manager's own while the
+// session is live and signals its changes) look alone once a second.
+constexpr uint32_t kTrafficOnlyWaitMs = 1000;
 // The shortest time between two passes of a routine woken by traffic (a
 // hundredth of a second: the screens look no more often).
 constexpr uint32_t kGatherMs = 10;
@@ -83,6 +86,7 @@ void C_ManagerThread::vRun() {
 uint32_t C_ManagerThread::uIdleWaitMs() const { return kChannelPassWaitMs; }
 uint32_t C_FirstPartKernelRoution::uIdleWaitMs() const { return kKernelPassWaitMs; }
 uint32_t C_KernelRoution::uIdleWaitMs() const { return kKernelPassWaitMs; }
+uint32_t C_DIRodeRoution::uIdleWaitMs() const { return kTrafficOnlyWaitMs; }
 
 bool C_FirstPartKernelRoution::bPass() { return m_rManager.bFirstPartPass(); }
 bool C_KernelRoution::bPass() { return m_rManager.bKernelPass(); }
@@ -210,16 +214,25 @@ void C_TARNKernel::vRun() {
         uint32_t dwPassEnd = N_Platform::dwGetTickCount() - kGatherMs;
         while (!bStopFlag()) {
             const uint64_t uSeen = N_System::N_Channel::uChannelTraffic();
+            N_Feed::rSessionChanges().vWatch();
             const bool bMore = bOwnPass();
             dwPassEnd = N_Platform::dwGetTickCount();
             if (bMore) continue;
-            N_System::N_Channel::vWaitForChannelTraffic(uSeen, kChannelPassWaitMs);
+            N_System::N_Channel::vWaitForChannelTraffic(uSeen, uOwnIdleWaitMs());
             if (!bStopFlag()) vGatherSince(dwPassEnd);
         }
     } catch (...) {
         vTraceException("C_TARNKernel", kSourceFile, __LINE__);
     }
     vTraceOutRun("C_TARNKernel");
+}
+
+uint32_t C_TARNKernel::uOwnIdleWaitMs() {
+    // The LAN duties and the reconnect check are looked at 20 times a second;
+    // a live session's events and sends come by channel.
+    N_Feed::I_TsSession* pSession = N_Feed::rServerEventLinks().pSession;
+    const bool bQuiet = !N_Feed::rLanNode().bLanEdition() && pSession && pSession->bQuietWhileLive();
+    return bQuiet ? kTrafficOnlyWaitMs : kChannelPassWaitMs;
 }
 
 bool C_TARNKernel::bOwnPass() {

@@ -69,6 +69,7 @@ public:
 
 protected:
     bool bPass() override;
+    uint32_t uIdleWaitMs() const override;
 };
 
 class C_TARNKernel : public N_ApKernel::C_ApKernel, public N_System::N_Thread::C_Thread {
@@ -103,6 +104,8 @@ public:
 
     // The passes the threads run, one each.
     bool bOwnPass();
+    // How long the own pass waits for traffic when it found nothing.
+    uint32_t uOwnIdleWaitMs();
     bool bFirstPartPass();
     bool bKernelPass();
     void vApplicationPass();

@@ -19,8 +19,13 @@ void C_MessageLoop::vPost(const T_LoopMessage& t) {
 void C_MessageLoop::vPostQuit() { vPost(T_LoopMessage{kMainWindow, WM_QUIT_MSG, 0, 0}); }
 
 void C_MessageLoop::vSetTimer(uint32_t uId, uint32_t dwPeriod) {
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_mTimers[uId] = T_Timer{dwPeriod, N_Platform::dwGetTickCount()};
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_mTimers[uId] = T_Timer{dwPeriod, N_Platform::dwGetTickCount()};
+    }
+    // A sleeping loop times its wait anew.
+    m_cv.notify_one();
+    if (rShell().pScreens) rShell().pScreens->vWakeWindowEvents();
 }
 
 void C_MessageLoop::vKillTimer(uint32_t uId) {

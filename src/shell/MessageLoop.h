@@ -40,7 +40,9 @@ private:
     // How long the loop may sleep: 0 with messages queued, else until the
     // next timer, at most kLongestWaitMs (the caller holds the lock).
     uint32_t dwWaitLocked() const;
-    static constexpr uint32_t kLongestWaitMs = 100;
+    // What ends a sleep wakes it (a message, a window event, a new timer, a
+    // screen's presentation timer): the bound is only a safety net.
+    static constexpr uint32_t kLongestWaitMs = 1000;
     std::mutex m_lock;
     std::condition_variable m_cv;
     std::deque<T_LoopMessage> m_qMessages;

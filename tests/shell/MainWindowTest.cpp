@@ -168,7 +168,7 @@ TEST_F(MainWindow, TrayTimerRunsFromTheLoopEveryTwoSeconds) {
 }
 
 // The main thread sleeps in the screen layer's wait until its next timer is
-// due (at most a tenth of a second), and a message posted meanwhile ends
+// due (at most a second), and a message posted meanwhile ends
 // that sleep.
 TEST_F(MainWindow, LoopSleepsUntilItsNextTimerAndAPostEndsTheSleep) {
     N_Platform::C_ManualClock clock;
@@ -188,9 +188,11 @@ TEST_F(MainWindow, LoopSleepsUntilItsNextTimerAndAPostEndsTheSleep) {
         else rMessageLoop().vPostQuit();
     };
     rMessageLoop().vRun();
-    EXPECT_EQ(vWaits, (std::vector<uint32_t>{100, 1, 1, 100}));
-    EXPECT_EQ(vWakes, (std::vector<int>{0, 0, 1, 1}));
-    EXPECT_EQ(m_fake.m_iWindowWakes.load(), 2);
+    // The timer's start woke the window layer once; the post wakes it again.
+    // Beyond the next timer the loop sleeps at most a second.
+    EXPECT_EQ(vWaits, (std::vector<uint32_t>{1000, 1, 1, 1000}));
+    EXPECT_EQ(vWakes, (std::vector<int>{1, 1, 2, 2}));
+    EXPECT_EQ(m_fake.m_iWindowWakes.load(), 3);
     m_fake.m_fnWaitWindowEvents = nullptr;
     rMessageLoop().vReset();
     N_Platform::vSetClock(nullptr);
