@@ -283,7 +283,9 @@ bool C_TARNKernel::bFirstPartPass() {
 
 bool C_TARNKernel::bKernelPass() {
     for (size_t i = size_t(std::max(0, m_iFirstPartCount)); i < m_vKernels.size(); ++i) m_vKernels[i]->vRoutine();
-    return iPendingPackets() > 0;
+    // Its own kernels' packets only: the first part's are the other thread's,
+    // and going on for them spun this one until that thread took them.
+    return iPendingOf(size_t(std::max(0, m_iFirstPartCount)), m_vKernels.size()) > 0;
 }
 
 void C_TARNKernel::vApplicationPass() {

@@ -200,6 +200,36 @@ TEST_F(Manager, PassesSplitTheListAtTheFirstPartCount) {
     }
 }
 
+// A kernel thread goes on at once only for packets of its own part: one
+// waiting for the other thread's kernels is no work of its own (it spun
+// until the other thread had taken it).
+TEST_F(Manager, KernelPassGoesOnOnlyForItsOwnPartsPackets) {
+    struct T_Case {
+        const char* pszChannel;
+        E_KernelRole eTaker;
+        bool bFirstPart;
+    };
+    for (const T_Case& c : {T_Case{"KernelStockBPacket", KR_STOCK_B, true}, T_Case{"OCSKernelPacket", KR_OCS, false}}) {
+        SCOPED_TRACE(c.pszChannel);
+        vOnly({KR_STOCK_A, KR_STOCK_B, KR_TFE, KR_TWI, KR_OCS});
+        m_factory.m_mRoles[KR_STOCK_B].pszOwnChannel = "KernelStockBPacket";
+        m_factory.m_mRoles[KR_OCS].pszOwnChannel = "OCSKernelPacket";
+        C_TARNKernel m("其他", &m_factory, m_tServices);
+        ASSERT_EQ(m.iFirstPartCount(), 4);
+        N_System::N_Channel::C_Channel sender;
+        ASSERT_GE(sender.iOpenBroadcaster(c.pszChannel), 0);
+        const T_Bytes packet = {'O', 7};
+        sender.iSend(packet.data(), int(packet.size()));
+        EXPECT_FALSE(m.bKernelPass());
+        EXPECT_EQ(pFake(m, c.eTaker)->vPackets().size(), c.bFirstPart ? 0u : 1u);
+        EXPECT_EQ(m.iPendingFirstPartPackets(), c.bFirstPart ? 1 : 0);
+        EXPECT_FALSE(m.bFirstPartPass());
+        EXPECT_EQ(pFake(m, c.eTaker)->vPackets().size(), 1u);
+        EXPECT_EQ(m.iPendingPackets(), 0);
+        sender.vClose();
+    }
+}
+
 // A session over the real server event channel.
 class C_TsEventSession : public C_FakeSession {
 public:
