@@ -52,7 +52,7 @@ public:
     // base). With eight bytes left both come out of one load, and the
     // place of the second is found in a register: the chain from one
     // level's first byte to the next level's is one load, not two.
-    bool bReadPair(int64_t& llFirst, int64_t& llSecond) {
+    [[gnu::always_inline]] bool bReadPair(int64_t& llFirst, int64_t& llSecond) {
         const uint8_t* p = m_p;
         if (m_pEnd - p >= 8) {
             uint64_t w;
@@ -66,6 +66,30 @@ public:
             return true;
         }
         return bRead(llFirst) && bRead(llSecond);
+    }
+
+    // Steps over iCount integers by their widths alone, failing where bRead
+    // would.
+    // Steps over iPairs pairs by their widths alone, failing where
+    // bReadPair would: with eight bytes left a pair's widths come out of
+    // one load. An integer that ends past the packet leaves the pointer past
+    // its end, where the next step or the last check stops.
+    bool bSkipPairs(int32_t iPairs) {
+        const uint8_t* p = m_p;
+        int32_t i = 0;
+        for (; i < iPairs && m_pEnd - p >= 8; ++i) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            const uint32_t e0 = uint32_t(w >> 6) & 3;
+            p += 2 + e0 + (uint32_t(w >> (8 * e0 + 14)) & 3);
+        }
+        for (int32_t n = 2 * (iPairs - i); n > 0; --n) {
+            if (p >= m_pEnd) return false;
+            p += 1 + (p[0] >> 6);
+        }
+        if (p > m_pEnd) return false;
+        m_p = p;
+        return true;
     }
 
 private:
@@ -93,6 +117,17 @@ T_Scale tScale(uint8_t byScale, int32_t iCommodityDecimals, int32_t iPacketDecim
     return s;
 }
 
+// A level's price and volume from its step pair.
+inline void vLevel(int64_t p, int64_t q, int64_t llPrice, int64_t llVolume, int64_t llDivisor, int64_t base,
+                   int64_t baseVolume, int32_t& iPrice, int32_t& iVolume) {
+    int64_t price = p * llPrice + base;
+    // The market-order price is a marker, not a price; most books need
+    // no rescaling, and a division costs more than the rest of a level.
+    if (llDivisor != 1 && price != kBest5MarketPrice) price /= llDivisor;
+    iPrice = static_cast<int32_t>(price);
+    iVolume = static_cast<int32_t>(q * llVolume + baseVolume);
+}
+
 // One side: a base price and volume, then a step pair per level.
 bool bSide(C_CompactReader& rReader, int32_t iLevels, const T_Scale& s, void* pPairs, bool bReadBase,
            int64_t& llBase, int64_t& llBaseVolume) {
@@ -108,12 +143,9 @@ bool bSide(C_CompactReader& rReader, int32_t iLevels, const T_Scale& s, void* pP
     for (int32_t i = 0; i < iLevels; ++i) {
         int64_t p, q;
         if (!r.bReadPair(p, q)) return false;
-        int64_t price = p * llPrice + base;
-        // The market-order price is a marker, not a price; most books need
-        // no rescaling, and a division costs more than the rest of a level.
-        if (llDivisor != 1 && price != kBest5MarketPrice) price /= llDivisor;
+        int32_t pair[2];
+        vLevel(p, q, llPrice, llVolume, llDivisor, base, baseVolume, pair[0], pair[1]);
         // The pairs sit in a packed record, one byte off alignment: copy, never store through an int pointer.
-        const int32_t pair[2] = {static_cast<int32_t>(price), static_cast<int32_t>(q * llVolume + baseVolume)};
         std::memcpy(static_cast<uint8_t*>(pPairs) + 8 * i, pair, sizeof pair);
     }
     rReader = r;
@@ -163,6 +195,31 @@ bool L_Best5_Packer::bUnpack(T_Best5Book& tDest, const uint8_t* pData, int32_t i
     tDest.byFlags = static_cast<uint8_t>(kBest5Changed | bids << 1 | asks << 5);
     static_assert(sizeof aiPairs == sizeof tDest.aiPair);
     std::memcpy(tDest.aiPair, aiPairs, sizeof aiPairs);
+    return true;
+}
+
+bool L_Best5_Packer::bCheckWhole(const uint8_t* pData, int32_t iLength, int32_t iCommodityDecimals,
+                                 int32_t iPacketDecimals, int32_t (&aiBest)[4]) {
+    if (!pData || iLength < 2 || (pData[0] & 3) != 3) return false;
+    const int32_t bids = pData[0] >> 2 & 7, asks = pData[0] >> 5 & 7;
+    if (!bBest5CountsFit(bids, asks)) return false;
+    const T_Scale s = tScale(pData[1], iCommodityDecimals, iPacketDecimals);
+    C_CompactReader r(pData, iLength, 2);
+    int64_t base = 0, baseVolume = 0, p = 0, q = 0;
+    if (!r.bReadPair(base, baseVolume)) return false;
+    if (s.bVolumeTimesTen) baseVolume *= 10;
+    int32_t best[4] = {};
+    if (bids > 0) {
+        if (!r.bReadPair(p, q)) return false;
+        vLevel(p, q, s.iPrice, s.iVolume, s.llDivisor, base, baseVolume, best[0], best[1]);
+        if (!r.bSkipPairs(bids - 1)) return false;
+    }
+    if (asks > 0) {
+        if (!r.bReadPair(p, q)) return false;
+        vLevel(p, q, s.iPrice, s.iVolume, s.llDivisor, base, baseVolume, best[2], best[3]);
+        if (!r.bSkipPairs(asks - 1)) return false;
+    }
+    std::memcpy(aiBest, best, sizeof best);
     return true;
 }
 

@@ -47,6 +47,11 @@ public:
     // all, every compact integer inside iLength.
     static bool bUnpack(T_Best5Book& tDest, const uint8_t* pData, int32_t iLength, int32_t iCommodityDecimals,
                         int32_t iPacketDecimals);
+    // A whole book (form 3) checked as bUnpack checks it, with only its
+    // first levels read: true exactly when bUnpack would take it, aiBest
+    // then what bGetBestPrices gives of the book bUnpack makes.
+    static bool bCheckWhole(const uint8_t* pData, int32_t iLength, int32_t iCommodityDecimals,
+                            int32_t iPacketDecimals, int32_t (&aiBest)[4]);
     // First bid price and volume, first ask price and volume; zeros for a
     // side without levels. True when either side is present.
     static bool bGetBestPrices(const T_Best5Book& tBook, int32_t (&aiOut)[4]);

@@ -80,17 +80,34 @@ T_Best5Record* L_MemoryCurrent_Best5::pRecord(int32_t iNumber) {
     return reinterpret_cast<T_Best5Record*>(m_memory.pBlock()) + iNumber;
 }
 
+T_Best5Record* L_MemoryCurrent_Best5::pSettled(int32_t iNumber) {
+    T_Best5Record* slot = pRecord(iNumber);
+    if (!slot) return nullptr;
+    T_HeldBook& held = m_vHeld[static_cast<size_t>(iNumber)];
+    if (held.byLength) {
+        // Checked when it came, so it decodes; were it refused, the record
+        // would keep its book as the store always has.
+        if (L_Best5_Packer::bUnpack(slot->tBook, held.abyBook, held.byLength, held.iCommodityDecimals,
+                                    held.iPacketDecimals))
+            slot->wCode = held.wCode;
+        held.byLength = 0;
+    }
+    return slot;
+}
+
 bool L_MemoryCurrent_Best5::bBuild(const std::string& sPath, const C_StockNameTable* pTable) {
     std::lock_guard<std::mutex> hold(m_mx);
     if (!pTable) pTable = pGetStockNameTable();
     m_index = {};
     m_memory.vFree();
+    m_vHeld.clear();
     if (!pTable) return false;
     m_index.vBuild(*pTable);
     if (m_index.aKinds.empty()) return false;
     const int32_t bytes = m_index.iRecords * static_cast<int32_t>(sizeof(T_Best5Record));
     if (!m_memory.bReserve(bytes)) return false;
     m_memory.vSetUsed(bytes);
+    m_vHeld.assign(static_cast<size_t>(m_index.iRecords), T_HeldBook{});
     for (const auto& k : m_index.aKinds)
         for (size_t i = 0; i < k.aCodes.size(); ++i) *pRecord(k.iFirst + static_cast<int32_t>(i)) = tEmpty(k.aCodes[i]);
     m_file.vBuildHeader(m_index);
@@ -135,15 +152,17 @@ bool L_MemoryCurrent_Best5::bBuild(const std::string& sPath, const C_StockNameTa
 
 bool L_MemoryCurrent_Best5::bStore(int32_t iKind, const T_Best5Record& tRecord) {
     std::lock_guard<std::mutex> hold(m_mx);
-    T_Best5Record* slot = pRecord(m_index.iRecordOf(iKind, tRecord.wCode));
+    const int32_t iNumber = m_index.iRecordOf(iKind, tRecord.wCode);
+    T_Best5Record* slot = pRecord(iNumber);
     if (!slot) return false;
     *slot = tRecord;
+    m_vHeld[static_cast<size_t>(iNumber)].byLength = 0;
     return true;
 }
 
 bool L_MemoryCurrent_Best5::bTake(int32_t iKind, uint16_t wCode, T_Best5Record& tOut, bool bClear) {
     std::lock_guard<std::mutex> hold(m_mx);
-    T_Best5Record* slot = pRecord(m_index.iRecordOf(iKind, wCode));
+    T_Best5Record* slot = pSettled(m_index.iRecordOf(iKind, wCode));
     if (!slot) return false;
     tOut = *slot;
     if (bClear) slot->tBook.byFlags &= static_cast<uint8_t>(~kBest5Changed);
@@ -152,20 +171,39 @@ bool L_MemoryCurrent_Best5::bTake(int32_t iKind, uint16_t wCode, T_Best5Record& 
 
 void L_MemoryCurrent_Best5::vResetAll() {
     std::lock_guard<std::mutex> hold(m_mx);
-    for (int32_t i = 0; i < m_index.iRecords; ++i) *pRecord(i) = tEmpty(pRecord(i)->wCode);
+    for (int32_t i = 0; i < m_index.iRecords; ++i) {
+        *pRecord(i) = tEmpty(pRecord(i)->wCode);
+        m_vHeld[static_cast<size_t>(i)].byLength = 0;
+    }
 }
 
 bool L_MemoryCurrent_Best5::bDecode(int32_t iKind, uint16_t wCode, int32_t iCommodityDecimals,
                                     int32_t iPacketDecimals, const uint8_t* pData, int32_t iLength,
                                     int32_t (*paiBest)[4]) {
     std::lock_guard<std::mutex> hold(m_mx);
-    T_Best5Record* slot = pRecord(m_index.iRecordOf(iKind, wCode));
+    const int32_t iNumber = m_index.iRecordOf(iKind, wCode);
+    T_Best5Record* slot = pRecord(iNumber);
     if (!slot) return false;
+    T_HeldBook& held = m_vHeld[static_cast<size_t>(iNumber)];
+    if (pData && iLength >= 2 && iLength <= kBest5HalfSize && (pData[0] & 3) == 3) {
+        // A whole book replaces the record's: it is held as it came, with
+        // its first levels read now for the caller.
+        int32_t aiBest[4];
+        if (!L_Best5_Packer::bCheckWhole(pData, iLength, iCommodityDecimals, iPacketDecimals, aiBest)) return false;
+        held.iCommodityDecimals = iCommodityDecimals;
+        held.iPacketDecimals = iPacketDecimals;
+        held.wCode = wCode;
+        held.byLength = static_cast<uint8_t>(iLength);
+        std::memcpy(held.abyBook, pData, static_cast<size_t>(iLength));
+        if (paiBest) std::memcpy(*paiBest, aiBest, sizeof aiBest);
+        return true;
+    }
     T_Best5Record r = *slot;
     if (!m_packer.bUnpackHalves(r, static_cast<uint16_t>(iKind), wCode, iCommodityDecimals, iPacketDecimals, pData,
                                 iLength, paiBest))
         return false;
     *slot = r;
+    held.byLength = 0;
     return true;
 }
 
@@ -179,7 +217,7 @@ bool L_MemoryCurrent_Best5::bSave(const std::string& sPath) {
     if (!file.bCreate(sPath, m_file.pHeader())) return false;
     for (int32_t i = 0; i < m_index.iRecords; ++i) {
         uint8_t raw[sizeof(T_Best5Record)];
-        std::memcpy(raw, pRecord(i), sizeof raw);
+        std::memcpy(raw, pSettled(i), sizeof raw);
         if (!file.bWriteRecord(i, raw)) {
             file.vClose();
             return false;
@@ -194,4 +232,6 @@ void L_MemoryCurrent_Best5::vFree() {
     std::lock_guard<std::mutex> hold(m_mx);
     m_index = {};
     m_memory.vFree();
+    m_vHeld.clear();
+    m_vHeld.shrink_to_fit();
 }

@@ -78,7 +78,20 @@ public:
     const T_Best5KindIndex& Index() const { return m_index; }
 
 private:
+    // A whole book as it came, decoded when its record is first read: the
+    // packet road stores many more books than the screens read, and the
+    // check of a book costs a fraction of its decoding.
+    struct T_HeldBook {
+        int32_t iCommodityDecimals;
+        int32_t iPacketDecimals;
+        uint16_t wCode;
+        uint8_t byLength;  // 0: the record holds the newest book
+        uint8_t abyBook[kBest5HalfSize];
+    };
+
     T_Best5Record* pRecord(int32_t iNumber);
+    // The record with its held book decoded into it.
+    T_Best5Record* pSettled(int32_t iNumber);
 
     // The kernel thread decodes books while the quote fields read them.
     std::mutex m_mx;
@@ -86,4 +99,5 @@ private:
     T_Best5KindIndex m_index;
     W_Memory m_memory;
     L_Best5_Packer m_packer;
+    std::vector<T_HeldBook> m_vHeld;  // one a record
 };

@@ -161,6 +161,59 @@ TEST(Best5Packer, JoinsHalvesOfTheSameCommodityOnly) {
     EXPECT_FALSE(packer.bUnpackHalves(rec, 0, 7, 2, 2, ask.data(), static_cast<int32_t>(ask.size())));
 }
 
+TEST(Best5Packer, TheCheckOfAWholeBookAnswersAsItsDecoding) {
+    // Each packet and every shorter cut of it: the check takes exactly what
+    // the decoding takes, with the decoded book's first levels.
+    struct T_Case {
+        const char* pszWhat;
+        std::vector<uint8_t> packet;
+        int32_t iCommodityDecimals, iPacketDecimals;
+    } const cases[] = {
+        {"empty", C_Pack().b(byWhole(0, 0)).b(0).n(0).n(0).a, 2, 2},
+        {"asks only", C_Pack().b(byWhole(0, 2)).b(0).n(700).n(3).levels({{1, 1}, {2, 0}}).a, 2, 2},
+        {"bids only", C_Pack().b(byWhole(3, 0)).b(0).n(700).n(3).levels({{3, 1}, {2, 0}, {1, 5}}).a, 2, 2},
+        {"multipliers and tenfold base volume",
+         C_Pack().b(byWhole(2, 2)).b(0x08 | 0x10 | 0x80).n(500).n(3).levels({{4, 2}, {3, 1}, {7, 1}, {8, 0}}).a, 2, 2},
+        {"market price kept, others divided",
+         C_Pack().b(byWhole(1, 2)).b(0).n(999999).n(1).levels({{0, 0}, {1, 0}, {2, 2}}).a, 1, 2},
+        {"every width", C_Pack().b(byWhole(2, 2)).b(0).n(63).n(16383)
+                            .levels({{4194303, 1u << 29}, {1u << 29, 4194303}, {64, 1}, {(1u << 30) - 1, 63}}).a,
+         3, 2},
+        {"seven bids with three asks",
+         C_Pack().b(byWhole(7, 3)).b(0).n(0).n(0)
+             .levels({{7, 0}, {6, 0}, {5, 0}, {4, 0}, {3, 0}, {2, 0}, {1, 0}, {8, 0}, {9, 0}, {10, 0}}).a,
+         2, 2},
+        {"eleven pairs", C_Pack().b(byWhole(7, 4)).b(0).n(1).n(1)
+                             .levels({{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
+                                      {0, 0}}).a,
+         2, 2},
+        {"a 4-byte integer cut after 1", C_Pack().b(byWhole(1, 0)).b(0).n(100).n(1).b(0xC0).a, 2, 2},
+        {"a bid half", C_Pack().b(0x01).b(1).n(1).n(1).n(1).n(1).a, 2, 2},
+    };
+    int iTaken = 0;
+    for (const T_Case& c : cases) {
+        for (size_t n = 0; n <= c.packet.size(); ++n) {
+            T_Best5Book book{};
+            const bool bDecoded = L_Best5_Packer::bUnpack(book, c.packet.data(), static_cast<int32_t>(n),
+                                                          c.iCommodityDecimals, c.iPacketDecimals);
+            int32_t expected[4] = {};
+            L_Best5_Packer::bGetBestPrices(book, expected);
+            int32_t best[4] = {-1, -1, -1, -1};
+            ASSERT_EQ(L_Best5_Packer::bCheckWhole(c.packet.data(), static_cast<int32_t>(n), c.iCommodityDecimals,
+                                                  c.iPacketDecimals, best),
+                      bDecoded)
+                << c.pszWhat << " cut to " << n;
+            if (!bDecoded) continue;
+            ++iTaken;
+            EXPECT_EQ(std::vector<int32_t>(best, best + 4), std::vector<int32_t>(expected, expected + 4))
+                << c.pszWhat << " cut to " << n;
+        }
+    }
+    EXPECT_GT(iTaken, 0);
+    int32_t best[4];
+    EXPECT_FALSE(L_Best5_Packer::bCheckWhole(nullptr, 10, 2, 2, best));
+}
+
 TEST(Best5Packer, BestPricesAndPacketDecimals) {
     T_Best5Book book{};
     int32_t out[4];
@@ -230,6 +283,69 @@ TEST_F(Best5StoreTest, SavesAndReloadsIdentically) {
     ASSERT_TRUE(reloaded.bTake(1, 5, r, false));
     EXPECT_EQ(r.tBook.byFlags, 0x11);
     EXPECT_EQ(r.wCode, 5);
+}
+
+TEST_F(Best5StoreTest, AWholeBookReadsAsIfDecodedWhenItCame) {
+    C_StockNameTable table;
+    ASSERT_TRUE(bTable(table, aStocks()));
+    const std::vector<uint8_t> whole = C_Pack().b(byWhole(2, 1)).b(0x08).n(1000).n(5).levels({{10, 1}, {0, 2}, {20, 0}}).a;
+    const std::vector<uint8_t> other = aBook(400);
+    const std::vector<uint8_t> bid = C_Pack().b(0x01).b(1).n(2000).n(1).levels({{10, 0}}).a;
+    const std::vector<uint8_t> ask = C_Pack().b(0x02).b(1).n(2020).n(4).levels({{5, 1}}).a;
+    const std::vector<uint8_t> refused(whole.begin(), whole.end() - 1);
+    T_Best5Book decoded{};
+    ASSERT_TRUE(L_Best5_Packer::bUnpack(decoded, whole.data(), static_cast<int32_t>(whole.size()), 3, 2));
+    auto bSend = [](L_MemoryCurrent_Best5& s, const std::vector<uint8_t>& v, int32_t (*paiBest)[4] = nullptr) {
+        return s.bDecode(0, 30, 3, 2, v.data(), static_cast<int32_t>(v.size()), paiBest);
+    };
+    // What the store gives after each way of changing a record after a whole
+    // book: the whole book, or the book that followed it.
+    enum E_Then { READ, SAVED, REFUSED, BID_HALF, HALVES, STORED, RESET };
+    struct T_Case {
+        E_Then eThen;
+        bool bWholeStays;
+    };
+    for (const T_Case& c : {T_Case{READ, true}, T_Case{SAVED, true}, T_Case{REFUSED, true}, T_Case{BID_HALF, true},
+                            T_Case{HALVES, false}, T_Case{STORED, false}, T_Case{RESET, false}}) {
+        L_MemoryCurrent_Best5 store;
+        ASSERT_TRUE(store.bBuild("CUR_BST5.DAT", &table));
+        ASSERT_TRUE(bSend(store, other));
+        int32_t best[4] = {};
+        ASSERT_TRUE(bSend(store, whole, &best));
+        EXPECT_EQ(std::vector<int32_t>(best, best + 4), (std::vector<int32_t>{101, 51, 102, 50}));
+        T_Best5Record r{};
+        switch (c.eThen) {
+        case READ: break;
+        case SAVED: {
+            ASSERT_TRUE(store.bSave("CUR_BST5.DAT"));
+            L_MemoryCurrent_Best5 reloaded;
+            ASSERT_TRUE(reloaded.bBuild("CUR_BST5.DAT", &table));
+            ASSERT_TRUE(reloaded.bTake(0, 30, r, false));
+            EXPECT_EQ(std::memcmp(&r.tBook, &decoded, sizeof decoded), 0) << "saved";
+            break;
+        }
+        case REFUSED: EXPECT_FALSE(bSend(store, refused)); break;
+        case BID_HALF: EXPECT_FALSE(bSend(store, bid)); break;
+        case HALVES:
+            EXPECT_FALSE(bSend(store, bid));
+            EXPECT_TRUE(bSend(store, ask));
+            break;
+        case STORED: {
+            T_Best5Record put{};
+            put.wCode = 30;
+            put.tBook.byFlags = 0x13;
+            put.tBook.aiPair[0] = 77;
+            ASSERT_TRUE(store.bStore(0, put));
+            break;
+        }
+        case RESET: store.vResetAll(); break;
+        }
+        ASSERT_TRUE(store.bTake(0, 30, r, true));
+        EXPECT_EQ(r.wCode, 30);
+        EXPECT_EQ(std::memcmp(&r.tBook, &decoded, sizeof decoded) == 0, c.bWholeStays) << int(c.eThen);
+        ASSERT_TRUE(store.bTake(0, 30, r, false));
+        EXPECT_EQ(r.tBook.byFlags & kBest5Changed, 0) << "taken once " << int(c.eThen);
+    }
 }
 
 TEST_F(Best5StoreTest, BooksFollowTheirStocksWhenTheTableChanges) {
