@@ -400,11 +400,8 @@ int32_t iBackFillTick(int32_t iKind, const uint8_t* p, int32_t n) {
 
 bool bVolumeKind(int32_t k) { return k == 0 || k == 1 || k == 2 || k == 5 || k == 6; }
 
-int32_t iBestVolume(int32_t iKind, uint16_t wCode, uint8_t bySide, int32_t v) {
-    if (bySide != 'b' && bySide != 's') return -1;
-    if (!bVolumeKind(iKind)) return 1;
-    C_CUR_STATUS* pRow = pRowOf(iKind, wCode);
-    if (!pRow) return 1;
+// On the commodity's row, found by the caller.
+void vBestVolumeOnRow(int32_t iKind, uint16_t wCode, C_CUR_STATUS* pRow, uint8_t bySide, int32_t v) {
     T_CUR_STATUS& r = pRow->rRecord();
     // Kinds 0, 1, 2, 5 and 6 keep the best volumes at the start of their extensions.
     if (bySide == 'b') {
@@ -419,6 +416,12 @@ int32_t iBestVolume(int32_t iKind, uint16_t wCode, uint8_t bySide, int32_t v) {
         pRow->vAddChange(0x800);
     }
     vChanged(iKind, wCode);
+}
+
+int32_t iBestVolume(int32_t iKind, uint16_t wCode, uint8_t bySide, int32_t v) {
+    if (bySide != 'b' && bySide != 's') return -1;
+    if (!bVolumeKind(iKind)) return 1;
+    if (C_CUR_STATUS* pRow = pRowOf(iKind, wCode)) vBestVolumeOnRow(iKind, wCode, pRow, bySide, v);
     return 1;
 }
 
@@ -439,10 +442,12 @@ int32_t iPackedBest5(int32_t iKind, const uint8_t* p, int32_t n) {
         return 0;
     // The first levels also reach the row, as their own packets would.
     if (C_CUR_STATUS* pRow = pRowOf(iKind, wCode)) {
+        // The volumes go to the row the prices went to, found once.
+        const bool bVolumes = iKind <= 6 && bVolumeKind(iKind);
         iSetPrice(iKind, wCode, *pRow, 'b', aiBest[0]);
-        if (iKind <= 6) iBestVolume(iKind, wCode, 'b', aiBest[1] & 0xFFFFFF);
+        if (bVolumes) vBestVolumeOnRow(iKind, wCode, pRow, 'b', aiBest[1] & 0xFFFFFF);
         iSetPrice(iKind, wCode, *pRow, 's', aiBest[2]);
-        if (iKind <= 6) iBestVolume(iKind, wCode, 's', aiBest[3] & 0xFFFFFF);
+        if (bVolumes) vBestVolumeOnRow(iKind, wCode, pRow, 's', aiBest[3] & 0xFFFFFF);
     }
     return 1;
 }
