@@ -36,8 +36,11 @@ grep -qF "未知盤別" "$work/log" && fail "C_K fell back to the listed block"
 # The record keeps the display: the next start shows it, and C_K ends it.
 start "C_K"
 wait_for 120 opened 2 || fail "the second C_K did not rebuild the screen"
+# The visit after it shows the listed stocks again: its first row load, which
+# the screen traces after it was entered.
+second_load() { log; awk '/\[iQuoteMain\] IN/ { n++ } n == 2 && /vInitial商品\[/ { print; exit }' "$work/log"; }
+loaded() { [ -n "$(second_load)" ]; }
+wait_for 60 loaded || fail "the screen rebuilt by the second C_K loaded no rows"
 stop "the second C_K"
-# The visit after it shows the listed stocks again.
-awk '/\[iQuoteMain\] IN/ { n++ } n == 2 && /vInitial商品\[/ { print; exit }' "$work/log" | grep "vInitial商品\[[1-9]" >/dev/null ||
-  fail "C_K again did not give the listed block back"
+second_load | grep "vInitial商品\[[1-9]" >/dev/null || fail "C_K again did not give the listed block back"
 echo "status blocks: C_K showed 漲停 and 跌停 and gave the listed block back"
