@@ -33,6 +33,11 @@ pixels() {
 volume_box=540x90+90+318
 macd_box=540x90+90+410
 
+# Today's date on the ROC calendar (115-1219): the run's first day, and the
+# day when the bars are checked (a run may cross midnight).
+roc_today() { local d; d=$(date +%Y%m%d); echo "$((${d:0:4} - 1911))-${d:4:4}"; }
+first_day=$(roc_today)
+is_today() { [ "$1" = "$first_day" ] || [ "$1" = "$(roc_today)" ]; }
 # The first start restarts its cycle on the server's name table; the keys
 # reach the quote main screen of the second cycle: 台泥, 鴻海, 台積電, 長榮.
 start DOWN,DOWN,F8,TAB,TAB,M
@@ -65,8 +70,7 @@ line=$(grep -F "[Tek] 日線 2330 K線數[" "$work/log" | tail -n 1)
 bars=$(sed 's/.*K線數\[\([0-9]*\)\].*/\1/' <<<"$line")
 last=$(sed 's/.*最後日期\[\([^]]*\)\].*/\1/' <<<"$line")
 [ "$bars" = $((days + 1)) ] || fail "the day chart held $bars bars of 2330, the history $days days and today"
-today=$(($(date +%Y) - 1911))-$(date +%m%d)
-[ "$last" = "$today" ] || fail "the day chart's last bar is of $last, not of today ($today)"
+is_today "$last" || fail "the day chart's last bar is of $last, not of today ($(roc_today))"
 
 # A typed code moves the chart to what it names: 7000A, a futures contract
 # (no row of the stock name table), from 2330's chart, then 2317 from that one.
@@ -88,6 +92,6 @@ log
 line=$(grep -F "[Tek] 日線 1000 K線數[" "$work/log" | tail -n 1)
 index_bars=$(sed 's/.*K線數\[\([0-9]*\)\].*/\1/' <<<"$line")
 index_last=$(sed 's/.*最後日期\[\([^]]*\)\].*/\1/' <<<"$line")
-[ "$index_bars" = $((days + 1)) ] && [ "$index_last" = "$today" ] ||
+[ "$index_bars" = $((days + 1)) ] && is_today "$index_last" ||
   fail "the weighted index's day chart held $index_bars bars, the last of $index_last: not its $days days and today"
 echo "day chart: $bars bars of 2330, the last of $last, $up up and $down down candle pixels, volume and MACD bars; $index_bars of the weighted index"

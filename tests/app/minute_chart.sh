@@ -22,6 +22,9 @@ program_data
 
 . "$(dirname "$0")/headless_program.sh"
 # The keys reach the quote main screen of the second cycle: 台泥, 鴻海, 台積電.
+# The run's first day: the last bar is of it or of the day the bars are
+# checked (a run may cross midnight).
+first_day=$(date +%m%d)
 start DOWN,DOWN,F9
 wait_for 150 traced "[Tek] 分線 IN 2330 五分線" || fail "F9 on 2330 did not open its five-minute chart"
 "$ddeclient" --socket "$work/dde.sock" --count 20 2330 VOLUME >"$work/dde.out" 2>&1 || fail "2330 did not trade"
@@ -56,7 +59,7 @@ close=$(sed 's/.*最後收盤\[\([^]]*\)\].*/\1/' <<<"$line")
 # Two history days of 54 bars, then today's from 09:05 on (the server plays
 # two simulated minutes a second, 2330 trading through several slots).
 [ "$bars" -ge $((2 * 54 + 2)) ] || fail "the minute chart held $bars bars of 2330"
-[ "${last%% *}" = "$(date +%m%d)" ] || fail "the minute chart's last bar is of $last, not of today"
+[ "${last%% *}" = "$first_day" ] || [ "${last%% *}" = "$(date +%m%d)" ] || fail "the minute chart's last bar is of $last, not of today"
 awk -v a="$close" -v b="$price" 'BEGIN {exit !(a - b < 0.005 && b - a < 0.005)}' ||
   fail "the last bar closes at $close, the last trade was at $price"
 echo "minute chart: $bars bars of 2330, the last at $last closing at $close"
