@@ -24,13 +24,18 @@ stop "the first start"
 
 bytes() { od -An -tu1 "$data/SYSTEM/$1" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
 kept() { keep_frame flow; }
+# The sectors' back-fill can come after the screen opened (a loaded
+# machine): the screen traces its summed lots whenever it starts (or stops)
+# having some ("有資料"); the frame is taken after them.
+summing() { log; grep -F '[類股資金分佈] 有資料' "$work/log" | tail -n 1 | grep -E -q '時間\[[1-9][0-9]*\] 總張數\[[1-9][0-9]*\]'; }
 snapshot() {
   local now
+  wait_for 90 summing || fail "the $1 summed no lots of the server's sectors"
   now=$(date +%s)
   wait_for 30 fresh "$now" || fail "no frame of the $1"
-  sleep 8
   wait_for 30 kept || fail "the frame of the $1 does not read"
   [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/flow.png" "$TQ_SNAPSHOT_DIR/$2.png" || true
+  wait_for 90 summing || fail "the $1 lost its summed lots"
 }
 
 start "F5,A_F5"

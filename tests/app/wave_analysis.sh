@@ -23,13 +23,17 @@ kept() { keep_frame wave; }
 
 start "F7"
 wait_for 60 traced "[潮汐分析圖] IN 市場[0]" || fail "F7 did not open the wave analysis chart"
+# The statistics' back-fill can come after the screen opened (a loaded
+# machine): the screen traces its rows whenever it starts (or stops) having
+# them ("有資料"); the frame is taken after them, and the rows are counted
+# again when the screen closes.
+has_rows() { log; grep -F '[潮汐分析圖] 有資料' "$work/log" | tail -n 1 | grep -E -q '市場\[0\] 筆數\[[1-9][0-9]*\]'; }
+wait_for 90 has_rows || fail "the wave analysis chart got no rows of the weighted index"
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the wave analysis chart"
-# The statistics' back-fill can come after the screen opened (a loaded
-# machine): the rows are counted when the screen closes.
-sleep 4
 wait_for 30 kept || fail "the wave analysis chart's frame does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/wave.png" "$TQ_SNAPSHOT_DIR/wave-analysis.png" || true
+wait_for 90 has_rows || fail "the wave analysis chart lost its rows of the weighted index"
 stop
 fed() { log; grep -E -q '\[潮汐分析圖\] OUT \[[0-9]+\] 市場\[0\] 筆數\[[1-9][0-9]*\]' "$work/log"; }
 fed || fail "the wave analysis chart read no rows of the weighted index"

@@ -115,6 +115,16 @@ void C_SectorMoneyFlowScreen::vUpdateSectorMoneyFlow() {
         m_dwNextBackFill =
             dwNow + (iPass < 2 ? static_cast<uint32_t>(m_vCommodities.size()) * 495u : static_cast<uint32_t>(59400));
     }
+    vTraceFedState();
+}
+
+void C_SectorMoneyFlowScreen::vTraceFedState() {
+    // Once when the summed lots start (or stop) being there: the sectors'
+    // back-fill may come well after the screen opened.
+    const int iFed = m_iTime > 0 && m_lSumA > 0 ? 1 : 0;
+    if (iFed == m_iFedTraced) return;
+    m_iFedTraced = iFed;
+    iBugOut(0, "[類股資金分佈] 有資料 時間[%d] 總張數[%ld]", m_iTime, static_cast<long>(m_lSumA));
 }
 
 void C_SectorMoneyFlowScreen::vMoveSelection(int iDelta) {

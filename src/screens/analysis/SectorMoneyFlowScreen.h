@@ -88,6 +88,8 @@ public:
     void vComputeSectorFlows();
     void vComputeDetailWindow();
     void vUpdateSectorMoneyFlow();
+    // Traces whether summed lots are there, when that changes.
+    void vTraceFedState();
     int iSectorCount() const { return static_cast<int>(m_vSectors.size()); }
     I_SectorFlowSector* pSector(int s) const;
     bool bIsElectronicsSector(int s) const;
@@ -168,6 +170,7 @@ public:
     int m_bCursorMoved = 0, m_bForceRefresh = 1, m_iLastDrawnWindow = 0;
     uint32_t m_dwNextBackFill = 0, m_dwLastBackFill = 0;
     bool m_bRedrawRequest = false;
+    int m_iFedTraced = -1;  // 1 when summed lots were there at the last trace
 
     // ---- members (screen)
     std::unique_ptr<N_Frame::C_ScreenFrame> m_pFrame;

@@ -123,6 +123,16 @@ void C_WaveScreen::vPeriodicStep() {
         m_dwLastBackFill = dwNow;
         m_dwNextBackFill = dwNow + 59400;
     }
+    vTraceFedState();
+}
+
+void C_WaveScreen::vTraceFedState() {
+    // Once when the rows start (or stop) being there: the back-fill may come
+    // well after the screen opened.
+    const int iFed = m_oData.m_iCount > 0 ? 1 : 0;
+    if (iFed == m_iFedTraced) return;
+    m_iFedTraced = iFed;
+    iBugOut(0, "[潮汐分析圖] 有資料 市場[%d] 筆數[%d]", m_iMarket, m_oData.m_iCount);
 }
 
 void C_WaveScreen::vMoveCursor(int k) {

@@ -73,6 +73,8 @@ public:
     bool bInit(C_SHUTTLE* pShuttle);
     int iRun();
     void vPeriodicStep();
+    // Traces whether the rows are there, when that changes.
+    void vTraceFedState();
     void vRefresh();
     // One key: the next screen code, or -1 to stay.
     int iHandleKey(int k);
@@ -110,6 +112,7 @@ public:
     char m_bWholeMarket = 0;
     std::string m_sVersion = "1.0";
     uint32_t m_dwLastBackFill = 0, m_dwNextBackFill = 0;
+    int m_iFedTraced = -1;  // 1 when the rows were there at the last trace
 
     // ---- the derived figures
     int m_iIndexMax = 0, m_iIndexMin = 0, m_iAmountMax = 0, m_iAverageMax = 0, m_iVolumeMax = 0;
