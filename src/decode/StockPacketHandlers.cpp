@@ -721,21 +721,21 @@ bool bOnDSummary(const T_ShellContext& c, const uint8_t* b, uint16_t len) {
 
 bool bOnDBook(const T_ShellContext& c, const uint8_t* b, uint16_t len) {
     if (len < 6 || len > 84) return false;
-    uint8_t copy[84];
-    std::memcpy(copy, b, len);
-    const uint16_t code = u16(copy, 2);
+    // The packet is read in place, within its length.
+    const uint16_t code = u16(b, 2);
     const int32_t at = iBest5Offset(c.tClass.wClass);
     if (at < 0) return false;
     uint8_t* row = pDRow(c, code);
     if (!row) return false;
-    T_Best5Record rec;
-    std::memcpy(&rec, row + at, sizeof rec);
+    // A book that decodes writes the whole record (its code and every
+    // byte of the book); one that does not leaves the row as it was.
+    T_Best5Record rec{};
     int32_t best[4] = {};
     if (!c.store.Best5().bUnpackHalves(rec, c.tClass.wClass, code, c.decimals.iGetDecimals(c.tClass.wClass, code),
-                                       L_Best5_Packer::iPacketDecimals(copy[4]), copy + 5, len - 5, &best))
+                                       L_Best5_Packer::iPacketDecimals(b[4]), b + 5, len - 5, &best))
         return false;
     rec.wCode = code;
-    row[kPriceFormat] = copy[4];
+    row[kPriceFormat] = b[4];
     std::memcpy(row + at, &rec, sizeof rec);
     vSet32(row, kBid, best[0]);
     vSet32(row, kAsk, best[2]);
