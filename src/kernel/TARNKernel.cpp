@@ -111,6 +111,20 @@ C_TARNKernel::~C_TARNKernel() {
     // No routine may run on a kernel that is being deleted: the threads stop
     // before anything goes.
     vTerminate();
+    // The packets the kernels had not taken yet (a backlog on a loaded
+    // machine) were received all the same: their ticks and rows go in
+    // before the kernels write their files. A pass that takes none ends it.
+    try {
+        for (int iLeft = iPendingPackets(); iLeft > 0;) {
+            bFirstPartPass();
+            bKernelPass();
+            const int iNow = iPendingPackets();
+            if (iNow >= iLeft) break;
+            iLeft = iNow;
+        }
+    } catch (...) {
+        vTraceException("C_TARNKernel", kSourceFile, __LINE__);
+    }
     static const E_KernelRole kOrder[] = {KR_PRICE_DIFF, KR_STOCK_A, KR_STOCK_B,     KR_STOCK_C,
                                           KR_TFE,        KR_TWI,     KR_INTER_FINANCE, KR_OCS,
                                           KR_INTERNATIONAL, KR_GLOBAL_FX, KR_IDX};

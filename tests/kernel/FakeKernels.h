@@ -34,6 +34,7 @@ public:
         {
             std::lock_guard<std::mutex> hold(m_lock);
             m_vPackets.emplace_back(p, p + n);
+            if (m_pKept) m_pKept->emplace_back(p, p + n);
         }
         if (m_pClock) m_pClock->m_dwTick += m_dwCostMs;
         if (n > 0 && p[0] == 'X') throw std::runtime_error("bad packet");
@@ -54,6 +55,8 @@ public:
     bool m_bThrowInRoutine = false;
     N_Platform::C_ManualClock* m_pClock = nullptr;
     uint32_t m_dwCostMs = 0;
+    // A copy of the decoded packets that outlives the kernel (set by a test).
+    std::vector<T_Bytes>* m_pKept = nullptr;
 
 private:
     std::mutex m_lock;

@@ -445,6 +445,65 @@ TEST_F(Manager, RoutineThatThrowsEndsOnlyItsThread) {
     }));
 }
 
+// The packets still queued for the kernels when the manager ends (a backlog
+// at the orderly end) are decoded, in order, before the kernels go; a kernel
+// whose routine throws ends that, and neither the throw nor a queue left
+// over holds the end.
+TEST_F(Manager, PacketsQueuedAtTheEndAreDecodedBeforeTheKernelsGo) {
+    struct T_Case {
+        const char* pszCase;
+        bool bStarted;     // the threads ran (and stopped) before the end
+        bool bThrows;      // the listed stocks' routine throws
+        size_t uListed, uEmerging;  // packets each kernel decodes in the end
+    };
+    const T_Case aCases[] = {
+        {"never started", false, false, 300, 3},
+        {"started and stopped", true, false, 300, 3},
+        {"a routine that throws", false, true, 0, 0},
+    };
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(c.pszCase);
+        vOnly({KR_STOCK_A, KR_OCS});
+        m_factory.m_mRoles[KR_STOCK_A].pszOwnChannel = "EndQueueListed";
+        m_factory.m_mRoles[KR_OCS].pszOwnChannel = "EndQueueEmerging";
+        m_factory.m_mRoles[KR_STOCK_A].bThrowsInRoutine = c.bThrows;
+        std::vector<T_Bytes> vListed, vEmerging, vListedSent, vEmergingSent;
+        C_TraceCapture trace;
+        {
+            C_TARNKernel m("其他", &m_factory, m_tServices);
+            if (c.bStarted) {
+                ASSERT_TRUE(m.bStart());
+                m.vTerminate();
+            }
+            pFake(m, KR_STOCK_A)->m_pKept = &vListed;
+            pFake(m, KR_OCS)->m_pKept = &vEmerging;
+            C_Channel listed, emerging;
+            ASSERT_GE(listed.iOpenBroadcaster("EndQueueListed"), 0);
+            ASSERT_GE(emerging.iOpenBroadcaster("EndQueueEmerging"), 0);
+            // More than one pass takes: the end goes on until the queues are empty.
+            for (int i = 0; i < 300; ++i) {
+                const T_Bytes v = {'A', uint8_t(i), uint8_t(i >> 8)};
+                vListedSent.push_back(v);
+                listed.iSend(v.data(), int(v.size()));
+            }
+            for (int i = 0; i < 3; ++i) {
+                const T_Bytes v = {'p', uint8_t(i)};
+                vEmergingSent.push_back(v);
+                emerging.iSend(v.data(), int(v.size()));
+            }
+            ASSERT_EQ(m.iPendingPackets(), 303);
+        }
+        if (c.bThrows) {
+            EXPECT_TRUE(trace.bHasLineStarting("[Thread Exception] C_TARNKernel[APKernel/TARNKrnl]["));
+        } else {
+            EXPECT_EQ(vListed, vListedSent);
+            EXPECT_EQ(vEmerging, vEmergingSent);
+        }
+        EXPECT_EQ(vListed.size(), c.uListed);
+        EXPECT_EQ(vEmerging.size(), c.uEmerging);
+    }
+}
+
 struct T_OwnPassCase {
     const char* pszCase;
     bool bLan, bServer, bAutoReconnect, bConnected;
