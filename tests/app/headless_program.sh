@@ -1,6 +1,6 @@
 # The program under test, headless, for the scripts that start it several
 # times over one data folder: start KEYS (its trace in $work/trace, its
-# frames in $work/frames), stop [WHAT] (TERM, then its exit code must be 0;
+# frames in $work/frames), stop [WHAT] (TERM, then it must end, with exit code 0;
 # WHAT names the run in the failure), and fresh T (the first screen's frame
 # is newer than T). Source it with $work, $data and $bin set and fail()
 # defined.
@@ -13,10 +13,13 @@ start() {
 }
 stop() {
   kill -TERM "$program_pid"
-  local rc=0
-  wait "$program_pid" || rc=$?
+  if ! ended_within 120 "$program_pid"; then
+    program_pid=""
+    log
+    fail "twquote did not end after TERM${1:+ after $1}"
+  fi
   program_pid=""
-  [ "$rc" = 0 ] || fail "twquote ended with $rc${1:+ after $1}"
+  [ "$ended" = 0 ] || fail "twquote ended with $ended${1:+ after $1}"
 }
 # snapshot NAME: waits for a frame newer than now, lets it settle, keeps it as
 # $work/NAME.png and copies it to $TQ_SNAPSHOT_DIR when set.

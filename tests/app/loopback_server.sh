@@ -6,8 +6,12 @@
 server_pid=""
 program_pid=""
 cleanup() {
-  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; wait "$program_pid" 2>/dev/null || true; fi
-  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+  local p
+  for p in "$program_pid" "$server_pid"; do
+    [ -n "$p" ] || continue
+    kill "$p" 2>/dev/null || true
+    ended_within 120 "$p" || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -34,3 +34,37 @@ start_server() {
   done
   fail "no loopback address was free for the test server"
 }
+
+# threads PID: what each thread of PID waits in (its name and kernel wait
+# channel), then, where gdb may attach, every thread's stack.
+threads() {
+  local t
+  for t in /proc/"$1"/task/*; do
+    echo "  thread $(basename "$t") $(cat "$t/comm" 2>/dev/null) in $(cat "$t/wchan" 2>/dev/null)"
+  done
+  command -v gdb >/dev/null &&
+    timeout 60 gdb -p "$1" -batch -ex 'thread apply all bt 25' 2>/dev/null | grep -E '^(Thread |#)' || true
+}
+# ended_within SECONDS PID: waits for PID (started by this shell and told
+# to end) at most SECONDS; true once it ended, its exit code in $ended. One
+# still running then has its threads shown and is killed: a program that
+# does not end is a fault to report, never a wait without end.
+gone() { ! kill -0 "$1" 2>/dev/null; }
+ended_within() {
+  ended=0
+  if ! wait_for "$1" gone "$2"; then
+    echo "process $2 ($(cat /proc/"$2"/comm 2>/dev/null)) did not end within $1 s; its threads:"
+    threads "$2"
+    kill -KILL "$2" 2>/dev/null || true
+    wait "$2" 2>/dev/null || true
+    return 1
+  fi
+  wait "$2" || ended=$?
+}
+# stop_server: the test server is told to end and must end.
+stop_server() {
+  [ -n "$server_pid" ] || return 0
+  kill "$server_pid" 2>/dev/null || true
+  ended_within 60 "$server_pid" || { server_pid=""; fail "the test server did not end"; }
+  server_pid=""
+}
