@@ -6,7 +6,9 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableRef.h"
 
+#include <array>
 #include <cstring>
+#include <iterator>
 
 void vSetWeightKindIdentity(T_WeightKindNameID& tId, const void* pIdentity) {
     if (!pIdentity) return;
@@ -52,6 +54,20 @@ constexpr T_Row kRows[] = {
     {60, "跌停委賣筆", I, 17, 3}, {62, "開收盤時間", C_WeightKindCurStatus::T_TABLE, 0, 0},
 };
 
+// Each id's row in kRows, -1 for none: a read classifies its id at once
+// instead of scanning the rows.
+constexpr auto kRowOfId = [] {
+    std::array<int8_t, C_WeightKindCurStatus::kMaxId + 1> a{};
+    a.fill(-1);
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+        // An id out of range or named twice does not compile.
+        if (kRows[i].iId < 1 || kRows[i].iId > C_WeightKindCurStatus::kMaxId || a[size_t(kRows[i].iId)] >= 0)
+            throw "kRows: an id out of range or twice";
+        a[size_t(kRows[i].iId)] = int8_t(i);
+    }
+    return a;
+}();
+
 }  // namespace
 
 C_WeightKindCurStatus::C_WeightKindCurStatus(const void* pIdentity, I_KernelRecordLink* pLink)
@@ -67,9 +83,10 @@ C_WeightKindCurStatus::~C_WeightKindCurStatus() {
 
 C_WeightKindCurStatus::T_Field C_WeightKindCurStatus::tClassify(int iId) {
     T_Field f;
-    if (iId >= 1 && iId <= kMaxId)
-        for (const T_Row& r : kRows)
-            if (r.iId == iId) f = {r.iType, r.iQuery, r.iColumn};
+    if (iId >= 1 && iId <= kMaxId && kRowOfId[size_t(iId)] >= 0) {
+        const T_Row& r = kRows[size_t(kRowOfId[size_t(iId)])];
+        f = {r.iType, r.iQuery, r.iColumn};
+    }
     m_iType = f.iType;
     return f;
 }
