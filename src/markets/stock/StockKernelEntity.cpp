@@ -265,6 +265,9 @@ bool bSaveDueInWindow(uint32_t dwLast, uint32_t dwNext, uint32_t dwNow, bool bLo
 }
 
 bool bTakeClientLogins(N_System::N_Channel::C_Channel& c) {
+    // Asked after every run of packets: the queue's count first, the drain
+    // only when something was posted.
+    if (c.iQueueSize() == 0) return false;
     bool bLogin = false;
     static const std::string kLogin = "Client登入";
     N_System::N_Channel::iDrainChannel(c, INT_MAX, [&](const unsigned char* pData, int iSize) {
