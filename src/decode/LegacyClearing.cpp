@@ -17,8 +17,6 @@ namespace {
 
 std::atomic<T_ClearingHook> g_pFirst{nullptr};
 std::atomic<T_ClearingHook> g_pLast{nullptr};
-// Posted flags + 1 (0: none posted).
-std::atomic<uint32_t> g_uPosted{0};
 std::atomic<bool> g_bDone{false};
 std::atomic<int32_t> g_iCount{0};
 
@@ -88,12 +86,12 @@ int32_t iClearLegacyData(uint16_t wFlags) {
     return 1;
 }
 
-void vPostLegacyClearing(uint16_t wFlags) { g_uPosted.store(static_cast<uint32_t>(wFlags) + 1); }
+void vPostLegacyClearing(uint16_t wFlags) { N_LegacyClearing::g_uPosted.store(static_cast<uint32_t>(wFlags) + 1); }
 
-bool bRunPostedClearing() {
-    // Asked between every two packets: a look first, the exchange only when
-    // a clearing waits.
-    if (g_uPosted.load(std::memory_order_relaxed) == 0) return false;
+std::atomic<uint32_t> N_LegacyClearing::g_uPosted{0};
+
+bool N_LegacyClearing::bRunPosted() {
+    // The exchange only when the look saw a clearing waiting.
     const uint32_t posted = g_uPosted.exchange(0);
     if (!posted) return false;
     iClearLegacyData(static_cast<uint16_t>(posted - 1));

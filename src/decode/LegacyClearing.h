@@ -2,6 +2,7 @@
 // The clearing of the legacy data before a new trading day: statistics, the
 // day series and every current-status row emptied, keeping what stays valid
 // from one day to the next as the flags say.
+#include <atomic>
 #include <cstdint>
 
 // Flag bits of a clearing.
@@ -20,8 +21,17 @@ int32_t iClearLegacyData(uint16_t wFlags);
 // utilities menu): it runs on the packet thread before its next legacy
 // packet, never beside the handlers that update the same tables.
 void vPostLegacyClearing(uint16_t wFlags);
+namespace N_LegacyClearing {
+// Posted flags + 1 (0: none posted).
+extern std::atomic<uint32_t> g_uPosted;
+bool bRunPosted();
+}  // namespace N_LegacyClearing
 // The packet thread's turn: runs a posted clearing; false when none was.
-bool bRunPostedClearing();
+// Asked before every legacy packet: the look in line, the run out of it.
+inline bool bRunPostedClearing() {
+    if (N_LegacyClearing::g_uPosted.load(std::memory_order_relaxed) == 0) return false;
+    return N_LegacyClearing::bRunPosted();
+}
 
 // Raised by every clearing; the application routine turns it into a notice.
 bool bTakeClearingDone();
