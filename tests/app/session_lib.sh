@@ -24,12 +24,15 @@ start_server() {
   shift
   for _ in 1 2 3 4 5 6 7 8; do
     address=127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))
+    # The last server's log goes first: the new one's truncation happens in
+    # the started process, later than the first look for its line.
+    rm -f "$work/server.log"
     "$bin" --address "$address" "$@" >"$work/server.log" 2>&1 &
     server_pid=$!
     started() { grep -q "^listening on" "$work/server.log" 2>/dev/null || ! kill -0 "$server_pid" 2>/dev/null; }
     wait_for 30 started || fail "the test server did not start"
     grep -q "^listening on" "$work/server.log" 2>/dev/null && return 0
-    wait "$server_pid" || true
+    ended_within 30 "$server_pid" || fail "the test server neither listened nor ended"
     server_pid=""
   done
   fail "no loopback address was free for the test server"
