@@ -12,7 +12,8 @@ start() {
   program_pid=$!
 }
 stop() {
-  kill -TERM "$program_pid"
+  # One that ended by itself is not an error of kill: its exit code tells.
+  kill -TERM "$program_pid" 2>/dev/null || true
   if ! ended_within 120 "$program_pid"; then
     program_pid=""
     log
