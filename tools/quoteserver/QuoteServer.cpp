@@ -679,6 +679,12 @@ bool C_QuoteServer::bSendTcpFrame(const T_Packet& v) {
         const ssize_t n = ::send(m_iConn, f.data() + u, f.size() - u, MSG_NOSIGNAL);
         if (n < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                // A client that reads nothing more must not keep the server
+                // from stopping.
+                if (m_bStop) {
+                    vCloseTcp("stopped while the client read nothing");
+                    return false;
+                }
                 pollfd pf{m_iConn, POLLOUT, 0};
                 ::poll(&pf, 1, 100);
                 continue;

@@ -1,0 +1,75 @@
+// The test quote server ends when it is stopped, also while its TCP client
+// reads nothing: the scripted runs stop it with their program still
+// connected, and a stop that waits for the client would wait without end.
+#include "LoopbackTestSupport.h"
+#include "quoteserver/QuoteServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using N_QuoteServer::C_QuoteServer;
+using N_QuoteServer::T_ServerOptions;
+
+TEST(QuoteServerStop, EndsWhileItsTcpClientReadsNothing) {
+    std::unique_ptr<C_QuoteServer> pServer;
+    for (int i = 0; i < 40 && !pServer; ++i) {
+        T_ServerOptions t;
+        t.sScenario = "tcp-realtime";
+        t.sAddress = N_TestLoopback::sLoopbackAddress(i, 120);
+        auto p = std::make_unique<C_QuoteServer>(t);
+        if (p->bStart()) pServer = std::move(p);
+    }
+    ASSERT_TRUE(pServer) << "no loopback address was free";
+    C_QuoteServer& server = *pServer;
+
+    // A client with the smallest receive buffer that never reads.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    const int iBuffer = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &iBuffer, sizeof iBuffer);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(server.rOptions().wTcpPort);
+    ASSERT_EQ(::inet_pton(AF_INET, server.rOptions().sAddress.c_str(), &a.sin_addr), 1);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_TRUE(server.bWaitLog("TCP accepted"));
+
+    // Far more than the socket buffers of both ends hold: the server's
+    // sending is held up by the client.
+    N_QuoteServer::T_Packet v(3800);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint8_t>(i * 7919 >> 3);
+    for (int i = 0; i < 6000; ++i) server.vSendFrame(v);
+    ASSERT_TRUE(server.bWaitLog("-> frame type"));
+
+    std::mutex m;
+    std::condition_variable cv;
+    bool bStopped = false;
+    std::thread stopper([&] {
+        server.vStop();
+        std::lock_guard<std::mutex> hold(m);
+        bStopped = true;
+        cv.notify_all();
+    });
+    {
+        std::unique_lock<std::mutex> hold(m);
+        // A bound only so that a failure reports itself: the stop does not
+        // depend on the client at all.
+        EXPECT_TRUE(cv.wait_for(hold, std::chrono::seconds(60), [&] { return bStopped; }))
+            << "the server did not stop while its client read nothing";
+    }
+    // A stop that waited ends once the client goes.
+    ::close(fd);
+    stopper.join();
+    EXPECT_GE(server.iFindLog("TCP closed (stopped while the client read nothing)"), 0);
+}
+
+}  // namespace
