@@ -27,9 +27,7 @@ printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
 start ""
 wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the first start did not reach the quote main screen"
 stop
-kill "$server_pid"
-wait "$server_pid" || true
-server_pid=""
+stop_server
 
 start_server "$server" --scenario flood --interval 20 --count "$packets"
 printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"

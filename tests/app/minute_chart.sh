@@ -32,9 +32,7 @@ now=$(date +%s)
 kept() { fresh "$now" && keep_frame minute_chart; }
 wait_for 30 kept || fail "no frame of the minute chart after the trades"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/minute_chart.png" "$TQ_SNAPSHOT_DIR/" || true
-kill "$server_pid" 2>/dev/null || true
-wait "$server_pid" 2>/dev/null || true
-server_pid=""
+stop_server
 # The program decodes what the server sent before it ended: the last price
 # is the one that stays, with the volume, for a second (five looks in a row).
 same=0

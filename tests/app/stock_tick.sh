@@ -42,9 +42,7 @@ now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the tick screen"
 wait_for 30 kept || fail "the frame of the tick screen does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/stock_tick.png" "$TQ_SNAPSHOT_DIR/" || true
-kill "$server_pid"
-wait "$server_pid" 2>/dev/null || true
-server_pid=""
+stop_server
 # The market stopped: a frame of a later second, then the program's own
 # values of 2330 (prices in hundredths).
 now=$(date +%s)
@@ -102,9 +100,7 @@ state=$(find "$data" -iname RT_TICK.DAT | head -n 1)
 # on the sector line leads to the quote main screen with that sector as its
 # list (台積電 and 鴻海, not 台泥 or 長榮); on 144, ENTER on the warrant line
 # opens the warrant's tick screen (which says its stock when it ends).
-kill "$server_pid"
-wait "$server_pid" 2>/dev/null || true
-server_pid=""
+stop_server
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start for Z"
 printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
 rm -f "$work/trace" "$work"/cells.*
@@ -116,9 +112,7 @@ names() { iconv -f CP950 -t UTF-8 -c "$work/cells.0" 2>/dev/null | tail -n +2 | 
 sector() { traced "[RT_Tick] OUT" && names | grep "台積電" >/dev/null && names | grep "鴻海" >/dev/null && ! names | grep "台泥\|長榮" >/dev/null; }
 wait_for 150 sector || fail "Z and ENTER on the sector line did not list 台積電's sector: $(names | tr '\n' ' ')"
 stop
-kill "$server_pid"
-wait "$server_pid" 2>/dev/null || true
-server_pid=""
+stop_server
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start for Z on 144"
 printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
 # F4 first: the quote main screen reopens on the sector the last run chose.
@@ -129,9 +123,7 @@ traced "[RT_Tick] 030001 走勢筆數" || fail "Z on 144 and ENTER on the warran
 # SPACE on 2330's tick screen opens its price-volume detail table (146);
 # ESC there leads back to the tick screen, and the table says its rows. The
 # menu key of the securities-borrowing list opens 165, ESC leads back again.
-kill "$server_pid"
-wait "$server_pid" 2>/dev/null || true
-server_pid=""
+stop_server
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start for 146"
 printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
 start 2,3,3,0,ENTER,SPACE,ESC,HIDE_KEY_SBLTICKLIST,ESC
@@ -149,9 +141,7 @@ rows=$(sed 's/.*筆數\[\([0-9]*\)\].*/\1/' <<<"$detail")
 # server sent, as many as the program stored in the day's STKSSB file and
 # the same last balance; the first is the server's balance before the open
 # (220,000 shares for 2330, time 0).
-kill "$server_pid"
-wait "$server_pid" 2>/dev/null || true
-server_pid=""
+stop_server
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start for 165"
 program_data
 start 2,3,3,0,ENTER,HIDE_KEY_SBLTICKLIST
@@ -163,9 +153,7 @@ now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of 165"
 cp "$work/frames/screen0.png" "$work/stock_tick_165.png"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/stock_tick_165.png" "$TQ_SNAPSHOT_DIR/" || true
-kill "$server_pid"
-wait "$server_pid" 2>/dev/null || true
-server_pid=""
+stop_server
 stop 165
 shown_ssb=$(balances)
 last_ssb=$(sed 's/.*餘額\[\([0-9]*\)\].*/\1/' <<<"$(lending)")
@@ -209,9 +197,7 @@ now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of 146"
 cp "$work/frames/screen0.png" "$work/stock_tick_146.png"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/stock_tick_146.png" "$TQ_SNAPSHOT_DIR/" || true
-kill "$server_pid"
-wait "$server_pid" 2>/dev/null || true
-server_pid=""
+stop_server
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of 146 after the market stopped"
 stop 146

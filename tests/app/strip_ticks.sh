@@ -58,9 +58,7 @@ wait_for 60 drawn || fail "the strip tick screen stays blank"
 # The market stops; once the program has taken the last of it (2330's
 # volume stays for a second: five looks in a row), it ends and 158 says
 # its strips once more.
-kill "$server_pid"
-wait "$server_pid" 2>/dev/null || true
-server_pid=""
+stop_server
 same=0
 last_seen=""
 settled() {
