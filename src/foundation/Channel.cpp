@@ -453,32 +453,35 @@ void C_Channel::vNoteReaderSlow(uint64_t uTag) {
     T_ChannelBlock* pBlock = nullptr;
     int iSent = 0;
     C_WakeSet wake;
-    // Each send waits on a chain of lines (endpoint, route, listener, ring);
-    // the chains of the next endpoints are fetched ahead, a step of each at
-    // a time, so that they come in while this one is sent. Only what lives
-    // as long as the registry is read ahead (endpoints and routes); a
-    // listener's line is fetched, not read, as it may go before its turn.
-    constexpr int kAheadEndpoint = 6, kAheadRoute = 3, kAheadListener = 1;
-    auto pRouteAhead = [&](int j) -> T_ChannelRoute* {
-        C_Channel* p = j < n ? apChannels[j] : nullptr;
-        return p ? p->m_pSendRoute.load(std::memory_order_relaxed) : nullptr;
-    };
-    for (int i = 0; i < n && i < kAheadEndpoint; ++i)
-        if (apChannels[i]) __builtin_prefetch(&apChannels[i]->m_pSendRoute);
-    for (int i = 0; i < n; ++i) {
-        if (i + kAheadEndpoint < n && apChannels[i + kAheadEndpoint])
-            __builtin_prefetch(&apChannels[i + kAheadEndpoint]->m_pSendRoute);
-        if (T_ChannelRoute* r = pRouteAhead(i + kAheadRoute)) __builtin_prefetch(r, 1);
-        if (T_ChannelRoute* r = pRouteAhead(i + kAheadListener))
-            if (C_Channel::T_ChannelEntityWap* e = r->pOnly.load(std::memory_order_relaxed)) __builtin_prefetch(e, 1);
-        C_Channel* pChannel = apChannels[i];
-        T_ChannelRoute* pRoute = pChannel ? pChannel->m_pSendRoute.load(std::memory_order_acquire) : nullptr;
-        if (!pRoute) continue;
-        C_ChannelHold hold(pRoute->lock);
-        if (pChannel->m_pSendRoute.load(std::memory_order_relaxed) != pRoute) continue;
-        if (pRoute->iListeners.load(std::memory_order_relaxed) == 0) continue;
-        if (!pBlock && !(pBlock = pNewChannelBlock(pData, iLength, kSenderHolds))) continue;
-        iSent += pRoute->iQueueOnListeners(pBlock, wake, false);
+    // Each send waits on a chain of lines (endpoint, route, listener, ring).
+    // By runs: first the routes of a run's endpoints, read together (their
+    // loads do not wait on each other), then the sends, each fetching ahead
+    // the route and the listener's line of the ones after it. Only what
+    // lives as long as the registry is read ahead (endpoints and routes); a
+    // listener's line is fetched, not read, as it may go before its turn. A
+    // route read early is checked again under its lock, as any send does.
+    constexpr int kRun = 64, kAheadRoute = 3, kAheadListener = 1;
+    T_ChannelRoute* apRoute[kRun + kAheadRoute];
+    for (int iFirst = 0; iFirst < n; iFirst += kRun) {
+        C_Channel* const* apRun = apChannels + iFirst;
+        const int m = n - iFirst < kRun ? n - iFirst : kRun;
+        for (int j = 0; j < m; ++j)
+            apRoute[j] = apRun[j] ? apRun[j]->m_pSendRoute.load(std::memory_order_acquire) : nullptr;
+        for (int j = m; j < m + kAheadRoute; ++j) apRoute[j] = nullptr;
+        for (int j = 0; j < kAheadRoute && j < m; ++j)
+            if (apRoute[j]) __builtin_prefetch(apRoute[j], 1);
+        for (int j = 0; j < m; ++j) {
+            if (T_ChannelRoute* r = apRoute[j + kAheadRoute]) __builtin_prefetch(r, 1);
+            if (T_ChannelRoute* r = apRoute[j + kAheadListener])
+                if (C_Channel::T_ChannelEntityWap* e = r->pOnly.load(std::memory_order_relaxed)) __builtin_prefetch(e, 1);
+            T_ChannelRoute* pRoute = apRoute[j];
+            if (!pRoute) continue;
+            C_ChannelHold hold(pRoute->lock);
+            if (apRun[j]->m_pSendRoute.load(std::memory_order_relaxed) != pRoute) continue;
+            if (pRoute->iListeners.load(std::memory_order_relaxed) == 0) continue;
+            if (!pBlock && !(pBlock = pNewChannelBlock(pData, iLength, kSenderHolds))) continue;
+            iSent += pRoute->iQueueOnListeners(pBlock, wake, false);
+        }
     }
     if (pBlock) {
         const int iLeft = kSenderHolds - iSent;
