@@ -235,13 +235,81 @@ bool C_OneBKCurInfo::bCheckTickCondition(int32_t iCondition, T_BKTickMessage& m)
 
 // ---- the store ----------------------------------------------------------------
 
-size_t C_BKCurStatus::T_KeyHash::operator()(const T_StockInfoKeys& k) const {
+size_t C_BKCurStatus::C_RecordIndex::uHash(const T_StockInfoKeys& k) {
     uint64_t a = 0;
     std::memcpy(&a, k.abyKey, 8);
     const uint64_t b = uint64_t(k.abyKey[8]) | uint64_t(k.abyKey[9]) << 8 | uint64_t(k.abyKey[10]) << 16;
     uint64_t h = (a ^ (b << 40)) * 0x9E3779B97F4A7C15ull;
     h ^= (b + (h >> 29)) * 0xC2B2AE3D27D4EB4Full;
     return static_cast<size_t>(h ^ (h >> 32));
+}
+
+C_OneBKCurInfo* C_BKCurStatus::C_RecordIndex::pFind(const T_StockInfoKeys& tKey) const {
+    if (m_vSlots.empty()) return nullptr;
+    const size_t uMask = m_vSlots.size() - 1;
+    for (size_t i = uHash(tKey) & uMask;; i = (i + 1) & uMask) {
+        const T_Slot& t = m_vSlots[i];
+        if (!t.p) return nullptr;  // never full: a free slot ends every run
+        if (std::memcmp(t.tKey.abyKey, tKey.abyKey, sizeof tKey.abyKey) == 0) return t.p;
+    }
+}
+
+void C_BKCurStatus::C_RecordIndex::vSet(const T_StockInfoKeys& tKey, C_OneBKCurInfo* p) {
+    if (!p) {
+        vErase(tKey);
+        return;
+    }
+    if (2 * (m_uUsed + 1) > m_vSlots.size()) vGrow();
+    const size_t uMask = m_vSlots.size() - 1;
+    for (size_t i = uHash(tKey) & uMask;; i = (i + 1) & uMask) {
+        T_Slot& t = m_vSlots[i];
+        if (!t.p) {
+            t.tKey = tKey;
+            t.p = p;
+            ++m_uUsed;
+            return;
+        }
+        if (std::memcmp(t.tKey.abyKey, tKey.abyKey, sizeof tKey.abyKey) == 0) {
+            t.p = p;
+            return;
+        }
+    }
+}
+
+void C_BKCurStatus::C_RecordIndex::vErase(const T_StockInfoKeys& tKey) {
+    if (m_vSlots.empty()) return;
+    const size_t uMask = m_vSlots.size() - 1;
+    size_t i = uHash(tKey) & uMask;
+    for (;; i = (i + 1) & uMask) {
+        if (!m_vSlots[i].p) return;
+        if (std::memcmp(m_vSlots[i].tKey.abyKey, tKey.abyKey, sizeof tKey.abyKey) == 0) break;
+    }
+    // Moves back the later entries of the run that may sit there, so that
+    // no lookup stops at the freed slot before its entry.
+    for (size_t j = (i + 1) & uMask; m_vSlots[j].p; j = (j + 1) & uMask) {
+        const size_t uHome = uHash(m_vSlots[j].tKey) & uMask;
+        // Stays when its home lies cyclically in (i, j].
+        const bool bStays = i <= j ? (i < uHome && uHome <= j) : (i < uHome || uHome <= j);
+        if (bStays) continue;
+        m_vSlots[i] = m_vSlots[j];
+        i = j;
+    }
+    m_vSlots[i] = T_Slot{};
+    --m_uUsed;
+}
+
+void C_BKCurStatus::C_RecordIndex::vClear() {
+    m_vSlots.clear();
+    m_uUsed = 0;
+}
+
+void C_BKCurStatus::C_RecordIndex::vGrow() {
+    std::vector<T_Slot> vOld;
+    vOld.swap(m_vSlots);
+    m_vSlots.resize(vOld.empty() ? 64 : vOld.size() * 2);
+    m_uUsed = 0;
+    for (const T_Slot& t : vOld)
+        if (t.p) vSet(t.tKey, t.p);
 }
 
 void C_BKCurStatus::T_Mailboxes::vRelist() {
@@ -256,7 +324,7 @@ C_BKCurStatus::~C_BKCurStatus() {
     m_sTickChannel.clear();
     m_mSets.clear();
     m_mRecords.clear();
-    m_mFind.clear();
+    m_oFind.vClear();
     m_mCodes.clear();
     m_mRings.clear();
     m_mCurRegistry.clear();
@@ -299,7 +367,7 @@ void C_BKCurStatus::vConstructCurInfos(N_ApKernel::C_ApKernel* pManager) {
         std::vector<T_StockInfoKeys> vKeys;
         pKernel->vGetAllKeys(vKeys, "", "");
         for (const T_StockInfoKeys& k : vKeys) {
-            if (m_mFind.count(k)) {
+            if (m_oFind.bHas(k)) {
                 iBugOut(0, "[C_BKCurStatus]重覆建商品[%s][%d]", sKeyText(k).c_str(), 1835);
                 continue;
             }
@@ -316,7 +384,7 @@ void C_BKCurStatus::vClear() {
     vResetCurConditions();
     vResetTickConditions();
     m_mRecords.clear();
-    m_mFind.clear();
+    m_oFind.vClear();
     m_mCodes.clear();
     vForgetKernel();
 }
@@ -333,7 +401,7 @@ void C_BKCurStatus::vAddCurInfo(const T_StockInfoKeys& tKey) {
         if (bNew) m_mRecords.erase(tKey);
         return;
     }
-    m_mFind[tKey] = p.get();
+    m_oFind.vSet(tKey, p.get());
     p->vSetTickParams(m_pHighParam, m_pLowParam);
     m_mCodes[p->sInputCode()] = tKey;
     // A commodity deleted while in a set comes back into its place there.
@@ -363,7 +431,7 @@ void C_BKCurStatus::vDeleteCurInfo(const T_StockInfoKeys& tKey) {
         tSet.mLeft.emplace(it->second->sInputCode(), it->second->rKey());
         it->second->bLeaveSet(iCondition, tSet);
     }
-    m_mFind.erase(tKey);
+    m_oFind.vErase(tKey);
     m_mRecords.erase(it);
 }
 

@@ -156,7 +156,7 @@ public:
     // By commodity: false when the record is missing.
     bool bGetJ2(const T_StockInfoKeys& tKey, std::map<std::string, N_ApKernel::T_J2Data>& mOut);
 
-    bool bHasKey(const T_StockInfoKeys& tKey) const { return m_mFind.count(tKey) != 0; }
+    bool bHasKey(const T_StockInfoKeys& tKey) const { return m_oFind.bHas(tKey); }
     int32_t iRecordCount() const { return static_cast<int32_t>(m_mRecords.size()); }
     int32_t iBoard() const { return m_iBoard; }
     const std::string& sName() const { return m_sName; }
@@ -173,15 +173,31 @@ private:
         void vRelist();
     };
     using T_Registry = std::map<int32_t, T_Mailboxes>;
-    // The commodity key's 11 bytes, mixed.
-    struct T_KeyHash {
-        size_t operator()(const T_StockInfoKeys& k) const;
+    // The records by key for the lookups of every notice: open addressing
+    // in a table of twice their number or more (a power of two), the key
+    // beside its record, so that a lookup mostly reads one slot and
+    // compares its 11 bytes.
+    class C_RecordIndex {
+    public:
+        C_OneBKCurInfo* pFind(const T_StockInfoKeys& tKey) const;
+        void vSet(const T_StockInfoKeys& tKey, C_OneBKCurInfo* p);
+        void vErase(const T_StockInfoKeys& tKey);
+        void vClear();
+        bool bHas(const T_StockInfoKeys& tKey) const { return pFind(tKey) != nullptr; }
+
+    private:
+        struct T_Slot {
+            T_StockInfoKeys tKey;
+            C_OneBKCurInfo* p = nullptr;  // null: free
+        };
+        static size_t uHash(const T_StockInfoKeys& k);
+        void vGrow();
+
+        std::vector<T_Slot> m_vSlots;
+        size_t m_uUsed = 0;
     };
 
-    C_OneBKCurInfo* pRecord(const T_StockInfoKeys& tKey) const {
-        const auto it = m_mFind.find(tKey);
-        return it == m_mFind.end() ? nullptr : it->second;
-    }
+    C_OneBKCurInfo* pRecord(const T_StockInfoKeys& tKey) const { return m_oFind.pFind(tKey); }
 
     void vAddCurInfo(const T_StockInfoKeys& tKey);
     void vDeleteCurInfo(const T_StockInfoKeys& tKey);
@@ -203,7 +219,7 @@ private:
     C_BKCurStatusField m_oField;
     std::map<T_StockInfoKeys, std::unique_ptr<C_OneBKCurInfo>> m_mRecords;
     // The same records by key for the lookups of every notice.
-    std::unordered_map<T_StockInfoKeys, C_OneBKCurInfo*, T_KeyHash> m_mFind;
+    C_RecordIndex m_oFind;
     std::map<std::string, T_StockInfoKeys> m_mCodes;
     std::map<int32_t, T_CurConditionMembers> m_mSets;
     std::map<int32_t, T_TickConditionRing> m_mRings;

@@ -37,10 +37,13 @@ constexpr T_BoardRow kBoards[] = {
 C_DIRode::C_DIRode() {
     m_oHub.iOpenListener(kHubChannel);
     for (const T_BoardRow& r : kBoards) vInsertBKCurStatus(r.iBoard, r.pszName, r.pszNotice, r.pszTick);
+    for (auto& [iBoard, p] : m_mBoards)
+        if (p) m_vStores.push_back(p.get());
 }
 
 C_DIRode::~C_DIRode() {
     Hold h(m_lock);
+    m_vStores.clear();
     m_mBoards.clear();
     m_oHub.vClose();
 }
@@ -354,21 +357,18 @@ void C_DIRode::vRoutine() {
             vConstructAll();
         }
     }
-    for (auto& [iBoard, p] : m_mBoards)
-        if (p) p->vRoutine();
+    for (C_BKCurStatus* p : m_vStores) p->vRoutine();
 }
 
 int32_t C_DIRode::iCurBacklog() {
     int32_t n = 0;
-    for (auto& [iBoard, p] : m_mBoards)
-        if (p) n += p->iCurBacklog();
+    for (C_BKCurStatus* p : m_vStores) n += p->iCurBacklog();
     return n;
 }
 
 int32_t C_DIRode::iTickBacklog() {
     int32_t n = 0;
-    for (auto& [iBoard, p] : m_mBoards)
-        if (p) n += p->iTickBacklog();
+    for (C_BKCurStatus* p : m_vStores) n += p->iTickBacklog();
     return n;
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace N_ApKernel {
 class C_ApKernel;
@@ -96,6 +97,9 @@ private:
     std::recursive_mutex m_lock;
     N_System::N_Channel::C_Channel m_oHub;
     std::map<int32_t, std::unique_ptr<C_BKCurStatus>> m_mBoards;
+    // The same stores in board order, for the routine and the backlogs
+    // (the boards are fixed at construction).
+    std::vector<C_BKCurStatus*> m_vStores;
     N_ApKernel::C_ApKernel* m_pKernelList = nullptr;
 };
 

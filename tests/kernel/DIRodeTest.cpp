@@ -170,6 +170,40 @@ TEST_F(DIRodeTest, ChangeNoticesMoveConditionSetsAndTellMailboxes) {
     EXPECT_FALSE(m_pHub->bGetCurConditionRespond(0, 3, tSet)) << "the last mailbox takes the set with it";
 }
 
+// The store finds every record it holds, and only those, through additions
+// and removals by the hundred: its index grows several times over and loses
+// entries from the middle of its runs, and each key still gives its own
+// record back.
+TEST_F(DIRodeTest, RecordsStayFoundThroughManyAdditionsAndRemovals) {
+    std::vector<uint16_t> vCodes;
+    for (uint16_t w = 3000; w < 3700; ++w) {
+        m_listed.rAdd(w, std::to_string(w), "名稱");
+        vCodes.push_back(w);
+    }
+    auto vSend = [&](int32_t iKind, size_t uFrom, size_t uStep) {
+        for (size_t i = uFrom; i < vCodes.size(); i += uStep) {
+            const T_BKCurNotice n{iKind, tHubKey(vCodes[i])};
+            m_oNotices.iSend(&n, sizeof n);
+        }
+        m_pHub->vRoutine();
+    };
+    vSend(0, 0, 1);  // unknown keys: added from the kernel
+    std::set<uint16_t> sGone;
+    vSend(1, 0, 3);
+    for (size_t i = 0; i < vCodes.size(); i += 3) sGone.insert(vCodes[i]);
+    vSend(1, 1, 7);
+    for (size_t i = 1; i < vCodes.size(); i += 7) sGone.insert(vCodes[i]);
+    vSend(0, 0, 6);  // some come back
+    for (size_t i = 0; i < vCodes.size(); i += 6) sGone.erase(vCodes[i]);
+    for (uint16_t w : vCodes) {
+        std::map<int32_t, std::string> m{{1, ""}};
+        const bool bFound = m_pHub->bGetCurString(0, tHubKey(w), m);
+        EXPECT_EQ(bFound, sGone.count(w) == 0) << w;
+        if (bFound) EXPECT_EQ(m[1], std::to_string(w));
+    }
+    for (uint16_t w : {2330, 2317, 1101}) EXPECT_EQ(m_pHub->eGetRegistMode(tHubKey(w)), 0) << w;
+}
+
 // Mailboxes that leave a condition hear nothing more, those that stay or
 // come later hear every change, whichever of them left first.
 TEST_F(DIRodeTest, OnlyTheMailboxesStillRegisteredHearTheChanges) {
