@@ -167,9 +167,9 @@ public:
     // (a notice to a hundred mailboxes); the number of listeners reached.
     static int iSendToEach(C_Channel* const* apChannels, int n, const void* pData, int iLength);
 
-    bool bHasMessage();
+    inline bool bHasMessage();
     // The oldest block's bytes and length in one step; false when none.
-    bool bFront(const unsigned char*& pData, int& iLength);
+    inline bool bFront(const unsigned char*& pData, int& iLength);
     // Drops the oldest block and gives the next one's bytes and length, in
     // one step (a reader's loop: bFront, then bNextFront after each block);
     // false when none is left.
@@ -321,6 +321,25 @@ inline int C_Channel::iTakeBlocks(T_ChannelBlock** apOut, int n) {
     const int k = m_pOpen->qBlocks.iPopMany(apOut, uWaiting < static_cast<uint64_t>(n) ? static_cast<int>(uWaiting) : n);
     m_counts.uTaken.store(uTaken + static_cast<uint64_t>(k), std::memory_order_relaxed);
     return k;
+}
+
+// The looks of every reader's poll, in line: an empty endpoint costs no call.
+inline bool C_Channel::bHasMessage() {
+    vNoteReader();
+    if (bLooksEmpty()) return false;
+    C_ChannelHold hold(m_lock);
+    return m_pOpen && m_pOpen->qBlocks.pFront();
+}
+
+inline bool C_Channel::bFront(const unsigned char*& pData, int& iLength) {
+    vNoteReader();
+    if (bLooksEmpty()) return false;
+    C_ChannelHold hold(m_lock);
+    const T_ChannelBlock* p = m_pOpen ? m_pOpen->qBlocks.pFront() : nullptr;
+    if (!p) return false;
+    pData = p->tData.pData;
+    iLength = p->tData.iLength;
+    return true;
 }
 
 // Hands at most iMax waiting blocks, oldest first, to f(pData, iLength) and
