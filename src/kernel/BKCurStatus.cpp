@@ -657,6 +657,18 @@ bool C_BKCurStatus::bGetCurConditionRespond(int32_t iCondition, T_CurConditionSe
     return true;
 }
 
+bool C_BKCurStatus::bGetCurConditionMembers(int32_t iCondition, std::vector<T_CurConditionMember>& vOut) {
+    auto s = m_mSets.find(iCondition);
+    if (s == m_mSets.end()) {
+        iBugOut(0, "[C_BKCurStatus]bGetCurConditionRespond(%d)邏輯錯誤[%d]", iCondition, 2028);
+        return false;
+    }
+    vOut.reserve(vOut.size() + s->second.vRecords.size() + s->second.mLeft.size());
+    for (const C_OneBKCurInfo* p : s->second.vRecords) vOut.push_back({p->sInputCode(), p->rKey()});
+    for (const auto& [sCode, k] : s->second.mLeft) vOut.push_back({sCode, k});
+    return true;
+}
+
 bool C_BKCurStatus::bGetTickConditionRespond(int32_t iCondition, std::multimap<uint32_t, T_BKTickMessage>& mOut) {
     auto ring = m_mRings.find(iCondition);
     if (ring == m_mRings.end()) {

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -135,6 +136,14 @@ public:
                                 const T_TickConditionParam* pLow);
     void vUnRegisterTickCondition(const std::string& sMailbox, int32_t iCondition);
     bool bGetCurConditionRespond(int32_t iCondition, T_CurConditionSet& tOut);
+    // The same set's members appended in no order, their codes seen in the
+    // store (valid until the store changes: under the hub's lock), for a
+    // reader that wants the commodities without a map built for them.
+    struct T_CurConditionMember {
+        std::string_view sCode;
+        T_StockInfoKeys tKey;
+    };
+    bool bGetCurConditionMembers(int32_t iCondition, std::vector<T_CurConditionMember>& vOut);
     bool bGetTickConditionRespond(int32_t iCondition, std::multimap<uint32_t, T_BKTickMessage>& mOut);
 
     bool bCheckCurNotify(const T_StockInfoKeys& tKey, int32_t& iLastSeen);

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "shell/AppAccessors.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -127,6 +128,37 @@ bool C_DIRode::bGetCurConditionRespond(int32_t iBoard, int32_t iCondition, T_Cur
     }
     if (bMissing) iBugOut(0, "[C_DIRode] bGetCurConditionRespond(%d) 漏加盤別", iBoard);
     return p && p->bGetCurConditionRespond(iCondition, tOut);
+}
+
+bool C_DIRode::bGetCurConditionKeys(int32_t iBoard, int32_t iCondition, std::vector<T_StockInfoKeys>& vOut) {
+    Hold h(m_lock);
+    using T_Member = C_BKCurStatus::T_CurConditionMember;
+    std::vector<T_Member> v;
+    bool bMissing;
+    C_BKCurStatus* p = pStore(iBoard, bMissing);
+    if (bMissing && iBoard == kBothListedBoards) {
+        // As the answer by code: a code of both boards keeps board 0's entry.
+        C_BKCurStatus* p0 = pStore(0, bMissing);
+        C_BKCurStatus* p1 = pStore(1, bMissing);
+        if (p0) p0->bGetCurConditionMembers(iCondition, v);
+        const size_t uFirst = v.size();
+        if (p1) p1->bGetCurConditionMembers(iCondition, v);
+        if (uFirst > 0 && v.size() > uFirst) {
+            std::vector<std::string_view> vCodes;
+            vCodes.reserve(uFirst);
+            for (size_t i = 0; i < uFirst; ++i) vCodes.push_back(v[i].sCode);
+            std::sort(vCodes.begin(), vCodes.end());
+            v.erase(std::remove_if(v.begin() + static_cast<std::ptrdiff_t>(uFirst), v.end(),
+                                   [&](const T_Member& t) { return std::binary_search(vCodes.begin(), vCodes.end(), t.sCode); }),
+                    v.end());
+        }
+        for (const T_Member& t : v) vOut.push_back(t.tKey);
+        return true;
+    }
+    if (bMissing) iBugOut(0, "[C_DIRode] bGetCurConditionRespond(%d) 漏加盤別", iBoard);
+    if (!p || !p->bGetCurConditionMembers(iCondition, v)) return false;
+    for (const T_Member& t : v) vOut.push_back(t.tKey);
+    return true;
 }
 
 bool C_DIRode::bRegisterCurMailbox(C_Channel& rEndpoint, int32_t iBoard, int32_t iCondition) {

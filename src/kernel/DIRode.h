@@ -40,6 +40,9 @@ public:
     bool bRegisterCurCondition(const std::string& sMailbox, int32_t iBoard, int32_t iCondition);
     void vUnRegisterCurCondition(const std::string& sMailbox, int32_t iBoard, int32_t iCondition);
     bool bGetCurConditionRespond(int32_t iBoard, int32_t iCondition, T_CurConditionSet& tOut);
+    // The same commodities' keys, appended in no order (board 2: board 0's,
+    // then board 1's).
+    bool bGetCurConditionKeys(int32_t iBoard, int32_t iCondition, std::vector<T_StockInfoKeys>& vOut);
 
     bool bRegisterTickMailbox(N_System::N_Channel::C_Channel& rEndpoint, int32_t iBoard, int32_t iCondition);
     void vUnRegisterTickMailbox(N_System::N_Channel::C_Channel& rEndpoint, int32_t iBoard, int32_t iCondition);

@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -262,6 +263,13 @@ TEST_F(DIRodeTest, BoardTwoAnswersTheUnionOfBothBoards) {
     EXPECT_TRUE(tSet.count("6488"));
     ASSERT_TRUE(tSet.count("2330"));
     EXPECT_TRUE(tSet.at("2330") == tHubKey(2330)) << "a code of both boards keeps the board-0 entry";
+    std::vector<T_StockInfoKeys> vKeys;
+    ASSERT_TRUE(m_pHub->bGetCurConditionKeys(2, 3, vKeys));
+    std::vector<T_StockInfoKeys> vWant{tHubKey(2330), tHubKey(6488)};
+    std::sort(vKeys.begin(), vKeys.end());
+    std::sort(vWant.begin(), vWant.end());
+    EXPECT_TRUE(vKeys == vWant) << "the keys answer as the codes do: " << vKeys.size() << " keys";
+    EXPECT_FALSE(m_pHub->bGetCurConditionKeys(0, 4, vKeys)) << "no such set";
 }
 
 TEST_F(DIRodeTest, RebuildTellsMailboxesAndRebuildsInAnyCase) {
@@ -738,6 +746,14 @@ TEST_F(DIRodeTest, ConditionSetsFollowEveryFlipOfSeveralConditions) {
                 EXPECT_EQ(std::memcmp(k.abyKey, tHubKey(mCodes.at(sCode)).abyKey, sizeof k.abyKey), 0) << sStep << sCode;
             }
             EXPECT_EQ(sGot, sCodes) << sStep << " condition " << iCondition;
+            // The keys alone: the same commodities, each once.
+            std::vector<T_StockInfoKeys> vKeys;
+            ASSERT_TRUE(m_pHub->bGetCurConditionKeys(0, iCondition, vKeys)) << sStep;
+            std::vector<T_StockInfoKeys> vWant;
+            for (const auto& [sCode, k] : t) vWant.push_back(k);
+            std::sort(vKeys.begin(), vKeys.end());
+            std::sort(vWant.begin(), vWant.end());
+            EXPECT_TRUE(vKeys == vWant) << sStep << " condition " << iCondition << ": " << vKeys.size() << " keys";
         }
     };
     // A change of the commodity's fields and its notice; the model tells

@@ -227,9 +227,9 @@ bool C_HNTQuoManager::bCheckBKChannel() {
         }
         if (bRefill) {
             t.sKeys.clear();
-            T_CurConditionSet set;
-            if (C_DIRode::rInstance().bGetCurConditionRespond(t.iMarket, t.iCondition, set))
-                for (const auto& [sCode, key] : set) t.sKeys.insert(key);
+            std::vector<T_StockInfoKeys> vKeys;
+            if (C_DIRode::rInstance().bGetCurConditionKeys(t.iMarket, t.iCondition, vKeys))
+                t.sKeys.insert(vKeys.begin(), vKeys.end());
             iBugOut(0, "[C_HNTQuoManager]條件列表[%s]%d筆", t.sLongLabel.c_str(), static_cast<int>(t.sKeys.size()));
         }
     }

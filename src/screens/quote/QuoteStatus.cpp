@@ -24,10 +24,7 @@ public:
         C_DIRode::rInstance().vUnRegisterCurMailbox(r, iBoard, iCondition);
     }
     bool bGetMembers(int32_t iBoard, int32_t iCondition, std::vector<T_StockInfoKeys>& v) override {
-        T_CurConditionSet t;
-        if (!C_DIRode::rInstance().bGetCurConditionRespond(iBoard, iCondition, t)) return false;
-        for (const auto& [sCode, k] : t) v.push_back(k);
-        return true;
+        return C_DIRode::rInstance().bGetCurConditionKeys(iBoard, iCondition, v);
     }
 };
 
