@@ -492,6 +492,20 @@ void C_Channel::vNoteReaderSlow(uint64_t uTag) {
     return iSent;
 }
 
+bool C_Channel::bHasMessageLocked() {
+    C_ChannelHold hold(m_lock);
+    return m_pOpen && m_pOpen->qBlocks.pFront();
+}
+
+bool C_Channel::bFrontLocked(const unsigned char*& pData, int& iLength) {
+    C_ChannelHold hold(m_lock);
+    const T_ChannelBlock* p = m_pOpen ? m_pOpen->qBlocks.pFront() : nullptr;
+    if (!p) return false;
+    pData = p->tData.pData;
+    iLength = p->tData.iLength;
+    return true;
+}
+
 const unsigned char* C_Channel::pFrontData() {
     vNoteReader();
     if (bLooksEmpty()) return nullptr;

@@ -212,6 +212,9 @@ private:
         if (uTag != 0 && !m_watchers.bNoted(uTag)) vNoteReaderSlow(uTag);
     }
     void vNoteReaderSlow(uint64_t uTag);
+    // The looks past a poll's first one, under the endpoint's lock.
+    bool bHasMessageLocked();
+    bool bFrontLocked(const unsigned char*& pData, int& iLength);
 
     // The first line holds all that a read and a send look at: the counts,
     // the lock, the open queue, the route, and the count of noted waiters.
@@ -326,20 +329,12 @@ inline int C_Channel::iTakeBlocks(T_ChannelBlock** apOut, int n) {
 // The looks of every reader's poll, in line: an empty endpoint costs no call.
 inline bool C_Channel::bHasMessage() {
     vNoteReader();
-    if (bLooksEmpty()) return false;
-    C_ChannelHold hold(m_lock);
-    return m_pOpen && m_pOpen->qBlocks.pFront();
+    return !bLooksEmpty() && bHasMessageLocked();
 }
 
 inline bool C_Channel::bFront(const unsigned char*& pData, int& iLength) {
     vNoteReader();
-    if (bLooksEmpty()) return false;
-    C_ChannelHold hold(m_lock);
-    const T_ChannelBlock* p = m_pOpen ? m_pOpen->qBlocks.pFront() : nullptr;
-    if (!p) return false;
-    pData = p->tData.pData;
-    iLength = p->tData.iLength;
-    return true;
+    return !bLooksEmpty() && bFrontLocked(pData, iLength);
 }
 
 // Hands at most iMax waiting blocks, oldest first, to f(pData, iLength) and
