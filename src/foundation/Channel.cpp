@@ -445,22 +445,61 @@ void C_Channel::vNoteReaderSlow(uint64_t uTag) {
     return iSent;
 }
 
+namespace {
+
+// The sends of iSendToEach and iSendToRoutes: the block to the listeners of
+// each route in turn (the endpoints, when given, checked again under each
+// route's lock), made at the first route that has a listener; each send
+// fetches ahead the route and the listener's line of the ones after it.
+// Only what lives as long as the registry is read ahead (routes); a
+// listener's line is fetched, not read, as it may go before its turn.
+constexpr int kAheadRoute = 3, kAheadListener = 1;
+
+}  // namespace
+
+// apRoutes has kAheadRoute null entries after its m routes.
+inline int C_Channel::iSendOnRoutes(T_ChannelRoute* const* apRoutes, C_Channel* const* apCheck, int m,
+                                    const void* pData, int iLength, T_ChannelBlock*& pBlock, C_WakeSet& rWake) {
+    int iSent = 0;
+    for (int j = 0; j < kAheadRoute && j < m; ++j)
+        if (apRoutes[j]) __builtin_prefetch(apRoutes[j], 1);
+    for (int j = 0; j < m; ++j) {
+        if (T_ChannelRoute* r = apRoutes[j + kAheadRoute]) __builtin_prefetch(r, 1);
+        if (T_ChannelRoute* r = apRoutes[j + kAheadListener])
+            if (C_Channel::T_ChannelEntityWap* e = r->pOnly.load(std::memory_order_relaxed)) __builtin_prefetch(e, 1);
+        T_ChannelRoute* pRoute = apRoutes[j];
+        if (!pRoute) continue;
+        C_ChannelHold hold(pRoute->lock);
+        if (apCheck && apCheck[j]->m_pSendRoute.load(std::memory_order_relaxed) != pRoute) continue;
+        if (pRoute->iListeners.load(std::memory_order_relaxed) == 0) continue;
+        if (!pBlock && !(pBlock = pNewChannelBlock(pData, iLength, kSenderHolds))) continue;
+        iSent += pRoute->iQueueOnListeners(pBlock, rWake, false);
+    }
+    return iSent;
+}
+
+// The sender keeps holds of its own until every route has its share, so a
+// listener that reads and drops the block early never frees it; what it did
+// not hand out goes back at the end, in one step.
+inline int C_Channel::iSendFinish(T_ChannelBlock* pBlock, int iSent, C_WakeSet& rWake) {
+    if (pBlock) {
+        const int iLeft = kSenderHolds - iSent;
+        if (pBlock->iHolds.fetch_sub(iLeft, std::memory_order_acq_rel) == iLeft) vFreeChannelBlock(pBlock);
+    }
+    if (!rWake.bEmpty())
+        if (C_WakeSet* pBatch = C_TrafficBatch::pOpenSet()) rWake.vMoveTo(*pBatch);
+    return iSent;
+}
+
 [[gnu::flatten]] int C_Channel::iSendToEach(C_Channel* const* apChannels, int n, const void* pData, int iLength) {
     if (!apChannels || n <= 0 || !pData || iLength <= 0 || C_Singleton<C_ChannelManager>::bDestroyed()) return 0;
-    // The sender keeps holds of its own until every route has its share, so
-    // a listener that reads and drops the block early never frees it; what
-    // it did not hand out goes back at the end, in one step.
     T_ChannelBlock* pBlock = nullptr;
     int iSent = 0;
     C_WakeSet wake;
-    // Each send waits on a chain of lines (endpoint, route, listener, ring).
     // By runs: first the routes of a run's endpoints, read together (their
-    // loads do not wait on each other), then the sends, each fetching ahead
-    // the route and the listener's line of the ones after it. Only what
-    // lives as long as the registry is read ahead (endpoints and routes); a
-    // listener's line is fetched, not read, as it may go before its turn. A
-    // route read early is checked again under its lock, as any send does.
-    constexpr int kRun = 64, kAheadRoute = 3, kAheadListener = 1;
+    // loads do not wait on each other), then the sends. A route read early
+    // is checked again under its lock, as any send does.
+    constexpr int kRun = 64;
     T_ChannelRoute* apRoute[kRun + kAheadRoute];
     for (int iFirst = 0; iFirst < n; iFirst += kRun) {
         C_Channel* const* apRun = apChannels + iFirst;
@@ -468,28 +507,30 @@ void C_Channel::vNoteReaderSlow(uint64_t uTag) {
         for (int j = 0; j < m; ++j)
             apRoute[j] = apRun[j] ? apRun[j]->m_pSendRoute.load(std::memory_order_acquire) : nullptr;
         for (int j = m; j < m + kAheadRoute; ++j) apRoute[j] = nullptr;
-        for (int j = 0; j < kAheadRoute && j < m; ++j)
-            if (apRoute[j]) __builtin_prefetch(apRoute[j], 1);
-        for (int j = 0; j < m; ++j) {
-            if (T_ChannelRoute* r = apRoute[j + kAheadRoute]) __builtin_prefetch(r, 1);
-            if (T_ChannelRoute* r = apRoute[j + kAheadListener])
-                if (C_Channel::T_ChannelEntityWap* e = r->pOnly.load(std::memory_order_relaxed)) __builtin_prefetch(e, 1);
-            T_ChannelRoute* pRoute = apRoute[j];
-            if (!pRoute) continue;
-            C_ChannelHold hold(pRoute->lock);
-            if (apRun[j]->m_pSendRoute.load(std::memory_order_relaxed) != pRoute) continue;
-            if (pRoute->iListeners.load(std::memory_order_relaxed) == 0) continue;
-            if (!pBlock && !(pBlock = pNewChannelBlock(pData, iLength, kSenderHolds))) continue;
-            iSent += pRoute->iQueueOnListeners(pBlock, wake, false);
+        iSent += iSendOnRoutes(apRoute, apRun, m, pData, iLength, pBlock, wake);
+    }
+    return iSendFinish(pBlock, iSent, wake);
+}
+
+[[gnu::flatten]] int C_Channel::iSendToRoutes(T_ChannelRoute* const* apRoutes, int n, const void* pData, int iLength) {
+    if (!apRoutes || n <= 0 || !pData || iLength <= 0 || C_Singleton<C_ChannelManager>::bDestroyed()) return 0;
+    T_ChannelBlock* pBlock = nullptr;
+    int iSent = 0;
+    C_WakeSet wake;
+    // The last runs' routes look ahead into a copy with its null ends.
+    constexpr int kRun = 64;
+    T_ChannelRoute* apTail[kRun + kAheadRoute];
+    for (int iFirst = 0; iFirst < n; iFirst += kRun) {
+        const int m = n - iFirst < kRun ? n - iFirst : kRun;
+        if (iFirst + m + kAheadRoute <= n) {
+            iSent += iSendOnRoutes(apRoutes + iFirst, nullptr, m, pData, iLength, pBlock, wake);
+            continue;
         }
+        for (int j = 0; j < m; ++j) apTail[j] = apRoutes[iFirst + j];
+        for (int j = m; j < m + kAheadRoute; ++j) apTail[j] = iFirst + j < n ? apRoutes[iFirst + j] : nullptr;
+        iSent += iSendOnRoutes(apTail, nullptr, m, pData, iLength, pBlock, wake);
     }
-    if (pBlock) {
-        const int iLeft = kSenderHolds - iSent;
-        if (pBlock->iHolds.fetch_sub(iLeft, std::memory_order_acq_rel) == iLeft) vFreeChannelBlock(pBlock);
-    }
-    if (!wake.bEmpty())
-        if (C_WakeSet* pBatch = C_TrafficBatch::pOpenSet()) wake.vMoveTo(*pBatch);
-    return iSent;
+    return iSendFinish(pBlock, iSent, wake);
 }
 
 bool C_Channel::bHasMessageLocked() {

@@ -166,6 +166,13 @@ public:
     // each would, with one copy of its bytes shared by all their listeners
     // (a notice to a hundred mailboxes); the number of listeners reached.
     static int iSendToEach(C_Channel* const* apChannels, int n, const void* pData, int iLength);
+    // The same through the routes of endpoints that their owner keeps open
+    // on their names for as long as it sends through them (the update hub's
+    // mailboxes, whose list it rebuilds at each change): the endpoints are
+    // not looked at again. A route is the endpoint's pSendRoute().
+    static int iSendToRoutes(T_ChannelRoute* const* apRoutes, int n, const void* pData, int iLength);
+    // The route of the open endpoint's name; null when it is not open.
+    T_ChannelRoute* pSendRoute() const { return m_pSendRoute.load(std::memory_order_acquire); }
 
     inline bool bHasMessage();
     // The oldest block's bytes and length in one step; false when none.
@@ -212,6 +219,9 @@ private:
         if (uTag != 0 && !m_watchers.bNoted(uTag)) vNoteReaderSlow(uTag);
     }
     void vNoteReaderSlow(uint64_t uTag);
+    static inline int iSendOnRoutes(T_ChannelRoute* const* apRoutes, C_Channel* const* apCheck, int m,
+                                    const void* pData, int iLength, T_ChannelBlock*& pBlock, C_WakeSet& rWake);
+    static inline int iSendFinish(T_ChannelBlock* pBlock, int iSent, C_WakeSet& rWake);
     // The looks past a poll's first one, under the endpoint's lock.
     bool bHasMessageLocked();
     bool bFrontLocked(const unsigned char*& pData, int& iLength);

@@ -313,8 +313,9 @@ void C_BKCurStatus::C_RecordIndex::vGrow() {
 }
 
 void C_BKCurStatus::T_Mailboxes::vRelist() {
-    vInOrder.clear();
-    for (const auto& [sName, p] : mByName) vInOrder.push_back(p.pGet());
+    vRoutes.clear();
+    for (const auto& [sName, p] : mByName)
+        if (N_System::N_Channel::T_ChannelRoute* r = p->pSendRoute()) vRoutes.push_back(r);
 }
 
 C_BKCurStatus::~C_BKCurStatus() {
@@ -497,9 +498,9 @@ namespace {
 
 // One message to every mailbox of a condition, in name order, one copy of
 // it for all of them.
-void vSendToMailboxes(const std::vector<N_System::N_Channel::C_Channel*>& vMailboxes, const void* pData, int iLength) {
-    if (!vMailboxes.empty())
-        N_System::N_Channel::C_Channel::iSendToEach(vMailboxes.data(), static_cast<int>(vMailboxes.size()), pData, iLength);
+void vSendToMailboxes(const std::vector<N_System::N_Channel::T_ChannelRoute*>& vRoutes, const void* pData, int iLength) {
+    if (!vRoutes.empty())
+        N_System::N_Channel::C_Channel::iSendToRoutes(vRoutes.data(), static_cast<int>(vRoutes.size()), pData, iLength);
 }
 
 }  // namespace
@@ -508,14 +509,14 @@ void C_BKCurStatus::vSendCur(int32_t iKind, int32_t iCondition) {
     auto r = m_mCurRegistry.find(iCondition);
     if (r == m_mCurRegistry.end()) return;
     const T_BKCurMessage m{iKind, iCondition};
-    vSendToMailboxes(r->second.vInOrder, &m, sizeof m);
+    vSendToMailboxes(r->second.vRoutes, &m, sizeof m);
 }
 
 void C_BKCurStatus::vSendTick(const T_BKTickMessage& m) {
     const int32_t iCondition = m.iCondition;  // a packed member: no reference to it
     auto r = m_mTickRegistry.find(iCondition);
     if (r == m_mTickRegistry.end()) return;
-    vSendToMailboxes(r->second.vInOrder, &m, sizeof m);
+    vSendToMailboxes(r->second.vRoutes, &m, sizeof m);
 }
 
 void C_BKCurStatus::vCheckCurCondRegistryList(C_OneBKCurInfo& r, bool bForce) {

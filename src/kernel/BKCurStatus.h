@@ -174,11 +174,13 @@ public:
     const C_BKCurStatusField& rField() const { return m_oField; }
 
 private:
-    // The mailboxes of one condition by name, and the same in name order
-    // for the sends (rebuilt at each registration and its end).
+    // The mailboxes of one condition by name, and their routes in name
+    // order for the sends (rebuilt at each registration and its end): the
+    // store keeps its endpoints open on their names until it relists, so a
+    // notice goes out through the routes without looking at the endpoints.
     struct T_Mailboxes {
         std::map<std::string, N_System::N_Channel::C_ChannelPtr> mByName;
-        std::vector<N_System::N_Channel::C_Channel*> vInOrder;
+        std::vector<N_System::N_Channel::T_ChannelRoute*> vRoutes;
         void vRelist();
     };
     using T_Registry = std::map<int32_t, T_Mailboxes>;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <thread>
 #include <stdexcept>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,46 @@ TEST(Channel, SendToEachReachesTheListenersOfEveryOpenEndpointWithOneCopy) {
     C_Channel* apNone[] = {&sc, &closed};
     EXPECT_EQ(C_Channel::iSendToEach(apNone, 2, "note", 4), 0);
     EXPECT_EQ(T_ChannelData::iLiveBlocks(), before);
+}
+
+// Many mailboxes, sent to in runs, through their endpoints and through their
+// routes: every listener gets the one block once, in the lists' order of
+// names, whatever the number against the runs' length; a name nobody
+// listens to and a missing route or endpoint are passed over.
+TEST(Channel, SendsToManyEndpointsOrRoutesReachEachListenerOnce) {
+    for (const int n : {1, 3, 63, 64, 65, 66, 67, 130, 200}) {
+        std::vector<std::unique_ptr<C_Channel>> vListeners, vSenders;
+        std::vector<C_Channel*> vEndpoints;
+        std::vector<N_System::N_Channel::T_ChannelRoute*> vRoutes;
+        for (int i = 0; i < n; ++i) {
+            const std::string sName = sUnique("many") + "-" + std::to_string(n) + "-" + std::to_string(i);
+            vListeners.push_back(std::make_unique<C_Channel>());
+            if (i % 10 != 7) vListeners.back()->iOpenListener(sName);  // every tenth: nobody listens
+            vSenders.push_back(std::make_unique<C_Channel>());
+            vSenders.back()->iOpenBroadcaster(sName);
+            vEndpoints.push_back(i % 17 == 5 ? nullptr : vSenders.back().get());
+            vRoutes.push_back(i % 17 == 5 ? nullptr : vSenders.back()->pSendRoute());
+        }
+        int iWant = 0;
+        for (int i = 0; i < n; ++i) iWant += i % 10 != 7 && i % 17 != 5 ? 1 : 0;
+        const int before = T_ChannelData::iLiveBlocks();
+        for (const bool bRoutes : {false, true}) {
+            const char* psz = bRoutes ? "route" : "endpoint";
+            const int iSent = bRoutes ? C_Channel::iSendToRoutes(vRoutes.data(), n, psz, 5)
+                                      : C_Channel::iSendToEach(vEndpoints.data(), n, psz, 8);
+            EXPECT_EQ(iSent, iWant) << n << psz;
+            EXPECT_EQ(T_ChannelData::iLiveBlocks(), before + (iWant > 0 ? 1 : 0)) << n << psz;
+            for (int i = 0; i < n; ++i) {
+                const int iQueued = vListeners[static_cast<size_t>(i)]->iQueueSize();
+                EXPECT_EQ(iQueued, i % 10 != 7 && i % 17 != 5 ? 1 : 0) << n << psz << " mailbox " << i;
+                if (iQueued == 1) {
+                    EXPECT_EQ(sFront(*vListeners[static_cast<size_t>(i)]), psz) << n << " mailbox " << i;
+                    vListeners[static_cast<size_t>(i)]->vPopFront();
+                }
+            }
+            EXPECT_EQ(T_ChannelData::iLiveBlocks(), before) << n << psz;
+        }
+    }
 }
 
 // A thread that drops a shared block from several of its listeners gives
