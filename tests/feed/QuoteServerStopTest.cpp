@@ -48,7 +48,7 @@ TEST(QuoteServerStop, EndsWhileItsTcpClientReadsNothing) {
     N_QuoteServer::T_Packet v(3800);
     for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint8_t>(i * 7919 >> 3);
     for (int i = 0; i < 6000; ++i) server.vSendFrame(v);
-    ASSERT_TRUE(server.bWaitLog("-> frame type"));
+    ASSERT_TRUE(server.bWaitLog("TCP send waits for the client to read"));
 
     std::mutex m;
     std::condition_variable cv;

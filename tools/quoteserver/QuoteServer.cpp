@@ -318,6 +318,7 @@ void C_QuoteServer::vOnAccept() {
     m_iConn = i;
     m_vIn.clear();
     m_bCompressOffered = false;
+    m_bSendHeldLogged = false;
     m_iPushedThisLink = 0;
     vLog("TCP accepted");
 }
@@ -684,6 +685,10 @@ bool C_QuoteServer::bSendTcpFrame(const T_Packet& v) {
                 if (m_bStop) {
                     vCloseTcp("stopped while the client read nothing");
                     return false;
+                }
+                if (!m_bSendHeldLogged) {
+                    m_bSendHeldLogged = true;
+                    vLog("TCP send waits for the client to read");
                 }
                 pollfd pf{m_iConn, POLLOUT, 0};
                 ::poll(&pf, 1, 100);

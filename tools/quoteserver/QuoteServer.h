@@ -139,6 +139,7 @@ private:
     E_Step m_eStep = WAIT_LOGIN;
     bool m_bTcpPath = false;
     bool m_bCompressOffered = false;
+    bool m_bSendHeldLogged = false;  // once per link: a send waited for the client
     std::vector<uint8_t> m_vIn;  // TCP bytes not yet framed
     int64_t m_llNextPush = 0;
     int m_iPushed = 0;
