@@ -68,8 +68,6 @@ public:
         return bRead(llFirst) && bRead(llSecond);
     }
 
-    // Steps over iCount integers by their widths alone, failing where bRead
-    // would.
     // Steps over iPairs pairs by their widths alone, failing where
     // bReadPair would: with eight bytes left a pair's widths come out of
     // one load. An integer that ends past the packet leaves the pointer past

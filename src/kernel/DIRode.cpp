@@ -155,7 +155,7 @@ bool C_DIRode::bGetCurConditionKeys(int32_t iBoard, int32_t iCondition, std::vec
         for (const T_Member& t : v) vOut.push_back(t.tKey);
         return true;
     }
-    if (bMissing) iBugOut(0, "[C_DIRode] bGetCurConditionRespond(%d) 漏加盤別", iBoard);
+    if (bMissing) iBugOut(0, "[C_DIRode] bGetCurConditionKeys(%d) 漏加盤別", iBoard);
     if (!p || !p->bGetCurConditionMembers(iCondition, v)) return false;
     for (const T_Member& t : v) vOut.push_back(t.tKey);
     return true;
