@@ -16,6 +16,7 @@
 #include "decode/MemoryCurrentBest5.h"
 #include "decode/StockNameLookup.h"
 #include "feed/FrameCodec.h"
+#include "feed/LanLink.h"
 #include "feed/PacketDistributer.h"
 #include "feed/ServerEventLinks.h"
 #include "feed/ServerEvents.h"
@@ -179,6 +180,9 @@ void BM_ListedPacketRoad(benchmark::State& state) {
         state.SkipWithError("no name table, compressor or book store");
     } else {
         N_Feed::rServerEventLinks().pLegacy = &legacy;
+        // The program's LAN node (stand-alone by the default settings), as
+        // the quote session installs it.
+        N_Feed::rServerEventLinks().pLan = &rLanNodeLink();
         vOpenPacketDistribution(T_DistributeSettings{});
         N_System::N_Channel::C_Channel oHub;
         oHub.iOpenListener("StkKrnlAToDIRode");
@@ -229,6 +233,7 @@ void BM_ListedPacketRoad(benchmark::State& state) {
         if (iPackets >= 256 && (iLast == 0 || !L_MemoryCurrent_Best5::rInstance().bTake(0, 2330, r, false) || r.tBook.aiPair[0] == 0))
             state.SkipWithError("the packets did not reach the rows and the books");
         N_Feed::rServerEventLinks().pLegacy = nullptr;
+        N_Feed::rServerEventLinks().pLan = nullptr;
         vClosePacketDistribution();
     }
     L_MemoryCurrent_Best5::rInstance().vFree();
