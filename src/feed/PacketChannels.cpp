@@ -7,16 +7,7 @@ const char* const C_PacketChannels::kNames[PC_COUNT] = {
 };
 
 C_PacketChannels::C_PacketChannels() {
-    for (int i = 0; i < PC_COUNT; ++i) {
-        m_apChannel[i] = std::make_unique<N_System::N_Channel::C_Channel>();
-        m_apChannel[i]->iOpenBroadcaster(kNames[i]);
-    }
+    for (int i = 0; i < PC_COUNT; ++i) m_aChannel[i].iOpenBroadcaster(kNames[i]);
 }
 
-C_PacketChannels::~C_PacketChannels() {
-    for (int i = PC_COUNT - 1; i >= 0; --i) m_apChannel[i].reset();
-}
-
-void C_PacketChannels::vSend(E_PacketChannel e, const void* pData, int iLength) {
-    if (iLength > 0) m_apChannel[e]->iSend(pData, iLength);
-}
+C_PacketChannels::~C_PacketChannels() = default;

@@ -4,8 +4,6 @@
 // any kernel exists and closed in reverse order at exit.
 #include "foundation/Channel.h"
 
-#include <memory>
-
 enum E_PacketChannel : int {
     PC_630,        // "Channel#630": international index engine
     PC_400,        // "Channel#400": foreign-exchange engine
@@ -33,8 +31,13 @@ public:
     C_PacketChannels(const C_PacketChannels&) = delete;
     C_PacketChannels& operator=(const C_PacketChannels&) = delete;
 
-    void vSend(E_PacketChannel e, const void* pData, int iLength);
+    // In line: the distributor's one send a packet goes straight to the
+    // channel, which sits in this object (no pointer to follow).
+    void vSend(E_PacketChannel e, const void* pData, int iLength) {
+        if (iLength > 0) m_aChannel[e].iSend(pData, iLength);
+    }
 
 private:
-    std::unique_ptr<N_System::N_Channel::C_Channel> m_apChannel[PC_COUNT];
+    // Destroyed in reverse order, the last opened first.
+    N_System::N_Channel::C_Channel m_aChannel[PC_COUNT];
 };

@@ -21,21 +21,68 @@ T_DistributeSettings T_DistributeSettings::oRead(const C_IniFile& rConfig) {
     return t;
 }
 
+namespace {
+
+// A first byte's route: a channel below PC_COUNT, else one of these.
+enum : uint8_t {
+    RT_LEGACY_ONLY = PC_COUNT,  // only the legacy handler reads these
+    RT_BANG,                    // '!': by the word at 2
+    RT_EIGHT,                   // '8': by the word at 2
+    RT_P,                       // 'P': by the byte at 3
+    RT_Z,                       // 'Z': the date, to every kernel
+    RT_BAR,                     // '|': by the word at 1
+};
+
+constexpr uint8_t byRouteOf(int iType) {
+    switch (iType) {
+    case '!': return RT_BANG;
+    case '*': return PC_OPTION;
+    case '8': return RT_EIGHT;
+    case 'E': case 'Y': case '^': case 'f': case 'g': case 'z': return RT_LEGACY_ONLY;
+    case 'O': case 0xFD: return PC_STOCK_B;
+    case 'P': return RT_P;
+    case 'S': case 0xFB: case 0xFC: return PC_STOCK_C;
+    case 'Z': return RT_Z;
+    case '_': case 'a': case 'm': return PC_TU;
+    case 'p': return PC_OCS;
+    case '|': return RT_BAR;
+    case '~': case 0x7F: return PC_IDX;
+    default: return PC_DEFAULT;
+    }
+}
+
+// The routes of all first bytes, one load a packet instead of a chain of
+// compares; most types go whole to one channel.
+struct T_RouteTable {
+    uint8_t ab[256];
+};
+constexpr T_RouteTable kRoutes = [] {
+    T_RouteTable t{};
+    for (int i = 0; i < 256; ++i) t.ab[i] = byRouteOf(i);
+    return t;
+}();
+
+}  // namespace
+
 void C_PacketDistributer::vDistributePacket(const uint8_t* pData, int iLength) {
     if (!pData || iLength <= 0) return;
     try {
-        vRoute(pData, iLength);
+        const uint8_t byRoute = kRoutes.ab[pData[0]];
+        if (byRoute < PC_COUNT) [[likely]]
+            m_rChannels.vSend(static_cast<E_PacketChannel>(byRoute), pData, iLength);
+        else if (byRoute != RT_LEGACY_ONLY)
+            vRouteByContent(byRoute, pData, iLength);
     } catch (...) {
         iBugOut(0, "[Exception] C_PacketDistributer::vDistributePacket[%s][%d]", kPacketDistributerSourceFile, __LINE__);
     }
 }
 
-void C_PacketDistributer::vRoute(const uint8_t* p, int iLen) {
+void C_PacketDistributer::vRouteByContent(uint8_t byRoute, const uint8_t* p, int iLen) {
     C_PacketChannels& c = m_rChannels;
     const uint8_t* pRest = p + 1;
     const int iRest = iLen - 1;
-    switch (p[0]) {
-    case '!':
+    switch (byRoute) {
+    case RT_BANG:
         if (iLen < 5) return;
         if (wWordAt(p, 2) == 0x5F3) {
             if (!m_tSettings.bNotSend5F3) c.vSend(PC_5F3, pRest, iRest);
@@ -43,20 +90,12 @@ void C_PacketDistributer::vRoute(const uint8_t* p, int iLen) {
             if (!m_tSettings.bNotSend003) c.vSend(PC_003, pRest, iRest);
         }
         return;
-    case '*':
-        c.vSend(PC_OPTION, p, iLen);
-        return;
-    case '8':
+    case RT_EIGHT:
         if (iLen < 4) return;
         if (wWordAt(p, 2) == 0x630) c.vSend(PC_630, pRest, iRest);
         else if (wWordAt(p, 2) == 0x400) c.vSend(PC_400, pRest, iRest);
         return;
-    case 'E': case 'Y': case '^': case 'f': case 'g': case 'z':
-        return;  // only the legacy handler reads these
-    case 'O': case 0xFD:
-        c.vSend(PC_STOCK_B, p, iLen);
-        return;
-    case 'P':
+    case RT_P:
         if (iLen < 4) return;
         switch (p[3]) {
         case '_': case 'a': case 'm': c.vSend(PC_TU, p, iLen); return;
@@ -66,21 +105,12 @@ void C_PacketDistributer::vRoute(const uint8_t* p, int iLen) {
         case 'p': c.vSend(PC_OCS, p, iLen); return;
         default: return;
         }
-    case 'S': case 0xFB: case 0xFC:
-        c.vSend(PC_STOCK_C, p, iLen);
-        return;
-    case 'Z':
+    case RT_Z:
         if (iLen != 8) return;
         for (E_PacketChannel e : {PC_OPTION, PC_RI, PC_TU, PC_IDX, PC_STOCK_B, PC_STOCK_C, PC_OCS, PC_DEFAULT})
             c.vSend(e, p, iLen);
         return;
-    case '_': case 'a': case 'm':
-        c.vSend(PC_TU, p, iLen);
-        return;
-    case 'p':
-        c.vSend(PC_OCS, p, iLen);
-        return;
-    case '|':
+    case RT_BAR:
         if (iLen < 3) return;
         if (wWordAt(p, 1) == 0xC6FD) c.vSend(PC_941, p + 3, iLen - 3);
         else if (wWordAt(p, 1) == 0xC6FE) c.vSend(PC_942, p + 3, iLen - 3);
@@ -89,11 +119,7 @@ void C_PacketDistributer::vRoute(const uint8_t* p, int iLen) {
             c.vSend(PC_RI, p, iLen);
         }
         return;
-    case '~': case 0x7F:
-        c.vSend(PC_IDX, p, iLen);
-        return;
     default:
-        c.vSend(PC_DEFAULT, p, iLen);
         return;
     }
 }

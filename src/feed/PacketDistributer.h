@@ -25,7 +25,8 @@ public:
     const T_DistributeSettings& tSettings() const { return m_tSettings; }
 
 private:
-    void vRoute(const uint8_t* pData, int iLength);
+    // The types whose channel depends on more than their first byte.
+    void vRouteByContent(uint8_t byRoute, const uint8_t* pData, int iLength);
 
     C_PacketChannels& m_rChannels;
     T_DistributeSettings m_tSettings;

@@ -68,11 +68,6 @@ N_System::N_Channel::C_TrafficSource& rSessionChanges() {
     return *p;
 }
 
-T_ServerEventLinks& rServerEventLinks() {
-    static T_ServerEventLinks links;
-    return links;
-}
-
 // The installed service, else its stand-in.
 template <typename T>
 T& rOr(T* p, T& rStandIn) {

@@ -123,7 +123,11 @@ struct T_ServerEventLinks {
 };
 
 // The links in use. Set them before the kernel manager starts its threads.
-T_ServerEventLinks& rServerEventLinks();
+// In line: every packet reads them (constant-initialised, so no guard).
+inline T_ServerEventLinks& rServerEventLinks() {
+    static constinit T_ServerEventLinks links;
+    return links;
+}
 
 // The installed service or its stand-in.
 I_LegacyPackets& rLegacyPackets();

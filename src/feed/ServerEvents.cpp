@@ -72,23 +72,24 @@ C_PacketDistributer& rPacketDistributer() {
 }
 
 bool bPorcessOneEvent(const uint8_t* pData, uint16_t wSize) {
-    // The links are looked up once a packet; the stand-ins' accessors only
-    // where a service is not installed.
+    // The links are looked up once a packet. A service nobody installed is
+    // answered here as its stand-in answers (a stand-alone node, every
+    // packet unknown to the legacy handler, no step after it), without a
+    // call.
     T_ServerEventLinks& links = rServerEventLinks();
     C_PacketDistributer* pDistributer = links.pDistributer;
     if (!pDistributer) pDistributer = g_pOpenDistributer.load(std::memory_order_acquire);
     (pDistributer ? *pDistributer : rPacketDistributer()).vDistributePacket(pData, wSize);
     try {
-        I_LanNode& lan = links.pLan ? *links.pLan : rLanNode();
+        I_LanNode* pLan = links.pLan;
         I_TsSession* pSession = links.pSession;
         // The node's kind, asked once a packet (a net client is a LAN
         // edition that is not the data server).
-        const bool bLan = lan.bLanEdition();
-        const bool bDataServer = bLan && lan.bDataServer();
-        if (!(bLan && !bDataServer) || lan.iLoginStatus() == 1) {
+        const bool bLan = pLan && pLan->bLanEdition();
+        const bool bDataServer = bLan && pLan->bDataServer();
+        if (!bLan || bDataServer || pLan->iLoginStatus() == 1) {
             // The handler reads the packet in place, within its length.
-            I_LegacyPackets& legacy = links.pLegacy ? *links.pLegacy : rLegacyPackets();
-            int iAnswer = legacy.iProcessLegacyPacket(pData, wSize);
+            const int iAnswer = links.pLegacy ? links.pLegacy->iProcessLegacyPacket(pData, wSize) : -1;
             if (iAnswer == -1) {
                 if (wSize >= 2 && pData[1] == 0x7F && (pData[0] == ',' || pData[0] == '.')) {
                     I_NewsKernel& news = rNewsKernel();
@@ -96,7 +97,7 @@ bool bPorcessOneEvent(const uint8_t* pData, uint16_t wSize) {
                 }
                 if (pSession) pSession->vDispatchBySessionState(pData, wSize);
             } else {
-                (links.pFeedSteps ? *links.pFeedSteps : rFeedSteps()).vAfterLegacyUpdate();
+                if (links.pFeedSteps) links.pFeedSteps->vAfterLegacyUpdate();
                 if (iAnswer == -2 && pSession) pSession->vDispatchBySessionState(pData, wSize);
             }
         } else if (pSession) {

@@ -58,6 +58,10 @@ struct T_OrderCase {
     int iLoginStatus;
     bool bSession;
     T_Log expected;
+    // Installed or absent (answered as the stand-ins answer).
+    bool bLanNode = true;
+    bool bLegacy = true;
+    bool bSteps = true;
 };
 
 class EventOrder : public ServerEvents, public ::testing::WithParamInterface<T_OrderCase> {};
@@ -69,6 +73,9 @@ TEST_P(EventOrder, CallsTheNeighboursInTheirOrder) {
     m_lan.m_bLan = c.bLanClient;
     m_lan.m_iLogin = c.iLoginStatus;
     if (!c.bSession) rServerEventLinks().pSession = nullptr;
+    if (!c.bLanNode) rServerEventLinks().pLan = nullptr;
+    if (!c.bLegacy) rServerEventLinks().pLegacy = nullptr;
+    if (!c.bSteps) rServerEventLinks().pFeedSteps = nullptr;
     C_ChannelProbe probe({kServerEventsDefault});
     vProcess(c.packet);
     EXPECT_EQ(m_log, c.expected);
@@ -88,7 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
         T_OrderCase{"knownTypeUnknownForm", {'A', 1}, -2, true, false, 1, true, {"legacy", "afterLegacy", "dispatch"}},
         T_OrderCase{"lanClientNotAccepted", {',', 0x7F}, -1, true, true, -1, true, {"dispatch"}},
         T_OrderCase{"lanClientRefused", {'A'}, 0, true, true, 0, true, {"dispatch"}},
-        T_OrderCase{"lanClientAccepted", {'A'}, 0, true, true, 1, true, {"legacy", "afterLegacy"}}),
+        T_OrderCase{"lanClientAccepted", {'A'}, 0, true, true, 1, true, {"legacy", "afterLegacy"}},
+        // An absent node is stand-alone: the handler reads even what a
+        // refused client's would not.
+        T_OrderCase{"noLanNodeIsStandAlone", {'A'}, 0, true, true, 0, true, {"legacy", "afterLegacy"}, false},
+        // Without a handler every packet is unknown to it.
+        T_OrderCase{"noLegacyHandler", {'A'}, 0, true, false, 1, true, {"dispatch"}, true, false},
+        T_OrderCase{"noLegacyHandlerNewsPacket", {',', 0x7F}, 0, true, false, 1, true, {"news", "dispatch"}, true, false},
+        T_OrderCase{"noFeedSteps", {'A'}, -2, true, false, 1, true, {"legacy", "dispatch"}, true, true, false}),
     [](const auto& info) { return std::string(info.param.pszCase); });
 
 TEST_F(ServerEvents, LegacyHandlerReadsAWholeLongPacket) {
