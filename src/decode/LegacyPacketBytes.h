@@ -17,6 +17,17 @@ inline int32_t u24(const uint8_t* p, int i) { return p[i] | p[i + 1] << 8 | p[i 
 
 }  // namespace N_LegacyBytes
 
+// The first bytes of the market statistics packets; the dispatch answers
+// every other byte it does not know as no legacy type at once.
+constexpr bool bLegacyStatByte(uint8_t by) {
+    switch (by) {
+    case 0x01: case 0x02: case 0x03: case 0x04: case 'U': case 0x05: case 0x0A: case 'W': case 0x0B: case '9':
+    case 0x0C: case 'A': case 'G': case 'i': case 'w': case 'a': case 'm': case 0xA0: case 0xA1:
+        return true;
+    default: return false;
+    }
+}
+
 // The market statistics packets on a sub-packet of the market (0 listed,
 // 1 OTC, other old kinds for the prefixes that have no tables); -1 when the
 // byte is none of theirs, -2 for a wrong length.

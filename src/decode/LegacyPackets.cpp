@@ -15,9 +15,11 @@
 #include "foundation/PriceTick.h"
 #include "tickfile/OldTickManager.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 using N_LegacyBytes::i32;
 using N_LegacyBytes::u16;
@@ -57,19 +59,6 @@ std::atomic<uint16_t> g_wDownRate{0};
 std::atomic<bool> g_bHeldBack{false};
 
 constexpr int32_t kMarketOrder = 999999;
-
-// The old kinds by their packet prefix; no prefix is kind 0.
-int32_t iPrefixKind(uint8_t by) {
-    switch (by) {
-    case 'O': return 1;
-    case 'S': return 2;
-    case 'E': return 3;
-    case 'Y': return 4;
-    case 'f': return 5;
-    case 'g': return 6;
-    default: return -1;
-    }
-}
 
 int32_t iCommodityDecimals(int32_t iKind, uint16_t wCode) {
     const T_StockNameRecord* pName = pFindStockByKindCode(iKind, wCode);
@@ -742,97 +731,116 @@ int32_t iEmergingStock(const uint8_t* p, int32_t n) {
 
 // ----- dispatch -----
 
-int32_t iDPacket(int32_t iKind, const uint8_t* p, int32_t n) {
-    switch (p[1]) {
-    case 'F': case 'H': case 'L': case 'b': case 'd': case 'h': case 'l': case 'o': case 'r': case 's': case 't':
-    case 'u':
-        return iPriceField(iKind, p, n);
-    case 'C': return iReferenceAndLimits(iKind, p, n);
-    case 'c': return iSnapshot(iKind, p, n);
-    case 'T': return iBackFillTick(iKind, p, n);
-    case 'x': return iPackedBest5(iKind, p, n);
-    case '}': return 0;
-    default: return -1;
-    }
-}
-
-int32_t iSubDispatch(int32_t iKind, const uint8_t* p, int32_t n) {
-    if (n < 1) return -1;
-    switch (p[0]) {
-    case '%':
-        if (n != 6) return -2;
-        vSetLimitRates(u16(p, 2), u16(p, 4));
-        return 1;
-    case '&': return iOnControlPacket(p, n);
-    case '1': case '2': case '3': case '4': case '5': case 0xB0: case 0xB1: case 0xC0: case 0xC1: return iKind4(p, n);
-    case '6': return iStatus(iKind, p, n);
-    case 'D': return n < 2 ? -2 : iDPacket(iKind, p, n);
-    case 'J': case 'j': return iKind3Value(p, n);
-    case 'Q': return iBestVolumePacket(iKind, p, n);
-    case 'R': return iLimitPrices(iKind, p, n);
-    case 'T': return n != 23 ? -2 : iBackFillEnd(p, 1);
-    case 0x97:
-        // The short-sale balance shares these 19 bytes: only while a tick
-        // request waits for its answer does it count as the answer's end.
-        if (n != 19) return -2;
-        return N_Feed::g_bTickAnswerPending.load() ? iBackFillEnd(p, 1) : 0;
-    case 'V': case 'v': return iTradeV(iKind, p, n);
-    case 0x96: return iTrade96(iKind, p, n);
-    case 'X': return iWarrantValues(p, n);
-    case 'Z': return iOnDatePacket(p, n);
-    case 'z': return iOnTimePacket(p, n);
-    case 'e': return iYesterdayVolume(iKind, p, n);
-    case 'k': return n == 8 ? 0 : -2;
-    case 0xA2: return iPackedVolumes(iKind, p, n);
-    default: return iLegacyStatPacket(iKind, p, n);
-    }
-}
-
 int32_t iTraceLines(const uint8_t* p, int32_t n) {
     if (n == 35 && p[0] == 'c') iBugOut(0, "[舊cur]收到舊c包");
     else if ((n == 7 || n == 8) && p[0] == 'r') iBugOut(0, "[舊cur]收到舊r包");
     return 1;
 }
 
-}  // namespace
+// The dispatch is one table look a level, by the type byte: a packet type
+// is found without a chain of compares, and a byte of no legacy type (a good
+// share of the stream, which the handler sees whole) answers at once.
+using PFN_KindHandler = int32_t (*)(int32_t iKind, const uint8_t* p, int32_t n);
+using T_KindHandlers = std::array<PFN_KindHandler, 256>;
 
-namespace {
-int32_t iHandleLegacyPacket(const uint8_t* pPacket, int32_t iLength);
+int32_t iNoType(int32_t, const uint8_t*, int32_t) { return -1; }
+
+// 'D' packets by their second byte.
+constexpr T_KindHandlers kDHandlers = [] {
+    T_KindHandlers a{};
+    a.fill(iNoType);
+    for (uint8_t by : {'F', 'H', 'L', 'b', 'd', 'h', 'l', 'o', 'r', 's', 't', 'u'}) a[by] = iPriceField;
+    a['C'] = iReferenceAndLimits;
+    a['c'] = iSnapshot;
+    a['T'] = iBackFillTick;
+    a['x'] = iPackedBest5;
+    a['}'] = [](int32_t, const uint8_t*, int32_t) -> int32_t { return 0; };
+    return a;
+}();
+
+// The types of an old kind's packet after its prefix (kind 0 has none), by
+// their first byte; the other bytes are the statistics packets' or none.
+constexpr T_KindHandlers kKindHandlers = [] {
+    T_KindHandlers a{};
+    a.fill(iLegacyStatPacket);
+    a['%'] = [](int32_t, const uint8_t* p, int32_t n) -> int32_t {
+        if (n != 6) return -2;
+        vSetLimitRates(u16(p, 2), u16(p, 4));
+        return 1;
+    };
+    a['&'] = [](int32_t, const uint8_t* p, int32_t n) { return iOnControlPacket(p, n); };
+    for (uint8_t by : std::initializer_list<uint8_t>{'1', '2', '3', '4', '5', 0xB0, 0xB1, 0xC0, 0xC1})
+        a[by] = [](int32_t, const uint8_t* p, int32_t n) { return iKind4(p, n); };
+    a['6'] = iStatus;
+    a['D'] = [](int32_t iKind, const uint8_t* p, int32_t n) { return n < 2 ? -2 : kDHandlers[p[1]](iKind, p, n); };
+    a['J'] = a['j'] = [](int32_t, const uint8_t* p, int32_t n) { return iKind3Value(p, n); };
+    a['Q'] = iBestVolumePacket;
+    a['R'] = iLimitPrices;
+    a['T'] = [](int32_t, const uint8_t* p, int32_t n) { return n != 23 ? -2 : iBackFillEnd(p, 1); };
+    // The short-sale balance shares these 19 bytes: only while a tick
+    // request waits for its answer does it count as the answer's end.
+    a[0x97] = [](int32_t, const uint8_t* p, int32_t n) {
+        if (n != 19) return -2;
+        return N_Feed::g_bTickAnswerPending.load() ? iBackFillEnd(p, 1) : 0;
+    };
+    a['V'] = a['v'] = iTradeV;
+    a[0x96] = iTrade96;
+    a['X'] = [](int32_t, const uint8_t* p, int32_t n) { return iWarrantValues(p, n); };
+    a['Z'] = [](int32_t, const uint8_t* p, int32_t n) { return iOnDatePacket(p, n); };
+    a['z'] = [](int32_t, const uint8_t* p, int32_t n) { return iOnTimePacket(p, n); };
+    a['e'] = iYesterdayVolume;
+    a['k'] = [](int32_t, const uint8_t*, int32_t n) -> int32_t { return n == 8 ? 0 : -2; };
+    a[0xA2] = iPackedVolumes;
+    return a;
+}();
+
+// Where a packet goes by its first byte: the handler, the old kind it
+// gets and the bytes it skips (a prefix).
+struct T_Route {
+    PFN_KindHandler pfn;
+    int32_t iKind;
+    int32_t iSkip;
+};
+
+constexpr std::array<T_Route, 256> kRoutes = [] {
+    std::array<T_Route, 256> a{};
+    for (size_t by = 0; by < a.size(); ++by) {
+        const PFN_KindHandler pfn = kKindHandlers[by];
+        a[by] = {pfn == iLegacyStatPacket && !bLegacyStatByte(static_cast<uint8_t>(by)) ? iNoType : pfn, 0, 0};
+    }
+    // The market prefixes of the old kinds 1 to 6.
+    const PFN_KindHandler prefixed = [](int32_t iKind, const uint8_t* p, int32_t n) {
+        return n < 1 ? -1 : kKindHandlers[p[0]](iKind, p, n);
+    };
+    int32_t iKind = 1;
+    for (uint8_t by : {'O', 'S', 'E', 'Y', 'f', 'g'}) a[by] = {prefixed, iKind++, 1};
+    // The types of the whole packet.
+    a[0x19] = {[](int32_t, const uint8_t* p, int32_t n) { return iTradeStateValues(p, n); }, 0, 0};
+    for (uint8_t by : std::initializer_list<uint8_t>{'^', '|', 0xFC, 0xFD, 0xFE, 0xFF})
+        a[by] = {[](int32_t, const uint8_t*, int32_t) -> int32_t { return 1; }, 0, 0};
+    a['*'] = {[](int32_t, const uint8_t* p, int32_t n) { return iLegacyOptionPacket(p, n); }, 0, 1};
+    a['P'] = {[](int32_t, const uint8_t* p, int32_t n) -> int32_t { return n > 5 && p[5] == 'Q' ? -1 : 1; }, 0, 0};
+    a['_'] = {[](int32_t, const uint8_t* p, int32_t n) { return iTraceLines(p, n); }, 0, 1};
+    a['p'] = {[](int32_t, const uint8_t* p, int32_t n) { return iEmergingStock(p, n); }, 0, 1};
+    a[0x9A] = {[](int32_t, const uint8_t* p, int32_t n) { return iLegacyFixedPricePacket(p, n); }, 0, 1};
+    return a;
+}();
+
 }  // namespace
 
 void vSetLegacyCommodityNotice(PFN_LegacyCommodityNotice pfn) { g_pfnNotice = pfn; }
 
 int32_t iProcessLegacyPacket(const uint8_t* pPacket, int32_t iLength) {
     t_iNoticeKind = -1;
-    const int32_t r = iHandleLegacyPacket(pPacket, iLength);
+    // A clearing asked for on a screen thread runs here, between packets.
+    bRunPostedClearing();
+    if (!pPacket || iLength <= 0) return -1;
+    const T_Route& route = kRoutes[pPacket[0]];
+    const int32_t r = route.pfn(route.iKind, pPacket + route.iSkip, iLength - route.iSkip);
     const PFN_LegacyCommodityNotice pfn = g_pfnNotice.load();
     if (pfn && t_iNoticeKind >= 0) pfn(static_cast<uint16_t>(t_iNoticeKind), t_wNoticeCode);
     return r;
 }
-
-namespace {
-
-int32_t iHandleLegacyPacket(const uint8_t* pPacket, int32_t iLength) {
-    // A clearing asked for on a screen thread runs here, between packets.
-    bRunPostedClearing();
-    if (!pPacket || iLength <= 0) return -1;
-    const uint8_t by = pPacket[0];
-    switch (by) {
-    case 0x19: return iTradeStateValues(pPacket, iLength);
-    case '^': case '|': case 0xFC: case 0xFD: case 0xFE: case 0xFF: return 1;
-    case '*': return iLegacyOptionPacket(pPacket + 1, iLength - 1);
-    case 'P': return iLength > 5 && pPacket[5] == 'Q' ? -1 : 1;
-    case '_': return iTraceLines(pPacket + 1, iLength - 1);
-    case 'p': return iEmergingStock(pPacket + 1, iLength - 1);
-    case 0x9A: return iLegacyFixedPricePacket(pPacket + 1, iLength - 1);
-    default: break;
-    }
-    const int32_t iKind = iPrefixKind(by);
-    if (iKind >= 0) return iSubDispatch(iKind, pPacket + 1, iLength - 1);
-    return iSubDispatch(0, pPacket, iLength);
-}
-
-}  // namespace
 
 bool bTakeLegacyChanged(uint16_t& wKind, uint16_t& wCode) { return g_changed.bTake(wKind, wCode); }
 bool bTakeLegacyBackFilled(uint16_t& wKind, uint16_t& wCode) { return g_backFilled.bTake(wKind, wCode); }

@@ -329,9 +329,11 @@ int32_t iForeignCurve(const uint8_t* p, int32_t n) {
     return 1;
 }
 
-// The lengths of the statistics packets; 0 for a byte that is not one.
+// The lengths of the statistics packets; false for a byte that is not one
+// (bLegacyStatByte says which are).
 bool bStatLength(uint8_t by, int32_t n, bool& bKnown) {
-    bKnown = true;
+    bKnown = bLegacyStatByte(by);
+    if (!bKnown) return false;
     switch (by) {
     case 0x01: return n == 7;
     case 0x02: case 0x03: return n == 8;

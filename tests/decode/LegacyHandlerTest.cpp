@@ -110,6 +110,47 @@ TEST_F(LegacyHandlerTest, EveryTypeAnswersItsResult) {
     for (const T_Case& c : cases) EXPECT_EQ(c.oPacket.iRun(), c.iResult) << c.pszWhat;
 }
 
+TEST_F(LegacyHandlerTest, EveryFirstByteReachesItsTypeOrNone) {
+    // The types by their first byte, each with the answer to that byte and
+    // one zero: most are types of other lengths (-2).
+    struct T_Type {
+        uint8_t by;
+        int32_t iAnswer;
+        bool bAfterPrefix;  // a type of an old kind's packet, also after a market prefix
+    };
+    std::vector<T_Type> types;
+    for (uint8_t by : std::initializer_list<uint8_t>{0x01, 0x02, 0x03, 0x04, 0x05, 0x0A, 0x0B, 0x0C, '%', '&', '1', '2', '3', '4', '5', '6', '9', 'A',
+                       'G', 'J', 'Q', 'R', 'T', 'U', 'V', 'W', 'X', 'Z', 'a', 'e', 'i', 'j', 'k', 'm', 'v', 'w', 'z', 0x96,
+                       0x97, 0xA0, 0xA1, 0xA2, 0xB0, 0xB1, 0xC0, 0xC1})
+        types.push_back({by, -2, true});
+    types.push_back({'D', -1, true});  // 'D' and no letter of its types
+    types.push_back({0x19, -2, false});
+    for (uint8_t by : std::initializer_list<uint8_t>{'P', '^', '_', '|', 0xFC, 0xFD, 0xFE, 0xFF}) types.push_back({by, 1, false});
+    types.push_back({0x9A, 0, false});
+    // The prefixes (of kinds 1 to 6, of option data and of emerging stocks)
+    // answer for the byte after them.
+    const uint8_t prefixes[] = {'O', 'S', 'E', 'Y', 'f', 'g'};
+    bool abType[256] = {};
+    for (uint8_t by : prefixes) abType[by] = true;
+    abType['*'] = abType['p'] = true;
+    for (const T_Type& t : types) {
+        abType[t.by] = true;
+        EXPECT_EQ(P(t.by, 0).iRun(), t.iAnswer) << int(t.by);
+        for (uint8_t pre : prefixes) EXPECT_EQ(P(pre, t.by, 0).iRun(), t.bAfterPrefix ? t.iAnswer : -1) << int(pre) << "/" << int(t.by);
+    }
+    for (uint8_t pre : prefixes) EXPECT_EQ(P(pre, 'k').zeros(7).iRun(), 0) << int(pre);
+    EXPECT_EQ(P('p', 'c', 9, 0).zeros(6).iRun(), 0);
+    EXPECT_EQ(P('*', 'C', 71, 0, 0xA3).l(1000).b('C').zeros(12).iRun(), 0);
+    // Every other byte is no type at any length, with or without a prefix.
+    for (int by = 0; by < 256; ++by) {
+        if (abType[by]) continue;
+        for (size_t n = 0; n < 64; ++n) {
+            EXPECT_EQ(P(by).zeros(n).iRun(), -1) << by << " of " << n + 1;
+            for (uint8_t pre : prefixes) EXPECT_EQ(P(pre, by).zeros(n).iRun(), -1) << int(pre) << "/" << by;
+        }
+    }
+}
+
 TEST_F(LegacyHandlerTest, TheMarketPrefixPicksTheOldKind) {
     // 'O' + 'V' moves the OTC row of code 11; the bare 'V' of code 11 finds
     // no listed row and the listed rows keep their totals.
