@@ -30,7 +30,9 @@ bool C_FixedBlockAllocator::bNewChunk() {
         }
     }
     T_BlockChunk c;
-    c.pData = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(m_byBlocksPerChunk) * m_iBlockSize));
+    // On a line: blocks of whole lines (the channels') lie on lines.
+    const size_t uBytes = (static_cast<size_t>(m_byBlocksPerChunk) * m_iBlockSize + 63) & ~size_t(63);
+    c.pData = static_cast<unsigned char*>(std::aligned_alloc(64, uBytes));
     if (!c.pData) return false;
     for (int k = 0; k < m_byBlocksPerChunk; ++k)
         c.pData[static_cast<size_t>(k) * m_iBlockSize] = static_cast<unsigned char>(k + 1);

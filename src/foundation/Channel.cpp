@@ -53,9 +53,18 @@ namespace {
 
 constexpr size_t kBlockHeader = sizeof(T_ChannelBlock);
 
-// Pool blocks of a multiple of 8 bytes lie at multiples of 8 in their chunk:
-// the header's hold count and pointer stay aligned.
-size_t uBlockSize(int iLength) { return (kBlockHeader + static_cast<size_t>(iLength) + 7) & ~size_t(7); }
+// Channel blocks come in whole lines (64 to 256 bytes, four sizes): a
+// packet's block is one of few sizes, so the blocks a thread frees are the
+// ones its next sends take again while they are still in its cache, and a
+// block (pool chunks lie on lines) spans no line more than it needs.
+constexpr size_t kLine = 64;
+size_t uBlockSize(int iLength) { return (kBlockHeader + static_cast<size_t>(iLength) + kLine - 1) & ~(kLine - 1); }
+constexpr int kSizes = C_BlockPool::kMaxPooled / static_cast<int>(kLine);
+// The size's place in a thread's cache; -1 beyond the pool (the heap).
+int iSizeOf(size_t uSize) {
+    return uSize <= static_cast<size_t>(C_BlockPool::kMaxPooled) ? static_cast<int>(uSize / kLine) - 1 : -1;
+}
+size_t uSizeOfPlace(int s) { return kLine * static_cast<size_t>(s + 1); }
 
 // Each thread keeps a few pool blocks of each size at hand for its sends and
 // for the blocks its reads free, fetching and returning them by the batch:
@@ -63,12 +72,14 @@ size_t uBlockSize(int iLength) { return (kBlockHeader + static_cast<size_t>(iLen
 // data, read without a construction check; its owner below registers its
 // count at the thread's first block and empties it at the thread's end.
 struct T_BlockCache {
-    struct T_Class {
+    struct T_Size {
         int n;
-        void** ap;  // kKeep places, from the first use of the size
+        void** ap;  // kKeep places
     };
-    T_Class a[C_BlockPool::kClasses];
+    T_Size a[kSizes];
     std::atomic<int64_t> llLive;  // blocks with bytes taken less those freed; written by its thread only
+    // Owned, with its places, and not ended: the one look of the fast paths.
+    bool bReady;
     bool bOwned;
     bool bGone;  // the thread's end has emptied it: blocks go straight to the pool
 };
@@ -77,8 +88,6 @@ struct T_BlockCache {
 // blocks at hand.
 constexpr int kBatch = 64;
 constexpr int kKeep = 2 * kBatch;
-
-size_t uClassSize(int c) { return static_cast<size_t>(C_BlockPool::kStep) * static_cast<size_t>(c + 1); }
 
 constinit thread_local T_BlockCache t_cache{};
 
@@ -94,13 +103,13 @@ public:
     ~C_BlockCacheOwner() {
         vGiveBackHeldHolds();
         T_BlockCache& t = t_cache;
+        t.bReady = false;
         t.bGone = true;
         C_BlockPool* pPool = C_Singleton<C_BlockPool>::pInstanceIfAlive();
-        for (int c = 0; c < C_BlockPool::kClasses; ++c) {
-            if (pPool && t.a[c].n > 0) pPool->vFreeMany(t.a[c].ap, t.a[c].n, uClassSize(c));
-            delete[] t.a[c].ap;
-            t.a[c] = T_BlockCache::T_Class{};
-        }
+        for (int s = 0; s < kSizes; ++s)
+            if (pPool && t.a[s].n > 0) pPool->vFreeMany(t.a[s].ap, t.a[s].n, uSizeOfPlace(s));
+        delete[] t.a[0].ap;  // one allocation for all sizes' places
+        for (int s = 0; s < kSizes; ++s) t.a[s] = T_BlockCache::T_Size{};
         T_LiveRegistry& r = rLive();
         std::lock_guard<std::mutex> hold(r.lock);
         r.llElsewhere.fetch_add(t.llLive.load(std::memory_order_relaxed));
@@ -111,70 +120,80 @@ public:
 
 thread_local C_BlockCacheOwner t_cacheOwner;
 
-// This thread's cache, registered at its first use; null after its end.
-T_BlockCache* pCache() {
+// This thread's cache, registered at its first use (ready when its places
+// could be had); null after its end.
+[[gnu::noinline]] T_BlockCache* pCache() {
     T_BlockCache& t = t_cache;
     if (t.bGone) return nullptr;
     if (!t.bOwned) {
         t.bOwned = true;
         t_cacheOwner.vTouch();
+        if (void** ap = new (std::nothrow) void*[static_cast<size_t>(kSizes) * kKeep]) {
+            for (int s = 0; s < kSizes; ++s) t.a[s] = T_BlockCache::T_Size{0, ap + static_cast<size_t>(s) * kKeep};
+            t.bReady = true;
+        }
     }
     return &t;
 }
 
-T_BlockCache::T_Class* pCacheClass(size_t uSize) {
-    const int c = C_BlockPool::iClassOf(uSize);
-    T_BlockCache* t = c < 0 ? nullptr : pCache();
-    if (!t) return nullptr;
-    T_BlockCache::T_Class& k = t->a[c];
-    if (!k.ap) k.ap = new (std::nothrow) void*[kKeep];
-    return k.ap ? &k : nullptr;
-}
-
-void vCountLive(int iChange) {
+[[gnu::noinline]] void vCountLiveSlow(int iChange) {
     if (T_BlockCache* t = pCache())
         t->llLive.store(t->llLive.load(std::memory_order_relaxed) + iChange, std::memory_order_relaxed);
     else
         rLive().llElsewhere.fetch_add(iChange, std::memory_order_relaxed);
 }
 
-// This thread's blocks at hand of a size, when it has started its cache and
-// not ended it: the common case, without a call.
-T_BlockCache::T_Class* pReadyClass(size_t uSize) {
-    const int c = C_BlockPool::iClassOf(uSize);
+inline void vCountLive(int iChange) {
     T_BlockCache& t = t_cache;
-    if (c < 0 || !t.bOwned || t.bGone || !t.a[c].ap) return nullptr;
-    return &t.a[c];
+    if (t.bReady) t.llLive.store(t.llLive.load(std::memory_order_relaxed) + iChange, std::memory_order_relaxed);
+    else vCountLiveSlow(iChange);
 }
 
-void* pPoolBlock(size_t uSize) {
+[[gnu::noinline]] void* pPoolBlockSlow(size_t uSize) {
     // Blocks of a destroyed pool are gone with its chunks.
     if (C_Singleton<C_BlockPool>::bDestroyed()) return nullptr;
-    if (T_BlockCache::T_Class* k = pReadyClass(uSize); k && k->n > 0) return k->ap[--k->n];
     C_BlockPool& rPool = C_Singleton<C_BlockPool>::rInstance();
-    T_BlockCache::T_Class* k = pCacheClass(uSize);
-    if (!k) return rPool.pAlloc(uSize);
-    if (k->n == 0) k->n = rPool.iAllocMany(uSize, k->ap, kBatch);
-    return k->n > 0 ? k->ap[--k->n] : nullptr;
+    T_BlockCache* t = pCache();
+    const int s = iSizeOf(uSize);
+    if (!t || !t->bReady || s < 0) return rPool.pAlloc(uSize);
+    T_BlockCache::T_Size& k = t->a[s];
+    if (k.n == 0) k.n = rPool.iAllocMany(uSize, k.ap, kBatch);
+    return k.n > 0 ? k.ap[--k.n] : nullptr;
 }
 
-void vFreePoolBlock(void* p, size_t uSize) {
+// The common case, a block at hand, without a call.
+inline void* pPoolBlock(size_t uSize) {
+    T_BlockCache& t = t_cache;
+    const int s = iSizeOf(uSize);
+    if (t.bReady && s >= 0 && t.a[s].n > 0 && !C_Singleton<C_BlockPool>::bDestroyed()) return t.a[s].ap[--t.a[s].n];
+    return pPoolBlockSlow(uSize);
+}
+
+[[gnu::noinline]] void vFreePoolBlockSlow(void* p, size_t uSize) {
     C_BlockPool* pPool = C_Singleton<C_BlockPool>::pInstanceIfAlive();
     if (!pPool) return;
-    if (T_BlockCache::T_Class* k = pReadyClass(uSize); k && k->n < kKeep) {
-        k->ap[k->n++] = p;
-        return;
-    }
-    T_BlockCache::T_Class* k = pCacheClass(uSize);
-    if (!k) {
+    T_BlockCache* t = pCache();
+    const int s = iSizeOf(uSize);
+    if (!t || !t->bReady || s < 0) {
         pPool->vFree(p, uSize);
         return;
     }
-    if (k->n == kKeep) {
-        k->n -= kBatch;
-        pPool->vFreeMany(k->ap + k->n, kBatch, uSize);
+    T_BlockCache::T_Size& k = t->a[s];
+    if (k.n == kKeep) {
+        k.n -= kBatch;
+        pPool->vFreeMany(k.ap + k.n, kBatch, uSize);
     }
-    k->ap[k->n++] = p;
+    k.ap[k.n++] = p;
+}
+
+inline void vFreePoolBlock(void* p, size_t uSize) {
+    T_BlockCache& t = t_cache;
+    const int s = iSizeOf(uSize);
+    if (t.bReady && s >= 0 && t.a[s].n < kKeep && C_Singleton<C_BlockPool>::pInstanceIfAlive()) {
+        t.a[s].ap[t.a[s].n++] = p;
+        return;
+    }
+    vFreePoolBlockSlow(p, uSize);
 }
 
 }  // namespace
@@ -201,14 +220,32 @@ inline T_ChannelBlock* pNewChannelBlock(const void* pData, int iLength, int iHol
 
 namespace {
 
-// The last hold is gone.
-void vFreeChannelBlock(T_ChannelBlock* pBlock) {
+[[gnu::noinline]] void vFreeChannelBlockSlow(T_ChannelBlock* pBlock) {
     const size_t uSize = uBlockSize(pBlock->tData.iLength);
     if (pBlock->tData.pData) vCountLive(-1);
     pBlock->~T_ChannelBlock();
     // The pool outlives the registry (the registry creates it first), so it
     // is only gone when nothing can reach these blocks any more.
     vFreePoolBlock(pBlock, uSize);
+}
+
+// The last hold is gone: the block goes back to this thread's blocks at
+// hand when there is room (without a look at the pool: the places are only
+// taken again after the look at the pool's end, and a thread's end gives
+// them back only to a live pool).
+inline void vFreeChannelBlock(T_ChannelBlock* pBlock) {
+    T_BlockCache& t = t_cache;
+    const unsigned uPlace = static_cast<unsigned>(uBlockSize(pBlock->tData.iLength) / kLine) - 1;
+    if (t.bReady && uPlace < static_cast<unsigned>(kSizes)) {
+        T_BlockCache::T_Size& k = t.a[uPlace];
+        if (k.n < kKeep) {
+            if (pBlock->tData.pData) t.llLive.store(t.llLive.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+            pBlock->~T_ChannelBlock();
+            k.ap[k.n++] = pBlock;
+            return;
+        }
+    }
+    vFreeChannelBlockSlow(pBlock);
 }
 
 // A reader's drop of a shared block's hold is held back while the same block
@@ -235,19 +272,10 @@ void vGiveBackHeldHolds() {
 // sender has handed out every share and given back the rest in one step.
 constexpr int kSenderHolds = 1 << 30;
 
-}  // namespace
-
-// The hot paths below have their helpers inlined (flatten): a send or a read
-// is a few dozen instructions, and the calls were a good part of them.
-[[gnu::flatten]] void vReleaseChannelBlockOther(T_ChannelBlock* pBlock) {
-    if (!pBlock) return;
+// A drop of a shared block's hold (more than one left).
+[[gnu::noinline]] void vReleaseSharedBlock(T_ChannelBlock* pBlock) {
     if (pBlock == t_pHeldBack) {
         ++t_iHeldBack;
-        return;
-    }
-    // A lone hold is the last: no hold is ever added after the send.
-    if (pBlock->iHolds.load(std::memory_order_acquire) == 1) {
-        vFreeChannelBlock(pBlock);
         return;
     }
     vGiveBackHeldHolds();
@@ -258,6 +286,20 @@ constexpr int kSenderHolds = 1 << 30;
         return;
     }
     if (pBlock->iHolds.fetch_sub(1, std::memory_order_acq_rel) == 1) vFreeChannelBlock(pBlock);
+}
+
+}  // namespace
+
+void vReleaseChannelBlockOther(T_ChannelBlock* pBlock) {
+    if (!pBlock) return;
+    // A lone hold is the last: no hold is ever added after the send. (A
+    // block held back here has more than one: the held drops are not
+    // counted off yet.)
+    if (pBlock->iHolds.load(std::memory_order_acquire) == 1) {
+        vFreeChannelBlock(pBlock);
+        return;
+    }
+    vReleaseSharedBlock(pBlock);
 }
 
 // ---- a listener's queue ----------------------------------------------------
@@ -425,13 +467,19 @@ void C_Channel::vNoteReaderSlow(uint64_t uTag) {
     }
 }
 
-[[gnu::flatten]] int C_Channel::iSend(const void* pData, int iLength) {
+// The send's looks come first, in a function of their own: a send to a name
+// nobody listens to (or through a closed endpoint) costs no more than them.
+int C_Channel::iSend(const void* pData, int iLength) {
     if (!pData || iLength <= 0) return 0;
     T_ChannelRoute* pRoute = m_pSendRoute.load(std::memory_order_acquire);
     // A route is set only while the registry that made it lives.
     if (!pRoute || C_Singleton<C_ChannelManager>::bDestroyed()) return 0;
     // Nobody listens (a listener registered before this send is counted).
     if (pRoute->iListeners.load(std::memory_order_acquire) <= 0) return 0;
+    return iSendOnRoute(pRoute, pData, iLength);
+}
+
+[[gnu::flatten, gnu::noinline]] int C_Channel::iSendOnRoute(T_ChannelRoute* pRoute, const void* pData, int iLength) {
     C_WakeSet wake;  // woken after the lock
     int iSent;
     {

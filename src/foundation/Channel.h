@@ -219,6 +219,8 @@ private:
         if (uTag != 0 && !m_watchers.bNoted(uTag)) vNoteReaderSlow(uTag);
     }
     void vNoteReaderSlow(uint64_t uTag);
+    // iSend past its looks: the send under the route's lock.
+    int iSendOnRoute(T_ChannelRoute* pRoute, const void* pData, int iLength);
     static inline int iSendOnRoutes(T_ChannelRoute* const* apRoutes, C_Channel* const* apCheck, int m,
                                     const void* pData, int iLength, T_ChannelBlock*& pBlock, C_WakeSet& rWake);
     static inline int iSendFinish(T_ChannelBlock* pBlock, int iSent, C_WakeSet& rWake);
