@@ -663,7 +663,13 @@ void C_Channel::vPopFront() {
         m_counts.uTaken.store(m_counts.uTaken.load(std::memory_order_relaxed) + static_cast<uint64_t>(k),
                               std::memory_order_relaxed);
     }
-    for (int i = 0; i < k; ++i) vReleaseChannelBlock(apPeeked[i]);  // after the lock, as a pop
+    // After the lock, as a pop; the lone holds (a kernel's packets) go back
+    // to the blocks at hand in line.
+    for (int i = 0; i < k; ++i) {
+        T_ChannelBlock* p = apPeeked[i];
+        if (p && p != t_pHeldBack && p->iHolds.load(std::memory_order_acquire) == 1) vFreeChannelBlock(p);
+        else vReleaseChannelBlock(p);
+    }
 }
 
 int C_Channel::iQueueSize() {
