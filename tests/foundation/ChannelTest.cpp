@@ -268,6 +268,61 @@ TEST(Channel, AFailedPoolBlockStillReachesListenersEmpty) {
     EXPECT_EQ(sFront(l), "data");
 }
 
+// Blocks of every length up to past the pooled sizes, many queued at once,
+// freed by drops and pops and made again from the freed ones, round after
+// round: a block freed to the wrong size would be handed out for a longer
+// packet and overwrite its neighbours.
+TEST(Channel, BlocksOfEveryLengthKeepTheirBytesThroughTheirReuse) {
+    std::string name = sUnique("lengths");
+    C_Channel l, b;
+    l.iOpenListener(name);
+    b.iOpenBroadcaster(name);
+    const int before = T_ChannelData::iLiveBlocks();
+    std::vector<int> vLengths;
+    for (int n = 1; n <= 300; ++n) vLengths.push_back(n);
+    vLengths.push_back(1000);
+    vLengths.push_back(4096);
+    auto vBytes = [](int n, int iCopy, int iRound) {
+        std::vector<unsigned char> v(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) v[static_cast<size_t>(i)] = static_cast<unsigned char>(n * 7 + iCopy * 3 + iRound * 11 + i);
+        return v;
+    };
+    for (int iRound = 0; iRound < 4; ++iRound) {
+        // Longest first in odd rounds: each size's free blocks meet packets
+        // of the other lengths.
+        std::vector<int> vOrder = vLengths;
+        if (iRound % 2) std::reverse(vOrder.begin(), vOrder.end());
+        for (int iCopy = 0; iCopy < 2; ++iCopy)
+            for (int n : vOrder) {
+                const std::vector<unsigned char> v = vBytes(n, iCopy, iRound);
+                ASSERT_EQ(b.iSend(v.data(), n), 1);
+            }
+        // Half read as a kernel's pump does (peeked runs, dropped), half popped.
+        int iRead = 0;
+        const int iAll = 2 * static_cast<int>(vOrder.size());
+        while (iRead < iAll) {
+            const int iCopy = iRead / static_cast<int>(vOrder.size());
+            const int n = vOrder[static_cast<size_t>(iRead % static_cast<int>(vOrder.size()))];
+            const std::vector<unsigned char> v = vBytes(n, iCopy, iRound);
+            if (iCopy == 0) {
+                N_System::N_Channel::T_ChannelBlock* ap[1];
+                uint64_t uGeneration = 0;
+                ASSERT_EQ(l.iPeekBlocks(ap, 1, uGeneration), 1);
+                ASSERT_EQ(ap[0]->tData.iLength, n) << iRound;
+                EXPECT_EQ(0, std::memcmp(ap[0]->tData.pData, v.data(), v.size())) << n << " round " << iRound;
+                l.vDropBlocks(ap, 1, uGeneration);
+            } else {
+                ASSERT_EQ(l.iFrontSize(), n) << iRound;
+                EXPECT_EQ(0, std::memcmp(l.pFrontData(), v.data(), v.size())) << n << " round " << iRound;
+                l.vPopFront();
+            }
+            ++iRead;
+        }
+        EXPECT_EQ(l.iQueueSize(), 0);
+        EXPECT_EQ(T_ChannelData::iLiveBlocks(), before) << iRound;
+    }
+}
+
 TEST(Channel, SendersOnManyThreadsLoseNothing) {
     std::string name = sUnique("threads");
     C_Channel l;
