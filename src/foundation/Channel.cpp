@@ -198,10 +198,11 @@ inline void vFreePoolBlock(void* p, size_t uSize) {
 
 }  // namespace
 
-inline T_ChannelBlock* pNewChannelBlock(const void* pData, int iLength, int iHolds) {
-    bool bBytes = pData && iLength > 0;
-    if (bBytes && g_iFailAllocations.load(std::memory_order_relaxed) > 0 && g_iFailAllocations.fetch_sub(1) > 0)
-        bBytes = false;
+namespace {
+
+// A block with the bytes when the pool or this thread's blocks at hand had
+// none: the bytes in a pool block of their own, or else none.
+[[gnu::noinline]] T_ChannelBlock* pNewChannelBlockSlow(const void* pData, int iLength, int iHolds, bool bBytes) {
     void* pv = bBytes ? pPoolBlock(uBlockSize(iLength)) : nullptr;
     if (!pv) {
         bBytes = false;
@@ -212,10 +213,34 @@ inline T_ChannelBlock* pNewChannelBlock(const void* pData, int iLength, int iHol
     if (bBytes) {
         p->tData.pData = reinterpret_cast<unsigned char*>(p) + kBlockHeader;
         p->tData.iLength = iLength;
-        std::memcpy(p->tData.pData, pData, static_cast<size_t>(iLength));
         vCountLive(1);
+        std::memcpy(p->tData.pData, pData, static_cast<size_t>(iLength));
     }
     return p;
+}
+
+}  // namespace
+
+inline T_ChannelBlock* pNewChannelBlock(const void* pData, int iLength, int iHolds) {
+    bool bBytes = pData && iLength > 0;
+    if (bBytes && g_iFailAllocations.load(std::memory_order_relaxed) > 0 && g_iFailAllocations.fetch_sub(1) > 0)
+        bBytes = false;
+    // The common case in line: a block of the bytes' size at hand (its
+    // place is the one uBlockSize gives: whole lines less one).
+    T_BlockCache& t = t_cache;
+    const size_t uPlace = bBytes ? (kBlockHeader + static_cast<size_t>(iLength) - 1) / kLine : kSizes;
+    if (t.bReady && uPlace < static_cast<size_t>(kSizes)) [[likely]] {
+        T_BlockCache::T_Size& k = t.a[uPlace];
+        if (k.n > 0 && !C_Singleton<C_BlockPool>::bDestroyed()) [[likely]] {
+            auto* p = new (k.ap[--k.n]) T_ChannelBlock{{iHolds}, {}};
+            p->tData.pData = reinterpret_cast<unsigned char*>(p) + kBlockHeader;
+            p->tData.iLength = iLength;
+            t.llLive.store(t.llLive.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+            std::memcpy(p->tData.pData, pData, static_cast<size_t>(iLength));
+            return p;
+        }
+    }
+    return pNewChannelBlockSlow(pData, iLength, iHolds, bBytes);
 }
 
 namespace {
@@ -235,8 +260,8 @@ namespace {
 // them back only to a live pool).
 inline void vFreeChannelBlock(T_ChannelBlock* pBlock) {
     T_BlockCache& t = t_cache;
-    const unsigned uPlace = static_cast<unsigned>(uBlockSize(pBlock->tData.iLength) / kLine) - 1;
-    if (t.bReady && uPlace < static_cast<unsigned>(kSizes)) {
+    const size_t uPlace = (kBlockHeader + static_cast<size_t>(pBlock->tData.iLength) - 1) / kLine;  // uBlockSize's lines less one
+    if (t.bReady && uPlace < static_cast<size_t>(kSizes)) [[likely]] {
         T_BlockCache::T_Size& k = t.a[uPlace];
         if (k.n < kKeep) {
             if (pBlock->tData.pData) t.llLive.store(t.llLive.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
