@@ -23,14 +23,13 @@ T_DistributeSettings T_DistributeSettings::oRead(const C_IniFile& rConfig) {
 
 namespace {
 
-// A first byte's route: a channel below PC_COUNT, else one of these.
+// The routes past a channel (C_PacketDistributer's kLegacyOnly is the first).
 enum : uint8_t {
-    RT_LEGACY_ONLY = PC_COUNT,  // only the legacy handler reads these
-    RT_BANG,                    // '!': by the word at 2
-    RT_EIGHT,                   // '8': by the word at 2
-    RT_P,                       // 'P': by the byte at 3
-    RT_Z,                       // 'Z': the date, to every kernel
-    RT_BAR,                     // '|': by the word at 1
+    RT_BANG = PC_COUNT + 1,  // '!': by the word at 2
+    RT_EIGHT,                // '8': by the word at 2
+    RT_P,                    // 'P': by the byte at 3
+    RT_Z,                    // 'Z': the date, to every kernel
+    RT_BAR,                  // '|': by the word at 1
 };
 
 constexpr uint8_t byRouteOf(int iType) {
@@ -38,7 +37,7 @@ constexpr uint8_t byRouteOf(int iType) {
     case '!': return RT_BANG;
     case '*': return PC_OPTION;
     case '8': return RT_EIGHT;
-    case 'E': case 'Y': case '^': case 'f': case 'g': case 'z': return RT_LEGACY_ONLY;
+    case 'E': case 'Y': case '^': case 'f': case 'g': case 'z': return PC_COUNT;  // the legacy handler's alone
     case 'O': case 0xFD: return PC_STOCK_B;
     case 'P': return RT_P;
     case 'S': case 0xFB: case 0xFC: return PC_STOCK_C;
@@ -51,30 +50,18 @@ constexpr uint8_t byRouteOf(int iType) {
     }
 }
 
-// The routes of all first bytes, one load a packet instead of a chain of
-// compares; most types go whole to one channel.
-struct T_RouteTable {
-    uint8_t ab[256];
-};
-constexpr T_RouteTable kRoutes = [] {
-    T_RouteTable t{};
+}  // namespace
+
+// The routes of all first bytes: one load a packet instead of a chain of
+// compares.
+constinit const C_PacketDistributer::T_Routes C_PacketDistributer::kRoutes = [] {
+    T_Routes t{};
     for (int i = 0; i < 256; ++i) t.ab[i] = byRouteOf(i);
     return t;
 }();
 
-}  // namespace
-
-void C_PacketDistributer::vDistributePacket(const uint8_t* pData, int iLength) {
-    if (!pData || iLength <= 0) return;
-    try {
-        const uint8_t byRoute = kRoutes.ab[pData[0]];
-        if (byRoute < PC_COUNT) [[likely]]
-            m_rChannels.vSend(static_cast<E_PacketChannel>(byRoute), pData, iLength);
-        else if (byRoute != RT_LEGACY_ONLY)
-            vRouteByContent(byRoute, pData, iLength);
-    } catch (...) {
-        iBugOut(0, "[Exception] C_PacketDistributer::vDistributePacket[%s][%d]", kPacketDistributerSourceFile, __LINE__);
-    }
+void C_PacketDistributer::vTraceFailure() {
+    iBugOut(0, "[Exception] C_PacketDistributer::vDistributePacket[%s][%d]", kPacketDistributerSourceFile, __LINE__);
 }
 
 void C_PacketDistributer::vRouteByContent(uint8_t byRoute, const uint8_t* p, int iLen) {

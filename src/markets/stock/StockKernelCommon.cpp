@@ -46,8 +46,7 @@ void C_StockKernelCommon::vProcessPacket(const uint8_t* p, int n) {
         m_pEntity->bDecodeRows(p, n, true);
     else
         m_pEntity->bDecodePacket(p, n);
-    m_pEntity->vProcessTickNotifyQueue();
-    m_pEntity->vProcessSSBTickNotifyQueue();
+    m_pEntity->vProcessTickQueues();
 }
 
 void C_StockKernelCommon::vAfterPacketRun(uint32_t dwNow) {

@@ -361,7 +361,8 @@ bool C_StockKernelEntity::bDecodeRows(const uint8_t* pPacket, int32_t iLength, b
     if (bGather) {
         if (!m_runHold.owns_lock()) m_runHold.lock();
         const bool bTaken = m_opPacketShell->bProcess(m_pXnCurStatus.get(), pPacket, static_cast<uint16_t>(iLength));
-        vProcessCurStatusNotifyQueue(true);
+        // About half the packets of a run change no row.
+        if (m_opCurStatusNotifyQueue && !m_opCurStatusNotifyQueue->bEmpty()) vProcessCurStatusNotifyQueue(true);
         return bTaken;
     }
     // One hold for the decoding and its notices: the notices' own holds

@@ -98,6 +98,13 @@ public:
     std::recursive_mutex& rRowLock() { return m_dataLock; }
     void vProcessTickNotifyQueue();
     void vProcessSSBTickNotifyQueue();
+    // Both tick steps after a packet; in line, as a kernel without tick
+    // files (mode 3) has none to take.
+    void vProcessTickQueues() {
+        if (m_iTickMode == 3) return;
+        vProcessTickNotifyQueue();
+        vProcessSSBTickNotifyQueue();
+    }
     // True once the trade date is known (traces the first wait).
     bool bTradeDateKnown();
     void vNotifyCurStatus(const T_StockInfoKeys& tKey);
