@@ -32,7 +32,10 @@ N_ApKernel::T_TickData* C_KernelStockA::pNewTickData(const T_StockInfoKeys& tKey
     return nullptr;
 }
 
-bool C_KernelStockA::bTakesPacket(const uint8_t* p, int n) {
+namespace {
+
+// The listed kernel's packet types; in both of its looks below.
+[[gnu::always_inline]] inline bool bListedKernelTakes(const uint8_t* p, int n) {
     if (!p || n <= 0) return false;
     switch (p[0]) {
         case '!': case '*': case 'E': case 'O': case 'S': case 'Y': case '^': case '_': case 'f': case 'g':
@@ -44,6 +47,12 @@ bool C_KernelStockA::bTakesPacket(const uint8_t* p, int n) {
         default: return true;
     }
 }
+
+}  // namespace
+
+bool C_KernelStockA::bTakesPacket(const uint8_t* p, int n) { return bListedKernelTakes(p, n); }
+
+bool C_KernelStockA::bTakes(const uint8_t* p, int n) const { return bListedKernelTakes(p, n); }
 
 void vRegisterKernelStockA() { vRegisterEntityKernel<C_KernelStockA>(KR_STOCK_A); }
 

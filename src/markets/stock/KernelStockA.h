@@ -19,7 +19,8 @@ public:
     // The type table, "Z" at length 8 only, "P" only with word 0 at 3-4 and
     // byte 5 not 'O'.
     static bool bTakesPacket(const uint8_t* pData, int iLength);
-    bool bTakes(const uint8_t* pData, int iLength) const override { return bTakesPacket(pData, iLength); }
+    // Out of line beside the table, which it takes in: one call a packet.
+    bool bTakes(const uint8_t* pData, int iLength) const override;
     C_StockKernelAEntity* pGetEntity() const;
 };
 
