@@ -1,5 +1,6 @@
 #include "decode/Best5Packer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -8,92 +9,66 @@ namespace {
 // The wire's integers are little-endian, as this machine's.
 static_assert(std::endian::native == std::endian::little);
 
-// Compact integers of a packet, never read past its end. The reader walks
-// a pointer: each integer's place hangs on the one before it, and a pointer
-// step is the shortest such chain.
-class C_CompactReader {
+// A book's bytes in a zero-padded copy: its integers are read with plain
+// loads and no check of the end per integer. A side walks forward
+// only, at most four bytes an integer, so an integer that runs past the
+// packet's end leaves the walk past it (over zeros, one byte each), and one
+// look at the end decides the whole book: that is exactly when every
+// integer lay inside the packet.
+class C_PaddedBook {
 public:
-    C_CompactReader(const uint8_t* pData, int32_t iLength, int32_t iPos)
-        : m_p(pData + (iPos < iLength ? iPos : iLength)), m_pEnd(pData + iLength) {}
-    // The integer decoded in place (the stored form's, as iDecodeDynamicLong
-    // reads it): a book is a score of them, read one after the other.
-    bool bRead(int64_t& llValue) {
-        const uint8_t* p = m_p;
-        // Four bytes after the first are inside the packet: one load and a
-        // mask by the width, without a branch on it (the widths of a book's
-        // integers change from one to the next, and a missed branch costs
-        // more than the whole integer).
-        if (m_pEnd - p >= 5) {
-            const uint32_t first = p[0];
-            const uint32_t shift = (first >> 6) * 8;
-            uint32_t rest;
-            std::memcpy(&rest, p + 1, 4);
-            const uint32_t mask = (uint32_t(1) << shift) - 1;
-            llValue = static_cast<int32_t>((first & 0x3Fu) << shift | (rest & mask));
-            m_p = p + 1 + (first >> 6);
-            return true;
-        }
-        if (m_p >= m_pEnd) return false;
-        const int32_t extra = p[0] >> 6;
-        if (m_pEnd - p <= extra) return false;
-        uint32_t v = p[0] & 0x3Fu;
-        switch (extra) {
-        case 0: break;
-        case 1: v = v << 8 | p[1]; break;
-        case 2: v = v << 16 | p[1] | uint32_t(p[2]) << 8; break;
-        default: v = v << 24 | p[1] | uint32_t(p[2]) << 8 | uint32_t(p[3]) << 16; break;
-        }
-        llValue = static_cast<int32_t>(v);
-        m_p = p + 1 + extra;
-        return true;
-    }
+    // At most the book's head and 22 integers of four bytes are walked; an
+    // integer's read takes the four bytes after its first, a skipped pair's
+    // the eight from its first.
+    static constexpr int32_t kSpan = 2 + 2 * (kBest5MaxPairs + 1) * 4;
 
-    // Two integers one after the other (a level's step pair, a side's
-    // base). With eight bytes left both come out of one load, and the
-    // place of the second is found in a register: the chain from one
-    // level's first byte to the next level's is one load, not two.
-    [[gnu::always_inline]] bool bReadPair(int64_t& llFirst, int64_t& llSecond) {
-        const uint8_t* p = m_p;
-        if (m_pEnd - p >= 8) {
-            uint64_t w;
-            std::memcpy(&w, p, 8);
-            const uint32_t e0 = uint32_t(w >> 6) & 3, s0 = e0 * 8;
-            llFirst = static_cast<int32_t>((uint32_t(w) & 0x3Fu) << s0 | (uint32_t(w >> 8) & ((uint32_t(1) << s0) - 1)));
-            const uint64_t w1 = w >> (s0 + 8);
-            const uint32_t e1 = uint32_t(w1 >> 6) & 3, s1 = e1 * 8;
-            llSecond = static_cast<int32_t>((uint32_t(w1) & 0x3Fu) << s1 | (uint32_t(w1 >> 8) & ((uint32_t(1) << s1) - 1)));
-            m_p = p + 2 + e0 + e1;
-            return true;
-        }
-        return bRead(llFirst) && bRead(llSecond);
+    C_PaddedBook(const uint8_t* pData, int32_t iLength) : m_iLength(iLength) {
+        std::memset(m_aby, 0, sizeof m_aby);
+        std::memcpy(m_aby, pData, static_cast<size_t>(iLength < kSpan ? iLength : kSpan));
     }
-
-    // Steps over iPairs pairs by their widths alone, failing where
-    // bReadPair would: with eight bytes left a pair's widths come out of
-    // one load. An integer that ends past the packet leaves the pointer past
-    // its end, where the next step or the last check stops.
-    bool bSkipPairs(int32_t iPairs) {
-        const uint8_t* p = m_p;
-        int32_t i = 0;
-        for (; i < iPairs && m_pEnd - p >= 8; ++i) {
-            uint64_t w;
-            std::memcpy(&w, p, 8);
-            const uint32_t e0 = uint32_t(w >> 6) & 3;
-            p += 2 + e0 + (uint32_t(w >> (8 * e0 + 14)) & 3);
-        }
-        for (int32_t n = 2 * (iPairs - i); n > 0; --n) {
-            if (p >= m_pEnd) return false;
-            p += 1 + (p[0] >> 6);
-        }
-        if (p > m_pEnd) return false;
-        m_p = p;
-        return true;
-    }
+    const uint8_t* pAt(int32_t iPos) const { return m_aby + iPos; }
+    // True when the walk ended inside the packet.
+    bool bInside(const uint8_t* p) const { return p - m_aby <= m_iLength; }
 
 private:
-    const uint8_t* m_p;
-    const uint8_t* m_pEnd;
+    alignas(16) uint8_t m_aby[96];
+    static_assert(sizeof m_aby >= kSpan + 6);
+    int32_t m_iLength;
 };
+
+// An integer's high part moved over its low bytes, and the mask of the low
+// bytes, by the count of the low bytes.
+constexpr uint32_t kHighScale[4] = {1, 1u << 8, 1u << 16, 1u << 24};
+constexpr uint32_t kLowMask[4] = {0, 0xFF, 0xFFFF, 0xFFFFFF};
+
+// The integer at p (the stored form's, as iDecodeDynamicLong reads it): the
+// top two bits of its first byte count the low bytes after it, its low six
+// bits are the high part. A multiply and two small tables instead of
+// shifts by a variable count; the pointer moves past it.
+[[gnu::always_inline]] inline const uint8_t* pInteger(const uint8_t* p, int64_t& llValue) {
+    const uint32_t first = p[0], extra = first >> 6;
+    uint32_t low;
+    std::memcpy(&low, p + 1, 4);
+    llValue = (first & 0x3Fu) * kHighScale[extra] | (low & kLowMask[extra]);
+    return p + 1 + extra;
+}
+
+// Two integers one after the other (a level's step pair, a side's base).
+[[gnu::always_inline]] inline const uint8_t* pPair(const uint8_t* p, int64_t& llFirst, int64_t& llSecond) {
+    return pInteger(pInteger(p, llFirst), llSecond);
+}
+
+// Steps over iPairs pairs by their widths alone: a pair's two widths come
+// out of one 8-byte load (a pair takes at most eight bytes).
+inline const uint8_t* pSkipPairs(const uint8_t* p, int32_t iPairs) {
+    for (int32_t i = 0; i < iPairs; ++i) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        const uint32_t e0 = uint32_t(w >> 6) & 3;
+        p += 2 + e0 + (uint32_t(w >> (8 * e0 + 14)) & 3);
+    }
+    return p;
+}
 
 int32_t iMultiplier(int32_t iCode) {
     static const int32_t k[4] = {1, 2, 5, 10};
@@ -126,30 +101,32 @@ inline void vLevel(int64_t p, int64_t q, int64_t llPrice, int64_t llVolume, int6
     iVolume = static_cast<int32_t>(q * llVolume + baseVolume);
 }
 
-// One side: a base price and volume, then a step pair per level.
-bool bSide(C_CompactReader& rReader, int32_t iLevels, const T_Scale& s, void* pPairs, bool bReadBase,
-           int64_t& llBase, int64_t& llBaseVolume) {
-    // A local reader and local scale stay in registers: the pairs' stores
-    // could otherwise alias them, and every read would go through memory.
-    C_CompactReader r = rReader;
+// Levels, each a step pair over the base, into aligned pairs; the pointer
+// moves past them. Most books need no rescaling: the loop is chosen once,
+// not the division's test made at every level.
+[[gnu::always_inline]] inline const uint8_t* pSide(const uint8_t* p, int32_t iLevels, const T_Scale& s, int64_t base,
+                                                   int64_t baseVolume, int32_t* pPairs) {
     const int64_t llPrice = s.iPrice, llVolume = s.iVolume, llDivisor = s.llDivisor;
-    int64_t base = llBase, baseVolume = llBaseVolume;
-    if (bReadBase) {
-        if (!r.bReadPair(base, baseVolume)) return false;
-        if (s.bVolumeTimesTen) baseVolume *= 10;
+    int64_t q, v;
+    if (llDivisor == 1) {
+        for (int32_t i = 0; i < iLevels; ++i) {
+            p = pPair(p, q, v);
+            vLevel(q, v, llPrice, llVolume, 1, base, baseVolume, pPairs[2 * i], pPairs[2 * i + 1]);
+        }
+    } else {
+        for (int32_t i = 0; i < iLevels; ++i) {
+            p = pPair(p, q, v);
+            vLevel(q, v, llPrice, llVolume, llDivisor, base, baseVolume, pPairs[2 * i], pPairs[2 * i + 1]);
+        }
     }
-    for (int32_t i = 0; i < iLevels; ++i) {
-        int64_t p, q;
-        if (!r.bReadPair(p, q)) return false;
-        int32_t pair[2];
-        vLevel(p, q, llPrice, llVolume, llDivisor, base, baseVolume, pair[0], pair[1]);
-        // The pairs sit in a packed record, one byte off alignment: copy, never store through an int pointer.
-        std::memcpy(static_cast<uint8_t*>(pPairs) + 8 * i, pair, sizeof pair);
-    }
-    rReader = r;
-    llBase = base;
-    llBaseVolume = baseVolume;
-    return true;
+    return p;
+}
+
+// A side's base price and volume.
+inline const uint8_t* pBase(const uint8_t* p, const T_Scale& s, int64_t& base, int64_t& baseVolume) {
+    p = pPair(p, base, baseVolume);
+    if (s.bVolumeTimesTen) baseVolume *= 10;
+    return p;
 }
 
 }  // namespace
@@ -166,12 +143,12 @@ bool L_Best5_Packer::bUnpack(T_Best5Book& tDest, const uint8_t* pData, int32_t i
         bids = pData[0] >> 2 & 7;
         asks = pData[0] >> 5 & 7;
         if (!bBest5CountsFit(bids, asks)) return false;
-        T_Scale s = tScale(pData[1], iCommodityDecimals, iPacketDecimals);
-        C_CompactReader r(pData, iLength, 2);
-        int64_t base = 0, volume = 0;
-        if (!bSide(r, bids, s, aiPairs, true, base, volume) ||
-            !bSide(r, asks, s, aiPairs + 2 * bids, false, base, volume))
-            return false;
+        const T_Scale s = tScale(pData[1], iCommodityDecimals, iPacketDecimals);
+        const C_PaddedBook book(pData, iLength);
+        int64_t base, volume;
+        const uint8_t* p = pBase(book.pAt(2), s, base, volume);
+        // Both sides step over the one base: their levels are one run.
+        if (!book.bInside(pSide(p, bids + asks, s, base, volume, aiPairs))) return false;
     } else if (form == 1) {
         bids = pData[1] & 7;
         if (iLength < kBest5HalfSize + 2) return false;
@@ -179,14 +156,14 @@ bool L_Best5_Packer::bUnpack(T_Best5Book& tDest, const uint8_t* pData, int32_t i
         if ((ask[0] & 3) != 2) return false;
         asks = ask[1];
         if (!bBest5CountsFit(bids, asks)) return false;
-        T_Scale s = tScale(pData[1], iCommodityDecimals, iPacketDecimals);
-        int64_t base = 0, volume = 0;
-        C_CompactReader rb(pData, kBest5HalfSize, 2);
-        if (!bSide(rb, bids, s, aiPairs, true, base, volume)) return false;
-        int32_t askLength = iLength - kBest5HalfSize;
-        if (askLength > kBest5HalfSize) askLength = kBest5HalfSize;
-        C_CompactReader ra(ask, askLength, 2);
-        if (!bSide(ra, asks, s, aiPairs + 2 * bids, true, base, volume)) return false;
+        const T_Scale s = tScale(pData[1], iCommodityDecimals, iPacketDecimals);
+        int64_t base, volume;
+        const C_PaddedBook bidHalf(pData, kBest5HalfSize);
+        const uint8_t* p = pBase(bidHalf.pAt(2), s, base, volume);
+        if (!bidHalf.bInside(pSide(p, bids, s, base, volume, aiPairs))) return false;
+        const C_PaddedBook askHalf(ask, std::min(iLength - kBest5HalfSize, kBest5HalfSize));
+        p = pBase(askHalf.pAt(2), s, base, volume);
+        if (!askHalf.bInside(pSide(p, asks, s, base, volume, aiPairs + 2 * bids))) return false;
     } else {
         return false;
     }
@@ -202,21 +179,13 @@ bool L_Best5_Packer::bCheckWhole(const uint8_t* pData, int32_t iLength, int32_t 
     const int32_t bids = pData[0] >> 2 & 7, asks = pData[0] >> 5 & 7;
     if (!bBest5CountsFit(bids, asks)) return false;
     const T_Scale s = tScale(pData[1], iCommodityDecimals, iPacketDecimals);
-    C_CompactReader r(pData, iLength, 2);
-    int64_t base = 0, baseVolume = 0, p = 0, q = 0;
-    if (!r.bReadPair(base, baseVolume)) return false;
-    if (s.bVolumeTimesTen) baseVolume *= 10;
+    const C_PaddedBook book(pData, iLength);
+    int64_t base, baseVolume;
+    const uint8_t* p = pBase(book.pAt(2), s, base, baseVolume);
     int32_t best[4] = {};
-    if (bids > 0) {
-        if (!r.bReadPair(p, q)) return false;
-        vLevel(p, q, s.iPrice, s.iVolume, s.llDivisor, base, baseVolume, best[0], best[1]);
-        if (!r.bSkipPairs(bids - 1)) return false;
-    }
-    if (asks > 0) {
-        if (!r.bReadPair(p, q)) return false;
-        vLevel(p, q, s.iPrice, s.iVolume, s.llDivisor, base, baseVolume, best[2], best[3]);
-        if (!r.bSkipPairs(asks - 1)) return false;
-    }
+    if (bids > 0) p = pSkipPairs(pSide(p, 1, s, base, baseVolume, best), bids - 1);
+    if (asks > 0) p = pSkipPairs(pSide(p, 1, s, base, baseVolume, best + 2), asks - 1);
+    if (!book.bInside(p)) return false;
     std::memcpy(aiBest, best, sizeof best);
     return true;
 }
@@ -242,13 +211,14 @@ bool L_Best5_Packer::bUnpackHalves(T_Best5Record& tDest, uint16_t wClass, uint16
     case 1: {
         // The half is checked against its own length now; joined with its
         // ask half it lies in a zero-padded buffer.
-        int32_t bids = iLength >= 2 ? (pData[1] & 7) : 0;
-        T_Scale s = tScale(pData[1], 0, 0);
-        C_CompactReader r(pData, iLength < kBest5HalfSize ? iLength : kBest5HalfSize, 2);
-        int32_t pairs[2 * 7];
-        int64_t base = 0, volume = 0;
+        const int32_t bids = pData[1] & 7;
+        const T_Scale s = tScale(pData[1], 0, 0);
+        const C_PaddedBook half(pData, iLength < kBest5HalfSize ? iLength : kBest5HalfSize);
+        int32_t pairs[2 * kBest5MaxLevels];
+        int64_t base, volume;
         m_bPending = false;
-        if (bids > kBest5MaxLevels || !bSide(r, bids, s, pairs, true, base, volume)) return false;
+        const uint8_t* p = pBase(half.pAt(2), s, base, volume);
+        if (!half.bInside(pSide(p, bids, s, base, volume, pairs))) return false;
         m_bPending = true;
         m_wClass = wClass;
         m_wCode = wCode;

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
@@ -212,6 +215,131 @@ TEST(Best5Packer, TheCheckOfAWholeBookAnswersAsItsDecoding) {
     EXPECT_GT(iTaken, 0);
     int32_t best[4];
     EXPECT_FALSE(L_Best5_Packer::bCheckWhole(nullptr, 10, 2, 2, best));
+}
+
+// A plain reading of a book for the random table below: integer by
+// integer, each checked against its part's end, as the books are laid out.
+class C_ReferenceBook {
+public:
+    static bool bUnpack(T_Best5Book& tOut, const uint8_t* d, int32_t n, int32_t iCommodityDecimals,
+                        int32_t iPacketDecimals) {
+        if (n < 2) return false;
+        const int32_t k[4] = {1, 2, 5, 10};
+        const int64_t llPrice = k[d[1] >> 4 & 3], llVolume = k[d[1] >> 6 & 3];
+        int64_t llDivisor = 1;
+        for (int32_t i = 0; i < std::min(std::abs(iPacketDecimals - iCommodityDecimals), 9); ++i) llDivisor *= 10;
+        T_Best5Book book{};
+        int32_t bids = 0, asks = 0, at = 0, pos = 2;
+        int64_t base = 0, baseVolume = 0;
+        // A part of the packet from pos on: its base (when it has one), then
+        // its levels.
+        auto part = [&](const uint8_t* p, int32_t iEnd, int32_t iLevels, bool bBase) {
+            auto read = [&](int64_t& v) {
+                if (pos >= iEnd || pos + (p[pos] >> 6) >= iEnd) return false;
+                const int32_t extra = p[pos] >> 6;
+                uint32_t u = p[pos] & 0x3F;
+                for (int32_t i = 1; i <= extra; ++i) u = u << 8;
+                for (int32_t i = 1; i <= extra; ++i) u |= uint32_t(p[pos + i]) << (8 * (i - 1));
+                v = u;
+                pos += 1 + extra;
+                return true;
+            };
+            if (bBase) {
+                if (!read(base) || !read(baseVolume)) return false;
+                if (d[1] & 0x08) baseVolume *= 10;
+            }
+            for (int32_t i = 0; i < iLevels; ++i) {
+                int64_t q = 0, v = 0;
+                if (!read(q) || !read(v)) return false;
+                int64_t price = q * llPrice + base;
+                if (llDivisor != 1 && price != kBest5MarketPrice) price /= llDivisor;
+                book.aiPair[at++] = static_cast<int32_t>(price);
+                book.aiPair[at++] = static_cast<int32_t>(v * llVolume + baseVolume);
+            }
+            return true;
+        };
+        if ((d[0] & 3) == 3) {
+            bids = d[0] >> 2 & 7;
+            asks = d[0] >> 5 & 7;
+            if (!bBest5CountsFit(bids, asks) || !part(d, n, bids, true) || !part(d, n, asks, false)) return false;
+        } else if ((d[0] & 3) == 1) {
+            if (n < kBest5HalfSize + 2) return false;
+            const uint8_t* ask = d + kBest5HalfSize;
+            bids = d[1] & 7;
+            asks = ask[1];
+            if ((ask[0] & 3) != 2 || !bBest5CountsFit(bids, asks) || !part(d, kBest5HalfSize, bids, true))
+                return false;
+            pos = 2;  // the ask half has its own head and base
+            if (!part(ask, std::min(n - kBest5HalfSize, kBest5HalfSize), asks, true)) return false;
+        } else {
+            return false;
+        }
+        book.byFlags = static_cast<uint8_t>(kBest5Changed | bids << 1 | asks << 5);
+        tOut = book;
+        return true;
+    }
+};
+
+// A random book: counts (sometimes more than a book holds), scale, and
+// integers of every width, some of them cut.
+std::vector<uint8_t> aRandomBook(std::mt19937& rng, uint8_t byForm) {
+    std::vector<uint8_t> v;
+    const int32_t bids = static_cast<int32_t>(rng() % 8), asks = static_cast<int32_t>(rng() % 8);
+    v.push_back(byForm == 3 ? static_cast<uint8_t>(3 | bids << 2 | asks << 5) : byForm);
+    v.push_back(byForm == 2 ? static_cast<uint8_t>(asks) : static_cast<uint8_t>((rng() & 0xF8) | bids));
+    const int32_t integers = 2 + 2 * (byForm == 3 ? bids + asks : byForm == 1 ? bids : asks);
+    for (int32_t i = 0; i < integers; ++i) {
+        const uint32_t bits[4] = {6, 14, 22, 30};
+        const uint32_t u = static_cast<uint32_t>(rng()) & ((1u << bits[rng() % 4]) - 1);
+        uint8_t out[4];
+        vEncodeDynamicLong(u, out);
+        v.insert(v.end(), out, out + iDynamicLongSize(out[0]));
+    }
+    // Now and then a stray byte (it may start a wide integer at the end).
+    if (rng() % 4 == 0) v.push_back(static_cast<uint8_t>(rng()));
+    return v;
+}
+
+TEST(Best5Packer, RandomBooksDecodeAsThePlainReadingOfThem) {
+    // Whole books and joined halves, each at its full length and cut at a
+    // random point, at random decimals: taken or refused as the plain
+    // reading takes them, byte for byte the same book; the check of a whole
+    // book answers the same with the decoded book's first levels.
+    std::mt19937 rng(54);
+    int iTaken = 0, iRefused = 0;
+    for (int round = 0; round < 4000; ++round) {
+        const int32_t cd = static_cast<int32_t>(rng() % 4), pd = static_cast<int32_t>(rng() % 4);
+        std::vector<uint8_t> packet;
+        if (round % 4 != 3) {
+            packet = aRandomBook(rng, 3);
+        } else {
+            // A form-1 book: a bid half of 79 bytes then its ask half.
+            packet = aRandomBook(rng, 1);
+            packet.resize(kBest5HalfSize, 0);
+            const std::vector<uint8_t> ask = aRandomBook(rng, 2);
+            packet.insert(packet.end(), ask.begin(), ask.end());
+        }
+        for (const size_t n : {packet.size(), static_cast<size_t>(rng() % (packet.size() + 1))}) {
+            T_Best5Book expected{}, got{};
+            std::memset(&expected, 0xA5, sizeof expected);
+            std::memset(&got, 0xA5, sizeof got);
+            const bool bExpected = C_ReferenceBook::bUnpack(expected, packet.data(), static_cast<int32_t>(n), cd, pd);
+            ASSERT_EQ(L_Best5_Packer::bUnpack(got, packet.data(), static_cast<int32_t>(n), cd, pd), bExpected)
+                << "round " << round << " cut to " << n;
+            ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << "round " << round << " cut to " << n;
+            (bExpected ? iTaken : iRefused)++;
+            if (packet[0] != 0 && (packet[0] & 3) == 3) {
+                int32_t best[4] = {-1, -1, -1, -1}, firsts[4] = {};
+                L_Best5_Packer::bGetBestPrices(expected, firsts);
+                ASSERT_EQ(L_Best5_Packer::bCheckWhole(packet.data(), static_cast<int32_t>(n), cd, pd, best), bExpected)
+                    << "round " << round << " cut to " << n;
+                if (bExpected) EXPECT_EQ(std::vector<int32_t>(best, best + 4), std::vector<int32_t>(firsts, firsts + 4));
+            }
+        }
+    }
+    // Both answers are common in the table.
+    EXPECT_GT(iTaken, 1000);
+    EXPECT_GT(iRefused, 1000);
 }
 
 TEST(Best5Packer, BestPricesAndPacketDecimals) {
