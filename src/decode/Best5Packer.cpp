@@ -84,9 +84,10 @@ struct T_Scale {
 
 T_Scale tScale(uint8_t byScale, int32_t iCommodityDecimals, int32_t iPacketDecimals) {
     T_Scale s{(byScale & 0x08) != 0, iMultiplier(byScale >> 4), iMultiplier(byScale >> 6), 1};
+    static constexpr int64_t kPowers[10] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
     int32_t shift = iPacketDecimals - iCommodityDecimals;
     if (shift < 0) shift = -shift;
-    for (int32_t i = 0; i < shift && i < 9; ++i) s.llDivisor *= 10;
+    s.llDivisor = kPowers[shift < 9 ? shift : 9];
     return s;
 }
 

@@ -9,6 +9,7 @@
 #include "decode/NameTableRecords.h"
 #include "decode/OldNameList.h"
 #include "decode/StockNameLookup.h"
+#include "decode/StockNameTable.h"
 #include "decode/TradeDate.h"
 #include "feed/RequestPackets.h"
 #include "foundation/BugOut.h"
@@ -69,8 +70,9 @@ int32_t iCommodityDecimals(int32_t iKind, uint16_t wCode) {
 // divided by ten to the difference, truncated toward zero.
 class C_Scale {
 public:
-    C_Scale(int32_t iKind, uint16_t wCode, uint8_t byFormat) {
-        int32_t d = L_Best5_Packer::iPacketDecimals(byFormat) - iCommodityDecimals(iKind, wCode);
+    C_Scale(int32_t iKind, uint16_t wCode, uint8_t byFormat) : C_Scale(iCommodityDecimals(iKind, wCode), byFormat) {}
+    C_Scale(int32_t iDecimals, uint8_t byFormat) {
+        int32_t d = L_Best5_Packer::iPacketDecimals(byFormat) - iDecimals;
         if (d < 0) d = -d;
         for (int32_t i = 0; i < d && m_iDivisor < 1000000000; ++i) m_iDivisor *= 10;
     }
@@ -83,6 +85,25 @@ private:
 };
 
 C_CUR_STATUS* pRowOf(int32_t iKind, uint16_t wCode) { return pGetKindRow(iKind, iFindKindRow(wCode, iKind)); }
+
+// A commodity's row and its decimals, for the packets that need both: one
+// look in the name table answers both.
+struct T_Commodity {
+    C_CUR_STATUS* pRow;
+    int32_t iDecimals;
+};
+T_Commodity tCommodity(int32_t iKind, uint16_t wCode) {
+    const C_StockNameTable* t = pGetStockNameTable();
+    if (!t || iKind == 112) return {pRowOf(iKind, wCode), iCommodityDecimals(iKind, wCode)};
+    const int32_t global = t->iFindRowByKindCode(iKind, wCode);
+    const T_StockNameRecord* pName = t->pGetRecord(global);
+    if (!pName) return {pGetKindRow(iKind, -1), 2};
+    // The kind's own row number, as iFindKindRow gives it.
+    int32_t first = 0, count = 0;
+    t->pGetKindRange(iKind, &first, &count);
+    const int32_t row = global - first;
+    return {pGetKindRow(iKind, row >= 0 && row < count ? row : -1), pName->byDecimals};
+}
 
 std::atomic<PFN_LegacyCommodityNotice> g_pfnNotice{nullptr};
 // The commodity the packet being handled changed (the packet thread's own).
@@ -251,39 +272,45 @@ int32_t iPriceField(int32_t iKind, const uint8_t* p, int32_t n) {
     if (n != 10) return -2;
     if (p[2] == 0xFF) return 0;
     const uint16_t wCode = u16(p, 3);
-    C_CUR_STATUS* pRow = pRowOf(iKind, wCode);
-    if (!pRow) return 1;
-    return iSetPrice(iKind, wCode, *pRow, p[1], C_Scale(iKind, wCode, p[5])(i32(p, 6)));
+    const T_Commodity c = tCommodity(iKind, wCode);
+    if (!c.pRow) return 1;
+    return iSetPrice(iKind, wCode, *c.pRow, p[1], C_Scale(c.iDecimals, p[5])(i32(p, 6)));
 }
 
 int32_t iReferenceAndLimits(int32_t iKind, const uint8_t* p, int32_t n) {
-    return iOnRow(iKind, p, n, 21, 2, [&](C_CUR_STATUS& r, uint16_t wCode) {
-        const C_Scale s(iKind, wCode, p[4]);
-        r.lYestVolume = i32(p, 5);
-        r.lRefPrice = s(i32(p, 9));
-        r.lUpLimit = s(i32(p, 13));
-        r.lDownLimit = s(i32(p, 17));
-        return iMarked(r, iKind, wCode, 0x2E00);
-    });
+    if (n != 21) return -2;
+    const uint16_t wCode = u16(p, 2);
+    const T_Commodity c = tCommodity(iKind, wCode);
+    if (!c.pRow) return 1;
+    C_CUR_STATUS& r = *c.pRow;
+    const C_Scale s(c.iDecimals, p[4]);
+    r.lYestVolume = i32(p, 5);
+    r.lRefPrice = s(i32(p, 9));
+    r.lUpLimit = s(i32(p, 13));
+    r.lDownLimit = s(i32(p, 17));
+    return iMarked(r, iKind, wCode, 0x2E00);
 }
 
 int32_t iSnapshot(int32_t iKind, const uint8_t* p, int32_t n) {
-    return iOnRow(iKind, p, n, 43, 2, [&](C_CUR_STATUS& r, uint16_t wCode) {
-        const C_Scale s(iKind, wCode, p[4]);
-        r.lOpen = s(i32(p, 5));
-        r.lHigh = s(i32(p, 9));
-        r.lLow = s(i32(p, 13));
-        r.lBid = s.lOrder(i32(p, 17));
-        r.lAsk = s.lOrder(i32(p, 21));
-        r.lPrice = s(i32(p, 25));
-        r.lCurVolume = s(u16(p, 29));
-        r.lTotalVolume = i32(p, 31);
-        r.lInnerVolume = i32(p, 35);
-        r.lOuterVolume = i32(p, 39);
-        r.wTickKind = 15;
-        vSelectTickCommodity(iGlobalRow(wCode, iKind));
-        return iMarked(r, iKind, wCode, 0x11FF);
-    });
+    if (n != 43) return -2;
+    const uint16_t wCode = u16(p, 2);
+    const T_Commodity c = tCommodity(iKind, wCode);
+    if (!c.pRow) return 1;
+    C_CUR_STATUS& r = *c.pRow;
+    const C_Scale s(c.iDecimals, p[4]);
+    r.lOpen = s(i32(p, 5));
+    r.lHigh = s(i32(p, 9));
+    r.lLow = s(i32(p, 13));
+    r.lBid = s.lOrder(i32(p, 17));
+    r.lAsk = s.lOrder(i32(p, 21));
+    r.lPrice = s(i32(p, 25));
+    r.lCurVolume = s(u16(p, 29));
+    r.lTotalVolume = i32(p, 31);
+    r.lInnerVolume = i32(p, 35);
+    r.lOuterVolume = i32(p, 39);
+    r.wTickKind = 15;
+    vSelectTickCommodity(iGlobalRow(wCode, iKind));
+    return iMarked(r, iKind, wCode, 0x11FF);
 }
 
 int32_t iLimitPrices(int32_t iKind, const uint8_t* p, int32_t n) {
@@ -425,12 +452,12 @@ int32_t iPackedBest5(int32_t iKind, const uint8_t* p, int32_t n) {
     L_MemoryCurrent_Best5& rStore = L_MemoryCurrent_Best5::rInstance();
     if (!rStore.bBuilt()) return 1;
     const uint16_t wCode = u16(p, 2);
+    const T_Commodity c = tCommodity(iKind, wCode);
     int32_t aiBest[4] = {};
-    if (!rStore.bDecode(iKind, wCode, iCommodityDecimals(iKind, wCode), L_Best5_Packer::iPacketDecimals(p[4]), p + 5,
-                        n - 5, &aiBest))
+    if (!rStore.bDecode(iKind, wCode, c.iDecimals, L_Best5_Packer::iPacketDecimals(p[4]), p + 5, n - 5, &aiBest))
         return 0;
     // The first levels also reach the row, as their own packets would.
-    if (C_CUR_STATUS* pRow = pRowOf(iKind, wCode)) {
+    if (C_CUR_STATUS* pRow = c.pRow) {
         // The volumes go to the row the prices went to, found once.
         const bool bVolumes = iKind <= 6 && bVolumeKind(iKind);
         iSetPrice(iKind, wCode, *pRow, 'b', aiBest[0]);

@@ -96,7 +96,7 @@ T_Best5Record* L_MemoryCurrent_Best5::pSettled(int32_t iNumber) {
 }
 
 bool L_MemoryCurrent_Best5::bBuild(const std::string& sPath, const C_StockNameTable* pTable) {
-    std::lock_guard<std::mutex> hold(m_mx);
+    std::lock_guard<N_System::C_ShortLock> hold(m_mx);
     if (!pTable) pTable = pGetStockNameTable();
     m_index = {};
     m_memory.vFree();
@@ -151,7 +151,7 @@ bool L_MemoryCurrent_Best5::bBuild(const std::string& sPath, const C_StockNameTa
 }
 
 bool L_MemoryCurrent_Best5::bStore(int32_t iKind, const T_Best5Record& tRecord) {
-    std::lock_guard<std::mutex> hold(m_mx);
+    std::lock_guard<N_System::C_ShortLock> hold(m_mx);
     const int32_t iNumber = m_index.iRecordOf(iKind, tRecord.wCode);
     T_Best5Record* slot = pRecord(iNumber);
     if (!slot) return false;
@@ -161,7 +161,7 @@ bool L_MemoryCurrent_Best5::bStore(int32_t iKind, const T_Best5Record& tRecord) 
 }
 
 bool L_MemoryCurrent_Best5::bTake(int32_t iKind, uint16_t wCode, T_Best5Record& tOut, bool bClear) {
-    std::lock_guard<std::mutex> hold(m_mx);
+    std::lock_guard<N_System::C_ShortLock> hold(m_mx);
     T_Best5Record* slot = pSettled(m_index.iRecordOf(iKind, wCode));
     if (!slot) return false;
     tOut = *slot;
@@ -170,7 +170,7 @@ bool L_MemoryCurrent_Best5::bTake(int32_t iKind, uint16_t wCode, T_Best5Record& 
 }
 
 void L_MemoryCurrent_Best5::vResetAll() {
-    std::lock_guard<std::mutex> hold(m_mx);
+    std::lock_guard<N_System::C_ShortLock> hold(m_mx);
     for (int32_t i = 0; i < m_index.iRecords; ++i) {
         *pRecord(i) = tEmpty(pRecord(i)->wCode);
         m_vHeld[static_cast<size_t>(i)].byLength = 0;
@@ -180,7 +180,7 @@ void L_MemoryCurrent_Best5::vResetAll() {
 bool L_MemoryCurrent_Best5::bDecode(int32_t iKind, uint16_t wCode, int32_t iCommodityDecimals,
                                     int32_t iPacketDecimals, const uint8_t* pData, int32_t iLength,
                                     int32_t (*paiBest)[4]) {
-    std::lock_guard<std::mutex> hold(m_mx);
+    std::lock_guard<N_System::C_ShortLock> hold(m_mx);
     const int32_t iNumber = m_index.iRecordOf(iKind, wCode);
     T_Best5Record* slot = pRecord(iNumber);
     if (!slot) return false;
@@ -208,7 +208,7 @@ bool L_MemoryCurrent_Best5::bDecode(int32_t iKind, uint16_t wCode, int32_t iComm
 }
 
 bool L_MemoryCurrent_Best5::bSave(const std::string& sPath) {
-    std::lock_guard<std::mutex> hold(m_mx);
+    std::lock_guard<N_System::C_ShortLock> hold(m_mx);
     if (m_index.aKinds.empty()) return false;
     std::error_code ec;
     std::filesystem::remove(N_Platform::sNativePath(sPath), ec);
@@ -229,7 +229,7 @@ bool L_MemoryCurrent_Best5::bSave(const std::string& sPath) {
 }
 
 void L_MemoryCurrent_Best5::vFree() {
-    std::lock_guard<std::mutex> hold(m_mx);
+    std::lock_guard<N_System::C_ShortLock> hold(m_mx);
     m_index = {};
     m_memory.vFree();
     m_vHeld.clear();

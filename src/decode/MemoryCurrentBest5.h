@@ -6,6 +6,7 @@
 // slot i + 1, in the kind order of the layout.
 #include "decode/Best5Packer.h"
 #include "foundation/Memory.h"
+#include "foundation/ShortLock.h"
 #include "foundation/RecordPlus.h"
 
 #include <cstdint>
@@ -93,8 +94,10 @@ private:
     // The record with its held book decoded into it.
     T_Best5Record* pSettled(int32_t iNumber);
 
-    // The kernel thread decodes books while the quote fields read them.
-    std::mutex m_mx;
+    // The packet thread stores books while the screens read them. Nearly
+    // every hold is a record's copy or one book's decoding, and the packet
+    // thread takes it for every book: a short lock, not a mutex.
+    N_System::C_ShortLock m_mx;
     L_CurrentStatus_Best5 m_file;
     T_Best5KindIndex m_index;
     W_Memory m_memory;
