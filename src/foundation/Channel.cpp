@@ -372,7 +372,7 @@ inline bool C_BlockQueue::bPush(T_ChannelBlock* pBlock) {
     T_Ring* r = m_first.pWriteRing;
     const uint64_t w = r->uWrite.load(std::memory_order_relaxed);  // written by this side only
     const uint32_t uMask = r->uMask;
-    if (w - r->uRead.load(std::memory_order_acquire) > uMask) {
+    if (w - r->uRead.load(std::memory_order_acquire) > uMask) [[unlikely]] {
         // Full: the rest goes to a larger ring, which the reader takes up
         // when it has read this one out.
         T_Ring* pLarger = uMask < (1u << 30) ? pNewRing((uMask + 1) * 2) : nullptr;
@@ -444,8 +444,8 @@ inline bool bQueueOnListener(C_Channel::T_ChannelEntityWap* p, T_ChannelBlock* p
 }  // namespace
 
 inline int T_ChannelRoute::iQueueOnListeners(T_ChannelBlock* pBlock, C_WakeSet& rWake, bool bDropFailed) {
-    if (C_Channel::T_ChannelEntityWap* p = pOnly.load(std::memory_order_relaxed)) {
-        if (bQueueOnListener(p, pBlock, rWake)) return 1;
+    if (C_Channel::T_ChannelEntityWap* p = pOnly.load(std::memory_order_relaxed)) [[likely]] {
+        if (bQueueOnListener(p, pBlock, rWake)) [[likely]] return 1;
         if (bDropFailed) vReleaseChannelBlock(pBlock);
         return 0;
     }
@@ -510,7 +510,7 @@ int C_Channel::iSend(const void* pData, int iLength) {
     {
         C_ChannelHold hold(pRoute->lock);
         // Closed (or moved to another name) since the look above.
-        if (m_pSendRoute.load(std::memory_order_relaxed) != pRoute) return 0;
+        if (m_pSendRoute.load(std::memory_order_relaxed) != pRoute) [[unlikely]] return 0;
         iSent = pRoute->iDeliverLocked(pData, iLength, wake);
     }
     if (!wake.bEmpty())
