@@ -670,9 +670,7 @@ void C_Channel::vPopFront() {
     vReleaseChannelBlock(pBlock);  // after the lock: the last hold frees a pool block
 }
 
-[[gnu::flatten]] int C_Channel::iPeekBlocks(T_ChannelBlock** apOut, int n, uint64_t& uGeneration) {
-    vNoteReader();
-    if (n <= 0 || bLooksEmpty()) return 0;
+[[gnu::flatten]] int C_Channel::iPeekBlocksLocked(T_ChannelBlock** apOut, int n, uint64_t& uGeneration) {
     C_ChannelHold hold(m_lock);
     uGeneration = m_uGeneration;
     return m_pOpen ? m_pOpen->qBlocks.iPeekMany(apOut, n) : 0;
@@ -688,13 +686,25 @@ void C_Channel::vPopFront() {
         m_counts.uTaken.store(m_counts.uTaken.load(std::memory_order_relaxed) + static_cast<uint64_t>(k),
                               std::memory_order_relaxed);
     }
-    // After the lock, as a pop; the lone holds (a kernel's packets) go back
-    // to the blocks at hand in line.
+    // After the lock, as a pop. The lone holds (a kernel's packets) go back
+    // to this thread's blocks at hand in line, with one look at its cache
+    // and one change of its live count for the run.
+    T_BlockCache& t = t_cache;
+    int64_t llFreed = 0;
     for (int i = 0; i < k; ++i) {
         T_ChannelBlock* p = apPeeked[i];
-        if (p && p != t_pHeldBack && p->iHolds.load(std::memory_order_acquire) == 1) vFreeChannelBlock(p);
-        else vReleaseChannelBlock(p);
+        if (p && t.bReady && p != t_pHeldBack && p->iHolds.load(std::memory_order_acquire) == 1) {
+            const size_t uPlace = (kBlockHeader + static_cast<size_t>(p->tData.iLength) - 1) / kLine;
+            if (uPlace < static_cast<size_t>(kSizes) && t.a[uPlace].n < kKeep) [[likely]] {
+                llFreed += p->tData.pData ? 1 : 0;
+                p->~T_ChannelBlock();
+                t.a[uPlace].ap[t.a[uPlace].n++] = p;
+                continue;
+            }
+        }
+        vReleaseChannelBlock(p);
     }
+    if (llFreed) t.llLive.store(t.llLive.load(std::memory_order_relaxed) - llFreed, std::memory_order_relaxed);
 }
 
 int C_Channel::iQueueSize() {

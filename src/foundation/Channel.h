@@ -193,7 +193,7 @@ public:
     // generation; then the first k of those same blocks dropped (nothing
     // when the endpoint dropped that queue since: closed or reopened). One
     // endpoint lock each.
-    int iPeekBlocks(T_ChannelBlock** apOut, int n, uint64_t& uGeneration);
+    inline int iPeekBlocks(T_ChannelBlock** apOut, int n, uint64_t& uGeneration);
     void vDropBlocks(T_ChannelBlock* const* apPeeked, int k, uint64_t uGeneration);
     int iQueueSize();
     std::string sGetName();
@@ -226,6 +226,7 @@ private:
     static inline int iSendFinish(T_ChannelBlock* pBlock, int iSent, C_WakeSet& rWake);
     // The looks past a poll's first one, under the endpoint's lock.
     bool bHasMessageLocked();
+    int iPeekBlocksLocked(T_ChannelBlock** apOut, int n, uint64_t& uGeneration);
     bool bFrontLocked(const unsigned char*& pData, int& iLength);
 
     // The first line holds all that a read and a send look at: the counts,
@@ -347,6 +348,11 @@ inline bool C_Channel::bHasMessage() {
 inline bool C_Channel::bFront(const unsigned char*& pData, int& iLength) {
     vNoteReader();
     return !bLooksEmpty() && bFrontLocked(pData, iLength);
+}
+
+inline int C_Channel::iPeekBlocks(T_ChannelBlock** apOut, int n, uint64_t& uGeneration) {
+    vNoteReader();
+    return n <= 0 || bLooksEmpty() ? 0 : iPeekBlocksLocked(apOut, n, uGeneration);
 }
 
 // Hands at most iMax waiting blocks, oldest first, to f(pData, iLength) and
