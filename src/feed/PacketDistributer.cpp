@@ -23,9 +23,10 @@ T_DistributeSettings T_DistributeSettings::oRead(const C_IniFile& rConfig) {
 
 namespace {
 
-// The routes past a channel (C_PacketDistributer's kLegacyOnly is the first).
+// The routes past a channel (C_PacketDistributer's kLegacyOnly and
+// kDynamicTable, '!', are the first two).
 enum : uint8_t {
-    RT_BANG = PC_COUNT + 1,  // '!': by the word at 2
+    RT_BANG = PC_COUNT + 1,  // '!': in line, by the word at 2
     RT_EIGHT,                // '8': by the word at 2
     RT_P,                    // 'P': by the byte at 3
     RT_Z,                    // 'Z': the date, to every kernel
@@ -55,6 +56,7 @@ constexpr uint8_t byRouteOf(int iType) {
 // The routes of all first bytes: one load a packet instead of a chain of
 // compares.
 constinit const C_PacketDistributer::T_Routes C_PacketDistributer::kRoutes = [] {
+    static_assert(RT_BANG == kDynamicTable && PC_COUNT == kLegacyOnly);
     T_Routes t{};
     for (int i = 0; i < 256; ++i) t.ab[i] = byRouteOf(i);
     return t;
@@ -69,14 +71,6 @@ void C_PacketDistributer::vRouteByContent(uint8_t byRoute, const uint8_t* p, int
     const uint8_t* pRest = p + 1;
     const int iRest = iLen - 1;
     switch (byRoute) {
-    case RT_BANG:
-        if (iLen < 5) return;
-        if (wWordAt(p, 2) == 0x5F3) {
-            if (!m_tSettings.bNotSend5F3) c.vSend(PC_5F3, pRest, iRest);
-        } else if (wWordAt(p, 2) == 0x0003) {
-            if (!m_tSettings.bNotSend003) c.vSend(PC_003, pRest, iRest);
-        }
-        return;
     case RT_EIGHT:
         if (iLen < 4) return;
         if (wWordAt(p, 2) == 0x630) c.vSend(PC_630, pRest, iRest);

@@ -30,6 +30,8 @@ public:
             const uint8_t byRoute = kRoutes.ab[pData[0]];
             if (byRoute < PC_COUNT) [[likely]]
                 m_rChannels.vSend(static_cast<E_PacketChannel>(byRoute), pData, iLength);
+            else if (byRoute == kDynamicTable)
+                vRouteDynamicTable(pData, iLength);
             else if (byRoute != kLegacyOnly)
                 vRouteByContent(byRoute, pData, iLength);
         } catch (...) {
@@ -42,6 +44,18 @@ private:
     // A first byte's route: a channel below PC_COUNT, kLegacyOnly for the
     // types only the legacy handler reads, else one that looks further.
     static constexpr uint8_t kLegacyOnly = PC_COUNT;
+    // '!', a record of a dynamic table (about a fifth of the listed
+    // stream): by its table word at 2, without the first byte.
+    static constexpr uint8_t kDynamicTable = PC_COUNT + 1;
+    void vRouteDynamicTable(const uint8_t* p, int iLength) {
+        if (iLength < 5) return;
+        const uint16_t wTable = static_cast<uint16_t>(p[2] | p[3] << 8);
+        if (wTable == 0x5F3) {
+            if (!m_tSettings.bNotSend5F3) m_rChannels.vSend(PC_5F3, p + 1, iLength - 1);
+        } else if (wTable == 0x0003) {
+            if (!m_tSettings.bNotSend003) m_rChannels.vSend(PC_003, p + 1, iLength - 1);
+        }
+    }
     struct T_Routes {
         uint8_t ab[256];
     };
