@@ -789,7 +789,8 @@ constexpr T_KindHandlers kDHandlers = [] {
 // their first byte; the other bytes are the statistics packets' or none.
 constexpr T_KindHandlers kKindHandlers = [] {
     T_KindHandlers a{};
-    a.fill(iLegacyStatPacket);
+    for (size_t by = 0; by < a.size(); ++by)
+        a[by] = bLegacyStatByte(static_cast<uint8_t>(by)) ? iLegacyStatPacket : iNoType;
     a['%'] = [](int32_t, const uint8_t* p, int32_t n) -> int32_t {
         if (n != 6) return -2;
         vSetLimitRates(u16(p, 2), u16(p, 4));
@@ -831,10 +832,7 @@ struct T_Route {
 
 constexpr std::array<T_Route, 256> kRoutes = [] {
     std::array<T_Route, 256> a{};
-    for (size_t by = 0; by < a.size(); ++by) {
-        const PFN_KindHandler pfn = kKindHandlers[by];
-        a[by] = {pfn == iLegacyStatPacket && !bLegacyStatByte(static_cast<uint8_t>(by)) ? iNoType : pfn, 0, 0};
-    }
+    for (size_t by = 0; by < a.size(); ++by) a[by] = {kKindHandlers[by], 0, 0};
     // The market prefixes of the old kinds 1 to 6.
     const PFN_KindHandler prefixed = [](int32_t iKind, const uint8_t* p, int32_t n) {
         return n < 1 ? -1 : kKindHandlers[p[0]](iKind, p, n);

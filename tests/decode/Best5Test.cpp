@@ -333,7 +333,8 @@ TEST(Best5Packer, RandomBooksDecodeAsThePlainReadingOfThem) {
                 L_Best5_Packer::bGetBestPrices(expected, firsts);
                 ASSERT_EQ(L_Best5_Packer::bCheckWhole(packet.data(), static_cast<int32_t>(n), cd, pd, best), bExpected)
                     << "round " << round << " cut to " << n;
-                if (bExpected) EXPECT_EQ(std::vector<int32_t>(best, best + 4), std::vector<int32_t>(firsts, firsts + 4));
+                if (bExpected)
+                    EXPECT_EQ(std::vector<int32_t>(best, best + 4), std::vector<int32_t>(firsts, firsts + 4));
             }
         }
     }

@@ -119,13 +119,15 @@ TEST_F(LegacyHandlerTest, EveryFirstByteReachesItsTypeOrNone) {
         bool bAfterPrefix;  // a type of an old kind's packet, also after a market prefix
     };
     std::vector<T_Type> types;
-    for (uint8_t by : std::initializer_list<uint8_t>{0x01, 0x02, 0x03, 0x04, 0x05, 0x0A, 0x0B, 0x0C, '%', '&', '1', '2', '3', '4', '5', '6', '9', 'A',
-                       'G', 'J', 'Q', 'R', 'T', 'U', 'V', 'W', 'X', 'Z', 'a', 'e', 'i', 'j', 'k', 'm', 'v', 'w', 'z', 0x96,
-                       0x97, 0xA0, 0xA1, 0xA2, 0xB0, 0xB1, 0xC0, 0xC1})
-        types.push_back({by, -2, true});
+    const std::vector<uint8_t> otherLengths = {0x01, 0x02, 0x03, 0x04, 0x05, 0x0A, 0x0B, 0x0C, '%',  '&',  '1',  '2',
+                                               '3',  '4',  '5',  '6',  '9',  'A',  'G',  'J',  'Q',  'R',  'T',  'U',
+                                               'V',  'W',  'X',  'Z',  'a',  'e',  'i',  'j',  'k',  'm',  'v',  'w',
+                                               'z',  0x96, 0x97, 0xA0, 0xA1, 0xA2, 0xB0, 0xB1, 0xC0, 0xC1};
+    for (uint8_t by : otherLengths) types.push_back({by, -2, true});
     types.push_back({'D', -1, true});  // 'D' and no letter of its types
     types.push_back({0x19, -2, false});
-    for (uint8_t by : std::initializer_list<uint8_t>{'P', '^', '_', '|', 0xFC, 0xFD, 0xFE, 0xFF}) types.push_back({by, 1, false});
+    const std::vector<uint8_t> takenAtAnyLength = {'P', '^', '_', '|', 0xFC, 0xFD, 0xFE, 0xFF};
+    for (uint8_t by : takenAtAnyLength) types.push_back({by, 1, false});
     types.push_back({0x9A, 0, false});
     // The prefixes (of kinds 1 to 6, of option data and of emerging stocks)
     // answer for the byte after them.
@@ -136,7 +138,8 @@ TEST_F(LegacyHandlerTest, EveryFirstByteReachesItsTypeOrNone) {
     for (const T_Type& t : types) {
         abType[t.by] = true;
         EXPECT_EQ(P(t.by, 0).iRun(), t.iAnswer) << int(t.by);
-        for (uint8_t pre : prefixes) EXPECT_EQ(P(pre, t.by, 0).iRun(), t.bAfterPrefix ? t.iAnswer : -1) << int(pre) << "/" << int(t.by);
+        for (uint8_t pre : prefixes)
+            EXPECT_EQ(P(pre, t.by, 0).iRun(), t.bAfterPrefix ? t.iAnswer : -1) << int(pre) << "/" << int(t.by);
     }
     for (uint8_t pre : prefixes) EXPECT_EQ(P(pre, 'k').zeros(7).iRun(), 0) << int(pre);
     EXPECT_EQ(P('p', 'c', 9, 0).zeros(6).iRun(), 0);
