@@ -10,19 +10,7 @@ namespace {
 
 class C_SystemClock : public I_Clock {
 public:
-    // The coarse monotonic clock: the steady clock's epoch at the kernel
-    // tick's resolution (a few ms, finer than the tick count's on the
-    // original's platform) for a fraction of its cost; the packet pumps
-    // read it for every packet.
-    uint32_t dwTickCount() override {
-        timespec ts{};
-        if (clock_gettime(CLOCK_MONOTONIC_COARSE, &ts) != 0) {
-            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now().time_since_epoch()).count();
-            return static_cast<uint32_t>(ms);
-        }
-        return static_cast<uint32_t>(int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
-    }
+    uint32_t dwTickCount() override { return dwSystemTickCount(); }
     T_LocalTime tLocalTime() override {
         auto now = std::chrono::system_clock::now();
         auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
@@ -35,14 +23,26 @@ public:
 };
 
 C_SystemClock g_systemClock;
-std::atomic<I_Clock*> g_pClock{&g_systemClock};
 
 }  // namespace
 
-I_Clock& rClock() { return *g_pClock.load(std::memory_order_acquire); }
+namespace N_ClockDetail {
+std::atomic<I_Clock*> g_pInstalledClock{nullptr};
+
+uint32_t dwSteadyTickCount() {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch()).count();
+    return static_cast<uint32_t>(ms);
+}
+}  // namespace N_ClockDetail
+
+I_Clock& rClock() {
+    I_Clock* p = N_ClockDetail::g_pInstalledClock.load(std::memory_order_acquire);
+    return p ? *p : g_systemClock;
+}
 
 void vSetClock(I_Clock* pClock) {
-    g_pClock.store(pClock ? pClock : &g_systemClock, std::memory_order_release);
+    N_ClockDetail::g_pInstalledClock.store(pClock, std::memory_order_release);
 }
 
 int64_t llPerformanceCounter() {

@@ -2,7 +2,9 @@
 // Time services standing in for the Windows tick counter, local time and
 // Sleep. Everything that depends on time reads it here, so tests can inject
 // a clock of their own.
+#include <atomic>
 #include <cstdint>
+#include <time.h>
 
 namespace N_Platform {
 
@@ -32,7 +34,30 @@ I_Clock& rClock();
 // Installs a clock (null restores the system clock). The caller keeps it alive.
 void vSetClock(I_Clock* pClock);
 
-inline uint32_t dwGetTickCount() { return rClock().dwTickCount(); }
+namespace N_ClockDetail {
+// The clock a test installed, or null while the system clock serves.
+extern std::atomic<I_Clock*> g_pInstalledClock;
+// The steady clock's tick count, for a system without the coarse clock.
+uint32_t dwSteadyTickCount();
+}  // namespace N_ClockDetail
+
+// The system's tick count: the coarse monotonic clock, the steady clock's
+// epoch at the kernel tick's resolution (a few ms, finer than the tick
+// count's on the original's platform) for a fraction of its cost.
+inline uint32_t dwSystemTickCount() {
+    timespec ts;
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &ts) != 0) [[unlikely]]
+        return N_ClockDetail::dwSteadyTickCount();
+    // Wraps at 2^32 ms: the seconds' low bits are all the count needs.
+    return uint32_t(ts.tv_sec) * 1000u + uint32_t(ts.tv_nsec) / 1000000u;
+}
+
+// The packet pumps read it once a packet: the system clock is read here in
+// line, with no call through the interface; an installed clock is asked.
+inline uint32_t dwGetTickCount() {
+    I_Clock* p = N_ClockDetail::g_pInstalledClock.load(std::memory_order_acquire);
+    return p ? p->dwTickCount() : dwSystemTickCount();
+}
 inline T_LocalTime tGetLocalTime() { return rClock().tLocalTime(); }
 inline int64_t llGetUnixTime() { return rClock().llUnixTime(); }
 
