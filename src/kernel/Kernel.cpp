@@ -60,18 +60,19 @@ void C_Kernel::vPump() {
         m_oSend.iOpenBroadcaster(szName);
         m_bChannelsOpen = true;
     }
-    const uint32_t dwStart = N_Platform::dwGetTickCount();
     // The packets are looked at by the run and stay queued while they are
     // decoded: one endpoint lock to see a run, one to drop what was done.
     // The clock is read once a packet, for the budget; the run's end hears
-    // the last reading.
+    // the last reading. The budget starts with the first run: a pass that
+    // finds nothing queued reads no clock.
     constexpr int kRun = 32;
     N_System::N_Channel::T_ChannelBlock* apRun[kRun];
     uint64_t uGeneration = 0;
+    int n = m_oReceive.iPeekBlocks(apRun, kRun, uGeneration);
+    if (n == 0) return;
+    const uint32_t dwStart = N_Platform::dwGetTickCount();
     uint32_t dwNow = dwStart;
     for (;;) {
-        const int n = m_oReceive.iPeekBlocks(apRun, kRun, uGeneration);
-        if (n == 0) return;
         m_bInPacketRun = true;
         for (int i = 0; i < n; ++i) {
             const unsigned char* pData = apRun[i]->tData.pData;
@@ -97,6 +98,8 @@ void C_Kernel::vPump() {
         }
         m_oReceive.vDropBlocks(apRun, n, uGeneration);
         vEndPacketRun(dwNow);
+        n = m_oReceive.iPeekBlocks(apRun, kRun, uGeneration);
+        if (n == 0) return;
     }
 }
 
