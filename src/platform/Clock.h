@@ -42,8 +42,8 @@ uint32_t dwSteadyTickCount();
 }  // namespace N_ClockDetail
 
 // The system's tick count: the coarse monotonic clock, the steady clock's
-// epoch at the kernel tick's resolution (a few ms, finer than the tick
-// count's on the original's platform) for a fraction of its cost.
+// epoch at the kernel tick's resolution (a few ms, finer than the 10-16 ms
+// the tick count's readers expect) for a fraction of its cost.
 inline uint32_t dwSystemTickCount() {
     timespec ts;
     if (clock_gettime(CLOCK_MONOTONIC_COARSE, &ts) != 0) [[unlikely]]
