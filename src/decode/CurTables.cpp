@@ -133,10 +133,13 @@ int32_t iFindKindRow(uint16_t wCode, int32_t iKind) {
     const C_StockNameTable* t = pGetStockNameTable();
     if (!t || !t->bLoaded()) return -1;
     const int32_t global = t->iFindRowByKindCode(iKind, wCode);
-    if (global < 0) return -1;
+    return global < 0 ? -1 : iKindRowOfGlobal(*t, iKind, global);
+}
+
+int32_t iKindRowOfGlobal(const C_StockNameTable& rTable, int32_t iKind, int32_t iGlobal) {
     int32_t first = 0, count = 0;
-    t->pGetKindRange(iKind, &first, &count);
-    const int32_t row = global - first;
+    rTable.pGetKindRange(iKind, &first, &count);
+    const int32_t row = iGlobal - first;
     return row >= 0 && row < count ? row : -1;
 }
 

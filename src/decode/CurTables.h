@@ -83,8 +83,13 @@ private:
 };
 C_StockFlags* pGetStockFlags();
 
+class C_StockNameTable;
+
 // Lookups (code: the commodity's code word; row: index within the kind).
 int32_t iFindKindRow(uint16_t wCode, int32_t iKind);
+// The row within its kind of the name table's row iGlobal (-1 outside the
+// kind): for a caller that found the commodity's record itself.
+int32_t iKindRowOfGlobal(const C_StockNameTable& rTable, int32_t iKind, int32_t iGlobal);
 int32_t iGlobalRow(uint16_t wCode, int32_t iKind);
 // The row's code word from the name tables; false without one.
 bool bKindRowCode(int32_t iKind, int32_t iRow, uint16_t& wCode);

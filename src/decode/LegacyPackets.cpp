@@ -98,11 +98,7 @@ T_Commodity tCommodity(int32_t iKind, uint16_t wCode) {
     const int32_t global = t->iFindRowByKindCode(iKind, wCode);
     const T_StockNameRecord* pName = t->pGetRecord(global);
     if (!pName) return {pGetKindRow(iKind, -1), 2};
-    // The kind's own row number, as iFindKindRow gives it.
-    int32_t first = 0, count = 0;
-    t->pGetKindRange(iKind, &first, &count);
-    const int32_t row = global - first;
-    return {pGetKindRow(iKind, row >= 0 && row < count ? row : -1), pName->byDecimals};
+    return {pGetKindRow(iKind, iKindRowOfGlobal(*t, iKind, global)), pName->byDecimals};
 }
 
 std::atomic<PFN_LegacyCommodityNotice> g_pfnNotice{nullptr};

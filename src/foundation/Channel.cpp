@@ -65,6 +65,9 @@ int iSizeOf(size_t uSize) {
     return uSize <= static_cast<size_t>(C_BlockPool::kMaxPooled) ? static_cast<int>(uSize / kLine) - 1 : -1;
 }
 size_t uSizeOfPlace(int s) { return kLine * static_cast<size_t>(s + 1); }
+// The place in a thread's cache of the block for iLength bytes, straight from
+// the length (uBlockSize's lines less one); kSizes or more beyond the pool.
+constexpr size_t uPlaceOf(int iLength) { return (kBlockHeader + static_cast<size_t>(iLength) - 1) / kLine; }
 
 // Each thread keeps a few pool blocks of each size at hand for its sends and
 // for the blocks its reads free, fetching and returning them by the batch:
@@ -228,7 +231,7 @@ inline T_ChannelBlock* pNewChannelBlock(const void* pData, int iLength, int iHol
     // The common case in line: a block of the bytes' size at hand (its
     // place is the one uBlockSize gives: whole lines less one).
     T_BlockCache& t = t_cache;
-    const size_t uPlace = bBytes ? (kBlockHeader + static_cast<size_t>(iLength) - 1) / kLine : kSizes;
+    const size_t uPlace = bBytes ? uPlaceOf(iLength) : kSizes;
     if (t.bReady && uPlace < static_cast<size_t>(kSizes)) [[likely]] {
         T_BlockCache::T_Size& k = t.a[uPlace];
         if (k.n > 0 && !C_Singleton<C_BlockPool>::bDestroyed()) [[likely]] {
@@ -260,7 +263,7 @@ namespace {
 // them back only to a live pool).
 inline void vFreeChannelBlock(T_ChannelBlock* pBlock) {
     T_BlockCache& t = t_cache;
-    const size_t uPlace = (kBlockHeader + static_cast<size_t>(pBlock->tData.iLength) - 1) / kLine;  // uBlockSize's lines less one
+    const size_t uPlace = uPlaceOf(pBlock->tData.iLength);
     if (t.bReady && uPlace < static_cast<size_t>(kSizes)) [[likely]] {
         T_BlockCache::T_Size& k = t.a[uPlace];
         if (k.n < kKeep) {
@@ -694,7 +697,7 @@ void C_Channel::vPopFront() {
     for (int i = 0; i < k; ++i) {
         T_ChannelBlock* p = apPeeked[i];
         if (p && t.bReady && p != t_pHeldBack && p->iHolds.load(std::memory_order_acquire) == 1) {
-            const size_t uPlace = (kBlockHeader + static_cast<size_t>(p->tData.iLength) - 1) / kLine;
+            const size_t uPlace = uPlaceOf(p->tData.iLength);
             if (uPlace < static_cast<size_t>(kSizes) && t.a[uPlace].n < kKeep) [[likely]] {
                 llFreed += p->tData.pData ? 1 : 0;
                 p->~T_ChannelBlock();
