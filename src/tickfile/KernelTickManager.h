@@ -56,12 +56,17 @@ public:
     }
 
     // The commodity's tick vector, held until vReleaseTicks; null when the
-    // manager is not open. A new entry is first filled from the day file.
+    // manager is not open. A new entry is first filled from the day file,
+    // after the ticks still queued for it are written: they came before the
+    // entry, so the store never saw them (and a live tick that cut the day
+    // short must not leave the file's old ticks on the screen).
     const std::vector<Tick>* pAcquireTicks(const Key& key) {
         if (!m_bOpen) return nullptr;
         bool bCreated = false;
         return m_store.pAcquire(key, bCreated, [&](std::vector<Tick>& v) {
-            if (m_iTickMode != TICKMODE_MEMORY) m_files.bReadTicks(key, v);
+            if (m_iTickMode == TICKMODE_MEMORY) return;
+            if (m_iTickMode == TICKMODE_WRITE) m_files.vFlushAll();
+            m_files.bReadTicks(key, v);
         });
     }
     void vReleaseTicks(const Key& key) {
@@ -78,11 +83,15 @@ public:
     bool bIsOpen() const { return m_bOpen; }
 
 private:
+    // The file's queue first: a reader's first look (which writes that
+    // queue, then reads the file) between the two steps then finds the tick
+    // in the file, and the store adds it again on its entry, which changes
+    // nothing. The other order lost it from the reader's view.
     void vAdd(bool bFirstKind, const Key& key, uint32_t dwNumber, const Tick& tick) {
         if (!m_bOpen) return;
+        if (m_iTickMode == TICKMODE_WRITE) m_files.vPush(bFirstKind, key, tick, dwNumber);
         if (bFirstKind) m_store.vAddA(key, dwNumber, tick);
         else m_store.vAddB(key, dwNumber, tick);
-        if (m_iTickMode == TICKMODE_WRITE) m_files.vPush(bFirstKind, key, tick, dwNumber);
     }
 
     C_TickCounterStore<Key> m_counters;

@@ -329,6 +329,48 @@ TEST_F(KernelTickManagerTest, TicksSurviveARestart) {
     EXPECT_EQ(699, v.back().lDeal);
 }
 
+// A reader's first look at a commodity fills its entry from the day file;
+// the ticks that came before the entry and still wait for the file's next
+// window are part of that day, so the reader sees them as the file will
+// hold them. (A server that began its day again sends a lower live number:
+// the file is cut, and the reader must not keep the old ticks.)
+TEST_F(KernelTickManagerTest, AReaderSeesTheTicksStillWaitingForTheFile) {
+    struct T_Queued {
+        bool bLive;
+        uint32_t dwNumber;
+        int32_t lDeal;
+    };
+    struct T_Case {
+        const char* pszName;
+        std::vector<T_Queued> vQueued;
+        std::vector<int32_t> vExpected;  // the deals the reader sees
+    } cases[] = {
+        {"a day begun again cuts the old ticks", {{true, 2, 92}}, {0, 1, 92}},
+        {"live ticks past the file's end", {{true, 8, 98}, {true, 9, 99}}, {0, 1, 2, 3, 4, 5, 6, 7, 98, 99}},
+        {"a back-filled tick replaces one", {{false, 3, 33}}, {0, 1, 2, 33, 4, 5, 6, 7}},
+        {"a back-filled tick past the end", {{false, 9, 99}}, {0, 1, 2, 3, 4, 5, 6, 7, 0, 99}},
+    };
+    for (const T_Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        fs::remove_all(m_root / "TICK");
+        T_Manager m;
+        ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_WRITE));
+        for (uint32_t i = 0; i < 8; ++i) m.vAddTickA(tKernelTickManagerKey(4), i, tKernelTickManagerTick(int32_t(i)));
+        m.vFlush();
+        ASSERT_EQ(8, iFileCount(4));
+        // No reader holds key 4 yet; the window of the last write is open.
+        for (const T_Queued& q : c.vQueued) {
+            if (q.bLive) m.vAddTickA(tKernelTickManagerKey(4), q.dwNumber, tKernelTickManagerTick(q.lDeal));
+            else m.vAddTickB(tKernelTickManagerKey(4), q.dwNumber, tKernelTickManagerTick(q.lDeal));
+        }
+        m.vFlush();
+        std::vector<int32_t> seen;
+        for (const T_ComboTick& t : vTicks(m, 4)) seen.push_back(t.lDeal);
+        EXPECT_EQ(c.vExpected, seen);
+        EXPECT_EQ(static_cast<int>(c.vExpected.size()), iFileCount(4));
+    }
+}
+
 }  // namespace
 
 namespace {
