@@ -313,28 +313,72 @@ N_Frame::I_Stock_Info* C_FutureTickStripData::pRow(int i) {
 
 bool C_FutureTickStripData::bAggregate(int s) {
     const size_t nBefore = m_vBars.size();
+    {
+        N_ChartGUI::C_TickPass pass(&m_tSource.m_oTick);
+        vAggregateHeld(s);
+    }
+    vUpdateRows();
+    return m_vBars.size() != nBefore;
+}
+
+C_FutureTickStripData::T_TakenTick C_FutureTickStripData::tTakenHeld(int i) const {
+    using S = T_FutureListSource;
+    if (!m_tSource.bValid(i)) return {};
+    return {true, m_tSource.iTick(i, S::T_TIME), m_tSource.iTick(i, S::T_PRICE), m_tSource.iTick(i, S::T_VOLUME)};
+}
+
+bool C_FutureTickStripData::bTakenStaleHeld(int n) const {
+    if (n < m_iAggregated) return true;
+    if (m_iAggregated > 0 && !(tTakenHeld(m_iAggregated - 1) == m_tLastTaken)) return true;
+    for (int i : m_vGaps)
+        if (m_tSource.bValid(i)) return true;
+    return false;
+}
+
+void C_FutureTickStripData::vAggregateHeld(int s) {
     const int32_t P = m_iPeriod > 0 ? m_iPeriod : 60;
     N_ApKernel::C_Tick& t = m_tSource.m_oTick;
     using S = T_FutureListSource;
-    {
-        N_ChartGUI::C_TickPass pass(&t);
-        const int n = t.iGetCount();
-        for (int i = s; i < n; ++i) {
-            if (!m_tSource.bValid(i)) continue;
-            const int32_t tt = m_tSource.iTick(i, S::T_TIME), p = m_tSource.iTick(i, S::T_PRICE),
-                          v = m_tSource.iTick(i, S::T_VOLUME);
-            if (m_vBars.empty() || tt / P != m_vBars.back().iTime / P) {
-                m_vBars.push_back({tt, p, p, p, p, v});
-                continue;
-            }
-            T_TickBar& b = m_vBars.back();
-            b.iClose = p;
-            b.iHigh = std::max(b.iHigh, p);
-            b.iLow = std::min(b.iLow, p);
-            b.iVolume += v;
+    if (s == 0) m_vGaps.clear();
+    const int n = t.iGetCount();
+    for (int i = s; i < n; ++i) {
+        if (!m_tSource.bValid(i)) {
+            m_vGaps.push_back(i);
+            continue;
         }
-        m_iAggregated = n;
+        const int32_t tt = m_tSource.iTick(i, S::T_TIME), p = m_tSource.iTick(i, S::T_PRICE),
+                      v = m_tSource.iTick(i, S::T_VOLUME);
+        if (m_vBars.empty() || tt / P != m_vBars.back().iTime / P) {
+            m_vBars.push_back({tt, p, p, p, p, v});
+            continue;
+        }
+        T_TickBar& b = m_vBars.back();
+        b.iClose = p;
+        b.iHigh = std::max(b.iHigh, p);
+        b.iLow = std::min(b.iLow, p);
+        b.iVolume += v;
     }
+    if (n > s) m_tLastTaken = tTakenHeld(n - 1);
+    m_iAggregated = n;
+}
+
+int C_FutureTickStripData::iCatchUpHeld() {
+    const int n = m_tSource.m_oTick.iGetCount();
+    if (bTakenStaleHeld(n)) {
+        m_vBars.clear();
+        vAggregateHeld(0);
+        vUpdateRows();
+        return 2;
+    }
+    if (n == m_iAggregated) return 0;
+    vAggregateHeld(m_iAggregated);
+    vUpdateRows();
+    return 1;
+}
+
+void C_FutureTickStripData::vUpdateRows() {
+    using S = T_FutureListSource;
+    const int32_t P = m_iPeriod > 0 ? m_iPeriod : 60;
     if (m_vBars.size() > m_vRows.size()) m_vRows.resize(m_vBars.size() + 30);
     m_tSource.vReadStatus(false);
     for (size_t i = 0; i < m_vBars.size(); ++i) {
@@ -346,7 +390,6 @@ bool C_FutureTickStripData::bAggregate(int s) {
         r.m_iDecimals = m_tSource.m_aiValue[S::C_DECIMALS];
         r.m_bTimesOfDay = m_tSource.m_bTimesOfDay;
     }
-    return m_vBars.size() != nBefore;
 }
 
 int C_FutureTickStripData::iPollChanged(int) {
@@ -360,9 +403,16 @@ int C_FutureTickStripData::iPollChanged(int) {
         return 1;
     }
     if (!N_ChartGUI::bTickChanged(&m_tSource.m_oTick)) return 0;
-    const bool bHad = !m_vBars.empty();
+    const size_t nBefore = m_vBars.size();
+    const bool bHad = nBefore > 0;
     const T_TickBar tOld = bHad ? m_vBars.back() : T_TickBar{};
-    const bool bNew = bAggregate(m_iAggregated);
+    int iTaken = 0;
+    {
+        N_ChartGUI::C_TickPass pass(&m_tSource.m_oTick);
+        iTaken = iCatchUpHeld();
+    }
+    if (iTaken == 2) return 1;
+    const bool bNew = m_vBars.size() != nBefore;
     if (!m_vBars.empty()) {
         C_FutureTickStripInfo& r = m_vRows[m_vBars.size() - 1];
         if (bNew || !bHad) {

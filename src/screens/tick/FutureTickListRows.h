@@ -152,6 +152,11 @@ public:
     bool bSetCommodity(const T_StockInfoKeys& tKey, bool bTwoDays);
     // Aggregates the ticks from s on; true when the bar count changed.
     bool bAggregate(int s);
+    // With a pass over the ticks held by the caller: the ticks that came
+    // since the last look are added (1), or, when the store no longer holds
+    // the ticks the bars were summed from, all are summed again (2); 0 when
+    // nothing changed. The rows follow the bars.
+    int iCatchUpHeld();
     int iFindBar(int32_t t) const;
 
     T_FutureListSource m_tSource;
@@ -161,6 +166,23 @@ public:
     bool m_bForced = false;
     int m_iAggregated = 0;
     uint32_t m_dwDue = 0, m_dwLast = 0;
+
+private:
+    struct T_TakenTick {
+        bool bValid = false;
+        int32_t iTime = 0, iPrice = 0, iVolume = 0;
+        bool operator==(const T_TakenTick&) const = default;
+    };
+    T_TakenTick tTakenHeld(int i) const;
+    // The store was cut back below the ticks taken (a live tick below its
+    // end replaces every tick after it), holds another tick where the last
+    // one taken was, or filled a gap the bars skipped.
+    bool bTakenStaleHeld(int n) const;
+    void vAggregateHeld(int s);
+    void vUpdateRows();
+
+    T_TakenTick m_tLastTaken;     // the tick at m_iAggregated - 1 when taken
+    std::vector<int> m_vGaps;     // ticks below m_iAggregated skipped as gaps
 };
 
 // ---- detail list

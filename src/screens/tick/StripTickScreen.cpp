@@ -328,16 +328,21 @@ void C_StripTickScreen::vTraceStrips() {
     // Whenever the strips are more than last said, and at the end, so a
     // scripted run can wait for them and compare their volume with the
     // ticks they were summed from; with the first strip's time as shown.
-    m_iStripsTraced = static_cast<int>(m_tStrips.m_vBars.size());
+    // Both sides come from one look at the store: the strips first catch up
+    // with it, so ticks cut back or filled in since the list's last poll
+    // cannot set them apart; the list then redraws what the catching up changed.
     long long llStrips = 0, llTicks = 0;
-    for (const T_TickBar& b : m_tStrips.m_vBars) llStrips += b.iVolume;
     T_FutureListSource& src = m_tStrips.m_tSource;
-    const int n = m_tStrips.m_iAggregated;
+    int n = 0;
     {
         N_ChartGUI::C_TickPass pass(&src.m_oTick);
+        if (m_tStrips.iCatchUpHeld() != 0) m_tStrips.vRequestRebuild();
+        n = m_tStrips.m_iAggregated;
         for (int i = 0; i < n && i < src.m_oTick.iGetCount(); ++i)
             if (src.bValid(i)) llTicks += src.iTick(i, T_FutureListSource::T_VOLUME);
     }
+    for (const T_TickBar& b : m_tStrips.m_vBars) llStrips += b.iVolume;
+    m_iStripsTraced = static_cast<int>(m_tStrips.m_vBars.size());
     std::string sFirst;
     int32_t l = 0;
     if (N_Frame::I_Stock_Info* p = m_tStrips.pRow(0)) p->iColumnValue(0, sFirst, l);

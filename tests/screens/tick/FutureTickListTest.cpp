@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -181,6 +182,97 @@ TEST_F(FutureListTest, StripBarsOfAPeriod) {
     EXPECT_EQ(s.iPollChanged(0), 1);
     EXPECT_EQ(s.iRowCount(), 3) << "30 seconds: 09:00:00, 09:00:30, 09:01:00";
     EXPECT_EQ(sText(s.pRow(1), 0), "09:00:30");
+}
+
+// The store cuts its list back when a live tick comes in below its end (the
+// tick replaces that place, every tick after it goes) and a back-fill fills
+// gaps in place: the bars must be those of the ticks the store holds now,
+// however the change lines up with the list's looks.
+TEST_F(FutureListTest, StripBarsFollowAStoreCutBackOrFilledIn) {
+    auto tTick = [](int t, int p, int v) {
+        T_Row r;
+        r.a[0] = t, r.a[3] = p, r.a[4] = v;
+        return r;
+    };
+    auto vBase = [&](T_Ticks& k) {
+        k.vRows.clear();
+        k.vPush(tTick(hms(9, 0, 10), 17010, 2));
+        k.vPush(tTick(hms(9, 0, 20), 17020, 2));
+        T_Row gap;
+        gap.bReadable = false;  // a tick not here yet: the back-fill brings it
+        k.vPush(gap);
+        k.vPush(tTick(hms(9, 1, 5), 17030, 2));
+    };
+    struct T_Case {
+        const char* pszWhat;
+        std::function<void(T_Ticks&)> fnChange;
+        int iPoll;  // what the list's poll answers: 1 draws the bars whole
+        std::vector<T_TickBar> vWant;
+    };
+    const T_Case aCases[] = {
+        {"a live tick below the end cuts what followed it",
+         [&](T_Ticks& k) {
+             k.vRows.resize(2);
+             k.vRows[1] = tTick(hms(9, 0, 30), 17005, 1);
+             ++k.iCounter;
+         },
+         1,
+         {{hms(9, 0, 10), 17010, 17010, 17005, 17005, 3}}},
+        {"cut back and grown to the old count before the next look",
+         [&](T_Ticks& k) {
+             k.vRows.resize(1);
+             k.vPush(tTick(hms(9, 0, 40), 17000, 3));
+             k.vPush(tTick(hms(9, 0, 45), 17001, 1));
+             k.vPush(tTick(hms(9, 1, 10), 17050, 1));
+         },
+         1,
+         {{hms(9, 0, 10), 17010, 17010, 17000, 17001, 6}, {hms(9, 1, 10), 17050, 17050, 17050, 17050, 1}}},
+        {"cut back and grown past the old end",
+         [&](T_Ticks& k) {
+             k.vRows.resize(2);
+             k.vRows[1] = tTick(hms(9, 0, 25), 17025, 5);
+             k.vPush(tTick(hms(9, 1, 0), 17015, 1));
+             k.vPush(tTick(hms(9, 1, 30), 17035, 2));
+             k.vPush(tTick(hms(9, 2, 0), 17040, 1));
+         },
+         1,
+         {{hms(9, 0, 10), 17010, 17025, 17010, 17025, 7},
+          {hms(9, 1, 0), 17015, 17035, 17015, 17035, 3},
+          {hms(9, 2, 0), 17040, 17040, 17040, 17040, 1}}},
+        {"a gap filled in by a back-fill",
+         [&](T_Ticks& k) {
+             k.vRows[2] = tTick(hms(9, 0, 50), 17000, 4);
+             ++k.iCounter;
+         },
+         1,
+         {{hms(9, 0, 10), 17010, 17020, 17000, 17000, 8}, {hms(9, 1, 5), 17030, 17030, 17030, 17030, 2}}},
+        {"new ticks after the last one taken",
+         [&](T_Ticks& k) { k.vPush(tTick(hms(9, 1, 40), 17045, 3)); },
+         0,
+         {{hms(9, 0, 10), 17010, 17020, 17010, 17020, 4}, {hms(9, 1, 5), 17030, 17045, 17030, 17045, 5}}},
+    };
+    for (const T_Case& c : aCases) {
+        vBase(*m_pTicks);
+        C_FutureTickStripData s;
+        ASSERT_TRUE(s.bSetCommodity(m_tKey, false)) << c.pszWhat;
+        ASSERT_EQ(s.iRowCount(), 2) << c.pszWhat;
+        c.fnChange(*m_pTicks);
+        EXPECT_EQ(s.iPollChanged(0), c.iPoll) << c.pszWhat;
+        EXPECT_EQ(s.iRowCount(), static_cast<int>(c.vWant.size())) << c.pszWhat;
+        for (size_t i = 0; i < c.vWant.size() && i < s.m_vBars.size(); ++i) {
+            const T_TickBar& b = s.m_vBars[i];
+            const T_TickBar& w = c.vWant[i];
+            EXPECT_EQ(b.iTime, w.iTime) << c.pszWhat << ", bar " << i;
+            EXPECT_EQ(b.iOpen, w.iOpen) << c.pszWhat << ", bar " << i;
+            EXPECT_EQ(b.iHigh, w.iHigh) << c.pszWhat << ", bar " << i;
+            EXPECT_EQ(b.iLow, w.iLow) << c.pszWhat << ", bar " << i;
+            EXPECT_EQ(b.iClose, w.iClose) << c.pszWhat << ", bar " << i;
+            EXPECT_EQ(b.iVolume, w.iVolume) << c.pszWhat << ", bar " << i;
+            int32_t l = 0;
+            sText(s.pRow(static_cast<int>(i)), 5, nullptr, &l);
+            EXPECT_EQ(l, w.iVolume) << c.pszWhat << ": the row shows bar " << i;
+        }
+    }
 }
 
 TEST_F(FutureListTest, StripRebuildsEveryFiftyNineSecondsAndAHalf) {

@@ -3,6 +3,7 @@
 // the detail's paging, TAB to the index tick list, the saving exits of
 // strptick.set and the futures clearing that leaves without saving.
 #include "../../gui/DialogTestHost.h"
+#include "../../kernel/TraceCapture.h"
 #include "FutureTickKernel.h"
 
 #include "decode/SecondsCount.h"
@@ -193,6 +194,30 @@ TEST_F(StripTickScreen, StripAndDetailTimesReadTheTaipeiClockOfEitherKernel) {
         s.m_tDetail.pRow(3)->iColumnValue(0, sTime, l);
         EXPECT_EQ(sTime, "10:01:58") << c.bTimesOfDay;
     }
+}
+
+// The trace of the strips sums the ticks they came from: a cut of the store
+// after the list's last poll (a live tick below its end replaced the second
+// tick and dropped the third) must not set the two sums apart, and the list
+// then draws the strips summed again.
+TEST_F(StripTickScreen, TheStripTraceSumsBothSidesFromOneLookAtTheStore) {
+    for (int sec : {5, 20, 40}) m_pTicks->vAdd(tw(10, 0, sec), 0, 0, 17000 + sec, 2);
+    C_StripTickScreen s(&m_nav);
+    ASSERT_TRUE(s.bInit());
+    s.m_pList->iOnKey(0);
+    ASSERT_EQ(s.m_tStrips.iRowCount(), 1);
+    m_pTicks->vRows.resize(2);
+    m_pTicks->vRows[1].a[0] = tw(10, 0, 30);
+    m_pTicks->vRows[1].a[3] = 17030;
+    m_pTicks->vRows[1].a[4] = 1;
+    ++m_pTicks->iCounter;
+    C_TraceCapture trace;
+    s.vTraceStrips();
+    const std::vector<std::string> v = trace.vLines();
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_NE(v[0].find(" 週期[60] 彙整[1] 量[3] 明細[2] 量[3] 首[10:00:00]"), std::string::npos) << v[0];
+    EXPECT_EQ(s.m_tStrips.iPollChanged(0), 1);
+    EXPECT_EQ(s.m_tStrips.m_vBars[0].iVolume, 3);
 }
 
 TEST_F(StripTickScreen, TheFuturesClearingAndTheChartsLeaveWithoutSaving) {
