@@ -28,15 +28,22 @@ program_data IsPennaflexVersion=Y BullIndexSwitch=Y DayRSVSwitch=Y9 MinRSVSwitch
 . "$(dirname "${BASH_SOURCE[0]}")/headless_program.sh"
 
 # add TITLE: the keys that take TITLE from the dialog's offered list ($offered,
-# in the dialog's order) onto the grid: END, UP to it, INS (before the grid's
-# cursor row, so the last one added stands first); the list closes up behind it.
+# in the dialog's order) onto the grid: from the nearer end of the list (HOME,
+# DOWN to it or END, UP to it), INS (before the grid's cursor row, so the last
+# one added stands first); the list closes up behind it. The program plays one
+# key at a time, so the shorter way keeps the run short on a loaded machine.
 add() {
   local want=$1 i n
   n=${#offered[@]}
   for i in "${!offered[@]}"; do
     if [ "${offered[$i]}" = "$want" ]; then
-      keys="$keys,END"
-      for _ in $(seq $((n - 1 - i))); do keys="$keys,UP"; done
+      if [ "$i" -le $((n - 1 - i)) ]; then
+        keys="$keys,HOME"
+        for _ in $(seq "$i"); do keys="$keys,DOWN"; done
+      else
+        keys="$keys,END"
+        for _ in $(seq $((n - 1 - i))); do keys="$keys,UP"; done
+      fi
       keys="$keys,INS"
       offered=("${offered[@]:0:$i}" "${offered[@]:$((i + 1))}")
       return

@@ -12,7 +12,12 @@ cleanup() {
     kill "$p" 2>/dev/null || true
     ended_within 120 "$p" || true
   done
-  rm -rf "$work"
+  # The work folder is deleted by a process of its own, apart from the run's
+  # output and process group: its data root holds tens of thousands of
+  # history files, and on a disk that discards each file's blocks as it goes
+  # the deletion took minutes on a loaded machine, after every check had
+  # passed and both processes had ended.
+  setsid rm -rf "$work" </dev/null >/dev/null 2>&1 &
 }
 trap cleanup EXIT
 
