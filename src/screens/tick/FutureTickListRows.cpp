@@ -412,6 +412,8 @@ int C_FutureTickStripData::iPollChanged(int) {
         iTaken = iCatchUpHeld();
     }
     if (iTaken == 2) return 1;
+    // The status values (the reference colours) are read again with every change.
+    if (iTaken == 0) vUpdateRows();
     const bool bNew = m_vBars.size() != nBefore;
     if (!m_vBars.empty()) {
         C_FutureTickStripInfo& r = m_vRows[m_vBars.size() - 1];
