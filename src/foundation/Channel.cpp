@@ -261,17 +261,24 @@ namespace {
 // hand when there is room (without a look at the pool: the places are only
 // taken again after the look at the pool's end, and a thread's end gives
 // them back only to a live pool).
+// False when there is no room (or no cache): the block goes the slow way.
+// The caller counts the live blocks.
+inline bool bKeepAtHand(T_BlockCache& t, T_ChannelBlock* pBlock) {
+    const size_t uPlace = uPlaceOf(pBlock->tData.iLength);
+    if (!t.bReady || uPlace >= static_cast<size_t>(kSizes)) [[unlikely]] return false;
+    T_BlockCache::T_Size& k = t.a[uPlace];
+    if (k.n >= kKeep) return false;
+    pBlock->~T_ChannelBlock();
+    k.ap[k.n++] = pBlock;
+    return true;
+}
+
 inline void vFreeChannelBlock(T_ChannelBlock* pBlock) {
     T_BlockCache& t = t_cache;
-    const size_t uPlace = uPlaceOf(pBlock->tData.iLength);
-    if (t.bReady && uPlace < static_cast<size_t>(kSizes)) [[likely]] {
-        T_BlockCache::T_Size& k = t.a[uPlace];
-        if (k.n < kKeep) {
-            if (pBlock->tData.pData) t.llLive.store(t.llLive.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
-            pBlock->~T_ChannelBlock();
-            k.ap[k.n++] = pBlock;
-            return;
-        }
+    const bool bBytes = pBlock->tData.pData != nullptr;
+    if (bKeepAtHand(t, pBlock)) [[likely]] {
+        if (bBytes) t.llLive.store(t.llLive.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+        return;
     }
     vFreeChannelBlockSlow(pBlock);
 }
@@ -696,12 +703,10 @@ void C_Channel::vPopFront() {
     int64_t llFreed = 0;
     for (int i = 0; i < k; ++i) {
         T_ChannelBlock* p = apPeeked[i];
-        if (p && t.bReady && p != t_pHeldBack && p->iHolds.load(std::memory_order_acquire) == 1) {
-            const size_t uPlace = uPlaceOf(p->tData.iLength);
-            if (uPlace < static_cast<size_t>(kSizes) && t.a[uPlace].n < kKeep) [[likely]] {
-                llFreed += p->tData.pData ? 1 : 0;
-                p->~T_ChannelBlock();
-                t.a[uPlace].ap[t.a[uPlace].n++] = p;
+        if (p && p != t_pHeldBack && p->iHolds.load(std::memory_order_acquire) == 1) {
+            const bool bBytes = p->tData.pData != nullptr;
+            if (bKeepAtHand(t, p)) [[likely]] {
+                llFreed += bBytes ? 1 : 0;
                 continue;
             }
         }
