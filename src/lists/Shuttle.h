@@ -74,6 +74,9 @@ public:
     C_KernelIdList m_LinkList;
     uint8_t m_bIdCurrent = 0;
     int32_t m_iViaCQ = 0;
+    // The sector quote screen's name for m_iViaCQ: the kind of sector screen
+    // to reopen (0 none, 1 the market's sectors, 2 the user's).
+    int32_t& iClassQuoReturnKind() { return m_iViaCQ; }
     // Flag bytes the screens keep here: byte 0 the commodity came from the
     // sector quote screen (bClassQuoReturn), byte 1 from the fundamentals
     // screen (ESC goes back there), byte 2 from a linked screen; bytes 3

@@ -67,6 +67,9 @@ public:
     C_StockListFile m_File;
     std::vector<T_StockInfoKeys> m_vPushKeys;
     int32_t m_iCategory = -1;
+    // The sector quote screen's name for m_iCategory: the category of a
+    // sector list; none is -1 as for m_iCategory (category 0 is a real one).
+    int32_t& iListKindCode() { return m_iCategory; }
     // The self-select mark: the list shows self-select list m_iSelfPage
     // (0-9); m_iPrevSelfPage is the list the block showed before.
     uint8_t m_bSelfSelect = 0;

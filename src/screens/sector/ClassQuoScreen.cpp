@@ -107,7 +107,7 @@ void vOutline(int x1, int y1, int x2, int y2, int iColour) {
 namespace {
 
 std::unique_ptr<C_SystemClassQuoData> pClassSource(int32_t iKind, I_ClassMembers* pMembers) {
-    if (iKind == C_ClassQuoMain::kUserKind)
+    if (iKind == C_ClassQuo::kUserKind)
         return std::make_unique<C_UserClassQuoData>(iGetCurrentScreenIndex(), tClassQuoSettingsFromConfig(),
                                                     std::string(), pMembers);
     return std::make_unique<C_SystemClassQuoData>(iGetCurrentScreenIndex(), tClassQuoSettingsFromConfig(),
@@ -115,7 +115,7 @@ std::unique_ptr<C_SystemClassQuoData> pClassSource(int32_t iKind, I_ClassMembers
 }
 
 std::unique_ptr<C_SystemKindQuoData> pKindSource(int32_t iKind, C_SystemClassQuoData* pClass, I_ClassMembers* pMembers) {
-    if (iKind == C_ClassQuoMain::kUserKind) return std::make_unique<C_UserKindQuoData>(pClass, pMembers);
+    if (iKind == C_ClassQuo::kUserKind) return std::make_unique<C_UserKindQuoData>(pClass, pMembers);
     return std::make_unique<C_SystemKindQuoData>(pClass, pMembers);
 }
 
@@ -213,7 +213,7 @@ void vSendUserKindReload(const std::string& sText) {
     out.vClose();
 }
 
-C_ClassQuoMain::C_ClassQuoMain(C_SHUTTLE* pShuttle, I_ClassMembers* pMembers, int32_t iKind)
+C_ClassQuo::C_ClassQuo(C_SHUTTLE* pShuttle, I_ClassMembers* pMembers, int32_t iKind)
     : m_iKind(iKind == kUserKind ? kUserKind : kSystemKind),
       m_pShuttle(pShuttle),
       m_pClassData(pClassSource(m_iKind, pMembers)),
@@ -237,14 +237,19 @@ C_ClassQuoMain::C_ClassQuoMain(C_SHUTTLE* pShuttle, I_ClassMembers* pMembers, in
     vGridOptions(m_oClassGrid, m_pClassData.get());
     vGridOptions(m_oKindGrid, m_pKindData.get());
     vGridOptions(m_oSubKindGrid, m_pSubKindData.get());
+}
+
+bool C_ClassQuo::bInitClassQuo() {
+    if (!m_pShuttle) return false;
     vLoadClassQuoSettings(false);
     vAddControl(&m_oClassGrid);
     vSetClassTitleColumn();
     m_oKindGrid.vSetLeaderColumn(tLeader("系統分類股", m_iNameColumnWidth, m_iNameColumnStyle, 6));
     m_oSubKindGrid.vSetLeaderColumn(tLeader("系統分類股", m_iNameColumnWidth, m_iNameColumnStyle, 6));
+    return true;
 }
 
-void C_ClassQuoMain::vSetClassTitleColumn() {
+void C_ClassQuo::vSetClassTitleColumn() {
     const std::string sPrefix = m_iKind == kUserKind ? "自設 " : "系統 ";
     T_GridColumn c;
     if (m_byClassAutoOn && m_sClassAutoTitle != "名稱") {
@@ -259,7 +264,7 @@ void C_ClassQuoMain::vSetClassTitleColumn() {
     if (m_oClassGrid.m_pEntity) m_oClassGrid.m_pEntity->bNeedLayout = 1;
 }
 
-void C_ClassQuoMain::vSetKindTitleColumn() {
+void C_ClassQuo::vSetKindTitleColumn() {
     T_GridColumn c;
     if (m_byKindAutoOn && m_sKindAutoTitle != "名稱") {
         c = tLeader(m_sKindAutoTitle == "總量" ? "成交量" : m_sKindAutoTitle, m_iNameColumnWidth, m_iNameColumnStyle, 8);
@@ -285,7 +290,7 @@ void C_ClassQuoMain::vSetKindTitleColumn() {
     if (m_oKindGrid.m_pEntity) m_oKindGrid.m_pEntity->bNeedLayout = 1;
 }
 
-void C_ClassQuoMain::vSetSubKindTitleColumn() {
+void C_ClassQuo::vSetSubKindTitleColumn() {
     T_GridColumn c;
     if (m_bySubKindAutoOn && m_sSubKindAutoTitle != "名稱") {
         c = tLeader(m_sSubKindAutoTitle == "總量" ? "成交量" : m_sSubKindAutoTitle, m_iNameColumnWidth, m_iNameColumnStyle, 8);
@@ -307,7 +312,7 @@ void C_ClassQuoMain::vSetSubKindTitleColumn() {
     if (m_oSubKindGrid.m_pEntity) m_oSubKindGrid.m_pEntity->bNeedLayout = 1;
 }
 
-void C_ClassQuoMain::vSortClassByTitle(const std::string& sTitle) {
+void C_ClassQuo::vSortClassByTitle(const std::string& sTitle) {
     if (sTitle == "名稱" || m_pKindData->iGetRowCount() == 0) return;
     if (sTitle == m_sClassSortTitle && m_byClassSortOn && !m_pClassData->m_aSortIndex.empty()) {
         m_byClassAscending = m_byClassAscending ? 0 : 1;
@@ -323,7 +328,7 @@ void C_ClassQuoMain::vSortClassByTitle(const std::string& sTitle) {
     m_oClassGrid.vDraw();
 }
 
-int32_t C_ClassQuoMain::iOpenClassInQuote() {
+int32_t C_ClassQuo::iOpenClassInQuote() {
     const int32_t iSector = iCursorSector();
     if (iSector < 0 || !m_pShuttle) return 0;
     if (m_iKind == kUserKind) {
@@ -335,7 +340,7 @@ int32_t C_ClassQuoMain::iOpenClassInQuote() {
         l.bLoadFile(sz, true);
         l.m_iCurIndex = 0;
         m_pShuttle->iSetListType(33);
-        m_pShuttle->m_iViaCQ = 2;
+        m_pShuttle->iClassQuoReturnKind() = 2;
         C_ReadWrite_SCREEN t;
         t.bSetQuoType(33);
         t.vSetUserKindItem(static_cast<uint16_t>(iSector));
@@ -343,9 +348,9 @@ int32_t C_ClassQuoMain::iOpenClassInQuote() {
         iBugOut(0, "[C_ClassQuoMain]自設類股[%d]報價 -> 144", iSector);
         return kScreenQuoteMain;
     }
-    m_pShuttle->rActive().m_iCategory = iSector;
+    m_pShuttle->rActive().iListKindCode() = iSector;
     m_pShuttle->iSetListType(6);
-    m_pShuttle->m_iViaCQ = 1;
+    m_pShuttle->iClassQuoReturnKind() = 1;
     // The quote main screen's active block shows the sector.
     C_ReadWrite_SCREEN t;
     t.bSetQuoType(6);
@@ -355,7 +360,7 @@ int32_t C_ClassQuoMain::iOpenClassInQuote() {
     return kScreenQuoteMain;
 }
 
-C_ClassQuoMain::~C_ClassQuoMain() {
+C_ClassQuo::~C_ClassQuo() {
     vSaveClassQuoSettings();
     vRemoveControl(&m_oSubKindGrid);
     vRemoveControl(&m_oKindGrid);
@@ -366,16 +371,16 @@ C_ClassQuoMain::~C_ClassQuoMain() {
 }
 
 // The last pixel row above the frame's lower strips, plus the outline's margin.
-int32_t C_ClassQuoMain::iContentBottom() const { return m_oFrame.m_iFrameTop + 2; }
+int32_t C_ClassQuo::iContentBottom() const { return m_oFrame.m_iFrameTop + 2; }
 
-bool C_ClassQuoMain::bKindFocused() const { return m_pFocus == &m_oKindGrid; }
-bool C_ClassQuoMain::bSubFocused() const { return bIsDualView() && m_pFocus == &m_oSubKindGrid; }
-bool C_ClassQuoMain::bStockFocused() const { return ((m_bKindView || m_bLeaderView) && bKindFocused()) || bSubFocused(); }
-bool C_ClassQuoMain::bIsDualView() const {
+bool C_ClassQuo::bKindFocused() const { return m_pFocus == &m_oKindGrid; }
+bool C_ClassQuo::bSubFocused() const { return bIsDualView() && m_pFocus == &m_oSubKindGrid; }
+bool C_ClassQuo::bStockFocused() const { return ((m_bKindView || m_bLeaderView) && bKindFocused()) || bSubFocused(); }
+bool C_ClassQuo::bIsDualView() const {
     return m_bKindView && !m_bLeaderView && m_iRightMode == 2 && (m_iDualMode == 1 || m_iDualMode == 2);
 }
 
-C_ClassQuoMain::T_KindPane C_ClassQuoMain::tPane(bool bSub) {
+C_ClassQuo::T_KindPane C_ClassQuo::tPane(bool bSub) {
     if (bSub)
         return {&m_oSubKindGrid,     m_pSubKindData.get(), &m_sSubKindSortTitle, &m_sSubKindAutoTitle,
                 &m_bySubKindSortOn,  &m_bySubKindAutoOn,   &m_bySubKindAscending, &m_bySubKindLinkIn,
@@ -384,14 +389,14 @@ C_ClassQuoMain::T_KindPane C_ClassQuoMain::tPane(bool bSub) {
             &m_byKindAscending, &m_byKindLinkIn, &m_iKindSortPeriod, &m_tKindSort,     false};
 }
 
-void C_ClassQuoMain::vFocus(N_GUI::N_Controls::C_GridView& grid) { grid.vSetFocus(true); }
+void C_ClassQuo::vFocus(N_GUI::N_Controls::C_GridView& grid) { grid.vSetFocus(true); }
 
-int32_t C_ClassQuoMain::iCursor(N_GUI::N_Controls::C_GridView& grid) const {
+int32_t C_ClassQuo::iCursor(N_GUI::N_Controls::C_GridView& grid) const {
     const C_GridViewEntity* e = grid.m_pEntity.get();
     return e ? e->m_tState.iPageBegin + e->m_tState.iCursor : 0;
 }
 
-void C_ClassQuoMain::vSetCursor(N_GUI::N_Controls::C_GridView& grid, int32_t i) {
+void C_ClassQuo::vSetCursor(N_GUI::N_Controls::C_GridView& grid, int32_t i) {
     if (C_GridViewEntity* e = grid.m_pEntity.get()) {
         e->m_tState.iPageBegin = 0;
         e->m_tState.iCursor = 0;
@@ -399,12 +404,12 @@ void C_ClassQuoMain::vSetCursor(N_GUI::N_Controls::C_GridView& grid, int32_t i) 
     }
 }
 
-void C_ClassQuoMain::vSetBounds() {
+void C_ClassQuo::vSetBounds() {
     m_oFrame.vLayout();
     vLayoutClassQuo();
 }
 
-void C_ClassQuoMain::vDrawScreen() {
+void C_ClassQuo::vDrawScreen() {
     vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1);
     vSetFillStyle(1, 0);
     vDrawBar(0, 0, iGetMaxX(), iGetMaxY());
@@ -412,33 +417,33 @@ void C_ClassQuoMain::vDrawScreen() {
     m_oFrame.bUpdate(1);
 }
 
-void C_ClassQuoMain::vFrameLeftPane() {
+void C_ClassQuo::vFrameLeftPane() {
     const int32_t W = iGetScreenWidth(), B = iContentBottom(), h = (W - 1) / 2;
     vOutline(h, 0, W - 1, B - 3, 0);
     vOutline(0, 0, h - 1, B - 3, 3);
     vDrawRectangleColor(h, 0, h, B - 3, 6);
 }
 
-void C_ClassQuoMain::vFrameRightPane() {
+void C_ClassQuo::vFrameRightPane() {
     const int32_t W = iGetScreenWidth(), B = iContentBottom(), h = (W - 1) / 2;
     vOutline(0, 0, h - 1, B - 3, 0);
     vOutline(h, 0, W - 1, B - 3, 3);
     vDrawRectangleColor(h, 0, h, B - 3, 6);
 }
 
-void C_ClassQuoMain::vFrameTopPane() {
+void C_ClassQuo::vFrameTopPane() {
     const int32_t W = iGetScreenWidth(), B = iContentBottom(), v = (B - 1) / 2;
     vOutline(0, v - 1, W - 1, B - 3, 0);
     vOutline(0, 0, W, v, 3);
 }
 
-void C_ClassQuoMain::vFrameBottomPane() {
+void C_ClassQuo::vFrameBottomPane() {
     const int32_t W = iGetScreenWidth(), B = iContentBottom(), v = (B - 1) / 2;
     vOutline(0, 0, W, v, 0);
     vOutline(0, v - 1, W - 1, B - 3, 3);
 }
 
-void C_ClassQuoMain::vLayoutClassQuo() {
+void C_ClassQuo::vLayoutClassQuo() {
     m_oFrame.m_iMode = m_iLowerLine;
     const int32_t W = iGetScreenWidth(), B = iContentBottom(), h = (W - 1) / 2;
     vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1);
@@ -480,7 +485,7 @@ void C_ClassQuoMain::vLayoutClassQuo() {
     }
 }
 
-int32_t C_ClassQuoMain::iCursorSector() {
+int32_t C_ClassQuo::iCursorSector() {
     const int32_t p = iCursor(m_oClassGrid);
     const std::vector<int32_t>& a = m_pClassData->m_aSortIndex;
     const int32_t r = a.empty() ? p : p < static_cast<int32_t>(a.size()) ? a[size_t(p)] : -1;
@@ -488,7 +493,7 @@ int32_t C_ClassQuoMain::iCursorSector() {
     return r >= 0 && r < static_cast<int32_t>(s.size()) ? s[size_t(r)] : -1;
 }
 
-void C_ClassQuoMain::vSortKindByTitle(const std::string& sTitle, bool bSub) {
+void C_ClassQuo::vSortKindByTitle(const std::string& sTitle, bool bSub) {
     // Nothing while stock source 1 has no rows, for either grid.
     if (m_pKindData->iGetRowCount() == 0 || sTitle == "名稱") return;
     const T_KindPane p = tPane(bSub);
@@ -506,14 +511,14 @@ void C_ClassQuoMain::vSortKindByTitle(const std::string& sTitle, bool bSub) {
     p.pGrid->vDraw();
 }
 
-void C_ClassQuoMain::vSortKindGrid(bool bSub) {
+void C_ClassQuo::vSortKindGrid(bool bSub) {
     const T_KindPane p = tPane(bSub);
     p.pData->m_vSortIndex.clear();
     p.pData->vSortByTitle(*p.psSortTitle, *p.pbySortOn, *p.pbyAscending);
     vSetPaneTitle(p);
 }
 
-void C_ClassQuoMain::vReloadKindGrids() {
+void C_ClassQuo::vReloadKindGrids() {
     if (m_bLinked) {
         // A sector chosen through linkage: the focused stock grid loads it and
         // the category cursor follows grid 1.
@@ -571,7 +576,7 @@ void C_ClassQuoMain::vReloadKindGrids() {
     }
 }
 
-void C_ClassQuoMain::vToggleDualView(int32_t iMode) {
+void C_ClassQuo::vToggleDualView(int32_t iMode) {
     if (m_iRightMode != 2 || !m_bKindView || m_bLeaderView) return;
     if (m_iDualMode != iMode) {
         if (m_iDualMode == 0) vAddControl(&m_oSubKindGrid);
@@ -590,7 +595,7 @@ void C_ClassQuoMain::vToggleDualView(int32_t iMode) {
     vLayoutClassQuo();
 }
 
-void C_ClassQuoMain::vCycleKindView() {
+void C_ClassQuo::vCycleKindView() {
     m_byLayoutChanged = 0;
     if (m_iRightMode == 0) {
         m_iRightMode = 1;
@@ -638,7 +643,7 @@ void C_ClassQuoMain::vCycleKindView() {
     m_byLayoutChanged = 0;
 }
 
-void C_ClassQuoMain::vCycleLeaderView() {
+void C_ClassQuo::vCycleLeaderView() {
     m_byLayoutChanged = 0;
     if (m_iRightMode == 0) {
         m_iRightMode = 1;
@@ -684,7 +689,7 @@ void C_ClassQuoMain::vCycleLeaderView() {
     m_byLayoutChanged = 0;
 }
 
-int32_t C_ClassQuoMain::iHandStockOn(int32_t iScreen) {
+int32_t C_ClassQuo::iHandStockOn(int32_t iScreen) {
     const T_KindPane k = tFocusedPane();
     void* p = k.pData->pGetRow(iCursor(*k.pGrid));
     if (!p || !m_pShuttle) return 0;
@@ -697,18 +702,18 @@ int32_t C_ClassQuoMain::iHandStockOn(int32_t iScreen) {
     m_pShuttle->iSetCurStock(row.tKey.wKind(), row.tKey.wCode());
     // The leader view hands on the cursor's position, the others none.
     m_pShuttle->m_iCurStockIndex = m_bLeaderView ? iCursor(m_oKindGrid) : -1;
-    m_pShuttle->m_iViaCQ = m_iKind == kUserKind ? 2 : 1;
+    m_pShuttle->iClassQuoReturnKind() = m_iKind == kUserKind ? 2 : 1;
     m_pShuttle->rClassQuoReturn() = 1;
     return iScreen;
 }
 
-const T_KindQuoRow* C_ClassQuoMain::pCursorStock() {
+const T_KindQuoRow* C_ClassQuo::pCursorStock() {
     if (!bStockFocused()) return nullptr;
     const T_KindPane k = tFocusedPane();
     return static_cast<const T_KindQuoRow*>(k.pData->pGetRow(iCursor(*k.pGrid)));
 }
 
-void C_ClassQuoMain::vEditNote(int32_t iNote) {
+void C_ClassQuo::vEditNote(int32_t iNote) {
     T_KindQuoRow* p = const_cast<T_KindQuoRow*>(pCursorStock());
     if (!p) return;
     std::string s;
@@ -718,7 +723,7 @@ void C_ClassQuoMain::vEditNote(int32_t iNote) {
     tFocusedPane().pGrid->vDraw();
 }
 
-void C_ClassQuoMain::vToggleSort() {
+void C_ClassQuo::vToggleSort() {
     if (bStockFocused()) {
         const T_KindPane k = tFocusedPane();
         k.pData->m_vSortIndex.clear();
@@ -756,7 +761,7 @@ void C_ClassQuoMain::vToggleSort() {
     vReloadKindGrids();
 }
 
-std::string C_ClassQuoMain::sAutoSortMenu() {
+std::string C_ClassQuo::sAutoSortMenu() {
     std::string s = "<Menu>    <Item Set='標題' BColor='暗灰'>     自 動 排 序 設 定    </Item>    <Item Set='分隔線' />";
     if (bStockFocused()) {
         static const char* const k[][2] = {{"總量", "    成  交  量    排  序    "}, {"漲幅", "    漲      幅    排  序    "},
@@ -778,9 +783,9 @@ std::string C_ClassQuoMain::sAutoSortMenu() {
     return s + "</Menu>";
 }
 
-void C_ClassQuoMain::vRunAutoSortMenu() {
+int32_t C_ClassQuo::iRunAutoSortMenu() {
     const std::string t = rClassQuoDialogs().sChooseItem(sAutoSortMenu());
-    if (t.empty()) return;
+    if (t.empty()) return 0;
     if (bStockFocused()) {
         const T_KindPane k = tFocusedPane();
         *k.pbySortOn = 0;
@@ -791,7 +796,7 @@ void C_ClassQuoMain::vRunAutoSortMenu() {
         k.pData->vSortByTitle(*k.psSortTitle, *k.pbySortOn, *k.pbyAscending);
         vSetPaneTitle(k);
         k.pGrid->vDraw();
-        return;
+        return 1;
     }
     m_byClassSortOn = 0;
     m_byClassAutoOn = 1;
@@ -802,9 +807,10 @@ void C_ClassQuoMain::vRunAutoSortMenu() {
     vSetClassTitleColumn();
     m_oClassGrid.vDraw();
     vReloadKindGrids();
+    return 1;
 }
 
-std::string C_ClassQuoMain::sBuildClassQuoMenu() {
+std::string C_ClassQuo::sBuildClassQuoMenu() {
     const bool bStock = bStockFocused();
     const bool bDual = bIsDualView();
     std::string s = "<Menu>";
@@ -860,7 +866,7 @@ std::string C_ClassQuoMain::sBuildClassQuoMenu() {
     return s + "</Menu>";
 }
 
-void C_ClassQuoMain::vBuildKindFilters() {
+void C_ClassQuo::vBuildKindFilters() {
     std::vector<T_KindFilter> v;
     for (T_GridColumn& c : *m_oKindGrid.pGetColumns()) {
         if (c.strMax.empty() && c.strMin.empty() && c.SelectState == 0) continue;
@@ -872,7 +878,7 @@ void C_ClassQuoMain::vBuildKindFilters() {
     m_pKindData->m_vFilters = v;
 }
 
-void C_ClassQuoMain::vApplyGridOptions() {
+void C_ClassQuo::vApplyGridOptions() {
     for (N_GUI::N_Controls::C_GridView* g : {&m_oClassGrid, &m_oKindGrid})
         if (C_GridViewEntity* e = g->m_pEntity.get()) {
             e->vSetAttribute("字型大小", m_iFontSize);
@@ -883,13 +889,13 @@ void C_ClassQuoMain::vApplyGridOptions() {
         }
 }
 
-void C_ClassQuoMain::vDefaultKindColumns() { vDefaultKindColumns(m_oKindGrid); }
-void C_ClassQuoMain::vDefaultKindColumns(N_GUI::N_Controls::C_GridView& g) {
+void C_ClassQuo::vDefaultKindColumns() { vDefaultKindColumns(m_oKindGrid); }
+void C_ClassQuo::vDefaultKindColumns(N_GUI::N_Controls::C_GridView& g) {
     vSetColumns(g, kKindDefaults, std::size(kKindDefaults));
 }
-void C_ClassQuoMain::vDefaultClassColumns() { vSetColumns(m_oClassGrid, kClassDefaults, std::size(kClassDefaults)); }
+void C_ClassQuo::vDefaultClassColumns() { vSetColumns(m_oClassGrid, kClassDefaults, std::size(kClassDefaults)); }
 
-void C_ClassQuoMain::vSwapTvWallColumns() {
+void C_ClassQuo::vSwapTvWallColumns() {
     for (T_GridColumn& c : *m_oKindGrid.pGetColumns()) {
         const char* p = c.DataBinding == "總量"   ? "現量"
                         : c.DataBinding == "現量" ? "總量"
@@ -901,7 +907,7 @@ void C_ClassQuoMain::vSwapTvWallColumns() {
     if (m_oKindGrid.m_pEntity) m_oKindGrid.m_pEntity->bNeedLayout = 1;
 }
 
-int32_t C_ClassQuoMain::iOnKey(int32_t iCode) {
+int32_t C_ClassQuo::iOnClassQuoKey(int32_t iCode) {
     const int32_t r = iHandleKey(iCode);
     // The setting keys save at once; a key that leaves saves with the run's end.
     static const int32_t kSaving[] = {KEY_TAB, KEY_SPACE, '-', 'L', 'S', 'U', 595, 596, 60936, KEY_INS, 397, 265, 521};
@@ -911,7 +917,7 @@ int32_t C_ClassQuoMain::iOnKey(int32_t iCode) {
     return r;
 }
 
-int32_t C_ClassQuoMain::iHandleKey(int32_t iCode) {
+int32_t C_ClassQuo::iHandleKey(int32_t iCode) {
     I_ClassQuoDialogs& dlg = rClassQuoDialogs();
     const bool bView = m_bKindView || m_bLeaderView;
     switch (iCode) {
@@ -929,7 +935,7 @@ int32_t C_ClassQuoMain::iHandleKey(int32_t iCode) {
         const int32_t g = dlg.iChooseUserGroup();
         std::string m;
         if (g >= 0) {
-            if (m_pShuttle) m_pShuttle->m_iViaCQ = 2;
+            if (m_pShuttle) m_pShuttle->iClassQuoReturnKind() = 2;
             if (dlg.iRunUserKindEditor(m_pShuttle, g) == 1) {
                 if (m.empty()) m = " ";
                 m += "," + std::to_string(g);
@@ -1088,7 +1094,7 @@ int32_t C_ClassQuoMain::iHandleKey(int32_t iCode) {
         vApplyGridOptions();
         vLayoutClassQuo();
         return 0;
-    case 595: vRunAutoSortMenu(); return 0;   // C_S
+    case 595: iRunAutoSortMenu(); return 0;   // C_S
     case 596: {                               // C_T: the focused grid's sort period
         const bool bStock = bStockFocused();
         const T_KindPane k = tFocusedPane();
@@ -1121,7 +1127,7 @@ int32_t C_ClassQuoMain::iHandleKey(int32_t iCode) {
         return 0;
     case 1174:   // A_F7
         if (m_pShuttle) {
-            m_pShuttle->m_iViaCQ = m_iKind == kUserKind ? 2 : 1;
+            m_pShuttle->iClassQuoReturnKind() = m_iKind == kUserKind ? 2 : 1;
             m_pShuttle->rClassQuoReturn() = 1;
         }
         return 153;
@@ -1156,10 +1162,10 @@ int32_t C_ClassQuoMain::iHandleKey(int32_t iCode) {
     return 0;
 }
 
-int32_t C_ClassQuoMain::iOnMouse(int32_t iCode, int32_t x, int32_t y) {
+int32_t C_ClassQuo::iOnClassQuoMouse(int32_t iCode, int32_t x, int32_t y) {
     switch (iCode) {
-    case MOUSE_WHEEL_UP: return iOnKey(KEY_PGUP);
-    case MOUSE_WHEEL_DOWN: return iOnKey(KEY_PGDN);
+    case MOUSE_WHEEL_UP: return iOnClassQuoKey(KEY_PGUP);
+    case MOUSE_WHEEL_DOWN: return iOnClassQuoKey(KEY_PGDN);
     case MOUSE_LBUTTON_DOWN:
         if (m_pFocus == &m_oClassGrid && m_oClassGrid.bHitTest(x, y)) {
             m_bKindView ? vReloadKindGrids() : vBroadcastClass();
@@ -1169,16 +1175,16 @@ int32_t C_ClassQuoMain::iOnMouse(int32_t iCode, int32_t x, int32_t y) {
         return 0;
     case MOUSE_LBUTTON_DBLCLK: {
         const int h = m_oFrame.iHitTest(x, y);
-        if (h == 153) return iOnKey(1174);
+        if (h == 153) return iOnClassQuoKey(1174);
         if (h > 0) return h;
-        if (h == 0) return iOnKey(590);
+        if (h == 0) return iOnClassQuoKey(590);
         // A header does nothing; a row opens.
         if (m_oClassGrid.bHitTest(x, y) && m_oClassGrid.iHitTest(x, y) == 1) return 0;
         N_GUI::N_Controls::C_GridView& g = *tFocusedPane().pGrid;
         if (bStockFocused() && g.bHitTest(x, y) && g.iHitTest(x, y) == 1) return 0;
         const bool bKindShown = ((m_bKindView || m_bLeaderView) && m_oKindGrid.bHitTest(x, y)) ||
                                 (bIsDualView() && m_oSubKindGrid.bHitTest(x, y));
-        if (m_oClassGrid.bHitTest(x, y) || bKindShown) return iOnKey(KEY_ENTER);
+        if (m_oClassGrid.bHitTest(x, y) || bKindShown) return iOnClassQuoKey(KEY_ENTER);
         return 0;
     }
     case MOUSE_RBUTTON_DOWN:
@@ -1188,7 +1194,7 @@ int32_t C_ClassQuoMain::iOnMouse(int32_t iCode, int32_t x, int32_t y) {
     }
 }
 
-void C_ClassQuoMain::vTraceRows() {
+void C_ClassQuo::vTraceRows() {
     int32_t iTraded = 0, iVolume = 0;
     for (const T_ClassQuoRow& r : m_pClassData->m_aRows)
         if (r.volume != 0) {
@@ -1252,7 +1258,7 @@ void vDumpGridCells(N_GUI::N_Controls::C_GridView& g, N_GUI::N_Controls::C_GridV
 
 }  // namespace
 
-void C_ClassQuoMain::vOnTimers() {
+void C_ClassQuo::vOnTimers() {
     const uint32_t dwNow = N_Platform::dwGetTickCount();
     // TWQUOTE_CELL_DUMP: the stock grid's shown cells as text, once a second.
     static const char* const pszDump = std::getenv("TWQUOTE_CELL_DUMP");
@@ -1317,7 +1323,7 @@ void C_ClassQuoMain::vOnTimers() {
     }
 }
 
-void C_ClassQuoMain::vBroadcastClass() {
+void C_ClassQuo::vBroadcastClass() {
     if (!g_tConfig.bKindQuoControl) return;
     const int32_t iSector = iCursorSector();
     if (iSector < 0) return;
@@ -1330,7 +1336,7 @@ void C_ClassQuoMain::vBroadcastClass() {
     out.vClose();
 }
 
-void C_ClassQuoMain::vBroadcastStock() {
+void C_ClassQuo::vBroadcastStock() {
     if (!g_tConfig.bQuoControl) return;
     const T_KindPane k = tFocusedPane();
     const void* p = k.pData->pGetRow(iCursor(*k.pGrid));
@@ -1338,11 +1344,11 @@ void C_ClassQuoMain::vBroadcastStock() {
     C_Quote_Main::vSendLinkage(static_cast<const T_KindQuoRow*>(p)->tKey);
 }
 
-void C_ClassQuoMain::vLinkClass(int32_t iSector) {
+void C_ClassQuo::vLinkClass(int32_t iSector) {
     m_iKind == kUserKind ? vLinkUserClass(iSector) : vLinkSystemClass(iSector);
 }
 
-void C_ClassQuoMain::vLinkSystemClass(int32_t iSector) {
+void C_ClassQuo::vLinkSystemClass(int32_t iSector) {
     if (m_iKind == kUserKind || !(bKindFocused() || bSubFocused())) return;
     C_SystemKindQuoData& d = *tFocusedPane().pData;
     if (d.bIsShownSector(iSector)) return;
@@ -1355,7 +1361,7 @@ void C_ClassQuoMain::vLinkSystemClass(int32_t iSector) {
     iBugOut(0, "[C_ClassQuoMain]連動類股[%d]成分股[%d]檔", iSector, d.iGetRowCount());
 }
 
-void C_ClassQuoMain::vLinkUserClass(int32_t iGroup) {
+void C_ClassQuo::vLinkUserClass(int32_t iGroup) {
     if (m_iKind != kUserKind || !(bKindFocused() || bSubFocused())) return;
     C_UserKindQuoData* p = static_cast<C_UserKindQuoData*>(tFocusedPane().pData);
     const std::vector<int32_t>& a = m_pClassData->m_aSectors;
@@ -1366,7 +1372,7 @@ void C_ClassQuoMain::vLinkUserClass(int32_t iGroup) {
     iBugOut(0, "[C_ClassQuoMain]連動自設類股[%d]成分股[%d]檔", iGroup, p->iGetRowCount());
 }
 
-int32_t C_ClassQuoMain::iCheckChannels() {
+int32_t C_ClassQuo::iCheckChannels() {
     while (m_oKernelReload.bHasMessage()) {
         const std::string sText = sFront(m_oKernelReload);
         m_oKernelReload.vPopFront();
@@ -1379,7 +1385,7 @@ int32_t C_ClassQuoMain::iCheckChannels() {
         m_oUserReload.vPopFront();
         if (m_iKind != kUserKind) continue;
         if (std::count(sText.begin(), sText.end(), ',') == 1) {
-            if (m_pShuttle) m_pShuttle->m_iViaCQ = 2;
+            if (m_pShuttle) m_pShuttle->iClassQuoReturnKind() = 2;
             return 157;
         }
         m_pClassData->vReloadClassNames();
@@ -1398,13 +1404,13 @@ int32_t C_ClassQuoMain::iCheckChannels() {
     return 0;
 }
 
-int32_t C_ClassQuoMain::iRun() {
+int32_t C_ClassQuo::iRun() {
     // Back from a screen this one handed a stock to: the stock grid gets the focus again.
-    const bool bBack = m_pShuttle && (m_pShuttle->m_iViaCQ != 0 || m_pShuttle->rClassQuoReturn() != 0);
+    const bool bBack = m_pShuttle && (m_pShuttle->iClassQuoReturnKind() != 0 || m_pShuttle->rClassQuoReturn() != 0);
     m_bRestoreFocus = (m_bKindView || m_bLeaderView) && m_pShuttle && m_pShuttle->rClassQuoReturn() ? 1 : 0;
     // The return marks are spent.
     if (m_pShuttle) {
-        m_pShuttle->m_iViaCQ = 0;
+        m_pShuttle->iClassQuoReturnKind() = 0;
         m_pShuttle->rClassQuoReturn() = 0;
     }
     m_pClassData->vLoadClassRows();
@@ -1456,8 +1462,8 @@ int32_t C_ClassQuoMain::iRun() {
         if (ev.iCode == 0) bOfferScriptedKey();
         vOnTimers();
         bDispatchEvent(&ev);
-        if (ev.iKind == N_GUI::GUI_EVENT_KEY) iResult = iOnKey(ev.iCode);
-        else if (ev.iKind == N_GUI::GUI_EVENT_MOUSE) iResult = iOnMouse(ev.iCode, ev.iX, ev.iY);
+        if (ev.iKind == N_GUI::GUI_EVENT_KEY) iResult = iOnClassQuoKey(ev.iCode);
+        else if (ev.iKind == N_GUI::GUI_EVENT_MOUSE) iResult = iOnClassQuoMouse(ev.iCode, ev.iX, ev.iY);
         // The program is closing: leave at once.
         if (rKeyFilterHooks().bCheckExitRequest() || ev.iCode == KEY_CLOSING) iResult = 101;
     }
@@ -1467,11 +1473,13 @@ int32_t C_ClassQuoMain::iRun() {
 
 int32_t iClassQuoLoop(C_SHUTTLE* pShuttle, I_ClassMembers* pSystem, I_ClassMembers* pUser) {
     // The kind the screen was left for: 2 the user's sectors, else the market's.
-    int32_t iMode = pShuttle && pShuttle->m_iViaCQ == 2 ? 2 : 1;
+    int32_t iMode = pShuttle && pShuttle->iClassQuoReturnKind() == 2 ? 2 : 1;
     for (;;) {
-        const int32_t iKind = iMode == 2 ? C_ClassQuoMain::kUserKind : C_ClassQuoMain::kSystemKind;
-        C_ClassQuoMain screen(pShuttle, iKind == C_ClassQuoMain::kUserKind ? pUser : pSystem, iKind);
-        const int32_t r = screen.iRun();
+        std::unique_ptr<C_ClassQuo> pScreen;
+        if (iMode == 2) pScreen = std::make_unique<C_UserClassQuo>(pShuttle, pUser);
+        else pScreen = std::make_unique<C_SystemClassQuo>(pShuttle, pSystem);
+        if (!pScreen->bInitClassQuo()) return 0;
+        const int32_t r = pScreen->iRun();
         if (r != 1 && r != 2) return r;
         iMode = r;
     }

@@ -75,7 +75,7 @@ void vAddSharedSettingsTable(::C_DataSet& ds);
 // Sends "需要重新Reload的自設類股" with its NUL.
 void vSendUserKindReload(const std::string& sText);
 
-class C_ClassQuoMain : public N_GUI::C_Application {
+class C_ClassQuo : public N_GUI::C_Application {
 public:
     static constexpr uint32_t kRefreshPeriod = 30000;
 
@@ -83,8 +83,13 @@ public:
     static constexpr int32_t kUserKind = 1;
     // iKind 2: the market's sectors (pMembers null: the stock name table);
     // 1: the user's sectors (pMembers null: USERKIND.DAT).
-    explicit C_ClassQuoMain(C_SHUTTLE* pShuttle, I_ClassMembers* pMembers = nullptr, int32_t iKind = kSystemKind);
-    ~C_ClassQuoMain() override;
+    explicit C_ClassQuo(C_SHUTTLE* pShuttle, I_ClassMembers* pMembers = nullptr, int32_t iKind = kSystemKind);
+    ~C_ClassQuo() override;
+
+    // The settings, the grids' leader columns and the category grid in the
+    // application; false (nothing done) without a navigator. The entry
+    // constructs, initialises, then runs.
+    bool bInitClassQuo();
 
     int32_t iRun();
     // One pass of the timers (the refresh of the category rows).
@@ -95,7 +100,7 @@ public:
     void vTraceRows();
     // The screen's keys after the focused grid moved its cursor; the next
     // screen code, 0 to stay.
-    int32_t iOnKey(int32_t iCode);
+    int32_t iOnClassQuoKey(int32_t iCode);
     int32_t iHandleKey(int32_t iCode);
 
     // The grids' rectangles and outlines for the view: the category grid
@@ -124,14 +129,15 @@ public:
     // S on the focused grid: a manual sort goes off, else an automatic one
     // goes off, else the automatic sort goes on descending.
     void vToggleSort();
-    // C_S: the automatic-sort menu of the focused grid.
-    void vRunAutoSortMenu();
+    // C_S: the automatic-sort menu of the focused grid; 1 when a sort was
+    // chosen and applied, 0 when the menu was left.
+    int32_t iRunAutoSortMenu();
     std::string sAutoSortMenu();
     // The popup menu's description.
     std::string sBuildClassQuoMenu();
     // The mouse: the wheel pages, a click follows the cursor, a double click
     // opens, the right button the popup menu.
-    int32_t iOnMouse(int32_t iCode, int32_t x, int32_t y);
+    int32_t iOnClassQuoMouse(int32_t iCode, int32_t x, int32_t y);
     // The filter conditions of stock grid 1 from its columns' bounds and select states.
     void vBuildKindFilters();
     // The grids' font size and options again.
@@ -268,6 +274,18 @@ private:
     N_System::N_Channel::C_Channel m_oKernelReload;
     N_System::N_Channel::C_Channel m_oUserReload;
     N_System::N_Channel::C_Channel m_oKindLink;
+};
+
+// The two kinds of the screen: the market's sectors and the user's.
+class C_SystemClassQuo final : public C_ClassQuo {
+public:
+    explicit C_SystemClassQuo(C_SHUTTLE* pShuttle, I_ClassMembers* pMembers = nullptr)
+        : C_ClassQuo(pShuttle, pMembers, kSystemKind) {}
+};
+class C_UserClassQuo final : public C_ClassQuo {
+public:
+    explicit C_UserClassQuo(C_SHUTTLE* pShuttle, I_ClassMembers* pMembers = nullptr)
+        : C_ClassQuo(pShuttle, pMembers, kUserKind) {}
 };
 
 // The run results 1 and 2 rebuild the screen: the market's sectors, the user's.

@@ -119,7 +119,7 @@ void vAddSharedSettingsTable(C_DataSet& ds) {
     r.tGetCell("紀錄檔版本").vSetString(kClassQuoSettingsVersion);
 }
 
-void C_ClassQuoMain::vLoadClassQuoSettings(bool bUserDefault) {
+void C_ClassQuo::vLoadClassQuoSettings(bool bUserDefault) {
     C_DataSet ds;
     C_ScreenSetting::bLoadSetting(ds);
     const std::string sBase = bUserDefault ? kUserTable : kTable;
@@ -242,7 +242,7 @@ void C_ClassQuoMain::vLoadClassQuoSettings(bool bUserDefault) {
     }
 }
 
-void C_ClassQuoMain::vSaveClassQuoSettings() {
+void C_ClassQuo::vSaveClassQuoSettings() {
     // A layout scenario is being switched: the window's files are left alone.
     if (N_Frame::bLayoutReloadPending()) return;
     C_DataSet ds;

@@ -77,7 +77,8 @@ TEST_F(ClassQuoScreenTest, AVisitShowsTheAveragesAndEscapeReturnsToTheQuoteMainS
     // 1101 +2 % and 1102 -1 % average to +0.5 %; 1216 has no record yet.
     m_hub.rAdd(0, tStockKey(0, 1101)).mInt = {{6, 5100}, {12, 5000}, {22, 300}};
     m_hub.rAdd(0, tStockKey(0, 1102)).mInt = {{6, 4950}, {12, 5000}, {22, 200}};
-    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
     m_pHost->vPost(27);
     EXPECT_EQ(144, screen.iRun());
     C_SystemClassQuoData& d = screen.rClassData();
@@ -88,7 +89,7 @@ TEST_F(ClassQuoScreenTest, AVisitShowsTheAveragesAndEscapeReturnsToTheQuoteMainS
 
     // The refresh timer's period passed: the rows are recomputed.
     m_hub.rAdd(0, tStockKey(0, 1216)).mInt = {{6, 3030}, {12, 3000}, {22, 70}};
-    m_pHost->m_clock.m_dwTick += 2 * C_ClassQuoMain::kRefreshPeriod;
+    m_pHost->m_clock.m_dwTick += 2 * C_ClassQuo::kRefreshPeriod;
     screen.vOnTimers();
     EXPECT_EQ(d.m_aRows[1].volume, 70);
     EXPECT_EQ(d.m_aRows[1].changeRate, 100);
@@ -97,7 +98,8 @@ TEST_F(ClassQuoScreenTest, AVisitShowsTheAveragesAndEscapeReturnsToTheQuoteMainS
 TEST_F(ClassQuoScreenTest, TheDayHighsAndLowsAreKeptWhenTheScreenCloses) {
     m_hub.rAdd(0, tStockKey(0, 1216)).mInt = {{6, 3030}, {12, 3000}, {22, 70}};
     {
-        C_ClassQuoMain screen(&m_shuttle, &m_members);
+        C_ClassQuo screen(&m_shuttle, &m_members);
+        EXPECT_TRUE(screen.bInitClassQuo());
         m_pHost->vPost(27);
         screen.iRun();
     }
@@ -107,7 +109,8 @@ TEST_F(ClassQuoScreenTest, TheDayHighsAndLowsAreKeptWhenTheScreenCloses) {
 }
 
 TEST_F(ClassQuoScreenTest, InsSplitsTheScreenAndTheStockGridFollowsTheCategoryCursor) {
-    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
     for (int k : {KEY_INS, KEY_DOWN}) m_pHost->vPost(k);
     m_pHost->vPost(27);
     EXPECT_EQ(144, screen.iRun());
@@ -124,12 +127,13 @@ TEST_F(ClassQuoScreenTest, InsSplitsTheScreenAndTheStockGridFollowsTheCategoryCu
 }
 
 TEST_F(ClassQuoScreenTest, InsCyclesSplitStockGridAloneAndBack) {
-    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
     screen.rClassData().vLoadClassRows();
     screen.vSetBounds();
     const std::pair<int32_t, uint8_t> steps[] = {{1, 1}, {2, 1}, {0, 0}, {1, 1}};
     for (const auto& [iMode, byView] : steps) {
-        screen.iOnKey(KEY_INS);
+        screen.iOnClassQuoKey(KEY_INS);
         EXPECT_EQ(screen.m_iRightMode, iMode);
         EXPECT_EQ(screen.m_bKindView, byView);
     }
@@ -140,10 +144,11 @@ TEST_F(ClassQuoScreenTest, InsCyclesSplitStockGridAloneAndBack) {
 TEST_F(ClassQuoScreenTest, EnterOnAStockHandsItToTheTickScreen) {
     m_hub.rAdd(0, tStockKey(0, 1101)).mInt = {{6, 5100}, {12, 5000}};
     m_hub.rAdd(0, tStockKey(0, 1102)).mInt = {{6, 5200}, {12, 5000}};
-    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
     for (int k : {KEY_INS, KEY_TAB, KEY_DOWN, KEY_ENTER}) m_pHost->vPost(k);
     EXPECT_EQ(145, screen.iRun());
-    EXPECT_EQ(m_shuttle.m_iViaCQ, 1);
+    EXPECT_EQ(m_shuttle.iClassQuoReturnKind(), 1);
     EXPECT_EQ(m_shuttle.rClassQuoReturn(), 1);
     EXPECT_EQ(m_shuttle.m_CurStock.tKey.wCode(), 1102);
 }
@@ -155,13 +160,14 @@ void vSend(const char* pszChannel, const std::string& sText) {
 }
 
 TEST_F(ClassQuoScreenTest, CategorySortRequestsToggleTheDirectionAndNameTheSortInTheLeader) {
-    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
     screen.rClassData().vLoadClassRows();
     screen.vSetBounds();
     // Nothing while stock grid 1 has no rows.
     screen.vSortClassByTitle("振幅");
     EXPECT_EQ(screen.m_byClassSortOn, 0);
-    screen.iOnKey(KEY_INS);
+    screen.iOnClassQuoKey(KEY_INS);
     for (uint8_t byAscending : {1, 0, 1}) {
         screen.vSortClassByTitle("振幅");
         EXPECT_EQ(screen.m_byClassAscending, byAscending);
@@ -183,11 +189,12 @@ TEST_F(ClassQuoScreenTest, KernelReloadsRebuildTheSameKindAndOtherNoticesAreDrop
         const char* pszText;
         int32_t iResult;
     } const cases[] = {
-        {C_ClassQuoMain::kSystemKind, "台灣上市", 1}, {C_ClassQuoMain::kSystemKind, "台灣上櫃", 1},
-        {C_ClassQuoMain::kUserKind, "台灣權證", 2},   {C_ClassQuoMain::kSystemKind, "台灣期貨", 144},
+        {C_ClassQuo::kSystemKind, "台灣上市", 1}, {C_ClassQuo::kSystemKind, "台灣上櫃", 1},
+        {C_ClassQuo::kUserKind, "台灣權證", 2},   {C_ClassQuo::kSystemKind, "台灣期貨", 144},
     };
     for (const T_Case& c : cases) {
-        C_ClassQuoMain screen(&m_shuttle, c.iKind == C_ClassQuoMain::kUserKind ? &user : &m_members, c.iKind);
+        C_ClassQuo screen(&m_shuttle, c.iKind == C_ClassQuo::kUserKind ? &user : &m_members, c.iKind);
+        EXPECT_TRUE(screen.bInitClassQuo());
         vSend("需要重新Reload的Kernel", c.pszText);
         m_pHost->vPost(27);
         EXPECT_EQ(screen.iRun(), c.iResult) << c.pszText;
@@ -196,38 +203,52 @@ TEST_F(ClassQuoScreenTest, KernelReloadsRebuildTheSameKindAndOtherNoticesAreDrop
 
 TEST_F(ClassQuoScreenTest, UserSectorNoticesReenterOrRereadTheNames) {
     C_TwoSectors user;
-    C_ClassQuoMain screen(&m_shuttle, &user, C_ClassQuoMain::kUserKind);
+    C_ClassQuo screen(&m_shuttle, &user, C_ClassQuo::kUserKind);
+    EXPECT_TRUE(screen.bInitClassQuo());
     screen.rClassData().vLoadClassRows();
     vSend("需要重新Reload的自設類股", "names");
     EXPECT_EQ(screen.iCheckChannels(), 0);
     vSend("需要重新Reload的自設類股", " ,3");
     EXPECT_EQ(screen.iCheckChannels(), 157);
-    EXPECT_EQ(m_shuttle.m_iViaCQ, 2);
+    EXPECT_EQ(m_shuttle.iClassQuoReturnKind(), 2);
     // A system screen does not listen to the user sectors.
-    C_ClassQuoMain system(&m_shuttle, &m_members);
+    C_ClassQuo system(&m_shuttle, &m_members);
+    EXPECT_TRUE(system.bInitClassQuo());
     vSend("需要重新Reload的自設類股", " ,3");
     EXPECT_EQ(system.iCheckChannels(), 0);
 }
 
 TEST_F(ClassQuoScreenTest, ControlQSwitchesBetweenTheUsersAndTheMarketsSectors) {
     C_TwoSectors user;
-    m_shuttle.m_iViaCQ = 2;   // left for the tick screen from the user's sectors
+    m_shuttle.iClassQuoReturnKind() = 2;   // left for the tick screen from the user's sectors
     m_pHost->vPost(593);
     m_pHost->vPost(27);
     EXPECT_EQ(iClassQuoLoop(&m_shuttle, &m_members, &user), 144);
     // Both kinds were shown: each kept its day's highs and lows.
     EXPECT_TRUE(std::filesystem::exists(m_sRoot + "/USERCURFILE0.DAT"));
     EXPECT_TRUE(std::filesystem::exists(m_sRoot + "/SYSCURFILE0.DAT"));
-    EXPECT_EQ(m_shuttle.m_iViaCQ, 0);
+    EXPECT_EQ(m_shuttle.iClassQuoReturnKind(), 0);
+}
+
+TEST_F(ClassQuoScreenTest, WithoutANavigatorTheScreenIsNotInitialisedAndTheEntryStays) {
+    C_SystemClassQuo system(nullptr, &m_members);
+    EXPECT_FALSE(system.bInitClassQuo());
+    EXPECT_EQ(iClassQuoLoop(nullptr, &m_members, &m_members), 0);
+    // The kinds' own classes keep their kind.
+    C_TwoSectors user;
+    C_UserClassQuo screen(&m_shuttle, &user);
+    EXPECT_EQ(screen.m_iKind, C_ClassQuo::kUserKind);
+    EXPECT_EQ(system.m_iKind, C_ClassQuo::kSystemKind);
 }
 
 TEST_F(ClassQuoScreenTest, EnterOnACategoryShowsTheSectorOnTheQuoteMainScreen) {
-    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
     m_pHost->vPost(KEY_DOWN);
     m_pHost->vPost(KEY_ENTER);
     EXPECT_EQ(screen.iRun(), 144);
-    EXPECT_EQ(m_shuttle.m_iViaCQ, 1);
-    EXPECT_EQ(m_shuttle.rActive().m_iCategory, 7);
+    EXPECT_EQ(m_shuttle.iClassQuoReturnKind(), 1);
+    EXPECT_EQ(m_shuttle.rActive().iListKindCode(), 7);
 }
 
 TEST(UserSectorName, SkipsTheNumberAndCutsAtACharacter) {
@@ -256,7 +277,8 @@ TEST_F(ClassQuoScreenTest, TheCategoryUnderTheCursorIsAnnouncedOnlyWithKindLinka
     in.iOpenListener("分類股連動機制");
     for (bool bOn : {false, true}) {
         g_tConfig.bKindQuoControl = bOn;
-        C_ClassQuoMain screen(&m_shuttle, &m_members);
+        C_ClassQuo screen(&m_shuttle, &m_members);
+        EXPECT_TRUE(screen.bInitClassQuo());
         m_pHost->vPost(KEY_DOWN);
         m_pHost->vPost(27);
         screen.iRun();
@@ -270,14 +292,15 @@ TEST_F(ClassQuoScreenTest, TheCategoryUnderTheCursorIsAnnouncedOnlyWithKindLinka
 }
 
 TEST_F(ClassQuoScreenTest, TheStockGridAloneFollowsAListedSectorOfAnotherWindow) {
-    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
     screen.rClassData().vLoadClassRows();
     screen.vSetBounds();
-    screen.iOnKey(KEY_INS);   // split: the category grid has the focus
+    screen.iOnClassQuoKey(KEY_INS);   // split: the category grid has the focus
     vSend("分類股連動機制", "報價畫面,USER_STOCK_KIND,7");
     screen.iCheckChannels();
     EXPECT_EQ(screen.rKindData().m_iSectorId, 4);
-    screen.iOnKey(KEY_INS);   // the stock grid alone, focused
+    screen.iOnClassQuoKey(KEY_INS);   // the stock grid alone, focused
     struct T_Case {
         const char* pszText;
         int32_t iSector;
@@ -303,7 +326,8 @@ TEST_F(ClassQuoScreenTest, TheStockUnderTheStockCursorIsAnnouncedOnlyWithQuoteLi
     in.iOpenListener("連動機制#00");
     for (bool bOn : {false, true}) {
         g_tConfig.bQuoControl = bOn;
-        C_ClassQuoMain screen(&m_shuttle, &m_members);
+        C_ClassQuo screen(&m_shuttle, &m_members);
+        EXPECT_TRUE(screen.bInitClassQuo());
         for (int k : {KEY_INS, KEY_TAB, KEY_DOWN}) m_pHost->vPost(k);
         m_pHost->vPost(27);
         screen.iRun();
@@ -371,10 +395,11 @@ public:
 TEST_F(ClassQuoScreenTest, TheLeaderViewListsOneStockPerSectorAndInsReplacesIt) {
     m_hub.rAdd(0, tStockKey(0, 1101)).mInt = {{6, 5100}, {12, 5000}, {22, 300}};
     m_hub.rAdd(0, tStockKey(0, 1216)).mInt = {{6, 3030}, {12, 3000}, {22, 70}};
-    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
     screen.rClassData().vLoadClassRows();
     screen.vSetBounds();
-    screen.iOnKey(397);   // S_INS
+    screen.iOnClassQuoKey(397);   // S_INS
     EXPECT_EQ(screen.m_iRightMode, 1);
     EXPECT_EQ(screen.m_bLeaderView, 1);
     EXPECT_EQ(screen.rKindData().m_byLeaderMode, 1);
@@ -386,18 +411,18 @@ TEST_F(ClassQuoScreenTest, TheLeaderViewListsOneStockPerSectorAndInsReplacesIt) 
     EXPECT_EQ(screen.rKindGrid().m_pEntity->m_tLeaderColumn.HeaderText, "成交量");
     screen.m_byKindAutoOn = 0;
     // INS at the same mode: the sector-stock view instead.
-    screen.iOnKey(KEY_INS);
+    screen.iOnClassQuoKey(KEY_INS);
     EXPECT_EQ(screen.m_iRightMode, 1);
     EXPECT_EQ(screen.m_bLeaderView, 0);
     EXPECT_EQ(screen.m_bKindView, 1);
     EXPECT_EQ(screen.rKindData().m_byLeaderMode, 0);
     EXPECT_EQ(screen.rKindData().iGetRowCount(), 2);
     // S_INS from the stock grid alone in the leader view: back to the category grid alone.
-    screen.iOnKey(397);
+    screen.iOnClassQuoKey(397);
     EXPECT_EQ(screen.m_bLeaderView, 1);
-    screen.iOnKey(397);
+    screen.iOnClassQuoKey(397);
     EXPECT_EQ(screen.m_iRightMode, 2);
-    screen.iOnKey(397);
+    screen.iOnClassQuoKey(397);
     EXPECT_EQ(screen.m_iRightMode, 0);
     EXPECT_EQ(screen.m_bLeaderView, 0);
     EXPECT_EQ(screen.m_bKindView, 0);
@@ -405,41 +430,43 @@ TEST_F(ClassQuoScreenTest, TheLeaderViewListsOneStockPerSectorAndInsReplacesIt) 
 
 TEST_F(ClassQuoScreenTest, KeysOfTheLowerLineTheSortSwitchAndEscape) {
     C_FakeDialogs dlg;
-    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
     screen.rClassData().vLoadClassRows();
     screen.vSetBounds();
     for (int32_t iMode : {3, 1, 4, 5}) {
-        screen.iOnKey('L');
+        screen.iOnClassQuoKey('L');
         EXPECT_EQ(screen.m_iLowerLine, iMode);
     }
     // S on an unsorted grid: the automatic sort on its title, descending; twice: off.
-    screen.iOnKey('S');
+    screen.iOnClassQuoKey('S');
     EXPECT_EQ(screen.m_byClassAutoOn, 1);
     EXPECT_EQ(screen.m_byClassAscending, 0);
     EXPECT_EQ(screen.m_sClassSortTitle, "總量");
     EXPECT_EQ(screen.rClassGrid().m_pEntity->m_tLeaderColumn.HeaderText, "系統 總量");
-    screen.iOnKey('S');
+    screen.iOnClassQuoKey('S');
     EXPECT_EQ(screen.m_byClassAutoOn, 0);
     EXPECT_EQ(screen.m_sClassSortTitle, "名稱");
-    screen.iOnKey(KEY_DOWN);
-    EXPECT_EQ(screen.iOnKey(27), 144);
+    screen.iOnClassQuoKey(KEY_DOWN);
+    EXPECT_EQ(screen.iOnClassQuoKey(27), 144);
     EXPECT_EQ(screen.iCursorSector(), 4);
     const std::pair<int32_t, int32_t> returns[] = {{145, 142}, {146, 144}, {147, 144}, {148, 147},
                                                    {149, 148}, {150, 150}, {593, 2}};
-    for (const auto& [iKey, iScreen] : returns) EXPECT_EQ(screen.iOnKey(iKey), iScreen) << iKey;
+    for (const auto& [iKey, iScreen] : returns) EXPECT_EQ(screen.iOnClassQuoKey(iKey), iScreen) << iKey;
     // F8 without a stock grid: nothing.
-    EXPECT_EQ(screen.iOnKey(151), 0);
+    EXPECT_EQ(screen.iOnClassQuoKey(151), 0);
 }
 
 TEST_F(ClassQuoScreenTest, TheSortTimeDialogRestartsOnlyTheFocusedGridsTimer) {
     C_FakeDialogs dlg;
-    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
     screen.rClassData().vLoadClassRows();
     screen.vSetBounds();
-    screen.iOnKey(KEY_INS);
-    screen.iOnKey(KEY_TAB);   // the stock grid
+    screen.iOnClassQuoKey(KEY_INS);
+    screen.iOnClassQuoKey(KEY_TAB);   // the stock grid
     dlg.m_iSeconds = 45;
-    screen.iOnKey(596);
+    screen.iOnClassQuoKey(596);
     EXPECT_EQ(screen.m_iKindSortPeriod, 45000);
     EXPECT_EQ(screen.m_iClassSortPeriod, 30000);
     EXPECT_EQ(screen.m_tKindSort.dwStart, m_pHost->m_clock.m_dwTick);
@@ -447,19 +474,23 @@ TEST_F(ClassQuoScreenTest, TheSortTimeDialogRestartsOnlyTheFocusedGridsTimer) {
     EXPECT_EQ(dlg.m_vLog.back(), "period 0 30");
     // A refused value keeps the period.
     dlg.m_iSeconds = 1;
-    screen.iOnKey(596);
+    screen.iOnClassQuoKey(596);
     EXPECT_EQ(screen.m_iKindSortPeriod, 45000);
 }
 
 TEST_F(ClassQuoScreenTest, TheAutomaticSortSortsTheStockGridOnItsTimer) {
     C_FakeDialogs dlg;
-    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
     screen.rClassData().vLoadClassRows();
     screen.vSetBounds();
-    screen.iOnKey(KEY_INS);
-    screen.iOnKey(KEY_TAB);
+    screen.iOnClassQuoKey(KEY_INS);
+    screen.iOnClassQuoKey(KEY_TAB);
+    dlg.m_sChoice = "";
+    EXPECT_EQ(screen.iRunAutoSortMenu(), 0);   // left: nothing changes
+    EXPECT_EQ(screen.m_byKindAutoOn, 0);
     dlg.m_sChoice = "漲幅";
-    screen.iOnKey(595);   // C_S
+    screen.iOnClassQuoKey(595);   // C_S
     EXPECT_EQ(screen.m_byKindAutoOn, 1);
     EXPECT_EQ(screen.m_sKindSortTitle, "漲幅");
     EXPECT_NE(dlg.m_sMenu.find("<Item Return='買賣氣' \t\tHotKey=''>"), std::string::npos);
@@ -483,7 +514,8 @@ TEST_F(ClassQuoScreenTest, TheAutomaticSortSortsTheStockGridOnItsTimer) {
 }
 
 TEST_F(ClassQuoScreenTest, TheMenuOffersTheStockKeysOnlyOnAStockGridAndOneLinkageItem) {
-    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
     screen.rClassData().vLoadClassRows();
     screen.vSetBounds();
     auto has = [&screen](const char* p) { return screen.sBuildClassQuoMenu().find(p) != std::string::npos; };
@@ -491,13 +523,13 @@ TEST_F(ClassQuoScreenTest, TheMenuOffersTheStockKeysOnlyOnAStockGridAndOneLinkag
     EXPECT_FALSE(has(">個股走勢圖<"));
     EXPECT_FALSE(has("'F8'"));
     EXPECT_FALSE(has("HIDE_KEY_LF") || has("HIDE_KEY_L0"));
-    screen.iOnKey(KEY_INS);
-    screen.iOnKey(KEY_TAB);
+    screen.iOnClassQuoKey(KEY_INS);
+    screen.iOnClassQuoKey(KEY_TAB);
     EXPECT_TRUE(has(">個股走勢圖<"));
     EXPECT_TRUE(has("'F9'"));
     EXPECT_TRUE(has("HIDE_KEY_LF"));
     EXPECT_FALSE(has("HIDE_KEY_L0"));
-    screen.iOnKey(50543);
+    screen.iOnClassQuoKey(50543);
     EXPECT_EQ(screen.m_byKindLinkIn, 0);
     EXPECT_TRUE(has("HIDE_KEY_L0"));
     EXPECT_FALSE(has("HIDE_KEY_LF"));
@@ -505,13 +537,14 @@ TEST_F(ClassQuoScreenTest, TheMenuOffersTheStockKeysOnlyOnAStockGridAndOneLinkag
 
 TEST_F(ClassQuoScreenTest, TheCategoryAutoSortMenuEscapesTheColumnTitles) {
     C_FakeDialogs dlg;
-    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
     screen.rClassData().vLoadClassRows();
     screen.vSetBounds();
     N_GUI::N_Controls::T_GridColumn c;
     c.vSet("a<b", "x'><Item Return='ESC", 6, 1);
     screen.rClassGrid().pGetColumns()->push_back(c);
-    screen.iOnKey(595);
+    screen.iOnClassQuoKey(595);
     EXPECT_EQ(dlg.m_sMenu.find("Return='ESC"), std::string::npos) << dlg.m_sMenu;
     EXPECT_NE(dlg.m_sMenu.find("<Item Return='代碼'\tHotKey=''>"), std::string::npos);
 }
@@ -520,12 +553,13 @@ TEST_F(ClassQuoScreenTest, F10EditsAUserSectorAndAnnouncesTheSavedGroup) {
     C_FakeDialogs dlg;
     N_System::N_Channel::C_Channel in;
     in.iOpenListener("需要重新Reload的自設類股");
-    C_ClassQuoMain screen(&m_shuttle, &m_members);
-    EXPECT_EQ(screen.iOnKey(153), 0);   // left without a choice
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
+    EXPECT_EQ(screen.iOnClassQuoKey(153), 0);   // left without a choice
     EXPECT_FALSE(in.bHasMessage());
     dlg.m_iGroup = 3;
-    EXPECT_EQ(screen.iOnKey(153), 157);
-    EXPECT_EQ(m_shuttle.m_iViaCQ, 2);
+    EXPECT_EQ(screen.iOnClassQuoKey(153), 157);
+    EXPECT_EQ(m_shuttle.iClassQuoReturnKind(), 2);
     EXPECT_EQ(dlg.m_vLog, (std::vector<std::string>{"editor 3"}));
     EXPECT_EQ(vDrain(in), (std::vector<std::string>{" ,3"}));
 }
@@ -539,15 +573,16 @@ TEST_F(ClassQuoScreenTest, NoteKeysEditTheNoteOfTheStockAtTheCursor) {
         s_pWritten->push_back(std::to_string(k.wCode()) + " " + std::to_string(n) + " " + s);
     });
     m_hub.rAdd(0, tStockKey(0, 1101)).mInt = {{6, 5100}, {12, 5000}};
-    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
     screen.rClassData().vLoadClassRows();
     screen.vSetBounds();
-    screen.iOnKey('H');   // the category grid: nothing
+    screen.iOnClassQuoKey('H');   // the category grid: nothing
     EXPECT_TRUE(dlg.m_vLog.empty());
-    screen.iOnKey(KEY_INS);
-    screen.iOnKey(KEY_TAB);
+    screen.iOnClassQuoKey(KEY_INS);
+    screen.iOnClassQuoKey(KEY_TAB);
     dlg.m_sText = "watch";
-    screen.iOnKey('h');
+    screen.iOnClassQuoKey('h');
     vSetUserNoteWriter(nullptr);
     ASSERT_EQ(dlg.m_vLog.size(), 1u);
     EXPECT_EQ(vWritten, (std::vector<std::string>{"1101 3 watch"}));
@@ -556,16 +591,17 @@ TEST_F(ClassQuoScreenTest, NoteKeysEditTheNoteOfTheStockAtTheCursor) {
 
 TEST_F(ClassQuoScreenTest, ShiftTabAndControlTabToggleTheDualViewOfTwoSectors) {
     C_FakeDialogs dlg;
-    C_ClassQuoMain screen(&m_shuttle, &m_members);
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
     screen.rClassData().vLoadClassRows();
     screen.vSetBounds();
     // Only with the stock grid alone.
-    screen.iOnKey(265);
+    screen.iOnClassQuoKey(265);
     EXPECT_EQ(screen.m_iDualMode, 0);
-    screen.iOnKey(KEY_INS);
-    screen.iOnKey(KEY_INS);   // the stock grid alone: sector 4
+    screen.iOnClassQuoKey(KEY_INS);
+    screen.iOnClassQuoKey(KEY_INS);   // the stock grid alone: sector 4
     ASSERT_EQ(screen.m_iRightMode, 2);
-    screen.iOnKey(265);
+    screen.iOnClassQuoKey(265);
     EXPECT_EQ(screen.m_iDualMode, 1);
     EXPECT_TRUE(screen.bIsDualView());
     // Both grids shown, one above the other; grid 2 shows its own sector (position 0).
@@ -576,12 +612,12 @@ TEST_F(ClassQuoScreenTest, ShiftTabAndControlTabToggleTheDualViewOfTwoSectors) {
     EXPECT_EQ(screen.rSubKindData().m_iSectorId, 4);
     EXPECT_EQ(screen.rSubKindData().iGetRowCount(), 2);
     // C_TAB: side by side, grid 2 kept.
-    screen.iOnKey(521);
+    screen.iOnClassQuoKey(521);
     EXPECT_EQ(screen.m_iDualMode, 2);
     EXPECT_LT(g1.m_iX, g2.m_iX);
     EXPECT_EQ(g1.m_iY, g2.m_iY);
     // TAB gives grid 2 the focus; a linkage message then reaches grid 2 only.
-    screen.iOnKey(KEY_TAB);
+    screen.iOnClassQuoKey(KEY_TAB);
     EXPECT_TRUE(screen.sBuildClassQuoMenu().find("'C_E'") != std::string::npos);
     vSend("分類股連動機制", "報價畫面,USER_STOCK_KIND,7");
     screen.iCheckChannels();
@@ -590,16 +626,16 @@ TEST_F(ClassQuoScreenTest, ShiftTabAndControlTabToggleTheDualViewOfTwoSectors) {
     // C_E on grid 2: the chosen category.
     dlg.m_iChosen = 1;
     dlg.m_iCategory = 4;
-    screen.iOnKey(581);
+    screen.iOnClassQuoKey(581);
     EXPECT_EQ(screen.rSubKindData().m_iSectorId, 4);
     // The same key again: the dual view goes off, grid 1 has the focus.
-    screen.iOnKey(521);
+    screen.iOnClassQuoKey(521);
     EXPECT_EQ(screen.m_iDualMode, 0);
     EXPECT_FALSE(screen.bIsDualView());
     EXPECT_TRUE(screen.sBuildClassQuoMenu().find("'C_E'") == std::string::npos);
     // The leader view ends the dual view.
-    screen.iOnKey(265);
-    screen.iOnKey(397);
+    screen.iOnClassQuoKey(265);
+    screen.iOnClassQuoKey(397);
     EXPECT_EQ(screen.m_iDualMode, 0);
     EXPECT_EQ(screen.m_bLeaderView, 1);
 }

@@ -93,7 +93,8 @@ protected:
 
 TEST_F(ClassQuoSettingsTest, WhatASaveWritesComesBackAtTheNextEntry) {
     {
-        C_ClassQuoMain a(&m_shuttle, &m_members);
+        C_ClassQuo a(&m_shuttle, &m_members);
+        EXPECT_TRUE(a.bInitClassQuo());
         a.m_bKindView = 1;
         a.m_iRightMode = 2;
         a.m_byKindAutoOn = 1;
@@ -112,7 +113,8 @@ TEST_F(ClassQuoSettingsTest, WhatASaveWritesComesBackAtTheNextEntry) {
         cols.resize(2);
         a.vSaveClassQuoSettings();
     }
-    C_ClassQuoMain b(&m_shuttle, &m_members);
+    C_ClassQuo b(&m_shuttle, &m_members);
+    EXPECT_TRUE(b.bInitClassQuo());
     EXPECT_EQ(b.m_bKindView, 1);
     EXPECT_EQ(b.m_iRightMode, 2);
     EXPECT_EQ(b.m_byKindAutoOn, 1);
@@ -145,7 +147,8 @@ TEST_F(ClassQuoSettingsTest, StoredValuesAreReadByTheirRules) {
     vStore(kTableName,
            {{"類股自動排序時間", 1500}, {"自動排序時間", 2000}, {"類股第二畫面排序方式", 0}, {"類股排序方式", 0}},
            {{"紀錄檔版本", "V1.0.6"}, {"自動排序項目", ""}, {"類股第二畫面排序項目", ""}, {"類股排序項目", "日RSV"}});
-    C_ClassQuoMain s(&m_shuttle, &m_members);
+    C_ClassQuo s(&m_shuttle, &m_members);
+    EXPECT_TRUE(s.bInitClassQuo());
     EXPECT_EQ(s.m_iKindSortPeriod, 30000);
     EXPECT_EQ(s.m_iClassSortPeriod, 2000);
     EXPECT_EQ(s.m_bySubKindAscending, 1);
@@ -160,7 +163,8 @@ TEST_F(ClassQuoSettingsTest, StoredValuesAreReadByTheirRules) {
 TEST_F(ClassQuoSettingsTest, AnotherVersionDropsTheTableAtOnce) {
     vStore(kTableName, {{"類股畫面開關", 1}}, {{"紀錄檔版本", "V1.0.5"}});
     {
-        C_ClassQuoMain s(&m_shuttle, &m_members);
+        C_ClassQuo s(&m_shuttle, &m_members);
+        EXPECT_TRUE(s.bInitClassQuo());
         // The scalars are taken; the table is gone before any save.
         EXPECT_EQ(s.m_bKindView, 1);
         EXPECT_EQ(tStored().pFindTable(kTableName), nullptr);
@@ -174,7 +178,8 @@ TEST_F(ClassQuoSettingsTest, AnotherVersionDropsTheTableAtOnce) {
 TEST_F(ClassQuoSettingsTest, AnOldTableGainsTheSecondGridColumnsAsText) {
     vStore(kTableName, {{"類股排序開關", 1}}, {{"紀錄檔版本", "V1.0.6"}, {"類股排序項目", "漲幅"}});
     {
-        C_ClassQuoMain s(&m_shuttle, &m_members);
+        C_ClassQuo s(&m_shuttle, &m_members);
+        EXPECT_TRUE(s.bInitClassQuo());
         s.m_sSubKindSortTitle = "振幅";
         s.vSaveClassQuoSettings();
     }
@@ -192,7 +197,8 @@ TEST_F(ClassQuoSettingsTest, AnOldTableGainsTheSecondGridColumnsAsText) {
 TEST_F(ClassQuoSettingsTest, TheOlderTableGivesTheCategorySortAndBlocks) {
     vStore("類股漲跌幅報價格式", {{"是否雙窗格顯示", 1}, {"自動排序開關", 1}, {"自動排序時間", 500}},
            {{"自動排序項目", "漲跌幅"}});
-    C_ClassQuoMain s(&m_shuttle, &m_members);
+    C_ClassQuo s(&m_shuttle, &m_members);
+    EXPECT_TRUE(s.bInitClassQuo());
     EXPECT_EQ(s.m_iClassBlocks, 2);
     EXPECT_EQ(s.m_byClassAutoOn, 1);
     EXPECT_EQ(s.m_sClassSortTitle, "漲跌幅");
@@ -202,7 +208,8 @@ TEST_F(ClassQuoSettingsTest, TheOlderTableGivesTheCategorySortAndBlocks) {
 
 TEST_F(ClassQuoSettingsTest, ADamagedLayoutGivesTheDefaultColumns) {
     {
-        C_ClassQuoMain a(&m_shuttle, &m_members);
+        C_ClassQuo a(&m_shuttle, &m_members);
+        EXPECT_TRUE(a.bInitClassQuo());
         a.rKindGrid().pGetColumns()->resize(1);
         a.vSaveClassQuoSettings();
     }
@@ -214,7 +221,8 @@ TEST_F(ClassQuoSettingsTest, ADamagedLayoutGivesTheDefaultColumns) {
     const std::vector<uint8_t> vCut(p, p + n / 2);
     r.tGetCell("DataSTK").vSetBinary(vCut.data(), static_cast<int>(vCut.size()));
     ASSERT_TRUE(C_ScreenSetting::bSaveSetting(ds));
-    C_ClassQuoMain b(&m_shuttle, &m_members);
+    C_ClassQuo b(&m_shuttle, &m_members);
+    EXPECT_TRUE(b.bInitClassQuo());
     EXPECT_EQ(b.rKindGrid().pGetColumns()->size(), 13u);
 }
 
