@@ -80,6 +80,17 @@ bool C_QuoScreen::bCreateViews() {
     return true;
 }
 
+void C_QuoScreen::vShowCursor(bool bOn) {
+    m_bCursorOn = bOn;
+    for (C_NewQView* v : {m_pView.get(), m_pView2.get()})
+        if (v) v->m_bCursorOn = bOn;
+}
+
+void C_QuoScreen::vSetSplit(bool bOn) {
+    m_bSplit = bOn;
+    if (m_pData) bCreateViews();
+}
+
 int C_QuoScreen::iLoadRows(int iFirst) {
     if (!m_pView || !m_pData) return 0;
     const int n = m_pData->iRowCount();

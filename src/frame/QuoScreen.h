@@ -43,6 +43,11 @@ public:
     void vShowInfo();
     void vClickAt(int x, int y);
     bool bGetCursorRow(int& iRow);
+    // Whether the cursor row is shown: by the screen and both its views.
+    void vShowCursor(bool bOn);
+    // One pane or two side by side; the views are made again at once when
+    // the screen has its rows, else by the next bCreateViews.
+    void vSetSplit(bool bOn);
     int iCurrentPage();
     int iPageCount();
     int iRowsPerPage() const;

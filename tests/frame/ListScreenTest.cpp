@@ -372,6 +372,38 @@ TEST_F(ListScreenTest, SplitScreenWithFixedColumnAndCaption) {
     EXPECT_EQ(r, 12);
 }
 
+TEST_F(ListScreenTest, SplitAndCursorSwitchesRemakeOrReachBothViews) {
+    C_TestTitle t("TICK", 6, true);
+    t.iLoadUsingItem();
+    C_ListScreenRows d(15);
+    auto s = pScreen(t, d);
+    ASSERT_FALSE(s->m_pView2);
+    s->vSetSplit(true);   // with rows: two panes at once, the rows split between them
+    ASSERT_TRUE(s->m_pView2);
+    EXPECT_EQ(s->m_pView->m_iRows, 10);
+    EXPECT_EQ(s->m_pView2->m_iRows, 5);
+    s->vShowCursor(false);
+    EXPECT_FALSE(s->m_bCursorOn);
+    EXPECT_FALSE(s->m_pView->m_bCursorOn);
+    EXPECT_FALSE(s->m_pView2->m_bCursorOn);
+    // Views made again keep the screen's choice.
+    s->vSetSplit(false);
+    EXPECT_FALSE(s->m_pView2);
+    EXPECT_FALSE(s->m_pView->m_bCursorOn);
+    // Without rows the flag waits for the views to be made.
+    C_QuoScreen empty(0, 0, 799, 210);
+    empty.vSetSplit(true);
+    EXPECT_TRUE(empty.m_bSplit);
+    EXPECT_FALSE(empty.m_pView);
+    empty.vShowCursor(false);
+    empty.m_pTitle = &t;
+    empty.m_pData = &d;
+    empty.vSetFontSize(16, 16);
+    ASSERT_TRUE(empty.bCreateViews());
+    ASSERT_TRUE(empty.m_pView2);
+    EXPECT_FALSE(empty.m_pView2->m_bCursorOn);
+}
+
 TEST_F(ListScreenTest, TitleItemDialogEditsAndSavesGroups) {
     C_TestTitle t("TICK", 6);
     std::snprintf(t.m_vTable[1].sTitle, sizeof t.m_vTable[1].sTitle, "履約價");

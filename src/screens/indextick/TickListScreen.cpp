@@ -740,7 +740,7 @@ void C_TickListScreen::vSetActiveQuoteType(uint8_t byType) {
 int32_t C_IndexTickListScreen::iKindKey(int32_t k) {
     switch (k) {
     case KEY_TAB: {
-        C_StripTickSetFile f;
+        T_StripTickSetting f;
         if (f.bOpen()) {
             f.vSetStripSwitch(true);
             f.vClose();
@@ -801,7 +801,7 @@ int32_t C_IndexTickListScreen::iStep() {
 
 int32_t iIndexFinanceTickListScreen(C_SHUTTLE* pNavigator) {
     {
-        C_StripTickSetFile f;
+        T_StripTickSetting f;
         const bool bStrip = f.bOpen() && f.m_iStripSwitch != 0;
         f.vClose();
         if (bStrip) return 158;

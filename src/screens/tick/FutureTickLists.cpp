@@ -74,8 +74,8 @@ public:
                                                           m_iRight - m_iFrameWidth, m_iBottom - m_iFrameWidth);
         const int t = iGetThirdFontSize() > 0 ? iGetThirdFontSize() : 16;
         m_pList->vSetFontSize(t, t);
-        m_pList->m_bSplit = true;
-        m_pList->m_bCursorOn = bCursor;
+        m_pList->vSetSplit(true);
+        m_pList->vShowCursor(bCursor);
         m_pList->m_pfnTextOut = &vThirdFontText;
         m_pList->m_pTitle = pTitle;
         m_pList->m_pData = pData;

@@ -95,7 +95,7 @@ void C_DetailData::vSetMinute(int32_t t) {
 // ---- the screen -------------------------------------------------------------------------------
 
 C_StripTickScreen::C_StripTickScreen(C_SHUTTLE* pNavigator)
-    : m_pNavigator(pNavigator), m_pRecord(std::make_unique<C_StripTickSetFile>()),
+    : m_pNavigator(pNavigator), m_pRecord(std::make_unique<T_StripTickSetting>()),
       m_pFrame(std::make_unique<N_Frame::C_ScreenFrame>()), m_pLogo(std::make_unique<N_Frame::T_LogoBox>()),
       m_pReload(std::make_unique<N_System::N_Channel::C_Channel>()) {}
 
@@ -149,7 +149,7 @@ void C_StripTickScreen::vMakeList() {
     m_pList = std::make_unique<N_Frame::C_ListScreen>(2, F + 2, m_iWidth - 2, m_iFrameTop - 3);
     m_pList->vSetFontSize(m_iListFont, m_iListFont);
     m_pList->m_pfnTextOut = &vListText;
-    m_pList->m_bCursorOn = !m_bDetail;
+    m_pList->vShowCursor(!m_bDetail);
     m_pList->m_pTitle = &m_tTitle;
     m_pList->m_pData = m_bDetail ? static_cast<N_Frame::I_StockData*>(&m_tDetail) : &m_tStrips;
     m_pList->bCreateViews();

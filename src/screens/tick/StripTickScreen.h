@@ -13,7 +13,7 @@
 #include <vector>
 
 class C_SHUTTLE;
-class C_StripTickSetFile;
+class T_StripTickSetting;
 namespace N_System::N_Channel {
 class C_Channel;
 }
@@ -45,6 +45,12 @@ public:
 
     bool m_bDetail = false;
 };
+
+// The screen's rows are the futures strip list's: one strip of the period
+// (C_StripTickInfo) and one tick of the shown minute (C_DetailInfo, in its
+// detail form: bid, ask, deal price, volume).
+using C_StripTickInfo = C_FutureTickStripInfo;
+using C_DetailInfo = C_FutureTickListInfo;
 
 // The strips of one commodity (Taiwan times), rebuilt whole every 59 400 ms.
 class C_StripTickData : public C_FutureTickStripData {
@@ -95,7 +101,7 @@ public:
     void vTraceStrips();
 
     C_SHUTTLE* m_pNavigator = nullptr;
-    std::unique_ptr<C_StripTickSetFile> m_pRecord;
+    std::unique_ptr<T_StripTickSetting> m_pRecord;
     int m_iFont = 16, m_iListFont = 16, m_iWidth = 0, m_iHeight = 0, m_iFrameTop = 0;
     int32_t m_iLayout = 5, m_iPeriod = 60;
     bool m_bDetail = false;

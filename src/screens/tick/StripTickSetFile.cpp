@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-bool C_StripTickSetFile::bOpen() {
+bool T_StripTickSetting::bOpen() {
     m_sPath = sTaskFile(kFileName);
     m_iLayout = 5;
     m_iPeriod = 60;
@@ -39,7 +39,7 @@ bool C_StripTickSetFile::bOpen() {
     return true;
 }
 
-void C_StripTickSetFile::vClose() {
+void T_StripTickSetting::vClose() {
     if (!m_bOpen) return;
     m_bOpen = false;
     if (!m_bChanged || N_Frame::bLayoutReloadPending()) return;
@@ -54,18 +54,18 @@ void C_StripTickSetFile::vClose() {
     m_bChanged = false;
 }
 
-void C_StripTickSetFile::vSetStripSwitch(bool bOn) {
+void T_StripTickSetting::vSetStripSwitch(bool bOn) {
     const int32_t i = bOn ? 1 : 0;
     if (i != m_iStripSwitch) m_bChanged = true;
     m_iStripSwitch = i;
 }
 
-void C_StripTickSetFile::vSetPeriod(int32_t i) {
+void T_StripTickSetting::vSetPeriod(int32_t i) {
     if (i != m_iPeriod) m_bChanged = true;
     m_iPeriod = i;
 }
 
-void C_StripTickSetFile::vSetLayout(int32_t i) {
+void T_StripTickSetting::vSetLayout(int32_t i) {
     if (i != m_iLayout) m_bChanged = true;
     m_iLayout = i;
 }

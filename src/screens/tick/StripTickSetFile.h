@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-class C_StripTickSetFile {
+class T_StripTickSetting {
 public:
     static constexpr const char* kFileName = "strptick.set";
 

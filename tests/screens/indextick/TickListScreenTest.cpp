@@ -463,7 +463,7 @@ TEST_F(IndexTickList, KeysStripSwitchAndFlagsInTheQuoteScreenRecord) {
         ASSERT_TRUE(s.bInit());
         EXPECT_EQ(s.iOnKey(iKeyNameToCodeSafe("TAB")), 158);
     }
-    C_StripTickSetFile f;
+    T_StripTickSetting f;
     ASSERT_TRUE(f.bOpen());
     EXPECT_EQ(f.m_iStripSwitch, 1);
     f.vClose();

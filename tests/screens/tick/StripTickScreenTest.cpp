@@ -54,6 +54,30 @@ TEST(StripTickTexts, TitlesTimesAndTheLayoutCycle) {
     }
 }
 
+TEST(StripTickRows, AStripMarksEachChangedColumnOnceAndADetailTickNone) {
+    C_StripTickInfo strip;
+    strip.m_iDecimals = 2;
+    C_DetailInfo detail;
+    detail.m_bDetail = true;
+    detail.m_iDecimals = 2;
+    // Prices carry the commodity's decimals: the strip's open to close, the
+    // detail's bid, ask and deal price; times and volumes none.
+    const struct {
+        int iId, iStrip, iDetail;
+    } cases[] = {{0, 0, 0}, {1, 2, 2}, {2, 2, 2}, {3, 2, 2}, {4, 2, 0}, {5, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(strip.iColumnDecimals(c.iId), c.iStrip) << c.iId;
+        EXPECT_EQ(detail.iColumnDecimals(c.iId), c.iDetail) << c.iId;
+    }
+    strip.m_uMark = (1u << 2) | (1u << 5);
+    EXPECT_TRUE(strip.bColumnChanged(2));
+    EXPECT_FALSE(strip.bColumnChanged(2));   // tested and cleared
+    EXPECT_FALSE(strip.bColumnChanged(4));
+    EXPECT_TRUE(strip.bColumnChanged(5));
+    EXPECT_FALSE(strip.bColumnChanged(40));
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(detail.bColumnChanged(i)) << i;
+}
+
 class StripTickScreen : public guitest::C_DialogTest {
 protected:
     void SetUp() override {
@@ -71,7 +95,7 @@ protected:
         C_DialogTest::TearDown();
     }
     std::string sRecord() {
-        std::ifstream f(N_Platform::sNativePath(sTaskFile(C_StripTickSetFile::kFileName)), std::ios::binary);
+        std::ifstream f(N_Platform::sNativePath(sTaskFile(T_StripTickSetting::kFileName)), std::ios::binary);
         std::stringstream ss;
         ss << f.rdbuf();
         return ss.str();
@@ -81,7 +105,7 @@ protected:
         return std::string(reinterpret_cast<const char*>(ai), sizeof ai);
     }
     void vWriteRecord(int32_t a, int32_t b, int32_t c) {
-        std::ofstream(N_Platform::sNativePath(sTaskFile(C_StripTickSetFile::kFileName)), std::ios::binary)
+        std::ofstream(N_Platform::sNativePath(sTaskFile(T_StripTickSetting::kFileName)), std::ios::binary)
             << sInts(a, b, c);
     }
     C_Kernel m_tKernel{"台指"};

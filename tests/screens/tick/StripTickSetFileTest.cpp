@@ -36,7 +36,7 @@ protected:
     }
     std::vector<uint8_t> vBytes() {
         std::vector<uint8_t> v;
-        if (FILE* f = N_Platform::pOpenFile(sTaskFile(C_StripTickSetFile::kFileName), "rb")) {
+        if (FILE* f = N_Platform::pOpenFile(sTaskFile(T_StripTickSetting::kFileName), "rb")) {
             int c;
             while ((c = std::fgetc(f)) != EOF) v.push_back(static_cast<uint8_t>(c));
             std::fclose(f);
@@ -44,7 +44,7 @@ protected:
         return v;
     }
     void vWrite(const std::vector<int32_t>& v, size_t uBytes) {
-        FILE* f = N_Platform::pOpenFile(sTaskFile(C_StripTickSetFile::kFileName), "wb");
+        FILE* f = N_Platform::pOpenFile(sTaskFile(T_StripTickSetting::kFileName), "wb");
         ASSERT_NE(f, nullptr);
         std::vector<uint8_t> b(v.size() * 4);
         if (!v.empty()) std::memcpy(b.data(), v.data(), b.size());
@@ -62,7 +62,7 @@ protected:
 }  // namespace
 
 TEST_F(StripTickSetFile, ANewFileHoldsTheDefaultsAfterTheFirstClose) {
-    C_StripTickSetFile f;
+    T_StripTickSetting f;
     ASSERT_TRUE(f.bOpen());
     EXPECT_EQ(vBytes().size(), 0u) << "created empty";
     f.vClose();
@@ -87,7 +87,7 @@ TEST_F(StripTickSetFile, ValuesReadAreBoundedAndSanitised) {
     };
     for (const T_Case& c : kCases) {
         vWrite(c.vFile, c.uBytes);
-        C_StripTickSetFile f;
+        T_StripTickSetting f;
         ASSERT_TRUE(f.bOpen());
         EXPECT_EQ(f.m_iLayout, c.iLayout) << c.uBytes;
         EXPECT_EQ(f.m_iPeriod, c.iPeriod) << c.uBytes;
@@ -99,14 +99,14 @@ TEST_F(StripTickSetFile, ValuesReadAreBoundedAndSanitised) {
 TEST_F(StripTickSetFile, OnlyAChangeIsWrittenAndNotWhileALayoutReloads) {
     vWrite({1, 10, 7}, 12);
     {
-        C_StripTickSetFile f;
+        T_StripTickSetting f;
         ASSERT_TRUE(f.bOpen());
         f.vSetStripSwitch(true);  // already on
         f.vClose();
     }
     EXPECT_EQ(vBytes(), vOf({1, 10, 7})) << "unchanged: the file stays as it was";
     {
-        C_StripTickSetFile f;
+        T_StripTickSetting f;
         ASSERT_TRUE(f.bOpen());
         f.vSetStripSwitch(false);
         g_tCycle.byLayoutReload = 1;
@@ -115,7 +115,7 @@ TEST_F(StripTickSetFile, OnlyAChangeIsWrittenAndNotWhileALayoutReloads) {
     EXPECT_EQ(vBytes(), vOf({1, 10, 7}));
     g_tCycle.byLayoutReload = 0;
     {
-        C_StripTickSetFile f;
+        T_StripTickSetting f;
         ASSERT_TRUE(f.bOpen());
         f.vSetStripSwitch(false);
         f.vClose();
