@@ -179,8 +179,8 @@ std::string sOptionFunctionMenuText() {
     return s;
 }
 
-std::string sOptionRightClickMenuText() {
-    std::string s = "<Menu>";
+void vMainMenuText(std::string& s) {
+    s = "<Menu>";
     vMenuRow(s, "ESC", "返回");
     vMenuRow(s, "F1", "功能查詢鍵");
     vMenuRow(s, "F8", "技術分析");
@@ -191,7 +191,6 @@ std::string sOptionRightClickMenuText() {
     vMenuRow(s, "W", "期權金舵手");
     N_Frame::vAppendLayoutMenu(s);
     s += "</Menu>";
-    return s;
 }
 void vSetOptionProductPicker(PFN_PickOptionProduct pfn) { g_pfnPicker = pfn; }
 
@@ -249,13 +248,12 @@ bool C_QuotationMainOption::bBuild() {
     m_pTitle = std::make_unique<C_OPTQuoTitle>();
     m_pTitle->m_iAreaWidth = iGetScreenWidth() - 1;
     m_pTitle->vInitTitles();
-    int32_t iRow = 0;
-    if (!bLoadCursorRowFile(iRow)) {
-        iRow = 0;
+    if (!bLoadCursorRow()) {
+        m_iSelectedRow = 0;
         if (m_pRecord) m_pRecord->blocks[m_pRecord->active == 1 ? 1 : 0].t_head = 0;
-        bSaveCursorRowFile(0);
+        bSaveCursorRow();
     }
-    m_iSelectedRow = iRow;
+    const int32_t iRow = m_iSelectedRow;
     C_SHUTTLE& nav = *m_pNavigator;
     // A navigator that never saw the near/far mapping takes the current one
     // (no rebuild two seconds after the first entry).
@@ -434,7 +432,8 @@ bool C_QuotationMainOption::bTakeClearingNotice(N_System::N_Channel::C_Channel& 
     return false;
 }
 
-void C_QuotationMainOption::vSaveSelectedRow() { bSaveCursorRowFile(m_iSelectedRow); }
+bool C_QuotationMainOption::bLoadCursorRow() { return bLoadCursorRowFile(m_iSelectedRow); }
+bool C_QuotationMainOption::bSaveCursorRow() { return bSaveCursorRowFile(m_iSelectedRow); }
 
 bool C_QuotationMainOption::bMappingChanged() {
     const uint32_t dwNow = N_Platform::dwGetTickCount();
@@ -447,7 +446,7 @@ bool C_QuotationMainOption::bMappingChanged() {
     if (h == m_pNavigator->m_iNearFarHandle) return false;
     iBugOut(0, "[選擇權報價]近遠月對照變更[%d→%d]", m_pNavigator->m_iNearFarHandle, h);
     m_pNavigator->m_iNearFarHandle = h;
-    vSaveSelectedRow();
+    bSaveCursorRow();
     return true;
 }
 
@@ -459,14 +458,7 @@ int32_t C_QuotationMainOption::iRun() {
     int32_t r = -1;
     for (;;) {
         vRefresh();
-        N_GUI::T_GuiEvent ev = N_GUI::vGetEvent();
-        // A key script (headless runs) types its next key into an idle pass.
-        if (ev.iCode == 0) bOfferScriptedKey();
-        int32_t k = ev.iKind == N_GUI::GUI_EVENT_KEY || ev.iKind == N_GUI::GUI_EVENT_MOUSE ? ev.iCode : 0;
-        if (rKeyFilterHooks().bCheckExitRequest()) k = KEY_CLOSING;
-        if (k == KEY_CHAR_EVENT || k == MOUSE_MOVE) k = 0;
-        r = iHandleKey(k, ev.iKind == N_GUI::GUI_EVENT_MOUSE ? ev.iX : -1,
-                       ev.iKind == N_GUI::GUI_EVENT_MOUSE ? ev.iY : -1);
+        r = iKeyStep();
         const bool bCleared = bTakeClearingNotice(reload, "★期貨選擇權報價收到[%s]回報價★");
         if (bCleared) {
             r = 144;
@@ -476,7 +468,7 @@ int32_t C_QuotationMainOption::iRun() {
             r = 431;
             break;
         }
-        if (r >= 1) vSaveSelectedRow();
+        if (r >= 1) bSaveCursorRow();
         if (r >= 0) break;
     }
     reload.vClose();
@@ -484,6 +476,17 @@ int32_t C_QuotationMainOption::iRun() {
 }
 
 // ---- keys (20.125) -----------------------------------------------------------
+
+int32_t C_QuotationMainOption::iKeyStep() {
+    N_GUI::T_GuiEvent ev = N_GUI::vGetEvent();
+    // A key script (headless runs) types its next key into an idle pass.
+    if (ev.iCode == 0) bOfferScriptedKey();
+    int32_t k = ev.iKind == N_GUI::GUI_EVENT_KEY || ev.iKind == N_GUI::GUI_EVENT_MOUSE ? ev.iCode : 0;
+    if (rKeyFilterHooks().bCheckExitRequest()) k = KEY_CLOSING;
+    if (k == KEY_CHAR_EVENT || k == MOUSE_MOVE) k = 0;
+    const bool bMouse = ev.iKind == N_GUI::GUI_EVENT_MOUSE;
+    return iHandleKey(k, bMouse ? ev.iX : -1, bMouse ? ev.iY : -1);
+}
 
 void C_QuotationMainOption::vNoteListType(int32_t iListType) {
     if (!m_pRecord) return;
@@ -510,16 +513,16 @@ void C_QuotationMainOption::vNoteListType(int32_t iListType) {
     }
 }
 
-std::string C_QuotationMainOption::sRightClickMenu(int32_t x, int32_t y) {
+int32_t C_QuotationMainOption::iRightClickMenu(std::string& sReturn, int32_t x, int32_t y) {
     if (m_pList && x >= 0) {
         m_pList->vClickAt(x, y);
         vReadCursorRow();
     }
-    const std::string sText = sOptionRightClickMenuText();
-    for (;;) {
-        const std::string s = (g_pfnMenu ? g_pfnMenu : sShowOptionMenu)(sText, true, x, y);
-        if (s != "重新顯示選單") return s;
-    }
+    std::string sText;
+    vMainMenuText(sText);
+    do sReturn = (g_pfnMenu ? g_pfnMenu : sShowOptionMenu)(sText, true, x, y);
+    while (sReturn == "重新顯示選單");
+    return sReturn.empty() ? 0 : iKeyNameToCodeSafe(sReturn.c_str());
 }
 
 C_Commodity* C_QuotationMainOption::pSelectedContract(bool bCall) {
@@ -698,8 +701,8 @@ int32_t C_QuotationMainOption::iHandleKey(int32_t iKey, int32_t iX, int32_t iY) 
         else if (m_pFrame) iKey = 13;
     }
     if (iKey == 0xFFDF) {
-        const std::string sReturn = sRightClickMenu(iX, iY);
-        iKey = sReturn.empty() ? 0 : iKeyNameToCodeSafe(sReturn.c_str());
+        std::string sReturn;
+        iKey = iRightClickMenu(sReturn, iX, iY);
         if (iKey == 0) m_bLinkPending = true;
     }
     if (iKey != 0 && iHandleFunctionKey(iCode, iKey) == 1) return iCode;

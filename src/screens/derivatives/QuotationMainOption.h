@@ -64,7 +64,8 @@ void vSetOptionMenuRunner(PFN_RunOptionMenu pfn);
 // The F1 function menu and the right-button menu of screen 431 (menu texts
 // of the popup menu window, the layout-scenario sub-menu at their end).
 std::string sOptionFunctionMenuText();
-std::string sOptionRightClickMenuText();
+// The right-button menu's text into sText.
+void vMainMenuText(std::string& sText);
 
 // The option product picker A_L runs; null is bPickOptionProduct.
 using PFN_PickOptionProduct = bool (*)(T_StockInfoKeys& tKey);
@@ -87,6 +88,9 @@ public:
     void vDrawListFrame();
     int32_t iRun();
 
+    // One key step: reads one event (the exit request as KEY_CLOSING) and
+    // handles it with iHandleKey.
+    int32_t iKeyStep();
     // One key step with a key already read: a screen code, 431 to rebuild,
     // -1 to stay.
     int32_t iHandleKey(int32_t iKey, int32_t iX = -1, int32_t iY = -1);
@@ -94,7 +98,9 @@ public:
     int32_t iHandleFunctionKey(int32_t& iCode, int32_t& iKey);
     // The right-button menu at (x, y): the cursor goes to the clicked row,
     // the menu shows again while it answers "重新顯示選單"; the Return text.
-    std::string sRightClickMenu(int32_t x, int32_t y);
+    // The Return text goes to sReturn ("" none); the result is its key code,
+    // 0 for none or a text that names no key.
+    int32_t iRightClickMenu(std::string& sReturn, int32_t x, int32_t y);
     // Notes the navigator's list type in the quote-screen record (20.125).
     void vNoteListType(int32_t iListType);
     // "走勢畫面,433,<key>" and "技術分析,<key>" on 連動機制#00 (IS_QuoControl).
@@ -111,7 +117,10 @@ public:
     C_Commodity* pSelectedContract(bool bCall);
     // F8/F9: the selected row's call contract becomes the navigator's current commodity.
     bool bPrepareChart();
-    void vSaveSelectedRow();
+    // OPTSCRN.DAT from and to the selected row: the load is false (the row
+    // unchanged) for a missing or short file or a negative row.
+    bool bLoadCursorRow();
+    bool bSaveCursorRow();
 
     C_SHUTTLE* m_pNavigator = nullptr;
     N_Frame::C_ScreenFrame* m_pFrame = nullptr;

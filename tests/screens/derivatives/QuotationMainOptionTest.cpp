@@ -507,6 +507,26 @@ TEST_F(QuotationMainOption, F1sChoiceRunsAsTheKeyAndACancelStays) {
     vSetOptionMenuRunner(nullptr);
 }
 
+TEST_F(QuotationMainOption, AKeyStepReadsOneEventAndTheMenuAnswersTheChosenKey) {
+    vSetOptionMenuRunner(&sScriptedMenu);
+    auto p = pMain();
+    ASSERT_TRUE(p->bBuild());
+    EXPECT_EQ(p->iKeyStep(), -1);   // no event: stay
+    m_pHost->vPost(KEY_ESC);
+    EXPECT_EQ(p->iKeyStep(), 144);
+    struct {
+        const char* pszAnswer;
+        int32_t iKey;
+    } const cases[] = {{"F8", iKey("F8")}, {"A_D", iKey("A_D")}, {"", 0}, {"連動", 0}};
+    for (const auto& c : cases) {
+        g_vMenuAnswers = {c.pszAnswer};
+        std::string sReturn = "stale";
+        EXPECT_EQ(p->iRightClickMenu(sReturn, -1, -1), c.iKey) << c.pszAnswer;
+        EXPECT_EQ(sReturn, c.pszAnswer);
+    }
+    vSetOptionMenuRunner(nullptr);
+}
+
 TEST_F(QuotationMainOption, TheRightButtonMenuShowsAgainAndACancelSendsTheLinkage) {
     vSetOptionMenuRunner(&sScriptedMenu);
     g_tConfig.bQuoControl = true;
@@ -526,7 +546,8 @@ TEST_F(QuotationMainOption, TheRightButtonMenuShowsAgainAndACancelSendsTheLinkag
     EXPECT_EQ(n, 2);  // the cancel set linkage pending: both notices went out
     g_vMenuAnswers = {"F2"};
     EXPECT_EQ(p->iHandleKey(0xFFDF), 142);
-    const std::string s = sOptionRightClickMenuText();
+    std::string s = "stale";
+    vMainMenuText(s);
     EXPECT_EQ(s.find("<Menu><Item Return='ESC'\tHotKey='ESC'>返回</Item><Item Return='F1'"), 0u);
     in.vClose();
     vSetOptionMenuRunner(nullptr);
