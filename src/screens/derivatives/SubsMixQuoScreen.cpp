@@ -913,10 +913,7 @@ int32_t C_SubsMixQuoManager::iOnScreenKey(N_GUI::T_GuiEvent& ev) {
             vRelayout();
             return 0;
         }
-        case KEY_DEL:
-            m_oPageCycle.vToggle();
-            vShowErrorMessage(0, m_oPageCycle.m_bOn ? "自動翻頁開啟" : "自動翻頁關閉", 1.0f);
-            return 0;
+        case KEY_DEL: vTogglePageCycle(); return 0;
         case 398:  // S_DEL
             m_oPageCycle.vInit();
             return 0;
@@ -1062,14 +1059,16 @@ int32_t C_SubsMixQuoManager::iOnGridKey(N_GUI::T_GuiEvent& ev) {
     return 0;
 }
 
+void C_SubsMixQuoManager::vTogglePageCycle() {
+    m_oPageCycle.vToggle();
+    vShowErrorMessage(0, m_oPageCycle.m_bOn ? "自動翻頁開啟" : "自動翻頁關閉", 1.0f);
+}
+
 int32_t C_SubsMixQuoManager::iOnPanelKey(N_GUI::T_GuiEvent& ev, bool bChart) {
     switch (ev.iCode) {
         case KEY_PGUP:
         case KEY_PGDN: {
-            if (m_oPageCycle.m_bOn) {
-                m_oPageCycle.vToggle();
-                vShowErrorMessage(0, "自動翻頁關閉", 1.0f);
-            }
+            if (m_oPageCycle.m_bOn) vTogglePageCycle();
             N_GUI::T_GuiEvent e = ev;
             e.iCode = ev.iCode == KEY_PGUP ? KEY_UP : KEY_DOWN;
             if (C_GridViewEntity* g = pEntity()) g->vOnKey(&e);
@@ -1110,8 +1109,8 @@ int32_t C_SubsMixQuoManager::iOnEvent(N_GUI::T_GuiEvent& ev) {
     if (r != 0) return r;
     if (ev.iKind != N_GUI::GUI_EVENT_KEY && ev.iKind != N_GUI::GUI_EVENT_MOUSE) return 0;
     if (m_pFocus == &m_oGrid || (m_pFocus && m_pFocus == pEntity())) return iOnGridKey(ev);
-    if (m_pFocus == &m_oTickChart) return iOnPanelKey(ev, true);
-    if (m_pFocus == &m_oBasicInfo) return iOnPanelKey(ev, false);
+    if (m_pFocus == &m_oTickChart) return iOnTickChartKey(ev);
+    if (m_pFocus == &m_oBasicInfo) return iOnBasicInfoKey(ev);
     return 0;
 }
 

@@ -59,7 +59,12 @@ public:
     int32_t iOnMouse(N_GUI::T_GuiEvent& ev);
     int32_t iOnScreenKey(N_GUI::T_GuiEvent& ev);
     int32_t iOnGridKey(N_GUI::T_GuiEvent& ev);
-    int32_t iOnPanelKey(N_GUI::T_GuiEvent& ev, bool bChart);
+    // The panels' page keys (PGUP, PGDN step the grid's cursor, automatic
+    // page turning off) and C_TAB (the focus on to the next control).
+    int32_t iOnTickChartKey(N_GUI::T_GuiEvent& ev) { return iOnPanelKey(ev, true); }
+    int32_t iOnBasicInfoKey(N_GUI::T_GuiEvent& ev) { return iOnPanelKey(ev, false); }
+    // Automatic page turning on or off, told for a second in the message box.
+    void vTogglePageCycle();
     // The loop's steps after an event: reload notices, the automatic
     // re-sort, page turning and the current-record requests.
     void vOnTimers();
@@ -152,6 +157,7 @@ public:
     static int (*s_pfnTSState)();
 
 private:
+    int32_t iOnPanelKey(N_GUI::T_GuiEvent& ev, bool bChart);
     static void vOnFocus(void* pData, N_GUI::T_GuiEvent* pEvent);
     static void vOnHeader(void* pData, N_GUI::T_GuiEvent* pEvent);
     static void vOnRow(void* pData, N_GUI::T_GuiEvent* pEvent);

@@ -430,6 +430,37 @@ TEST_F(MixQuo, Keys) {
     EXPECT_LT(s.find("Return='ESC'"), s.find("Return='~'"));
 }
 
+TEST_F(MixQuo, ThePanelsPageKeysStepTheGridAndTurnAutomaticPagingOff) {
+    C_SubsMixQuoManager m(&m_shuttle, 32);
+    m.m_oGrid.vSetFocus(true);
+    auto cursor = [&m] { return m.m_oGrid.m_pEntity->iGetAttribute("游標位置"); };
+    ASSERT_GE(m.m_oData.iGetRowCount(), 2);
+    const bool bWasOn = m.m_oPageCycle.m_bOn;
+    m_pHost->vPost(KEY_ESC);   // closes the message box at once
+    m.vTogglePageCycle();
+    EXPECT_NE(m.m_oPageCycle.m_bOn, bWasOn);
+    if (!m.m_oPageCycle.m_bOn) {
+        m_pHost->vPost(KEY_ESC);
+        m.vTogglePageCycle();
+    }
+    ASSERT_TRUE(m.m_oPageCycle.m_bOn);
+    N_GUI::T_GuiEvent down = guitest::tKey(KEY_PGDN);
+    m_pHost->vPost(KEY_ESC);
+    EXPECT_EQ(m.iOnTickChartKey(down), 0);
+    EXPECT_FALSE(m.m_oPageCycle.m_bOn);
+    EXPECT_EQ(cursor(), 1);
+    N_GUI::T_GuiEvent up = guitest::tKey(KEY_PGUP);
+    EXPECT_EQ(m.iOnBasicInfoKey(up), 0);
+    EXPECT_FALSE(m.m_oPageCycle.m_bOn);   // off stays off
+    EXPECT_EQ(cursor(), 0);
+    // C_TAB: the tick chart hands the focus to the basic information, that one to the grid.
+    N_GUI::T_GuiEvent tab = guitest::tKey(521);
+    EXPECT_EQ(m.iOnTickChartKey(tab), 0);
+    EXPECT_TRUE(m.m_oBasicInfo.m_bFocus);
+    EXPECT_EQ(m.iOnBasicInfoKey(tab), 0);
+    EXPECT_TRUE(m.m_oGrid.m_bFocus);
+}
+
 TEST_F(MixQuo, SelectionDialogOffersTheWarrantListsUnderlyingsAndIssuers) {
     std::vector<T_SearchItem> vTitles;
     std::vector<std::vector<T_SearchItem>> vItems;
