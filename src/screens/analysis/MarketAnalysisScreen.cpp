@@ -474,7 +474,7 @@ int C_MarketAnalysisScreen::iRun() {
     return r;
 }
 
-int iMarketAnalysisScreen(C_SHUTTLE* pShuttle) {
+int iRunMarketAnalysis(C_SHUTTLE* pShuttle) {
     std::unique_ptr<C_MarketAnalysisScreen> p(new (std::nothrow) C_MarketAnalysisScreen());
     if (!p) return 142;
     int r = 142;
@@ -488,6 +488,6 @@ int iMarketAnalysisScreen(C_SHUTTLE* pShuttle) {
     return r;
 }
 
-void vRegisterMarketAnalysisScreen() { vRegisterNavigatorEntry("iMarketAnalysis", iMarketAnalysisScreen); }
+void vRegisterMarketAnalysisScreen() { vRegisterNavigatorEntry("iMarketAnalysis", iRunMarketAnalysis); }
 
 }  // namespace N_Analysis

@@ -135,7 +135,7 @@ private:
 };
 
 // The entry: the next screen code (142 when the screen cannot start).
-int iMarketAnalysisScreen(C_SHUTTLE* pShuttle);
+int iRunMarketAnalysis(C_SHUTTLE* pShuttle);
 void vRegisterMarketAnalysisScreen();
 
 }  // namespace N_Analysis

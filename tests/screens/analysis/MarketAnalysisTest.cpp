@@ -276,7 +276,7 @@ TEST_F(MarketAnalysisTest, RefreshPassDrawsBothChartsOnTheFirstPass) {
 
 TEST_F(MarketAnalysisTest, EntryWithoutTheLeadingIndexGivesTheMarketTrendScreen) {
     m_feed.rAdd("1000");
-    EXPECT_EQ(142, iMarketAnalysisScreen(&m_nav));
+    EXPECT_EQ(142, iRunMarketAnalysis(&m_nav));
     EXPECT_EQ(29u, vFile().size());
 }
 
