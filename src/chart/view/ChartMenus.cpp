@@ -1,6 +1,11 @@
 #include "chart/view/ChartMenus.h"
 
 #include "display/KeyNameTable.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/ScreenSetting.h"
 #include "frame/MainMenu.h"
 #include "frame/MenuText.h"
 #include "frame/PopMenuWindow.h"
@@ -321,4 +326,16 @@ std::vector<std::string> vSettingGroupNames() {
         v.clear();
     }
     return v;
+}
+
+void vLoadLinkChannel(int& iChannel) {
+    C_DataSet ds;
+    if (!C_ScreenSetting::bLoadSetting(ds)) return;
+    C_DataSetTable* t = ds.pFindTable("連動機制");
+    if (!t) return;
+    for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r)
+        if (r.tGetCell("名稱").sGetString() == "連動") {
+            const int v = static_cast<int>(r.tGetCell("Data").lGetInt32());
+            iChannel = v < -1 || v > 9 ? 0 : v;
+        }
 }

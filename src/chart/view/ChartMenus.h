@@ -17,6 +17,10 @@ struct T_ChartMenuState {
     // The linkage channel (-1 off).
     int iLinkChannel = -1;
 };
+// The window's stored linkage channel ("連動機制", row "連動", column
+// "Data") into iChannel; without the set, the table or the row it keeps
+// its value. A stored value outside -1..9 reads as 0, as the frame reads it.
+void vLoadLinkChannel(int& iChannel);
 std::string sDayMainMenuText(const T_ChartMenuState& t);
 std::string sMinuteMainMenuText(const T_ChartMenuState& t);
 

@@ -153,7 +153,9 @@ int FO_MIN5_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         }
         t.bMouseOn = lReadInt(m_pView->pTekIni(), "通用/一般", "滑鼠作用", 0, 1) != 0;
         t.bSimulatedBars = lReadInt(m_pView->pTekIni(), "通用/一般", "模擬K線", 0, 0) != 0;
-        t.iLinkChannel = N_Frame::iLoadLinkChannel();
+        // The stored channel, else the screen's own.
+        t.iLinkChannel = m_iLinkChannel;
+        vLoadLinkChannel(t.iLinkChannel);
         *pKey = iRunChartMenu(sMinuteMainMenuText(t));
         return 1;
     }

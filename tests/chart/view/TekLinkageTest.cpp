@@ -3,6 +3,7 @@
 // commodity, channel -1, a message without its NUL and the manual clearing
 // of the index futures on a listed stock change nothing.
 #include "chart/view/DayTekScreen.h"
+#include "chart/view/ChartMenus.h"
 
 #include "ChartViewFixture.h"
 #include "DayScreenFixture.h"
@@ -10,6 +11,11 @@
 #include "display/KeyNameTable.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Channel.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/ScreenSetting.h"
 #include "frame/MainMenu.h"
 #include "lists/Shuttle.h"
 #include "shell/LinkTexts.h"
@@ -110,6 +116,43 @@ TEST_F(TekLinkage, TheSameCommodityAMessageWithoutItsEndAndChannelOffAreIgnored)
     m_pOther->vSendLinkage(m_oOtherNavigator);
     EXPECT_FALSE(probe.bHasMessage());
     EXPECT_EQ(N_Frame::iLoadLinkChannel(), -1) << "the off state is stored";
+}
+
+TEST_F(TekLinkage, TheStoredChannelReplacesTheGivenOneOnlyWhenItsRowExists) {
+    auto vStore = [](int iData) {
+        C_DataSet ds;
+        ASSERT_TRUE(C_ScreenSetting::bLoadSetting(ds));
+        C_DataSetTable* t = ds.pFindTable("連動機制");
+        ASSERT_NE(t, nullptr);
+        for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r)
+            if (r.tGetCell("名稱").sGetString() == "連動") r.tGetCell("Data").vSetInt32(iData);
+        ASSERT_TRUE(C_ScreenSetting::bSaveSetting(ds));
+    };
+    const struct {
+        int iStored, iGiven, iRead;
+    } cases[] = {{3, 7, 3}, {-1, 7, -1}, {9, -1, 9}, {12, 7, 0}, {-2, 7, 0}};
+    for (const auto& c : cases) {
+        vStore(c.iStored);
+        int i = c.iGiven;
+        vLoadLinkChannel(i);
+        EXPECT_EQ(i, c.iRead) << c.iStored;
+    }
+    // Without the row, then without the table, the given channel stays.
+    {
+        C_DataSet ds;
+        ASSERT_TRUE(C_ScreenSetting::bLoadSetting(ds));
+        C_DataSetTable* t = ds.pFindTable("連動機制");
+        ASSERT_NE(t, nullptr);
+        for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r) r.tGetCell("名稱").vSetString("其他");
+        ASSERT_TRUE(C_ScreenSetting::bSaveSetting(ds));
+        int i = 5;
+        vLoadLinkChannel(i);
+        EXPECT_EQ(i, 5);
+        ASSERT_TRUE(ds.bRemoveTable("連動機制"));
+        ASSERT_TRUE(C_ScreenSetting::bSaveSetting(ds));
+        vLoadLinkChannel(i);
+        EXPECT_EQ(i, 5);
+    }
 }
 
 TEST_F(TekLinkage, AListedStockDropsTheIndexFuturesClearing) {
