@@ -383,19 +383,24 @@ int FO_TEK_SCREEN::iOnMouse(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         *pNext = 144;
         return 2;
     }
-    case MOUSE_RBUTTON_DOWN: {
-        T_ScreenMenuState t;
-        t.vGroupNames = vSettingGroupNames();
-        t.iStoredLinkChannel = N_Frame::iLoadLinkChannel();
-        t.bDivUse = g_tConfig.bDivUse;
-        t.bMouseOn = lReadInt(v.pTekIni(), "通用/一般", "滑鼠作用", 0, 1) != 0;
-        *pKey = iRunChartMenu(sTekScreenMenuText(t), 2, 22);
+    case MOUSE_RBUTTON_DOWN:
+        *pKey = iTekScreenMenu();
         return *pKey != 0 ? 1 : 0;
-    }
     default:
         return 0;
     }
 }
+
+int FO_TEK_SCREEN::iTekScreenMenu() {
+    T_ScreenMenuState t;
+    t.vGroupNames = vSettingGroupNames();
+    t.iStoredLinkChannel = N_Frame::iLoadLinkChannel();
+    t.bDivUse = g_tConfig.bDivUse;
+    t.bMouseOn = lReadInt(m_pView->pTekIni(), "通用/一般", "滑鼠作用", 0, 1) != 0;
+    return iRunChartMenu(sTekScreenMenuText(t), 2, 22);
+}
+
+int FO_TEK_SCREEN::iTekLineMenu() { return iRunChartMenu(sTekLineMenuText()); }
 
 int FO_TEK_SCREEN::iGroupOfKey(int iKey, const char* pszPrefix) {
     // <prefix>1 ... <prefix>9 are the groups 0 ... 8, <prefix>0 the group 9.

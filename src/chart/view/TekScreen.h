@@ -105,6 +105,10 @@ public:
     void vSetLinkChannel(int iChannel);
     // The screen the loop leaves for by default, by the commodity's class.
     int iDefaultNextScreen() const;
+    // The right button's screen menu and the line-drawing menu: the chosen
+    // key code, 0 when nothing was chosen.
+    int iTekScreenMenu();
+    int iTekLineMenu();
 
     C_TEK_DOC* pDoc() const { return m_pDoc.get(); }
     C_TEK_VIEW* pView() const { return m_pView; }

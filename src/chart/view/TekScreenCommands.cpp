@@ -250,7 +250,7 @@ int FO_TEK_SCREEN::iOnCommandKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
     }
     if (k == ']') {
         // The line-drawing menu: the chosen row's key is handled as typed.
-        *pKey = iRunChartMenu(sTekLineMenuText());
+        *pKey = iTekLineMenu();
         v.vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES);
         return *pKey != 0 ? 1 : 0;
     }

@@ -222,6 +222,15 @@ TEST_F(TekDialogs, RightButtonMenu) {
     k = ']';
     EXPECT_EQ(m_pScreen->iOnKey(&k, &iNext, m_oNavigator), 1);
     EXPECT_EQ(k, '[') << "趨勢線警示";
+    // The menus themselves answer the chosen key, 0 when left.
+    m_pHost->vPost(iKeyNameToCodeSafe("A_X"));
+    EXPECT_EQ(m_pScreen->iTekScreenMenu(), iKeyNameToCodeSafe("A_X"));
+    m_pHost->vPost(KEY_ESC);
+    EXPECT_EQ(m_pScreen->iTekScreenMenu(), 0);
+    m_pHost->vPost('[');
+    EXPECT_EQ(m_pScreen->iTekLineMenu(), '[');
+    m_pHost->vPost(KEY_ESC);
+    EXPECT_EQ(m_pScreen->iTekLineMenu(), 0);
 }
 
 }  // namespace
