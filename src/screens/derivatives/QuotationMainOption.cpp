@@ -475,7 +475,7 @@ int32_t C_QuotationMainOption::iRun() {
     return r;
 }
 
-// ---- keys (20.125) -----------------------------------------------------------
+// ---- keys ---------------------------------------------------------------------
 
 int32_t C_QuotationMainOption::iKeyStep() {
     N_GUI::T_GuiEvent ev = N_GUI::vGetEvent();

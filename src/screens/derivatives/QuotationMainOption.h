@@ -3,7 +3,7 @@
 // strike list (a C_QuoScreen over C_OPTQuoTitle and C_OPTData), the choice
 // of the series (a product in a month, or the series of the navigator's
 // contract), the month memory shared by all windows, the screen loop with
-// its reload and near/far roll-over checks, and the screen's keys (20.125).
+// its reload and near/far roll-over checks, and the screen's keys.
 // The manager (QuotationManagerOption.h) owns it, lays it out and builds it.
 #include "frame/QuoScreen.h"
 #include "foundation/StockInfoKeys.h"
@@ -101,7 +101,7 @@ public:
     // The Return text goes to sReturn ("" none); the result is its key code,
     // 0 for none or a text that names no key.
     int32_t iRightClickMenu(std::string& sReturn, int32_t x, int32_t y);
-    // Notes the navigator's list type in the quote-screen record (20.125).
+    // Notes the navigator's list type in the quote-screen record.
     void vNoteListType(int32_t iListType);
     // "走勢畫面,433,<key>" and "技術分析,<key>" on 連動機制#00 (IS_QuoControl).
     void vSendLinkNotice();
