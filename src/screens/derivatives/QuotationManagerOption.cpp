@@ -119,7 +119,7 @@ void C_QuotationManagerOption::vReadWriteSetup(bool bWrite) {
     f->bSave();
 }
 
-// ---- the manager and the entry (20.126) ------------------------------------------
+// ---- the manager and the entry ------------------------------------------
 
 namespace {
 
@@ -235,7 +235,7 @@ int32_t iOptionQuotationScreen(C_SHUTTLE* pNavigator) {
         iResult = p->iRun();
         if (iResult != 1) break;
         // Result 1, another stock-option product: no key of the screen gives
-        // it (20.126); the next product of the navigator is entered.
+        // it; the next product of the navigator is entered.
         ++pNavigator->m_iStockOptionIndex;
         iBugOut(0, "[選擇權報價]改選股票選擇權商品[%d]", pNavigator->m_iStockOptionIndex);
         p->m_bFirstEntry = false;

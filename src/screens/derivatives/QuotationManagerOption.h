@@ -37,7 +37,7 @@ struct T_OptionSetup {
     int32_t aiSortItem[2] = {0, 0};
 };
 
-// The manager of screen 431 (20.126): the setup section above, the
+// The manager of screen 431: the setup section above, the
 // window's quote-screen record, the screen frame and the main object
 // (QuotationMainOption.h), laid out from the frame's work area.
 class C_QuotationManagerOption {
