@@ -6,16 +6,112 @@
 #include "decode/MarketStats.h"
 #include "decode/MemoryCurrentBest5.h"
 #include "decode/StockNameLookup.h"
+#include "decode/StockNameTable.h"
+#include "display/MessageBoxes.h"
+#include "feed/LtsSessionHolder.h"
 #include "foundation/StockInfoKeys.h"
-#include "foundation/BugOut.h"
+#include "kernel/ApKernel.h"
+#include "kernel/KernelLookup.h"
 #include "kernel/UpdateCounters.h"
+#include "markets/futures/RouteIndexCurStatusStructInfo.h"
+#include "markets/futures/RouteIndexKernel.h"
+#include "markets/index/IDXKernel.h"
+#include "markets/index/IDXKernelEntity.h"
+#include "markets/stock/KernelStockA.h"
+#include "markets/stock/StockKernelAEntity.h"
 #include "shell/AppAccessors.h"
 
-#include <atomic>
+#include <strings.h>
+
+#include <cstring>
+#include <mutex>
 
 namespace {
 
 constexpr int kKinds[] = {0, 1, 2, 3, 4, 5, 6, 112};
+using N_ApKernel::N_Kernel::T_FutureNameRow;
+
+// A kernel of the program's manager (a test's list when it set one) by name.
+template <class T>
+T* pProgramKernel(const char* pszName) {
+    N_ApKernel::C_ApKernel* m = N_ApKernel::pGetLookupManager();
+    return m ? dynamic_cast<T*>(m->pFindKernel(pszName)) : nullptr;
+}
+
+// The dynamic name table: the stock name table's entries (a 10-byte key of
+// kind, code word and code text), then the futures products the futures
+// store names when the table carries none of them (its built-in ones).
+class C_DynamicNames {
+public:
+    bool bLoaded() {
+        const C_StockNameTable* t = pGetStockNameTable();
+        return t && t->bLoaded();
+    }
+    bool bFind(const uint8_t (&abKey)[10], int32_t& iType, uint16_t& wCode) {
+        char szCode[8] = {};
+        std::memcpy(szCode, abKey + 3, 7);
+        const C_StockNameTable* t = pGetStockNameTable();
+        if (!t || !t->bLoaded() || !szCode[0]) return false;
+        if (const T_StockNameRecord* r = t->pFindByCode(szCode)) {
+            iType = r->byKind;
+            wCode = r->wCode;
+            return true;
+        }
+        std::vector<T_FutureNameRow> v;
+        vExtraRows(*t, v);
+        for (const T_FutureNameRow& n : v)
+            if (::strncasecmp(n.szCode, szCode, 7) == 0 && ::strnlen(n.szCode, sizeof n.szCode) <= 7) {
+                iType = n.byKind;
+                wCode = n.wCode;
+                return true;
+            }
+        return false;
+    }
+    // Takes the futures store's rows afresh for the entries that follow.
+    int iCount() {
+        const C_StockNameTable* t = pGetStockNameTable();
+        if (!t || !t->bLoaded()) return 0;
+        std::vector<T_FutureNameRow> v;
+        vExtraRows(*t, v);
+        std::lock_guard<std::mutex> h(m_lock);
+        m_vExtra = std::move(v);
+        return t->iStockCount() + static_cast<int>(m_vExtra.size());
+    }
+    bool bEntry(int i, std::string& sCode, uint16_t& wCode, int32_t& iType) {
+        const C_StockNameTable* t = pGetStockNameTable();
+        if (!t || !t->bLoaded() || i < 0) return false;
+        if (i < t->iStockCount()) {
+            const T_StockNameRecord* r = t->pGetRecord(i);
+            if (!r) return false;
+            sCode.assign(r->szCode, ::strnlen(r->szCode, sizeof r->szCode));
+            wCode = r->wCode;
+            iType = r->byKind;
+            return true;
+        }
+        std::lock_guard<std::mutex> h(m_lock);
+        const size_t u = static_cast<size_t>(i - t->iStockCount());
+        if (u >= m_vExtra.size()) return false;
+        const T_FutureNameRow& n = m_vExtra[u];
+        sCode.assign(n.szCode, ::strnlen(n.szCode, sizeof n.szCode));
+        wCode = n.wCode;
+        iType = n.byKind;
+        return true;
+    }
+
+private:
+    // The futures store's rows the table does not hold (by kind and code word).
+    static void vExtraRows(const C_StockNameTable& t, std::vector<T_FutureNameRow>& v) {
+        v.clear();
+        auto* p = pProgramKernel<N_ApKernel::N_Kernel::C_RouteIndexKernel>("期貨與國際金融");
+        if (!p) return;
+        std::vector<T_FutureNameRow> vAll;
+        p->vGetNameTable(vAll);
+        for (const T_FutureNameRow& n : vAll)
+            if (t.iFindRowByKindCode(n.byKind, n.wCode) < 0) v.push_back(n);
+    }
+    std::mutex m_lock;
+    std::vector<T_FutureNameRow> m_vExtra;
+};
 
 class C_LegacyStatusTables : public I_StatusTables {
 public:
@@ -38,12 +134,24 @@ public:
         dwTime = static_cast<uint32_t>(c->lDate);
         return true;
     }
-    // What the legacy tables do not hold answers as without tables.
-    C_CurRecordTable* pRecordTable(bool) override { return nullptr; }
-    bool bHasDynamicNameTable() override { return false; }
-    bool bFindDynamicName(const uint8_t (&)[10], int32_t&, uint16_t&) override { return false; }
-    int iDynamicNameCount() override { return 0; }
-    bool bDynamicNameEntry(int, std::string&, uint16_t&) override { return false; }
+    // The index kernel's records for code 1001, the listed kernel's for any
+    // other code: the dynamic records each keeps by key text.
+    C_DyCommodityTable* pRecordTable(bool bIndex1001) override {
+        if (bIndex1001) {
+            auto* p = pProgramKernel<N_ApKernel::N_Kernel::C_IDXKernel>("新大盤類股");
+            return p && p->pGetEntity() ? &p->pGetEntity()->rDy() : nullptr;
+        }
+        auto* p = pProgramKernel<N_ApKernel::N_Kernel::C_KernelStockA>("上市");
+        return p && p->pGetEntity() ? &p->pGetEntity()->rDy() : nullptr;
+    }
+    bool bHasDynamicNameTable() override { return m_tNames.bLoaded(); }
+    bool bFindDynamicName(const uint8_t (&abKey)[10], int32_t& iType, uint16_t& wCode) override {
+        return m_tNames.bFind(abKey, iType, wCode);
+    }
+    int iDynamicNameCount() override { return m_tNames.iCount(); }
+    bool bDynamicNameEntry(int i, std::string& sCode, uint16_t& wCode, int32_t& iType) override {
+        return m_tNames.bEntry(i, sCode, wCode, iType);
+    }
     int iOldNameCount(int iKind) override { return iGetOldKindCount(iKind); }
     bool bOldNameEntry(int iKind, int iRow, std::string& sCode, uint16_t& wCode) override {
         const char* p = pGetStockCodeByKindRow(iKind, iRow);
@@ -54,9 +162,30 @@ public:
         return true;
     }
     int iFindStockRow(int iKind, uint16_t wCode) override { return iFindKindRow(wCode, iKind); }
-    int iGetRowInfo(const T_CommodityLocator&) override { return -1; }
-    void vShowCommodityBox(const T_CommodityLocator&) override {}
-    bool bListIndexMembers(const char*, std::vector<T_IndexMember>&) override { return false; }
+    // The row the sorted name table gives the locator's key today.
+    int iGetRowInfo(const T_CommodityLocator& t) override { return t.iGetRowInfo(); }
+    void vShowCommodityBox(const T_CommodityLocator& t) override { ::vShowCommodityBox(t); }
+    // The index kernel's members. A key whose first byte reads as the mark
+    // of a dynamic value (a code word with low byte 0xFF or 0xFE) goes as
+    // such a value referring to the key, so that no reader passes it over.
+    bool bListIndexMembers(const char* pszCode, std::vector<T_IndexMember>& v) override {
+        v.clear();
+        auto* p = pProgramKernel<N_ApKernel::N_Kernel::C_IDXKernel>("新大盤類股");
+        std::vector<T_StockInfoKeys> vKeys;
+        if (!pszCode || !p || !p->bListIndexMembers(pszCode, vKeys)) return false;
+        for (const T_StockInfoKeys& k : vKeys) {
+            T_IndexMember m;
+            if (k.abyKey[0] == 0xFF || k.abyKey[0] == 0xFE) {
+                m.abValue[0] = 0xFF;
+                m.iType = 1;
+                std::memcpy(m.abReferred.data(), k.abyKey, m.abReferred.size());
+            } else {
+                std::memcpy(m.abValue.data(), k.abyKey, m.abValue.size());
+            }
+            v.push_back(m);
+        }
+        return true;
+    }
     // The trade-state tables are made with the kind's number of commodities;
     // the kind tables of kinds 5 and 6 hold their current records.
     int iRecordCount(int iTable, int iKind) override {
@@ -69,15 +198,18 @@ public:
         if (iTable == kStoredRecords) return pGetTradeRow(iKind, iIndex);
         return iKind == 5 || iKind == 6 ? pGetKindRow(iKind, iIndex) : nullptr;
     }
-    int iSendPacketToTS(int, const uint8_t*, int) override { return -1; }
+    // Only through the live session, past its login; never kept for a later one.
+    int iSendPacketToTS(int iLength, const uint8_t* pBytes, int iMarket) override {
+        return iMarket < 0 || iMarket > 0xFFFF ? 0 : iSendToLiveSession(pBytes, iLength, static_cast<uint16_t>(iMarket));
+    }
 
 private:
     T_OldCurTable m_at[8];
     bool m_ab[8] = {};
+    C_DynamicNames m_tNames;
 };
 
 C_LegacyStatusTables g_tTables;
-std::atomic<bool> g_bTraced{false};
 
 // What the update counters take from the legacy handler after each packet:
 // its posted commodities and the change marks of their rows, each cleared
@@ -143,9 +275,6 @@ C_LegacyCounterSource g_tCounterSource;
 void vInstallLegacyStatusTables() {
     g_tTables.vRefresh();
     vSetStatusTables(&g_tTables);
-    if (!g_bTraced.exchange(true))
-        iBugOut(0, "[StatusTables] not attached: code-1001 record tables, dynamic name table, row info, "
-                   "commodity box, index members, sending to the server");
 }
 
 void vRemoveLegacyStatusTables() {

@@ -76,6 +76,20 @@ bool bIsTSConnected() {
     return s.bTransportOpen() || s.rTransport().bReplaying();
 }
 
+int iSendToLiveSession(const uint8_t* pData, int iLength, uint16_t wMarket) {
+    if (!pData || iLength <= 0 || iLength > 0xFFFF) return 0;
+    if (bHookLanClient()) return N_Feed::iSendPacketToTS(pData, static_cast<uint16_t>(iLength), wMarket);
+    if (!g_pLtsSession) return 0;
+    C_LtsSession& s = g_pLtsSession->rSession();
+    // Under the session's lock: the link cannot close between the checks and the send.
+    std::lock_guard<std::recursive_mutex> hold(s.rLock());
+    const int iState = s.iState();
+    if (!s.bTransportOpen() || (iState != N_Feed::AP_STATUS_DUMB && iState != N_Feed::AP_STATUS_REAL_TIME)) return 0;
+    if (wMarket != 0) return N_Feed::iSendPacketToTS(pData, static_cast<uint16_t>(iLength), wMarket);
+    s.vSendToServer(pData, iLength);
+    return iLength;
+}
+
 void vSendTSLogin() {
     if (g_pLtsSession) g_pLtsSession->rSession().vSendLogin();
 }

@@ -41,6 +41,12 @@ void vSetTSFlag(int iValue);
 void vSetTSConnectMode(const std::string& sName);
 bool bRestartTSConnection();
 bool bIsTSConnected();
+// One packet to the server now, through the live session: only while it is
+// connected and past its login (control texts or real time), never queued
+// for a later session; a LAN client's goes through its relay. Market 0 is
+// the session's own link, another market its send channel. The bytes sent
+// (the relay's or the channel's answer), 0 when nothing went.
+int iSendToLiveSession(const uint8_t* pData, int iLength, uint16_t wMarket);
 void vSendTSLogin();
 void vCloseTSConnection();
 void vReLoginTS();

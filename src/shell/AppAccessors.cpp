@@ -191,7 +191,7 @@ int32_t iGetTickTimeOfDay(const void* pTick) {
     return t >= 21600 ? t : t + 64800;
 }
 
-C_CurRecordTable* pGetRecordTableByCode(int iCode) {
+C_DyCommodityTable* pGetRecordTableByCode(int iCode) {
     I_StatusTables* t = g_pTables;
     return t ? t->pRecordTable(iCode == 1001) : nullptr;
 }
@@ -225,17 +225,21 @@ void vFindCommodityByCode(const char* pszCode, T_CommodityLocator& rLoc) {
         return ::strncasecmp(sEntry.c_str(), code.c_str(), code.size()) == 0;
     };
     for (int kind : {0, 1, 3, 4, 5, 6}) {
+        // Kind 0 from the dynamic name table (its entries of type 0) when it exists.
         bool bDynamic = kind == 0 && t->bHasDynamicNameTable();
         int count = bDynamic ? t->iDynamicNameCount() : t->iOldNameCount(kind);
         for (int row = 0; row < count; ++row) {
             std::string entry;
             uint16_t word = 0;
-            bool ok = bDynamic ? t->bDynamicNameEntry(row, entry, word) : t->bOldNameEntry(kind, row, entry, word);
+            int32_t type = 0;
+            bool ok = bDynamic ? t->bDynamicNameEntry(row, entry, word, type) && type == 0
+                               : t->bOldNameEntry(kind, row, entry, word);
             if (!ok || !matches(entry)) continue;
             rLoc.tKey.vSetCode(kind <= 1 ? word : static_cast<uint16_t>(row));
             rLoc.tKey.vSetKind(static_cast<uint16_t>(kind));
             rLoc.iRow = t->iFindStockRow(kind, rLoc.tKey.wCode());
-            rLoc.iRow = t->iGetRowInfo(rLoc);
+            // The row the name table redirects it to today; the row stays.
+            rLoc.iCurrentRow = t->iGetRowInfo(rLoc);
             t->vShowCommodityBox(rLoc);
             return;
         }

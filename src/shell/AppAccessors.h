@@ -12,7 +12,7 @@
 #include "shell/CommodityLocator.h"
 #include "shell/ShellServices.h"
 
-class C_CurRecordTable;
+class C_DyCommodityTable;
 struct T_CUR_STATUS;
 
 // One old fixed current-status table: rows held in blocks of iBlockSize
@@ -42,13 +42,15 @@ public:
     // The record of CVS_TI.DAT: trading minutes (0 unset) and the trade
     // date in seconds since 1970.
     virtual bool bTradeSession(uint16_t& wMinutes, uint32_t& dwTime) = 0;
-    // The record table of code 1001, or the default one (bIndex1001 false).
-    virtual C_CurRecordTable* pRecordTable(bool bIndex1001) = 0;
+    // The record table of code 1001 (the index records), or the default one
+    // (bIndex1001 false); null while the kernel that keeps it is absent.
+    virtual C_DyCommodityTable* pRecordTable(bool bIndex1001) = 0;
     virtual bool bHasDynamicNameTable() = 0;
     // Searches the dynamic name table by its 10-byte key.
     virtual bool bFindDynamicName(const uint8_t (&abKey)[10], int32_t& iType, uint16_t& wCode) = 0;
     virtual int iDynamicNameCount() = 0;
-    virtual bool bDynamicNameEntry(int i, std::string& sCode, uint16_t& wCode) = 0;
+    // Entry i: its code text, code word and type (the kind of the commodity).
+    virtual bool bDynamicNameEntry(int i, std::string& sCode, uint16_t& wCode, int32_t& iType) = 0;
     // The old name tables of kinds 0, 1, 3, 4, 5 and 6.
     virtual int iOldNameCount(int iKind) = 0;
     virtual bool bOldNameEntry(int iKind, int iRow, std::string& sCode, uint16_t& wCode) = 0;
@@ -106,7 +108,7 @@ const uint8_t* pGetOldCurRecord(int iKind, int iRow);
 const uint8_t* pGetOldCurRecord0(int iRow);
 const uint8_t* pGetOldCurRecord1(int iRow);
 const uint8_t* pGetOldCurRecord2(int iRow);
-C_CurRecordTable* pGetRecordTableByCode(int iCode);
+C_DyCommodityTable* pGetRecordTableByCode(int iCode);
 
 // A commodity's record of an old kind, by its locator: null for a locator
 // that is not valid, a dynamic key, another kind word, or a record index

@@ -19,8 +19,8 @@ public:
         dw = m_dwTime;
         return true;
     }
-    C_CurRecordTable* pRecordTable(bool b1001) override {
-        return reinterpret_cast<C_CurRecordTable*>(b1001 ? &m_i1001 : &m_iDefault);
+    C_DyCommodityTable* pRecordTable(bool b1001) override {
+        return reinterpret_cast<C_DyCommodityTable*>(b1001 ? &m_i1001 : &m_iDefault);
     }
     bool bHasDynamicNameTable() override { return !m_vDynamic.empty(); }
     bool bFindDynamicName(const uint8_t (&abKey)[10], int32_t& iType, uint16_t& wCode) override {
@@ -34,9 +34,10 @@ public:
         return false;
     }
     int iDynamicNameCount() override { return static_cast<int>(m_vDynamic.size()); }
-    bool bDynamicNameEntry(int i, std::string& s, uint16_t& w) override {
+    bool bDynamicNameEntry(int i, std::string& s, uint16_t& w, int32_t& iType) override {
         s = m_vDynamic[i].first;
         w = m_vDynamic[i].second;
+        iType = i < static_cast<int>(m_vDynamicTypes.size()) ? m_vDynamicTypes[i] : 0;
         return true;
     }
     int iOldNameCount(int iKind) override { return static_cast<int>(m_mNames[iKind].size()); }
@@ -46,7 +47,8 @@ public:
         return true;
     }
     int iFindStockRow(int iKind, uint16_t wCode) override { return iKind * 1000 + wCode; }
-    int iGetRowInfo(const T_CommodityLocator& t) override { return t.iRow; }
+    // A redirected row reads 500 past its own.
+    int iGetRowInfo(const T_CommodityLocator& t) override { return t.iRow == m_iRedirectedRow ? t.iRow + 500 : t.iRow; }
     void vShowCommodityBox(const T_CommodityLocator& t) override { m_vShown.push_back(t.iRow); }
     bool bListIndexMembers(const char* pszCode, std::vector<T_IndexMember>& v) override {
         auto it = m_mMembers.find(pszCode);
@@ -71,8 +73,10 @@ public:
     uint32_t m_dwTime = 0;
     int m_i1001 = 0, m_iDefault = 0;
     std::vector<std::pair<std::string, uint16_t>> m_vDynamic;
+    std::vector<int32_t> m_vDynamicTypes;  // of m_vDynamic's entries; 0 past its end
     std::map<int, std::vector<std::pair<std::string, uint16_t>>> m_mNames;
     std::string m_sLastKey;
+    int m_iRedirectedRow = -2;
     std::vector<int> m_vShown;
     std::map<std::string, std::vector<T_IndexMember>> m_mMembers;
     std::vector<std::vector<uint8_t>> m_vSent;
@@ -160,8 +164,8 @@ TEST_F(AppAccessors, OldRecordsAreBoundsCheckedForEveryKind) {
 }
 
 TEST_F(AppAccessors, RecordTableByCode) {
-    EXPECT_EQ(pGetRecordTableByCode(1001), reinterpret_cast<C_CurRecordTable*>(&m_tTables.m_i1001));
-    EXPECT_EQ(pGetRecordTableByCode(1000), reinterpret_cast<C_CurRecordTable*>(&m_tTables.m_iDefault));
+    EXPECT_EQ(pGetRecordTableByCode(1001), reinterpret_cast<C_DyCommodityTable*>(&m_tTables.m_i1001));
+    EXPECT_EQ(pGetRecordTableByCode(1000), reinterpret_cast<C_DyCommodityTable*>(&m_tTables.m_iDefault));
 }
 
 TEST_F(AppAccessors, DynamicCodeLookup) {
@@ -205,13 +209,27 @@ TEST_F(AppAccessors, CommodityByCode) {
         }
     }
     EXPECT_EQ(m_tTables.m_vShown, (std::vector<int>{12, 1056, 4001}));
-    // with a dynamic table, kind 0 is read from it
-    m_tTables.m_vDynamic = {{"9999", 0x99}};
+    // with a dynamic table, kind 0 is read from it: its entries of type 0
+    m_tTables.m_vDynamic = {{"5678", 0x56}, {"9999", 0x99}};
+    m_tTables.m_vDynamicTypes = {1, 0};
     T_CommodityLocator t;
     vFindCommodityByCode("9999", t);
     EXPECT_EQ(t.tKey.wCode(), 0x99);
     vFindCommodityByCode("1101", t);
     EXPECT_EQ(t.iRow, -1);
+    // an OTC entry of the dynamic table is found as kind 1, not as kind 0
+    vFindCommodityByCode("5678", t);
+    EXPECT_EQ(t.tKey.wKind(), 1);
+    EXPECT_EQ(t.iRow, 1056);
+}
+
+TEST_F(AppAccessors, CommodityByCodeKeepsItsRowBesideTheRedirectedOne) {
+    m_tTables.m_mNames[0] = {{"1101", 11}};
+    m_tTables.m_iRedirectedRow = 11;
+    T_CommodityLocator t;
+    vFindCommodityByCode("1101", t);
+    EXPECT_EQ(t.iRow, 11);
+    EXPECT_EQ(t.iCurrentRow, 511);
 }
 
 TEST(CommodityLocator, KeyHelpers) {

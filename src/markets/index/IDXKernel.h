@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace N_ApKernel::N_Kernel {
 
@@ -41,6 +42,13 @@ public:
     T_StockInfoKeys GetKeyByText(const char* pszField, const char* pszText) override;
     // The record of a tick key's id; empty when none.
     C_DyCurStatusPtr tFindCurStatus(const T_IDXKeyWithIDName& tKey);
+    // The member stocks of an index named by its code or id (SKINDIDX.XML's
+    // O or P: "1000", "M_010301"), as keys in the name table's order: every
+    // stock of its market for a market index, the stocks of the name
+    // table's category of its name for a sector index (its short name
+    // without the closing "類", in its market: "01" listed, "02" OTC).
+    // False while the kernel keeps no record of the index.
+    bool bListIndexMembers(const std::string& sCode, std::vector<T_StockInfoKeys>& vMembers);
 
     C_IDXKernelEntity* pGetEntity() const { return m_pEntity.get(); }
 

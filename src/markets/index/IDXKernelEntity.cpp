@@ -280,6 +280,19 @@ std::string C_IDXKernelEntity::sMapOldCode(const std::string& sText) {
     return {};
 }
 
+bool C_IDXKernelEntity::bFindOwnKind(const std::string& sCode, std::string& sType, T_KindAttributes& vKind) {
+    sMapOldCode(sCode);  // reads the file when no kind is known yet
+    std::lock_guard<std::mutex> h(m_ownKindsLock);
+    for (const auto& [sGroup, vKinds] : m_mOwnKinds)
+        for (const T_KindAttributes& v : vKinds)
+            if (v.size() > KA_P && (v[KA_O] == sCode || v[KA_P] == sCode)) {
+                sType = sGroup;
+                vKind = v;
+                return true;
+            }
+    return false;
+}
+
 bool C_IDXKernelEntity::bApplyKindNames(const std::string& sID) {
     C_DyCurStatusPtr p = m_oDy.oFind(sID);
     if (!p) return false;

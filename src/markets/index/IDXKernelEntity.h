@@ -58,6 +58,9 @@ public:
     // The record id a key names; empty for a key of another kind.
     std::string sIDOfKey(const T_StockInfoKeys& tKey);
     std::string sMapOldCode(const std::string& sText);
+    // The first kind of SKINDIDX.XML whose O or P is the code, with the
+    // ETYPE of its market group; false when none.
+    bool bFindOwnKind(const std::string& sCode, std::string& sType, T_KindAttributes& vKind);
     bool bLoadKindXml();
     // A new SKINDIDX.XML: the old-code map now, the kinds' names on the
     // routine's next pass (from any thread).

@@ -43,11 +43,11 @@ public:
         w = m_wMinutes, dw = 0;
         return true;
     }
-    C_CurRecordTable* pRecordTable(bool) override { return nullptr; }
+    C_DyCommodityTable* pRecordTable(bool) override { return nullptr; }
     bool bHasDynamicNameTable() override { return false; }
     bool bFindDynamicName(const uint8_t (&)[10], int32_t&, uint16_t&) override { return false; }
     int iDynamicNameCount() override { return 0; }
-    bool bDynamicNameEntry(int, std::string&, uint16_t&) override { return false; }
+    bool bDynamicNameEntry(int, std::string&, uint16_t&, int32_t&) override { return false; }
     int iOldNameCount(int) override { return 0; }
     bool bOldNameEntry(int, int, std::string&, uint16_t&) override { return false; }
     int iFindStockRow(int, uint16_t) override { return -1; }

@@ -40,11 +40,11 @@ public:
         return it == m_mTables.end() ? nullptr : &it->second;
     }
     bool bTradeSession(uint16_t&, uint32_t&) override { return false; }
-    C_CurRecordTable* pRecordTable(bool) override { return nullptr; }
+    C_DyCommodityTable* pRecordTable(bool) override { return nullptr; }
     bool bHasDynamicNameTable() override { return false; }
     bool bFindDynamicName(const uint8_t (&)[10], int32_t&, uint16_t&) override { return false; }
     int iDynamicNameCount() override { return 0; }
-    bool bDynamicNameEntry(int, std::string&, uint16_t&) override { return false; }
+    bool bDynamicNameEntry(int, std::string&, uint16_t&, int32_t&) override { return false; }
     int iOldNameCount(int) override { return 0; }
     bool bOldNameEntry(int, int, std::string&, uint16_t&) override { return false; }
     int iFindStockRow(int, uint16_t) override { return -1; }
