@@ -165,9 +165,11 @@ public:
     // The row the sorted name table gives the locator's key today.
     int iGetRowInfo(const T_CommodityLocator& t) override { return t.iGetRowInfo(); }
     void vShowCommodityBox(const T_CommodityLocator& t) override { ::vShowCommodityBox(t); }
-    // The index kernel's members. A key whose first byte reads as the mark
-    // of a dynamic value (a code word with low byte 0xFF or 0xFE) goes as
-    // such a value referring to the key, so that no reader passes it over.
+    // The index kernel's members, as keys: the listing keeps no handle of
+    // the index, so no price, volume or reference field is selected on one.
+    // A key whose first byte reads as the mark of a dynamic value (a code
+    // word with low byte 0xFF or 0xFE) goes as such a value referring to
+    // the key, so that no reader passes it over.
     bool bListIndexMembers(const char* pszCode, std::vector<T_IndexMember>& v) override {
         v.clear();
         auto* p = pProgramKernel<N_ApKernel::N_Kernel::C_IDXKernel>("新大盤類股");

@@ -43,7 +43,8 @@ public:
     // date in seconds since 1970.
     virtual bool bTradeSession(uint16_t& wMinutes, uint32_t& dwTime) = 0;
     // The record table of code 1001 (the index records), or the default one
-    // (bIndex1001 false); null while the kernel that keeps it is absent.
+    // (bIndex1001 false); null while the kernel that keeps it is absent. It
+    // lives as long as that kernel: callers ask again in a new cycle.
     virtual C_DyCommodityTable* pRecordTable(bool bIndex1001) = 0;
     virtual bool bHasDynamicNameTable() = 0;
     // Searches the dynamic name table by its 10-byte key.

@@ -8,6 +8,7 @@
 #include "app/LegacyStatusTables.h"
 #include "app/QuoteSystem.h"
 
+#include "decode/NameTableWriter.h"
 #include "decode/StockNameLookup.h"
 #include "display/MessageBoxes.h"
 #include "feed/LtsSessionHolder.h"
@@ -335,6 +336,60 @@ TEST_F(StatusTablesEndToEnd, APacketGoesToTheServerOnlyThroughTheLiveSession) {
     vCloseTSConnection();
     EXPECT_EQ(rLegacyStatusTables().iSendPacketToTS(sizeof ab, ab, 0), 0);
     EXPECT_EQ(rLegacyStatusTables().iSendPacketToTS(0, ab, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A code word whose low byte is 0xFF (2303) would read as the mark of a
+// dynamic value: the listing gives it as a value referring to its key.
+class StatusTablesMemberKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_root = std::filesystem::temp_directory_path() / ("twquote-member-keys-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_root);
+        N_Platform::vSetDataRoot(m_root.string());
+        using W = C_NameTableWriter;
+        W w;
+        w.vAddHeader({0, 0, 0, 0, 0, 0, 0, 0});
+        w.vAddStocks({W::tStock(0, 1101, "1101", "台泥"), W::tStock(0, 2303, "2303", "聯電")});
+        w.vAddCategories({W::tCategory(0, "上市", "K0", "0")});
+        ASSERT_TRUE(w.bWrite("XNAME8.STK"));
+        const std::string s =
+            "<?xml version=\"1.0\" encoding=\"big5\"?>\r\n<MARKETS>\r\n<MARKET><MARKETNAME ETYPE=\"STKTYPE\"/><KINDIDS>\r\n"
+            "<KINDID SName=\"加權指數\" O=\"1000\" P=\"M_010300\"/>\r\n</KINDIDS></MARKET>\r\n</MARKETS>\r\n";
+        std::ofstream(m_root / "SKINDIDX.XML", std::ios::binary).write(s.data(), std::streamsize(s.size()));
+        ASSERT_GE(m_system.iLoadStatusTables(true), 0);
+        m_pIndex = std::make_unique<N_ApKernel::N_Kernel::C_IDXKernel>();
+        ASSERT_TRUE(m_pIndex->pGetEntity()->bInitial("讀寫"));
+        m_manager.vAdd(m_pIndex.get());
+        N_ApKernel::vSetLookupManager(&m_manager);
+    }
+    void TearDown() override {
+        N_ApKernel::vSetLookupManager(nullptr);
+        m_pIndex.reset();
+        m_system.vSaveStatusTables(2);
+        N_Platform::vSetDataRoot(".");
+        std::error_code ec;
+        std::filesystem::remove_all(m_root, ec);
+    }
+    std::filesystem::path m_root;
+    C_QuoteSystem m_system;
+    std::unique_ptr<N_ApKernel::N_Kernel::C_IDXKernel> m_pIndex;
+    N_TestListedLoopback::C_TestKernelManager m_manager;
+};
+
+TEST_F(StatusTablesMemberKeys, AKeyThatReadsAsADynamicMarkGoesAsAValueReferringToIt) {
+    std::vector<T_IndexMember> v;
+    ASSERT_TRUE(rLegacyStatusTables().bListIndexMembers("1000", v));
+    ASSERT_EQ(v.size(), 2u);
+    const T_StockInfoKeys k1101 = tStockKey(0, 1101), k2303 = tStockKey(0, 2303);
+    EXPECT_EQ(std::memcmp(v[0].abValue.data(), k1101.abyKey, 11), 0);
+    EXPECT_EQ(v[0].iType, 0);
+    EXPECT_EQ(v[1].abValue[0], 0xFF);
+    EXPECT_EQ(v[1].iType, 1);
+    EXPECT_EQ(std::memcmp(v[1].abReferred.data(), k2303.abyKey, 11), 0);
 }
 
 }  // namespace

@@ -185,6 +185,35 @@ TEST_F(C_SessionTest, StateChangeIsLoggedOnlyWhenItChanges) {
 
 namespace {
 
+// A packet for the server goes out at once on the live link past the
+// login, or not at all: nothing waits in the send channel for later.
+TEST_F(C_SessionTest, SendToLiveSessionOnlyPastTheLoginOnAnOpenLink) {
+    const uint8_t ab[4] = {0, 'C', 0x4D, 0x04};
+    struct T_Case {
+        int iState;
+        bool bSent;
+    } const cases[] = {{N_Feed::AP_STATUS_LOGIN, false},         {N_Feed::AP_STATUS_ILLEGAL_LOGIN, false},
+                       {N_Feed::AP_STATUS_TIMEOUT_LOGIN, false}, {N_Feed::AP_STATUS_DUMB, true},
+                       {N_Feed::AP_STATUS_ESCAPE, false},        {N_Feed::AP_STATUS_REAL_TIME, true},
+                       {N_Feed::AP_STATUS_CHANNEL_FULL, false}};
+    ASSERT_TRUE(bIsTSConnected());
+    for (const T_Case& c : cases) {
+        SCOPED_TRACE(c.iState);
+        vSetTSState(c.iState);
+        const size_t uBefore = m_pTransport->m_vUdp.size() + m_pTransport->m_vTcp.size();
+        EXPECT_EQ(iSendToLiveSession(ab, sizeof ab, 0), c.bSent ? 4 : 0);
+        EXPECT_EQ(m_pTransport->m_vUdp.size() + m_pTransport->m_vTcp.size() - uBefore, c.bSent ? 1u : 0u);
+    }
+    EXPECT_EQ(iSendToLiveSession(nullptr, 4, 0), 0);
+    EXPECT_EQ(iSendToLiveSession(ab, 0, 0), 0);
+    vCloseTSConnection();
+    vSetTSState(N_Feed::AP_STATUS_REAL_TIME);
+    EXPECT_EQ(iSendToLiveSession(ab, sizeof ab, 0), 0) << "a closed link";
+    EXPECT_TRUE(m_sent.vTake().empty()) << "nothing queued for a later session";
+    C_LtsSessionHolder::vDestroy();
+    EXPECT_EQ(iSendToLiveSession(ab, sizeof ab, 0), 0) << "no session";
+}
+
 TEST_F(C_SessionTest, LogoutAtTeardownOnlyWhenConnected) {
     const uint32_t dwBefore = m_clock.m_dwTick;
     vLogoutFromServerSession();
