@@ -3,6 +3,7 @@
 #include "foundation/BugOut.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace N_ApKernel {
 
@@ -33,13 +34,14 @@ namespace {
 template <class F>
 void vRunIfDue(std::atomic<bool>& bFlag, F fnJob) {
     if (!bFlag.exchange(false)) return;
-    if (!fnJob()) bFlag = true;
+    if constexpr (std::is_void_v<decltype(fnJob())>) fnJob();
+    else if (!fnJob()) bFlag = true;
 }
 
 }  // namespace
 
 void C_ChipAnalysisThread::vRunOnce() {
-    vRunIfDue(m_bUpdateFundamental, [this] { return bRunFundamentalJob(); });
+    vRunIfDue(m_bUpdateFundamental, [this] { vRunFundamentalJob(); });
     vRunIfDue(m_bUpdateValuation, [this] {
         const bool bValuation = bRunValuationJob();
         const bool bInstitutional = bRunInstitutionalJob();

@@ -172,6 +172,12 @@ public:
                             const std::vector<T_ChipMarginRecord>& v);
     static bool bReadMarginFile(const std::string& sCode, std::vector<T_ChipMarginRecord>& v);
     static int iHolderBracketIndex(int iThreshold);
+    // The fundamentals of one stock's rows, newest row last.
+    static void vCopyLastEps(const std::vector<T_IncomeRow>& v, T_ChipIncomeStat& t);
+    static void vCalcGrossMargins(const std::vector<T_IncomeRow>& v, T_ChipIncomeStat& t);
+    static void vCalcOperatingMargins(const std::vector<T_IncomeRow>& v, T_ChipIncomeStat& t);
+    static void vCalcNetMargins(const std::vector<T_IncomeRow>& v, T_ChipIncomeStat& t);
+    static void vCalcFreeCashFlows(const std::vector<T_CashFlowRow>& v, T_ChipCashFlowStat& t);
     static double dSumLargeHolders(const std::vector<T_EquityStructureRow>& v);
     static double dSumSmallHolders(const std::vector<T_EquityStructureRow>& v);
     // The calendar year of the trade clock (Taipei), for the dividend estimate.
@@ -181,8 +187,9 @@ protected:
     void vRun() override;
 
 private:
-    // Each job answers false when it stopped early or failed: its flag is then set again.
-    bool bRunFundamentalJob();
+    // A job that stopped early or failed sets its flag again: the b jobs
+    // answer false for it, the v jobs set the flag themselves.
+    void vRunFundamentalJob();
     bool bRunValuationJob();
     bool bRunInstitutionalJob();
     bool bRunMarginJob();
