@@ -47,9 +47,9 @@ void C_ChipAnalysisThread::vRunOnce() {
         const bool bInstitutional = bRunInstitutionalJob();
         return bValuation && bInstitutional;
     });
-    vRunIfDue(m_bUpdateMargin, [this] { return bRunMarginJob(); });
+    vRunIfDue(m_bUpdateMargin, [this] { vRunMarginJob(); });
     vRunIfDue(m_bUpdateHolding, [this] { return bRunHoldingJob(); });
-    vRunIfDue(m_bUpdateLending, [this] { return bRunLendingJob(); });
+    vRunIfDue(m_bUpdateLending, [this] { vRunLendingJob(); });
 }
 
 bool C_ChipAnalysisThread::bListed(const std::string& sCode) const {

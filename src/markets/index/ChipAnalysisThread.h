@@ -171,6 +171,12 @@ public:
     static void vCalcMargin(const std::string& sCode, std::map<std::string, T_ChipMarginStat>& m,
                             const std::vector<T_ChipMarginRecord>& v);
     static bool bReadMarginFile(const std::string& sCode, std::vector<T_ChipMarginRecord>& v);
+    // One stock's margin file into the new map: no entry for a missing or
+    // damaged file.
+    static void vReadMarginFile(const std::string& sCode, std::map<std::string, T_ChipMarginStat>& m);
+    // Margin balance over the limit in percent; 0 for the first record and
+    // a zero limit.
+    static double dMarginUseRateAt(const std::vector<T_ChipMarginRecord>& v, size_t i);
     static int iHolderBracketIndex(int iThreshold);
     // The fundamentals of one stock's rows, newest row last.
     static void vCopyLastEps(const std::vector<T_IncomeRow>& v, T_ChipIncomeStat& t);
@@ -192,9 +198,9 @@ private:
     void vRunFundamentalJob();
     bool bRunValuationJob();
     bool bRunInstitutionalJob();
-    bool bRunMarginJob();
+    void vRunMarginJob();
     bool bRunHoldingJob();
-    bool bRunLendingJob();
+    void vRunLendingJob();
 
     // Fundamentals.
     void vCalcMonthSales(const std::map<std::string, std::vector<T_FinSoldRow>>& m);
