@@ -98,7 +98,7 @@ int C_QuoteSystem::iLoadStatusTables(bool bWriter) {
     // The old list screens, quote cells and trade-state panel read these rows.
     vInstallLegacyStatusTables();
     // The application routine flushes the old tick manager's ticks.
-    vSetTickCacheStep([](bool) { vFlushOldTicks(); });
+    vSetTickCacheStep([](bool bWriterAllowed) { rOldTickManager().vTickManagerRoutine(bWriterAllowed); });
     // Every screen's tick list reads the old tick manager; the lists take
     // their source when they are made.
     static NTick::NKernel::C_TickManagerSource<NTick::NKernel::C_OldTickManager> s_oldTicks(rOldTickManager());

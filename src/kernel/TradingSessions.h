@@ -127,6 +127,12 @@ private:
     int32_t m_iTradingDay = 0;
 };
 
+// The tick files' and charts' names for the same table and its entry: the
+// session lookups (pFindSession, pFindSessionIndex, iSessionOpen) are its own.
+using C_TradeSessionTable = C_TradingSessions;
+using T_TradeSession = T_TradingSession;
+static_assert(sizeof(T_TradeSession) == 16);
+
 // The process-wide rule set of "ExRule.DAT" (in the working folder),
 // reloaded on lookups at most every 108000 ms.
 constexpr uint32_t kExceptionRuleReloadMs = 108000;

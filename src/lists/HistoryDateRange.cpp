@@ -208,15 +208,20 @@ struct T_BarPicker {
     // Bar iBar starts a week's separator row every seventh place.
     static bool bSkipped(int32_t iBar) { return (iBar + 4) % 7 == 0; }
 
-    void vDrawRow(int32_t p, int32_t r, bool bCursor) {
+    // Row r: the bar time of bar p + r in colour 15, on colour 3 for the cursor.
+    void vDrawBarDateRow(int32_t p, int32_t r, bool bCursor) {
         I_KeyInScreen& s = rKeyInScreen();
         const int yr = y + r * F;
         s.vFillBar(x, yr, x + 4 * F - 1, yr + F - 1, bCursor ? 3 : 0);
         if (p + r >= 0 && p + r < iCount) s.vDrawText(x, yr, doc.sBarTimeText(p + r), 15);
     }
-    void vDrawRows(int32_t p, int32_t q) {
-        for (int32_t r = 0; r < iRows(); ++r) vDrawRow(p, r, r == q);
+    void vDrawBarDateRows(int32_t p, int32_t q) {
+        for (int32_t r = 0; r < iRows(); ++r) vDrawBarDateRow(p, r, r == q);
     }
+    // Places the box (4 full-width characters by 7 rows), saves what lies
+    // under it and 4 pixels around into vSaved, blanks and frames it twice.
+    void vOpenBarDatePicker(std::vector<uint8_t>& vSaved);
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // the saved area
 };
 
 void vFrame(I_KeyInScreen& s, int x1, int y1, int x2, int y2) {
@@ -226,26 +231,39 @@ void vFrame(I_KeyInScreen& s, int x1, int y1, int x2, int y2) {
     s.vFillBar(x2, y1, x2, y2, 15);
 }
 
+void T_BarPicker::vOpenBarDatePicker(std::vector<uint8_t>& vSaved) {
+    I_KeyInScreen& s = rKeyInScreen();
+    F = s.iFontSize();
+    x = s.iScreenWidth() * 5 / 8 + F / 4;
+    y = s.iScreenHeight() / 3 + F * 3 / 2;
+    x1 = x - 4, y1 = y - 4, x2 = x + 4 * F + 3, y2 = y + kPickRows * F + 3;
+    vSaved.clear();
+    const int32_t lSize = s.lImageSize(x1, y1, x2, y2);
+    if (lSize > 0) {
+        vSaved.assign(static_cast<size_t>(lSize), 0);
+        s.vGetImage(x1, y1, x2, y2, vSaved.data());
+    }
+    s.vFillBar(x1, y1, x2, y2, 0);
+    vFrame(s, x1, y1, x2, y2);
+    vFrame(s, x1 + 2, y1 + 2, x2 - 2, y2 - 2);
+}
+
+// Bar texts are at most 11 characters; a later start swaps with the end.
+void vOrderDateTexts(std::string& sStart, std::string& sEnd) {
+    sStart.resize(std::min<size_t>(sStart.size(), 11));
+    sEnd.resize(std::min<size_t>(sEnd.size(), 11));
+    if (sStart > sEnd) std::swap(sStart, sEnd);
+}
+
 }  // namespace
 
 bool bPickBarDate(I_BarDates& doc, std::string& sOut, int32_t& p, int32_t& q) {
     T_BarPicker b{doc, doc.iGetRecordCount()};
     if (b.iCount <= 0) return false;
     I_KeyInScreen& s = rKeyInScreen();
-    b.F = s.iFontSize();
-    b.x = s.iScreenWidth() * 5 / 8 + b.F / 4;
-    b.y = s.iScreenHeight() / 3 + b.F * 3 / 2;
-    const int x1 = b.x - 4, y1 = b.y - 4, x2 = b.x + 4 * b.F + 3, y2 = b.y + kPickRows * b.F + 3;
     std::vector<uint8_t> vSaved;
-    const int32_t lSize = s.lImageSize(x1, y1, x2, y2);
-    if (lSize > 0) {
-        vSaved.assign(static_cast<size_t>(lSize), 0);
-        s.vGetImage(x1, y1, x2, y2, vSaved.data());
-    }
     const int iBpp = s.iBytesPerPixel();
-    s.vFillBar(x1, y1, x2, y2, 0);
-    vFrame(s, x1, y1, x2, y2);
-    vFrame(s, x1 + 2, y1 + 2, x2 - 2, y2 - 2);
+    b.vOpenBarDatePicker(vSaved);
     // Fewer bars than rows: the list starts at bar 0 and the cursor stays on a bar.
     const int32_t iTopMax = std::max(0, b.iCount - kPickRows);
     if (p < 0) {
@@ -254,7 +272,7 @@ bool bPickBarDate(I_BarDates& doc, std::string& sOut, int32_t& p, int32_t& q) {
     }
     p = std::min(p, iTopMax);
     q = std::clamp<int32_t>(q, 0, b.iRows() - 1);
-    b.vDrawRows(p, q);
+    b.vDrawBarDateRows(p, q);
     bool bPicked = false;
     for (;;) {
         const int k = s.iWaitKey();
@@ -267,58 +285,58 @@ bool bPickBarDate(I_BarDates& doc, std::string& sOut, int32_t& p, int32_t& q) {
         switch (k) {
         case 129:
             p = std::max(0, p - kPickRows);
-            b.vDrawRows(p, q);
+            b.vDrawBarDateRows(p, q);
             break;
         case 130: {
             const int32_t old = p;
             p += kPickRows;
             if (b.iLastBar() < old + 13) p = std::max(0, b.iLastBar() - 6);
             p = std::min(p, iTopMax);
-            b.vDrawRows(p, q);
+            b.vDrawBarDateRows(p, q);
             break;
         }
         case 131:
             p = iTopMax;
-            b.vDrawRows(p, q);
+            b.vDrawBarDateRows(p, q);
             q = std::min<int32_t>((p + 4) % 7 == 0 ? 5 : 6, b.iRows() - 1);
             break;
         case 132:
             p = 0;
-            b.vDrawRows(p, q);
+            b.vDrawBarDateRows(p, q);
             q = 0;
             break;
         case 133:
         case 134:
             do {
-                b.vDrawRow(p, q, false);
+                b.vDrawBarDateRow(p, q, false);
                 if (p + q <= 0) break;
                 if (q > 0) {
                     --q;
                 } else {
                     --p;
-                    b.vDrawRows(p, q);
+                    b.vDrawBarDateRows(p, q);
                 }
             } while (T_BarPicker::bSkipped(p + q));
             break;
         case 135:
         case 136:
             do {
-                b.vDrawRow(p, q, false);
+                b.vDrawBarDateRow(p, q, false);
                 if (p + q >= b.iLastBar()) break;
                 if (q < b.iRows() - 1) {
                     ++q;
                 } else {
                     ++p;
-                    b.vDrawRows(p, q);
+                    b.vDrawBarDateRows(p, q);
                 }
             } while (T_BarPicker::bSkipped(p + q));
             break;
         default: break;
         }
-        b.vDrawRow(p, q, true);
+        b.vDrawBarDateRow(p, q, true);
     }
     // A display mode changed meanwhile: the saved pixels no longer fit.
-    if (!vSaved.empty() && iBpp == s.iBytesPerPixel()) s.vPutImage(x1, y1, vSaved.data());
+    if (!vSaved.empty() && iBpp == s.iBytesPerPixel()) s.vPutImage(b.x1, b.y1, vSaved.data());
     s.vClearStatus();
     return bPicked;
 }
@@ -336,9 +354,6 @@ bool bPickBarDateRange(I_BarDates& doc, std::string& sStart, std::string& sEnd) 
             break;
         }
     }
-    // Bar texts are at most 11 characters.
-    sStart.resize(std::min<size_t>(sStart.size(), 11));
-    sEnd.resize(std::min<size_t>(sEnd.size(), 11));
-    if (sStart > sEnd) std::swap(sStart, sEnd);
+    vOrderDateTexts(sStart, sEnd);
     return bResult;
 }

@@ -51,7 +51,7 @@ void vApply(E_Switch e, const char* pszRest) {
         vRefreshResolution();
         g_tSwitches.bTvMode = true;
         break;
-    case E_Switch::NET_ID: bSetLanNodeId(pszRest); break;
+    case E_Switch::NET_ID: vSetLanNodeId(pszRest); break;
     case E_Switch::DISPLAY: vRefreshResolution(); break;
     case E_Switch::DUMB: g_tSwitches.iDumbTerminal = 1; break;
     }
@@ -61,24 +61,23 @@ void vApply(E_Switch e, const char* pszRest) {
 
 void vSetResolutionRefresh(T_ResolutionRefresh pfn) { g_pfnRefresh.store(pfn); }
 
-bool bSetLanNodeId(const std::string& sId) {
+void vSetLanNodeId(const std::string& sId) {
     std::string s;
     for (size_t i = 0; i < sId.size() && s.size() < 8; ++i) {
         const unsigned char c = static_cast<unsigned char>(sId[i]);
         if (!std::isalnum(c) || c >= 0x80) {
             iBugOut(0, "[命令列] 節點代號不合法[%s]", sId.c_str());
-            return false;
+            return;
         }
         s += static_cast<char>(std::toupper(c));
     }
     if (s.empty()) {
         iBugOut(0, "[命令列] 節點代號不合法[%s]", sId.c_str());
-        return false;
+        return;
     }
     g_tLan.sNodeId = s;
     g_tSwitches.sNodeFolder = s + "\\";
     g_tSwitches.bNodeIdGiven = true;
-    return true;
 }
 
 void vParseCommandLine(int iArgc, const char* const* ppszArgv) {

@@ -21,10 +21,11 @@ extern T_CommandSwitches g_tSwitches;
 using T_ResolutionRefresh = void (*)();
 void vSetResolutionRefresh(T_ResolutionRefresh pfn);
 
-// Sets the LAN node id: the first 8 characters in upper case. The id names
-// folders, so only [0-9A-Z] is taken; anything else refuses the id (false,
-// traced) and leaves the node as it was.
-bool bSetLanNodeId(const std::string& sId);
+// Sets the LAN node id: the first 8 characters in upper case; the node
+// folder becomes the id followed by "\" and the id is marked as given. The
+// id names folders, so only [0-9A-Z] is taken; anything else refuses the id
+// (traced) and leaves the node as it was.
+void vSetLanNodeId(const std::string& sId);
 
 // Applies the switches of argv[1..iArgc-1]; argv[0] is the program's name.
 void vParseCommandLine(int iArgc, const char* const* ppszArgv);

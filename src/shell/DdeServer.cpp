@@ -110,6 +110,8 @@ bool C_DdeServer::bOpen() {
     return true;
 }
 
+bool C_DdeServer::bInitDde() { return bIsOpen() || bOpen(); }
+
 void C_DdeServer::vClose() {
     while (!m_vClients.empty()) vDrop(m_vClients.size() - 1);
     if (m_iListen >= 0) {
@@ -161,42 +163,49 @@ bool C_DdeServer::bRead(T_Client& c) {
 }
 
 bool C_DdeServer::bHandle(T_Client& c, const uint8_t* p, size_t n) {
-    if (n == 0) return false;
+    const int iResult = iDdeCallback(c, p, n);
+    if (iResult < 0) return false;  // not our protocol: the client goes
+    return bSend(c, {uint8_t('A'), uint8_t(iResult ? 1 : 0)});
+}
+
+int C_DdeServer::iDdeCallback(T_Client& c, const uint8_t* p, size_t n) {
+    if (n == 0) return -1;
     const std::string sBody(reinterpret_cast<const char*>(p + 1), n - 1);
-    bool bOk = false;
     switch (p[0]) {
-    case 'C': {
-        const size_t uZero = sBody.find('\0');
-        if (uZero == std::string::npos || c.bConnected) break;
-        const std::string sService = sBody.substr(0, std::min(uZero, kDdeTopicMax));
-        const std::string sTopic = sBody.substr(uZero + 1, kDdeTopicMax);
-        if (sService != kDdeServiceName) break;
-        // The conversation is accepted also when the topic does not resolve:
-        // its advise starts are refused then.
-        m_rMap.bConnectTopic(sTopic);
-        c.sTopic = sTopic;
-        c.bConnected = bOk = true;
-        break;
+    case 'C': return bOnDdeConnect(c, sBody) ? 1 : 0;
+    case 'S': return bOnDdeAdvStart(c, sBody) ? 1 : 0;
+    case 'X': return bOnDdeAdvStop(c, sBody) ? 1 : 0;
+    default: return -1;
     }
-    case 'S': {
-        const std::string sItem = sBody.substr(0, kDdeItemMax);
-        if (c.bConnected && m_rMap.bStartAdvise(c.sTopic, sItem)) {
-            c.setItems.insert(sItem);
-            bOk = true;
-        }
-        break;
-    }
-    case 'X': {
-        const std::string sItem = sBody.substr(0, kDdeTopicMax);
-        if (c.bConnected && c.setItems.count(sItem.substr(0, kDdeItemMax)) && m_rMap.bStopAdvise(c.sTopic, sItem)) {
-            c.setItems.erase(sItem.substr(0, kDdeItemMax));
-            bOk = true;
-        }
-        break;
-    }
-    default: return false;  // not our protocol: the client goes
-    }
-    return bSend(c, {uint8_t('A'), uint8_t(bOk ? 1 : 0)});
+}
+
+bool C_DdeServer::bOnDdeConnect(T_Client& c, const std::string& sBody) {
+    const size_t uZero = sBody.find('\0');
+    if (uZero == std::string::npos || c.bConnected) return false;
+    const std::string sService = sBody.substr(0, std::min(uZero, kDdeTopicMax));
+    const std::string sTopic = sBody.substr(uZero + 1, kDdeTopicMax);
+    if (sService != kDdeServiceName) return false;
+    // The conversation is accepted also when the topic does not resolve:
+    // its advise starts are refused then.
+    m_rMap.bConnectTopic(sTopic);
+    c.sTopic = sTopic;
+    c.bConnected = true;
+    return true;
+}
+
+bool C_DdeServer::bOnDdeAdvStart(T_Client& c, const std::string& sBody) {
+    const std::string sItem = sBody.substr(0, kDdeItemMax);
+    if (!c.bConnected || !m_rMap.bStartAdvise(c.sTopic, sItem)) return false;
+    c.setItems.insert(sItem);
+    return true;
+}
+
+bool C_DdeServer::bOnDdeAdvStop(T_Client& c, const std::string& sBody) {
+    const std::string sItem = sBody.substr(0, kDdeTopicMax);
+    if (!c.bConnected || !c.setItems.count(sItem.substr(0, kDdeItemMax)) || !m_rMap.bStopAdvise(c.sTopic, sItem))
+        return false;
+    c.setItems.erase(sItem.substr(0, kDdeItemMax));
+    return true;
 }
 
 bool C_DdeServer::bSend(T_Client& c, const std::vector<uint8_t>& vPayload) { return bWriteAll(c.fd, vFrame(vPayload)); }
@@ -238,7 +247,7 @@ void C_DdeServer::vAdvisePass() {
 
 void C_DdeServer::vRun() {
     iBugOut(0, "C_DdeServer Thread Running");
-    if (!bIsOpen() && !bOpen()) iBugOut(0, "[DDE] %s cannot be served: no DDE server", m_sPath.c_str());
+    if (!bInitDde()) iBugOut(0, "[DDE] %s cannot be served: no DDE server", m_sPath.c_str());
     uint32_t dwLast = N_Platform::dwGetTickCount();
     while (!bStopFlag()) {
         if (!bIsOpen()) {

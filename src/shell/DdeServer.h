@@ -35,6 +35,9 @@ public:
     // Listens on the socket (a stale one is replaced); false when it
     // cannot be made.
     bool bOpen();
+    // The server's initialisation at the start of its run: listens unless
+    // it already does. A stop closes the socket, so every start serves anew.
+    bool bInitDde();
     void vClose();
     bool bIsOpen() const { return m_iListen >= 0; }
     // Handles what arrives within iTimeoutMs: new clients, their frames.
@@ -57,6 +60,13 @@ private:
     void vAccept();
     bool bRead(T_Client& c);
     bool bHandle(T_Client& c, const uint8_t* p, size_t n);
+    // The DDE callback: one request frame of a client, its first byte the
+    // transaction; answers 1 (accepted) or 0, and -1 for a frame of no
+    // transaction this server knows (its client is let go).
+    int iDdeCallback(T_Client& c, const uint8_t* p, size_t n);
+    bool bOnDdeConnect(T_Client& c, const std::string& sBody);
+    bool bOnDdeAdvStart(T_Client& c, const std::string& sBody);
+    bool bOnDdeAdvStop(T_Client& c, const std::string& sBody);
     bool bSend(T_Client& c, const std::vector<uint8_t>& vPayload);
     void vDrop(size_t i);
 

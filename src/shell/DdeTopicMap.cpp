@@ -165,7 +165,7 @@ bool C_DdeTopicMap::bStartAdvise(const std::string& sTopic, const std::string& s
     const T_DdeItemSpec* pSpec = pFindDdeItem(sItem);
     if (!pSpec || it->second.mapItems.count(sItem)) return false;
     I_DdeCommodity& c = *it->second.pCommodity;
-    T_DdeItem e;
+    T_DdeItemEntry e;
     e.iField = c.iFieldIndex(c.bInterfaceServed() ? pSpec->pszInterfaceField : pSpec->pszField);
     e.byPrice = pSpec->bPrice ? 1 : 0;
     e.bNameItem = bIsNameItem(sItem);

@@ -70,15 +70,17 @@ constexpr size_t kDdeItemMax = 19;
 // names as the kernel side knows them.
 class C_DdeTopicMap {
 public:
-    struct T_DdeItem {
-        int32_t iField = -1;
-        uint8_t byNew = 1;
-        uint8_t byPrice = 0;
+    // One advised item of a topic.
+    struct T_DdeItemEntry {
+        int32_t iField = -1;   // in the commodity's layout; -1 without one
+        uint8_t byNew = 1;     // 1 until its first value went out
+        uint8_t byPrice = 0;   // 1: formatted with decimals
         bool bNameItem = false;
     };
-    struct T_DdeTopic {
+    // One topic: its commodity (owned) and its advised items by text.
+    struct T_DdeTopicEntry {
         std::unique_ptr<I_DdeCommodity> pCommodity;
-        std::map<std::string, T_DdeItem> mapItems;
+        std::map<std::string, T_DdeItemEntry> mapItems;
     };
 
     bool bConnectTopic(const std::string& sTopic);
@@ -100,12 +102,14 @@ public:
     bool bGetItemText(const std::string& sTopic, const std::string& sItem, char (&acOut)[50]);
 
 private:
-    std::map<std::string, T_DdeTopic> m_mapTopics;
+    std::map<std::string, T_DdeTopicEntry> m_mapTopics;
 };
 
 using C_DdeItemStore = C_DdeTopicMap;
-using T_DdeTopic = C_DdeTopicMap::T_DdeTopic;
-using T_DdeItem = C_DdeTopicMap::T_DdeItem;
+using T_DdeTopicEntry = C_DdeTopicMap::T_DdeTopicEntry;
+using T_DdeItemEntry = C_DdeTopicMap::T_DdeItemEntry;
+using T_DdeTopic = T_DdeTopicEntry;
+using T_DdeItem = T_DdeItemEntry;
 
 // The value text of a raw value: "%ld" without decimals, else the value
 // divided by 10^decimals with 1 to 5 places.

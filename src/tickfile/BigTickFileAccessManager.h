@@ -86,8 +86,14 @@ public:
         for (auto& [id, file] : m_mapDays)
             if (file) file->vFlush();
     }
-    // Every open day file flushed (the writer's name for vFlush).
+    // The tick file writer's names for the calls above: the ticks stored
+    // for the key in the current day file, the cut after tick n (tick n
+    // stays), every open day file flushed, and every day file rebuilt
+    // after bClearAll emptied it.
+    int iGetStoredCount(const Key& key) { return iCount(key); }
+    int iCutAfter(const Key& key, uint32_t dwLast) { return iTruncate(key, &dwLast); }
     void vFlushAll() { vFlush(); }
+    bool bDeleteCleared() { return bReset(); }
     bool bReset() override {
         for (auto& [id, file] : m_mapDays)
             if (file && !file->bReset()) return false;

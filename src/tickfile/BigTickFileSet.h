@@ -132,17 +132,19 @@ public:
         m_vClearList.clear();
     }
 
-    void vCheckTickCount(int iKind, const Key& key, uint32_t dwNo) {
+    // Kind 0 realtime, 1 back-fill: keeps the last number of each key and
+    // cuts the stored series after a realtime tick numbered below it.
+    void vCheckCount(int iKind, const Key& key, uint32_t dwNo) {
         auto it = m_mapLast.find(key);
         if (it == m_mapLast.end()) {
-            int count = m_pFiles->iCount(key);
+            int count = m_pFiles->iGetStoredCount(key);
             it = m_mapLast.emplace(key, count > 0 ? static_cast<uint32_t>(count - 1) : 0u).first;
         }
         if (iKind == 0) {
             if (it->second > dwNo) {
                 iBugOut(0, "[CFileManager][%s][%s][%d]>[%d]即時Tick包的TickCount變小", sTickKindWord(key).c_str(),
                         sTickKeyText(key).c_str(), static_cast<int>(it->second), static_cast<int>(dwNo));
-                m_pFiles->iTruncate(key, &dwNo);
+                m_pFiles->iCutAfter(key, dwNo);
             }
             it->second = dwNo;
         } else if (dwNo > it->second) {
@@ -160,7 +162,7 @@ private:
             {
                 std::lock_guard<std::mutex> lock(m_fileLock);
                 m_pFiles->bClearAll();
-                m_pFiles->bReset();
+                m_pFiles->bDeleteCleared();
             }
             std::lock_guard<std::mutex> lock(m_queueLock);
             m_queueA.vClear();
@@ -227,7 +229,7 @@ private:
     }
 
     void vWriteRecord(int iKind, const T_Record& r) {
-        vCheckTickCount(iKind, r.tKey, r.dwNumber);
+        vCheckCount(iKind, r.tKey, r.dwNumber);
         uint32_t n = r.dwNumber;
         m_pFiles->iWrite(r.tKey, r.tTick, &n);
     }

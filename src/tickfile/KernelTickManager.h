@@ -37,11 +37,15 @@ public:
     void vAddTickA(const Key& key, uint32_t dwNumber, const Tick& tick) { vAdd(true, key, dwNumber, tick); }
     void vAddTickB(const Key& key, uint32_t dwNumber, const Tick& tick) { vAdd(false, key, dwNumber, tick); }
 
-    void vFlush() {
+    // The application routine's step, on every pass: the store's flush and,
+    // in mode 1 when the writer is allowed (not on a LAN client), the tick
+    // files' write pass.
+    void vTickManagerRoutine(bool bWriterAllowed) {
         if (!m_bOpen) return;
         m_store.vFlush();
-        if (m_iTickMode == TICKMODE_WRITE) m_files.vFlush();
+        if (m_iTickMode == TICKMODE_WRITE && bWriterAllowed) m_files.vFlush();
     }
+    void vFlush() { vTickManagerRoutine(true); }
 
     void vClear() {
         m_store.vResetAll();

@@ -54,8 +54,17 @@ struct T_KeyBytesDayOrder {
         return a.byDay < b.byDay;
     }
 };
+// The order of the stock tick keys: the commodity identity (9 bytes), then
+// month, then day.
+inline bool bTickKeyLess(const T_OldStockInfoKeysWithNameID& a, const T_OldStockInfoKeysWithNameID& b) {
+    return T_KeyBytesDayOrder<T_OldStockInfoKeysWithNameID>()(a, b);
+}
 template <>
-struct T_TickKeyOrder<T_OldStockInfoKeysWithNameID> : T_KeyBytesDayOrder<T_OldStockInfoKeysWithNameID> {};
+struct T_TickKeyOrder<T_OldStockInfoKeysWithNameID> {
+    bool operator()(const T_OldStockInfoKeysWithNameID& a, const T_OldStockInfoKeysWithNameID& b) const {
+        return bTickKeyLess(a, b);
+    }
+};
 template <>
 struct T_TickKeyOrder<T_FutBuySellKeyWithIDName> : T_KeyBytesDayOrder<T_FutBuySellKeyWithIDName> {};
 

@@ -209,6 +209,8 @@ TEST_F(DdeTest, AClientOverTheSocketGetsTheValueThenOnlyChanges) {
     EXPECT_FALSE(lost.bAdvise("TRADE")) << "but refuses every advise";
     bStop = true;
     t.join();
+    // A server that listens already keeps its socket and its conversations.
+    EXPECT_TRUE(server.bInitDde());
 
     server.vAdvisePass();
     std::string sTopic, sItem, sText;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -80,6 +81,53 @@ TEST_F(KernelTickManagerTest, FilesAreWrittenAtMostEvery200ms) {
     m.vClear();
     m.vFlush();  // inside the new window: the reset still runs
     EXPECT_EQ(0, iFileCount(1));
+}
+
+// A LAN client's routine keeps the store but never writes the day files.
+TEST_F(KernelTickManagerTest, TheRoutineWritesTheFilesOnlyWhereTheWriterIsAllowed) {
+    T_Manager m;
+    ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_WRITE));
+    m.vAddTickA(tKernelTickManagerKey(1), 0, tKernelTickManagerTick(1));
+    m.vTickManagerRoutine(false);
+    EXPECT_LE(iFileCount(1), 0) << "no tick reached the day file";
+    m.vTickManagerRoutine(true);
+    EXPECT_EQ(1, iFileCount(1)) << "the queued tick waited for the writer";
+    EXPECT_EQ(1u, vTicks(m, 1).size());
+}
+
+TEST(TickKeyOrderTest, IdentityThenMonthThenDayAndTheTextsTakeNoPart) {
+    struct T_Case {
+        const char* pszWhat;
+        int iByte;        // 0-8 the identity, 9 the month, 10 the day; -1 the texts
+        uint8_t byFirst, bySecond;
+        bool bLess, bGreater;
+    } const kCases[] = {
+        {"equal keys", 0, 5, 5, false, false},
+        {"texts only", -1, 0, 0, false, false},
+        {"first identity byte", 0, 1, 2, true, false},
+        {"last identity byte, unsigned", 8, 0x7F, 0x80, true, false},
+        {"month before day", 9, 11, 12, true, false},
+        {"day", 10, 20, 3, false, true},
+    };
+    for (const T_Case& c : kCases) {
+        T_Key a = tKernelTickManagerKey(7), b = a;
+        if (c.iByte < 0) {
+            std::strcpy(a.szName, "A");
+            std::strcpy(b.szID, "B");
+        } else if (c.iByte < 9) {
+            a.abyKey[c.iByte] = c.byFirst;
+            b.abyKey[c.iByte] = c.bySecond;
+        } else if (c.iByte == 9) {
+            a.byMonth = c.byFirst;
+            b.byMonth = c.bySecond;
+            a.byDay = 30;  // a later day of the earlier month still orders first
+        } else {
+            a.byDay = c.byFirst;
+            b.byDay = c.bySecond;
+        }
+        EXPECT_EQ(c.bLess, bTickKeyLess(a, b)) << c.pszWhat;
+        EXPECT_EQ(c.bGreater, bTickKeyLess(b, a)) << c.pszWhat;
+    }
 }
 
 TEST_F(KernelTickManagerTest, WindowSurvivesTheTickCounterWrap) {

@@ -150,7 +150,7 @@ uint32_t dwRouteIndexKernelKey4(const T_StockInfoKeys& k) {
 }
 }  // namespace
 
-int32_t C_RouteIndexKernel::iGetCommodityTables(const T_StockInfoKeys& tKey, std::array<std::vector<uint8_t>, 3>& av) {
+int32_t C_RouteIndexKernel::bGetCommodityTables(const T_StockInfoKeys& tKey, std::array<std::vector<uint8_t>, 3>& av) {
     Hold h(m_csKernel);
     for (auto& v : av) v.clear();
     if (!m_pEntity || !m_pEntity->pCurStatus()) return 0;

@@ -101,8 +101,8 @@ public:
     // The three trading-period lists (9-byte entries: i32 open, i32 close,
     // a byte) of the key's session row (month byte 0xF1 for a contract or
     // pseudo key, 0xF0 for a commodity row; kind 150 read as 148) and the
-    // row's period count; 0 without the row.
-    int32_t iGetCommodityTables(const T_StockInfoKeys& tKey, std::array<std::vector<uint8_t>, 3>& avLists);
+    // row's period count; 0 without the row (a count, whatever its name says).
+    int32_t bGetCommodityTables(const T_StockInfoKeys& tKey, std::array<std::vector<uint8_t>, 3>& avLists);
     // The same row's first period opening of list 1 when that list has
     // entries, else 0: it changes with the periods.
     int32_t iGetCommodityValue(const T_StockInfoKeys& tKey);

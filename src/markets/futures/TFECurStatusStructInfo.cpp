@@ -135,16 +135,22 @@ struct T_TextItem : N_ApKernel::T_CurStatusStructItem {
     N_ApKernel::T_CurStatusStructItem* m_pStore;
 };
 
+}  // namespace
+
 // 開收盤時間: the trading periods of the contract's commodity; its data-set
 // write is the commodity value, which changes with the periods.
-struct T_HoursItem : N_ApKernel::T_CurStatusStructItem {
-    T_HoursItem(std::string sName, C_TFECurStatusStructInfo& rInfo)
+struct C_TFECurStatusStructInfo::T_Item51 : N_ApKernel::T_CurStatusStructItem {
+    T_Item51(std::string sName, C_TFECurStatusStructInfo& rInfo)
         : T_CurStatusStructItem(std::move(sName), N_ApKernel::kszTypeTable), m_rInfo(rInfo) {}
 
-    void vGetTable(N_ApKernel::T_Data* pData, C_DataSetTable& tTable) override { m_rInfo.vFillTradingHours(pData, tTable); }
+    void vGetTable(N_ApKernel::T_Data* pData, C_DataSetTable& tTable) override { vFillTable(pData, tTable); }
     // The snapshot keeps the commodity value in an Int32 column of the name.
     void vPrepareColumn(C_DataSetTable* pTable) override { C_DataSetTableRef(pTable).bAddInt32Column(m_sName); }
-    bool bUpdateColumn(N_ApKernel::T_Data* pData, C_DataSetTable* pTable) override {
+    bool bUpdateColumn(N_ApKernel::T_Data* pData, C_DataSetTable* pTable) override { return bTableChanged(pData, pTable); }
+
+    void vFillTable(N_ApKernel::T_Data* pData, C_DataSetTable& tTable) { m_rInfo.vFillTradingHours(pData, tTable); }
+    // The tick data notice changed periods by this answer.
+    bool bTableChanged(N_ApKernel::T_Data* pData, C_DataSetTable* pTable) {
         T_RouteIndexCurStatusData* d = pDataOf(pData);
         C_TFEKernelEntity* pEntity = m_rInfo.pEntity();
         if (!d || !pEntity) return false;
@@ -153,8 +159,6 @@ struct T_HoursItem : N_ApKernel::T_CurStatusStructItem {
 
     C_TFECurStatusStructInfo& m_rInfo;
 };
-
-}  // namespace
 
 // The view's integer items: two operations more than the base, the trial
 // test and the market state of the data object's commodity.
@@ -261,7 +265,7 @@ C_TFECurStatusStructInfo::C_TFECurStatusStructInfo(C_TFEKernelEntity* pEntity, C
             else
                 p = std::make_unique<T_TFEInt32Item>(o.pszName, N_ApKernel::kszTypeInt32, i, *this, nullptr);
         } else if (pStoreItem->sGetType() == N_ApKernel::kszTypeTable) {
-            p = std::make_unique<T_HoursItem>(pStoreItem->sGetName(), *this);
+            p = std::make_unique<T_Item51>(pStoreItem->sGetName(), *this);
         } else if (pStoreItem->sGetType() == N_ApKernel::kszTypeString) {
             p = std::make_unique<T_TextItem>(pStoreItem->sGetName(), pStoreItem->sGetType(), i, pStoreItem);
         } else {
@@ -297,7 +301,7 @@ void C_TFECurStatusStructInfo::vFillTradingHours(N_ApKernel::T_Data* pData, C_Da
     };
     C_RouteIndexKernel* pStore = m_pEntity ? m_pEntity->pStore() : nullptr;
     std::array<std::vector<uint8_t>, 3> av;
-    const int32_t n = pStore ? pStore->iGetCommodityTables(k, av) : 0;
+    const int32_t n = pStore ? pStore->bGetCommodityTables(k, av) : 0;
     if (m_pEntity && n != 0) {
         // The period lists: list 2's, then list 1's; the same-day list marks.
         const uint32_t t = d->m_pRow ? static_cast<uint32_t>(i32(d->m_pRow, kLastTime)) : 0;

@@ -46,6 +46,9 @@ public:
     C_TFECurStatusStructInfo(C_TFEKernelEntity* pEntity, C_RouteIndexKernel* pStore, const T_FutureNameTable* pNames);
     ~C_TFECurStatusStructInfo() override;
 
+    // Item 51, 開收盤時間: its table and its change test (TFECurStatusStructInfo.cpp).
+    struct T_Item51;
+
     C_TFEKernelEntity* pEntity() const { return m_pEntity; }
     // The store's dynamic records, fetched once through the entity.
     C_DyCommodityTable* pDyCommodityTable();

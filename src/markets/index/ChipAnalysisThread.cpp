@@ -3,6 +3,7 @@
 #include "foundation/BugOut.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace N_ApKernel {
 
@@ -33,21 +34,22 @@ namespace {
 template <class F>
 void vRunIfDue(std::atomic<bool>& bFlag, F fnJob) {
     if (!bFlag.exchange(false)) return;
-    if (!fnJob()) bFlag = true;
+    if constexpr (std::is_void_v<decltype(fnJob())>) fnJob();
+    else if (!fnJob()) bFlag = true;
 }
 
 }  // namespace
 
 void C_ChipAnalysisThread::vRunOnce() {
-    vRunIfDue(m_bUpdateFundamental, [this] { return bRunFundamentalJob(); });
+    vRunIfDue(m_bUpdateFundamental, [this] { vRunFundamentalJob(); });
     vRunIfDue(m_bUpdateValuation, [this] {
         const bool bValuation = bRunValuationJob();
         const bool bInstitutional = bRunInstitutionalJob();
         return bValuation && bInstitutional;
     });
-    vRunIfDue(m_bUpdateMargin, [this] { return bRunMarginJob(); });
+    vRunIfDue(m_bUpdateMargin, [this] { vRunMarginJob(); });
     vRunIfDue(m_bUpdateHolding, [this] { return bRunHoldingJob(); });
-    vRunIfDue(m_bUpdateLending, [this] { return bRunLendingJob(); });
+    vRunIfDue(m_bUpdateLending, [this] { vRunLendingJob(); });
 }
 
 bool C_ChipAnalysisThread::bListed(const std::string& sCode) const {

@@ -171,7 +171,19 @@ public:
     static void vCalcMargin(const std::string& sCode, std::map<std::string, T_ChipMarginStat>& m,
                             const std::vector<T_ChipMarginRecord>& v);
     static bool bReadMarginFile(const std::string& sCode, std::vector<T_ChipMarginRecord>& v);
+    // One stock's margin file into the new map: no entry for a missing or
+    // damaged file.
+    static void vReadMarginFile(const std::string& sCode, std::map<std::string, T_ChipMarginStat>& m);
+    // Margin balance over the limit in percent; 0 for the first record and
+    // a zero limit.
+    static double dMarginUseRateAt(const std::vector<T_ChipMarginRecord>& v, size_t i);
     static int iHolderBracketIndex(int iThreshold);
+    // The fundamentals of one stock's rows, newest row last.
+    static void vCopyLastEps(const std::vector<T_IncomeRow>& v, T_ChipIncomeStat& t);
+    static void vCalcGrossMargins(const std::vector<T_IncomeRow>& v, T_ChipIncomeStat& t);
+    static void vCalcOperatingMargins(const std::vector<T_IncomeRow>& v, T_ChipIncomeStat& t);
+    static void vCalcNetMargins(const std::vector<T_IncomeRow>& v, T_ChipIncomeStat& t);
+    static void vCalcFreeCashFlows(const std::vector<T_CashFlowRow>& v, T_ChipCashFlowStat& t);
     static double dSumLargeHolders(const std::vector<T_EquityStructureRow>& v);
     static double dSumSmallHolders(const std::vector<T_EquityStructureRow>& v);
     // The calendar year of the trade clock (Taipei), for the dividend estimate.
@@ -181,13 +193,14 @@ protected:
     void vRun() override;
 
 private:
-    // Each job answers false when it stopped early or failed: its flag is then set again.
-    bool bRunFundamentalJob();
+    // A job that stopped early or failed sets its flag again: the b jobs
+    // answer false for it, the v jobs set the flag themselves.
+    void vRunFundamentalJob();
     bool bRunValuationJob();
     bool bRunInstitutionalJob();
-    bool bRunMarginJob();
+    void vRunMarginJob();
     bool bRunHoldingJob();
-    bool bRunLendingJob();
+    void vRunLendingJob();
 
     // Fundamentals.
     void vCalcMonthSales(const std::map<std::string, std::vector<T_FinSoldRow>>& m);

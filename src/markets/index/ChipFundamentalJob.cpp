@@ -40,11 +40,19 @@ const Row* pNewest(const std::vector<Row>& v, size_t k) {
 
 }  // namespace
 
-bool C_ChipAnalysisThread::bRunFundamentalJob() {
-    if (bStopFlag()) return false;
+// A stop, a database that does not open or a failed read leaves the flag
+// set: the job runs again at the next start.
+void C_ChipAnalysisThread::vRunFundamentalJob() {
+    if (bStopFlag()) {
+        m_bUpdateFundamental = true;
+        return;
+    }
     const T_ChipSources t = tGetChipSources();
     std::unique_ptr<I_ChipFundamentalsDb> pDb = t.fnFundamentals ? t.fnFundamentals() : nullptr;
-    if (!pDb || !pDb->bIsOpen()) return false;  // nothing read, no store changes
+    if (!pDb || !pDb->bIsOpen()) {  // nothing read, no store changes
+        m_bUpdateFundamental = true;
+        return;
+    }
     int iLine = 0;
     try {
         std::map<std::string, std::vector<T_FinSoldRow>> mSold;
@@ -65,9 +73,8 @@ bool C_ChipAnalysisThread::bRunFundamentalJob() {
         iLine = __LINE__; vCalcCashDividend(mDividend);
     } catch (const std::exception&) {
         iBugOut(0, "讀資料庫異常 %s %ld", __FILE__, static_cast<long>(iLine));
-        return false;
+        m_bUpdateFundamental = true;
     }
-    return true;
 }
 
 void C_ChipAnalysisThread::vCalcMonthSales(const std::map<std::string, std::vector<T_FinSoldRow>>& m) {
@@ -94,28 +101,52 @@ void C_ChipAnalysisThread::vCalcMonthSales(const std::map<std::string, std::vect
     vSetMonthSalesStore(mOut);
 }
 
+void C_ChipAnalysisThread::vCopyLastEps(const std::vector<T_IncomeRow>& v, T_ChipIncomeStat& t) {
+    for (size_t k = 0; k < 5; ++k)
+        if (const T_IncomeRow* p = pNewest(v, k)) t.dEps[k] = p->NET_INC_P_SHARE_IFRS;
+}
+
+// The margins of the newest and the second-newest quarter; a quarter
+// without revenue keeps 0.
+void C_ChipAnalysisThread::vCalcGrossMargins(const std::vector<T_IncomeRow>& v, T_ChipIncomeStat& t) {
+    double* aGross[2] = {&t.dGrossMargin, &t.dPrevGrossMargin};
+    for (size_t i = 0; i < 2; ++i) {
+        const T_IncomeRow* p = pNewest(v, i);
+        const int64_t llRevenue = p ? static_cast<int64_t>(p->OPR_REVENUE_IFRS) : 0;
+        if (llRevenue == 0) continue;
+        const int64_t llCost = static_cast<int64_t>(p->OPR_COST_IFRS);
+        *aGross[i] = static_cast<double>(llRevenue - llCost) / static_cast<double>(llRevenue) * 100;
+    }
+}
+
+void C_ChipAnalysisThread::vCalcOperatingMargins(const std::vector<T_IncomeRow>& v, T_ChipIncomeStat& t) {
+    double* aOperating[2] = {&t.dOperatingMargin, &t.dPrevOperatingMargin};
+    for (size_t i = 0; i < 2; ++i) {
+        const T_IncomeRow* p = pNewest(v, i);
+        const int64_t llRevenue = p ? static_cast<int64_t>(p->OPR_REVENUE_IFRS) : 0;
+        if (llRevenue != 0) *aOperating[i] = dRatio(p->NET_OPR_INCOME_IFRS, llRevenue);
+    }
+}
+
+void C_ChipAnalysisThread::vCalcNetMargins(const std::vector<T_IncomeRow>& v, T_ChipIncomeStat& t) {
+    double* aNet[2] = {&t.dNetMargin, &t.dPrevNetMargin};
+    for (size_t i = 0; i < 2; ++i) {
+        const T_IncomeRow* p = pNewest(v, i);
+        const int64_t llRevenue = p ? static_cast<int64_t>(p->OPR_REVENUE_IFRS) : 0;
+        if (llRevenue != 0) *aNet[i] = dRatio(p->NET_INCOME_IFRS, llRevenue);
+    }
+}
+
 void C_ChipAnalysisThread::vCalcIncome(const std::map<std::string, std::vector<T_IncomeRow>>& m) {
     std::map<std::string, T_ChipIncomeStat> mOut;
     for (const std::string& sCode : m_vStockCodes) {
         T_ChipIncomeStat t;
         auto it = m.find(sCode);
         if (it != m.end()) {
-            const std::vector<T_IncomeRow>& v = it->second;
-            for (size_t k = 0; k < 5; ++k)
-                if (const T_IncomeRow* p = pNewest(v, k)) t.dEps[k] = p->NET_INC_P_SHARE_IFRS;
-            double* aGross[2] = {&t.dGrossMargin, &t.dPrevGrossMargin};
-            double* aOperating[2] = {&t.dOperatingMargin, &t.dPrevOperatingMargin};
-            double* aNet[2] = {&t.dNetMargin, &t.dPrevNetMargin};
-            for (size_t i = 0; i < 2; ++i) {
-                const T_IncomeRow* p = pNewest(v, i);
-                if (!p) continue;
-                const int64_t llRevenue = static_cast<int64_t>(p->OPR_REVENUE_IFRS);
-                if (llRevenue == 0) continue;
-                const int64_t llCost = static_cast<int64_t>(p->OPR_COST_IFRS);
-                *aGross[i] = static_cast<double>(llRevenue - llCost) / static_cast<double>(llRevenue) * 100;
-                *aOperating[i] = dRatio(p->NET_OPR_INCOME_IFRS, llRevenue);
-                *aNet[i] = dRatio(p->NET_INCOME_IFRS, llRevenue);
-            }
+            vCopyLastEps(it->second, t);
+            vCalcGrossMargins(it->second, t);
+            vCalcOperatingMargins(it->second, t);
+            vCalcNetMargins(it->second, t);
         }
         mOut[sCode] = t;
     }
@@ -148,19 +179,22 @@ void C_ChipAnalysisThread::vCalcFinAnalysis(const std::map<std::string, std::vec
     vSetFinAnalysisStore(mOut);
 }
 
-void C_ChipAnalysisThread::vCalcCashFlow(const std::map<std::string, std::vector<T_CashFlowRow>>& m) {
-    std::map<std::string, T_ChipCashFlowStat> mOut;
+// Operating plus investing cash flow, each cut to a whole number, in millions.
+void C_ChipAnalysisThread::vCalcFreeCashFlows(const std::vector<T_CashFlowRow>& v, T_ChipCashFlowStat& t) {
     auto dFree = [](const T_CashFlowRow& r) {
         return static_cast<double>(static_cast<int64_t>(r.CASH_OPERATE_IFRS) + static_cast<int64_t>(r.CASH_INVEST_IFRS)) /
                1000000;
     };
+    if (const T_CashFlowRow* p = pNewest(v, 0)) t.dFreeCashFlow = dFree(*p);
+    if (const T_CashFlowRow* p = pNewest(v, 1)) t.dPrevFreeCashFlow = dFree(*p);
+}
+
+void C_ChipAnalysisThread::vCalcCashFlow(const std::map<std::string, std::vector<T_CashFlowRow>>& m) {
+    std::map<std::string, T_ChipCashFlowStat> mOut;
     for (const std::string& sCode : m_vStockCodes) {
         T_ChipCashFlowStat t;
         auto it = m.find(sCode);
-        if (it != m.end()) {
-            if (const T_CashFlowRow* p = pNewest(it->second, 0)) t.dFreeCashFlow = dFree(*p);
-            if (const T_CashFlowRow* p = pNewest(it->second, 1)) t.dPrevFreeCashFlow = dFree(*p);
-        }
+        if (it != m.end()) vCalcFreeCashFlows(it->second, t);
         mOut[sCode] = t;
     }
     vSetCashFlowStore(mOut);

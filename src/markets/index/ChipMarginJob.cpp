@@ -66,38 +66,56 @@ void C_ChipAnalysisThread::vCalcMargin(const std::string& sCode, std::map<std::s
     auto change = [&](size_t i) {
         return i == 0 ? 0.0 : static_cast<double>(static_cast<int32_t>(v[i].uShort - v[i - 1].uShort));
     };
-    // The first record of a file never has a use rate.
-    auto use = [&](size_t i) { return i == 0 ? 0.0 : dRatio(v[i].uMargin, v[i].uLimit); };
     T_ChipMarginStat t;
     t.dShortMarginRatio = ratio(n - 1);
     t.dShortChange = change(n - 1);
-    t.dMarginUseRate = use(n - 1);
+    t.dMarginUseRate = dMarginUseRateAt(v, n - 1);
     if (n >= 2) {
         t.dPrevShortMarginRatio = ratio(n - 2);
         t.dPrevShortChange = change(n - 2);
-        t.dPrevMarginUseRate = use(n - 2);
+        t.dPrevMarginUseRate = dMarginUseRateAt(v, n - 2);
     }
     m[sCode] = t;
 }
 
-bool C_ChipAnalysisThread::bRunMarginJob() {
-    if (bStopFlag()) return false;
-    std::map<std::string, T_ChipMarginStat> m;
-    std::vector<T_ChipMarginRecord> v;
-    for (const std::string& sCode : m_vStockCodes) {
-        if (bStopFlag()) return false;
-        if (bReadMarginFile(sCode, v)) vCalcMargin(sCode, m, v);
-    }
-    if (bStopFlag()) return false;
-    vSetMarginStore(m);
-    return true;
+// The first record of a file never has a use rate.
+double C_ChipAnalysisThread::dMarginUseRateAt(const std::vector<T_ChipMarginRecord>& v, size_t i) {
+    return i == 0 || i >= v.size() ? 0.0 : dRatio(v[i].uMargin, v[i].uLimit);
 }
 
-bool C_ChipAnalysisThread::bRunLendingJob() {
-    if (bStopFlag()) return false;
+void C_ChipAnalysisThread::vReadMarginFile(const std::string& sCode, std::map<std::string, T_ChipMarginStat>& m) {
+    std::vector<T_ChipMarginRecord> v;
+    if (bReadMarginFile(sCode, v)) vCalcMargin(sCode, m, v);
+}
+
+// A stop leaves the flag set and the store as it was.
+void C_ChipAnalysisThread::vRunMarginJob() {
+    std::map<std::string, T_ChipMarginStat> m;
+    bool bStopped = bStopFlag();
+    for (size_t i = 0; !bStopped && i < m_vStockCodes.size(); ++i) {
+        vReadMarginFile(m_vStockCodes[i], m);
+        bStopped = bStopFlag();
+    }
+    if (bStopped) {
+        m_bUpdateMargin = true;
+        return;
+    }
+    vSetMarginStore(m);
+}
+
+// A store that does not open, or one without a day of the reference stock,
+// leaves the flag set.
+void C_ChipAnalysisThread::vRunLendingJob() {
+    if (bStopFlag()) {
+        m_bUpdateLending = true;
+        return;
+    }
     const T_ChipSources t = tGetChipSources();
     std::unique_ptr<I_ChipLendingStore> p = t.fnLending ? t.fnLending() : nullptr;
-    if (!p || !p->bOpen()) return false;
+    if (!p || !p->bOpen()) {
+        m_bUpdateLending = true;
+        return;
+    }
     p->iExec("BEGIN TRANSACTION");
     // Stock 2330 trades every day: its newest date is the store's newest trading day.
     int32_t iDate = 0;
@@ -113,7 +131,7 @@ bool C_ChipAnalysisThread::bRunLendingJob() {
     p->iExec("COMMIT TRANSACTION");
     p->bWriteDBInfo();
     p->vClose();
-    return bDate;
+    if (!bDate) m_bUpdateLending = true;
 }
 
 }  // namespace N_ApKernel

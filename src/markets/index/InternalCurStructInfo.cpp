@@ -76,14 +76,14 @@ bool C_InternalCurStructInfo::T_DynamicItem::bUpdateColumn(N_ApKernel::T_Data* p
     return bWriteToDataSet(v ? v->byChangeCounter() : 0, pTable);
 }
 
-void C_InternalCurStructInfo::vMakeRefillRequest(const char* pszCode, C_DataSetTable& tTable) {
+bool C_InternalCurStructInfo::bMakeRefillRequest(const char* pszCode, C_DataSetTable& tTable) {
     std::vector<std::string> vParts;
     vSplitByComma(pszCode ? pszCode : "", vParts);
-    if (vParts.empty()) return;
+    if (vParts.empty()) return false;
     const std::string& sID = vParts[0];
     if (sID.size() > kMaxRequestID) {
         iBugOut(0, "[GF Kernel] 回補CurStatus代碼過長[%.40s]", sID.c_str());
-        return;
+        return false;
     }
     uint8_t ab[kRequestBuffer] = {'8', 'C'};
     const uint32_t dwTable = static_cast<uint32_t>(m_iTable);
@@ -98,6 +98,7 @@ void C_InternalCurStructInfo::vMakeRefillRequest(const char* pszCode, C_DataSetT
     tRow.vAppendRow();
     tRow.tGetCell("補CurrentStatus封包結構").vSetBinary(ab, iLength);
     tRow.tGetCell("封包長度").vSetInt32(iLength);
+    return true;
 }
 
 }  // namespace N_ApKernel::N_Kernel

@@ -48,8 +48,12 @@ public:
     };
 
     // '8' 'C', the table (u32), the first ID of the comma-separated text and
-    // its NUL, into "補CurrentStatus封包結構" with the length in "封包長度".
-    void vMakeRefillRequest(const char* pszCode, C_DataSetTable& tTable) override;
+    // its NUL, into "補CurrentStatus封包結構" with the length in "封包長度";
+    // false, the table untouched, for a text without an ID or an ID too long.
+    bool bMakeRefillRequest(const char* pszCode, C_DataSetTable& tTable);
+    void vMakeRefillRequest(const char* pszCode, C_DataSetTable& tTable) override { bMakeRefillRequest(pszCode, tTable); }
+    // The item of a field id; null while nobody asked for the field by name.
+    N_ApKernel::T_CurStatusStructItem* pGetItemById(int iFieldId) { return pGetItem(iFieldId); }
 
 protected:
     int iGetDynamicFieldNumber(const std::string& sName) override;

@@ -316,6 +316,16 @@ TEST_F(ChipAnalysisThreadTest, MarginRatiosUseRatesAndShortChanges) {
     EXPECT_DOUBLE_EQ(m_oChip.dGetShortMarginRatio("1101"), 0.0) << "margin 0: no ratio";
 }
 
+TEST(ChipMarginUseRate, MarginOverLimitButNeverForTheFirstRecordOrWithoutALimit) {
+    using N_ApKernel::C_ChipAnalysisThread;
+    const std::vector<N_ApKernel::T_ChipMarginRecord> v = {{4000, 1200, 300}, {4000, 1200, 300}, {0, 1200, 300}};
+    const struct {
+        size_t i;
+        double dRate;
+    } kCases[] = {{0, 0.0}, {1, 30.0}, {2, 0.0}, {3, 0.0}};
+    for (const auto& c : kCases) EXPECT_DOUBLE_EQ(C_ChipAnalysisThread::dMarginUseRateAt(v, c.i), c.dRate) << c.i;
+}
+
 // ---- lending and day trading --------------------------------------------------------------------
 
 TEST_F(ChipAnalysisThreadTest, LendingOfTheReferenceStocksNewestDayForEveryStock) {

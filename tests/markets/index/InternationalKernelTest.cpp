@@ -170,8 +170,11 @@ TEST(InternationalLayout, NamesTheRegistryFieldsAndGrowsOnDemand) {
     EXPECT_EQ(t.iGetIndexByName("輸入碼"), 2);
     EXPECT_EQ(t.iGetIndexByName("代碼"), 2);
     EXPECT_EQ(t.pGetItemByName("輸入碼"), t.pGetItemByName("代碼"));
+    EXPECT_EQ(t.pGetItemById(16), nullptr) << "no item before its name was asked for";
     EXPECT_EQ(t.iGetIndexByName("委買價一"), 16);
     EXPECT_EQ(t.iGetItemCount(), 20);
+    EXPECT_EQ(t.pGetItemById(16), t.pGetItemByName("委買價一"));
+    EXPECT_EQ(t.pGetItemById(2), t.pGetItemByName("輸入碼"));
     EXPECT_EQ(t.iGetIndexByName("委買價一"), 16);
     EXPECT_EQ(t.iGetItemCount(), 20);
     EXPECT_LT(t.iGetIndexByName("沒有這欄"), 0) << "an unknown name names no field";
@@ -228,6 +231,10 @@ TEST(InternationalLayout, RefillRequestAsksForTheFirstIdOfTheText) {
     EXPECT_TRUE(vRefill(tIntl, "").empty());
     EXPECT_EQ(vRefill(tIntl, std::string(40, 'A').c_str()).size(), 47u);
     EXPECT_TRUE(vRefill(tIntl, std::string(41, 'A').c_str()).empty()) << "longer than a tick key holds";
+    C_DataSetTable t;
+    EXPECT_TRUE(tIntl.bMakeRefillRequest("SPX", t));
+    EXPECT_FALSE(tIntl.bMakeRefillRequest("", t)) << "no ID, no request";
+    EXPECT_FALSE(tIntl.bMakeRefillRequest(std::string(41, 'A').c_str(), t));
 }
 
 // ---- the kernel slots -------------------------------------------------
