@@ -25,9 +25,11 @@
 #include "foundation/Channel.h"
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
+#include "screens/tick/MarketDetail.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -99,11 +101,13 @@ TEST_F(SectorKindServices, FrameCommoditiesReadTheServersRows) {
     // Far enough into the day for rising stocks in both markets and falling
     // listed ones (the packets a trade depend on what the server plays).
     vPlay(1500);
-    for (int i = 0; i < 40 && (rRows().rBreadth(false).awCounts[0] == 0 || rRows().rBreadth(false).awCounts[1] == 0 ||
-                               rRows().rBreadth(true).awCounts[0] == 0);
+    // And past the markets' first minute, whose end gives their first tick.
+    using R = C_SectorKindRows;
+    for (int i = 0; i < 400 && (rRows().rBreadth(false).awCounts[0] == 0 || rRows().rBreadth(false).awCounts[1] == 0 ||
+                                rRows().rBreadth(true).awCounts[0] == 0 || rRows().rRow(R::ROW_LISTED).wTicks == 0 ||
+                                rRows().rRow(R::ROW_OTC).wTicks == 0);
          ++i)
         vPlay(100);
-    using R = C_SectorKindRows;
     ASSERT_GT(rRows().rRow(R::ROW_LISTED).wTicks, 0);
     ASSERT_GT(rRows().rRow(R::ROW_OTC).wTicks, 0);
     struct {
@@ -177,6 +181,8 @@ TEST_F(SectorKindServices, KindFileReloadReachesTheSectorMap) {
 // index row counts the ticks the server played.
 TEST_F(SectorKindServices, KindTicksThroughTheLinksTickTable) {
     vPlay(200);
+    // Past the first minute, whose end gives the first tick.
+    for (int i = 0; i < 400 && rRows().rRow(C_SectorKindRows::ROW_LISTED).wTicks == 0; ++i) vPlay(100);
     C_ProgramKernelLink* pLink = pProgramKernelLink();
     ASSERT_NE(pLink, nullptr);
     m_pKinds->vRoutine();  // the routine flushes the kernel's ticks
@@ -194,7 +200,7 @@ TEST_F(SectorKindServices, KindTicksThroughTheLinksTickTable) {
     ASSERT_GT(n, 0);
     NTick::NKernel::T_ComboTick t;
     std::memcpy(&t, pWatch->pEntryAt(n - 1), sizeof t);
-    // One tick a minute: the value as the minute's first step played it.
+    // One tick a minute: the value as the minute ended.
     EXPECT_EQ(t.lDeal, rRows().rRow(C_SectorKindRows::ROW_LISTED).iTickValue);
     T_ContractKey c;
     std::memcpy(c.abyKey, pRow + 20, 4);
@@ -235,7 +241,7 @@ TEST_F(SectorKindServices, ListedSectorSeriesThroughTheKindsTicks) {
     EXPECT_EQ(n, pSeries->wTicks);
     ASSERT_GT(n, 0);
     q->vSetRow(n - 1);
-    // One tick a minute, at the values of the minute's first step.
+    // One tick a minute, at the values as the minute ended.
     EXPECT_EQ(q->iGetValue(iLots), pSeries->iTickTotal);
     EXPECT_EQ(q->iGetValue(iTurnover), pSeries->iTickValue);
     EXPECT_GT(pSeries->iLast, 0);
@@ -317,6 +323,164 @@ TEST_F(SectorKindServices, WholeMarketOrdersAndExFinanceElectronicsThroughTheKin
     m_pKinds->vRoutine();
     EXPECT_TRUE(bHasNewTicks(pX));
     EXPECT_FALSE(bHasNewTicks(pX));
+}
+
+namespace {
+
+// The time (seconds) of a '!' index record of table 0x5F3 of a kind and id
+// (field 50), -1 for another packet: texts first, then integers.
+int32_t iIndexRecordTime(const T_Packet& v, uint8_t byKind, const char* pszID) {
+    if (v.size() < 6 || v[0] != '!' || v[1] != byKind || (v[2] | v[3] << 8) != 0x5F3) return -1;
+    size_t i = 4;
+    const std::string sID(reinterpret_cast<const char*>(v.data() + i));
+    if (sID != pszID) return -1;
+    i += sID.size() + 1;
+    const int n = v[i++];
+    for (int k = 0; k < n && i < v.size(); ++k) {
+        int32_t iField = v[i++];
+        if (iField & 0x80) iField = (iField & 0x7F) << 8 | v[i++];
+        const uint8_t byType = v[i++];
+        if (byType & 0x40) {  // a text: its length, the bytes, NUL
+            const size_t u = byType == 0x84 ? v[i++] : byType & 0x0F;
+            i += u + 1;
+            continue;
+        }
+        int64_t l = 0;
+        const int iBytes = (byType & 0x0F) + 1;
+        for (int b = 0; b < iBytes; ++b) l |= static_cast<int64_t>(v[i++]) << (8 * b);
+        if (iField == 50) return static_cast<int32_t>(l);
+    }
+    return -1;
+}
+
+std::string sClock(int32_t t, const char* pszFormat) {
+    char sz[16];
+    std::snprintf(sz, sizeof sz, pszFormat, t / 3600, t / 60 % 60, t % 60);
+    return sz;
+}
+
+}  // namespace
+
+// The market screens stand on the rows of the indexes: the market statistics
+// records every five seconds from the open (148, 150), the minute rows of
+// "1000" with the open first and then each minute as it ended (142, 149) and
+// the five-second rows of "1000LI" (143). Played on the clock with steps of
+// their own pace, the rows keep the market's clock, and each screen's rule
+// for the time it shows gives the bar or tick in progress at that moment.
+TEST_F(SectorKindServices, IndexRowsKeepTheMarketClockForEveryScreensTime) {
+    const T_Packet d = C_MarketData::oDatePacket(2026, 12, 17);
+    m_pKinds->vProcessPacket(d.data(), int(d.size()));
+    for (const T_Packet& v : m_market.vSnapshot())
+        if (bForSectorKinds(v)) m_pKinds->vProcessPacket(v.data(), int(v.size()));
+    C_Commodity oIndex("1000"), oLead("1000LI");
+    ASSERT_TRUE(oIndex.bIsWeightSector());
+    ASSERT_TRUE(oLead.bIsWeightSector());
+    N_APKernel::N_Interface::I_Tick* pIndex = oIndex.oGetTickPtr().pGet();
+    N_APKernel::N_Interface::I_Tick* pLead = oLead.oGetTickPtr().pGet();
+    const int iPrice = pIndex->iGetIdByName("成交價"), iTime = pIndex->iGetIdByName("時間");
+    const int iLeadPrice = pLead->iGetIdByName("成交價"), iLeadTime = pLead->iGetIdByName("時間");
+    pIndex->iGetCount(iPrice);
+    pLead->iGetCount(iLeadPrice);
+    auto t = [](int h, int m, int s) { return h * 3600 + m * 60 + s; };
+    const struct {
+        int32_t iClock;
+        const char* psz142;  // five-minute read-out: the bar of the last minute row
+        const char* psz149;  // the order statistics' window
+        const char* psz148;  // the one-minute table's last row
+        const char* psz150;  // the wave chart's last bar
+        const char* psz143;  // the leading index's last slot
+    } kCases[] = {
+        {t(9, 0, 40), " 9:00", "  9:00", "09:01", "9:05", "09:00:40"},
+        {t(9, 5, 0), " 9:05", "  9:05", "09:05", "9:05", "09:05:00"},
+        {t(9, 8, 55), " 9:10", "  9:10", "09:09", "9:10", "09:08:55"},
+        {t(9, 10, 14), " 9:10", "  9:10", "09:11", "9:15", "09:10:10"},
+        {t(9, 11, 0), " 9:15", "  9:15", "09:11", "9:15", "09:11:00"},
+    };
+    std::vector<int32_t> vRecords;  // the times of M_010300's index records
+    int32_t iClock = t(9, 0, 2);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(sClock(c.iClock, "%02d:%02d:%02d"));
+        // Second by second to the case's clock, each second's steps (at
+        // least one of the weighted index's) played into the kernel.
+        for (; iClock <= c.iClock; ++iClock) {
+            m_market.vSetTimeOfDay(iClock);
+            const int32_t iSlot = iClock - iClock % 5;
+            // Up to the listed market's statistics, which end the round of the slot's record.
+            bool bRound = false;
+            for (int i = 0; i < 5000 && (vRecords.empty() || vRecords.back() < iSlot || bRound); ++i) {
+                const T_Packet v = m_market.oNext();
+                if (const int32_t r = iIndexRecordTime(v, 3, "M_010300"); r >= 0) {
+                    vRecords.push_back(r);
+                    bRound = true;
+                }
+                if (!v.empty() && v[0] == 'a') bRound = false;
+                if (bForSectorKinds(v)) m_pKinds->vProcessPacket(v.data(), int(v.size()));
+            }
+        }
+        m_pKinds->vRoutine();
+        // The statistics records: every five seconds from 09:00:00 to the clock's slot.
+        ASSERT_FALSE(vRecords.empty());
+        for (size_t i = 0; i < vRecords.size(); ++i) ASSERT_EQ(vRecords[i], t(9, 0, 0) + 5 * int32_t(i)) << i;
+        EXPECT_EQ(vRecords.back(), c.iClock - c.iClock % 5);
+        // "1000": the open, then one row per minute ended, at its end (no
+        // rows before the first minute ended).
+        const int n = pIndex->iGetCount(iPrice), iMinutes = (c.iClock - t(9, 0, 0)) / 60;
+        EXPECT_EQ(n, iMinutes > 0 ? 1 + iMinutes : 0);
+        for (int k = 0; k < n; ++k) {
+            pIndex->vSetRow(k);
+            ASSERT_EQ(pIndex->iGetValue(iTime), t(9, 0, 0) + 60 * k) << k;
+        }
+        // 142: the bar of the last row, l = n - 1 minutes, b = ceil(l / 5).
+        const int l = std::max(n - 1, 0), b = l / 5 + (l % 5 != 0);
+        EXPECT_EQ(sClock((9 * 60 + b * 5) * 60, "%2d:%02d"), c.psz142);
+        // 149: the window of k = n - 1 minutes, ceil(k / 5), "%3d:%02d".
+        EXPECT_EQ(sClock((9 * 60 + (l + 4) / 5 * 5) * 60, "%3d:%02d"), c.psz149);
+        // 148: 12 rows a minute from rows 0 and 1; the last row's slot ends
+        // at the row of the last record, shown at the end of its minute.
+        const int iRows = int(vRecords.size());
+        const int iPerMinute = vRecords.size() > 1 ? 60 / (vRecords[1] - vRecords[0]) : 12;
+        EXPECT_EQ(iPerMinute, 12);
+        const int iSlot = (iRows - 1 + iPerMinute - 1) / iPerMinute;
+        const int32_t iShown = iMarketSlotShownTime(2, iSlot, vRecords[size_t(iRows - 1)], 0);
+        EXPECT_EQ(sClock(iShown, "%02d:%02d"), c.psz148);
+        // 150: 60 rows a bar, the last bar ceil((c - 2) / 60) of c = rows + 1.
+        const int iCount = iRows + 1, L = (iCount - 2) / 60 + ((iCount - 2) % 60 > 0);
+        EXPECT_EQ(sClock((9 * 60 + L * 5) * 60, "%d:%02d"), c.psz150);
+        // 143: "1000LI" a row every five seconds from 09:00:00; its last slot.
+        const int m = pLead->iGetCount(iLeadPrice);
+        ASSERT_GT(m, 0);
+        pLead->vSetRow(m - 1);
+        EXPECT_EQ(m, (c.iClock - c.iClock % 5 - t(9, 0, 0)) / 5 + 1);
+        EXPECT_EQ(sClock(pLead->iGetValue(iLeadTime), "%02d:%02d:%02d"), c.psz143);
+    }
+}
+
+// The close: the indexes' records and rows go on to 13:30:00, then stop.
+TEST(IndexClock, TheCloseGivesTheLastSlotAndTheLastMinute) {
+    C_MarketData oMarket{3};
+    auto t = [](int h, int m, int s) { return h * 3600 + m * 60 + s; };
+    std::vector<int32_t> vRecords;
+    for (int32_t iClock = t(13, 29, 30); iClock < t(13, 29, 58); ++iClock) {
+        oMarket.vSetTimeOfDay(iClock);
+        for (int i = 0; i < 5000 && (vRecords.empty() || vRecords.back() < iClock - iClock % 5); ++i)
+            if (const int32_t r = iIndexRecordTime(oMarket.oNext(), 3, "M_010300"); r >= 0) vRecords.push_back(r);
+    }
+    ASSERT_FALSE(vRecords.empty());
+    EXPECT_EQ(vRecords.back(), t(13, 29, 55));
+    const uint16_t wMinutes = oMarket.rIndexes().rSectorRows().rRow(C_SectorKindRows::ROW_LISTED).wTicks;
+    std::vector<T_Packet> v;
+    oMarket.vIndexClose(v);
+    int32_t iLast = -1;
+    for (const T_Packet& p : v)
+        if (const int32_t r = iIndexRecordTime(p, 3, "M_010300"); r >= 0) iLast = r;
+    EXPECT_EQ(iLast, t(13, 30, 0));
+    const C_SectorKindRows::T_Row& r = oMarket.rIndexes().rSectorRows().rRow(C_SectorKindRows::ROW_LISTED);
+    EXPECT_EQ(r.wTicks, wMinutes + 1) << "the minute ending at 13:30";
+    EXPECT_EQ(r.iTickMinute, t(13, 30, 0));
+    // A second close gives nothing more.
+    v.clear();
+    oMarket.vIndexClose(v);
+    for (const T_Packet& p : v) EXPECT_LT(iIndexRecordTime(p, 3, "M_010300"), 0);
 }
 
 // International daily names reach the commodities of ids 464 and 480.

@@ -14,6 +14,10 @@ namespace {
 constexpr uint16_t kTable = 0x5F3;
 constexpr int32_t kIndexMarketOpenTime = 32400;   // 09:00
 constexpr int32_t kIndexMarketCloseTime = 48600;  // 13:30
+constexpr int32_t kIndexSlotSeconds = 5;          // the exchange publishes its indexes every five seconds
+// An index whose first step comes within this much of the open starts its
+// grid at the open; a later one (a day started at a later time) at its step.
+constexpr int32_t kOpeningFillSeconds = 300;
 constexpr const char* kExFinanceElectronics = "M_010333";
 
 void vFieldId(T_Packet& v, int32_t id) {
@@ -193,37 +197,86 @@ int C_IndexMarket::iNextUniverse() const {
     return m_uRotating == 0 ? -1 : m_vIndexes[m_uNext % m_uRotating].iUniverse;
 }
 
-void C_IndexMarket::vStep(int32_t iPrice, int iTimeOfDay, std::vector<T_Packet>& vOut) {
-    if (m_uRotating == 0) return;
+bool C_IndexMarket::bStep(int32_t iPrice, int iTimeOfDay, std::vector<T_Packet>& vOut) {
+    if (m_uRotating == 0) return false;
     const bool bWeighted = m_uNext % m_uRotating == 0;
     T_Index& t = m_vIndexes[m_uNext++ % m_uRotating];
+    if (iTimeOfDay < 0) {
+        // Without a clock: five seconds a tick from 09:00.
+        vMove(t, iPrice, bWeighted);
+        vPublish(t, std::min(kIndexMarketOpenTime + 5 * (t.iTicks + 1), kIndexMarketCloseTime), bWeighted, vOut);
+        return true;
+    }
+    // On the clock an index is published every five seconds, as the exchange
+    // does: a record timed at its slot's start (at most 13:30:00). A step
+    // within a slot already published moves the index and its totals for
+    // the next record; a slot that no step reached repeats the record before
+    // it, so that the rows stay five seconds apart from the first.
+    const int32_t iSlot = std::min(iTimeOfDay - iTimeOfDay % kIndexSlotSeconds, kIndexMarketCloseTime);
+    if (t.iTicks > 0 && iSlot <= t.iTime) {
+        vMove(t, iPrice, bWeighted);
+        return false;
+    }
+    if (t.iTicks == 0 && iSlot > kIndexMarketOpenTime && iSlot - kIndexMarketOpenTime <= kOpeningFillSeconds) {
+        // A first step soon after the open (a client that logged in then):
+        // the grid starts at the open, the index at its reference.
+        vPublish(t, kIndexMarketOpenTime, bWeighted, vOut);
+    }
+    if (t.iTicks > 0) vFillSlots(t, iSlot, bWeighted, vOut);
+    vMove(t, iPrice, bWeighted);
+    vPublish(t, iSlot, bWeighted, vOut);
+    return true;
+}
+
+void C_IndexMarket::vClose(std::vector<T_Packet>& vOut) {
+    // The close's slot (13:30:00) for every index that played today; the
+    // minute rows' last minute comes with it.
+    for (size_t u = 0; u < m_uRotating; ++u) {
+        T_Index& t = m_vIndexes[u];
+        if (t.iTicks == 0 || t.iTime >= kIndexMarketCloseTime) continue;
+        vFillSlots(t, kIndexMarketCloseTime + kIndexSlotSeconds, u == 0, vOut);
+    }
+}
+
+void C_IndexMarket::vFillSlots(T_Index& t, int32_t iBefore, bool bWeighted, std::vector<T_Packet>& vOut) {
+    for (int32_t s = t.iTime + kIndexSlotSeconds; s < iBefore && s <= kIndexMarketCloseTime; s += kIndexSlotSeconds)
+        vPublish(t, s, bWeighted, vOut);
+}
+
+void C_IndexMarket::vMove(T_Index& t, int32_t iPrice, bool bWeighted) {
     const uint32_t r = dwRandom();
     t.iLast = std::max<int32_t>(1, iPrice);
-    vStepRange(t, vOut);
     t.iVolume += 100 + static_cast<int32_t>((r >> 8) % 5000);
     t.iAmount += 1 + static_cast<int32_t>((r >> 16) % 50);
-    t.iTime = iTimeOfDay >= 0 ? iTimeOfDay : std::min(kIndexMarketOpenTime + 5 * (t.iTicks + 1), kIndexMarketCloseTime);
     for (int i = 0; i < 4; ++i) t.aiOrders[i] += 10 + static_cast<int32_t>((r >> (4 * i)) % 200);
+    if (!bWeighted && t.sID != "M_020300") return;
+    for (int i = 4; i < 20; ++i) t.aiOrders[i] += static_cast<int32_t>((r >> (i % 16)) % 50);
+    for (int i = 0; i < 12; ++i) t.aiTrades[i] += static_cast<int32_t>((r >> (i % 16)) % 30) + (i % 3 == 0 ? 5 : 1);
+}
+
+void C_IndexMarket::vPublish(T_Index& t, int32_t iTime, bool bWeighted, std::vector<T_Packet>& vOut) {
+    vStepRange(t, vOut);
+    t.iTime = iTime;
     // The ticks of an index are numbered from 0, as the stock ticks are.
     vOut.push_back(oRecord(3, t.sID,
                            {{7, t.iLast}, {9, t.iVolume}, {48, t.iTicks++}, {49, t.iAmount}, {50, t.iTime},
                             {96, t.aiOrders[0]}, {97, t.aiOrders[1]}, {98, t.aiOrders[2]}, {99, t.aiOrders[3]}}));
     if (t.sID != "M_010300" && t.sID != "M_020300")
         m_oSectorRows.vSectorStep(t.sID, t.iLast, t.iAmount, t.iVolume, t.iTime, vOut);
-    if (t.sID == "M_020300") {
-        m_oSectorRows.vStep(true, t.iLast, t.iVolume, t.iAmount, t.iTime, tBreadthOf(m_anOtcBreadth), vOut);
-    }
-    if (!bWeighted) return;
+    const bool bOtc = t.sID == "M_020300";
+    if (!bWeighted && !bOtc) return;
 
-    // The weighted index also carries the market's order and trade statistics.
-    for (int i = 4; i < 20; ++i) t.aiOrders[i] += static_cast<int32_t>((r >> (i % 16)) % 50);
+    // The market indexes also carry their market's order and trade statistics.
     std::vector<T_Field> vOrders{{60, t.iOrderTicks++}, {95, t.iTime}};
     for (int i = 0; i < 20; ++i) vOrders.push_back({96 + i, t.aiOrders[i]});
     vOut.push_back(oRecord(5, t.sID, vOrders));
-    for (int i = 0; i < 12; ++i) t.aiTrades[i] += static_cast<int32_t>((r >> (i % 16)) % 30) + (i % 3 == 0 ? 5 : 1);
     std::vector<T_Field> vTrades{{50, t.iTime}, {220, t.iTradeStatTicks++}};
     for (int i = 0; i < 12; ++i) vTrades.push_back({71 + i, t.aiTrades[i]});
     vOut.push_back(oRecord(7, t.sID, vTrades));
+    if (bOtc) {
+        m_oSectorRows.vStep(true, t.iLast, t.iVolume, t.iAmount, t.iTime, tBreadthOf(m_anOtcBreadth), vOut);
+        return;
+    }
     // 非金電 before the breadth packet, which ends the weighted index's round.
     vStepExFinanceElectronics(t, vOut);
     vOut.push_back(oBreadth(true, m_anBreadth, t.iTime, m_dwBreadthTicks++));

@@ -40,11 +40,17 @@ public:
 
     const std::vector<T_Index>& vIndexes() const { return m_vIndexes; }
     std::string sKindXml() const;
-    // One index tick of the next index at a price (hundredths) and time of
-    // day (seconds; below 0: five seconds a tick from 09:00); after the
-    // weighted index's tick also the market's order and trade statistics
-    // and the breadth packet.
-    void vStep(int32_t iPrice, int iTimeOfDay, std::vector<T_Packet>& vOut);
+    // A step of the next index to a price (hundredths) at a time of day
+    // (seconds; below 0: five seconds a tick from 09:00). On the clock the
+    // indexes are published on a grid of five seconds from their first
+    // step: a step gives the tick of the next slot it reaches (slots no step
+    // reached repeat the tick before), else it only moves the index for the
+    // next tick. After the weighted and the OTC index's tick also their
+    // market's order and trade statistics, after the weighted index's the
+    // breadth packet. True when it gave ticks.
+    bool bStep(int32_t iPrice, int iTimeOfDay, std::vector<T_Packet>& vOut);
+    // The close: every index that played gets its ticks up to 13:30:00.
+    void vClose(std::vector<T_Packet>& vOut);
     // A market's advance/decline counts as its stocks stand: up, down,
     // unchanged, limit up, limit down, untraded. The next breadth packet
     // and sector rows carry them.
@@ -80,6 +86,12 @@ private:
     void vStepExFinanceElectronics(const T_Index& tWeighted, std::vector<T_Packet>& vOut);
     // The open, high and low after a new last price; a status record when they moved.
     void vStepRange(T_Index& t, std::vector<T_Packet>& vOut);
+    // A step's move of an index and its totals; the tick of a slot with the
+    // index as it stands; the ticks of the slots after the last one up to
+    // (not including) a time.
+    void vMove(T_Index& t, int32_t iPrice, bool bWeighted);
+    void vPublish(T_Index& t, int32_t iTime, bool bWeighted, std::vector<T_Packet>& vOut);
+    void vFillSlots(T_Index& t, int32_t iBefore, bool bWeighted, std::vector<T_Packet>& vOut);
 
     uint32_t m_dwState;
     std::vector<T_Index> m_vIndexes;

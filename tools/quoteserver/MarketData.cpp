@@ -623,11 +623,11 @@ void C_MarketData::vNextIndex() {
     m_indexes.vSetBreadth(false, aan[0]);
     m_indexes.vSetBreadth(true, aan[1]);
     std::vector<T_Packet> v;
-    m_indexes.vStep(static_cast<int32_t>(std::lround(m_model.dIndex(i))), m_iTimeOfDay, v);
+    const bool bTicked = m_indexes.bStep(static_cast<int32_t>(std::lround(m_model.dIndex(i))), m_iTimeOfDay, v);
     for (T_Packet& p : v) m_dPending.push_back(std::move(p));
     // The weighted index's value also goes as the legacy five-second value.
     const C_IndexMarket::T_Index& w = m_indexes.vIndexes().front();
-    if (w.iUniverse == i && w.iLast > 0 && w.iLast <= 0xFFFFFF) {
+    if (bTicked && w.iUniverse == i && w.iLast > 0 && w.iLast <= 0xFFFFFF) {
         T_Packet p{'i', 1, 0, 0};
         for (int k = 0; k < 3; ++k) p.push_back(static_cast<uint8_t>(w.iLast >> (8 * k)));
         vPut16(p, static_cast<uint16_t>(w.iTime));

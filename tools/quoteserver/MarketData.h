@@ -306,6 +306,8 @@ public:
     // sends: the date packet with the new status; at 08:30 the start of the
     // trial matching, at 09:00 its end.
     void vSessionChange(double dSeconds, std::vector<T_Packet>& vOut) const;
+    // The stocks' close: the indexes' ticks up to 13:30:00.
+    void vIndexClose(std::vector<T_Packet>& vOut) { m_indexes.vClose(vOut); }
     // The time of day (seconds) the next trades carry; before it is set,
     // a stock's trades are a second apart from 09:00.
     void vSetTimeOfDay(int iSeconds) { m_iTimeOfDay = iSeconds; }

@@ -819,8 +819,18 @@ void C_QuoteServer::vSessionPackets(double dTo) {
     // A change of the stock market's session: its status, the trial state.
     const E_Session e = C_MarketClock::eStockSession(dTo);
     if (e == m_iSession) return;
+    const bool bClose = e == kClosed && (m_iSession == kClosingCall || m_iSession == kContinuous);
     m_iSession = e;
     std::vector<T_Packet> v;
+    if (bClose) {
+        // The indexes' last slots, kept for the tick requests as played.
+        std::vector<T_Packet> vClose;
+        m_market.vIndexClose(vClose);
+        for (const T_Packet& p : vClose) {
+            m_ticks.vObserve(p);
+            vSendMarket(p);
+        }
+    }
     m_market.vSessionChange(dTo, v);
     vLog("-> session %d at %02d:%02d (status %02X, %zu packets)", static_cast<int>(e),
          static_cast<int>(dTo) % 86400 / 3600, static_cast<int>(dTo) / 60 % 60, C_MarketData::byMarketStatus(dTo),

@@ -8,8 +8,8 @@ namespace {
 
 constexpr uint8_t kClass = 95;     // '_'
 constexpr uint8_t kFormat = 0x0A;  // valid, two decimals
-constexpr int32_t kOpening = 32400;   // 09:00
-constexpr int32_t kLastMinute = 269;  // the minute ending at 13:30
+constexpr int32_t kOpening = 32400;  // 09:00
+constexpr int32_t kLastMinuteEnd = 48600;  // 13:30, the last minute's end
 
 void vSectorKindRowsPut16(T_Packet& v, uint32_t u) {
     v.push_back(static_cast<uint8_t>(u));
@@ -101,6 +101,18 @@ void C_SectorKindRows::vSectorStep(const std::string& sSectorId, int32_t iValue,
 
 void C_SectorKindRows::vRowStep(T_Row& r, int32_t iValue, int32_t iHighSlot, int32_t iTime, int32_t iTickTotal,
                                 std::vector<T_Packet>& vOut) {
+    // The kinds' ticks are minute rows (the kernel numbers them as they
+    // come): each minute's tick is the row as the minute ended, timed at its
+    // end (the minute ending at 09:01 is the first; the open itself is no
+    // tick). A step past minutes without their tick first plays those with
+    // the row as it stood; a step right on a minute's end plays that
+    // minute's tick after it. Minutes before a row's first step are not
+    // played. The leading index has a tick with every step (the five-second
+    // rows).
+    if (!r.bEveryStep) {
+        if (r.iTickMinute < 0) r.iTickMinute = std::max(kOpening, iMinuteEnd(iTime) - 60);
+        for (int32_t m = r.iTickMinute + 60; m < iTime && m <= kLastMinuteEnd; m += 60) vPlayMinute(r, m, vOut);
+    }
     r.iLast = iValue;
     if (r.iOpen == 0) r.iOpen = r.iHigh = r.iLow = iValue;
     r.iHigh = iHighSlot >= 0 ? iHighSlot : std::max(r.iHigh, iValue);
@@ -109,16 +121,28 @@ void C_SectorKindRows::vRowStep(T_Row& r, int32_t iValue, int32_t iHighSlot, int
     vOut.push_back(oSummary(r));
     // The 'V' total is 24 bits wide.
     r.iVolume = std::min(iTickTotal, 0xFFFFFF);
-    // The kinds' ticks are minute rows (the kernel numbers them as they
-    // come): a 'V' with the first step of each minute of the day (the one
-    // ending at 09:01 is minute 0), the summaries in between; the leading
-    // index has a tick with every step (five-second rows).
-    const int32_t iMinute = iTime > kOpening ? std::min((iTime - kOpening - 1) / 60, kLastMinute) : 0;
-    if (!r.bEveryStep && r.wTicks > 0 && iMinute <= r.iTickMinute) return;
-    r.iTickMinute = iMinute;
+    if (r.bEveryStep) {
+        r.iTickValue = r.iLast;
+        r.iTickTotal = r.iVolume;
+        vOut.push_back(oVolumeTick(r));
+        ++r.wTicks;
+    } else if (iTime > kOpening && iTime <= kLastMinuteEnd && iTime == iMinuteEnd(iTime) && iTime > r.iTickMinute) {
+        vPlayMinute(r, iTime, vOut);
+    }
+}
+
+int32_t C_SectorKindRows::iMinuteEnd(int32_t iTime) {
+    if (iTime <= kOpening) return kOpening;
+    return std::min(kOpening + (iTime - kOpening + 59) / 60 * 60, kLastMinuteEnd);
+}
+
+void C_SectorKindRows::vPlayMinute(T_Row& r, int32_t iMinuteEndTime, std::vector<T_Packet>& vOut) {
+    r.iTickMinute = iMinuteEndTime;
     r.iTickValue = r.iLast;
     r.iTickTotal = r.iVolume;
-    vOut.push_back(oVolumeTick(r));
+    T_Row t = r;
+    t.iTime = iMinuteEndTime;
+    vOut.push_back(oVolumeTick(t));
     ++r.wTicks;
 }
 
@@ -150,18 +174,26 @@ void C_SectorKindRows::vStep(bool bOtc, int32_t iValue, int32_t iVolume, int32_t
 }
 
 void C_SectorKindRows::vSnapshot(std::vector<T_Packet>& vOut) const {
-    // A client that logs in within a minute gets that minute's tick of the
-    // minute rows with the summary (their next tick comes with the next minute).
+    // A client that logs in within a minute gets the last minute's tick of
+    // the minute rows with the summary (their next tick comes as the minute ends).
     auto rows = [&](const T_Row& r, bool bReference) {
         vOut.push_back(oSymbol(r));
         if (bReference && r.iReference) vOut.push_back(oReference(r));
         if (!r.iOpen) return;
-        vOut.push_back(oSummary(r));
-        if (r.bEveryStep || r.wTicks == 0) return;
+        if (r.bEveryStep || r.wTicks == 0) {
+            vOut.push_back(oSummary(r));
+            return;
+        }
+        // The tick takes the row's last as the kernel holds it: the row as
+        // the minute ended, then as it stands.
         T_Row t = r;
-        t.wTicks = static_cast<uint16_t>(r.wTicks - 1);
+        t.iLast = r.iTickValue;
         t.iVolume = r.iTickTotal;
+        vOut.push_back(oSummary(t));
+        t.wTicks = static_cast<uint16_t>(r.wTicks - 1);
+        t.iTime = r.iTickMinute;
         vOut.push_back(oVolumeTick(t));
+        vOut.push_back(oSummary(r));
     };
     for (const T_Row& r : m_atRows) rows(r, true);
     for (const T_Row& r : m_atOrderRows) rows(r, false);

@@ -8,10 +8,11 @@
 // rows, '_'-prefixed 'D' 'C', 'D' 'c' and 'V' packets, and the 13-byte 'a'
 // (listed) and 'm' (OTC) market statistics of the two market rows.
 //
-// The rows' ticks are minute rows: each row plays its 'V' tick with its
-// first step in a minute of the day, its 'D' 'c' summary with every step
-// (the leading index: a tick with every step, five-second rows). A login
-// snapshot carries the current minute's tick.
+// The rows' ticks are minute rows: each row plays its 'V' tick as a
+// minute of the day ends (timed at its end, the row as it stood then), its
+// 'D' 'c' summary with every step (the leading index: a tick with every
+// step, the five-second rows of the index's grid). A login snapshot
+// carries the last minute's tick.
 //
 // Class-95 value slots as the terminal reads them: 參考價 at the 'D' 'C'
 // reference, 成交價 the summary's last, 開盤/最高/最低 its open, high and
@@ -49,7 +50,7 @@ public:
         int32_t iReference = 0, iOpen = 0, iHigh = 0, iLow = 0, iLast = 0;
         int32_t iVolume = 0;  // the 'V' total
         uint16_t wTicks = 0;  // ticks so far (one a minute): the next one's number
-        int32_t iTickMinute = -1;  // the minute of the day of the last tick
+        int32_t iTickMinute = -1;  // the end (seconds) of the last minute played, -1 before the first step
         int32_t iTickValue = 0;    // the last and the 'V' total as that tick was played
         int32_t iTickTotal = 0;
         bool bEveryStep = false;  // a tick with every step, not once a minute
@@ -110,6 +111,10 @@ public:
 private:
     void vRowStep(T_Row& r, int32_t iValue, int32_t iHighSlot, int32_t iTime, int32_t iTickTotal,
                   std::vector<T_Packet>& vOut);
+    // The end of the minute a time lies in (a minute's end is its own), 09:00 to 13:30.
+    static int32_t iMinuteEnd(int32_t iTime);
+    // The minute's tick of a row as it stands, timed at the minute's end.
+    static void vPlayMinute(T_Row& r, int32_t iMinuteEndTime, std::vector<T_Packet>& vOut);
     T_Row m_atRows[ROWS];
     T_Row m_atOrderRows[kOrderRows];
     std::vector<T_Row> m_vSectorRows;
