@@ -325,6 +325,43 @@ TEST_F(SectorKindServices, WholeMarketOrdersAndExFinanceElectronicsThroughTheKin
     EXPECT_FALSE(bHasNewTicks(pX));
 }
 
+// The funds (the order statistics screen's 基金): "1000G" reads its own order
+// rows, each minute a twentieth of the whole market's figure rounded up, and
+// its minute rows go with the market's.
+TEST_F(SectorKindServices, FundsReadTheirShareOfTheMarketsOrders) {
+    using R = C_SectorKindRows;
+    vPlay(50);
+    C_Commodity oFunds("1000G"), oMarket("1000");
+    ASSERT_TRUE(oFunds.bIsWeightSector());
+    N_APKernel::N_Interface::I_Tick* q = oFunds.oGetTickPtr().pGet();
+    N_APKernel::N_Interface::I_Tick* m = oMarket.oGetTickPtr().pGet();
+    const char* const kNames[] = {"委買張數", "委賣張數", "委買筆數", "委賣筆數", "漲停委買張數", "跌停委賣筆數"};
+    for (const char* psz : kNames) {
+        q->iGetCount(q->iGetIdByName(psz));
+        m->iGetCount(m->iGetIdByName(psz));
+    }
+    q->iGetCount(q->iGetIdByName("成交價"));
+    m->iGetCount(m->iGetIdByName("成交價"));
+    for (int i = 0; i < 400 && rRows().rFundOrderRow(2).wTicks < 3; ++i) vPlay(100);
+    ASSERT_GE(rRows().rFundOrderRow(2).wTicks, 3);
+    m_pKinds->vRoutine();
+    // The market's index has its opening row, the funds' row does not.
+    EXPECT_EQ(q->iGetCount(q->iGetIdByName("成交價")) + 1, m->iGetCount(m->iGetIdByName("成交價")));
+    for (const char* psz : kNames) {
+        SCOPED_TRACE(psz);
+        const int iF = q->iGetIdByName(psz), iM = m->iGetIdByName(psz);
+        ASSERT_GE(iF, 0);
+        const int n = q->iGetCount(iF);
+        ASSERT_GT(n, 0);
+        EXPECT_EQ(n, m->iGetCount(iM));
+        q->vSetRow(n - 1);
+        m->vSetRow(n - 1);
+        const int32_t v = m->iGetValue(iM);
+        EXPECT_GT(v, 0);
+        EXPECT_EQ(q->iGetValue(iF), (v + R::kFundShare - 1) / R::kFundShare);
+    }
+}
+
 namespace {
 
 // The time (seconds) of a '!' index record of table 0x5F3 of a kind and id

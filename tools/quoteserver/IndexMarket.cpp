@@ -140,8 +140,15 @@ std::string C_IndexMarket::sKindXml() const {
                 s += "<KINDID SName=\"" + t.sName + "\" O=\"" + t.sCode + "\" P=\"" + t.sID + "\"" + sSeries +
                      sOrders + "/>\r\n";
             }
-        if (std::strcmp(pszType, "TSEOTH") == 0)
+        if (std::strcmp(pszType, "TSEOTH") == 0) {
             s += "<KINDID SName=\"領先指標\" O=\"1000LI\" P=\"M_0103LI\"/>\r\n";
+            // The funds with their order rows.
+            std::string sFunds = "<KINDID SName=\"基金\" O=\"1000G\" P=\"M_0103G\"";
+            for (int i = 0; i < C_SectorKindRows::kOrderRows; ++i)
+                sFunds += std::string(" ") + C_SectorKindRows::kOrderAttributes[i] + "=\"" +
+                          C_SectorKindRows::sFundOrderRowCode(i) + "\"";
+            s += sFunds + "/>\r\n";
+        }
         // The listed market without electronics and without finance.
         if (std::strcmp(pszType, "TSEOTH") == 0)
             s += "<KINDID SName=\"不含電子\" O=\"1010\" P=\"M_0103NE\"/>\r\n"
@@ -281,7 +288,9 @@ void C_IndexMarket::vPublish(T_Index& t, int32_t iTime, bool bWeighted, std::vec
     vStepExFinanceElectronics(t, vOut);
     vOut.push_back(oBreadth(true, m_anBreadth, t.iTime, m_dwBreadthTicks++));
     // The order rows before the market rows, whose statistics end the round.
-    m_oSectorRows.vOrderStep(tWholeMarketOrders(t), t.iTime, vOut);
+    const C_SectorKindRows::T_Orders tOrders = tWholeMarketOrders(t);
+    m_oSectorRows.vOrderStep(tOrders, t.iTime, vOut);
+    m_oSectorRows.vFundStep(tOrders, t.iLast, t.iTime, vOut);
     m_oSectorRows.vStep(false, t.iLast, t.iVolume, t.iAmount, t.iTime, tBreadthOf(m_anBreadth), vOut);
 }
 

@@ -35,7 +35,8 @@ C_SectorKindRows::C_SectorKindRows() {
                      {"A_020300", "上櫃成交"},
                      {"M_0103LI", "領先指標"},
                      {"M_0103NE", "不含電子"},
-                     {"M_0103NF", "不含金融"}};
+                     {"M_0103NF", "不含金融"},
+                     {"M_0103G", "基金"}};
     for (int i = 0; i < ROWS; ++i) {
         m_atRows[i].wCode = static_cast<uint16_t>(i + 1);
         m_atRows[i].sCode = kRows[i].pszCode;
@@ -50,6 +51,9 @@ C_SectorKindRows::C_SectorKindRows() {
         m_atOrderRows[i].wCode = static_cast<uint16_t>(0x100 + i);
         m_atOrderRows[i].sCode = sOrderRowCode(i);
         m_atOrderRows[i].sName = kOrderNames[i];
+        m_atFundOrderRows[i].wCode = static_cast<uint16_t>(0x120 + i);
+        m_atFundOrderRows[i].sCode = sFundOrderRowCode(i);
+        m_atFundOrderRows[i].sName = std::string("基金") + kOrderNames[i];
     }
 }
 
@@ -57,10 +61,21 @@ void C_SectorKindRows::vOrderStep(const T_Orders& t, int32_t iTime, std::vector<
     for (int i = 0; i < kOrderRows; ++i) vRowStep(m_atOrderRows[i], t.aiValues[i], -1, iTime, t.aiValues[i], vOut);
 }
 
+void C_SectorKindRows::vFundStep(const T_Orders& tMarket, int32_t iIndexValue, int32_t iTime,
+                                 std::vector<T_Packet>& vOut) {
+    T_Row& rFunds = m_atRows[ROW_FUNDS];
+    vRowStep(rFunds, std::max(1, iIndexValue / kFundShare), -1, iTime, 0, vOut);
+    for (int i = 0; i < kOrderRows; ++i) {
+        const int32_t v = (tMarket.aiValues[i] + kFundShare - 1) / kFundShare;
+        vRowStep(m_atFundOrderRows[i], v, -1, iTime, v, vOut);
+    }
+}
+
 void C_SectorKindRows::vSetReference(bool bOtc, int32_t iReference) {
     m_atRows[bOtc ? ROW_OTC : ROW_LISTED].iReference = iReference;
     if (bOtc) return;
     m_atRows[ROW_LEADING].iReference = iReference;
+    m_atRows[ROW_FUNDS].iReference = std::max(1, iReference / kFundShare);
     // The two part-markets stand at their own levels, a fixed share of the index.
     m_atRows[ROW_EX_ELECTRONICS].iReference = static_cast<int32_t>(static_cast<int64_t>(iReference) * 45 / 100);
     m_atRows[ROW_EX_FINANCE].iReference = static_cast<int32_t>(static_cast<int64_t>(iReference) * 80 / 100);
@@ -197,6 +212,7 @@ void C_SectorKindRows::vSnapshot(std::vector<T_Packet>& vOut) const {
     };
     for (const T_Row& r : m_atRows) rows(r, true);
     for (const T_Row& r : m_atOrderRows) rows(r, false);
+    for (const T_Row& r : m_atFundOrderRows) rows(r, false);
     for (const T_Row& r : m_vSectorRows) rows(r, true);
     for (int i = 0; i < 2; ++i) vOut.push_back(oStatistics(i == 1, m_atBreadth[i]));
 }

@@ -42,7 +42,11 @@ using T_Packet = std::vector<uint8_t>;
 
 class C_SectorKindRows {
 public:
-    enum E_Row { ROW_LISTED, ROW_OTC, ROW_LISTED_AMOUNT, ROW_OTC_AMOUNT, ROW_LEADING, ROW_EX_ELECTRONICS, ROW_EX_FINANCE, ROWS };
+    enum E_Row {
+        ROW_LISTED, ROW_OTC, ROW_LISTED_AMOUNT, ROW_OTC_AMOUNT, ROW_LEADING, ROW_EX_ELECTRONICS, ROW_EX_FINANCE,
+        ROW_FUNDS,  // the funds' category "M_0103G" (1000G)
+        ROWS
+    };
     struct T_Row {
         uint16_t wCode = 0;  // code word of class 95
         std::string sCode;
@@ -89,6 +93,15 @@ public:
     // A tick of every order row at the time of day (seconds).
     void vOrderStep(const T_Orders& t, int32_t iTime, std::vector<T_Packet>& vOut);
     const T_Row& rOrderRow(int i) const { return m_atOrderRows[i]; }
+    // The funds' kind (1000G, the order statistics screen's 基金) names order
+    // rows of its own, "G_0103" and the attribute (code words from 0x120; a
+    // row code holds nine characters):
+    // the funds' share of the whole market's figures, a twentieth rounded
+    // up; its row "M_0103G" stands at a twentieth of the weighted index.
+    static std::string sFundOrderRowCode(int i) { return std::string("G_0103") + kOrderAttributes[i]; }
+    static constexpr int kFundShare = 20;
+    void vFundStep(const T_Orders& tMarket, int32_t iIndexValue, int32_t iTime, std::vector<T_Packet>& vOut);
+    const T_Row& rFundOrderRow(int i) const { return m_atFundOrderRows[i]; }
 
     // Reference prices of the two markets (hundredths), set before the day.
     void vSetReference(bool bOtc, int32_t iReference);
@@ -117,6 +130,7 @@ private:
     static void vPlayMinute(T_Row& r, int32_t iMinuteEndTime, std::vector<T_Packet>& vOut);
     T_Row m_atRows[ROWS];
     T_Row m_atOrderRows[kOrderRows];
+    T_Row m_atFundOrderRows[kOrderRows];
     std::vector<T_Row> m_vSectorRows;
     T_Breadth m_atBreadth[2];
 };
