@@ -28,6 +28,16 @@ bool bPassed(uint32_t dwDue) { return N_Platform::iTickDiff(dwNow(), dwDue) >= 0
 
 void vBlack(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { vFillBox(x1, y1, x2, y2, 0); }
 
+// The minute of the day on the market's clock: the local time moved by the
+// server's offset, as the frame's clock shows it (the same as the local time
+// while the two clocks agree).
+int iMarketMinuteOfDay() {
+    const N_Platform::T_LocalTime t = N_Platform::tGetLocalTime();
+    int64_t s = (t.iHour * 3600LL + t.iMinute * 60LL + t.iSecond + rFrameServices().iServerTimeOffset()) % 86400;
+    if (s < 0) s += 86400;
+    return static_cast<int>(s / 60);
+}
+
 }  // namespace
 
 // ---- cells ---------------------------------------------------------------
@@ -201,9 +211,8 @@ void C_LeadingIndexStrip::vDrawEstimate(int32_t x, int32_t y) {
 
 void C_LeadingIndexStrip::vDraw() {
     const int32_t x = m_rcArea.left, y = m_rcArea.top;
-    const N_Platform::T_LocalTime t = N_Platform::tGetLocalTime();
     // Five-minute slots from 08:30, rounded down also before it.
-    const int iMinutes = t.iHour * 60 + t.iMinute - 510;
+    const int iMinutes = iMarketMinuteOfDay() - 510;
     const int s = iMinutes >= 0 ? iMinutes / 5 : -((-iMinutes + 4) / 5);
     const int n = rFrameServices().iTradingMinutes() / 5;
     if (m_bForce) vTextOut(x, y, "領", 14);
@@ -214,9 +223,8 @@ void C_LeadingIndexStrip::vDraw() {
 
 void C_LeadingIndexStrip::vUpdate() {
     if (!bLaidOut()) return;
-    const N_Platform::T_LocalTime t = N_Platform::tGetLocalTime();
     // The five-minute slot decides whether the leading index shows.
-    const int64_t iMinute = t.iHour * 60 + t.iMinute;
+    const int64_t iMinute = iMarketMinuteOfDay();
     if (!bShownValuesChanged({iMinute, rFrameServices().iTradingMinutes(), m_oLeading.lGet("成交價"),
                               m_oListed.lGet("參考價"), m_oListed.lGet("成交量"), iEstimatedVolume()}))
         return;

@@ -348,19 +348,31 @@ TEST_F(ScreenFrameTest, ModeOneAndFiveShowTheIndexRows) {
 TEST_F(ScreenFrameTest, LeadingIndexShowsOnlyInItsHours) {
     vSetIndex("1000", 1723456, 1720000, 0);
     m_svc.pRecord("1000LI")->mValues["成交價"] = 1725000;
+    // Its hours are the market's: the local time moved by the server's offset,
+    // as the frame's clock (a computer at 20:00 against a server at 09:10).
     struct Case {
         int h, m;
+        int iOffset;
         bool bShown;
     };
-    for (const Case& c : std::vector<Case>{{8, 29, false}, {8, 30, true}, {14, 14, true}, {14, 15, false}, {0, 0, false}}) {
+    for (const Case& c : std::vector<Case>{{8, 29, 0, false},
+                                           {8, 30, 0, true},
+                                           {14, 14, 0, true},
+                                           {14, 15, 0, false},
+                                           {0, 0, 0, false},
+                                           {20, 0, -(10 * 3600 + 50 * 60), true},
+                                           {9, 10, 10 * 3600 + 50 * 60, false},
+                                           {8, 29, 60, true},
+                                           {0, 10, -(15 * 60 + 41 * 60), false}}) {
         C_ScreenFrame f;
         f.m_iMode = 1;
         f.vLayout();
+        m_svc.m_iOffset = c.iOffset;
         vSetTime(c.h, c.m, 0);
         vClear(0);
         f.m_oLeadingStrip.vUpdate();
         EXPECT_EQ(bShowsIndex(16, f.m_rcLeading.top, 1725000, 1720000, 12), c.bShown)
-            << c.h << ":" << c.m;
+            << c.h << ":" << c.m << " offset " << c.iOffset;
     }
 }
 
