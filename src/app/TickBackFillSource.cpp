@@ -62,17 +62,16 @@ bool bSelectionTicks(C_ContractName& r, uint8_t byMonth, uint8_t byDay, int iMod
 }  // namespace
 
 namespace {
+// Only before the kernels are made or after they are gone.
 void vTraceNoRecordLink() {
     static std::atomic<bool> s_bTraced{false};
     if (!s_bTraced.exchange(true))
-        iBugOut(0, "[TickReq] kernel record link not attached: contracts and indexes are back-filled whole");
+        iBugOut(0, "[TickReq] a contract or index back-fill without the kernels' record link asks for the whole day");
 }
 }  // namespace
 
 C_TickBackFillSource::C_TickBackFillSource(NTick::NKernel::I_TickWatchSource* pStocks, I_KernelRecordLink* pLink)
-    : m_pStocks(pStocks), m_pLink(pLink) {
-    if (!m_pLink && !pKernelRecordLink()) vTraceNoRecordLink();
-}
+    : m_pStocks(pStocks), m_pLink(pLink) {}
 
 I_KernelRecordLink* C_TickBackFillSource::pLink() {
     if (I_KernelRecordLink* p = m_pLink ? m_pLink : pKernelRecordLink()) return p;

@@ -6,9 +6,10 @@
 // - Hong Kong stocks and spreads: the commodity's tick handle;
 // - securities lending: the "借券可賣" ticks of the "上市" or "上櫃" kernel;
 // - contracts and indexes: the tick selection of a contract resolver over
-//   the kernel record link (none in the program until the futures and
-//   options kernels serve one: traced once, the steps then ask for the
-//   whole day).
+//   the kernel record link, looked up at every step: the program installs
+//   the link with its kernels, after this source is made, and takes it away
+//   with them. A step without one holds no ticks (traced once), so the
+//   step asks for the whole day.
 #include "feed/TickReqManger.h"
 
 namespace NTick::NKernel {
@@ -19,7 +20,7 @@ class I_KernelRecordLink;
 class C_TickBackFillSource : public I_TickBackFillSource {
 public:
     // Nulls: the program's stock tick manager (when one is registered) and
-    // the program's kernel record link (its absence is traced once here).
+    // the program's kernel record link (whichever is installed at the time).
     explicit C_TickBackFillSource(NTick::NKernel::I_TickWatchSource* pStocks = nullptr,
                                   I_KernelRecordLink* pLink = nullptr);
     bool bStockTicks(const T_TickReqKey& tKey, std::vector<bool>& vMissing) override;

@@ -4,6 +4,7 @@
 // back-fill manager asks for them until the kernel's ticks equal the trades
 // the server played. Likewise an index kernel that starts late asks for the
 // weighted index's day and ends with every index tick the server played.
+#include "app/ProgramKernelLink.h"
 #include "app/TickBackFillSource.h"
 
 #include "decode/StockNameLookup.h"
@@ -15,11 +16,14 @@
 #include "feed/SessionHooks.h"
 #include "foundation/Channel.h"
 #include "kernel/ApKernel.h"
+#include "kernel/ContractName.h"
 #include "kernel/Commodity.h"
 #include "kernel/KernelLookup.h"
 #include "kernel/TickBackFillLink.h"
 #include "kernel/Tick.h"
 #include "kernel/DyPacketRecord.h"
+#include "markets/futures/RouteIndexKernel.h"
+#include "markets/futures/RouteIndexTickData.h"
 #include "markets/index/IDXKernel.h"
 #include "markets/index/IDXKernelEntity.h"
 #include "markets/stock/KernelStockA.h"
@@ -27,18 +31,23 @@
 #include "markets/stock/StockKernelAEntity.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
+#include "quoteserver/FuturesTickHistory.h"
 #include "quoteserver/QuoteServer.h"
 #include "screens/tick/TickCalculate.h"
+#include "tickfile/KernelTickManager.h"
 #include "ListedKernelLoopback.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -58,6 +67,36 @@ constexpr uint16_t kCode = 2330;
 
 bool bIsTrade(const std::vector<uint8_t>& v) {
     return v.size() == 10 && (v[0] == 'V' || v[0] == 'v') && (v[1] | (v[2] << 8)) == kCode;
+}
+
+// A futures trade ('|' 2319 with a price and a volume): its 4-byte key and
+// its tick number (the trade's sequence).
+bool bIsFuturesTrade(const std::vector<uint8_t>& v, uint32_t& dwKey, uint32_t& dwNumber) {
+    if (v.size() < 42 || v[0] != '|' || (v[1] | (v[2] << 8)) != 2319) return false;
+    int32_t iPrice, iVolume, iStrike;
+    std::memcpy(&iStrike, v.data() + 7, 4);
+    std::memcpy(&iPrice, v.data() + 12, 4);
+    std::memcpy(&iVolume, v.data() + 16, 4);
+    if (iStrike != 0 || v[11] != 0 || iPrice == 0 || iVolume == 0) return false;
+    std::memcpy(&dwKey, v.data() + 3, 4);
+    std::memcpy(&dwNumber, v.data() + 36, 4);
+    return true;
+}
+
+// The TAIEX futures contract traded most among the packets the server
+// plays, and its trades.
+std::pair<uint32_t, int> tBusiestContract(int n) {
+    C_MarketData m(kTickBackFillEndToEndSeed);
+    m.vTrialOpening();
+    std::map<uint32_t, int> mapTrades;
+    for (int i = 0; i < n; ++i) {
+        uint32_t dwKey, dwNumber;
+        if (bIsFuturesTrade(m.oNext(), dwKey, dwNumber) && (dwKey >> 24) == 0x94) ++mapTrades[dwKey];
+    }
+    std::pair<uint32_t, int> t{0, 0};
+    for (const auto& [dwKey, iTrades] : mapTrades)
+        if (iTrades > t.second) t = {dwKey, iTrades};
+    return t;
 }
 
 // The trades of the watched stock among the packets the server plays.
@@ -130,6 +169,12 @@ protected:
         m_manager.vAdd(m_pListed.get());
         N_ApKernel::vSetLookupManager(&m_manager);
 
+        if (m_dwContract) {
+            // The futures store in memory, as the program's manager builds it.
+            m_pStore = std::make_unique<N_ApKernel::N_Kernel::C_RouteIndexKernel>(1, NTick::NKernel::TICKMODE_MEMORY);
+            ASSERT_TRUE(m_pStore->bInitial("CUR_FU.DAT", ".\\TICK"));
+        }
+
         N_TestListedLoopback::vOpenLoopbackSession(&m_sServer);
         rTickReqManger().vClear();
         rTickReqManger().vSetSource(&m_source);
@@ -140,6 +185,7 @@ protected:
         m_thread.join();
         rTickReqManger().vClear();
         rTickReqManger().vSetSource(nullptr);
+        vSetKernelRecordLink(nullptr);
         N_Feed::rServerEventLinks().pSession = nullptr;
         C_LtsSessionHolder::vDestroy();
         vCloseConnectNotices();
@@ -147,6 +193,8 @@ protected:
         N_Feed::rSessionHooks() = N_Feed::T_SessionHooks{};
         N_ApKernel::vSetLookupManager(nullptr);
         m_pIndex.reset();
+        m_pContractTicks.reset();
+        m_pStore.reset();
         m_pListed.reset();
         N_Platform::vSetClock(nullptr);
         N_Platform::vSetDataRoot(".");
@@ -159,8 +207,9 @@ protected:
     // watched stock lost while the test says so), its tick flush, and one
     // back-fill step.
     void vManager() {
-        N_System::N_Channel::C_Channel listed;
+        N_System::N_Channel::C_Channel listed, futures;
         listed.iOpenListener(C_PacketChannels::kNames[PC_DEFAULT]);
+        if (m_pStore) futures.iOpenListener(C_PacketChannels::kNames[PC_RI]);
         while (!m_bStop) {
             bPumpTsEvents();
             N_Feed::rTsSessionLink().vSendPending();
@@ -176,6 +225,7 @@ protected:
                 m_pListed->vProcessPacket(v.data(), static_cast<int>(v.size()));
             }
             m_pListed->pGetEntity()->vRoutine();
+            if (m_pStore) vFuturesPackets(futures);
             if (m_bStartIndex && !m_pIndex) {
                 // Built on this thread, as the kernel manager builds its
                 // kernels: the lookups of the back-fill step run here too.
@@ -199,6 +249,35 @@ protected:
             rTickReqManger().vProcess();
             N_Platform::vSleep(1);
         }
+    }
+    // The futures store's packets, as its own channel would bring them, the
+    // watched contract's trades numbered m_iFuturesLoseFrom to
+    // m_iFuturesLoseTo - 1 lost,
+    // and the store's routine.
+    void vFuturesPackets(N_System::N_Channel::C_Channel& rChannel) {
+        std::lock_guard<std::recursive_mutex> hold(m_pStore->rLock());
+        while (rChannel.bHasMessage()) {
+            const uint8_t* p = rChannel.pFrontData();
+            const std::vector<uint8_t> v(p, p + rChannel.iFrontSize());
+            rChannel.vPopFront();
+            uint32_t dwKey = 0, dwNumber = 0;
+            if (bIsFuturesTrade(v, dwKey, dwNumber) && dwKey == m_dwContract) {
+                if (!m_pContractTicks) {
+                    // A screen shows the contract's ticks from its first
+                    // trade on: the store keeps the ticks of open lists.
+                    T_StockInfoKeys k;
+                    std::memcpy(k.abyKey, &dwKey, 4);
+                    m_pContractTicks = std::make_unique<N_ApKernel::N_Kernel::T_RouteIndexTickData>(m_pStore.get(), k);
+                    m_pContractTicks->vSetRange("當日TICK");
+                    m_pContractTicks->vLock();
+                    m_pContractTicks->vUnlock();
+                }
+                ++m_iContractTradesSeen;
+                if (int(dwNumber) >= m_iFuturesLoseFrom && int(dwNumber) < m_iFuturesLoseTo) continue;
+            }
+            m_pStore->vProcessPacket(v.data(), static_cast<int>(v.size()));
+        }
+        m_pStore->pGetEntity()->vRoutine();
     }
     template <class F>
     bool bDrive(F fnDone) {
@@ -248,7 +327,30 @@ protected:
     std::atomic<bool> m_bStartIndex{false}, m_bIndexUp{false};
     std::unique_ptr<N_ApKernel::N_Kernel::C_IDXKernel> m_pIndex;
     T_StockInfoKeys m_tIndexKey;  // the weighted index's, once the kernel is up
+    // The futures store, made when a test names the contract it watches.
+    uint32_t m_dwContract = 0;
+    int m_iFuturesLoseFrom = 3, m_iFuturesLoseTo = 6;
+    std::unique_ptr<N_ApKernel::N_Kernel::C_RouteIndexKernel> m_pStore;
+    std::unique_ptr<N_ApKernel::N_Kernel::T_RouteIndexTickData> m_pContractTicks;
+    std::atomic<int> m_iContractTradesSeen{0};
     std::thread m_thread;
+};
+
+// The same session with the futures store beside the listed kernel; the
+// trades lost are those of the busiest TAIEX futures contract.
+class TickBackFillFuturesEndToEnd : public TickBackFillEndToEnd {
+protected:
+    TickBackFillFuturesEndToEnd() {
+        const std::pair<uint32_t, int> t = tBusiestContract(kTickBackFillEndToEndPackets);
+        m_dwContract = t.first;
+        m_iContractTrades = t.second;
+    }
+    T_StockInfoKeys tContract() const {
+        T_StockInfoKeys k;
+        std::memcpy(k.abyKey, &m_dwContract, 4);
+        return k;
+    }
+    int m_iContractTrades = 0;
 };
 
 // {time, value} of index ticks: the server's played records, the kernel's rows.
@@ -442,6 +544,74 @@ TEST_F(TickBackFillEndToEnd, APriceLinePaneHoldsOnePointPerTradedTick) {
     tControl.vUpdateWindow();
     tPrice.vUpdateYRange();
     EXPECT_GE(tData.pScaleY->m_tRange.iMax, vServer.back().iLast);
+}
+
+// A futures contract that lost some trades on the way is back-filled
+// through the kernels' record link, which the program installs after the
+// back-fill source is made: the manager asks the server for the newest
+// tick, then for the lost run alone ('|' '0' with the key, ticks 3 to 5,
+// the trading day), never for the whole day, and the store then holds the
+// trades the server played.
+TEST_F(TickBackFillFuturesEndToEnd, ALostRunOfAContractIsAskedForAloneThroughTheLinkInstalledLater) {
+    ASSERT_GT(m_iContractTrades, m_iFuturesLoseTo + 2) << "the played stream holds trades after the lost ones";
+    ASSERT_TRUE(bStartServerAndLogIn());
+    ASSERT_TRUE(bDrive([&] { return m_iContractTradesSeen.load() >= m_iContractTrades; })) << m_iContractTradesSeen.load();
+    const std::vector<N_QuoteServer::C_FuturesTickHistory::T_Trade> vServer =
+        m_pServer->rFuturesTicks().vTrades(m_dwContract);
+    ASSERT_EQ(static_cast<int>(vServer.size()), m_iContractTrades);
+
+    C_ProgramKernelLink link([this](N_ApKernel::E_KernelRole e) -> N_ApKernel::C_Kernel* {
+        return e == N_ApKernel::KR_FUTURES_STORE ? m_pStore.get() : nullptr;
+    });
+    vSetKernelRecordLink(&link);
+    const T_StockInfoKeys k = tContract();
+    // {time, price, volume} by tick number, as the link's tick selection holds them.
+    auto mapHeld = [&] {
+        std::map<uint32_t, std::array<int32_t, 3>> m;
+        C_ContractName r;
+        if (!r.bFind(&k, &link)) return m;
+        r.vLoadTicks(0, 0, 0);
+        for (int i = 0; i < r.iTickCount(); ++i) {
+            int32_t a[5];
+            if (const uint8_t* p = r.pTickAt(i)) std::memcpy(a, p, sizeof a);
+            else continue;
+            if (a[3] != 0) m[uint32_t(i)] = {a[0], a[3], a[4]};
+        }
+        r.vClearTicks();
+        return m;
+    };
+    std::map<uint32_t, std::array<int32_t, 3>> mapServer;
+    for (const auto& t : vServer) mapServer[t.dwSequence] = {t.iTime, t.iPrice, t.iVolume};
+    ASSERT_TRUE(bDrive([&] { return mapHeld().size() + size_t(m_iFuturesLoseTo - m_iFuturesLoseFrom) == mapServer.size(); }))
+        << mapHeld().size() << " ticks held of " << mapServer.size();
+    ASSERT_NE(mapHeld(), mapServer) << "the lost trades are holes";
+
+    // A tick screen of the contract asks through its resolver.
+    C_ContractName r;
+    ASSERT_TRUE(r.bFind(&k, pKernelRecordLink()));
+    const uint8_t byMonth = static_cast<uint8_t>(r.lGetValue(50)), byDay = static_cast<uint8_t>(r.lGetValue(51));
+    ASSERT_NE(byMonth, 0);
+    vReqTickBackFill(r, false, false);
+    ASSERT_EQ(rTickReqManger().vFirstList().size(), 1u);
+    ASSERT_TRUE(bDrive([&] { return rTickReqManger().vFirstList().empty(); }));
+    EXPECT_TRUE(bDrive([&] { return mapHeld() == mapServer; })) << mapHeld().size() << " ticks held of " << mapServer.size();
+
+    // '|' '0', the key's nine bytes, from and to, month and day.
+    char szKey[64];
+    std::snprintf(szKey, sizeof szKey, "<- request 7C 30 %02X %02X %02X %02X 00 00 00 00 00 ", k.abyKey[0], k.abyKey[1],
+                  k.abyKey[2], k.abyKey[3]);
+    char szDay[16];
+    std::snprintf(szDay, sizeof szDay, " %02X %02X", byMonth, byDay);
+    const std::string sKey = szKey, sDay = szDay;
+    const int iNewest = m_pServer->iFindLog(sKey + "FF FF FF FF FF FF FF FF" + sDay);
+    const int iRun = m_pServer->iFindLog(sKey + "03 00 00 00 05 00 00 00" + sDay);
+    EXPECT_GE(iNewest, 0);
+    EXPECT_GT(iRun, iNewest);
+    EXPECT_LT(m_pServer->iFindLog(sKey + "00 00 00 00 FF FF FF FF"), 0) << "the whole day is not asked for";
+    int iAsked = 0;
+    for (const std::string& s : m_pServer->vLog())
+        if (s.find(sKey) != std::string::npos) ++iAsked;
+    EXPECT_EQ(iAsked, 2) << "the newest tick, then the lost run";
 }
 
 }  // namespace

@@ -162,59 +162,84 @@ TEST_F(TickBackFillKernels, EachKindReadsItsKernelsTicks) {
     EXPECT_EQ(t.iLocks, t.iUnlocks) << "every tick access is closed again";
 }
 
-TEST(TickBackFillResolvers, ContractsAndIndexesReadTheResolversSelection) {
+// A futures contract and an index with ticks, some not held.
+struct T_ResolverLink {
+    T_ResolverLink() {
+        kContract.vSetNew(1, 5, 0x43);
+        T_Record& r = link.rNew(link.m_mFutures, kContract);
+        vPutText(r, 192, "TXF");
+        vPutText(r, 203, "台指");
+        link.m_table.m_mTicks["TXFH4"] = {T_TickEntry{32400, 1, 2, 16250, 5}, T_TickEntry{},
+                                         T_TickEntry{32460, 1, 2, 16251, 9}};
+        // An index: kind word 95, found by its query record.
+        T_Record& x = link.m_mByCode["IX01#7"];
+        x.assign(300, 0);
+        vPutText(x, 0, "IX01");
+        vPut16(x, 20, 1);
+        vPut16(x, 22, 95);
+        link.m_table.m_mTicks["IX01"] = {T_TickEntry{}, T_TickEntry{32400, 0, 0, 900, 1}};
+    }
+    T_TickReqKey tContract() const {
+        T_TickReqKey k;
+        std::memcpy(k.abyKey, kContract.abyKey, 11);
+        return k;
+    }
+    static T_TickReqInfo tIndex(int32_t iNameId = 7) {
+        T_TickReqInfo e = {};
+        e.tKey = tReq(95, 1);
+        e.sCode = "IX01";
+        e.iNameId = iNameId;
+        return e;
+    }
     C_FakeTickLink link;
     T_StockInfoKeys kContract;
-    kContract.vSetNew(1, 5, 0x43);
-    T_Record& r = link.rNew(link.m_mFutures, kContract);
-    vPutText(r, 192, "TXF");
-    vPutText(r, 203, "台指");
-    link.m_table.m_mTicks["TXFH4"] = {T_TickEntry{32400, 1, 2, 16250, 5}, T_TickEntry{}, T_TickEntry{32460, 1, 2, 16251, 9}};
-    // An index: kind word 95, found by its query record.
-    T_Record& x = link.m_mByCode["IX01#7"];
-    x.assign(300, 0);
-    vPutText(x, 0, "IX01");
-    vPut16(x, 20, 1);
-    vPut16(x, 22, 95);
-    link.m_table.m_mTicks["IX01"] = {T_TickEntry{}, T_TickEntry{32400, 0, 0, 900, 1}};
+};
 
-    C_TickBackFillSource source(nullptr, &link);
-    T_TickReqKey k;
-    std::memcpy(k.abyKey, kContract.abyKey, 11);
+TEST(TickBackFillResolvers, ContractsAndIndexesReadTheResolversSelection) {
+    T_ResolverLink t;
+    C_TickBackFillSource source(nullptr, &t.link);
     std::vector<bool> v;
-    ASSERT_TRUE(source.bContractTicks(k, v));
+    ASSERT_TRUE(source.bContractTicks(t.tContract(), v));
     EXPECT_EQ(v, (std::vector<bool>{false, true, false}));
     T_TickReqKey kNone;
     kNone.abyKey[3] = 9;  // a contract the kernels do not hold
     EXPECT_FALSE(source.bContractTicks(kNone, v));
     EXPECT_TRUE(v.empty());
 
-    T_TickReqInfo e = {};
-    e.tKey = tReq(95, 1);
-    e.sCode = "IX01";
-    e.iNameId = 7;
-    ASSERT_TRUE(source.bIndexTicks(e, v));
+    ASSERT_TRUE(source.bIndexTicks(T_ResolverLink::tIndex(), v));
     EXPECT_EQ(v, (std::vector<bool>{true, false}));
-    e.iNameId = 8;
-    EXPECT_FALSE(source.bIndexTicks(e, v));
+    EXPECT_FALSE(source.bIndexTicks(T_ResolverLink::tIndex(8), v));
 }
 
-TEST(TickBackFillResolvers, WithoutAKernelLinkTracesOnceAndHasNoTicks) {
+// The program makes the source before its kernels: their link, installed
+// later, is the one each step reads, and a step after they are gone reads
+// none again. Only a step without a link traces, once.
+TEST(TickBackFillResolvers, TheLinkInstalledAfterTheSourceIsUsedAndItsAbsenceTracedOnceAtAStep) {
     C_TraceCapture trace;
     vSetKernelRecordLink(nullptr);
     C_TickBackFillSource source;
+    auto iTraced = [&] {
+        const std::vector<std::string> vLines = trace.vLines();
+        return std::count_if(vLines.begin(), vLines.end(),
+                             [](const std::string& s) { return s.find("without the kernels' record link") != std::string::npos; });
+    };
+    EXPECT_EQ(iTraced(), 0) << "making the source before the kernels is no absence";
+
+    T_ResolverLink t;
     std::vector<bool> v{true};
-    T_TickReqKey k;
-    k.abyKey[3] = 1;
-    EXPECT_FALSE(source.bContractTicks(k, v));
+    vSetKernelRecordLink(&t.link);
+    ASSERT_TRUE(source.bContractTicks(t.tContract(), v));
+    EXPECT_EQ(v, (std::vector<bool>{false, true, false}));
+    ASSERT_TRUE(source.bIndexTicks(T_ResolverLink::tIndex(), v));
+    EXPECT_EQ(v, (std::vector<bool>{true, false}));
+    EXPECT_EQ(iTraced(), 0);
+
+    vSetKernelRecordLink(nullptr);
+    EXPECT_FALSE(source.bContractTicks(t.tContract(), v));
     EXPECT_TRUE(v.empty());
-    T_TickReqInfo e = {};
-    EXPECT_FALSE(source.bIndexTicks(e, v));
-    EXPECT_FALSE(source.bContractTicks(k, v));
-    const std::vector<std::string> vLines = trace.vLines();
-    EXPECT_LE(std::count_if(vLines.begin(), vLines.end(),
-                            [](const std::string& s) { return s.find("kernel record link not attached") != std::string::npos; }),
-              1);
+    EXPECT_FALSE(source.bIndexTicks(T_ResolverLink::tIndex(), v));
+    EXPECT_FALSE(source.bContractTicks(t.tContract(), v));
+    EXPECT_LE(iTraced(), 1);
 }
 
 }  // namespace

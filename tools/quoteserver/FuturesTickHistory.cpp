@@ -2,6 +2,7 @@
 
 #include "decode/MisCompressedReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace N_QuoteServer {
@@ -87,13 +88,25 @@ bool C_FuturesTickHistory::bAnswer(const uint8_t* p, int n, std::vector<T_Packet
     std::lock_guard<std::mutex> hold(m_lock);
     auto it = m_map.find(dwKey);
     if (it == m_map.end()) return true;
+    auto bOfDay = [&](const T_Trade& t) { return (!byMonth && !byDay) || (byMonth == t.byMonth && byDay == t.byDay); };
+    // (-1, -1) the newest tick of the day only; (n, -1) from n to the newest.
+    int64_t llNewest = -1;
+    for (const T_Trade& t : it->second.vTrades)
+        if (bOfDay(t)) llNewest = std::max<int64_t>(llNewest, t.dwSequence);
+    const int64_t llFirst = iFirst < 0 ? llNewest : iFirst;
     for (const T_Trade& t : it->second.vTrades) {
-        if ((byMonth || byDay) && (byMonth != t.byMonth || byDay != t.byDay)) continue;
+        if (!bOfDay(t)) continue;
         const int64_t ll = t.dwSequence;
-        if (ll < iFirst || (iLast >= 0 && ll > iLast)) continue;
+        if (ll < llFirst || (iLast >= 0 && ll > iLast)) continue;
         if (T_Packet v = oRecord(dwKey, t); !v.empty()) vOut.push_back(std::move(v));
     }
     return true;
+}
+
+std::vector<C_FuturesTickHistory::T_Trade> C_FuturesTickHistory::vTrades(uint32_t dwKey) const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    auto it = m_map.find(dwKey);
+    return it == m_map.end() ? std::vector<T_Trade>{} : it->second.vTrades;
 }
 
 size_t C_FuturesTickHistory::uTrades(uint32_t dwKey) const {

@@ -5,7 +5,8 @@
 // back-fill request of such a key ('|' '0', 21 bytes: the key's nine bytes
 // (month code, code word, kind, strike 0, call/put 0), the first and last
 // tick number (-1: to the newest), the trade month and day; 0 and 0 for
-// today, as the spread requests send) with compressed trade records
+// today, as the spread requests send; (-1, -1) asks for the newest tick
+// only, (n, -1) from n to the newest) with compressed trade records
 // ('|' 321: the code, the key, the record), which the futures shell files
 // as ticks that are not live. The tick number is the trade's sequence.
 // Another day, or a key not played, gets an empty answer.
@@ -25,16 +26,17 @@ public:
     // A '|' '0' request of a futures or spread key: true when it is one,
     // with one 321 record per played tick in its range, in order.
     bool bAnswer(const uint8_t* p, int n, std::vector<T_Packet>& vOut) const;
-    // The played trades of a key.
-    size_t uTrades(uint32_t dwKey) const;
-
-private:
     struct T_Trade {
         int32_t iTime = 0, iPrice = 0, iVolume = 0, iTotal = 0, iBuyTrades = 0, iSellTrades = 0;
-        uint32_t dwSequence = 0;
-        int32_t iBid = 0, iAsk = 0, iBidVolume = 0, iAskVolume = 0;
+        uint32_t dwSequence = 0;  // the tick number
+        int32_t iBid = 0, iAsk = 0, iBidVolume = 0, iAskVolume = 0;  // the book before the trade
         uint8_t byMonth = 0, byDay = 0;
     };
+    // The played trades of a key: their count, and the trades in order.
+    size_t uTrades(uint32_t dwKey) const;
+    std::vector<T_Trade> vTrades(uint32_t dwKey) const;
+
+private:
     struct T_Key {
         int32_t iBid = 0, iAsk = 0, iBidVolume = 0, iAskVolume = 0;
         std::vector<T_Trade> vTrades;

@@ -17,16 +17,20 @@ int iResume(std::vector<float>& vOut, int iStart) {
 float fRunning(const std::vector<float>& vOut, int i) { return i > 0 ? vOut[static_cast<size_t>(i) - 1] : 0.0f; }
 
 // One step of an average at index i, from the running value m, the new
-// value x and the value leaving the window (simple average only).
+// value x and the value leaving the window (simple average only). Every
+// operation is single precision, as the series' arithmetic is, in the order
+// written: the simple average keeps its window's sum in the previous value,
+// so a window that has just let large values go carries their rounding
+// (the charts draw what this gives, not an exact mean).
 float fStep(E_Kind e, int i, int n, float m, float x, float xOld) {
-    const double dm = m, dx = x;
-    if (i < n) return static_cast<float>(dm + (dx - dm) / (i + 1));
+    const float fn = static_cast<float>(n);
+    if (i < n) return m + (x - m) / static_cast<float>(i + 1);
     switch (e) {
-        case SIMPLE: return static_cast<float>((n * dm + dx - static_cast<double>(xOld)) / n);
-        case SMOOTHED: return static_cast<float>(((n - 1) * dm + dx) / n);
+        case SIMPLE: return (fn * m + x - xOld) / fn;
+        case SMOOTHED: return ((fn - 1.0f) * m + x) / fn;
         case EXPONENTIAL: break;
     }
-    return static_cast<float>(((n - 1) * dm + 2 * dx) / (n + 1));
+    return ((fn - 1.0f) * m + 2.0f * x) / (fn + 1.0f);
 }
 
 // The common loop: fx(i) is the source value at index i.
@@ -124,11 +128,12 @@ void vDocAverageAdjusted(std::vector<float>& vOut, C_TEK_DOC& d, int iStart, int
             ++i;
             continue;
         }
-        // Re-base at the event: the window's bars adjusted to bar i's basis.
+        // Re-base at the event: the window's bars adjusted to bar i's basis,
+        // their mean in single precision as the steps are.
         iEvent = d.iNextEventIndex(i);
-        double dSum = 0;
-        for (int j = 0; j < k; ++j) dSum += fo.fGetValue(vWork[static_cast<size_t>(j)]);
-        m = k > 0 ? static_cast<float>(dSum / k) : 0.0f;
+        float fSum = 0;
+        for (int j = 0; j < k; ++j) fSum += fo.fGetValue(vWork[static_cast<size_t>(j)]);
+        m = k > 0 ? fSum / static_cast<float>(k) : 0.0f;
         const int iStop = std::min(i + n, iEnd);
         int j = i;
         for (; j < iStop; ++j) {

@@ -104,6 +104,43 @@ TEST(SeriesAverages, EqualTheIndependentCalculationOver300Bars) {
     }
 }
 
+// Each step is single precision, in the order of its formula; the table's
+// values are those steps computed here over a series that falls a
+// thousandfold, where the simple average's running sum cancels.
+TEST(SeriesAverages, EveryStepIsSinglePrecisionWhereTheRunningSumCancels) {
+    const std::vector<float> x = {8131096, 10298963, 8799510, 8076764, 9013263, 10598392, 8857327, 9350894,
+                                  10945613, 9576254, 891, 877, 903, 889, 898, 880, 894, 901};
+    const std::vector<T_GRID_REC> r = vRecordsOf(x);
+    const FO_COHLV foClose(0);
+    enum E_Kind { SIMPLE, SMOOTHED, EXPONENTIAL };
+    auto vSteps = [&](E_Kind e, int n) {
+        std::vector<float> o;
+        const float fn = static_cast<float>(n);
+        float m = 0;
+        for (size_t i = 0; i < x.size(); ++i) {
+            if (static_cast<int>(i) < n) m = m + (x[i] - m) / static_cast<float>(i + 1);
+            else if (e == SIMPLE) m = (fn * m + x[i] - x[i - size_t(n)]) / fn;
+            else if (e == SMOOTHED) m = ((fn - 1) * m + x[i]) / fn;
+            else m = ((fn - 1) * m + 2 * x[i]) / (fn + 1);
+            o.push_back(m);
+        }
+        return o;
+    };
+    for (int n : {3, 5}) {
+        SCOPED_TRACE(n);
+        std::vector<float> a, b, c;
+        vMovingAverage(a, x, 0, static_cast<int>(x.size()), n);
+        vSmoothedAverage(b, x, 0, static_cast<int>(x.size()), n);
+        vRecordEma(c, r, 0, static_cast<int>(r.size()), foClose, n);
+        EXPECT_EQ(a, vSteps(SIMPLE, n));
+        EXPECT_EQ(b, vSteps(SMOOTHED, n));
+        EXPECT_EQ(c, vSteps(EXPONENTIAL, n));
+    }
+    std::vector<float> a;
+    vMovingAverage(a, x, 0, static_cast<int>(x.size()), 5);
+    EXPECT_EQ(a[14], 890.2f) << "the exact mean of bars 10-14 is 891.6";
+}
+
 TEST(SeriesAverages, RestartInsideTheOutputReproducesTheValues) {
     const std::vector<float> x = vFixture(120);
     const std::vector<T_GRID_REC> r = vRecordsOf(x);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,58 @@ TEST_F(MacdChart, LegsMatchTheExponentialAverageOfTheWeightedCloseAndTheSignalIt
     vExpectTwin(c.rSeries(C_MACD::DIF), vDif, 0, 1e-6, 1e-6);
     vExpectTwin(c.rSeries(C_MACD::SIGNAL), vSignal, 0, 1e-4, 1e-3);
     vExpectTwin(c.rSeries(C_MACD::HISTOGRAM), vHistogram, 0, 1e-4, 1e-3);
+}
+
+// The legs step in single precision: each is a running mean over its first
+// n bars, then ((n - 1) m + 2 x) / (n + 1), every operation in float. DIF
+// magnifies them a hundredfold, so at the first bar of each leg's
+// recurrence (12 and 24) the float steps computed here are what it shows,
+// and a step taken in double would show another value.
+TEST_F(MacdChart, DifAtTheFirstRecurrenceBarsIsTheFloatStepsOfTheLegs) {
+    const float afClose[] = {98.73f,  98.99f,  97.39f,  97.54f,  98.45f,  100.42f, 98.35f,  99.69f,  100.02f,
+                             99.88f,  100.47f, 102.25f, 104.56f, 105.58f, 104.27f, 105.85f, 106.55f, 108.62f,
+                             106.66f, 105.67f, 106.01f, 106.77f, 107.64f, 108.90f, 109.97f, 110.13f};
+    const size_t n = std::size(afClose);
+    for (size_t i = 0; i < n; ++i)
+        m_oDoc.m_vRecords.push_back(tBar(static_cast<int32_t>(86400 * (20000 + i) + 43200), afClose[i], afClose[i],
+                                         afClose[i] + 0.5f, afClose[i] - 0.25f, 1000));
+    C_MACD c(&m_oDoc, m_tSection);
+    c.vCompute(0);
+    auto fPrice = [&](size_t i) {
+        const T_GRID_REC& r = m_oDoc.m_vRecords[i];
+        return (2 * r.fClose + r.fHigh + r.fLow) * 0.25f;
+    };
+    auto vLeg = [&](int p, bool bDouble) {
+        std::vector<float> v;
+        float m = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const float x = fPrice(i);
+            const int k = static_cast<int>(i);
+            if (bDouble)
+                m = static_cast<float>(k < p ? m + (static_cast<double>(x) - m) / (k + 1)
+                                             : ((p - 1) * static_cast<double>(m) + 2.0 * x) / (p + 1));
+            else
+                m = k < p ? m + (x - m) / static_cast<float>(k + 1)
+                          : (static_cast<float>(p - 1) * m + 2.0f * x) / static_cast<float>(p + 1);
+            v.push_back(m);
+        }
+        return v;
+    };
+    const std::vector<float> vShort = vLeg(12, false), vLong = vLeg(24, false);
+    const std::vector<float> vShortDouble = vLeg(12, true), vLongDouble = vLeg(24, true);
+    EXPECT_EQ(c.rSeries(C_MACD::SHORT_AVERAGE), vShort);
+    EXPECT_EQ(c.rSeries(C_MACD::LONG_AVERAGE), vLong);
+    auto fDif = [](float a, float b) { return static_cast<float>(static_cast<double>(a - b) * 100 + 0.0005); };
+    const struct {
+        size_t uBar;
+        bool bDoubleDiffers;
+    } aCases[] = {{11, false}, {12, true}, {23, false}, {24, true}};
+    for (const auto& t : aCases) {
+        SCOPED_TRACE(t.uBar);
+        const float f = fDif(vShort[t.uBar], vLong[t.uBar]);
+        EXPECT_EQ(c.rSeries(C_MACD::DIF)[t.uBar], f);
+        if (t.bDoubleDiffers) EXPECT_NE(fDif(vShortDouble[t.uBar], vLongDouble[t.uBar]), f) << "the fixture tells the steps apart";
+    }
 }
 
 TEST_F(MacdChart, ARecomputeFromTheMiddleOrForANewBarEqualsTheFullCompute) {

@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -269,6 +271,53 @@ TEST_F(VolumeChart, AveragesMatchTheSimpleAverageOfTheVolume) {
     const std::vector<float> vFull = c.pGetSeries()[1];
     c.vCompute(150);
     EXPECT_EQ(c.pGetSeries()[1], vFull) << "a recompute from the middle";
+}
+
+// The average keeps its window's sum in its previous value, in single
+// precision: five bars after ten of eight to eleven million lots, on a
+// volume a thousand times smaller, it carries the rounding of the sums it
+// let go (890.2 for an exact 891.6). Each value is the float step computed
+// here; the bars before the drop are the window means.
+TEST_F(VolumeChart, TheFiveBarAverageAfterAThousandfoldDropIsTheFloatStepsNotTheExactMean) {
+    const float afVolume[] = {8131096, 10298963, 8799510, 8076764, 9013263, 10598392, 8857327, 9350894, 10945613,
+                              9576254, 891,      877,     903,     889,     898,      880,     894,     901};
+    const int n = static_cast<int>(std::size(afVolume));
+    m_oDoc.m_vRecords.clear();
+    for (int i = 0; i < n; ++i) m_oDoc.m_vRecords.push_back(tBar(kNoon - (n - 1 - i) * 86400, 100, 100, 100, 100, afVolume[i]));
+    auto* pArgs = new C_AVGLINE_ARGS(2, " MV", 0);
+    C_VOLUME c(&m_oDoc, m_tSection, pArgs, -1, "VOL");
+    c.vCompute(0);
+    ASSERT_EQ(pArgs->iGetPeriod(0), 5);
+    const std::vector<float>& v = c.pGetSeries()[0];
+    ASSERT_EQ(static_cast<int>(v.size()), n);
+
+    // The steps in float: a running mean over the first five bars, then
+    // (5 m + x - x[i - 5]) / 5.
+    std::vector<float> vSteps;
+    float m = 0;
+    for (int i = 0; i < n; ++i) {
+        const float x = afVolume[i];
+        m = i < 5 ? m + (x - m) / static_cast<float>(i + 1) : (5.0f * m + x - afVolume[i - 5]) / 5.0f;
+        vSteps.push_back(m);
+    }
+    EXPECT_EQ(v, vSteps);
+    auto dMean = [&](int i) {
+        double d = 0;
+        for (int k = i - 4; k <= i; ++k) d += afVolume[k];
+        return d / 5;
+    };
+    for (int i = 4; i < 10; ++i) EXPECT_NEAR(v[size_t(i)], dMean(i), 1e-6 * dMean(i)) << "bar " << i;
+    // The first bars wholly after the drop.
+    const struct {
+        int iBar;
+        float fFloat;
+        double dExact;
+    } aCases[] = {{14, 890.2f, 891.6}, {15, 888.0f, 889.4}, {16, 891.4f, 892.8}, {17, 891.0f, 892.4}};
+    for (const auto& t : aCases) {
+        EXPECT_EQ(v[size_t(t.iBar)], t.fFloat) << "bar " << t.iBar;
+        EXPECT_NEAR(dMean(t.iBar), t.dExact, 1e-9) << "bar " << t.iBar;
+        EXPECT_GT(std::fabs(v[size_t(t.iBar)] - t.dExact), 1.0) << "bar " << t.iBar << " keeps the float rounding";
+    }
 }
 
 }  // namespace

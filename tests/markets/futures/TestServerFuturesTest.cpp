@@ -489,11 +489,17 @@ TEST_F(TestServerFutures, LostTradesOfAContractAreBackFilledFromTheServersRecord
     for (const T_Packet& v : vAnswer) vRoute(v);
     m_pKernel->vRoutine();
     EXPECT_EQ(vHeld(), mapPlayed);
-    // A range asks for those ticks only; an option series' key is not this answer's.
+    // A range asks for those ticks only, (-1, -1) for the newest alone; an
+    // option series' key is not this answer's.
     const auto vRange = N_Feed::oKeyTickRequest(k.abyKey, 2, 3, 0, 0);
     vAnswer.clear();
     ASSERT_TRUE(h.bAnswer(vRange.data(), int(vRange.size()), vAnswer));
     EXPECT_EQ(vAnswer.size(), 2u);
+    const auto vNewest = N_Feed::oKeyTickRequest(k.abyKey, -1, -1, 3, 16);
+    vAnswer.clear();
+    ASSERT_TRUE(h.bAnswer(vNewest.data(), int(vNewest.size()), vAnswer));
+    EXPECT_EQ(vAnswer.size(), 1u);
+    EXPECT_EQ(h.vTrades(dwKey).size(), mapPlayed.size());
     T_StockInfoKeys kOption = k;
     kOption.abyKey[5] = 0x50;
     const auto vOption = N_Feed::oKeyTickRequest(kOption.abyKey, 0, -1, 3, 16);
