@@ -21,7 +21,7 @@ constexpr const char* kAlarmWhat = "alarm history check: never rebuilt after a c
 constexpr const char* kNewsWhat = "history news conversion (BNS): nothing converted";
 constexpr const char* kNewVersionWhat = "new-version download: refused";
 
-void vStandInAsked(const char* pszWhat) { iBugOut(0, "[Download] stand-in asked: %s", pszWhat); }
+void vStandInAsked(const char* pszWhat) { iBugOut(0, "[Download] asked, no service: %s", pszWhat); }
 
 class C_TransferStandIn : public I_TeleTransfer {
 public:
