@@ -6,8 +6,12 @@
 #include "download/TeleSystem.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
+#include "foundation/CppSQLite3DB.h"
+#include "foundation/CppSQLite3Exception.h"
 #include "foundation/FolderUtil.h"
 #include "foundation/Packages.h"
+#include "frame/ScreenHelpers.h"
+#include "history/HisKinds.h"
 #include "platform/WinPath.h"
 #include "shell/SystemConfig.h"
 
@@ -154,4 +158,83 @@ void vEnsureDividendStore() {
         if (N_Platform::bPathExists(psz) && !bUnzipHere(psz)) iBugOut(0, "[TELE] %s not unpacked", psz);
     vRemoveOnce(".\\DIV\\CHECKDIV.DAT");
     rDividendStore().bRebuildDividendStore(true);
+}
+
+namespace {
+
+// The 11-byte keys of the two futures reference series.
+constexpr uint8_t kIndexFuturesKey[11] = {0x00, 0x00, 0x00, 0x94, 0, 0, 0, 0, 0, 0, 0};
+constexpr uint8_t kSimexFuturesKey[11] = {0xFF, 0x0F, 0x00, 0x8A, 0, 0, 0, 0, 0, 0, 0};
+
+// The key of the last record of an open history file; false when it has none.
+template <class File>
+bool bLastKey(File& f, int& iKey) {
+    typename File::RecordType r{};
+    if (f.iReadLast(&r, 1) != 1) return false;
+    iKey = f.iKeyOf(&r);
+    return true;
+}
+
+// A day text of the broker store, "yyyymmdd" or "yyyy-mm-dd"; 0 when neither.
+int32_t lBrokerDateToDay(const std::string& s) {
+    std::string d;
+    for (char c : s)
+        if (c >= '0' && c <= '9') d += c;
+    if (d.size() != 8) return 0;
+    const int y = std::stoi(d.substr(0, 4)), m = std::stoi(d.substr(4, 2)), day = std::stoi(d.substr(6, 2));
+    if (m < 1 || m > 12 || day < 1 || day > 31) return 0;
+    return N_Frame::iDayFromCivil(y, m, day);
+}
+
+// The broker store's last day of the two reference stocks; 0 without one.
+int32_t lBrokerLastDay() {
+    const char* pszStore = "HIS\\BROKER\\StkVol.DB";
+    if (!N_Platform::bPathExists(pszStore)) return 0;
+    try {
+        CppSQLite3DB db;
+        db.vOpen(pszStore);
+        CppSQLite3Query q = db.tExecQuery("select max(date)Date from StkVol where stockid='2002' or stockid='2303'");
+        std::string sLast;
+        for (; !q.bEof(); q.vNextRow()) sLast = q.szFieldValue(0);
+        return lBrokerDateToDay(sLast);
+    } catch (const CppSQLite3Exception& e) {
+        iBugOut(0, "[TELE] HIS\\BROKER\\StkVol.DB not read (%s)", e.szErrorMessage());
+        return 0;
+    }
+}
+
+int32_t lSmallerNonZero(int32_t a, int32_t b) {
+    if (a == 0) return b;
+    if (b == 0) return a;
+    return a < b ? a : b;
+}
+
+}  // namespace
+
+int32_t lLastDataDay(const std::string& sCode) {
+    // The futures series by their keys; any other code names its own files
+    // (an index code such as "1000" too), and a code without them gives 0.
+    const uint8_t* pKey = sCode == "7000" ? kIndexFuturesKey : sCode == "9000" ? kSimexFuturesKey : nullptr;
+    int iDay = 0, iMinute = 0;
+    if (pKey) {
+        const KIV::T_HisKeyParts k = KIV::tHisKeyParts(pKey);
+        KIV::TFEHisFile day(true);
+        KIV::MinHisFile min(true);
+        if (!day.bOpenFutureKey(k) || !bLastKey(day, iDay)) return 0;
+        if (!min.bOpenFutureKey(k, true) || !bLastKey(min, iMinute)) return 0;
+    } else {
+        if (sCode.empty()) return 0;
+        KIV::DayHisFile day(true);
+        KIV::MinHisFile min(true);
+        if (!day.bOpen(sCode.c_str()) || !bLastKey(day, iDay)) return 0;
+        if (!min.bOpen(sCode.c_str(), true) || !bLastKey(min, iMinute)) return 0;
+    }
+    const int32_t X = lSmallerNonZero(iDay, iMinute / 1440);
+    if (sCode == "1000" && N_Platform::bPathExists("HIS\\BROKER\\StkVol.DB")) {
+        const int32_t B = lBrokerLastDay();
+        const int32_t R = lSmallerNonZero(X, B);
+        iBugOut(0, "日線[%d] 券商進出[%d] 技術分析轉檔日期取[%d]", X, B, R);
+        return R;
+    }
+    return X;
 }

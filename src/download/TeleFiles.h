@@ -45,3 +45,10 @@ void vRaiseNewsLog(int32_t lDay);
 // At start: when the dividend store HIS\MISC\DIV\DIV_FILE is missing, its
 // archives are unpacked and it is rebuilt, forced.
 void vEnsureDividendStore();
+
+// The last day of a reference commodity's data, the smaller of the last day
+// of its day history and of its five-minute history (0 when either has no
+// record): "7000" the index futures series, "9000" the Singapore-listed
+// futures series, any other text a stock or index code. For "1000" the
+// broker store's last day of 2002 and 2303 counts too (HIS\BROKER\StkVol.DB).
+int32_t lLastDataDay(const std::string& sCode);
