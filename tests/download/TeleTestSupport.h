@@ -20,11 +20,12 @@
 
 class C_TeleFixedClock : public N_Platform::I_Clock {
 public:
-    uint32_t dwTickCount() override { return m_dwTick += 7; }
+    uint32_t dwTickCount() override { return m_dwTick += m_dwStep; }
     N_Platform::T_LocalTime tLocalTime() override { return m_tNow; }
     int64_t llUnixTime() override { return 1704708000; }
     N_Platform::T_LocalTime m_tNow{2024, 1, 8, 10, 0, 0, 0, 1};
     uint32_t m_dwTick = 1000;
+    uint32_t m_dwStep = 7;
 };
 
 class C_TeleBoxRecorder : public I_TeleScreen {
