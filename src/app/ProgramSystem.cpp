@@ -2,6 +2,7 @@
 
 #include "app/ScreenTickLists.h"
 #include "decode/IntlDailyData.h"
+#include "download/TeleFiles.h"
 #include "feed/LtsSession.h"
 #include "feed/LtsSessionHolder.h"
 #include "feed/LtsTransport.h"
@@ -28,7 +29,13 @@ std::string sTransportServerIp() {
 
 C_ProgramSystem::C_ProgramSystem()
     : C_MissingSystem({"alarms, screening robot, trade reports, download schedule, fundamentals field table",
-                       "investment accounts, ex-rights data"}) {}
+                       "investment accounts"}) {}
+
+// The dividend store is rebuilt from its archives when it is missing.
+bool C_ProgramSystem::bLoadExRightsData() {
+    vEnsureDividendStore();
+    return true;
+}
 
 void C_ProgramSystem::vNotifyMarketCleared() { vResetNewTradeRings(); }
 

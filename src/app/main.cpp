@@ -19,6 +19,7 @@
 #include "chart/framework/ChartRegistry.h"
 #include "chart/indicators/NewHighLowChart.h"
 #include "decode/LegacyPackets.h"
+#include "download/TeleServices.h"
 #include "display/ShellBoxEntries.h"
 #include "feed/PacketDistributer.h"
 #include "feed/QuoteSession.h"
@@ -236,6 +237,8 @@ int main(int argc, char** argv) {
     // The one-stock chooser lists the name table; the date ranges of stores not built yet are traced.
     N_GUI::vSetChooseStockSource(&rNameTableStockSource());
     vTraceHistoryRangeAbsences();
+    // The history download's converters and sessions not in the program yet.
+    vTraceTeleStandIns();
     vRegisterSessionEntries(tSession, tSystem, true);
     vRegisterQuoteMainScreen();
     N_HNT_QUO::vRegisterHNTQuoScreen();

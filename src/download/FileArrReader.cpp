@@ -21,6 +21,9 @@ C_FileArrReaderBase<short>::C_FileArrReaderBase(const std::string& sPath, int iR
     if (!m_pFile) return;
     std::vector<uint8_t> v(static_cast<size_t>(iHeaderSize));
     if (std::fread(v.data(), 1, v.size(), m_pFile) != v.size()) return;
+    // The header is exposed even when the records do not fit it: a caller
+    // that reads the file with another record size still finds the last key.
+    m_vHeader.assign(v.begin(), v.end());
     if (std::fseek(m_pFile, 0, SEEK_END) != 0) return;
     const long lSize = std::ftell(m_pFile);
     const int iCount = sAt(v, 0), iStart = sAt(v, 2);
@@ -28,7 +31,6 @@ C_FileArrReaderBase<short>::C_FileArrReaderBase(const std::string& sPath, int iR
     if (iCount < 0 || iStart < 0 || iStart > iCount ||
         lSize != static_cast<long>(iHeaderSize) + static_cast<long>(iCount) * iRecordSize)
         return;
-    m_vHeader.assign(v.begin(), v.end());
     m_bValid = true;
     m_usPos = static_cast<uint16_t>(iStart);
     m_bStarted = false;

@@ -4,6 +4,8 @@
 // record is at slot start. The institutional converter keeps one per stock
 // ("JP\<code>.JP"); the older breadth file "ADL.DAT" is another. The
 // reader walks the ring oldest first.
+#include "download/FileArrFormat.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -29,6 +31,8 @@ public:
     // The record of logical index j (0 the oldest).
     bool bReadAt(int j, void* pRecord);
 
+    // The header as read, also from a file that is not valid (zero when the
+    // file is missing or shorter than its header).
     int16_t sCount() const;
     int16_t sStart() const;
     int16_t sLastKey() const;

@@ -1,0 +1,96 @@
+#pragma once
+// The twenty kind classes of the history download. Each requests its days
+// with its own codes and trace texts; the kinds' conversions are added to
+// their classes as their converters come.
+#include "download/TeleHistory.h"
+
+#include <memory>
+#include <string>
+
+namespace N_TeleHistory {
+
+class C_StockDmHisData : public C_HisData {
+public:
+    C_StockDmHisData();
+};
+class C_StockOiHisData : public C_HisData {
+public:
+    C_StockOiHisData();
+};
+class C_StockPqHisData : public C_HisData {
+public:
+    C_StockPqHisData();
+};
+class C_StockTwfHisData : public C_HisData {
+public:
+    C_StockTwfHisData();
+};
+class C_StockJpHisData : public C_HisData {
+public:
+    C_StockJpHisData();
+};
+class C_TfeIndexHisData : public C_HisData {
+public:
+    C_TfeIndexHisData();
+};
+class C_SimexHisData : public C_HisData {
+public:
+    C_SimexHisData();
+};
+class C_NationalIndexHisData : public C_HisData {
+public:
+    C_NationalIndexHisData();
+};
+class C_StockBasHisData : public C_HisData {
+public:
+    C_StockBasHisData();
+};
+class C_StockHisNewsHisData : public C_HisData {
+public:
+    C_StockHisNewsHisData();
+};
+class C_IMDHisData : public C_HisData {
+public:
+    C_IMDHisData();
+};
+class C_StockTopHisData : public C_HisData {
+public:
+    C_StockTopHisData();
+};
+class C_StockBigVolHisDate : public C_HisData {
+public:
+    C_StockBigVolHisDate();
+};
+class C_OCSHisData : public C_HisData {
+public:
+    C_OCSHisData();
+};
+class C_TfeSTOCKHisData : public C_HisData {
+public:
+    C_TfeSTOCKHisData();
+};
+class C_OptionHisData : public C_HisData {
+public:
+    C_OptionHisData();
+};
+class C_StockOptionHisData : public C_HisData {
+public:
+    C_StockOptionHisData();
+};
+class C_StockGhrHisData : public C_HisData {
+public:
+    C_StockGhrHisData();
+};
+class C_GlobalFinanceHisData : public C_HisData {
+public:
+    C_GlobalFinanceHisData();
+};
+class C_TfeHisData : public C_HisData {
+public:
+    C_TfeHisData();
+};
+
+// A new object of the kind class of the key; null for another key.
+std::unique_ptr<C_HisData> pMakeTeleKind(const std::string& sKey);
+
+}  // namespace N_TeleHistory
