@@ -6,6 +6,8 @@
 // along the ring. A file is valid when its size is the header plus count
 // records and start is not past count. The reader (FileArrReader.h) and the
 // read-write accessor (FileArrAccessor.h) share this layout.
+#include "chart/datasource/JpRecordFormat.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -24,14 +26,6 @@ struct T_JP_NEW_DATE {
 };
 static_assert(sizeof(T_JP_NEW_DATE) == 2);
 
-// JP\<code>.JP: a stock's institutional net figures of one day.
-struct T_JP_DATA {
-    int16_t sDay = 0;
-    int32_t iForeign = 0;  // "FC"
-    int32_t iTrust = 0;    // "IT"
-    int32_t iDealer = 0;   // "DEALER"
-};
-static_assert(sizeof(T_JP_DATA) == 14);
 #pragma pack(pop)
 
 constexpr int kFileArrHeaderSize = 6;

@@ -7,21 +7,13 @@
 // from the document's K records (fields 12-14). Each with its averages and
 // the institutional info box.
 #include "chart/datasource/DataArray.h"
+#include "chart/datasource/JpRecordFormat.h"
 #include "chart/indicators/CaptionColumnChart.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#pragma pack(push, 1)
-struct T_JP_DATA {
-    int16_t sDate = 0;     // day number
-    int32_t lForeign = 0;  // foreign investors' net buy/sell
-    int32_t lTrust = 0;    // investment trusts'
-    int32_t lDealer = 0;   // dealers'
-};
-#pragma pack(pop)
-static_assert(sizeof(T_JP_DATA) == 14);
 
 // Records of one day summed with 32-bit wrap (no signed overflow).
 int32_t lWrapAdd(int32_t a, int32_t b);
