@@ -446,7 +446,9 @@ TEST_F(TestServerFutures, LostTradesOfAContractAreBackFilledFromTheServersRecord
     d.vSetRange("當日TICK");
     d.vLock();
     d.vUnlock();
-    for (int i = 0; i < 2500; ++i) {
+    // Played until the contract has traded a few times past the lost run
+    // (the stream's share of futures trades moves with the other markets).
+    for (int i = 0; i < 50000 && mapPlayed.size() <= 8; ++i) {
         const T_Packet v = m_market.oNext();
         h.vObserve(v);
         uint32_t dw = 0, dwSequence = 0;
