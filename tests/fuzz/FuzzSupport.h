@@ -1,9 +1,12 @@
 #pragma once
 // What the file and socket targets share: a private data root for the
-// whole process (removed at exit), and the input written as a file in it.
+// whole process (removed when it ends), and the input written as a file in it.
+#include "FuzzEntry.h"
 #include "platform/WinPath.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,19 +14,46 @@
 #include <filesystem>
 #include <string>
 
+namespace N_FuzzRoot {
+// A watcher process removes the folder once this process is gone, however
+// it ended (a sanitizer's report, a signal, a kill): it waits on a pipe
+// whose only writer is this process, then runs rm. It is prepared before
+// the fork so that the child only reads and execs.
+inline void vWatchRoot(const std::string& sRoot) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[1]);
+        const int iNull = ::open("/dev/null", O_RDWR);
+        if (iNull >= 0) ::dup2(iNull, 0), ::dup2(iNull, 1), ::dup2(iNull, 2);
+        char c;
+        while (::read(fds[0], &c, 1) != 0) {
+        }
+        ::execl("/bin/rm", "rm", "-rf", "--", sRoot.c_str(), static_cast<char*>(nullptr));
+        ::_exit(0);
+    }
+    ::close(fds[0]);
+    // The write end stays open, unused, for the life of the process.
+    if (pid < 0) ::close(fds[1]);
+}
+}  // namespace N_FuzzRoot
+
+// The root is made once per process; it is removed at exit, and by the
+// watcher when the process ends any other way.
 inline const std::string& sFuzzRoot() {
     // Never destroyed: the exit handler that removes the folder runs after
     // the static objects are gone.
     static const std::string* s_pRoot = [] {
         char tmpl[] = "/tmp/tq_fuzz_XXXXXX";
         auto* p = new std::string(::mkdtemp(tmpl) ? tmpl : "");
-        if (!p->empty()) {
-            N_Platform::vSetDataRoot(*p);
-            std::atexit([] {
-                std::error_code ec;
-                std::filesystem::remove_all(sFuzzRoot(), ec);
-            });
-        }
+        vFuzzRequire(!p->empty(), "no temporary folder");
+        N_Platform::vSetDataRoot(*p);
+        N_FuzzRoot::vWatchRoot(*p);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(sFuzzRoot(), ec);
+        });
         return p;
     }();
     return *s_pRoot;

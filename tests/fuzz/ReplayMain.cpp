@@ -1,5 +1,8 @@
 // Runs fuzz inputs without libFuzzer: every file named, or every file of a
-// folder named, goes once through the target's entry point.
+// folder named, goes once through the target's entry point. The run fails
+// when no input reached the decoder that the target fuzzes.
+#include "FuzzEntry.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +35,10 @@ int main(int argc, char** argv) {
             ++iRuns;
         }
     }
-    std::printf("%d inputs run\n", iRuns);
+    std::printf("%d inputs run, %ld reached the entry\n", iRuns, lFuzzEntryRuns());
+    if (iRuns > 0 && lFuzzEntryRuns() == 0) {
+        std::fprintf(stderr, "no input reached the target's entry\n");
+        return 1;
+    }
     return 0;
 }

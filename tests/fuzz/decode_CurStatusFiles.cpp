@@ -17,13 +17,16 @@ const C_StockNameTable* pTable() {
     static bool s_bLoaded = [] {
         using W = C_NameTableWriter;
         W w(8);
-        w.vAddHeader({0, 3, 3, 4, 0, 0, 0, 0});
+        // The kind directory: categories 0-1 (the header gives the last one).
+        w.vAddHeader({0, 1, 0, 0, 0, 0, 0, 0});
         w.vAddStocks({W::tStock(0, 1, "1101", "a"), W::tStock(0, 2, "2330", "b"), W::tStock(0, 3, "2603", "c"),
                       W::tStock(1, 1, "5347", "d")});
         w.vAddCategories({W::tCategory(100, "k0", "K0", "0"), W::tCategory(101, "k1", "K1", "1")});
-        return w.bWrite("FUZZNAME.STK") && s_table.bLoad("FUZZNAME.STK");
+        // The name gives the file's format.
+        return w.bWrite("XNAME8.STK") && s_table.bLoad("XNAME8.STK") && s_table.aKinds().size() == 2;
     }();
-    return s_bLoaded ? &s_table : nullptr;
+    vFuzzRequire(s_bLoaded, "the name table did not load");
+    return &s_table;
 }
 
 }  // namespace
@@ -34,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vPutFuzzFile("CUR_STK.DAT", data, size);
     {
         L_XnameCurStatus store;
-        if (store.InitFirst() && store.InitTable()) {
+        vFuzzRequire(store.InitFirst() && store.InitTable(), "no current-status store");
+        {
+            vFuzzReached();
             store.bLoadFile("CUR_STK.DAT");
             store.iRowCount();
             store.vForEachRow([](uint8_t*) {});

@@ -10,6 +10,8 @@
 #include "decode/XnameCurStatus.h"
 #include "decode/XnameRow.h"
 
+#include "FuzzEntry.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -42,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<T_MisTickNotice> ticks;
         if (byMode & 4) store.vSetNoticeQueues(&changes, &ticks);
         static L_PacketShell_MIS s_shell;
-        static bool s_bReady = s_shell.Init();
-        if (!s_bReady) return 0;
+        static bool s_bReady = (vFuzzRequire(s_shell.Init(), "the futures shell did not start"), true);
+        (void)s_bReady;
+        vFuzzReached();
         s_shell.bProcess(&store, p.get(), n);
         s_shell.bProcess(&store, p.get(), n);
         // Any bytes as a row: applied and decoded without reading past it.
@@ -66,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     xname.InitTable();
     L_PacketShell_Stock shell(&s_decimals);
     vFillOcsHandlers(shell.OCS());
-    shell.Init();
+    vFuzzRequire(shell.Init(), "the stock shell did not start");
+    vFuzzReached();
     shell.bProcess(&xname, p.get(), static_cast<uint16_t>(n));
     return 0;
 }

@@ -5,6 +5,8 @@
 #include "decode/MisCompressedReader.h"
 #include "kernel/MisPacketHandlers.h"
 
+#include "FuzzEntry.h"
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -19,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size) std::memcpy(p.get(), data, size);
     static const C_MisCompressedReader s_reader;
     T_MisCompressedRecord t;
+    vFuzzReached();
     s_reader.bRead(p.get(), static_cast<int32_t>(size), t);
     C_MisQuoteStore store;
     std::vector<T_MisChangeNotice> changes;

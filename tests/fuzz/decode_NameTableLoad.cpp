@@ -1,5 +1,7 @@
 // Any bytes as a stock name table image (both formats): the loader must not
 // crash, and a loaded table answers its lookups within its rows.
+#include "FuzzEntry.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     std::vector<uint8_t> image(pData, pData + uSize);
+    vFuzzReached();
     // Most inputs would fail the length check; make it hold.
     if (image.size() >= 7) {
         uint32_t n = static_cast<uint32_t>(image.size());

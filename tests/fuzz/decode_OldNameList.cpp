@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sFuzzRoot();
     vPutFuzzFile("ONAME.STK", data + 1, size - 1);
     C_OldNameList list(data[0] & 2);
+    vFuzzReached();
     if (!list.bLoad("ONAME.STK", data[0] & 1 ? C_OldNameList::kSection40 : C_OldNameList::kSection19)) return 0;
     list.vNormalizeNames();
     list.vSort();

@@ -41,16 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static T_Queue s_queue;
     static T_Decimals s_decimals;
     static L_PacketShell_Stock s_shell(&s_decimals);
-    static bool s_bShell = s_shell.Init();
-    if (!s_bShell) return 0;
+    static bool s_bShell = (vFuzzRequire(s_shell.Init(), "the stock shell did not start"), true);
+    (void)s_bShell;
     // A fresh store per input: what one input leaves must not hide another's fault.
     L_XnameCurStatus store;
-    if (!store.InitFirst()) return 0;
+    vFuzzRequire(store.InitFirst(), "no current-status store");
     store.bAddItemRow(aIdentity(0, 0x0B, "2330").data(), false);
     store.bAddItemRow(aIdentity(1, 0x0C, "6488").data(), false);
     store.bAddItemRow(aIdentity(3, 0x05, "03055").data(), false);
     store.bAddItemRow(aIdentity(95, 0x07, "M_0103").data(), true);
-    if (!store.InitTable()) return 0;
+    vFuzzRequire(store.InitTable(), "no current-status table");
     store.vSetMode(data[0] & 1 ? L_XnameCurStatus::kModeCreateRows : 0);
     store.vSetQueues(&s_queue, &s_queue, &s_queue, &s_queue, &s_queue);
     s_decimals.iDecimals = data[0] >> 1 & 3;
@@ -60,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<uint8_t[]> p(new uint8_t[n + 1]);
     p[0] = data[0];
     std::memcpy(p.get() + 1, data + 1, n);
+    vFuzzReached();
     s_shell.bProcess(&store, p.get() + 1, static_cast<uint16_t>(n));
     s_shell.bProcess(&store, p.get() + 1, static_cast<uint16_t>(n));
     return 0;

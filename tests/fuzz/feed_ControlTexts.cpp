@@ -3,6 +3,8 @@
 // no access outside the event.
 #include "feed/ControlTexts.h"
 
+#include "FuzzEntry.h"
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -12,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vResetControlTexts();
     std::unique_ptr<uint8_t[]> p(new uint8_t[size ? size : 1]);
     if (size) std::memcpy(p.get(), data, size);
+    vFuzzReached();
     iHandleLoginAnswer(p.get(), static_cast<int>(size));
     iHandleControlText(p.get(), static_cast<int>(size));
     // The control texts come in 21 and 37 bytes: most inputs are made one.

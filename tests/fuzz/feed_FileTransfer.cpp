@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     client.vSetPolicy(policy);
     // Packets of a 16-bit length and their bytes, as the frame reader hands them on.
     size_t u = 0;
+    vFuzzReached();
     for (int i = 0; i < 256 && u + 2 <= size; ++i) {
         const size_t n = std::min<size_t>(data[u] | data[u + 1] << 8, size - u - 2);
         std::unique_ptr<uint8_t[]> p(new uint8_t[n ? n : 1]);

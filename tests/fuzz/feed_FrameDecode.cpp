@@ -4,6 +4,8 @@
 #include "feed/FrameCodec.h"
 #include "foundation/LZO1X_Compressor.h"
 
+#include "FuzzEntry.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -12,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     static W_LZO1X_Compressor s_lzo;
-    static bool s_bInit = s_lzo.bInit();
+    static bool s_bInit = (vFuzzRequire(s_lzo.bInit(), "no LZO decompressor"), true);
     uint8_t byMode = data[0];
     ++data;
     --size;
@@ -32,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     return static_cast<int>(k);
                                 },
                                 [&] { return static_cast<int>(size - pos); }};
+    vFuzzReached();
     for (int i = 0; i < 100000 && pos < size; ++i) {
         auto e = r.eRead(src, (byMode & 2) != 0);
         if (e == W_FrameReader::READ_CLOSE) break;

@@ -8,6 +8,8 @@
 #include "feed/RelayRecord.h"
 #include "feed/UdpLink.h"
 
+#include "FuzzEntry.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const uint8_t* pPayload = nullptr;
     int iLength = 0;
+    vFuzzReached();
     if (eParseRelayRecord(p.get(), n, pPayload, iLength) == RELAY_OK &&
         (pPayload < p.get() || iLength < 0 || pPayload + iLength > p.get() + n))
         std::abort();

@@ -1,5 +1,7 @@
 // Any bytes read as zlib and LZO block streams, and as a data set through
 // them: reading must end cleanly with bounded memory.
+#include "FuzzEntry.h"
+
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -28,6 +30,7 @@ void vReadAll(const std::string& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     const std::string s(reinterpret_cast<const char*>(pData), uSize);
+    vFuzzReached();
     vReadAll<N_System::N_IO::C_ZlibInStream>(s);
     vReadAll<N_System::N_IO::C_LzoInStream>(s);
     return 0;

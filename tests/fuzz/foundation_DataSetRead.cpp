@@ -1,5 +1,7 @@
 // Any bytes read as a data set stream: the reader must fail cleanly, and
 // whatever it kept must write and read back the same.
+#include "FuzzEntry.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -9,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     C_DataSet ds;
+    vFuzzReached();
     bLoadDataSetFromBuffer(pData, uSize, ds);
     std::vector<uint8_t> vFirst, vSecond;
     vSaveDataSetToBuffer(vFirst, ds);

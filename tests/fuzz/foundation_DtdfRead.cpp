@@ -4,6 +4,8 @@
 #include "foundation/DataLink.h"
 #include "foundation/DyTableDataFileIO.h"
 
+#include "FuzzEntry.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     if (uSize < 1) return 0;
     int32_t minimum = static_cast<int32_t>(pData[0] % 4) * 20;
     W_DataLink list;
+    vFuzzReached();
     W_DyTableDataFileIO::bParse(pData + 1, static_cast<int64_t>(uSize - 1), list, nullptr, minimum);
     int64_t total = 0;
     for (const W_DataNode* n = list.pTail(); n; n = n->pPrev) {

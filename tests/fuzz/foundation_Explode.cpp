@@ -2,6 +2,8 @@
 // its buffers, whatever the stream holds.
 #include "foundation/Explode.h"
 
+#include "FuzzEntry.h"
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -10,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<unsigned char> work(kExplodeWorkSize);
     size_t pos = 0;
     size_t out = 0;
+    vFuzzReached();
     iExplode(
         [&](unsigned char* p, unsigned n) {
             size_t k = std::min<size_t>(n, size - pos);

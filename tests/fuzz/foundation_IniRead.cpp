@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vClearFuzzRoot();
     vPutFuzzFile("T.INI", data, size);
     std::string sFirst;
+    vFuzzReached();
     {
         C_IniFile f("T.INI");
         char buf[64];

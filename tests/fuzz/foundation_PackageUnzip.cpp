@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vPutFuzzFile("in.pkz", data, size);
     vPutFuzzFile("in.pkz.SIG", data, size < 64 ? size : 64);
     vSetPackagePublicKey("d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a");
+    vFuzzReached();
     bVerifyPackage("in.pkz");
     std::filesystem::create_directories(sFuzzNative("PKG"));
     bUnzipFileTo("in.pkz", "PKG\\");

@@ -4,6 +4,8 @@
 // and a reader's pass ends.
 #include "foundation/MulQueue.h"
 
+#include "FuzzEntry.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<unsigned char> v(static_cast<size_t>(iSize), 0);
     std::memcpy(v.data(), data + 2, std::min(size - 2, v.size()));
     MulQueue ring;
+    vFuzzReached();
     ring.vAttach(v.data(), iSize, false);
     // As the start-up does: the read position from the ring's own write position.
     ring.vSetReadPos(data[1] % 2 ? MulQueue::kHeader : static_cast<int>(ring.dwWritePos()));

@@ -1,5 +1,7 @@
 // Any bytes parsed as an XML document, every element walked and read, then
 // a few edits: nothing may read or write outside the text.
+#include "FuzzEntry.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -24,6 +26,7 @@ void vWalk(C_XmlDocument& doc, int iDepth) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     C_XmlDocument doc;
+    vFuzzReached();
     std::string sText(reinterpret_cast<const char*>(pData), uSize);
     bool bParsed = doc.bParseText(sText);
     if (!bParsed && doc.bFindElement()) std::abort();

@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vClearFuzzRoot();
     vPutFuzzFile("in.zip", data, size);
     std::vector<std::string> vNames;
+    vFuzzReached();
     N_Frame::bListZipEntries(".\\in.zip", vNames);
     for (size_t i = 0; i < vNames.size() && i < 8; ++i) {
         std::string s;

@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sFuzzRoot();
     // The first byte picks the layout.
     using namespace KIV;
+    vFuzzReached();
     switch (data[0] % 8) {
     case 0: vTry<HistoryFile<CommonRecord<short, 11>>>(data + 1, size - 1); break;
     case 1: vTry<HistoryFile<CommonRecord<long, 7>>>(data + 1, size - 1); break;

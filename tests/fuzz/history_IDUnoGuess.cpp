@@ -4,6 +4,8 @@
 #include "history/GuessTable.h"
 #include "history/IDUno.h"
 
+#include "FuzzEntry.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0 || size > 262144) return 0;
     void* p = const_cast<uint8_t*>(data);
+    vFuzzReached();
     if (FILE* f = ::fmemopen(p, size, "rb")) {
         C_IDUno table;
         if (table.bRead(f)) {

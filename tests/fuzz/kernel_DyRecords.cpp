@@ -7,6 +7,8 @@
 #include "kernel/DyPacketRecord.h"
 #include "kernel/PacketShellService.h"
 
+#include "FuzzEntry.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t n = static_cast<int32_t>(size);
 
     T_DyPacketRecord r;
+    vFuzzReached();
     if (r.bParse(p.get(), n)) {
         for (const T_DyPacketValue& v : r.vGetValues()) {
             const std::string b = v.oValue.sGetBytes();

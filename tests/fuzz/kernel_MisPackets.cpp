@@ -5,6 +5,8 @@
 
 #include "foundation/Channel.h"
 
+#include "FuzzEntry.h"
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -25,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<T_MisTickNotice> ticks;
     T_MisContext c{store, (byMode & 1) != 0, (byMode & 2) != 0, (byMode & 4) ? &changes : nullptr,
                    (byMode & 8) ? &ticks : nullptr, (byMode & 16) ? &s_orders : nullptr};
+    vFuzzReached();
     // Twice: the second pass finds the records the first one added.
     bDispatchMisPacket(c, p.get(), static_cast<uint16_t>(size));
     bDispatchMisPacket(c, p.get(), static_cast<uint16_t>(size));

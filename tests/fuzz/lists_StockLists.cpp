@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sFuzzRoot();
     const std::string sText(reinterpret_cast<const char*>(data + 1), std::min<size_t>(size - 1, 64));
     C_StockIDKey key;
+    vFuzzReached();
     if (key.bParse(sText) && key.bMakeIDText(key.m_tKey)) {
         C_StockIDKey again;
         again.bParse(key.m_sText);

@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sFuzzRoot();
     vPutFuzzFile("YLOAN/2330.TOI", data, size);
     std::vector<N_ApKernel::T_ChipMarginRecord> v;
+    vFuzzReached();
     const bool bRead = N_ApKernel::C_ChipAnalysisThread::bReadMarginFile("2330", v);
     const bool bWhole = size >= 10 + 62 && (size - 10) % 62 == 0;
     if (bRead != bWhole || v.size() != (bWhole ? (size - 10) / 62 : 0)) std::abort();

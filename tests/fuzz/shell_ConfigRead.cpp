@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sFuzzRoot();
     vClearFuzzRoot();
     vPutFuzzFile("CONFIG.DAT", data, size);
+    vFuzzReached();
     vCreateIniKeeper();
     g_tConfig = T_SystemConfig();
     g_tLan = T_LanSettings();

@@ -18,14 +18,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static C_DdeTopicMap s_map;
     static const std::string s_sPath = sFuzzRoot() + "/dde";
     static C_DdeServer s_server(s_map, s_sPath);
-    static bool s_bOpen = s_server.bOpen();
-    if (!s_bOpen) return 0;
+    static bool s_bOpen = (vFuzzRequire(s_server.bOpen(), "the DDE server did not open"), true);
+    (void)s_bOpen;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0) return 0;
+    vFuzzRequire(fd >= 0, "no socket");
     sockaddr_un a{};
     a.sun_family = AF_UNIX;
     std::memcpy(a.sun_path, s_sPath.c_str(), s_sPath.size() + 1);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+    vFuzzRequire(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0, "no connection to the DDE server");
+    {
+        vFuzzReached();
         s_server.vServeOnce(0);
         size_t u = 0;
         while (u < size) {

@@ -4,6 +4,8 @@
 #include "platform/SharedMemory.h"
 #include "shell/MemoryMapChannel.h"
 
+#include "FuzzEntry.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         return s_tRaw.bOpen("FuzzRingMemoryMap", C_MemoryMapChannel::kBlockSize);
     }();
-    if (!s_bOpen || size < 1) return 0;
+    vFuzzRequire(s_bOpen, "the rings did not open");
+    if (size < 1) return 0;
     uint8_t* pBlock = static_cast<uint8_t*>(s_tRaw.pView());
     const uint8_t byMode = data[0];
     ++data;
@@ -42,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::memcpy(pBlock, aw, sizeof(aw));
     }
     char ac[1024];
+    vFuzzReached();
     size_t n = 0, uFull = 0;
     for (int i = 0; i < 5000 && s_tReader.bGetNext(ac, byMode & 2 ? sizeof(ac) : 16, n, uFull); ++i) {
         if (n > sizeof(ac) || n > uFull) std::abort();

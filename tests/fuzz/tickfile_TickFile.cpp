@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const T_TickManagerFile params = tParams(static_cast<uint16_t>(1 + (data[0] & 15) * 40), 2 + (data[0] >> 4));
     vPutFuzzFile("TICK/1216/STK", data + 1, size - 1);
     std::vector<T_Key> vKeys;
+    vFuzzReached();
     {
         T_Access reader;
         if (reader.bSetPath("TICK", false) && reader.bOpen(T_Key{}, params)) {
