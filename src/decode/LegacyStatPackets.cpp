@@ -6,7 +6,9 @@
 #include "decode/NameTableRecords.h"
 #include "decode/OptionQuoteStore.h"
 #include "decode/StockNameLookup.h"
+#include "foundation/BugOut.h"
 
+#include <cstdint>
 #include <cstring>
 
 using N_LegacyBytes::i32;
@@ -139,12 +141,21 @@ int32_t iStatValue(int32_t iKind, const uint8_t* p) {
     return 0;
 }
 
+// A sum of server values for a 32-bit field: beyond its range it keeps the
+// nearest end, with a trace line.
+int32_t lStatSum(int64_t ll, const char* pszWhat) {
+    if (ll >= INT32_MIN && ll <= INT32_MAX) return static_cast<int32_t>(ll);
+    const int32_t l = ll > 0 ? INT32_MAX : INT32_MIN;
+    iBugOut(0, "[LegacyStat] %s %lld is outside 32 bits: %d kept", pszWhat, static_cast<long long>(ll), l);
+    return l;
+}
+
 // The sum of the minute B values of five-minute slot d (slot 0: minute 0).
 int32_t lFiveSumB(const T_WeightedMinute& t, int d) {
     if (d == 0) return t.al[1][0];
-    int32_t l = 0;
-    for (int i = 5 * d - 4; i <= 5 * d && i < kMinuteSlots; ++i) l += t.al[1][i];
-    return l;
+    int64_t ll = 0;
+    for (int i = 5 * d - 4; i <= 5 * d && i < kMinuteSlots; ++i) ll += t.al[1][i];
+    return lStatSum(ll, "five-minute B sum");
 }
 
 // 0x03: weighted-index B per minute ('V') or its current total ('v').
@@ -223,7 +234,7 @@ int32_t iWeightedMinute(int32_t iKind, const uint8_t* p) {
         T_WeightedFive& tf = *s->pWghFive;
         if (STAT_STORE(tf.al[0][f], a)) tf.byChange |= 0x1;
         if (b != tf.al[1][f]) {
-            tf.al[1][f] += b;
+            tf.al[1][f] = lStatSum(static_cast<int64_t>(tf.al[1][f]) + b, "five-minute B");
             tf.byChange |= 0x2;
         }
         STAT_RAISE(tf.cHigh, f);
@@ -339,9 +350,15 @@ bool bStatLength(uint8_t by, int32_t n, bool& bKnown) {
     case 0x02: case 0x03: return n == 8;
     case 0x04: case 'U': return n == 7 || n == 8;
     case 0x05: return n == 10;
-    case 0x0A: case 'W': return n == 10 || n == 11;
-    case 0x0B: case '9': return n == 38 || n == 39;
-    case 0x0C: case 'A': return n == 26 || n == 27;
+    // 'W', '9' and 'A' are ignored in either length; the handlers of 0x0A,
+    // 0x0B and 0x0C read to the last byte of the longer one (B at 7-10, the
+    // ninth series at 35-38, t at 23-26), so the shorter one is refused.
+    case 'W': return n == 10 || n == 11;
+    case '9': return n == 38 || n == 39;
+    case 'A': return n == 26 || n == 27;
+    case 0x0A: return n == 11;
+    case 0x0B: return n == 39;
+    case 0x0C: return n == 27;
     case 'G': return n == 19;
     case 'i': return n == 9;
     case 'w': return n == 9;

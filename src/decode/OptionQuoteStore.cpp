@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -101,6 +102,18 @@ bool bIsContractExpired(const uint8_t* pKey, int iSettleDay) {
     return t.iMonth > month || (t.iMonth == month && t.iDay > iSettleDay);
 }
 
+namespace {
+// A limit of a reference price near the end of 32 bits keeps that end, with
+// a trace line (the record's fields are 32-bit).
+int32_t lOptionLimit(int64_t ll, const T_OptionQuote& q) {
+    if (ll >= INT32_MIN && ll <= INT32_MAX) return static_cast<int32_t>(ll);
+    const int32_t l = ll > 0 ? INT32_MAX : INT32_MIN;
+    iBugOut(0, "[OptionQuote] %.7s limit %lld of the reference price %d is outside 32 bits: %d kept",
+            reinterpret_cast<const char*>(q.abKey), static_cast<long long>(ll), q.lRefPrice, l);
+    return l;
+}
+}  // namespace
+
 void vResetOptionQuote(T_OptionQuote& q) {
     std::memset(q.alValue12, 0, sizeof q.alValue12);
     if (q.lLastClose != 0)
@@ -109,9 +122,9 @@ void vResetOptionQuote(T_OptionQuote& q) {
         q.lRefPrice = q.alDay40[0];
     const int32_t r = q.lRefPrice;
     if (r != 0) {
-        const int32_t x = static_cast<int32_t>(std::floor((r / 100) * 0.07));
-        q.lUpLimit = r + 100 * x;
-        q.lDownLimit = r - 100 * x;
+        const int64_t x = static_cast<int64_t>(std::floor((r / 100) * 0.07));
+        q.lUpLimit = lOptionLimit(int64_t{r} + 100 * x, q);
+        q.lDownLimit = lOptionLimit(int64_t{r} - 100 * x, q);
     } else {
         q.lUpLimit = q.lDownLimit = 0;
     }

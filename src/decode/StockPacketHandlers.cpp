@@ -13,6 +13,7 @@
 #include "foundation/DynamicTable.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 using namespace N_XnameRow;
@@ -105,6 +106,16 @@ void vClearTrialMatch(uint8_t* row, const char* pszWho, uint16_t wClass, uint16_
     vSet32(row, kTrialVolume, 0);
 }
 
+// A side's volume grows by a trade's volume; past 32 bits it keeps the top,
+// with a trace line.
+int32_t iTradeSideSum(int32_t iSide, int32_t iAdd, const char* pszWho, uint16_t wCode) {
+    const int64_t ll = int64_t{iSide} + iAdd;
+    if (ll <= INT32_MAX && ll >= INT32_MIN) return static_cast<int32_t>(ll);
+    const int32_t i = ll > 0 ? INT32_MAX : INT32_MIN;
+    iBugOut(0, "[%s] Uno : %x side volume %lld is outside 32 bits, %d kept", pszWho, wCode, static_cast<long long>(ll), i);
+    return i;
+}
+
 // The common road of "V", "v" and 0x96.
 bool bTradeVolume(const T_ShellContext& c, const uint8_t* body, uint16_t len, uint16_t wCode, bool bAtAsk,
                   uint32_t dwSequence, uint16_t wTime, int32_t iTotal, const char* pszWho) {
@@ -127,7 +138,7 @@ bool bTradeVolume(const T_ShellContext& c, const uint8_t* body, uint16_t len, ui
             vSet32(row, kTotalVolume, iTotal);
             vSet32(row, kTickVolume, diff);
             const int32_t side = bAtAsk ? kOuterVolume : kInnerVolume;
-            vSet32(row, side, i32(row, side) + diff);
+            vSet32(row, side, iTradeSideSum(i32(row, side), diff, pszWho, wCode));
             row[kSide] = bAtAsk ? kSideAsk : kSideBid;
         } else {
             vSet32(row, kTickVolume, 0);
@@ -141,7 +152,13 @@ bool bTradeVolume(const T_ShellContext& c, const uint8_t* body, uint16_t len, ui
         dwSequence = u16(row, kTickCount);
     }
     vPushCount(row, static_cast<uint32_t>(u16(row, kTickCount)) + 1);
-    vSet32(row, kSequence, i32(row, kSequence) + 1);
+    // The sequence holds the packet's u32: it grows by 1 and stays at the
+    // top of that range.
+    const uint32_t dwAt = static_cast<uint32_t>(i32(row, kSequence));
+    if (dwAt == UINT32_MAX)
+        iBugOut(0, "[%s] Type = %x, Uno : %x sequence %u at its end, kept", pszWho, c.tClass.wClass, wCode, dwAt);
+    else
+        vSet32(row, kSequence, static_cast<int32_t>(dwAt + 1));
     vSet16(row, kLastTime, wTime);
     if (b95)
         vPushTickNotice(c, row, {wTime, 0, 0, i32(row, kBid), i32(row, kInnerVolume), dwSequence, kTickNoticeLive});

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -111,7 +112,9 @@ bool W_TCP_FileClient::bRecvTransInfo(const uint8_t* p, int iLength) {
     if (bLocalTimes(m_sTransNative + ".part", ullW, llSize) || bLocalTimes(m_sTransNative, ullW, llSize)) {
         if (bSameTime(ullW, m_tTrans.ullWrite) && llSize == m_tTrans.iSize) return bSendTransPosition(0, 0);
         if (!bSameTime(ullW, m_tTrans.ullWrite)) {
-            m_tTrans.iLength = m_tTrans.iLength > 0 ? m_tTrans.iOffset + m_tTrans.iLength : m_tTrans.iSize;
+            // Offset and length from the server: a sum past 32 bits wants the whole size.
+            const int64_t llEnd = int64_t{m_tTrans.iOffset} + m_tTrans.iLength;
+            m_tTrans.iLength = m_tTrans.iLength > 0 && llEnd <= INT32_MAX ? static_cast<int32_t>(llEnd) : m_tTrans.iSize;
             m_tTrans.iOffset = 0;
         }
     }
@@ -136,13 +139,25 @@ bool W_TCP_FileClient::bOpenTransFd() {
 
 bool W_TCP_FileClient::OpenTrans(int32_t iPosition, int32_t iRemaining) {
     if (m_iTransFd >= 0) ::close(std::exchange(m_iTransFd, -1));
+    // The size and position come from the server: a size below 0, or a
+    // position below 0 (other than -1, the local length) or past the size,
+    // is refused before any file is made.
+    if (m_tTrans.iSize < 0 || iPosition < -1 || iPosition > m_tTrans.iSize) {
+        iBugOut(0, "WTFC %s refused [%s]: position %d of size %d", m_sName.c_str(), m_sTransName.c_str(), iPosition,
+                m_tTrans.iSize);
+        bSendTransPosition(0, 0);
+        m_tTrans.iOffset = 0;
+        return false;
+    }
     if (m_sTransNative.empty() || !bOpenTransFd()) {
         bSendTransPosition(0, 0);
         m_tTrans.iOffset = 0;
         return false;
     }
     struct stat st;
-    if (iPosition == -1) iPosition = ::fstat(m_iTransFd, &st) == 0 ? static_cast<int32_t>(st.st_size) : 0;
+    if (iPosition == -1)
+        iPosition = ::fstat(m_iTransFd, &st) == 0 ? static_cast<int32_t>(std::min<off_t>(st.st_size, INT32_MAX)) : 0;
+    // Both at least 0 here: the difference fits.
     if (iRemaining == -1) iRemaining = m_tTrans.iSize - iPosition;
     if (iRemaining < 0 || iPosition < 0) {
         iPosition = 0;
@@ -168,6 +183,12 @@ bool W_TCP_FileClient::bRecvTransData(const uint8_t* p, int iLength) {
         return true;
     }
     if (iOffset < m_tTrans.iOffset) return true;
+    if (int64_t{m_tTrans.iOffset} + n > INT32_MAX) {
+        iBugOut(0, "WTFC %s refused a chunk of [%s] past 32 bits at %d", m_sName.c_str(), m_sTransName.c_str(),
+                m_tTrans.iOffset);
+        bSendTransPosition(m_tTrans.iOffset, 0);
+        return false;
+    }
     for (int iTry = 0; iTry < kChunkWriteTries; ++iTry) {
         if (m_iTransFd < 0 && !bOpenTransFd()) break;
         ssize_t w = ::pwrite(m_iTransFd, p + 7, static_cast<size_t>(n), m_tTrans.iOffset);

@@ -1,6 +1,7 @@
 // The legacy statistics, option and fixed-price packets: each packet's
 // target bytes in the market statistics tables and the option quotes, with
 // their change bits, highest slots and change counters.
+#include "../kernel/TraceCapture.h"
 #include "LegacyFixture.h"
 #include "LegacyPacketBuilder.h"
 
@@ -167,6 +168,62 @@ TEST_F(LegacyStatPacketsTest, StatisticsPacketsFillTheirTables) {
         SCOPED_TRACE(c.pszWhat);
         EXPECT_EQ(c.oPacket.iRun(), c.iResult);
         c.fnCheck();
+    }
+}
+
+// Each length the dispatch takes against the last byte its handler reads:
+// 0x0A, 0x0B and 0x0C read to the end of their longer form, the ignored
+// 'W', '9' and 'A' take both. Exact-size packets, so that a sanitizer
+// build catches a read past one.
+TEST_F(LegacyStatPacketsTest, EveryLengthTakenHoldsTheHandlersLastRead) {
+    struct T_Case {
+        uint8_t byType;
+        int32_t iLength;
+        int32_t iResult;
+    };
+    const T_Case cases[] = {
+        {0x01, 6, -2}, {0x01, 7, 1},   {0x02, 7, -2},  {0x02, 8, 1},   {0x03, 7, -2},  {0x03, 8, 0},
+        {0x0A, 10, -2}, {0x0A, 11, 1}, {'W', 10, 1},   {'W', 11, 1},   {0x0B, 38, -2}, {0x0B, 39, 1},
+        {'9', 38, 1},  {'9', 39, 1},   {0x0C, 26, -2}, {0x0C, 27, 1},  {'A', 26, 1},   {'A', 27, 1},
+        {'G', 18, -2}, {'G', 19, 0},   {'w', 9, 1},    {'a', 13, 1},   {0xA1, 36, 1},  {0xA1, 35, -2},
+    };
+    for (const T_Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << int(c.byType) << " length " << c.iLength);
+        // Minute 1 where the packet has a minute; 'G' names no group.
+        std::vector<uint8_t> v(static_cast<size_t>(c.iLength), 0);
+        v[0] = c.byType;
+        if (c.iLength > 2) v[c.byType == 0x02 || c.byType == 0x03 ? 2 : 1] = 1;
+        if (c.byType == 0x02) v[1] = 'B';
+        EXPECT_EQ(iProcessLegacyPacket(v.data(), c.iLength), c.iResult);
+    }
+}
+
+// Sums of server values into a 32-bit field keep its end, with a trace line.
+TEST_F(LegacyStatPacketsTest, SumsOfServerValuesKeepTheEndOf32Bits) {
+    struct T_Case {
+        const char* pszWhat;
+        std::vector<C_Packet> aPackets;
+        std::function<int32_t()> fnValue;
+        int32_t lExpected;
+    };
+    const std::vector<T_Case> cases = {
+        {"0x0A: five-minute B grows by each minute's B", {P(0x0A).w(1).l(0).l(0x70000000), P(0x0A).w(2).l(0).l(0x60000000)},
+         [] { return +rListed().pWghFive->al[1][1]; }, INT32_MAX},
+        {"0x0A: and below", {P(0x0A).w(1).l(0).l(INT32_MIN + 5), P(0x0A).w(2).l(0).l(-10)},
+         [] { return +rListed().pWghFive->al[1][1]; }, INT32_MIN},
+        {"0x03 'V': the five-minute B is the sum of its minutes", {P(0x03, 'V').w(1).l(0x70000000), P(0x03, 'V').w(2).l(0x70000000)},
+         [] { return +rListed().pWghFive->al[1][1]; }, INT32_MAX},
+        {"0x03 'v': the current second value is the same sum", {P(0x03, 'V').w(1).l(0x70000000), P(0x03, 'V').w(2).l(0x70000000), P(0x03, 'v').w(2).l(1)},
+         [] { return +rListed().pTotals->lSecond; }, INT32_MAX},
+    };
+    for (const T_Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        std::memset(rListed().pWghMinute, 0, sizeof *rListed().pWghMinute);
+        std::memset(rListed().pWghFive, 0, sizeof *rListed().pWghFive);
+        C_TraceCapture trace;
+        for (const C_Packet& p : c.aPackets) EXPECT_EQ(p.iRun(), 1);
+        EXPECT_EQ(c.fnValue(), c.lExpected);
+        EXPECT_TRUE(trace.bHasLineStarting("[LegacyStat]"));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "../kernel/TraceCapture.h"
 #include "DecodeTestRoot.h"
 
 #include "decode/OptionQuoteStore.h"
@@ -104,6 +105,32 @@ TEST_F(OptionQuoteStoreTest, DailyResetTakesTheLastCloseAndRecomputesTheLimits) 
     vResetOptionQuote(q);
     EXPECT_EQ(+q.lUpLimit, 0);
     EXPECT_EQ(+q.lDownLimit, 0);
+}
+
+// The limits of a reference price near either end of 32 bits keep that end
+// (the record's fields are 32-bit), with a trace line.
+TEST_F(OptionQuoteStoreTest, LimitsOfAReferenceNearTheEndOf32BitsKeepTheEnd) {
+    struct T_Case {
+        int32_t lLastClose, lUp, lDown;
+        bool bTraced;
+    };
+    const T_Case cases[] = {
+        {INT32_MAX - 15, INT32_MAX, 1997159832, true},
+        {2000000000, 2140000000, 1860000000, false},
+        {INT32_MIN + 8, INT32_MIN, -1997159740, true},
+        {-2000000000, -2140000100, -1859999900, false},  // 0.07 lies a little above 7 / 100
+    };
+    for (const T_Case& c : cases) {
+        SCOPED_TRACE(c.lLastClose);
+        T_OptionQuote q{};
+        q.lLastClose = c.lLastClose;
+        C_TraceCapture trace;
+        vResetOptionQuote(q);
+        EXPECT_EQ(+q.lRefPrice, c.lLastClose);
+        EXPECT_EQ(+q.lUpLimit, c.lUp);
+        EXPECT_EQ(+q.lDownLimit, c.lDown);
+        EXPECT_EQ(trace.bHasLineStarting("[OptionQuote]"), c.bTraced);
+    }
 }
 
 TEST_F(OptionQuoteStoreTest, QuotesAreKeyedBySeriesTypeAndStrike) {

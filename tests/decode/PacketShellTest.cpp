@@ -1,3 +1,4 @@
+#include "../kernel/TraceCapture.h"
 #include "DecodeTestRoot.h"
 #include "feed/RequestPackets.h"
 
@@ -229,6 +230,37 @@ TEST_F(PacketShellTest, TickNoticeMatchesTheTickFileReader) {
     EXPECT_EQ(iGet32(row, kSequence), 70001);
     EXPECT_EQ(iGet32(row, 110), 8);
     EXPECT_EQ(iGet32(m_tick.blocks[1].data(), 34), 70000);
+}
+
+// The sequence holds the packet's u32 and grows by 1 after it is set; a
+// side's volume grows by the trade. Neither wraps: at the end of its range
+// it is kept, with a trace line.
+TEST_F(PacketShellTest, VolumeTickSequenceAndSideKeepTheirRange) {
+    struct T_Case {
+        const char* pszWhat;
+        uint32_t dwSequence;
+        int32_t iOuter;
+        uint32_t dwExpectedSequence;
+        int32_t iExpectedOuter;
+        bool bTraced;
+    };
+    const T_Case cases[] = {
+        {"sequence past 31 bits", 0x7FFFFFFFu, 0, 0x80000000u, 20, false},
+        {"sequence at the end of 32 bits", 0xFFFFFFFFu, 0, 0xFFFFFFFFu, 20, true},
+        {"side volume at the end of 32 bits", 5, INT32_MAX - 5, 6, INT32_MAX, true},
+    };
+    for (const T_Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        uint8_t* row = p2330();
+        std::memset(row + kIdentitySize, 0, kDataSize);
+        vSet32(row, 114, c.iOuter);
+        C_TraceCapture trace;
+        ASSERT_TRUE(bFeed(B().b(0x96).w(kCode2330).b(0).d(static_cast<int32_t>(c.dwSequence)).w(33010).d(20).v));
+        EXPECT_EQ(static_cast<uint32_t>(iGet32(row, kSequence)), c.dwExpectedSequence);
+        EXPECT_EQ(iGet32(row, 114), c.iExpectedOuter);
+        EXPECT_EQ(iGet32(row, kTotalVolume), 20);
+        EXPECT_EQ(trace.vLines().size(), c.bTraced ? 1u : 0u);
+    }
 }
 
 TEST_F(PacketShellTest, Class95VolumeTick) {

@@ -1,6 +1,7 @@
 // Files both ways, the remote-command fence and packet replay.
 #include "FeedPeer.h"
 #include "../foundation/TempDataRoot.h"
+#include "../kernel/TraceCapture.h"
 
 #include "foundation/FileTime.h"
 
@@ -137,6 +138,40 @@ TEST_F(FileClientFiles, LocalCopiesDecideWhereTheTransferStarts) {
         }
         std::filesystem::remove(sAt("f.dat"));
     }
+}
+
+// Size and position come from the server: a size below 0, or a position
+// below 0 (other than -1) or past the size, is refused with a trace line
+// before any file is made.
+TEST_F(FileClientFiles, ASizeOrPositionOutOfRangeIsRefused) {
+    struct T_Case {
+        const char* pszName;
+        int32_t iOffset, iLength, iSize;
+    } cases[] = {
+        {"size below 0", 0, 10, -1},
+        {"position below -1", -2, 10, 10},
+        {"position past the size", 11, -1, 10},
+        {"position far past a negative size", 0x785D0300, -1, static_cast<int32_t>(0xDEFFFFFFu)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        C_TraceCapture trace;
+        bDispatch(vRequest(c.iOffset, c.iLength, c.iSize, "r.dat"));
+        // Nothing is wanted, and the request is answered as not open.
+        EXPECT_EQ(vReply(), vPos(5, 0, 0));
+        EXPECT_EQ(vReply(), (V{6, 0}));
+        EXPECT_FALSE(m_pClient->bTransOpen());
+        EXPECT_FALSE(bExists("r.dat.part"));
+        EXPECT_TRUE(trace.bHasLineStarting("WTFC abc refused [r.dat]"));
+    }
+    // A position at the size itself is taken: the file is whole at once.
+    C_TraceCapture trace;
+    bDispatch(vRequest(4, -1, 4, "z.dat"));
+    EXPECT_EQ(vReply(), vPos(5, 4, 0));
+    EXPECT_EQ(vReply(), (V{6, 0}));
+    EXPECT_TRUE(bExists("z.dat"));
+    EXPECT_FALSE(trace.bHasLineStarting("WTFC abc refused"));
+    EXPECT_FALSE(m_pClient->bTransOpen());
 }
 
 TEST_F(FileClientFiles, ChunkForALaterOffsetAsksForAResend) {

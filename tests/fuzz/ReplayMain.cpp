@@ -1,8 +1,9 @@
 // Runs fuzz inputs without libFuzzer: every file named, or every file of a
-// folder named, goes once through the target's entry point. The run fails
-// when no input reached the decoder that the target fuzzes.
+// folder named (in name order), goes once through the target's entry point.
+// The run fails when no input reached the decoder that the target fuzzes.
 #include "FuzzEntry.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -28,8 +29,13 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path p(argv[i]);
         if (std::filesystem::is_directory(p)) {
+            // In name order: a finding that takes several inputs in turn
+            // (a target that keeps its state) is committed as name-1, name-2...
+            std::vector<std::filesystem::path> aFiles;
             for (const auto& e : std::filesystem::recursive_directory_iterator(p))
-                if (e.is_regular_file()) vRunFile(e.path()), ++iRuns;
+                if (e.is_regular_file()) aFiles.push_back(e.path());
+            std::sort(aFiles.begin(), aFiles.end());
+            for (const auto& f : aFiles) vRunFile(f), ++iRuns;
         } else {
             vRunFile(p);
             ++iRuns;
