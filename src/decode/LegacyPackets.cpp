@@ -19,6 +19,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
@@ -326,6 +327,14 @@ int32_t iYesterdayVolume(int32_t iKind, const uint8_t* p, int32_t n) {
 
 // ----- trades -----
 
+int32_t lLegacyVolume(int64_t ll, int32_t iKind, uint16_t wCode, const char* pszWhat) {
+    if (ll >= INT32_MIN && ll <= INT32_MAX) return static_cast<int32_t>(ll);
+    const int32_t l = ll > 0 ? INT32_MAX : INT32_MIN;
+    iBugOut(0, "[Legacy] kind %d code %u: %s %lld is outside 32 bits, %d kept", iKind, wCode, pszWhat,
+            static_cast<long long>(ll), l);
+    return l;
+}
+
 int32_t iTrade(int32_t iKind, uint16_t wCode, bool bAtAsk, uint32_t dwTick, uint16_t wTime, int32_t lTotal) {
     C_CUR_STATUS* pRow = pRowOf(iKind, wCode);
     const int32_t lTime = wTime < 21600 ? wTime + 64800 : wTime;
@@ -341,12 +350,14 @@ int32_t iTrade(int32_t iKind, uint16_t wCode, bool bAtAsk, uint32_t dwTick, uint
             }
             return 0;
         }
-        const int32_t d = lTotal - r.lTotalVolume;
+        // Volumes from the server: the difference and the side's sum are
+        // 32-bit fields, kept at their end with a trace line.
+        const int32_t d = lLegacyVolume(int64_t{lTotal} - r.lTotalVolume, iKind, wCode, "trade volume");
         if (bAtAsk) {
-            r.lOuterVolume += d;
+            r.lOuterVolume = lLegacyVolume(int64_t{r.lOuterVolume} + d, iKind, wCode, "outer volume");
             r.wTickKind = 12;
         } else {
-            r.lInnerVolume += d;
+            r.lInnerVolume = lLegacyVolume(int64_t{r.lInnerVolume} + d, iKind, wCode, "inner volume");
             r.wTickKind = 11;
         }
         r.lCurVolume = d;

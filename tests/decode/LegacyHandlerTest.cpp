@@ -328,6 +328,36 @@ TEST_F(LegacyHandlerTest, TradesFillTheRowTheTickAndTheLatestCopy) {
     EXPECT_EQ(+rRow(3, 31).lOuterVolume, 50);
 }
 
+// The server's totals: the trade's volume (the difference of two totals)
+// and the side's sum are 32-bit fields, kept at their end with a trace line.
+TEST_F(LegacyHandlerTest, TradeVolumesKeepTheEndOf32Bits) {
+    struct T_Case {
+        const char* pszWhat;
+        int32_t lTotalBefore, lSideBefore;
+        bool bAtAsk;
+        int32_t lTotal, lCur, lSide;
+        bool bTraced;
+    };
+    const T_Case cases[] = {
+        {"outer sum", 0, INT32_MAX - 256, true, 1000, 1000, INT32_MAX, true},
+        {"inner sum", 0, INT32_MAX - 256, false, 1000, 1000, INT32_MAX, true},
+        {"difference from a negative total", -2000000000, 0, true, 2000000000, INT32_MAX, INT32_MAX, true},
+        {"within range", 100, 50, true, 300, 200, 250, false},
+    };
+    for (const T_Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        T_CUR_STATUS& r = rRow(0, 2).rRecord();
+        r.lTotalVolume = c.lTotalBefore;
+        r.lOuterVolume = r.lInnerVolume = c.lSideBefore;
+        C_TraceCapture trace;
+        EXPECT_EQ(P(0x96).w(2).b(c.bAtAsk ? 0 : 1).l(2).w(33010).l(c.lTotal).iRun(), 1);
+        EXPECT_EQ(+r.lTotalVolume, c.lTotal);
+        EXPECT_EQ(+r.lCurVolume, c.lCur);
+        EXPECT_EQ(c.bAtAsk ? +r.lOuterVolume : +r.lInnerVolume, c.lSide);
+        EXPECT_EQ(trace.bHasLineStarting("[Legacy] kind 0 code 2"), c.bTraced);
+    }
+}
+
 TEST_F(LegacyHandlerTest, TicksAreStoredOnlyUnderTheSaveSwitchAndTheSelection) {
     ASSERT_EQ(oPrice(0, 't', 1, 1000).iRun(), 1);
     ASSERT_EQ(oPrice(0, 't', 3, 3000).iRun(), 1);
