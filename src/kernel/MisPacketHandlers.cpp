@@ -229,10 +229,18 @@ bool bOnSequence(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (c.pTicks) {
         T_MisTickNotice n{};
         std::memcpy(&n, q + 11, 18);
-        const int32_t iLast = r->ai[MF_LAST_TIME];
+        // The record's last time comes from the server: the day it names is
+        // found in 64 bits, and a tick time past 32 bits is not sent on.
+        const int64_t llLast = r->ai[MF_LAST_TIME];
         int64_t llTime = wFolded;
-        if (iLast) llTime += iLast - (((iLast - 18000) % 86400 + 86400) % 86400) + 18000;
+        if (llLast) llTime += llLast - (((llLast - 18000) % 86400 + 86400) % 86400) + 18000;
         if (wFolded >= 1 && wFolded <= 21599) llTime += 64800;
+        if (llTime < INT32_MIN || llTime > INT32_MAX) {
+            iBugOut(0, "[MisPacket] %08X: tick time %lld of the last time %lld is outside 32 bits, no tick", dwKey,
+                    static_cast<long long>(llTime), static_cast<long long>(llLast));
+            vAnnounce(c, dwKey, iStrike, q[10]);
+            return true;
+        }
         n.dwKey = dwKey;
         n.iStrike = iStrike;
         n.byCallPut = q[10];

@@ -1,4 +1,5 @@
 #include "kernel/MisPacketHandlers.h"
+#include "TraceCapture.h"
 
 #include "foundation/Channel.h"
 #include "kernel/DyFieldNames.h"
@@ -179,6 +180,30 @@ TEST_F(MisHandlers, TradeSideOpenHighLowAndTickNotice) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->ai[MF_PRICE], 1000);
     EXPECT_EQ(p->ai[MF_TOTAL_VOLUME], 10);
+}
+
+// A sequence tick takes its day from the record's last time, which comes
+// from the server: a last time near the end of 32 bits sends no tick, with
+// a trace line, and the record still takes the packet.
+TEST_F(MisHandlers, ASequenceTickOfALastTimeAtTheEndOf32BitsIsNotSent) {
+    struct T_Case {
+        int32_t iLast;
+        uint16_t wFolded;
+        bool bTick;
+    };
+    for (const T_Case& c : {T_Case{INT32_MIN + 1792, 30000, false}, T_Case{INT32_MAX - 100, 65000, false},
+                            T_Case{INT32_MIN + 1792, 600, true}, T_Case{1700000000, 30000, true}}) {
+        SCOPED_TRACE(c.iLast);
+        m_vTicks.clear();
+        ASSERT_TRUE(bFeed(B().w(52).d(int32_t(kKey)).d(c.iLast).v));
+        ASSERT_EQ(rRecord().ai[MF_LAST_TIME], c.iLast);
+        C_TraceCapture trace;
+        // Code 2318: key, strike, call/put, folded time, price at 21, sequence at 29.
+        ASSERT_TRUE(bFeed(B().w(2318).d(int32_t(kKey)).d(0).b(0).w(c.wFolded).fill(8, 0).d(1000).fill(4, 0).w(5).v));
+        EXPECT_EQ(m_vTicks.size(), c.bTick ? 1u : 0u);
+        EXPECT_EQ(trace.bHasLineStarting("[MisPacket]"), !c.bTick);
+        EXPECT_EQ(rRecord().wTickCounter, 6);
+    }
 }
 
 TEST_F(MisHandlers, ScaledTickPricesStayInRange) {
