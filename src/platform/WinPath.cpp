@@ -107,6 +107,9 @@ bool bOutsidePath(std::string_view sName, std::string& sNative) {
     auto realRoot = std::filesystem::weakly_canonical(root, ec);
     std::string r = real.string(), rr = realRoot.string();
     if (r != rr && r.compare(0, rr.size() + 1, rr + "/") != 0) return false;
+    // The root itself is no name inside it: "." would make "<root>.part" a
+    // sibling of the data root.
+    if (std::filesystem::weakly_canonical(path, ec) == realRoot) return false;
     sNative = path;
     return true;
 }

@@ -20,8 +20,9 @@ std::string sDataRoot();
 std::string sNativePath(std::string_view sWinPath);
 
 // A name that came from outside (a packet, a remote command, a file). Fails
-// for absolute names, drive letters, ".." components and names that reach
-// outside the data root through a link. On success sNative is the path.
+// for absolute names, drive letters, ".." components, names that reach
+// outside the data root through a link and names of the root itself (".").
+// On success sNative is the path.
 bool bOutsidePath(std::string_view sName, std::string& sNative);
 
 // fopen on a program path.

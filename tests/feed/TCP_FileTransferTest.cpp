@@ -215,7 +215,8 @@ TEST_F(FileClientFiles, EmptyFileIsDeletedAndPartialKeptForResume) {
 }
 
 TEST_F(FileClientFiles, ServerNamesStayInsideTheDataRoot) {
-    for (const char* psz : {"..\\..\\x", "c:\\windows\\x", "/etc/x", "a\\..\\..\\x"}) {
+    // "." and "a\\..": the root itself, whose ".part" would be its sibling.
+    for (const char* psz : {"..\\..\\x", "c:\\windows\\x", "/etc/x", "a\\..\\..\\x", ".", "a\\.."}) {
         SCOPED_TRACE(psz);
         bDispatch(vRequest(0, 4, 4, psz));
         EXPECT_EQ(vReply(), (V{6, 0}));
@@ -225,6 +226,7 @@ TEST_F(FileClientFiles, ServerNamesStayInsideTheDataRoot) {
         EXPECT_EQ(vReply(), (V{9, 0}));
     }
     EXPECT_FALSE(std::filesystem::exists("/etc/x.part"));
+    EXPECT_FALSE(std::filesystem::exists(m_sRoot + ".part"));
 }
 
 TEST_F(FileClientFiles, FileGoesToTheServerInPacedChunks) {

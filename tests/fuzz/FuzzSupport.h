@@ -15,13 +15,16 @@
 #include <string>
 
 namespace N_FuzzRoot {
-// A watcher process removes the folder once this process is gone, however
-// it ended (a sanitizer's report, a signal, a kill): it waits on a pipe
-// whose only writer is this process, then runs rm. It is prepared before
-// the fork so that the child only reads and execs.
+// A watcher process removes the folder, and the shared objects of the
+// targets that scope them by this process ("tq-fuzz.<pid>." in /dev/shm),
+// once this process is gone, however it ended (a sanitizer's report, a
+// signal, a kill): it waits on a pipe whose only writer is this process,
+// then runs rm. All is prepared before the fork, so that the child only
+// reads and execs.
 inline void vWatchRoot(const std::string& sRoot) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    const std::string sPid = std::to_string(::getpid());
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[1]);
@@ -30,7 +33,8 @@ inline void vWatchRoot(const std::string& sRoot) {
         char c;
         while (::read(fds[0], &c, 1) != 0) {
         }
-        ::execl("/bin/rm", "rm", "-rf", "--", sRoot.c_str(), static_cast<char*>(nullptr));
+        ::execl("/bin/sh", "sh", "-c", "rm -rf -- \"$0\" /dev/shm/tq-fuzz.\"$1\".*", sRoot.c_str(), sPid.c_str(),
+                static_cast<char*>(nullptr));
         ::_exit(0);
     }
     ::close(fds[0]);

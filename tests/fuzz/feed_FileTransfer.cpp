@@ -2,13 +2,15 @@
 // directions, remote commands, keep-alives, data batches), fed to the
 // client's dispatcher one packet at a time with no server attached: every
 // packet is refused or handled within its bytes, and files land only in
-// the data root. Remote commands are refused by the policy, as by default.
+// the data root, never beside it. Remote commands are refused by the
+// policy, as by default.
 #include "feed/TCP_FileClient.h"
 
 #include "FuzzSupport.h"
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -46,5 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         u += 2 + n;
     }
     client.vClose();
+    // Nothing lands beside the data root (a name of the root itself would
+    // make "<root>.part").
+    std::error_code ec;
+    if (std::filesystem::exists(sFuzzRoot() + ".part", ec)) std::abort();
     return 0;
 }

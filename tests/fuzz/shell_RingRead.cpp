@@ -4,7 +4,7 @@
 #include "platform/SharedMemory.h"
 #include "shell/MemoryMapChannel.h"
 
-#include "FuzzEntry.h"
+#include "FuzzSupport.h"
 
 #include <unistd.h>
 
@@ -16,6 +16,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool s_bScoped = [] {
+        // The root's watcher also removes the shared objects of this scope.
+        sFuzzRoot();
         N_Platform::vSetSharedObjectScope("tq-fuzz." + std::to_string(::getpid()) + ".");
         return true;
     }();

@@ -44,7 +44,9 @@ TEST_F(WinPathTest, OutsideNamesStayInsideTheRoot) {
         {"..\\etc\\passwd", false},   {"SYSTEM\\..\\..\\x", false},
         {"/etc/passwd", false},       {"\\etc\\passwd", false},
         {"C:\\WINDOWS\\X", false},    {"escape\\passwd", false},
-        {"", false},
+        {"", false},                  {".", false},
+        {".\\", false},               {"SYSTEM\\..", false},
+        {".\\SYSTEM", true},
     };
     for (auto c : cases) {
         std::string native;
