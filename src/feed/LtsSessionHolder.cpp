@@ -78,7 +78,7 @@ bool bIsTSConnected() {
 
 int iSendToLiveSession(const uint8_t* pData, int iLength, uint16_t wMarket) {
     if (!pData || iLength <= 0 || iLength > 0xFFFF) return 0;
-    if (bHookLanClient()) return N_Feed::iSendPacketToTS(pData, static_cast<uint16_t>(iLength), wMarket);
+    if (N_Feed::bHookLanClient()) return N_Feed::iSendPacketToTS(pData, static_cast<uint16_t>(iLength), wMarket);
     if (!g_pLtsSession) return 0;
     C_LtsSession& s = g_pLtsSession->rSession();
     // Under the session's lock: the link cannot close between the checks and the send.
