@@ -28,7 +28,9 @@ C_FileArrReaderBase<short>::C_FileArrReaderBase(const std::string& sPath, int iR
     const long lSize = std::ftell(m_pFile);
     const int iCount = sAt(v, 0), iStart = sAt(v, 2);
     // A file in the middle of an update (or damaged) is not valid: no records.
-    if (iCount < 0 || iStart < 0 || iStart > iCount ||
+    // A start at the count names no slot: the walk would wrap before it
+    // and never meet it again.
+    if (iCount < 0 || iStart < 0 || iStart > iCount || (iCount > 0 && iStart == iCount) ||
         lSize != static_cast<long>(iHeaderSize) + static_cast<long>(iCount) * iRecordSize)
         return;
     m_bValid = true;

@@ -19,7 +19,7 @@ template <>
 class C_FileArrReaderBase<short> {
 public:
     // A missing or invalid file (size not header + count x record size, or
-    // start past count) yields no records.
+    // start at or past a count above 0) yields no records.
     C_FileArrReaderBase(const std::string& sPath, int iRecordSize, int iHeaderSize);
     ~C_FileArrReaderBase();
     C_FileArrReaderBase(const C_FileArrReaderBase&) = delete;

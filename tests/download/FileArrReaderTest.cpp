@@ -1,6 +1,6 @@
 // The record-array reader: the ring walked oldest first from its start
 // slot, files that are missing, empty, of the wrong size or with a start
-// past their count yield nothing, and the linear writer's files read back.
+// at or past their count yield nothing, and the linear writer's files read back.
 #include "download/FileArrReader.h"
 
 #include "../foundation/TempDataRoot.h"
@@ -61,6 +61,7 @@ TEST_F(FileArrReader, BadFilesYieldNoRecords) {
         {"empty.dat", 0, 0, {}},
         {"short.dat", 3, 0, {1, 10, 2, 20}},              // a record missing: in the middle of an update
         {"start.dat", 2, 3, {1, 10, 2, 20}},              // start past the count
+        {"start-at-count.dat", 2, 2, {1, 10, 2, 20}},     // no slot: the walk never met it again
         {"negative.dat", -1, 0, {}},
     };
     for (const Case& c : cases) {
