@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     vClearFuzzRoot();
     vSetTeleDiskFree([] { return int64_t(1) << 30; });
     vPutFuzzFile("ARR.DAT", pData, uSize);
+    vFuzzReached();
     for (int iRec : {2, 4, 10, 14}) {
         C_FileArrReaderBase<short> r("ARR.DAT", iRec, 6);
         std::vector<uint8_t> v(static_cast<size_t>(iRec));

@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     vClearFuzzRoot();
     std::error_code ec;
     std::filesystem::create_directories(sFuzzNative("SYSTEM/01"), ec);
+    vFuzzReached();
     switch (pData[0] % 3) {
     case 0: {
         vPutFuzzFile("SYSTEM/01/TELEDATE.SET", pData + 1, uSize - 1);
