@@ -336,7 +336,10 @@ int32_t C_StockLedger::iCursorRow() const { return iRowAt(m_iY); }
 
 void C_StockLedger::vDrawFrame() {
     const int W = iGetScreenWidth();
-    vBar(0, 0, W - 1, iTextRowY(18), 0);
+    // The page owns everything above the screen frame's strips: what the
+    // calling screen left below the ledger's rows goes with the rest.
+    const int iFrameTop = m_pFrame ? m_pFrame->m_iFrameTop : iGetScreenHeight();
+    vBar(0, 0, W - 1, std::max(iTextRowY(18), iFrameTop - 1), 0);
     const bool bNarrow = bNarrowScreen();
     // Title box.
     const std::string sTitle = kPageTitle[std::clamp(m_iPage, 0, 10)];

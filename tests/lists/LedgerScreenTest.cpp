@@ -9,6 +9,7 @@
 
 #include "display/KeyCode.h"
 #include "display/SurfacePng.h"
+#include "frame/ScreenFrame.h"
 #include "frame/ScreenHelpers.h"
 #include "gui/FixedPointText.h"
 #include "lists/KindCounts.h"
@@ -161,6 +162,31 @@ TEST_F(LedgerScreenTest, TabPassesOverTheAccountChooserAndWraps) {
     for (int iWant : kWant) {
         ASSERT_EQ(l.iOnKey(KEY_TAB), 0);
         EXPECT_EQ(l.m_iPage, iWant);
+    }
+}
+
+TEST_F(LedgerScreenTest, APageClearsWhatTheQuoteScreenLeftDownToTheFrame) {
+    // The quote screen's rows and strips under the ledger, in colour 2.
+    const int W = iGetScreenWidth(), H = iGetScreenHeight();
+    struct T_Case {
+        int iMode;  // the frame's layout; -1: no frame object
+    };
+    for (const T_Case& c : {T_Case{-1}, T_Case{0}, T_Case{1}, T_Case{5}}) {
+        vClear(2);
+        m_pLedger->m_pFrame.reset();
+        if (c.iMode >= 0) {
+            m_pLedger->m_pFrame = std::make_unique<N_Frame::C_ScreenFrame>();
+            m_pLedger->m_pFrame->m_iMode = c.iMode;
+            m_pLedger->m_pFrame->vLayout();
+        }
+        const int iTop = c.iMode >= 0 ? m_pLedger->m_pFrame->m_iFrameTop : H;
+        ASSERT_GT(iTop, 18 * 16 + 6 + 16) << c.iMode;
+        vPage(0);
+        // Below the totals rows, down to the frame's top: nothing of the old screen.
+        for (int y : {18 * 16 + 6 + 1, (18 * 16 + 6 + iTop) / 2, iTop - 1})
+            for (int x : {0, W / 2, W - 1}) EXPECT_EQ(dwAt(x, y), dwPal(0)) << c.iMode << " " << x << "," << y;
+        // The frame's own rows are its to draw.
+        if (iTop < H) EXPECT_EQ(dwAt(W / 2, H - 1), dwPal(2)) << c.iMode;
     }
 }
 
