@@ -1,0 +1,42 @@
+#pragma once
+// The day record of one row of a day's status table ("tektrans"): the
+// mapping of stock, warrant and index-class rows onto the 46-byte day
+// record, with the price scaling between the row's decimals and the name
+// table's, and the writers of a record or a list into the commodity's day,
+// week and month files. Used by the downloaded day conversion and by the
+// drop folder's conversion of current-status rows.
+#include "history/HisRecord.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class C_TeleDayTable;
+
+// Multi-day store: id text to its records of the batch, in day order.
+using T_TeleDayStore = std::map<std::string, std::vector<KIV::DayRecord46>>;
+
+// The record of a row for the day; false when the row has no data (a stock
+// row's reference price 0, an index row's value at 86 0). iScaleExp: the
+// power of ten stock prices are divided by (ignored for index rows).
+bool bMakeDayRecord(const uint8_t* pRow, int32_t lDay, bool bIndex, int iScaleExp, KIV::DayRecord46& r);
+// The power of ten between a stock row's decimals and the name table's
+// decimals of its (type, uno).
+int iRowScaleExp(const uint8_t* pRow);
+
+// An id that may name a history file: ASCII letters, digits, '_', '.', '-',
+// 1 to 20 bytes, not starting with '.'.
+bool bIsHistoryFileId(const std::string& sId);
+
+// Finds the id's row in the table and builds its record: with pStore null
+// writes it into the day file (insert or replace, trim) and the week and
+// month files and returns 1; with a store appends it to the id's list (0
+// when the id has no list). A row without data writes nothing and returns
+// 1; -1 when the id has no row; 0 when a file could not be written.
+int iTransStockRow(const char* pszId, int32_t lDay, const C_TeleDayTable& table, bool bIndex, T_TeleDayStore* pStore);
+
+// Writes the records (in day order) into the id's day file, one by one
+// (insert or replace, trim after each), then folds them into its week and
+// month files. 0 for an empty list or a failure (traced), else 1.
+int iWriteDaysAndWeeks(const std::string& sId, const std::vector<KIV::DayRecord46>& vRecords);
