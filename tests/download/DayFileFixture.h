@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -148,6 +149,59 @@ inline void vInstallNameTable(const std::vector<T_NameRow>& vRows) {
     ASSERT_TRUE(p->bLoadImage(a.data(), int64_t(a.size()), 8));
     vInstallStockNameTable(p.release());
     N_ApKernel::N_Kernel::vInstallStockNameDirectory();
+}
+
+// A block of a minute file: group type, kind byte, uno, decimals flag and
+// its 28-byte records.
+struct T_MinBlock {
+    uint16_t wGroup;
+    uint8_t byKind;
+    uint16_t wUno;
+    uint8_t byDecimals;
+    std::vector<std::string> vRecords;
+};
+inline std::string sBigRecord(float fClose, float fOpen, float fHigh, float fLow, float fVolume, uint32_t dwSeconds) {
+    N_TeleFormat::T_MinBigRecord r{};
+    r.afPrice[0] = fClose;
+    r.afPrice[1] = fOpen;
+    r.afPrice[2] = fHigh;
+    r.afPrice[3] = fLow;
+    r.fVolume = fVolume;
+    r.dwSeconds = dwSeconds;
+    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+inline std::string sSmallRecord(uint32_t c, uint32_t o, uint32_t h, uint32_t l, float fVolume, uint32_t dwSeconds) {
+    N_TeleFormat::T_MinSmallRecord r{};
+    r.adwPrice[0] = c;
+    r.adwPrice[1] = o;
+    r.adwPrice[2] = h;
+    r.adwPrice[3] = l;
+    r.fVolume = fVolume;
+    r.dwSeconds = dwSeconds;
+    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+// The file: the 48-byte header (day, length, the groups in the order their
+// first block comes), then each group's blocks.
+inline std::string sMinuteFile(int32_t lDay, const std::vector<T_MinBlock>& vBlocks) {
+    using namespace N_TeleFormat;
+    T_MinFileHeader h{};
+    h.wDay = static_cast<uint16_t>(lDay);
+    std::vector<uint16_t> vGroups;
+    for (const T_MinBlock& b : vBlocks)
+        if (std::find(vGroups.begin(), vGroups.end(), b.wGroup) == vGroups.end()) vGroups.push_back(b.wGroup);
+    std::string sBody;
+    for (size_t g = 0; g < vGroups.size() && g < 5; ++g) {
+        h.atGroup[g].wType = vGroups[g];
+        for (const T_MinBlock& b : vBlocks) {
+            if (b.wGroup != vGroups[g]) continue;
+            ++h.atGroup[g].wBlocks;
+            T_MinBlockHeader bh{b.byKind, b.wUno, static_cast<uint16_t>(b.vRecords.size()), b.byDecimals};
+            sBody.append(reinterpret_cast<const char*>(&bh), sizeof bh);
+            for (const std::string& r : b.vRecords) sBody += r;
+        }
+    }
+    h.dwLength = static_cast<uint32_t>(sizeof h + sBody.size());
+    return std::string(reinterpret_cast<const char*>(&h), sizeof h) + sBody;
 }
 
 }  // namespace N_DayFixture
