@@ -492,3 +492,27 @@ TEST_F(DayLineConvertTest, AVolumeTableWithoutItsKeyGetsTheRowReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+// The committed archive (tests/download/data/make_fixtures.py, Python's own
+// zip and struct) converts to the records of the tests' writer.
+TEST_F(DayLineConvertTest, TheIndependentlyWrittenArchiveConvertsAsTheTestsOwn) {
+    std::filesystem::copy_file(std::string(TQ_TEST_DATA_DIR) + "/20240105.dd5", sAt("20240105.dd5"));
+    ASSERT_TRUE(bTransDay(kDay, ""));
+    const auto mPython = mapHistory();
+    ASSERT_EQ((std::vector<std::array<uint32_t, 11>>{{59500, 59300, 59800, 58800, 25000, 321, 1234, 59400, 0, 0, 0}}),
+              vFields(vDays("2330")));
+    std::filesystem::remove_all(sAt("HIS"));
+    std::filesystem::remove(sAt("20240105.dd5"));
+    std::filesystem::remove(sAt("20240105.d_5"));
+    vWriteDayFiles("", {tStockRow("2330", kTypeListed, 12, 321, {59000, 59300, 59800, 58800, 59500, 25000, 59400, 1234}),
+                        tStockRow("5347", kTypeOtc, 21, 0, {2150, 0, 0, 0, 0, 0, 0, 5}),
+                        tStockRow("1101", kTypeListed, 11, 55, {45150, 45200, 45600, 44950, 45505, 12000, 45500, 777}, 0x0B),
+                        tIndexRow("IX0001", "1000", 1, 270,
+                                  {1750012, 1760034, 1748050, 1765000, 1745020, 2345678, 1759000, 11, 22, 33, {600, 300, 100}})});
+    ASSERT_TRUE(bTransDay(kDay, ""));
+    EXPECT_EQ(mPython, mapHistory());
+}
+
+}  // namespace
