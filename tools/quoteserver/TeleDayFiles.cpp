@@ -59,4 +59,32 @@ std::string sStockDayStatusFile(const C_Universe& rUniverse, const C_HistoryMake
     return sOut;
 }
 
+std::string sStockMinuteFile(const C_Universe& rUniverse, const C_HistoryMaker& rMaker, int iDay) {
+    using namespace N_TeleFormat;
+    T_MinFileHeader h{};
+    h.wDay = static_cast<uint16_t>(iDay);
+    h.atGroup[0].wType = kGroupSmall;
+    std::string sBody;
+    for (size_t i = 0; i < rUniverse.vStocks().size(); ++i) {
+        const T_UniverseStock& s = rUniverse.vStocks()[i];
+        if (s.byMarket != kMarketListed && s.byMarket != kMarketOtc) continue;
+        std::vector<T_MinSmallRecord> v;
+        for (const KIV::MinRecord32& m : rMaker.tStock(static_cast<int>(i)).vMinute5) {
+            if (m.m_Key / 1440 != iDay) continue;
+            T_MinSmallRecord r{};
+            for (int k = 0; k < 4; ++k) r.adwPrice[k] = m.m_aValue[k];
+            r.fVolume = static_cast<float>(m.m_aValue[4]);
+            r.dwSeconds = static_cast<uint32_t>(m.m_Key % 1440) * 60u;
+            v.push_back(r);
+        }
+        if (v.empty() || v.size() > 0xFFFF || h.atGroup[0].wBlocks == 0xFFFF) continue;
+        const T_MinBlockHeader b{static_cast<uint8_t>(s.byMarket), s.wCode, static_cast<uint16_t>(v.size()), 0};
+        sBody.append(reinterpret_cast<const char*>(&b), sizeof b);
+        sBody.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T_MinSmallRecord));
+        ++h.atGroup[0].wBlocks;
+    }
+    h.dwLength = static_cast<uint32_t>(sizeof h + sBody.size());
+    return std::string(reinterpret_cast<const char*>(&h), sizeof h) + sBody;
+}
+
 }  // namespace N_QuoteServer

@@ -17,4 +17,9 @@ namespace N_QuoteServer {
 // open, high, low, close and volume of the bar, fields 7 and 8 from the bar.
 std::string sStockDayStatusFile(const C_Universe& rUniverse, const C_HistoryMaker& rMaker, int iDay);
 
+// The day's minute file (".5_4"): one group of small records holding, per
+// listed and OTC stock, a block of its five-minute bars of the day (prices
+// in hundredths, decimals flag 0, the bar's time of day in seconds).
+std::string sStockMinuteFile(const C_Universe& rUniverse, const C_HistoryMaker& rMaker, int iDay);
+
 }  // namespace N_QuoteServer
