@@ -516,3 +516,17 @@ TEST_F(DayLineConvertTest, TheIndependentlyWrittenArchiveConvertsAsTheTestsOwn) 
 }
 
 }  // namespace
+
+namespace {
+
+// An archive entry that climbs out of the working folder is not unpacked.
+TEST_F(DayLineConvertTest, AnArchiveEntryOutsideTheFolderIsNotUnpacked) {
+    std::filesystem::create_directories(sAt("cvstrans"));
+    vZipFile(sAt("cvstrans/20240105.dd5"), "../../20240105.d_5", sDayFile(vStockRows()));
+    EXPECT_FALSE(bTransDay(kDay, "cvstrans\\"));
+    EXPECT_FALSE(std::filesystem::exists(sAt("20240105.d_5")));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(sAt("")).parent_path().parent_path() / "20240105.d_5"));
+    EXPECT_TRUE(mapHistory().empty());
+}
+
+}  // namespace
