@@ -10,6 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     if (uSize > 1 << 20) return 0;
+    vFuzzReached();
     (void)iCheckMinuteHeader(pData, uSize, 19727);
     size_t uBlocks = 0;
     for (bool bStrict : {false, true})

@@ -15,6 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     if (uSize > 1 << 18) return 0;
+    vFuzzReached();
     std::istringstream in(std::string(reinterpret_cast<const char*>(pData), uSize));
     C_DataSet ds;
     bReadPowerSet(in, ds);

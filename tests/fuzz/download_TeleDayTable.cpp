@@ -13,6 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     if (uSize > 1 << 20) return 0;
+    vFuzzReached();
     C_TeleDayTable t;
     const bool bOk = t.bLoadBytes(pData, uSize, "fuzz.d_5");
     if (!bOk && t.iRowCount() != 0) std::abort();
