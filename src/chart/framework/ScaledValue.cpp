@@ -149,3 +149,11 @@ const T_ScaledValue& rStartUpScaledValue() {
     static const T_ScaledValue t = vToScaledValue(1073741.8235, 100);
     return t;
 }
+
+float fFloor(float f) { return static_cast<float>(std::floor(static_cast<double>(f))); }
+
+void T_MarketCurrency::vSetDefault() {
+    iTradeUnit = 1000;
+    std::memset(szCurrency, 0, sizeof szCurrency);
+    std::memcpy(szCurrency, "TWD", 3);
+}

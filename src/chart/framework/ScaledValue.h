@@ -42,3 +42,14 @@ const T_ScaledValue& rStartUpScaledValue();
 
 // Both brought to the larger scale: the two values at that scale.
 void vToCommonScale(const T_ScaledValue& a, const T_ScaledValue& b, double& da, double& db, int32_t& iScale);
+
+// The largest whole number not above f, taken in double precision.
+float fFloor(float f);
+
+// A market's trading unit (shares per lot) and the currency of its prices.
+struct T_MarketCurrency {
+    int32_t iTradeUnit = 0;
+    char szCurrency[8] = {};
+    // A lot of 1000 shares in New Taiwan dollars.
+    void vSetDefault();
+};

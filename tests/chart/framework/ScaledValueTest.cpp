@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -99,6 +101,49 @@ TEST(ScaledValue, QuotientAndRatio) {
     T_ScaledValue d{100, 9};
     d.vScaledDivide(3);
     EXPECT_EQ(d.fValue, 3);
+}
+
+}  // namespace
+
+namespace {
+
+struct T_SetFromCase {
+    T_ScaledValue tTarget, tOther, tExpected;
+};
+TEST(ScaledValue, SetFromAndNormalizedExamples) {
+    const T_SetFromCase aSet[] = {
+        {{1000, 0}, {100, 1.5f}, {1000, 15}},
+        {{100, 0}, {1000, 15}, {1000, 15}},
+        {{100, 4}, {100, 2}, {100, 2}},
+    };
+    for (const auto& c : aSet) {
+        T_ScaledValue t = c.tTarget;
+        const T_ScaledValue tCopy = t.oSetFrom(c.tOther).oNormalized();
+        EXPECT_EQ(c.tExpected.iScale, t.iScale);
+        EXPECT_EQ(c.tExpected.fValue, t.fValue);
+        EXPECT_EQ(c.tExpected.iScale, tCopy.iScale);
+        EXPECT_EQ(c.tExpected.fValue, tCopy.fValue);
+    }
+    const T_SetFromCase aNorm[] = {{{10, 2}, {}, {100, 20}}, {{100, 2}, {}, {100, 2}}, {{1000, 2}, {}, {1000, 2}}};
+    for (const auto& c : aNorm) {
+        const T_ScaledValue t = c.tTarget.oNormalized();
+        EXPECT_EQ(c.tExpected.iScale, t.iScale) << c.tTarget.iScale;
+        EXPECT_EQ(c.tExpected.fValue, t.fValue) << c.tTarget.iScale;
+    }
+}
+
+TEST(ScaledValue, FloorRoundsDownAlsoBelowZero) {
+    const std::pair<float, float> a[] = {{-0.5f, -1.0f}, {2.0f, 2.0f}, {2.75f, 2.0f}, {-3.0f, -3.0f}, {8388607.5f, 8388607.0f}};
+    for (const auto& [x, y] : a) EXPECT_EQ(y, fFloor(x)) << x;
+}
+
+TEST(MarketCurrency, DefaultIsALotOf1000SharesInTwd) {
+    T_MarketCurrency t;
+    t.iTradeUnit = 1;
+    std::memcpy(t.szCurrency, "USDXXXX", 7);
+    t.vSetDefault();
+    EXPECT_EQ(1000, t.iTradeUnit);
+    EXPECT_STREQ("TWD", t.szCurrency);
 }
 
 }  // namespace
