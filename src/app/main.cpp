@@ -1,5 +1,6 @@
 // Program entry: the data root, the user-habit record, then start-up and the
 // application cycles of the shell over the services the program has.
+#include "app/PriceVolumeHistory.h"
 #include "app/DisplayServices.h"
 #include "app/ChartScreenWiring.h"
 #include "app/ConfigCopies.h"
@@ -228,6 +229,9 @@ int main(int argc, char** argv) {
     N_Frame::vTraceMissingFrameServices();
     N_Quote::vTraceMissingRobotPairs();
     vTraceStockCapitalTable();
+    // The price-volume history files: their date range in the date dialogs
+    // and their cut at an effective day.
+    C_PriceVolumeHistoryWiring tPriceVolumeHistory;
     KIV::vTraceHousekeepingAbsences();
     // Screen 172, the day chart (F8), and the chart classes it shows; the
     // boxes of ids no library serves say so.

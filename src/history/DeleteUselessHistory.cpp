@@ -4,6 +4,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/FolderUtil.h"
 #include "foundation/SQLiteDb.h"
+#include "history/ExpiredHistory.h"
 #include "history/HisFileSys.h"
 #include "platform/WinPath.h"
 
@@ -51,7 +52,9 @@ void vSetHisAsk(F_HisAsk pfnAsk) { g_pfnAsk = pfnAsk; }
 
 void vTraceHousekeepingAbsences() {
     iBugOut(0, "[HisCheck] not attached: lending (OIBro.DB) and shareholding (GHR.db) row rules: rows of delisted stocks stay");
-    iBugOut(0, "[HisCheck] not attached: price-volume (His\\PQL) and other-data (OTHER\\*.OTH) layouts: not cut at an effective day");
+    if (!bExpiredFileKindsInstalled())
+        iBugOut(0, "[HisCheck] not attached: price-volume (His\\PQL) layout: not cut at an effective day");
+    iBugOut(0, "[HisCheck] not attached: other-data (OTHER\\*.OTH) layouts: not cut at an effective day");
 }
 
 const std::set<std::string>& rProtectedHisStores() {

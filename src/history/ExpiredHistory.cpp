@@ -19,6 +19,7 @@
 #include "history/HisFileSys.h"
 #include "history/HisKinds.h"
 #include "history/HisPath.h"
+#include "history/PQHisFile.h"
 #include "history/RingFile.h"
 #include "platform/WinPath.h"
 #include "shell/MappingTable.h"
@@ -42,13 +43,8 @@ constexpr const char* kColumnDay = "存在日期";
 
 class C_AbsentFileKinds : public I_ExpiredFileKinds {
 public:
-    void vTrimPriceVolumeFile(const std::string& sPath, int32_t) override { vAbsent("分價量表", sPath); }
-    void vTrimOtherFile(const std::string& sPath, int32_t) override { vAbsent("其他項資料檔", sPath); }
-
-private:
-    static void vAbsent(const char* pszKind, const std::string& sPath) {
-        if (N_Platform::bPathExists(sPath)) iBugOut(0, "[砍無效檔案]%s的檔案格式尚未提供，未裁切[%s]", pszKind, sPath.c_str());
-    }
+    void vTrimPriceVolumeFile(const std::string& sPath, int32_t) override { vTraceUncutFile("分價量表", sPath); }
+    void vTrimOtherFile(const std::string& sPath, int32_t) override { vTraceUncutFile("其他項資料檔", sPath); }
 };
 
 I_ExpiredFileKinds* g_pFileKinds = nullptr;
@@ -86,6 +82,28 @@ I_ExpiredFileKinds& rExpiredFileKinds() {
     return g_pFileKinds ? *g_pFileKinds : s_absent;
 }
 void vSetExpiredFileKinds(I_ExpiredFileKinds* p) { g_pFileKinds = p; }
+bool bExpiredFileKindsInstalled() { return g_pFileKinds != nullptr; }
+
+void vTraceUncutFile(const char* pszKind, const std::string& sPath) {
+    if (N_Platform::bPathExists(sPath)) iBugOut(0, "[砍無效檔案]%s的檔案格式尚未提供，未裁切[%s]", pszKind, sPath.c_str());
+}
+
+void C_PriceVolumeFileKinds::vTrimPriceVolumeFile(const std::string& sPath, int32_t iDay) {
+    if (!N_Platform::bPathExists(sPath)) return;
+    std::string sFolder, sCode;
+    N_Platform::vSplitWinPath(sPath, sFolder, sCode);
+    bool bDelete = false;
+    {
+        PQHisFile f(sCode);
+        if (!f.bIsValid()) return;
+        const int n = f.iGetDayCount();
+        bDelete = f.bIsNew() || n == 0 || f.iGetDay(n - 1) < iDay;
+        if (!bDelete) f.bDeleteBefore(iDay);
+    }
+    if (bDelete) vDeleteTraced(sPath);
+}
+
+void C_PriceVolumeFileKinds::vTrimOtherFile(const std::string& sPath, int32_t) { vTraceUncutFile("其他項資料檔", sPath); }
 
 // ---- the run ------------------------------------------------------------------
 

@@ -25,6 +25,18 @@ public:
 I_ExpiredFileKinds& rExpiredFileKinds();
 // Tests; null restores the program's, which traces that the kinds are absent.
 void vSetExpiredFileKinds(I_ExpiredFileKinds* p);
+bool bExpiredFileKindsInstalled();
+// The trace of a kind whose layout is not provided: an existing file stays uncut.
+void vTraceUncutFile(const char* pszKind, const std::string& sPath);
+// The price-volume files trimmed through their own class; the other-data
+// files still traced as uncut.
+class C_PriceVolumeFileKinds : public I_ExpiredFileKinds {
+public:
+    // A file that is new, empty or wholly older than the day is deleted;
+    // else the days before it go.
+    void vTrimPriceVolumeFile(const std::string& sPath, int32_t iDay) override;
+    void vTrimOtherFile(const std::string& sPath, int32_t iDay) override;
+};
 
 using T_IdDays = std::map<std::string, int32_t>;
 

@@ -116,9 +116,11 @@ bool bRingRange(const C& c, int32_t& iFirst, int32_t& iLast) {
 void vSetHistoryRangeSources(I_HistoryRangeSources* p) { g_pSources = p; }
 
 void vTraceHistoryRangeAbsences() {
-    if (g_pSources.load()) return;
-    iBugOut(0, "[DateRange] not attached: price-volume history dates: its date range is not offered");
-    iBugOut(0, "[DateRange] not attached: broker top-trader files (*.TOP): their date range is not offered");
+    I_HistoryRangeSources* p = g_pSources.load();
+    if (!p || !p->bOffersPriceVolumeRange())
+        iBugOut(0, "[DateRange] not attached: price-volume history dates: its date range is not offered");
+    if (!p || !p->bOffersTopRange())
+        iBugOut(0, "[DateRange] not attached: broker top-trader files (*.TOP): their date range is not offered");
 }
 
 void vSetDateRangeRunner(PFN_RunDateRange pfn) { g_pfnRun = pfn; }

@@ -22,6 +22,10 @@ public:
     virtual ~I_HistoryRangeSources() = default;
     virtual bool bGetPriceVolumeDateRange(const T_CommodityLocator& t, int32_t& iFirst, int32_t& iLast) = 0;
     virtual bool bGetTopDateRange(const std::string& sCode, int32_t& iFirst, int32_t& iLast) = 0;
+    // Which of the two an installed object really answers (the start traces
+    // the others as absent).
+    virtual bool bOffersPriceVolumeRange() const { return true; }
+    virtual bool bOffersTopRange() const { return true; }
 };
 void vSetHistoryRangeSources(I_HistoryRangeSources* p);   // null: the stand-in
 // At start: one trace line per range source that is not installed.

@@ -1,0 +1,31 @@
+#include "app/PriceVolumeHistory.h"
+
+#include "history/PQHisFile.h"
+#include "kernel/CommodityLocator.h"
+
+bool C_PriceVolumeRangeSources::bGetCodeRange(const std::string& sCode, int32_t& iFirst, int32_t& iLast) {
+    // A reader: a missing file is not created.
+    PQHisFile f(sCode, PQHisFile::READER);
+    const int n = f.iGetDayCount();
+    if (n <= 0) return false;
+    iFirst = f.iGetDay(0);
+    iLast = f.iGetDay(n - 1);
+    return true;
+}
+
+bool C_PriceVolumeRangeSources::bGetPriceVolumeDateRange(const T_CommodityLocator& t, int32_t& iFirst, int32_t& iLast) {
+    return bGetCodeRange(N_ApKernel::sGetStockCode(t), iFirst, iLast);
+}
+
+// Kept by the broker-branch statistics, not here.
+bool C_PriceVolumeRangeSources::bGetTopDateRange(const std::string&, int32_t&, int32_t&) { return false; }
+
+C_PriceVolumeHistoryWiring::C_PriceVolumeHistoryWiring() {
+    vSetHistoryRangeSources(&m_tRanges);
+    KIV::vSetExpiredFileKinds(&m_tFileKinds);
+}
+
+C_PriceVolumeHistoryWiring::~C_PriceVolumeHistoryWiring() {
+    KIV::vSetExpiredFileKinds(nullptr);
+    vSetHistoryRangeSources(nullptr);
+}
