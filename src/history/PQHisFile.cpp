@@ -35,19 +35,28 @@ void vMergeNeighbours(std::vector<T_PQ_ITEM>& v) {
     v.resize(w);
 }
 
+// The list is in descending price with each price once, so the walk from
+// the highest price is a binary search for the first price not above P.
 void vInsertItem(const T_PQ_ITEM& t, T_PQ_ITEM* pList, int& iCount) {
-    for (int i = 0; i < iCount; ++i) {
-        if (pList[i].lPrice == t.lPrice) {
-            pList[i].lVolume = static_cast<int32_t>(static_cast<uint32_t>(pList[i].lVolume) + static_cast<uint32_t>(t.lVolume));
-            return;
-        }
-        if (pList[i].lPrice < t.lPrice) {
-            if (iCount >= MAX_ACCU_ITEM - 1) --iCount;
-            std::memmove(pList + i + 1, pList + i, sizeof(T_PQ_ITEM) * static_cast<size_t>(iCount - i));
-            pList[i] = t;
-            ++iCount;
-            return;
-        }
+    int lo = 0, hi = iCount;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (pList[mid].lPrice > t.lPrice)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const int i = lo;
+    if (i < iCount && pList[i].lPrice == t.lPrice) {
+        pList[i].lVolume = static_cast<int32_t>(static_cast<uint32_t>(pList[i].lVolume) + static_cast<uint32_t>(t.lVolume));
+        return;
+    }
+    if (i < iCount) {
+        if (iCount >= MAX_ACCU_ITEM - 1) --iCount;
+        std::memmove(pList + i + 1, pList + i, sizeof(T_PQ_ITEM) * static_cast<size_t>(iCount - i));
+        pList[i] = t;
+        ++iCount;
+        return;
     }
     if (iCount < MAX_ACCU_ITEM) pList[iCount++] = t;
 }
