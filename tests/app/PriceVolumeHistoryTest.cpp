@@ -6,6 +6,10 @@
 #include "history/PQHisFile.h"
 #include "lists/HistoryDateRange.h"
 
+#include "quoteserver/HistoryMaker.h"
+#include "quoteserver/PriceVolumeHistory.h"
+#include "quoteserver/Universe.h"
+
 #include "../foundation/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +45,37 @@ TEST_F(PriceVolumeHistoryTest, WiringInstallsForItsLife) {
         EXPECT_FALSE(t.bOffersTopRange()) << "the top-trader range stays traced as absent";
     }
     EXPECT_FALSE(KIV::bExpiredFileKindsInstalled());
+}
+
+// The data a fresh root gets: 2330's newest 180 trading days, each day's
+// pairs on its bar's prices with the day's whole volume.
+TEST_F(PriceVolumeHistoryTest, SimulatedHistoryOf2330GivesTheDialogItsLast180Days) {
+    const N_QuoteServer::C_Universe u(N_QuoteServer::E_Universe::kSmall, 1, 5, 12);
+    const N_QuoteServer::C_HistoryMaker m(u, 1, N_QuoteServer::C_HistoryMaker::iDayOf(2026, 12, 28), 300, 2);
+    int iStock = -1;
+    for (size_t i = 0; i < u.vStocks().size(); ++i)
+        if (u.vStocks()[i].sCode == "2330") iStock = static_cast<int>(i);
+    ASSERT_GE(iStock, 0);
+    const std::vector<KIV::DayRecord46> vDays = m.tStock(iStock).vDays;
+    ASSERT_GE(vDays.size(), 180u);
+    ASSERT_TRUE(N_QuoteServer::bWritePriceVolumeHistory("2330", vDays));
+    int32_t a = 0, b = 0;
+    ASSERT_TRUE(C_PriceVolumeRangeSources::bGetCodeRange("2330", a, b));
+    EXPECT_EQ(vDays[vDays.size() - 180].m_Key, a);
+    EXPECT_EQ(vDays.back().m_Key, b);
+    PQHisFile f("2330", PQHisFile::READER);
+    ASSERT_EQ(180, f.iGetDayCount());
+    for (size_t i = vDays.size() - 180; i < vDays.size(); ++i) {
+        std::vector<T_PQ_ITEM> v;
+        ASSERT_GT(f.iGetDayPQ(vDays[i].m_Key, v), 0);
+        int64_t llSum = 0;
+        for (const T_PQ_ITEM& t : v) {
+            EXPECT_GE(t.lPrice, static_cast<int32_t>(vDays[i].m_aValue[3]));
+            EXPECT_LE(t.lPrice, static_cast<int32_t>(vDays[i].m_aValue[2]));
+            llSum += t.lVolume;
+        }
+        EXPECT_EQ(static_cast<int64_t>(vDays[i].m_aValue[4]), llSum) << vDays[i].m_Key;
+    }
 }
 
 }  // namespace

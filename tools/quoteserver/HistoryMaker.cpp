@@ -1,4 +1,5 @@
 #include "quoteserver/HistoryMaker.h"
+#include "quoteserver/PriceVolumeHistory.h"
 
 #include "quoteserver/GlobalMarket.h"
 #include "quoteserver/IndexMarket.h"
@@ -626,6 +627,7 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
         }
         if (byMarket == kMarketListed || byMarket == kMarketOtc) {
             if (!oBroker.bAddStock(m_rUniverse.vStocks()[i], h.vDays)) return bFail(sCode + ": broker rows");
+            if (!h.vDays.empty() && !bWritePriceVolumeHistory(sCode, h.vDays)) return bFail(sCode + ": price-volume file");
             const std::vector<uint8_t> vGhr = vGhrRecords(m_dwSeed, m_rUniverse.vStocks()[i], h.vDays);
             const int nGhr = static_cast<int>(vGhr.size() / sizeof(T_GHRRecord));
             if (nGhr > 0 && ghr.iWriteFile(sCode.c_str(), nGhr, vGhr.data()) != nGhr)
