@@ -60,11 +60,18 @@ public:
         i = m_oCur.iGetInt32ByIndex(m_iDecimalsField);
         return true;
     }
-    bool bHasNewRows() override { return m_oTick.pGetData() && m_oTick.pGetData()->bHasChanged(); }
+    // Asked with the series open, as the kernel appends under its lock.
+    bool bHasNewRows() override {
+        if (!m_oTick.bIsUsable() || !m_oTick.pGetData()) return false;
+        m_oTick.vLock();
+        const bool b = m_oTick.pGetData()->bHasChanged();
+        m_oTick.vUnlock();
+        return b;
+    }
     void vOpen() override { m_oTick.vLock(); }
     void vClose() override { m_oTick.vUnlock(); }
     int32_t iRowCount() override { return m_oTick.pGetData() ? m_oTick.iGetCount() : 0; }
-    bool bRowComplete(int32_t iRow) override { return m_oTick.pGetData() && m_oTick.pGetData()->bHasTickAt(iRow); }
+    bool bRowComplete(int32_t iRow) override { return m_oTick.bIsOpen() && m_oTick.pGetData()->bHasTickAt(iRow); }
     void vGetRow(int32_t iRow, int32_t& lPrice, int32_t& lVolume) override {
         const N_ApKernel::C_TickRow r = m_oTick.oGetRow(iRow);
         lPrice = r.iGetInt32ByName("成交價");
