@@ -24,6 +24,7 @@
 #include "markets/index/InternationalKernel.h"
 #include "foundation/Channel.h"
 #include "platform/WinPath.h"
+#include "quoteserver/IndexMarket.h"
 #include "quoteserver/MarketData.h"
 #include "screens/tick/MarketDetail.h"
 
@@ -142,6 +143,42 @@ TEST_F(SectorKindServices, FrameCommoditiesReadTheServersRows) {
         ASSERT_GE(i, 0) << c.pszField;
         EXPECT_TRUE(p->bHasValue(i));
         EXPECT_EQ(p->lGetValue(i), c.lExpected) << c.pszCode << " " << c.pszField;
+    }
+}
+
+// One turnover in one unit (thousandths of 億) from one source: a market
+// index's 總成交金額 is what its sectors traded, and the market's series
+// row (the strip's 成交量 and 成交金額 of "1000" and "4000") carries it.
+TEST_F(SectorKindServices, MarketTurnoverIsItsSectorsSumOnEveryRoad) {
+    using R = C_SectorKindRows;
+    for (const bool bOtc : {false, true}) {
+        SCOPED_TRACE(bOtc ? "OTC" : "listed");
+        // Up to the end of that market's round: its index has just stepped.
+        vPlay(3000);
+        for (int i = 0; i < 20000 && m_iLast != (bOtc ? 'm' : 'a'); ++i) vPlay(1);
+        ASSERT_EQ(m_iLast, bOtc ? 'm' : 'a');
+        int64_t lSectors = 0, lSectorLots = 0;
+        const N_QuoteServer::C_IndexMarket::T_Index* pMarket = nullptr;
+        for (const auto& t : m_market.rIndexes().vIndexes()) {
+            if (t.sID == (bOtc ? "M_020300" : "M_010300")) pMarket = &t;
+            else if (std::string(t.pszType) == (bOtc ? "OTCTYPE" : "STKTYPE")) {
+                lSectors += t.iAmount;
+                lSectorLots += t.iVolume;
+            }
+        }
+        ASSERT_NE(pMarket, nullptr);
+        ASSERT_GT(pMarket->iAmount, 0);
+        EXPECT_EQ(pMarket->iAmount, lSectors);
+        EXPECT_EQ(pMarket->iVolume, lSectorLots);
+        // About 2 lots a thousandth of 億.
+        EXPECT_GE(pMarket->iVolume, 2 * pMarket->iAmount);
+        EXPECT_LE(pMarket->iVolume, 3 * pMarket->iAmount);
+        const R::T_Row& rSeries = rRows().rRow(bOtc ? R::ROW_OTC_AMOUNT : R::ROW_LISTED_AMOUNT);
+        EXPECT_EQ(rSeries.iLast, pMarket->iAmount);
+        std::unique_ptr<N_Frame::I_FrameCommodity> p = N_Frame::rFrameServices().pMakeCommodity(bOtc ? "4000" : "1000");
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->lGetValue(p->iFieldIndex("成交量")), pMarket->iAmount);
+        EXPECT_EQ(p->lGetValue(p->iFieldIndex("成交金額")), pMarket->iAmount);
     }
 }
 

@@ -86,8 +86,9 @@ TEST_F(TypeUnoKernelTest, ServerPacketsFillTheRowsAndTheFileKeepsThem) {
     EXPECT_EQ(iAt(r, 114), 103);  // limit up
     const uint8_t* a = k->pGetRowByCode("A_010300");
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(iAt(a, 90), 777);   // amount
-    EXPECT_EQ(iAt(a, 98), 5000);  // volume
+    // The turnover series: last and high (a running total is at its high).
+    EXPECT_EQ(iAt(a, 90), 777);
+    EXPECT_EQ(iAt(a, 98), 777);
     T_StockInfoKeys key;
     vSetCommodityKey(key, 95, N_XnameRow::wGet16(r, 20));
     EXPECT_EQ(k->pGetRowByKey(key), r);

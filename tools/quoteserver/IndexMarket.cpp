@@ -253,8 +253,22 @@ void C_IndexMarket::vFillSlots(T_Index& t, int32_t iBefore, bool bWeighted, std:
 void C_IndexMarket::vMove(T_Index& t, int32_t iPrice, bool bWeighted) {
     const uint32_t r = dwRandom();
     t.iLast = std::max<int32_t>(1, iPrice);
-    t.iVolume += 100 + static_cast<int32_t>((r >> 8) % 5000);
-    t.iAmount += 1 + static_cast<int32_t>((r >> 16) % 50);
+    const bool bMarket = t.sID == "M_010300" || t.sID == "M_020300";
+    const int iMarket = std::strcmp(t.pszType, "OTCTYPE") == 0 ? 1 : 0;
+    if (bMarket) {
+        t.iVolume = m_aiMarketVolume[iMarket];
+        t.iAmount = m_aiMarketAmount[iMarket];
+    } else {
+        // A sector's share of a round: some 40 sectors make the listed
+        // market's day of a few thousand 億; at about 2 lots a
+        // thousandth of 億 (a lot of some 50 dollars a share).
+        const int32_t iTurnover = 1 + static_cast<int32_t>((r >> 16) % 80);
+        const int32_t iLots = 2 * iTurnover + static_cast<int32_t>((r >> 8) % 8);
+        t.iVolume += iLots;
+        t.iAmount += iTurnover;
+        m_aiMarketVolume[iMarket] += iLots;
+        m_aiMarketAmount[iMarket] += iTurnover;
+    }
     for (int i = 0; i < 4; ++i) t.aiOrders[i] += 10 + static_cast<int32_t>((r >> (4 * i)) % 200);
     if (!bWeighted && t.sID != "M_020300") return;
     for (int i = 4; i < 20; ++i) t.aiOrders[i] += static_cast<int32_t>((r >> (i % 16)) % 50);

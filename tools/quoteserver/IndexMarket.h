@@ -27,8 +27,10 @@ public:
         int iUniverse;        // into the universe's indexes
         int32_t iLast = 0, iOpen = 0, iHigh = 0, iLow = 0;
         int32_t iReference = 0;  // the last close: the day's 參考價
+        // A market index's totals are the sums of its sectors' (the one
+        // source of the strip, the quote blocks and the index screens).
         int32_t iVolume = 0;  // lots
-        int32_t iAmount = 0;  // millions
+        int32_t iAmount = 0;  // turnover in thousandths of 億 (0.001 億)
         int32_t iTime = 0;    // seconds after midnight
         int32_t iTicks = 0;   // index ticks so far: the next one's number
         int32_t iOrderTicks = 0, iTradeStatTicks = 0;
@@ -98,6 +100,10 @@ private:
     size_t m_uNext = 0;
     size_t m_uRotating = 0;  // the indexes that take turns; "M_010333" after them does not
     int16_t m_anBreadth[6] = {};
+    // What the sectors of each market (listed, OTC) traded so far: the
+    // market index's totals at its next tick.
+    int32_t m_aiMarketVolume[2] = {};
+    int32_t m_aiMarketAmount[2] = {};
     uint32_t m_dwBreadthTicks = 0;
     int16_t m_anOtcBreadth[6] = {};
     C_SectorKindRows m_oSectorRows;

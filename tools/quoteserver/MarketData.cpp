@@ -662,7 +662,8 @@ void C_MarketData::vIndexSeries(int iMinute, std::deque<T_Packet>& dOut) const {
     T_Packet p0A{0x0A};
     vPut16(p0A, wMinute);
     vPut32(p0A, w.iLast);
-    vPut32(p0A, w.iAmount);
+    // The series keeps millions: a tenth of the index's thousandths of 億.
+    vPut32(p0A, w.iAmount / 10);
     dOut.push_back(std::move(p0A));
     // Indexes 2-10: the first nine listed sector indexes (0 where fewer).
     T_Packet p0B{0x0B};

@@ -107,9 +107,9 @@ void C_SectorKindRows::vSectorStep(const std::string& sSectorId, int32_t iValue,
             if (r.iReference == 0) r.iReference = iValue;
             vRowStep(r, iValue, -1, iTime, iVolume, vOut);
         } else if (r.sCode == sSeries) {
-            // Millions to thousandths of 億 (one 億 is a hundred millions).
-            const int64_t llTurnover = std::min<int64_t>(static_cast<int64_t>(iAmount) * 10, 0x7FFFFFFF);
-            vRowStep(r, static_cast<int32_t>(llTurnover), iVolume, iTime, iVolume, vOut);
+            // The turnover (thousandths of 億) and the lots as its 'V' total;
+            // a cumulative series is at its high.
+            vRowStep(r, iAmount, -1, iTime, iVolume, vOut);
         }
     }
 }
@@ -166,7 +166,8 @@ void C_SectorKindRows::vStep(bool bOtc, int32_t iValue, int32_t iVolume, int32_t
     T_Row& rIndex = m_atRows[bOtc ? ROW_OTC : ROW_LISTED];
     if (rIndex.iReference == 0) rIndex.iReference = iValue;
     vRowStep(rIndex, iValue, -1, iTime, iVolume, vOut);
-    vRowStep(m_atRows[bOtc ? ROW_OTC_AMOUNT : ROW_LISTED_AMOUNT], iAmount, iVolume, iTime, iVolume, vOut);
+    // The market's series as the sectors' (its 成交量 is the turnover too).
+    vRowStep(m_atRows[bOtc ? ROW_OTC_AMOUNT : ROW_LISTED_AMOUNT], iAmount, -1, iTime, iVolume, vOut);
     if (!bOtc) {
         // The leading index runs a tenth of the move ahead of the index.
         T_Row& rLead = m_atRows[ROW_LEADING];

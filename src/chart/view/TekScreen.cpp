@@ -100,9 +100,9 @@ void vTraceShownBars(const FO_TEK_SCREEN& rScreen, const char* pszName) {
         ++iLive;
         if (b.fVolume > 0) ++iTraded;
     }
-    iBugOut(0, "[Tek] %s %s K線數[%d] 最後日期[%s] 最後收盤[%.2f] 今日K線[%d] 有量[%d]", pszName,
+    iBugOut(0, "[Tek] %s %s K線數[%d] 最後日期[%s] 最後收盤[%.2f] 今日K線[%d] 有量[%d] 最後量[%.0f]", pszName,
             p ? p->m_oCommodity.sGetCode().c_str() : "", n, n > 0 ? p->sGetBarDateText(n - 1).c_str() : "",
-            n > 0 ? t.fClose : 0.0f, iLive, iTraded);
+            n > 0 ? t.fClose : 0.0f, iLive, iTraded, n > 0 ? static_cast<double>(t.fVolume) : 0.0);
 }
 
 FO_TEK_SCREEN::FO_TEK_SCREEN(std::unique_ptr<C_TEK_DOC> pDoc, C_TEK_VIEW* pView, int iScreenCode)

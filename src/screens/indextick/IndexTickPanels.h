@@ -102,11 +102,13 @@ public:
     int m_iDecimals = 0;
     uint8_t m_bVolume = 0;
 
+    // The 金額 value as the panel shows it (scaled for the screen).
+    double dPanelAmount();
+
 private:
     void vAfterBind();
     void vPriceLabel(int iPart, int iField);
     bool bChanged(int iField, bool bFull);
-    double dPanelAmount();
 };
 
 }  // namespace N_IndexTick

@@ -739,9 +739,10 @@ int32_t iRunIndexTick(C_SHUTTLE* pNavigator, const char* pszName) {
             N_ChartGUI::C_TickPass pass(&t);
             n = t.iGetCount();
         }
-        iBugOut(0, "[%s] %s 走勢筆數[%d] 成交[%lld]", pszName,
+        iBugOut(0, "[%s] %s 走勢筆數[%d] 成交[%lld] 金額[%.3f]", pszName,
                 s.m_tSource.m_pCommodity ? s.m_tSource.m_pCommodity->sGetCode().c_str() : "", n,
-                static_cast<long long>(iGetCurFieldInt(s.m_tSource.m_oCur, s.m_tSource.m_aiCur[T_TickSource::C_PRICE])));
+                static_cast<long long>(iGetCurFieldInt(s.m_tSource.m_oCur, s.m_tSource.m_aiCur[T_TickSource::C_PRICE])),
+                s.m_pPanel && s.m_tSource.m_pCommodity ? s.m_pPanel->dPanelAmount() : 0.0);
     } catch (const std::exception& e) {
         iBugOut(0, "[Exception] %s() %s", pszName, e.what());
         r = 144;

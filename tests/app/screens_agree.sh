@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# The screens agree at one moment, on the full simulated market: the test
+# server plays a fixed number of packets as fast as the program reads them
+# and then stands still, so every later start logs in to the same day.
+# - The weighted index (1000): the index block of the quote main screen
+#   (A_F5, its cell dump), its tick screen 542 (ENTER; what it says when it
+#   closes) and its day chart (F8; the last bar's close) show one price, and
+#   the block's 金額 and 542's 金額 one total in one unit (億).
+# - 2330, in a self-select list of the quote main screen (A_2, its cell
+#   dump): its tick screen 145 (typed on the quote main screen) shows the
+#   block's last trade and volume, as does the program's record (read over
+#   DDE), and its day chart's last bar closes at it with that volume.
+# - The near-month index future, first row of the futures block (A_F2, its
+#   cell dump): its tick screen (ENTER) shows the block's last trade, as
+#   does the program's record, with the block's volume and reference.
+set -euo pipefail
+bin=$1
+server=$2
+ddeclient=$3
+mkhistory=$4
+mklistfile=$5
+work=$(mktemp -d)
+. "$(dirname "$0")/loopback_server.sh"
+packets=300000
+start_server "$server" --scenario tcp-realtime --universe full --speed max --count "$packets" ||
+  fail "the test server did not start"
+program_data
+"$mkhistory" --data "$data" --universe full >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed"
+
+. "$(dirname "$0")/headless_program.sh"
+export TWQUOTE_CELL_DUMP=$work/cells
+traced() { log; grep -qF -- "$1" "$work/log"; }
+frozen() { grep -qF -- "-> all $packets market packets sent" "$work/server.log"; }
+# last_line TEXT: the newest trace line holding TEXT.
+last_line() { log; grep -F -- "$1" "$work/log" | tail -n 1; }
+# between LINE NAME: the value of NAME[...] in LINE.
+between() { sed -n "s/.*$2\[\([^]]*\)\].*/\1/p" <<<"$1"; }
+# cents TEXT: a shown number with two decimals in hundredths (+ and - kept).
+cents() { awk -v s="$1" 'BEGIN { gsub(/[+%]/, "", s); printf "%d", s * 100 + (s < 0 ? -0.5 : 0.5) }'; }
+
+# dumped NAME: the rows of the first block's cell dump whose first cell is
+# NAME (UTF-8, tab-separated), with the column titles before them.
+# (Read from a file of their own: no pipe ends early under pipefail.)
+utf8() { iconv -f CP950 -t UTF-8 "$work/cells.0" >"$work/cells.txt" 2>/dev/null || : >"$work/cells.txt"; }
+titles() { utf8; awk 'NR == 1 { print; exit }' "$work/cells.txt"; }
+dumped() { utf8; awk -F'\t' -v n="$1" 'NR > 1 && (n == "" || $1 == n) { print; exit }' "$work/cells.txt"; }
+# settled NAME TITLE: the block has the column TITLE and the row of NAME reads
+# alike in two dumps a few seconds apart.
+settled() {
+  local a b
+  titles | tr '\t' '\n' | grep -qx -- "$2" || return 1
+  a=$(dumped "$1")
+  [ -n "$a" ] || return 1
+  sleep 3
+  b=$(dumped "$1")
+  [ "$a" = "$b" ]
+}
+# cell ROW TITLE: the cell of ROW under the column TITLE (empty without one).
+cell() {
+  local i
+  i=$(titles | awk -F'\t' -v t="$2" '{ for (k = 1; k <= NF; k++) if ($k == t) { print k; exit } }')
+  [ -n "$i" ] && cut -f"$i" <<<"$1" || :
+}
+# dump_start KEYS: start KEYS with no dump of an earlier run left.
+dump_start() {
+  rm -f "$work"/cells.*
+  start "$1"
+}
+
+# The index block's row of the weighted index, once the market stands still.
+dump_start "A_F5"
+wait_for 240 frozen || fail "the server did not play its $packets packets"
+wait_for 120 settled 加權指數 金額 || fail "the index block's weighted index row did not settle: $(dumped 加權指數)"
+block_row=$(dumped 加權指數)
+block_price=$(cents "$(cell "$block_row" 成交)")
+block_amount=$(cell "$block_row" 金額)
+stop "the index block"
+[ "$block_price" -gt 0 ] || fail "the index block shows no price of the weighted index: $block_row"
+awk -v a="$block_amount" 'BEGIN { exit !(a > 0) }' || fail "the index block shows no 金額 of the weighted index: $block_row"
+
+# 542 of the weighted index: its last price and its 金額 when it closes.
+start "A_F5,ENTER"
+wait_for 120 traced "[iIndexTickScreen] 1000 走勢資料到達[" || fail "542 got no tick of the weighted index"
+"$ddeclient" --socket "$work/dde.sock" --count 1 1000 TRADE >"$work/dde.index" 2>&1 || fail "no values of 1000"
+stop "542"
+line=$(last_line "[iIndexTickScreen] 1000 走勢筆數[")
+[ -n "$line" ] || fail "542 did not say what it showed"
+[ "$(between "$line" 成交)" = "$block_price" ] ||
+  fail "542 closed on the price $(between "$line" 成交), the index block shows $block_price"
+# 542 shows the amount with its decimals, the block with two: one 億 figure.
+awk -v a="$(between "$line" 金額)" -v b="$block_amount" 'BEGIN { d = a - b; exit !(d < 0.01 && d > -0.01) }' ||
+  fail "542's 金額 is $(between "$line" 金額), the index block's $block_amount (not one total in one unit)"
+
+# The weighted index's day chart: today's bar closes at the block's price.
+start "A_F5,ENTER,F8"
+wait_for 150 traced "[Tek] 日線 IN 1000" || fail "F8 on 542 did not open the weighted index's day chart"
+# The market stands still: the chart has what it reads at its start.
+sleep 3
+stop "the weighted index's day chart"
+line=$(last_line "[Tek] 日線 1000 K線數[")
+[ "$(between "$line" 今日K線)" = 1 ] || fail "the weighted index's day chart has no bar of today: $line"
+[ "$(cents "$(between "$line" 最後收盤)")" = "$block_price" ] ||
+  fail "the weighted index's day chart closes its last bar at $(between "$line" 最後收盤), the index block shows $block_price"
+
+# 2330 in self-select list 1, on the quote main screen.
+"$mklistfile" "$data" "USERST1.DAT=0:2330" || fail "the list file was not written"
+dump_start "A_2"
+wait_for 120 settled 台積電 總量 || fail "self-select list 1 does not show 2330: $(titles)"
+stock_row=$(dumped 台積電)
+stock_price=$(cents "$(cell "$stock_row" 成交)")
+stock_volume=$(cell "$stock_row" 總量)
+stop "the self-select list"
+
+# 2330: the tick screen and the program's record, then the day chart.
+start "TEXT:2330,ENTER"
+wait_for 150 traced "[RT_Tick] IN" || fail "2330 typed on the quote main screen did not open its tick screen"
+"$ddeclient" --socket "$work/dde.sock" --count 2 2330 TRADE VOLUME >"$work/dde.2330" 2>&1 || fail "no values of 2330"
+now=$(date +%s)
+wait_for 30 fresh "$now" || fail "no frame of 2330's tick screen"
+sleep 2
+stop "2330's tick screen"
+dde() { awk -v i="$1" -v s="$2" '$2 == i { v = $3 } END { printf "%d", v * s + (v < 0 ? -0.5 : 0.5) }' "$work/dde.2330"; }
+line=$(last_line "[RT_Tick] 2330 走勢筆數[")
+[ -n "$line" ] || fail "the tick screen did not say what it showed of 2330"
+tick_last=$(between "$line" 最後成交)
+[ "$(dde TRADE 100)" -gt 0 ] || fail "the record of 2330 has no trade: $(tr '\n' ' ' <"$work/dde.2330")"
+[ "$tick_last" = "$stock_price" ] && [ "$(dde TRADE 100)" = "$stock_price" ] ||
+  fail "2330 trades at $stock_price hundredths on the quote main screen, $tick_last on its tick screen, $(dde TRADE 100) in its record"
+[ "$(between "$line" 總量)" = "$stock_volume" ] && [ "$(dde VOLUME 1)" = "$stock_volume" ] ||
+  fail "2330's 總量 is $stock_volume on the quote main screen, $(between "$line" 總量) on its tick screen, $(dde VOLUME 1) in its record"
+
+start "TEXT:2330,ENTER,F8"
+wait_for 150 traced "[Tek] 日線 IN 2330" || fail "F8 on 2330's tick screen did not open its day chart"
+# The market stands still: the chart has what it reads at its start.
+sleep 3
+stop "2330's day chart"
+line=$(last_line "[Tek] 日線 2330 K線數[")
+[ "$(between "$line" 今日K線)" = 1 ] || fail "2330's day chart has no bar of today: $line"
+[ "$(cents "$(between "$line" 最後收盤)")" = "$(dde TRADE 100)" ] ||
+  fail "2330's day chart closes its last bar at $(between "$line" 最後收盤), the record trades at $(dde TRADE 100) hundredths"
+[ "$(between "$line" 最後量)" = "$(dde VOLUME 1)" ] ||
+  fail "2330's day chart's last bar holds $(between "$line" 最後量) lots, the record $(dde VOLUME 1)"
+# The near-month index future: the futures block's first row, its tick
+# screen and its record.
+dump_start "A_F2"
+wait_for 120 settled "" 未平倉 || fail "the futures block shows no row: $(titles)"
+future_row=$(dumped "")
+future=$(cell "$future_row" 代碼 | tr -d ' .')
+future_price=$(cents "$(cell "$future_row" 成交 | tr -d '#')")
+future_volume=$(cell "$future_row" 總量)
+future_reference=$(cents "$(cell "$future_row" 參考)")
+stop "the futures block"
+[ -n "$future" ] && [ "$future_price" -gt 0 ] || fail "the futures block's first row has no code or no trade: $future_row"
+start "A_F2,ENTER"
+wait_for 150 traced "[RT_TTick] $future 走勢資料到達[" || fail "ENTER on $future did not open its tick screen with ticks"
+"$ddeclient" --socket "$work/dde.sock" --count 3 "$future" TRADE VOLUME REF >"$work/dde.future" 2>&1 || fail "no values of $future"
+stop "the futures tick screen"
+line=$(last_line "[RT_TTick] $future 走勢筆數[")
+[ -n "$line" ] || fail "the futures tick screen did not say what it showed of $future"
+fdde() { awk -v i="$1" -v s="$2" '$2 == i { v = $3 } END { printf "%d", v * s + (v < 0 ? -0.5 : 0.5) }' "$work/dde.future"; }
+# The tick screen's prices are in the contract's tenths of a point.
+[ "$(($(between "$line" 最後成交) * 10))" = "$future_price" ] && [ "$(fdde TRADE 100)" = "$future_price" ] ||
+  fail "$future trades at $future_price hundredths on the futures block ($future_row), $(between "$line" 最後成交) tenths on its tick screen, $(fdde TRADE 100) in its record"
+[ "$(fdde VOLUME 1)" = "$future_volume" ] && [ "$(fdde REF 100)" = "$future_reference" ] ||
+  fail "$future's volume and reference are $future_volume and $future_reference on the futures block, $(fdde VOLUME 1) and $(fdde REF 100) in its record"
+
+echo "screens agree: the weighted index at $block_price hundredths and 金額 $block_amount 億 on the index block, 542 and its day chart; 2330 at $stock_price hundredths, volume $stock_volume on the quote main screen, its tick screen, record and day chart; $future at $future_price hundredths, volume $future_volume on the futures block, its tick screen and record"
