@@ -16,10 +16,18 @@ void* pFreeHeapTouched(size_t u) {
     return const_cast<unsigned char*>(p);
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizerAllocator = true;
+#else
+constexpr bool kSanitizerAllocator = false;
+#endif
+
 // Once a large mapped block has been freed (which made the C library raise
 // both bounds), a large block is still mapped on its own and a large free
-// top still goes back.
-TEST(FreeHeap, TheBoundsHoldAfterALargeBlockWasFreed) {
+// top still goes back. Measured on the C library's allocator only: a
+// sanitizer build replaces it, and its heap has neither bound nor arena.
+TEST(FreeHeap, WithoutSanitizersTheBoundsHoldAfterALargeBlockWasFreed) {
+    if (kSanitizerAllocator) GTEST_SKIP() << "the sanitizer's allocator replaces the C library's";
     N_Platform::vFixHeapBounds();
     std::free(pFreeHeapTouched(size_t(8) << 20));
     struct T_Case {
