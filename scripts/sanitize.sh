@@ -41,6 +41,9 @@ if [ "$rc" != 0 ]; then
 fi
 
 shopt -s nullglob
+# The undefined-behaviour sanitizer beside the address sanitizer writes to
+# the program's error output: the suite's output holds those reports.
+grep -aE "^[^ ]+:[0-9]+:[0-9]+: runtime error: " "$log" >"$reports/undefined-behaviour" || rm -f "$reports/undefined-behaviour"
 files=("$reports"/*)
 count=0
 if [ ${#files[@]} -gt 0 ]; then

@@ -83,10 +83,14 @@ READ of size 1 at 0x602000000020 thread T0
     #0 0x5586 in vNotify(unsigned char const*) src/decode/XnameCurStatus.cpp:204:9
     #1 0x5587 in main tests/decode/PacketShellTest.cpp:12:3
 SUMMARY: AddressSanitizer: heap-buffer-overflow src/decode/XnameCurStatus.cpp:204:9 in vNotify(unsigned char const*)
+EOF
+# The undefined-behaviour sanitizer writes to the program's error output.
+cat >"$work/errors" <<'EOF'
+a line of the program's own
 src/decode/LegacyPackets.cpp:120:17: runtime error: signed integer overflow: 2147483647 + 1 cannot be represented in type 'int'
 SUMMARY: UndefinedBehaviorSanitizer: undefined-behavior src/decode/LegacyPackets.cpp:120:17
 EOF
-run "cp \"$work/report\" \"\$work/sanitizer.77\""
+run "cp \"$work/report\" \"\$work/sanitizer.77\"; cp \"$work/errors\" \"\$work/out\""
 [ "$rc" = 1 ] || fail "the run with an address report ended with $rc"
 grep -qF "1 heap-buffer-overflow: vNotify src/decode/XnameCurStatus.cpp:204" "$work/run.out" ||
   fail "the output lacks the address report's kind and first frame"

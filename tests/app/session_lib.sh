@@ -25,6 +25,11 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}log_path=$sanitizer_log"
 sanitizer_check() {
   local files=() f
   for f in "$sanitizer_log".*; do [ -s "$f" ] && files+=("$f"); done
+  # The undefined-behaviour sanitizer beside the address sanitizer writes to
+  # the program's error output: the run's output files in $work.
+  for f in "$work"/*; do
+    [ -f "$f" ] && [[ "$f" != "$sanitizer_log".* ]] && grep -aqE "^[^ ]+:[0-9]+:[0-9]+: runtime error: " "$f" 2>/dev/null && files+=("$f")
+  done
   [ ${#files[@]} -eq 0 ] && return 0
   local top
   top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
