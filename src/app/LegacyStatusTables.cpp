@@ -128,10 +128,10 @@ public:
         return nullptr;
     }
     bool bTradeSession(uint16_t& wMinutes, uint32_t& dwTime) override {
-        const T_TradingClock* c = pTradingClock();
-        if (!c) return false;
-        wMinutes = c->wMinutes;
-        dwTime = static_cast<uint32_t>(c->lDate);
+        T_TradingClock c{};
+        if (!bGetTradingClock(c)) return false;
+        wMinutes = c.wMinutes;
+        dwTime = static_cast<uint32_t>(c.lDate);
         return true;
     }
     // The index kernel's records for code 1001, the listed kernel's for any

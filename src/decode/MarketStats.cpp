@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -38,6 +39,7 @@ struct T_Stats {
 };
 
 std::unique_ptr<T_Stats> g_p;
+std::mutex g_clockLock;  // over g_p->clock
 T_MarketStats g_at[2] = {};
 std::atomic<bool> g_bNewEmergency{false};
 int32_t g_iSec5Block = -1;   // the current five-second block, -1 none
@@ -186,7 +188,16 @@ T_ForeignCurves* pForeignCurves() { return g_p ? &g_p->curves : nullptr; }
 T_Board* pExchangeBoard() { return g_p ? &g_p->exchange : nullptr; }
 T_Board* pEmergencyBoard() { return g_p ? &g_p->emergency : nullptr; }
 T_Sec5Block* pSec5Block() { return g_p ? &g_p->sec5 : nullptr; }
-T_TradingClock* pTradingClock() { return g_p ? &g_p->clock : nullptr; }
+bool bGetTradingClock(T_TradingClock& tOut) {
+    std::lock_guard<std::mutex> hold(g_clockLock);
+    if (!g_p) return false;
+    tOut = g_p->clock;
+    return true;
+}
+void vSetTradingMinutes(uint16_t wMinutes) {
+    std::lock_guard<std::mutex> hold(g_clockLock);
+    if (g_p) g_p->clock.wMinutes = wMinutes;
+}
 T_SectorVolume* pSectorVolume() { return g_p ? &g_p->sectors : nullptr; }
 T_LatestIndex& rLatestIndex() {
     static T_LatestIndex s_tNone{};
@@ -195,7 +206,8 @@ T_LatestIndex& rLatestIndex() {
 bool bTakeNewEmergencyMessage() { return g_bNewEmergency.exchange(false); }
 
 int iStatTradingMinutes() {
-    const int m = g_p ? g_p->clock.wMinutes : 0;
+    T_TradingClock c{};
+    const int m = bGetTradingClock(c) ? c.wMinutes : 0;
     return m ? m : 270;
 }
 
@@ -219,9 +231,14 @@ void vLoadStatFiles() {
     bLoadParts("OTC_TRAD.DAT", {{&s.trade[1], sizeof s.trade[1]}});
     bLoadParts("CVS_WS.DAT", {{&s.totals[0], sizeof s.totals[0]}});
     bLoadParts("CVS_FIXW.DAT", {{&s.fixed[0], sizeof s.fixed[0]}});
-    if (bLoadParts("CVS_TI.DAT", {{&s.clock, sizeof s.clock}})) {
-        if (s.clock.wMinutes != 180) s.clock.wMinutes = 270;
-        g_lTradeDate.store(s.clock.lDate, std::memory_order_relaxed);
+    T_TradingClock clock{};
+    if (bLoadParts("CVS_TI.DAT", {{&clock, sizeof clock}})) {
+        if (clock.wMinutes != 180) clock.wMinutes = 270;
+        {
+            std::lock_guard<std::mutex> hold(g_clockLock);
+            s.clock = clock;
+        }
+        g_lTradeDate.store(clock.lDate, std::memory_order_relaxed);
     }
     bLoadParts("OTC_WGH.DAT", {{&s.wghFive[1], sizeof s.wghFive[1]}, {&s.wghMinute[1], sizeof s.wghMinute[1]}});
     bLoadParts("OTC_BS.DAT", {{&s.bsFive[1], sizeof s.bsFive[1]}, {&s.bsMinute[1], sizeof s.bsMinute[1]}});
@@ -247,7 +264,6 @@ void vSaveStatFiles() {
     vSaveParts("CVS_FIXW.DAT", {{&s.fixed[0], sizeof s.fixed[0]}});
     vSaveParts("CVS_SEC5.DAT", {{&s.sec5, sizeof s.sec5}});
     T_TradingClock clock{g_lTradeDate.load(std::memory_order_relaxed), static_cast<uint16_t>(iStatTradingMinutes())};
-    if (s.clock.wMinutes) clock.wMinutes = s.clock.wMinutes;
     vSaveParts("CVS_TI.DAT", {{&clock, sizeof clock}});
     vSaveParts("OTC_WGH.DAT", {{&s.wghFive[1], sizeof s.wghFive[1]}, {&s.wghMinute[1], sizeof s.wghMinute[1]}});
     vSaveParts("OTC_BS.DAT", {{&s.bsFive[1], sizeof s.bsFive[1]}, {&s.bsMinute[1], sizeof s.bsMinute[1]}});

@@ -216,7 +216,11 @@ T_ForeignCurves* pForeignCurves();
 T_Board* pExchangeBoard();
 T_Board* pEmergencyBoard();
 T_Sec5Block* pSec5Block();
-T_TradingClock* pTradingClock();
+// The trading clock is set by the packet thread and read by the screens:
+// a copy taken under its lock (false before the tables), and its minutes set
+// under it.
+bool bGetTradingClock(T_TradingClock& tOut);
+void vSetTradingMinutes(uint16_t wMinutes);
 T_SectorVolume* pSectorVolume();
 T_LatestIndex& rLatestIndex();
 // Set by an emergency-board packet; the screens take it.

@@ -53,6 +53,21 @@ struct T_TypeEntry {
     uint8_t byType;
     uint16_t wClass;
 };
+// The received packet on the store while its handlers run: the raw queue
+// takes its type byte from there.
+class C_ShellReceivedScope {
+public:
+    C_ShellReceivedScope(L_XnameCurStatus& store, const uint8_t* pPacket, uint16_t wLength) : m_store(store) {
+        m_store.vSetReceived(pPacket, wLength);
+    }
+    ~C_ShellReceivedScope() { m_store.vSetReceived(nullptr, 0); }
+    C_ShellReceivedScope(const C_ShellReceivedScope&) = delete;
+    C_ShellReceivedScope& operator=(const C_ShellReceivedScope&) = delete;
+
+private:
+    L_XnameCurStatus& m_store;
+};
+
 constexpr T_TypeEntry kTypeMap[] = {
     {'P', 80},  {'O', 1},    {'S', 2},    {'E', 3},    {'Y', 4},    {'f', 5},   {'g', 6},  {'*', 7},
     {'p', 112}, {'^', 94},   {0xFE, 254}, {0xFD, 253}, {0xFC, 252}, {0xFB, 251}, {'_', 95}, {'!', 33},
@@ -85,6 +100,7 @@ bool L_PacketShell_Stock::bFindType(uint8_t byType, T_ClassRecord& tOut) const {
 
 bool L_PacketShell_Stock::bProcess(L_XnameCurStatus* pStore, const uint8_t* pPacket, uint16_t wLength) const {
     if (!pStore || !pPacket || wLength < 2) return false;
+    C_ShellReceivedScope received(*pStore, pPacket, wLength);
     T_ClassRecord cls{0, 0};
     const uint8_t* body = pPacket;
     uint16_t length = wLength;

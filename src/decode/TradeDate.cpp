@@ -74,7 +74,7 @@ int32_t iOnDatePacket(const uint8_t* p, int32_t n) {
         if (g_lTradeDate.exchange(lDate, std::memory_order_relaxed) != lDate) g_bApClear = true;
         if (lDate != lToday) vTraceDate("the server asks to set the computer's date to", lDate);
     }
-    if (T_TradingClock* c = pTradingClock()) c->wMinutes = u16(p, 2);
+    vSetTradingMinutes(u16(p, 2));
     g_bDateReceived = true;
     return 1;
 }

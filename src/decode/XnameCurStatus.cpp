@@ -196,8 +196,12 @@ void L_XnameCurStatus::vNotify(const uint8_t* pRow, const uint8_t* pPacket, int3
     if (!m_pRawQueue || !pPacket || iLength <= 0) return;
     // Packets of a classed row came behind their type byte and go on with it; the
     // market row is fed by class-0 packets, which have no byte in front of them.
-    if (pRow && wRowClass(pRow) != 0 && uRowKey(pRow) != kMarketRowKey && pPacket[0] != 'P' && pPacket[0] != '!')
-        m_pRawQueue->bPush(pPacket - 1, iLength + 1);
+    // A bare packet (a kernel's own 'a' or 'm') has none either.
+    const bool bBehindType = m_pReceived && m_iReceived > 1 && pPacket == m_pReceived + 1 &&
+                             iLength <= m_iReceived - 1;
+    if (bBehindType && pRow && wRowClass(pRow) != 0 && uRowKey(pRow) != kMarketRowKey && pPacket[0] != 'P' &&
+        pPacket[0] != '!')
+        m_pRawQueue->bPush(m_pReceived, iLength + 1);
     else
         m_pRawQueue->bPush(pPacket, iLength);
 }

@@ -89,9 +89,17 @@ public:
     uint8_t* pMarketRow();
     // The row's key to the current-status queue, the packet to the raw
     // queue. For a row of a class other than 0 and a packet that starts
-    // neither with 'P' nor '!', the byte before pPacket (the type byte the
-    // shell stepped over) goes along: the caller's buffer must hold it.
+    // neither with 'P' nor '!', the type byte the shell stepped over goes
+    // along: it is the first byte of the received packet (vSetReceived) when
+    // pPacket is the byte after it. A packet that came without one goes as
+    // it is; nothing before pPacket is read otherwise.
     void vNotify(const uint8_t* pRow, const uint8_t* pPacket, int32_t iLength);
+    // The packet the shell is applying, as it came (its type byte first);
+    // null once it is applied.
+    void vSetReceived(const uint8_t* pPacket, int32_t iLength) {
+        m_pReceived = pPacket;
+        m_iReceived = pPacket ? iLength : 0;
+    }
 
     bool bLoadFile(const std::string& sPath);
     bool bSaveFile(const std::string& sPath);
@@ -154,6 +162,8 @@ private:
     I_NotifyQueue* m_pShortSaleQueue = nullptr;
     I_NotifyQueue* m_pCurStatusQueue = nullptr;
     I_NotifyQueue* m_pRawQueue = nullptr;
+    const uint8_t* m_pReceived = nullptr;
+    int32_t m_iReceived = 0;
     // Row key to side record: the links live here, not in the row bytes.
     std::unordered_map<uint32_t, W_DataNode*> m_sideLinks;
 };

@@ -189,7 +189,7 @@ public:
     int m_nWriteMode = 0;
     std::atomic<bool> m_bTimerPresent{false};  // set by the screen thread, read by the main thread
     int m_nZoomState = 0;
-    uint32_t m_dwThreadId = 0;
+    std::atomic<uint32_t> m_dwThreadId{0};  // its thread: set by the main thread, read by any
     int m_nDeviceOrder = 0;       // position in the device enumeration
     std::atomic<bool> m_bTimer1{false};       // window timer 1 runs
     std::atomic<uint32_t> m_dwTimer1At{0};    // tick of its last expiry

@@ -132,7 +132,7 @@ void vTextOutVertical(int x, int y, std::string_view sText) {
     vDraw(pGetFontByKind(t, FONT_KIND_MAIN), t, x, y, sText, 14, true, 0);
 }
 
-static bool bSetSize(int iSize, int T_FontSizes::*pField) {
+static bool bSetSize(int iSize, std::atomic<int> T_FontSizes::*pField) {
     if (!bValidSize(iSize)) return false;
     T_FontSizes* s = pSizes(pCurrentTextTarget());
     if (!s) return false;
@@ -172,15 +172,15 @@ void vTextOutSize(int x, int y, std::string_view sText, int iColor, int iSize) {
 
 int iGetFontSize() {
     T_FontSizes* s = pSizes(pCurrentTextTarget());
-    return s ? s->iMain : 0;
+    return s ? s->iMain.load() : 0;
 }
 int iGetSecondFontSize() {
     T_FontSizes* s = pSizes(pCurrentTextTarget());
-    return s ? s->iSecond : 0;
+    return s ? s->iSecond.load() : 0;
 }
 int iGetThirdFontSize() {
     T_FontSizes* s = pSizes(pCurrentTextTarget());
-    return s ? s->iThird : 0;
+    return s ? s->iThird.load() : 0;
 }
 
 void vTextOutSizeDrawColor(int x, int y, std::string_view sText, int iSize) {
@@ -245,7 +245,7 @@ void vLoadTitleFont() {
     I_TextTarget* t = pCurrentTextTarget();
     if (!g_pTitle || g_iTitleGlyphs <= 0 || !t) return;
     T_FontSizes* sizes = pSizes(t);
-    int H = t->iHeight(), S = sizes ? sizes->iMain : 0;
+    int H = t->iHeight(), S = sizes ? sizes->iMain.load() : 0;
     int T = (H - 4 * S - 230) / 4;
     int a = T;
     T_TvModeQuery tv = g_pfnTvMode.load();

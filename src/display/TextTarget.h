@@ -2,15 +2,17 @@
 // What text output needs of a screen: its lock, the text colour, 1-bit
 // bitmaps, its sizes and its font-size record. The screen layer's screens
 // provide it; tests use recording fakes.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
-// The screen's three chosen font sizes.
+// The screen's three chosen font sizes. Its screen thread sets them while
+// other threads draw on the screen: each size is a word of its own.
 struct T_FontSizes {
-    int iMain = 0;
-    int iSecond = 0;
-    int iThird = 0;
+    std::atomic<int> iMain{0};
+    std::atomic<int> iSecond{0};
+    std::atomic<int> iThird{0};
 };
 
 class I_TextTarget {

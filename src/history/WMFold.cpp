@@ -96,7 +96,8 @@ public:
         r.m_sEndDay = static_cast<int16_t>(d.m_Key + 1);
         for (int k = 0; k < Kind::kValues; ++k) {
             const auto v = m_kind.fnValue(d, k);
-            auto& out = r.m_aValue[k];
+            // A value of the packed record, taken and put back: no reference to it.
+            auto out = r.m_aValue[k];
             switch (m_kind.fnRule(k)) {
                 case E_Fold::Last: out = v; break;
                 case E_Fold::First: break;
@@ -104,6 +105,7 @@ public:
                 case E_Fold::Min: out = std::min(out, v); break;
                 case E_Fold::Sum: out = static_cast<typename Kind::V>(out + v); break;
             }
+            r.m_aValue[k] = out;
         }
     }
 

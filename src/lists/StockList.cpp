@@ -19,7 +19,7 @@
 #include <set>
 #include <strings.h>
 
-bool g_bNameTableBroken = false;
+std::atomic<bool> g_bNameTableBroken{false};
 
 namespace {
 
@@ -160,10 +160,10 @@ void C_StockList::vFillRecords(const std::vector<int32_t>& vRecords, bool bSkipC
 
 void C_StockList::vLoadKind(int16_t nKind, bool bSkipCategoryStocks) {
     if (iGetOldKindCount(0) < 1 || iGetOldKindCount(1) < 1) {
-        g_bNameTableBroken = true;
+        g_bNameTableBroken.store(true, std::memory_order_relaxed);
         return;
     }
-    g_bNameTableBroken = false;
+    g_bNameTableBroken.store(false, std::memory_order_relaxed);
     vClear();
     m_iCurIndex = 0;
     int32_t iFirst = -1;

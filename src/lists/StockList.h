@@ -8,13 +8,15 @@
 #include "foundation/StockInfoKeys.h"
 #include "lists/StockListFile.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-// Set while the name tables lack the listed or the OTC stocks.
-extern bool g_bNameTableBroken;
+// Set while the name tables lack the listed or the OTC stocks. Every screen
+// thread's lists set it; it is a hint, read alone: a relaxed atomic flag.
+extern std::atomic<bool> g_bNameTableBroken;
 
 class C_StockList {
 public:

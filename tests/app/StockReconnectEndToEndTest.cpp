@@ -135,7 +135,10 @@ TEST_F(StockReconnectEndToEnd, FreshKernelsAfterAReconnectHaveEveryStocksDayFrom
     ASSERT_TRUE(bDrive([&] { return server.iFindLog("TCP closed (drop-and-reconnect)") >= 0; }, 60000));
     const int iDrop = server.iFindLog("TCP closed (drop-and-reconnect)");
     m_bMakeKernels = true;
-    ASSERT_TRUE(bDrive([&] { return m_pListed != nullptr; }));
+    ASSERT_TRUE(bDrive([&] {
+        std::lock_guard<std::mutex> hold(m_kernelLock);
+        return m_pListed != nullptr;
+    }));
     ASSERT_TRUE(m_bKernelsUp);
     vCloseTSConnection();
     ASSERT_NO_FATAL_FAILURE(vConnect());

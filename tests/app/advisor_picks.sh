@@ -24,7 +24,7 @@ program_data
 snap() {
   local now=$1 name=$2
   wait_for 30 fresh "$now" || fail "no frame of $name"
-  sleep 1
+  settle 1
   cp "$work/frames/screen0.png" "$work/$name.png" || fail "the frame of $name does not read"
   [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/$name.png" "$TQ_SNAPSHOT_DIR/$name.png" || true
 }
@@ -40,7 +40,7 @@ start "A_N,DOWN,DOWN,DOWN,ENTER"
 wait_for 60 traced "[bChangePicksSource] 選擇 0123  投顧A 強勢股 精選股" || fail "Alt+N did not offer the pushed advisor"
 wait_for 60 traced "[iAdvisorPicks] 0123  投顧A 強勢股 精選股 6 筆" || fail "screen 475 did not list the advisor's six picks"
 now=$(date +%s)
-sleep 3
+settle 3
 snap "$now" advisor-picks
 stop
 

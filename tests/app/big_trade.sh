@@ -35,7 +35,7 @@ wait_for 90 rows 4 || fail "no trades reached the list"
 head -n 1 "$work/cells.bigtrade" | iconv -f CP950 -t UTF-8 | grep "股名" >/dev/null || fail "the list's columns are not its own"
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the list"
-sleep 1
+settle 1
 cp "$work/frames/screen0.png" "$work/list.png" || fail "the list's frame does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/list.png" "$TQ_SNAPSHOT_DIR/big-trade-list.png" || true
 stop
@@ -44,11 +44,11 @@ rm -f "$work/cells.bigtrade"
 start "=,3,ENTER,END,ENTER"
 wait_for 60 traced "現量[3]" || fail "'=' did not set the volume condition"
 wait_for 30 rows 2 || fail "the day's rows did not come back"
-sleep 1
+settle 1
 cp "$work/cells.bigtrade" "$work/cells.before"
 moved() { ! cmp -s "$work/cells.bigtrade" "$work/cells.before"; }
 wait_for 90 moved || fail "no trade of 3 lots or more reached the list after the change"
-sleep 1
+settle 1
 stop
 store=$(find "$data" -maxdepth 2 -iname NEWTRADE.DAT | head -n 1)
 [ -n "$store" ] || fail "the store left no SYSTEM\\NEWTRADE.DAT"

@@ -55,7 +55,7 @@ keys="U,ESC,S_F1,ESC,G,C_F8,F4,ESC,Q,Y"
 rm -f "$work/trace"
 rc=0
 TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
-  timeout 150 "$bin" --headless --data "$data" --keys "$keys" >"$work/out" 2>&1 || rc=$?
+  timeout "$(scaled 150)" "$bin" --headless --data "$data" --keys "$keys" >"$work/out" 2>&1 || rc=$?
 log
 [ "$rc" = 0 ] || fail "twquote ended with $rc after the screen keys"
 grep -qF "[畫面] not built yet: vAlarmSetupMain" "$work/log" || fail "G did not ask for the alarm setup"

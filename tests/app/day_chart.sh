@@ -52,15 +52,27 @@ candles() {
   down=$(pixels "#00A0A0")
   [ "$up" -ge 200 ] && [ "$down" -ge 200 ]
 }
+# Rising bars in colour 6, falling ones in colour 7, in both boxes (a frame
+# taken while a slower build still draws the lower boxes is not the chart).
+bars() {
+  local box
+  for box in volume_box macd_box; do
+    at=$box
+    rising=$(pixels "#A07000" "${!box}")
+    falling=$(pixels "#A0A0A0" "${!box}")
+    [ "$rising" -ge 200 ] && [ "$falling" -ge 200 ] || return 1
+  done
+}
+charted() { candles && bars; }
 up=0
 down=0
-wait_for 30 candles || fail "the price box has $up red and $down dark cyan pixels: no up or no down candles"
-# Rising bars in colour 6, falling ones in colour 7, in both boxes.
-for box in volume_box macd_box; do
-  rising=$(pixels "#A07000" "${!box}")
-  falling=$(pixels "#A0A0A0" "${!box}")
-  [ "$rising" -ge 200 ] && [ "$falling" -ge 200 ] || fail "the $box has $rising rising and $falling falling bar pixels"
-done
+at=volume_box
+rising=0
+falling=0
+wait_for 30 charted || {
+  [ "$up" -ge 200 ] && [ "$down" -ge 200 ] || fail "the price box has $up red and $down dark cyan pixels: no up or no down candles"
+  fail "the $at has $rising rising and $falling falling bar pixels"
+}
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/day_chart.png" "$TQ_SNAPSHOT_DIR/" || true
 
 stop

@@ -14,15 +14,19 @@ program_pid=""
 # A program stuck in its exit after the display went ignores SIGTERM.
 stop() {
   kill "$1" 2>/dev/null || return 0
-  for _ in $(seq 25); do kill -0 "$1" 2>/dev/null || break; sleep 0.2; done
+  for _ in $(seq $((25 * wait_factor))); do kill -0 "$1" 2>/dev/null || break; sleep 0.2; done
   kill -KILL "$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
 }
 cleanup() {
+  local rc=$? p
   for p in "$program_pid" "$server_pid" "$xvfb_pid"; do
     [ -n "$p" ] && stop "$p"
   done
+  # A sanitizer's report fails the run, whatever its checks found.
+  sanitizer_check || rc=1
   rm -rf "$work"
+  exit "$rc"
 }
 trap cleanup EXIT
 

@@ -7,7 +7,15 @@ set -euo pipefail
 bin=$1
 ddeclient=${2:-}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/session_lib.sh"
+# A sanitizer's report fails the run, whatever its checks found.
+finish() {
+  local rc=$?
+  sanitizer_check || rc=1
+  rm -rf "$work"
+  exit "$rc"
+}
+trap finish EXIT
 
 # run NAME KEYS [CONFIG.DAT lines...]: the run's trace in UTF-8 on $work/NAME.log.
 run() {
@@ -17,7 +25,7 @@ run() {
   if [ $# -gt 0 ]; then printf '%s\r\n' "$@" >"$work/$name/CONFIG.DAT"; fi
   local rc=0
   TWQUOTE_TRACE_FILE="$work/$name.trace" TWQUOTE_BUGOUT="$work/$name.nobody" \
-    timeout 150 "$bin" --headless --data "$work/$name" --keys "$keys" >"$work/$name.out" 2>&1 || rc=$?
+    timeout "$(scaled 150)" "$bin" --headless --data "$work/$name" --keys "$keys" >"$work/$name.out" 2>&1 || rc=$?
   iconv -f CP950 -t UTF-8 -c "$work/$name.trace" >"$work/$name.log" || true
   if [ "$rc" != 0 ]; then
     echo "$name: twquote ended with $rc"
@@ -120,14 +128,14 @@ mkdir -p "$work/question" "$work/qframes"
 TWQUOTE_TRACE_FILE="$work/question.trace" TWQUOTE_BUGOUT="$work/question.nobody" \
   "$bin" --headless --data "$work/question" --keys "S,K" --frame-dump "$work/qframes" >"$work/question.out" 2>&1 &
 qpid=$!
-for _ in $(seq 600); do
+for _ in $(seq "$(scaled 600)"); do
   iconv -f CP950 -t UTF-8 -c "$work/question.trace" 2>/dev/null | grep -F "[menu] 系統服務 -> 75" >/dev/null && break
   sleep 0.1
 done
 iconv -f CP950 -t UTF-8 -c "$work/question.trace" | grep -F "[menu] 系統服務 -> 75" >/dev/null ||
   { kill -KILL "$qpid"; echo "question: S, K did not reach the question"; exit 1; }
 shot=""
-for _ in $(seq 300); do
+for _ in $(seq "$(scaled 300)"); do
   cp "$work/qframes/screen0.png" "$work/question.png" 2>/dev/null || true
   if [ -s "$work/question.png" ] && command -v convert >/dev/null; then
     # The question box: its white edge shows in the middle of the screen.
@@ -148,7 +156,7 @@ if [ -n "$ddeclient" ]; then
   mkdir -p "$work/dde"
   TWQUOTE_TRACE_FILE="$work/dde.trace" TWQUOTE_DDE="$work/dde.sock" "$bin" --headless --data "$work/dde" >"$work/dde.out" 2>&1 &
   pid=$!
-  for _ in $(seq 300); do [ -S "$work/dde.sock" ] && break; sleep 0.1; done
+  for _ in $(seq "$(scaled 300)"); do [ -S "$work/dde.sock" ] && break; sleep 0.1; done
   [ -S "$work/dde.sock" ] || { echo "dde: no socket"; kill "$pid"; cat "$work/dde.out"; exit 1; }
   rc=0
   "$ddeclient" --socket "$work/dde.sock" --count 1 2330 TRADE >"$work/ddeclient.out" 2>&1 || rc=$?

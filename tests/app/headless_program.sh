@@ -28,7 +28,7 @@ snapshot() {
   local now
   now=$(date +%s)
   wait_for 30 fresh "$now" || fail "no frame of $1"
-  sleep 2
+  settle 2
   wait_for 30 keep_frame "$1" || fail "the frame of $1 does not read"
   [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/$1.png" "$TQ_SNAPSHOT_DIR/" || true
 }

@@ -30,7 +30,7 @@ wait_for 30 traced "[C_HNTQuoManager]條件列表[注意股票]1筆" || fail "th
 wait_for 30 traced "[C_HNTQuoManager]條件列表[異常推介]1筆" || fail "the abnormal-recommendation tab never listed its stock"
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the board"
-sleep 2
+settle 2
 kept() { keep_frame board; }
 wait_for 30 kept || fail "the board's frame does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/board.png" "$TQ_SNAPSHOT_DIR/hnt-board-halts.png" || true
@@ -38,7 +38,7 @@ stop
 
 start "S_F5,ESC"
 wait_for 60 traced "[iHNTQuo] OUT" || fail "ESC did not leave the board"
-sleep 1
+settle 1
 stop
 set_file=$(find "$data" -name HNTQuo.set | head -n 1)
 [ -n "$set_file" ] || fail "the board left no HNTQuo.set"

@@ -28,7 +28,7 @@ wait_for 60 traced "[國外重要指數] IN 框[10]" || fail "Alt+F7 did not ope
 wait_for 120 traced "[國外重要指數] 走勢[10]" || fail "not every box drew the server's ticks"
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the international indices screen"
-sleep 2
+settle 2
 kept() { keep_frame intl; }
 wait_for 30 kept || fail "the international indices screen's frame does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/intl.png" "$TQ_SNAPSHOT_DIR/international-indices.png" || true

@@ -41,7 +41,7 @@ played() { [ "$(packets)" -ge $((first + 30)) ]; }
 wait_for 120 played || fail "the server did not play on"
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the board"
-sleep 2
+settle 2
 kept() { keep_frame board; }
 wait_for 30 kept || fail "the board's frame does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/board.png" "$TQ_SNAPSHOT_DIR/intl-finance-board.png" || true

@@ -35,7 +35,7 @@ played() { [ "$(packets)" -ge $((first + 30)) ]; }
 wait_for 120 played || fail "the server did not play on"
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the list"
-sleep 2
+settle 2
 kept() { keep_frame list; }
 wait_for 30 kept || fail "the list's frame does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/list.png" "$TQ_SNAPSHOT_DIR/intl-quote-list.png" || true

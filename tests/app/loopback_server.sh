@@ -6,18 +6,21 @@
 server_pid=""
 program_pid=""
 cleanup() {
-  local p
+  local rc=$? p
   for p in "$program_pid" "$server_pid"; do
     [ -n "$p" ] || continue
     kill "$p" 2>/dev/null || true
     ended_within 120 "$p" || true
   done
+  # A sanitizer's report fails the run, whatever its checks found.
+  sanitizer_check || rc=1
   # The work folder is deleted by a process of its own, apart from the run's
   # output and process group: its data root holds tens of thousands of
   # history files, and on a disk that discards each file's blocks as it goes
   # the deletion took minutes on a loaded machine, after every check had
   # passed and both processes had ended.
   setsid rm -rf "$work" </dev/null >/dev/null 2>&1 &
+  exit "$rc"
 }
 trap cleanup EXIT
 

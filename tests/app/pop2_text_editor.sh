@@ -27,7 +27,7 @@ start "F3,S_F7"
 wait_for 60 traced "[iEditPop2StockList] 股名表未載入, 自選股設定" || fail "Shift+F7 did not run the text-mode editor without the name table"
 wait_for 60 traced "[keys] S_F7" || fail "the editor did not open"
 wait_for 30 fresh "$now" || fail "no frame of the editor"
-sleep 2
+settle 2
 cp "$work/frames/screen0.png" "$work/pop2-text-editor.png" || fail "the frame of the editor does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/pop2-text-editor.png" "$TQ_SNAPSHOT_DIR/pop2-text-editor.png" || true
 stop "the editor's frame"

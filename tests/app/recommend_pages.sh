@@ -39,7 +39,7 @@ rows() { [ -e "$work/cells.0" ] && [ "$(wc -l <"$work/cells.0")" -ge 2 ]; }
 wait_for 60 rows || fail "the first page shows no stocks"
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the pages"
-sleep 1
+settle 1
 cp "$work/frames/screen0.png" "$work/pages.png" || fail "the frame does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/pages.png" "$TQ_SNAPSHOT_DIR/recommend-pages.png" || true
 stop
@@ -56,7 +56,7 @@ grep -q "\[C_FinExpertQuo\] 營高Y1 [1-9][0-9]*/[0-9]*筆" "$work/log" || fail 
 wait_for 60 rows || fail "the expert picks show no rows"
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the expert picks"
-sleep 1
+settle 1
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/frames/screen0.png" "$TQ_SNAPSHOT_DIR/expert-picks.png" || true
 stop
 

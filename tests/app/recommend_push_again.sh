@@ -31,7 +31,7 @@ now=$(date +%s)
 again() { log; grep -q "\[C_Quote_Investors\] 法人買 [0-9][0-9]/[0-9][0-9] 頁\[0\] 6筆" "$work/log"; }
 wait_for 60 again || fail "the block was not built again on the second edition's first page of six stocks"
 wait_for 30 fresh "$now" || fail "no frame of the reloaded pages"
-sleep 1
+settle 1
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/frames/screen0.png" "$TQ_SNAPSHOT_DIR/recommend-pages-again.png" || true
 stop "the second push"
 echo "recommend push again: the pushed second edition reloaded the 法人買 block on its new first page"

@@ -106,7 +106,7 @@ deadline=$((SECONDS + 120))
 until agree; do
   [ "$SECONDS" -lt "$deadline" ] ||
     fail "日RSV or 週幅 differ from the stocks' records: $(cat "$work/disagree" "$work/unread" 2>/dev/null | head -n 5)"
-  sleep 1
+  settle 1
 done
 day_rsv >"$work/rsv.first"
 rsv_moved() { day_rsv >"$work/rsv.now"; moved "$work/rsv.first" "$work/rsv.now"; }

@@ -26,7 +26,7 @@ traded() { log; grep -E -q '\[C_ClassQuoMain\]類股\[4\]列 有量\[[1-4]\]列'
 wait_for 90 traded || fail "no sector showed the server's trades"
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the sector quote screen"
-sleep 2
+settle 2
 kept() { keep_frame sectors; }
 wait_for 30 kept || fail "the sector screen's frame does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/sectors.png" "$TQ_SNAPSHOT_DIR/sector-quotes.png" || true
@@ -39,7 +39,7 @@ listed() { log; grep -E -q '\[C_ClassQuoMain\]類股\[[0-9]+\]成分股\[1\]檔'
 wait_for 60 listed || fail "INS opened no stock grid of the first sector's member"
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the split view"
-sleep 2
+settle 2
 kept() { keep_frame split; }
 wait_for 30 kept || fail "the split view's frame does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/split.png" "$TQ_SNAPSHOT_DIR/sector-stocks.png" || true
@@ -51,7 +51,7 @@ stop
 
 start "Q,ESC"
 wait_for 60 traced "[iClassQuoMain] OUT" || fail "ESC did not leave the sector quote screen"
-sleep 1
+settle 1
 stop
 [ -n "$(find "$data" -name 'SYSCURFILE*.DAT' | head -n 1)" ] || fail "no day high/low file was written"
 echo "sector_quotes: Q opened screen 157, its sectors showed the server's trades, INS listed a sector's stocks, ENTER opened one, ESC left"

@@ -31,7 +31,7 @@ snapshot() {
   local now
   now=$(date +%s)
   wait_for 30 fresh "$now" || fail "no frame of the $1"
-  sleep 8
+  settle 8
   wait_for 30 kept || fail "the frame of the $1 does not read"
   [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/nine.png" "$TQ_SNAPSHOT_DIR/$2.png" || true
 }

@@ -44,7 +44,7 @@ wait_for 150 listed || fail "the stock grid of 水泥 never showed 台泥 tradin
 # 97: 台泥's cells equal the hub's fields (the DDE server answers each item
 # with its value at once).
 hub_equal() {
-  timeout 20 "$ddeclient" --socket "$work/dde.sock" --count 3 1101 TRADE REF VOLUME >"$work/dde.out" 2>&1 || return 1
+  timeout "$(scaled 20)" "$ddeclient" --socket "$work/dde.sock" --count 3 1101 TRADE REF VOLUME >"$work/dde.out" 2>&1 || return 1
   local trade ref volume p d v
   trade=$(units "$(awk '$2 == "TRADE" { print $3 }' "$work/dde.out")")
   ref=$(units "$(awk '$2 == "REF" { print $3 }' "$work/dde.out")")

@@ -33,7 +33,7 @@ first_start
 run "F10,3,ENTER,TEXT:2330"
 wait_for 120 traced "[C_UserSetDialog] USERST2.DAT" || fail "F10, 3 and ENTER did not open the editor on list 2"
 wait_for 30 traced "[keys] '0'" || fail "the typed code did not reach the editor"
-sleep 2
+settle 2
 snapshot self_select_editor
 stop "the editor"
 

@@ -1,9 +1,55 @@
 # Shared by the scripts that run the program against the test quote server.
 # Expects $work (a scratch folder) and a fail function.
 
-# wait_for SECONDS COMMAND...: polls the command every 0.2 s.
+# A sanitizer build runs the program several times slower: the build sets
+# one factor for its scripted runs from its preset (TQ_WAIT_FACTOR, with
+# their time limits), and every wait below scales by it.
+wait_factor=${TQ_WAIT_FACTOR:-1}
+[[ "$wait_factor" =~ ^[1-9][0-9]*$ ]] || wait_factor=1
+# scaled SECONDS: SECONDS times the factor.
+scaled() { echo $(( $1 * wait_factor )); }
+# settle SECONDS: the pause a screen is given to settle, scaled.
+settle() { sleep "$(awk -v s="$1" -v f="$wait_factor" 'BEGIN { print s * f }')"; }
+
+# Every program of the run (the program, the test server, the tools) writes
+# a sanitizer's reports into $work/sanitizer.<pid>, not into its output: the
+# run reads them at its end (sanitizer_check), whatever the exit codes were.
+sanitizer_log=$work/sanitizer
+export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}log_path=$sanitizer_log"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$sanitizer_log"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}log_path=$sanitizer_log"
+# sanitizer_check: false when a program of the run wrote a sanitizer's
+# report; each report's kind and first frame in src/ first, then the head
+# of each file. A copy goes to $TQ_SANITIZER_REPORTS when it is set (the
+# whole suite's run collects them there).
+sanitizer_check() {
+  local files=() f
+  for f in "$sanitizer_log".*; do [ -s "$f" ] && files+=("$f"); done
+  # The undefined-behaviour sanitizer beside the address sanitizer writes to
+  # the program's error output: the run's output files in $work.
+  for f in "$work"/*; do
+    [ -f "$f" ] && [[ "$f" != "$sanitizer_log".* ]] && grep -aqE "^[^ ]+:[0-9]+:[0-9]+: runtime error: " "$f" 2>/dev/null && files+=("$f")
+  done
+  [ ${#files[@]} -eq 0 ] && return 0
+  local top
+  top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+  echo "$(basename "$0" .sh | tr _ ' '): a sanitizer reported:"
+  awk -v top="$top" -f "$top/tests/app/sanitizer_reports.awk" "${files[@]}" | sort | uniq -c | sed 's/^ */  /'
+  for f in "${files[@]}"; do
+    echo "--- $(basename "$f")"
+    head -n 60 "$f"
+    if [ -n "${TQ_SANITIZER_REPORTS:-}" ]; then
+      mkdir -p "$TQ_SANITIZER_REPORTS"
+      cp "$f" "$TQ_SANITIZER_REPORTS/$(basename "$0" .sh).$(basename "$f")" 2>/dev/null || true
+    fi
+  done
+  return 1
+}
+
+# wait_for SECONDS COMMAND...: polls the command every 0.2 s, for SECONDS
+# times the factor.
 wait_for() {
-  local limit=$(( $1 * 5 ))
+  local limit=$(( $1 * wait_factor * 5 ))
   shift
   for _ in $(seq "$limit"); do
     "$@" && return 0

@@ -32,7 +32,7 @@ start "S_F7,2,3,3,0,ENTER,2,3,1,7,ENTER"
 wait_for 60 traced "[iPop2Main] 追擊畫面尚未提供, 直接設定自選股" || fail "Shift+F7 did not open the tracking list's editor"
 wait_for 60 at_least "[keys] ENTER" 2 || fail "the editor did not take the typed codes"
 wait_for 30 fresh "$now" || fail "no frame of the editor"
-sleep 2
+settle 2
 cp "$work/frames/screen0.png" "$work/tracking-list.png" || fail "the frame of the editor does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/tracking-list.png" "$TQ_SNAPSHOT_DIR/tracking-list.png" || true
 stop

@@ -312,12 +312,12 @@ TEST_F(LegacyHandlerTest, TradesFillTheRowTheTickAndTheLatestCopy) {
     EXPECT_EQ(+r.lOuterVolume, 9);
     std::vector<T_ONETICK> v;
     ASSERT_EQ(iFlushedTicks(2, v, 0), 3);
-    EXPECT_EQ(v[0].lDeal, 6000);
-    EXPECT_EQ(v[0].lVolume, 5);
-    EXPECT_EQ(v[0].wTime, 33000);
-    EXPECT_EQ(v[1].wTime, 100);  // kept below 64800
-    EXPECT_EQ(v[2].dwTick, 2u);
-    EXPECT_EQ(v[2].lVolume, 4);
+    EXPECT_EQ(+v[0].lDeal, 6000);
+    EXPECT_EQ(+v[0].lVolume, 5);
+    EXPECT_EQ(+v[0].wTime, 33000);
+    EXPECT_EQ(+v[1].wTime, 100);  // kept below 64800
+    EXPECT_EQ(+v[2].dwTick, 2u);
+    EXPECT_EQ(+v[2].lVolume, 4);
     // A lower total is a late packet: nothing changes.
     EXPECT_EQ(oTrade(0, 'V', 2, 3, 33020, 10).iRun(), 0);
     EXPECT_EQ(+r.lTotalVolume, 12);
@@ -380,7 +380,7 @@ TEST_F(LegacyHandlerTest, TicksAreStoredOnlyUnderTheSaveSwitchAndTheSelection) {
     EXPECT_EQ(iTicks(1, 0), 2);
     T_ONETICK t{};
     EXPECT_EQ(iFlushedTick(1, &t, 1, 0), 1);
-    EXPECT_EQ(t.lVolume, 1);
+    EXPECT_EQ(+t.lVolume, 1);
     EXPECT_TRUE(bTakeLatestTrade(latest));
     // With the held-back switch on, a commodity whose selection byte is 0
     // is held back until its snapshot selects it.
@@ -403,7 +403,7 @@ TEST_F(LegacyHandlerTest, TicksAreStoredOnlyUnderTheSaveSwitchAndTheSelection) {
     EXPECT_EQ(oTrade(0, 'V', 3, 1, 33003, 6).iRun(), 1);
     EXPECT_EQ(iTicks(3, 0), 2);
     EXPECT_EQ(iFlushedTick(3, &t, 1, 0), 1);
-    EXPECT_EQ(t.lVolume, 2);
+    EXPECT_EQ(+t.lVolume, 2);
     EXPECT_TRUE(bTakeLatestTrade(latest));
 }
 
@@ -419,9 +419,9 @@ TEST_F(LegacyHandlerTest, BackFilledTicksAndTheirEndMarkers) {
     EXPECT_EQ(N_Feed::g_wTickAnswerDone.load(), 0);
     T_ONETICK t{};
     ASSERT_EQ(iFlushedTick(1, &t, 4, 0), 1);
-    EXPECT_EQ(t.lDeal, 1003);
-    EXPECT_EQ(t.lVolume, 7);
-    EXPECT_EQ(t.wTime, 33100);
+    EXPECT_EQ(+t.lDeal, 1003);
+    EXPECT_EQ(+t.lVolume, 7);
+    EXPECT_EQ(+t.wTime, 33100);
     EXPECT_EQ(wTakeMask(0, 1), kTickStoredBit);
     uint16_t wKind = 9, wCode = 0;
     ASSERT_TRUE(bTakeLegacyBackFilled(wKind, wCode));

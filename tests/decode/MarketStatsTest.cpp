@@ -83,7 +83,9 @@ TEST_F(MarketStatsTest, TheTradingClockReadsMinutesOtherThan180As270AndSetsTheDa
         std::memcpy(a.data(), &t, 6);
         vPutFile("CVS_TI.DAT", a);
         ASSERT_EQ(iInitLegacyData(".\\", true), 3);
-        EXPECT_EQ(+pTradingClock()->wMinutes, c.wRead);
+        T_TradingClock read{};
+        ASSERT_TRUE(bGetTradingClock(read));
+        EXPECT_EQ(+read.wMinutes, c.wRead);
         EXPECT_EQ(g_lTradeDate.load(), 1700000000);
         vExitLegacyData(0);
     }

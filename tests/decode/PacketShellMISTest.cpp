@@ -100,10 +100,10 @@ TEST_F(PacketShellMISTest, AContractsPacketsFillItsRow) {
     EXPECT_EQ(r[234], 13);
     EXPECT_EQ(i32(r, 235), 16900);
     ASSERT_FALSE(m_vChanges.empty());
-    EXPECT_EQ(m_vChanges.back().dwKey, kKey);
+    EXPECT_EQ(+m_vChanges.back().dwKey, kKey);
     ASSERT_EQ(m_vTicks.size(), 1u);
-    EXPECT_EQ(m_vTicks[0].iPrice, 17050);
-    EXPECT_EQ(m_vTicks[0].byFlags, 0x80);
+    EXPECT_EQ(+m_vTicks[0].iPrice, 17050);
+    EXPECT_EQ(+m_vTicks[0].byFlags, 0x80);
     EXPECT_EQ(m_vCopies.size(), 8u);
     EXPECT_EQ(m_vCopies[1][0], 322 & 0xFF);  // copies start after the '|'
 }

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -462,6 +463,40 @@ TEST_F(PacketShellTest, StatisticsGoToTheMarketRows) {
     ASSERT_TRUE(bFeed(B().b('O').b('a').w(7).w(2).w(3).w(4).w(5).w(6).v));
     EXPECT_EQ(iGet32(m_store.pFindRowByText("M_020300", 1), 118), 7);
     EXPECT_EQ(m_raw.blocks.back().size(), 14u);  // class 1: with the type byte
+}
+
+TEST_F(PacketShellTest, StatisticsReachTheRawQueueFromTheirOwnBytes) {
+    // Each packet alone at the start of an allocation of its exact size, as
+    // a kernel that feeds bare 'a' and 'm' packets holds them: the byte
+    // before is not the packet's, and a classed row's raw copy is the packet
+    // with its type byte, the one the shell stepped over or its own first.
+    const Bytes counts = B().w(1).w(2).w(3).w(4).w(5).w(6).v;
+    auto with = [&](std::initializer_list<uint8_t> head) {
+        Bytes v(head);
+        v.insert(v.end(), counts.begin(), counts.end());
+        return v;
+    };
+    struct {
+        Bytes packet;
+        const char* pszRow;
+        Bytes raw;
+    } const kCases[] = {
+        // Class 0, the listed market row: from the byte after 'a'.
+        {with({'a'}), "M_010300", counts},
+        // The OTC row is of class 1: a bare 'm' goes as it came.
+        {with({'m'}), "M_020300", with({'m'})},
+        {with({'O', 'a'}), "M_020300", with({'O', 'a'})},
+        {with({'O', 'm'}), "M_020300", with({'O', 'm'})},
+    };
+    for (const auto& k : kCases) {
+        vClearQueues();
+        std::unique_ptr<uint8_t[]> exact(new uint8_t[k.packet.size()]);
+        std::memcpy(exact.get(), k.packet.data(), k.packet.size());
+        ASSERT_TRUE(m_shell.bProcess(&m_store, exact.get(), static_cast<uint16_t>(k.packet.size()))) << k.pszRow;
+        EXPECT_EQ(iGet32(m_store.pFindRowByText(k.pszRow, 1), 118), 1) << k.pszRow;
+        ASSERT_EQ(m_raw.blocks.size(), 1u) << k.pszRow;
+        EXPECT_EQ(m_raw.blocks[0], k.raw) << k.pszRow << " " << k.packet.size();
+    }
 }
 
 TEST_F(PacketShellTest, BreadthWordsAndNotice) {

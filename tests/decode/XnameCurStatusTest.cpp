@@ -359,19 +359,26 @@ TEST_F(XnameCurStatusTest, NotifyPushesTheKeyAndThePacket) {
     C_FakeQueue status, raw;
     m_store.vSetQueues(nullptr, nullptr, nullptr, &status, &raw);
     const uint8_t packet[] = {'O', 'D', 't', 1, 2};
+    m_store.vSetReceived(packet, 5);
     m_store.vNotify(m_store.pFindRow(uKey(1, 0x0C), false), packet + 1, 4);
     m_store.vNotify(m_store.pFindRow(uKey(0, 0x0B), false), packet + 1, 4);
-    const uint8_t ps[] = {'O', 'P', 'S'};
-    m_store.vNotify(m_store.pFindRow(uKey(1, 0x0C), false), ps + 1, 2);
     m_store.vNotify(nullptr, packet + 1, 4);
-    ASSERT_EQ(status.blocks.size(), 4u);
+    const uint8_t ps[] = {'O', 'P', 'S'};
+    m_store.vSetReceived(ps, 3);
+    m_store.vNotify(m_store.pFindRow(uKey(1, 0x0C), false), ps + 1, 2);
+    // Without a received packet in front nothing goes along: the bytes
+    // before a bare packet are not its own.
+    m_store.vSetReceived(nullptr, 0);
+    m_store.vNotify(m_store.pFindRow(uKey(1, 0x0C), false), packet + 1, 4);
+    ASSERT_EQ(status.blocks.size(), 5u);
     EXPECT_EQ(status.blocks[0], (std::vector<uint8_t>{0x0C, 0, 1, 0}));
-    EXPECT_EQ(status.blocks[3], (std::vector<uint8_t>{0, 0, 0, 0}));
-    ASSERT_EQ(raw.blocks.size(), 4u);
+    EXPECT_EQ(status.blocks[2], (std::vector<uint8_t>{0, 0, 0, 0}));
+    ASSERT_EQ(raw.blocks.size(), 5u);
     EXPECT_EQ(raw.blocks[0], (std::vector<uint8_t>{'O', 'D', 't', 1, 2}));
     EXPECT_EQ(raw.blocks[1], (std::vector<uint8_t>{'D', 't', 1, 2}));
-    EXPECT_EQ(raw.blocks[2], (std::vector<uint8_t>{'P', 'S'}));
-    EXPECT_EQ(raw.blocks[3], (std::vector<uint8_t>{'D', 't', 1, 2}));
+    EXPECT_EQ(raw.blocks[2], (std::vector<uint8_t>{'D', 't', 1, 2}));
+    EXPECT_EQ(raw.blocks[3], (std::vector<uint8_t>{'P', 'S'}));
+    EXPECT_EQ(raw.blocks[4], (std::vector<uint8_t>{'D', 't', 1, 2}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <vector>
 
 namespace {
@@ -16,10 +17,18 @@ void* pFreeHeapTouched(size_t u) {
     return const_cast<unsigned char*>(p);
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizerAllocator = true;
+#else
+constexpr bool kSanitizerAllocator = false;
+#endif
+
 // Once a large mapped block has been freed (which made the C library raise
 // both bounds), a large block is still mapped on its own and a large free
-// top still goes back.
-TEST(FreeHeap, TheBoundsHoldAfterALargeBlockWasFreed) {
+// top still goes back. Measured on the C library's allocator only: a
+// sanitizer build replaces it, and its heap has neither bound nor arena.
+TEST(FreeHeap, WithoutSanitizersTheBoundsHoldAfterALargeBlockWasFreed) {
+    if (kSanitizerAllocator) GTEST_SKIP() << "the sanitizer's allocator replaces the C library's";
     N_Platform::vFixHeapBounds();
     std::free(pFreeHeapTouched(size_t(8) << 20));
     struct T_Case {
@@ -54,10 +63,14 @@ TEST(FreeHeap, TheResidentSizeFollowsTouchedPages) {
     constexpr size_t kBytes = size_t(16) << 20;
     const size_t uBefore = N_Platform::uResidentBytes();
     ASSERT_GT(uBefore, 0u);
-    auto* p = static_cast<volatile unsigned char*>(std::malloc(kBytes));  // mapped on its own
+    // Pages of a mapping of its own: a sanitizer's allocator keeps freed
+    // blocks, the system takes an unmapped range back whatever the allocator.
+    void* m = ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(m, MAP_FAILED);
+    auto* p = static_cast<volatile unsigned char*>(m);
     for (size_t i = 0; i < kBytes; i += 4096) p[i] = 1;
     const size_t uTouched = N_Platform::uResidentBytes();
-    std::free(const_cast<unsigned char*>(p));
+    ::munmap(m, kBytes);
     const size_t uAfter = N_Platform::uResidentBytes();
     EXPECT_GE(uTouched, uBefore + kBytes - (size_t(1) << 20));
     EXPECT_LE(uAfter + kBytes - (size_t(1) << 20), uTouched);

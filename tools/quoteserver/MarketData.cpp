@@ -17,6 +17,7 @@
 #include "kernel/DyValue.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -156,7 +157,9 @@ C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants,
         t.sName = v[i].sName;
         t.iUniverse = static_cast<int>(i);
         t.iReference = t.iLast = v[i].iReference;
-        t.iShares = 1000 * std::max(v[i].iDailyVolume, 1) * 50;
+        // Shares issued: 50 days' volume in shares, at most what the packet's 32 bits hold.
+        const int64_t llShares = int64_t{1000} * std::max(v[i].iDailyVolume, 1) * 50;
+        t.iShares = static_cast<int32_t>(std::min<int64_t>(llShares, INT32_MAX));
         m_vEmerging.push_back(t);
     }
 }

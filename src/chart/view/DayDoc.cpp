@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -130,7 +131,10 @@ public:
 };
 
 // Close, open, high and low of the stored integers over D; volume and volume / 100.
-void vSetFromStored(T_GRID_REC& b, const uint32_t* a, float D) {
+// The integers lie in packed records: they are copied out, never read in place.
+void vSetFromStored(T_GRID_REC& b, const void* pStored, float D) {
+    uint32_t a[5];
+    std::memcpy(a, pStored, sizeof a);
     b.fClose = static_cast<float>(a[0]) / D;
     b.fOpen = static_cast<float>(a[1]) / D;
     b.fHigh = static_cast<float>(a[2]) / D;
@@ -303,7 +307,9 @@ void C_DAY_DOC_MILD::vLoadFuturesDays(int iDecimals) {
     for (const auto& r : v) {
         T_GRID_REC b;
         b.lTime = static_cast<int32_t>(r.m_Key) * 86400 + 43200;
-        const uint32_t* a = r.m_aValue;
+        uint32_t a[8];  // copied out of the packed record
+        static_assert(sizeof r.m_aValue >= sizeof a);
+        std::memcpy(a, r.m_aValue, sizeof a);
         const bool bSettlement = bSettle && static_cast<int32_t>(a[7]) > 0;
         b.fClose = static_cast<float>(bSettlement ? a[7] : a[0]) / D;
         b.fOpen = static_cast<float>(a[1]) / D;

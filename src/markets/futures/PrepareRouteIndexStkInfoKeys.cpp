@@ -104,7 +104,7 @@ void C_PrepareRouteIndexStkInfoKeys::vBuild(std::vector<T_StockInfoKeys>& vChang
         const T_NearFarContract e = tEntryOf(r);
         const char* pszId = reinterpret_cast<const char*>(r + 180);
         if (C_RouteIndexKernelEntity::bIsValidRow(r)) {
-            mGroups[{e.byKind, e.wCode}].push_back(e);
+            mGroups[{e.byKind, uint16_t{e.wCode}}].push_back(e);  // the packed code as a value
             continue;
         }
         if (std::strncmp(pszId, kPlaceholderId, 7) == 0) {

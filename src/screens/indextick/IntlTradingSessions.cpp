@@ -3,6 +3,7 @@
 #include "foundation/StockInfoKeys.h"
 
 #include <atomic>
+#include <cstring>
 
 namespace {
 
@@ -90,7 +91,11 @@ bool bFindSessions(const T_IntlSessionTable& rTable, uint8_t byKind, uint16_t wC
     }
     const T_IntlSessionEntry* p = pExact ? pExact : pFallback;
     if (p)
-        for (int i = 0; i < p->wCount && i < 7; ++i) vOut.push_back(p->atSession[i]);
+        for (int i = 0; i < p->wCount && i < 7; ++i) {
+            T_SessionPair t;  // copied out of the packed entry, never bound in place
+            std::memcpy(&t, &p->atSession[i], sizeof t);
+            vOut.push_back(t);
+        }
     return !vOut.empty();
 }
 

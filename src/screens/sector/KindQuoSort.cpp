@@ -226,7 +226,8 @@ void C_KindQuoData::vSortByTitle(const std::string& sTitle, uint8_t& bySortOn, u
                 if (std::find(vSeen.begin(), vSeen.end(), k) != vSeen.end()) continue;
                 vSeen.push_back(k);
             }
-            m_vSortIndex.push_back(s.row);
+            const auto row = s.row;  // the packed field as a value
+            m_vSortIndex.push_back(row);
         }
 }
 
