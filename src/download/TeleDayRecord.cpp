@@ -7,6 +7,7 @@
 #include "history/HisKinds.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 
 namespace {
@@ -37,7 +38,9 @@ bool bMakeDayRecord(const uint8_t* pRow, int32_t lDay, bool bIndex, int iScaleEx
     r = KIV::DayRecord46{};
     r.m_Key = static_cast<int16_t>(lDay);
     const uint16_t wTrade = C_TeleDayTable::wRow16(pRow, kRowTrade);
-    uint32_t* f = r.m_aValue;  // f[0] is F1
+    // The fields are filled in an aligned copy: the record is packed, its
+    // values start at byte 2.
+    uint32_t f[11] = {};  // f[0] is F1
     if (bIndex) {
         if (l(kRowIndexMark) == 0) return false;
         if (wTrade == 0) {
@@ -68,6 +71,7 @@ bool bMakeDayRecord(const uint8_t* pRow, int32_t lDay, bool bIndex, int iScaleEx
     }
     f[5] = wTrade;
     f[6] = uDayField(l(kRowF7));
+    std::memcpy(r.m_aValue, f, sizeof f);
     return true;
 }
 
