@@ -217,7 +217,7 @@ TEST_F(TestServerStocks, BooksReachTheBestFiveFieldsThroughTheSharedStore) {
     L_MemoryCurrent_Best5& rStore = L_MemoryCurrent_Best5::rInstance();
     ASSERT_TRUE(rStore.bBuild("CUR_BST5.DAT"));
     T_Packet v;
-    for (int i = 0; i < 200 || !bRoundEnd(v); ++i) {
+    for (int i = 0; i < 300 || !bRoundEnd(v); ++i) {
         v = m_market.oNext();
         ASSERT_TRUE(bPlay(v));
         iProcessLegacyPacket(v.data(), int(v.size()));
@@ -603,7 +603,7 @@ TEST_F(TestServerStocks, SessionsOfTheDayReachTheRows) {
     vSession(9 * 3600);
     vRoutines();
     T_Packet v;
-    for (int i = 0; i < 200 || !bRoundEnd(v); ++i) vPlay(v = m_market.oNext());
+    for (int i = 0; i < 300 || !bRoundEnd(v); ++i) vPlay(v = m_market.oNext());
     vRoutines();
     for (const C_MarketData::T_Stock& t : m_market.vStocks()) {
         SCOPED_TRACE(t.sCode);
