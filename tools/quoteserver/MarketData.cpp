@@ -861,9 +861,11 @@ void C_MarketData::vNextFutures(std::deque<T_Packet>& dOut) {
     }
     const int32_t iBefore = c.iVolume;
     c.iVolume += 1 + r.iBelow(20);
-    // A trade opens or closes positions, up to its volume.
+    // A trade opens positions when the price rises, closes some when it
+    // falls (no draw of the model's random stream: the market stays the
+    // same seed's).
     const int32_t iTraded = c.iVolume - iBefore;
-    c.iOpenInterest = std::max<int32_t>(0, c.iOpenInterest + static_cast<int32_t>(r.iBelow(2 * iTraded + 1)) - iTraded);
+    c.iOpenInterest = std::max<int32_t>(0, c.iOpenInterest + (c.iPrice >= iPriceBefore ? iTraded : -iTraded / 2));
     c.iPeriodHigh = std::max(c.iPeriodHigh, c.iPrice);
     c.iPeriodLow = std::min(c.iPeriodLow, c.iPrice);
     (c.iPrice >= iPriceBefore ? c.iBuyTrades : c.iSellTrades) += 1;
