@@ -30,6 +30,10 @@ public:
     C_MarketData(const C_MarketData&) = delete;
     C_MarketData& operator=(const C_MarketData&) = delete;
     const C_Universe& rUniverse() const { return m_universe; }
+    // Every packet of the rounds made so far has been given out: the
+    // market's state is then all on the wire (a round's state runs ahead of
+    // its queued packets).
+    bool bRoundsPlayed() const { return m_dPending.empty(); }
 
     // The 8-byte 'Z' trade date packet of today (270 minutes) with a market
     // status: 0xAA the day at once (the status of a day without a clock),

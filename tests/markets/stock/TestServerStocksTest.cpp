@@ -330,7 +330,8 @@ TEST_F(TestServerStocks, TradesReachTheTickFilesOfTheirMarket) {
 // rising; the server answers a lending request with the very packets.
 TEST_F(TestServerStocks, LendingBalancesReachTheKernelsSellableBalanceTicks) {
     N_QuoteServer::C_TickHistory oHistory;
-    for (int i = 0; i < 1600; ++i) {
+    // Until the rounds' packets are all out: a round's state runs ahead of its queued packets.
+    for (int i = 0; i < 1600 || !m_market.bRoundsPlayed(); ++i) {
         const T_Packet v = m_market.oNext();
         oHistory.vObserve(v);
         ASSERT_TRUE(bPlay(v));
