@@ -36,6 +36,20 @@ wait_for 60 drawn || fail "the option tick chart stays blank ($(cat "$work/lit" 
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/option_tick.png" "$TQ_SNAPSHOT_DIR/" || true
 stop
 
+# Without TAB the side panel lists the contract's last trades below its
+# header (bid, ask, price, volume): the frame's panel area is lit there.
+start A_L,DOWN,ENTER,ENTER
+wait_for 150 traced "[iOptionTickChart] IN" || fail "the option tick chart did not open again"
+trades() {
+  kept || return 1
+  local panel
+  panel=$(lit 200x150+590+215) || return 1
+  echo "trades $panel" >"$work/lit"
+  awk -v c="$panel" 'BEGIN { exit !(c > 0.005) }'
+}
+wait_for 60 trades || fail "the recent trades stay blank ($(cat "$work/lit" 2>/dev/null))"
+stop "the recent trades"
+
 start A_L,DOWN,ENTER,ENTER,ESC
 wait_for 150 traced "[iOptionTickChart] OUT" || fail "ESC did not leave the option tick chart"
 at_least() { log; [ "$(grep -cF -- "$1" "$work/log" || true)" -ge "$2" ]; }

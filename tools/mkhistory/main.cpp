@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     }
     if (!sPrint.empty()) {
         N_Platform::vSetDataRoot(sData);
-        const N_QuoteServer::C_Universe universe(eUniverse, dwSeed, iWarrants, iMonth);
+        const N_QuoteServer::C_Universe universe(eUniverse, dwSeed, iWarrants, iMonth, iYear, iDay);
         const N_QuoteServer::C_HistoryMaker maker(
             universe, dwSeed, N_QuoteServer::C_HistoryMaker::iDayOf(iYear, iMonth, iDay), iDays, iMinuteDays);
         return iPrintStock(universe, maker, sPrint, iYear, iMonth, iDay, iBars);
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     ::mkdir(sData.c_str(), 0755);
     N_Platform::vSetDataRoot(sData);
     const int64_t llStart = N_Platform::llPerformanceCounter();
-    const N_QuoteServer::C_Universe universe(eUniverse, dwSeed, iWarrants, iMonth);
+    const N_QuoteServer::C_Universe universe(eUniverse, dwSeed, iWarrants, iMonth, iYear, iDay);
     const N_QuoteServer::C_HistoryMaker maker(universe, dwSeed, N_QuoteServer::C_HistoryMaker::iDayOf(iYear, iMonth, iDay),
                                               iDays, iMinuteDays);
     N_QuoteServer::C_HistoryMaker::T_Counts t;

@@ -10,8 +10,10 @@
 #include "quoteserver/Universe.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 namespace N_QuoteServer {
 
@@ -43,6 +45,15 @@ int32_t iLe32(const uint8_t* p) {
 }  // namespace
 
 C_GlobalMarket::C_GlobalMarket(const C_Universe& rUniverse, uint32_t dwSeed) : m_dwState(dwSeed * 2246822519u + 3) {
+    // The futures products by route and index, as the terminal's futures
+    // lists group them: the index futures of the exchange and MSCI Taiwan,
+    // then the stock futures, each in the universe's product order.
+    for (const T_FuturesProduct& p : rUniverse.vFuturesProducts()) {
+        char sz[16];
+        std::snprintf(sz, sizeof sz, "%02X,%04X", p.byRoute, p.wIndex);
+        if (p.byRoute == kTaifexKind && p.iUnderlyingStock >= 0) m_vStockFutures.emplace_back(sz);
+        else if (p.byRoute == kTaifexKind || p.byRoute == kMsciKind) m_vIndexFutures.emplace_back(sz);
+    }
     const auto& v = rUniverse.vForeign();
     for (size_t i = 0; i < v.size(); ++i) {
         T_Symbol t;
@@ -196,6 +207,19 @@ std::vector<uint8_t> C_GlobalMarket::vMappingTable() const {
         v.iAppendRow();
         v.tGetCell("SYMBOL_ID").vSetString(t.sID);
         v.tGetCell("SHOW_ITEM").vSetString(bAmerican(t.sID) ? "V" : "");
+    }
+    // The futures lists: "ROUTE" and "INDEX" in hexadecimal, as the
+    // terminal's keys give them.
+    for (const auto& [pszTable, pList] : {std::pair{"指數型期貨", &m_vIndexFutures}, std::pair{"股票期貨", &m_vStockFutures}}) {
+        C_DataSetTable* pFutures = tSet.pTable(pszTable);
+        C_DataSetTableRef(pFutures).bAddStringColumn("ROUTE", "");
+        C_DataSetTableRef(pFutures).bAddStringColumn("INDEX", "");
+        for (const std::string& sRouteIndex : *pList) {
+            C_DataSetRow r(pFutures);
+            r.iAppendRow();
+            r.tGetCell("ROUTE").vSetString(sRouteIndex.substr(0, 2));
+            r.tGetCell("INDEX").vSetString(sRouteIndex.substr(3));
+        }
     }
     std::stringstream s(std::ios::in | std::ios::out | std::ios::binary);
     {

@@ -52,7 +52,9 @@ public:
     bool bAnswer(const uint8_t* p, int n, int iYmd, int iPreviousYmd, std::vector<T_Packet>& vOut) const;
     // Mapping.TBL: the table "國際指數畫面順序表" with the world indexes in
     // the reverse of the universe's order, and "技術分析Ctrl_R順序表" with
-    // every symbol in the universe's order.
+    // every symbol in the universe's order; "指數型期貨" and "股票期貨" with
+    // the route and index of the index futures (and MSCI Taiwan's) and of
+    // the stock futures.
     std::vector<uint8_t> vMappingTable() const;
 
     // The status record carries the trading sessions "開收盤時間" (field
@@ -67,6 +69,8 @@ private:
 
     uint32_t m_dwState;
     std::vector<T_Symbol> m_vSymbols;
+    // "%02X,%04X" of route and index of the index futures and of the stock futures.
+    std::vector<std::string> m_vIndexFutures, m_vStockFutures;
     size_t m_uNext = 0;
 };
 

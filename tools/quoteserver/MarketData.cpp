@@ -59,8 +59,8 @@ constexpr double kTradesPerDay[2] = {12000.0, 1200000.0};
 
 }  // namespace
 
-C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants, int iMonth)
-    : m_universe(eUniverse, dwSeed, iWarrants, iMonth), m_model(m_universe, dwSeed),
+C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants, int iMonth, int iYear, int iDay)
+    : m_universe(eUniverse, dwSeed, iWarrants, iMonth, iYear, iDay), m_model(m_universe, dwSeed),
       m_otherRandom(dwSeed * 2246822519u + 3), m_indexes(m_universe, dwSeed), m_global(m_universe, dwSeed),
       m_options(m_universe, dwSeed) {
     const double dTrades = kTradesPerDay[eUniverse == E_Universe::kFull];
@@ -78,6 +78,13 @@ C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants,
         u.wIndex = p.wIndex;
         u.byRoute = p.byRoute;
         u.iPrice = u.iReference = c.iReference;
+        // Open interest as the exchange's contracts carry it: the most in the
+        // near month of the large index future, a little in the far months
+        // and the stock futures.
+        const int32_t iBase = p.iUnderlyingStock >= 0 ? 2000 : p.wIndex == 0 && p.byRoute == kTaifexKind ? 90000 : 20000;
+        u.iOpenInterest = iBase * 30 / (30 + std::max(0, c.iDaysLeft) * 2);
+        u.iPeriodHigh = c.iReference * 115 / 100;
+        u.iPeriodLow = c.iReference * 85 / 100;
         m_vContracts.push_back(u);
     }
     // The calendar spreads: the TAIEX future's near/next and near/far (the
@@ -514,6 +521,9 @@ std::vector<T_Packet> C_MarketData::vSnapshot() const {
     for (size_t u = 0; u < m_vContracts.size(); ++u) {
         const T_Contract& c = m_vContracts[u];
         vContractDay(u, v);
+        // The open interest before the day's first trade.
+        if (c.vLast.empty())
+            v.push_back(oMisStatistics(c.dwKey(), c.iPeriodHigh, c.iPeriodLow, 0, c.iReference, c.iOpenInterest));
         v.insert(v.end(), c.vLast.begin(), c.vLast.end());
         if (c.iVolume) v.push_back(oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.iPrice, c.iVolume));
     }
@@ -855,6 +865,13 @@ void C_MarketData::vNextFutures(std::deque<T_Packet>& dOut) {
     }
     const int32_t iBefore = c.iVolume;
     c.iVolume += 1 + r.iBelow(20);
+    // A trade opens positions when the price rises, closes some when it
+    // falls (no draw of the model's random stream: the market stays the
+    // same seed's).
+    const int32_t iTraded = c.iVolume - iBefore;
+    c.iOpenInterest = std::max<int32_t>(0, c.iOpenInterest + (c.iPrice >= iPriceBefore ? iTraded : -iTraded / 2));
+    c.iPeriodHigh = std::max(c.iPeriodHigh, c.iPrice);
+    c.iPeriodLow = std::min(c.iPeriodLow, c.iPrice);
     (c.iPrice >= iPriceBefore ? c.iBuyTrades : c.iSellTrades) += 1;
     // The trade's packets: the book around it (one point apart from ten
     // points up, else a tenth), the trade and the order totals.
@@ -875,7 +892,10 @@ void C_MarketData::vNextFutures(std::deque<T_Packet>& dOut) {
     c.vLast = {oMisBook(true, dwKey, aiBid, aiBidVolume), oMisBook(false, dwKey, aiAsk, aiAskVolume),
                oMisTrade(dwKey, {c.iPrice, c.iVolume - iBefore, iTime, c.iVolume, c.iBuyTrades, c.iSellTrades,
                                  c.dwSequence, static_cast<uint8_t>(m_iMonth), static_cast<uint8_t>(m_iDay)}),
-               oMisTotals(dwKey, aiTotals), oMisOrderCounts(dwKey, iTime, c.dwSequence)};
+               oMisTotals(dwKey, aiTotals),
+               oMisStatistics(dwKey, c.iPeriodHigh, c.iPeriodLow, static_cast<int32_t>(c.dwSequence + 1), c.iReference,
+                              c.iOpenInterest),
+               oMisOrderCounts(dwKey, iTime, c.dwSequence)};
     ++c.dwSequence;
     dOut.insert(dOut.end(), c.vLast.begin(), c.vLast.end());
     dOut.push_back(oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.iPrice, c.iVolume));
@@ -1300,6 +1320,14 @@ T_Packet C_MarketData::oMarketState(uint16_t wIndex, uint8_t byRoute, const char
 T_Packet C_MarketData::oMisTotals(uint32_t dwKey, const int32_t (&aiTotals)[5]) {
     T_Packet v = oMis(2313, dwKey);
     for (int32_t i : aiTotals) vPut32(v, i);
+    return v;
+}
+
+T_Packet C_MarketData::oMisStatistics(uint32_t dwKey, int32_t iPeriodHigh, int32_t iPeriodLow, int32_t iTrades,
+                                      int32_t iSettlement, int32_t iOpenInterest) {
+    T_Packet v = oMis(2316, dwKey);
+    v.push_back(0);
+    for (int32_t i : {iPeriodHigh, iPeriodLow, iTrades, iSettlement, iOpenInterest}) vPut32(v, i);
     return v;
 }
 

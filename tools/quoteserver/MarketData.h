@@ -23,11 +23,17 @@ using T_Packet = std::vector<uint8_t>;
 
 class C_MarketData {
 public:
+    // iMonth, iYear, iDay: the trade date the contracts are counted from
+    // (iYear 0: the month alone; see C_Universe).
     explicit C_MarketData(uint32_t dwSeed, E_Universe eUniverse = E_Universe::kSmall, int iWarrants = 5000,
-                          int iMonth = 12);
+                          int iMonth = 12, int iYear = 0, int iDay = 0);
     C_MarketData(const C_MarketData&) = delete;
     C_MarketData& operator=(const C_MarketData&) = delete;
     const C_Universe& rUniverse() const { return m_universe; }
+    // Every packet of the rounds made so far has been given out: the
+    // market's state is then all on the wire (a round's state runs ahead of
+    // its queued packets).
+    bool bRoundsPlayed() const { return m_dPending.empty(); }
 
     // The 8-byte 'Z' trade date packet of today (270 minutes) with a market
     // status: 0xAA the day at once (the status of a day without a clock),
@@ -86,6 +92,10 @@ public:
     static T_Packet oMisBook(bool bBid, uint32_t dwKey, const int32_t (&aiPrice)[5], const int32_t (&aiVolume)[5]);
     // 2313: total bid orders and volume, total ask orders and volume, total volume.
     static T_Packet oMisTotals(uint32_t dwKey, const int32_t (&aiTotals)[5]);
+    // 2316: the contract's high and low of its life, the day's trades, the
+    // settlement price and the open interest.
+    static T_Packet oMisStatistics(uint32_t dwKey, int32_t iPeriodHigh, int32_t iPeriodLow, int32_t iTrades,
+                                   int32_t iSettlement, int32_t iOpenInterest);
     // 2319: a trade with the trade date: price, volume, time (seconds
     // count), total volume, buy and sell trades, sequence, month and day.
     struct T_MisTrade {
@@ -260,6 +270,8 @@ public:
         int32_t iVolume = 0;
         int32_t iReference = 0;
         int32_t iBuyTrades = 0, iSellTrades = 0;
+        int32_t iOpenInterest = 0;              // contracts open
+        int32_t iPeriodHigh = 0, iPeriodLow = 0;  // of the contract's life
         uint32_t dwSequence = 0;  // trades so far
         std::vector<T_Packet> vLast;  // the last trade's packets, whole
         bool bWithdrawn = false;      // expired: exchange id "------", no trades

@@ -50,11 +50,18 @@ C_OptionMarket::C_OptionMarket(const C_Universe& rUniverse, uint32_t dwSeed)
         if (s.bWeekly || !setMonths.count(s.byMonth)) continue;
         T_Series t;
         t.iUniverse = static_cast<int>(i);
+        // The exchange's limits: the reference premium up or down by a tenth
+        // of the underlying's reference (hundredths here, tenths in the series).
+        int32_t iUnderlying = rUniverse.vIndexes().empty() ? 0 : rUniverse.vIndexes()[0].iReference;
         if (s.iProduct >= 0) {
             const T_StockOptionProduct& p = rUniverse.vStockOptionProducts()[size_t(s.iProduct)];
             t.wProduct = p.wIndex;
             t.sProductName = p.sName;
+            iUnderlying = rUniverse.vStocks()[size_t(p.iUnderlying)].iReference;
         }
+        t.iLimitMove = std::max<int32_t>(1, iUnderlying / 100);
+        // Open interest: most near the money, where the premium is mid-range.
+        t.iOpenInterest = 100 + static_cast<int32_t>(4000.0 / (1.0 + std::fabs(std::log(std::max(1, s.iReference) / 1500.0))));
         t.iStrike = s.iStrike;
         t.byCallPut = s.bCall ? 'C' : 'P';
         t.iReference = t.iLast = s.iReference;
@@ -193,10 +200,21 @@ void C_OptionMarket::vSnapshot(int32_t iDayStart, int iMonth, int iDay, int iPre
         e.resize(1 + 50, 0);
         vOut.push_back(e);
         T_Packet l = oSeriesPacket(2309, dwKey, t.iStrike, t.byCallPut);
-        for (int32_t i : {t.iReference * 2, t.iReference, 1}) vOptionMarketPut32(l, i);
+        for (int32_t i : {t.iReference + t.iLimitMove, t.iReference, std::max<int32_t>(1, t.iReference - t.iLimitMove)})
+            vOptionMarketPut32(l, i);
         vOut.push_back(l);
+        if (t.vLast.empty()) vOut.push_back(oStatistics(t));
         vOut.insert(vOut.end(), t.vLast.begin(), t.vLast.end());
     }
+}
+
+T_Packet C_OptionMarket::oStatistics(const T_Series& t) {
+    // 2316: a spare byte, the period's high and low (none kept), the
+    // trades, the settlement (the reference) and the open interest.
+    T_Packet v = oSeriesPacket(2316, t.dwProductKey(), t.iStrike, t.byCallPut);
+    v.push_back(0);
+    for (int32_t i : {0, 0, t.iBuyTrades + t.iSellTrades, t.iReference, t.iOpenInterest}) vOptionMarketPut32(v, i);
+    return v;
 }
 
 void C_OptionMarket::vStep(const C_MarketModel& rModel, int32_t iTime, int iMonth, int iDay,
@@ -211,6 +229,8 @@ void C_OptionMarket::vStep(const C_MarketModel& rModel, int32_t iTime, int iMont
     const int32_t iVolume = 1 + r.iBelow(10);
     t.iTotal += iVolume;
     (t.iLast >= iBefore ? t.iBuyTrades : t.iSellTrades) += 1;
+    // A rising premium opens positions, a falling one closes some.
+    t.iOpenInterest = std::max<int32_t>(0, t.iOpenInterest + (t.iLast >= iBefore ? iVolume : -iVolume / 2));
     const int32_t iStep = t.iLast >= 100 ? 5 : 1;
     int32_t aiBid[5], aiAsk[5], aiBidVolume[5], aiAskVolume[5];
     for (int i = 0; i < 5; ++i) {
@@ -239,7 +259,7 @@ void C_OptionMarket::vStep(const C_MarketModel& rModel, int32_t iTime, int iMont
     p.push_back(static_cast<uint8_t>(iMonth));
     p.push_back(static_cast<uint8_t>(iDay));
     t.vTrades.push_back(d);
-    t.vLast = {oBook(true, aiBid, aiBidVolume), oBook(false, aiAsk, aiAskVolume), p};
+    t.vLast = {oBook(true, aiBid, aiBidVolume), oBook(false, aiAsk, aiAskVolume), oStatistics(t), p};
     dOut.insert(dOut.end(), t.vLast.begin(), t.vLast.end());
 }
 

@@ -42,9 +42,11 @@ public:
         uint8_t byCallPut = 'C';
         std::string sCode;   // "TXO" (or the stock option's code), strike, month letter (calls A-L, puts M-X), year digit
         int32_t iReference = 0;  // tenths
+        int32_t iLimitMove = 0;  // tenths: a tenth of the underlying's reference, the day's most either way
         int32_t iDaysLeft = 0;    // to the expiry
         int32_t iVolatility = 0;  // ten-thousandths, the model's smile at the strike
         int32_t iLast = 0, iTotal = 0, iBuyTrades = 0, iSellTrades = 0;
+        int32_t iOpenInterest = 0;  // contracts open
         std::vector<T_Trade> vTrades;  // tick number = position
         std::vector<T_Packet> vLast;   // the last trade's book and trade
         uint32_t dwProductKey() const;
@@ -54,6 +56,8 @@ public:
     // The series' month codes and codes on a trade date's year and month.
     void vSetTradeDate(int iYear, int iMonth);
     const std::vector<T_Series>& vSeries() const { return m_vSeries; }
+    // A series' statistics (2316) with its open interest.
+    static T_Packet oStatistics(const T_Series& t);
 
     // The option packets of the day so far, for a login: the product's
     // trade date (a date-only 2319 of the product key, month code of each

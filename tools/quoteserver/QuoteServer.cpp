@@ -57,17 +57,18 @@ bool bBind(int iSocket, const std::string& sAddress, uint16_t wPort) {
 }  // namespace
 
 namespace {
-int iThisMonth() {
+tm tToday() {
     const time_t t = ::time(nullptr);
     tm tmNow{};
     localtime_r(&t, &tmNow);
-    return tmNow.tm_mon + 1;
+    return tmNow;
 }
 }  // namespace
 
 C_QuoteServer::C_QuoteServer(T_ServerOptions tOptions)
     : m_tOptions(std::move(tOptions)),
-      m_market(m_tOptions.dwSeed, m_tOptions.eUniverse, m_tOptions.iWarrants, iThisMonth()) {
+      m_market(m_tOptions.dwSeed, m_tOptions.eUniverse, m_tOptions.iWarrants, tToday().tm_mon + 1,
+               tToday().tm_year + 1900, tToday().tm_mday) {
     if (!m_tOptions.sReplayFile.empty() && !bReadRecords(m_tOptions.sReplayFile, m_vReplay))
         vLog("replay file %s: read stopped at a damaged record (%zu packets kept)", m_tOptions.sReplayFile.c_str(),
              m_vReplay.size());

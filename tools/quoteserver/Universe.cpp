@@ -168,10 +168,49 @@ int32_t iDailyLots(C_Random& r) { return static_cast<int32_t>(std::min(200.0 * r
 
 }  // namespace
 
-C_Universe::C_Universe(E_Universe eSize, uint32_t dwSeed, int iWarrants, int iMonth)
+namespace {
+
+// Days since 1970-01-01 of a civil date.
+int64_t llUniverseDays(int y, int m, int d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+// 0 Sunday ... 6 Saturday.
+int iUniverseWeekday(int y, int m, int d) { return static_cast<int>(((llUniverseDays(y, m, d) % 7) + 11) % 7); }
+
+}  // namespace
+
+int iThirdWednesday(int iYear, int iMonth) {
+    const int w = iUniverseWeekday(iYear, iMonth, 1);
+    return w <= 3 ? 18 - w : 25 - w;
+}
+
+C_Universe::C_Universe(E_Universe eSize, uint32_t dwSeed, int iWarrants, int iMonth, int iYear, int iDay)
     : m_eSize(eSize), m_iBaseMonth(std::clamp(iMonth, 1, 12)) {
+    if (iYear > 0 && iDay >= 1 && iDay <= 31) {
+        m_iYear = iYear, m_iMonth = m_iBaseMonth, m_iDay = iDay;
+        // This month's contracts expired on its third Wednesday.
+        if (iDay > iThirdWednesday(iYear, m_iBaseMonth)) m_iBaseMonth = m_iBaseMonth % 12 + 1;
+    }
     if (eSize == E_Universe::kSmall) vSmall();
     else vFull(dwSeed, iWarrants);
+}
+
+int C_Universe::iDaysToMonthly(int k, int iFixed) const {
+    if (m_iYear == 0) return iFixed;
+    const int m = (m_iBaseMonth - 1 + k) % 12 + 1;
+    const int y = m_iYear + (m_iBaseMonth - 1 + k) / 12 + (m_iBaseMonth < m_iMonth ? 1 : 0);
+    return static_cast<int>(llUniverseDays(y, m, iThirdWednesday(y, m)) - llUniverseDays(m_iYear, m_iMonth, m_iDay));
+}
+
+int C_Universe::iDaysToWeekly(int n, int iFixed) const {
+    if (m_iYear == 0) return iFixed;
+    return (3 - iUniverseWeekday(m_iYear, m_iMonth, m_iDay) + 7) % 7 + 7 * n;
 }
 
 int C_Universe::iCount(uint8_t byMarket) const {
@@ -462,7 +501,7 @@ void C_Universe::vAddFutures(C_Random& r) {
             T_FuturesContract c;
             c.iProduct = static_cast<int>(p);
             c.byMonth = static_cast<uint8_t>((m - 1) % 12 + 1);
-            c.iDaysLeft = 15 + 30 * k;
+            c.iDaysLeft = iDaysToMonthly(k, 15 + 30 * k);
             // A small discount per month left (the dividends ahead).
             c.iReference = static_cast<int32_t>(std::lround(dSpot * (1.0 - 0.0008 * (k + 1) + 0.0002 * r.dNormal()) * 10.0));
             m_vFutures.push_back(c);
@@ -477,19 +516,26 @@ void C_Universe::vAddOptions(int iStrikesEachSide, bool bAllExpiries) {
     // weeklies and the near month, 100 further out), calls and puts; the
     // small universe has the two nearest monthly expiries only.
     const double dIndex = m_vIndexes[0].iReference / 100.0;
+    // (The months count from the near month: a weekly series is the near
+    // month's, a monthly one the month of its expiry.)
     const struct {
         bool bWeekly;
         int iDaysLeft;
         int iStep;
-    } kExpiries[] = {{true, 5, 50}, {true, 12, 50}, {false, 20, 50}, {false, 48, 100}, {false, 76, 100}};
+        int iMonthsOn;
+    } kExpiries[] = {{true, iDaysToWeekly(0, 5), 50, 0},
+                     {true, iDaysToWeekly(1, 12), 50, 0},
+                     {false, iDaysToMonthly(0, 20), 50, 0},
+                     {false, iDaysToMonthly(1, 48), 100, 1},
+                     {false, iDaysToMonthly(2, 76), 100, 2}};
     for (const auto& e : kExpiries) {
-        if (!bAllExpiries && (e.bWeekly || e.iDaysLeft > 48)) continue;
+        if (!bAllExpiries && (e.bWeekly || e.iMonthsOn > 1)) continue;
         const int iAtm = static_cast<int>(std::lround(dIndex / e.iStep)) * e.iStep;
         for (int k = -iStrikesEachSide; k <= iStrikesEachSide; ++k)
             for (bool bCall : {true, false}) {
                 T_OptionSeries s;
                 s.bWeekly = e.bWeekly;
-                s.byMonth = static_cast<uint8_t>((m_iBaseMonth - 1 + e.iDaysLeft / 30) % 12 + 1);
+                s.byMonth = static_cast<uint8_t>((m_iBaseMonth - 1 + e.iMonthsOn) % 12 + 1);
                 s.iDaysLeft = e.iDaysLeft;
                 s.iStrike = iAtm + k * e.iStep;
                 s.bCall = bCall;
@@ -515,12 +561,13 @@ void C_Universe::vAddStockOptions(int iStrikesEachSide) {
     const double dSpot = m_vStocks[size_t(iStock)].iReference / 100.0;
     const int iStep = dSpot >= 1000 ? 25 : dSpot >= 500 ? 10 : 5;
     const int iAtm = static_cast<int>(std::lround(dSpot / iStep)) * iStep;
-    for (int iDaysLeft : {20, 48})
+    for (int iMonthsOn : {0, 1})
         for (int k = -iStrikesEachSide; k <= iStrikesEachSide; ++k)
             for (bool bCall : {true, false}) {
+                const int iDaysLeft = iDaysToMonthly(iMonthsOn, iMonthsOn == 0 ? 20 : 48);
                 T_OptionSeries s;
                 s.iProduct = iProduct;
-                s.byMonth = static_cast<uint8_t>((m_iBaseMonth - 1 + iDaysLeft / 30) % 12 + 1);
+                s.byMonth = static_cast<uint8_t>((m_iBaseMonth - 1 + iMonthsOn) % 12 + 1);
                 s.iDaysLeft = iDaysLeft;
                 s.iStrike = iAtm + k * iStep;
                 s.bCall = bCall;

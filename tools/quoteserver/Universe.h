@@ -102,6 +102,10 @@ constexpr uint8_t kSpreadKind = 0x96;
 // A contract month's month code on a trade date: the year's last digit
 // << 4 | the month; a month before the trade date's is next year's. Month
 // 0 (a spot commodity, which does not expire) keeps month code 0.
+// The day of a month's third Wednesday, the exchange's last trading day
+// of its futures and options of that month.
+int iThirdWednesday(int iYear, int iMonth);
+
 inline uint8_t byFuturesMonthCode(int iYear, int iMonth, uint8_t byContractMonth) {
     if (byContractMonth == 0) return 0;
     const int iContractYear = iYear + (byContractMonth < iMonth ? 1 : 0);
@@ -153,8 +157,12 @@ struct T_Foreign {
 class C_Universe {
 public:
     // iMonth: the trade date's month, which the futures and options
-    // months are counted from.
-    C_Universe(E_Universe eSize, uint32_t dwSeed, int iWarrants = 5000, int iMonth = 12);
+    // months are counted from. With the whole date (iYear not 0) the
+    // contracts follow the exchange's calendar: a month's futures and
+    // options expire on its third Wednesday, so after that day the near
+    // month is the next one, and the days left count to the expiries;
+    // without it the near month is iMonth and the days left are fixed.
+    C_Universe(E_Universe eSize, uint32_t dwSeed, int iWarrants = 5000, int iMonth = 12, int iYear = 0, int iDay = 0);
 
     E_Universe eSize() const { return m_eSize; }
     const std::vector<T_Industry>& vIndustries() const { return m_vIndustries; }
@@ -191,8 +199,16 @@ private:
     // either side of the stock's reference, calls and puts.
     void vAddStockOptions(int iStrikesEachSide);
 
+    // Days from the trade date to the third Wednesday k months after the
+    // near month's (k 0: the near month's expiry); iFixed without a date.
+    int iDaysToMonthly(int k, int iFixed) const;
+    // Days from the trade date to the n-th Wednesday from it (n 0: the
+    // next one, or the date itself on a Wednesday); iFixed without a date.
+    int iDaysToWeekly(int n, int iFixed) const;
+
     E_Universe m_eSize;
     int m_iBaseMonth;
+    int m_iYear = 0, m_iMonth = 0, m_iDay = 0;  // the trade date; m_iYear 0 without one
     std::vector<T_Industry> m_vIndustries;
     std::vector<T_UniverseStock> m_vStocks;
     std::vector<T_Warrant> m_vWarrants;

@@ -193,7 +193,7 @@ void C_OptionDetail::vDrawFrame(const T_Side& s) {
 }
 
 void C_OptionDetail::vPut(const T_Side& s, int iColumn, int32_t xRight, int32_t y, const std::string& sText, int iFg,
-                          int iBg) {
+                          int iBg, int32_t xLeft) {
     const int32_t a = s.a;
     const int32_t w = iTextWidth(sText, a);
     T_DrawnCell c;
@@ -203,8 +203,14 @@ void C_OptionDetail::vPut(const T_Side& s, int iColumn, int32_t xRight, int32_t 
     c.iForeground = iFg;
     c.iBackground = iBg;
     // Each cell is cleared over the width it may take before its text.
+    // A book cell stops at its left neighbour's edge: a wider clearing
+    // wiped all but the first digit of each price beside its volume.
     const int32_t wClear = std::max<int32_t>(w, 4 * a);
-    N_Frame::vFillBox(xRight - wClear, y, xRight - 1, y + a - 1, iBg);
+    c.xCleared = std::max(xRight - wClear, xLeft);
+    c.xText = xRight - w;
+    c.xRight = xRight - 1;
+    c.y = y;
+    N_Frame::vFillBox(c.xCleared, y, xRight - 1, y + a - 1, iBg);
     if (!sText.empty()) vTextOutSize(xRight - w, y, sText, iFg, a);
     m_vDrawn.push_back(std::move(c));
 }
@@ -244,7 +250,7 @@ void C_OptionDetail::vDrawSideValues(const T_Side& s) {
             } else {
                 sShown = sOptionDetailNumber(v, r.iGetDecimals(iCol + o));
             }
-            vPut(s, iCol, aiRight[q], y, sShown, fg, bg);
+            vPut(s, iCol, aiRight[q], y, sShown, fg, bg, q == 0 ? bx - a / 2 : aiRight[q - 1] + 1);
         }
     }
     // The detail values.

@@ -36,6 +36,7 @@ public:
         int iColumn = 0;   // the call's column id (0-44)
         std::string sText;
         int iForeground = 0, iBackground = 0;
+        int32_t xCleared = 0, xText = 0, xRight = 0, y = 0;  // cleared from, text from, right edge, line
     };
 
     // The rectangle's bottom is iBottom + 9 x the second font size the
@@ -71,7 +72,10 @@ private:
     std::vector<T_Side> vSides();
     void vDrawFrame(const T_Side& s);
     void vDrawSideValues(const T_Side& s);
-    void vPut(const T_Side& s, int iColumn, int32_t xRight, int32_t y, const std::string& sText, int iFg, int iBg);
+    // xLeft: the cell's left edge, which its clearing stops at (a book cell
+    // beside another); below xRight - 4a for a detail cell.
+    void vPut(const T_Side& s, int iColumn, int32_t xRight, int32_t y, const std::string& sText, int iFg, int iBg,
+              int32_t xLeft = INT32_MIN);
 
     std::unique_ptr<C_OPTInfo> m_pInfo;
     const C_OPTInfo* m_pBoundFrom = nullptr;

@@ -1,5 +1,6 @@
 #include "screens/derivatives/OptionTickFormat.h"
 
+#include "decode/SecondsCount.h"
 #include "screens/derivatives/OptionQuoteTable.h"
 
 #include <algorithm>
@@ -175,6 +176,25 @@ void vComputeTheoreticals(const T_TheoInputs& t, N_OptionPricing::T_OptionTheore
     if (T <= 0 || dSigma <= 0 || P <= 0 || S <= 0 || K <= 0 || !std::isfinite(S)) return;
     N_OptionPricing::vOptionTheoreticals(S, K, T, t.cLetter, kRate, dSigma, P, r);
     if (!std::isfinite(r.dImpliedVol)) r.dImpliedVol = 0;
+}
+
+void vOptionTickTime(int32_t lTime, int& iMonth, int& iDay, int& h, int& m, int& s) {
+    iMonth = iDay = 0;
+    if (lTime >= 86400 * 366) {
+        // Not the machine's zone: the terminal may run anywhere.
+        T_PacketDate d{};
+        T_PacketTime t{};
+        vUtcTickToTaipei(lTime, d, t);
+        iMonth = d.byMonth;
+        iDay = d.byDay;
+        h = t.byHour;
+        m = t.byMinute;
+        s = t.bySecond;
+        return;
+    }
+    h = lTime / 3600 % 24;
+    m = lTime / 60 % 60;
+    s = lTime % 60;
 }
 
 }  // namespace N_OptionTick

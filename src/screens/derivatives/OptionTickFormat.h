@@ -29,6 +29,10 @@ std::string sPercentText(int32_t lPrice, int32_t lReference);
 std::string sRealText(int iType, double dValue, int iDecimals);
 // A "%Nld" volume text, empty for 0.
 std::string sVolumeText(int32_t lValue, int iWidth);
+// A tick's time: the kernel's UTC seconds since 1970 read by the market's
+// clock (Taipei, UTC+8) with its month and day, or seconds of the day (month
+// and day 0).
+void vOptionTickTime(int32_t lTime, int& iMonth, int& iDay, int& h, int& m, int& s);
 
 // What the theoretical record is worked out from.
 struct T_TheoInputs {

@@ -15,6 +15,7 @@
 #include "quotefields/OrderSizePanel.h"
 #include "screens/derivatives/OptionQuoteTable.h"
 #include "screens/derivatives/OptionTickFormat.h"
+#include "screens/tick/TickCalculate.h"
 #include "screens/tick/TickChart.h"
 
 #include <algorithm>
@@ -27,25 +28,6 @@ using namespace N_OptionTick;
 namespace {
 
 int iKindSize(int iKind) { return iGetFontSizeByKind(iKind); }
-
-// A tick time: seconds since 1970, or seconds of the day.
-void vTickTime(int32_t lTime, int& iMonth, int& iDay, int& h, int& m, int& s) {
-    iMonth = iDay = 0;
-    if (lTime >= 86400 * 366) {
-        const std::time_t t = lTime;
-        std::tm tm{};
-        localtime_r(&t, &tm);
-        iMonth = tm.tm_mon + 1;
-        iDay = tm.tm_mday;
-        h = tm.tm_hour;
-        m = tm.tm_min;
-        s = tm.tm_sec;
-        return;
-    }
-    h = lTime / 3600 % 24;
-    m = lTime / 60 % 60;
-    s = lTime % 60;
-}
 
 }  // namespace
 
@@ -209,6 +191,8 @@ void C_OptionTickChartScreen::vDrawSidePanel() {
     const N_Frame::T_HotRect& r = m_tSide;
     const int32_t fs = m_iFs;
     if (m_iSideMode == 1) {
+        // The handle counts and reads its ticks only while held open.
+        N_ChartGUI::C_TickPass pass(m_pTick.get());
         const int32_t iCount = m_pTick ? m_pTick->iGetCount() : 0;
         if (m_bForce || iCount != m_iTickCountSeen) {
             m_iTickCountSeen = iCount;
@@ -277,11 +261,12 @@ void C_OptionTickChartScreen::vDrawCursorInfo() {
     }
     if (i == m_iLastCursor && !m_bCursorPending) return;
     m_iLastCursor = i;
+    N_ChartGUI::C_TickPass pass(m_pTick.get());
     const int32_t iCount = m_pTick ? m_pTick->iGetCount() : 0;
     if (i >= iCount) return;
     const N_ApKernel::C_TickRow t = m_pTick->oGetRow(i);
     int iMonth = 0, iDay = 0, h = 0, m = 0, s = 0;
-    vTickTime(t.iGetInt32ByName("時間"), iMonth, iDay, h, m, s);
+    vOptionTickTime(t.iGetInt32ByName("時間"), iMonth, iDay, h, m, s);
     const int32_t p = t.iGetInt32ByName("成交價"), v = t.iGetInt32ByName("成交量");
     char a[48];
     vSetFillStyle(1, 0);
@@ -308,6 +293,7 @@ void C_OptionTickChartScreen::vDrawCursorInfo() {
 
 int32_t C_OptionTickChartScreen::lGetTickFieldValue(int iField, int32_t iTick) {
     if (!m_pTick || !m_pTick->pGetData() || iField < 0) return 0;
+    N_ChartGUI::C_TickPass pass(m_pTick.get());
     if (iTick < 0 || iTick >= m_pTick->iGetCount()) return 0;
     return m_pTick->oGetRow(iTick).iGetInt32ByIndex(iField);
 }

@@ -337,6 +337,12 @@ bool C_QuotationMainOption::bBuildContractSeries() {
     return bBuildList();
 }
 
+namespace {
+
+void vOptionListText(int x, int y, std::string_view s, uint32_t dwColor, int, int) { vTextOutThirdFont(x, y, s, dwColor); }
+
+}  // namespace
+
 bool C_QuotationMainOption::bBuildList() {
     const int32_t n = m_pData ? m_pData->iGetRowCount() : 0;
     if (m_pPanel) {
@@ -352,6 +358,8 @@ bool C_QuotationMainOption::bBuildList() {
     m_pList = std::make_unique<N_Frame::C_QuoScreen>(m_aiLeft[0], m_aiTop[0], m_aiRight[0], m_aiBottom[0]);
     const int32_t t = iGetThirdFontSize();
     m_pList->vSetFontSize(t, t);
+    // The strike list is written in the third font, whose size gives its columns their widths.
+    m_pList->m_pfnTextOut = &vOptionListText;
     m_pList->m_iPendingJump = m_iSelectedRow;
     if (m_pSetup && m_pSetup->aiTitleCurPos[0] < C_OPTQuoTitle::kTitleCount)
         m_pList->m_iPendingColumn = m_pSetup->aiTitleCurPos[0];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace N_SUBS_Formula {
 
@@ -26,6 +27,55 @@ T_Terms tTerms(double S, double K, double T, double r, double dSigma) {
     t.d2 = t.d1 - t.s;
     t.dDiscount = std::exp(-r * T);
     return t;
+}
+
+// Brent's method on [a, b] whose ends bracket a root of f (fa, fb of opposite
+// signs): inverse quadratic interpolation, secant or bisection, until the
+// bracket is a few ulps wide.
+template <class F>
+double dBrentRoot(F&& f, double a, double b, double fa, double fb) {
+    double c = a, fc = fa, d = b - a, e = d;
+    for (int i = 0; i < 200; ++i) {
+        if ((fb < 0) == (fc < 0)) c = a, fc = fa, d = e = b - a;  // keep the root between b and c
+        if (std::fabs(fc) < std::fabs(fb)) a = b, b = c, c = a, fa = fb, fb = fc, fc = fa;
+        const double dTol = 4 * std::numeric_limits<double>::epsilon() * std::fabs(b) + 1e-15;
+        const double m = (c - b) / 2;
+        if (std::fabs(m) <= dTol || fb == 0) return b;
+        if (std::fabs(e) >= dTol && std::fabs(fa) > std::fabs(fb)) {
+            double p, q;
+            const double s = fb / fa;
+            if (a == c) {
+                p = 2 * m * s, q = 1 - s;
+            } else {
+                const double t = fa / fc, u = fb / fc;
+                p = s * (2 * m * t * (t - u) - (b - a) * (u - 1));
+                q = (t - 1) * (u - 1) * (s - 1);
+            }
+            if (p > 0) q = -q;
+            else p = -p;
+            if (2 * p < std::min(3 * m * q - std::fabs(dTol * q), std::fabs(e * q))) e = d, d = p / q;
+            else d = e = m;
+        } else {
+            d = e = m;
+        }
+        a = b, fa = fb;
+        b += std::fabs(d) > dTol ? d : (m > 0 ? dTol : -dTol);
+        fb = f(b);
+    }
+    return b;
+}
+
+// The point of [a, b] where f is least, by golden sections to a relative
+// width of about 1e-12.
+template <class F>
+double dGoldenMinimum(F&& f, double a, double b) {
+    const double g = (std::sqrt(5.0) - 1) / 2;
+    double c = b - g * (b - a), d = a + g * (b - a), fc = f(c), fd = f(d);
+    for (int i = 0; i < 100 && b - a > 1e-12 * b; ++i) {
+        if (fc < fd) b = d, d = c, fd = fc, c = b - g * (b - a), fc = f(c);
+        else a = c, c = d, fc = fd, d = a + g * (b - a), fd = f(d);
+    }
+    return fc < fd ? c : d;
 }
 
 }  // namespace
@@ -146,8 +196,12 @@ double dStandardBarrierGreek(const std::string& strMeasure, const std::string& s
     };
     if (strMeasure == "p") return p(S, T, r, dSigma);
     if (strMeasure == "d") return (p(S + 0.001, T, r, dSigma) - p(S - 0.001, T, r, dSigma)) / 0.002;
-    if (strMeasure == "g")
-        return (p(S + 0.001, T, r, dSigma) - 2 * p(S, T, r, dSigma) + p(S - 0.001, T, r, dSigma)) / 0.000001;
+    if (strMeasure == "g") {
+        // A step in proportion to S: a fixed 0.001 on an index-level price
+        // leaves the second difference to rounding (and at times the wrong sign).
+        const double h = S != 0 ? std::fabs(S) * kBarrierGammaStep : 0.001;
+        return (p(S + h, T, r, dSigma) - 2 * p(S, T, r, dSigma) + p(S - h, T, r, dSigma)) / (h * h);
+    }
     if (strMeasure == "v") return (p(S, T, r, dSigma + 0.0001) - p(S, T, r, dSigma - 0.0001)) / 0.0002;
     if (strMeasure == "t") return (p(S, T - 0.0001, r, dSigma) - p(S, T + 0.0001, r, dSigma)) / 0.0002;
     if (strMeasure == "r") return (p(S, T, r + 0.0001, dSigma) - p(S, T, r - 0.0001, dSigma)) / 0.0002;
@@ -156,18 +210,38 @@ double dStandardBarrierGreek(const std::string& strMeasure, const std::string& s
 
 double dStandardBarrierImpliedVolatility(double S, double K, const std::string& strBarrierKind, double H,
                                          double dRebate, double T, double r, double P) {
-    double dLo = 0.012, dHi = 4.0;
-    for (int iCount = 1;; ++iCount) {
-        if (iCount == 300) return 0;
-        const double pLo = dStandardBarrierPrice(S, K, strBarrierKind, H, dRebate, T, r, dLo);
-        const double pHi = dStandardBarrierPrice(S, K, strBarrierKind, H, dRebate, T, r, dHi);
-        if (pLo == pHi) return 0;
-        const double dSigma = dLo + (dHi - dLo) * (P - pLo) / (pHi - pLo);
-        const double p = dStandardBarrierPrice(S, K, strBarrierKind, H, dRebate, T, r, dSigma);
-        if (P > p) dLo = dSigma;
-        else dHi = dSigma;
-        if (std::fabs(P - p) <= 1e-8) return dSigma;
+    // A barrier price need not move one way with the volatility: the range is
+    // walked on a geometric grid for the first cell whose ends bracket the
+    // target, and Brent's method finds the root inside it. A grid point
+    // nearer the target than both its neighbours may hide a dip through it
+    // between them: the dip's bottom is sought, and when it crosses the
+    // target it brackets the root. No bracket, no value (0).
+    auto f = [&](double dSigma) { return dStandardBarrierPrice(S, K, strBarrierKind, H, dRebate, T, r, dSigma) - P; };
+    if (!std::isfinite(P)) return 0;
+    const double dStep = std::pow(kBarrierVolHigh / kBarrierVolLow, 1.0 / kBarrierVolCells);
+    double a = kBarrierVolLow, fa = f(a);
+    if (fa == 0) return a;
+    double dPrev = a, fPrev = fa;  // the point before a
+    for (int i = 1; i <= kBarrierVolCells; ++i) {
+        const double b = i == kBarrierVolCells ? kBarrierVolHigh : kBarrierVolLow * std::pow(dStep, i);
+        const double fb = f(b);
+        if (fb == 0) return b;
+        if (!std::isfinite(fa) || !std::isfinite(fb)) {
+            dPrev = a, fPrev = fa, a = b, fa = fb;
+            continue;
+        }
+        if ((fa < 0) != (fb < 0)) return dBrentRoot(f, a, b, fa, fb);
+        if (i > 1 && std::isfinite(fPrev) && std::fabs(fa) < std::fabs(fPrev) && std::fabs(fa) < std::fabs(fb)) {
+            const double dSign = fa < 0 ? -1.0 : 1.0;
+            const double dBottom = dGoldenMinimum([&](double v) { return dSign * f(v); }, dPrev, b);
+            const double fBottom = f(dBottom);
+            if (fBottom == 0) return dBottom;
+            if ((fBottom < 0) != (fa < 0))
+                return dBottom < a ? dBrentRoot(f, dPrev, dBottom, fPrev, fBottom) : dBrentRoot(f, a, dBottom, fa, fBottom);
+        }
+        dPrev = a, fPrev = fa, a = b, fa = fb;
     }
+    return 0;
 }
 
 // ---- the modules -------------------------------------------------------------

@@ -82,6 +82,13 @@ bool bCreateSubsFormulaModule(N_System::N_Memory::C_SharePtr<C_SubsFormulaModule
 // At most this many Newton steps in dSubsImpliedVolatility; then 0.
 constexpr int kMaxSubsNewtonSteps = 1000;
 
+// The barrier gamma's step, a fraction of S.
+constexpr double kBarrierGammaStep = 1e-4;
+// The barrier implied volatility's range and grid.
+constexpr double kBarrierVolLow = 0.012;
+constexpr double kBarrierVolHigh = 4.0;
+constexpr int kBarrierVolCells = 48;
+
 // Hart's double-precision algorithm as West gives it.
 double dSubsNormCdf(double x);
 // strKind "C" a call, any other text a put; a non-positive S/K counts as
@@ -98,10 +105,13 @@ double dSubsImpliedVolatility(double S, double K, const std::string& strKind, do
 // another text 0. The barrier is taken as not touched yet.
 double dStandardBarrierPrice(double S, double K, const std::string& strBarrierKind, double H, double dRebate,
                              double T, double r, double dSigma);
-// By central differences of the price.
+// By central differences of the price; gamma's step is kBarrierGammaStep of S.
 double dStandardBarrierGreek(const std::string& strMeasure, const std::string& strBarrierKind, double S, double K,
                              double H, double dRebate, double T, double r, double dSigma);
-// False position between 0.012 and 4.0, at most 299 passes; 0 when none is found.
+// The volatility between kBarrierVolLow and kBarrierVolHigh whose price is
+// P, by Brent's method in the first bracket that a walk up a geometric grid
+// of kBarrierVolCells finds (a cell whose ends lie on both sides of P, or a
+// dip through P between two cells); 0 (no value) when nothing brackets P.
 double dStandardBarrierImpliedVolatility(double S, double K, const std::string& strBarrierKind, double H,
                                          double dRebate, double T, double r, double P);
 

@@ -40,6 +40,7 @@
 #include "shell/ScreenEntries.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -336,7 +337,12 @@ void C_OptionTickListScreen::vLoadSetup() {
         if (!f) {
             vErrorBox(" Open file %s fail !!! ", sPath.c_str());
         } else if (!bHasSection(*f, kOptionTickListSection)) {
-            vErrorBox(" Read file section [%s] fail !!! ", kOptionTickListSection);
+            // A file without the section (a new data folder) is no fault: the
+            // defaults stay, traced once, and no box holds the screen.
+            static std::atomic<bool> s_bTraced{false};
+            if (!s_bTraced.exchange(true))
+                iBugOut(0, "[C_OptionTickListScreen] %s has no section [%s]: the defaults stay", sPath.c_str(),
+                        kOptionTickListSection);
         } else {
             std::string s;
             if (bValue(f, "LowerStatus", s)) m_byLower = byOptionListLowerOf(s);

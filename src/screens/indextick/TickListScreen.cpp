@@ -378,12 +378,14 @@ void C_TickListScreen::vPaging(int32_t k) {
     if (!m_pList) return;
     const int n = std::max(1, m_pList->iPageCount());
     switch (k) {
+    // END and HOME go to the list's last and first row, across pages (the
+    // list screen's own END and HOME stay on the page shown).
     case KEY_END:
-        m_pList->iOnKey(KEY_END);
+        m_pList->vJumpToRow(std::max(0, m_pList->m_pData ? m_pList->m_pData->iRowCount() - 1 : 0));
         m_iPage = n;
         break;
     case KEY_HOME:
-        m_pList->iOnKey(KEY_HOME);
+        m_pList->vJumpToRow(0);
         m_iPage = 1;
         break;
     case KEY_PGUP:

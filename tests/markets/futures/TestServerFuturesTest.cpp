@@ -18,6 +18,7 @@
 #include "quoteserver/FuturesTickHistory.h"
 #include "quoteserver/MarketData.h"
 #include "quoteserver/OrderCountHistory.h"
+#include "quoteserver/Universe.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,10 @@ TEST(TestServerFuturePackets, AreTheLongFormsOfTheirCodes) {
         // 2313: five totals.
         {C_MarketData::oMisTotals(kKey, {1, 2, 3, 4, 5}),
          {'|', 0x09, 0x09, 0x63, 0, 0, 0x94, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0}},
+        // 2316: a spare byte, then the period's high and low, the trades, the settlement and the open interest.
+        {C_MarketData::oMisStatistics(kKey, 18000, 16000, 3, 17000, 0x010203),
+         {'|', 0x0C, 0x09, 0x63, 0, 0, 0x94, 0, 0, 0, 0, 0, 0, 0x50, 0x46, 0, 0, 0x80, 0x3E, 0, 0, 3, 0, 0, 0,
+          0x68, 0x42, 0, 0, 0x03, 0x02, 0x01, 0}},
         // 2319: price 17050, volume 2, time 0x01020304, total 42, buy 3, sell 4, sequence 7, month 3, day 16.
         {C_MarketData::oMisTrade(kKey, {17050, 2, 0x01020304, 42, 3, 4, 7, 3, 16}),
          {'|', 0x0F, 0x09, 0x63, 0, 0, 0x94, 0, 0, 0, 0, 0, 0x9A, 0x42, 0, 0, 2, 0, 0, 0, 4, 3, 2, 1,
@@ -85,6 +90,40 @@ TEST(TestServerFuturePackets, AreTheLongFormsOfTheirCodes) {
     EXPECT_EQ(C_MarketData::oMisBook(false, kKey, {}, {})[1], 2312 & 0xFF);
 }
 
+// The exchange's calendar: a month's contracts expire on its third
+// Wednesday, and the next month is the near one from the day after.
+TEST(TestServerCalendar, TheNearMonthRollsAfterTheThirdWednesday) {
+    struct T_Case {
+        int iYear, iMonth, iDay;
+        int iNearMonth, iNearDays, iNextDays;
+    };
+    const T_Case aCases[] = {
+        {2026, 12, 28, 1, 23, 51},  // after 12/16: January (01/20), then February (02/17)
+        {2026, 12, 16, 12, 0, 35},  // the expiry day itself still trades December
+        {2026, 12, 1, 12, 15, 50},
+        {2027, 3, 18, 4, 34, 62},   // 03/17 passed: April (04/21), May (05/19)
+    };
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(testing::Message() << c.iYear << "-" << c.iMonth << "-" << c.iDay);
+        const N_QuoteServer::C_Universe u(N_QuoteServer::E_Universe::kFull, 7, 0, c.iMonth, c.iYear, c.iDay);
+        ASSERT_FALSE(u.vFutures().empty());
+        const N_QuoteServer::T_FuturesContract& tNear = u.vFutures()[0];  // TX's near month
+        EXPECT_EQ(tNear.byMonth, c.iNearMonth);
+        EXPECT_EQ(tNear.iDaysLeft, c.iNearDays);
+        EXPECT_EQ(u.vFutures()[1].iDaysLeft, c.iNextDays);
+        // The index options' monthly series of the near month expire with it.
+        bool bSeen = false;
+        for (const N_QuoteServer::T_OptionSeries& s : u.vOptions())
+            if (!s.bWeekly && s.iProduct == -1 && s.byMonth == c.iNearMonth) {
+                EXPECT_EQ(s.iDaysLeft, c.iNearDays);
+                bSeen = true;
+            }
+        EXPECT_TRUE(bSeen);
+    }
+    EXPECT_EQ(N_QuoteServer::iThirdWednesday(2026, 7), 15);  // the 1st a Wednesday
+    EXPECT_EQ(N_QuoteServer::iThirdWednesday(2027, 4), 21);  // the 1st a Thursday
+}
+
 // The codes of a packet run: the '|' code word, or 0 for another packet.
 std::vector<int> vCodes(const std::vector<T_Packet>& v) {
     std::vector<int> vOut;
@@ -93,10 +132,12 @@ std::vector<int> vCodes(const std::vector<T_Packet>& v) {
 }
 
 TEST(TestServerFutureSnapshot, GivesEachContractItsDayAndThenItsLastTrade) {
-    // Per contract: the date-only 2319, 322, 2309, 422, 324; once it has
-    // traded, the last trade's 2311, 2312, 2319, 2313, 50001 and its dynamic record.
-    const std::vector<int> vDay = {2319, 322, 2309, 422, 324};
-    const std::vector<int> vTraded = {2319, 322, 2309, 422, 324, 2311, 2312, 2319, 2313, 50001, 50941};
+    // Per contract: the date-only 2319, 322, 2309, 422, 324, and before its
+    // first trade its statistics 2316 (the open interest); once it has
+    // traded, the last trade's 2311, 2312, 2319, 2313, 2316, 50001 and its
+    // dynamic record.
+    const std::vector<int> vDay = {2319, 322, 2309, 422, 324, 2316};
+    const std::vector<int> vTraded = {2319, 322, 2309, 422, 324, 2311, 2312, 2319, 2313, 2316, 50001, 50941};
     struct T_Case {
         int iFuturesTrades;
         std::vector<bool> vTraded;  // per contract of the small universe
@@ -207,6 +248,8 @@ protected:
             EXPECT_EQ(iByName(f, "總委買量"), f.iVolume + 40);
             EXPECT_EQ(iByName(f, "委買價一"), f.iPrice - 10);
             EXPECT_EQ(iByName(f, "委賣價一"), f.iPrice + 10);
+            EXPECT_EQ(iByName(f, "未平倉量"), f.iOpenInterest);
+            EXPECT_GT(f.iOpenInterest, 0);
         }
         // Every contract traded: the trade checks above ran for all.
         EXPECT_EQ(iTraded, static_cast<int>(m_market.vContracts().size()));

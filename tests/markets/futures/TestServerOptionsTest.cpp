@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <map>
 #include <memory>
@@ -184,10 +186,16 @@ TEST_F(TestServerOptions, TheRoutedStreamLeavesTheServersSeriesInTheKernel) {
         std::snprintf(sz, sizeof sz, "%02d", t.byMonth & 0x0F);
         EXPECT_EQ(sItem(t, "名稱"), t.sProductName + sz);
         EXPECT_EQ(iItem(t, "參考價"), t.iReference);
-        EXPECT_EQ(iItem(t, "漲停價"), t.iReference * 2);
+        // The limits: the reference premium a tenth of the underlying's reference up or down.
+        if (t.wProduct == C_OptionMarket::kProductIndex)
+            EXPECT_EQ(t.iLimitMove, m_market.rUniverse().vIndexes()[0].iReference / 100);
+        EXPECT_EQ(iItem(t, "漲停價"), t.iReference + t.iLimitMove);
+        EXPECT_EQ(iItem(t, "跌停價"), std::max(1, t.iReference - t.iLimitMove));
         EXPECT_EQ(iItem(t, "小數位數"), 1);
         EXPECT_EQ(iItem(t, "成交價"), t.iLast);
         EXPECT_EQ(iItem(t, "總成交量"), t.iTotal);
+        EXPECT_EQ(iItem(t, "未平倉量"), t.iOpenInterest);
+        EXPECT_GT(t.iOpenInterest, 0);
         EXPECT_EQ(iItem(t, "委買價一"), t.vTrades.back().iBid);
         EXPECT_EQ(iItem(t, "委賣價一"), t.vTrades.back().iAsk);
         EXPECT_EQ(iItem(t, "交易日月份"), 3);

@@ -14,6 +14,8 @@
 #include "kernel/TickStructInfo.h"
 #include "markets/index/InternationalTickData.h"
 #include "quoteserver/MarketData.h"
+#include "quoteserver/Universe.h"
+#include "shell/MappingTable.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -111,6 +113,30 @@ TEST_F(TestServerGlobal, KernelsHoldThePlayedSymbolsInTheServersOrder) {
         N_ApKernel::C_Kernel& k = t.wTable == 0x630 ? static_cast<N_ApKernel::C_Kernel&>(*m_pIntl) : *m_pFx;
         EXPECT_EQ(iLast(k, T_NameID{t.wTable, t.sID}), t.iLast);
     }
+}
+
+// The futures lists of Mapping.TBL, as the terminal's futures collectors
+// read them: the index futures (and MSCI Taiwan's) by route and index, and
+// the stock futures, so that the stock-futures list is not empty.
+TEST_F(TestServerGlobal, MappingTableListsTheIndexAndStockFutures) {
+    C_MappingTable t;
+    ASSERT_TRUE(t.bLoad());
+    std::vector<std::string> v;
+    EXPECT_EQ(t.iGetIndexFuturesMap(v), 3);
+    EXPECT_EQ(v, (std::vector<std::string>{"94,0000", "94,0001", "8A,000F"}));
+    EXPECT_EQ(t.iGetStockFuturesMap(v), 0) << "the small universe has no stock futures";
+    // The full universe: its hundred stock futures from index word 0x2000 on.
+    const N_QuoteServer::C_Universe u(N_QuoteServer::E_Universe::kFull, 7, 0);
+    const std::vector<uint8_t> vFull = C_GlobalMarket(u, 7).vMappingTable();
+    vWrite("Mapping.TBL", std::string(vFull.begin(), vFull.end()));
+    C_MappingTable tFull;
+    ASSERT_TRUE(tFull.bLoad());
+    EXPECT_EQ(tFull.iGetIndexFuturesMap(v), 5);
+    EXPECT_EQ(v.front(), "94,0000");
+    EXPECT_EQ(v.back(), "8A,000F");
+    ASSERT_EQ(tFull.iGetStockFuturesMap(v), 100);
+    EXPECT_EQ(v.front(), "94,2000");
+    EXPECT_EQ(v.back(), "94,2063");
 }
 
 TEST_F(TestServerGlobal, PlayedTicksReachTheDayFilesOfBothKernels) {

@@ -217,7 +217,7 @@ TEST_F(TestServerStocks, BooksReachTheBestFiveFieldsThroughTheSharedStore) {
     L_MemoryCurrent_Best5& rStore = L_MemoryCurrent_Best5::rInstance();
     ASSERT_TRUE(rStore.bBuild("CUR_BST5.DAT"));
     T_Packet v;
-    for (int i = 0; i < 200 || !bRoundEnd(v); ++i) {
+    for (int i = 0; i < 300 || !bRoundEnd(v); ++i) {
         v = m_market.oNext();
         ASSERT_TRUE(bPlay(v));
         iProcessLegacyPacket(v.data(), int(v.size()));
@@ -330,7 +330,8 @@ TEST_F(TestServerStocks, TradesReachTheTickFilesOfTheirMarket) {
 // rising; the server answers a lending request with the very packets.
 TEST_F(TestServerStocks, LendingBalancesReachTheKernelsSellableBalanceTicks) {
     N_QuoteServer::C_TickHistory oHistory;
-    for (int i = 0; i < 1600; ++i) {
+    // Until the rounds' packets are all out: a round's state runs ahead of its queued packets.
+    for (int i = 0; i < 1600 || !m_market.bRoundsPlayed(); ++i) {
         const T_Packet v = m_market.oNext();
         oHistory.vObserve(v);
         ASSERT_TRUE(bPlay(v));
@@ -603,7 +604,7 @@ TEST_F(TestServerStocks, SessionsOfTheDayReachTheRows) {
     vSession(9 * 3600);
     vRoutines();
     T_Packet v;
-    for (int i = 0; i < 200 || !bRoundEnd(v); ++i) vPlay(v = m_market.oNext());
+    for (int i = 0; i < 300 || !bRoundEnd(v); ++i) vPlay(v = m_market.oNext());
     vRoutines();
     for (const C_MarketData::T_Stock& t : m_market.vStocks()) {
         SCOPED_TRACE(t.sCode);

@@ -13,6 +13,7 @@
 #include "shell/SystemConfig.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -334,6 +335,33 @@ TEST_F(OptionDetailPanel, BothSidesShowTheirBookLimitsAndChange) {
     EXPECT_EQ(d.m_vDrawn[0].iSide, 1);
     EXPECT_EQ(d.m_vDrawn[0].iColumn, 15);
     EXPECT_EQ(d.m_vDrawn[0].sText, "7");
+}
+
+// A book line's four cells clear only their own columns: each price stays
+// whole beside its volume, and each cell's text lies in what it cleared.
+TEST_F(OptionDetailPanel, TheBookCellsOfALineDoNotClearTheirNeighbours) {
+    auto t = pTable();
+    T_Record& c = m_kernel.rOption(18000, 'C');
+    for (int f = 11; f <= 30; ++f) C_FakeOptionKernel::vField(c, f, f <= 15 || (f >= 21 && f <= 25) ? 50362 - f : 7);
+    for (int iWidth : {1024, 1280}) {
+        SCOPED_TRACE(iWidth);
+        C_OptionDetail d(2, 600, iWidth - 3, 600, 0);
+        d.vBindRow(t->pGetRow(1));
+        ASSERT_EQ(d.iDraw(), 1);
+        std::map<int32_t, std::vector<const C_OptionDetail::T_DrawnCell*>> mLines;
+        for (const auto& r : d.m_vDrawn)
+            if (r.iSide == 0 && r.iColumn >= 10 && r.iColumn <= 29) mLines[r.y].push_back(&r);
+        ASSERT_EQ(mLines.size(), 5u);
+        for (auto& [y, v] : mLines) {
+            ASSERT_EQ(v.size(), 4u) << y;
+            std::sort(v.begin(), v.end(), [](auto* a, auto* b) { return a->xRight < b->xRight; });
+            for (size_t i = 0; i < v.size(); ++i) {
+                EXPECT_FALSE(v[i]->sText.empty()) << v[i]->iColumn;
+                EXPECT_GE(v[i]->xText, v[i]->xCleared) << v[i]->iColumn;
+                if (i > 0) EXPECT_GT(v[i]->xCleared, v[i - 1]->xRight) << v[i]->iColumn << " over " << v[i - 1]->iColumn;
+            }
+        }
+    }
 }
 
 TEST_F(OptionDetailPanel, ANarrowScreenHasNoColumnTwo) {

@@ -19,6 +19,10 @@
 #include "shell/SystemConfig.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
 #include <fstream>
 
 using namespace N_OptionTick;
@@ -159,6 +163,31 @@ TEST(OptionTickTheoreticals, ArgumentsAreBoundByMeaning) {
     const double dWant = N_OptionPricing::dBlackScholesPrice(17500, 18200, 73 / 365.0, 'P', kRate, 0.35);
     EXPECT_NEAR(r.dTheoValue, dWant, 1e-9);
     EXPECT_LT(r.dDelta, 0);
+}
+
+// The cursor line's time is the market's clock of the tick, whatever zone
+// the machine runs in: 01:00:41 UTC is 09:00:41 in Taipei, 16:05 UTC the
+// next Taipei day's 00:05; a seconds-of-day time has no date.
+TEST(OptionTickTimes, KernelStampsReadByTheTaipeiClock) {
+    struct T_Case {
+        int32_t lTime;
+        int iMonth, iDay, h, m, s;
+    } kCases[] = {{1798419641, 12, 28, 9, 0, 41}, {1798473900, 12, 29, 0, 5, 0}, {32441, 0, 0, 9, 0, 41}};
+    const char* pszZone = std::getenv("TZ");
+    const std::string sZone = pszZone ? pszZone : "";
+    for (const char* pszTry : {"UTC0", "EST5"}) {
+        setenv("TZ", pszTry, 1);
+        tzset();
+        for (const T_Case& c : kCases) {
+            int iMonth = -1, iDay = -1, h = -1, m = -1, s = -1;
+            vOptionTickTime(c.lTime, iMonth, iDay, h, m, s);
+            EXPECT_EQ((std::vector<int>{iMonth, iDay, h, m, s}), (std::vector<int>{c.iMonth, c.iDay, c.h, c.m, c.s}))
+                << c.lTime << " in " << pszTry;
+        }
+    }
+    if (pszZone) setenv("TZ", sZone.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
 }
 
 TEST(OptionTickChartTimers, DueAtOrAfterAndAcrossTheWrap) {

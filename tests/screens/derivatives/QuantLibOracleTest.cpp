@@ -204,7 +204,8 @@ TEST(QuantLibOracle, StandardBarrierGreeksAreTheSameDifferences) {
             return N_SUBS_Formula::dStandardBarrierGreek(psz, c.sKind, S, c.K, c.H, c.dRebate, T, r, c.v);
         };
         EXPECT_NEAR(g("d"), (p(S + 0.001, r, c.v) - p(S - 0.001, r, c.v)) / 0.002, 1e-9);
-        EXPECT_NEAR(g("g"), (p(S + 0.001, r, c.v) - 2 * p(S, r, c.v) + p(S - 0.001, r, c.v)) / 0.000001, 1e-5);
+        const double h = N_SUBS_Formula::kBarrierGammaStep * S;
+        EXPECT_NEAR(g("g"), (p(S + h, r, c.v) - 2 * p(S, r, c.v) + p(S - h, r, c.v)) / (h * h), 1e-8);
         EXPECT_NEAR(g("v"), (p(S, r, c.v + 0.0001) - p(S, r, c.v - 0.0001)) / 0.0002, 1e-8);
         EXPECT_NEAR(g("r"), (p(S, r + 0.0001, c.v) - p(S, r - 0.0001, c.v)) / 0.0002, 1e-8);
         EXPECT_NEAR(g("t"), (pT(T - 0.0001) - pT(T + 0.0001)) / 0.0002, 1e-8);
@@ -238,6 +239,99 @@ TEST(QuantLibOracle, StandardBarrierImpliedVolatilityOfWarrants) {
                         EXPECT_NEAR(o.NPV(), P, 1e-8) << sKind << " K " << K << " H " << H << " vol " << dSigma;
                     }
     EXPECT_GT(iSolved, iCases * 3 / 4) << iSolved << " of " << iCases;
+}
+
+// Index-level warrants: QuantLib's gamma as a fourth-order difference of
+// its analytic price, with a step wide enough that its rounding is far below
+// the tolerance. The barriers lie on their side of S, at least 4% away.
+TEST(QuantLibOracle, StandardBarrierGammaAtIndexLevelPrices) {
+    C_Market m;
+    int iCases = 0;
+    for (double S : {8000.0, 20000.0, 23000.0})
+        for (const char* k : {"cuo", "pdo", "cdo", "puo", "cui", "pdi"})
+            for (double dMoney : {-0.05, 0.0, 0.05})
+                for (double dGap : {0.04, 0.1, 0.25})
+                    for (double dSigma : {0.1, 0.25})
+                        for (int iDays : {7, 30, 180})
+                            for (bool bRebate : {false, true}) {
+                                const std::string sKind = k;
+                                const bool bUp = sKind[1] == 'u';
+                                const double K = std::round(S * (1 + dMoney)), H = std::round(S * (bUp ? 1 + dGap : 1 - dGap));
+                                const double R = bRebate ? std::fabs(H - K) : 0.0;
+                                const double r = 0.01, T = iDays / 365.0;
+                                SCOPED_TRACE(testing::Message() << sKind << " S " << S << " K " << K << " H " << H << " R "
+                                                                << R << " vol " << dSigma << " days " << iDays);
+                                ql::BarrierOption o = m.tBarrier(sKind, K, H, R, iDays);
+                                auto p = [&](double s) {
+                                    m.vSet(s, r, dSigma);
+                                    return o.NPV();
+                                };
+                                const double h = 5e-4 * S;
+                                const double dOracle =
+                                    (-p(S + 2 * h) + 16 * p(S + h) - 30 * p(S) + 16 * p(S - h) - p(S - 2 * h)) / (12 * h * h);
+                                const double g = N_SUBS_Formula::dStandardBarrierGreek("g", sKind, S, K, H, R, T, r, dSigma);
+                                // Where gamma passes through 0, the prices' rounding bounds the error instead.
+                                EXPECT_NEAR(g, dOracle, 1e-4 * std::fabs(dOracle) + 1e-11);
+                                ++iCases;
+                            }
+    EXPECT_EQ(iCases, 1944);
+    // The case whose fixed step gave the wrong sign.
+    m.vSet(20000, 0.01, 0.1);
+    ql::BarrierOption o = m.tBarrier("cuo", 19000, 25000, 6000, 7);
+    EXPECT_GT(N_SUBS_Formula::dStandardBarrierGreek("g", "cuo", 20000, 19000, 25000, 6000, 7 / 365.0, 0.01, 0.1), 0);
+}
+
+// Index-level capped calls and floored puts priced by QuantLib at a known
+// volatility: wherever QuantLib's prices over the search range change sign
+// about that price, the search finds a volatility that prices it; where the
+// change of sign is the only one, that volatility is the one priced.
+TEST(QuantLibOracle, StandardBarrierImpliedVolatilityRecoversTheVolatility) {
+    C_Market m;
+    const double S = 20000, r = 0.01;
+    int iCases = 0, iBracketed = 0, iUnique = 0;
+    for (bool bCall : {true, false})
+        for (double dMoney : {-0.1, -0.03, 0.0, 0.03, 0.1})
+            for (double dGap : {0.02, 0.05, 0.1, 0.25})
+                for (double dSigma : {0.05, 0.1, 0.2, 0.35, 0.6, 1.0})
+                    for (int iDays : {7, 30, 90, 180, 365}) {
+                        const double K = std::round(S * (1 + dMoney));
+                        const double H = bCall ? std::round(std::max(K, S) * (1 + dGap)) : std::round(std::min(K, S) * (1 - dGap));
+                        const std::string sKind = bCall ? "cuo" : "pdo";
+                        const double R = std::fabs(H - K), T = iDays / 365.0;
+                        SCOPED_TRACE(testing::Message() << sKind << " K " << K << " H " << H << " vol " << dSigma << " days "
+                                                        << iDays);
+                        ql::BarrierOption o = m.tBarrier(sKind, K, H, R, iDays);
+                        auto p = [&](double v) {
+                            m.vSet(S, r, v);
+                            return o.NPV();
+                        };
+                        const double P = p(dSigma);
+                        ++iCases;
+                        // QuantLib's prices over the range, on a grid four times finer than the search's.
+                        int iChanges = 0;
+                        const int n = 4 * N_SUBS_Formula::kBarrierVolCells;
+                        const double dRatio = std::pow(N_SUBS_Formula::kBarrierVolHigh / N_SUBS_Formula::kBarrierVolLow, 1.0 / n);
+                        double dPrev = p(N_SUBS_Formula::kBarrierVolLow) - P;
+                        for (int i = 1; i <= n; ++i) {
+                            const double d = p(N_SUBS_Formula::kBarrierVolLow * std::pow(dRatio, i)) - P;
+                            if ((d < 0) != (dPrev < 0)) ++iChanges;
+                            dPrev = d;
+                        }
+                        const double v = N_SUBS_Formula::dStandardBarrierImpliedVolatility(S, K, sKind, H, R, T, r, P);
+                        if (iChanges == 0) continue;
+                        ++iBracketed;
+                        ASSERT_NE(v, 0);
+                        EXPECT_NEAR(p(v), P, 1e-9 * S);
+                        if (iChanges == 1) {
+                            ++iUnique;
+                            m.vSet(S, r, dSigma);
+                            const double dVega = std::fabs((p(dSigma * 1.001) - p(dSigma * 0.999)) / (0.002 * dSigma));
+                            EXPECT_NEAR(v, dSigma, 1e-9 * S / dVega + 1e-9);
+                        }
+                    }
+    EXPECT_EQ(iCases, 1200);
+    EXPECT_GT(iBracketed, iCases * 9 / 10) << iBracketed << " of " << iCases;
+    EXPECT_GT(iUnique, iCases * 9 / 10) << iUnique << " of " << iBracketed << " bracketed of " << iCases;
 }
 
 }  // namespace

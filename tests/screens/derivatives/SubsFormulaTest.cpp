@@ -110,15 +110,31 @@ TEST(SubsFormula, KEqualToHGivesTheSameValueOnBothBranches) {
 
 TEST(SubsFormula, TheBarrierImpliedVolatilityStops) {
     const double T = 0.25, r = 0.02;
-    // Both bounds give the same price (K > H: the rebate term alone, and no rebate).
+    // Every volatility gives the same price (K > H: the rebate term alone, and no rebate).
     EXPECT_EQ(dStandardBarrierImpliedVolatility(40, 50, "cuo", 45, 0, T, r, 1.0), 0);
-    // A price no volatility between the bounds reaches: 299 passes, then 0.
+    // A price no volatility of the range reaches, above or below them all.
     EXPECT_EQ(dStandardBarrierImpliedVolatility(50, 50, "cdo", 40, 0, T, r, 1000.0), 0);
+    EXPECT_EQ(dStandardBarrierImpliedVolatility(50, 50, "cdo", 40, 0, T, r, -1.0), 0);
+    EXPECT_EQ(dStandardBarrierImpliedVolatility(50, 50, "cdo", 40, 0, T, r, std::nan("")), 0);
     // One it reaches: repriced within 1e-8.
     const double P = dStandardBarrierPrice(50, 50, "cdo", 40, 0, T, r, 0.35);
     const double v = dStandardBarrierImpliedVolatility(50, 50, "cdo", 40, 0, T, r, P);
     ASSERT_NE(v, 0);
     EXPECT_NEAR(dStandardBarrierPrice(50, 50, "cdo", 40, 0, T, r, v), P, 1e-8);
+}
+
+// A capped call whose price dips below its value at low volatilities and
+// climbs again: the price inside the dip is reached twice, between two grid
+// points, and the lower volatility comes back.
+TEST(SubsFormula, TheBarrierImpliedVolatilityFindsARootInsideADip) {
+    const double S = 20000, K = 18000, H = 22000, R = 4000, T = 90 / 365.0, r = 0.01;
+    const double P = dStandardBarrierPrice(S, K, "cuo", H, R, T, r, 0.05);
+    ASSERT_GT(dStandardBarrierPrice(S, K, "cuo", H, R, T, r, kBarrierVolLow), P);
+    ASSERT_LT(dStandardBarrierPrice(S, K, "cuo", H, R, T, r, 0.048), P);
+    const double v = dStandardBarrierImpliedVolatility(S, K, "cuo", H, R, T, r, P);
+    EXPECT_GT(v, 0.045);
+    EXPECT_LT(v, 0.048);
+    EXPECT_NEAR(dStandardBarrierPrice(S, K, "cuo", H, R, T, r, v), P, 1e-9);
 }
 
 TEST(SubsFormula, BlackScholesImpliedVolatilityOutsideTheBounds) {

@@ -7,6 +7,7 @@
 
 #include "../../decode/MisPacketBuilder.h"
 #include "../../gui/DialogTestHost.h"
+#include "display/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "foundation/Channel.h"
 #include "foundation/DataSet.h"
@@ -331,6 +332,29 @@ TEST_F(SpreadTickList, KeysLeaveToTheChartAndLCyclesAndSavesTheFlags) {
     const int iForced = s.m_tData.m_iForcedBackFills;
     EXPECT_EQ(s.iOnKey(578), 0);
     EXPECT_EQ(s.m_tData.m_iForcedBackFills, iForced + 1);
+}
+
+// END shows the newest ticks: the list's last page, whose last row is the
+// last tick; HOME the first page again.
+TEST_F(SpreadTickList, EndShowsTheLastPagesTicksAndHomeTheFirst) {
+    vSpreadDay(dwSpread(0x63), 1, "台指03/04");
+    for (int i = 0; i < 300; ++i) vTrade(dwSpread(0x63), i % 7 - 3, 1, i);
+    vNavigateTo(tSpread(0x63));
+    C_SpreadTickListScreen s(&m_nav);
+    s.vLoadLower();
+    ASSERT_TRUE(s.bInit());
+    s.m_pList->iOnKey(0);  // the rows are taken
+    const int n = s.m_tData.iRowCount(), R = s.m_pList->iRowsPerPage();
+    ASSERT_EQ(n, 300);
+    ASSERT_GT(R, 0);
+    ASSERT_GT(s.m_pList->iPageCount(), 2) << "more than two pages";
+    EXPECT_EQ(s.iOnKey(KEY_END), 0);
+    EXPECT_EQ(s.m_iPage, s.m_pList->iPageCount());
+    EXPECT_EQ(s.m_pList->m_iFirstRow, R * ((n - 1) / R));
+    EXPECT_EQ(s.m_pList->m_iLastRow, n - 1) << "the newest tick is shown";
+    EXPECT_EQ(s.iOnKey(KEY_HOME), 0);
+    EXPECT_EQ(s.m_iPage, 1);
+    EXPECT_EQ(s.m_pList->m_iFirstRow, 0);
 }
 
 TEST_F(SpreadTickList, F1ShowsTheMenuAndPostsTheChosenKey) {
