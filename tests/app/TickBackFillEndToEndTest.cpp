@@ -63,6 +63,7 @@ using N_QuoteServer::T_TradeTick;
 
 constexpr uint32_t kTickBackFillEndToEndSeed = 11;
 constexpr int kTickBackFillEndToEndPackets = 3600;
+constexpr int kTickBackFillFuturesPackets = 5000;
 constexpr uint16_t kCode = 2330;
 
 bool bIsTrade(const std::vector<uint8_t>& v) {
@@ -341,7 +342,10 @@ protected:
 class TickBackFillFuturesEndToEnd : public TickBackFillEndToEnd {
 protected:
     TickBackFillFuturesEndToEnd() {
-        const std::pair<uint32_t, int> t = tBusiestContract(kTickBackFillEndToEndPackets);
+        // Enough of the stream for the busiest contract to trade well past its
+        // lost run (the futures' share of the stream moves with the other markets).
+        m_iPackets = kTickBackFillFuturesPackets;
+        const std::pair<uint32_t, int> t = tBusiestContract(m_iPackets);
         m_dwContract = t.first;
         m_iContractTrades = t.second;
     }
