@@ -51,7 +51,7 @@ void vShowFsError(const std::string& sText) {
     int f = iGetFontSize();
     int iWidth = 10 * f + 2;
     int iHeight = f + 2;
-    int x2 = iGetScreenWidth() - 4 * f;
+    int x2 = iGetScreenWidth() - 4 * f - 1; // 4 f pixels right of the box
     int x1 = x2 - iWidth + 1;
     int y1 = (iGetScreenHeight() - iHeight) / 2 - 2 * f;
     int y2 = y1 + iHeight - 1;
