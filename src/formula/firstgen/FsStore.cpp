@@ -380,7 +380,9 @@ bool bWriteFormulaLine(std::string_view sText, int iIndex, int iIsFormula) {
     bReadFsLines(sPath, vLines);
     if (vLines.size() > static_cast<size_t>(kFsItemCount)) vLines.resize(kFsItemCount);
     if (vLines.size() <= static_cast<size_t>(iIndex)) vLines.resize(static_cast<size_t>(iIndex) + 1);
-    vLines[static_cast<size_t>(iIndex)] = std::string(sText);
+    // A line end inside the text would move every later number: the line
+    // ends where a reader would end it.
+    vLines[static_cast<size_t>(iIndex)] = std::string(sText.substr(0, sText.find_first_of("\r\n")));
     std::string sAll;
     for (const std::string& s : vLines) sAll += sFSTrimLine(s) + "\r\n";
     return bWriteFileAtomic(N_Platform::sNativePath(sPath), sAll);

@@ -150,6 +150,10 @@ TEST_F(FsStore, WritingLineFive) {
     EXPECT_FALSE(bExists("SYSTEM/CONDITIO.TXT"));
     ASSERT_TRUE(bWriteFormulaLine("D 1 C", 0, 0));
     EXPECT_EQ(sGet("SYSTEM/CONDITIO.TXT"), "D 1 C\r\n");
+    // A line end inside a text cannot shift the numbers after it.
+    ASSERT_TRUE(bWriteFormulaLine("D 1 A\nD 1 B", 0, 0));
+    ASSERT_TRUE(bWriteFormulaLine("D 1 X\r\n", 1, 0));
+    EXPECT_EQ(sGet("SYSTEM/CONDITIO.TXT"), "D 1 A\r\nD 1 X\r\n");
 }
 
 TEST_F(FsStore, LongLinesReadWhole) {
