@@ -1,6 +1,8 @@
 #include "app/DownloadWiring.h"
 
 #include "download/AutoTeleSchedule.h"
+#include "download/TeleServices.h"
+#include "download/TeleTransfer.h"
 #include "shell/ShellServices.h"
 
 void vInstallDownloadWiring() {
@@ -8,4 +10,7 @@ void vInstallDownloadWiring() {
     // at every construction of the cycle.
     static C_AutoTeleSchedule s_tSchedule;
     vSetDownloadSchedule(&s_tSchedule);
+    // The server's file transfer of the download runs.
+    static C_TeleTransfer s_tTransfer;
+    vSetTeleTransfer(&s_tTransfer);
 }

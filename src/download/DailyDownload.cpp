@@ -176,8 +176,13 @@ int iDailyDownload(N_TeleHistory::C_AllHisData& tTable, I_TeleRunEnv& rEnv) {
         return 0;
     }
 
+    I_TeleTransfer& rTransfer = rTeleTransfer();
+    rTransfer.vBeginRun();
     const int iConnect = iConnectTeleTrans(rEnv);
-    if (iConnect != 1) return iConnect;
+    if (iConnect != 1) {
+        rTransfer.vEndRun();
+        return iConnect;
+    }
 
     for (int i = 0; i < tTable.iCount(); ++i) {
         N_TeleHistory::T_TeleKindItem& r = tTable.rRow(i);
@@ -186,7 +191,8 @@ int iDailyDownload(N_TeleHistory::C_AllHisData& tTable, I_TeleRunEnv& rEnv) {
         r.bResult = r.pHisData->bDownloadDays(r.lStartDay, r.lEndDay);
         if (!r.bResult) break;
     }
-    rTeleTransfer().bRunSession(0, 0, 0);
+    rTransfer.bRunSession(0, 0, 0);
+    rTransfer.vEndRun();
 
     bool bReLoginDue = false;
     const bool bUserTick = g_bTeleUserTick;
