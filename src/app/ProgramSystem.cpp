@@ -13,6 +13,7 @@
 #include "history/KindIndex.h"
 #include "lists/KindCounts.h"
 #include "screens/quote/NewTradeRegistry.h"
+#include "shell/ShellServices.h"
 #include "shell/DataFeedBlock.h"
 #include "shell/DdeServer.h"
 #include "shell/TarnDllService.h"
@@ -28,8 +29,11 @@ std::string sTransportServerIp() {
 }  // namespace
 
 C_ProgramSystem::C_ProgramSystem()
-    : C_MissingSystem({"alarms, screening robot, trade reports, download schedule, fundamentals field table",
+    : C_MissingSystem({"alarms, screening robot, trade reports, fundamentals field table",
                        "investment accounts"}) {}
+
+// The automatic download times of the day, anew at each construction.
+bool C_ProgramSystem::bLoadDownloadSchedule() { return rDownloadSchedule().bRebuildDownloadSchedule(); }
 
 // The dividend store is rebuilt from its archives when it is missing.
 bool C_ProgramSystem::bLoadExRightsData() {

@@ -9,6 +9,7 @@
 class C_ProgramSystem : public C_MissingSystem {
 public:
     C_ProgramSystem();
+    bool bLoadDownloadSchedule() override;
     bool bLoadExRightsData() override;
     void vReadCurrentLayoutScenario() override;
     bool bLoadKindIndex() override;

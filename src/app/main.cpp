@@ -1,5 +1,6 @@
 // Program entry: the data root, the user-habit record, then start-up and the
 // application cycles of the shell over the services the program has.
+#include "app/DownloadWiring.h"
 #include "app/PriceVolumeHistory.h"
 #include "app/DisplayServices.h"
 #include "app/ChartScreenWiring.h"
@@ -173,6 +174,8 @@ int main(int argc, char** argv) {
     iBugOut(0, "[程式初始化] data root %s", N_Platform::sDataRoot().c_str());
     // The grid takes its CONFIG.DAT values from every read of the file.
     vInstallConfigCopies();
+    // The automatic download times are rebuilt by the reads of CONFIG.DAT.
+    vInstallDownloadWiring();
     // The chip analysis reads the institutional tables of the recommended-stock file.
     vInstallRecommendSet();
     // The expert picks and the chip analysis read HIS\BASIC\BASIC.DB.

@@ -14,6 +14,10 @@ class I_TeleTransfer {
 public:
     virtual ~I_TeleTransfer() = default;
     virtual bool bRunSession(int32_t lFirst, int32_t lLast, int iCode) = 0;
+    // A run's endpoint opens before its connection and closes after its
+    // last session.
+    virtual void vBeginRun() {}
+    virtual void vEndRun() {}
 };
 
 // The drop folder "cvstrans" converted by extension (run at the start of

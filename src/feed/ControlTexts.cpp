@@ -231,7 +231,10 @@ int iHandleControlText(const uint8_t* p, int iLength) {
         vReLoginTS();
         return 4;
     }
-    if (bIsText(p, iLength, "REAL_TIME") || bIsText(p, iLength, "TS_ACKNOWLEDGE")) return 6;
+    if (bIsText(p, iLength, "REAL_TIME")) return 6;
+    // A download session's acknowledgement is read by the download run from
+    // "TsEvent"; only a real-time session goes to real time with it.
+    if (bIsText(p, iLength, "TS_ACKNOWLEDGE")) return iGetTSConnectMode() == 7 ? 4 : 6;
     if (bIsText(p, iLength, "REAL_USER")) {
         g_tConnectFlags.bRealUser = true;
         return 4;

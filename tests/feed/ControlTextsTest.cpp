@@ -84,6 +84,17 @@ TEST_F(C_SessionTest, ControlTextsByNameCaseAndLength) {
     }
 }
 
+TEST_F(C_SessionTest, TheAcknowledgementLeavesADownloadSessionOutOfRealTime) {
+    vSetTSConnectMode("TeleTrans");
+    vSetTSState(N_Feed::AP_STATUS_DUMB);
+    vEvent(oText("TS_ACKNOWLEDGE", 21));
+    EXPECT_EQ(iGetTSState(), N_Feed::AP_STATUS_DUMB);
+    vSetTSConnectMode("RealTime");
+    vSetTSState(N_Feed::AP_STATUS_DUMB);
+    vEvent(oText("TS_ACKNOWLEDGE", 21));
+    EXPECT_EQ(iGetTSState(), 6);
+}
+
 TEST_F(C_SessionTest, ReConnectAndDisconnectTexts) {
     vSetTSState(N_Feed::AP_STATUS_DUMB);
     vEvent(oText("re_connect"));

@@ -1,0 +1,49 @@
+#include "app/DownloadWiring.h"
+
+#include "download/AutoTeleSchedule.h"
+#include "download/TeleServices.h"
+#include "download/TeleTransfer.h"
+#include "foundation/BugOut.h"
+#include "foundation/Packages.h"
+#include "shell/ShellServices.h"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// The publisher key of downloaded programs and packages: the installation's
+// file twquote.pub beside the executable (hex text), never a file of the
+// data root, which the server can write.
+void vInstallPublisherKey() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return;
+    std::ifstream in(exe.parent_path() / "twquote.pub");
+    if (!in) return;
+    std::string sLine, sHex;
+    std::getline(in, sLine);
+    for (char c : sLine)
+        if (!std::isspace(static_cast<unsigned char>(c))) sHex.push_back(c);
+    const bool bHex = sHex.size() == 64 && sHex.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+    if (!bHex) {
+        iBugOut(0, "[Download] twquote.pub is not a publisher key: downloaded programs stay unverified");
+        return;
+    }
+    vSetPackagePublicKey(sHex);
+}
+
+}  // namespace
+
+void vInstallDownloadWiring() {
+    // The automatic download times, built whenever CONFIG.DAT is read and
+    // at every construction of the cycle.
+    static C_AutoTeleSchedule s_tSchedule;
+    vSetDownloadSchedule(&s_tSchedule);
+    // The server's file transfer of the download runs.
+    static C_TeleTransfer s_tTransfer;
+    vSetTeleTransfer(&s_tTransfer);
+    vInstallPublisherKey();
+}

@@ -1,0 +1,3 @@
+#pragma once
+// The history download's services the program installs at start.
+void vInstallDownloadWiring();

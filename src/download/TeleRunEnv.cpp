@@ -1,0 +1,164 @@
+// The program's side of the download run and the conversion thread: the
+// live session, the kernels, the keys and boxes, packages and programs.
+#include "download/DailyDownload.h"
+#include "download/EmergencyNotice.h"
+#include "download/TeleData.h"
+#include "download/TeleFiles.h"
+#include "download/TeleServices.h"
+#include "download/TeleSystem.h"
+#include "download/UserTickBackFill.h"
+#include "display/ConnectionStatus.h"
+#include "display/KeyFilter.h"
+#include "display/MessageBoxes.h"
+#include "display/TeleChannel.h"
+#include "feed/ControlTexts.h"
+#include "feed/LtsSessionHolder.h"
+#include "feed/RequestPackets.h"
+#include "foundation/BugOut.h"
+#include "foundation/Packages.h"
+#include "foundation/TsEvent.h"
+#include "history/IDUno.h"
+#include "kernel/TARNKernel.h"
+#include "shell/ExitCheck.h"
+#include "shell/ProgramLauncher.h"
+#include "shell/ScreenDispatch.h"
+#include "shell/ShellServices.h"
+#include "shell/SystemConfig.h"
+
+#include <memory>
+
+namespace {
+
+class C_ProgramTeleRunEnv : public I_TeleRunEnv {
+public:
+    bool bSessionUp() override { return ::bIsTSConnected(); }
+    void vStopKernels() override {
+        if (g_pTARNKernel) g_pTARNKernel->vTerminate();
+    }
+    void vStartKernels() override {
+        if (g_pTARNKernel) g_pTARNKernel->bStart();
+    }
+    void vCloseConnection() override { ::vCloseTSConnection(); }
+    int iGetState() override { return ::iGetTSState(); }
+    void vSetState(int iState) override { ::vSetTSState(iState); }
+    void vSetConnectMode(const std::string& sMode) override { vSetTSConnectMode(sMode); }
+    std::string sServerAddress() override { return g_tConfig.sServerAddress(); }
+    bool bAddressValid(const std::string&) override {
+        return g_pLtsSession && !g_pLtsSession->rSession().bCheckServerAddress().empty();
+    }
+    bool bOpenTransport(const std::string& sAddress) override { return bReconnectTS(sAddress); }
+    bool bLogin() override {
+        ::vSendTSLogin();
+        return g_pLtsSession && g_pLtsSession->rSession().bWaitingForLogin();
+    }
+    void vShowDisconnectReason() override { ::vShowDisconnectReason(0); }
+    bool bExitRequested() override { return bCheckExitRequest(); }
+    void vSendNamedCommand(const std::string& sName) override { N_Feed::vSendNamedCommand(sName); }
+    bool bRealUser() override { return g_tConnectFlags.bRealUser; }
+    bool bSendComplete() override { return g_tConnectFlags.bSendComplete; }
+    void vClearSendComplete() override { g_tConnectFlags.bSendComplete = false; }
+    void vOpenEvents() override { m_pEvents = std::make_unique<C_TsEvent>(); }
+    bool bNextEvent(std::string& sBlock) override {
+        const unsigned char* p = nullptr;
+        uint16_t w = 0;
+        if (!m_pEvents || !m_pEvents->bGetEvent(p, w)) return false;
+        sBlock.assign(reinterpret_cast<const char*>(p), w);
+        return true;
+    }
+    void vCloseEvents() override { m_pEvents.reset(); }
+    int iPollKey() override {
+        vTeleSleep(10);
+        return ::iPollKey();
+    }
+    void vSleep(uint32_t dwMs) override { vTeleSleep(dwMs); }
+    bool bBackFillUserTicks() override { return bBackFillUserListTicks(); }
+    bool bTakeEmergencyMark() override { return g_bEmergencyDocArrived.exchange(false); }
+    void vShowEmergencyNotice() override { ::vShowEmergencyNotice(); }
+    void vApplyFileCommands() override {
+        vRunUnpackQueue();
+        vFreeUnpackQueue();
+    }
+    void vClearKernelMarkets(const char* pszReason) override {
+        if (g_pTARNKernel) g_pTARNKernel->vClearMarkets(pszReason);
+    }
+    void vShowReport(const std::vector<std::string>& vLines) override {
+        std::string s;
+        for (const std::string& sLine : vLines) s += (s.empty() ? "" : "\n") + sLine;
+        vShowErrorMessage(0, s, 0);
+    }
+    void vHideReport() override { vClearStatusBox(); }
+    void vInfoBox(const std::string& sText, int iSeconds) override {
+        vShowErrorMessage(0, sText, static_cast<float>(iSeconds));
+    }
+    bool bDownloadNewVersion() override { return rNewVersionDownload().bDownloadNewVersion(); }
+    bool bConversionRunning() override { return N_TeleHistory::rTeleData().bRunning(); }
+    bool bStartConversionThread() override { return N_TeleHistory::rTeleData().bStart(kTeleThreadLowest); }
+
+private:
+    std::unique_ptr<C_TsEvent> m_pEvents;
+};
+
+class C_ProgramTeleConvertEnv : public I_TeleConvertEnv {
+public:
+    void vCleanSubsFolder() override {
+        std::vector<std::string> v;
+        for (size_t n = 0;; ++n) {
+            std::string s = sPackageAt(PACKAGE_PKZ, n);
+            if (s.empty()) break;
+            v.push_back(s);
+        }
+        ::vCleanSubsFolder(v);
+    }
+    void vUnpackPkz() override { vUnpackPkzList(); }
+    void vUnpackPlz() override { vUnpackPlzList(); }
+    bool bRunDownloadedProgram(const std::string& sName) override {
+        // A program built for the original platform cannot run here: only a
+        // verified native helper configured under the name is started.
+        if (!bVerifyPackage(sName)) {
+            iBugOut(0, "[Download] %s not run: its signature does not verify", sName.c_str());
+            return false;
+        }
+        const std::string sNative = sVerifiedProgram(sName);
+        if (sNative.empty()) {
+            iBugOut(0, "[Download] %s not run: no verified native program is configured", sName.c_str());
+            return false;
+        }
+        return bSpawnProgram(sNative, {});
+    }
+    void vConvertDropFolder() override { rDropFolderConversion().bConvertDropFolder(); }
+    bool bReloadIdTable() override { return bLoadIDUno("iduno.stk"); }
+    void vReadIndexLastDay(int& iCount, int32_t& lDay) override {
+        const int32_t l = lLastDataDay("1000");
+        if (l <= 0) return;
+        iCount = 1;
+        lDay = l;
+    }
+    bool bCheckAlarmHistoryUpdate(int iCount, int32_t lDay) override {
+        return rAlarmHistory().bCheckAlarmHistoryUpdate(iCount, lDay);
+    }
+    void vRefreshAlarmSettings(const char* pszText) override { rBackgroundKernels().vRefreshAlarmSettings(pszText); }
+    void vAnnounce(const char* pszName) override {
+        if (rLanRole().bIsDataServer())
+            iBugOut(0, "[Download] LAN announcement %s not sent: the relay of named commands is not there", pszName);
+    }
+    void vTeleMessage(const std::string& sText) override { ::vTeleMessage(sText); }
+    void vTeleTransType(const std::string& sText) override { ::vTeleTransType(sText); }
+    void vClearTeleLines() override {
+        vTeleTransTypeClear();
+        vTeleMessageClear();
+        vTeleStockMsgClear();
+    }
+    void vClearStartMark() override { g_tLoopFlags.iPendingDownload = 0; }
+};
+
+}  // namespace
+
+I_TeleRunEnv& rProgramTeleRunEnv() {
+    static C_ProgramTeleRunEnv s_tEnv;
+    return s_tEnv;
+}
+
+I_TeleConvertEnv& rProgramTeleConvertEnv() {
+    static C_ProgramTeleConvertEnv s_tEnv;
+    return s_tEnv;
+}

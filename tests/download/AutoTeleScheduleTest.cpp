@@ -1,0 +1,143 @@
+// The automatic download times over an injected clock and seed: the
+// default times with their offset, AUTOTELE.TIM's lines, entries already
+// past at start, the shutdown line, the trading session, the tick
+// counter's wrap and the new day.
+#include "download/AutoTeleSchedule.h"
+
+#include "TeleTestSupport.h"
+
+#include "shell/DownloadTimes.h"
+#include "shell/SystemConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The seed whose first draw from 0..1799 is 754.
+constexpr uint32_t kSeed754 = 3403;
+
+class C_ScheduleClock : public N_Platform::I_Clock {
+public:
+    uint32_t dwTickCount() override { return m_dwTick; }
+    N_Platform::T_LocalTime tLocalTime() override { return m_t; }
+    int64_t llUnixTime() override { return 1704708000; }
+    void vAt(uint32_t dwTick, int iDay, int h, int m, int s) {
+        m_dwTick = dwTick;
+        m_t = N_Platform::T_LocalTime{2024, 1, iDay, h, m, s, 0, 1};
+    }
+    uint32_t m_dwTick = 0;
+    N_Platform::T_LocalTime m_t;
+};
+
+struct T_Check {
+    uint32_t dwTick;
+    int iDay, h, m, s;
+    uint8_t byState;
+    bool bDue;
+    // The download screen performs the fired entry.
+    bool bMarkDone;
+};
+
+struct T_Scenario {
+    const char* pszName;
+    const char* pszFile;  // AUTOTELE.TIM, null: none
+    uint32_t dwBuildTick;
+    int iBuildHour, iBuildMinute;
+    // Lines the file lacks leave their entries at 0, inactive.
+    std::vector<int32_t> vTimes;
+    std::vector<int32_t> vDone;
+    int32_t lShutdown;
+    std::vector<T_Check> vChecks;
+};
+
+using AutoTeleSchedule = C_TeleTest;
+
+TEST_F(AutoTeleSchedule, TheTimesAndWhenTheyFallDue) {
+    const uint32_t T = 1000000;
+    const T_Scenario cases[] = {
+        {"defaults with offset 754",
+         nullptr, T, 6, 0, {25954, 58354, 69154, 83554}, {0, 0, 0, 0}, 356400,
+         {{T + 59399, 8, 7, 12, 30, 0, false, false},  // the next check has not come
+          {T + 59400, 8, 7, 11, 30, 0, false, false},
+          {T + 2 * 59400, 8, 7, 12, 29, 0, true, true},
+          {T + 3 * 59400, 8, 7, 13, 28, 0, false, false}}},
+        {"08:30 once a day, again the next",
+         "08:30\n", T, 8, 0, {30600, 0, 0, 0}, {0, 1, 1, 1}, 356400,
+         {{T + 59400, 8, 8, 30, 10, 0, true, true},
+          {T + 2 * 59400, 8, 8, 31, 9, 0, false, false},
+          {T + 3 * 59400, 8, 8, 30, 40, 0, false, false},
+          {T + 4 * 59400, 9, 8, 30, 5, 0, true, true}}},
+        {"a start at 17:00",
+         nullptr, T, 17, 0, {25954, 58354, 69154, 83554}, {1, 1, 0, 0}, 356400,
+         {{T + 59400, 8, 7, 12, 30, 0, false, false}, {T + 2 * 59400, 8, 19, 12, 20, 0, true, true}}},
+        {"the shutdown line",
+         "23:30*\n16:00:15\n", T, 6, 0, {356400, 57600, 0, 0}, {0, 0, 1, 1}, 84600,
+         {{T + 59400, 8, 23, 30, 0, 0, false, false}, {T + 2 * 59400, 8, 16, 0, 30, 0, true, true}}},
+        {"nothing during the trading session",
+         "08:30\n", T, 8, 0, {30600, 0, 0, 0}, {0, 1, 1, 1}, 356400,
+         {{T + 59400, 8, 8, 30, 10, 0xBB, false, false}, {T + 2 * 59400, 8, 8, 30, 50, 0xCC, true, true}}},
+        {"the tick counter wraps",
+         "08:30\n", 0xFFFFF000u, 8, 0, {30600, 0, 0, 0}, {0, 1, 1, 1}, 356400,
+         {{0xFFFFFF00u, 8, 8, 30, 10, 0, false, false}, {0xFFFFF000u + 59400u, 8, 8, 30, 20, 0, true, true}}},
+    };
+    for (const T_Scenario& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        std::filesystem::remove(sAt("SYSTEM/AUTOTELE.TIM"));
+        if (c.pszFile) std::ofstream(sAt("SYSTEM/AUTOTELE.TIM")) << c.pszFile;
+        for (int32_t& t : g_aiDownloadTimes) t = kNeverDue;
+        g_tConfig.bAutoTele = true;
+        g_tConfig.iAutoShutdownTime = kNeverDue;
+        C_ScheduleClock clock;
+        N_Platform::vSetClock(&clock);
+        uint8_t byState = 0;
+        C_AutoTeleSchedule s([] { return kSeed754; }, [&] { return byState; });
+        clock.vAt(c.dwBuildTick, 8, c.iBuildHour, c.iBuildMinute, 0);
+        ASSERT_TRUE(s.bRebuildDownloadSchedule());
+        EXPECT_TRUE(s.bScheduleLoaded());
+        EXPECT_EQ(s.dwNextCheck(), c.dwBuildTick + C_AutoTeleSchedule::kCheckEveryMs);
+        for (int n = 0; n < 4; ++n) {
+            EXPECT_EQ(s.rEntry(n).lTime, c.vTimes[size_t(n)]) << n;
+            EXPECT_EQ(s.rEntry(n).bDone, c.vDone[size_t(n)]) << n;
+        }
+        EXPECT_EQ(g_tConfig.iAutoShutdownTime, c.lShutdown);
+        for (size_t i = 0; i < c.vChecks.size(); ++i) {
+            const T_Check& k = c.vChecks[i];
+            clock.vAt(k.dwTick, k.iDay, k.h, k.m, k.s);
+            byState = k.byState;
+            EXPECT_EQ(s.bIsDownloadDue(), k.bDue) << "check " << i;
+            if (k.bMarkDone) s.vMarkFiredDone();
+        }
+        N_Platform::vSetClock(&m_tClock);
+    }
+    g_tConfig.bAutoTele = false;
+    g_tConfig.iAutoShutdownTime = kNeverDue;
+}
+
+TEST_F(AutoTeleSchedule, TheFileIsWrittenBackAfterReading) {
+    std::ofstream(sAt("SYSTEM/AUTOTELE.TIM")) << "  7:05:59\n\t16:40\n23:30*\n19:00\n20:00\n";
+    g_tConfig.bAutoTele = true;
+    C_AutoTeleSchedule s([] { return kSeed754; }, [] { return uint8_t(0); });
+    ASSERT_TRUE(s.bRebuildDownloadSchedule());
+    std::ifstream in(sAt("SYSTEM/AUTOTELE.TIM"));
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str(), "07:05:00\r\n16:40:00\r\n99:00:00\r\n19:00:00\r\n");
+    EXPECT_EQ(g_tConfig.iAutoShutdownTime, 84600);
+    g_tConfig.bAutoTele = false;
+    g_tConfig.iAutoShutdownTime = kNeverDue;
+}
+
+TEST_F(AutoTeleSchedule, OffMeansNoSchedule) {
+    g_tConfig.bAutoTele = false;
+    g_tConfig.bAutoTeleSwitch = false;
+    C_AutoTeleSchedule s;
+    EXPECT_TRUE(s.bRebuildDownloadSchedule());
+    EXPECT_FALSE(s.bScheduleLoaded());
+}
+
+}  // namespace
