@@ -8,15 +8,25 @@
 //   4   SKINDIDX.XML, the index kernel's own kinds (C_IDXKernelEntity::
 //       bLoadKindXml, then a lookup in them)
 //   5   CVS_TI.DAT, the index kernel's trade date (vLoadTodayDateFile)
+//   6   other-data records (42 bytes each; the next two bytes give their
+//       length, the rest is the stock's day history file) through the chip
+//       thread's valuation job (C_ChipAnalysisThread::vReadValuation in its
+//       pass); the program's reader of those files is not built, so the
+//       records come through the job's file interface
 // No crash, no read past a file or a list.
 #include "kernel/Kernel.h"
+#include "markets/index/ChipAnalysisThread.h"
+#include "markets/index/ChipSources.h"
 #include "markets/index/HisDataManger.h"
 #include "markets/index/IDXKernelEntity.h"
 #include "shell/SystemConfig.h"
 
 #include "FuzzSupport.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,6 +80,37 @@ void vTradeDate(const uint8_t* p, size_t n) {
     e.vLoadTodayDateFile();
 }
 
+// The other-data records of every stock: those of the input.
+class C_FuzzOtherFiles : public N_ApKernel::I_ChipOtherFiles {
+public:
+    explicit C_FuzzOtherFiles(std::vector<N_ApKernel::T_OtherRecord> v) : m_v(std::move(v)) {}
+    bool bReadAll(const std::string&, std::vector<N_ApKernel::T_OtherRecord>& v) override {
+        v = m_v;
+        return !v.empty();
+    }
+    std::vector<N_ApKernel::T_OtherRecord> m_v;
+};
+
+void vValuation(const uint8_t* p, size_t n) {
+    if (n < 2) return;
+    const size_t uRecords = std::min<size_t>(static_cast<size_t>(p[0] | p[1] << 8), n - 2);
+    std::vector<N_ApKernel::T_OtherRecord> v(uRecords / sizeof(N_ApKernel::T_OtherRecord));
+    if (!v.empty()) std::memcpy(v.data(), p + 2, v.size() * sizeof(N_ApKernel::T_OtherRecord));
+    vPutFuzzFile("HIS/DAY/2/3/2330", p + 2 + uRecords, n - 2 - uRecords);
+    N_ApKernel::T_ChipSources t;
+    t.fnOtherFiles = [v] { return std::make_unique<C_FuzzOtherFiles>(v); };
+    const N_ApKernel::T_ChipSources tSaved = N_ApKernel::tGetChipSources();
+    N_ApKernel::vSetChipSources(t);
+    {
+        N_ApKernel::C_ChipAnalysisThread chip;
+        chip.vSetStockCodes({"2330"});
+        vFuzzReached();
+        chip.vRunOnce();
+        chip.iGetPe("2330");
+    }
+    N_ApKernel::vSetChipSources(tSaved);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -78,12 +119,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vClearFuzzRoot();
     const uint8_t* p = data + 1;
     const size_t n = size - 1;
-    const int iReader = (data[0] & 0x0F) % 6;
+    const int iReader = (data[0] & 0x0F) % 7;
     if (iReader < 4)
         vHistory(static_cast<uint8_t>((data[0] & 0xF0) | iReader), p, n);
     else if (iReader == 4)
         vKindXml(p, n);
-    else
+    else if (iReader == 5)
         vTradeDate(p, n);
+    else
+        vValuation(p, n);
     return 0;
 }
