@@ -15,6 +15,23 @@
 
 namespace {
 
+// A figure outside its field (a damaged database) reads as the field's NULL
+// marker; the first one of the process is traced.
+void vTraceCellOutOfRange(double d) {
+    static std::atomic<bool> s_bTraced{false};
+    if (!s_bTraced.exchange(true)) iBugOut(0, "C_BAS_SQL 欄位值 %g 超出範圍, 以空值計", d);
+}
+int32_t lCell32(double d) {
+    if (d >= -2147483648.0 && d <= 2147483647.0) return static_cast<int32_t>(d);
+    vTraceCellOutOfRange(d);
+    return kBasNullInt32;
+}
+int16_t sCell16(double d) {
+    if (d >= -32768.0 && d <= 32767.0) return static_cast<int16_t>(d);
+    vTraceCellOutOfRange(d);
+    return static_cast<int16_t>(kBasNullInt16);
+}
+
 constexpr double kNullDouble = 9.999999046325684;
 constexpr double kNullInt = 99999999;
 constexpr double kNullSmall = 9999;
@@ -87,7 +104,7 @@ int C_BAS_SQL::iReadRows(const char* pszReader, const char* pszTable, const char
 int C_BAS_SQL::iGetFinSold(std::map<std::string, std::vector<N_Quote::T_ExpertMonthRow>>& m) {
     return iReadRows("iGetFinSold", kFinSold, "ym", {{nullptr, 2}, {nullptr, 4}},
                      [&](const std::string& s, const std::vector<double>& v) {
-                         m[s].push_back({static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1])});
+                         m[s].push_back({lCell32(v[0]), lCell32(v[1])});
                      });
 }
 
@@ -97,7 +114,7 @@ int C_BAS_SQL::iGetIncomeStatCSIN(std::map<std::string, std::vector<N_Quote::T_E
     return iReadRows("iGetIncomeStatCSIN", kIncomeStat, "yqtr", vColumns,
                      [&](const std::string& s, const std::vector<double>& v) {
                          N_Quote::T_ExpertQuarterRow r;
-                         r.sQuarter = static_cast<int16_t>(v[0]);
+                         r.sQuarter = sCell16(v[0]);
                          for (int i = 0; i < 11; ++i) r.ad[i] = v[static_cast<size_t>(i) + 1];
                          m[s].push_back(r);
                      });
@@ -106,7 +123,7 @@ int C_BAS_SQL::iGetIncomeStatCSIN(std::map<std::string, std::vector<N_Quote::T_E
 int C_BAS_SQL::iGetFinSold(std::map<std::string, std::vector<N_ApKernel::T_FinSoldRow>>& m) {
     return iReadRows("iGetFinSold", kFinSold, "ym", {{"ym", 0}, {"SALES", 0}},
                      [&](const std::string& s, const std::vector<double>& v) {
-                         m[s].push_back({static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1])});
+                         m[s].push_back({lCell32(v[0]), lCell32(v[1])});
                      });
 }
 
@@ -237,15 +254,11 @@ std::vector<C_BAS_SQL::T_Column> vIncomeColumns() {
 
 T_BAS_INCOME_ROW tIncomeRow(const std::string& sId, const std::vector<double>& v) {
     T_BAS_INCOME_ROW r;
-    r.sType = static_cast<int16_t>(v[0]);
+    r.sType = sCell16(v[0]);
     vCopyId(r.szId, sId);
-    r.sYqtr = static_cast<int16_t>(v[1]);
+    r.sYqtr = sCell16(v[1]);
     for (int i = 0; i < 11; ++i) r.ad[i] = v[static_cast<size_t>(i) + 2];
     return r;
-}
-
-int32_t lCell32(double d) {
-    return d >= -2147483648.0 && d <= 2147483647.0 ? static_cast<int32_t>(d) : kBasNullInt32;
 }
 
 }  // namespace
@@ -267,9 +280,9 @@ int C_BAS_SQL::iGetFinAnalysis(const std::string& sId, int n, T_BAS_FIN_ANALYSIS
                           n, [&](const std::vector<double>& v) {
                               T_BAS_FIN_ANALYSIS_ROW& r = pRows[i++];
                               r = T_BAS_FIN_ANALYSIS_ROW{};
-                              r.sType = static_cast<int16_t>(v[0]);
+                              r.sType = sCell16(v[0]);
                               vCopyId(r.szId, sId);
-                              r.sYqtr = static_cast<int16_t>(v[1]);
+                              r.sYqtr = sCell16(v[1]);
                               r.ad[BAS_FA_NET_WORTH] = v[2];
                               r.ad[BAS_FA_ROE] = v[3];
                               r.ad[BAS_FA_ROA] = v[4];
@@ -285,10 +298,10 @@ int C_BAS_SQL::iGetFinSold(const std::string& sId, int n, T_BAS_FIN_SOLD_ROW* pR
                           n, [&](const std::vector<double>& v) {
                               T_BAS_FIN_SOLD_ROW& r = pRows[i++];
                               r = T_BAS_FIN_SOLD_ROW{};
-                              r.sType = static_cast<int16_t>(v[0]);
+                              r.sType = sCell16(v[0]);
                               vCopyId(r.szId, sId);
                               r.lYm = lCell32(v[1]);
-                              r.sKind = static_cast<int16_t>(v[2]);
+                              r.sKind = sCell16(v[2]);
                               r.lSales = lCell32(v[3]);
                               r.lAccSales = lCell32(v[4]);
                               r.lAccSalesFis = lCell32(v[5]);

@@ -116,6 +116,37 @@ TEST_F(BasicSqlTest, NullCellsReadAsMarkersAndAMissingTableReadsNothing) {
     EXPECT_TRUE(mAnalysis.empty());
 }
 
+// A damaged database may hold figures past their fields: such a cell reads
+// as the field's NULL marker, as a NULL cell does.
+TEST_F(BasicSqlTest, CellsPastTheirFieldsReadAsMarkers) {
+    {
+        C_SQLiteDb db;
+        ASSERT_TRUE(db.bOpen(C_BAS_SQL::kPath));
+        db.iExec("CREATE TABLE FIN_SOLD (type SMALLINT, id TEXT, ym INT, kind SMALLINT, SALES INT, ACC_SALES INT,"
+                 " ACC_SALES_FIS INT, EXPENSE INT, ACC_EXPENSE INT);"
+                 "INSERT INTO FIN_SOLD VALUES (70000,'2330',3e12,-40000,1e300,-3e9,5,6,7);"
+                 "INSERT INTO FIN_SOLD VALUES (1,'2330',202401,2,3,4,5,6,7);");
+    }
+    C_BAS_SQL db;
+    ASSERT_TRUE(db.bIsOpen());
+    std::map<std::string, std::vector<T_ExpertMonthRow>> mMonths;
+    ASSERT_EQ(2, db.iGetFinSold(mMonths));
+    EXPECT_EQ(99999999, mMonths["2330"][1].ym) << "3e12 sorts last";
+    EXPECT_EQ(99999999, mMonths["2330"][1].lSales);
+    I_BAS_STOCK_READER& r = db;
+    T_BAS_FIN_SOLD_ROW a[2];
+    ASSERT_EQ(2, r.iGetFinSold("2330", 2, a));
+    EXPECT_EQ(1, a[0].sType);
+    EXPECT_EQ(202401, a[0].lYm);
+    EXPECT_EQ(2, a[0].sKind);
+    EXPECT_EQ(9999, a[1].sType);
+    EXPECT_EQ(99999999, a[1].lYm);
+    EXPECT_EQ(9999, a[1].sKind);
+    EXPECT_EQ(99999999, a[1].lSales);
+    EXPECT_EQ(99999999, a[1].lAccSales);
+    EXPECT_EQ(5, a[1].lAccSalesFis);
+}
+
 // The capital loader: oldest quarter first, so each stock keeps its newest
 // figure (a NULL one reads as the marker and gives 0); a row without an id
 // touches nothing; a missing table leaves the ready table as it was.

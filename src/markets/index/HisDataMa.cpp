@@ -2,9 +2,11 @@
 #include "markets/index/HisDataManger.h"
 
 #include "decode/TradeDate.h"
+#include "foundation/BugOut.h"
 #include "shell/SystemConfig.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace N_ApKernel {
 
@@ -42,6 +44,11 @@ int32_t iWindowSum(const std::vector<T_KRecord>& v, int64_t iEnd, int64_t iLengt
     if (iStart > iEnd) return 0;
     double d = 0;
     for (int64_t i = iStart; i <= iEnd; ++i) d += v[static_cast<size_t>(i)].fClose;
+    // The sums are 32-bit fields: a damaged file's closes saturate them.
+    if (d > INT32_MAX || d < INT32_MIN) {
+        iBugOut(0, "[C_HisDataManger] 收盤價加總 %.0f 超出範圍, 以 %s 計", d, d > 0 ? "上限" : "下限");
+        return d > 0 ? INT32_MAX : INT32_MIN;
+    }
     return static_cast<int32_t>(d);
 }
 

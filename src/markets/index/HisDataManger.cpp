@@ -9,6 +9,7 @@
 #include "shell/SystemConfig.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace N_ApKernel {
 
@@ -16,6 +17,14 @@ namespace {
 
 const char* const kszListed = "上市";
 const char* const kszOtc = "上櫃";
+
+// Day numbers whose noon, and the noon before, fit the 32-bit seconds count
+// (1901-12-14 to 2038-01-18); a record of another day is damaged.
+constexpr int32_t kMaxDayNumber = 24854;
+bool bDayNumberFits(int32_t iDay) { return iDay >= -kMaxDayNumber && iDay <= kMaxDayNumber; }
+// Minutes since 1970 whose seconds fit the same count.
+constexpr int32_t kMaxMinuteNumber = INT32_MAX / 60;
+bool bMinuteNumberFits(int32_t iMinute) { return iMinute >= -kMaxMinuteNumber && iMinute <= kMaxMinuteNumber; }
 
 // Every record of an opened file; empty when it holds none or none can be read.
 template <class Record>
@@ -135,7 +144,12 @@ bool C_HisDataManger::bLoadDayRecords(const std::string& sCode) {
     const std::vector<KIV::DayRecord46> v = vReadAll(f);
     if (v.empty()) return false;
     m_vDay.reserve(v.size());
+    int iOutOfRange = 0;
     for (const KIV::DayRecord46& r : v) {
+        if (!bDayNumberFits(r.m_Key)) {
+            ++iOutOfRange;
+            continue;
+        }
         T_KRecord k;
         k.fClose = static_cast<float>(r.m_aValue[0]);
         k.fOpen = static_cast<float>(r.m_aValue[1]);
@@ -144,6 +158,8 @@ bool C_HisDataManger::bLoadDayRecords(const std::string& sCode) {
         k.iTime = static_cast<int32_t>(r.m_Key) * 86400 + 43200;
         m_vDay.push_back(k);
     }
+    if (iOutOfRange) iBugOut(0, "%s 日線歷史資料 %d 筆日期超出範圍, 不讀", sCode.c_str(), iOutOfRange);
+    if (m_vDay.empty()) return false;
     m_vDayRaw = m_vDay;
     C_TEK_DivTranslate tDiv;
     tDiv.vLoad(sCode);
@@ -172,7 +188,12 @@ bool C_HisDataManger::bLoadMinuteRecords(const std::string& sCode) {
     const std::vector<KIV::MinRecord32> v = vReadAll(f);
     if (v.empty()) return false;
     m_vMinute.reserve(v.size());
+    int iOutOfRange = 0;
     for (const KIV::MinRecord32& r : v) {
+        if (!bMinuteNumberFits(r.m_Key)) {
+            ++iOutOfRange;
+            continue;
+        }
         T_KRecord k;
         k.fClose = static_cast<float>(r.m_aValue[0]);
         k.fHigh = static_cast<float>(r.m_aValue[2]);
@@ -180,7 +201,8 @@ bool C_HisDataManger::bLoadMinuteRecords(const std::string& sCode) {
         k.iTime = r.m_Key * 60;
         m_vMinute.push_back(k);
     }
-    return true;
+    if (iOutOfRange) iBugOut(0, "%s 分線歷史資料 %d 筆時間超出範圍, 不讀", sCode.c_str(), iOutOfRange);
+    return !m_vMinute.empty();
 }
 
 namespace {
@@ -199,8 +221,13 @@ bool bLoadPeriodRecords(const std::string& sCode, bool bWeek, int32_t iKept, std
     if (v.empty()) return false;
     const int n = static_cast<int>(v.size());
     const int iFirst = std::max(0, n - std::max(iKept, 0));
+    int iOutOfRange = 0;
     for (int i = iFirst; i < n; ++i) {
         const KIV::WMRecord& r = v[static_cast<size_t>(i)];
+        if (!bDayNumberFits(r.m_sEndDay)) {
+            ++iOutOfRange;
+            continue;
+        }
         T_KRecord k;
         k.fClose = static_cast<float>(r.m_aValue[0]);
         k.fOpen = static_cast<float>(r.m_aValue[1]);
@@ -209,7 +236,10 @@ bool bLoadPeriodRecords(const std::string& sCode, bool bWeek, int32_t iKept, std
         k.iTime = r.m_sEndDay;
         vOut.push_back(k);
     }
-    return true;
+    if (iOutOfRange)
+        iBugOut(0, bWeek ? "%s 週線歷史資料 %d 筆日期超出範圍, 不讀" : "%s 月線歷史資料 %d 筆日期超出範圍, 不讀", sCode.c_str(),
+                iOutOfRange);
+    return !vOut.empty();
 }
 
 void vMerge(T_KRecord& tBar, const T_KRecord& tMonth) {

@@ -14,6 +14,7 @@
 #include "platform/WinPath.h"
 #include "screens/tick/TickCalculate.h"
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 

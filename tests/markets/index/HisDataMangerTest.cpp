@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 
 namespace {
@@ -148,6 +149,48 @@ TEST_F(HisDataMangerTest, PeriodBarsReadTheWeeksAndMonthsFoldedFromTheDays) {
     EXPECT_EQ((std::vector<float>{90, 1020, 80, 1000}), (std::vector<float>{b.fOpen, b.fHigh, b.fLow, b.fClose}));
     ASSERT_TRUE(m_oManager.bGetMonthBar("2330", b, 1));
     EXPECT_EQ((std::vector<float>{40, 80, 30, 60}), (std::vector<float>{b.fOpen, b.fHigh, b.fLow, b.fClose}));
+}
+
+// A damaged file may hold days whose seconds the 32-bit count cannot hold
+// (past 2038-01-18, before 1901-12-14): those records are left out, with one
+// trace line per file, and the others are read as before.
+TEST_F(HisDataMangerTest, RecordsDatedPastTheSecondsCountAreLeftOutWithOneTrace) {
+    std::vector<T_Day> vDays = vTenDays(kD0);
+    vDays.insert(vDays.begin(), {-30000, 7, 7, 7, 7});
+    vDays.push_back({30000, 9999, 9999, 9999, 9999});
+    vWriteDays("2330", vDays);
+    const std::vector<T_Period> vMonths = {{static_cast<int16_t>(iDay(2024, 3, 1)), 10, 9, 15, 8},
+                                           {static_cast<int16_t>(iDay(2024, 4, 1)), 20, 19, 28, 9},
+                                           {30720, 99, 99, 99, 99},
+                                           {24855, 98, 98, 98, 98}};
+    vWritePeriods("2330", false, vMonths);
+    vWritePeriods("2330", true, vMonths);
+    g_lTradeDate = iTradeDateOf(kD0 + 10);
+    C_TraceCapture trace;
+    vRun({"2330"});
+    for (const char* psz : {"2330 日線歷史資料 2 筆日期超出範圍, 不讀", "2330 週線歷史資料 2 筆日期超出範圍, 不讀",
+                            "2330 月線歷史資料 2 筆日期超出範圍, 不讀"})
+        EXPECT_TRUE(trace.bHasLineStarting(psz)) << psz;
+    EXPECT_EQ(m_oManager.iGetShortMaSum("2330"), 5500);
+    T_PriceBar b;
+    ASSERT_TRUE(m_oManager.bGetMonthBar("2330", b, 0));
+    EXPECT_EQ(b.fClose, 20.0f);
+    EXPECT_EQ(b.iTime, iDay(2024, 4, 1));
+    ASSERT_TRUE(m_oManager.bGetMonthBar("2330", b, 1));
+    EXPECT_EQ(b.fClose, 10.0f);
+}
+
+// The sums are 32-bit: closes of a damaged file beyond them saturate, traced.
+TEST_F(HisDataMangerTest, CloseSumsPastTheirFieldSaturate) {
+    std::vector<T_Day> vDays = vTenDays(kD0);
+    for (T_Day& d : vDays) d.uClose = 0xF0000000u;
+    vWriteDays("2330", vDays);
+    g_lTradeDate = iTradeDateOf(kD0 + 10);
+    C_TraceCapture trace;
+    vRun({"2330"});
+    EXPECT_EQ(m_oManager.iGetShortMaSum("2330"), INT32_MAX);
+    EXPECT_EQ(m_oManager.iGetLongMaSumBack1("2330"), INT32_MAX);
+    EXPECT_TRUE(trace.bHasLineStarting("[C_HisDataManger] 收盤價加總"));
 }
 
 TEST_F(HisDataMangerTest, TheIndexOwnerGetsPeriodBarsButNoDaySums) {

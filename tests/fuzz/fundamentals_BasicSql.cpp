@@ -1,0 +1,54 @@
+// Any bytes as the fundamentals database HIS\BASIC\BASIC.DB, opened
+// read-only by C_BAS_SQL: every all-stock reader (C_BAS_SQL::iReadRows) and
+// the one-stock readers of the day chart, over whatever tables and columns
+// the damaged file holds. No crash, no row past the caller's buffer.
+#include "fundamentals/BasicSql.h"
+
+#include "FuzzSupport.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 262144) return 0;
+    sFuzzRoot();
+    vClearFuzzRoot();
+    vPutFuzzFile("HIS/BASIC/BASIC.DB", data, size);
+    C_BAS_SQL db;
+    vFuzzReached();
+    if (!db.bIsOpen()) return 0;
+    {
+        std::map<std::string, std::vector<N_Quote::T_ExpertMonthRow>> m1;
+        std::map<std::string, std::vector<N_Quote::T_ExpertQuarterRow>> m2;
+        std::map<std::string, std::vector<N_ApKernel::T_FinSoldRow>> m3;
+        std::map<std::string, std::vector<N_ApKernel::T_IncomeRow>> m4;
+        std::map<std::string, std::vector<N_ApKernel::T_FinAnalysisRow>> m5;
+        std::map<std::string, std::vector<N_ApKernel::T_CashFlowRow>> m6;
+        std::map<std::string, std::vector<N_ApKernel::T_CashDividendRow>> m7;
+        db.iGetFinSold(m1);
+        db.iGetIncomeStatCSIN(m2);
+        db.iGetFinSold(m3);
+        db.iGetIncomeStatCSIN(m4);
+        db.iGetFinAnalysis(m5);
+        db.iGetvectCashFlowIFRS(m6);
+        db.iGetvectCashFlowIFRS(m7);
+        db.iGetBalanceSheetIFRS();
+    }
+    for (bool bConsolidated : {false, true}) {
+        db.vSetConsolidated(bConsolidated);
+        T_BAS_INCOME_ROW aIncome[4];
+        T_BAS_FIN_ANALYSIS_ROW aAnalysis[4];
+        T_BAS_FIN_SOLD_ROW aSold[4];
+        for (int iTable = 0; iTable < 4; ++iTable) {
+            db.iCountStockRows(iTable, "2330");
+            db.iGetIncomeStatIFRS("2330", 4, aIncome, iTable);
+        }
+        db.iGetFinAnalysis("2330", 4, aAnalysis);
+        db.iGetFinSold("2330", 4, aSold);
+        std::vector<T_BAS_INCOME_ROW> v;
+        db.iGetIncomeStatCSIN("2330", v);
+    }
+    return 0;
+}
