@@ -8,7 +8,7 @@ packages=(
   zlib1g-dev libminizip-dev liblzo2-dev libsqlite3-dev
   libsdl2-dev libx11-dev libfreetype-dev libjpeg62-turbo-dev libpng-dev libcairo2-dev libsodium-dev
   libquantlib0-dev
-  xfonts-intl-chinese fonts-arphic-bsmi00lp fonts-arphic-uming
+  xfonts-intl-chinese fonts-arphic-bsmi00lp fonts-arphic-uming fonts-arphic-ukai
   xvfb xdotool imagemagick xdg-utils
 )
 missing=()

@@ -63,7 +63,7 @@ bool C_PdfPrintBackend::bStartJob(const std::string&) {
     }
     m_p->pCr = cairo_create(m_p->pSurface);
     cairo_scale(m_p->pCr, kPointsPerPixel, kPointsPerPixel);
-    cairo_select_font_face(m_p->pCr, "AR PL UMing TW", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_select_font_face(m_p->pCr, "AR PL UKai TW", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(m_p->pCr, 40);
     cairo_set_source_rgb(m_p->pCr, 0, 0, 0);
     return true;
@@ -121,7 +121,7 @@ void vStartPrintJob() {
     if (g_bJob) return;
     vInitPrinterSettings();
     I_PrintBackend& b = rPrintBackend();
-    if (!b.bStartJob("雲梭星列印")) return;
+    if (!b.bStartJob("列印")) return;
     b.vStartPage();
     g_bJob = true;
     g_x = kLeftMargin;

@@ -21,7 +21,7 @@ public:
     virtual int iResolution() = 0;  // dots per inch
 };
 
-// The PDF backend: A4 at 300 dpi; fonts-arphic-uming draws the text.
+// The PDF backend: A4 at 300 dpi; the Kai face of fonts-arphic-ukai draws the text.
 class C_PdfPrintBackend : public I_PrintBackend {
 public:
     C_PdfPrintBackend();

@@ -180,8 +180,8 @@ TEST_F(TextFileViewerTest, CtrlPPrintsEveryLine) {
     vKeys({kCtrlP, 'x', 'x', 'x', kCtrlP, kTextFileViewerEsc, kTextFileViewerEsc});
     v.iShowFile(0, 0, 400, 400, "A.TXT", 0, 0, nullptr, false, false);
     // The second job stops at the ESC polled after its first line.
-    EXPECT_THAT(m_printer.v, ElementsAre("job 雲梭星列印", "page", "80,80 ABC", "80,160 DEF", "end page", "end job",
-                                         "job 雲梭星列印", "page", "80,80 ABC", "end page", "end job"));
+    EXPECT_THAT(m_printer.v, ElementsAre("job 列印", "page", "80,80 ABC", "80,160 DEF", "end page", "end job",
+                                         "job 列印", "page", "80,80 ABC", "end page", "end job"));
 }
 
 TEST_F(TextFileViewerTest, LinePrinterPositionsAndPages) {
@@ -193,7 +193,7 @@ TEST_F(TextFileViewerTest, LinePrinterPositionsAndPages) {
     vPrinterTextOut("F\n\n\n\n");  // past the page height of 400 less the margin
     EXPECT_EQ(tPrintPosition().y, 80);
     vEndPrintJob();
-    EXPECT_THAT(m_printer.v, ElementsAre("job 雲梭星列印", "page", "80,80 ABC", "80,160 DE", "120,160 F", "end page",
+    EXPECT_THAT(m_printer.v, ElementsAre("job 列印", "page", "80,80 ABC", "80,160 DE", "120,160 F", "end page",
                                          "page", "end page", "end job"));
     m_printer.v.clear();
     m_printer.m_bAvailable = false;

@@ -1,0 +1,219 @@
+#include "screens/statistics/TableGHR.h"
+
+#include "display/DrawApi.h"
+#include "display/MessageBoxes.h"
+#include "display/TextOut.h"
+#include "foundation/StockInfoKeys.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <utility>
+
+namespace N_TableGHR {
+
+using N_GUI::N_Controls::T_CellInfo;
+
+namespace {
+
+const T_GhrTableRecord& rRecordOf(void* pRow) { return *static_cast<const T_GhrTableRecord*>(pRow); }
+
+void vCell(T_CellInfo* p, const char* psz, int iColor) {
+    p->strData = psz;
+    p->iTextColor = iColor;
+    p->iTextColorKind = 0;
+    p->iBackColor = 0;
+    p->iBackColorKind = 0;
+}
+
+int iChangeColor(int64_t v) { return v > 0 ? 12 : v < 0 ? 11 : 15; }
+
+}  // namespace
+
+// ---- columns --------------------------------------------------------------------------
+
+class C_DataGHR::C_Name : public C_GridView::I_Item {
+public:
+    explicit C_Name(C_DataGHR* p) : I_Item("名稱"), m_p(p) {}
+    void vGetCellInfo(void* pRow, T_CellInfo* pInfo, bool) override {
+        vCell(pInfo, "", 14);
+        if (!pRow) return;
+        T_CommodityLocator t;
+        t.vSetKindCode(static_cast<uint16_t>(m_p->m_iKind), rRecordOf(pRow).wCode);
+        if (!t.bIsValid()) return;
+        char sz[50];
+        std::snprintf(sz, sizeof sz, "%3d %s", m_p->m_iCurrent + 1, t.sGetName().c_str());
+        pInfo->strData = sz;
+    }
+    C_DataGHR* m_p;
+};
+
+class C_DataGHR::C_LastWeekVolume : public C_GridView::I_Item {
+public:
+    explicit C_LastWeekVolume(C_DataGHR*) : I_Item("庫存") {}
+    void vGetCellInfo(void* pRow, T_CellInfo* pInfo, bool) override {
+        char sz[20] = {};
+        // Holdings are unsigned (they sort so): printed so, in the same width.
+        if (pRow) std::snprintf(sz, sizeof sz, "%8" PRIu32, rRecordOf(pRow).dwHoldings());
+        vCell(pInfo, sz, 15);
+    }
+};
+
+class C_DataGHR::C_ReleaseRate : public C_GridView::I_Item {
+public:
+    explicit C_ReleaseRate(C_DataGHR*) : I_Item("比率") {}
+    void vGetCellInfo(void* pRow, T_CellInfo* pInfo, bool) override {
+        char sz[20] = {};
+        if (pRow) std::snprintf(sz, sizeof sz, "%7.2f%%", rRecordOf(pRow).lRatio / 100.0);
+        vCell(pInfo, sz, 7);
+    }
+};
+
+class C_DataGHR::C_LastWeekDiff : public C_GridView::I_Item {
+public:
+    explicit C_LastWeekDiff(C_DataGHR*) : I_Item("增減") {}
+    void vGetCellInfo(void* pRow, T_CellInfo* pInfo, bool) override {
+        char sz[20] = {};
+        const int32_t l = pRow ? rRecordOf(pRow).lChange : 0;
+        if (pRow) std::snprintf(sz, sizeof sz, "%8" PRId32, l);
+        vCell(pInfo, sz, iChangeColor(l));
+    }
+};
+
+void vBuildGhrColumns(C_GridView::I_Data& tView, C_DataGHR& tData) {
+    tView.m_vItems.push_back(new C_DataGHR::C_Name(&tData));
+    tView.m_vItems.push_back(new C_DataGHR::C_LastWeekVolume(&tData));
+    tView.m_vItems.push_back(new C_DataGHR::C_ReleaseRate(&tData));
+    tView.m_vItems.push_back(new C_DataGHR::C_LastWeekDiff(&tData));
+}
+
+// ---- the table and its half views -----------------------------------------------------
+
+C_DataGHR::C_DataGHR() { vBuildGhrColumns(*this, *this); }
+
+void C_DataGHR::vSetData(int16_t nCount, T_GhrTableRecord* pArray, int iKind) {
+    m_vSortIndex.clear();
+    m_sSortColumn.clear();
+    m_nCount = nCount;
+    m_pArray = pArray;
+    m_iKind = iKind;
+    m_iCurrent = 0;
+}
+
+void* C_DataGHR::pGetRow(int32_t iPosition) {
+    m_iCurrent = iPosition;
+    if (iPosition < 0 || iPosition >= m_nCount || !m_pArray) return nullptr;
+    if (m_vSortIndex.empty()) return m_pArray + iPosition;
+    if (iPosition >= static_cast<int32_t>(m_vSortIndex.size())) return nullptr;
+    const int32_t i = m_vSortIndex[static_cast<size_t>(iPosition)];
+    return i >= 0 && i < m_nCount ? m_pArray + i : nullptr;
+}
+
+int32_t C_DataGHR::iGetRowCount() { return m_nCount < 0 ? 0 : m_nCount; }
+
+void C_DataGHR::vSortByColumn(const std::string& sBindingName) {
+    m_vSortIndex.clear();
+    std::vector<std::pair<int32_t, double>> v;
+    for (int32_t i = 0; i < m_nCount && m_pArray; ++i) {
+        const T_GhrTableRecord& r = m_pArray[i];
+        double d = 0;
+        if (sBindingName == "庫存") d = r.dwHoldings();
+        else if (sBindingName == "比率") d = r.lRatio / 100.0;
+        else if (sBindingName == "增減") d = r.lChange;
+        v.emplace_back(i, d);
+    }
+    if (v.empty()) return;
+    // Equal values keep the order of the array.
+    std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    m_sSortColumn = sBindingName;
+    for (const auto& p : v) m_vSortIndex.push_back(p.first);
+}
+
+void* C_DataGHROne::pGetRow(int32_t iPosition) {
+    if (iPosition < 0 || iPosition >= iGetRowCount()) return nullptr;
+    return m_pData->pGetRow(iPosition);
+}
+
+int32_t C_DataGHROne::iGetRowCount() { return (m_pData->iGetRowCount() + 1) / 2; }
+
+void* C_DataGHRTwo::pGetRow(int32_t iPosition) {
+    if (iPosition < 0 || iPosition >= iGetRowCount()) return nullptr;
+    return m_pData->pGetRow(m_pData->iGetRowCount() - 1 - iPosition);
+}
+
+int32_t C_DataGHRTwo::iGetRowCount() { return (m_pData->iGetRowCount() + 1) / 2; }
+
+// ---- the item subtotal ----------------------------------------------------------------
+
+void T_GhrSubtotal::vReset() {
+    llSumHoldings = llSumChange = 0;
+    iFromMark = iToMark = -1;
+}
+
+void T_GhrSubtotal::vInsert(int32_t p, C_DataGHR& tData) {
+    llSumHoldings = llSumChange = 0;
+    const bool bFrom = iFromMark >= 0, bTo = iToMark >= 0;
+    if (bFrom == bTo) {
+        iFromMark = p;
+        iToMark = -1;
+    } else if (bFrom) {
+        vSetEndMark(p, tData);
+    } else {
+        iFromMark = iToMark = -1;
+    }
+}
+
+void T_GhrSubtotal::vSetEndMark(int32_t p, C_DataGHR& tData) {
+    if (p >= iFromMark) {
+        iToMark = p;
+    } else {
+        iToMark = iFromMark;
+        iFromMark = p;
+    }
+    llSumHoldings = llSumChange = 0;
+    for (int32_t i = iFromMark; i <= iToMark; ++i) {
+        const void* pRow = tData.pGetRow(i);
+        if (!pRow) continue;
+        const T_GhrTableRecord& r = *static_cast<const T_GhrTableRecord*>(pRow);
+        llSumHoldings += r.dwHoldings();
+        llSumChange += r.lChange;
+    }
+}
+
+bool T_GhrSubtotal::bClearOnMove() {
+    if (iFromMark < 0 || iToMark < 0) return false;
+    vReset();
+    return true;
+}
+
+std::string T_GhrSubtotal::sCaption() const {
+    char sz[96];
+    if (iFromMark < 0)
+        std::snprintf(sz, sizeof sz, "自   至   號股票庫存小計為:             增減小計為:");
+    else if (iToMark < 0)
+        std::snprintf(sz, sizeof sz, "自%3d至   號股票庫存小計為:             增減小計為:", iFromMark + 1);
+    else
+        std::snprintf(sz, sizeof sz, "自%3d至%3d號股票庫存小計為:             增減小計為:", iFromMark + 1, iToMark + 1);
+    return sz;
+}
+
+void T_GhrSubtotal::vDraw() const {
+    const int iOldSize = iGetFontSize();
+    bSetFontSize(20);
+    const int fs = iGetFontSize();
+    const int W = iGetScreenWidth(), y = iGetScreenHeight() - 26;
+    vSetFillStyle(g_iBoxPattern, 1);
+    vDrawBar(3, y, W - 1, y + 20);
+    if (g_iBoxPattern != 1) vDrawRectangleColor(3, y, W - 1, y + 20, 1);
+    vTextOut(3, y, sCaption(), 14);
+    if (iFromMark >= 0 && iToMark >= 0) {
+        char sz[32];
+        std::snprintf(sz, sizeof sz, "%10" PRId64, llSumHoldings);
+        vTextOut(3 + 29 * (fs / 2), y, sz, 15);
+        std::snprintf(sz, sizeof sz, "%10" PRId64, llSumChange);
+        vTextOut(3 + 53 * (fs / 2), y, sz, static_cast<uint32_t>(iChangeColor(llSumChange)));
+    }
+    bSetFontSize(iOldSize);
+}
+
+}  // namespace N_TableGHR
