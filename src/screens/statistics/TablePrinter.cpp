@@ -91,35 +91,31 @@ int C_CPRN::iSelectPrintRange() {
         std::snprintf(sz, sizeof sz, "%3d", alValue[f]);
         vTextOut(fnX(f), fnY(f), sz, 14);
     };
-    // Drawn twice, the field cursor is gone again.
+    // Drawn twice, the field cursor is gone again: it is shown only while a key is awaited.
     auto vCursor = [&](int f) {
         vSetWriteMode(1);
-        vDrawRectangleColor(fnX(f) - 2, fnY(f) - 1, fnX(f) + iValueWidth + 1, fnY(f) + fs, 10);
+        vDrawRectangleColor(fnX(f) - 2, fnY(f) - 1, fnX(f) + iValueWidth + 1, fnY(f) + fs - 1, 10);
         vSetWriteMode(0);
     };
     vShowValue(0);
     vShowValue(1);
     int iField = 0;
     bool bConfirmed = false;
-    vCursor(iField);
     while (iField == 0 || iField == 1) {
         vShowValue(iField);
+        vCursor(iField);
         const int k = iWaitKey();
+        vCursor(iField);
         if (k == KEY_UP || k == KEY_DOWN) {
-            vCursor(iField);
             iField = 1 - iField;
-            vCursor(iField);
         } else if (k == KEY_ENTER || (k >= '0' && k <= '9')) {
-            vCursor(iField);
             if (k != KEY_ENTER) {
                 const int32_t l = N_GUI::lKeyInNumber(fnY(iField), fnX(iField), 3, k, 2);
                 alValue[iField] = std::clamp<int32_t>(l / 100, 1, std::max<int32_t>(m_iRecordCount, 1));
                 vShowValue(iField);
             }
             if (++iField == 2) bConfirmed = true;
-            else vCursor(iField);
         } else if (k == KEY_ESC || k == KEY_CLOSING) {
-            vCursor(iField);
             iField = -1;
         }
     }
