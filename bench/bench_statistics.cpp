@@ -1,0 +1,126 @@
+// The depository holdings table of the whole simulated market (about 1,800
+// listed and OTC stocks, 100 weekly records each in GHR\<code>.GHR):
+// computing both markets' rows from the ring files and writing their result
+// files (< 1 s on one core), and reading the result files back with the
+// 10 ms yield per record taken away (the yield itself bounds the real read).
+#include "BenchDataRoot.h"
+#include "decode/OldKindCount.h"
+#include "decode/StockNameLookup.h"
+#include "decode/StockNameTable.h"
+#include "display/InputQueue.h"
+#include "history/RingFile.h"
+#include "markets/stock/StockNameDirectoryView.h"
+#include "quoteserver/BrokerStores.h"
+#include "quoteserver/HistoryMaker.h"
+#include "quoteserver/Universe.h"
+#include "screens/statistics/TableFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class C_NoWaitHost : public I_InputHost {
+public:
+    int iCurrentScreenIndex() override { return 0; }
+    void vFlushScreen() override {}
+    void vFlushScreenLocked() override {}
+    void vSleep(uint32_t) override {}
+};
+
+struct T_Market {
+    int32_t iStart = 0, iEnd = 0;
+    int iStocks = 0;
+};
+
+// The ring files and the name table of the full universe, once per run.
+T_Market tMakeMarket() {
+    T_Market t;
+    const N_QuoteServer::C_Universe u(N_QuoteServer::E_Universe::kFull, 1, 0);
+    const N_QuoteServer::C_HistoryMaker maker(u, 1, N_QuoteServer::C_HistoryMaker::iDayOf(2024, 1, 8), 520, 0);
+    C_FILE_GHR ghr;
+    for (size_t i = 0; i < u.vStocks().size(); ++i) {
+        const N_QuoteServer::T_UniverseStock& s = u.vStocks()[i];
+        if (s.byMarket != N_QuoteServer::kMarketListed && s.byMarket != N_QuoteServer::kMarketOtc) continue;
+        const std::vector<uint8_t> v = N_QuoteServer::vGhrRecords(1, s, maker.tStock(static_cast<int>(i)).vDays, 500);
+        const int n = static_cast<int>(v.size() / sizeof(T_GHRRecord));
+        if (n > 0 && ghr.iWriteFile(s.sCode.c_str(), n, v.data()) == n) ++t.iStocks;
+    }
+    const std::vector<uint8_t> a = u.vNameTable();
+    auto p = std::make_unique<C_StockNameTable>();
+    if (!p->bLoadImage(a.data(), int64_t(a.size()), 8)) return T_Market{};
+    for (const T_KindRange& k : p->aKinds())
+        if (k.iKind >= 0 && k.iKind <= 7) vSetOldKindCount(k.iKind, k.iCount);
+    vInstallStockNameTable(p.release());
+    N_ApKernel::N_Kernel::vInstallStockNameDirectory();
+    int iFirst = 0, iLast = 0;
+    if (!ghr.bGetLastKeys("2330", iFirst, iLast)) return T_Market{};
+    t.iStart = iFirst + 200;
+    t.iEnd = iLast;
+    return t;
+}
+
+void vRemoveResultFiles() {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(N_Platform::sNativePath("GHR"), ec))
+        if (e.path().extension() != ".GHR") std::filesystem::remove(e.path(), ec);
+}
+
+void BM_ComputeWholeMarketDepositoryTable(benchmark::State& state) {
+    C_BenchDataRoot root("/tmp/tq_bench_stat_XXXXXX");
+    C_NoWaitHost host;
+    vSetInputHost(&host);
+    const T_Market m = tMakeMarket();
+    if (m.iStocks == 0) state.SkipWithError("no market");
+    int iRows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        vRemoveResultFiles();
+        state.ResumeTiming();
+        iRows = 0;
+        for (int iKind : {0, 1}) {
+            std::vector<T_GhrTableRecord> v(static_cast<size_t>(iGetOldKindCount(iKind)));
+            T_ResultArray a = T_ResultArray::tOf(v);
+            C_TABLE_FILE_GHR t(iKind);
+            iRows += t.iGetResults(m.iStart, m.iEnd, a);
+        }
+        benchmark::DoNotOptimize(iRows);
+    }
+    state.counters["stocks"] = iRows;
+    vSetInputHost(nullptr);
+    vFreeNameTables();
+}
+BENCHMARK(BM_ComputeWholeMarketDepositoryTable)->Unit(benchmark::kMillisecond);
+
+void BM_ReadBackWholeMarketResultFiles(benchmark::State& state) {
+    C_BenchDataRoot root("/tmp/tq_bench_stat_XXXXXX");
+    C_NoWaitHost host;
+    vSetInputHost(&host);
+    const T_Market m = tMakeMarket();
+    if (m.iStocks == 0) state.SkipWithError("no market");
+    std::vector<T_GhrTableRecord> av[2];
+    for (int iKind : {0, 1}) {
+        av[iKind].resize(static_cast<size_t>(iGetOldKindCount(iKind)));
+        T_ResultArray a = T_ResultArray::tOf(av[iKind]);
+        C_TABLE_FILE_GHR(iKind).iGetResults(m.iStart, m.iEnd, a);
+    }
+    int iRows = 0;
+    for (auto _ : state) {
+        iRows = 0;
+        for (int iKind : {0, 1}) {
+            T_ResultArray a = T_ResultArray::tOf(av[iKind]);
+            C_TABLE_FILE_GHR t(iKind);
+            iRows += t.iGetResults(m.iStart, m.iEnd, a);
+        }
+        benchmark::DoNotOptimize(iRows);
+    }
+    state.counters["stocks"] = iRows;
+    vSetInputHost(nullptr);
+    vFreeNameTables();
+}
+BENCHMARK(BM_ReadBackWholeMarketResultFiles)->Unit(benchmark::kMillisecond);
+
+}  // namespace
