@@ -34,7 +34,9 @@ public:
         return iKind == 0 ? 3 : 0;
     }
     int32_t iRecordCount() override { return 3; }
-    int32_t iFindRecord(int32_t iKind, uint16_t wCode) override { return iKind == 0 && wCode >= 1 && wCode <= 3 ? wCode - 1 : -1; }
+    int32_t iFindRecord(int32_t iKind, uint16_t wCode) override {
+        return iKind == 0 && wCode >= 1 && wCode <= 3 ? wCode - 1 : -1;
+    }
     bool bGetRecord(int32_t i, N_ApKernel::T_NameEntry& e) override {
         if (i < 0 || i >= 3) return false;
         e = N_ApKernel::T_NameEntry{};
@@ -82,7 +84,8 @@ bool bSetUp() {
     C_NameTableWriter w;
     w.vAddHeader({0, 0, 1, 0, -1, -1, 0, 0});
     std::vector<T_StockNameRecord> v;
-    for (int i = 0; i < 3; ++i) v.push_back(C_NameTableWriter::tStock(0, static_cast<uint16_t>(i + 1), kCodes[i], kCodes[i]));
+    for (int i = 0; i < 3; ++i)
+        v.push_back(C_NameTableWriter::tStock(0, static_cast<uint16_t>(i + 1), kCodes[i], kCodes[i]));
     w.vAddStocks(v);
     w.vAddCategoryBits({{0}, {0}, {0}}, 4);
     w.vAddCategories({C_NameTableWriter::tCategory(0, "K0", "K0", "0")});

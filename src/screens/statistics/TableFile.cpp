@@ -24,12 +24,12 @@
 
 namespace {
 
-constexpr int kNameBufferSize = 60;
+constexpr int kResultNameSize = 60;
 
 // The key a result file's wait for one record ends with.
-bool bCancelsReading(int iKey) { return iKey == KEY_ESC || iKey == KEY_CLOSING || iKey == KEY_REDRAW; }
+bool bCancelsResultRead(int iKey) { return iKey == KEY_ESC || iKey == KEY_CLOSING || iKey == KEY_REDRAW; }
 
-int64_t llLengthOf(FILE* f) {
+int64_t llResultFileLength(FILE* f) {
     if (std::fseek(f, 0, SEEK_END) != 0) return -1;
     const long l = std::ftell(f);
     if (l < 0 || std::fseek(f, 0, SEEK_SET) != 0) return -1;
@@ -55,7 +55,7 @@ bool C_TABLE_FILE::bDeleteResultFile(const std::string& sName) {
 }
 
 int C_TABLE_FILE::iGetResults(int32_t iStartDay, int32_t iEndDay, T_ResultArray& tArray) {
-    char szName[kNameBufferSize] = {};
+    char szName[kResultNameSize] = {};
     vMakeFileName(iStartDay, iEndDay, szName, sizeof szName);
     const std::string sName = szName;
     // A kind without result files has no name: nothing is read, computed or written.
@@ -106,7 +106,7 @@ int C_TABLE_FILE::iReadResultFile(const std::string& sName, T_ResultArray& tArra
         FILE* f;
         ~T_Close() { std::fclose(f); }
     } tClose{f};
-    const int64_t llLength = llLengthOf(f);
+    const int64_t llLength = llResultFileLength(f);
     if (llLength <= 0 || llLength % m_nRecordSize != 0) return 0;
     const int64_t n = llLength / m_nRecordSize;
     if (n > tArray.iCapacity) return 0;
@@ -115,7 +115,7 @@ int C_TABLE_FILE::iReadResultFile(const std::string& sName, T_ResultArray& tArra
         vShowReadSpinner(i);
         if (bCheckExitRequest()) return 0;
         // Presents the screen, sleeps 10 ms, reads one event through the global filter.
-        if (bCancelsReading(iPollKey())) return 0;
+        if (bCancelsResultRead(iPollKey())) return 0;
         if (std::fread(vRecord.data(), 1, vRecord.size(), f) != vRecord.size()) return 0;
         if (bAcceptRecord(vRecord.data(), tArray, i)) ++i;
     }
@@ -210,7 +210,8 @@ bool C_TABLE_FILE_GHR::bAcceptRecord(const void* pRecord, T_ResultArray& tArray,
 
 void C_TABLE_FILE_GHR::vGetRecord(void* pRecord, const T_ResultArray& tArray, int i) {
     std::memset(pRecord, 0, sizeof(T_GhrTableRecord));
-    if (i >= 0 && i < tArray.iCapacity) std::memcpy(pRecord, tArray.pAs<T_GhrTableRecord>() + i, sizeof(T_GhrTableRecord));
+    if (i >= 0 && i < tArray.iCapacity)
+        std::memcpy(pRecord, tArray.pAs<T_GhrTableRecord>() + i, sizeof(T_GhrTableRecord));
 }
 
 void C_TABLE_FILE_GHR::vMakeFileName(int32_t iStartDay, int32_t iEndDay, char* pBuffer, int iSize) {
@@ -256,7 +257,8 @@ int C_TABLE_FILE_GHR::iCompute(int32_t iStartDay, int32_t iEndDay, T_ResultArray
         vShowCommodityBox(t);
         T_GhrTableRecord& r = pOut[iCount];
         r.wCode = pRow->wCode;
-        const int w = m > 0 ? ghr.iReadFile(sCode.c_str(), m, vWork.data(), m * static_cast<int>(sizeof(T_GHRRecord))) : 0;
+        const int iBytes = m * static_cast<int>(sizeof(T_GHRRecord));
+        const int w = m > 0 ? ghr.iReadFile(sCode.c_str(), m, vWork.data(), iBytes) : 0;
         if (w >= 1) {
             // The newest record not after the day; the oldest read when none is.
             auto iNewestUpTo = [&](int32_t iDay) {

@@ -16,9 +16,9 @@ using N_GUI::N_Controls::T_CellInfo;
 
 namespace {
 
-const T_GhrTableRecord& rRecordOf(void* pRow) { return *static_cast<const T_GhrTableRecord*>(pRow); }
+const T_GhrTableRecord& rGhrRecordOf(void* pRow) { return *static_cast<const T_GhrTableRecord*>(pRow); }
 
-void vCell(T_CellInfo* p, const char* psz, int iColor) {
+void vGhrCell(T_CellInfo* p, const char* psz, int iColor) {
     p->strData = psz;
     p->iTextColor = iColor;
     p->iTextColorKind = 0;
@@ -26,7 +26,7 @@ void vCell(T_CellInfo* p, const char* psz, int iColor) {
     p->iBackColorKind = 0;
 }
 
-int iChangeColor(int64_t v) { return v > 0 ? 12 : v < 0 ? 11 : 15; }
+int iGhrChangeColor(int64_t v) { return v > 0 ? 12 : v < 0 ? 11 : 15; }
 
 }  // namespace
 
@@ -36,10 +36,10 @@ class C_DataGHR::C_Name : public C_GridView::I_Item {
 public:
     explicit C_Name(C_DataGHR* p) : I_Item("名稱"), m_p(p) {}
     void vGetCellInfo(void* pRow, T_CellInfo* pInfo, bool) override {
-        vCell(pInfo, "", 14);
+        vGhrCell(pInfo, "", 14);
         if (!pRow) return;
         T_CommodityLocator t;
-        t.vSetKindCode(static_cast<uint16_t>(m_p->m_iKind), rRecordOf(pRow).wCode);
+        t.vSetKindCode(static_cast<uint16_t>(m_p->m_iKind), rGhrRecordOf(pRow).wCode);
         if (!t.bIsValid()) return;
         char sz[50];
         std::snprintf(sz, sizeof sz, "%3d %s", m_p->m_iCurrent + 1, t.sGetName().c_str());
@@ -54,8 +54,8 @@ public:
     void vGetCellInfo(void* pRow, T_CellInfo* pInfo, bool) override {
         char sz[20] = {};
         // Holdings are unsigned (they sort so): printed so, in the same width.
-        if (pRow) std::snprintf(sz, sizeof sz, "%8" PRIu32, rRecordOf(pRow).dwHoldings());
-        vCell(pInfo, sz, 15);
+        if (pRow) std::snprintf(sz, sizeof sz, "%8" PRIu32, rGhrRecordOf(pRow).dwHoldings());
+        vGhrCell(pInfo, sz, 15);
     }
 };
 
@@ -64,8 +64,8 @@ public:
     explicit C_ReleaseRate(C_DataGHR*) : I_Item("比率") {}
     void vGetCellInfo(void* pRow, T_CellInfo* pInfo, bool) override {
         char sz[20] = {};
-        if (pRow) std::snprintf(sz, sizeof sz, "%7.2f%%", rRecordOf(pRow).lRatio / 100.0);
-        vCell(pInfo, sz, 7);
+        if (pRow) std::snprintf(sz, sizeof sz, "%7.2f%%", rGhrRecordOf(pRow).lRatio / 100.0);
+        vGhrCell(pInfo, sz, 7);
     }
 };
 
@@ -74,9 +74,9 @@ public:
     explicit C_LastWeekDiff(C_DataGHR*) : I_Item("增減") {}
     void vGetCellInfo(void* pRow, T_CellInfo* pInfo, bool) override {
         char sz[20] = {};
-        const int32_t l = pRow ? rRecordOf(pRow).lChange : 0;
+        const int32_t l = pRow ? rGhrRecordOf(pRow).lChange : 0;
         if (pRow) std::snprintf(sz, sizeof sz, "%8" PRId32, l);
-        vCell(pInfo, sz, iChangeColor(l));
+        vGhrCell(pInfo, sz, iGhrChangeColor(l));
     }
 };
 
@@ -211,7 +211,7 @@ void T_GhrSubtotal::vDraw() const {
         std::snprintf(sz, sizeof sz, "%10" PRId64, llSumHoldings);
         vTextOut(3 + 29 * (fs / 2), y, sz, 15);
         std::snprintf(sz, sizeof sz, "%10" PRId64, llSumChange);
-        vTextOut(3 + 53 * (fs / 2), y, sz, static_cast<uint32_t>(iChangeColor(llSumChange)));
+        vTextOut(3 + 53 * (fs / 2), y, sz, static_cast<uint32_t>(iGhrChangeColor(llSumChange)));
     }
     bSetFontSize(iOldSize);
 }

@@ -21,8 +21,8 @@ namespace {
 
 // A piece of a printed line: formatted into 20 bytes, cut on a character
 // boundary (a cut Big5 character would print as another one).
-std::string sPiece(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
-std::string sPiece(const char* pszFormat, ...) {
+std::string sPrintPiece(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
+std::string sPrintPiece(const char* pszFormat, ...) {
     char sz[20];
     va_list args;
     va_start(args, pszFormat);
@@ -39,7 +39,7 @@ std::string sPiece(const char* pszFormat, ...) {
     return s;
 }
 
-std::string sRocDate(int32_t iDay) {
+std::string sPrintRocDate(int32_t iDay) {
     char sz[11] = {};
     N_Frame::sFormatTradeDate(iDay, sz, sizeof sz, 1);
     return sz;
@@ -134,8 +134,8 @@ void C_CPRN::vPrintPageHeader() {
     vPrinterTextOut("  │       證券即時行情分析系統       │\n");
     vPrinterTextOut("  └─────────────────┘\n");
     vPrinterTextOut(std::string("  表列名稱: ") + (m_pszTitle ? m_pszTitle : "") + "\n");
-    std::string s = "  資料日期: " + sRocDate(m_iStartDay);
-    if (m_iSingleDay == 0) s += " 至 " + sRocDate(m_iEndDay);
+    std::string s = "  資料日期: " + sPrintRocDate(m_iStartDay);
+    if (m_iSingleDay == 0) s += " 至 " + sPrintRocDate(m_iEndDay);
     vPrinterTextOut(s + "\n");
     vPrintColumnHeads();
     char sz[64];
@@ -193,8 +193,9 @@ std::string C_CPRN_GHR::sHalf(int32_t iRank, const T_GhrTableRecord& r) const {
     t.vSetKindCode(static_cast<uint16_t>(m_iKind), r.wCode);
     const std::string sName = t.bIsValid() ? t.sGetName() : std::string();
     // Holdings are unsigned counts, printed in the column's width.
-    return "  " + sPiece("%3d", iRank) + sPiece("  %-16s", sName.c_str()) + sPiece("  %8" PRIu32, r.dwHoldings()) +
-           sPiece("  %7.2f%%", r.lRatio / 100.0) + sPiece("  %8" PRId32, r.lChange);
+    return "  " + sPrintPiece("%3d", iRank) + sPrintPiece("  %-16s", sName.c_str()) +
+           sPrintPiece("  %8" PRIu32, r.dwHoldings()) + sPrintPiece("  %7.2f%%", r.lRatio / 100.0) +
+           sPrintPiece("  %8" PRId32, r.lChange);
 }
 
 void C_CPRN_GHR::vPrint() {
@@ -205,8 +206,9 @@ void C_CPRN_GHR::vPrint() {
     for (int32_t p = m_iFirstPrint; p < m_iLastPrint; ++p) {
         const T_GhrTableRecord* pRow = nullptr;
         const T_GhrTableRecord* pPartner = nullptr;
-        if (bPair(p, pRow, pPartner))
-            vPrinterTextOut(sHalf(p + 1, *pRow) + "     │" + sHalf(m_iRecordCount - p, *pPartner) + "\n");
+        // A position without a row prints nothing and needs no yield.
+        if (!bPair(p, pRow, pPartner)) continue;
+        vPrinterTextOut(sHalf(p + 1, *pRow) + "     │" + sHalf(m_iRecordCount - p, *pPartner) + "\n");
         if (bStopRequested()) break;
     }
     vPrinterTextOut("────────────────────────┴────────────────────────\n");

@@ -52,7 +52,7 @@ public:
 const std::vector<T_Stock> kFileStocks = {{0, 1, "2330", "台積電"}, {0, 2, "2317", "鴻海"},  {0, 3, "1101", "台泥"},
                                       {1, 10, "6488", "環球晶"}, {2, 20, "030001", "權證一"}};
 
-std::vector<uint8_t> vBytesOf(const std::vector<T_GhrTableRecord>& v) {
+std::vector<uint8_t> vGhrBytesOf(const std::vector<T_GhrTableRecord>& v) {
     const auto* p = reinterpret_cast<const uint8_t*>(v.data());
     return std::vector<uint8_t>(p, p + v.size() * sizeof(T_GhrTableRecord));
 }
@@ -113,7 +113,7 @@ TEST_F(TableFileTest, ComputesEveryStockOfTheKindFromItsRingAndWritesTheRangesFi
     EXPECT_EQ(m_v[2].lHoldings, 0);
     EXPECT_EQ(m_v[2].lRatio, 0);
     EXPECT_EQ(m_v[2].lChange, 0);
-    EXPECT_EQ(vFileBytes("GHR\\00160019.TBX"), vBytesOf(m_v));
+    EXPECT_EQ(vFileBytes("GHR\\00160019.TBX"), vGhrBytesOf(m_v));
     ASSERT_FALSE(m_status.m_v.empty());
     EXPECT_EQ(m_status.m_v.front(), "計算中, 請稍待");
     EXPECT_EQ(m_hours.m_iAsked, 1);
@@ -148,11 +148,11 @@ TEST_F(TableFileTest, TheSecondRequestReadsTheFileBackWithoutComputing) {
     // Another day range in the same two weeks.
     ASSERT_EQ(b.iGetResults(kStart + 1, kEnd - 1, t), 3);
     EXPECT_EQ(b.m_iComputed, 0);
-    EXPECT_EQ(vBytesOf(v), vBytesOf(vFirst));
+    EXPECT_EQ(vGhrBytesOf(v), vGhrBytesOf(vFirst));
     EXPECT_EQ(m_status.m_v, std::vector<std::string>({"讀檔中  ＼  "}));
     // One 10 ms yield per record.
     EXPECT_EQ(m_host.m_log, "flush;sleep10;flush;sleep10;flush;sleep10;");
-    EXPECT_EQ(vFileBytes("GHR\\00160019.TBX"), vBytesOf(vFirst));
+    EXPECT_EQ(vFileBytes("GHR\\00160019.TBX"), vGhrBytesOf(vFirst));
 }
 
 TEST_F(TableFileTest, TheSpinnerTurnsAtFourPlacesOfEvery28Records) {
@@ -209,7 +209,7 @@ TEST_F(TableFileTest, ABadOrCancelledResultFileIsDeletedAndComputedAgain) {
         EXPECT_EQ(m_hours.m_iAsked, 0);
         EXPECT_TRUE(m_hours.m_vBoxes.empty());
         EXPECT_EQ(m_v[0].lHoldings, 1200);
-        EXPECT_EQ(vFileBytes("GHR\\00160019.TBX"), vBytesOf(m_v));
+        EXPECT_EQ(vFileBytes("GHR\\00160019.TBX"), vGhrBytesOf(m_v));
         T_InputEvent ev;
         while (iReadInputEvent(ev) != 0) {
         }
@@ -260,7 +260,7 @@ TEST_F(TableFileTest, WriteAndReadKeepTheRecordsBytes) {
     std::vector<T_GhrTableRecord> w(3);
     T_ResultArray u = T_ResultArray::tOf(w);
     EXPECT_EQ(p.iReadResultFile("X.TBX", u), 3);
-    EXPECT_EQ(vBytesOf(w), vBytesOf(v));
+    EXPECT_EQ(vGhrBytesOf(w), vGhrBytesOf(v));
     // A count of 0 writes an empty file, which then does not read.
     ASSERT_TRUE(p.bWriteResultFile("Y.TBX", t, 0));
     EXPECT_TRUE(N_Platform::bPathExists("GHR\\Y.TBX"));
@@ -313,7 +313,7 @@ TEST_F(TableFileTest, AReadFileAmongTheOldestIsWrittenAgainAfterThePruning) {
     T_ResultArray t = T_ResultArray::tOf(v);
     ASSERT_EQ(b.iGetResults(kStart, kEnd, t), 3);
     EXPECT_EQ(b.m_iComputed, 0);
-    EXPECT_EQ(vFileBytes("GHR\\00160019.TBX"), vBytesOf(v));
+    EXPECT_EQ(vFileBytes("GHR\\00160019.TBX"), vGhrBytesOf(v));
 }
 
 }  // namespace
