@@ -81,6 +81,9 @@ public:
 };
 
 void vBuildGhrColumns(C_GridView::I_Data& tView, C_DataGHR& tData) {
+    // New data build the columns again: the old ones go, so that they do not pile up.
+    for (C_GridView::I_Item* p : tView.m_vItems) delete p;
+    tView.m_vItems.clear();
     tView.m_vItems.push_back(new C_DataGHR::C_Name(&tData));
     tView.m_vItems.push_back(new C_DataGHR::C_LastWeekVolume(&tData));
     tView.m_vItems.push_back(new C_DataGHR::C_ReleaseRate(&tData));

@@ -63,7 +63,7 @@ public:
     C_DataGHR* m_pData;
 };
 
-// Appends the four columns, bound to the table, to a half view.
+// Gives a half view the four columns, bound to the table (replacing any it had).
 void vBuildGhrColumns(C_GridView::I_Data& tView, C_DataGHR& tData);
 
 // The item subtotal of the marked rows (INS on the first row, INS on the

@@ -82,6 +82,9 @@ TEST_F(TableGHRTest, FourRowsGiveTwoPerView) {
     N_TableGHR::vBuildGhrColumns(two, m_data);
     EXPECT_EQ(vColumn(one, 0), std::vector<std::string>({"  1 甲", "  2 乙"}));
     EXPECT_EQ(vColumn(two, 0), std::vector<std::string>({"  4 丁", "  3 丙"}));
+    // New data bind the columns again without adding more.
+    N_TableGHR::vBuildGhrColumns(one, m_data);
+    EXPECT_EQ(one.m_vItems.size(), 4u);
 }
 
 TEST_F(TableGHRTest, HoldingsSortAsUnsignedCountsAndPrintSo) {
