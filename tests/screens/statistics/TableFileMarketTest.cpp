@@ -98,9 +98,9 @@ TEST_F(TableFileMarketTest, TheSimulatedMarketsRingFilesGiveOneRowPerListedStock
         ghr.iReadFile(sCode.c_str(), m, vRing.data(), m * 10);
         vRing.resize(static_cast<size_t>(std::max(m, 0)));
         const T_GhrTableRecord& g = v[static_cast<size_t>(iRow++)];
-        EXPECT_EQ(g.wCode, s->wCode);
+        EXPECT_EQ(+g.wCode, +s->wCode);
         if (vRing.empty()) {
-            EXPECT_EQ(g.lHoldings, 0);
+            EXPECT_EQ(+g.lHoldings, 0);
             continue;
         }
         auto fnAt = [&](int32_t iDay) {
@@ -109,9 +109,9 @@ TEST_F(TableFileMarketTest, TheSimulatedMarketsRingFilesGiveOneRowPerListedStock
                 if (x.sDay <= iDay) p = &x;
             return *p;
         };
-        EXPECT_EQ(g.lHoldings, fnAt(iEnd).alValue[0]);
-        EXPECT_EQ(g.lRatio, fnAt(iEnd).alValue[1]);
-        EXPECT_EQ(g.lChange, fnAt(iEnd).alValue[0] - fnAt(iStart).alValue[0]);
+        EXPECT_EQ(+g.lHoldings, +fnAt(iEnd).alValue[0]);
+        EXPECT_EQ(+g.lRatio, +fnAt(iEnd).alValue[1]);
+        EXPECT_EQ(+g.lChange, +fnAt(iEnd).alValue[0] - +fnAt(iStart).alValue[0]);
         iWithChange += g.lChange != 0;
     }
     EXPECT_EQ(iRow, n);

@@ -100,19 +100,19 @@ TEST_F(TableFileTest, ComputesEveryStockOfTheKindFromItsRingAndWritesTheRangesFi
     ASSERT_EQ(p.iGetResults(kStart, kEnd, m_t), 3);
     EXPECT_EQ(p.m_iComputed, 1);
     // 2330: holdings and ratio of day 121 (the newest not after 130), change from day 107.
-    EXPECT_EQ(m_v[0].wCode, 1);
-    EXPECT_EQ(m_v[0].lHoldings, 1200);
-    EXPECT_EQ(m_v[0].lRatio, 5200);
-    EXPECT_EQ(m_v[0].lChange, 100);
+    EXPECT_EQ(+m_v[0].wCode, 1);
+    EXPECT_EQ(+m_v[0].lHoldings, 1200);
+    EXPECT_EQ(+m_v[0].lRatio, 5200);
+    EXPECT_EQ(+m_v[0].lChange, 100);
     // 2317 has nothing up to the start day: the change is measured from its oldest record.
-    EXPECT_EQ(m_v[1].wCode, 2);
-    EXPECT_EQ(m_v[1].lHoldings, 700);
-    EXPECT_EQ(m_v[1].lChange, 200);
+    EXPECT_EQ(+m_v[1].wCode, 2);
+    EXPECT_EQ(+m_v[1].lHoldings, 700);
+    EXPECT_EQ(+m_v[1].lChange, 200);
     // 1101 has no ring file: its code word and zeros.
-    EXPECT_EQ(m_v[2].wCode, 3);
-    EXPECT_EQ(m_v[2].lHoldings, 0);
-    EXPECT_EQ(m_v[2].lRatio, 0);
-    EXPECT_EQ(m_v[2].lChange, 0);
+    EXPECT_EQ(+m_v[2].wCode, 3);
+    EXPECT_EQ(+m_v[2].lHoldings, 0);
+    EXPECT_EQ(+m_v[2].lRatio, 0);
+    EXPECT_EQ(+m_v[2].lChange, 0);
     EXPECT_EQ(vFileBytes("GHR\\00160019.TBX"), vGhrBytesOf(m_v));
     ASSERT_FALSE(m_status.m_v.empty());
     EXPECT_EQ(m_status.m_v.front(), "計算中, 請稍待");
@@ -122,8 +122,8 @@ TEST_F(TableFileTest, ComputesEveryStockOfTheKindFromItsRingAndWritesTheRangesFi
 TEST_F(TableFileTest, AnEndDayBeforeEveryRecordTakesTheOldest) {
     C_Probe p;
     ASSERT_EQ(p.iGetResults(50, 60, m_t), 3);
-    EXPECT_EQ(m_v[0].lHoldings, 1000);
-    EXPECT_EQ(m_v[0].lChange, 0);
+    EXPECT_EQ(+m_v[0].lHoldings, 1000);
+    EXPECT_EQ(+m_v[0].lChange, 0);
 }
 
 TEST_F(TableFileTest, OtherKindsCountTheirOwnStocks) {
@@ -131,8 +131,8 @@ TEST_F(TableFileTest, OtherKindsCountTheirOwnStocks) {
     T_ResultArray t = T_ResultArray::tOf(v);
     C_Probe p(1);
     ASSERT_EQ(p.iGetResults(kStart, kEnd, t), 1);
-    EXPECT_EQ(v[0].wCode, 10);
-    EXPECT_EQ(v[0].lHoldings, 80);
+    EXPECT_EQ(+v[0].wCode, 10);
+    EXPECT_EQ(+v[0].lHoldings, 80);
     EXPECT_TRUE(N_Platform::bPathExists("GHR\\00160019.TBO"));
 }
 
@@ -208,7 +208,7 @@ TEST_F(TableFileTest, ABadOrCancelledResultFileIsDeletedAndComputedAgain) {
         EXPECT_EQ(p.m_iComputed, 1);
         EXPECT_EQ(m_hours.m_iAsked, 0);
         EXPECT_TRUE(m_hours.m_vBoxes.empty());
-        EXPECT_EQ(m_v[0].lHoldings, 1200);
+        EXPECT_EQ(+m_v[0].lHoldings, 1200);
         EXPECT_EQ(vFileBytes("GHR\\00160019.TBX"), vGhrBytesOf(m_v));
         T_InputEvent ev;
         while (iReadInputEvent(ev) != 0) {
@@ -223,7 +223,7 @@ TEST_F(TableFileTest, WithoutAFileDuringTradingHoursTheTableGetsNoRows) {
     EXPECT_EQ(p.m_iComputed, 0);
     EXPECT_EQ(m_hours.m_vBoxes, std::vector<std::string>({"盤中無法使用此計算."}));
     EXPECT_FALSE(N_Platform::bPathExists("GHR\\00160019.TBX"));
-    EXPECT_EQ(m_v[0].wCode, 0);
+    EXPECT_EQ(+m_v[0].wCode, 0);
 }
 
 TEST_F(TableFileTest, AFileReadDuringTradingHoursNeedsNoQuestion) {
@@ -241,7 +241,7 @@ TEST_F(TableFileTest, AFailedWriteStillGivesTheComputedRows) {
     C_Probe p;
     p.m_sFolder = "NO_SUCH_FOLDER\\";
     EXPECT_EQ(p.iGetResults(kStart, kEnd, m_t), 3);
-    EXPECT_EQ(m_v[1].lHoldings, 700);
+    EXPECT_EQ(+m_v[1].lHoldings, 700);
     EXPECT_FALSE(N_Platform::bPathExists("NO_SUCH_FOLDER"));
 }
 
