@@ -53,6 +53,7 @@
 #include "screens/quote/AdvisorPicks.h"
 #include "screens/quote/HNTQuoManager.h"
 #include "screens/sector/ClassQuoScreen.h"
+#include "screens/statistics/PQScreen.h"
 #include "kernel/UpdateCounters.h"
 #include "screens/quote/NewTradeRegistry.h"
 #include "screens/quote/QuoteBigTrade.h"
@@ -239,6 +240,8 @@ int main(int argc, char** argv) {
     // Screen 172, the day chart (F8), and the chart classes it shows; the
     // boxes of ids no library serves say so.
     vRegisterChartScreens();
+    // Screens 351-370, the price-volume table (Ctrl+F5 on a stock).
+    vRegisterStatisticsScreens();
     vTraceUnservedChartIds();
     vTraceHlyReaderAbsence();
     // The one-stock chooser lists the name table; the date ranges of stores not built yet are traced.

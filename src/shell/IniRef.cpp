@@ -37,6 +37,8 @@ C_IniRef::C_IniRef(const char* pszPath, bool bWriteBack) : m_bWriteBack(bWriteBa
     }
 }
 
+C_IniRef::C_IniRef() : m_pFile(std::make_shared<C_IniFile>(nullptr)), m_bOwned(true) {}
+
 C_IniRef::~C_IniRef() { vReleaseFile(); }
 
 void C_IniRef::vReleaseFile() {

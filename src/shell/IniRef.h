@@ -16,6 +16,9 @@ public:
     C_IniRef(const char* pszPath, bool bWriteBack);
     // For reading: never writes the keeper's copy back on release.
     explicit C_IniRef(const char* pszPath) : C_IniRef(pszPath, false) {}
+    // Without a path: a private empty file that is never saved (charts built
+    // on it start from their defaults and store nothing).
+    C_IniRef();
     ~C_IniRef();
     C_IniRef(const C_IniRef&) = delete;
     C_IniRef& operator=(const C_IniRef&) = delete;

@@ -1,0 +1,131 @@
+// The program's services of the price-volume table screen.
+#include "screens/statistics/PQScreen.h"
+
+#include "chart/view/ChartMenus.h"
+#include "chart/view/TekScreen.h"
+#include "display/InputQueue.h"
+#include "display/KeyCode.h"
+#include "display/KeyFilter.h"
+#include "display/MessageBoxes.h"
+#include "display/ScreenManager.h"
+#include "frame/LayoutScenario.h"
+#include "frame/StockPageHelpers.h"
+#include "kernel/Commodity.h"
+#include "lists/HistoryDateRange.h"
+#include "lists/Shuttle.h"
+#include "lists/StockChooser.h"
+#include "platform/Clock.h"
+#include "platform/WinPath.h"
+#include "shell/AppAccessors.h"
+#include "shell/ExitCheck.h"
+#include "shell/ScreenEntries.h"
+#include "tickfile/TickList.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+int32_t lPQInt32At(const uint8_t* p, int iOffset) {
+    int32_t l = 0;
+    std::memcpy(&l, p + iOffset, sizeof l);
+    return l;
+}
+
+C_Commodity oPQNavigatorCommodity(const T_CommodityLocator& l) {
+    const bool bByCode = l.tKey.abyKey[3] == 0 && l.tKey.wCode() == 0;
+    return bByCode ? C_Commodity(l.sGetCode().c_str()) : C_Commodity(l.tKey);
+}
+
+class C_ProgramPQScreenServices : public I_PQScreenServices {
+public:
+    int iCurrentRecordState(const C_Commodity& o) override {
+        const T_CommodityLocator& l = o.rLocator();
+        if (!l.tKey.bIsDynamic()) {
+            const uint8_t* p = l.iCurrentRow >= 0 ? pGetOldCurRecord(l.tKey.wKind(), l.iCurrentRow) : nullptr;
+            if (!p) return -1;
+            for (int i : {20, 24, 28, 40, 44})
+                if (lPQInt32At(p, i) == 0) return 0;
+            return 1;
+        }
+        C_Commodity c(o);
+        for (int i : {2, 3, 4, 9, 35})
+            if (c.lGetValue(i) == 0) return 0;
+        return 1;
+    }
+    bool bIsDynamicSectorIndex(const C_Commodity& o) override { return o.bIsSectorCategory(); }
+    bool bPathExists(const std::string& s) override { return N_Platform::bPathExists(s); }
+    void vShowRefusal(const std::string& s, int ms) override {
+        vShowErrorMessage(0, s, static_cast<float>(ms) / 1000.0f);
+    }
+    void vPause(int ms) override { N_Platform::vSleep(static_cast<uint32_t>(ms)); }
+    int iPollKey() override {
+        const int k = ::iPollKey();
+        if (k == 0) N_Platform::vSleep(10);
+        if (g_bExitAll.load()) return KEY_CLOSING;
+        return k;
+    }
+    int iWaitKey() override { return ::iWaitKey(); }
+    void vPostKey(int k) override { bPostKey(k, 0); }
+    bool bMousePos(int& x, int& y) override { return bGetMousePos(x, y); }
+    NTick::NKernel::C_TickList* pScreenTickList() override {
+        return NTick::NKernel::pTickListOf(iGetCurrentScreenIndex());
+    }
+    void vPollTicks() override {
+        if (NTick::NKernel::C_TickList* p = pScreenTickList()) p->bPoll();
+    }
+    bool bNextStock(int iStep) override { return rScreenShuttle().iNextStockInfo(iStep, 0) == 1; }
+    void vSetListType(int t) override { rScreenShuttle().iSetListType(t); }
+    void vSetNavigatorCommodity(const C_Commodity& o) override { rScreenShuttle().iSetCurStockKey(o.rLocator()); }
+    bool bKeyInCommodity(int iKey, C_Commodity& out) override {
+        C_SHUTTLE& s = rScreenShuttle();
+        const T_CommodityLocator tBefore = s.m_CurStock;
+        const int r = rTekScreenServices().iKeyInCommodity(iKey, s);
+        const T_CommodityLocator tChosen = s.m_CurStock;
+        s.iSetCurStockKey(tBefore);
+        if (r < 4 && r != 2) return false;
+        out = oPQNavigatorCommodity(tChosen);
+        return out.bIsValid();
+    }
+    bool bChooseCommodity(C_Commodity& out) override {
+        T_CommodityLocator t;
+        if (iChooseOneStock(t, true) != 1) return false;
+        out = oPQNavigatorCommodity(t);
+        return out.bIsValid();
+    }
+    bool bChooseDateRange(const C_Commodity& o, int32_t& a, int32_t& b) override {
+        return bRunPriceVolumeDateRange(o.rLocator(), a, b);
+    }
+    int iRunMenu(const std::string& s, int, int) override { return iRunChartMenu(s, 2, 22); }
+    int iShowInfoPages() override {
+        rTekScreenServices().bShowStockDocPage(rScreenShuttle());
+        return N_Frame::iRequestedScreenCode();
+    }
+    int iRunNewsScreen() override { return rTekScreenServices().iRunStockNewsScreen(rScreenShuttle()); }
+    void vOpenBasicAnalysis(const std::string& sCode) override { rTekScreenServices().vOpenBasicAnalysis(sCode); }
+    void vAddToUserGroup(const C_Commodity& o) override { rTekScreenServices().bQuickSaveToUserList(o.rOwnKey(), false); }
+    bool bSwitchLayout(int k) override { return N_Frame::bSwitchLayoutScenario(k); }
+    void vSaveLayout() override { N_Frame::bSaveLayoutScenario(); }
+    bool bExiting() override { return g_bExitAll.load(); }
+    void vMarkExiting() override { g_bExitAll = true; }
+};
+
+std::atomic<I_PQScreenServices*> g_pPQScreenServices{nullptr};
+
+}  // namespace
+
+I_PQScreenServices& rPQScreenServices() {
+    static C_ProgramPQScreenServices s;
+    I_PQScreenServices* p = g_pPQScreenServices.load();
+    return p ? *p : s;
+}
+
+void vSetPQScreenServices(I_PQScreenServices* p) { g_pPQScreenServices = p; }
+
+void vRegisterStatisticsScreens() {
+    vRegisterEntry("iPQScreenMain", [](T_EntryCall&) {
+        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+        const C_Commodity o = oPQNavigatorCommodity(rScreenShuttle().m_CurStock);
+        return iPQScreenMain(&o);
+    });
+}
