@@ -1,5 +1,6 @@
 #include "screens/statistics/PQKChart.h"
 
+#include "chart/framework/ChartArgs.h"
 #include "chart/framework/TekDoc.h"
 #include "display/DrawApi.h"
 #include "screens/statistics/PQDataSource.h"
@@ -7,7 +8,7 @@
 #include <algorithm>
 
 C_PQ_KCHART::C_PQ_KCHART(C_PQ_SOURCE* pSource, const T_IniSectionRef& rSection)
-    : C_KCHART(pSource ? pSource->pGetDayDoc() : nullptr, rSection), m_pSource(pSource) {
+    : C_KCHART(pSource ? pSource->pGetDayDoc() : nullptr, rSection, new C_AVGLINE_ARGS(0)), m_pSource(pSource) {
     vBuildDailyAverage();
 }
 
@@ -18,7 +19,11 @@ void C_PQ_KCHART::vBuildDailyAverage() {
     m_iFirstBar = -1;
     int32_t iFirst = 0, iLast = 0;
     if (!m_pSource || !m_pDoc || !m_pSource->bGetDayRange(iFirst, iLast)) return;
-    const int a = m_pSource->iDayToPos(iFirst), b = m_pSource->iDayToPos(iLast);
+    const int a = m_pSource->iDayToPos(iFirst);
+    int b = m_pSource->iDayToPos(iLast);
+    // Today's live day may be later than the document's bars until its bar
+    // is built: the range then ends at the last bar, not nowhere.
+    if (b == -1 && a != -1 && m_pDoc->iGetRecordCount() > 0) b = m_pDoc->iGetRecordCount() - 1;
     if (a == -1 || b == -1 || b < a) return;
     m_vDays.reserve(static_cast<size_t>(b - a + 2));
     std::vector<T_PQ_ITEM> v;

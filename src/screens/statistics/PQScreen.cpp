@@ -142,19 +142,39 @@ void FO_PQ_SCREEN::vInit() {
     vLayout();
     C_TEK_DOC* pDoc = m_pSource->pGetDayDoc();
     m_iBars = pDoc ? pDoc->iGetRecordCount() : 0;
+    vTakeLimits();
     T_IniSectionRef tSection(*m_pSettingsRef, kDummySection);
     bIniSetValue2(tSection, "參數 VOL", "0");
     vBuildKChart();
     m_pBox1->pSetChart(std::make_unique<C_VOLUME>(pDoc, tSection, nullptr, -1, "VOL"));
     vComputeCharts();
+    pPQKChart()->vComputeAverageLines(m_tSettings.asPeriod[0], m_tSettings.asPeriod[1]);
+    pPQKChart()->vSetLineCount(m_tSettings.sLines);
     m_iCursor = 1;
     vFitBars(50);
     vSetBoxWindows();
+    // The view selects the row of the marked price: the newest close.
+    if (pDoc && m_iBars > 0) {
+        T_GRID_REC r;
+        m_tMarked = T_ScaledValue{100, pDoc->pGetRecord(&r, m_iBars - 1)->fClose};
+    }
     m_pView = pNewPQView(PQ_ACCUMULATED, *this, nullptr);
     m_pView->vSetListRect(m_rcList);
     m_pView->vSetPanelRect(m_rcPanel);
     m_pView->vRecompute();
     vMarkSelected();
+}
+
+// The day document takes the limits from its live columns when they change;
+// until then the current record's limits stand in, so that the levels have
+// their bounds from the first draw.
+void FO_PQ_SCREEN::vTakeLimits() {
+    C_TEK_DOC* pDoc = m_pSource->pGetDayDoc();
+    if (!pDoc || pDoc->m_iLimitUp != 0 || pDoc->m_iLimitDown != 0) return;
+    int32_t lUp = 0, lDown = 0;
+    if (!m_rServices.bGetLimits(*m_pSource->pGetCommodity(), lUp, lDown)) return;
+    pDoc->m_iLimitUp = lUp;
+    pDoc->m_iLimitDown = lDown;
 }
 
 void FO_PQ_SCREEN::vLayout() {
@@ -388,10 +408,17 @@ int FO_PQ_SCREEN::iRun() {
         m_pApp->vRunTimers();
         m_rServices.vPollTicks();
         const int iBits = m_pSource->iRefresh();
+        if (iBits) vTakeLimits();
         if (iBits & 2) {
             vShowCursors(false);
             m_iBars = m_pSource->pGetDayDoc() && m_tRange.sStart <= 0 ? m_pSource->pGetDayDoc()->iGetRecordCount() : m_iBars;
             vComputeCharts();
+            // Today's bar joins the daily averages once the document has it.
+            if (C_PQ_KCHART* p = pPQKChart(); p && static_cast<int>(p->rDays().size()) + std::max(0, p->iFirstHistoryBar()) <
+                                                       m_pSource->pGetDayDoc()->iGetRecordCount()) {
+                p->vBuildDailyAverage();
+                p->vComputeAverageLines(m_tSettings.asPeriod[0], m_tSettings.asPeriod[1]);
+            }
             vSetBoxWindows();
             vDrawBoxes();
             vDrawTitleValues();

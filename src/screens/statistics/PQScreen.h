@@ -33,6 +33,9 @@ public:
     // The commodity's current record: -1 none, 0 one of open, high, low,
     // price and total volume is 0, 1 all set.
     virtual int iCurrentRecordState(const C_Commodity& o) = 0;
+    // The limit-up and limit-down prices of the current record, in the
+    // units of its prices; false when it has none.
+    virtual bool bGetLimits(const C_Commodity& o, int32_t& lUp, int32_t& lDown) = 0;
     // A sector index built by name among the dynamic kinds ("新大盤類股").
     virtual bool bIsDynamicSectorIndex(const C_Commodity& o) = 0;
     virtual bool bPathExists(const std::string& sPath) = 0;
@@ -173,6 +176,7 @@ private:
     int iRunFunctionMenu(int x, int y, bool bPost);
     bool bTakeCommodity(const C_Commodity& o);
     void vToggleRange();
+    void vTakeLimits();
 
     std::unique_ptr<C_IniRef> m_pSettingsRef;
     std::unique_ptr<C_PQ_SOURCE> m_pSource;

@@ -6,6 +6,7 @@
 #include "display/InputQueue.h"
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
+#include "display/KeyScript.h"
 #include "display/MessageBoxes.h"
 #include "display/ScreenManager.h"
 #include "frame/LayoutScenario.h"
@@ -53,6 +54,15 @@ public:
             if (c.lGetValue(i) == 0) return 0;
         return 1;
     }
+    bool bGetLimits(const C_Commodity& o, int32_t& lUp, int32_t& lDown) override {
+        const T_CommodityLocator& l = o.rLocator();
+        if (l.tKey.bIsDynamic() || l.iCurrentRow < 0) return false;
+        const uint8_t* p = pGetOldCurRecord(l.tKey.wKind(), l.iCurrentRow);
+        if (!p) return false;
+        lUp = lPQInt32At(p, 8);
+        lDown = lPQInt32At(p, 12);
+        return lUp != 0 || lDown != 0;
+    }
     bool bIsDynamicSectorIndex(const C_Commodity& o) override { return o.bIsSectorCategory(); }
     bool bPathExists(const std::string& s) override { return N_Platform::bPathExists(s); }
     void vShowRefusal(const std::string& s, int ms) override {
@@ -61,7 +71,8 @@ public:
     void vPause(int ms) override { N_Platform::vSleep(static_cast<uint32_t>(ms)); }
     int iPollKey() override {
         const int k = ::iPollKey();
-        if (k == 0) N_Platform::vSleep(10);
+        // A scripted key goes in when the screen has read the queue empty.
+        if (k == 0) bOfferScriptedKey();
         if (g_bExitAll.load()) return KEY_CLOSING;
         return k;
     }
