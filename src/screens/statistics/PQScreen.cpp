@@ -475,14 +475,14 @@ void FO_PQ_SCREEN::vMoveCursor(int iNew) {
     vShowCursors(true);
 }
 
-bool FO_PQ_SCREEN::bTakeCommodity(const C_Commodity& o) {
-    C_Commodity c(o);
-    if (bPQRefusedCode(c.sGetCode())) {
+bool FO_PQ_SCREEN::bTakeCommodity(const C_Commodity* p) {
+    if (!p) return false;
+    if (bPQRefusedCode(p->sGetCode())) {
         m_rServices.vShowRefusal("此商品不支援此功能", 2000);
         return false;
     }
-    if (m_rServices.iCurrentRecordState(c) < 0) return false;
-    m_rServices.vSetNavigatorCommodity(c);
+    if (m_rServices.iCurrentRecordState(*p) < 0) return false;
+    m_rServices.vSetNavigatorCommodity(*p);
     return true;
 }
 
@@ -742,13 +742,11 @@ int FO_PQ_SCREEN::iOnKey(int* pKey, int* pResult) {
         return 0;
     }
     if ((k >= '0' && k <= '9') || k == '.') {
-        C_Commodity o(*m_pSource->pGetCommodity());
-        if (m_rServices.bKeyInCommodity(k, o) && bTakeCommodity(o)) return leave(351);
+        if (bTakeCommodity(m_rServices.pKeyInCommodity(k).get())) return leave(351);
         return 0;
     }
     if (k == '/' || k == '?') {
-        C_Commodity o(*m_pSource->pGetCommodity());
-        if (m_rServices.bChooseCommodity(o) && bTakeCommodity(o)) return leave(351);
+        if (bTakeCommodity(m_rServices.pChooseCommodity().get())) return leave(351);
         return 0;
     }
     if (k == MOUSE_LBUTTON_DOWN || k == MOUSE_LBUTTON_DBLCLK || k == MOUSE_RBUTTON_DOWN) return iOnMouse(k, pResult);

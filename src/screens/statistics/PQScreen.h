@@ -55,8 +55,8 @@ public:
     virtual void vSetListType(int iType) = 0;
     virtual void vSetNavigatorCommodity(const C_Commodity& o) = 0;
     // The typed-code box started with a key, and the stock chooser.
-    virtual bool bKeyInCommodity(int iKey, C_Commodity& out) = 0;
-    virtual bool bChooseCommodity(C_Commodity& out) = 0;
+    virtual std::unique_ptr<C_Commodity> pKeyInCommodity(int iKey) = 0;
+    virtual std::unique_ptr<C_Commodity> pChooseCommodity() = 0;
     // A day range within the commodity's price-volume history.
     virtual bool bChooseDateRange(const C_Commodity& o, int32_t& iStart, int32_t& iEnd) = 0;
     // A popup menu; the chosen key, 0 for none.
@@ -174,7 +174,7 @@ private:
     int iKey(const char* pszName) const;
     int iOnMouse(int iKey, int* pResult);
     int iRunFunctionMenu(int x, int y, bool bPost);
-    bool bTakeCommodity(const C_Commodity& o);
+    bool bTakeCommodity(const C_Commodity* p);
     void vToggleRange();
     void vTakeLimits();
 

@@ -88,21 +88,22 @@ public:
     bool bNextStock(int iStep) override { return rScreenShuttle().iNextStockInfo(iStep, 0) == 1; }
     void vSetListType(int t) override { rScreenShuttle().iSetListType(t); }
     void vSetNavigatorCommodity(const C_Commodity& o) override { rScreenShuttle().iSetCurStockKey(o.rLocator()); }
-    bool bKeyInCommodity(int iKey, C_Commodity& out) override {
+    std::unique_ptr<C_Commodity> pKeyInCommodity(int iKey) override {
         C_SHUTTLE& s = rScreenShuttle();
         const T_CommodityLocator tBefore = s.m_CurStock;
         const int r = rTekScreenServices().iKeyInCommodity(iKey, s);
         const T_CommodityLocator tChosen = s.m_CurStock;
         s.iSetCurStockKey(tBefore);
-        if (r < 4 && r != 2) return false;
-        out = oPQNavigatorCommodity(tChosen);
-        return out.bIsValid();
+        if (r < 4 && r != 2) return nullptr;
+        return pValid(oPQNavigatorCommodity(tChosen));
     }
-    bool bChooseCommodity(C_Commodity& out) override {
+    std::unique_ptr<C_Commodity> pChooseCommodity() override {
         T_CommodityLocator t;
-        if (iChooseOneStock(t, true) != 1) return false;
-        out = oPQNavigatorCommodity(t);
-        return out.bIsValid();
+        if (iChooseOneStock(t, true) != 1) return nullptr;
+        return pValid(oPQNavigatorCommodity(t));
+    }
+    static std::unique_ptr<C_Commodity> pValid(const C_Commodity& o) {
+        return o.bIsValid() ? std::make_unique<C_Commodity>(o) : nullptr;
     }
     bool bChooseDateRange(const C_Commodity& o, int32_t& a, int32_t& b) override {
         return bRunPriceVolumeDateRange(o.rLocator(), a, b);
