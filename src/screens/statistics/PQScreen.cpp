@@ -91,6 +91,17 @@ bool bParsePQSave(const void* p, size_t uSize, T_PQ_SAVE& t) {
     return true;
 }
 
+T_PQ_SAVE tClampPQSave(const T_PQ_SAVE& t) {
+    T_PQ_SAVE r = t;
+    r.sMode = static_cast<int16_t>(std::clamp<int>(t.sMode, 0, 2));
+    r.sDecayRate = static_cast<int16_t>(std::clamp<int>(t.sDecayRate, 0, 100));
+    r.sDecayDays = static_cast<int16_t>(std::clamp<int>(t.sDecayDays, 0, 90));
+    r.asPeriod[0] = static_cast<int16_t>(std::clamp<int>(t.asPeriod[0], 1, 90));
+    r.asPeriod[1] = static_cast<int16_t>(std::clamp<int>(t.asPeriod[1], 1, 90));
+    r.sLines = static_cast<int16_t>(std::clamp<int>(t.sLines, 0, 2));
+    return r;
+}
+
 // ---- construction and layout ---------------------------------------------------------
 
 FO_PQ_SCREEN::FO_PQ_SCREEN(const C_Commodity& o, T_PQ_DATE_RANGE* pRange, I_PQScreenServices& rServices)
@@ -242,16 +253,13 @@ T_PQ_SAVE FO_PQ_SCREEN::tSaveRecord() const {
     return t;
 }
 
-void FO_PQ_SCREEN::vTakeSaved(const T_PQ_SAVE& t) {
-    vSetView(std::clamp<int>(t.sMode, 0, 2));
+void FO_PQ_SCREEN::vTakeSaved(const T_PQ_SAVE& tSaved) {
+    const T_PQ_SAVE t = tClampPQSave(tSaved);
+    vSetView(t.sMode);
     vFitBars(t.sBars);
     vClampCursor();
     vSetBoxWindows();
-    m_tSettings.sDecayRate = static_cast<int16_t>(std::clamp<int>(t.sDecayRate, 0, 100));
-    m_tSettings.sDecayDays = static_cast<int16_t>(std::clamp<int>(t.sDecayDays, 0, 90));
-    m_tSettings.asPeriod[0] = static_cast<int16_t>(std::clamp<int>(t.asPeriod[0], 1, 90));
-    m_tSettings.asPeriod[1] = static_cast<int16_t>(std::clamp<int>(t.asPeriod[1], 1, 90));
-    m_tSettings.sLines = static_cast<int16_t>(std::clamp<int>(t.sLines, 0, 2));
+    m_tSettings = t;
     m_pView->vRecompute();
     vApplySettings();
 }

@@ -101,6 +101,9 @@ struct T_PQ_SAVE {
 static_assert(sizeof(T_PQ_SAVE) == 24);
 // The record of the first 24 bytes when they begin with 256 and "PQCONFIG".
 bool bParsePQSave(const void* p, size_t uSize, T_PQ_SAVE& t);
+// The record's values within their limits: mode 0-2, decay 0-100, decay days
+// 0-90, periods 1-90, lines 0-2 (a damaged file changes nothing beyond them).
+T_PQ_SAVE tClampPQSave(const T_PQ_SAVE& t);
 
 class FO_PQ_SCREEN : public I_PQ_VIEW_OWNER {
 public:
