@@ -92,6 +92,8 @@ public:
     C_TEK_DOC* pGetDayDoc() const { return m_pDoc.get(); }
     // Whether today's trades are being followed.
     bool bFollowsToday() const { return m_bFollowing; }
+    // Today's trade date as a day number.
+    int32_t iTradeDay() const { return m_rServices.iTradeDay(); }
 
 protected:
     C_PQ_SOURCE_BASE(const C_Commodity& o, I_PQServices& rServices);
@@ -166,6 +168,7 @@ public:
         return r().bAddDayPQ(fWeight, iDay, pList, iCount);
     }
     int iDayToPos(int32_t iDay) const { return r().iDayToPos(iDay); }
+    int32_t iTradeDay() const { return r().iTradeDay(); }
     int iGetDecimals() { return r().iGetDecimals(); }
     const C_Commodity* pGetCommodity() const { return &r().rGetCommodity(); }
     C_TEK_DOC* pGetDayDoc() const { return r().pGetDayDoc(); }

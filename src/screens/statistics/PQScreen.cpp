@@ -411,6 +411,7 @@ int FO_PQ_SCREEN::iRun() {
     C_TEK_DOC* pDoc = m_pSource->pGetDayDoc();
     if (pDoc && m_rServices.bIsDynamicSectorIndex(pDoc->m_oCommodity)) return 145;
     vDrawAll();
+    vTraceToday("IN");
     int k = 0;
     for (;;) {
         m_pApp->vRunTimers();
@@ -444,12 +445,26 @@ int FO_PQ_SCREEN::iRun() {
             int iResult = 0, r;
             while ((r = iOnKey(&k, &iResult)) == 1) {
             }
-            if (r == 2) return 145;
-            if (r == 3) return iResult;
+            if (r == 2 || r == 3) {
+                vTraceToday("OUT");
+                return r == 2 ? 145 : iResult;
+            }
         }
         k = m_rServices.iPollKey();
     }
+    vTraceToday("OUT");
     return 145;
+}
+
+// "[分價量表] IN 2330 價位[n] 量[v]": today's distribution, so that a run can
+// tell the live day grew while the screen was open.
+void FO_PQ_SCREEN::vTraceToday(const char* pszWhen) {
+    std::vector<T_PQ_ITEM> v;
+    m_pSource->iGetDayPQ(m_pSource->iTradeDay(), v);
+    long long llVolume = 0;
+    for (const T_PQ_ITEM& t : v) llVolume += t.lVolume;
+    iBugOut(0, "[分價量表] %s %s 價位[%d] 量[%lld]", pszWhen, m_pSource->pGetCommodity()->sGetCode().c_str(),
+            static_cast<int>(v.size()), llVolume);
 }
 
 void FO_PQ_SCREEN::vMoveCursor(int iNew) {

@@ -180,6 +180,7 @@ private:
     bool bTakeCommodity(const C_Commodity* p);
     void vToggleRange();
     void vTakeLimits();
+    void vTraceToday(const char* pszWhen);
 
     std::unique_ptr<C_IniRef> m_pSettingsRef;
     std::unique_ptr<C_PQ_SOURCE> m_pSource;

@@ -137,7 +137,9 @@ void vSetPQScreenServices(I_PQScreenServices* p) { g_pPQScreenServices = p; }
 void vRegisterStatisticsScreens() {
     vRegisterEntry("iPQScreenMain", [](T_EntryCall&) {
         if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        const C_Commodity o = oPQNavigatorCommodity(rScreenShuttle().m_CurStock);
-        return iPQScreenMain(&o);
+        return iRunGuardedScreen("iPQScreenMain", [] {
+            const C_Commodity o = oPQNavigatorCommodity(rScreenShuttle().m_CurStock);
+            return iPQScreenMain(&o);
+        });
     });
 }
