@@ -782,8 +782,8 @@ bool FO_PQ_SCREEN::bEditParameters() {
     vFullView();
     const int fs = iGetFontSize() > 0 ? iGetFontSize() : 16;
     // Title, two settings, two line rows and the key help.
-    const int w = 14 * fs, h = 8 * fs + 8;
-    const int x1 = (m_R + 1 - w) / 2, y1 = (m_B + 1 - h) / 2, x2 = x1 + w - 1, y2 = y1 + h - 1;
+    const int w = 14 * fs, iHeight = 8 * fs + 8;
+    const int x1 = (m_R + 1 - w) / 2, y1 = (m_B + 1 - iHeight) / 2, x2 = x1 + w - 1, y2 = y1 + iHeight - 1;
     std::vector<uint8_t> vSaved(static_cast<size_t>(std::max<int32_t>(0, lImageSize(x1, y1, x2, y2))));
     if (!vSaved.empty()) vGetImage(x1, y1, x2, y2, vSaved.data());
     const T_PQ_SAVE tKept = m_tSettings;
@@ -793,32 +793,40 @@ bool FO_PQ_SCREEN::bEditParameters() {
     int iTyped = 0;
     int16_t sOld = *apField[0];
     auto fields = [&]() { return 2 + m_tSettings.sLines; };
+    // Half-width columns of the rows: the labels from 2 font widths, a
+    // setting's value in the blanks of its label.
+    const int h = fs / 2;
     auto draw = [&](bool bWaiting) {
         vPQFill(x1, y1, x2, y2, 1);
         vDrawRectangleColor(x1, y1, x2, y2, 15);
-        vTextOut(x1 + fs, y1 + 4, "☆☆ 修 改 參 數 ☆☆", 14);
+        const std::string sTitle = "☆☆ 修 改 參 數 ☆☆";
+        vTextOut(x1 + (w - static_cast<int>(sTitle.size()) * h) / 2, y1 + 4, sTitle, 14);
         const char* apszRow[2] = {"衰減率      ％", "共衰減      天"};
         for (int i = 0; i < fields(); ++i) {
             const int y = y1 + 4 + (i + 1) * fs;
-            if (i < 2) vTextOut(x1 + 2 * fs, y, apszRow[i], 15);
-            else {
-                vTextOut(x1 + 2 * fs, y, std::to_string(i - 1), kPQLineColour[i - 2]);
-                vTextOut(x1 + 2 * fs, y, "      日均價線", 15);
+            int xv;
+            if (i < 2) {
+                vTextOut(x1 + 4 * h, y, apszRow[i], 15);
+                xv = x1 + 11 * h;
+            } else {
+                vTextOut(x1 + 4 * h, y, std::to_string(i - 1), kPQLineColour[i - 2]);
+                vTextOut(x1 + 4 * h, y, "      日均價線", 15);
+                xv = x1 + 6 * h;
             }
             char sz[16];
             std::snprintf(sz, sizeof sz, "%3d", *apField[i]);
-            const int xv = x1 + 5 * fs;
-            vPQFill(xv - 2, y, xv + 3 * fs / 2 + 1, y + fs - 1, 0);
+            vPQFill(xv - 2, y, xv + 3 * h + 1, y + fs - 1, 0);
             vTextOut(xv, y, sz, i == iField && bWaiting ? 13 : 15);
         }
-        vTextOut(x1 + fs / 2, y2 - 2 * fs - 2, "ENTER", 14);
-        vTextOut(x1 + fs / 2 + 3 * fs, y2 - 2 * fs - 2, "修改設定", 15);
-        vTextOut(x1 + 7 * fs + fs / 2, y2 - 2 * fs - 2, "ESC", 14);
-        vTextOut(x1 + 9 * fs + fs / 2, y2 - 2 * fs - 2, "放棄修改", 15);
-        vTextOut(x1 + fs / 2, y2 - fs - 2, "PgUp", 14);
-        vTextOut(x1 + fs / 2 + 3 * fs, y2 - fs - 2, "減少均線", 15);
-        vTextOut(x1 + 7 * fs + fs / 2, y2 - fs - 2, "PgDn", 14);
-        vTextOut(x1 + 9 * fs + fs / 2, y2 - fs - 2, "增加均線", 15);
+        const int yHelp1 = y2 - 2 * fs - 2, yHelp2 = y2 - fs - 2;
+        vTextOut(x1 + h / 2, yHelp1, "ENTER", 14);
+        vTextOut(x1 + 13 * h / 2, yHelp1, "修改設定", 15);
+        vTextOut(x1 + 31 * h / 2, yHelp1, "ESC", 14);
+        vTextOut(x1 + 39 * h / 2, yHelp1, "放棄修改", 15);
+        vTextOut(x1 + h / 2, yHelp2, "PgUp", 14);
+        vTextOut(x1 + 13 * h / 2, yHelp2, "減少均線", 15);
+        vTextOut(x1 + 31 * h / 2, yHelp2, "PgDn", 14);
+        vTextOut(x1 + 39 * h / 2, yHelp2, "增加均線", 15);
     };
     auto restore = [&]() {
         if (!vSaved.empty()) vPutImage(x1, y1, vSaved.data());

@@ -361,7 +361,9 @@ void C_PQ_ACCU_VIEW::vDrawPanel() {
             const int xValue = l == 0 ? xv1 : xv2;
             vFillBox(x, m_aiRow[2], x + fs - 1, m_aiRow[2] + fs - 1, 0);
             clear(xValue, m_aiRow[2]);
-            vFillBox(xValue + 7 * fs / 2, m_aiRow[2], xValue + 4 * fs - 1, m_aiRow[2] + fs - 1, 0);
+            // The rise or fall mark after the value, kept inside the panel.
+            const int xMark = std::min(xValue + 7 * fs / 2, static_cast<int>(m_rcPanel.right) - fs / 2);
+            vFillBox(xMark, m_aiRow[2], xMark + fs / 2 - 1, m_aiRow[2] + fs - 1, 0);
             if (!pChart || l >= m_rOwner.iLinesShown()) continue;
             const float f = pChart->fGetAverageLine(l, iBar);
             if (f < 0) continue;
@@ -369,9 +371,8 @@ void C_PQ_ACCU_VIEW::vDrawPanel() {
             vDrawPQPrice(xValue, m_aiRow[2], static_cast<int32_t>(static_cast<double>(f) * dPow10(d) + 0.5), d);
             const float fPrev = pChart->fGetAverageLine(l, iBar - 1);
             if (fPrev < 0) continue;
-            vSetColor(f > fPrev ? 12 : 11);
-            if (f > fPrev) vTextOut(xValue + 7 * fs / 2, m_aiRow[2], "\x0E", 12);
-            else if (f < fPrev) vTextOut(xValue + 7 * fs / 2, m_aiRow[2], "\x0F", 11);
+            if (f > fPrev) vTextOut(xMark, m_aiRow[2], "\x0E", 12);
+            else if (f < fPrev) vTextOut(xMark, m_aiRow[2], "\x0F", 11);
         }
     }
     clear(xv1, m_aiRow[4]);
