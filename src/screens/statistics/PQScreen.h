@@ -150,6 +150,8 @@ public:
     // The x of the cursor bar in the boxes.
     int iCursorX() const;
     bool bMouseOn() const { return m_bMouseOn; }
+    // The title's name scrolls (longer than 8 bytes).
+    bool bScrollsName() const { return m_bScrollName; }
     const T_PQ_RECT& rListRect() const { return m_rcList; }
     const T_PQ_RECT& rPanelRect() const { return m_rcPanel; }
 

@@ -394,6 +394,15 @@ TEST_F(PQScreenTest, CommodityKeysAndPages) {
     EXPECT_NE(std::string::npos, m_ui.m_sMenu.find("關閉滑鼠K線移動"));
 }
 
+TEST_F(PQScreenTest, ANameOfNineBytesScrolls) {
+    for (const auto& [sCode, bScrolls] : std::vector<std::pair<std::string, bool>>{{"ABCDEFGH", false}, {"ABCDEFGHI", true}}) {
+        vWriteHistory(sCode, m_svc.m_vDays);
+        FO_PQ_PERSIST_SUBFUNC o(pStockSource(m_svc, sCode), &m_tRange, sSavePath(), m_ui);
+        o.vDrawAll();
+        EXPECT_EQ(bScrolls, o.bScrollsName()) << sCode;
+    }
+}
+
 // What the screen shows on a fixture stock in each view.
 TEST_F(PQScreenTest, SnapshotsOfTheThreeViews) {
     auto p = pScreen();
