@@ -275,8 +275,6 @@ void FO_PQ_SCREEN::vApplySettings() {
 }
 
 void FO_PQ_SCREEN::vSetView(int iMode) {
-    const int32_t lMarked = m_pView ? m_pView->iScreenPrice() : 0;
-    (void)lMarked;
     std::unique_ptr<C_PQ_STOCK_VIEW> p = pNewPQView(iMode, *this, m_pView.get());
     m_pView = std::move(p);
     m_iMode = iMode;
@@ -484,15 +482,9 @@ void FO_PQ_SCREEN::vMoveCursor(int iNew) {
     if (pDoc && i >= 0 && i < pDoc->iGetRecordCount()) m_tMarked = T_ScaledValue{100, pDoc->pGetRecord(&r, i)->fHigh};
     m_pView->vLoadDay();
     vMarkSelected();
-    if (m_iMode == PQ_ACCUMULATED) {
-        m_pView->vDrawSelection();
-        static_cast<C_PQ_ACCU_VIEW*>(m_pView.get())->drawDayBars(true);
-        m_pView->vDrawSelection();
-        // The selection outline moved with the marked price.
-        m_pView->vDrawList();
-    } else {
-        m_pView->vDrawList();
-    }
+    // The list again: the new day's bars and the selection that followed
+    // the marked price.
+    m_pView->vDrawList();
     m_pView->vDrawPanel();
     for (C_TEKCHART_BOX* p : {m_pBox0.get(), m_pBox1.get()}) p->vDrawCaptions(iCursorBar(), false, 0);
     vShowCursors(true);
@@ -619,8 +611,6 @@ int FO_PQ_SCREEN::iOnKey(int* pKey, int* pResult) {
         *pResult = iCode;
         return 3;
     };
-    const int iDecimals = m_pSource->iGetDecimals();
-    (void)iDecimals;
     if (k == KEY_TAB) {
         vShowCursors(false);
         vSetView((m_iMode + 1) % 3);

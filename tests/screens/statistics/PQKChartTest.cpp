@@ -81,12 +81,11 @@ TEST_F(PQKChartTest, AverageLinesOverTheirPeriods) {
 // Lines in colour 14 and 2 over the candles; without history days only the
 // candles.
 TEST_F(PQKChartTest, LinesOverTheCandlesOnlyWithHistory) {
-    auto draw = [&](C_PQ_KCHART* pChart, C_PQ_SOURCE* pSource) {
+    auto draw = [&](C_PQ_KCHART* pChart) {
         vClear(0);
         C_TEKCHART_BOX oBox;
         oBox.m_rcPlot = T_BoxRect{0, 0, 300, 200};
         oBox.m_rcLabel = T_BoxRect{302, 0, 360, 200};
-        (void)pSource;
         std::unique_ptr<C_PQ_KCHART> pOwned(pChart);
         pOwned->vComputeAverageLines(2, 1);
         pOwned->vCompute(0);
@@ -100,14 +99,14 @@ TEST_F(PQKChartTest, LinesOverTheCandlesOnlyWithHistory) {
         const float c = 10.0f + static_cast<float>(i % 5);
         v.push_back(T_Day{kToday - 19 + i, c, c + 1, c + 2, c - 1, {{static_cast<int32_t>(c * 100), 5}}});
     }
-    draw(pChart(v).release(), m_pSource.get());
+    draw(pChart(v).release());
     EXPECT_GT(iCount(0, 0, 300, 200, 14), 20) << "the first line";
     EXPECT_GT(iCount(0, 0, 300, 200, 2), 20) << "the second line";
 
     for (T_Day& d : v) d.vPairs.clear();
     auto p = pChart(v);
     EXPECT_TRUE(p->rDays().empty());
-    draw(p.release(), m_pSource.get());
+    draw(p.release());
     EXPECT_EQ(0, iCount(0, 0, 300, 200, 14));
     EXPECT_EQ(0, iCount(0, 0, 300, 200, 2));
     EXPECT_GT(301 * 201 - iCount(0, 0, 300, 200, 0), 100) << "the candles are drawn";

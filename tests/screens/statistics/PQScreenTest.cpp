@@ -187,13 +187,11 @@ TEST_F(PQScreenTest, WindowKeys) {
     const int n1 = p->iBarsShown();
     key('+');
     EXPECT_EQ(iFitted((n1 * 3 + 1) / 2), p->iBarsShown());
-    const int n2 = p->iBarsShown();
     key('+');
     const int n3 = p->iBarsShown();
     EXPECT_GE(n3, 60) << "all bars shown";
     key('+');
     EXPECT_EQ(n3, p->iBarsShown()) << "the oldest day is shown: nothing changes";
-    (void)n2;
     // T twice: the range, then the window before it.
     m_ui.m_iRangeStart = kToday - 20;
     m_ui.m_iRangeEnd = kToday - 11;
