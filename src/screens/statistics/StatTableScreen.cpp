@@ -1,0 +1,675 @@
+#include "screens/statistics/StatTableScreen.h"
+
+#include "display/DrawApi.h"
+#include "display/FontSizeDialog.h"
+#include "display/InputQueue.h"
+#include "display/KeyScript.h"
+#include "display/MessageBoxes.h"
+#include "display/TextOut.h"
+#include "foundation/BugOut.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/DataSetTableRef.h"
+#include "foundation/ScreenSetting.h"
+#include "foundation/StockInfoKeys.h"
+#include "frame/MainMenu.h"
+#include "frame/PopMenuWindow.h"
+#include "frame/ScreenHelpers.h"
+#include "gui/GridViewEntity.h"
+#include "lists/KeyInBox.h"
+#include "lists/Shuttle.h"
+#include "lists/StockChooser.h"
+#include "lists/StockList.h"
+#include "lists/TypedCodeLookup.h"
+#include "lists/UserGroupEdit.h"
+#include "shell/ScreenEntries.h"
+#include "shell/SystemConfig.h"
+
+#include <vector>
+
+namespace N_StatTable {
+
+using N_GUI::T_GuiEvent;
+using N_GUI::N_Controls::C_GridViewEntity;
+
+namespace {
+
+PFN_RunStatMenu g_pfnStatMenu = nullptr;
+
+int32_t iStatPopMenu(const std::string& sText, int iPlacement) {
+    N_PopMenu::T_PopMenuCall call(sText);
+    return call.bRun(iPlacement, 0, nullptr) ? call.m_iKeyCode : 0;
+}
+
+// Keys the frame sends to the grids itself instead of letting the
+// application hand them to the focused grid first.
+bool bStatHeldBack(int32_t c) {
+    return c == 9 || (c >= 129 && c <= 132) || c == 134 || c == 136 || (c >= 389 && c <= 392) ||
+           (c >= 643 && c <= 645) || c == 647 || c == 0xFFDA || c == 0xFFDB;
+}
+
+const char* const kStatMenuItems[] = {
+    "    <Item Return='ESC'       HotKey='ESC'>返回</Item>",
+    "    <Item Return='F8'        HotKey='F8/ENTER'>日線技術分析</Item>",
+    "    <Item Return='F9'        HotKey='F9'>分線技術分析</Item>",
+    "    <Item Return='A_F10'     HotKey='A_F10'>加入自選股</Item>",
+    "    <Item Return='A_P'       HotKey='A_P'>列印反白開關</Item>",
+    "    <Item Return='C_P'       HotKey='C_P'>資料列印</Item>",
+    "    <Item Return='CA_R'      HotKey='CA_R'>資料重新計算</Item>",
+    "    <Item Return='!'         HotKey='!'>日期重新設定</Item>",
+    "    <Item Return='INS'       HotKey='INS'>項目小計</Item>",
+    "    <Item Return='TAB'       HotKey='TAB'>全半畫面切換</Item>",
+    "    <Item Return='RIGHT'     HotKey='RIGHT'>向右選擇表格項目</Item>",
+    "    <Item Return='LEFT'      HotKey='LEFT'>向左選擇表格項目</Item>",
+    "    <Item Return='SPACE'     HotKey='SPACE'>依選擇項目排序</Item>",
+    "    <Item Return='C_LEFT'    HotKey='C_LEFT'>排序項目向左移動</Item>",
+    "    <Item Return='C_RIGHT'   HotKey='C_RIGHT'>排序項目向右移動</Item>",
+    "    <Item Return='HOME'      HotKey='HOME'>第一筆</Item>",
+    "    <Item Return='END'       HotKey='END'>最後一筆</Item>",
+    "    <Item Return='U'         HotKey='U'>報價字型設定</Item>",
+    "    <Item Return='?'         HotKey='?'>查詢個股</Item>",
+};
+
+}  // namespace
+
+void vSetStatMenuRunner(PFN_RunStatMenu pfn) { g_pfnStatMenu = pfn; }
+
+T_StatTableContext& rStatTableContext() {
+    thread_local T_StatTableContext t;
+    return t;
+}
+
+C_StatTableScreen::C_StatTableScreen() {
+    m_iTitleHeight = iGetFontSize();
+    for (int g = 0; g < 2; ++g) m_aGrid[g].m_pEntity->vSetDataSource(nullptr);
+}
+
+C_StatTableScreen::~C_StatTableScreen() {
+    for (int g = 0; g < 2; ++g) {
+        C_GridViewEntity* e = m_aGrid[g].m_pEntity.get();
+        e->vSetNotifyHandler(0, nullptr, nullptr);
+        e->vSetDataSource(nullptr);
+        m_aGrid[g].vSetFocusHandler(nullptr, nullptr);
+        m_oApp.vRemoveControl(&m_aGrid[g]);
+    }
+    m_oApp.vRemoveControl(&m_tDate);
+}
+
+int C_StatTableScreen::iFocusedGrid() const {
+    if (m_oApp.m_pFocus == &m_aGrid[1]) return 1;
+    if (m_oApp.m_pFocus == &m_aGrid[0]) return 0;
+    return m_bSecondFocused ? 1 : 0;
+}
+
+int32_t C_StatTableScreen::iGridAttribute(int iGrid, const char* pszName) const {
+    return m_aGrid[iGrid].m_pEntity->iGetAttribute(pszName);
+}
+
+void C_StatTableScreen::vSetGridAttribute(int iGrid, const char* pszName, int32_t iValue) {
+    m_aGrid[iGrid].m_pEntity->vSetAttribute(pszName, iValue);
+}
+
+int32_t C_StatTableScreen::iDisplayPosition(int iGrid, int32_t iRow) const {
+    return iGrid == 0 ? iRow : iRowCount() - 1 - iRow;
+}
+
+// ---- showing ---------------------------------------------------------------
+
+void C_StatTableScreen::vPlaceLabels() {
+    const int32_t h = m_iTitleHeight, W = iGetScreenWidth();
+    m_tTitle.vSetRect(static_cast<int32_t>(W / 2.0 - 4.6 * h), 0, static_cast<int32_t>(9.5 * h), h);
+    m_tTitle.vSetFontSize(h);
+    m_tTitle.vSetTextColor(15);
+    m_tTitle.vSetBkColor(m_bTitleColour ? 1 : 0);
+    m_tDate.vSetRect(W - 10 * h, 0, 10 * h, h);
+    m_tDate.vSetFontSize(h);
+    vSetDateLabelColours();
+    if (m_bDateHover && m_bTitleColour) m_tDate.vSetBkColor(7);
+}
+
+bool C_StatTableScreen::bSetTitle(const std::string& sStartText, const std::string& sEndText) {
+    vPlaceLabels();
+    m_tTitle.vSetText(pszCaption());
+    m_tDate.vSetText(sStartText + " 至 " + sEndText);
+    vDrawTitles();
+    bool bThere = false;
+    for (const N_GUI::C_Control* p : m_oApp.m_vControls) bThere = bThere || p == &m_tDate;
+    if (!bThere) m_oApp.vAddControl(&m_tDate);
+    return true;
+}
+
+void C_StatTableScreen::vDrawTitles() {
+    m_tTitle.vDraw();
+    m_tDate.vDraw();
+}
+
+void C_StatTableScreen::vSetDateLabelColours() {
+    m_tDate.vSetTextColor(14);
+    m_tDate.vSetBkColor(m_bTitleColour ? 12 : 0);
+}
+
+void C_StatTableScreen::vToggleTitleColours() {
+    if (m_bTitleColour) {
+        m_tTitle.vSetBkColor(0);
+        m_tDate.vSetBkColor(0);
+    } else {
+        m_tTitle.vSetBkColor(1);
+        m_tDate.vSetBkColor(m_bDateHover ? 7 : 12);
+    }
+    m_bTitleColour = !m_bTitleColour;
+}
+
+void C_StatTableScreen::vOnDateLabelHover(bool bOver) {
+    m_bDateHover = bOver;
+    m_tDate.vSetBkColor(bOver ? 7 : 12);
+    m_tDate.vDraw();
+}
+
+void C_StatTableScreen::vSetGridOptions(int g) {
+    C_GridViewEntity* e = m_aGrid[g].m_pEntity.get();
+    e->vSetAttribute("字型大小", m_iFontSize);
+    e->vSetAttribute("欄位間隔比例(%)", 20);
+    e->vSetOption("顯示標題游標");
+    e->vSetOption("游標資料移動");
+    e->vSetOption(g == 0 ? "顯示游標" : "關閉游標");
+    e->vSetOption("游標頁循環");
+    e->vSetOption("欄位游標循環");
+}
+
+bool C_StatTableScreen::bShow(T_StatTableContext* pContext, const std::string& sStartText,
+                              const std::string& sEndText) {
+    const int32_t h = m_iTitleHeight, W = iGetScreenWidth(), H = iGetScreenHeight();
+    vSetViewPort(0, 0, W - 1, H - 1, 1);
+    N_Frame::vClearToTVModeArea();
+    m_pContext = pContext;
+    bSetTitle(sStartText, sEndText);
+    vDrawRectangleColor(1, h + 1, W - 1, H - h - 8, 15);
+    bLoadSettings(m_iFontSize);
+    vDrawRectangleColor(1, h + 1, W / 2, H - h - 8, 15);
+    vPlaceGrids();
+    for (int g = 0; g < 2; ++g) {
+        vSetGridOptions(g);
+        m_aGrid[g].m_pEntity->vSetNotifyHandler(0, this, vSortThunk);
+    }
+    m_aGrid[0].vSetFocusHandler(this, vFocusThunk0);
+    m_aGrid[1].vSetFocusHandler(this, vFocusThunk1);
+    vSetColumnTitles(0);
+    vSetColumnTitles(1);
+    m_tDate.vSetEventHandler(N_GUI::GUI_CODE_HOVER, this, vHoverThunk);
+    return true;
+}
+
+void C_StatTableScreen::vPlaceGrids() {
+    const int32_t h = m_iTitleHeight, W = iGetScreenWidth(), H = iGetScreenHeight();
+    if (m_bHalfScreen) {
+        const int32_t w = (W - 2) / 2 - 1;
+        m_aGrid[0].vSetRect(2, h + 2, w, H - 2 * h - 10);
+        m_aGrid[1].vSetRect((W - 2) / 2 + 3, h + 2, w, H - 2 * h - 10);
+    } else {
+        m_aGrid[iFocusedGrid()].vSetRect(2, h + 2, W - 3, H - 2 * h - 10);
+    }
+}
+
+void C_StatTableScreen::vDrawGrids() {
+    m_aGrid[iFocusedGrid()].vDraw();
+    if (m_bHalfScreen) m_aGrid[1 - iFocusedGrid()].vDraw();
+}
+
+void C_StatTableScreen::vRedraw() {
+    m_iTitleHeight = iGetFontSize();
+    const int32_t h = m_iTitleHeight, W = iGetScreenWidth(), H = iGetScreenHeight();
+    vSetViewPort(0, 0, W - 1, H - 1, 1);
+    N_Frame::vClearToTVModeArea();
+    vDrawRectangleColor(1, h + 1, W - 1, H - h - 8, 15);
+    vPlaceLabels();
+    vDrawTitles();
+    vSetGridAttribute(0, "字型大小", m_iFontSize);
+    const int f = iFocusedGrid();
+    if (m_bHalfScreen) {
+        vDrawRectangleColor(1, h + 1, W / 2, H - h - 8, 15);
+        vPlaceGrids();
+        vSetColumnTitles(0);
+        vSetGridAttribute(1, "字型大小", m_iFontSize);
+        vSetGridAttribute(1, "欄位間隔比例(%)", 20);
+        vSetColumnTitles(1);
+        if (f == 0) vSetGridAttribute(1, "游標位置", iGridAttribute(0, "游標位置"));
+        m_aGrid[0].vDraw();
+        m_aGrid[1].vDraw();
+    } else {
+        vPlaceGrids();
+        if (f == 1) {
+            vSetGridAttribute(1, "字型大小", m_iFontSize);
+            vSetGridAttribute(1, "欄位間隔比例(%)", 20);
+        }
+        vSetColumnTitles(f);
+        m_aGrid[f].vDraw();
+    }
+    vDrawSubtotal();
+}
+
+// ---- settings --------------------------------------------------------------
+
+bool C_StatTableScreen::bLoadSettings(int32_t& iFontSize) {
+    iFontSize = 24;
+    C_DataSet set;
+    C_ScreenSetting::bLoadSetting(set);
+    C_DataSetTable* t = set.pFindTable(pszSettingsTable());
+    if (!t) return true;
+    bool bOtherVersion = false;
+    for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r) {
+        if (r.tGetCell("名稱").sGetString() != "報價") continue;
+        iFontSize = r.tGetCell("字型大小").lGetInt32();
+        if (r.tGetCell("紀錄檔版本").sGetString() != "V1.0") bOtherVersion = true;
+    }
+    if (bOtherVersion) {
+        // The size read stays in use for this visit; the next one starts anew.
+        iBugOut(0, "[%s] 設定版本不符, 重建", pszSettingsTable());
+        set.bRemoveTable(pszSettingsTable());
+        C_ScreenSetting::bSaveSetting(set);
+    }
+    return true;
+}
+
+bool C_StatTableScreen::bSaveSettings(int32_t iFontSize) {
+    C_DataSet set;
+    C_ScreenSetting::bLoadSetting(set);
+    if (C_DataSetTable* t = set.pFindTable(pszSettingsTable())) {
+        for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r) {
+            if (r.tGetCell("名稱").sGetString() != "報價") continue;
+            r.tGetCell("紀錄檔版本").vSetString("V1.0");
+            r.tGetCell("字型大小").vSetInt32(iFontSize);
+        }
+    } else {
+        C_DataSetTable* pNew = set.pTable(pszSettingsTable());
+        C_DataSetTableRef ref(pNew);
+        ref.bAddStringColumn("名稱", "");
+        ref.bAddStringColumn("紀錄檔版本", "");
+        ref.bAddInt32Column("字型大小");
+        C_DataSetRow r(pNew);
+        r.vAppendRow();
+        r.tGetCell("名稱").vSetString("報價");
+        r.tGetCell("紀錄檔版本").vSetString("V1.0");
+        r.tGetCell("字型大小").vSetInt32(iFontSize);
+    }
+    return C_ScreenSetting::bSaveSetting(set);
+}
+
+// ---- the run ---------------------------------------------------------------
+
+void C_StatTableScreen::vGiveFocus(int g) { m_aGrid[g].vSetFocus(true); }
+
+int32_t C_StatTableScreen::iRun() {
+    if (!m_bAttached) {
+        m_oApp.vAddControl(&m_aGrid[0]);
+        m_oApp.vAddControl(&m_aGrid[1]);
+        m_bAttached = true;
+    }
+    if (m_bSecondFocused) {
+        m_aGrid[1].vDraw();
+        if (m_bHalfScreen) m_aGrid[0].vDraw();
+        vGiveFocus(1);
+    } else {
+        m_aGrid[0].vDraw();
+        if (m_bHalfScreen) m_aGrid[1].vDraw();
+        vGiveFocus(0);
+    }
+    vDrawSubtotal();
+    int32_t iResult = STAT_STAY;
+    while (iResult < STAT_LEAVE) {
+        m_bSecondFocused = m_oApp.m_pFocus == &m_aGrid[1];
+        T_GuiEvent ev = N_GUI::C_Application::vGetEvent();
+        if (ev.iCode == 0) continue;
+        if (!bStatHeldBack(ev.iCode)) m_oApp.bDispatchEvent(&ev);
+        if (ev.iKind == N_GUI::GUI_EVENT_KEY) iResult = iHandleKey(ev);
+        else if (ev.iKind == N_GUI::GUI_EVENT_MOUSE) iResult = iHandleMouse(ev);
+    }
+    return iResult;
+}
+
+void C_StatTableScreen::vOnFocusChange(int g, const T_GuiEvent& ev) {
+    m_aGrid[g].m_pEntity->vSetOption(ev.cState ? "顯示游標" : "關閉游標");
+    m_aGrid[g].vDraw();
+}
+
+void C_StatTableScreen::vFocusThunk0(void* p, T_GuiEvent* ev) { static_cast<C_StatTableScreen*>(p)->vOnFocusChange(0, *ev); }
+void C_StatTableScreen::vFocusThunk1(void* p, T_GuiEvent* ev) { static_cast<C_StatTableScreen*>(p)->vOnFocusChange(1, *ev); }
+void C_StatTableScreen::vSortThunk(void* p, T_GuiEvent*) { static_cast<C_StatTableScreen*>(p)->vOnSortColumn(); }
+void C_StatTableScreen::vHoverThunk(void* p, T_GuiEvent* ev) {
+    static_cast<C_StatTableScreen*>(p)->vOnDateLabelHover(ev->cState != 0);
+}
+
+void C_StatTableScreen::vOnSortColumn() {
+    const C_GridViewEntity* e = m_aGrid[iFocusedGrid()].m_pEntity.get();
+    if (!e->m_pNotifiedColumn) return;
+    m_sSortColumn = e->m_pNotifiedColumn->DataBinding;
+    vSortByColumn(m_sSortColumn);
+}
+
+void C_StatTableScreen::vSendToGrids(int32_t iCode) {
+    const int f = iFocusedGrid();
+    m_aGrid[f].vSendKey(iCode);
+    if (m_bHalfScreen) m_aGrid[1 - f].vSendKey(iCode);
+}
+
+void C_StatTableScreen::vCopyRow(int iFrom, int iTo) {
+    vSetGridAttribute(iTo, "游標位置", iGridAttribute(iFrom, "游標位置"));
+    vGiveFocus(iTo);
+}
+
+int32_t C_StatTableScreen::iRunMenu(int iPlacement) {
+    std::string s;
+    sBuildMenu(s);
+    const int32_t k = (g_pfnStatMenu ? g_pfnStatMenu : iStatPopMenu)(s, iPlacement);
+    if (k != 0) bPostKey(k, 0);
+    return STAT_STAY;
+}
+
+int32_t C_StatTableScreen::iFindAndShow(uint16_t wCode) {
+    if (bMoveCursorToCode(wCode)) vRedraw();
+    vBroadcastLink();
+    return STAT_STAY;
+}
+
+int32_t C_StatTableScreen::iHandleKey(T_GuiEvent& ev) {
+    const int32_t c = ev.iCode;
+    const int f = iFocusedGrid();
+    auto reset = [&] {
+        vSubtotalReset();
+        vDrawSubtotal();
+    };
+    switch (c) {
+    case 27:
+    case 0xFC19: return STAT_LEAVE;
+    case 65385: vRedraw(); return STAT_STAY;
+    case 144: return iRunMenu(2);
+    case 13:
+    case 151: return iChartJump(false);
+    case 152: return iChartJump(true);
+    case 9: vSwitchHalfScreen(); return STAT_STAY;
+    case 32:
+        vSendListToShuttle();
+        m_aGrid[0].vDraw();
+        m_aGrid[1].vDraw();
+        reset();
+        vBroadcastLink();
+        return STAT_STAY;
+    case 33: {
+        int32_t a = 0, b = 0;
+        if (bAskDateRange(a, b) && m_pContext) {
+            m_pContext->iStartDay = a;
+            m_pContext->iEndDay = b;
+            return STAT_NEW_RANGE;
+        }
+        vGiveFocus(f);
+        vBroadcastLink();
+        return STAT_STAY;
+    }
+    case 47:
+    case 63: {
+        T_CommodityLocator loc;
+        if (iChooseOneStock(loc, false) < 0) return STAT_STAY;
+        return iFindAndShow(loc.tKey.wCode());
+    }
+    case 85: {
+        const int iSize = iRunFontSizeDialogFor(m_iFontSize);
+        if (iSize > 0) {
+            m_iFontSize = iSize;
+            vSetGridAttribute(0, "字型大小", iSize);
+            bSaveSettings(iSize);
+            vRedraw();
+        }
+        return STAT_STAY;
+    }
+    case 129:
+    case 130:
+        vSendToGrids(c);
+        reset();
+        vBroadcastLink();
+        return STAT_STAY;
+    case 131:
+    case 132:
+        vSendToGrids(c == 132 ? 644 : 643);
+        if (m_bHalfScreen && c == 131 && f == 0) vCopyRow(0, 1);
+        if (m_bHalfScreen && c == 132 && f == 1) vCopyRow(1, 0);
+        reset();
+        vBroadcastLink();
+        return STAT_STAY;
+    case 390:
+    case 392:
+        vSendToGrids(c);
+        reset();
+        vBroadcastLink();
+        return STAT_STAY;
+    case 134:
+    case 136:
+        for (int g = 0; g < 2; ++g)
+            if (iGridAttribute(g, "游標位置") < 0) vSetGridAttribute(g, "游標位置", iRowCount() - 1);
+        vSendToGrids(c);
+        reset();
+        vBroadcastLink();
+        return STAT_STAY;
+    case 133:
+    case 135:
+        if (m_bHalfScreen) vCopyRow(c == 133 ? 1 : 0, c == 133 ? 0 : 1);
+        reset();
+        vBroadcastLink();
+        return STAT_STAY;
+    case 389:
+    case 391:
+    case 645:
+    case 647: vSendToGrids(c); return STAT_STAY;
+    case 141:
+        vSubtotalInsert(iDisplayPosition(f, iGridAttribute(f, "游標位置")));
+        vDrawSubtotal();
+        vBroadcastLink();
+        return STAT_STAY;
+    case 592: vPrint(); return STAT_STAY;
+    case 1104:
+        g_iBoxPattern ^= 10;
+        vToggleTitleColours();
+        vDrawTitles();
+        vDrawSubtotal();
+        return STAT_STAY;
+    case 1177: {
+        vSendListToShuttle();
+        if (C_SHUTTLE* nav = m_pContext ? m_pContext->pNavigator : nullptr) {
+            nav->rActive().m_iCurIndex = iGridAttribute(f, "游標位置");
+            nav->iSetCurFromList();
+            C_UserGroupEdit edit;
+            bAddToUserStockGroup(edit, nav->m_CurStock.tKey, -1);
+        }
+        vBroadcastLink();
+        return STAT_STAY;
+    }
+    case 1618:
+        vDeleteRangeFile();
+        return STAT_RECOMPUTE;
+    default: break;
+    }
+    if (c >= 48 && c <= 57) {
+        T_CommodityLocator loc;
+        if (iKeyInStockCode(iKeyInMarketType(m_iKind), c, loc, 0, 0, nullptr) < 0) return STAT_STAY;
+        return iFindAndShow(loc.tKey.wCode());
+    }
+    return STAT_STAY;
+}
+
+bool C_StatTableScreen::bOnDateLabel(int32_t x, int32_t y) const { return m_tDate.bHitTest(x, y); }
+
+bool C_StatTableScreen::bInGridArea(int32_t x, int32_t y) const {
+    const int32_t h = m_iTitleHeight, W = iGetScreenWidth(), H = iGetScreenHeight();
+    return 1 < x && x < W - 1 && h + h + 1 < y && y < H - h - 15;
+}
+
+int32_t C_StatTableScreen::iHandleMouse(T_GuiEvent& ev) {
+    const int32_t W = iGetScreenWidth();
+    auto reset = [&] {
+        vSubtotalReset();
+        vDrawSubtotal();
+    };
+    switch (ev.iCode) {
+    case 0xFFDA:
+    case 0xFFDB:
+        vSendToGrids(ev.iCode == 0xFFDA ? 129 : 130);
+        reset();
+        vBroadcastLink();
+        return STAT_STAY;
+    case 0xFFDC: {
+        if (m_bHalfScreen) {
+            const int f = iFocusedGrid();
+            for (int g = 0; g < 2; ++g) {
+                if (m_aGrid[g].iHitTest(ev.iX, ev.iY) != 1) continue;
+                m_aGrid[1 - f].m_pEntity->vMoveToPoint(f == 0 ? ev.iX + W / 2 : ev.iX - W / 2, ev.iY);
+                break;
+            }
+        }
+        if (bInGridArea(ev.iX, ev.iY)) {
+            reset();
+            vBroadcastLink();
+        }
+        if (bOnDateLabel(ev.iX, ev.iY)) {
+            T_GuiEvent k;
+            k.iCode = 33;
+            return iHandleKey(k);
+        }
+        return STAT_STAY;
+    }
+    case 0xFFDE: {
+        T_GuiEvent k;
+        k.iCode = bInGridArea(ev.iX, ev.iY) ? 13 : 32;
+        return iHandleKey(k);
+    }
+    case 0xFFDF: return iRunMenu(1);
+    case 0xFFE5:
+        if (!bOnDateLabel(ev.iX, ev.iY)) {
+            m_oApp.vRemoveControl(&m_tDate);
+            m_oApp.vAddControl(&m_tDate);
+            m_bDateHover = false;
+            vSetDateLabelColours();
+            vDrawTitles();
+        }
+        return STAT_STAY;
+    default: return STAT_STAY;
+    }
+}
+
+// ---- half and full screen, the cursor -----------------------------------------
+
+void C_StatTableScreen::vSetTitleCursorToSortColumn() {
+    const int32_t a = iGridAttribute(iFocusedGrid(), "標題起始欄位");
+    const int32_t b = iSortColumnSlot();
+    int32_t c = b - a;
+    if (c <= 0 && b != 0) c += 3;
+    vSetGridAttribute(0, "標題游標位置", c);
+    vSetGridAttribute(1, "標題游標位置", c);
+}
+
+void C_StatTableScreen::vSwitchHalfScreen() {
+    const int f = iFocusedGrid();
+    for (const char* a : {"資料顯示起始位置", "游標位置", "標題起始欄位"})
+        vSetGridAttribute(1 - f, a, iGridAttribute(f, a));
+    vSetTitleCursorToSortColumn();
+    if (m_bHalfScreen) {
+        m_bHalfScreen = false;
+        m_oApp.vRemoveControl(&m_aGrid[1 - f]);
+        vGiveFocus(f);
+    } else {
+        m_bHalfScreen = true;
+        m_oApp.vAddControl(&m_aGrid[1 - f]);
+    }
+    vRedraw();
+    vBroadcastLink();
+}
+
+bool C_StatTableScreen::bMoveCursorToCode(uint16_t wCode) {
+    const int32_t p = iFindCode(wCode);
+    if (p < 0) return false;
+    const int32_t n = iRowCount();
+    const int32_t c = (n + 1) / 2;
+    int32_t iRow = p;
+    if (p < c - 1 || (p == c - 1 && n % 2 == 0)) {
+        vGiveFocus(0);
+    } else if (p > c - 1) {
+        vGiveFocus(1);
+        iRow = n - 1 - p;
+    }
+    vSetGridAttribute(0, "游標位置", iRow);
+    vSetGridAttribute(1, "游標位置", iRow);
+    return true;
+}
+
+// ---- the navigator, the link and the charts --------------------------------
+
+void C_StatTableScreen::vSendListToShuttle() {
+    const int f = iFocusedGrid();
+    const int32_t n = iRowCount();
+    const int32_t iHalf = (n + 1) / 2;  // the middle row of an odd count is in both halves
+    std::vector<T_StockInfoKeys> vKeys;
+    for (int32_t r = 0; r < iHalf; ++r) {
+        uint16_t w = 0;
+        if (!bCodeAt(iDisplayPosition(f, r), w)) continue;
+        T_StockInfoKeys k;
+        k.vSetCode(w);
+        k.vSetKind(m_iKind >= 0 && m_iKind <= 65535 ? static_cast<uint16_t>(m_iKind) : 0);
+        vKeys.push_back(k);
+    }
+    C_SHUTTLE* nav = m_pContext ? m_pContext->pNavigator : nullptr;
+    if (vKeys.empty() || !nav) return;
+    nav->iSetListKeys(vKeys);
+}
+
+void C_StatTableScreen::vBroadcastLink() {
+    if (!g_tConfig.bQuoControl) return;
+    C_SHUTTLE* nav = m_pContext ? m_pContext->pNavigator : nullptr;
+    if (!nav) return;
+    const int32_t r = iGridAttribute(iFocusedGrid(), "游標位置");
+    vSendListToShuttle();
+    if (r >= 0 && r < nav->rActive().m_iCount) nav->rActive().m_iCurIndex = r;
+    nav->iSetCurFromList();
+    N_Frame::vSendQuoteLinkage(145, T_StockInfoKeys::sKeyText(nav->m_CurStock.tKey));
+}
+
+int32_t C_StatTableScreen::iChartJump(bool bMinute) {
+    C_SHUTTLE* nav = m_pContext ? m_pContext->pNavigator : nullptr;
+    if (!nav) return STAT_STAY;
+    const int f = iFocusedGrid();
+    const int32_t r = iGridAttribute(f, "游標位置");
+    const int32_t iListType = m_iKind >= 0 && m_iKind <= 2 ? m_iKind + 1 : 1;
+    nav->iSetListType(iListType);
+    vSendListToShuttle();
+    if (r >= 0) nav->rActive().m_iCurIndex = r;
+    nav->iSetCurFromList();
+    const uint16_t wRemembered = nav->m_CurStock.tKey.wCode();
+    auto run = [&](const char* pszEntry, int32_t iCode) {
+        T_EntryCall call;
+        call.pszName = pszEntry;
+        call.iCode = iCode;
+        return iRunScreenEntry(call);
+    };
+    int32_t iCode = bMinute ? 173 : 172;
+    if (m_pContext) m_pContext->iScreenCode = iCode;
+    iCode = run(bMinute ? "iTekMin5Main" : "iTekDayMain", iCode);
+    while (iCode == 351 || iCode == 174) iCode = run(iCode == 351 ? "iPQScreenMain" : "iMultiTekMain", iCode);
+    if (m_pContext) m_pContext->iScreenCode = iCode;
+    if (iCode == 142 || iCode == 144 || iCode == 147 || iCode == 148 || iCode == 150) return STAT_CHART_EXIT;
+    if (nav->rActive().m_iListType != iListType) nav->iSetCurStock(m_iKind, wRemembered);
+    bMoveCursorToCode(nav->m_CurStock.tKey.wCode());
+    if (iCode == 172) bPostKey(151, 0);
+    else if (iCode == 173) bPostKey(152, 0);
+    else vRedraw();
+    return STAT_STAY;
+}
+
+void C_StatTableScreen::sBuildMenu(std::string& sText) const {
+    sText = "<Menu>";
+    for (size_t i = 0; i < sizeof kStatMenuItems / sizeof kStatMenuItems[0]; ++i) {
+        // Choosing a side of the table is for the half screen only.
+        if ((i == 10 || i == 11) && !m_bHalfScreen) continue;
+        sText += kStatMenuItems[i];
+    }
+    sText += "</Menu>";
+}
+
+}  // namespace N_StatTable

@@ -1,0 +1,140 @@
+#pragma once
+// The frame every all-stock statistics table screen shares: the title and
+// date labels, one or two grids of ranked stocks side by side (the second
+// showing the table from its end), the subtotal line at the foot, the popup
+// menu, the keys for sorting, searching, printing and recomputing, the jumps
+// to the charts of the stock under the cursor and the link broadcast of that
+// stock. Each table derives one class and supplies its caption, settings
+// table, columns, rows, sort, subtotal, printout and result file.
+#include "gui/Application.h"
+#include "gui/GridView.h"
+#include "gui/GuiEvent.h"
+#include "gui/Lable.h"
+
+#include <cstdint>
+#include <string>
+
+class C_SHUTTLE;
+
+namespace N_StatTable {
+
+// What the table screens keep across visits on one screen thread: the day
+// range offered by the next date dialog, and the navigator.
+struct T_StatTableContext {
+    C_SHUTTLE* pNavigator = nullptr;
+    int32_t iStartDay = 0;
+    int32_t iEndDay = 0;
+    int32_t iScreenCode = 0;  // the code a chart screen returned
+};
+// The calling screen thread's context.
+T_StatTableContext& rStatTableContext();
+
+// Seams of the frame that tests replace: the popup menu (placement 1 at the
+// mouse, 2 the default place; the chosen item's key, 0 when cancelled) and
+// the screen entries of the chart jumps (by the dispatcher's entry names).
+using PFN_RunStatMenu = int32_t (*)(const std::string& sText, int iPlacement);
+void vSetStatMenuRunner(PFN_RunStatMenu pfn);  // null: the real popup menu
+
+// The frame's results: stay, leave to the market's screen, a new day range,
+// recompute the range, leave to the screen a chart returned.
+enum : int32_t { STAT_STAY = 0, STAT_LEAVE = 1, STAT_NEW_RANGE = 2, STAT_RECOMPUTE = 3, STAT_CHART_EXIT = 4 };
+
+class C_StatTableScreen {
+public:
+    C_StatTableScreen();
+    virtual ~C_StatTableScreen();
+    C_StatTableScreen(const C_StatTableScreen&) = delete;
+    C_StatTableScreen& operator=(const C_StatTableScreen&) = delete;
+
+    bool bShow(T_StatTableContext* pContext, const std::string& sStartText, const std::string& sEndText);
+    int32_t iRun();
+
+    int32_t iHandleKey(N_GUI::T_GuiEvent& ev);
+    int32_t iHandleMouse(N_GUI::T_GuiEvent& ev);
+    void vRedraw();
+    bool bSetTitle(const std::string& sStartText, const std::string& sEndText);
+    bool bLoadSettings(int32_t& iFontSize);
+    bool bSaveSettings(int32_t iFontSize);
+    bool bMoveCursorToCode(uint16_t wCode);
+    bool bInGridArea(int32_t x, int32_t y) const;
+    void vSendListToShuttle();
+    void vBroadcastLink();
+    virtual void sBuildMenu(std::string& sText) const;
+    void vSetTitleCursorToSortColumn();
+    void vOnFocusChange(int iGrid, const N_GUI::T_GuiEvent& ev);
+    void vOnSortColumn();
+    void vOnDateLabelHover(bool bOver);
+    void vToggleTitleColours();
+    void vSetDateLabelColours();
+    void vDrawTitles();
+    // The chart jump of ENTER/F8 (bMinute false) and F9.
+    int32_t iChartJump(bool bMinute);
+    // TAB: half and full screen.
+    void vSwitchHalfScreen();
+
+    // The focused grid (0 or 1), its engine's attribute, and the display
+    // position of grid g's cursor row in the whole table.
+    int iFocusedGrid() const;
+    int32_t iGridAttribute(int iGrid, const char* pszName) const;
+    void vSetGridAttribute(int iGrid, const char* pszName, int32_t iValue);
+    int32_t iDisplayPosition(int iGrid, int32_t iRow) const;
+
+    // The title row height, the grid font size and the window's size.
+    int32_t m_iTitleHeight = 0;
+    int32_t m_iFontSize = 24;
+    bool m_bHalfScreen = true;
+    bool m_bSecondFocused = false;
+    bool m_bTitleColour = true;
+    bool m_bDateHover = false;
+    int m_iKind = 0;
+    std::string m_sSortColumn;
+    T_StatTableContext* m_pContext = nullptr;
+    N_GUI::N_Controls::C_Lable m_tTitle;
+    N_GUI::N_Controls::C_Lable m_tDate;
+    N_GUI::N_Controls::C_GridView m_aGrid[2];
+    N_GUI::C_Application m_oApp;
+
+protected:
+    // ---- what each table supplies ----
+    virtual const char* pszCaption() const = 0;
+    virtual const char* pszSettingsTable() const = 0;
+    // The leading and scrolling columns of grid g.
+    virtual void vSetColumnTitles(int iGrid) = 0;
+    virtual int32_t iRowCount() const = 0;
+    // The code word at a display position; false past the rows.
+    virtual bool bCodeAt(int32_t p, uint16_t& wCode) = 0;
+    // The display position of the first row of a code word, -1 when none.
+    virtual int32_t iFindCode(uint16_t wCode) = 0;
+    virtual void vSortByColumn(const std::string& sBinding) = 0;
+    // The title cursor's column of the sort column (0: none).
+    virtual int32_t iSortColumnSlot() const = 0;
+    virtual void vSubtotalInsert(int32_t p) = 0;
+    // A cursor move clears a completed subtotal.
+    virtual void vSubtotalReset() = 0;
+    virtual void vDrawSubtotal() = 0;
+    virtual void vPrint() = 0;
+    // Deletes the result file of the context's day range.
+    virtual void vDeleteRangeFile() = 0;
+    // The date dialog; true with the new days when confirmed.
+    virtual bool bAskDateRange(int32_t& iStartDay, int32_t& iEndDay) = 0;
+
+    void vSendToGrids(int32_t iCode);
+    void vPlaceLabels();
+
+private:
+    static void vFocusThunk0(void* pData, N_GUI::T_GuiEvent* pEvent);
+    static void vFocusThunk1(void* pData, N_GUI::T_GuiEvent* pEvent);
+    static void vSortThunk(void* pData, N_GUI::T_GuiEvent* pEvent);
+    static void vHoverThunk(void* pData, N_GUI::T_GuiEvent* pEvent);
+    void vSetGridOptions(int iGrid);
+    void vPlaceGrids();
+    void vDrawGrids();
+    int32_t iRunMenu(int iPlacement);
+    int32_t iFindAndShow(uint16_t wCode);
+    bool bOnDateLabel(int32_t x, int32_t y) const;
+    void vCopyRow(int iFrom, int iTo);
+    void vGiveFocus(int iGrid);
+    bool m_bAttached = false;
+};
+
+}  // namespace N_StatTable
