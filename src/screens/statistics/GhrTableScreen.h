@@ -26,7 +26,7 @@ public:
     N_TableGHR::C_DataGHRTwo m_tTwo{&m_tData};
     N_TableGHR::T_GhrSubtotal m_tSubtotal;
 
-protected:
+    // The table's parts of the frame.
     const char* pszCaption() const override { return "集保庫存分析表"; }
     const char* pszSettingsTable() const override { return "集保庫存報價格式"; }
     void vSetColumnTitles(int iGrid) override;
