@@ -20,25 +20,19 @@ start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fa
 program_data
 
 . "$(dirname "$0")/headless_program.sh"
-# At 1024 x 768 both half grids show all four columns in the default font.
-start() {
-  rm -f "$work/trace" "$work/log" "$work/frames/screen0.png"
-  TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
-    "$bin" --headless --monitors 1024x768 --data "$data" --frame-dump "$work/frames" --keys "$1" >"$work/out" 2>&1 &
-  program_pid=$!
-}
 kept() { keep_frame depository_table; }
 # Lit pixels (above a tenth of full brightness) in a crop of the kept frame.
 lit() { convert "$work/depository_table.png" -crop "$1" +repage -threshold 10% -format "%[fx:mean]" info: 2>/dev/null; }
 
 # The date dialog lists the days of 2330's ring, the cursor on the last:
 # eight days up and ENTER take the start, eight down and ENTER the last day
-# as the end. RIGHT, RIGHT put the title cursor on 增減 and SPACE sorts by it.
+# as the end. Ctrl+RIGHT three times puts the title cursor on 增減, SPACE sorts by it.
 up8=UP,UP,UP,UP,UP,UP,UP,UP
 keys=C_F9,ESC,D,A,$up8,ENTER,${up8//UP/DOWN},ENTER
-start "$keys,RIGHT,RIGHT,SPACE"
+start "$keys,C_RIGHT,C_RIGHT,C_RIGHT,SPACE"
 wait_for 150 traced "[iDepositoryHoldingsTable] IN" || fail "D on the function menu did not open the depository table"
 wait_for 60 traced "[集保庫存] 種類0 筆數" || fail "the table computed no rows of the listed stocks"
+wait_for 60 traced "[集保庫存分析表] 排序 增減" || fail "SPACE on the title cursor three columns right did not sort by 增減"
 log
 rows=$(grep -F "[集保庫存] 種類0 筆數" "$work/log" | tail -n 1 | sed 's/.*筆數\([0-9]*\).*/\1/')
 [ "$rows" -ge 4 ] || fail "the table has $rows rows"

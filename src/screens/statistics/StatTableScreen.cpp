@@ -344,6 +344,7 @@ void C_StatTableScreen::vOnSortColumn() {
     const C_GridViewEntity* e = m_aGrid[iFocusedGrid()].m_pEntity.get();
     if (!e->m_pNotifiedColumn) return;
     m_sSortColumn = e->m_pNotifiedColumn->DataBinding;
+    iBugOut(0, "[%s] 排序 %s", pszCaption(), m_sSortColumn.c_str());
     vSortByColumn(m_sSortColumn);
 }
 
