@@ -10,6 +10,8 @@
 #include "StatTableFixture.h"
 #include "display/InputQueue.h"
 #include "display/MessageBoxes.h"
+#include "display/SurfacePng.h"
+#include "platform/Big5.h"
 #include "foundation/Channel.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
@@ -385,4 +387,50 @@ TEST_F(GhrTableScreenTest, TheDateLabelFollowsThePointerAndSortingByChangeRanksB
     EXPECT_EQ(static_cast<T_GhrTableRecord*>(m_p->m_tOne.pGetRow(0))->wCode, 1);
     EXPECT_EQ(static_cast<T_GhrTableRecord*>(m_p->m_tTwo.pGetRow(0))->wCode, 5);
     EXPECT_NE(sCell(m_p->m_tOne, 0, "增減").find("50"), std::string::npos);
+}
+
+// What both grids show after the range's rows are sorted by 增減, as text:
+// the header and every row of each half view with its cells' colours,
+// compared with the checked-in golden (tests/screens/statistics/data/
+// ghr_table_grids.txt); the frame itself is kept as a PNG in test-output.
+TEST_F(GhrTableScreenTest, BothGridsSortedByChangeMatchTheirGolden) {
+    const std::vector<stattest::T_Stock> v = {{0, 1, "1101", "台泥"}, {0, 2, "1216", "統一"}, {0, 3, "2317", "鴻海"},
+                                              {0, 4, "2330", "台積電"}, {0, 5, "2603", "長榮"}};
+    stattest::vInstallNames(v);
+    m_nav.bInit();
+    m_vRows = {{1, 2236962, 6214, -626}, {2, 1500000, 2650, 0}, {3, 2687495, 7465, 24288},
+               {4, 6804972, 7561, 22446}, {5, 2203449, 6121, 6071}};
+    m_p = std::make_unique<C_GhrTableScreen>();
+    ASSERT_TRUE(m_p->bSetData(5, m_vRows.data(), 0));
+    ASSERT_TRUE(m_p->bShow(&m_ctx, "115-1211", "115-1221"));
+    m_p->m_sSortColumn = "增減";
+    m_p->vSortByColumn("增減");
+    m_p->m_oApp.vAddControl(&m_p->m_aGrid[0]);
+    m_p->m_oApp.vAddControl(&m_p->m_aGrid[1]);
+    m_p->m_aGrid[0].vSetFocus(true);
+    m_p->vRedraw();
+    std::string sDump;
+    for (int g = 0; g < 2; ++g) {
+        N_GUI::N_Controls::C_GridView::I_Data& d = g == 0 ? static_cast<N_GUI::N_Controls::C_GridView::I_Data&>(m_p->m_tOne)
+                                                          : m_p->m_tTwo;
+        std::vector<N_GUI::N_Controls::T_GridColumn> vColumns = {m_p->m_aGrid[g].m_pEntity->m_tLeaderColumn};
+        for (const auto& c : *m_p->m_aGrid[g].pGetColumns()) vColumns.push_back(c);
+        sDump += "grid " + std::to_string(g + 1) + ":";
+        for (const auto& c : vColumns) sDump += " [" + c.HeaderText + "]";
+        sDump += "\n";
+        for (int32_t r = 0; r < d.iGetRowCount(); ++r) {
+            for (const auto& c : vColumns) {
+                T_CellInfo cell;
+                d.pFindItem(c.DataBinding)->vGetCellInfo(d.pGetRow(r), &cell, false);
+                sDump += " [" + cell.strData + "]" + std::to_string(cell.iTextColor);
+            }
+            sDump += "\n";
+        }
+    }
+    std::filesystem::create_directories("test-output");
+    bSaveOffScreenPng(*m_pScreen, "test-output/ghr_table_sorted.png");
+    std::ifstream f(TQ_TEST_DATA_DIR "/ghr_table_grids.txt");
+    std::string sGolden, sLine;
+    while (std::getline(f, sLine)) sGolden += N_Platform::sUtf8ToBig5(sLine) + "\n";
+    EXPECT_EQ(N_Platform::sBig5ToUtf8(sDump), N_Platform::sBig5ToUtf8(sGolden));
 }
