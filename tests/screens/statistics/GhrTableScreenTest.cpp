@@ -12,6 +12,7 @@
 #include "display/MessageBoxes.h"
 #include "display/SurfacePng.h"
 #include "platform/Big5.h"
+#include "screens/statistics/TableFile.h"
 #include "foundation/Channel.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
@@ -433,4 +434,42 @@ TEST_F(GhrTableScreenTest, BothGridsSortedByChangeMatchTheirGolden) {
     std::string sGolden, sLine;
     while (std::getline(f, sLine)) sGolden += N_Platform::sUtf8ToBig5(sLine) + "\n";
     EXPECT_EQ(N_Platform::sBig5ToUtf8(sDump), N_Platform::sBig5ToUtf8(sGolden));
+}
+
+namespace {
+int g_iGhrDialogs = 0;
+bool bLastWeekRange(int32_t iFirst, int32_t iLast, int32_t& iStart, int32_t& iEnd) {
+    ++g_iGhrDialogs;
+    EXPECT_LE(iFirst, iLast);
+    iStart = iLast;  // given backwards: the entry orders them
+    iEnd = iLast - 7;
+    return true;
+}
+}  // namespace
+
+// The entry: Q leaves to 231; without 2330's ring no dialog and 231; with
+// it, A computes the listed rows, writes the range's file and ESC leaves
+// to 231 with the navigator back on list type 1.
+TEST_F(GhrTableScreenTest, TheEntryLeavesTo231AndComputesTheChosenMarketsRange) {
+    vSetGhrDateRunner(bLastWeekRange);
+    g_iGhrDialogs = 0;
+    stattest::vInstallNames({{0, 1, "1101", "台泥"}, {0, 2, "2330", "台積電"}, {1, 3, "6488", "環球晶"}});
+    m_nav.bInit();
+    vScript({{'Q'}});
+    EXPECT_EQ(iGhrTableMain(m_ctx), 231);
+    vScript({{'A'}});
+    EXPECT_EQ(iGhrTableMain(m_ctx), 231);
+    EXPECT_EQ(g_iGhrDialogs, 0);
+    stattest::vWriteRing("2330", {stattest::tGhr(20000, 900, 7000), stattest::tGhr(20007, 1000, 7100)});
+    stattest::vWriteRing("1101", {stattest::tGhr(20000, 400, 3000), stattest::tGhr(20007, 350, 2900)});
+    vScript({{'A'}, {27}});
+    EXPECT_EQ(iGhrTableMain(m_ctx), 231);
+    EXPECT_EQ(g_iGhrDialogs, 1);
+    EXPECT_EQ(m_ctx.iStartDay, 20000);
+    EXPECT_EQ(m_ctx.iEndDay, 20007);
+    EXPECT_EQ(m_nav.rActive().m_iListType, 1);
+    char sz[32];
+    std::snprintf(sz, sizeof sz, "/GHR/%04d%04d.TBX", C_TABLE_FILE_GHR::iWeekOf(20000), C_TABLE_FILE_GHR::iWeekOf(20007));
+    EXPECT_TRUE(std::filesystem::exists(m_sRoot + sz)) << sz;
+    vSetGhrDateRunner(nullptr);
 }
