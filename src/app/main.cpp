@@ -47,7 +47,6 @@
 #include "platform/FreeHeap.h"
 #include "screens/overview/SectorTrendScreen.h"
 #include "screens/overview/WaveScreen.h"
-#include "screens/statistics/GhrTableScreen.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/QuoteMain.h"
 #include "screens/quote/QuotePortfolio.h"
@@ -300,8 +299,6 @@ int main(int argc, char** argv) {
     vRegisterOptionTickListScreen();
     // Screen 158: the strip tick screen (ENTER/TAB on the index tick list 472).
     vRegisterStripTickScreen();
-    // Screen 251: the depository holdings table (D on the start screen's function menu).
-    N_StatTable::vRegisterGhrTableScreen();
     // Screen 473: the international-finance tick board (its way in is the board 471).
     vRegisterIntlFinanceTickBoard();
     // 'Z' on the quote screens opens the stock information list of 145.

@@ -19,6 +19,7 @@
 #include "platform/WinPath.h"
 #include "shell/AppAccessors.h"
 #include "shell/ExitCheck.h"
+#include "screens/statistics/GhrTableScreen.h"
 #include "shell/ScreenEntries.h"
 #include "tickfile/TickList.h"
 
@@ -135,6 +136,8 @@ I_PQScreenServices& rPQScreenServices() {
 void vSetPQScreenServices(I_PQScreenServices* p) { g_pPQScreenServices = p; }
 
 void vRegisterStatisticsScreens() {
+    // Screen 251, the depository holdings table.
+    N_StatTable::vRegisterGhrTableScreen();
     vRegisterEntry("iPQScreenMain", [](T_EntryCall&) {
         if (!bScreenShuttleReady()) rScreenShuttle().bInit();
         return iRunGuardedScreen("iPQScreenMain", [] {
