@@ -38,7 +38,7 @@ void C_SpreadMarket::vDay(const T_Spread& t, int32_t iDayStart, uint8_t byMonth,
     if (t.wIndex == 0) {
         const uint32_t dwRow = t.dwCommodityKey();
         vOut.push_back(C_MarketData::oMisTradeDate(dwRow, iDayStart + 30600, byMonth, byDay, 0, byPrevMonth, byPrevDay));
-        vOut.push_back(C_MarketData::oMisContract(dwRow, 0x09, (t.sCode + "S").c_str(), (t.sName + "價差").c_str()));
+        vOut.push_back(C_MarketData::oMisContract(dwRow, kWholePoints, (t.sCode + "S").c_str(), (t.sName + "價差").c_str()));
         vOut.push_back(C_MarketData::oMisExchangeId(dwRow, (t.sCode + "S").c_str()));
     }
     // The spread: no limits, so its reference stays 0.
@@ -49,7 +49,7 @@ void C_SpreadMarket::vDay(const T_Spread& t, int32_t iDayStart, uint8_t byMonth,
     std::snprintf(szId, sizeof szId, "%s%c%c%d", t.sCode.substr(0, 2).c_str(), cLetter(t.byNearMonth), cLetter(t.byNextMonth),
                   t.byNextMonth >> 4);
     vOut.push_back(C_MarketData::oMisTradeDate(dwKey, iDayStart + 30600, byMonth, byDay, t.iPrice, byPrevMonth, byPrevDay));
-    vOut.push_back(C_MarketData::oMisContract(dwKey, 0x09, szCode, szName));
+    vOut.push_back(C_MarketData::oMisContract(dwKey, kWholePoints, szCode, szName));
     vOut.push_back(C_MarketData::oMisExchangeId(dwKey, t.bWithdrawn ? "------" : szId));
 }
 
@@ -69,8 +69,8 @@ void C_SpreadMarket::vTrade(T_Spread& t, int32_t iNear, int32_t iNext, int32_t i
     t.iVolume += iLots;
     int32_t aiBid[5], aiAsk[5], aiBidVolume[5], aiAskVolume[5];
     for (int i = 0; i < 5; ++i) {
-        aiBid[i] = t.iPrice - (i + 1) * 5;
-        aiAsk[i] = t.iPrice + (i + 1) * 5;
+        aiBid[i] = t.iPrice - (i + 1);
+        aiAsk[i] = t.iPrice + (i + 1);
         aiBidVolume[i] = 2 * (i + 1);
         aiAskVolume[i] = 3 * (i + 1);
     }
