@@ -76,11 +76,14 @@ void C_SpreadMarket::vTrade(T_Spread& t, int32_t iNear, int32_t iNext, int32_t i
     }
     const uint32_t dwKey = t.dwKey();
     const bool bUp = t.iPrice >= iBefore;
+    // The trade packet's buy and sell trades are the day's counts, as a
+    // contract's are.
+    (bUp ? t.iBuyTrades : t.iSellTrades) += 1;
     const int32_t aiTotals[5] = {static_cast<int32_t>(t.dwSequence) + 1, t.iVolume + 10,
                                  static_cast<int32_t>(t.dwSequence) + 1, t.iVolume + 8, t.iVolume};
     t.vLast = {C_MarketData::oMisBook(true, dwKey, aiBid, aiBidVolume),
                C_MarketData::oMisBook(false, dwKey, aiAsk, aiAskVolume),
-               C_MarketData::oMisTrade(dwKey, {t.iPrice, iLots, iTime, t.iVolume, bUp ? 1 : 0, bUp ? 0 : 1,
+               C_MarketData::oMisTrade(dwKey, {t.iPrice, iLots, iTime, t.iVolume, t.iBuyTrades, t.iSellTrades,
                                                t.dwSequence, byMonth, byDay}),
                C_MarketData::oMisTotals(dwKey, aiTotals)};
     ++t.dwSequence;
@@ -98,6 +101,7 @@ void C_SpreadMarket::vRollDay(int32_t iDayStart, uint8_t byMonth, uint8_t byDay,
             continue;
         }
         t.iVolume = 0;
+        t.iBuyTrades = t.iSellTrades = 0;
         t.dwSequence = 0;
         t.vLast.clear();
         vDay(t, iDayStart, byMonth, byDay, byPrevMonth, byPrevDay, vOut);

@@ -29,6 +29,7 @@ struct T_Spread {
     std::string sName;                 // its name ("台指")
     int32_t iPrice = 0;                // the last spread (points, with the offset)
     int32_t iVolume = 0;
+    int32_t iBuyTrades = 0, iSellTrades = 0;  // the day's trades up and down so far
     uint32_t dwSequence = 0;           // trades so far
     bool bWithdrawn = false;           // a leg expired
     std::vector<T_Packet> vLast;       // the last trade's packets

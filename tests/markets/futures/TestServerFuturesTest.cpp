@@ -419,6 +419,10 @@ TEST_F(TestServerFutures, TheSpreadKernelReadsEachSpreadOfItsLegs) {
         EXPECT_EQ(iItem("成交價"), m_market.vContracts()[t.uNext].iPrice - m_market.vContracts()[t.uNear].iPrice);
         EXPECT_EQ(iItem("成交價") + N_QuoteServer::kSpreadOffset, t.iPrice);
         EXPECT_EQ(iItem("總成交量"), t.iVolume);
+        // The day's trades up and down, every trade one of them.
+        EXPECT_EQ(iItem("總買進成交筆"), t.iBuyTrades);
+        EXPECT_EQ(iItem("總賣出成交筆"), t.iSellTrades);
+        EXPECT_EQ(static_cast<uint32_t>(t.iBuyTrades + t.iSellTrades), t.dwSequence);
         EXPECT_EQ(iItem("參考價"), -N_QuoteServer::kSpreadOffset);
         EXPECT_EQ(iItem("交易日日期"), 16);
     }
