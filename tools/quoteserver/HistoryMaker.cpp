@@ -705,14 +705,20 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
             // The near-month series of an index future again under the code
             // the terminal types for it ("7000A"), where its day charts read
             // prices in hundredths (the index futures' two decimals).
+            // Each contract's own bars the same under the code of its month
+            // letter ("7000F" January ... "7000Z" December), the code the
+            // futures block lists it by.
             const T_FuturesProduct& tProduct = m_rUniverse.vFuturesProducts()[size_t(iProduct)];
-            if (const std::string sCode = sIndexFuturesCode(tProduct); bAllMonths && !sCode.empty()) {
+            const int iMonth = h.byMonth & 0x0F;
+            if (const std::string sCode = sIndexFuturesCode(tProduct);
+                !sCode.empty() && (bAllMonths || (iMonth >= 1 && iMonth <= 12))) {
                 std::vector<KIV::DayRecord46> v = h.vDays;
                 const uint32_t uToHundredths = tProduct.iDecimals == 0 ? 100 : 10;
                 for (KIV::DayRecord46& d : v)
                     for (int k = 0; k < 4; ++k) d.m_aValue[k] *= uToHundredths;
-                if (!day.bOpenNoMap((sCode + "A").c_str()) || !bWriteRecords(day, v))
-                    return bFail(sCode + "A: index futures day file");
+                const std::string sName = sCode + (bAllMonths ? 'A' : "FGHJKMNQUVXZ"[iMonth - 1]);
+                if (!day.bOpenNoMap(sName.c_str()) || !bWriteRecords(day, v))
+                    return bFail(sName + ": index futures day file");
                 day.vClose();
             }
             ++t.iFutures;

@@ -607,6 +607,36 @@ TEST_F(TestServerHistoryFiles, WeightedIndexMinuteBarsMakeTheEstimatedVolumeTabl
     EXPECT_EQ(g.aiSlots.back(), g.iDayVolume);
 }
 
+// Each index-futures contract's bars also under its month-letter code
+// ("7000F" ...), the code the futures block lists it by and its day chart
+// opens, in hundredths of its whole points.
+TEST_F(TestServerHistoryFiles, IndexFuturesContractsHaveDayFilesUnderTheirMonthLetterCodes) {
+    const C_Universe u(E_Universe::kSmall, 1);
+    const C_HistoryMaker m(u, 1, kTradeDay, 100, 0);
+    C_HistoryMaker::T_Counts t;
+    std::string sError;
+    ASSERT_TRUE(m.bWriteAll(t, [&](const std::string& s) { sError = s; })) << sError;
+    int iContracts = 0;
+    for (size_t c = 0; c < u.vFutures().size(); ++c) {
+        const T_FuturesProduct& p = u.vFuturesProducts()[size_t(u.vFutures()[c].iProduct)];
+        const std::string sCode = sIndexFuturesCode(p);
+        if (sCode.empty()) continue;
+        const T_FuturesHistory h = m.tFutures(static_cast<int>(c), false);
+        const std::string sName = sCode + "FGHJKMNQUVXZ"[(h.byMonth & 0x0F) - 1];
+        SCOPED_TRACE(sName);
+        KIV::DayHisFile day(true);
+        day.m_bExistingOnly = true;
+        ASSERT_TRUE(day.bOpenNoMap(sName.c_str()));
+        const std::vector<KIV::DayRecord46> v = vReadAll(day);
+        ASSERT_EQ(v.size(), h.vDays.size());
+        ASSERT_FALSE(v.empty());
+        for (size_t k = 0; k < v.size(); ++k)
+            for (int f = 0; f < 4; ++f) EXPECT_EQ(v[k].m_aValue[f], 100 * h.vDays[k].m_aValue[f]) << k << " " << f;
+        ++iContracts;
+    }
+    EXPECT_EQ(iContracts, 5) << "TX in three months, MTX in two";
+}
+
 TEST_F(TestServerHistoryFiles, IndexFuturesFilesOpenAsTheFuturesChartsOpenThem) {
     const C_Universe u(E_Universe::kSmall, 1);
     const C_HistoryMaker m(u, 1, kTradeDay, 300, 1);
