@@ -134,6 +134,11 @@ int32_t lPendingTradeDate() { return g_lPendingTradeDate.load(std::memory_order_
 bool bTakeDateReceived() { return g_bDateReceived.exchange(false); }
 uint8_t byMarketState() { return g_byMarketState.load(); }
 int32_t iServerClockOffset() { return g_iClockOffset.load(); }
+int32_t iMarketSecondOfDay() {
+    const N_Platform::T_LocalTime t = N_Platform::tGetLocalTime();
+    const int64_t s = t.iHour * 3600LL + t.iMinute * 60LL + t.iSecond + iServerClockOffset();
+    return static_cast<int32_t>((s % 86400 + 86400) % 86400);
+}
 bool bTickSaveOn() { return g_bTickSave.load(); }
 void vSetTickSave(bool bOn) { g_bTickSave = bOn; }
 bool bTakeApClearRequest() { return g_bApClear.exchange(false); }

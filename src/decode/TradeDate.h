@@ -32,6 +32,9 @@ uint8_t byMarketState();
 // Server clock minus local clock in seconds, from the last time packet,
 // within (-43200, 43200].
 int32_t iServerClockOffset();
+// The second of the day on the market's clock: the local time moved by
+// that offset, in [0, 86400).
+int32_t iMarketSecondOfDay();
 // Off after the control text "STOP TICK SAVE", on again after "START TICK
 // SAVE"; on at start. A clearing leaves it alone.
 bool bTickSaveOn();

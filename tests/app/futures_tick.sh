@@ -42,8 +42,8 @@ ask=$(sed 's/.*委賣一\[\([0-9]*\)\].*/\1/' <<<"$line")
 [ "$shown" -gt 0 ] || fail "the screen showed no tick of the contract: $line"
 [ "$last" -gt 0 ] || fail "the screen's last trade is $last: $line"
 [ "$bid" -gt 0 ] && [ "$ask" -ge "$bid" ] || fail "the screen's best bid $bid and ask $ask: $line"
-# Prices of the TX contracts are near 23045.0 points (in tenths).
-[ "$last" -gt 200000 ] && [ "$last" -lt 260000 ] || fail "the last trade $last is no TX price"
+# Prices of the TX contracts are near 23045 points (whole points).
+[ "$last" -gt 20000 ] && [ "$last" -lt 26000 ] || fail "the last trade $last is no TX price"
 
 start "A_F2,ENTER,INS,S_TAB,SPACE,TAB"
 wait_for 60 at_least "[RT_TTick] IN" 4 || fail "INS, SPACE and TAB did not rebuild the screen"

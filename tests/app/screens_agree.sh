@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The screens agree at one moment, on the full simulated market: the test
 # server plays a fixed number of packets as fast as the program reads them
-# and then stands still, so every later start logs in to the same day.
+# and then stands still, so every later start logs in to the same day (the
+# screens are read from the second start on: see below).
 # - The weighted index (1000): the index block of the quote main screen
 #   (A_F5, its cell dump), its tick screen 542 (ENTER; what it says when it
 #   closes) and its day chart (F8; the last bar's close) show one price, and
@@ -67,9 +68,16 @@ dump_start() {
   start "$1"
 }
 
-# The index block's row of the weighted index, once the market stands still.
-dump_start "A_F5"
+# The first start reads the stream until the server has played its packets.
+# The count stops the stream inside a round of the market, whose rest the
+# next login gets before its snapshot: every screen is read after that login,
+# so that all show the one state the server stands at.
+start "A_F5"
 wait_for 240 frozen || fail "the server did not play its $packets packets"
+stop "the streamed run"
+
+# The index block's row of the weighted index.
+dump_start "A_F5"
 wait_for 120 settled 加權指數 金額 || fail "the index block's weighted index row did not settle: $(dumped 加權指數)"
 block_row=$(dumped 加權指數)
 block_price=$(cents "$(cell "$block_row" 成交)")
@@ -99,12 +107,8 @@ sleep 3
 stop "the weighted index's day chart"
 line=$(last_line "[Tek] 日線 1000 K線數[")
 [ "$(between "$line" 今日K線)" = 1 ] || fail "the weighted index's day chart has no bar of today: $line"
-# Its close is not compared with the block yet: today's bar of an index can
-# stand at the last finished minute while the block shows the newest
-# five-second value (seen once at load; the day chart's index bar is still
-# to be mended), so the run says what it saw.
 [ "$(cents "$(between "$line" 最後收盤)")" = "$block_price" ] ||
-  echo "screens agree: note: the weighted index's day chart closes its last bar at $(between "$line" 最後收盤), the index block shows $block_price"
+  fail "the weighted index's day chart closes its last bar at $(between "$line" 最後收盤), the index block shows $block_price"
 
 # 2330 in self-select list 1, on the quote main screen.
 "$mklistfile" "$data" "USERST1.DAT=0:2330" || fail "the list file was not written"
@@ -162,9 +166,9 @@ stop "the futures tick screen"
 line=$(last_line "[RT_TTick] $future 走勢筆數[")
 [ -n "$line" ] || fail "the futures tick screen did not say what it showed of $future"
 fdde() { awk -v i="$1" -v s="$2" '$2 == i { v = $3 } END { printf "%d", v * s + (v < 0 ? -0.5 : 0.5) }' "$work/dde.future"; }
-# The tick screen's prices are in the contract's tenths of a point.
-[ "$(($(between "$line" 最後成交) * 10))" = "$future_price" ] && [ "$(fdde TRADE 100)" = "$future_price" ] ||
-  fail "$future trades at $future_price hundredths on the futures block ($future_row), $(between "$line" 最後成交) tenths on its tick screen, $(fdde TRADE 100) in its record"
+# The tick screen's prices are in the contract's whole points.
+[ "$(($(between "$line" 最後成交) * 100))" = "$future_price" ] && [ "$(fdde TRADE 100)" = "$future_price" ] ||
+  fail "$future trades at $future_price hundredths on the futures block ($future_row), $(between "$line" 最後成交) points on its tick screen, $(fdde TRADE 100) in its record"
 [ "$(fdde VOLUME 1)" = "$future_volume" ] && [ "$(fdde REF 100)" = "$future_reference" ] ||
   fail "$future's volume and reference are $future_volume and $future_reference on the futures block, $(fdde VOLUME 1) and $(fdde REF 100) in its record"
 

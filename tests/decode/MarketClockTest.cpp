@@ -130,6 +130,30 @@ TEST_F(MarketClockTest, TheTimePacketSetsTheOffsetAndRunsTheMinutesSave) {
     }
 }
 
+// The market's time of day (the estimated volumes read it): the local time
+// moved by the offset of the last time packet, within the day.
+TEST_F(MarketClockTest, MarketSecondOfDayIsTheLocalTimeMovedByTheServersOffset) {
+    struct T_Case {
+        const char* pszWhat;
+        N_Platform::T_LocalTime tLocal;
+        uint8_t abTime[3];
+        N_Platform::T_LocalTime tLater;  // the local time when asked
+        int32_t iSecond;
+    } const cases[] = {
+        {"a computer at night, a server at the open", {2026, 12, 17, 22, 10, 0}, {9, 0, 5}, {2026, 12, 17, 22, 15, 0}, 9 * 3600 + 5 * 60 + 5},
+        {"the two clocks agree", {2026, 12, 17, 10, 0, 0}, {10, 0, 0}, {2026, 12, 17, 10, 0, 30}, 10 * 3600 + 30},
+        {"the market's clock past midnight", {2026, 12, 17, 23, 59, 0}, {0, 0, 30}, {2026, 12, 17, 23, 59, 40}, 70},
+        {"the market's clock before midnight", {2026, 12, 18, 0, 0, 10}, {23, 59, 50}, {2026, 12, 18, 0, 0, 20}, 0},
+    };
+    for (const T_Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        m_clock.m_tLocal = c.tLocal;
+        ASSERT_EQ(P('z', c.abTime[0], c.abTime[1], c.abTime[2]).iRun(), 1);
+        m_clock.m_tLocal = c.tLater;
+        EXPECT_EQ(iMarketSecondOfDay(), c.iSecond);
+    }
+}
+
 TEST_F(MarketClockTest, ControlCommands) {
     // 12 with the pending date: the clearing with the packet's flags (1
     // keeps the reference).

@@ -665,6 +665,25 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
         ++t.iIndexes;
         t.iDayRecords += static_cast<int>(v.size());
     }
+    // The weighted index's minute bars under the code "1000" (no stock has
+    // it), where the estimated-day-volume table reads how the market's
+    // volume builds through a day.
+    for (size_t i = 0; i < m_rUniverse.vIndexes().size(); ++i) {
+        const T_IndexCommodity& x = m_rUniverse.vIndexes()[i];
+        if (x.byMarket != kMarketListed || x.iIndustry >= 0) continue;
+        std::vector<KIV::DayRecord46> v = vIndexDays(static_cast<int>(i));
+        C_Random r = tRandomOf(m_dwSeed, 9, static_cast<uint32_t>(i));
+        auto uPoints = [](double d) { return static_cast<uint32_t>(std::max<long>(1, std::lround(d))); };
+        std::vector<KIV::MinRecord32> v1, v5;
+        for (size_t k = v.size() - std::min(v.size(), size_t(m_iMinuteDays)); k < v.size(); ++k)
+            vMinuteBars(v[k], 0.004, kFirstMinute, kMinutes, false, r, uPoints, v1, v5);
+        if (!minute.bOpen("1000", false) || !bWriteRecords(minute, v1)) return bFail("1000: index one-minute file");
+        minute.vClose();
+        if (!minute.bOpen("1000", true) || !bWriteRecords(minute, v5)) return bFail("1000: index five-minute file");
+        minute.vClose();
+        t.iMinuteRecords += static_cast<int>(v1.size() + v5.size());
+        break;
+    }
     // Futures: each contract's files and each product's all-months series
     // (from its first contract, the near month), where the futures history
     // kinds find them: HIS\DAY\future\<route>\<contract>\<month> (lower-case
@@ -686,13 +705,20 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
             // The near-month series of an index future again under the code
             // the terminal types for it ("7000A"), where its day charts read
             // prices in hundredths (the index futures' two decimals).
-            if (const std::string sCode = sIndexFuturesCode(m_rUniverse.vFuturesProducts()[size_t(iProduct)]);
-                bAllMonths && !sCode.empty()) {
+            // Each contract's own bars the same under the code of its month
+            // letter ("7000F" January ... "7000Z" December), the code the
+            // futures block lists it by.
+            const T_FuturesProduct& tProduct = m_rUniverse.vFuturesProducts()[size_t(iProduct)];
+            const int iMonth = h.byMonth & 0x0F;
+            if (const std::string sCode = sIndexFuturesCode(tProduct);
+                !sCode.empty() && (bAllMonths || (iMonth >= 1 && iMonth <= 12))) {
                 std::vector<KIV::DayRecord46> v = h.vDays;
+                const uint32_t uToHundredths = tProduct.iDecimals == 0 ? 100 : 10;
                 for (KIV::DayRecord46& d : v)
-                    for (int k = 0; k < 4; ++k) d.m_aValue[k] *= 10;
-                if (!day.bOpenNoMap((sCode + "A").c_str()) || !bWriteRecords(day, v))
-                    return bFail(sCode + "A: index futures day file");
+                    for (int k = 0; k < 4; ++k) d.m_aValue[k] *= uToHundredths;
+                const std::string sName = sCode + (bAllMonths ? 'A' : "FGHJKMNQUVXZ"[iMonth - 1]);
+                if (!day.bOpenNoMap(sName.c_str()) || !bWriteRecords(day, v))
+                    return bFail(sName + ": index futures day file");
                 day.vClose();
             }
             ++t.iFutures;

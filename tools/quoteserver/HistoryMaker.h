@@ -32,7 +32,7 @@ struct T_FuturesHistory {
     uint8_t byMonth = 0;
     uint16_t wIndex = 0;
     uint8_t byRoute = 0;
-    std::vector<KIV::DayRecord46> vDays;     // prices in tenths, volume in contracts
+    std::vector<KIV::DayRecord46> vDays;     // prices as its contracts' (points or tenths), volume in contracts
     std::vector<KIV::MinRecord32> vMinute1;  // the day session, 08:45-13:45
     std::vector<KIV::MinRecord32> vMinute5;
 };

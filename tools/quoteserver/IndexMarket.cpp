@@ -282,6 +282,7 @@ void C_IndexMarket::vPublish(T_Index& t, int32_t iTime, bool bWeighted, std::vec
     vOut.push_back(oRecord(3, t.sID,
                            {{7, t.iLast}, {9, t.iVolume}, {48, t.iTicks++}, {49, t.iAmount}, {50, t.iTime},
                             {96, t.aiOrders[0]}, {97, t.aiOrders[1]}, {98, t.aiOrders[2]}, {99, t.aiOrders[3]}}));
+    vKeepSent(t);
     if (t.sID != "M_010300" && t.sID != "M_020300")
         m_oSectorRows.vSectorStep(t.sID, t.iLast, t.iAmount, t.iVolume, t.iTime, vOut);
     const bool bOtc = t.sID == "M_020300";
@@ -355,7 +356,14 @@ void C_IndexMarket::vStepExFinanceElectronics(const T_Index& w, std::vector<T_Pa
     t.iAmount = static_cast<int32_t>(static_cast<int64_t>(w.iAmount) * 4 / 10);
     t.iTime = w.iTime;
     vOut.push_back(oRecord(3, t.sID, {{7, t.iLast}, {9, t.iVolume}, {48, t.iTicks++}, {49, t.iAmount}, {50, t.iTime}}));
+    vKeepSent(t);
     m_oSectorRows.vSectorStep(t.sID, t.iLast, t.iAmount, t.iVolume, t.iTime, vOut);
+}
+
+void C_IndexMarket::vKeepSent(T_Index& t) {
+    t.iSentLast = t.iLast;
+    t.iSentVolume = t.iVolume;
+    t.iSentAmount = t.iAmount;
 }
 
 void C_IndexMarket::vSetBreadth(bool bOtc, const int16_t (&an)[6]) {
@@ -375,9 +383,12 @@ void C_IndexMarket::vSnapshot(std::vector<T_Packet>& vOut) const {
         // The reference price (the last close) in every snapshot: the index
         // screens' change, scale and 昨收 stand on it.
         std::vector<T_Field> v{{7, t.iLast}, {10, t.iReference}};
+        // After the first tick, the last tick sent (not the moves made for
+        // the next slot), so that a client that logs in later shows what a
+        // client that read the stream shows.
         if (t.iTicks)
-            v = {{4, t.iOpen},       {5, t.iHigh},       {6, t.iLow},       {7, t.iLast},  {9, t.iVolume},
-                 {10, t.iReference}, {48, t.iTicks - 1}, {49, t.iAmount}, {50, t.iTime}};
+            v = {{4, t.iOpen},       {5, t.iHigh},       {6, t.iLow},       {7, t.iSentLast},  {9, t.iSentVolume},
+                 {10, t.iReference}, {48, t.iTicks - 1}, {49, t.iSentAmount}, {50, t.iTime}};
         vOut.push_back(oRecord(1, t.sID, v, {{1, t.sName}, {2, t.sID}, {3, t.sCode}}));
     }
     m_oSectorRows.vSnapshot(vOut);

@@ -36,6 +36,10 @@ public:
         int32_t iOrderTicks = 0, iTradeStatTicks = 0;
         int32_t aiOrders[20] = {};  // fields 96-115
         int32_t aiTrades[12] = {};  // fields 71-82
+        // The price and totals of the last record sent: a step within a
+        // published slot moves iLast and the totals for the next record,
+        // while a login's snapshot shows what the stream last said.
+        int32_t iSentLast = 0, iSentVolume = 0, iSentAmount = 0;
     };
 
     C_IndexMarket(const C_Universe& rUniverse, uint32_t dwSeed);
@@ -88,6 +92,8 @@ private:
     void vStepExFinanceElectronics(const T_Index& tWeighted, std::vector<T_Packet>& vOut);
     // The open, high and low after a new last price; a status record when they moved.
     void vStepRange(T_Index& t, std::vector<T_Packet>& vOut);
+    // Keeps the record just sent as what a snapshot shows.
+    static void vKeepSent(T_Index& t);
     // A step's move of an index and its totals; the tick of a slot with the
     // index as it stands; the ticks of the slots after the last one up to
     // (not including) a time.

@@ -1,5 +1,6 @@
 #include "quoteserver/MarketData.h"
 
+#include "quoteserver/HistoryMaker.h"
 #include "quoteserver/MarketClock.h"
 
 #include "decode/SecondsCount.h"
@@ -36,6 +37,13 @@ void vPut32(T_Packet& v, int32_t i) {
 }
 T_Packet oStart(bool bOtc) { return bOtc ? T_Packet{'O'} : T_Packet{}; }
 
+// The step between a contract's book levels: a point (ten tenths from
+// 10.0 up, else a tenth; a point for a contract in whole points).
+int32_t iBookStep(const C_MarketData::T_Contract& c, int32_t iPrice) {
+    if (c.iDecimals == 0) return 1;
+    return iPrice >= 100 ? 10 : 1;
+}
+
 // A warrant's packet: the stock packet after the type byte 'S'.
 T_Packet oTyped(const C_MarketData::T_Stock& t, T_Packet v) {
     if (t.byType) v.insert(v.begin(), t.byType);
@@ -60,7 +68,7 @@ constexpr double kTradesPerDay[2] = {12000.0, 1200000.0};
 }  // namespace
 
 C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants, int iMonth, int iYear, int iDay)
-    : m_universe(eUniverse, dwSeed, iWarrants, iMonth, iYear, iDay), m_model(m_universe, dwSeed),
+    : m_dwSeed(dwSeed), m_universe(eUniverse, dwSeed, iWarrants, iMonth, iYear, iDay), m_model(m_universe, dwSeed),
       m_otherRandom(dwSeed * 2246822519u + 3), m_indexes(m_universe, dwSeed), m_global(m_universe, dwSeed),
       m_options(m_universe, dwSeed) {
     const double dTrades = kTradesPerDay[eUniverse == E_Universe::kFull];
@@ -78,6 +86,7 @@ C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants,
         u.wIndex = p.wIndex;
         u.byRoute = p.byRoute;
         u.iPrice = u.iReference = c.iReference;
+        u.iDecimals = p.iDecimals;
         // Open interest as the exchange's contracts carry it: the most in the
         // near month of the large index future, a little in the far months
         // and the stock futures.
@@ -169,6 +178,7 @@ C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants,
         t.iShares = static_cast<int32_t>(std::min<int64_t>(llShares, INT32_MAX));
         m_vEmerging.push_back(t);
     }
+    vReadPreviousVolumes();
 }
 
 std::vector<uint8_t> C_MarketData::vTechPortfolioFile() const {
@@ -351,14 +361,15 @@ T_Packet C_MarketData::oEmergingTotals(uint16_t wCode, int32_t iAmount, int32_t 
     return v;
 }
 
-T_Packet C_MarketData::oStockLimits(bool bOtc, uint16_t wCode, int32_t iReference, int32_t iUp, int32_t iDown) {
+T_Packet C_MarketData::oStockLimits(bool bOtc, uint16_t wCode, int32_t iReference, int32_t iUp, int32_t iDown,
+                                    int32_t iPreviousVolume) {
     // 'D' 'C' code, format, yesterday's volume, reference, up and down limit.
     T_Packet v = oStart(bOtc);
     v.push_back('D');
     v.push_back('C');
     vPut16(v, wCode);
     v.push_back(0);
-    vPut32(v, 0);
+    vPut32(v, iPreviousVolume);
     vPut32(v, iReference);
     vPut32(v, iUp);
     vPut32(v, iDown);
@@ -468,7 +479,7 @@ T_Packet C_MarketData::oStockBook(bool bOtc, uint16_t wCode, const int32_t (&aiB
 void C_MarketData::vStockSnapshot(const T_Stock& t, std::vector<T_Packet>& v) {
     // The rows' change and colour columns need the reference and the
     // limits, 10% either side.
-    v.push_back(oTyped(t, oStockLimits(t.bOtc, t.wCode, t.iReference, t.iUp, t.iDown)));
+    v.push_back(oTyped(t, oStockLimits(t.bOtc, t.wCode, t.iReference, t.iUp, t.iDown, t.iPreviousVolume)));
     if (t.wSequence == 0) return;
     v.push_back(oTyped(t, oStockSummary(t.bOtc, t.wCode,
                                         {t.iOpen, t.iHigh, t.iLow, t.iBestBid, t.iBestAsk, t.iLast,
@@ -525,7 +536,7 @@ std::vector<T_Packet> C_MarketData::vSnapshot() const {
         if (c.vLast.empty())
             v.push_back(oMisStatistics(c.dwKey(), c.iPeriodHigh, c.iPeriodLow, 0, c.iReference, c.iOpenInterest));
         v.insert(v.end(), c.vLast.begin(), c.vLast.end());
-        if (c.iVolume) v.push_back(oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.iPrice, c.iVolume));
+        if (c.iVolume) v.push_back(oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.iPrice, c.iVolume, c.iDecimals));
     }
     {
         T_PacketDate tPrev{};
@@ -553,10 +564,22 @@ std::vector<T_Packet> C_MarketData::vSnapshot() const {
 }
 
 void C_MarketData::vSetTradeDate(int iYear, int iMonth, int iDay) {
+    const bool bNewDay = iYear != m_iYear || iMonth != m_iMonth || iDay != m_iDay;
     m_iYear = iYear;
     m_iMonth = iMonth;
     m_iDay = iDay;
     m_options.vSetTradeDate(iYear, iMonth);
+    if (bNewDay || !m_bPreviousVolumesRead) vReadPreviousVolumes();
+}
+
+void C_MarketData::vReadPreviousVolumes() {
+    if (m_vStocks.empty()) return;
+    const C_HistoryMaker maker(m_universe, m_dwSeed, C_HistoryMaker::iDayOf(m_iYear, m_iMonth, m_iDay), 750, 0);
+    for (T_Stock& t : m_vStocks) {
+        const T_StockHistory h = maker.tStock(t.iUniverse);
+        t.iPreviousVolume = h.vDays.empty() ? 0 : static_cast<int32_t>(h.vDays.back().m_aValue[4]);
+    }
+    m_bPreviousVolumesRead = true;
 }
 
 int32_t C_MarketData::iDayStart() const {
@@ -565,7 +588,7 @@ int32_t C_MarketData::iDayStart() const {
 }
 
 // A contract's day: the trade date first (08:30, the day begins before its
-// data come), texts (one decimal), limits 10% either side of the reference,
+// data come), texts (whole points or one decimal), limits 10% either side of the reference,
 // the exchange id (code, month letter, year digit) and the previous day.
 void C_MarketData::vContractDay(size_t u, std::vector<T_Packet>& vOut) const {
     const T_Contract& c = m_vContracts[u];
@@ -576,7 +599,7 @@ void C_MarketData::vContractDay(size_t u, std::vector<T_Packet>& vOut) const {
     const uint32_t dwKey = c.dwKey();
     vOut.push_back(oMisTradeDate(dwKey, iDayStart() + 30600, static_cast<uint8_t>(m_iMonth),
                                  static_cast<uint8_t>(m_iDay), c.iReference, tPrev.byMonth, tPrev.byDay));
-    vOut.push_back(oMisContract(dwKey, 0x09, p.sCode.c_str(), p.sName.c_str()));
+    vOut.push_back(oMisContract(dwKey, p.iDecimals == 0 ? kWholePoints : 0x09, p.sCode.c_str(), p.sName.c_str()));
     vOut.push_back(oMisLimits(dwKey, c.iReference * 11 / 10, c.iReference, c.iReference * 9 / 10));
     const int iMonth = c.byMonth & 0x0F;
     const std::string sId = c.bWithdrawn ? std::string("------")
@@ -827,7 +850,7 @@ std::vector<T_Packet> C_MarketData::vTrialOpening(bool bClearAfterTrades) {
     for (const auto& [wIndex, byRoute] : vCommodities(m_vContracts)) v.push_back(oMarketState(wIndex, byRoute, "試撮"));
     for (const T_Contract& c : m_vContracts) {
         if (c.bWithdrawn) continue;
-        const int32_t iStep = c.iReference >= 100 ? 10 : 1;
+        const int32_t iStep = iBookStep(c, c.iReference);
         int32_t aiBid[5], aiAsk[5], aiBidVolume[5], aiAskVolume[5];
         for (int i = 0; i < 5; ++i) {
             aiBid[i] = std::max<int32_t>(1, c.iReference - (i + 1) * iStep);
@@ -857,9 +880,11 @@ void C_MarketData::vNextFutures(std::deque<T_Packet>& dOut) {
     const int32_t iPriceBefore = c.iPrice;
     const T_FuturesProduct& p = m_universe.vFuturesProducts()[size_t(m_universe.vFutures()[u].iProduct)];
     if (p.iUnderlyingIndex < 0 && p.iUnderlyingStock < 0) {
-        // A contract of its own: a few tenths at a time.
+        // A contract of its own: a few ticks at a time (tenths, or whole
+        // points), within 10.0 to 6000.0.
         const int32_t iPrice = c.iPrice + r.iBelow(7) - 3;
-        if (iPrice > 100 && iPrice < 60000) c.iPrice = iPrice;
+        const int32_t iTenths = c.iDecimals == 0 ? iPrice * 10 : iPrice;
+        if (iTenths > 100 && iTenths < 60000) c.iPrice = iPrice;
     } else {
         c.iPrice = std::max<int32_t>(1, static_cast<int32_t>(std::lround(m_model.dFutures(static_cast<int>(u)))));
     }
@@ -875,7 +900,7 @@ void C_MarketData::vNextFutures(std::deque<T_Packet>& dOut) {
     (c.iPrice >= iPriceBefore ? c.iBuyTrades : c.iSellTrades) += 1;
     // The trade's packets: the book around it (one point apart from ten
     // points up, else a tenth), the trade and the order totals.
-    const int32_t iStep = c.iPrice >= 100 ? 10 : 1;
+    const int32_t iStep = iBookStep(c, c.iPrice);
     int32_t aiBid[5], aiAsk[5], aiBidVolume[5], aiAskVolume[5];
     for (int i = 0; i < 5; ++i) {
         aiBid[i] = std::max<int32_t>(1, c.iPrice - (i + 1) * iStep);
@@ -898,7 +923,7 @@ void C_MarketData::vNextFutures(std::deque<T_Packet>& dOut) {
                oMisOrderCounts(dwKey, iTime, c.dwSequence)};
     ++c.dwSequence;
     dOut.insert(dOut.end(), c.vLast.begin(), c.vLast.end());
-    dOut.push_back(oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.iPrice, c.iVolume));
+    dOut.push_back(oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.iPrice, c.iVolume, c.iDecimals));
     // A leg's trade moves every spread it is a leg of.
     for (T_Spread& t : m_spreads.vSpreads()) {
         if (t.bWithdrawn || (t.uNear != u && t.uNext != u)) continue;
@@ -1204,10 +1229,10 @@ T_Packet C_MarketData::oNextFixedPrice() {
 }
 
 T_Packet C_MarketData::oFuturesRecord(uint8_t byMonth, uint16_t wIndex, uint8_t byRoute, int32_t iPrice,
-                                      int32_t iVolume) {
+                                      int32_t iVolume, int iDecimals) {
     // '|' and 50941, then the record: flag 0x81 (4-byte key, kind 1), id
     // 0x941, key bytes month, index, route; two values: field 7 (last price,
-    // one decimal) and field 9 (total volume), each in 2 to 4 bytes.
+    // whole points or one decimal) and field 9 (total volume), each in 2 to 4 bytes.
     T_Packet v = {0x7C, 0xFD, 0xC6, 0x81, 0x41, 0x09, byMonth, static_cast<uint8_t>(wIndex),
                   static_cast<uint8_t>(wIndex >> 8), byRoute, 0x02};
     auto vValue = [&v](uint8_t byField, uint8_t byKind, int32_t i) {
@@ -1217,7 +1242,7 @@ T_Packet C_MarketData::oFuturesRecord(uint8_t byMonth, uint16_t wIndex, uint8_t 
         v.push_back(static_cast<uint8_t>(byKind | (n - 1)));
         for (int k = 0; k < n; ++k) v.push_back(static_cast<uint8_t>(u >> (8 * k)));
     };
-    vValue(0x07, 0x20, iPrice);
+    vValue(0x07, iDecimals == 0 ? 0x00 : 0x20, iPrice);
     vValue(0x09, 0x00, iVolume);
     return v;
 }
@@ -1436,6 +1461,15 @@ T_Packet C_MarketData::oMisTradeDate(uint32_t dwKey, int32_t iTime, uint8_t byMo
     T_Packet v = oMis(2319, dwKey);
     for (int32_t i : {0, 0, iTime, 0, 0, iPrevReference}) vPut32(v, i);
     v.insert(v.end(), {byPrevMonth, byPrevDay, 0, 0, byMonth, byDay});
+    return v;
+}
+
+std::vector<T_Packet> C_MarketData::vTakeMade() {
+    std::vector<T_Packet> v;
+    for (std::deque<T_Packet>* d : {&m_dPending, &m_dFutures, &m_dOptions}) {
+        for (T_Packet& p : *d) v.push_back(std::move(p));
+        d->clear();
+    }
     return v;
 }
 

@@ -74,9 +74,9 @@ public:
     // limit-down ask, the fixed-price and yesterday's fixed-price volume.
     static T_Packet oStockBoardVolumes(bool bOtc, uint16_t wCode, const int32_t (&aiVolumes)[4]);
     // A futures dynamic record: '|' 50941, 4-byte key month/index/route,
-    // last price (tenths) and total volume.
-    static T_Packet oFuturesRecord(uint8_t byMonth, uint16_t wIndex, uint8_t byRoute, int32_t iPriceTenths,
-                                   int32_t iVolume);
+    // last price (in iDecimals, 0 or 1) and total volume.
+    static T_Packet oFuturesRecord(uint8_t byMonth, uint16_t wIndex, uint8_t byRoute, int32_t iPrice, int32_t iVolume,
+                                   int iDecimals);
     // The futures market-information packets: '|', the 16-bit code, the
     // 4-byte key (month, index word, route), a zero strike and call/put
     // byte (futures), then the payload, in the long forms of the codes.
@@ -116,7 +116,8 @@ public:
     // shell reads (prices in hundredths, format byte 0 = two decimals). An
     // OTC stock's packet carries the type byte 'O' first; a listed one none.
     // Reference and limits ('D' 'C').
-    static T_Packet oStockLimits(bool bOtc, uint16_t wCode, int32_t iReference, int32_t iUp, int32_t iDown);
+    static T_Packet oStockLimits(bool bOtc, uint16_t wCode, int32_t iReference, int32_t iUp, int32_t iDown,
+                                 int32_t iPreviousVolume);
     // One price ('D' sub): 't' last trade, 'b' best bid, 's' best ask,
     // 'o' open, 'h' high, 'l' low.
     static T_Packet oStockPrice(bool bOtc, char cWhat, uint16_t wCode, int32_t iPrice);
@@ -183,6 +184,7 @@ public:
         int32_t iFixedVolume = 0;      // lots traded after hours at the close
         int32_t iPrevFixedVolume = 0;  // yesterday's
         uint64_t uAmount = 0;          // NT$ traded today
+        int32_t iPreviousVolume = 0;   // lots traded yesterday, the history's last day (none for a warrant)
         // Lots by order size: large, medium, small at the ask, then at the bid.
         int32_t aiSizeVolumes[6] = {};
         // The sellable balance (shares) and its ticks sent so far.
@@ -266,7 +268,8 @@ public:
         uint8_t byMonth = 0;
         uint16_t wIndex = 0;
         uint8_t byRoute = 0;
-        int32_t iPrice = 0;  // tenths
+        int32_t iPrice = 0;  // in iDecimals: whole points for the index futures, else tenths
+        int iDecimals = 1;
         int32_t iVolume = 0;
         int32_t iReference = 0;
         int32_t iBuyTrades = 0, iSellTrades = 0;
@@ -306,6 +309,9 @@ public:
     // The next generated packet: rounds of one futures record and one
     // stock trade (its book, prices and volume).
     T_Packet oNext();
+    // The packets made (of the rounds started) and not yet taken by the
+    // streams, in their order; the queues are left empty.
+    std::vector<T_Packet> vTakeMade();
     // The next packet of one stream alone, for a paced day.
     T_Packet oNextStock();
     T_Packet oNextFutures();
@@ -403,6 +409,11 @@ private:
     int32_t iTrialState() const;
     void vContractDay(size_t u, std::vector<T_Packet>& vOut) const;
     int32_t iDayStart() const;
+    // Each stock's volume of the trading day before the trade date, as
+    // mkhistory writes that day (the default 750 days of the same seed).
+    void vReadPreviousVolumes();
+    bool m_bPreviousVolumesRead = false;
+    uint32_t m_dwSeed;
     C_Universe m_universe;
     C_MarketModel m_model;
     double m_dDaysPerRound;

@@ -735,6 +735,20 @@ void C_QuoteServer::vSendSnapshot() {
     vSendDatePacket();
     // A replayed day carries its own references in its packets.
     if (!m_vReplay.empty()) return;
+    // A stream stopped at its count stops inside a round of the market: the
+    // round's packets not yet sent go out before the snapshot (which shows
+    // the market after the whole round), and the tick answers hold them too,
+    // so that what a later client shows is one state.
+    if (m_tOptions.iPushCount >= 0 && m_iPushed >= m_tOptions.iPushCount) {
+        const std::vector<T_Packet> vMade = m_market.vTakeMade();
+        if (!vMade.empty()) vLog("-> %zu packets of the last round before the snapshot", vMade.size());
+        for (const T_Packet& p : vMade) {
+            m_ticks.vObserve(p);
+            m_orderCounts.vObserve(p, m_market.iMonthDay());
+            m_futuresTicks.vObserve(p);
+            vSendMarket(p);
+        }
+    }
     const std::vector<T_Packet> v = m_market.vSnapshot();
     vLog("-> snapshot of %zu packets", v.size());
     for (const T_Packet& p : v) vSendMarket(p);

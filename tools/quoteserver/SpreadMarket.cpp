@@ -38,7 +38,7 @@ void C_SpreadMarket::vDay(const T_Spread& t, int32_t iDayStart, uint8_t byMonth,
     if (t.wIndex == 0) {
         const uint32_t dwRow = t.dwCommodityKey();
         vOut.push_back(C_MarketData::oMisTradeDate(dwRow, iDayStart + 30600, byMonth, byDay, 0, byPrevMonth, byPrevDay));
-        vOut.push_back(C_MarketData::oMisContract(dwRow, 0x09, (t.sCode + "S").c_str(), (t.sName + "價差").c_str()));
+        vOut.push_back(C_MarketData::oMisContract(dwRow, kWholePoints, (t.sCode + "S").c_str(), (t.sName + "價差").c_str()));
         vOut.push_back(C_MarketData::oMisExchangeId(dwRow, (t.sCode + "S").c_str()));
     }
     // The spread: no limits, so its reference stays 0.
@@ -49,7 +49,7 @@ void C_SpreadMarket::vDay(const T_Spread& t, int32_t iDayStart, uint8_t byMonth,
     std::snprintf(szId, sizeof szId, "%s%c%c%d", t.sCode.substr(0, 2).c_str(), cLetter(t.byNearMonth), cLetter(t.byNextMonth),
                   t.byNextMonth >> 4);
     vOut.push_back(C_MarketData::oMisTradeDate(dwKey, iDayStart + 30600, byMonth, byDay, t.iPrice, byPrevMonth, byPrevDay));
-    vOut.push_back(C_MarketData::oMisContract(dwKey, 0x09, szCode, szName));
+    vOut.push_back(C_MarketData::oMisContract(dwKey, kWholePoints, szCode, szName));
     vOut.push_back(C_MarketData::oMisExchangeId(dwKey, t.bWithdrawn ? "------" : szId));
 }
 
@@ -69,18 +69,21 @@ void C_SpreadMarket::vTrade(T_Spread& t, int32_t iNear, int32_t iNext, int32_t i
     t.iVolume += iLots;
     int32_t aiBid[5], aiAsk[5], aiBidVolume[5], aiAskVolume[5];
     for (int i = 0; i < 5; ++i) {
-        aiBid[i] = t.iPrice - (i + 1) * 5;
-        aiAsk[i] = t.iPrice + (i + 1) * 5;
+        aiBid[i] = t.iPrice - (i + 1);
+        aiAsk[i] = t.iPrice + (i + 1);
         aiBidVolume[i] = 2 * (i + 1);
         aiAskVolume[i] = 3 * (i + 1);
     }
     const uint32_t dwKey = t.dwKey();
     const bool bUp = t.iPrice >= iBefore;
+    // The trade packet's buy and sell trades are the day's counts, as a
+    // contract's are.
+    (bUp ? t.iBuyTrades : t.iSellTrades) += 1;
     const int32_t aiTotals[5] = {static_cast<int32_t>(t.dwSequence) + 1, t.iVolume + 10,
                                  static_cast<int32_t>(t.dwSequence) + 1, t.iVolume + 8, t.iVolume};
     t.vLast = {C_MarketData::oMisBook(true, dwKey, aiBid, aiBidVolume),
                C_MarketData::oMisBook(false, dwKey, aiAsk, aiAskVolume),
-               C_MarketData::oMisTrade(dwKey, {t.iPrice, iLots, iTime, t.iVolume, bUp ? 1 : 0, bUp ? 0 : 1,
+               C_MarketData::oMisTrade(dwKey, {t.iPrice, iLots, iTime, t.iVolume, t.iBuyTrades, t.iSellTrades,
                                                t.dwSequence, byMonth, byDay}),
                C_MarketData::oMisTotals(dwKey, aiTotals)};
     ++t.dwSequence;
@@ -98,6 +101,7 @@ void C_SpreadMarket::vRollDay(int32_t iDayStart, uint8_t byMonth, uint8_t byDay,
             continue;
         }
         t.iVolume = 0;
+        t.iBuyTrades = t.iSellTrades = 0;
         t.dwSequence = 0;
         t.vLast.clear();
         vDay(t, iDayStart, byMonth, byDay, byPrevMonth, byPrevDay, vOut);

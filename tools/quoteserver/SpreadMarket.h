@@ -2,7 +2,8 @@
 // The calendar spreads the server plays (kind 150): per product of the
 // TAIEX futures one commodity row (its code word, month 0) that carries
 // the trade date, and the near/next spread (month code of the near month)
-// priced as the next month less the near month, in tenths, with the
+// priced as the next month less the near month, in whole points (as its
+// legs, the index futures), with the
 // offset of 100000000 that spread prices carry. The spread rows get no
 // reference price and no limits: a spread is read only while its stored
 // reference is 0.
@@ -15,6 +16,9 @@ namespace N_QuoteServer {
 using T_Packet = std::vector<uint8_t>;
 
 constexpr int32_t kSpreadOffset = 100000000;
+// The decimals byte of a contract in whole points (the flag 0x08, no
+// decimals); 0x09 is one decimal.
+constexpr uint8_t kWholePoints = 0x08;
 
 struct T_Spread {
     uint16_t wIndex = 0;               // the legs' code word
@@ -23,8 +27,9 @@ struct T_Spread {
     uint8_t byKeyMonth = 0;            // the key's month code when not the near month's (a far spread)
     std::string sCode;                 // the product's code text ("TX")
     std::string sName;                 // its name ("台指")
-    int32_t iPrice = 0;                // the last spread (tenths, with the offset)
+    int32_t iPrice = 0;                // the last spread (points, with the offset)
     int32_t iVolume = 0;
+    int32_t iBuyTrades = 0, iSellTrades = 0;  // the day's trades up and down so far
     uint32_t dwSequence = 0;           // trades so far
     bool bWithdrawn = false;           // a leg expired
     std::vector<T_Packet> vLast;       // the last trade's packets
@@ -45,7 +50,7 @@ public:
     // spread that traded.
     void vSnapshot(int32_t iDayStart, uint8_t byMonth, uint8_t byDay, uint8_t byPrevMonth, uint8_t byPrevDay,
                    std::vector<T_Packet>& vOut) const;
-    // A trade of the spread at its legs' prices (tenths): the book around
+    // A trade of the spread at its legs' prices (points): the book a point apart around
     // it, the trade with the trade date and the order totals.
     void vTrade(T_Spread& t, int32_t iNear, int32_t iNext, int32_t iTime, uint8_t byMonth, uint8_t byDay,
                 std::vector<T_Packet>& vOut) const;

@@ -272,10 +272,11 @@ void C_Universe::vSmall() {
             if (std::string(f.pszCode) == pszCode)
                 m_vForeign.push_back({f.pszCode, f.pszName, f.bCurrency, f.iDecimals, f.iReference, f.dVolatility});
     // Three months of the index future and two of the mini, walking on
-    // their own; TAIFEX kind 148, the exchange's code words 0 and 1. The
-    // mini's next month starts below its near one: its spread is negative.
-    m_vProducts = {{"TX", "台指", 0, kTaifexKind, -1, -1}, {"MTX", "小台", 1, kTaifexKind, -1, -1}};
-    m_vFutures = {{0, 3, 30, 230450}, {0, 4, 60, 230600}, {0, 5, 90, 230800}, {1, 3, 30, 8120}, {1, 4, 60, 8105}};
+    // their own in whole points; TAIFEX kind 148, the exchange's code words
+    // 0 and 1. The mini's next month starts below its near one: its spread
+    // is negative.
+    m_vProducts = {{"TX", "台指", 0, kTaifexKind, -1, -1, 0}, {"MTX", "小台", 1, kTaifexKind, -1, -1, 0}};
+    m_vFutures = {{0, 3, 30, 23045}, {0, 4, 60, 23060}, {0, 5, 90, 23080}, {1, 3, 30, 812}, {1, 4, 60, 810}};
     vAddViewMarkets(3);
     // Index options: two months, seven strikes each, calls and puts; the
     // same of the stock options on 2330.
@@ -473,10 +474,11 @@ void C_Universe::vAddFutures(C_Random& r) {
             if (m_vIndexes[i].sName == pszName) return static_cast<int>(i);
         return 0;
     };
-    m_vProducts = {{"TX", "台指", 0, kTaifexKind, 0, -1},
-                   {"MTX", "小台", 1, kTaifexKind, 0, -1},
-                   {"TE", "電子", 2, kTaifexKind, iIndex("半導體類"), -1},
-                   {"TF", "金融", 3, kTaifexKind, iIndex("金融保險類"), -1}};
+    // The index futures trade in whole points.
+    m_vProducts = {{"TX", "台指", 0, kTaifexKind, 0, -1, 0},
+                   {"MTX", "小台", 1, kTaifexKind, 0, -1, 0},
+                   {"TE", "電子", 2, kTaifexKind, iIndex("半導體類"), -1, 0},
+                   {"TF", "金融", 3, kTaifexKind, iIndex("金融保險類"), -1, 0}};
     // Stock futures on the hundred most traded listed and OTC stocks.
     std::vector<int> v;
     for (size_t i = 0; i < m_vStocks.size(); ++i)
@@ -503,7 +505,8 @@ void C_Universe::vAddFutures(C_Random& r) {
             c.byMonth = static_cast<uint8_t>((m - 1) % 12 + 1);
             c.iDaysLeft = iDaysToMonthly(k, 15 + 30 * k);
             // A small discount per month left (the dividends ahead).
-            c.iReference = static_cast<int32_t>(std::lround(dSpot * (1.0 - 0.0008 * (k + 1) + 0.0002 * r.dNormal()) * 10.0));
+            const double dUnits = d.iDecimals == 0 ? 1.0 : 10.0;
+            c.iReference = static_cast<int32_t>(std::lround(dSpot * (1.0 - 0.0008 * (k + 1) + 0.0002 * r.dNormal()) * dUnits));
             m_vFutures.push_back(c);
         }
     }

@@ -8,8 +8,9 @@
 // international indexes and currency pairs.
 //
 // Prices are integers in the commodity's own unit: stocks, warrants and
-// indexes in hundredths, futures and options in tenths (one decimal), the
-// foreign indexes and currencies in 10^-iDecimals.
+// indexes in hundredths, index futures in whole points (as the exchange
+// trades them), the other futures and the options in tenths (one decimal),
+// the foreign indexes and currencies in 10^-iDecimals.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -83,6 +84,9 @@ struct T_FuturesProduct {
     uint8_t byRoute;
     int iUnderlyingIndex;  // into vIndexes(), or -1
     int iUnderlyingStock;  // into vStocks(), or -1
+    // The decimals of its prices: 0 for the exchange's index futures
+    // (whole points), else 1 (tenths).
+    int iDecimals = 1;
 };
 
 // The code the terminal's futures name rows give an index future of the
@@ -116,7 +120,7 @@ struct T_FuturesContract {
     int iProduct = 0;  // into vFuturesProducts()
     uint8_t byMonth = 0;  // 1-12 (the key's month code adds the year digit); 0 a spot commodity
     int iDaysLeft = 0;
-    int32_t iReference = 0;  // tenths
+    int32_t iReference = 0;  // in its product's decimals
 };
 
 struct T_OptionSeries {

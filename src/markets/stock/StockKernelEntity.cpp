@@ -4,6 +4,7 @@
 #include "decode/SecondsCount.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
+#include "decode/TradeDate.h"
 #include "feed/ServerEventLinks.h"
 #include "foundation/BugOut.h"
 #include "history/GuessTable.h"
@@ -527,12 +528,15 @@ bool C_StockKernelEntity::bTodayInTradeDateFile(bool& bExists) {
 int32_t C_StockKernelEntity::iEstimateVolume(int32_t v, T_EstimateCache& rCache) {
     int L = m_pfnTradingMinutes ? m_pfnTradingMinutes() : iGetTradingMinutes();
     if (L <= 0) L = 270;
-    const N_Platform::T_LocalTime tNow = N_Platform::tGetLocalTime();
-    int iHour = tNow.iHour, iMinute = tNow.iMinute;
+    // The time of day is the market's (the frame's clock): a computer on
+    // another clock than the server's still estimates at the market's hour.
+    const int32_t iSecond = iMarketSecondOfDay();
+    const int iNowHour = iSecond / 3600, iNowMinute = iSecond / 60 % 60;
+    int iHour = iNowHour, iMinute = iNowMinute;
     if (v != rCache.iLastVolume) {
-        rCache = T_EstimateCache{v, tNow.iHour, tNow.iMinute, true};
+        rCache = T_EstimateCache{v, iNowHour, iNowMinute, true};
     } else {
-        const int iInSession = (tNow.iHour - 9) * 60 + tNow.iMinute;
+        const int iInSession = (iNowHour - 9) * 60 + iNowMinute;
         if (rCache.bValid && iInSession >= 0 && iInSession < L) {
             iHour = rCache.iHour;
             iMinute = rCache.iMinute;

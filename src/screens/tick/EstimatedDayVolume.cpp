@@ -1,5 +1,6 @@
 #include "screens/tick/EstimatedDayVolume.h"
 
+#include "decode/TradeDate.h"
 #include "frame/ScreenHelpers.h"
 #include "history/GuessTable.h"
 #include "platform/Clock.h"
@@ -75,9 +76,10 @@ int32_t lEstimateDayVolume(int32_t lVolume) {
     T_DayVolumeInputs in;
     in.pTable = p.get();
     if (!in.pTable) return 0;
-    const N_Platform::T_LocalTime now = N_Platform::tGetLocalTime();
-    in.iHour = now.iHour;
-    in.iMinute = now.iMinute;
+    // The market's time of day, as the stock kernels' estimate reads it.
+    const int32_t iSecond = iMarketSecondOfDay();
+    in.iHour = iSecond / 3600;
+    in.iMinute = iSecond / 60 % 60;
     in.iTradingMinutes = iGetTradingMinutes();
     if (N_Platform::bPathExists("CVS_TI.DAT")) {
         in.bDateFilePresent = true;

@@ -226,7 +226,9 @@ protected:
             EXPECT_EQ(iByName(f, "參考價"), f.iReference);
             EXPECT_EQ(iByName(f, "漲停價"), f.iReference * 11 / 10);
             EXPECT_EQ(iByName(f, "跌停價"), f.iReference * 9 / 10);
-            EXPECT_EQ(iByName(f, "小數位數"), 1);
+            // The index futures in whole points, the others in tenths.
+            EXPECT_EQ(iByName(f, "小數位數"), p.iDecimals);
+            EXPECT_EQ(f.iDecimals, p.iDecimals);
             EXPECT_EQ(sByName(f, "代碼"), p.sCode);
             EXPECT_EQ(iByName(f, "交易日月份"), 3);
             EXPECT_EQ(iByName(f, "交易日日期"), 16);
@@ -246,8 +248,10 @@ protected:
             EXPECT_EQ(iByName(f, "成交價"), f.iPrice);
             EXPECT_EQ(iByName(f, "總成交量"), f.iVolume);
             EXPECT_EQ(iByName(f, "總委買量"), f.iVolume + 40);
-            EXPECT_EQ(iByName(f, "委買價一"), f.iPrice - 10);
-            EXPECT_EQ(iByName(f, "委賣價一"), f.iPrice + 10);
+            // The book a point apart.
+            const int32_t iPoint = p.iDecimals == 0 ? 1 : 10;
+            EXPECT_EQ(iByName(f, "委買價一"), f.iPrice - iPoint);
+            EXPECT_EQ(iByName(f, "委賣價一"), f.iPrice + iPoint);
             EXPECT_EQ(iByName(f, "未平倉量"), f.iOpenInterest);
             EXPECT_GT(f.iOpenInterest, 0);
         }
@@ -335,7 +339,7 @@ TEST_F(TestServerFutures, ALoginOpensInTrialMatchingWhichTheStreamLaterClears) {
         EXPECT_EQ(iItem(f, "試撮合狀態"), 2);
         EXPECT_EQ(iItem(f, "成交價"), f.iReference);
         EXPECT_EQ(iItem(f, "現成交量"), 12);
-        EXPECT_EQ(iItem(f, "委買價一"), f.iReference - 10);
+        EXPECT_EQ(iItem(f, "委買價一"), f.iReference - (f.iDecimals == 0 ? 1 : 10));  // a point below
         EXPECT_EQ(iItem(f, "委賣量五"), 20);
     }
     // The clear comes in the futures stream after the trial trades.
@@ -415,6 +419,10 @@ TEST_F(TestServerFutures, TheSpreadKernelReadsEachSpreadOfItsLegs) {
         EXPECT_EQ(iItem("成交價"), m_market.vContracts()[t.uNext].iPrice - m_market.vContracts()[t.uNear].iPrice);
         EXPECT_EQ(iItem("成交價") + N_QuoteServer::kSpreadOffset, t.iPrice);
         EXPECT_EQ(iItem("總成交量"), t.iVolume);
+        // The day's trades up and down, every trade one of them.
+        EXPECT_EQ(iItem("總買進成交筆"), t.iBuyTrades);
+        EXPECT_EQ(iItem("總賣出成交筆"), t.iSellTrades);
+        EXPECT_EQ(static_cast<uint32_t>(t.iBuyTrades + t.iSellTrades), t.dwSequence);
         EXPECT_EQ(iItem("參考價"), -N_QuoteServer::kSpreadOffset);
         EXPECT_EQ(iItem("交易日日期"), 16);
     }

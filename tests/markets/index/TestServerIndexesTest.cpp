@@ -105,6 +105,36 @@ TEST_F(TestServerIndexes, KernelHoldsEveryPlayedIndexAtTheServersLastValue) {
     EXPECT_EQ(setNotices.size(), vIndexes.size()) << "one key notice per index";
 }
 
+// A stream cut anywhere (a count of packets reached inside a round): the
+// round's packets made and not yet sent, then a later login's snapshot,
+// leave every index where the stream and those packets put it. The snapshot
+// shows the last record sent, not the moves made for the next slot.
+TEST_F(TestServerIndexes, SnapshotAfterACutStreamShowsWhatTheStreamSaid) {
+    const auto& vIndexes = m_market.rIndexes().vIndexes();
+    int iPlayed = 0;
+    for (const int iCut : {1, 137, 402, 1001, 2999}) {
+        SCOPED_TRACE(iCut);
+        for (; iPlayed < iCut; ++iPlayed) vPlay(m_market.oNext());
+        for (const T_Packet& v : m_market.vTakeMade()) vPlay(v);
+        m_pKernel->vRoutine();
+        std::vector<int32_t> vStreamed;
+        for (const auto& t : vIndexes) {
+            T_StockInfoKeys k;
+            ASSERT_TRUE(m_pKernel->bKeyFromID(k, t.sID));
+            vStreamed.push_back(iLast(k));
+        }
+        for (const T_Packet& v : m_market.vSnapshot()) vPlay(v);
+        m_pKernel->vRoutine();
+        for (size_t i = 0; i < vIndexes.size(); ++i) {
+            SCOPED_TRACE(vIndexes[i].sID);
+            T_StockInfoKeys k;
+            ASSERT_TRUE(m_pKernel->bKeyFromID(k, vIndexes[i].sID));
+            EXPECT_EQ(iLast(k), vStreamed[i]);
+            EXPECT_EQ(iLast(k), vIndexes[i].iTicks ? vIndexes[i].iSentLast : vIndexes[i].iLast);
+        }
+    }
+}
+
 TEST_F(TestServerIndexes, BreadthCountsTheListedStocksAsPlayed) {
     // Each breadth packet is made after the round's trade, so the market as
     // it stands when the packet is taken is the one it counts.

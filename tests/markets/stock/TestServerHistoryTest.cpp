@@ -5,6 +5,7 @@
 // adjuster reads. The same seed writes the same bars.
 #include "foundation/SQLiteDb.h"
 #include "kernel/DivTranslate.h"
+#include "history/GuessTable.h"
 #include "history/HisKinds.h"
 #include "history/RingFile.h"
 #include "history/RingFileFormat.h"
@@ -14,6 +15,7 @@
 #include "quoteserver/GlobalMarket.h"
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/IndexMarket.h"
+#include "quoteserver/MarketData.h"
 #include "quoteserver/OptionMarket.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +77,23 @@ TEST(TestServerHistory, DayBarsEndBeforeTheTradeDateAtTheReference) {
     // About a tenth of the stocks.
     EXPECT_GT(iWithEvents, 8);
     EXPECT_LT(iWithEvents, 45);
+}
+
+// The 'D' 'C' packet's yesterday's volume is the history's last day, over
+// the same seed and trade date, for every stock the server plays.
+TEST(TestServerHistory, ServersYesterdaysVolumeIsTheHistorysLastDay) {
+    const C_Universe u(E_Universe::kSmall, 1);
+    const C_HistoryMaker m(u, 1, kTradeDay);
+    C_MarketData market(1, E_Universe::kSmall, 0, 12, 2026, 17);
+    market.vSetTradeDate(2026, 12, 17);
+    ASSERT_FALSE(market.vStocks().empty());
+    for (const C_MarketData::T_Stock& t : market.vStocks()) {
+        SCOPED_TRACE(t.sCode);
+        const T_StockHistory h = m.tStock(t.iUniverse);
+        ASSERT_FALSE(h.vDays.empty());
+        EXPECT_EQ(t.iPreviousVolume, static_cast<int32_t>(h.vDays.back().m_aValue[4]));
+        EXPECT_GT(t.iPreviousVolume, 0);
+    }
 }
 
 TEST(TestServerHistory, MinuteBarsAddUpToTheirDay) {
@@ -571,6 +590,53 @@ namespace {
 // 0xFF, the product's code word and route) for day, week and month, their
 // fields in the order the chart loaders take them; the stock futures get
 // none.
+// The weighted index's minute bars under "1000" make the estimated-volume
+// table: 54 five-minute slots of a volume that only grows, over the last
+// days, and a whole day's volume at the end.
+TEST_F(TestServerHistoryFiles, WeightedIndexMinuteBarsMakeTheEstimatedVolumeTable) {
+    const C_Universe u(E_Universe::kSmall, 1);
+    const C_HistoryMaker m(u, 1, kTradeDay, 30, 3);
+    C_HistoryMaker::T_Counts t;
+    std::string sError;
+    ASSERT_TRUE(m.bWriteAll(t, [&](const std::string& s) { sError = s; })) << sError;
+    T_GuessTable g;
+    ASSERT_TRUE(bBuildGuessTable(270, g));
+    ASSERT_EQ(g.aiSlots.size(), 54u);
+    for (size_t k = 1; k < g.aiSlots.size(); ++k) EXPECT_GE(g.aiSlots[k], g.aiSlots[k - 1]) << k;
+    EXPECT_GT(g.aiSlots.front(), 0);
+    EXPECT_EQ(g.aiSlots.back(), g.iDayVolume);
+}
+
+// Each index-futures contract's bars also under its month-letter code
+// ("7000F" ...), the code the futures block lists it by and its day chart
+// opens, in hundredths of its whole points.
+TEST_F(TestServerHistoryFiles, IndexFuturesContractsHaveDayFilesUnderTheirMonthLetterCodes) {
+    const C_Universe u(E_Universe::kSmall, 1);
+    const C_HistoryMaker m(u, 1, kTradeDay, 100, 0);
+    C_HistoryMaker::T_Counts t;
+    std::string sError;
+    ASSERT_TRUE(m.bWriteAll(t, [&](const std::string& s) { sError = s; })) << sError;
+    int iContracts = 0;
+    for (size_t c = 0; c < u.vFutures().size(); ++c) {
+        const T_FuturesProduct& p = u.vFuturesProducts()[size_t(u.vFutures()[c].iProduct)];
+        const std::string sCode = sIndexFuturesCode(p);
+        if (sCode.empty()) continue;
+        const T_FuturesHistory h = m.tFutures(static_cast<int>(c), false);
+        const std::string sName = sCode + "FGHJKMNQUVXZ"[(h.byMonth & 0x0F) - 1];
+        SCOPED_TRACE(sName);
+        KIV::DayHisFile day(true);
+        day.m_bExistingOnly = true;
+        ASSERT_TRUE(day.bOpenNoMap(sName.c_str()));
+        const std::vector<KIV::DayRecord46> v = vReadAll(day);
+        ASSERT_EQ(v.size(), h.vDays.size());
+        ASSERT_FALSE(v.empty());
+        for (size_t k = 0; k < v.size(); ++k)
+            for (int f = 0; f < 4; ++f) EXPECT_EQ(v[k].m_aValue[f], 100 * h.vDays[k].m_aValue[f]) << k << " " << f;
+        ++iContracts;
+    }
+    EXPECT_EQ(iContracts, 5) << "TX in three months, MTX in two";
+}
+
 TEST_F(TestServerHistoryFiles, IndexFuturesFilesOpenAsTheFuturesChartsOpenThem) {
     const C_Universe u(E_Universe::kSmall, 1);
     const C_HistoryMaker m(u, 1, kTradeDay, 300, 1);
@@ -601,10 +667,11 @@ TEST_F(TestServerHistoryFiles, IndexFuturesFilesOpenAsTheFuturesChartsOpenThem) 
         const std::vector<KIV::DayRecord46> vDay = vReadAll(day), vSeries = vReadAll(series);
         ASSERT_EQ(vDay.size(), 300u);
         ASSERT_EQ(vDay.size(), vSeries.size());
-        // The series' bars, prices from tenths to hundredths (the chart's two decimals).
+        // The series' bars, prices from whole points to hundredths (the chart's two decimals).
+        EXPECT_EQ(p.iDecimals, 0);
         for (size_t k = 0; k < vDay.size(); ++k) {
             EXPECT_EQ(vDay[k].m_Key, vSeries[k].m_Key);
-            for (int f = 0; f < 4; ++f) EXPECT_EQ(vDay[k].m_aValue[f], 10 * vSeries[k].m_aValue[f]) << k << " " << f;
+            for (int f = 0; f < 4; ++f) EXPECT_EQ(vDay[k].m_aValue[f], 100 * vSeries[k].m_aValue[f]) << k << " " << f;
             EXPECT_EQ(vDay[k].m_aValue[4], vSeries[k].m_aValue[4]) << "contracts";
         }
 

@@ -294,6 +294,9 @@ TEST_F(TestServerStocks, SnapshotAloneGivesALateClientEveryStocksDay) {
             EXPECT_EQ(r.iGetInt32ByName("最高價"), t.iHigh);
             EXPECT_EQ(r.iGetInt32ByName("最低價"), t.iLow);
             EXPECT_EQ(r.iGetInt32ByName("總成交量"), t.iTotal);
+            // Yesterday's volume, the history's last day (昨量 of the tick screen).
+            EXPECT_EQ(r.iGetInt32ByName("昨收量"), t.iPreviousVolume);
+            EXPECT_GT(t.iPreviousVolume, 0);
             if (!t.wSequence) continue;
             C_StockKernelEntity& e = t.bOtc ? static_cast<C_StockKernelEntity&>(*m_pOtc->pGetEntity())
                                             : *m_pListed->pGetEntity();
