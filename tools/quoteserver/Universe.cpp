@@ -474,11 +474,12 @@ void C_Universe::vAddFutures(C_Random& r) {
             if (m_vIndexes[i].sName == pszName) return static_cast<int>(i);
         return 0;
     };
-    // The index futures trade in whole points.
+    // The weighted-index futures trade in whole points; the sector ones in
+    // fractions of a point (0.05 and 0.2 at the exchange), played in tenths.
     m_vProducts = {{"TX", "台指", 0, kTaifexKind, 0, -1, 0},
                    {"MTX", "小台", 1, kTaifexKind, 0, -1, 0},
-                   {"TE", "電子", 2, kTaifexKind, iIndex("半導體類"), -1, 0},
-                   {"TF", "金融", 3, kTaifexKind, iIndex("金融保險類"), -1, 0}};
+                   {"TE", "電子", 2, kTaifexKind, iIndex("半導體類"), -1, 1},
+                   {"TF", "金融", 3, kTaifexKind, iIndex("金融保險類"), -1, 1}};
     // Stock futures on the hundred most traded listed and OTC stocks.
     std::vector<int> v;
     for (size_t i = 0; i < m_vStocks.size(); ++i)

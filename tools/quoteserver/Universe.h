@@ -84,8 +84,8 @@ struct T_FuturesProduct {
     uint8_t byRoute;
     int iUnderlyingIndex;  // into vIndexes(), or -1
     int iUnderlyingStock;  // into vStocks(), or -1
-    // The decimals of its prices: 0 for the exchange's index futures
-    // (whole points), else 1 (tenths).
+    // The decimals of its prices: 0 for the weighted-index futures (whole
+    // points), else 1 (tenths).
     int iDecimals = 1;
 };
 
