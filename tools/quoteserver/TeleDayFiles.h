@@ -9,8 +9,29 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace N_QuoteServer {
+
+// One stock's row of a day status file.
+struct T_TeleDayBar {
+    std::string sCode, sName;
+    uint16_t wCode = 0;
+    uint16_t wType = 0;
+    int32_t lReference = 0, lOpen = 0, lHigh = 0, lLow = 0, lClose = 0, lVolume = 0, lF7 = 0, lF8 = 0;
+};
+// The status file of the rows (trade word 1 with volume, else 0).
+std::string sDayStatusFile(const std::vector<T_TeleDayBar>& vBars);
+
+// One commodity's five-minute bars of a minute file.
+struct T_TeleMinuteBlock {
+    uint8_t byKind = 0;
+    uint16_t wCode = 0;
+    std::vector<KIV::MinRecord32> v;
+};
+// The minute file of the blocks: one group of small records (prices in
+// hundredths, decimals flag 0, the bar's time of day in seconds).
+std::string sMinuteFileOf(int iDay, const std::vector<T_TeleMinuteBlock>& vBlocks);
 
 // Rows: id and name, uno the name table's code word, type the market, the
 // trade word 1 (0 without volume), the reference the day before's close,
