@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -63,14 +64,16 @@ public:
     void vOpenEvents() override { m_r.vOpenEvents(); }
     bool bNextEvent(std::string& s) override { return m_r.bNextEvent(s); }
     void vCloseEvents() override { m_r.vCloseEvents(); }
+    // A key only for the report of the failed kinds and the notice: they are
+    // read and closed.
     int iPollKey() override {
         N_Platform::vSleep(1);
-        return 0;
+        return vReport.empty() && !bNoticeShown ? 0 : 13;
     }
     void vSleep(uint32_t) override { N_Platform::vSleep(1); }
     bool bBackFillUserTicks() override { return true; }
     bool bTakeEmergencyMark() override { return g_bEmergencyDocArrived.exchange(false); }
-    void vShowEmergencyNotice() override {}
+    void vShowEmergencyNotice() override { bNoticeShown = true; }
     void vApplyFileCommands() override {}
     void vClearKernelMarkets(const char*) override {}
     void vShowReport(const std::vector<std::string>& v) override { vReport = v; }
@@ -81,6 +84,7 @@ public:
     bool bStartConversionThread() override { return false; }
 
     std::vector<std::string> vModes, vCommands, vReport;
+    bool bNoticeShown = false;
 
 private:
     I_TeleRunEnv& m_r = rProgramTeleRunEnv();
@@ -167,19 +171,40 @@ protected:
         vInstallStockNameTable(p.release());
         N_ApKernel::N_Kernel::vInstallStockNameDirectory();
     }
-    // The run on a thread of its own while the clock moves.
-    int iRun(N_TeleHistory::C_AllHisData& tTable, I_TeleRunEnv& rEnv) {
+    // The run on a thread of its own while the clock moves: no faster than
+    // the machine (the transfer's 5,000 ms window without a message is never
+    // reached by a slow turn alone), or by fnStep's milliseconds a turn.
+    int iRun(N_TeleHistory::C_AllHisData& tTable, I_TeleRunEnv& rEnv, std::function<uint32_t()> fnStep = {}) {
         auto f = std::async(std::launch::async, [&] { return iDailyDownload(tTable, rEnv); });
-        // The clock moves no faster than the machine: the transfer's 5,000 ms
-        // window without a message is never reached by a slow turn alone.
         for (int i = 0; i < 600000 && f.wait_for(std::chrono::seconds(0)) != std::future_status::ready; ++i) {
-            m_clock.m_dwTick += 1;
+            m_clock.m_dwTick += fnStep ? fnStep() : 1;
             N_Platform::vSleep(1);
         }
         EXPECT_EQ(std::future_status::ready, f.wait_for(std::chrono::seconds(0)));
         return f.get();
     }
     bool bExists(const std::string& sName) const { return std::filesystem::exists(m_root / sName); }
+    // Only the technical-analysis kind chosen, for the days given.
+    N_TeleHistory::T_TeleKindItem* pChooseDm(N_TeleHistory::C_AllHisData& tTable, int32_t lFirst, int32_t lLast) {
+        for (int i = 0; i < tTable.iCount(); ++i) tTable.rRow(i).bChosen = false;
+        N_TeleHistory::T_TeleKindItem* p = tTable.pFindKind("DM");
+        p->pHisData->lInitKind();
+        p->bChosen = true;
+        p->lStartDay = lFirst;
+        p->lEndDay = lLast;
+        return p;
+    }
+    N_QuoteServer::C_QuoteServer& rServerWith(N_QuoteServer::T_ServerOptions t) {
+        t.sScenario = "tele-trans";
+        N_QuoteServer::C_QuoteServer& r = rStartServer(t);
+        m_sServer = r.rOptions().sAddress;
+        return r;
+    }
+    int32_t lLastTradingDay(const N_QuoteServer::C_QuoteServer& r) const {
+        return N_QuoteServer::C_HistoryMaker(r.rMarket().rUniverse(), r.rOptions().dwSeed, iServerTradeDay())
+            .vTradingDays()
+            .back();
+    }
 
     C_TeleBoxRecorder m_tBoxes;
     C_TeleTransfer m_tTransfer;
@@ -257,6 +282,76 @@ TEST_F(DownloadEndToEndTest, TheLastTwoTradingDaysOfTheTechnicalKindAreDownloade
         EXPECT_EQ(h.m_Key, vStored[k].m_Key);
         for (int f = 0; f < 5; ++f) EXPECT_EQ(h.m_aValue[f], vStored[k].m_aValue[f]) << "day " << k << " F" << f + 1;
     }
+}
+
+// The server's switches, one run each.
+TEST_F(DownloadEndToEndTest, AFailedKindIsReportedAndTheRunStillClosesAndReturns) {
+    N_QuoteServer::T_ServerOptions t;
+    t.iTeleFailCode = 132;
+    N_QuoteServer::C_QuoteServer& rServer = rServerWith(t);
+    const int32_t lDay = lLastTradingDay(rServer);
+    N_TeleHistory::C_AllHisData tTable;
+    N_TeleHistory::T_TeleKindItem* pDm = pChooseDm(tTable, lDay, lDay);
+    C_LiveSessionEnv env(m_sServer);
+    ASSERT_EQ(1, iRun(tTable, env));
+    EXPECT_FALSE(pDm->bResult);
+    // Five attempts of the day, each refused with READ status 0.
+    EXPECT_EQ(5, rServer.iCountLog("request code 132 fails (switch)"));
+    EXPECT_EQ(5, rServer.iCountLog(" status 0"));
+    EXPECT_GE(rServer.iFindLog("-> :DONE (the closing session)"), 0);
+    ASSERT_EQ(1u, env.vReport.size());
+    EXPECT_NE(std::string::npos, env.vReport[0].find("資料傳輸未完成!!"));
+    EXPECT_FALSE(bExists(sTeleDayText(lDay) + ".DD5"));
+}
+
+TEST_F(DownloadEndToEndTest, ADownloadOnlyAccountWaitsForTheResendThenLogsInAgainAndCloses) {
+    N_QuoteServer::T_ServerOptions t;
+    t.bTekUser = true;
+    N_QuoteServer::C_QuoteServer& rServer = rServerWith(t);
+    const int32_t lDay = lLastTradingDay(rServer);
+    N_TeleHistory::C_AllHisData tTable;
+    N_TeleHistory::T_TeleKindItem* pDm = pChooseDm(tTable, lDay, lDay);
+    C_LiveSessionEnv env(m_sServer);
+    ASSERT_EQ(1, iRun(tTable, env));
+    EXPECT_TRUE(pDm->bResult);
+    EXPECT_GE(rServer.iFindLog("-> #TEK_USER"), 0);
+    EXPECT_GE(rServer.iFindLog("-> #TS_SEND_OK"), 0);
+    EXPECT_TRUE(g_tConnectFlags.bSendComplete);
+    // No "NEW_TELE" for this account: RE_LOGIN, the resend, RE_LOGIN, closed.
+    EXPECT_EQ(std::vector<std::string>({"AP_TELE_TRANS", "RE_LOGIN", "RE_LOGIN"}), env.vCommands);
+    EXPECT_EQ(kApStatusEscape, iGetTSState());
+}
+
+TEST_F(DownloadEndToEndTest, WithoutTheAcknowledgementTheRunDoesNotStart) {
+    N_QuoteServer::T_ServerOptions t;
+    t.bTeleNoAck = true;
+    N_QuoteServer::C_QuoteServer& rServer = rServerWith(t);
+    const int32_t lDay = lLastTradingDay(rServer);
+    N_TeleHistory::C_AllHisData tTable;
+    N_TeleHistory::T_TeleKindItem* pDm = pChooseDm(tTable, lDay, lDay);
+    C_LiveSessionEnv env(m_sServer);
+    // Once the server has let the request pass, the six waits of 250,000 ms
+    // go by quickly.
+    EXPECT_EQ(0, iRun(tTable, env, [&] { return rServer.iFindLog("download not acknowledged") >= 0 ? 2000u : 1u; }));
+    // The download session's login waits for the acknowledgement itself.
+    EXPECT_GE(rServer.iCountLog("download not acknowledged (switch)"), 1);
+    EXPECT_EQ(-1, rServer.iFindLog("transfer request"));
+    EXPECT_TRUE(pDm->bResult);  // not requested: left as it was
+}
+
+TEST_F(DownloadEndToEndTest, AnEmergencyNoticeDeliveredWithTheFilesIsShown) {
+    N_QuoteServer::T_ServerOptions t;
+    t.bTeleEmergencyDoc = true;
+    N_QuoteServer::C_QuoteServer& rServer = rServerWith(t);
+    const int32_t lDay = lLastTradingDay(rServer);
+    N_TeleHistory::C_AllHisData tTable;
+    pChooseDm(tTable, lDay, lDay);
+    C_LiveSessionEnv env(m_sServer);
+    g_bEmergencyDocArrived = false;
+    ASSERT_EQ(1, iRun(tTable, env));
+    EXPECT_GE(rServer.iFindLog("-> :READ EMERGY.DOC status 1"), 0);
+    EXPECT_TRUE(bExists("EMERGY.DOC"));
+    EXPECT_TRUE(env.bNoticeShown);
 }
 
 }  // namespace

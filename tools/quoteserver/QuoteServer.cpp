@@ -854,9 +854,13 @@ void C_QuoteServer::vSendDatePacket() {
 void C_QuoteServer::vSendSnapshot() {
     vSendSnapshotPackets();
     if (m_bSendOkDue) {
+        // The resend's end, then real time again: the client reads the
+        // text as a control text, which leaves real time until the next.
         m_bSendOkDue = false;
         vLog("-> #TS_SEND_OK");
         vSendSession(oControlText("TS_SEND_OK"));
+        vLog("-> #REAL_TIME");
+        vSendSession(oControlText("REAL_TIME"));
     }
 }
 
