@@ -20,7 +20,7 @@ void vPutTele32(std::array<uint8_t, N_TeleFormat::kRowBytes>& r, int iOffset, ui
 
 }  // namespace
 
-std::string sDayStatusFile(const std::vector<T_TeleDayBar>& vBars) {
+std::string sDayStatusFile(const std::vector<T_TeleDayBar>& vBars, const std::vector<T_TeleIndexBar>& vIndexes) {
     using namespace N_TeleFormat;
     std::vector<std::array<uint8_t, kRowBytes>> vRows;
     for (const T_TeleDayBar& b : vBars) {
@@ -40,6 +40,32 @@ std::string sDayStatusFile(const std::vector<T_TeleDayBar>& vBars) {
         vPutTele32(r, kRowStockVolume, static_cast<uint32_t>(b.lVolume));
         vPutTele32(r, kRowF8, static_cast<uint32_t>(b.lF8));
         vPutTele32(r, kRowF7, static_cast<uint32_t>(b.lF7));
+        vRows.push_back(r);
+    }
+    for (const T_TeleIndexBar& x : vIndexes) {
+        std::array<uint8_t, kRowBytes> r{};
+        std::memcpy(r.data() + kRowId, x.sId.data(), std::min<size_t>(x.sId.size(), 9));
+        std::memcpy(r.data() + kRowText, x.sId.data(), std::min<size_t>(x.sId.size(), 9));
+        vPutTele16(r, kRowUno, x.wUno);
+        vPutTele16(r, kRowType, kTypeIndex);
+        vPutTele16(r, kRowTraceUno, x.wUno);
+        vPutTele16(r, kRowTraceType, kTypeIndex);
+        vPutTele16(r, kRowTrade, 1);
+        std::memcpy(r.data() + kRowIndexCode, x.sCode.data(), std::min<size_t>(x.sCode.size(), 11));
+        const KIV::DayRecord46& d = x.tDay;
+        vPutTele32(r, kRowIndexMark, d.m_aValue[0]);
+        vPutTele32(r, kRowIndexF1, d.m_aValue[0]);
+        vPutTele32(r, kRowIndexF2, d.m_aValue[1]);
+        vPutTele32(r, kRowIndexF3, d.m_aValue[2]);
+        vPutTele32(r, kRowIndexF4, d.m_aValue[3]);
+        vPutTele32(r, kRowIndexF5, d.m_aValue[4]);
+        vPutTele32(r, kRowF7, d.m_aValue[6]);
+        vPutTele32(r, kRowF8, d.m_aValue[7]);
+        vPutTele32(r, kRowIndexF10, d.m_aValue[9]);
+        vPutTele32(r, kRowIndexF11, d.m_aValue[10]);
+        vPutTele16(r, kRowAdlFirst, static_cast<uint16_t>(x.asBreadth[0]));
+        vPutTele16(r, kRowAdlSecond, static_cast<uint16_t>(x.asBreadth[1]));
+        vPutTele16(r, kRowAdlThird, static_cast<uint16_t>(x.asBreadth[2]));
         vRows.push_back(r);
     }
     const uint32_t uK = kRowKeyPart, uN = static_cast<uint32_t>(vRows.size());

@@ -20,8 +20,18 @@ struct T_TeleDayBar {
     uint16_t wType = 0;
     int32_t lReference = 0, lOpen = 0, lHigh = 0, lLow = 0, lClose = 0, lVolume = 0, lF7 = 0, lF8 = 0;
 };
-// The status file of the rows (trade word 1 with volume, else 0).
-std::string sDayStatusFile(const std::vector<T_TeleDayBar>& vBars);
+// One index class's row: its record id, the class's code text ("1000" the
+// listed market, "4000" the OTC market, else its input code), its bar and,
+// for the two markets, the day's rising, falling and unchanged stocks.
+struct T_TeleIndexBar {
+    std::string sId, sCode;
+    uint16_t wUno = 0;
+    KIV::DayRecord46 tDay{};
+    int16_t asBreadth[3] = {};
+};
+// The status file of the rows (trade word 1 with volume, else 0), then the
+// index classes' rows (type 95, trade word 1).
+std::string sDayStatusFile(const std::vector<T_TeleDayBar>& vBars, const std::vector<T_TeleIndexBar>& vIndexes = {});
 
 // One commodity's five-minute bars of a minute file.
 struct T_TeleMinuteBlock {

@@ -1,5 +1,6 @@
 #include "quoteserver/TeleDownload.h"
 
+#include "quoteserver/IndexMarket.h"
 #include "quoteserver/MarketData.h"
 #include "quoteserver/TeleDayFiles.h"
 #include "quoteserver/TickHistory.h"
@@ -109,13 +110,17 @@ std::string sPowerTables(int iDay, const T_PowerMinutes (&amMinutes)[2], const K
 // five-minute blocks and the power from their one-minute bars.
 struct T_HistoryDay {
     std::vector<T_TeleDayBar> vBars;
+    std::vector<T_TeleIndexBar> vIndexes;
     std::vector<T_TeleMinuteBlock> vBlocks;
     T_PowerMinutes amMinutes[2];
     KIV::DayRecord46 atIndex[2]{};
 };
 
-T_HistoryDay tHistoryDay(const C_Universe& u, const C_HistoryMaker& maker, int iDay) {
+T_HistoryDay tHistoryDay(const C_Universe& u, const C_HistoryMaker& maker, uint32_t dwSeed, int iDay) {
     T_HistoryDay t;
+    // Each market's rising, falling and unchanged closes, as mkhistory
+    // counts them for its breadth files.
+    int aaiBreadth[2][3] = {};
     for (size_t i = 0; i < u.vStocks().size(); ++i) {
         const T_UniverseStock& s = u.vStocks()[i];
         if (s.byMarket != kMarketListed && s.byMarket != kMarketOtc) continue;
@@ -137,6 +142,10 @@ T_HistoryDay tHistoryDay(const C_Universe& u, const C_HistoryMaker& maker, int i
             b.lF7 = static_cast<int32_t>(it->m_aValue[6]);
             b.lF8 = static_cast<int32_t>(it->m_aValue[7]);
             t.vBars.push_back(b);
+            if (it != h.vDays.begin()) {
+                const uint32_t c = it->m_aValue[0], p = (it - 1)->m_aValue[0];
+                ++aaiBreadth[s.byMarket][c > p ? 0 : c < p ? 1 : 2];
+            }
         }
         T_TeleMinuteBlock blk{s.byMarket, s.wCode, {}};
         for (const KIV::MinRecord32& m : h.vMinute5)
@@ -147,11 +156,25 @@ T_HistoryDay tHistoryDay(const C_Universe& u, const C_HistoryMaker& maker, int i
                 vAddPowerMinute(t.amMinutes[s.byMarket], m.m_Key % 1440, static_cast<int32_t>(m.m_aValue[4]),
                                 static_cast<int32_t>(m.m_aValue[5]), m.m_aValue[0] >= m.m_aValue[1]);
     }
-    for (size_t x = 0; x < u.vIndexes().size(); ++x) {
-        const T_IndexCommodity& c = u.vIndexes()[x];
-        if (c.iIndustry != -1 || c.byMarket > 1) continue;
-        for (const KIV::DayRecord46& d : maker.vIndexDays(static_cast<int>(x)))
-            if (d.m_Key == iDay) t.atIndex[c.byMarket] = d;
+    // The index classes under the record ids the server plays them with.
+    const C_IndexMarket oPlayed(u, dwSeed);
+    for (size_t k = 0; k < oPlayed.vIndexes().size(); ++k) {
+        const C_IndexMarket::T_Index& x = oPlayed.vIndexes()[k];
+        const T_IndexCommodity& c = u.vIndexes()[static_cast<size_t>(x.iUniverse)];
+        for (const KIV::DayRecord46& d : maker.vIndexDays(x.iUniverse)) {
+            if (d.m_Key != iDay) continue;
+            T_TeleIndexBar b;
+            b.sId = x.sID;
+            b.wUno = static_cast<uint16_t>(k + 1);
+            b.tDay = d;
+            const bool bMarket = c.iIndustry == -1 && c.byMarket <= kMarketOtc;
+            b.sCode = bMarket ? (c.byMarket == kMarketListed ? "1000" : "4000") : x.sCode;
+            if (bMarket) {
+                for (int j = 0; j < 3; ++j) b.asBreadth[j] = static_cast<int16_t>(aaiBreadth[c.byMarket][j]);
+                t.atIndex[c.byMarket] = d;
+            }
+            t.vIndexes.push_back(b);
+        }
     }
     return t;
 }
@@ -280,9 +303,9 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
     // Made once a day: a retried request is answered at once.
     auto it = m_mapDays.find(iDay);
     if (it == m_mapDays.end()) {
-        const T_HistoryDay t = tHistoryDay(m_rUniverse, rMaker(), iDay);
+        const T_HistoryDay t = tHistoryDay(m_rUniverse, rMaker(), m_dwSeed, iDay);
         std::vector<T_TeleFile> v;
-        v.emplace_back(sDay + ".DD5", vZipOneEntry(sDay + ".d_5", sDayStatusFile(t.vBars)));
+        v.emplace_back(sDay + ".DD5", vZipOneEntry(sDay + ".d_5", sDayStatusFile(t.vBars, t.vIndexes)));
         v.emplace_back(sDay + ".5M4", vZipOneEntry(sDay + ".5_4", sMinuteFileOf(iDay, t.vBlocks)));
         if (const std::string sPower = sPowerTables(iDay, t.amMinutes, t.atIndex); !sPower.empty())
             v.emplace_back(sDay + ".IBS", vTeleBytes(sPower));
