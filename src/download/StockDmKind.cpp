@@ -4,6 +4,7 @@
 #include "download/StockDmKind.h"
 
 #include "download/ConvertDateLog.h"
+#include "download/HlyStore.h"
 #include "download/MinLineConvert.h"
 #include "download/TeleFiles.h"
 #include "download/TeleKinds.h"
@@ -47,6 +48,7 @@ public:
     bool bTransWarrantDay(int32_t l) override { return ::bTransWarrantDay(l, ""); }
     bool bTransWarrantMin(int32_t l) override { return ::bTransWarrantMin(l, ""); }
     bool bTransPower(int32_t l) override { return ::bTransPower(l, ""); }
+    bool bTransHLY(int32_t l) override { return ::bTransHLY(l, ""); }
     void vTransExRightsData() override { rDividendStore().bRebuildDividendStore(false); }
 };
 
@@ -69,9 +71,10 @@ bool bDmStep(const char* pszFailText, F&& fn) {
 }
 
 // The day's intermediate files in the order they are deleted; the
-// long/short line file stays until its store takes it.
-std::vector<const char*> vDmDayFiles(bool bWarrants) {
+// long/short line file only once its content is in its store.
+std::vector<const char*> vDmDayFiles(bool bWarrants, bool bHlyMerged) {
     std::vector<const char*> v{".DD5", ".D_5", ".5M4", ".5_4"};
+    if (bHlyMerged) v.push_back(".HLY");
     if (bWarrants) v.insert(v.end(), {".DD6", ".D_6", ".5_5", ".5M5"});
     v.push_back(".IBS");
     return v;
@@ -79,8 +82,12 @@ std::vector<const char*> vDmDayFiles(bool bWarrants) {
 
 using T_DmNames = std::vector<std::pair<int32_t, const char*>>;
 
-void vAddDmNames(T_DmNames& v, int32_t lDay, bool bWarrants) {
-    for (const char* psz : vDmDayFiles(bWarrants))
+// A converted day: its long/short lines merged from the working folder (the
+// download leaves the file there), then its names for deletion.
+void vAddDmNames(T_DmNames& v, int32_t lDay, bool bWarrants, bool bDelete) {
+    const bool bMerged = rDmConverters().bTransHLY(lDay);
+    if (!bDelete) return;
+    for (const char* psz : vDmDayFiles(bWarrants, bMerged))
         if (std::find(v.begin(), v.end(), std::make_pair(lDay, psz)) == v.end()) v.emplace_back(lDay, psz);
 }
 
@@ -205,7 +212,7 @@ bool C_StockDmHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteF
                                                   [&] { return c.bTransPowerToMemory(d, tPowerDay, tPowerMin); });
                     iBugOut(0, "[技術分析][多日轉檔]多空力道寫入記憶體完畢 Day[%s]", pszDay);
                     if (bDayOk && bMinOk && bPowerOk && bWarrantOk) {
-                        if (bDeleteFiles) vAddDmNames(vNames, d, bWarrants);
+                        vAddDmNames(vNames, d, bWarrants, bDeleteFiles);
                         lConverted = d;
                     }
                 }
@@ -266,7 +273,7 @@ bool C_StockDmHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteF
                                               [&] { return c.bTransPower(d); });
                 iBugOut(0, "[技術分析][單日轉檔]多空力道轉檔完畢 Day[%s]", pszDay);
                 if (bDayOk && bMinOk && bPowerOk && bWarrantOk) {
-                    if (bDeleteFiles) vAddDmNames(vNames, d, bWarrants);
+                    vAddDmNames(vNames, d, bWarrants, bDeleteFiles);
                     vRaiseDmLog(__LINE__, d);
                 }
                 vDeleteDmNames(vNames);

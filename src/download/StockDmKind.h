@@ -25,6 +25,9 @@ public:
     virtual bool bTransWarrantDay(int32_t lDay) = 0;
     virtual bool bTransWarrantMin(int32_t lDay) = 0;
     virtual bool bTransPower(int32_t lDay) = 0;
+    // The working folder's long/short line file of the day merged into its
+    // store; false when there is none or it cannot be read.
+    virtual bool bTransHLY(int32_t lDay) = 0;
     // The dividend table, rebuilt when its archives are new.
     virtual void vTransExRightsData() = 0;
 };

@@ -43,6 +43,11 @@ public:
     bool bTransWarrantMin(int32_t l) override { return bStep("wmin", l); }
     bool bTransPower(int32_t l) override { return bStep("power", l); }
     void vTransExRightsData() override { vCalls.push_back("dividends"); }
+    bool bTransHLY(int32_t l) override {
+        vCalls.push_back("hly:" + std::to_string(l - kFirstDay));
+        return bHlyMerged;
+    }
+    bool bHlyMerged = false;
 
     bool bStep(const std::string& s, int32_t l) {
         vCalls.push_back(s + ":" + std::to_string(l - kFirstDay));
@@ -227,6 +232,18 @@ TEST_F(StockDmKindTest, AStepThatThrowsEndsTheConversionWithTheNoticeSentAndTheF
         EXPECT_EQ(1, iNotices());
         EXPECT_EQ(10u, setDayFiles(kFirstDay).size());
         EXPECT_EQ(0, m_tFake.iCount("dividends"));
+    }
+}
+
+TEST_F(StockDmKindTest, AConvertedDaysLongShortLinesAreMergedBeforeTheirFileGoes) {
+    vMemory(1000);
+    for (const bool bMerged : {false, true}) {
+        m_tFake.vCalls.clear();
+        m_tFake.bHlyMerged = bMerged;
+        vMakeDayFiles(kFirstDay);
+        ASSERT_TRUE(m_tKind.bConvertDays(kFirstDay, kFirstDay, true));
+        EXPECT_EQ(1, m_tFake.iCount("hly:0"));
+        EXPECT_EQ(!bMerged, setDayFiles(kFirstDay).count(".HLY") == 1) << bMerged;
     }
 }
 
