@@ -4,6 +4,7 @@
 // closes the transfer and returns to real time; the conversion then writes
 // the days' bars and raises the kind's stored date in TELEDATE.SET.
 #include "download/DailyDownload.h"
+#include "download/HlyStore.h"
 #include "download/StockDmKind.h"
 #include "download/TeleData.h"
 #include "download/TeleHistory.h"
@@ -250,7 +251,7 @@ TEST_F(DownloadEndToEndTest, TheLastTwoTradingDaysOfTheTechnicalKindAreDownloade
     for (int32_t d : {lFirst, lLast}) {
         const std::string sDay = sTeleDayText(d);
         EXPECT_GE(rServer.iFindLog("request code 132 days " + std::to_string(d) + "-" + std::to_string(d)), 0) << sDay;
-        for (const char* psz : {".DD5", ".5M4", ".IBS"}) {
+        for (const char* psz : {".DD5", ".5M4", ".IBS", ".HLY"}) {
             EXPECT_GE(rServer.iFindLog("-> :READ " + sDay + psz + " status 1"), 0) << sDay << psz;
             EXPECT_TRUE(bExists(sDay + psz)) << sDay << psz;
         }
@@ -270,7 +271,14 @@ TEST_F(DownloadEndToEndTest, TheLastTwoTradingDaysOfTheTechnicalKindAreDownloade
     // The files of converted days are gone; 2330's bars of both days are
     // the history's.
     for (int32_t d : {lFirst, lLast})
-        for (const char* psz : {".DD5", ".d_5", ".5M4", ".5_4", ".IBS"}) EXPECT_FALSE(bExists(sTeleDayText(d) + psz));
+        for (const char* psz : {".DD5", ".d_5", ".5M4", ".5_4", ".IBS", ".HLY"}) EXPECT_FALSE(bExists(sTeleDayText(d) + psz));
+    // The days' long/short lines are in their store, with stocks on both sides.
+    T_HLYData tHly;
+    ASSERT_TRUE(tHly.bLoad());
+    for (int32_t d : {lFirst, lLast}) {
+        ASSERT_EQ(1u, tHly.m_amSeries[0].count(d));
+        EXPECT_GT(tHly.m_amSeries[0].at(d).alCount[0] + tHly.m_amSeries[1].at(d).alCount[0], 0);
+    }
     const auto& vStocks = rServer.rMarket().rUniverse().vStocks();
     const auto it = std::find_if(vStocks.begin(), vStocks.end(), [](const auto& s) { return s.sCode == "2330"; });
     ASSERT_NE(vStocks.end(), it);

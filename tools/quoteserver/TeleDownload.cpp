@@ -114,7 +114,11 @@ struct T_HistoryDay {
     std::vector<T_TeleMinuteBlock> vBlocks;
     T_PowerMinutes amMinutes[2];
     KIV::DayRecord46 atIndex[2]{};
+    // Per market and line length the stocks above and below their line.
+    int32_t aaalLines[2][7][2] = {};
 };
+
+constexpr int kTeleLines[7] = {5, 10, 20, 40, 60, 120, 240};
 
 T_HistoryDay tHistoryDay(const C_Universe& u, const C_HistoryMaker& maker, uint32_t dwSeed, int iDay) {
     T_HistoryDay t;
@@ -145,6 +149,18 @@ T_HistoryDay tHistoryDay(const C_Universe& u, const C_HistoryMaker& maker, uint3
             if (it != h.vDays.begin()) {
                 const uint32_t c = it->m_aValue[0], p = (it - 1)->m_aValue[0];
                 ++aaiBreadth[s.byMarket][c > p ? 0 : c < p ? 1 : 2];
+            }
+            // The close against its 5- to 240-day lines (the average of the
+            // last closes up to the day).
+            const size_t uAt = static_cast<size_t>(it - h.vDays.begin());
+            for (int k = 0; k < 7; ++k) {
+                const size_t uLine = static_cast<size_t>(kTeleLines[k]);
+                if (uAt + 1 < uLine) continue;
+                double dSum = 0;
+                for (size_t j = uAt + 1 - uLine; j <= uAt; ++j) dSum += h.vDays[j].m_aValue[0];
+                const double dLine = dSum / static_cast<double>(uLine), dClose = it->m_aValue[0];
+                if (dClose > dLine) ++t.aaalLines[s.byMarket][k][0];
+                else if (dClose < dLine) ++t.aaalLines[s.byMarket][k][1];
             }
         }
         T_TeleMinuteBlock blk{s.byMarket, s.wCode, {}};
@@ -177,6 +193,33 @@ T_HistoryDay tHistoryDay(const C_Universe& u, const C_HistoryMaker& maker, uint3
         }
     }
     return t;
+}
+
+// The day's long/short line file: one "HLYData" row per line length with
+// the listed and OTC stocks above (RISE) and below (FALL) their line.
+std::string sHlyFile(int iDay, const int32_t (&aaalLines)[2][7][2]) {
+    C_DataSet ds;
+    C_DataSetTable* t = ds.pTable("HLYData");
+    C_DataSetTableRef ref(t);
+    for (const char* psz : {"END_DAY", "DAY_COUNT", "RISE_STK", "FALL_STK", "RISE_OTC", "FALL_OTC"})
+        ref.bAddInt32Column(psz);
+    C_DataSetRow row = t->tBegin();
+    for (int k = 0; k < 7; ++k) {
+        row.vAppendRow();
+        row.tGetCell("END_DAY").vSetInt32(iDay);
+        row.tGetCell("DAY_COUNT").vSetInt32(kTeleLines[k]);
+        row.tGetCell("RISE_STK").vSetInt32(aaalLines[0][k][0]);
+        row.tGetCell("FALL_STK").vSetInt32(aaalLines[0][k][1]);
+        row.tGetCell("RISE_OTC").vSetInt32(aaalLines[1][k][0]);
+        row.tGetCell("FALL_OTC").vSetInt32(aaalLines[1][k][1]);
+    }
+    std::ostringstream mem(std::ios::binary);
+    {
+        N_System::N_IO::C_ZlibOutStream z(mem.rdbuf());
+        ds.vWrite(z);
+        z.flush();
+    }
+    return mem.str();
 }
 
 std::string sPowerTables(int iDay, const T_PowerMinutes (&amMinutes)[2], const KIV::DayRecord46 (&atIndex)[2]) {
@@ -309,6 +352,7 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
         v.emplace_back(sDay + ".5M4", vZipOneEntry(sDay + ".5_4", sMinuteFileOf(iDay, t.vBlocks)));
         if (const std::string sPower = sPowerTables(iDay, t.amMinutes, t.atIndex); !sPower.empty())
             v.emplace_back(sDay + ".IBS", vTeleBytes(sPower));
+        v.emplace_back(sDay + ".HLY", vTeleBytes(sHlyFile(iDay, t.aaalLines)));
         it = m_mapDays.emplace(iDay, std::move(v)).first;
     }
     vOut = it->second;
