@@ -142,6 +142,15 @@ TEST_F(ServedDayConvertTest, TheServedDayFileLeavesTheHistoryOf2330AndTheWeighte
         sChanged[sChanged.size() - sizeof(KIV::DayRecord46) + 2] ^= 0x55;
         vWrite(psz, sChanged);
     }
+    // Their week and month bars folded again from the converted day, an OTC
+    // stock's and a sector's files: as mkhistory wrote them too.
+    const char* const apszAlso[] = {"HIS/WEEK/2/3/2330",  "HIS/MONTH/2/3/2330", "HIS/WEEK/Index/M_010300",
+                                    "HIS/MONTH/Index/M_010300", "HIS/DAY/5/3/5347", "HIS/WEEK/5/3/5347",
+                                    "HIS/DAY/Index/M_010301"};
+    std::vector<std::pair<std::string, std::string>> vAlso;
+    for (const char* psz : apszAlso)
+        if (std::filesystem::exists(sAt(psz))) vAlso.emplace_back(psz, sBytes(psz));
+    EXPECT_GE(vAlso.size(), 4u);
     const int iLast = maker.vTradingDays().back();
     N_QuoteServer::C_TeleDownload tele(u, 1, iTradeDay);
     std::vector<N_QuoteServer::T_TeleFile> vFiles;
@@ -150,6 +159,7 @@ TEST_F(ServedDayConvertTest, TheServedDayFileLeavesTheHistoryOf2330AndTheWeighte
     ASSERT_TRUE(bTransDay(iLast, ""));
     for (size_t i = 0; i < std::size(apszFiles); ++i)
         EXPECT_TRUE(vBefore[i] == sBytes(apszFiles[i])) << apszFiles[i];
+    for (const auto& [sPath, sWas] : vAlso) EXPECT_TRUE(sWas == sBytes(sPath)) << sPath;
     // The listed market's breadth of the day as mkhistory counted it.
     KIV::ADLHisFile adl(true);
     ASSERT_TRUE(adl.bOpen("1000"));
