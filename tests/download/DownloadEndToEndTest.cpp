@@ -362,4 +362,25 @@ TEST_F(DownloadEndToEndTest, AnEmergencyNoticeDeliveredWithTheFilesIsShown) {
     EXPECT_TRUE(env.bNoticeShown);
 }
 
+TEST_F(DownloadEndToEndTest, ASilentServerEndsEachSessionAfterItsWindowAndTheRunGoesOn) {
+    N_QuoteServer::T_ServerOptions t;
+    t.iTeleSilentCode = 132;
+    N_QuoteServer::C_QuoteServer& rServer = rServerWith(t);
+    const int32_t lDay = lLastTradingDay(rServer);
+    N_TeleHistory::C_AllHisData tTable;
+    N_TeleHistory::T_TeleKindItem* pDm = pChooseDm(tTable, lDay, lDay);
+    C_LiveSessionEnv env(m_sServer);
+    C_TraceCapture trace;
+    // Once the server is silent, the 5,000 ms windows pass quickly.
+    EXPECT_EQ(1, iRun(tTable, env, [&] { return rServer.iFindLog("download silent from") >= 0 ? 20u : 1u; }));
+    EXPECT_FALSE(pDm->bResult);
+    EXPECT_EQ(1, rServer.iCountLog("transfer request code=132"));
+    EXPECT_EQ(-1, rServer.iFindLog("-> :DONE"));
+    int iTimeOuts = 0;
+    for (const std::string& s : trace.vLines()) iTimeOuts += s.find("C_ExDB TimeOut") != std::string::npos;
+    // Five attempts of the day and the closing session.
+    EXPECT_EQ(6, iTimeOuts);
+    EXPECT_EQ("RE_LOGIN", env.vCommands.back());
+}
+
 }  // namespace
