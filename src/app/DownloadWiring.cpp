@@ -1,6 +1,8 @@
 #include "app/DownloadWiring.h"
 
+#include "chart/indicators/NewHighLowChart.h"
 #include "download/AutoTeleSchedule.h"
+#include "download/HlyStore.h"
 #include "download/TeleServices.h"
 #include "download/TeleTransfer.h"
 #include "foundation/BugOut.h"
@@ -13,6 +15,20 @@
 #include <string>
 
 namespace {
+
+// The new-high and new-low chart's reader over the long/short line store.
+class C_HlyStoreReader : public I_HlyReader {
+public:
+    bool bLoadHlyKind(int iKind, T_HlyDayMap& rDays) override {
+        rDays.clear();
+        T_HLYData t;
+        T_HLYSeries m;
+        t.vGetSeries(iKind, m);
+        for (const auto& [lDay, r] : m)
+            for (int k = 0; k < 7; ++k) rDays[lDay].auCounts[k] = static_cast<uint32_t>(r.alCount[k]);
+        return true;
+    }
+};
 
 // The publisher key of downloaded programs and packages: the installation's
 // file twquote.pub beside the executable (hex text), never a file of the
@@ -46,4 +62,7 @@ void vInstallDownloadWiring() {
     static C_TeleTransfer s_tTransfer;
     vSetTeleTransfer(&s_tTransfer);
     vInstallPublisherKey();
+    // The long/short line history of the new-high and new-low chart.
+    static C_HlyStoreReader s_tHlyReader;
+    vSetHlyReader(&s_tHlyReader);
 }

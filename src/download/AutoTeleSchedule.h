@@ -32,7 +32,7 @@ public:
     bool bLoadAutoTeleTim();
     void vDefaultDownloadTimes();
     // The download screen marks the fired entry when it performs or skips it.
-    void vMarkFiredDone();
+    void vMarkFiredDone() override;
 
     const T_Entry& rEntry(int n) const { return m_aEntry[n]; }
     int iFired() const { return m_iFired; }

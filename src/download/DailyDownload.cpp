@@ -24,10 +24,13 @@ bool bRunPast(uint32_t dwStart, uint32_t dwSpan) { return N_Platform::bTickElaps
 
 bool bIsLeaveKey(int iKey) { return iKey == KEY_ESC || iKey == KEY_CLOSING; }
 
-// The session back in real-time mode.
+// The session back in real-time mode: the connect mode first, since the
+// session's mode change starts a login (state 0) and the re-login is sent
+// from the control-text state (AP_STATUS_DUMB), where the server's answers
+// ("REAL_TIME", "TS_SEND_OK") are read.
 void vReLoginRealTime(I_TeleRunEnv& rEnv) {
-    rEnv.vSetState(kApStatusDumb);
     rEnv.vSetConnectMode("RealTime");
+    rEnv.vSetState(kApStatusDumb);
     rEnv.vSendNamedCommand("RE_LOGIN");
 }
 

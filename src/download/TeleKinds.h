@@ -9,9 +9,14 @@
 
 namespace N_TeleHistory {
 
+// The technical-analysis kind: day lines, five-minute lines and long/short
+// power of stocks (and warrants with the option row "SUBS"), its date in
+// His\DM.log (StockDmKind.cpp).
 class C_StockDmHisData : public C_HisData {
 public:
     C_StockDmHisData();
+    bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;
+    int32_t lLastConvertedDay() override;
 };
 class C_StockOiHisData : public C_HisData {
 public:

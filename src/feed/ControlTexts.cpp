@@ -233,8 +233,13 @@ int iHandleControlText(const uint8_t* p, int iLength) {
     }
     if (bIsText(p, iLength, "REAL_TIME")) return 6;
     // A download session's acknowledgement is read by the download run from
-    // "TsEvent"; only a real-time session goes to real time with it.
-    if (bIsText(p, iLength, "TS_ACKNOWLEDGE")) return iGetTSConnectMode() == 7 ? 4 : 6;
+    // "TsEvent"; only a real-time session goes to real time with it. It
+    // answers the download session's login: the login wait ends there.
+    if (bIsText(p, iLength, "TS_ACKNOWLEDGE")) {
+        if (iGetTSConnectMode() != 7) return 6;
+        vEndTSLoginWait();
+        return 4;
+    }
     if (bIsText(p, iLength, "REAL_USER")) {
         g_tConnectFlags.bRealUser = true;
         return 4;

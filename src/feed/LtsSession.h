@@ -49,6 +49,9 @@ public:
     bool bTransportOpen() const { return m_byOpen != 0; }
     void vMarkOpen() { m_byOpen = 1; }
     bool bWaitFlag() const { return m_byWait != 0; }
+    // The login of a download session answered: its wait ends with the
+    // session left where it is (past the login, reading control texts).
+    void vEndLoginWait() { m_byWait = 0; }
     uint16_t wActionWord() const { return m_wAction; }
     void vSetActionWord(uint16_t w) { m_wAction = w; }
     void vSetLoginIdentity(uint16_t wId, uint16_t wWord) {

@@ -135,6 +135,10 @@ bool bReconnectTS(const std::string& sAddress) {
     return s.rTransport().bReconnect(sTarget);
 }
 
+void vEndTSLoginWait() {
+    if (g_pLtsSession) g_pLtsSession->rSession().vEndLoginWait();
+}
+
 std::string sGetTSServerIP() { return g_pLtsSession ? g_pLtsSession->rSession().rTransport().szGetServerIP() : ""; }
 
 bool bSetTSServerIP(const std::string& sDotted) {

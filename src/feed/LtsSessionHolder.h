@@ -41,6 +41,8 @@ void vSetTSFlag(int iValue);
 void vSetTSConnectMode(const std::string& sName);
 bool bRestartTSConnection();
 bool bIsTSConnected();
+// The download session's acknowledgement ends its login wait.
+void vEndTSLoginWait();
 // One packet to the server now, through the live session: only while it is
 // connected and past its login (control texts or real time), never queued
 // for a later session; a LAN client's goes through its relay. Market 0 is

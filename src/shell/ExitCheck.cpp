@@ -34,6 +34,11 @@ bool bCheckExitRequest() {
     return g_bDownloadDue || g_bExitAll;
 }
 
+void vTakeDueDownload() {
+    rDownloadSchedule().vMarkFiredDone();
+    g_bDownloadDue = false;
+}
+
 int iCheckExitState(int iKind) {
     if (iKind == 2) return g_bDownloadDue;
     if (iKind == 3) return g_bDownloadRequested;

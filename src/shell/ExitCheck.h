@@ -13,6 +13,9 @@ extern std::atomic<bool> g_bAlarmRefresh;        // the alarm settings must be a
 
 // True when the calling screen loop should leave its screen.
 bool bCheckExitRequest();
+// The due automatic download performed or skipped: its schedule entry is
+// done for the day and the due flag cleared.
+void vTakeDueDownload();
 // Kind 2: the download-due flag; kind 3: the download-requested flag.
 int iCheckExitState(int iKind);
 // Sets the exit-all flag in the 30 seconds after the shutdown time.

@@ -488,6 +488,12 @@ int iHistoryDownload(T_Shuttle& nav) {
         c.pNav = &nav;
         bStarted = iCallService(c, 0) != 0;
     }
+    // A due automatic download that no download screen took is skipped for
+    // the day: it would otherwise bring every screen loop back here.
+    if (iScreen() == 0 && g_bDownloadDue && !bStarted) {
+        iBugOut(0, "[shell] automatic download skipped: the download screen did not take it");
+        vTakeDueDownload();
+    }
     int iResult = SCREEN_START;
     if (bStarted) {
         g_tLoopFlags.bNewDownloadRequested = true;

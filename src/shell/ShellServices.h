@@ -39,6 +39,9 @@ public:
     virtual bool bRebuildDownloadSchedule() = 0;
     virtual bool bScheduleLoaded() = 0;
     virtual bool bIsDownloadDue() = 0;
+    // The entry that fired is done for the day (the download screen performed
+    // or skipped it).
+    virtual void vMarkFiredDone() {}
 };
 
 // The LAN start-up's decision about this node.

@@ -196,7 +196,7 @@ TEST_F(DailyDownload, NoKindChosenStillConnectsClosesTheTransferAndReLogs) {
     // Real-time account, USER_TICK off: nothing waited, NEW_TELE then the
     // re-login after the queued file commands.
     EXPECT_EQ(m_tEnv.vFrom("file-commands", {"cmd:", "state:", "mode:", "file-commands"}),
-              (std::vector<std::string>{"file-commands", "cmd:NEW_TELE", "state:4", "mode:RealTime", "cmd:RE_LOGIN",
+              (std::vector<std::string>{"file-commands", "cmd:NEW_TELE", "mode:RealTime", "state:4", "cmd:RE_LOGIN",
                                         "state:6"}));
     EXPECT_FALSE(m_tEnv.bHas("clear-send-ok"));
     EXPECT_TRUE(m_tEnv.bHas("markets-clear:刪除無效CurStatus"));
@@ -261,18 +261,18 @@ TEST_F(DailyDownload, TheReturnToRealTimeByAccountKind) {
     };
     const Case cases[] = {
         {"real-time, no back-fill", true, false, false,
-         {"file-commands", "cmd:NEW_TELE", "state:4", "mode:RealTime", "cmd:RE_LOGIN", "state:6"}},
+         {"file-commands", "cmd:NEW_TELE", "mode:RealTime", "state:4", "cmd:RE_LOGIN", "state:6"}},
         {"real-time, back-fill", true, true, false,
-         {"clear-send-ok", "state:4", "mode:RealTime", "cmd:RE_LOGIN", "state:6", "status:補送現在狀態資訊",
-          "status:傳輸時間過長", "backfill", "status:補送完成", "file-commands", "cmd:NEW_TELE", "state:4",
-          "mode:RealTime", "cmd:RE_LOGIN", "state:6"}},
+         {"clear-send-ok", "mode:RealTime", "state:4", "cmd:RE_LOGIN", "state:6", "status:補送現在狀態資訊",
+          "status:傳輸時間過長", "backfill", "status:補送完成", "file-commands", "cmd:NEW_TELE", "mode:RealTime",
+          "state:4", "cmd:RE_LOGIN", "state:6"}},
         {"real-time, back-fill, state stays", true, true, true,
-         {"clear-send-ok", "state:4", "mode:RealTime", "cmd:RE_LOGIN", "state:6", "status:傳輸時間過長", "backfill",
-          "status:補送完成", "file-commands", "cmd:NEW_TELE", "state:4", "mode:RealTime", "cmd:RE_LOGIN",
+         {"clear-send-ok", "mode:RealTime", "state:4", "cmd:RE_LOGIN", "state:6", "status:傳輸時間過長", "backfill",
+          "status:補送完成", "file-commands", "cmd:NEW_TELE", "mode:RealTime", "state:4", "cmd:RE_LOGIN",
           "state:6"}},
         {"download-only, no back-fill", false, false, false,
-         {"state:4", "mode:RealTime", "cmd:RE_LOGIN", "status:補送現在狀態資訊", "status:傳輸時間過長",
-          "status:補送完成", "state:4", "mode:RealTime", "cmd:RE_LOGIN", "close", "state:5", "file-commands"}},
+         {"mode:RealTime", "state:4", "cmd:RE_LOGIN", "status:補送現在狀態資訊", "status:傳輸時間過長",
+          "status:補送完成", "mode:RealTime", "state:4", "cmd:RE_LOGIN", "close", "state:5", "file-commands"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);

@@ -87,8 +87,11 @@ TEST_F(C_SessionTest, ControlTextsByNameCaseAndLength) {
 TEST_F(C_SessionTest, TheAcknowledgementLeavesADownloadSessionOutOfRealTime) {
     vSetTSConnectMode("TeleTrans");
     vSetTSState(N_Feed::AP_STATUS_DUMB);
+    ASSERT_TRUE(g_pLtsSession->rSession().bWaitFlag());
     vEvent(oText("TS_ACKNOWLEDGE", 21));
     EXPECT_EQ(iGetTSState(), N_Feed::AP_STATUS_DUMB);
+    // It answers the download session's login: the login wait ends.
+    EXPECT_FALSE(g_pLtsSession->rSession().bWaitFlag());
     vSetTSConnectMode("RealTime");
     vSetTSState(N_Feed::AP_STATUS_DUMB);
     vEvent(oText("TS_ACKNOWLEDGE", 21));

@@ -324,6 +324,36 @@ TEST_F(ScreenDispatchTest, HistoryDownloadOnALanClientNeedsTheSwitch) {
     EXPECT_EQ(g_tLoopFlags.iPendingDownload.load(), 115);
 }
 
+// A schedule that records the entry marked done.
+class C_MarkedSchedule : public I_DownloadSchedule {
+public:
+    bool bRebuildDownloadSchedule() override { return true; }
+    bool bScheduleLoaded() override { return true; }
+    bool bIsDownloadDue() override { return false; }
+    void vMarkFiredDone() override { ++iMarked; }
+    int iMarked = 0;
+};
+
+TEST_F(ScreenDispatchTest, ADueDownloadIsMarkedDoneOnlyWhenNoDownloadScreenTookIt) {
+    C_MarkedSchedule schedule;
+    vSetDownloadSchedule(&schedule);
+    for (const int iAnswer : {0, 1}) {
+        schedule.iMarked = 0;
+        g_bDownloadDue = true;
+        g_bExitAll = false;
+        vFake("iHistoryDownloadDialog", iAnswer);
+        T_Shuttle nav;
+        nav.iNextCode = 115;
+        iSystemCommandScreen(nav);
+        // Not taken: the entry does not fire again today, and the main menu
+        // does not come back to this screen at once.
+        EXPECT_EQ(iAnswer == 0 ? 1 : 0, schedule.iMarked) << iAnswer;
+        EXPECT_EQ(iAnswer != 0, g_bDownloadDue.load()) << iAnswer;
+    }
+    g_bDownloadDue = false;
+    vSetDownloadSchedule(nullptr);
+}
+
 struct T_KeyCase {
     int iKey;
     int iExpected;

@@ -256,7 +256,10 @@ T_StockHistory C_HistoryMaker::tStock(int iStock) const {
         d.m_aValue[2] = uHigh;
         d.m_aValue[3] = uLow;
         d.m_aValue[4] = static_cast<uint32_t>(dLots);
-        d.m_aValue[5] = static_cast<uint32_t>(dLots * uClose / 100.0);  // thousands of NT$
+        // Field 6 holds the day's trade word of the status row the download
+        // converts a day from: 1, the stock traded (the amount lives in the
+        // minute bars).
+        d.m_aValue[5] = 1;
     }
     // The last days minute by minute.
     for (int k = n - m_iMinuteDays; k < n; ++k)
@@ -286,6 +289,7 @@ std::vector<KIV::DayRecord46> C_HistoryMaker::vIndexDays(int iIndex) const {
         d.m_aValue[2] = std::max({d.m_aValue[2], d.m_aValue[0], d.m_aValue[1]});
         d.m_aValue[3] = std::min({d.m_aValue[3], d.m_aValue[0], d.m_aValue[1]});
         d.m_aValue[4] = static_cast<uint32_t>(3e6 * std::exp(0.3 * r.dNormal()));  // lots of the market
+        d.m_aValue[5] = 1;  // the trade word, as for the stocks
     }
     return v;
 }

@@ -407,7 +407,10 @@ void C_QuoteServer::vOnFrame(const uint8_t* p, int n) {
         if (n >= 9) {
             const int32_t iPos = iGetLe32(p + 1), iValue = iGetLe32(p + 5);
             vLog("TCP <- file position %d remaining %d", iPos, iValue);
-            if (m_eStep == PUSHING_FILE && iValue == 0) {
+            if (m_eStep == PUSHING_FILE && iValue == 0 && m_pPushList == &m_vTeleFiles) {
+                vSendTeleRead(m_sFileName, 1);
+                vNextFileOrDone();
+            } else if (m_eStep == PUSHING_FILE && iValue == 0) {
                 const std::string& sName = m_sFileName;
                 T_Packet v(sName.size() + 5 <= 21 ? 21 : 37, 0);
                 v[0] = '#';
@@ -424,6 +427,8 @@ void C_QuoteServer::vOnFrame(const uint8_t* p, int n) {
     case 6:
         if (n >= 2 && p[1] == 0) {
             vLog("TCP <- file refused or present");
+            // A download's file the client has already: it is there.
+            if (m_eStep == PUSHING_FILE && m_pPushList == &m_vTeleFiles) vSendTeleRead(m_sFileName, 1);
             if (m_eStep == PUSHING_FILE) vNextFileOrDone();
         } else if (n >= 10) {
             const int32_t iPos = iGetLe32(p + 2), iRemaining = iGetLe32(p + 6);
@@ -485,6 +490,11 @@ std::string C_QuoteServer::sDescribe(const uint8_t* p, int n) const {
         return sz;
     }
     if (n == 21 && p[0] == '$') return "named command " + sPrintable(p + 1, n - 1);
+    if (n == 20 && std::memcmp(p, "MODE", 5) == 0 && std::memcmp(p + 11, "VEXATIME", 9) == 0) {
+        std::snprintf(sz, sizeof sz, "transfer request code=%u first=%u last=%u", wGetLe16(p + 5), wGetLe16(p + 7),
+                      wGetLe16(p + 9));
+        return sz;
+    }
     return "request " + sHex(p, n);
 }
 
@@ -494,6 +504,7 @@ void C_QuoteServer::vOnSessionPacket(const uint8_t* p, int n, bool bTcp) {
     vLog("%s <- %s", bTcp ? "TCP" : "UDP", s.c_str());
     if (s.rfind("login id=", 0) == 0) vOnLogin(bTcp);
     else if (s.rfind("named command ", 0) == 0) vOnNamedCommand(s.substr(14));
+    else if (s.rfind("transfer request ", 0) == 0) vOnTeleRequest(wGetLe16(p + 5), wGetLe16(p + 7), wGetLe16(p + 9));
     else if (std::vector<T_Packet> v; m_orderCounts.bAnswer(p, n, v)) {
         vLog("-> order-count answer of %zu packets", v.size());
         for (const T_Packet& a : v) vSendSession(a);
@@ -570,10 +581,15 @@ void C_QuoteServer::vOnLogin(bool bTcp) {
     m_bTcpPath = bTcp;
     vLog("-> login answer 10 (accepted)");
     vSendSession({0x18, 0x00, 0x0A, 0x00});
-    vLog("-> #REAL_USER");
-    vSendSession(oControlText("REAL_USER"));
+    m_bTeleModeOpen = false;
+    m_bTeleSilent = false;
+    m_bTeleFirstSession = true;
+    const char* pszAccount = m_tOptions.bTekUser ? "TEK_USER" : "REAL_USER";
+    vLog("-> #%s", pszAccount);
+    vSendSession(oControlText(pszAccount));
     // Files need the TCP link: by datagram the name table is not sent.
-    if ((bIsNamed(sc, "push-file") || bIsNamed(sc, "tcp-realtime") || bIsNamed(sc, "full-day") ||
+    if ((bIsNamed(sc, "push-file") || bIsNamed(sc, "tcp-realtime") || bIsNamed(sc, "tele-trans") ||
+         bIsNamed(sc, "full-day") ||
          bIsNamed(sc, "futures-roll") || bIsNamed(sc, "futures-hours-table")) &&
         bTcp &&
         bStartFilePush(0))
@@ -585,6 +601,10 @@ void C_QuoteServer::vOnLogin(bool bTcp) {
 
 void C_QuoteServer::vNextFileOrDone() {
     if (bStartFilePush(m_uFile + 1, m_pPushList)) return;
+    if (m_pPushList == &m_vTeleFiles) {
+        vEndTeleSession();
+        return;
+    }
     vLog("-> #ALL FILES CHECKED");
     vSendSession(oControlText("ALL FILES CHECKED"));
     m_eStep = WAIT_AP_REAL_TIME;
@@ -608,7 +628,8 @@ bool C_QuoteServer::bStartFilePush(size_t u, const T_FileList* pList) {
     // files pushed again during the session are a later version, a day
     // later (a file of the same time and more bytes would be resumed from
     // the client's end).
-    const uint64_t ull = 134116128000000000ULL + (pList == &m_vFilesAgain ? 864000000000ULL : 0);
+    const uint64_t ull = 134116128000000000ULL + (pList == &m_vFilesAgain ? 864000000000ULL : 0) +
+                         (pList == &m_vTeleFiles ? 2 * 864000000000ULL : 0);
     for (int i = 0; i < 3; ++i) std::memcpy(abyBlock + 12 + 8 * i, &ull, 8);
     v.insert(v.end(), abyBlock, abyBlock + 40);
     v.insert(v.end(), m_sFileName.begin(), m_sFileName.end());
@@ -619,7 +640,25 @@ bool C_QuoteServer::bStartFilePush(size_t u, const T_FileList* pList) {
 }
 
 void C_QuoteServer::vOnNamedCommand(const std::string& sName) {
-    if (sName == "AP_REAL_TIME" || sName == "AP_TELE_TRANS") {
+    if (sName == "AP_TELE_TRANS") {
+        if (m_tOptions.bTeleNoAck) {
+            vLog("download not acknowledged (switch)");
+            return;
+        }
+        vLog("-> #TS_ACKNOWLEDGE");
+        vSendSession(oControlText("TS_ACKNOWLEDGE"));
+        // Asked again while the login's files are pushed: the client asks
+        // once more after them, and its sessions start then.
+        if (m_eStep == PUSHING_FILE || m_eStep == TELE_TRANS) return;
+        m_eStep = TELE_TRANS;
+        vSendTeleMode();
+        return;
+    }
+    if (sName == "NEW_TELE" || sName == "AP_RECORD_OK") {
+        vLog("%s noted", sName.c_str());
+        return;
+    }
+    if (sName == "AP_REAL_TIME") {
         vLog("-> #REAL_TIME");
         vSendSession(oControlText("REAL_TIME"));
         // Already in real time: the second answer of a login the client sent
@@ -642,7 +681,90 @@ void C_QuoteServer::vOnNamedCommand(const std::string& sName) {
         vSendSession(oControlText("REAL_TIME"));
         m_eStep = REAL_TIME;
         m_bSnapshotDue = true;
+        // The end of the current-status resend after the snapshot.
+        m_bSendOkDue = true;
+        m_bTeleModeOpen = false;
     }
+}
+
+void C_QuoteServer::vSendTeleRead(const std::string& sName, uint8_t byStatus) {
+    T_Packet v;
+    const std::string sText = ":READ " + sName;
+    v.assign(sText.begin(), sText.end());
+    v.push_back(0);
+    v.push_back(byStatus);
+    vLog("-> :READ %s status %u", sName.c_str(), byStatus);
+    vSendSession(v);
+}
+
+void C_QuoteServer::vSendTeleMode() {
+    m_bTeleModeOpen = true;
+    vLog("-> :MODE");
+    vSendSession({':', 'M', 'O', 'D', 'E'});
+}
+
+void C_QuoteServer::vEndTeleSession() {
+    vLog("-> :DONE");
+    vSendSession({':', 'D', 'O', 'N', 'E'});
+    m_eStep = TELE_TRANS;
+    vSendTeleMode();
+}
+
+void C_QuoteServer::vOnTeleRequest(int iCode, int iFirst, int iLast) {
+    if (m_bTeleSilent) {
+        vLog("download silent: request not answered");
+        return;
+    }
+    m_bTeleModeOpen = false;
+    if (iCode == 0 && iFirst == 0 && iLast == 0) {
+        vLog("-> :DONE (the closing session)");
+        vSendSession({':', 'D', 'O', 'N', 'E'});
+        m_eStep = TELE_TRANS;
+        return;
+    }
+    if (iCode == m_tOptions.iTeleSilentCode) {
+        m_bTeleSilent = true;
+        vLog("download silent from request code %d (switch)", iCode);
+        return;
+    }
+    if (iCode == m_tOptions.iTeleFailCode) {
+        vLog("request code %d fails (switch)", iCode);
+        vSendTeleRead(C_TeleDownload::sFirstName(iCode, iFirst), 0);
+        vSendTeleMode();
+        return;
+    }
+    if (!m_pTele) {
+        const tm t = tToday();
+        m_pTele = std::make_unique<C_TeleDownload>(
+            m_market.rUniverse(), m_tOptions.dwSeed,
+            C_HistoryMaker::iDayOf(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday));
+    }
+    // The trade date is served once the simulated day has closed.
+    T_TeleToday tClosed;
+    if (m_tOptions.dRate > 0 && m_dSimTime >= 13.5 * 3600) tClosed = {&m_market, &m_ticks};
+    m_vTeleFiles.clear();
+    if (m_bTeleFirstSession && m_tOptions.bTeleEmergencyDoc) {
+        const std::string s = "測試伺服器的緊急通告\r\n";
+        m_vTeleFiles.emplace_back("EMERGY.DOC", std::vector<uint8_t>(s.begin(), s.end()));
+    }
+    m_bTeleFirstSession = false;
+    for (int d = iFirst; d <= iLast; ++d) {
+        std::vector<T_TeleFile> v;
+        const C_TeleDownload::E_Day e = m_pTele->eDayFiles(iCode, d, tClosed, v);
+        if (e == C_TeleDownload::NO_TRADING) {
+            // No trading that day: no files, and the session fails.
+            vLog("request code %d day %s: no trading, no files", iCode, C_TeleDownload::sDayText(d).c_str());
+            vSendTeleRead(C_TeleDownload::sFirstName(iCode, d), 0);
+            vSendTeleMode();
+            return;
+        }
+        if (e == C_TeleDownload::NOT_SERVED)
+            vLog("request code %d day %s: this server has no files of the code", iCode,
+                 C_TeleDownload::sDayText(d).c_str());
+        for (T_TeleFile& f : v) m_vTeleFiles.push_back(std::move(f));
+    }
+    vLog("request code %d days %d-%d: %zu files", iCode, iFirst, iLast, m_vTeleFiles.size());
+    if (!bStartFilePush(0, &m_vTeleFiles)) vEndTeleSession();
 }
 
 // ---- sending -------------------------------------------------------------------
@@ -730,6 +852,19 @@ void C_QuoteServer::vSendDatePacket() {
 }
 
 void C_QuoteServer::vSendSnapshot() {
+    vSendSnapshotPackets();
+    if (m_bSendOkDue) {
+        // The resend's end, then real time again: the client reads the
+        // text as a control text, which leaves real time until the next.
+        m_bSendOkDue = false;
+        vLog("-> #TS_SEND_OK");
+        vSendSession(oControlText("TS_SEND_OK"));
+        vLog("-> #REAL_TIME");
+        vSendSession(oControlText("REAL_TIME"));
+    }
+}
+
+void C_QuoteServer::vSendSnapshotPackets() {
     // The trade date first: every kernel channel learns the day.
     m_bSnapshotDue = false;
     vSendDatePacket();

@@ -5,11 +5,20 @@
 //
 // Scenarios: "udp-realtime", "tcp-realtime", "no-answer", "refused",
 // "busy-redirect", "drop-and-reconnect", "push-file", "re-login", "flood",
-// "full-day", "futures-roll", "futures-hours-table".
+// "full-day", "futures-roll", "futures-hours-table", "tele-trans".
+//
+// Every TCP scenario also serves the history download: after a login and
+// "$AP_TELE_TRANS" it acknowledges with "#TS_ACKNOWLEDGE" and runs one
+// transfer session after another (":MODE", the client's request, the
+// files of its days pushed with ":READ <name>" and status 1, ":DONE")
+// until the closing request (0, 0, 0); "$RE_LOGIN" returns to real time
+// with the snapshot and "#TS_SEND_OK". "tele-trans" plays as "tcp-realtime"
+// and is the scenario the download's failure switches below are meant for.
 #include "quoteserver/MarketClock.h"
 #include "quoteserver/MarketData.h"
 #include "quoteserver/FuturesTickHistory.h"
 #include "quoteserver/OrderCountHistory.h"
+#include "quoteserver/TeleDownload.h"
 #include "quoteserver/TickHistory.h"
 
 #include <netinet/in.h>
@@ -52,6 +61,12 @@ struct T_ServerOptions {
     // Above 0: that many seconds into the first real time, the recommended
     // pages ATL\RCMDSTK.TJG are pushed again, in their second edition.
     int iPushAgainSeconds = 0;
+    // The history download's switches.
+    bool bTekUser = false;        // the login answers "#TEK_USER" (a download-only account)
+    bool bTeleNoAck = false;      // "$AP_TELE_TRANS" is never acknowledged
+    int iTeleFailCode = -1;       // this request code's first file is reported with READ status 0
+    int iTeleSilentCode = -1;     // a request of this code gets no answer at all
+    bool bTeleEmergencyDoc = false;  // the first session also pushes EMERGY.DOC
     std::function<void(const std::string&)> fnLog;  // every log line, as well
 };
 
@@ -96,7 +111,7 @@ public:
     bool bFinished() const { return m_bFinished; }
 
 private:
-    enum E_Step { WAIT_LOGIN, WAIT_TCP, WAIT_TCP_LOGIN, PUSHING_FILE, WAIT_AP_REAL_TIME, REAL_TIME };
+    enum E_Step { WAIT_LOGIN, WAIT_TCP, WAIT_TCP_LOGIN, PUSHING_FILE, WAIT_AP_REAL_TIME, REAL_TIME, TELE_TRANS };
 
     void vRun();
     void vLog(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
@@ -125,6 +140,13 @@ private:
     void vSessionPackets(double dTo);
     void vSendMarket(const T_Packet& v);
     void vSendSnapshot();
+    void vSendSnapshotPackets();
+    // The download: a new transfer session, the client's MODE answer, the
+    // end of the session's files.
+    void vSendTeleMode();
+    void vOnTeleRequest(int iCode, int iFirst, int iLast);
+    void vEndTeleSession();
+    void vSendTeleRead(const std::string& sName, uint8_t byStatus);
     // The 'Z' packet of today with the market status of the clock's time.
     void vSendDatePacket();
     void vDrainCommands();
@@ -166,6 +188,14 @@ private:
     long long m_llPushAgainAt = 0;  // ms; 0 until the first real time
     bool m_bPushedAgain = false;
     size_t m_uFile = 0;
+    // The download: its files, the session's MODE sent and not yet
+    // answered, the switches' state.
+    std::unique_ptr<C_TeleDownload> m_pTele;
+    T_FileList m_vTeleFiles;
+    bool m_bTeleModeOpen = false;
+    bool m_bTeleFirstSession = true;
+    bool m_bTeleSilent = false;
+    bool m_bSendOkDue = false;
     std::string m_sFileName;
     std::vector<uint8_t> m_vFile;
     C_MarketData m_market;

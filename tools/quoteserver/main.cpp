@@ -55,10 +55,13 @@ void vUsage() {
         "                   [--count N] [--record FILE] [--replay FILE] [--redirect A.B.C.D]\n"
         "                   [--push-file FILE [--push-name NAME]] [--push-again SECONDS] [--data FOLDER]\n"
         "                   [--universe small|full] [--warrants N]\n"
+        "                   [--tek-user] [--tele-no-ack] [--tele-fail CODE] [--tele-silent CODE]\n"
+        "                   [--tele-emergency-doc]\n"
         "                   [--clock now | --start HH:MM] [--speed N|max] [--rate X]\n"
         "       quoteserver --count-trades RECORDING\n"
         "scenarios: udp-realtime tcp-realtime no-answer refused busy-redirect futures-roll\n"
-        "           drop-and-reconnect push-file re-login flood full-day futures-hours-table\n");
+        "           drop-and-reconnect push-file re-login flood full-day futures-hours-table\n"
+        "           tele-trans\n");
 }
 
 }  // namespace
@@ -137,6 +140,16 @@ int main(int argc, char** argv) {
             }
         } else if (s == "--warrants" && bValue) {
             t.iWarrants = std::max(0, std::atoi(argv[++i]));
+        } else if (s == "--tek-user") {
+            t.bTekUser = true;
+        } else if (s == "--tele-no-ack") {
+            t.bTeleNoAck = true;
+        } else if (s == "--tele-fail" && bValue) {
+            t.iTeleFailCode = std::atoi(argv[++i]);
+        } else if (s == "--tele-silent" && bValue) {
+            t.iTeleSilentCode = std::atoi(argv[++i]);
+        } else if (s == "--tele-emergency-doc") {
+            t.bTeleEmergencyDoc = true;
         } else if (s == "--data" && bValue) {
             ++i;  // the terminal's data root: nothing of the server lives there
         } else {

@@ -2,10 +2,15 @@
 """Writes the packed day-file fixtures of the day-line tests, independently
 of the program's own writers: 20240105.dd5, a zip (Python's zipfile) holding
 20240105.d_5, a record file of 389-byte records (header record: key length
-60 at byte 2, record length 389 at byte 6, row count at byte 10). Run it in
+60 at byte 2, record length 389 at byte 6, row count at byte 10). Also
+20240105.IBS, the day's long/short power as the block stream the program
+reads: one data set ("dsb" ... "dse") of one table "IBS;20240105;1" (TIME,
+the 26 power columns, ID), cut into blocks of at most 4,094 bytes, each
+compressed with Python's zlib and headed by the 3-byte length. Run it in
 this folder; the files are committed."""
 import struct
 import zipfile
+import zlib
 
 
 def row(rid, text, uno, typ, trade, ref, o, h, l, c, vol, f8, f7, dec=0):
@@ -50,3 +55,72 @@ struct.pack_into('<Iii', head, 2, 60, 389, len(rows))
 data = bytes(head) + b''.join(rows)
 with zipfile.ZipFile('20240105.dd5', 'w', zipfile.ZIP_DEFLATED) as z:
     z.writestr('20240105.d_5', data)
+
+
+# ---- 20240105.IBS -----------------------------------------------------------
+
+def compact(u, negative=False):
+    n = 1
+    for i in range(4):
+        if (u >> (8 * i)) & 0xFF:
+            n = i + 1
+    return bytes([n | (0x80 if negative else 0)]) + u.to_bytes(4, 'little')[:n]
+
+
+def packed(text):
+    return compact(len(text)) + text
+
+
+POWER_COLUMNS = [b'O', b'C', b'H', b'L', b'VOL', b'MONEY', b'COUNT', b'S_VOL', b'S_MONEY', b'S_COUNT',
+                 b'BuyVOL', b'BuyCOUNT', b'SellVOL', b'SellCOUNT', b'S_BuyVOL', b'S_BuyCOUNT', b'S_SellVOL',
+                 b'S_SellCOUNT', b'S_BuyVOL_UL', b'S_BuyVOL_DL', b'S_SellVOL_UL', b'S_SellVOL_DL',
+                 b'S_BuyCount_UL', b'S_BuyCount_DL', b'S_SellCount_UL', b'S_SellCount_DL']
+DAY = 19727  # 2024-01-05
+
+# Snapshot k of a series: TIME of day 19727's session minute k (the seconds
+# count of the next day, as the rows carry it), column i = base + 100 k + i.
+snapshots = []
+for sid, base in ((b'M_010300', 1000), (b'M_020300', 50000)):
+    for k in range(11):
+        snapshots.append((sid, (DAY + 1) * 86400 + 3600 + 60 * k, [base + 100 * k + i for i in range(26)]))
+snapshots.append((b'M_030300', (DAY + 1) * 86400 + 3600, [7] * 26))  # another id: dropped
+
+
+def int32_column(name, values):
+    body = packed(b'cb') + packed(b'INT32') + packed(name) + struct.pack('<i', 0)
+    body += b''.join(struct.pack('<i', v) for v in values)
+    return body + packed(b'ce')
+
+
+def string_column(name, values):
+    body = packed(b'cb') + packed(b'STRING') + packed(name) + packed(b'')
+    body += b''.join(packed(v) for v in values)
+    return body + packed(b'ce')
+
+
+table_name = b'IBS;20240105;1'
+columns = [int32_column(b'TIME', [t for _, t, _ in snapshots])]
+for i, c in enumerate(POWER_COLUMNS):
+    columns.append(int32_column(c, [v[i] for _, _, v in snapshots]))
+columns.append(string_column(b'ID', [sid for sid, _, _ in snapshots]))
+table = (packed(b'tb') + packed(table_name) + compact(len(columns)) + compact(len(snapshots)) + b''.join(columns)
+         + packed(b'te'))
+dataset = packed(b'dsb') + packed(b'') + compact(1) + table + packed(b'dse')
+
+
+def block_header(length):
+    tags = (0x28, 0x2C, 0x30)
+    out = bytearray()
+    for k in range(3):
+        g = (length >> (8 - 4 * k)) & 0x0F
+        out.append(((g & 3) << 6) | (g >> 2) | tags[k])
+    return bytes(out)
+
+
+stream = bytearray()
+for at in range(0, len(dataset), 4094):
+    packed_block = zlib.compress(dataset[at:at + 4094])
+    assert len(packed_block) <= 4095
+    stream += block_header(len(packed_block)) + packed_block
+with open('20240105.IBS', 'wb') as f:
+    f.write(bytes(stream))

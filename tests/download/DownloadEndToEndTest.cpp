@@ -1,0 +1,386 @@
+// The daily download against the test quote server in-process: the
+// technical-analysis kind of the last two trading days connects in download
+// mode, is acknowledged, receives the days' files into the data root,
+// closes the transfer and returns to real time; the conversion then writes
+// the days' bars and raises the kind's stored date in TELEDATE.SET.
+#include "download/DailyDownload.h"
+#include "download/HlyStore.h"
+#include "download/StockDmKind.h"
+#include "download/TeleData.h"
+#include "download/TeleHistory.h"
+#include "download/TeleServices.h"
+#include "download/TeleSystem.h"
+#include "download/TeleTransfer.h"
+
+#include "TeleTestSupport.h"
+
+#include "decode/StockNameLookup.h"
+#include "feed/ServerEvents.h"
+#include "decode/StockNameTable.h"
+#include "history/HisFileSys.h"
+#include "history/HisKinds.h"
+#include "kernel/StockNameDirectory.h"
+#include "quoteserver/HistoryMaker.h"
+#include "quoteserver/Universe.h"
+
+#include "../feed/LoopbackTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <functional>
+#include <future>
+#include <thread>
+
+namespace {
+
+// The program's run over the live session, with the boxes and keys of a
+// screen that nobody looks at.
+class C_LiveSessionEnv : public I_TeleRunEnv {
+public:
+    explicit C_LiveSessionEnv(const std::string& sServer) : m_sServer(sServer) {}
+    bool bSessionUp() override { return m_r.bSessionUp(); }
+    void vStopKernels() override { m_r.vStopKernels(); }
+    void vStartKernels() override { m_r.vStartKernels(); }
+    void vCloseConnection() override { m_r.vCloseConnection(); }
+    int iGetState() override { return m_r.iGetState(); }
+    void vSetState(int iState) override { m_r.vSetState(iState); }
+    void vSetConnectMode(const std::string& s) override {
+        vModes.push_back(s);
+        m_r.vSetConnectMode(s);
+    }
+    std::string sServerAddress() override { return m_sServer; }
+    bool bAddressValid(const std::string& s) override { return m_r.bAddressValid(s); }
+    bool bOpenTransport(const std::string& s) override { return m_r.bOpenTransport(s); }
+    bool bLogin() override { return m_r.bLogin(); }
+    void vShowDisconnectReason() override {}
+    bool bExitRequested() override { return false; }
+    void vSendNamedCommand(const std::string& s) override {
+        vCommands.push_back(s);
+        m_r.vSendNamedCommand(s);
+    }
+    bool bRealUser() override { return m_r.bRealUser(); }
+    bool bSendComplete() override { return m_r.bSendComplete(); }
+    void vClearSendComplete() override { m_r.vClearSendComplete(); }
+    void vOpenEvents() override { m_r.vOpenEvents(); }
+    bool bNextEvent(std::string& s) override { return m_r.bNextEvent(s); }
+    void vCloseEvents() override { m_r.vCloseEvents(); }
+    // A key only for the report of the failed kinds and the notice: they are
+    // read and closed.
+    int iPollKey() override {
+        N_Platform::vSleep(1);
+        return vReport.empty() && !bNoticeShown ? 0 : 13;
+    }
+    void vSleep(uint32_t) override { N_Platform::vSleep(1); }
+    bool bBackFillUserTicks() override { return true; }
+    bool bTakeEmergencyMark() override { return g_bEmergencyDocArrived.exchange(false); }
+    void vShowEmergencyNotice() override { bNoticeShown = true; }
+    void vApplyFileCommands() override {}
+    void vClearKernelMarkets(const char*) override {}
+    void vShowReport(const std::vector<std::string>& v) override { vReport = v; }
+    void vHideReport() override {}
+    void vInfoBox(const std::string&, int) override {}
+    bool bDownloadNewVersion() override { return false; }
+    bool bConversionRunning() override { return false; }
+    bool bStartConversionThread() override { return false; }
+
+    std::vector<std::string> vModes, vCommands, vReport;
+    bool bNoticeShown = false;
+
+private:
+    I_TeleRunEnv& m_r = rProgramTeleRunEnv();
+    std::string m_sServer;
+};
+
+// The conversion's surroundings that this run does not need.
+class C_QuietConvertEnv : public I_TeleConvertEnv {
+public:
+    void vCleanSubsFolder() override {}
+    void vUnpackPkz() override {}
+    void vUnpackPlz() override {}
+    bool bRunDownloadedProgram(const std::string&) override { return false; }
+    void vConvertDropFolder() override {}
+    bool bReloadIdTable() override { return false; }
+    void vReadIndexLastDay(int&, int32_t&) override {}
+    bool bCheckAlarmHistoryUpdate(int, int32_t) override { return false; }
+    void vRefreshAlarmSettings(const char*) override {}
+    void vAnnounce(const char*) override {}
+    void vTeleMessage(const std::string&) override {}
+    void vTeleTransType(const std::string& s) override { sTransType = s; }
+    void vClearTeleLines() override {}
+    void vClearStartMark() override {}
+    std::string sTransType;
+};
+
+int iServerTradeDay() {
+    const time_t t = ::time(nullptr);
+    tm tmNow{};
+    localtime_r(&t, &tmNow);
+    return N_QuoteServer::C_HistoryMaker::iDayOf(tmNow.tm_year + 1900, tmNow.tm_mon + 1, tmNow.tm_mday);
+}
+
+std::vector<KIV::DayRecord46> vDayRecords(const char* pszId) {
+    KIV::DayHisFile f(true);
+    f.m_bExistingOnly = true;
+    if (!f.bOpen(pszId)) return {};
+    std::vector<KIV::DayRecord46> v(f.m_iRecordCount);
+    v.resize(static_cast<size_t>(std::max(0, f.iReadRecords(v.data(), f.m_iRecordCount))));
+    return v;
+}
+
+class DownloadEndToEndTest : public N_TestLoopback::C_LoopbackSessionTest {
+protected:
+    DownloadEndToEndTest() : C_LoopbackSessionTest(50000) {}
+    void SetUp() override {
+        vOpenSession("tq-tele-dl");
+        std::filesystem::create_directories(m_root / "SYSTEM" / "01");
+        vSetTeleScreen(&m_tBoxes);
+        vSetTeleTransfer(&m_tTransfer);
+        vSetTeleDiskFree([] { return int64_t(1) << 34; });
+        // Below the multi-day figure: day by day, as on a small machine.
+        vSetTeleFreeMemory([] { return int32_t(100000); });
+        vSetTeleSleep([](uint32_t) { N_Platform::vSleep(1); });
+        KIV::vSetHisSleep([](uint32_t) {});
+        m_manager = std::thread([this] { vManager(); });
+    }
+    // The kernel manager's part of the session: events, sends, notices.
+    void vManager() {
+        while (!m_bStop) {
+            bPumpTsEvents();
+            N_Feed::rTsSessionLink().vSendPending();
+            vProcessConnectNotices();
+            N_Platform::vSleep(1);
+        }
+    }
+    void TearDown() override {
+        m_bStop = true;
+        m_manager.join();
+        KIV::vSetHisSleep(nullptr);
+        vSetTeleSleep(nullptr);
+        vSetTeleFreeMemory(nullptr);
+        vSetTeleDiskFree(nullptr);
+        vSetTeleTransfer(nullptr);
+        vSetTeleScreen(nullptr);
+        N_ApKernel::vSetStockNameDirectory(nullptr);
+        vFreeNameTables();
+        vCloseSession();
+    }
+    void vInstallServerNames(const N_QuoteServer::C_QuoteServer& rServer) {
+        const std::vector<uint8_t> vNames = rServer.rMarket().vNameTable();
+        auto p = std::make_unique<C_StockNameTable>();
+        ASSERT_TRUE(p->bLoadImage(vNames.data(), int64_t(vNames.size()), 8));
+        vInstallStockNameTable(p.release());
+        N_ApKernel::N_Kernel::vInstallStockNameDirectory();
+    }
+    // The run on a thread of its own while the clock moves: no faster than
+    // the machine (the transfer's 5,000 ms window without a message is never
+    // reached by a slow turn alone), or by fnStep's milliseconds a turn.
+    int iRun(N_TeleHistory::C_AllHisData& tTable, I_TeleRunEnv& rEnv, std::function<uint32_t()> fnStep = {}) {
+        auto f = std::async(std::launch::async, [&] { return iDailyDownload(tTable, rEnv); });
+        for (int i = 0; i < 600000 && f.wait_for(std::chrono::seconds(0)) != std::future_status::ready; ++i) {
+            m_clock.m_dwTick += fnStep ? fnStep() : 1;
+            N_Platform::vSleep(1);
+        }
+        EXPECT_EQ(std::future_status::ready, f.wait_for(std::chrono::seconds(0)));
+        return f.get();
+    }
+    bool bExists(const std::string& sName) const { return std::filesystem::exists(m_root / sName); }
+    // Only the technical-analysis kind chosen, for the days given.
+    N_TeleHistory::T_TeleKindItem* pChooseDm(N_TeleHistory::C_AllHisData& tTable, int32_t lFirst, int32_t lLast) {
+        for (int i = 0; i < tTable.iCount(); ++i) tTable.rRow(i).bChosen = false;
+        N_TeleHistory::T_TeleKindItem* p = tTable.pFindKind("DM");
+        p->pHisData->lInitKind();
+        p->bChosen = true;
+        p->lStartDay = lFirst;
+        p->lEndDay = lLast;
+        return p;
+    }
+    N_QuoteServer::C_QuoteServer& rServerWith(N_QuoteServer::T_ServerOptions t) {
+        t.sScenario = "tele-trans";
+        N_QuoteServer::C_QuoteServer& r = rStartServer(t);
+        m_sServer = r.rOptions().sAddress;
+        return r;
+    }
+    int32_t lLastTradingDay(const N_QuoteServer::C_QuoteServer& r) const {
+        return N_QuoteServer::C_HistoryMaker(r.rMarket().rUniverse(), r.rOptions().dwSeed, iServerTradeDay())
+            .vTradingDays()
+            .back();
+    }
+
+    C_TeleBoxRecorder m_tBoxes;
+    C_TeleTransfer m_tTransfer;
+    std::atomic<bool> m_bStop{false};
+    std::thread m_manager;
+};
+
+TEST_F(DownloadEndToEndTest, TheLastTwoTradingDaysOfTheTechnicalKindAreDownloadedConvertedAndDated) {
+    N_QuoteServer::T_ServerOptions t;
+    t.sScenario = "tele-trans";
+    N_QuoteServer::C_QuoteServer& rServer = rStartServer(t);
+    m_sServer = rServer.rOptions().sAddress;
+    vInstallServerNames(rServer);
+
+    const N_QuoteServer::C_HistoryMaker maker(rServer.rMarket().rUniverse(), t.dwSeed, iServerTradeDay());
+    const std::vector<int>& vDays = maker.vTradingDays();
+    ASSERT_GE(vDays.size(), 2u);
+    const int32_t lFirst = vDays[vDays.size() - 2], lLast = vDays.back();
+
+    C_QuietConvertEnv tConvertEnv;
+    N_TeleHistory::C_TeleData tData(&tConvertEnv);
+    N_TeleHistory::C_AllHisData& tTable = tData.m_AllHisData;
+    for (int i = 0; i < tTable.iCount(); ++i) tTable.rRow(i).bChosen = false;
+    N_TeleHistory::T_TeleKindItem* pDm = tTable.pFindKind("DM");
+    ASSERT_NE(nullptr, pDm->pHisData);
+    pDm->pHisData->lInitKind();
+    pDm->bChosen = true;
+    pDm->lStartDay = lFirst;
+    pDm->lEndDay = lLast;
+
+    C_LiveSessionEnv env(m_sServer);
+    const int iResult = iRun(tTable, env);
+    if (iResult != 1)
+        for (const std::string& sLine : rServer.vLog()) ADD_FAILURE() << sLine;
+    ASSERT_EQ(1, iResult);
+    EXPECT_TRUE(pDm->bResult);
+    EXPECT_TRUE(env.vReport.empty());
+    // Download mode, acknowledged, the days' sessions, the closing one, and
+    // back to real time.
+    EXPECT_EQ("TeleTrans", env.vModes.front());
+    EXPECT_EQ("RealTime", env.vModes.back());
+    EXPECT_GE(rServer.iFindLog("-> #TS_ACKNOWLEDGE"), 0);
+    for (int32_t d : {lFirst, lLast}) {
+        const std::string sDay = sTeleDayText(d);
+        EXPECT_GE(rServer.iFindLog("request code 132 days " + std::to_string(d) + "-" + std::to_string(d)), 0) << sDay;
+        for (const char* psz : {".DD5", ".5M4", ".IBS", ".HLY"}) {
+            EXPECT_GE(rServer.iFindLog("-> :READ " + sDay + psz + " status 1"), 0) << sDay << psz;
+            EXPECT_TRUE(bExists(sDay + psz)) << sDay << psz;
+        }
+    }
+    EXPECT_GE(rServer.iFindLog("-> :DONE (the closing session)"), 0);
+    EXPECT_NE(env.vCommands.end(), std::find(env.vCommands.begin(), env.vCommands.end(), "NEW_TELE"));
+    EXPECT_EQ("RE_LOGIN", env.vCommands.back());
+    EXPECT_TRUE(rServer.bWaitLog("NEW_TELE noted"));
+
+    // The conversion thread's run, here on the test's thread.
+    tData.vRunOnce();
+    EXPECT_EQ(1, tData.m_bDone.load());
+    EXPECT_TRUE(pDm->bResult);
+    ASSERT_TRUE(pDm->pHisData->bLoadTeleDate());
+    EXPECT_EQ(lLast, pDm->pHisData->lGetTeleDate("DM"));
+    EXPECT_EQ(lLast, pDm->pHisData->lLastConvertedDay());
+    // The files of converted days are gone; 2330's bars of both days are
+    // the history's.
+    for (int32_t d : {lFirst, lLast})
+        for (const char* psz : {".DD5", ".d_5", ".5M4", ".5_4", ".IBS", ".HLY"}) EXPECT_FALSE(bExists(sTeleDayText(d) + psz));
+    // The days' long/short lines are in their store, with stocks on both sides.
+    T_HLYData tHly;
+    ASSERT_TRUE(tHly.bLoad());
+    for (int32_t d : {lFirst, lLast}) {
+        ASSERT_EQ(1u, tHly.m_amSeries[0].count(d));
+        EXPECT_GT(tHly.m_amSeries[0].at(d).alCount[0] + tHly.m_amSeries[1].at(d).alCount[0], 0);
+    }
+    const auto& vStocks = rServer.rMarket().rUniverse().vStocks();
+    const auto it = std::find_if(vStocks.begin(), vStocks.end(), [](const auto& s) { return s.sCode == "2330"; });
+    ASSERT_NE(vStocks.end(), it);
+    const std::vector<KIV::DayRecord46> vHistory = maker.tStock(static_cast<int>(it - vStocks.begin())).vDays;
+    const std::vector<KIV::DayRecord46> vStored = vDayRecords("2330");
+    ASSERT_EQ(2u, vStored.size());
+    for (size_t k = 0; k < 2; ++k) {
+        const KIV::DayRecord46& h = vHistory[vHistory.size() - 2 + k];
+        EXPECT_EQ(h.m_Key, vStored[k].m_Key);
+        for (int f = 0; f < 5; ++f) EXPECT_EQ(h.m_aValue[f], vStored[k].m_aValue[f]) << "day " << k << " F" << f + 1;
+    }
+}
+
+// The server's switches, one run each.
+TEST_F(DownloadEndToEndTest, AFailedKindIsReportedAndTheRunStillClosesAndReturns) {
+    N_QuoteServer::T_ServerOptions t;
+    t.iTeleFailCode = 132;
+    N_QuoteServer::C_QuoteServer& rServer = rServerWith(t);
+    const int32_t lDay = lLastTradingDay(rServer);
+    N_TeleHistory::C_AllHisData tTable;
+    N_TeleHistory::T_TeleKindItem* pDm = pChooseDm(tTable, lDay, lDay);
+    C_LiveSessionEnv env(m_sServer);
+    ASSERT_EQ(1, iRun(tTable, env));
+    EXPECT_FALSE(pDm->bResult);
+    // Five attempts of the day, each refused with READ status 0.
+    EXPECT_EQ(5, rServer.iCountLog("request code 132 fails (switch)"));
+    EXPECT_EQ(5, rServer.iCountLog(" status 0"));
+    EXPECT_GE(rServer.iFindLog("-> :DONE (the closing session)"), 0);
+    ASSERT_EQ(1u, env.vReport.size());
+    EXPECT_NE(std::string::npos, env.vReport[0].find("資料傳輸未完成!!"));
+    EXPECT_FALSE(bExists(sTeleDayText(lDay) + ".DD5"));
+}
+
+TEST_F(DownloadEndToEndTest, ADownloadOnlyAccountWaitsForTheResendThenLogsInAgainAndCloses) {
+    N_QuoteServer::T_ServerOptions t;
+    t.bTekUser = true;
+    N_QuoteServer::C_QuoteServer& rServer = rServerWith(t);
+    const int32_t lDay = lLastTradingDay(rServer);
+    N_TeleHistory::C_AllHisData tTable;
+    N_TeleHistory::T_TeleKindItem* pDm = pChooseDm(tTable, lDay, lDay);
+    C_LiveSessionEnv env(m_sServer);
+    ASSERT_EQ(1, iRun(tTable, env));
+    EXPECT_TRUE(pDm->bResult);
+    EXPECT_GE(rServer.iFindLog("-> #TEK_USER"), 0);
+    EXPECT_GE(rServer.iFindLog("-> #TS_SEND_OK"), 0);
+    EXPECT_TRUE(g_tConnectFlags.bSendComplete);
+    // No "NEW_TELE" for this account: RE_LOGIN, the resend, RE_LOGIN, closed.
+    EXPECT_EQ(std::vector<std::string>({"AP_TELE_TRANS", "RE_LOGIN", "RE_LOGIN"}), env.vCommands);
+    EXPECT_EQ(kApStatusEscape, iGetTSState());
+}
+
+TEST_F(DownloadEndToEndTest, WithoutTheAcknowledgementTheRunDoesNotStart) {
+    N_QuoteServer::T_ServerOptions t;
+    t.bTeleNoAck = true;
+    N_QuoteServer::C_QuoteServer& rServer = rServerWith(t);
+    const int32_t lDay = lLastTradingDay(rServer);
+    N_TeleHistory::C_AllHisData tTable;
+    N_TeleHistory::T_TeleKindItem* pDm = pChooseDm(tTable, lDay, lDay);
+    C_LiveSessionEnv env(m_sServer);
+    // Once the server has let the request pass, the six waits of 250,000 ms
+    // go by quickly.
+    EXPECT_EQ(0, iRun(tTable, env, [&] { return rServer.iFindLog("download not acknowledged") >= 0 ? 2000u : 1u; }));
+    // The download session's login waits for the acknowledgement itself.
+    EXPECT_GE(rServer.iCountLog("download not acknowledged (switch)"), 1);
+    EXPECT_EQ(-1, rServer.iFindLog("transfer request"));
+    EXPECT_TRUE(pDm->bResult);  // not requested: left as it was
+}
+
+TEST_F(DownloadEndToEndTest, AnEmergencyNoticeDeliveredWithTheFilesIsShown) {
+    N_QuoteServer::T_ServerOptions t;
+    t.bTeleEmergencyDoc = true;
+    N_QuoteServer::C_QuoteServer& rServer = rServerWith(t);
+    const int32_t lDay = lLastTradingDay(rServer);
+    N_TeleHistory::C_AllHisData tTable;
+    pChooseDm(tTable, lDay, lDay);
+    C_LiveSessionEnv env(m_sServer);
+    g_bEmergencyDocArrived = false;
+    ASSERT_EQ(1, iRun(tTable, env));
+    EXPECT_GE(rServer.iFindLog("-> :READ EMERGY.DOC status 1"), 0);
+    EXPECT_TRUE(bExists("EMERGY.DOC"));
+    EXPECT_TRUE(env.bNoticeShown);
+}
+
+TEST_F(DownloadEndToEndTest, ASilentServerEndsEachSessionAfterItsWindowAndTheRunGoesOn) {
+    N_QuoteServer::T_ServerOptions t;
+    t.iTeleSilentCode = 132;
+    N_QuoteServer::C_QuoteServer& rServer = rServerWith(t);
+    const int32_t lDay = lLastTradingDay(rServer);
+    N_TeleHistory::C_AllHisData tTable;
+    N_TeleHistory::T_TeleKindItem* pDm = pChooseDm(tTable, lDay, lDay);
+    C_LiveSessionEnv env(m_sServer);
+    C_TraceCapture trace;
+    // Once the server is silent, the 5,000 ms windows pass quickly.
+    EXPECT_EQ(1, iRun(tTable, env, [&] { return rServer.iFindLog("download silent from") >= 0 ? 20u : 1u; }));
+    EXPECT_FALSE(pDm->bResult);
+    EXPECT_EQ(1, rServer.iCountLog("transfer request code=132"));
+    EXPECT_EQ(-1, rServer.iFindLog("-> :DONE"));
+    int iTimeOuts = 0;
+    for (const std::string& s : trace.vLines()) iTimeOuts += s.find("C_ExDB TimeOut") != std::string::npos;
+    // Five attempts of the day and the closing session.
+    EXPECT_EQ(6, iTimeOuts);
+    EXPECT_EQ("RE_LOGIN", env.vCommands.back());
+}
+
+}  // namespace

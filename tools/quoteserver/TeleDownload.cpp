@@ -1,0 +1,362 @@
+#include "quoteserver/TeleDownload.h"
+
+#include "quoteserver/IndexMarket.h"
+#include "quoteserver/MarketData.h"
+#include "quoteserver/TeleDayFiles.h"
+#include "quoteserver/TickHistory.h"
+
+#include "foundation/DataSet.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/DataSetTableRef.h"
+#include "foundation/StreamAdapter.h"
+
+#include <minizip/zip.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace N_QuoteServer {
+
+namespace {
+
+// The columns of a long/short power table after "TIME", in record order.
+const char* const kTelePowerColumns[26] = {
+    "O", "C", "H", "L", "VOL", "MONEY", "COUNT", "S_VOL", "S_MONEY", "S_COUNT", "BuyVOL", "BuyCOUNT", "SellVOL",
+    "SellCOUNT", "S_BuyVOL", "S_BuyCOUNT", "S_SellVOL", "S_SellCOUNT", "S_BuyVOL_UL", "S_BuyVOL_DL", "S_SellVOL_UL",
+    "S_SellVOL_DL", "S_BuyCount_UL", "S_BuyCount_DL", "S_SellCount_UL", "S_SellCount_DL"};
+
+std::vector<uint8_t> vTeleBytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+// One snapshot of a market: the cumulative figures of its stocks' minutes.
+struct T_PowerSnapshot {
+    int32_t lVolume = 0, lMoney = 0, lCount = 0, lBuyVolume = 0, lBuyCount = 0, lSellVolume = 0, lSellCount = 0;
+};
+
+}  // namespace
+
+std::vector<uint8_t> vZipOneEntry(const std::string& sEntry, const std::string& sBytes) {
+    char szPath[] = "/tmp/quoteserver-zip-XXXXXX";
+    const int fd = ::mkstemp(szPath);
+    if (fd < 0) return {};
+    ::close(fd);
+    std::vector<uint8_t> v;
+    if (zipFile z = zipOpen(szPath, APPEND_STATUS_CREATE)) {
+        zip_fileinfo zi{};
+        bool bOk = zipOpenNewFileInZip(z, sEntry.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6) == ZIP_OK;
+        bOk = bOk && zipWriteInFileInZip(z, sBytes.data(), static_cast<unsigned>(sBytes.size())) == ZIP_OK;
+        bOk = zipCloseFileInZip(z) == ZIP_OK && bOk;
+        bOk = zipClose(z, nullptr) == ZIP_OK && bOk;
+        if (bOk) {
+            std::ifstream in(szPath, std::ios::binary);
+            v.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    std::remove(szPath);
+    return v;
+}
+
+C_TeleDownload::C_TeleDownload(const C_Universe& rUniverse, uint32_t dwSeed, int iTradeDay)
+    : m_rUniverse(rUniverse), m_dwSeed(dwSeed), m_iTradeDay(iTradeDay) {}
+
+C_TeleDownload::~C_TeleDownload() = default;
+
+const C_HistoryMaker& C_TeleDownload::rMaker() {
+    // The defaults mkhistory writes with: the same bars day for day.
+    if (!m_pMaker) m_pMaker = std::make_unique<C_HistoryMaker>(m_rUniverse, m_dwSeed, m_iTradeDay);
+    return *m_pMaker;
+}
+
+const std::vector<int>& C_TeleDownload::vTradingDays() { return rMaker().vTradingDays(); }
+
+std::string C_TeleDownload::sDayText(int iDay) {
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%08d", static_cast<int>(C_HistoryMaker::iDateOf(iDay)));
+    return sz;
+}
+
+std::string C_TeleDownload::sFirstName(int iCode, int iDay) {
+    return sDayText(iDay) + (iCode == kTeleCodeWarrantDm ? ".DD6" : ".DD5");
+}
+
+namespace {
+
+using T_PowerMinutes = std::map<int, T_PowerSnapshot>;
+
+void vAddPowerMinute(T_PowerMinutes& m, int iMinute, int32_t lVolume, int32_t lMoney, bool bBuy) {
+    T_PowerSnapshot& s = m[iMinute];
+    s.lVolume += lVolume;
+    s.lMoney += lMoney;
+    ++s.lCount;
+    (bBuy ? s.lBuyVolume : s.lSellVolume) += lVolume;
+    ++(bBuy ? s.lBuyCount : s.lSellCount);
+}
+
+// The power tables of a day: per minute of the session each market's
+// cumulative volume, turnover and count, split into the buy side (bars or
+// trades at or above the one before) and the sell side; the prices are
+// those of the market's index bar of the day (zero when not given).
+std::string sPowerTables(int iDay, const T_PowerMinutes (&amMinutes)[2], const KIV::DayRecord46 (&atIndex)[2]);
+
+// A day of the history in one pass over the stocks: their day rows, their
+// five-minute blocks and the power from their one-minute bars.
+struct T_HistoryDay {
+    std::vector<T_TeleDayBar> vBars;
+    std::vector<T_TeleIndexBar> vIndexes;
+    std::vector<T_TeleMinuteBlock> vBlocks;
+    T_PowerMinutes amMinutes[2];
+    KIV::DayRecord46 atIndex[2]{};
+    // Per market and line length the stocks above and below their line.
+    int32_t aaalLines[2][7][2] = {};
+};
+
+constexpr int kTeleLines[7] = {5, 10, 20, 40, 60, 120, 240};
+
+T_HistoryDay tHistoryDay(const C_Universe& u, const C_HistoryMaker& maker, uint32_t dwSeed, int iDay) {
+    T_HistoryDay t;
+    // Each market's rising, falling and unchanged closes, as mkhistory
+    // counts them for its breadth files.
+    int aaiBreadth[2][3] = {};
+    for (size_t i = 0; i < u.vStocks().size(); ++i) {
+        const T_UniverseStock& s = u.vStocks()[i];
+        if (s.byMarket != kMarketListed && s.byMarket != kMarketOtc) continue;
+        const T_StockHistory h = maker.tStock(static_cast<int>(i));
+        const auto it = std::find_if(h.vDays.begin(), h.vDays.end(),
+                                     [iDay](const KIV::DayRecord46& d) { return d.m_Key == iDay; });
+        if (it != h.vDays.end()) {
+            T_TeleDayBar b;
+            b.sCode = s.sCode;
+            b.sName = s.sName;
+            b.wCode = s.wCode;
+            b.wType = s.byMarket;
+            b.lReference = static_cast<int32_t>(it == h.vDays.begin() ? it->m_aValue[0] : (it - 1)->m_aValue[0]);
+            b.lOpen = static_cast<int32_t>(it->m_aValue[1]);
+            b.lHigh = static_cast<int32_t>(it->m_aValue[2]);
+            b.lLow = static_cast<int32_t>(it->m_aValue[3]);
+            b.lClose = static_cast<int32_t>(it->m_aValue[0]);
+            b.lVolume = static_cast<int32_t>(it->m_aValue[4]);
+            b.lF7 = static_cast<int32_t>(it->m_aValue[6]);
+            b.lF8 = static_cast<int32_t>(it->m_aValue[7]);
+            t.vBars.push_back(b);
+            if (it != h.vDays.begin()) {
+                const uint32_t c = it->m_aValue[0], p = (it - 1)->m_aValue[0];
+                ++aaiBreadth[s.byMarket][c > p ? 0 : c < p ? 1 : 2];
+            }
+            // The close against its 5- to 240-day lines (the average of the
+            // last closes up to the day).
+            const size_t uAt = static_cast<size_t>(it - h.vDays.begin());
+            for (int k = 0; k < 7; ++k) {
+                const size_t uLine = static_cast<size_t>(kTeleLines[k]);
+                if (uAt + 1 < uLine) continue;
+                double dSum = 0;
+                for (size_t j = uAt + 1 - uLine; j <= uAt; ++j) dSum += h.vDays[j].m_aValue[0];
+                const double dLine = dSum / static_cast<double>(uLine), dClose = it->m_aValue[0];
+                if (dClose > dLine) ++t.aaalLines[s.byMarket][k][0];
+                else if (dClose < dLine) ++t.aaalLines[s.byMarket][k][1];
+            }
+        }
+        T_TeleMinuteBlock blk{s.byMarket, s.wCode, {}};
+        for (const KIV::MinRecord32& m : h.vMinute5)
+            if (m.m_Key / 1440 == iDay) blk.v.push_back(m);
+        if (!blk.v.empty()) t.vBlocks.push_back(std::move(blk));
+        for (const KIV::MinRecord32& m : h.vMinute1)
+            if (m.m_Key / 1440 == iDay)
+                vAddPowerMinute(t.amMinutes[s.byMarket], m.m_Key % 1440, static_cast<int32_t>(m.m_aValue[4]),
+                                static_cast<int32_t>(m.m_aValue[5]), m.m_aValue[0] >= m.m_aValue[1]);
+    }
+    // The index classes under the record ids the server plays them with.
+    const C_IndexMarket oPlayed(u, dwSeed);
+    for (size_t k = 0; k < oPlayed.vIndexes().size(); ++k) {
+        const C_IndexMarket::T_Index& x = oPlayed.vIndexes()[k];
+        const T_IndexCommodity& c = u.vIndexes()[static_cast<size_t>(x.iUniverse)];
+        for (const KIV::DayRecord46& d : maker.vIndexDays(x.iUniverse)) {
+            if (d.m_Key != iDay) continue;
+            T_TeleIndexBar b;
+            b.sId = x.sID;
+            b.wUno = static_cast<uint16_t>(k + 1);
+            b.tDay = d;
+            const bool bMarket = c.iIndustry == -1 && c.byMarket <= kMarketOtc;
+            b.sCode = bMarket ? (c.byMarket == kMarketListed ? "1000" : "4000") : x.sCode;
+            if (bMarket) {
+                for (int j = 0; j < 3; ++j) b.asBreadth[j] = static_cast<int16_t>(aaiBreadth[c.byMarket][j]);
+                t.atIndex[c.byMarket] = d;
+            }
+            t.vIndexes.push_back(b);
+        }
+    }
+    return t;
+}
+
+// The day's long/short line file: one "HLYData" row per line length with
+// the listed and OTC stocks above (RISE) and below (FALL) their line.
+std::string sHlyFile(int iDay, const int32_t (&aaalLines)[2][7][2]) {
+    C_DataSet ds;
+    C_DataSetTable* t = ds.pTable("HLYData");
+    C_DataSetTableRef ref(t);
+    for (const char* psz : {"END_DAY", "DAY_COUNT", "RISE_STK", "FALL_STK", "RISE_OTC", "FALL_OTC"})
+        ref.bAddInt32Column(psz);
+    C_DataSetRow row = t->tBegin();
+    for (int k = 0; k < 7; ++k) {
+        row.vAppendRow();
+        row.tGetCell("END_DAY").vSetInt32(iDay);
+        row.tGetCell("DAY_COUNT").vSetInt32(kTeleLines[k]);
+        row.tGetCell("RISE_STK").vSetInt32(aaalLines[0][k][0]);
+        row.tGetCell("FALL_STK").vSetInt32(aaalLines[0][k][1]);
+        row.tGetCell("RISE_OTC").vSetInt32(aaalLines[1][k][0]);
+        row.tGetCell("FALL_OTC").vSetInt32(aaalLines[1][k][1]);
+    }
+    std::ostringstream mem(std::ios::binary);
+    {
+        N_System::N_IO::C_ZlibOutStream z(mem.rdbuf());
+        ds.vWrite(z);
+        z.flush();
+    }
+    return mem.str();
+}
+
+std::string sPowerTables(int iDay, const T_PowerMinutes (&amMinutes)[2], const KIV::DayRecord46 (&atIndex)[2]) {
+    std::set<int> setMinutes;
+    for (const T_PowerMinutes& m : amMinutes)
+        for (const auto& [iMinute, s] : m) setMinutes.insert(iMinute);
+    if (setMinutes.empty()) return {};
+    C_DataSet ds;
+    C_DataSetTable* t = ds.pTable("IBS;" + C_TeleDownload::sDayText(iDay) + ";1");
+    C_DataSetTableRef ref(t);
+    ref.bAddInt32Column("TIME");
+    for (const char* psz : kTelePowerColumns) ref.bAddInt32Column(psz);
+    ref.bAddStringColumn("ID", "");
+    C_DataSetRow row = t->tBegin();
+    const char* const aszSeries[2] = {"M_010300", "M_020300"};
+    for (int iMarket = 0; iMarket < 2; ++iMarket) {
+        const KIV::DayRecord46& tIndex = atIndex[iMarket];
+        T_PowerSnapshot tSum;
+        // Both series over the same minutes: a minute one market did not
+        // trade in carries its sums on.
+        for (const int iMinute : setMinutes) {
+            const auto it = amMinutes[iMarket].find(iMinute);
+            const T_PowerSnapshot s = it == amMinutes[iMarket].end() ? T_PowerSnapshot{} : it->second;
+            tSum.lVolume += s.lVolume;
+            tSum.lMoney += s.lMoney;
+            tSum.lCount += s.lCount;
+            tSum.lBuyVolume += s.lBuyVolume;
+            tSum.lBuyCount += s.lBuyCount;
+            tSum.lSellVolume += s.lSellVolume;
+            tSum.lSellCount += s.lSellCount;
+            row.vAppendRow();
+            // The seconds count of the minute's end, as the power rows carry it.
+            row.tGetCell("TIME").vSetInt32(iDay * 86400 + 57600 + iMinute * 60);
+            const int32_t alValues[26] = {static_cast<int32_t>(tIndex.m_aValue[1]), static_cast<int32_t>(tIndex.m_aValue[0]),
+                                          static_cast<int32_t>(tIndex.m_aValue[2]), static_cast<int32_t>(tIndex.m_aValue[3]),
+                                          tSum.lVolume, tSum.lMoney, tSum.lCount, 0, 0, 0, tSum.lBuyVolume, tSum.lBuyCount,
+                                          tSum.lSellVolume, tSum.lSellCount};
+            for (int k = 0; k < 26; ++k) row.tGetCell(kTelePowerColumns[k]).vSetInt32(alValues[k]);
+            row.tGetCell("ID").vSetString(aszSeries[iMarket]);
+        }
+    }
+    std::ostringstream mem(std::ios::binary);
+    {
+        N_System::N_IO::C_ZlibOutStream z(mem.rdbuf());
+        ds.vWrite(z);
+        z.flush();
+    }
+    return mem.str();
+}
+
+// The trade date's day rows from the market model at its close.
+std::vector<T_TeleDayBar> vTodayBars(const C_MarketData& rMarket) {
+    std::vector<T_TeleDayBar> v;
+    for (const C_MarketData::T_Stock& s : rMarket.vStocks()) {
+        T_TeleDayBar b;
+        b.sCode = s.sCode;
+        b.sName = s.sName;
+        b.wCode = s.wCode;
+        b.wType = s.bOtc ? kMarketOtc : kMarketListed;
+        b.lReference = s.iReference;
+        b.lOpen = s.iOpen;
+        b.lHigh = s.iHigh;
+        b.lLow = s.iLow;
+        b.lClose = s.iLast;
+        b.lVolume = s.iTotal;
+        v.push_back(b);
+    }
+    return v;
+}
+
+// The trade date's five-minute bars from the trades played.
+std::vector<T_TeleMinuteBlock> vTodayMinutes(const C_MarketData& rMarket, const C_TickHistory& rTicks, int iDay) {
+    std::vector<T_TeleMinuteBlock> v;
+    for (const C_MarketData::T_Stock& s : rMarket.vStocks()) {
+        T_TeleMinuteBlock b;
+        b.byKind = s.bOtc ? kMarketOtc : kMarketListed;
+        b.wCode = s.wCode;
+        for (const T_TradeTick& t : rTicks.vTrades(s.bOtc, s.wCode)) {
+            if (t.iLast <= 0) continue;
+            const int k = std::clamp((static_cast<int>(t.wTime) - 32400) / 300, 0, 53);
+            const int32_t lKey = iDay * 1440 + 540 + 5 * (k + 1);
+            if (b.v.empty() || b.v.back().m_Key != lKey) {
+                KIV::MinRecord32 m{};
+                m.m_Key = lKey;
+                for (int f = 0; f < 4; ++f) m.m_aValue[f] = static_cast<uint32_t>(t.iLast);
+                b.v.push_back(m);
+            }
+            KIV::MinRecord32& m = b.v.back();
+            m.m_aValue[0] = static_cast<uint32_t>(t.iLast);
+            m.m_aValue[2] = std::max<uint32_t>(m.m_aValue[2], static_cast<uint32_t>(t.iLast));
+            m.m_aValue[3] = std::min<uint32_t>(m.m_aValue[3], static_cast<uint32_t>(t.iLast));
+            m.m_aValue[4] += static_cast<uint32_t>(std::max(0, t.iVolume));
+        }
+        if (!b.v.empty()) v.push_back(std::move(b));
+    }
+    return v;
+}
+
+}  // namespace
+
+C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_TeleToday& tToday,
+                                                std::vector<T_TeleFile>& vOut) {
+    vOut.clear();
+    if (iCode != kTeleCodeStockDm) return NOT_SERVED;
+    const std::string sDay = sDayText(iDay);
+    if (iDay == m_iTradeDay) {
+        if (!tToday.pMarket || !tToday.pTicks) return NO_TRADING;
+        vOut.emplace_back(sDay + ".DD5", vZipOneEntry(sDay + ".d_5", sDayStatusFile(vTodayBars(*tToday.pMarket))));
+        vOut.emplace_back(sDay + ".5M4",
+                          vZipOneEntry(sDay + ".5_4", sMinuteFileOf(iDay, vTodayMinutes(*tToday.pMarket, *tToday.pTicks, iDay))));
+        T_PowerMinutes amMinutes[2];
+        for (const C_MarketData::T_Stock& s : tToday.pMarket->vStocks())
+            for (const T_TradeTick& t : tToday.pTicks->vTrades(s.bOtc, s.wCode))
+                if (t.iLast > 0 && t.iVolume > 0)
+                    vAddPowerMinute(amMinutes[s.bOtc ? 1 : 0], std::clamp(t.wTime / 60 + 1, 541, 810), t.iVolume,
+                                    static_cast<int32_t>(int64_t(t.iVolume) * t.iLast / 100), t.iLast >= t.iAsk);
+        const KIV::DayRecord46 atIndex[2]{};
+        if (const std::string s = sPowerTables(iDay, amMinutes, atIndex); !s.empty())
+            vOut.emplace_back(sDay + ".IBS", vTeleBytes(s));
+        return SERVED;
+    }
+    const std::vector<int>& v = vTradingDays();
+    if (iDay > m_iTradeDay || !std::binary_search(v.begin(), v.end(), iDay)) return NO_TRADING;
+    // Made once a day: a retried request is answered at once.
+    auto it = m_mapDays.find(iDay);
+    if (it == m_mapDays.end()) {
+        const T_HistoryDay t = tHistoryDay(m_rUniverse, rMaker(), m_dwSeed, iDay);
+        std::vector<T_TeleFile> v;
+        v.emplace_back(sDay + ".DD5", vZipOneEntry(sDay + ".d_5", sDayStatusFile(t.vBars, t.vIndexes)));
+        v.emplace_back(sDay + ".5M4", vZipOneEntry(sDay + ".5_4", sMinuteFileOf(iDay, t.vBlocks)));
+        if (const std::string sPower = sPowerTables(iDay, t.amMinutes, t.atIndex); !sPower.empty())
+            v.emplace_back(sDay + ".IBS", vTeleBytes(sPower));
+        v.emplace_back(sDay + ".HLY", vTeleBytes(sHlyFile(iDay, t.aaalLines)));
+        it = m_mapDays.emplace(iDay, std::move(v)).first;
+    }
+    vOut = it->second;
+    return SERVED;
+}
+
+}  // namespace N_QuoteServer

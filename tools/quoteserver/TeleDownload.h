@@ -1,0 +1,67 @@
+#pragma once
+// The files the server sends in a history download session: per request
+// code and day the kind's intermediate files, made from the one simulated
+// market. A day before the trade date comes from the bars HistoryMaker
+// writes for it (the same seed and universe as mkhistory), the trade date
+// itself from the market model's day once its close has passed. A day with
+// no trading has no files.
+#include "quoteserver/HistoryMaker.h"
+#include "quoteserver/Universe.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace N_QuoteServer {
+
+class C_MarketData;
+class C_TickHistory;
+
+// The trade date's market at its close: its day and the trades played
+// (both null before the close).
+struct T_TeleToday {
+    const C_MarketData* pMarket = nullptr;
+    const C_TickHistory* pTicks = nullptr;
+};
+
+// Request codes served (the technical-analysis kind and its warrant part).
+constexpr int kTeleCodeStockDm = 132;
+constexpr int kTeleCodeWarrantDm = 156;
+
+using T_TeleFile = std::pair<std::string, std::vector<uint8_t>>;
+
+class C_TeleDownload {
+public:
+    // iTradeDay: the trade date's day number; the history ends before it.
+    C_TeleDownload(const C_Universe& rUniverse, uint32_t dwSeed, int iTradeDay);
+    ~C_TeleDownload();
+
+    enum E_Day { SERVED, NO_TRADING, NOT_SERVED };
+    // The files of one (code, day). NO_TRADING: the day has no bars (the
+    // trade date before its close too); NOT_SERVED: the code has no files here.
+    E_Day eDayFiles(int iCode, int iDay, const T_TeleToday& tToday, std::vector<T_TeleFile>& vOut);
+    // The name whose absence a failed day reports (its first file).
+    static std::string sFirstName(int iCode, int iDay);
+
+    // A day as yyyymmdd.
+    static std::string sDayText(int iDay);
+    // The trading days of the history (oldest first).
+    const std::vector<int>& vTradingDays();
+
+private:
+    const C_HistoryMaker& rMaker();
+
+    const C_Universe& m_rUniverse;
+    uint32_t m_dwSeed;
+    int m_iTradeDay;
+    std::unique_ptr<C_HistoryMaker> m_pMaker;
+    std::map<int, std::vector<T_TeleFile>> m_mapDays;  // the history's days made so far
+};
+
+// A zip archive of one entry, as the terminal's unpacking reads it.
+std::vector<uint8_t> vZipOneEntry(const std::string& sEntry, const std::string& sBytes);
+
+}  // namespace N_QuoteServer
