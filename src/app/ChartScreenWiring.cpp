@@ -145,7 +145,7 @@ void vRegisterChartScreens() {
     });
     vTraceMissingChartStores();
     // The fundamentals arrays' loaders open the database once per run.
-    vSetBasicStoreOpener([]() -> std::unique_ptr<I_BAS_STOCK_READER> { return std::make_unique<C_BAS_SQL>(); });
+    vSetBasicStoreOpener([]() -> std::unique_ptr<I_BAS_STOCK_READER> { return C_BAS_SQL::pOpenExisting(); });
     // No lending store yet: its charts read zeros.
     vTraceAbsentOIBroStore();
     // No broker statistics (history length, groups, names, float shares,

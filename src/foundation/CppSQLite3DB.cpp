@@ -27,6 +27,20 @@ void CppSQLite3DB::vOpen(const char* pszFile) {
     vApplyBusyTimeout();
 }
 
+void CppSQLite3DB::vOpenReadOnly(const char* pszFile) {
+    vClose();
+    std::string sPath = N_System::N_Data::sSQLiteNativePath(pszFile);
+    int rc = sqlite3_open_v2(sPath.c_str(), &m_pDB, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) {
+        CppSQLite3Exception e(rc, m_pDB ? sqlite3_errmsg(m_pDB) : sqlite3_errstr(rc));
+        sqlite3_close(m_pDB);
+        m_pDB = nullptr;
+        throw e;
+    }
+    N_System::N_Data::vApplySQLiteOpenPragmas(m_pDB);
+    vApplyBusyTimeout();
+}
+
 void CppSQLite3DB::vClose() {
     if (!m_pDB) return;
     if (sqlite3_close(m_pDB) != SQLITE_OK) throw CppSQLite3Exception(CPPSQLITE_ERROR, "Unable to close database");

@@ -18,6 +18,9 @@ public:
     // Read-write, created when missing. A failed open keeps SQLite's handle
     // until vClose.
     void vOpen(const char* pszFile);
+    // Read-only; a missing file stays missing and throws. A failed open
+    // leaves the object closed.
+    void vOpenReadOnly(const char* pszFile);
     // Nothing when closed; throws (keeping the handle) when SQLite refuses,
     // e.g. while a query still holds a statement.
     void vClose();

@@ -1,7 +1,10 @@
 #include "fundamentals/BasicSql.h"
 
 #include "foundation/BugOut.h"
-#include "foundation/SQLiteDb.h"
+#include "foundation/CppSQLite3DB.h"
+#include "foundation/CppSQLite3Exception.h"
+#include "foundation/FolderUtil.h"
+#include "fundamentals/BasicSchema.h"
 #include "fundamentals/StockCapitalTable.h"
 #include "lists/KindCounts.h"
 #include "history/RingFile.h"
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -47,20 +51,129 @@ double dNullMarker(sqlite3_stmt* p, int i) {
 
 }  // namespace
 
-C_BAS_SQL::C_BAS_SQL(const char* pszPath) : m_pDb(std::make_unique<C_SQLiteDb>()) {
-    // Read-only: the readers never write, and a missing file stays missing.
-    static std::atomic<bool> s_bTraced{false};
-    if (!m_pDb->bOpen(pszPath, true) && !s_bTraced.exchange(true)) iBugOut(0, "C_BAS_SQL 無法開啟 %s", pszPath);
+C_BAS_SQL::C_BAS_SQL() : m_pDb(std::make_unique<CppSQLite3DB>()) {
+    m_pDb->vSetBusyTimeout(60000);
+    bOpenDatabase();
 }
 
-C_BAS_SQL::~C_BAS_SQL() { m_pDb->vClose(); }
+C_BAS_SQL::C_BAS_SQL(T_ReadOnly, const char* pszPath) : m_pDb(std::make_unique<CppSQLite3DB>()) {
+    m_pDb->vSetBusyTimeout(60000);
+    try {
+        m_pDb->vOpenReadOnly(pszPath);
+        m_bOpen = true;
+    } catch (const CppSQLite3Exception&) {
+        static std::atomic<bool> s_bTraced{false};
+        if (!s_bTraced.exchange(true)) iBugOut(0, "C_BAS_SQL 無法開啟 %s", pszPath);
+    }
+}
 
-bool C_BAS_SQL::bIsOpen() const { return m_pDb->bIsOpen(); }
+std::unique_ptr<C_BAS_SQL> C_BAS_SQL::pOpenExisting(const char* pszPath) {
+    return std::unique_ptr<C_BAS_SQL>(new C_BAS_SQL(T_ReadOnly{}, pszPath));
+}
+
+C_BAS_SQL::~C_BAS_SQL() {
+    // The close rolls back a transaction that was not committed.
+    try {
+        m_pDb->vClose();
+    } catch (const CppSQLite3Exception& e) {
+        iBugOut(0, "[%s]", e.szErrorMessage());
+    }
+}
+
+bool C_BAS_SQL::bIsOpen() const { return m_bOpen; }
+
+bool C_BAS_SQL::bOpenDatabase() {
+    m_bOpen = false;
+    if (!bPathExists(kFolder) && !bMakeDirectoryTree(kFolder)) return false;
+    char szPath[512];
+    std::snprintf(szPath, sizeof szPath, "%s\\%s", kFolder, "BASIC.DB");
+    try {
+        // The foundation's journal (DELETE, synchronous NORMAL) stays: an
+        // import or a purge that is not committed must really roll back.
+        m_pDb->vOpen(szPath);
+        m_bOpen = true;
+    } catch (const CppSQLite3Exception&) {
+        m_pDb->vClose();
+        m_bOpen = false;
+    }
+    vCreateTables();
+    return m_bOpen;
+}
+
+void C_BAS_SQL::vCreateTables() {
+    if (!m_bOpen) return;
+    for (const std::string& s : N_BasicSchema::vCreateStatements()) m_pDb->iExecDML(s.c_str());
+}
+
+bool C_BAS_SQL::bBeginTransaction() {
+    if (!m_bOpen) return false;
+    m_pDb->iExecDML("BEGIN TRANSACTION");
+    return true;
+}
+
+bool C_BAS_SQL::bCommitTransaction() {
+    if (!m_bOpen) return false;
+    m_pDb->iExecDML("COMMIT TRANSACTION");
+    return true;
+}
+
+namespace {
+
+// max(MaxDate) of BAS_INFO; 0 without a row or for NULL.
+int iStoredMaxDate(CppSQLite3DB& db) {
+    CppSQLite3Query q = db.tExecQuery("select max(MaxDate) from BAS_INFO;");
+    if (q.bEof() || q.iNumFields() < 1 || q.iFieldDataType(0) == SQLITE_NULL) return 0;
+    return static_cast<int>(std::strtol(q.szFieldValue(0), nullptr, 10));
+}
+
+}  // namespace
+
+bool C_BAS_SQL::bUpdateMaxDate(int iDay) {
+    if (!m_bOpen) return false;
+    try {
+        if (iStoredMaxDate(*m_pDb) < iDay) {
+            sqlite3_stmt* p = m_pDb->pCompile("INSERT OR REPLACE INTO [BAS_INFO] VALUES(1,?)");
+            sqlite3_bind_int(p, 1, iDay);
+            const int rc = sqlite3_step(p);
+            sqlite3_finalize(p);
+            if (rc != SQLITE_DONE) throw CppSQLite3Exception(rc, sqlite3_errmsg(m_pDb->pHandle()));
+            if (sqlite3_changes(m_pDb->pHandle()) < 0) return false;
+        }
+    } catch (const CppSQLite3Exception& e) {
+        iBugOut(0, "[%s]", e.szErrorMessage());
+        return false;
+    }
+    return true;
+}
+
+bool C_BAS_SQL::bGetMaxDate(int& iDay) {
+    iDay = 0;
+    if (!m_bOpen) return false;
+    try {
+        iDay = iStoredMaxDate(*m_pDb);
+    } catch (const CppSQLite3Exception& e) {
+        iBugOut(0, "[%s]", e.szErrorMessage());
+        return false;
+    }
+    return true;
+}
+
+bool bGetBasMaxDate(int* piDay) {
+    int iDay = 0;
+    try {
+        C_BAS_SQL db;
+        db.bGetMaxDate(iDay);
+    } catch (const CppSQLite3Exception& e) {
+        iBugOut(0, "[%s]", e.szErrorMessage());
+    }
+    if (piDay) *piDay = iDay;
+    return true;
+}
 
 int C_BAS_SQL::iReadRows(const char* pszReader, const char* pszTable, const char* pszOrder,
                          const std::vector<T_Column>& vColumns,
                          const std::function<void(const std::string&, const std::vector<double>&)>& fnRow) {
-    if (!m_pDb->bIsOpen()) return 0;
+    if (!m_bOpen) return 0;
     char szSql[128];
     std::snprintf(szSql, sizeof szSql, "select * from %s order by %s;", pszTable, pszOrder);
     sqlite3_stmt* p = nullptr;
@@ -156,7 +269,7 @@ int C_BAS_SQL::iGetvectCashFlowIFRS(std::map<std::string, std::vector<N_ApKernel
 }
 
 int C_BAS_SQL::iGetBalanceSheetIFRS() {
-    if (!m_pDb->bIsOpen()) return 0;
+    if (!m_bOpen) return 0;
     iBugOut(0, "C_BAS_SQL::iGetBalanceSheetIFRS 開始讀取股本!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
     // Oldest quarter first: each stock ends with its newest capital. A
     // NULL figure reads as the marker and gives 0.
@@ -178,7 +291,7 @@ int C_BAS_SQL::iGetBalanceSheetIFRS() {
 std::string C_BAS_SQL::sStockTable(int iTable) const {
     switch (iTable) {
     case BAS_TABLE_INCOME_STAT: return "INCOME_STAT";
-    case BAS_TABLE_FIN_ANALYSIS: return m_bConsolidated ? "FIN_ANALYSIS_CNSOD" : "FIN_ANALYSIS";
+    case BAS_TABLE_FIN_ANALYSIS: return bCnsod ? "FIN_ANALYSIS_CNSOD" : "FIN_ANALYSIS";
     case BAS_TABLE_FIN_SOLD: return "FIN_SOLD";
     case BAS_TABLE_INCOME_STAT_IFRS: return "INCOME_STAT_IFRS";
     case BAS_TABLE_INCOME_STAT_CSIN: return "INCOME_STAT_CSIN";
@@ -188,7 +301,7 @@ std::string C_BAS_SQL::sStockTable(int iTable) const {
 
 int C_BAS_SQL::iCountStockRows(int iTable, const std::string& sId) {
     const std::string sTable = sStockTable(iTable);
-    if (!m_pDb->bIsOpen() || sTable.empty()) return 0;
+    if (!m_bOpen || sTable.empty()) return 0;
     const std::string sSql = "select count(*) from " + sTable + " where id=?;";
     sqlite3_stmt* p = nullptr;
     int n = 0;
@@ -202,7 +315,7 @@ int C_BAS_SQL::iCountStockRows(int iTable, const std::string& sId) {
 int C_BAS_SQL::iReadStockRows(const char* pszReader, const std::string& sTable, const char* pszOrder,
                               const std::string& sId, const std::vector<T_Column>& vColumns, int iMax,
                               const std::function<void(const std::vector<double>&)>& fnRow) {
-    if (!m_pDb->bIsOpen() || sTable.empty()) return -1;
+    if (!m_bOpen || sTable.empty()) return -1;
     const std::string sSql = "select * from " + sTable + " where id=? order by " + pszOrder + ";";
     sqlite3_stmt* p = nullptr;
     auto fail = [&](const std::string& sWhy) {
@@ -335,9 +448,10 @@ bool bCapitalTableEmpty() { return N_Fundamentals::bStockCapitalTableEmpty(); }
 }  // namespace
 
 void vInstallFundamentalsDatabase() {
-    N_Quote::vSetExpertFundamentals([] { return std::make_unique<C_BAS_SQL>(); });
+    // Read-only: a chart thread or the chip analysis never creates a database.
+    N_Quote::vSetExpertFundamentals([] { return C_BAS_SQL::pOpenExisting(); });
     N_ApKernel::T_ChipSources t = N_ApKernel::tGetChipSources();
-    t.fnFundamentals = [] { return std::make_unique<C_BAS_SQL>(); };
+    t.fnFundamentals = [] { return C_BAS_SQL::pOpenExisting(); };
     t.fnCapital = [](const std::string& s) { return N_Fundamentals::iGetStockCapital(s); };
     N_ApKernel::vSetChipSources(t);
     // The share-capital table: the loader above, the foreign-holdings

@@ -1,5 +1,9 @@
 #pragma once
-// The fundamentals database HIS\BASIC\BASIC.DB, opened read-only: the
+// The fundamentals database HIS\BASIC\BASIC.DB. A job builds its own
+// object: C_BAS_SQL() makes the folder, the file and every missing table of
+// the schema (BasicSchema.h) and keeps the connection until it is destroyed;
+// pOpenExisting opens an existing file read-only for the readers of the
+// charts and the chip analysis, which never create a database. Readers: the
 // all-stock readers of the monthly revenue, the quarterly income statement,
 // the financial analysis, the cash flows, the cash dividends and the share
 // capital. Every reader groups the rows by stock code (column 1, "id") in
@@ -17,7 +21,7 @@
 #include <string>
 #include <vector>
 
-class C_SQLiteDb;
+class CppSQLite3DB;
 
 class C_BAS_SQL : public N_ApKernel::I_ChipFundamentalsDb,
                   public N_Quote::I_ExpertFundamentals,
@@ -32,12 +36,41 @@ public:
     static constexpr const char* kCashDividend = "FIC_CASH";
     static constexpr const char* kBalanceSheet = "BLNC_SHEET_IFRS";
 
-    explicit C_BAS_SQL(const char* pszPath = kPath);
+    static constexpr const char* kFolder = "HIS\\BASIC";
+
+    // Creates HIS\BASIC, BASIC.DB and the schema (bOpenDatabase). A database
+    // error while the tables are created leaves as CppSQLite3Exception; a
+    // folder or file that cannot be made leaves the object closed.
+    C_BAS_SQL();
+    // An existing file, read-only; closed (traced once) when it is missing
+    // or cannot be opened.
+    static std::unique_ptr<C_BAS_SQL> pOpenExisting(const char* pszPath = kPath);
     ~C_BAS_SQL() override;
     C_BAS_SQL(const C_BAS_SQL&) = delete;
     C_BAS_SQL& operator=(const C_BAS_SQL&) = delete;
 
     bool bIsOpen() const override;
+
+    // Opens HIS\BASIC\BASIC.DB (made when missing) and creates the tables;
+    // the open state.
+    bool bOpenDatabase();
+    // Every missing table, twin, the index and BAS_INFO; nothing when closed.
+    void vCreateTables();
+    // False, executing nothing, when closed. There is no rollback: a
+    // transaction not committed is rolled back when the object closes.
+    bool bBeginTransaction();
+    bool bCommitTransaction();
+    // The date mark of BAS_INFO (a day number), raised only: a day not later
+    // than the stored one writes nothing. False when closed or on a
+    // database error (traced "[<message>]").
+    bool bUpdateMaxDate(int iDay);
+    // iDay = the mark, 0 when none; false when closed or on an error.
+    bool bGetMaxDate(int& iDay);
+
+    // The consolidated-figures switch: the readers of INCOME_STAT,
+    // BLNC_SHEET, FIN_ANALYSIS and FIN_EARN read the "_CNSOD" twins while it
+    // is on. Set by the users, never by the object.
+    bool bCnsod = false;
 
     // The expert picks' forms, by column position.
     int iGetFinSold(std::map<std::string, std::vector<N_Quote::T_ExpertMonthRow>>& m) override;
@@ -52,7 +85,7 @@ public:
     int iGetBalanceSheetIFRS() override;
 
     // One stock's rows, for the day chart's fundamentals arrays.
-    void vSetConsolidated(bool b) override { m_bConsolidated = b; }
+    void vSetConsolidated(bool b) override { bCnsod = b; }
     int iCountStockRows(int iTable, const std::string& sId) override;
     int iGetIncomeStatIFRS(const std::string& sId, int n, T_BAS_INCOME_ROW* pRows, int iTable) override;
     int iGetFinAnalysis(const std::string& sId, int n, T_BAS_FIN_ANALYSIS_ROW* pRows) override;
@@ -75,6 +108,9 @@ public:
                   const std::function<void(const std::string&, const std::vector<double>&)>& fnRow);
 
 private:
+    struct T_ReadOnly {};
+    C_BAS_SQL(T_ReadOnly, const char* pszPath);
+
     // The stock's rows of the table, ordered; each row's cells of the named
     // columns (a null name: the position) into fnRow. The rows read, -1 when
     // the table or a column is missing or a step fails (traced).
@@ -82,9 +118,13 @@ private:
                        const std::string& sId, const std::vector<T_Column>& vColumns, int iMax,
                        const std::function<void(const std::vector<double>&)>& fnRow);
 
-    std::unique_ptr<C_SQLiteDb> m_pDb;
-    bool m_bConsolidated = false;
+    std::unique_ptr<CppSQLite3DB> m_pDb;
+    bool m_bOpen = false;
 };
+
+// For the history download: the date mark of a fresh object; always true,
+// the day or 0.
+bool bGetBasMaxDate(int* piDay);
 
 // The factories the program installs for the expert picks and the chip
 // analysis thread.

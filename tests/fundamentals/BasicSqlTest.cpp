@@ -42,7 +42,8 @@ TEST_F(BasicSqlTest, TheTestMarketsDatabaseGivesEveryConditionSomeStocks) {
     const std::vector<uint8_t> v = market.vFundamentalsDatabase();
     ASSERT_FALSE(v.empty());
     std::ofstream(sFile(), std::ios::binary).write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size()));
-    C_BAS_SQL db;
+    const std::unique_ptr<C_BAS_SQL> pDb = C_BAS_SQL::pOpenExisting();
+    C_BAS_SQL& db = *pDb;
     ASSERT_TRUE(db.bIsOpen());
     std::map<std::string, std::vector<T_ExpertMonthRow>> mMonths;
     std::map<std::string, std::vector<T_ExpertQuarterRow>> mQuarters;
@@ -100,7 +101,8 @@ TEST_F(BasicSqlTest, NullCellsReadAsMarkersAndAMissingTableReadsNothing) {
                  "CREATE TABLE INCOME_STAT_CSIN (type SMALLINT, id TEXT, yqtr SMALLINT, OPR_REVENUE_IFRS DOUBLE);"
                  "INSERT INTO INCOME_STAT_CSIN VALUES (0,'2330',NULL,NULL);");
     }
-    C_BAS_SQL db;
+    const std::unique_ptr<C_BAS_SQL> pDb = C_BAS_SQL::pOpenExisting();
+    C_BAS_SQL& db = *pDb;
     ASSERT_TRUE(db.bIsOpen());
     std::map<std::string, std::vector<T_ExpertMonthRow>> mMonths;
     EXPECT_EQ(2, db.iGetFinSold(mMonths));
@@ -127,7 +129,8 @@ TEST_F(BasicSqlTest, CellsPastTheirFieldsReadAsMarkers) {
                  "INSERT INTO FIN_SOLD VALUES (70000,'2330',3e12,-40000,1e300,-3e9,5,6,7);"
                  "INSERT INTO FIN_SOLD VALUES (1,'2330',202401,2,3,4,5,6,7);");
     }
-    C_BAS_SQL db;
+    const std::unique_ptr<C_BAS_SQL> pDb = C_BAS_SQL::pOpenExisting();
+    C_BAS_SQL& db = *pDb;
     ASSERT_TRUE(db.bIsOpen());
     std::map<std::string, std::vector<T_ExpertMonthRow>> mMonths;
     ASSERT_EQ(2, db.iGetFinSold(mMonths));
@@ -163,7 +166,8 @@ TEST_F(BasicSqlTest, TheCapitalLoaderKeepsEachStocksNewestQuarter) {
                  "INSERT INTO BLNC_SHEET_IFRS VALUES (0,'',1132,5);");
     }
     N_Fundamentals::vInitStockCapitalTable();
-    C_BAS_SQL db;
+    const std::unique_ptr<C_BAS_SQL> pDb = C_BAS_SQL::pOpenExisting();
+    C_BAS_SQL& db = *pDb;
     EXPECT_EQ(6, db.iGetBalanceSheetIFRS());
     EXPECT_EQ(736100, N_Fundamentals::iGetStockCapital("1101"));
     EXPECT_EQ(12345, N_Fundamentals::iGetStockCapital("1101A"));
@@ -174,14 +178,16 @@ TEST_F(BasicSqlTest, TheCapitalLoaderKeepsEachStocksNewestQuarter) {
         ASSERT_TRUE(raw.bOpen(C_BAS_SQL::kPath));
         raw.iExec("DROP TABLE BLNC_SHEET_IFRS;");
     }
-    C_BAS_SQL again;
+    const std::unique_ptr<C_BAS_SQL> pAgain = C_BAS_SQL::pOpenExisting();
+    C_BAS_SQL& again = *pAgain;
     EXPECT_EQ(0, again.iGetBalanceSheetIFRS());
     EXPECT_EQ(736100, N_Fundamentals::iGetStockCapital("1101")) << "still ready, still filled";
     N_Fundamentals::vInitStockCapitalTable();
 }
 
 TEST_F(BasicSqlTest, AMissingFileStaysMissingAndReadsNothing) {
-    C_BAS_SQL db;
+    const std::unique_ptr<C_BAS_SQL> pDb = C_BAS_SQL::pOpenExisting();
+    C_BAS_SQL& db = *pDb;
     EXPECT_FALSE(db.bIsOpen());
     std::map<std::string, std::vector<T_ExpertMonthRow>> m;
     EXPECT_EQ(0, db.iGetFinSold(m));
@@ -198,7 +204,8 @@ TEST_F(BasicSqlTest, OneStocksRowsOfEachTable) {
     const N_QuoteServer::C_MarketData market(7);
     const std::vector<uint8_t> v = market.vFundamentalsDatabase();
     std::ofstream(sFile(), std::ios::binary).write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size()));
-    C_BAS_SQL db;
+    const std::unique_ptr<C_BAS_SQL> pDb = C_BAS_SQL::pOpenExisting();
+    C_BAS_SQL& db = *pDb;
     ASSERT_TRUE(db.bIsOpen());
     std::map<std::string, std::vector<T_ExpertMonthRow>> mMonths;
     db.iGetFinSold(mMonths);
@@ -237,16 +244,19 @@ TEST_F(BasicSqlTest, OneStocksRowsOfEachTable) {
     EXPECT_LT(vOld[3].sYqtr, vIfrs[0].sYqtr);
     EXPECT_EQ(-1, r.iGetIncomeStatIFRS(sId, 4, vOld.data(), BAS_TABLE_FIN_SOLD));
 
-    EXPECT_EQ(0, r.iCountStockRows(BAS_TABLE_FIN_ANALYSIS, sId)) << "only the consolidated twin exists";
-    r.vSetConsolidated(true);
-    ASSERT_EQ(8, r.iCountStockRows(BAS_TABLE_FIN_ANALYSIS, sId));
+    // The switch picks the table: the parent-only ratios sit a point below
+    // the consolidated twin's in the test market.
     std::vector<T_BAS_FIN_ANALYSIS_ROW> vFa(8);
-    ASSERT_EQ(8, r.iGetFinAnalysis(sId, 8, vFa.data()));
-    EXPECT_EQ(20.0, vFa[0].ad[BAS_FA_NET_WORTH]);
-    EXPECT_EQ(8.0, vFa[0].ad[BAS_FA_ROE]);
-    EXPECT_EQ(4.0, vFa[0].ad[BAS_FA_ROA]);
-    r.vSetConsolidated(false);
-    EXPECT_EQ(-1, r.iGetFinAnalysis(sId, 8, vFa.data())) << "no such table";
+    for (const bool bConsolidated : {true, false}) {
+        SCOPED_TRACE(bConsolidated);
+        r.vSetConsolidated(bConsolidated);
+        ASSERT_EQ(8, r.iCountStockRows(BAS_TABLE_FIN_ANALYSIS, sId));
+        ASSERT_EQ(8, r.iGetFinAnalysis(sId, 8, vFa.data()));
+        const double dLess = bConsolidated ? 0.0 : 1.0;
+        EXPECT_EQ(20.0 - dLess, vFa[0].ad[BAS_FA_NET_WORTH]);
+        EXPECT_EQ(8.0 - dLess, vFa[0].ad[BAS_FA_ROE]);
+        EXPECT_EQ(4.0 - dLess, vFa[0].ad[BAS_FA_ROA]);
+    }
 
     const std::string sSneaky = sId + "' OR '1'='1";
     EXPECT_EQ(0, r.iCountStockRows(BAS_TABLE_FIN_SOLD, sSneaky));

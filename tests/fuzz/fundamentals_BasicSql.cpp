@@ -1,24 +1,27 @@
 // Any bytes as the fundamentals database HIS\BASIC\BASIC.DB, opened
-// read-only by C_BAS_SQL: every all-stock reader (C_BAS_SQL::iReadRows) and
-// the one-stock readers of the day chart, over whatever tables and columns
-// the damaged file holds. No crash, no row past the caller's buffer.
+// read-only by C_BAS_SQL::pOpenExisting: every all-stock reader
+// (C_BAS_SQL::iReadRows) and the one-stock readers of the day chart, over
+// whatever tables and columns the damaged file holds; then the creating
+// open over the same file with its date mark. No crash, no row past the
+// caller's buffer; a file that is no database leaves as CppSQLite3Exception.
 #include "fundamentals/BasicSql.h"
 
 #include "FuzzSupport.h"
+#include "foundation/CppSQLite3Exception.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 262144) return 0;
-    sFuzzRoot();
-    vClearFuzzRoot();
-    vPutFuzzFile("HIS/BASIC/BASIC.DB", data, size);
-    C_BAS_SQL db;
+namespace {
+
+void vReadAll() {
+    const std::unique_ptr<C_BAS_SQL> pDb = C_BAS_SQL::pOpenExisting();
+    C_BAS_SQL& db = *pDb;
     vFuzzReached();
-    if (!db.bIsOpen()) return 0;
+    if (!db.bIsOpen()) return;
     {
         std::map<std::string, std::vector<N_Quote::T_ExpertMonthRow>> m1;
         std::map<std::string, std::vector<N_Quote::T_ExpertQuarterRow>> m2;
@@ -49,6 +52,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         db.iGetFinSold("2330", 4, aSold);
         std::vector<T_BAS_INCOME_ROW> v;
         db.iGetIncomeStatCSIN("2330", v);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 262144) return 0;
+    sFuzzRoot();
+    vClearFuzzRoot();
+    vPutFuzzFile("HIS/BASIC/BASIC.DB", data, size);
+    vReadAll();
+    try {
+        C_BAS_SQL db;
+        int iDay = 0;
+        db.bGetMaxDate(iDay);
+        db.bUpdateMaxDate(iDay + 1);
+    } catch (const CppSQLite3Exception&) {
     }
     return 0;
 }

@@ -1,39 +1,51 @@
 // The test market's fundamentals database: a small SQLite file made in
-// memory, with the tables and column order of the real one.
+// memory with the client's own schema (fundamentals/BasicSchema.h) and rows
+// in every table for each listed and OTC stock it plays. Units are the
+// feed's: FIN_SOLD in thousands, the quarterly statements, cash flows and
+// balance sheets in NTD.
 #include "quoteserver/MarketData.h"
+
+#include "fundamentals/BasicSchema.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace N_QuoteServer {
 
 namespace {
 
-const char* const kSchema =
-    "CREATE TABLE FIN_SOLD (type SMALLINT, id TEXT, ym INT, kind SMALLINT, SALES INT, ACC_SALES INT, "
-    "ACC_SALES_FIS INT, EXPENSE INT, ACC_EXPENSE INT);"
-    "CREATE TABLE INCOME_STAT_CSIN (type SMALLINT, id TEXT, yqtr SMALLINT, OPR_REVENUE_IFRS DOUBLE, "
-    "OPR_COST_IFRS DOUBLE, GRS_PROFIT_IFRS DOUBLE, OPR_EXPENSE_IFRS DOUBLE, NET_OPR_INCOME_IFRS DOUBLE, "
-    "NON_OPR_REVENUE_IFRS DOUBLE, NON_OPR_EXPENSE_IFRS DOUBLE, NET_INC_B4_TAX_IFRS DOUBLE, INC_TAX_IFRS DOUBLE, "
-    "NET_INCOME_IFRS DOUBLE, NET_INC_P_SHARE_IFRS DOUBLE);"
-    "CREATE TABLE INCOME_STAT_IFRS (type SMALLINT, id TEXT, yqtr SMALLINT, OPR_REVENUE_IFRS DOUBLE, "
-    "OPR_COST_IFRS DOUBLE, GRS_PROFIT_IFRS DOUBLE, OPR_EXPENSE_IFRS DOUBLE, NET_OPR_INCOME_IFRS DOUBLE, "
-    "NON_OPR_REVENUE_IFRS DOUBLE, NON_OPR_EXPENSE_IFRS DOUBLE, NET_INC_B4_TAX_IFRS DOUBLE, INC_TAX_IFRS DOUBLE, "
-    "NET_INCOME_IFRS DOUBLE, NET_INC_P_SHARE_IFRS DOUBLE);"
-    "CREATE TABLE INCOME_STAT (type SMALLINT, id TEXT, yqtr SMALLINT, OPR_REVENUE DOUBLE, OPR_COST DOUBLE, "
-    "GRS_PROFIT DOUBLE, OPR_EXPENSE DOUBLE, NET_OPR_INCOME DOUBLE, NON_OPR_REVENUE DOUBLE, NON_OPR_EXPENSE DOUBLE, "
-    "NET_INC_B4_TAX DOUBLE, INC_TAX DOUBLE, NET_INCOME DOUBLE, NET_INC_P_SHARE DOUBLE);"
-    "CREATE TABLE FIN_ANALYSIS_CNSOD (type SMALLINT, id TEXT, yqtr SMALLINT, NET_WTH_P_SHARE DOUBLE, "
-    "R_DEBT_ASSETS DOUBLE, R_NON_OPERATE DOUBLE, R_PRF_HOLD_EQU DOUBLE, R_PRF_ASSET DOUBLE);"
-    "CREATE TABLE CASH_FLOW_IFRS (type SMALLINT, id TEXT, yqtr SMALLINT, CASH_OPERATE_IFRS DOUBLE, "
-    "CASH_INVEST_IFRS DOUBLE);"
-    "CREATE TABLE FIC_CASH (type SMALLINT, id TEXT, cash_date INT, cash_div DOUBLE);"
-    "CREATE TABLE BLNC_SHEET_IFRS (type SMALLINT, id TEXT, yqtr SMALLINT, CAPITAL_STOCK_IFRS DOUBLE);";
+using T_Cell = std::variant<std::nullptr_t, long long, double, std::string>;
+
+// One row into the named table, every value a bound parameter.
+void vInsertRow(sqlite3* db, const char* pszTable, const std::vector<T_Cell>& vCells) {
+    std::string sSql = std::string("INSERT INTO ") + pszTable + " VALUES (";
+    for (size_t i = 0; i < vCells.size(); ++i) sSql += i ? ",?" : "?";
+    sSql += ")";
+    sqlite3_stmt* p = nullptr;
+    if (sqlite3_prepare_v2(db, sSql.c_str(), -1, &p, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "quoteserver: fundamentals %s: %s\n", pszTable, sqlite3_errmsg(db));
+        sqlite3_finalize(p);
+        return;
+    }
+    for (size_t i = 0; i < vCells.size(); ++i) {
+        const int k = static_cast<int>(i) + 1;
+        if (const auto* pl = std::get_if<long long>(&vCells[i])) sqlite3_bind_int64(p, k, *pl);
+        else if (const auto* pd = std::get_if<double>(&vCells[i])) sqlite3_bind_double(p, k, *pd);
+        else if (const auto* ps = std::get_if<std::string>(&vCells[i]))
+            sqlite3_bind_text(p, k, ps->c_str(), static_cast<int>(ps->size()), SQLITE_TRANSIENT);
+        else sqlite3_bind_null(p, k);
+    }
+    if (sqlite3_step(p) != SQLITE_DONE)
+        std::fprintf(stderr, "quoteserver: fundamentals %s: %s\n", pszTable, sqlite3_errmsg(db));
+    sqlite3_finalize(p);
+}
 
 // yyyymm, n months earlier.
 int iMonthsBack(int ym, int n) {
@@ -64,77 +76,175 @@ void vQuarter(int s, int q, double& dEps, double& dGross, double& dOperating) {
     }
 }
 
+// Days since 1970-01-01 of a calendar date (the proleptic Gregorian count).
+int iDayNumber(int y, int m, int d) {
+    y -= m <= 2;
+    const int iEra = (y >= 0 ? y : y - 399) / 400;
+    const int iYoe = y - iEra * 400;
+    const int iDoy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int iDoe = iYoe * 365 + iYoe / 4 - iYoe / 100 + iDoy;
+    return iEra * 146097 + iDoe - 719468;
+}
+
+// The 11 figures of an income statement (both layouts share the shape):
+// revenue, cost, gross profit, operating expense, operating income,
+// non-operating revenue, the ninth column (0), income before tax, tax, net
+// income, earnings per share.
+std::vector<T_Cell> vIncomeRow(long long llType, const std::string& sId, int iKey, const double (&ad)[5]) {
+    const double dRevenue = ad[0], dCost = ad[1], dOpr = ad[2], dNonOpr = ad[3], dEps = ad[4];
+    return {llType, sId, static_cast<long long>(iKey), dRevenue, dCost, dRevenue - dCost, dRevenue - dCost - dOpr,
+            dOpr, dNonOpr, 0.0, dOpr, dOpr * 0.2, dOpr * 0.8, std::round(dEps * 100) / 100};
+}
+
 }  // namespace
 
 std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
+    using namespace N_BasicSchema;
     sqlite3* db = nullptr;
     if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
         sqlite3_close(db);
         return {};
     }
-    sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    for (const std::string& s : vCreateStatements()) sqlite3_exec(db, s.c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    auto vRun = [db](const std::string& s) { sqlite3_exec(db, s.c_str(), nullptr, nullptr, nullptr); };
     const int iNewestMonth = iMonthsBack(m_iYear * 100 + m_iMonth, 1);
     const int iQuarter = (m_iMonth - 1) / 3;   // 0-based quarter of the trade date
     int i = 0;
     for (const T_Stock& t : m_vStocks) {
         if (t.byType != 0) continue;
-        const std::string sId = "'" + t.sCode + "'";
+        const std::string& sId = t.sCode;
+        const long long llType = t.bOtc ? 1 : 0;
         const double dBase = 100000.0 + 5000.0 * i;
-        char sz[512];
-        for (int k = 0; k < 24; ++k) {
-            const long long llSales = std::llround(dSales(i % 4, k, dBase));
-            std::snprintf(sz, sizeof sz, "INSERT INTO FIN_SOLD VALUES (0,%s,%d,0,%lld,0,0,0,0);", sId.c_str(),
-                          iMonthsBack(iNewestMonth, 23 - k), llSales);
-            vRun(sz);
+        const double dCapital = 1.0e8 * (10 + i);
+        std::string sIndustry = "00";
+        if (t.iUniverse >= 0 && static_cast<size_t>(t.iUniverse) < m_universe.vStocks().size()) {
+            const int k = m_universe.vStocks()[static_cast<size_t>(t.iUniverse)].iIndustry;
+            if (k >= 0 && static_cast<size_t>(k) < m_universe.vIndustries().size())
+                sIndustry = m_universe.vIndustries()[static_cast<size_t>(k)].sCategoryCode;
         }
-        // The year-to-date statements: the quarters' figures summed from
-        // the first quarter of their year (INCOME_STAT_IFRS for the eight
-        // quarters, the older INCOME_STAT for the four before them).
+
+        // The company's basic data and profile.
+        vInsertRow(db, "CORBAS", {llType, sId, sIndustry, t.sName, "Test Company " + sId, t.bOtc ? "" : sId,
+                                  t.bOtc ? sId : "", 0LL, 1LL});
+        vInsertRow(db, "BBSCOR",
+                   {llType, sId, std::to_string(12345670 + i), t.sName + "股份有限公司",
+                    static_cast<long long>((1950 + 7 * i) * 10000 + 101 + i), "王董事", "李經理",
+                    "台北市信義區測試路" + std::to_string(i + 1) + "號", "02-2345-678" + std::to_string(i),
+                    "02-2345-679" + std::to_string(i),
+                    "一、主要產品之研發、製造與銷售。二、相關零組件之代工服務。三、轉投資事業之管理。四、前各項有關之進出口貿易業務。"});
+
+        // 24 months of revenue and operating expenses, single month and
+        // accumulated within the (calendar) fiscal year; the consolidated
+        // twin a fifth larger.
+        long long llAccSales = 0, llAccExpense = 0;
+        for (int k = 0; k < 24; ++k) {
+            const int ym = iMonthsBack(iNewestMonth, 23 - k);
+            if (ym % 100 == 1 || k == 0) llAccSales = llAccExpense = 0;
+            const long long llSales = std::llround(dSales(i % 4, k, dBase));
+            const long long llExpense = llSales / 10;
+            llAccSales += llSales;
+            llAccExpense += llExpense;
+            vInsertRow(db, "FIN_SOLD", {llType, sId, static_cast<long long>(ym), 0LL, llSales, llAccSales, llAccSales,
+                                        llExpense, llAccExpense});
+            vInsertRow(db, "FIN_SOLD_CNSOD", {llType, sId, static_cast<long long>(ym), 0LL, llSales * 6 / 5,
+                                              llAccSales * 6 / 5, llAccSales * 6 / 5, llExpense * 6 / 5,
+                                              llAccExpense * 6 / 5});
+        }
+
+        // The quarters: eight up to the one before the trade date's, and
+        // four before them in the pre-IFRS tables. INCOME_STAT_IFRS and
+        // INCOME_STAT hold the year-to-date sums from each year's first
+        // quarter, INCOME_STAT_CSIN the single quarters; the consolidated
+        // INCOME_STAT_CNSOD is INCOME_STAT_IFRS a twentieth larger.
         double adYtd[5] = {};
         for (int q = -4; q < 8; ++q) {
-            // Eight quarters up to the one before the trade date's.
             const int n = m_iYear * 4 + iQuarter - 8 + q;
             const int iKey = (n / 4) * 10 + n % 4 + 1;
+            const long long llKey = iKey;
             double dEps = 0, dGross = 0, dOperating = 0;
             vQuarter(i % 3, std::max(q, 0), dEps, dGross, dOperating);
-            const double dRevenue = 3 * dBase;
+            const double dRevenue = 3000 * dBase;   // NTD: three months of thousands
             const double dCost = dRevenue * (1 - dGross);
             const double dOpr = dRevenue * dOperating;
             const double dNonOpr = dRevenue * 0.01 * (1 + q % 3);
             if (n % 4 == 0) std::fill(std::begin(adYtd), std::end(adYtd), 0.0);
             const double adQuarter[5] = {dRevenue, dCost, dOpr, dNonOpr, dEps};
             for (int k = 0; k < 5; ++k) adYtd[k] += adQuarter[k];
-            std::snprintf(sz, sizeof sz,
-                          "INSERT INTO %s VALUES (0,%s,%d,%.1f,%.1f,%.1f,%.1f,%.1f,%.1f,0,%.1f,%.1f,%.1f,%.2f);",
-                          q < 0 ? "INCOME_STAT" : "INCOME_STAT_IFRS", sId.c_str(), iKey, adYtd[0], adYtd[1],
-                          adYtd[0] - adYtd[1], adYtd[0] - adYtd[1] - adYtd[2], adYtd[2], adYtd[3], adYtd[2] * 1.0,
-                          adYtd[2] * 0.2, adYtd[2] * 0.8, adYtd[4]);
-            vRun(sz);
-            if (q < 0) continue;
-            std::snprintf(sz, sizeof sz,
-                          "INSERT INTO INCOME_STAT_CSIN VALUES (0,%s,%d,%.1f,%.1f,%.1f,%.1f,%.1f,0,0,%.1f,%.1f,%.1f,%.2f);",
-                          sId.c_str(), iKey, dRevenue, dCost, dRevenue - dCost, dRevenue - dCost - dOpr, dOpr, dOpr,
-                          dOpr * 0.2, dOpr * 0.8, dEps);
-            vRun(sz);
-            std::snprintf(sz, sizeof sz, "INSERT INTO FIN_ANALYSIS_CNSOD VALUES (0,%s,%d,%.2f,%.2f,%.2f,%.2f,%.2f);",
-                          sId.c_str(), iKey, 20.0 + q, 40.0, 5.0, 8.0 + 0.5 * q, 4.0 + 0.25 * q);
-            vRun(sz);
-            std::snprintf(sz, sizeof sz, "INSERT INTO CASH_FLOW_IFRS VALUES (0,%s,%d,%.1f,%.1f);", sId.c_str(), iKey,
-                          dOpr * 1.1, -dOpr * 0.4);
-            vRun(sz);
-            std::snprintf(sz, sizeof sz, "INSERT INTO BLNC_SHEET_IFRS VALUES (0,%s,%d,%.1f);", sId.c_str(), iKey,
-                          1.0e8 * (10 + i));
-            vRun(sz);
+            const double dAssets = dCapital * 2.5 + 1.0e6 * q;
+            const double dLiab = dAssets * 0.4;
+            const double dEquity = dAssets - dLiab;
+            if (q < 0) {
+                vInsertRow(db, "INCOME_STAT", vIncomeRow(llType, sId, iKey, adYtd));
+                vInsertRow(db, "BLNC_SHEET",
+                           {llType, sId, llKey, dAssets * 0.35, dAssets * 0.15, dAssets * 0.40, dAssets * 0.10,
+                            dLiab * 0.6, dLiab * 0.3, dLiab * 0.1, dCapital, dEquity * 0.2,
+                            dEquity - dCapital - dEquity * 0.2, dAssets, dLiab, dEquity});
+                continue;
+            }
+            vInsertRow(db, "INCOME_STAT_IFRS", vIncomeRow(llType, sId, iKey, adYtd));
+            const double adConsolidated[5] = {adYtd[0] * 1.05, adYtd[1] * 1.05, adYtd[2] * 1.05, adYtd[3] * 1.05,
+                                              adYtd[4]};
+            vInsertRow(db, "INCOME_STAT_CNSOD", vIncomeRow(llType, sId, iKey, adConsolidated));
+            vInsertRow(db, "INCOME_STAT_CSIN", vIncomeRow(llType, sId, iKey, adQuarter));
+            // The ratios: the consolidated twin as the expert picks and the
+            // chip analysis read it, the parent-only table a little lower.
+            for (const bool bConsolidated : {true, false}) {
+                const double dLess = bConsolidated ? 0.0 : 1.0;
+                vInsertRow(db, bConsolidated ? "FIN_ANALYSIS_CNSOD" : "FIN_ANALYSIS",
+                           {llType, sId, llKey, 20.0 + q - dLess, 60.0, 40.0, 10.0, 35.0, 180.0, 140.0, 25.0, 8.0,
+                            6.0, 3.5, dGross * 100, dOperating * 80, 100 - dGross * 100, 5.0,
+                            8.0 + 0.5 * q - dLess, 4.0 + 0.25 * q - dLess});
+            }
+            vInsertRow(db, "CASH_FLOW_IFRS",
+                       {llType, sId, llKey, dOpr * 1.1, -dOpr * 0.4, -dOpr * 0.3, dOpr * 0.01, dOpr * 0.41});
+            // The parent-only IFRS balance sheet and the consolidated one, a
+            // tenth larger with a small non-controlling interest.
+            for (const bool bConsolidated : {false, true}) {
+                const double dScale = bConsolidated ? 1.1 : 1.0;
+                const double dA = dAssets * dScale, dL = dLiab * dScale, dE = dA - dL;
+                const double dNonControlling = bConsolidated ? dE * 0.02 : 0.0;
+                vInsertRow(db, bConsolidated ? "BLNC_SHEET_CNSOD" : "BLNC_SHEET_IFRS",
+                           {llType, sId, llKey, dA, dA * 0.35, dA * 0.65, dA * 0.45, dA * 0.05, dA * 0.15, dL,
+                            dL * 0.6, dL * 0.4, dL * 0.1, dE, dCapital, dE * 0.2, dE - dCapital - dE * 0.25,
+                            dE * 0.05, dNonControlling, dE - dNonControlling});
+            }
         }
-        for (int y = 1; y <= 3; ++y) {
-            std::snprintf(sz, sizeof sz, "INSERT INTO FIC_CASH VALUES (0,%s,%d,%.2f);", sId.c_str(),
-                          (m_iYear - y) * 10000 + 715, 1.0 + 0.5 * (i % 3));
-            vRun(sz);
+
+        // Monthly earnings: the last three months and the whole of the last
+        // year (month 00). Achievement in percent, the announced estimate of
+        // earnings per share in hundredths, accumulated earnings in thousands.
+        for (int k = 0; k < 4; ++k) {
+            const long long llYm = k < 3 ? iMonthsBack(iNewestMonth, 2 - k) : (m_iYear - 1) * 100LL;
+            const long long llEarn = std::llround(dBase * 0.1 * (k + 1));
+            for (const char* pszTable : {"FIN_EARN", "FIN_EARN_CNSOD"})
+                vInsertRow(db, pszTable, {llType, sId, llYm, 80LL + 5 * k + i, 150LL + 10 * i, llEarn, llEarn});
         }
+        // Stock dividends of the last year, every stock but the second
+        // (which pays cash only); cash dividends of three years.
+        if (i != 1)
+            vInsertRow(db, "FIC_DIV", {llType, sId, static_cast<long long>(m_iYear - 1),
+                                       (m_iYear - 1) * 10000LL + 701, (m_iYear - 1) * 10000.0 + 715, 1.0 + 0.1 * i,
+                                       0.6 + 0.1 * i, 0.4});
+        for (int y = 1; y <= 3; ++y)
+            vInsertRow(db, "FIC_CASH", {llType, sId, (m_iYear - y) * 10000LL + 715, static_cast<long long>(m_iYear - y),
+                                        1.0 + 0.5 * (i % 3)});
+        // The latest shareholders' meeting.
+        vInsertRow(db, "FIC_MET",
+                   {llType, sId, (m_iYear - 1) * 10000LL + 612 + i, "09:00", "台北市信義區測試路1號 本公司會議室",
+                    1.0, 7.0, 3.0, 0.0, 0.0, (m_iYear - 1) * 10000.0 + 414, (m_iYear - 1) * 10000.0 + 612,
+                    std::to_string(m_iYear - 1) + "0413", "股務代理部", "股務室", "02-2345-6789", "常會"});
         ++i;
     }
+    // Money supply: twelve months up to the one before the trade date and
+    // the whole of the last year (month 00), in hundred millions.
+    for (int k = 0; k < 13; ++k) {
+        const long long llYm = k < 12 ? iMonthsBack(iNewestMonth, 11 - k) : (m_iYear - 1) * 100LL;
+        const double d = 1.0 + 0.004 * k;
+        vInsertRow(db, "CURRENCY_STAT", {llYm, 210000.0 * d, 5.1, 230000.0 * d, 5.6, 560000.0 * d, 6.2, 212000.0 * d,
+                                         5.0, 232000.0 * d, 5.5, 561000.0 * d, 6.1});
+    }
+    // The date mark: every file up to the day before the trade date applied.
+    vInsertRow(db, "BAS_INFO", {1LL, static_cast<long long>(iDayNumber(m_iYear, m_iMonth, m_iDay) - 1)});
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_int64 llSize = 0;
     unsigned char* p = sqlite3_serialize(db, "main", &llSize, 0);

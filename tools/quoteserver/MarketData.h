@@ -207,13 +207,14 @@ public:
     // 1, pushed again during the session, puts a new first page before
     // them: 自營買超 in 法人買 and 自營賣超 in 法人賣, every stock in reverse.
     std::vector<uint8_t> vRecommendFile(int iEdition = 0) const;
-    // The fundamentals database (HIS\\BASIC\\BASIC.DB, an SQLite file): 24
-    // months of revenue up to the month before the trade date and eight
-    // quarters of income statement, financial analysis, cash flow and
-    // capital for each listed and OTC stock it plays, their shapes taken in
-    // turn so that every expert-picks condition finds some of them; the
-    // year-to-date statements of those quarters (INCOME_STAT_IFRS) and of
-    // the four before them (INCOME_STAT).
+    // The fundamentals database (HIS\\BASIC\\BASIC.DB, an SQLite file) in
+    // the client's schema (fundamentals/BasicSchema.h) with rows in every
+    // table for each listed and OTC stock it plays: 24 months of revenue up
+    // to the month before the trade date, eight quarters of statements,
+    // ratios, cash flows and balance sheets (and four older pre-IFRS ones),
+    // their shapes taken in turn so that every expert-picks condition finds
+    // some of them; dividends, meetings, monthly earnings, the money supply
+    // and the date mark (the day before the trade date).
     std::vector<uint8_t> vFundamentalsDatabase() const;
     // The advisor pick sources of the news service: "TECHPF" (24-byte
     // records; one advisor, id 0x0123 "投顧A" "強勢股", offered from a year
