@@ -286,149 +286,26 @@ int C_BAS_SQL::iGetBalanceSheetIFRS() {
     return n;
 }
 
-// ---- one stock's rows ----------------------------------------------------------
-
-std::string C_BAS_SQL::sStockTable(int iTable) const {
-    switch (iTable) {
-    case BAS_TABLE_INCOME_STAT: return "INCOME_STAT";
-    case BAS_TABLE_FIN_ANALYSIS: return bCnsod ? "FIN_ANALYSIS_CNSOD" : "FIN_ANALYSIS";
-    case BAS_TABLE_FIN_SOLD: return "FIN_SOLD";
-    case BAS_TABLE_INCOME_STAT_IFRS: return "INCOME_STAT_IFRS";
-    case BAS_TABLE_INCOME_STAT_CSIN: return "INCOME_STAT_CSIN";
-    default: return {};
-    }
-}
+// ---- one stock's row count ------------------------------------------------------
 
 int C_BAS_SQL::iCountStockRows(int iTable, const std::string& sId) {
-    const std::string sTable = sStockTable(iTable);
-    if (!m_bOpen || sTable.empty()) return 0;
-    const std::string sSql = "select count(*) from " + sTable + " where id=?;";
-    sqlite3_stmt* p = nullptr;
-    int n = 0;
-    if (sqlite3_prepare_v2(m_pDb->pHandle(), sSql.c_str(), -1, &p, nullptr) == SQLITE_OK &&
-        sqlite3_bind_text(p, 1, sId.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK && sqlite3_step(p) == SQLITE_ROW)
-        n = sqlite3_column_int(p, 0);
-    sqlite3_finalize(p);
-    return n;
-}
-
-int C_BAS_SQL::iReadStockRows(const char* pszReader, const std::string& sTable, const char* pszOrder,
-                              const std::string& sId, const std::vector<T_Column>& vColumns, int iMax,
-                              const std::function<void(const std::vector<double>&)>& fnRow) {
-    if (!m_bOpen || sTable.empty()) return -1;
-    const std::string sSql = "select * from " + sTable + " where id=? order by " + pszOrder + ";";
-    sqlite3_stmt* p = nullptr;
-    auto fail = [&](const std::string& sWhy) {
-        iBugOut(0, "C_BAS_SQL::%s 資料庫內容異常[%s]!!! [%s]", pszReader, sId.c_str(), sWhy.c_str());
+    const std::string sTable = sTableOf(iTable, true);
+    if (!m_bOpen || sTable.empty() || iTable == N_BasicSchema::BAS_CURRENCY_STAT) return 0;
+    // A missing table counts 0 with a trace line: the chart callers take 0
+    // as no rows, as the callers that catch the exception do.
+    try {
+        const std::string sSql = "select count(*) from " + sTable + " where id=?;";
+        sqlite3_stmt* p = m_pDb->pCompile(sSql.c_str());
+        sqlite3_bind_text(p, 1, sId.c_str(), static_cast<int>(sId.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(p);
+        const int n = rc == SQLITE_ROW ? sqlite3_column_int(p, 0) : 0;
         sqlite3_finalize(p);
-        return -1;
-    };
-    if (sqlite3_prepare_v2(m_pDb->pHandle(), sSql.c_str(), -1, &p, nullptr) != SQLITE_OK)
-        return fail(sqlite3_errmsg(m_pDb->pHandle()));
-    sqlite3_bind_text(p, 1, sId.c_str(), -1, SQLITE_TRANSIENT);
-    const int nCells = sqlite3_column_count(p);
-    std::vector<int> vIndex;
-    for (const T_Column& c : vColumns) {
-        int k = c.pszName ? -1 : c.iPosition;
-        for (int i = 0; c.pszName && i < nCells; ++i)
-            if (const char* psz = sqlite3_column_name(p, i); psz && strcasecmp(psz, c.pszName) == 0) k = i;
-        if (k < 0 || k >= nCells)
-            return fail(sTable + " 缺少欄位 " + (c.pszName ? c.pszName : std::to_string(c.iPosition)));
-        vIndex.push_back(k);
+        if (rc != SQLITE_ROW) throw CppSQLite3Exception(rc, sqlite3_errmsg(m_pDb->pHandle()));
+        return n;
+    } catch (const CppSQLite3Exception& e) {
+        iBugOut(0, "C_BAS_SQL::iCountStockRows 資料庫內容異常[%s]!!! [%s]", sId.c_str(), e.szErrorMessage());
+        return 0;
     }
-    int n = 0;
-    std::vector<double> v(vIndex.size());
-    int rc = SQLITE_ROW;
-    while (n < iMax && (rc = sqlite3_step(p)) == SQLITE_ROW) {
-        for (size_t j = 0; j < vIndex.size(); ++j)
-            v[j] = sqlite3_column_type(p, vIndex[j]) == SQLITE_NULL ? dNullMarker(p, vIndex[j])
-                                                                  : sqlite3_column_double(p, vIndex[j]);
-        fnRow(v);
-        ++n;
-    }
-    if (n < iMax && rc != SQLITE_DONE) return fail(sqlite3_errmsg(m_pDb->pHandle()));
-    sqlite3_finalize(p);
-    return n;
-}
-
-namespace {
-
-void vCopyId(char (&sz)[7], const std::string& s) {
-    std::memset(sz, 0, sizeof sz);
-    std::memcpy(sz, s.data(), std::min(s.size(), sizeof sz - 1));
-}
-
-// The income statements by position: type, id, yqtr, then eleven figures.
-std::vector<C_BAS_SQL::T_Column> vIncomeColumns() {
-    std::vector<C_BAS_SQL::T_Column> v{{nullptr, 0}, {nullptr, 2}};
-    for (int i = 3; i <= 13; ++i) v.push_back({nullptr, i});
-    return v;
-}
-
-T_BAS_INCOME_ROW tIncomeRow(const std::string& sId, const std::vector<double>& v) {
-    T_BAS_INCOME_ROW r;
-    r.sType = sCell16(v[0]);
-    vCopyId(r.szId, sId);
-    r.sYqtr = sCell16(v[1]);
-    for (int i = 0; i < 11; ++i) r.ad[i] = v[static_cast<size_t>(i) + 2];
-    return r;
-}
-
-}  // namespace
-
-int C_BAS_SQL::iGetIncomeStatIFRS(const std::string& sId, int n, T_BAS_INCOME_ROW* pRows, int iTable) {
-    if (!pRows || n <= 0) return 0;
-    if (iTable != BAS_TABLE_INCOME_STAT && iTable != BAS_TABLE_INCOME_STAT_IFRS) return -1;
-    int i = 0;
-    return iReadStockRows("iGetIncomeStatIFRS", sStockTable(iTable), "yqtr", sId, vIncomeColumns(), n,
-                          [&](const std::vector<double>& v) { pRows[i++] = tIncomeRow(sId, v); });
-}
-
-int C_BAS_SQL::iGetFinAnalysis(const std::string& sId, int n, T_BAS_FIN_ANALYSIS_ROW* pRows) {
-    if (!pRows || n <= 0) return 0;
-    // By name: the figures the charts read.
-    int i = 0;
-    return iReadStockRows("iGetFinAnalysis", sStockTable(BAS_TABLE_FIN_ANALYSIS), "yqtr", sId,
-                          {{nullptr, 0}, {"yqtr", 0}, {"NET_WTH_P_SHARE", 0}, {"R_PRF_HOLD_EQU", 0}, {"R_PRF_ASSET", 0}},
-                          n, [&](const std::vector<double>& v) {
-                              T_BAS_FIN_ANALYSIS_ROW& r = pRows[i++];
-                              r = T_BAS_FIN_ANALYSIS_ROW{};
-                              r.sType = sCell16(v[0]);
-                              vCopyId(r.szId, sId);
-                              r.sYqtr = sCell16(v[1]);
-                              r.ad[BAS_FA_NET_WORTH] = v[2];
-                              r.ad[BAS_FA_ROE] = v[3];
-                              r.ad[BAS_FA_ROA] = v[4];
-                          });
-}
-
-int C_BAS_SQL::iGetFinSold(const std::string& sId, int n, T_BAS_FIN_SOLD_ROW* pRows) {
-    if (!pRows || n <= 0) return 0;
-    int i = 0;
-    return iReadStockRows("iGetFinSold", sStockTable(BAS_TABLE_FIN_SOLD), "ym, kind", sId,
-                          {{nullptr, 0}, {"ym", 0}, {"kind", 0}, {"SALES", 0}, {"ACC_SALES", 0}, {"ACC_SALES_FIS", 0},
-                           {"EXPENSE", 0}, {"ACC_EXPENSE", 0}},
-                          n, [&](const std::vector<double>& v) {
-                              T_BAS_FIN_SOLD_ROW& r = pRows[i++];
-                              r = T_BAS_FIN_SOLD_ROW{};
-                              r.sType = sCell16(v[0]);
-                              vCopyId(r.szId, sId);
-                              r.lYm = lCell32(v[1]);
-                              r.sKind = sCell16(v[2]);
-                              r.lSales = lCell32(v[3]);
-                              r.lAccSales = lCell32(v[4]);
-                              r.lAccSalesFis = lCell32(v[5]);
-                              r.lExpense = lCell32(v[6]);
-                              r.lAccExpense = lCell32(v[7]);
-                          });
-}
-
-int C_BAS_SQL::iGetIncomeStatCSIN(const std::string& sId, std::vector<T_BAS_INCOME_ROW>& vOut) {
-    vOut.clear();
-    const int n = iReadStockRows("iGetIncomeStatCSIN", sStockTable(BAS_TABLE_INCOME_STAT_CSIN), "yqtr", sId,
-                                 vIncomeColumns(), 1 << 20,
-                                 [&](const std::vector<double>& v) { vOut.push_back(tIncomeRow(sId, v)); });
-    return n;
 }
 
 namespace {

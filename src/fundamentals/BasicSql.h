@@ -11,6 +11,7 @@
 // traces a damaged or missing table ("C_BAS_SQL::<reader> 資料庫內容異常!!!")
 // instead of throwing. A NULL cell reads as the marker of its kind: 9999
 // (16-bit), 99999999 (32-bit), 9.999999046325684 (double).
+#include "fundamentals/BasicRecords.h"
 #include "fundamentals/BasicStockReader.h"
 #include "markets/index/ChipSources.h"
 #include "screens/quote/FinExpert.h"
@@ -91,9 +92,33 @@ public:
     int iGetFinAnalysis(const std::string& sId, int n, T_BAS_FIN_ANALYSIS_ROW* pRows) override;
     int iGetFinSold(const std::string& sId, int n, T_BAS_FIN_SOLD_ROW* pRows) override;
     int iGetIncomeStatCSIN(const std::string& sId, std::vector<T_BAS_INCOME_ROW>& v) override;
-    // The table of a number ("_CNSOD" appended with the switch on for
-    // FIN_ANALYSIS); empty for an unknown number.
-    std::string sStockTable(int iTable) const;
+    // The table of a number (0 to 16), "_CNSOD" appended under the twin
+    // rule for INCOME_STAT, BLNC_SHEET, FIN_ANALYSIS and FIN_EARN while the
+    // switch is on; empty for an unknown number.
+    std::string sTableOf(int iTable, bool bTwinRule) const;
+
+    // One stock's rows into fixed records (BasicRecords.h), in the order of
+    // the table's key after id. Array readers fill at most n records and
+    // answer 1; 0 when closed or when the table has another column count
+    // (nothing written); -1 and a trace line "C_BAS_SQL::<reader>
+    // 資料庫內容異常[<id>]!!!" on a database error, keeping the records
+    // filled before it.
+    // The company's row; 1 when it has one, 0 (record untouched) without or
+    // on another layout. A database error leaves as CppSQLite3Exception.
+    int iGetCompanyData(const std::string& sId, T_BAS_CORBAS& r);
+    int iGetCompanyData2(const std::string& sId, T_BAS_BBSCOR& r);
+    int iGetIncomeStat(const std::string& sId, uint16_t n, T_BAS_INCOME_ROW* p);
+    int iGetBalanceSheet(const std::string& sId, uint16_t n, T_BAS_QUARTER_RECORD<13>* p);
+    int iGetFinEarn(const std::string& sId, uint16_t n, T_BAS_FIN_EARN* p);
+    int iGetFicDiv(const std::string& sId, uint16_t n, T_BAS_FIC_DIV* p);
+    int iGetFicCash(const std::string& sId, uint16_t n, T_BAS_FIC_CASH* p);
+    int iGetFicMet(const std::string& sId, uint16_t n, T_BAS_FIC_MET* p);
+    // The n-th meeting (1 the oldest): only meet_date and meet_time are
+    // written, 99999999 and empty when n is past the rows.
+    int iGetFicMet(const std::string& sId, int n, T_BAS_FIC_MET& r);
+    // Table 10 or 15, as named.
+    int iGetBalanceSheetIFRS(const std::string& sId, uint16_t n, T_BAS_QUARTER_RECORD<17>* p, int iTable);
+    int iGetCashFlowIFRS(const std::string& sId, uint16_t n, T_BAS_QUARTER_RECORD<5>* p);
 
     // A column of a reader: by name, or by position when the name is null.
     struct T_Column {
@@ -111,12 +136,12 @@ private:
     struct T_ReadOnly {};
     C_BAS_SQL(T_ReadOnly, const char* pszPath);
 
-    // The stock's rows of the table, ordered; each row's cells of the named
-    // columns (a null name: the position) into fnRow. The rows read, -1 when
-    // the table or a column is missing or a step fails (traced).
-    int iReadStockRows(const char* pszReader, const std::string& sTable, const char* pszOrder,
-                       const std::string& sId, const std::vector<T_Column>& vColumns, int iMax,
-                       const std::function<void(const std::vector<double>&)>& fnRow);
+    // The engine of the array readers and the company readers; pFields is
+    // the record's field list (BasicReaders.cpp).
+    int iReadStockArray(const char* pszTrace, const std::string& sTable, const char* pszOrder, int iColumns,
+                        const std::string& sId, int n, void* pRecords, size_t uSize, const void* pFields);
+    int iReadCompany(const std::string& sTable, int iColumns, const std::string& sId, void* pRecord, size_t uSize,
+                     const void* pFields);
 
     std::unique_ptr<CppSQLite3DB> m_pDb;
     bool m_bOpen = false;

@@ -52,6 +52,33 @@ void vReadAll() {
         db.iGetFinSold("2330", 4, aSold);
         std::vector<T_BAS_INCOME_ROW> v;
         db.iGetIncomeStatCSIN("2330", v);
+        // The home page's readers, every table by its record.
+        T_BAS_INCOME_STAT aStat[4];
+        T_BAS_BLNC_SHEET aSheet[4];
+        T_BAS_FIN_EARN aEarn[4];
+        T_BAS_FIC_DIV aDiv[4];
+        T_BAS_FIC_CASH aCash[4];
+        T_BAS_FIC_MET aMet[4];
+        T_BAS_BLNC_SHEET_IFRS aIfrs[4];
+        T_BAS_CASH_FLOW_IFRS aFlow[4];
+        db.iGetIncomeStat("2330", 4, aStat);
+        db.iGetBalanceSheet("2330", 4, aSheet);
+        db.iGetFinEarn("2330", 4, aEarn);
+        db.iGetFicDiv("2330", 4, aDiv);
+        db.iGetFicCash("2330", 4, aCash);
+        db.iGetFicMet("2330", 4, aMet);
+        db.iGetFicMet("2330", 3, aMet[0]);
+        db.iGetBalanceSheetIFRS("2330", 4, aIfrs, 10);
+        db.iGetBalanceSheetIFRS("2330", 4, aIfrs, 15);
+        db.iGetCashFlowIFRS("2330", 4, aFlow);
+        // The company readers let a database error go to their caller.
+        try {
+            T_BAS_CORBAS tCompany;
+            T_BAS_BBSCOR tProfile;
+            db.iGetCompanyData("2330", tCompany);
+            db.iGetCompanyData2("2330", tProfile);
+        } catch (const CppSQLite3Exception&) {
+        }
     }
 }
 
