@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,13 @@ public:
     bool bUpdateMaxDate(int iDay);
     // iDay = the mark, 0 when none; false when closed or on an error.
     bool bGetMaxDate(int& iDay);
+
+    // The deletion pass: in tables 0 to 15 and their twins (CURRENCY_STAT
+    // never), the rows of every id that is not in the stock name table, not
+    // an emerging stock and whose day history is at least 15 days old (no
+    // day file: no history). Each id is decided once per pass; nothing is
+    // deleted without a stock name table. Database errors are not caught.
+    void vDeleteUnusedStocks();
 
     // The consolidated-figures switch: the readers of INCOME_STAT,
     // BLNC_SHEET, FIN_ANALYSIS and FIN_EARN read the "_CNSOD" twins while it
@@ -140,12 +148,22 @@ private:
     // the record's field list (BasicReaders.cpp).
     int iReadStockArray(const char* pszTrace, const std::string& sTable, const char* pszOrder, int iColumns,
                         const std::string& sId, int n, void* pRecords, size_t uSize, const void* pFields);
+    bool bMayDeleteId(const std::string& sId, int iToday);
     int iReadCompany(const std::string& sTable, int iColumns, const std::string& sId, void* pRecord, size_t uSize,
                      const void* pFields);
 
     std::unique_ptr<CppSQLite3DB> m_pDb;
     bool m_bOpen = false;
 };
+
+// For the history download: the deletion pass in one transaction, rolled
+// back when a database error leaves it as CppSQLite3Exception.
+void vDeleteUnusedBasHistory();
+// The same for the download's kinds: false (traced) on a database error.
+bool bDeleteUselessBasHistory();
+// The emerging-stock codes the deletion keeps; null restores the
+// emerging-stock kernel's.
+void vSetBasEmergingCodeSource(std::function<std::set<std::string>()> fn);
 
 // For the history download: the date mark of a fresh object; always true,
 // the day or 0.
