@@ -8,6 +8,7 @@
 #include "foundation/CppSQLite3Exception.h"
 #include "fundamentals/BasicRecords.h"
 #include "fundamentals/BasicSchema.h"
+#include "fundamentals/StockCapitalTable.h"
 
 #include <sqlite3.h>
 
@@ -320,6 +321,48 @@ int C_BAS_SQL::iGetCashFlowIFRS(const std::string& sId, uint16_t n, T_BAS_CASH_F
     static const auto v = vRdQuarterFields<T_BAS_CASH_FLOW_IFRS, 5>();
     return iReadStockArray("C_BAS_SQL::iGetCashFlowIFRS 資料庫內容異常[%s]!!!", "CASH_FLOW_IFRS", "yqtr", 8, sId, n, p,
                            sizeof *p, &v);
+}
+
+// ---- the share-capital loader ---------------------------------------------------
+
+int C_BAS_SQL::iGetBalanceSheetIFRS() {
+    if (!m_bOpen) return 0;
+    iBugOut(0, "C_BAS_SQL::iGetBalanceSheetIFRS 開始讀取股本!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
+    try {
+        sqlite3_stmt* p = m_pDb->pCompile("select * from BLNC_SHEET_IFRS order by yqtr;");
+        struct T_Finalize {
+            sqlite3_stmt* p;
+            ~T_Finalize() { sqlite3_finalize(p); }
+        } tFinalize{p};
+        // Another layout: the table and its ready mark stay as they were.
+        if (sqlite3_column_count(p) != 20) return 0;
+        static const std::vector<T_BasField> vFields = [] {
+            auto v = vRdQuarterFields<T_BAS_BLNC_SHEET_IFRS, 17>();
+            v.resize(3);  // type, id, yqtr; CAPITAL_STOCK_IFRS below
+            return v;
+        }();
+        const T_BasField tCapital{kRdDouble, offsetof(T_BAS_BLNC_SHEET_IFRS, ad) + 11 * sizeof(double), sizeof(double)};
+        int rc = SQLITE_ROW;
+        // Oldest quarter first: each stock ends with its newest capital.
+        while ((rc = sqlite3_step(p)) == SQLITE_ROW) {
+            T_BAS_BLNC_SHEET_IFRS r;
+            vRdConvertRow(p, vFields, &r, sizeof r);
+            vRdConvertCell(p, 14, tCapital, reinterpret_cast<char*>(&r));
+            if (r.szId[0] == '\0') continue;
+            // In ten thousands, truncated; a NULL (the mark) gives 0, and a
+            // negative figure, which has no unsigned value, 0 too.
+            const double d = r.ad[11] / 10000;
+            const uint32_t u = d > 0 && d < 4294967296.0 ? static_cast<uint32_t>(d) : 0;
+            N_Fundamentals::vSetStockCapital(r.szId, static_cast<int32_t>(u));
+        }
+        if (rc != SQLITE_DONE) throw CppSQLite3Exception(rc, sqlite3_errmsg(m_pDb->pHandle()));
+        N_Fundamentals::vSetStockCapitalReady();
+        iBugOut(0, "C_BAS_SQL::iGetBalanceSheetIFRS 結束讀取股本!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
+        return 1;
+    } catch (const CppSQLite3Exception&) {
+        iBugOut(0, "C_BAS_SQL::iGetBalanceSheetIFRS 資料庫內容異常!!!");
+        return -1;
+    }
 }
 
 // ---- the day chart's readers (I_BAS_STOCK_READER) ------------------------------

@@ -268,24 +268,6 @@ int C_BAS_SQL::iGetvectCashFlowIFRS(std::map<std::string, std::vector<N_ApKernel
                      [&](const std::string& s, const std::vector<double>& v) { m[s].push_back({v[0]}); });
 }
 
-int C_BAS_SQL::iGetBalanceSheetIFRS() {
-    if (!m_bOpen) return 0;
-    iBugOut(0, "C_BAS_SQL::iGetBalanceSheetIFRS 開始讀取股本!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
-    // Oldest quarter first: each stock ends with its newest capital. A
-    // NULL figure reads as the marker and gives 0.
-    const int n = iReadRows("iGetBalanceSheetIFRS", kBalanceSheet, "yqtr", {{"CAPITAL_STOCK_IFRS", 0}},
-                            [](const std::string& s, const std::vector<double>& v) {
-                                if (s.empty()) return;
-                                const double d = v[0] / 10000;
-                                const uint32_t u = d > 0 && d < 4294967296.0 ? static_cast<uint32_t>(d) : 0;
-                                N_Fundamentals::vSetStockCapital(s, static_cast<int32_t>(u));
-                            });
-    // A missing table or column (0 rows, traced) leaves the ready mark as it was.
-    if (n > 0) N_Fundamentals::vSetStockCapitalReady();
-    iBugOut(0, "C_BAS_SQL::iGetBalanceSheetIFRS 結束讀取股本!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
-    return n;
-}
-
 // ---- one stock's row count ------------------------------------------------------
 
 int C_BAS_SQL::iCountStockRows(int iTable, const std::string& sId) {

@@ -4,6 +4,7 @@
 #include "fundamentals/BasicSql.h"
 
 #include "fundamentals/BasicRecords.h"
+#include "fundamentals/StockCapitalTable.h"
 #include "foundation/BugOut.h"
 #include "platform/TraceSink.h"
 #include "platform/WinPath.h"
@@ -248,6 +249,57 @@ TEST_F(BasicReadersTest, ADroppedTableGivesMinusOneAndItsTraceLine) {
     EXPECT_EQ(-1, db.iGetFicMet("2330", 1, m));
     EXPECT_TRUE(bTraced("C_BAS_SQL::iGetFicMet 資料庫內容異常[2330]!!!"));
     EXPECT_EQ(0, db.iCountStockRows(5, "2330")) << "the count answers 0 for its chart callers";
+}
+
+// The share-capital loader: oldest quarter first, so each stock keeps its
+// newest CAPITAL_STOCK_IFRS in ten thousands (NULL and negative give 0); a
+// row without an id touches nothing; ids that begin alike stay apart.
+TEST_F(BasicReadersTest, TheCapitalLoaderLeavesEachStockItsNewestQuarter) {
+    auto vSheet = [this](const char* pszId, long long llYqtr, T_Value tCapital) {
+        std::vector<T_Value> v{0LL, std::string(pszId), llYqtr};
+        for (int i = 0; i < 17; ++i) v.emplace_back(i == 11 ? tCapital : T_Value{1.0});
+        vInsert("BLNC_SHEET_IFRS", v);
+    };
+    vSheet("2330", 20234, 259300000000.0);
+    vSheet("2330", 20233, 250000000000.0);
+    vSheet("1101B", 20234, 123456789.0);
+    vSheet("1101", 20234, 73610000000.0);
+    vSheet("1101", 20233, 7000000000.0);
+    vSheet("6488", 20234, nullptr);
+    vSheet("6488", 20233, 4000000000.0);
+    vSheet("5347", 20234, -5.0e9);
+    vSheet("", 20234, 5.0e9);
+    vInsert("BLNC_SHEET_CNSOD", {0LL, "2603", 20234LL, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 9.0e9,
+                                 1.0, 1.0, 1.0, 1.0, 1.0});
+    N_Fundamentals::vInitStockCapitalTable();
+    EXPECT_EQ(0, N_Fundamentals::iGetStockCapital("2330")) << "before a load";
+    C_BAS_SQL db;
+    ASSERT_EQ(1, db.iGetBalanceSheetIFRS());
+    struct T_Case {
+        const char* pszId;
+        int32_t lCapital;
+    };
+    for (const T_Case& c : {T_Case{"2330", 25930000}, T_Case{"1101", 7361000}, T_Case{"1101B", 12345},
+                            T_Case{"6488", 0}, T_Case{"5347", 0}, T_Case{"2603", 0}, T_Case{"", 0}})
+        EXPECT_EQ(c.lCapital, N_Fundamentals::iGetStockCapital(c.pszId)) << c.pszId;
+    const std::string s41(41, '!');
+    EXPECT_TRUE(bTraced("C_BAS_SQL::iGetBalanceSheetIFRS 開始讀取股本" + s41));
+    EXPECT_TRUE(bTraced("C_BAS_SQL::iGetBalanceSheetIFRS 結束讀取股本" + s41));
+    // Another layout leaves the table and its mark as they were; a dropped
+    // table gives -1 and the trace line.
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(m_pRaw, "DROP TABLE BLNC_SHEET_IFRS; CREATE TABLE BLNC_SHEET_IFRS(id, yqtr)",
+                                      nullptr, nullptr, nullptr));
+    {
+        C_BAS_SQL other;
+        EXPECT_EQ(0, other.iGetBalanceSheetIFRS());
+    }
+    EXPECT_EQ(7361000, N_Fundamentals::iGetStockCapital("1101")) << "still ready, still filled";
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(m_pRaw, "DROP TABLE BLNC_SHEET_IFRS", nullptr, nullptr, nullptr));
+    C_BAS_SQL last;  // the whole layout again, then dropped behind its back
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(m_pRaw, "DROP TABLE BLNC_SHEET_IFRS", nullptr, nullptr, nullptr));
+    EXPECT_EQ(-1, last.iGetBalanceSheetIFRS());
+    EXPECT_TRUE(bTraced("C_BAS_SQL::iGetBalanceSheetIFRS 資料庫內容異常!!!"));
+    N_Fundamentals::vInitStockCapitalTable();
 }
 
 TEST_F(BasicReadersTest, AClosedObjectReadsNothing) {

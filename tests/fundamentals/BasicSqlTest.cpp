@@ -150,41 +150,6 @@ TEST_F(BasicSqlTest, CellsPastTheirFieldsReadAsMarkers) {
     EXPECT_EQ(5, a[1].lAccSalesFis);
 }
 
-// The capital loader: oldest quarter first, so each stock keeps its newest
-// figure (a NULL one reads as the marker and gives 0); a row without an id
-// touches nothing; a missing table leaves the ready table as it was.
-TEST_F(BasicSqlTest, TheCapitalLoaderKeepsEachStocksNewestQuarter) {
-    {
-        C_SQLiteDb db;
-        ASSERT_TRUE(db.bOpen(C_BAS_SQL::kPath));
-        db.iExec("CREATE TABLE BLNC_SHEET_IFRS (type SMALLINT, id TEXT, yqtr SMALLINT, CAPITAL_STOCK_IFRS DOUBLE);"
-                 "INSERT INTO BLNC_SHEET_IFRS VALUES (0,'1101',1132,7361000000);"
-                 "INSERT INTO BLNC_SHEET_IFRS VALUES (0,'1101',1131,7000000000);"
-                 "INSERT INTO BLNC_SHEET_IFRS VALUES (0,'1101A',1132,123456789);"
-                 "INSERT INTO BLNC_SHEET_IFRS VALUES (0,'2330',1131,259300000000);"
-                 "INSERT INTO BLNC_SHEET_IFRS VALUES (0,'2330',1132,NULL);"
-                 "INSERT INTO BLNC_SHEET_IFRS VALUES (0,'',1132,5);");
-    }
-    N_Fundamentals::vInitStockCapitalTable();
-    const std::unique_ptr<C_BAS_SQL> pDb = C_BAS_SQL::pOpenExisting();
-    C_BAS_SQL& db = *pDb;
-    EXPECT_EQ(6, db.iGetBalanceSheetIFRS());
-    EXPECT_EQ(736100, N_Fundamentals::iGetStockCapital("1101"));
-    EXPECT_EQ(12345, N_Fundamentals::iGetStockCapital("1101A"));
-    EXPECT_EQ(0, N_Fundamentals::iGetStockCapital("2330")) << "the newest quarter's figure is NULL";
-    EXPECT_EQ(0, N_Fundamentals::iGetStockCapital(""));
-    {
-        C_SQLiteDb raw;
-        ASSERT_TRUE(raw.bOpen(C_BAS_SQL::kPath));
-        raw.iExec("DROP TABLE BLNC_SHEET_IFRS;");
-    }
-    const std::unique_ptr<C_BAS_SQL> pAgain = C_BAS_SQL::pOpenExisting();
-    C_BAS_SQL& again = *pAgain;
-    EXPECT_EQ(0, again.iGetBalanceSheetIFRS());
-    EXPECT_EQ(736100, N_Fundamentals::iGetStockCapital("1101")) << "still ready, still filled";
-    N_Fundamentals::vInitStockCapitalTable();
-}
-
 TEST_F(BasicSqlTest, AMissingFileStaysMissingAndReadsNothing) {
     const std::unique_ptr<C_BAS_SQL> pDb = C_BAS_SQL::pOpenExisting();
     C_BAS_SQL& db = *pDb;
