@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <vector>
 
 namespace {
@@ -321,6 +323,85 @@ int C_BAS_SQL::iGetCashFlowIFRS(const std::string& sId, uint16_t n, T_BAS_CASH_F
     static const auto v = vRdQuarterFields<T_BAS_CASH_FLOW_IFRS, 5>();
     return iReadStockArray("C_BAS_SQL::iGetCashFlowIFRS 資料庫內容異常[%s]!!!", "CASH_FLOW_IFRS", "yqtr", 8, sId, n, p,
                            sizeof *p, &v);
+}
+
+// ---- all stocks -----------------------------------------------------------------
+
+int C_BAS_SQL::iReadAllStocks(const char* pszReader, const char* pszTable, const char* pszOrder, int iColumns,
+                              size_t uSize, const void* pFields, const std::function<void(const void*)>& fnRecord) {
+    if (!m_bOpen) return 0;
+    const auto& vFields = *static_cast<const std::vector<T_BasField>*>(pFields);
+    sqlite3_stmt* p = nullptr;
+    try {
+        const std::string sSql = std::string("select * from ") + pszTable + " order by " + pszOrder + ";";
+        p = m_pDb->pCompile(sSql.c_str());
+        if (sqlite3_column_count(p) != iColumns || static_cast<int>(vFields.size()) != iColumns) {
+            sqlite3_finalize(p);
+            return 0;
+        }
+        std::vector<unsigned char> vRecord(uSize);
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(p)) == SQLITE_ROW) {
+            vRdConvertRow(p, vFields, vRecord.data(), uSize);
+            fnRecord(vRecord.data());
+        }
+        if (rc != SQLITE_DONE) throw CppSQLite3Exception(rc, sqlite3_errmsg(m_pDb->pHandle()));
+        sqlite3_finalize(p);
+        return 1;
+    } catch (const CppSQLite3Exception&) {
+        sqlite3_finalize(p);
+        iBugOut(0, "C_BAS_SQL::%s 資料庫內容異常!!!", pszReader);
+        return -1;
+    }
+}
+
+namespace {
+
+// Appends the record to its stock's vector (an empty id is a key too).
+template <typename T>
+std::function<void(const void*)> fnRdAppend(std::map<std::string, std::vector<T>>& m, const char* (*pfnId)(const T&)) {
+    return [&m, pfnId](const void* p) {
+        T r;
+        std::memcpy(static_cast<void*>(&r), p, sizeof r);
+        m[pfnId(r)].push_back(r);
+    };
+}
+
+const char* pszRdQuarterId(const T_BAS_INCOME_STAT_IFRS& r) { return r.szId; }
+const char* pszRdAnalysisId(const T_BAS_FIN_ANALYSIS& r) { return r.szId; }
+const char* pszRdFlowId(const T_BAS_CASH_FLOW_IFRS& r) { return r.szId; }
+const char* pszRdSoldId(const T_BAS_FIN_SOLD& r) { return r.szId; }
+const char* pszRdCashId(const T_BAS_FIC_CASH& r) { return r.id; }
+
+}  // namespace
+
+int C_BAS_SQL::iGetFinSold(std::map<std::string, std::vector<T_BAS_FIN_SOLD>>& m) {
+    return iReadAllStocks("iGetFinSold", "FIN_SOLD", "ym", 9, sizeof(T_BAS_FIN_SOLD), &vRdFinSold(),
+                          fnRdAppend(m, &pszRdSoldId));
+}
+
+int C_BAS_SQL::iGetIncomeStatCSIN(std::map<std::string, std::vector<T_BAS_INCOME_STAT_IFRS>>& m) {
+    static const auto v = vRdQuarterFields<T_BAS_INCOME_STAT_IFRS, 11>();
+    return iReadAllStocks("iGetIncomeStatCSIN", "INCOME_STAT_CSIN", "yqtr", 14, sizeof(T_BAS_INCOME_STAT_IFRS), &v,
+                          fnRdAppend(m, &pszRdQuarterId));
+}
+
+int C_BAS_SQL::iGetFinAnalysis(std::map<std::string, std::vector<T_BAS_FIN_ANALYSIS>>& m) {
+    static const auto v = vRdQuarterFields<T_BAS_FIN_ANALYSIS, 17>();
+    // The consolidated ratios, whatever the switch.
+    return iReadAllStocks("iGetFinAnalysis", "FIN_ANALYSIS_CNSOD", "yqtr", 20, sizeof(T_BAS_FIN_ANALYSIS), &v,
+                          fnRdAppend(m, &pszRdAnalysisId));
+}
+
+int C_BAS_SQL::iGetvectCashFlowIFRS(std::map<std::string, std::vector<T_BAS_CASH_FLOW_IFRS>>& m) {
+    static const auto v = vRdQuarterFields<T_BAS_CASH_FLOW_IFRS, 5>();
+    return iReadAllStocks("iGetvectCashFlowIFRS", "CASH_FLOW_IFRS", "yqtr", 8, sizeof(T_BAS_CASH_FLOW_IFRS), &v,
+                          fnRdAppend(m, &pszRdFlowId));
+}
+
+int C_BAS_SQL::iGetvectCashFlowIFRS(std::map<std::string, std::vector<T_BAS_FIC_CASH>>& m) {
+    return iReadAllStocks("iGetvectCashFlowIFRS", "FIC_CASH", "cash_date", 5, sizeof(T_BAS_FIC_CASH), &vRdFicCash(),
+                          fnRdAppend(m, &pszRdCashId));
 }
 
 // ---- the share-capital loader ---------------------------------------------------

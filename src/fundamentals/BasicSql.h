@@ -121,6 +121,17 @@ public:
     int iGetFicDiv(const std::string& sId, uint16_t n, T_BAS_FIC_DIV* p);
     int iGetFicCash(const std::string& sId, uint16_t n, T_BAS_FIC_CASH* p);
     int iGetFicMet(const std::string& sId, uint16_t n, T_BAS_FIC_MET* p);
+    // Every row of a table into its stock's vector, in the statement's
+    // order; the map is not cleared. 1 when done, 0 when closed or on
+    // another column count, -1 and "C_BAS_SQL::<reader> 資料庫內容異常!!!"
+    // on a database error (what was gathered stays).
+    int iGetFinSold(std::map<std::string, std::vector<T_BAS_FIN_SOLD_ROW>>& m);
+    int iGetIncomeStatCSIN(std::map<std::string, std::vector<T_BAS_INCOME_ROW>>& m);
+    // FIN_ANALYSIS_CNSOD whatever the switch.
+    int iGetFinAnalysis(std::map<std::string, std::vector<T_BAS_FIN_ANALYSIS_ROW>>& m);
+    int iGetvectCashFlowIFRS(std::map<std::string, std::vector<T_BAS_QUARTER_RECORD<5>>>& m);
+    int iGetvectCashFlowIFRS(std::map<std::string, std::vector<T_BAS_FIC_CASH>>& m);
+
     // The n-th meeting (1 the oldest): only meet_date and meet_time are
     // written, 99999999 and empty when n is past the rows.
     int iGetFicMet(const std::string& sId, int n, T_BAS_FIC_MET& r);
@@ -149,6 +160,8 @@ private:
     int iReadStockArray(const char* pszTrace, const std::string& sTable, const char* pszOrder, int iColumns,
                         const std::string& sId, int n, void* pRecords, size_t uSize, const void* pFields);
     bool bMayDeleteId(const std::string& sId, int iToday);
+    int iReadAllStocks(const char* pszReader, const char* pszTable, const char* pszOrder, int iColumns, size_t uSize,
+                       const void* pFields, const std::function<void(const void*)>& fnRecord);
     int iReadCompany(const std::string& sTable, int iColumns, const std::string& sId, void* pRecord, size_t uSize,
                      const void* pFields);
 

@@ -302,6 +302,49 @@ TEST_F(BasicReadersTest, TheCapitalLoaderLeavesEachStockItsNewestQuarter) {
     N_Fundamentals::vInitStockCapitalTable();
 }
 
+// The all-stock readers: each stock's records in the statement's order, an
+// empty id a key like any other, the map kept; another layout reads 0 and a
+// dropped table -1 with the reader's trace line (no stock id).
+TEST_F(BasicReadersTest, AllStockReadersGatherEachStocksRowsInOrder) {
+    vInsert("FIN_SOLD", {0LL, "2330", 202402LL, 0LL, 20LL, 1LL, 1LL, 1LL, 1LL});
+    vInsert("FIN_SOLD", {0LL, "1101", 202401LL, 0LL, 30LL, 1LL, 1LL, 1LL, 1LL});
+    vInsert("FIN_SOLD", {0LL, "2330", 202401LL, 0LL, nullptr, 1LL, 1LL, 1LL, 1LL});
+    vInsert("FIN_SOLD", {0LL, "", 202403LL, 0LL, 5LL, 1LL, 1LL, 1LL, 1LL});
+    vQuarter("FIN_ANALYSIS", "2330", 1131, 17, 1.0);
+    vQuarter("FIN_ANALYSIS_CNSOD", "2330", 1132, 17, 50.0);
+    vQuarter("FIN_ANALYSIS_CNSOD", "2330", 1131, 17, 40.0);
+    vInsert("FIC_CASH", {0LL, "2330", 20240715LL, 2024LL, 3.5});
+    C_BAS_SQL db;
+    std::map<std::string, std::vector<T_BAS_FIN_SOLD>> mSold;
+    mSold["9999"];
+    ASSERT_EQ(1, db.iGetFinSold(mSold));
+    ASSERT_EQ(4u, mSold.size()) << "the map is kept, the empty id is a key";
+    ASSERT_EQ(2u, mSold["2330"].size());
+    EXPECT_EQ(202401, mSold["2330"][0].lYm);
+    EXPECT_EQ(99999999, mSold["2330"][0].lSales);
+    EXPECT_EQ(20, mSold["2330"][1].lSales);
+    EXPECT_EQ(5, mSold[""].at(0).lSales);
+    std::map<std::string, std::vector<T_BAS_FIN_ANALYSIS>> mAnalysis;
+    ASSERT_EQ(1, db.iGetFinAnalysis(mAnalysis));
+    ASSERT_EQ(2u, mAnalysis["2330"].size());
+    EXPECT_EQ(40.0, mAnalysis["2330"][0].ad[0]) << "the consolidated twin, oldest first";
+    EXPECT_EQ(66.0, mAnalysis["2330"][1].ad[16]);
+    std::map<std::string, std::vector<T_BAS_FIC_CASH>> mCash;
+    ASSERT_EQ(1, db.iGetvectCashFlowIFRS(mCash));
+    EXPECT_EQ(3.5, mCash["2330"].at(0).cash_div);
+    EXPECT_EQ(2024, mCash["2330"].at(0).div_year);
+    std::map<std::string, std::vector<T_BAS_INCOME_STAT_IFRS>> mIncome;
+    EXPECT_EQ(1, db.iGetIncomeStatCSIN(mIncome));
+    EXPECT_TRUE(mIncome.empty());
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(m_pRaw, "DROP TABLE CASH_FLOW_IFRS", nullptr, nullptr, nullptr));
+    std::map<std::string, std::vector<T_BAS_CASH_FLOW_IFRS>> mFlow;
+    EXPECT_EQ(-1, db.iGetvectCashFlowIFRS(mFlow));
+    EXPECT_TRUE(bTraced("C_BAS_SQL::iGetvectCashFlowIFRS 資料庫內容異常!!!"));
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(m_pRaw, "CREATE TABLE CASH_FLOW_IFRS(id, yqtr)", nullptr, nullptr, nullptr));
+    C_BAS_SQL other;
+    EXPECT_EQ(0, other.iGetvectCashFlowIFRS(mFlow)) << "another layout";
+}
+
 TEST_F(BasicReadersTest, AClosedObjectReadsNothing) {
     N_Platform::vSetDataRoot(m_sRoot + "/nowhere");
     std::filesystem::create_directories(m_sRoot + "/nowhere");

@@ -38,6 +38,17 @@ void vReadAll() {
         db.iGetvectCashFlowIFRS(m6);
         db.iGetvectCashFlowIFRS(m7);
         db.iGetBalanceSheetIFRS();
+        // The same tables into the fixed records.
+        std::map<std::string, std::vector<T_BAS_FIN_SOLD>> r1;
+        std::map<std::string, std::vector<T_BAS_INCOME_STAT_IFRS>> r2;
+        std::map<std::string, std::vector<T_BAS_FIN_ANALYSIS>> r3;
+        std::map<std::string, std::vector<T_BAS_CASH_FLOW_IFRS>> r4;
+        std::map<std::string, std::vector<T_BAS_FIC_CASH>> r5;
+        db.iGetFinSold(r1);
+        db.iGetIncomeStatCSIN(r2);
+        db.iGetFinAnalysis(r3);
+        db.iGetvectCashFlowIFRS(r4);
+        db.iGetvectCashFlowIFRS(r5);
     }
     for (bool bConsolidated : {false, true}) {
         db.vSetConsolidated(bConsolidated);
