@@ -115,13 +115,16 @@ private:
 
 class C_LegacyStatusTables : public I_StatusTables {
 public:
+    // Under the rows' lock: the accessors read the descriptions under it.
     void vRefresh() {
+        std::lock_guard<std::recursive_mutex> h(rLegacyRowsLock());
         for (int i = 0; i < 8; ++i) {
             T_KindTableView v;
             m_ab[i] = bDescribeKindTable(kKinds[i], v);
-            m_at[i] = T_OldCurTable{v.iRows, v.iBlockRows, v.vpBlocks, v.iStride};
+            m_at[i] = T_OldCurTable{v.iRows, v.iBlockRows, v.vpBlocks, v.iStride, v.iRowBytes};
         }
     }
+    std::recursive_mutex* pRowsLock() override { return &rLegacyRowsLock(); }
     const T_OldCurTable* pOldCurTable(int iKind) override {
         for (int i = 0; i < 8; ++i)
             if (kKinds[i] == iKind) return m_ab[i] ? &m_at[i] : nullptr;
@@ -224,9 +227,11 @@ public:
         if (wKind > 6) return false;
         t.vClear();
         t.vSetKindCode(wKind, wCode);
+        std::lock_guard<std::recursive_mutex> h(rLegacyRowsLock());
         return t.iRow >= 0 && pRow(t) != nullptr;
     }
     bool bTakeGeneralMask(const T_CommodityLocator& t, uint16_t& wMask) override {
+        std::lock_guard<std::recursive_mutex> h(rLegacyRowsLock());
         C_CUR_STATUS* p = pRow(t);
         if (!p) return false;
         wMask = p->wGetChangeMask();
@@ -234,6 +239,7 @@ public:
         return true;
     }
     bool bTakeKindMask(const T_CommodityLocator& t, uint16_t& wMask) override {
+        std::lock_guard<std::recursive_mutex> h(rLegacyRowsLock());
         C_CUR_STATUS* p = pRow(t);
         if (!p || p->iExtMaskOffset() < 0) return false;
         wMask = p->wGetExtMask();

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <mutex>
 
 using N_LegacyBytes::i32;
 using N_LegacyBytes::u16;
@@ -864,11 +865,17 @@ void vSetLegacyCommodityNotice(PFN_LegacyCommodityNotice pfn) { g_pfnNotice = pf
 
 int32_t iProcessLegacyPacket(const uint8_t* pPacket, int32_t iLength) {
     t_iNoticeKind = -1;
-    // A clearing asked for on a screen thread runs here, between packets.
-    bRunPostedClearing();
-    if (!pPacket || iLength <= 0) return -1;
-    const T_Route& route = kRoutes[pPacket[0]];
-    const int32_t r = route.pfn(route.iKind, pPacket + route.iSkip, iLength - route.iSkip);
+    int32_t r = -1;
+    {
+        // One hold of the rows' lock a packet: screens copy rows under it.
+        std::lock_guard<std::recursive_mutex> h(rLegacyRowsLock());
+        // A clearing asked for on a screen thread runs here, between packets.
+        bRunPostedClearing();
+        if (!pPacket || iLength <= 0) return -1;
+        const T_Route& route = kRoutes[pPacket[0]];
+        r = route.pfn(route.iKind, pPacket + route.iSkip, iLength - route.iSkip);
+    }
+    // The notice's listener reads rows itself: called after the lock.
     const PFN_LegacyCommodityNotice pfn = g_pfnNotice.load();
     if (pfn && t_iNoticeKind >= 0) pfn(static_cast<uint16_t>(t_iNoticeKind), t_wNoticeCode);
     return r;
