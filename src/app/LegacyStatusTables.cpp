@@ -217,8 +217,8 @@ private:
 C_LegacyStatusTables g_tTables;
 
 // What the update counters take from the legacy handler after each packet:
-// its posted commodities and the change marks of their rows, each cleared
-// as it is taken.
+// its posted commodities and the change marks of their rows and of the
+// market statistics, each cleared as it is taken under the rows' lock.
 class C_LegacyCounterSource : public I_LegacyCounterSource {
 public:
     bool bTakeChangedCommodity(uint16_t& wKind, uint16_t& wCode) override { return bTakeLegacyChanged(wKind, wCode); }
@@ -253,18 +253,21 @@ public:
                (tRecord.tBook.byFlags & kBest5Changed) != 0;
     }
     bool bTakeTradeStatusFlag() override {
+        std::lock_guard<std::recursive_mutex> h(rLegacyRowsLock());
         T_TradeCounts* p = rMarketStats(0).pTrade;
         if (!p || !p->byChange) return false;
         p->byChange = 0;
         return true;
     }
     bool bTakeFiveSecondMark() override {
+        std::lock_guard<std::recursive_mutex> h(rLegacyRowsLock());
         T_Sec5Block* p = pSec5Block();
         if (!p || !p->byChanged) return false;
         p->byChanged = 0;
         return true;
     }
     bool bTakeFixwFlags() override {
+        std::lock_guard<std::recursive_mutex> h(rLegacyRowsLock());
         T_FixedTrade* p = rMarketStats(0).pFixed;
         if (!p || (!p->byChange && !p->wSmallChange && !p->wLargeChange)) return false;
         p->byChange = 0;

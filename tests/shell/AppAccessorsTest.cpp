@@ -5,15 +5,32 @@
 
 #include <cstring>
 #include <map>
+#include <thread>
 
 namespace {
 
 class C_FakeTables : public I_StatusTables {
 public:
     const T_OldCurTable* pOldCurTable(int iKind) override {
+        vNoteLock();
         auto it = m_mTables.find(iKind);
         return it == m_mTables.end() ? nullptr : &it->second;
     }
+    // With m_bLocked: the writer's lock, and whether each row and record was
+    // reached while another thread could not take it.
+    std::recursive_mutex* pRowsLock() override { return m_bLocked ? &m_csRows : nullptr; }
+    void vNoteLock() {
+        if (!m_bLocked) return;
+        bool bFree = false;
+        std::thread t([&] {
+            if ((bFree = m_csRows.try_lock())) m_csRows.unlock();
+        });
+        t.join();
+        m_vbHeld.push_back(!bFree);
+    }
+    bool m_bLocked = false;
+    std::recursive_mutex m_csRows;
+    std::vector<bool> m_vbHeld;
     bool bTradeSession(uint16_t& w, uint32_t& dw) override {
         w = m_wMinutes;
         dw = m_dwTime;
@@ -64,6 +81,7 @@ public:
         return static_cast<int>(m_mRecords[{iTable, iKind}].size());
     }
     const T_CUR_STATUS* pRecordAt(int iTable, int iKind, int iIndex) override {
+        vNoteLock();
         return &m_mRecords[{iTable, iKind}].at(static_cast<size_t>(iIndex));
     }
     std::map<std::pair<int, int>, std::vector<T_CUR_STATUS>> m_mRecords;
@@ -360,6 +378,26 @@ TEST_F(AppAccessors, StoredRecordsComeFromTheirKindsTableOrKindZero) {
     EXPECT_EQ(nullptr, pGetOldStoredRecord(tLocator(0, -1, 0)));
     EXPECT_EQ(nullptr, pGetOldStoredRecord(tLocator(0, 5, 0))) << "a row beyond the kind";
     EXPECT_EQ(nullptr, pGetOldStoredRecord(tLocator(2, 0, 3))) << "a record beyond the table";
+}
+
+TEST_F(AppAccessors, RowsAndRecordsAreCopiedUnderTheWritersLock) {
+    C_FiveRows rows;
+    m_tTables.m_bLocked = true;
+    std::vector<uint8_t> k0(92, 0x5A);
+    m_tTables.m_mTables[0] = T_OldCurTable{1, 1, {k0.data()}};
+    m_tTables.m_mRecords[{I_StatusTables::kStoredRecords, 0}].resize(1);
+    m_tTables.m_mRecords[{I_StatusTables::kStoredRecords, 0}][0].lPrice = 77;
+
+    const uint8_t* p = pGetOldCurRecord0(0);
+    EXPECT_EQ(p[91], 0x5A);
+    k0[91] = 0;
+    EXPECT_EQ(p[91], 0x5A) << "the reader's copy, not the row";
+    const T_CUR_STATUS* r = pGetOldStoredRecord(tLocator(0, 0, 0));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->lPrice, 77);
+    ASSERT_EQ(m_tTables.m_vbHeld.size(), 2u);
+    EXPECT_TRUE(m_tTables.m_vbHeld[0]) << "the row";
+    EXPECT_TRUE(m_tTables.m_vbHeld[1]) << "the record";
 }
 
 TEST(TickTimeOfDay, OldTicksBeforeSixCountFromSixPm) {
