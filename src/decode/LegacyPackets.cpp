@@ -879,6 +879,8 @@ int32_t iProcessLegacyPacket(const uint8_t* pPacket, int32_t iLength) {
     bRunPostedClearing();
     if (!pPacket || iLength <= 0) return -1;
     const T_Route& route = kRoutes[pPacket[0]];
+    // A byte of no legacy type answers without the lock.
+    if (route.pfn == iNoType) return -1;
     const uint8_t* p = pPacket + route.iSkip;
     const int32_t n = iLength - route.iSkip;
     int32_t r = -1;
