@@ -12,11 +12,7 @@ bin=$1
 server=$2
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
-# The market's pace slows by the build's wait factor: a sanitizer build
-# runs the program several times slower, and the day must not close (13:30)
-# before the last screen has summed its lots.
-start_server "$server" --scenario tcp-realtime --universe full --start 09:00 --speed "$(( (30 + wait_factor - 1) / wait_factor ))" ||
-  fail "the test server did not start"
+start_server "$server" --scenario tcp-realtime --universe full --start 09:00 --speed 30 || fail "the test server did not start"
 program_data
 
 . "$(dirname "$0")/headless_program.sh"
