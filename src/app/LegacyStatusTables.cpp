@@ -115,13 +115,16 @@ private:
 
 class C_LegacyStatusTables : public I_StatusTables {
 public:
+    // Under the rows' lock: the accessors read the descriptions under it.
     void vRefresh() {
+        std::lock_guard<std::recursive_mutex> h(rLegacyRowsLock());
         for (int i = 0; i < 8; ++i) {
             T_KindTableView v;
             m_ab[i] = bDescribeKindTable(kKinds[i], v);
-            m_at[i] = T_OldCurTable{v.iRows, v.iBlockRows, v.vpBlocks, v.iStride};
+            m_at[i] = T_OldCurTable{v.iRows, v.iBlockRows, v.vpBlocks, v.iStride, v.iRowBytes};
         }
     }
+    std::recursive_mutex* pRowsLock() override { return &rLegacyRowsLock(); }
     const T_OldCurTable* pOldCurTable(int iKind) override {
         for (int i = 0; i < 8; ++i)
             if (kKinds[i] == iKind) return m_ab[i] ? &m_at[i] : nullptr;
@@ -214,8 +217,8 @@ private:
 C_LegacyStatusTables g_tTables;
 
 // What the update counters take from the legacy handler after each packet:
-// its posted commodities and the change marks of their rows, each cleared
-// as it is taken.
+// its posted commodities and the change marks of their rows and of the
+// market statistics, each cleared as it is taken under the rows' lock.
 class C_LegacyCounterSource : public I_LegacyCounterSource {
 public:
     bool bTakeChangedCommodity(uint16_t& wKind, uint16_t& wCode) override { return bTakeLegacyChanged(wKind, wCode); }
@@ -224,9 +227,11 @@ public:
         if (wKind > 6) return false;
         t.vClear();
         t.vSetKindCode(wKind, wCode);
+        std::lock_guard<std::recursive_mutex> h(rLegacyRowsLock());
         return t.iRow >= 0 && pRow(t) != nullptr;
     }
     bool bTakeGeneralMask(const T_CommodityLocator& t, uint16_t& wMask) override {
+        std::lock_guard<std::recursive_mutex> h(rLegacyRowsLock());
         C_CUR_STATUS* p = pRow(t);
         if (!p) return false;
         wMask = p->wGetChangeMask();
@@ -234,6 +239,7 @@ public:
         return true;
     }
     bool bTakeKindMask(const T_CommodityLocator& t, uint16_t& wMask) override {
+        std::lock_guard<std::recursive_mutex> h(rLegacyRowsLock());
         C_CUR_STATUS* p = pRow(t);
         if (!p || p->iExtMaskOffset() < 0) return false;
         wMask = p->wGetExtMask();
@@ -247,18 +253,21 @@ public:
                (tRecord.tBook.byFlags & kBest5Changed) != 0;
     }
     bool bTakeTradeStatusFlag() override {
+        std::lock_guard<std::recursive_mutex> h(rLegacyRowsLock());
         T_TradeCounts* p = rMarketStats(0).pTrade;
         if (!p || !p->byChange) return false;
         p->byChange = 0;
         return true;
     }
     bool bTakeFiveSecondMark() override {
+        std::lock_guard<std::recursive_mutex> h(rLegacyRowsLock());
         T_Sec5Block* p = pSec5Block();
         if (!p || !p->byChanged) return false;
         p->byChanged = 0;
         return true;
     }
     bool bTakeFixwFlags() override {
+        std::lock_guard<std::recursive_mutex> h(rLegacyRowsLock());
         T_FixedTrade* p = rMarketStats(0).pFixed;
         if (!p || (!p->byChange && !p->wSmallChange && !p->wLargeChange)) return false;
         p->byChange = 0;

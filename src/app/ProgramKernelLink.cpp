@@ -3,6 +3,7 @@
 #include "kernel/KernelFactory.h"
 #include "kernel/TARNKernel.h"
 #include "decode/TypeUnoKernel.h"
+#include "decode/FutureRow.h"
 #include "decode/XnameRow.h"
 #include "foundation/TickSelection.h"
 #include "markets/futures/OptionKernel.h"
@@ -192,9 +193,11 @@ C_OptionKernel* C_ProgramKernelLink::pOptions() const {
     return dynamic_cast<C_OptionKernel*>(m_fKernel(N_ApKernel::KR_OPTIONS));
 }
 
-const uint8_t* C_ProgramKernelLink::pGetOptionRecord(const T_StockInfoKeys& tKey) {
+static_assert(kLiveRecordSize == static_cast<size_t>(kFutureRowSize));
+
+bool C_ProgramKernelLink::bCopyOptionRecord(const T_StockInfoKeys& tKey, T_LiveRecord& rOut) {
     C_OptionKernel* p = pOptions();
-    return p ? p->pGetCurStatus(tKey) : nullptr;
+    return p && p->bCopyCurStatus(tKey, rOut.ab);
 }
 
 bool C_ProgramKernelLink::bGetKernelChangeCounter(int32_t iType, uint16_t& wOut) {
@@ -243,9 +246,9 @@ int32_t C_ProgramKernelLink::iGetFuturesRecord(const T_StockInfoKeys& tKey) {
     return p ? p->iGetFlagIndex(tKey) : 0;
 }
 
-const uint8_t* C_ProgramKernelLink::pGetFuturesCurStatus(const T_StockInfoKeys& tKey) {
+bool C_ProgramKernelLink::bCopyFuturesCurStatus(const T_StockInfoKeys& tKey, T_LiveRecord& rOut) {
     C_RouteIndexKernel* p = pStore();
-    return p ? p->pGetCurStatus(tKey) : nullptr;
+    return p && p->bCopyCurStatus(tKey, rOut.ab);
 }
 
 bool C_ProgramKernelLink::bFindProduct(uint8_t byRoute, uint16_t wIndex, std::string& sCode) {

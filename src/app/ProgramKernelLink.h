@@ -32,9 +32,9 @@ public:
     // of the same number); others the code's own row.
     const uint8_t* pGetKindRecordByCode(const T_ReaderQuery& tQuery) override;
     const uint8_t* pGetSectorRecordByText(const char* pszId) override;
-    const uint8_t* pGetFuturesCurStatus(const T_StockInfoKeys& tKey) override;
-    // The option's row (the product's for a zero strike); null without.
-    const uint8_t* pGetOptionRecord(const T_StockInfoKeys& tKey) override;
+    bool bCopyFuturesCurStatus(const T_StockInfoKeys& tKey, T_LiveRecord& rOut) override;
+    // The option's row (the product's for a zero strike); false without.
+    bool bCopyOptionRecord(const T_StockInfoKeys& tKey, T_LiveRecord& rOut) override;
     bool bFindProduct(uint8_t byRoute, uint16_t wIndex, std::string& sCode) override;
     // The tick side: the sector kinds (type 0), the futures store (type 1)
     // and the options kernel (type 2).

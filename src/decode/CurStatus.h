@@ -4,8 +4,9 @@
 // same bytes reach the .DAT files, with the commodity's code word in place
 // of the change masks.
 //
-// The legacy path takes no lock: a writer stores a value first and then
-// sets its change bit with a release store; readers load masks with acquire.
+// The rows live under the lock of the tables that keep them
+// (rLegacyRowsLock, CurTables.h). The change masks are also taken and
+// cleared by the update counters outside it, so they stay atomic words.
 #include <cstddef>
 #include <cstdint>
 

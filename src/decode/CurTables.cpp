@@ -48,6 +48,13 @@ public:
         v.iBlockRows = m_iBlock;
         v.iStride = static_cast<int32_t>(sizeof(T));
         v.vpBlocks.clear();
+        // The object's bytes from its record on (the record lies behind the
+        // object's own head).
+        if (!m_vBlocks.empty()) {
+            const T& r = m_vBlocks.front().front();
+            v.iRowBytes = static_cast<int32_t>(reinterpret_cast<const uint8_t*>(&r) + sizeof(T) -
+                                               reinterpret_cast<const uint8_t*>(&r.rRecord()));
+        }
         for (const std::vector<T>& b : m_vBlocks)
             v.vpBlocks.push_back(reinterpret_cast<const uint8_t*>(&b.front().rRecord()));
     }
@@ -87,6 +94,7 @@ struct T_Tables {
 };
 T_Tables g_t;
 C_STK_CUR_STATUS g_tLatest;
+std::recursive_mutex g_csRows;
 
 bool bHasTrade(int32_t k) { return k == 0 || k == 1 || k == 2 || k == 5; }
 
@@ -193,12 +201,59 @@ T_OcsStatus* pGetOcsRow(int32_t iRow) {
 
 C_STK_CUR_STATUS& rLatestTrade() { return g_tLatest; }
 
+std::recursive_mutex& rLegacyRowsLock() { return g_csRows; }
+
+int32_t iCopyKindRow(int32_t iKind, int32_t iRow, uint8_t* pOut, int32_t iMax) {
+    if (!pOut || iMax <= 0) return 0;
+    std::lock_guard<std::recursive_mutex> h(g_csRows);
+    if (iKind == 112) {
+        const T_OcsStatus* r = pGetOcsRow(iRow);
+        if (!r) return 0;
+        const int32_t n = iMax < static_cast<int32_t>(sizeof *r) ? iMax : static_cast<int32_t>(sizeof *r);
+        std::memcpy(pOut, r, static_cast<size_t>(n));
+        return n;
+    }
+    C_CUR_STATUS* r = pGetKindRow(iKind, iRow);
+    if (!r) return 0;
+    // The record, then the extension the object keeps behind it.
+    int32_t n = iMax < static_cast<int32_t>(sizeof(T_CUR_STATUS)) ? iMax : static_cast<int32_t>(sizeof(T_CUR_STATUS));
+    std::memcpy(pOut, &r->rRecord(), static_cast<size_t>(n));
+    if (const uint8_t* pExt = r->pExt(); pExt && n < iMax) {
+        const int32_t e = iMax - n < r->iExtBytes() ? iMax - n : r->iExtBytes();
+        std::memcpy(pOut + n, pExt, static_cast<size_t>(e));
+        n += e;
+    }
+    return n;
+}
+
+bool bCopyTradeRecord(int32_t iKind, int32_t iRow, T_CUR_STATUS& rOut) {
+    std::lock_guard<std::recursive_mutex> h(g_csRows);
+    const C_NEWTRADE_STATUS* r = pGetTradeRow(iKind, iRow);
+    if (!r) return false;
+    rOut = r->rRecord();
+    return true;
+}
+
+bool bCopyKindRecord(int32_t iKind, int32_t iRow, T_CUR_STATUS& rOut) {
+    std::lock_guard<std::recursive_mutex> h(g_csRows);
+    const C_CUR_STATUS* r = pGetKindRow(iKind, iRow);
+    if (!r) return false;
+    rOut = r->rRecord();
+    return true;
+}
+
+void vCopyLatestTrade(T_CUR_STATUS& rOut) {
+    std::lock_guard<std::recursive_mutex> h(g_csRows);
+    rOut = g_tLatest.rRecord();
+}
+
 bool bDescribeKindTable(int32_t iKind, T_KindTableView& v) {
+    std::lock_guard<std::recursive_mutex> h(g_csRows);
     v = T_KindTableView();
     if (iKind == 112) {
         if (g_t.vOcs.empty()) return false;
         v.iRows = v.iBlockRows = static_cast<int32_t>(g_t.vOcs.size());
-        v.iStride = static_cast<int32_t>(sizeof(T_OcsStatus));
+        v.iStride = v.iRowBytes = static_cast<int32_t>(sizeof(T_OcsStatus));
         v.vpBlocks.push_back(reinterpret_cast<const uint8_t*>(g_t.vOcs.data()));
         return true;
     }
@@ -210,6 +265,7 @@ bool bDescribeKindTable(int32_t iKind, T_KindTableView& v) {
 // Life cycle.
 
 void vFreeKindTable(int32_t iKind) {
+    std::lock_guard<std::recursive_mutex> h(g_csRows);
     if (iKind >= 0 && iKind <= 6) {
         g_t.apKind[iKind].reset();
         g_t.apTrade[iKind].reset();
@@ -224,6 +280,7 @@ void vFreeKindTable(int32_t iKind) {
 }
 
 bool bCreateKindTable(int32_t iKind) {
+    std::lock_guard<std::recursive_mutex> h(g_csRows);
     if (iKind > 112 || iKind < 0) return false;
     vFreeKindTable(iKind);
     try {
@@ -303,6 +360,7 @@ bool bLoadOcs() {
 }  // namespace
 
 bool bLoadKindTable(int32_t iKind) {
+    std::lock_guard<std::recursive_mutex> h(g_csRows);
     if (iKind == 112) return bLoadOcs();
     if (iKind < 0 || iKind > 6 || !g_t.apKind[iKind]) return false;
     I_KindTable& table = *g_t.apKind[iKind];
@@ -383,6 +441,8 @@ bool bLoadAllTables() {
 }
 
 void vSaveKindTable(int32_t iKind) {
+    // The file's bytes are built under the rows' lock, written after it.
+    std::unique_lock<std::recursive_mutex> h(g_csRows);
     if (!bLegacyDataWriter() || iKind < 0 || iKind > 6 || !g_t.apKind[iKind]) return;
     I_KindTable& table = *g_t.apKind[iKind];
     const T_KindFiles& f = kFiles[iKind];
@@ -408,12 +468,14 @@ void vSaveKindTable(int32_t iKind) {
             vAppend(trade, t->pExt(), static_cast<size_t>(t->iExtBytes()));
         }
     }
+    h.unlock();
     vWrite(f.pszMain, main);
     if (f.pszTrade) vWrite(f.pszTrade, trade);
     if (f.pszExt) vWrite(f.pszExt, ext);
 }
 
 void vSaveOcsTable() {
+    std::unique_lock<std::recursive_mutex> h(g_csRows);
     if (!bLegacyDataWriter() || g_t.vOcs.empty()) return;
     std::string out;
     for (size_t i = 0; i < g_t.vOcs.size(); ++i) {
@@ -423,6 +485,7 @@ void vSaveOcsTable() {
         r.dwChangeMask = code;
         vAppend(out, &r, sizeof r);
     }
+    h.unlock();
     vWrite(kOcsFile, out);
 }
 
@@ -438,6 +501,7 @@ void vSaveAllTables() {
 // Reference files.
 
 bool bLoadRefFiles() {
+    std::lock_guard<std::recursive_mutex> h(g_csRows);
     bool all = true;
     for (int32_t k : {6, 5, 2, 1, 0}) {
         std::string bytes;
@@ -462,6 +526,7 @@ void vSaveRefFiles() {
     for (int32_t k : {0, 1, 2, 5}) {
         if (!g_t.apKind[k]) continue;
         std::string out;
+        std::unique_lock<std::recursive_mutex> h(g_csRows);
         for (int32_t i = 0; i < g_t.apKind[k]->iRows(); ++i) {
             T_RefRecord r{};
             uint16_t code = 0;
@@ -470,6 +535,7 @@ void vSaveRefFiles() {
             std::memcpy(r.abRecord, &g_t.apKind[k]->pRow(i)->rRecord(), sizeof r.abRecord);
             vAppend(out, &r, sizeof r);
         }
+        h.unlock();
         vWrite(kFiles[k].pszRef, out);
     }
 }

@@ -13,6 +13,7 @@
 // CVS_REF.DAT and the other reference files: T_RefRecord per row.
 // STK_FLAG.DAT: T_StockFlagHeader, then each kind's T_StockFlagEntry list.
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class C_TDR_CUR_STATUS;
 class C_TIGER_CUR_STATUS;
 class C_NEWTRADE_STATUS;
 class C_STK_CUR_STATUS;
+struct T_CUR_STATUS;
 struct T_OcsStatus;
 
 #pragma pack(push, 1)
@@ -58,12 +60,15 @@ constexpr int32_t kBlockRows2 = 613;
 
 // How a kind's rows lie in memory, for readers of the raw records: row i is
 // at vpBlocks[i / iBlockRows] + (i % iBlockRows) * iStride and starts with
-// the 76-byte record (kind 112: the 73-byte record).
+// the 76-byte record (kind 112: the 73-byte record), of which iRowBytes
+// bytes belong to the row (the record and its extension). The rows are read
+// only under rLegacyRowsLock.
 struct T_KindTableView {
     int32_t iRows = 0;
     int32_t iBlockRows = 0;
     int32_t iStride = 0;
     std::vector<const uint8_t*> vpBlocks;
+    int32_t iRowBytes = 0;
 };
 bool bDescribeKindTable(int32_t iKind, T_KindTableView& v);
 
@@ -85,6 +90,26 @@ C_StockFlags* pGetStockFlags();
 
 class C_StockNameTable;
 
+// The lock of the rows of every table here (the kind, trade-state and
+// emerging-stock rows and the latest-trade copy). The packet thread holds it
+// through each legacy packet (one lock a packet, never one a field), and the
+// tables' life cycle and saves hold it; a reader on any other thread takes a
+// copy under it (the copies below) and keeps no row pointer. Recursive, as
+// the clearing and a save may run inside a packet. Nothing that takes a
+// screen's or a kernel's lock is called while it is held.
+std::recursive_mutex& rLegacyRowsLock();
+
+// Copies taken under the lock. A kind row (kinds 0-6): its 76-byte record,
+// then its in-memory extension; kind 112: the 73-byte record. At most iMax
+// bytes; the bytes copied, 0 without the row.
+int32_t iCopyKindRow(int32_t iKind, int32_t iRow, uint8_t* pOut, int32_t iMax);
+// The 76-byte record of a trade-state row (kinds 0, 1, 2, 5), or of a kind
+// row; false without the row.
+bool bCopyTradeRecord(int32_t iKind, int32_t iRow, T_CUR_STATUS& rOut);
+bool bCopyKindRecord(int32_t iKind, int32_t iRow, T_CUR_STATUS& rOut);
+// The latest-trade copy's record.
+void vCopyLatestTrade(T_CUR_STATUS& rOut);
+
 // Lookups (code: the commodity's code word; row: index within the kind).
 int32_t iFindKindRow(uint16_t wCode, int32_t iKind);
 // The row within its kind of the name table's row iGlobal (-1 outside the
@@ -93,6 +118,8 @@ int32_t iKindRowOfGlobal(const C_StockNameTable& rTable, int32_t iKind, int32_t 
 int32_t iGlobalRow(uint16_t wCode, int32_t iKind);
 // The row's code word from the name tables; false without one.
 bool bKindRowCode(int32_t iKind, int32_t iRow, uint16_t& wCode);
+// The rows themselves: for the packet thread and the tables' own life cycle,
+// under the rows' lock.
 C_CUR_STATUS* pGetKindRow(int32_t iKind, int32_t iRow);
 C_NEWTRADE_STATUS* pGetTradeRow(int32_t iKind, int32_t iRow);
 C_NEWTRADE_STATUS* pFindTradeRow(uint16_t wCode, int32_t iKind);

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -59,25 +60,30 @@ int32_t iClearLegacyData(uint16_t wFlags) {
         vClearAllTick();
         vFlushOldTicks();
     }
-    vClearStatTables();
-    C_STK_CUR_STATUS& latest = rLatestTrade();
-    latest.rRecord() = T_CUR_STATUS{};
-    latest.vClear();
-    vDailyResetOptionStore();
-    vResetIndexSeries();
-    vClearSectorVolume();
-    L_MemoryCurrent_Best5& best5 = L_MemoryCurrent_Best5::rInstance();
-    if (best5.bBuilt()) best5.vResetAll();
-    for (int32_t k = 0; k <= 6; ++k)
-        for (int32_t i = 0; C_CUR_STATUS* r = pGetKindRow(k, i); ++i) vClearRow(k, *r, wFlags);
-    for (int32_t i = 0; T_OcsStatus* r = pGetOcsRow(i); ++i) vClearOcsRow(*r, wFlags);
-    for (int32_t k : {0, 1, 2, 5}) {
-        for (int32_t i = 0; C_NEWTRADE_STATUS* t = pGetTradeRow(k, i); ++i) {
-            t->rRecord() = T_CUR_STATUS{};
-            t->vClear();
+    {
+        // The rows and the statistics the packets write, under their lock;
+        // the hooks and the kernels' clear (which waits for threads) after it.
+        std::lock_guard<std::recursive_mutex> h(rLegacyRowsLock());
+        vClearStatTables();
+        C_STK_CUR_STATUS& latest = rLatestTrade();
+        latest.rRecord() = T_CUR_STATUS{};
+        latest.vClear();
+        vDailyResetOptionStore();
+        vResetIndexSeries();
+        vClearSectorVolume();
+        L_MemoryCurrent_Best5& best5 = L_MemoryCurrent_Best5::rInstance();
+        if (best5.bBuilt()) best5.vResetAll();
+        for (int32_t k = 0; k <= 6; ++k)
+            for (int32_t i = 0; C_CUR_STATUS* r = pGetKindRow(k, i); ++i) vClearRow(k, *r, wFlags);
+        for (int32_t i = 0; T_OcsStatus* r = pGetOcsRow(i); ++i) vClearOcsRow(*r, wFlags);
+        for (int32_t k : {0, 1, 2, 5}) {
+            for (int32_t i = 0; C_NEWTRADE_STATUS* t = pGetTradeRow(k, i); ++i) {
+                t->rRecord() = T_CUR_STATUS{};
+                t->vClear();
+            }
         }
+        if (C_StockFlags* f = pGetStockFlags()) f->vZeroAll();
     }
-    if (C_StockFlags* f = pGetStockFlags()) f->vZeroAll();
     g_bDone = true;
     vBumpAllUpdateCounters();
     g_iCount.fetch_add(1);

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <mutex>
 
 using N_LegacyBytes::i32;
 using N_LegacyBytes::u16;
@@ -858,6 +859,16 @@ constexpr std::array<T_Route, 256> kRoutes = [] {
     return a;
 }();
 
+// The date, time and control packets of an old kind run outside the rows'
+// lock: they clear the day (stopping and starting the kernels, waiting for
+// them), save and load the tables, and each of those takes the lock itself
+// for the rows only.
+bool bOutsideRowsLock(const T_Route& route, uint8_t byFirst, const uint8_t* p, int32_t n) {
+    const bool bKindType = route.iKind > 0 || route.pfn == kKindHandlers[byFirst];
+    if (!bKindType || n < 1) return false;
+    return p[0] == 'Z' || p[0] == 'z' || p[0] == '&';
+}
+
 }  // namespace
 
 void vSetLegacyCommodityNotice(PFN_LegacyCommodityNotice pfn) { g_pfnNotice = pfn; }
@@ -868,7 +879,19 @@ int32_t iProcessLegacyPacket(const uint8_t* pPacket, int32_t iLength) {
     bRunPostedClearing();
     if (!pPacket || iLength <= 0) return -1;
     const T_Route& route = kRoutes[pPacket[0]];
-    const int32_t r = route.pfn(route.iKind, pPacket + route.iSkip, iLength - route.iSkip);
+    // A byte of no legacy type answers without the lock.
+    if (route.pfn == iNoType) return -1;
+    const uint8_t* p = pPacket + route.iSkip;
+    const int32_t n = iLength - route.iSkip;
+    int32_t r = -1;
+    if (bOutsideRowsLock(route, pPacket[0], p, n)) {
+        r = route.pfn(route.iKind, p, n);
+    } else {
+        // One hold of the rows' lock a packet: screens copy rows under it.
+        std::lock_guard<std::recursive_mutex> h(rLegacyRowsLock());
+        r = route.pfn(route.iKind, p, n);
+    }
+    // The notice's listener reads rows itself: called after the lock.
     const PFN_LegacyCommodityNotice pfn = g_pfnNotice.load();
     if (pfn && t_iNoticeKind >= 0) pfn(static_cast<uint16_t>(t_iNoticeKind), t_wNoticeCode);
     return r;

@@ -3,8 +3,9 @@
 // generation (after a market prefix of the old kinds, none for kind 0)
 // updates the fixed-record current-status tables, the shared best-five
 // store, the old tick manager, the market statistics, the option quotes and
-// the market clock. It runs on the packet thread only and takes no lock;
-// every update stores its value before it sets the change bits.
+// the market clock. It runs on the packet thread only and holds the rows'
+// lock (rLegacyRowsLock, CurTables.h) through each packet, the posted
+// clearing included; the commodity notice is called after it.
 #include <cstdint>
 
 // -1 not a legacy type, -2 a known type of the wrong length, else 0, 1 or 2

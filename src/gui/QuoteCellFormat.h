@@ -34,6 +34,7 @@ struct T_QuoteCellSettings {
     int32_t iRsvRateWidth = -1;
     bool bRsvRateFilter = false;            // "RSVRateFilter"
     float fRsvThreshold = 0;
+    bool operator==(const T_QuoteCellSettings&) const = default;
 };
 
 // The process-wide values; tests and start-up set them.

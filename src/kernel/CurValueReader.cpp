@@ -251,10 +251,10 @@ void C_CurValueReader::vLoad() {
         return;
     }
     if (m_iType == RT_FUTURES || m_iType == RT_OPTIONS) {
-        const uint8_t* r = nullptr;
-        const uint8_t* pProduct = nullptr;
-        if (!bLiveNew(r, m_byFlags, m_iNumber, pProduct)) return;
-        vLiveContractTexts(*m_pLink, m_iType == RT_FUTURES, m_tKey.abyKey[0], r, pProduct, m_sCode, m_sName);
+        T_LiveCopies t;
+        if (!bLiveNew(t, m_byFlags, m_iNumber)) return;
+        const uint8_t* r = t.tRecord.ab;
+        vLiveContractTexts(*m_pLink, m_iType == RT_FUTURES, m_tKey.abyKey[0], r, t.pProduct, m_sCode, m_sName);
         std::memcpy(m_vCopy.data(), r + kNewValueAt, kNewValueSize);
         m_bLoaded = true;
         return;
@@ -265,8 +265,12 @@ void C_CurValueReader::vLoad() {
 int32_t C_CurValueReader::iLiveRecordByte(size_t uAt) {
     if ((m_iType != RT_FUTURES && m_iType != RT_OPTIONS) || uAt >= 16 || !m_pLink || !m_pLink->bIsReady(m_iType, m_iEntry))
         return -1;
-    const uint8_t* r = m_iType == RT_FUTURES ? m_pLink->pGetFuturesCurStatus(m_tKey) : m_pLink->pGetOptionRecord(m_tKey);
-    return r ? r[uAt] : -1;
+    T_LiveRecord r;
+    return bCopyLive(r) ? r.ab[uAt] : -1;
+}
+
+bool C_CurValueReader::bCopyLive(T_LiveRecord& r) {
+    return m_iType == RT_FUTURES ? m_pLink->bCopyFuturesCurStatus(m_tKey, r) : m_pLink->bCopyOptionRecord(m_tKey, r);
 }
 
 void vLiveContractTexts(I_KernelRecordLink& rLink, bool bFutures, uint8_t byKeyMonth, const uint8_t* r,
@@ -285,17 +289,17 @@ void vLiveContractTexts(I_KernelRecordLink& rLink, bool bFutures, uint8_t byKeyM
     vBuildContractName(bCurValueReaderNearFar(byKeyMonth) ? byKeyMonth : r[0], sCode, sName, bNewForm);
 }
 
-bool C_CurValueReader::bLiveNew(const uint8_t*& r, uint8_t& byFlags, int32_t& iNumber, const uint8_t*& pProduct) {
-    pProduct = nullptr;
-    r = m_iType == RT_FUTURES ? m_pLink->pGetFuturesCurStatus(m_tKey) : m_pLink->pGetOptionRecord(m_tKey);
-    if (!r) return false;
+bool C_CurValueReader::bLiveNew(T_LiveCopies& t, uint8_t& byFlags, int32_t& iNumber) {
+    t.pProduct = nullptr;
+    if (!bCopyLive(t.tRecord)) return false;
+    const uint8_t* r = t.tRecord.ab;
     byFlags = r[187];
     iNumber = iCurValueReader32(r, 188);
     if (m_iType != RT_OPTIONS) return true;
     T_StockInfoKeys tProduct;
     tProduct.vSet(r[3], wCurValueReader16(r, 1), 0xF0, 1, 'C');
-    pProduct = m_pLink->pGetOptionRecord(tProduct);
-    if (!pProduct) return true;
+    if (!m_pLink->bCopyOptionRecord(tProduct, t.tProduct)) return true;
+    const uint8_t* pProduct = t.pProduct = t.tProduct.ab;
     const uint8_t o = r[187], p = pProduct[187];
     byFlags = static_cast<uint8_t>(((o & 0x08) ? (o & 0x0F) : (p & 0x0F)) | ((o & 0x80) ? (o & 0xF0) : (p & 0xF0)));
     if (iNumber == 0) iNumber = iCurValueReader32(pProduct, 188);
@@ -331,9 +335,9 @@ int32_t C_CurValueReader::lGetOldValue(int32_t f, int32_t iMode) {
 int32_t C_CurValueReader::lGetRawValue(int32_t f, int32_t iMode) {
     if (m_iType != RT_FUTURES && m_iType != RT_OPTIONS) return 0;
     if (!m_pLink || !m_pLink->bIsReady(m_iType, m_iEntry)) return 0;
-    const uint8_t* r = m_iType == RT_FUTURES ? m_pLink->pGetFuturesCurStatus(m_tKey) : m_pLink->pGetOptionRecord(m_tKey);
-    if (!r) return 0;
-    const uint8_t* v = r + kNewValueAt;
+    T_LiveRecord tLive;
+    if (!bCopyLive(tLive)) return 0;
+    const uint8_t* v = tLive.ab + kNewValueAt;
     if (iMode == 2) {
         std::memcpy(m_vCopy.data(), v, kNewValueSize);
         return 0;
@@ -359,11 +363,12 @@ int32_t C_CurValueReader::lGetRawValue(int32_t f, int32_t iMode) {
 int32_t C_CurValueReader::lGetNewValue(int32_t f, int32_t iMode) {
     if (m_iType != RT_FUTURES && m_iType != RT_OPTIONS) return 0;
     if (!m_pLink || !m_pLink->bIsReady(m_iType, m_iEntry)) return 0;
-    const uint8_t* r = nullptr;
-    const uint8_t* pProduct = nullptr;
+    T_LiveCopies t;
     uint8_t byFlags = 0;
     int32_t iNumber = 0;
-    if (!bLiveNew(r, byFlags, iNumber, pProduct)) return 0;
+    if (!bLiveNew(t, byFlags, iNumber)) return 0;
+    const uint8_t* r = t.tRecord.ab;
+    const uint8_t* pProduct = t.pProduct;
     if (iMode == 2) {
         m_byFlags = byFlags;
         m_iNumber = iNumber;

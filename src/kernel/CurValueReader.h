@@ -26,6 +26,13 @@ struct T_ReaderQuery {
 static_assert(sizeof(T_ReaderQuery) == 36);
 #pragma pack(pop)
 
+// A live futures or option record as the link copies it: the futures
+// store's and the options kernel's row.
+constexpr size_t kLiveRecordSize = 439;
+struct T_LiveRecord {
+    uint8_t ab[kLiveRecordSize];
+};
+
 class I_KernelRecordLink {
 public:
     virtual ~I_KernelRecordLink() = default;
@@ -34,14 +41,17 @@ public:
     virtual bool bMapNearFarKey(int32_t iType, const T_StockInfoKeys& tKey, T_StockInfoKeys& tOut) = 0;
     virtual int32_t iGetFuturesRecord(const T_StockInfoKeys& tKey) = 0;
     // Records: null when absent. Sector-kind records hold their value part
-    // from byte 62; futures and options records are at least 239 bytes.
+    // from byte 62.
     virtual const uint8_t* pGetKindRecord(const T_StockInfoKeys& tKey) = 0;
     virtual const uint8_t* pGetKindRecordByCode(const T_ReaderQuery& tQuery) = 0;
     // The sector-kind kernel's record for an id text; null when that kernel
     // is not linked.
     virtual const uint8_t* pGetSectorRecordByText(const char* pszId) = 0;
-    virtual const uint8_t* pGetFuturesCurStatus(const T_StockInfoKeys& tKey) = 0;
-    virtual const uint8_t* pGetOptionRecord(const T_StockInfoKeys& tKey) = 0;
+    // Copies of the futures store's and the options kernel's live records,
+    // taken under the kernel's lock (its thread rewrites them meanwhile);
+    // false when absent.
+    virtual bool bCopyFuturesCurStatus(const T_StockInfoKeys& tKey, T_LiveRecord& rOut) = 0;
+    virtual bool bCopyOptionRecord(const T_StockInfoKeys& tKey, T_LiveRecord& rOut) = 0;
     // The futures store's product table: the product code of a route and index.
     virtual bool bFindProduct(uint8_t byRoute, uint16_t wIndex, std::string& sCode) = 0;
 
@@ -123,8 +133,14 @@ private:
     void vReset();
     static bool bEmptyKey(const T_StockInfoKeys& k);
     const uint8_t* pOldRecord();
-    // The live futures or option record with the option's product merged.
-    bool bLiveNew(const uint8_t*& pRecord, uint8_t& byFlags, int32_t& iNumber, const uint8_t*& pProduct);
+    // Copies of the live futures or option record and of the option's
+    // product record (pProduct null without it), the product's flags merged.
+    struct T_LiveCopies {
+        T_LiveRecord tRecord, tProduct;
+        const uint8_t* pProduct = nullptr;
+    };
+    bool bLiveNew(T_LiveCopies& t, uint8_t& byFlags, int32_t& iNumber);
+    bool bCopyLive(T_LiveRecord& r);
 
     int32_t m_iType = RT_OLD;
     std::unique_ptr<T_ReaderQuery> m_pQuery;

@@ -124,14 +124,16 @@ bool C_TickValueReader::bBind(const T_StockInfoKeys* pKey, I_KernelRecordLink* p
     return true;
 }
 
-const uint8_t* C_TickValueReader::pLiveNew(const uint8_t*& pProduct) {
+bool C_TickValueReader::bLiveNew(T_LiveRecord& tRecord, T_LiveRecord& tProduct, const uint8_t*& pProduct) {
     pProduct = nullptr;
-    const uint8_t* r = m_iType == RT_FUTURES ? m_pLink->pGetFuturesCurStatus(m_tKey) : m_pLink->pGetOptionRecord(m_tKey);
-    if (!r || m_iType != RT_OPTIONS) return r;
-    T_StockInfoKeys tProduct;
-    tProduct.vSet(r[3], wTickValueReader16(r, 1), 0xF0, 1, 'C');
-    pProduct = m_pLink->pGetOptionRecord(tProduct);
-    return r;
+    const bool b = m_iType == RT_FUTURES ? m_pLink->bCopyFuturesCurStatus(m_tKey, tRecord)
+                                         : m_pLink->bCopyOptionRecord(m_tKey, tRecord);
+    if (!b || m_iType != RT_OPTIONS) return b;
+    const uint8_t* r = tRecord.ab;
+    T_StockInfoKeys tKey;
+    tKey.vSet(r[3], wTickValueReader16(r, 1), 0xF0, 1, 'C');
+    if (m_pLink->bCopyOptionRecord(tKey, tProduct)) pProduct = tProduct.ab;
+    return true;
 }
 
 void C_TickValueReader::vLoad() {
@@ -154,9 +156,10 @@ void C_TickValueReader::vLoad() {
         return;
     }
     if (m_iType == RT_FUTURES || m_iType == RT_OPTIONS) {
+        T_LiveRecord tRecord, tProduct;
         const uint8_t* pProduct = nullptr;
-        const uint8_t* r = pLiveNew(pProduct);
-        if (!r) return;
+        if (!bLiveNew(tRecord, tProduct, pProduct)) return;
+        const uint8_t* r = tRecord.ab;
         vLiveContractTexts(*m_pLink, m_iType == RT_FUTURES, m_tKey.abyKey[0], r, pProduct, m_sCode, m_sName);
         m_bLoaded = true;
         return;
@@ -184,9 +187,10 @@ const T_StockInfoKeys* C_TickValueReader::pGetStreamKey() {
 bool C_TickValueReader::bGetTradeDayBlock(uint8_t* pBlock) {
     if (!pBlock || !m_pLink || !m_bHasKey || !m_pLink->bIsReady(m_iType, m_iEntry)) return false;
     if (m_iType != RT_FUTURES && m_iType != RT_OPTIONS) return true;
+    T_LiveRecord tRecord, tProduct;
     const uint8_t* pProduct = nullptr;
-    const uint8_t* r = pLiveNew(pProduct);
-    if (!r) return false;
+    if (!bLiveNew(tRecord, tProduct, pProduct)) return false;
+    const uint8_t* r = tRecord.ab;
     if (pProduct) {
         const bool bOwn = r[221] && r[222];
         pBlock[34] = bOwn ? r[221] : pProduct[221];

@@ -63,8 +63,9 @@ public:
 private:
     void vClearBinding();
     void vGiveBackWatches();
-    // The live futures or option record; pProduct the option's product record.
-    const uint8_t* pLiveNew(const uint8_t*& pProduct);
+    // Copies of the live futures or option record and of the option's
+    // product record; pProduct null without the product's.
+    bool bLiveNew(T_LiveRecord& tRecord, T_LiveRecord& tProduct, const uint8_t*& pProduct);
 
     int32_t m_iType = RT_OLD;
     std::unique_ptr<T_ReaderQuery> m_pQuery;

@@ -3,6 +3,8 @@
 #include "gui/QuoteCellFormat.h"
 #include "shell/SystemConfig.h"
 
+#include <mutex>
+
 namespace N_Quote {
 
 T_QuoteFieldSettings& rQuoteFieldSettings() {
@@ -10,8 +12,18 @@ T_QuoteFieldSettings& rQuoteFieldSettings() {
     return s;
 }
 
+namespace {
+std::mutex g_csApplyQuoteFields;
+}  // namespace
+
+// Each quote screen's load applies the configuration on its own thread
+// while other screens format cells with these values: the values are built
+// in copies and stored only when the configuration changed them, so that a
+// load that changes nothing writes nothing the other screens read. The
+// appliers take turns.
 void vApplyQuoteFieldConfig(const T_SystemConfig& c) {
-    T_QuoteFieldSettings& f = rQuoteFieldSettings();
+    std::lock_guard<std::mutex> h(g_csApplyQuoteFields);
+    T_QuoteFieldSettings f = rQuoteFieldSettings();
     f.bTotalVolFilter = c.tTotalVolFilter.bOn;
     f.fTotalVolThreshold = static_cast<float>(c.tTotalVolFilter.dValue);
     f.iTotalVolWidth = c.iTotalVolWidth;
@@ -72,7 +84,7 @@ void vApplyQuoteFieldConfig(const T_SystemConfig& c) {
     f.iAbsBigInVolWidth = c.iAbsBigInVolWidth;
     f.iTurnOverWidth = c.iTurnOverWidth;
 
-    N_GUI::N_Controls::T_QuoteCellSettings& q = N_GUI::N_Controls::rQuoteCellSettings();
+    N_GUI::N_Controls::T_QuoteCellSettings q = N_GUI::N_Controls::rQuoteCellSettings();
     q.bPercentMark = c.bShowPercentMark;
     q.bTradeVolFilter = c.tTradeVolFilter.bOn;
     q.iTradeVolThreshold = c.tTradeVolFilter.iCount;
@@ -93,6 +105,8 @@ void vApplyQuoteFieldConfig(const T_SystemConfig& c) {
     q.iRsvRateWidth = c.iRsvRateWidth;
     q.bRsvRateFilter = c.bRsvRateFilter;
     q.fRsvThreshold = static_cast<float>(c.iRsvRate);
+    if (!(f == rQuoteFieldSettings())) rQuoteFieldSettings() = f;
+    if (!(q == N_GUI::N_Controls::rQuoteCellSettings())) N_GUI::N_Controls::rQuoteCellSettings() = q;
 }
 
 }  // namespace N_Quote

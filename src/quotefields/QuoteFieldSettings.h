@@ -49,6 +49,7 @@ struct T_QuoteFieldSettings {
     int32_t iPreUpDownRateWidth = -1, iMoneyWidth = -1, iDayTradeRateWidth = -1, iEpsYoyWidth = -1;
     int32_t aiRangeWidths[4] = {-1, -1, -1, -1};   // "WeekRateWidth" ... "YearRateWidth"
     int32_t iAbsBigInVolWidth = -1, iTurnOverWidth = -1;
+    bool operator==(const T_QuoteFieldSettings&) const = default;
 };
 
 T_QuoteFieldSettings& rQuoteFieldSettings();

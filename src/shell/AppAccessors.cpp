@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstring>
@@ -34,11 +35,6 @@ static_assert(sizeof kSectors / sizeof kSectors[0] == 72);
 // Large enough for the widest old row (kind 4, 207 bytes). Read-only, so
 // no caller can leave something in it for the next one.
 const uint8_t kZeroRecord[256] = {};
-
-const T_OldCurTable* pTable(int iKind) {
-    I_StatusTables* t = g_pTables;
-    return t ? t->pOldCurTable(iKind) : nullptr;
-}
 
 int iNormalKind(int iKind) {
     switch (iKind) {
@@ -124,16 +120,37 @@ int iOldCurRowSize(int iKind) {
     }
 }
 
+namespace {
+
+// The lock of the installed tables' writer, when they have one.
+std::unique_lock<std::recursive_mutex> tHoldRows(I_StatusTables& r) {
+    std::recursive_mutex* p = r.pRowsLock();
+    return p ? std::unique_lock<std::recursive_mutex>(*p) : std::unique_lock<std::recursive_mutex>();
+}
+
+}  // namespace
+
 const uint8_t* pGetOldCurRecord(int iKind, int iRow) {
+    alignas(8) thread_local uint8_t s_abRow[sizeof kZeroRecord];
     iKind = iNormalKind(iKind);
-    const T_OldCurTable* t = pTable(iKind);
+    I_StatusTables* p = g_pTables;
+    if (!p) return kZeroRecord;
+    // The table's description and its rows are read under one hold: the
+    // writer's start and end of a cycle replace both.
+    std::unique_lock<std::recursive_mutex> h = tHoldRows(*p);
+    const T_OldCurTable* t = p->pOldCurTable(iKind);
     // Every kind is checked: a row past the end reads zeros, never memory
     // beyond the table.
     if (!t || iRow < 0 || iRow >= t->iRowCount || t->iBlockSize <= 0) return kZeroRecord;
     size_t block = static_cast<size_t>(iRow / t->iBlockSize);
     if (block >= t->vpBlocks.size() || !t->vpBlocks[block]) return kZeroRecord;
     const int stride = t->iRowStride > 0 ? t->iRowStride : iOldCurRowSize(iKind);
-    return t->vpBlocks[block] + static_cast<size_t>(iRow % t->iBlockSize) * static_cast<size_t>(stride);
+    int n = t->iRowBytes > 0 ? t->iRowBytes : iOldCurRowSize(iKind);
+    n = std::min({n, stride, static_cast<int>(sizeof s_abRow)});
+    std::memset(s_abRow, 0, sizeof s_abRow);
+    std::memcpy(s_abRow, t->vpBlocks[block] + static_cast<size_t>(iRow % t->iBlockSize) * static_cast<size_t>(stride),
+                static_cast<size_t>(n));
+    return s_abRow;
 }
 
 const uint8_t* pGetOldCurRecord0(int iRow) { return pGetOldCurRecord(0, iRow); }
@@ -147,10 +164,21 @@ bool bKindLocator(const T_CommodityLocator& t, int iKind) {
     return t.bIsValid() && !t.bIsDynamicKey() && t.tKey.wKind() == iKind;
 }
 
+// Every record of the record tables starts with the common 76-byte record.
+constexpr size_t kCommonRecordBytes = 76;
+
 const T_CUR_STATUS* pTableRecord(int iTable, int iKind, int iIndex) {
+    alignas(8) thread_local uint8_t s_abStored[kCommonRecordBytes];
+    alignas(8) thread_local uint8_t s_abKindCur[kCommonRecordBytes];
     I_StatusTables* p = g_pTables;
-    if (!p || iIndex < 0 || iIndex >= p->iRecordCount(iTable, iKind)) return nullptr;
-    return p->pRecordAt(iTable, iKind, iIndex);
+    if (!p) return nullptr;
+    std::unique_lock<std::recursive_mutex> h = tHoldRows(*p);
+    if (iIndex < 0 || iIndex >= p->iRecordCount(iTable, iKind)) return nullptr;
+    const T_CUR_STATUS* r = p->pRecordAt(iTable, iKind, iIndex);
+    if (!r) return nullptr;
+    uint8_t* pCopy = iTable == I_StatusTables::kStoredRecords ? s_abStored : s_abKindCur;
+    std::memcpy(pCopy, r, kCommonRecordBytes);
+    return reinterpret_cast<const T_CUR_STATUS*>(pCopy);
 }
 
 }  // namespace

@@ -18,12 +18,14 @@ struct T_CUR_STATUS;
 // One old fixed current-status table: rows held in blocks of iBlockSize
 // rows (a plain array is one block of all rows). A row starts with its
 // 76-byte record (kind 112: its 73-byte record); rows lie iRowStride bytes
-// apart, or iOldCurRowSize bytes when iRowStride is 0.
+// apart, or iOldCurRowSize bytes when iRowStride is 0. A row's bytes from
+// its record on are iRowBytes (0: iOldCurRowSize, within the stride).
 struct T_OldCurTable {
     int32_t iRowCount = 0;
     int32_t iBlockSize = 0;
     std::vector<const uint8_t*> vpBlocks;
     int32_t iRowStride = 0;
+    int32_t iRowBytes = 0;
 };
 
 // An entry of an index's member listing.
@@ -70,6 +72,10 @@ public:
     enum : int { kStoredRecords = 0, kKindCurRecords = 1 };
     virtual int iRecordCount(int /*iTable*/, int /*iKind*/) { return 0; }
     virtual const T_CUR_STATUS* pRecordAt(int /*iTable*/, int /*iKind*/, int /*iIndex*/) { return nullptr; }
+    // The lock the tables' writer holds while it changes rows and records
+    // (null: tables no other thread changes). The accessors below read a
+    // row or record only under it, into a copy.
+    virtual std::recursive_mutex* pRowsLock() { return nullptr; }
 };
 
 // Installs the tables (null: none; the accessors answer as without tables).
@@ -103,8 +109,10 @@ int iSectorCodeToKind(int iCode);
 
 // Row size of an old kind (any kind not listed counts as kind 0).
 int iOldCurRowSize(int iKind);
-// The row of the kind's table. A row outside the table, or a table not
-// loaded, gives a read-only record of zeros.
+// A copy of the row of the kind's table, taken under the tables' lock into
+// the calling thread's own buffer: good until the thread's next call of
+// this accessor (a caller that keeps a row keeps its own copy). A row
+// outside the table, or a table not loaded, gives a record of zeros.
 const uint8_t* pGetOldCurRecord(int iKind, int iRow);
 const uint8_t* pGetOldCurRecord0(int iRow);
 const uint8_t* pGetOldCurRecord1(int iRow);
@@ -114,7 +122,9 @@ C_DyCommodityTable* pGetRecordTableByCode(int iCode);
 // A commodity's record of an old kind, by its locator: null for a locator
 // that is not valid, a dynamic key, another kind word, or a record index
 // outside the kind's table. Kinds 1 and 2 give the fixed current row (90
-// and 106 bytes), kinds 5 and 6 their current records.
+// and 106 bytes), kinds 5 and 6 their current records. Each is a copy as
+// pGetOldCurRecord's (the kind-5 and kind-6 records share one buffer, the
+// stored records have their own): good until the thread's next such call.
 const uint8_t* pGetKind1CurRecord(const T_CommodityLocator& t);
 const uint8_t* pGetKind2CurRecord(const T_CommodityLocator& t);
 const T_CUR_STATUS* pGetKind5CurRecord(const T_CommodityLocator& t);

@@ -41,9 +41,11 @@ int32_t I_TickListServices::iKindCount(int32_t iKind) { return iGetOldKindCount(
 bool I_TickListServices::bCountersExist() { return g_pUpdateCounters != nullptr; }
 
 bool I_TickListServices::bCounterRow(const T_CommodityLocator& t, std::array<uint8_t, 30>& aRow) {
-    const T_UpdateCounterRow* p = pGetUpdateRow(t);
-    if (!p) return false;
-    std::memcpy(aRow.data(), p->aby, aRow.size());
+    // Byte by byte as the packet thread advances them (each an atomic word).
+    T_UpdateCounterRow tRow;
+    if (!bCopyUpdateRow(t, tRow)) return false;
+    static_assert(sizeof tRow.aby == 30);
+    std::memcpy(aRow.data(), tRow.aby, aRow.size());
     return true;
 }
 

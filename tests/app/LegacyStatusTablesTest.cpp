@@ -2,6 +2,7 @@
 
 #include "../decode/LegacyFixture.h"
 #include "decode/CurStatus.h"
+#include "decode/CurTables.h"
 #include "decode/MarketStats.h"
 #include "shell/AppAccessors.h"
 
@@ -47,8 +48,15 @@ TEST_F(LegacyStatusTablesTest, TheCycleShowsTheLoadedRowsToTheShellAndWritesThem
     EXPECT_EQ(iAt(pGetOldCurRecord0(3), 4), 0);  // past the table: zeros
     EXPECT_EQ(iGetTradingMinutes(), 180);
 
-    // The rows are the live ones: a change shows at once.
-    reinterpret_cast<T_CUR_STATUS*>(const_cast<uint8_t*>(pGetOldCurRecord0(0)))->lPrice = 999;
+    // The copies are of the live rows: a change shows at the next copy, and
+    // a copy is the reader's own (a change to it reaches no row).
+    {
+        std::lock_guard<std::recursive_mutex> h(rLegacyRowsLock());
+        pGetKindRow(0, 0)->lPrice = 999;
+    }
+    EXPECT_EQ(iAt(pGetOldCurRecord0(0), 36), 999);
+    reinterpret_cast<T_CUR_STATUS*>(const_cast<uint8_t*>(pGetOldCurRecord0(1)))->lPrice = 5;
+    EXPECT_EQ(iAt(pGetOldCurRecord0(1), 36), 2020);
     sys.vSaveStatusTables(2);
     EXPECT_FALSE(bStatusTablesInstalled());
     EXPECT_EQ(iAt(pGetOldCurRecord0(0), 36), 0);

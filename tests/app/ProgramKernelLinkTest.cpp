@@ -165,10 +165,11 @@ TEST_F(OptionKernelLinkTest, SeriesRecordsKeysTicksAndTheClearCount) {
     const int32_t iStrike = 23000;
     std::memcpy(k.abyKey + 4, &iStrike, 4);
     k.abyKey[8] = 'C';
-    ASSERT_NE(m_oLink.pGetOptionRecord(k), nullptr);
+    T_LiveRecord tRecord{};
+    ASSERT_TRUE(m_oLink.bCopyOptionRecord(k, tRecord));
     T_StockInfoKeys kOther = k;
     kOther.abyKey[8] = 'P';
-    EXPECT_EQ(m_oLink.pGetOptionRecord(kOther), nullptr);
+    EXPECT_FALSE(m_oLink.bCopyOptionRecord(kOther, tRecord));
     std::vector<T_StockInfoKeys> vKeys;
     ASSERT_TRUE(m_oLink.bGetOptionKeys(vKeys, 0x63, 0x40, 0x94));
     ASSERT_EQ(vKeys.size(), 1u);

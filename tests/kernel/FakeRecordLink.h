@@ -4,6 +4,7 @@
 // the futures store's product table.
 #include "kernel/CurValueReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -27,8 +28,8 @@ public:
         return it == m_mByCode.end() ? nullptr : it->second.data();
     }
     const uint8_t* pGetSectorRecordByText(const char*) override { return nullptr; }
-    const uint8_t* pGetFuturesCurStatus(const T_StockInfoKeys& k) override { return pFindKey(m_mFutures, k); }
-    const uint8_t* pGetOptionRecord(const T_StockInfoKeys& k) override { return pFindKey(m_mOptions, k); }
+    bool bCopyFuturesCurStatus(const T_StockInfoKeys& k, T_LiveRecord& r) override { return bCopy(m_mFutures, k, r); }
+    bool bCopyOptionRecord(const T_StockInfoKeys& k, T_LiveRecord& r) override { return bCopy(m_mOptions, k, r); }
     bool bFindProduct(uint8_t byRoute, uint16_t wIndex, std::string& s) override {
         auto it = m_mProducts.find(uint32_t(byRoute) << 16 | wIndex);
         if (it == m_mProducts.end()) return false;
@@ -64,9 +65,13 @@ private:
         auto it = m.find(k);
         return it == m.end() ? nullptr : it->second.data();
     }
-    static const uint8_t* pFindKey(std::map<std::string, T_Record>& m, const T_StockInfoKeys& k) {
+    // The record's bytes, zeros behind a shorter one.
+    static bool bCopy(std::map<std::string, T_Record>& m, const T_StockInfoKeys& k, T_LiveRecord& r) {
         auto it = m.find(std::string(reinterpret_cast<const char*>(k.abyKey), 11));
-        return it == m.end() ? nullptr : it->second.data();
+        if (it == m.end()) return false;
+        std::memset(r.ab, 0, sizeof r.ab);
+        std::memcpy(r.ab, it->second.data(), std::min(it->second.size(), sizeof r.ab));
+        return true;
     }
 };
 

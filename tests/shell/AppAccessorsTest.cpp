@@ -5,15 +5,32 @@
 
 #include <cstring>
 #include <map>
+#include <thread>
 
 namespace {
 
 class C_FakeTables : public I_StatusTables {
 public:
     const T_OldCurTable* pOldCurTable(int iKind) override {
+        vNoteLock();
         auto it = m_mTables.find(iKind);
         return it == m_mTables.end() ? nullptr : &it->second;
     }
+    // With m_bLocked: the writer's lock, and whether each row and record was
+    // reached while another thread could not take it.
+    std::recursive_mutex* pRowsLock() override { return m_bLocked ? &m_csRows : nullptr; }
+    void vNoteLock() {
+        if (!m_bLocked) return;
+        bool bFree = false;
+        std::thread t([&] {
+            if ((bFree = m_csRows.try_lock())) m_csRows.unlock();
+        });
+        t.join();
+        m_vbHeld.push_back(!bFree);
+    }
+    bool m_bLocked = false;
+    std::recursive_mutex m_csRows;
+    std::vector<bool> m_vbHeld;
     bool bTradeSession(uint16_t& w, uint32_t& dw) override {
         w = m_wMinutes;
         dw = m_dwTime;
@@ -64,6 +81,7 @@ public:
         return static_cast<int>(m_mRecords[{iTable, iKind}].size());
     }
     const T_CUR_STATUS* pRecordAt(int iTable, int iKind, int iIndex) override {
+        vNoteLock();
         return &m_mRecords[{iTable, iKind}].at(static_cast<size_t>(iIndex));
     }
     std::map<std::pair<int, int>, std::vector<T_CUR_STATUS>> m_mRecords;
@@ -149,8 +167,9 @@ TEST_F(AppAccessors, OldRecordsAreBoundsCheckedForEveryKind) {
 
     EXPECT_EQ(pGetOldCurRecord0(1)[0], 0xA1);
     EXPECT_EQ(pGetOldCurRecord0(2)[0], 0xA2);
-    EXPECT_EQ(pGetOldCurRecord(4, 1), k4.data() + 207);
-    EXPECT_EQ(pGetOldCurRecord(99, 1), pGetOldCurRecord0(1)) << "unknown kinds read kind 0";
+    k4[207] = 0x45;
+    EXPECT_EQ(std::memcmp(pGetOldCurRecord(4, 1), k4.data() + 207, 207), 0);
+    EXPECT_EQ(pGetOldCurRecord(99, 1)[0], 0xA1) << "unknown kinds read kind 0";
     struct {
         int iKind, iRow;
     } outside[] = {{0, 3}, {0, -1}, {1, 0}, {4, 2}, {4, 1000}, {112, 0}};
@@ -325,11 +344,16 @@ TEST_F(AppAccessors, KindGettersHandOutOnlyTheirKindsRecords) {
     const auto* p5 = &m_tTables.m_mRecords[{I_StatusTables::kKindCurRecords, 5}][1];
     const auto* p6 = &m_tTables.m_mRecords[{I_StatusTables::kKindCurRecords, 6}][0];
 
-    EXPECT_EQ(k1.data() + 90, pGetKind1CurRecord(tLocator(1, 0, 1)));
+    k1[90] = 0x12;
+    k2[0] = 0x23;
+    const_cast<T_CUR_STATUS*>(p5)->lPrice = 55;
+    const_cast<T_CUR_STATUS*>(p6)->lPrice = 66;
+    // Copies of the records, byte for byte.
+    EXPECT_EQ(0, std::memcmp(k1.data() + 90, pGetKind1CurRecord(tLocator(1, 0, 1)), 90));
     EXPECT_EQ(nullptr, pGetKind2CurRecord(tLocator(1, 0, 1))) << "a kind-1 locator";
-    EXPECT_EQ(k2.data(), pGetKind2CurRecord(tLocator(2, 0, 0)));
-    EXPECT_EQ(p5, pGetKind5CurRecord(tLocator(5, 0, 1)));
-    EXPECT_EQ(p6, pGetKind6CurRecord(tLocator(6, 0, 0)));
+    EXPECT_EQ(0, std::memcmp(k2.data(), pGetKind2CurRecord(tLocator(2, 0, 0)), 106));
+    EXPECT_EQ(0, std::memcmp(p5, pGetKind5CurRecord(tLocator(5, 0, 1)), sizeof *p5));
+    EXPECT_EQ(0, std::memcmp(p6, pGetKind6CurRecord(tLocator(6, 0, 0)), sizeof *p6));
     EXPECT_EQ(nullptr, pGetKind5CurRecord(tLocator(5, 0, 2))) << "beyond the table";
     EXPECT_EQ(nullptr, pGetKind6CurRecord(tLocator(6, 0, -1)));
     EXPECT_EQ(nullptr, pGetKind1CurRecord(tLocator(1, 7, 0))) << "a row the name table does not have";
@@ -343,13 +367,37 @@ TEST_F(AppAccessors, StoredRecordsComeFromTheirKindsTableOrKindZero) {
     C_FiveRows rows;
     for (int k : {0, 1, 2, 5}) m_tTables.m_mRecords[{I_StatusTables::kStoredRecords, k}].resize(3);
     auto pAt = [&](int k, int i) { return &m_tTables.m_mRecords[{I_StatusTables::kStoredRecords, k}][i]; };
-    EXPECT_EQ(pAt(1, 2), pGetOldStoredRecord(tLocator(1, 0, 2)));
-    EXPECT_EQ(pAt(5, 0), pGetOldStoredRecord(tLocator(5, 4, 0)));
-    EXPECT_EQ(pAt(0, 1), pGetOldStoredRecord(tLocator(6, 0, 1))) << "other kinds read kind 0";
-    EXPECT_EQ(pAt(0, 2), pGetOldStoredRecord(tLocator(0, 0, 2, true))) << "a dynamic key counts as kind 4";
+    // Each record marked by its table and index; the accessors hand out copies.
+    for (int k : {0, 1, 2, 5})
+        for (int i = 0; i < 3; ++i) pAt(k, i)->lPrice = 100 * k + i;
+    auto iPrice = [](const T_CUR_STATUS* p) { return p ? p->lPrice : -1; };
+    EXPECT_EQ(102, iPrice(pGetOldStoredRecord(tLocator(1, 0, 2))));
+    EXPECT_EQ(500, iPrice(pGetOldStoredRecord(tLocator(5, 4, 0))));
+    EXPECT_EQ(1, iPrice(pGetOldStoredRecord(tLocator(6, 0, 1)))) << "other kinds read kind 0";
+    EXPECT_EQ(2, iPrice(pGetOldStoredRecord(tLocator(0, 0, 2, true)))) << "a dynamic key counts as kind 4";
     EXPECT_EQ(nullptr, pGetOldStoredRecord(tLocator(0, -1, 0)));
     EXPECT_EQ(nullptr, pGetOldStoredRecord(tLocator(0, 5, 0))) << "a row beyond the kind";
     EXPECT_EQ(nullptr, pGetOldStoredRecord(tLocator(2, 0, 3))) << "a record beyond the table";
+}
+
+TEST_F(AppAccessors, RowsAndRecordsAreCopiedUnderTheWritersLock) {
+    C_FiveRows rows;
+    m_tTables.m_bLocked = true;
+    std::vector<uint8_t> k0(92, 0x5A);
+    m_tTables.m_mTables[0] = T_OldCurTable{1, 1, {k0.data()}};
+    m_tTables.m_mRecords[{I_StatusTables::kStoredRecords, 0}].resize(1);
+    m_tTables.m_mRecords[{I_StatusTables::kStoredRecords, 0}][0].lPrice = 77;
+
+    const uint8_t* p = pGetOldCurRecord0(0);
+    EXPECT_EQ(p[91], 0x5A);
+    k0[91] = 0;
+    EXPECT_EQ(p[91], 0x5A) << "the reader's copy, not the row";
+    const T_CUR_STATUS* r = pGetOldStoredRecord(tLocator(0, 0, 0));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->lPrice, 77);
+    ASSERT_EQ(m_tTables.m_vbHeld.size(), 2u);
+    EXPECT_TRUE(m_tTables.m_vbHeld[0]) << "the row";
+    EXPECT_TRUE(m_tTables.m_vbHeld[1]) << "the record";
 }
 
 TEST(TickTimeOfDay, OldTicksBeforeSixCountFromSixPm) {

@@ -59,6 +59,8 @@ public:
     bool bGetKeys(std::vector<T_StockInfoKeys>& vKeys, uint8_t byRoute, uint16_t wIndex, uint8_t byMonth);
     void vClear(const char* pszText);
     // The option's row, or the product's for a zero strike; null without.
+    // The rows are rewritten on the kernel's thread: a caller on another
+    // thread reads them only while it holds rLock(), or takes bCopyCurStatus.
     const uint8_t* pGetCurStatus(const T_StockInfoKeys& tKey);
     // The product row of key bytes 0-3 (product index 1 read as 2).
     const uint8_t* pGetFutureCurStatus(const T_StockInfoKeys& tKey);

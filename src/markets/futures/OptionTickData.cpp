@@ -59,7 +59,10 @@ void T_OptionTickData::C_TickDataBase::vAttach(C_OptionKernel* pKernel, const T_
 
 void T_OptionTickData::C_TickDataBase::vTradeDate(bool bCurrent, uint8_t& byMonth, uint8_t& byDay) const {
     byMonth = byDay = 0;
-    const uint8_t* r = m_pKernel ? m_pKernel->pGetFutureCurStatus(m_tKey) : nullptr;
+    if (!m_pKernel) return;
+    // The product row is the kernel's, rewritten on its thread: read under its lock.
+    std::lock_guard<std::recursive_mutex> h(m_pKernel->rLock());
+    const uint8_t* r = m_pKernel->pGetFutureCurStatus(m_tKey);
     if (!r) return;
     byMonth = bCurrent ? r[221] : r[233];
     byDay = bCurrent ? r[222] : r[234];

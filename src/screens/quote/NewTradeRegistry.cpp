@@ -347,7 +347,8 @@ void vCheckNewlyTraded() {
     T_NewTradeRecord r;
     r.nKind = static_cast<int16_t>(info.wKind);
     r.wCode = info.wCode;
-    const T_CUR_STATUS& c = rLatestTrade().rRecord();
+    T_CUR_STATUS c;
+    vCopyLatestTrade(c);
     static_assert(sizeof(T_CUR_STATUS) == sizeof r.abData);
     std::memcpy(r.abData, &c, sizeof r.abData);
     r.vSetAt16(T_NewTradeRecord::kPending, 1);

@@ -246,8 +246,7 @@ int C_StockTickScreen::vInitPV_Mem(C_SHUTTLE* pShuttle) {
     m_asReference[1] = svc.sSectorIndexCode(m_tStock);
     for (int i = 0; i < 3; ++i) m_abReference[i] = !m_asReference[i].empty() && svc.bIndexExists(m_asReference[i]);
 
-    m_pOldCur = svc.pOldCurRecord(m_tStock);
-    m_pStored = svc.pOldStoredRecord(m_tStock);
+    vTakeRecords();
     m_sCode = svc.sCode(m_tStock);
     m_sName = svc.sName(m_tStock);
     const int32_t d = svc.iDecimals(m_tStock);
@@ -315,8 +314,21 @@ void C_StockTickScreen::vReleaseScreenState() {
 
 // ---- the update step ------------------------------------------------------------
 
+// Copies, taken afresh: the packet thread changes the rows while the
+// screen draws, and the services' records are good only until their next call.
+void C_StockTickScreen::vTakeRecords() {
+    I_StockTickServices& svc = rStockTickServices();
+    const T_CUR_STATUS* p = svc.pOldCurRecord(m_tStock);
+    if (p) m_tOldCur = *p;
+    m_pOldCur = p ? &m_tOldCur : nullptr;
+    p = svc.pOldStoredRecord(m_tStock);
+    if (p) m_tStored = *p;
+    m_pStored = p ? &m_tStored : nullptr;
+}
+
 void C_StockTickScreen::vUpdateTickScreen(bool bForce, bool bReload) {
     I_StockTickServices& svc = rStockTickServices();
+    vTakeRecords();
     if (m_pOrderPanel) m_pOrderPanel->vDraw();
     const bool bChanged = svc.bPollTicks();
     if (m_bFirstStep && m_abState[T_StockTickState::kScaleMode] == 1 && m_pOldCur) {

@@ -6,6 +6,7 @@
 // a cursor), the quote labels, the right-hand panels and the screen frame.
 // Ten bytes of display choices live in the window's "RT_TICK.DAT".
 #include "decode/Best5Packer.h"
+#include "decode/CurStatus.h"
 #include "foundation/StockInfoKeys.h"
 #include "frame/PageCycle.h"
 #include "frame/ScreenHelpers.h"
@@ -83,6 +84,7 @@ public:
     void vSetPageCycleTime();
     // Alt+1..Alt+6, Alt+Q, Alt+X: trace lines only.
     void vTraceDiagnostics(int32_t iKey);
+    void vTakeRecords();
     void vUpdateTickScreen(bool bForce, bool bReload);
     void vUpdateTickScreenTimed();
 
@@ -207,8 +209,12 @@ public:
 
     C_SHUTTLE* m_pShuttle = nullptr;
     T_CommodityLocator m_tStock;
+    // The commodity's current and stored records: the screen's own copies
+    // (vTakeRecords, at the start and at each update step), null without.
     const T_CUR_STATUS* m_pOldCur = nullptr;
     const T_CUR_STATUS* m_pStored = nullptr;
+    T_CUR_STATUS m_tOldCur{};
+    T_CUR_STATUS m_tStored{};
     // Reference index codes: the market index and the sector index (empty:
     // none); the order-size panel's copy of the market index is the first.
     std::string m_asReference[3];

@@ -167,11 +167,13 @@ bool I_StockTickServices::bBestLevelVolumes(const T_CommodityLocator& t, int32_t
     const int32_t k = t.iGetKind();
     if (t.bIsDynamicKey() || !(k == 0 || k == 1 || k == 2 || k == 5 || k == 6)) return false;
     if (t.iCurrentRow < 0 || t.iCurrentRow >= iGetOldKindCount(k) || !bStatusTablesInstalled()) return false;
-    C_CUR_STATUS* p = pGetKindRow(k, t.iCurrentRow);
-    // Every one of these kinds keeps the two volumes first in its extension.
-    if (!p || !p->pExt() || p->iExtBytes() < 8) return false;
-    std::memcpy(&iBid, p->pExt(), 4);
-    std::memcpy(&iAsk, p->pExt() + 4, 4);
+    // Every one of these kinds keeps the two volumes first in its extension,
+    // right behind the 76-byte record of the row's copy.
+    uint8_t ab[sizeof(T_CUR_STATUS) + 8];
+    if (iCopyKindRow(k, t.iCurrentRow, ab, static_cast<int32_t>(sizeof ab)) < static_cast<int32_t>(sizeof ab))
+        return false;
+    std::memcpy(&iBid, ab + sizeof(T_CUR_STATUS), 4);
+    std::memcpy(&iAsk, ab + sizeof(T_CUR_STATUS) + 4, 4);
     return true;
 }
 

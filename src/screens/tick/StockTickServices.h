@@ -73,7 +73,8 @@ public:
     virtual NTick::NKernel::T_ONETICK tTick(int32_t i);
 
     // ---- records and names
-    // The stock's old fixed current record, null without one.
+    // The stock's old fixed current record, null without one: a copy good
+    // until the next call (a screen that keeps it keeps its own copy).
     virtual const T_CUR_STATUS* pOldCurRecord(const T_CommodityLocator& t);
     virtual const T_CUR_STATUS* pOldStoredRecord(const T_CommodityLocator& t);
     // Whether the lower panel has the old-style quote data (four modes).
