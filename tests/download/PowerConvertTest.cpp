@@ -220,14 +220,14 @@ TEST_F(PowerConvertTest, ThePythonWrittenStreamConvertsToItsSnapshots) {
         const std::vector<T_PowerRecord> vDay = vDayRecords(x.pszId);
         ASSERT_EQ(1u, vDay.size()) << x.pszId;
         EXPECT_EQ(kPowerDay, vDay[0].m_Key);
-        for (int i = 0; i < 26; ++i) EXPECT_EQ(x.lBase + 1000 + i, vDay[0].m_aValue[i]) << x.pszId << " " << i;
+        for (int i = 0; i < 26; ++i) EXPECT_EQ(x.lBase + 1000 + i, +vDay[0].m_aValue[i]) << x.pszId << " " << i;
         // Snapshots 6 and 11, keyed by their time less 57,600 s.
         const std::vector<T_PowerRecord> vFive = vFiveRecords(x.pszId);
         ASSERT_EQ(2u, vFive.size()) << x.pszId;
         for (int j = 0; j < 2; ++j) {
             const int k = 5 + 5 * j;
             EXPECT_EQ(static_cast<long>((kPowerDay + 1) * 86400 + 3600 + 60 * k - 57600), vFive[size_t(j)].m_Key);
-            EXPECT_EQ(x.lBase + 100 * k, vFive[size_t(j)].m_aValue[0]);
+            EXPECT_EQ(x.lBase + 100 * k, +vFive[size_t(j)].m_aValue[0]);
         }
     }
     EXPECT_TRUE(vDayRecords("M_030300").empty());
