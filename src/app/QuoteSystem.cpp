@@ -173,6 +173,9 @@ void C_QuoteSystem::vDeleteKernel() {
     if (!g_pKernel) return;
     if (g_pKernel->bManagerStarted()) g_pKernel->vTerminate();
     vInstallProgramKernelLink(nullptr);
+    // The back-fill requests hold range views of the kernels' tick data,
+    // which reach into the kernels when they let go: they go first.
+    rTickReqManger().vClear();
     g_pTARNKernel = nullptr;
     g_pKernel.reset();
 }

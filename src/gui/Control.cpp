@@ -60,7 +60,6 @@ C_Control& C_Control::operator=(const C_Control& other) {
     m_iHeight = other.m_iHeight;
     m_tSavedView = other.m_tSavedView;
     m_pSavedImage.reset();
-    m_vChildren = other.m_vChildren;
     m_mEventHandlers = other.m_mEventHandlers;
     m_mNotifyHandlers = other.m_mNotifyHandlers;
     m_mTimers = other.m_mTimers;
@@ -82,6 +81,8 @@ C_Control::~C_Control() {
         // focus or the hover place: never leave them pointing at freed memory.
         pApp->vForgetControl(this);
     }
+    if (m_pParent) m_pParent->vRemoveChild(this);
+    for (C_Control* pChild : m_vChildren) pChild->m_pParent = nullptr;
 }
 
 void C_Control::vSetRect(int32_t x, int32_t y, int32_t iWidth, int32_t iHeight) {
@@ -136,14 +137,18 @@ void C_Control::vEndPaint() {
 }
 
 void C_Control::vAddChild(C_Control* pChild) {
-    if (!pChild) return;
+    if (!pChild || pChild == this) return;
+    if (pChild->m_pParent && pChild->m_pParent != this) pChild->m_pParent->vRemoveChild(pChild);
     if (std::find(m_vChildren.begin(), m_vChildren.end(), pChild) == m_vChildren.end()) m_vChildren.push_back(pChild);
+    pChild->m_pParent = this;
     if (m_pApplication) pChild->vSetApplication(m_pApplication);
 }
 
 void C_Control::vRemoveChild(C_Control* pChild) {
     auto it = std::find(m_vChildren.begin(), m_vChildren.end(), pChild);
-    if (it != m_vChildren.end()) m_vChildren.erase(it);
+    if (it == m_vChildren.end()) return;
+    m_vChildren.erase(it);
+    pChild->m_pParent = nullptr;
 }
 
 void C_Control::vSetApplication(C_Application* pApplication) {

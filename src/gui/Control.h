@@ -33,8 +33,11 @@ class C_Control {
 public:
     C_Control();
     C_Control(const C_Control& other);
-    // Copies everything but the saved image: the copy starts with none.
+    // Copies everything but the saved image and the place among the
+    // controls: the copy starts with no saved image, and a control keeps its
+    // own parent and children (the other's children are the other's).
     C_Control& operator=(const C_Control& other);
+    // Leaves its parent and lets go of the children still there.
     virtual ~C_Control();
 
     virtual void vSetRect(int32_t x, int32_t y, int32_t iWidth, int32_t iHeight);
@@ -46,6 +49,9 @@ public:
     void vBeginPaint(int iKind);
     void vEndPaint();
 
+    // A control has one parent: adding a child takes it from its old one.
+    // A child destroyed first leaves the list by itself, so no parent is
+    // left pointing at it.
     void vAddChild(C_Control* pChild);
     void vRemoveChild(C_Control* pChild);
     void vSetApplication(C_Application* pApplication);
@@ -83,6 +89,7 @@ public:
     T_ViewSettings m_tSavedView;
     std::unique_ptr<uint8_t[]> m_pSavedImage;
     std::vector<C_Control*> m_vChildren;
+    C_Control* m_pParent = nullptr;  // the control whose m_vChildren holds this one
     std::map<int32_t, T_GuiHandler> m_mEventHandlers;
     std::map<int32_t, T_GuiHandler> m_mNotifyHandlers;
     std::map<PFN_GuiTimer, int32_t> m_mTimers;

@@ -2,8 +2,10 @@
 // Record layouts of the history files. Every record is packed, little-endian
 // and starts with its key; the files hold them as raw bytes, so each layout
 // is pinned with static_asserts.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace KIV {
@@ -93,5 +95,16 @@ static_assert(offsetof(WMRecord, m_aValue) == 6);
 
 template <class Record>
 constexpr uint32_t kKeyBytes = sizeof(typename Record::KeyType);
+
+// The values of a record as an aligned copy. The records are packed, so a
+// pointer or iterator into m_aValue is misaligned (the values start at byte
+// 2, 4 or 6): read them by member, one at a time, or through this copy.
+template <class Record>
+auto aValuesOf(const Record& r) {
+    using Values = decltype(Record::m_aValue);
+    std::array<std::remove_extent_t<Values>, std::extent_v<Values>> a;
+    std::memcpy(a.data(), reinterpret_cast<const unsigned char*>(&r) + offsetof(Record, m_aValue), sizeof a);
+    return a;
+}
 
 }  // namespace KIV

@@ -778,7 +778,10 @@ bool C_ISTREAM_OI::bNext(T_OIChartRecord& out) {
     --m_iPosition;
     const uint8_t* p = v.data();
     out.sDay = tAt<int16_t>(p, 0);
-    float* f = out.afValue;  // f[0] is F1
+    // The values are filled in an aligned copy: the record is packed, its
+    // floats start at byte 2.
+    float f[sizeof(T_OIChartRecord::afValue) / sizeof(float)];  // f[0] is F1
+    std::memcpy(f, reinterpret_cast<const unsigned char*>(&out) + offsetof(T_OIChartRecord, afValue), sizeof f);
     if (m_bBigRecord) {
         f[0] = 0;
         for (int k = 0; k < 8; ++k) f[1 + k] = static_cast<float>(tAt<uint32_t>(p, kOIBigHigh[k])) / 100000.0f;
@@ -799,6 +802,7 @@ bool C_ISTREAM_OI::bNext(T_OIChartRecord& out) {
     m_bFirst = false;
     m_fPrevF5 = fF5;
     m_fPrevF10 = fF10;
+    std::memcpy(reinterpret_cast<unsigned char*>(&out) + offsetof(T_OIChartRecord, afValue), f, sizeof f);
     return true;
 }
 

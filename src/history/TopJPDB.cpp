@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -33,8 +35,21 @@ constexpr const char* kValueColumns = "g5b, g5s, g10b, g10s, oi, s5b, s5s, s10b,
 
 std::string sTopJPPath() { return std::string(kTopJPFolder) + "\\" + kTopJPName; }
 
-int32_t* pValues(T_TopJPRecord& r) { return &r.g5b; }
-const int32_t* pValues(const T_TopJPRecord& r) { return &r.g5b; }
+// The ten values g5b .. s_oi in a row, from byte 15 of the packed record:
+// read and written through an aligned copy.
+using T_TopJPValues = std::array<int32_t, 10>;
+constexpr size_t kTopJPValuesAt = offsetof(T_TopJPRecord, g5b);
+static_assert(kTopJPValuesAt + sizeof(T_TopJPValues) == sizeof(T_TopJPRecord));
+
+T_TopJPValues aTopJPValues(const T_TopJPRecord& r) {
+    T_TopJPValues a;
+    std::memcpy(a.data(), reinterpret_cast<const unsigned char*>(&r) + kTopJPValuesAt, sizeof a);
+    return a;
+}
+
+void vPutTopJPValues(T_TopJPRecord& r, const T_TopJPValues& a) {
+    std::memcpy(reinterpret_cast<unsigned char*>(&r) + kTopJPValuesAt, a.data(), sizeof a);
+}
 
 // A value stored as decimal text; null or empty reads as 0.
 int32_t lDecimal(const unsigned char* p) {
@@ -103,8 +118,9 @@ void vTakeKey(T_TopJPRecord& r, const void* pKey11) {
 }
 
 void vReadValues(const C_Bound& q, T_TopJPRecord& r) {
-    int32_t* p = pValues(r);
-    for (int k = 0; k < 10; ++k) p[k] = lDecimal(q.pText(k));
+    T_TopJPValues a;
+    for (int k = 0; k < 10; ++k) a[static_cast<size_t>(k)] = lDecimal(q.pText(k));
+    vPutTopJPValues(r, a);
 }
 
 }  // namespace
@@ -214,8 +230,7 @@ bool C_TopJPDB::bInsertData(int iSerial, const T_TopJPRecord& r, int iDay) {
     C_Bound ins(m_db.pHandle(), std::string("INSERT INTO Data (iDate, ") + kValueColumns +
                                     ", SerNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     ins.bind(iDay);
-    const int32_t* p = pValues(r);
-    for (int k = 0; k < 10; ++k) ins.bind(std::to_string(p[k]));
+    for (const int32_t l : aTopJPValues(r)) ins.bind(std::to_string(l));
     return ins.bind(iSerial).bRun();
 }
 

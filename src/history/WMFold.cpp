@@ -283,7 +283,8 @@ const T_FoldKind<WMBigVolRecord, CommonFloatRecord<short, 4>> kBigVolKind{
 
 template <class Day>
 bool bAnyValue(const Day& d) {
-    return std::any_of(std::begin(d.m_aValue), std::end(d.m_aValue), [](auto v) { return v != 0; });
+    const auto a = aValuesOf(d);  // an aligned copy: iterators into the packed values are misaligned
+    return std::any_of(a.begin(), a.end(), [](auto v) { return v != 0; });
 }
 
 const T_FoldKind<WMFutureJPRecord, CommonInt32Record<short, 6>> kFutureKind{

@@ -44,6 +44,10 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work
 xvfb_pid=$!
 wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
+# The private X server has no session bus, and the run says so: without an
+# address the D-Bus library (under SDL's video start) tries to launch a bus,
+# and that failed launch loses its read buffer.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
 
 start_server "$server" --scenario tcp-realtime --interval 20
 

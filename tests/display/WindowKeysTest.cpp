@@ -21,10 +21,6 @@
 #include <string>
 #include <vector>
 
-// The leak checker of a sanitizer build: the window system's D-Bus library keeps
-// a buffer until the process ends, which is not ours to free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-
 namespace {
 
 pid_t iSpawn(const std::vector<std::string>& args, int iFd3 = -1, int iFd1 = -1) {
@@ -83,6 +79,10 @@ TEST(WindowKeys, TypedKeysArriveAsKeyCodes) {
     ASSERT_TRUE(x.bStart()) << "Xvfb (package xvfb) did not start";
     ::setenv("DISPLAY", x.m_sDisplay.c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    // The private X server has no session bus, and the test says so: without
+    // an address the D-Bus library (under SDL's video start) tries to launch
+    // a bus, and that failed launch loses its read buffer.
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/no-session-bus", 1);
 
     rScreenSettings() = T_ScreenSettings{};
     auto backend = pCreateWindowBackend();

@@ -34,11 +34,12 @@ done
 export DISPLAY=":$(head -n1 "$work/display")"
 
 mkdir -p "$work/data"
-# A sanitizer build of twquote runs under stdbuf's preload, and the window
-# system's D-Bus library keeps a buffer to the end: neither is a fault of ours.
-printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
+# A sanitizer build of twquote runs under stdbuf's preload: not a fault of ours.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp"
+# The private X server has no session bus, and the run says so: without an
+# address the D-Bus library (under SDL's video start) tries to launch a bus,
+# and that failed launch loses its read buffer.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
 stdbuf -oL "$bin" --display window --screen-check --data "$work/data" >"$work/app.log" 2>&1 &
 app_pid=$!
 # xdotool may trip over a window that goes while it looks, so ask again.

@@ -120,9 +120,7 @@ protected:
     static std::vector<std::array<uint32_t, 11>> vFields(const std::vector<KIV::DayRecord46>& v) {
         std::vector<std::array<uint32_t, 11>> a;
         for (const auto& r : v) {
-            std::array<uint32_t, 11> x{};
-            std::copy(std::begin(r.m_aValue), std::end(r.m_aValue), x.begin());
-            a.push_back(x);
+            a.push_back(KIV::aValuesOf(r));  // an aligned copy of the packed values
         }
         return a;
     }
@@ -170,7 +168,7 @@ TEST(DayRecordMapping, RowsBecomeDayRecordsAsTheTableGivesThem) {
         ASSERT_EQ(c.bRecord, bMakeDayRecord(c.tRow.data(), kDay, c.bIndex, c.iScaleExp, r));
         if (!c.bRecord) continue;
         EXPECT_EQ(kDay, r.m_Key);
-        for (int i = 0; i < 11; ++i) EXPECT_EQ(c.aFields[size_t(i)], r.m_aValue[i]) << "F" << i + 1;
+        for (int i = 0; i < 11; ++i) EXPECT_EQ(c.aFields[size_t(i)], +r.m_aValue[i]) << "F" << i + 1;
     }
 }
 
@@ -267,7 +265,7 @@ TEST_F(DayLineConvertTest, OneDayGivesEveryCommodityItsBarAndTheSkipsAreTraced) 
     for (bool bWeek : {true, false}) {
         const auto v = vWeeks("2330", bWeek);
         ASSERT_EQ(1u, v.size());
-        EXPECT_EQ(59500u, v[0].m_aValue[0]);
+        EXPECT_EQ(59500u, +v[0].m_aValue[0]);
         EXPECT_EQ(kDay, v[0].m_sFirstDay);
     }
     EXPECT_TRUE(trace.bHasLineStarting("[上市上櫃] 不要轉的ID[6999]，生效日[20240318]，轉檔日[20240105]"));
@@ -304,14 +302,14 @@ TEST_F(DayLineConvertTest, AChangedDayReplacesItsRecordAndAnOlderDayIsInserted) 
     ASSERT_TRUE(bTransDay(kDay, ""));
     auto d = vDays("2330");
     ASSERT_EQ(1u, d.size());
-    EXPECT_EQ(60000u, d[0].m_aValue[0]);
+    EXPECT_EQ(60000u, +d[0].m_aValue[0]);
     vZipFile(sAt("20240104.dd5"), "20240104.d_5", sDayFile(vStockRows()));
     ASSERT_TRUE(bTransDay(kDay - 1, ""));
     d = vDays("2330");
     ASSERT_EQ(2u, d.size());
     EXPECT_EQ(kDay - 1, d[0].m_Key);
     EXPECT_EQ(kDay, d[1].m_Key);
-    EXPECT_EQ(60000u, vWeeks("2330", true).at(0).m_aValue[0]);
+    EXPECT_EQ(60000u, +vWeeks("2330", true).at(0).m_aValue[0]);
 }
 
 TEST_F(DayLineConvertTest, TheMultiDayFormReadsThePlainFileAndWritesTheSameRecords) {

@@ -288,7 +288,7 @@ TEST_F(DownloadEndToEndTest, TheLastTwoTradingDaysOfTheTechnicalKindAreDownloade
     for (size_t k = 0; k < 2; ++k) {
         const KIV::DayRecord46& h = vHistory[vHistory.size() - 2 + k];
         EXPECT_EQ(h.m_Key, vStored[k].m_Key);
-        for (int f = 0; f < 5; ++f) EXPECT_EQ(h.m_aValue[f], vStored[k].m_aValue[f]) << "day " << k << " F" << f + 1;
+        for (int f = 0; f < 5; ++f) EXPECT_EQ(+h.m_aValue[f], +vStored[k].m_aValue[f]) << "day " << k << " F" << f + 1;
     }
 }
 

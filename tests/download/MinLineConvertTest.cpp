@@ -52,9 +52,9 @@ TEST(MinuteRecords, BothGroupTypesFollowTheirRules) {
         const auto* p = reinterpret_cast<const uint8_t*>(c.sRecord.data());
         const KIV::MinRecord32 r = c.bBig ? tMinRecordFromBig(c.lDay, p, c.bIndex) : tMinRecordFromSmall(c.lDay, p, c.iScaleExp);
         EXPECT_EQ(c.lKey, r.m_Key);
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(c.a[size_t(i)], r.m_aValue[i]) << "F" << i + 1;
-        EXPECT_EQ(0u, r.m_aValue[5]);
-        EXPECT_EQ(0u, r.m_aValue[6]);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(c.a[size_t(i)], +r.m_aValue[i]) << "F" << i + 1;
+        EXPECT_EQ(0u, +r.m_aValue[5]);
+        EXPECT_EQ(0u, +r.m_aValue[6]);
     }
 }
 
@@ -113,15 +113,15 @@ TEST_F(MinLineConvertTest, TheStockFileGivesEveryNamedBlockItsFiveMinuteBars) {
     ASSERT_TRUE(bTransMin(kMinDay, ""));
     const auto vIndex = vMinutes("IX0001");
     ASSERT_EQ(2u, vIndex.size());
-    EXPECT_EQ(812345u, vIndex[0].m_aValue[0]);
+    EXPECT_EQ(812345u, +vIndex[0].m_aValue[0]);
     EXPECT_EQ(kMinDay * 1440 + 545, vIndex[1].m_Key);
     EXPECT_TRUE(vMinutes("IX0002").empty());  // the first row of the uno names it
     ASSERT_EQ(1u, vMinutes("5347").size());
-    EXPECT_EQ(215000u, vMinutes("5347")[0].m_aValue[0]);
+    EXPECT_EQ(215000u, +vMinutes("5347")[0].m_aValue[0]);
     const auto v2330 = vMinutes("2330");
     ASSERT_EQ(2u, v2330.size());
-    EXPECT_EQ(59600u, v2330[1].m_aValue[0]);
-    EXPECT_EQ(30u, v2330[1].m_aValue[4]);
+    EXPECT_EQ(59600u, +v2330[1].m_aValue[0]);
+    EXPECT_EQ(30u, +v2330[1].m_aValue[4]);
     for (const char* psz : {"6999", "03001P"}) EXPECT_TRUE(vMinutes(psz).empty()) << psz;
     EXPECT_TRUE(trace.bHasLineStarting("[技術分析][分線] 指數Uno[9]找不到ID"));
 
@@ -153,7 +153,7 @@ TEST_F(MinLineConvertTest, TheWarrantFileTakesOnlyWarrantBlocksAndTheMultiDayFor
     vWrite("20240105.5_5", sMinuteFile(kMinDay, vBlocks()));
     ASSERT_TRUE(bTransWarrantMin(kMinDay, ""));
     ASSERT_EQ(1u, vMinutes("03001P").size());
-    EXPECT_EQ(155u, vMinutes("03001P")[0].m_aValue[0]);
+    EXPECT_EQ(155u, +vMinutes("03001P")[0].m_aValue[0]);
     EXPECT_TRUE(vMinutes("2330").empty());
     const auto mWarrants = mapHistory();
     std::filesystem::remove_all(sAt("HIS"));

@@ -138,12 +138,12 @@ TEST_F(PowerConvertTest, SixtyOneSnapshotsGiveTwelveFiveMinuteBarsAndTheLastOneT
     for (size_t i = 0; i < v5.size(); ++i) {
         const int k = 5 * static_cast<int>(i + 1);  // snapshots 6, 11, ... 61
         EXPECT_EQ(static_cast<int32_t>(dwSnapTime(kPowerDay, k) - 57600u), v5[i].m_Key);
-        EXPECT_EQ(static_cast<uint32_t>(1000 * k + 3), v5[i].m_aValue[3]);
+        EXPECT_EQ(static_cast<uint32_t>(1000 * k + 3), +v5[i].m_aValue[3]);
     }
     const auto vDay = vDayRecords("M_020300");
     ASSERT_EQ(1u, vDay.size());
     EXPECT_EQ(kPowerDay, vDay[0].m_Key);
-    for (int i = 0; i < 26; ++i) EXPECT_EQ(static_cast<uint32_t>(-60000 + i), vDay[0].m_aValue[i]) << i;
+    for (int i = 0; i < 26; ++i) EXPECT_EQ(static_cast<uint32_t>(-60000 + i), +vDay[0].m_aValue[i]) << i;
     EXPECT_EQ(1u, vDayRecords("M_010300").size());
     for (bool bWeek : {true, false}) {
         KIV::WMIndexHisFile w(true);
@@ -220,14 +220,14 @@ TEST_F(PowerConvertTest, ThePythonWrittenStreamConvertsToItsSnapshots) {
         const std::vector<T_PowerRecord> vDay = vDayRecords(x.pszId);
         ASSERT_EQ(1u, vDay.size()) << x.pszId;
         EXPECT_EQ(kPowerDay, vDay[0].m_Key);
-        for (int i = 0; i < 26; ++i) EXPECT_EQ(x.lBase + 1000 + i, vDay[0].m_aValue[i]) << x.pszId << " " << i;
+        for (int i = 0; i < 26; ++i) EXPECT_EQ(x.lBase + 1000 + i, +vDay[0].m_aValue[i]) << x.pszId << " " << i;
         // Snapshots 6 and 11, keyed by their time less 57,600 s.
         const std::vector<T_PowerRecord> vFive = vFiveRecords(x.pszId);
         ASSERT_EQ(2u, vFive.size()) << x.pszId;
         for (int j = 0; j < 2; ++j) {
             const int k = 5 + 5 * j;
             EXPECT_EQ(static_cast<long>((kPowerDay + 1) * 86400 + 3600 + 60 * k - 57600), vFive[size_t(j)].m_Key);
-            EXPECT_EQ(x.lBase + 100 * k, vFive[size_t(j)].m_aValue[0]);
+            EXPECT_EQ(x.lBase + 100 * k, +vFive[size_t(j)].m_aValue[0]);
         }
     }
     EXPECT_TRUE(vDayRecords("M_030300").empty());

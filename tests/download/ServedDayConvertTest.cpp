@@ -76,10 +76,10 @@ TEST_F(ServedDayConvertTest, TheServedLastDayKeepsTheGeneratedBarsOf2330) {
         EXPECT_EQ(0, std::memcmp(&vBefore[i], &vAfter[i], sizeof(KIV::DayRecord46))) << i;
     // Every field as generated: field 6 is the trade word on both sides.
     EXPECT_EQ(0, std::memcmp(&vBefore.back(), &vAfter.back(), sizeof(KIV::DayRecord46)));
-    EXPECT_EQ(1u, vAfter.back().m_aValue[5]);
+    EXPECT_EQ(1u, +vAfter.back().m_aValue[5]);
     const auto vWeeksAfter = vWeeks("2330");
     ASSERT_EQ(vWeeksBefore.size(), vWeeksAfter.size());
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(vWeeksBefore.back().m_aValue[k], vWeeksAfter.back().m_aValue[k]) << k;
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(+vWeeksBefore.back().m_aValue[k], +vWeeksAfter.back().m_aValue[k]) << k;
 }
 
 TEST_F(ServedDayConvertTest, TheServedMinuteFileKeepsTheGeneratedFiveMinuteBarsOf2330) {
@@ -112,7 +112,7 @@ TEST_F(ServedDayConvertTest, TheServedMinuteFileKeepsTheGeneratedFiveMinuteBarsO
     ASSERT_EQ(vBefore.size(), vAfter.size());
     for (size_t i = 0; i < vAfter.size(); ++i) {
         EXPECT_EQ(vBefore[i].m_Key, vAfter[i].m_Key) << i;
-        for (int k = 0; k < 5; ++k) EXPECT_EQ(vBefore[i].m_aValue[k], vAfter[i].m_aValue[k]) << i << " F" << k + 1;
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(+vBefore[i].m_aValue[k], +vAfter[i].m_aValue[k]) << i << " F" << k + 1;
     }
 }
 

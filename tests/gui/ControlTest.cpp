@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 using namespace N_GUI;
 
 namespace {
@@ -149,6 +152,47 @@ TEST_F(ControlTest, TheDeepestChildUnderThePointerHandlesAMouseEvent) {
     T_GuiEvent key;
     key.iCode = 0xFFDC;
     EXPECT_FALSE(parent.bDeliverMouseEvent(&key));
+}
+
+// A parent reaches its children when it moves between applications and when
+// it is destroyed: a child that went first must not be among them.
+TEST_F(ControlTest, AChildDestroyedFirstLeavesItsParentAndAParentDestroyedFirstLetsGo) {
+    C_Application app, other;
+    auto parent = std::make_unique<C_Control>();
+    {
+        C_Control gone;
+        parent->vAddChild(&gone);
+        app.vAddControl(parent.get());
+        EXPECT_EQ(gone.m_pApplication, &app);
+    }
+    EXPECT_TRUE(parent->m_vChildren.empty());
+    app.vRemoveControl(parent.get());
+    other.vAddControl(parent.get());
+    C_Control stays;
+    parent->vAddChild(&stays);
+    EXPECT_EQ(stays.m_pParent, parent.get());
+    EXPECT_EQ(stays.m_pApplication, &other);
+    parent.reset();
+    EXPECT_EQ(stays.m_pParent, nullptr);
+    EXPECT_EQ(stays.m_pApplication, nullptr) << "the parent took its application from the child as it left";
+}
+
+TEST_F(ControlTest, AChildHasOneParentAndACopyTakesNeitherParentNorChildren) {
+    C_Control first, second, child;
+    first.vAddChild(&child);
+    second.vAddChild(&child);
+    EXPECT_TRUE(first.m_vChildren.empty());
+    EXPECT_EQ(second.m_vChildren, std::vector<C_Control*>{&child});
+    EXPECT_EQ(child.m_pParent, &second);
+    second.vAddChild(&second);
+    EXPECT_EQ(second.m_pParent, nullptr) << "a control is not its own child";
+
+    C_Control copy(second), copyOfChild(child);
+    EXPECT_TRUE(copy.m_vChildren.empty());
+    EXPECT_EQ(copyOfChild.m_pParent, nullptr);
+    first = second;
+    EXPECT_TRUE(first.m_vChildren.empty()) << "an assignment keeps the control's own place";
+    EXPECT_EQ(second.m_vChildren, std::vector<C_Control*>{&child});
 }
 
 TEST_F(ControlTest, AControlWhoseFocusHandlerHandsTheFocusOnIsLeftWithoutIt) {

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -14,12 +15,19 @@ T_TopJPRecord tRecord(uint8_t byMonth, int32_t lBase, const char* pszCode = "TXF
     r.wContract = 0x0102;
     r.byRoute = 0x12;
     std::strncpy(r.szCode, pszCode, sizeof(r.szCode) - 1);
-    int32_t* p = &r.g5b;
-    for (int k = 0; k < 10; ++k) p[k] = lBase + k;
+    // The ten values g5b .. s_oi in a row, through an aligned copy: the
+    // record is packed, its values start at byte 15.
+    int32_t a[10];
+    for (int k = 0; k < 10; ++k) a[k] = lBase + k;
+    std::memcpy(reinterpret_cast<unsigned char*>(&r) + offsetof(T_TopJPRecord, g5b), a, sizeof a);
     return r;
 }
 
-std::vector<int32_t> vValues(const T_TopJPRecord& r) { return std::vector<int32_t>(&r.g5b, &r.g5b + 10); }
+std::vector<int32_t> vValues(const T_TopJPRecord& r) {
+    std::vector<int32_t> v(10);
+    std::memcpy(v.data(), reinterpret_cast<const unsigned char*>(&r) + offsetof(T_TopJPRecord, g5b), 10 * sizeof(int32_t));
+    return v;
+}
 
 class TopJPDBTest : public his_test::C_HisDirTest {
 protected:
@@ -156,7 +164,7 @@ TEST_F(TopJPDBTest, ReaderGivesTheSeriesInDayOrderBesideTheStore) {
     EXPECT_EQ(vValues(tRecord(0, 200)), vValues(v[1]));
     EXPECT_EQ(std::vector<int32_t>(10, 0), vValues(v[3])) << "null and empty values read as 0";
     EXPECT_EQ(0x06, v[0].byMonth);
-    EXPECT_EQ(0x0102, v[0].wContract);
+    EXPECT_EQ(0x0102, +v[0].wContract);
     EXPECT_EQ('\0', v[0].szCode[0]);
 
     aKey[4] = 'C';

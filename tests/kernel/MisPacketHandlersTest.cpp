@@ -215,7 +215,7 @@ TEST_F(MisHandlers, ScaledTickPricesStayInRange) {
         m_vTicks.clear();
         ASSERT_TRUE(bFeed(aTrade(c.iPrice)));
         ASSERT_EQ(m_vTicks.size(), 1u) << c.iPrice;
-        EXPECT_EQ(m_vTicks[0].iPrice, c.iWant) << c.iPrice;
+        EXPECT_EQ(+m_vTicks[0].iPrice, c.iWant) << c.iPrice;
     }
 }
 
@@ -529,7 +529,7 @@ TEST_F(MisCompressed, LaterRecordsOfTheDayAdvanceOnlyForward) {
         if (c.bNotice) {
             EXPECT_EQ(+m_vTicks.back().byFlags, c.byFlags);
             EXPECT_EQ(+m_vTicks.back().dwSequence, c.dwSeq);
-            EXPECT_EQ(+m_vTicks.back().iPrice, c.iPrice);
+            EXPECT_EQ(+m_vTicks.back().iPrice, +c.iPrice);
         }
     }
 }

@@ -150,7 +150,7 @@ TEST_F(TickWriterPass, ABacklogsBuffersAreLetGoOnceItIsWritten) {
     EXPECT_EQ(uPopped, kBacklog + 10);
     for (uint32_t n = 0; n < 10; ++n) q.vPush({tTickWriterPassKey(2), T_ComboTick{}, n});
     uint32_t uAfter = 0;
-    while (q.bPop(r)) EXPECT_EQ(r.dwNumber, uAfter++);
+    while (q.bPop(r)) EXPECT_EQ(+r.dwNumber, uAfter++);
     EXPECT_EQ(uAfter, 10u);
     EXPECT_LE(q.uHeldRecords(), (C_TickQueue<T_Key, T_ComboTick>::kKeptRecords));
 
@@ -161,7 +161,7 @@ TEST_F(TickWriterPass, ABacklogsBuffersAreLetGoOnceItIsWritten) {
     EXPECT_LE(q.uHeldRecords(), (C_TickQueue<T_Key, T_ComboTick>::kKeptRecords));
     q.vPush({tTickWriterPassKey(3), T_ComboTick{}, 7});
     ASSERT_TRUE(q.bPop(r));
-    EXPECT_EQ(r.dwNumber, 7u);
+    EXPECT_EQ(+r.dwNumber, 7u);
 }
 
 TEST_F(TickWriterPass, EvictionStartsAboveTheLimit) {

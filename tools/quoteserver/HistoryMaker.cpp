@@ -82,16 +82,16 @@ void vMinuteBars(KIV::DayRecord46& d, double dVolatility, int iFirstMinute, int 
         m.m_Key = iBase + j + 1;  // a bar is named by the minute it ends
         m.m_aValue[1] = vPath[size_t(j)];
         m.m_aValue[0] = vPath[size_t(j + 1)];
-        m.m_aValue[2] = std::max(m.m_aValue[0], m.m_aValue[1]);
-        m.m_aValue[3] = std::min(m.m_aValue[0], m.m_aValue[1]);
+        m.m_aValue[2] = std::max(+m.m_aValue[0], +m.m_aValue[1]);
+        m.m_aValue[3] = std::min(+m.m_aValue[0], +m.m_aValue[1]);
         const uint32_t uVolume =
             j == iMinutes - 1 ? uLeft
                               : std::min(uLeft, static_cast<uint32_t>(d.m_aValue[4] * vWeight[size_t(j)] / dWeights));
         uLeft -= uVolume;
         m.m_aValue[4] = uVolume;
         m.m_aValue[5] = bAmount ? static_cast<uint32_t>(uVolume * m.m_aValue[0] / 100.0) : 0;
-        uHigh = std::max(uHigh, m.m_aValue[2]);
-        uLow = std::min(uLow, m.m_aValue[3]);
+        uHigh = std::max(uHigh, +m.m_aValue[2]);
+        uLow = std::min(uLow, +m.m_aValue[3]);
         v1.push_back(m);
         if (j % 5 == 0) {
             v5.push_back(m);
@@ -99,8 +99,8 @@ void vMinuteBars(KIV::DayRecord46& d, double dVolatility, int iFirstMinute, int 
         } else {
             KIV::MinRecord32& f = v5.back();
             f.m_aValue[0] = m.m_aValue[0];
-            f.m_aValue[2] = std::max(f.m_aValue[2], m.m_aValue[2]);
-            f.m_aValue[3] = std::min(f.m_aValue[3], m.m_aValue[3]);
+            f.m_aValue[2] = std::max(+f.m_aValue[2], +m.m_aValue[2]);
+            f.m_aValue[3] = std::min(+f.m_aValue[3], +m.m_aValue[3]);
             f.m_aValue[4] += m.m_aValue[4];
             f.m_aValue[5] += m.m_aValue[5];
         }
@@ -143,16 +143,16 @@ void vForeignMinuteBars(KIV::CommonFloatRecord<short, 11>& d, double dVolatility
         m.m_Key = iBase + j + 1;  // a bar is named by the minute it ends
         m.m_aValue[1] = vPath[size_t(j)];
         m.m_aValue[0] = vPath[size_t(j + 1)];
-        m.m_aValue[2] = std::max(m.m_aValue[0], m.m_aValue[1]);
-        m.m_aValue[3] = std::min(m.m_aValue[0], m.m_aValue[1]);
+        m.m_aValue[2] = std::max(+m.m_aValue[0], +m.m_aValue[1]);
+        m.m_aValue[3] = std::min(+m.m_aValue[0], +m.m_aValue[1]);
         const double dVolume =
             j == kMinutes - 1 ? dLeft : std::min(dLeft, std::floor(d.m_aValue[4] * vWeight[size_t(j)] / dWeights));
         dLeft -= dVolume;
         m.m_aValue[4] = static_cast<float>(dVolume);
         m.m_aValue[6] = static_cast<float>(dVolume * m.m_aValue[0]);
         dTurnover += double(m.m_aValue[6]);
-        fHigh = std::max(fHigh, m.m_aValue[2]);
-        fLow = std::min(fLow, m.m_aValue[3]);
+        fHigh = std::max(fHigh, +m.m_aValue[2]);
+        fLow = std::min(fLow, +m.m_aValue[3]);
         v1.push_back(m);
         if (j % 5 == 0) {
             v5.push_back(m);
@@ -160,8 +160,8 @@ void vForeignMinuteBars(KIV::CommonFloatRecord<short, 11>& d, double dVolatility
         } else {
             KIV::CommonFloatRecord<long, 7>& f = v5.back();
             f.m_aValue[0] = m.m_aValue[0];
-            f.m_aValue[2] = std::max(f.m_aValue[2], m.m_aValue[2]);
-            f.m_aValue[3] = std::min(f.m_aValue[3], m.m_aValue[3]);
+            f.m_aValue[2] = std::max(+f.m_aValue[2], +m.m_aValue[2]);
+            f.m_aValue[3] = std::min(+f.m_aValue[3], +m.m_aValue[3]);
             f.m_aValue[4] += m.m_aValue[4];
             f.m_aValue[6] += m.m_aValue[6];
         }

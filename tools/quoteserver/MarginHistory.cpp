@@ -76,12 +76,15 @@ bool C_MarginHistory::bWriteAll(int& iFiles, const std::function<void(const std:
             // The day's purchases and sales: the balance's move plus a turnover of it.
             const uint32_t uMarginBefore = k ? vDays[k - 1].uMargin : d.uMargin;
             const uint32_t uShortBefore = k ? vDays[k - 1].uShort : d.uShort;
-            r.auD[0] = (d.uMargin > uMarginBefore ? d.uMargin - uMarginBefore : 0) + d.uMargin / 50;  // 融資買進
+            const uint32_t uMarginBuys = (d.uMargin > uMarginBefore ? d.uMargin - uMarginBefore : 0) + d.uMargin / 50;
+            const uint32_t uShortSales = (d.uShort > uShortBefore ? d.uShort - uShortBefore : 0) + d.uShort / 40;
+            r.auD[0] = uMarginBuys;  // 融資買進
             r.auD[1] = (d.uMargin < uMarginBefore ? uMarginBefore - d.uMargin : 0) + d.uMargin / 50;
-            r.auD[5] = (d.uShort > uShortBefore ? d.uShort - uShortBefore : 0) + d.uShort / 40;  // 融券賣出
+            r.auD[5] = uShortSales;  // 融券賣出
             r.auD[6] = (d.uShort < uShortBefore ? uShortBefore - d.uShort : 0) + d.uShort / 40;
-            // The margin-short offsets and the day's volume they are a share of.
-            r.uC = std::min(r.auD[0], r.auD[5]) / 2;
+            // The margin-short offsets and the day's volume they are a share of
+            // (taken from the values: the packed fields are not bound by reference).
+            r.uC = std::min(uMarginBuys, uShortSales) / 2;
             r.uA = uVolume;
             std::memset(r.acFlag, ' ', sizeof r.acFlag);
             v.push_back(r);

@@ -105,12 +105,16 @@ std::unique_ptr<C_RANGE_TEXT> pFuturesJpRange(const C_TEK_DOC* pDoc, int a, int 
     if (bShown) {
         const std::vector<T_GRID_REC>& K = pDoc->m_vRecords;
         const int N = static_cast<int>(K.size());
-        int32_t* ap[3] = {&t.lForeign, &t.lTrust, &t.lDealer};
+        // Summed in an aligned copy: the record is packed, its sums start at byte 2.
+        int32_t al[3] = {t.lForeign, t.lTrust, t.lDealer};
         for (int i = std::max(a, 1); i < b && i < N; ++i)
             for (int k = 0; k < 3; ++k)
-                *ap[k] = lJpChartsTruncated(static_cast<double>(K[static_cast<size_t>(i)].fField(12 + k) -
-                                                        K[static_cast<size_t>(i) - 1].fField(12 + k) +
-                                                        static_cast<float>(*ap[k])));
+                al[k] = lJpChartsTruncated(static_cast<double>(K[static_cast<size_t>(i)].fField(12 + k) -
+                                                       K[static_cast<size_t>(i) - 1].fField(12 + k) +
+                                                       static_cast<float>(al[k])));
+        t.lForeign = al[0];
+        t.lTrust = al[1];
+        t.lDealer = al[2];
         const int e = b - 1;
         if (a >= 0 && a < N && e >= 0 && e < N) {
             const T_GRID_REC& rE = K[static_cast<size_t>(e)];

@@ -226,8 +226,8 @@ void C_TEKCHART_OI_REMAIN::vCompute(int iFirst) {
             continue;
         }
         m_pSeries[0].push_back(static_cast<float>(static_cast<double>(r.m_aValue[2]) / 100.0));
-        m_pSeries[1].push_back(r.m_aValue[0]);
-        m_pSeries[2].push_back(r.m_aValue[1]);
+        m_pSeries[1].push_back(+r.m_aValue[0]);  // values: the record is packed
+        m_pSeries[2].push_back(+r.m_aValue[1]);
     }
 }
 

@@ -83,7 +83,7 @@ void C_DAY_DOC_MILD::vLoadFuturesInst() {
     for (const auto& r : v) {
         T_GRID_REC* b = pBarAt(m_vRecords, llDayNoon(r.m_Key));
         if (!b) continue;
-        const int32_t* a = r.m_aValue;
+        const auto a = KIV::aValuesOf(r);
         b->rField(9) = static_cast<float>(a[0]);
         b->rField(10) = static_cast<float>(a[2]);
         b->rField(11) = static_cast<float>(a[1]);
@@ -100,7 +100,7 @@ void C_DAY_DOC_MILD::vLoadLargeTraders() {
     for (const auto& r : v) {
         T_GRID_REC* b = pBarAt(m_vRecords, llDayNoon(r.m_Key));
         if (!b) continue;
-        const int32_t* a = r.m_aValue;
+        const auto a = KIV::aValuesOf(r);
         b->rField(15) = static_cast<float>(static_cast<int64_t>(a[0]) - a[1]);
         b->rField(16) = static_cast<float>(static_cast<int64_t>(a[2]) - a[3]);
         for (int k = 0; k < 4; ++k) b->rField(17 + k) = static_cast<float>(a[k]);
@@ -109,8 +109,8 @@ void C_DAY_DOC_MILD::vLoadLargeTraders() {
 
 namespace {
 // Fields 21-32 of the order and trade statistics r1-r26 (indexes 0-25).
-template <class V>
-void vSetOrderStat(T_GRID_REC& b, const V* a) {
+template <class Values>
+void vSetOrderStat(T_GRID_REC& b, const Values& a) {
     for (int k = 0; k < 8; ++k) b.rField(21 + k) = static_cast<float>(a[10 + k]);
     b.rField(29) = static_cast<float>(a[4]);
     b.rField(30) = static_cast<float>(a[6]);
@@ -126,7 +126,7 @@ void C_DAY_DOC_MILD::vLoadLongShortPower() {
     std::vector<I_DayHistorySource::T_OrderStatRecord> v;
     if (!m_pSource->bReadOrderStat(m_oCommodity.sGetCode(), v)) return;
     for (const auto& r : v)
-        if (T_GRID_REC* b = pBarAt(m_vRecords, llDayNoon(static_cast<int>(r.m_Key)))) vSetOrderStat(*b, r.m_aValue);
+        if (T_GRID_REC* b = pBarAt(m_vRecords, llDayNoon(static_cast<int>(r.m_Key)))) vSetOrderStat(*b, KIV::aValuesOf(r));
 }
 
 void C_DAY_DOC_MILD::vLoadBlockVolume() {
@@ -172,7 +172,7 @@ void C_DAY_DOC_MILD::vLoadFuturesInstWM(int n, int iWM) {
         const int p = iBarPeriod(b.lTime, iWM), q = iRecordPeriod(r.m_sEndDay, iWM);
         // One of the n periods that end with the bar's.
         if (q > p || q <= p - n) return;
-        const int32_t* a = r.m_aValue;
+        const auto a = KIV::aValuesOf(r);
         b.rField(9) += static_cast<float>(a[0]);
         b.rField(10) += static_cast<float>(a[2]);
         b.rField(11) += static_cast<float>(a[1]);
@@ -191,7 +191,7 @@ void C_DAY_DOC_MILD::vLoadLargeTradersWM(int n, int iWM) {
         T_GRID_REC& b = m_vRecords[static_cast<size_t>(i)];
         const int p = iBarPeriod(b.lTime, iWM), q = iRecordPeriod(r.m_sEndDay, iWM);
         if (q > p || q <= p - n) return;
-        const int32_t* a = r.m_aValue;
+        const auto a = KIV::aValuesOf(r);
         for (int k = 0; k < 4; ++k) b.rField(17 + k) += static_cast<float>(a[k]);
         b.rField(15) = static_cast<float>(static_cast<int64_t>(a[0]) - a[1]);
         b.rField(16) = static_cast<float>(static_cast<int64_t>(a[2]) - a[3]);
@@ -217,6 +217,6 @@ void C_DAY_DOC_MILD::vLoadLongShortPowerWM(int iWM) {
     // The week/month file keeps these values as floats: copied as they are.
     vWalkWM(m_vRecords, v, [&](int i, const KIV::WMIndexRecord& r) {
         T_GRID_REC& b = m_vRecords[static_cast<size_t>(i)];
-        if (iBarPeriod(b.lTime, iWM) == iRecordPeriod(r.m_sEndDay, iWM)) vSetOrderStat(b, r.m_aValue);
+        if (iBarPeriod(b.lTime, iWM) == iRecordPeriod(r.m_sEndDay, iWM)) vSetOrderStat(b, KIV::aValuesOf(r));
     });
 }

@@ -115,7 +115,7 @@ bool C_ChipAnalysisThread::bRunHoldingJob() {
         lLine = __LINE__;
         std::map<std::string, T_HoldingRows> m;
         for (const T_EquityStructureRow& r : vRows)
-            m[std::string(r.id, strnlen(r.id, sizeof r.id))][r.ym].push_back(r);
+            m[std::string(r.id, strnlen(r.id, sizeof r.id))][+r.ym].push_back(r);  // the packed period as a value
         vSetHoldingStore(m, iPrevYm, iLastYm);
     } catch (const std::exception&) {
         iBugOut(0, "讀GHR資料庫異常 %s %ld", __FILE__, lLine);

@@ -101,9 +101,9 @@ TEST_F(Breadth, AWeekBarSumsItsRecordsAndM020300ReadsTheOtcFile) {
     ASSERT_TRUE(c.bNewArray());
     const C_NEW_ADL_AUTO_ARRAY& a = rNewArray(d);
     ASSERT_EQ(a.iSize(), 2);
-    EXPECT_EQ(a[0].m_aValue[0], 100u + 101 + 102 + 103 + 104);
-    EXPECT_EQ(a[1].m_aValue[1], 250u);
-    EXPECT_EQ(a[1].m_aValue[3], 5u * 160 + 5 + 6 + 7 + 8 + 9);
+    EXPECT_EQ(+a[0].m_aValue[0], 100u + 101 + 102 + 103 + 104);
+    EXPECT_EQ(+a[1].m_aValue[1], 250u);
+    EXPECT_EQ(+a[1].m_aValue[3], 5u * 160 + 5 + 6 + 7 + 8 + 9);
     EXPECT_EQ(a[1].m_Key, d0 + 11) << "the day of the last record added";
 }
 
@@ -138,13 +138,13 @@ TEST_F(Breadth, LiveRecordsOfTheSameDayOfANewDayAndBeforeTheLoad) {
     EXPECT_FALSE(a.bAppendLive(tNew(d0 + 1, 25, 9)));
     C_ADL adl(&d, m_tSection);
     ASSERT_EQ(a.iSize(), 2);
-    EXPECT_EQ(a[1].m_aValue[0], 25u);
-    EXPECT_EQ(a[1].m_aValue[1], 9u);
+    EXPECT_EQ(+a[1].m_aValue[0], 25u);
+    EXPECT_EQ(+a[1].m_aValue[1], 9u);
     // The same day twice: the second record's counts.
     EXPECT_TRUE(a.bAppendLive(tNew(d0 + 1, 30, 11)));
     EXPECT_TRUE(a.bAppendLive(tNew(d0 + 1, 31, 12)));
-    EXPECT_EQ(a[1].m_aValue[0], 31u);
-    EXPECT_EQ(a[1].m_aValue[1], 12u);
+    EXPECT_EQ(+a[1].m_aValue[0], 31u);
+    EXPECT_EQ(+a[1].m_aValue[1], 12u);
     // An older day: ignored.
     EXPECT_FALSE(a.bAppendLive(tNew(d0, 99, 99)));
     // A new day: one more record, and the next one of that day updates it.
@@ -167,7 +167,7 @@ TEST_F(Breadth, TheLiveSourceFeedsTheArrayThroughTheDocumentsCompanionUpdate) {
     vSetBreadthLiveSource(&live);
     C_ADL adl(&d, m_tSection);
     EXPECT_TRUE(d.bRefreshCompanions());
-    EXPECT_EQ(rNewArray(d)[0].m_aValue[0], 12u);
+    EXPECT_EQ(+rNewArray(d)[0].m_aValue[0], 12u);
     live.bHas = false;
     EXPECT_FALSE(d.bRefreshCompanions());
 }
@@ -181,7 +181,7 @@ TEST_F(Breadth, AnotherMarketGetsEmptyRecordsAndTakesNoLiveRecord) {
     C_ADL adl(&d, m_tSection);
     C_NEW_ADL_AUTO_ARRAY& a = rNewArray(d);
     ASSERT_EQ(a.iSize(), 2);
-    EXPECT_EQ(a[0].m_aValue[0], 0u);
+    EXPECT_EQ(+a[0].m_aValue[0], 0u);
     EXPECT_FALSE(a.bAppendLive(tNew(d0 + 1, 5, 5)));
     adl.vCompute(0);
     EXPECT_EQ(adl.rSeries(0), (std::vector<float>{0, 0}));
@@ -236,8 +236,8 @@ TEST_F(Breadth, AHistoryFileThatCannotOpenKeepsTheNewArraysRecords) {
     ASSERT_TRUE(std::filesystem::remove(N_Platform::sNativePath("HIS\\MISC\\ADL\\1000.ADL")));
     a.vAcquire();
     ASSERT_EQ(a.iSize(), 2) << "loaded again without its file";
-    EXPECT_EQ(a[1].m_aValue[0], 20u);
-    EXPECT_EQ(a[1].m_aValue[1], 6u);
+    EXPECT_EQ(+a[1].m_aValue[0], 20u);
+    EXPECT_EQ(+a[1].m_aValue[1], 6u);
     a.vLetGo();
 }
 

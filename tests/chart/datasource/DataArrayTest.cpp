@@ -54,7 +54,7 @@ std::vector<int32_t> vAligned(const C_TEK_DOC& d, const std::vector<T_R>& vSourc
             return e;
         });
     std::vector<int32_t> vValues;
-    for (const T_R& r : v) vValues.push_back(r.lValue);
+    for (const T_R& r : v) vValues.push_back(+r.lValue);  // a value: the record is packed
     return vValues;
 }
 
@@ -127,9 +127,9 @@ TEST(DataArray, TrailingEmptyRecordsKeepTheLastDay) {
             return e;
         });
     ASSERT_EQ(v.size(), 3u);
-    EXPECT_EQ(v[1].sDay, d0);
-    EXPECT_EQ(v[2].sDay, d0);
-    EXPECT_EQ(v[2].lValue, 0);
+    EXPECT_EQ(+v[1].sDay, d0);
+    EXPECT_EQ(+v[2].sDay, d0);
+    EXPECT_EQ(+v[2].lValue, 0);
 }
 
 class DataArrayAcquire : public C_DataSourceTest {};

@@ -79,13 +79,13 @@ TEST_F(ShareholdingTest, TheHoldingsCarryForwardAndTheChartsShowThem) {
     C_CHART_LSTORE c54(&rD, m_tSection);
     C_GHR_AUTO_ARRAY* p = pGhrArrayOf(&rD);
     ASSERT_EQ(25, p->iSize());
-    EXPECT_EQ(1000u, (*p)[0].uHoldings);  // the record before the first bar
-    EXPECT_EQ(1000u, (*p)[1].uHoldings);
-    EXPECT_EQ(1200u, (*p)[2].uHoldings);
-    EXPECT_EQ(1200u, (*p)[4].uHoldings);
-    EXPECT_EQ(900u, (*p)[5].uHoldings);
-    EXPECT_EQ(3000000000u, (*p)[6].uHoldings);  // unsigned
-    EXPECT_EQ(3000000000u, (*p)[24].uHoldings);  // carried to the last bar
+    EXPECT_EQ(1000u, +(*p)[0].uHoldings);  // the record before the first bar
+    EXPECT_EQ(1000u, +(*p)[1].uHoldings);
+    EXPECT_EQ(1200u, +(*p)[2].uHoldings);
+    EXPECT_EQ(1200u, +(*p)[4].uHoldings);
+    EXPECT_EQ(900u, +(*p)[5].uHoldings);
+    EXPECT_EQ(3000000000u, +(*p)[6].uHoldings);  // unsigned
+    EXPECT_EQ(3000000000u, +(*p)[24].uHoldings);  // carried to the last bar
     EXPECT_FLOAT_EQ(3e9f, c54.rSeries(0)[6]);
     EXPECT_FLOAT_EQ(70.5f, c54.rSeries(1)[6]);
     EXPECT_FLOAT_EQ(50.0f, c54.rSeries(1)[0]);
@@ -110,7 +110,7 @@ TEST_F(ShareholdingTest, NoRingFileGivesZeroRecords) {
     C_DAY_TEK_DOC& rD = rDays(iDay(2024, 3, 4), 5);
     C_CHART_LSTORES c(&rD, m_tSection);
     ASSERT_EQ(5, pGhrArrayOf(&rD)->iSize());
-    EXPECT_EQ(0u, (*pGhrArrayOf(&rD))[4].uHoldings);
+    EXPECT_EQ(0u, +(*pGhrArrayOf(&rD))[4].uHoldings);
 }
 
 TEST_F(ShareholdingTest, TheThresholdChoicesAndDefaults) {

@@ -58,9 +58,9 @@ TEST_F(Twf, TheArrayTakesTheLastRecordOfABarAndRepeatsItWithoutData) {
     C_TWF_AUTO_ARRAY& a = rArray(d);
     a.vAcquire();
     ASSERT_EQ(a.iSize(), 3);
-    EXPECT_EQ(a[0].uForeign, 0u) << "before the first record";
-    EXPECT_EQ(a[1].uForeign, 110u) << "the week's last record";
-    EXPECT_EQ(a[2].uAll, 180u);
+    EXPECT_EQ(+a[0].uForeign, 0u) << "before the first record";
+    EXPECT_EQ(+a[1].uForeign, 110u) << "the week's last record";
+    EXPECT_EQ(+a[2].uAll, 180u);
     EXPECT_EQ(a.m_lInfo, 1000);
     m_oSource.m_vDays.clear();
     vWeekdays(D, 4);
@@ -73,7 +73,7 @@ TEST_F(Twf, TheArrayTakesTheLastRecordOfABarAndRepeatsItWithoutData) {
     C_CHART_HOLDS c3(&e, m_tSection);
     EXPECT_EQ(rArray(e).m_iLoads, 1) << "not read again";
     ASSERT_EQ(rArray(e).iSize(), 4);
-    EXPECT_EQ(rArray(e)[2].uForeign, 110u) << "a day without data repeats the one before";
+    EXPECT_EQ(+rArray(e)[2].uForeign, 110u) << "a day without data repeats the one before";
 }
 
 TEST_F(Twf, TheChartsComputeTheirSeries) {

@@ -39,14 +39,14 @@ public:
                 KIV::WMRecord r;
                 r.m_Key = static_cast<int16_t>(iKey);
                 r.m_sFirstDay = d.m_Key;
-                std::copy(d.m_aValue, d.m_aValue + 5, r.m_aValue);
+                for (int k = 0; k < 5; ++k) r.m_aValue[k] = d.m_aValue[k];
                 v.push_back(r);
             }
             KIV::WMRecord& r = v.back();
             r.m_sEndDay = static_cast<int16_t>(d.m_Key + 1);
             r.m_aValue[0] = d.m_aValue[0];
-            r.m_aValue[2] = std::max(r.m_aValue[2], d.m_aValue[2]);
-            r.m_aValue[3] = std::min(r.m_aValue[3], d.m_aValue[3]);
+            r.m_aValue[2] = std::max(+r.m_aValue[2], +d.m_aValue[2]);  // values: the fields are packed
+            r.m_aValue[3] = std::min(+r.m_aValue[3], +d.m_aValue[3]);
             if (r.m_sFirstDay != d.m_Key) r.m_aValue[4] += d.m_aValue[4];
         }
         return m_bHasFile;
@@ -370,7 +370,7 @@ TEST_F(DayDocFiles, TheHistorySourceReadsTheDayFile) {
     ASSERT_TRUE(rHistoryFileSource().bReadDays("2330", v));
     ASSERT_EQ(v.size(), 3u);
     EXPECT_EQ(v[2].m_Key, iDayDocDay(2024, 3, 6));
-    EXPECT_EQ(v[2].m_aValue[0], 5002u);
+    EXPECT_EQ(+v[2].m_aValue[0], 5002u);
 }
 
 }  // namespace

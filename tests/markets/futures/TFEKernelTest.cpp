@@ -538,8 +538,8 @@ TEST(TFERollExceptionTable, LoadsWithItsLogLinesAndKeepsTheDefaults) {
     EXPECT_TRUE(trace.bHasLineStarting("Key[94,FFFF] [當日]盤 開盤時間移位[10] 收盤時間移位[20]"));
     EXPECT_TRUE(trace.bHasLineStarting(std::string(49, '=')));
     ASSERT_EQ(t.rEntries().size(), 1u);
-    EXPECT_EQ(t.rTodayDefault().iCloseShift, 20);  // the later default replaces the earlier
-    EXPECT_EQ(t.rPreviousDayDefault().iOpenShift, 3);
+    EXPECT_EQ(+t.rTodayDefault().iCloseShift, 20);  // the later default replaces the earlier
+    EXPECT_EQ(+t.rPreviousDayDefault().iOpenShift, 3);
     // A day-1 entry is never applied: the today default moves the key.
     int32_t iOpen = 100, iClose = 200;
     t.vShiftOpenClose(tKey(kNearPseudoMonth, 0, 0x94), iOpen, iClose);

@@ -137,7 +137,7 @@ public:
     bool bHasData(int32_t& iPrev, int32_t& iLast) override {
         std::set<int32_t> s;
         for (const auto& r : m_r.vHolding)
-            if (std::string(r.id) == "2330" && std::string(r.UnitRating) == "1-999") s.insert(r.ym);
+            if (std::string(r.id) == "2330" && std::string(r.UnitRating) == "1-999") s.insert(+r.ym);  // a value: the record is packed
         if (s.empty()) return false;
         iLast = *s.rbegin();
         iPrev = s.size() > 1 ? *std::next(s.rbegin()) : iLast;

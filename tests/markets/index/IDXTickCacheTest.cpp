@@ -138,7 +138,11 @@ TEST_P(IDXTickCacheDays, EveryRecordComesBackAsWritten) {
         // A few fields change a little, as ticks do; some jump.
         t.iTime += 1;
         t.iPrice += static_cast<int32_t>(uNext() % 21) - 10;
-        t.aiOrderStat[uNext() % 60] += static_cast<int32_t>(uNext() % 2000) - 1000;
+        // The step wraps as the cache's unsigned differences do: a field may
+        // stand at an extreme (the delta is drawn before the field, as before).
+        const uint32_t dwDelta = uNext() % 2000 - 1000u;
+        const uint32_t dwField = uNext() % 60;
+        t.aiOrderStat[dwField] = static_cast<int32_t>(static_cast<uint32_t>(t.aiOrderStat[dwField]) + dwDelta);
         if (c.bExtremes) {
             const int32_t a[] = {INT32_MIN, INT32_MAX, 0, -1};
             t.iTotalAmount = a[dwStep % 4];

@@ -189,8 +189,8 @@ TEST_F(GlobalForeignExchangeTicks, AmountsKeepTheMantissaInEveryTick) {
     rEntity().vProcessTickNotifyQueue();
     const auto v = vTicks("USD", kToday);
     ASSERT_EQ(v.size(), 2u);
-    EXPECT_EQ(v[0].llAmount, 12345);
-    EXPECT_EQ(v[1].llAmount, 12345);
+    EXPECT_EQ(+v[0].llAmount, 12345);
+    EXPECT_EQ(+v[1].llAmount, 12345);
 }
 
 // ---- tick data --------------------------------------------------------

@@ -60,7 +60,7 @@ TEST(TestServerHistory, DayBarsEndBeforeTheTradeDateAtTheReference) {
             const KIV::DayRecord46& d = h.vDays[k];
             const uint32_t c = d.m_aValue[0], o = d.m_aValue[1], hi = d.m_aValue[2], lo = d.m_aValue[3];
             ASSERT_TRUE(lo <= std::min(o, c) && hi >= std::max(o, c) && lo > 0) << k;
-            ASSERT_GT(d.m_aValue[4], 0u);
+            ASSERT_GT(+d.m_aValue[4], 0u);
             const int w = (d.m_Key + 4) % 7;
             ASSERT_TRUE(w != 0 && w != 6) << "a weekend day " << d.m_Key;
             if (k) {
@@ -109,19 +109,19 @@ TEST(TestServerHistory, MinuteBarsAddUpToTheirDay) {
         for (const KIV::MinRecord32& r : h.vMinute1)
             if (r.m_Key / 1440 == d.m_Key) {
                 uVolume += r.m_aValue[4];
-                uHigh = std::max(uHigh, r.m_aValue[2]);
-                uLow = std::min(uLow, r.m_aValue[3]);
+                uHigh = std::max(uHigh, +r.m_aValue[2]);
+                uLow = std::min(uLow, +r.m_aValue[3]);
             }
         for (const KIV::MinRecord32& r : h.vMinute5)
             if (r.m_Key / 1440 == d.m_Key) uVolume5 += r.m_aValue[4];
-        EXPECT_EQ(uVolume, d.m_aValue[4]);
-        EXPECT_EQ(uVolume5, d.m_aValue[4]);
-        EXPECT_EQ(uHigh, d.m_aValue[2]);
-        EXPECT_EQ(uLow, d.m_aValue[3]);
+        EXPECT_EQ(uVolume, +d.m_aValue[4]);
+        EXPECT_EQ(uVolume5, +d.m_aValue[4]);
+        EXPECT_EQ(uHigh, +d.m_aValue[2]);
+        EXPECT_EQ(uLow, +d.m_aValue[3]);
     }
     // The day's last bar ends at 13:30 at the close.
     EXPECT_EQ(h.vMinute1.back().m_Key % 1440, 13 * 60 + 30);
-    EXPECT_EQ(h.vMinute1.back().m_aValue[0], h.vDays.back().m_aValue[0]);
+    EXPECT_EQ(+h.vMinute1.back().m_aValue[0], +h.vDays.back().m_aValue[0]);
     EXPECT_EQ(h.vMinute5.front().m_Key % 1440, 9 * 60 + 5);
 }
 
@@ -280,7 +280,7 @@ TEST_F(TestServerHistoryFiles, WrittenFilesReadBackThroughTheHistoryClasses) {
         int iBlockDays = 0;
         for (size_t k = 0; k < vDays.size(); ++k) {
             EXPECT_EQ(vBlock[k].m_Key, vDays[k].m_Key);
-            EXPECT_GE(vBlock[k].m_aValue[0], float(vDays[k].m_aValue[4]));
+            EXPECT_GE(+vBlock[k].m_aValue[0], float(vDays[k].m_aValue[4]));
             iBlockDays += vBlock[k].m_aValue[2] > 0;
         }
         EXPECT_GT(iBlockDays, 100);
@@ -336,9 +336,9 @@ TEST_F(TestServerHistoryFiles, FuturesFilesOpenByTheContractsKeys) {
         EXPECT_EQ(v.back().m_Key, kTradeDay - 1);
         EXPECT_EQ(int32_t(v.back().m_aValue[0]), c.iReference);
         for (const KIV::DayRecord46& d : v) {
-            EXPECT_GE(d.m_aValue[2], std::max(d.m_aValue[0], d.m_aValue[1]));
-            EXPECT_LE(d.m_aValue[3], std::min(d.m_aValue[0], d.m_aValue[1]));
-            EXPECT_GT(d.m_aValue[3], 0u);
+            EXPECT_GE(+d.m_aValue[2], std::max(+d.m_aValue[0], +d.m_aValue[1]));
+            EXPECT_LE(+d.m_aValue[3], std::min(+d.m_aValue[0], +d.m_aValue[1]));
+            EXPECT_GT(+d.m_aValue[3], 0u);
         }
         KIV::MinHisFile five(true);
         ASSERT_TRUE(five.bOpenFuture(abKey, true));
@@ -382,9 +382,9 @@ TEST_F(TestServerHistoryFiles, OptionFilesOpenByTheSeriesKeys) {
         EXPECT_EQ(v.back().m_Key, kTradeDay - 1);
         EXPECT_EQ(int32_t(v.back().m_aValue[0]), std::max(1, o.iReference));
         for (const KIV::DayRecord46& d : v) {
-            EXPECT_GE(d.m_aValue[2], std::max(d.m_aValue[0], d.m_aValue[1]));
-            EXPECT_LE(d.m_aValue[3], std::min(d.m_aValue[0], d.m_aValue[1]));
-            EXPECT_GT(d.m_aValue[3], 0u);
+            EXPECT_GE(+d.m_aValue[2], std::max(+d.m_aValue[0], +d.m_aValue[1]));
+            EXPECT_LE(+d.m_aValue[3], std::min(+d.m_aValue[0], +d.m_aValue[1]));
+            EXPECT_GT(+d.m_aValue[3], 0u);
         }
         // A strike the series does not have opens nothing.
         EXPECT_FALSE(day.bOpenOption(abKey, o.iStrike + 1, c));
@@ -416,11 +416,11 @@ TEST_F(TestServerHistoryFiles, WorldIndexesAndRatesHaveFloatDayFilesEndingAtThei
         EXPECT_EQ(v.back().m_Key, kTradeDay - 1);
         double dUnit = 1;
         for (int i = 0; i < x.iDecimals; ++i) dUnit *= 10;
-        EXPECT_FLOAT_EQ(v.back().m_aValue[0], float(x.iReference / dUnit));
+        EXPECT_FLOAT_EQ(+v.back().m_aValue[0], float(x.iReference / dUnit));
         const bool bCurrency = x.wTable == C_GlobalMarket::kExchangeTable;
         (bCurrency ? bRate : bIndex) = true;
         for (size_t k = 0; k < v.size(); ++k) {
-            const float* a = v[k].m_aValue;
+            const auto a = KIV::aValuesOf(v[k]);  // an aligned copy of the packed values
             ASSERT_TRUE(a[3] > 0 && a[3] <= std::min(a[0], a[1]) && a[2] >= std::max(a[0], a[1])) << k;
             if (k) ASSERT_EQ(v[k].m_Key, m.vTradingDays()[k]) << "the stocks' trading days";
             if (bCurrency) {
@@ -475,7 +475,7 @@ TEST_F(TestServerHistoryFiles, WorldIndexesAndRatesHaveFloatMinuteFilesMakingThe
         ASSERT_EQ(v5.size(), size_t(iMinuteDays) * 54);
         double dUnit = 1;
         for (int i = 0; i < x.iDecimals; ++i) dUnit *= 10;
-        EXPECT_FLOAT_EQ(v1.back().m_aValue[0], float(x.iReference / dUnit));
+        EXPECT_FLOAT_EQ(+v1.back().m_aValue[0], float(x.iReference / dUnit));
         const bool bCurrency = x.wTable == C_GlobalMarket::kExchangeTable;
         for (int k = 0; k < iMinuteDays; ++k) {
             const auto& d = vDays[vDays.size() - size_t(iMinuteDays - k)];
@@ -483,15 +483,15 @@ TEST_F(TestServerHistoryFiles, WorldIndexesAndRatesHaveFloatMinuteFilesMakingThe
             SCOPED_TRACE(d.m_Key);
             EXPECT_EQ(p[0].m_Key, d.m_Key * 1440 + 9 * 60 + 1 + 300);
             EXPECT_EQ(p[269].m_Key, d.m_Key * 1440 + 13 * 60 + 30 + 300);
-            EXPECT_EQ(p[0].m_aValue[1], d.m_aValue[1]) << "the first minute opens the day";
-            EXPECT_EQ(p[269].m_aValue[0], d.m_aValue[0]) << "the last closes it";
+            EXPECT_EQ(+p[0].m_aValue[1], +d.m_aValue[1]) << "the first minute opens the day";
+            EXPECT_EQ(+p[269].m_aValue[0], +d.m_aValue[0]) << "the last closes it";
             float fHigh = 0, fLow = 1e30f;
             double dVolume = 0, dTurnover = 0;
             for (int j = 0; j < 270; ++j) {
-                const float* a = p[j].m_aValue;
+                const auto a = KIV::aValuesOf(p[j]);
                 ASSERT_EQ(p[j].m_Key, p[0].m_Key + j);
                 ASSERT_TRUE(a[3] > 0 && a[3] <= std::min(a[0], a[1]) && a[2] >= std::max(a[0], a[1])) << j;
-                if (j) ASSERT_EQ(a[1], p[j - 1].m_aValue[0]) << "a minute opens at the close before it";
+                if (j) ASSERT_EQ(a[1], +p[j - 1].m_aValue[0]) << "a minute opens at the close before it";
                 ASSERT_FLOAT_EQ(a[6], a[4] * a[0]) << j;
                 fHigh = std::max(fHigh, a[2]);
                 fLow = std::min(fLow, a[3]);
@@ -501,23 +501,23 @@ TEST_F(TestServerHistoryFiles, WorldIndexesAndRatesHaveFloatMinuteFilesMakingThe
                 const T_Minute& b = v5[size_t(k) * 54 + size_t(j / 5)];
                 if (j % 5 == 4) {
                     ASSERT_EQ(b.m_Key, p[j].m_Key);
-                    ASSERT_EQ(b.m_aValue[0], a[0]);
-                    ASSERT_EQ(b.m_aValue[1], p[j - 4].m_aValue[1]);
+                    ASSERT_EQ(+b.m_aValue[0], a[0]);
+                    ASSERT_EQ(+b.m_aValue[1], +p[j - 4].m_aValue[1]);
                     float fH = 0, fL = 1e30f, fV = 0;
                     for (int i = j - 4; i <= j; ++i) {
-                        fH = std::max(fH, p[i].m_aValue[2]);
-                        fL = std::min(fL, p[i].m_aValue[3]);
+                        fH = std::max(fH, +p[i].m_aValue[2]);
+                        fL = std::min(fL, +p[i].m_aValue[3]);
                         fV += p[i].m_aValue[4];
                     }
-                    ASSERT_EQ(b.m_aValue[2], fH);
-                    ASSERT_EQ(b.m_aValue[3], fL);
-                    ASSERT_EQ(b.m_aValue[4], fV);
+                    ASSERT_EQ(+b.m_aValue[2], fH);
+                    ASSERT_EQ(+b.m_aValue[3], fL);
+                    ASSERT_EQ(+b.m_aValue[4], fV);
                 }
             }
-            EXPECT_EQ(fHigh, d.m_aValue[2]);
-            EXPECT_EQ(fLow, d.m_aValue[3]);
-            EXPECT_EQ(dVolume, d.m_aValue[4]);
-            EXPECT_NEAR(dTurnover, d.m_aValue[6], 1e-5 * dTurnover);
+            EXPECT_EQ(fHigh, +d.m_aValue[2]);
+            EXPECT_EQ(fLow, +d.m_aValue[3]);
+            EXPECT_EQ(dVolume, +d.m_aValue[4]);
+            EXPECT_NEAR(dTurnover, +d.m_aValue[6], 1e-5 * dTurnover);
             if (bCurrency) EXPECT_EQ(dVolume, 0);
             else EXPECT_GT(dVolume, 0);
         }
@@ -551,7 +551,7 @@ TEST_F(TestServerHistoryFiles, MarginAndHoldingFilesReadBackAsTheChartsReadThem)
         while (f.bNext(r)) {
             ASSERT_LT(static_cast<size_t>(k), vDays.size());
             EXPECT_EQ(r.sDay, vDays[static_cast<size_t>(k)].iDay);
-            EXPECT_FLOAT_EQ(r.afValue[4], static_cast<float>(vDays[static_cast<size_t>(k)].uMargin));
+            EXPECT_FLOAT_EQ(+r.afValue[4], static_cast<float>(vDays[static_cast<size_t>(k)].uMargin));
             // Purchases less sales are the balance's move.
             if (k > 0) {
                 EXPECT_FLOAT_EQ(r.afValue[1] - r.afValue[2], r.afValue[4] - r.afValue[5]) << k;
@@ -567,8 +567,8 @@ TEST_F(TestServerHistoryFiles, MarginAndHoldingFilesReadBackAsTheChartsReadThem)
         T_OIChartRecord r;
         int k = 0;
         while (f.bNext(r)) {
-            EXPECT_GT(r.afValue[4], 100.0f) << "the margin balance in 億";
-            EXPECT_GT(r.afValue[9], 0.0f) << "the short balance in lots";
+            EXPECT_GT(+r.afValue[4], 100.0f) << "the margin balance in 億";
+            EXPECT_GT(+r.afValue[9], 0.0f) << "the short balance in lots";
             ++k;
         }
         EXPECT_EQ(static_cast<size_t>(k), vDays.size());
@@ -631,7 +631,7 @@ TEST_F(TestServerHistoryFiles, IndexFuturesContractsHaveDayFilesUnderTheirMonthL
         ASSERT_EQ(v.size(), h.vDays.size());
         ASSERT_FALSE(v.empty());
         for (size_t k = 0; k < v.size(); ++k)
-            for (int f = 0; f < 4; ++f) EXPECT_EQ(v[k].m_aValue[f], 100 * h.vDays[k].m_aValue[f]) << k << " " << f;
+            for (int f = 0; f < 4; ++f) EXPECT_EQ(+v[k].m_aValue[f], 100 * h.vDays[k].m_aValue[f]) << k << " " << f;
         ++iContracts;
     }
     EXPECT_EQ(iContracts, 5) << "TX in three months, MTX in two";
@@ -671,8 +671,8 @@ TEST_F(TestServerHistoryFiles, IndexFuturesFilesOpenAsTheFuturesChartsOpenThem) 
         EXPECT_EQ(p.iDecimals, 0);
         for (size_t k = 0; k < vDay.size(); ++k) {
             EXPECT_EQ(vDay[k].m_Key, vSeries[k].m_Key);
-            for (int f = 0; f < 4; ++f) EXPECT_EQ(vDay[k].m_aValue[f], 100 * vSeries[k].m_aValue[f]) << k << " " << f;
-            EXPECT_EQ(vDay[k].m_aValue[4], vSeries[k].m_aValue[4]) << "contracts";
+            for (int f = 0; f < 4; ++f) EXPECT_EQ(+vDay[k].m_aValue[f], 100 * vSeries[k].m_aValue[f]) << k << " " << f;
+            EXPECT_EQ(+vDay[k].m_aValue[4], +vSeries[k].m_aValue[4]) << "contracts";
         }
 
         const std::vector<T_FuturesPositionDay> vWant = h.vFuturesPositions(static_cast<int>(i));
@@ -692,13 +692,13 @@ TEST_F(TestServerHistoryFiles, IndexFuturesFilesOpenAsTheFuturesChartsOpenThem) 
             EXPECT_EQ(vInst[k].m_Key, m.vTradingDays()[m.vTradingDays().size() - 250 + k]);
             // r1..r6: foreign, dealers, trusts traded; the same of open interest.
             const int32_t aWant[6] = {w.alTraded[0], w.alTraded[2], w.alTraded[1], w.alOpen[0], w.alOpen[2], w.alOpen[1]};
-            for (int f = 0; f < 6; ++f) EXPECT_EQ(vInst[k].m_aValue[f], aWant[f]) << k << " r" << f + 1;
+            for (int f = 0; f < 6; ++f) EXPECT_EQ(+vInst[k].m_aValue[f], aWant[f]) << k << " r" << f + 1;
             EXPECT_EQ(vTop[k].m_Key, w.iDay);
-            EXPECT_EQ(vTop[k].m_aValue[0], w.lTop5Long);
-            EXPECT_EQ(vTop[k].m_aValue[1], w.lTop5Short);
-            EXPECT_EQ(vTop[k].m_aValue[2], w.lTop10Long);
-            EXPECT_EQ(vTop[k].m_aValue[3], w.lTop10Short);
-            EXPECT_EQ(vTop[k].m_aValue[4], w.lOpenInterest);
+            EXPECT_EQ(+vTop[k].m_aValue[0], w.lTop5Long);
+            EXPECT_EQ(+vTop[k].m_aValue[1], w.lTop5Short);
+            EXPECT_EQ(+vTop[k].m_aValue[2], w.lTop10Long);
+            EXPECT_EQ(+vTop[k].m_aValue[3], w.lTop10Short);
+            EXPECT_EQ(+vTop[k].m_aValue[4], w.lOpenInterest);
             // Positions a trader would believe: the ten largest hold more than
             // the five, all of them less than the market's open interest.
             EXPECT_GT(w.lTop5Long, 0);
@@ -716,7 +716,7 @@ TEST_F(TestServerHistoryFiles, IndexFuturesFilesOpenAsTheFuturesChartsOpenThem) 
             ASSERT_TRUE(wm.bOpen(nullptr, abKey, bWeek));
             const auto v = vReadAll(wm);
             ASSERT_FALSE(v.empty());
-            EXPECT_EQ(v.back().m_aValue[3], vWant.back().alOpen[0]) << "the last period ends with the last day's position";
+            EXPECT_EQ(+v.back().m_aValue[3], vWant.back().alOpen[0]) << "the last period ends with the last day's position";
             KIV::WMFutureTOPHisJPFile wt(true);
             wt.m_bExistingOnly = true;
             ASSERT_TRUE(wt.bOpenTLD(abKey, bWeek));

@@ -150,8 +150,8 @@ TEST(TestServerUniverse, ClientReadsTheFullNameTable) {
     ASSERT_NE(p, nullptr);
     EXPECT_STREQ(p->szCode, "CDO");
     EXPECT_EQ(p->byLinkKind, kMarketListed);
-    EXPECT_EQ(p->wLinkCode, 2330);
-    EXPECT_EQ(p->wCode, 0x4114);
+    EXPECT_EQ(+p->wLinkCode, 2330);
+    EXPECT_EQ(+p->wCode, 0x4114);
     std::vector<int32_t> vKind7;
     t.iCollectByCategoryBit(3, vKind7);
     EXPECT_EQ(vKind7, std::vector<int32_t>{iFirst});

@@ -149,7 +149,7 @@ TEST_F(IntlBoard, EnterHandsTheKeyToTheListAndTheRecordIsSavedOnlyAfterAKeySaveK
     {
         C_IntlFinanceTickBoard b(&m_nav);
         ASSERT_TRUE(b.bInit());
-        EXPECT_EQ(b.m_tState.wWidthMode, 3) << "TAB's width mode survived in INDTICK.DAT";
+        EXPECT_EQ(+b.m_tState.wWidthMode, 3) << "TAB's width mode survived in INDTICK.DAT";
         EXPECT_EQ(b.iOnKey('L'), 473);
         b.vTeardown();
     }
@@ -173,14 +173,14 @@ TEST_F(IntlBoard, IndTickKeepsFiveBytesAShortFileFillsOnlyItsOwn) {
     vState(std::string("\x0F\x03\x00\xFE\xFF" "tail", 9));
     T_IndTickState t;
     ASSERT_TRUE(bReadIndTickState(t));
-    EXPECT_EQ(t.wWidthMode, 3);
-    EXPECT_EQ(t.iReserved, -2);
+    EXPECT_EQ(+t.wWidthMode, 3);
+    EXPECT_EQ(+t.iReserved, -2);
     ASSERT_TRUE(bWriteIndTickState(t));
     EXPECT_EQ(sState(), std::string("\x0F\x03\x00\xFE\xFF", 5)) << "bytes 3-4 are written back as read";
     vState(std::string("\x07", 1));
     ASSERT_TRUE(bReadIndTickState(t));
     EXPECT_EQ(t.byDisplay, 7);
-    EXPECT_EQ(t.wWidthMode, 0);
+    EXPECT_EQ(+t.wWidthMode, 0);
     EXPECT_EQ(wIndTickWidthMode(7), 0);
     EXPECT_EQ(wIndTickWidthMode(3), 3);
 }

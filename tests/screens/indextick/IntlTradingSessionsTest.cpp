@@ -62,9 +62,9 @@ TEST(IntlTradingSessions, BuiltInTableHasThirtyRowsOfPackedSize) {
     const auto& v = vIntlSessionRows();
     ASSERT_EQ(v.size(), 30u);
     for (const T_IntlSessionEntry& e : v) {
-        EXPECT_GE(e.wCount, 1);
-        EXPECT_LE(e.wCount, 7);
-        for (int i = 0; i < e.wCount; ++i) EXPECT_LT(e.atSession[i].iOpen, e.atSession[i].iClose);
+        EXPECT_GE(+e.wCount, 1);
+        EXPECT_LE(+e.wCount, 7);
+        for (int i = 0; i < e.wCount; ++i) EXPECT_LT(+e.atSession[i].iOpen, +e.atSession[i].iClose);
     }
 }
 
