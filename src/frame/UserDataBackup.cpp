@@ -12,6 +12,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/FolderUtil.h"
+#include "frame/BackupLists.h"
 #include "frame/ZipArchive.h"
 #include "platform/Big5.h"
 #include "platform/Clock.h"
@@ -88,17 +89,6 @@ bool bWriteList(const std::string& sPath, const std::vector<std::string>& vLines
     return std::fclose(f) == 0 && ok;
 }
 
-std::vector<std::string> vReadList(const std::string& sPath) {
-    std::vector<std::string> v;
-    std::ifstream in(N_Platform::sNativePath(sPath), std::ios::binary);
-    std::string s;
-    while (std::getline(in, s)) {
-        if (!s.empty() && s.back() == '\r') s.pop_back();
-        if (!s.empty()) v.push_back(s);
-    }
-    return v;
-}
-
 std::string sTwoDigits(int n) {
     char sz[16];
     std::snprintf(sz, sizeof sz, "%02d", n);
@@ -110,21 +100,6 @@ std::vector<T_ZipSource> vSourcesOf(const std::vector<std::string>& vRelative) {
     std::vector<T_ZipSource> v;
     for (const std::string& s : vRelative) v.push_back({sDataRootFolder() + s, s});
     return v;
-}
-
-// Whether a root-relative path is left out by an exclude entry: the same
-// path, or a name (or trailing path) matching at a folder boundary.
-bool bExcluded(const std::string& sPath, const std::vector<std::string>& vExclude) {
-    for (const std::string& e : vExclude) {
-        if (N_Platform::bBig5EqualNoCase(sPath, e)) return true;
-        if (sPath.size() > e.size() + 1) {
-            const size_t uAt = sPath.size() - e.size();
-            if (sPath[uAt - 1] == '\\' && N_Platform::bBig5EqualNoCase(sPath.substr(uAt), e) &&
-                N_Platform::uBig5CutPos(sPath, uAt) == uAt)
-                return true;
-        }
-    }
-    return false;
 }
 
 // Every file below the root-relative folder, as root-relative paths; links
@@ -191,6 +166,32 @@ bool bRestoreToRoot(const std::string& sArchive, const T_RestoreTexts& t) {
 
 }  // namespace
 
+std::vector<std::string> vReadBackupList(const std::string& sPath) {
+    std::vector<std::string> v;
+    std::ifstream in(N_Platform::sNativePath(sPath), std::ios::binary);
+    std::string s;
+    while (std::getline(in, s)) {
+        if (!s.empty() && s.back() == '\r') s.pop_back();
+        if (!s.empty()) v.push_back(s);
+    }
+    return v;
+}
+
+bool bBackupListExcludes(const std::string& sPath, const std::vector<std::string>& vExclude) {
+    for (const std::string& e : vExclude) {
+        if (N_Platform::bBig5EqualNoCase(sPath, e)) return true;
+        if (sPath.size() > e.size() + 1) {
+            const size_t uAt = sPath.size() - e.size();
+            // The '\\' must be a separator of its own, not the second byte of
+            // a Big5 character (許 is B3 5C).
+            if (sPath[uAt - 1] == '\\' && N_Platform::uBig5CutPos(sPath, uAt - 1) == uAt - 1 &&
+                N_Platform::bBig5EqualNoCase(sPath.substr(uAt), e))
+                return true;
+        }
+    }
+    return false;
+}
+
 void vSetBackupReporter(I_BackupReporter* p) { g_pReporter = p; }
 void vSetNotesStoreHook(I_NotesStoreHook* p) { g_pNotesHook = p; }
 bool bNotesStoreHookAttached() { return g_pNotesHook.load() != nullptr; }
@@ -235,12 +236,12 @@ bool bBackupLayoutArchive(int iGroup, int iCategory, bool bMessage) {
         bDeleteRetry(sList);
         return false;
     }
-    const std::vector<std::string> vExclude = vReadList(sList);
+    const std::vector<std::string> vExclude = vReadBackupList(sList);
     std::vector<std::string> vFiles, vKept;
     vWalkFolder("TASK\\", vFiles);
     vWalkFolder("SYSTEM\\", vFiles);
     for (const std::string& s : vFiles)
-        if (!bExcluded(s, vExclude)) vKept.push_back(s);
+        if (!bBackupListExcludes(s, vExclude)) vKept.push_back(s);
     vTrace("檔案壓縮中......, [%s] [%d], 組別[%d]", TQ_AT, iGroup);
     const bool bHadOld = bExists(sArchive);
     if (!rZipArchiver().bCreate(sArchive, vSourcesOf(vKept), true)) {
@@ -335,7 +336,7 @@ bool bBackupUserLists() {
     const std::string sArchive = sUserStockFile("USERID.sav");
     const std::string sList = sTaskFile(kUserListPackList);
     if (!rZipArchiver().bAvailable() || !bBuildUserListPackList()) return false;
-    const std::vector<std::string> vFiles = vReadList(sList);
+    const std::vector<std::string> vFiles = vReadBackupList(sList);
     bool ok = false;
     if (vFiles.empty()) {
         // An empty archive would replace the last good one with nothing.

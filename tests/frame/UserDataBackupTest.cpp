@@ -8,6 +8,7 @@
 
 #include "../foundation/FakeFolderEnvironment.h"
 #include "../foundation/TempDataRoot.h"
+#include "frame/BackupLists.h"
 #include "frame/ZipArchive.h"
 
 using namespace N_Frame;
@@ -168,6 +169,28 @@ TEST_F(BackupTest, LayoutArchiveLeavesOutTheMachineFiles) {
     EXPECT_EQ(sRead("SYSTEM/TELE.SET"), "tele2");
     EXPECT_THAT(m_rep.m_vLoading, ElementsAre("情境看盤設定載入中..."));
     EXPECT_TRUE(m_rep.bTraced("組別[3]"));
+}
+
+TEST_F(BackupTest, ListFileEntriesAndTheirMatches) {
+    // A list left by another installation: LF or CR LF, empty lines, no last line end.
+    vWrite("SYSTEM/delelist.txt", "USERID.DAT\n\r\n\nSYSTEM\\BANK.DAT\r\nTASK\\01\\TELE.SET");
+    const std::vector<std::string> v = vReadBackupList(".\\SYSTEM\\delelist.txt");
+    EXPECT_THAT(v, ElementsAre("USERID.DAT", "SYSTEM\\BANK.DAT", "TASK\\01\\TELE.SET"));
+    EXPECT_TRUE(vReadBackupList(".\\SYSTEM\\missing.txt").empty());
+    const struct {
+        const char* pszPath;
+        bool bExcluded;
+    } kCases[] = {
+        {"USERID.DAT", true},
+        {"system\\bank.dat", true},
+        {"SYSTEM\\01\\USERID.DAT", true},
+        {"TASK\\02\\TELE.SET", false},
+        {"SYSTEM\\MYUSERID.DAT", false},
+        {"SYSTEM\\\xA4\xA4\\USERID.DAT", true},
+        // 許 (B3 5C) ends in the byte of '\': "許USERID.DAT" is another name.
+        {"SYSTEM\\\xB3\\USERID.DAT", false},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(bBackupListExcludes(c.pszPath, v), c.bExcluded) << c.pszPath;
 }
 
 TEST_F(BackupTest, LayoutRestoreFallsBackToTheDeliveredArchive) {

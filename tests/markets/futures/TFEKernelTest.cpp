@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -545,6 +546,25 @@ TEST(TFERollExceptionTable, LoadsWithItsLogLinesAndKeepsTheDefaults) {
     t.vShiftOpenClose(tKey(kNearPseudoMonth, 0, 0x94), iOpen, iClose);
     EXPECT_EQ(iOpen, 700);
     EXPECT_EQ(iClose, 1400);
+}
+
+TEST(TFERollExceptionTable, AShiftPastTheTimeRangeHoldsAtItsEndWithATraceLine) {
+    C_TraceCapture trace;
+    C_TFERollExceptionTable t;
+    // 2^28 minutes, and the least int32: neither fits a time counted in seconds.
+    t.vLoad({T_TFERollException{0x94, 0, 0, 0x10000000, std::numeric_limits<int32_t>::min()},
+             T_TFERollException{0x94, 0xFFFF, 0, 35791394, -35791394}});
+    EXPECT_TRUE(trace.bHasLineStarting("Key[94,0000] 開收盤時間移位超出範圍, 以上下限計"));
+    EXPECT_FALSE(trace.bHasLineStarting("Key[94,FFFF] 開收盤時間移位超出範圍"));
+    int32_t iOpen = 31500, iClose = 49500;
+    t.vShiftOpenClose(tKey(kNearPseudoMonth, 0, 0x94), iOpen, iClose);
+    EXPECT_EQ(iOpen, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(iClose, std::numeric_limits<int32_t>::min());
+    // The largest shift that fits still moves a time past the range's end.
+    iOpen = 31500, iClose = 49500;
+    t.vShiftOpenClose(tKey(kNearPseudoMonth, 1, 0x94), iOpen, iClose);
+    EXPECT_EQ(iOpen, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(iClose, 49500 - 35791394 * 60);
 }
 
 TEST_F(TFETradingHours, TheTableWriteIsTheCommodityValueAndReportsItsChange) {
