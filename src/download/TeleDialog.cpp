@@ -123,9 +123,9 @@ void C_TeleDialog::vSetRect(int32_t x, int32_t y, int32_t iWidth, int32_t iHeigh
     const int xs = m_iPanelX + 9 * q;
     m_tSettingsTitle.vSetRect(xs + 1, m_iPanelY + 1, 20 * q - 2, 2 * q - 2);
     const int yl = m_iPanelY + 2 * q + q / 2, yh = m_iPanelBottom - 2 * q;
-    const int iRows = std::max(1, (yh - q / 2 - yl) / q);
-    m_tMarks.vSetRect(xs + q / 2, yl, q, iRows * q);
-    m_tKinds.vSetRect(xs + q / 2 + q, yl, 18 * q, iRows * q);
+    const int iListHeight = std::max(q, yh - q / 2 - yl);
+    m_tMarks.vSetRect(xs + q / 2, yl, q, iListHeight);
+    m_tKinds.vSetRect(xs + q / 2 + q, yl, 18 * q, iListHeight);
     m_tKeyHelp.vSetRect(xs + 1, yh + 1, 20 * q - 2, 2 * q - 2);
 }
 
