@@ -118,15 +118,32 @@ void C_TeleDialog::vSetRect(int32_t x, int32_t y, int32_t iWidth, int32_t iHeigh
     m_iPanelBottom = y + iHeight - q;
     // The action box, 7q x 7q, the list inset by q/2.
     m_tActionTitle.vSetRect(m_iPanelX, m_iPanelY, 7 * q, q);
-    m_tActions.vSetRect(m_iPanelX + q / 2, m_iPanelY + q + q / 2, 6 * q, 6 * q);
+    // 6q x 6q holds the six actions when a row is q high; a font whose
+    // rows are taller gets the height that shows all six.
+    int iListHeight = 6 * q;
+    m_tActions.vSetRect(m_iPanelX + q / 2, m_iPanelY + q + q / 2, 6 * q, iListHeight);
+    for (int k = 0; k < 8 && m_tActions.m_iPageRows < 6; ++k) {
+        iListHeight += q / 2;
+        m_tActions.vSetRect(m_iPanelX + q / 2, m_iPanelY + q + q / 2, 6 * q, iListHeight);
+    }
+    m_iActionBoxHeight = iListHeight + q;
     // The settings part: 20q wide from 9q, title 2q high, key help 2q high.
     const int xs = m_iPanelX + 9 * q;
     m_tSettingsTitle.vSetRect(xs + 1, m_iPanelY + 1, 20 * q - 2, 2 * q - 2);
     const int yl = m_iPanelY + 2 * q + q / 2, yh = m_iPanelBottom - 2 * q;
-    const int iListHeight = std::max(q, yh - q / 2 - yl);
-    m_tMarks.vSetRect(xs + q / 2, yl, q, iListHeight);
-    m_tKinds.vSetRect(xs + q / 2 + q, yl, 18 * q, iListHeight);
+    const int iKindsHeight = std::max(q, yh - q / 2 - yl);
+    m_tMarks.vSetRect(xs + q / 2, yl, q, iKindsHeight);
+    m_tKinds.vSetRect(xs + q / 2 + q, yl, 18 * q, iKindsHeight);
     m_tKeyHelp.vSetRect(xs + 1, yh + 1, 20 * q - 2, 2 * q - 2);
+}
+
+void C_TeleDialog::vPlaceMessageAreas() {
+    // The status box (10q wide) under the action box, clear of the kinds;
+    // the row above it stays free for the second message line.
+    T_MessageAreas a = tMessageAreas();
+    a.iStatusX = std::max(0, m_iPanelX - m_q * 3 / 2);
+    a.iStatusY = m_iPanelY + m_q + m_iActionBoxHeight + 2 * m_q;
+    vSetMessageAreas(a);
 }
 
 void C_TeleDialog::vDraw() {
@@ -136,8 +153,8 @@ void C_TeleDialog::vDraw() {
     const int q = m_q;
     // The action box in a double frame of colour 10.
     const int ay = m_iPanelY + q;
-    N_GUI::vFrameScreenRect(m_iPanelX, ay, m_iPanelX + 7 * q, ay + 7 * q, 10);
-    N_GUI::vFrameScreenRect(m_iPanelX + 2, ay + 2, m_iPanelX + 7 * q - 2, ay + 7 * q - 2, 10);
+    N_GUI::vFrameScreenRect(m_iPanelX, ay, m_iPanelX + 7 * q, ay + m_iActionBoxHeight, 10);
+    N_GUI::vFrameScreenRect(m_iPanelX + 2, ay + 2, m_iPanelX + 7 * q - 2, ay + m_iActionBoxHeight - 2, 10);
     const int xs = m_iPanelX + 9 * q;
     N_GUI::vFrameScreenRect(xs, m_iPanelY, xs + 20 * q, m_iPanelY + 2 * q, 14);
     N_GUI::vFrameScreenRect(xs, m_iPanelY + 2 * q, xs + 20 * q, m_iPanelBottom - 2 * q, 14);
@@ -375,6 +392,7 @@ bool bHistoryDownloadScreen(bool bResume, C_TeleData& rData, I_TeleRunEnv& rEnv,
     d.vHideActionCursor(bConverting);
     N_GUI::C_Application app;
     d.vSetRect(0, 0, iGetScreenWidth(), iGetScreenHeight());
+    d.vPlaceMessageAreas();
     app.vAddControl(&d);
 
     bool bExit = false;
@@ -412,6 +430,7 @@ bool bHistoryDownloadScreen(bool bResume, C_TeleData& rData, I_TeleRunEnv& rEnv,
             T_GuiEvent ev = N_GUI::vGetEvent();
             if (ev.iCode == kTeleKeyResize && ev.iKind == N_GUI::GUI_EVENT_KEY) {
                 d.vSetRect(0, 0, iGetScreenWidth(), iGetScreenHeight());
+                d.vPlaceMessageAreas();
                 d.vDraw();
                 continue;
             }

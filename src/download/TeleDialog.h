@@ -52,6 +52,8 @@ public:
     void vShowDamagedKinds();
     // No cursor in the action list (while a conversion runs).
     void vHideActionCursor(bool bHide);
+    // The status box of this screen under the action box.
+    void vPlaceMessageAreas();
 
     N_GUI::N_Controls::C_Lable m_tHeader;
     N_GUI::N_Controls::C_Lable m_tActionTitle;
@@ -73,6 +75,7 @@ public:
     // Geometry of the last layout (for drawing the frames).
     int m_q = 16;
     int m_iPanelX = 0, m_iPanelY = 0, m_iPanelBottom = 0;
+    int m_iActionBoxHeight = 0;
 
 private:
     void vOnOperationKey(int32_t iCode);

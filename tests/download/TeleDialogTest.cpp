@@ -76,7 +76,8 @@ TEST_F(TeleDialogTest, TheActionsTheMarksAndTheRowsHaveTheirTextsColoursAndPlace
     // part from 9q, the mark column q and the text column 18q.
     EXPECT_EQ((W - 27 * q) / 2, d.m_iPanelX);
     EXPECT_EQ(6 * q, d.m_tActions.m_iWidth);
-    EXPECT_EQ(6 * q, d.m_tActions.m_iHeight);
+    EXPECT_GE(d.m_tActions.m_iHeight, 6 * q);
+    EXPECT_GE(d.m_tActions.m_iPageRows, 6);
     EXPECT_EQ(d.m_iPanelX + 9 * q + q / 2, d.m_tMarks.m_iX);
     EXPECT_EQ(q, d.m_tMarks.m_iWidth);
     EXPECT_EQ(18 * q, d.m_tKinds.m_iWidth);
@@ -84,7 +85,7 @@ TEST_F(TeleDialogTest, TheActionsTheMarksAndTheRowsHaveTheirTextsColoursAndPlace
     EXPECT_GT(d.m_tKinds.m_iPageRows, 8);
     EXPECT_EQ(d.m_tKinds.m_iPageRows, d.m_tMarks.m_iPageRows);
     // The double frame of the action box in colour 10, the dialog's in 14.
-    EXPECT_GT(iCount(d.m_iPanelX, d.m_iPanelY + q, d.m_iPanelX + 7 * q, d.m_iPanelY + 8 * q, 10), 20 * q);
+    EXPECT_GT(iCount(d.m_iPanelX, d.m_iPanelY + q, d.m_iPanelX + 7 * q, d.m_iPanelY + q + d.m_iActionBoxHeight, 10), 20 * q);
     EXPECT_GT(iCount(0, 0, W - 1, 0, 14), W / 2);
     EXPECT_FALSE(d.m_bSettingsMode);
 }
