@@ -3,10 +3,12 @@
 #include "chart/indicators/NewHighLowChart.h"
 #include "download/AutoTeleSchedule.h"
 #include "download/HlyStore.h"
+#include "download/TeleDialog.h"
 #include "download/TeleServices.h"
 #include "download/TeleTransfer.h"
 #include "foundation/BugOut.h"
 #include "foundation/Packages.h"
+#include "shell/ScreenEntries.h"
 #include "shell/ShellServices.h"
 
 #include <cctype>
@@ -65,4 +67,8 @@ void vInstallDownloadWiring() {
     // The long/short line history of the new-high and new-low chart.
     static C_HlyStoreReader s_tHlyReader;
     vSetHlyReader(&s_tHlyReader);
+    // The download screen 115; a non-zero answer makes the shell end the
+    // cycle with the download screen as the next one.
+    vRegisterEntry("iHistoryDownloadDialog",
+                   [](T_EntryCall& c) { return N_TeleHistory::bHistoryDownloadScreen(c.iArg1 != 0) ? 1 : 0; });
 }

@@ -187,6 +187,11 @@ void vInitMessageAreas() {
     g_mapAreas[pCurrentScreen()] = a;
 }
 
+void vSetMessageAreas(const T_MessageAreas& a) {
+    std::lock_guard<std::mutex> lock(g_mxAreas);
+    g_mapAreas[pCurrentScreen()] = a;
+}
+
 T_MessageAreas tMessageAreas() {
     const C_DDrawScreen* p = pCurrentScreen();
     {

@@ -45,6 +45,9 @@ void vSetBoxServices(I_BoxServices* p);
 extern int g_iBoxPattern;
 
 void vInitMessageAreas();
+// A screen that places its own boxes: the calling screen's areas until the
+// next vInitMessageAreas.
+void vSetMessageAreas(const T_MessageAreas& a);
 // The areas of the calling screen (computed on first use).
 T_MessageAreas tMessageAreas();
 

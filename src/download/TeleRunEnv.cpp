@@ -3,6 +3,7 @@
 #include "download/DailyDownload.h"
 #include "download/EmergencyNotice.h"
 #include "download/TeleData.h"
+#include "download/TeleDialog.h"
 #include "download/TeleFiles.h"
 #include "download/TeleServices.h"
 #include "download/TeleSystem.h"
@@ -148,7 +149,10 @@ public:
         vTeleMessageClear();
         vTeleStockMsgClear();
     }
-    void vClearStartMark() override { g_tLoopFlags.iPendingDownload = 0; }
+    void vClearStartMark() override {
+        g_tLoopFlags.iPendingDownload = 0;
+        g_iTeleStartMark = 0;
+    }
 };
 
 }  // namespace

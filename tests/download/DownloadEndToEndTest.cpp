@@ -7,6 +7,8 @@
 #include "download/HlyStore.h"
 #include "download/StockDmKind.h"
 #include "download/TeleData.h"
+#include "download/TeleDialog.h"
+#include "gui/DateRange.h"
 #include "download/TeleHistory.h"
 #include "download/TeleServices.h"
 #include "download/TeleSystem.h"
@@ -24,6 +26,7 @@
 #include "quoteserver/Universe.h"
 
 #include "../feed/LoopbackTestSupport.h"
+#include "../gui/GuiTestScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -81,10 +84,12 @@ public:
     void vHideReport() override {}
     void vInfoBox(const std::string&, int) override {}
     bool bDownloadNewVersion() override { return false; }
-    bool bConversionRunning() override { return false; }
-    bool bStartConversionThread() override { return false; }
+    bool bConversionRunning() override { return m_pData && m_pData->bRunning(); }
+    bool bStartConversionThread() override { return m_pData && m_pData->bStart(kTeleThreadLowest); }
 
     std::vector<std::string> vModes, vCommands, vReport;
+    // The conversion thread the screen starts (none: the test runs it).
+    N_TeleHistory::C_TeleData* m_pData = nullptr;
     bool bNoticeShown = false;
 
 private:
@@ -381,6 +386,127 @@ TEST_F(DownloadEndToEndTest, ASilentServerEndsEachSessionAfterItsWindowAndTheRun
     // Five attempts of the day and the closing session.
     EXPECT_EQ(6, iTimeOuts);
     EXPECT_EQ("RE_LOGIN", env.vCommands.back());
+}
+
+// The screen's host: no log of flushes, and each pause a real millisecond so
+// that the screen's loop leaves the machine to the run and the conversion.
+class C_QuietScreenHost : public guitest::C_ScriptedHost {
+public:
+    void vFlushScreen() override {}
+    void vFlushScreenLocked() override {}
+    void vSleep(uint32_t) override { N_Platform::vSleep(1); }
+};
+
+// The clock of the session test at 14:00 of the server's trade day: the
+// screen's "today" is the day the server plays.
+class C_TradeDayClock : public N_Platform::I_Clock {
+public:
+    C_TradeDayClock(N_TestLoopback::C_SteppedClock& r, int iDay) : m_r(r) {
+        int y = 0, m = 0, d = 0;
+        N_DialogBoxes::vCivilFromDay(iDay, y, m, d);
+        m_tNow = N_Platform::T_LocalTime{y, m, d, 14, 0, 0, 0, 1};
+    }
+    uint32_t dwTickCount() override { return m_r.dwTickCount(); }
+    N_Platform::T_LocalTime tLocalTime() override { return m_tNow; }
+    int64_t llUnixTime() override { return m_r.llUnixTime(); }
+    N_TestLoopback::C_SteppedClock& m_r;
+    N_Platform::T_LocalTime m_tNow;
+};
+
+// Screen 115 on a headless screen against the server started past the close.
+class DownloadScreenTest : public DownloadEndToEndTest {
+protected:
+    void SetUp() override {
+        DownloadEndToEndTest::SetUp();
+        rScreenSettings() = T_ScreenSettings{};
+        rScreenSettings().vbSplitAllowed = {false};
+        T_BackendOptions o;
+        o.sMonitors = "1280x1024";
+        vSetScreenBackend(std::make_unique<C_HeadlessBackend>(o));
+        ASSERT_TRUE(bCreateScreens());
+        for (int q : {16, 20, 24, 32, 40}) vSetBitmapFont(q, guitest::pMakeTestFont(q));
+        ASSERT_TRUE(bInitScreenFontSizes());
+        vCreateInputQueues(1);
+        m_pHost = std::make_unique<C_QuietScreenHost>();
+    }
+    void TearDown() override {
+        m_pHost.reset();
+        N_Platform::vSetClock(&m_clock);
+        vCreateInputQueues(0);
+        vDestroyScreens();
+        vSetScreenBackend(nullptr);
+        vFreeBitmapFonts();
+        DownloadEndToEndTest::TearDown();
+    }
+    bool bBoxShown(const std::string& s) const {
+        const auto& v = m_tBoxes.vEvents;
+        return std::find(v.begin(), v.end(), "status:" + s) != v.end();
+    }
+    std::unique_ptr<C_QuietScreenHost> m_pHost;
+};
+
+TEST_F(DownloadScreenTest, EnterOnTheDailyDownloadWithTheTechnicalKindBringsTodaysBarAndTheEndMessage) {
+    N_QuoteServer::T_ServerOptions t;
+    t.sScenario = "tele-trans";
+    // The last minutes of the session played fast, so that the day has its
+    // trades; once closed, the server serves today.
+    t.dRate = 1;
+    t.iStart = 13 * 3600 + 28 * 60;
+    t.dSpeed = 60;
+    N_QuoteServer::C_QuoteServer& rServer = rStartServer(t);
+    m_sServer = rServer.rOptions().sAddress;
+    vInstallServerNames(rServer);
+    const int32_t lToday = iServerTradeDay();
+    C_TradeDayClock tClock(m_clock, lToday);
+    N_Platform::vSetClock(&tClock);
+    // The program in real time while the session closes.
+    vConnect();
+    ASSERT_TRUE(bDrive([&] { return rServer.iFindLog("at 13:30 (status") >= 0; }, 2000000));
+
+    C_QuietConvertEnv tConvertEnv;
+    N_TeleHistory::C_TeleData tData(&tConvertEnv);
+    N_TeleHistory::C_AllHisData& tTable = tData.m_AllHisData;
+    // Only 技術分析 chosen, as the trader left it in the settings.
+    for (int i = 0; i < tTable.iCount(); ++i) tTable.rRow(i).bChosen = tTable.rRow(i).sKey == "DM";
+    tTable.vSaveChoices();
+    N_TeleHistory::T_TeleKindItem* pDm = tTable.pFindKind("DM");
+    ASSERT_EQ("技術分析", pDm->sName);
+
+    C_LiveSessionEnv env(m_sServer);
+    env.m_pData = &tData;
+    g_iTeleStartMark = 0;
+    C_TraceCapture trace;
+    std::string sDmLine;
+    auto f = std::async(std::launch::async, [&] {
+        return N_TeleHistory::bHistoryDownloadScreen(false, tData, env, [&](N_TeleHistory::C_TeleDialog& d) {
+            for (int i = 0; i < d.m_tKinds.iCount(); ++i)
+                if (tTable.rRow(i).sKey == "DM") sDmLine = d.m_tKinds.m_vItems[static_cast<size_t>(i)].sText;
+        });
+    });
+    m_pHost->vPost(13);
+    bool bEnded = false;
+    for (int i = 0; i < 600000 && !bEnded; ++i) {
+        m_clock.m_dwTick += 1;
+        N_Platform::vSleep(1);
+        bEnded = bBoxShown("電傳轉檔完畢");
+        ASSERT_NE(std::future_status::ready, f.wait_for(std::chrono::seconds(0)));
+    }
+    ASSERT_TRUE(bEnded);
+    m_pHost->vPost(27);
+    ASSERT_EQ(std::future_status::ready, f.wait_for(std::chrono::seconds(30)));
+    EXPECT_FALSE(f.get());
+    tData.vStop();
+    // The row offered today ... today.
+    const std::string sDay = sTeleDayText(lToday, true);
+    EXPECT_EQ(std::string("技術分析   ") + sDay + " 至 " + sDay, sDmLine);
+    EXPECT_GE(rServer.iFindLog("request code 132 days " + std::to_string(lToday) + "-" + std::to_string(lToday)), 0);
+    EXPECT_EQ(1, g_iTeleStartMark.load());
+    EXPECT_EQ(0, tData.m_bDone.load());
+    ASSERT_TRUE(pDm->pHisData->bLoadTeleDate());
+    EXPECT_EQ(lToday, pDm->pHisData->lGetTeleDate("DM"));
+    const std::vector<KIV::DayRecord46> vStored = vDayRecords("2330");
+    ASSERT_FALSE(vStored.empty());
+    EXPECT_EQ(lToday, static_cast<int32_t>(vStored.back().m_Key));
 }
 
 }  // namespace
