@@ -149,7 +149,12 @@ void vTakeDeliveredFiles() {
 }  // namespace
 
 void vResetControlTexts() {
-    g_tConnectFlags = T_ConnectFlags{};
+    g_tConnectFlags.bNameTableChanged = false;
+    g_tConnectFlags.bRealUser = false;
+    g_tConnectFlags.bSendComplete = false;
+    g_tConnectFlags.bTransferRequest = false;
+    g_tConnectFlags.bDownloadOnDataServer = false;
+    g_tConnectFlags.nRack = g_tConnectFlags.nChannel = g_tConnectFlags.nStation = -1;
     g_tLoginWindow = {};
     g_tRetryWindow = {};
 }

@@ -3,13 +3,15 @@
 // in AP_STATUS_LOGIN, the control texts in AP_STATUS_DUMB, the connection
 // notices (files delivered, progress texts) and the step after a legacy
 // update.
+#include <atomic>
 #include <cstdint>
 
 // The flags and numbers the control texts set.
 struct T_ConnectFlags {
     bool bNameTableChanged = false;
-    bool bRealUser = false;
-    bool bSendComplete = false;
+    // Set by the session's thread, read by the download run's: one word each.
+    std::atomic<bool> bRealUser{false};
+    std::atomic<bool> bSendComplete{false};
     bool bTransferRequest = false;
     bool bDownloadOnDataServer = false;
     int16_t nRack = -1;
