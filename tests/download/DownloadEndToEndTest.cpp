@@ -439,8 +439,7 @@ protected:
         DownloadEndToEndTest::TearDown();
     }
     bool bBoxShown(const std::string& s) const {
-        const auto& v = m_tBoxes.vEvents;
-        return std::find(v.begin(), v.end(), "status:" + s) != v.end();
+        return m_tBoxes.bHas("status:" + s);
     }
     std::unique_ptr<C_QuietScreenHost> m_pHost;
 };

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <mutex>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -28,16 +30,30 @@ public:
     uint32_t m_dwStep = 7;
 };
 
+// The run may show its boxes on its own thread while the test polls them:
+// each event is added, and polled, under the recorder's lock.
 class C_TeleBoxRecorder : public I_TeleScreen {
 public:
-    void vErrorBox(int iType, const std::string& sText) override { vEvents.push_back("box" + std::to_string(iType) + ":" + sText); }
-    void vStatusBox(const std::string& sText) override { vEvents.push_back("status:" + sText); }
-    void vClearStatusBox() override { vEvents.push_back("clear"); }
+    void vErrorBox(int iType, const std::string& sText) override { vAdd("box" + std::to_string(iType) + ":" + sText); }
+    void vStatusBox(const std::string& sText) override { vAdd("status:" + sText); }
+    void vClearStatusBox() override { vAdd("clear"); }
     int iWaitKey() override {
-        vEvents.push_back("key");
+        vAdd("key");
         return 27;
     }
+    bool bHas(const std::string& s) const {
+        std::lock_guard<std::mutex> l(m_tLock);
+        return std::find(vEvents.begin(), vEvents.end(), s) != vEvents.end();
+    }
+    // Read directly only once the run's threads have ended.
     std::vector<std::string> vEvents;
+
+private:
+    void vAdd(std::string s) {
+        std::lock_guard<std::mutex> l(m_tLock);
+        vEvents.push_back(std::move(s));
+    }
+    mutable std::mutex m_tLock;
 };
 
 // Records each request (first, last, code) and answers from a list (true
