@@ -28,6 +28,7 @@
 #include "../feed/LoopbackTestSupport.h"
 #include "../gui/GuiTestScreen.h"
 
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -442,6 +443,9 @@ protected:
         return m_tBoxes.bHas("status:" + s);
     }
     std::unique_ptr<C_QuietScreenHost> m_pHost;
+    // Outlives the session's manager thread, which reads the clock until
+    // the fixture's tear-down stops it.
+    std::optional<C_TradeDayClock> m_oTradeClock;
 };
 
 TEST_F(DownloadScreenTest, EnterOnTheDailyDownloadWithTheTechnicalKindBringsTodaysBarAndTheEndMessage) {
@@ -456,8 +460,8 @@ TEST_F(DownloadScreenTest, EnterOnTheDailyDownloadWithTheTechnicalKindBringsToda
     m_sServer = rServer.rOptions().sAddress;
     vInstallServerNames(rServer);
     const int32_t lToday = iServerTradeDay();
-    C_TradeDayClock tClock(m_clock, lToday);
-    N_Platform::vSetClock(&tClock);
+    m_oTradeClock.emplace(m_clock, lToday);
+    N_Platform::vSetClock(&*m_oTradeClock);
     // The program in real time while the session closes.
     vConnect();
     ASSERT_TRUE(bDrive([&] { return rServer.iFindLog("at 13:30 (status") >= 0; }, 2000000));
