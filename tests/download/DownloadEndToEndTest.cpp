@@ -118,10 +118,14 @@ public:
     std::string sTransType;
 };
 
+// The server's wall clock: the moment the session test's stepped clock
+// starts from, so that the server plays the day the program's clock shows,
+// whatever the machine's date.
+constexpr time_t kServerNow = 1765900000;
+
 int iServerTradeDay() {
-    const time_t t = ::time(nullptr);
     tm tmNow{};
-    localtime_r(&t, &tmNow);
+    localtime_r(&kServerNow, &tmNow);
     return N_QuoteServer::C_HistoryMaker::iDayOf(tmNow.tm_year + 1900, tmNow.tm_mon + 1, tmNow.tm_mday);
 }
 
@@ -201,9 +205,14 @@ protected:
         p->lEndDay = lLast;
         return p;
     }
+    // The server on the injected wall clock.
+    N_QuoteServer::C_QuoteServer& rStartTeleServer(N_QuoteServer::T_ServerOptions t) {
+        t.fnWallClock = [] { return kServerNow; };
+        return rStartServer(t);
+    }
     N_QuoteServer::C_QuoteServer& rServerWith(N_QuoteServer::T_ServerOptions t) {
         t.sScenario = "tele-trans";
-        N_QuoteServer::C_QuoteServer& r = rStartServer(t);
+        N_QuoteServer::C_QuoteServer& r = rStartTeleServer(t);
         m_sServer = r.rOptions().sAddress;
         return r;
     }
@@ -222,7 +231,7 @@ protected:
 TEST_F(DownloadEndToEndTest, TheLastTwoTradingDaysOfTheTechnicalKindAreDownloadedConvertedAndDated) {
     N_QuoteServer::T_ServerOptions t;
     t.sScenario = "tele-trans";
-    N_QuoteServer::C_QuoteServer& rServer = rStartServer(t);
+    N_QuoteServer::C_QuoteServer& rServer = rStartTeleServer(t);
     m_sServer = rServer.rOptions().sAddress;
     vInstallServerNames(rServer);
 
@@ -456,7 +465,7 @@ TEST_F(DownloadScreenTest, EnterOnTheDailyDownloadWithTheTechnicalKindBringsToda
     t.dRate = 1;
     t.iStart = 13 * 3600 + 28 * 60;
     t.dSpeed = 60;
-    N_QuoteServer::C_QuoteServer& rServer = rStartServer(t);
+    N_QuoteServer::C_QuoteServer& rServer = rStartTeleServer(t);
     m_sServer = rServer.rOptions().sAddress;
     vInstallServerNames(rServer);
     const int32_t lToday = iServerTradeDay();
@@ -465,6 +474,14 @@ TEST_F(DownloadScreenTest, EnterOnTheDailyDownloadWithTheTechnicalKindBringsToda
     // The program in real time while the session closes.
     vConnect();
     ASSERT_TRUE(bDrive([&] { return rServer.iFindLog("at 13:30 (status") >= 0; }, 2000000));
+    // The server's date is the injected clock's, not the machine's.
+    {
+        tm tmNow{};
+        localtime_r(&kServerNow, &tmNow);
+        char sz[64];
+        std::snprintf(sz, sizeof sz, "-> date packet %04d-%02d-%02d", tmNow.tm_year + 1900, tmNow.tm_mon + 1, tmNow.tm_mday);
+        EXPECT_GE(rServer.iFindLog(sz), 0) << sz;
+    }
 
     C_QuietConvertEnv tConvertEnv;
     N_TeleHistory::C_TeleData tData(&tConvertEnv);

@@ -73,12 +73,17 @@ C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants,
       m_options(m_universe, dwSeed) {
     const double dTrades = kTradesPerDay[eUniverse == E_Universe::kFull];
     m_dDaysPerRound = 1.0 / dTrades;
-    // The contracts of the local date, as the server's 'Z' packet gives it.
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    tm t{};
-    localtime_r(&ts.tv_sec, &t);
-    vSetTradeDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+    // The contracts of the date given, else of the local date, as the
+    // server's 'Z' packet gives it.
+    if (iYear > 0) {
+        vSetTradeDate(iYear, iMonth, iDay);
+    } else {
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        tm t{};
+        localtime_r(&ts.tv_sec, &t);
+        vSetTradeDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+    }
     for (const T_FuturesContract& c : m_universe.vFutures()) {
         const T_FuturesProduct& p = m_universe.vFuturesProducts()[size_t(c.iProduct)];
         T_Contract u{};

@@ -57,8 +57,8 @@ bool bBind(int iSocket, const std::string& sAddress, uint16_t wPort) {
 }  // namespace
 
 namespace {
-tm tToday() {
-    const time_t t = ::time(nullptr);
+tm tToday(const T_ServerOptions& o) {
+    const time_t t = o.fnWallClock ? o.fnWallClock() : ::time(nullptr);
     tm tmNow{};
     localtime_r(&t, &tmNow);
     return tmNow;
@@ -67,8 +67,8 @@ tm tToday() {
 
 C_QuoteServer::C_QuoteServer(T_ServerOptions tOptions)
     : m_tOptions(std::move(tOptions)),
-      m_market(m_tOptions.dwSeed, m_tOptions.eUniverse, m_tOptions.iWarrants, tToday().tm_mon + 1,
-               tToday().tm_year + 1900, tToday().tm_mday) {
+      m_market(m_tOptions.dwSeed, m_tOptions.eUniverse, m_tOptions.iWarrants, tToday(m_tOptions).tm_mon + 1,
+               tToday(m_tOptions).tm_year + 1900, tToday(m_tOptions).tm_mday) {
     if (!m_tOptions.sReplayFile.empty() && !bReadRecords(m_tOptions.sReplayFile, m_vReplay))
         vLog("replay file %s: read stopped at a damaged record (%zu packets kept)", m_tOptions.sReplayFile.c_str(),
              m_vReplay.size());
@@ -141,10 +141,7 @@ bool C_QuoteServer::bStart() {
          m_tOptions.dwSeed, m_tOptions.eUniverse == E_Universe::kFull ? "full" : "small", m_market.vStocks().size(),
          m_market.rUniverse().vFutures().size());
     if (m_tOptions.dRate > 0) {
-        timespec ts{};
-        clock_gettime(CLOCK_REALTIME, &ts);
-        tm t{};
-        localtime_r(&ts.tv_sec, &t);
+        const tm t = tToday(m_tOptions);
         const int iLocal = t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec;
         m_clock = m_tOptions.iStart >= 0 ? C_MarketClock(m_tOptions.iStart, m_tOptions.dSpeed)
                                          : C_MarketClock::oNow(iLocal, m_tOptions.dSpeed);
@@ -734,7 +731,7 @@ void C_QuoteServer::vOnTeleRequest(int iCode, int iFirst, int iLast) {
         return;
     }
     if (!m_pTele) {
-        const tm t = tToday();
+        const tm t = tToday(m_tOptions);
         m_pTele = std::make_unique<C_TeleDownload>(
             m_market.rUniverse(), m_tOptions.dwSeed,
             C_HistoryMaker::iDayOf(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday));
@@ -840,10 +837,7 @@ void C_QuoteServer::vSendMarket(const T_Packet& v) {
 }
 
 void C_QuoteServer::vSendDatePacket() {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    tm t{};
-    localtime_r(&ts.tv_sec, &t);
+    const tm t = tToday(m_tOptions);
     vLog("-> date packet %04d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
     // On a clock the status of the simulated time; else the day at once.
     vSendMarket(C_MarketData::oDatePacket(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,

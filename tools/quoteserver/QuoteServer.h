@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -68,6 +69,8 @@ struct T_ServerOptions {
     int iTeleSilentCode = -1;     // a request of this code gets no answer at all
     bool bTeleEmergencyDoc = false;  // the first session also pushes EMERGY.DOC
     std::function<void(const std::string&)> fnLog;  // every log line, as well
+    // The wall clock its trade date and local time come from; empty: ::time.
+    std::function<time_t()> fnWallClock;
 };
 
 class C_QuoteServer {
