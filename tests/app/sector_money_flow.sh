@@ -25,17 +25,19 @@ stop "the first start"
 bytes() { od -An -tu1 "$data/SYSTEM/$1" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
 kept() { keep_frame flow; }
 # The sectors' back-fill can come after the screen opened (a loaded
-# machine): the screen traces its summed lots whenever it starts (or stops)
-# having some ("有資料"); the frame is taken after them.
-summing() { log; grep -F '[類股資金分佈] 有資料' "$work/log" | tail -n 1 | grep -E -q '時間\[[1-9][0-9]*\] 總張數\[[1-9][0-9]*\]'; }
+# machine): the view shown traces its summed lots whenever it starts (or
+# stops) having some ("有資料", the detail chart's "有資料 明細", which it
+# traces anew once opened); the frame is taken after them.
+summing() { log; grep -F "[類股資金分佈] 有資料 $1" "$work/log" | tail -n 1 | grep -E -q '時間\[[1-9][0-9]*\] 總張數\[[1-9][0-9]*\]'; }
+# snapshot WHAT NAME [MARK]: MARK "明細" waits on the detail chart's lines.
 snapshot() {
   local now
-  wait_for 90 summing || fail "the $1 summed no lots of the server's sectors"
+  wait_for 90 summing "${3:-時間}" || fail "the $1 summed no lots of the server's sectors"
   now=$(date +%s)
   wait_for 30 fresh "$now" || fail "no frame of the $1"
   wait_for 30 kept || fail "the frame of the $1 does not read"
   [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/flow.png" "$TQ_SNAPSHOT_DIR/$2.png" || true
-  wait_for 90 summing || fail "the $1 lost its summed lots"
+  wait_for 90 summing "${3:-時間}" || fail "the $1 lost its summed lots"
 }
 
 start "F5,A_F5"
@@ -57,7 +59,7 @@ start "F5,A_F5,RIGHT,ENTER"
 wait_for 90 traced "[類股資金分佈] IN" || fail "the sector money flow did not open for ENTER"
 written() { [ -e "$data/SYSTEM/kind.dat" ] && [ -e "$data/SYSTEM/curpos.dat" ]; }
 wait_for 60 written || fail "ENTER wrote no kind.dat and curpos.dat"
-snapshot "detail chart" sector-money-flow-detail
+snapshot "detail chart" sector-money-flow-detail 明細
 stop "the detail chart"
 [ "$(stat -c %s "$data/SYSTEM/kind.dat")" = 1 ] || fail "kind.dat is not one byte"
 [ "$(stat -c %s "$data/SYSTEM/curpos.dat")" = 8 ] || fail "curpos.dat is not eight bytes"

@@ -119,12 +119,18 @@ void C_SectorMoneyFlowScreen::vUpdateSectorMoneyFlow() {
 }
 
 void C_SectorMoneyFlowScreen::vTraceFedState() {
-    // Once when the summed lots start (or stop) being there: the sectors'
-    // back-fill may come well after the screen opened.
-    const int iFed = m_iTime > 0 && m_lSumA > 0 ? 1 : 0;
+    // Once when the summed lots of the view shown start (or stop) being
+    // there: the overview's sum over the sectors at its window, the detail
+    // chart's market lots at its cursor (the detail does not keep the
+    // overview's sum up). The sectors' back-fill may come well after the
+    // screen or the detail opened.
+    const int iWindow = m_iDetail ? m_iCursor : m_iTime;
+    const int64_t lLots = m_iDetail ? static_cast<int64_t>(m_fMarketLots) : m_lSumA;
+    const int iFed = iWindow > 0 && lLots > 0 ? 1 : 0;
     if (iFed == m_iFedTraced) return;
     m_iFedTraced = iFed;
-    iBugOut(0, "[類股資金分佈] 有資料 時間[%d] 總張數[%ld]", m_iTime, static_cast<long>(m_lSumA));
+    iBugOut(0, m_iDetail ? "[類股資金分佈] 有資料 明細 時間[%d] 總張數[%ld]" : "[類股資金分佈] 有資料 時間[%d] 總張數[%ld]",
+            iWindow, static_cast<long>(lLots));
 }
 
 void C_SectorMoneyFlowScreen::vMoveSelection(int iDelta) {
@@ -415,6 +421,8 @@ void C_SectorMoneyFlowScreen::vOpenDetail() {
     if (m_byView == 2) m_byView = 3;
     m_iDetail = 1;
     m_bForceRefresh = 1;
+    // The detail traces its own lots once it has drawn them.
+    m_iFedTraced = -1;
     I_SectorFlowSector* pSel = pSector(m_iSelected);
     m_iCursor = std::min(pSel ? pSel->iRefresh() : 0, iSectorMoneyFlowScreenTradingMinutes());
     if (m_byView == 1) {
@@ -435,6 +443,7 @@ int C_SectorMoneyFlowScreen::iLeaveDetail() {
     vWriteCursorFile();
     m_byView = m_bySavedView;
     m_iDetail = 0;
+    m_iFedTraced = -1;
     return kOwn;
 }
 

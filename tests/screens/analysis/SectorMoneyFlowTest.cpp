@@ -4,6 +4,7 @@
 // XOR cursor, the menu and the back-fill timer, over a fake sector feed.
 #include "../tick/TickTestFixture.h"
 #include "../../frame/ScreenLoopFakes.h"
+#include "../../kernel/TraceCapture.h"
 
 #include "display/KeyCode.h"
 #include "foundation/Channel.h"
@@ -465,6 +466,39 @@ TEST_F(SectorFlowTest, DetailCursorStopsAtTheNewestWindowAndDrawsInXor) {
     EXPECT_EQ(-1, p->iHandleKey('L'));
     EXPECT_EQ(152, p->iHandleKey(KEY_ESC));
     EXPECT_EQ(2, p->m_byView);
+}
+
+// The detail chart opened before the sectors' back-fill came: it traces its
+// own market lots once they are there, not the overview's sum, which it
+// does not keep up.
+TEST_F(SectorFlowTest, TheDetailOpenedBeforeTheBackFillTracesItsLotsWhenTheyCome) {
+    vSectors(2, 0);
+    auto p = pInit();
+    p->vDrawOverviewFrame();
+    C_TraceCapture trace;
+    p->vUpdateSectorMoneyFlow();
+    EXPECT_TRUE(trace.bHasLineStarting("[類股資金分佈] 有資料 時間[0] 總張數[0]"));
+    EXPECT_EQ(-1, p->iHandleKey(KEY_ENTER));
+    ASSERT_EQ(1, p->m_iDetail);
+    p->vUpdateSectorMoneyFlow();
+    EXPECT_TRUE(trace.bHasLineStarting("[類股資金分佈] 有資料 明細 時間[1] 總張數[0]"));
+    // The back-fill: ten minutes of both sectors. The cursor follows to the
+    // second five-minute window, whose market lots are 10 + 20.
+    for (T_FakeSector& s : m_m.vSectors) {
+        const int32_t d = s.sCode == "M_010301" ? 1 : 2;
+        s.vLots = vRising(10, d);
+        s.vTurnover = vRising(10, 10 * d);
+        s.bNew = true;
+    }
+    p->vUpdateSectorMoneyFlow();
+    EXPECT_TRUE(trace.bHasLineStarting("[類股資金分佈] 有資料 明細 時間[2] 總張數[30]"));
+    EXPECT_EQ(0, p->m_lSumA) << "the overview's sum is not the detail's";
+    // Once there, the lots are not traced again.
+    for (T_FakeSector& s : m_m.vSectors) s.bNew = true;
+    p->vUpdateSectorMoneyFlow();
+    int iDetailLines = 0;
+    for (const std::string& s : trace.vLines()) iDetailLines += s.rfind("[類股資金分佈] 有資料 明細", 0) == 0;
+    EXPECT_EQ(2, iDetailLines);
 }
 
 TEST_F(SectorFlowTest, MenuTextByteForByte) {
