@@ -82,6 +82,12 @@ public:
     // The conversion thread: running, and its start.
     virtual bool bConversionRunning() = 0;
     virtual bool bStartConversionThread() = 0;
+    // The download screen's reconnect: CONFIG.DAT's "AUTO"; this node a LAN
+    // client; the name-tables-missing mark set when the listed or the OTC
+    // name table is empty, cleared otherwise.
+    virtual bool bAutoLogin() = 0;
+    virtual bool bLanClient() = 0;
+    virtual void vCheckNameTables() = 0;
 };
 I_TeleRunEnv& rProgramTeleRunEnv();
 

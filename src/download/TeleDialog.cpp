@@ -7,10 +7,12 @@
 #include "download/TeleServices.h"
 #include "download/TeleSystem.h"
 #include "display/DrawApi.h"
+#include "display/KeyCode.h"
 #include "display/MessageBoxes.h"
 #include "display/TeleChannel.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
+#include "feed/ServerEventLinks.h"
 #include "foundation/Channel.h"
 #include "gui/Application.h"
 #include "gui/DateRange.h"
@@ -105,9 +107,65 @@ C_TeleDialog::C_TeleDialog(C_AllHisData& rTable, I_TeleRunEnv& rEnv)
     }
     vFillKindLists();
     vSetSettingsMode(false);
+    // The mouse: a click on the header is ESC; on the action list a click
+    // selects (the list's own) and a double click is ENTER; on the kinds a
+    // click enters settings mode on the row, a double click is SPACE and a
+    // right click ENTER; the lists' wheel posts PGUP and PGDN (their own).
+    m_tHeader.vSetEventHandler(MOUSE_LBUTTON_DOWN, this, &C_TeleDialog::vOnHeaderMouse);
+    m_tActions.vSetDoubleClickHandler(this, &C_TeleDialog::vOnActionDoubleClick);
+    for (int32_t iCode : {int32_t(MOUSE_LBUTTON_DOWN), int32_t(MOUSE_LBUTTON_DBLCLK), int32_t(MOUSE_RBUTTON_DOWN)}) {
+        m_tMarks.vSetEventHandler(iCode, this, &C_TeleDialog::vOnMarksMouse);
+        m_tKinds.vSetEventHandler(iCode, this, &C_TeleDialog::vOnKindsMouse);
+    }
 }
 
 C_TeleDialog::~C_TeleDialog() = default;
+
+void C_TeleDialog::vFeedKey(int32_t iCode) {
+    T_GuiEvent ev;
+    ev.iCode = iCode;
+    vOnKey(&ev);
+}
+
+void C_TeleDialog::vOnHeaderMouse(void* pData, T_GuiEvent*) {
+    auto* d = static_cast<C_TeleDialog*>(pData);
+    // In settings mode the first ESC returns to the actions, the second leaves.
+    if (d->m_bSettingsMode) d->vFeedKey(27);
+    d->vFeedKey(27);
+}
+
+void C_TeleDialog::vOnActionDoubleClick(void* pData, T_GuiEvent* pEvent) {
+    auto* d = static_cast<C_TeleDialog*>(pData);
+    const int32_t i = d->m_tActions.iItemAt(pEvent->iX, pEvent->iY);
+    if (i < 0) return;
+    if (d->m_bSettingsMode) d->vSetSettingsMode(false);
+    d->m_tActions.iSetCurSel(i);
+    d->m_tActions.vRedrawItems();
+    d->vFeedKey(13);
+}
+
+void C_TeleDialog::vOnKindsClick(N_GUI::N_Controls::C_ListBox& rList, T_GuiEvent* pEvent) {
+    const int32_t i = rList.iItemAt(pEvent->iX, pEvent->iY);
+    if (i < 0) return;
+    if (!m_bSettingsMode) vSetSettingsMode(true);
+    m_tKinds.iSetCurSel(i);
+    m_tMarks.m_iTop = m_tKinds.m_iTop;
+    m_tMarks.m_iCurRow = m_tKinds.m_iCurRow;
+    m_tMarks.vRedrawItems();
+    m_tKinds.vRedrawItems();
+    if (pEvent->iCode == MOUSE_LBUTTON_DBLCLK) vFeedKey(32);
+    if (pEvent->iCode == MOUSE_RBUTTON_DOWN) vFeedKey(13);
+}
+
+void C_TeleDialog::vOnMarksMouse(void* pData, T_GuiEvent* pEvent) {
+    auto* d = static_cast<C_TeleDialog*>(pData);
+    d->vOnKindsClick(d->m_tMarks, pEvent);
+}
+
+void C_TeleDialog::vOnKindsMouse(void* pData, T_GuiEvent* pEvent) {
+    auto* d = static_cast<C_TeleDialog*>(pData);
+    d->vOnKindsClick(d->m_tKinds, pEvent);
+}
 
 void C_TeleDialog::vSetRect(int32_t x, int32_t y, int32_t iWidth, int32_t iHeight) {
     C_Control::vSetRect(x, y, iWidth, iHeight);
@@ -248,6 +306,7 @@ void C_TeleDialog::vRunDaily() {
     I_TeleScreen& rBoxes = rTeleScreen();
     rBoxes.vClearStatusBox();
     m_rTable.vSaveDates();
+    m_bRunStarted = true;
     const bool bDone = bRunDownloadStep(m_rTable, m_rEnv);
     m_iLastDownload = iLastDownloadResult();
     m_rTable.vSaveChoices();
@@ -279,7 +338,10 @@ void C_TeleDialog::vOnOperationKey(int32_t iCode) {
         break;
     case 27: m_iResult = 1; break;
     case 'T':
-    case 't': vStartConversion(m_rEnv); break;
+    case 't':
+        m_bRunStarted = true;
+        vStartConversion(m_rEnv);
+        break;
     case kTeleKeyAltE: m_rEnv.vShowEmergencyNotice(); break;
     case kTeleKeyCtrlC: rBrokerConversion().vApplyBrokerMaintainSql(); break;
     case 134:
@@ -355,6 +417,26 @@ void C_TeleDialog::vOnKey(T_GuiEvent* pEvent) {
 }
 
 // ---- the screen ---------------------------------------------------------------------
+
+bool bTeleReconnectStep(I_TeleRunEnv& rEnv) {
+    const int iState = rEnv.iGetState();
+    const bool bDown = rEnv.bAutoLogin() && !rEnv.bSessionUp();
+    if (!bDown && iState != N_Feed::AP_STATUS_CHANNEL_FULL) return false;
+    if (rEnv.bLanClient()) return false;
+    if (iState == N_Feed::AP_STATUS_LOGIN || iState == N_Feed::AP_STATUS_ILLEGAL_LOGIN ||
+        iState == N_Feed::AP_STATUS_ESCAPE)
+        return false;
+    rTeleScreen().vStatusBox("連線中...");
+    rEnv.vSetState(N_Feed::AP_STATUS_LOGIN);
+    if (rEnv.bRealUser()) {
+        rEnv.vSetConnectMode("RealTime");
+        rEnv.vCheckNameTables();
+    } else {
+        rEnv.vSetConnectMode("TeleTrans");
+    }
+    rEnv.bLogin();
+    return true;
+}
 
 namespace {
 
@@ -469,12 +551,14 @@ bool bHistoryDownloadScreen(bool bResume, C_TeleData& rData, I_TeleRunEnv& rEnv,
                 app.bDispatchEvent(&ev);
             else
                 app.vRunTimers();
-            // A download or a conversion started in this round is watched,
-            // also when it has ended already.
-            const bool bStarting = ev.iCode == 13 || ev.iCode == 'T' || ev.iCode == 't' || ev.iCode == N_GUI::GUI_CODE_CLOSING;
+            // A download or a conversion started in this round (by a key or
+            // the mouse) is watched, also when it has ended already.
+            const bool bStarting = d.m_bRunStarted;
+            d.m_bRunStarted = false;
             if (rEnv.bConversionRunning() || (bStarting && rData.m_bDone)) bWatch = true;
             if (g_bExitAll) d.m_iResult = 2;
             if (d.m_iResult != 0) break;
+            bTeleReconnectStep(rEnv);
         }
     }
     app.vRemoveControl(&d);

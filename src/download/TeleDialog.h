@@ -66,6 +66,9 @@ public:
     // 0 stay, 1 leave, 2 leave because the program exits.
     int m_iResult = 0;
     int m_iLastDownload = 0;
+    // Set when an action started the daily download or the conversion (by
+    // key or by mouse); the screen's loop takes it to watch the conversion.
+    bool m_bRunStarted = false;
 
     // The date-range pick (true confirmed) and the message box; the screen's
     // own dialogs unless a test replaces them.
@@ -83,6 +86,14 @@ private:
     void vRunDaily();
     void vMoveKinds(int32_t iCode);
     void vRefreshRow(int i);
+    // The mouse on the header, the action list and the kinds' two lists,
+    // mapped onto the keys.
+    void vFeedKey(int32_t iCode);
+    void vOnKindsClick(N_GUI::N_Controls::C_ListBox& rList, N_GUI::T_GuiEvent* pEvent);
+    static void vOnHeaderMouse(void* pData, N_GUI::T_GuiEvent* pEvent);
+    static void vOnActionDoubleClick(void* pData, N_GUI::T_GuiEvent* pEvent);
+    static void vOnMarksMouse(void* pData, N_GUI::T_GuiEvent* pEvent);
+    static void vOnKindsMouse(void* pData, N_GUI::T_GuiEvent* pEvent);
     C_AllHisData& m_rTable;
     I_TeleRunEnv& m_rEnv;
 };
@@ -90,6 +101,13 @@ private:
 // The box text of the damaged kinds: "資料毀損,請洽客服!\n錯誤:\n" and each
 // name with a blank, a break after every second name, at most 300 bytes.
 std::string sDamagedKindsText(const std::vector<std::string>& vNames);
+
+// The screen's reconnect after an event outside conversions: with "AUTO"
+// on and the session neither up nor being made, or with the channel full,
+// on a node that is no LAN client and outside the login, illegal-login and
+// escape states: "連線中...", the login state, the connect mode of the
+// account and the login. True when it sent the login.
+bool bTeleReconnectStep(I_TeleRunEnv& rEnv);
 
 // The screen: bResume when it is entered again as the pending download
 // screen. True when the program must exit.

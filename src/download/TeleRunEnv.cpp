@@ -17,6 +17,7 @@
 #include "feed/RequestPackets.h"
 #include "foundation/BugOut.h"
 #include "foundation/Packages.h"
+#include "foundation/StockInfoKeys.h"
 #include "foundation/TsEvent.h"
 #include "history/IDUno.h"
 #include "kernel/TARNKernel.h"
@@ -24,6 +25,7 @@
 #include "shell/ProgramLauncher.h"
 #include "shell/ScreenDispatch.h"
 #include "shell/ShellServices.h"
+#include "shell/ShellState.h"
 #include "shell/SystemConfig.h"
 
 #include <memory>
@@ -94,6 +96,11 @@ public:
     bool bDownloadNewVersion() override { return rNewVersionDownload().bDownloadNewVersion(); }
     bool bConversionRunning() override { return N_TeleHistory::rTeleData().bRunning(); }
     bool bStartConversionThread() override { return N_TeleHistory::rTeleData().bStart(kTeleThreadLowest); }
+    bool bAutoLogin() override { return g_tConfig.bAuto; }
+    bool bLanClient() override { return bIsNetClient(); }
+    void vCheckNameTables() override {
+        g_tCycle.byNameTablesMissing = iGetOldKindCount(0) < 1 || iGetOldKindCount(1) < 1;
+    }
 
 private:
     std::unique_ptr<C_TsEvent> m_pEvents;

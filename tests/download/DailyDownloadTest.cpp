@@ -3,6 +3,7 @@
 // the return to real time by account kind, the refusals and the step that
 // starts the conversion.
 #include "download/DailyDownload.h"
+#include "download/TeleDialog.h"
 #include "download/TeleHistory.h"
 
 #include "TeleTestSupport.h"
@@ -63,7 +64,10 @@ public:
         m_bUp = true;
         return true;
     }
-    bool bLogin() override { return m_bLoginOk; }
+    bool bLogin() override {
+        ++m_iLogins;
+        return m_bLoginOk;
+    }
     void vShowDisconnectReason() override { vLog.push_back("disconnect-reason"); }
     bool bExitRequested() override { return m_bExit; }
     void vSendNamedCommand(const std::string& sName) override {
@@ -120,6 +124,9 @@ public:
         m_bConverting = true;
         return true;
     }
+    bool bAutoLogin() override { return m_bAuto; }
+    bool bLanClient() override { return m_bLanClient; }
+    void vCheckNameTables() override { vLog.push_back("name-tables"); }
     // I_TeleScreen
     void vErrorBox(int iType, const std::string& s) override { vLog.push_back("box" + std::to_string(iType) + ":" + s); }
     void vStatusBox(const std::string& s) override { vLog.push_back("status:" + s); }
@@ -161,6 +168,8 @@ public:
     bool m_bSendOkOnReLogin = false;
     bool m_bEmergency = false;
     bool m_bConverting = false;
+    bool m_bAuto = false, m_bLanClient = false;
+    int m_iLogins = 0;
     int m_iAckAsks = 0;
 };
 
@@ -369,6 +378,45 @@ TEST_F(DailyDownload, TheStepStartsTheConversionOnceAndCatchesTheRun) {
     EXPECT_FALSE(bRunDownloadStep(m_tTable, m_tEnv));
     EXPECT_TRUE(m_tTrace.bHasLineStarting("電傳時出問題了!!!!"));
     EXPECT_EQ(iLastDownloadResult(), 0);
+}
+
+// The download screen's reconnect after each event outside conversions.
+TEST_F(DailyDownload, TheScreensReconnectByAutoLoginStateAndNode) {
+    struct Case {
+        const char* pszName;
+        bool bAuto, bUp, bLanClient, bRealUser;
+        int iState;
+        std::vector<std::string> vLog;  // empty: nothing done
+    };
+    const std::vector<std::string> vReal = {"status:連線中...", "state:0", "mode:RealTime", "name-tables"};
+    const std::vector<std::string> vTele = {"status:連線中...", "state:0", "mode:TeleTrans"};
+    const Case cases[] = {
+        {"AUTO, down, real-time account", true, false, false, true, 6, vReal},
+        {"AUTO, down, download-only account", true, false, false, false, 4, vTele},
+        {"AUTO, down after a login timeout", true, false, false, true, 2, vReal},
+        {"AUTO off, down", false, false, false, true, 6, {}},
+        {"AUTO, the session up or being made", true, true, false, true, 6, {}},
+        {"the channel full, AUTO off and up", false, true, false, true, 8, vReal},
+        {"AUTO, down, a LAN client", true, false, true, true, 6, {}},
+        {"the channel full on a LAN client", false, true, true, true, 8, {}},
+        {"AUTO, down, logging in", true, false, false, true, 0, {}},
+        {"AUTO, down, an illegal login", true, false, false, true, 1, {}},
+        {"AUTO, down, the user broke off", true, false, false, true, 5, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        C_FakeRunEnv env;
+        vSetTeleScreen(&env);
+        env.m_bAuto = c.bAuto;
+        env.m_bUp = c.bUp;
+        env.m_bLanClient = c.bLanClient;
+        env.m_bRealUser = c.bRealUser;
+        env.m_iState = c.iState;
+        EXPECT_EQ(!c.vLog.empty(), N_TeleHistory::bTeleReconnectStep(env));
+        EXPECT_EQ(c.vLog, env.vLog);
+        EXPECT_EQ(c.vLog.empty() ? 0 : 1, env.m_iLogins);
+    }
+    vSetTeleScreen(&m_tEnv);
 }
 
 }  // namespace

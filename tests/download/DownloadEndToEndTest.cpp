@@ -87,6 +87,9 @@ public:
     bool bDownloadNewVersion() override { return false; }
     bool bConversionRunning() override { return m_pData && m_pData->bRunning(); }
     bool bStartConversionThread() override { return m_pData && m_pData->bStart(kTeleThreadLowest); }
+    bool bAutoLogin() override { return m_r.bAutoLogin(); }
+    bool bLanClient() override { return m_r.bLanClient(); }
+    void vCheckNameTables() override { m_r.vCheckNameTables(); }
 
     std::vector<std::string> vModes, vCommands, vReport;
     // The conversion thread the screen starts (none: the test runs it).

@@ -2,15 +2,23 @@
 // colours, the keys of both modes and what each stores in TELE.SET, and the
 // damaged-kinds report.
 #include "download/DailyDownload.h"
+#include "download/TeleData.h"
 #include "download/TeleDialog.h"
 #include "download/TeleHistory.h"
+#include "download/TeleServices.h"
+#include "display/KeyCode.h"
+#include "display/SurfacePng.h"
+#include "gui/Application.h"
 
 #include "../foundation/TempDataRoot.h"
 #include "../gui/GuiTestScreen.h"
+#include "../kernel/TraceCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -159,6 +167,106 @@ TEST_F(TeleDialogTest, ResettingAllDatesGivesEveryNamedDataKindTheRangeAndLeaves
     d.m_fnPickRange = [](int32_t&, int32_t&) { return false; };
     vKeys(d, {13});
     EXPECT_EQ(19720, t.lGetStartDate(0));
+}
+
+struct T_Pt {
+    int x, y;
+};
+
+// A point inside row i of a list (the first pixel row of it, 2 in).
+T_Pt tRowPoint(const N_GUI::N_Controls::C_ListBox& l, int i) {
+    for (int y = l.m_iY; y <= l.m_iY + l.m_iHeight; ++y)
+        if (l.iItemAt(l.m_iX + 2, y) == i) return {l.m_iX + 2, y + 2};
+    ADD_FAILURE() << "no row " << i;
+    return {0, 0};
+}
+
+struct T_MouseStep {
+    int iCode;
+    char cTarget;  // 'h' header, 'a' action list, 'k' kinds, 'm' marks
+    int iRow;
+};
+
+struct T_MouseCase {
+    const char* pszName;
+    std::vector<int> vKeys;  // before the mouse
+    std::vector<T_MouseStep> vSteps;
+    int iResult;
+    bool bSettings;
+    int iStoredDm;   // DM's choice in TELE.SET, -1 none
+    int iKindsRow;   // the kinds' cursor after
+    bool bRow1Chosen;
+    int iPicks;      // date-range dialogs opened
+};
+
+TEST_F(TeleDialogTest, TheMouseMapsOntoTheKeysOfBothModes) {
+    constexpr int D = MOUSE_LBUTTON_DOWN, DD = MOUSE_LBUTTON_DBLCLK, R = MOUSE_RBUTTON_DOWN;
+    const std::vector<T_MouseCase> vCases = {
+        {"a click on the header leaves and stores nothing", {}, {{D, 'h', 0}}, 1, false, -1, 0, false, 0},
+        {"in settings mode a click on the header is ESC twice: stored, then left",
+         {136, 13}, {{D, 'h', 0}}, 1, false, 1, 0, false, 0},
+        {"a double click on 更改設定 is ENTER on it", {}, {{D, 'a', 1}, {DD, 'a', 1}}, 0, true, -1, 0, false, 0},
+        {"a double click on 離開 in settings mode leaves settings mode, then leaves",
+         {136, 13}, {{D, 'a', 5}, {DD, 'a', 5}}, 1, false, -1, 0, false, 0},
+        {"a click on a kind enters settings mode on its row", {}, {{D, 'k', 2}}, 0, true, -1, 2, false, 0},
+        {"a click on a mark moves both columns", {}, {{D, 'm', 3}}, 0, true, -1, 3, false, 0},
+        {"a double click on a kind toggles it", {}, {{D, 'k', 1}, {DD, 'k', 1}}, 0, true, -1, 1, true, 0},
+        {"a right click on a kind edits its dates", {}, {{R, 'k', 0}}, 0, true, -1, 0, false, 1},
+        {"a click past the last row changes nothing", {}, {{D, 'k', -1}}, 0, false, -1, 0, false, 0},
+    };
+    for (const T_MouseCase& c : vCases) {
+        SCOPED_TRACE(c.pszName);
+        vRemoveRoot();
+        vMakeRoot();
+        std::filesystem::create_directories(sAt("SYSTEM/01"));
+        C_AllHisData t;
+        t.rRow(1).bChosen = false;
+        C_TeleDialog d(t, rProgramTeleRunEnv());
+        N_GUI::C_Application app;
+        d.vSetRect(0, 0, m_pScreen->m_nWidth, m_pScreen->m_nHeight);
+        app.vAddControl(&d);
+        int iPicks = 0;
+        d.m_fnPickRange = [&](int32_t&, int32_t&) {
+            ++iPicks;
+            return false;
+        };
+        vKeys(d, c.vKeys);
+        for (const T_MouseStep& m : c.vSteps) {
+            T_Pt pt{d.m_tHeader.m_iX + 4, d.m_tHeader.m_iY + 2};
+            if (m.cTarget == 'a') pt = tRowPoint(d.m_tActions, m.iRow);
+            if (m.cTarget == 'k' || m.cTarget == 'm') {
+                const N_GUI::N_Controls::C_ListBox& l = m.cTarget == 'k' ? d.m_tKinds : d.m_tMarks;
+                pt = m.iRow >= 0 ? tRowPoint(l, m.iRow) : T_Pt{l.m_iX + 2, l.m_iY + l.m_iHeight - 1};
+            }
+            N_GUI::T_GuiEvent ev = guitest::tMouse(m.iCode, pt.x, pt.y);
+            app.bDispatchEvent(&ev);
+        }
+        EXPECT_EQ(c.iResult, d.m_iResult);
+        EXPECT_EQ(c.bSettings, d.m_bSettingsMode);
+        EXPECT_EQ(c.iStoredDm, iStoredChoice("DM"));
+        EXPECT_EQ(c.iKindsRow, d.m_tKinds.iGetCurSel());
+        EXPECT_EQ(d.m_tKinds.iGetCurSel(), d.m_tMarks.iGetCurSel());
+        EXPECT_EQ(c.bRow1Chosen, t.rRow(1).bChosen);
+        EXPECT_EQ(c.iPicks, iPicks);
+        app.vRemoveControl(&d);
+    }
+}
+
+TEST_F(TeleDialogTest, TheListsWheelPostsPageKeys) {
+    C_AllHisData t;
+    C_TeleDialog d(t, rProgramTeleRunEnv());
+    N_GUI::C_Application app;
+    d.vSetRect(0, 0, m_pScreen->m_nWidth, m_pScreen->m_nHeight);
+    app.vAddControl(&d);
+    for (auto [iWheel, iKey] : {std::pair{int(MOUSE_WHEEL_UP), 129}, std::pair{int(MOUSE_WHEEL_DOWN), 130}}) {
+        const T_Pt pt = tRowPoint(d.m_tKinds, 1);
+        N_GUI::T_GuiEvent ev = guitest::tMouse(iWheel, pt.x, pt.y);
+        app.bDispatchEvent(&ev);
+        T_InputEvent raw;
+        ASSERT_TRUE(pInputQueue(0)->bPop(raw)) << iWheel;
+        EXPECT_EQ(iKey, raw.wCode) << iWheel;
+    }
+    app.vRemoveControl(&d);
 }
 
 TEST(TeleDamagedKinds, TwoNamesShareALineAndTheTextStopsAt300Bytes) {
