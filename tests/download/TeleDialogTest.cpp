@@ -8,6 +8,9 @@
 #include "download/TeleServices.h"
 #include "display/KeyCode.h"
 #include "display/SurfacePng.h"
+#include "display/TeleChannel.h"
+#include "shell/ExitCheck.h"
+#include "shell/ShellServices.h"
 #include "gui/Application.h"
 
 #include "../foundation/TempDataRoot.h"
@@ -16,8 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <functional>
 #include <string>
 #include <vector>
@@ -267,6 +273,306 @@ TEST_F(TeleDialogTest, TheListsWheelPostsPageKeys) {
         EXPECT_EQ(iKey, raw.wCode) << iWheel;
     }
     app.vRemoveControl(&d);
+}
+
+// ---- the screen itself: entering during a conversion, its end ----------------------
+
+// The run's side as the screen sees it: the conversion's running flag under
+// the test's hand; every other call is logged and answers nothing.
+class C_ScreenRunEnv : public I_TeleRunEnv {
+public:
+    bool bSessionUp() override { return true; }
+    void vStopKernels() override { vLog("stop-kernels"); }
+    void vStartKernels() override { vLog("start-kernels"); }
+    void vCloseConnection() override { vLog("close"); }
+    int iGetState() override { return 6; }
+    void vSetState(int) override { vLog("state"); }
+    void vSetConnectMode(const std::string&) override { vLog("mode"); }
+    std::string sServerAddress() override { return "127.0.0.1"; }
+    bool bAddressValid(const std::string&) override { return false; }
+    bool bOpenTransport(const std::string&) override {
+        vLog("connect");
+        return false;
+    }
+    bool bLogin() override {
+        vLog("login");
+        return false;
+    }
+    void vShowDisconnectReason() override {}
+    bool bExitRequested() override { return false; }
+    void vSendNamedCommand(const std::string& s) override { vLog("cmd:" + s); }
+    bool bRealUser() override { return true; }
+    bool bSendComplete() override { return false; }
+    void vClearSendComplete() override {}
+    void vOpenEvents() override {}
+    bool bNextEvent(std::string&) override { return false; }
+    void vCloseEvents() override {}
+    int iPollKey() override { return 27; }
+    void vSleep(uint32_t) override {}
+    bool bBackFillUserTicks() override { return true; }
+    bool bTakeEmergencyMark() override { return false; }
+    void vShowEmergencyNotice() override { vLog("notice"); }
+    void vApplyFileCommands() override {}
+    void vClearKernelMarkets(const char*) override {}
+    void vShowReport(const std::vector<std::string>&) override {}
+    void vHideReport() override {}
+    void vInfoBox(const std::string&, int) override {}
+    bool bDownloadNewVersion() override { return false; }
+    bool bConversionRunning() override { return m_bRunning; }
+    bool bStartConversionThread() override {
+        vLog("start-conversion");
+        return false;
+    }
+    bool bAutoLogin() override { return false; }
+    bool bLanClient() override { return false; }
+    void vCheckNameTables() override {}
+    void vLog(const std::string& s) { vCalls.push_back(s); }
+
+    std::atomic<bool> m_bRunning{true};
+    std::vector<std::string> vCalls;
+};
+
+// The boxes drawn as the program draws them, and recorded.
+class C_DrawnBoxes : public I_TeleScreen {
+public:
+    explicit C_DrawnBoxes(I_TeleScreen& r) : m_r(r) {}
+    void vErrorBox(int iType, const std::string& s) override {
+        vEvents.push_back("box:" + s);
+        m_r.vErrorBox(iType, s);
+    }
+    void vStatusBox(const std::string& s) override {
+        vEvents.push_back("status:" + s);
+        m_r.vStatusBox(s);
+    }
+    void vClearStatusBox() override { m_r.vClearStatusBox(); }
+    int iWaitKey() override { return 27; }
+    I_TeleScreen& m_r;
+    std::vector<std::string> vEvents;
+};
+
+class C_RecordedTeleLines : public I_TeleLines {
+public:
+    void vShowMessage(const std::string& s) override { vLines.push_back("message:" + s); }
+    void vClearMessage() override { vLines.push_back("message-clear"); }
+    void vShowTransType(const std::string& s) override { vLines.push_back("type:" + s); }
+    void vClearTransType() override { vLines.push_back("type-clear"); }
+    void vShowStock(const std::string& s) override { vLines.push_back("stock:" + s); }
+    void vClearStock() override {}
+    std::vector<std::string> vLines;
+};
+
+class C_CountedSchedule : public I_DownloadSchedule {
+public:
+    bool bRebuildDownloadSchedule() override { return false; }
+    bool bScheduleLoaded() override { return true; }
+    bool bIsDownloadDue() override { return false; }
+    void vMarkFiredDone() override { ++iMarked; }
+    int iMarked = 0;
+};
+
+// The screen's reads of the input, each one a flush first: the hook sees the
+// screen as it is between two events.
+class C_HookedHost : public guitest::C_ScriptedHost {
+public:
+    void vFlushScreen() override {
+        if (m_fnOnFlush) m_fnOnFlush();
+    }
+    void vFlushScreenLocked() override {}
+    std::function<void()> m_fnOnFlush;
+};
+
+class TeleScreenTest : public TeleDialogTest {
+protected:
+    void SetUp() override {
+        TeleDialogTest::SetUp();
+        m_pHost.reset();
+        auto p = std::make_unique<C_HookedHost>();
+        m_pHooked = p.get();
+        m_pHost = std::move(p);
+        m_pBoxes = std::make_unique<C_DrawnBoxes>(rTeleScreen());
+        vSetTeleScreen(m_pBoxes.get());
+        vSetTeleLines(&m_tLines);
+        vSetDownloadSchedule(&m_tSchedule);
+        vResetTeleState();
+        g_bDownloadDue = false;
+        g_iTeleStartMark = 0;
+        // The ranges the download screen stored last.
+        C_AllHisData t;
+        t.pFindKind("DM")->lStartDay = 19720;
+        t.pFindKind("DM")->lEndDay = 19725;
+        t.vSaveDates();
+    }
+    void TearDown() override {
+        g_bDownloadDue = false;
+        vSetDownloadSchedule(nullptr);
+        vSetTeleLines(nullptr);
+        vSetTeleScreen(nullptr);
+        vResetTeleState();
+        TeleDialogTest::TearDown();
+    }
+    void vKeep(const std::string& sName) {
+        std::filesystem::create_directories("test-output");
+        const std::string s = "test-output/tele_screen_" + sName + ".png";
+        EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, s));
+        if (const char* d = std::getenv("TQ_SNAPSHOT_DIR"))
+            std::filesystem::copy_file(s, std::string(d) + "/tele_screen_" + sName + ".png",
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+    // Every file of the data root and its bytes.
+    std::map<std::string, std::string> mFiles() const {
+        std::map<std::string, std::string> m;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(sAt("")))
+            if (e.is_regular_file()) {
+                std::ifstream f(e.path(), std::ios::binary);
+                m[e.path().string()] = std::string(std::istreambuf_iterator<char>(f), {});
+            }
+        return m;
+    }
+    bool bBoxShown(const std::string& s) const {
+        return std::find(m_pBoxes->vEvents.begin(), m_pBoxes->vEvents.end(), s) != m_pBoxes->vEvents.end();
+    }
+
+    C_HookedHost* m_pHooked = nullptr;
+    std::unique_ptr<C_DrawnBoxes> m_pBoxes;
+    C_RecordedTeleLines m_tLines;
+    C_CountedSchedule m_tSchedule;
+    C_ScreenRunEnv m_tEnv;
+};
+
+struct T_ConvertingCase {
+    const char* pszName;
+    std::vector<int> vKeys;
+    bool bDue;           // the automatic download is due on entering
+    int iMarked;         // schedule entries marked done
+    bool bSkipTraced;    // "轉檔中遇到自動電傳"
+};
+
+// Entered while the conversion runs: the stored ranges (no kind's defaults),
+// the box and the last tele texts; only ESC (or the closing code with nothing
+// due) leaves, every other key is ignored, and a download falling due is
+// skipped and marked done.
+TEST_F(TeleScreenTest, EnteringDuringAConversionShowsTheStoredRangesAndOnlyEscLeaves) {
+    const std::vector<T_ConvertingCase> vCases = {
+        {"ENTER, T, D, SPACE, ESC", {13, 't', 'd', 32, 27}, false, 0, false},
+        {"the closing code with nothing due", {N_GUI::GUI_CODE_CLOSING}, false, 0, false},
+        {"the closing code with the download due, then ESC", {N_GUI::GUI_CODE_CLOSING, 27}, true, 1, true},
+    };
+    bool bKept = false;
+    for (const T_ConvertingCase& c : vCases) {
+        SCOPED_TRACE(c.pszName);
+        vClear(0);
+        m_pBoxes->vEvents.clear();
+        m_tLines.vLines.clear();
+        m_tEnv.vCalls.clear();
+        m_tSchedule.iMarked = 0;
+        vTeleMessage("轉檔中 20240105");
+        vTeleTransType("日線");
+        N_TeleHistory::C_TeleData tData;
+        // Other ranges in memory: the screen must take TELE.SET's.
+        tData.m_AllHisData.pFindKind("DM")->lStartDay = 1;
+        std::string sDmLine;
+        // The screen as it stands before its last key, kept once.
+        m_pHooked->m_fnOnFlush = [&] {
+            if (!bKept && pInputQueue(0)->events.size() == 1) {
+                bKept = true;
+                vKeep("converting");
+            }
+        };
+        g_bDownloadDue = c.bDue;
+        const std::map<std::string, std::string> mBefore = mFiles();
+        C_TraceCapture trace;
+        for (int k : c.vKeys) m_pHost->vPost(k);
+        const bool bExit = N_TeleHistory::bHistoryDownloadScreen(true, tData, m_tEnv, [&](C_TeleDialog& d) {
+            sDmLine = d.m_tKinds.m_vItems[0].sText;
+        });
+        m_pHooked->m_fnOnFlush = nullptr;
+        EXPECT_FALSE(bExit);
+        EXPECT_TRUE(pInputQueue(0)->events.empty()) << "every key read";
+        EXPECT_EQ(19720, tData.m_AllHisData.pFindKind("DM")->lStartDay);
+        EXPECT_EQ(tData.m_AllHisData.sKindLine(0), sDmLine);
+        EXPECT_TRUE(bBoxShown("status:歷史資料轉檔中！(可按ESC離開)"));
+        EXPECT_NE(m_tLines.vLines.end(), std::find(m_tLines.vLines.begin(), m_tLines.vLines.end(), "message:轉檔中 20240105"));
+        EXPECT_NE(m_tLines.vLines.end(), std::find(m_tLines.vLines.begin(), m_tLines.vLines.end(), "type:日線"));
+        // Nothing started, nothing stored, the pending mark set on leaving.
+        EXPECT_TRUE(m_tEnv.vCalls.empty()) << m_tEnv.vCalls.front();
+        EXPECT_EQ(mBefore, mFiles()) << "TELE.SET and TELEDATE.SET as they were";
+        EXPECT_EQ(1, g_iTeleStartMark.load());
+        EXPECT_EQ(c.iMarked, m_tSchedule.iMarked);
+        EXPECT_FALSE(g_bDownloadDue.load());
+        EXPECT_EQ(c.bSkipTraced, trace.bHasLineStarting("轉檔中遇到自動電傳"));
+        g_iTeleStartMark = 0;
+    }
+    EXPECT_TRUE(bKept);
+}
+
+// A kind that reports damaged data.
+constexpr N_TeleHistory::T_TeleKindSpec kDamagedSpec{"BAD", 998, N_TeleHistory::T_TeleKindSpec::NO_SECOND, 0, "", "", false, "", ""};
+class C_DamagedKind : public N_TeleHistory::C_HisData {
+public:
+    C_DamagedKind() : C_HisData(kDamagedSpec) { m_iErrorCode = -1; }
+};
+
+struct T_DamagedCase {
+    const char* pszName;
+    std::vector<int> vBoxKeys;  // read by the box; the last one closes it
+};
+
+// The conversion ends while the screen shows it: redrawn, 電傳轉檔完畢, and
+// one box naming both damaged kinds on one line; each kind's mark is reset.
+// The box closes on Y, ENTER or ESC; N does not close it (no second button).
+TEST_F(TeleScreenTest, TheConversionsEndShowsTheDamagedKindsInOneBox) {
+    const std::vector<T_DamagedCase> vCases = {
+        {"Y", {'Y'}}, {"ENTER", {13}}, {"ESC", {27}}, {"N, then Y", {'N', 'Y'}},
+    };
+    bool bKept = false;
+    for (const T_DamagedCase& c : vCases) {
+        SCOPED_TRACE(c.pszName);
+        vClear(0);
+        m_pBoxes->vEvents.clear();
+        m_tEnv.m_bRunning = true;
+        N_TeleHistory::C_TeleData tData;
+        tData.m_bDone = 1;
+        C_AllHisData& t = tData.m_AllHisData;
+        for (int i : {0, 1}) t.rRow(i).pHisData = std::make_unique<C_DamagedKind>();
+        const std::vector<std::string> vNames = {t.rRow(0).sName, t.rRow(1).sName};
+        std::vector<std::string> vTexts;
+        int iFlushes = 0, iBoxReads = 0;
+        bool bBoxUp = false;
+        m_pHooked->m_fnOnFlush = [&] {
+            // The conversion ends before the second event is read.
+            if (++iFlushes == 2) m_tEnv.m_bRunning = false;
+            if (!bBoxUp) return;
+            if (iBoxReads++ == 0 && !bKept) {
+                bKept = true;
+                vKeep("damaged_kinds");
+            }
+        };
+        // One key the loop drops (the round that sees the end), the box's
+        // keys, then ESC to leave.
+        m_pHost->vPost('x');
+        m_pHost->vPost('x');
+        for (int k : c.vBoxKeys) m_pHost->vPost(k);
+        m_pHost->vPost(27);
+        const bool bExit = N_TeleHistory::bHistoryDownloadScreen(false, tData, m_tEnv, [&](C_TeleDialog& d) {
+            auto fnReal = d.m_fnMessageBox;
+            d.m_fnMessageBox = [&, fnReal](const std::string& s) {
+                vTexts.push_back(s);
+                bBoxUp = true;
+                fnReal(s);
+                bBoxUp = false;
+            };
+        });
+        m_pHooked->m_fnOnFlush = nullptr;
+        EXPECT_FALSE(bExit);
+        EXPECT_TRUE(pInputQueue(0)->events.empty()) << "every key read";
+        ASSERT_EQ(1u, vTexts.size());
+        EXPECT_EQ(N_TeleHistory::sDamagedKindsText(vNames), vTexts[0]);
+        EXPECT_EQ(c.vBoxKeys.size(), static_cast<size_t>(iBoxReads)) << "the box read its keys";
+        EXPECT_TRUE(bBoxShown("status:電傳轉檔完畢"));
+        EXPECT_EQ(0, tData.m_bDone.load());
+        for (int i : {0, 1}) EXPECT_EQ(0, t.rRow(i).pHisData->iErrorCode()) << i;
+    }
+    EXPECT_TRUE(bKept);
 }
 
 TEST(TeleDamagedKinds, TwoNamesShareALineAndTheTextStopsAt300Bytes) {
