@@ -55,6 +55,11 @@ void vInstallPublisherKey() {
 
 }  // namespace
 
+I_HlyReader& rHlyStoreReader() {
+    static C_HlyStoreReader s_tHlyReader;
+    return s_tHlyReader;
+}
+
 void vInstallDownloadWiring() {
     // The automatic download times, built whenever CONFIG.DAT is read and
     // at every construction of the cycle.
@@ -65,8 +70,7 @@ void vInstallDownloadWiring() {
     vSetTeleTransfer(&s_tTransfer);
     vInstallPublisherKey();
     // The long/short line history of the new-high and new-low chart.
-    static C_HlyStoreReader s_tHlyReader;
-    vSetHlyReader(&s_tHlyReader);
+    vSetHlyReader(&rHlyStoreReader());
     // The download screen 115; a non-zero answer makes the shell end the
     // cycle with the download screen as the next one.
     vRegisterEntry("iHistoryDownloadDialog",

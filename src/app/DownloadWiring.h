@@ -1,3 +1,8 @@
 #pragma once
 // The history download's services the program installs at start.
+class I_HlyReader;
+
 void vInstallDownloadWiring();
+// The new-high and new-low chart's reader over the long/short line store
+// HIS\HLY.set, the one vInstallDownloadWiring attaches.
+I_HlyReader& rHlyStoreReader();
