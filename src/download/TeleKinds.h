@@ -37,10 +37,14 @@ public:
 class C_TfeIndexHisData : public C_HisData {
 public:
     C_TfeIndexHisData();
+    bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;  // FutureKinds.cpp
+    int32_t lLastConvertedDay() override;
 };
 class C_SimexHisData : public C_HisData {
 public:
     C_SimexHisData();
+    bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;  // FutureKinds.cpp
+    int32_t lLastConvertedDay() override;
 };
 class C_NationalIndexHisData : public C_HisData {
 public:
@@ -73,6 +77,8 @@ public:
 class C_TfeSTOCKHisData : public C_HisData {
 public:
     C_TfeSTOCKHisData();
+    bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;  // FutureKinds.cpp
+    int32_t lLastConvertedDay() override;
 };
 class C_OptionHisData : public C_HisData {
 public:
@@ -93,6 +99,8 @@ public:
 class C_TfeHisData : public C_HisData {
 public:
     C_TfeHisData();
+    bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;  // FutureKinds.cpp
+    int32_t lLastConvertedDay() override;
 };
 
 // A new object of the kind class of the key; null for another key.
