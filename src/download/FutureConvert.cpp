@@ -158,8 +158,9 @@ void vFutShowRow(const T_FutureRow& r) {
     vTeleStockMsg(sz);
 }
 
-// The day file of a minute file's family.
-std::string sFutDayFileOf(const std::string& sName, bool bSimex) {
+}  // namespace
+
+std::string sFutureDayFileOf(const std::string& sName, bool bSimex) {
     const size_t uDot = sName.find('.');
     const std::string sStem = sName.substr(0, uDot);
     const char* pszExt = ".df0";
@@ -176,6 +177,8 @@ std::string sFutDayFileOf(const std::string& sName, bool bSimex) {
     }
     return sStem + pszExt;
 }
+
+namespace {
 
 }  // namespace
 
@@ -195,7 +198,7 @@ bool bReadFutureMinFile(const std::string& sName, bool bSimex, const T_FutureMin
         return false;
     }
     L_FutureCurStatus tStatus;
-    if (!bFutLoadStatus(tStatus, sFutDayFileOf(sName, bSimex))) return false;
+    if (!bFutLoadStatus(tStatus, sFutureDayFileOf(sName, bSimex))) return false;
     std::map<uint32_t, int> mapFactor;
     std::vector<uint32_t> vKeys;
     tStatus.vGetKeys(vKeys);

@@ -52,6 +52,11 @@ bool bWriteFutureBuySellRecords(const T_FutureKey& k, const KIV::CommonInt32Reco
 // the scale factor, the high and low widened to the last price.
 KIV::DayRecord46 tFutureDayRecord(const uint8_t* pRow, int32_t lDay);
 
+// The day file a minute file's converter reads: the name up to its first
+// point, then ".df6" .. ".df3" for ".mf6" .. ".mf3" (SIMEX: ".df3" for
+// ".mf3"), else ".df0".
+std::string sFutureDayFileOf(const std::string& sName, bool bSimex);
+
 // The display text: the name, then "%d-%02d" of the month byte's nibbles
 // when it is not 0 (at most 79 bytes).
 void szContractName(char* pszBuffer80, const char* pszName, uint8_t byMonth);
