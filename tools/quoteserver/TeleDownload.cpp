@@ -1,5 +1,6 @@
 #include "quoteserver/TeleDownload.h"
 
+#include "quoteserver/FuturesTeleFiles.h"
 #include "quoteserver/IndexMarket.h"
 #include "quoteserver/MarketData.h"
 #include "quoteserver/TeleDayFiles.h"
@@ -84,6 +85,8 @@ std::string C_TeleDownload::sDayText(int iDay) {
 }
 
 std::string C_TeleDownload::sFirstName(int iCode, int iDay) {
+    if (bIsFuturesTeleCode(iCode))
+        return sDayText(iDay) + (iCode == kTeleCodeTfeIndex ? ".fd4" : iCode == kTeleCodeTfeStock ? ".fd5" : ".fd0");
     return sDayText(iDay) + (iCode == kTeleCodeWarrantDm ? ".DD6" : ".DD5");
 }
 
@@ -323,6 +326,7 @@ std::vector<T_TeleMinuteBlock> vTodayMinutes(const C_MarketData& rMarket, const 
 C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_TeleToday& tToday,
                                                 std::vector<T_TeleFile>& vOut) {
     vOut.clear();
+    if (bIsFuturesTeleCode(iCode)) return eFuturesDayFiles(iCode, iDay, vOut);
     if (iCode != kTeleCodeStockDm) return NOT_SERVED;
     const std::string sDay = sDayText(iDay);
     if (iDay == m_iTradeDay) {
@@ -357,6 +361,25 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
     }
     vOut = it->second;
     return SERVED;
+}
+
+C_TeleDownload::E_Day C_TeleDownload::eFuturesDayFiles(int iCode, int iDay, std::vector<T_TeleFile>& vOut) {
+    const std::vector<int>& v = vTradingDays();
+    // The trade date's futures are not served: their day ends with the night session.
+    if (iDay >= m_iTradeDay || !std::binary_search(v.begin(), v.end(), iDay)) return NO_TRADING;
+    auto it = m_mapFutureDays.find({iCode, iDay});
+    if (it == m_mapFutureDays.end()) {
+        std::vector<T_TeleFile> vFiles;
+        for (const auto& [sName, sBytes] : vFuturesTeleFiles(iCode, iDay, m_rUniverse, rMaker())) {
+            // "20240105.df4" in "20240105.fd4": the packed extension swaps the letters.
+            std::string sPacked = sName;
+            std::swap(sPacked[sPacked.size() - 3], sPacked[sPacked.size() - 2]);
+            vFiles.emplace_back(sPacked, vZipOneEntry(sName, sBytes));
+        }
+        it = m_mapFutureDays.emplace(std::make_pair(iCode, iDay), std::move(vFiles)).first;
+    }
+    vOut = it->second;
+    return vOut.empty() ? NO_TRADING : SERVED;
 }
 
 }  // namespace N_QuoteServer

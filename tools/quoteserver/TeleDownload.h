@@ -53,12 +53,14 @@ public:
 
 private:
     const C_HistoryMaker& rMaker();
+    E_Day eFuturesDayFiles(int iCode, int iDay, std::vector<T_TeleFile>& vOut);  // FuturesTeleFiles.cpp
 
     const C_Universe& m_rUniverse;
     uint32_t m_dwSeed;
     int m_iTradeDay;
     std::unique_ptr<C_HistoryMaker> m_pMaker;
     std::map<int, std::vector<T_TeleFile>> m_mapDays;  // the history's days made so far
+    std::map<std::pair<int, int>, std::vector<T_TeleFile>> m_mapFutureDays;  // (code, day)
 };
 
 // A zip archive of one entry, as the terminal's unpacking reads it.

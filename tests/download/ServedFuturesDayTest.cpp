@@ -1,0 +1,116 @@
+// A futures day as the test server sends it for the index futures kind,
+// converted into the data root mkhistory prepared: every TX and MTX
+// contract and the near-month series get that day's bars, the same as the
+// history the server and mkhistory share.
+#include "download/FutureConvert.h"
+#include "download/TeleKinds.h"
+
+#include "TeleTestSupport.h"
+
+#include "history/HisFileSys.h"
+#include "history/HisKinds.h"
+#include "quoteserver/FuturesTeleFiles.h"
+#include "quoteserver/HistoryMaker.h"
+#include "quoteserver/TeleDownload.h"
+#include "quoteserver/Universe.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using namespace N_QuoteServer;
+
+class ServedFuturesDayTest : public C_TeleTest {
+protected:
+    void SetUp() override {
+        C_TeleTest::SetUp();
+        KIV::vSetHisSleep([](uint32_t) {});
+        vSetTeleFreeMemory([] { return 0; });
+    }
+    void TearDown() override {
+        vSetTeleFreeMemory(nullptr);
+        KIV::vSetHisSleep(nullptr);
+        C_TeleTest::TearDown();
+    }
+    template <class File>
+    static std::vector<typename File::RecordType> vRead(const std::string& sPath) {
+        File f(true);
+        std::vector<typename File::RecordType> v;
+        if (!f.KIV::C_HisFileCore::bOpen(sPath.c_str(), true)) return v;
+        v.resize(f.m_iRecordCount);
+        f.vSeekRecord(0);
+        v.resize(size_t(std::max(0, f.iReadRaw(v.data(), f.m_iRecordCount))));
+        return v;
+    }
+};
+
+TEST_F(ServedFuturesDayTest, TheServedDayGivesEveryIndexFutureItsDayAndFiveMinuteBars) {
+    const C_Universe u(E_Universe::kSmall, 1, 0);
+    const int iTradeDay = C_HistoryMaker::iDayOf(2024, 1, 8);
+    const C_HistoryMaker maker(u, 1, iTradeDay);
+    C_HistoryMaker::T_Counts t;
+    ASSERT_TRUE(maker.bWriteAll(t, nullptr));
+    C_TeleDownload tele(u, 1, iTradeDay);
+    const int iDay = tele.vTradingDays().back();
+    std::vector<T_TeleFile> vFiles;
+    ASSERT_EQ(C_TeleDownload::SERVED, tele.eDayFiles(kTeleCodeTfeIndex, iDay, {}, vFiles));
+    ASSERT_EQ(2u, vFiles.size());
+    EXPECT_EQ("20240105.fd4", vFiles[0].first);
+    EXPECT_EQ("20240105.fm4", vFiles[1].first);
+    for (const T_TeleFile& f : vFiles) vWrite(f.first, std::string(f.second.begin(), f.second.end()));
+    std::vector<T_TeleFile> vToday;
+    EXPECT_EQ(C_TeleDownload::NO_TRADING, tele.eDayFiles(kTeleCodeTfeIndex, iTradeDay, {}, vToday));
+
+    ASSERT_TRUE(N_TeleHistory::C_TfeIndexHisData().bConvertDays(iDay, iDay, true));
+    EXPECT_FALSE(bExists("20240105.fd4") || bExists("20240105.df4")) << "family 4 was good";
+
+    int iChecked = 0;
+    std::vector<int> vSeen;
+    for (size_t i = 0; i < u.vFutures().size(); ++i) {
+        const T_FuturesProduct& p = u.vFuturesProducts()[size_t(u.vFutures()[i].iProduct)];
+        if (p.byRoute != kTaifexKind || (p.sCode != "TX" && p.sCode != "MTX")) continue;
+        const bool bNear = std::find(vSeen.begin(), vSeen.end(), u.vFutures()[i].iProduct) == vSeen.end();
+        vSeen.push_back(u.vFutures()[i].iProduct);
+        const T_FuturesHistory h = maker.tFutures(int(i), false);
+        const T_FutureKey k{h.byRoute, h.wIndex, h.byMonth};
+        const auto itBar = std::find_if(h.vDays.begin(), h.vDays.end(), [&](const auto& d) { return d.m_Key == iDay; });
+        ASSERT_NE(h.vDays.end(), itBar);
+        for (const uint8_t byMonth : {h.byMonth, uint8_t(0xFF)}) {
+            if (byMonth == 0xFF && !bNear) continue;
+            T_FutureKey a = k;
+            a.byMonth = byMonth;
+            SCOPED_TRACE(sFutureHisPath(FUTURE_DAY, a, false));
+            const auto v = vRead<KIV::TFEHisFile>(sFutureHisPath(FUTURE_DAY, a, false));
+            const auto it = std::find_if(v.begin(), v.end(), [&](const auto& d) { return d.m_Key == iDay; });
+            ASSERT_NE(v.end(), it);
+            for (int f = 0; f < 5; ++f) EXPECT_EQ(+itBar->m_aValue[f], +it->m_aValue[f]) << "F" << f + 1;
+            EXPECT_EQ(+itBar->m_aValue[0], +it->m_aValue[7]) << "no settlement: the close";
+            if (byMonth != 0xFF) {
+                EXPECT_EQ(h.vDays.size(), v.size()) << "the day replaced, nothing added";
+                EXPECT_EQ(0, std::memcmp(&*(it - 1), &*(itBar - 1), sizeof *it)) << "the day before kept";
+            }
+        }
+        // The five-minute bars of the day: groups of five of its minutes.
+        std::vector<KIV::MinRecord32> vWant;
+        for (const auto& m : h.vMinute1)
+            if (m.m_Key / 1440 == iDay) vWant.push_back(m);
+        ASSERT_EQ(300u, vWant.size());
+        const auto v5 = vRead<KIV::MinHisFile>(sFutureHisPath(FUTURE_MIN5, k, false));
+        const auto itFirst = std::find_if(v5.begin(), v5.end(), [&](const auto& m) { return m.m_Key / 1440 == iDay; });
+        ASSERT_EQ(60, std::count_if(v5.begin(), v5.end(), [&](const auto& m) { return m.m_Key / 1440 == iDay; }));
+        EXPECT_EQ(vWant[4].m_Key, itFirst->m_Key);
+        EXPECT_EQ(vWant[4].m_aValue[0], itFirst->m_aValue[0]);
+        EXPECT_EQ(vWant[0].m_aValue[1], itFirst->m_aValue[1]);
+        uint32_t uVolume = 0;
+        for (int j = 0; j < 5; ++j) uVolume += vWant[size_t(j)].m_aValue[4];
+        EXPECT_EQ(uVolume, itFirst->m_aValue[4]);
+        const auto v1 = vRead<KIV::MinHisFile>(sFutureHisPath(FUTURE_MIN1, k, false));
+        EXPECT_EQ(300, std::count_if(v1.begin(), v1.end(), [&](const auto& m) { return m.m_Key / 1440 == iDay; }));
+        ++iChecked;
+    }
+    EXPECT_GE(iChecked, 4);
+}
+
+}  // namespace
