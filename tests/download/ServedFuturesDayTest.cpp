@@ -10,6 +10,8 @@
 #include "history/HisFileSys.h"
 #include "history/HisKinds.h"
 #include "quoteserver/FuturesTeleFiles.h"
+#include "quoteserver/FuturesTickHistory.h"
+#include "quoteserver/MarketData.h"
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/TeleDownload.h"
 #include "quoteserver/Universe.h"
@@ -111,6 +113,37 @@ TEST_F(ServedFuturesDayTest, TheServedDayGivesEveryIndexFutureItsDayAndFiveMinut
         ++iChecked;
     }
     EXPECT_GE(iChecked, 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServedFuturesDayTest, TheTradeDateComesFromThePlayedContractsAndTrades) {
+    N_QuoteServer::C_MarketData m(7);
+    N_QuoteServer::C_FuturesTickHistory ticks;
+    for (int i = 0; i < 4000; ++i) ticks.vObserve(m.oNextFutures());
+    const int iDay = C_HistoryMaker::iDayOf(2024, 1, 8);
+    const auto v = vFuturesTodayFiles(kTeleCodeTfeIndex, iDay, m.rUniverse(), m, ticks);
+    ASSERT_EQ(2u, v.size());
+    for (const auto& [sName, sBytes] : v) vWrite(sName, sBytes);
+    ASSERT_TRUE(N_TeleHistory::C_TfeIndexHisData().bConvertDays(iDay, iDay, false));
+    int iTraded = 0;
+    for (const auto& c : m.vContracts()) {
+        const auto vTrades = ticks.vTrades(c.dwKey());
+        if (vTrades.empty() || c.byRoute != kTaifexKind) continue;
+        const T_FutureKey k{c.byRoute, c.wIndex, c.byMonth};
+        const auto vDay = vRead<KIV::TFEHisFile>(sFutureHisPath(FUTURE_DAY, k, false));
+        if (vDay.empty()) continue;  // a stock future: another kind
+        ++iTraded;
+        ASSERT_EQ(1u, vDay.size());
+        EXPECT_EQ(iDay, vDay[0].m_Key);
+        EXPECT_EQ(uint32_t(c.iPrice), vDay[0].m_aValue[0]);
+        EXPECT_EQ(uint32_t(vTrades.front().iPrice), vDay[0].m_aValue[1]);
+        EXPECT_EQ(uint32_t(c.iVolume), vDay[0].m_aValue[4]);
+        EXPECT_FALSE(vRead<KIV::MinHisFile>(sFutureHisPath(FUTURE_MIN1, k, false)).empty());
+    }
+    EXPECT_GT(iTraded, 0);
 }
 
 }  // namespace

@@ -1,14 +1,27 @@
 #include "quoteserver/FuturesTeleFiles.h"
 
+#include "quoteserver/FuturesTickHistory.h"
+#include "quoteserver/MarketData.h"
+
 #include "decode/FutureRow.h"
 #include "download/FutureFileFormat.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace N_QuoteServer {
 
 namespace {
+
+// One contract's day as the files carry it.
+struct T_ServedFuture {
+    uint8_t byMonth = 0, byRoute = 0, byNearFar = 0;
+    uint16_t wIndex = 0;
+    std::string sName, sCode;
+    int32_t iOpen = 0, iHigh = 0, iLow = 0, iReference = 0, iLast = 0, iVolume = 0;
+    std::vector<KIV::MinRecord32> vMinutes;  // 1-minute bars, keys in minutes of the seconds count less 18,000
+};
 
 char cFuturesFamily(int iCode) { return iCode == kTeleCodeTfeIndex ? '4' : iCode == kTeleCodeTfeStock ? '5' : '0'; }
 
@@ -22,78 +35,149 @@ void vFutPutLe(std::string& s, size_t at, uint32_t v, int iBytes) {
     for (int i = 0; i < iBytes; ++i) s[at + size_t(i)] = static_cast<char>(v >> (8 * i));
 }
 
+// Near/far flags of the family's contracts in universe order.
+std::vector<uint8_t> vNearFar(int iCode, const C_Universe& u) {
+    std::vector<uint8_t> v(u.vFutures().size(), 0);
+    std::map<int, int> mapSeen;
+    for (size_t i = 0; i < u.vFutures().size(); ++i) {
+        const int iProduct = u.vFutures()[i].iProduct;
+        if (!bInFamily(iCode, u.vFuturesProducts()[size_t(iProduct)])) continue;
+        const int iOrder = mapSeen[iProduct]++;
+        v[i] = iOrder == 0 ? 0x81 : iOrder == 1 ? 0x82 : 0;
+    }
+    return v;
+}
+
+T_FuturesTeleFiles vFamilyFiles(int iCode, int iDay, const std::vector<T_ServedFuture>& v) {
+    using namespace N_FutureFormat;
+    if (v.empty()) return {};
+    int iDate = C_HistoryMaker::iDateOf(iDay);
+    std::string sDay(static_cast<size_t>(kFutureRowSize), '\0');
+    const T_FutureFileHeader tHead{1, 9, static_cast<uint32_t>(kFutureRowSize), static_cast<uint32_t>(v.size())};
+    std::memcpy(sDay.data(), &tHead, sizeof tHead);
+    std::string sMinute(8, '\0');
+    vFutPutLe(sMinute, 2, 26, 2);
+    vFutPutLe(sMinute, 4, 28, 2);
+    for (const T_ServedFuture& f : v) {
+        T_FutureRow r{};
+        r.byMonth = f.byMonth;
+        r.wCode = f.wIndex;
+        r.byKind = f.byRoute;
+        r.aiValues[0] = f.iOpen;
+        r.aiValues[1] = f.iHigh;
+        r.aiValues[2] = f.iLow;
+        r.aiValues[5] = f.iReference;
+        r.aiValues[7] = f.iLast;
+        r.aiValues[33] = f.iVolume;
+        r.byDecimals = 0;  // no flag: the prices stay in the contract's units
+        std::strncpy(r.szName, f.sName.c_str(), sizeof r.szName - 1);
+        r.byNearFar = f.byNearFar;
+        r.byTradeMonth = static_cast<uint8_t>(iDate / 100 % 100);
+        r.byTradeDay = static_cast<uint8_t>(iDate % 100);
+        sDay.append(reinterpret_cast<const char*>(&r), sizeof r);
+        if (f.vMinutes.empty()) continue;
+        std::string e(26, '\0');
+        e[kMinEntryMarket] = static_cast<char>(f.byRoute);
+        vFutPutLe(e, kMinEntryCode, f.wIndex, 2);
+        e[kMinEntryMonth] = static_cast<char>(f.byMonth);
+        vFutPutLe(e, kMinEntryCount, static_cast<uint32_t>(f.vMinutes.size()), 2);
+        std::strncpy(e.data() + kMinEntryName, f.sCode.c_str(), kMinEntryNearFar - kMinEntryName - 1);
+        e[kMinEntryNearFar] = static_cast<char>(f.byNearFar);
+        for (const KIV::MinRecord32& m : f.vMinutes) {
+            std::string rec(28, '\0');
+            vFutPutLe(rec, kMinRecTime, static_cast<uint32_t>(m.m_Key) * 60u + 18000u, 4);
+            for (int k = 0; k < 5; ++k) vFutPutLe(rec, size_t(kMinRecClose + 4 * k), m.m_aValue[k], 4);
+            e += rec;
+        }
+        sMinute += e;
+    }
+    char szDate[16];
+    std::snprintf(szDate, sizeof szDate, "%08d", iDate);
+    const char c = cFuturesFamily(iCode);
+    return {{std::string(szDate) + ".df" + c, sDay}, {std::string(szDate) + ".mf" + c, sMinute}};
+}
+
 }  // namespace
 
 bool bIsFuturesTeleCode(int iCode) {
     return iCode == kTeleCodeTfeIndex || iCode == kTeleCodeSimex || iCode == kTeleCodeTfeStock;
 }
 
-std::vector<std::pair<std::string, std::string>> vFuturesTeleFiles(int iCode, int iDay, const C_Universe& u,
-                                                                   const C_HistoryMaker& maker) {
-    using namespace N_FutureFormat;
-    std::string sRows, sEntries;
-    uint32_t dwRows = 0;
-    std::vector<int> vProducts;  // a product's first contract is its near month, the second its far month
-    const int32_t iDate = C_HistoryMaker::iDateOf(iDay);
+std::map<int, T_FuturesTeleFiles> mapFuturesTeleDays(int iCode, const std::vector<int>& vDays, const C_Universe& u,
+                                                     const C_HistoryMaker& maker) {
+    std::map<int, std::vector<T_ServedFuture>> mapDays;
+    const std::vector<uint8_t> vFlags = vNearFar(iCode, u);
     for (size_t i = 0; i < u.vFutures().size(); ++i) {
-        const T_FuturesContract& c = u.vFutures()[i];
-        const T_FuturesProduct& p = u.vFuturesProducts()[size_t(c.iProduct)];
+        const T_FuturesProduct& p = u.vFuturesProducts()[size_t(u.vFutures()[i].iProduct)];
         if (!bInFamily(iCode, p)) continue;
-        const int iOrder = static_cast<int>(std::count(vProducts.begin(), vProducts.end(), c.iProduct));
-        vProducts.push_back(c.iProduct);
         const T_FuturesHistory h = maker.tFutures(static_cast<int>(i), false);
-        const auto it = std::find_if(h.vDays.begin(), h.vDays.end(),
-                                     [iDay](const KIV::DayRecord46& d) { return d.m_Key == iDay; });
-        if (it == h.vDays.end()) continue;
-        T_FutureRow r{};
-        r.byMonth = h.byMonth;
-        r.wCode = h.wIndex;
-        r.byKind = h.byRoute;
-        r.aiValues[0] = static_cast<int32_t>(it->m_aValue[1]);  // open
-        r.aiValues[1] = static_cast<int32_t>(it->m_aValue[2]);  // high
-        r.aiValues[2] = static_cast<int32_t>(it->m_aValue[3]);  // low
-        r.aiValues[5] = static_cast<int32_t>(it == h.vDays.begin() ? it->m_aValue[0] : (it - 1)->m_aValue[0]);
-        r.aiValues[7] = static_cast<int32_t>(it->m_aValue[0]);  // last
-        r.aiValues[33] = static_cast<int32_t>(it->m_aValue[4]);
-        r.byDecimals = 0;  // no flag: the prices stay as the history holds them
-        std::strncpy(r.szName, p.sName.c_str(), sizeof r.szName - 1);
-        r.byNearFar = iOrder == 0 ? 0x81 : iOrder == 1 ? 0x82 : 0;
-        r.byTradeMonth = static_cast<uint8_t>(iDate / 100 % 100);
-        r.byTradeDay = static_cast<uint8_t>(iDate % 100);
-        sRows.append(reinterpret_cast<const char*>(&r), sizeof r);
-        ++dwRows;
-        std::vector<KIV::MinRecord32> vMinutes;
-        for (const KIV::MinRecord32& m : h.vMinute1)
-            if (m.m_Key / 1440 == iDay) vMinutes.push_back(m);
-        if (vMinutes.empty()) continue;
-        std::string e(26, '\0');
-        e[kMinEntryMarket] = static_cast<char>(h.byRoute);
-        vFutPutLe(e, kMinEntryCode, h.wIndex, 2);
-        e[kMinEntryMonth] = static_cast<char>(h.byMonth);
-        vFutPutLe(e, kMinEntryCount, static_cast<uint32_t>(vMinutes.size()), 2);
-        std::strncpy(e.data() + kMinEntryName, p.sCode.c_str(), kMinEntryNearFar - kMinEntryName - 1);
-        e[kMinEntryNearFar] = static_cast<char>(r.byNearFar);
-        for (const KIV::MinRecord32& m : vMinutes) {
-            std::string rec(28, '\0');
-            vFutPutLe(rec, kMinRecTime, static_cast<uint32_t>(m.m_Key) * 60u + 18000u, 4);
-            for (int k = 0; k < 5; ++k) vFutPutLe(rec, size_t(kMinRecClose + 4 * k), m.m_aValue[k], 4);
-            e += rec;
+        for (size_t k = 0; k < h.vDays.size(); ++k) {
+            const KIV::DayRecord46& d = h.vDays[k];
+            if (!std::binary_search(vDays.begin(), vDays.end(), int(d.m_Key))) continue;
+            T_ServedFuture f;
+            f.byMonth = h.byMonth;
+            f.byRoute = h.byRoute;
+            f.wIndex = h.wIndex;
+            f.byNearFar = vFlags[i];
+            f.sName = p.sName;
+            f.sCode = p.sCode;
+            f.iOpen = static_cast<int32_t>(d.m_aValue[1]);
+            f.iHigh = static_cast<int32_t>(d.m_aValue[2]);
+            f.iLow = static_cast<int32_t>(d.m_aValue[3]);
+            f.iLast = static_cast<int32_t>(d.m_aValue[0]);
+            f.iReference = static_cast<int32_t>(k ? h.vDays[k - 1].m_aValue[0] : d.m_aValue[0]);
+            f.iVolume = static_cast<int32_t>(d.m_aValue[4]);
+            for (const KIV::MinRecord32& m : h.vMinute1)
+                if (m.m_Key / 1440 == d.m_Key) f.vMinutes.push_back(m);
+            mapDays[d.m_Key].push_back(std::move(f));
         }
-        sEntries += e;
     }
-    if (dwRows == 0) return {};
-    std::string sDay(static_cast<size_t>(kFutureRowSize), '\0');
-    const T_FutureFileHeader tHead{1, 9, static_cast<uint32_t>(kFutureRowSize), dwRows};
-    std::memcpy(sDay.data(), &tHead, sizeof tHead);
-    sDay += sRows;
-    std::string sMinute(8, '\0');
-    vFutPutLe(sMinute, 2, 26, 2);
-    vFutPutLe(sMinute, 4, 28, 2);
-    sMinute += sEntries;
-    char szDate[16];
-    std::snprintf(szDate, sizeof szDate, "%08d", static_cast<int>(iDate));
-    const char c = cFuturesFamily(iCode);
-    return {{std::string(szDate) + ".df" + c, sDay}, {std::string(szDate) + ".mf" + c, sMinute}};
+    std::map<int, T_FuturesTeleFiles> m;
+    for (const auto& [iDay, v] : mapDays) m[iDay] = vFamilyFiles(iCode, iDay, v);
+    return m;
+}
+
+T_FuturesTeleFiles vFuturesTodayFiles(int iCode, int iDay, const C_Universe& u, const C_MarketData& rMarket,
+                                      const C_FuturesTickHistory& rTicks) {
+    std::vector<T_ServedFuture> v;
+    const std::vector<uint8_t> vFlags = vNearFar(iCode, u);
+    const auto& vContracts = rMarket.vContracts();
+    for (size_t i = 0; i < vContracts.size() && i < u.vFutures().size(); ++i) {
+        const C_MarketData::T_Contract& c = vContracts[i];
+        const T_FuturesProduct& p = u.vFuturesProducts()[size_t(u.vFutures()[i].iProduct)];
+        if (c.bWithdrawn || !bInFamily(iCode, p)) continue;
+        const std::vector<C_FuturesTickHistory::T_Trade> vTrades = rTicks.vTrades(c.dwKey());
+        if (vTrades.empty()) continue;
+        T_ServedFuture f;
+        f.byMonth = c.byMonth;
+        f.byRoute = c.byRoute;
+        f.wIndex = c.wIndex;
+        f.byNearFar = vFlags[i];
+        f.sName = p.sName;
+        f.sCode = p.sCode;
+        f.iOpen = f.iHigh = f.iLow = vTrades.front().iPrice;
+        for (const C_FuturesTickHistory::T_Trade& t : vTrades) {
+            f.iHigh = std::max(f.iHigh, t.iPrice);
+            f.iLow = std::min(f.iLow, t.iPrice);
+            const int32_t lKey = (t.iTime - 18000) / 60;
+            if (f.vMinutes.empty() || f.vMinutes.back().m_Key != lKey) {
+                KIV::MinRecord32 m{};
+                m.m_Key = lKey;
+                for (int k = 0; k < 4; ++k) m.m_aValue[k] = static_cast<uint32_t>(t.iPrice);
+                f.vMinutes.push_back(m);
+            }
+            KIV::MinRecord32& m = f.vMinutes.back();
+            m.m_aValue[0] = static_cast<uint32_t>(t.iPrice);
+            m.m_aValue[2] = static_cast<uint32_t>(std::max(static_cast<int32_t>(m.m_aValue[2]), t.iPrice));
+            m.m_aValue[3] = static_cast<uint32_t>(std::min(static_cast<int32_t>(m.m_aValue[3]), t.iPrice));
+            m.m_aValue[4] += static_cast<uint32_t>(std::max(0, t.iVolume));
+        }
+        f.iLast = c.iPrice;
+        f.iReference = c.iReference;
+        f.iVolume = c.iVolume;
+        v.push_back(std::move(f));
+    }
+    return vFamilyFiles(iCode, iDay, v);
 }
 
 }  // namespace N_QuoteServer

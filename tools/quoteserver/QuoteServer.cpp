@@ -738,7 +738,7 @@ void C_QuoteServer::vOnTeleRequest(int iCode, int iFirst, int iLast) {
     }
     // The trade date is served once the simulated day has closed.
     T_TeleToday tClosed;
-    if (m_tOptions.dRate > 0 && m_dSimTime >= 13.5 * 3600) tClosed = {&m_market, &m_ticks};
+    if (m_tOptions.dRate > 0 && m_dSimTime >= 13.5 * 3600) tClosed = {&m_market, &m_ticks, &m_futuresTicks};
     m_vTeleFiles.clear();
     if (m_bTeleFirstSession && m_tOptions.bTeleEmergencyDoc) {
         const std::string s = "測試伺服器的緊急通告\r\n";

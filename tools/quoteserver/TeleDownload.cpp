@@ -326,7 +326,7 @@ std::vector<T_TeleMinuteBlock> vTodayMinutes(const C_MarketData& rMarket, const 
 C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_TeleToday& tToday,
                                                 std::vector<T_TeleFile>& vOut) {
     vOut.clear();
-    if (bIsFuturesTeleCode(iCode)) return eFuturesDayFiles(iCode, iDay, vOut);
+    if (bIsFuturesTeleCode(iCode)) return eFuturesDayFiles(iCode, iDay, tToday, vOut);
     if (iCode != kTeleCodeStockDm) return NOT_SERVED;
     const std::string sDay = sDayText(iDay);
     if (iDay == m_iTradeDay) {
@@ -363,20 +363,28 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
     return SERVED;
 }
 
-C_TeleDownload::E_Day C_TeleDownload::eFuturesDayFiles(int iCode, int iDay, std::vector<T_TeleFile>& vOut) {
-    const std::vector<int>& v = vTradingDays();
-    // The trade date's futures are not served: their day ends with the night session.
-    if (iDay >= m_iTradeDay || !std::binary_search(v.begin(), v.end(), iDay)) return NO_TRADING;
-    auto it = m_mapFutureDays.find({iCode, iDay});
-    if (it == m_mapFutureDays.end()) {
-        std::vector<T_TeleFile> vFiles;
-        for (const auto& [sName, sBytes] : vFuturesTeleFiles(iCode, iDay, m_rUniverse, rMaker())) {
+C_TeleDownload::E_Day C_TeleDownload::eFuturesDayFiles(int iCode, int iDay, const T_TeleToday& tToday,
+                                                       std::vector<T_TeleFile>& vOut) {
+    auto vPack = [&vOut](const T_FuturesTeleFiles& v) {
+        for (const auto& [sName, sBytes] : v) {
             // "20240105.df4" in "20240105.fd4": the packed extension swaps the letters.
             std::string sPacked = sName;
             std::swap(sPacked[sPacked.size() - 3], sPacked[sPacked.size() - 2]);
-            vFiles.emplace_back(sPacked, vZipOneEntry(sName, sBytes));
+            vOut.emplace_back(sPacked, vZipOneEntry(sName, sBytes));
         }
-        it = m_mapFutureDays.emplace(std::make_pair(iCode, iDay), std::move(vFiles)).first;
+    };
+    if (iDay == m_iTradeDay) {
+        if (!tToday.pMarket || !tToday.pFuturesTicks) return NO_TRADING;
+        vPack(vFuturesTodayFiles(iCode, iDay, m_rUniverse, *tToday.pMarket, *tToday.pFuturesTicks));
+        return vOut.empty() ? NO_TRADING : SERVED;
+    }
+    const std::vector<int>& v = vTradingDays();
+    if (iDay > m_iTradeDay || !std::binary_search(v.begin(), v.end(), iDay)) return NO_TRADING;
+    auto it = m_mapFutureDays.find({iCode, iDay});
+    if (it == m_mapFutureDays.end()) {
+        const auto m = mapFuturesTeleDays(iCode, {iDay}, m_rUniverse, rMaker());
+        vPack(m.count(iDay) ? m.at(iDay) : T_FuturesTeleFiles{});
+        it = m_mapFutureDays.emplace(std::make_pair(iCode, iDay), vOut).first;
     }
     vOut = it->second;
     return vOut.empty() ? NO_TRADING : SERVED;

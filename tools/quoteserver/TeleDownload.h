@@ -19,12 +19,14 @@ namespace N_QuoteServer {
 
 class C_MarketData;
 class C_TickHistory;
+class C_FuturesTickHistory;
 
 // The trade date's market at its close: its day and the trades played
 // (both null before the close).
 struct T_TeleToday {
     const C_MarketData* pMarket = nullptr;
     const C_TickHistory* pTicks = nullptr;
+    const C_FuturesTickHistory* pFuturesTicks = nullptr;
 };
 
 // Request codes served (the technical-analysis kind and its warrant part).
@@ -53,7 +55,7 @@ public:
 
 private:
     const C_HistoryMaker& rMaker();
-    E_Day eFuturesDayFiles(int iCode, int iDay, std::vector<T_TeleFile>& vOut);  // FuturesTeleFiles.cpp
+    E_Day eFuturesDayFiles(int iCode, int iDay, const T_TeleToday& tToday, std::vector<T_TeleFile>& vOut);
 
     const C_Universe& m_rUniverse;
     uint32_t m_dwSeed;
