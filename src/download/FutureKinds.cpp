@@ -70,7 +70,12 @@ bool bFutKindGuarded(const T_FutureKindTexts& t, F&& fn) {
     try {
         return fn();
     } catch (...) {
-        iBugOut(0, "%s 可用實體記憶體[%d]KB", t.pszErrorText, iTeleFreeMemoryKB());
+        int32_t iFreeKB = 0;
+        try {
+            iFreeKB = iTeleFreeMemoryKB();
+        } catch (...) {
+        }
+        iBugOut(0, "%s 可用實體記憶體[%d]KB", t.pszErrorText, iFreeKB);
         return false;
     }
 }
@@ -200,8 +205,8 @@ bool C_SimexHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFil
 
 bool C_TfeIndexHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFiles) {
     vFutKindStart(kTfeIndexTexts);
-    const int32_t iFreeKB = iTeleFreeMemoryKB();
     return bFutKindGuarded(kTfeIndexTexts, [&] {
+        const int32_t iFreeKB = iTeleFreeMemoryKB();
         if (iFreeKB >= kFutureMultiDayMemoryKB && lFirst != lLast) {
             iBugOut(0, "[台指期貨][多日轉檔]啟用多日轉檔模式");
             T_FutureDayMap mapDay;

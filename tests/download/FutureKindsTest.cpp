@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 
 using namespace N_FutureFixture;
 using namespace N_TeleHistory;
@@ -300,6 +301,22 @@ TEST_F(FutureKindsTest, TheIndexAndStockKindsReadTheirLogAndCreateIt) {
     EXPECT_TRUE(N_Platform::bPathExists(kTwifdLog));
     vSetLog("TWIFD.log", 20001, 0);
     EXPECT_EQ(20001, C_TfeIndexHisData().lLastConvertedDay());
+}
+
+TEST_F(FutureKindsTest, AnExceptionEndsTheKindWithItsErrorTextAndFalse) {
+    vWriteFamily(kD1, '4', 1);
+    vWriteFamily(kD1, '6', 2);
+    int iCalls = 0;
+    // The start's memory report answers; the mode's figure throws.
+    vSetTeleFreeMemory([&iCalls]() -> int32_t {
+        if (++iCalls == 2) throw std::runtime_error("memory report");
+        return 0;
+    });
+    EXPECT_FALSE(C_TfeIndexHisData().bConvertDays(kD1, kD1, true));
+    EXPECT_TRUE(m_tTrace.bHasLineStarting("[C_TfeIndexHisData]◢█◣台指期貨轉檔有問題"));
+    EXPECT_EQ(0, tLogs("TWIFD.log").first);
+    EXPECT_TRUE(bExists("20240105.df4"));
+    EXPECT_FALSE(N_Platform::bPathExists("HIS\\DAY\\future"));
 }
 
 }  // namespace
