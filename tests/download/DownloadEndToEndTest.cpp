@@ -311,6 +311,52 @@ TEST_F(DownloadEndToEndTest, TheLastTwoTradingDaysOfTheTechnicalKindAreDownloade
 }
 
 // The server's switches, one run each.
+TEST_F(DownloadEndToEndTest, TheIndexFuturesKindBringsTheLastTwoDaysOfTheNearMonth) {
+    N_QuoteServer::C_QuoteServer& rServer = rServerWith({});
+    vInstallServerNames(rServer);
+    const N_QuoteServer::C_Universe& u = rServer.rMarket().rUniverse();
+    const N_QuoteServer::C_HistoryMaker maker(u, rServer.rOptions().dwSeed, iServerTradeDay());
+    const std::vector<int>& vDays = maker.vTradingDays();
+    const int32_t lFirst = vDays[vDays.size() - 2], lLast = vDays.back();
+    C_QuietConvertEnv tConvertEnv;
+    N_TeleHistory::C_TeleData tData(&tConvertEnv);
+    N_TeleHistory::C_AllHisData& tTable = tData.m_AllHisData;
+    for (int i = 0; i < tTable.iCount(); ++i) tTable.rRow(i).bChosen = false;
+    N_TeleHistory::T_TeleKindItem* p = tTable.pFindKind("TFEINDEX");
+    ASSERT_NE(nullptr, p->pHisData);
+    p->pHisData->lInitKind();
+    p->bChosen = true;
+    p->lStartDay = lFirst;
+    p->lEndDay = lLast;
+    C_LiveSessionEnv env(m_sServer);
+    ASSERT_EQ(1, iRun(tTable, env));
+    for (int32_t d : {lFirst, lLast})
+        for (const char* psz : {".fd4", ".fm4", ".fd6", ".fm6"})
+            EXPECT_TRUE(bExists(sTeleDayText(d) + psz)) << sTeleDayText(d) << psz;
+    tData.vRunOnce();
+    EXPECT_TRUE(p->bResult);
+    EXPECT_EQ(lLast, p->pHisData->lLastConvertedDay());
+    for (int32_t d : {lFirst, lLast}) EXPECT_FALSE(bExists(sTeleDayText(d) + ".df4") || bExists(sTeleDayText(d) + ".mf6"));
+    // The TX near month (the product's first contract) and its continuous series.
+    const auto itTx = std::find_if(u.vFutures().begin(), u.vFutures().end(), [&](const auto& c) {
+        return u.vFuturesProducts()[size_t(c.iProduct)].sCode == "TX";
+    });
+    ASSERT_NE(u.vFutures().end(), itTx);
+    const N_QuoteServer::T_FuturesHistory h = maker.tFutures(static_cast<int>(itTx - u.vFutures().begin()), false);
+    for (const uint8_t byMonth : {h.byMonth, uint8_t(0xFF)}) {
+        KIV::TFEHisFile f(true);
+        ASSERT_TRUE(f.bOpenFutureKey(KIV::T_HisKeyParts{byMonth, h.wIndex, h.byRoute, 0})) << int(byMonth);
+        std::vector<KIV::DayRecord46> v(f.m_iRecordCount);
+        v.resize(size_t(std::max(0, f.iReadRecords(v.data(), f.m_iRecordCount))));
+        ASSERT_EQ(2u, v.size());
+        for (size_t k = 0; k < 2; ++k) {
+            const KIV::DayRecord46& d = h.vDays[h.vDays.size() - 2 + k];
+            EXPECT_EQ(d.m_Key, v[k].m_Key);
+            for (int i = 0; i < 5; ++i) EXPECT_EQ(+d.m_aValue[i], +v[k].m_aValue[i]) << int(byMonth) << " F" << i + 1;
+        }
+    }
+}
+
 TEST_F(DownloadEndToEndTest, AFailedKindIsReportedAndTheRunStillClosesAndReturns) {
     N_QuoteServer::T_ServerOptions t;
     t.iTeleFailCode = 132;

@@ -58,15 +58,18 @@ TEST_F(ServedFuturesDayTest, TheServedDayGivesEveryIndexFutureItsDayAndFiveMinut
     const int iDay = tele.vTradingDays().back();
     std::vector<T_TeleFile> vFiles;
     ASSERT_EQ(C_TeleDownload::SERVED, tele.eDayFiles(kTeleCodeTfeIndex, iDay, {}, vFiles));
-    ASSERT_EQ(2u, vFiles.size());
+    ASSERT_EQ(4u, vFiles.size());
     EXPECT_EQ("20240105.fd4", vFiles[0].first);
     EXPECT_EQ("20240105.fm4", vFiles[1].first);
+    EXPECT_EQ("20240105.fd6", vFiles[2].first);
+    EXPECT_EQ("20240105.fm6", vFiles[3].first);
     for (const T_TeleFile& f : vFiles) vWrite(f.first, std::string(f.second.begin(), f.second.end()));
     std::vector<T_TeleFile> vToday;
     EXPECT_EQ(C_TeleDownload::NO_TRADING, tele.eDayFiles(kTeleCodeTfeIndex, iTradeDay, {}, vToday));
 
     ASSERT_TRUE(N_TeleHistory::C_TfeIndexHisData().bConvertDays(iDay, iDay, true));
-    EXPECT_FALSE(bExists("20240105.fd4") || bExists("20240105.df4")) << "family 4 was good";
+    EXPECT_FALSE(bExists("20240105.fd4") || bExists("20240105.df4") || bExists("20240105.mf6")) << "both families were good";
+    EXPECT_EQ(iDay, N_TeleHistory::C_TfeIndexHisData().lLastConvertedDay());
 
     int iChecked = 0;
     std::vector<int> vSeen;
@@ -125,7 +128,7 @@ TEST_F(ServedFuturesDayTest, TheTradeDateComesFromThePlayedContractsAndTrades) {
     for (int i = 0; i < 4000; ++i) ticks.vObserve(m.oNextFutures());
     const int iDay = C_HistoryMaker::iDayOf(2024, 1, 8);
     const auto v = vFuturesTodayFiles(kTeleCodeTfeIndex, iDay, m.rUniverse(), m, ticks);
-    ASSERT_EQ(2u, v.size());
+    ASSERT_EQ(4u, v.size());
     for (const auto& [sName, sBytes] : v) vWrite(sName, sBytes);
     ASSERT_TRUE(N_TeleHistory::C_TfeIndexHisData().bConvertDays(iDay, iDay, false));
     int iTraded = 0;

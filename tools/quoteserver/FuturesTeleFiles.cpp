@@ -94,7 +94,15 @@ T_FuturesTeleFiles vFamilyFiles(int iCode, int iDay, const std::vector<T_ServedF
     char szDate[16];
     std::snprintf(szDate, sizeof szDate, "%08d", iDate);
     const char c = cFuturesFamily(iCode);
-    return {{std::string(szDate) + ".df" + c, sDay}, {std::string(szDate) + ".mf" + c, sMinute}};
+    T_FuturesTeleFiles vFiles{{std::string(szDate) + ".df" + c, sDay}, {std::string(szDate) + ".mf" + c, sMinute}};
+    // The index futures kind counts a day only with its second family too;
+    // the simulated market has no second source, so family 6 repeats the
+    // contracts of family 4 (converting both writes the same records).
+    if (iCode == kTeleCodeTfeIndex) {
+        vFiles.emplace_back(std::string(szDate) + ".df6", sDay);
+        vFiles.emplace_back(std::string(szDate) + ".mf6", sMinute);
+    }
+    return vFiles;
 }
 
 }  // namespace
