@@ -216,6 +216,7 @@ TEST_F(FutureKindsTest, TheDatePairSyncsAndRisesOnlyOnAGoodDay) {
 }
 
 TEST_F(FutureKindsTest, IndexFuturesWithOnlyFamilyFourGoodSyncsDeletesItsFilesAndKeepsFamilySix) {
+    vSetFreeKB(kFutureMultiDayMemoryKB * 4);  // one day goes day by day whatever the memory
     vSetLog("TWIFD.log", 20000, 20005);
     vWriteFamily(kD1, '4', 1);
     vWrite("20240105.df6", "damaged");
@@ -226,6 +227,8 @@ TEST_F(FutureKindsTest, IndexFuturesWithOnlyFamilyFourGoodSyncsDeletesItsFilesAn
     EXPECT_TRUE(bExists("20240105.df6") && bExists("20240105.mf6"));
     EXPECT_FALSE(N_Platform::bPathExists("HIS\\MIN1\\future\\94\\0002")) << "no minute pair after a failed day pair";
     EXPECT_EQ(1u * 46 + 12, uSizeOf("HIS\\DAY\\future\\94\\0001\\53"));
+    EXPECT_TRUE(m_tTrace.bHasLineStarting("[台指期貨][單日轉檔]"));
+    EXPECT_FALSE(m_tTrace.bHasLineStarting("[台指期貨][多日轉檔]"));
 }
 
 TEST_F(FutureKindsTest, TheOldFormatStepFollowsAndRaisesBothPairsOnlyWithItsBuySellFile) {
