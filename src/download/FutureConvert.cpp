@@ -104,6 +104,41 @@ bool bFutOpenPath(File& f, const std::string& sPath, bool bOneMinute, bool bRead
     return f.KIV::C_HisFileCore::bOpen(sPath.c_str(), bReadOnly);
 }
 
+// Records written into the open file: equal keys replaced, the others
+// inserted in key order. A run of several records replaces what the file
+// holds between its first and last key, so the stored records of that span
+// whose keys the run lacks are merged in first and nothing stored is lost.
+template <class File, class Record>
+bool bFutMergeWrite(File& f, const Record* p, int n) {
+    if (n == 1) return f.iWrite(p, 1) == 1;
+    std::vector<Record> vNew(p, p + n);
+    std::stable_sort(vNew.begin(), vNew.end(), [](const Record& a, const Record& b) { return a.m_Key < b.m_Key; });
+    // The last of equal keys wins, as one write after another would leave it.
+    std::vector<Record> vRun;
+    for (const Record& r : vNew) {
+        if (!vRun.empty() && vRun.back().m_Key == r.m_Key) vRun.back() = r;
+        else vRun.push_back(r);
+    }
+    uint32_t uFrom = 0, uTo = 0;
+    f.bFindDate(vRun.front().m_Key, uFrom);
+    if (f.bFindDate(vRun.back().m_Key, uTo)) ++uTo;
+    std::vector<Record> vStored(uTo > uFrom ? uTo - uFrom : 0);
+    if (!vStored.empty())
+        vStored.resize(static_cast<size_t>(std::max(0, f.iReadRaw(uFrom, vStored.data(), uTo - uFrom))));
+    std::vector<Record> vOut;
+    vOut.reserve(vRun.size() + vStored.size());
+    size_t i = 0, j = 0;
+    while (i < vRun.size() || j < vStored.size()) {
+        if (j == vStored.size() || (i < vRun.size() && vRun[i].m_Key <= vStored[j].m_Key)) {
+            if (j < vStored.size() && vStored[j].m_Key == vRun[i].m_Key) ++j;
+            vOut.push_back(vRun[i++]);
+        } else {
+            vOut.push_back(vStored[j++]);
+        }
+    }
+    return f.iWrite(vOut.data(), static_cast<uint32_t>(vOut.size())) == static_cast<int>(vOut.size());
+}
+
 template <class File, class Record>
 bool bFutWriteWithMigration(File& f, const std::string& sPath, const std::string& sOldPath, bool bOneMinute,
                             const Record* p, int n, bool& bMigrated) {
@@ -125,7 +160,7 @@ bool bFutWriteWithMigration(File& f, const std::string& sPath, const std::string
     }
     if (n <= 0) return true;
     if (!bFutOpenPath(f, sPath, bOneMinute)) return false;
-    const bool bOk = f.iWrite(p, static_cast<uint32_t>(n)) == n;
+    const bool bOk = bFutMergeWrite(f, p, n);
     f.vClose();
     return bOk;
 }

@@ -322,4 +322,25 @@ TEST_F(FutureKindsTest, AnExceptionEndsTheKindWithItsErrorTextAndFalse) {
     EXPECT_FALSE(N_Platform::bPathExists("HIS\\DAY\\future"));
 }
 
+TEST_F(FutureKindsTest, ADayMissingFromTheRangeKeepsItsStoredBarsInBothModes) {
+    for (const int32_t iFreeKB : {0, kFutureMultiDayMemoryKB}) {
+        SCOPED_TRACE(iFreeKB);
+        std::filesystem::remove_all(sAt("HIS"));
+        // The middle day was converted before; its files are gone now.
+        vWriteFamily(kD2, '4', 1);
+        vWriteFamily(kD2, '6', 2);
+        ASSERT_TRUE(C_TfeIndexHisData().bConvertDays(kD2, kD2, true));
+        for (int32_t d : {kD1, kD3}) {
+            vWriteFamily(d, '4', 1);
+            vWriteFamily(d, '6', 2);
+        }
+        vSetFreeKB(iFreeKB);
+        ASSERT_TRUE(C_TfeIndexHisData().bConvertDays(kD1, kD3, false));
+        vSetFreeKB(0);
+        EXPECT_EQ(3u * 46 + 12, uSizeOf("HIS\\DAY\\future\\94\\0001\\53"));
+        EXPECT_EQ(21u * 32 + 12, uSizeOf("HIS\\MIN1\\future\\94\\0001\\53"));
+        EXPECT_EQ(6u * 32 + 12, uSizeOf("HIS\\MIN5\\future\\94\\0002\\53"));
+    }
+}
+
 }  // namespace
