@@ -336,6 +336,8 @@ TEST_F(DownloadEndToEndTest, TheIndexFuturesKindBringsTheLastTwoDaysOfTheNearMon
     tData.vRunOnce();
     EXPECT_TRUE(p->bResult);
     EXPECT_EQ(lLast, p->pHisData->lLastConvertedDay());
+    ASSERT_TRUE(p->pHisData->bLoadTeleDate());
+    EXPECT_EQ(lLast, p->pHisData->lGetTeleDate("TFEINDEX"));
     for (int32_t d : {lFirst, lLast}) EXPECT_FALSE(bExists(sTeleDayText(d) + ".df4") || bExists(sTeleDayText(d) + ".mf6"));
     // The TX near month (the product's first contract) and its continuous series.
     const auto itTx = std::find_if(u.vFutures().begin(), u.vFutures().end(), [&](const auto& c) {
