@@ -64,7 +64,8 @@ void vFutKindDay(const T_FutureKindTexts& t, char (&szDate)[11], int32_t lDay) {
     iBugOut(0, t.pszDayTrace, szDate);
 }
 
-// Any exception ends the kind's conversion with its error text.
+// Any exception ends the kind's conversion with its error text (the start
+// is inside too: a kind never throws at the conversion thread).
 template <class F>
 bool bFutKindGuarded(const T_FutureKindTexts& t, F&& fn) {
     try {
@@ -151,8 +152,8 @@ int32_t C_TfeIndexHisData::lLastConvertedDay() { return lFutLogDay(kTwifdLog); }
 int32_t C_TfeSTOCKHisData::lLastConvertedDay() { return lFutLogDay(kTwiStockFdLog); }
 
 bool C_TfeHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFiles) {
-    vFutKindStart(kTfeTexts);
     return bFutKindGuarded(kTfeTexts, [&] {
+        vFutKindStart(kTfeTexts);
         for (int32_t d = lFirst; d <= lLast; ++d) {
             vFutKindDay(kTfeTexts, m_szDate, d);
             const int16_t s = static_cast<int16_t>(d);
@@ -172,8 +173,8 @@ bool C_TfeHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFiles
 }
 
 bool C_TfeSTOCKHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFiles) {
-    vFutKindStart(kTfeStockTexts);
     return bFutKindGuarded(kTfeStockTexts, [&] {
+        vFutKindStart(kTfeStockTexts);
         for (int32_t d = lFirst; d <= lLast; ++d) {
             vFutKindDay(kTfeStockTexts, m_szDate, d);
             const int16_t s = static_cast<int16_t>(d);
@@ -188,8 +189,8 @@ bool C_TfeSTOCKHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDelete
 }
 
 bool C_SimexHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFiles) {
-    vFutKindStart(kSimexTexts);
     return bFutKindGuarded(kSimexTexts, [&] {
+        vFutKindStart(kSimexTexts);
         for (int32_t d = lFirst; d <= lLast; ++d) {
             vFutKindDay(kSimexTexts, m_szDate, d);
             const int16_t s = static_cast<int16_t>(d);
@@ -204,8 +205,8 @@ bool C_SimexHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFil
 }
 
 bool C_TfeIndexHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFiles) {
-    vFutKindStart(kTfeIndexTexts);
     return bFutKindGuarded(kTfeIndexTexts, [&] {
+        vFutKindStart(kTfeIndexTexts);
         const int32_t iFreeKB = iTeleFreeMemoryKB();
         if (iFreeKB >= kFutureMultiDayMemoryKB && lFirst != lLast) {
             iBugOut(0, "[台指期貨][多日轉檔]啟用多日轉檔模式");
