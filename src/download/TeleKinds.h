@@ -85,6 +85,8 @@ public:
 class C_StockGhrHisData : public C_HisData {
 public:
     C_StockGhrHisData();
+    bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;
+    int32_t lLastConvertedDay() override;
 };
 class C_GlobalFinanceHisData : public C_HisData {
 public:
