@@ -65,6 +65,8 @@ public:
 class C_StockBigVolHisDate : public C_HisData {
 public:
     C_StockBigVolHisDate();
+    bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;
+    int32_t lLastConvertedDay() override;
 };
 class C_OCSHisData : public C_HisData {
 public:
