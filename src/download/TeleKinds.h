@@ -53,10 +53,14 @@ public:
 class C_StockHisNewsHisData : public C_HisData {
 public:
     C_StockHisNewsHisData();
+    bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;
+    int32_t lLastConvertedDay() override;
 };
 class C_IMDHisData : public C_HisData {
 public:
     C_IMDHisData();
+    bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;
+    int32_t lLastConvertedDay() override;
 };
 class C_StockTopHisData : public C_HisData {
 public:
