@@ -19,6 +19,9 @@ namespace N_ApKernel {
 class I_ChipHoldingStore;
 }
 class I_EquityStore;
+namespace KIV {
+class I_HisStores;
+}
 
 class GHRTransManger {
 public:
@@ -73,3 +76,6 @@ constexpr const char* kGhrStoreFile = "GHR\\GHR.db";
 // source, the day chart's distribution loader.
 std::unique_ptr<N_ApKernel::I_ChipHoldingStore> pNewGhrChipHoldingStore();
 std::unique_ptr<I_EquityStore> pNewGhrEquityStore();
+// The clean-up's stores with this store's half: the rows of one code
+// deleted, the file compacted; the other stores' calls go to rBase.
+std::unique_ptr<KIV::I_HisStores> pNewGhrHisStores(KIV::I_HisStores& rBase);

@@ -302,3 +302,21 @@ TEST_F(GHRTransMangerTest, ChipAndChartReadersSeeTheStore) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fixture written by data/make_fixtures.py with Python's zlib, not by
+// the program's own stream writer.
+TEST_F(GHRTransMangerTest, CommittedWeekFromAnotherWriterImportsIntoBothTables) {
+    std::filesystem::copy_file(std::string(TQ_TEST_DATA_DIR) + "/20240105.GHR", sAt("20240105.GHR"));
+    GHRTransManger store;
+    ASSERT_TRUE(store.bConvertGhrDay(kGhrDay, nullptr));
+    std::vector<T_EquityData> v;
+    ASSERT_TRUE(store.bGetAllData(v, kGhrDay, kGhrDay));
+    EXPECT_EQ(sIds(v), "2330/1-999;2330/1000-5000;006208/1-999;03001P/1-999;");
+    EXPECT_EQ(v[1].HeadCount, 150000);
+    EXPECT_STREQ(v[1].Share, "300000000");
+    EXPECT_FLOAT_EQ(v[1].HoldRate, 1.25f);
+}
+
+}  // namespace

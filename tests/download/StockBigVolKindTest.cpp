@@ -230,3 +230,22 @@ TEST_F(StockBigVolKindTest, StreamCutMidBlockAppliesNothingAndKeepsTheFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fixture written by data/make_fixtures.py with Python's zlib.
+TEST_F(StockBigVolKindTest, CommittedDayFromAnotherWriterConverts) {
+    std::filesystem::copy_file(std::string(TQ_TEST_DATA_DIR) + "/20240105.DD4", sAt("20240105.DD4"));
+    N_TeleHistory::C_StockBigVolHisDate kind;
+    ASSERT_TRUE(kind.bConvertDays(kDd4Day, kDd4Day, true));
+    EXPECT_FALSE(bExists("20240105.DD4"));
+    const auto v = vRecords("1000");
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_FLOAT_EQ(v[0].m_aValue[1], 312000000.0f);
+    EXPECT_FLOAT_EQ(v[0].m_aValue[2], 4000000000.0f);
+    EXPECT_EQ(sDays("2330"), "19727;");
+    EXPECT_EQ(sDays("03001P"), "");  // warrants only with SUBS
+    EXPECT_EQ(kind.lLastConvertedDay(), kDd4Day);
+}
+
+}  // namespace
