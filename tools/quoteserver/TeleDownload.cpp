@@ -2,6 +2,7 @@
 
 #include "quoteserver/IndexMarket.h"
 #include "quoteserver/MarketData.h"
+#include "quoteserver/ChipDayFiles.h"
 #include "quoteserver/TeleDayFiles.h"
 #include "quoteserver/TickHistory.h"
 
@@ -323,6 +324,11 @@ std::vector<T_TeleMinuteBlock> vTodayMinutes(const C_MarketData& rMarket, const 
 C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_TeleToday& tToday,
                                                 std::vector<T_TeleFile>& vOut) {
     vOut.clear();
+    if (iCode == kTeleCodeGhr || iCode == kTeleCodeBigVol) {
+        const std::vector<int>& v = vTradingDays();
+        if (iDay >= m_iTradeDay || !std::binary_search(v.begin(), v.end(), iDay)) return NO_TRADING;
+        return eChipDayFiles(m_rUniverse, rMaker(), m_dwSeed, iCode, iDay, vOut);
+    }
     if (iCode != kTeleCodeStockDm) return NOT_SERVED;
     const std::string sDay = sDayText(iDay);
     if (iDay == m_iTradeDay) {
