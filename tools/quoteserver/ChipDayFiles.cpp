@@ -116,7 +116,8 @@ C_TeleDownload::E_Day eChipDayFiles(const C_Universe& rUniverse, const C_History
         vOut.emplace_back(sDay + ".DD4", vChipStream(dsBlock));
         return C_TeleDownload::SERVED;
     }
-    if (vHoldings.empty()) return C_TeleDownload::NO_TRADING;
+    // A trading day without a weekly record: the session ends well, with no files.
+    if (vHoldings.empty()) return C_TeleDownload::SERVED;
     // ".GHX": the 48-byte head with one directory entry, then the records.
     std::vector<uint8_t> vGhx(N_GhxFormat::kGhxHeadBytes, 0);
     N_GhxFormat::T_GhxDirEntry e{N_GhxFormat::kGhxHoldingType, static_cast<int16_t>(vHoldings.size()),

@@ -17,8 +17,8 @@ namespace N_QuoteServer {
 constexpr int kTeleCodeGhr = 130;
 constexpr int kTeleCodeBigVol = 158;
 
-// SERVED with the day's files; NO_TRADING when the day has none (a GHR
-// request on a day without a holdings record among them).
+// SERVED with the day's files (none for a GHR request on a trading day
+// without a weekly holdings record); NO_TRADING for a day without trading.
 C_TeleDownload::E_Day eChipDayFiles(const C_Universe& rUniverse, const C_HistoryMaker& rMaker, uint32_t dwSeed,
                                     int iCode, int iDay, std::vector<T_TeleFile>& vOut);
 

@@ -85,6 +85,7 @@ std::string C_TeleDownload::sDayText(int iDay) {
 }
 
 std::string C_TeleDownload::sFirstName(int iCode, int iDay) {
+    if (iCode == kTeleCodeGhr || iCode == kTeleCodeBigVol) return sDayText(iDay) + (iCode == kTeleCodeGhr ? ".GHX" : ".DD4");
     return sDayText(iDay) + (iCode == kTeleCodeWarrantDm ? ".DD6" : ".DD5");
 }
 
