@@ -94,7 +94,8 @@ T_EquityData tGhrRow(sqlite3_stmt* p) {
     return r;
 }
 
-// yyyymmdd of eight digits as a day number; 0 otherwise.
+// yyyymmdd of eight digits as a day number; 0 otherwise (an eight-digit
+// number that is no calendar date gives 0 too, not a day of another month).
 int32_t lGhrDayOf(int32_t lYmd) {
     if (lYmd < 10000000 || lYmd > 99999999) return 0;
     const int y = lYmd / 10000, m = lYmd / 100 % 100, d = lYmd % 100;
@@ -158,6 +159,7 @@ bool GHRTransManger::bConvertGhrDay(int32_t lDay, const char* pszFolder) {
         try {
             N_System::N_IO::C_ZlibInStream z(in.rdbuf());
             ds.vRead(z);
+            // A set read short is not imported: its last table could be cut mid-row.
             if (!z.bad() && !z.fail()) bImportDataSet(ds);
             else iBugOut(0, "[集保庫存]中間檔 %s 載入失敗", sName.c_str());
         } catch (const std::exception&) {

@@ -249,3 +249,19 @@ TEST_F(StockBigVolKindTest, CommittedDayFromAnotherWriterConverts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StockBigVolKindTest, CodesThatCannotNameAFileWriteNothing) {
+    vDay(kDd4Day, {{"DD4;20240105;003", {{"..\\..\\x", 1, 1, 1, 1}, {"../y", 1, 1, 1, 1}, {"/abs", 1, 1, 1, 1},
+                                          {"1000", 2, 2, 2, 2}}}});
+    ASSERT_TRUE(bLoadDd4DayFile("20240105.DD4"));
+    std::vector<std::string> v;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(sAt("")))
+        if (e.is_regular_file()) v.push_back(std::filesystem::relative(e.path(), sAt("")).string());
+    for (const std::string& s : v)
+        EXPECT_TRUE(s.rfind("HIS/DD4/", 0) == 0 || s.rfind("SYSTEM/", 0) == 0 || s == "20240105.DD4") << s;
+    EXPECT_EQ(sDays("1000"), "19727;");
+}
+
+}  // namespace
