@@ -326,6 +326,9 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
                                                 std::vector<T_TeleFile>& vOut) {
     vOut.clear();
     if (iCode == kTeleCodeGhr || iCode == kTeleCodeBigVol) {
+        // The trade date past its close ends well with no files: its holdings
+        // and block trades are not in the history yet.
+        if (iDay == m_iTradeDay) return tToday.pMarket ? SERVED : NO_TRADING;
         const std::vector<int>& v = vTradingDays();
         if (iDay >= m_iTradeDay || !std::binary_search(v.begin(), v.end(), iDay)) return NO_TRADING;
         return eChipDayFiles(m_rUniverse, rMaker(), m_dwSeed, iCode, iDay, vOut);
