@@ -12,6 +12,7 @@
 
 #include "chart/datasource/ShareholdingData.h"
 #include "download/TeleHistory.h"
+#include "history/HisCheckStat.h"
 #include "markets/index/ChipSources.h"
 
 #include <gtest/gtest.h>
@@ -317,6 +318,52 @@ TEST_F(GHRTransMangerTest, CommittedWeekFromAnotherWriterImportsIntoBothTables) 
     EXPECT_EQ(v[1].HeadCount, 150000);
     EXPECT_STREQ(v[1].Share, "300000000");
     EXPECT_FLOAT_EQ(v[1].HoldRate, 1.25f);
+}
+
+}  // namespace
+
+namespace {
+
+// The clean-up's other stores, recording what reaches them.
+class C_BaseHisStores : public KIV::I_HisStores {
+public:
+    bool bOpenBorrowStore() override { return vCalls.push_back("open borrow"), true; }
+    void vBorrowExec(const char* psz) override { vCalls.push_back(psz); }
+    void vDeleteUnlistedBorrowRows() override { vCalls.push_back("unlisted"); }
+    void vWriteBorrowDBInfo() override {}
+    void vCloseBorrowStore() override {}
+    bool bOpenShareholding() override { return vCalls.push_back("base shareholding"), true; }
+    bool bDeleteShareholdingRows(const std::string&) override { return vCalls.push_back("base delete"), true; }
+    void vCloseShareholding() override {}
+    void vVacuumFundamentals() override { vCalls.push_back("vacuum basic"); }
+    void vVacuumShareholding(bool& b) override { b = true, vCalls.push_back("base vacuum"); }
+    std::vector<std::string> vCalls;
+};
+
+TEST_F(GHRTransMangerTest, CleanUpDeletesOneCodesRowsAndNeverCreatesTheStore) {
+    C_BaseHisStores base;
+    auto p = pNewGhrHisStores(base);
+    EXPECT_FALSE(p->bOpenShareholding());
+    bool bOpened = true;
+    p->vVacuumShareholding(bOpened);
+    EXPECT_FALSE(bOpened);
+    EXPECT_FALSE(bExists("GHR/GHR.db"));
+    vImport(vWeek());
+    ASSERT_TRUE(p->bOpenShareholding());
+    EXPECT_TRUE(p->bDeleteShareholdingRows("006208"));
+    EXPECT_TRUE(p->bDeleteShareholdingRows("2330"));
+    p->vCloseShareholding();
+    p->vVacuumShareholding(bOpened);
+    EXPECT_TRUE(bOpened);
+    GHRTransManger store;
+    std::vector<T_EquityData> v;
+    ASSERT_TRUE(store.bGetAllData(v, 0, 99999));
+    EXPECT_EQ(sIds(v), "1101/1-999;00878/1-999;00631L/1-999;");
+    // The other stores' calls go to the base.
+    p->bOpenBorrowStore();
+    p->vDeleteUnlistedBorrowRows();
+    p->vVacuumFundamentals();
+    EXPECT_EQ(base.vCalls, (std::vector<std::string>{"open borrow", "unlisted", "vacuum basic"}));
 }
 
 }  // namespace
