@@ -2,8 +2,8 @@
 
 #include "chart/datasource/ShareholdingData.h"
 #include "chart/indicators/NewHighLowChart.h"
-#include "download/GHRTransManger.h"
 #include "download/AutoTeleSchedule.h"
+#include "download/GHRTransManger.h"
 #include "download/HlyStore.h"
 #include "download/TeleDialog.h"
 #include "download/TeleServices.h"
