@@ -1,19 +1,24 @@
 #include "app/DownloadWiring.h"
 
+#include "chart/datasource/ShareholdingData.h"
 #include "chart/indicators/NewHighLowChart.h"
 #include "download/AutoTeleSchedule.h"
+#include "download/GHRTransManger.h"
 #include "download/HlyStore.h"
 #include "download/TeleDialog.h"
 #include "download/TeleServices.h"
 #include "download/TeleTransfer.h"
 #include "foundation/BugOut.h"
 #include "foundation/Packages.h"
+#include "history/HisCheckStat.h"
+#include "markets/index/ChipSources.h"
 #include "shell/ScreenEntries.h"
 #include "shell/ShellServices.h"
 
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -53,6 +58,18 @@ void vInstallPublisherKey() {
     vSetPackagePublicKey(sHex);
 }
 
+// The distribution store GHR\GHR.db behind its readers: the chip analysis
+// (before the stock kernels are built), the day chart's 散戶/大戶 charts and
+// the history clean-up.
+void vInstallShareholdingStore() {
+    N_ApKernel::T_ChipSources t = N_ApKernel::tGetChipSources();
+    t.fnHolding = [] { return pNewGhrChipHoldingStore(); };
+    N_ApKernel::vSetChipSources(t);
+    vSetEquityStoreOpener([] { return pNewGhrEquityStore(); });
+    static std::unique_ptr<KIV::I_HisStores> s_pStores = pNewGhrHisStores(KIV::rHisStores());
+    KIV::vSetHisStores(s_pStores.get());
+}
+
 }  // namespace
 
 I_HlyReader& rHlyStoreReader() {
@@ -71,6 +88,7 @@ void vInstallDownloadWiring() {
     vInstallPublisherKey();
     // The long/short line history of the new-high and new-low chart.
     vSetHlyReader(&rHlyStoreReader());
+    vInstallShareholdingStore();
     // The download screen 115; a non-zero answer makes the shell end the
     // cycle with the download screen as the next one.
     vRegisterEntry("iHistoryDownloadDialog",

@@ -57,10 +57,14 @@ public:
 class C_StockHisNewsHisData : public C_HisData {
 public:
     C_StockHisNewsHisData();
+    bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;
+    int32_t lLastConvertedDay() override;
 };
 class C_IMDHisData : public C_HisData {
 public:
     C_IMDHisData();
+    bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;
+    int32_t lLastConvertedDay() override;
 };
 class C_StockTopHisData : public C_HisData {
 public:
@@ -69,6 +73,8 @@ public:
 class C_StockBigVolHisDate : public C_HisData {
 public:
     C_StockBigVolHisDate();
+    bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;
+    int32_t lLastConvertedDay() override;
 };
 class C_OCSHisData : public C_HisData {
 public:
@@ -91,6 +97,8 @@ public:
 class C_StockGhrHisData : public C_HisData {
 public:
     C_StockGhrHisData();
+    bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;
+    int32_t lLastConvertedDay() override;
 };
 class C_GlobalFinanceHisData : public C_HisData {
 public:

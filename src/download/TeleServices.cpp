@@ -42,7 +42,8 @@ public:
 };
 class C_RawMaterialsStandIn : public I_RawMaterialsConversion {
 public:
-    bool bConvertImdDay(int32_t, bool) override { return vStandInAsked(kRawMaterialsWhat), false; }
+    bool bConvertImdDay(int32_t, bool, bool) override { return vStandInAsked(kRawMaterialsWhat), false; }
+    bool bWriteImdDays() override { return false; }
 };
 class C_InstitutionalStandIn : public I_InstitutionalConversion {
 public:

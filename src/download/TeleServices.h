@@ -49,7 +49,9 @@ public:
 class I_RawMaterialsConversion {
 public:
     virtual ~I_RawMaterialsConversion() = default;
-    virtual bool bConvertImdDay(int32_t lDay, bool bSecondForm) = 0;
+    // bSingleDay: written at once; else gathered for bWriteImdDays.
+    virtual bool bConvertImdDay(int32_t lDay, bool bSecondForm, bool bSingleDay) = 0;
+    virtual bool bWriteImdDays() = 0;
 };
 
 // The institutional store HIS\MII\MII.DB, the institutional ring files and

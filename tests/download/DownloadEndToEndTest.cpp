@@ -4,6 +4,7 @@
 // closes the transfer and returns to real time; the conversion then writes
 // the days' bars and raises the kind's stored date in TELEDATE.SET.
 #include "download/DailyDownload.h"
+#include "download/GHRTransManger.h"
 #include "download/HlyStore.h"
 #include "download/StockDmKind.h"
 #include "download/TeleData.h"
@@ -22,6 +23,9 @@
 #include "history/HisFileSys.h"
 #include "history/HisKinds.h"
 #include "kernel/StockNameDirectory.h"
+#include "chart/datasource/ShareholdingData.h"
+#include "history/RingFile.h"
+#include "quoteserver/BrokerStores.h"
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/Universe.h"
 
@@ -31,6 +35,9 @@
 #include <optional>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <future>
@@ -578,6 +585,81 @@ TEST_F(DownloadScreenTest, EnterOnTheDailyDownloadWithTheTechnicalKindBringsToda
     const std::vector<KIV::DayRecord46> vStored = vDayRecords("2330");
     ASSERT_FALSE(vStored.empty());
     EXPECT_EQ(lToday, static_cast<int32_t>(vStored.back().m_Key));
+}
+
+// The depository-holdings and block-trade kinds of the newest day of 2330's
+// weekly holdings: the server sends the day's .GHX, .GHR and .DD4, and the
+// conversion fills the holdings ring, the distribution store and the
+// big-volume files with the history's figures.
+TEST_F(DownloadEndToEndTest, TheHoldingsAndBlockTradeKindsOfAHoldingsDayFillTheRingTheStoreAndTheFiles) {
+    N_QuoteServer::C_QuoteServer& rServer = rServerWith({});
+    vInstallServerNames(rServer);
+    const auto& vStocks = rServer.rMarket().rUniverse().vStocks();
+    const auto it = std::find_if(vStocks.begin(), vStocks.end(), [](const auto& s) { return s.sCode == "2330"; });
+    ASSERT_NE(vStocks.end(), it);
+    const N_QuoteServer::C_HistoryMaker maker(rServer.rMarket().rUniverse(), rServer.rOptions().dwSeed, iServerTradeDay());
+    const std::vector<KIV::DayRecord46> vHistory = maker.tStock(static_cast<int>(it - vStocks.begin())).vDays;
+    const std::vector<uint8_t> vGhr = N_QuoteServer::vGhrRecords(rServer.rOptions().dwSeed, *it, vHistory);
+    ASSERT_GE(vGhr.size(), sizeof(T_GHRRecord));
+    T_GHRRecord tLast;
+    std::memcpy(&tLast, vGhr.data() + vGhr.size() - sizeof tLast, sizeof tLast);
+    const int32_t lDay = tLast.sDay;
+
+    C_QuietConvertEnv tConvertEnv;
+    N_TeleHistory::C_TeleData tData(&tConvertEnv);
+    N_TeleHistory::C_AllHisData& tTable = tData.m_AllHisData;
+    for (int i = 0; i < tTable.iCount(); ++i) tTable.rRow(i).bChosen = false;
+    for (const char* pszKey : {"GHR", "BigVol"}) {
+        N_TeleHistory::T_TeleKindItem* p = tTable.pFindKind(pszKey);
+        ASSERT_NE(nullptr, p->pHisData) << pszKey;
+        p->pHisData->lInitKind();
+        p->bChosen = true;
+        p->lStartDay = lDay;
+        p->lEndDay = lDay;
+    }
+    C_LiveSessionEnv env(m_sServer);
+    ASSERT_EQ(1, iRun(tTable, env));
+    const std::string sDay = sTeleDayText(lDay);
+    for (const char* psz : {".GHX", ".GHR", ".DD4"}) EXPECT_TRUE(bExists(sDay + psz)) << psz;
+    tData.vRunOnce();
+    for (const char* psz : {".GHX", ".GHR", ".DD4"}) EXPECT_FALSE(bExists(sDay + psz)) << psz;
+    // The ring holds the history's record of the day.
+    C_FILE_GHR ring;
+    T_GHRRecord a[1];
+    ASSERT_EQ(1, ring.iReadFile("2330", 1, a, sizeof a));
+    EXPECT_EQ(lDay, a[0].sDay);
+    EXPECT_EQ(tLast.alValue[0], a[0].alValue[0]);
+    EXPECT_EQ(tLast.alValue[1], a[0].alValue[1]);
+    EXPECT_EQ(lDay, tTable.pFindKind("GHR")->pHisData->lLastConvertedDay());
+    // The store's brackets of 2330 add up to its holding, in shares.
+    GHRTransManger store;
+    std::vector<T_EquityData> vRows;
+    ASSERT_TRUE(store.bGetData("2330", vRows));
+    ASSERT_FALSE(vRows.empty());
+    double dShares = 0;
+    for (const T_EquityData& r : vRows) {
+        EXPECT_EQ(lDay, r.ym);
+        dShares += std::strtod(r.Share, nullptr);
+    }
+    EXPECT_NEAR(double(tLast.alValue[0]) * 1000, dShares, 6.0);
+    int32_t lPrev = 0, lLastYm = 0;
+    std::vector<int32_t> vDays;
+    EXPECT_TRUE(store.bHasData(lPrev, lLastYm, vDays));
+    EXPECT_EQ(lDay, lLastYm);
+    // The block-trade day as mkhistory folds it: volume plus block, the
+    // money figure the same, the block alone in the third value.
+    KIV::BigVolDayHisFile big(true);
+    ASSERT_TRUE(big.bOpen("2330"));
+    KIV::CommonFloatRecord<short, 4> r{};
+    ASSERT_EQ(1, big.iRead(0, &r, 1));
+    const auto itDay = std::find_if(vHistory.begin(), vHistory.end(), [&](const auto& d) { return d.m_Key == lDay; });
+    ASSERT_NE(vHistory.end(), itDay);
+    const float fBlock = lDay % 5 == 0 ? std::floor(float(itDay->m_aValue[4]) / 10) : 0;
+    EXPECT_EQ(lDay, r.m_Key);
+    EXPECT_FLOAT_EQ(float(itDay->m_aValue[4]) + fBlock, r.m_aValue[0]);
+    EXPECT_FLOAT_EQ(r.m_aValue[0], r.m_aValue[1]);
+    EXPECT_FLOAT_EQ(fBlock, r.m_aValue[2]);
+    EXPECT_EQ(lDay, tTable.pFindKind("BigVol")->pHisData->lLastConvertedDay());
 }
 
 }  // namespace

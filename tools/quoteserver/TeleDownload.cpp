@@ -3,6 +3,7 @@
 #include "quoteserver/FuturesTeleFiles.h"
 #include "quoteserver/IndexMarket.h"
 #include "quoteserver/MarketData.h"
+#include "quoteserver/ChipDayFiles.h"
 #include "quoteserver/TeleDayFiles.h"
 #include "quoteserver/TickHistory.h"
 
@@ -87,6 +88,7 @@ std::string C_TeleDownload::sDayText(int iDay) {
 std::string C_TeleDownload::sFirstName(int iCode, int iDay) {
     if (bIsFuturesTeleCode(iCode))
         return sDayText(iDay) + (iCode == kTeleCodeTfeIndex ? ".fd4" : iCode == kTeleCodeTfeStock ? ".fd5" : ".fd0");
+    if (iCode == kTeleCodeGhr || iCode == kTeleCodeBigVol) return sDayText(iDay) + (iCode == kTeleCodeGhr ? ".GHX" : ".DD4");
     return sDayText(iDay) + (iCode == kTeleCodeWarrantDm ? ".DD6" : ".DD5");
 }
 
@@ -327,6 +329,14 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
                                                 std::vector<T_TeleFile>& vOut) {
     vOut.clear();
     if (bIsFuturesTeleCode(iCode)) return eFuturesDayFiles(iCode, iDay, tToday, vOut);
+    if (iCode == kTeleCodeGhr || iCode == kTeleCodeBigVol) {
+        // The trade date past its close ends well with no files: its holdings
+        // and block trades are not in the history yet.
+        if (iDay == m_iTradeDay) return tToday.pMarket ? SERVED : NO_TRADING;
+        const std::vector<int>& v = vTradingDays();
+        if (iDay >= m_iTradeDay || !std::binary_search(v.begin(), v.end(), iDay)) return NO_TRADING;
+        return eChipDayFiles(m_rUniverse, rMaker(), m_dwSeed, iCode, iDay, vOut);
+    }
     if (iCode != kTeleCodeStockDm) return NOT_SERVED;
     const std::string sDay = sDayText(iDay);
     if (iDay == m_iTradeDay) {

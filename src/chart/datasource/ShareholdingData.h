@@ -36,7 +36,7 @@ public:
 
 // A row of the distribution store; the texts need not end in a NUL.
 struct T_EquityData {
-    char id[6] = {};
+    char id[21] = {};  // the whole code: a six-character one must match its own filter
     char UnitRating[16] = {};  // "lowest-highest" shares of the level
     char Share[16] = {};       // shares held at the level, decimal text
     int32_t HeadCount = 0;

@@ -117,7 +117,7 @@ public:
 
 #pragma pack(push, 1)
 struct T_EquityStructureRow {
-    char id[6];            // a longer code is cut to its first five characters
+    char id[21];           // the whole code, NUL-padded (codes run to 20 characters)
     char UnitRating[16];   // holding bracket, "1-999" ...
     char Share[16];
     int32_t HeadCount;
@@ -125,7 +125,7 @@ struct T_EquityStructureRow {
     float HoldRate;        // percent of the shares held by the bracket
 };
 #pragma pack(pop)
-static_assert(sizeof(T_EquityStructureRow) == 50);
+static_assert(sizeof(T_EquityStructureRow) == 65);
 
 class I_ChipHoldingStore {
 public:

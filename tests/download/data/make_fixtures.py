@@ -7,7 +7,13 @@ of the program's own writers: 20240105.dd5, a zip (Python's zipfile) holding
 reads: one data set ("dsb" ... "dse") of one table "IBS;20240105;1" (TIME,
 the 26 power columns, ID), cut into blocks of at most 4,094 bytes, each
 compressed with Python's zlib and headed by the 3-byte length. Run it in
-this folder; the files are committed."""
+this folder; the files are committed.
+
+The same framing holds 20240105.GHR, the week's shareholding distribution
+(one table "GHR": ID, Unitrating, Share, headCount, SzYmwOn, holdRate) and
+20240105.DD4, the day's volumes with block trades (tables
+"DD4;20240105;003" and "DD4;20240105;023": ID, VOL, MONEY, COUNT as UINT32,
+PER as INT32)."""
 import struct
 import zipfile
 import zlib
@@ -117,10 +123,59 @@ def block_header(length):
     return bytes(out)
 
 
-stream = bytearray()
-for at in range(0, len(dataset), 4094):
-    packed_block = zlib.compress(dataset[at:at + 4094])
-    assert len(packed_block) <= 4095
-    stream += block_header(len(packed_block)) + packed_block
+def block_stream(dataset):
+    stream = bytearray()
+    for at in range(0, len(dataset), 4094):
+        packed_block = zlib.compress(dataset[at:at + 4094])
+        assert len(packed_block) <= 4095
+        stream += block_header(len(packed_block)) + packed_block
+    return bytes(stream)
+
+
 with open('20240105.IBS', 'wb') as f:
-    f.write(bytes(stream))
+    f.write(block_stream(dataset))
+
+
+# ---- 20240105.GHR and 20240105.DD4 ------------------------------------------
+
+def typed_column(type_name, fmt, name, values):
+    body = packed(b'cb') + packed(type_name) + packed(name) + struct.pack(fmt, 0)
+    body += b''.join(struct.pack(fmt, v) for v in values)
+    return body + packed(b'ce')
+
+
+def table_of(name, n, columns):
+    return packed(b'tb') + packed(name) + compact(len(columns)) + compact(n) + b''.join(columns) + packed(b'te')
+
+
+def dataset_of(tables):
+    return packed(b'dsb') + packed(b'') + compact(len(tables)) + b''.join(tables) + packed(b'dse')
+
+
+ghr = [(b'2330', b'1-999', b'45000000', 300000, 20240105, 0.17),
+       (b'2330', b'1000-5000', b'300000000', 150000, 20240105, 1.25),
+       (b'006208', b'1-999', b'7000000', 40000, 20240105, 2.5),
+       (b'03001P', b'1-999', b'1000', 10, 20240105, 0.5)]
+ghr_columns = [string_column(b'ID', [r[0] for r in ghr]), string_column(b'Unitrating', [r[1] for r in ghr]),
+               string_column(b'Share', [r[2] for r in ghr]),
+               typed_column(b'INT32', '<i', b'headCount', [r[3] for r in ghr]),
+               typed_column(b'INT32', '<i', b'SzYmwOn', [r[4] for r in ghr]),
+               typed_column(b'DOUBLE', '<d', b'holdRate', [r[5] for r in ghr])]
+with open('20240105.GHR', 'wb') as f:
+    f.write(block_stream(dataset_of([table_of(b'GHR', len(ghr), ghr_columns)])))
+
+
+def dd4_table(name, rows):
+    return table_of(name, len(rows), [
+        string_column(b'ID', [r[0] for r in rows]),
+        typed_column(b'DOUBLE', '<d', b'VOL', [r[1] for r in rows]),
+        typed_column(b'DOUBLE', '<d', b'MONEY', [r[2] for r in rows]),
+        typed_column(b'UINT32', '<I', b'COUNT', [r[3] for r in rows]),
+        typed_column(b'INT32', '<i', b'PER', [r[4] for r in rows])])
+
+
+with open('20240105.DD4', 'wb') as f:
+    f.write(block_stream(dataset_of([
+        dd4_table(b'DD4;20240105;003', [(b'1000', 6500000.0, 312000000000.0, 4000000000, 15),
+                                        (b'2330', 25000.0, 14875000000.0, 12000, 21)]),
+        dd4_table(b'DD4;20240105;023', [(b'03001P', 100.0, 50000.0, 7, 0)])])))

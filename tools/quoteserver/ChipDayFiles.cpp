@@ -1,0 +1,162 @@
+#include "quoteserver/ChipDayFiles.h"
+
+#include "quoteserver/BrokerStores.h"
+
+#include "download/GhxFileFormat.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/DataSetTableRef.h"
+#include "foundation/StreamAdapter.h"
+#include "history/RingFileFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+namespace N_QuoteServer {
+
+namespace {
+
+std::vector<uint8_t> vChipStream(const C_DataSet& ds) {
+    std::ostringstream mem(std::ios::binary);
+    {
+        N_System::N_IO::C_ZlibOutStream z(mem.rdbuf());
+        ds.vWrite(z);
+        z.flush();
+    }
+    const std::string s = mem.str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+// The holding brackets of the distribution, in shares, and the share of
+// the depository holding each takes (the smallest holders first).
+struct T_ChipBracket {
+    const char* pszRating;
+    double dPart;
+    double dSharesPerHolder;
+};
+constexpr T_ChipBracket kChipBrackets[6] = {
+    {"1-999", 0.02, 300},          {"1000-5000", 0.08, 2500},          {"5001-50000", 0.10, 15000},
+    {"50001-400000", 0.15, 150000}, {"400001-1000000", 0.15, 650000}, {"1000001-999999999999", 0.50, 8000000},
+};
+
+// The stocks' weekly holdings records of the day.
+struct T_ChipHolding {
+    std::string sCode;
+    T_GHRRecord tRecord;
+};
+
+}  // namespace
+
+C_TeleDownload::E_Day eChipDayFiles(const C_Universe& rUniverse, const C_HistoryMaker& rMaker, uint32_t dwSeed,
+                                    int iCode, int iDay, std::vector<T_TeleFile>& vOut) {
+    vOut.clear();
+    const std::string sDay = C_TeleDownload::sDayText(iDay);
+    std::vector<T_ChipHolding> vHoldings;
+    C_DataSet dsBlock;
+    C_DataSetRow aRows[2] = {C_DataSetRow(nullptr), C_DataSetRow(nullptr)};
+    if (iCode == kTeleCodeBigVol)
+        for (int m = 0; m < 2; ++m) {
+            C_DataSetTable* t = dsBlock.pTable("DD4;" + sDay + (m ? ";013" : ";003"));
+            C_DataSetTableRef ref(t);
+            ref.bAddStringColumn("ID", "");
+            ref.bAddDoubleColumn("VOL", 0);
+            ref.bAddDoubleColumn("MONEY", 0);
+            ref.bAddUInt32Column("COUNT");
+            ref.bAddUInt32Column("PER");
+            aRows[m] = t->tBegin();
+        }
+    double adMarket[2] = {0, 0}, adMarketBlock[2] = {0, 0};
+    bool bAny = false;
+    for (size_t i = 0; i < rUniverse.vStocks().size(); ++i) {
+        const T_UniverseStock& s = rUniverse.vStocks()[i];
+        if (s.byMarket != kMarketListed && s.byMarket != kMarketOtc) continue;
+        const T_StockHistory h = rMaker.tStock(static_cast<int>(i));
+        const auto it = std::find_if(h.vDays.begin(), h.vDays.end(),
+                                     [iDay](const KIV::DayRecord46& d) { return d.m_Key == iDay; });
+        if (it == h.vDays.end()) continue;
+        if (iCode == kTeleCodeGhr) {
+            const std::vector<uint8_t> v = vGhrRecords(dwSeed, s, h.vDays);
+            for (size_t k = 0; k + sizeof(T_GHRRecord) <= v.size(); k += sizeof(T_GHRRecord)) {
+                T_GHRRecord g;
+                std::memcpy(&g, v.data() + k, sizeof g);
+                if (g.sDay == iDay) vHoldings.push_back({s.sCode, g});
+            }
+            continue;
+        }
+        // As mkhistory's block-trade days: a tenth of the volume every fifth day.
+        const double dVolume = it->m_aValue[4];
+        const double dBlock = it->m_Key % 5 == 0 ? std::floor(dVolume / 10) : 0;
+        C_DataSetRow& row = aRows[s.byMarket];
+        row.vAppendRow();
+        row.tGetCell("ID").vSetString(s.sCode);
+        row.tGetCell("VOL").vSetDouble(dVolume + dBlock);
+        row.tGetCell("MONEY").vSetDouble((dVolume + dBlock) * 1000);
+        row.tGetCell("COUNT").vSetInt32(static_cast<int32_t>(dBlock));
+        row.tGetCell("PER").vSetInt32(0);
+        adMarket[s.byMarket] += dVolume + dBlock;
+        adMarketBlock[s.byMarket] += dBlock;
+        bAny = true;
+    }
+    if (iCode == kTeleCodeBigVol) {
+        if (!bAny) return C_TeleDownload::NO_TRADING;
+        // The two markets' totals under their index codes.
+        for (int m = 0; m < 2; ++m) {
+            aRows[m].vAppendRow();
+            aRows[m].tGetCell("ID").vSetString(m ? "4000" : "1000");
+            aRows[m].tGetCell("VOL").vSetDouble(adMarket[m]);
+            aRows[m].tGetCell("MONEY").vSetDouble(adMarket[m] * 1000);
+            aRows[m].tGetCell("COUNT").vSetInt32(static_cast<int32_t>(adMarketBlock[m]));
+            aRows[m].tGetCell("PER").vSetInt32(0);
+        }
+        vOut.emplace_back(sDay + ".DD4", vChipStream(dsBlock));
+        return C_TeleDownload::SERVED;
+    }
+    // A trading day without a weekly record: the session ends well, with no files.
+    if (vHoldings.empty()) return C_TeleDownload::SERVED;
+    // ".GHX": the 48-byte head with one directory entry, then the records.
+    std::vector<uint8_t> vGhx(N_GhxFormat::kGhxHeadBytes, 0);
+    N_GhxFormat::T_GhxDirEntry e{N_GhxFormat::kGhxHoldingType, static_cast<int16_t>(vHoldings.size()),
+                                 N_GhxFormat::kGhxHoldingSize};
+    std::memcpy(vGhx.data() + N_GhxFormat::kGhxDirOffset, &e, sizeof e);
+    C_DataSet ds;
+    C_DataSetTable* t = ds.pTable("GHR");
+    C_DataSetTableRef ref(t);
+    ref.bAddStringColumn("ID", "");
+    ref.bAddStringColumn("Unitrating", "");
+    ref.bAddStringColumn("Share", "");
+    ref.bAddInt32Column("headCount");
+    ref.bAddInt32Column("SzYmwOn");
+    ref.bAddDoubleColumn("holdRate", 0);
+    C_DataSetRow row = t->tBegin();
+    const int32_t lYmd = std::stoi(sDay);
+    for (const T_ChipHolding& x : vHoldings) {
+        N_GhxFormat::T_GhxRecord r{};
+        std::memcpy(r.id, x.sCode.data(), std::min(x.sCode.size(), sizeof r.id));
+        r.lHolding = x.tRecord.alValue[0];
+        r.lHoldRatio = x.tRecord.alValue[1];
+        const auto* p = reinterpret_cast<const uint8_t*>(&r);
+        vGhx.insert(vGhx.end(), p, p + sizeof r);
+        // The holding in lots spread over the brackets, in shares.
+        const double dShares = static_cast<double>(x.tRecord.alValue[0]) * 1000;
+        for (const T_ChipBracket& b : kChipBrackets) {
+            const double dPart = dShares * b.dPart;
+            row.vAppendRow();
+            row.tGetCell("ID").vSetString(x.sCode);
+            row.tGetCell("Unitrating").vSetString(b.pszRating);
+            row.tGetCell("Share").vSetString(std::to_string(std::llround(dPart)));
+            row.tGetCell("headCount").vSetInt32(static_cast<int32_t>(std::max(1.0, std::round(dPart / b.dSharesPerHolder))));
+            row.tGetCell("SzYmwOn").vSetInt32(lYmd);
+            row.tGetCell("holdRate").vSetDouble(b.dPart * 100);
+        }
+    }
+    vOut.emplace_back(sDay + ".GHX", std::move(vGhx));
+    vOut.emplace_back(sDay + ".GHR", vChipStream(ds));
+    return C_TeleDownload::SERVED;
+}
+
+}  // namespace N_QuoteServer
