@@ -22,6 +22,16 @@ enum : uint16_t {
     KEY_INS = 141,
     KEY_DEL = 142,
     KEY_F1 = 144,
+    KEY_F2 = 145,
+    KEY_F3 = 146,
+    KEY_F4 = 147,
+    KEY_F5 = 148,
+    KEY_F6 = 149,
+    KEY_F7 = 150,
+    KEY_F8 = 151,
+    KEY_F9 = 152,
+    KEY_F10 = 153,
+    KEY_F11 = 154,
     KEY_F12 = 155,
     KEY_PRINT_SCRN = 160,
     KEY_NUM_LOCK = 161,
@@ -31,8 +41,17 @@ enum : uint16_t {
     KEY_APPS = 165,
     KEY_SCROLL_LOCK = 166,
 
-    KEY_CTRL_A = 577,
-    KEY_ALT_Z = 1114,
+    // Modifiers added to a base key: KEY_CTRL | KEY_F5, KEY_SHIFT | KEY_LEFT,
+    // KEY_CTRL | 'B', KEY_CTRL | KEY_ALT | KEY_F10.
+    KEY_SHIFT = 0x100,
+    KEY_CTRL = 0x200,
+    KEY_ALT = 0x400,
+
+    KEY_CTRL_A = KEY_CTRL | 'A',
+    KEY_ALT_Z = KEY_ALT | 'Z',
+
+    // A function menu closed without a choice.
+    KEY_MENU_CANCEL = 0xFC18,
 
     KEY_CLOSING = 0xFC19,
     KEY_REDRAW = 0xFF69,
@@ -51,6 +70,8 @@ enum : uint16_t {
     MOUSE_MBUTTON_DBLCLK = 0xFFE4,
     MOUSE_MOVE = 0xFFE5,
 };
+
+static_assert(KEY_F12 - KEY_F1 == 11 && KEY_CTRL_A == 577 && KEY_ALT_Z == 1114);
 
 // Modifier bits of key events.
 enum : uint8_t { KEYMOD_SHIFT = 1, KEYMOD_CTRL = 2, KEYMOD_ALT = 4 };

@@ -1,5 +1,6 @@
 #include "shell/ScreenDispatch.h"
 
+#include "display/KeyCode.h"
 #include "foundation/BugOut.h"
 #include "foundation/HabitRecorder.h"
 #include "foundation/StockInfoKeys.h"
@@ -30,23 +31,6 @@ void vResetScreenLoopFlags() {
 
 namespace {
 
-// Key codes of the screen layer's key filter (base key + 256 x modifiers).
-enum : int {
-    K_ESC = 27,
-    K_MENU_CANCEL = 64536,
-    K_F3 = 146,
-    K_F4 = 147,
-    K_F6 = 149,
-    K_F8 = 151,
-    K_F9 = 152,
-    K_F11 = 154,
-    K_F12 = 155,
-    K_CTRL = 512,
-    K_ALT = 1024,
-    K_CLOSING = 0xFC19,
-    K_REDRAW = 65385,
-};
-
 const char* const kNameTablesBad = "股名表有誤，請先連線更新股名表";
 
 // Codes whose owner is one entry that returns the next code.
@@ -57,67 +41,67 @@ struct T_Owner {
 };
 
 const T_Owner kOwners[] = {
-    {142, 142, "iLeadingIndicators", 0, 0},
-    {143, 143, "iMarketAnalysis", 0, 0},
-    {144, 144, "iQuoteMain", 0, 0},
-    {145, 145, "RT_Tick", 0, 0},
-    {146, 146, "iPriceVolumeDetail", 0, 0},
-    {147, 147, "iSectorTrend", 0, 0},
-    {148, 148, "iMarketDetail", 0, 0},
-    {149, 149, "iMarketOrderStatistics", 0, 0},
-    {150, 150, "iWaveAnalysis", 0, 0},
-    {152, 152, "iSectorMoneyFlow", 0, 0},
-    {153, 153, "iInternationalIndexChart", 0, 0},
-    {155, 155, "iRelatedWarrants", 0, 0},
-    {157, 157, "iSectorQuotes", 0, 0},
-    {158, 158, "iStripTicks", 0, 0},
-    {159, 161, "iWarrantQuote", 3, 0},
-    {162, 162, "iWarrantQuote", 32, 1},
-    {163, 163, "iStockNews", 0, 0},
-    {164, 164, "iHntQuoteBoard", 0, 0},
-    {165, 165, "iBorrowingDetail", 0, 0},
-    {172, 172, "iTekDayMain", 0, 0},
-    {173, 173, "iTekMin5Main", 0, 0},
-    {174, 174, "iMultiTekMain", 0, 0},
-    {191, 191, "iMarginTradingTable", 0, 0},
-    {231, 231, "iForeignInvestorTable", 0, 0},
-    {251, 251, "iDepositoryHoldingsTable", 0, 0},
-    {271, 271, "iFundamentalsTable", -1, 0},
-    {272, 272, "iFundamentalsTable", 22, 0},
-    {280, 281, "iStockCombinedInfo", 0, 0},
-    {284, 284, "iFundamentalsTable", 17, 0},
-    {285, 285, "iFundamentalsTable", 18, 0},
-    {286, 286, "iFundamentalsTable", 19, 0},
-    {287, 287, "iFundamentalsTable", 20, 0},
-    {288, 288, "iFundamentalsTable", 21, 0},
-    {289, 289, "iFundamentalsTable", 16, 0},
-    {321, 321, "iSmartSelection1", 0, 0},
-    {322, 322, "iSmartSelection2", 0, 0},
-    {323, 323, "iUserChartIndicators", 0, 0},
-    {324, 324, "iScreenedQuoteBoard", 0, 0},
-    {325, 325, "iPriceVolumeAlertBoard", 0, 0},
-    {326, 326, "iRobotSettings", 0, 0},
-    {351, 370, "iPQScreenMain", 0, 0},
-    {371, 375, "iTradeReportAccounts", 0, 0},
-    {377, 377, "iTradeReportQuote", 0, 0},
-    {421, 421, "iQuoteMain", 0, 0},
-    {422, 422, "iEmergingTick", 0, 0},
-    {423, 423, "iEmergingScreen", 0, 0},
-    {431, 431, "iOptionQuotation", 0, 0},
-    {432, 432, "iOptionTickList", 0, 0},
-    {433, 433, "iOptionTickChart", 0, 0},
-    {471, 471, "iInternationalQuoteBoard", 0, 0},
-    {472, 472, "iIndexTickList", 0, 0},
-    {473, 473, "iIntlFinanceTickBoard", 0, 0},
-    {475, 475, "iAdvisorPicks", 0, 0},
-    {476, 476, "iSpreadQuoteList", 0, 0},
-    {477, 477, "iSpreadTickChart", 0, 0},
-    {478, 478, "iSpreadTickList", 0, 0},
-    {491, 491, "iInternationalQuoteList", 0, 0},
-    {492, 492, "iInternationalIndexTick", 0, 0},
-    {493, 493, "iInternationalIndexTickDetail", 0, 0},
-    {542, 542, "iIndexTickScreen", 0, 0},
-    {543, 543, "iTaiwanIndexTickList", 0, 0},
+    {SCREEN_MARKET_TREND, SCREEN_MARKET_TREND, "iLeadingIndicators", 0, 0},
+    {SCREEN_MARKET_ANALYSIS, SCREEN_MARKET_ANALYSIS, "iMarketAnalysis", 0, 0},
+    {SCREEN_QUOTE_MAIN, SCREEN_QUOTE_MAIN, "iQuoteMain", 0, 0},
+    {SCREEN_STOCK_TICK, SCREEN_STOCK_TICK, "RT_Tick", 0, 0},
+    {SCREEN_PRICE_VOLUME_DETAIL, SCREEN_PRICE_VOLUME_DETAIL, "iPriceVolumeDetail", 0, 0},
+    {SCREEN_SECTOR_TREND, SCREEN_SECTOR_TREND, "iSectorTrend", 0, 0},
+    {SCREEN_MARKET_DETAIL, SCREEN_MARKET_DETAIL, "iMarketDetail", 0, 0},
+    {SCREEN_MARKET_ORDER_STATISTICS, SCREEN_MARKET_ORDER_STATISTICS, "iMarketOrderStatistics", 0, 0},
+    {SCREEN_WAVE_ANALYSIS, SCREEN_WAVE_ANALYSIS, "iWaveAnalysis", 0, 0},
+    {SCREEN_SECTOR_MONEY_FLOW, SCREEN_SECTOR_MONEY_FLOW, "iSectorMoneyFlow", 0, 0},
+    {SCREEN_INTERNATIONAL_INDICES, SCREEN_INTERNATIONAL_INDICES, "iInternationalIndexChart", 0, 0},
+    {SCREEN_RELATED_WARRANTS, SCREEN_RELATED_WARRANTS, "iRelatedWarrants", 0, 0},
+    {SCREEN_SECTOR_QUOTES, SCREEN_SECTOR_QUOTES, "iSectorQuotes", 0, 0},
+    {SCREEN_STRIP_TICKS, SCREEN_STRIP_TICKS, "iStripTicks", 0, 0},
+    {SCREEN_WARRANT_QUOTE, SCREEN_WARRANT_QUOTE_LAST, "iWarrantQuote", 3, 0},
+    {SCREEN_WARRANT_COMPREHENSIVE, SCREEN_WARRANT_COMPREHENSIVE, "iWarrantQuote", 32, 1},
+    {SCREEN_STOCK_NEWS, SCREEN_STOCK_NEWS, "iStockNews", 0, 0},
+    {SCREEN_TRADING_STATE, SCREEN_TRADING_STATE, "iHntQuoteBoard", 0, 0},
+    {SCREEN_BORROWING_DETAIL, SCREEN_BORROWING_DETAIL, "iBorrowingDetail", 0, 0},
+    {SCREEN_DAY_CHART, SCREEN_DAY_CHART, "iTekDayMain", 0, 0},
+    {SCREEN_MINUTE_CHART, SCREEN_MINUTE_CHART, "iTekMin5Main", 0, 0},
+    {SCREEN_MULTI_CHART, SCREEN_MULTI_CHART, "iMultiTekMain", 0, 0},
+    {SCREEN_MARGIN_TRADING_TABLE, SCREEN_MARGIN_TRADING_TABLE, "iMarginTradingTable", 0, 0},
+    {SCREEN_FOREIGN_INVESTOR_TABLE, SCREEN_FOREIGN_INVESTOR_TABLE, "iForeignInvestorTable", 0, 0},
+    {SCREEN_DEPOSITORY_HOLDINGS_TABLE, SCREEN_DEPOSITORY_HOLDINGS_TABLE, "iDepositoryHoldingsTable", 0, 0},
+    {SCREEN_FUNDAMENTALS, SCREEN_FUNDAMENTALS, "iFundamentalsTable", -1, 0},
+    {SCREEN_FUNDAMENTALS_RANKING, SCREEN_FUNDAMENTALS_RANKING, "iFundamentalsTable", 22, 0},
+    {SCREEN_STOCK_COMBINED_INFO, SCREEN_STOCK_COMBINED_INFO_2, "iStockCombinedInfo", 0, 0},
+    {SCREEN_FUNDAMENTALS_284, SCREEN_FUNDAMENTALS_284, "iFundamentalsTable", 17, 0},
+    {SCREEN_FUNDAMENTALS_285, SCREEN_FUNDAMENTALS_285, "iFundamentalsTable", 18, 0},
+    {SCREEN_FUNDAMENTALS_286, SCREEN_FUNDAMENTALS_286, "iFundamentalsTable", 19, 0},
+    {SCREEN_FUNDAMENTALS_287, SCREEN_FUNDAMENTALS_287, "iFundamentalsTable", 20, 0},
+    {SCREEN_FUNDAMENTALS_288, SCREEN_FUNDAMENTALS_288, "iFundamentalsTable", 21, 0},
+    {SCREEN_FUNDAMENTALS_289, SCREEN_FUNDAMENTALS_289, "iFundamentalsTable", 16, 0},
+    {SCREEN_SMART_SELECTION_1, SCREEN_SMART_SELECTION_1, "iSmartSelection1", 0, 0},
+    {SCREEN_SMART_SELECTION_2, SCREEN_SMART_SELECTION_2, "iSmartSelection2", 0, 0},
+    {SCREEN_USER_CHART_INDICATORS, SCREEN_USER_CHART_INDICATORS, "iUserChartIndicators", 0, 0},
+    {SCREEN_SCREENED_QUOTE_BOARD, SCREEN_SCREENED_QUOTE_BOARD, "iScreenedQuoteBoard", 0, 0},
+    {SCREEN_PRICE_VOLUME_ALERT_BOARD, SCREEN_PRICE_VOLUME_ALERT_BOARD, "iPriceVolumeAlertBoard", 0, 0},
+    {SCREEN_ROBOT_SETTINGS, SCREEN_ROBOT_SETTINGS, "iRobotSettings", 0, 0},
+    {SCREEN_PRICE_VOLUME_TABLE, SCREEN_PRICE_VOLUME_TABLE_LAST, "iPQScreenMain", 0, 0},
+    {SCREEN_TRADE_REPORT, SCREEN_TRADE_REPORT_ACCOUNTS_LAST, "iTradeReportAccounts", 0, 0},
+    {SCREEN_TRADE_REPORT_QUOTE, SCREEN_TRADE_REPORT_QUOTE, "iTradeReportQuote", 0, 0},
+    {SCREEN_EMERGING_QUOTE, SCREEN_EMERGING_QUOTE, "iQuoteMain", 0, 0},
+    {SCREEN_EMERGING_TICK, SCREEN_EMERGING_TICK, "iEmergingTick", 0, 0},
+    {SCREEN_EMERGING_STOCK, SCREEN_EMERGING_STOCK, "iEmergingScreen", 0, 0},
+    {SCREEN_OPTION_QUOTATION, SCREEN_OPTION_QUOTATION, "iOptionQuotation", 0, 0},
+    {SCREEN_OPTION_TICK_LIST, SCREEN_OPTION_TICK_LIST, "iOptionTickList", 0, 0},
+    {SCREEN_OPTION_TICK_CHART, SCREEN_OPTION_TICK_CHART, "iOptionTickChart", 0, 0},
+    {SCREEN_INTL_FINANCE_BOARD, SCREEN_INTL_FINANCE_BOARD, "iInternationalQuoteBoard", 0, 0},
+    {SCREEN_INDEX_TICK_LIST, SCREEN_INDEX_TICK_LIST, "iIndexTickList", 0, 0},
+    {SCREEN_INTL_FINANCE_TICK_BOARD, SCREEN_INTL_FINANCE_TICK_BOARD, "iIntlFinanceTickBoard", 0, 0},
+    {SCREEN_ADVISOR_PICKS, SCREEN_ADVISOR_PICKS, "iAdvisorPicks", 0, 0},
+    {SCREEN_SPREAD_QUOTE_LIST, SCREEN_SPREAD_QUOTE_LIST, "iSpreadQuoteList", 0, 0},
+    {SCREEN_SPREAD_TICK_CHART, SCREEN_SPREAD_TICK_CHART, "iSpreadTickChart", 0, 0},
+    {SCREEN_SPREAD_TICK_LIST, SCREEN_SPREAD_TICK_LIST, "iSpreadTickList", 0, 0},
+    {SCREEN_INTERNATIONAL_QUOTE_LIST, SCREEN_INTERNATIONAL_QUOTE_LIST, "iInternationalQuoteList", 0, 0},
+    {SCREEN_INTERNATIONAL_INDEX_TICK, SCREEN_INTERNATIONAL_INDEX_TICK, "iInternationalIndexTick", 0, 0},
+    {SCREEN_INTERNATIONAL_INDEX_TICK_DETAIL, SCREEN_INTERNATIONAL_INDEX_TICK_DETAIL, "iInternationalIndexTickDetail", 0, 0},
+    {SCREEN_INDEX_TICK, SCREEN_INDEX_TICK, "iIndexTickScreen", 0, 0},
+    {SCREEN_TAIWAN_INDEX_TICK_LIST, SCREEN_TAIWAN_INDEX_TICK_LIST, "iTaiwanIndexTickList", 0, 0},
 };
 
 const T_Owner* pOwner(int iCode) {
@@ -156,26 +140,26 @@ int iMenuKey(const char* pszName, T_Shuttle& nav, int iArg1 = 0) {
     c.pszName = pszName;
     c.pNav = &nav;
     c.iArg1 = iArg1;
-    return iCallService(c, K_ESC);
+    return iCallService(c, KEY_ESC);
 }
 
-bool bIsEscape(int k) { return k == K_ESC || k == K_CLOSING || k == K_MENU_CANCEL; }
+bool bIsEscape(int k) { return k == KEY_ESC || k == KEY_CLOSING || k == KEY_MENU_CANCEL; }
 
 
 // The statistics menu of code 441.
 int iStatisticsMenu(T_Shuttle& nav) {
     for (;;) {
-        const int k = iMenuKey("iStatisticsMenu", nav, 441);
+        const int k = iMenuKey("iStatisticsMenu", nav, SCREEN_STATISTICS_MENU);
         if (bIsEscape(k)) return SCREEN_START;
-        T_Owner o{441, 441, nullptr, 0, 0};
+        T_Owner o{SCREEN_STATISTICS_MENU, SCREEN_STATISTICS_MENU, nullptr, 0, 0};
         switch (k) {
-        case 'A': o.pszEntry = "iInstitutionalInvestorsTable"; return iRunOwner(o, nav, 441);
-        case 'B': o.pszEntry = "iFuturesLargeTraderTable"; iRunOwner(o, nav, 441); return SCREEN_START;
+        case 'A': o.pszEntry = "iInstitutionalInvestorsTable"; return iRunOwner(o, nav, SCREEN_STATISTICS_MENU);
+        case 'B': o.pszEntry = "iFuturesLargeTraderTable"; iRunOwner(o, nav, SCREEN_STATISTICS_MENU); return SCREEN_START;
         case 'C':
         case 'D':
             o.pszEntry = "iFuturesInstitutionalScreen";
             o.iArg1 = k == 'C' ? 0 : 1;
-            iRunOwner(o, nav, 441);
+            iRunOwner(o, nav, SCREEN_STATISTICS_MENU);
             return SCREEN_START;
         case 'E':
         case 'F': vService("vSetQuoteScreenKind", &nav, k == 'E' ? 41 : 42); return SCREEN_QUOTE_MAIN;
@@ -186,19 +170,19 @@ int iStatisticsMenu(T_Shuttle& nav) {
 
 int iBrokerInstitutionalMenu(T_Shuttle& nav) {
     for (;;) {
-        const int k = iMenuKey("iBrokerInstitutionalMenu", nav, 461);
+        const int k = iMenuKey("iBrokerInstitutionalMenu", nav, SCREEN_BROKER_INSTITUTIONAL_MENU);
         if (bIsEscape(k)) return SCREEN_START;
-        T_Owner o{461, 461, nullptr, 0, 0};
+        T_Owner o{SCREEN_BROKER_INSTITUTIONAL_MENU, SCREEN_BROKER_INSTITUTIONAL_MENU, nullptr, 0, 0};
         if (k == 'A') o.pszEntry = "iBrokerInstitutionalTable";
         else if (k == 'B') o.pszEntry = "iShareholdingStructureTable";
         else continue;
-        return iRunOwner(o, nav, 461);
+        return iRunOwner(o, nav, SCREEN_BROKER_INSTITUTIONAL_MENU);
     }
 }
 
 int iLayoutScenario(T_Shuttle& nav) {
     const int iChosen = iMenuKey("iMenuLayoutScenario", nav);
-    if (iChosen >= 0 && iChosen != K_ESC && iCallService("bSwitchLayoutScenario", 0, iChosen)) {
+    if (iChosen >= 0 && iChosen != KEY_ESC && iCallService("bSwitchLayoutScenario", 0, iChosen)) {
         iBugOut(0, "要重新載入情境看盤了");
         iBugOut(0, "設定Shuttle狀態結束");
         return SCREEN_LAYOUT_RELOAD;
@@ -215,14 +199,14 @@ int iBrokerScreen(const char* pszEntry, T_Shuttle& nav, int iCode) {
 int iBrokerScreens(T_Shuttle& nav) {
     int iCode = nav.iNextCode;
     if (bHasEntry("vLaunchScreens211To230") || !bHasEntry("bLoadBrokerDateRange"))
-        return iRunOwner(T_Owner{211, 230, "vLaunchScreens211To230", 0, 0}, nav, iCode);
+        return iRunOwner(T_Owner{SCREEN_BROKER_MENU, SCREEN_BROKER_LAST, "vLaunchScreens211To230", 0, 0}, nav, iCode);
     if (!iCallService("bLoadBrokerDateRange", 0) || !iCallService("bLoadFloatingShares", 0)) return SCREEN_START;
-    bool bMenu = !(iCode >= 212 && iCode <= 217);
+    bool bMenu = !(iCode >= SCREEN_SINGLE_STOCK_BROKER_RANKING && iCode <= SCREEN_BROKER_MENU + 6);
     for (;;) {
         while (bMenu) {
             const int k = iMenuKey("iMenuBroker", nav);
             if (k >= 'A' && k <= 'D') {
-                iCode = 212 + (k - 'A');
+                iCode = SCREEN_SINGLE_STOCK_BROKER_RANKING + (k - 'A');
                 bMenu = false;
             } else if (k == 'E') {
                 iCode = iCallService("iUserBrokerGroups", iCode);
@@ -239,7 +223,7 @@ int iBrokerScreens(T_Shuttle& nav) {
             }
         }
         bool bBack = false;
-        while (iCode >= 211 && iCode <= 230) {
+        while (iCode >= SCREEN_BROKER_MENU && iCode <= SCREEN_BROKER_LAST) {
             nav.aiSelect[0] = nav.aiSelect[1] = 0;
             nav.iMarketWord = -1;
             const int iChoice = iMenuKey("iMenuListedOtcWarrant", nav);
@@ -249,25 +233,25 @@ int iBrokerScreens(T_Shuttle& nav) {
             }
             const bool bMarketListed = iChoice == 0 || iChoice == 1 || iChoice == 2 || iChoice == 5 || iChoice == 6;
             switch (iCode) {
-            case 212: {
+            case SCREEN_SINGLE_STOCK_BROKER_RANKING: {
                 static const int aiListType[] = {1, 2, 3, 0, 0, 9, 10};
                 if (bMarketListed) nav.iListType = aiListType[iChoice];
                 vService("vSetupBrokerNavigator", &nav, 0);
-                iCode = iBrokerScreen("iSingleStockBrokerRanking", nav, 212);
+                iCode = iBrokerScreen("iSingleStockBrokerRanking", nav, SCREEN_SINGLE_STOCK_BROKER_RANKING);
                 vService("vSetupBrokerNavigator", &nav, 1);
                 break;
             }
-            case 213: iCode = iBrokerScreen("iMainForceRanking", nav, 213); break;
-            case 214:
+            case SCREEN_MAIN_FORCE_RANKING: iCode = iBrokerScreen("iMainForceRanking", nav, SCREEN_MAIN_FORCE_RANKING); break;
+            case SCREEN_DEALER_RANKING:
                 if (bMarketListed) {
                     nav.iMarketWord = 2457;
-                    iCode = iBrokerScreen("iDealerRanking", nav, 214);
+                    iCode = iBrokerScreen("iDealerRanking", nav, SCREEN_DEALER_RANKING);
                 } else {
                     vShowBox("無此資料!!", 0);
                     iCallService("iWaitKey", 0);
                 }
                 break;
-            case 215: iCode = iBrokerScreen("iBrokerStockRanking", nav, 215); break;
+            case SCREEN_BROKER_STOCK_RANKING: iCode = iBrokerScreen("iBrokerStockRanking", nav, SCREEN_BROKER_STOCK_RANKING); break;
             default: iCode = SCREEN_START; break;
             }
         }
@@ -300,7 +284,7 @@ int iStockDocPages(T_Shuttle& nav) {
     const int iSaved = nav.iListPosition;
     T_EntryCall c;
     c.pszName = "iShowStockDocPage";
-    c.iCode = 283;
+    c.iCode = SCREEN_STOCK_DOC_PAGES;
     c.pNav = &nav;
     int n = 0;
     while (iCallService(c, 0) && ++n < 1000) {
@@ -346,13 +330,13 @@ void vLaunchScreens141To170(T_Shuttle& nav) {
 void vLaunchScreens211To230(T_Shuttle& nav) { nav.iNextCode = iBrokerScreens(nav); }
 
 void vLaunchScreens271To300(T_Shuttle& nav) {
-    if (nav.iNextCode == 283) nav.iNextCode = iStockDocPages(nav);
+    if (nav.iNextCode == SCREEN_STOCK_DOC_PAGES) nav.iNextCode = iStockDocPages(nav);
     else vLaunchOwner(nav);
 }
 
 void vLaunchScreens321To350(T_Shuttle& nav) {
     const int iCode = nav.iNextCode;
-    if ((iCode >= 321 && iCode <= 322) || iCode == 326) {
+    if ((iCode >= SCREEN_SMART_SELECTION_1 && iCode <= SCREEN_SMART_SELECTION_2) || iCode == SCREEN_ROBOT_SETTINGS) {
         if (!iCallService("bAskContinueDuringConversion", 1)) {
             nav.iNextCode = SCREEN_MAIN_MENU;
             return;
@@ -364,9 +348,9 @@ void vLaunchScreens321To350(T_Shuttle& nav) {
 }
 
 void vLaunchScreens371To390(T_Shuttle& nav) {
-    if (nav.iNextCode == 376) {
+    if (nav.iNextCode == SCREEN_TRADE_REPORT_LOG) {
         vService("iShowTradeReportLogList", &nav);
-        nav.iNextCode = iRunOwner(T_Owner{376, 376, "iTradeReportQuote", 0, 0}, nav, 376);
+        nav.iNextCode = iRunOwner(T_Owner{SCREEN_TRADE_REPORT_LOG, SCREEN_TRADE_REPORT_LOG, "iTradeReportQuote", 0, 0}, nav, SCREEN_TRADE_REPORT_LOG);
         return;
     }
     vLaunchOwner(nav);
@@ -376,12 +360,12 @@ void vLaunchScreens421To430(T_Shuttle& nav) { vLaunchOwner(nav); }
 void vLaunchScreens431To440(T_Shuttle& nav) { vLaunchOwner(nav); }
 
 void vLaunchScreens441To450(T_Shuttle& nav) {
-    if (nav.iNextCode == 441) nav.iNextCode = iStatisticsMenu(nav);
+    if (nav.iNextCode == SCREEN_STATISTICS_MENU) nav.iNextCode = iStatisticsMenu(nav);
     else vLaunchOwner(nav);
 }
 
 void vLaunchScreens461To470(T_Shuttle& nav) {
-    if (nav.iNextCode == 461) nav.iNextCode = iBrokerInstitutionalMenu(nav);
+    if (nav.iNextCode == SCREEN_BROKER_INSTITUTIONAL_MENU) nav.iNextCode = iBrokerInstitutionalMenu(nav);
     else vLaunchOwner(nav);
 }
 
@@ -390,7 +374,7 @@ void vLaunchScreens476To479(T_Shuttle& nav) { vLaunchOwner(nav); }
 void vLaunchScreens491To500(T_Shuttle& nav) { vLaunchOwner(nav); }
 
 void vLaunchScreens501To520(T_Shuttle& nav) {
-    nav.iNextCode = nav.iNextCode == 501 ? iLayoutScenario(nav) : SCREEN_LAYOUT_RELOAD;
+    nav.iNextCode = nav.iNextCode == SCREEN_LAYOUT_SCENARIO ? iLayoutScenario(nav) : SCREEN_LAYOUT_RELOAD;
 }
 
 void vLaunchScreens541To550(T_Shuttle& nav) { vLaunchOwner(nav); }
@@ -403,22 +387,22 @@ struct T_Launcher {
 };
 
 const T_Launcher kLaunchers[] = {
-    {121, 140, vLaunchScreens121To140}, {141, 170, vLaunchScreens141To170}, {211, 230, vLaunchScreens211To230},
-    {271, 300, vLaunchScreens271To300}, {321, 350, vLaunchScreens321To350}, {371, 390, vLaunchScreens371To390},
-    {421, 430, vLaunchScreens421To430}, {431, 440, vLaunchScreens431To440}, {441, 450, vLaunchScreens441To450},
-    {461, 470, vLaunchScreens461To470}, {471, 474, vLaunchScreens471To474}, {476, 479, vLaunchScreens476To479},
-    {491, 500, vLaunchScreens491To500}, {501, 520, vLaunchScreens501To520}, {541, 550, vLaunchScreens541To550},
+    {SCREEN_SETTINGS, SCREEN_SETTINGS_LAST, vLaunchScreens121To140}, {SCREEN_QUOTE_FIRST, SCREEN_QUOTE_LAST, vLaunchScreens141To170}, {SCREEN_BROKER_MENU, SCREEN_BROKER_LAST, vLaunchScreens211To230},
+    {SCREEN_FUNDAMENTALS_FIRST, SCREEN_FUNDAMENTALS_LAST, vLaunchScreens271To300}, {SCREEN_SCREENING_FIRST, SCREEN_SCREENING_LAST, vLaunchScreens321To350}, {SCREEN_TRADE_REPORT, SCREEN_TRADE_REPORT_LAST, vLaunchScreens371To390},
+    {SCREEN_EMERGING_FIRST, SCREEN_EMERGING_LAST, vLaunchScreens421To430}, {SCREEN_OPTION_FIRST, SCREEN_OPTION_LAST, vLaunchScreens431To440}, {SCREEN_STATISTICS_MENU, SCREEN_STATISTICS_LAST, vLaunchScreens441To450},
+    {SCREEN_BROKER_INSTITUTIONAL_MENU, SCREEN_BROKER_INSTITUTIONAL_LAST, vLaunchScreens461To470}, {SCREEN_INTERNATIONAL_FIRST, SCREEN_INTERNATIONAL_LAST, vLaunchScreens471To474}, {SCREEN_SPREAD_FIRST, SCREEN_SPREAD_LAST, vLaunchScreens476To479},
+    {SCREEN_INTERNATIONAL_QUOTE_FIRST, SCREEN_INTERNATIONAL_QUOTE_LAST, vLaunchScreens491To500}, {SCREEN_LAYOUT_SCENARIO, SCREEN_LAYOUT_SCENARIO_LAST, vLaunchScreens501To520}, {SCREEN_INDEX_FIRST, SCREEN_INDEX_LAST, vLaunchScreens541To550},
 };
 
 int iOwnerOf(int iCode, T_Shuttle& nav) {
-    if (iCode >= 111 && iCode <= 120) return iSystemCommandScreen(nav);
+    if (iCode >= SCREEN_SYSTEM_FIRST && iCode <= SCREEN_SYSTEM_LAST) return iSystemCommandScreen(nav);
     for (const T_Launcher& l : kLaunchers) {
         if (iCode < l.iLow || iCode > l.iHigh) continue;
         nav.iNextCode = iCode;
         l.pfnLaunch(nav);
         return nav.iNextCode;
     }
-    if (iCode == 480 || iCode == 521) {
+    if (iCode == SCREEN_FUNCTION_MENU || iCode == SCREEN_MAIN_FUNCTION_MENU) {
         iMenuKey("iFunctionMenu", nav, iCode);
         return SCREEN_START;
     }
@@ -429,8 +413,8 @@ int iOwnerOf(int iCode, T_Shuttle& nav) {
 bool bNameTablesNeeded(int k) {
     switch (k) {
     case 'A': case 'B': case 'C': case 'D': case 'E': case 'G': case 'J': case 'M': case 'O': case 'T':
-    case K_F12: case K_F3: case K_F4: case K_F8: case K_F9: case K_F6 + K_CTRL: case K_F12 + K_CTRL:
-    case K_F12 + K_ALT:
+    case KEY_F12: case KEY_F3: case KEY_F4: case KEY_F8: case KEY_F9: case KEY_CTRL | KEY_F6: case KEY_CTRL | KEY_F12:
+    case KEY_ALT | KEY_F12:
         return true;
     default: return false;
     }
@@ -461,7 +445,7 @@ int iExitScreen(T_Shuttle&) {
     if (iAnswer == 13) {
         iCallService("bSaveLayoutScenario", 0);
     } else if (iAnswer != 'Y') {
-        if (iAnswer != 'N') iCallService("vPostKey", 0, K_ESC);
+        if (iAnswer != 'N') iCallService("vPostKey", 0, KEY_ESC);
         return SCREEN_START;
     }
     if (g_bConversionRunning && !bIsNetClient()) {
@@ -470,7 +454,7 @@ int iExitScreen(T_Shuttle&) {
     }
     if (iCallService("bRobotRunning", 0) && !bIsNetClient()) {
         vShowBox("選股機器人運作中！請勿離開本系統！", 3000);
-        return iCallService("iConfirmText", 0, 0, "前往設定 選股機器人?") == 1 ? 326 : SCREEN_START;
+        return iCallService("iConfirmText", 0, 0, "前往設定 選股機器人?") == 1 ? SCREEN_ROBOT_SETTINGS : SCREEN_START;
     }
     g_tCycle.byLeaveScreenLoops = true;
     return SCREEN_LEAVE_ALL;
@@ -552,7 +536,7 @@ int iSystemCommandScreen(T_Shuttle& nav) {
 }
 
 void vDispatchScreen(T_Shuttle& nav) {
-    while (nav.iNextCode > 110 && nav.iNextCode < 551) {
+    while (nav.iNextCode >= SCREEN_FEATURE_FIRST && nav.iNextCode <= SCREEN_FEATURE_LAST) {
         const int iCode = nav.iNextCode;
         const int iScreenIndex = iScreen();
         vService("vRememberScreen", &nav, iScreenIndex);
@@ -595,12 +579,12 @@ bool bMainMenu(T_Shuttle& nav) {
         nav.iNextCode = iCode;
     };
     switch (k) {
-    case K_ESC:
-    case K_CLOSING:
-    case K_MENU_CANCEL:
+    case KEY_ESC:
+    case KEY_CLOSING:
+    case KEY_MENU_CANCEL:
         if (!g_tConfig.bUsedDeal) nav.iNextCode = SCREEN_EXIT;
         break;
-    case '0': nav.iNextCode = 521; break;
+    case '0': nav.iNextCode = SCREEN_MAIN_FUNCTION_MENU; break;
     case '1':
         vConnectVia(false);
         nav.iNextCode = SCREEN_AUTO_LOGIN;
@@ -611,41 +595,41 @@ bool bMainMenu(T_Shuttle& nav) {
         nav.iNextCode = SCREEN_AUTO_LOGIN;
         break;
     case 'A': nav.iNextCode = iMenuKey("iFunctionSubmenu", nav); break;
-    case 'B': vAsked(211); break;
-    case 'C': vAsked(231); break;
-    case 'D': vAsked(251); break;
-    case 'E': vAsked(271); break;
+    case 'B': vAsked(SCREEN_BROKER_MENU); break;
+    case 'C': vAsked(SCREEN_FOREIGN_INVESTOR_TABLE); break;
+    case 'D': vAsked(SCREEN_DEPOSITORY_HOLDINGS_TABLE); break;
+    case 'E': vAsked(SCREEN_FUNDAMENTALS); break;
     case 'F':
         vService("vShowBulletinList", &nav);
         vService("vShowStartScreen", &nav);
         break;
-    case 'G': nav.iNextCode = 501; break;
+    case 'G': nav.iNextCode = SCREEN_LAYOUT_SCENARIO; break;
     case 'H':
         if (g_tConfig.bAutoTeleSwitch) vService("vMarkDownloadEntriesRequested", &nav);
         nav.iNextCode = SCREEN_HISTORY_DOWNLOAD;
         break;
-    case 'J': vAsked(441); break;
-    case 'M': vAsked(461); break;
-    case 'O': vAsked(191); break;
+    case 'J': vAsked(SCREEN_STATISTICS_MENU); break;
+    case 'M': vAsked(SCREEN_BROKER_INSTITUTIONAL_MENU); break;
+    case 'O': vAsked(SCREEN_MARGIN_TRADING_TABLE); break;
     case 'Q': nav.iNextCode = SCREEN_EXIT; break;
-    case 'S': nav.iNextCode = 121; break;
+    case 'S': nav.iNextCode = SCREEN_SETTINGS; break;
     case 'T':
-    case K_F12:
-        if (bTradeScreenOn(371)) nav.iNextCode = 371;
+    case KEY_F12:
+        if (bTradeScreenOn(SCREEN_TRADE_REPORT)) nav.iNextCode = SCREEN_TRADE_REPORT;
         break;
-    case K_F3:
-    case K_F4: nav.iNextCode = SCREEN_QUOTE_MAIN; break;
-    case K_F8: vChart(172); break;
-    case K_F9: vChart(173); break;
-    case K_F6 + K_CTRL: vChart(174); break;
-    case K_F11 + K_CTRL: nav.iNextCode = 281; break;
-    case K_F12 + K_CTRL:
-        if (bTradeScreenOn(372)) nav.iNextCode = 372;
+    case KEY_F3:
+    case KEY_F4: nav.iNextCode = SCREEN_QUOTE_MAIN; break;
+    case KEY_F8: vChart(SCREEN_DAY_CHART); break;
+    case KEY_F9: vChart(SCREEN_MINUTE_CHART); break;
+    case KEY_CTRL | KEY_F6: vChart(SCREEN_MULTI_CHART); break;
+    case KEY_CTRL | KEY_F11: nav.iNextCode = SCREEN_STOCK_COMBINED_INFO_2; break;
+    case KEY_CTRL | KEY_F12:
+        if (bTradeScreenOn(SCREEN_TRADE_REPORT_CASH)) nav.iNextCode = SCREEN_TRADE_REPORT_CASH;
         break;
-    case K_F12 + K_ALT:
-        if (bTradeScreenOn(373)) nav.iNextCode = 373;
+    case KEY_ALT | KEY_F12:
+        if (bTradeScreenOn(SCREEN_TRADE_REPORT_HOLDINGS)) nav.iNextCode = SCREEN_TRADE_REPORT_HOLDINGS;
         break;
-    case K_REDRAW: nav.iNextCode = SCREEN_START; break;
+    case KEY_REDRAW: nav.iNextCode = SCREEN_START; break;
     default: break;
     }
     return true;
@@ -727,7 +711,7 @@ int iScreenLoop() {
             } else {
                 vDispatchScreen(nav);
                 // A code outside every range (an entry's slip) shows the start screen.
-                if (nav.iNextCode != SCREEN_MAIN_MENU && (nav.iNextCode <= 110 || nav.iNextCode >= 551))
+                if (nav.iNextCode != SCREEN_MAIN_MENU && (nav.iNextCode < SCREEN_FEATURE_FIRST || nav.iNextCode > SCREEN_FEATURE_LAST))
                     if (nav.iNextCode != SCREEN_LEAVE_ALL) nav.iNextCode = SCREEN_START;
             }
         }

@@ -1,24 +1,12 @@
 #pragma once
 // The per-screen loop every screen thread runs, and the dispatcher that
 // hands screen codes 111-550 to their owners.
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/ShellState.h"
 
 #include <atomic>
 #include <cstdint>
-
-// Screen codes with a meaning of their own.
-enum : int {
-    SCREEN_START = 101,
-    SCREEN_MAIN_MENU = 102,
-    SCREEN_AUTO_LOGIN = 112,
-    SCREEN_LOGIN = 113,
-    SCREEN_EXIT = 114,
-    SCREEN_HISTORY_DOWNLOAD = 115,
-    SCREEN_LAYOUT_RELOAD = 116,
-    SCREEN_QUOTE_MAIN = 144,
-    SCREEN_LEAVE_ALL = 32762,
-};
 
 // Flags of the screen loops beyond the cycle's (g_tCycle, ShellState.h),
 // read and written by every screen without a lock.
