@@ -51,7 +51,7 @@ void vSpreadMonthOf(int iYear, int iMonth, const T_FLOATBAS_DATA& tValues, std::
 // side is no value (0).
 double dGrowth(double dSales, double dReference) {
     if (dSales == kBasNullInt32 || dReference == kBasNullInt32) return 0;
-    if (dReference == 0) return 100;
+    if (dReference == 0) return 100.0;
     if (dSales == 0) return -100;
     return (dSales - dReference) * 100 / std::fabs(dReference);
 }

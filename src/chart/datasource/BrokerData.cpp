@@ -48,9 +48,12 @@ bool bReadFilterFile(const std::string& sPath, T_BrokerFilter& t) {
 
 // ---- the broker statistics' stand-in -----------------------------------------------
 
+// A year of days: the history length while no broker statistics are loaded.
+constexpr int kAbsentBrokerHistoryDays = 365;
+
 class C_AbsentBrokerStatistics : public I_BrokerStatistics {
 public:
-    int iGetHisDefLength() override { return 365; }
+    int iGetHisDefLength() override { return kAbsentBrokerHistoryDays; }
     void vGetBrokerGroupIds(std::vector<std::string>& v, int) override { v.clear(); }
     bool bLoadFloatShares() override { return false; }
     bool bFloatSharesLoaded() override { return false; }

@@ -4,6 +4,7 @@
 // popup, and what the screen does with their answers.
 #include "chart/view/CommodityMenus.h"
 #include "chart/view/TekScreen.h"
+#include "shell/ScreenCodes.h"
 
 #include "chart/framework/TekDoc.h"
 #include "chart/view/TekView.h"
@@ -279,7 +280,7 @@ int FO_TEK_SCREEN::iProductMenu(std::string& sOut, C_SHUTTLE& rNavigator, int iM
             return 45;
         }
         m_pView->vSetBoxCommodityByCode(sKey.c_str());
-        return m_pDoc && bDayWeekMonthSection(m_pDoc->sGetIniSection()) ? 172 : 173;
+        return m_pDoc && bDayWeekMonthSection(m_pDoc->sGetIniSection()) ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
     }
     if (sTitle == "證期商品") {
         if (!o.bIsValid()) return 0;

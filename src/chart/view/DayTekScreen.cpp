@@ -1,5 +1,6 @@
 #include "chart/view/DayTekScreen.h"
 #include "chart/view/CentredWindow.h"
+#include "shell/ScreenCodes.h"
 
 #include "chart/view/BrokerCharts.h"
 #include "chart/view/ChartMenus.h"
@@ -544,7 +545,7 @@ int iTekDayMain(C_SHUTTLE& rNavigator, bool bNested) {
             rNavigator.m_iCurStockIndex = 0;
             iBugOut(0, "日線 Exception[%d][%s][%d] %s", 0, "Tek\\TEKDAY", iStep, e.what());
             N_Frame::vLogMemoryStatus();
-            return 144;
+            return SCREEN_QUOTE_MAIN;
         }
     }
     vRenewIniKeeper();
@@ -578,7 +579,7 @@ int iTekDayBrokerMain(C_SHUTTLE& rNavigator, const int* piBrokers, int iCount) {
             }
         } catch (...) {
             vSetViewPort(0, 0, SW - 1, SH - 1, 1);
-            return 145;
+            return SCREEN_STOCK_TICK;
         }
     }
     vRenewIniKeeper();

@@ -17,6 +17,7 @@
 #include "kernel/Tick.h"
 #include "lists/Shuttle.h"
 #include "shell/IniRef.h"
+#include "shell/ScreenCodes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -251,12 +252,12 @@ int iTekMin5Main(C_SHUTTLE& rNavigator, bool bNested) {
         vSetViewPort(0, 0, SW - 1, SH - 1, 1);
         rNavigator.m_iCurStockIndex = 0;
         iBugOut(0, "分線 Exception1[%d][%s][%d] %s", 0, "Tek\\TEKMIN5", iStep, e.what());
-        return 145;
+        return SCREEN_STOCK_TICK;
     } catch (...) {
         vSetViewPort(0, 0, SW - 1, SH - 1, 1);
         rNavigator.m_iCurStockIndex = 0;
         iBugOut(0, "分線 Exception1[%d][%s][%d]", 0, "Tek\\TEKMIN5", iStep);
-        return 145;
+        return SCREEN_STOCK_TICK;
     }
     return iResult;
 }

@@ -21,6 +21,7 @@
 #include "lists/Shuttle.h"
 #include "platform/Big5.h"
 #include "shell/IniRef.h"
+#include "shell/ScreenCodes.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -295,7 +296,7 @@ int C_MultiTekLayout::iOnKey(int iKey, int* pNext) {
 }
 
 int C_MultiTekLayout::iRun(C_SHUTTLE& rCaller) {
-    if (!bPrepare(rCaller)) return 144;
+    if (!bPrepare(rCaller)) return SCREEN_QUOTE_MAIN;
     {
         std::string sPanes;
         for (int i = 0; i < m_iCount; ++i) {

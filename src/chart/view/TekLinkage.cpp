@@ -15,6 +15,7 @@
 #include "lists/Shuttle.h"
 #include "shell/AppAccessors.h"
 #include "shell/LinkTexts.h"
+#include "shell/ScreenCodes.h"
 #include "shell/SystemConfig.h"
 
 #include <cstdio>
@@ -131,7 +132,7 @@ int FO_TEK_SCREEN::iTakeReloadMessage() {
     else if (sText == "DUroExchange清盤" || sText == "InternationalKernel清盤") bLeave = bIsDynamicCommodity(o);
     if (!bLeave) return 0;
     iBugOut(0, "★技術分析收到[%s]回報價★", sText.c_str());
-    return 144;
+    return SCREEN_QUOTE_MAIN;
 }
 
 int FO_TEK_SCREEN::iTakeLinkMessage(C_SHUTTLE& rNavigator) {

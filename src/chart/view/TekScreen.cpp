@@ -1,6 +1,7 @@
 #include "chart/view/TekScreen.h"
 
 #include "chart/view/ChartMenus.h"
+#include "shell/ScreenCodes.h"
 
 #include "chart/framework/TekChart.h"
 #include "chart/framework/TekDoc.h"
@@ -137,14 +138,14 @@ bool FO_TEK_SCREEN::bDocumentReady() { return m_pDoc && m_pDoc->bIsReady() && m_
 bool FO_TEK_SCREEN::bNeedRefresh() { return false; }
 
 int FO_TEK_SCREEN::iDefaultNextScreen() const {
-    if (!m_pDoc) return 145;
+    if (!m_pDoc) return SCREEN_STOCK_TICK;
     const C_Commodity& o = m_pDoc->m_oCommodity;
-    if (o.bIsWeightSector()) return 142;
-    if (o.bIsOption()) return 433;
-    if (bIsDynamicCommodity(o)) return 492;
-    if (o.bIsIntlFinance()) return 473;
-    if (o.bIsIntlDaily()) return 144;
-    return 145;
+    if (o.bIsWeightSector()) return SCREEN_MARKET_TREND;
+    if (o.bIsOption()) return SCREEN_OPTION_TICK_CHART;
+    if (bIsDynamicCommodity(o)) return SCREEN_INTERNATIONAL_INDEX_TICK;
+    if (o.bIsIntlFinance()) return SCREEN_INTL_FINANCE_TICK_BOARD;
+    if (o.bIsIntlDaily()) return SCREEN_QUOTE_MAIN;
+    return SCREEN_STOCK_TICK;
 }
 
 int FO_TEK_SCREEN::iTodayTickCount() {
@@ -211,7 +212,7 @@ int32_t iFuturesValue() {
 }  // namespace
 
 int FO_TEK_SCREEN::iRun(C_SHUTTLE& rNavigator) {
-    if (!bPrepare()) return 144;
+    if (!bPrepare()) return SCREEN_QUOTE_MAIN;
     const int32_t iFutures = iFuturesValue();
     int iNext = iDefaultNextScreen();
     m_iLinkChannel = N_Frame::iLoadLinkChannel();
