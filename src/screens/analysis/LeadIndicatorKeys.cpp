@@ -17,6 +17,7 @@
 #include "screens/quote/ReadWriteScreen.h"
 #include "screens/tick/StockTickServices.h"
 #include "screens/tick/TickScreenCommon.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 
 namespace N_Analysis {
@@ -45,12 +46,12 @@ public:
         case KEY_F1 + 3: {                                 // F4
             C_ReadWrite_SCREEN rw;
             rw.bSetQuoType(1);
-            return 144;
+            return SCREEN_QUOTE_MAIN;
         }
-        case KEY_F1 + 4: return 147;
-        case KEY_F1 + 5: return 148;
-        case KEY_F1 + 6: return 150;
-        case 1024 + KEY_F1 + 6: return 153;  // A_F7
+        case KEY_F1 + 4: return SCREEN_SECTOR_TREND;
+        case KEY_F1 + 5: return SCREEN_MARKET_DETAIL;
+        case KEY_F1 + 6: return SCREEN_WAVE_ANALYSIS;
+        case 1024 + KEY_F1 + 6: return SCREEN_INTERNATIONAL_INDICES;  // A_F7
         case 1689: N_Frame::bSaveLayoutScenario(); return -1;  // CA_F10
         default: break;
         }
@@ -60,7 +61,7 @@ public:
             const int32_t r = N_Quote::rQuoteBlockServices().iKeyInCommodity(k, *n, iKind);
             return r > 0 ? r : -1;
         }
-        if (N_Frame::bSwitchLayoutScenario(k)) return 116;
+        if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
         return -1;
     }
     int iServiceKey(int k, C_SHUTTLE* n) override { return iServiceKeyOn(k, n, 142); }
@@ -69,7 +70,7 @@ public:
         switch (k) {
         case KEY_F1 + 10: {  // F11
             N_Frame::bRunStockDocViewer(1);
-            if (N_Frame::bLayoutReloadPending()) return 116;
+            if (N_Frame::bLayoutReloadPending()) return SCREEN_LAYOUT_RELOAD;
             if (n)
                 for (int c : {101, 142, 144, 147, 150, 172, 173})
                     if (n->m_iScreenCode == c) return c;
@@ -80,9 +81,9 @@ public:
             const int32_t r = N_Quote::rQuoteBlockServices().iRunStockNewsScreen(*n);
             if (r == 116) {
                 N_Quote::rQuoteBlockServices().vRaiseLayoutSwitch();
-                return 116;
+                return SCREEN_LAYOUT_RELOAD;
             }
-            return r == 101 ? 101 : iOwn;
+            return r == 101 ? SCREEN_START : iOwn;
         }
         case 256 + KEY_F1:
         case 256 + KEY_F1 + 1: {  // S_F1, S_F2: at most the board's 24800 bytes
@@ -109,16 +110,16 @@ public:
             const int32_t r = svc.iShowStockInfoPanel(n->m_CurStock, tChosen, iCategory);
             if (r == 145) {
                 n->iSetCurStockKey(tChosen);
-                return 145;
+                return SCREEN_STOCK_TICK;
             }
-            return r == 155 ? 155 : -1;
+            return r == 155 ? SCREEN_RELATED_WARRANTS : -1;
         }
         case '/':
         case '?': {
             T_CommodityLocator t;
             if (!n || !svc.bChooseOneStock(t)) return -1;
             n->iSetCurStockKey(t);
-            return 145;
+            return SCREEN_STOCK_TICK;
         }
         default: return -2;
         }

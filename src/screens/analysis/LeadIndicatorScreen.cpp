@@ -18,6 +18,7 @@
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/AppAccessors.h"
 #include "shell/CommandLine.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -302,11 +303,11 @@ int C_LeadIndicatorScreen::iHandleKey(int k) {
     I_LeadIndicatorKeys& keys = rLeadIndicatorKeys();
     if (k == 0) return -1;
     // Trade reports: each key only with its option on.
-    if (k == 'T' || k == KEY_F12) return g_tConfig.bUsedDeal && g_tConfig.bInquireDeal ? 371 : -1;
-    if (k == kCtrlF12) return g_tConfig.bUsedDeal && g_tConfig.bInquireCash ? 372 : -1;
-    if (k == kAltF12) return g_tConfig.bUsedDeal && g_tConfig.bInquireGhr ? 373 : -1;
+    if (k == 'T' || k == KEY_F12) return g_tConfig.bUsedDeal && g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
+    if (k == kCtrlF12) return g_tConfig.bUsedDeal && g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;
+    if (k == kAltF12) return g_tConfig.bUsedDeal && g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;
     switch (k) {
-    case KEY_ESC: return 144;
+    case KEY_ESC: return SCREEN_QUOTE_MAIN;
     case KEY_F1: {
         std::string s;
         vBuildMenuText(&s);
@@ -314,9 +315,9 @@ int C_LeadIndicatorScreen::iHandleKey(int k) {
         if (c != 0) bPostKey(c, 0);
         return -1;
     }
-    case kF2: return 143;
-    case kF8: return 172;
-    case kF9: return 173;
+    case kF2: return SCREEN_MARKET_ANALYSIS;
+    case kF8: return SCREEN_DAY_CHART;
+    case kF9: return SCREEN_MINUTE_CHART;
     case kF10: {
         int v = 1;
         bReadSetting(&v);
@@ -326,7 +327,7 @@ int C_LeadIndicatorScreen::iHandleKey(int k) {
         return v != iOld ? kOwnCode : -1;
     }
     case 'Q':
-    case kCtrlQ: return 157;
+    case kCtrlQ: return SCREEN_SECTOR_QUOTES;
     case KEY_TAB:
         m_cMarketMode = static_cast<char>(m_bCompactTv ? (m_cMarketMode ^ 2) : (m_cMarketMode + 1) % 9);
         return kOwnCode;
@@ -352,7 +353,7 @@ int C_LeadIndicatorScreen::iHandleKey(int k) {
     case KEY_HOME:
     case KEY_END: rDrawers().vMoveCursor(*this, k); return -1;
     case KEY_REDRAW: return kOwnCode;
-    case KEY_CLOSING: return 101;
+    case KEY_CLOSING: return SCREEN_START;
     case MOUSE_LBUTTON_DBLCLK: return iDoubleClick();
     case MOUSE_RBUTTON_DOWN: {
         std::string s;
@@ -466,7 +467,7 @@ int C_LeadIndicatorScreen::vRunContextMenu(std::string* pChosen) {
 
 int iLeadIndicatorScreen(C_SHUTTLE* pShuttle) {
     std::unique_ptr<C_LeadIndicatorScreen> p(new (std::nothrow) C_LeadIndicatorScreen());
-    if (!p) return 144;
+    if (!p) return SCREEN_QUOTE_MAIN;
     int r = 144;
     if (p->bInitial(pShuttle)) r = p->iRun();
     p->vWriteStateFile();

@@ -19,6 +19,7 @@
 #include "screens/analysis/TrendDrawTap.h"
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/AppAccessors.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -394,9 +395,9 @@ int C_MarketAnalysisScreen::iOnKey(int k) {
     I_LeadIndicatorKeys& keys = rLeadIndicatorKeys();
     if (k == 0) return -1;
     if (g_tConfig.bUsedDeal) {
-        if (k == 'T' || k == KEY_F12) return g_tConfig.bInquireDeal ? 371 : -1;
-        if (k == kMarketAnalysisScreenCtrlF12) return g_tConfig.bInquireCash ? 372 : -1;
-        if (k == kMarketAnalysisScreenAltF12) return g_tConfig.bInquireGhr ? 373 : -1;
+        if (k == 'T' || k == KEY_F12) return g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
+        if (k == kMarketAnalysisScreenCtrlF12) return g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;
+        if (k == kMarketAnalysisScreenAltF12) return g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;
     }
     switch (k) {
     case KEY_BACKSPACE:
@@ -406,7 +407,7 @@ int C_MarketAnalysisScreen::iOnKey(int k) {
         vWriteState();
         return -1;
     case KEY_ESC:
-    case kMarketAnalysisScreenF2: return 142;
+    case kMarketAnalysisScreenF2: return SCREEN_MARKET_TREND;
     case '+':
     case '-':
         bChangeLevel(k == '+' ? -1 : 1);
@@ -429,11 +430,11 @@ int C_MarketAnalysisScreen::iOnKey(int k) {
         vPostMenuChoice(s, k == MOUSE_RBUTTON_DOWN, m_iMouseX, m_iMouseY);
         return -1;
     }
-    case kMarketAnalysisScreenF8: return 172;
-    case kMarketAnalysisScreenF9: return 173;
+    case kMarketAnalysisScreenF8: return SCREEN_DAY_CHART;
+    case kMarketAnalysisScreenF9: return SCREEN_MINUTE_CHART;
     case kMarketAnalysisScreenCtrlB: vForcedBackFill(); return -1;
     case KEY_REDRAW: return kMarketAnalysisScreenOwnCode;
-    case KEY_CLOSING: return 101;
+    case KEY_CLOSING: return SCREEN_START;
     case MOUSE_LBUTTON_DBLCLK: return iDoubleClick();
     case 'Z': return keys.iCommonKey(k, n);  // not a key of this screen
     default: break;
@@ -476,7 +477,7 @@ int C_MarketAnalysisScreen::iRun() {
 
 int iRunMarketAnalysis(C_SHUTTLE* pShuttle) {
     std::unique_ptr<C_MarketAnalysisScreen> p(new (std::nothrow) C_MarketAnalysisScreen());
-    if (!p) return 142;
+    if (!p) return SCREEN_MARKET_TREND;
     int r = 142;
     const bool bStarted = p->bStart(pShuttle);
     iBugOut(0, "[大盤分析] IN 層級[%d] 加權[%d]筆 領先[%d]筆", p->m_tState.iLevel,

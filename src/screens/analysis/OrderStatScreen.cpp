@@ -20,6 +20,7 @@
 #include "screens/analysis/LeadIndicatorScreen.h"
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/AppAccessors.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -241,7 +242,7 @@ int C_MarketOrderStatScreen::iOnKey(int k) {
     switch (k) {
     case 0: return -2;
     case KEY_ESC:
-    case KEY_CLOSING: return 144;
+    case KEY_CLOSING: return SCREEN_QUOTE_MAIN;
     case 'L':
         m_bFrame = !m_bFrame;
         N_Frame::vFillBox(0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1, 0);
@@ -271,15 +272,15 @@ int C_MarketOrderStatScreen::iOnKey(int k) {
         vPostMenuChoice(s, k == MOUSE_RBUTTON_DOWN, m_iMouseX, m_iMouseY);
         return -1;
     }
-    case KEY_F1 + 1: return 142;
+    case KEY_F1 + 1: return SCREEN_MARKET_TREND;
     case KEY_F1 + 2:
-    case KEY_F1 + 3: return 144;
-    case KEY_F1 + 4: return 147;
-    case KEY_F1 + 5: return 148;
-    case KEY_F1 + 6: return 150;
-    case KEY_F1 + 7: return 172;
-    case KEY_F1 + 8: return 173;
-    case kOrderStatScreenAltF7: return 153;
+    case KEY_F1 + 3: return SCREEN_QUOTE_MAIN;
+    case KEY_F1 + 4: return SCREEN_SECTOR_TREND;
+    case KEY_F1 + 5: return SCREEN_MARKET_DETAIL;
+    case KEY_F1 + 6: return SCREEN_WAVE_ANALYSIS;
+    case KEY_F1 + 7: return SCREEN_DAY_CHART;
+    case KEY_F1 + 8: return SCREEN_MINUTE_CHART;
+    case kOrderStatScreenAltF7: return SCREEN_INTERNATIONAL_INDICES;
     case kOrderStatScreenShiftF11: N_Frame::vOpenWebPage("基本分析", ""); return kOrderStatScreenOwnCode;
     case kOrderStatScreenCtrlB:
         for (I_TrendCommodity* p : {m_pMarket.get(), m_pFunds.get()})
@@ -312,14 +313,14 @@ int C_MarketOrderStatScreen::iRun(C_SHUTTLE* pShuttle) {
     int r = -1;
     while (true) {
         const int k = iNextTickScreenKey(m_iMouseX, m_iMouseY);
-        if (k == KEY_ESC || k == KEY_CLOSING) return 144;
+        if (k == KEY_ESC || k == KEY_CLOSING) return SCREEN_QUOTE_MAIN;
         vNewData();
         if (m_bFrame) m_pFrame->bUpdate(0);
         if (m_bRedraw) vRedraw();
         if (g_tConfig.bUsedDeal) {
-            if ((k == 'T' || k == KEY_F12) && g_tConfig.bInquireDeal) return 371;
-            if (k == kOrderStatScreenCtrlF12 && g_tConfig.bInquireCash) return 372;
-            if (k == kOrderStatScreenAltF12 && g_tConfig.bInquireGhr) return 373;
+            if ((k == 'T' || k == KEY_F12) && g_tConfig.bInquireDeal) return SCREEN_TRADE_REPORT;
+            if (k == kOrderStatScreenCtrlF12 && g_tConfig.bInquireCash) return SCREEN_TRADE_REPORT_CASH;
+            if (k == kOrderStatScreenAltF12 && g_tConfig.bInquireGhr) return SCREEN_TRADE_REPORT_HOLDINGS;
         }
         const uint32_t dwNow = N_Platform::dwGetTickCount();
         if (N_Frame::bLightDue(dwNow, m_dwNextBackFill)) {
@@ -328,7 +329,7 @@ int C_MarketOrderStatScreen::iRun(C_SHUTTLE* pShuttle) {
             m_dwLastBackFill = dwNow;
             m_dwNextBackFill = dwNow + 59400;
         }
-        if (k != 0 && N_Frame::bSwitchLayoutScenario(k)) return 116;
+        if (k != 0 && N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
         r = iOnKey(k);
         if (r >= 0) break;
         if (r == -2 && reload.bHasMessage()) {

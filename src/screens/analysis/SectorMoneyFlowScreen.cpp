@@ -23,6 +23,7 @@
 #include "screens/tick/StockTickServices.h"
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/AppAccessors.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -197,9 +198,9 @@ std::string C_SectorMoneyFlowScreen::sMenuText() const {
 int C_SectorMoneyFlowScreen::iHandleKey(int k) {
     if (k == 0) return -1;
     if (g_tConfig.bUsedDeal) {
-        if (k == 'T' || k == KEY_F12) return g_tConfig.bInquireDeal ? 371 : -1;
-        if (k == kSectorMoneyFlowScreenCtrlF12) return g_tConfig.bInquireCash ? 372 : -1;
-        if (k == kSectorMoneyFlowScreenAltF12) return g_tConfig.bInquireGhr ? 373 : -1;
+        if (k == 'T' || k == KEY_F12) return g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
+        if (k == kSectorMoneyFlowScreenCtrlF12) return g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;
+        if (k == kSectorMoneyFlowScreenAltF12) return g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;
     }
     if (m_iDetail) {
         const int r = iDetailKey(k);
@@ -224,13 +225,13 @@ int C_SectorMoneyFlowScreen::iOverviewKey(int k) {
         return -1;
     }
     case KEY_ENTER: vOpenDetail(); return -1;
-    case KEY_ESC: vWriteCursorFile(); return 147;
+    case KEY_ESC: vWriteCursorFile(); return SCREEN_SECTOR_TREND;
     case '/':
     case '?': {
         T_CommodityLocator t;
         if (!n || !rStockTickServices().bChooseOneStock(t)) return -1;
         n->iSetCurStockKey(t);
-        return 145;
+        return SCREEN_STOCK_TICK;
     }
     case 'L': m_tState.cFrameMode = static_cast<int8_t>((m_tState.cFrameMode + 1) % 6); return kOwn;
     case KEY_PGUP:
@@ -266,18 +267,18 @@ int C_SectorMoneyFlowScreen::iOverviewKey(int k) {
     case KEY_RIGHT: vMoveSelection(1); return -1;
     case KEY_F1:
     case MOUSE_RBUTTON_DOWN: vPostMenuChoice(sMenuText(), k == MOUSE_RBUTTON_DOWN, m_iMouseX, m_iMouseY); return -1;
-    case KEY_F1 + 1: return 142;
+    case KEY_F1 + 1: return SCREEN_MARKET_TREND;
     case KEY_F1 + 2:
-    case KEY_F1 + 3: return 144;
-    case KEY_F1 + 4: return 147;
-    case KEY_F1 + 5: return 148;
-    case KEY_F1 + 6: return 150;
-    case KEY_F1 + 7: return 172;
-    case KEY_F1 + 8: return 173;
-    case kSectorMoneyFlowScreenAltF7: return 153;
+    case KEY_F1 + 3: return SCREEN_QUOTE_MAIN;
+    case KEY_F1 + 4: return SCREEN_SECTOR_TREND;
+    case KEY_F1 + 5: return SCREEN_MARKET_DETAIL;
+    case KEY_F1 + 6: return SCREEN_WAVE_ANALYSIS;
+    case KEY_F1 + 7: return SCREEN_DAY_CHART;
+    case KEY_F1 + 8: return SCREEN_MINUTE_CHART;
+    case kSectorMoneyFlowScreenAltF7: return SCREEN_INTERNATIONAL_INDICES;
     case KEY_F1 + 10: {  // F11
         N_Frame::bRunStockDocViewer(1);
-        if (N_Frame::bLayoutReloadPending()) return 116;
+        if (N_Frame::bLayoutReloadPending()) return SCREEN_LAYOUT_RELOAD;
         if (n) {
             const int c = n->m_iScreenCode;
             if (c == 101 || c == 142 || c == 144 || c == 147 || c == 150 || c == 172 || c == 173) return c;
@@ -289,9 +290,9 @@ int C_SectorMoneyFlowScreen::iOverviewKey(int k) {
         const int r = N_Quote::rQuoteBlockServices().iRunStockNewsScreen(*n);
         if (r == 116) {
             N_Quote::rQuoteBlockServices().vRaiseLayoutSwitch();
-            return 116;
+            return SCREEN_LAYOUT_RELOAD;
         }
-        return r == 101 ? 101 : kOwn;
+        return r == 101 ? SCREEN_START : kOwn;
     }
     case kShiftF1:
     case kShiftF2: {
@@ -314,7 +315,7 @@ int C_SectorMoneyFlowScreen::iOverviewKey(int k) {
         return -1;
     case 1689: N_Frame::bSaveLayoutScenario(); return -1;  // Ctrl+Alt+F10
     case KEY_REDRAW: return kOwn;
-    case KEY_CLOSING: return 101;
+    case KEY_CLOSING: return SCREEN_START;
     case MOUSE_LBUTTON_DOWN: {
         if (m_iMouseY >= 0 && m_iMouseY < iSectorMoneyFlowScreenFont() && std::abs(m_iMouseX - iGetScreenWidth() / 2) < 8 * iSectorMoneyFlowScreenFont())
             return iOverviewKey(KEY_TAB);
@@ -341,7 +342,7 @@ int C_SectorMoneyFlowScreen::iOverviewKey(int k) {
     }
     default: break;
     }
-    if (N_Frame::bSwitchLayoutScenario(k)) return 116;
+    if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
     if (k == '.' || (k >= '0' && k <= '9')) {
         if (!n) return -1;
         int32_t iKind = 0;
@@ -473,8 +474,8 @@ int C_SectorMoneyFlowScreen::iRun() {
 
 int iSectorMoneyFlowScreen(C_SHUTTLE* pShuttle) {
     std::unique_ptr<C_SectorMoneyFlowScreen> p(new (std::nothrow) C_SectorMoneyFlowScreen());
-    if (!p) return 144;
-    if (!p->bInitSectorMoneyFlow(pShuttle)) return 144;
+    if (!p) return SCREEN_QUOTE_MAIN;
+    if (!p->bInitSectorMoneyFlow(pShuttle)) return SCREEN_QUOTE_MAIN;
     iBugOut(0, "[類股資金分佈] IN 類股[%d] 檢視[%d] 時間[%d]", p->iSectorCount(), p->m_byView, p->m_iTime);
     const int r = p->iRun();
     if (p->m_iDetail) p->m_byView = p->m_bySavedView;
