@@ -1,5 +1,6 @@
 #include "screens/derivatives/OptionTickChart.h"
 #include "screens/tick/OptionTickExport.h"
+#include "shell/ScreenCodes.h"
 
 #include "decode/MarketStats.h"
 #include "display/DrawApi.h"
@@ -470,7 +471,7 @@ std::string C_OptionTickChartScreen::sRunContextMenu(int32_t x, int32_t y) {
 }
 
 int32_t C_OptionTickChartScreen::iHandleKey(int32_t k, int32_t iX, int32_t iY) {
-    if (k == KEY_CLOSING) return 101;
+    if (k == KEY_CLOSING) return SCREEN_START;
     if (k == 0xFF70 || k == 0) return -1;
     C_SHUTTLE* n = m_pNavigator;
     auto contract = [&]() {
@@ -495,8 +496,8 @@ int32_t C_OptionTickChartScreen::iHandleKey(int32_t k, int32_t iX, int32_t iY) {
     }
     if (k == 0xFFDA) k = iKey("PGUP");
     if (k == 0xFFDB) k = iKey("PGDN");
-    if (k == 27) return 431;
-    if (k == 13 || k == ' ') return 432;
+    if (k == 27) return SCREEN_OPTION_QUOTATION;
+    if (k == 13 || k == ' ') return SCREEN_OPTION_TICK_LIST;
     if (k == ',' || k == '.') {
         // "," turns a call into the put of its strike and a put into the
         // call; "." gives the put, and stays on a put.
@@ -507,7 +508,7 @@ int32_t C_OptionTickChartScreen::iHandleKey(int32_t k, int32_t iX, int32_t iY) {
             n->m_tSecondKey = m_tOptionKey;
             n->m_tSecondKey.abyKey[8] = byWant;
         }
-        return 433;
+        return SCREEN_OPTION_TICK_CHART;
     }
     if (k == iKey("F1")) {
         const std::string s = (g_pfnMenu ? g_pfnMenu : sShowMenu)(sBuildMenuText(true), false, -1, -1);
@@ -517,12 +518,12 @@ int32_t C_OptionTickChartScreen::iHandleKey(int32_t k, int32_t iX, int32_t iY) {
     }
     if (k == iKey("F8") || k == iKey("F9")) {
         contract();
-        return k == iKey("F8") ? 172 : 173;
+        return k == iKey("F8") ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
     }
     if (k == iKey("PGUP") || k == iKey("PGDN")) {
         if (!bStepStrike(k == iKey("PGDN"))) return -1;
         if (g_tConfig.bQuoControl) vBroadcastLink();
-        return 433;
+        return SCREEN_OPTION_TICK_CHART;
     }
     if (k == iKey("TAB")) {
         m_bForce = true;
@@ -533,12 +534,12 @@ int32_t C_OptionTickChartScreen::iHandleKey(int32_t k, int32_t iX, int32_t iY) {
     }
     if (k == iKey("C_T")) {
         m_bTwoDay = !m_bTwoDay;
-        return 433;
+        return SCREEN_OPTION_TICK_CHART;
     }
     if (k == 'L' || k == 'l') {
         m_iLower = (m_iLower + 1) % 6;
         if (!N_Frame::bLayoutReloadPending()) m_pRecord->bSaveSetting();
-        return 433;
+        return SCREEN_OPTION_TICK_CHART;
     }
     if (k == iKey("HOME") || k == iKey("END") || k == iKey("LEFT") || k == iKey("RIGHT") || k == iKey("S_LEFT") ||
         k == iKey("S_RIGHT")) {
@@ -557,14 +558,14 @@ int32_t C_OptionTickChartScreen::iHandleKey(int32_t k, int32_t iX, int32_t iY) {
     }
     if (k == iKey("C_N")) {
         iCallService("vShowRealtimeNewsViewer", 0);
-        return 433;
+        return SCREEN_OPTION_TICK_CHART;
     }
     if (k == iKey("S_F1") || k == iKey("S_F2")) {
         const T_Board* p = k == iKey("S_F1") ? pExchangeBoard() : pEmergencyBoard();
         C_InfoPopup popup;
         popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? 24800 : 1, 0);
         popup.vClose();
-        return 433;
+        return SCREEN_OPTION_TICK_CHART;
     }
     if (k == iKey("A_T")) {
         if (m_pOption && m_pTick && n) bExportOptionTicksToText(*m_pOption, *m_pTick, *n);
@@ -593,7 +594,7 @@ int32_t C_OptionTickChartScreen::iHandleKey(int32_t k, int32_t iX, int32_t iY) {
         N_Frame::vOpenWebPage("投資筆記", nullptr);
         return -1;
     }
-    if (k == KEY_REDRAW) return 433;
+    if (k == KEY_REDRAW) return SCREEN_OPTION_TICK_CHART;
     return -1;
 }
 

@@ -32,6 +32,7 @@
 #include "screens/derivatives/ShowOneCurStock.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "shell/LinkTexts.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -616,7 +617,7 @@ int32_t C_QuotationMainOption::iHandleFunctionKey(int32_t& iCode, int32_t& iKey)
                 if (iKey == 151) iBugOut(0, "bSetOptionTek==false, file[%s], line[%d]", "RealTime\\OptMain", 3693);
                 return 0;
             }
-            return iLeave(iKey == 151 ? 172 : 173);
+            return iLeave(iKey == 151 ? SCREEN_DAY_CHART : 173);
         }
         case '-': {
             // The title-item dialog of the strike table, over the table's area in its own font.
@@ -720,9 +721,9 @@ int32_t C_QuotationMainOption::iHandleKey(int32_t iKey, int32_t iX, int32_t iY) 
         case 'O':
         case 'o':
             vNoteListType(m_pNavigator ? m_pNavigator->rActive().m_iListType : 1);
-            return 144;
-        case KEY_CLOSING: return 101;
-        case KEY_REDRAW: return 431;
+            return SCREEN_QUOTE_MAIN;
+        case KEY_CLOSING: return SCREEN_START;
+        case KEY_REDRAW: return SCREEN_OPTION_QUOTATION;
         case 0xFFDA: iKey = iKeyOf("S_UP"); break;
         case 0xFFDB: iKey = iKeyOf("S_DOWN"); break;
         case 0xFFDC:
@@ -733,7 +734,7 @@ int32_t C_QuotationMainOption::iHandleKey(int32_t iKey, int32_t iX, int32_t iY) 
             if (iKey == iKeyOf("CA_F10")) {
                 N_Frame::bSaveLayoutScenario();
             } else if (iKey != 0 && N_Frame::bSwitchLayoutScenario(iKey)) {
-                return 116;
+                return SCREEN_LAYOUT_RELOAD;
             }
             break;
     }
@@ -747,6 +748,6 @@ int32_t C_QuotationMainOption::iHandleKey(int32_t iKey, int32_t iX, int32_t iY) 
         vSendLinkNotice();
         m_bLinkPending = false;
     }
-    if (m_pData && m_pData->bPollKeys()) return 431;
+    if (m_pData && m_pData->bPollKeys()) return SCREEN_OPTION_QUOTATION;
     return -1;
 }

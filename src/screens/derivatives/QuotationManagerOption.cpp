@@ -16,6 +16,7 @@
 #include "screens/derivatives/QuotationMainOption.h"
 #include "screens/derivatives/ShowOneCurStock.h"
 #include "screens/quote/ReadWriteScreen.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 
 #include <atomic>
@@ -195,7 +196,7 @@ bool C_QuotationManagerOption::bSaveScreenRecord() {
 }
 
 int32_t C_QuotationManagerOption::iRun() {
-    if (!m_pMain) return 144;
+    if (!m_pMain) return SCREEN_QUOTE_MAIN;
     N_System::N_Channel::C_Channel reload;
     reload.iOpenListener("需要重新Reload的Kernel");
     int32_t r = -1;
@@ -217,7 +218,7 @@ int32_t C_QuotationManagerOption::iRun() {
 }
 
 int32_t iOptionQuotationScreen(C_SHUTTLE* pNavigator) {
-    if (!pNavigator) return 144;
+    if (!pNavigator) return SCREEN_QUOTE_MAIN;
     const int32_t W = iGetScreenWidth() - 1, H = iGetScreenHeight() - 1;
     if (g_iRememberedSecondFont.load() == 0) g_iRememberedSecondFont.store(iGetSecondFontSize());
     int32_t iResult = 144;

@@ -3,6 +3,7 @@
 #include "lists/Shuttle.h"
 #include "screens/derivatives/SubsMixQuoScreen.h"
 #include "screens/quote/ReadWriteScreen.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 
 namespace N_SUBS_MixQuo {
@@ -12,7 +13,7 @@ int32_t iWarrantMixQuoteScreen(C_SHUTTLE* pNavigator, int32_t iType, bool bOpen)
         // 159-161: the quote main screen shows the warrant quote (type 3).
         C_ReadWrite_SCREEN t;
         t.bSetQuoType(static_cast<uint8_t>(kWarrantQuoteType));
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
     C_SubsMixQuoManager m(pNavigator, iType);
     return m.iRun();

@@ -38,6 +38,7 @@
 #include "frame/WebPages.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "screens/quote/ShuttleKeyinNavigator.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -505,7 +506,7 @@ int32_t C_SUBSQuoScreen::iLeaveOnReload() {
             N_Platform::vSleep(1);
             m_oReload.vPopFront();
             iBugOut(0, "[%s]異動 相關權證畫面離開", s.c_str());
-            return 144;
+            return SCREEN_QUOTE_MAIN;
         }
         m_oReload.vPopFront();
     }
@@ -526,7 +527,7 @@ int32_t C_SUBSQuoScreen::iOnTimers() {
         m_dwResortDue = dwNow + kResortMs;
     }
     if (bTickDue(dwNow, m_dwListCheckDue)) {
-        if (m_pNavigator && m_pNavigator->rActive().m_iCount > m_oData.iGetRowCount()) return 144;
+        if (m_pNavigator && m_pNavigator->rActive().m_iCount > m_oData.iGetRowCount()) return SCREEN_QUOTE_MAIN;
         m_dwListCheckDue = dwNow + kListCheckMs;
     }
     return iLeaveOnReload();
@@ -568,7 +569,7 @@ int32_t C_SUBSQuoScreen::iOnMouse(int32_t iCode, int32_t x, int32_t y) {
         if (r > 0) return r;
         if (m_iLastClickRow == -1 || !pCursorRow()) return 0;
         vMakeCurrent();
-        return 145;
+        return SCREEN_STOCK_TICK;
     }
     case MOUSE_RBUTTON_DOWN: {
         vSendLinkage();
@@ -590,13 +591,13 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
     case KEY_ESC:
     case KEY_CLOSING:
         vSetQuoType(kListType);
-        return 101;
+        return SCREEN_START;
     case KEY_ENTER: {
         if (!pRow) return 0;
         vSetQuoType(kListType);
         vMakeCurrent();
         const C_Commodity c(pRow->oGetKey());
-        return c.bIsValid() && bIsMarketIdCommodity(c) ? 142 : 145;
+        return c.bIsValid() && bIsMarketIdCommodity(c) ? SCREEN_MARKET_TREND : SCREEN_STOCK_TICK;
     }
     case 'C':
         // The kernels' test hook: the kernel of the navigator's list.
@@ -610,7 +611,7 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
         const int32_t r = N_Quote::rQuoteBlockServices().iShowStockGroups(*m_pNavigator, iCategory, tChosen);
         if (r == 145) {
             m_pNavigator->iSetCurStockKey(tChosen);
-            return 145;
+            return SCREEN_STOCK_TICK;
         }
         if (r == 142 || r == 155) return r;
         if (r == 144) {
@@ -621,7 +622,7 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
             rw.bSetQuoType(6);
             rw.vSetHandle(iCategory);
             rw.bSaveSetting();
-            return 144;
+            return SCREEN_QUOTE_MAIN;
         }
         vRedraw();
         return 0;
@@ -640,10 +641,10 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
         return 0;
     case 'L':
         m_iLowerMode = m_iLowerMode == 5 ? 1 : m_iLowerMode == 1 ? 3 : m_iLowerMode == 3 ? 4 : 5;
-        return 155;
+        return SCREEN_RELATED_WARRANTS;
     case 'Q': case 593:  // Q, C_Q
         vSetQuoType(kListType);
-        return 157;
+        return SCREEN_SECTOR_QUOTES;
     case 'S':
         if (m_oData.m_vSortIndex.empty()) {
             m_sSortColumn = "總成交量";
@@ -669,14 +670,14 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
     case 145:  // F2
         vSetQuoType(kListType);
         vMakeCurrent();
-        return 142;
+        return SCREEN_MARKET_TREND;
     case 147:  // F4
         vSetQuoType(1);
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     case 148: case 149: case 150: {  // F5 147, F6 148, F7 150
         vSetQuoType(kListType);
         vMakeCurrent();
-        return iCode == 148 ? 147 : iCode == 149 ? 148 : 150;
+        return iCode == 148 ? SCREEN_SECTOR_TREND : iCode == 149 ? SCREEN_MARKET_DETAIL : SCREEN_WAVE_ANALYSIS;
     }
     case 151: case 152: {  // F8, F9
         if (!pRow) return 0;
@@ -685,7 +686,7 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
         // A market index is charted as the weighted index.
         if (!bIsMarketIdCommodity(c)) vMakeCurrent();
         else if (m_pNavigator) m_pNavigator->iSetCurStockKey(T_CommodityLocator(0, "1000"));
-        return iCode == 151 ? 172 : 173;
+        return iCode == 151 ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
     }
     case 153:  // F10
         return 0;
@@ -701,7 +702,7 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
         const int32_t q = N_Frame::iSelectUserStockList(t.iGetUserStockItem());
         if (q > 0) t.bSetQuoType(static_cast<uint8_t>(q));
         t.bSaveSetting();
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
     case 154: {  // F11: the stock's information pages
         vMakeCurrent();
@@ -709,40 +710,40 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
         const int32_t r = N_Frame::iRequestedScreenCode();
         for (int32_t c : {101, 116, 142, 144, 147, 148, 150, 172, 173})
             if (r == c) return r;
-        return 155;
+        return SCREEN_RELATED_WARRANTS;
     }
     case 512 + 146:  // C_F3: the warrant quotes
         vSetQuoType(3);
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     case 512 + 145:  // C_F2
-        return 421;
+        return SCREEN_EMERGING_QUOTE;
     case 512 + 148:  // C_F5
         vSetQuoType(kListType);
         vMakeCurrent();
-        return 351;
+        return SCREEN_PRICE_VOLUME_TABLE;
     case 512 + 153:  // C_F10
-        return 491;
+        return SCREEN_INTERNATIONAL_QUOTE_LIST;
     case 1024 + 145:  // A_F2
         if (m_pNavigator) m_pNavigator->m_cFutMarket = 0;
         vSetQuoType(4);
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     case 1024 + 146:  // A_F3
         vSetQuoType(2);
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     case 1024 + 149:  // A_F6
         if (m_pNavigator) m_pNavigator->m_cFutMarket = 1;
         vSetQuoType(46);
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     case 1024 + 150:  // A_F7
         vSetQuoType(kListType);
-        return 153;
+        return SCREEN_INTERNATIONAL_INDICES;
     case 1024 + 151:  // A_F8
         vSetQuoType(14);
-        return 431;
+        return SCREEN_OPTION_QUOTATION;
     case 1024 + 'H':  // A_H: the Taiwan or Hong Kong market
         if (N_Frame::iMenuTaiwanHongKong() != 278) return 0;
         if (m_pNavigator) m_pNavigator->m_iScreenCode = 278;
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     case 1024 + 147: {  // A_F4: a potential list by the menu
         const int32_t p = N_Frame::iChoosePotentialList();
         if (p < 0) return 0;
@@ -752,7 +753,7 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
         t.bSaveSetting();
         if (m_pNavigator) m_pNavigator->m_iFsGroup = p;
         vSetQuoType(8);
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
     case 1024 + 153:  // A_F10: the cursor row into a user group
         if (pRow && !N_Quote::rQuoteBlockServices().bAddToUserStockGroup(pRow->oGetKey(), -1))
@@ -778,7 +779,7 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
         N_Frame::vSaveLinkChannel(-1);
         return 0;
     case 0xFF69:  // the screen entered again
-        return 155;
+        return SCREEN_RELATED_WARRANTS;
     default:
         break;
     }
@@ -791,7 +792,7 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
         t.vSetFsStockItem(p);
         t.bSaveSetting();
         vSetQuoType(8);
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
     if (iCode >= 1024 + '0' && iCode <= 1024 + '9') {
         const int32_t k = iCode == 1024 + '0' ? 9 : iCode - 1024 - '1';
@@ -801,14 +802,14 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
         t.vSetUserStockItem(k);
         t.bSaveSetting();
         vSetQuoType(5);
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
     if (iCode >= kKeyLink0 && iCode <= kKeyLink8) {
         N_Frame::vSaveLinkChannel(iCode - kKeyLink0);
         return 0;
     }
     if (iCode >= N_Frame::kLoadLayoutKeyFirst && iCode <= N_Frame::kLoadLayoutKeyLast)
-        return N_Frame::bSwitchLayoutScenario(iCode) ? 116 : 0;
+        return N_Frame::bSwitchLayoutScenario(iCode) ? SCREEN_LAYOUT_RELOAD : 0;
     if (iCode > 0 && iCode < 256 && iCode != KEY_SPACE && m_pNavigator) {
         // The typed-code box with the first character.
         C_ShuttleKeyinNavigator nav(*m_pNavigator);
@@ -989,7 +990,7 @@ std::string sBuildMenuText(bool bFull) {
 
 int32_t iRelatedWarrantsScreen(C_SHUTTLE* pNavigator) {
     C_SUBSQuoScreen s;
-    if (!s.bInit(pNavigator)) return 144;
+    if (!s.bInit(pNavigator)) return SCREEN_QUOTE_MAIN;
     return s.iRun();
 }
 

@@ -17,6 +17,7 @@
 #include "screens/derivatives/SpreadQuoteData.h"
 #include "screens/quote/QuoteBase.h"
 #include "screens/quote/QuoteBlockServices.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 
 #include <cstdio>
@@ -170,7 +171,7 @@ int32_t C_SpreadQuoteScreen::iEnter() {
     }
     vSaveQuoteRecord(18);
     iBugOut(0, "[價差報價]第%d列[%s]走勢", static_cast<int>(iCursorRow()) + 1, T_StockInfoKeys::sKeyText(k).c_str());
-    return 477;
+    return SCREEN_SPREAD_TICK_CHART;
 }
 
 int32_t C_SpreadQuoteScreen::iTypedCode(int32_t iKey) {
@@ -219,22 +220,22 @@ int32_t C_SpreadQuoteScreen::iOnKey(const N_GUI::T_GuiEvent& ev) {
         return 0;
     case 13: return iEnter();
     case 27:
-    case 0xFC19: vSaveQuoteRecord(18); return 101;
+    case 0xFC19: vSaveQuoteRecord(18); return SCREEN_START;
     case 'L':
         m_iLowerMode = (m_iLowerMode + 1) % 6;
         vSaveQuoteRecord(18);
-        return 476;
+        return SCREEN_SPREAD_QUOTE_LIST;
     case 'U':
         if (iRunFontSizeDialog(5, 2, 0) == 0) return 0;
         if (e) e->vSetAttribute("字型大小", N_Quote::iQuoteFontSize());
-        return 476;
+        return SCREEN_SPREAD_QUOTE_LIST;
     case 144: return iRunMenu(true, 2);
     case 146: {
         // F3: the self-selected list named by the window's record.
         m_oRecord.bReadSetting();
         const int iType = N_Frame::iSelectUserStockList(m_oRecord.iGetUserStockItem());
         vSaveQuoteRecord(iType);
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
     case 400:
     case 401: {
@@ -243,7 +244,7 @@ int32_t C_SpreadQuoteScreen::iOnKey(const N_GUI::T_GuiEvent& ev) {
         popup.iShow(pBoard ? reinterpret_cast<const char*>(pBoard->ab) : "", 0,
                     pBoard ? kBoardRecords * kBoardRecordSize : 1, 0);
         popup.vClose();
-        return 476;
+        return SCREEN_SPREAD_QUOTE_LIST;
     }
     case 590:
         iCallService("vShowRealtimeNewsViewer", 0);
@@ -275,7 +276,7 @@ int32_t C_SpreadQuoteScreen::iOnMouse(const N_GUI::T_GuiEvent& ev) {
         }
         if (h == 0) {
             iCallService("vShowRealtimeNewsViewer", 0);
-            return 476;
+            return SCREEN_SPREAD_QUOTE_LIST;
         }
         // The grid has handled the double click already: a header raised the column event.
         if (m_iHeaderEvent == 1) {

@@ -21,6 +21,7 @@
 #include "lists/StockList.h"
 #include "platform/WinPath.h"
 #include "screens/derivatives/SpreadQuoteData.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 
 #include <cmath>
@@ -320,7 +321,7 @@ void C_SpreadQuoteScreen::vSaveQuoteRecord(int32_t iQuoteType) {
 int32_t C_SpreadQuoteScreen::iCheckSpreadList() {
     const size_t n = vSpreadKeys().size();
     const int32_t iRows = m_pData ? m_pData->iGetRowCount() : 0;
-    return static_cast<int32_t>(n) != iRows ? 476 : 0;
+    return static_cast<int32_t>(n) != iRows ? SCREEN_SPREAD_QUOTE_LIST : 0;
 }
 
 int32_t C_SpreadQuoteScreen::iCursorRow() const {
@@ -376,7 +377,7 @@ int32_t C_SpreadQuoteScreen::iRun() {
 
 int32_t iSpreadQuoteScreen(C_SHUTTLE* pNavigator) {
     C_SpreadQuoteScreen screen;
-    if (!screen.bInit(pNavigator)) return 102;
+    if (!screen.bInit(pNavigator)) return SCREEN_MAIN_MENU;
     const int32_t r = screen.iRun();
     screen.bSaveSetting();
     return r;

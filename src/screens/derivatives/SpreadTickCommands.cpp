@@ -12,6 +12,7 @@
 #include "lists/Shuttle.h"
 #include "screens/tick/TickChart.h"
 #include "screens/tick/TickScreenCommon.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -186,17 +187,17 @@ int32_t C_PriceSpreadTickScreen::iOnKey(int32_t k) {
         m_pChart->vDraw();
         return 0;
     }
-    if (k == KEY_ESC || k == KEY_CLOSING) return 144;
-    if (k == KEY_SPACE) return 478;
+    if (k == KEY_ESC || k == KEY_CLOSING) return SCREEN_QUOTE_MAIN;
+    if (k == KEY_SPACE) return SCREEN_SPREAD_TICK_LIST;
     if (k == 'L') {
         m_iLower = (m_iLower + 1) % 6;
-        return 477;
+        return SCREEN_SPREAD_TICK_CHART;
     }
-    if (k == KEY_REDRAW) return 477;
+    if (k == KEY_REDRAW) return SCREEN_SPREAD_TICK_CHART;
     if (k == iKey("PGUP") || k == iKey("PGDN")) {
         if (!m_pNavigator || m_pNavigator->iNextStockInfo(k == iKey("PGUP") ? -1 : 1, 1) != 1) return 0;
         if (g_tConfig.bQuoControl) vBroadcastLink();
-        return 477;
+        return SCREEN_SPREAD_TICK_CHART;
     }
     if (k == iKey("F1")) {
         std::string s;

@@ -42,6 +42,7 @@
 #include "screens/quote/ReadWriteScreen.h"
 #include "screens/quote/ShuttleKeyinNavigator.h"
 #include "screens/tick/StockInfoPanel.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -868,7 +869,7 @@ int32_t C_SubsMixQuoManager::iOnScreenKey(N_GUI::T_GuiEvent& ev) {
         // weighted index's.
         if (pRow->m_bInterface) {
             if (m_pShuttle) m_pShuttle->iSetCurStockKey(T_CommodityLocator(0, "1000"));
-            return iCode == 145 ? 142 : iCode;
+            return iCode == 145 ? SCREEN_MARKET_TREND : iCode;
         }
         vMakeCurrent(*pRow);
         return iCode;
@@ -880,7 +881,7 @@ int32_t C_SubsMixQuoManager::iOnScreenKey(N_GUI::T_GuiEvent& ev) {
         case kClosing:
             if (m_pShuttle) m_pShuttle->m_wMarketWord = 0;
             vSetQuoType(qt);
-            return m_pShuttle && m_pShuttle->m_iSectorMode != 0 ? 157 : 101;
+            return m_pShuttle && m_pShuttle->m_iSectorMode != 0 ? SCREEN_SECTOR_QUOTES : SCREEN_START;
         case 'L':
             m_iLowerFlag = (m_iLowerFlag + 1) % 6;
             vRelayout();
@@ -903,12 +904,12 @@ int32_t C_SubsMixQuoManager::iOnScreenKey(N_GUI::T_GuiEvent& ev) {
             if (r == 142 || r == 155) return r;
             if (r == 145) {
                 m_pShuttle->iSetCurStockKey(tChosen);
-                return 145;
+                return SCREEN_STOCK_TICK;
             }
             if (r == 144) {
                 m_pShuttle->rActive().m_iCategory = iCategory;
                 m_pShuttle->iSetListType(6);
-                return 144;
+                return SCREEN_QUOTE_MAIN;
             }
             vRelayout();
             return 0;
@@ -917,21 +918,21 @@ int32_t C_SubsMixQuoManager::iOnScreenKey(N_GUI::T_GuiEvent& ev) {
         case 398:  // S_DEL
             m_oPageCycle.vInit();
             return 0;
-        case 145: vSetQuoType(qt); return 142;                            // F2
-        case 147: vSetQuoType(1); return 144;                             // F4
-        case 148: vSetQuoType(qt); return 147;                            // F5
-        case 149: vSetQuoType(qt); return 148;                            // F6
-        case 150: vSetQuoType(qt); return 150;                            // F7
+        case 145: vSetQuoType(qt); return SCREEN_MARKET_TREND;                            // F2
+        case 147: vSetQuoType(1); return SCREEN_QUOTE_MAIN;                             // F4
+        case 148: vSetQuoType(qt); return SCREEN_SECTOR_TREND;                            // F5
+        case 149: vSetQuoType(qt); return SCREEN_MARKET_DETAIL;                            // F6
+        case 150: vSetQuoType(qt); return SCREEN_WAVE_ANALYSIS;                            // F7
         case 151: return toTrend(172);                                    // F8
         case 152: return toTrend(173);                                    // F9
-        case 402: vSetQuoType(26); return 324;                            // S_F3
+        case 402: vSetQuoType(26); return SCREEN_SCREENED_QUOTE_BOARD;                            // S_F3
         case 146: {                                                       // F3
             C_ReadWrite_SCREEN t;
             t.bReadSetting();
             const int32_t q = N_Frame::iSelectUserStockList(t.iGetUserStockItem());
             if (q > 0) t.bSetQuoType(static_cast<uint8_t>(q));
             t.bSaveSetting();
-            return 144;
+            return SCREEN_QUOTE_MAIN;
         }
         case 410: {                                                       // S_F11
             char sz[100] = {};
@@ -942,25 +943,25 @@ int32_t C_SubsMixQuoManager::iOnScreenKey(N_GUI::T_GuiEvent& ev) {
             }
             N_Frame::vOpenWebPage("基本分析", sz);
             N_Frame::bOpenBrowserWindow("基本分析", sz);
-            return 159;
+            return SCREEN_WARRANT_QUOTE;
         }
         case 585:                                                         // C_I
             N_Frame::vOpenWebPage("產業總覽(加值功能)", "");
             N_Frame::bOpenBrowserWindow("產業總覽(加值功能)", "");
-            return 159;
+            return SCREEN_WARRANT_QUOTE;
         case 590:                                                         // C_N
             iCallService("vShowRealtimeNewsViewer", 0);
             vRelayout();
             return 0;
-        case 657: vSetQuoType(12); return 144;                            // C_F2
-        case 658: vSetQuoType(3); return 144;                             // C_F3
-        case 663: vSetQuoType(16); return 144;                            // C_F8
-        case 664: vSetQuoType(18); return 476;                            // C_F9
-        case 665: vSetQuoType(23); return 491;                            // C_F10
-        case 1169: if (m_pShuttle) m_pShuttle->m_iFutMode = 0; vSetQuoType(4); return 144;   // A_F2
-        case 1170: vSetQuoType(2); return 144;                            // A_F3
-        case 1173: if (m_pShuttle) m_pShuttle->m_iFutMode = 1; vSetQuoType(46); return 144;  // A_F6
-        case 1174: vSetQuoType(qt); return 153;                           // A_F7
+        case 657: vSetQuoType(12); return SCREEN_QUOTE_MAIN;                            // C_F2
+        case 658: vSetQuoType(3); return SCREEN_QUOTE_MAIN;                             // C_F3
+        case 663: vSetQuoType(16); return SCREEN_QUOTE_MAIN;                            // C_F8
+        case 664: vSetQuoType(18); return SCREEN_SPREAD_QUOTE_LIST;                            // C_F9
+        case 665: vSetQuoType(23); return SCREEN_INTERNATIONAL_QUOTE_LIST;                            // C_F10
+        case 1169: if (m_pShuttle) m_pShuttle->m_iFutMode = 0; vSetQuoType(4); return SCREEN_QUOTE_MAIN;   // A_F2
+        case 1170: vSetQuoType(2); return SCREEN_QUOTE_MAIN;                            // A_F3
+        case 1173: if (m_pShuttle) m_pShuttle->m_iFutMode = 1; vSetQuoType(46); return SCREEN_QUOTE_MAIN;  // A_F6
+        case 1174: vSetQuoType(qt); return SCREEN_INTERNATIONAL_INDICES;                           // A_F7
         case kAltD:
             m_oGrid.vSetFocus(true);
             m_iShowMode = m_iShowMode == 0 ? 1 : 0;
