@@ -35,6 +35,7 @@
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/tick/TickCalculate.h"
 #include "screens/tick/TickScreenCommon.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 
 #include <cstdio>
@@ -462,9 +463,9 @@ std::string C_OCS_TickDetail::sBuildMenuText() const {
 }
 
 int32_t C_OCS_TickDetail::iOnKey(int32_t k) {
-    if (k == KEY_CLOSING) return 101;
-    if (k == KEY_ESC || k == KEY_SPACE) return 422;
-    if (k == KEY_REDRAW) return 423;
+    if (k == KEY_CLOSING) return SCREEN_START;
+    if (k == KEY_ESC || k == KEY_SPACE) return SCREEN_EMERGING_TICK;
+    if (k == KEY_REDRAW) return SCREEN_EMERGING_STOCK;
     if (k == 'L' || k == 'l') {
         m_iLower = iNextLowerPanel(m_iLower);
         vRelayout();
@@ -483,8 +484,8 @@ int32_t C_OCS_TickDetail::iOnKey(int32_t k) {
         }
         return 0;
     }
-    if (k == iKey("F3") || k == iKey("F4")) return 144;
-    if (k == iKey("F8")) return 172;
+    if (k == iKey("F3") || k == iKey("F4")) return SCREEN_QUOTE_MAIN;
+    if (k == iKey("F8")) return SCREEN_DAY_CHART;
     if (k == iKey("C_B")) {
         vBackFill("強迫回補");
         const uint32_t dwNow = N_Platform::dwGetTickCount();
@@ -505,7 +506,7 @@ int32_t C_OCS_TickDetail::iOnKey(int32_t k) {
         N_Frame::bSaveLayoutScenario();
         return 0;
     }
-    if (N_Frame::bSwitchLayoutScenario(k)) return 116;
+    if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
     // Every other key opens the typed-code entry on this screen, ENTER too.
     if (!m_pNavigator || k <= 0 || k > 0xFF) return 0;
     int32_t iKind = 0;

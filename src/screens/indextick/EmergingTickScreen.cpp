@@ -34,6 +34,7 @@
 #include "screens/tick/TickCalculate.h"
 #include "screens/tick/TickFieldAccess.h"
 #include "screens/tick/TickScreenCommon.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -291,7 +292,7 @@ int32_t C_OCS_TickManager::iPagingStep() {
     m_tPaging.vStart();
     if (!m_pNavigator->bNextKeyListItem(1)) return 0;
     vBroadcast();
-    return 422;
+    return SCREEN_EMERGING_TICK;
 }
 
 void C_OCS_TickManager::vBroadcast() {
@@ -311,7 +312,7 @@ int32_t C_OCS_TickManager::iFollowLinkMessage(const std::string& sText) {
 int32_t C_OCS_TickManager::iRun() {
     vSetFillStyle(1, 0);
     vDrawBar(0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1);
-    if (!bStart()) return 421;
+    if (!bStart()) return SCREEN_EMERGING_QUOTE;
     vRedrawAll();
     N_System::N_Channel::C_Channel reload, link;
     reload.iOpenListener("需要重新Reload的Kernel");
@@ -465,23 +466,23 @@ int32_t C_OCS_TickManager::iStepNavigator(int iStep) {
     if (m_pNavigator->rActive().m_iListType == 12) {
         if (!m_pNavigator->bNextKeyListItem(iStep)) return 0;
         vBroadcast();
-        return 422;
+        return SCREEN_EMERGING_TICK;
     }
     if (m_pNavigator->iNextStockInfo(iStep, 1) != 1) return 0;
     vBroadcast();
-    return 145;
+    return SCREEN_STOCK_TICK;
 }
 
 int32_t C_OCS_TickManager::iOnKey(int32_t k) {
-    if (k == KEY_CLOSING) return 101;
+    if (k == KEY_CLOSING) return SCREEN_START;
     if (k == KEY_TAB) {
         m_iBest5Mode = (m_iBest5Mode + 1) % 4;
         m_pBest5->vSetMode(m_iBest5Mode);
         m_pBest5->vDraw();
         return 0;
     }
-    if (k == KEY_ENTER || k == KEY_SPACE) return 423;
-    if (k == KEY_ESC) return 144;
+    if (k == KEY_ENTER || k == KEY_SPACE) return SCREEN_EMERGING_STOCK;
+    if (k == KEY_ESC) return SCREEN_QUOTE_MAIN;
     if (k == 'L' || k == 'l') {
         m_iLower = iNextLowerPanel(m_iLower);
         k = KEY_REDRAW;
@@ -508,15 +509,15 @@ int32_t C_OCS_TickManager::iOnKey(int32_t k) {
     if (k == iEmergingTickScreenKey("F5")) return iQuoteType(12, 147);
     if (k == iEmergingTickScreenKey("F6")) return iQuoteType(12, 148);
     if (k == iEmergingTickScreenKey("F7")) return iQuoteType(12, 150);
-    if (k == iEmergingTickScreenKey("F8")) return 172;
+    if (k == iEmergingTickScreenKey("F8")) return SCREEN_DAY_CHART;
     if (k == iEmergingTickScreenKey("F11")) {
         N_Frame::bRunStockDocViewer(0);
-        if (N_Frame::bLayoutReloadPending()) return 116;
+        if (N_Frame::bLayoutReloadPending()) return SCREEN_LAYOUT_RELOAD;
         if (m_pNavigator) {
             const int32_t s = m_pNavigator->m_iScreenCode;
             if (s == 101 || s == 142 || s == 144 || s == 147 || s == 150 || s == 172 || s == 173) return s;
         }
-        return 422;
+        return SCREEN_EMERGING_TICK;
     }
     if (k == iEmergingTickScreenKey("S_F3")) return iQuoteType(26, 324);
     if (k == iEmergingTickScreenKey("S_F11")) {
@@ -576,7 +577,7 @@ int32_t C_OCS_TickManager::iOnKey(int32_t k) {
         m_iLinkGroup = k == 0xC56F ? -1 : k - 0xC570;
         return 0;
     }
-    if (N_Frame::bSwitchLayoutScenario(k)) return 116;
+    if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
     const int32_t c = k & 0xFF;
     if (k < 0x100 && m_pNavigator && (c == '.' || (c >= '0' && c <= '9'))) {
         int32_t iKind = 0;

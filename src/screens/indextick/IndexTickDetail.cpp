@@ -38,6 +38,7 @@
 #include "screens/tick/TickCalculate.h"
 #include "screens/tick/TickFieldAccess.h"
 #include "screens/tick/TickScreenCommon.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 
 #include <cstdio>
@@ -597,8 +598,8 @@ std::string C_IndexDetailScreen::sBuildMenuText() const {
 
 int32_t C_IndexDetailScreen::iOnKey(int32_t k) {
     const bool bNational = m_eScreen == D_NATIONAL;
-    if (k == KEY_CLOSING) return 101;
-    if (k == KEY_ESC || k == KEY_SPACE) return bNational ? 492 : 542;
+    if (k == KEY_CLOSING) return SCREEN_START;
+    if (k == KEY_ESC || k == KEY_SPACE) return bNational ? SCREEN_INTERNATIONAL_INDEX_TICK : SCREEN_INDEX_TICK;
     if (k == KEY_REDRAW) return m_eScreen;
     if (k == 'L' || k == 'l') {
         m_iLower = (m_iLower + 1) % 6;
@@ -622,9 +623,9 @@ int32_t C_IndexDetailScreen::iOnKey(int32_t k) {
         }
         return 0;
     }
-    if (k == iKey("F3") || k == iKey("F4")) return 144;
-    if (k == iKey("F8")) return 172;
-    if (k == iKey("F9")) return bNational ? 173 : 0;
+    if (k == iKey("F3") || k == iKey("F4")) return SCREEN_QUOTE_MAIN;
+    if (k == iKey("F8")) return SCREEN_DAY_CHART;
+    if (k == iKey("F9")) return bNational ? SCREEN_MINUTE_CHART : 0;
     if (k == iKey("S_F11")) {
         N_Frame::vOpenWebPage("基本分析", "");
         return 0;
@@ -649,13 +650,13 @@ int32_t C_IndexDetailScreen::iOnKey(int32_t k) {
         if (!bNational) return 0;
         // The screen is built again; the destructor keeps the new mode.
         m_sDayMode = m_sDayMode == N_ApKernel::kszRangeTwoDays ? N_ApKernel::kszRangeToday : N_ApKernel::kszRangeTwoDays;
-        return 493;
+        return SCREEN_INTERNATIONAL_INDEX_TICK_DETAIL;
     }
     if (k == 1689) {
         N_Frame::bSaveLayoutScenario();
         return 0;
     }
-    if (N_Frame::bSwitchLayoutScenario(k)) return 116;
+    if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
     if (!m_pNavigator || !((k >= '0' && k <= '9') || k == '.')) return 0;
     C_ShuttleKeyinNavigator nav(*m_pNavigator);
     N_Frame::C_KeyinID box;

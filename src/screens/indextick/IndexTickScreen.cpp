@@ -34,6 +34,7 @@
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/LinkTexts.h"
 #include "shell/MappingTable.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -483,7 +484,7 @@ void C_TickScreenBase::vPlaceSectorIndex() {
 int32_t C_TickScreenBase::iOnKey(int32_t k) {
     const bool bNational = m_eScreen == S_NATIONAL;
     const int32_t iOwn = iOwnCode();
-    if (k == KEY_CLOSING) return 101;
+    if (k == KEY_CLOSING) return SCREEN_START;
     if (k == 0xFFDA) k = iKey("PGUP");
     if (k == 0xFFDB) k = iKey("PGDN");
     if (k == iKey("TAB") && bNational) {
@@ -495,11 +496,11 @@ int32_t C_TickScreenBase::iOnKey(int32_t k) {
         return 0;
     }
     if (k == KEY_ESC) {
-        if (!bNational) return 144;
-        if (m_pRecord->bReadSetting()) return m_pRecord->iGetQuoType() == 24 ? 153 : 144;
-        return m_pNavigator && m_pNavigator->rActive().m_iListType == 24 ? 153 : 144;
+        if (!bNational) return SCREEN_QUOTE_MAIN;
+        if (m_pRecord->bReadSetting()) return m_pRecord->iGetQuoType() == 24 ? SCREEN_INTERNATIONAL_INDICES : SCREEN_QUOTE_MAIN;
+        return m_pNavigator && m_pNavigator->rActive().m_iListType == 24 ? SCREEN_INTERNATIONAL_INDICES : SCREEN_QUOTE_MAIN;
     }
-    if (k == KEY_SPACE) return bNational ? 493 : 543;
+    if (k == KEY_SPACE) return bNational ? SCREEN_INTERNATIONAL_INDEX_TICK_DETAIL : SCREEN_TAIWAN_INDEX_TICK_LIST;
     if (k == 'L' || k == 'l') {
         m_iLower = (m_iLower + 1) % 6;
         return iOwn;
@@ -515,7 +516,7 @@ int32_t C_TickScreenBase::iOnKey(int32_t k) {
     if (k == iKey("PGUP") || k == iKey("PGDN")) {
         if (!bMoveNavigator(k == iKey("PGDN") ? 1 : -1)) return 0;
         vBroadcast();
-        return bNational ? 492 : 145;
+        return bNational ? SCREEN_INTERNATIONAL_INDEX_TICK : SCREEN_STOCK_TICK;
     }
     if (k == iKey("END") || k == iKey("HOME") || k == iKey("LEFT") || k == iKey("RIGHT") || k == iKey("S_LEFT") ||
         k == iKey("S_RIGHT")) {
@@ -533,7 +534,7 @@ int32_t C_TickScreenBase::iOnKey(int32_t k) {
         m_pRecord->bReadSetting();
         m_pRecord->bSetQuoType(1);
         m_pRecord->bSaveSetting();
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
     if (k == iKey("F8")) {
         if (bNational) {
@@ -541,11 +542,11 @@ int32_t C_TickScreenBase::iOnKey(int32_t k) {
         } else {
             vPlaceSectorIndex();
         }
-        return 172;
+        return SCREEN_DAY_CHART;
     }
     if (k == iKey("F9")) {
         if (bNational && m_pNavigator) m_pNavigator->iSetListType(24);
-        return 173;
+        return SCREEN_MINUTE_CHART;
     }
     if (k == iKey("S_F11") || k == iKey("C_I")) {
         N_Frame::vOpenWebPage(k == iKey("C_I") ? "產業總覽(加值功能)" : "基本分析", "");
@@ -570,7 +571,7 @@ int32_t C_TickScreenBase::iOnKey(int32_t k) {
     }
     if (k == iKey("C_T") && bNational) {
         m_sDayMode = m_sDayMode == "雙日TICK" ? "當日TICK" : "雙日TICK";
-        return 492;
+        return SCREEN_INTERNATIONAL_INDEX_TICK;
     }
     if (k == iKey("C_X")) {
         N_ApKernel::C_Tick& t = m_tSource.m_oTick;
@@ -621,7 +622,7 @@ int32_t C_TickScreenBase::iOnKey(int32_t k) {
         N_Frame::bSaveLayoutScenario();
         return 0;
     }
-    if (N_Frame::bSwitchLayoutScenario(k)) return 116;
+    if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
     return 0;
 }
 

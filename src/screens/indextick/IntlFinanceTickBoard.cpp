@@ -37,6 +37,7 @@
 #include "screens/tick/TickCalculate.h"
 #include "screens/tick/TickChart.h"
 #include "screens/tick/TickScreenCommon.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -379,11 +380,11 @@ void C_IntlFinanceTickBoard::vDrawCodeBox() {
 int32_t C_IntlFinanceTickBoard::iOnReloadNotice(const std::string& s) {
     if (N_Platform::bBig5EqualNoCase(s, "例外開收盤時間表異動")) {
         iBugOut(0, "國際金融Tick走勢圖(C_F8)Reload");
-        return 473;
+        return SCREEN_INTL_FINANCE_TICK_BOARD;
     }
     if (N_Platform::bBig5EqualNoCase(s, "台指期貨,手動清盤")) {
         iBugOut(0, "★國際金融走勢圖收到[%s]回報價★", s.c_str());
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
     return 0;
 }
@@ -504,8 +505,8 @@ std::string C_IntlFinanceTickBoard::sBuildMenu(bool bFull) const {
 int32_t C_IntlFinanceTickBoard::iOnKey(int32_t k, int32_t x, int32_t y) {
     m_bKeySave = false;
     if (k == 0) return 0;
-    if (k == KEY_CLOSING) return 101;
-    if (k == KEY_REDRAW) return 473;
+    if (k == KEY_CLOSING) return SCREEN_START;
+    if (k == KEY_REDRAW) return SCREEN_INTL_FINANCE_TICK_BOARD;
     auto chart = [&](int32_t c) {
         N_GUI::T_GuiEvent e;
         e.iKind = N_GUI::GUI_EVENT_KEY;
@@ -538,8 +539,8 @@ int32_t C_IntlFinanceTickBoard::iOnKey(int32_t k, int32_t x, int32_t y) {
     case KEY_SPACE:
         m_bKeySave = true;
         if (m_pNavigator) m_pNavigator->m_tSecondKey = m_tKey;
-        return 472;
-    case KEY_ESC: return 144;
+        return SCREEN_INDEX_TICK_LIST;
+    case KEY_ESC: return SCREEN_QUOTE_MAIN;
     case '+':
     case '-':
     case KEY_END:
@@ -552,13 +553,13 @@ int32_t C_IntlFinanceTickBoard::iOnKey(int32_t k, int32_t x, int32_t y) {
     case 'l':
         m_tState.byDisplay = byNextTickListLower(m_tState.byDisplay);
         m_bKeySave = true;
-        return 473;
+        return SCREEN_INTL_FINANCE_TICK_BOARD;
     case KEY_PGUP:
     case KEY_PGDN:
         // The visit's end with 473 broadcasts the new commodity.
         if (!bStep(k == KEY_PGDN ? 1 : -1)) return 0;
         m_bKeySave = true;
-        return 473;
+        return SCREEN_INTL_FINANCE_TICK_BOARD;
     case KEY_F1: {
         const std::string s = (g_pfnMenu ? g_pfnMenu : sShowMenu)(sBuildMenu(true), true, -1, -1);
         const int32_t c = s.empty() ? 0 : iKey(s.c_str());
@@ -580,10 +581,10 @@ int32_t C_IntlFinanceTickBoard::iOnKey(int32_t k, int32_t x, int32_t y) {
         return iOnKey(KEY_F1 + 7, x, y);
     }
     case KEY_F1 + 2: return iSelfSelectQuoteScreen();
-    case KEY_F1 + 3: quoteType(1); return 144;
+    case KEY_F1 + 3: quoteType(1); return SCREEN_QUOTE_MAIN;
     case KEY_F1 + 7:
-    case KEY_F1 + 8: current(); return k == KEY_F1 + 7 ? 172 : 173;
-    case 1174: quoteType(16); return 153;  // A_F7
+    case KEY_F1 + 8: current(); return k == KEY_F1 + 7 ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
+    case 1174: quoteType(16); return SCREEN_INTERNATIONAL_INDICES;  // A_F7
     case 1105: iBugOut(0, "[國際金融走勢圖]回補要求清單: %s", T_StockInfoKeys::sKeyText(m_tKey).c_str()); return 0;
     case 1689: N_Frame::bSaveLayoutScenario(); return 0;
     default: break;
@@ -594,20 +595,20 @@ int32_t C_IntlFinanceTickBoard::iOnKey(int32_t k, int32_t x, int32_t y) {
         popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
         popup.vClose();
         m_bKeySave = true;
-        return 473;
+        return SCREEN_INTL_FINANCE_TICK_BOARD;
     }
     if (k == iKey("S_F11")) {
         N_Frame::vOpenWebPage("基本分析", "");
-        return 473;
+        return SCREEN_INTL_FINANCE_TICK_BOARD;
     }
     if (k == iKey("C_I")) {
         N_Frame::vOpenWebPage("產業總覽(加值功能)", "");
-        return 473;
+        return SCREEN_INTL_FINANCE_TICK_BOARD;
     }
     if (k == iKey("C_N")) {
         iCallService("vShowRealtimeNewsViewer", 0);
         m_bKeySave = true;
-        return 473;
+        return SCREEN_INTL_FINANCE_TICK_BOARD;
     }
     if (k == iKey("C_B")) {
         vBackFill(true);
@@ -628,7 +629,7 @@ int32_t C_IntlFinanceTickBoard::iOnKey(int32_t k, int32_t x, int32_t y) {
     if (k == iKey("HIDE_KEY_TEACHINGWEBSITE")) N_Frame::vOpenWebPage("雲梭星線上教學網頁", nullptr);
     else if (k == iKey("HIDE_KEY_TARNFBWEBSITE")) N_Frame::vOpenWebPage("產品交流FB", nullptr);
     else if (k == iKey("HIDE_KEY_INVEST_NOTE")) N_Frame::vOpenWebPage("投資筆記", nullptr);
-    else if (N_Frame::bSwitchLayoutScenario(k)) return 116;
+    else if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
     else if (m_pNavigator && ((k >= '0' && k <= '9') || (k >= 'A' && k <= 'Z') || k == '.')) {
         C_ShuttleKeyinNavigator nav(*m_pNavigator);
         N_Frame::C_KeyinID box;

@@ -37,6 +37,7 @@
 #include "screens/tick/TickCalculate.h"
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/IniRef.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 
 #include <algorithm>
@@ -404,7 +405,7 @@ void C_OptionTickListScreen::vSaveSetup() {
 int32_t C_OptionTickListScreen::iOnReloadNotice(const std::string& s) {
     if (!N_Platform::bBig5EqualNoCase(s, "台指期貨,手動清盤")) return 0;
     iBugOut(0, "★選擇權分時明細收到[%s]回報價★", s.c_str());
-    return 144;
+    return SCREEN_QUOTE_MAIN;
 }
 
 bool C_OptionTickListScreen::bBindSource() {
@@ -498,18 +499,18 @@ bool C_OptionTickListScreen::bExport() {
 int32_t C_OptionTickListScreen::iKindKey(int32_t k) {
     switch (k) {
     case KEY_ESC:
-    case KEY_SPACE: return 433;
+    case KEY_SPACE: return SCREEN_OPTION_TICK_CHART;
     case KEY_F1 + 2: return iSelfSelectQuoteScreen();
-    case KEY_F1 + 3: vSetActiveQuoteType(1); return 144;
+    case KEY_F1 + 3: vSetActiveQuoteType(1); return SCREEN_QUOTE_MAIN;
     case K_S_F1:
     case K_S_F2: {
         const T_Board* p = k == K_S_F1 ? pExchangeBoard() : pEmergencyBoard();
         C_InfoPopup popup;
         popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
         popup.vClose();
-        return 432;
+        return SCREEN_OPTION_TICK_LIST;
     }
-    case K_C_N: iCallService("vShowRealtimeNewsViewer", 0); return 432;
+    case K_C_N: iCallService("vShowRealtimeNewsViewer", 0); return SCREEN_OPTION_TICK_LIST;
     case K_A_T: bExport(); return 0;
     default: return -1;
     }

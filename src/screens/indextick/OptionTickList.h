@@ -8,6 +8,7 @@
 // writes the series' ticks to a text file.
 #include "screens/indextick/TickListScreen.h"
 #include "screens/tick/OptionTickExport.h"
+#include "shell/ScreenCodes.h"
 
 #include <array>
 #include <cstdint>
@@ -165,7 +166,7 @@ protected:
     std::string sCode() override;
     int32_t iKindKey(int32_t iKey) override;
     void vBackFill(bool bForced) override { m_tData.vBackFill(bForced); }
-    int32_t iOwnCode() const override { return 432; }
+    int32_t iOwnCode() const override { return SCREEN_OPTION_TICK_LIST; }
     int32_t iStep() override;
     int iLogoFontKind() const override { return 1; }
 };

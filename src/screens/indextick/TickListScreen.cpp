@@ -40,6 +40,7 @@
 #include "screens/tick/StripTickSetFile.h"
 #include "screens/tick/TickCalculate.h"
 #include "screens/tick/TickScreenCommon.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 
 #include <algorithm>
@@ -429,7 +430,7 @@ bool C_TickListScreen::bFuturesValueChanged() {
 
 int32_t C_TickListScreen::iOnKey(int32_t k, int32_t x, int32_t y) {
     if (k == 0) return 0;
-    if (k == KEY_CLOSING) return 101;
+    if (k == KEY_CLOSING) return SCREEN_START;
     if (k == KEY_REDRAW) return iOwnCode();
     if (k == 'L' || k == 'l') {
         m_byLower = byNextTickListLower(m_byLower);
@@ -617,7 +618,7 @@ std::string C_SpreadTickListScreen::sMenu() const {
 }
 
 int32_t C_SpreadTickListScreen::iKindKey(int32_t k) {
-    if (k == KEY_ESC || k == KEY_SPACE) return 477;
+    if (k == KEY_ESC || k == KEY_SPACE) return SCREEN_SPREAD_TICK_CHART;
     return -1;
 }
 
@@ -632,7 +633,7 @@ int32_t iSpreadTickListScreen(C_SHUTTLE* pNavigator) {
     auto p = std::make_unique<C_SpreadTickListScreen>(pNavigator);
     p->m_iPanelFont = f;
     p->vLoadLower();
-    if (!p->bInit()) return 471;
+    if (!p->bInit()) return SCREEN_INTL_FINANCE_BOARD;
     const int32_t r = p->iRun();
     iBugOut(0, "[價差分時明細] %s 筆數[%d] 回補[%d] 強迫回補[%d] 下一畫面[%d]",
             T_StockInfoKeys::sKeyText(p->m_tData.m_tKey).c_str(), p->m_tData.m_iTaken, p->m_tData.m_iBackFills,
@@ -685,7 +686,7 @@ void C_IndexTickListScreen::vSaveLower() {
 int32_t C_IndexTickListScreen::iOnReloadNotice(const std::string& s) {
     if (!N_Platform::bBig5EqualNoCase(s, "台指期貨,手動清盤")) return 0;
     iBugOut(0, "★國際金融分時明細收到[%s]回報價★", s.c_str());
-    return 144;
+    return SCREEN_QUOTE_MAIN;
 }
 
 bool C_IndexTickListScreen::bBindSource() {
@@ -747,14 +748,14 @@ int32_t C_IndexTickListScreen::iKindKey(int32_t k) {
             f.vSetStripSwitch(true);
             f.vClose();
         }
-        return 158;
+        return SCREEN_STRIP_TICKS;
     }
-    case KEY_ENTER: return 158;
+    case KEY_ENTER: return SCREEN_STRIP_TICKS;
     case KEY_ESC:
-    case KEY_SPACE: return 473;
+    case KEY_SPACE: return SCREEN_INTL_FINANCE_TICK_BOARD;
     case KEY_F1 + 2: return iSelfSelectQuoteScreen();
-    case KEY_F1 + 3: vSetActiveQuoteType(1); return 144;
-    case K_A_F7: vSetActiveQuoteType(16); return 153;
+    case KEY_F1 + 3: vSetActiveQuoteType(1); return SCREEN_QUOTE_MAIN;
+    case K_A_F7: vSetActiveQuoteType(16); return SCREEN_INTERNATIONAL_INDICES;
     case KEY_F1 + 7:
     case KEY_F1 + 8: {
         vSetActiveQuoteType(16);
@@ -764,7 +765,7 @@ int32_t C_IndexTickListScreen::iKindKey(int32_t k) {
             loc.vSetKey(m_pNavigator->m_tSecondKey);
             m_pNavigator->iSetCurStockKey(loc);
         }
-        return k == KEY_F1 + 7 ? 172 : 173;
+        return k == KEY_F1 + 7 ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
     }
     case K_S_F1:
     case K_S_F2: {
@@ -772,11 +773,11 @@ int32_t C_IndexTickListScreen::iKindKey(int32_t k) {
         C_InfoPopup popup;
         popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
         popup.vClose();
-        return 472;
+        return SCREEN_INDEX_TICK_LIST;
     }
-    case K_S_F11: N_Frame::vOpenWebPage("基本分析", ""); return 472;
-    case K_C_I: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return 472;
-    case K_C_N: iCallService("vShowRealtimeNewsViewer", 0); return 472;
+    case K_S_F11: N_Frame::vOpenWebPage("基本分析", ""); return SCREEN_INDEX_TICK_LIST;
+    case K_C_I: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return SCREEN_INDEX_TICK_LIST;
+    case K_C_N: iCallService("vShowRealtimeNewsViewer", 0); return SCREEN_INDEX_TICK_LIST;
     default: return -1;
     }
 }
@@ -806,14 +807,14 @@ int32_t iIndexFinanceTickListScreen(C_SHUTTLE* pNavigator) {
         T_StripTickSetting f;
         const bool bStrip = f.bOpen() && f.m_iStripSwitch != 0;
         f.vClose();
-        if (bStrip) return 158;
+        if (bStrip) return SCREEN_STRIP_TICKS;
     }
     const int s = iGetFontSize();
     const int f = s < 21 ? 16 : s < 25 ? 20 : s < 33 ? 24 : 32;
     bSetThirdFontSize(f);
     auto p = std::make_unique<C_IndexTickListScreen>(pNavigator);
     p->m_iPanelFont = f;
-    if (!p->bReadRecord() || !p->bInit()) return 471;
+    if (!p->bReadRecord() || !p->bInit()) return SCREEN_INTL_FINANCE_BOARD;
     const int32_t r = p->iRun();
     iBugOut(0, "[指數分時明細] %s 筆數[%d] 回補[%d] 下一畫面[%d]", T_StockInfoKeys::sKeyText(p->m_tData.m_tKey).c_str(),
             p->m_tData.m_iTaken, p->m_tData.m_iBackFills, r);

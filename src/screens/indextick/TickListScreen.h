@@ -9,6 +9,7 @@
 #include "foundation/StockInfoKeys.h"
 #include "frame/QuoScreen.h"
 #include "frame/QuoTitle.h"
+#include "shell/ScreenCodes.h"
 
 #include <cstdint>
 #include <memory>
@@ -268,7 +269,7 @@ protected:
     std::string sCode() override;
     int32_t iKindKey(int32_t iKey) override;
     void vBackFill(bool bForced) override;
-    int32_t iOwnCode() const override { return 478; }
+    int32_t iOwnCode() const override { return SCREEN_SPREAD_TICK_LIST; }
     int32_t iStep() override;
 };
 
@@ -301,7 +302,7 @@ protected:
     std::string sCode() override;
     int32_t iKindKey(int32_t iKey) override;
     void vBackFill(bool bForced) override;
-    int32_t iOwnCode() const override { return 472; }
+    int32_t iOwnCode() const override { return SCREEN_INDEX_TICK_LIST; }
     int32_t iStep() override;
 };
 
