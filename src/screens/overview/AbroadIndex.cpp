@@ -33,6 +33,7 @@
 #include "screens/quote/ReadWriteScreen.h"
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/MappingTable.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -491,9 +492,9 @@ int C_Abroad_Index::iHandleKey(int k, bool bMouse, int x, int y) {
     C_SHUTTLE* n = m_pNavigator;
     if (k == 0) return -1;
     if (g_tConfig.bUsedDeal) {
-        if (k == 'T' || k == KEY_F12) return g_tConfig.bInquireDeal ? 371 : -1;
-        if (k == kCtrlF12) return g_tConfig.bInquireCash ? 372 : -1;
-        if (k == kAltF12) return g_tConfig.bInquireGhr ? 373 : -1;
+        if (k == 'T' || k == KEY_F12) return g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
+        if (k == kCtrlF12) return g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;
+        if (k == kAltF12) return g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;
     }
     switch (k) {
     case KEY_TAB:
@@ -526,15 +527,15 @@ int C_Abroad_Index::iHandleKey(int k, bool bMouse, int x, int y) {
             m_iPreviousQuote = rw.iGetQuoType();
             rw.bSetQuoType(24);
         }
-        return k == KEY_ENTER ? 492 : k == kF8 ? 172 : 173;
+        return k == KEY_ENTER ? SCREEN_INTERNATIONAL_INDEX_TICK : k == kF8 ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
     }
     case KEY_ESC: {
-        if (n && n->rClassQuoReturn()) return 157;
+        if (n && n->rClassQuoReturn()) return SCREEN_SECTOR_QUOTES;
         C_ReadWrite_SCREEN rw;
-        if (!rw.bReadSetting()) return 144;
-        if (rw.iGetQuoType() == 24) return 101;
+        if (!rw.bReadSetting()) return SCREEN_QUOTE_MAIN;
+        if (rw.iGetQuoType() == 24) return SCREEN_START;
         rw.bSaveSetting();
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
     case 'L': m_iLowerMode = (m_iLowerMode + 1) % 6; return kOwnCode;
     case KEY_LEFT:
@@ -552,15 +553,15 @@ int C_Abroad_Index::iHandleKey(int k, bool bMouse, int x, int y) {
         if (c != 0) bPostKey(c, 0);
         return -1;
     }
-    case kF2: return 142;
+    case kF2: return SCREEN_MARKET_TREND;
     case kF4: {
         C_ReadWrite_SCREEN rw;
         if (rw.bReadSetting()) rw.bSetQuoType(1);
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
-    case kF5: return 147;
-    case kF6: return 148;
-    case kF7: return 150;
+    case kF5: return SCREEN_SECTOR_TREND;
+    case kF6: return SCREEN_MARKET_DETAIL;
+    case kF7: return SCREEN_WAVE_ANALYSIS;
     case kF10: {
         N_Chart::C_TickChartBox* pBox = pCursorBox();
         if (!pBox) return -1;
@@ -577,7 +578,7 @@ int C_Abroad_Index::iHandleKey(int k, bool bMouse, int x, int y) {
     case kCtrlE:
         if (N_Chart::C_TickChartBox* pBox = pCursorBox()) pBox->vDumpKernel();
         return -1;
-    case KEY_CLOSING: return 101;
+    case KEY_CLOSING: return SCREEN_START;
     case KEY_REDRAW: return kOwnCode;
     default: break;
     }
@@ -611,7 +612,7 @@ int C_Abroad_Index::iHandleMouse(const N_GUI::T_GuiEvent& ev) {
 int32_t iShow_Abroad_Index(C_SHUTTLE* pNavigator) {
     try {
         std::unique_ptr<C_Abroad_Index> p(new (std::nothrow) C_Abroad_Index());
-        if (!p) return 144;
+        if (!p) return SCREEN_QUOTE_MAIN;
         p->vInitial(pNavigator);
         int bound = 0;
         for (N_Chart::C_TickChartBox& b : p->m_vBoxes) bound += b.rData().bIsBound();
@@ -629,7 +630,7 @@ int32_t iShow_Abroad_Index(C_SHUTTLE* pNavigator) {
         return r;
     } catch (const std::exception& e) {
         iBugOut(0, "[test]iShow_Abroad_Index(%s)出事嘍", e.what());
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
 }
 

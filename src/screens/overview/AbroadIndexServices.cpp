@@ -13,6 +13,7 @@
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/tick/StockTickServices.h"
 #include "screens/tick/TickScreenCommon.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 
 namespace N_Overview {
@@ -45,11 +46,11 @@ public:
             T_CommodityLocator t;
             if (!n || !rStockTickServices().bChooseOneStock(t)) return -1;
             n->iSetCurStockKey(t);
-            return 145;
+            return SCREEN_STOCK_TICK;
         }
         case KEY_F1 + 10: {  // F11
             N_Frame::bRunStockDocViewer(1);
-            if (N_Frame::bLayoutReloadPending()) return 116;
+            if (N_Frame::bLayoutReloadPending()) return SCREEN_LAYOUT_RELOAD;
             if (n)
                 for (int c : {101, 142, 144, 147, 150, 172, 173})
                     if (n->m_iScreenCode == c) return c;
@@ -60,9 +61,9 @@ public:
             const int32_t r = N_Quote::rQuoteBlockServices().iRunStockNewsScreen(*n);
             if (r == 116) {
                 N_Quote::rQuoteBlockServices().vRaiseLayoutSwitch();
-                return 116;
+                return SCREEN_LAYOUT_RELOAD;
             }
-            return r == 101 ? 101 : kOwnCode;
+            return r == 101 ? SCREEN_START : kOwnCode;
         }
         case 256 + KEY_F1:
         case 256 + KEY_F1 + 1: {  // S_F1, S_F2: at most the board's 24800 bytes
@@ -85,7 +86,7 @@ public:
         case 1689: N_Frame::bSaveLayoutScenario(); return -1;  // CA_F10
         default: break;
         }
-        if (N_Frame::bSwitchLayoutScenario(k)) return 116;
+        if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
         if (k == '.' || (k >= '0' && k <= '9')) {
             if (!n) return -1;
             int32_t iKind = 0;

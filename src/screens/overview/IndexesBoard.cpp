@@ -28,6 +28,7 @@
 #include "platform/WinPath.h"
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/LinkTexts.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -433,7 +434,7 @@ int C_IndexesScreen::iTypedCode(int iKey) {
         l.m_iCategory = g;
         vSendLinkage();
         vQuoteType(33);
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
     if (r >= 1) {
         vSendLinkage();
@@ -468,7 +469,7 @@ int C_IndexesScreen::iOnKey(int iKey, int x, int y) {
     case kEsc:
         vQuoteType(16);
         bWriteIndexesNearFar(m_iNearFar);
-        return 101;
+        return SCREEN_START;
     case '-':
         if (!s.bRunTitleDialog(m_oTitle, m_iLeft, m_iTop, m_iRight, m_iBottom, m_iSecondFont)) return 0;
         m_bChanged = true;
@@ -487,18 +488,18 @@ int C_IndexesScreen::iOnKey(int iKey, int x, int y) {
         if (c != 0) bPostKey(c, 0);
         return 0;
     }
-    case kF2: vQuoteType(16); return 142;
+    case kF2: vQuoteType(16); return SCREEN_MARKET_TREND;
     case kF3: {
         C_ReadWrite_SCREEN rw;
         rw.bReadSetting();
         const int n = s.iSelectUserStockList(rw.iGetUserStockItem());
         vQuoteType(n);
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
-    case kF4: vQuoteType(1); return 144;
-    case kF5: vQuoteType(16); return 147;
-    case kF6: vQuoteType(16); return 148;
-    case kF7: vQuoteType(16); return 150;
+    case kF4: vQuoteType(1); return SCREEN_QUOTE_MAIN;
+    case kF5: vQuoteType(16); return SCREEN_SECTOR_TREND;
+    case kF6: vQuoteType(16); return SCREEN_MARKET_DETAIL;
+    case kF7: vQuoteType(16); return SCREEN_WAVE_ANALYSIS;
     case kF8: return iEnter(172);
     case kF9: return iEnter(173);
     case kShiftF1:
@@ -506,9 +507,9 @@ int C_IndexesScreen::iOnKey(int iKey, int x, int y) {
         s.vShowAnnouncement(iKey == kShiftF2);
         m_bChanged = true;
         return kOwnCode;
-    case kShiftF4: vQuoteType(35); return 144;
-    case kShiftF5: return 164;
-    case kShiftF6: return 325;
+    case kShiftF4: vQuoteType(35); return SCREEN_QUOTE_MAIN;
+    case kShiftF5: return SCREEN_TRADING_STATE;
+    case kShiftF6: return SCREEN_PRICE_VOLUME_ALERT_BOARD;
     case kShiftF11: s.vOpenWebPage("基本分析"); return 0;
     case kCtrlE:
         // The futures kernel's dump into the trace, as the other overview screens do.
@@ -524,28 +525,28 @@ int C_IndexesScreen::iOnKey(int iKey, int x, int y) {
         s.vShowNews();
         vDrawAll();
         return 0;
-    case kCtrlP: vQuoteType(47); return 144;
-    case kCtrlF2: vQuoteType(12); return 421;
-    case kCtrlF3: vQuoteType(3); return 144;
+    case kCtrlP: vQuoteType(47); return SCREEN_QUOTE_MAIN;
+    case kCtrlF2: vQuoteType(12); return SCREEN_EMERGING_QUOTE;
+    case kCtrlF3: vQuoteType(3); return SCREEN_QUOTE_MAIN;
     case kCtrlF8: return 0;  // the board itself: nothing to open
-    case kCtrlF9: vQuoteType(18); return 476;
-    case kCtrlF10: vQuoteType(23); return 491;
+    case kCtrlF9: vQuoteType(18); return SCREEN_SPREAD_QUOTE_LIST;
+    case kCtrlF10: vQuoteType(23); return SCREEN_INTERNATIONAL_QUOTE_LIST;
     case kAltH:
         if (s.iMarketMenu() <= 0) return 0;
         if (m_pNavigator) m_pNavigator->m_iScreenCode = 278;
-        return 144;
-    case kAltN: vQuoteType(19); return 475;
+        return SCREEN_QUOTE_MAIN;
+    case kAltN: vQuoteType(19); return SCREEN_ADVISOR_PICKS;
     case kAltF2:
         if (m_pNavigator) m_pNavigator->m_iFutMode = 0;
         vQuoteType(4);
-        return 144;
-    case kAltF3: vQuoteType(2); return 144;
-    case kAltF5: vQuoteType(48); return 144;
+        return SCREEN_QUOTE_MAIN;
+    case kAltF3: vQuoteType(2); return SCREEN_QUOTE_MAIN;
+    case kAltF5: vQuoteType(48); return SCREEN_QUOTE_MAIN;
     case kAltF6:
         if (m_pNavigator) m_pNavigator->m_iFutMode = 1;
         vQuoteType(46);
-        return 144;
-    case kAltF7: vQuoteType(16); return 153;
+        return SCREEN_QUOTE_MAIN;
+    case kAltF7: vQuoteType(16); return SCREEN_INTERNATIONAL_INDICES;
     case kAltF8: {
         vQuoteType(14);
         if (m_pNavigator) m_pNavigator->iSetListType(14);
@@ -554,15 +555,15 @@ int C_IndexesScreen::iOnKey(int iKey, int x, int y) {
             rw.vSetQuoType(14);
             rw.bSaveSetting();
         }
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
-    case kAltShiftF1: vQuoteType(41); return 144;
-    case kAltShiftF2: vQuoteType(42); return 144;
+    case kAltShiftF1: vQuoteType(41); return SCREEN_QUOTE_MAIN;
+    case kAltShiftF2: vQuoteType(42); return SCREEN_QUOTE_MAIN;
     case kCtrlAltF10: N_Frame::bSaveLayoutScenario(); return 0;
     case kTeaching: s.vOpenWebPage("雲梭星線上教學網頁"); return 0;
     case kForum: s.vOpenWebPage("產品交流FB"); return 0;
     case kNotes: s.vOpenWebPage("投資筆記"); return 0;
-    case kClosing: return 101;
+    case kClosing: return SCREEN_START;
     case kRedraw: return kOwnCode;
     case kLeftButton:
         if (x >= 0) m_oList.vClickAt(x, y);
@@ -577,7 +578,7 @@ int C_IndexesScreen::iOnKey(int iKey, int x, int y) {
         vSetLinkGroup(iKey - kLink0);
         return 0;
     }
-    if (N_Frame::bSwitchLayoutScenario(iKey)) return 116;
+    if (N_Frame::bSwitchLayoutScenario(iKey)) return SCREEN_LAYOUT_RELOAD;
     if (iKey == '.' || (iKey >= '0' && iKey <= '9')) r = iTypedCode(iKey);
     switch (iKey) {
     case kPgUp: case kPgDn: case kEnd: case kHome: case kUp: case kDown: case kShiftUp: case kShiftDown:
@@ -711,14 +712,14 @@ std::string C_IndexesScreen::sMenuText(bool bFull) {
 int32_t iIndexesBoard(C_SHUTTLE* pNavigator) {
     try {
         std::unique_ptr<C_IndexesScreen> p(new (std::nothrow) C_IndexesScreen(iGetScreenWidth(), iGetScreenHeight()));
-        if (!p) return 144;
+        if (!p) return SCREEN_QUOTE_MAIN;
         p->vInit(pNavigator);
         const int r = p->iRun();
         iBugOut(0, "[國際指數報價] OUT [%d] 列[%d]", r, p->rData().iRowCount());
         return r;
     } catch (const std::exception& e) {
         iBugOut(0, "[國際指數報價] 例外 %s", e.what());
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
 }
 

@@ -27,6 +27,7 @@
 #include "screens/quote/QuoteKindTable.h"
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/LinkTexts.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -439,7 +440,7 @@ int C_QuoInternationalScreen::iOnKey(const N_GUI::T_GuiEvent& ev) {
     case kEsc:
     case kClosing:
         if (!N_Frame::bLayoutReloadPending()) vQuoteType(23);
-        return 101;
+        return SCREEN_START;
     case kSpace:
         if (m_oData.m_vSort.empty()) vSyncNavigatorList();
         bSaveSettings();
@@ -475,31 +476,31 @@ int C_QuoInternationalScreen::iOnKey(const N_GUI::T_GuiEvent& ev) {
         if (c) bPostKey(c, 0);
         return 0;
     }
-    case kF2: vQuoteType(23); return 142;
+    case kF2: vQuoteType(23); return SCREEN_MARKET_TREND;
     case kF3: {
         C_ReadWrite_SCREEN rw;
         rw.bReadSetting();
         vQuoteType(s.iSelectUserStockList(rw.iGetUserStockItem()));
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
-    case kF4: vQuoteType(1); return 144;
-    case kF5: vQuoteType(23); return 147;
-    case kF6: vQuoteType(23); return 148;
-    case kF7: vQuoteType(23); return 150;
+    case kF4: vQuoteType(1); return SCREEN_QUOTE_MAIN;
+    case kF5: vQuoteType(23); return SCREEN_SECTOR_TREND;
+    case kF6: vQuoteType(23); return SCREEN_MARKET_DETAIL;
+    case kF7: vQuoteType(23); return SCREEN_WAVE_ANALYSIS;
     case kF8:
         if (!pCursorRow() || !pCursorRow()->oCur.pGetKernel()) return 0;
         vQuoteType(23);
         bMakeCurrent();
         if (m_pNavigator) m_pNavigator->m_aiScreenWords[0] = m_pNavigator->m_aiScreenWords[1] = 0;
-        return 172;
+        return SCREEN_DAY_CHART;
     case kF9:
         if (!bMakeCurrent()) return 0;
         vQuoteType(23);
-        return 173;
-    case kShiftF3: return 324;
-    case kShiftF4: vQuoteType(35); return 144;
-    case kShiftF5: return 164;
-    case kShiftF6: return 325;
+        return SCREEN_MINUTE_CHART;
+    case kShiftF3: return SCREEN_SCREENED_QUOTE_BOARD;
+    case kShiftF4: vQuoteType(35); return SCREEN_QUOTE_MAIN;
+    case kShiftF5: return SCREEN_TRADING_STATE;
+    case kShiftF6: return SCREEN_PRICE_VOLUME_ALERT_BOARD;
     case kShiftF10: m_bTabs = m_bTabs ? 0 : 1; return kOwnCode;
     case kShiftF11: s.vOpenWebPage("基本分析"); return 0;
     case kCtrlTab:
@@ -520,28 +521,28 @@ int C_QuoInternationalScreen::iOnKey(const N_GUI::T_GuiEvent& ev) {
         vDrawAll();
         m_oGrid.vDraw();
         return 0;
-    case kCtrlP: vQuoteType(47); return 144;
-    case kCtrlF2: vQuoteType(12); return 144;
-    case kCtrlF3: vQuoteType(3); return 144;
-    case kCtrlF8: vQuoteType(16); return 144;
-    case kCtrlF9: vQuoteType(18); return 476;
+    case kCtrlP: vQuoteType(47); return SCREEN_QUOTE_MAIN;
+    case kCtrlF2: vQuoteType(12); return SCREEN_QUOTE_MAIN;
+    case kCtrlF3: vQuoteType(3); return SCREEN_QUOTE_MAIN;
+    case kCtrlF8: vQuoteType(16); return SCREEN_QUOTE_MAIN;
+    case kCtrlF9: vQuoteType(18); return SCREEN_SPREAD_QUOTE_LIST;
     case kAltH:
         if (s.iMarketMenu() <= 0) return 0;
         if (m_pNavigator) m_pNavigator->m_iScreenCode = 278;
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     case kAltF2:
         if (m_pNavigator) m_pNavigator->m_iFutMode = 0;
         vQuoteType(4);
-        return 144;
-    case kAltF3: vQuoteType(2); return 144;
-    case kAltF5: vQuoteType(48); return 144;
+        return SCREEN_QUOTE_MAIN;
+    case kAltF3: vQuoteType(2); return SCREEN_QUOTE_MAIN;
+    case kAltF5: vQuoteType(48); return SCREEN_QUOTE_MAIN;
     case kAltF6:
         if (m_pNavigator) m_pNavigator->m_iFutMode = 1;
         vQuoteType(46);
-        return 144;
-    case kAltF7: vQuoteType(23); return 153;
-    case kAltShiftF1: vQuoteType(41); return 144;
-    case kAltShiftF2: vQuoteType(42); return 144;
+        return SCREEN_QUOTE_MAIN;
+    case kAltF7: vQuoteType(23); return SCREEN_INTERNATIONAL_INDICES;
+    case kAltShiftF1: vQuoteType(41); return SCREEN_QUOTE_MAIN;
+    case kAltShiftF2: vQuoteType(42); return SCREEN_QUOTE_MAIN;
     case kCtrlAltF10: N_Frame::bSaveLayoutScenario(); return 0;
     case kTeaching: s.vOpenWebPage("雲梭星線上教學網頁"); return 0;
     case kForum: s.vOpenWebPage("產品交流FB"); return 0;
@@ -553,7 +554,7 @@ int C_QuoInternationalScreen::iOnKey(const N_GUI::T_GuiEvent& ev) {
         N_Overview::vSetLinkGroup(k - kLink0);
         return 0;
     }
-    if (N_Frame::bSwitchLayoutScenario(k)) return 116;
+    if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
     // Only a character starts the typed-code entry: other key codes carry
     // no code the box could take.
     if (k < 0x21 || k > 0x7E || !m_pNavigator) return 0;
@@ -717,14 +718,14 @@ int32_t iQuoInternationalScreen(C_SHUTTLE* pNavigator) {
     try {
         std::unique_ptr<C_QuoInternationalScreen> p(
             new (std::nothrow) C_QuoInternationalScreen(iGetScreenWidth(), iGetScreenHeight()));
-        if (!p) return 144;
+        if (!p) return SCREEN_QUOTE_MAIN;
         p->vInit(pNavigator);
         const int r = p->iRun();
         iBugOut(0, "[國際指數報價列表] OUT [%d] 排序[%s] 閃爍[%d]", r, p->sSortKey().c_str(), p->rData().m_iFlashes);
         return r;
     } catch (const std::exception& e) {
         iBugOut(0, "[國際指數報價列表] 例外 %s", e.what());
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
 }
 

@@ -27,6 +27,7 @@
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/AppAccessors.h"
 #include "shell/CommandLine.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -296,9 +297,9 @@ int C_SectorTrendScreen::iHandleKey(int k) {
     C_SHUTTLE* n = m_pShuttle;
     if (k == 0) return -1;
     if (g_tConfig.bUsedDeal) {
-        if (k == 'T' || k == KEY_F12) return g_tConfig.bInquireDeal ? 371 : -1;
-        if (k == kCtrlF12) return g_tConfig.bInquireCash ? 372 : -1;
-        if (k == kAltF12) return g_tConfig.bInquireGhr ? 373 : -1;
+        if (k == 'T' || k == KEY_F12) return g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
+        if (k == kCtrlF12) return g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;
+        if (k == kAltF12) return g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;
     }
     const int P = iPageSize();
     auto page = [&](int iFirst) {
@@ -313,20 +314,20 @@ int C_SectorTrendScreen::iHandleKey(int k) {
     switch (k) {
     case KEY_ESC:
     case KEY_F1 + 2:
-    case KEY_F1 + 3: return 144;
-    case KEY_F1 + 1: return 142;
+    case KEY_F1 + 3: return SCREEN_QUOTE_MAIN;
+    case KEY_F1 + 1: return SCREEN_MARKET_TREND;
     case KEY_F1 + 4: {  // F5: the 9- and 19-category pages
         static const uint8_t kSwitch[5] = {1, 0, 3, 2, 3};
         m_abyState[2] = kSwitch[m_abyState[2] % 5];
         return kOwn;
     }
-    case KEY_F1 + 5: return 148;
-    case KEY_F1 + 6: return 150;
-    case KEY_F1 + 7: return 172;
-    case KEY_F1 + 8: return 173;
+    case KEY_F1 + 5: return SCREEN_MARKET_DETAIL;
+    case KEY_F1 + 6: return SCREEN_WAVE_ANALYSIS;
+    case KEY_F1 + 7: return SCREEN_DAY_CHART;
+    case KEY_F1 + 8: return SCREEN_MINUTE_CHART;
     case KEY_F1 + 10: {  // F11
         N_Frame::bRunStockDocViewer(1);
-        if (N_Frame::bLayoutReloadPending()) return 116;
+        if (N_Frame::bLayoutReloadPending()) return SCREEN_LAYOUT_RELOAD;
         if (n) {
             const int c = n->m_iScreenCode;
             if (c == 101 || c == 142 || c == 144 || c == 145 || c == 150 || c == 172 || c == 173) return c;
@@ -346,7 +347,7 @@ int C_SectorTrendScreen::iHandleKey(int k) {
         T_CommodityLocator t;
         if (!n || !rStockTickServices().bChooseOneStock(t)) return -1;
         n->iSetCurStockKey(t);
-        return 145;
+        return SCREEN_STOCK_TICK;
     }
     case 'L': m_abyState[1] = N_Frame::byNextFrameCode(m_abyState[1]); return kOwn;
     case KEY_PGUP:
@@ -379,11 +380,11 @@ int C_SectorTrendScreen::iHandleKey(int k) {
         for (auto it = m_vCommodities.rbegin(); it != m_vCommodities.rend(); ++it) (*it)->vBackFill(true);
         return -1;
     case kAltF5:
-    case kAltF6: return 152;
-    case kAltF7: return 153;
+    case kAltF6: return SCREEN_SECTOR_MONEY_FLOW;
+    case kAltF7: return SCREEN_INTERNATIONAL_INDICES;
     case 1689: N_Frame::bSaveLayoutScenario(); return -1;  // Ctrl+Alt+F10
     case KEY_REDRAW: return kOwn;
-    case KEY_CLOSING: return 101;
+    case KEY_CLOSING: return SCREEN_START;
     case MOUSE_LBUTTON_DOWN: {
         const int fs = iFont();
         if (m_iMouseY >= 0 && m_iMouseY < fs && m_iMouseX >= 4 * fs && m_iMouseX < 18 * fs) return iHandleKey(KEY_TAB);
@@ -399,7 +400,7 @@ int C_SectorTrendScreen::iHandleKey(int k) {
     }
     default: break;
     }
-    if (N_Frame::bSwitchLayoutScenario(k)) return 116;
+    if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
     if (k == '.' || (k >= '0' && k <= '9')) {
         if (!n) return -1;
         int32_t iKind = 0;
@@ -425,7 +426,7 @@ int C_SectorTrendScreen::iRun() {
 
 int iSectorTrendScreen(C_SHUTTLE* pShuttle) {
     std::unique_ptr<C_SectorTrendScreen> p(new (std::nothrow) C_SectorTrendScreen());
-    if (!p) return 144;
+    if (!p) return SCREEN_QUOTE_MAIN;
     int r = 144;
     if (p->bInit(pShuttle)) {
         iBugOut(0, "[類股走勢] IN 模式[%d] 類股[%d] 頁數[%d]", p->iMode(), p->m_iCount, p->m_iPages);

@@ -24,6 +24,7 @@
 #include "screens/tick/StockTickServices.h"
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/CommandLine.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -185,12 +186,12 @@ int C_WaveScreen::iHandleKey(int k) {
     C_SHUTTLE* n = m_pShuttle;
     if (k == 0) return -1;
     if (g_tConfig.bUsedDeal) {
-        if (k == 'T' || k == KEY_F12) return g_tConfig.bInquireDeal ? 371 : -1;
-        if (k == kCtrlF12) return g_tConfig.bInquireCash ? 372 : -1;
-        if (k == kAltF12) return g_tConfig.bInquireGhr ? 373 : -1;
+        if (k == 'T' || k == KEY_F12) return g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
+        if (k == kCtrlF12) return g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;
+        if (k == kAltF12) return g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;
     }
     switch (k) {
-    case KEY_ESC: return 144;
+    case KEY_ESC: return SCREEN_QUOTE_MAIN;
     case KEY_F1:
     case MOUSE_RBUTTON_DOWN:
         N_Analysis::vPostMenuChoice(sMenuText(), k == MOUSE_RBUTTON_DOWN, m_iMouseX, m_iMouseY);
@@ -207,7 +208,7 @@ int C_WaveScreen::iHandleKey(int k) {
         T_CommodityLocator t;
         if (!n || !rStockTickServices().bChooseOneStock(t)) return -1;
         n->iSetCurStockKey(t);
-        return 145;
+        return SCREEN_STOCK_TICK;
     }
     case 'L': {
         const int c = static_cast<uint8_t>(m_cFrameCode);
@@ -221,8 +222,8 @@ int C_WaveScreen::iHandleKey(int k) {
     case KEY_HOME:
     case KEY_LEFT:
     case KEY_RIGHT: vMoveCursor(k); return -1;
-    case KEY_F1 + 7: return 172;
-    case KEY_F1 + 8: return 173;
+    case KEY_F1 + 7: return SCREEN_DAY_CHART;
+    case KEY_F1 + 8: return SCREEN_MINUTE_CHART;
     case KEY_F1 + 9: {  // F10
         int v = 1;
         bReadSetting(&v);
@@ -234,7 +235,7 @@ int C_WaveScreen::iHandleKey(int k) {
     }
     case KEY_F1 + 10: {  // F11
         N_Frame::bRunStockDocViewer(1);
-        if (N_Frame::bLayoutReloadPending()) return 116;
+        if (N_Frame::bLayoutReloadPending()) return SCREEN_LAYOUT_RELOAD;
         if (n && (n->m_iScreenCode == 101 || n->m_iScreenCode == 172 || n->m_iScreenCode == 173)) return n->m_iScreenCode;
         return kOwn;
     }
@@ -243,9 +244,9 @@ int C_WaveScreen::iHandleKey(int k) {
         const int r = N_Quote::rQuoteBlockServices().iRunStockNewsScreen(*n);
         if (r == 116) {
             N_Quote::rQuoteBlockServices().vRaiseLayoutSwitch();
-            return 116;
+            return SCREEN_LAYOUT_RELOAD;
         }
-        return r == 101 ? 101 : kOwn;
+        return r == 101 ? SCREEN_START : kOwn;
     }
     case kShiftF1:
     case kShiftF2: {
@@ -275,14 +276,14 @@ int C_WaveScreen::iHandleKey(int k) {
         return iHandleKey(KEY_TAB);  // a double click on the charts switches the market
     }
     case KEY_REDRAW: return kOwn;
-    case KEY_CLOSING: return 101;
+    case KEY_CLOSING: return SCREEN_START;
     // The keys the market screens share.
-    case KEY_F1 + 1: return 142;
+    case KEY_F1 + 1: return SCREEN_MARKET_TREND;
     case KEY_F1 + 2: return iSelfSelectQuoteScreen();
-    case KEY_F1 + 3: return 144;
-    case KEY_F1 + 4: return 147;
-    case KEY_F1 + 5: return 148;
-    case kAltF7: return 153;
+    case KEY_F1 + 3: return SCREEN_QUOTE_MAIN;
+    case KEY_F1 + 4: return SCREEN_SECTOR_TREND;
+    case KEY_F1 + 5: return SCREEN_MARKET_DETAIL;
+    case kAltF7: return SCREEN_INTERNATIONAL_INDICES;
     case 1689: N_Frame::bSaveLayoutScenario(); return -1;
     default: break;
     }
@@ -292,7 +293,7 @@ int C_WaveScreen::iHandleKey(int k) {
         const int32_t r = N_Quote::rQuoteBlockServices().iKeyInCommodity(k, *n, iKind);
         return r > 0 ? r : -1;
     }
-    if (N_Frame::bSwitchLayoutScenario(k)) return 116;
+    if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
     return -1;
 }
 
