@@ -30,6 +30,7 @@
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 #include "screens/quote/ReadWriteScreen.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 
 #include <cerrno>
@@ -717,35 +718,35 @@ private:
     }
     int32_t iOnKey(T_GuiEvent& ev) {
         switch (ev.iCode) {
-        case K_ENTER: return bHandCursorStock() ? 145 : 0;
+        case K_ENTER: return bHandCursorStock() ? SCREEN_STOCK_TICK : 0;
         case K_ESC:
-        case K_CLOSING: return 101;
-        case K_F2: return 142;
+        case K_CLOSING: return SCREEN_START;
+        case K_F2: return SCREEN_MARKET_TREND;
         case K_F3: {
             C_ReadWrite_SCREEN r;
             r.bReadSetting();
             const int32_t iType = N_Frame::iSelectUserStockList(r.iGetUserStockItem());
             r.bSetQuoType(static_cast<uint8_t>(iType));
             r.bSaveSetting();
-            return 144;
+            return SCREEN_QUOTE_MAIN;
         }
         case K_F4: {
             C_ReadWrite_SCREEN r;
             r.bSetQuoType(1);
-            return 144;
+            return SCREEN_QUOTE_MAIN;
         }
-        case K_F5: return 147;
-        case K_F6: return 148;
-        case K_F7: return 150;
-        case K_F8: return bHandCursorStock() ? 172 : 0;
-        case K_F9: return bHandCursorStock() ? 173 : 0;
+        case K_F5: return SCREEN_SECTOR_TREND;
+        case K_F6: return SCREEN_MARKET_DETAIL;
+        case K_F7: return SCREEN_WAVE_ANALYSIS;
+        case K_F8: return bHandCursorStock() ? SCREEN_DAY_CHART : 0;
+        case K_F9: return bHandCursorStock() ? SCREEN_MINUTE_CHART : 0;
         case K_CTRL_N:
             iCallService("vShowRealtimeNewsViewer", 0);
             vRedraw();
             return 0;
         case K_REDRAW: vRedraw(); return 0;
         case K_ALT_N:
-            if (bChangePicksSource()) return 475;
+            if (bChangePicksSource()) return SCREEN_ADVISOR_PICKS;
             vRedraw();
             return 0;
         default: break;

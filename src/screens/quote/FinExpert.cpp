@@ -6,6 +6,7 @@
 #include "screens/quote/QuoteColumnSet.h"
 #include "screens/quote/QuoteInvestors.h"
 #include "screens/quote/QuoteStockSource.h"
+#include "shell/ScreenCodes.h"
 
 #include <algorithm>
 #include <iterator>
@@ -340,7 +341,7 @@ void C_FinExpertQuo::vLoadSettingValues() {
 
 int32_t C_FinExpertQuo::iSaveRowsToGroup() {
     iSavePotentialGroup(m_vShown, "C_FinExpertQuo");
-    return 144;
+    return SCREEN_QUOTE_MAIN;
 }
 
 }  // namespace N_Quote

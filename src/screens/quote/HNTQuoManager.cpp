@@ -24,6 +24,7 @@
 #include "screens/quote/QuoteBase.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/QuoteMain.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -544,7 +545,7 @@ int32_t C_HNTQuoManager::iOnKey(int32_t k) {
                 if (t.iFutures >= 0) m_pShuttle->m_iFutMode = t.iFutures;
             }
             m_oSettings.bSetQuoType(static_cast<uint8_t>(t.iType));
-            return 144;
+            return SCREEN_QUOTE_MAIN;
         }
     if ((k >= '0' && k <= '9') || k == '.') {
         if (!m_pShuttle) return 0;
@@ -563,7 +564,7 @@ int32_t C_HNTQuoManager::iOnKey(int32_t k) {
             m_oSettings.bSetQuoType(33);
             m_oSettings.vSetUserKindItem(static_cast<uint16_t>(n));
             m_oSettings.bSaveSetting();
-            return 144;
+            return SCREEN_QUOTE_MAIN;
         }
         if (r > 0) {
             m_oSettings.bSetQuoType(34);
@@ -589,7 +590,7 @@ int32_t C_HNTQuoManager::iOnKey(int32_t k) {
     case K_ESC:
     case K_CLOSING:
         if (!N_Frame::bLayoutReloadPending()) m_oSettings.bSetQuoType(34);
-        return 101;
+        return SCREEN_START;
     case 144: vShowPopupMenu(false); return 0;
     case 146: {  // F3: the user list of the window's record
         m_oSettings.bReadSetting();
@@ -597,9 +598,9 @@ int32_t C_HNTQuoManager::iOnKey(int32_t k) {
         const int iType = N_Frame::iSelectUserStockList(n);
         m_oSettings.bSetQuoType(static_cast<uint8_t>(iType));
         m_oSettings.bSaveSetting();
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
-    case 405: return 325;
+    case 405: return SCREEN_PRICE_VOLUME_ALERT_BOARD;
     case 410:  // S_F11: the basic analysis web page
         if (T_HNTQuoRow* p = pCursorRow()) {
             const std::string sCode = p->sRecordText(p->aiSecond[T_HNTQuoRow::kInputCode]);

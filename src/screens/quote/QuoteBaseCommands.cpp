@@ -11,6 +11,7 @@
 #include "quotefields/FieldBase.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/ReadWriteScreen.h"
+#include "shell/ScreenCodes.h"
 
 #include <cstdio>
 #include <memory>
@@ -284,14 +285,14 @@ int32_t C_Quote_Base::iJumpWithCursor(int32_t iKey) {
     const uint16_t wKind = pRow->m_tKey.wKind();
     int32_t r = 0;
     switch (iKey) {
-    case 13: return 145;
+    case 13: return SCREEN_STOCK_TICK;
     case 151: r = 172; break;
     case 152:
         if (wKind == 112 || wKind == 12 || wKind == 31) return 0;
         r = 173;
         break;
     case 661: r = 174; break;
-    case 660: return rQuoteBlockServices().bOpenPriceVolumeTable(*m_pShuttle) ? 351 : 0;
+    case 660: return rQuoteBlockServices().bOpenPriceVolumeTable(*m_pShuttle) ? SCREEN_PRICE_VOLUME_TABLE : 0;
     default: return 0;
     }
     if (wKind == 95) {
@@ -321,7 +322,7 @@ int32_t C_Quote_Base::iTypedCode(int32_t iKey) {
     } else if (r == 492) {
         m_pShuttle->m_iScreenCode = 492;
         m_pShuttle->iSetListType(24);
-        return 492;
+        return SCREEN_INTERNATIONAL_INDEX_TICK;
     } else if (r > 0) {
         vUpdateNavigatorList();
         return r;
@@ -339,7 +340,7 @@ int32_t C_Quote_Base::iTypedCode(int32_t iKey) {
     }
     m_pRecord->vSetQuoType(static_cast<uint32_t>(iType));
     vSetCursorPosition(0);
-    return 144;
+    return SCREEN_QUOTE_MAIN;
 }
 
 // ---- block count
@@ -353,7 +354,7 @@ int32_t C_Quote_Base::iToggleBlockCount(int32_t iKey) {
         r.blocks[1].quo_type = 1;
         m_bAllRows = 1;
         r.bSaveSetting();
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     };
     if (r.quo_no != 2) {
         if (m_oGrid.m_pEntity) m_oGrid.m_pEntity->vSetAttribute("區塊數量", 1);
@@ -383,7 +384,7 @@ int32_t C_Quote_Base::iToggleBlockCount(int32_t iKey) {
     }
     r.active = 1;
     r.bSaveSetting();
-    return 144;
+    return SCREEN_QUOTE_MAIN;
 }
 
 // ---- screens for the cursor commodity
@@ -393,7 +394,7 @@ int32_t C_Quote_Base::iShowStockOptions() {
     if (!pRow) return 0;
     const T_StockInfoKeys& k = pRow->m_tKey;
     if (!k.bIsDynamic() && !rQuoteBlockServices().bHasOptionRow(k)) return 0;
-    return bMakeCurrent(*pRow, true) ? 431 : 0;
+    return bMakeCurrent(*pRow, true) ? SCREEN_OPTION_QUOTATION : 0;
 }
 
 int32_t C_Quote_Base::iPickIndexOption() {
@@ -403,7 +404,7 @@ int32_t C_Quote_Base::iPickIndexOption() {
     // The navigator's futures mode chooses between the two option lists.
     m_pShuttle->iSetListType(m_pShuttle->m_iFutMode == 1 ? 46 : 4);
     m_pShuttle->iSetCurStockKey(loc);
-    return 431;
+    return SCREEN_OPTION_QUOTATION;
 }
 
 int32_t C_Quote_Base::iShowStockGroups() {
@@ -417,14 +418,14 @@ int32_t C_Quote_Base::iShowStockGroups() {
     case 14:
         m_pShuttle->iSetListType(14);
         if (p) p->user_type = 14;
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     case 144:
         if (p) p->handle = iHandle;
         m_pShuttle->rActive().m_iCategory = iHandle;
         m_pShuttle->iSetListType(6);
         if (p) p->user_type = 6;
-        return 144;
-    case 145: m_pShuttle->iSetCurStockKey(loc); return 145;
+        return SCREEN_QUOTE_MAIN;
+    case 145: m_pShuttle->iSetCurStockKey(loc); return SCREEN_STOCK_TICK;
     case 142:
     case 155: return r;
     default: return 0;
@@ -433,7 +434,7 @@ int32_t C_Quote_Base::iShowStockGroups() {
 
 int32_t C_Quote_Base::iShowFundamentals() {
     const T_QuoteRow* pRow = pCursorRow();
-    return pRow && bMakeCurrent(*pRow, true) ? 283 : 0;
+    return pRow && bMakeCurrent(*pRow, true) ? SCREEN_STOCK_DOC_PAGES : 0;
 }
 
 int32_t C_Quote_Base::iShowStockNews() {
@@ -442,16 +443,16 @@ int32_t C_Quote_Base::iShowStockNews() {
     const int32_t r = rQuoteBlockServices().iRunStockNewsScreen(*m_pShuttle);
     if (r == 116) {
         rQuoteBlockServices().vRaiseLayoutSwitch();
-        return 116;
+        return SCREEN_LAYOUT_RELOAD;
     }
-    return r == 101 ? 101 : 144;
+    return r == 101 ? SCREEN_START : SCREEN_QUOTE_MAIN;
 }
 
 int32_t C_Quote_Base::iShowStockSummary() {
     const T_QuoteRow* pRow = pCursorRow();
     if (!pRow || !m_pShuttle || !bKeyValid(pRow->m_tKey)) return 0;
     m_pShuttle->iSetCurStock(pRow->m_tKey.wKind(), pRow->m_tKey.wCode());
-    return 281;
+    return SCREEN_STOCK_COMBINED_INFO_2;
 }
 
 void C_Quote_Base::vOpenBasicAnalysis() {

@@ -27,6 +27,7 @@
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "frame/StockPageHelpers.h"
+#include "shell/ScreenCodes.h"
 
 #include <algorithm>
 #include <atomic>
@@ -738,25 +739,25 @@ int32_t C_Quote_BigTrade::iOnKey(T_GuiEvent* pEvent) {
     const int32_t k = pEvent->iCode;
     T_BigTradeRow* p = nullptr;
     switch (k) {
-    case 13: return bMakeCursorCurrent(p) ? 145 : 0;
+    case 13: return bMakeCursorCurrent(p) ? SCREEN_STOCK_TICK : 0;
     case 151:
     case 152:
     case 660: {
         const bool bSet = bMakeCursorCurrent(p);
         if (!p) return 0;
-        if (k == 151) return 172;
-        if (k == 152) return 173;
-        return bSet && m_pShuttle && rQuoteBlockServices().bOpenPriceVolumeTable(*m_pShuttle) ? 351 : 0;
+        if (k == 151) return SCREEN_DAY_CHART;
+        if (k == 152) return SCREEN_MINUTE_CHART;
+        return bSet && m_pShuttle && rQuoteBlockServices().bOpenPriceVolumeTable(*m_pShuttle) ? SCREEN_PRICE_VOLUME_TABLE : 0;
     }
     case 154:
         bMakeCursorCurrent(p);
-        return p ? 283 : 0;
+        return p ? SCREEN_STOCK_DOC_PAGES : 0;
     case 410:
         if ((p = pCursorRow()) != nullptr && bRowSet(*p)) {
             N_Frame::vOpenWebPage("基本分析", p->szCode);
             N_Frame::bOpenBrowserWindow("基本分析", p->szCode);
         }
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     case 141:   // INS, S_INS: the list alone, or a quote grid with the list beside or below it
     case 397:
         s.pos_flag = k == 141 ? 0 : 1;
@@ -776,7 +777,7 @@ int32_t C_Quote_BigTrade::iOnKey(T_GuiEvent* pEvent) {
         vSaveQuoteSettingFile(false);
         vSaveBTVDataSetFile();
         s.bSaveSetting();
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     case 147: case 146: case 403: case 592: case 657: case 658: case 1169: case 1170: case 1173: {
         int32_t iType = 0;
         switch (k) {
@@ -795,9 +796,9 @@ int32_t C_Quote_BigTrade::iOnKey(T_GuiEvent* pEvent) {
         b.quo_type = 1;
         b.user_type = static_cast<uint8_t>(iType);
         s.bSaveSetting();
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
-    case 1171: return 144;   // A_F4
+    case 1171: return SCREEN_QUOTE_MAIN;   // A_F4
     case 656:                // C_F1: the list beside a quote grid, or gone
         s.active = 0;
         if (s.quo_no != 2) {
@@ -812,7 +813,7 @@ int32_t C_Quote_BigTrade::iOnKey(T_GuiEvent* pEvent) {
             s.blocks[1].quo_type = 1;
         }
         vSaveQuoteSettingFile(false);
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     case 665:   // C_F10: a quote grid again, and the screen's own C_F10 goes on
         s.blocks[0].quo_type = 1;
         s.quo_no = 1;

@@ -5,6 +5,7 @@
 #include "quotefields/QuoteFieldRegistry.h"
 #include "screens/quote/QuoteBase.h"
 #include "screens/quote/QuoteStockSource.h"
+#include "shell/ScreenCodes.h"
 
 #include <mutex>
 #include <set>
@@ -45,7 +46,7 @@ void vQuoteTabBounds(C_Quote_Base& b, N_GUI::N_Controls::T_Rect4& tTabRect, int3
 
 int32_t iToggleQuoteTabsOf(C_Quote_Base& b) {
     b.m_bQuoteTabsShown = b.m_bQuoteTabsShown ? 0 : 1;
-    return 144;
+    return SCREEN_QUOTE_MAIN;
 }
 
 void vNextQuoteTabOf(C_Quote_Base& b) {

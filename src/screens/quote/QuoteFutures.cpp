@@ -7,6 +7,7 @@
 #include "lists/Shuttle.h"
 #include "screens/quote/QuoteColumnSet.h"
 #include "screens/quote/ReadWriteScreen.h"
+#include "shell/ScreenCodes.h"
 
 #include <atomic>
 #include <cstdio>
@@ -158,7 +159,7 @@ void C_Quote_Futures::vSetDefaultColumns() {
 
 int32_t C_Quote_Futures::iToggleNearFar() {
     if (m_pRecord) m_pRecord->bIndexNearFarFlag = m_pRecord->bIndexNearFarFlag ? 0 : 1;
-    return 144;
+    return SCREEN_QUOTE_MAIN;
 }
 
 void C_Quote_Futures::vEditNote(int32_t n) {

@@ -1,6 +1,7 @@
 #include "screens/quote/QuoteMain.h"
 
 #include "shell/LinkTexts.h"
+#include "shell/ScreenCodes.h"
 
 #include "decode/MarketStats.h"
 #include "display/DrawApi.h"
@@ -138,12 +139,12 @@ bool C_Quote_Main::bIsReloadText(const std::string& sText) {
 }
 
 int32_t C_Quote_Main::iPrepare() {
-    if (!m_pShuttle) return 101;
+    if (!m_pShuttle) return SCREEN_START;
     m_oSettings.bReadSetting();
     const int32_t t = m_oSettings.iGetQuoType();
     for (const T_Redirect& r : kRedirects)
         if (r.iType == t) return r.iScreen;
-    return 144;
+    return SCREEN_QUOTE_MAIN;
 }
 
 bool C_Quote_Main::bInitQuoteMain() {
@@ -266,20 +267,20 @@ int32_t C_Quote_Main::iShowUserList(int32_t p) {
     }
     m_oSettings.vSetUserStockItem(p);
     vSetActiveQuoteType(N_Frame::iSelectUserStockList(p));
-    return 144;
+    return SCREEN_QUOTE_MAIN;
 }
 
 int32_t C_Quote_Main::iEditUserList(int32_t p) {
     // A saved list is shown; the screen is drawn again either way.
     if (m_pShuttle && N_GridViewSetSelf::iRunSelfSelectDialog(m_pShuttle, p) == 1) return iShowUserList(p);
-    return 144;
+    return SCREEN_QUOTE_MAIN;
 }
 
 int32_t C_Quote_Main::iShowPotentialGroup(int32_t p) {
     if (m_pShuttle) m_pShuttle->m_iFsGroup = p;
     m_oSettings.vSetFsStockItem(p);
     vSetActiveQuoteType(8);
-    return 144;
+    return SCREEN_QUOTE_MAIN;
 }
 
 void C_Quote_Main::vSetFrameLayout() {
@@ -496,7 +497,7 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
             if (t.iFutures >= 0) m_pShuttle->m_iFutMode = t.iFutures;
         }
         m_oSettings.bSetQuoType(static_cast<uint8_t>(t.iType));
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
     for (const T_ScreenKey& s : kScreenKeys)
         if (s.iKey == k) return s.iScreen;
@@ -511,17 +512,17 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
         const int32_t iType = N_Frame::iSelectUserStockList(m_oSettings.iGetUserStockItem());
         if (m_pShuttle) m_pShuttle->rActive().m_iListType = iType;
         vSetActiveQuoteType(iType);
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
     case 153: {  // F10: the self-select editor on a list picked from the list names
         N_DialogBoxes::C_UserPortfolioMeun m(1, "自選股設定", "多重自選股名稱", "多重自選股");
         const int p = m.iDoModal();
-        return p < 0 || p > 9 ? 144 : iEditUserList(p);
+        return p < 0 || p > 9 ? SCREEN_QUOTE_MAIN : iEditUserList(p);
     }
     case 1171: {  // A_F4: a potential-stock group from the list names
         N_DialogBoxes::C_UserPortfolioMeun m(2, "潛力股設定", "多重潛力股名稱", "多重潛力股");
         const int p = m.iDoModal();
-        return p < 0 ? 144 : iShowPotentialGroup(p);
+        return p < 0 ? SCREEN_QUOTE_MAIN : iShowPotentialGroup(p);
     }
     case 656:  // C_F1: the big-trade list beside the quote grid, or gone
         m_oSettings.active = 0;
@@ -537,7 +538,7 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
             m_oSettings.blocks[1].user_type = 44;
         }
         m_oSettings.bSaveSetting();
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     case 61:  // '=': the newly-traded-stock conditions of the list beside the grid
         if (m_oSettings.quo_no == 2 && iBigTradeBlock() == 1) {
             m_pBigTrade->vOpenSettings();
@@ -556,7 +557,7 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
                 r.blocks[0].user_type = 1;
                 r.active = 0;
             }
-            return 144;
+            return SCREEN_QUOTE_MAIN;
         }
         if (b0 && b0->m_oGrid.m_pEntity) b0->m_oGrid.m_pEntity->vSetAttribute("區塊數量", 1);
         r.quo_no = 2;
@@ -564,7 +565,7 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
         r.sort_key = static_cast<int16_t>(k);
         r.blocks[0].sort_status = k == 587 ? 3 : 5;
         r.blocks[1].sort_status = k == 587 ? 4 : 6;
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
     case 66:  // B: the investment ledger, on the first screen only
         if (rInputHost().iCurrentScreenIndex() == 0)
@@ -576,7 +577,7 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
     case K_ESC:
     case K_CLOSING:
         if (m_pShuttle) m_pShuttle->rActive().m_bSelfSelect = 0;
-        return m_pShuttle && m_pShuttle->m_iViaCQ ? 157 : 101;
+        return m_pShuttle && m_pShuttle->m_iViaCQ ? SCREEN_SECTOR_QUOTES : SCREEN_START;
     case K_TAB:
         if (iBigTradeBlock() == 0) return 0;
         if (m_oSettings.quo_no != 2) {
@@ -656,22 +657,22 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
         // The quote type 16 sends every later visit on to screen 471; while
         // that screen is not in the program it would keep the user out of
         // this one, so the type stays until the board exists.
-        if (!bHasScreenOwner(471)) return 471;
+        if (!bHasScreenOwner(471)) return SCREEN_INTL_FINANCE_BOARD;
         if (m_pShuttle) {
             m_pShuttle->rActive().vClear();
             m_pShuttle->iSetListType(16);
         }
         m_oSettings.bSetQuoType(16);
-        return 471;
+        return SCREEN_INTL_FINANCE_BOARD;
     case 84:  // T, F12, C_F12, A_F12: the trade reports the configuration enables
     case 155:
-        return g_tConfig.bUsedDeal && g_tConfig.bInquireDeal ? 371 : 0;
-    case 667: return g_tConfig.bUsedDeal && g_tConfig.bInquireCash ? 372 : 0;
-    case 1179: return g_tConfig.bUsedDeal && g_tConfig.bInquireGhr ? 373 : 0;
+        return g_tConfig.bUsedDeal && g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : 0;
+    case 667: return g_tConfig.bUsedDeal && g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : 0;
+    case 1179: return g_tConfig.bUsedDeal && g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : 0;
     case 71:  // G: the alarm setup
         iCallService("vAlarmSetupMain", 0);
         vRebuild();
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     case 68:  // D: the trade-report messages
         iCallService("iShowTradeReportLogList", 0);
         vRebuild();
@@ -682,7 +683,7 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
         vRebuild();
         return 0;
     case 1102:  // A_N: the advisor pick source; its page shows it
-        if (N_AdvisorPicks::bChangePicksSource()) return 475;
+        if (N_AdvisorPicks::bChangePicksSource()) return SCREEN_ADVISOR_PICKS;
         vRebuild();
         return 0;
     case 77:  // M: the hot-stock settings
@@ -695,7 +696,7 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
         return 0;
     default: break;
     }
-    if (N_Frame::bSwitchLayoutScenario(k)) return 116;
+    if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
     return 0;
 }
 
@@ -830,7 +831,7 @@ int32_t C_Quote_Main::iChooseSector() {
         vShowSector(b, iRow);
     }
     iBugOut(0, "[C_Quote_Main] C_E 類股選擇[%d] 列[%d]", static_cast<int>(k), static_cast<int>(iRow));
-    return 144;
+    return SCREEN_QUOTE_MAIN;
 }
 
 int32_t C_Quote_Main::iTickListTypeOfCurrent() {
@@ -858,7 +859,7 @@ int32_t C_Quote_Main::iChooseOneStockKey() {
     m_pShuttle->rActive().vSeekKey(t);
     m_pShuttle->iSetCurStockKey(t);
     iBugOut(0, "[C_Quote_Main] '?' 選股 %s -> 145", m_pShuttle->m_CurStock.sGetCode().c_str());
-    return 145;
+    return SCREEN_STOCK_TICK;
 }
 
 int32_t C_Quote_Main::iRun() {

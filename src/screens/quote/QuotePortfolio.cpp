@@ -10,6 +10,7 @@
 #include "screens/quote/QuoteColumnSet.h"
 #include "screens/quote/QuoteTSEOTC.h"
 #include "screens/quote/ReadWriteScreen.h"
+#include "shell/ScreenCodes.h"
 
 #include <atomic>
 #include <cstdio>
@@ -247,7 +248,7 @@ void C_PortfolioTabs::vNextTab() {
 
 int32_t C_PortfolioTabs::iToggleTabs() {
     m_rBlock.m_bTabMode = m_rBlock.m_bTabMode ? 0 : 1;
-    return 144;
+    return SCREEN_QUOTE_MAIN;
 }
 
 bool C_PortfolioTabs::bTwoBlocks() const { return m_rBlock.m_pRecord && m_rBlock.m_pRecord->quo_no == 2; }
@@ -330,7 +331,7 @@ int32_t C_PortfolioTabs::iDeleteCursor() {
         vSortAgain();
         m_rBlock.vRestartSortCountdown();
     }
-    return 144;
+    return SCREEN_QUOTE_MAIN;
 }
 
 // ---- self-select stocks (5)

@@ -7,6 +7,7 @@
 #include "kernel/DIRode.h"
 #include "screens/quote/QuoteColumnSet.h"
 #include "screens/quote/ReadWriteScreen.h"
+#include "shell/ScreenCodes.h"
 
 #include <atomic>
 #include <cstring>
@@ -156,7 +157,7 @@ int32_t C_Quote_Status::iToggleBlockCount(int32_t iKey) {
         r.quo_no = 1;
         r.blocks[0].user_type = static_cast<uint8_t>(iQuoteTypeOfMode(m_iMode));
         r.active = 0;
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
     if (m_oGrid.m_pEntity) m_oGrid.m_pEntity->vSetAttribute("區塊數量", 1);
     if (m_iMode == 3 || m_iMode == 4) bPostKey(587, 0);

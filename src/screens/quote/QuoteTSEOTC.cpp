@@ -6,6 +6,7 @@
 #include "quotefields/QuoteFieldRegistry.h"
 #include "screens/quote/QuoteStockSource.h"
 #include "screens/quote/ReadWriteScreen.h"
+#include "shell/ScreenCodes.h"
 
 namespace N_Quote {
 
@@ -243,7 +244,7 @@ void C_Quote_TSEOTC::vToggleSpecial() {
 
 int32_t C_Quote_TSEOTC::iToggleQuoteTabs() {
     m_bQuoteTabsShown = m_bQuoteTabsShown ? 0 : 1;
-    return 144;
+    return SCREEN_QUOTE_MAIN;
 }
 
 void C_Quote_TSEOTC::vNextQuoteTab() {
