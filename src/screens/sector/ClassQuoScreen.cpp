@@ -28,6 +28,7 @@
 #include "platform/Clock.h"
 #include "screens/quote/QuoteMain.h"
 #include "screens/quote/ReadWriteScreen.h"
+#include "shell/ScreenCodes.h"
 #include "shell/SystemConfig.h"
 #include "shell/AppAccessors.h"
 #include "shell/ScreenEntries.h"
@@ -925,10 +926,10 @@ int32_t C_ClassQuo::iHandleKey(int32_t iCode) {
         vSetCursor(m_oClassGrid, 0);
         return kScreenQuoteMain;
     case 146: case 147: return kScreenQuoteMain;  // F3, F4
-    case 145: return 142;                          // F2
-    case 148: return 147;                          // F5
-    case 149: return 148;                          // F6
-    case 150: return 150;                          // F7
+    case 145: return SCREEN_MARKET_TREND;                          // F2
+    case 148: return SCREEN_SECTOR_TREND;                          // F5
+    case 149: return SCREEN_MARKET_DETAIL;                          // F6
+    case 150: return SCREEN_WAVE_ANALYSIS;                          // F7
     case 151: return pCursorStock() ? iHandStockOn(172) : 0;   // F8
     case 152: return pCursorStock() ? iHandStockOn(173) : 0;   // F9
     case 153: {                                                // F10: the user's sectors
@@ -943,7 +944,7 @@ int32_t C_ClassQuo::iHandleKey(int32_t iCode) {
         }
         if (!m.empty()) vSendUserKindReload(m);
         m_pKindData->vSetDataDay();
-        return g >= 0 ? 157 : 0;
+        return g >= 0 ? SCREEN_SECTOR_QUOTES : 0;
     }
     case 593: return m_iKind;   // C_Q: the other kind of sectors
     case KEY_INS: vCycleKindView(); return 0;
@@ -1012,7 +1013,7 @@ int32_t C_ClassQuo::iHandleKey(int32_t iCode) {
     case 154: {   // F11: the stock's documents
         if (!pCursorStock() || !iHandStockOn(145)) return 0;
         N_Frame::bRunStockDocViewer(0);
-        return 157;
+        return SCREEN_SECTOR_QUOTES;
     }
     case KEY_SPACE: {
         // The column under the focused grid's column cursor; its automatic sort goes off.
@@ -1130,7 +1131,7 @@ int32_t C_ClassQuo::iHandleKey(int32_t iCode) {
             m_pShuttle->iClassQuoReturnKind() = m_iKind == kUserKind ? 2 : 1;
             m_pShuttle->rClassQuoReturn() = 1;
         }
-        return 153;
+        return SCREEN_INTERNATIONAL_INDICES;
     case 1177:   // A_F10: the stock at the stock cursor to a group the user picks
         if (const T_KindQuoRow* p = pCursorStock()) dlg.vAddToUserGroup(p->tKey, -1);
         return 0;
@@ -1152,7 +1153,7 @@ int32_t C_ClassQuo::iHandleKey(int32_t iCode) {
         return 0;
     }
     // Any other key, and the idle pass: the layout scenarios, the TV wall.
-    if (iCode != 0 && N_Frame::bSwitchLayoutScenario(iCode)) return 116;
+    if (iCode != 0 && N_Frame::bSwitchLayoutScenario(iCode)) return SCREEN_LAYOUT_RELOAD;
     if (g_tConfig.bTvWall && m_tTvWall.bElapsed(N_Platform::dwGetTickCount())) {
         vSetKindTitleColumn();
         vSwapTvWallColumns();
@@ -1386,7 +1387,7 @@ int32_t C_ClassQuo::iCheckChannels() {
         if (m_iKind != kUserKind) continue;
         if (std::count(sText.begin(), sText.end(), ',') == 1) {
             if (m_pShuttle) m_pShuttle->iClassQuoReturnKind() = 2;
-            return 157;
+            return SCREEN_SECTOR_QUOTES;
         }
         m_pClassData->vReloadClassNames();
         vLayoutClassQuo();
