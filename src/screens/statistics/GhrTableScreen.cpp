@@ -14,6 +14,7 @@
 #include "platform/WinPath.h"
 #include "screens/statistics/TableFile.h"
 #include "screens/statistics/TablePrinter.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 
 #include <algorithm>
@@ -171,7 +172,7 @@ bool C_GhrTableScreen::bAskDateRange(int32_t& iStartDay, int32_t& iEndDay) {
 int32_t iGhrTableMain(T_StatTableContext& tContext) {
     auto vLeave = [&] {
         if (tContext.pNavigator) tContext.pNavigator->iSetListType(1);
-        return 231;
+        return SCREEN_FOREIGN_INVESTOR_TABLE;
     };
     const int iMenu = N_Frame::iMenuListedOtcWarrant();
     if (iMenu < 0 || iMenu > 2) return vLeave();

@@ -20,6 +20,7 @@
 #include "screens/statistics/PQDataSource.h"
 #include "screens/statistics/PQKChart.h"
 #include "shell/IniRef.h"
+#include "shell/ScreenCodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -407,7 +408,7 @@ void FO_PQ_SCREEN::vDrawAll() {
 
 int FO_PQ_SCREEN::iRun() {
     C_TEK_DOC* pDoc = m_pSource->pGetDayDoc();
-    if (pDoc && m_rServices.bIsDynamicSectorIndex(pDoc->m_oCommodity)) return 145;
+    if (pDoc && m_rServices.bIsDynamicSectorIndex(pDoc->m_oCommodity)) return SCREEN_STOCK_TICK;
     vDrawAll();
     vTraceToday("IN");
     int k = 0;
@@ -445,13 +446,13 @@ int FO_PQ_SCREEN::iRun() {
             }
             if (r == 2 || r == 3) {
                 vTraceToday("OUT");
-                return r == 2 ? 145 : iResult;
+                return r == 2 ? SCREEN_STOCK_TICK : iResult;
             }
         }
         k = m_rServices.iPollKey();
     }
     vTraceToday("OUT");
-    return 145;
+    return SCREEN_STOCK_TICK;
 }
 
 // "[分價量表] IN 2330 價位[n] 量[v]": today's distribution, so that a run can
@@ -731,7 +732,7 @@ int FO_PQ_SCREEN::iOnKey(int* pKey, int* pResult) {
             m_rServices.vMarkExiting();
             return leave(116);
         }
-        return leave(r == 101 ? 101 : 144);
+        return leave(r == 101 ? SCREEN_START : 144);
     }
     if (k == iKey("S_F11")) {
         const C_Commodity& o = *m_pSource->pGetCommodity();
@@ -939,10 +940,10 @@ int iRunPQScreen(const C_Commodity& o, I_PQScreenServices& rServices, const char
         return oScreen.iRun();
     } catch (const std::exception&) {
         iBugOut(0, pszException, "PQ\\PQSCRN", __LINE__);
-        return 145;
+        return SCREEN_STOCK_TICK;
     } catch (...) {
         iBugOut(0, pszException, "PQ\\PQSCRN", __LINE__);
-        return 145;
+        return SCREEN_STOCK_TICK;
     }
 }
 
@@ -964,13 +965,13 @@ int iPQScreenMain(const C_Commodity* pCommodity, I_PQScreenServices& rServices) 
     const std::string sCode = o.sGetCode();
     if (bPQRefusedCode(sCode)) {
         rServices.vShowRefusal("此商品不支援此功能", 2000);
-        return 145;
+        return SCREEN_STOCK_TICK;
     }
     const int iState = rServices.iCurrentRecordState(o);
-    if (iState < 0) return 145;
+    if (iState < 0) return SCREEN_STOCK_TICK;
     if (iState == 0 && !bPQHistoryFilesExist(sCode, rServices)) {
         iBugOut(0, "分價量表 CurStatus資訊不完整 [%s][%d]", "PQ\\PQSCRN", __LINE__);
-        return 145;
+        return SCREEN_STOCK_TICK;
     }
     return iRunPQScreen(o, rServices, "分價量表 Exception [%s][%d]");
 }
@@ -981,7 +982,7 @@ int iPQScreenFutures(const C_Commodity* pCommodity, I_PQScreenServices& rService
     const std::string sCode = o.sGetCode();
     if (rServices.iCurrentRecordState(o) == 0 && !bPQHistoryFilesExist(sCode, rServices)) {
         iBugOut(0, "分價量表 CurStatus資訊不完整 [%s][%d]", "PQ\\PQSCRN", __LINE__);
-        return 145;
+        return SCREEN_STOCK_TICK;
     }
     return iRunPQScreen(o, rServices, "期貨分價量表 Exception [%s][%d]");
 }
