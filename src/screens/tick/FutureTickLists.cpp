@@ -25,6 +25,7 @@
 #include "screens/tick/FutureTickTrend.h"
 #include "screens/tick/TickCalculate.h"
 #include "screens/tick/TickScreenCommon.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 
 #include <cstdio>
@@ -255,7 +256,7 @@ public:
         case K_C_F5: return bEnd(351);
         case K_C_N:
             iCallService("vShowRealtimeNewsViewer", 0);
-            return bEnd(m_iKind == 1 ? 423 : m_iKind == 2 ? 424 : 425);
+            return bEnd(m_iKind == 1 ? SCREEN_EMERGING_STOCK : m_iKind == 2 ? SCREEN_FUTURES_TICK_KIND_2 : 425);
         case K_C_B:
             vBackFill(true);
             m_dwBackFill = N_Platform::dwGetTickCount() + kBackFillMs;

@@ -17,6 +17,7 @@
 #include "screens/tick/StockTickServices.h"
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/AppAccessors.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -91,10 +92,10 @@ bool bPlaceTTickAreas(int n, int L, int T, int R, int B, int g, T_TTickRect (&a)
 
 int32_t iTTickRebuildCode(int32_t iKind) {
     switch (iKind) {
-    case 1: return 423;
-    case 2: return 424;
-    case 3: return 425;
-    default: return 145;
+    case 1: return SCREEN_FUTURES_TICK_KIND_1;
+    case 2: return SCREEN_FUTURES_TICK_KIND_2;
+    case 3: return SCREEN_FUTURES_TICK_KIND_3;
+    default: return SCREEN_STOCK_TICK;
     }
 }
 
@@ -223,7 +224,7 @@ bool C_FutureTickScreen::bSaveSetting() {
 }
 
 int32_t C_FutureTickScreen::iRebuildCode() const {
-    if (!m_pSetting) return 145;
+    if (!m_pSetting) return SCREEN_STOCK_TICK;
     const int a = m_pSetting->iActiveScreen;
     return iTTickRebuildCode(a >= 0 && a < 2 ? m_pSetting->aiFunctionType[a] : 0);
 }
@@ -299,19 +300,19 @@ int32_t C_FutureTickScreen::iDispatchKey(int32_t k) {
     case K_C_T:
         s.abMultipleTickFlag[a] = s.abMultipleTickFlag[a] ? 0 : 1;
         return iRebuildCode();
-    case KEY_ESC: return 144;
+    case KEY_ESC: return SCREEN_QUOTE_MAIN;
     case KEY_F1 + 2: return iSelfSelectQuoteScreen();
     case KEY_F1 + 3: {
         C_ReadWrite_SCREEN rw;
         rw.bSetQuoType(1);
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
-    case KEY_F1 + 7: return 172;
-    case KEY_F1 + 8: return 173;
-    case K_C_F5: return 351;
-    case K_C_F11: return 280;
-    case K_A_F7: return 153;
-    case KEY_CLOSING: return 101;
+    case KEY_F1 + 7: return SCREEN_DAY_CHART;
+    case KEY_F1 + 8: return SCREEN_MINUTE_CHART;
+    case K_C_F5: return SCREEN_PRICE_VOLUME_TABLE;
+    case K_C_F11: return SCREEN_STOCK_COMBINED_INFO;
+    case K_A_F7: return SCREEN_INTERNATIONAL_INDICES;
+    case KEY_CLOSING: return SCREEN_START;
     case K_CA_F10: N_Frame::bSaveLayoutScenario(); return -1;
     case MOUSE_LBUTTON_DBLCLK: {
         const int h = m_pFrame->iHitTest(m_iMouseX, m_iMouseY);
@@ -320,11 +321,11 @@ int32_t C_FutureTickScreen::iDispatchKey(int32_t k) {
             iCallService("vShowRealtimeNewsViewer", 0);
             return iRebuildCode();
         }
-        return 172;
+        return SCREEN_DAY_CHART;
     }
     default: break;
     }
-    if (N_Frame::bSwitchLayoutScenario(k)) return 116;
+    if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
     return -1;
 }
 
@@ -372,7 +373,7 @@ int32_t C_FutureTickScreen::iApplyResult(int32_t r) {
     if (iActive < 0 || iActive >= n) iActive = 0;
     m_bKindChanged = s.aiFunctionType[iActive] != iKind;
     s.aiFunctionType[iActive] = iKind;
-    return 145;
+    return SCREEN_STOCK_TICK;
 }
 
 int32_t C_FutureTickScreen::iRun() {
@@ -456,7 +457,7 @@ int32_t C_FutureTickScreen::iRun() {
 }
 
 int32_t RT_TTick(C_SHUTTLE* pNavigator) {
-    if (!pNavigator) return 144;
+    if (!pNavigator) return SCREEN_QUOTE_MAIN;
     const int iMain = iGetFontSize() > 0 ? iGetFontSize() : 16;
     const int iPanel = iTTickPanelFont(iMain);
     const int iThird = iGetThirdFontSize();

@@ -28,6 +28,7 @@
 #include "screens/tick/StockTickScreen.h"
 #include "screens/tick/StockTickServices.h"
 #include "screens/tick/TickScreenCommon.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -343,19 +344,19 @@ int32_t C_MarketDetailScreen::iOnKey(int32_t k) {
     switch (k) {
     case 0: return -1;
     case 'T':
-    case KEY_F12: return g_tConfig.bUsedDeal && g_tConfig.bInquireDeal ? 371 : -1;
-    case 667: return g_tConfig.bUsedDeal && g_tConfig.bInquireCash ? 372 : -1;   // C_F12
-    case 1179: return g_tConfig.bUsedDeal && g_tConfig.bInquireGhr ? 373 : -1;  // A_F12
+    case KEY_F12: return g_tConfig.bUsedDeal && g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
+    case 667: return g_tConfig.bUsedDeal && g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;   // C_F12
+    case 1179: return g_tConfig.bUsedDeal && g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;  // A_F12
     case KEY_TAB:
         m_iMode = iNextMarketDetailMode(m_iMode);
         return kOwn;
-    case KEY_ESC: return 144;
+    case KEY_ESC: return SCREEN_QUOTE_MAIN;
     case '/':
     case '?': {
         T_CommodityLocator t;
         if (!n || !svc.bChooseOneStock(t)) return -1;
         n->iSetCurStockKey(t);
-        return 145;
+        return SCREEN_STOCK_TICK;
     }
     case 'L':
         m_abyState[1] = byNextTimeSharingLayout(m_abyState[1]);
@@ -376,14 +377,14 @@ int32_t C_MarketDetailScreen::iOnKey(int32_t k) {
         if (c != 0) bPostKey(c, 0);
         return -1;
     }
-    case KEY_F1 + 1: return 142;
+    case KEY_F1 + 1: return SCREEN_MARKET_TREND;
     case KEY_F1 + 2: return iSelfSelectQuoteScreen();  // F3
-    case KEY_F1 + 3: return 144;                       // F4
-    case KEY_F1 + 4: return 147;
-    case KEY_F1 + 5: return N_Frame::bIsTVModeScreen() ? -1 : 149;  // F6
-    case KEY_F1 + 6: return 150;
-    case KEY_F1 + 7: return 172;
-    case KEY_F1 + 8: return 173;
+    case KEY_F1 + 3: return SCREEN_QUOTE_MAIN;                       // F4
+    case KEY_F1 + 4: return SCREEN_SECTOR_TREND;
+    case KEY_F1 + 5: return N_Frame::bIsTVModeScreen() ? -1 : SCREEN_MARKET_ORDER_STATISTICS;  // F6
+    case KEY_F1 + 6: return SCREEN_WAVE_ANALYSIS;
+    case KEY_F1 + 7: return SCREEN_DAY_CHART;
+    case KEY_F1 + 8: return SCREEN_MINUTE_CHART;
     case KEY_F1 + 9: {  // F10: the statistics scope
         int32_t v = bLoadMarketFormat() ? 1 : 0;
         const int32_t iBefore = v;
@@ -393,7 +394,7 @@ int32_t C_MarketDetailScreen::iOnKey(int32_t k) {
     }
     case KEY_F1 + 10: {  // F11
         N_Frame::bRunStockDocViewer(1);
-        if (N_Frame::bLayoutReloadPending()) return 116;
+        if (N_Frame::bLayoutReloadPending()) return SCREEN_LAYOUT_RELOAD;
         if (n && (n->m_iScreenCode == 101 || n->m_iScreenCode == 172 || n->m_iScreenCode == 173))
             return n->m_iScreenCode;
         return kOwn;
@@ -419,18 +420,18 @@ int32_t C_MarketDetailScreen::iOnKey(int32_t k) {
         return -1;
     case 585: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return kOwn;
     case 590: iCallService("vShowRealtimeNewsViewer", 0); return kOwn;  // C_N
-    case 1174: return 153;
+    case 1174: return SCREEN_INTERNATIONAL_INDICES;
     case 1178: {  // A_F11
         if (!n) return -1;
         const int32_t r = N_Quote::rQuoteBlockServices().iRunStockNewsScreen(*n);
         if (r == 116) {
             N_Quote::rQuoteBlockServices().vRaiseLayoutSwitch();
-            return 116;
+            return SCREEN_LAYOUT_RELOAD;
         }
-        return r == 101 ? 101 : kOwn;
+        return r == 101 ? SCREEN_START : kOwn;
     }
     case 1689: N_Frame::bSaveLayoutScenario(); return -1;
-    case KEY_CLOSING: return 101;
+    case KEY_CLOSING: return SCREEN_START;
     case KEY_REDRAW: return kOwn;
     case MOUSE_LBUTTON_DOWN:
         if (bInTitle()) return iOnKey(KEY_TAB);
@@ -449,7 +450,7 @@ int32_t C_MarketDetailScreen::iOnKey(int32_t k) {
         const int32_t r = N_Quote::rQuoteBlockServices().iKeyInCommodity(k, *n, iKind);
         return r > 0 ? r : -1;
     }
-    if (N_Frame::bSwitchLayoutScenario(k)) return 116;
+    if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
     return -1;
 }
 
@@ -479,10 +480,10 @@ int32_t C_MarketDetailScreen::iRun() {
 }
 
 int32_t iMarketDetailScreen(C_SHUTTLE* pShuttle) {
-    if (N_Frame::bIsTVModeScreen()) return 152;
+    if (N_Frame::bIsTVModeScreen()) return SCREEN_SECTOR_MONEY_FLOW;
     int32_t r = 144;
     std::unique_ptr<C_MarketDetailScreen> p(new (std::nothrow) C_MarketDetailScreen(pShuttle));
-    if (!p) return 144;
+    if (!p) return SCREEN_QUOTE_MAIN;
     if (p->bInit()) {
         iBugOut(0, "[大盤分時明細] IN 模式[%d] 筆數[%d] 時段[%d]", p->m_iMode, p->m_pSource->iTickCount(), p->m_iSlotCount);
         r = p->iRun();

@@ -29,6 +29,7 @@
 #include "screens/tick/StockTickScreen.h"
 #include "screens/tick/StockTickServices.h"
 #include "screens/tick/TickScreenCommon.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -379,11 +380,11 @@ int32_t C_PriceVolumeDetailScreen::iOnKey(int32_t k) {
     case 0: return -1;
     case 'T':
     case KEY_F12:
-        return g_tConfig.bUsedDeal && g_tConfig.bInquireDeal ? 371 : -1;
-    case 667: return g_tConfig.bUsedDeal && g_tConfig.bInquireCash ? 372 : -1;   // C_F12
-    case 1179: return g_tConfig.bUsedDeal && g_tConfig.bInquireGhr ? 373 : -1;  // A_F12
+        return g_tConfig.bUsedDeal && g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
+    case 667: return g_tConfig.bUsedDeal && g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;   // C_F12
+    case 1179: return g_tConfig.bUsedDeal && g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;  // A_F12
     case KEY_ESC:
-    case KEY_SPACE: return 145;
+    case KEY_SPACE: return SCREEN_STOCK_TICK;
     case '/':
     case '?': {
         T_CommodityLocator t;
@@ -410,18 +411,18 @@ int32_t C_PriceVolumeDetailScreen::iOnKey(int32_t k) {
         if (c != 0) bPostKey(c, 0);
         return -1;
     }
-    case KEY_F1 + 1: return 142;
+    case KEY_F1 + 1: return SCREEN_MARKET_TREND;
     case KEY_F1 + 2: return iSelfSelectQuoteScreen();  // F3
     case KEY_F1 + 3: {
         C_ReadWrite_SCREEN rw;
         rw.bSetQuoType(1);
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
-    case KEY_F1 + 4: return 147;
-    case KEY_F1 + 5: return 148;
-    case KEY_F1 + 6: return 150;
-    case KEY_F1 + 7: return 172;
-    case KEY_F1 + 8: return 173;
+    case KEY_F1 + 4: return SCREEN_SECTOR_TREND;
+    case KEY_F1 + 5: return SCREEN_MARKET_DETAIL;
+    case KEY_F1 + 6: return SCREEN_WAVE_ANALYSIS;
+    case KEY_F1 + 7: return SCREEN_DAY_CHART;
+    case KEY_F1 + 8: return SCREEN_MINUTE_CHART;
     case KEY_F1 + 10: {  // F11
         N_Frame::bRunStockDocViewer(0);
         if (n) {
@@ -457,19 +458,19 @@ int32_t C_PriceVolumeDetailScreen::iOnKey(int32_t k) {
         return -1;
     case 585: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return m_iOwn;
     case 590: iCallService("vShowRealtimeNewsViewer", 0); return m_iOwn;  // C_N
-    case 660: return 351;
-    case 1174: return 153;
+    case 660: return SCREEN_PRICE_VOLUME_TABLE;
+    case 1174: return SCREEN_INTERNATIONAL_INDICES;
     case 1178: {  // A_F11
         if (!n) return -1;
         const int32_t r = N_Quote::rQuoteBlockServices().iRunStockNewsScreen(*n);
         if (r == 116) {
             N_Quote::rQuoteBlockServices().vRaiseLayoutSwitch();
-            return 116;
+            return SCREEN_LAYOUT_RELOAD;
         }
-        return r == 101 ? 101 : m_iOwn;
+        return r == 101 ? SCREEN_START : m_iOwn;
     }
     case 1689: N_Frame::bSaveLayoutScenario(); return -1;
-    case KEY_CLOSING: return 101;
+    case KEY_CLOSING: return SCREEN_START;
     case KEY_REDRAW: return m_iOwn;
     case MOUSE_LBUTTON_DBLCLK: {
         const int r = m_pFrame->iHitTest(m_iMouseX, m_iMouseY);
@@ -485,7 +486,7 @@ int32_t C_PriceVolumeDetailScreen::iOnKey(int32_t k) {
         const int32_t r = N_Quote::rQuoteBlockServices().iKeyInCommodity(k, *n, iKind);
         return r > 0 ? r : -1;
     }
-    if (N_Frame::bSwitchLayoutScenario(k)) return 116;
+    if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
     return -1;
 }
 
@@ -507,9 +508,9 @@ int32_t C_PriceVolumeDetailScreen::iRun() {
 }
 
 int32_t iPriceVolumeDetailScreen(C_SHUTTLE* pShuttle) {
-    if (!pShuttle || !pShuttle->m_CurStock.bIsValid()) return 145;
+    if (!pShuttle || !pShuttle->m_CurStock.bIsValid()) return SCREEN_STOCK_TICK;
     I_StockTickServices& svc = rStockTickServices();
-    if (!svc.bBindTickList(pShuttle->m_CurStock)) return 145;
+    if (!svc.bBindTickList(pShuttle->m_CurStock)) return SCREEN_STOCK_TICK;
     int32_t r = 145;
     {
         C_PriceVolumeDetailScreen s(pShuttle);
@@ -523,7 +524,7 @@ int32_t iPriceVolumeDetailScreen(C_SHUTTLE* pShuttle) {
 }
 
 int32_t iLendingDetailScreen(C_SHUTTLE* pShuttle) {
-    if (!pShuttle || !pShuttle->m_CurStock.bIsValid()) return 144;
+    if (!pShuttle || !pShuttle->m_CurStock.bIsValid()) return SCREEN_QUOTE_MAIN;
     I_StockTickServices& svc = rStockTickServices();
     int32_t r = 144;
     iBugOut(0, "[借券分時明細表] in");

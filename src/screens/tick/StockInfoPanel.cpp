@@ -14,6 +14,7 @@
 #include "kernel/Commodity.h"
 #include "lists/KindCode.h"
 #include "lists/TypedCodeLookup.h"
+#include "shell/ScreenCodes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -199,21 +200,21 @@ int32_t iStockInfoChoice(const T_StockInfoLine& l, T_CommodityLocator& tChosen, 
         C_Commodity c(l.tKey);
         if (!c.bIsValid()) return -1;
         tChosen = c.rLocator();
-        return 145;
+        return SCREEN_STOCK_TICK;
     }
     if (l.byType == T_StockInfoLine::kStock) {
-        if (l.sReturn == "1000") return 142;
+        if (l.sReturn == "1000") return SCREEN_MARKET_TREND;
         if (lFindCommodityByCode(l.sReturn.c_str(), static_cast<int32_t>(l.sReturn.size()), tChosen) <= 0) return -1;
-        return 145;
+        return SCREEN_STOCK_TICK;
     }
-    if (l.sReturn == "999") return 155;
+    if (l.sReturn == "999") return SCREEN_RELATED_WARRANTS;
     if (l.sReturn == "A_F8") {
         iCategory = 7;
         return 14;
     }
     if (l.iCategory >= 0 && !l.sReturn.empty()) {
         iCategory = l.iCategory;
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
     return -1;
 }

@@ -25,6 +25,7 @@
 #include "screens/tick/StockTickServices.h"
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/LinkTexts.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 #include "tickfile/TickList.h"
@@ -286,7 +287,7 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
         vDrawCursorLine();
         vDrawCursorInfo();
     };
-    auto iStep = [&](int32_t iStep) -> int32_t { return n && n->iNextStockInfo(iStep, 0) ? 145 : -1; };
+    auto iStep = [&](int32_t iStep) -> int32_t { return n && n->iNextStockInfo(iStep, 0) ? SCREEN_STOCK_TICK : -1; };
     auto bInRightPanel = [&](int x, int y) {
         return x > m_iRightLeft && x < m_iRightRight && y > m_iPanelTop && y < m_iPanelBottom;
     };
@@ -312,11 +313,11 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
     case KEY_UP:
     case KEY_DOWN: bScrollPriceVolumeList(k); return -1;
     case KEY_ENTER:
-    case KEY_SPACE: return 146;
+    case KEY_SPACE: return SCREEN_PRICE_VOLUME_DETAIL;
     case KEY_ESC:
-        if (n && n->m_iViaCQ != 0 && n->rClassQuoReturn()) return 157;
-        if (n && n->rFundamentalsReturn()) return 272;
-        return 144;
+        if (n && n->m_iViaCQ != 0 && n->rClassQuoReturn()) return SCREEN_SECTOR_QUOTES;
+        if (n && n->rFundamentalsReturn()) return SCREEN_FUNDAMENTALS_RANKING;
+        return SCREEN_QUOTE_MAIN;
     case '+':
     case '-': iSetPriceScaleMode(k); return -1;
     case '/':
@@ -324,7 +325,7 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
         T_CommodityLocator t;
         if (!n || !svc.bChooseOneStock(t)) return -1;
         n->iSetCurStockKey(t);
-        return 145;
+        return SCREEN_STOCK_TICK;
     }
     case 'E':
     case 'e': {
@@ -337,9 +338,9 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
     case 'L': {
         uint8_t& b = m_abState[T_StockTickState::kStripMode];
         b = (b & 1) ? 12 : b == 12 ? 10 : b == 10 ? 8 : 15;
-        return 145;
+        return SCREEN_STOCK_TICK;
     }
-    case 'O': return N_Quote::rQuoteBlockServices().bHasOptionRow(m_tStock.tKey) ? 431 : -1;
+    case 'O': return N_Quote::rQuoteBlockServices().bHasOptionRow(m_tStock.tKey) ? SCREEN_OPTION_QUOTATION : -1;
     case 'W':
         m_abState[T_StockTickState::kOverlay] = static_cast<uint8_t>((m_abState[T_StockTickState::kOverlay] + 1) % 4);
         vRedrawChart();
@@ -352,7 +353,7 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
         if (r < 0 || r == 64536) return -1;
         if (r == 145) {
             if (n) n->iSetCurStockKey(t);
-            return 145;
+            return SCREEN_STOCK_TICK;
         }
         if (r == 142 || r == 155) return r;
         if (n) {
@@ -369,7 +370,7 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
             rw.vSetHandle(iCategory);
             rw.bSaveSetting();
         }
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
     case '\\':
         m_abState[T_StockTickState::kAnnotation] =
@@ -397,26 +398,26 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
         return -1;
     }
     case KEY_F1: vShowPopupMenu(true); return -1;
-    case KEY_F1 + 1: return 142;  // F2
+    case KEY_F1 + 1: return SCREEN_MARKET_TREND;  // F2
     case KEY_F1 + 2: return iSelfSelectQuoteScreen();  // F3
     case KEY_F1 + 3: {  // F4: the listed stocks
         C_ReadWrite_SCREEN rw;
         rw.bSetQuoType(1);
-        return 144;
+        return SCREEN_QUOTE_MAIN;
     }
-    case KEY_F1 + 4: return 147;  // F5
-    case KEY_F1 + 5: return 148;
-    case KEY_F1 + 6: return 150;
-    case KEY_F1 + 7: return 172;
-    case KEY_F1 + 8: return 173;
+    case KEY_F1 + 4: return SCREEN_SECTOR_TREND;  // F5
+    case KEY_F1 + 5: return SCREEN_MARKET_DETAIL;
+    case KEY_F1 + 6: return SCREEN_WAVE_ANALYSIS;
+    case KEY_F1 + 7: return SCREEN_DAY_CHART;
+    case KEY_F1 + 8: return SCREEN_MINUTE_CHART;
     case KEY_F1 + 10: {  // F11: the stock's information page
         N_Frame::bRunStockDocViewer(0);
-        if (N_Frame::bLayoutReloadPending()) return 116;
+        if (N_Frame::bLayoutReloadPending()) return SCREEN_LAYOUT_RELOAD;
         if (n) {
             const int32_t s = n->m_iScreenCode;
             if (s == 101 || s == 142 || s == 144 || s == 147 || s == 150 || s == 172 || s == 173) return s;
         }
-        return 145;
+        return SCREEN_STOCK_TICK;
     }
     case K_S_DEL: vSetPageCycleTime(); return -1;
     case K_S_F1:
@@ -431,14 +432,14 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
     case K_S_F7:
     case K_C_F7: {
         const int32_t r = iCallService("iPop2Main", 0, k == K_S_F7 ? 1 : 0);
-        return r == 1 ? 145 : r;
+        return r == 1 ? SCREEN_STOCK_TICK : r;
     }
     case K_S_F11: {
         char sz[24] = {};
         std::snprintf(sz, sizeof sz, "%.16s", m_sCode.c_str());
         if (m_tStock.iGetKind() == 2) bMakeDisplayCode(sz, static_cast<int32_t>(sizeof sz));
         N_Quote::rQuoteBlockServices().vOpenBasicAnalysis(sz);
-        return 145;
+        return SCREEN_STOCK_TICK;
     }
     case K_C_B:
         // The third reference is the market index again: asked for once.
@@ -446,17 +447,17 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
             if (m_abReference[i]) svc.vBackFillIndex(m_asReference[i], true);
         svc.vBackFillStock(m_tStock, true);
         return -1;
-    case K_C_I: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return 145;
+    case K_C_I: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return SCREEN_STOCK_TICK;
     case K_C_N:
         iCallService("vShowRealtimeNewsViewer", 0);
         vDrawScreenFrame();
         vUpdateTickScreen(true, false);
         return -1;
-    case K_C_F5: return 351;
-    case K_C_F6: return 174;
-    case K_C_F10: return 491;
-    case K_C_F11: return 280;
-    case K_A_F7: return 153;
+    case K_C_F5: return SCREEN_PRICE_VOLUME_TABLE;
+    case K_C_F6: return SCREEN_MULTI_CHART;
+    case K_C_F10: return SCREEN_INTERNATIONAL_QUOTE_LIST;
+    case K_C_F11: return SCREEN_STOCK_COMBINED_INFO;
+    case K_A_F7: return SCREEN_INTERNATIONAL_INDICES;
     case K_A_F10:
         if (n) n->iSetCurStock(m_tStock.tKey.wKind(), m_tStock.tKey.wCode());
         if (!N_Quote::rQuoteBlockServices().bAddToUserStockGroup(m_tStock.tKey, -1))
@@ -466,18 +467,18 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
         const int32_t r = N_Quote::rQuoteBlockServices().iRunStockNewsScreen(*n);
         if (r == 116) {
             N_Quote::rQuoteBlockServices().vRaiseLayoutSwitch();
-            return 116;
+            return SCREEN_LAYOUT_RELOAD;
         }
-        return r == 101 ? 101 : 145;
+        return r == 101 ? SCREEN_START : SCREEN_STOCK_TICK;
     }
     case K_CA_F10: N_Frame::bSaveLayoutScenario(); return -1;
     case K_LINK_OFF: m_iLinkGroup = -1; vSaveLinkGroup(); return -1;
     case K_TEACHING: N_Frame::vOpenWebPage("雲梭星線上教學網頁", nullptr); return -1;
     case K_PRODUCT_FB: N_Frame::vOpenWebPage("產品交流FB", nullptr); return -1;
     case K_INVEST_NOTE: N_Frame::vOpenWebPage("投資筆記", nullptr); return -1;
-    case K_SBL_TICKS: return 165;
-    case KEY_CLOSING: return 101;
-    case KEY_REDRAW: return 145;
+    case K_SBL_TICKS: return SCREEN_BORROWING_DETAIL;
+    case KEY_CLOSING: return SCREEN_START;
+    case KEY_REDRAW: return SCREEN_STOCK_TICK;
     case MOUSE_LBUTTON_DOWN:
         if (bInRightPanel(m_iMouseX, m_iMouseY)) vCycleLowerPanelMode();
         return -1;
@@ -487,19 +488,19 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
         if (r > 0) return r;
         if (N_Frame::iFindHotArea(m_tLogo.mAreas, m_iMouseX, m_iMouseY) == 0) return iHandleKey(KEY_F1);
         if (r == 0) return iHandleKey(K_C_N);
-        return 172;
+        return SCREEN_DAY_CHART;
     }
     case MOUSE_RBUTTON_DOWN: vShowPopupMenu(false); return -1;
     case 'T':
     case KEY_F12:
         if (!g_tConfig.bUsedDeal) break;
-        return g_tConfig.bInquireDeal ? 371 : -1;
+        return g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
     case K_C_F12:
         if (!g_tConfig.bUsedDeal) break;
-        return g_tConfig.bInquireCash ? 372 : -1;
+        return g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;
     case K_A_F12:
         if (!g_tConfig.bUsedDeal) break;
-        return g_tConfig.bInquireGhr ? 373 : -1;
+        return g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;
     default: break;
     }
     if (k >= K_LINK_0 && k <= K_LINK_9) {
@@ -520,7 +521,7 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
         return r > 0 ? r : -1;
     }
     // Keys nothing else takes may switch the layout scenario.
-    if (N_Frame::bSwitchLayoutScenario(k)) return 116;
+    if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
     return -1;
 }
 

@@ -28,6 +28,7 @@
 #include "screens/tick/StockTickServices.h"
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/AppAccessors.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -454,7 +455,7 @@ int32_t C_StockTickScreen::iRun() {
         // Automatic page turning steps to the list's next stock.
         if (k != KEY_CLOSING && m_tPageCycle.vReload() && m_pShuttle && m_pShuttle->iNextStockInfo(1, 0)) r = 145;
         else r = iHandleKey(k);
-        if (r == 101) return 101;  // the program is closing: leave at once
+        if (r == 101) return SCREEN_START;  // the program is closing: leave at once
         if (m_iLinkGroup != iOpenGroup) {
             link.vClose();
             iOpenGroup = m_iLinkGroup;
@@ -509,7 +510,7 @@ int32_t RT_Tick(C_SHUTTLE* pShuttle) {
             if (!bRuns) vKeepLinkListener(nullptr, -1);
         }
     } tDropKept{bRuns};
-    if (!pShuttle) return 144;
+    if (!pShuttle) return SCREEN_QUOTE_MAIN;
     I_StockTickServices& svc = rStockTickServices();
     const T_CommodityLocator& t = pShuttle->m_CurStock;
     const int32_t iKind = t.iGetKind();
@@ -518,17 +519,17 @@ int32_t RT_Tick(C_SHUTTLE* pShuttle) {
     auto iOther = [&](const char* pszEntry) -> int32_t {
         if (!svc.bHasScreenEntry(pszEntry)) {
             iBugOut(0, "[RT_Tick] %s 尚未開放", pszEntry);
-            return 144;
+            return SCREEN_QUOTE_MAIN;
         }
         return svc.iRunScreenEntry(pszEntry);
     };
-    if (!t.bIsDynamicKey() && iKind == 6) return 144;
+    if (!t.bIsDynamicKey() && iKind == 6) return SCREEN_QUOTE_MAIN;
     if (!t.bIsDynamicKey() && iKind == 95) return iOther("iIndexTickScreen");
     if (!t.bIsDynamicKey() && iKind == 112) return iOther("iEmergingTick");
-    if (t.bIsDynamicKey()) return svc.bIsFuturesKey(t) ? iOther("RT_TTick") : 144;
-    if (!t.bHasRow()) return 144;
-    if (iKind == 3 || iKind == 4) return 144;
-    if (!svc.bBindTickList(t)) return 144;
+    if (t.bIsDynamicKey()) return svc.bIsFuturesKey(t) ? iOther("RT_TTick") : SCREEN_QUOTE_MAIN;
+    if (!t.bHasRow()) return SCREEN_QUOTE_MAIN;
+    if (iKind == 3 || iKind == 4) return SCREEN_QUOTE_MAIN;
+    if (!svc.bBindTickList(t)) return SCREEN_QUOTE_MAIN;
 
     iBugOut(0, "[RT_Tick] IN");
     int32_t iResult = 144;

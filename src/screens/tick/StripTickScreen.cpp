@@ -19,6 +19,7 @@
 #include "screens/tick/StripTickSetFile.h"
 #include "screens/tick/TickCalculate.h"
 #include "screens/tick/TickScreenCommon.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 
 #include <algorithm>
@@ -107,7 +108,7 @@ C_StripTickScreen::~C_StripTickScreen() {
 int32_t C_StripTickScreen::iOnReloadNotice(const std::string& s) {
     if (!N_Platform::bBig5EqualNoCase(s, "台指期貨,手動清盤")) return 0;
     iBugOut(0, "★國際金融分鐘彙整收到[%s]回報價★", s.c_str());
-    return 144;
+    return SCREEN_QUOTE_MAIN;
 }
 
 bool C_StripTickScreen::bInit() {
@@ -259,7 +260,7 @@ void C_StripTickScreen::vSaveRecord() {
 int32_t C_StripTickScreen::iOnKey(int32_t k) {
     if (!m_pList) return 0;
     switch (k) {
-    case KEY_TAB: m_pRecord->vSetStripSwitch(false); return 472;
+    case KEY_TAB: m_pRecord->vSetStripSwitch(false); return SCREEN_INDEX_TICK_LIST;
     case KEY_ENTER: vSwitchMode(!m_bDetail); return 0;
     case KEY_ESC:
     case KEY_SPACE:
@@ -269,21 +270,21 @@ int32_t C_StripTickScreen::iOnKey(int32_t k) {
             return 0;
         }
         vLeaveWithCommodity();
-        return 473;
+        return SCREEN_INTL_FINANCE_TICK_BOARD;
     case 'L':
     case 'l':
         if (m_bDetail) return 0;
         m_iLayout = iNextStripLayout(m_iLayout);
-        return 158;
+        return SCREEN_STRIP_TICKS;
     case KEY_F1 + 7:
     case KEY_F1 + 8:
         vLeaveWithCommodity();
         m_bSave = false;
-        return k == KEY_F1 + 7 ? 172 : 173;
+        return k == KEY_F1 + 7 ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
     case KEY_F1 + 9:
         if (!m_bDetail) vChoosePeriod();
         return 0;
-    case KEY_REDRAW: return 158;
+    case KEY_REDRAW: return SCREEN_STRIP_TICKS;
     default: break;
     }
     int32_t kList = k;

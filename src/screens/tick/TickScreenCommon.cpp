@@ -14,6 +14,7 @@
 #include "platform/Big5.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "shell/LinkTexts.h"
+#include "shell/ScreenCodes.h"
 #include "shell/SystemConfig.h"
 
 #include <cstdio>
@@ -91,7 +92,7 @@ int32_t iSelfSelectQuoteScreen() {
     const int iType = N_Frame::iSelectUserStockList(rw.iGetUserStockItem());
     rw.bSetQuoType(static_cast<uint8_t>(iType));
     rw.bSaveSetting();
-    return 144;
+    return SCREEN_QUOTE_MAIN;
 }
 
 std::vector<std::string> vSplitLinkFields(const std::string& s) {
