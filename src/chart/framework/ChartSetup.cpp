@@ -20,7 +20,6 @@
 #include <type_traits>
 
 namespace {
-constexpr int KEY_CTRL_BACKSPACE = 520;
 constexpr const char* kszMaShown = "=\tMA顯示切換   顯示";
 constexpr const char* kszMaHidden = "=\tMA顯示切換 不顯示";
 
@@ -231,7 +230,7 @@ void FO_CHART_SETUP::vMouse(int iKey, int& iRow, char* pszEntry) {
         static const struct {
             const char* pszKey;
             int iCode;
-        } kKeys[] = {{"ENTER", KEY_ENTER}, {"ESC", KEY_ESC}, {"C_BS", KEY_CTRL_BACKSPACE}, {"PgUp", KEY_PGUP},
+        } kKeys[] = {{"ENTER", KEY_ENTER}, {"ESC", KEY_ESC}, {"C_BS", (KEY_CTRL | KEY_BACKSPACE)}, {"PgUp", KEY_PGUP},
                      {"PgDn", KEY_PGDN},   {"+", '+'},       {"-", '-'},                   {"/", '/'},
                      {"SPACE<-->", KEY_RIGHT}, {"Tab", KEY_TAB}, {"TAB", KEY_TAB},        {"=", '='},
                      {"T", 'T'}};
@@ -318,7 +317,7 @@ int FO_CHART_SETUP::iOnKey(int& iKey, int& iRow, char* pszEntry, size_t uEntrySi
             }
             vDrawRow(iRow);
             return 0;
-        case KEY_CTRL_BACKSPACE: {
+        case KEY_CTRL | KEY_BACKSPACE: {
             if (!m_bEditable) return 0;
             m_pArgs->vSetDefaults();
             m_pArgs->vSetChanged(true);
@@ -510,7 +509,7 @@ int FO_CHART_SETUP_ITEM::iOnKey(int& iKey, int& iRow, char* pszEntry, size_t uEn
             return 0;
         case KEY_PGUP:
         case KEY_PGDN: return 0;
-        case KEY_CTRL_BACKSPACE:
+        case KEY_CTRL | KEY_BACKSPACE:
             m_pArgs->vSetDefaults();
             m_pArgs->vSetChanged(true);
             for (int r = 0; r < m_iItemCount; ++r) vDrawRow(r);
@@ -562,7 +561,7 @@ int FO_CHART_SETUP_EQUITY::iOnKey(int& iKey, int& iRow, char* pszEntry, size_t u
             return 2;
         case KEY_UP:
         case KEY_DOWN: return 0;
-        case KEY_CTRL_BACKSPACE:
+        case KEY_CTRL | KEY_BACKSPACE:
             m_pArgs->vSetDefaults();
             m_pArgs->vSetChanged(true);
             // The choice of the period the defaults just gave the line, so the

@@ -23,7 +23,6 @@ namespace {
 constexpr int kDefaultColours[C_MDIFF::kLines] = {14, 10, 11, 9, 6};
 constexpr const char* kUnitCaptions[] = {"DAY", "WEEK", "MON", "5MIN", "MIN1"};
 constexpr const char* kUnitNames[] = {"日  線", "週  線", "月  線", "五分線", "一分線"};
-constexpr int KEY_CTRL_BACKSPACE = 520;
 
 std::mutex& rMakerLock() {
     static std::mutex m;
@@ -310,7 +309,7 @@ int FO_MDIFF_SETUP::iOnKey(int iKey) {
             else if (iKey == KEY_UP) m_iLine = std::max(m_iLine - 1, 0);
             else m_iLine = std::min(m_iLine + 1, C_MDIFF::kLines - 1);
             return 0;
-        case KEY_CTRL_BACKSPACE:
+        case KEY_CTRL | KEY_BACKSPACE:
             for (int k = 0; k < C_MDIFF::kLines; ++k) {
                 T_MdiffLine& r = m_rLines[static_cast<size_t>(k)];
                 r.iEmu1 = 12, r.iEmu2 = 24, r.iN = k + 1, r.iUnit = 0;
@@ -412,7 +411,7 @@ bool FO_MDIFF_SETUP::bRun() {
         const int iLine = m_iLine;
         iResult = iOnKey(iKey);
         vDrawRow(iLine);
-        if (m_iLine != iLine || iKey == KEY_CTRL_BACKSPACE)
+        if (m_iLine != iLine || iKey == (KEY_CTRL | KEY_BACKSPACE))
             for (int k = 0; k < C_MDIFF::kLines; ++k) vDrawRow(k);
     }
     if (!vSaved.empty()) vPutImage(x1, y1, vSaved.data());
