@@ -48,8 +48,6 @@
 
 namespace {
 
-enum : int32_t { K_S_F1 = 400, K_S_F2 = 401, K_C_N = 590, K_A_T = 1108 };
-
 N_Frame::T_TitleItem tTitle(const char* psz, int iWidth, int iType, int iId) {
     N_Frame::T_TitleItem t;
     std::snprintf(t.sTitle, sizeof t.sTitle, "%s", psz);
@@ -502,16 +500,16 @@ int32_t C_OptionTickListScreen::iKindKey(int32_t k) {
     case KEY_SPACE: return SCREEN_OPTION_TICK_CHART;
     case KEY_F1 + 2: return iSelfSelectQuoteScreen();
     case KEY_F1 + 3: vSetActiveQuoteType(1); return SCREEN_QUOTE_MAIN;
-    case K_S_F1:
-    case K_S_F2: {
-        const T_Board* p = k == K_S_F1 ? pExchangeBoard() : pEmergencyBoard();
+    case KEY_SHIFT | KEY_F1:
+    case KEY_SHIFT | KEY_F2: {
+        const T_Board* p = k == (KEY_SHIFT | KEY_F1) ? pExchangeBoard() : pEmergencyBoard();
         C_InfoPopup popup;
         popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
         popup.vClose();
         return SCREEN_OPTION_TICK_LIST;
     }
-    case K_C_N: iCallService("vShowRealtimeNewsViewer", 0); return SCREEN_OPTION_TICK_LIST;
-    case K_A_T: bExport(); return 0;
+    case KEY_CTRL | 'N': iCallService("vShowRealtimeNewsViewer", 0); return SCREEN_OPTION_TICK_LIST;
+    case KEY_ALT | 'T': bExport(); return 0;
     default: return -1;
     }
 }

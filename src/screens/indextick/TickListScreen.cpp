@@ -50,7 +50,6 @@
 namespace {
 
 constexpr int32_t kNoValue = -100000000;
-constexpr int32_t K_C_B = 578;
 
 PFN_RunTickListMenu g_pfnMenu = nullptr;
 
@@ -464,7 +463,7 @@ int32_t C_TickListScreen::iOnKey(int32_t k, int32_t x, int32_t y) {
             return c > 0 ? iOnKey(c, x, y) : 0;
         }
     }
-    if (k == K_C_B) {
+    if (k == (KEY_CTRL | 'B')) {
         vBackFill(true);
         m_dwBackFillDue = N_Platform::dwGetTickCount() + kBackFillMs;
         return 0;
@@ -652,12 +651,6 @@ void vRegisterSpreadTickListScreen() {
 
 // ---- screen 472 ------------------------------------------------------------------------------
 
-namespace {
-
-enum : int32_t { K_A_F7 = 1174, K_S_F1 = 400, K_S_F2 = 401, K_S_F11 = 410, K_C_I = 585, K_C_N = 590 };
-
-}  // namespace
-
 C_IndexTickListScreen::C_IndexTickListScreen(C_SHUTTLE* pNavigator)
     : C_TickListScreen(pNavigator), m_tTitle(iGetScreenWidth()), m_pRecord(std::make_unique<C_ReadWrite_SCREEN>()),
       m_pReload(std::make_unique<N_System::N_Channel::C_Channel>()) {}
@@ -755,7 +748,7 @@ int32_t C_IndexTickListScreen::iKindKey(int32_t k) {
     case KEY_SPACE: return SCREEN_INTL_FINANCE_TICK_BOARD;
     case KEY_F1 + 2: return iSelfSelectQuoteScreen();
     case KEY_F1 + 3: vSetActiveQuoteType(1); return SCREEN_QUOTE_MAIN;
-    case K_A_F7: vSetActiveQuoteType(16); return SCREEN_INTERNATIONAL_INDICES;
+    case KEY_ALT | KEY_F7: vSetActiveQuoteType(16); return SCREEN_INTERNATIONAL_INDICES;
     case KEY_F1 + 7:
     case KEY_F1 + 8: {
         vSetActiveQuoteType(16);
@@ -767,17 +760,17 @@ int32_t C_IndexTickListScreen::iKindKey(int32_t k) {
         }
         return k == KEY_F1 + 7 ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
     }
-    case K_S_F1:
-    case K_S_F2: {
-        const T_Board* p = k == K_S_F1 ? pExchangeBoard() : pEmergencyBoard();
+    case KEY_SHIFT | KEY_F1:
+    case KEY_SHIFT | KEY_F2: {
+        const T_Board* p = k == (KEY_SHIFT | KEY_F1) ? pExchangeBoard() : pEmergencyBoard();
         C_InfoPopup popup;
         popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
         popup.vClose();
         return SCREEN_INDEX_TICK_LIST;
     }
-    case K_S_F11: N_Frame::vOpenWebPage("基本分析", ""); return SCREEN_INDEX_TICK_LIST;
-    case K_C_I: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return SCREEN_INDEX_TICK_LIST;
-    case K_C_N: iCallService("vShowRealtimeNewsViewer", 0); return SCREEN_INDEX_TICK_LIST;
+    case KEY_SHIFT | KEY_F11: N_Frame::vOpenWebPage("基本分析", ""); return SCREEN_INDEX_TICK_LIST;
+    case KEY_CTRL | 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return SCREEN_INDEX_TICK_LIST;
+    case KEY_CTRL | 'N': iCallService("vShowRealtimeNewsViewer", 0); return SCREEN_INDEX_TICK_LIST;
     default: return -1;
     }
 }
