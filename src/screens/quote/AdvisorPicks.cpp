@@ -2,6 +2,7 @@
 
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
+#include "display/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/KeyNameTable.h"
 #include "display/KeyScript.h"
@@ -64,23 +65,8 @@ constexpr const char* kDefaultTitle = "精選股";
 constexpr size_t kMaxFileBytes = 4u << 20;
 constexpr size_t kMaxDecodedBytes = 8u << 20;
 
+// Paging codes of the source list, kept as they were: not the program's page keys KEY_PGUP/KEY_PGDN.
 enum : int32_t {
-    K_ENTER = 13,
-    K_ESC = 27,
-    K_F2 = 145,
-    K_F3 = 146,
-    K_F4 = 147,
-    K_F5 = 148,
-    K_F6 = 149,
-    K_F7 = 150,
-    K_F8 = 151,
-    K_F9 = 152,
-    K_CTRL_N = 590,
-    K_REDRAW = 65385,
-    K_ALT_N = 1102,
-    K_CLOSING = 0xFC19,
-    K_UP = 134,
-    K_DOWN = 136,
     K_PGUP = 137,
     K_PGDN = 138,
 };
@@ -550,8 +536,8 @@ bool bChangePicksSource() {
     int iChosen = -1;
     for (;;) {
         const int k = iWaitKey();
-        if (k == K_ESC || k == K_CLOSING) break;
-        if (k == K_ENTER) {
+        if (k == KEY_ESC || k == KEY_CLOSING) break;
+        if (k == KEY_ENTER) {
             iChosen = iCursor;
             break;
         }
@@ -567,8 +553,8 @@ bool bChangePicksSource() {
             continue;
         }
         const int n = static_cast<int>(v.size());
-        if (k == K_UP || k == 133) iCursor = (iCursor + n - 1) % n;
-        else if (k == K_DOWN || k == 135) iCursor = (iCursor + 1) % n;
+        if (k == KEY_UP || k == KEY_LEFT) iCursor = (iCursor + n - 1) % n;
+        else if (k == KEY_DOWN || k == KEY_RIGHT) iCursor = (iCursor + 1) % n;
         else if (k == K_PGUP) iCursor = std::max(0, iCursor - iRows);
         else if (k == K_PGDN) iCursor = std::min(n - 1, iCursor + iRows);
         else continue;
@@ -718,11 +704,11 @@ private:
     }
     int32_t iOnKey(T_GuiEvent& ev) {
         switch (ev.iCode) {
-        case K_ENTER: return bHandCursorStock() ? SCREEN_STOCK_TICK : 0;
-        case K_ESC:
-        case K_CLOSING: return SCREEN_START;
-        case K_F2: return SCREEN_MARKET_TREND;
-        case K_F3: {
+        case KEY_ENTER: return bHandCursorStock() ? SCREEN_STOCK_TICK : 0;
+        case KEY_ESC:
+        case KEY_CLOSING: return SCREEN_START;
+        case KEY_F2: return SCREEN_MARKET_TREND;
+        case KEY_F3: {
             C_ReadWrite_SCREEN r;
             r.bReadSetting();
             const int32_t iType = N_Frame::iSelectUserStockList(r.iGetUserStockItem());
@@ -730,22 +716,22 @@ private:
             r.bSaveSetting();
             return SCREEN_QUOTE_MAIN;
         }
-        case K_F4: {
+        case KEY_F4: {
             C_ReadWrite_SCREEN r;
             r.bSetQuoType(1);
             return SCREEN_QUOTE_MAIN;
         }
-        case K_F5: return SCREEN_SECTOR_TREND;
-        case K_F6: return SCREEN_MARKET_DETAIL;
-        case K_F7: return SCREEN_WAVE_ANALYSIS;
-        case K_F8: return bHandCursorStock() ? SCREEN_DAY_CHART : 0;
-        case K_F9: return bHandCursorStock() ? SCREEN_MINUTE_CHART : 0;
-        case K_CTRL_N:
+        case KEY_F5: return SCREEN_SECTOR_TREND;
+        case KEY_F6: return SCREEN_MARKET_DETAIL;
+        case KEY_F7: return SCREEN_WAVE_ANALYSIS;
+        case KEY_F8: return bHandCursorStock() ? SCREEN_DAY_CHART : 0;
+        case KEY_F9: return bHandCursorStock() ? SCREEN_MINUTE_CHART : 0;
+        case KEY_CTRL | 'N':
             iCallService("vShowRealtimeNewsViewer", 0);
             vRedraw();
             return 0;
-        case K_REDRAW: vRedraw(); return 0;
-        case K_ALT_N:
+        case KEY_REDRAW: vRedraw(); return 0;
+        case KEY_ALT | 'N':
             if (bChangePicksSource()) return SCREEN_ADVISOR_PICKS;
             vRedraw();
             return 0;

@@ -3,6 +3,7 @@
 #include "display/DrawApi.h"
 #include "display/FontSizeDialog.h"
 #include "display/InputQueue.h"
+#include "display/KeyCode.h"
 #include "display/KeyScript.h"
 #include "display/TextOut.h"
 #include "feed/RequestPackets.h"
@@ -40,13 +41,6 @@ using N_GUI::N_Controls::C_GridViewEntity;
 using N_GUI::N_Controls::T_GridColumn;
 
 namespace {
-
-enum : int32_t {
-    K_ENTER = 13,
-    K_ESC = 27,
-    K_CLOSING = 0xFC19,
-    K_REDRAW = 65385,
-};
 
 struct T_TabSpec {
     int32_t iCondition;
@@ -168,7 +162,7 @@ void C_HNTQuoManager::vOnGridFocus(void* pData, T_GuiEvent* pEvent) {
     if (self->m_tGridArea.w > 0) self->vDrawEdges(pEvent && pEvent->cState ? 15 : 6);
 }
 
-void C_HNTQuoManager::vOnGridRowActivated(void*, T_GuiEvent*) { bPostKey(K_ENTER, 0); }
+void C_HNTQuoManager::vOnGridRowActivated(void*, T_GuiEvent*) { bPostKey(KEY_ENTER, 0); }
 
 // ---------------------------------------------------------------- conditions
 
@@ -574,7 +568,7 @@ int32_t C_HNTQuoManager::iOnKey(int32_t k) {
         return 0;
     }
     switch (k) {
-    case K_ENTER: return iCursorRowKey(145);
+    case KEY_ENTER: return iCursorRowKey(145);
     case 151: return iCursorRowKey(172);
     case 152: return iCursorRowKey(173);
     case 660: return iCursorRowKey(351);
@@ -587,8 +581,8 @@ int32_t C_HNTQuoManager::iOnKey(int32_t k) {
         vDrawFrame();
         return 0;
     }
-    case K_ESC:
-    case K_CLOSING:
+    case KEY_ESC:
+    case KEY_CLOSING:
         if (!N_Frame::bLayoutReloadPending()) m_oSettings.bSetQuoType(34);
         return SCREEN_START;
     case 144: vShowPopupMenu(false); return 0;
@@ -655,7 +649,7 @@ int32_t C_HNTQuoManager::iOnKey(int32_t k) {
     case 132:
     case 134:
     case 136: vUpdateLinkage(); return 0;
-    case K_REDRAW:
+    case KEY_REDRAW:
         vSetBounds();
         vDrawFrame();
         return 0;

@@ -5,6 +5,7 @@
 #include "decode/StockNameTable.h"
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
+#include "display/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/KeyScript.h"
 #include "display/TextOut.h"
@@ -32,9 +33,6 @@
 namespace {
 
 constexpr const char* kFile = "rt_sort.dat";
-constexpr int K_TAB = 9, K_ENTER = 13, K_ESC = 27, K_BACK = 8;
-constexpr int K_LEFT = 133, K_UP = 134, K_RIGHT = 135, K_DOWN = 136;
-constexpr int K_IDLE = 0xFFE5;
 
 const char* const kKindNames[7] = {"成  交  量", "漲      幅", "跌      幅", "振      幅",
                                    "量  增  率", "買      氣", "賣      氣"};
@@ -524,7 +522,7 @@ bool C_HotStockPage::bCheck() {
         const uint32_t dwClear = dwStoredToMs(m_nClear);
         for (;;) {
             const int k = iPollKey();
-            if (k != 0 && k != K_IDLE) break;
+            if (k != 0 && k != MOUSE_MOVE) break;
             if (dwClear > 0 && N_Platform::bTickElapsed(N_Platform::dwGetTickCount(), dwStart, dwClear)) break;
             // Waits as the key read does: scripted keys offered, the screen shown, 10 ms given away.
             I_InputHost& host = rInputHost();
@@ -577,15 +575,15 @@ public:
         vFocus(iField, true);
         for (;;) {
             const int k = iWaitKey();
-            if (k == K_IDLE || k == 0) continue;
-            if (k == K_ESC || k == 0xFC19) {
+            if (k == MOUSE_MOVE || k == 0) continue;
+            if (k == KEY_ESC || k == 0xFC19) {
                 vLeave(iField);
                 break;
             }
-            if (k == K_TAB || k == K_ENTER) {
+            if (k == KEY_TAB || k == KEY_ENTER) {
                 vLeave(iField);
                 vFocus(iField, false);
-                if (k == K_ENTER && iField == 8) break;
+                if (k == KEY_ENTER && iField == 8) break;
                 iField = iNext(iField);
                 vFocus(iField, true);
                 continue;
@@ -739,9 +737,9 @@ private:
     }
     void vOnKey(int f, int k) {
         if (T_FormList* l = pList(f)) {
-            if (k == K_UP) k = K_LEFT;
-            if (k == K_DOWN) k = K_RIGHT;
-            if (k != K_LEFT && k != K_RIGHT && k != 131 && k != 132) return;
+            if (k == KEY_UP) k = KEY_LEFT;
+            if (k == KEY_DOWN) k = KEY_RIGHT;
+            if (k != KEY_LEFT && k != KEY_RIGHT && k != 131 && k != 132) return;
             l->box.vOnKey(k);
             if (f == 4) {
                 vSetCategories(-1);
@@ -755,7 +753,7 @@ private:
             // A digit typed into a full field starts the number again.
             if (p->size() >= uDigits(f) || *p == "0") p->clear();
             p->push_back(static_cast<char>(k));
-        } else if (k == K_BACK) {
+        } else if (k == KEY_BACKSPACE) {
             if (!p->empty()) p->pop_back();
         } else {
             return;

@@ -7,6 +7,7 @@
 
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
+#include "display/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
@@ -25,12 +26,6 @@ namespace {
 
 // Items 2-6 in order stand for these universes.
 const int32_t kItemUniverse[5] = {0, 3, 1, 2, 4};
-
-enum : int {
-    K_ENTER = 13, K_ESC = 27, K_SPACE = 32, K_END = 131, K_HOME = 132, K_LEFT = 133, K_UP = 134,
-    K_RIGHT = 135, K_DOWN = 136, K_LEFT_DOWN = 0xFFDC, K_DOUBLE_CLICK = 0xFFDE, K_RIGHT_DOWN = 0xFFDF,
-    K_MOUSE_MOVE = 0xFFE5, K_CLOSING = 0xFC19,
-};
 
 int32_t iChooseSectorRow() {
     int32_t iRow = -1;
@@ -164,9 +159,9 @@ void vRunNewTradeSettings() {
         vDrawDialog(g, s);
         const int k = iWaitKey();
         switch (k) {
-        case K_SPACE:
-        case K_DOUBLE_CLICK: bOpen = s.bToggle(&iChooseSectorRow); break;
-        case K_ENTER:
+        case KEY_SPACE:
+        case MOUSE_LBUTTON_DBLCLK: bOpen = s.bToggle(&iChooseSectorRow); break;
+        case KEY_ENTER:
             if (s.iCursor == T_NewTradeSettings::kVolumeItem || s.iCursor == T_NewTradeSettings::kRiseItem) {
                 s.bToggle(nullptr);
             } else {
@@ -174,16 +169,16 @@ void vRunNewTradeSettings() {
                 bOpen = false;
             }
             break;
-        case K_ESC:
-        case K_RIGHT_DOWN:
-        case K_CLOSING: bOpen = false; break;
-        case K_HOME: s.iCursor = 0; break;
-        case K_END: s.iCursor = T_NewTradeSettings::kItems - 1; break;
-        case K_LEFT:
-        case K_UP: s.iCursor = (s.iCursor + T_NewTradeSettings::kItems - 1) % T_NewTradeSettings::kItems; break;
-        case K_RIGHT:
-        case K_DOWN: s.iCursor = (s.iCursor + 1) % T_NewTradeSettings::kItems; break;
-        case K_LEFT_DOWN: {
+        case KEY_ESC:
+        case MOUSE_RBUTTON_DOWN:
+        case KEY_CLOSING: bOpen = false; break;
+        case KEY_HOME: s.iCursor = 0; break;
+        case KEY_END: s.iCursor = T_NewTradeSettings::kItems - 1; break;
+        case KEY_LEFT:
+        case KEY_UP: s.iCursor = (s.iCursor + T_NewTradeSettings::kItems - 1) % T_NewTradeSettings::kItems; break;
+        case KEY_RIGHT:
+        case KEY_DOWN: s.iCursor = (s.iCursor + 1) % T_NewTradeSettings::kItems; break;
+        case MOUSE_LBUTTON_DOWN: {
             int mx = 0, my = 0;
             if (bGetMousePos(mx, my))
                 for (int i = 0; i < T_NewTradeSettings::kItems; ++i)

@@ -1,5 +1,6 @@
 #include "screens/quote/QuoteMain.h"
 
+#include "display/KeyCode.h"
 #include "shell/LinkTexts.h"
 #include "shell/ScreenCodes.h"
 
@@ -58,16 +59,6 @@ using N_Quote::T_QuoteCursorNotice;
 
 namespace {
 
-enum : int32_t {
-    K_TAB = 9,
-    K_ESC = 27,
-    K_LEFT = 133,
-    K_RIGHT = 135,
-    K_CLOSING = 0xFC19,
-    K_REDRAW = 65385,
-    K_GUI_REDRAW = 0xFF69,
-};
-
 // Quote types that are screens of their own.
 struct T_Redirect {
     int32_t iType, iScreen;
@@ -97,7 +88,6 @@ const char* const kReloadTexts[] = {"台灣櫃檯", "台灣上市", "台灣權�
                                     "台灣上櫃"};
 
 int32_t iRound(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
-
 
 }  // namespace
 
@@ -574,11 +564,11 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
         return 0;
     case 63:   // '?', '/'
     case 47: return iChooseOneStockKey();
-    case K_ESC:
-    case K_CLOSING:
+    case KEY_ESC:
+    case KEY_CLOSING:
         if (m_pShuttle) m_pShuttle->rActive().m_bSelfSelect = 0;
         return m_pShuttle && m_pShuttle->m_iViaCQ ? SCREEN_SECTOR_QUOTES : SCREEN_START;
-    case K_TAB:
+    case KEY_TAB:
         if (iBigTradeBlock() == 0) return 0;
         if (m_oSettings.quo_no != 2) {
             if (b0 && b0->m_oGrid.m_pEntity) {
@@ -593,14 +583,14 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
         }
         bRegisterVisibleRows();
         return 0;
-    case K_LEFT:
+    case KEY_LEFT:
         if (m_oSettings.quo_no == 2 && m_oSettings.active == 1) {
             m_oSettings.active = 0;
             vRebuild();
             vSetQuoteActivate();
         }
         return 0;
-    case K_RIGHT:
+    case KEY_RIGHT:
         if (m_oSettings.quo_no == 2 && m_oSettings.active == 0) {
             m_oSettings.active = 1;
             vRebuild();
@@ -617,7 +607,7 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
                                                                 : 15;
         vRebuild();
         return 0;
-    case K_REDRAW:
+    case KEY_REDRAW:
         vRebuild();
         bRegisterVisibleRows();
         return 0;
@@ -962,7 +952,7 @@ bool bAskAutoSortTime(C_Quote_Base*, int32_t& iInterval) {
         int32_t V = -1;
         bool bLeave = false;
         if (k == 13) V = S / 10;
-        else if (k == K_ESC || k == K_CLOSING) bLeave = true;
+        else if (k == KEY_ESC || k == KEY_CLOSING) bLeave = true;
         else V = N_GUI::lKeyInNumber(y, x + (F / 2) * 13, 3, k, 2);
         vPutImage(x - 1, y - 1, vSaved.data());
         if (bLeave || rKeyFilterHooks().bCheckExitRequest()) return false;
