@@ -33,17 +33,6 @@
 
 namespace {
 
-enum : int32_t {
-    K_S_UP = 390,
-    K_S_DOWN = 392,
-    K_S_F11 = 410,
-    K_C_B = 578,
-    K_C_I = 585,
-    K_C_N = 590,
-    K_C_F5 = 660,
-    K_CA_F10 = 1689,
-};
-
 constexpr uint32_t kBackFillMs = 59400, kCounterMs = 990;
 
 // The lists write in the third font.
@@ -253,11 +242,11 @@ public:
         case 'o': return bEnd(431);
         case KEY_F1 + 7: return bEnd(172);
         case KEY_F1 + 8: return bEnd(173);
-        case K_C_F5: return bEnd(351);
-        case K_C_N:
+        case KEY_CTRL | KEY_F5: return bEnd(351);
+        case KEY_CTRL | 'N':
             iCallService("vShowRealtimeNewsViewer", 0);
             return bEnd(m_iKind == 1 ? SCREEN_EMERGING_STOCK : m_iKind == 2 ? SCREEN_FUTURES_TICK_KIND_2 : 425);
-        case K_C_B:
+        case KEY_CTRL | 'B':
             vBackFill(true);
             m_dwBackFill = N_Platform::dwGetTickCount() + kBackFillMs;
             k = 0;
@@ -282,7 +271,7 @@ public:
             const int h = pFrame ? pFrame->iHitTest(iMouseX, iMouseY) : -1;
             if (h > 0) return bEnd(h);
             if (h == 0) {
-                k = K_C_N;
+                k = (KEY_CTRL | 'N');
                 return bOnKey(k, iNext, pFrame, iMouseX, iMouseY);
             }
             return bEnd(172);
@@ -345,15 +334,15 @@ public:
         case KEY_TAB: iNext = 424; return true;
         case KEY_ESC:
         case KEY_SPACE: iNext = 145; return true;
-        case K_CA_F10: N_Frame::bSaveLayoutScenario(); k = 0; return false;
+        case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); k = 0; return false;
         case KEY_PGUP:
         case KEY_PGDN:
         case KEY_UP:
         case KEY_DOWN:
         case KEY_HOME:
         case KEY_END:
-        case K_S_UP:
-        case K_S_DOWN: vListKey(k == KEY_UP ? KEY_PGUP : k == KEY_DOWN ? KEY_PGDN : k); k = 0; return false;
+        case KEY_SHIFT | KEY_UP:
+        case KEY_SHIFT | KEY_DOWN: vListKey(k == KEY_UP ? KEY_PGUP : k == KEY_DOWN ? KEY_PGDN : k); k = 0; return false;
         default: break;
         }
         if (N_Frame::bSwitchLayoutScenario(k)) {
@@ -487,8 +476,8 @@ public:
         case 0: return false;
         case KEY_ESC:
         case KEY_SPACE: iNext = 424; return true;
-        case K_C_I: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); k = 0; return false;
-        case K_S_F11: {
+        case KEY_CTRL | 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); k = 0; return false;
+        case KEY_SHIFT | KEY_F11: {
             const std::string s = m_tData.m_tSource.m_pCommodity ? m_tData.m_tSource.m_pCommodity->sGetCode() : "";
             N_Frame::vOpenWebPage("基本分析", s.c_str());
             k = 0;

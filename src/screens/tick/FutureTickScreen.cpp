@@ -27,18 +27,6 @@
 
 namespace {
 
-enum : int32_t {
-    K_S_TAB = 265,
-    K_C_BACKSPACE = 520,
-    K_C_S = 595,
-    K_C_T = 596,
-    K_C_W = 599,
-    K_C_F5 = 660,
-    K_C_F11 = 666,
-    K_A_F7 = 1174,
-    K_CA_F10 = 1689,
-};
-
 // A decimal screen code: digits only.
 bool bDecimal(const std::string& s, int32_t& iOut) {
     if (s.empty() || s.size() > 9) return false;
@@ -264,7 +252,7 @@ int32_t C_FutureTickScreen::iDispatchKey(int32_t k) {
     T_TTickSetting& s = *m_pSetting;
     const int n = iAreaCount();
     if (k == 0) return -1;
-    if (k == K_S_TAB && n == 2) {
+    if (k == (KEY_SHIFT | KEY_TAB) && n == 2) {
         vSwitchActiveArea();
         return -1;
     }
@@ -273,8 +261,8 @@ int32_t C_FutureTickScreen::iDispatchKey(int32_t k) {
     if (m_apTrend[a]) {
         const int32_t iKey = k;
         if (m_apTrend[a]->bOnKey(r, k, m_iMouseX, m_iMouseY)) return r;
-        if (iKey == KEY_TAB || iKey == 'W' || iKey == 'w' || iKey == KEY_INS || iKey == K_C_BACKSPACE ||
-            iKey == K_C_S || iKey == K_C_T || iKey == K_C_W)
+        if (iKey == KEY_TAB || iKey == 'W' || iKey == 'w' || iKey == KEY_INS || iKey == (KEY_CTRL | KEY_BACKSPACE) ||
+            iKey == (KEY_CTRL | 'S') || iKey == (KEY_CTRL | 'T') || iKey == (KEY_CTRL | 'W'))
             bSaveSetting();
     } else if (m_apList[a]) {
         int32_t iNext = 0;
@@ -285,7 +273,7 @@ int32_t C_FutureTickScreen::iDispatchKey(int32_t k) {
     case MOUSE_LBUTTON_DOWN:
         if (n == 2 && m_aArea[1 - a].bHolds(m_iMouseX, m_iMouseY, 1)) vSwitchActiveArea();
         return -1;
-    case K_S_TAB: vSwitchActiveArea(); return -1;
+    case KEY_SHIFT | KEY_TAB: vSwitchActiveArea(); return -1;
     case KEY_REDRAW: return iRebuildCode();
     case 'I':
         s.bIsShowInventTitle = s.bIsShowInventTitle ? 0 : 1;
@@ -297,7 +285,7 @@ int32_t C_FutureTickScreen::iDispatchKey(int32_t k) {
         m_iBuiltCount = n;
         s.iScreenNumber = s.iScreenNumber == 1 ? 0 : 1;
         return iRebuildCode();
-    case K_C_T:
+    case KEY_CTRL | 'T':
         s.abMultipleTickFlag[a] = s.abMultipleTickFlag[a] ? 0 : 1;
         return iRebuildCode();
     case KEY_ESC: return SCREEN_QUOTE_MAIN;
@@ -309,11 +297,11 @@ int32_t C_FutureTickScreen::iDispatchKey(int32_t k) {
     }
     case KEY_F1 + 7: return SCREEN_DAY_CHART;
     case KEY_F1 + 8: return SCREEN_MINUTE_CHART;
-    case K_C_F5: return SCREEN_PRICE_VOLUME_TABLE;
-    case K_C_F11: return SCREEN_STOCK_COMBINED_INFO;
-    case K_A_F7: return SCREEN_INTERNATIONAL_INDICES;
+    case KEY_CTRL | KEY_F5: return SCREEN_PRICE_VOLUME_TABLE;
+    case KEY_CTRL | KEY_F11: return SCREEN_STOCK_COMBINED_INFO;
+    case KEY_ALT | KEY_F7: return SCREEN_INTERNATIONAL_INDICES;
     case KEY_CLOSING: return SCREEN_START;
-    case K_CA_F10: N_Frame::bSaveLayoutScenario(); return -1;
+    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return -1;
     case MOUSE_LBUTTON_DBLCLK: {
         const int h = m_pFrame->iHitTest(m_iMouseX, m_iMouseY);
         if (h > 0) return h;

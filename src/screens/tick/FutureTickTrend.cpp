@@ -43,23 +43,6 @@ std::atomic<I_FutureTickServices*> g_pServices{nullptr};
 const char* const kszStore = "期貨與國際金融";
 
 enum : int32_t {
-    K_S_TAB = 265,
-    K_S_LEFT = KEY_LEFT + 256,
-    K_S_RIGHT = KEY_RIGHT + 256,
-    K_S_F11 = 410,
-    K_C_BACKSPACE = 520,
-    K_C_B = 578,
-    K_C_I = 585,
-    K_C_N = 590,
-    K_C_S = 595,
-    K_C_T = 596,
-    K_C_W = 599,
-    K_C_Z = 602,
-    K_C_F5 = 660,
-    K_C_F10 = 665,
-    K_A_X = 1112,
-    K_A_F7 = 1174,
-    K_A_F10 = 1177,
     K_LINK_OFF = 50543,
     K_LINK_0 = 50544,
     K_LINK_9 = 50553,
@@ -610,8 +593,8 @@ bool C_FutureTickTrendArea::bOnKey(int32_t& iResult, int32_t& k, int iMouseX, in
     case KEY_END:
     case KEY_LEFT:
     case KEY_RIGHT:
-    case K_S_LEFT:
-    case K_S_RIGHT:
+    case KEY_SHIFT | KEY_LEFT:
+    case KEY_SHIFT | KEY_RIGHT:
         vChartKey(k);
         k = 0;
         return false;
@@ -658,7 +641,7 @@ bool C_FutureTickTrendArea::bOnKey(int32_t& iResult, int32_t& k, int iMouseX, in
         rw.bSetQuoType(1);
         return bEnd(144);
     }
-    case K_S_F11: {
+    case KEY_SHIFT | KEY_F11: {
         const int32_t iKind = m_pNavigator ? m_pNavigator->m_CurStock.iGetKind() : -1;
         const bool bStock = iKind == 0 || iKind == 1 || iKind == 2 || iKind == 5 || iKind == 112;
         N_Quote::rQuoteBlockServices().vOpenBasicAnalysis(
@@ -666,24 +649,24 @@ bool C_FutureTickTrendArea::bOnKey(int32_t& iResult, int32_t& k, int iMouseX, in
         k = 0;
         return false;
     }
-    case K_C_BACKSPACE:
+    case KEY_CTRL | KEY_BACKSPACE:
         m_bCursor = !m_bCursor;
         c.iSetCursorOption(m_bCursor ? "顯示游標" : "不顯示游標", -1);
         k = 0;
         return false;
-    case K_C_B:
+    case KEY_CTRL | 'B':
         vRequestBackFill(true);
         m_dwBackFillLast = N_Platform::dwGetTickCount();
         k = 0;
         return false;
-    case K_C_I:
+    case KEY_CTRL | 'I':
         N_Frame::vOpenWebPage("產業總覽(加值功能)", "");
         k = 0;
         return false;
-    case K_C_N:
+    case KEY_CTRL | 'N':
         iCallService("vShowRealtimeNewsViewer", 0);
         return bEnd(145);
-    case K_C_S:
+    case KEY_CTRL | 'S':
         if (m_bLimitScale) {
             o.bUpDownLimitScaleY = o.bUpDownLimitScaleY ? 0 : 1;
             c.iSetScaleOption(o.bUpDownLimitScaleY ? "漲停跌停模式" : "最高最低模式", 0);
@@ -691,7 +674,7 @@ bool C_FutureTickTrendArea::bOnKey(int32_t& iResult, int32_t& k, int iMouseX, in
         }
         k = 0;
         return false;
-    case K_C_W:
+    case KEY_CTRL | 'W':
         if (!o.bShowData2) {
             o.bShowData2 = 1;
             o.iData2Style = 1;
@@ -716,15 +699,15 @@ bool C_FutureTickTrendArea::bOnKey(int32_t& iResult, int32_t& k, int iMouseX, in
         vDrawCursorLine(true);
         k = 0;
         return false;
-    case K_C_Z:
-    case K_A_X:
-        vDumpTicks(k == K_C_Z);
+    case KEY_CTRL | 'Z':
+    case KEY_ALT | 'X':
+        vDumpTicks(k == (KEY_CTRL | 'Z'));
         k = 0;
         return false;
-    case K_C_F5: return bEnd(351);
-    case K_C_F10: return bEnd(491);
-    case K_A_F7: return bEnd(153);
-    case K_A_F10:
+    case KEY_CTRL | KEY_F5: return bEnd(351);
+    case KEY_CTRL | KEY_F10: return bEnd(491);
+    case KEY_ALT | KEY_F7: return bEnd(153);
+    case KEY_ALT | KEY_F10:
         if (!N_Quote::rQuoteBlockServices().bAddToUserStockGroup(m_tKey, -1))
             iBugOut(0, "[RT_TTick] 加入自選股群組失敗");
         k = 0;

@@ -40,31 +40,6 @@
 namespace {
 
 enum : int32_t {
-    K_S_LEFT = KEY_LEFT + 256,
-    K_S_RIGHT = KEY_RIGHT + 256,
-    K_S_DEL = 398,
-    K_S_F1 = 400,
-    K_S_F2 = 401,
-    K_S_F7 = 406,
-    K_S_F11 = 410,
-    K_C_B = 578,
-    K_C_I = 585,
-    K_C_N = 590,
-    K_C_F5 = 660,
-    K_C_F6 = 661,
-    K_C_F7 = 662,
-    K_C_F10 = 665,
-    K_C_F11 = 666,
-    K_C_F12 = 667,
-    K_A_1 = 1073,
-    K_A_6 = 1078,
-    K_A_Q = 1105,
-    K_A_X = 1112,
-    K_A_F7 = 1174,
-    K_A_F10 = 1177,
-    K_A_F11 = 1178,
-    K_A_F12 = 1179,
-    K_CA_F10 = 1689,
     K_LINK_OFF = 50543,    // HIDE_KEY_LF
     K_LINK_0 = 50544,      // HIDE_KEY_L0 .. HIDE_KEY_L8
     K_LINK_9 = 50553,
@@ -386,8 +361,8 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
     case KEY_HOME:
     case KEY_LEFT:
     case KEY_RIGHT:
-    case K_S_LEFT:
-    case K_S_RIGHT: vMoveCursor(k); return -1;
+    case KEY_SHIFT | KEY_LEFT:
+    case KEY_SHIFT | KEY_RIGHT: vMoveCursor(k); return -1;
     case KEY_DEL: {
         m_tPageCycle.vToggle();
         const uint16_t w = static_cast<uint16_t>(m_tPageCycle.m_bOn);
@@ -419,51 +394,51 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
         }
         return SCREEN_STOCK_TICK;
     }
-    case K_S_DEL: vSetPageCycleTime(); return -1;
-    case K_S_F1:
-    case K_S_F2: {
-        const T_Board* p = k == K_S_F1 ? pExchangeBoard() : pEmergencyBoard();
+    case KEY_SHIFT | KEY_DEL: vSetPageCycleTime(); return -1;
+    case KEY_SHIFT | KEY_F1:
+    case KEY_SHIFT | KEY_F2: {
+        const T_Board* p = k == (KEY_SHIFT | KEY_F1) ? pExchangeBoard() : pEmergencyBoard();
         C_InfoPopup popup;
         // The board's fixed lines, never more than the popup's limit.
         popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
         popup.vClose();
         return -1;
     }
-    case K_S_F7:
-    case K_C_F7: {
-        const int32_t r = iCallService("iPop2Main", 0, k == K_S_F7 ? 1 : 0);
+    case KEY_SHIFT | KEY_F7:
+    case KEY_CTRL | KEY_F7: {
+        const int32_t r = iCallService("iPop2Main", 0, k == (KEY_SHIFT | KEY_F7) ? 1 : 0);
         return r == 1 ? SCREEN_STOCK_TICK : r;
     }
-    case K_S_F11: {
+    case KEY_SHIFT | KEY_F11: {
         char sz[24] = {};
         std::snprintf(sz, sizeof sz, "%.16s", m_sCode.c_str());
         if (m_tStock.iGetKind() == 2) bMakeDisplayCode(sz, static_cast<int32_t>(sizeof sz));
         N_Quote::rQuoteBlockServices().vOpenBasicAnalysis(sz);
         return SCREEN_STOCK_TICK;
     }
-    case K_C_B:
+    case KEY_CTRL | 'B':
         // The third reference is the market index again: asked for once.
         for (int i = 0; i < 2; ++i)
             if (m_abReference[i]) svc.vBackFillIndex(m_asReference[i], true);
         svc.vBackFillStock(m_tStock, true);
         return -1;
-    case K_C_I: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return SCREEN_STOCK_TICK;
-    case K_C_N:
+    case KEY_CTRL | 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return SCREEN_STOCK_TICK;
+    case KEY_CTRL | 'N':
         iCallService("vShowRealtimeNewsViewer", 0);
         vDrawScreenFrame();
         vUpdateTickScreen(true, false);
         return -1;
-    case K_C_F5: return SCREEN_PRICE_VOLUME_TABLE;
-    case K_C_F6: return SCREEN_MULTI_CHART;
-    case K_C_F10: return SCREEN_INTERNATIONAL_QUOTE_LIST;
-    case K_C_F11: return SCREEN_STOCK_COMBINED_INFO;
-    case K_A_F7: return SCREEN_INTERNATIONAL_INDICES;
-    case K_A_F10:
+    case KEY_CTRL | KEY_F5: return SCREEN_PRICE_VOLUME_TABLE;
+    case KEY_CTRL | KEY_F6: return SCREEN_MULTI_CHART;
+    case KEY_CTRL | KEY_F10: return SCREEN_INTERNATIONAL_QUOTE_LIST;
+    case KEY_CTRL | KEY_F11: return SCREEN_STOCK_COMBINED_INFO;
+    case KEY_ALT | KEY_F7: return SCREEN_INTERNATIONAL_INDICES;
+    case KEY_ALT | KEY_F10:
         if (n) n->iSetCurStock(m_tStock.tKey.wKind(), m_tStock.tKey.wCode());
         if (!N_Quote::rQuoteBlockServices().bAddToUserStockGroup(m_tStock.tKey, -1))
             iBugOut(0, "[RT_Tick] 加入自選股群組失敗");
         return -1;
-    case K_A_F11: {
+    case KEY_ALT | KEY_F11: {
         const int32_t r = N_Quote::rQuoteBlockServices().iRunStockNewsScreen(*n);
         if (r == 116) {
             N_Quote::rQuoteBlockServices().vRaiseLayoutSwitch();
@@ -471,7 +446,7 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
         }
         return r == 101 ? SCREEN_START : SCREEN_STOCK_TICK;
     }
-    case K_CA_F10: N_Frame::bSaveLayoutScenario(); return -1;
+    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return -1;
     case K_LINK_OFF: m_iLinkGroup = -1; vSaveLinkGroup(); return -1;
     case K_TEACHING: N_Frame::vOpenWebPage("雲梭星線上教學網頁", nullptr); return -1;
     case K_PRODUCT_FB: N_Frame::vOpenWebPage("產品交流FB", nullptr); return -1;
@@ -487,7 +462,7 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
         const int r = m_pFrame->iHitTest(m_iMouseX, m_iMouseY);
         if (r > 0) return r;
         if (N_Frame::iFindHotArea(m_tLogo.mAreas, m_iMouseX, m_iMouseY) == 0) return iHandleKey(KEY_F1);
-        if (r == 0) return iHandleKey(K_C_N);
+        if (r == 0) return iHandleKey((KEY_CTRL | 'N'));
         return SCREEN_DAY_CHART;
     }
     case MOUSE_RBUTTON_DOWN: vShowPopupMenu(false); return -1;
@@ -495,10 +470,10 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
     case KEY_F12:
         if (!g_tConfig.bUsedDeal) break;
         return g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
-    case K_C_F12:
+    case KEY_CTRL | KEY_F12:
         if (!g_tConfig.bUsedDeal) break;
         return g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;
-    case K_A_F12:
+    case KEY_ALT | KEY_F12:
         if (!g_tConfig.bUsedDeal) break;
         return g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;
     default: break;
@@ -508,7 +483,7 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
         vSaveLinkGroup();
         return -1;
     }
-    if ((k >= K_A_1 && k <= K_A_6) || k == K_A_Q || k == K_A_X) {
+    if ((k >= (KEY_ALT | '1') && k <= (KEY_ALT | '6')) || k == (KEY_ALT | 'Q') || k == (KEY_ALT | 'X')) {
         vTraceDiagnostics(k);
         return -1;
     }
@@ -531,7 +506,7 @@ void C_StockTickScreen::vTraceDiagnostics(int32_t k) {
     I_StockTickServices& svc = rStockTickServices();
     const int32_t n = svc.iTickCount();
     switch (k) {
-    case K_A_1:
+    case KEY_ALT | '1':
         iBugOut(0, "=======測試從Working_Tick取出 Tick==========");
         iBugOut(0, "目前Count=[%d] TickCount[%d] OneTickNo[%d]", m_iLast + 1, n, n);
         for (int32_t i = 0; i < n; ++i) {
@@ -539,10 +514,10 @@ void C_StockTickScreen::vTraceDiagnostics(int32_t k) {
             iBugOut(0, "[%d]:成交[%ld], 量[%ld]", i, static_cast<long>(t.lDeal), static_cast<long>(t.lVolume));
         }
         return;
-    case K_A_1 + 1:
+    case (KEY_ALT | '1') + 1:
         NTick::NKernel::vDumpTickManagers();
         return;
-    case K_A_1 + 2: {
+    case (KEY_ALT | '1') + 2: {
         // The day's small tick file of the stock, read only for a code of
         // letters and digits and only inside the data root.
         if (!bAlnumCode(m_sCode) || m_sCode.size() < 2) {
@@ -566,22 +541,22 @@ void C_StockTickScreen::vTraceDiagnostics(int32_t k) {
                     static_cast<long>(v[i].lVolume));
         return;
     }
-    case K_A_1 + 3:
+    case (KEY_ALT | '1') + 3:
         iBugOut(0, "===========測試 TickQueue Size===============");
         NTick::NKernel::vDumpTickManagers();
         iBugOut(0, "=============================================");
         return;
-    case K_A_1 + 4:
+    case (KEY_ALT | '1') + 4:
         iBugOut(0, "Show CacheManager Map----->");
         iBugOut(0, "<-----Show CacheManager Map");
         return;
-    case K_A_6:
+    case KEY_ALT | '6':
         iBugOut(0, "Show Flag----->");
         iBugOut(0, "last[%d] first-shown[%d] last-shown[%d]", m_iLast, m_iTickFirstShown, m_iTickLastShown);
         iBugOut(0, "<-----Show Flag");
         return;
-    case K_A_Q: rTickReqManger().vDebugDump(); return;
-    case K_A_X: {
+    case KEY_ALT | 'Q': rTickReqManger().vDebugDump(); return;
+    case KEY_ALT | 'X': {
         double dSum = 0, dVolume = 0;
         for (int32_t i = 0; i < n; ++i) {
             const NTick::NKernel::T_ONETICK t = tTick(i);
