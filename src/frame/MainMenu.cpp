@@ -8,6 +8,7 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "foundation/SharedSettingRows.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MenuText.h"
 #include "gui/UserPortfolioMeun.h"
@@ -361,29 +362,7 @@ void vSaveLinkChannel(int iChannel) {
     if (bLayoutReloadPending()) return;
     C_DataSet ds;
     if (!C_ScreenSetting::bLoadSetting(ds)) ds.vClear();  // unreadable: an empty set
-    if (C_DataSetTable* t = ds.pFindTable("連動機制")) {
-        bool bFound = false;
-        for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r)
-            if (r.tGetCell("名稱").sGetString() == "連動") {
-                r.tGetCell("Data").vSetInt32(iChannel);
-                bFound = true;
-            }
-        if (!bFound) {
-            C_DataSetRow r = t->tBegin();
-            r.vAppendRow();
-            r.tGetCell("名稱").vSetString("連動");
-            r.tGetCell("Data").vSetInt32(iChannel);
-        }
-    } else {
-        C_DataSetTable* pNew = ds.pTable("連動機制");
-        C_DataSetTableRef ref(pNew);
-        ref.bAddStringColumn("名稱", "");
-        ref.bAddInt32Column("Data");
-        C_DataSetRow r = pNew->tBegin();
-        r.vAppendRow();
-        r.tGetCell("名稱").vSetString("連動");
-        r.tGetCell("Data").vSetInt32(iChannel);
-    }
+    vSetLinkChannelRow(ds, iChannel);
     C_ScreenSetting::bSaveSetting(ds);
 }
 

@@ -23,6 +23,7 @@
 #include "frame/PopMenuWindow.h"
 #include "display/InputQueue.h"
 #include "foundation/AppFolders.h"
+#include "foundation/SharedSettingRows.h"
 #include "platform/WinPath.h"
 #include "frame/StockPageHelpers.h"
 #include "gui/GridViewEntity.h"
@@ -252,21 +253,7 @@ void C_SUBSQuoScreen::vSaveSettings() {
         r.tGetCell("SortKey").vSetString(m_sSortColumn);
         r.tGetCell("紀錄檔版本").vSetString(kSettingsVersion);
     }
-    if (C_DataSetTable* s = ds.pFindTable(kSharedTable)) {
-        C_DataSetRow r = tFindRow(s, "Lower_Status");
-        if (r.bIsValid()) r.tGetCell("Data").vSetString(pszMode);
-    } else {
-        C_DataSetTable* n = ds.pTable(kSharedTable);
-        C_DataSetTableRef ref(n);
-        ref.bAddStringColumn("名稱", "");
-        ref.bAddStringColumn("Data", "");
-        ref.bAddStringColumn("紀錄檔版本", "");
-        C_DataSetRow r = n->tBegin();
-        r.vAppendRow();
-        r.tGetCell("名稱").vSetString("Lower_Status");
-        r.tGetCell("Data").vSetString(pszMode);
-        r.tGetCell("紀錄檔版本").vSetString(kSettingsVersion);
-    }
+    vSetSharedLowerStatus(ds, pszMode, kSharedTable, false, kSettingsVersion);
     C_ScreenSetting::bSaveSetting(ds);
 }
 

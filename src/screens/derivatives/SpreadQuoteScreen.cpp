@@ -12,6 +12,7 @@
 #include "foundation/DataSetTableBody.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "foundation/SharedSettingRows.h"
 #include "frame/LayoutScenario.h"
 #include "frame/ScreenHelpers.h"
 #include "gui/Application.h"
@@ -169,19 +170,7 @@ bool C_SpreadQuoteScreen::bSaveSetting() {
         r.tGetCell("Data").vSetBinary(vBytes.data(), iBytes);
         r.tGetCell("SortKey").vSetString(m_sSortKey);
     }
-    if (C_DataSetTable* t = set.pFindTable(kCommonTable)) {
-        for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r)
-            if (r.tGetCell("名稱").sGetString() == "Lower_Status") r.tGetCell("Data").vSetString(sMode);
-    } else {
-        C_DataSetTable* pNew = set.pTable(kCommonTable);
-        C_DataSetTableRef ref(pNew);
-        ref.bAddStringColumn("名稱", "");
-        ref.bAddStringColumn("Data", "");
-        C_DataSetRow r(pNew);
-        r.vAppendRow();
-        r.tGetCell("名稱").vSetString("Lower_Status");
-        r.tGetCell("Data").vSetString(sMode);
-    }
+    vSetSharedLowerStatus(set, sMode, kCommonTable);
     return C_ScreenSetting::bSaveSetting(set);
 }
 

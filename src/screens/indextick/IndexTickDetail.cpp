@@ -14,6 +14,7 @@
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "foundation/SharedSettingRows.h"
 #include "frame/KeyinID.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
@@ -432,19 +433,7 @@ bool C_IndexDetailScreen::bSaveSettings() {
         r.tGetCell("顯示模式").vSetString("交易盤寬度");
         r.tGetCell("游標狀態").vSetString("顯示游標");
     }
-    if (C_DataSetTable* t = ds.pFindTable("共用設定")) {
-        for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r)
-            if (r.tGetCell("名稱").sGetString() == "Lower_Status") r.tGetCell("Data").vSetString(pszLower);
-    } else {
-        C_DataSetTable* n = ds.pTable("共用設定");
-        C_DataSetTableRef ref(n);
-        ref.bAddStringColumn("名稱", "");
-        ref.bAddStringColumn("Data", "");
-        C_DataSetRow r = n->tBegin();
-        r.vAppendRow();
-        r.tGetCell("名稱").vSetString("Lower_Status");
-        r.tGetCell("Data").vSetString(pszLower);
-    }
+    vSetSharedLowerStatus(ds, pszLower);
     return C_ScreenSetting::bSaveSetting(ds);
 }
 

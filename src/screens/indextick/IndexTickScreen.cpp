@@ -12,6 +12,7 @@
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "foundation/SharedSettingRows.h"
 #include "foundation/StockInfoKeys.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
@@ -157,38 +158,8 @@ void C_TickScreenBase::vSaveSettings() {
         r.tGetCell("游標狀態").vSetString(m_sCursorState);
         r.tGetCell("股票Tick圖").vSetInt16(m_iPriceLineMode);
     }
-    if (C_DataSetTable* t = ds.pFindTable("共用設定")) {
-        for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r)
-            if (r.tGetCell("名稱").sGetString() == "Lower_Status") r.tGetCell("Data").vSetString(pszLower);
-    } else {
-        C_DataSetTable* n = ds.pTable("共用設定");
-        C_DataSetTableRef ref(n);
-        ref.bAddStringColumn("名稱", "");
-        ref.bAddStringColumn("Data", "");
-        C_DataSetRow r = n->tBegin();
-        r.vAppendRow();
-        r.tGetCell("名稱").vSetString("Lower_Status");
-        r.tGetCell("Data").vSetString(pszLower);
-    }
-    C_DataSetTable* l = ds.pFindTable("連動機制");
-    if (!l) {
-        l = ds.pTable("連動機制");
-        C_DataSetTableRef ref(l);
-        ref.bAddStringColumn("名稱", "");
-        ref.bAddInt32Column("Data");
-    }
-    bool bFound = false;
-    for (C_DataSetRow r = l->tBegin(); r.bIsValid(); ++r)
-        if (r.tGetCell("名稱").sGetString() == "連動") {
-            r.tGetCell("Data").vSetInt32(m_iLinkGroup);
-            bFound = true;
-        }
-    if (!bFound) {
-        C_DataSetRow r = l->tBegin();
-        r.vAppendRow();
-        r.tGetCell("名稱").vSetString("連動");
-        r.tGetCell("Data").vSetInt32(m_iLinkGroup);
-    }
+    vSetSharedLowerStatus(ds, pszLower);
+    vSetLinkChannelRow(ds, m_iLinkGroup);
     C_ScreenSetting::bSaveSetting(ds);
 }
 

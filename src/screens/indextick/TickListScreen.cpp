@@ -16,6 +16,7 @@
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "foundation/SharedSettingRows.h"
 #include "frame/LayoutScenario.h"
 #include "frame/PopMenuWindow.h"
 #include "frame/ScreenFrame.h"
@@ -551,25 +552,7 @@ void C_SpreadTickListScreen::vSaveLower() {
     const char* pszWord = pszSpreadListLowerWord(m_byLower);
     C_DataSet ds;
     C_ScreenSetting::bLoadSetting(ds);
-    C_DataSetTable* t = ds.pFindTable("共用設定");
-    if (!t) {
-        t = ds.pTable("共用設定");
-        C_DataSetTableRef ref(t);
-        ref.bAddStringColumn("名稱", "");
-        ref.bAddStringColumn("Data", "");
-    }
-    bool bFound = false;
-    for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r)
-        if (r.tGetCell("名稱").sGetString() == "Lower_Status") {
-            r.tGetCell("Data").vSetString(pszWord);
-            bFound = true;
-        }
-    if (!bFound) {
-        C_DataSetRow r = t->tBegin();
-        r.vAppendRow();
-        r.tGetCell("名稱").vSetString("Lower_Status");
-        r.tGetCell("Data").vSetString(pszWord);
-    }
+    vSetSharedLowerStatus(ds, pszWord, "共用設定", true);
     if (!C_ScreenSetting::bSaveSetting(ds)) iBugOut(0, "[iSpreadTickList] SETTING.DAT 存檔失敗");
 }
 

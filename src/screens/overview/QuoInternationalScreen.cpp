@@ -13,6 +13,7 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "foundation/SharedSettingRows.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/ScreenHelpers.h"
@@ -223,19 +224,7 @@ bool C_QuoInternationalScreen::bSaveSettings() {
         r.tGetCell("Data").vSetBinary(v.data(), n);
         r.tGetCell("SortKey").vSetString(m_sSortKey);
     }
-    if (C_DataSetTable* t = set.pFindTable(kCommonTable)) {
-        for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r)
-            if (r.tGetCell("名稱").sGetString() == "Lower_Status") r.tGetCell("Data").vSetString(sLower);
-    } else {
-        C_DataSetTable* p = set.pTable(kCommonTable);
-        C_DataSetTableRef ref(p);
-        ref.bAddStringColumn("名稱", "");
-        ref.bAddStringColumn("Data", "");
-        C_DataSetRow r(p);
-        r.vAppendRow();
-        r.tGetCell("名稱").vSetString("Lower_Status");
-        r.tGetCell("Data").vSetString(sLower);
-    }
+    vSetSharedLowerStatus(set, sLower, kCommonTable);
     bool bOk = C_ScreenSetting::bSaveSetting(set);
     C_DataSet quote;
     C_ScreenSetting::bLoadSetting(quote, kQuoteFile);
