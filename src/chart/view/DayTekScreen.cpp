@@ -345,7 +345,7 @@ int FO_DAY_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         *pKey = iRunChartMenu(sDayMainMenuText(t));
         return 1;
     }
-    if (k == KEY_F1 + 9) {  // F10
+    if (k == KEY_F10) {  // F10
         try {
             m_pView->bOpenChartSetup();
         } catch (const EXP_FILTER_CHANGED&) {
@@ -396,7 +396,7 @@ int FO_DAY_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         if (m_iBrokerCount > 0) m_pDayView->vToggleMainBroker();
         return 0;
     }
-    if (k == KEY_F1 + 8) {  // F9
+    if (k == KEY_F9) {  // F9
         if (m_pDoc && m_pDoc->m_oCommodity.bIsKind112()) return 0;
         *pNext = 173;
         return 2;

@@ -175,7 +175,7 @@ int FO_MIN5_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         *pNext = 280;
         return 2;
     }
-    if (k == KEY_F1 + 7) {  // F8
+    if (k == KEY_F8) {  // F8
         *pNext = 172;
         return 2;
     }

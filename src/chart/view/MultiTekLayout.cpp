@@ -261,11 +261,11 @@ int C_MultiTekLayout::iOnKey(int iKey, int* pNext) {
         else *pNext = 145;
         return 3;
     }
-    if (iKey == KEY_F1 + 7) {  // F8: the full-screen day chart
+    if (iKey == KEY_F8) {  // F8: the full-screen day chart
         *pNext = 172;
         return 3;
     }
-    if (iKey == KEY_F1 + 8) {  // F9: the full-screen minute chart
+    if (iKey == KEY_F9) {  // F9: the full-screen minute chart
         *pNext = 173;
         return 3;
     }

@@ -368,7 +368,7 @@ int FO_TEK_SCREEN::iOnMouse(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
             const auto& b = v.rBox(i);
             if (!inRect(b.m_rcLabel)) continue;
             selectBox(i);
-            *pKey = y <= b.m_rcLabel.top + f + 1 ? KEY_INS : KEY_F1 + 9;  // the name line: INS, else F10
+            *pKey = y <= b.m_rcLabel.top + f + 1 ? KEY_INS : KEY_F10;  // the name line: INS, else F10
             return 1;
         }
         if (m_bNested) {
@@ -522,17 +522,17 @@ int FO_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
     }
     default: break;
     }
-    if (k == KEY_F1 + 1) {  // F2
+    if (k == KEY_F2) {  // F2
         rNavigator.m_iLastWord = -1;
         *pNext = 142;
         return 2;
     }
-    if (k == KEY_F1 + 4 || k == KEY_F1 + 5 || k == KEY_F1 + 6) {  // F5, F6, F7
+    if (k == KEY_F5 || k == KEY_F6 || k == KEY_F7) {  // F5, F6, F7
         rNavigator.m_iLastWord = -1;
-        *pNext = k == KEY_F1 + 4 ? 147 : k == KEY_F1 + 5 ? 148 : 150;
+        *pNext = k == KEY_F5 ? 147 : k == KEY_F6 ? 148 : 150;
         return 2;
     }
-    if (k == KEY_F1 + 9) {  // F10
+    if (k == KEY_F10) {  // F10
         v.bOpenChartSetup();
         // A price chart's panel may have changed the cursor-position mode.
         v.vReadCursorSelector();

@@ -108,18 +108,18 @@ int FO_TEK_SCREEN::iOnCommandKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
     auto save = [&] { vSaveChartSettings(v, rNavigator); };
     const uint16_t wMarket = rNavigator.m_CurStock.tKey.wMarket();
     const bool b112 = m_pDoc && m_pDoc->m_oCommodity.bIsKind112();
-    if (k == KEY_F1 + 2) {  // F3
+    if (k == KEY_F3) {  // F3
         rTekScreenServices().vQuoteScreenOnUserList(rNavigator);
         *pNext = 144;
         return 2;
     }
-    if (k == KEY_F1 + 3) {  // F4
+    if (k == KEY_F4) {  // F4
         rNavigator.m_iLastWord = -1;
         rTekScreenServices().vQuoteScreenOnListed(rNavigator);
         *pNext = 144;
         return 2;
     }
-    if (k == KEY_F1 + 10) {  // F11
+    if (k == KEY_F11) {  // F11
         if (bRefusedClass()) {
             vRefuse();
             return 0;
@@ -128,7 +128,7 @@ int FO_TEK_SCREEN::iOnCommandKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         *pNext = rNavigator.m_iScreenCode;
         return 2;
     }
-    if (k == KEY_F1 + 11) {  // F12
+    if (k == KEY_F12) {  // F12
         if (!(g_tConfig.bUsedDeal && g_tConfig.bInquireDeal)) return 0;
         *pNext = 371;
         return 2;
