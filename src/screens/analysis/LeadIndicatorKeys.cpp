@@ -42,16 +42,16 @@ public:
     }
     int iCommonKey(int k, C_SHUTTLE* n) override {
         switch (k) {
-        case KEY_F1 + 2: return iSelfSelectQuoteScreen();  // F3
-        case KEY_F1 + 3: {                                 // F4
+        case KEY_F3: return iSelfSelectQuoteScreen();  // F3
+        case KEY_F4: {                                 // F4
             C_ReadWrite_SCREEN rw;
             rw.bSetQuoType(1);
             return SCREEN_QUOTE_MAIN;
         }
-        case KEY_F1 + 4: return SCREEN_SECTOR_TREND;
-        case KEY_F1 + 5: return SCREEN_MARKET_DETAIL;
-        case KEY_F1 + 6: return SCREEN_WAVE_ANALYSIS;
-        case 1024 + KEY_F1 + 6: return SCREEN_INTERNATIONAL_INDICES;  // A_F7
+        case KEY_F5: return SCREEN_SECTOR_TREND;
+        case KEY_F6: return SCREEN_MARKET_DETAIL;
+        case KEY_F7: return SCREEN_WAVE_ANALYSIS;
+        case KEY_ALT | KEY_F7: return SCREEN_INTERNATIONAL_INDICES;  // A_F7
         case 1689: N_Frame::bSaveLayoutScenario(); return -1;  // CA_F10
         default: break;
         }
@@ -68,7 +68,7 @@ public:
     int iServiceKeyOn(int k, C_SHUTTLE* n, int iOwn) override {
         I_StockTickServices& svc = rStockTickServices();
         switch (k) {
-        case KEY_F1 + 10: {  // F11
+        case KEY_F11: {  // F11
             N_Frame::bRunStockDocViewer(1);
             if (N_Frame::bLayoutReloadPending()) return SCREEN_LAYOUT_RELOAD;
             if (n)
@@ -76,7 +76,7 @@ public:
                     if (n->m_iScreenCode == c) return c;
             return iOwn;
         }
-        case 1024 + KEY_F1 + 10: {  // A_F11
+        case KEY_ALT | KEY_F11: {  // A_F11
             if (!n) return iOwn;
             const int32_t r = N_Quote::rQuoteBlockServices().iRunStockNewsScreen(*n);
             if (r == 116) {
@@ -85,24 +85,24 @@ public:
             }
             return r == 101 ? SCREEN_START : iOwn;
         }
-        case 256 + KEY_F1:
-        case 256 + KEY_F1 + 1: {  // S_F1, S_F2: at most the board's 24800 bytes
-            const T_Board* p = k == 256 + KEY_F1 ? pExchangeBoard() : pEmergencyBoard();
+        case KEY_SHIFT | KEY_F1:
+        case KEY_SHIFT | KEY_F2: {  // S_F1, S_F2: at most the board's 24800 bytes
+            const T_Board* p = k == (KEY_SHIFT | KEY_F1) ? pExchangeBoard() : pEmergencyBoard();
             C_InfoPopup popup;
             popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
             popup.vClose();
             return -1;
         }
-        case 256 + KEY_F1 + 6:
-        case 512 + KEY_F1 + 6: {  // S_F7, C_F7
-            const int32_t r = iCallService("iPop2Main", 0, k == 256 + KEY_F1 + 6 ? 1 : 0);
+        case KEY_SHIFT | KEY_F7:
+        case KEY_CTRL | KEY_F7: {  // S_F7, C_F7
+            const int32_t r = iCallService("iPop2Main", 0, k == (KEY_SHIFT | KEY_F7) ? 1 : 0);
             return r == 1 ? iOwn : r;
         }
-        case 256 + KEY_F1 + 10:  // S_F11
+        case KEY_SHIFT | KEY_F11:  // S_F11
             N_Frame::vOpenWebPage("大盤分析", "tse01");
             return iOwn;
-        case 512 + 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return iOwn;
-        case 512 + 'N': iCallService("vShowRealtimeNewsViewer", 0); return iOwn;
+        case KEY_CTRL | 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return iOwn;
+        case KEY_CTRL | 'N': iCallService("vShowRealtimeNewsViewer", 0); return iOwn;
         case 'Z': {
             if (!n) return -1;
             T_CommodityLocator tChosen;

@@ -32,9 +32,9 @@ namespace {
 
 constexpr int kOwnCode = 142;
 // Key codes: Ctrl 512, Shift 256, Alt 1024 over the base key.
-constexpr int kF2 = KEY_F1 + 1, kF8 = KEY_F1 + 7, kF9 = KEY_F1 + 8, kF10 = KEY_F1 + 9;
-constexpr int kCtrlF1 = 512 + KEY_F1, kCtrlF12 = 512 + KEY_F12, kAltF12 = 1024 + KEY_F12;
-constexpr int kCtrlB = 512 + 'B', kCtrlE = 512 + 'E', kCtrlQ = 512 + 'Q';
+constexpr int kF2 = KEY_F2, kF8 = KEY_F8, kF9 = KEY_F9, kF10 = KEY_F10;
+constexpr int kCtrlF1 = KEY_CTRL | KEY_F1, kCtrlF12 = KEY_CTRL | KEY_F12, kAltF12 = KEY_ALT | KEY_F12;
+constexpr int kCtrlB = KEY_CTRL | 'B', kCtrlE = KEY_CTRL | 'E', kCtrlQ = KEY_CTRL | 'Q';
 
 std::atomic<int> g_iReloadCount{0};
 

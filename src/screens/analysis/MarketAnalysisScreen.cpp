@@ -33,9 +33,9 @@ namespace {
 
 constexpr int kMarketAnalysisScreenOwnCode = 143;
 constexpr int kMarketAnalysisScreenDayStart = 30600;
-constexpr int kMarketAnalysisScreenF2 = KEY_F1 + 1, kMarketAnalysisScreenF8 = KEY_F1 + 7, kMarketAnalysisScreenF9 = KEY_F1 + 8;
-constexpr int kMarketAnalysisScreenShiftLeft = 256 + KEY_LEFT, kMarketAnalysisScreenShiftRight = 256 + KEY_RIGHT;
-constexpr int kMarketAnalysisScreenCtrlB = 512 + 'B', kMarketAnalysisScreenCtrlN = 512 + 'N', kMarketAnalysisScreenCtrlF12 = 512 + KEY_F12, kMarketAnalysisScreenAltF12 = 1024 + KEY_F12;
+constexpr int kMarketAnalysisScreenF2 = KEY_F2, kMarketAnalysisScreenF8 = KEY_F8, kMarketAnalysisScreenF9 = KEY_F9;
+constexpr int kMarketAnalysisScreenShiftLeft = KEY_SHIFT | KEY_LEFT, kMarketAnalysisScreenShiftRight = KEY_SHIFT | KEY_RIGHT;
+constexpr int kMarketAnalysisScreenCtrlB = KEY_CTRL | 'B', kMarketAnalysisScreenCtrlN = KEY_CTRL | 'N', kMarketAnalysisScreenCtrlF12 = KEY_CTRL | KEY_F12, kMarketAnalysisScreenAltF12 = KEY_ALT | KEY_F12;
 // The frame layout a frame code selects: 15, 12, 10, 8 → 5, 3, 1, 0.
 constexpr int kMarketAnalysisScreenFrameModes[4] = {5, 3, 1, 0};
 

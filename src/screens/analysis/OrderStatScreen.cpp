@@ -32,8 +32,8 @@ namespace N_Analysis {
 namespace {
 
 constexpr int kOrderStatScreenOwnCode = 149;
-constexpr int kOrderStatScreenCtrlB = 512 + 'B', kOrderStatScreenCtrlF12 = 512 + KEY_F12, kOrderStatScreenAltF12 = 1024 + KEY_F12;
-constexpr int kOrderStatScreenAltF7 = 1024 + KEY_F1 + 6, kCtrlAltF10 = 1689, kOrderStatScreenShiftF11 = 256 + KEY_F1 + 10;
+constexpr int kOrderStatScreenCtrlB = KEY_CTRL | 'B', kOrderStatScreenCtrlF12 = KEY_CTRL | KEY_F12, kOrderStatScreenAltF12 = KEY_ALT | KEY_F12;
+constexpr int kOrderStatScreenAltF7 = KEY_ALT | KEY_F7, kCtrlAltF10 = 1689, kOrderStatScreenShiftF11 = KEY_SHIFT | KEY_F11;
 
 // The frame flag lasts for the life of the process.
 std::atomic<uint8_t> g_bFrameShown{1};
@@ -272,14 +272,14 @@ int C_MarketOrderStatScreen::iOnKey(int k) {
         vPostMenuChoice(s, k == MOUSE_RBUTTON_DOWN, m_iMouseX, m_iMouseY);
         return -1;
     }
-    case KEY_F1 + 1: return SCREEN_MARKET_TREND;
-    case KEY_F1 + 2:
-    case KEY_F1 + 3: return SCREEN_QUOTE_MAIN;
-    case KEY_F1 + 4: return SCREEN_SECTOR_TREND;
-    case KEY_F1 + 5: return SCREEN_MARKET_DETAIL;
-    case KEY_F1 + 6: return SCREEN_WAVE_ANALYSIS;
-    case KEY_F1 + 7: return SCREEN_DAY_CHART;
-    case KEY_F1 + 8: return SCREEN_MINUTE_CHART;
+    case KEY_F2: return SCREEN_MARKET_TREND;
+    case KEY_F3:
+    case KEY_F4: return SCREEN_QUOTE_MAIN;
+    case KEY_F5: return SCREEN_SECTOR_TREND;
+    case KEY_F6: return SCREEN_MARKET_DETAIL;
+    case KEY_F7: return SCREEN_WAVE_ANALYSIS;
+    case KEY_F8: return SCREEN_DAY_CHART;
+    case KEY_F9: return SCREEN_MINUTE_CHART;
     case kOrderStatScreenAltF7: return SCREEN_INTERNATIONAL_INDICES;
     case kOrderStatScreenShiftF11: N_Frame::vOpenWebPage("基本分析", ""); return kOrderStatScreenOwnCode;
     case kOrderStatScreenCtrlB:
@@ -288,12 +288,12 @@ int C_MarketOrderStatScreen::iOnKey(int k) {
         return -1;
     case kCtrlAltF10: N_Frame::bSaveLayoutScenario(); return -1;
     case KEY_REDRAW: return kOrderStatScreenOwnCode;
-    case KEY_F1 + 10:         // F11
-    case 1024 + KEY_F1 + 10:  // A_F11
-    case 256 + KEY_F1:
-    case 256 + KEY_F1 + 1:  // S_F1, S_F2
-    case 512 + 'I':
-    case 512 + 'N': return keys.iServiceKeyOn(k, n, kOrderStatScreenOwnCode);
+    case KEY_F11:         // F11
+    case KEY_ALT | KEY_F11:  // A_F11
+    case KEY_SHIFT | KEY_F1:
+    case KEY_SHIFT | KEY_F2:  // S_F1, S_F2
+    case KEY_CTRL | 'I':
+    case KEY_CTRL | 'N': return keys.iServiceKeyOn(k, n, kOrderStatScreenOwnCode);
     default: return -2;
     }
 }

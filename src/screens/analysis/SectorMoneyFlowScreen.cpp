@@ -39,9 +39,9 @@ namespace {
 constexpr int kOwn = 152;
 constexpr int kShift = 256, kCtrl = 512, kAlt = 1024;
 constexpr int kSectorMoneyFlowScreenCtrlB = kCtrl + 'B', kCtrlI = kCtrl + 'I', kSectorMoneyFlowScreenCtrlN = kCtrl + 'N';
-constexpr int kShiftF1 = kShift + KEY_F1, kShiftF2 = kShift + KEY_F1 + 1, kShiftF7 = kShift + KEY_F1 + 6;
-constexpr int kSectorMoneyFlowScreenShiftF11 = kShift + KEY_F1 + 10, kCtrlF7 = kCtrl + KEY_F1 + 6, kSectorMoneyFlowScreenCtrlF12 = kCtrl + KEY_F12;
-constexpr int kSectorMoneyFlowScreenAltF7 = kAlt + KEY_F1 + 6, kAltF11 = kAlt + KEY_F1 + 10, kSectorMoneyFlowScreenAltF12 = kAlt + KEY_F12;
+constexpr int kShiftF1 = kShift + KEY_F1, kShiftF2 = kShift + KEY_F2, kShiftF7 = kShift + KEY_F7;
+constexpr int kSectorMoneyFlowScreenShiftF11 = kShift + KEY_F11, kCtrlF7 = kCtrl + KEY_F7, kSectorMoneyFlowScreenCtrlF12 = kCtrl + KEY_F12;
+constexpr int kSectorMoneyFlowScreenAltF7 = kAlt + KEY_F7, kAltF11 = kAlt + KEY_F11, kSectorMoneyFlowScreenAltF12 = kAlt + KEY_F12;
 constexpr int kSectorMoneyFlowScreenShiftLeft = kShift + KEY_LEFT, kSectorMoneyFlowScreenShiftRight = kShift + KEY_RIGHT;
 
 // Back-fill passes since the program started, shared by every window.
@@ -267,16 +267,16 @@ int C_SectorMoneyFlowScreen::iOverviewKey(int k) {
     case KEY_RIGHT: vMoveSelection(1); return -1;
     case KEY_F1:
     case MOUSE_RBUTTON_DOWN: vPostMenuChoice(sMenuText(), k == MOUSE_RBUTTON_DOWN, m_iMouseX, m_iMouseY); return -1;
-    case KEY_F1 + 1: return SCREEN_MARKET_TREND;
-    case KEY_F1 + 2:
-    case KEY_F1 + 3: return SCREEN_QUOTE_MAIN;
-    case KEY_F1 + 4: return SCREEN_SECTOR_TREND;
-    case KEY_F1 + 5: return SCREEN_MARKET_DETAIL;
-    case KEY_F1 + 6: return SCREEN_WAVE_ANALYSIS;
-    case KEY_F1 + 7: return SCREEN_DAY_CHART;
-    case KEY_F1 + 8: return SCREEN_MINUTE_CHART;
+    case KEY_F2: return SCREEN_MARKET_TREND;
+    case KEY_F3:
+    case KEY_F4: return SCREEN_QUOTE_MAIN;
+    case KEY_F5: return SCREEN_SECTOR_TREND;
+    case KEY_F6: return SCREEN_MARKET_DETAIL;
+    case KEY_F7: return SCREEN_WAVE_ANALYSIS;
+    case KEY_F8: return SCREEN_DAY_CHART;
+    case KEY_F9: return SCREEN_MINUTE_CHART;
     case kSectorMoneyFlowScreenAltF7: return SCREEN_INTERNATIONAL_INDICES;
-    case KEY_F1 + 10: {  // F11
+    case KEY_F11: {  // F11
         N_Frame::bRunStockDocViewer(1);
         if (N_Frame::bLayoutReloadPending()) return SCREEN_LAYOUT_RELOAD;
         if (n) {
