@@ -34,10 +34,10 @@ namespace N_SUBS_MixQuo {
 
 namespace {
 
-constexpr int32_t kShiftLeft = 256 + KEY_LEFT;
-constexpr int32_t kShiftRight = 256 + KEY_RIGHT;
-constexpr int32_t kCtrlUp = 512 + KEY_UP;
-constexpr int32_t kCtrlDown = 512 + KEY_DOWN;
+constexpr int32_t kShiftLeft = KEY_SHIFT | KEY_LEFT;
+constexpr int32_t kShiftRight = KEY_SHIFT | KEY_RIGHT;
+constexpr int32_t kCtrlUp = KEY_CTRL | KEY_UP;
+constexpr int32_t kCtrlDown = KEY_CTRL | KEY_DOWN;
 constexpr int32_t kCtrlB = 578;
 constexpr size_t kTextBytes = 99;  // the 100-byte buffers of the facts and titles
 
