@@ -578,12 +578,12 @@ int32_t C_IntlFinanceTickBoard::iOnKey(int32_t k, int32_t x, int32_t y) {
         if (h > 0) return h;
         if (N_Frame::iFindHotArea(m_tLogo.mAreas, x, y) == 0) return iOnKey(KEY_F1, x, y);
         if (h == 0) return iOnKey(iKey("C_N"), x, y);
-        return iOnKey(KEY_F1 + 7, x, y);
+        return iOnKey(KEY_F8, x, y);
     }
-    case KEY_F1 + 2: return iSelfSelectQuoteScreen();
-    case KEY_F1 + 3: quoteType(1); return SCREEN_QUOTE_MAIN;
-    case KEY_F1 + 7:
-    case KEY_F1 + 8: current(); return k == KEY_F1 + 7 ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
+    case KEY_F3: return iSelfSelectQuoteScreen();
+    case KEY_F4: quoteType(1); return SCREEN_QUOTE_MAIN;
+    case KEY_F8:
+    case KEY_F9: current(); return k == KEY_F8 ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
     case 1174: quoteType(16); return SCREEN_INTERNATIONAL_INDICES;  // A_F7
     case 1105: iBugOut(0, "[國際金融走勢圖]回補要求清單: %s", T_StockInfoKeys::sKeyText(m_tKey).c_str()); return 0;
     case 1689: N_Frame::bSaveLayoutScenario(); return 0;

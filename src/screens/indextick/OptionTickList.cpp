@@ -498,8 +498,8 @@ int32_t C_OptionTickListScreen::iKindKey(int32_t k) {
     switch (k) {
     case KEY_ESC:
     case KEY_SPACE: return SCREEN_OPTION_TICK_CHART;
-    case KEY_F1 + 2: return iSelfSelectQuoteScreen();
-    case KEY_F1 + 3: vSetActiveQuoteType(1); return SCREEN_QUOTE_MAIN;
+    case KEY_F3: return iSelfSelectQuoteScreen();
+    case KEY_F4: vSetActiveQuoteType(1); return SCREEN_QUOTE_MAIN;
     case KEY_SHIFT | KEY_F1:
     case KEY_SHIFT | KEY_F2: {
         const T_Board* p = k == (KEY_SHIFT | KEY_F1) ? pExchangeBoard() : pEmergencyBoard();

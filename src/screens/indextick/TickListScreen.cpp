@@ -729,11 +729,11 @@ int32_t C_IndexTickListScreen::iKindKey(int32_t k) {
     case KEY_ENTER: return SCREEN_STRIP_TICKS;
     case KEY_ESC:
     case KEY_SPACE: return SCREEN_INTL_FINANCE_TICK_BOARD;
-    case KEY_F1 + 2: return iSelfSelectQuoteScreen();
-    case KEY_F1 + 3: vSetActiveQuoteType(1); return SCREEN_QUOTE_MAIN;
+    case KEY_F3: return iSelfSelectQuoteScreen();
+    case KEY_F4: vSetActiveQuoteType(1); return SCREEN_QUOTE_MAIN;
     case KEY_ALT | KEY_F7: vSetActiveQuoteType(16); return SCREEN_INTERNATIONAL_INDICES;
-    case KEY_F1 + 7:
-    case KEY_F1 + 8: {
+    case KEY_F8:
+    case KEY_F9: {
         vSetActiveQuoteType(16);
         if (m_pNavigator) {
             m_pNavigator->iSetListType(16);
@@ -741,7 +741,7 @@ int32_t C_IndexTickListScreen::iKindKey(int32_t k) {
             loc.vSetKey(m_pNavigator->m_tSecondKey);
             m_pNavigator->iSetCurStockKey(loc);
         }
-        return k == KEY_F1 + 7 ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
+        return k == KEY_F8 ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
     }
     case KEY_SHIFT | KEY_F1:
     case KEY_SHIFT | KEY_F2: {
