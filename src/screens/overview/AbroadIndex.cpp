@@ -57,9 +57,9 @@ constexpr size_t kCellBytes = 20;
 constexpr size_t kMenuItemBytes = 100;
 
 // Key codes: Shift 256, Ctrl 512, Alt 1024 over the base key.
-constexpr int kF2 = KEY_F1 + 1, kF4 = KEY_F1 + 3, kF5 = KEY_F1 + 4, kF6 = KEY_F1 + 5;
-constexpr int kF7 = KEY_F1 + 6, kF8 = KEY_F1 + 7, kF9 = KEY_F1 + 8, kF10 = KEY_F1 + 9;
-constexpr int kCtrlB = 512 + 'B', kCtrlE = 512 + 'E', kCtrlF12 = 512 + KEY_F12, kAltF12 = 1024 + KEY_F12;
+constexpr int kF2 = KEY_F2, kF4 = KEY_F4, kF5 = KEY_F5, kF6 = KEY_F6;
+constexpr int kF7 = KEY_F7, kF8 = KEY_F8, kF9 = KEY_F9, kF10 = KEY_F10;
+constexpr int kCtrlB = KEY_CTRL | 'B', kCtrlE = KEY_CTRL | 'E', kCtrlF12 = KEY_CTRL | KEY_F12, kAltF12 = KEY_ALT | KEY_F12;
 
 const char* const kLowerNames[6] = {"LOWER_NONE", "LOWER_LOWER", "LOWER_NEWS", "LOWER_NEWS_TIME", "LOWER_TIME",
                                     "LOWER_ALL"};
@@ -591,7 +591,7 @@ int C_Abroad_Index::iHandleMouse(const N_GUI::T_GuiEvent& ev) {
     if (ev.iCode == MOUSE_LBUTTON_DBLCLK) {
         const int r = m_pFrame->iHitTest(x, y);
         if (r > 0) return r;
-        if (r == 0) return iHandleKey(512 + 'N');
+        if (r == 0) return iHandleKey((KEY_CTRL | 'N'));
         N_Chart::C_TickChartBox* pBox = pCursorBox();
         if (pBox && pBox->bHitTest(x, y)) return iHandleKey(KEY_ENTER);
         if (m_tMark.bHitTest(x, y)) return iHandleKey(KEY_F1);

@@ -40,7 +40,7 @@ public:
     }
     int iServiceKey(int k, C_SHUTTLE* n) override {
         switch (k) {
-        case KEY_F1 + 2: return iSelfSelectQuoteScreen();  // F3
+        case KEY_F3: return iSelfSelectQuoteScreen();  // F3
         case '/':
         case '?': {
             T_CommodityLocator t;
@@ -48,7 +48,7 @@ public:
             n->iSetCurStockKey(t);
             return SCREEN_STOCK_TICK;
         }
-        case KEY_F1 + 10: {  // F11
+        case KEY_F11: {  // F11
             N_Frame::bRunStockDocViewer(1);
             if (N_Frame::bLayoutReloadPending()) return SCREEN_LAYOUT_RELOAD;
             if (n)
@@ -56,7 +56,7 @@ public:
                     if (n->m_iScreenCode == c) return c;
             return kOwnCode;
         }
-        case 1024 + KEY_F1 + 10: {  // A_F11
+        case KEY_ALT | KEY_F11: {  // A_F11
             if (!n) return kOwnCode;
             const int32_t r = N_Quote::rQuoteBlockServices().iRunStockNewsScreen(*n);
             if (r == 116) {
@@ -65,24 +65,24 @@ public:
             }
             return r == 101 ? SCREEN_START : kOwnCode;
         }
-        case 256 + KEY_F1:
-        case 256 + KEY_F1 + 1: {  // S_F1, S_F2: at most the board's 24800 bytes
-            const T_Board* p = k == 256 + KEY_F1 ? pExchangeBoard() : pEmergencyBoard();
+        case KEY_SHIFT | KEY_F1:
+        case KEY_SHIFT | KEY_F2: {  // S_F1, S_F2: at most the board's 24800 bytes
+            const T_Board* p = k == (KEY_SHIFT | KEY_F1) ? pExchangeBoard() : pEmergencyBoard();
             C_InfoPopup popup;
             popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
             popup.vClose();
             return -1;
         }
-        case 256 + KEY_F1 + 6:
-        case 512 + KEY_F1 + 6: {  // S_F7 (雪鴞, kind 1), C_F7 (鐵衛, kind 0)
-            const int32_t r = iCallService("iPop2Main", 0, k == 256 + KEY_F1 + 6 ? 1 : 0);
+        case KEY_SHIFT | KEY_F7:
+        case KEY_CTRL | KEY_F7: {  // S_F7 (雪鴞, kind 1), C_F7 (鐵衛, kind 0)
+            const int32_t r = iCallService("iPop2Main", 0, k == (KEY_SHIFT | KEY_F7) ? 1 : 0);
             return r == 1 ? kOwnCode : r;
         }
-        case 256 + KEY_F1 + 10:  // S_F11
+        case KEY_SHIFT | KEY_F11:  // S_F11
             N_Frame::vOpenWebPage("基本分析", "");
             return kOwnCode;
-        case 512 + 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return kOwnCode;
-        case 512 + 'N': iCallService("vShowRealtimeNewsViewer", 0); return kOwnCode;
+        case KEY_CTRL | 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return kOwnCode;
+        case KEY_CTRL | 'N': iCallService("vShowRealtimeNewsViewer", 0); return kOwnCode;
         case 1689: N_Frame::bSaveLayoutScenario(); return -1;  // CA_F10
         default: break;
         }

@@ -42,9 +42,9 @@ namespace {
 constexpr int kOwn = 147;
 constexpr int kShift = 256, kCtrl = 512, kAlt = 1024;
 constexpr int kCtrlB = kCtrl + 'B', kCtrlI = kCtrl + 'I', kCtrlN = kCtrl + 'N';
-constexpr int kShiftF1 = kShift + KEY_F1, kShiftF2 = kShift + KEY_F1 + 1, kShiftF7 = kShift + KEY_F1 + 6;
-constexpr int kShiftF11 = kShift + KEY_F1 + 10, kCtrlF7 = kCtrl + KEY_F1 + 6, kCtrlF12 = kCtrl + KEY_F12;
-constexpr int kAltF5 = kAlt + KEY_F1 + 4, kAltF6 = kAlt + KEY_F1 + 5, kAltF7 = kAlt + KEY_F1 + 6;
+constexpr int kShiftF1 = kShift + KEY_F1, kShiftF2 = kShift + KEY_F2, kShiftF7 = kShift + KEY_F7;
+constexpr int kShiftF11 = kShift + KEY_F11, kCtrlF7 = kCtrl + KEY_F7, kCtrlF12 = kCtrl + KEY_F12;
+constexpr int kAltF5 = kAlt + KEY_F5, kAltF6 = kAlt + KEY_F6, kAltF7 = kAlt + KEY_F7;
 constexpr int kAltF12 = kAlt + KEY_F12;
 
 std::atomic<int> g_iBackFillPasses{0};
@@ -313,19 +313,19 @@ int C_SectorTrendScreen::iHandleKey(int k) {
     };
     switch (k) {
     case KEY_ESC:
-    case KEY_F1 + 2:
-    case KEY_F1 + 3: return SCREEN_QUOTE_MAIN;
-    case KEY_F1 + 1: return SCREEN_MARKET_TREND;
-    case KEY_F1 + 4: {  // F5: the 9- and 19-category pages
+    case KEY_F3:
+    case KEY_F4: return SCREEN_QUOTE_MAIN;
+    case KEY_F2: return SCREEN_MARKET_TREND;
+    case KEY_F5: {  // F5: the 9- and 19-category pages
         static const uint8_t kSwitch[5] = {1, 0, 3, 2, 3};
         m_abyState[2] = kSwitch[m_abyState[2] % 5];
         return kOwn;
     }
-    case KEY_F1 + 5: return SCREEN_MARKET_DETAIL;
-    case KEY_F1 + 6: return SCREEN_WAVE_ANALYSIS;
-    case KEY_F1 + 7: return SCREEN_DAY_CHART;
-    case KEY_F1 + 8: return SCREEN_MINUTE_CHART;
-    case KEY_F1 + 10: {  // F11
+    case KEY_F6: return SCREEN_MARKET_DETAIL;
+    case KEY_F7: return SCREEN_WAVE_ANALYSIS;
+    case KEY_F8: return SCREEN_DAY_CHART;
+    case KEY_F9: return SCREEN_MINUTE_CHART;
+    case KEY_F11: {  // F11
         N_Frame::bRunStockDocViewer(1);
         if (N_Frame::bLayoutReloadPending()) return SCREEN_LAYOUT_RELOAD;
         if (n) {

@@ -37,10 +37,10 @@ namespace N_Overview {
 namespace {
 
 constexpr int kOwn = 150;
-constexpr int kCtrlB = 512 + 'B', kCtrlI = 512 + 'I', kCtrlN = 512 + 'N';
-constexpr int kShiftF1 = 256 + KEY_F1, kShiftF2 = 256 + KEY_F1 + 1, kShiftF7 = 256 + KEY_F1 + 6;
-constexpr int kShiftF11 = 256 + KEY_F1 + 10, kCtrlF7 = 512 + KEY_F1 + 6, kCtrlF12 = 512 + KEY_F12;
-constexpr int kAltF7 = 1024 + KEY_F1 + 6, kAltF11 = 1024 + KEY_F1 + 10, kAltF12 = 1024 + KEY_F12;
+constexpr int kCtrlB = KEY_CTRL | 'B', kCtrlI = KEY_CTRL | 'I', kCtrlN = KEY_CTRL | 'N';
+constexpr int kShiftF1 = KEY_SHIFT | KEY_F1, kShiftF2 = KEY_SHIFT | KEY_F2, kShiftF7 = KEY_SHIFT | KEY_F7;
+constexpr int kShiftF11 = KEY_SHIFT | KEY_F11, kCtrlF7 = KEY_CTRL | KEY_F7, kCtrlF12 = KEY_CTRL | KEY_F12;
+constexpr int kAltF7 = KEY_ALT | KEY_F7, kAltF11 = KEY_ALT | KEY_F11, kAltF12 = KEY_ALT | KEY_F12;
 
 std::atomic<int> g_bWaveAnalysisLeft{0};
 
@@ -217,14 +217,14 @@ int C_WaveScreen::iHandleKey(int k) {
     }
     case 'Q':
     case 'q':
-    case KEY_F1 + 6: return -1;
+    case KEY_F7: return -1;
     case KEY_END:
     case KEY_HOME:
     case KEY_LEFT:
     case KEY_RIGHT: vMoveCursor(k); return -1;
-    case KEY_F1 + 7: return SCREEN_DAY_CHART;
-    case KEY_F1 + 8: return SCREEN_MINUTE_CHART;
-    case KEY_F1 + 9: {  // F10
+    case KEY_F8: return SCREEN_DAY_CHART;
+    case KEY_F9: return SCREEN_MINUTE_CHART;
+    case KEY_F10: {  // F10
         int v = 1;
         bReadSetting(&v);
         const int iBefore = v;
@@ -233,7 +233,7 @@ int C_WaveScreen::iHandleKey(int k) {
         bWriteSetting(s);
         return s != iBefore ? kOwn : -1;
     }
-    case KEY_F1 + 10: {  // F11
+    case KEY_F11: {  // F11
         N_Frame::bRunStockDocViewer(1);
         if (N_Frame::bLayoutReloadPending()) return SCREEN_LAYOUT_RELOAD;
         if (n && (n->m_iScreenCode == 101 || n->m_iScreenCode == 172 || n->m_iScreenCode == 173)) return n->m_iScreenCode;
@@ -278,11 +278,11 @@ int C_WaveScreen::iHandleKey(int k) {
     case KEY_REDRAW: return kOwn;
     case KEY_CLOSING: return SCREEN_START;
     // The keys the market screens share.
-    case KEY_F1 + 1: return SCREEN_MARKET_TREND;
-    case KEY_F1 + 2: return iSelfSelectQuoteScreen();
-    case KEY_F1 + 3: return SCREEN_QUOTE_MAIN;
-    case KEY_F1 + 4: return SCREEN_SECTOR_TREND;
-    case KEY_F1 + 5: return SCREEN_MARKET_DETAIL;
+    case KEY_F2: return SCREEN_MARKET_TREND;
+    case KEY_F3: return iSelfSelectQuoteScreen();
+    case KEY_F4: return SCREEN_QUOTE_MAIN;
+    case KEY_F5: return SCREEN_SECTOR_TREND;
+    case KEY_F6: return SCREEN_MARKET_DETAIL;
     case kAltF7: return SCREEN_INTERNATIONAL_INDICES;
     case 1689: N_Frame::bSaveLayoutScenario(); return -1;
     default: break;
