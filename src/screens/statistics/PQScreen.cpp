@@ -589,7 +589,7 @@ int FO_PQ_SCREEN::iOnMouse(int k, int* pResult) {
         int iKey = 0;
         if (x <= m_iLogoRight && y < m_T) iKey = KEY_F1;
         else if (insidePQ(m_rcList)) iKey = KEY_TAB;
-        else if (insidePQ(m_rcPanel)) iKey = KEY_F1 + 9;
+        else if (insidePQ(m_rcPanel)) iKey = KEY_F10;
         if (!iKey) return 0;
         return iOnKey(&iKey, pResult);
     }
@@ -701,17 +701,17 @@ int FO_PQ_SCREEN::iOnKey(int* pKey, int* pResult) {
         iRunFunctionMenu(2, m_T, true);
         return 0;
     }
-    if (k == KEY_F1 + 1) return leave(142);
-    if (k == KEY_F1 + 2 || k == KEY_F1 + 3) {
-        m_rServices.vSetListType(k == KEY_F1 + 2 ? 5 : 1);
+    if (k == KEY_F2) return leave(142);
+    if (k == KEY_F3 || k == KEY_F4) {
+        m_rServices.vSetListType(k == KEY_F3 ? 5 : 1);
         return leave(144);
     }
-    if (k == KEY_F1 + 4) return leave(147);
-    if (k == KEY_F1 + 5) return leave(148);
-    if (k == KEY_F1 + 6) return leave(150);
-    if (k == KEY_F1 + 7) return leave(172);
-    if (k == KEY_F1 + 8) return leave(173);
-    if (k == KEY_F1 + 9) {
+    if (k == KEY_F5) return leave(147);
+    if (k == KEY_F6) return leave(148);
+    if (k == KEY_F7) return leave(150);
+    if (k == KEY_F8) return leave(172);
+    if (k == KEY_F9) return leave(173);
+    if (k == KEY_F10) {
         vShowCursors(false);
         if (bEditParameters()) {
             m_pView->vRecompute();
@@ -721,7 +721,7 @@ int FO_PQ_SCREEN::iOnKey(int* pKey, int* pResult) {
         vSaveSettings();
         return 0;
     }
-    if (k == KEY_F1 + 10) {
+    if (k == KEY_F11) {
         const int r = m_rServices.iShowInfoPages();
         static const int aiKept[] = {101, 116, 142, 144, 147, 148, 150, 172, 173};
         return leave(std::find(std::begin(aiKept), std::end(aiKept), r) != std::end(aiKept) ? r : 351);
