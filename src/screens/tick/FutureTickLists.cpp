@@ -240,8 +240,8 @@ public:
         switch (k) {
         case 'O':
         case 'o': return bEnd(431);
-        case KEY_F1 + 7: return bEnd(172);
-        case KEY_F1 + 8: return bEnd(173);
+        case KEY_F8: return bEnd(172);
+        case KEY_F9: return bEnd(173);
         case KEY_CTRL | KEY_F5: return bEnd(351);
         case KEY_CTRL | 'N':
             iCallService("vShowRealtimeNewsViewer", 0);
@@ -271,7 +271,7 @@ public:
             const int h = pFrame ? pFrame->iHitTest(iMouseX, iMouseY) : -1;
             if (h > 0) return bEnd(h);
             if (h == 0) {
-                k = (KEY_CTRL | 'N');
+                k = KEY_CTRL | 'N';
                 return bOnKey(k, iNext, pFrame, iMouseX, iMouseY);
             }
             return bEnd(172);
@@ -418,7 +418,7 @@ public:
         case KEY_ENTER: iNext = 425; return true;
         case KEY_ESC:
         case KEY_SPACE: m_bChartToStrip = 1; iNext = 145; return true;
-        case KEY_F1 + 9: vChooseInterval(); k = 0; return false;
+        case KEY_F10: vChooseInterval(); k = 0; return false;
         case KEY_PGUP:
         case KEY_PGDN:
         case KEY_UP:

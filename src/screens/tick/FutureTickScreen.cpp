@@ -289,14 +289,14 @@ int32_t C_FutureTickScreen::iDispatchKey(int32_t k) {
         s.abMultipleTickFlag[a] = s.abMultipleTickFlag[a] ? 0 : 1;
         return iRebuildCode();
     case KEY_ESC: return SCREEN_QUOTE_MAIN;
-    case KEY_F1 + 2: return iSelfSelectQuoteScreen();
-    case KEY_F1 + 3: {
+    case KEY_F3: return iSelfSelectQuoteScreen();
+    case KEY_F4: {
         C_ReadWrite_SCREEN rw;
         rw.bSetQuoType(1);
         return SCREEN_QUOTE_MAIN;
     }
-    case KEY_F1 + 7: return SCREEN_DAY_CHART;
-    case KEY_F1 + 8: return SCREEN_MINUTE_CHART;
+    case KEY_F8: return SCREEN_DAY_CHART;
+    case KEY_F9: return SCREEN_MINUTE_CHART;
     case KEY_CTRL | KEY_F5: return SCREEN_PRICE_VOLUME_TABLE;
     case KEY_CTRL | KEY_F11: return SCREEN_STOCK_COMBINED_INFO;
     case KEY_ALT | KEY_F7: return SCREEN_INTERNATIONAL_INDICES;

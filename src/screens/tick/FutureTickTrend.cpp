@@ -634,9 +634,9 @@ bool C_FutureTickTrendArea::bOnKey(int32_t& iResult, int32_t& k, int iMouseX, in
         k = r;
         return bOnKey(iResult, k, iMouseX, iMouseY);
     }
-    case KEY_F1 + 1: return bEnd(142);
-    case KEY_F1 + 2: return bEnd(iSelfSelectQuoteScreen());
-    case KEY_F1 + 3: {
+    case KEY_F2: return bEnd(142);
+    case KEY_F3: return bEnd(iSelfSelectQuoteScreen());
+    case KEY_F4: {
         C_ReadWrite_SCREEN rw;
         rw.bSetQuoType(1);
         return bEnd(144);
@@ -739,7 +739,7 @@ bool C_FutureTickTrendArea::bOnKey(int32_t& iResult, int32_t& k, int iMouseX, in
     struct T_Jump {
         int32_t iKey, iScreen;
     };
-    static const T_Jump kJumps[] = {{KEY_F1 + 4, 147}, {KEY_F1 + 5, 148}, {KEY_F1 + 6, 150}};
+    static const T_Jump kJumps[] = {{KEY_F5, 147}, {KEY_F6, 148}, {KEY_F7, 150}};
     for (const T_Jump& j : kJumps)
         if (k == j.iKey) r = j.iScreen;
     if ((k >= '0' && k <= '9') || k == '.') {

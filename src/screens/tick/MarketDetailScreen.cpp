@@ -377,22 +377,22 @@ int32_t C_MarketDetailScreen::iOnKey(int32_t k) {
         if (c != 0) bPostKey(c, 0);
         return -1;
     }
-    case KEY_F1 + 1: return SCREEN_MARKET_TREND;
-    case KEY_F1 + 2: return iSelfSelectQuoteScreen();  // F3
-    case KEY_F1 + 3: return SCREEN_QUOTE_MAIN;                       // F4
-    case KEY_F1 + 4: return SCREEN_SECTOR_TREND;
-    case KEY_F1 + 5: return N_Frame::bIsTVModeScreen() ? -1 : SCREEN_MARKET_ORDER_STATISTICS;  // F6
-    case KEY_F1 + 6: return SCREEN_WAVE_ANALYSIS;
-    case KEY_F1 + 7: return SCREEN_DAY_CHART;
-    case KEY_F1 + 8: return SCREEN_MINUTE_CHART;
-    case KEY_F1 + 9: {  // F10: the statistics scope
+    case KEY_F2: return SCREEN_MARKET_TREND;
+    case KEY_F3: return iSelfSelectQuoteScreen();  // F3
+    case KEY_F4: return SCREEN_QUOTE_MAIN;                       // F4
+    case KEY_F5: return SCREEN_SECTOR_TREND;
+    case KEY_F6: return N_Frame::bIsTVModeScreen() ? -1 : SCREEN_MARKET_ORDER_STATISTICS;  // F6
+    case KEY_F7: return SCREEN_WAVE_ANALYSIS;
+    case KEY_F8: return SCREEN_DAY_CHART;
+    case KEY_F9: return SCREEN_MINUTE_CHART;
+    case KEY_F10: {  // F10: the statistics scope
         int32_t v = bLoadMarketFormat() ? 1 : 0;
         const int32_t iBefore = v;
         N_Frame::iMenuMarketWithFunds(v);
         vSaveMarketFormat(v == 1);
         return v != iBefore ? kOwn : -1;
     }
-    case KEY_F1 + 10: {  // F11
+    case KEY_F11: {  // F11
         N_Frame::bRunStockDocViewer(1);
         if (N_Frame::bLayoutReloadPending()) return SCREEN_LAYOUT_RELOAD;
         if (n && (n->m_iScreenCode == 101 || n->m_iScreenCode == 172 || n->m_iScreenCode == 173))

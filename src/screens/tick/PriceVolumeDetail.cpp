@@ -411,19 +411,19 @@ int32_t C_PriceVolumeDetailScreen::iOnKey(int32_t k) {
         if (c != 0) bPostKey(c, 0);
         return -1;
     }
-    case KEY_F1 + 1: return SCREEN_MARKET_TREND;
-    case KEY_F1 + 2: return iSelfSelectQuoteScreen();  // F3
-    case KEY_F1 + 3: {
+    case KEY_F2: return SCREEN_MARKET_TREND;
+    case KEY_F3: return iSelfSelectQuoteScreen();  // F3
+    case KEY_F4: {
         C_ReadWrite_SCREEN rw;
         rw.bSetQuoType(1);
         return SCREEN_QUOTE_MAIN;
     }
-    case KEY_F1 + 4: return SCREEN_SECTOR_TREND;
-    case KEY_F1 + 5: return SCREEN_MARKET_DETAIL;
-    case KEY_F1 + 6: return SCREEN_WAVE_ANALYSIS;
-    case KEY_F1 + 7: return SCREEN_DAY_CHART;
-    case KEY_F1 + 8: return SCREEN_MINUTE_CHART;
-    case KEY_F1 + 10: {  // F11
+    case KEY_F5: return SCREEN_SECTOR_TREND;
+    case KEY_F6: return SCREEN_MARKET_DETAIL;
+    case KEY_F7: return SCREEN_WAVE_ANALYSIS;
+    case KEY_F8: return SCREEN_DAY_CHART;
+    case KEY_F9: return SCREEN_MINUTE_CHART;
+    case KEY_F11: {  // F11
         N_Frame::bRunStockDocViewer(0);
         if (n) {
             const int32_t s = n->m_iScreenCode;
@@ -476,7 +476,7 @@ int32_t C_PriceVolumeDetailScreen::iOnKey(int32_t k) {
         const int r = m_pFrame->iHitTest(m_iMouseX, m_iMouseY);
         if (r > 0) return r;
         if (N_Frame::iFindHotArea(m_tLogo.mAreas, m_iMouseX, m_iMouseY) == 0) return iOnKey(KEY_F1);
-        return iOnKey(r == 0 ? 590 : KEY_F1 + 7);
+        return iOnKey(r == 0 ? 590 : KEY_F8);
     }
     default: break;
     }

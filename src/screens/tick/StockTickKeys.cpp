@@ -373,19 +373,19 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
         return -1;
     }
     case KEY_F1: vShowPopupMenu(true); return -1;
-    case KEY_F1 + 1: return SCREEN_MARKET_TREND;  // F2
-    case KEY_F1 + 2: return iSelfSelectQuoteScreen();  // F3
-    case KEY_F1 + 3: {  // F4: the listed stocks
+    case KEY_F2: return SCREEN_MARKET_TREND;  // F2
+    case KEY_F3: return iSelfSelectQuoteScreen();  // F3
+    case KEY_F4: {  // F4: the listed stocks
         C_ReadWrite_SCREEN rw;
         rw.bSetQuoType(1);
         return SCREEN_QUOTE_MAIN;
     }
-    case KEY_F1 + 4: return SCREEN_SECTOR_TREND;  // F5
-    case KEY_F1 + 5: return SCREEN_MARKET_DETAIL;
-    case KEY_F1 + 6: return SCREEN_WAVE_ANALYSIS;
-    case KEY_F1 + 7: return SCREEN_DAY_CHART;
-    case KEY_F1 + 8: return SCREEN_MINUTE_CHART;
-    case KEY_F1 + 10: {  // F11: the stock's information page
+    case KEY_F5: return SCREEN_SECTOR_TREND;  // F5
+    case KEY_F6: return SCREEN_MARKET_DETAIL;
+    case KEY_F7: return SCREEN_WAVE_ANALYSIS;
+    case KEY_F8: return SCREEN_DAY_CHART;
+    case KEY_F9: return SCREEN_MINUTE_CHART;
+    case KEY_F11: {  // F11: the stock's information page
         N_Frame::bRunStockDocViewer(0);
         if (N_Frame::bLayoutReloadPending()) return SCREEN_LAYOUT_RELOAD;
         if (n) {

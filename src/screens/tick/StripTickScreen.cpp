@@ -276,12 +276,12 @@ int32_t C_StripTickScreen::iOnKey(int32_t k) {
         if (m_bDetail) return 0;
         m_iLayout = iNextStripLayout(m_iLayout);
         return SCREEN_STRIP_TICKS;
-    case KEY_F1 + 7:
-    case KEY_F1 + 8:
+    case KEY_F8:
+    case KEY_F9:
         vLeaveWithCommodity();
         m_bSave = false;
-        return k == KEY_F1 + 7 ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
-    case KEY_F1 + 9:
+        return k == KEY_F8 ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
+    case KEY_F10:
         if (!m_bDetail) vChoosePeriod();
         return 0;
     case KEY_REDRAW: return SCREEN_STRIP_TICKS;

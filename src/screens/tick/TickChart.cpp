@@ -18,8 +18,8 @@ namespace N_ChartGUI {
 
 namespace {
 
-constexpr int kShiftLeft = 256 + KEY_LEFT;
-constexpr int kShiftRight = 256 + KEY_RIGHT;
+constexpr int kShiftLeft = KEY_SHIFT | KEY_LEFT;
+constexpr int kShiftRight = KEY_SHIFT | KEY_RIGHT;
 
 template <class T>
 T_DataItem tItem(const char* psz) {
