@@ -52,7 +52,7 @@ public:
         case KEY_F6: return SCREEN_MARKET_DETAIL;
         case KEY_F7: return SCREEN_WAVE_ANALYSIS;
         case KEY_ALT | KEY_F7: return SCREEN_INTERNATIONAL_INDICES;  // A_F7
-        case 1689: N_Frame::bSaveLayoutScenario(); return -1;  // CA_F10
+        case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return -1;
         default: break;
         }
         if (k == '.' || (k >= '0' && k <= '9')) {

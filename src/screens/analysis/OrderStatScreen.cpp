@@ -33,7 +33,7 @@ namespace {
 
 constexpr int kOrderStatScreenOwnCode = 149;
 constexpr int kOrderStatScreenCtrlB = KEY_CTRL | 'B', kOrderStatScreenCtrlF12 = KEY_CTRL | KEY_F12, kOrderStatScreenAltF12 = KEY_ALT | KEY_F12;
-constexpr int kOrderStatScreenAltF7 = KEY_ALT | KEY_F7, kCtrlAltF10 = 1689, kOrderStatScreenShiftF11 = KEY_SHIFT | KEY_F11;
+constexpr int kOrderStatScreenAltF7 = KEY_ALT | KEY_F7, kCtrlAltF10 = KEY_CTRL | KEY_ALT | KEY_F10, kOrderStatScreenShiftF11 = KEY_SHIFT | KEY_F11;
 
 // The frame flag lasts for the life of the process.
 std::atomic<uint8_t> g_bFrameShown{1};

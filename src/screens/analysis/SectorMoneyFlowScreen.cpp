@@ -37,12 +37,11 @@ namespace N_Analysis {
 namespace {
 
 constexpr int kOwn = 152;
-constexpr int kShift = 256, kCtrl = 512, kAlt = 1024;
-constexpr int kSectorMoneyFlowScreenCtrlB = kCtrl + 'B', kCtrlI = kCtrl + 'I', kSectorMoneyFlowScreenCtrlN = kCtrl + 'N';
-constexpr int kShiftF1 = kShift + KEY_F1, kShiftF2 = kShift + KEY_F2, kShiftF7 = kShift + KEY_F7;
-constexpr int kSectorMoneyFlowScreenShiftF11 = kShift + KEY_F11, kCtrlF7 = kCtrl + KEY_F7, kSectorMoneyFlowScreenCtrlF12 = kCtrl + KEY_F12;
-constexpr int kSectorMoneyFlowScreenAltF7 = kAlt + KEY_F7, kAltF11 = kAlt + KEY_F11, kSectorMoneyFlowScreenAltF12 = kAlt + KEY_F12;
-constexpr int kSectorMoneyFlowScreenShiftLeft = kShift + KEY_LEFT, kSectorMoneyFlowScreenShiftRight = kShift + KEY_RIGHT;
+constexpr int kSectorMoneyFlowScreenCtrlB = KEY_CTRL | 'B', kCtrlI = KEY_CTRL | 'I', kSectorMoneyFlowScreenCtrlN = KEY_CTRL | 'N';
+constexpr int kShiftF1 = KEY_SHIFT | KEY_F1, kShiftF2 = KEY_SHIFT | KEY_F2, kShiftF7 = KEY_SHIFT | KEY_F7;
+constexpr int kSectorMoneyFlowScreenShiftF11 = KEY_SHIFT | KEY_F11, kCtrlF7 = KEY_CTRL | KEY_F7, kSectorMoneyFlowScreenCtrlF12 = KEY_CTRL | KEY_F12;
+constexpr int kSectorMoneyFlowScreenAltF7 = KEY_ALT | KEY_F7, kAltF11 = KEY_ALT | KEY_F11, kSectorMoneyFlowScreenAltF12 = KEY_ALT | KEY_F12;
+constexpr int kSectorMoneyFlowScreenShiftLeft = KEY_SHIFT | KEY_LEFT, kSectorMoneyFlowScreenShiftRight = KEY_SHIFT | KEY_RIGHT;
 
 // Back-fill passes since the program started, shared by every window.
 std::atomic<int> g_iBackFillPasses{0};
@@ -313,7 +312,7 @@ int C_SectorMoneyFlowScreen::iOverviewKey(int k) {
     case kSectorMoneyFlowScreenCtrlB:
         for (auto it = m_vCommodities.rbegin(); it != m_vCommodities.rend(); ++it) (*it)->vBackFill(true);
         return -1;
-    case 1689: N_Frame::bSaveLayoutScenario(); return -1;  // Ctrl+Alt+F10
+    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return -1;
     case KEY_REDRAW: return kOwn;
     case KEY_CLOSING: return SCREEN_START;
     case MOUSE_LBUTTON_DOWN: {
