@@ -584,7 +584,7 @@ int32_t C_QuotationMainOption::iHandleFunctionKey(int32_t& iCode, int32_t& iKey)
         return iHandleFunctionKey(iCode, iKey);
     }
     switch (iKey) {
-        case 13:
+        case KEY_ENTER:
         case ',':
         case '.': {
             C_Commodity* p = pSelectedContract(iKey != '.');
@@ -599,19 +599,19 @@ int32_t C_QuotationMainOption::iHandleFunctionKey(int32_t& iCode, int32_t& iKey)
             b = b == 15 ? 4 : (b & 4) ? 2 : (b & 2) ? 0 : 15;
             return iLeave(431);
         }
-        case 145: vNoteListType(iListType); return iLeave(142);
-        case 147: vNoteListType(1); return iLeave(144);
-        case 148: vNoteListType(iListType); return iLeave(147);
-        case 149: vNoteListType(iListType); return iLeave(148);
-        case 150: vNoteListType(iListType); return iLeave(150);
-        case 146: {
+        case KEY_F2: vNoteListType(iListType); return iLeave(142);
+        case KEY_F4: vNoteListType(1); return iLeave(144);
+        case KEY_F5: vNoteListType(iListType); return iLeave(147);
+        case KEY_F6: vNoteListType(iListType); return iLeave(148);
+        case KEY_F7: vNoteListType(iListType); return iLeave(150);
+        case KEY_F3: {
             // F3: the window's own self-selected list becomes the navigator's list.
             const int32_t iType = N_Frame::iSelectUserStockList(m_pRecord ? m_pRecord->iGetUserStockItem() : 0);
             vNoteListType(iType);
             return iLeave(144);
         }
-        case 151:
-        case 152: {
+        case KEY_F8:
+        case KEY_F9: {
             if (iKey == 151) iBugOut(0, "選擇權報價畫面按下 F8 按鈕, file[%s], line[%d]", "RealTime\\OptMain", 3686);
             if (!bPrepareChart()) {
                 if (iKey == 151) iBugOut(0, "bSetOptionTek==false, file[%s], line[%d]", "RealTime\\OptMain", 3693);
@@ -716,7 +716,7 @@ int32_t C_QuotationMainOption::iHandleKey(int32_t iKey, int32_t iX, int32_t iY) 
     }
     if (iKey != 0 && iHandleFunctionKey(iCode, iKey) == 1) return iCode;
     switch (iKey) {
-        case 27:
+        case KEY_ESC:
         case '+':
         case 'O':
         case 'o':
@@ -724,9 +724,9 @@ int32_t C_QuotationMainOption::iHandleKey(int32_t iKey, int32_t iX, int32_t iY) 
             return SCREEN_QUOTE_MAIN;
         case KEY_CLOSING: return SCREEN_START;
         case KEY_REDRAW: return SCREEN_OPTION_QUOTATION;
-        case 0xFFDA: iKey = iKeyOf("S_UP"); break;
-        case 0xFFDB: iKey = iKeyOf("S_DOWN"); break;
-        case 0xFFDC:
+        case MOUSE_WHEEL_UP: iKey = iKeyOf("S_UP"); break;
+        case MOUSE_WHEEL_DOWN: iKey = iKeyOf("S_DOWN"); break;
+        case MOUSE_LBUTTON_DOWN:
             if (m_pList && iX >= 0) m_pList->vClickAt(iX, iY);
             m_bLinkPending = true;
             break;

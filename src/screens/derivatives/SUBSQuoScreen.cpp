@@ -629,7 +629,7 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
     case 'L':
         m_iLowerMode = m_iLowerMode == 5 ? 1 : m_iLowerMode == 1 ? 3 : m_iLowerMode == 3 ? 4 : 5;
         return SCREEN_RELATED_WARRANTS;
-    case 'Q': case 593:  // Q, C_Q
+    case 'Q': case KEY_CTRL | 'Q':  // Q, C_Q
         vSetQuoType(kListType);
         return SCREEN_SECTOR_QUOTES;
     case 'S':
@@ -650,23 +650,23 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
         }
         return 0;
     case KEY_PGUP: case KEY_PGDN: case KEY_UP: case KEY_DOWN: case KEY_HOME: case KEY_END:
-    case KEY_LEFT: case KEY_RIGHT: case 390: case 392: case 644: case 643:  // S_UP, S_DOWN, C_HOME, C_END
+    case KEY_LEFT: case KEY_RIGHT: case KEY_SHIFT | KEY_UP: case KEY_SHIFT | KEY_DOWN: case KEY_CTRL | KEY_HOME: case KEY_CTRL | KEY_END:  // S_UP, S_DOWN, C_HOME, C_END
         vShowCode();
         vSendLinkage();
         return 0;
-    case 145:  // F2
+    case KEY_F2:  // F2
         vSetQuoType(kListType);
         vMakeCurrent();
         return SCREEN_MARKET_TREND;
-    case 147:  // F4
+    case KEY_F4:  // F4
         vSetQuoType(1);
         return SCREEN_QUOTE_MAIN;
-    case 148: case 149: case 150: {  // F5 147, F6 148, F7 150
+    case KEY_F5: case KEY_F6: case KEY_F7: {  // F5 147, F6 148, F7 150
         vSetQuoType(kListType);
         vMakeCurrent();
         return iCode == 148 ? SCREEN_SECTOR_TREND : iCode == 149 ? SCREEN_MARKET_DETAIL : SCREEN_WAVE_ANALYSIS;
     }
-    case 151: case 152: {  // F8, F9
+    case KEY_F8: case KEY_F9: {  // F8, F9
         if (!pRow) return 0;
         const C_Commodity c(pRow->oGetKey());
         if (!c.bIsValid()) return 0;
@@ -675,7 +675,7 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
         else if (m_pNavigator) m_pNavigator->iSetCurStockKey(T_CommodityLocator(0, "1000"));
         return iCode == 151 ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
     }
-    case 153:  // F10
+    case KEY_F10:  // F10
         return 0;
     case KEY_F1: {
         N_PopMenu::T_PopMenuCall call(sBuildMenuText(true));
@@ -683,7 +683,7 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
         vRedraw();
         return 0;
     }
-    case 146: {  // F3: the user list of the active block
+    case KEY_F3: {  // F3: the user list of the active block
         C_ReadWrite_SCREEN t;
         t.bReadSetting();
         const int32_t q = N_Frame::iSelectUserStockList(t.iGetUserStockItem());
@@ -691,7 +691,7 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
         t.bSaveSetting();
         return SCREEN_QUOTE_MAIN;
     }
-    case 154: {  // F11: the stock's information pages
+    case KEY_F11: {  // F11: the stock's information pages
         vMakeCurrent();
         N_Frame::bRunStockDocViewer(0);
         const int32_t r = N_Frame::iRequestedScreenCode();
@@ -746,7 +746,7 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
         if (pRow && !N_Quote::rQuoteBlockServices().bAddToUserStockGroup(pRow->oGetKey(), -1))
             iBugOut(0, "[相關權證] 加入自選股群組失敗");
         return 0;
-    case 1689:  // CA_F10
+    case KEY_CTRL | KEY_ALT | KEY_F10:  // CA_F10
         N_Frame::bSaveLayoutScenario();
         return 0;
     case 512 + 'N':  // C_N
@@ -765,7 +765,7 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
     case kKeyLinkOff:
         N_Frame::vSaveLinkChannel(-1);
         return 0;
-    case 0xFF69:  // the screen entered again
+    case KEY_REDRAW:  // the screen entered again
         return SCREEN_RELATED_WARRANTS;
     default:
         break;

@@ -5,6 +5,7 @@
 #include "display/FontSizeDialog.h"
 #include "display/InfoPopup.h"
 #include "display/InputQueue.h"
+#include "display/KeyCode.h"
 #include "foundation/BugOut.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
@@ -218,9 +219,9 @@ int32_t C_SpreadQuoteScreen::iOnKey(const N_GUI::T_GuiEvent& ev) {
         if (e) e->vSetAttribute("區塊數量", e->iGetAttribute("區塊數量") == 1 ? 2 : 1);
         vDraw();
         return 0;
-    case 13: return iEnter();
-    case 27:
-    case 0xFC19: vSaveQuoteRecord(18); return SCREEN_START;
+    case KEY_ENTER: return iEnter();
+    case KEY_ESC:
+    case KEY_CLOSING: vSaveQuoteRecord(18); return SCREEN_START;
     case 'L':
         m_iLowerMode = (m_iLowerMode + 1) % 6;
         vSaveQuoteRecord(18);
@@ -229,16 +230,16 @@ int32_t C_SpreadQuoteScreen::iOnKey(const N_GUI::T_GuiEvent& ev) {
         if (iRunFontSizeDialog(5, 2, 0) == 0) return 0;
         if (e) e->vSetAttribute("字型大小", N_Quote::iQuoteFontSize());
         return SCREEN_SPREAD_QUOTE_LIST;
-    case 144: return iRunMenu(true, 2);
-    case 146: {
+    case KEY_F1: return iRunMenu(true, 2);
+    case KEY_F3: {
         // F3: the self-selected list named by the window's record.
         m_oRecord.bReadSetting();
         const int iType = N_Frame::iSelectUserStockList(m_oRecord.iGetUserStockItem());
         vSaveQuoteRecord(iType);
         return SCREEN_QUOTE_MAIN;
     }
-    case 400:
-    case 401: {
+    case KEY_SHIFT | KEY_F1:
+    case KEY_SHIFT | KEY_F2: {
         const T_Board* pBoard = k == 400 ? pExchangeBoard() : pEmergencyBoard();
         C_InfoPopup popup;
         popup.iShow(pBoard ? reinterpret_cast<const char*>(pBoard->ab) : "", 0,
@@ -246,12 +247,12 @@ int32_t C_SpreadQuoteScreen::iOnKey(const N_GUI::T_GuiEvent& ev) {
         popup.vClose();
         return SCREEN_SPREAD_QUOTE_LIST;
     }
-    case 590:
+    case KEY_CTRL | 'N':
         iCallService("vShowRealtimeNewsViewer", 0);
         vRelayout();
         vDraw();
         return 0;
-    case 1114: vDebugResetColumns(); return 0;
+    case KEY_ALT | 'Z': vDebugResetColumns(); return 0;
     case 50543: N_Frame::vSaveLinkChannel(-1); return 0;
     case 54017: N_Frame::vOpenWebPage("雲梭星線上教學網頁", nullptr); return 0;
     case 54018: N_Frame::vOpenWebPage("產品交流FB", nullptr); return 0;
@@ -268,7 +269,7 @@ int32_t C_SpreadQuoteScreen::iOnKey(const N_GUI::T_GuiEvent& ev) {
 int32_t C_SpreadQuoteScreen::iOnMouse(const N_GUI::T_GuiEvent& ev) {
     if (ev.iKind != N_GUI::GUI_EVENT_MOUSE) return 0;
     switch (ev.iCode) {
-    case 0xFFDE: {
+    case MOUSE_LBUTTON_DBLCLK: {
         const int h = m_oFrame.iHitTest(ev.iX, ev.iY);
         if (h > 0) {
             vSaveQuoteRecord(18);
@@ -287,11 +288,11 @@ int32_t C_SpreadQuoteScreen::iOnMouse(const N_GUI::T_GuiEvent& ev) {
         m_iHeaderEvent = 0;
         return 0;
     }
-    case 0xFFDF:
+    case MOUSE_RBUTTON_DOWN:
         iRunMenu(false, 1);
         vBroadcastLink();
         return 0;
-    case 0xFFDC: vBroadcastLink(); return 0;
+    case MOUSE_LBUTTON_DOWN: vBroadcastLink(); return 0;
     default: return 0;
     }
 }

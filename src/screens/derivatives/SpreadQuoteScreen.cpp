@@ -1,6 +1,7 @@
 #include "screens/derivatives/SpreadQuoteScreen.h"
 
 #include "display/DrawApi.h"
+#include "display/KeyCode.h"
 #include "display/KeyScript.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"
@@ -353,7 +354,7 @@ int32_t C_SpreadQuoteScreen::iRun() {
         if (iResult <= 0) iResult = iOnMouse(ev);
         if (iResult <= 0) iResult = iCheckSpreadList();
         switch (ev.iCode) {
-        case 129: case 130: case 131: case 132: case 134: case 136: case 390: case 392: case 0xFFDA: case 0xFFDB:
+        case KEY_PGUP: case KEY_PGDN: case KEY_END: case KEY_HOME: case KEY_UP: case KEY_DOWN: case KEY_SHIFT | KEY_UP: case KEY_SHIFT | KEY_DOWN: case MOUSE_WHEEL_UP: case MOUSE_WHEEL_DOWN:
             if (ev.iKind == N_GUI::GUI_EVENT_KEY || ev.iKind == N_GUI::GUI_EVENT_MOUSE) vBroadcastLink();
             break;
         default: break;

@@ -915,18 +915,18 @@ int32_t C_SubsMixQuoManager::iOnScreenKey(N_GUI::T_GuiEvent& ev) {
             return 0;
         }
         case KEY_DEL: vTogglePageCycle(); return 0;
-        case 398:  // S_DEL
+        case KEY_SHIFT | KEY_DEL:  // S_DEL
             m_oPageCycle.vInit();
             return 0;
-        case 145: vSetQuoType(qt); return SCREEN_MARKET_TREND;                            // F2
-        case 147: vSetQuoType(1); return SCREEN_QUOTE_MAIN;                             // F4
-        case 148: vSetQuoType(qt); return SCREEN_SECTOR_TREND;                            // F5
-        case 149: vSetQuoType(qt); return SCREEN_MARKET_DETAIL;                            // F6
-        case 150: vSetQuoType(qt); return SCREEN_WAVE_ANALYSIS;                            // F7
-        case 151: return toTrend(172);                                    // F8
-        case 152: return toTrend(173);                                    // F9
-        case 402: vSetQuoType(26); return SCREEN_SCREENED_QUOTE_BOARD;                            // S_F3
-        case 146: {                                                       // F3
+        case KEY_F2: vSetQuoType(qt); return SCREEN_MARKET_TREND;                            // F2
+        case KEY_F4: vSetQuoType(1); return SCREEN_QUOTE_MAIN;                             // F4
+        case KEY_F5: vSetQuoType(qt); return SCREEN_SECTOR_TREND;                            // F5
+        case KEY_F6: vSetQuoType(qt); return SCREEN_MARKET_DETAIL;                            // F6
+        case KEY_F7: vSetQuoType(qt); return SCREEN_WAVE_ANALYSIS;                            // F7
+        case KEY_F8: return toTrend(172);                                    // F8
+        case KEY_F9: return toTrend(173);                                    // F9
+        case KEY_SHIFT | KEY_F3: vSetQuoType(26); return SCREEN_SCREENED_QUOTE_BOARD;                            // S_F3
+        case KEY_F3: {                                                       // F3
             C_ReadWrite_SCREEN t;
             t.bReadSetting();
             const int32_t q = N_Frame::iSelectUserStockList(t.iGetUserStockItem());
@@ -934,7 +934,7 @@ int32_t C_SubsMixQuoManager::iOnScreenKey(N_GUI::T_GuiEvent& ev) {
             t.bSaveSetting();
             return SCREEN_QUOTE_MAIN;
         }
-        case 410: {                                                       // S_F11
+        case KEY_SHIFT | KEY_F11: {                                                       // S_F11
             char sz[100] = {};
             if (m_pCommodity && m_pCommodity->bIsValid()) {
                 const std::string c = sSubsMixQuoScreenCut(m_pCommodity->sGetCode(), 99);
@@ -945,23 +945,23 @@ int32_t C_SubsMixQuoManager::iOnScreenKey(N_GUI::T_GuiEvent& ev) {
             N_Frame::bOpenBrowserWindow("基本分析", sz);
             return SCREEN_WARRANT_QUOTE;
         }
-        case 585:                                                         // C_I
+        case KEY_CTRL | 'I':                                                         // C_I
             N_Frame::vOpenWebPage("產業總覽(加值功能)", "");
             N_Frame::bOpenBrowserWindow("產業總覽(加值功能)", "");
             return SCREEN_WARRANT_QUOTE;
-        case 590:                                                         // C_N
+        case KEY_CTRL | 'N':                                                         // C_N
             iCallService("vShowRealtimeNewsViewer", 0);
             vRelayout();
             return 0;
-        case 657: vSetQuoType(12); return SCREEN_QUOTE_MAIN;                            // C_F2
-        case 658: vSetQuoType(3); return SCREEN_QUOTE_MAIN;                             // C_F3
-        case 663: vSetQuoType(16); return SCREEN_QUOTE_MAIN;                            // C_F8
-        case 664: vSetQuoType(18); return SCREEN_SPREAD_QUOTE_LIST;                            // C_F9
-        case 665: vSetQuoType(23); return SCREEN_INTERNATIONAL_QUOTE_LIST;                            // C_F10
-        case 1169: if (m_pShuttle) m_pShuttle->m_iFutMode = 0; vSetQuoType(4); return SCREEN_QUOTE_MAIN;   // A_F2
-        case 1170: vSetQuoType(2); return SCREEN_QUOTE_MAIN;                            // A_F3
-        case 1173: if (m_pShuttle) m_pShuttle->m_iFutMode = 1; vSetQuoType(46); return SCREEN_QUOTE_MAIN;  // A_F6
-        case 1174: vSetQuoType(qt); return SCREEN_INTERNATIONAL_INDICES;                           // A_F7
+        case KEY_CTRL | KEY_F2: vSetQuoType(12); return SCREEN_QUOTE_MAIN;                            // C_F2
+        case KEY_CTRL | KEY_F3: vSetQuoType(3); return SCREEN_QUOTE_MAIN;                             // C_F3
+        case KEY_CTRL | KEY_F8: vSetQuoType(16); return SCREEN_QUOTE_MAIN;                            // C_F8
+        case KEY_CTRL | KEY_F9: vSetQuoType(18); return SCREEN_SPREAD_QUOTE_LIST;                            // C_F9
+        case KEY_CTRL | KEY_F10: vSetQuoType(23); return SCREEN_INTERNATIONAL_QUOTE_LIST;                            // C_F10
+        case KEY_ALT | KEY_F2: if (m_pShuttle) m_pShuttle->m_iFutMode = 0; vSetQuoType(4); return SCREEN_QUOTE_MAIN;   // A_F2
+        case KEY_ALT | KEY_F3: vSetQuoType(2); return SCREEN_QUOTE_MAIN;                            // A_F3
+        case KEY_ALT | KEY_F6: if (m_pShuttle) m_pShuttle->m_iFutMode = 1; vSetQuoType(46); return SCREEN_QUOTE_MAIN;  // A_F6
+        case KEY_ALT | KEY_F7: vSetQuoType(qt); return SCREEN_INTERNATIONAL_INDICES;                           // A_F7
         case kAltD:
             m_oGrid.vSetFocus(true);
             m_iShowMode = m_iShowMode == 0 ? 1 : 0;
@@ -1025,7 +1025,7 @@ int32_t C_SubsMixQuoManager::iOnGridKey(N_GUI::T_GuiEvent& ev) {
             vShowAllWarrants();
             vRegister();
             break;
-        case KEY_PGUP: case KEY_PGDN: case 643: case 644: case 0xFFDA: case 0xFFDB:
+        case KEY_PGUP: case KEY_PGDN: case KEY_CTRL | KEY_END: case KEY_CTRL | KEY_HOME: case MOUSE_WHEEL_UP: case MOUSE_WHEEL_DOWN:
             vFollowCursor();
             vUpdateCodeLabel();
             vBroadcastLink();
@@ -1044,7 +1044,7 @@ int32_t C_SubsMixQuoManager::iOnGridKey(N_GUI::T_GuiEvent& ev) {
             vRedrawPanels();
             break;
         }
-        case 153: vRunSelectionDialog(); break;  // F10
+        case KEY_F10: vRunSelectionDialog(); break;  // F10
         case kCtrlTab: m_oTickChart.vSetFocus(true); break;
         case kSubsMixQuoScreenCtrlB:
             if (T_SubsQuoRow* r = pCursorRow()) {
