@@ -547,8 +547,8 @@ int32_t C_IntlFinanceTickBoard::iOnKey(int32_t k, int32_t x, int32_t y) {
     case KEY_HOME:
     case KEY_LEFT:
     case KEY_RIGHT:
-    case 389:
-    case 391: return chart(k);
+    case KEY_SHIFT | KEY_LEFT:
+    case KEY_SHIFT | KEY_RIGHT: return chart(k);
     case 'L':
     case 'l':
         m_tState.byDisplay = byNextTickListLower(m_tState.byDisplay);
@@ -566,14 +566,14 @@ int32_t C_IntlFinanceTickBoard::iOnKey(int32_t k, int32_t x, int32_t y) {
         if (c > 0) bPostKey(c, 0);
         return 0;
     }
-    case 0xFFDF:
+    case MOUSE_RBUTTON_DOWN:
         for (;;) {
             const std::string s = (g_pfnMenu ? g_pfnMenu : sShowMenu)(sBuildMenu(false), false, x, y);
             if (s == "重新顯示選單") continue;
             const int32_t c = s.empty() ? 0 : iKey(s.c_str());
             return c > 0 ? iOnKey(c, x, y) : 0;
         }
-    case 0xFFDE: {
+    case MOUSE_LBUTTON_DBLCLK: {
         const int h = m_pFrame->iHitTest(x, y);
         if (h > 0) return h;
         if (N_Frame::iFindHotArea(m_tLogo.mAreas, x, y) == 0) return iOnKey(KEY_F1, x, y);
@@ -584,9 +584,9 @@ int32_t C_IntlFinanceTickBoard::iOnKey(int32_t k, int32_t x, int32_t y) {
     case KEY_F4: quoteType(1); return SCREEN_QUOTE_MAIN;
     case KEY_F8:
     case KEY_F9: current(); return k == KEY_F8 ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
-    case 1174: quoteType(16); return SCREEN_INTERNATIONAL_INDICES;  // A_F7
-    case 1105: iBugOut(0, "[國際金融走勢圖]回補要求清單: %s", T_StockInfoKeys::sKeyText(m_tKey).c_str()); return 0;
-    case 1689: N_Frame::bSaveLayoutScenario(); return 0;
+    case KEY_ALT | KEY_F7: quoteType(16); return SCREEN_INTERNATIONAL_INDICES;  // A_F7
+    case KEY_ALT | 'Q': iBugOut(0, "[國際金融走勢圖]回補要求清單: %s", T_StockInfoKeys::sKeyText(m_tKey).c_str()); return 0;
+    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return 0;
     default: break;
     }
     if (k == iKey("S_F1") || k == iKey("S_F2")) {
