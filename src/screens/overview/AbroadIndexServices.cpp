@@ -83,7 +83,7 @@ public:
             return kOwnCode;
         case KEY_CTRL | 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return kOwnCode;
         case KEY_CTRL | 'N': iCallService("vShowRealtimeNewsViewer", 0); return kOwnCode;
-        case 1689: N_Frame::bSaveLayoutScenario(); return -1;  // CA_F10
+        case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return -1;  // CA_F10
         default: break;
         }
         if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;

@@ -1,6 +1,7 @@
 #include "screens/overview/QuoInternationalScreen.h"
 
 #include "display/DrawApi.h"
+#include "display/KeyCode.h"
 #include "feed/NameID.h"
 #include "display/InputQueue.h"
 #include "display/TextOut.h"
@@ -456,8 +457,8 @@ int C_QuoInternationalScreen::iOnKey(const N_GUI::T_GuiEvent& ev) {
         vStoreCurId();
         bSaveSettings();
         return 0;
-    case 129: case 130: case 131: case 132: case 133: case 134: case 135: case 136: case 390: case 392: case 643:
-    case 644:
+    case KEY_PGUP: case KEY_PGDN: case KEY_END: case KEY_HOME: case KEY_LEFT: case KEY_UP: case KEY_RIGHT: case KEY_DOWN: case KEY_SHIFT | KEY_UP: case KEY_SHIFT | KEY_DOWN: case KEY_CTRL | KEY_END:
+    case KEY_CTRL | KEY_HOME:
         vSendLinkage();
         return 0;
     case kF1: {

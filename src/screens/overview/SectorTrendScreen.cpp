@@ -382,7 +382,7 @@ int C_SectorTrendScreen::iHandleKey(int k) {
     case kAltF5:
     case kAltF6: return SCREEN_SECTOR_MONEY_FLOW;
     case kAltF7: return SCREEN_INTERNATIONAL_INDICES;
-    case 1689: N_Frame::bSaveLayoutScenario(); return -1;  // Ctrl+Alt+F10
+    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return -1;  // Ctrl+Alt+F10
     case KEY_REDRAW: return kOwn;
     case KEY_CLOSING: return SCREEN_START;
     case MOUSE_LBUTTON_DOWN: {

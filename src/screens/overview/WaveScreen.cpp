@@ -284,7 +284,7 @@ int C_WaveScreen::iHandleKey(int k) {
     case KEY_F5: return SCREEN_SECTOR_TREND;
     case KEY_F6: return SCREEN_MARKET_DETAIL;
     case kAltF7: return SCREEN_INTERNATIONAL_INDICES;
-    case 1689: N_Frame::bSaveLayoutScenario(); return -1;
+    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return -1;
     default: break;
     }
     if (k == '.' || (k >= '0' && k <= '9')) {
