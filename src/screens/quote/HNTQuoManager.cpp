@@ -506,10 +506,10 @@ void C_HNTQuoManager::vShowPopupMenu(bool bMouse) {
 
 int32_t C_HNTQuoManager::iOnMouse(const T_GuiEvent& ev) {
     switch (ev.iCode) {
-    case 0xFFDA:
-    case 0xFFDB:
-    case 0xFFDC: vUpdateLinkage(); return 0;
-    case 0xFFDE: {
+    case MOUSE_WHEEL_UP:
+    case MOUSE_WHEEL_DOWN:
+    case MOUSE_LBUTTON_DOWN: vUpdateLinkage(); return 0;
+    case MOUSE_LBUTTON_DBLCLK: {
         const int h = m_oFrame.iHitTest(ev.iX, ev.iY);
         if (h > 0) {
             m_oSettings.bSetQuoType(34);
@@ -518,7 +518,7 @@ int32_t C_HNTQuoManager::iOnMouse(const T_GuiEvent& ev) {
         if (h == 0) bPostKey(590, 0);
         return 0;
     }
-    case 0xFFDF:
+    case MOUSE_RBUTTON_DOWN:
         vUpdateLinkage();
         vShowPopupMenu(true);
         return 0;
@@ -569,10 +569,10 @@ int32_t C_HNTQuoManager::iOnKey(int32_t k) {
     }
     switch (k) {
     case KEY_ENTER: return iCursorRowKey(145);
-    case 151: return iCursorRowKey(172);
-    case 152: return iCursorRowKey(173);
-    case 660: return iCursorRowKey(351);
-    case 154: {  // F11: the stock information pages, which may ask for a chart screen
+    case KEY_F8: return iCursorRowKey(172);
+    case KEY_F9: return iCursorRowKey(173);
+    case KEY_CTRL | KEY_F5: return iCursorRowKey(351);
+    case KEY_F11: {  // F11: the stock information pages, which may ask for a chart screen
         if (iCursorRowKey(1) == 0) return 0;
         N_Frame::bRunStockDocViewer(0);
         const int iAsked = N_Frame::iRequestedScreenCode();
@@ -585,8 +585,8 @@ int32_t C_HNTQuoManager::iOnKey(int32_t k) {
     case KEY_CLOSING:
         if (!N_Frame::bLayoutReloadPending()) m_oSettings.bSetQuoType(34);
         return SCREEN_START;
-    case 144: vShowPopupMenu(false); return 0;
-    case 146: {  // F3: the user list of the window's record
+    case KEY_F1: vShowPopupMenu(false); return 0;
+    case KEY_F3: {  // F3: the user list of the window's record
         m_oSettings.bReadSetting();
         const int32_t n = m_oSettings.iGetUserStockItem();
         const int iType = N_Frame::iSelectUserStockList(n);
@@ -594,24 +594,24 @@ int32_t C_HNTQuoManager::iOnKey(int32_t k) {
         m_oSettings.bSaveSetting();
         return SCREEN_QUOTE_MAIN;
     }
-    case 405: return SCREEN_PRICE_VOLUME_ALERT_BOARD;
-    case 410:  // S_F11: the basic analysis web page
+    case KEY_SHIFT | KEY_F6: return SCREEN_PRICE_VOLUME_ALERT_BOARD;
+    case KEY_SHIFT | KEY_F11:  // S_F11: the basic analysis web page
         if (T_HNTQuoRow* p = pCursorRow()) {
             const std::string sCode = p->sRecordText(p->aiSecond[T_HNTQuoRow::kInputCode]);
             N_Frame::vOpenWebPage("基本分析", sCode.c_str());
             N_Frame::bOpenBrowserWindow("基本分析", sCode);
         }
         return 0;
-    case 521:  // C_TAB
+    case KEY_CTRL | KEY_TAB:  // C_TAB
         m_iCurrentTab = (m_iCurrentTab + 1) % kTabCount;
         vSelectTab(m_iCurrentTab);
         vUpdateLinkage();
         return 0;
-    case 578:  // C_B: the cursor row's current record again
+    case KEY_CTRL | 'B':  // C_B: the cursor row's current record again
         if (T_HNTQuoRow* p = pCursorRow()) N_Feed::vReqCurStatus(p->tKey.abyKey, p->tKey.wKind(), p->tKey.wCode());
         return 0;
-    case 581: N_System::N_Channel::C_Channel::vBugOutAll(); return 0;
-    case 590:
+    case KEY_CTRL | 'E': N_System::N_Channel::C_Channel::vBugOutAll(); return 0;
+    case KEY_CTRL | 'N':
         iCallService("vShowRealtimeNewsViewer", 0);
         vSetBounds();
         vDrawFrame();
@@ -643,12 +643,12 @@ int32_t C_HNTQuoManager::iOnKey(int32_t k) {
         }
         vDrawFrame();
         return 0;
-    case 129:
-    case 130:
-    case 131:
-    case 132:
-    case 134:
-    case 136: vUpdateLinkage(); return 0;
+    case KEY_PGUP:
+    case KEY_PGDN:
+    case KEY_END:
+    case KEY_HOME:
+    case KEY_UP:
+    case KEY_DOWN: vUpdateLinkage(); return 0;
     case KEY_REDRAW:
         vSetBounds();
         vDrawFrame();

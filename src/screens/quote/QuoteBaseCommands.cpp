@@ -4,6 +4,7 @@
 // the block services.
 #include "screens/quote/QuoteBase.h"
 
+#include "display/KeyCode.h"
 #include "foundation/BugOut.h"
 #include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"
@@ -285,14 +286,14 @@ int32_t C_Quote_Base::iJumpWithCursor(int32_t iKey) {
     const uint16_t wKind = pRow->m_tKey.wKind();
     int32_t r = 0;
     switch (iKey) {
-    case 13: return SCREEN_STOCK_TICK;
-    case 151: r = 172; break;
-    case 152:
+    case KEY_ENTER: return SCREEN_STOCK_TICK;
+    case KEY_F8: r = 172; break;
+    case KEY_F9:
         if (wKind == 112 || wKind == 12 || wKind == 31) return 0;
         r = 173;
         break;
-    case 661: r = 174; break;
-    case 660: return rQuoteBlockServices().bOpenPriceVolumeTable(*m_pShuttle) ? SCREEN_PRICE_VOLUME_TABLE : 0;
+    case KEY_CTRL | KEY_F6: r = 174; break;
+    case KEY_CTRL | KEY_F5: return rQuoteBlockServices().bOpenPriceVolumeTable(*m_pShuttle) ? SCREEN_PRICE_VOLUME_TABLE : 0;
     default: return 0;
     }
     if (wKind == 95) {
@@ -419,15 +420,15 @@ int32_t C_Quote_Base::iShowStockGroups() {
         m_pShuttle->iSetListType(14);
         if (p) p->user_type = 14;
         return SCREEN_QUOTE_MAIN;
-    case 144:
+    case SCREEN_QUOTE_MAIN:
         if (p) p->handle = iHandle;
         m_pShuttle->rActive().m_iCategory = iHandle;
         m_pShuttle->iSetListType(6);
         if (p) p->user_type = 6;
         return SCREEN_QUOTE_MAIN;
-    case 145: m_pShuttle->iSetCurStockKey(loc); return SCREEN_STOCK_TICK;
-    case 142:
-    case 155: return r;
+    case SCREEN_STOCK_TICK: m_pShuttle->iSetCurStockKey(loc); return SCREEN_STOCK_TICK;
+    case SCREEN_MARKET_TREND:
+    case SCREEN_RELATED_WARRANTS: return r;
     default: return 0;
     }
 }

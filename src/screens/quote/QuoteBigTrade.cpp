@@ -2,6 +2,7 @@
 
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
+#include "display/KeyCode.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/DataSet.h"
@@ -739,27 +740,27 @@ int32_t C_Quote_BigTrade::iOnKey(T_GuiEvent* pEvent) {
     const int32_t k = pEvent->iCode;
     T_BigTradeRow* p = nullptr;
     switch (k) {
-    case 13: return bMakeCursorCurrent(p) ? SCREEN_STOCK_TICK : 0;
-    case 151:
-    case 152:
-    case 660: {
+    case KEY_ENTER: return bMakeCursorCurrent(p) ? SCREEN_STOCK_TICK : 0;
+    case KEY_F8:
+    case KEY_F9:
+    case KEY_CTRL | KEY_F5: {
         const bool bSet = bMakeCursorCurrent(p);
         if (!p) return 0;
         if (k == 151) return SCREEN_DAY_CHART;
         if (k == 152) return SCREEN_MINUTE_CHART;
         return bSet && m_pShuttle && rQuoteBlockServices().bOpenPriceVolumeTable(*m_pShuttle) ? SCREEN_PRICE_VOLUME_TABLE : 0;
     }
-    case 154:
+    case KEY_F11:
         bMakeCursorCurrent(p);
         return p ? SCREEN_STOCK_DOC_PAGES : 0;
-    case 410:
+    case KEY_SHIFT | KEY_F11:
         if ((p = pCursorRow()) != nullptr && bRowSet(*p)) {
             N_Frame::vOpenWebPage("基本分析", p->szCode);
             N_Frame::bOpenBrowserWindow("基本分析", p->szCode);
         }
         return SCREEN_QUOTE_MAIN;
-    case 141:   // INS, S_INS: the list alone, or a quote grid with the list beside or below it
-    case 397:
+    case KEY_INS:   // INS, S_INS: the list alone, or a quote grid with the list beside or below it
+    case KEY_SHIFT | KEY_INS:
         s.pos_flag = k == 141 ? 0 : 1;
         if (s.quo_no == 2 && s.blocks[1].quo_type == 2) {
             s.quo_no = 1;
@@ -778,17 +779,17 @@ int32_t C_Quote_BigTrade::iOnKey(T_GuiEvent* pEvent) {
         vSaveBTVDataSetFile();
         s.bSaveSetting();
         return SCREEN_QUOTE_MAIN;
-    case 147: case 146: case 403: case 592: case 657: case 658: case 1169: case 1170: case 1173: {
+    case KEY_F4: case KEY_F3: case KEY_SHIFT | KEY_F4: case KEY_CTRL | 'P': case KEY_CTRL | KEY_F2: case KEY_CTRL | KEY_F3: case KEY_ALT | KEY_F2: case KEY_ALT | KEY_F3: case KEY_ALT | KEY_F6: {
         int32_t iType = 0;
         switch (k) {
-        case 147: iType = 1; break;
-        case 146: iType = N_Frame::iSelectUserStockList(s.iGetUserStockItem()); break;
-        case 403: iType = 35; break;
-        case 592: iType = 47; break;
-        case 657: iType = 12; break;
-        case 658: iType = 3; break;
-        case 1169: iType = 4; break;
-        case 1170: iType = 2; break;
+        case KEY_F4: iType = 1; break;
+        case KEY_F3: iType = N_Frame::iSelectUserStockList(s.iGetUserStockItem()); break;
+        case KEY_SHIFT | KEY_F4: iType = 35; break;
+        case KEY_CTRL | 'P': iType = 47; break;
+        case KEY_CTRL | KEY_F2: iType = 12; break;
+        case KEY_CTRL | KEY_F3: iType = 3; break;
+        case KEY_ALT | KEY_F2: iType = 4; break;
+        case KEY_ALT | KEY_F3: iType = 2; break;
         default: iType = 46; break;
         }
         if (m_pShuttle && (k == 1169 || k == 1173)) m_pShuttle->m_iFutMode = k == 1169 ? 0 : 1;
@@ -798,8 +799,8 @@ int32_t C_Quote_BigTrade::iOnKey(T_GuiEvent* pEvent) {
         s.bSaveSetting();
         return SCREEN_QUOTE_MAIN;
     }
-    case 1171: return SCREEN_QUOTE_MAIN;   // A_F4
-    case 656:                // C_F1: the list beside a quote grid, or gone
+    case KEY_ALT | KEY_F4: return SCREEN_QUOTE_MAIN;   // A_F4
+    case KEY_CTRL | KEY_F1:                // C_F1: the list beside a quote grid, or gone
         s.active = 0;
         if (s.quo_no != 2) {
             s.quo_no = 2;
@@ -814,7 +815,7 @@ int32_t C_Quote_BigTrade::iOnKey(T_GuiEvent* pEvent) {
         }
         vSaveQuoteSettingFile(false);
         return SCREEN_QUOTE_MAIN;
-    case 665:   // C_F10: a quote grid again, and the screen's own C_F10 goes on
+    case KEY_CTRL | KEY_F10:   // C_F10: a quote grid again, and the screen's own C_F10 goes on
         s.blocks[0].quo_type = 1;
         s.quo_no = 1;
         s.bSaveSetting();

@@ -1,3 +1,4 @@
+#include "display/KeyCode.h"
 #include "screens/quote/QuoteBlockCommands.h"
 
 namespace N_Quote {
@@ -28,23 +29,23 @@ void C_QuoteBlockCommands::vOnBlockEvent(C_Quote_Base& b, N_GUI::T_GuiEvent* pEv
         b.vToggleAutoSort();
         b.vSaveQuoteSettingFile(false);
         return;
-    case 142:  // DEL
+    case KEY_DEL:  // DEL
         b.vToggleAutoPage();
         b.vSaveQuoteSettingFile(false);
         return;
-    case 398: b.vSetAutoPage(); return;        // S_DEL
-    case 410: b.vOpenBasicAnalysis(); return;  // S_F11
-    case 521: b.vNextQuoteTab(); return;       // C_TAB
-    case 580: b.vToggleSpecial(); return;      // C_D
-    case 595:                                  // C_S
+    case KEY_SHIFT | KEY_DEL: b.vSetAutoPage(); return;        // S_DEL
+    case KEY_SHIFT | KEY_F11: b.vOpenBasicAnalysis(); return;  // S_F11
+    case KEY_CTRL | KEY_TAB: b.vNextQuoteTab(); return;       // C_TAB
+    case KEY_CTRL | 'D': b.vToggleSpecial(); return;      // C_D
+    case KEY_CTRL | 'S':                                  // C_S
         b.vAutoSortMenu();
         b.vSaveQuoteSettingFile(false);
         return;
-    case 596:  // C_T
+    case KEY_CTRL | 'T':  // C_T
         b.vSetAutoSortTime();
         b.vSaveQuoteSettingFile(false);
         return;
-    case 1177: b.vAddToUserGroup(-1); return;  // A_F10
+    case KEY_ALT | KEY_F10: b.vAddToUserGroup(-1); return;  // A_F10
     case 61186: b.vSaveShownStocks(); return;  // HIDE_KEY_SAVEPORT
     default: break;
     }
@@ -59,21 +60,21 @@ int32_t C_QuoteBlockCommands::iOnQuoteKey(C_Quote_Base& b, N_GUI::T_GuiEvent* pE
     if (!bKeyOrMouse(pEvent)) return 0;
     const int32_t k = pEvent->iCode;
     switch (k) {
-    case 13: case 151: case 152: case 660: case 661: return b.iJumpWithCursor(k);  // ENTER F8 F9 C_F5 C_F6
+    case KEY_ENTER: case KEY_F8: case KEY_F9: case KEY_CTRL | KEY_F5: case KEY_CTRL | KEY_F6: return b.iJumpWithCursor(k);  // ENTER F8 F9 C_F5 C_F6
     case '+': case 'O': case 'o': return b.iShowStockOptions();
     case '.': case '0': case '1': case '2': case '3': case '4':
     case '5': case '6': case '7': case '8': case '9': return b.iTypedCode(k);
     case 'Z': return b.iShowStockGroups();
-    case 141: case 397: return b.iToggleBlockCount(k);  // INS S_INS
-    case 154: return b.iShowFundamentals();             // F11
-    case 409: return b.iToggleQuoteTabs();              // S_F10
-    case 586: return b.iToggleNearFar();                // C_J
-    case 666: return b.iShowStockSummary();             // C_F11
-    case 1100: return b.iPickIndexOption();             // A_L
-    case 1166: return b.iDeleteCursorStock();           // A_DEL
-    case 1169: return b.iSlot18();                      // A_F2
-    case 1173: return b.iSaveRowsToGroup();             // A_F6
-    case 1178: return b.iShowStockNews();               // A_F11
+    case KEY_INS: case KEY_SHIFT | KEY_INS: return b.iToggleBlockCount(k);  // INS S_INS
+    case KEY_F11: return b.iShowFundamentals();             // F11
+    case KEY_SHIFT | KEY_F10: return b.iToggleQuoteTabs();              // S_F10
+    case KEY_CTRL | 'J': return b.iToggleNearFar();                // C_J
+    case KEY_CTRL | KEY_F11: return b.iShowStockSummary();             // C_F11
+    case KEY_ALT | 'L': return b.iPickIndexOption();             // A_L
+    case KEY_ALT | KEY_DEL: return b.iDeleteCursorStock();           // A_DEL
+    case KEY_ALT | KEY_F2: return b.iSlot18();                      // A_F2
+    case KEY_ALT | KEY_F6: return b.iSaveRowsToGroup();             // A_F6
+    case KEY_ALT | KEY_F11: return b.iShowStockNews();               // A_F11
     default: return 0;
     }
 }

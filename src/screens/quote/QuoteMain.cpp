@@ -498,23 +498,23 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
     // HIDE_KEY_SELF1 ... HIDE_KEY_SELF10: the self-select editor on list 0 ... 9.
     if (k >= 50528 && k <= 50537) return iEditUserList(k - 50528);
     switch (k) {
-    case 146: {  // F3: the active block's self-select list
+    case KEY_F3: {  // F3: the active block's self-select list
         const int32_t iType = N_Frame::iSelectUserStockList(m_oSettings.iGetUserStockItem());
         if (m_pShuttle) m_pShuttle->rActive().m_iListType = iType;
         vSetActiveQuoteType(iType);
         return SCREEN_QUOTE_MAIN;
     }
-    case 153: {  // F10: the self-select editor on a list picked from the list names
+    case KEY_F10: {  // F10: the self-select editor on a list picked from the list names
         N_DialogBoxes::C_UserPortfolioMeun m(1, "自選股設定", "多重自選股名稱", "多重自選股");
         const int p = m.iDoModal();
         return p < 0 || p > 9 ? SCREEN_QUOTE_MAIN : iEditUserList(p);
     }
-    case 1171: {  // A_F4: a potential-stock group from the list names
+    case KEY_ALT | KEY_F4: {  // A_F4: a potential-stock group from the list names
         N_DialogBoxes::C_UserPortfolioMeun m(2, "潛力股設定", "多重潛力股名稱", "多重潛力股");
         const int p = m.iDoModal();
         return p < 0 ? SCREEN_QUOTE_MAIN : iShowPotentialGroup(p);
     }
-    case 656:  // C_F1: the big-trade list beside the quote grid, or gone
+    case KEY_CTRL | KEY_F1:  // C_F1: the big-trade list beside the quote grid, or gone
         m_oSettings.active = 0;
         if (m_oSettings.quo_no == 2 && iBigTradeBlock() == 1) {
             m_oSettings.quo_no = 1;
@@ -535,9 +535,9 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
             vDrawQuote();
         }
         return 0;
-    case 581: return iChooseSector();   // C_E
-    case 587:   // C_K, C_L: the status quote display on, or off again
-    case 588: {
+    case KEY_CTRL | 'E': return iChooseSector();   // C_E
+    case KEY_CTRL | 'K':   // C_K, C_L: the status quote display on, or off again
+    case KEY_CTRL | 'L': {
         C_ReadWrite_SCREEN& r = m_oSettings;
         if (r.sort_key == k) {
             r.sort_key = 0;
@@ -597,7 +597,7 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
             vSetQuoteActivate();
         }
         return 0;
-    case 144:  // F1
+    case KEY_F1:  // F1
         vShowPopMenu(m_oSettings.iGetQuoType(), false);
         return 0;
     case 76:  // L: the frame layouts in turn
@@ -621,8 +621,8 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
             vDrawQuote();
         }
         return 0;
-    case 400:  // S_F1, S_F2: the exchange or the emergency board
-    case 401: {
+    case KEY_SHIFT | KEY_F1:  // S_F1, S_F2: the exchange or the emergency board
+    case KEY_SHIFT | KEY_F2: {
         const T_Board* p = k == 400 ? pExchangeBoard() : pEmergencyBoard();
         C_InfoPopup popup;
         // The board is its 400 lines of 60 bytes and CR LF: the popup reads it as one text.
@@ -630,7 +630,7 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
         popup.vClose();
         return 0;
     }
-    case 585: N_Frame::vOpenWebPage("產業總覽(加值功能)", nullptr); return 0;  // C_I
+    case KEY_CTRL | 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", nullptr); return 0;  // C_I
     case 61185:  // HIDE_KEY_HELPPAGE_1
         N_Quote::vShowFinExpertHelp();
         vRebuild();
@@ -638,12 +638,12 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
     case 54017: N_Frame::vOpenWebPage("雲梭星線上教學網頁", nullptr); return 0;
     case 54018: N_Frame::vOpenWebPage("產品交流FB", nullptr); return 0;
     case 54019: N_Frame::vOpenWebPage("投資筆記", nullptr); return 0;
-    case 1689: N_Frame::bSaveLayoutScenario(); return 0;  // CA_F10
+    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return 0;  // CA_F10
     case 50544:  // HIDE_KEY_L0, HIDE_KEY_LF: the active block's linkage
     case 50543:
         if (C_Quote_Base* a = m_apBlocks[m_oSettings.active == 1 ? 1 : 0].get()) a->m_bLinked = k == 50544 ? 1 : 0;
         return 0;
-    case 663:  // C_F8: the international index board
+    case KEY_CTRL | KEY_F8:  // C_F8: the international index board
         // The quote type 16 sends every later visit on to screen 471; while
         // that screen is not in the program it would keep the user out of
         // this one, so the type stays until the board exists.
@@ -655,10 +655,10 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
         m_oSettings.bSetQuoType(16);
         return SCREEN_INTL_FINANCE_BOARD;
     case 84:  // T, F12, C_F12, A_F12: the trade reports the configuration enables
-    case 155:
+    case KEY_F12:
         return g_tConfig.bUsedDeal && g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : 0;
-    case 667: return g_tConfig.bUsedDeal && g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : 0;
-    case 1179: return g_tConfig.bUsedDeal && g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : 0;
+    case KEY_CTRL | KEY_F12: return g_tConfig.bUsedDeal && g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : 0;
+    case KEY_ALT | KEY_F12: return g_tConfig.bUsedDeal && g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : 0;
     case 71:  // G: the alarm setup
         iCallService("vAlarmSetupMain", 0);
         vRebuild();
@@ -667,12 +667,12 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
         iCallService("iShowTradeReportLogList", 0);
         vRebuild();
         return 0;
-    case 406:  // S_F7, C_F7: the popup-alarm history of kind 1 or 0
-    case 662:
+    case KEY_SHIFT | KEY_F7:  // S_F7, C_F7: the popup-alarm history of kind 1 or 0
+    case KEY_CTRL | KEY_F7:
         iCallService("iPop2Main", 0, k == 406 ? 1 : 0);
         vRebuild();
         return 0;
-    case 1102:  // A_N: the advisor pick source; its page shows it
+    case KEY_ALT | 'N':  // A_N: the advisor pick source; its page shows it
         if (N_AdvisorPicks::bChangePicksSource()) return SCREEN_ADVISOR_PICKS;
         vRebuild();
         return 0;
@@ -680,7 +680,7 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
         vResetHotStockPage();
         vRebuild();
         return 0;
-    case 590:  // C_N: the real-time news
+    case KEY_CTRL | 'N':  // C_N: the real-time news
         iCallService("vShowRealtimeNewsViewer", 0);
         vRebuild();
         return 0;
