@@ -925,14 +925,14 @@ int32_t C_ClassQuo::iHandleKey(int32_t iCode) {
     case KEY_ESC:
         vSetCursor(m_oClassGrid, 0);
         return kScreenQuoteMain;
-    case 146: case 147: return kScreenQuoteMain;  // F3, F4
-    case 145: return SCREEN_MARKET_TREND;                          // F2
-    case 148: return SCREEN_SECTOR_TREND;                          // F5
-    case 149: return SCREEN_MARKET_DETAIL;                          // F6
-    case 150: return SCREEN_WAVE_ANALYSIS;                          // F7
-    case 151: return pCursorStock() ? iHandStockOn(172) : 0;   // F8
-    case 152: return pCursorStock() ? iHandStockOn(173) : 0;   // F9
-    case 153: {                                                // F10: the user's sectors
+    case KEY_F3: case KEY_F4: return kScreenQuoteMain;  // F3, F4
+    case KEY_F2: return SCREEN_MARKET_TREND;                          // F2
+    case KEY_F5: return SCREEN_SECTOR_TREND;                          // F5
+    case KEY_F6: return SCREEN_MARKET_DETAIL;                          // F6
+    case KEY_F7: return SCREEN_WAVE_ANALYSIS;                          // F7
+    case KEY_F8: return pCursorStock() ? iHandStockOn(172) : 0;   // F8
+    case KEY_F9: return pCursorStock() ? iHandStockOn(173) : 0;   // F9
+    case KEY_F10: {                                                // F10: the user's sectors
         const int32_t g = dlg.iChooseUserGroup();
         std::string m;
         if (g >= 0) {
@@ -946,9 +946,9 @@ int32_t C_ClassQuo::iHandleKey(int32_t iCode) {
         m_pKindData->vSetDataDay();
         return g >= 0 ? SCREEN_SECTOR_QUOTES : 0;
     }
-    case 593: return m_iKind;   // C_Q: the other kind of sectors
+    case KEY_CTRL | 'Q': return m_iKind;   // C_Q: the other kind of sectors
     case KEY_INS: vCycleKindView(); return 0;
-    case 397: vCycleLeaderView(); return 0;   // S_INS
+    case KEY_SHIFT | KEY_INS: vCycleLeaderView(); return 0;   // S_INS
     case KEY_TAB:
         if (bIsDualView()) {
             // Between the two stock grids.
@@ -996,9 +996,9 @@ int32_t C_ClassQuo::iHandleKey(int32_t iCode) {
             vBroadcastStock();
         }
         return 0;
-    case 265: vToggleDualView(1); return 0;   // S_TAB: top and bottom
-    case 521: vToggleDualView(2); return 0;   // C_TAB: side by side
-    case 581: {                               // C_E: a sector for the focused grid of the dual view
+    case KEY_SHIFT | KEY_TAB: vToggleDualView(1); return 0;   // S_TAB: top and bottom
+    case KEY_CTRL | KEY_TAB: vToggleDualView(2); return 0;   // C_TAB: side by side
+    case KEY_CTRL | 'E': {                               // C_E: a sector for the focused grid of the dual view
         if (!bIsDualView()) return 0;
         int32_t iRow = 0;
         const int32_t r = dlg.iChooseSector(iRow);
@@ -1010,7 +1010,7 @@ int32_t C_ClassQuo::iHandleKey(int32_t iCode) {
     case KEY_ENTER:
         if (bStockFocused()) return iHandStockOn(145);
         return iOpenClassInQuote();
-    case 154: {   // F11: the stock's documents
+    case KEY_F11: {   // F11: the stock's documents
         if (!pCursorStock() || !iHandStockOn(145)) return 0;
         N_Frame::bRunStockDocViewer(0);
         return SCREEN_SECTOR_QUOTES;
@@ -1095,8 +1095,8 @@ int32_t C_ClassQuo::iHandleKey(int32_t iCode) {
         vApplyGridOptions();
         vLayoutClassQuo();
         return 0;
-    case 595: iRunAutoSortMenu(); return 0;   // C_S
-    case 596: {                               // C_T: the focused grid's sort period
+    case KEY_CTRL | 'S': iRunAutoSortMenu(); return 0;   // C_S
+    case KEY_CTRL | 'T': {                               // C_T: the focused grid's sort period
         const bool bStock = bStockFocused();
         const T_KindPane k = tFocusedPane();
         int32_t& iPeriod = bStock ? *k.piPeriod : m_iClassSortPeriod;
@@ -1120,25 +1120,25 @@ int32_t C_ClassQuo::iHandleKey(int32_t iCode) {
     case KEY_F1:
         if (const int32_t k = dlg.iPopMenuKey(sBuildClassQuoMenu(), 2)) bPostKey(k, 0);
         return 0;
-    case 410: dlg.vOpenWebPage("基本分析"); return 0;              // S_F11
-    case 585: dlg.vOpenWebPage("產業總覽(加值功能)"); return 0;     // C_I
-    case 590:                                                      // C_N
+    case KEY_SHIFT | KEY_F11: dlg.vOpenWebPage("基本分析"); return 0;              // S_F11
+    case KEY_CTRL | 'I': dlg.vOpenWebPage("產業總覽(加值功能)"); return 0;     // C_I
+    case KEY_CTRL | 'N':                                                      // C_N
         dlg.vShowNews();
         vLayoutClassQuo();
         return 0;
-    case 1174:   // A_F7
+    case KEY_ALT | KEY_F7:   // A_F7
         if (m_pShuttle) {
             m_pShuttle->iClassQuoReturnKind() = m_iKind == kUserKind ? 2 : 1;
             m_pShuttle->rClassQuoReturn() = 1;
         }
         return SCREEN_INTERNATIONAL_INDICES;
-    case 1177:   // A_F10: the stock at the stock cursor to a group the user picks
+    case KEY_ALT | KEY_F10:   // A_F10: the stock at the stock cursor to a group the user picks
         if (const T_KindQuoRow* p = pCursorStock()) dlg.vAddToUserGroup(p->tKey, -1);
         return 0;
-    case 1689: N_Frame::bSaveLayoutScenario(); return 0;   // CA_F10
-    case 65385: vLayoutClassQuo(); return 0;      // VK_REDRAW_KIV
+    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return 0;   // CA_F10
+    case KEY_REDRAW: vLayoutClassQuo(); return 0;      // VK_REDRAW_KIV
     case KEY_PGUP: case KEY_PGDN: case KEY_END: case KEY_HOME: case KEY_UP: case KEY_DOWN:
-    case 390: case 392: case 643: case 644:
+    case KEY_SHIFT | KEY_UP: case KEY_SHIFT | KEY_DOWN: case KEY_CTRL | KEY_END: case KEY_CTRL | KEY_HOME:
         if (m_pFocus == &m_oClassGrid) {
             m_oClassGrid.vDraw();
             m_bKindView ? vReloadKindGrids() : vBroadcastClass();
