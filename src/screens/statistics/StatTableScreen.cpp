@@ -3,6 +3,7 @@
 #include "display/DrawApi.h"
 #include "display/FontSizeDialog.h"
 #include "display/InputQueue.h"
+#include "display/KeyCode.h"
 #include "display/KeyScript.h"
 #include "display/MessageBoxes.h"
 #include "display/TextOut.h"
@@ -381,15 +382,15 @@ int32_t C_StatTableScreen::iHandleKey(T_GuiEvent& ev) {
         vDrawSubtotal();
     };
     switch (c) {
-    case 27:
-    case 0xFC19: return STAT_LEAVE;
-    case 65385: vRedraw(); return STAT_STAY;
-    case 144: return iRunMenu(2);
-    case 13:
-    case 151: return iChartJump(false);
-    case 152: return iChartJump(true);
+    case KEY_ESC:
+    case KEY_CLOSING: return STAT_LEAVE;
+    case KEY_REDRAW: vRedraw(); return STAT_STAY;
+    case KEY_F1: return iRunMenu(2);
+    case KEY_ENTER:
+    case KEY_F8: return iChartJump(false);
+    case KEY_F9: return iChartJump(true);
     case 9: vSwitchHalfScreen(); return STAT_STAY;
-    case 32:
+    case KEY_SPACE:
         vSendListToShuttle();
         m_aGrid[0].vDraw();
         m_aGrid[1].vDraw();
@@ -423,57 +424,57 @@ int32_t C_StatTableScreen::iHandleKey(T_GuiEvent& ev) {
         }
         return STAT_STAY;
     }
-    case 129:
-    case 130:
+    case KEY_PGUP:
+    case KEY_PGDN:
         vSendToGrids(c);
         reset();
         vBroadcastLink();
         return STAT_STAY;
-    case 131:
-    case 132:
+    case KEY_END:
+    case KEY_HOME:
         vSendToGrids(c == 132 ? 644 : 643);
         if (m_bHalfScreen && c == 131 && f == 0) vCopyRow(0, 1);
         if (m_bHalfScreen && c == 132 && f == 1) vCopyRow(1, 0);
         reset();
         vBroadcastLink();
         return STAT_STAY;
-    case 390:
-    case 392:
+    case KEY_SHIFT | KEY_UP:
+    case KEY_SHIFT | KEY_DOWN:
         vSendToGrids(c);
         reset();
         vBroadcastLink();
         return STAT_STAY;
-    case 134:
-    case 136:
+    case KEY_UP:
+    case KEY_DOWN:
         for (int g = 0; g < 2; ++g)
             if (iGridAttribute(g, "游標位置") < 0) vSetGridAttribute(g, "游標位置", iRowCount() - 1);
         vSendToGrids(c);
         reset();
         vBroadcastLink();
         return STAT_STAY;
-    case 133:
-    case 135:
+    case KEY_LEFT:
+    case KEY_RIGHT:
         if (m_bHalfScreen) vCopyRow(c == 133 ? 1 : 0, c == 133 ? 0 : 1);
         reset();
         vBroadcastLink();
         return STAT_STAY;
-    case 389:
-    case 391:
-    case 645:
-    case 647: vSendToGrids(c); return STAT_STAY;
-    case 141:
+    case KEY_SHIFT | KEY_LEFT:
+    case KEY_SHIFT | KEY_RIGHT:
+    case KEY_CTRL | KEY_LEFT:
+    case KEY_CTRL | KEY_RIGHT: vSendToGrids(c); return STAT_STAY;
+    case KEY_INS:
         vSubtotalInsert(iDisplayPosition(f, iGridAttribute(f, "游標位置")));
         vDrawSubtotal();
         vBroadcastLink();
         return STAT_STAY;
-    case 592: vPrint(); return STAT_STAY;
-    case 1104:
+    case KEY_CTRL | 'P': vPrint(); return STAT_STAY;
+    case KEY_ALT | 'P':
         g_iBoxPattern ^= 10;
         vToggleTitleColours();
         vDrawTitles();
         vDrawSubtotal();
         return STAT_STAY;
-    case 1177: {
+    case KEY_ALT | KEY_F10: {
         vSendListToShuttle();
         if (C_SHUTTLE* nav = m_pContext ? m_pContext->pNavigator : nullptr) {
             nav->rActive().m_iCurIndex = iGridAttribute(f, "游標位置");
@@ -484,7 +485,7 @@ int32_t C_StatTableScreen::iHandleKey(T_GuiEvent& ev) {
         vBroadcastLink();
         return STAT_STAY;
     }
-    case 1618:
+    case KEY_CTRL | KEY_ALT | 'R':
         vDeleteRangeFile();
         return STAT_RECOMPUTE;
     default: break;
@@ -511,13 +512,13 @@ int32_t C_StatTableScreen::iHandleMouse(T_GuiEvent& ev) {
         vDrawSubtotal();
     };
     switch (ev.iCode) {
-    case 0xFFDA:
-    case 0xFFDB:
+    case MOUSE_WHEEL_UP:
+    case MOUSE_WHEEL_DOWN:
         vSendToGrids(ev.iCode == 0xFFDA ? 129 : 130);
         reset();
         vBroadcastLink();
         return STAT_STAY;
-    case 0xFFDC: {
+    case MOUSE_LBUTTON_DOWN: {
         if (m_bHalfScreen) {
             const int f = iFocusedGrid();
             for (int g = 0; g < 2; ++g) {
@@ -537,13 +538,13 @@ int32_t C_StatTableScreen::iHandleMouse(T_GuiEvent& ev) {
         }
         return STAT_STAY;
     }
-    case 0xFFDE: {
+    case MOUSE_LBUTTON_DBLCLK: {
         T_GuiEvent k;
         k.iCode = bInGridArea(ev.iX, ev.iY) ? 13 : 32;
         return iHandleKey(k);
     }
-    case 0xFFDF: return iRunMenu(1);
-    case 0xFFE5:
+    case MOUSE_RBUTTON_DOWN: return iRunMenu(1);
+    case MOUSE_MOVE:
         if (!bOnDateLabel(ev.iX, ev.iY)) {
             m_oApp.vRemoveControl(&m_tDate);
             m_oApp.vAddControl(&m_tDate);
