@@ -89,10 +89,10 @@ int32_t iTTickRebuildCode(int32_t iKind) {
 
 int32_t iTTickKindOfCode(int32_t c) {
     switch (c) {
-    case 145: return 0;
-    case 423: return 1;
-    case 424: return 2;
-    case 425: return 3;
+    case SCREEN_STOCK_TICK: return 0;
+    case SCREEN_FUTURES_TICK_KIND_1: return 1;
+    case SCREEN_FUTURES_TICK_KIND_2: return 2;
+    case SCREEN_FUTURES_TICK_KIND_3: return 3;
     default: return -1;
     }
 }

@@ -345,8 +345,8 @@ int32_t C_MarketDetailScreen::iOnKey(int32_t k) {
     case 0: return -1;
     case 'T':
     case KEY_F12: return g_tConfig.bUsedDeal && g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
-    case 667: return g_tConfig.bUsedDeal && g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;   // C_F12
-    case 1179: return g_tConfig.bUsedDeal && g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;  // A_F12
+    case KEY_CTRL | KEY_F12: return g_tConfig.bUsedDeal && g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;   // C_F12
+    case KEY_ALT | KEY_F12: return g_tConfig.bUsedDeal && g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;  // A_F12
     case KEY_TAB:
         m_iMode = iNextMarketDetailMode(m_iMode);
         return kOwn;
@@ -399,29 +399,29 @@ int32_t C_MarketDetailScreen::iOnKey(int32_t k) {
             return n->m_iScreenCode;
         return kOwn;
     }
-    case 400:
-    case 401: {  // S_F1, S_F2
+    case KEY_SHIFT | KEY_F1:
+    case KEY_SHIFT | KEY_F2: {  // S_F1, S_F2
         const T_Board* p = k == 400 ? pExchangeBoard() : pEmergencyBoard();
         C_InfoPopup popup;
         popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
         popup.vClose();
         return -1;
     }
-    case 406:
-    case 662: {  // S_F7, C_F7
+    case KEY_SHIFT | KEY_F7:
+    case KEY_CTRL | KEY_F7: {  // S_F7, C_F7
         const int32_t r = iCallService("iPop2Main", 0, k == 406 ? 1 : 0);
         return r == 1 ? kOwn : r;
     }
-    case 410:  // S_F11
+    case KEY_SHIFT | KEY_F11:  // S_F11
         N_Frame::vOpenWebPage("大盤分析", bMarketDetailOtc(m_iMode) ? "otc01" : "MKT01");
         return kOwn;
-    case 578:  // C_B
+    case KEY_CTRL | 'B':  // C_B
         if (m_pSource) m_pSource->vBackFill(true);
         return -1;
-    case 585: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return kOwn;
-    case 590: iCallService("vShowRealtimeNewsViewer", 0); return kOwn;  // C_N
-    case 1174: return SCREEN_INTERNATIONAL_INDICES;
-    case 1178: {  // A_F11
+    case KEY_CTRL | 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return kOwn;
+    case KEY_CTRL | 'N': iCallService("vShowRealtimeNewsViewer", 0); return kOwn;  // C_N
+    case KEY_ALT | KEY_F7: return SCREEN_INTERNATIONAL_INDICES;
+    case KEY_ALT | KEY_F11: {  // A_F11
         if (!n) return -1;
         const int32_t r = N_Quote::rQuoteBlockServices().iRunStockNewsScreen(*n);
         if (r == 116) {
@@ -430,7 +430,7 @@ int32_t C_MarketDetailScreen::iOnKey(int32_t k) {
         }
         return r == 101 ? SCREEN_START : kOwn;
     }
-    case 1689: N_Frame::bSaveLayoutScenario(); return -1;
+    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return -1;
     case KEY_CLOSING: return SCREEN_START;
     case KEY_REDRAW: return kOwn;
     case MOUSE_LBUTTON_DOWN:

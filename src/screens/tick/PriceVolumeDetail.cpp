@@ -381,8 +381,8 @@ int32_t C_PriceVolumeDetailScreen::iOnKey(int32_t k) {
     case 'T':
     case KEY_F12:
         return g_tConfig.bUsedDeal && g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
-    case 667: return g_tConfig.bUsedDeal && g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;   // C_F12
-    case 1179: return g_tConfig.bUsedDeal && g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;  // A_F12
+    case KEY_CTRL | KEY_F12: return g_tConfig.bUsedDeal && g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;   // C_F12
+    case KEY_ALT | KEY_F12: return g_tConfig.bUsedDeal && g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;  // A_F12
     case KEY_ESC:
     case KEY_SPACE: return SCREEN_STOCK_TICK;
     case '/':
@@ -432,35 +432,35 @@ int32_t C_PriceVolumeDetailScreen::iOnKey(int32_t k) {
         }
         return m_iOwn;
     }
-    case 400:
-    case 401: {  // S_F1, S_F2: the exchange's announcements, bounded by the board's size
+    case KEY_SHIFT | KEY_F1:
+    case KEY_SHIFT | KEY_F2: {  // S_F1, S_F2: the exchange's announcements, bounded by the board's size
         const T_Board* p = k == 400 ? pExchangeBoard() : pEmergencyBoard();
         C_InfoPopup popup;
         popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
         popup.vClose();
         return -1;
     }
-    case 406:
-    case 662: {  // S_F7, C_F7
+    case KEY_SHIFT | KEY_F7:
+    case KEY_CTRL | KEY_F7: {  // S_F7, C_F7
         const int32_t r = iCallService("iPop2Main", 0, k == 406 ? 1 : 0);
         return r == 1 ? m_iOwn : r;
     }
-    case 410: {  // S_F11
+    case KEY_SHIFT | KEY_F11: {  // S_F11
         char sz[24] = {};
         std::snprintf(sz, sizeof sz, "%.16s", svc.sCode(m_tStock).c_str());
         if (m_tStock.iGetKind() == 2) bMakeDisplayCode(sz, static_cast<int32_t>(sizeof sz));
         N_Quote::rQuoteBlockServices().vOpenBasicAnalysis(sz);
         return m_iOwn;
     }
-    case 578:  // C_B
+    case KEY_CTRL | 'B':  // C_B
         if (m_bLending) svc.vRequestAllLending(m_tStock);
         else svc.vBackFillStock(m_tStock, true);
         return -1;
-    case 585: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return m_iOwn;
-    case 590: iCallService("vShowRealtimeNewsViewer", 0); return m_iOwn;  // C_N
-    case 660: return SCREEN_PRICE_VOLUME_TABLE;
-    case 1174: return SCREEN_INTERNATIONAL_INDICES;
-    case 1178: {  // A_F11
+    case KEY_CTRL | 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return m_iOwn;
+    case KEY_CTRL | 'N': iCallService("vShowRealtimeNewsViewer", 0); return m_iOwn;  // C_N
+    case KEY_CTRL | KEY_F5: return SCREEN_PRICE_VOLUME_TABLE;
+    case KEY_ALT | KEY_F7: return SCREEN_INTERNATIONAL_INDICES;
+    case KEY_ALT | KEY_F11: {  // A_F11
         if (!n) return -1;
         const int32_t r = N_Quote::rQuoteBlockServices().iRunStockNewsScreen(*n);
         if (r == 116) {
@@ -469,7 +469,7 @@ int32_t C_PriceVolumeDetailScreen::iOnKey(int32_t k) {
         }
         return r == 101 ? SCREEN_START : m_iOwn;
     }
-    case 1689: N_Frame::bSaveLayoutScenario(); return -1;
+    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return -1;
     case KEY_CLOSING: return SCREEN_START;
     case KEY_REDRAW: return m_iOwn;
     case MOUSE_LBUTTON_DBLCLK: {
