@@ -1,6 +1,7 @@
 // The grid engine's live part: the 64 ms refresh that repaints only dirty
 // rows and changed cells, the three-phase update highlight, and the keys,
 // mouse and wheel with the three notifications to the owner.
+#include "display/KeyCode.h"
 #include "gui/GridCursorControl.h"
 #include "gui/GridViewEntity.h"
 #include "gui/GuiRect.h"
@@ -18,17 +19,6 @@ std::atomic<int32_t> g_iSelectSeconds{0};
 constexpr int32_t kRefreshPeriod = 64;
 constexpr uint32_t kPhaseSpan = 500;
 
-enum : int32_t {
-    KEY_S_LEFT = 389,
-    KEY_S_UP = 390,
-    KEY_S_RIGHT = 391,
-    KEY_S_DOWN = 392,
-    KEY_C_END = 643,
-    KEY_C_HOME = 644,
-    KEY_C_LEFT = 645,
-    KEY_C_RIGHT = 647,
-    KEY_UP_CODE = 134,
-};
 
 // Fill pattern and frame line style of phases 1-3.
 struct T_PhaseLook {
@@ -194,17 +184,17 @@ void C_GridViewEntity::vOnKey(N_GUI::T_GuiEvent* pEvent) {
     switch (pEvent->iCode) {
     case 129: vPageMove(c.bPageUp(V)); break;
     case 130: vPageMove(c.bPageDown(V)); break;
-    case KEY_S_UP: vPageMove(c.bScrollUp(V)); break;
-    case KEY_S_DOWN: vPageMove(c.bScrollDown(V)); break;
-    case KEY_UP_CODE: bCursorMove(&I_CursorControl::bCursorUp); break;
+    case KEY_SHIFT | KEY_UP: vPageMove(c.bScrollUp(V)); break;
+    case KEY_SHIFT | KEY_DOWN: vPageMove(c.bScrollDown(V)); break;
+    case KEY_UP: bCursorMove(&I_CursorControl::bCursorUp); break;
     case 136: bCursorMove(&I_CursorControl::bCursorDown); break;
     case 132: bCursorMove(&I_CursorControl::bPageFirstRow); break;
     case 131: bCursorMove(&I_CursorControl::bPageLastRow); break;
-    case KEY_C_HOME:
+    case KEY_CTRL | KEY_HOME:
         bCursorMove(&I_CursorControl::bFirstPage);
         vNotifyRowsShown();
         break;
-    case KEY_C_END:
+    case KEY_CTRL | KEY_END:
         bCursorMove(&I_CursorControl::bLastPage);
         vNotifyRowsShown();
         break;
@@ -227,18 +217,18 @@ void C_GridViewEntity::vOnKey(N_GUI::T_GuiEvent* pEvent) {
         if (bChanged) vNotifyValue(2, iCursorValue());
         break;
     }
-    case KEY_S_LEFT:
-    case KEY_S_RIGHT: {
-        const bool bMoved = pEvent->iCode == KEY_S_LEFT ? m_pColumnCursor->bScrollLeft(H) : m_pColumnCursor->bScrollRight(H);
+    case KEY_SHIFT | KEY_LEFT:
+    case KEY_SHIFT | KEY_RIGHT: {
+        const bool bMoved = pEvent->iCode == (KEY_SHIFT | KEY_LEFT) ? m_pColumnCursor->bScrollLeft(H) : m_pColumnCursor->bScrollRight(H);
         if (bMoved) {
             bNeedLayout = 1;
             vDraw();
         }
         break;
     }
-    case KEY_C_LEFT:
-    case KEY_C_RIGHT: {
-        const bool bMoved = pEvent->iCode == KEY_C_LEFT ? m_pColumnCursor->bCursorLeft(H) : m_pColumnCursor->bCursorRight(H);
+    case KEY_CTRL | KEY_LEFT:
+    case KEY_CTRL | KEY_RIGHT: {
+        const bool bMoved = pEvent->iCode == (KEY_CTRL | KEY_LEFT) ? m_pColumnCursor->bCursorLeft(H) : m_pColumnCursor->bCursorRight(H);
         if (bMoved) {
             bNeedLayout = 1;
             vDraw();
@@ -312,7 +302,7 @@ void C_GridViewEntity::vOnWheel(N_GUI::T_GuiEvent* pEvent) {
     ev.iKind = N_GUI::GUI_EVENT_KEY;
     if (m_tState.bWheelScrollsRows) {
         for (int k = 0; k < 3; ++k) {
-            ev.iCode = bAway ? KEY_S_UP : KEY_S_DOWN;
+            ev.iCode = bAway ? (KEY_SHIFT | KEY_UP) : (KEY_SHIFT | KEY_DOWN);
             ev.bHandled = 0;
             vOnKey(&ev);
         }
