@@ -2,6 +2,7 @@
 
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
+#include "display/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/KeyScript.h"
 #include "display/TextOut.h"
@@ -23,25 +24,6 @@ namespace N_StockBlocks {
 
 namespace {
 
-enum : int {
-    K_TAB = 9,
-    K_ENTER = 13,
-    K_ESC = 27,
-    K_PGUP = 129,
-    K_PGDN = 130,
-    K_END = 131,
-    K_HOME = 132,
-    K_LEFT = 133,
-    K_UP = 134,
-    K_RIGHT = 135,
-    K_DOWN = 136,
-    K_INS = 141,
-    K_DEL = 142,
-    K_F1 = 144,
-    K_F2 = 145,
-    K_SHIFT_DEL = 398,
-    K_CLOSING = 0xFC19,
-};
 
 constexpr const char* kFile = "USERPOP2.DAT";
 
@@ -265,9 +247,9 @@ void C_FullSelfEditor::vCursorBackIntoList() {
 void C_FullSelfEditor::vListKey(int k) {
     const int n = iEntries();
     switch (k) {
-    case K_PGUP: vListPageUp(); break;
-    case K_PGDN: vListPageDown(); break;
-    case K_LEFT:
+    case KEY_PGUP: vListPageUp(); break;
+    case KEY_PGDN: vListPageDown(); break;
+    case KEY_LEFT:
         if (iListPos() == 0) break;
         if (m_iCursor == 0) {
             --m_iOffset;
@@ -276,11 +258,11 @@ void C_FullSelfEditor::vListKey(int k) {
             --m_iCursor;
         }
         break;
-    case K_RIGHT: vListStepForward(); break;
-    case K_UP:
+    case KEY_RIGHT: vListStepForward(); break;
+    case KEY_UP:
         if (iListPos() == 0) break;
         if (iListPos() - 10 < 0) {
-            vListKey(K_LEFT);
+            vListKey(KEY_LEFT);
         } else if (m_iCursor < 10) {
             m_iCursor += 30;
             m_iOffset -= kCells;
@@ -293,7 +275,7 @@ void C_FullSelfEditor::vListKey(int k) {
             m_iCursor -= 10;
         }
         break;
-    case K_DOWN:
+    case KEY_DOWN:
         if (iListPos() > n) break;
         if (iListPos() + 10 < n) {
             if (m_iCursor + 10 < kCells) {
@@ -306,14 +288,14 @@ void C_FullSelfEditor::vListKey(int k) {
             vListStepForward();
         }
         break;
-    case K_HOME:
+    case KEY_HOME:
         if (m_iOffset != 0) {
             m_iOffset = 0;
             vDrawList();
         }
         m_iCursor = 0;
         break;
-    case K_END:
+    case KEY_END:
         if (iListPos() + 1 < n) {
             const int o = std::max(0, n - kCells);
             if (o != m_iOffset) {
@@ -361,7 +343,7 @@ void C_FullSelfEditor::vStockKey(int k) {
     const int iEnd = m_iFirst + m_iCount;
     int& c = m_iStockCursor;
     switch (k) {
-    case K_RIGHT:
+    case KEY_RIGHT:
         if (c + 1 < P && m_iShown + c + 1 < iEnd) {
             ++c;
         } else {
@@ -369,7 +351,7 @@ void C_FullSelfEditor::vStockKey(int k) {
             vStockPageDown();
         }
         break;
-    case K_LEFT:
+    case KEY_LEFT:
         if (c > 0) {
             --c;
         } else {
@@ -377,7 +359,7 @@ void C_FullSelfEditor::vStockKey(int k) {
             vStockPageUp();
         }
         break;
-    case K_DOWN:
+    case KEY_DOWN:
         if (c + C < P && m_iShown + c + C < iEnd) {
             c += C;
         } else {
@@ -385,7 +367,7 @@ void C_FullSelfEditor::vStockKey(int k) {
             vStockPageDown();
         }
         break;
-    case K_UP:
+    case KEY_UP:
         if (c - C >= 0) {
             c -= C;
         } else {
@@ -393,16 +375,16 @@ void C_FullSelfEditor::vStockKey(int k) {
             vStockPageUp();
         }
         break;
-    case K_PGDN: vStockPageDown(); break;
-    case K_PGUP: vStockPageUp(); break;
-    case K_HOME:
+    case KEY_PGDN: vStockPageDown(); break;
+    case KEY_PGUP: vStockPageUp(); break;
+    case KEY_HOME:
         if (m_iShown != m_iFirst) {
             m_iShown = m_iFirst;
             vDrawStocks();
         }
         c = 0;
         break;
-    case K_END: {
+    case KEY_END: {
         const int s = m_iFirst + ((m_iCount - 1) / P) * P;
         if (s != m_iShown) {
             m_iShown = s;
@@ -482,40 +464,40 @@ bool C_FullSelfEditor::bLeave() {
 }
 
 bool C_FullSelfEditor::bOnKey(int k) {
-    if (k == K_ESC || k == K_CLOSING) return bLeave();
+    if (k == KEY_ESC || k == KEY_CLOSING) return bLeave();
     vDrawCursors(true);
     switch (k) {
-    case K_TAB: m_bListActive = !m_bListActive; break;
-    case K_ENTER: {
+    case KEY_TAB: m_bListActive = !m_bListActive; break;
+    case KEY_ENTER: {
         T_CommodityLocator t;
         if (bMasterRow(iStockRow(), t)) vAdd(t);
         break;
     }
-    case K_PGUP: case K_PGDN: case K_END: case K_HOME: case K_LEFT: case K_UP: case K_RIGHT: case K_DOWN:
+    case KEY_PGUP: case KEY_PGDN: case KEY_END: case KEY_HOME: case KEY_LEFT: case KEY_UP: case KEY_RIGHT: case KEY_DOWN:
         if (m_bListActive)
             vListKey(k);
         else
             vStockKey(k);
         break;
-    case K_INS:
+    case KEY_INS:
         m_bInsert = !m_bInsert;
         vDrawMode();
         break;
-    case K_DEL:
+    case KEY_DEL:
         if (iListPos() < iEntries()) {
             vRemoveAt(iListPos());
             m_bModified = true;
             vDrawList();
         }
         break;
-    case K_SHIFT_DEL:
+    case KEY_SHIFT | KEY_DEL:
         m_rList.vClear();
         m_bModified = true;
         m_iOffset = m_iCursor = 0;
         vDrawList();
         break;
-    case K_F1: vShowPopMenu(); break;
-    case K_F2: vSwitchMarket(); break;
+    case KEY_F1: vShowPopMenu(); break;
+    case KEY_F2: vSwitchMarket(); break;
     default:
         if ((k >= '0' && k <= '9') || k == '.') vTypedCode(k);
         break;

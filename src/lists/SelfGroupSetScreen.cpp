@@ -2,6 +2,7 @@
 
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
+#include "display/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/KeyScript.h"
 #include "display/MessageBoxes.h"
@@ -26,21 +27,6 @@ using N_GridViewSetSelf::I_UserListSources;
 
 namespace {
 
-enum : int {
-    K_BACK = 8,
-    K_TAB = 9,
-    K_ENTER = 13,
-    K_ESC = 27,
-    K_INS = 141,
-    K_DEL = 142,
-    K_F1 = 144,
-    K_F2 = 145,
-    K_SHIFT_TAB = 265,
-    K_CLICK = 65500,
-    K_DOUBLE = 65502,
-    K_RIGHT_BUTTON = 65503,
-    K_CLOSING = 0xFC19,
-};
 
 constexpr const char* kFile = "USERPOP2.DAT";
 
@@ -458,8 +444,8 @@ void C_SelfGroupSetScreen::vTypedCode(int iKey) {
 }
 
 bool C_SelfGroupSetScreen::bOnKey(int k) {
-    if (k == K_ESC) return bLeave();
-    if (k == K_CLOSING) {
+    if (k == KEY_ESC) return bLeave();
+    if (k == KEY_CLOSING) {
         if (static_cast<int>(m_vSelected.size()) <= m_iMaximum) bSave();
         return true;
     }
@@ -470,18 +456,18 @@ bool C_SelfGroupSetScreen::bOnKey(int k) {
     }
     C_TableView* pActive = m_aViews[m_iActive].pView.get();
     switch (k) {
-    case K_BACK:
+    case KEY_BACKSPACE:
         if (m_iActive == 0) vDeleteBeforeCursor();
         return false;
-    case K_TAB:
-    case K_SHIFT_TAB: {
-        const int step = k == K_TAB ? 1 : 2;
+    case KEY_TAB:
+    case KEY_SHIFT | KEY_TAB: {
+        const int step = k == KEY_TAB ? 1 : 2;
         int n = (m_iActive + step) % 3;
         if (n == 1 && m_vKinds.empty()) n = (n + step) % 3;
         vSetActive(n);
         return false;
     }
-    case K_ENTER:
+    case KEY_ENTER:
         if (m_iActive == 2) {
             const int i = pActive->m_iBeginIdx + pActive->m_iCursor;
             if (i >= 0 && i < static_cast<int>(m_vStocks.size())) vAddItem(m_vStocks[static_cast<size_t>(i)]);
@@ -494,17 +480,17 @@ bool C_SelfGroupSetScreen::bOnKey(int k) {
         if (m_iActive == 1 && before != pActive->m_iBeginIdx + pActive->m_iCursor) vSelectKind();
         return false;
     }
-    case K_INS:
+    case KEY_INS:
         m_bInsert = !m_bInsert;
         vDrawLabels();
         return false;
-    case K_DEL:
+    case KEY_DEL:
         if (m_iActive == 0) vDeleteAtCursor();
         return false;
-    case K_F1: vShowPopMenu(2); return false;
-    case K_F2: vSwitchMarket(); return false;
-    case K_CLICK:
-    case K_DOUBLE: {
+    case KEY_F1: vShowPopMenu(2); return false;
+    case KEY_F2: vSwitchMarket(); return false;
+    case MOUSE_LBUTTON_DOWN:
+    case MOUSE_LBUTTON_DBLCLK: {
         int x = 0, y = 0;
         if (!bGetMousePos(x, y)) return false;
         const int t = iTableAt(x, y);
@@ -514,14 +500,14 @@ bool C_SelfGroupSetScreen::bOnKey(int k) {
         const int before = v->m_iBeginIdx + v->m_iCursor;
         v->vClickAt(x, y);
         if (t == 1 && before != v->m_iBeginIdx + v->m_iCursor) vSelectKind();
-        if (k == K_DOUBLE && v->m_bHit) {
+        if (k == MOUSE_LBUTTON_DBLCLK && v->m_bHit) {
             const int i = v->m_iBeginIdx + v->m_iCursor;
             if (t == 2 && i < static_cast<int>(m_vStocks.size())) vAddItem(m_vStocks[static_cast<size_t>(i)]);
             if (t == 0) vDeleteAtCursor();
         }
         return false;
     }
-    case K_RIGHT_BUTTON: vShowPopMenu(1); return false;
+    case MOUSE_RBUTTON_DOWN: vShowPopMenu(1); return false;
     default: break;
     }
     if ((k >= '0' && k <= '9') || k == '.' || k == '*') vTypedCode(k);

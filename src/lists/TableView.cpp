@@ -2,6 +2,7 @@
 
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
+#include "display/KeyCode.h"
 #include "display/MessageBoxes.h"
 #include "foundation/BugOut.h"
 
@@ -9,19 +10,6 @@
 
 namespace {
 
-enum : int {
-    K_PGUP = 129,
-    K_PGDN = 130,
-    K_END = 131,
-    K_HOME = 132,
-    K_LEFT = 133,
-    K_UP = 134,
-    K_RIGHT = 135,
-    K_DOWN = 136,
-    K_WHEEL_AWAY = 65498,
-    K_WHEEL_TOWARDS = 65499,
-    K_CLICK = 65500,
-};
 
 }  // namespace
 
@@ -328,17 +316,17 @@ void C_TableView::iCursorDown() {
 void C_TableView::iOnKey(int iCode) {
     if (!m_pSource || m_pSource->iGetCount() <= 0) return;
     switch (iCode) {
-    case K_PGUP:
-    case K_WHEEL_AWAY: iPageUp(); break;
-    case K_PGDN:
-    case K_WHEEL_TOWARDS: iPageDown(); break;
-    case K_END: iKeyEnd(); break;
-    case K_HOME: iKeyHome(); break;
-    case K_LEFT: iCursorLeft(); break;
-    case K_UP: iCursorUp(); break;
-    case K_RIGHT: iCursorRight(); break;
-    case K_DOWN: iCursorDown(); break;
-    case K_CLICK: {
+    case KEY_PGUP:
+    case MOUSE_WHEEL_UP: iPageUp(); break;
+    case KEY_PGDN:
+    case MOUSE_WHEEL_DOWN: iPageDown(); break;
+    case KEY_END: iKeyEnd(); break;
+    case KEY_HOME: iKeyHome(); break;
+    case KEY_LEFT: iCursorLeft(); break;
+    case KEY_UP: iCursorUp(); break;
+    case KEY_RIGHT: iCursorRight(); break;
+    case KEY_DOWN: iCursorDown(); break;
+    case MOUSE_LBUTTON_DOWN: {
         int x = 0, y = 0;
         if (bGetMousePos(x, y)) vClickAt(x, y);
         break;
