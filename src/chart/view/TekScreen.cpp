@@ -424,7 +424,7 @@ int FO_TEK_SCREEN::iRecallSettingGroup(int iGroup, int* pNext, bool bSetsCounter
     }
     if (bSetsCounter && r == 1) m_byCursorCounter = 1;
     if (bSetsCounter && r == 2) m_byCursorCounter = 0;
-    *pNext = iCode == 173 ? 173 : 172;
+    *pNext = iCode == SCREEN_MINUTE_CHART ? SCREEN_MINUTE_CHART : SCREEN_DAY_CHART;
     return 2;
 }
 
@@ -529,7 +529,7 @@ int FO_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
     }
     if (k == KEY_F5 || k == KEY_F6 || k == KEY_F7) {  // F5, F6, F7
         rNavigator.m_iLastWord = -1;
-        *pNext = k == KEY_F5 ? 147 : k == KEY_F6 ? 148 : 150;
+        *pNext = k == KEY_F5 ? SCREEN_SECTOR_TREND : k == KEY_F6 ? SCREEN_MARKET_DETAIL : SCREEN_WAVE_ANALYSIS;
         return 2;
     }
     if (k == KEY_F10) {  // F10
