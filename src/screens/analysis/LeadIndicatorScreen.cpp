@@ -30,7 +30,7 @@ std::atomic<int> g_bLeadIndicatorLeft{0};
 
 namespace {
 
-constexpr int kOwnCode = 142;
+constexpr int kOwnCode = SCREEN_MARKET_TREND;
 // Key codes: Ctrl 512, Shift 256, Alt 1024 over the base key.
 constexpr int kF2 = KEY_F2, kF8 = KEY_F8, kF9 = KEY_F9, kF10 = KEY_F10;
 constexpr int kCtrlF1 = KEY_CTRL | KEY_F1, kCtrlF12 = KEY_CTRL | KEY_F12, kAltF12 = KEY_ALT | KEY_F12;

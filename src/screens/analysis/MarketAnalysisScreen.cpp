@@ -31,7 +31,7 @@ namespace N_Analysis {
 
 namespace {
 
-constexpr int kMarketAnalysisScreenOwnCode = 143;
+constexpr int kMarketAnalysisScreenOwnCode = SCREEN_MARKET_ANALYSIS;
 constexpr int kMarketAnalysisScreenDayStart = 30600;
 constexpr int kMarketAnalysisScreenF2 = KEY_F2, kMarketAnalysisScreenF8 = KEY_F8, kMarketAnalysisScreenF9 = KEY_F9;
 constexpr int kMarketAnalysisScreenShiftLeft = KEY_SHIFT | KEY_LEFT, kMarketAnalysisScreenShiftRight = KEY_SHIFT | KEY_RIGHT;

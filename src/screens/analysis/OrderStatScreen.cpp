@@ -31,7 +31,7 @@ namespace N_Analysis {
 
 namespace {
 
-constexpr int kOrderStatScreenOwnCode = 149;
+constexpr int kOrderStatScreenOwnCode = SCREEN_MARKET_ORDER_STATISTICS;
 constexpr int kOrderStatScreenCtrlB = KEY_CTRL | 'B', kOrderStatScreenCtrlF12 = KEY_CTRL | KEY_F12, kOrderStatScreenAltF12 = KEY_ALT | KEY_F12;
 constexpr int kOrderStatScreenAltF7 = KEY_ALT | KEY_F7, kCtrlAltF10 = KEY_CTRL | KEY_ALT | KEY_F10, kOrderStatScreenShiftF11 = KEY_SHIFT | KEY_F11;
 

@@ -36,7 +36,7 @@ namespace N_Analysis {
 
 namespace {
 
-constexpr int kOwn = 152;
+constexpr int kOwn = SCREEN_SECTOR_MONEY_FLOW;
 constexpr int kSectorMoneyFlowScreenCtrlB = KEY_CTRL | 'B', kCtrlI = KEY_CTRL | 'I', kSectorMoneyFlowScreenCtrlN = KEY_CTRL | 'N';
 constexpr int kShiftF1 = KEY_SHIFT | KEY_F1, kShiftF2 = KEY_SHIFT | KEY_F2, kShiftF7 = KEY_SHIFT | KEY_F7;
 constexpr int kSectorMoneyFlowScreenShiftF11 = KEY_SHIFT | KEY_F11, kCtrlF7 = KEY_CTRL | KEY_F7, kSectorMoneyFlowScreenCtrlF12 = KEY_CTRL | KEY_F12;
