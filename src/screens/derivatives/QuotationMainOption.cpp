@@ -591,24 +591,24 @@ int32_t C_QuotationMainOption::iHandleFunctionKey(int32_t& iCode, int32_t& iKey)
             if (!p) return 0;
             vWriteComboKey(*p->pGetKey());
             if (pNav) pNav->m_tSecondKey = *p->pGetKey();
-            return iLeave(433);
+            return iLeave(SCREEN_OPTION_TICK_CHART);
         }
         case 'L': {
             if (!m_pSetup) return 0;
             uint8_t& b = m_pSetup->byLowerMode;
             b = b == 15 ? 4 : (b & 4) ? 2 : (b & 2) ? 0 : 15;
-            return iLeave(431);
+            return iLeave(SCREEN_OPTION_QUOTATION);
         }
-        case KEY_F2: vNoteListType(iListType); return iLeave(142);
-        case KEY_F4: vNoteListType(1); return iLeave(144);
-        case KEY_F5: vNoteListType(iListType); return iLeave(147);
-        case KEY_F6: vNoteListType(iListType); return iLeave(148);
-        case KEY_F7: vNoteListType(iListType); return iLeave(150);
+        case KEY_F2: vNoteListType(iListType); return iLeave(SCREEN_MARKET_TREND);
+        case KEY_F4: vNoteListType(1); return iLeave(SCREEN_QUOTE_MAIN);
+        case KEY_F5: vNoteListType(iListType); return iLeave(SCREEN_SECTOR_TREND);
+        case KEY_F6: vNoteListType(iListType); return iLeave(SCREEN_MARKET_DETAIL);
+        case KEY_F7: vNoteListType(iListType); return iLeave(SCREEN_WAVE_ANALYSIS);
         case KEY_F3: {
             // F3: the window's own self-selected list becomes the navigator's list.
             const int32_t iType = N_Frame::iSelectUserStockList(m_pRecord ? m_pRecord->iGetUserStockItem() : 0);
             vNoteListType(iType);
-            return iLeave(144);
+            return iLeave(SCREEN_QUOTE_MAIN);
         }
         case KEY_F8:
         case KEY_F9: {
@@ -626,13 +626,13 @@ int32_t C_QuotationMainOption::iHandleFunctionKey(int32_t& iCode, int32_t& iKey)
             if (N_Frame::iRunTitleItemDialog(m_aiLeft[0], m_aiTop[0], m_aiRight[0], m_aiBottom[0], t, t + 4, t, t,
                                              *m_pTitle) == 0)
                 return 0;
-            return iLeave(431);
+            return iLeave(SCREEN_OPTION_QUOTATION);
         }
         case 'U':
             // The user font dialog on the third font, the one the table is drawn in.
             if (iRunFontSizeDialog(5, 1, 0) == 0) return 0;
             m_iThirdFont = iGetThirdFontSize();
-            return iLeave(431);
+            return iLeave(SCREEN_OPTION_QUOTATION);
         case 'W': N_Frame::vOpenWebPage("期權金舵手(加值功能)", nullptr); return 0;
         default: break;
     }
@@ -647,16 +647,16 @@ int32_t C_QuotationMainOption::iHandleFunctionKey(int32_t& iCode, int32_t& iKey)
         popup.iShow(pBoard ? reinterpret_cast<const char*>(pBoard->ab) : "", 0,
                     pBoard ? kBoardRecords * kBoardRecordSize : 1, 0);
         popup.vClose();
-        return iLeave(431);
+        return iLeave(SCREEN_OPTION_QUOTATION);
     }
     if (iKey == iKeyOf("C_N")) {
         iCallService("vShowRealtimeNewsViewer", 0);
-        return iLeave(431);
+        return iLeave(SCREEN_OPTION_QUOTATION);
     }
     if (iKey == iKeyOf("A_D")) {
         if (!m_pSetup) return 0;
         m_pSetup->iShowOptionDetail = m_pSetup->iShowOptionDetail == 1 ? 0 : 1;
-        return iLeave(431);
+        return iLeave(SCREEN_OPTION_QUOTATION);
     }
     if (iKey == iKeyOf("A_L")) {
         T_StockInfoKeys k;
@@ -668,11 +668,11 @@ int32_t C_QuotationMainOption::iHandleFunctionKey(int32_t& iCode, int32_t& iKey)
             loc.vSetKey(k);
             pNav->iSetCurStockKey(loc);
         }
-        return iLeave(431);
+        return iLeave(SCREEN_OPTION_QUOTATION);
     }
     if (iKey == iKeyOf("A_F7")) {
         vNoteListType(iListType);
-        return iLeave(153);
+        return iLeave(SCREEN_INTERNATIONAL_INDICES);
     }
     if (iKey == iKeyOf("HIDE_KEY_LF")) {
         N_Frame::vSaveLinkChannel(-1);
@@ -688,7 +688,7 @@ int32_t C_QuotationMainOption::iHandleFunctionKey(int32_t& iCode, int32_t& iKey)
         if (bLoadOptionFontSetting(iFont, iMode) && iFont > 0) {
             bSetThirdFontSize(iFont);
             m_iThirdFont = iFont;
-            return iLeave(431);
+            return iLeave(SCREEN_OPTION_QUOTATION);
         }
         return 0;
     }

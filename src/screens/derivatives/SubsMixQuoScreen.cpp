@@ -876,7 +876,7 @@ int32_t C_SubsMixQuoManager::iOnScreenKey(N_GUI::T_GuiEvent& ev) {
     };
     switch (k) {
         case 0: case KEY_CHAR_EVENT: case MOUSE_MOVE: return 0;
-        case KEY_ENTER: return toTrend(145);
+        case KEY_ENTER: return toTrend(SCREEN_STOCK_TICK);
         case KEY_ESC:
         case kClosing:
             if (m_pShuttle) m_pShuttle->m_wMarketWord = 0;
@@ -923,8 +923,8 @@ int32_t C_SubsMixQuoManager::iOnScreenKey(N_GUI::T_GuiEvent& ev) {
         case KEY_F5: vSetQuoType(qt); return SCREEN_SECTOR_TREND;                            // F5
         case KEY_F6: vSetQuoType(qt); return SCREEN_MARKET_DETAIL;                            // F6
         case KEY_F7: vSetQuoType(qt); return SCREEN_WAVE_ANALYSIS;                            // F7
-        case KEY_F8: return toTrend(172);                                    // F8
-        case KEY_F9: return toTrend(173);                                    // F9
+        case KEY_F8: return toTrend(SCREEN_DAY_CHART);                                    // F8
+        case KEY_F9: return toTrend(SCREEN_MINUTE_CHART);                                    // F9
         case KEY_SHIFT | KEY_F3: vSetQuoType(26); return SCREEN_SCREENED_QUOTE_BOARD;                            // S_F3
         case KEY_F3: {                                                       // F3
             C_ReadWrite_SCREEN t;
