@@ -11,6 +11,7 @@
 #include "gui/Clock.h"
 #include "gui/Lable.h"
 #include "screens/overview/TickChartBox.h"
+#include "shell/ScreenCodes.h"
 
 #include <cstdint>
 #include <memory>
@@ -89,7 +90,7 @@ std::vector<T_NameID> vAbroadChooserRecords(std::vector<T_NameID>* pCollected = 
 
 class C_Abroad_Index {
 public:
-    static constexpr int kOwnCode = 153;
+    static constexpr int kOwnCode = SCREEN_INTERNATIONAL_INDICES;
 
     C_Abroad_Index();
     // Writes RT_INDEX.DAT.

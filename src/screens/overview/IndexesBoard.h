@@ -13,6 +13,7 @@
 #include "kernel/Commodity.h"
 #include "kernel/CurStatus.h"
 #include "screens/quote/ReadWriteScreen.h"
+#include "shell/ScreenCodes.h"
 
 #include <array>
 #include <cstdint>
@@ -159,7 +160,7 @@ void vSetIndexesBoardServices(I_IndexesBoardServices* p);
 
 class C_IndexesScreen {
 public:
-    static constexpr int kOwnCode = 471;
+    static constexpr int kOwnCode = SCREEN_INTL_FINANCE_BOARD;
     static constexpr uint32_t kFirstCheckMs = 990;
     static constexpr uint32_t kCheckMs = 9900;
 

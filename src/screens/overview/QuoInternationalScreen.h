@@ -16,6 +16,7 @@
 #include "gui/TabbedPage.h"
 #include "screens/overview/QuoInternationalData.h"
 #include "screens/quote/ReadWriteScreen.h"
+#include "shell/ScreenCodes.h"
 
 #include <array>
 #include <cstdint>
@@ -54,7 +55,7 @@ const char* pszIntlLowerState(int32_t iState);
 
 class C_QuoInternationalScreen : public N_GUI::C_Application {
 public:
-    static constexpr int kOwnCode = 491;
+    static constexpr int kOwnCode = SCREEN_INTERNATIONAL_QUOTE_LIST;
     static constexpr int kLinkScreen = 492;
     static constexpr uint32_t kFirstKernelCheckMs = 550;
     static constexpr uint32_t kKernelCheckMs = 4950;

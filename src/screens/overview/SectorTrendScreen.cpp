@@ -39,7 +39,7 @@ namespace N_Overview {
 
 namespace {
 
-constexpr int kOwn = 147;
+constexpr int kOwn = SCREEN_SECTOR_TREND;
 constexpr int kShift = 256, kCtrl = 512, kAlt = 1024;
 constexpr int kCtrlB = kCtrl + 'B', kCtrlI = kCtrl + 'I', kCtrlN = kCtrl + 'N';
 constexpr int kShiftF1 = kShift + KEY_F1, kShiftF2 = kShift + KEY_F2, kShiftF7 = kShift + KEY_F7;

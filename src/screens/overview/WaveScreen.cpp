@@ -36,7 +36,7 @@ namespace N_Overview {
 
 namespace {
 
-constexpr int kOwn = 150;
+constexpr int kOwn = SCREEN_WAVE_ANALYSIS;
 constexpr int kCtrlB = KEY_CTRL | 'B', kCtrlI = KEY_CTRL | 'I', kCtrlN = KEY_CTRL | 'N';
 constexpr int kShiftF1 = KEY_SHIFT | KEY_F1, kShiftF2 = KEY_SHIFT | KEY_F2, kShiftF7 = KEY_SHIFT | KEY_F7;
 constexpr int kShiftF11 = KEY_SHIFT | KEY_F11, kCtrlF7 = KEY_CTRL | KEY_F7, kCtrlF12 = KEY_CTRL | KEY_F12;
