@@ -568,10 +568,10 @@ int32_t C_HNTQuoManager::iOnKey(int32_t k) {
         return 0;
     }
     switch (k) {
-    case KEY_ENTER: return iCursorRowKey(145);
-    case KEY_F8: return iCursorRowKey(172);
-    case KEY_F9: return iCursorRowKey(173);
-    case KEY_CTRL | KEY_F5: return iCursorRowKey(351);
+    case KEY_ENTER: return iCursorRowKey(SCREEN_STOCK_TICK);
+    case KEY_F8: return iCursorRowKey(SCREEN_DAY_CHART);
+    case KEY_F9: return iCursorRowKey(SCREEN_MINUTE_CHART);
+    case KEY_CTRL | KEY_F5: return iCursorRowKey(SCREEN_PRICE_VOLUME_TABLE);
     case KEY_F11: {  // F11: the stock information pages, which may ask for a chart screen
         if (iCursorRowKey(1) == 0) return 0;
         N_Frame::bRunStockDocViewer(0);
