@@ -472,7 +472,7 @@ std::string C_OptionTickChartScreen::sRunContextMenu(int32_t x, int32_t y) {
 
 int32_t C_OptionTickChartScreen::iHandleKey(int32_t k, int32_t iX, int32_t iY) {
     if (k == KEY_CLOSING) return SCREEN_START;
-    if (k == 0xFF70 || k == 0) return -1;
+    if (k == KEY_CHAR_EVENT || k == 0) return -1;
     C_SHUTTLE* n = m_pNavigator;
     auto contract = [&]() {
         // The navigator's current commodity becomes the shown contract.
@@ -481,21 +481,21 @@ int32_t C_OptionTickChartScreen::iHandleKey(int32_t k, int32_t iX, int32_t iY) {
         loc.vSetKey(n->m_tSecondKey.dwValue4() ? n->m_tSecondKey : m_tOptionKey);
         n->iSetCurStockKey(loc);
     };
-    if (k == 0xFFDF) {
+    if (k == MOUSE_RBUTTON_DOWN) {
         const std::string s = sRunContextMenu(iX, iY);
         const int32_t c = s.empty() ? 0 : iKeyNameToCodeSafe(s.c_str());
         if (c <= 0) return -1;
         return iHandleKey(c, iX, iY);
     }
-    if (k == 0xFFDE && iX >= 0) {
+    if (k == MOUSE_LBUTTON_DBLCLK && iX >= 0) {
         const int h = m_pFrame ? m_pFrame->iHitTest(iX, iY) : -1;
         if (h > 0) return h;
         if (N_Frame::iFindHotArea(m_tLogo.mAreas, iX, iY) == 0) return iHandleKey(iKey("F1"));
         if (h == 0) return iHandleKey(iKey("C_N"));
         return -1;
     }
-    if (k == 0xFFDA) k = iKey("PGUP");
-    if (k == 0xFFDB) k = iKey("PGDN");
+    if (k == MOUSE_WHEEL_UP) k = iKey("PGUP");
+    if (k == MOUSE_WHEEL_DOWN) k = iKey("PGDN");
     if (k == 27) return SCREEN_OPTION_QUOTATION;
     if (k == 13 || k == ' ') return SCREEN_OPTION_TICK_LIST;
     if (k == ',' || k == '.') {

@@ -572,11 +572,11 @@ int32_t C_QuotationMainOption::iHandleFunctionKey(int32_t& iCode, int32_t& iKey)
         iCode = c;
         return 1;
     };
-    if (iKey == 144) {
+    if (iKey == KEY_F1) {
         // F1: the chosen row's key replaces the key and the table runs again.
         const std::string sReturn = (g_pfnMenu ? g_pfnMenu : sShowOptionMenu)(sOptionFunctionMenuText(), false, -1, -1);
         const int32_t k = sReturn.empty() ? 0 : iKeyNameToCodeSafe(sReturn.c_str());
-        if (k == 0 || k == 144) {
+        if (k == 0 || k == KEY_F1) {
             iKey = 0;
             return 0;
         }
@@ -612,12 +612,12 @@ int32_t C_QuotationMainOption::iHandleFunctionKey(int32_t& iCode, int32_t& iKey)
         }
         case KEY_F8:
         case KEY_F9: {
-            if (iKey == 151) iBugOut(0, "選擇權報價畫面按下 F8 按鈕, file[%s], line[%d]", "RealTime\\OptMain", 3686);
+            if (iKey == KEY_F8) iBugOut(0, "選擇權報價畫面按下 F8 按鈕, file[%s], line[%d]", "RealTime\\OptMain", 3686);
             if (!bPrepareChart()) {
-                if (iKey == 151) iBugOut(0, "bSetOptionTek==false, file[%s], line[%d]", "RealTime\\OptMain", 3693);
+                if (iKey == KEY_F8) iBugOut(0, "bSetOptionTek==false, file[%s], line[%d]", "RealTime\\OptMain", 3693);
                 return 0;
             }
-            return iLeave(iKey == 151 ? SCREEN_DAY_CHART : 173);
+            return iLeave(iKey == KEY_F8 ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART);
         }
         case '-': {
             // The title-item dialog of the strike table, over the table's area in its own font.
@@ -697,7 +697,7 @@ int32_t C_QuotationMainOption::iHandleFunctionKey(int32_t& iCode, int32_t& iKey)
 
 int32_t C_QuotationMainOption::iHandleKey(int32_t iKey, int32_t iX, int32_t iY) {
     int32_t iCode = -1;
-    if (iKey == 0xFFDE && iX >= 0) {
+    if (iKey == MOUSE_LBUTTON_DBLCLK && iX >= 0) {
         const int h = m_pFrame ? m_pFrame->iHitTest(iX, iY) : -1;
         if (h == 142 || h == 143 || h == 153) {
             vNoteListType(m_pNavigator ? m_pNavigator->rActive().m_iListType : 1);
@@ -709,7 +709,7 @@ int32_t C_QuotationMainOption::iHandleKey(int32_t iKey, int32_t iX, int32_t iY) 
         else if (h == 0) iKey = iKeyOf("C_N");
         else if (m_pFrame) iKey = 13;
     }
-    if (iKey == 0xFFDF) {
+    if (iKey == MOUSE_RBUTTON_DOWN) {
         std::string sReturn;
         iKey = iRightClickMenu(sReturn, iX, iY);
         if (iKey == 0) m_bLinkPending = true;
@@ -739,10 +739,10 @@ int32_t C_QuotationMainOption::iHandleKey(int32_t iKey, int32_t iX, int32_t iY) 
             break;
     }
     if (m_pList) {
-        m_pList->iOnKey(iKey == 0xFFDC ? 0 : iKey);
+        m_pList->iOnKey(iKey == MOUSE_LBUTTON_DOWN ? 0 : iKey);
         vReadCursorRow();
     }
-    const bool bMove = iKey == 129 || iKey == 130 || iKey == 131 || iKey == 132 || iKey == 134 || iKey == 136 ||
+    const bool bMove = iKey == KEY_PGUP || iKey == KEY_PGDN || iKey == KEY_END || iKey == KEY_HOME || iKey == KEY_UP || iKey == KEY_DOWN ||
                        (iKey != 0 && (iKey == iKeyOf("S_UP") || iKey == iKeyOf("S_DOWN")));
     if (bMove || m_bLinkPending) {
         vSendLinkNotice();

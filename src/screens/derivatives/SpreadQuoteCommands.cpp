@@ -240,7 +240,7 @@ int32_t C_SpreadQuoteScreen::iOnKey(const N_GUI::T_GuiEvent& ev) {
     }
     case KEY_SHIFT | KEY_F1:
     case KEY_SHIFT | KEY_F2: {
-        const T_Board* pBoard = k == 400 ? pExchangeBoard() : pEmergencyBoard();
+        const T_Board* pBoard = k == (KEY_SHIFT | KEY_F1) ? pExchangeBoard() : pEmergencyBoard();
         C_InfoPopup popup;
         popup.iShow(pBoard ? reinterpret_cast<const char*>(pBoard->ab) : "", 0,
                     pBoard ? kBoardRecords * kBoardRecordSize : 1, 0);

@@ -233,22 +233,22 @@ int32_t C_PriceSpreadTickScreen::iOnKey(int32_t k) {
 }
 
 int32_t C_PriceSpreadTickScreen::iOnMouse(int32_t k, int32_t x, int32_t y) {
-    if (k == 0xFFDA) {
+    if (k == MOUSE_WHEEL_UP) {
         bPostKey(iKey("PGUP"), 0);
         return 0;
     }
-    if (k == 0xFFDB) {
+    if (k == MOUSE_WHEEL_DOWN) {
         bPostKey(iKey("PGDN"), 0);
         return 0;
     }
-    if (k == 0xFFDE) {
+    if (k == MOUSE_LBUTTON_DBLCLK) {
         if (m_pTitle->m_bMarkHit) return iOnKey(iKey("F1"));
         const int h = m_pFrame->iHitTest(x, y);
         if (h > 0) return h;
         if (h == 0) return iOnKey(iKey("C_N"));
         return 0;
     }
-    if (k == 0xFFDF) {
+    if (k == MOUSE_RBUTTON_DOWN) {
         std::string s;
         sBuildMenu(s, false);
         const std::string r = sRunMenu(s, false, x, y);
