@@ -502,7 +502,7 @@ int32_t C_OCS_TickDetail::iOnKey(int32_t k) {
         vRelayout();
         return 0;
     }
-    if (k == 1689) {
+    if (k == (KEY_CTRL | KEY_ALT | KEY_F10)) {
         N_Frame::bSaveLayoutScenario();
         return 0;
     }
@@ -515,16 +515,16 @@ int32_t C_OCS_TickDetail::iOnKey(int32_t k) {
 }
 
 int32_t C_OCS_TickDetail::iOnMouse(int32_t k, int32_t x, int32_t y) {
-    if (k == 0xFFDA) return iOnKey(KEY_PGUP);
-    if (k == 0xFFDB) return iOnKey(KEY_PGDN);
-    if (k == 0xFFDE) {
+    if (k == MOUSE_WHEEL_UP) return iOnKey(KEY_PGUP);
+    if (k == MOUSE_WHEEL_DOWN) return iOnKey(KEY_PGDN);
+    if (k == MOUSE_LBUTTON_DBLCLK) {
         if (m_pTitle->bHitMark(x, y)) return iOnKey(KEY_F1);
         const int h = m_pFrame->iHitTest(x, y);
         if (h == 0) return iOnKey(iKey("C_N"));
         if (h < 0) return iOnKey(iKey("F8"));
         return h;  // a strip ends 423 with its screen
     }
-    if (k == 0xFFDF) {
+    if (k == MOUSE_RBUTTON_DOWN) {
         for (;;) {
             N_PopMenu::T_PopMenuHolder holder;
             const std::string s = N_PopMenu::sShowPopupMenu(holder, x, y, sBuildMenuText());

@@ -383,7 +383,7 @@ void C_OCSTickChart::vOnKey(N_GUI::T_GuiEvent* pEvent) {
         vUpdateReadout();
         return;
     }
-    if ((k == KEY_F1 || k == 0xFFDF) && m_pfnMenu) {
+    if ((k == KEY_F1 || k == MOUSE_RBUTTON_DOWN) && m_pfnMenu) {
         const std::string s = m_pfnMenu(m_pMenuOwner, k == KEY_F1);
         const int32_t c = s.empty() ? 0 : iKey(s.c_str());
         if (c > 0) bPostKey(c, 0);

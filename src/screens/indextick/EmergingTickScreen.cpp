@@ -334,8 +334,8 @@ int32_t C_OCS_TickManager::iRun() {
             N_GUI::T_GuiEvent e;
             e.iKind = N_GUI::GUI_EVENT_KEY;
             e.iCode = k;
-            const bool bMouse = k >= 0xFFD0 && k <= 0xFFDF && k != 0xFFDA && k != 0xFFDB;
-            if (!bMouse || k == 0xFFDF) m_pChart->vOnKey(&e);
+            const bool bMouse = k >= 0xFFD0 && k <= 0xFFDF && k != MOUSE_WHEEL_UP && k != MOUSE_WHEEL_DOWN;
+            if (!bMouse || k == MOUSE_RBUTTON_DOWN) m_pChart->vOnKey(&e);
             if (!bMouse) m_pBest5->vOnKey(&e);
             r = bMouse ? iOnMouse(k, iMouseX, iMouseY) : iOnKey(k);
             if (r == 0 && (k == KEY_PGUP || k == KEY_PGDN)) m_pCode->vDraw();
@@ -591,9 +591,9 @@ int32_t C_OCS_TickManager::iOnKey(int32_t k) {
 }
 
 int32_t C_OCS_TickManager::iOnMouse(int32_t k, int32_t x, int32_t y) {
-    if (k == 0xFFDA) return iOnKey(KEY_PGUP);
-    if (k == 0xFFDB) return iOnKey(KEY_PGDN);
-    if (k == 0xFFDE) {
+    if (k == MOUSE_WHEEL_UP) return iOnKey(KEY_PGUP);
+    if (k == MOUSE_WHEEL_DOWN) return iOnKey(KEY_PGDN);
+    if (k == MOUSE_LBUTTON_DBLCLK) {
         const int h = m_pFrame->iHitTest(x, y);
         if (h == 142 || h == 143 || h == 153) return iOnKey(iEmergingTickScreenKey("F2"));
         if (h == 0) return iOnKey(iEmergingTickScreenKey("C_N"));

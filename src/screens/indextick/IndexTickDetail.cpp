@@ -641,7 +641,7 @@ int32_t C_IndexDetailScreen::iOnKey(int32_t k) {
         m_sDayMode = m_sDayMode == N_ApKernel::kszRangeTwoDays ? N_ApKernel::kszRangeToday : N_ApKernel::kszRangeTwoDays;
         return SCREEN_INTERNATIONAL_INDEX_TICK_DETAIL;
     }
-    if (k == 1689) {
+    if (k == (KEY_CTRL | KEY_ALT | KEY_F10)) {
         N_Frame::bSaveLayoutScenario();
         return 0;
     }
@@ -654,16 +654,16 @@ int32_t C_IndexDetailScreen::iOnKey(int32_t k) {
 }
 
 int32_t C_IndexDetailScreen::iOnMouse(int32_t k, int32_t x, int32_t y) {
-    if (k == 0xFFDA) return iOnKey(KEY_PGUP);
-    if (k == 0xFFDB) return iOnKey(KEY_PGDN);
-    if (k == 0xFFDE) {
+    if (k == MOUSE_WHEEL_UP) return iOnKey(KEY_PGUP);
+    if (k == MOUSE_WHEEL_DOWN) return iOnKey(KEY_PGDN);
+    if (k == MOUSE_LBUTTON_DBLCLK) {
         if (m_pTitle->bHitMark(x, y)) return iOnKey(KEY_F1);
         const int h = m_pFrame->iHitTest(x, y);
         if (h == 0) return iOnKey(iKey("C_N"));
         if (h < 0) return iOnKey(iKey("F8"));
         return 0;  // a strip: nothing here
     }
-    if (k == 0xFFDF) {
+    if (k == MOUSE_RBUTTON_DOWN) {
         for (;;) {
             N_PopMenu::T_PopMenuHolder holder;
             const std::string s = N_PopMenu::sShowPopupMenu(holder, x, y, sBuildMenuText());

@@ -456,8 +456,8 @@ int32_t C_TickScreenBase::iOnKey(int32_t k) {
     const bool bNational = m_eScreen == S_NATIONAL;
     const int32_t iOwn = iOwnCode();
     if (k == KEY_CLOSING) return SCREEN_START;
-    if (k == 0xFFDA) k = iKey("PGUP");
-    if (k == 0xFFDB) k = iKey("PGDN");
+    if (k == MOUSE_WHEEL_UP) k = iKey("PGUP");
+    if (k == MOUSE_WHEEL_DOWN) k = iKey("PGDN");
     if (k == iKey("TAB") && bNational) {
         m_sWidthMode = m_sWidthMode == "自動寬度" ? "交易盤寬度" : "自動寬度";
         m_pChart->iSetScaleOption(m_sWidthMode, -1);
@@ -589,7 +589,7 @@ int32_t C_TickScreenBase::iOnKey(int32_t k) {
             vBroadcast();
             return j.iScreen;
         }
-    if (k == 1689) {
+    if (k == (KEY_CTRL | KEY_ALT | KEY_F10)) {
         N_Frame::bSaveLayoutScenario();
         return 0;
     }
@@ -598,8 +598,8 @@ int32_t C_TickScreenBase::iOnKey(int32_t k) {
 }
 
 int32_t C_TickScreenBase::iOnMouse(int32_t k, int32_t x, int32_t y) {
-    if (k == 0xFFDA || k == 0xFFDB) return iOnKey(k);
-    if (k == 0xFFDE) {
+    if (k == MOUSE_WHEEL_UP || k == MOUSE_WHEEL_DOWN) return iOnKey(k);
+    if (k == MOUSE_LBUTTON_DBLCLK) {
         const int f = m_pTitle->m_iFontSize;
         if (x >= 0 && x < 3 * f && y >= 0 && y < f) return iOnKey(iKey("F1"));
         const int h = m_pFrame->iHitTest(x, y);
@@ -607,7 +607,7 @@ int32_t C_TickScreenBase::iOnMouse(int32_t k, int32_t x, int32_t y) {
         if (h < 0) return iOnKey(iKey("F8"));
         return 0;
     }
-    if (k == 0xFFDF) {
+    if (k == MOUSE_RBUTTON_DOWN) {
         const std::string s = sRunMenu(sBuildMenu(false), false, x, y);
         const int32_t c = s.empty() ? 0 : iKey(s.c_str());
         if (c > 0) bPostKey(c, 0);
@@ -642,7 +642,7 @@ int32_t C_TickScreenBase::iRun() {
             e.iKind = N_GUI::GUI_EVENT_KEY;
             e.iCode = k;
             m_pChart->vOnKey(&e);
-            const bool bMouse = k >= 0xFFD0 && k <= 0xFFDF && k != 0xFFDA && k != 0xFFDB ? true : false;
+            const bool bMouse = k >= 0xFFD0 && k <= 0xFFDF && k != MOUSE_WHEEL_UP && k != MOUSE_WHEEL_DOWN ? true : false;
             r = bMouse ? iOnMouse(k, iMouseX, iMouseY) : iOnKey(k);
             if (r != 0) {
                 if (r == iOwnCode()) vBroadcast();

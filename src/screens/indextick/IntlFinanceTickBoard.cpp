@@ -527,8 +527,8 @@ int32_t C_IntlFinanceTickBoard::iOnKey(int32_t k, int32_t x, int32_t y) {
         loc.vSetKey(m_tKey);
         m_pNavigator->iSetCurStockKey(loc);
     };
-    if (k == 0xFFDA) k = KEY_PGUP;
-    if (k == 0xFFDB) k = KEY_PGDN;
+    if (k == MOUSE_WHEEL_UP) k = KEY_PGUP;
+    if (k == MOUSE_WHEEL_DOWN) k = KEY_PGDN;
     switch (k) {
     case KEY_TAB:
         m_tState.wWidthMode = m_tState.wWidthMode == 0 ? 3 : 0;
