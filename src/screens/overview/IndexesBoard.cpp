@@ -2,6 +2,7 @@
 
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
+#include "display/KeyCode.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
@@ -619,7 +620,7 @@ int C_IndexesScreen::iRun() {
         N_GUI::T_GuiEvent ev = N_GUI::vGetEvent();
         int k = ev.iKind == N_GUI::GUI_EVENT_KEY || ev.iKind == N_GUI::GUI_EVENT_MOUSE ? ev.iCode : 0;
         if (ev.iCode == N_GUI::GUI_CODE_CLOSING) k = kClosing;
-        if (k == 0xFF70) k = 0;
+        if (k == KEY_CHAR_EVENT) k = 0;
         if (k == kWheelUp) k = kPgUp;
         if (k == kWheelDown) k = kPgDn;
         m_pFrame->bUpdate(0);
