@@ -541,7 +541,7 @@ bool bChangePicksSource() {
             iChosen = iCursor;
             break;
         }
-        if (k == 0xFFDE) {
+        if (k == MOUSE_LBUTTON_DBLCLK) {
             int mx = 0, my = 0;
             if (bGetMousePos(mx, my) && mx >= x && mx < x + w && my >= y && my < y + h) {
                 const int i = iTop + (my - y) / F;
@@ -669,7 +669,7 @@ public:
             T_GuiEvent ev = N_GUI::vGetEvent();
             if (ev.iCode == 0) bOfferScriptedKey();
             if (ev.iKind == N_GUI::GUI_EVENT_KEY && ev.iCode != 0) iResult = iOnKey(ev);
-            else if (ev.iKind == N_GUI::GUI_EVENT_MOUSE && ev.iCode == 0xFFDF) iResult = iOnPopup(ev);
+            else if (ev.iKind == N_GUI::GUI_EVENT_MOUSE && ev.iCode == MOUSE_RBUTTON_DOWN) iResult = iOnPopup(ev);
             else bDispatchEvent(&ev);
             if (iResult <= 0) bCheckRefresh();
         }

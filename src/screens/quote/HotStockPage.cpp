@@ -576,7 +576,7 @@ public:
         for (;;) {
             const int k = iWaitKey();
             if (k == MOUSE_MOVE || k == 0) continue;
-            if (k == KEY_ESC || k == 0xFC19) {
+            if (k == KEY_ESC || k == KEY_CLOSING) {
                 vLeave(iField);
                 break;
             }
@@ -739,7 +739,7 @@ private:
         if (T_FormList* l = pList(f)) {
             if (k == KEY_UP) k = KEY_LEFT;
             if (k == KEY_DOWN) k = KEY_RIGHT;
-            if (k != KEY_LEFT && k != KEY_RIGHT && k != 131 && k != 132) return;
+            if (k != KEY_LEFT && k != KEY_RIGHT && k != KEY_END && k != KEY_HOME) return;
             l->box.vOnKey(k);
             if (f == 4) {
                 vSetCategories(-1);

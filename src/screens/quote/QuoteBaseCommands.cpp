@@ -253,7 +253,7 @@ void C_Quote_Base::vOnQuoteTypeKey(int32_t iKey) {
     };
     for (const T_TypeKey& k : kKeys) {
         if (k.iKey != iKey) continue;
-        if (t == k.iIgnore || (iKey == 146 && t == 11)) return;
+        if (t == k.iIgnore || (iKey == KEY_F3 && t == 11)) return;
         if (k.bChanged) m_bChanged = 1;
         if (k.iKeep == 0 || t != k.iKeep) vSetCursorPosition(0);
         return;
@@ -350,7 +350,7 @@ int32_t C_Quote_Base::iToggleBlockCount(int32_t iKey) {
     if (!m_pRecord) return 0;
     C_ReadWrite_SCREEN& r = *m_pRecord;
     const uint8_t byBefore = r.pos_flag;
-    r.pos_flag = iKey == 141 ? 0 : 1;
+    r.pos_flag = iKey == KEY_INS ? 0 : 1;
     auto vFinish = [&] {
         r.blocks[1].quo_type = 1;
         m_bAllRows = 1;

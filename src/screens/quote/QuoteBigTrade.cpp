@@ -746,8 +746,8 @@ int32_t C_Quote_BigTrade::iOnKey(T_GuiEvent* pEvent) {
     case KEY_CTRL | KEY_F5: {
         const bool bSet = bMakeCursorCurrent(p);
         if (!p) return 0;
-        if (k == 151) return SCREEN_DAY_CHART;
-        if (k == 152) return SCREEN_MINUTE_CHART;
+        if (k == KEY_F8) return SCREEN_DAY_CHART;
+        if (k == KEY_F9) return SCREEN_MINUTE_CHART;
         return bSet && m_pShuttle && rQuoteBlockServices().bOpenPriceVolumeTable(*m_pShuttle) ? SCREEN_PRICE_VOLUME_TABLE : 0;
     }
     case KEY_F11:
@@ -761,7 +761,7 @@ int32_t C_Quote_BigTrade::iOnKey(T_GuiEvent* pEvent) {
         return SCREEN_QUOTE_MAIN;
     case KEY_INS:   // INS, S_INS: the list alone, or a quote grid with the list beside or below it
     case KEY_SHIFT | KEY_INS:
-        s.pos_flag = k == 141 ? 0 : 1;
+        s.pos_flag = k == KEY_INS ? 0 : 1;
         if (s.quo_no == 2 && s.blocks[1].quo_type == 2) {
             s.quo_no = 1;
             s.blocks[0].quo_type = 2;
@@ -792,7 +792,7 @@ int32_t C_Quote_BigTrade::iOnKey(T_GuiEvent* pEvent) {
         case KEY_ALT | KEY_F3: iType = 2; break;
         default: iType = 46; break;
         }
-        if (m_pShuttle && (k == 1169 || k == 1173)) m_pShuttle->m_iFutMode = k == 1169 ? 0 : 1;
+        if (m_pShuttle && (k == (KEY_ALT | KEY_F2) || k == (KEY_ALT | KEY_F6))) m_pShuttle->m_iFutMode = k == (KEY_ALT | KEY_F2) ? 0 : 1;
         T_StkScreen& b = s.blocks[s.quo_no == 2 ? 1 : 0];
         b.quo_type = 1;
         b.user_type = static_cast<uint8_t>(iType);

@@ -467,11 +467,11 @@ void C_Quote_Main::vShowPopMenu(int32_t iQuoteType, bool bMouse) {
 }
 
 int32_t C_Quote_Main::iOnMouse(const N_GUI::T_GuiEvent& ev) {
-    if (ev.iCode == 0xFFDF) {
+    if (ev.iCode == MOUSE_RBUTTON_DOWN) {
         vShowPopMenu(m_oSettings.iGetQuoType(), true);
         return 0;
     }
-    if (ev.iCode == 0xFFDE) {
+    if (ev.iCode == MOUSE_LBUTTON_DBLCLK) {
         const int r = m_oFrame.iHitTest(ev.iX, ev.iY);
         if (r > 0) return r;
         if (r == 0) bPostKey(590, 0);
@@ -553,8 +553,8 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
         r.quo_no = 2;
         r.blocks[0].quo_type = r.blocks[1].quo_type = 1;
         r.sort_key = static_cast<int16_t>(k);
-        r.blocks[0].sort_status = k == 587 ? 3 : 5;
-        r.blocks[1].sort_status = k == 587 ? 4 : 6;
+        r.blocks[0].sort_status = k == (KEY_CTRL | 'K') ? 3 : 5;
+        r.blocks[1].sort_status = k == (KEY_CTRL | 'K') ? 4 : 6;
         return SCREEN_QUOTE_MAIN;
     }
     case 66:  // B: the investment ledger, on the first screen only
@@ -623,7 +623,7 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
         return 0;
     case KEY_SHIFT | KEY_F1:  // S_F1, S_F2: the exchange or the emergency board
     case KEY_SHIFT | KEY_F2: {
-        const T_Board* p = k == 400 ? pExchangeBoard() : pEmergencyBoard();
+        const T_Board* p = k == (KEY_SHIFT | KEY_F1) ? pExchangeBoard() : pEmergencyBoard();
         C_InfoPopup popup;
         // The board is its 400 lines of 60 bytes and CR LF: the popup reads it as one text.
         popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
@@ -669,7 +669,7 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
         return 0;
     case KEY_SHIFT | KEY_F7:  // S_F7, C_F7: the popup-alarm history of kind 1 or 0
     case KEY_CTRL | KEY_F7:
-        iCallService("iPop2Main", 0, k == 406 ? 1 : 0);
+        iCallService("iPop2Main", 0, k == (KEY_SHIFT | KEY_F7) ? 1 : 0);
         vRebuild();
         return 0;
     case KEY_ALT | 'N':  // A_N: the advisor pick source; its page shows it
@@ -911,8 +911,8 @@ int32_t C_Quote_Main::iRun() {
             iResult = iOnMouse(ev);
         }
     }
-    if (ev.iKind == N_GUI::GUI_EVENT_KEY && iResult == 144 && m_oSettings.sort_key != 0 && ev.iCode != 587 &&
-        ev.iCode != 588) {
+    if (ev.iKind == N_GUI::GUI_EVENT_KEY && iResult == 144 && m_oSettings.sort_key != 0 && ev.iCode != (KEY_CTRL | 'K') &&
+        ev.iCode != (KEY_CTRL | 'L')) {
         m_oSettings.sort_key = 0;
         iBugOut(0, "[C_Quote_Main]檢查是否從狀態顯示報價離開[%d]", 1586);
     }
@@ -948,7 +948,7 @@ bool bAskAutoSortTime(C_Quote_Base*, int32_t& iInterval) {
         int k = 0;
         do {
             k = iWaitKey();
-        } while (k == 0xFFE5);
+        } while (k == MOUSE_MOVE);
         int32_t V = -1;
         bool bLeave = false;
         if (k == 13) V = S / 10;

@@ -1,6 +1,7 @@
 #include "screens/quote/QuoteStatus.h"
 
 #include "display/InputQueue.h"
+#include "display/KeyCode.h"
 #include "foundation/BugOut.h"
 #include "gui/GridViewEntity.h"
 #include "kernel/BKMessages.h"
@@ -152,7 +153,7 @@ bool C_Quote_Status::bCheckBKChannel() {
 int32_t C_Quote_Status::iToggleBlockCount(int32_t iKey) {
     if (!m_pRecord) return 0;
     C_ReadWrite_SCREEN& r = *m_pRecord;
-    r.pos_flag = iKey == 141 ? 0 : 1;
+    r.pos_flag = iKey == KEY_INS ? 0 : 1;
     if (r.quo_no == 2) {
         r.quo_no = 1;
         r.blocks[0].user_type = static_cast<uint8_t>(iQuoteTypeOfMode(m_iMode));
