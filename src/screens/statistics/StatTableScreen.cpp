@@ -514,7 +514,7 @@ int32_t C_StatTableScreen::iHandleMouse(T_GuiEvent& ev) {
     switch (ev.iCode) {
     case MOUSE_WHEEL_UP:
     case MOUSE_WHEEL_DOWN:
-        vSendToGrids(ev.iCode == 0xFFDA ? 129 : 130);
+        vSendToGrids(ev.iCode == MOUSE_WHEEL_UP ? 129 : 130);
         reset();
         vBroadcastLink();
         return STAT_STAY;
