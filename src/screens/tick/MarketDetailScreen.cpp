@@ -401,7 +401,7 @@ int32_t C_MarketDetailScreen::iOnKey(int32_t k) {
     }
     case KEY_SHIFT | KEY_F1:
     case KEY_SHIFT | KEY_F2: {  // S_F1, S_F2
-        const T_Board* p = k == 400 ? pExchangeBoard() : pEmergencyBoard();
+        const T_Board* p = k == (KEY_SHIFT | KEY_F1) ? pExchangeBoard() : pEmergencyBoard();
         C_InfoPopup popup;
         popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
         popup.vClose();
@@ -409,7 +409,7 @@ int32_t C_MarketDetailScreen::iOnKey(int32_t k) {
     }
     case KEY_SHIFT | KEY_F7:
     case KEY_CTRL | KEY_F7: {  // S_F7, C_F7
-        const int32_t r = iCallService("iPop2Main", 0, k == 406 ? 1 : 0);
+        const int32_t r = iCallService("iPop2Main", 0, k == (KEY_SHIFT | KEY_F7) ? 1 : 0);
         return r == 1 ? kOwn : r;
     }
     case KEY_SHIFT | KEY_F11:  // S_F11
