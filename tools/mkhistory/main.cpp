@@ -1,5 +1,5 @@
 // Writes the simulated market's history into a data root: day, week and
-// month bars of every stock and index, float day and minute bars of every
+// month bars of every stock, warrant and index, float day and minute bars of every
 // world index and exchange rate, minute bars of the last days, the
 // stocks' other-data files (PE, PB, yield) and the dividend store, the margin and institutional files, the
 // broker-branch stores and depository files and the market
@@ -185,10 +185,10 @@ int main(int argc, char** argv) {
     iJpFiles += iFuturesJpFiles;
     const double dSeconds =
         static_cast<double>(N_Platform::llPerformanceCounter() - llStart) / N_Platform::llPerformanceFrequency();
-    std::printf("mkhistory: %d stocks, %d indexes, %d futures series, %d option series, %d world indexes and exchange"
+    std::printf("mkhistory: %d stocks, %d warrants, %d indexes, %d futures series, %d option series, %d world indexes and exchange"
                 " rates, %d day and %d minute records,"
                 " %d dividend events, %d other-data, %d margin and %d institutional files, %d broker-branch rows in %.1f s\n",
-                t.iStocks, t.iIndexes, t.iFutures, t.iOptions, t.iForeign, t.iDayRecords, t.iMinuteRecords, t.iEvents, t.iOtherFiles, iMarginFiles,
+                t.iStocks, t.iWarrants, t.iIndexes, t.iFutures, t.iOptions, t.iForeign, t.iDayRecords, t.iMinuteRecords, t.iEvents, t.iOtherFiles, iMarginFiles,
                 iJpFiles, t.iBrokerRows, dSeconds);
     return bOk ? 0 : 1;
 }

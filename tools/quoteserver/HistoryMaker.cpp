@@ -3,6 +3,7 @@
 
 #include "quoteserver/GlobalMarket.h"
 #include "quoteserver/IndexMarket.h"
+#include "quoteserver/MarketModel.h"
 #include "quoteserver/OptionMarket.h"
 #include "quoteserver/BrokerStores.h"
 
@@ -292,6 +293,81 @@ std::vector<KIV::DayRecord46> C_HistoryMaker::vIndexDays(int iIndex) const {
         d.m_aValue[5] = 1;  // the trade word, as for the stocks
     }
     return v;
+}
+
+T_StockHistory C_HistoryMaker::tIndexMinutes(int iIndex) const {
+    std::vector<KIV::DayRecord46> v = vIndexDays(iIndex);
+    C_Random r = tRandomOf(m_dwSeed, 9, static_cast<uint32_t>(iIndex));
+    auto uPoints = [](double d) { return static_cast<uint32_t>(std::max<long>(1, std::lround(d))); };
+    T_StockHistory h;
+    for (size_t k = v.size() - std::min(v.size(), size_t(m_iMinuteDays)); k < v.size(); ++k)
+        vMinuteBars(v[k], 0.004, kFirstMinute, kMinutes, false, r, uPoints, h.vMinute1, h.vMinute5);
+    return h;
+}
+
+T_StockHistory C_HistoryMaker::tWarrant(int iWarrant, const T_StockHistory& u) const {
+    const T_Warrant& w = m_rUniverse.vWarrants()[size_t(iWarrant)];
+    T_StockHistory h;
+    if (u.vDays.empty()) return h;
+    C_Random r = tRandomOf(m_dwSeed, 10, static_cast<uint32_t>(iWarrant));
+    const int iLastDay = u.vDays.back().m_Key;
+    // Priced on the stocks' tick table, as the server prices its reference.
+    auto uPrice = [&](uint32_t uSpot, int iDay) {
+        const double d = C_MarketModel::dWarrantAt(m_rUniverse, iWarrant, uSpot, w.iDaysLeft + (iLastDay - iDay));
+        return static_cast<uint32_t>(iOnTick(d));
+    };
+    // A call's high from the underlying's high, a put's from its low.
+    auto vBar = [&](const uint32_t* pU, int iDay, uint32_t* pOut) {
+        pOut[0] = uPrice(pU[0], iDay);
+        pOut[1] = uPrice(pU[1], iDay);
+        pOut[2] = uPrice(pU[w.bCall ? 2 : 3], iDay);
+        pOut[3] = uPrice(pU[w.bCall ? 3 : 2], iDay);
+        pOut[2] = std::max({pOut[2], pOut[0], pOut[1]});
+        pOut[3] = std::min({pOut[3], pOut[0], pOut[1]});
+    };
+    const size_t n = u.vDays.size(), uFirst = n - std::min(n, size_t(kWarrantDays));
+    const int iMinuteDays = std::min(m_iMinuteDays, kWarrantMinuteDays);
+    const int iFirstMinuteDay = n > size_t(iMinuteDays) ? u.vDays[n - size_t(iMinuteDays)].m_Key : 0;
+    for (size_t k = uFirst; k < n; ++k) {
+        const KIV::DayRecord46& s = u.vDays[k];
+        KIV::DayRecord46 d{};
+        d.m_Key = s.m_Key;
+        vBar(s.m_aValue, s.m_Key, d.m_aValue);
+        d.m_aValue[4] = static_cast<uint32_t>(std::max(1.0, std::round(600.0 * std::exp(0.8 * r.dNormal()))));
+        d.m_aValue[5] = 1;  // the trade word, as for the stocks
+        if (iMinuteDays > 0 && d.m_Key >= iFirstMinuteDay) {
+            // The day's volume over its bars as the underlying's: each bar
+            // the step of the running share, so they add up to the day.
+            uint64_t uAll = 0, uSoFar = 0;
+            std::vector<const KIV::MinRecord32*> vOfDay;
+            for (const KIV::MinRecord32& m : u.vMinute5)
+                if (m.m_Key / 1440 == d.m_Key) {
+                    vOfDay.push_back(&m);
+                    uAll += m.m_aValue[4];
+                }
+            uint32_t uGiven = 0, uHigh = 0, uLow = UINT32_MAX;
+            for (const KIV::MinRecord32* p : vOfDay) {
+                KIV::MinRecord32 m{};
+                m.m_Key = p->m_Key;
+                vBar(p->m_aValue, d.m_Key, m.m_aValue);
+                uSoFar += p->m_aValue[4];
+                const uint32_t uTo = uAll ? static_cast<uint32_t>(uSoFar * d.m_aValue[4] / uAll) : 0;
+                m.m_aValue[4] = (p == vOfDay.back() ? d.m_aValue[4] : uTo) - uGiven;
+                uGiven += m.m_aValue[4];
+                m.m_aValue[5] = static_cast<uint32_t>(m.m_aValue[4] * m.m_aValue[0] / 100.0);
+                uHigh = std::max(uHigh, +m.m_aValue[2]);
+                uLow = std::min(uLow, +m.m_aValue[3]);
+                h.vMinute5.push_back(m);
+            }
+            // The day's high and low are its bars'.
+            if (!vOfDay.empty()) {
+                d.m_aValue[2] = uHigh;
+                d.m_aValue[3] = uLow;
+            }
+        }
+        h.vDays.push_back(d);
+    }
+    return h;
 }
 
 std::vector<KIV::CommonFloatRecord<short, 11>> C_HistoryMaker::vForeignDays(int iForeign) const {
@@ -598,9 +674,16 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
     // The breadth of the listed and the OTC market: each day's rising,
     // falling and unchanged closes of its stocks.
     std::map<int, std::array<uint32_t, 3>> amBreadth[2];
+    // The warrants' underlyings' day and five-minute bars, kept from the pass.
+    std::map<int, T_StockHistory> mapUnderlyings;
+    for (const T_Warrant& w : m_rUniverse.vWarrants()) mapUnderlyings[w.iUnderlying];
     for (size_t i = 0; i < m_rUniverse.vStocks().size(); ++i) {
         const std::string& sCode = m_rUniverse.vStocks()[i].sCode;
         const T_StockHistory h = tStock(static_cast<int>(i));
+        if (auto it = mapUnderlyings.find(static_cast<int>(i)); it != mapUnderlyings.end()) {
+            it->second.vDays = h.vDays;
+            it->second.vMinute5 = h.vMinute5;
+        }
         const uint8_t byMarket = m_rUniverse.vStocks()[i].byMarket;
         if (byMarket == kMarketListed || byMarket == kMarketOtc)
             for (size_t k = 1; k < h.vDays.size(); ++k) {
@@ -641,6 +724,25 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
         t.iDayRecords += static_cast<int>(h.vDays.size());
         t.iMinuteRecords += static_cast<int>(h.vMinute1.size() + h.vMinute5.size());
     }
+    // The warrants: day, week and month files and five-minute files under
+    // their codes, as the download's conversion writes them.
+    for (size_t j = 0; j < m_rUniverse.vWarrants().size(); ++j) {
+        const T_Warrant& w = m_rUniverse.vWarrants()[j];
+        const T_StockHistory h = tWarrant(static_cast<int>(j), mapUnderlyings[w.iUnderlying]);
+        if (h.vDays.empty()) continue;
+        if (!day.bOpen(w.sCode.c_str()) || !bWriteRecords(day, h.vDays)) return bFail(w.sCode + ": warrant day file");
+        day.vClose();
+        if (!bWriteWeekMonth(wm, false, w.sCode)) return bFail(w.sCode + ": warrant week or month file");
+        if (!h.vMinute5.empty()) {
+            if (!minute.bOpen(w.sCode.c_str(), true) || !bWriteRecords(minute, h.vMinute5))
+                return bFail(w.sCode + ": warrant five-minute file");
+            minute.vClose();
+        }
+        ++t.iWarrants;
+        t.iDayRecords += static_cast<int>(h.vDays.size());
+        t.iMinuteRecords += static_cast<int>(h.vMinute5.size());
+    }
+    mapUnderlyings.clear();
     if (!oBroker.bClose()) return bFail("the broker stores");
     t.iBrokerRows = oBroker.iRows();
     if (!bWriteBreadth(amBreadth)) return bFail("the breadth files (HIS\\MISC\\ADL, DATA\\ADL.DAT)");
@@ -653,6 +755,14 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
         if (!day.bOpenIndex(sName.c_str()) || !bWriteRecords(day, v)) return bFail(sName + ": index day file");
         day.vClose();
         if (!v.empty() && !bWriteWeekMonth(wm, true, sName)) return bFail(sName + ": index week or month file");
+        // Its five-minute bars where the download's conversion writes an
+        // index class's (HIS\MIN5\Index\<id>).
+        if (const T_StockHistory h = tIndexMinutes(x.iUniverse); !h.vMinute5.empty()) {
+            if (!minute.bOpenIndex(sName.c_str(), true) || !bWriteRecords(minute, h.vMinute5))
+                return bFail(sName + ": index five-minute file");
+            minute.vClose();
+            t.iMinuteRecords += static_cast<int>(h.vMinute5.size());
+        }
         if (!v.empty()) {
             // The market's volumes with block trades, as the stocks'.
             if (!block.bOpenIndex(sName.c_str()) || !bWriteRecords(block, vBlockDays(v)))
@@ -675,12 +785,8 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
     for (size_t i = 0; i < m_rUniverse.vIndexes().size(); ++i) {
         const T_IndexCommodity& x = m_rUniverse.vIndexes()[i];
         if (x.byMarket != kMarketListed || x.iIndustry >= 0) continue;
-        std::vector<KIV::DayRecord46> v = vIndexDays(static_cast<int>(i));
-        C_Random r = tRandomOf(m_dwSeed, 9, static_cast<uint32_t>(i));
-        auto uPoints = [](double d) { return static_cast<uint32_t>(std::max<long>(1, std::lround(d))); };
-        std::vector<KIV::MinRecord32> v1, v5;
-        for (size_t k = v.size() - std::min(v.size(), size_t(m_iMinuteDays)); k < v.size(); ++k)
-            vMinuteBars(v[k], 0.004, kFirstMinute, kMinutes, false, r, uPoints, v1, v5);
+        const T_StockHistory hMinutes = tIndexMinutes(static_cast<int>(i));
+        const std::vector<KIV::MinRecord32>&v1 = hMinutes.vMinute1, &v5 = hMinutes.vMinute5;
         if (!minute.bOpen("1000", false) || !bWriteRecords(minute, v1)) return bFail("1000: index one-minute file");
         minute.vClose();
         if (!minute.bOpen("1000", true) || !bWriteRecords(minute, v5)) return bFail("1000: index five-minute file");

@@ -5,10 +5,11 @@
 // reference price (the last close), the week and
 // month files folded from them, five- and one-minute bars of the last
 // twenty trading days, and ex-rights and dividend events for a tenth of the
-// stocks; for every futures contract its day and minute bars, and for every
-// futures product its all-months day series; for every world index and
-// exchange rate its float day bars and the float minute bars of the last
-// days. Written through the history-file classes into the data root
+// stocks; for every warrant its day bars of the last months and
+// five-minute bars of the last days, priced from its underlying; for every
+// futures contract its day and minute bars, and for every futures product
+// its all-months day series; for every world index and exchange rate its
+// float day bars and the float minute bars of the last days. Written through the history-file classes into the data root
 // (N_Platform's), deterministic from the seed.
 #include "history/HisRecord.h"
 #include "quoteserver/Universe.h"
@@ -64,6 +65,19 @@ public:
     T_StockHistory tStock(int iStock) const;
     // An index's day bars.
     std::vector<KIV::DayRecord46> vIndexDays(int iIndex) const;
+    // An index's one- and five-minute bars of the minute days (vDays
+    // empty): its day bars walked minute by minute on a generator of
+    // their own, so the day files do not change with them.
+    T_StockHistory tIndexMinutes(int iIndex) const;
+    // A warrant's history priced from its underlying's (tStock of
+    // T_Warrant::iUnderlying): day bars of its last kWarrantDays trading days
+    // (as if listed then) and five-minute bars of its last minute days (at
+    // most kWarrantMinuteDays), each price the warrant's at the underlying's
+    // price, the days left counted back from the trade date's (so the last
+    // close is the server's reference of the warrant); the volume its own,
+    // spread over the minutes as the underlying's; field 6 the trade word.
+    static constexpr int kWarrantDays = 60, kWarrantMinuteDays = 5;
+    T_StockHistory tWarrant(int iWarrant, const T_StockHistory& tUnderlying) const;
     // A futures contract's history (its last 60 trading days, as if listed
     // then), or with bAllMonths its product's all-months series over every
     // day: the underlying's closes at the contract's basis.
@@ -94,6 +108,7 @@ public:
         int iBrokerRows = 0;  // branch rows in TOP.DB
         int iOptions = 0;     // option series' day files
         int iForeign = 0;     // world indexes' and exchange rates' float day files
+        int iWarrants = 0;    // warrants' day files
     };
     bool bWriteAll(T_Counts& tOut, const std::function<void(const std::string&)>& fnError) const;
 

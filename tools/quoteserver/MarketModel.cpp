@@ -14,6 +14,12 @@ constexpr double kReversion = 2.0;
 constexpr double kRate = 0.015;  // the risk-free rate of the option prices
 // The world symbols of the small universe that share the markets' stream.
 constexpr size_t kSharedForeignWalks = 5;
+
+double dWarrantYearVolatility(const C_Universe& rUniverse, int iWarrant) {
+    const T_Warrant& w = rUniverse.vWarrants()[size_t(iWarrant)];
+    const T_UniverseStock& u = rUniverse.vStocks()[size_t(w.iUnderlying)];
+    return std::hypot(u.dVolatility, u.dBeta * kMarketModelMarketVolatility[u.byMarket % 3]) * std::sqrt(250.0);
+}
 }  // namespace
 
 C_MarketModel::C_MarketModel(const C_Universe& rUniverse, uint32_t dwSeed)
@@ -78,19 +84,20 @@ double C_MarketModel::dOption(int iSeries) const {
 
 double C_MarketModel::dWarrant(int iWarrant) const {
     const T_Warrant& w = m_rUniverse.vWarrants()[size_t(iWarrant)];
-    const double dSpot = dStock(w.iUnderlying);
-    double d = dBlackScholes(w.bCall, dSpot, w.iStrike, w.iDaysLeft / 365.0, kRate, dWarrantVolatility(iWarrant)) *
+    return dWarrantAt(m_rUniverse, iWarrant, dStock(w.iUnderlying), w.iDaysLeft);
+}
+
+double C_MarketModel::dWarrantAt(const C_Universe& rUniverse, int iWarrant, double dSpot, double dDaysLeft) {
+    const T_Warrant& w = rUniverse.vWarrants()[size_t(iWarrant)];
+    double d = dBlackScholes(w.bCall, dSpot, w.iStrike, dDaysLeft / 365.0, kRate,
+                             dWarrantYearVolatility(rUniverse, iWarrant)) *
                w.dRatio;
     // A capped call never pays more than its cap, a floored put its floor.
     if (w.iLimit > 0) d = std::min(d, std::abs(w.iLimit - w.iStrike) * w.dRatio);
     return std::max(1.0, d);
 }
 
-double C_MarketModel::dWarrantVolatility(int iWarrant) const {
-    const T_Warrant& w = m_rUniverse.vWarrants()[size_t(iWarrant)];
-    const T_UniverseStock& u = m_rUniverse.vStocks()[size_t(w.iUnderlying)];
-    return std::hypot(u.dVolatility, u.dBeta * kMarketModelMarketVolatility[u.byMarket % 3]) * std::sqrt(250.0);
-}
+double C_MarketModel::dWarrantVolatility(int iWarrant) const { return dWarrantYearVolatility(m_rUniverse, iWarrant); }
 
 double C_MarketModel::dRate() { return kRate; }
 

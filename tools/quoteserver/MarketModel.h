@@ -26,6 +26,9 @@ public:
     double dFutures(int iContract) const;
     double dOption(int iSeries) const;
     double dWarrant(int iWarrant) const;
+    // A warrant's price (hundredths) at an underlying price (hundredths)
+    // with days left: what dWarrant gives now, and the history's days.
+    static double dWarrantAt(const C_Universe& rUniverse, int iWarrant, double dSpot, double dDaysLeft);
     // The yearly volatility of a warrant's underlying that prices it, and
     // the rate: the warrant list states both.
     double dWarrantVolatility(int iWarrant) const;

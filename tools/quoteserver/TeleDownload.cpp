@@ -5,8 +5,10 @@
 #include "quoteserver/MarketData.h"
 #include "quoteserver/ChipDayFiles.h"
 #include "quoteserver/TeleDayFiles.h"
+#include "quoteserver/TeleWarrantFiles.h"
 #include "quoteserver/TickHistory.h"
 
+#include "download/TeleFileFormat.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"
@@ -125,6 +127,21 @@ struct T_HistoryDay {
 
 constexpr int kTeleLines[7] = {5, 10, 20, 40, 60, 120, 240};
 
+// A close against its 5- to 240-day lines: the average of the last closes
+// up to it, the days before it vDays[0, uBefore).
+void vCountTeleLines(const std::vector<KIV::DayRecord46>& vDays, size_t uBefore, uint32_t uClose,
+                     int32_t (&aalLines)[7][2]) {
+    for (int k = 0; k < 7; ++k) {
+        const size_t uLine = static_cast<size_t>(kTeleLines[k]);
+        if (uBefore + 1 < uLine) continue;
+        double dSum = uClose;
+        for (size_t j = uBefore + 1 - uLine; j < uBefore; ++j) dSum += vDays[j].m_aValue[0];
+        const double dLine = dSum / static_cast<double>(uLine), dClose = uClose;
+        if (dClose > dLine) ++aalLines[k][0];
+        else if (dClose < dLine) ++aalLines[k][1];
+    }
+}
+
 T_HistoryDay tHistoryDay(const C_Universe& u, const C_HistoryMaker& maker, uint32_t dwSeed, int iDay) {
     T_HistoryDay t;
     // Each market's rising, falling and unchanged closes, as mkhistory
@@ -155,18 +172,8 @@ T_HistoryDay tHistoryDay(const C_Universe& u, const C_HistoryMaker& maker, uint3
                 const uint32_t c = it->m_aValue[0], p = (it - 1)->m_aValue[0];
                 ++aaiBreadth[s.byMarket][c > p ? 0 : c < p ? 1 : 2];
             }
-            // The close against its 5- to 240-day lines (the average of the
-            // last closes up to the day).
-            const size_t uAt = static_cast<size_t>(it - h.vDays.begin());
-            for (int k = 0; k < 7; ++k) {
-                const size_t uLine = static_cast<size_t>(kTeleLines[k]);
-                if (uAt + 1 < uLine) continue;
-                double dSum = 0;
-                for (size_t j = uAt + 1 - uLine; j <= uAt; ++j) dSum += h.vDays[j].m_aValue[0];
-                const double dLine = dSum / static_cast<double>(uLine), dClose = it->m_aValue[0];
-                if (dClose > dLine) ++t.aaalLines[s.byMarket][k][0];
-                else if (dClose < dLine) ++t.aaalLines[s.byMarket][k][1];
-            }
+            vCountTeleLines(h.vDays, static_cast<size_t>(it - h.vDays.begin()), it->m_aValue[0],
+                            t.aaalLines[s.byMarket]);
         }
         T_TeleMinuteBlock blk{s.byMarket, s.wCode, {}};
         for (const KIV::MinRecord32& m : h.vMinute5)
@@ -188,7 +195,9 @@ T_HistoryDay tHistoryDay(const C_Universe& u, const C_HistoryMaker& maker, uint3
             b.sId = x.sID;
             b.wUno = static_cast<uint16_t>(k + 1);
             b.tDay = d;
-            const bool bMarket = c.iIndustry == -1 && c.byMarket <= kMarketOtc;
+            // The two markets by their played ids: a sector without an
+            // industry (the small universe's) is not its market.
+            const bool bMarket = x.sID == "M_010300" || x.sID == "M_020300";
             b.sCode = bMarket ? (c.byMarket == kMarketListed ? "1000" : "4000") : x.sCode;
             if (bMarket) {
                 for (int j = 0; j < 3; ++j) b.asBreadth[j] = static_cast<int16_t>(aaiBreadth[c.byMarket][j]);
@@ -196,6 +205,9 @@ T_HistoryDay tHistoryDay(const C_Universe& u, const C_HistoryMaker& maker, uint3
             }
             t.vIndexes.push_back(b);
         }
+        // Its five-minute bars under the uno of its row.
+        t.vBlocks.push_back({N_TeleFormat::kKindIndexBlock, static_cast<uint16_t>(k + 1),
+                             maker.tIndexMinutes(x.iUniverse).vMinute5});
     }
     return t;
 }
@@ -337,10 +349,14 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
         if (iDay >= m_iTradeDay || !std::binary_search(v.begin(), v.end(), iDay)) return NO_TRADING;
         return eChipDayFiles(m_rUniverse, rMaker(), m_dwSeed, iCode, iDay, vOut);
     }
-    if (iCode != kTeleCodeStockDm) return NOT_SERVED;
+    if (iCode != kTeleCodeStockDm && iCode != kTeleCodeWarrantDm) return NOT_SERVED;
     const std::string sDay = sDayText(iDay);
     if (iDay == m_iTradeDay) {
         if (!tToday.pMarket || !tToday.pTicks) return NO_TRADING;
+        if (iCode == kTeleCodeWarrantDm) {
+            vOut = vWarrantTodayFiles(*tToday.pMarket, iDay);
+            return SERVED;
+        }
         vOut.emplace_back(sDay + ".DD5", vZipOneEntry(sDay + ".d_5", sDayStatusFile(vTodayBars(*tToday.pMarket))));
         vOut.emplace_back(sDay + ".5M4",
                           vZipOneEntry(sDay + ".5_4", sMinuteFileOf(iDay, vTodayMinutes(*tToday.pMarket, *tToday.pTicks, iDay))));
@@ -353,10 +369,24 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
         const KIV::DayRecord46 atIndex[2]{};
         if (const std::string s = sPowerTables(iDay, amMinutes, atIndex); !s.empty())
             vOut.emplace_back(sDay + ".IBS", vTeleBytes(s));
+        // The long/short lines of the closes: the history's and today's last prices.
+        int32_t aaalLines[2][7][2] = {};
+        for (const C_MarketData::T_Stock& s : tToday.pMarket->vStocks()) {
+            const std::vector<KIV::DayRecord46> vDays = rMaker().tStock(s.iUniverse).vDays;
+            vCountTeleLines(vDays, vDays.size(), static_cast<uint32_t>(s.iLast), aaalLines[s.bOtc ? 1 : 0]);
+        }
+        vOut.emplace_back(sDay + ".HLY", vTeleBytes(sHlyFile(iDay, aaalLines)));
         return SERVED;
     }
     const std::vector<int>& v = vTradingDays();
     if (iDay > m_iTradeDay || !std::binary_search(v.begin(), v.end(), iDay)) return NO_TRADING;
+    if (iCode == kTeleCodeWarrantDm) {
+        auto it = m_mapWarrantDays.find(iDay);
+        if (it == m_mapWarrantDays.end())
+            it = m_mapWarrantDays.emplace(iDay, vWarrantHistoryFiles(m_rUniverse, rMaker(), iDay)).first;
+        vOut = it->second;
+        return SERVED;
+    }
     // Made once a day: a retried request is answered at once.
     auto it = m_mapDays.find(iDay);
     if (it == m_mapDays.end()) {

@@ -63,6 +63,7 @@ private:
     std::unique_ptr<C_HistoryMaker> m_pMaker;
     std::map<int, std::vector<T_TeleFile>> m_mapDays;  // the history's days made so far
     std::map<std::pair<int, int>, std::vector<T_TeleFile>> m_mapFutureDays;  // (code, day)
+    std::map<int, std::vector<T_TeleFile>> m_mapWarrantDays;  // the history days' warrant files
 };
 
 // A zip archive of one entry, as the terminal's unpacking reads it.
