@@ -4,11 +4,14 @@
 # ESC on the quote main screen, H (電傳作業) on the main function list, and
 # ENTER on 每日電傳 with only 技術分析 chosen download today, convert it in
 # the background, show "電傳轉檔完畢" and raise the kind's converted day to
-# today. The screen's frame is kept as PNG (copied to $TQ_SNAPSHOT_DIR when set).
+# today; then F8 on 2330 shows today's bar from the history with the close
+# and the volume the quote main screen showed at the close. The screen's
+# frame is kept as PNG (copied to $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
 bin=$1
 server=$2
 mkhistory=$3
+ddeclient=$4
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
 
@@ -29,6 +32,13 @@ rows="$rows,DOWN,DOWN,SPACE,DOWN,SPACE"
 start "ESC,H,DOWN,ENTER${rows},ESC"
 wait_for 150 traced "★★☆☆進入電傳程序☆☆★★" || fail "H on the main function list did not open the download screen"
 wait_for 150 grep -qF "at 13:30 (status" "$work/server.log" || fail "the server's session did not close"
+# 2330's last price and volume on the quote main screen at the close (the
+# values behind its cells).
+settle 2
+"$ddeclient" --socket "$work/dde.sock" --count 2 2330 TRADE VOLUME >"$work/dde.out" 2>&1 || fail "2330's cells did not read"
+close=$(awk '$2 == "TRADE" {print $3}' "$work/dde.out" | tail -n 1)
+volume=$(awk '$2 == "VOLUME" {print $3}' "$work/dde.out" | tail -n 1)
+[ -n "$close" ] && [ -n "$volume" ] && [ "$volume" -gt 0 ] || fail "2330 had no close and volume at the close: $(cat "$work/dde.out")"
 stop "the settings"
 # Past the close: ENTER on 每日電傳 with the stored choices.
 start "ESC,H,ENTER"
@@ -39,4 +49,30 @@ grep -qF "request code 132 days $today-$today" "$work/server.log" || fail "the s
 wait_for 30 keep_frame history_download || fail "the frame of the download screen does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/history_download.png" "$TQ_SNAPSHOT_DIR/" || true
 stop "the download"
-echo "history download: today ($today) downloaded and converted from screen 115"
+
+# Today's bar in 2330's day file: its close as the screen showed it.
+"$mkhistory" --data "$data" --print 2330 --bars 1 >"$work/print.out" 2>&1 || fail "2330's day file did not read: $(cat "$work/print.out")"
+read -r _ file_day _ _ _ file_close < <(grep "^day" "$work/print.out")
+[ "$file_day" = "$(date -u -d "@$((today * 86400))" +%Y%m%d)" ] || fail "2330's last day in its file is $file_day, not today"
+[ "$file_close" = "$(awk -v c="$close" 'BEGIN { printf "%d", c * 100 + 0.5 }')" ] ||
+  fail "2330's file closes today at $file_close (hundredths), the screen showed $close"
+# F8 on 2330: the day chart's last bar is today's, at that close and volume.
+start DOWN,DOWN,F8
+wait_for 150 traced "[Tek] 日線 IN 2330" || fail "F8 on 2330 did not open its day chart"
+settle 3
+stop "the day chart"
+log
+line=$(grep -F "[Tek] 日線 2330 K線數[" "$work/log" | tail -n 1)
+[ -n "$line" ] || fail "the day chart did not say its bars"
+chart_close=$(sed 's/.*最後收盤\[\([^]]*\)\].*/\1/' <<<"$line")
+chart_volume=$(sed 's/.*最後量\[\([^]]*\)\].*/\1/' <<<"$line")
+awk -v a="$chart_close" -v b="$close" 'BEGIN { exit !(a - b < 0.005 && b - a < 0.005) }' ||
+  fail "the day chart's last close is $chart_close, the screen showed $close: $line"
+[ "$chart_volume" = "$volume" ] || fail "the day chart's last volume is $chart_volume, the screen showed $volume: $line"
+chart_day=$(sed 's/.*最後日期\[\([^]]*\)\].*/\1/' <<<"$line")
+chart_live=$(sed 's/.*今日K線\[\([^]]*\)\].*/\1/' <<<"$line")
+# The last bar is the history's (none after it): the converted day.
+roc=$(date -u -d "@$((today * 86400))" +%Y%m%d)
+[ "$chart_day" = "$((${roc:0:4} - 1911))-${roc:4:4}" ] && [ "$chart_live" = 0 ] ||
+  fail "the day chart's last bar is of $chart_day with $chart_live bars after the history, not today's from the history: $line"
+echo "history download: today ($today) downloaded and converted from screen 115; 2330's bar $close x $volume on its day chart ($chart_day, $chart_live after the history)"
