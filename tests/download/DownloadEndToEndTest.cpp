@@ -317,6 +317,47 @@ TEST_F(DownloadEndToEndTest, TheLastTwoTradingDaysOfTheTechnicalKindAreDownloade
     }
 }
 
+// With 權證資訊 chosen the kind asks for the warrant files too (code 156):
+// the day's warrant day and minute files come, and the day counts as
+// converted, the warrants' bars of the day the history's.
+TEST_F(DownloadEndToEndTest, WithTheWarrantsChosenTheirFilesComeAndTheDayCountsAsConverted) {
+    N_QuoteServer::C_QuoteServer& rServer = rServerWith({});
+    vInstallServerNames(rServer);
+    const int32_t lDay = lLastTradingDay(rServer);
+    C_QuietConvertEnv tConvertEnv;
+    N_TeleHistory::C_TeleData tData(&tConvertEnv);
+    N_TeleHistory::C_AllHisData& tTable = tData.m_AllHisData;
+    N_TeleHistory::T_TeleKindItem* pDm = pChooseDm(tTable, lDay, lDay);
+    tTable.pFindKind("SUBS")->bChosen = true;
+    C_LiveSessionEnv env(m_sServer);
+    ASSERT_EQ(1, iRun(tTable, env));
+    EXPECT_TRUE(pDm->bResult);
+    const std::string sDay = sTeleDayText(lDay);
+    EXPECT_GE(rServer.iFindLog("request code 156 days " + std::to_string(lDay) + "-" + std::to_string(lDay)), 0);
+    for (const char* psz : {".DD6", ".5M5"}) {
+        EXPECT_GE(rServer.iFindLog("-> :READ " + sDay + psz + " status 1"), 0) << psz;
+        EXPECT_TRUE(bExists(sDay + psz)) << psz;
+    }
+    tData.vRunOnce();
+    EXPECT_TRUE(pDm->bResult);
+    ASSERT_TRUE(pDm->pHisData->bLoadTeleDate());
+    EXPECT_EQ(lDay, pDm->pHisData->lGetTeleDate("DM"));
+    // Converted: the day's files, the warrants' too, are gone.
+    for (const char* psz : {".DD5", ".5M4", ".DD6", ".D_6", ".5M5", ".5_5"}) EXPECT_FALSE(bExists(sDay + psz)) << psz;
+    const N_QuoteServer::C_Universe& u = rServer.rMarket().rUniverse();
+    const N_QuoteServer::C_HistoryMaker maker(u, rServer.rOptions().dwSeed, iServerTradeDay());
+    ASSERT_FALSE(u.vWarrants().empty());
+    for (size_t j = 0; j < u.vWarrants().size(); ++j) {
+        const N_QuoteServer::T_Warrant& w = u.vWarrants()[j];
+        SCOPED_TRACE(w.sCode);
+        const KIV::DayRecord46 tWant = maker.tWarrant(int(j), maker.tStock(w.iUnderlying)).vDays.back();
+        const std::vector<KIV::DayRecord46> vStored = vDayRecords(w.sCode.c_str());
+        ASSERT_EQ(1u, vStored.size());
+        EXPECT_EQ(lDay, vStored[0].m_Key);
+        for (int f = 0; f < 5; ++f) EXPECT_EQ(+tWant.m_aValue[f], +vStored[0].m_aValue[f]) << "F" << f + 1;
+    }
+}
+
 // The server's switches, one run each.
 TEST_F(DownloadEndToEndTest, TheIndexFuturesKindBringsTheLastTwoDaysOfTheNearMonth) {
     N_QuoteServer::C_QuoteServer& rServer = rServerWith({});
