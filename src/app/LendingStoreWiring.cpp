@@ -132,11 +132,15 @@ private:
 
 }  // namespace
 
+std::unique_ptr<N_ApKernel::I_ChipLendingStore> pOpenChipLendingStore() { return std::make_unique<C_ChipLendingStore>(); }
+
+std::unique_ptr<I_OIBroStore> pOpenChartLendingStore() { return std::make_unique<C_ChartLendingStore>(); }
+
 void vInstallLendingStores() {
     N_ApKernel::T_ChipSources t = N_ApKernel::tGetChipSources();
-    t.fnLending = [] { return std::make_unique<C_ChipLendingStore>(); };
+    t.fnLending = [] { return pOpenChipLendingStore(); };
     N_ApKernel::vSetChipSources(t);
-    vSetOIBroStoreOpener([] { return std::make_unique<C_ChartLendingStore>(); });
+    vSetOIBroStoreOpener([] { return pOpenChartLendingStore(); });
     // Wraps the stores installed so far: install after them.
     static C_LendingHisStores s_tStores(KIV::rHisStores());
     KIV::vSetHisStores(&s_tStores);
