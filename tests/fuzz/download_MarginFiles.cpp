@@ -9,7 +9,9 @@
 #include "decode/NameTableWriter.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
+#include "display/InputQueue.h"
 #include "frame/ScreenHelpers.h"
+#include "platform/Clock.h"
 #include "history/HisFileSys.h"
 
 #include "FuzzSupport.h"
@@ -27,10 +29,30 @@ public:
     void vBeep(int, int) override {}
 };
 
+// The beeps' waits: no real sleep, the clock moved instead.
+class C_MarginFuzzClock : public N_Platform::I_Clock {
+public:
+    uint32_t dwTickCount() override { return m_dwTick += 20; }
+    N_Platform::T_LocalTime tLocalTime() override { return N_Platform::T_LocalTime{2024, 1, 5, 15, 0, 0, 0, 5}; }
+    int64_t llUnixTime() override { return 1704441600; }
+    uint32_t m_dwTick = 1000;
+};
+class C_MarginFuzzHost : public I_InputHost {
+public:
+    int iCurrentScreenIndex() override { return 0; }
+    void vFlushScreen() override {}
+    void vFlushScreenLocked() override {}
+    void vSleep(uint32_t) override {}
+};
+
 void vMarginFuzzSetUp() {
     static const bool s_b = [] {
         static C_SilentMarginBeeper s_beeper;
+        static C_MarginFuzzClock s_clock;
+        static C_MarginFuzzHost s_host;
         N_Frame::vSetBeeper(&s_beeper);
+        N_Platform::vSetClock(&s_clock);
+        vSetInputHost(&s_host);
         KIV::vSetHisSleep([](uint32_t) {});
         using W = C_NameTableWriter;
         W w(8);
