@@ -38,6 +38,8 @@ if command -v sqlite3 >/dev/null && command -v iconv >/dev/null; then
   [ "$rows" = 1 ] || fail "the lending store has no row of 2330 for today ($rows)"
   trades=$(sqlite3 "$data/HIS/OOW/OIBro.DB" "$(big5 "select count(*) from OIDayTrade_Table where [日期]=$today and [商品代碼]='2330'")")
   [ "$trades" = 1 ] || fail "the lending store has no day-trade row of 2330 for today"
+  names=$(sqlite3 "$data/HIS/OOW/OIBro.DB" "select count(*) from sqlite_master where name in ('OIBorrow_Table', 'OIDayTrade_Table', 'DBInfo', 'IndexStockId', 'ID_DATE')")
+  [ "$names" = 5 ] || fail "the lending store lacks a table or index ($names of 5)"
   info=$(sqlite3 "$data/HIS/OOW/OIBro.DB" "select MaxDate from DBInfo where Version=1")
   [ "$info" = "$today" ] || fail "DBInfo's newest day is not today ($info)"
 fi
