@@ -5,6 +5,11 @@
 // lending and day-trade rows into the lending store.
 #include "download/MarginConvert.h"
 #include "download/OIBroDB.h"
+#include "download/StockOiKind.h"
+#include "download/TeleKinds.h"
+#include "download/TeleSystem.h"
+#include "history/HisKinds.h"
+#include "history/RingFile.h"
 
 #include "MarginFileFixture.h"
 #include "TeleTestSupport.h"
@@ -132,6 +137,41 @@ TEST_F(ServedMarginDayTest, TheTradeDateConvertedContinuesTheGeneratedFilesExact
     EXPECT_EQ(mTrade["2330"].dDayTrade, std::round(fnVolume(i2330) * d.dDayTradeShare));
     EXPECT_GT(mTrade["1000"].lVolume, 0);
     EXPECT_EQ(mTrade["1000"].lVolume, mTrade["M_010300"].lVolume);
+}
+
+TEST_F(ServedMarginDayTest, TheKindConvertsTwoServedDaysAtOnceWithTheProgramsConverters) {
+    const N_QuoteServer::C_Universe u(N_QuoteServer::E_Universe::kSmall, 1, 0);
+    const int iTradeDay = N_QuoteServer::C_HistoryMaker::iDayOf(2024, 1, 8);
+    const std::vector<int> vDays = N_QuoteServer::C_HistoryMaker(u, 1, iTradeDay, 60, 0).vTradingDays();
+    const std::vector<uint8_t> vNames = u.vNameTable();
+    auto p = std::make_unique<C_StockNameTable>();
+    ASSERT_TRUE(p->bLoadImage(vNames.data(), int64_t(vNames.size()), 8));
+    vInstallStockNameTable(p.release());
+    N_ApKernel::N_Kernel::vInstallStockNameDirectory();
+    const int32_t lFirst = vDays[vDays.size() - 2], lLast = vDays.back();
+    for (int32_t d : {lFirst, lLast})
+        for (const auto& [sName, v] : N_QuoteServer::vMarginDayFiles(u, 1, vDays, d, [](int) { return int32_t(500); }))
+            vWrite(sName, std::string(v.begin(), v.end()));
+    vSetTeleFreeMemory([] { return int32_t(1) << 30; });
+    N_TeleHistory::C_StockOiHisData tKind;
+    const bool bConverted = tKind.bConvertDays(lFirst, lLast, true);
+    vSetTeleFreeMemory(nullptr);
+    ASSERT_TRUE(bConverted);
+    for (int32_t d : {lFirst, lLast})
+        for (const char* psz : {".OOY", ".OOT", ".OOW"}) EXPECT_FALSE(std::filesystem::exists(sAt(sTeleDayText(d) + psz)));
+    EXPECT_EQ(lLast, tKind.lLastConvertedDay());
+    EXPECT_EQ(2, C_FILE_OI().iCount("2330"));
+    EXPECT_EQ(2, C_FILE_OI().iCount("1000"));
+    KIV::OIRemainDayHisFile f(true);
+    ASSERT_TRUE(f.bOpen("M_010300"));
+    EXPECT_EQ(2u, f.m_iRecordCount) << "both days written in the one batch";
+    f.vClose();
+    C_OIBroDB db;
+    ASSERT_TRUE(db.bOpen());
+    int32_t lMin = 0, lMax = 0;
+    EXPECT_TRUE(db.bReadDateRange(lMin, lMax));
+    EXPECT_EQ(lFirst, lMin);
+    EXPECT_EQ(lLast, lMax);
 }
 
 }  // namespace
