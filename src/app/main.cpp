@@ -1,6 +1,7 @@
 // Program entry: the data root, the user-habit record, then start-up and the
 // application cycles of the shell over the services the program has.
 #include "app/DownloadWiring.h"
+#include "app/LendingStoreWiring.h"
 #include "app/PriceVolumeHistory.h"
 #include "app/DisplayServices.h"
 #include "app/ChartScreenWiring.h"
@@ -181,6 +182,8 @@ int main(int argc, char** argv) {
     vInstallRecommendSet();
     // The expert picks and the chip analysis read HIS\BASIC\BASIC.DB.
     vInstallFundamentalsDatabase();
+    // The chip analysis, the lending charts and the clean-up read HIS\OOW\OIBro.DB.
+    vInstallLendingStores();
     // The process-wide objects, in their one order, before anything else.
     vAddShellProcessObjects(rProcessObjects());
     rProcessObjects().vAdd(

@@ -18,9 +18,13 @@ public:
     bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;
     int32_t lLastConvertedDay() override;
 };
+// The margin and lending kind: margin ring files, the lending store and the
+// margin remainders, its date in His\OI.log (StockOiKind.cpp).
 class C_StockOiHisData : public C_HisData {
 public:
     C_StockOiHisData();
+    bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;
+    int32_t lLastConvertedDay() override;
 };
 class C_StockPqHisData : public C_HisData {
 public:

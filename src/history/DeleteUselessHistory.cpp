@@ -51,7 +51,6 @@ void vVacuumThin(const char* pszText, const char* pszPath) {
 void vSetHisAsk(F_HisAsk pfnAsk) { g_pfnAsk = pfnAsk; }
 
 void vTraceHousekeepingAbsences() {
-    iBugOut(0, "[HisCheck] not attached: lending (OIBro.DB) row rules: rows of delisted stocks stay");
     if (!bExpiredFileKindsInstalled())
         iBugOut(0, "[HisCheck] not attached: price-volume (His\\PQL) layout: not cut at an effective day");
     iBugOut(0, "[HisCheck] not attached: other-data (OTHER\\*.OTH) layouts: not cut at an effective day");

@@ -23,6 +23,7 @@
 #include "kernel/Tick.h"
 #include "kernel/DyPacketRecord.h"
 #include "markets/futures/RouteIndexKernel.h"
+#include "markets/futures/RouteIndexKernelEntity.h"
 #include "markets/futures/RouteIndexTickData.h"
 #include "markets/index/IDXKernel.h"
 #include "markets/index/IDXKernelEntity.h"

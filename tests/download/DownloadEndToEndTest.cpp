@@ -6,6 +6,7 @@
 #include "download/DailyDownload.h"
 #include "download/GHRTransManger.h"
 #include "download/HlyStore.h"
+#include "download/OIBroDB.h"
 #include "download/StockDmKind.h"
 #include "download/TeleData.h"
 #include "download/TeleDialog.h"
@@ -19,6 +20,7 @@
 
 #include "decode/StockNameLookup.h"
 #include "feed/ServerEvents.h"
+#include "foundation/Channel.h"
 #include "decode/StockNameTable.h"
 #include "history/HisFileSys.h"
 #include "history/HisKinds.h"
@@ -27,6 +29,7 @@
 #include "history/RingFile.h"
 #include "quoteserver/BrokerStores.h"
 #include "quoteserver/HistoryMaker.h"
+#include "quoteserver/MarginHistory.h"
 #include "quoteserver/Universe.h"
 
 #include "../feed/LoopbackTestSupport.h"
@@ -701,6 +704,90 @@ TEST_F(DownloadEndToEndTest, TheHoldingsAndBlockTradeKindsOfAHoldingsDayFillTheR
     EXPECT_FLOAT_EQ(r.m_aValue[0], r.m_aValue[1]);
     EXPECT_FLOAT_EQ(fBlock, r.m_aValue[2]);
     EXPECT_EQ(lDay, tTable.pFindKind("BigVol")->pHisData->lLastConvertedDay());
+}
+
+// The margin and lending kind into a data root prepared as mkhistory
+// prepares it: the trade date downloaded and converted continues 2330's
+// margin ring and brings its lending and day-trade rows into the store.
+TEST_F(DownloadScreenTest, EnterOnTheDailyDownloadWithTheMarginKindBringsTodaysMarginAndLending) {
+    N_QuoteServer::T_ServerOptions t;
+    t.sScenario = "tele-trans";
+    t.dRate = 1;
+    t.iStart = 13 * 3600 + 28 * 60;
+    t.dSpeed = 60;
+    N_QuoteServer::C_QuoteServer& rServer = rStartServer(t);
+    m_sServer = rServer.rOptions().sAddress;
+    vInstallServerNames(rServer);
+    const int32_t lToday = iServerTradeDay();
+    const N_QuoteServer::C_Universe& u = rServer.rMarket().rUniverse();
+    const std::vector<int> vDays = N_QuoteServer::C_HistoryMaker(u, t.dwSeed, lToday).vTradingDays();
+    {
+        const N_QuoteServer::C_MarginHistory h(u, t.dwSeed, vDays);
+        int n = 0;
+        ASSERT_TRUE(h.bWriteAll(n, nullptr));
+        ASSERT_TRUE(h.bWriteMarketStatistics(n, nullptr));
+    }
+    const int32_t lHistoryEnd = vDays.back();
+    m_oTradeClock.emplace(m_clock, lToday);
+    N_Platform::vSetClock(&*m_oTradeClock);
+    vConnect();
+    ASSERT_TRUE(bDrive([&] { return rServer.iFindLog("at 13:30 (status") >= 0; }, 2000000));
+
+    C_QuietConvertEnv tConvertEnv;
+    N_TeleHistory::C_TeleData tData(&tConvertEnv);
+    N_TeleHistory::C_AllHisData& tTable = tData.m_AllHisData;
+    for (int i = 0; i < tTable.iCount(); ++i) tTable.rRow(i).bChosen = tTable.rRow(i).sKey == "OI";
+    tTable.vSaveChoices();
+    N_TeleHistory::T_TeleKindItem* pOi = tTable.pFindKind("OI");
+    ASSERT_EQ("融資融券", pOi->sName);
+    EXPECT_EQ(lHistoryEnd, pOi->pHisData->lLastConvertedDay()) << "the newest day of the listed margin ring";
+
+    C_LiveSessionEnv env(m_sServer);
+    env.m_pData = &tData;
+    N_System::N_Channel::C_Channel tNotices;
+    tNotices.iOpenListener("HisDataUpdate");
+    auto f = std::async(std::launch::async, [&] { return N_TeleHistory::bHistoryDownloadScreen(false, tData, env, {}); });
+    m_pHost->vPost(13);
+    bool bEnded = false;
+    for (int i = 0; i < 600000 && !bEnded; ++i) {
+        m_clock.m_dwTick += 1;
+        N_Platform::vSleep(1);
+        bEnded = bBoxShown("電傳轉檔完畢");
+        ASSERT_NE(std::future_status::ready, f.wait_for(std::chrono::seconds(0)));
+    }
+    ASSERT_TRUE(bEnded);
+    m_pHost->vPost(27);
+    ASSERT_EQ(std::future_status::ready, f.wait_for(std::chrono::seconds(30)));
+    EXPECT_FALSE(f.get());
+    tData.vStop();
+    EXPECT_GE(rServer.iFindLog("request code 134 days " + std::to_string(lToday) + "-" + std::to_string(lToday)), 0);
+    EXPECT_EQ(lToday, pOi->pHisData->lLastConvertedDay());
+    for (const char* psz : {".OOY", ".OOT", ".OOW"}) EXPECT_FALSE(bExists(sTeleDayText(lToday) + psz)) << psz;
+    // 2330's margin ring ends on today; the store holds today's rows.
+    C_FILE_OI ring;
+    int iFirst = 0, iLast = 0;
+    ASSERT_TRUE(ring.bGetLastKeys("2330", iFirst, iLast));
+    EXPECT_EQ(lToday, iLast);
+    EXPECT_EQ(static_cast<int>(std::min<size_t>(vDays.size(), 60)) + 1, ring.iCount("2330"));
+    C_OIBroDB db;
+    ASSERT_TRUE(db.bOpen());
+    std::map<std::string, T_BorrowSum> mBorrow;
+    std::map<std::string, T_DayTradeSum> mTrade;
+    db.iReadBorrowRange(lToday, lToday, mBorrow);
+    db.iReadDayTradeRange(lToday, lToday, mTrade);
+    db.vCommitAndClose();
+    ASSERT_EQ(1u, mBorrow.count("2330"));
+    EXPECT_GT(mBorrow["2330"].dLimit, 0);
+    ASSERT_EQ(1u, mTrade.count("2330"));
+    EXPECT_GT(mTrade["2330"].lVolume, 0);
+    bool bNotice = false;
+    const unsigned char* p = nullptr;
+    int iLength = 0;
+    while (tNotices.bFront(p, iLength)) {
+        bNotice = bNotice || (iLength == 10 && std::string(reinterpret_cast<const char*>(p)) == "updateOI");
+        tNotices.vPopFront();
+    }
+    EXPECT_TRUE(bNotice);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and the history generator agree.
 #include "download/DayLineConvert.h"
 #include "download/MinLineConvert.h"
+#include "download/TeleHistory.h"
 
 #include "DayFileFixture.h"
 #include "TeleTestSupport.h"

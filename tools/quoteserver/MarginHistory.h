@@ -8,6 +8,10 @@
 // balances wander around its own share of its limit.
 #include "quoteserver/Universe.h"
 
+#include "history/HisRecord.h"
+#include "history/RingFileFormat.h"
+
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,6 +24,14 @@ struct T_MarginDay {
     uint32_t uLimit = 0, uMargin = 0, uShort = 0;  // lots
 };
 
+// A stock's securities lending of a day, in lots, and the share of its
+// volume traded within the day.
+struct T_LendingDay {
+    int iDay = 0;
+    double dPrev = 0, dSold = 0, dReturned = 0, dBalance = 0, dLimit = 0;
+    double dDayTradeShare = 0;
+};
+
 class C_MarginHistory {
 public:
     // vTradingDays oldest first (the history maker's); the newest iDays of them.
@@ -28,6 +40,16 @@ public:
 
     // One stock's days, oldest first; empty for an emerging stock.
     std::vector<T_MarginDay> vStock(int iStock) const;
+    // The same days as the ring files hold them (the day at offset 0).
+    std::vector<T_OIRecord> vStockRecords(int iStock) const;
+    std::vector<std::array<uint8_t, kOIBigRecordSize>> vMarketRecords(bool bOtc) const;
+    // The market's margin statistics records of the remainder day file.
+    std::vector<KIV::CommonFloatRecord<short, 8>> vMarketStatistics(bool bOtc) const;
+    // The stock's foreign-holdings days as the ring file holds them, and
+    // the base lot count its header keeps; empty for an emerging stock.
+    std::vector<T_TWFRecord> vForeignRecords(int iStock, int32_t& lBase) const;
+    // The stock's lending days; empty for an emerging stock.
+    std::vector<T_LendingDay> vLending(int iStock) const;
     // Writes every file into the data root; false (fnError told why) at the
     // first that cannot be written. The files written go to iFiles.
     bool bWriteAll(int& iFiles, const std::function<void(const std::string&)>& fnError) const;

@@ -2,6 +2,7 @@
 
 #include "quoteserver/FuturesTeleFiles.h"
 #include "quoteserver/IndexMarket.h"
+#include "quoteserver/MarginDayFiles.h"
 #include "quoteserver/MarketData.h"
 #include "quoteserver/ChipDayFiles.h"
 #include "quoteserver/TeleDayFiles.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -91,6 +93,8 @@ std::string C_TeleDownload::sFirstName(int iCode, int iDay) {
     if (bIsFuturesTeleCode(iCode))
         return sDayText(iDay) + (iCode == kTeleCodeTfeIndex ? ".fd4" : iCode == kTeleCodeTfeStock ? ".fd5" : ".fd0");
     if (iCode == kTeleCodeGhr || iCode == kTeleCodeBigVol) return sDayText(iDay) + (iCode == kTeleCodeGhr ? ".GHX" : ".DD4");
+    if (iCode == kTeleCodeStockOi) return sDayText(iDay) + ".OOY";
+    if (iCode == kTeleCodeStockTwf) return sDayText(iDay) + ".TWF";
     return sDayText(iDay) + (iCode == kTeleCodeWarrantDm ? ".DD6" : ".DD5");
 }
 
@@ -349,6 +353,7 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
         if (iDay >= m_iTradeDay || !std::binary_search(v.begin(), v.end(), iDay)) return NO_TRADING;
         return eChipDayFiles(m_rUniverse, rMaker(), m_dwSeed, iCode, iDay, vOut);
     }
+    if (iCode == kTeleCodeStockOi || iCode == kTeleCodeStockTwf) return eMarginDayFiles(iCode, iDay, tToday, vOut);
     if (iCode != kTeleCodeStockDm && iCode != kTeleCodeWarrantDm) return NOT_SERVED;
     const std::string sDay = sDayText(iDay);
     if (iDay == m_iTradeDay) {
@@ -427,6 +432,39 @@ C_TeleDownload::E_Day C_TeleDownload::eFuturesDayFiles(int iCode, int iDay, cons
         it = m_mapFutureDays.emplace(std::make_pair(iCode, iDay), vOut).first;
     }
     vOut = it->second;
+    return vOut.empty() ? NO_TRADING : SERVED;
+}
+
+// The margin and lending files (or the foreign-investor files) of a day, with the stocks' volumes of the
+// trade date's close or of the history's day bars.
+C_TeleDownload::E_Day C_TeleDownload::eMarginDayFiles(int iCode, int iDay, const T_TeleToday& tToday,
+                                                      std::vector<T_TeleFile>& vOut) {
+    const std::vector<int>& vDays = vTradingDays();
+    if (iCode == kTeleCodeStockTwf) {
+        if (iDay > m_iTradeDay || (iDay == m_iTradeDay && !tToday.pMarket) ||
+            (iDay < m_iTradeDay && !std::binary_search(vDays.begin(), vDays.end(), iDay)))
+            return NO_TRADING;
+        vOut = vForeignDayFiles(m_rUniverse, m_dwSeed, vDays, iDay);
+        return vOut.empty() ? NO_TRADING : SERVED;
+    }
+    std::function<int32_t(int)> fnVolume;
+    std::map<std::string, int32_t> mToday;
+    if (iDay == m_iTradeDay) {
+        if (!tToday.pMarket) return NO_TRADING;
+        for (const C_MarketData::T_Stock& s : tToday.pMarket->vStocks()) mToday[s.sCode] = s.iTotal;
+        fnVolume = [&](int i) {
+            const auto it = mToday.find(m_rUniverse.vStocks()[static_cast<size_t>(i)].sCode);
+            return it == mToday.end() ? 0 : it->second;
+        };
+    } else {
+        if (iDay > m_iTradeDay || !std::binary_search(vDays.begin(), vDays.end(), iDay)) return NO_TRADING;
+        fnVolume = [&](int i) {
+            for (const KIV::DayRecord46& d : rMaker().tStock(i).vDays)
+                if (d.m_Key == iDay) return static_cast<int32_t>(d.m_aValue[4]);
+            return int32_t(0);
+        };
+    }
+    vOut = vMarginDayFiles(m_rUniverse, m_dwSeed, vDays, iDay, fnVolume);
     return vOut.empty() ? NO_TRADING : SERVED;
 }
 

@@ -56,6 +56,7 @@ public:
 private:
     const C_HistoryMaker& rMaker();
     E_Day eFuturesDayFiles(int iCode, int iDay, const T_TeleToday& tToday, std::vector<T_TeleFile>& vOut);
+    E_Day eMarginDayFiles(int iCode, int iDay, const T_TeleToday& tToday, std::vector<T_TeleFile>& vOut);
 
     const C_Universe& m_rUniverse;
     uint32_t m_dwSeed;
