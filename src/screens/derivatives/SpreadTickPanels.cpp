@@ -168,12 +168,16 @@ std::string sSpreadTickTime(int32_t iTime) {
 }
 
 bool bSpreadTickIsOuter(int32_t iBid, int32_t iAsk, int32_t iPrice, int32_t iReference) {
-    if (iPrice <= 0) return false;
-    if (iBid != 0 && iAsk == 0) return true;
+    // A spread trades at zero and below, and quotes zero: only the no-value
+    // mark means no price or no quote (an outright's rule of 0 and below
+    // would count every trade of a negative spread as inner).
+    const bool bBid = iBid != kSpreadNoValue, bAsk = iAsk != kSpreadNoValue;
+    if (iPrice == kSpreadNoValue) return false;
+    if (bBid && !bAsk) return true;
     if (iBid == 999999) return true;
     if (iAsk == 999999) return false;
-    if (iBid != 0) return 2 * int64_t(iPrice) >= int64_t(iBid) + iAsk;
-    if (iAsk != 0) return false;
+    if (bBid) return 2 * int64_t(iPrice) >= int64_t(iBid) + iAsk;
+    if (bAsk) return false;
     return iPrice >= iReference;
 }
 
@@ -600,13 +604,13 @@ float C_TickOther::fOuterInnerRatio() {
         for (int i = 0; i < n; ++i) {
             if (m_tSource.bChanged(S::C_REFERENCE)) m_iReference = m_tSource.iCur(S::C_REFERENCE);
             const N_ApKernel::C_TickRow r = t->oGetRow(i);
-            // A quote the tick does not carry reads as the no-value mark: no quote.
-            auto quote = [&](int iField) {
-                const int32_t v = m_tSource.iTick(r, iField);
-                return v == kSpreadNoValue ? 0 : v;
+            // A quote the tick does not carry reads as the no-value mark, and
+            // so does a field the layout lacks: a spread of 0 is a price.
+            auto price = [&](int iField) {
+                return m_tSource.m_aiTick[size_t(iField)] < 0 ? kSpreadNoValue : m_tSource.iTick(r, iField);
             };
-            const int32_t iAsk = quote(S::T_ASK), iBid = quote(S::T_BID);
-            const int32_t iPrice = m_tSource.iTick(r, S::T_PRICE);
+            const int32_t iAsk = price(S::T_ASK), iBid = price(S::T_BID);
+            const int32_t iPrice = price(S::T_PRICE);
             const int64_t v = m_tSource.iTick(r, S::T_VOLUME);
             (bSpreadTickIsOuter(iBid, iAsk, iPrice, m_iReference) ? lOuter : lInner) += v;
         }

@@ -80,7 +80,8 @@ bool bSpreadChangeText(int32_t iPrice, int32_t iReference, int iDecimals, std::s
 std::string sSpreadTickTime(int32_t iTime);
 
 // Outer (true) or inner volume of one tick: the first matching rule of the
-// trade price against its bid and ask quotes and the reference.
+// trade price against its bid and ask quotes and the reference. A price or
+// quote of kSpreadNoValue is missing; zero and below are spreads like any.
 bool bSpreadTickIsOuter(int32_t iBid, int32_t iAsk, int32_t iPrice, int32_t iReference);
 
 namespace N_PriceSpreadTick {

@@ -195,20 +195,25 @@ TEST(SpreadTickTexts, TickTimesAreTimesOfDay) {
 }
 
 TEST(SpreadTickTexts, TheNineOuterInnerRules) {
+    constexpr int32_t N = kSpreadNoValue;
     struct T_Case {
         int32_t iBid, iAsk, iPrice, iReference;
         bool bOuter;
     } kCases[] = {
-        {100, 110, 0, 0, false},         // price 0: inner
-        {100, 110, -5, -10, false},      // a negative price: inner, whatever its quotes
-        {100, 0, 90, 0, true},           // a bid without an ask: outer
+        {100, 110, N, 0, false},         // no price: inner
+        {-1, 1, 0, 0, true},             // a spread of 0 at the mid-point of its quotes: outer
+        {-16, -14, -15, N, true},        // a negative spread at the mid-point: outer
+        {-16, -14, -16, N, false},       // at the bid: inner
+        {0, 2, 1, N, true},              // a bid of 0 is a quote
+        {-2, 0, -1, N, true},            // so is an ask of 0
+        {100, N, 90, 0, true},           // a bid without an ask: outer
         {999999, 999999, 50, 0, true},   // a market-price bid, even with a market-price ask
         {100, 999999, 200, 0, false},    // a market-price ask
         {100, 110, 105, 0, true},        // at the mid-point: outer
         {100, 110, 104, 0, false},       // below it: inner
-        {0, 110, 120, 0, false},         // an ask without a bid
-        {0, 0, 50, 50, true},            // no quotes, at the reference
-        {0, 0, 49, 50, false},           // no quotes, below it
+        {N, 110, 120, 0, false},         // an ask without a bid
+        {N, N, 50, 50, true},            // no quotes, at the reference
+        {N, N, -6, -5, false},           // no quotes, below it
     };
     for (const T_Case& c : kCases)
         EXPECT_EQ(bSpreadTickIsOuter(c.iBid, c.iAsk, c.iPrice, c.iReference), c.bOuter)
@@ -443,11 +448,35 @@ TEST_F(SpreadTick, TheOuterInnerRatioWalksTheTicksOnlyWhenNewOnesCame) {
     o.vDraw();
     o.vDraw();
     EXPECT_EQ(o.m_iTickWalks, 1);  // nothing new: no walk
-    vTrade(dwSpreadTickSpread(0x63), -4, 9, 2);  // a negative price: inner
+    vTrade(dwSpreadTickSpread(0x63), 100, 9, 2);  // at the bid: inner
     o.vDraw();
     EXPECT_EQ(o.m_iTickWalks, 2);
     EXPECT_EQ(o.rValue(13).m_sText, "  0.50");
     EXPECT_EQ(o.rValue(13).m_iTextColor, 11);
+}
+
+TEST_F(SpreadTick, ANegativeSpreadTradedAtItsAskIsOuterVolume) {
+    // The server's spreads trade at the middle of a book a point apart, below
+    // zero as often as above: every trade here is outer.
+    vSpreadDay(dwSpreadTickSpread(0x63), 0, "台指03/04");
+    C_TickOther o;
+    o.vBind(tSpreadTickSpread(0x63));
+    o.vSetFontSize(16);
+    o.vSetRect(802, 116, 176, 600);
+    struct T_Case {
+        int32_t iPrice, iVolume;
+    } kTrades[] = {{-15, 3}, {0, 2}, {4, 1}, {-1, 4}};
+    int iSequence = 0;
+    for (const T_Case& c : kTrades) {
+        vBook(dwSpreadTickSpread(0x63), c.iPrice - 1, 2, c.iPrice + 1, 3);
+        vTrade(dwSpreadTickSpread(0x63), c.iPrice, c.iVolume, iSequence++);
+    }
+    // One inner trade of 2 at the bid of a negative book.
+    vBook(dwSpreadTickSpread(0x63), -9, 2, -7, 3);
+    vTrade(dwSpreadTickSpread(0x63), -9, 2, iSequence++);
+    o.vRedraw();
+    EXPECT_EQ(o.rValue(13).m_sText, "  5.00");  // 10 outer against 2 inner
+    EXPECT_EQ(o.rValue(13).m_iTextColor, 12);
 }
 
 // ---- the screen ----------------------------------------------------------------------------
