@@ -122,6 +122,11 @@ C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants,
         t.sCode = p.sCode;
         t.sName = p.sName;
         t.iPrice = kSpreadOffset + m_vContracts[uNext].iPrice - m_vContracts[uNear].iPrice;
+        // The life so far: a spread of the legs' references, within half a
+        // percent of the near leg's price either way (at least 20 points).
+        const int32_t iRange = std::max<int32_t>(20, m_vContracts[uNear].iReference / 200);
+        t.iPeriodHigh = t.iPrice + iRange;
+        t.iPeriodLow = t.iPrice - iRange;
         m_spreads.vAdd(t);
     };
     const std::vector<size_t> vTaiex = vLegsOf(0), vMini = vLegsOf(1);

@@ -3,6 +3,7 @@
 #include "quoteserver/MarketData.h"
 #include "quoteserver/Universe.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace N_QuoteServer {
@@ -53,10 +54,16 @@ void C_SpreadMarket::vDay(const T_Spread& t, int32_t iDayStart, uint8_t byMonth,
     vOut.push_back(C_MarketData::oMisExchangeId(dwKey, t.bWithdrawn ? "------" : szId));
 }
 
+T_Packet C_SpreadMarket::oStatistics(const T_Spread& t) {
+    return C_MarketData::oMisStatistics(t.dwKey(), t.iPeriodHigh, t.iPeriodLow, static_cast<int32_t>(t.dwSequence), 0, 0);
+}
+
 void C_SpreadMarket::vSnapshot(int32_t iDayStart, uint8_t byMonth, uint8_t byDay, uint8_t byPrevMonth,
                                uint8_t byPrevDay, std::vector<T_Packet>& vOut) const {
     for (const T_Spread& t : m_vSpreads) {
         vDay(t, iDayStart, byMonth, byDay, byPrevMonth, byPrevDay, vOut);
+        // The life's high and low before the day's first trade.
+        if (t.vLast.empty() && !t.bWithdrawn) vOut.push_back(oStatistics(t));
         vOut.insert(vOut.end(), t.vLast.begin(), t.vLast.end());
     }
 }
@@ -81,12 +88,15 @@ void C_SpreadMarket::vTrade(T_Spread& t, int32_t iNear, int32_t iNext, int32_t i
     (bUp ? t.iBuyTrades : t.iSellTrades) += 1;
     const int32_t aiTotals[5] = {static_cast<int32_t>(t.dwSequence) + 1, t.iVolume + 10,
                                  static_cast<int32_t>(t.dwSequence) + 1, t.iVolume + 8, t.iVolume};
+    t.iPeriodHigh = std::max(t.iPeriodHigh, t.iPrice);
+    t.iPeriodLow = std::min(t.iPeriodLow, t.iPrice);
     t.vLast = {C_MarketData::oMisBook(true, dwKey, aiBid, aiBidVolume),
                C_MarketData::oMisBook(false, dwKey, aiAsk, aiAskVolume),
                C_MarketData::oMisTrade(dwKey, {t.iPrice, iLots, iTime, t.iVolume, t.iBuyTrades, t.iSellTrades,
                                                t.dwSequence, byMonth, byDay}),
                C_MarketData::oMisTotals(dwKey, aiTotals)};
     ++t.dwSequence;
+    t.vLast.push_back(oStatistics(t));
     vOut.insert(vOut.end(), t.vLast.begin(), t.vLast.end());
 }
 
@@ -105,6 +115,8 @@ void C_SpreadMarket::vRollDay(int32_t iDayStart, uint8_t byMonth, uint8_t byDay,
         t.dwSequence = 0;
         t.vLast.clear();
         vDay(t, iDayStart, byMonth, byDay, byPrevMonth, byPrevDay, vOut);
+        // The life's high and low go on; the day's trades start again.
+        vOut.push_back(oStatistics(t));
     }
 }
 

@@ -30,6 +30,9 @@ struct T_Spread {
     int32_t iPrice = 0;                // the last spread (points, with the offset)
     int32_t iVolume = 0;
     int32_t iBuyTrades = 0, iSellTrades = 0;  // the day's trades up and down so far
+    // The spread's high and low of its life (with the offset), sent in its
+    // statistics (2316) as a contract's are.
+    int32_t iPeriodHigh = 0, iPeriodLow = 0;
     uint32_t dwSequence = 0;           // trades so far
     bool bWithdrawn = false;           // a leg expired
     std::vector<T_Packet> vLast;       // the last trade's packets
@@ -51,13 +54,17 @@ public:
     void vSnapshot(int32_t iDayStart, uint8_t byMonth, uint8_t byDay, uint8_t byPrevMonth, uint8_t byPrevDay,
                    std::vector<T_Packet>& vOut) const;
     // A trade of the spread at its legs' prices (points): the book a point apart around
-    // it, the trade with the trade date and the order totals.
+    // it, the trade with the trade date, the order totals and the statistics.
     void vTrade(T_Spread& t, int32_t iNear, int32_t iNext, int32_t iTime, uint8_t byMonth, uint8_t byDay,
                 std::vector<T_Packet>& vOut) const;
     // A new trade date: the spreads whose near leg expired are withdrawn
     // ("------"), the others start the day.
     void vRollDay(int32_t iDayStart, uint8_t byMonth, uint8_t byDay, uint8_t byPrevMonth, uint8_t byPrevDay,
                   const std::vector<bool>& vLegWithdrawn, std::vector<T_Packet>& vOut);
+
+    // The statistics (2316): the life's high and low, the day's trades; no
+    // settlement and no open interest (the legs carry those).
+    static T_Packet oStatistics(const T_Spread& t);
 
 private:
     void vDay(const T_Spread& t, int32_t iDayStart, uint8_t byMonth, uint8_t byDay, uint8_t byPrevMonth,

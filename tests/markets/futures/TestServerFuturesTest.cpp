@@ -425,6 +425,12 @@ TEST_F(TestServerFutures, TheSpreadKernelReadsEachSpreadOfItsLegs) {
         EXPECT_EQ(static_cast<uint32_t>(t.iBuyTrades + t.iSellTrades), t.dwSequence);
         EXPECT_EQ(iItem("參考價"), -N_QuoteServer::kSpreadOffset);
         EXPECT_EQ(iItem("交易日日期"), 16);
+        // The life's high and low come in the spread's statistics, around every trade.
+        EXPECT_EQ(iItem("當期最高價") + N_QuoteServer::kSpreadOffset, t.iPeriodHigh);
+        EXPECT_EQ(iItem("當期最低價") + N_QuoteServer::kSpreadOffset, t.iPeriodLow);
+        EXPECT_GE(iItem("當期最高價"), iItem("成交價"));
+        EXPECT_LE(iItem("當期最低價"), iItem("成交價"));
+        EXPECT_LT(iItem("當期最低價"), iItem("當期最高價"));
     }
     EXPECT_EQ(setKeys.size(), 3u);  // the near/far spread has a key of its own
     // The near/next spread trades on: its total reaches the kernel once the
@@ -436,6 +442,34 @@ TEST_F(TestServerFutures, TheSpreadKernelReadsEachSpreadOfItsLegs) {
     }
     EXPECT_GT(vSpreads[0].dwSequence, 0u);
     EXPECT_EQ(iTotal(vSpreads[0]), vSpreads[0].iVolume);
+}
+
+// Before a spread's first trade the login's snapshot carries its statistics:
+// 477's 當期最高價 and 當期最低價 are there from the start.
+TEST_F(TestServerFutures, TheSnapshotGivesEachSpreadItsLifesHighAndLowBeforeItTrades) {
+    C_PriceDifferenceKernel spread("讀寫", "讀寫");
+    ASSERT_TRUE(spread.bInitial("CUR_PD.DAT", ".\\TICK"));
+    vPlay(0);
+    for (int i = 0; i < 200; ++i) spread.vRoutine();
+    const auto& vSpreads = m_market.rSpreads().vSpreads();
+    ASSERT_EQ(vSpreads.size(), 3u);
+    auto* pInfo = spread.pGetCurStatusStructInfo();
+    for (const N_QuoteServer::T_Spread& t : vSpreads) {
+        SCOPED_TRACE(t.sName);
+        ASSERT_EQ(t.dwSequence, 0u);
+        T_StockInfoKeys k;
+        const uint32_t dw = t.dwKey();
+        std::memcpy(k.abyKey, &dw, 4);
+        std::unique_ptr<N_ApKernel::T_Data> p(spread.pNewCurStatusData(k));
+        ASSERT_TRUE(p && p->bIsValid());
+        auto iItem = [&](const char* pszName) { return pInfo->pGetItemByName(pszName)->iGetInt32(p.get()); };
+        EXPECT_EQ(iItem("當期最高價") + N_QuoteServer::kSpreadOffset, t.iPeriodHigh);
+        EXPECT_EQ(iItem("當期最低價") + N_QuoteServer::kSpreadOffset, t.iPeriodLow);
+        // Around the legs' spread, neither of them the no-value mark.
+        EXPECT_GT(iItem("當期最高價"), t.iPrice - N_QuoteServer::kSpreadOffset);
+        EXPECT_LT(iItem("當期最低價"), t.iPrice - N_QuoteServer::kSpreadOffset);
+        EXPECT_EQ(iItem("總成交量"), 0);
+    }
 }
 
 // The order-count records played are the answer to a 0x5D request of
