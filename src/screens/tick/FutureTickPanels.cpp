@@ -142,7 +142,7 @@ void C_FutureTickTrendArea::vDrawBest5() {
                 const int xe = iSide == 0 ? x + static_cast<int>(6.5 * t) - 1 : iRight;
                 vClear(xv, y, xe, y + t - 1);
                 const int32_t v = m_tMain.iCur(iVolume);
-                if (v > 0) vDrawVolumeText(xv + t, y, v, 4, t);
+                if (v > 0) vDrawVolumeText(xv, y, v, 4, t);
             }
         }
     }
@@ -167,7 +167,7 @@ void C_FutureTickTrendArea::vDrawDerivedBest() {
         if (m_tMain.bCurChanged(aiVolume[iSide]) || bPrice) {
             const int xe = iSide == 0 ? x + static_cast<int>(6.5 * t) - 1 : m_tLayout.iBookRight - 1;
             vClear(xv, y, xe, y + t - 1);
-            if (p > 0) vDrawVolumeText(xv + t, y, m_tMain.iCur(aiVolume[iSide]), 4, t);
+            if (p > 0) vDrawVolumeText(xv, y, m_tMain.iCur(aiVolume[iSide]), 4, t);
         }
     }
 }

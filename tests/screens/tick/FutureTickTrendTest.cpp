@@ -383,6 +383,28 @@ TEST_F(FutureTrendTest, LevelOneMarketPriceOnlyWhileTrialMatching) {
     }
 }
 
+TEST_F(FutureTrendTest, TheBooksVolumesStandInTheirColumnsInsideThePanel) {
+    T_Record& r = rContract(m_tTaiex, m_tTx);
+    r.mValues["小數位數"] = 0;
+    r.mValues["委買價一"] = 22967;
+    r.mValues["委買量一"] = 30;
+    r.mValues["委賣價一"] = 22969;
+    r.mValues["委賣量一"] = 1234;
+    C_FutureTickTrendArea& a = rBind(m_tTx);
+    const int t = a.m_iThirdFont, g = a.m_iGap;
+    const int x = a.m_tLayout.iBookLeft + 2 * g, y1 = a.m_tLayout.iBookTop + 2 * g + t;
+    vClear(0);
+    a.m_bFullRedraw = true;
+    a.m_iReference = 22978;
+    a.vDrawBest5();
+    // Four characters from the column's left: the bid volume from x + 3.5t,
+    // the ask volume from x + 10t, which ends inside the panel.
+    EXPECT_EQ(sReadText(x + static_cast<int>(3.5 * t), y1, 4, t, 15), "  30");
+    EXPECT_EQ(sReadText(x + 10 * t, y1, 4, t, 15), "1234");
+    EXPECT_LE(x + 10 * t + 4 * (t / 2), a.m_tLayout.iBookRight);
+    EXPECT_EQ(iCount(a.m_tLayout.iBookRight, y1, a.m_iScreenRight, y1 + t - 1, 15), 0) << "nothing past the panel";
+}
+
 TEST_F(FutureTrendTest, NoLimitsLeaveBothLimitCellsEmpty) {
     T_Record& r = rContract(m_tTaiex, m_tTx);
     C_FutureTickTrendArea& a = rBind(m_tTx);
