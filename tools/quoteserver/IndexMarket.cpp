@@ -256,6 +256,9 @@ void C_IndexMarket::vMove(T_Index& t, int32_t iPrice, bool bWeighted) {
     const bool bMarket = t.sID == "M_010300" || t.sID == "M_020300";
     const int iMarket = std::strcmp(t.pszType, "OTCTYPE") == 0 ? 1 : 0;
     if (bMarket) {
+        // The trade statistics' four kinds share what the market traded
+        // since its last move, so that they add up to its totals.
+        vShareTrades(t, m_aiMarketAmount[iMarket] - t.iAmount, m_aiMarketVolume[iMarket] - t.iVolume);
         t.iVolume = m_aiMarketVolume[iMarket];
         t.iAmount = m_aiMarketAmount[iMarket];
     } else {
@@ -272,7 +275,31 @@ void C_IndexMarket::vMove(T_Index& t, int32_t iPrice, bool bWeighted) {
     for (int i = 0; i < 4; ++i) t.aiOrders[i] += 10 + static_cast<int32_t>((r >> (4 * i)) % 200);
     if (!bWeighted && t.sID != "M_020300") return;
     for (int i = 4; i < 20; ++i) t.aiOrders[i] += static_cast<int32_t>((r >> (i % 16)) % 50);
-    for (int i = 0; i < 12; ++i) t.aiTrades[i] += static_cast<int32_t>((r >> (i % 16)) % 30) + (i % 3 == 0 ? 5 : 1);
+    if (!bMarket)
+        for (int i = 0; i < 12; ++i) t.aiTrades[i] += static_cast<int32_t>((r >> (i % 16)) % 30) + (i % 3 == 0 ? 5 : 1);
+}
+
+void C_IndexMarket::vShareTrades(T_Index& t, int32_t iAmount, int32_t iLots) {
+    if (iAmount <= 0 && iLots <= 0) return;
+    // Funds, stocks, call and put warrants (fields 71-82: amount, lots and
+    // trades of each) in shares per mille of the market; the stocks take
+    // the rest of the rounding. A trade is some three lots.
+    static constexpr int32_t kShare[4] = {60, 0, 30, 10};
+    int32_t iAmountLeft = std::max(0, iAmount), iLotsLeft = std::max(0, iLots);
+    int32_t aiAmount[4] = {}, aiLots[4] = {};
+    for (int k : {0, 2, 3}) {
+        aiAmount[k] = static_cast<int32_t>(static_cast<int64_t>(std::max(0, iAmount)) * kShare[k] / 1000);
+        aiLots[k] = static_cast<int32_t>(static_cast<int64_t>(std::max(0, iLots)) * kShare[k] / 1000);
+        iAmountLeft -= aiAmount[k];
+        iLotsLeft -= aiLots[k];
+    }
+    aiAmount[1] = iAmountLeft;
+    aiLots[1] = iLotsLeft;
+    for (int k = 0; k < 4; ++k) {
+        t.aiTrades[3 * k] += aiAmount[k];
+        t.aiTrades[3 * k + 1] += aiLots[k];
+        t.aiTrades[3 * k + 2] += aiLots[k] > 0 ? (aiLots[k] + 2) / 3 : 0;
+    }
 }
 
 void C_IndexMarket::vPublish(T_Index& t, int32_t iTime, bool bWeighted, std::vector<T_Packet>& vOut) {

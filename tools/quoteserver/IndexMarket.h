@@ -35,7 +35,9 @@ public:
         int32_t iTicks = 0;   // index ticks so far: the next one's number
         int32_t iOrderTicks = 0, iTradeStatTicks = 0;
         int32_t aiOrders[20] = {};  // fields 96-115
-        int32_t aiTrades[12] = {};  // fields 71-82
+        // Fields 71-82: the amount, lots and trades of funds, stocks, call
+        // and put warrants; a market index's add up to its totals.
+        int32_t aiTrades[12] = {};
         // The price and totals of the last record sent: a step within a
         // published slot moves iLast and the totals for the next record,
         // while a login's snapshot shows what the stream last said.
@@ -98,6 +100,9 @@ private:
     // index as it stands; the ticks of the slots after the last one up to
     // (not including) a time.
     void vMove(T_Index& t, int32_t iPrice, bool bWeighted);
+    // Adds a market's traded amount (thousandths of 億) and lots to its
+    // trade statistics' kinds.
+    static void vShareTrades(T_Index& t, int32_t iAmount, int32_t iLots);
     void vPublish(T_Index& t, int32_t iTime, bool bWeighted, std::vector<T_Packet>& vOut);
     void vFillSlots(T_Index& t, int32_t iBefore, bool bWeighted, std::vector<T_Packet>& vOut);
 

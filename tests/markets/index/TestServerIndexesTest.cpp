@@ -163,6 +163,31 @@ TEST_F(TestServerIndexes, BreadthCountsTheListedStocksAsPlayed) {
     EXPECT_GT(iMoved, 0) << "the played trades move stocks off their references";
 }
 
+// The market indexes' trade statistics (funds, stocks, call and put
+// warrants) add up to the market's turnover and lots: screen 148's stocks-only
+// table and its overall one tell one market.
+TEST_F(TestServerIndexes, TheTradeStatisticsKindsAddUpToTheMarketsTotals) {
+    for (int i = 0; i < 2000; ++i) vPlay(m_market.oNext());
+    int iMarkets = 0;
+    for (const auto& t : m_market.rIndexes().vIndexes()) {
+        if (t.sID != "M_010300" && t.sID != "M_020300") continue;
+        SCOPED_TRACE(t.sID);
+        ++iMarkets;
+        const int32_t* a = t.aiTrades;
+        ASSERT_GT(t.iAmount, 0);
+        EXPECT_EQ(a[0] + a[3] + a[6] + a[9], t.iAmount);
+        EXPECT_EQ(a[1] + a[4] + a[7] + a[10], t.iVolume);
+        // The stocks trade most of it; every kind trades.
+        EXPECT_GT(a[3], t.iAmount * 8 / 10);
+        EXPECT_GT(a[4], t.iVolume * 8 / 10);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_GT(a[3 * k + 2], 0) << k;
+            EXPECT_LE(a[3 * k + 2], a[3 * k + 1]) << k;
+        }
+    }
+    EXPECT_EQ(iMarkets, 2);
+}
+
 TEST_F(TestServerIndexes, PlayedTicksReachTheFourDayFiles) {
     for (int i = 0; i < 400; ++i) vPlay(m_market.oNext());
     m_pKernel->vRoutine();
