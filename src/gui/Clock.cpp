@@ -70,8 +70,8 @@ void C_KivMark::vDraw() {
     vGetViewSettings(&v);
     ::vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1);
     vDrawRectangleColor(m_iX, m_iY, m_iX + m_iWidth, m_iY + m_iHeight, 4);
-    // The program's own three-character mark.
-    m_pPen->vTextOut(m_iX, m_iY, "報價台");
+    // The product name, as the logo box of the screen frame writes it.
+    m_pPen->vTextOut(m_iX, m_iY, "雲梭星");
     vRestoreViewSettings(v);
 }
 

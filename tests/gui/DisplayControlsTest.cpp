@@ -55,7 +55,7 @@ TEST_F(DisplayControlsTest, ProductMarkIsFramedInRed) {
     m.vDraw();
     EXPECT_EQ(dwAt(10, 10 + F / 2), dwPal(4));
     EXPECT_EQ(dwAt(10 + 3 * F, 10 + F / 2), dwPal(4));
-    EXPECT_EQ(sReadText(10, 10, 6, F, 14), "報價台") << "three full-width characters in yellow";
+    EXPECT_EQ(sReadText(10, 10, 6, F, 14), "雲梭星") << "three full-width characters in yellow";
 }
 
 TEST_F(DisplayControlsTest, ProgressBarFillsItsShare) {
