@@ -74,15 +74,18 @@ void C_SpreadMarket::vTrade(T_Spread& t, int32_t iNear, int32_t iNext, int32_t i
     t.iPrice = kSpreadOffset + (iNext - iNear);
     const int32_t iLots = 1 + static_cast<int32_t>(t.dwSequence % 3);
     t.iVolume += iLots;
+    const bool bUp = t.iPrice >= iBefore;
+    // The book a point apart with the trade on one side of it: a rise was
+    // bought at the ask (outer volume), a fall sold at the bid (inner).
+    const int32_t iBid1 = bUp ? t.iPrice - 1 : t.iPrice;
     int32_t aiBid[5], aiAsk[5], aiBidVolume[5], aiAskVolume[5];
     for (int i = 0; i < 5; ++i) {
-        aiBid[i] = t.iPrice - (i + 1);
-        aiAsk[i] = t.iPrice + (i + 1);
+        aiBid[i] = iBid1 - i;
+        aiAsk[i] = iBid1 + 1 + i;
         aiBidVolume[i] = 2 * (i + 1);
         aiAskVolume[i] = 3 * (i + 1);
     }
     const uint32_t dwKey = t.dwKey();
-    const bool bUp = t.iPrice >= iBefore;
     // The trade packet's buy and sell trades are the day's counts, as a
     // contract's are.
     (bUp ? t.iBuyTrades : t.iSellTrades) += 1;

@@ -53,8 +53,9 @@ public:
     // spread that traded.
     void vSnapshot(int32_t iDayStart, uint8_t byMonth, uint8_t byDay, uint8_t byPrevMonth, uint8_t byPrevDay,
                    std::vector<T_Packet>& vOut) const;
-    // A trade of the spread at its legs' prices (points): the book a point apart around
-    // it, the trade with the trade date, the order totals and the statistics.
+    // A trade of the spread at its legs' prices (points): the book a point apart, the
+    // trade at its ask when the spread rose, else at its bid; the trade with the
+    // trade date, the order totals and the statistics.
     void vTrade(T_Spread& t, int32_t iNear, int32_t iNext, int32_t iTime, uint8_t byMonth, uint8_t byDay,
                 std::vector<T_Packet>& vOut) const;
     // A new trade date: the spreads whose near leg expired are withdrawn

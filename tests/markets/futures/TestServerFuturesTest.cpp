@@ -425,6 +425,11 @@ TEST_F(TestServerFutures, TheSpreadKernelReadsEachSpreadOfItsLegs) {
         EXPECT_EQ(static_cast<uint32_t>(t.iBuyTrades + t.iSellTrades), t.dwSequence);
         EXPECT_EQ(iItem("參考價"), -N_QuoteServer::kSpreadOffset);
         EXPECT_EQ(iItem("交易日日期"), 16);
+        // The trade stands on a side of its book, a point apart: at the ask
+        // after a rise (outer), at the bid after a fall (inner).
+        const int32_t iPrice = iItem("成交價"), iBid = iItem("委買價一"), iAsk = iItem("委賣價一");
+        EXPECT_EQ(iAsk - iBid, 1);
+        EXPECT_TRUE(iPrice == iBid || iPrice == iAsk) << iBid << " " << iPrice << " " << iAsk;
         // The life's high and low come in the spread's statistics, around every trade.
         EXPECT_EQ(iItem("當期最高價") + N_QuoteServer::kSpreadOffset, t.iPeriodHigh);
         EXPECT_EQ(iItem("當期最低價") + N_QuoteServer::kSpreadOffset, t.iPeriodLow);
