@@ -224,8 +224,17 @@ TEST_F(FuturesEndToEnd, TheServersContractsReadTheSameThroughTheLayoutAndTheKern
             EXPECT_EQ(iViewItem(k, "總成交量"), t.iTotal);
             EXPECT_EQ(iViewItem(k, "試撮合狀態"), 0);
             // The server's trading periods: the night session (list 2), then
-            // the day session (list 1), both of one trading day.
-            EXPECT_EQ(vViewHours(k), (std::vector<std::array<int32_t, 4>>{{2, 1, 54000, 104400}, {2, 1, 31500, 49500}}));
+            // the day session (list 1), both of one trading day, in tick
+            // times: 15:00 the evening before to 05:00, 08:45 to 13:45. The
+            // day's last trade lies in the day session.
+            const std::vector<std::array<int32_t, 4>> v = vViewHours(k);
+            ASSERT_EQ(v.size(), 2u);
+            const int32_t d = v[1][2] - 31500;
+            EXPECT_EQ(v, (std::vector<std::array<int32_t, 4>>{{2, 1, d - 86400 + 54000, d + 18000},
+                                                              {2, 1, d + 31500, d + 49500}}));
+            const int32_t iLast = iViewItem(k, "最後成交時間");
+            EXPECT_GE(iLast, d + 31500);
+            EXPECT_LE(iLast, d + 49500);
         }
     }
 }

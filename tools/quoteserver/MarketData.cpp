@@ -814,9 +814,13 @@ std::vector<std::pair<uint16_t, uint8_t>> vCommodities(const std::vector<C_Marke
 std::vector<T_Packet> C_MarketData::vSessionRows() const {
     // Per TAIEX-futures commodity its two session rows (contracts 0xF1 and
     // the commodity row 0xF0): list 1 the day session, list 2 the night
-    // session, the same-day list both (seconds; the night closes after
-    // midnight), then the period count 2.
-    const std::vector<std::pair<int32_t, int32_t>> vDay = {{31500, 49500}}, vNight = {{54000, 104400}};
+    // session, the same-day list both, then the period count 2. The periods
+    // are tick times of the trade date, as the options' are: the night
+    // session from 15:00 the evening before to 05:00, the day session
+    // 08:45-13:45 (a tick chart places the day's ticks in them).
+    const int32_t iMidnight = iDayStart() - 46800;
+    const std::vector<std::pair<int32_t, int32_t>> vDay = {{iMidnight + 31500, iMidnight + 49500}},
+                                                   vNight = {{iMidnight - 86400 + 54000, iMidnight + 18000}};
     auto oList = [](uint32_t dwKey, int iList, const std::vector<std::pair<int32_t, int32_t>>& vPeriods) {
         T_Packet v{'|'};
         vPut16(v, 326);

@@ -351,8 +351,9 @@ public:
     // The trading periods a login gets for each TAIEX-futures commodity: its
     // session rows (0xF1 for the contracts, 0xF0 for the commodity row),
     // code 326 with the day session 08:45-13:45 in list 1, the night
-    // session 15:00-05:00 in list 2 and both in the same-day list, then 327
-    // with the period count 2.
+    // session 15:00-05:00 (from the evening before) in list 2 and both in
+    // the same-day list, as tick times of the trade date, then 327 with the
+    // period count 2.
     std::vector<T_Packet> vSessionRows() const;
     // bClearAfterTrades false (a day on a clock): the state stays until the
     // clock ends the pre-open (vFuturesTrialChange).
