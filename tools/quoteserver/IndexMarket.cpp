@@ -283,7 +283,8 @@ void C_IndexMarket::vShareTrades(T_Index& t, int32_t iAmount, int32_t iLots) {
     if (iAmount <= 0 && iLots <= 0) return;
     // Funds, stocks, call and put warrants (fields 71-82: amount, lots and
     // trades of each) in shares per mille of the market; the stocks take
-    // the rest of the rounding. A trade is some three lots.
+    // the rest of the rounding. A trade is two to four lots, as the round's
+    // amount falls.
     static constexpr int32_t kShare[4] = {60, 0, 30, 10};
     int32_t iAmountLeft = std::max(0, iAmount), iLotsLeft = std::max(0, iLots);
     int32_t aiAmount[4] = {}, aiLots[4] = {};
@@ -298,7 +299,8 @@ void C_IndexMarket::vShareTrades(T_Index& t, int32_t iAmount, int32_t iLots) {
     for (int k = 0; k < 4; ++k) {
         t.aiTrades[3 * k] += aiAmount[k];
         t.aiTrades[3 * k + 1] += aiLots[k];
-        t.aiTrades[3 * k + 2] += aiLots[k] > 0 ? (aiLots[k] + 2) / 3 : 0;
+        const int32_t iPerTrade = 2 + aiAmount[k] % 3;
+        t.aiTrades[3 * k + 2] += aiLots[k] > 0 ? (aiLots[k] + iPerTrade - 1) / iPerTrade : 0;
     }
 }
 
