@@ -450,17 +450,31 @@ void C_OPTData::vContractPath() {
         m_bFilterKey = true;
     }
     // An option series or contract (the options kernel lists its series) is
-    // priced on the index futures' near month (the near pseudo key 255 of
-    // the futures exchange, 148), as the underlying panel maps it.
+    // priced on its product's underlying, as the underlying panel maps it:
+    // a stock option's stock, an index option's futures near month.
     std::vector<T_StockInfoKeys> vSeries;
     I_KernelRecordLink* pLink = pKernelRecordLink();
-    if (pLink && pLink->bGetOptionKeys(vSeries, k.abyKey[0], k.wIndex(), k.abyKey[3])) {
-        T_StockInfoKeys n;
-        n.abyKey[0] = 255;
-        n.abyKey[3] = 148;
-        m_tUnderlying.tLocator.vClear();
-        m_tUnderlying.tLocator.tKey = n;
+    if (pLink && pLink->bGetOptionKeys(vSeries, k.abyKey[0], k.wIndex(), k.abyKey[3]))
+        m_tUnderlying.tLocator = tOptionProductUnderlying(k);
+}
+
+T_CommodityLocator tOptionProductUnderlying(const T_StockInfoKeys& tProduct) {
+    T_CommodityLocator l;
+    N_ApKernel::I_StockNameDirectory& d = N_ApKernel::rStockNameDirectory();
+    const uint16_t wCode = static_cast<uint16_t>(tProduct.wIndex() << 8 | ((tProduct.abyKey[3] + 128) & 0xFF));
+    int32_t iFirst = -1;
+    const int32_t n = d.bLoaded() ? d.iGetKindRange(7, &iFirst) : 0;
+    for (int32_t i = 0; i < n && iFirst >= 0; ++i) {
+        N_ApKernel::T_NameEntry e;
+        if (!d.bGetRecord(iFirst + i, e) || e.wCode != wCode) continue;
+        // Kind 4: the product is linked to the futures (an index option).
+        if (e.byLinkKind == 4) break;
+        l.vSetKindCode(e.byLinkKind, e.wLinkCode);
+        return l;
     }
+    l.tKey.abyKey[0] = 255;
+    l.tKey.abyKey[3] = 148;
+    return l;
 }
 
 C_OPTData::~C_OPTData() {

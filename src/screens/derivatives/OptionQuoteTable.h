@@ -109,6 +109,14 @@ private:
     bool m_bBound = false;
 };
 
+// The underlying of an option product and month (a new-form key whose
+// series the options kernel lists): a stock option product's stock, as the
+// product's kind-7 name record links it (its code word the product index in
+// the high byte, the route byte plus 128 in the low byte); else, for an
+// index option product or one the name table lacks, the index futures' near
+// month (the near pseudo key 255 of kind 148).
+T_CommodityLocator tOptionProductUnderlying(const T_StockInfoKeys& tProduct);
+
 class C_OPTInfo : public N_Frame::I_Stock_Info {
 public:
     // One contract of a row: its commodity and a reader of its record.

@@ -303,12 +303,12 @@ double C_OptionTickChartScreen::dUnderlyingPrice() {
     T_OptionUnderlying u;
     u.tLocator = m_pNavigator->m_CurStock;
     double S = u.dPrice();
-    // The product and month of an option keep no price of their own: the
-    // index futures' near month stands for them.
+    // The product and month of an option keep no price of their own: their
+    // underlying stands for them (a stock option's stock, an index option's
+    // futures near month).
     if (S == 0 && u.tLocator.tKey.bIsNewForm()) {
         T_OptionUnderlying n;
-        n.tLocator.tKey.abyKey[0] = 255;
-        n.tLocator.tKey.abyKey[3] = 148;
+        n.tLocator = tOptionProductUnderlying(u.tLocator.tKey);
         S = n.dPrice();
     }
     if (S == 0 && !m_bTheoTraced) {

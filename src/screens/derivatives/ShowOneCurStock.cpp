@@ -188,14 +188,15 @@ bool C_ShowOneCurStock::bInit(C_SHUTTLE* pNavigator, int32_t iLeft, int32_t iTop
     vRelease();
     m_tKey = tUnderlyingKey(pNavigator->m_CurStock.tKey);
     // An option product and month (a contract list on an option series) has
-    // no quote of its own: the index futures' near month stands for it, as
-    // the strike table prices it.
+    // no quote of its own: its underlying stands for it, as the strike table
+    // prices it (a stock option's stock, an index option's futures near
+    // month).
     if (m_tKey.bIsNewForm() && pKernelRecordLink()) {
         std::vector<T_StockInfoKeys> v;
         if (pKernelRecordLink()->bGetOptionKeys(v, m_tKey.abyKey[0], m_tKey.wIndex(), m_tKey.abyKey[3])) {
+            const T_StockInfoKeys k = tOptionProductUnderlying(m_tKey).tKey;
             m_tKey.vClear();
-            m_tKey.abyKey[0] = 255;
-            m_tKey.abyKey[3] = 148;
+            std::memcpy(m_tKey.abyKey, k.abyKey, 4);
         }
     }
     m_iSourceType = iUnderlyingSourceType(m_tKey);

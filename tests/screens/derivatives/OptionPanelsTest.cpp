@@ -212,6 +212,36 @@ TEST_F(UnderlyingPanelScreen, WithTheHighlightSwitchOffNothingBlinks) {
     EXPECT_EQ(p.iRefresh(), 0);
 }
 
+// A stock option product stands on its stock, as its kind-7 name record
+// links it; an index option product (linked to the futures) and a product
+// the name table lacks on the futures' near month. 台積電選 showed the index
+// future's 22958 as its underlying, and its implied volatilities followed.
+TEST_F(UnderlyingPanelScreen, AnOptionProductStandsOnTheCommodityItsNameRecordLinks) {
+    constexpr uint16_t kStockProduct = 0x41;
+    m_dir.vAdd(7, static_cast<uint16_t>(kStockProduct << 8 | ((kRoute + 128) & 0xFF)), "CD", "台積電選", 0, 1, 2330);
+    struct T_Case {
+        uint16_t wProduct;
+        uint8_t byRoute;
+        bool bStock;
+    } kCases[] = {{kStockProduct, kRoute, true}, {kProduct, kRoute, false}, {0x42, kRoute, false},
+                  {kStockProduct, 0x95, false}};
+    for (const T_Case& c : kCases) {
+        T_StockInfoKeys k;
+        k.vSetNew(c.byRoute, c.wProduct, kMonth);
+        const T_CommodityLocator l = tOptionProductUnderlying(k);
+        if (c.bStock) {
+            EXPECT_FALSE(l.tKey.bIsNewForm()) << c.wProduct;
+            EXPECT_EQ(l.tKey.wKind(), 1) << c.wProduct;
+            EXPECT_EQ(l.tKey.wCode(), 2330) << c.wProduct;
+            continue;
+        }
+        T_StockInfoKeys want;
+        want.abyKey[0] = 255;
+        want.abyKey[3] = 148;
+        EXPECT_TRUE(l.tKey == want) << c.wProduct << " " << int(c.byRoute);
+    }
+}
+
 TEST_F(UnderlyingPanelScreen, AnUnresolvedUnderlyingFailsTheStart) {
     m_nav.m_CurStock.vClear();
     C_ShowOneCurStock p;
