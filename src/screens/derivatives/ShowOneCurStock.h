@@ -92,7 +92,10 @@ public:
     std::unique_ptr<T_RepeatTimerTable> m_pBlinks;
 
 private:
-    bool bUsesReader() const { return m_bContractList || m_iSourceType == 1; }
+    // The value reader for futures and option keys (and any new-form key
+    // of a contract list); a stock (a stock option's underlying on a
+    // contract list) is read from its current row.
+    bool bUsesReader() const { return (m_bContractList && m_tKey.bIsNewForm()) || m_iSourceType == 1; }
     void vReadValues(T_UnderlyingValues& v);
     bool bCellChanged(int iCell);
     void vDrawCell(int k, int iCell, const T_UnderlyingValues& v, int iBlink);
