@@ -54,6 +54,7 @@ set(TQ_UNITY_EXCLUDED
   tests/decode/PacketShellTest.cpp
   tests/feed/TSEventBufferTest.cpp
   tests/foundation/FindTest.cpp
+  tests/fundamentals/BrieflyResultSqlTest.cpp
   tests/gui/QuoteCellFormatTest.cpp
   tests/gui/QuoteCellPainterTest.cpp
   tests/gui/SelectionControlsTest.cpp

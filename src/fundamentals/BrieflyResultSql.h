@@ -11,7 +11,6 @@
 // Database errors in the source queries leave as CppSQLite3Exception; the
 // caller's transaction is then never committed and the close discards it.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,7 +83,6 @@ public:
     bool m_bCnsod = false;
 
 private:
-    class C_Sources;
     int iPass(int iKind, int iCount, int iFirst);
     void vWriteRow(const char* pszTable, bool bTwin, const std::vector<std::string>& vCells);
     void vWriteDivCash(const std::string& sCode);

@@ -4,6 +4,7 @@
 // folder cannot be made leaves the object closed, and the test quote
 // server's pushed database carries the same schema with rows in every table.
 #include "fundamentals/BasicSql.h"
+#include "fundamentals/BrieflyResultSql.h"
 
 #include "foundation/CppSQLite3Exception.h"
 #include "fundamentals/BasicSchema.h"
@@ -219,6 +220,10 @@ TEST_F(BasicDatabaseTest, AFileThatIsNoDatabaseLeavesTheConstructorAsAnException
 
 TEST_F(BasicDatabaseTest, TheTestServersDatabaseHasTheSchemaAndRowsInEveryTable) {
     { C_BAS_SQL db; }
+    {   // The summary tables too, as the program's rebuild makes them.
+        C_BRIEFLY_RESULT_SQL t;
+        ASSERT_TRUE(t.bOpen());
+    }
     const std::string sMade = m_sRoot + "/made.db";
     std::filesystem::rename(sFile(), sMade);
     N_QuoteServer::C_MarketData market(7);

@@ -6,6 +6,7 @@
 #include "quoteserver/MarketData.h"
 
 #include "fundamentals/BasicSchema.h"
+#include "fundamentals/SummarySchema.h"
 
 #include <sqlite3.h>
 
@@ -106,6 +107,8 @@ std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
         return {};
     }
     for (const std::string& s : vCreateStatements()) sqlite3_exec(db, s.c_str(), nullptr, nullptr, nullptr);
+    // The summary tables stay empty: the client builds them on first use.
+    for (const std::string& s : vSummaryCreateStatements()) sqlite3_exec(db, s.c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     const int iNewestMonth = iMonthsBack(m_iYear * 100 + m_iMonth, 1);
     const int iQuarter = (m_iMonth - 1) / 3;   // 0-based quarter of the trade date
