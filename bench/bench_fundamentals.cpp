@@ -1,0 +1,78 @@
+// The fundamentals summary tables over the test server's full universe
+// (1,808 listed and OTC stocks, every base table filled): the full rebuild
+// after an import (kinds 18-21, then 18-22 consolidated, one transaction;
+// target under 3 s) and the dividend table's read with its meeting lookups
+// (target under 300 ms).
+#include "decode/OldKindCount.h"
+#include "decode/StockNameLookup.h"
+#include "decode/StockNameTable.h"
+#include "foundation/CppSQLite3Table.h"
+#include "fundamentals/BrieflyResultSql.h"
+#include "markets/stock/StockNameDirectoryView.h"
+#include "platform/WinPath.h"
+#include "quoteserver/MarketData.h"
+
+#include "BenchDataRoot.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The server's database and name table written once into a data root.
+class C_FundamentalsRoot {
+public:
+    C_FundamentalsRoot() : m_tRoot("/tmp/tq-bench-bas-XXXXXX") {
+        const N_QuoteServer::C_MarketData market(7, N_QuoteServer::E_Universe::kFull);
+        const std::vector<uint8_t> vNames = market.vNameTable();
+        auto p = std::make_unique<C_StockNameTable>();
+        if (!p->bLoadImage(vNames.data(), static_cast<int64_t>(vNames.size()), 8)) return;
+        for (const T_KindRange& k : p->aKinds())
+            if (k.iKind >= 0 && k.iKind <= 7) vSetOldKindCount(k.iKind, k.iCount);
+        vInstallStockNameTable(p.release());
+        N_ApKernel::N_Kernel::vInstallStockNameDirectory();
+        const std::vector<uint8_t> v = market.vFundamentalsDatabase();
+        std::filesystem::create_directories(N_Platform::sNativePath("HIS\\BASIC"));
+        std::ofstream(N_Platform::sNativePath("HIS\\BASIC\\BASIC.DB"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size()));
+        m_iStocks = iGetOldKindCount(0) + iGetOldKindCount(1);
+    }
+    int m_iStocks = 0;
+
+private:
+    C_BenchDataRoot m_tRoot;
+};
+
+C_FundamentalsRoot& rRoot() {
+    static C_FundamentalsRoot s_tRoot;
+    return s_tRoot;
+}
+
+void BM_FullSummaryRebuild(benchmark::State& state) {
+    if (rRoot().m_iStocks == 0) return state.SkipWithError("no universe");
+    for (auto _ : state) benchmark::DoNotOptimize(bBuildBasSummary());
+    state.counters["stocks"] = rRoot().m_iStocks;
+}
+BENCHMARK(BM_FullSummaryRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DividendTableRead(benchmark::State& state) {
+    if (rRoot().m_iStocks == 0) return state.SkipWithError("no universe");
+    bBuildBasSummary();
+    int iRows = 0;
+    for (auto _ : state) {
+        C_BRIEFLY_RESULT_SQL t;
+        t.bOpen();
+        CppSQLite3Table tTable;
+        t.GetBuildDIVCASH(tTable);
+        iRows = tTable.iNumRows();
+    }
+    state.counters["rows"] = iRows;
+}
+BENCHMARK(BM_DividendTableRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace
