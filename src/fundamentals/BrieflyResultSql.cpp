@@ -18,6 +18,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -533,9 +534,12 @@ void C_BRIEFLY_RESULT_SQL::vWriteFinHealth(const std::string& sCode) {
     // records (oldest first in the buffer), as read, never as the header says.
     C_FILE_OTHER tOther;
     uint8_t aby[2 * C_FILE_OTHER::kRecordSize] = {};
-    const int nRead = tOther.iReadLast(sCode.c_str(), aby, 2);
-    if (nRead > 0 && tOther.iHeaderCount(sCode.c_str()) > nRead && nRead < 2)
-        iBugOut(0, "[基本分析] %s.OTH 記錄數不符", sCode.c_str());
+    int nRead = tOther.iReadLast(sCode.c_str(), aby, 2);
+    if (const int iHeader = tOther.iHeaderCount(sCode.c_str()); nRead < std::min(iHeader, 2)) {
+        // A ring shorter than its header: what was read is not trusted.
+        iBugOut(0, "[基本分析] %s 其他資料檔記錄不足 [%d/%d]", sCode.c_str(), nRead, iHeader);
+        nRead = 0;
+    }
     for (int k = nRead - 1; k >= 0 && k < 2; --k) {
         uint32_t u = 0;
         std::memcpy(&u, aby + k * C_FILE_OTHER::kRecordSize + 2, sizeof u);

@@ -375,6 +375,43 @@ TEST_F(SummaryRowsTest, FinancialHealthWorkedExamples) {
     EXPECT_EQ("NULL|NULL|NULL|NULL", sRow("FINHEALTH", "basYQTR, basPB, basPE, basCASH_DIV", "2317"));
 }
 
+// A ring shorter than its header and a day file of garbage: no P/E, no
+// P/B, and the pass goes on with the next stock.
+TEST_F(SummaryRowsTest, DamagedValuationFilesLeaveTheirFiguresNull) {
+    for (const char* psz : {"2330", "2317"})
+        vSql("INSERT INTO FIN_ANALYSIS_CNSOD(type, id, yqtr, NET_WTH_P_SHARE) VALUES (0, ?, 20243, 12.5)", {psz});
+    {
+        KIV::DayHisFile f(false);
+        ASSERT_TRUE(f.bOpen("2330"));
+        KIV::CommonRecord<short, 11> r{};
+        r.m_Key = 19001;
+        r.m_aValue[0] = 2500;
+        f.iWrite(r);
+        f.vClose();
+    }
+    uint8_t ab[2][C_FILE_OTHER::kRecordSize] = {};
+    const uint32_t uPe = 1520;
+    std::memcpy(ab[1] + 2, &uPe, 4);
+    C_FILE_OTHER tOther;
+    ASSERT_EQ(2, tOther.iWriteFile("2330", 2, ab));
+    for (const auto& e : std::filesystem::recursive_directory_iterator(m_sRoot)) {
+        if (!e.is_regular_file() || e.path().stem() != "2330") continue;
+        if (e.path().extension() == ".OTH" || e.path().extension() == ".oth") {
+            // The header's count (byte 2) says five records; one is there.
+            std::fstream f(e.path(), std::ios::binary | std::ios::in | std::ios::out);
+            const int16_t sCount = 5;
+            f.seekp(2);
+            f.write(reinterpret_cast<const char*>(&sCount), 2);
+            f.close();
+            std::filesystem::resize_file(e.path(), std::filesystem::file_size(e.path()) - C_FILE_OTHER::kRecordSize);
+        } else std::ofstream(e.path(), std::ios::binary | std::ios::trunc) << "not a day file at all";
+    }
+    ASSERT_EQ(1, iRun(true, C_BRIEFLY_RESULT_SQL::kFinHealth));
+    EXPECT_EQ("12.5|NULL|NULL", sRow("FINHEALTH", "basNET_WTH_P_SHARE, basPB, basPE"));
+    EXPECT_EQ("12.5|NULL|NULL", sRow("FINHEALTH", "basNET_WTH_P_SHARE, basPB, basPE", "2317"));
+    EXPECT_EQ("6", sOne("SELECT count(*) FROM FINHEALTH"));
+}
+
 TEST_F(SummaryRowsTest, ARefusedDeleteKeepsTheOldRowAndWritesNoSecond) {
     vSql("INSERT INTO FINHEALTH(basID, basYQTR) VALUES ('2330', 7)");
     vSql("CREATE TRIGGER keep_2330 BEFORE DELETE ON FINHEALTH WHEN old.basID = '2330' BEGIN "
