@@ -458,6 +458,9 @@ TEST_F(BrieflyResultSqlTest, AClosedDatabaseWalksTheStocksAndWritesNothing) {
     t.GetBuildDIVCASH(tTable);
     EXPECT_THROW(tTable.iNumRows(), CppSQLite3Exception) << "the caller's table is untouched";
     EXPECT_FALSE(t.bHasFinHealth());
+    // A folder that cannot be made: the full rebuild says so.
+    std::ofstream(m_sRoot + "/HIS") << "a file where the folder belongs";
+    EXPECT_FALSE(bBuildBasSummary());
 }
 
 // The running program's first use: the server's pushed database with an
