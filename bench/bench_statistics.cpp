@@ -13,10 +13,14 @@
 #include "quoteserver/BrokerStores.h"
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/Universe.h"
+#include "quoteserver/MarginHistory.h"
 #include "screens/statistics/TableFile.h"
+#include "screens/statistics/TableFileOI.h"
+#include "screens/statistics/TableOIViews.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -122,5 +126,90 @@ void BM_ReadBackWholeMarketResultFiles(benchmark::State& state) {
     vFreeNameTables();
 }
 BENCHMARK(BM_ReadBackWholeMarketResultFiles)->Unit(benchmark::kMillisecond);
+
+// The margin rings (60 days each) and the lending store of the whole
+// market, once per run: the first and last day of the newest 20 days.
+struct T_MarginMarket {
+    int32_t iStart = 0, iEnd = 0;
+    int iFiles = 0;
+};
+
+T_MarginMarket tMakeMarginMarket() {
+    T_MarginMarket t;
+    const N_QuoteServer::C_Universe u(N_QuoteServer::E_Universe::kFull, 1, 0);
+    const N_QuoteServer::C_HistoryMaker maker(u, 1, N_QuoteServer::C_HistoryMaker::iDayOf(2024, 1, 8), 520, 0);
+    const N_QuoteServer::C_MarginHistory margin(u, 1, maker.vTradingDays(), 60);
+    if (!margin.bWriteAll(t.iFiles, [](const std::string&) {})) return T_MarginMarket{};
+    const std::vector<int>& vDays = maker.vTradingDays();
+    if (vDays.size() < 20) return T_MarginMarket{};
+    t.iStart = vDays[vDays.size() - 20];
+    t.iEnd = vDays.back();
+    const std::vector<uint8_t> a = u.vNameTable();
+    auto p = std::make_unique<C_StockNameTable>();
+    if (!p->bLoadImage(a.data(), int64_t(a.size()), 8)) return T_MarginMarket{};
+    for (const T_KindRange& k : p->aKinds())
+        if (k.iKind >= 0 && k.iKind <= 7) vSetOldKindCount(k.iKind, k.iCount);
+    vInstallStockNameTable(p.release());
+    N_ApKernel::N_Kernel::vInstallStockNameDirectory();
+    return t;
+}
+
+void vRemoveMarginResultFiles() {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(N_Platform::sNativePath("YLOAN"), ec))
+        if (e.path().extension() == ".OIC" || e.path().extension() == ".OIT") std::filesystem::remove(e.path(), ec);
+}
+
+// Both markets' margin rows from the rings and the lending store, and their
+// result files written (< 1 s on one core).
+void BM_ComputeWholeMarketMarginTable(benchmark::State& state) {
+    C_BenchDataRoot root("/tmp/tq_bench_margin_XXXXXX");
+    C_NoWaitHost host;
+    vSetInputHost(&host);
+    const T_MarginMarket m = tMakeMarginMarket();
+    if (m.iFiles == 0) state.SkipWithError("no market");
+    int iRows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        vRemoveMarginResultFiles();
+        state.ResumeTiming();
+        iRows = 0;
+        for (int iKind : {0, 1}) {
+            std::vector<T_OIRow> v(static_cast<size_t>(iGetOldKindCount(iKind)));
+            T_ResultArray a = T_ResultArray::tOf(v);
+            C_TABLE_FILE_OI t(iKind);
+            iRows += t.iGetResults(m.iStart, m.iEnd, a);
+        }
+        benchmark::DoNotOptimize(iRows);
+    }
+    state.counters["stocks"] = iRows;
+    vSetInputHost(nullptr);
+    vFreeNameTables();
+}
+BENCHMARK(BM_ComputeWholeMarketMarginTable)->Unit(benchmark::kMillisecond);
+
+// One re-sort of 1,800 margin rows by a column (< 5 ms): a count, a ratio, the marks.
+void BM_SortMarginRows(benchmark::State& state) {
+    static const char* const kColumns[] = {"資增", "當沖率", "狀態"};
+    const char* pszColumn = kColumns[state.range(0)];
+    std::vector<T_OIRow> v(1800);
+    uint32_t x = 12345;
+    auto next = [&x] { return x = x * 1103515245u + 12345u; };
+    for (T_OIRow& r : v) {
+        r.dwMoneyRemain = next() % 100000;
+        r.dwMoneyBefore = next() % 100000;
+        r.lDayTradeVolume = static_cast<int32_t>(next() % 50000);
+        T_OIRow::vPut(r.abDayTrade, next() % 20000);
+        const char* const kMarks[] = {"       ", " $ O   ", "X      ", "@      "};
+        std::memcpy(r.acMark, kMarks[next() % 4], 7);
+    }
+    N_TableOI::C_TableTotal view;
+    view.vSetData(v.data(), static_cast<int16_t>(v.size()), 0);
+    for (auto _ : state) {
+        view.vSortByColumn(pszColumn);
+        benchmark::DoNotOptimize(view.m_tData.m_vSortIndex.data());
+    }
+}
+BENCHMARK(BM_SortMarginRows)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
