@@ -3,9 +3,14 @@
 #include "convert/TextExportFormat.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
+#include "display/DrawApi.h"
+#include "display/InputQueue.h"
+#include "display/KeyCode.h"
+#include "display/KeyFilter.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "history/HisKinds.h"
+#include "shell/ExitCheck.h"
 
 #include <cstring>
 
@@ -358,6 +363,43 @@ std::vector<T_ExportCommodity> vListNameTableKind(int iKind) {
     }
     vIndex.insert(vIndex.end(), vOther.begin(), vOther.end());
     return vIndex;
+}
+
+namespace {
+
+// Presents the screen and takes at most one event off the caller's queue.
+void vPollExportScreen() {
+    if (bCheckExitRequest()) return;
+    vFlushScreen();
+    rInputHost().vSleep(10);
+    T_InputQueue* pQueue = pInputQueue(rInputHost().iCurrentScreenIndex());
+    T_InputEvent ev;
+    if (!pQueue || !pQueue->bPop(ev) || ev.wCode == KEY_CHAR_EVENT) return;
+    uint32_t dwCode = ev.wCode;
+    vFilterGlobalKey(dwCode);
+}
+
+}  // namespace
+
+bool bExportUserListBars(int iDay, const std::vector<T_ExportCommodity>& vList, int iItem, int iList) {
+    if (iItem != 1 && iItem != 2) return false;
+    std::string sName = sRocDateDigits(iDay);
+    vAppendF(sName, iItem == 1 ? "D%d.TXT" : "M%d.TXT", iList);
+    vShowStatus("%s", sName);
+    std::string s;
+    if (iItem == 1)
+        s = sRocDate(iDay) +
+            "\n 代碼    股            名        收          開          高          低          量\n";
+    for (const T_ExportCommodity& c : vList) {
+        if (!c.sName.empty()) vShowStatus("自選股:%s", c.sName);
+        vPollExportScreen();
+        g_iExportKind = c.iKind;
+        if (iItem == 1)
+            vWriteDayBarLine(iDay, s, c);
+        else
+            vWriteMinuteBarBlock(iDay, s, c);
+    }
+    return bWriteCrLfFile(".\\" + sName, s);
 }
 
 }  // namespace N_TextExport

@@ -51,4 +51,12 @@ std::vector<T_ExportCommodity> vListNameTableKind(int iKind);
 std::string sOneFileName(const std::string& sStem, int iKind, bool bMinute);
 std::string sAllFileName(int iDay, int iKind, bool bMinute);
 
+
+// The commodities of a user list for one day into the working folder:
+// "<date>D<n>.TXT" (iItem 1, day bars) or "<date>M<n>.TXT" (iItem 2, minute
+// bars). Each commodity's own kind is the export kind of its line, and the
+// screen is kept alive once per commodity (keys are passed to the global
+// filter, never stop the export). False when the file cannot be written.
+bool bExportUserListBars(int iDay, const std::vector<T_ExportCommodity>& vList, int iItem, int iList);
+
 }  // namespace N_TextExport
