@@ -12,6 +12,7 @@
 #include "decode/LegacyClearing.h"
 #include "decode/LegacyData.h"
 #include "decode/MarketStats.h"
+#include "download/OptionConvert.h"
 #include "decode/LegacyPackets.h"
 #include "decode/TradeDate.h"
 #include "decode/OldKindCount.h"
@@ -288,6 +289,11 @@ void vInstallSessionProgramHooks() {
         const bool bStore = p && p->bCheckOpenCloseTable();
         return bOptions || bStore;
     };
+    // A downloaded options day that became CUR_OPT.DAT is loaded again.
+    vSetOptionStatusReload([] {
+        auto* o = pOptionKernel();
+        return o && o->bReloadCurStatusTable();
+    });
     // A LAN client registering with this data server gets fresh status files.
     rNetwareManager().rHooks().fnSaveStatusFiles = [] {
         if (auto* p = pFuturesStore()) p->vSaveCurStatus();

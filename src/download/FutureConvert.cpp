@@ -420,25 +420,27 @@ bool bReadFutureDayFile(const std::string& sName, int32_t lDay, const T_FutureDa
     return true;
 }
 
+void vWriteFutureDayRecord(const T_FutureKey& k, const KIV::DayRecord46& d, uint8_t byNearFar) {
+    bool bMigrated = false;
+    if (bFutOldPathsOn(k) && bMakeDirectoryTree(sFutureHisFolder(FUTURE_DAY, k, true))) {
+        bWriteFutureDayRecords(sFutureHisPath(FUTURE_DAY, k, true), "", &d, 1, bMigrated);
+        if (byNearFar)
+            bWriteFutureDayRecords(sFutureHisPath(FUTURE_DAY, tFutAlias(k, byNearFar), true), "", &d, 1, bMigrated);
+    }
+    if (!bMakeDirectoryTree(sFutureHisFolder(FUTURE_DAY, k, false))) return;
+    const bool bOld = k.wCode <= 255;
+    bWriteFutureDayRecords(sFutureHisPath(FUTURE_DAY, k, false), bOld ? sFutureHisPath(FUTURE_DAY, k, true) : "", &d, 1,
+                           bMigrated);
+    if (byNearFar) {
+        const T_FutureKey a = tFutAlias(k, byNearFar);
+        const std::string sNew = sFutureHisPath(FUTURE_DAY, a, false), sOld = bOld ? sFutureHisPath(FUTURE_DAY, a, true) : "";
+        bWriteFutureDayRecords(sNew, sOld, &d, 1, bMigrated);
+        vFutTraceMigrated(bMigrated, sOld, sNew);
+    }
+}
+
 bool bConvertFutureDayFile(const std::string& sName, int32_t lDay) {
-    return bReadFutureDayFile(sName, lDay, [](const T_FutureKey& k, const KIV::DayRecord46& d, uint8_t byNearFar) {
-        bool bMigrated = false;
-        if (bFutOldPathsOn(k) && bMakeDirectoryTree(sFutureHisFolder(FUTURE_DAY, k, true))) {
-            bWriteFutureDayRecords(sFutureHisPath(FUTURE_DAY, k, true), "", &d, 1, bMigrated);
-            if (byNearFar)
-                bWriteFutureDayRecords(sFutureHisPath(FUTURE_DAY, tFutAlias(k, byNearFar), true), "", &d, 1, bMigrated);
-        }
-        if (!bMakeDirectoryTree(sFutureHisFolder(FUTURE_DAY, k, false))) return;
-        const bool bOld = k.wCode <= 255;
-        bWriteFutureDayRecords(sFutureHisPath(FUTURE_DAY, k, false), bOld ? sFutureHisPath(FUTURE_DAY, k, true) : "", &d,
-                               1, bMigrated);
-        if (byNearFar) {
-            const T_FutureKey a = tFutAlias(k, byNearFar);
-            const std::string sNew = sFutureHisPath(FUTURE_DAY, a, false), sOld = bOld ? sFutureHisPath(FUTURE_DAY, a, true) : "";
-            bWriteFutureDayRecords(sNew, sOld, &d, 1, bMigrated);
-            vFutTraceMigrated(bMigrated, sOld, sNew);
-        }
-    });
+    return bReadFutureDayFile(sName, lDay, vWriteFutureDayRecord);
 }
 
 KIV::DayRecord46 tFutureDayRecord(const uint8_t* pRow, int32_t lDay) {

@@ -44,6 +44,9 @@ bool bReadFutureMinFile(const std::string& sName, bool bSimex, const T_FutureMin
 // One contract's records written into its new (and, with the setting, old)
 // files and, for near/far flag 1 or 2, the alias file; then their 5-minute
 // groups. Always true.
+// One contract's day record written into its new (and, with the setting,
+// old) day file and, for near/far flag 1 or 2, the alias file.
+void vWriteFutureDayRecord(const T_FutureKey& k, const KIV::DayRecord46& d, uint8_t byNearFar);
 bool bWriteFutureMinRecords(const T_FutureKey& k, KIV::MinRecord32* pRecords, int n, uint8_t byNearFar);
 bool bWriteFutureBuySellRecords(const T_FutureKey& k, const KIV::CommonInt32Record<long, 3>* pRecords, int n,
                                 uint8_t byNearFar);

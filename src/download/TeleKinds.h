@@ -53,6 +53,8 @@ public:
 class C_NationalIndexHisData : public C_HisData {
 public:
     C_NationalIndexHisData();
+    bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;  // GlobalKinds.cpp
+    int32_t lLastConvertedDay() override;
 };
 class C_StockBasHisData : public C_HisData {
 public:
@@ -93,10 +95,14 @@ public:
 class C_OptionHisData : public C_HisData {
 public:
     C_OptionHisData();
+    bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;  // OptionKinds.cpp
+    int32_t lLastConvertedDay() override;
 };
 class C_StockOptionHisData : public C_HisData {
 public:
     C_StockOptionHisData();
+    bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;  // OptionKinds.cpp
+    int32_t lLastConvertedDay() override;
 };
 class C_StockGhrHisData : public C_HisData {
 public:
@@ -107,6 +113,8 @@ public:
 class C_GlobalFinanceHisData : public C_HisData {
 public:
     C_GlobalFinanceHisData();
+    bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;  // GlobalKinds.cpp
+    int32_t lLastConvertedDay() override;
 };
 class C_TfeHisData : public C_HisData {
 public:

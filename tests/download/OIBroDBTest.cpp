@@ -11,6 +11,7 @@
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
 #include "history/HisCheck.h"
+#include "kernel/StockNameDirectory.h"
 #include "markets/stock/StockNameDirectoryView.h"
 
 #include <gtest/gtest.h>

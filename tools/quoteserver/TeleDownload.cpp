@@ -6,6 +6,7 @@
 #include "quoteserver/MarketData.h"
 #include "quoteserver/ChipDayFiles.h"
 #include "quoteserver/TeleDayFiles.h"
+#include "quoteserver/OptionTeleFiles.h"
 #include "quoteserver/TeleWarrantFiles.h"
 #include "quoteserver/TickHistory.h"
 
@@ -90,6 +91,7 @@ std::string C_TeleDownload::sDayText(int iDay) {
 }
 
 std::string C_TeleDownload::sFirstName(int iCode, int iDay) {
+    if (bIsOptionTeleCode(iCode)) return sDayText(iDay) + ".OD3";
     if (bIsFuturesTeleCode(iCode))
         return sDayText(iDay) + (iCode == kTeleCodeTfeIndex ? ".fd4" : iCode == kTeleCodeTfeStock ? ".fd5" : ".fd0");
     if (iCode == kTeleCodeGhr || iCode == kTeleCodeBigVol) return sDayText(iDay) + (iCode == kTeleCodeGhr ? ".GHX" : ".DD4");
@@ -344,7 +346,7 @@ std::vector<T_TeleMinuteBlock> vTodayMinutes(const C_MarketData& rMarket, const 
 C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_TeleToday& tToday,
                                                 std::vector<T_TeleFile>& vOut) {
     vOut.clear();
-    if (bIsFuturesTeleCode(iCode)) return eFuturesDayFiles(iCode, iDay, tToday, vOut);
+    if (bIsFuturesTeleCode(iCode) || bIsOptionTeleCode(iCode)) return eFuturesDayFiles(iCode, iDay, tToday, vOut);
     if (iCode == kTeleCodeGhr || iCode == kTeleCodeBigVol) {
         // The trade date past its close ends well with no files: its holdings
         // and block trades are not in the history yet.
@@ -419,7 +421,8 @@ C_TeleDownload::E_Day C_TeleDownload::eFuturesDayFiles(int iCode, int iDay, cons
         }
     };
     if (iDay == m_iTradeDay) {
-        if (!tToday.pMarket || !tToday.pFuturesTicks) return NO_TRADING;
+        // The options' files come from the history only.
+        if (bIsOptionTeleCode(iCode) || !tToday.pMarket || !tToday.pFuturesTicks) return NO_TRADING;
         vPack(vFuturesTodayFiles(iCode, iDay, m_rUniverse, *tToday.pMarket, *tToday.pFuturesTicks));
         return vOut.empty() ? NO_TRADING : SERVED;
     }
@@ -427,8 +430,12 @@ C_TeleDownload::E_Day C_TeleDownload::eFuturesDayFiles(int iCode, int iDay, cons
     if (iDay > m_iTradeDay || !std::binary_search(v.begin(), v.end(), iDay)) return NO_TRADING;
     auto it = m_mapFutureDays.find({iCode, iDay});
     if (it == m_mapFutureDays.end()) {
-        const auto m = mapFuturesTeleDays(iCode, {iDay}, m_rUniverse, rMaker());
-        vPack(m.count(iDay) ? m.at(iDay) : T_FuturesTeleFiles{});
+        if (bIsOptionTeleCode(iCode)) {
+            vPack(vOptionTeleDay(iDay, m_iTradeDay, m_rUniverse, rMaker()));
+        } else {
+            const auto m = mapFuturesTeleDays(iCode, {iDay}, m_rUniverse, rMaker());
+            vPack(m.count(iDay) ? m.at(iDay) : T_FuturesTeleFiles{});
+        }
         it = m_mapFutureDays.emplace(std::make_pair(iCode, iDay), vOut).first;
     }
     vOut = it->second;

@@ -1,0 +1,99 @@
+#include "quoteserver/OptionTeleFiles.h"
+
+#include "quoteserver/OptionMarket.h"
+
+#include "decode/FutureRow.h"
+#include "download/FutureFileFormat.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <utility>
+
+namespace N_QuoteServer {
+
+namespace {
+
+void vOptPutLe(std::string& s, size_t at, uint32_t v, int iBytes) {
+    for (int i = 0; i < iBytes; ++i) s[at + size_t(i)] = static_cast<char>(v >> (8 * i));
+}
+
+std::string sOptRow(uint8_t byMonth, uint16_t wProduct, int32_t iStrike, char cCallPut, const KIV::DayRecord46* p,
+                    const std::string& sName) {
+    T_FutureRow r{};
+    r.byMonth = byMonth;
+    r.wCode = wProduct;
+    r.byKind = kTaifexKind;
+    r.iStrike = iStrike;
+    r.byCallPut = static_cast<uint8_t>(cCallPut);
+    if (p) {
+        r.aiValues[0] = static_cast<int32_t>(p->m_aValue[1]);
+        r.aiValues[1] = static_cast<int32_t>(p->m_aValue[2]);
+        r.aiValues[2] = static_cast<int32_t>(p->m_aValue[3]);
+        r.aiValues[5] = static_cast<int32_t>(p->m_aValue[0]);
+        r.aiValues[7] = static_cast<int32_t>(p->m_aValue[0]);
+        r.aiValues[33] = static_cast<int32_t>(p->m_aValue[4]);
+    } else {
+        r.aiValues[5] = 1;  // the class row: no trade of its own
+    }
+    std::strncpy(r.szName, sName.c_str(), sizeof r.szName - 1);
+    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+}  // namespace
+
+bool bIsOptionTeleCode(int iCode) { return iCode == kTeleCodeTfeOption || iCode == kTeleCodeStockOption; }
+
+T_FuturesTeleFiles vOptionTeleDay(int iDay, int iTradeDay, const C_Universe& u, const C_HistoryMaker& maker) {
+    using namespace N_FutureFormat;
+    const int32_t iToday = C_HistoryMaker::iDateOf(iTradeDay);
+    // Class (product, month code) -> its series' rows.
+    std::map<std::pair<uint16_t, uint8_t>, std::string> mapClasses;
+    std::string sMinute(8, '\0');
+    vOptPutLe(sMinute, 2, 30, 2);
+    vOptPutLe(sMinute, 4, 28, 2);
+    uint32_t uRows = 0;
+    for (size_t i = 0; i < u.vOptions().size(); ++i) {
+        const T_OptionSeries& o = u.vOptions()[i];
+        const std::vector<KIV::DayRecord46> v = maker.vOptionDays(static_cast<int>(i));
+        const KIV::DayRecord46* p = nullptr;
+        for (const KIV::DayRecord46& d : v)
+            if (d.m_Key == iDay) p = &d;
+        if (!p) continue;
+        const uint16_t wProduct =
+            o.iProduct >= 0 ? u.vStockOptionProducts()[size_t(o.iProduct)].wIndex : C_OptionMarket::kProductIndex;
+        const uint8_t byMonth = byFuturesMonthCode(iToday / 10000, iToday / 100 % 100, o.byMonth);
+        const char cCallPut = o.bCall ? 'C' : 'P';
+        std::string& sClass = mapClasses[{wProduct, byMonth}];
+        sClass += sOptRow(byMonth, wProduct, o.iStrike, cCallPut, p, "");
+        ++uRows;
+        std::string e(30, '\0');
+        e[0] = static_cast<char>(kTaifexKind);
+        vOptPutLe(e, 1, wProduct, 2);
+        e[3] = static_cast<char>(byMonth);
+        vOptPutLe(e, 4, static_cast<uint32_t>(o.iStrike), 4);
+        e[8] = cCallPut;
+        vOptPutLe(e, 9, 1, 2);
+        std::string rec(28, '\0');
+        // One bar at 13:45 of the day, on the seconds count the minute keys use.
+        const uint32_t dwMinute = static_cast<uint32_t>(iDay) * 1440u + 13u * 60u + 45u;
+        vOptPutLe(rec, kMinRecTime, dwMinute * 60u, 4);
+        for (int k = 0; k < 5; ++k) vOptPutLe(rec, size_t(kMinRecClose + 4 * k), p->m_aValue[k], 4);
+        sMinute += e + rec;
+    }
+    if (mapClasses.empty()) return {};
+    std::string sRows;
+    for (const auto& [k, sSeries] : mapClasses) {
+        sRows += sOptRow(k.second, k.first, 0, 0, nullptr, "");
+        sRows += sSeries;
+        ++uRows;
+    }
+    std::string sDay(static_cast<size_t>(kFutureRowSize), '\0');
+    const T_FutureFileHeader tHead{1, 9, static_cast<uint32_t>(kFutureRowSize), uRows};
+    std::memcpy(sDay.data(), &tHead, sizeof tHead);
+    char szDate[16];
+    std::snprintf(szDate, sizeof szDate, "%08d", static_cast<int>(C_HistoryMaker::iDateOf(iDay)));
+    return {{std::string(szDate) + ".DO3", sDay + sRows}, {std::string(szDate) + ".MO1", sMinute}};
+}
+
+}  // namespace N_QuoteServer
