@@ -3,20 +3,14 @@
 #include "foundation/BugOut.h"
 #include "foundation/DataLink.h"
 #include "foundation/DyTableDataFileIO.h"
+#include "foundation/LittleEndian.h"
 
 #include <cstring>
-
-namespace {
-uint32_t dwKeyOf(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-}  // namespace
 
 bool L_FutOpenCloseTable::bPut(const uint8_t* r, int32_t iLength) {
     const int32_t n = r[4] & 7;
     if (iLength < n * 4 + 5) return false;
-    const uint32_t dwKey = dwKeyOf(r);
+    const uint32_t dwKey = N_LittleEndian::u32(r);
     if (n == 0) {
         m_mRecords.erase(dwKey);
         return true;

@@ -8,6 +8,9 @@
 // Status file: record 0 is the header (u16 1, u16 9, u32 439, u32 count,
 // zeros to 439 bytes), then count rows: each futures row followed by the
 // rows of its option series.
+#include "foundation/LittleEndian.h"
+
+#include <cstddef>
 #include <cstdint>
 
 struct T_MisQuoteRecord;
@@ -56,7 +59,8 @@ struct T_FutureRow {
     int32_t aiPair[2];        // 263 code 1141
     uint8_t abyTwo[2];        // 271 code 4142
     uint32_t dwTradeSequence; // 273
-    uint8_t abyReserved277[9];
+    uint8_t byInOutState;     // 277 內外盤狀態 as the view layouts read it (12 outside, 15 inside)
+    uint8_t abyReserved278[8];
     char szSecondCode[21];    // 286 copy of 代碼, filled on load when empty
     int32_t aiTrial[23];      // 307 trial matching (day fields): bid prices, bid volumes, ask prices,
                               // ask volumes (5 each), then price 387, volume 391, value 395
@@ -72,6 +76,68 @@ struct T_FutureFileHeader {
 };
 static_assert(sizeof(T_FutureFileHeader) == 12);
 #pragma pack(pop)
+
+static_assert(offsetof(T_FutureRow, aiValues) == 10);
+static_assert(offsetof(T_FutureRow, byDecimals) == 187);
+static_assert(offsetof(T_FutureRow, szExchangeId) == 180);
+static_assert(offsetof(T_FutureRow, szCode) == 192);
+static_assert(offsetof(T_FutureRow, szName) == 203);
+static_assert(offsetof(T_FutureRow, byTradeMonth) == 221);
+static_assert(offsetof(T_FutureRow, byPrevMonth) == 233);
+static_assert(offsetof(T_FutureRow, dwTradeSequence) == 273);
+static_assert(offsetof(T_FutureRow, aiTrial) == 307);
+static_assert(offsetof(T_FutureRow, aiPrevDay) == 399);
+
+// Typed reads of a row held as bytes (any alignment).
+namespace N_FutureRow {
+
+constexpr int32_t kValues = offsetof(T_FutureRow, aiValues);
+constexpr int32_t kExchangeId = offsetof(T_FutureRow, szExchangeId);
+constexpr int32_t kDecimals = offsetof(T_FutureRow, byDecimals);
+constexpr int32_t kCode = offsetof(T_FutureRow, szCode);
+constexpr int32_t kName = offsetof(T_FutureRow, szName);
+constexpr int32_t kTradeMonth = offsetof(T_FutureRow, byTradeMonth);
+constexpr int32_t kTradeDay = offsetof(T_FutureRow, byTradeDay);
+constexpr int32_t kPrevMonth = offsetof(T_FutureRow, byPrevMonth);
+constexpr int32_t kPrevDay = offsetof(T_FutureRow, byPrevDay);
+constexpr int32_t kNearFar = offsetof(T_FutureRow, byNearFar);
+constexpr int32_t kPrevNear = offsetof(T_FutureRow, byPrevNear);
+constexpr int32_t kTradeSequence = offsetof(T_FutureRow, dwTradeSequence);
+constexpr int32_t kStatus = offsetof(T_FutureRow, byStatus);
+constexpr int32_t kNumber = offsetof(T_FutureRow, iNumber);
+constexpr int32_t kInOutState = offsetof(T_FutureRow, byInOutState);
+constexpr int32_t kPrevReference = offsetof(T_FutureRow, iPrevReference);
+constexpr int32_t kDerived = offsetof(T_FutureRow, aiDerived);  // 衍生委買價, 衍生委買量, 衍生委賣價, 衍生委賣量
+constexpr int32_t kTrial = offsetof(T_FutureRow, aiTrial);
+constexpr int32_t kTrialPrice = kTrial + 4 * 20;
+constexpr int32_t kTrialVolume = kTrial + 4 * 21;
+constexpr int32_t kPrevDayValues = offsetof(T_FutureRow, aiPrevDay);
+// Offset of value iField of aiValues (E_MisField order, below MF_STATISTICS_END).
+constexpr int32_t iValueAt(int32_t iField) { return kValues + 4 * iField; }
+// Offset of value i (0-9) of the previous day's ten.
+constexpr int32_t iPrevDayAt(int32_t i) { return kPrevDayValues + 4 * i; }
+static_assert(kTrialPrice == 387 && kTrialVolume == 391);
+
+inline uint8_t byTradeMonth(const uint8_t* pRow) { return pRow[kTradeMonth]; }
+inline uint8_t byTradeDay(const uint8_t* pRow) { return pRow[kTradeDay]; }
+inline uint8_t byPrevMonth(const uint8_t* pRow) { return pRow[kPrevMonth]; }
+inline uint8_t byPrevDay(const uint8_t* pRow) { return pRow[kPrevDay]; }
+inline uint8_t byNearFar(const uint8_t* pRow) { return pRow[kNearFar]; }
+inline uint8_t byPrevNear(const uint8_t* pRow) { return pRow[kPrevNear]; }
+inline uint8_t byDecimals(const uint8_t* pRow) { return pRow[kDecimals]; }
+inline uint8_t byInOutState(const uint8_t* pRow) { return pRow[kInOutState]; }
+// Value iField (E_MisField order) of aiValues.
+inline int32_t iValue(const uint8_t* pRow, int32_t iField) { return N_LittleEndian::i32(pRow, iValueAt(iField)); }
+// Month * 100 + day of the trading day, 0 when the row has none.
+inline int32_t iTradeDate(const uint8_t* pRow) { return byTradeMonth(pRow) * 100 + byTradeDay(pRow); }
+inline int32_t iPrevDate(const uint8_t* pRow) { return byPrevMonth(pRow) * 100 + byPrevDay(pRow); }
+inline bool bHasTradeDate(const uint8_t* pRow) { return byTradeMonth(pRow) != 0 && byTradeDay(pRow) != 0; }
+inline bool bHasPrevDate(const uint8_t* pRow) { return byPrevMonth(pRow) != 0 && byPrevDay(pRow) != 0; }
+inline const char* pszExchangeId(const uint8_t* pRow) { return reinterpret_cast<const char*>(pRow + kExchangeId); }
+inline const char* pszCode(const uint8_t* pRow) { return reinterpret_cast<const char*>(pRow + kCode); }
+inline const char* pszName(const uint8_t* pRow) { return reinterpret_cast<const char*>(pRow + kName); }
+
+}  // namespace N_FutureRow
 
 inline bool bIsSessionMonth(uint8_t byMonth) { return byMonth >= kSessionRowFirst && byMonth <= kSessionRowLast; }
 

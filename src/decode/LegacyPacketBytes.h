@@ -1,19 +1,16 @@
 #pragma once
 // What the legacy packet handlers share inside the decoder library: the
-// little-endian field readers and the handlers of the statistics, option and
+// little-endian field readers (those of foundation/LittleEndian.h) and the handlers of the statistics, option and
 // fixed-price packets that the main dispatch calls.
+#include "foundation/LittleEndian.h"
+
 #include <cstdint>
-#include <cstring>
 
 namespace N_LegacyBytes {
 
-inline uint16_t u16(const uint8_t* p, int i) { return static_cast<uint16_t>(p[i] | p[i + 1] << 8); }
-inline int32_t i32(const uint8_t* p, int i) {
-    uint32_t v;
-    std::memcpy(&v, p + i, 4);
-    return static_cast<int32_t>(v);
-}
-inline int32_t u24(const uint8_t* p, int i) { return p[i] | p[i + 1] << 8 | p[i + 2] << 16; }
+using N_LittleEndian::i32;
+using N_LittleEndian::u16;
+using N_LittleEndian::u24;
 
 }  // namespace N_LegacyBytes
 

@@ -405,21 +405,19 @@ void vMarkRange(T_OptionCounters* c, int iFrom, int iTo) {
     for (int i = iFrom; i <= iTo; ++i) c->vMark(i);
 }
 
-void vPut32(uint8_t* q, int iOffset, int32_t v) { std::memcpy(q + iOffset, &v, 4); }
-int32_t lGet32(const uint8_t* q, int iOffset) { return i32(q, iOffset); }
 
 // The book levels: 1 when the value changed.
 int32_t iOptionLevel(uint8_t* q, T_OptionCounters* c, uint8_t byType, int k, int32_t v) {
     const int iSeries = byType == 0xB0 ? 0 : byType == 0xB1 ? 1 : byType == 0xC0 ? 2 : 3;
-    const int iOffset = 48 + 20 * iSeries + 4 * k;
-    if (lGet32(q, iOffset) == v) return 0;
-    vPut32(q, iOffset, v);
+    const int iOffset = N_OptionQuoteRow::kBook + N_OptionQuoteRow::kBookSeries * iSeries + 4 * k;
+    if (i32(q, iOffset) == v) return 0;
+    N_LittleEndian::vPutI32(q, iOffset, v);
     switch (iSeries) {
     case 0:
         vMarkRange(c, 10, 14);
         if (k == 0) vMark(c, {10});
         if (v == 0) {
-            vPut32(q, 68 + 4 * k, 0);
+            N_LittleEndian::vPutI32(q, N_OptionQuoteRow::kBook + N_OptionQuoteRow::kBookSeries + 4 * k, 0);
             if (k == 0) vMarkRange(c, 15, 19);
             else vMark(c, {15});
         }
@@ -432,7 +430,7 @@ int32_t iOptionLevel(uint8_t* q, T_OptionCounters* c, uint8_t byType, int k, int
         vMarkRange(c, 20, 24);
         if (k == 0) vMark(c, {20});
         if (v == 0) {
-            vPut32(q, 108 + 4 * k, 0);
+            N_LittleEndian::vPutI32(q, N_OptionQuoteRow::kBook + 3 * N_OptionQuoteRow::kBookSeries + 4 * k, 0);
             vMarkRange(c, 20, 24);
         }
         break;
@@ -525,55 +523,57 @@ int32_t iLegacyOptionPacket(const uint8_t* p, int32_t n) {
     T_OptionCounters* c = bHasOptionCounters(abKey) ? pGetOptionCounters(abKey, iType, lStrike) : nullptr;
     switch (p[0]) {
     case 'C':
-        vPut32(q, 24, i32(p, 9));
-        vPut32(q, 32, i32(p, 13));
-        vPut32(q, 28, i32(p, 17));
+        N_LittleEndian::vPutI32(q, N_OptionQuoteRow::kUpLimit, i32(p, 9));
+        N_LittleEndian::vPutI32(q, N_OptionQuoteRow::kRefPrice, i32(p, 13));
+        N_LittleEndian::vPutI32(q, N_OptionQuoteRow::kDownLimit, i32(p, 17));
         vMark(c, {4, 5, 6});
         return 1;
     case '2': {
-        const int aFrom[] = {7, 11, 15, 19, 23, 27, 31}, aTo[] = {12, 16, 20, 40, 44, 148, 152};
-        for (int i = 0; i < 7; ++i) vPut32(q, aTo[i], i32(p, aFrom[i]));
+        namespace Q = N_OptionQuoteRow;
+        const int aFrom[] = {7, 11, 15, 19, 23, 27, 31};
+        const int aTo[] = {Q::kValues12, Q::kHigh, Q::kLow, Q::kDayValues, Q::kDayValues + 4, Q::kDay128 + 20, Q::kDay128 + 24};
+        for (int i = 0; i < 7; ++i) N_LittleEndian::vPutI32(q, aTo[i], i32(p, aFrom[i]));
         vMark(c, {8, 1, 2, 3, 9, 35, 36});
         return 1;
     }
     case '4': {
         const int32_t v = i32(p, 9);
-        vPut32(q, 40, v);
-        const uint32_t uHigh = static_cast<uint32_t>(lGet32(q, 16)), uLow = static_cast<uint32_t>(lGet32(q, 20));
+        N_LittleEndian::vPutI32(q, N_OptionQuoteRow::kDayValues, v);
+        const uint32_t uHigh = static_cast<uint32_t>(i32(q, N_OptionQuoteRow::kHigh)), uLow = static_cast<uint32_t>(i32(q, N_OptionQuoteRow::kLow));
         if (uHigh == 0 || uHigh < static_cast<uint32_t>(v)) {
-            vPut32(q, 16, v);
+            N_LittleEndian::vPutI32(q, N_OptionQuoteRow::kHigh, v);
             vMark(c, {2});
         }
         if (uLow == 0 || uLow > static_cast<uint32_t>(v)) {
-            vPut32(q, 20, v);
+            N_LittleEndian::vPutI32(q, N_OptionQuoteRow::kLow, v);
             vMark(c, {3});
         }
-        vPut32(q, 44, i32(p, 13));
-        vPut32(q, 36, i32(p, 17));
-        vPut32(q, 144, i32(p, 21));
-        vPut32(q, 148, i32(p, 25));
-        vPut32(q, 152, i32(p, 29));
-        std::memcpy(q + 176, p + 33, 2);
+        N_LittleEndian::vPutI32(q, N_OptionQuoteRow::kDayValues + 4, i32(p, 13));
+        N_LittleEndian::vPutI32(q, N_OptionQuoteRow::kValue36, i32(p, 17));
+        N_LittleEndian::vPutI32(q, N_OptionQuoteRow::kDay128 + 16, i32(p, 21));
+        N_LittleEndian::vPutI32(q, N_OptionQuoteRow::kDay128 + 20, i32(p, 25));
+        N_LittleEndian::vPutI32(q, N_OptionQuoteRow::kDay128 + 24, i32(p, 29));
+        std::memcpy(q + N_OptionQuoteRow::kValue176, p + 33, 2);
         vMark(c, {8, 7, 9, 34, 35, 36});
         return 1;
     }
     case '5':
-        std::memcpy(q + 156, p + 9, 2);
-        q[158] = p[11];
-        std::memcpy(q + 160, p + 12, 2);
-        q[162] = p[14];
-        std::memcpy(q + 168, p + 15, 2);
-        q[170] = p[17];
-        vPut32(q, 164, i32(p, 18));
-        vPut32(q, 172, i32(p, 22));
+        std::memcpy(q + N_OptionQuoteRow::kValues156, p + 9, 2);
+        q[N_OptionQuoteRow::kValues156 + 2] = p[11];
+        std::memcpy(q + N_OptionQuoteRow::kValues156 + 4, p + 12, 2);
+        q[N_OptionQuoteRow::kValues156 + 6] = p[14];
+        std::memcpy(q + N_OptionQuoteRow::kLastClose, p + 15, 2);
+        q[N_OptionQuoteRow::kLastClose + 2] = p[17];
+        N_LittleEndian::vPutI32(q, N_OptionQuoteRow::kValue164, i32(p, 18));
+        N_LittleEndian::vPutI32(q, N_OptionQuoteRow::kValue172, i32(p, 22));
         vMark(c, {40, 41, 37, 39, 38});
         return 1;
     case '6':
-        q[11] = p[7];
+        q[N_OptionQuoteRow::kSettleDay] = p[7];
         vMark(c, {0});
         return 1;
     case '7':
-        for (int i = 0; i < 5; ++i) vPut32(q, 128 + 4 * i, i32(p, 9 + 4 * i));
+        for (int i = 0; i < 5; ++i) N_LittleEndian::vPutI32(q, N_OptionQuoteRow::kDay128 + 4 * i, i32(p, 9 + 4 * i));
         vMark(c, {31, 30, 34, 33, 32});
         return 1;
     default: {

@@ -3,6 +3,7 @@
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
 #include "foundation/BugOut.h"
+#include "foundation/LittleEndian.h"
 #include "platform/WinPath.h"
 
 #include <algorithm>
@@ -10,17 +11,6 @@
 #include <filesystem>
 
 namespace {
-uint16_t uLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t uLe32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-void vPut16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void vPut32(uint8_t* p, uint32_t v) {
-    vPut16(p, v);
-    vPut16(p + 2, v >> 16);
-}
-
 T_Best5Record tEmpty(uint16_t wCode) {
     T_Best5Record r{};
     r.wCode = wCode;
@@ -58,15 +48,15 @@ void L_CurrentStatus_Best5::vBuildHeader(const T_Best5KindIndex& tIndex) {
     std::memset(m_abyHeader, 0, sizeof m_abyHeader);
     m_abyHeader[0] = 'W';
     m_abyHeader[1] = 'X';
-    vPut32(m_abyHeader + 2, sizeof(T_Best5Record));
+    N_LittleEndian::vPut32(m_abyHeader + 2, 0, sizeof(T_Best5Record));
     int32_t kinds = std::min<int32_t>(static_cast<int32_t>(tIndex.aKinds.size()), kMaxKinds);
-    vPut16(m_abyHeader + 6, static_cast<uint32_t>(kinds));
+    N_LittleEndian::vPut16(m_abyHeader + 6, 0, static_cast<uint16_t>(kinds));
     for (int32_t i = 0; i < kinds; ++i) {
         const auto& k = tIndex.aKinds[static_cast<size_t>(i)];
         uint8_t* p = m_abyHeader + 8 + 8 * i;
-        vPut16(p, static_cast<uint32_t>(k.iKind));
-        vPut16(p + 2, static_cast<uint32_t>(k.aCodes.size()));
-        vPut32(p + 4, static_cast<uint32_t>(k.iFirst));
+        N_LittleEndian::vPut16(p, 0, static_cast<uint16_t>(k.iKind));
+        N_LittleEndian::vPut16(p + 2, 0, static_cast<uint16_t>(k.aCodes.size()));
+        N_LittleEndian::vPut32(p + 4, 0, static_cast<uint32_t>(k.iFirst));
     }
 }
 
@@ -122,14 +112,14 @@ bool L_MemoryCurrent_Best5::bBuild(const std::string& sPath, const C_StockNameTa
     // Each saved record is placed by the layout it was saved with and its
     // own code word, so books follow their stocks when the table changed.
     const int64_t saved = file.iRecordCount();
-    const int32_t kinds = std::min<int32_t>(uLe16(head + 6), std::min(L_CurrentStatus_Best5::kMaxKinds,
+    const int32_t kinds = std::min<int32_t>(N_LittleEndian::u16(head + 6), std::min(L_CurrentStatus_Best5::kMaxKinds,
                                                                        (file.iBlockSize() - 8) / 8));
     int32_t placed = 0, dropped = 0;
     for (int32_t i = 0; i < kinds; ++i) {
         const uint8_t* p = head + 8 + 8 * i;
-        const int32_t kind = uLe16(p);
-        const int64_t count = uLe16(p + 2);
-        const int64_t first = uLe32(p + 4);
+        const int32_t kind = N_LittleEndian::u16(p);
+        const int64_t count = N_LittleEndian::u16(p + 2);
+        const int64_t first = N_LittleEndian::u32(p + 4);
         for (int64_t n = 0; n < count && first + n < saved; ++n) {
             uint8_t raw[sizeof(T_Best5Record)] = {};
             if (!file.bReadRecord(first + n, raw)) break;

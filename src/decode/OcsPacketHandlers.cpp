@@ -2,6 +2,7 @@
 // starts at the sub-key; the code word is at 1. Class-112 rows use part of
 // the data area in their own way (offsets below); a row is searched, never
 // created, and a refused packet changes nothing.
+#include "decode/EmergingRowFormat.h"
 #include "decode/PacketShell.h"
 #include "decode/XnameRow.h"
 #include "foundation/BugOut.h"
@@ -9,39 +10,16 @@
 #include <cstring>
 
 using namespace N_XnameRow;
+using N_LittleEndian::i32;
+using N_LittleEndian::u16;
 
 namespace {
 
-constexpr uint16_t kOcsClass = 112;
+constexpr uint16_t kOcsClass = N_EmergingRow::kEmergingClass;
 
-// Offsets of the class-112 row.
-constexpr int32_t kCount = 60;        // u16, capped at 65500
-constexpr int32_t kValue62 = 62;
-constexpr int32_t kValue66 = 66;
-constexpr int32_t kValue70 = 70;
-constexpr int32_t kHighest = 74;
-constexpr int32_t kLowest = 78;
-constexpr int32_t kBid = 82;
-constexpr int32_t kAsk = 86;
-constexpr int32_t kLast = 90;
-constexpr int32_t kLastVolume = 94;
-constexpr int32_t kBidVolume = 98;
-constexpr int32_t kAskVolume = 102;
-constexpr int32_t kValue106 = 106;
-constexpr int32_t kValue110 = 110;
-constexpr int32_t kValue114 = 114;
-constexpr int32_t kValue118 = 118;
-constexpr int32_t kSeenSequence = 122;  // u16
-constexpr int32_t kWord124 = 124;
-constexpr int32_t kWord126 = 126;
-constexpr int32_t kByte130 = 130;
-constexpr int32_t kFirst = 135;
-constexpr int32_t kBidLevels = 142;  // + 16k: price; + 8: volume (k = 0-3, levels 2-5)
-constexpr int32_t kAskLevels = 146;
-constexpr int32_t kSequence = 295;
+// The row's offsets are those of decode/EmergingRowFormat.h.
+namespace OcsRow = N_EmergingRow;
 
-int32_t i32(const uint8_t* p, int32_t o) { return iGet32(p, o); }
-uint16_t u16(const uint8_t* p, int32_t o) { return wGet16(p, o); }
 uint16_t wCapped(uint32_t dw) { return static_cast<uint16_t>(dw > kTickCountCap ? kTickCountCap : dw); }
 
 uint8_t* pOcsRow(const T_ShellContext& c, const uint8_t* b) {
@@ -50,14 +28,14 @@ uint8_t* pOcsRow(const T_ShellContext& c, const uint8_t* b) {
 }
 
 void vFollowDayRange(uint8_t* row, int32_t iPrice) {
-    if (i32(row, kFirst) == 0) {
-        vSet32(row, kFirst, iPrice);
-        vSet32(row, kHighest, iPrice);
-        vSet32(row, kLowest, iPrice);
-    } else if (iPrice > i32(row, kHighest)) {
-        vSet32(row, kHighest, iPrice);
-    } else if (iPrice < i32(row, kLowest)) {
-        vSet32(row, kLowest, iPrice);
+    if (i32(row, OcsRow::kOpen) == 0) {
+        vSet32(row, OcsRow::kOpen, iPrice);
+        vSet32(row, OcsRow::kHigh, iPrice);
+        vSet32(row, OcsRow::kLow, iPrice);
+    } else if (iPrice > i32(row, OcsRow::kHigh)) {
+        vSet32(row, OcsRow::kHigh, iPrice);
+    } else if (iPrice < i32(row, OcsRow::kLow)) {
+        vSet32(row, OcsRow::kLow, iPrice);
     }
 }
 
@@ -70,10 +48,10 @@ bool bOnState(const T_ShellContext& c, const uint8_t* b, uint16_t len) {
     if (len != 14) return false;
     uint8_t* row = pOcsRow(c, b);
     if (!row) return false;
-    vSet32(row, kValue118, i32(b, 3));
-    vSet32(row, kValue62, i32(b, 7));
-    row[kByte130] = b[11];
-    vSet16(row, kWord124, u16(b, 12));
+    vSet32(row, OcsRow::kShares, i32(b, 3));
+    vSet32(row, OcsRow::kStateValue, i32(b, 7));
+    row[OcsRow::kTradingState] = b[11];
+    vSet16(row, OcsRow::kStatusDate, u16(b, 12));
     return bDone(c, row, b, len);
 }
 
@@ -81,9 +59,9 @@ bool bOnValue70(const T_ShellContext& c, const uint8_t* b, uint16_t len) {
     if (len != 9) return false;
     uint8_t* row = pOcsRow(c, b);
     if (!row) return false;
-    vSet32(row, kValue70, i32(b, 3));
+    vSet32(row, OcsRow::kYesterdayAverage, i32(b, 3));
     if (u16(b, 7) != 0) {
-        vSet16(row, kWord126, u16(b, 7));
+        vSet16(row, OcsRow::kPreviousDate, u16(b, 7));
         return bDone(c, row, b, len);
     }
     // The raw queue gets the packet with the stored word in its place; the
@@ -91,7 +69,7 @@ bool bOnValue70(const T_ShellContext& c, const uint8_t* b, uint16_t len) {
     uint8_t a[1 + 9];
     a[0] = 'p';
     std::memcpy(a + 1, b, 9);
-    std::memcpy(a + 1 + 7, row + kWord126, 2);
+    std::memcpy(a + 1 + 7, row + OcsRow::kPreviousDate, 2);
     return bDone(c, row, a + 1, len);
 }
 
@@ -100,8 +78,8 @@ bool bOnBestOne(const T_ShellContext& c, const uint8_t* b, uint16_t len) {
     uint8_t* row = pOcsRow(c, b);
     if (!row) return false;
     const bool bBidSide = b[0] == 'B';
-    vSet32(row, bBidSide ? kBid : kAsk, i32(b, 3));
-    vSet32(row, bBidSide ? kBidVolume : kAskVolume, i32(b, 7));
+    vSet32(row, bBidSide ? OcsRow::kBid : OcsRow::kAsk, i32(b, 3));
+    vSet32(row, bBidSide ? OcsRow::kBidVolume : OcsRow::kAskVolume, i32(b, 7));
     return bDone(c, row, b, len);
 }
 
@@ -110,12 +88,12 @@ bool bOnBestFive(const T_ShellContext& c, const uint8_t* b, uint16_t len) {
     uint8_t* row = pOcsRow(c, b);
     if (!row) return false;
     const bool bBidSide = b[0] == 'M';
-    vSet32(row, bBidSide ? kBid : kAsk, i32(b, 3));
-    vSet32(row, bBidSide ? kBidVolume : kAskVolume, i32(b, 7));
-    const int32_t iLevels = bBidSide ? kBidLevels : kAskLevels;
+    vSet32(row, bBidSide ? OcsRow::kBid : OcsRow::kAsk, i32(b, 3));
+    vSet32(row, bBidSide ? OcsRow::kBidVolume : OcsRow::kAskVolume, i32(b, 7));
     for (int32_t k = 0; k < 4; ++k) {
-        vSet32(row, iLevels + 16 * k, i32(b, 11 + 8 * k));
-        vSet32(row, iLevels + 8 + 16 * k, i32(b, 15 + 8 * k));
+        const int iLevel = k + 2;
+        vSet32(row, bBidSide ? OcsRow::iLevelBidAt(iLevel) : OcsRow::iLevelAskAt(iLevel), i32(b, 11 + 8 * k));
+        vSet32(row, bBidSide ? OcsRow::iLevelBidVolumeAt(iLevel) : OcsRow::iLevelAskVolumeAt(iLevel), i32(b, 15 + 8 * k));
     }
     return bDone(c, row, b, len);
 }
@@ -125,15 +103,15 @@ bool bOnBestFive(const T_ShellContext& c, const uint8_t* b, uint16_t len) {
 bool bLongTrade(const T_ShellContext& c, uint8_t* row, const uint8_t* b, uint16_t len, uint32_t dwSequence,
                 const uint8_t* pData, bool bZero, uint16_t wTime) {
     if (!bZero) {
-        if (dwSequence >= u16(row, kCount)) {
-            vSet16(row, kCount, wCapped(dwSequence + 1));
-            vSet32(row, kSequence, static_cast<int32_t>(dwSequence + 1));
+        if (dwSequence >= u16(row, OcsRow::kTickCount)) {
+            vSet16(row, OcsRow::kTickCount, wCapped(dwSequence + 1));
+            vSet32(row, OcsRow::kSequence, static_cast<int32_t>(dwSequence + 1));
         }
     } else {
-        vSet16(row, kCount, wCapped(dwSequence));
-        vSet32(row, kSequence, static_cast<int32_t>(dwSequence));
+        vSet16(row, OcsRow::kTickCount, wCapped(dwSequence));
+        vSet32(row, OcsRow::kSequence, static_cast<int32_t>(dwSequence));
     }
-    vFollowDayRange(row, i32(row, kLast));
+    vFollowDayRange(row, i32(row, OcsRow::kLast));
     vPushShellTickNotice(c, row, wTime, i32(pData, 0), i32(pData, 4), i32(pData, 8), i32(pData, 12),
                          dwSequence, 0);
     return bDone(c, row, b, len);
@@ -144,29 +122,29 @@ bool bCountedTrade(const T_ShellContext& c, uint8_t* row, const uint8_t* b, uint
     const uint16_t wSequence = u16(b, 3), wCount = u16(b, 13);
     const int32_t iPrice = i32(b, 5), iVolume = i32(b, 9);
     vFollowDayRange(row, iPrice);
-    if (wSequence != 0 && (wCount >= u16(row, kCount) || wSequence != u16(row, kSeenSequence))) {
-        vPushShellTickNotice(c, row, 0, i32(row, kBid), i32(row, kAsk), iPrice, iVolume, wCount, kTickNoticeLive);
-        vSet16(row, kCount, wCapped(uint32_t{wCount} + 1));
-        vSet32(row, kSequence, wCount + 1);
+    if (wSequence != 0 && (wCount >= u16(row, OcsRow::kTickCount) || wSequence != u16(row, OcsRow::kTradeTime))) {
+        vPushShellTickNotice(c, row, 0, i32(row, OcsRow::kBid), i32(row, OcsRow::kAsk), iPrice, iVolume, wCount, kTickNoticeLive);
+        vSet16(row, OcsRow::kTickCount, wCapped(uint32_t{wCount} + 1));
+        vSet32(row, OcsRow::kSequence, wCount + 1);
     }
-    vSet32(row, kLast, iPrice);
-    vSet32(row, kLastVolume, iVolume);
-    if (wSequence != 0) vSet16(row, kSeenSequence, wSequence);
+    vSet32(row, OcsRow::kLast, iPrice);
+    vSet32(row, OcsRow::kTickVolume, iVolume);
+    if (wSequence != 0) vSet16(row, OcsRow::kTradeTime, wSequence);
     return bDone(c, row, b, len);
 }
 
 // The 13-byte form: sequence, price, volume.
 bool bShortTrade(const T_ShellContext& c, uint8_t* row, const uint8_t* b, uint16_t len) {
     const uint16_t wSequence = u16(b, 3);
-    vSet32(row, kLast, i32(b, 5));
-    vSet32(row, kLastVolume, i32(b, 9));
+    vSet32(row, OcsRow::kLast, i32(b, 5));
+    vSet32(row, OcsRow::kTickVolume, i32(b, 9));
     vFollowDayRange(row, i32(b, 5));
-    if (wSequence != 0 && wSequence != u16(row, kSeenSequence)) {
-        const uint16_t wCount = u16(row, kCount);
-        vPushShellTickNotice(c, row, 0, i32(row, kBid), i32(row, kAsk), i32(row, kLast), i32(row, kLastVolume),
+    if (wSequence != 0 && wSequence != u16(row, OcsRow::kTradeTime)) {
+        const uint16_t wCount = u16(row, OcsRow::kTickCount);
+        vPushShellTickNotice(c, row, 0, i32(row, OcsRow::kBid), i32(row, OcsRow::kAsk), i32(row, OcsRow::kLast), i32(row, OcsRow::kTickVolume),
                              wCount, kTickNoticeLive);
-        vSet16(row, kSeenSequence, wSequence);
-        vSet16(row, kCount, wCapped(uint32_t{wCount} + 1));
+        vSet16(row, OcsRow::kTradeTime, wSequence);
+        vSet16(row, OcsRow::kTickCount, wCapped(uint32_t{wCount} + 1));
     }
     return bDone(c, row, b, len);
 }
@@ -198,12 +176,12 @@ bool bOnDaySummary(const T_ShellContext& c, const uint8_t* b, uint16_t len) {
     if (len != 27) return false;
     uint8_t* row = pOcsRow(c, b);
     if (!row) return false;
-    vSet32(row, kValue66, i32(b, 15));
-    vSet32(row, kHighest, i32(b, 7));
-    vSet32(row, kLowest, i32(b, 11));
-    vSet32(row, kFirst, i32(b, 3));
-    vSet32(row, kLast, i32(b, 19));
-    vSet32(row, kLastVolume, i32(b, 23));
+    vSet32(row, OcsRow::kAverage, i32(b, 15));
+    vSet32(row, OcsRow::kHigh, i32(b, 7));
+    vSet32(row, OcsRow::kLow, i32(b, 11));
+    vSet32(row, OcsRow::kOpen, i32(b, 3));
+    vSet32(row, OcsRow::kLast, i32(b, 19));
+    vSet32(row, OcsRow::kTickVolume, i32(b, 23));
     return bDone(c, row, b, len);
 }
 
@@ -212,9 +190,9 @@ bool bOnThreeValues(const T_ShellContext& c, const uint8_t* b, uint16_t len) {
     uint8_t* row = pOcsRow(c, b);
     if (!row) return false;
     const bool bUpper = b[0] == 'U';
-    vSet32(row, bUpper ? kValue66 : kValue114, i32(b, 11));
-    vSet32(row, bUpper ? kHighest : kValue106, i32(b, 3));
-    vSet32(row, bUpper ? kLowest : kValue110, i32(b, 7));
+    vSet32(row, bUpper ? OcsRow::kAverage : OcsRow::kTrades, i32(b, 11));
+    vSet32(row, bUpper ? OcsRow::kHigh : OcsRow::kAmount, i32(b, 3));
+    vSet32(row, bUpper ? OcsRow::kLow : OcsRow::kTotalVolume, i32(b, 7));
     return bDone(c, row, b, len);
 }
 

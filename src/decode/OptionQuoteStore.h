@@ -6,40 +6,19 @@
 //
 // tfe_cur2.dat: T_OptionFileHeader, then per series a T_OptionSeriesRecord
 // followed by its call quotes and then its put quotes (T_OptionQuote each).
+#include "decode/OptionQuoteRowFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
 
-constexpr int kSeriesKeySize = 7;    // product (4), month letter, year digit, one more byte
-constexpr int kQuoteKeySize = 11;    // series key, then the i32 strike
 constexpr int kOptionCounters = 42;
 constexpr int kCallQuotes = 3;
 constexpr int kPutQuotes = 2;
 
 #pragma pack(push, 1)
-struct T_OptionQuote {
-    uint8_t abKey[kQuoteKeySize];
-    uint8_t bySettleDay;        // kept at the daily reset (recomputed on load)
-    int32_t alValue12[3];       // reset to 0
-    int32_t lUpLimit;           // recomputed
-    int32_t lDownLimit;         // recomputed
-    int32_t lRefPrice;          // recomputed
-    int32_t lValue36;           // kept
-    int32_t alDay40[22];        // reset; the first is the reference when no last close is known
-    int32_t alDay128[7];        // reset
-    uint8_t abValue156[8];      // kept
-    int32_t lValue164;          // reset
-    int32_t lLastClose;         // taken as the reference, then reset
-    int32_t lValue172;          // kept
-    int32_t lValue176;          // reset
-    uint16_t wValue180;         // reset
-};
-static_assert(sizeof(T_OptionQuote) == 182);
-static_assert(offsetof(T_OptionQuote, alDay40) == 40);
-static_assert(offsetof(T_OptionQuote, abValue156) == 156);
-static_assert(offsetof(T_OptionQuote, wValue180) == 180);
 
 struct T_OptionFileHeader {
     char acText[14];            // "VexaTFE_Option", no terminator

@@ -1,6 +1,8 @@
 // The handlers of the public packets (type "P"): byte 0 'P', bytes 1-4 the
 // row key (low half, then high half), byte 5 the letter, then the body.
 #include "decode/PacketShell.h"
+
+#include "foundation/LittleEndian.h"
 #include "decode/XnameRow.h"
 #include "foundation/DataLink.h"
 #include "foundation/DynamicTable.h"
@@ -11,15 +13,7 @@ using namespace N_XnameRow;
 
 namespace {
 
-constexpr int32_t kTradeKind = 147;
-constexpr int32_t kTradeValue = 269;
-constexpr int32_t kFlag293 = 293;
-
-uint32_t dwKeyOf(const uint8_t* p) {
-    uint32_t k;
-    std::memcpy(&k, p + 1, 4);
-    return k;
-}
+uint32_t dwKeyOf(const uint8_t* p) { return N_LittleEndian::u32(p, 1); }
 
 uint8_t* pFindOrAdd(const T_ShellContext& c, const uint8_t* p) {
     return c.store.pFindRow(dwKeyOf(p), (c.store.byMode() & L_XnameCurStatus::kModeCreateRows) != 0);
@@ -161,9 +155,9 @@ bool bOnPubTrade(const T_ShellContext& c, const uint8_t* p, uint16_t len) {
         } else if (price < iGet32(row, kLow)) {
             vSet32(row, kLow, price);
         }
-        const int32_t sum = p[5] == 'v' ? 110 : 114;
+        const int32_t sum = p[5] == 'v' ? kInnerVolume : kOuterVolume;
         vSetFloat(row, sum, fGetFloat(row, sum) + static_cast<float>(iGet32(row, kTickVolume)));
-        row[134] = p[5] == 'v' ? 11 : 12;
+        row[kTickSide] = p[5] == 'v' ? kSideBid : kSideAsk;
     }
     if (I_NotifyQueue* q = c.store.pTickQueue()) {
         uint8_t n[kTickNoticeSize] = {};
@@ -189,7 +183,7 @@ bool bOnPubFlag(const T_ShellContext& c, const uint8_t* p, uint16_t len) {
     if (len < 7) return false;
     uint8_t* row = pFindOrAdd(c, p);
     if (!row) return false;
-    row[kFlag293] = p[6] != 0 ? 1 : 0;
+    row[kStateFlag] = p[6] != 0 ? 1 : 0;
     c.store.vNotify(row, p, len);
     return true;
 }

@@ -2,16 +2,13 @@
 
 #include "foundation/Crc16.h"
 
+#include "foundation/LittleEndian.h"
 #include "platform/WinPath.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
-uint16_t uLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-int32_t iLe32(const uint8_t* p) {
-    return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
 }  // namespace
 
 uint16_t C_SectionFile::wComputeCrc(const uint8_t* pData, size_t uLength) {
@@ -47,7 +44,7 @@ bool C_SectionFile::bOpenImage(std::vector<uint8_t> image, uint16_t wKey) {
         return false;
     }
     uint8_t count[2];
-    m_iRecordCount = bRead(count, 2) ? static_cast<int16_t>(uLe16(count)) : 0;
+    m_iRecordCount = bRead(count, 2) ? static_cast<int16_t>(N_LittleEndian::u16(count)) : 0;
     return true;
 }
 
@@ -63,12 +60,12 @@ void C_SectionFile::vClose() {
 bool C_SectionFile::bReadHeader() {
     if (!m_bOpen || m_image.size() < static_cast<size_t>(kHeaderSize)) return false;
     const uint8_t* p = m_image.data();
-    m_wCrc = uLe16(p);
-    m_iSections = uLe16(p + 2);
+    m_wCrc = N_LittleEndian::u16(p);
+    m_iSections = N_LittleEndian::u16(p + 2);
     if (m_iSections > kMaxSections) return false;
     for (int32_t i = 0; i < kMaxSections; ++i) {
         const uint8_t* e = p + 4 + 10 * i;
-        m_aEntries[i] = {uLe16(e), iLe32(e + 2), iLe32(e + 6)};
+        m_aEntries[i] = {N_LittleEndian::u16(e), N_LittleEndian::i32(e + 2), N_LittleEndian::i32(e + 6)};
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "decode/NameText.h"
 #include "decode/SecondsCount.h"
 #include "foundation/BugOut.h"
+#include "foundation/LittleEndian.h"
 #include "platform/Big5.h"
 #include "platform/WinPath.h"
 
@@ -17,10 +18,6 @@ namespace {
 // Records are taken in batches of at most this many bytes.
 constexpr int32_t kBatchBytes = 5120;
 
-uint32_t uLe32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-uint16_t uLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-int32_t iLe32(const uint8_t* p) { return static_cast<int32_t>(uLe32(p)); }
-int16_t iLe16(const uint8_t* p) { return static_cast<int16_t>(uLe16(p)); }
 
 int32_t iKey24(const T_StockNameRecord& r) { return r.byKind | r.wCode << 8; }
 
@@ -131,14 +128,14 @@ bool C_StockNameTable::bLoad(const std::string& sPath) {
 bool C_StockNameTable::bLoadImage(const uint8_t* pData, int64_t iLength, int32_t iFormat) {
     m_bLoaded = false;
     if (!pData || iLength < kNameFileHeader) return false;
-    if (static_cast<int64_t>(uLe32(pData)) != iLength || uLe16(pData + 4) != iFormat) return false;
+    if (static_cast<int64_t>(N_LittleEndian::u32(pData)) != iLength || N_LittleEndian::u16(pData + 4) != iFormat) return false;
     int32_t sections = pData[6];
     int64_t pos = kNameFileHeader + 6 * sections;
     if (pos > iLength) return false;
     std::vector<T_NameTableSection> directory(static_cast<size_t>(sections));
     for (int32_t i = 0; i < sections; ++i) {
         const uint8_t* p = pData + kNameFileHeader + 6 * i;
-        directory[static_cast<size_t>(i)] = {uLe16(p), uLe16(p + 2), uLe16(p + 4)};
+        directory[static_cast<size_t>(i)] = {N_LittleEndian::u16(p), N_LittleEndian::u16(p + 2), N_LittleEndian::u16(p + 4)};
     }
 
     vClear(true);
@@ -172,13 +169,13 @@ void C_StockNameTable::vReadSection(const T_NameTableSection& tSec, C_Section& d
             for (int32_t i = 0; i < 8; ++i) {
                 const uint8_t* p = data.pNext(2);
                 if (!p) break;
-                m_aiHeader[i] = iLe16(p);
+                m_aiHeader[i] = N_LittleEndian::i16(p);
             }
         } else {
             for (int32_t i = 0; i < 8; ++i) {
                 const uint8_t* p = data.pNext(4);
                 if (!p) break;
-                m_aiHeader[i] = iLe32(p);
+                m_aiHeader[i] = N_LittleEndian::i32(p);
             }
         }
         break;
@@ -218,7 +215,7 @@ void C_StockNameTable::vReadSection(const T_NameTableSection& tSec, C_Section& d
             bits.iBits = words * 32;
             bits.aWords.resize(static_cast<size_t>(words));
             data.bRecord(size, raw.data(), static_cast<int32_t>(raw.size()));
-            for (int32_t w = 0; w < words; ++w) bits.aWords[static_cast<size_t>(w)] = uLe32(raw.data() + 4 * w);
+            for (int32_t w = 0; w < words; ++w) bits.aWords[static_cast<size_t>(w)] = N_LittleEndian::u32(raw.data() + 4 * w);
             m_aBits.push_back(std::move(bits));
         }
         break;
@@ -253,9 +250,9 @@ void C_StockNameTable::vReadSection(const T_NameTableSection& tSec, C_Section& d
             if (!data.bRecord(size, raw, sizeof raw)) break;
             T_StockRedirect r;
             if (m_bFormat7)
-                r = {iLe16(raw), iLe16(raw + 2), iLe16(raw + 4), iLe32(raw + 6)};
+                r = {N_LittleEndian::i16(raw), N_LittleEndian::i16(raw + 2), N_LittleEndian::i16(raw + 4), N_LittleEndian::i32(raw + 6)};
             else
-                r = {iLe32(raw), iLe32(raw + 4), iLe32(raw + 8), iLe32(raw + 12)};
+                r = {N_LittleEndian::i32(raw), N_LittleEndian::i32(raw + 4), N_LittleEndian::i32(raw + 8), N_LittleEndian::i32(raw + 12)};
             m_aRedirects.push_back(r);
         }
         m_aByBefore = m_aRedirects;
@@ -274,8 +271,8 @@ void C_StockNameTable::vReadSection(const T_NameTableSection& tSec, C_Section& d
         for (int32_t i = 0; i < count; ++i) {
             uint8_t raw[8];
             if (!data.bRecord(size, raw, sizeof raw)) break;
-            int32_t warrant = m_bFormat7 ? iLe16(raw) : iLe32(raw);
-            int32_t underlying = m_bFormat7 ? iLe16(raw + 2) : iLe32(raw + 4);
+            int32_t warrant = m_bFormat7 ? N_LittleEndian::i16(raw) : N_LittleEndian::i32(raw);
+            int32_t underlying = m_bFormat7 ? N_LittleEndian::i16(raw + 2) : N_LittleEndian::i32(raw + 4);
             m_mWarrantToUnderlying.emplace(warrant, underlying);
             m_mUnderlyingToWarrant.emplace(underlying, warrant);
         }
@@ -286,9 +283,9 @@ void C_StockNameTable::vReadSection(const T_NameTableSection& tSec, C_Section& d
             uint8_t raw[8];
             if (!data.bRecord(size, raw, sizeof raw)) break;
             if (m_bFormat7)
-                m_aExpiry.emplace_back(iLe16(raw), iLe32(raw + 2));
+                m_aExpiry.emplace_back(N_LittleEndian::i16(raw), N_LittleEndian::i32(raw + 2));
             else
-                m_aExpiry.emplace_back(iLe32(raw), iLe32(raw + 4));
+                m_aExpiry.emplace_back(N_LittleEndian::i32(raw), N_LittleEndian::i32(raw + 4));
         }
         std::stable_sort(m_aExpiry.begin(), m_aExpiry.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -299,7 +296,7 @@ void C_StockNameTable::vReadSection(const T_NameTableSection& tSec, C_Section& d
         for (int32_t i = 0; i < count; ++i) {
             uint8_t raw[8];
             if (!data.bRecord(size, raw, sizeof raw)) break;
-            m_mDates.emplace(iLe32(raw), iLe32(raw + 4));
+            m_mDates.emplace(N_LittleEndian::i32(raw), N_LittleEndian::i32(raw + 4));
         }
         break;
     }

@@ -17,37 +17,12 @@
 #include <cstring>
 
 using namespace N_XnameRow;
+using N_LittleEndian::i32;
+using N_LittleEndian::u16;
+using N_LittleEndian::u24;
 
 namespace {
 
-// Row offsets this file writes beyond the named ones.
-constexpr int32_t kInnerVolume = 110;
-constexpr int32_t kOuterVolume = 114;
-constexpr int32_t kLimitUpBoard = 118;
-constexpr int32_t kLimitDownBoard = 122;
-constexpr int32_t kSide = 134;
-constexpr int32_t kBidVolume = 138;
-constexpr int32_t kAskVolume = 142;
-constexpr int32_t kFlag293 = 293;
-constexpr int32_t kLastTime = 299;
-constexpr int32_t kTrialValue = 301;
-constexpr int32_t kTrialFlags = 305;
-constexpr int32_t kTrialPrice = 306;
-constexpr int32_t kTrialVolume = 310;
-constexpr int32_t kFlag314 = 314;
-constexpr int32_t kNewHigh = 315;
-constexpr int32_t kNewLow = 319;
-constexpr int32_t kSeenLast = 323;
-constexpr int32_t kShortSale = 340;
-constexpr int32_t kAmount = 357;
-constexpr int32_t kSizeVolumes = 365;
-
-constexpr uint8_t kSideBid = 11, kSideAsk = 12, kSideNone = 15;
-
-int32_t i32(const uint8_t* p, int32_t o) { return iGet32(p, o); }
-uint16_t u16(const uint8_t* p, int32_t o) { return wGet16(p, o); }
-// 16-bit low part, 8-bit high part.
-int32_t u24(const uint8_t* p, int32_t o) { return u16(p, o) | p[o + 2] << 16; }
 
 uint8_t* pRow(const T_ShellContext& c, uint16_t wCode, bool bCreate) {
     return c.store.pFindRow(uKey(c.tClass.wClass, wCode), bCreate);
@@ -88,7 +63,7 @@ void vPushTickNotice(const T_ShellContext& c, const uint8_t* row, const T_Tick& 
     std::memcpy(n + 24, row + kCode, 10);
     vSet32(n, 34, static_cast<int32_t>(t.dwNumber));
     n[38] = t.byFlags;
-    n[39] = row[kSide];
+    n[39] = row[kTickSide];
     q->bPush(n, kTickNoticeSize);
 }
 
@@ -139,10 +114,10 @@ bool bTradeVolume(const T_ShellContext& c, const uint8_t* body, uint16_t len, ui
             vSet32(row, kTickVolume, diff);
             const int32_t side = bAtAsk ? kOuterVolume : kInnerVolume;
             vSet32(row, side, iTradeSideSum(i32(row, side), diff, pszWho, wCode));
-            row[kSide] = bAtAsk ? kSideAsk : kSideBid;
+            row[kTickSide] = bAtAsk ? kSideAsk : kSideBid;
         } else {
             vSet32(row, kTickVolume, 0);
-            row[kSide] = kSideNone;
+            row[kTickSide] = kSideNone;
         }
     }
     if (dwSequence != 0) {
@@ -263,10 +238,10 @@ bool bOnStatus(const T_ShellContext& c, const uint8_t* b, uint16_t len) {
     if (c.tClass.wClass != 0 && c.tClass.wClass != 5) return false;
     uint8_t* row = pRowMayCreate(c, u16(b, 1));
     if (!row) return false;
-    row[146] = b[3];
+    row[kPacket6Byte] = b[3];
     if (len > 4) {
-        row[273] = b[4];
-        if ((b[4] & 3) == 3) row[kFlag293] = 1;
+        row[kPacket6Status] = b[4];
+        if ((b[4] & 3) == 3) row[kStateFlag] = 1;
     }
     c.store.vNotify(row, b, len);
     return true;
@@ -445,7 +420,7 @@ bool bOnSizeVolume(const T_ShellContext& c, const uint8_t* b, uint16_t len) {
     if (len != 8 || b[3] < '1' || b[3] > '6') return false;
     uint8_t* row = pRowMayCreate(c, u16(b, 1));
     if (!row) return false;
-    vSet32(row, kSizeVolumes + 4 * (b[3] - '1'), i32(b, 4));
+    vSet32(row, kLargeOut + 4 * (b[3] - '1'), i32(b, 4));
     return true;
 }
 
@@ -453,7 +428,7 @@ bool bOnSizeVolumes(const T_ShellContext& c, const uint8_t* b, uint16_t len) {
     if (len != 27) return false;
     uint8_t* row = pRowMayCreate(c, u16(b, 1));
     if (!row) return false;
-    std::memcpy(row + kSizeVolumes, b + 3, 24);
+    std::memcpy(row + kLargeOut, b + 3, 24);
     return true;
 }
 
@@ -512,7 +487,7 @@ bool bOnClass4Volumes(const T_ShellContext& c, const uint8_t* b, uint16_t len) {
     } else {
         static constexpr int32_t kTargets[5] = {223, 110, 227, 114, 102};
         for (int32_t i = 0; i < 5; ++i) vSet32(row, kTargets[i], i32(b, 3 + 4 * i));
-        row[kSide] = kSideNone;
+        row[kTickSide] = kSideNone;
     }
     c.store.vNotify(row, b, len);
     return true;
@@ -562,7 +537,7 @@ bool bOnClass4Trade(const T_ShellContext& c, const uint8_t* b, uint16_t len) {
         vSet32(row, kInnerVolume, i32(b, 19));
         vSet32(row, kOuterVolume, i32(b, 23));
         vSet32(row, kTotalVolume, i32(b, 15));
-        row[kSide] = kSideNone;
+        row[kTickSide] = kSideNone;
         vSet32(row, kLast, u24(b, 9));
         vSet32(row, kTickVolume, u24(b, 12));
         vOpenHighLow(row, i32(row, kLast), true);
@@ -730,7 +705,7 @@ bool bOnDSummary(const T_ShellContext& c, const uint8_t* b, uint16_t len) {
         vSet32(row, kTotalVolume, i32(b, 31));
         vSet32(row, kInnerVolume, i32(b, 35));
         vSet32(row, kOuterVolume, i32(b, 39));
-        row[kSide] = kSideNone;
+        row[kTickSide] = kSideNone;
     }
     c.store.vNotify(row, b, len);
     return true;
@@ -771,8 +746,8 @@ bool bOnDTrial(const T_ShellContext& c, const uint8_t* b, uint16_t len) {
     vSet32(row, kTrialValue, i32(b, 4));
     if (len > 8) {
         row[kTrialFlags] = b[8];
-        if (b[8] & 0x02) row[kFlag293] = 1;
-        if (b[8] & 0x04) row[kFlag314] = 1;
+        if (b[8] & 0x02) row[kStateFlag] = 1;
+        if (b[8] & 0x04) row[kTrialFlag2] = 1;
     }
     if (len > 9) row[kPriceFormat] = b[9];
     if (len > 17) {

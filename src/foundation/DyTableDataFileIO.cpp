@@ -2,6 +2,7 @@
 
 #include "foundation/BugOut.h"
 #include "foundation/DataLink.h"
+#include "foundation/LittleEndian.h"
 #include "foundation/Memory.h"
 #include "foundation/Record.h"
 #include "platform/WinPath.h"
@@ -30,11 +31,6 @@ void vPutInt32(uint8_t* p, int32_t v) {
     p[1] = static_cast<uint8_t>(u >> 8);
     p[2] = static_cast<uint8_t>(u >> 16);
     p[3] = static_cast<uint8_t>(u >> 24);
-}
-
-int32_t iGetInt32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
 }
 
 // Creates the folders that hold a file. Stands in for the general folder
@@ -169,10 +165,10 @@ bool W_DyTableDataFileIO::bRead(std::string_view sPath, W_DataLink& list, const 
 bool W_DyTableDataFileIO::bParse(const uint8_t* pData, int64_t iLength, W_DataLink& list, const char* pszTag,
                                  int32_t iMinRecord) {
     if (!pData || iLength < 8 || iLength > INT32_MAX) return false;
-    if (iGetInt32(pData) != iLength) return false;
+    if (N_LittleEndian::i32(pData) != iLength) return false;
     // The tag must fit in the file behind the two lengths; anything else is
     // a damaged header, never a read before or beyond the image.
-    int32_t tagLen = iGetInt32(pData + 4);
+    int32_t tagLen = N_LittleEndian::i32(pData + 4);
     if (tagLen < 1 || tagLen > iLength - 8) return false;
     const uint8_t* tagBytes = pData + 8;
     if (tagBytes[tagLen - 1] != 0) return false;

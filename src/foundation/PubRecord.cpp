@@ -1,30 +1,29 @@
 #include "foundation/PubRecord.h"
 
+#include "foundation/LittleEndian.h"
+
 #include <cstring>
 
 namespace {
 
-int32_t iGet(const uint8_t* p, int32_t o) {
-    int32_t v;
-    std::memcpy(&v, p + o, 4);
-    return v;
-}
-void vPut(uint8_t* p, int32_t o, int32_t v) { std::memcpy(p + o, &v, 4); }
+using N_LittleEndian::i32;
+using N_LittleEndian::vPutI32;
+
 void vZero(uint8_t* p, int32_t o, int32_t n) { std::memset(p + o, 0, static_cast<size_t>(n)); }
 
 // The quote block 62-137: a day with activity (or a forced roll) makes the
 // last value the reference and the day field at 126 the one at 130.
 void vRollQuoteBlock(uint8_t* p, bool bForced) {
-    int32_t iReference = iGet(p, 62);
-    int32_t i130 = iGet(p, 130);
-    const bool bIdle = iGet(p, 102) == 0 && iGet(p, 126) == 0 && iGet(p, 90) == 0 && iGet(p, 94) == 0;
+    int32_t iReference = i32(p, 62);
+    int32_t i130 = i32(p, 130);
+    const bool bIdle = i32(p, 102) == 0 && i32(p, 126) == 0 && i32(p, 90) == 0 && i32(p, 94) == 0;
     if (bForced || !bIdle) {
-        iReference = iGet(p, 102);
-        i130 = iGet(p, 126);
+        iReference = i32(p, 102);
+        i130 = i32(p, 126);
     }
     vZero(p, 62, 138 - 62);
-    vPut(p, 62, iReference);
-    vPut(p, 130, i130);
+    vPutI32(p, 62, iReference);
+    vPutI32(p, 130, i130);
 }
 
 }  // namespace

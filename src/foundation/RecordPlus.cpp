@@ -1,5 +1,6 @@
 #include "foundation/RecordPlus.h"
 
+#include "foundation/LittleEndian.h"
 #include "platform/WinPath.h"
 
 #include <fcntl.h>
@@ -10,15 +11,6 @@
 #include <cstring>
 #include <new>
 #include <string>
-
-namespace {
-
-int32_t iReadInt32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-
-}  // namespace
 
 W_RecordPlus::~W_RecordPlus() { vClose(); }
 
@@ -42,7 +34,7 @@ bool W_RecordPlus::bOpenLocked(std::string_view sPath, bool bReadOnly) {
     uint8_t head[kHeaderFixed];
     if (len >= kHeaderFixed && m_record.bReadFromStart(head, kHeaderFixed, true) && head[0] == 'W' &&
         head[1] == 'X') {
-        int32_t block = iReadInt32(head + 2);
+        int32_t block = N_LittleEndian::i32(head + 2);
         // A block must hold the fixed header and fit in the file; anything
         // else is a damaged file, not an allocation size.
         if (block >= kHeaderFixed && block <= len && bAllocate(block) &&
@@ -62,7 +54,7 @@ bool W_RecordPlus::bCreate(std::string_view sPath, const uint8_t* pHeader) {
     // leaves; it is created again rather than refused for ever.
     if (::stat(native.c_str(), &st) == 0 && st.st_size > 0) return bOpenLocked(sPath, false);
     if (!pHeader || pHeader[0] != 'W') return false;
-    int32_t block = iReadInt32(pHeader + 2);
+    int32_t block = N_LittleEndian::i32(pHeader + 2);
     if (block < kHeaderFixed || !bAllocate(block)) return false;
     std::memcpy(m_pBuffer.get(), pHeader, static_cast<size_t>(block));
     if (pHeader[1] == 'X' && m_record.bOpen(sPath, 1, O_RDWR | O_CREAT) &&

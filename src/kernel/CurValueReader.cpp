@@ -1,6 +1,9 @@
 #include "kernel/CurValueReader.h"
 
+#include "decode/FutureRow.h"
+#include "decode/XnameRow.h"
 #include "foundation/BugOut.h"
+#include "foundation/LittleEndian.h"
 #include "platform/Big5.h"
 
 #include <atomic>
@@ -11,12 +14,8 @@ namespace {
 
 std::atomic<I_KernelRecordLink*> g_pLink{nullptr};
 
-int32_t iCurValueReader32(const uint8_t* p, int32_t o) {
-    int32_t v;
-    std::memcpy(&v, p + o, 4);
-    return v;
-}
-uint16_t wCurValueReader16(const uint8_t* p, int32_t o) { return static_cast<uint16_t>(p[o] | p[o + 1] << 8); }
+using N_LittleEndian::i32;
+using N_LittleEndian::u16;
 
 std::string sCurValueReaderText(const uint8_t* p, size_t uMax) {
     size_t n = 0;
@@ -85,7 +84,7 @@ bool bOldField(uint16_t wKind, int32_t f, int32_t& iAt, int32_t& iWidth) {
 }
 
 int32_t iRead(const uint8_t* p, int32_t iAt, int32_t iWidth) {
-    return iWidth == 4 ? iCurValueReader32(p, iAt) : iWidth == 2 ? wCurValueReader16(p, iAt) : p[iAt];
+    return iWidth == 4 ? i32(p, iAt) : iWidth == 2 ? u16(p, iAt) : p[iAt];
 }
 
 bool bCurValueReaderNearFar(uint8_t b) { return b == 0xFF || b == 0xFE; }
@@ -237,7 +236,7 @@ void C_CurValueReader::vLoad() {
             } else {
                 r = m_pLink->pGetSectorRecordByText(m_pQuery->szId);
             }
-            if (r) vSetCommodityKey(m_tKey, wCurValueReader16(r, 22), wCurValueReader16(r, 20));
+            if (r) vSetCommodityKey(m_tKey, u16(r, 22), u16(r, 20));
         } else {
             r = m_pLink->pGetKindRecord(m_tKey);
         }
@@ -245,7 +244,7 @@ void C_CurValueReader::vLoad() {
         m_sCode = sCurValueReaderText(r, 16);
         const std::string sLong = sCurValueReaderText(r + 39, 21);
         m_sName = sLong.empty() ? sCurValueReaderText(r + 10, 16) : sLong;
-        m_byFlags = r[30];
+        m_byFlags = N_XnameRow::byPriceFormat(r);
         std::memcpy(m_vCopy.data(), r + 62, m_vCopy.size());
         m_bLoaded = true;
         return;
@@ -277,15 +276,15 @@ void vLiveContractTexts(I_KernelRecordLink& rLink, bool bFutures, uint8_t byKeyM
                         const uint8_t* pProduct, std::string& sCode, std::string& sName) {
     bool bNewForm = false;
     std::string sProduct;
-    if (bFutures && rLink.bFindProduct(r[3], wCurValueReader16(r, 1), sProduct)) {
+    if (bFutures && rLink.bFindProduct(r[3], u16(r, 1), sProduct)) {
         sCode = sProduct;
         bNewForm = true;
     } else {
-        sCode = sCurValueReaderText(r + 192, 16);
-        if (sCode.empty() && pProduct) sCode = sCurValueReaderText(pProduct + 192, 16);
+        sCode = sCurValueReaderText(r + N_FutureRow::kCode, 16);
+        if (sCode.empty() && pProduct) sCode = sCurValueReaderText(pProduct + N_FutureRow::kCode, 16);
     }
-    sName = sCurValueReaderText(r + 203, 16);
-    if (sName.empty() && pProduct) sName = sCurValueReaderText(pProduct + 203, 16);
+    sName = sCurValueReaderText(r + N_FutureRow::kName, 16);
+    if (sName.empty() && pProduct) sName = sCurValueReaderText(pProduct + N_FutureRow::kName, 16);
     vBuildContractName(bCurValueReaderNearFar(byKeyMonth) ? byKeyMonth : r[0], sCode, sName, bNewForm);
 }
 
@@ -293,16 +292,16 @@ bool C_CurValueReader::bLiveNew(T_LiveCopies& t, uint8_t& byFlags, int32_t& iNum
     t.pProduct = nullptr;
     if (!bCopyLive(t.tRecord)) return false;
     const uint8_t* r = t.tRecord.ab;
-    byFlags = r[187];
-    iNumber = iCurValueReader32(r, 188);
+    byFlags = N_FutureRow::byDecimals(r);
+    iNumber = i32(r, 188);
     if (m_iType != RT_OPTIONS) return true;
     T_StockInfoKeys tProduct;
-    tProduct.vSet(r[3], wCurValueReader16(r, 1), 0xF0, 1, 'C');
+    tProduct.vSet(r[3], u16(r, 1), 0xF0, 1, 'C');
     if (!m_pLink->bCopyOptionRecord(tProduct, t.tProduct)) return true;
     const uint8_t* pProduct = t.pProduct = t.tProduct.ab;
-    const uint8_t o = r[187], p = pProduct[187];
+    const uint8_t o = N_FutureRow::byDecimals(r), p = N_FutureRow::byDecimals(pProduct);
     byFlags = static_cast<uint8_t>(((o & 0x08) ? (o & 0x0F) : (p & 0x0F)) | ((o & 0x80) ? (o & 0xF0) : (p & 0xF0)));
-    if (iNumber == 0) iNumber = iCurValueReader32(pProduct, 188);
+    if (iNumber == 0) iNumber = i32(pProduct, 188);
     return true;
 }
 
@@ -313,14 +312,14 @@ int32_t C_CurValueReader::lGetOldValue(int32_t f, int32_t iMode) {
     const uint16_t wKind = m_tKey.wKind();
     if (iMode == 2) {
         if (!m_vCopy.empty()) std::memcpy(m_vCopy.data(), r + 62, m_vCopy.size());
-        m_byFlags = r[30];
+        m_byFlags = N_XnameRow::byPriceFormat(r);
         return 0;
     }
     if (f == 98) {
-        if (iMode == 0) return r[30] != m_byFlags ? 1 : 0;
-        return (r[30] & 0x08) ? (r[30] & 7) : 2;
+        if (iMode == 0) return N_XnameRow::byPriceFormat(r) != m_byFlags ? 1 : 0;
+        return (N_XnameRow::byPriceFormat(r) & 0x08) ? (N_XnameRow::byPriceFormat(r) & 7) : 2;
     }
-    if (wKind == 95 && f == 0) return wCurValueReader16(r, 60);
+    if (wKind == 95 && f == 0) return u16(r, 60);
     int32_t iAt = 0, iWidth = 4;
     if (!bOldField(wKind, f, iAt, iWidth)) return 0;
     const int32_t iLive = iRead(r + 62, iAt, iWidth);
@@ -395,7 +394,7 @@ int32_t C_CurValueReader::lGetNewValue(int32_t f, int32_t iMode) {
     case 51: return day(221)[222];
     case 52: return day(233)[233];
     case 53: return day(233)[234];
-    case 54: return iCurValueReader32(r, 235);
+    case 54: return i32(r, 235);
     default: return 0;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
+#include "foundation/LittleEndian.h"
 #include "kernel/DyFieldNames.h"
 #include "kernel/DyPacketRecord.h"
 
@@ -11,21 +12,32 @@
 
 namespace {
 
-int32_t iMisPacketHandlers32(const uint8_t* p, int32_t o) {
-    int32_t v;
-    std::memcpy(&v, p + o, 4);
-    return v;
-}
+using N_LittleEndian::i32;
+using N_LittleEndian::u16;
+using N_LittleEndian::u24;
+
 int32_t iClampToInt32(int64_t v) {
     return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
 }
-uint16_t wMisPacketHandlers16(const uint8_t* p, int32_t o) { return static_cast<uint16_t>(p[o] | p[o + 1] << 8); }
-int32_t i24(const uint8_t* p, int32_t o) { return p[o] | p[o + 1] << 8 | p[o + 2] << 16; }
-uint32_t dwKeyAt(const uint8_t* p) { return static_cast<uint32_t>(iMisPacketHandlers32(p, 2)); }
+// The head of a long-form packet: code, key, then the option series.
+constexpr int32_t kMisLongKey = 2;       // u32
+constexpr int32_t kMisLongStrike = 6;    // i32, 0 for a futures record
+constexpr int32_t kMisLongCallPut = 10;  // call/put letter
+// The 41-byte trade with the trading date.
+constexpr int32_t kMisDatedTradePrevMonth = 35, kMisDatedTradePrevDay = 36;
+constexpr int32_t kMisDatedTradeMonth = 39, kMisDatedTradeDay = 40;
+// The 50-byte contract information: the series on a u16 strike at 12.
+constexpr int32_t kMisContractCallPut = 14, kMisContractStatus = 41;
+// The 45-byte base data and the 56-byte compact base data.
+constexpr int32_t kMisBaseStatus = 38, kMisBaseExtra = 44;
+constexpr int32_t kMisCompactBaseStatus = 49;
+
+uint32_t dwKeyAt(const uint8_t* p) { return N_LittleEndian::u32(p, kMisLongKey); }
+uint8_t byMisCallPutAt(const uint8_t* p) { return p[kMisLongCallPut]; }
 uint8_t byMarket(uint32_t dwKey) { return static_cast<uint8_t>(dwKey >> 24); }
 // A scaled value: a uint16 mantissa times 10 to a count byte.
 int32_t iScaled(const uint8_t* p, int32_t iMantissa, int32_t iCount) {
-    int64_t v = wMisPacketHandlers16(p, iMantissa);
+    int64_t v = u16(p, iMantissa);
     for (int n = p[iCount]; n > 0 && v < 0x7FFFFFFF; --n) v *= 10;
     return v > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(v);
 }
@@ -59,12 +71,12 @@ void vAnnounce(T_MisContext& c, uint32_t dwKey, int32_t iStrike, uint8_t byCallP
 T_MisQuoteRecord* pSeries(T_MisContext& c, const uint8_t* q) {
     T_MisQuoteRecord* r = pFindOrAddRecord(c, dwKeyAt(q));
     if (!r) return nullptr;
-    const int32_t iStrike = iMisPacketHandlers32(q, 6);
-    return iStrike ? pFindOrAddOption(c, *r, iStrike, q[10]) : r;
+    const int32_t iStrike = i32(q, kMisLongStrike);
+    return iStrike ? pFindOrAddOption(c, *r, iStrike, byMisCallPutAt(q)) : r;
 }
 
 void vAnnounceSeries(T_MisContext& c, const uint8_t* q) {
-    vAnnounce(c, dwKeyAt(q), iMisPacketHandlers32(q, 6), iMisPacketHandlers32(q, 6) ? q[10] : 0);
+    vAnnounce(c, dwKeyAt(q), i32(q, kMisLongStrike), i32(q, kMisLongStrike) ? byMisCallPutAt(q) : 0);
 }
 
 bool bHasTradeDate(const T_MisQuoteRecord& r) { return r.byTradeMonth != 0 || r.byTradeDay != 0; }
@@ -119,32 +131,32 @@ void vNewTradingDay(T_MisQuoteRecord& r) {
 // ---- trades -------------------------------------------------------------------
 
 void vTradeFields(T_MisQuoteRecord& r, const uint8_t* q) {
-    r.ai[MF_BUY_TRADES] = iMisPacketHandlers32(q, 27);
-    r.ai[MF_SELL_TRADES] = iMisPacketHandlers32(q, 31);
-    r.ai[MF_VOLUME] = iMisPacketHandlers32(q, 15);
-    r.ai[MF_TOTAL_VOLUME] = iMisPacketHandlers32(q, 23);
-    r.ai[MF_PRICE] = iMisPacketHandlers32(q, 11);
-    r.ai[MF_LAST_TIME] = iMisPacketHandlers32(q, 19);
-    vSetInOut(r, iMisPacketHandlers32(q, 11));
-    vUpdateOpenHighLow(r, iMisPacketHandlers32(q, 11));
+    r.ai[MF_BUY_TRADES] = i32(q, 27);
+    r.ai[MF_SELL_TRADES] = i32(q, 31);
+    r.ai[MF_VOLUME] = i32(q, 15);
+    r.ai[MF_TOTAL_VOLUME] = i32(q, 23);
+    r.ai[MF_PRICE] = i32(q, 11);
+    r.ai[MF_LAST_TIME] = i32(q, 19);
+    vSetInOut(r, i32(q, 11));
+    vUpdateOpenHighLow(r, i32(q, 11));
 }
 
 bool bOnTrade(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     T_Long t;
     if (!bLongForm(p, wLength, 37, 36, t)) return false;
     const uint8_t* q = t.p;
-    if (iMisPacketHandlers32(q, 19) == 0) return false;
+    if (i32(q, 19) == 0) return false;
     const uint32_t dwKey = dwKeyAt(q);
-    const int32_t iStrike = iMisPacketHandlers32(q, 6);
-    T_MisQuoteRecord* r = pFindQuoteRecord(c, dwKey, iStrike, q[10], true);
+    const int32_t iStrike = i32(q, kMisLongStrike);
+    T_MisQuoteRecord* r = pFindQuoteRecord(c, dwKey, iStrike, byMisCallPutAt(q), true);
     if (!r) return false;
     vTradeFields(*r, q);
-    if (const uint16_t w = wMisPacketHandlers16(q, 35)) r->wTickCounter = w;
-    vTickNotice(c, *r, dwKey, iStrike, q[10], iMisPacketHandlers32(q, 19), r->ai[MF_BID1], r->ai[MF_ASK1], iMisPacketHandlers32(q, 11), iMisPacketHandlers32(q, 15),
+    if (const uint16_t w = u16(q, 35)) r->wTickCounter = w;
+    vTickNotice(c, *r, dwKey, iStrike, byMisCallPutAt(q), i32(q, 19), r->ai[MF_BID1], r->ai[MF_ASK1], i32(q, 11), i32(q, 15),
                 r->wTickCounter, 0x80, !bHasTradeDate(*r) && iStrike == 0);
     ++r->wTickCounter;
     r->dwTradeSequence = r->wTickCounter;
-    vAnnounce(c, dwKey, iStrike, q[10]);
+    vAnnounce(c, dwKey, iStrike, byMisCallPutAt(q));
     return true;
 }
 
@@ -152,34 +164,34 @@ bool bOnTradeWithDate(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     T_Long t;
     if (!bLongForm(p, wLength, 41, 40, t)) return false;
     const uint8_t* q = t.p;
-    if (iMisPacketHandlers32(q, 19) == 0) return false;
+    if (i32(q, 19) == 0) return false;
     const uint32_t dwKey = dwKeyAt(q);
-    const int32_t iStrike = iMisPacketHandlers32(q, 6);
-    T_MisQuoteRecord* r = pFindQuoteRecord(c, dwKey, iStrike, q[10], true);
+    const int32_t iStrike = i32(q, kMisLongStrike);
+    T_MisQuoteRecord* r = pFindQuoteRecord(c, dwKey, iStrike, byMisCallPutAt(q), true);
     if (!r) return false;
-    const uint8_t byMonth = q[39], byDay = q[40];
+    const uint8_t byMonth = q[kMisDatedTradeMonth], byDay = q[kMisDatedTradeDay];
     if (byMonth && byDay && (byMonth != r->byTradeMonth || byDay != r->byTradeDay)) vNewTradingDay(*r);
     r->byTradeMonth = byMonth;
     r->byTradeDay = byDay;
-    if (iMisPacketHandlers32(q, 11) == 0 && iMisPacketHandlers32(q, 15) == 0) {
+    if (i32(q, 11) == 0 && i32(q, 15) == 0) {
         // Only the previous day.
-        r->ai[MF_LAST_TIME] = iMisPacketHandlers32(q, 19);
-        r->byPrevMonth = q[35];
-        r->byPrevDay = q[36];
-        r->ai[MF_PREV_REFERENCE] = iMisPacketHandlers32(q, 31);
-        vAnnounce(c, dwKey, iStrike, q[10]);
+        r->ai[MF_LAST_TIME] = i32(q, 19);
+        r->byPrevMonth = q[kMisDatedTradePrevMonth];
+        r->byPrevDay = q[kMisDatedTradePrevDay];
+        r->ai[MF_PREV_REFERENCE] = i32(q, 31);
+        vAnnounce(c, dwKey, iStrike, byMisCallPutAt(q));
         return true;
     }
     vTradeFields(*r, q);
-    if (const uint32_t dwSequence = static_cast<uint32_t>(iMisPacketHandlers32(q, 35))) {
+    if (const uint32_t dwSequence = static_cast<uint32_t>(i32(q, 35))) {
         r->dwTradeSequence = dwSequence;
         r->wTickCounter = static_cast<uint16_t>(dwSequence);
     }
-    vTickNotice(c, *r, dwKey, iStrike, q[10], iMisPacketHandlers32(q, 19), r->ai[MF_BID1], r->ai[MF_ASK1], iMisPacketHandlers32(q, 11), iMisPacketHandlers32(q, 15),
+    vTickNotice(c, *r, dwKey, iStrike, byMisCallPutAt(q), i32(q, 19), r->ai[MF_BID1], r->ai[MF_ASK1], i32(q, 11), i32(q, 15),
                 r->dwTradeSequence, 0x80, !bHasTradeDate(*r) && iStrike == 0);
     ++r->wTickCounter;
     ++r->dwTradeSequence;
-    vAnnounce(c, dwKey, iStrike, q[10]);
+    vAnnounce(c, dwKey, iStrike, byMisCallPutAt(q));
     return true;
 }
 
@@ -188,12 +200,12 @@ bool bOnOptionSequence(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (!bLongForm(p, wLength, 37, 36, t)) return false;
     const uint8_t* q = t.p;
     const uint32_t dwKey = dwKeyAt(q);
-    const int32_t iStrike = iMisPacketHandlers32(q, 6);
+    const int32_t iStrike = i32(q, kMisLongStrike);
     if (iStrike == 0) return false;
-    T_MisQuoteRecord* r = pFindQuoteRecord(c, dwKey, iStrike, q[10], true);
+    T_MisQuoteRecord* r = pFindQuoteRecord(c, dwKey, iStrike, byMisCallPutAt(q), true);
     if (!r) return false;
-    const int32_t iPrice = iMisPacketHandlers32(q, 19), iTime = iMisPacketHandlers32(q, 27);
-    const uint32_t dwSequence = static_cast<uint32_t>(iMisPacketHandlers32(q, 31));
+    const int32_t iPrice = i32(q, 19), iTime = i32(q, 27);
+    const uint32_t dwSequence = static_cast<uint32_t>(i32(q, 31));
     if (iPrice || iTime) {
         if (dwSequence >= r->dwTradeSequence) {
             r->dwTradeSequence = dwSequence + 1;
@@ -204,8 +216,8 @@ bool bOnOptionSequence(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
         r->dwTradeSequence = dwSequence;
     }
     vUpdateOpenHighLow(*r, iPrice);
-    vTickNotice(c, *r, dwKey, iStrike, q[10], iTime, iMisPacketHandlers32(q, 11), iMisPacketHandlers32(q, 15), iPrice, iMisPacketHandlers32(q, 23), dwSequence, 0, false);
-    vAnnounce(c, dwKey, iStrike, q[10]);
+    vTickNotice(c, *r, dwKey, iStrike, byMisCallPutAt(q), iTime, i32(q, 11), i32(q, 15), iPrice, i32(q, 23), dwSequence, 0, false);
+    vAnnounce(c, dwKey, iStrike, byMisCallPutAt(q));
     return true;
 }
 
@@ -214,11 +226,11 @@ bool bOnSequence(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (!bLongForm(p, wLength, 31, 30, t)) return false;
     const uint8_t* q = t.p;
     const uint32_t dwKey = dwKeyAt(q);
-    const int32_t iStrike = iMisPacketHandlers32(q, 6);
-    T_MisQuoteRecord* r = pFindQuoteRecord(c, dwKey, iStrike, q[10], true);
+    const int32_t iStrike = i32(q, kMisLongStrike);
+    T_MisQuoteRecord* r = pFindQuoteRecord(c, dwKey, iStrike, byMisCallPutAt(q), true);
     if (!r) return false;
-    const uint16_t wFolded = wMisPacketHandlers16(q, 11), wSequence = wMisPacketHandlers16(q, 29);
-    const int32_t iPrice = iMisPacketHandlers32(q, 21);
+    const uint16_t wFolded = u16(q, 11), wSequence = u16(q, 29);
+    const int32_t iPrice = i32(q, 21);
     if ((wFolded || iPrice) && wSequence >= r->wTickCounter) {
         r->wTickCounter = static_cast<uint16_t>(wSequence + 1);
     } else if (!(wFolded || iPrice)) {
@@ -238,12 +250,12 @@ bool bOnSequence(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
         if (llTime < INT32_MIN || llTime > INT32_MAX) {
             iBugOut(0, "[MisPacket] %08X: tick time %lld of the last time %lld is outside 32 bits, no tick", dwKey,
                     static_cast<long long>(llTime), static_cast<long long>(llLast));
-            vAnnounce(c, dwKey, iStrike, q[10]);
+            vAnnounce(c, dwKey, iStrike, byMisCallPutAt(q));
             return true;
         }
         n.dwKey = dwKey;
         n.iStrike = iStrike;
-        n.byCallPut = q[10];
+        n.byCallPut = byMisCallPutAt(q);
         n.iTime = static_cast<int32_t>(llTime);
         std::memcpy(n.szExchangeId, r->szExchangeId, sizeof n.szExchangeId);
         n.byTradeMonth = r->byTradeMonth;
@@ -252,7 +264,7 @@ bool bOnSequence(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
         if (iStrike == 0) vScaleTickPrices(c, n, dwKey, *r);
         c.pTicks->push_back(n);
     }
-    vAnnounce(c, dwKey, iStrike, q[10]);
+    vAnnounce(c, dwKey, iStrike, byMisCallPutAt(q));
     return true;
 }
 
@@ -279,7 +291,7 @@ bool bCompressed(T_MisContext& c, const uint8_t* p, uint16_t wLength, bool bShor
         dwKey = dwKeyAt(p);
         iAt = 6;
         if (bSeries) {
-            iStrike = iMisPacketHandlers32(p, 6);
+            iStrike = i32(p, 6);
             byCallPut = iStrike ? p[10] : 0;
             iAt = 11;
         }
@@ -349,7 +361,7 @@ bool bCompressed(T_MisContext& c, const uint8_t* p, uint16_t wLength, bool bShor
 }
 
 bool bOnCompressedTicks(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
-    return wLength >= 2 && bCompressed(c, p, wLength, wMisPacketHandlers16(p, 0) == 320, false);
+    return wLength >= 2 && bCompressed(c, p, wLength, u16(p, 0) == 320, false);
 }
 
 bool bOnOptionCompressedTicks(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
@@ -360,11 +372,11 @@ bool bOnOptionCompressedTicks(T_MisContext& c, const uint8_t* p, uint16_t wLengt
 
 void vBookLevels(T_MisQuoteRecord& r, const uint8_t* q, int32_t iPrice1, int32_t iVolume1) {
     for (int32_t i = 0; i < 4; ++i) {
-        r.ai[static_cast<size_t>(iPrice1 + i)] = iMisPacketHandlers32(q, 11 + 4 * i);
-        r.ai[static_cast<size_t>(iVolume1 + i)] = iMisPacketHandlers32(q, 31 + 4 * i);
+        r.ai[static_cast<size_t>(iPrice1 + i)] = i32(q, 11 + 4 * i);
+        r.ai[static_cast<size_t>(iVolume1 + i)] = i32(q, 31 + 4 * i);
     }
-    r.ai[static_cast<size_t>(iPrice1 + 4)] = iMisPacketHandlers32(q, 27);
-    r.ai[static_cast<size_t>(iVolume1 + 4)] = iMisPacketHandlers32(q, 47);
+    r.ai[static_cast<size_t>(iPrice1 + 4)] = i32(q, 27);
+    r.ai[static_cast<size_t>(iVolume1 + 4)] = i32(q, 47);
 }
 
 bool bOnBook(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
@@ -372,7 +384,7 @@ bool bOnBook(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (!bLongForm(p, wLength, 51, 50, t)) return false;
     T_MisQuoteRecord* r = pSeries(c, t.p);
     if (!r) return false;
-    const uint16_t wCode = wMisPacketHandlers16(p, 0);
+    const uint16_t wCode = u16(p, 0);
     const bool bBid = wCode == 2311 || wCode == 311;
     vBookLevels(*r, t.p, bBid ? MF_BID1 : MF_ASK1, bBid ? MF_BID_VOL1 : MF_ASK_VOL1);
     vAnnounceSeries(c, t.p);
@@ -383,7 +395,7 @@ bool bOnTrialBook(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (wLength < 51) return false;
     T_MisQuoteRecord* r = pSeries(c, p);
     if (!r) return false;
-    const bool bBid = wMisPacketHandlers16(p, 0) == 9293;
+    const bool bBid = u16(p, 0) == 9293;
     vBookLevels(*r, p, bBid ? MF_TRIAL_BID1 : MF_TRIAL_ASK1, bBid ? MF_TRIAL_BID_VOL1 : MF_TRIAL_ASK_VOL1);
     vAnnounceSeries(c, p);
     return true;
@@ -393,9 +405,9 @@ bool bOnTrialTrade(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (wLength < 23) return false;
     T_MisQuoteRecord* r = pSeries(c, p);
     if (!r) return false;
-    r->ai[MF_TRIAL_VALUE] = iMisPacketHandlers32(p, 11);
-    r->ai[MF_TRIAL_PRICE] = iMisPacketHandlers32(p, 15);
-    r->ai[MF_TRIAL_VOLUME] = iMisPacketHandlers32(p, 19);
+    r->ai[MF_TRIAL_VALUE] = i32(p, 11);
+    r->ai[MF_TRIAL_PRICE] = i32(p, 15);
+    r->ai[MF_TRIAL_VOLUME] = i32(p, 19);
     vAnnounceSeries(c, p);
     return true;
 }
@@ -407,26 +419,26 @@ bool bOnOrderTotals(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (!r) return false;
     const int32_t aiField[5] = {MF_TOTAL_BID_COUNT, MF_TOTAL_BID_VOLUME, MF_TOTAL_ASK_COUNT, MF_TOTAL_ASK_VOLUME,
                                 MF_TOTAL_VOLUME};
-    for (int32_t i = 0; i < 5; ++i) r->ai[static_cast<size_t>(aiField[i])] = iMisPacketHandlers32(t.p, 11 + 4 * i);
+    for (int32_t i = 0; i < 5; ++i) r->ai[static_cast<size_t>(aiField[i])] = i32(t.p, 11 + 4 * i);
     r->byOrderUpdated = 1;
     vAnnounceSeries(c, t.p);
     return true;
 }
 
 bool bSnapshot(T_MisContext& c, const uint8_t* q, bool bWithPrevious) {
-    if (iMisPacketHandlers32(q, 27) == 0 && iMisPacketHandlers32(q, 11) != 0) return false;
+    if (i32(q, 27) == 0 && i32(q, 11) != 0) return false;
     T_MisQuoteRecord* r = pSeries(c, q);
     if (!r) return false;
-    r->ai[MF_OPEN] = iMisPacketHandlers32(q, 11);
-    r->ai[MF_HIGH] = iMisPacketHandlers32(q, 15);
-    r->ai[MF_LOW] = iMisPacketHandlers32(q, 19);
-    r->ai[MF_PRICE] = iMisPacketHandlers32(q, 23);
-    r->ai[MF_LAST_TIME] = iMisPacketHandlers32(q, 27);
-    r->ai[MF_VOLUME] = iMisPacketHandlers32(q, 31);
-    r->ai[MF_BUY_TRADES] = iMisPacketHandlers32(q, 35);
-    r->ai[MF_SELL_TRADES] = iMisPacketHandlers32(q, 39);
+    r->ai[MF_OPEN] = i32(q, 11);
+    r->ai[MF_HIGH] = i32(q, 15);
+    r->ai[MF_LOW] = i32(q, 19);
+    r->ai[MF_PRICE] = i32(q, 23);
+    r->ai[MF_LAST_TIME] = i32(q, 27);
+    r->ai[MF_VOLUME] = i32(q, 31);
+    r->ai[MF_BUY_TRADES] = i32(q, 35);
+    r->ai[MF_SELL_TRADES] = i32(q, 39);
     if (bWithPrevious)
-        for (int32_t i = 0; i < 10; ++i) r->ai[static_cast<size_t>(MF_PREV_DAY0 + i)] = iMisPacketHandlers32(q, 43 + 4 * i);
+        for (int32_t i = 0; i < 10; ++i) r->ai[static_cast<size_t>(MF_PREV_DAY0 + i)] = i32(q, 43 + 4 * i);
     vAnnounceSeries(c, q);
     return true;
 }
@@ -446,11 +458,11 @@ bool bOnStatistics(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (!bLongForm(p, wLength, 32, 31, t)) return false;
     T_MisQuoteRecord* r = pSeries(c, t.p);
     if (!r) return false;
-    r->ai[MF_PERIOD_HIGH] = iMisPacketHandlers32(t.p, 12);
-    r->ai[MF_PERIOD_LOW] = iMisPacketHandlers32(t.p, 16);
-    r->ai[MF_TOTAL_TRADES] = iMisPacketHandlers32(t.p, 20);
-    r->ai[MF_SETTLEMENT] = iMisPacketHandlers32(t.p, 24);
-    r->ai[MF_OPEN_INTEREST] = iMisPacketHandlers32(t.p, 28);
+    r->ai[MF_PERIOD_HIGH] = i32(t.p, 12);
+    r->ai[MF_PERIOD_LOW] = i32(t.p, 16);
+    r->ai[MF_TOTAL_TRADES] = i32(t.p, 20);
+    r->ai[MF_SETTLEMENT] = i32(t.p, 24);
+    r->ai[MF_OPEN_INTEREST] = i32(t.p, 28);
     vAnnounceSeries(c, t.p);
     return true;
 }
@@ -460,7 +472,7 @@ bool bOnCounter(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (!bLongForm(p, wLength, 13, 12, t)) return false;
     T_MisQuoteRecord* r = pSeries(c, t.p);
     if (!r) return false;
-    r->wDayCounter = wMisPacketHandlers16(t.p, 11);
+    r->wDayCounter = u16(t.p, 11);
     vAnnounceSeries(c, t.p);
     return true;
 }
@@ -470,7 +482,7 @@ bool bOnLimits(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (!bLongForm(p, wLength, 23, 22, t)) return false;
     T_MisQuoteRecord* r = pSeries(c, t.p);
     if (!r) return false;
-    int32_t iUp = iMisPacketHandlers32(t.p, 11), iReference = iMisPacketHandlers32(t.p, 15), iDown = iMisPacketHandlers32(t.p, 19);
+    int32_t iUp = i32(t.p, 11), iReference = i32(t.p, 15), iDown = i32(t.p, 19);
     if (byMarket(dwKeyAt(t.p)) == 0x94) {
         // In 64 bits: the reference comes from the packet and may be any value.
         const int64_t llStep = static_cast<int64_t>(iReference) * 10 / 100;
@@ -493,7 +505,7 @@ T_MisQuoteRecord* pShortSeries(T_MisContext& c, const uint8_t* p, int32_t iStrik
     const uint8_t aKey[5] = {p[0], p[1], p[2], p[3], p[4]};
     iExpandShortKey(a, aKey, 5);
     dwKey = dwKeyAt(a);
-    iStrike = iStrikeBytes == 4 ? iMisPacketHandlers32(p, 5) : wMisPacketHandlers16(p, 5);
+    iStrike = iStrikeBytes == 4 ? i32(p, 5) : u16(p, 5);
     byCallPut = p[5 + iStrikeBytes];
     T_MisQuoteRecord* r = pFindOrAddShortKey(c, p + 2);
     if (!r) return nullptr;
@@ -507,11 +519,11 @@ bool bOnShortStatistics(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     uint32_t dwKey;
     T_MisQuoteRecord* r = pShortSeries(c, p, 4, iStrike, byCallPut, dwKey);
     if (!r) return false;
-    r->ai[MF_PERIOD_HIGH] = i24(p, 10);
-    r->ai[MF_PERIOD_LOW] = i24(p, 13);
-    r->ai[MF_SETTLEMENT] = i24(p, 16);
-    r->ai[MF_TOTAL_TRADES] = iMisPacketHandlers32(p, 19);
-    r->ai[MF_OPEN_INTEREST] = iMisPacketHandlers32(p, 23);
+    r->ai[MF_PERIOD_HIGH] = u24(p, 10);
+    r->ai[MF_PERIOD_LOW] = u24(p, 13);
+    r->ai[MF_SETTLEMENT] = u24(p, 16);
+    r->ai[MF_TOTAL_TRADES] = i32(p, 19);
+    r->ai[MF_OPEN_INTEREST] = i32(p, 23);
     vAnnounce(c, dwKey, iStrike, iStrike ? byCallPut : 0);
     return true;
 }
@@ -524,7 +536,7 @@ bool bOnShortSnapshot(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     T_MisQuoteRecord* r = pShortSeries(c, p, 2, iStrike, byCallPut, dwKey);
     if (!r) return false;
     const int32_t aiField[7] = {MF_OPEN, MF_HIGH, MF_LOW, MF_PRICE, MF_VOLUME, MF_BUY_TRADES, MF_SELL_TRADES};
-    for (int32_t i = 0; i < 7; ++i) r->ai[static_cast<size_t>(aiField[i])] = iMisPacketHandlers32(p, 8 + 4 * i);
+    for (int32_t i = 0; i < 7; ++i) r->ai[static_cast<size_t>(aiField[i])] = i32(p, 8 + 4 * i);
     vAnnounce(c, dwKey, iStrike, iStrike ? byCallPut : 0);
     return true;
 }
@@ -549,7 +561,7 @@ bool bOnBookLevel(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     T_MisQuoteRecord* r = pShortSeries(c, p, 4, iStrike, byCallPut, dwKey);
     if (!r) return false;
     const int32_t iBase = p[1] == 0xB0 ? MF_BID1 : p[1] == 0xB1 ? MF_BID_VOL1 : p[1] == 0xC0 ? MF_ASK1 : MF_ASK_VOL1;
-    r->ai[static_cast<size_t>(iBase + p[10])] = i24(p, 11);
+    r->ai[static_cast<size_t>(iBase + p[10])] = u24(p, 11);
     vAnnounce(c, dwKey, iStrike, iStrike ? byCallPut : 0);
     return true;
 }
@@ -563,13 +575,13 @@ bool bOnContractInfo(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     const uint32_t dwKey = dwKeyAt(q);
     T_MisQuoteRecord* r = pFindOrAddRecord(c, dwKey);
     if (!r) return false;
-    const int32_t iStrike = wMisPacketHandlers16(q, 12);
-    if (iStrike) r = pFindOrAddOption(c, *r, iStrike, q[14]);
+    const int32_t iStrike = u16(q, 12);
+    if (iStrike) r = pFindOrAddOption(c, *r, iStrike, q[kMisContractCallPut]);
     if (!r) return false;
-    r->iContract = iMisPacketHandlers32(q, 6);
-    r->wContract = wMisPacketHandlers16(q, 10);
-    r->byStatus = q[41];
-    vAnnounce(c, dwKey, iStrike, iStrike ? q[14] : 0);
+    r->iContract = i32(q, 6);
+    r->wContract = u16(q, 10);
+    r->byStatus = q[kMisContractStatus];
+    vAnnounce(c, dwKey, iStrike, iStrike ? q[kMisContractCallPut] : 0);
     return true;
 }
 
@@ -580,22 +592,22 @@ bool bOnBaseData(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     const uint32_t dwKey = dwKeyAt(q);
     T_MisQuoteRecord* r = pFindOrAddRecord(c, dwKey);
     if (!r) return false;
-    r->iContract = iMisPacketHandlers32(q, 6);
-    r->wContract = wMisPacketHandlers16(q, 10);
-    r->byStatus = q[38];
-    const bool bOnlyContract = wMisPacketHandlers16(p, 0) == 317 && (byMarket(dwKey) == 0x94 || byMarket(dwKey) == 0x96);
+    r->iContract = i32(q, 6);
+    r->wContract = u16(q, 10);
+    r->byStatus = q[kMisBaseStatus];
+    const bool bOnlyContract = u16(p, 0) == 317 && (byMarket(dwKey) == 0x94 || byMarket(dwKey) == 0x96);
     if (!bOnlyContract) {
-        r->ai[MF_REFERENCE] = wMisPacketHandlers16(q, 12);
-        r->ai[MF_SETTLEMENT] = wMisPacketHandlers16(q, 32);
-        r->ai[MF_OPEN] = wMisPacketHandlers16(q, 14);
-        r->ai[MF_HIGH] = wMisPacketHandlers16(q, 18);
-        r->ai[MF_LOW] = wMisPacketHandlers16(q, 20);
-        r->ai[MF_BID1] = wMisPacketHandlers16(q, 22);
-        r->ai[MF_ASK1] = wMisPacketHandlers16(q, 24);
-        r->ai[MF_PRICE] = wMisPacketHandlers16(q, 26);
+        r->ai[MF_REFERENCE] = u16(q, 12);
+        r->ai[MF_SETTLEMENT] = u16(q, 32);
+        r->ai[MF_OPEN] = u16(q, 14);
+        r->ai[MF_HIGH] = u16(q, 18);
+        r->ai[MF_LOW] = u16(q, 20);
+        r->ai[MF_BID1] = u16(q, 22);
+        r->ai[MF_ASK1] = u16(q, 24);
+        r->ai[MF_PRICE] = u16(q, 26);
         if ((dwKey & 0xFF) != 0) r->ai[MF_TOTAL_VOLUME] = iScaled(q, 34, 41);
         r->ai[MF_OPEN_INTEREST] = iScaled(q, 36, 42);
-        r->byBaseExtra = q[44];
+        r->byBaseExtra = q[kMisBaseExtra];
     }
     vAnnounce(c, dwKey, 0, 0);
     return true;
@@ -610,12 +622,12 @@ bool bOnCompactBaseData(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (!r) return false;
     const std::pair<int32_t, int32_t> aFields[] = {{MF_REFERENCE, 12}, {MF_OPEN, 15}, {MF_HIGH, 21}, {MF_LOW, 24},
                                                    {MF_BID1, 27},      {MF_ASK1, 30}, {MF_PRICE, 33}, {MF_SETTLEMENT, 42}};
-    for (auto [iField, iAt] : aFields) r->ai[static_cast<size_t>(iField)] = i24(q, iAt);
+    for (auto [iField, iAt] : aFields) r->ai[static_cast<size_t>(iField)] = u24(q, iAt);
     if ((dwKey & 0xFF) != 0) r->ai[MF_TOTAL_VOLUME] = iScaled(q, 45, 52);
     r->ai[MF_OPEN_INTEREST] = iScaled(q, 47, 53);
-    r->iContract = iMisPacketHandlers32(q, 6);
-    r->wContract = wMisPacketHandlers16(q, 10);
-    r->byStatus = q[49];
+    r->iContract = i32(q, 6);
+    r->wContract = u16(q, 10);
+    r->byStatus = q[kMisCompactBaseStatus];
     vAnnounce(c, dwKey, 0, 0);
     return true;
 }
@@ -624,7 +636,7 @@ bool bOnCompactBaseData(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
 // 24 bits for the 3xx codes.
 bool bCompact(T_MisContext& c, const uint8_t* p, uint16_t wLength, std::initializer_list<int32_t> lFields,
               int32_t iSlots) {
-    const bool bWide = wMisPacketHandlers16(p, 0) >= 256;
+    const bool bWide = u16(p, 0) >= 256;
     const int32_t iWidth = bWide ? 3 : 2;
     T_Long t;
     if (!bLongForm(p, wLength, 6 + iSlots * iWidth, 5 + iSlots * iWidth, t)) return false;
@@ -633,7 +645,7 @@ bool bCompact(T_MisContext& c, const uint8_t* p, uint16_t wLength, std::initiali
     if (!r) return false;
     int32_t at = 6;
     for (int32_t iField : lFields) {
-        r->ai[static_cast<size_t>(iField)] = bWide ? i24(t.p, at) : wMisPacketHandlers16(t.p, at);
+        r->ai[static_cast<size_t>(iField)] = bWide ? u24(t.p, at) : u16(t.p, at);
         at += iWidth;
     }
     vAnnounce(c, dwKey, 0, 0);
@@ -680,10 +692,10 @@ bool bOnOpenInterestVolume(T_MisContext& c, const uint8_t* p, uint16_t wLength) 
 
 bool bOnTime(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     T_Long t;
-    if (!bLongForm(p, wLength, 10, 9, t) || iMisPacketHandlers32(t.p, 6) == 0) return false;
+    if (!bLongForm(p, wLength, 10, 9, t) || i32(t.p, 6) == 0) return false;
     T_MisQuoteRecord* r = pFindOrAddRecord(c, dwKeyAt(t.p));
     if (!r) return false;
-    r->ai[MF_LAST_TIME] = iMisPacketHandlers32(t.p, 6);
+    r->ai[MF_LAST_TIME] = i32(t.p, 6);
     vAnnounce(c, dwKeyAt(t.p), 0, 0);
     return true;
 }
@@ -699,7 +711,7 @@ bool bOnContract(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (wLength == 10) {
         T_MisQuoteRecord* r = pFindOrAddRecord(c, dwKeyAt(p));
         if (!r) return false;
-        r->iContractValue = iMisPacketHandlers32(p, 6);
+        r->iContractValue = i32(p, 6);
         vAnnounce(c, dwKeyAt(p), 0, 0);
         return true;
     }
@@ -707,7 +719,7 @@ bool bOnContract(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     T_MisQuoteRecord* r = pSeries(c, p);
     if (!r) return false;
     if (wLength == 15) {
-        r->iContractValue = iMisPacketHandlers32(p, 11);
+        r->iContractValue = i32(p, 11);
     } else {
         r->byDecimals = p[11];
         r->byContractByte = p[12];
@@ -736,7 +748,7 @@ bool bOnPreviousDay(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (!r) return false;
     r->byPrevMonth = p[11];
     r->byPrevDay = p[12];
-    r->ai[MF_PREV_REFERENCE] = iMisPacketHandlers32(p, 13);
+    r->ai[MF_PREV_REFERENCE] = i32(p, 13);
     vAnnounceSeries(c, p);
     return true;
 }
@@ -747,10 +759,10 @@ bool bOnDerivedBook(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     T_MisQuoteRecord* r = bSeries ? pSeries(c, p) : pFindOrAddRecord(c, dwKeyAt(p));
     if (!r) return false;
     const int32_t at = bSeries ? 11 : 6;
-    r->ai[MF_DERIVED_BID] = iMisPacketHandlers32(p, at);
-    r->ai[MF_DERIVED_BID_VOLUME] = iMisPacketHandlers32(p, at + 4);
-    r->ai[MF_DERIVED_ASK] = iMisPacketHandlers32(p, at + 8);
-    r->ai[MF_DERIVED_ASK_VOLUME] = iMisPacketHandlers32(p, at + 12);
+    r->ai[MF_DERIVED_BID] = i32(p, at);
+    r->ai[MF_DERIVED_BID_VOLUME] = i32(p, at + 4);
+    r->ai[MF_DERIVED_ASK] = i32(p, at + 8);
+    r->ai[MF_DERIVED_ASK_VOLUME] = i32(p, at + 12);
     if (bSeries) {
         vAnnounceSeries(c, p);
     } else {
@@ -764,7 +776,7 @@ bool bOnStatusNotice(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (c.pTicks) {
         T_MisTickNotice n{};
         n.dwKey = dwKeyAt(p);
-        n.iStrike = iMisPacketHandlers32(p, 6);
+        n.iStrike = i32(p, 6);
         n.byCallPut = n.iStrike ? p[10] : ' ';
         if (T_MisQuoteRecord* r = c.rStore.pFind(n.dwKey)) {
             bool bCreated = false;
@@ -773,7 +785,7 @@ bool bOnStatusNotice(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
         }
         n.byTradeMonth = p[11];
         n.byTradeDay = p[12];
-        n.dwSequence = static_cast<uint32_t>(iMisPacketHandlers32(p, 13));
+        n.dwSequence = static_cast<uint32_t>(i32(p, 13));
         c.pTicks->push_back(n);
     }
     return true;
@@ -805,7 +817,7 @@ bool bOnPair(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
     if (wLength < 19) return false;
     T_MisQuoteRecord* r = pSeries(c, p);
     if (!r) return false;
-    r->aiPair = {iMisPacketHandlers32(p, 11), iMisPacketHandlers32(p, 15)};
+    r->aiPair = {i32(p, 11), i32(p, 15)};
     vAnnounceSeries(c, p);
     return true;
 }
@@ -1084,6 +1096,6 @@ bool bDispatchMisPacket(T_MisContext& c, const uint8_t* p, uint16_t wLength) {
         --wLength;
     }
     if (!p || wLength < 2) return false;
-    T_MisHandler h = pMisHandler(wMisPacketHandlers16(p, 0));
+    T_MisHandler h = pMisHandler(u16(p, 0));
     return h && h(c, p, wLength);
 }

@@ -1,10 +1,13 @@
 #include "kernel/TickValueReader.h"
 
+#include "decode/FutureRow.h"
+#include "foundation/LittleEndian.h"
+
 #include <cstring>
 
 namespace {
 
-uint16_t wTickValueReader16(const uint8_t* p, int32_t o) { return static_cast<uint16_t>(p[o] | p[o + 1] << 8); }
+using N_LittleEndian::u16;
 
 std::string sTickValueReaderText(const uint8_t* p, size_t uMax) {
     size_t n = 0;
@@ -131,7 +134,7 @@ bool C_TickValueReader::bLiveNew(T_LiveRecord& tRecord, T_LiveRecord& tProduct, 
     if (!b || m_iType != RT_OPTIONS) return b;
     const uint8_t* r = tRecord.ab;
     T_StockInfoKeys tKey;
-    tKey.vSet(r[3], wTickValueReader16(r, 1), 0xF0, 1, 'C');
+    tKey.vSet(r[3], u16(r, 1), 0xF0, 1, 'C');
     if (m_pLink->bCopyOptionRecord(tKey, tProduct)) pProduct = tProduct.ab;
     return true;
 }
@@ -144,7 +147,7 @@ void C_TickValueReader::vLoad() {
         if (m_tKey.wKind() == 95) {
             if (!m_pQuery) return;
             r = m_pLink->pGetKindRecordByCode(*m_pQuery);
-            if (r) vSetCommodityKey(m_tKey, wTickValueReader16(r, 22), wTickValueReader16(r, 20));
+            if (r) vSetCommodityKey(m_tKey, u16(r, 22), u16(r, 20));
         } else {
             r = m_pLink->pGetKindRecord(m_tKey);
         }
@@ -192,12 +195,12 @@ bool C_TickValueReader::bGetTradeDayBlock(uint8_t* pBlock) {
     if (!bLiveNew(tRecord, tProduct, pProduct)) return false;
     const uint8_t* r = tRecord.ab;
     if (pProduct) {
-        const bool bOwn = r[221] && r[222];
-        pBlock[34] = bOwn ? r[221] : pProduct[221];
-        pBlock[35] = bOwn ? r[222] : pProduct[222];
+        const bool bOwn = N_FutureRow::bHasTradeDate(r);
+        pBlock[34] = bOwn ? N_FutureRow::byTradeMonth(r) : N_FutureRow::byTradeMonth(pProduct);
+        pBlock[35] = bOwn ? N_FutureRow::byTradeDay(r) : N_FutureRow::byTradeDay(pProduct);
         return true;
     }
-    std::memcpy(pBlock, r + 187, 40);
+    std::memcpy(pBlock, r + N_FutureRow::kDecimals, 40);
     return true;
 }
 

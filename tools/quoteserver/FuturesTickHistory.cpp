@@ -1,6 +1,7 @@
 #include "quoteserver/FuturesTickHistory.h"
 
 #include "decode/MisCompressedReader.h"
+#include "foundation/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,11 +13,7 @@ namespace {
 constexpr uint16_t kBid = 2311, kAsk = 2312, kTrade = 2319, kRecord = 321;
 constexpr int kRequestSize = 21;
 
-int32_t i32(const uint8_t* p) {
-    int32_t i;
-    std::memcpy(&i, p, 4);
-    return i;
-}
+using N_LittleEndian::i32;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableRef.h"
+#include "foundation/LittleEndian.h"
 #include "foundation/StreamAdapter.h"
 #include "quoteserver/IndexMarket.h"
 #include "quoteserver/Universe.h"
@@ -34,12 +35,6 @@ int32_t iSecondsCount(int iYmd, int iTimeOfDay) {
     const T_PacketTime t{static_cast<uint8_t>(iTimeOfDay / 60 % 60), static_cast<uint8_t>(iTimeOfDay / 3600 % 24), 0,
                          static_cast<uint8_t>(iTimeOfDay % 60)};
     return static_cast<int32_t>(lDateTimeToSeconds(d, t));
-}
-
-int32_t iLe32(const uint8_t* p) {
-    int32_t i;
-    std::memcpy(&i, p, 4);
-    return i;
 }
 
 }  // namespace
@@ -157,7 +152,7 @@ bool C_GlobalMarket::bAnswer(const uint8_t* p, int n, int iYmd, int iPreviousYmd
     const bool bRefill = p[1] == 'C';
     const int iAt = bRefill ? 6 : 18;
     if (n <= iAt) return false;
-    const uint16_t wTable = static_cast<uint16_t>(iLe32(p + 2));
+    const uint16_t wTable = static_cast<uint16_t>(N_LittleEndian::i32(p + 2));
     const std::string sID(reinterpret_cast<const char*>(p + iAt), strnlen(reinterpret_cast<const char*>(p + iAt),
                                                                             static_cast<size_t>(n - iAt)));
     auto it = std::find_if(m_vSymbols.begin(), m_vSymbols.end(),
@@ -169,8 +164,8 @@ bool C_GlobalMarket::bAnswer(const uint8_t* p, int n, int iYmd, int iPreviousYmd
     }
     // The played ticks of the numbers asked for (-1 or past the end: the last).
     const int32_t iCount = static_cast<int32_t>(it->vTicks.size());
-    const int32_t iFirst = std::max(0, iLe32(p + 10));
-    int32_t iLast = iLe32(p + 14);
+    const int32_t iFirst = std::max(0, N_LittleEndian::i32(p + 10));
+    int32_t iLast = N_LittleEndian::i32(p + 14);
     if (iLast < 0 || iLast >= iCount) iLast = iCount - 1;
     for (int32_t i = iFirst; i <= iLast; ++i) {
         T_Packet v = it->vTicks[static_cast<size_t>(i)];

@@ -1,5 +1,6 @@
 #include "quoteserver/OrderCountHistory.h"
 
+#include "foundation/LittleEndian.h"
 #include "kernel/DyFieldNames.h"
 #include "kernel/DyPacketRecord.h"
 #include "kernel/DyValue.h"
@@ -12,12 +13,6 @@ namespace {
 
 constexpr uint16_t kOrderCounts = 50001;
 constexpr int kOrderCountHistoryRequestSize = 22;
-
-int32_t iOrderCountHistory32(const uint8_t* p) {
-    int32_t i;
-    std::memcpy(&i, p, 4);
-    return i;
-}
 
 }  // namespace
 
@@ -36,7 +31,7 @@ bool C_OrderCountHistory::bAnswer(const uint8_t* p, int n, std::vector<T_Packet>
     if (n != kOrderCountHistoryRequestSize || p[0] != 0x5D) return false;
     uint32_t dwKey = 0;
     std::memcpy(&dwKey, p + 1, 4);
-    const int32_t iFrom = iOrderCountHistory32(p + 10), iTo = iOrderCountHistory32(p + 14), iDate = iOrderCountHistory32(p + 18);
+    const int32_t iFrom = N_LittleEndian::i32(p + 10), iTo = N_LittleEndian::i32(p + 14), iDate = N_LittleEndian::i32(p + 18);
     std::lock_guard<std::mutex> hold(m_lock);
     auto it = m_map.find({dwKey, iDate});
     if (it == m_map.end()) return true;

@@ -1,6 +1,7 @@
 #include "markets/futures/OptionCurStatusStructInfo.h"
 
 #include "decode/FutOpenCloseTable.h"
+#include "decode/FutureRow.h"
 #include "decode/SecondsCount.h"
 #include "foundation/BugOut.h"
 #include "foundation/DataSetCell.h"
@@ -8,11 +9,14 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableBody.h"
 #include "foundation/DataSetTableRef.h"
+#include "foundation/LittleEndian.h"
 #include "kernel/DyCommodityTable.h"
 #include "kernel/DyCurStatus.h"
 #include "kernel/DyValue.h"
+#include "kernel/MisQuoteRecord.h"
 #include "markets/futures/OptionKernel.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -31,11 +35,7 @@ constexpr const char* kHoursSameDay = "同日範圍";
 constexpr const char* kHoursOpen = "開盤時間";
 constexpr const char* kHoursClose = "收盤時間";
 
-int32_t i32(const uint8_t* p, int32_t o) {
-    int32_t v;
-    std::memcpy(&v, p + o, 4);
-    return v;
-}
+using N_LittleEndian::i32;
 
 std::string sText(const uint8_t* p, size_t uMax) {
     return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), uMax));
@@ -66,25 +66,25 @@ struct T_Field {
 // The row offsets are those of T_FutureRow (decode/FutureRow.h).
 const T_Field kFields[C_OptionCurStatusStructInfo::kFieldCount] = {
     {"名稱", -1, OK_ROW},           {"代碼", -1, OK_ROW},            {"輸入碼", -1, OK_ROW},
-    {"開盤價", 10, OK_ROW},         {"最高價", 14, OK_ROW},          {"最低價", 18, OK_ROW},
-    {"成交價", 38, OK_ROW},         {"現成交量", 42, OK_ROW},        {"總成交量", 142, OK_ROW},
-    {"總成交筆", 162, OK_ROW},      {"參考價", 30, OK_ROW},          {"漲停價", 22, OK_ROW},
-    {"跌停價", 26, OK_ROW},         {"委買價一", 46, OK_ROW},        {"委買價二", 50, OK_ROW},
-    {"委買價三", 54, OK_ROW},       {"委買價四", 58, OK_ROW},        {"委買價五", 62, OK_ROW},
-    {"委買量一", 66, OK_ROW},       {"委買量二", 70, OK_ROW},        {"委買量三", 74, OK_ROW},
-    {"委買量四", 78, OK_ROW},       {"委買量五", 82, OK_ROW},        {"委賣價一", 86, OK_ROW},
-    {"委賣價二", 90, OK_ROW},       {"委賣價三", 94, OK_ROW},        {"委賣價四", 98, OK_ROW},
-    {"委賣價五", 102, OK_ROW},      {"委賣量一", 106, OK_ROW},       {"委賣量二", 110, OK_ROW},
-    {"委賣量三", 114, OK_ROW},      {"委賣量四", 118, OK_ROW},       {"委賣量五", 122, OK_ROW},
-    {"總委買筆", 126, OK_ROW},      {"總委買量", 130, OK_ROW},       {"總委賣筆", 134, OK_ROW},
-    {"總委賣量", 138, OK_ROW},      {"總買進成交筆", 146, OK_ROW},   {"總賣出成交筆", 150, OK_ROW},
-    {"結算價", 166, OK_ROW},        {"未平倉量", 170, OK_ROW},       {"最後成交時間", 34, OK_LAST_TIME},
-    {"交易日月份", 221, OK_TRADE_MONTH}, {"交易日日期", 222, OK_TRADE_DAY}, {"當期最高價", 154, OK_ROW},
-    {"當期最低價", 158, OK_ROW},    {"小數位數", 187, OK_DECIMALS},  {"履約價小數位數", 187, OK_STRIKE_DECIMALS},
-    {"歷史波動率", 188, OK_ROW},    {"到期日", 9, OK_BYTE},          {"開收盤時間", -1, OK_ROW},
-    {"交易日", 34, OK_TRADE_DATE},  {"前交易日月份", 233, OK_BYTE},  {"前交易日日期", 234, OK_BYTE},
-    {"前開盤價", 411, OK_ROW},      {"前收盤價", 423, OK_ROW},       {"前最高價", 415, OK_ROW},
-    {"前最低價", 419, OK_ROW},      {"前總量", 431, OK_ROW},
+    {"開盤價", N_FutureRow::iValueAt(MF_OPEN), OK_ROW},         {"最高價", N_FutureRow::iValueAt(MF_HIGH), OK_ROW},          {"最低價", N_FutureRow::iValueAt(MF_LOW), OK_ROW},
+    {"成交價", N_FutureRow::iValueAt(MF_PRICE), OK_ROW},         {"現成交量", N_FutureRow::iValueAt(MF_VOLUME), OK_ROW},        {"總成交量", N_FutureRow::iValueAt(MF_TOTAL_VOLUME), OK_ROW},
+    {"總成交筆", N_FutureRow::iValueAt(MF_TOTAL_TRADES), OK_ROW},      {"參考價", N_FutureRow::iValueAt(MF_REFERENCE), OK_ROW},          {"漲停價", N_FutureRow::iValueAt(MF_LIMIT_UP), OK_ROW},
+    {"跌停價", N_FutureRow::iValueAt(MF_LIMIT_DOWN), OK_ROW},         {"委買價一", N_FutureRow::iValueAt(MF_BID1), OK_ROW},        {"委買價二", N_FutureRow::iValueAt(MF_BID1 + 1), OK_ROW},
+    {"委買價三", N_FutureRow::iValueAt(MF_BID1 + 2), OK_ROW},       {"委買價四", N_FutureRow::iValueAt(MF_BID1 + 3), OK_ROW},        {"委買價五", N_FutureRow::iValueAt(MF_BID1 + 4), OK_ROW},
+    {"委買量一", N_FutureRow::iValueAt(MF_BID_VOL1), OK_ROW},       {"委買量二", N_FutureRow::iValueAt(MF_BID_VOL1 + 1), OK_ROW},        {"委買量三", N_FutureRow::iValueAt(MF_BID_VOL1 + 2), OK_ROW},
+    {"委買量四", N_FutureRow::iValueAt(MF_BID_VOL1 + 3), OK_ROW},       {"委買量五", N_FutureRow::iValueAt(MF_BID_VOL1 + 4), OK_ROW},        {"委賣價一", N_FutureRow::iValueAt(MF_ASK1), OK_ROW},
+    {"委賣價二", N_FutureRow::iValueAt(MF_ASK1 + 1), OK_ROW},       {"委賣價三", N_FutureRow::iValueAt(MF_ASK1 + 2), OK_ROW},        {"委賣價四", N_FutureRow::iValueAt(MF_ASK1 + 3), OK_ROW},
+    {"委賣價五", N_FutureRow::iValueAt(MF_ASK1 + 4), OK_ROW},      {"委賣量一", N_FutureRow::iValueAt(MF_ASK_VOL1), OK_ROW},       {"委賣量二", N_FutureRow::iValueAt(MF_ASK_VOL1 + 1), OK_ROW},
+    {"委賣量三", N_FutureRow::iValueAt(MF_ASK_VOL1 + 2), OK_ROW},      {"委賣量四", N_FutureRow::iValueAt(MF_ASK_VOL1 + 3), OK_ROW},       {"委賣量五", N_FutureRow::iValueAt(MF_ASK_VOL1 + 4), OK_ROW},
+    {"總委買筆", N_FutureRow::iValueAt(MF_TOTAL_BID_COUNT), OK_ROW},      {"總委買量", N_FutureRow::iValueAt(MF_TOTAL_BID_VOLUME), OK_ROW},       {"總委賣筆", N_FutureRow::iValueAt(MF_TOTAL_ASK_COUNT), OK_ROW},
+    {"總委賣量", N_FutureRow::iValueAt(MF_TOTAL_ASK_VOLUME), OK_ROW},      {"總買進成交筆", N_FutureRow::iValueAt(MF_BUY_TRADES), OK_ROW},   {"總賣出成交筆", N_FutureRow::iValueAt(MF_SELL_TRADES), OK_ROW},
+    {"結算價", N_FutureRow::iValueAt(MF_SETTLEMENT), OK_ROW},        {"未平倉量", N_FutureRow::iValueAt(MF_OPEN_INTEREST), OK_ROW},       {"最後成交時間", N_FutureRow::iValueAt(MF_LAST_TIME), OK_LAST_TIME},
+    {"交易日月份", N_FutureRow::kTradeMonth, OK_TRADE_MONTH}, {"交易日日期", N_FutureRow::kTradeDay, OK_TRADE_DAY}, {"當期最高價", N_FutureRow::iValueAt(MF_PERIOD_HIGH), OK_ROW},
+    {"當期最低價", N_FutureRow::iValueAt(MF_PERIOD_LOW), OK_ROW},    {"小數位數", N_FutureRow::kDecimals, OK_DECIMALS},  {"履約價小數位數", N_FutureRow::kDecimals, OK_STRIKE_DECIMALS},
+    {"歷史波動率", N_FutureRow::kNumber, OK_ROW},    {"到期日", N_FutureRow::kStatus, OK_BYTE},          {"開收盤時間", -1, OK_ROW},
+    {"交易日", N_FutureRow::iValueAt(MF_LAST_TIME), OK_TRADE_DATE},  {"前交易日月份", N_FutureRow::kPrevMonth, OK_BYTE},  {"前交易日日期", N_FutureRow::kPrevDay, OK_BYTE},
+    {"前開盤價", N_FutureRow::iPrevDayAt(kPrevOpen - MF_PREV_DAY0), OK_ROW},      {"前收盤價", N_FutureRow::iPrevDayAt(kPrevClose - MF_PREV_DAY0), OK_ROW},       {"前最高價", N_FutureRow::iPrevDayAt(kPrevHigh - MF_PREV_DAY0), OK_ROW},
+    {"前最低價", N_FutureRow::iPrevDayAt(kPrevLow - MF_PREV_DAY0), OK_ROW},      {"前總量", N_FutureRow::iPrevDayAt(kPrevVolume - MF_PREV_DAY0), OK_ROW},
 };
 
 constexpr int kName = 0, kCode = 1, kInputCode = 2;
@@ -92,16 +92,16 @@ constexpr int kName = 0, kCode = 1, kInputCode = 2;
 uint8_t byTradeByte(const T_OptionCurStatusData& d, int iAt) {
     const uint8_t by = d.m_pRow[iAt];
     if (by != 0 || !d.m_pTradeDate) return by;
-    return d.m_pTradeDate[iAt == 221 ? 0 : 1];
+    return d.m_pTradeDate[iAt == N_FutureRow::kTradeMonth ? 0 : 1];
 }
 
 int32_t iTradeDate(const T_OptionCurStatusData& d) {
-    const int32_t t = i32(d.m_pRow, 34) < kTimeShift ? kTimeShift : i32(d.m_pRow, 34);
+    const int32_t t = std::max(N_FutureRow::iValue(d.m_pRow, MF_LAST_TIME), kTimeShift);
     T_PacketDate tDate{};
     T_PacketTime tTime{};
     vSecondsToDateTime(t, tDate, tTime);
-    tDate.byMonth = byTradeByte(d, 221);
-    tDate.byDay = byTradeByte(d, 222);
+    tDate.byMonth = byTradeByte(d, N_FutureRow::kTradeMonth);
+    tDate.byDay = byTradeByte(d, N_FutureRow::kTradeDay);
     return static_cast<int32_t>(lDateTimeToSeconds(tDate, T_PacketTime{}) - kTimeShift);
 }
 
@@ -129,7 +129,7 @@ struct T_IntItem : N_ApKernel::T_StructItemPrepareTableInt32 {
         const uint8_t* r = d ? d->m_pRow : nullptr;
         // The last trade time goes out as stored; 交易日 as the trade day.
         if (m_f.eKind == OK_LAST_TIME) return bWriteToDataSet(r ? i32(r, m_f.iAt) : 0, pTable);
-        if (m_f.eKind == OK_TRADE_DATE) return bWriteToDataSet(r ? byTradeByte(*d, 222) : 0, pTable);
+        if (m_f.eKind == OK_TRADE_DATE) return bWriteToDataSet(r ? byTradeByte(*d, N_FutureRow::kTradeDay) : 0, pTable);
         return bWriteToDataSet(iGetInt32(pData), pTable);
     }
 
@@ -211,7 +211,7 @@ void C_OptionCurStatusStructInfo::vFillTradingHours(N_ApKernel::T_Data* pData, C
     std::array<std::vector<uint8_t>, 3> av;
     const int32_t n = m_pKernel->iGetSessionLists(d->m_tKey, av);
     if (n != 0) {
-        const int32_t t = d->m_pRow ? i32(d->m_pRow, 34) : 0;
+        const int32_t t = d->m_pRow ? N_FutureRow::iValue(d->m_pRow, MF_LAST_TIME) : 0;
         const int32_t iDay = t < kTimeShift ? 0 : (t - kTimeShift) / 86400 * 86400;
         iBugOut(0, "==========================================");
         iBugOut(0, "OPTKernel取新的開收盤機制，交易日為[%s]第[%d]盤", sTimeText(iDay).c_str(), n);

@@ -177,8 +177,8 @@ int32_t C_OptionKernel::iGetTickEntry(const T_ContractKey& tKey) {
         std::memcpy(t.abyKey, tKey.abyKey, 11);
         const uint8_t* r = m_pEntity->pGetCurStatus(t);
         if (!r) return 0;
-        k.byMonth = r[221];
-        k.byDay = r[222];
+        k.byMonth = N_FutureRow::byTradeMonth(r);
+        k.byDay = N_FutureRow::byTradeDay(r);
     }
     return m_pEntity->iRegisterTickCounter(k);
 }

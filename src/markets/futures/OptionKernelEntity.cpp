@@ -214,9 +214,9 @@ void C_OptionKernelEntity::vTickNotices() {
         bool bFallback = false;
         if (byMonth == 0 || byDay == 0) {
             const uint8_t* r = bTrade ? pGetCurStatus(tKey) : nullptr;
-            if (r && r[221] && r[222]) {
-                byMonth = r[221];
-                byDay = r[222];
+            if (r && N_FutureRow::bHasTradeDate(r)) {
+                byMonth = N_FutureRow::byTradeMonth(r);
+                byDay = N_FutureRow::byTradeDay(r);
             } else {
                 byMonth = m_abyTradeDate[0];
                 byDay = m_abyTradeDate[1];
@@ -435,8 +435,8 @@ void C_OptionKernelEntity::vDeleteOldTickFolders() {
     for (const T_StockInfoKeys& k : v) {
         const uint8_t* r = pGetCurStatus(k);
         if (!r) continue;
-        if (r[233] && r[234]) setKeep.insert(r[233] * 100 + r[234]);
-        if (r[221] && r[222]) setKeep.insert(r[221] * 100 + r[222]);
+        if (N_FutureRow::bHasPrevDate(r)) setKeep.insert(N_FutureRow::iPrevDate(r));
+        if (N_FutureRow::bHasTradeDate(r)) setKeep.insert(N_FutureRow::iTradeDate(r));
     }
     T_PacketDate d{};
     T_PacketTime t{};

@@ -1,5 +1,6 @@
 #include "markets/futures/OptionTickData.h"
 
+#include "decode/FutureRow.h"
 #include "decode/TradeDate.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
@@ -64,8 +65,8 @@ void T_OptionTickData::C_TickDataBase::vTradeDate(bool bCurrent, uint8_t& byMont
     std::lock_guard<std::recursive_mutex> h(m_pKernel->rLock());
     const uint8_t* r = m_pKernel->pGetFutureCurStatus(m_tKey);
     if (!r) return;
-    byMonth = bCurrent ? r[221] : r[233];
-    byDay = bCurrent ? r[222] : r[234];
+    byMonth = bCurrent ? N_FutureRow::byTradeMonth(r) : N_FutureRow::byPrevMonth(r);
+    byDay = bCurrent ? N_FutureRow::byTradeDay(r) : N_FutureRow::byPrevDay(r);
 }
 
 T_OptionTickData::T_TickKey T_OptionTickData::C_TickDataBase::tListKey(bool bCurrent) const {

@@ -55,7 +55,7 @@ void C_PrepareRouteIndexStkInfoKeys::vClearRows() {
 }
 
 void C_PrepareRouteIndexStkInfoKeys::vAddRow(const uint8_t* pRow) {
-    if (pRow && pRow[221] != 0 && pRow[222] != 0) m_vRows.push_back(pRow);
+    if (pRow && N_FutureRow::bHasTradeDate(pRow)) m_vRows.push_back(pRow);
 }
 
 void C_PrepareRouteIndexStkInfoKeys::vReset() {
@@ -69,12 +69,12 @@ T_NearFarContract C_PrepareRouteIndexStkInfoKeys::tEntryOf(const uint8_t* r) {
     e.wCode = static_cast<uint16_t>(r[1] | r[2] << 8);
     e.byMonth = r[0];
     e.byYear = static_cast<uint8_t>(r[0] >> 4);
-    e.byTradeMonth = r[221];
-    e.byTradeDay = r[222];
-    e.byPrevMonth = r[233];
-    e.byPrevDay = r[234];
-    e.byNearFar = r[219];
-    e.byPrevNear = r[220];
+    e.byTradeMonth = N_FutureRow::byTradeMonth(r);
+    e.byTradeDay = N_FutureRow::byTradeDay(r);
+    e.byPrevMonth = N_FutureRow::byPrevMonth(r);
+    e.byPrevDay = N_FutureRow::byPrevDay(r);
+    e.byNearFar = N_FutureRow::byNearFar(r);
+    e.byPrevNear = N_FutureRow::byPrevNear(r);
     return e;
 }
 
@@ -102,7 +102,7 @@ void C_PrepareRouteIndexStkInfoKeys::vBuild(std::vector<T_StockInfoKeys>& vChang
     std::map<std::pair<uint8_t, uint16_t>, std::vector<T_NearFarContract>> mGroups;
     for (const uint8_t* r : m_vRows) {
         const T_NearFarContract e = tEntryOf(r);
-        const char* pszId = reinterpret_cast<const char*>(r + 180);
+        const char* pszId = reinterpret_cast<const char*>(r + N_FutureRow::kExchangeId);
         if (C_RouteIndexKernelEntity::bIsValidRow(r)) {
             mGroups[{e.byKind, uint16_t{e.wCode}}].push_back(e);  // the packed code as a value
             continue;

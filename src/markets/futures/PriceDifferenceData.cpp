@@ -1,9 +1,11 @@
 #include "markets/futures/PriceDifferenceData.h"
 
+#include "decode/FutureRow.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableBody.h"
 #include "foundation/DataSetTableRef.h"
+#include "foundation/LittleEndian.h"
 #include "kernel/CurStatusStructItem.h"
 #include "markets/futures/PriceDifferenceKernel.h"
 #include "markets/futures/RouteIndexCurStatusStructInfo.h"
@@ -20,11 +22,7 @@ constexpr int32_t kNoPrice = -999999999;
 // The one trading period of every spread: 08:45:00 to 13:45:00.
 constexpr int32_t kSpreadOpen = 31500, kSpreadClose = 49500;
 
-int32_t i32(const uint8_t* p, int32_t o) {
-    int32_t v;
-    std::memcpy(&v, p + o, 4);
-    return v;
-}
+using N_LittleEndian::i32;
 
 std::string sText(const uint8_t* p, size_t uMax) {
     return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), uMax));
@@ -82,7 +80,7 @@ struct T_SpreadTextItem : N_ApKernel::T_CurStatusStructItem {
     std::string sGetString(N_ApKernel::T_Data* pData, const std::string&) override {
         const uint8_t* r = pRowOf(pData);
         if (!r) return "";
-        return m_i == 0 ? sText(r + 203, 16) : sText(r + 192, 11);
+        return m_i == 0 ? sText(r + N_FutureRow::kName, 16) : sText(r + N_FutureRow::kCode, 11);
     }
     int m_i;
 };
@@ -167,8 +165,8 @@ T_PriceDifferenceTickData::C_TickDataA::C_TickDataA(C_PriceDifferenceKernel* pKe
     {
         std::lock_guard<std::recursive_mutex> h(m_pKernel->rLock());
         if (const uint8_t* r = m_pKernel->pFindRow(m_tKey)) {
-            byMonth = r[221];
-            byDay = r[222];
+            byMonth = N_FutureRow::byTradeMonth(r);
+            byDay = N_FutureRow::byTradeDay(r);
         }
     }
     vTickKey(byMonth, byDay);

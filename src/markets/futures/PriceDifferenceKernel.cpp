@@ -1,6 +1,7 @@
 #include "markets/futures/PriceDifferenceKernel.h"
 
 #include "decode/FutureCurStatus.h"
+#include "decode/FutureRow.h"
 #include "decode/PacketShellMIS.h"
 #include "decode/SecondsCount.h"
 #include "decode/TradeDate.h"
@@ -44,7 +45,7 @@ T_StockInfoKeys tPriceDifferenceKernelKeyOf(uint32_t dw) {
 }
 
 bool bPlaceholder(const uint8_t* r) {
-    return N_Platform::bBig5EqualNoCase(std::string(reinterpret_cast<const char*>(r + 180), strnlen(reinterpret_cast<const char*>(r + 180), 6)),
+    return N_Platform::bBig5EqualNoCase(std::string(reinterpret_cast<const char*>(r + N_FutureRow::kExchangeId), strnlen(reinterpret_cast<const char*>(r + N_FutureRow::kExchangeId), 6)),
                                         kPlaceholderExchangeId);
 }
 
@@ -98,8 +99,8 @@ bool C_PriceDifferenceKernelEntity::bStoreTick(const T_MisTickNotice& n) {
     uint8_t byMonth = n.byTradeMonth, byDay = n.byTradeDay;
     if (bTrade && (byMonth == 0 || byDay == 0)) {
         if (const uint8_t* r = m_opCurStatus->pFindRow(n.dwKey)) {
-            byMonth = r[221];
-            byDay = r[222];
+            byMonth = N_FutureRow::byTradeMonth(r);
+            byDay = N_FutureRow::byTradeDay(r);
         }
     }
     if (byMonth == 0 || byDay == 0) return false;
@@ -166,10 +167,10 @@ void C_PriceDifferenceKernelEntity::vGetKeys(std::vector<T_StockInfoKeys>& vKeys
         const uint8_t* r = m_opCurStatus->pFindRow(dw);
         if (!r || bPlaceholder(r)) continue;
         if ((dw & 0xFFFFFFu) == 0) {  // code word 0, month code 0
-            iReference = r[221] * 100 + r[222];
+            iReference = N_FutureRow::iTradeDate(r);
             continue;
         }
-        if (iReference >= 0 && r[221] * 100 + r[222] != iReference) continue;
+        if (iReference >= 0 && N_FutureRow::iTradeDate(r) != iReference) continue;
         vKeys.push_back(tPriceDifferenceKernelKeyOf(dw));
     }
 }
@@ -198,8 +199,8 @@ void C_PriceDifferenceKernelEntity::vDeleteOldTickFolders() {
     for (const T_StockInfoKeys& k : v) {
         const uint8_t* r = pGetCurStatus(k);
         if (!r) continue;
-        if (r[233] && r[234]) setKeep.insert(r[233] * 100 + r[234]);
-        if (r[221] && r[222]) setKeep.insert(r[221] * 100 + r[222]);
+        if (N_FutureRow::bHasPrevDate(r)) setKeep.insert(N_FutureRow::iPrevDate(r));
+        if (N_FutureRow::bHasTradeDate(r)) setKeep.insert(N_FutureRow::iTradeDate(r));
     }
     T_PacketDate d{};
     T_PacketTime t{};

@@ -1,11 +1,14 @@
 #include "markets/futures/RouteIndexCurStatusStructInfo.h"
 
 #include "decode/FutOpenCloseTable.h"
+#include "decode/FutureRow.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableBody.h"
 #include "foundation/DataSetTableRef.h"
+#include "foundation/LittleEndian.h"
 #include "foundation/StockInfoKeys.h"
+#include "kernel/MisQuoteRecord.h"
 #include "markets/futures/RouteIndexCurStatusData.h"
 #include "markets/futures/RouteIndexKernel.h"
 #include "platform/Big5.h"
@@ -21,11 +24,7 @@ namespace {
 constexpr char kMonthLetters[] = "FGHJKMNQUVXZ";
 constexpr size_t kNameMax = 31;
 
-int32_t i32(const uint8_t* p, int32_t o) {
-    int32_t v;
-    std::memcpy(&v, p + o, 4);
-    return v;
-}
+using N_LittleEndian::i32;
 
 std::string sText(const uint8_t* p, size_t uMax) { return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), uMax)); }
 
@@ -57,24 +56,24 @@ struct T_Field {
 
 const T_Field kFields[C_RouteIndexCurStatusStructInfo::kFieldCount] = {
     {"名稱", -1, FK_INT32},          {"代碼", -1, FK_INT32},          {"輸入碼", -1, FK_INT32},
-    {"開盤價", 10, FK_INT32},        {"最高價", 14, FK_INT32},        {"最低價", 18, FK_INT32},
-    {"成交價", 38, FK_INT32},        {"現成交量", 42, FK_INT32},      {"總成交量", 142, FK_INT32},
-    {"總成交筆", 162, FK_INT32},     {"參考價", 30, FK_INT32},        {"漲停價", 22, FK_INT32},
-    {"跌停價", 26, FK_INT32},        {"委買價一", 46, FK_INT32},      {"委買價二", 50, FK_INT32},
-    {"委買價三", 54, FK_INT32},      {"委買價四", 58, FK_INT32},      {"委買價五", 62, FK_INT32},
-    {"委買量一", 66, FK_INT32},      {"委買量二", 70, FK_INT32},      {"委買量三", 74, FK_INT32},
-    {"委買量四", 78, FK_INT32},      {"委買量五", 82, FK_INT32},      {"委賣價一", 86, FK_INT32},
-    {"委賣價二", 90, FK_INT32},      {"委賣價三", 94, FK_INT32},      {"委賣價四", 98, FK_INT32},
-    {"委賣價五", 102, FK_INT32},     {"委賣量一", 106, FK_INT32},     {"委賣量二", 110, FK_INT32},
-    {"委賣量三", 114, FK_INT32},     {"委賣量四", 118, FK_INT32},     {"委賣量五", 122, FK_INT32},
-    {"總委買筆", 126, FK_INT32},     {"總委買量", 130, FK_INT32},     {"總委賣筆", 134, FK_INT32},
-    {"總委賣量", 138, FK_INT32},     {"總買進成交筆", 146, FK_INT32}, {"總賣出成交筆", 150, FK_INT32},
-    {"結算價", 166, FK_INT32},       {"未平倉量", 170, FK_INT32},     {"最後成交時間", 34, FK_TIME},
-    {"交易日月份", 221, FK_BYTE},    {"交易日日期", 222, FK_BYTE},    {"前交易日月份", 233, FK_BYTE},
-    {"前交易日日期", 234, FK_BYTE},  {"前交易日參考價", 235, FK_INT32}, {"當期最高價", 154, FK_INT32},
-    {"當期最低價", 158, FK_INT32},   {"小數位數", 187, FK_DECIMALS},  {"到期日", 9, FK_BYTE},
-    {"開收盤時間", -1, FK_INT32},    {"衍生委買價", 239, FK_INT32},   {"衍生委買量", 243, FK_INT32},
-    {"衍生委賣價", 247, FK_INT32},   {"衍生委賣量", 251, FK_INT32},   {"期交所ID", -1, FK_INT32},
+    {"開盤價", N_FutureRow::iValueAt(MF_OPEN), FK_INT32},        {"最高價", N_FutureRow::iValueAt(MF_HIGH), FK_INT32},        {"最低價", N_FutureRow::iValueAt(MF_LOW), FK_INT32},
+    {"成交價", N_FutureRow::iValueAt(MF_PRICE), FK_INT32},        {"現成交量", N_FutureRow::iValueAt(MF_VOLUME), FK_INT32},      {"總成交量", N_FutureRow::iValueAt(MF_TOTAL_VOLUME), FK_INT32},
+    {"總成交筆", N_FutureRow::iValueAt(MF_TOTAL_TRADES), FK_INT32},     {"參考價", N_FutureRow::iValueAt(MF_REFERENCE), FK_INT32},        {"漲停價", N_FutureRow::iValueAt(MF_LIMIT_UP), FK_INT32},
+    {"跌停價", N_FutureRow::iValueAt(MF_LIMIT_DOWN), FK_INT32},        {"委買價一", N_FutureRow::iValueAt(MF_BID1), FK_INT32},      {"委買價二", N_FutureRow::iValueAt(MF_BID1 + 1), FK_INT32},
+    {"委買價三", N_FutureRow::iValueAt(MF_BID1 + 2), FK_INT32},      {"委買價四", N_FutureRow::iValueAt(MF_BID1 + 3), FK_INT32},      {"委買價五", N_FutureRow::iValueAt(MF_BID1 + 4), FK_INT32},
+    {"委買量一", N_FutureRow::iValueAt(MF_BID_VOL1), FK_INT32},      {"委買量二", N_FutureRow::iValueAt(MF_BID_VOL1 + 1), FK_INT32},      {"委買量三", N_FutureRow::iValueAt(MF_BID_VOL1 + 2), FK_INT32},
+    {"委買量四", N_FutureRow::iValueAt(MF_BID_VOL1 + 3), FK_INT32},      {"委買量五", N_FutureRow::iValueAt(MF_BID_VOL1 + 4), FK_INT32},      {"委賣價一", N_FutureRow::iValueAt(MF_ASK1), FK_INT32},
+    {"委賣價二", N_FutureRow::iValueAt(MF_ASK1 + 1), FK_INT32},      {"委賣價三", N_FutureRow::iValueAt(MF_ASK1 + 2), FK_INT32},      {"委賣價四", N_FutureRow::iValueAt(MF_ASK1 + 3), FK_INT32},
+    {"委賣價五", N_FutureRow::iValueAt(MF_ASK1 + 4), FK_INT32},     {"委賣量一", N_FutureRow::iValueAt(MF_ASK_VOL1), FK_INT32},     {"委賣量二", N_FutureRow::iValueAt(MF_ASK_VOL1 + 1), FK_INT32},
+    {"委賣量三", N_FutureRow::iValueAt(MF_ASK_VOL1 + 2), FK_INT32},     {"委賣量四", N_FutureRow::iValueAt(MF_ASK_VOL1 + 3), FK_INT32},     {"委賣量五", N_FutureRow::iValueAt(MF_ASK_VOL1 + 4), FK_INT32},
+    {"總委買筆", N_FutureRow::iValueAt(MF_TOTAL_BID_COUNT), FK_INT32},     {"總委買量", N_FutureRow::iValueAt(MF_TOTAL_BID_VOLUME), FK_INT32},     {"總委賣筆", N_FutureRow::iValueAt(MF_TOTAL_ASK_COUNT), FK_INT32},
+    {"總委賣量", N_FutureRow::iValueAt(MF_TOTAL_ASK_VOLUME), FK_INT32},     {"總買進成交筆", N_FutureRow::iValueAt(MF_BUY_TRADES), FK_INT32}, {"總賣出成交筆", N_FutureRow::iValueAt(MF_SELL_TRADES), FK_INT32},
+    {"結算價", N_FutureRow::iValueAt(MF_SETTLEMENT), FK_INT32},       {"未平倉量", N_FutureRow::iValueAt(MF_OPEN_INTEREST), FK_INT32},     {"最後成交時間", N_FutureRow::iValueAt(MF_LAST_TIME), FK_TIME},
+    {"交易日月份", N_FutureRow::kTradeMonth, FK_BYTE},    {"交易日日期", N_FutureRow::kTradeDay, FK_BYTE},    {"前交易日月份", N_FutureRow::kPrevMonth, FK_BYTE},
+    {"前交易日日期", N_FutureRow::kPrevDay, FK_BYTE},  {"前交易日參考價", N_FutureRow::kPrevReference, FK_INT32}, {"當期最高價", N_FutureRow::iValueAt(MF_PERIOD_HIGH), FK_INT32},
+    {"當期最低價", N_FutureRow::iValueAt(MF_PERIOD_LOW), FK_INT32},   {"小數位數", N_FutureRow::kDecimals, FK_DECIMALS},  {"到期日", N_FutureRow::kStatus, FK_BYTE},
+    {"開收盤時間", -1, FK_INT32},    {"衍生委買價", N_FutureRow::kDerived, FK_INT32},   {"衍生委買量", N_FutureRow::kDerived + 4, FK_INT32},
+    {"衍生委賣價", N_FutureRow::kDerived + 8, FK_INT32},   {"衍生委賣量", N_FutureRow::kDerived + 12, FK_INT32},   {"期交所ID", -1, FK_INT32},
 };
 
 constexpr int kName = 0, kCode = 1, kInputCode = 2, kTradingHours = 51, kExchangeId = 56;
@@ -121,9 +120,9 @@ struct T_TextItem : N_ApKernel::T_CurStatusStructItem {
         if (!r) return "";
         switch (m_iIndex) {
         case kName: return m_rInfo.sName(d->m_tKey, r);
-        case kCode: return sText(r + 192, 11);
+        case kCode: return sText(r + N_FutureRow::kCode, 11);
         case kInputCode: return m_rInfo.sInputCode(d->m_tKey, r);
-        default: return sText(r + 180, 7);
+        default: return sText(r + N_FutureRow::kExchangeId, 7);
         }
     }
 
@@ -172,7 +171,7 @@ const char* pszRouteIndexItemName(int i) {
 int32_t iRouteIndexItemAt(int i) { return i >= 0 && i < C_RouteIndexCurStatusStructInfo::kFieldCount ? kFields[i].iAt : -1; }
 
 std::string sRouteIndexName(const T_StockInfoKeys& tKey, const uint8_t* r, const T_FutureNameTable* pNames) {
-    const std::string sName = sText(r + 203, 16);
+    const std::string sName = sText(r + N_FutureRow::kName, 16);
     const uint8_t byMonth = r[0], byKeyMonth = tKey.abyKey[0];
     const int iMonth = byMonth & 0x0F, iYear = byMonth >> 4;
     char a[64];
@@ -205,7 +204,7 @@ std::string sRouteIndexInputCode(const T_StockInfoKeys& tKey, const uint8_t* r, 
         else if (bMonth) s += kMonthLetters[iMonth - 1];
         return sCut(s);
     }
-    s = sText(r + 192, 11);
+    s = sText(r + N_FutureRow::kCode, 11);
     if (byMonth == 0) return sCut(s);
     if (bNear) s += "@N";
     else if (bFar) s += "@F";
@@ -217,7 +216,7 @@ namespace {
 // The views' name: the plain text for month code 0, 近/遠 for pseudo keys,
 // year digit and month for a month nibble within iLast.
 std::string sViewName(const T_StockInfoKeys& tKey, const uint8_t* r, int iLast) {
-    const std::string sName = sText(r + 203, 16);
+    const std::string sName = sText(r + N_FutureRow::kName, 16);
     const uint8_t byMonth = r[0], byKeyMonth = tKey.abyKey[0];
     const int iMonth = byMonth & 0x0F, iYear = byMonth >> 4;
     char a[64];
@@ -241,7 +240,7 @@ std::string sInterFinanceName(const T_StockInfoKeys& tKey, const uint8_t* r, con
 }
 
 std::string sInterFinanceInputCode(const T_StockInfoKeys& tKey, const uint8_t* r, const T_FutureNameTable*) {
-    std::string s = r ? sText(r + 192, 11) : "";
+    std::string s = r ? sText(r + N_FutureRow::kCode, 11) : "";
     const uint8_t byKeyMonth = tKey.abyKey[0];
     if ((byKeyMonth == kNearPseudoMonth || byKeyMonth == kFarPseudoMonth) && s.size() > 2)
         s.replace(s.size() - 2, 2, byKeyMonth == kNearPseudoMonth ? "@N" : "@F");

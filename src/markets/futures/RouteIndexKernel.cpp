@@ -1,5 +1,6 @@
 #include "markets/futures/RouteIndexKernel.h"
 
+#include "decode/FutureRow.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
 #include "platform/Big5.h"
@@ -263,8 +264,8 @@ int32_t C_RouteIndexKernel::iGetTickEntry(const T_ContractKey& tKey) {
         const uint8_t* r = m_pEntity->pGetCurStatus(t);
         if (!r) return -1;
         std::memcpy(k.abyKey, r, 4);  // a pseudo key counts its contract
-        k.byMonth = r[221];
-        k.byDay = r[222];
+        k.byMonth = N_FutureRow::byTradeMonth(r);
+        k.byDay = N_FutureRow::byTradeDay(r);
     }
     return m_pEntity->iRegisterTickCounter(k);
 }

@@ -1,5 +1,6 @@
 #include "markets/futures/RouteIndexKernelEntity.h"
 
+#include "decode/FutureRow.h"
 #include "decode/NameTableRecords.h"
 #include "foundation/FolderUtil.h"
 #include "shell/MappingTable.h"
@@ -298,11 +299,11 @@ void C_RouteIndexKernelEntity::vDrainNotices() {
         const T_StockInfoKeys k = tRouteIndexKernelEntityKeyOf(n.dwKey);
         vMarkFlag(n.dwKey);
         const uint8_t* r = m_opCurStatus->pFindRow(n.dwKey);
-        if (r && std::memcmp(r + 180, kPlaceholderId, 6) == 0) m_bMappingDirty = true;
+        if (r && std::memcmp(r + N_FutureRow::kExchangeId, kPlaceholderId, 6) == 0) m_bMappingDirty = true;
         // A contract's new trade date changes which contracts share the
         // latest day and what the previous day was: the mapping follows.
         if (r) {
-            const uint16_t wDate = static_cast<uint16_t>(r[221] << 8 | r[222]);
+            const uint16_t wDate = static_cast<uint16_t>(N_FutureRow::byTradeMonth(r) << 8 | N_FutureRow::byTradeDay(r));
             auto [it, bNew] = m_mTradeDates.emplace(n.dwKey, wDate);
             if (bNew || it->second != wDate) {
                 it->second = wDate;
@@ -384,8 +385,8 @@ void C_RouteIndexKernelEntity::vSaveCurStatus() {
 
 bool C_RouteIndexKernelEntity::bIsValidRow(const uint8_t* r) {
     if (!r) return false;
-    if (std::memcmp(r + 180, kPlaceholderId, 6) == 0 && r[186] == 0) return false;
-    return r[192] != 0 || r[203] != 0;
+    if (std::memcmp(r + N_FutureRow::kExchangeId, kPlaceholderId, 6) == 0 && N_FutureRow::pszExchangeId(r)[6] == 0) return false;
+    return N_FutureRow::pszCode(r)[0] != 0 || N_FutureRow::pszName(r)[0] != 0;
 }
 
 bool C_RouteIndexKernelEntity::bMapNearFarKey(const T_StockInfoKeys& tKey, bool bBefore, T_StockInfoKeys& tOut) const {
@@ -591,8 +592,8 @@ void C_RouteIndexKernelEntity::vTickIntake() {
         if (bTrade && (byMonth == 0 || byDay == 0)) {
             const uint8_t* r = m_opCurStatus->pFindRow(n.dwKey);
             if (!bIsValidRow(r)) break;
-            byMonth = r[221];
-            byDay = r[222];
+            byMonth = N_FutureRow::byTradeMonth(r);
+            byDay = N_FutureRow::byTradeDay(r);
         }
         if (byMonth == 0 || byDay == 0) break;
         uint8_t abyKey[4];
@@ -724,7 +725,7 @@ bool C_RouteIndexKernelEntity::bDeleteUnlistedRecords(std::vector<T_StockInfoKey
     std::map<uint32_t, int32_t> mDate;
     for (const T_StockInfoKeys& k : vKeys) {
         const uint8_t* r = pGetCurStatus(k);
-        mDate[dwRouteIndexKernelEntityKeyOf(k) & 0xFFFFFF00u] = r ? r[221] * 100 + r[222] : 0;
+        mDate[dwRouteIndexKernelEntityKeyOf(k) & 0xFFFFFF00u] = r ? N_FutureRow::iTradeDate(r) : 0;
     }
     const size_t uListed = vKeys.size();
     for (size_t i = 0; i < uListed; ++i) {
@@ -745,7 +746,7 @@ bool C_RouteIndexKernelEntity::bDeleteUnlistedRecords(std::vector<T_StockInfoKey
         if (setListed.count(k)) continue;
         auto it = mDate.find(k & 0xFFFFFF00u);
         const uint8_t* r = m_opCurStatus->pFindRow(k);
-        if (it == mDate.end() || !r || r[221] * 100 + r[222] != it->second) vDelete.push_back(k);
+        if (it == mDate.end() || !r || N_FutureRow::iTradeDate(r) != it->second) vDelete.push_back(k);
     }
     for (uint32_t k : vDelete) vDeleteRow(k);
     if (vDelete.empty()) return false;
@@ -763,8 +764,8 @@ void C_RouteIndexKernelEntity::vDeleteOldTickFolders() {
     for (const T_StockInfoKeys& k : v) {
         const uint8_t* r = pGetCurStatus(k);
         if (!r) continue;
-        if (r[221] && r[222]) setKeep.insert(r[221] * 100 + r[222]);
-        if (r[233] && r[234]) setKeep.insert(r[233] * 100 + r[234]);
+        if (N_FutureRow::bHasTradeDate(r)) setKeep.insert(N_FutureRow::iTradeDate(r));
+        if (N_FutureRow::bHasPrevDate(r)) setKeep.insert(N_FutureRow::iPrevDate(r));
     }
     T_PacketDate d{};
     T_PacketTime t{};

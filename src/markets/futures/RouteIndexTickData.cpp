@@ -60,10 +60,10 @@ void T_RouteIndexTickData::C_TickDataBase::vReadKeys(int iReason) {
     m_pManager = e->pGetTickManager();
     m_iMapCounter = e->rMapping().iChangeCounter();
     if (const uint8_t* r = e->pGetCurStatus(m_tToday)) {
-        m_iMonth = r[221];
-        m_iDay = r[222];
-        m_iPrevMonth = r[233];
-        m_iPrevDay = r[234];
+        m_iMonth = N_FutureRow::byTradeMonth(r);
+        m_iDay = N_FutureRow::byTradeDay(r);
+        m_iPrevMonth = N_FutureRow::byPrevMonth(r);
+        m_iPrevDay = N_FutureRow::byPrevDay(r);
     }
 }
 
@@ -73,7 +73,7 @@ int T_RouteIndexTickData::C_TickDataBase::iReloadReason() {
     C_RouteIndexKernelEntity* e = m_pKernel->pGetEntity();
     if (!e) return 0;
     const uint8_t* r = e->pGetCurStatus(m_tToday);
-    const int32_t iMonth = r ? r[221] : -1, iDay = r ? r[222] : -1;
+    const int32_t iMonth = r ? N_FutureRow::byTradeMonth(r) : -1, iDay = r ? N_FutureRow::byTradeDay(r) : -1;
     if (iMonth != m_iMonth || iDay != m_iDay) return 1;
     if (bPseudoKey(m_tKey) && e->rMapping().iChangeCounter() != m_iMapCounter) return 2;
     return 0;

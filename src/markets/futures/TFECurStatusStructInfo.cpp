@@ -1,16 +1,19 @@
 #include "markets/futures/TFECurStatusStructInfo.h"
 
 #include "decode/FutOpenCloseTable.h"
+#include "decode/FutureRow.h"
 #include "decode/SecondsCount.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableBody.h"
 #include "foundation/DataSetTableRef.h"
+#include "foundation/LittleEndian.h"
 #include "foundation/StockInfoKeys.h"
 #include "kernel/DyCommodityTable.h"
 #include "kernel/DyCurStatus.h"
 #include "kernel/DyFieldNames.h"
 #include "kernel/DyValue.h"
+#include "kernel/MisQuoteRecord.h"
 #include "markets/futures/RouteIndexKernel.h"
 #include "markets/futures/TFECurStatusData.h"
 #include "markets/futures/TFEKernelEntity.h"
@@ -28,11 +31,7 @@ namespace {
 constexpr size_t kNameMax = 49;
 constexpr int32_t kTimeShift = 46800;
 
-int32_t i32(const uint8_t* p, int32_t o) {
-    int32_t v;
-    std::memcpy(&v, p + o, 4);
-    return v;
-}
+using N_LittleEndian::i32;
 
 std::string sText(const uint8_t* p, size_t uMax) {
     return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), uMax));
@@ -46,10 +45,12 @@ const uint8_t* pRowOf(N_ApKernel::T_Data* p) {
 }
 
 // Row positions of the view's own values.
-constexpr int32_t kLastPrice = 38, kLastVolume = 42, kLastTime = 34, kBook = 46;
-constexpr int32_t kTrialBook = 307, kTrialPrice = 387, kTrialVolume = 391;
-constexpr int32_t kInOut = 277, kTradeMonth = 221, kTradeDay = 222, kDecimals = 187;
-constexpr int32_t kName = 203, kNameWidth = 16;
+constexpr int32_t kLastPrice = N_FutureRow::iValueAt(MF_PRICE), kLastVolume = N_FutureRow::iValueAt(MF_VOLUME);
+constexpr int32_t kLastTime = N_FutureRow::iValueAt(MF_LAST_TIME), kBook = N_FutureRow::iValueAt(MF_BID1);
+constexpr int32_t kTrialBook = N_FutureRow::kTrial, kTrialPrice = N_FutureRow::kTrialPrice;
+constexpr int32_t kTrialVolume = N_FutureRow::kTrialVolume, kInOut = N_FutureRow::kInOutState;
+constexpr int32_t kTradeMonth = N_FutureRow::kTradeMonth, kTradeDay = N_FutureRow::kTradeDay;
+constexpr int32_t kDecimals = N_FutureRow::kDecimals, kName = N_FutureRow::kName, kNameWidth = 16;
 
 // How an item of the view reads.
 enum E_Own {
@@ -74,8 +75,8 @@ struct T_Own {
 
 const T_Own kOwn[] = {
     {"交易日", OWN_TRADE_DAY, 0},   {"價差", OWN_BASIS, 0},        {"內外盤狀態", OWN_IN_OUT, kInOut},
-    {"試撮合狀態", OWN_STATE, 0},   {"前開盤價", OWN_ROW_INT, 411}, {"前收盤價", OWN_ROW_INT, 423},
-    {"前最高價", OWN_ROW_INT, 415}, {"前最低價", OWN_ROW_INT, 419}, {"前總量", OWN_ROW_INT, 431},
+    {"試撮合狀態", OWN_STATE, 0},   {"前開盤價", OWN_ROW_INT, N_FutureRow::iPrevDayAt(kPrevOpen - MF_PREV_DAY0)}, {"前收盤價", OWN_ROW_INT, N_FutureRow::iPrevDayAt(kPrevClose - MF_PREV_DAY0)},
+    {"前最高價", OWN_ROW_INT, N_FutureRow::iPrevDayAt(kPrevHigh - MF_PREV_DAY0)}, {"前最低價", OWN_ROW_INT, N_FutureRow::iPrevDayAt(kPrevLow - MF_PREV_DAY0)}, {"前總量", OWN_ROW_INT, N_FutureRow::iPrevDayAt(kPrevVolume - MF_PREV_DAY0)},
     {"合約名稱", OWN_ROW_NAME, kName},
 };
 static_assert(C_RouteIndexCurStatusStructInfo::kFieldCount + sizeof kOwn / sizeof kOwn[0] ==

@@ -65,10 +65,10 @@ void T_TFEOrdBuySellTickData::C_TickDataBase::vReadKeys(int iReason) {
     m_pManager = e->pGetBuySellTickManager();
     m_iMapCounter = e->rMapping().iChangeCounter();
     if (const uint8_t* r = e->pGetCurStatus(m_tToday)) {
-        m_iMonth = r[221];
-        m_iDay = r[222];
-        m_iPrevMonth = r[233];
-        m_iPrevDay = r[234];
+        m_iMonth = N_FutureRow::byTradeMonth(r);
+        m_iDay = N_FutureRow::byTradeDay(r);
+        m_iPrevMonth = N_FutureRow::byPrevMonth(r);
+        m_iPrevDay = N_FutureRow::byPrevDay(r);
     }
     const bool bTwo = m_iLists == 2;
     m_aLists[0].tKey = bTwo || !m_bToday ? tListKey(m_tBefore, m_iPrevMonth, m_iPrevDay) : tListKey(m_tToday, m_iMonth, m_iDay);
@@ -83,7 +83,7 @@ int T_TFEOrdBuySellTickData::C_TickDataBase::iReloadReason() {
     C_RouteIndexKernelEntity* e = m_pKernel->pGetEntity();
     if (!e) return 0;
     const uint8_t* r = e->pGetCurStatus(m_tToday);
-    const bool bDate = (r ? r[221] : -1) != m_iMonth || (r ? r[222] : -1) != m_iDay;
+    const bool bDate = (r ? N_FutureRow::byTradeMonth(r) : -1) != m_iMonth || (r ? N_FutureRow::byTradeDay(r) : -1) != m_iDay;
     const bool bMapping = bTFEOrdBuySellTickDataPseudoKey(m_tKey) && e->rMapping().iChangeCounter() != m_iMapCounter;
     // Today's list looks at the mapping first, the others at the date.
     if (m_iLists == 1 && m_bToday) return bMapping ? 2 : bDate ? 1 : 0;

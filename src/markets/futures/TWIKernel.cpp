@@ -7,6 +7,7 @@
 #include "kernel/CurStatusStructItem.h"
 #include "kernel/KernelFactory.h"
 #include "kernel/KernelLink.h"
+#include "kernel/MisQuoteRecord.h"
 #include "markets/futures/RouteIndexKernel.h"
 #include "markets/futures/TFETickData.h"
 
@@ -18,12 +19,6 @@ namespace N_ApKernel::N_Kernel {
 
 namespace {
 
-int32_t iTWIKernel32(const uint8_t* p, int32_t o) {
-    int32_t v;
-    std::memcpy(&v, p + o, 4);
-    return v;
-}
-
 const uint8_t* pTWIKernelRowOf(N_ApKernel::T_Data* p) {
     auto* d = dynamic_cast<T_RouteIndexCurStatusData*>(p);
     return d ? d->m_pRow : nullptr;
@@ -34,7 +29,7 @@ struct T_ExchangeIdItem : N_ApKernel::T_CurStatusStructItem {
     T_ExchangeIdItem() : T_CurStatusStructItem("期交所ID", N_ApKernel::kszTypeString) {}
     std::string sGetString(N_ApKernel::T_Data* pData, const std::string&) override {
         const uint8_t* r = pTWIKernelRowOf(pData);
-        return r ? std::string(reinterpret_cast<const char*>(r + 180), strnlen(reinterpret_cast<const char*>(r + 180), 7)) : "";
+        return r ? std::string(N_FutureRow::pszExchangeId(r), strnlen(N_FutureRow::pszExchangeId(r), 7)) : "";
     }
 };
 
@@ -51,12 +46,12 @@ struct T_ExtraItem : N_ApKernel::T_StructItemPrepareTableInt32 {
         case EX_TRADE_DAY: {
             // The last trade's year with the row's trade month and day, at
             // midnight, on the layout's time base.
-            const int32_t t = iTWIKernel32(r, 34) < 46800 ? 46800 : iTWIKernel32(r, 34);
+            const int32_t t = N_FutureRow::iValue(r, MF_LAST_TIME) < 46800 ? 46800 : N_FutureRow::iValue(r, MF_LAST_TIME);
             T_PacketDate d;
             T_PacketTime tm;
             vSecondsToDateTime(t, d, tm);
-            d.byMonth = r[221];
-            d.byDay = r[222];
+            d.byMonth = N_FutureRow::byTradeMonth(r);
+            d.byDay = N_FutureRow::byTradeDay(r);
             tm.byHour = tm.byMinute = tm.bySecond = tm.byHundredths = 0;
             return static_cast<int32_t>(lDateTimeToSeconds(d, tm) - 46800);
         }
@@ -67,10 +62,10 @@ struct T_ExtraItem : N_ApKernel::T_StructItemPrepareTableInt32 {
             std::memcpy(k.abyKey + 1, d->m_tKey.abyKey + 1, 3);
             uint8_t a[kFutureRowSize];
             if (!m_pStore || !m_pStore->bCopyCurStatus(k, a)) return 0;
-            const int32_t iOwn = iTWIKernel32(r, 38), iBase = iTWIKernel32(a, 38);
+            const int32_t iOwn = N_FutureRow::iValue(r, MF_PRICE), iBase = N_FutureRow::iValue(a, MF_PRICE);
             return iOwn == 0 || iBase == 0 ? 0 : iOwn - iBase;
         }
-        default: return r[277] == 12 ? 2 : r[277] == 15 ? 1 : 0;
+        default: return N_FutureRow::byInOutState(r) == 12 ? 2 : N_FutureRow::byInOutState(r) == 15 ? 1 : 0;
         }
     }
     std::string sGetString(N_ApKernel::T_Data* pData, const std::string&) override {
@@ -80,7 +75,7 @@ struct T_ExtraItem : N_ApKernel::T_StructItemPrepareTableInt32 {
         // The trade day's column holds the stored day of the trade date.
         if (m_e == EX_TRADE_DAY) {
             const uint8_t* r = pTWIKernelRowOf(pData);
-            return bWriteToDataSet(r ? r[222] : 0, pTable);
+            return bWriteToDataSet(r ? N_FutureRow::byTradeDay(r) : 0, pTable);
         }
         return bWriteToDataSet(iGetInt32(pData), pTable);
     }

@@ -1,5 +1,6 @@
 #include "markets/stock/OCSKernelCurStatus.h"
 
+#include "foundation/LittleEndian.h"
 #include "markets/stock/OCSKernelEntity.h"
 #include "markets/stock/StockKernelACurStatusStructInfo.h"
 
@@ -64,16 +65,12 @@ void T_OCSKernel_CurStatusData::vUnlockRecord() {
 
 int32_t T_OCSKernel_CurStatusData::iRow32(int32_t iOffset) const {
     if (!m_pRow || iOffset < 0 || iOffset + 4 > kRowSize) return 0;
-    int32_t v;
-    std::memcpy(&v, m_pRow + iOffset, 4);
-    return v;
+    return N_LittleEndian::i32(m_pRow, iOffset);
 }
 
 uint16_t T_OCSKernel_CurStatusData::wRow16(int32_t iOffset) const {
     if (!m_pRow || iOffset < 0 || iOffset + 2 > kRowSize) return 0;
-    uint16_t w;
-    std::memcpy(&w, m_pRow + iOffset, 2);
-    return w;
+    return N_LittleEndian::u16(m_pRow, iOffset);
 }
 
 C_OCSKernel_CurStatusStructInfo::C_OCSKernel_CurStatusStructInfo() {
@@ -99,9 +96,13 @@ int32_t C_Info::T_StructItemPrepareTableInt32::iGetInt32(T_Data* pData) {
     if (m_iIndex >= 30 && m_iIndex <= 45) {
         // Per level: bid price, bid volume, ask price, ask volume; the row
         // keeps bid, ask, bid volume, ask volume.
-        static const int32_t kPlace[4] = {0, 8, 4, 12};
-        const int k = m_iIndex - 30;
-        return h->iRow32(T_Row::kLevels + 16 * (k / 4) + kPlace[k % 4]);
+        const int k = m_iIndex - 30, iLevel = k / 4 + 2;
+        switch (k % 4) {
+            case 0: return h->iRow32(N_EmergingRow::iLevelBidAt(iLevel));
+            case 1: return h->iRow32(N_EmergingRow::iLevelBidVolumeAt(iLevel));
+            case 2: return h->iRow32(N_EmergingRow::iLevelAskAt(iLevel));
+            default: return h->iRow32(N_EmergingRow::iLevelAskVolumeAt(iLevel));
+        }
     }
     switch (m_iIndex) {
         case 6: return h->wRow16(T_Row::kTradeTime);
@@ -109,8 +110,8 @@ int32_t C_Info::T_StructItemPrepareTableInt32::iGetInt32(T_Data* pData) {
         case 15: return h->wRow16(T_Row::kStatusDate);
         case 19: return h->wRow16(T_Row::kPreviousDate);
         case 24: return 2;
-        case 25: return h->wRow16(T_Row::kPreviousDate) >> 8 & 0xF;
-        case 26: return static_cast<int8_t>(h->wRow16(T_Row::kPreviousDate) & 0xFF);
+        case 25: return N_EmergingRow::byPackedMonth(h->wRow16(T_Row::kPreviousDate));
+        case 26: return static_cast<int8_t>(N_EmergingRow::byPackedDay(h->wRow16(T_Row::kPreviousDate)));
         case 29: {
             const std::string sCode = sRowText(h->pGetRow(), T_Row::kCode, 10);
             return iHaltState(h->pGetDy(), sCode);

@@ -3,6 +3,7 @@
 // 389-byte emerging-stock row (a single best bid and ask with four further
 // levels, the average prices, trade counts, amounts and packed dates) and
 // the stock's dynamic record. Field indexes are stable.
+#include "decode/EmergingRowFormat.h"
 #include "kernel/CurStatusStructInfo.h"
 #include "kernel/CurStatusStructItem.h"
 #include "kernel/Data.h"
@@ -19,14 +20,8 @@ class C_OCSKernelEntity;
 
 struct T_OCSKernel_CurStatusData : N_ApKernel::T_Data {
     // Offsets of the emerging-stock row.
-    enum E_Row : int32_t {
-        kCode = 0, kShortName = 10, kCodeWord = 20, kKindWord = 22, kFullName = 39, kAverage = 66,
-        kYesterdayAverage = 70, kHigh = 74, kLow = 78, kBid = 82, kAsk = 86, kLast = 90, kTickVolume = 94,
-        kBidVolume = 98, kAskVolume = 102, kAmount = 106, kTotalVolume = 110, kTrades = 114, kShares = 118,
-        kTradeTime = 122, kStatusDate = 124, kPreviousDate = 126, kTradingState = 130, kOpen = 135,
-        kLevels = 142,  // level n = 2 to 5 at 142 + 16 (n - 2): bid, ask, bid volume, ask volume
-        kRowSize = 389
-    };
+    using enum N_EmergingRow::E_Offset;
+    static constexpr int32_t kRowSize = N_EmergingRow::kRowSize;
 
     T_OCSKernel_CurStatusData(uint8_t* pRow, C_OCSKernelEntity* pEntity, L_XnameCurStatus* pStore,
                               C_DyCommodityTable* pDy)

@@ -33,12 +33,12 @@ I_StockDerivedData& T_StockKernelACurStatusData::rDerived() const {
 }
 
 bool T_StockKernelACurStatusData::bDelayedOpen() const {
-    return m_pRow && (std::atomic_ref<uint8_t>(m_pRow[kFlags]).load(std::memory_order_relaxed) & kDelayedOpenBit);
+    return m_pRow && (std::atomic_ref<uint8_t>(m_pRow[kTrialFlags]).load(std::memory_order_relaxed) & kDelayedOpenBit);
 }
 
 bool T_StockKernelACurStatusData::bTrialTest(bool bAddField) const {
     if (!m_pRow) return false;
-    std::atomic_ref<uint8_t> rFlags(m_pRow[kFlags]);
+    std::atomic_ref<uint8_t> rFlags(m_pRow[kTrialFlags]);
     if (!(rFlags.load(std::memory_order_relaxed) & kTrialBit)) return false;
     int32_t iState = 0;
     if (m_pDy) {

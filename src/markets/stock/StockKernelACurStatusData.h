@@ -4,6 +4,7 @@
 // status table, the dynamic commodity table and the derived data it is
 // read with. Non-owning pointers; the rows keep their address while the
 // status table lives, and the entity outlives every handle.
+#include "decode/XnameRow.h"
 #include "kernel/Data.h"
 
 #include <cstdint>
@@ -18,15 +19,8 @@ class C_StockKernelEntity;
 
 struct T_StockKernelACurStatusData : N_ApKernel::T_Data {
     // Offsets of the row that the handle and the layouts read.
-    enum E_Row : int32_t {
-        kCode = 0, kShortName = 10, kCodeWord = 20, kKindWord = 22, kFullName = 39, kYesterdayVolume = 62,
-        kReference = 66, kLimitUp = 70, kLimitDown = 74, kOpen = 78, kHigh = 82, kLow = 86, kLast = 98,
-        kTotalVolume = 102, kTickVolume = 106, kInside = 110, kOutside = 114, kLimitUpVolume = 118,
-        kLimitDownVolume = 122, kFixedVolume = 126, kYesterdayFixed = 130, kInOutWord = 134, kTrend = 273,
-        kAfterHours = 293, kFlags = 305, kTrialPrice = 306, kTrialVolume = 310, kNewHigh = 315, kNewLow = 319,
-        kEstimate = 327, kPrevReferenceVolume = 335, kAmount = 357, kLargeOut = 365, kMediumOut = 369,
-        kSmallOut = 373, kLargeIn = 377, kMediumIn = 381, kSmallIn = 385, kRowSize = 389
-    };
+    using enum N_XnameRow::E_Offset;
+    static constexpr int32_t kRowSize = N_XnameRow::kRowSize;
     static constexpr uint8_t kDelayedOpenBit = 0x04;
     static constexpr uint8_t kTrialBit = 0x08;
     static constexpr uint8_t kTrialClearMask = 0xF1;  // clears bits 1 to 3

@@ -242,7 +242,7 @@ int32_t iSpecialCategory(const T_Row& h) {
 
 int32_t iDecimals(const T_Row& h) {
     const uint8_t* pRow = h.pGetRow();
-    const T_StockNameRecord* p = pFindStockByKindCode(wRow16(pRow, T_Row::kKindWord), wRow16(pRow, T_Row::kCodeWord));
+    const T_StockNameRecord* p = pFindStockByKindCode(wRow16(pRow, T_Row::kClassWord), wRow16(pRow, T_Row::kCodeWord));
     return p && p->byDecimals ? p->byDecimals : 2;
 }
 
@@ -274,12 +274,12 @@ int32_t iRowOffset(int i) {
         case 10: return T_Row::kYesterdayVolume;
         case 11: return T_Row::kLimitUp;
         case 12: return T_Row::kLimitDown;
-        case 13: return T_Row::kLimitUpVolume;
-        case 14: return T_Row::kLimitDownVolume;
-        case 35: return T_Row::kInside;
-        case 36: return T_Row::kOutside;
+        case 13: return T_Row::kLimitUpBoard;
+        case 14: return T_Row::kLimitDownBoard;
+        case 35: return T_Row::kInnerVolume;
+        case 36: return T_Row::kOuterVolume;
         case 37: return T_Row::kFixedVolume;
-        case 38: return T_Row::kYesterdayFixed;
+        case 38: return T_Row::kYesterdayFixedVolume;
         case 44: return T_Row::kEstimate;
         case 61: return T_Row::kNewHigh;
         case 62: return T_Row::kNewLow;
@@ -369,7 +369,7 @@ bool C_StockKernelACurStatusStructInfo::bRowBookTotals(const uint8_t* pRow, uint
                                                        int32_t* piBuyLevels, int32_t* piSellLevels) {
     uBuy = uSell = 0;
     if (!pRow) return false;
-    const int32_t iBlock = iBest5Block(wRow16(pRow, T_Row::kKindWord));
+    const int32_t iBlock = iBest5Block(wRow16(pRow, T_Row::kClassWord));
     if (iBlock < 0) return false;
     const int32_t iEntry = iBlock + 2;
     const uint8_t byHeader = pRow[iEntry];
@@ -393,7 +393,7 @@ int32_t C_StockKernelACurStatusStructInfo::iStoreLevel(const uint8_t* pRow, bool
     L_MemoryCurrent_Best5& rStore = L_MemoryCurrent_Best5::rInstance();
     if (!rStore.bBuilt() || rStore.iRecordCount() <= 0) return 0;
     T_Best5Record tEntry;
-    if (!rStore.bTake(wRow16(pRow, T_Row::kKindWord), wRow16(pRow, T_Row::kCodeWord), tEntry, false)) return 0;
+    if (!rStore.bTake(wRow16(pRow, T_Row::kClassWord), wRow16(pRow, T_Row::kCodeWord), tEntry, false)) return 0;
     const int32_t b = iBest5BidLevels(tEntry.tBook), s = iBest5AskLevels(tEntry.tBook);
     int32_t iPair;
     if (bBuy) {
@@ -452,7 +452,7 @@ int32_t C_Info::T_StructItemPrepareTableInt32::iGetInt32(T_Data* pData) {
         case 39: return iDecimals(h);
         case 40: {
             static const int32_t kTrend[4] = {0, 2, 1, 3};
-            return kTrend[pRow[T_Row::kTrend] & 3];
+            return kTrend[pRow[T_Row::kPacket6Status] & 3];
         }
         case 42: return tTradeDate().byMonth;
         case 43: return tTradeDate().byDay;
@@ -470,7 +470,7 @@ int32_t C_Info::T_StructItemPrepareTableInt32::iGetInt32(T_Data* pData) {
             return c < 0 ? 0 : c;
         }
         case 51: {
-            if (bDelayedOpenTest(pData) || pRow[T_Row::kAfterHours]) return 0xFFFFFF;
+            if (bDelayedOpenTest(pData) || pRow[T_Row::kStateFlag]) return 0xFFFFFF;
             if (iDyOrZero(h, 219)) return 0x8000FF;
             static const int32_t kColours[8] = {0, 0x6060FF, 0xFF00FF, 0xFFFFFF, 0x5DAFFB, 0xFFC0C0, 0xFF6060, 0x4070C0};
             const int32_t c = iSpecialCategory(h);
@@ -478,8 +478,8 @@ int32_t C_Info::T_StructItemPrepareTableInt32::iGetInt32(T_Data* pData) {
         }
         case 52:
             if (bDelayedOpenTest(pData)) return 0xE65788;
-            return pRow[T_Row::kAfterHours] ? 0x808000 : 0;
-        case 53: return pRow[T_Row::kAfterHours] ? 1 : 0;
+            return pRow[T_Row::kStateFlag] ? 0x808000 : 0;
+        case 53: return pRow[T_Row::kStateFlag] ? 1 : 0;
         case 54: {
             uint32_t u1, u2;
             int32_t b = 0, s = 0;
@@ -497,7 +497,7 @@ int32_t C_Info::T_StructItemPrepareTableInt32::iGetInt32(T_Data* pData) {
         case 56: return iDyOrZero(h, 224);
         case 57: return iDyOrZero(h, 225);
         case 58: {
-            const int16_t w = static_cast<int16_t>(wRow16(pRow, T_Row::kInOutWord));
+            const int16_t w = static_cast<int16_t>(wRow16(pRow, T_Row::kTickSide));
             return w == 12 ? 2 : w == 15 ? 1 : 0;
         }
         case 59: return bStateTest(pData) ? 1 : 0;
@@ -531,7 +531,7 @@ std::string C_Info::T_StructItemPrepareTableInt32::sGetString(T_Data* pData, con
     switch (m_iIndex) {
         case 40: {
             static const char* const kTexts[4] = {nullptr, "趨跌", "趨漲", "延長交易"};
-            const char* p = kTexts[pRow[T_Row::kTrend] & 3];
+            const char* p = kTexts[pRow[T_Row::kPacket6Status] & 3];
             return p ? p : sText;
         }
         case 48: return sHaltText(h.pGetDy(), sCodeOf(h), sText);
@@ -547,7 +547,7 @@ std::string C_Info::T_StructItemPrepareTableInt32::sGetString(T_Data* pData, con
             if (c < 0) return sText;
             return c >= 1 && c <= 7 ? kTexts[c] : "";
         }
-        case 53: return pRow[T_Row::kAfterHours] ? "盤後延續撮合" : "";
+        case 53: return pRow[T_Row::kStateFlag] ? "盤後延續撮合" : "";
         case 54: {
             static const char* const kTexts[4] = {"", "買盤", "賣盤", "買賣盤"};
             return kTexts[iGetInt32(pData) & 3];
@@ -558,7 +558,7 @@ std::string C_Info::T_StructItemPrepareTableInt32::sGetString(T_Data* pData, con
         }
         case 59:
             if (!bStateTest(pData)) return "";
-            if (pRow[T_Row::kAfterHours]) return "盤後延續撮合";
+            if (pRow[T_Row::kStateFlag]) return "盤後延續撮合";
             return bDelayedOpenTest(pData) ? "延後開盤" : "試撮合";
         case 60: return bDelayedOpenTest(pData) ? "延後開盤" : "";
         default: return sText;
@@ -586,7 +586,7 @@ bool C_Info::T_StructItemPrepareTableInt32::bUpdateColumn(T_Data* pData, C_DataS
     switch (m_iIndex) {
         case 39: return false;
         case 40: return pData && pRowOf(pData)->pGetRow() &&
-                        bWriteToDataSet(pRowOf(pData)->pGetRow()[T_Row::kTrend] & 3, pTable);
+                        bWriteToDataSet(pRowOf(pData)->pGetRow()[T_Row::kPacket6Status] & 3, pTable);
         case 42: case 43: case 47: return bWriteToDataSet(g_lTradeDate.load(std::memory_order_relaxed), pTable);
         case 6: case 7: case 59: {
             const bool bSwitched = bSwapTrialMark(pTable, bStateTest(pData) ? 1 : 0);
@@ -627,8 +627,8 @@ std::string C_Info::T_PlainItem::sGetString(T_Data* pData, const std::string& sT
     const uint8_t* pRow = pRowOf(pData)->pGetRow();
     switch (m_iIndex) {
         case 0: {
-            const std::string s = sRowText(pRow, T_Row::kFullName, 21);
-            return s.empty() ? sRowText(pRow, T_Row::kShortName, 10) : s;
+            const std::string s = sRowText(pRow, T_Row::kName, 21);
+            return s.empty() ? sRowText(pRow, T_Row::kSecondCode, 10) : s;
         }
         case 1: case 2: return sRowText(pRow, T_Row::kCode, 10);
         default: return sText;

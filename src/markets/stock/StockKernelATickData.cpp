@@ -70,8 +70,8 @@ bool T_StockKernelATickBase<Key, Tick, Manager, Entity>::bAttach(N_ApKernel::C_K
     }
     // The 43-byte keys keep the commodity key's first nine bytes.
     std::memcpy(m_tKey.abyKey, tKey.abyKey, sizeof m_tKey.abyKey);
-    std::memcpy(m_tKey.szID, pRow + T_StockKernelACurStatusData::kCode, 10);
-    std::memcpy(m_tKey.szName, pRow + T_StockKernelACurStatusData::kShortName, 10);
+    std::memcpy(m_tKey.szID, pRow + N_XnameRow::kCode, 10);
+    std::memcpy(m_tKey.szName, pRow + N_XnameRow::kSecondCode, 10);
     m_tKey.byMonth = pEntity->byMonth();
     m_tKey.byDay = pEntity->byDay();
     if constexpr (requires { m_tKey.byTickKind; }) m_tKey.byTickKind = bySSB;

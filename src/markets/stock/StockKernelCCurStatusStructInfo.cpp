@@ -66,7 +66,7 @@ C_StockKernelCCurStatusStructInfo::C_StockKernelCCurStatusStructInfo()
 
 int32_t C_Info::iRowLevel(const uint8_t* pRow, bool bBuy, int iLevel, bool bVolume) {
     if (!pRow) return 0;
-    const int32_t iBlock = iBest5Block(wRow16(pRow, T_Row::kKindWord));
+    const int32_t iBlock = iBest5Block(wRow16(pRow, T_Row::kClassWord));
     if (iBlock < 0) return 0;
     const uint8_t byHeader = pRow[iBlock + 2];
     const int b = byHeader >> 1 & 7, s = byHeader >> 5 & 7;
@@ -106,7 +106,7 @@ int32_t C_Info::T_StructItemPrepareTableInt32::iGetInt32(T_Data* pData) {
             // No extended trading for warrants: bits 3 read as none.
             if (!pData || !pRowOf(pData)->pGetRow()) return 0;
             static const int32_t kTrend[4] = {0, 2, 1, 0};
-            return kTrend[pRowOf(pData)->pGetRow()[T_Row::kTrend] & 3];
+            return kTrend[pRowOf(pData)->pGetRow()[T_Row::kPacket6Status] & 3];
         }
         case 51: return 0xFFFFFF;
         case 52: return 0;
@@ -118,7 +118,7 @@ std::string C_Info::T_StructItemPrepareTableInt32::sGetString(T_Data* pData, con
     switch (m_iWarrantIndex) {
         case 40: {
             if (!pData || !pRowOf(pData)->pGetRow()) return sText;
-            const int t = pRowOf(pData)->pGetRow()[T_Row::kTrend] & 3;
+            const int t = pRowOf(pData)->pGetRow()[T_Row::kPacket6Status] & 3;
             return t == 1 ? "趨跌" : t == 2 ? "趨漲" : "";
         }
         case 56: return pData && bStateTest(pData) ? "試撮合" : "";

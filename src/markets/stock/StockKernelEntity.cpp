@@ -92,7 +92,7 @@ void vKeysByCodeText(L_XnameCurStatus& rTable, std::vector<T_StockInfoKeys>& vKe
     std::vector<std::pair<std::string, T_StockInfoKeys>> v;
     rTable.vForEachRow([&](uint8_t* p) {
         T_StockInfoKeys k;
-        vSetCommodityKey(k, wAt16(p + T_Row::kKindWord), wAt16(p + T_Row::kCodeWord));
+        vSetCommodityKey(k, wAt16(p + T_Row::kClassWord), wAt16(p + T_Row::kCodeWord));
         v.emplace_back(sText(p + T_Row::kCode, 10), k);
     });
     std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -107,7 +107,7 @@ T_StockInfoKeys oKeyOfCodeText(L_XnameCurStatus& rTable, const char* pszCode) {
     const std::string sCode(pszCode);
     rTable.vForEachRow([&](uint8_t* p) {
         if (bDone || sText(p + T_Row::kCode, 10) != sCode) return;
-        vSetCommodityKey(tFound, wAt16(p + T_Row::kKindWord), wAt16(p + T_Row::kCodeWord));
+        vSetCommodityKey(tFound, wAt16(p + T_Row::kClassWord), wAt16(p + T_Row::kCodeWord));
         bDone = true;
     });
     return tFound;
@@ -211,8 +211,8 @@ void C_StockKernelEntity::vReconcile() {
             if (m_pXnCurStatus->bRemoveRowByCode(sCode.c_str())) ++iDeleted;
             continue;
         }
-        std::memset(*it + T_Row::kFullName, 0, 21);
-        std::memcpy(*it + T_Row::kFullName, r->szName, strnlen(r->szName, 20));
+        std::memset(*it + T_Row::kName, 0, 21);
+        std::memcpy(*it + T_Row::kName, r->szName, strnlen(r->szName, 20));
     }
     std::vector<std::array<uint8_t, 60>> vQueued;
     const std::vector<const T_StockNameRecord*> vListed = vListedRecords(m_rConfig.pszCategory);
@@ -450,7 +450,7 @@ void C_StockKernelEntity::vSendTickNotice(const T_StockInfoKeys& tKey, const NTi
     std::memcpy(ab + 11, aiValues, sizeof aiValues);
     ab[51] = t.lDeal == aiValues[8] ? 1 : 0;
     ab[52] = t.lDeal == aiValues[9] ? 1 : 0;
-    ab[53] = static_cast<int16_t>(wAt16(pRow + T_Row::kInOutWord)) == 12 ? 1 : 0;
+    ab[53] = static_cast<int16_t>(wAt16(pRow + T_Row::kTickSide)) == 12 ? 1 : 0;
     m_oTickNotice.iSend(ab, sizeof ab);
 }
 

@@ -2,6 +2,7 @@
 // its rows against the name file (and that file's damage), dispatch, status
 // files, ticks without notices, the commodity list and the routine's guard.
 #include "../../foundation/TempDataRoot.h"
+#include "decode/EmergingRowFormat.h"
 #include "decode/NameTableWriter.h"
 #include "decode/OldNameList.h"
 #include "decode/SectionFile.h"
@@ -113,6 +114,38 @@ TEST_F(EmergingLayout, FortySevenFieldsReadTheirRowPlaces) {
     EXPECT_EQ(sText("代碼"), "7402");
     EXPECT_EQ(sText("輸入碼"), "7402");
     EXPECT_EQ(iInt("小數位數"), 2);
+}
+
+TEST_F(EmergingLayout, EveryRowItemReadsTheRowFormatsOffset) {
+    namespace E = N_EmergingRow;
+    const struct {
+        const char* pszName;
+        int32_t iAt;
+    } aCases[] = {{"委買價一", E::kBid},           {"委買量一", E::kBidVolume},     {"委賣價一", E::kAsk},
+                  {"委賣量一", E::kAskVolume},     {"成交價", E::kLast},            {"現成交量", E::kTickVolume},
+                  {"最高價", E::kHigh},            {"最低價", E::kLow},             {"今日均", E::kAverage},
+                  {"參考價", E::kYesterdayAverage}, {"昨日均", E::kYesterdayAverage}, {"股票數量", E::kShares},
+                  {"筆數", E::kTrades},            {"總成交量", E::kTotalVolume},   {"總金額", E::kAmount},
+                  {"開盤價", E::kOpen},            {"委買價二", E::iLevelBidAt(2)}, {"委買量二", E::iLevelBidVolumeAt(2)},
+                  {"委賣價二", E::iLevelAskAt(2)}, {"委賣量二", E::iLevelAskVolumeAt(2)},
+                  {"委買價三", E::iLevelBidAt(3)}, {"委買量三", E::iLevelBidVolumeAt(3)},
+                  {"委賣價三", E::iLevelAskAt(3)}, {"委賣量三", E::iLevelAskVolumeAt(3)},
+                  {"委買價四", E::iLevelBidAt(4)}, {"委買量四", E::iLevelBidVolumeAt(4)},
+                  {"委賣價四", E::iLevelAskAt(4)}, {"委賣量四", E::iLevelAskVolumeAt(4)},
+                  {"委買價五", E::iLevelBidAt(5)}, {"委買量五", E::iLevelBidVolumeAt(5)},
+                  {"委賣價五", E::iLevelAskAt(5)}, {"委賣量五", E::iLevelAskVolumeAt(5)}};
+    for (const auto& c : aCases) vPut32(m_abyRow, c.iAt, 5000 + c.iAt);
+    for (const auto& c : aCases) EXPECT_EQ(iInt(c.pszName), 5000 + c.iAt) << c.pszName;
+    for (int iLevel = 1; iLevel <= 5; ++iLevel) {
+        // The accessors agree with the items level by level.
+        static const char* const kDigits[] = {"", "一", "二", "三", "四", "五"};
+        EXPECT_EQ(E::iBid(m_abyRow, iLevel), iInt((std::string("委買價") + kDigits[iLevel]).c_str())) << iLevel;
+        EXPECT_EQ(E::iAskVolume(m_abyRow, iLevel), iInt((std::string("委賣量") + kDigits[iLevel]).c_str())) << iLevel;
+    }
+    vPut16(m_abyRow, E::kTradeTime, 41000);
+    m_abyRow[E::kTradingState] = 7;
+    EXPECT_EQ(iInt("成交時間"), 41000);
+    EXPECT_EQ(iInt("交易狀態"), 7);
 }
 
 TEST_F(EmergingLayout, PackedDatesUnsignedWordsAndTheAmount) {

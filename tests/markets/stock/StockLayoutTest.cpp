@@ -200,7 +200,7 @@ class StockLayout : public ::testing::Test {
 protected:
     void SetUp() override {
         std::memcpy(m_abyRow, "2330", 5);
-        std::memcpy(m_abyRow + T_Row::kShortName, "台積", 5);
+        std::memcpy(m_abyRow + T_Row::kSecondCode, "台積", 5);
         m_abyRow[T_Row::kCodeWord] = 0x1A;
         m_abyRow[T_Row::kCodeWord + 1] = 0x09;
         ASSERT_TRUE(m_oStore.InitFirst());
@@ -249,7 +249,7 @@ TEST_F(StockLayout, DirectFieldsReadTheirOffsets) {
     std::memcpy(m_abyRow + T_Row::kAmount, &u, 8);
     EXPECT_EQ(iInt(133), 12345);
     EXPECT_EQ(sText(0), "台積");  // no full name: the short name
-    std::memcpy(m_abyRow + T_Row::kFullName, "台灣積體電路", 13);
+    std::memcpy(m_abyRow + T_Row::kName, "台灣積體電路", 13);
     EXPECT_EQ(sText(0), "台灣積體電路");
     EXPECT_EQ(sText(1), "2330");
     EXPECT_EQ(sText(2), "2330");
@@ -275,18 +275,18 @@ TEST_F(StockLayout, TrialMatchingFollowsTheMarketState) {
         C_DyCommodityTable oDy;
         if (c.iState >= 0) vStockLayoutSetDy(oDy, "##TSE", 234, c.iState);
         T_Row tData(nullptr, m_abyRow, &m_oStore, &oDy);
-        m_abyRow[T_Row::kFlags] = 0x0E;
+        m_abyRow[T_Row::kTrialFlags] = 0x0E;
         EXPECT_EQ(m_oInfo.pGetItem(6)->iGetInt32(&tData), c.iPrice) << c.iState;
         EXPECT_EQ(m_oInfo.pGetItem(7)->iGetInt32(&tData), c.iVolume) << c.iState;
         EXPECT_EQ(tData.lGetLast(), c.iPrice) << c.iState;
         EXPECT_EQ(m_oInfo.pGetItem(6)->iGetMark(&tData), c.iMark) << c.iState;
-        EXPECT_EQ(m_abyRow[T_Row::kFlags], c.byFlagsAfter) << c.iState;
+        EXPECT_EQ(m_abyRow[T_Row::kTrialFlags], c.byFlagsAfter) << c.iState;
     }
     // The value test never adds field 234; the state test does.
     C_DyCommodityTable oDy;
     oDy.bAddOrUpdate("##TSE", 0, 1);
     T_Row tData(nullptr, m_abyRow, &m_oStore, &oDy);
-    m_abyRow[T_Row::kFlags] = 0x08;
+    m_abyRow[T_Row::kTrialFlags] = 0x08;
     m_oInfo.pGetItem(6)->iGetInt32(&tData);
     EXPECT_FALSE(oDy.oFind("##TSE")->bHasField(234));
     m_oInfo.pGetItem(59)->iGetInt32(&tData);
@@ -296,7 +296,7 @@ TEST_F(StockLayout, TrialMatchingFollowsTheMarketState) {
 TEST_F(StockLayout, SnapshotsReportOnlyChangesAndTrialSwitches) {
     vStockLayoutPut32(m_abyRow, T_Row::kLast, 500);
     vStockLayoutPut32(m_abyRow, T_Row::kTrialPrice, 500);
-    m_abyRow[T_Row::kTrend] = 1;
+    m_abyRow[T_Row::kPacket6Status] = 1;
     C_DataSetTable t;
     m_oInfo.vFillSnapshot(&t, &m_tData);
     for (int i = 0; i < 154; ++i) EXPECT_FALSE(m_oInfo.pGetItem(i)->bUpdateColumn(&m_tData, &t)) << i;
@@ -305,7 +305,7 @@ TEST_F(StockLayout, SnapshotsReportOnlyChangesAndTrialSwitches) {
     EXPECT_EQ(t.tBegin().tGetCell("交易日月份").lGetInt32(), g_lTradeDate.load());
 
     // Into the trial phase at an equal price: 6, 7 and 59 report a change.
-    m_abyRow[T_Row::kFlags] = 0x08;
+    m_abyRow[T_Row::kTrialFlags] = 0x08;
     for (int i = 0; i < 154; ++i) {
         const bool bChange = i == 6 || i == 7 || i == 59;
         EXPECT_EQ(m_oInfo.pGetItem(i)->bUpdateColumn(&m_tData, &t), bChange) << i;
@@ -332,7 +332,7 @@ TEST_F(StockLayout, TablesOrderedDifferentlyKeepTheirOwnCells) {
     EXPECT_EQ(tOther.tBegin().tGetCell("最高價").lGetInt32(), 22);
 
     // The trial state is remembered per table.
-    m_abyRow[T_Row::kFlags] = 0x08;
+    m_abyRow[T_Row::kTrialFlags] = 0x08;
     C_DataSetTable tSecond;
     m_oInfo.vFillSnapshot(&tSecond, &m_tData);
     EXPECT_FALSE(m_oInfo.pGetItem(59)->bUpdateColumn(&m_tData, &tSecond));
@@ -366,7 +366,7 @@ TEST_F(StockLayout, StateFieldsAndTheirTexts) {
     vStockLayoutSetDy(m_oDy, "2330", 219, 0);
     EXPECT_EQ(iInt(51), 0xFFC0C0);
     // Delayed opening comes first among the colour rules.
-    m_abyRow[T_Row::kFlags] = 0x04;
+    m_abyRow[T_Row::kTrialFlags] = 0x04;
     EXPECT_EQ(iInt(51), 0xFFFFFF);
     EXPECT_EQ(iInt(52), 0xE65788);
     EXPECT_EQ(sText(60), "延後開盤");
