@@ -15,7 +15,9 @@
 #include "decode/FileLayoutHeader.h"
 #include "foundation/BugOut.h"
 #include "foundation/DataSetStream.h"
+#include "foundation/FolderUtil.h"
 #include "platform/Big5.h"
+#include "platform/WinPath.h"
 
 namespace {
 
@@ -575,7 +577,7 @@ bool CFmaGroup::bLoadFormula(size_t i) {
         return bLoadFormulaFrom(s, static_cast<uint32_t>(m_sMemory.size()), i);
     }
     if (m_sPath.empty()) return false;
-    std::ifstream f(m_sPath, std::ios::binary);
+    std::ifstream f(N_Platform::sNativePath(m_sPath), std::ios::binary);
     if (!f) return false;
     f.seekg(0, std::ios::end);
     const std::streamoff len = f.tellg();
@@ -584,7 +586,7 @@ bool CFmaGroup::bLoadFormula(size_t i) {
 }
 
 bool CFmaGroup::bLoadFile(const std::string& sPath) {
-    std::ifstream f(sPath, std::ios::binary);
+    std::ifstream f(N_Platform::sNativePath(sPath), std::ios::binary);
     if (!f) return false;
     f.seekg(0, std::ios::end);
     const std::streamoff len = f.tellg();
@@ -612,20 +614,6 @@ bool CFmaGroup::bLoadMemory(const std::string& sBytes) {
 bool CFmaGroup::bSaveFile(const std::string& sPath) {
     std::stringstream ss(std::ios::in | std::ios::out | std::ios::binary);
     if (!bWrite(ss)) return false;
-    // Written beside the old file and renamed over it: a failed write keeps the old group.
-    const std::string sTmp = sPath + ".tmp";
-    {
-        std::ofstream f(sTmp, std::ios::binary | std::ios::trunc);
-        const std::string b = ss.str();
-        if (!f.write(b.data(), static_cast<std::streamsize>(b.size())) || !f.flush()) {
-            f.close();
-            std::remove(sTmp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(sTmp.c_str(), sPath.c_str()) != 0) {
-        std::remove(sTmp.c_str());
-        return false;
-    }
-    return true;
+    // Replaced as one step: a failed write keeps the old group file.
+    return bWriteFileAtomic(sPath, ss.str());
 }
