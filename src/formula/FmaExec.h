@@ -1,0 +1,48 @@
+#pragma once
+// What the function libraries see of a per-stock execution state: its
+// function-table entries, their outputs and the raw series.
+#include <cstdint>
+
+#include "formula/FmaGroup.h"
+#include "formula/OneData.h"
+
+enum : int32_t { kEntryFormula = 0, kEntryRaw = 1, kEntryUtl = 2, kEntryTek = 3 };
+
+// One function-table entry: the call with its actual arguments, its kind and code.
+struct TFmaEntry {
+    TFunctionRef tRef;
+    int32_t iKind = kEntryFormula;
+    int32_t iCode = 0;
+};
+
+// Argument slots of kind 2 or 3 with table byte 0 call another entry (the
+// index is its position), with table byte 1 they name a raw series.
+class IFmaExecState {
+public:
+    virtual ~IFmaExecState() = default;
+    virtual TOneData& rOneData(int iEntry) = 0;
+    // Another entry's output at the bar of its period that holds the base bar, back bars earlier.
+    virtual double dEntryValueAtBase(int iEntry, int iBaseBar, int iBack) = 0;
+    // Another entry's bar index that holds the base bar.
+    virtual int iEntryIndexAtBase(int iEntry, int iBaseBar) = 0;
+    // A raw series at the base bar, back bars earlier; 0 without such a bar.
+    virtual double dSeriesValueAtBase(int iSeries, int iBaseBar, int iBack) = 0;
+    // A raw series at an index of its own bars; 0 outside them.
+    virtual double dSeriesValueAt(int iSeries, int iIndex) = 0;
+    virtual int iSeriesIndex(int iSeries, int iBaseBar) = 0;
+};
+
+// A series an argument refers to, at the index that holds the base bar.
+struct TFmaSeries {
+    enum { kNone, kEntry, kRaw } eKind = kNone;
+    int iWhich = 0;
+    int j = 0;
+};
+
+double dFmaArgValue(IFmaExecState& st, const TFmaEntry& e, int k, int b);
+double dFmaFirstArgValue(IFmaExecState& st, const TFmaEntry& e, int i, int b);
+TFmaSeries tFmaArgSeries(IFmaExecState& st, const TFmaEntry& e, int k, int b);
+double dFmaSeriesValue(IFmaExecState& st, const TFmaSeries& s, int j);
+
+int iUtlFunctionCode(const char* pszName);
+bool bUtlExecute(const TFmaEntry* pEntry, IFmaExecState* pData, int iPosition, int i, int b);

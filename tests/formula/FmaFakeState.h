@@ -1,0 +1,29 @@
+#pragma once
+// A per-stock execution state for the library tests: raw series by number,
+// entries by position, every period the base period (index = base bar).
+#include <vector>
+
+#include "formula/FmaExec.h"
+
+class FakeFmaState : public IFmaExecState {
+public:
+    std::vector<std::vector<double>> vSeries;
+    std::vector<TOneData> vOut = std::vector<TOneData>(8);
+
+    TOneData& rOneData(int iEntry) override { return vOut.at(static_cast<size_t>(iEntry)); }
+    double dEntryValueAtBase(int iEntry, int iBaseBar, int iBack) override {
+        return rOneData(iEntry).dValueAt(iBaseBar, iBack);
+    }
+    int iEntryIndexAtBase(int, int iBaseBar) override { return iBaseBar; }
+    double dSeriesValueAtBase(int iSeries, int iBaseBar, int iBack) override {
+        return dSeriesValueAt(iSeries, iBaseBar - iBack);
+    }
+    double dSeriesValueAt(int iSeries, int iIndex) override {
+        const auto& s = vSeries.at(static_cast<size_t>(iSeries));
+        return iIndex >= 0 && iIndex < static_cast<int>(s.size()) ? s[static_cast<size_t>(iIndex)] : 0;
+    }
+    int iSeriesIndex(int, int iBaseBar) override { return iBaseBar; }
+};
+
+inline TNode tRawSlot(int iSeries) { return TNode::tCall(kNodeCall, 1, static_cast<uint16_t>(iSeries)); }
+inline TNode tEntrySlot(int iEntry) { return TNode::tCall(kNodeCall, 0, static_cast<uint16_t>(iEntry)); }
