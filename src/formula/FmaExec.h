@@ -30,6 +30,9 @@ public:
     // A raw series at an index of its own bars; 0 outside them.
     virtual double dSeriesValueAt(int iSeries, int iIndex) = 0;
     virtual int iSeriesIndex(int iSeries, int iBaseBar) = 0;
+    // The four prepared inputs of a tek entry (close, high, low, volume
+    // calls of "stk"), or null.
+    virtual const TNode* pTekInputs(int iEntry) = 0;
 };
 
 // A series an argument refers to, at the index that holds the base bar.
@@ -45,4 +48,8 @@ TFmaSeries tFmaArgSeries(IFmaExecState& st, const TFmaEntry& e, int k, int b);
 double dFmaSeriesValue(IFmaExecState& st, const TFmaSeries& s, int j);
 
 int iUtlFunctionCode(const char* pszName);
+int iTekFunctionCode(const char* pszName);
+double dFmaPeriodArg(IFmaExecState& st, const TFmaEntry& e, int k, int b);
+bool bTekExecute(const TFmaEntry* pEntry, IFmaExecState* pData, int iPosition, int i, int b);
+
 bool bUtlExecute(const TFmaEntry* pEntry, IFmaExecState* pData, int iPosition, int i, int b);

@@ -23,6 +23,10 @@ public:
         return iIndex >= 0 && iIndex < static_cast<int>(s.size()) ? s[static_cast<size_t>(iIndex)] : 0;
     }
     int iSeriesIndex(int, int iBaseBar) override { return iBaseBar; }
+    // Close, high, low and volume: raw series 0 to 3 unless a test says otherwise.
+    std::vector<TNode> vTekIn = {TNode::tCall(kNodeCall, 1, 0), TNode::tCall(kNodeCall, 1, 1),
+                                 TNode::tCall(kNodeCall, 1, 2), TNode::tCall(kNodeCall, 1, 3)};
+    const TNode* pTekInputs(int) override { return vTekIn.size() == 4 ? vTekIn.data() : nullptr; }
 };
 
 inline TNode tRawSlot(int iSeries) { return TNode::tCall(kNodeCall, 1, static_cast<uint16_t>(iSeries)); }

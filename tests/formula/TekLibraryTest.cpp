@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+#include "FmaFakeState.h"
+
+namespace {
+
+// The bars of testdata/tek_oracle.py, which computed the goldens below.
+const std::vector<double> kC = {10, 12, 11, 15, 14, 13, 18, 17};
+const std::vector<double> kH = {11, 13, 12, 16, 15, 15, 19, 18};
+const std::vector<double> kL = {9, 10, 10, 12, 13, 12, 14, 16};
+const std::vector<double> kV = {100, 200, 150, 300, 120, 80, 400, 90};
+
+TFmaEntry tTek(const char* pszName, std::initializer_list<double> args) {
+    TFmaEntry e;
+    e.iKind = kEntryTek;
+    vCopyFmaName(e.tRef.szNamespace, 32, "tek");
+    vCopyFmaName(e.tRef.szName, 32, pszName);
+    int k = 0;
+    for (double a : args) e.tRef.atArgs[k++] = TNode::tNumber(a);
+    return e;
+}
+
+std::vector<double> vRun(FakeFmaState& st, const TFmaEntry& e, int iBars) {
+    std::vector<double> out;
+    for (int b = 0; b < iBars; ++b) {
+        EXPECT_TRUE(bTekExecute(&e, &st, 0, b, b)) << e.tRef.szName;
+        out.push_back(st.vOut[0].dValueAt(b, 0));
+    }
+    return out;
+}
+
+FakeFmaState tBars() {
+    FakeFmaState st;
+    st.vSeries = {kC, kH, kL, kV};
+    return st;
+}
+
+}  // namespace
+
+TEST(TekLibrary, NamesAndCodes) {
+    EXPECT_EQ(iTekFunctionCode("DI_Plus"), 1);
+    EXPECT_EQ(iTekFunctionCode("rsi"), 12);
+    EXPECT_EQ(iTekFunctionCode("wms"), 16);
+    EXPECT_EQ(iTekFunctionCode("KDJ"), 0);
+    FakeFmaState st = tBars();
+    const TFmaEntry e = tTek("KDJ", {});
+    EXPECT_FALSE(bTekExecute(&e, &st, 0, 0, 0));
+    EXPECT_FALSE(bTekExecute(&e, nullptr, 0, 0, 0));
+    // The first input must be a raw series call.
+    st.vTekIn[0] = TNode::tNumber(1);
+    const TFmaEntry rsi = tTek("RSI", {6});
+    EXPECT_FALSE(bTekExecute(&rsi, &st, 0, 0, 0));
+}
+
+TEST(TekLibrary, IndicatorsAgainstTheOracle) {
+    struct Case { const char* name; std::initializer_list<double> args; std::vector<double> want; } cases[] = {
+        {"RSV", {3, 3, 3}, {50, 75, 50, 83.3333333333, 66.6666666667, 25, 85.7142857143, 71.4285714286}},
+        {"K", {3, 3, 3}, {50, 58.3333333333, 55.5555555556, 64.8148148148, 65.4320987654, 51.9547325103, 63.2079169116, 65.9481350839}},
+        {"D", {3, 3, 3}, {50, 52.7777777778, 53.7037037037, 57.4074074074, 60.0823045267, 57.3731138546, 59.3180482069, 61.5280771659}},
+        {"DIFF", {3, 5, 4}, {0, 0, 0, 89.5833333333, 110.416666667, 71.875, 113.715277778, 104.542824074}},
+        {"MACD", {3, 5, 4}, {0, 0, 0, 35.8333333333, 65.6666666667, 68.15, 86.3761111111, 93.6427962963}},
+        {"RSI", {6}, {100, 100, 89.5953757225, 93.0609097918, 84.6067573251, 76.2900412105, 85.0861150427, 78.1297002967}},
+        {"DI_Plus", {14}, {0, 66.6666666667, 40, 60, 50, 40, 47.619047619, 43.4782608696}},
+        {"DI_Minus", {14}, {0, 0, 0, 0, 0, 6.66666666667, 4.7619047619, 4.34782608696}},
+        {"ADX", {14}, {0, 50, 66.6666666667, 75, 80, 78.5714285714, 79.0352504638, 79.3831168831}},
+    };
+    for (const auto& c : cases) {
+        FakeFmaState st = tBars();
+        const auto got = vRun(st, tTek(c.name, c.args), 8);
+        for (size_t k = 0; k < 8; ++k) EXPECT_NEAR(got[k], c.want[k], 1e-8) << c.name << " bar " << k;
+    }
+}
+
+TEST(TekLibrary, DerivedLinesAndJ) {
+    FakeFmaState a = tBars(), b = tBars(), c = tBars(), k = tBars(), d = tBars(), j = tBars();
+    const auto diff = vRun(a, tTek("DIFF", {3, 5, 4}), 8), macd = vRun(b, tTek("MACD", {3, 5, 4}), 8);
+    const auto drv = vRun(c, tTek("DRV", {3, 5, 4}), 8);
+    const auto kk = vRun(k, tTek("K", {3, 3, 3}), 8), dd = vRun(d, tTek("D", {3, 3, 3}), 8);
+    const auto jj = vRun(j, tTek("J", {3, 3, 3}), 8);
+    for (size_t x = 0; x < 8; ++x) {
+        EXPECT_DOUBLE_EQ(drv[x], diff[x] - macd[x]);
+        EXPECT_DOUBLE_EQ(jj[x], 3 * dd[x] - 2 * kk[x]);
+    }
+}
+
+TEST(TekLibrary, FlatSeriesAndZeroDenominators) {
+    FakeFmaState st;
+    st.vSeries = {std::vector<double>(5, 7), std::vector<double>(5, 7), std::vector<double>(5, 7), std::vector<double>(5, 1)};
+    const auto k = vRun(st, tTek("K", {9, 3, 3}), 5);
+    EXPECT_EQ(k[0], 50);
+    for (size_t x = 1; x < 5; ++x) EXPECT_NEAR(k[x], k[x - 1] * 2 / 3, 1e-12);  // RSV 0: K decays
+    FakeFmaState flat;
+    flat.vSeries = st.vSeries;
+    EXPECT_EQ(vRun(flat, tTek("WMS", {3}), 5), std::vector<double>(5, 0));
+    // A series of zeros: RSI gives 0, never NaN.
+    FakeFmaState zeros;
+    zeros.vSeries = {std::vector<double>(4, 0), std::vector<double>(4, 0), std::vector<double>(4, 0), std::vector<double>(4, 0)};
+    EXPECT_EQ(vRun(zeros, tTek("RSI", {6}), 4), std::vector<double>(4, 0));
+    // Rising closes only: VR's denominator is 0.
+    FakeFmaState rising;
+    rising.vSeries = {{1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}, {5, 5, 5, 5}};
+    EXPECT_EQ(vRun(rising, tTek("VR", {3}), 4), std::vector<double>(4, 0));
+}
+
+TEST(TekLibrary, WmsAndVrOverTheWindow) {
+    FakeFmaState st = tBars();
+    const auto w = vRun(st, tTek("WMS", {3}), 8);
+    // Bar 6: close 18, window highs 15,15,19 and lows 13,12,14: (19 - 18) / 7 * 100.
+    EXPECT_NEAR(w[6], 100.0 / 7, 1e-12);
+    FakeFmaState top;
+    top.vSeries = {{5, 9}, {5, 9}, {1, 2}, {1, 1}};
+    EXPECT_EQ(vRun(top, tTek("WMS", {2}), 2)[1], 0);  // at the window's highest close
+    FakeFmaState bottom;
+    bottom.vSeries = {{5, 1}, {6, 4}, {5, 1}, {1, 1}};
+    EXPECT_EQ(vRun(bottom, tTek("WMS", {2}), 2)[1], 100);  // at the lowest
+    FakeFmaState vr = tBars();
+    // Bar 3, n 3: closes 12, 11, 15 against 10, 12, 11: up 200 + 300, down 150.
+    EXPECT_NEAR(vRun(vr, tTek("VR", {3}), 4)[3], 500.0 / 150 * 100, 1e-9);
+}
+
+// Several base bars in one bar of a longer period: the kept value is written again.
+TEST(TekLibrary, SameBarRuleKeepsTheValue) {
+    FakeFmaState st = tBars();
+    const TFmaEntry e = tTek("RSI", {6});
+    vRun(st, e, 3);
+    const double before = st.vOut[0].dValueAt(2, 0);
+    const double kept[6] = {st.vOut[0].TempData[0], st.vOut[0].TempData[1], st.vOut[0].TempData[2]};
+    ASSERT_TRUE(bTekExecute(&e, &st, 0, 2, 2));
+    EXPECT_EQ(st.vOut[0].dValueAt(2, 0), before);
+    EXPECT_EQ(st.vOut[0].TempData[1], kept[1]);
+}
+
+TEST(TekLibrary, SarFollowsItsTrend) {
+    FakeFmaState st = tBars();
+    FakeFmaState minus = tBars();
+    const auto plus = vRun(st, tTek("SARPlus", {3, 2, 2, 20}), 8);
+    const auto minusv = vRun(minus, tTek("SARMinus", {3, 2, 2, 20}), 8);
+    for (size_t x = 0; x < 8; ++x) {
+        // Exactly one side carries a stop except on a turn, where both do.
+        EXPECT_TRUE(plus[x] != 0 || minusv[x] != 0) << x;
+        EXPECT_FALSE(std::isnan(plus[x]) || std::isnan(minusv[x]));
+    }
+    // A rising stop stays below the bar's low while the trend holds.
+    for (size_t x = 1; x < 8; ++x)
+        if (plus[x] != 0 && minusv[x] == 0) EXPECT_LT(plus[x], kL[x]) << x;
+}
+
+TEST(TekLibrary, PeriodArgumentsBelowOneCountAsOne) {
+    FakeFmaState st = tBars();
+    TFmaEntry e = tTek("RSI", {});
+    e.tRef.atArgs[0] = TNode::tNumber(-3);
+    EXPECT_EQ(dFmaPeriodArg(st, e, 0, 0), 1);
+    EXPECT_EQ(dFmaPeriodArg(st, e, 1, 0), 1);  // empty slot: number 0
+    e.tRef.atArgs[1] = TNode::tParam(0);
+    EXPECT_EQ(dFmaPeriodArg(st, e, 1, 0), 1);
+    e.tRef.atArgs[2] = tRawSlot(0);
+    EXPECT_EQ(dFmaPeriodArg(st, e, 2, 3), 15);
+}
