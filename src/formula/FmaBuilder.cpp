@@ -119,8 +119,8 @@ void CFmaBuilder::vSetDirective(const std::string& sText) {
         size_t p = 0;
         while (k < 8 && p < v.size()) {
             const size_t e = v.find_first_of(" ,\t", p);
-            const std::string piece = v.substr(p, e == std::string::npos ? std::string::npos : e - p);
-            if (!piece.empty()) m_tHeader.adDefaults[k++] = std::strtod(piece.c_str(), nullptr);
+            const std::string word = v.substr(p, e == std::string::npos ? std::string::npos : e - p);
+            if (!word.empty()) m_tHeader.adDefaults[k++] = std::strtod(word.c_str(), nullptr);
             if (e == std::string::npos) break;
             p = e + 1;
         }
@@ -404,6 +404,16 @@ bool CFmaBuilder::bAction(int iKind, const std::string& sText) {
             m_tSpec = TBarSpec{};
             return true;
         case kPeriodBound: m_iPeriodBound = 1, m_iPrivate = 0; return true;
+        case kGroupOpen:
+            m_vSignStack.push_back(m_bPendingSign);
+            m_bPendingSign = false;
+            return true;
+        case kGroupClose:
+            if (m_vSignStack.empty()) return true;
+            m_bPendingSign = m_vSignStack.back();
+            m_vSignStack.pop_back();
+            vEndOperand();
+            return true;
         default: return true;
     }
 }

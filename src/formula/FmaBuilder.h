@@ -23,7 +23,10 @@ public:
         kNumber = 0, kOperator, kVisibility, kDirectiveName, kDirectiveValue, kDefPeriod, kDefName,
         kDefPetName, kDefEnd, kUnaryMinus, kParam, kParamAfterBrackets, kCallNamespace, kCallName,
         kCallArgsEnd, kCallEnd, kCallArgsEndAfterBrackets, kCallEndAfterBrackets, kBarCount,
-        kBracketStock, kBracketPeriod, kBracketDate, kBracketTime, kBracketClose, kPeriodBound
+        kBracketStock, kBracketPeriod, kBracketDate, kBracketTime, kBracketClose, kPeriodBound,
+        // The "(" and ")" of a parenthesised operand: a unary minus in front
+        // of it negates the whole value, not its first number.
+        kGroupOpen, kGroupClose
     };
 
     CFmaBuilder();

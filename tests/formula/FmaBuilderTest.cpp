@@ -47,6 +47,14 @@ TEST(FmaBuilder, UnaryMinus) {
         {{{B::kUnaryMinus, "-"}, {B::kParam, "%1"}}, {TNode::tParam(0), TNode::tNumber(-1), TNode::tOperator('*')}},
         {{{B::kUnaryMinus, "-"}, {B::kCallNamespace, ""}, {B::kCallName, "g"}, {B::kCallEnd, ""}},
          {TNode::tCall(kNodeCall, 0, 0), TNode::tNumber(-1), TNode::tOperator('*')}},
+        // -(2 + 3) is -5, not 1.
+        {{{B::kUnaryMinus, "-"}, {B::kGroupOpen, "("}, {B::kNumber, "2"}, {B::kNumber, "3"}, {B::kOperator, "+"},
+          {B::kGroupClose, ")"}},
+         {TNode::tNumber(2), TNode::tNumber(3), TNode::tOperator('+'), TNode::tNumber(-1), TNode::tOperator('*')}},
+        // (-2) + 3: the sign stays inside.
+        {{{B::kGroupOpen, "("}, {B::kUnaryMinus, "-"}, {B::kNumber, "2"}, {B::kGroupClose, ")"}, {B::kNumber, "3"},
+          {B::kOperator, "+"}},
+         {TNode::tNumber(-2), TNode::tNumber(3), TNode::tOperator('+')}},
     };
     int n = 0;
     for (const auto& c : cases) {
