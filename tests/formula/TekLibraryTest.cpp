@@ -67,6 +67,8 @@ TEST(TekLibrary, IndicatorsAgainstTheOracle) {
         {"DI_Plus", {14}, {0, 66.6666666667, 40, 60, 50, 40, 47.619047619, 43.4782608696}},
         {"DI_Minus", {14}, {0, 0, 0, 0, 0, 6.66666666667, 4.7619047619, 4.34782608696}},
         {"ADX", {14}, {0, 50, 66.6666666667, 75, 80, 78.5714285714, 79.0352504638, 79.3831168831}},
+        {"SARPlus", {3, 2, 2, 20}, {9, 9.08, 9, 9.12, 9.3952, 9.619392, 9.94222848, 10.4856947712}},
+        {"SARMinus", {3, 2, 2, 20}, {0, 13, 12.94, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         FakeFmaState st = tBars();
@@ -132,21 +134,6 @@ TEST(TekLibrary, SameBarRuleKeepsTheValue) {
     ASSERT_TRUE(bTekExecute(&e, &st, 0, 2, 2));
     EXPECT_EQ(st.vOut[0].dValueAt(2, 0), before);
     EXPECT_EQ(st.vOut[0].TempData[1], kept[1]);
-}
-
-TEST(TekLibrary, SarFollowsItsTrend) {
-    FakeFmaState st = tBars();
-    FakeFmaState minus = tBars();
-    const auto plus = vRun(st, tTek("SARPlus", {3, 2, 2, 20}), 8);
-    const auto minusv = vRun(minus, tTek("SARMinus", {3, 2, 2, 20}), 8);
-    for (size_t x = 0; x < 8; ++x) {
-        // Exactly one side carries a stop except on a turn, where both do.
-        EXPECT_TRUE(plus[x] != 0 || minusv[x] != 0) << x;
-        EXPECT_FALSE(std::isnan(plus[x]) || std::isnan(minusv[x]));
-    }
-    // A rising stop stays below the bar's low while the trend holds.
-    for (size_t x = 1; x < 8; ++x)
-        if (plus[x] != 0 && minusv[x] == 0) EXPECT_LT(plus[x], kL[x]) << x;
 }
 
 TEST(TekLibrary, PeriodArgumentsBelowOneCountAsOne) {

@@ -2,7 +2,8 @@
 # Independent oracle for the tek goldens of TekLibraryTest: the indicators
 # written from their definitions (Taiwan KD seeded at 50, MACD on
 # (h + l + 2c)/4 seeded by running means and times 100, RSI smoothed from a
-# previous close of 0, DMI with L = min(n, j + 1)), over the test's bars.
+# previous close of 0, DMI with L = min(n, j + 1), SAR with its own resets),
+# over the test's bars.
 c = [10, 12, 11, 15, 14, 13, 18, 17]
 h = [11, 13, 12, 16, 15, 15, 19, 18]
 l = [9, 10, 10, 12, 13, 12, 14, 16]
@@ -63,3 +64,24 @@ print("DIFF", fmt([x[0] for x in m])); print("MACD", fmt([x[1] for x in m]))
 print("RSI", fmt(rsi(6)))
 d = dmi(14)
 print("DI_Plus", fmt([x[0] for x in d])); print("DI_Minus", fmt([x[1] for x in d])); print("ADX", fmt([x[2] for x in d]))
+
+def sar(n, start, step, mx, plus):
+    start, step, mx = start / 100, step / 100, mx / 100
+    tr = ra = rs = fa = fs = 0; out = []
+    for j in range(len(c)):
+        win = range(max(0, j - n + 1), j + 1)
+        hhn = max(h[k] for k in win); lln = min(l[k] for k in win)
+        hh2 = max(h[j], at(h, j - 1)); ll2 = min(l[j], at(l, j - 1))
+        su = step if h[j] > at(h, j - 1) else 0; sd = step if l[j] < at(l, j - 1) else 0
+        old = tr
+        if tr == 0:
+            fa = min(fa + sd, mx); fs = fs - (fs - at(l, j - 1)) * fa
+            tr = 1 if hh2 > fs else 0; rs, ra = lln, start
+        else:
+            ra = min(ra + su, mx); rs = rs + (at(h, j - 1) - rs) * ra
+            tr = 0 if ll2 < rs else 1; fs, fa = hhn, start
+        if plus: out.append(rs if tr == 1 or old == 1 else 0)
+        else: out.append(fs if tr == 0 or old == 0 else 0)
+    return out
+
+print("SARPlus", fmt(sar(3, 2, 2, 20, True))); print("SARMinus", fmt(sar(3, 2, 2, 20, False)))
