@@ -8,7 +8,11 @@
 #include "download/TeleDialog.h"
 #include "download/TeleServices.h"
 #include "download/TeleTransfer.h"
+#include "fundamentals/BasicImport.h"
+#include "fundamentals/BasicSql.h"
+#include "fundamentals/BrieflyResultSql.h"
 #include "foundation/BugOut.h"
+#include "foundation/CppSQLite3Exception.h"
 #include "foundation/Packages.h"
 #include "history/HisCheckStat.h"
 #include "markets/index/ChipSources.h"
@@ -70,6 +74,32 @@ void vInstallShareholdingStore() {
     KIV::vSetHisStores(s_pStores.get());
 }
 
+// The fundamentals database for the download's kind and the drop folder.
+class C_FundamentalsConversion : public I_FundamentalsConversion {
+public:
+    bool bCheckBasSqlFiles(int32_t lDay, const std::string& sFolder) override {
+        return ::bCheckBasSqlFiles(static_cast<int16_t>(lDay), sFolder.c_str());
+    }
+    // A database error of the transactions or the schema is traced here, as
+    // an aborted day.
+    int iImportBasSqlFiles(int32_t lDay, const std::string& sFolder) override {
+        try {
+            return C_BAS_SQL::bImportSqlFiles(lDay, sFolder.c_str());
+        } catch (const CppSQLite3Exception& e) {
+            iBugOut(0, "[基本分析] 轉檔中斷[%s]", e.szErrorMessage());
+            return -1;
+        }
+    }
+    bool bDeleteUselessBasHistory() override { return ::bDeleteUselessBasHistory(); }
+    bool bBuildBasSummary() override { return ::bBuildBasSummary(); }
+    bool bGetBasMaxDate(int32_t& lDay) override {
+        int i = 0;
+        const bool b = ::bGetBasMaxDate(&i);
+        lDay = i;
+        return b;
+    }
+};
+
 }  // namespace
 
 I_HlyReader& rHlyStoreReader() {
@@ -89,6 +119,8 @@ void vInstallDownloadWiring() {
     // The long/short line history of the new-high and new-low chart.
     vSetHlyReader(&rHlyStoreReader());
     vInstallShareholdingStore();
+    static C_FundamentalsConversion s_tFundamentals;
+    vSetFundamentalsConversion(&s_tFundamentals);
     // The download screen 115; a non-zero answer makes the shell end the
     // cycle with the download screen as the next one.
     vRegisterEntry("iHistoryDownloadDialog",

@@ -10,6 +10,7 @@
 #include "frame/LayoutScenario.h"
 #include "frame/TaskState.h"
 #include "frame/WebPages.h"
+#include "fundamentals/FieldInfo.h"
 #include "history/KindIndex.h"
 #include "lists/KindCounts.h"
 #include "screens/quote/NewTradeRegistry.h"
@@ -29,7 +30,7 @@ std::string sTransportServerIp() {
 }  // namespace
 
 C_ProgramSystem::C_ProgramSystem()
-    : C_MissingSystem({"alarms, screening robot, trade reports, fundamentals field table",
+    : C_MissingSystem({"alarms, screening robot, trade reports",
                        "investment accounts"}) {}
 
 // The automatic download times of the day, anew at each construction.
@@ -87,7 +88,10 @@ bool C_ProgramSystem::bSetupTickUtilities() {
     return true;
 }
 
+bool C_ProgramSystem::bLoadFundamentalFields() { return bInitFieldInfoTable(); }
+
 void C_ProgramSystem::vFreeConstructed() {
+    vFreeFieldInfoTable();
     vFreeScreenTickLists();
     N_Frame::vFreeTaskStates();
     if (T_KindCounts* p = pGetKindCounts()) p->vDelete();

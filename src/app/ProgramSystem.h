@@ -25,6 +25,8 @@ public:
     bool bRebuildTaskRecords(bool bReload) override;
     // The quote rows' view of the screens' tick lists.
     bool bSetupTickUtilities() override;
+    // The fundamentals field-name table (and the error log's purge).
+    bool bLoadFundamentalFields() override;
     void vFreeConstructed() override;
     void vCloseBrowserWindows() override;
     // The market clearing empties the newly-traded-stock rings.

@@ -78,7 +78,8 @@ bool bSafeEntryName(const std::string& name) {
 enum E_Extract { EXTRACT_DATA, EXTRACT_VERSION };
 
 // Extracts every entry of an open zip below sFolder (program form).
-bool bUnzipToFolder(unzFile zip, const std::string& sFolder, E_Extract eMode, bool bAllowProgramFiles) {
+bool bUnzipToFolder(unzFile zip, const std::string& sFolder, E_Extract eMode, bool bAllowProgramFiles,
+                    const std::function<bool(const std::string&)>* pKeep = nullptr) {
     unz_global_info info;
     if (unzGetGlobalInfo(zip, &info) != UNZ_OK) return false;
     if (info.number_entry == 0) return true;
@@ -90,7 +91,8 @@ bool bUnzipToFolder(unzFile zip, const std::string& sFolder, E_Extract eMode, bo
         if (unzGetCurrentFileInfo(zip, &fi, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
         std::string entry = name;
         const bool bLink = ((fi.external_fa >> 16) & S_IFMT) == S_IFLNK;
-        bool bSkip = !bSafeEntryName(entry) || bLink || (!bAllowProgramFiles && bProgramFile(entry));
+        bool bSkip = !bSafeEntryName(entry) || bLink || (!bAllowProgramFiles && bProgramFile(entry)) ||
+                     (pKeep && !(*pKeep)(entry));
         if (bSkip) {
             iBugOut(0, "[Package] 略過[%s]", entry.c_str());
             if (eMode == EXTRACT_VERSION) return false;
@@ -140,13 +142,14 @@ bool bUnzipToFolder(unzFile zip, const std::string& sFolder, E_Extract eMode, bo
     return true;
 }
 
-bool bUnzip(const std::string& sZip, const std::string& sFolder, E_Extract eMode, bool bAllowProgramFiles) {
+bool bUnzip(const std::string& sZip, const std::string& sFolder, E_Extract eMode, bool bAllowProgramFiles,
+            const std::function<bool(const std::string&)>* pKeep = nullptr) {
     unzFile zip = unzOpen(N_Platform::sNativePath(sZip).c_str());
     if (!zip) return false;
     std::string folder = sFolder;
     if (!folder.empty() && N_Platform::uBig5FindLast(folder, '\\') + 1 != folder.size() && folder.back() != '/')
         folder += "\\";
-    bool ok = bUnzipToFolder(zip, folder, eMode, bAllowProgramFiles);
+    bool ok = bUnzipToFolder(zip, folder, eMode, bAllowProgramFiles, pKeep);
     unzClose(zip);
     return ok;
 }
@@ -294,6 +297,10 @@ void vUnpackPlzList() { vUnpackList(PACKAGE_PLZ, "PLZ檔案解壓縮"); }
 bool bUnzipHere(const std::string& sZip) { return bUnzip(sZip, "", EXTRACT_DATA, false); }
 bool bUnzipFileTo(const std::string& sZip, const std::string& sFolder) {
     return bUnzip(sZip, sFolder, EXTRACT_DATA, false);
+}
+bool bUnzipMembersTo(const std::string& sZip, const std::string& sFolder,
+                     const std::function<bool(const std::string&)>& fnKeep) {
+    return bUnzip(sZip, sFolder, EXTRACT_DATA, false, &fnKeep);
 }
 
 bool bMakeFolders(const std::string& sPath) {

@@ -5,6 +5,7 @@
 //
 // Everything the server names stays inside the data root, and nothing that
 // can replace program files is unpacked without a valid package signature.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ void vUnpackPlzList();
 // Zip extraction into the data root ("./") or a folder under it.
 bool bUnzipHere(const std::string& sZip);
 bool bUnzipFileTo(const std::string& sZip, const std::string& sFolder);
+// The same for the members whose names fnKeep accepts; the others are skipped.
+bool bUnzipMembersTo(const std::string& sZip, const std::string& sFolder,
+                     const std::function<bool(const std::string&)>& fnKeep);
 bool bMakeFolders(const std::string& sPath);
 
 int iCopyFileCommand(const std::string& sText);

@@ -52,11 +52,15 @@ double dNullMarker(sqlite3_stmt* p, int i) {
 }  // namespace
 
 C_BAS_SQL::C_BAS_SQL() : m_pDb(std::make_unique<CppSQLite3DB>()) {
+    m_tInsertInto.bAllocate();
+    m_tDeleteFrom.bAllocate();
     m_pDb->vSetBusyTimeout(60000);
     bOpenDatabase();
 }
 
 C_BAS_SQL::C_BAS_SQL(T_ReadOnly, const char* pszPath) : m_pDb(std::make_unique<CppSQLite3DB>()) {
+    m_tInsertInto.bAllocate();
+    m_tDeleteFrom.bAllocate();
     m_pDb->vSetBusyTimeout(60000);
     try {
         m_pDb->vOpenReadOnly(pszPath);

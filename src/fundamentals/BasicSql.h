@@ -12,6 +12,7 @@
 // instead of throwing. A NULL cell reads as the marker of its kind: 9999
 // (16-bit), 99999999 (32-bit), 9.999999046325684 (double).
 #include "fundamentals/BasicRecords.h"
+#include "fundamentals/BasicSqlComponents.h"
 #include "fundamentals/BasicStockReader.h"
 #include "markets/index/ChipSources.h"
 #include "screens/quote/FinExpert.h"
@@ -75,6 +76,47 @@ public:
     // day file: no history). Each id is decided once per pass; nothing is
     // deleted without a stock name table. Database errors are not caught.
     void vDeleteUnusedStocks();
+
+    // The statement components (BasicSqlComponents.h).
+    C_BAS_SQL_INSERT_INTO& rInsertInto() { return m_tInsertInto; }
+    C_BAS_SQL_DELETE_FROM& rDeleteFrom() { return m_tDeleteFrom; }
+
+    // The inserts of the INSERT lines (BasicInserts.cpp): the values of the
+    // INSERT INTO component, iCount of them, into the table (its "_CNSOD"
+    // twin while bCnsod is on, for the tables that have one). The row of the
+    // same key goes first, so a line applied twice leaves one row. 1
+    // written; 0 a wrong count, a value that is no number, or a failed
+    // statement; -1 a database error (traced).
+    int16_t SQLite_InsertCompanyData(int16_t iCount);
+    int16_t SQLite_InsertCompanyData2(int16_t iCount);
+    int16_t SQLite_InsertIncomeStat(int16_t iCount);
+    int16_t SQLite_InsertBalanceSheet(int16_t iCount);
+    int16_t SQLite_InsertFinAnalysis(int16_t iCount);
+    int16_t SQLite_InsertFinSold(int16_t iCount);
+    int16_t SQLite_InsertFinEarn(int16_t iCount);
+    int16_t SQLite_InsertFicDiv(int16_t iCount);
+    int16_t SQLite_InsertFicCash(int16_t iCount);
+    int16_t SQLite_InsertFicMet(int16_t iCount);
+    int16_t SQLite_InsertBalanceSheetIFRS(int16_t iCount);
+    int16_t SQLite_InsertCashFlowIFRS(int16_t iCount);
+    int16_t SQLite_InsertIncomeStatIFRS(int16_t iCount);
+    int16_t SQLite_InsertCurrencyStat(int16_t iCount);
+
+    // The import of a day's statement files (BasicImport.cpp): a day number
+    // and a folder prefix ("cvstrans\" or empty). 1 when .SQL, .SQ2 and .SQ3
+    // were applied without a reported error, 0 otherwise, -1 when a file
+    // was aborted (its transaction rolled back by the close).
+    static int16_t bImportSqlFiles(int iDay, const char* pszPrefix);
+    // One statement file: 1 no error, 0 errors logged in BAS_ERR.TXT, -1
+    // aborted by a database error.
+    int iApplySqlFile(const std::string& sPath);
+    // The .SQ4 file, every line executed as it stands under the table limit;
+    // 1 applied, 0 not opened.
+    int bApplyRawSqlFile(const std::string& sPath);
+    // The three kinds of line.
+    int16_t iApplyInsert(const char* pszLine);
+    int bApplyTruncate(const char* pszLine);
+    int bApplyOther(const char* pszLine);
 
     // The consolidated-figures switch: the readers of INCOME_STAT,
     // BLNC_SHEET, FIN_ANALYSIS and FIN_EARN read the "_CNSOD" twins while it
@@ -165,6 +207,14 @@ private:
     int iReadCompany(const std::string& sTable, int iColumns, const std::string& sId, void* pRecord, size_t uSize,
                      const void* pFields);
 
+    // The insert engine of one table of the schema list.
+    int16_t iInsertRow(int iPosition, int16_t iCount);
+    // Executes outside SQL under the table limit; the SQLite result, with
+    // the database's message on a failure (SQLITE_AUTH: refused).
+    int iExecLimited(const std::string& sSql, std::string& sError);
+
+    C_BAS_SQL_INSERT_INTO m_tInsertInto;
+    C_BAS_SQL_DELETE_FROM m_tDeleteFrom;
     std::unique_ptr<CppSQLite3DB> m_pDb;
     bool m_bOpen = false;
 };
