@@ -25,6 +25,7 @@
 #include "fundamentals/StockCapitalTable.h"
 #include "chart/view/DayTekScreen.h"
 #include "chart/view/TekScreen.h"
+#include "convert/HisBarEditorScreen.h"
 #include "lists/Shuttle.h"
 #include "lists/UserGroupEdit.h"
 #include "screens/quote/QuoteBlockServices.h"
@@ -58,6 +59,10 @@ public:
         N_Frame::vSaveCurrentTaskState(nav);
     }
     void vQuoteScreenOnUserList(C_SHUTTLE&) override { iSelfSelectQuoteScreen(); }
+    void vEditHistory(const C_Commodity& oCommodity, bool bWeekMonth, int iFlag, int iSecondFlag) override {
+        if (bWeekMonth) vEditWeekMonthBars(oCommodity, false, iFlag != 0);
+        else vEditHistoryBars(oCommodity, false, iFlag != 0, iSecondFlag != 0);
+    }
     void vQuoteScreenOnListed(C_SHUTTLE&) override {
         C_ReadWrite_SCREEN rw;
         rw.bReadSetting();
