@@ -10,6 +10,8 @@
 #include "kernel/CommoditySet.h"
 #include "foundation/DyTableDataFileIO.h"
 #include "platform/WinPath.h"
+#include "quoteserver/HistoryMaker.h"
+#include "quoteserver/InstitutionalHistory.h"
 #include "quoteserver/MarketData.h"
 
 #include "../foundation/TempDataRoot.h"
@@ -290,6 +292,46 @@ TEST_F(TransJP, TheDateRangeComesFrom2002And2303AndNeverFallsTo1970) {
         C_TransJP().vUpdateDBInfo();
         EXPECT_EQ(std::vector<std::string>{c.sMax + "|" + c.sMin}, vQuery("select MaxDate, MinDate from DBInfo"));
     }
+}
+
+// The test server's day files continue mkhistory's JP files: converting
+// the history's last day gives each stock the nets mkhistory wrote for it.
+TEST_F(TransJP, TheServersDayFilesConvertToTheHistorysNets) {
+    const N_QuoteServer::C_Universe& u = m_market.rUniverse();
+    const N_QuoteServer::C_HistoryMaker maker(u, 7, kDay + 1, 30);
+    const N_QuoteServer::C_InstitutionalHistory h(u, 7, maker.vTradingDays(), 20);
+    const int iDay = maker.vTradingDays().back();
+    for (bool bOtc : {false, true}) {
+        const std::vector<uint8_t> v = h.vQsdFile(iDay, bOtc);
+        ASSERT_FALSE(v.empty());
+        std::ofstream f(sNative(sTeleDayText(iDay) + (bOtc ? ".QS1" : ".qsd")), std::ios::binary);
+        f.write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size()));
+    }
+    EXPECT_TRUE(h.vQsdFile(iDay + 1000, false).empty());
+    ASSERT_TRUE(bConvertJPDay(iDay, ""));
+    C_TransJP o;
+    ASSERT_TRUE(o.bConvertQS1(iDay, ""));
+    int iStocks = 0;
+    int64_t llListedForeign = 0;
+    for (size_t i = 0; i < u.vStocks().size(); ++i) {
+        const std::vector<N_QuoteServer::T_InstitutionalDay> vDays = h.vStock(static_cast<int>(i));
+        if (vDays.empty()) continue;
+        SCOPED_TRACE(u.vStocks()[i].sCode);
+        const std::vector<T_JP_DATA> v = vJpFile(u.vStocks()[i].sCode);
+        ASSERT_EQ(1u, v.size());
+        EXPECT_EQ(iDay, v[0].sDate);
+        EXPECT_EQ(vDays.back().lForeign, v[0].lForeign);
+        EXPECT_EQ(vDays.back().lTrust, v[0].lTrust);
+        EXPECT_EQ(vDays.back().lDealer, v[0].lDealer);
+        if (u.vStocks()[i].byMarket == N_QuoteServer::kMarketListed) llListedForeign += vDays.back().lForeign;
+        ++iStocks;
+    }
+    EXPECT_EQ(std::vector<std::string>{std::to_string(iStocks + 2)}, vQuery("select count(*) from MII"));
+    // The shares agree with the nets: bought less sold is the net in lots
+    // give or take the shares beyond the lots.
+    const std::vector<std::string> vIndex = vQuery("select BuyQFII - SellQFII from MII where StockId='1000'");
+    ASSERT_EQ(1u, vIndex.size());
+    EXPECT_NEAR(static_cast<double>(llListedForeign) * 1000.0, std::stod(vIndex[0]), 1000.0);
 }
 
 }  // namespace
