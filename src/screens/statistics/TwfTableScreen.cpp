@@ -189,6 +189,7 @@ bool C_TwfTableScreen::bShowReasonText() {
     C_TextFileViewer v;
     const bool b = v.bSetup("TWFSTAT.TXT", "與前日異動原因說明", 110, 30, iGetScreenWidth() - 111,
                             iGetScreenHeight() - 31, 0, false);
+    iBugOut(0, "[外資分析] 與前日異動原因說明 %s", b ? "TWFSTAT.TXT" : "無檔");
     if (b) v.iRun(0);
     vRedraw();
     N_TableTWF::vDrawTwfHint(false);
