@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int32_t kDay = 20450;  // a day in 2025
+constexpr int32_t kJpDay = 20450;  // a day in 2025
 
 T_QSDRecord tQsd(uint16_t wKind, uint16_t wCode, int32_t lForeignBuy = 0, int32_t lForeignSell = 0) {
     T_QSDRecord r{};
@@ -75,7 +75,7 @@ protected:
         vRemoveRoot();
     }
     std::string sNative(const std::string& s) const { return N_Platform::sNativePath(s); }
-    void vWriteDay(const std::string& sExt, const std::vector<std::vector<uint8_t>>& vRecords, int32_t lDay = kDay,
+    void vWriteDay(const std::string& sExt, const std::vector<std::vector<uint8_t>>& vRecords, int32_t lDay = kJpDay,
                    const std::string& sTag = "") {
         const std::vector<uint8_t> image =
             W_DyTableDataFileIO::vImage(vRecords, (sTag.empty() ? sTeleDayText(lDay) : sTag).c_str());
@@ -129,14 +129,14 @@ TEST_F(TransJP, SharesAreLotsAndRemainderAndTheNetIsOfLotsOnly) {
     r.lDealerBuy = 7;
     r.nDealerBuyShares = 5;
     vWriteDay(".qsd", {vBytes(r), vBytes(tQsd(95, 0x1000, 5)), vBytes(tQsd(95, 0x2000, 6))});
-    ASSERT_TRUE(bConvertJPDay(kDay, ""));
+    ASSERT_TRUE(bConvertJPDay(kJpDay, ""));
 
-    EXPECT_EQ(std::vector<std::string>{sTeleDayText(kDay, true) + "|" + m_pListed->sCode +
+    EXPECT_EQ(std::vector<std::string>{sTeleDayText(kJpDay, true) + "|" + m_pListed->sCode +
                                        "|1234567.0|234999.0|10000.0|30001.0|7005.0|0.0"},
               vQuery("select * from MII where StockId='" + m_pListed->sCode + "'"));
     const std::vector<T_JP_DATA> v = vJpFile(m_pListed->sCode);
     ASSERT_EQ(1u, v.size());
-    EXPECT_EQ(kDay, v[0].sDate);
+    EXPECT_EQ(kJpDay, v[0].sDate);
     EXPECT_EQ(1000, v[0].lForeign);
     EXPECT_EQ(-20, v[0].lTrust);
     EXPECT_EQ(7, v[0].lDealer);
@@ -147,7 +147,7 @@ TEST_F(TransJP, SharesAreLotsAndRemainderAndTheNetIsOfLotsOnly) {
 
 TEST_F(TransJP, ANewStoreHasTheExactSchemaAndStartsItsRangeIn2008) {
     vWriteDay(".qsd", {vBytes(tQsd(0, m_pListed->wCode, 1))});
-    ASSERT_TRUE(bConvertJPDay(kDay, ""));
+    ASSERT_TRUE(bConvertJPDay(kJpDay, ""));
     EXPECT_EQ((std::vector<std::string>{std::string("MII|") + kMiiCreateTable, std::string("DBInfo|") + sWithoutSemicolon(kMiiCreateInfo),
                                         std::string("IndexStockId|") + kMiiCreateIndex}),
               vQuery("select name, sql from sqlite_master where sql is not null order by type desc, name desc"));
@@ -160,9 +160,9 @@ TEST_F(TransJP, TheSameDayTwiceChangesNothingAndTheSecondFileAddsItsStocks) {
     vWriteDay(".qsd", {vBytes(tQsd(0, m_pListed->wCode, 9, 1))});
     vWriteDay(".qs1", {vBytes(tQsd(1, m_pOtc->wCode, 3, 1))});
     for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(bConvertJPDay(kDay, ""));
+        ASSERT_TRUE(bConvertJPDay(kJpDay, ""));
         C_TransJP o;
-        ASSERT_TRUE(o.bConvertQS1(kDay, ""));
+        ASSERT_TRUE(o.bConvertQS1(kJpDay, ""));
     }
     EXPECT_EQ(std::vector<std::string>{"2"}, vQuery("select count(*) from MII"));
     EXPECT_EQ(1u, vJpFile(m_pListed->sCode).size());
@@ -173,8 +173,8 @@ TEST_F(TransJP, TheSameDayTwiceChangesNothingAndTheSecondFileAddsItsStocks) {
 TEST_F(TransJP, AMissingSecondFileIsTracedAndNotConverted) {
     C_TraceCapture trace;
     C_TransJP o;
-    EXPECT_FALSE(o.bConvertQS1(kDay, ""));
-    EXPECT_TRUE(trace.bHasLineStarting("[三大法人] 中間檔 " + sTeleDayText(kDay) + ".qs1 不存在"));
+    EXPECT_FALSE(o.bConvertQS1(kJpDay, ""));
+    EXPECT_TRUE(trace.bHasLineStarting("[三大法人] 中間檔 " + sTeleDayText(kJpDay) + ".qs1 不存在"));
 }
 
 TEST_F(TransJP, WarrantRecordsOnlyWithTheStockOptionSwitch) {
@@ -187,10 +187,10 @@ TEST_F(TransJP, WarrantRecordsOnlyWithTheStockOptionSwitch) {
     ASSERT_NE(nullptr, pWarrant);
     vWriteDay(".qsd", {vBytes(tQsd(0, m_pListed->wCode, 1)), vBytes(tQsd(2, pWarrant->wCode, 1))});
     const std::string sSql = "select count(*) from MII where StockId='" + pWarrant->sCode + "'";
-    ASSERT_TRUE(bConvertJPDay(kDay, ""));
+    ASSERT_TRUE(bConvertJPDay(kJpDay, ""));
     EXPECT_EQ(std::vector<std::string>{"0"}, vQuery(sSql));
     g_bTeleStockOption = true;
-    ASSERT_TRUE(bConvertJPDay(kDay, ""));
+    ASSERT_TRUE(bConvertJPDay(kJpDay, ""));
     EXPECT_EQ(std::vector<std::string>{"1"}, vQuery(sSql));
 }
 
@@ -200,9 +200,9 @@ TEST_F(TransJP, BadRecordsAreTracedAndSkippedAndTheRestConverts) {
     vShort.resize(39);
     vWriteDay(".qsd", {vShort, vBytes(tQsd(0, 0xFFFE, 1)), vBytes(tQsd(95, 0x3000, 1)),
                        vBytes(tQsd(0, m_pListed->wCode, 2))});
-    ASSERT_TRUE(bConvertJPDay(kDay, ""));
+    ASSERT_TRUE(bConvertJPDay(kJpDay, ""));
     EXPECT_EQ(std::vector<std::string>{m_pListed->sCode + "|2000.0"}, vQuery("select StockId, BuyQFII from MII"));
-    EXPECT_TRUE(trace.bHasLineStarting("[三大法人] 中間檔 " + sTeleDayText(kDay) + ".qsd 記錄長度 39"));
+    EXPECT_TRUE(trace.bHasLineStarting("[三大法人] 中間檔 " + sTeleDayText(kJpDay) + ".qsd 記錄長度 39"));
     EXPECT_TRUE(trace.bHasLineStarting("此商品[0][65534]無法判別[Function\\TRANSJP][765]"));
     EXPECT_TRUE(trace.bHasLineStarting("此商品[IDX_TYPE][12288]無法判別[Function\\TRANSJP][759]"));
 }
@@ -218,15 +218,15 @@ TEST_F(TransJP, AFileThatCannotBeLoadedConvertsNothing) {
         if (c.iCut == -2) {
             vWriteDay(".qsd", {});
         } else {
-            vWriteDay(".qsd", {vBytes(tQsd(0, m_pListed->wCode, 1))}, kDay, c.iCut == -1 ? "20250101" : "");
+            vWriteDay(".qsd", {vBytes(tQsd(0, m_pListed->wCode, 1))}, kJpDay, c.iCut == -1 ? "20250101" : "");
             if (c.iCut > 0) {
-                const std::string s = sNative(sTeleDayText(kDay) + ".qsd");
+                const std::string s = sNative(sTeleDayText(kJpDay) + ".qsd");
                 std::filesystem::resize_file(s, std::filesystem::file_size(s) > static_cast<uintmax_t>(c.iCut)
                                                     ? std::filesystem::file_size(s) - c.iCut
                                                     : 3);
             }
         }
-        EXPECT_FALSE(bConvertJPDay(kDay, ""));
+        EXPECT_FALSE(bConvertJPDay(kJpDay, ""));
         EXPECT_TRUE(vJpFile(m_pListed->sCode).empty());
     }
 }
@@ -237,7 +237,7 @@ TEST_F(TransJP, AFailingStockFileFailsTheDayAndStopsTheFilesAfterIt) {
     std::filesystem::create_directories(sNative("JP\\" + m_pListed->sCode + ".JP"));
     C_TraceCapture trace;
     vWriteDay(".qsd", {vBytes(tQsd(0, m_pListed->wCode, 1)), vBytes(tQsd(1, m_pOtc->wCode, 1))});
-    EXPECT_FALSE(bConvertJPDay(kDay, ""));
+    EXPECT_FALSE(bConvertJPDay(kJpDay, ""));
     EXPECT_TRUE(trace.bHasLineStarting("◢█◣三大法人指標寫檔失敗[" + m_pListed->sCode + "]"));
     // The store's rows stay; the files after the failing one are not written.
     EXPECT_EQ(std::vector<std::string>{"2"}, vQuery("select count(*) from MII"));
@@ -250,41 +250,41 @@ TEST_F(TransJP, ThePruneKeepsTheHistoryLengthBefore2330sNewestDay) {
         if (st.sCode == "2330") p2330 = &st;
     ASSERT_NE(nullptr, p2330);
     // Another stock's older rows go by 2330's newest day, not by their own.
-    vWriteDay(".qsd", {vBytes(tQsd(0, m_pListed->wCode, 1))}, kDay - 400);
-    ASSERT_TRUE(bConvertJPDay(kDay - 400, ""));
+    vWriteDay(".qsd", {vBytes(tQsd(0, m_pListed->wCode, 1))}, kJpDay - 400);
+    ASSERT_TRUE(bConvertJPDay(kJpDay - 400, ""));
     EXPECT_EQ(std::vector<std::string>{"1"}, vQuery("select count(*) from MII"));
-    for (int32_t d : {kDay - 366, kDay - 365, kDay}) {
+    for (int32_t d : {kJpDay - 366, kJpDay - 365, kJpDay}) {
         vWriteDay(".qsd", {vBytes(tQsd(0, p2330->wCode, 1)), vBytes(tQsd(0, m_pListed->wCode, 1))}, d);
         ASSERT_TRUE(bConvertJPDay(d, ""));
     }
     // 365 days (the history setting's default) before the newest day stay.
-    EXPECT_EQ((std::vector<std::string>{sTeleDayText(kDay - 365, true), sTeleDayText(kDay, true)}),
+    EXPECT_EQ((std::vector<std::string>{sTeleDayText(kJpDay - 365, true), sTeleDayText(kJpDay, true)}),
               vQuery("select distinct Date from MII order by Date"));
 }
 
 TEST_F(TransJP, TheDateRangeComesFrom2002And2303AndNeverFallsTo1970) {
     struct T_Case {
         const char* pszWhat;
-        std::vector<int> v2002, v2303;  // days before kDay with a row
+        std::vector<int> v2002, v2303;  // days before kJpDay with a row
         std::string sMax, sMin;
     };
     const std::string sOld = "2008-01-01";
     const std::vector<T_Case> vCases = {
-        {"both", {5, 1}, {9, 0}, sTeleDayText(kDay, true), sTeleDayText(kDay - 9, true)},
-        {"no 2303", {5, 1}, {}, sTeleDayText(kDay - 1, true), sTeleDayText(kDay - 5, true)},
-        {"no 2002", {}, {3}, sTeleDayText(kDay - 3, true), sTeleDayText(kDay - 3, true)},
+        {"both", {5, 1}, {9, 0}, sTeleDayText(kJpDay, true), sTeleDayText(kJpDay - 9, true)},
+        {"no 2303", {5, 1}, {}, sTeleDayText(kJpDay - 1, true), sTeleDayText(kJpDay - 5, true)},
+        {"no 2002", {}, {3}, sTeleDayText(kJpDay - 3, true), sTeleDayText(kJpDay - 3, true)},
         {"neither", {}, {}, sOld, sOld},
     };
     for (const T_Case& c : vCases) {
         SCOPED_TRACE(c.pszWhat);
         std::filesystem::remove(sNative("HIS\\MII\\MII.DB"));
         vWriteDay(".qsd", {vBytes(tQsd(0, m_pListed->wCode, 1))});
-        ASSERT_TRUE(bConvertJPDay(kDay, ""));
+        ASSERT_TRUE(bConvertJPDay(kJpDay, ""));
         sqlite3* db = nullptr;
         ASSERT_EQ(SQLITE_OK, sqlite3_open(sNative("HIS\\MII\\MII.DB").c_str(), &db));
         for (const auto& [psz, v] : {std::pair{"2002", c.v2002}, std::pair{"2303", c.v2303}})
             for (int d : v) {
-                const std::string sSql = "insert into MII values('" + sTeleDayText(kDay - d, true) + "','" + psz +
+                const std::string sSql = "insert into MII values('" + sTeleDayText(kJpDay - d, true) + "','" + psz +
                                          "',1,1,1,1,1,1)";
                 ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, sSql.c_str(), nullptr, nullptr, nullptr));
             }
@@ -298,7 +298,7 @@ TEST_F(TransJP, TheDateRangeComesFrom2002And2303AndNeverFallsTo1970) {
 // the history's last day gives each stock the nets mkhistory wrote for it.
 TEST_F(TransJP, TheServersDayFilesConvertToTheHistorysNets) {
     const N_QuoteServer::C_Universe& u = m_market.rUniverse();
-    const N_QuoteServer::C_HistoryMaker maker(u, 7, kDay + 1, 30);
+    const N_QuoteServer::C_HistoryMaker maker(u, 7, kJpDay + 1, 30);
     const N_QuoteServer::C_InstitutionalHistory h(u, 7, maker.vTradingDays(), 20);
     const int iDay = maker.vTradingDays().back();
     for (bool bOtc : {false, true}) {
