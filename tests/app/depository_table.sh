@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The depository holdings table (code 251), headless against the test quote
 # server, over a data root whose depository ring files mkhistory wrote: on
-# the start screen's function menu (ESC from the spread list 476) D opens
-# it, A (上市股票) and a date range of the ring's days show the listed
+# the start screen's function menu (ESC from the spread list 476) C opens
+# the foreign investor table (231), whose market menu's C (集保庫存) opens
+# it; A (上市股票) and a date range of the ring's days show the listed
 # stocks' holdings in two ranked half grids; SPACE on the 增減 column sorts
 # them; ESC leaves to 231. A second visit of the same range reads the
 # result file the first one wrote instead of computing. The table's frame
@@ -28,9 +29,10 @@ lit() { convert "$work/depository_table.png" -crop "$1" +repage -threshold 10% -
 # eight days up and ENTER take the start, eight down and ENTER the last day
 # as the end. Ctrl+RIGHT three times puts the title cursor on 增減, SPACE sorts by it.
 up8=UP,UP,UP,UP,UP,UP,UP,UP
-keys=C_F9,ESC,D,A,$up8,ENTER,${up8//UP/DOWN},ENTER
+keys=C_F9,ESC,C,C,A,$up8,ENTER,${up8//UP/DOWN},ENTER
 start "$keys,C_RIGHT,C_RIGHT,C_RIGHT,SPACE"
-wait_for 150 traced "[iDepositoryHoldingsTable] IN" || fail "D on the function menu did not open the depository table"
+wait_for 150 traced "[iForeignInvestorTable] IN" || fail "C on the function menu did not open the foreign investor table"
+wait_for 60 traced "[iDepositoryHoldingsTable] IN" || fail "C 集保庫存 on 231's market menu did not open the depository table"
 wait_for 60 traced "[集保庫存] 種類0 筆數" || fail "the table computed no rows of the listed stocks"
 wait_for 60 traced "[集保庫存分析表] 排序 增減" || fail "SPACE on the title cursor three columns right did not sort by 增減"
 log
@@ -56,8 +58,9 @@ start "$keys,ESC"
 wait_for 150 traced "[iDepositoryHoldingsTable] OUT" || fail "ESC did not leave the depository table"
 log
 grep -qF "[status] 計算中" "$work/log" && fail "the second visit computed the range again"
-# 231 is where the table leaves to.
-wait_for 60 traced "iForeignInvestorTable (231)" || fail "ESC did not lead to 231"
+# 231 is where the table leaves to: the foreign investor table opens again.
+back_in_231() { log; [ "$(grep -cF "[iForeignInvestorTable] IN" "$work/log")" -ge 2 ]; }
+wait_for 60 back_in_231 || fail "ESC did not lead to 231"
 stop "the second visit"
 [ "$(ls "$data/GHR/"*.TBX)" = "$first" ] || fail "the second visit wrote another result file"
 echo "depository table: $rows listed rows, the range's file read back"

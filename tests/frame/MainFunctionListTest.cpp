@@ -25,8 +25,8 @@ std::vector<int> vKeys(const std::vector<N_GUI::T_HelpEntry>& v) {
 }
 
 TEST(MainFunctionListTest, EntriesByKindAndSwitches) {
-    const std::vector<int> kKind1 = {'1', '2', '3', 'S', 'H', 'Q', 'O', 'A', 'B', 'C', 'D', 'E', 'J', 'M', 146, 151, 152};
-    const std::vector<int> kKind2 = {146, 'S', 'Q', 'O', 'A', 'B', 'C', 'D', 'E', 'J', 'M', 151, 152};
+    const std::vector<int> kKind1 = {'1', '2', '3', 'S', 'H', 'Q', 'O', 'A', 'B', 'C', 'E', 'J', 'M', 146, 151, 152};
+    const std::vector<int> kKind2 = {146, 'S', 'Q', 'O', 'A', 'B', 'C', 'E', 'J', 'M', 151, 152};
     auto cat = [](std::vector<int> a, const std::vector<int>& b) {
         a.insert(a.end(), b.begin(), b.end());
         return a;
@@ -36,12 +36,12 @@ TEST(MainFunctionListTest, EntriesByKindAndSwitches) {
         T_MainListSwitches t;
         std::vector<int> want;
     } cases[] = {
-        {1, {false, true, true, true, true}, cat(kKind1, {'F', '0'})},            // 19; switches ignored
-        {1, {true, true, false, false, false}, cat(kKind1, {155, 667, 1179, 'F', '0'})},  // 22; DEALONLY ignored
+        {1, {false, true, true, true, true}, cat(kKind1, {'F', '0'})},            // 18; switches ignored
+        {1, {true, true, false, false, false}, cat(kKind1, {155, 667, 1179, 'F', '0'})},  // 21; DEALONLY ignored
         {2, {true, true, true, true, true}, {155, 'Q'}},
-        {2, {false, false, true, true, true}, cat(kKind2, {'F', '0'})},           // 15
-        {2, {true, false, false, false, true}, cat(kKind2, {1179, 'F', '0'})},    // 16: only INQUIRE_GHR
-        {2, {true, false, true, true, true}, cat(kKind2, {155, 667, 1179, 'F', '0'})},  // 18
+        {2, {false, false, true, true, true}, cat(kKind2, {'F', '0'})},           // 14
+        {2, {true, false, false, false, true}, cat(kKind2, {1179, 'F', '0'})},    // 15: only INQUIRE_GHR
+        {2, {true, false, true, true, true}, cat(kKind2, {155, 667, 1179, 'F', '0'})},  // 17
         {3, {true, false, true, true, true}, {}},
     };
     for (const auto& c : cases) EXPECT_EQ(vKeys(vMainFunctionEntries(c.kind, c.t)), c.want) << c.kind;

@@ -174,6 +174,22 @@ int main(int argc, char** argv) {
     bOk = bOk && N_QuoteServer::C_MarginHistory(universe, dwSeed, maker.vTradingDays())
                      .bWriteForeignHoldings(iTwfFiles, fnError);
     iMarginFiles += iTwfFiles;
+    // A short sample of the foreign-holdings change reasons the foreign
+    // investor table shows on C_F1 (the data's own file; the program only reads it).
+    if (FILE* f = N_Platform::pOpenFile("TWFSTAT.TXT", "wb")) {
+        std::fputs("外資持股與前日異動原因代碼\r\n"
+                   "  0  無異動\r\n"
+                   "  1  外資買賣\r\n"
+                   "  2  現金增資\r\n"
+                   "  3  盈餘轉增資\r\n"
+                   "  4  減資\r\n"
+                   "  5  海外存託憑證兌回\r\n",
+                   f);
+        bOk = std::fclose(f) == 0 && bOk;
+    } else {
+        fnError("TWFSTAT.TXT: cannot be written");
+        bOk = false;
+    }
     // The institutional investors' files of the last 250 trading days.
     int iJpFiles = 0;
     bOk = bOk &&

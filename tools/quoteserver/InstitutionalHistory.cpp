@@ -1,7 +1,9 @@
 #include "quoteserver/InstitutionalHistory.h"
 
 #include "download/FileArrReader.h"
+#include "foundation/DyTableDataFileIO.h"
 #include "foundation/FolderUtil.h"
+#include "download/TeleHistory.h"
 #include "history/HisKinds.h"
 
 #include <algorithm>
@@ -62,6 +64,52 @@ std::vector<T_InstitutionalDay> C_InstitutionalHistory::vStock(int iStock) const
         v.push_back(t);
     }
     return v;
+}
+
+namespace {
+
+void vPutQsdLe(std::vector<uint8_t>& v, size_t uAt, uint32_t u, int iBytes) {
+    for (int i = 0; i < iBytes; ++i) v[uAt + static_cast<size_t>(i)] = static_cast<uint8_t>(u >> (8 * i));
+}
+
+// One record: a group's net n becomes a turnover t bought and sold besides
+// it (t + n bought, t sold for a positive n), with up to 999 shares each.
+std::vector<uint8_t> vQsdRecord(uint16_t wCode, uint16_t wKind, const int64_t (&allNet)[3], T_Stream& r) {
+    std::vector<uint8_t> v(40, 0);
+    vPutQsdLe(v, 0, wCode, 2);
+    vPutQsdLe(v, 2, wKind, 2);
+    for (int k = 0; k < 3; ++k) {
+        const int64_t n = allNet[k];
+        const int64_t t = static_cast<int64_t>((n < 0 ? -n : n) / 2 + static_cast<int64_t>(r.uNext() % 40));
+        const int64_t llBuy = t + std::max<int64_t>(n, 0), llSell = t + std::max<int64_t>(-n, 0);
+        vPutQsdLe(v, 4 + 8 * static_cast<size_t>(k), static_cast<uint32_t>(llBuy), 4);
+        vPutQsdLe(v, 8 + 8 * static_cast<size_t>(k), static_cast<uint32_t>(llSell), 4);
+        vPutQsdLe(v, 28 + 4 * static_cast<size_t>(k), static_cast<uint32_t>(r.uNext() % 1000), 2);
+        vPutQsdLe(v, 30 + 4 * static_cast<size_t>(k), static_cast<uint32_t>(r.uNext() % 1000), 2);
+    }
+    return v;
+}
+
+}  // namespace
+
+std::vector<uint8_t> C_InstitutionalHistory::vQsdFile(int iDay, bool bOtc) const {
+    if (!std::binary_search(m_vDays.begin(), m_vDays.end(), iDay)) return {};
+    const uint8_t byMarket = bOtc ? kMarketOtc : kMarketListed;
+    T_Stream r{(static_cast<uint64_t>(m_dwSeed) << 32) ^ 0x51534400u ^ static_cast<uint64_t>(iDay) ^ (bOtc ? 1u : 0u)};
+    std::vector<std::vector<uint8_t>> vRecords;
+    int64_t allIndex[3] = {};
+    for (size_t i = 0; i < m_rUniverse.vStocks().size(); ++i) {
+        const T_UniverseStock& s = m_rUniverse.vStocks()[i];
+        if (s.byMarket != byMarket) continue;
+        for (const T_InstitutionalDay& d : vStock(static_cast<int>(i)))
+            if (d.iDay == iDay) {
+                const int64_t allNet[3] = {d.lForeign, d.lTrust, d.lDealer};
+                for (int k = 0; k < 3; ++k) allIndex[k] += allNet[k];
+                vRecords.push_back(vQsdRecord(s.wCode, byMarket, allNet, r));
+            }
+    }
+    vRecords.push_back(vQsdRecord(bOtc ? 0x2000 : 0x1000, 95, allIndex, r));
+    return W_DyTableDataFileIO::vImage(vRecords, sTeleDayText(iDay).c_str());
 }
 
 bool C_InstitutionalHistory::bWriteAll(int& iFiles, const std::function<void(const std::string&)>& fnError) const {

@@ -42,6 +42,14 @@ public:
     // One stock's days, oldest first; empty for an emerging stock.
     std::vector<T_InstitutionalDay> vStock(int iStock) const;
     bool bWriteAll(int& iFiles, const std::function<void(const std::string&)>& fnError) const;
+    // The history download's intermediate file of a day, the DTDF image
+    // tagged yyyymmdd of 40-byte records (code word, kind, then the lots and
+    // the shares beyond them that each group bought and sold): the listed
+    // stocks and the listed index ("1000", kind 95 code 0x1000) for ".qsd",
+    // the OTC stocks and the OTC index (0x2000) for ".qs1". Each group's
+    // bought less sold lots is its net of vStock; the index's is the sum of
+    // its market's. Empty for a day out of the history.
+    std::vector<uint8_t> vQsdFile(int iDay, bool bOtc) const;
     // An index-futures product's days, oldest first; empty for another product.
     std::vector<T_FuturesPositionDay> vFuturesPositions(int iProduct) const;
     bool bWriteFutures(int& iFiles, const std::function<void(const std::string&)>& fnError) const;

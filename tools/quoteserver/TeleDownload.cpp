@@ -2,6 +2,7 @@
 
 #include "quoteserver/FuturesTeleFiles.h"
 #include "quoteserver/IndexMarket.h"
+#include "quoteserver/InstitutionalHistory.h"
 #include "quoteserver/MarginDayFiles.h"
 #include "quoteserver/MarketData.h"
 #include "quoteserver/ChipDayFiles.h"
@@ -356,6 +357,18 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
         return eChipDayFiles(m_rUniverse, rMaker(), m_dwSeed, iCode, iDay, vOut);
     }
     if (iCode == kTeleCodeStockOi || iCode == kTeleCodeStockTwf) return eMarginDayFiles(iCode, iDay, tToday, vOut);
+    if (iCode == kTeleCodeStockJp) {
+        // The history's days, from the same walk as mkhistory's JP files.
+        const std::vector<int>& v = vTradingDays();
+        if (iDay >= m_iTradeDay || !std::binary_search(v.begin(), v.end(), iDay)) return NO_TRADING;
+        const C_InstitutionalHistory h(m_rUniverse, m_dwSeed, v);
+        for (bool bOtc : {false, true}) {
+            std::vector<uint8_t> vFile = h.vQsdFile(iDay, bOtc);
+            if (vFile.empty()) return vOut.clear(), NO_TRADING;
+            vOut.emplace_back(sDayText(iDay) + (bOtc ? ".QS1" : ".QSD"), std::move(vFile));
+        }
+        return SERVED;
+    }
     if (iCode != kTeleCodeStockDm && iCode != kTeleCodeWarrantDm) return NOT_SERVED;
     const std::string sDay = sDayText(iDay);
     if (iDay == m_iTradeDay) {

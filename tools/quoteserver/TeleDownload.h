@@ -32,6 +32,8 @@ struct T_TeleToday {
 // Request codes served (the technical-analysis kind and its warrant part).
 constexpr int kTeleCodeStockDm = 132;
 constexpr int kTeleCodeWarrantDm = 156;
+// The institutional kind's first request: the day's ".QSD" and ".QS1".
+constexpr int kTeleCodeStockJp = 137;
 
 using T_TeleFile = std::pair<std::string, std::vector<uint8_t>>;
 

@@ -20,6 +20,7 @@
 #include "shell/AppAccessors.h"
 #include "shell/ExitCheck.h"
 #include "screens/statistics/GhrTableScreen.h"
+#include "screens/statistics/TwfTableScreen.h"
 #include "shell/ScreenEntries.h"
 #include "tickfile/TickList.h"
 
@@ -138,6 +139,8 @@ void vSetPQScreenServices(I_PQScreenServices* p) { g_pPQScreenServices = p; }
 void vRegisterStatisticsScreens() {
     // Screen 251, the depository holdings table.
     N_StatTable::vRegisterGhrTableScreen();
+    // Screen 231, the foreign investor table.
+    N_StatTable::vRegisterTwfTableScreen();
     vRegisterEntry("iPQScreenMain", [](T_EntryCall&) {
         if (!bScreenShuttleReady()) rScreenShuttle().bInit();
         return iRunGuardedScreen("iPQScreenMain", [] {

@@ -375,6 +375,7 @@ int32_t C_StatTableScreen::iFindAndShow(uint16_t wCode) {
 }
 
 int32_t C_StatTableScreen::iHandleKey(T_GuiEvent& ev) {
+    if (int32_t r = STAT_STAY; bTableKey(ev, r)) return r;
     const int32_t c = ev.iCode;
     const int f = iFocusedGrid();
     auto reset = [&] {

@@ -117,6 +117,9 @@ protected:
     virtual void vDeleteRangeFile() = 0;
     // The date dialog; true with the new days when confirmed.
     virtual bool bAskDateRange(int32_t& iStartDay, int32_t& iEndDay) = 0;
+    // A key the table handles in its own way, before the frame's; true with
+    // the result when it did.
+    virtual bool bTableKey(N_GUI::T_GuiEvent&, int32_t&) { return false; }
 
     void vSendToGrids(int32_t iCode);
     void vPlaceLabels();

@@ -1,0 +1,378 @@
+#include "screens/statistics/TableTWF.h"
+
+#include "decode/OldKindCount.h"
+#include "decode/StockNameLookup.h"
+#include "decode/StockNameTable.h"
+#include "display/DisplayServices.h"
+#include "display/DrawApi.h"
+#include "display/MessageBoxes.h"
+#include "display/TextOut.h"
+#include "foundation/StockInfoKeys.h"
+#include "frame/StockPageHelpers.h"
+#include "history/RingFile.h"
+#include "history/RingFileFormat.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <utility>
+
+void vTwfRates(uint32_t dwIssued, uint32_t dwRemain, uint32_t dwHeld, float& fRemainRate, float& fHoldRate) {
+    fRemainRate = fHoldRate = 0;
+    if (dwIssued != 0) {
+        fRemainRate = static_cast<float>(static_cast<double>(dwRemain) / dwIssued);
+        fHoldRate = static_cast<float>(static_cast<double>(dwHeld) / dwIssued);
+    }
+    const uint32_t dwBoth = dwRemain + dwHeld;
+    if (dwBoth > dwIssued) {
+        fRemainRate = static_cast<float>(static_cast<double>(dwRemain) / dwBoth);
+        fHoldRate = static_cast<float>(static_cast<double>(dwHeld) / dwBoth);
+    }
+}
+
+// ---- the result files ------------------------------------------------------------------
+
+C_TABLE_FILE_TWF::C_TABLE_FILE_TWF(int iKind) : C_TABLE_FILE(sizeof(T_TwfTableRecord), 6), m_iKind(iKind) {}
+
+std::string C_TABLE_FILE_TWF::sRangePath(int32_t iDayBeforeStart, int32_t iEndDay) {
+    char sz[60] = {};
+    vMakeFileName(iDayBeforeStart, iEndDay, sz, sizeof sz);
+    return sz[0] ? sFullPath(sz) : std::string();
+}
+
+bool C_TABLE_FILE_TWF::bAcceptRecord(const void* pRecord, T_ResultArray& tArray, int i) {
+    if (i < 0 || i >= tArray.iCapacity) return false;
+    T_TwfTableRecord r;
+    std::memcpy(&r, pRecord, sizeof r);
+    T_CommodityLocator t;
+    t.vSetKindCode(static_cast<uint16_t>(m_iKind), r.wCode);
+    if (!t.bIsValid()) return false;
+    tArray.pAs<T_TwfTableRecord>()[i] = r;
+    return true;
+}
+
+void C_TABLE_FILE_TWF::vGetRecord(void* pRecord, const T_ResultArray& tArray, int i) {
+    std::memset(pRecord, 0, sizeof(T_TwfTableRecord));
+    if (i >= 0 && i < tArray.iCapacity)
+        std::memcpy(pRecord, tArray.pAs<T_TwfTableRecord>() + i, sizeof(T_TwfTableRecord));
+}
+
+void C_TABLE_FILE_TWF::vMakeFileName(int32_t iStartDay, int32_t iEndDay, char* pBuffer, int iSize) {
+    if ((m_iKind != 0 && m_iKind != 1) || !pBuffer || iSize <= 0) return;
+    std::snprintf(pBuffer, static_cast<size_t>(iSize), "%04X%04X%s", static_cast<unsigned>(iStartDay & 0xFFFF),
+                  static_cast<unsigned>(iEndDay & 0xFFFF), m_iKind == 0 ? ".TBX" : ".TBO");
+}
+
+int C_TABLE_FILE_TWF::iDeleteOldFiles() {
+    if (m_iKind != 0 && m_iKind != 1) return 0;
+    // Only the result files: the folder also holds the stocks' ring files.
+    return iPruneResultFiles(m_iKind == 0 ? "*.TBX" : "*.TBO");
+}
+
+std::string C_TABLE_FILE_TWF::sFullPath(const std::string& sName) { return "TWF\\" + sName; }
+
+int C_TABLE_FILE_TWF::iCompute(int32_t iStartDay, int32_t iEndDay, T_ResultArray& tArray) {
+    auto* pOut = tArray.pAs<T_TwfTableRecord>();
+    const int n = std::min<int>(iGetOldKindCount(m_iKind), tArray.iCapacity);
+    rDisplayServices().vShowStatusBox("計算中, 請稍待");
+    const C_StockNameTable* pTable = pGetStockNameTable();
+    if (!pTable || !pOut || n <= 0) return 0;
+    C_FILE_TWF twf;
+    std::vector<T_TWFRecord> vWork;
+    try {
+        vWork.reserve(2400);
+    } catch (const std::bad_alloc&) {
+    }
+    int iCount = 0;
+    for (int32_t iRow = 0; iRow < pTable->iStockCount() && iCount < n; ++iRow) {
+        const T_StockNameRecord* pRow = pTable->pGetRecord(iRow);
+        if (!pRow) continue;
+        T_CommodityLocator t;
+        t.vSetKindCode(pRow->byKind, pRow->wCode);
+        if (!t.bIsValid() || t.iGetKind() != m_iKind) continue;
+        vShowCommodityBox(t);
+        T_TwfTableRecord& r = pOut[iCount++];
+        r = T_TwfTableRecord{};
+        r.wCode = pRow->wCode;
+        const std::string sCode(pRow->szCode, ::strnlen(pRow->szCode, sizeof pRow->szCode));
+        const int m = std::max(twf.iCount(sCode.c_str()), 0);
+        const uint32_t dwIssued = static_cast<uint32_t>(m > 0 ? twf.lCapital() : 0);
+        twf.vClose();
+        try {
+            if (vWork.size() < static_cast<size_t>(m)) vWork.resize(static_cast<size_t>(m));
+        } catch (const std::bad_alloc&) {
+            continue;
+        }
+        std::fill(vWork.begin(), vWork.begin() + m, T_TWFRecord{});
+        const int iBytes = m * static_cast<int>(sizeof(T_TWFRecord));
+        const int w = m > 0 ? twf.iReadFile(sCode.c_str(), m, vWork.data(), iBytes) : 0;
+        if (w < 1) continue;
+        // The newest record not after the day; the oldest read when none is.
+        auto iNewestUpTo = [&](int32_t iDay) {
+            int k = m - 1;
+            while (k > m - w && vWork[static_cast<size_t>(k)].sDay > iDay) --k;
+            return k;
+        };
+        const T_TWFRecord& rEnd = vWork[static_cast<size_t>(iNewestUpTo(iEndDay))];
+        const T_TWFRecord& rStart = vWork[static_cast<size_t>(iNewestUpTo(iStartDay))];
+        r.dwIssued = dwIssued;
+        r.dwRemain = static_cast<uint32_t>(rEnd.alValue[0]);
+        r.dwHeld = static_cast<uint32_t>(rEnd.alValue[2]);
+        vTwfRates(r.dwIssued, r.dwRemain, r.dwHeld, r.fRemainRate, r.fHoldRate);
+        r.lChange = static_cast<int32_t>(r.dwHeld - static_cast<uint32_t>(rStart.alValue[2]));
+        r.fLimitRate = r.fHoldRate + r.fRemainRate;
+        r.nReason = rEnd.sValue;
+    }
+    twf.vClose();
+    return iCount;
+}
+
+namespace N_TableTWF {
+
+using N_GUI::N_Controls::T_CellInfo;
+
+namespace {
+
+const T_TwfTableRecord& rTwfRecordOf(void* pRow) { return *static_cast<const T_TwfTableRecord*>(pRow); }
+
+void vTwfCell(T_CellInfo* p, const char* psz, int iColor) {
+    p->strData = psz;
+    p->iTextColor = iColor;
+    p->iTextColorKind = 0;
+    p->iBackColor = 0;
+    p->iBackColorKind = 0;
+}
+
+int iTwfChangeColor(int64_t v, int iZero) { return v > 0 ? 12 : v < 0 ? 11 : iZero; }
+
+// A column whose text is one format of one value of the record.
+template <class F>
+class C_TwfItem : public C_GridView::I_Item {
+public:
+    C_TwfItem(const char* pszBinding, F f) : I_Item(pszBinding), m_f(std::move(f)) {}
+    void vGetCellInfo(void* pRow, T_CellInfo* pInfo, bool) override {
+        char sz[81] = {};
+        int iColor = 7;
+        if (pRow) iColor = m_f(rTwfRecordOf(pRow), sz, sizeof sz);
+        vTwfCell(pInfo, sz, iColor);
+    }
+
+private:
+    F m_f;
+};
+
+template <class F>
+C_GridView::I_Item* pTwfItem(const char* pszBinding, F f) {
+    return new C_TwfItem<F>(pszBinding, std::move(f));
+}
+
+}  // namespace
+
+class C_DataTWF::C_Name : public C_GridView::I_Item {
+public:
+    explicit C_Name(C_DataTWF* p) : I_Item("名稱"), m_p(p) {}
+    void vGetCellInfo(void* pRow, T_CellInfo* pInfo, bool) override {
+        vTwfCell(pInfo, "", 14);
+        if (!pRow) return;
+        T_CommodityLocator t;
+        t.vSetKindCode(static_cast<uint16_t>(m_p->m_iKind), rTwfRecordOf(pRow).wCode);
+        if (!t.bIsValid()) return;
+        char sz[81];
+        std::snprintf(sz, sizeof sz, "%3d %s", m_p->m_iCurrent + 1, t.sGetName().c_str());
+        pInfo->strData = sz;
+    }
+    C_DataTWF* m_p;
+};
+
+void vBuildTwfColumns(C_GridView::I_Data& tView, C_DataTWF& tData) {
+    for (C_GridView::I_Item* p : tView.m_vItems) delete p;
+    tView.m_vItems.clear();
+    tView.m_vItems.push_back(new C_DataTWF::C_Name(&tData));
+    tView.m_vItems.push_back(pTwfItem("外資尚可投資率", [](const T_TwfTableRecord& r, char* sz, size_t n) {
+        std::snprintf(sz, n, "%5.2f%%", r.fRemainRate * 100.0);
+        return 7;
+    }));
+    tView.m_vItems.push_back(pTwfItem("外資尚可投資張數", [](const T_TwfTableRecord& r, char* sz, size_t n) {
+        std::snprintf(sz, n, "%6" PRIu32, r.dwRemain);
+        return 15;
+    }));
+    tView.m_vItems.push_back(pTwfItem("外資持有張數", [](const T_TwfTableRecord& r, char* sz, size_t n) {
+        std::snprintf(sz, n, "%6" PRIu32, r.dwHeld);
+        return 7;
+    }));
+    tView.m_vItems.push_back(pTwfItem("外資持股率", [](const T_TwfTableRecord& r, char* sz, size_t n) {
+        std::snprintf(sz, n, "%5.2f%%", r.fHoldRate * 100.0);
+        return 15;
+    }));
+    tView.m_vItems.push_back(pTwfItem("外資持張增減量", [](const T_TwfTableRecord& r, char* sz, size_t n) {
+        std::snprintf(sz, n, "%6" PRId32, r.lChange);
+        return iTwfChangeColor(r.lChange, 7);
+    }));
+    tView.m_vItems.push_back(pTwfItem("法令投資上限率", [](const T_TwfTableRecord& r, char* sz, size_t n) {
+        std::snprintf(sz, n, "%5.2f%%", r.fLimitRate * 100.0);
+        return 15;
+    }));
+    tView.m_vItems.push_back(pTwfItem("前日異動原因", [](const T_TwfTableRecord& r, char* sz, size_t n) {
+        std::snprintf(sz, n, "%3d", r.nReason);
+        return 7;
+    }));
+}
+
+C_DataTWF::C_DataTWF() { vBuildTwfColumns(*this, *this); }
+
+void C_DataTWF::vSetData(int16_t nCount, T_TwfTableRecord* pArray, int iKind) {
+    m_vSortIndex.clear();
+    m_sSortColumn.clear();
+    m_nCount = nCount;
+    m_pArray = pArray;
+    m_iKind = iKind;
+    m_iCurrent = 0;
+}
+
+void* C_DataTWF::pGetRow(int32_t iPosition) {
+    m_iCurrent = iPosition;
+    if (iPosition < 0 || iPosition >= m_nCount || !m_pArray) return nullptr;
+    if (m_vSortIndex.empty()) return m_pArray + iPosition;
+    if (iPosition >= static_cast<int32_t>(m_vSortIndex.size())) return nullptr;
+    const int32_t i = m_vSortIndex[static_cast<size_t>(iPosition)];
+    return i >= 0 && i < m_nCount ? m_pArray + i : nullptr;
+}
+
+int32_t C_DataTWF::iGetRowCount() { return m_nCount < 0 ? 0 : m_nCount; }
+
+void C_DataTWF::vSortByColumn(const std::string& s) {
+    m_vSortIndex.clear();
+    std::vector<std::pair<int32_t, double>> v;
+    for (int32_t i = 0; i < m_nCount && m_pArray; ++i) {
+        const T_TwfTableRecord& r = m_pArray[i];
+        double d = 0;
+        if (s == "外資尚可投資率") d = r.fRemainRate;
+        else if (s == "外資持股率") d = r.fHoldRate;
+        else if (s == "法令投資上限率") d = r.fLimitRate;
+        else if (s == "外資尚可投資張數") d = r.dwRemain;
+        else if (s == "外資持有張數") d = r.dwHeld;
+        else if (s == "外資持張增減量") d = r.lChange;
+        else if (s == "前日異動原因") d = r.nReason;
+        v.emplace_back(i, d);
+    }
+    if (v.empty()) return;
+    // Equal values keep the order of the array.
+    std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    m_sSortColumn = s;
+    for (const auto& p : v) m_vSortIndex.push_back(p.first);
+}
+
+void* C_DataTWFTwo::pGetRow(int32_t iPosition) {
+    const int32_t n = m_pData->iGetRowCount();
+    if (iPosition < 0 || iPosition >= n) return nullptr;
+    return m_pData->pGetRow(n - 1 - iPosition);
+}
+
+// ---- the item subtotal and the information line ------------------------------------------
+
+void T_TwfSubtotal::vReset() {
+    llRemain = llHeld = llChange = 0;
+    iFromMark = iToMark = -1;
+}
+
+void T_TwfSubtotal::vInsert(int32_t p, C_DataTWF& tData) {
+    llRemain = llHeld = llChange = 0;
+    const bool bFrom = iFromMark >= 0, bTo = iToMark >= 0;
+    if (bFrom == bTo) {
+        iFromMark = p;
+        iToMark = -1;
+    } else if (bFrom) {
+        vSetEndMark(p, tData);
+    } else {
+        iFromMark = iToMark = -1;
+    }
+}
+
+void T_TwfSubtotal::vSetEndMark(int32_t p, C_DataTWF& tData) {
+    if (p >= iFromMark) {
+        iToMark = p;
+    } else {
+        iToMark = iFromMark;
+        iFromMark = p;
+    }
+    vSum(tData);
+}
+
+void T_TwfSubtotal::vSum(C_DataTWF& tData) {
+    llRemain = llHeld = llChange = 0;
+    if (iFromMark < 0 || iToMark < 0) return;
+    for (int32_t i = iFromMark; i <= iToMark; ++i) {
+        const void* pRow = tData.pGetRow(i);
+        if (!pRow) continue;
+        const T_TwfTableRecord& r = *static_cast<const T_TwfTableRecord*>(pRow);
+        llRemain += r.dwRemain;
+        llHeld += r.dwHeld;
+        llChange += r.lChange;
+    }
+}
+
+bool T_TwfSubtotal::bClearOnMove() {
+    if (iFromMark < 0 || iToMark < 0) return false;
+    vReset();
+    return true;
+}
+
+std::string T_TwfSubtotal::sCaption() const {
+    char sz[96] = {};
+    if (iFromMark >= 0 && iToMark < 0) std::snprintf(sz, sizeof sz, "自%3d至   號股票小計為:", iFromMark + 1);
+    else if (iFromMark >= 0) std::snprintf(sz, sizeof sz, "自%3d至%3d號股票小計為:", iFromMark + 1, iToMark + 1);
+    return sz;
+}
+
+void vDrawTwfHint(bool bHover) {
+    const int iOldSize = iGetFontSize();
+    bSetFontSize(20);
+    const int W = iGetScreenWidth(), y = iGetScreenHeight() - 26;
+    vSetFillStyle(1, bHover ? 7 : 0);
+    vDrawBar(W - 240, y, W - 1, y + 20);
+    vTextOut(W - 240, y, "C_F1: 與日前異動原因說明", bHover ? 1 : 14);
+    bSetFontSize(iOldSize);
+}
+
+void T_TwfSubtotal::vDraw(uint32_t dwIssued) const {
+    const int iOldSize = iGetFontSize();
+    bSetFontSize(20);
+    const int fs = iGetFontSize();
+    const int W = iGetScreenWidth(), y = iGetScreenHeight() - 26;
+    vSetFillStyle(g_iBoxPattern, 1);
+    vDrawBar(3, y, W - 1, y + 20);
+    if (g_iBoxPattern != 1) vDrawRectangleColor(3, y, W - 1, y + 20, 1);
+    if (iFromMark >= 0) {
+        vTextOut(3, y, sCaption(), 14);
+        if (iToMark >= 0) {
+            const int iFull = fs & ~1;
+            int x = 3 + 24 * (fs / 2);
+            char sz[32];
+            const std::pair<int64_t, uint32_t> a[3] = {{llRemain, 7u}, {llHeld, 15u},
+                                                       {llChange, static_cast<uint32_t>(iTwfChangeColor(llChange, 15))}};
+            for (const auto& [ll, uColor] : a) {
+                std::snprintf(sz, sizeof sz, "%10" PRId64, ll);
+                vTextOut(x, y, sz, uColor);
+                // Digits are half-width characters.
+                x += static_cast<int>(std::strlen(sz)) * (fs / 2) + iFull;
+            }
+        }
+    } else {
+        vSetFillStyle(g_iBoxPattern, 0);
+        vDrawBar(3, y, W - 1, y + 20);
+        if (g_iBoxPattern != 1) vDrawRectangleColor(3, y, W - 1, y + 20, 0);
+        vSetFillStyle(g_iBoxPattern, 6);
+        vDrawBar(3, y, 3 + 12 * fs, y + fs);
+        if (g_iBoxPattern != 1) vDrawRectangleColor(3, y, 3 + 12 * fs, y + fs, 6);
+        char sz[48];
+        std::snprintf(sz, sizeof sz, "外資發行張數: %10" PRIu32, dwIssued);
+        vTextOut(3, y, sz, 14);
+        bSetFontSize(iOldSize);
+        vDrawTwfHint(false);
+    }
+    bSetFontSize(iOldSize);
+}
+
+}  // namespace N_TableTWF

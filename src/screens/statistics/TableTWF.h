@@ -1,0 +1,126 @@
+#pragma once
+// The rows of the foreign investor table ("外資分析表"): the 36-byte result
+// record of a stock, its computation from the stocks' foreign-investor ring
+// files "TWF\<code>.TWF" and the result files in "TWF\", the row source and
+// its two views, the eight columns, the sort by a column and the item
+// subtotal with the information line of the screen's foot.
+#include "gui/GridView.h"
+#include "screens/statistics/TableFile.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#pragma pack(push, 1)
+struct T_TwfTableRecord {
+    uint16_t wCode;          // the stock's code word
+    uint8_t abyReserved[4];  // written as 0
+    uint32_t dwIssued;       // 外資發行張數, the ring header's value
+    float fRemainRate;       // 外資尚可投資率, a fraction
+    uint32_t dwRemain;       // 外資尚可投資張數 at the end day
+    uint32_t dwHeld;         // 外資持有張數 at the end day
+    float fHoldRate;         // 外資持股率
+    int32_t lChange;         // 外資持張增減量 over the range
+    float fLimitRate;        // 法令投資上限率: the two rates' sum
+    int16_t nReason;         // 前日異動原因 of the end day
+};
+#pragma pack(pop)
+static_assert(sizeof(T_TwfTableRecord) == 36);
+
+// The two rates of issued, remaining and held lots: over the issued lots,
+// or over remaining + held when those exceed the issued lots (then they
+// add up to 1); 0 with no base.
+void vTwfRates(uint32_t dwIssued, uint32_t dwRemain, uint32_t dwHeld, float& fRemainRate, float& fHoldRate);
+
+// The foreign investor table's result files: "TWF\%04X%04X.TBX" (listed)
+// and ".TBO" (OTC) of the day before the start and the end day, six kept.
+class C_TABLE_FILE_TWF : public C_TABLE_FILE {
+public:
+    explicit C_TABLE_FILE_TWF(int iKind);
+    int m_iKind;
+    // The folder and name of a range's file (the start day less one first);
+    // empty for a kind without result files.
+    std::string sRangePath(int32_t iDayBeforeStart, int32_t iEndDay);
+
+protected:
+    bool bAcceptRecord(const void* pRecord, T_ResultArray& tArray, int i) override;
+    void vGetRecord(void* pRecord, const T_ResultArray& tArray, int i) override;
+    void vMakeFileName(int32_t iStartDay, int32_t iEndDay, char* pBuffer, int iSize) override;
+    int iCompute(int32_t iStartDay, int32_t iEndDay, T_ResultArray& tArray) override;
+    int iDeleteOldFiles() override;
+    std::string sFullPath(const std::string& sName) override;
+};
+
+namespace N_TableTWF {
+
+using N_GUI::N_Controls::C_GridView;
+
+class C_DataTWF : public C_GridView::I_Data {
+public:
+    class C_Name;
+    class C_ForeignInvestRate;
+    class C_ForeignInvestStockno;
+    class C_HoldStockno;
+    class C_HoldRate;
+    class C_HoldDiff;
+    class C_LawUplimitRate;
+    class C_ReshuffleReason;
+
+    C_DataTWF();
+    void vSetData(int16_t nCount, T_TwfTableRecord* pArray, int iKind);
+    void* pGetRow(int32_t iPosition) override;
+    int32_t iGetRowCount() override;
+    // Larger values first: the rates as stored, the lots unsigned, the
+    // change and the reason signed; 名稱 and any other name give 0.
+    void vSortByColumn(const std::string& sBindingName);
+
+    int32_t m_iCurrent = 0;
+    int16_t m_nCount = 0;
+    T_TwfTableRecord* m_pArray = nullptr;
+    int m_iKind = 0;
+    std::vector<int32_t> m_vSortIndex;
+    std::string m_sSortColumn;
+};
+
+// Row p of the table.
+class C_DataTWFOne : public C_GridView::I_Data {
+public:
+    explicit C_DataTWFOne(C_DataTWF* pData) : m_pData(pData) {}
+    void* pGetRow(int32_t iPosition) override { return m_pData->pGetRow(iPosition); }
+    int32_t iGetRowCount() override { return m_pData->iGetRowCount(); }
+    C_DataTWF* m_pData;
+};
+
+// Row n - 1 - p of the table; all n rows.
+class C_DataTWFTwo : public C_GridView::I_Data {
+public:
+    explicit C_DataTWFTwo(C_DataTWF* pData) : m_pData(pData) {}
+    void* pGetRow(int32_t iPosition) override;
+    int32_t iGetRowCount() override { return m_pData->iGetRowCount(); }
+    C_DataTWF* m_pData;
+};
+
+void vBuildTwfColumns(C_GridView::I_Data& tView, C_DataTWF& tData);
+
+// The item subtotal: remaining lots, held lots and change of the marked
+// ranks. The sums are 64-bit: many stocks' lots overflow 32 bits.
+struct T_TwfSubtotal {
+    int64_t llRemain = 0, llHeld = 0, llChange = 0;
+    int32_t iFromMark = -1;
+    int32_t iToMark = -1;
+
+    void vReset();
+    void vInsert(int32_t p, C_DataTWF& tData);
+    void vSetEndMark(int32_t p, C_DataTWF& tData);
+    void vSum(C_DataTWF& tData);
+    bool bClearOnMove();
+    // The information line: the subtotal, or the issued lots of the stock
+    // under the cursor with the hint label.
+    void vDraw(uint32_t dwIssued) const;
+    std::string sCaption() const;
+};
+
+// The hint label at the foot's right end.
+void vDrawTwfHint(bool bHover);
+
+}  // namespace N_TableTWF

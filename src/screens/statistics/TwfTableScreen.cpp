@@ -1,0 +1,368 @@
+#include "screens/statistics/TwfTableScreen.h"
+
+#include "decode/OldKindCount.h"
+#include "display/DrawApi.h"
+#include "display/KeyCode.h"
+#include "display/LinePrinter.h"
+#include "display/MessageBoxes.h"
+#include "display/TextFileViewer.h"
+#include "foundation/BugOut.h"
+#include "foundation/StockInfoKeys.h"
+#include "frame/FunctionMenus.h"
+#include "frame/ScreenHelpers.h"
+#include "gui/DateRange.h"
+#include "gui/GridViewEntity.h"
+#include "history/RingFile.h"
+#include "lists/Shuttle.h"
+#include "platform/WinPath.h"
+#include "shell/ScreenCodes.h"
+#include "shell/ScreenEntries.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace N_StatTable {
+
+using N_GUI::N_Controls::T_GridColumn;
+
+namespace {
+
+PFN_RunTwfDates g_pfnTwfDates = nullptr;
+
+bool bRunTwfDateDialog(int32_t iFirst, int32_t iLast, int32_t& iStart, int32_t& iEnd) {
+    N_DialogBoxes::C_DateRange d(true);
+    d.m_iMinDay = iFirst;
+    d.m_iMaxDay = iLast;
+    if (!d.bDoModal()) return false;
+    iStart = d.m_iStartDay;
+    iEnd = d.m_iEndDay;
+    return true;
+}
+
+const char* const kTwfMenuItems[] = {
+    "    <Item Return='ESC'       HotKey='ESC'>返回</Item>",
+    "    <Item Return='F8'        HotKey='F8/ENTER'>日線技術分析</Item>",
+    "    <Item Return='F9'        HotKey='F9'>分線技術分析</Item>",
+    "    <Item Return='A_F10'     HotKey='A_F10'>加入自選股</Item>",
+    "    <Item Return='A_P'       HotKey='A_P'>列印反白開關</Item>",
+    "    <Item Return='C_P'       HotKey='C_P'>資料列印</Item>",
+    "    <Item Return='CA_R'      HotKey='CA_R'>資料重新計算</Item>",
+    "    <Item Return='C_F1'      HotKey='C_F1'>顯示與前日異動原因說明</Item>",
+    "    <Item Return='!'         HotKey='!'>日期重新設定</Item>",
+    "    <Item Return='INS'       HotKey='INS'>項目小計</Item>",
+    "    <Item Return='SPACE'     HotKey='SPACE'>依選擇項目排序</Item>",
+    "    <Item Return='LEFT'    HotKey='LEFT'>排序項目向左移動</Item>",
+    "    <Item Return='RIGHT'   HotKey='RIGHT'>排序項目向右移動</Item>",
+    "    <Item Return='HOME'      HotKey='HOME'>第一筆</Item>",
+    "    <Item Return='END'       HotKey='END'>最後一筆</Item>",
+    "    <Item Return='U'         HotKey='U'>報價字型設定</Item>",
+    "    <Item Return='?'         HotKey='?'>查詢個股</Item>",
+};
+
+// The column definitions: header lines separated by commas.
+const struct {
+    const char* pszHeader;
+    const char* pszBinding;
+    int iWidth;
+} kTwfColumns[] = {
+    {"  外資 ,  尚可 , 投資率", "外資尚可投資率", 7},
+    {"   外資 ,  尚可投,  資張數", "外資尚可投資張數", 8},
+    {"  外資持,  有張數", "外資持有張數", 8},
+    {"  外資 , 持股率", "外資持股率", 7},
+    {" 外資 , 持張 ,增減量", "外資持張增減量", 6},
+    {"  法令 ,  投資 , 上限率", "法令投資上限率", 7},
+    {"前日,異動,原因", "前日異動原因", 4},
+};
+
+std::string sTwfPiece(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
+std::string sTwfPiece(const char* pszFormat, ...) {
+    char sz[20] = {};
+    va_list ap;
+    va_start(ap, pszFormat);
+    std::vsnprintf(sz, sizeof sz, pszFormat, ap);
+    va_end(ap);
+    return sz;
+}
+
+}  // namespace
+
+void vSetTwfDateRunner(PFN_RunTwfDates pfn) { g_pfnTwfDates = pfn; }
+
+bool bAskTwfDateRange(int32_t& iStartDay, int32_t& iEndDay) {
+    C_FILE_TWF f;
+    int iFirst = 0, iLast = 0;
+    const bool bKeys = f.bGetLastKeys("2330", iFirst, iLast);
+    f.vClose();
+    if (!bKeys) {
+        iBugOut(0, "[外資分析] 無2330外資檔");
+        return false;
+    }
+    int32_t a = 0, b = 0;
+    if (!(g_pfnTwfDates ? g_pfnTwfDates : bRunTwfDateDialog)(iFirst, iLast, a, b)) return false;
+    if (a > b) std::swap(a, b);
+    iStartDay = a;
+    iEndDay = b;
+    return true;
+}
+
+C_TwfTableScreen::C_TwfTableScreen() { m_bHalfScreen = false; }
+
+C_TwfTableScreen::~C_TwfTableScreen() {
+    for (auto& g : m_aGrid) g.m_pEntity->vSetDataSource(nullptr);
+}
+
+bool C_TwfTableScreen::bSetData(int32_t nCount, T_TwfTableRecord* pArray, int iKind) {
+    m_tData.m_vSortIndex.clear();
+    m_tData.m_sSortColumn.clear();
+    m_sSortColumn.clear();
+    if (nCount <= 0) return false;
+    m_iKind = iKind;
+    m_tData.vSetData(static_cast<int16_t>(std::min<int32_t>(nCount, INT16_MAX)), pArray, iKind);
+    N_TableTWF::vBuildTwfColumns(m_tOne, m_tData);
+    N_TableTWF::vBuildTwfColumns(m_tTwo, m_tData);
+    m_aGrid[0].m_pEntity->vSetDataSource(&m_tOne);
+    m_aGrid[1].m_pEntity->vSetDataSource(&m_tTwo);
+    m_aGrid[0].m_pEntity->bNeedLayout = 1;
+    m_aGrid[1].m_pEntity->bNeedLayout = 1;
+    return true;
+}
+
+void C_TwfTableScreen::vSetColumnTitles(int iGrid) {
+    N_GUI::N_Controls::C_GridView& g = m_aGrid[iGrid];
+    std::vector<T_GridColumn>* pColumns = g.pGetColumns();
+    if (!pColumns) return;
+    const int r = iGetResolutionClass();
+    T_GridColumn lead;
+    if (r >= 1 && r <= 4) lead.vSet("    股  名", "名稱", 12, 0);
+    else lead.vSet("    股            名", "名稱", 22, 0);
+    g.vSetLeaderColumn(lead);
+    g.m_pEntity->vSetAttribute("抬頭行數", 3);
+    pColumns->clear();
+    for (const auto& c : kTwfColumns) {
+        T_GridColumn t;
+        t.vSet(c.pszHeader, c.pszBinding, c.iWidth, 1);
+        pColumns->push_back(t);
+    }
+    g.m_pEntity->bNeedLayout = 1;
+}
+
+bool C_TwfTableScreen::bCodeAt(int32_t p, uint16_t& wCode) {
+    const void* pRow = m_tData.pGetRow(p);
+    if (!pRow) return false;
+    wCode = static_cast<const T_TwfTableRecord*>(pRow)->wCode;
+    return true;
+}
+
+int32_t C_TwfTableScreen::iFindCode(uint16_t wCode) {
+    for (int32_t i = 0; i < m_tData.m_nCount; ++i) {
+        if (m_tData.m_pArray[i].wCode != wCode) continue;
+        if (m_tData.m_vSortIndex.empty()) return i;
+        const auto it = std::find(m_tData.m_vSortIndex.begin(), m_tData.m_vSortIndex.end(), i);
+        return it == m_tData.m_vSortIndex.end() ? -1 : static_cast<int32_t>(it - m_tData.m_vSortIndex.begin());
+    }
+    return -1;
+}
+
+void C_TwfTableScreen::vSortByColumn(const std::string& sBinding) { m_tData.vSortByColumn(sBinding); }
+
+int32_t C_TwfTableScreen::iSortColumnSlot() const {
+    for (size_t i = 0; i < sizeof kTwfColumns / sizeof kTwfColumns[0]; ++i)
+        if (m_sSortColumn == kTwfColumns[i].pszBinding) return static_cast<int32_t>(i) + 1;
+    return 0;
+}
+
+void C_TwfTableScreen::vUpdateInfoLine() {
+    const int f = iFocusedGrid();
+    const void* pRow = m_tData.m_nCount > 0 ? m_tData.pGetRow(iDisplayPosition(f, iGridAttribute(f, "游標位置")))
+                                            : nullptr;
+    m_tSubtotal.vDraw(pRow ? static_cast<const T_TwfTableRecord*>(pRow)->dwIssued : 0);
+}
+
+bool C_TwfTableScreen::bShowReasonText() {
+    C_TextFileViewer v;
+    const bool b = v.bSetup("TWFSTAT.TXT", "與前日異動原因說明", 110, 30, iGetScreenWidth() - 111,
+                            iGetScreenHeight() - 31, 0, false);
+    iBugOut(0, "[外資分析] 與前日異動原因說明 %s", b ? "TWFSTAT.TXT" : "無檔");
+    if (b) v.iRun(0);
+    vRedraw();
+    N_TableTWF::vDrawTwfHint(false);
+    return b;
+}
+
+bool C_TwfTableScreen::bTableKey(N_GUI::T_GuiEvent& ev, int32_t& iResult) {
+    iResult = STAT_STAY;
+    switch (ev.iCode) {
+    case KEY_TAB: return true;
+    case KEY_CTRL | KEY_F1: bShowReasonText(); return true;
+    case KEY_LEFT:
+    case KEY_RIGHT:
+        // The title cursor (the sort item) moves.
+        vSendToGrids(KEY_CTRL | ev.iCode);
+        vBroadcastLink();
+        return true;
+    default: return false;
+    }
+}
+
+void C_TwfTableScreen::sBuildMenu(std::string& sText) const {
+    sText = "<Menu>";
+    for (const char* p : kTwfMenuItems) sText += p;
+    sText += "</Menu>";
+}
+
+void C_TwfTableScreen::vPrint() {
+    if (!m_pContext) return;
+    C_CPRN_TWF prn(m_iKind, m_tData.m_pArray, m_tData.m_nCount, m_pContext->iStartDay, m_pContext->iEndDay,
+                   m_tData.m_vSortIndex);
+    if (prn.iSelectPrintRange() != 1) return;
+    prn.vPrintPageHeader();
+    prn.vPrint();
+    prn.vEndPrintJob();
+}
+
+void C_TwfTableScreen::vDeleteRangeFile() {
+    if (!m_pContext) return;
+    C_TABLE_FILE_TWF f(m_iKind);
+    const std::string s = f.sRangePath(m_pContext->iStartDay - 1, m_pContext->iEndDay);
+    if (s.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove(N_Platform::sNativePath(s), ec);
+    iBugOut(0, "[外資分析] 重新計算 %s", s.c_str());
+}
+
+bool C_TwfTableScreen::bAskDateRange(int32_t& iStartDay, int32_t& iEndDay) {
+    return bAskTwfDateRange(iStartDay, iEndDay);
+}
+
+}  // namespace N_StatTable
+
+// ---- the printout --------------------------------------------------------------
+
+using N_StatTable::sTwfPiece;
+
+
+C_CPRN_TWF::C_CPRN_TWF(int iKind, const T_TwfTableRecord* pArray, int32_t nArray, int32_t iStartDay, int32_t iEndDay,
+                       const std::vector<int32_t>& vSortIndex)
+    : m_pArray(pArray), m_nArray(pArray ? nArray : 0), m_vSortIndex(vSortIndex), m_iKind(iKind) {
+    m_pszTitle = "外資分析表";
+    m_iSingleDay = 0;
+    m_iStartDay = iStartDay;
+    m_iEndDay = iEndDay;
+    m_iRecordCount = std::max<int32_t>(iGetOldKindCount(iKind), 0);
+    m_iFirstPrint = 0;
+    m_iLastPrint = m_iRecordCount;
+}
+
+std::string C_CPRN_TWF::sLine(int32_t p, const T_TwfTableRecord& r) const {
+    T_CommodityLocator t;
+    t.vSetKindCode(static_cast<uint16_t>(m_iKind), r.wCode);
+    const std::string sName = t.bIsValid() ? t.sGetName() : std::string();
+    std::string s = "  " + sTwfPiece("%3d", p + 1) + sTwfPiece("  %-16s", sName.c_str()) +
+                    sTwfPiece("   %6.2f%%", r.fRemainRate * 100.0) + sTwfPiece("    %6" PRIu32, r.dwRemain) +
+                    sTwfPiece("    %6" PRIu32, r.dwHeld) + sTwfPiece("   %6.2f%%", r.fHoldRate * 100.0) +
+                    sTwfPiece("    %6" PRId32, r.lChange) + sTwfPiece("   %6.2f%%", r.fLimitRate * 100.0);
+    // A reason code of 0 prints nothing.
+    if (r.nReason > 0) s += sTwfPiece("    %3d", r.nReason);
+    return s;
+}
+
+void C_CPRN_TWF::vPrint() {
+    std::string sRule;
+    for (int i = 0; i < 54; ++i) sRule += "─";
+    sRule += "\n";
+    static const char* const kHeads[3][8] = {
+        {"                ", " 外資 ", " 外資 ", "      ", "      ", " 外資 ", " 法令 ", "前日"},
+        {"                ", " 尚可 ", "尚可投", "外資持", " 外資 ", " 持張 ", " 投資 ", "異動"},
+        {"股            名", "投資率", "資張數", "有張數", "持股率", "增減量", "上限率", "原因"},
+    };
+    vPrinterTextOut(sRule);
+    for (const auto& line : kHeads) {
+        std::string s = "       ";
+        for (const char* p : line) s += std::string(p) + "    ";
+        vPrinterTextOut(s + "\n");
+    }
+    vPrinterTextOut(sRule);
+    for (int32_t p = m_iFirstPrint; p < m_iLastPrint; ++p) {
+        int32_t i = p;
+        if (!m_vSortIndex.empty()) {
+            if (p >= static_cast<int32_t>(m_vSortIndex.size())) continue;
+            i = m_vSortIndex[static_cast<size_t>(p)];
+        }
+        if (i < 0 || i >= m_nArray) continue;
+        vPrinterTextOut(sLine(p, m_pArray[i]) + "\n");
+        if (bStopRequested()) break;
+    }
+    vPrinterTextOut(sRule);
+}
+
+namespace N_StatTable {
+
+// ---- the entry ---------------------------------------------------------------
+
+int32_t iTwfTableMain(T_StatTableContext& tContext) {
+    auto vLeave = [&] {
+        if (tContext.pNavigator) tContext.pNavigator->iSetListType(1);
+        return SCREEN_START;
+    };
+    const int iMenu = N_Frame::iMenuListedOtcDepository();
+    if (iMenu == 'C') return SCREEN_DEPOSITORY_HOLDINGS_TABLE;
+    if (iMenu < 0 || iMenu == 27 || iMenu == 'Q' || iMenu == KEY_REDRAW) return vLeave();
+    const int iKind = iMenu == 'A' ? 0 : 1;
+    const int32_t n = iGetOldKindCount(iKind);
+    if (!bAskTwfDateRange(tContext.iStartDay, tContext.iEndDay)) return vLeave();
+    std::unique_ptr<C_TwfTableScreen> pScreen;
+    std::vector<T_TwfTableRecord> vArray;
+    bool bNewScreen = true;
+    for (;;) {
+        if (bNewScreen) pScreen = std::make_unique<C_TwfTableScreen>();
+        bNewScreen = false;
+        try {
+            vArray.assign(static_cast<size_t>(std::max<int32_t>(n, 0)), T_TwfTableRecord{});
+        } catch (const std::bad_alloc&) {
+            vShowErrorMessage(1, "", 0);
+            iWaitKey();
+            return vLeave();
+        }
+        C_TABLE_FILE_TWF tFile(iKind);
+        T_ResultArray tArray = T_ResultArray::tOf(vArray);
+        const int iCount = tFile.iGetResults(tContext.iStartDay - 1, tContext.iEndDay, tArray);
+        iBugOut(0, "[外資分析] 種類%d 筆數%d", iKind, iCount);
+        if (iCount <= 0) return vLeave();
+        if (!pScreen->bSetData(iCount, vArray.data(), iKind)) return vLeave();
+        std::string sStart, sEnd;
+        N_Frame::sFormatRocDate(tContext.iStartDay, sStart);
+        N_Frame::sFormatRocDate(tContext.iEndDay, sEnd);
+        if (!pScreen->bShow(&tContext, sStart, sEnd)) return vLeave();
+        const int32_t r = pScreen->iRun();
+        if (r == STAT_NEW_RANGE) {
+            bNewScreen = true;
+            continue;
+        }
+        if (r == STAT_RECOMPUTE) continue;
+        if (r == STAT_CHART_EXIT) {
+            if (tContext.pNavigator) tContext.pNavigator->iSetListType(1);
+            return tContext.iScreenCode;
+        }
+        return vLeave();
+    }
+}
+
+void vRegisterTwfTableScreen() {
+    vRegisterEntry("iForeignInvestorTable", [](T_EntryCall&) {
+        return iRunGuardedScreen("iForeignInvestorTable", [] {
+            if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+            T_StatTableContext& t = rStatTableContext();
+            t.pNavigator = &rScreenShuttle();
+            return iTwfTableMain(t);
+        });
+    });
+}
+
+}  // namespace N_StatTable

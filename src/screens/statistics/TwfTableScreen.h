@@ -1,0 +1,78 @@
+#pragma once
+// The foreign investor table screen (code 231, "外資分析表"): every listed
+// or OTC stock with the foreign investors' remaining room, holdings, rates
+// and the change over a chosen day range, in one grid on the statistics
+// table frame; its market menu also leads to the depository holdings table.
+#include "screens/statistics/StatTableScreen.h"
+#include "screens/statistics/TablePrinter.h"
+#include "screens/statistics/TableTWF.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The foreign investor table's printout: one rank a line.
+class C_CPRN_TWF : public C_CPRN {
+public:
+    C_CPRN_TWF(int iKind, const T_TwfTableRecord* pArray, int32_t nArray, int32_t iStartDay, int32_t iEndDay,
+               const std::vector<int32_t>& vSortIndex);
+    void vPrintColumnHeads() override {}
+    void vPrint() override;
+    // The line of a record at print position p (rank p + 1), as printed.
+    std::string sLine(int32_t p, const T_TwfTableRecord& r) const;
+
+    const T_TwfTableRecord* m_pArray;
+    int32_t m_nArray;
+    std::vector<int32_t> m_vSortIndex;
+    int m_iKind;
+};
+
+namespace N_StatTable {
+
+class C_TwfTableScreen : public C_StatTableScreen {
+public:
+    C_TwfTableScreen();
+    ~C_TwfTableScreen() override;
+
+    bool bSetData(int32_t nCount, T_TwfTableRecord* pArray, int iKind);
+    // The information line for the record under the focused grid's cursor.
+    void vUpdateInfoLine();
+    // C_F1: "TWFSTAT.TXT" in the text viewer.
+    bool bShowReasonText();
+
+    N_TableTWF::C_DataTWF m_tData;
+    N_TableTWF::C_DataTWFOne m_tOne{&m_tData};
+    N_TableTWF::C_DataTWFTwo m_tTwo{&m_tData};
+    N_TableTWF::T_TwfSubtotal m_tSubtotal;
+
+    const char* pszCaption() const override { return "外資分析表"; }
+    const char* pszSettingsTable() const override { return "外資分析報價格式"; }
+    void vSetColumnTitles(int iGrid) override;
+    int32_t iRowCount() const override { return m_tData.m_nCount; }
+    bool bCodeAt(int32_t p, uint16_t& wCode) override;
+    int32_t iFindCode(uint16_t wCode) override;
+    void vSortByColumn(const std::string& sBinding) override;
+    int32_t iSortColumnSlot() const override;
+    void vSubtotalInsert(int32_t p) override { m_tSubtotal.vInsert(p, m_tData); }
+    void vSubtotalReset() override { m_tSubtotal.bClearOnMove(); }
+    void vDrawSubtotal() override { vUpdateInfoLine(); }
+    void vPrint() override;
+    void vDeleteRangeFile() override;
+    bool bAskDateRange(int32_t& iStartDay, int32_t& iEndDay) override;
+    bool bTableKey(N_GUI::T_GuiEvent& ev, int32_t& iResult) override;
+    void sBuildMenu(std::string& sText) const override;
+};
+
+// The date dialog over 2330's foreign-investor ring file; false without it
+// or when cancelled. The days come back ordered.
+bool bAskTwfDateRange(int32_t& iStartDay, int32_t& iEndDay);
+using PFN_RunTwfDates = bool (*)(int32_t iFirst, int32_t iLast, int32_t& iStart, int32_t& iEnd);
+void vSetTwfDateRunner(PFN_RunTwfDates pfn);  // null: the real dialog
+
+// The entry of screen 231: the next screen code (101 when the table ends,
+// 251 for the depository holdings table, a chart's code).
+int32_t iTwfTableMain(T_StatTableContext& tContext);
+// Registers "iForeignInvestorTable", the dispatcher's name for 231.
+void vRegisterTwfTableScreen();
+
+}  // namespace N_StatTable
