@@ -36,6 +36,12 @@ void vTraceDamagedOIRing(const std::string& sCode) {
         iBugOut(0, "[融資融券]檔案[YLOAN\\%s.TOI]格式不符, 不列入統計", sCode.c_str());
 }
 
+
+// The sums keep the 32-bit fields of the result file: a damaged ring's huge
+// values wrap as the stored words do instead of overflowing a signed int.
+int32_t iOIWrapAdd(int32_t lSum, uint32_t uValue) {
+    return static_cast<int32_t>(static_cast<uint32_t>(lSum) + uValue);
+}
 }  // namespace
 
 C_TABLE_FILE_OI::C_TABLE_FILE_OI(int iKind) : C_TABLE_FILE(sizeof(T_OIRow), 6), m_iKind(iKind) {}
@@ -130,13 +136,13 @@ int C_TABLE_FILE_OI::iCompute(int32_t iStartDay, int32_t iEndDay, T_ResultArray&
         for (int k = start; k <= last; ++k) {
             const T_OIRecord& d = vWork[static_cast<size_t>(k)];
             r.dwTotalVolume += d.uA;
-            r.lOffset += static_cast<int32_t>(d.uC);
-            r.lMoneyBuy += static_cast<int32_t>(d.auD[0]);
-            r.lMoneySell += static_cast<int32_t>(d.auD[1]);
-            r.lMoneyCash += static_cast<int32_t>(d.auD[2]);
-            r.lStockSell += static_cast<int32_t>(d.auD[5]);
-            r.lStockBuy += static_cast<int32_t>(d.auD[6]);
-            r.lStockCash += static_cast<int32_t>(d.auD[7]);
+            r.lOffset = iOIWrapAdd(r.lOffset, d.uC);
+            r.lMoneyBuy = iOIWrapAdd(r.lMoneyBuy, d.auD[0]);
+            r.lMoneySell = iOIWrapAdd(r.lMoneySell, d.auD[1]);
+            r.lMoneyCash = iOIWrapAdd(r.lMoneyCash, d.auD[2]);
+            r.lStockSell = iOIWrapAdd(r.lStockSell, d.auD[5]);
+            r.lStockBuy = iOIWrapAdd(r.lStockBuy, d.auD[6]);
+            r.lStockCash = iOIWrapAdd(r.lStockCash, d.auD[7]);
             r.dwLimit = d.uB;
             r.dwMoneyRemain = d.auD[3];
             r.dwStockRemain = d.auD[8];
