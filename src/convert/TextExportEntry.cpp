@@ -1,6 +1,7 @@
 #include "convert/TextExportEntry.h"
 
 #include "convert/BarTextExport.h"
+#include "convert/TextExportChooser.h"
 #include "convert/TextExportFormat.h"
 #include "convert/TickTextExport.h"
 #include "convert/WMTextExport.h"
@@ -52,10 +53,9 @@ int iToday() {
 
 std::string sChooseCommodity(int iKind) {
     if (rHooks().fnChooseCommodity) return rHooks().fnChooseCommodity(iKind);
-    // The commodity chooser of the export is not built yet: a single
-    // commodity cannot be picked, and nothing is written.
-    iBugOut(0, "[TextExport] not built: the commodity chooser of the text export: kind %d chooses nothing", iKind);
-    return {};
+    std::string sCode;
+    if (iChooseCommodity(iKind, sCode) < 0) return {};
+    return sCode;
 }
 
 int iChooseUserList() {
