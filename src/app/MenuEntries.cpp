@@ -1,5 +1,7 @@
 #include "app/MenuEntries.h"
 
+#include "convert/TextExportEntry.h"
+
 #include "foundation/BugOut.h"
 #include "frame/FunctionMenus.h"
 #include "frame/LayoutScenario.h"
@@ -53,12 +55,21 @@ void vRegisterMenuEntries() {
     vRegisterEntry("bSwitchLayoutScenario",
                    [](T_EntryCall& c) { return int(N_Frame::bSwitchLayoutScenario(c.iArg1)); });
     vRegisterEntry("bSaveLayoutScenario", [](T_EntryCall&) { return int(N_Frame::bSaveLayoutScenario()); });
+    // The utilities' text export (T); it writes only local text files, so a
+    // LAN client may run it too.
+    vRegisterEntry("iRunTextExport", [](T_EntryCall&) { return N_TextExport::iRunTextExport(); });
+    iBugOut(0, "[TextExport] not built: the chooser lists of futures, international and emerging kinds, and the margin, foreign-investor and quote-table exports: those items write nothing");
     // Code 121 (S on the main function list): until the settings catalogue
-    // is built, a list of its two housekeeping commands stands in for it.
-    iBugOut(0, "[SettingsCatalogue] stand-in: only the housekeeping commands K and V are offered");
+    // is built, a list of the text export and the two housekeeping commands
+    // stands in for it.
+    iBugOut(0, "[SettingsCatalogue] stand-in: only the text export T and the housekeeping commands K and V are offered");
     vRegisterEntry("iSettingsCatalogue", [](T_EntryCall& c) {
         const int k = iTraced("系統服務", N_Frame::iMenuHousekeeping());
         c.iArg2 = 0;
+        if (k == 'T') {
+            iCallService("iRunTextExport", 27);
+            return int(SCREEN_START);
+        }
         if (k != 'K' && k != 'V') return int(SCREEN_START);
         if (rBoxServices().bIsLanClient()) {
             vMessageBoxF(55, "%s", "LAN版Client無法使用此功能");

@@ -193,7 +193,7 @@ int iMenuBrokerFunctions() {
 }
 
 int iMenuHousekeeping() {
-    return iTextMenu({{" K 刪除無用歷史資料", 'K', 'K'}, {" V 重整壓縮資料庫", 'V', 'V'}, {" Q 離開", 'Q', 27}}, 27);
+    return iTextMenu({{" T 轉換成文字檔", 'T', 'T'}, {" K 刪除無用歷史資料", 'K', 'K'}, {" V 重整壓縮資料庫", 'V', 'V'}, {" Q 離開", 'Q', 27}}, 27);
 }
 
 int iChoosePotentialList() {
@@ -236,6 +236,10 @@ int iMenuOnlineLinks() {
         vOpenWebPage(kPages[i], nullptr);
         iFirst = i;
     }
+}
+
+bool bRunOldStylePopMenu(const std::string& sText, int& iKeyCode) {
+    return rPop().bRunPopMenu(sText, "舊選單模式", 0, 0, iKeyCode);
 }
 
 int iPopMenuListedOtcEmerging() {

@@ -51,8 +51,8 @@ int iMenuListedOtcDepository();
 int iMenuListedOtcKind();
 int iMenuListedOtcWarrant();
 int iMenuBrokerFunctions();
-// The housekeeping commands of the system services: 'K' (delete useless
-// history), 'V' (compact the databases) or 27.
+// The commands of the system services: 'T' (text export), 'K' (delete
+// useless history), 'V' (compact the databases) or 27.
 int iMenuHousekeeping();
 int iMenuTaiwanHongKong();
 // The ten potential-stock lists "[1] 潛力股1" ... "[0] 潛力股10" with the hot
@@ -64,6 +64,10 @@ bool iMenuMarketWithFunds(int32_t& iSetting);
 int iMenuScreening();
 // Opens the chosen page and shows the menu again until it is left; -1.
 int iMenuOnlineLinks();
+
+// Runs a menu text in the old menu style, centred: true with the chosen
+// row's key code, false when nothing was chosen.
+bool bRunOldStylePopMenu(const std::string& sText, int& iKeyCode);
 
 int iPopMenuListedOtcEmerging();
 int iPopMenuListedOtc();

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The text export reached from the running terminal, headless against the
+# test quote server over mkhistory's day histories: ESC on the quote main
+# screen, S (系統服務), T (轉換成文字檔), the day-line item, 上市股票,
+# 轉換全部股票 and the last day of 1000's history twice write that day's
+# all-listed file TXT\DAY\<ROC date>DD.TXT with the date line, the heading
+# and 2330's line, and the status says "轉換文字檔成功"; then the ticks of
+# one listed stock chosen in the commodity chooser.
+set -euo pipefail
+bin=$1
+server=$2
+mkhistory=$3
+work=$(mktemp -d)
+. "$(dirname "$0")/loopback_server.sh"
+
+history_root --days 20
+start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
+program_data
+
+. "$(dirname "$0")/headless_program.sh"
+# Data menu: DOWN (the cursor shows on the first row), DOWN, ENTER on 日線資料; market A; scope DOWN, ENTER on 轉換全部股票;
+# the date range: END, ENTER twice (the last stored day). Back on the data
+# menu: DOWN, ENTER on 個股當日分時價量, A (上市股票) and ENTER on the
+# chooser's first entry (1101) write its ticks to TXT\TICK\1101_T.TXT.
+start ESC,S,T,DOWN,DOWN,ENTER,A,DOWN,ENTER,END,ENTER,END,ENTER,DOWN,ENTER,A,ENTER
+wait_for 150 traced "[TextExport] 轉換文字檔成功" || { log; tail -n 30 "$work/log"; fail "S, T and the day-line export did not succeed"; }
+ticks() { [ -s "$data/TXT/TICK/1101_T.TXT" ]; }
+wait_for 60 ticks || { log; tail -n 30 "$work/log"; fail "the tick export of 1101 wrote no file"; }
+stop
+shopt -s nullglob
+files=("$data"/TXT/DAY/*DD.TXT)
+[ "${#files[@]}" -eq 1 ] || fail "expected one all-listed day file, found ${#files[@]}: ${files[*]:-none}"
+f=${files[0]}
+name=$(basename "$f")
+digits=${name%DD.TXT}
+first=$(head -n 1 "$f" | tr -d '\r')
+[ "$first" = "${digits:0:3}-${digits:3:4}" ] || fail "$name starts with '$first'"
+iconv -f CP950 -t UTF-8 "$f" | sed -n 2p | grep -qF " 代碼   股            名      收" || fail "$name has no heading"
+LC_ALL=C grep -q $'^2330  .*\r$' "$f" || fail "$name has no line of 2330: $(head -n 6 "$f" | iconv -f CP950 -t UTF-8 -c)"
+grep -q $'\r$' "$f" || fail "$name has no CR LF lines"
+grep -q $'\r$' "$data/TXT/TICK/1101_T.TXT" || fail "1101_T.TXT has no CR LF lines"
+echo "text export: $name, $(wc -l <"$f") lines; 1101_T.TXT, $(wc -l <"$data/TXT/TICK/1101_T.TXT") lines"
