@@ -34,8 +34,16 @@ wait_for 150 traced "★★☆☆進入電傳程序☆☆★★" || fail "H on t
 wait_for 150 grep -qF "at 13:30 (status" "$work/server.log" || fail "the server's session did not close"
 # 2330's last price and volume on the quote main screen at the close (the
 # values behind its cells).
-settle 2
-"$ddeclient" --socket "$work/dde.sock" --count 2 2330 TRADE VOLUME >"$work/dde.out" 2>&1 || fail "2330's cells did not read"
+# The session has closed at the server, but its last trades may still be on
+# their way through a loaded program: read until two reads a second apart agree.
+cells_settled() {
+  "$ddeclient" --socket "$work/dde.sock" --count 2 2330 TRADE VOLUME >"$work/dde.out" 2>&1 || return 1
+  if cmp -s "$work/dde.out" "$work/dde.prev"; then return 0; fi
+  cp "$work/dde.out" "$work/dde.prev"
+  sleep 1
+  return 1
+}
+wait_for 60 cells_settled || fail "2330's cells did not read, or kept changing past the close: $(cat "$work/dde.out" 2>/dev/null)"
 close=$(awk '$2 == "TRADE" {print $3}' "$work/dde.out" | tail -n 1)
 volume=$(awk '$2 == "VOLUME" {print $3}' "$work/dde.out" | tail -n 1)
 [ -n "$close" ] && [ -n "$volume" ] && [ "$volume" -gt 0 ] || fail "2330 had no close and volume at the close: $(cat "$work/dde.out")"
