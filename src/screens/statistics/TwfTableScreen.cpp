@@ -3,6 +3,7 @@
 #include "decode/OldKindCount.h"
 #include "display/DrawApi.h"
 #include "display/KeyCode.h"
+#include "display/KeyFilter.h"
 #include "display/LinePrinter.h"
 #include "display/MessageBoxes.h"
 #include "display/TextFileViewer.h"
