@@ -28,6 +28,7 @@
 #include <map>
 #include <cmath>
 #include <ctime>
+#include <utility>
 
 namespace N_QuoteServer {
 
@@ -793,6 +794,18 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
         minute.vClose();
         t.iMinuteRecords += static_cast<int>(v1.size() + v5.size());
         break;
+    }
+    // The listed and the OTC market's day bars under "1000" and "4000", where
+    // the margin totals panel sums the market's volume over a range.
+    bool abMarketDays[2] = {false, false};  // the market's first index only
+    for (size_t i = 0; i < m_rUniverse.vIndexes().size(); ++i) {
+        const T_IndexCommodity& x = m_rUniverse.vIndexes()[i];
+        if ((x.byMarket != kMarketListed && x.byMarket != kMarketOtc) || x.iIndustry >= 0) continue;
+        const char* pszMarket = x.byMarket == kMarketListed ? "1000" : "4000";
+        if (std::exchange(abMarketDays[x.byMarket == kMarketListed ? 0 : 1], true)) continue;
+        if (!day.bOpen(pszMarket) || !bWriteRecords(day, vIndexDays(static_cast<int>(i))))
+            return bFail(std::string(pszMarket) + ": market day file");
+        day.vClose();
     }
     // Futures: each contract's files and each product's all-months series
     // (from its first contract, the near month), where the futures history

@@ -21,6 +21,7 @@
 #include "shell/ExitCheck.h"
 #include "screens/statistics/GhrTableScreen.h"
 #include "screens/statistics/TwfTableScreen.h"
+#include "screens/statistics/TableOIScreen.h"
 #include "shell/ScreenEntries.h"
 #include "tickfile/TickList.h"
 
@@ -141,6 +142,8 @@ void vRegisterStatisticsScreens() {
     N_StatTable::vRegisterGhrTableScreen();
     // Screen 231, the foreign investor table.
     N_StatTable::vRegisterTwfTableScreen();
+    // Screen 191, the margin trading table.
+    N_StatTable::vRegisterTableOIScreen();
     vRegisterEntry("iPQScreenMain", [](T_EntryCall&) {
         if (!bScreenShuttleReady()) rScreenShuttle().bInit();
         return iRunGuardedScreen("iPQScreenMain", [] {

@@ -608,7 +608,9 @@ bool C_StatTableScreen::bMoveCursorToCode(uint16_t wCode) {
 void C_StatTableScreen::vSendListToShuttle() {
     const int f = iFocusedGrid();
     const int32_t n = iRowCount();
-    const int32_t iHalf = (n + 1) / 2;  // the middle row of an odd count is in both halves
+    // The middle row of an odd count is in both halves; one grid at full
+    // width shows every row.
+    const int32_t iHalf = m_bHalfScreen ? (n + 1) / 2 : n;
     std::vector<T_StockInfoKeys> vKeys;
     for (int32_t r = 0; r < iHalf; ++r) {
         uint16_t w = 0;
