@@ -216,15 +216,6 @@ int32_t iGhrTableMain(T_StatTableContext& tContext) {
     }
 }
 
-void vRegisterGhrTableScreen() {
-    vRegisterEntry("iDepositoryHoldingsTable", [](T_EntryCall&) {
-        return iRunGuardedScreen("iDepositoryHoldingsTable", [] {
-            if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-            T_StatTableContext& t = rStatTableContext();
-            t.pNavigator = &rScreenShuttle();
-            return iGhrTableMain(t);
-        });
-    });
-}
+void vRegisterGhrTableScreen() { vRegisterStatTableEntry("iDepositoryHoldingsTable", &iGhrTableMain); }
 
 }  // namespace N_StatTable

@@ -82,6 +82,17 @@ T_StatTableContext& rStatTableContext() {
     return t;
 }
 
+void vRegisterStatTableEntry(const char* pszName, int32_t (*fnMain)(T_StatTableContext&)) {
+    vRegisterEntry(pszName, [pszName, fnMain](T_EntryCall&) {
+        return iRunGuardedScreen(pszName, [fnMain] {
+            if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+            T_StatTableContext& t = rStatTableContext();
+            t.pNavigator = &rScreenShuttle();
+            return fnMain(t);
+        });
+    });
+}
+
 C_StatTableScreen::C_StatTableScreen() {
     m_iTitleHeight = iGetFontSize();
     for (int g = 0; g < 2; ++g) m_aGrid[g].m_pEntity->vSetDataSource(nullptr);

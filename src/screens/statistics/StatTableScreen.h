@@ -28,6 +28,9 @@ struct T_StatTableContext {
 };
 // The calling screen thread's context.
 T_StatTableContext& rStatTableContext();
+// Registers a table screen's entry under its dispatcher name: the visit runs
+// guarded, with the calling thread's context on the screen navigator.
+void vRegisterStatTableEntry(const char* pszName, int32_t (*fnMain)(T_StatTableContext&));
 
 // Seams of the frame that tests replace: the popup menu (placement 1 at the
 // mouse, 2 the default place; the chosen item's key, 0 when cancelled) and

@@ -536,15 +536,6 @@ int32_t iTableOIMain(T_StatTableContext& tContext) {
     }
 }
 
-void vRegisterTableOIScreen() {
-    vRegisterEntry("iMarginTradingTable", [](T_EntryCall&) {
-        return iRunGuardedScreen("iMarginTradingTable", [] {
-            if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-            T_StatTableContext& t = rStatTableContext();
-            t.pNavigator = &rScreenShuttle();
-            return iTableOIMain(t);
-        });
-    });
-}
+void vRegisterTableOIScreen() { vRegisterStatTableEntry("iMarginTradingTable", &iTableOIMain); }
 
 }  // namespace N_StatTable

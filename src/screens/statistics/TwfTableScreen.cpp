@@ -355,15 +355,6 @@ int32_t iTwfTableMain(T_StatTableContext& tContext) {
     }
 }
 
-void vRegisterTwfTableScreen() {
-    vRegisterEntry("iForeignInvestorTable", [](T_EntryCall&) {
-        return iRunGuardedScreen("iForeignInvestorTable", [] {
-            if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-            T_StatTableContext& t = rStatTableContext();
-            t.pNavigator = &rScreenShuttle();
-            return iTwfTableMain(t);
-        });
-    });
-}
+void vRegisterTwfTableScreen() { vRegisterStatTableEntry("iForeignInvestorTable", &iTwfTableMain); }
 
 }  // namespace N_StatTable
