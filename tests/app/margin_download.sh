@@ -34,13 +34,13 @@ grep -qF "request code 132 " "$work/server.log" && fail "技術分析 was downlo
 # The store's column names are the program's Big5 texts.
 big5() { printf '%s' "$1" | iconv -f UTF-8 -t CP950; }
 if command -v sqlite3 >/dev/null && command -v iconv >/dev/null; then
-  rows=$(sqlite3 "$data/HIS/OOW/OIBro.DB" "$(big5 "select count(*) from OIBorrow_Table where [日期]=$today and [商品代碼]='2330'")")
+  rows=$(sqlite3 -cmd ".timeout 30000" "$data/HIS/OOW/OIBro.DB" "$(big5 "select count(*) from OIBorrow_Table where [日期]=$today and [商品代碼]='2330'")")
   [ "$rows" = 1 ] || fail "the lending store has no row of 2330 for today ($rows)"
-  trades=$(sqlite3 "$data/HIS/OOW/OIBro.DB" "$(big5 "select count(*) from OIDayTrade_Table where [日期]=$today and [商品代碼]='2330'")")
+  trades=$(sqlite3 -cmd ".timeout 30000" "$data/HIS/OOW/OIBro.DB" "$(big5 "select count(*) from OIDayTrade_Table where [日期]=$today and [商品代碼]='2330'")")
   [ "$trades" = 1 ] || fail "the lending store has no day-trade row of 2330 for today"
-  names=$(sqlite3 "$data/HIS/OOW/OIBro.DB" "select count(*) from sqlite_master where name in ('OIBorrow_Table', 'OIDayTrade_Table', 'DBInfo', 'IndexStockId', 'ID_DATE')")
+  names=$(sqlite3 -cmd ".timeout 30000" "$data/HIS/OOW/OIBro.DB" "select count(*) from sqlite_master where name in ('OIBorrow_Table', 'OIDayTrade_Table', 'DBInfo', 'IndexStockId', 'ID_DATE')")
   [ "$names" = 5 ] || fail "the lending store lacks a table or index ($names of 5)"
-  info=$(sqlite3 "$data/HIS/OOW/OIBro.DB" "select MaxDate from DBInfo where Version=1")
+  info=$(sqlite3 -cmd ".timeout 30000" "$data/HIS/OOW/OIBro.DB" "select MaxDate from DBInfo where Version=1")
   [ "$info" = "$today" ] || fail "DBInfo's newest day is not today ($info)"
 fi
 # 2330's margin ring: its header's newest day (bytes 4-5) is today.
