@@ -318,13 +318,16 @@ T_StockHistory C_HistoryMaker::tWarrant(int iWarrant, const T_StockHistory& u) c
         return static_cast<uint32_t>(iOnTick(d));
     };
     // A call's high from the underlying's high, a put's from its low.
-    auto vBar = [&](const uint32_t* pU, int iDay, uint32_t* pOut) {
-        pOut[0] = uPrice(pU[0], iDay);
-        pOut[1] = uPrice(pU[1], iDay);
-        pOut[2] = uPrice(pU[w.bCall ? 2 : 3], iDay);
-        pOut[3] = uPrice(pU[w.bCall ? 3 : 2], iDay);
-        pOut[2] = std::max({pOut[2], pOut[0], pOut[1]});
-        pOut[3] = std::min({pOut[3], pOut[0], pOut[1]});
+    // The records are packed: their values are read through an aligned copy
+    // and written member by member.
+    auto vBar = [&](const auto& rIn, int iDay, auto& rOut) {
+        const auto a = KIV::aValuesOf(rIn);
+        const uint32_t uClose = uPrice(a[0], iDay), uOpen = uPrice(a[1], iDay);
+        const uint32_t uHigh = uPrice(a[w.bCall ? 2 : 3], iDay), uLow = uPrice(a[w.bCall ? 3 : 2], iDay);
+        rOut.m_aValue[0] = uClose;
+        rOut.m_aValue[1] = uOpen;
+        rOut.m_aValue[2] = std::max({uHigh, uClose, uOpen});
+        rOut.m_aValue[3] = std::min({uLow, uClose, uOpen});
     };
     const size_t n = u.vDays.size(), uFirst = n - std::min(n, size_t(kWarrantDays));
     const int iMinuteDays = std::min(m_iMinuteDays, kWarrantMinuteDays);
@@ -333,7 +336,7 @@ T_StockHistory C_HistoryMaker::tWarrant(int iWarrant, const T_StockHistory& u) c
         const KIV::DayRecord46& s = u.vDays[k];
         KIV::DayRecord46 d{};
         d.m_Key = s.m_Key;
-        vBar(s.m_aValue, s.m_Key, d.m_aValue);
+        vBar(s, s.m_Key, d);
         d.m_aValue[4] = static_cast<uint32_t>(std::max(1.0, std::round(600.0 * std::exp(0.8 * r.dNormal()))));
         d.m_aValue[5] = 1;  // the trade word, as for the stocks
         if (iMinuteDays > 0 && d.m_Key >= iFirstMinuteDay) {
@@ -350,7 +353,7 @@ T_StockHistory C_HistoryMaker::tWarrant(int iWarrant, const T_StockHistory& u) c
             for (const KIV::MinRecord32* p : vOfDay) {
                 KIV::MinRecord32 m{};
                 m.m_Key = p->m_Key;
-                vBar(p->m_aValue, d.m_Key, m.m_aValue);
+                vBar(*p, d.m_Key, m);
                 uSoFar += p->m_aValue[4];
                 const uint32_t uTo = uAll ? static_cast<uint32_t>(uSoFar * d.m_aValue[4] / uAll) : 0;
                 m.m_aValue[4] = (p == vOfDay.back() ? d.m_aValue[4] : uTo) - uGiven;
