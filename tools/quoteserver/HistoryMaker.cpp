@@ -331,7 +331,7 @@ T_StockHistory C_HistoryMaker::tWarrant(int iWarrant, const T_StockHistory& u) c
     };
     const size_t n = u.vDays.size(), uFirst = n - std::min(n, size_t(kWarrantDays));
     const int iMinuteDays = std::min(m_iMinuteDays, kWarrantMinuteDays);
-    const int iFirstMinuteDay = n > size_t(iMinuteDays) ? u.vDays[n - size_t(iMinuteDays)].m_Key : 0;
+    const int iFirstMinuteDay = iMinuteDays > 0 && n > size_t(iMinuteDays) ? u.vDays[n - size_t(iMinuteDays)].m_Key : 0;
     for (size_t k = uFirst; k < n; ++k) {
         const KIV::DayRecord46& s = u.vDays[k];
         KIV::DayRecord46 d{};
