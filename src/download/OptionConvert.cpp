@@ -158,7 +158,8 @@ KIV::DayRecord46 tOptionDayRecord(const uint8_t* pRow, int32_t lDay) {
     d.m_aValue[4] = static_cast<uint32_t>(r.aiValues[33]);
     d.m_aValue[5] = r.wTickCounter;
     d.m_aValue[6] = static_cast<uint32_t>(r.aiValues[40]);
-    d.m_aValue[7] = static_cast<uint32_t>(r.aiValues[39] != 0 ? r.aiValues[39] : lLast);
+    const int32_t lSettle = r.aiValues[39];  // a copy: the record is packed
+    d.m_aValue[7] = static_cast<uint32_t>(lSettle != 0 ? lSettle : lLast);
     d.m_Key = static_cast<int16_t>(lDay);
     return d;
 }

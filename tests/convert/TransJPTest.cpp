@@ -137,7 +137,7 @@ TEST_F(TransJP, SharesAreLotsAndRemainderAndTheNetIsOfLotsOnly) {
     const std::vector<T_JP_DATA> v = vJpFile(m_pListed->sCode);
     ASSERT_EQ(1u, v.size());
     EXPECT_EQ(kJpDay, v[0].sDate);
-    EXPECT_EQ(1000, v[0].lForeign);
+    EXPECT_EQ(1000, +v[0].lForeign);
     EXPECT_EQ(-20, v[0].lTrust);
     EXPECT_EQ(7, v[0].lDealer);
     // The two indexes under their fixed codes.
@@ -167,7 +167,7 @@ TEST_F(TransJP, TheSameDayTwiceChangesNothingAndTheSecondFileAddsItsStocks) {
     EXPECT_EQ(std::vector<std::string>{"2"}, vQuery("select count(*) from MII"));
     EXPECT_EQ(1u, vJpFile(m_pListed->sCode).size());
     ASSERT_EQ(1u, vJpFile(m_pOtc->sCode).size());
-    EXPECT_EQ(2, vJpFile(m_pOtc->sCode)[0].lForeign);
+    EXPECT_EQ(2, +vJpFile(m_pOtc->sCode)[0].lForeign);
 }
 
 TEST_F(TransJP, AMissingSecondFileIsTracedAndNotConverted) {
@@ -320,7 +320,7 @@ TEST_F(TransJP, TheServersDayFilesConvertToTheHistorysNets) {
         const std::vector<T_JP_DATA> v = vJpFile(u.vStocks()[i].sCode);
         ASSERT_EQ(1u, v.size());
         EXPECT_EQ(iDay, v[0].sDate);
-        EXPECT_EQ(vDays.back().lForeign, v[0].lForeign);
+        EXPECT_EQ(+vDays.back().lForeign, +v[0].lForeign);
         EXPECT_EQ(vDays.back().lTrust, v[0].lTrust);
         EXPECT_EQ(vDays.back().lDealer, v[0].lDealer);
         if (u.vStocks()[i].byMarket == N_QuoteServer::kMarketListed) llListedForeign += vDays.back().lForeign;

@@ -672,7 +672,7 @@ TEST_F(DownloadEndToEndTest, TheHoldingsAndBlockTradeKindsOfAHoldingsDayFillTheR
     T_GHRRecord a[1];
     ASSERT_EQ(1, ring.iReadFile("2330", 1, a, sizeof a));
     EXPECT_EQ(lDay, a[0].sDay);
-    EXPECT_EQ(tLast.alValue[0], a[0].alValue[0]);
+    EXPECT_EQ(+tLast.alValue[0], +a[0].alValue[0]);
     EXPECT_EQ(tLast.alValue[1], a[0].alValue[1]);
     EXPECT_EQ(lDay, tTable.pFindKind("GHR")->pHisData->lLastConvertedDay());
     // The store's brackets of 2330 add up to its holding, in shares.

@@ -202,7 +202,7 @@ TEST_F(MarginConvertTest, StockRecordsGoToTheirRingsAndTheMarketRecordToItsTotal
     T_OIHeader h;
     std::memcpy(&h, sHead.data(), sizeof h);
     EXPECT_EQ(h.sLastKey, kMarginDay);
-    EXPECT_EQ(h.lValue, 1001);
+    EXPECT_EQ(+h.lValue, 1001);
 }
 
 TEST_F(MarginConvertTest, TheOtcMarketRecordGoesTo4000) {
@@ -271,7 +271,7 @@ TEST_F(MarginConvertTest, OnlyThreePartTablesOfTheTwoKindsAreReadWithTheirOwnDay
     const std::vector<T_MarginRemainRecord> v = vRemainders("M_010300");
     ASSERT_EQ(v.size(), 1u);
     EXPECT_EQ(v[0].m_Key, 19730);
-    EXPECT_EQ(v[0].m_aValue[0], 1.0f);
+    EXPECT_EQ(+v[0].m_aValue[0], 1.0f);
     EXPECT_EQ(v[0].m_aValue[2], 150.0f);
     EXPECT_EQ(v[0].m_aValue[5], 149.0f);
     EXPECT_EQ(v[0].m_aValue[7], 6.0f);
@@ -429,7 +429,7 @@ TEST_F(MarginConvertTest, AForeignFileOfAWrongSizeIsDeletedAndTwoRecordsConvert)
     T_TWFRecord r;
     std::memcpy(&r, v[0].data(), sizeof r);
     EXPECT_EQ(r.sDay, kMarginDay);
-    EXPECT_EQ(r.alValue[0], 800);
+    EXPECT_EQ(+r.alValue[0], 800);
     EXPECT_EQ(r.alValue[1], 7);
     EXPECT_EQ(r.alValue[2], 1900);
     EXPECT_EQ(r.sValue, -1);

@@ -280,7 +280,7 @@ TEST_F(ServedDayHeadlineTest, TheClosedTradeDateServesItsLongShortLinesAndItsWar
     int32_t aaalWant[2][7][2] = {};
     for (const C_MarketData::T_Stock& s : market.vStocks()) {
         std::vector<uint32_t> vCloses;
-        for (const KIV::DayRecord46& d : maker.tStock(s.iUniverse).vDays) vCloses.push_back(d.m_aValue[0]);
+        for (const KIV::DayRecord46& d : maker.tStock(s.iUniverse).vDays) vCloses.push_back(+d.m_aValue[0]);
         vCloses.push_back(static_cast<uint32_t>(s.iLast));
         for (int k = 0; k < 7; ++k) {
             const size_t n = static_cast<size_t>(T_HLYData::kLines[k]);

@@ -120,7 +120,10 @@ int C_TABLE_FILE_TWF::iCompute(int32_t iStartDay, int32_t iEndDay, T_ResultArray
         r.dwIssued = dwIssued;
         r.dwRemain = static_cast<uint32_t>(rEnd.alValue[0]);
         r.dwHeld = static_cast<uint32_t>(rEnd.alValue[2]);
-        vTwfRates(r.dwIssued, r.dwRemain, r.dwHeld, r.fRemainRate, r.fHoldRate);
+        float fRemainRate = 0, fHoldRate = 0;  // the record is packed: no references into it
+        vTwfRates(r.dwIssued, r.dwRemain, r.dwHeld, fRemainRate, fHoldRate);
+        r.fRemainRate = fRemainRate;
+        r.fHoldRate = fHoldRate;
         r.lChange = static_cast<int32_t>(r.dwHeld - static_cast<uint32_t>(rStart.alValue[2]));
         r.fLimitRate = r.fHoldRate + r.fRemainRate;
         r.nReason = rEnd.sValue;

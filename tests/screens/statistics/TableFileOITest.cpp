@@ -160,7 +160,7 @@ TEST_F(TableFileOITest, TheRangesDaysOfEachStock) {
         ASSERT_GT(iCompute(c.iFrom, c.iTo), 0) << c.pszCode << " " << c.iFrom;
         const T_OIRow* p = pRowOf(c.pszCode);
         ASSERT_NE(p, nullptr) << c.pszCode << " " << c.iFrom;
-        EXPECT_EQ(p->dwMoneyBefore, c.dwBefore) << c.pszCode << " " << c.iFrom;
+        EXPECT_EQ(+p->dwMoneyBefore, c.dwBefore) << c.pszCode << " " << c.iFrom;
         EXPECT_EQ(p->dwMoneyRemain, c.dwLast) << c.pszCode << " " << c.iFrom;
         EXPECT_EQ(p->dwStockBefore, c.dwStockBefore) << c.pszCode << " " << c.iFrom;
         EXPECT_EQ(p->lMoneyBuy, c.lMoneyBuy) << c.pszCode << " " << c.iFrom;
@@ -179,7 +179,7 @@ TEST_F(TableFileOITest, RowsTakeTheLastDaysMarksAndTheStoresFigures) {
     EXPECT_EQ(r.dwCodeLength, 4u);
     EXPECT_EQ(r.dwFifteen, 15u);
     EXPECT_EQ(r.wCode, 1);
-    EXPECT_EQ(r.lOffset, 6);
+    EXPECT_EQ(+r.lOffset, 6);
     EXPECT_EQ(r.lMoneySell, 12);
     EXPECT_EQ(r.lMoneyCash, 3);
     EXPECT_EQ(r.lStockSell, 9);
@@ -215,7 +215,7 @@ TEST_F(TableFileOITest, BeforeApril2017TheDayTradeVolumeIsTheMarginFilesTotal) {
     vWriteStore();
     ASSERT_EQ(iCompute(17280, 17285), 1);
     EXPECT_EQ(T_OIRow::dGet(m_v[0].abDayTrade), 9);
-    EXPECT_EQ(m_v[0].lDayTradeVolume, 300);
+    EXPECT_EQ(+m_v[0].lDayTradeVolume, 300);
 }
 
 TEST_F(TableFileOITest, AnUnopenableStoreLeavesTheLendingBytesZero) {

@@ -326,7 +326,7 @@ TEST_F(TableOIScreenTest, ANewRangeWithoutRowsKeepsTheTable) {
     vScript({{'x'}});
     EXPECT_EQ(iKey('!'), STAT_STAY);
     EXPECT_TRUE(trace.bHasLineStarting("[融資融券] 請電傳技術分析歷史資料"));
-    EXPECT_EQ(m_vRows[0].lMoneyBuy, 123);
+    EXPECT_EQ(+m_vRows[0].lMoneyBuy, 123);
     EXPECT_EQ(m_ctx.iStartDay, kOIDay0);
 }
 
