@@ -12,6 +12,7 @@
 #include "history/RingFile.h"
 #include "lists/Shuttle.h"
 #include "platform/WinPath.h"
+#include "screens/statistics/StatTableRange.h"
 #include "screens/statistics/TableFile.h"
 #include "screens/statistics/TablePrinter.h"
 #include "shell/ScreenCodes.h"
@@ -32,16 +33,6 @@ using N_GUI::N_Controls::T_GridColumn;
 namespace {
 
 PFN_RunGhrDates g_pfnGhrDates = nullptr;
-
-bool bRunGhrDateDialog(int32_t iFirst, int32_t iLast, int32_t& iStart, int32_t& iEnd) {
-    N_DialogBoxes::C_DateRange d(true);
-    d.m_iMinDay = iFirst;
-    d.m_iMaxDay = iLast;
-    if (!d.bDoModal()) return false;
-    iStart = d.m_iStartDay;
-    iEnd = d.m_iEndDay;
-    return true;
-}
 
 // The range's result file, named as the computation names it.
 class C_GhrRangeFile : public C_TABLE_FILE_GHR {
@@ -67,12 +58,7 @@ bool bAskGhrDateRange(int32_t& iStartDay, int32_t& iEndDay) {
         iBugOut(0, "[集保庫存] 無2330集保檔");
         return false;
     }
-    int32_t a = 0, b = 0;
-    if (!(g_pfnGhrDates ? g_pfnGhrDates : bRunGhrDateDialog)(iFirst, iLast, a, b)) return false;
-    if (a > b) std::swap(a, b);
-    iStartDay = a;
-    iEndDay = b;
-    return true;
+    return bAskStatDates(g_pfnGhrDates, iFirst, iLast, iStartDay, iEndDay);
 }
 
 C_GhrTableScreen::C_GhrTableScreen() = default;
@@ -177,43 +163,9 @@ int32_t iGhrTableMain(T_StatTableContext& tContext) {
     const int iMenu = N_Frame::iMenuListedOtcWarrant();
     if (iMenu < 0 || iMenu > 2) return vLeave();
     const int iKind = iMenu;
-    const int32_t n = iGetOldKindCount(iKind);
     if (!bAskGhrDateRange(tContext.iStartDay, tContext.iEndDay)) return vLeave();
-    std::unique_ptr<C_GhrTableScreen> pScreen;
-    std::vector<T_GhrTableRecord> vArray;
-    bool bNewScreen = true;
-    for (;;) {
-        if (bNewScreen) pScreen = std::make_unique<C_GhrTableScreen>();
-        bNewScreen = false;
-        try {
-            vArray.assign(static_cast<size_t>(std::max<int32_t>(n, 0)), T_GhrTableRecord{});
-        } catch (const std::bad_alloc&) {
-            vShowErrorMessage(1, "", 0);
-            iWaitKey();
-            return vLeave();
-        }
-        C_TABLE_FILE_GHR tFile(iKind);
-        T_ResultArray tArray = T_ResultArray::tOf(vArray);
-        const int iCount = tFile.iGetResults(tContext.iStartDay, tContext.iEndDay, tArray);
-        iBugOut(0, "[集保庫存] 種類%d 筆數%d", iKind, iCount);
-        if (iCount <= 0) return vLeave();
-        if (!pScreen->bSetData(iCount, vArray.data(), iKind)) return vLeave();
-        std::string sStart, sEnd;
-        N_Frame::sFormatRocDate(tContext.iStartDay, sStart);
-        N_Frame::sFormatRocDate(tContext.iEndDay, sEnd);
-        if (!pScreen->bShow(&tContext, sStart, sEnd)) return vLeave();
-        const int32_t r = pScreen->iRun();
-        if (r == STAT_NEW_RANGE) {
-            bNewScreen = true;
-            continue;
-        }
-        if (r == STAT_RECOMPUTE) continue;
-        if (r == STAT_CHART_EXIT) {
-            if (tContext.pNavigator) tContext.pNavigator->iSetListType(1);
-            return tContext.iScreenCode;
-        }
-        return vLeave();
-    }
+    return iRunRangeTableVisit<C_GhrTableScreen, T_GhrTableRecord, C_TABLE_FILE_GHR>(tContext, iKind, 0, "[集保庫存]",
+                                                                                   vLeave);
 }
 
 void vRegisterGhrTableScreen() { vRegisterStatTableEntry("iDepositoryHoldingsTable", &iGhrTableMain); }

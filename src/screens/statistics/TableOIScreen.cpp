@@ -22,6 +22,7 @@
 #include "lists/TypedCodeLookup.h"
 #include "platform/WinPath.h"
 #include "screens/statistics/MarginTotalsPanel.h"
+#include "screens/statistics/StatTableRange.h"
 #include "screens/statistics/TableFileOI.h"
 #include "screens/statistics/TablePrinterOI.h"
 #include "shell/ExitCheck.h"
@@ -42,23 +43,8 @@ namespace {
 
 PFN_RunOIDates g_pfnOIDates = nullptr;
 
-bool bRunOIDateDialog(int32_t iFirst, int32_t iLast, int32_t& iStart, int32_t& iEnd) {
-    N_DialogBoxes::C_DateRange d(true);
-    d.m_iMinDay = iFirst;
-    d.m_iMaxDay = iLast;
-    if (!d.bDoModal()) return false;
-    iStart = d.m_iStartDay;
-    iEnd = d.m_iEndDay;
-    return true;
-}
-
 bool bAskOIDates(int32_t iFirst, int32_t iLast, int32_t& iStartDay, int32_t& iEndDay) {
-    int32_t a = 0, b = 0;
-    if (!(g_pfnOIDates ? g_pfnOIDates : bRunOIDateDialog)(iFirst, iLast, a, b)) return false;
-    if (a > b) std::swap(a, b);
-    iStartDay = a;
-    iEndDay = b;
-    return true;
+    return bAskStatDates(g_pfnOIDates, iFirst, iLast, iStartDay, iEndDay);
 }
 
 // Keys the screen sends to the grid itself.

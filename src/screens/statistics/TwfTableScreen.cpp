@@ -16,6 +16,7 @@
 #include "history/RingFile.h"
 #include "lists/Shuttle.h"
 #include "platform/WinPath.h"
+#include "screens/statistics/StatTableRange.h"
 #include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 
@@ -36,16 +37,6 @@ using N_GUI::N_Controls::T_GridColumn;
 namespace {
 
 PFN_RunTwfDates g_pfnTwfDates = nullptr;
-
-bool bRunTwfDateDialog(int32_t iFirst, int32_t iLast, int32_t& iStart, int32_t& iEnd) {
-    N_DialogBoxes::C_DateRange d(true);
-    d.m_iMinDay = iFirst;
-    d.m_iMaxDay = iLast;
-    if (!d.bDoModal()) return false;
-    iStart = d.m_iStartDay;
-    iEnd = d.m_iEndDay;
-    return true;
-}
 
 const char* const kTwfMenuItems[] = {
     "    <Item Return='ESC'       HotKey='ESC'>返回</Item>",
@@ -105,12 +96,7 @@ bool bAskTwfDateRange(int32_t& iStartDay, int32_t& iEndDay) {
         iBugOut(0, "[外資分析] 無2330外資檔");
         return false;
     }
-    int32_t a = 0, b = 0;
-    if (!(g_pfnTwfDates ? g_pfnTwfDates : bRunTwfDateDialog)(iFirst, iLast, a, b)) return false;
-    if (a > b) std::swap(a, b);
-    iStartDay = a;
-    iEndDay = b;
-    return true;
+    return bAskStatDates(g_pfnTwfDates, iFirst, iLast, iStartDay, iEndDay);
 }
 
 C_TwfTableScreen::C_TwfTableScreen() { m_bHalfScreen = false; }
@@ -316,43 +302,9 @@ int32_t iTwfTableMain(T_StatTableContext& tContext) {
     if (iMenu == 'C') return SCREEN_DEPOSITORY_HOLDINGS_TABLE;
     if (iMenu < 0 || iMenu == 27 || iMenu == 'Q' || iMenu == KEY_REDRAW) return vLeave();
     const int iKind = iMenu == 'A' ? 0 : 1;
-    const int32_t n = iGetOldKindCount(iKind);
     if (!bAskTwfDateRange(tContext.iStartDay, tContext.iEndDay)) return vLeave();
-    std::unique_ptr<C_TwfTableScreen> pScreen;
-    std::vector<T_TwfTableRecord> vArray;
-    bool bNewScreen = true;
-    for (;;) {
-        if (bNewScreen) pScreen = std::make_unique<C_TwfTableScreen>();
-        bNewScreen = false;
-        try {
-            vArray.assign(static_cast<size_t>(std::max<int32_t>(n, 0)), T_TwfTableRecord{});
-        } catch (const std::bad_alloc&) {
-            vShowErrorMessage(1, "", 0);
-            iWaitKey();
-            return vLeave();
-        }
-        C_TABLE_FILE_TWF tFile(iKind);
-        T_ResultArray tArray = T_ResultArray::tOf(vArray);
-        const int iCount = tFile.iGetResults(tContext.iStartDay - 1, tContext.iEndDay, tArray);
-        iBugOut(0, "[外資分析] 種類%d 筆數%d", iKind, iCount);
-        if (iCount <= 0) return vLeave();
-        if (!pScreen->bSetData(iCount, vArray.data(), iKind)) return vLeave();
-        std::string sStart, sEnd;
-        N_Frame::sFormatRocDate(tContext.iStartDay, sStart);
-        N_Frame::sFormatRocDate(tContext.iEndDay, sEnd);
-        if (!pScreen->bShow(&tContext, sStart, sEnd)) return vLeave();
-        const int32_t r = pScreen->iRun();
-        if (r == STAT_NEW_RANGE) {
-            bNewScreen = true;
-            continue;
-        }
-        if (r == STAT_RECOMPUTE) continue;
-        if (r == STAT_CHART_EXIT) {
-            if (tContext.pNavigator) tContext.pNavigator->iSetListType(1);
-            return tContext.iScreenCode;
-        }
-        return vLeave();
-    }
+    return iRunRangeTableVisit<C_TwfTableScreen, T_TwfTableRecord, C_TABLE_FILE_TWF>(tContext, iKind, -1, "[外資分析]",
+                                                                                   vLeave);
 }
 
 void vRegisterTwfTableScreen() { vRegisterStatTableEntry("iForeignInvestorTable", &iTwfTableMain); }
