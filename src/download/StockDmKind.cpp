@@ -70,6 +70,60 @@ bool bDmStep(const char* pszFailText, F&& fn) {
     }
 }
 
+// The two modes' trace texts: one day converted straight into the files,
+// or several days gathered in memory and written together.
+enum { DM_DAY, DM_MIN, DM_WARRANT_DAY, DM_WARRANT_MIN, DM_POWER };
+struct T_DmMode {
+    const char* pszTag;
+    const char* apszFail[5];  // by step
+    const char* pszPowerDone;
+};
+const T_DmMode kDmSingleDay{"[單日轉檔]",
+                            {"[C_StockDmHisData]◢█◣[技術分析][單日轉檔]日線轉檔有問題",
+                             "[C_StockDmHisData]◢█◣[技術分析][單日轉檔]分線轉檔有問題",
+                             "[C_StockDmHisData]◢█◣[技術分析][單日轉檔]權證日線轉檔有問題",
+                             "[C_StockDmHisData]◢█◣[技術分析][單日轉檔]權證分線轉檔有問題",
+                             "[C_StockDmHisData]◢█◣[技術分析][單日轉檔]多空力道轉檔有問題"},
+                            "多空力道轉檔完畢"};
+const T_DmMode kDmMultiDay{"[多日轉檔]",
+                           {"[C_StockDmHisData]◢█◣[技術分析][多日轉檔]日線轉檔有問題",
+                            "[C_StockDmHisData]◢█◣[技術分析][多日轉檔]分線轉檔有問題",
+                            "[C_StockDmHisData]◢█◣[技術分析][多日轉檔]權證日線轉檔有問題",
+                            "[C_StockDmHisData]◢█◣[技術分析][多日轉檔]權證分線轉檔有問題",
+                            "[C_StockDmHisData]◢█◣[技術分析][多日轉檔]多空力道轉檔有問題"},
+                           "多空力道寫入記憶體完畢"};
+
+// One day's steps in their order, each traced; every step runs even after
+// another failed. True when all that ran succeeded.
+template <class F>
+bool bDmConvertOneDay(const T_DmMode& m, const char* pszDay, bool bWarrants, bool bWarrantMinutes, F&& fnStep) {
+    auto bTraced = [&](int iStep, const char* pszWhat) {
+        iBugOut(0, "[技術分析]%s開始轉%s Day[%s]", m.pszTag, pszWhat, pszDay);
+        const bool b = bDmStep(m.apszFail[iStep], [&] { return fnStep(iStep); });
+        iBugOut(0, "[技術分析]%s%s轉檔%s Day[%s]", m.pszTag, pszWhat, b ? "完成" : "失敗", pszDay);
+        return b;
+    };
+    const bool bDayOk = bTraced(DM_DAY, "日線");
+    const bool bMinOk = bTraced(DM_MIN, "分線");
+    iBugOut(0, "[技術分析]%s轉完日分線 Day[%s]", m.pszTag, pszDay);
+    bool bWarrantOk = true;
+    if (bWarrants) {
+        const bool bWd = bTraced(DM_WARRANT_DAY, "權證日線");
+        bool bWm = true;
+        if (bWarrantMinutes) {
+            bWm = bTraced(DM_WARRANT_MIN, "權證分線");
+            iBugOut(0, "[技術分析]%s轉完權證日分線 Day[%s]", m.pszTag, pszDay);
+        } else {
+            iBugOut(0, "[技術分析]%s因設定檔不轉權證分線 Day[%s]", m.pszTag, pszDay);
+        }
+        bWarrantOk = bWd && bWm;
+    }
+    iBugOut(0, "[技術分析]%s開始轉多空力道 Day[%s]", m.pszTag, pszDay);
+    const bool bPowerOk = bDmStep(m.apszFail[DM_POWER], [&] { return fnStep(DM_POWER); });
+    iBugOut(0, "[技術分析]%s%s Day[%s]", m.pszTag, m.pszPowerDone, pszDay);
+    return bDayOk && bMinOk && bPowerOk && bWarrantOk;
+}
+
 // The day's intermediate files in the order they are deleted; the
 // long/short line file only once its content is in its store.
 std::vector<const char*> vDmDayFiles(bool bWarrants, bool bHlyMerged) {
@@ -171,47 +225,16 @@ bool C_StockDmHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteF
                 int32_t lConverted = 0;
                 for (int32_t d = lFrom; d <= lTo; ++d) {
                     std::snprintf(m_szDate, sizeof m_szDate, "%s", sTeleDayText(d).c_str());
-                    const char* pszDay = m_szDate;
-                    iBugOut(0, "[技術分析][多日轉檔]開始轉日線 Day[%s]", pszDay);
-                    const bool bDayOk = bDmStep("[C_StockDmHisData]◢█◣[技術分析][多日轉檔]日線轉檔有問題",
-                                                [&] { return c.bTransDayToMemory(d, tDay); });
-                    iBugOut(0, bDayOk ? "[技術分析][多日轉檔]日線轉檔完成 Day[%s]" : "[技術分析][多日轉檔]日線轉檔失敗 Day[%s]",
-                            pszDay);
-                    iBugOut(0, "[技術分析][多日轉檔]開始轉分線 Day[%s]", pszDay);
-                    const bool bMinOk = bDmStep("[C_StockDmHisData]◢█◣[技術分析][多日轉檔]分線轉檔有問題",
-                                                [&] { return c.bTransMinToMemory(d, tMin); });
-                    iBugOut(0, bMinOk ? "[技術分析][多日轉檔]分線轉檔完成 Day[%s]" : "[技術分析][多日轉檔]分線轉檔失敗 Day[%s]",
-                            pszDay);
-                    iBugOut(0, "[技術分析][多日轉檔]轉完日分線 Day[%s]", pszDay);
-                    bool bWarrantOk = true;
-                    if (bWarrants) {
-                        iBugOut(0, "[技術分析][多日轉檔]開始轉權證日線 Day[%s]", pszDay);
-                        const bool bWd = bDmStep("[C_StockDmHisData]◢█◣[技術分析][多日轉檔]權證日線轉檔有問題",
-                                                 [&] { return c.bTransWarrantDayToMemory(d, tWarrantDay); });
-                        iBugOut(0,
-                                bWd ? "[技術分析][多日轉檔]權證日線轉檔完成 Day[%s]"
-                                    : "[技術分析][多日轉檔]權證日線轉檔失敗 Day[%s]",
-                                pszDay);
-                        bool bWm = true;
-                        if (bWarrantMinutes) {
-                            iBugOut(0, "[技術分析][多日轉檔]開始轉權證分線 Day[%s]", pszDay);
-                            bWm = bDmStep("[C_StockDmHisData]◢█◣[技術分析][多日轉檔]權證分線轉檔有問題",
-                                          [&] { return c.bTransWarrantMinToMemory(d, tWarrantMin); });
-                            iBugOut(0,
-                                    bWm ? "[技術分析][多日轉檔]權證分線轉檔完成 Day[%s]"
-                                        : "[技術分析][多日轉檔]權證分線轉檔失敗 Day[%s]",
-                                    pszDay);
-                            iBugOut(0, "[技術分析][多日轉檔]轉完權證日分線 Day[%s]", pszDay);
-                        } else {
-                            iBugOut(0, "[技術分析][多日轉檔]因設定檔不轉權證分線 Day[%s]", pszDay);
+                    const bool bOk = bDmConvertOneDay(kDmMultiDay, m_szDate, bWarrants, bWarrantMinutes, [&](int iStep) {
+                        switch (iStep) {
+                            case DM_DAY: return c.bTransDayToMemory(d, tDay);
+                            case DM_MIN: return c.bTransMinToMemory(d, tMin);
+                            case DM_WARRANT_DAY: return c.bTransWarrantDayToMemory(d, tWarrantDay);
+                            case DM_WARRANT_MIN: return c.bTransWarrantMinToMemory(d, tWarrantMin);
+                            default: return c.bTransPowerToMemory(d, tPowerDay, tPowerMin);
                         }
-                        bWarrantOk = bWd && bWm;
-                    }
-                    iBugOut(0, "[技術分析][多日轉檔]開始轉多空力道 Day[%s]", pszDay);
-                    const bool bPowerOk = bDmStep("[C_StockDmHisData]◢█◣[技術分析][多日轉檔]多空力道轉檔有問題",
-                                                  [&] { return c.bTransPowerToMemory(d, tPowerDay, tPowerMin); });
-                    iBugOut(0, "[技術分析][多日轉檔]多空力道寫入記憶體完畢 Day[%s]", pszDay);
-                    if (bDayOk && bMinOk && bPowerOk && bWarrantOk) {
+                    });
+                    if (bOk) {
                         vAddDmNames(vNames, d, bWarrants, bDeleteFiles);
                         lConverted = d;
                     }
@@ -233,46 +256,16 @@ bool C_StockDmHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteF
             for (int32_t d = lFirst; d <= lLast; ++d) {
                 vNames.clear();
                 std::snprintf(m_szDate, sizeof m_szDate, "%s", sTeleDayText(d).c_str());
-                const char* pszDay = m_szDate;
-                iBugOut(0, "[技術分析][單日轉檔]開始轉日線 Day[%s]", pszDay);
-                const bool bDayOk = bDmStep("[C_StockDmHisData]◢█◣[技術分析][單日轉檔]日線轉檔有問題",
-                                            [&] { return c.bTransDay(d); });
-                iBugOut(0, bDayOk ? "[技術分析][單日轉檔]日線轉檔完成 Day[%s]" : "[技術分析][單日轉檔]日線轉檔失敗 Day[%s]",
-                        pszDay);
-                iBugOut(0, "[技術分析][單日轉檔]開始轉分線 Day[%s]", pszDay);
-                const bool bMinOk =
-                    bDmStep("[C_StockDmHisData]◢█◣[技術分析][單日轉檔]分線轉檔有問題", [&] { return c.bTransMin(d); });
-                iBugOut(0, bMinOk ? "[技術分析][單日轉檔]分線轉檔完成 Day[%s]" : "[技術分析][單日轉檔]分線轉檔失敗 Day[%s]",
-                        pszDay);
-                iBugOut(0, "[技術分析][單日轉檔]轉完日分線 Day[%s]", pszDay);
-                bool bWarrantOk = true;
-                if (bWarrants) {
-                    iBugOut(0, "[技術分析][單日轉檔]開始轉權證日線 Day[%s]", pszDay);
-                    const bool bWd = bDmStep("[C_StockDmHisData]◢█◣[技術分析][單日轉檔]權證日線轉檔有問題",
-                                             [&] { return c.bTransWarrantDay(d); });
-                    iBugOut(0,
-                            bWd ? "[技術分析][單日轉檔]權證日線轉檔完成 Day[%s]" : "[技術分析][單日轉檔]權證日線轉檔失敗 Day[%s]",
-                            pszDay);
-                    bool bWm = true;
-                    if (bWarrantMinutes) {
-                        iBugOut(0, "[技術分析][單日轉檔]開始轉權證分線 Day[%s]", pszDay);
-                        bWm = bDmStep("[C_StockDmHisData]◢█◣[技術分析][單日轉檔]權證分線轉檔有問題",
-                                      [&] { return c.bTransWarrantMin(d); });
-                        iBugOut(0,
-                                bWm ? "[技術分析][單日轉檔]權證分線轉檔完成 Day[%s]"
-                                    : "[技術分析][單日轉檔]權證分線轉檔失敗 Day[%s]",
-                                pszDay);
-                        iBugOut(0, "[技術分析][單日轉檔]轉完權證日分線 Day[%s]", pszDay);
-                    } else {
-                        iBugOut(0, "[技術分析][單日轉檔]因設定檔不轉權證分線 Day[%s]", pszDay);
+                const bool bOk = bDmConvertOneDay(kDmSingleDay, m_szDate, bWarrants, bWarrantMinutes, [&](int iStep) {
+                    switch (iStep) {
+                        case DM_DAY: return c.bTransDay(d);
+                        case DM_MIN: return c.bTransMin(d);
+                        case DM_WARRANT_DAY: return c.bTransWarrantDay(d);
+                        case DM_WARRANT_MIN: return c.bTransWarrantMin(d);
+                        default: return c.bTransPower(d);
                     }
-                    bWarrantOk = bWd && bWm;
-                }
-                iBugOut(0, "[技術分析][單日轉檔]開始轉多空力道 Day[%s]", pszDay);
-                const bool bPowerOk = bDmStep("[C_StockDmHisData]◢█◣[技術分析][單日轉檔]多空力道轉檔有問題",
-                                              [&] { return c.bTransPower(d); });
-                iBugOut(0, "[技術分析][單日轉檔]多空力道轉檔完畢 Day[%s]", pszDay);
-                if (bDayOk && bMinOk && bPowerOk && bWarrantOk) {
+                });
+                if (bOk) {
                     vAddDmNames(vNames, d, bWarrants, bDeleteFiles);
                     vRaiseDmLog(__LINE__, d);
                 }
