@@ -206,9 +206,11 @@ void T_CommodityBinding::vFormatLimitPriceCell(int32_t v, std::string& s, int32_
 void T_CommodityBinding::vFormatTimeCell(int32_t iTime, std::string& s, int32_t& iColor, int32_t& iBack) {
     const int64_t ll = iTime;
     const int64_t llDay = ((ll % 86400) + 86400) % 86400;
-    // The hour eight behind, wrapped into the day: (hour + 16) mod 24, so
-    // an early UTC hour never prints as a negative number.
-    const int h = static_cast<int>((llDay / 3600 + 16) % 24);
+    // The warrant kernel's ticks hold Taipei seconds of the day: they show as
+    // they are. A whole date's seconds show with the hour eight behind,
+    // wrapped into the day ((hour + 16) mod 24, never a negative hour).
+    const bool bTimeOfDay = ll >= 0 && ll < 86400;
+    const int h = static_cast<int>(bTimeOfDay ? llDay / 3600 : (llDay / 3600 + 16) % 24);
     const int m = static_cast<int>(llDay % 3600 / 60), sec = static_cast<int>(llDay % 60);
     char sz[16];
     std::snprintf(sz, sizeof sz, "%02d:%02d:%02d", h, m, sec);

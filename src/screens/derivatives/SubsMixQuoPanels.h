@@ -56,7 +56,7 @@ struct T_CommodityBinding {
     std::string sFormatPrice(int32_t iValue, int32_t& iColor) const;
     // The price with the limit highlighting; 0 gives an empty cell.
     void vFormatLimitPriceCell(int32_t iValue, std::string& sText, int32_t& iColor, int32_t& iBack) const;
-    // Seconds since 1970 (UTC) as "hh:mm:ss", eight hours behind.
+    // "hh:mm:ss": seconds of the day as they are; seconds since 1970 (UTC) eight hours behind.
     static void vFormatTimeCell(int32_t iTime, std::string& sText, int32_t& iColor, int32_t& iBack);
     static void vFormatIntCell(int32_t iValue, std::string& sText, int32_t& iColor, int32_t& iBack);
 

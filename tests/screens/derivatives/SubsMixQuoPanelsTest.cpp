@@ -437,11 +437,15 @@ TEST(SubsPanelCells, PricesLimitsAndTimes) {
         int32_t t;
         const char* psz;
     } kTimes[] = {
-        {0, "16:00:00"},                   // UTC midnight, eight hours behind, wrapped
-        {7 * 3600 + 59 * 60 + 59, "23:59:59"},
-        {8 * 3600, "00:00:00"},
-        {9 * 3600 + 5 * 60 + 7, "01:05:07"},
-        {1766016000 + 13 * 3600, "05:00:00"},  // a whole date, the time of day alone
+        // The warrant kernel's times of the day show as the market clock.
+        {0, "00:00:00"},
+        {9 * 3600 + 5 * 60 + 7, "09:05:07"},
+        {13 * 3600 + 30 * 60, "13:30:00"},
+        {86399, "23:59:59"},
+        // Whole dates: the time of day with the hour eight behind, wrapped.
+        {1766016000 + 13 * 3600, "05:00:00"},
+        {1766016000 + 7 * 3600 + 59 * 60 + 59, "23:59:59"},
+        {1766016000 + 8 * 3600, "00:00:00"},
     };
     for (const T_Time& x : kTimes) {
         T_CommodityBinding::vFormatTimeCell(x.t, s, c, back);
