@@ -133,7 +133,7 @@ std::map<int, T_FuturesTeleFiles> mapFuturesTeleDays(int iCode, const std::vecto
             f.iHigh = static_cast<int32_t>(d.m_aValue[2]);
             f.iLow = static_cast<int32_t>(d.m_aValue[3]);
             f.iLast = static_cast<int32_t>(d.m_aValue[0]);
-            f.iReference = static_cast<int32_t>(k ? h.vDays[k - 1].m_aValue[0] : d.m_aValue[0]);
+            f.iReference = static_cast<int32_t>(k ? +h.vDays[k - 1].m_aValue[0] : +d.m_aValue[0]);
             f.iVolume = static_cast<int32_t>(d.m_aValue[4]);
             for (const KIV::MinRecord32& m : h.vMinute1)
                 if (m.m_Key / 1440 == d.m_Key) f.vMinutes.push_back(m);

@@ -356,7 +356,7 @@ T_StockHistory C_HistoryMaker::tWarrant(int iWarrant, const T_StockHistory& u) c
                 vBar(*p, d.m_Key, m);
                 uSoFar += p->m_aValue[4];
                 const uint32_t uTo = uAll ? static_cast<uint32_t>(uSoFar * d.m_aValue[4] / uAll) : 0;
-                m.m_aValue[4] = (p == vOfDay.back() ? d.m_aValue[4] : uTo) - uGiven;
+                m.m_aValue[4] = (p == vOfDay.back() ? +d.m_aValue[4] : uTo) - uGiven;
                 uGiven += m.m_aValue[4];
                 m.m_aValue[5] = static_cast<uint32_t>(m.m_aValue[4] * m.m_aValue[0] / 100.0);
                 uHigh = std::max(uHigh, +m.m_aValue[2]);
