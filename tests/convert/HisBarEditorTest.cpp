@@ -187,7 +187,7 @@ TEST_F(HisEditSave, ChangedCloseOfTheNewestLandsInThatDayOnly) {
     auto m = mRead();
     ASSERT_EQ(4u, m.size());
     EXPECT_EQ(60050u, +m[103].m_aValue[0]);
-    for (int k = 1; k < 11; ++k) EXPECT_EQ(mOld[103].m_aValue[k], m[103].m_aValue[k]) << k;
+    for (int k = 1; k < 11; ++k) EXPECT_EQ(+mOld[103].m_aValue[k], +m[103].m_aValue[k]) << k;
     for (int d : {100, 101, 102}) EXPECT_EQ(0, std::memcmp(&mOld[d], &m[d], sizeof(KIV::DayRecord46))) << d;
     for (const auto& [sFile, sBytes] : mBefore)
         if (sFile.find("DAY") == std::string::npos) EXPECT_EQ(sBytes, sRead(sFile)) << sFile;
@@ -221,10 +221,10 @@ TEST_F(HisEditSave, ChangesFollowTheirDaysAfterInsertAndTrim) {
                                                                          std::next(m.begin(), 2)->first,
                                                                          std::next(m.begin(), 3)->first}));
     EXPECT_EQ(7777u, +m[202].m_aValue[0]);
-    EXPECT_EQ(3u, m[203].m_aValue[0]);
-    EXPECT_EQ(1204u, m[204].m_aValue[0]);
-    EXPECT_EQ(8888u, m[206].m_aValue[4]);
-    EXPECT_EQ(1206u, m[206].m_aValue[0]);
+    EXPECT_EQ(3u, +m[203].m_aValue[0]);
+    EXPECT_EQ(1204u, +m[204].m_aValue[0]);
+    EXPECT_EQ(8888u, +m[206].m_aValue[4]);
+    EXPECT_EQ(1206u, +m[206].m_aValue[0]);
 }
 
 TEST_F(HisEditSave, DamagedDayFileOpensWithATraceAndIsNeverWritten) {

@@ -138,8 +138,8 @@ TEST_F(TransJP, SharesAreLotsAndRemainderAndTheNetIsOfLotsOnly) {
     ASSERT_EQ(1u, v.size());
     EXPECT_EQ(kJpDay, v[0].sDate);
     EXPECT_EQ(1000, +v[0].lForeign);
-    EXPECT_EQ(-20, v[0].lTrust);
-    EXPECT_EQ(7, v[0].lDealer);
+    EXPECT_EQ(-20, +v[0].lTrust);
+    EXPECT_EQ(7, +v[0].lDealer);
     // The two indexes under their fixed codes.
     EXPECT_EQ((std::vector<std::string>{"1000|5000.0", "4000|6000.0"}),
               vQuery("select StockId, BuyQFII from MII where StockId in ('1000','4000') order by StockId"));
@@ -321,8 +321,8 @@ TEST_F(TransJP, TheServersDayFilesConvertToTheHistorysNets) {
         ASSERT_EQ(1u, v.size());
         EXPECT_EQ(iDay, v[0].sDate);
         EXPECT_EQ(+vDays.back().lForeign, +v[0].lForeign);
-        EXPECT_EQ(vDays.back().lTrust, v[0].lTrust);
-        EXPECT_EQ(vDays.back().lDealer, v[0].lDealer);
+        EXPECT_EQ(vDays.back().lTrust, +v[0].lTrust);
+        EXPECT_EQ(vDays.back().lDealer, +v[0].lDealer);
         if (u.vStocks()[i].byMarket == N_QuoteServer::kMarketListed) llListedForeign += vDays.back().lForeign;
         ++iStocks;
     }

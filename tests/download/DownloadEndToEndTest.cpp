@@ -673,7 +673,7 @@ TEST_F(DownloadEndToEndTest, TheHoldingsAndBlockTradeKindsOfAHoldingsDayFillTheR
     ASSERT_EQ(1, ring.iReadFile("2330", 1, a, sizeof a));
     EXPECT_EQ(lDay, a[0].sDay);
     EXPECT_EQ(+tLast.alValue[0], +a[0].alValue[0]);
-    EXPECT_EQ(tLast.alValue[1], a[0].alValue[1]);
+    EXPECT_EQ(+tLast.alValue[1], +a[0].alValue[1]);
     EXPECT_EQ(lDay, tTable.pFindKind("GHR")->pHisData->lLastConvertedDay());
     // The store's brackets of 2330 add up to its holding, in shares.
     GHRTransManger store;
@@ -682,7 +682,7 @@ TEST_F(DownloadEndToEndTest, TheHoldingsAndBlockTradeKindsOfAHoldingsDayFillTheR
     ASSERT_FALSE(vRows.empty());
     double dShares = 0;
     for (const T_EquityData& r : vRows) {
-        EXPECT_EQ(lDay, r.ym);
+        EXPECT_EQ(lDay, +r.ym);
         dShares += std::strtod(r.Share, nullptr);
     }
     EXPECT_NEAR(double(tLast.alValue[0]) * 1000, dShares, 6.0);
@@ -699,10 +699,10 @@ TEST_F(DownloadEndToEndTest, TheHoldingsAndBlockTradeKindsOfAHoldingsDayFillTheR
     const auto itDay = std::find_if(vHistory.begin(), vHistory.end(), [&](const auto& d) { return d.m_Key == lDay; });
     ASSERT_NE(vHistory.end(), itDay);
     const float fBlock = lDay % 5 == 0 ? std::floor(float(itDay->m_aValue[4]) / 10) : 0;
-    EXPECT_EQ(lDay, r.m_Key);
-    EXPECT_FLOAT_EQ(float(itDay->m_aValue[4]) + fBlock, r.m_aValue[0]);
-    EXPECT_FLOAT_EQ(r.m_aValue[0], r.m_aValue[1]);
-    EXPECT_FLOAT_EQ(fBlock, r.m_aValue[2]);
+    EXPECT_EQ(lDay, +r.m_Key);
+    EXPECT_FLOAT_EQ(float(itDay->m_aValue[4]) + fBlock, +r.m_aValue[0]);
+    EXPECT_FLOAT_EQ(+r.m_aValue[0], +r.m_aValue[1]);
+    EXPECT_FLOAT_EQ(fBlock, +r.m_aValue[2]);
     EXPECT_EQ(lDay, tTable.pFindKind("BigVol")->pHisData->lLastConvertedDay());
 }
 

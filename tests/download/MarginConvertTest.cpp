@@ -272,9 +272,9 @@ TEST_F(MarginConvertTest, OnlyThreePartTablesOfTheTwoKindsAreReadWithTheirOwnDay
     ASSERT_EQ(v.size(), 1u);
     EXPECT_EQ(v[0].m_Key, 19730);
     EXPECT_EQ(+v[0].m_aValue[0], 1.0f);
-    EXPECT_EQ(v[0].m_aValue[2], 150.0f);
-    EXPECT_EQ(v[0].m_aValue[5], 149.0f);
-    EXPECT_EQ(v[0].m_aValue[7], 6.0f);
+    EXPECT_EQ(+v[0].m_aValue[2], 150.0f);
+    EXPECT_EQ(+v[0].m_aValue[5], 149.0f);
+    EXPECT_EQ(+v[0].m_aValue[7], 6.0f);
 }
 
 TEST_F(MarginConvertTest, AMissingOrTablelessFileFails) {
@@ -430,8 +430,8 @@ TEST_F(MarginConvertTest, AForeignFileOfAWrongSizeIsDeletedAndTwoRecordsConvert)
     std::memcpy(&r, v[0].data(), sizeof r);
     EXPECT_EQ(r.sDay, kMarginDay);
     EXPECT_EQ(+r.alValue[0], 800);
-    EXPECT_EQ(r.alValue[1], 7);
-    EXPECT_EQ(r.alValue[2], 1900);
+    EXPECT_EQ(+r.alValue[1], 7);
+    EXPECT_EQ(+r.alValue[2], 1900);
     EXPECT_EQ(r.sValue, -1);
     EXPECT_EQ(bConvertTwfDay(kMarginDay, 3, ""), 0);
     EXPECT_EQ(bConvertTwfDay(kMarginDay, 1, ""), 0) << "no .TWO";

@@ -142,8 +142,8 @@ TEST_F(ServedFuturesDayTest, TheTradeDateComesFromThePlayedContractsAndTrades) {
         ASSERT_EQ(1u, vDay.size());
         EXPECT_EQ(iDay, vDay[0].m_Key);
         EXPECT_EQ(uint32_t(c.iPrice), +vDay[0].m_aValue[0]);
-        EXPECT_EQ(uint32_t(vTrades.front().iPrice), vDay[0].m_aValue[1]);
-        EXPECT_EQ(uint32_t(c.iVolume), vDay[0].m_aValue[4]);
+        EXPECT_EQ(uint32_t(vTrades.front().iPrice), +vDay[0].m_aValue[1]);
+        EXPECT_EQ(uint32_t(c.iVolume), +vDay[0].m_aValue[4]);
         EXPECT_FALSE(vRead<KIV::MinHisFile>(sFutureHisPath(FUTURE_MIN1, k, false)).empty());
     }
     EXPECT_GT(iTraded, 0);

@@ -161,11 +161,11 @@ TEST_F(TableFileOITest, TheRangesDaysOfEachStock) {
         const T_OIRow* p = pRowOf(c.pszCode);
         ASSERT_NE(p, nullptr) << c.pszCode << " " << c.iFrom;
         EXPECT_EQ(+p->dwMoneyBefore, c.dwBefore) << c.pszCode << " " << c.iFrom;
-        EXPECT_EQ(p->dwMoneyRemain, c.dwLast) << c.pszCode << " " << c.iFrom;
-        EXPECT_EQ(p->dwStockBefore, c.dwStockBefore) << c.pszCode << " " << c.iFrom;
-        EXPECT_EQ(p->lMoneyBuy, c.lMoneyBuy) << c.pszCode << " " << c.iFrom;
-        EXPECT_EQ(p->dwTotalVolume, c.dwVolume) << c.pszCode << " " << c.iFrom;
-        EXPECT_EQ(p->dwLimit, c.dwLimit) << c.pszCode << " " << c.iFrom;
+        EXPECT_EQ(+p->dwMoneyRemain, +c.dwLast) << c.pszCode << " " << c.iFrom;
+        EXPECT_EQ(+p->dwStockBefore, +c.dwStockBefore) << c.pszCode << " " << c.iFrom;
+        EXPECT_EQ(+p->lMoneyBuy, +c.lMoneyBuy) << c.pszCode << " " << c.iFrom;
+        EXPECT_EQ(+p->dwTotalVolume, +c.dwVolume) << c.pszCode << " " << c.iFrom;
+        EXPECT_EQ(+p->dwLimit, +c.dwLimit) << c.pszCode << " " << c.iFrom;
     }
 }
 
@@ -180,16 +180,16 @@ TEST_F(TableFileOITest, RowsTakeTheLastDaysMarksAndTheStoresFigures) {
     EXPECT_EQ(r.dwFifteen, 15u);
     EXPECT_EQ(r.wCode, 1);
     EXPECT_EQ(+r.lOffset, 6);
-    EXPECT_EQ(r.lMoneySell, 12);
-    EXPECT_EQ(r.lMoneyCash, 3);
-    EXPECT_EQ(r.lStockSell, 9);
-    EXPECT_EQ(r.lStockBuy, 18);
-    EXPECT_EQ(r.lStockCash, 6);
-    EXPECT_EQ(r.dwStockRemain, 5u);
-    EXPECT_EQ(r.byStatus, 'Z');
+    EXPECT_EQ(+r.lMoneySell, 12);
+    EXPECT_EQ(+r.lMoneyCash, 3);
+    EXPECT_EQ(+r.lStockSell, 9);
+    EXPECT_EQ(+r.lStockBuy, 18);
+    EXPECT_EQ(+r.lStockCash, 6);
+    EXPECT_EQ(+r.dwStockRemain, 5u);
+    EXPECT_EQ(+r.byStatus, 'Z');
     EXPECT_EQ(r.szMarkText(), "");  // the marks are 19008's, after the range
     // The store: the first day (19000) has no row, so no previous balance.
-    EXPECT_EQ(r.lBorrowDate, 19005);
+    EXPECT_EQ(+r.lBorrowDate, 19005);
     EXPECT_EQ(T_OIRow::dGet(r.abPrevBalance), 0);
     EXPECT_EQ(T_OIRow::dGet(r.abBorrowSold), 12);
     EXPECT_EQ(T_OIRow::dGet(r.abBorrowReturn), 1);
@@ -197,7 +197,7 @@ TEST_F(TableFileOITest, RowsTakeTheLastDaysMarksAndTheStoresFigures) {
     EXPECT_EQ(T_OIRow::dGet(r.abBorrowLimit), 310);
     EXPECT_EQ(std::string(r.acNote, 5), "N2xyz");
     EXPECT_EQ(T_OIRow::dGet(r.abDayTrade), 12);
-    EXPECT_EQ(r.lDayTradeVolume, 150);
+    EXPECT_EQ(+r.lDayTradeVolume, 150);
     // 2317 has margin days but no store rows.
     const auto* p = reinterpret_cast<const uint8_t*>(&m_v[1]);
     for (int i = 86; i < 155; ++i) ASSERT_EQ(p[i], 0) << i;

@@ -82,20 +82,20 @@ TEST_F(TableTWFTest, ARangeGivesEveryListedStockARowAndItsResultFile) {
     EXPECT_FALSE(vFileBytes("TWF\\41A041A8.TBX").empty());
 
     EXPECT_EQ(0x0101, v[0].wCode);
-    EXPECT_EQ(10000u, v[0].dwIssued);
-    EXPECT_EQ(3000u, v[0].dwRemain);
-    EXPECT_EQ(5000u, v[0].dwHeld);
+    EXPECT_EQ(10000u, +v[0].dwIssued);
+    EXPECT_EQ(3000u, +v[0].dwRemain);
+    EXPECT_EQ(5000u, +v[0].dwHeld);
     // Measured from the last record on or before day 16800.
-    EXPECT_EQ(900, v[0].lChange);
-    EXPECT_EQ(3, v[0].nReason);
+    EXPECT_EQ(900, +v[0].lChange);
+    EXPECT_EQ(3, +v[0].nReason);
     EXPECT_EQ("80.00", sPercent(v[0].fLimitRate));
     // A ring that starts inside the range: from its oldest record.
-    EXPECT_EQ(500, v[1].lChange);
-    EXPECT_EQ(1500u, v[1].dwHeld);
+    EXPECT_EQ(500, +v[1].lChange);
+    EXPECT_EQ(1500u, +v[1].dwHeld);
     // No ring file: the code word and zeros.
-    EXPECT_EQ(0x0103, v[2].wCode);
-    EXPECT_EQ(0u, v[2].dwIssued);
-    EXPECT_EQ(0, v[2].lChange);
+    EXPECT_EQ(0x0103, +v[2].wCode);
+    EXPECT_EQ(0u, +v[2].dwIssued);
+    EXPECT_EQ(0, +v[2].lChange);
 
     // The second request reads the file back.
     std::vector<T_TwfTableRecord> v2(v.size());
@@ -109,7 +109,7 @@ TEST_F(TableTWFTest, OtcStocksHaveTheirOwnFileName) {
     T_ResultArray t = T_ResultArray::tOf(v);
     ASSERT_EQ(1, C_TABLE_FILE_TWF(1).iGetResults(16800, 16808, t));
     EXPECT_FALSE(vFileBytes("TWF\\41A041A8.TBO").empty());
-    EXPECT_EQ(200u, v[0].dwHeld);
+    EXPECT_EQ(200u, +v[0].dwHeld);
 }
 
 TEST_F(TableTWFTest, SortAndSubtotalFollowTheColumnsValues) {
