@@ -51,8 +51,9 @@ TEST(MarketDayExport, AllListedDayFileOfTheLastTradingDay) {
         char prefix[64];
         std::snprintf(prefix, sizeof prefix, "%-6s  %-16s  ", s.sCode.c_str(), s.sName.c_str());
         sExpected += prefix;
-        const KIV::DayRecord46& r = m.tStock(static_cast<int>(i)).vDays.back();
-        ASSERT_EQ(iDay, r.m_Key);
+        const N_QuoteServer::T_StockHistory h = m.tStock(static_cast<int>(i));  // a value: it is made on each call
+        const KIV::DayRecord46& r = h.vDays.back();
+        ASSERT_EQ(iDay, +r.m_Key);
         for (int f = 0; f < 4; ++f) sExpected += sCents(r.m_aValue[f]);
         char vol[32];
         std::snprintf(vol, sizeof vol, "%10u  ", r.m_aValue[4]);

@@ -221,7 +221,7 @@ TEST_F(TableFileOITest, BeforeApril2017TheDayTradeVolumeIsTheMarginFilesTotal) {
 TEST_F(TableFileOITest, AnUnopenableStoreLeavesTheLendingBytesZero) {
     std::filesystem::create_directories(sNative("HIS\\OOW\\OIBro.DB"));
     ASSERT_EQ(iCompute(19000, 19006), 2);
-    EXPECT_EQ(m_v[0].dwMoneyRemain, 2005u);
+    EXPECT_EQ(+m_v[0].dwMoneyRemain, 2005u);
     const auto* p = reinterpret_cast<const uint8_t*>(&m_v[0]);
     for (int i = 86; i < 155; ++i) ASSERT_EQ(p[i], 0) << i;
 }
