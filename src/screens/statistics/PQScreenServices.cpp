@@ -20,6 +20,7 @@
 #include "shell/AppAccessors.h"
 #include "shell/ExitCheck.h"
 #include "screens/statistics/GhrTableScreen.h"
+#include "screens/statistics/JpTableScreen.h"
 #include "screens/statistics/TwfTableScreen.h"
 #include "screens/statistics/TableOIScreen.h"
 #include "shell/ScreenEntries.h"
@@ -142,6 +143,8 @@ void vRegisterStatisticsScreens() {
     N_StatTable::vRegisterGhrTableScreen();
     // Screen 231, the foreign investor table.
     N_StatTable::vRegisterTwfTableScreen();
+    // 441 A, the three institutional investors table.
+    N_StatTable::vRegisterJpTableScreen();
     // Screen 191, the margin trading table.
     N_StatTable::vRegisterTableOIScreen();
     vRegisterEntry("iPQScreenMain", [](T_EntryCall&) {

@@ -628,7 +628,7 @@ void C_StatTableScreen::vSendListToShuttle() {
         if (!bCodeAt(iDisplayPosition(f, r), w)) continue;
         T_StockInfoKeys k;
         k.vSetCode(w);
-        k.vSetKind(m_iKind >= 0 && m_iKind <= 65535 ? static_cast<uint16_t>(m_iKind) : 0);
+        k.vSetKind(wKindAt(iDisplayPosition(f, r)));
         vKeys.push_back(k);
     }
     C_SHUTTLE* nav = m_pContext ? m_pContext->pNavigator : nullptr;
@@ -652,7 +652,7 @@ int32_t C_StatTableScreen::iChartJump(bool bMinute) {
     if (!nav) return STAT_STAY;
     const int f = iFocusedGrid();
     const int32_t r = iGridAttribute(f, "游標位置");
-    const int32_t iListType = m_iKind >= 0 && m_iKind <= 2 ? m_iKind + 1 : 1;
+    const int32_t iListType = iChartListType();
     nav->iSetListType(iListType);
     vSendListToShuttle();
     if (r >= 0) nav->rActive().m_iCurIndex = r;

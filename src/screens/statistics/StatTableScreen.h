@@ -56,8 +56,8 @@ public:
     int32_t iHandleMouse(N_GUI::T_GuiEvent& ev);
     void vRedraw();
     bool bSetTitle(const std::string& sStartText, const std::string& sEndText);
-    bool bLoadSettings(int32_t& iFontSize);
-    bool bSaveSettings(int32_t iFontSize);
+    virtual bool bLoadSettings(int32_t& iFontSize);
+    virtual bool bSaveSettings(int32_t iFontSize);
     bool bMoveCursorToCode(uint16_t wCode);
     bool bInGridArea(int32_t x, int32_t y) const;
     void vSendListToShuttle();
@@ -106,6 +106,11 @@ protected:
     virtual int32_t iRowCount() const = 0;
     // The code word at a display position; false past the rows.
     virtual bool bCodeAt(int32_t p, uint16_t& wCode) = 0;
+    // The kind word of the row at a display position (the table's kind
+    // unless its rows mix markets).
+    virtual uint16_t wKindAt(int32_t) { return m_iKind >= 0 && m_iKind <= 65535 ? static_cast<uint16_t>(m_iKind) : 0; }
+    // The navigator's list type for the chart jumps.
+    virtual int32_t iChartListType() const { return m_iKind >= 0 && m_iKind <= 2 ? m_iKind + 1 : 1; }
     // The display position of the first row of a code word, -1 when none.
     virtual int32_t iFindCode(uint16_t wCode) = 0;
     virtual void vSortByColumn(const std::string& sBinding) = 0;
