@@ -1,5 +1,6 @@
 #include "screens/statistics/JpTableScreen.h"
 
+#include "screens/statistics/StatTableRange.h"
 #include "chart/datasource/JpRecordFormat.h"
 #include "decode/OldKindCount.h"
 #include "display/DrawApi.h"
@@ -17,7 +18,6 @@
 #include "foundation/StockInfoKeys.h"
 #include "frame/FunctionMenus.h"
 #include "frame/ScreenHelpers.h"
-#include "gui/DateRange.h"
 #include "gui/GridViewEntity.h"
 #include "gui/UserPortfolioMeun.h"
 #include "kernel/CommoditySet.h"
@@ -45,16 +45,6 @@ namespace {
 PFN_RunJpDates g_pfnJpDates = nullptr;
 PFN_AskJpGroup g_pfnJpGroup = nullptr;
 PFN_RunJpColumns g_pfnJpColumns = nullptr;
-
-bool bRunJpDateDialog(int32_t iFirst, int32_t iLast, int32_t& iStart, int32_t& iEnd) {
-    N_DialogBoxes::C_DateRange d(true);
-    d.m_iMinDay = iFirst;
-    d.m_iMaxDay = iLast;
-    if (!d.bDoModal()) return false;
-    iStart = d.m_iStartDay;
-    iEnd = d.m_iEndDay;
-    return true;
-}
 
 int32_t iRunJpGroupDialog() {
     N_DialogBoxes::C_UserPortfolioMeun dlg(2, "儲存潛力股", "多重潛力股名稱", "多重潛力股");
@@ -126,12 +116,7 @@ bool bAskJpDateRange(int32_t& iStartDay, int32_t& iEndDay) {
         iBugOut(0, "[三大法人分析] 無2330法人檔");
         return false;
     }
-    int32_t a = 0, b = 0;
-    if (!(g_pfnJpDates ? g_pfnJpDates : bRunJpDateDialog)(iFirst, iLast, a, b)) return false;
-    if (a > b) std::swap(a, b);
-    iStartDay = a;
-    iEndDay = b;
-    return true;
+    return bAskStatDates(g_pfnJpDates, iFirst, iLast, iStartDay, iEndDay);
 }
 
 C_JpTableScreen::C_JpTableScreen() { m_bHalfScreen = false; }
