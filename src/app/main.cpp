@@ -19,6 +19,7 @@
 #include "app/TaskStateWiring.h"
 #include "app/RecommendSet.h"
 #include "fundamentals/BasicSql.h"
+#include "fundamentals/StockCapitalTable.h"
 #include "chart/framework/ChartRegistry.h"
 #include "chart/indicators/NewHighLowChart.h"
 #include "decode/LegacyPackets.h"
@@ -55,6 +56,7 @@
 #include "screens/quote/HNTQuoManager.h"
 #include "screens/sector/ClassQuoScreen.h"
 #include "screens/statistics/PQScreen.h"
+#include "screens/statistics/TableJP.h"
 #include "kernel/UpdateCounters.h"
 #include "screens/quote/NewTradeRegistry.h"
 #include "screens/quote/QuoteBigTrade.h"
@@ -245,6 +247,8 @@ int main(int argc, char** argv) {
     vRegisterChartScreens();
     // Screens 351-370, the price-volume table (Ctrl+F5 on a stock).
     vRegisterStatisticsScreens();
+    // The three institutional investors table's ratios: the fundamentals' share-capital table.
+    vSetJpCapitalLookup(&N_Fundamentals::iGetStockCapital);
     vTraceUnservedChartIds();
     vTraceHlyReaderAbsence();
     // The one-stock chooser lists the name table; the date ranges of stores not built yet are traced.
