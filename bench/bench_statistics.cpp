@@ -12,10 +12,12 @@
 #include "markets/stock/StockNameDirectoryView.h"
 #include "quoteserver/BrokerStores.h"
 #include "quoteserver/HistoryMaker.h"
+#include "quoteserver/InstitutionalHistory.h"
 #include "quoteserver/Universe.h"
 #include "quoteserver/MarginHistory.h"
 #include "screens/statistics/TableFile.h"
 #include "screens/statistics/TableFileOI.h"
+#include "screens/statistics/TableJP.h"
 #include "screens/statistics/TableOIViews.h"
 
 #include <benchmark/benchmark.h>
@@ -211,5 +213,51 @@ void BM_SortMarginRows(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SortMarginRows)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// The three institutional investors table of the whole market: the JP files
+// (60 days each) and the day histories mkhistory writes, both markets'
+// sums and change rates over the 60 days into their result files (< 1 s).
+void BM_ComputeWholeMarketInstitutionalTable(benchmark::State& state) {
+    C_BenchDataRoot root("/tmp/tq_bench_stat_XXXXXX");
+    C_NoWaitHost host;
+    vSetInputHost(&host);
+    const N_QuoteServer::C_Universe u(N_QuoteServer::E_Universe::kFull, 1, 0);
+    const N_QuoteServer::C_HistoryMaker maker(u, 1, N_QuoteServer::C_HistoryMaker::iDayOf(2024, 1, 8), 60, 0);
+    N_QuoteServer::C_HistoryMaker::T_Counts tCounts;
+    int iFiles = 0;
+    auto fnError = [](const std::string&) {};
+    if (!maker.bWriteAll(tCounts, fnError) ||
+        !N_QuoteServer::C_InstitutionalHistory(u, 1, maker.vTradingDays(), 60).bWriteAll(iFiles, fnError))
+        state.SkipWithError("no history");
+    const std::vector<uint8_t> a = u.vNameTable();
+    auto p = std::make_unique<C_StockNameTable>();
+    if (!p->bLoadImage(a.data(), int64_t(a.size()), 8)) state.SkipWithError("no name table");
+    for (const T_KindRange& k : p->aKinds())
+        if (k.iKind >= 0 && k.iKind <= 7) vSetOldKindCount(k.iKind, k.iCount);
+    vInstallStockNameTable(p.release());
+    N_ApKernel::N_Kernel::vInstallStockNameDirectory();
+    const std::vector<int>& vDays = maker.vTradingDays();
+    const int32_t iStart = vDays.empty() ? 0 : vDays.front(), iEnd = vDays.empty() ? 0 : vDays.back();
+    int iRows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(N_Platform::sNativePath("JP"), ec))
+            if (e.path().extension() != ".JP") std::filesystem::remove(e.path(), ec);
+        state.ResumeTiming();
+        iRows = 0;
+        for (int iKind : {0, 1}) {
+            std::vector<T_JpTableRecord> v(static_cast<size_t>(iGetOldKindCount(iKind)));
+            T_ResultArray t = T_ResultArray::tOf(v);
+            iRows += C_TABLE_FILE_JP(iKind).iGetResults(iStart, iEnd, t);
+        }
+        benchmark::DoNotOptimize(iRows);
+    }
+    state.counters["stocks"] = iRows;
+    state.counters["files"] = iFiles;
+    vSetInputHost(nullptr);
+    vFreeNameTables();
+}
+BENCHMARK(BM_ComputeWholeMarketInstitutionalTable)->Unit(benchmark::kMillisecond);
 
 }  // namespace
