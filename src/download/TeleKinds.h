@@ -85,6 +85,8 @@ public:
 class C_OCSHisData : public C_HisData {
 public:
     C_OCSHisData();
+    bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;  // StockOcsKind.cpp
+    int32_t lLastConvertedDay() override;
 };
 class C_TfeSTOCKHisData : public C_HisData {
 public:

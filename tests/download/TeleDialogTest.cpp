@@ -6,6 +6,7 @@
 #include "download/TeleDialog.h"
 #include "download/TeleHistory.h"
 #include "download/TeleServices.h"
+#include "download/TeleSystem.h"
 #include "display/KeyCode.h"
 #include "display/SurfacePng.h"
 #include "display/TeleChannel.h"

@@ -6,6 +6,7 @@
 #include "quoteserver/MarginDayFiles.h"
 #include "quoteserver/MarketData.h"
 #include "quoteserver/ChipDayFiles.h"
+#include "quoteserver/EmergingDayFile.h"
 #include "quoteserver/TeleDayFiles.h"
 #include "quoteserver/OptionTeleFiles.h"
 #include "quoteserver/TeleWarrantFiles.h"
@@ -97,6 +98,7 @@ std::string C_TeleDownload::sFirstName(int iCode, int iDay) {
         return sDayText(iDay) + (iCode == kTeleCodeTfeIndex ? ".fd4" : iCode == kTeleCodeTfeStock ? ".fd5" : ".fd0");
     if (iCode == kTeleCodeGhr || iCode == kTeleCodeBigVol) return sDayText(iDay) + (iCode == kTeleCodeGhr ? ".GHX" : ".DD4");
     if (iCode == kTeleCodeStockOi) return sDayText(iDay) + ".OOY";
+    if (iCode == kTeleCodeOcs) return sDayText(iDay) + ".DD2";
     if (iCode == kTeleCodeStockTwf) return sDayText(iDay) + ".TWF";
     return sDayText(iDay) + (iCode == kTeleCodeWarrantDm ? ".DD6" : ".DD5");
 }
@@ -357,6 +359,7 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
         return eChipDayFiles(m_rUniverse, rMaker(), m_dwSeed, iCode, iDay, vOut);
     }
     if (iCode == kTeleCodeStockOi || iCode == kTeleCodeStockTwf) return eMarginDayFiles(iCode, iDay, tToday, vOut);
+    if (iCode == kTeleCodeOcs) return eEmergingDayFiles(m_rUniverse, rMaker(), m_iTradeDay, iDay, tToday, vOut);
     if (iCode == kTeleCodeStockJp) {
         // The history's days, from the same walk as mkhistory's JP files.
         const std::vector<int>& v = vTradingDays();
