@@ -706,6 +706,102 @@ TEST_F(DownloadEndToEndTest, TheHoldingsAndBlockTradeKindsOfAHoldingsDayFillTheR
     EXPECT_EQ(lDay, tTable.pFindKind("BigVol")->pHisData->lLastConvertedDay());
 }
 
+// The emerging-stock day kind of the last two trading days: the server
+// sends each day's .DD2 from the history, the conversion writes every
+// emerging stock's bars as mkhistory's and dates the kind.
+TEST_F(DownloadEndToEndTest, TheEmergingKindsLastTwoDaysGiveEachEmergingStockTheHistorysBars) {
+    N_QuoteServer::C_QuoteServer& rServer = rServerWith({});
+    vInstallServerNames(rServer);
+    const N_QuoteServer::C_Universe& u = rServer.rMarket().rUniverse();
+    const N_QuoteServer::C_HistoryMaker maker(u, rServer.rOptions().dwSeed, iServerTradeDay());
+    const std::vector<int>& vDays = maker.vTradingDays();
+    ASSERT_GE(vDays.size(), 2u);
+    const int32_t lFirst = vDays[vDays.size() - 2], lLast = vDays.back();
+    C_QuietConvertEnv tConvertEnv;
+    N_TeleHistory::C_TeleData tData(&tConvertEnv);
+    N_TeleHistory::C_AllHisData& tTable = tData.m_AllHisData;
+    for (int i = 0; i < tTable.iCount(); ++i) tTable.rRow(i).bChosen = false;
+    N_TeleHistory::T_TeleKindItem* p = tTable.pFindKind("OCS");
+    ASSERT_NE(nullptr, p->pHisData);
+    p->pHisData->lInitKind();
+    p->bChosen = true;
+    p->lStartDay = lFirst;
+    p->lEndDay = lLast;
+    C_LiveSessionEnv env(m_sServer);
+    ASSERT_EQ(1, iRun(tTable, env));
+    for (int32_t d : {lFirst, lLast}) EXPECT_TRUE(bExists(sTeleDayText(d) + ".DD2")) << d;
+    tData.vRunOnce();
+    for (int32_t d : {lFirst, lLast}) EXPECT_FALSE(bExists(sTeleDayText(d) + ".DD2")) << d;
+    EXPECT_EQ(lLast, p->pHisData->lLastConvertedDay());
+    int iStocks = 0;
+    for (size_t i = 0; i < u.vStocks().size(); ++i) {
+        if (u.vStocks()[i].byMarket != N_QuoteServer::kMarketEmerging) continue;
+        ++iStocks;
+        const std::vector<KIV::DayRecord46> vHistory = maker.tStock(static_cast<int>(i)).vDays;
+        KIV::DayHisFile f(true);
+        ASSERT_TRUE(f.bOpen(u.vStocks()[i].sCode.c_str())) << u.vStocks()[i].sCode;
+        std::vector<KIV::DayRecord46> vWritten(f.m_iRecordCount);
+        vWritten.resize(static_cast<size_t>(std::max(0, f.iReadRecords(vWritten.data(), f.m_iRecordCount))));
+        ASSERT_EQ(2u, vWritten.size()) << u.vStocks()[i].sCode;
+        for (const KIV::DayRecord46& w : vWritten) {
+            const auto it = std::find_if(vHistory.begin(), vHistory.end(), [&](const auto& h) { return h.m_Key == w.m_Key; });
+            ASSERT_NE(vHistory.end(), it);
+            const auto a = KIV::aValuesOf(w), b = KIV::aValuesOf(*it);
+            for (int k = 0; k < 6; ++k) EXPECT_EQ(b[static_cast<size_t>(k)], a[static_cast<size_t>(k)]) << u.vStocks()[i].sCode << " " << k;
+        }
+    }
+    EXPECT_GT(iStocks, 0);
+}
+
+// The trade date past its close: the emerging kind brings today's bar of
+// every emerging stock as the server played it (the bar an emerging
+// stock's day chart then ends on).
+TEST_F(DownloadEndToEndTest, TheEmergingKindOfTheTradeDateBringsTodaysBarAsPlayed) {
+    N_QuoteServer::T_ServerOptions t;
+    t.sScenario = "tele-trans";
+    t.dRate = 1;
+    t.iStart = 13 * 3600 + 28 * 60;
+    t.dSpeed = 60;
+    N_QuoteServer::C_QuoteServer& rServer = rStartTeleServer(t);
+    m_sServer = rServer.rOptions().sAddress;
+    vInstallServerNames(rServer);
+    const int32_t lToday = iServerTradeDay();
+    vConnect();
+    ASSERT_TRUE(bDrive([&] { return rServer.iFindLog("at 13:30 (status") >= 0; }, 2000000));
+    C_QuietConvertEnv tConvertEnv;
+    N_TeleHistory::C_TeleData tData(&tConvertEnv);
+    N_TeleHistory::C_AllHisData& tTable = tData.m_AllHisData;
+    for (int i = 0; i < tTable.iCount(); ++i) tTable.rRow(i).bChosen = false;
+    N_TeleHistory::T_TeleKindItem* p = tTable.pFindKind("OCS");
+    p->pHisData->lInitKind();
+    p->bChosen = true;
+    p->lStartDay = lToday;
+    p->lEndDay = lToday;
+    C_LiveSessionEnv env(m_sServer);
+    ASSERT_EQ(1, iRun(tTable, env));
+    tData.vRunOnce();
+    EXPECT_EQ(lToday, p->pHisData->lLastConvertedDay());
+    const auto& vEmerging = rServer.rMarket().vEmerging();
+    ASSERT_FALSE(vEmerging.empty());
+    int iTraded = 0;
+    for (const auto& e : vEmerging) {
+        const std::vector<KIV::DayRecord46> v = vDayRecords(e.sCode.c_str());
+        ASSERT_EQ(1u, v.size()) << e.sCode;
+        EXPECT_EQ(lToday, v[0].m_Key);
+        const auto a = KIV::aValuesOf(v[0]);
+        if (e.iOpen > 0) {
+            ++iTraded;
+            EXPECT_EQ(std::vector<uint32_t>({uint32_t(e.iLast), uint32_t(e.iOpen), uint32_t(e.iHigh), uint32_t(e.iLow),
+                                             uint32_t(e.iTotal), 1u}),
+                      std::vector<uint32_t>(a.begin(), a.begin() + 6))
+                << e.sCode;
+        } else {
+            EXPECT_EQ(uint32_t(e.iReference), a[0]) << e.sCode;
+        }
+    }
+    EXPECT_GT(iTraded, 0) << "no emerging stock traded in the minutes played";
+}
+
 // The margin and lending kind into a data root prepared as mkhistory
 // prepares it: the trade date downloaded and converted continues 2330's
 // margin ring and brings its lending and day-trade rows into the store.
