@@ -292,6 +292,15 @@ int32_t C_JpTableScreen::iFindCode(uint16_t wCode) {
     return -1;
 }
 
+bool C_JpTableScreen::bMoveCursorToCode(uint16_t wCode) {
+    const int32_t p = iFindCode(wCode);
+    if (p < 0) return false;
+    const int32_t iRow = iFocusedGrid() == 1 ? iRowCount() - 1 - p : p;
+    vSetGridAttribute(0, "游標位置", iRow);
+    vSetGridAttribute(1, "游標位置", iRow);
+    return true;
+}
+
 void C_JpTableScreen::vSortByColumn(const std::string& sBinding) {
     m_tData.vRankShown(sBinding);
     m_tData.vApplyFilters();

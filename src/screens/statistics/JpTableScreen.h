@@ -52,6 +52,9 @@ public:
     uint16_t wKindAt(int32_t p) override;
     int32_t iChartListType() const override { return m_iKind == 2 ? 35 : m_iKind + 1; }
     int32_t iFindCode(uint16_t wCode) override;
+    // One grid: the cursor goes to the stock's display position (counted
+    // from the end when the second grid has the focus), the focus stays.
+    bool bMoveCursorToCode(uint16_t wCode) override;
     void vSortByColumn(const std::string& sBinding) override;
     int32_t iSortColumnSlot() const override;
     void vSubtotalInsert(int32_t) override {}

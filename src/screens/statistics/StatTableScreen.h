@@ -58,7 +58,7 @@ public:
     bool bSetTitle(const std::string& sStartText, const std::string& sEndText);
     virtual bool bLoadSettings(int32_t& iFontSize);
     virtual bool bSaveSettings(int32_t iFontSize);
-    bool bMoveCursorToCode(uint16_t wCode);
+    virtual bool bMoveCursorToCode(uint16_t wCode);
     bool bInGridArea(int32_t x, int32_t y) const;
     void vSendListToShuttle();
     void vBroadcastLink();

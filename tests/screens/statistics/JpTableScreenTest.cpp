@@ -227,6 +227,17 @@ TEST_F(JpTableScreenTest, TheFirstDisplayRanksByTotalAndSpaceOnAColumnReRanks) {
     EXPECT_EQ("   8.00%", sCell(0, "漲跌幅"));
 }
 
+TEST_F(JpTableScreenTest, AFoundStockTakesTheCursorInTheOneGridShown) {
+    vShow();
+    // Ranked 2, 4, 1, 3, 5: stock 3 is fourth, stock 5 last.
+    for (const auto& [wCode, iRow] : {std::pair{uint16_t{3}, 3}, std::pair{uint16_t{5}, 4}, std::pair{uint16_t{2}, 0}}) {
+        ASSERT_TRUE(m_p->bMoveCursorToCode(wCode)) << wCode;
+        EXPECT_EQ(m_p->iFocusedGrid(), 0) << wCode;
+        EXPECT_EQ(m_p->iGridAttribute(0, "游標位置"), iRow) << wCode;
+    }
+    EXPECT_FALSE(m_p->bMoveCursorToCode(77));
+}
+
 TEST_F(JpTableScreenTest, BoundsSavedInTheSettingsFilterWhateverTheSelectionSwitchSays) {
     vShow();
     // A 名次 range given backwards (lower 3, upper 1) on the grid's column.
