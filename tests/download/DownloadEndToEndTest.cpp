@@ -787,7 +787,7 @@ TEST_F(DownloadEndToEndTest, TheEmergingKindOfTheTradeDateBringsTodaysBarAsPlaye
     for (const auto& e : vEmerging) {
         const std::vector<KIV::DayRecord46> v = vDayRecords(e.sCode.c_str());
         ASSERT_EQ(1u, v.size()) << e.sCode;
-        EXPECT_EQ(lToday, v[0].m_Key);
+        EXPECT_EQ(lToday, +v[0].m_Key);
         const auto a = KIV::aValuesOf(v[0]);
         if (e.iOpen > 0) {
             ++iTraded;

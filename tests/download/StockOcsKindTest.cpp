@@ -112,7 +112,7 @@ TEST_F(StockOcsKindTest, TheReaderAppliesEachStocksPacketsToItsRow) {
             EXPECT_EQ(std::string("S") + c.pszCode, C_OcsDayFile::sName(r));
             KIV::DayRecord46 d;
             ASSERT_TRUE(bMakeOcsDayRecord(r, kOcsDay, d)) << c.pszCode;
-            EXPECT_EQ(kOcsDay, d.m_Key);
+            EXPECT_EQ(kOcsDay, +d.m_Key);
             EXPECT_EQ(c.vRecord, vFields(d)) << c.pszCode;
         }
         EXPECT_TRUE(bFound) << c.pszCode;

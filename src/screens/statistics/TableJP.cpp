@@ -213,33 +213,45 @@ T_CommodityLocator tJpLocator(const T_JpTableRecord& r) {
     return t;
 }
 
+// The sum of a record a column shows: 0 foreign, 1 trust, 2 dealer, 3 total
+// (read by value: the record is packed).
+int32_t lJpSumOf(const T_JpTableRecord& r, int iSum) {
+    switch (iSum) {
+    case 0: return r.lForeign;
+    case 1: return r.lTrust;
+    case 2: return r.lDealer;
+    default: return r.lTotal;
+    }
+}
+
 // An amount column: "%7d" of one sum, coloured by its sign; its numeric
 // value is the sum.
-template <int32_t T_JpTableRecord::*P>
 class C_JpAmount : public C_GridView::I_Item {
 public:
-    explicit C_JpAmount(const char* pszBinding) : I_Item(pszBinding) {}
+    C_JpAmount(const char* pszBinding, int iSum) : I_Item(pszBinding), m_iSum(iSum) {}
     void vGetCellInfo(void* pRow, T_CellInfo* pInfo, bool) override {
         vJpCell(pInfo, "", 15);
         if (!pRow) return;
-        const int32_t v = tJpRecordOf(pRow).*P;
+        const int32_t v = lJpSumOf(tJpRecordOf(pRow), m_iSum);
         char sz[10];
         std::snprintf(sz, sizeof sz, "%7d", static_cast<int>(v));
         vJpCell(pInfo, sz, iJpSignColor(v));
     }
     double dGetValue(void* pRow) override { return pRow ? dJpSortValue(tJpRecordOf(pRow), m_sName) : 0; }
+
+private:
+    int m_iSum;
 };
 
 // A ratio to capital: "%.2lf%%" of the sum / capital x 1000.
-template <int32_t T_JpTableRecord::*P>
 class C_JpRatio : public C_GridView::I_Item {
 public:
-    explicit C_JpRatio(const char* pszBinding) : I_Item(pszBinding) {}
+    C_JpRatio(const char* pszBinding, int iSum) : I_Item(pszBinding), m_iSum(iSum) {}
     void vGetCellInfo(void* pRow, T_CellInfo* pInfo, bool) override {
         vJpCell(pInfo, "", 15);
         if (!pRow) return;
         const T_JpTableRecord r = tJpRecordOf(pRow);
-        const int32_t v = r.*P;
+        const int32_t v = lJpSumOf(r, m_iSum);
         const T_CommodityLocator t = tJpLocator(r);
         const uint32_t dwCapital = static_cast<uint32_t>(t.bIsValid() ? iJpStockCapital(t.sGetCode()) : 0);
         const double d = dwCapital == 0 ? 0.0 : static_cast<double>(v) / dwCapital * 1000.0;
@@ -248,6 +260,9 @@ public:
         vJpCell(pInfo, sz, iJpSignColor(v));
     }
     double dGetValue(void* pRow) override { return pRow ? dJpSortValue(tJpRecordOf(pRow), m_sName) : 0; }
+
+private:
+    int m_iSum;
 };
 
 }  // namespace
@@ -287,33 +302,33 @@ public:
     int32_t iGetIntValue(void* pRow) override { return static_cast<int32_t>(dGetValue(pRow)); }
 };
 
-class C_DataJP::C_FC : public C_JpAmount<&T_JpTableRecord::lForeign> {
+class C_DataJP::C_FC : public C_JpAmount {
 public:
-    C_FC() : C_JpAmount("外資") {}
+    C_FC() : C_JpAmount("外資", 0) {}
 };
-class C_DataJP::C_IT : public C_JpAmount<&T_JpTableRecord::lTrust> {
+class C_DataJP::C_IT : public C_JpAmount {
 public:
-    C_IT() : C_JpAmount("投信") {}
+    C_IT() : C_JpAmount("投信", 1) {}
 };
-class C_DataJP::C_DEALER : public C_JpAmount<&T_JpTableRecord::lDealer> {
+class C_DataJP::C_DEALER : public C_JpAmount {
 public:
-    C_DEALER() : C_JpAmount("自營商") {}
+    C_DEALER() : C_JpAmount("自營商", 2) {}
 };
-class C_DataJP::C_TOTAL : public C_JpAmount<&T_JpTableRecord::lTotal> {
+class C_DataJP::C_TOTAL : public C_JpAmount {
 public:
-    C_TOTAL() : C_JpAmount("總量") {}
+    C_TOTAL() : C_JpAmount("總量", 3) {}
 };
-class C_DataJP::C_JPVolRate : public C_JpRatio<&T_JpTableRecord::lTotal> {
+class C_DataJP::C_JPVolRate : public C_JpRatio {
 public:
-    C_JPVolRate() : C_JpRatio("法本比") {}
+    C_JPVolRate() : C_JpRatio("法本比", 3) {}
 };
-class C_DataJP::C_FCVolRate : public C_JpRatio<&T_JpTableRecord::lForeign> {
+class C_DataJP::C_FCVolRate : public C_JpRatio {
 public:
-    C_FCVolRate() : C_JpRatio("外本比") {}
+    C_FCVolRate() : C_JpRatio("外本比", 0) {}
 };
-class C_DataJP::C_ITVolRate : public C_JpRatio<&T_JpTableRecord::lTrust> {
+class C_DataJP::C_ITVolRate : public C_JpRatio {
 public:
-    C_ITVolRate() : C_JpRatio("投本比") {}
+    C_ITVolRate() : C_JpRatio("投本比", 1) {}
 };
 
 class C_DataJP::C_UpDownRate : public C_GridView::I_Item {

@@ -181,7 +181,7 @@ protected:
     }
     std::vector<uint16_t> vShown() {
         std::vector<uint16_t> v;
-        for (int32_t p = 0; p < m_p->iRowCount(); ++p) v.push_back(m_p->m_tData.pShownAt(p)->wCode);
+        for (int32_t p = 0; p < m_p->iRowCount(); ++p) v.push_back(+m_p->m_tData.pShownAt(p)->wCode);
         return v;
     }
     std::string sCell(int32_t p, const char* pszItem) {
@@ -223,7 +223,7 @@ TEST_F(JpTableScreenTest, TheFirstDisplayRanksByTotalAndSpaceOnAColumnReRanks) {
     }
     ASSERT_EQ(m_p->m_sSortColumn, "漲跌幅");
     EXPECT_EQ((std::vector<uint16_t>{3, 5, 1, 4, 2}), vShown());
-    for (int32_t p = 0; p < 5; ++p) EXPECT_EQ(p + 1, m_p->m_tData.pShownAt(p)->wRank);
+    for (int32_t p = 0; p < 5; ++p) EXPECT_EQ(p + 1, +m_p->m_tData.pShownAt(p)->wRank);
     EXPECT_EQ("   8.00%", sCell(0, "漲跌幅"));
 }
 
@@ -400,8 +400,8 @@ TEST_F(JpTableScreenTest, TheEntryReadsBothMarketsIntoOneTable) {
     ASSERT_EQ(vOtc.size(), 2u * 27);
     T_JpTableRecord r;
     std::memcpy(&r, vOtc.data(), sizeof r);
-    EXPECT_EQ(r.wCode, 4);
-    EXPECT_EQ(r.lTotal, 500);
+    EXPECT_EQ(+r.wCode, 4);
+    EXPECT_EQ(+r.lTotal, 500);
     EXPECT_TRUE(bTraced("[三大法人分析] 顯示5筆 依總量 第1名0004"));
 }
 

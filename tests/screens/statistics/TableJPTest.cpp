@@ -79,7 +79,7 @@ protected:
     }
     std::vector<uint16_t> vShownCodes(N_TableJP::C_DataJP& d) {
         std::vector<uint16_t> v;
-        for (int32_t p = 0; p < d.iGetRowCount(); ++p) v.push_back(static_cast<T_JpTableRecord*>(d.pGetRow(p))->wCode);
+        for (int32_t p = 0; p < d.iGetRowCount(); ++p) v.push_back(+static_cast<T_JpTableRecord*>(d.pGetRow(p))->wCode);
         return v;
     }
 };
@@ -96,18 +96,18 @@ TEST_F(TableJPTest, TheRangeSumsTheDaysInsideItIntoTheKindsResultFile) {
     T_ResultArray t = T_ResultArray::tOf(v);
     ASSERT_EQ(3, C_TABLE_FILE_JP(0).iGetResults(16801, 16808, t));
     EXPECT_EQ(size_t(3 * 27), vFileBytes("JP\\41A141A8.TBX").size());
-    EXPECT_EQ(0x0101, v[0].wCode);
-    EXPECT_EQ(150, v[0].lForeign);
-    EXPECT_EQ(15, v[0].lTrust);
-    EXPECT_EQ(4, v[0].lDealer);
-    EXPECT_EQ(169, v[0].lTotal);
-    EXPECT_EQ(1, v[0].byMark);
+    EXPECT_EQ(0x0101, +v[0].wCode);
+    EXPECT_EQ(150, +v[0].lForeign);
+    EXPECT_EQ(15, +v[0].lTrust);
+    EXPECT_EQ(4, +v[0].lDealer);
+    EXPECT_EQ(169, +v[0].lTotal);
+    EXPECT_EQ(1, +v[0].byMark);
     for (size_t i : {1u, 2u}) {
-        EXPECT_EQ(0, v[i].lTotal) << i;
-        EXPECT_EQ(1, v[i].byMark) << i;
-        EXPECT_EQ(0, v[i].wKind) << i;
+        EXPECT_EQ(0, +v[i].lTotal) << i;
+        EXPECT_EQ(1, +v[i].byMark) << i;
+        EXPECT_EQ(0, +v[i].wKind) << i;
     }
-    EXPECT_EQ(0x0103, v[2].wCode);
+    EXPECT_EQ(0x0103, +v[2].wCode);
 
     // Read back from the file the second time.
     std::vector<T_JpTableRecord> v2(v.size());
@@ -120,8 +120,8 @@ TEST_F(TableJPTest, TheRangeSumsTheDaysInsideItIntoTheKindsResultFile) {
     T_ResultArray t3 = T_ResultArray::tOf(vOtc);
     ASSERT_EQ(1, C_TABLE_FILE_JP(1).iGetResults(16801, 16808, t3));
     EXPECT_FALSE(vFileBytes("JP\\41A141A8.TBO").empty());
-    EXPECT_EQ(1, vOtc[0].wKind);
-    EXPECT_EQ(-38, vOtc[0].lTotal);
+    EXPECT_EQ(1, +vOtc[0].wKind);
+    EXPECT_EQ(-38, +vOtc[0].lTotal);
 }
 
 TEST_F(TableJPTest, TheChangeRateRunsFromTheStartDaysLowToTheEndDaysHigh) {
@@ -188,7 +188,7 @@ TEST_F(TableJPTest, CellsShowTheSumsRatiosToCapitalAndTheirSignColours) {
     // The second view shows the table from its end.
     N_TableJP::C_DataJPTwo two(&d);
     EXPECT_EQ(3, two.iGetRowCount());
-    EXPECT_EQ(2, static_cast<T_JpTableRecord*>(two.pGetRow(0))->wCode);
+    EXPECT_EQ(2, +static_cast<T_JpTableRecord*>(two.pGetRow(0))->wCode);
 }
 
 TEST_F(TableJPTest, EachSortItemRanksByItsOwnValue) {
@@ -206,7 +206,7 @@ TEST_F(TableJPTest, EachSortItemRanksByItsOwnValue) {
                             T_Case{"法本比", {3, 2, 1}}}) {
         d.vRankShown(c.pszItem);
         EXPECT_EQ(c.vOrder, vShownCodes(d)) << c.pszItem;
-        for (int32_t p = 0; p < 3; ++p) EXPECT_EQ(p + 1, static_cast<T_JpTableRecord*>(d.pGetRow(p))->wRank);
+        for (int32_t p = 0; p < 3; ++p) EXPECT_EQ(p + 1, +static_cast<T_JpTableRecord*>(d.pGetRow(p))->wRank);
     }
 }
 
@@ -263,9 +263,9 @@ TEST_F(TableJPFilterTest, RangesOnAnyColumnKeepTheRowsInsideThem) {
         m_d.vApplyFilters();
         EXPECT_EQ(c.vShown, vShownCodes(m_d));
         for (int32_t p = 0; p < m_d.iGetRowCount(); ++p)
-            EXPECT_EQ(p + 1, static_cast<T_JpTableRecord*>(m_d.pGetRow(p))->wRank);
+            EXPECT_EQ(p + 1, +static_cast<T_JpTableRecord*>(m_d.pGetRow(p))->wRank);
         // Every row keeps its mark for the next pass.
-        for (const T_JpTableRecord& r : m_d.m_vAll) EXPECT_EQ(1, r.byMark);
+        for (const T_JpTableRecord& r : m_d.m_vAll) EXPECT_EQ(1, +r.byMark);
         EXPECT_EQ(!c.vFilters.empty(), m_d.m_bFilterSwitch);
     }
 }
