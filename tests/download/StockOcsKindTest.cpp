@@ -7,6 +7,7 @@
 #include "download/OcsDayFile.h"
 #include "download/TeleKinds.h"
 
+#include "DayFileFixture.h"
 #include "TeleTestSupport.h"
 
 #include "download/ConvertDateLog.h"
@@ -191,6 +192,43 @@ TEST_F(StockOcsKindTest, SeveralDaysAreWrittenOnceAndAFailedWriteKeepsTheLogAndT
     EXPECT_TRUE(std::filesystem::exists(sAt(sTeleDayText(kOcsDay + 5) + ".d_2")));
     // The stocks that could be written were.
     EXPECT_EQ(4u, vDays("1269").size());
+}
+
+// 1269 starts trading the day after kOcsDay: the single-day run writes
+// its day anyway, the multi-day run and the drop folder's day skip it.
+TEST_F(StockOcsKindTest, AStockThatStartsAfterTheDayIsSkippedOnlyByTheMultiDayRunAndTheDropFolder) {
+    vInstallNameTable({{0, 0x0303, "1269", kOcsDay + 1}, {0, 0x0301, "6615", kOcsDay - 10}});
+    ASSERT_EQ(kOcsDay + 1, iGetStockDays("1269"));
+    struct T_Case {
+        const char* pszName;
+        int iFreeKB;
+        bool bDrop;
+        size_t uDays1269, uDays6615;
+    };
+    for (const T_Case& c : {T_Case{"single days", 100000, false, 2, 2}, T_Case{"several days", 400000, false, 1, 2},
+                            T_Case{"drop folder", 0, true, 1, 2}}) {
+        SCOPED_TRACE(c.pszName);
+        std::filesystem::remove_all(N_Platform::sNativePath("HIS\\DAY"));
+        std::filesystem::remove_all(N_Platform::sNativePath("HIS\\WEEK"));
+        std::filesystem::remove_all(N_Platform::sNativePath("HIS\\MONTH"));
+        std::filesystem::create_directories(sAt("cvstrans"));
+        m_iFreeKB = c.iFreeKB;
+        for (int32_t d : {kOcsDay, kOcsDay + 3}) {
+            vPutDay(d, kBars, false);
+            if (c.bDrop)
+                std::filesystem::rename(sAt(sTeleDayText(d) + ".d_2"), sAt("cvstrans/" + sTeleDayText(d) + ".d_2"));
+        }
+        if (c.bDrop) {
+            for (int32_t d : {kOcsDay, kOcsDay + 3}) ASSERT_TRUE(N_TeleHistory::bConvertOcsDropDay(d));
+        } else {
+            N_TeleHistory::C_OCSHisData k;
+            ASSERT_TRUE(k.bConvertDays(kOcsDay, kOcsDay + 3, true));
+        }
+        EXPECT_EQ(c.uDays1269, vDays("1269").size());
+        EXPECT_EQ(c.uDays6615, vDays("6615").size());
+    }
+    vFreeNameTables();
+    N_ApKernel::vSetStockNameDirectory(nullptr);
 }
 
 TEST_F(StockOcsKindTest, TheLastConvertedDayIsTheLogsAndZeroWithoutOne) {
