@@ -1,0 +1,101 @@
+// The foreign investor table screen (231) over the headless surface: the
+// cells of its one grid after a sort by the change of the lots held, as
+// text against a checked-in golden (tests/screens/statistics/data/
+// twf_table_grid.txt); the frame is kept as a PNG in test-output.
+#include "screens/statistics/TwfTableScreen.h"
+
+#include "../../gui/DialogTestHost.h"
+#include "StatTableFixture.h"
+#include "display/SurfacePng.h"
+#include "gui/GridViewEntity.h"
+#include "lists/Shuttle.h"
+#include "platform/Big5.h"
+#include "shell/SystemConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace N_StatTable;
+using N_GUI::N_Controls::T_CellInfo;
+using N_GUI::N_Controls::T_GridColumn;
+
+namespace {
+
+T_TwfTableRecord tTwfRow(uint16_t wCode, uint32_t dwIssued, uint32_t dwRemain, uint32_t dwHeld, int32_t lChange,
+                         int16_t nReason) {
+    T_TwfTableRecord r{};
+    r.wCode = wCode;
+    r.dwIssued = dwIssued;
+    r.dwRemain = dwRemain;
+    r.dwHeld = dwHeld;
+    float fRemain = 0, fHold = 0;
+    vTwfRates(dwIssued, dwRemain, dwHeld, fRemain, fHold);
+    r.fRemainRate = fRemain;
+    r.fHoldRate = fHold;
+    r.fLimitRate = fRemain + fHold;
+    r.lChange = lChange;
+    r.nReason = nReason;
+    return r;
+}
+
+}  // namespace
+
+class TwfTableScreenTest : public guitest::C_DialogTest {
+protected:
+    void SetUp() override {
+        C_DialogTest::SetUp();
+        std::filesystem::create_directories(m_sRoot + "/SYSTEM");
+        g_tConfig.bQuoControl = false;
+        m_ctx.pNavigator = &m_nav;
+        m_ctx.iStartDay = 19723;
+        m_ctx.iEndDay = 19730;
+    }
+    void TearDown() override {
+        m_p.reset();
+        stattest::vDropNames();
+        C_DialogTest::TearDown();
+    }
+    T_StatTableContext m_ctx;
+    C_SHUTTLE m_nav;
+    std::unique_ptr<C_TwfTableScreen> m_p;
+};
+
+TEST_F(TwfTableScreenTest, TheGridSortedByTheChangeMatchesItsGolden) {
+    stattest::vInstallNames({{0, 1, "1101", "台泥"}, {0, 2, "2330", "台積電"}, {0, 3, "2603", "長榮"}, {0, 4, "2317", "鴻海"}});
+    m_nav.bInit();
+    std::vector<T_TwfTableRecord> v = {tTwfRow(1, 10000, 3000, 5000, -120, 0), tTwfRow(2, 20000, 4000, 14000, 900, 3),
+                                       tTwfRow(3, 0, 1000, 3000, 0, 1), tTwfRow(4, 10000, 4000, 8000, 35, 0)};
+    m_p = std::make_unique<C_TwfTableScreen>();
+    ASSERT_TRUE(m_p->bSetData(static_cast<int32_t>(v.size()), v.data(), 0));
+    ASSERT_TRUE(m_p->bShow(&m_ctx, "113-0101", "113-0108"));
+    m_p->m_oApp.vAddControl(&m_p->m_aGrid[0]);
+    m_p->m_aGrid[0].vSetFocus(true);
+    m_p->m_sSortColumn = "外資持張增減量";
+    m_p->vSortByColumn("外資持張增減量");
+    m_p->vRedraw();
+    std::vector<T_GridColumn> vColumns = {m_p->m_aGrid[0].m_pEntity->m_tLeaderColumn};
+    for (const auto& c : *m_p->m_aGrid[0].pGetColumns()) vColumns.push_back(c);
+    std::string sDump;
+    for (const auto& c : vColumns) sDump += " [" + c.HeaderText + "]";
+    sDump += "\n";
+    for (int32_t r = 0; r < m_p->m_tOne.iGetRowCount(); ++r) {
+        for (const auto& c : vColumns) {
+            T_CellInfo cell;
+            m_p->m_tOne.pFindItem(c.DataBinding)->vGetCellInfo(m_p->m_tOne.pGetRow(r), &cell, false);
+            sDump += " [" + cell.strData + "]" + std::to_string(cell.iTextColor);
+        }
+        sDump += "\n";
+    }
+    std::filesystem::create_directories("test-output");
+    bSaveOffScreenPng(*m_pScreen, "test-output/twf_table_sorted.png");
+    std::ofstream("test-output/twf_table_grid.txt") << N_Platform::sBig5ToUtf8(sDump);
+    std::ifstream f(TQ_TEST_DATA_DIR "/twf_table_grid.txt");
+    std::string sGolden, sLine;
+    while (std::getline(f, sLine)) sGolden += N_Platform::sUtf8ToBig5(sLine) + "\n";
+    EXPECT_EQ(N_Platform::sBig5ToUtf8(sDump), N_Platform::sBig5ToUtf8(sGolden));
+}
