@@ -52,7 +52,8 @@ stop "the settings"
 start "ESC,H,ENTER"
 wait_for 300 traced "轉檔正常結束，重畫畫面結束" || fail "the conversion did not end on the screen"
 log
-grep -F "技術分析日期更新" "$work/log" | grep -qF "轉檔日=$today" || fail "技術分析's converted day is not today ($today)"
+grep -F "技術分析日期更新" "$work/log" | grep -qF "轉檔日=$today" ||
+  fail "技術分析's converted day is not today ($today); its steps: $(grep -F "[技術分析]" "$work/log" | tail -n 20)"
 grep -qF "request code 132 days $today-$today" "$work/server.log" || fail "the server was not asked for today"
 wait_for 30 keep_frame history_download || fail "the frame of the download screen does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/history_download.png" "$TQ_SNAPSHOT_DIR/" || true
