@@ -15,6 +15,7 @@
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/InstitutionalHistory.h"
 #include "quoteserver/MarketData.h"
+#include "quoteserver/TeleDownload.h"
 
 #include "../foundation/TempDataRoot.h"
 #include "../kernel/TraceCapture.h"
@@ -130,6 +131,39 @@ TEST_F(TransJPDownload, ADayWithoutItsOtcFileIsNotRecordedAndKeepsItsListedFile)
     EXPECT_FALSE(N_Platform::bPathExists(kJpConvDateFile));
     // Without JP\CONVDATE the day is 2330's file's, which the listed file wrote.
     EXPECT_EQ(lDay, tKind.lLastConvertedDay());
+}
+
+// The server's trade date past its close continues the history's walk: the
+// days before keep the files mkhistory's JP files were made from, and the
+// kind converts the two days into 2330's file one after the other.
+TEST_F(TransJPDownload, TheTradeDatePastItsCloseIsServedAfterTheHistorysDays) {
+    const N_QuoteServer::C_Universe& u = m_market.rUniverse();
+    constexpr int iTradeDay = 20451;
+    N_QuoteServer::C_TeleDownload tele(u, 7, iTradeDay);
+    const std::vector<int> vDays = tele.vTradingDays();
+    ASSERT_FALSE(vDays.empty());
+    ASSERT_LT(vDays.back(), iTradeDay);
+    const N_QuoteServer::C_InstitutionalHistory h(u, 7, vDays);
+    const N_QuoteServer::T_TeleToday tClosed{&m_market, nullptr, nullptr};
+    std::vector<N_QuoteServer::T_TeleFile> v;
+    EXPECT_EQ(N_QuoteServer::C_TeleDownload::NO_TRADING,
+              tele.eDayFiles(N_QuoteServer::kTeleCodeStockJp, iTradeDay, N_QuoteServer::T_TeleToday{}, v))
+        << "not before the close";
+    for (int iDay : {vDays.back(), iTradeDay}) {
+        ASSERT_EQ(N_QuoteServer::C_TeleDownload::SERVED, tele.eDayFiles(N_QuoteServer::kTeleCodeStockJp, iDay, tClosed, v));
+        ASSERT_EQ(2u, v.size());
+        if (iDay == vDays.back()) EXPECT_EQ(h.vQsdFile(iDay, false), v[0].second) << "the history's day is unchanged";
+        for (const auto& [sName, vBytes] : v) vWriteFile(sName, vBytes);
+    }
+    N_TeleHistory::C_StockJpHisData tKind;
+    ASSERT_TRUE(tKind.bConvertDays(vDays.back(), iTradeDay, true));
+    const auto it = std::find_if(u.vStocks().begin(), u.vStocks().end(), [](const auto& s) { return s.sCode == "2330"; });
+    ASSERT_NE(u.vStocks().end(), it);
+    const std::vector<T_JP_DATA> v2330 = vRecords("JP\\2330.JP", 14);
+    ASSERT_EQ(2u, v2330.size());
+    EXPECT_EQ(h.vStock(static_cast<int>(it - u.vStocks().begin())).back().lForeign, v2330[0].lForeign);
+    EXPECT_EQ(iTradeDay, v2330[1].sDate);
+    EXPECT_EQ(iTradeDay, tKind.lLastConvertedDay());
 }
 
 }  // namespace
