@@ -7,6 +7,7 @@
 #include "download/ConvertDateLog.h"
 #include "download/FileArrAccessor.h"
 #include "download/FileArrReader.h"
+#include "download/TeleData.h"
 #include "download/TeleFiles.h"
 #include "download/TeleHistory.h"
 #include "download/TeleKinds.h"
@@ -107,7 +108,9 @@ public:
         vCalls.push_back("import:" + sRel(l));
         if (l == lThrowOn) throw std::runtime_error("import");
         auto it = mapResults.find(l);
-        return it == mapResults.end() ? 1 : it->second;
+        const int i = it == mapResults.end() ? 1 : it->second;
+        if (i == 1 && l > lMax) lMax = l;
+        return i;
     }
     bool bDeleteUselessBasHistory() override { return vCalls.push_back("purge"), true; }
     bool bBuildBasSummary() override {
@@ -125,7 +128,12 @@ public:
 class C_FakeBroker : public I_BrokerConversion {
 public:
     void vApplyBrokerMaintainSql() override {}
-    bool bConvertBrokerDay(int32_t l) override { return vCalls.push_back("day:" + sRel(l)), bDayFile(l, ".BK0"); }
+    bool bConvertBrokerDay(int32_t l) override {
+        vCalls.push_back("day:" + sRel(l));
+        if (!bDayFile(l, ".BK0")) return false;
+        if (l > lTopLast) lTopLast = l;
+        return true;
+    }
     void vMaintainBrokerDB() override { vCalls.push_back("maintain"); }
     bool bGetTopDateRange(int32_t& lFirst, int32_t& lLast) override {
         lFirst = lLast = lTopLast;
@@ -579,6 +587,76 @@ TEST_F(ChipKindsTest, TopStandInKeepsTheFilesAndNamesWhatIsMissing) {
     EXPECT_TRUE(trace.bHasLineStarting("[Download] asked, no service: broker-branch conversion"));
     EXPECT_TRUE(bExists("20240105.BK0"));
     EXPECT_EQ(m_tTopKind.lLastConvertedDay(), 0);
+}
+
+// ---- one conversion run of the five kinds ----------------------------------------------------
+
+class C_ChipQuietConvertEnv : public I_TeleConvertEnv {
+public:
+    void vCleanSubsFolder() override {}
+    void vUnpackPkz() override {}
+    void vUnpackPlz() override {}
+    bool bRunDownloadedProgram(const std::string&) override { return false; }
+    void vConvertDropFolder() override {}
+    bool bReloadIdTable() override { return false; }
+    void vReadIndexLastDay(int&, int32_t&) override {}
+    bool bCheckAlarmHistoryUpdate(int, int32_t) override { return false; }
+    void vRefreshAlarmSettings(const char*) override {}
+    void vAnnounce(const char*) override {}
+    void vTeleMessage(const std::string&) override {}
+    void vTeleTransType(const std::string&) override {}
+    void vClearTeleLines() override {}
+    void vClearStartMark() override {}
+};
+
+TEST_F(ChipKindsTest, OneRunOfTheFiveKindsRaisesEachStoredDayToWhatItsConvertersDid) {
+    C_ChipQuietConvertEnv tEnv;
+    N_TeleHistory::C_TeleData tData(&tEnv);
+    N_TeleHistory::C_AllHisData& tTable = tData.m_AllHisData;
+    const std::vector<std::string> vKeys{"PQ", "TWF", "JP", "BAS", "TOP"};
+    for (int i = 0; i < tTable.iCount(); ++i) tTable.rRow(i).bChosen = false;
+    for (const std::string& sKey : vKeys) {
+        N_TeleHistory::T_TeleKindItem* p = tTable.pFindKind(sKey);
+        ASSERT_NE(nullptr, p->pHisData) << sKey;
+        p->pHisData->lInitKind();
+        ASSERT_TRUE(p->pHisData->bLoadTeleDate());
+        p->pHisData->vSetTeleDate(sKey, kChipDay - 1);
+        ASSERT_TRUE(p->pHisData->bSaveTeleDate());
+        p->bChosen = true;
+        p->lStartDay = kChipDay;
+        p->lEndDay = kChipDay + 2;
+    }
+    // Base files on days 1 and 2, price-volume files on days 0 and 1, all
+    // four statement files only on day 0, a broker file on day 2, the
+    // foreign-investor files every day (converted, but no ring of 2330).
+    for (int i = 0; i < 3; ++i) vDayFiles(kChipDay + i, {".TWF", ".TWO", ".OTH"});
+    for (int i : {0, 1}) vDayFiles(kChipDay + i, {".PQ4", ".P_4"});
+    for (int i : {1, 2}) vDayFiles(kChipDay + i, {".QSD", ".QS1"});
+    vDayFiles(kChipDay, kBasFiles);
+    vDayFiles(kChipDay + 2, {".SQL", ".SQ2", ".SQ3", ".BK0"});
+    C_TraceCapture trace;
+    tData.vRunOnce();
+    EXPECT_EQ(1, tData.m_bDone.load());
+    const std::map<std::string, int32_t> mapExpected{
+        {"PQ", kChipDay + 1}, {"TWF", kChipDay - 1}, {"JP", kChipDay + 2}, {"BAS", kChipDay}, {"TOP", kChipDay + 2}};
+    N_TeleHistory::C_HisData& rAny = *tTable.pFindKind("JP")->pHisData;
+    ASSERT_TRUE(rAny.bLoadTeleDate());
+    for (const auto& [sKey, lDay] : mapExpected) EXPECT_EQ(rAny.lGetTeleDate(sKey), lDay) << sKey;
+    // In the table's order, each once.
+    const std::vector<std::string> vLines = trace.vLines();
+    std::vector<size_t> vAt;
+    for (const char* psz : {"[分價量表]轉檔完畢", "[外資分析]轉檔完畢", "[三大法人]轉檔完畢", "[基本分析]轉檔完畢", "[券商進出]轉檔完畢"}) {
+        const auto it = std::find(vLines.begin(), vLines.end(), psz);
+        ASSERT_NE(vLines.end(), it) << psz;
+        vAt.push_back(static_cast<size_t>(it - vLines.begin()));
+    }
+    EXPECT_TRUE(std::is_sorted(vAt.begin(), vAt.end()));
+    EXPECT_EQ(vNotices(), (std::vector<std::string>{"updateJP", "updateDB"}));
+    // The converted days' files are gone; day 0's other institutional file
+    // stays (no base day recorded before it), the later ones go.
+    EXPECT_EQ(sLeft(kChipDay, {".QSD", ".QS1", ".PQ4", ".P_4", ".TWF", ".TWO", ".OTH", ".SQL"}), ".OTH");
+    EXPECT_EQ(sLeft(kChipDay + 1, {".QSD", ".QS1", ".PQ4", ".P_4", ".TWF", ".TWO", ".OTH"}), "");
+    EXPECT_EQ(sLeft(kChipDay + 2, {".QSD", ".QS1", ".TWF", ".TWO", ".OTH", ".SQL", ".SQ2", ".SQ3", ".BK0"}), ".SQL.SQ2.SQ3");
 }
 
 }  // namespace
