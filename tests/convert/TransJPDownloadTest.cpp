@@ -108,10 +108,10 @@ TEST_F(TransJPDownload, TheServersTwoDaysConvertAreRecordedAndTheirBaseFilesGo) 
     ASSERT_EQ(2u, v2330.size());
     for (size_t k = 0; k < 2; ++k) {
         const N_QuoteServer::T_InstitutionalDay& n = vNets[vNets.size() - 2 + k];
-        EXPECT_EQ(n.iDay, v2330[k].sDate);
-        EXPECT_EQ(n.lForeign, v2330[k].lForeign);
-        EXPECT_EQ(n.lTrust, v2330[k].lTrust);
-        EXPECT_EQ(n.lDealer, v2330[k].lDealer);
+        EXPECT_EQ(n.iDay, +v2330[k].sDate);
+        EXPECT_EQ(n.lForeign, +v2330[k].lForeign);
+        EXPECT_EQ(n.lTrust, +v2330[k].lTrust);
+        EXPECT_EQ(n.lDealer, +v2330[k].lDealer);
     }
     const std::vector<std::string> vLines = trace.vLines();
     EXPECT_EQ(1, std::count_if(vLines.begin(), vLines.end(), [](const std::string& s) {
@@ -161,8 +161,8 @@ TEST_F(TransJPDownload, TheTradeDatePastItsCloseIsServedAfterTheHistorysDays) {
     ASSERT_NE(u.vStocks().end(), it);
     const std::vector<T_JP_DATA> v2330 = vRecords("JP\\2330.JP", 14);
     ASSERT_EQ(2u, v2330.size());
-    EXPECT_EQ(h.vStock(static_cast<int>(it - u.vStocks().begin())).back().lForeign, v2330[0].lForeign);
-    EXPECT_EQ(iTradeDay, v2330[1].sDate);
+    EXPECT_EQ(h.vStock(static_cast<int>(it - u.vStocks().begin())).back().lForeign, +v2330[0].lForeign);
+    EXPECT_EQ(iTradeDay, +v2330[1].sDate);
     EXPECT_EQ(iTradeDay, tKind.lLastConvertedDay());
 }
 

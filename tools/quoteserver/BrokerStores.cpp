@@ -108,11 +108,12 @@ bool C_BrokerStoreWriter::bAddStock(const T_UniverseStock& s, const std::vector<
         // Each institutional group trades a turnover besides its net of the
         // JP file: bought less sold is the net in lots.
         const double adTurn[3] = {r.dUniform(), r.dUniform(), r.dUniform()};
-        const auto itJp = std::lower_bound(vJp.begin(), vJp.end(), d.m_Key,
+        const int iKey = d.m_Key;
+        const auto itJp = std::lower_bound(vJp.begin(), vJp.end(), iKey,
                                            [](const T_InstitutionalDay& t, int iDay) { return t.iDay < iDay; });
-        if (itJp == vJp.end() || itJp->iDay != d.m_Key) continue;
+        if (itJp == vJp.end() || itJp->iDay != iKey) continue;
         const int64_t allNet[3] = {itJp->lForeign, itJp->lTrust, itJp->lDealer};
-        std::array<double, 6>& aMarket = m_amMarket[s.byMarket == kMarketOtc ? 1 : 0][d.m_Key];
+        std::array<double, 6>& aMarket = m_amMarket[s.byMarket == kMarketOtc ? 1 : 0][iKey];
         mii.bBindText(1, sDate);
         mii.bBindText(2, s.sCode);
         for (int g = 0; g < 3; ++g) {
