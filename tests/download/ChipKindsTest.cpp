@@ -33,23 +33,23 @@ namespace {
 
 constexpr int32_t kChipDay = 19727;  // 2024-01-05
 
-bool bDayFile(int32_t lDay, const char* pszExt) { return N_Platform::bPathExists(sIntermediateFileName(lDay, pszExt)); }
-std::string sRel(int32_t lDay) { return std::to_string(lDay - kChipDay); }
+bool bChipDayFile(int32_t lDay, const char* pszExt) { return N_Platform::bPathExists(sIntermediateFileName(lDay, pszExt)); }
+std::string sChipRel(int32_t lDay) { return std::to_string(lDay - kChipDay); }
 
 class C_FakeInstitutional : public I_InstitutionalConversion {
 public:
     int iConvertQsdDay(int32_t l, const std::string&) override {
-        vCalls.push_back("qsd:" + sRel(l));
+        vCalls.push_back("qsd:" + sChipRel(l));
         if (l == lThrowOn) throw std::runtime_error("qsd");
-        return bDayFile(l, ".QSD");
+        return bChipDayFile(l, ".QSD");
     }
-    int iConvertQs1Day(int32_t l, const std::string&) override { return vCalls.push_back("qs1:" + sRel(l)), bDayFile(l, ".QS1"); }
+    int iConvertQs1Day(int32_t l, const std::string&) override { return vCalls.push_back("qs1:" + sChipRel(l)), bChipDayFile(l, ".QS1"); }
     bool bConvertOtherDay(int32_t l, int iType, const std::string&) override {
-        vCalls.push_back("oth" + std::to_string(iType) + ":" + sRel(l));
-        return bDayFile(l, iType == 0 ? ".OTH" : iType == 1 ? ".OTT" : ".OTI");
+        vCalls.push_back("oth" + std::to_string(iType) + ":" + sChipRel(l));
+        return bChipDayFile(l, iType == 0 ? ".OTH" : iType == 1 ? ".OTT" : ".OTI");
     }
-    bool bConvertFuturesJPDay(int32_t l, const std::string&) override { return bDayFile(l, ".FOQ"); }
-    int iConvertLargeTradeDay(int32_t l, const std::string&) override { return bDayFile(l, ".TLD") && bDayFile(l, ".TL_"); }
+    bool bConvertFuturesJPDay(int32_t l, const std::string&) override { return bChipDayFile(l, ".FOQ"); }
+    int iConvertLargeTradeDay(int32_t l, const std::string&) override { return bChipDayFile(l, ".TLD") && bChipDayFile(l, ".TL_"); }
     void vDeleteOldLargeTrade() override { vCalls.push_back("tidy"); }
     bool bGetLargeTradeMaxDate(int32_t& l) override { return l = lLarge, lLarge != 0; }
     bool bGetFuturesJPMaxDate(int32_t& l) override { return l = lFutures, lFutures != 0; }
@@ -59,9 +59,9 @@ public:
 
 class C_FakePriceVolume : public I_PriceVolumeConversion {
 public:
-    bool bUnzipPQFiles(int32_t l, int iType, const std::string&) override { return bDayFile(l, iType ? ".PQ5" : ".PQ4"); }
+    bool bUnzipPQFiles(int32_t l, int iType, const std::string&) override { return bChipDayFile(l, iType ? ".PQ5" : ".PQ4"); }
     bool bConvertPQFilesOneDay(int32_t l, int iType, const std::string&) override {
-        vCalls.push_back("one" + std::to_string(iType) + ":" + sRel(l));
+        vCalls.push_back("one" + std::to_string(iType) + ":" + sChipRel(l));
         return true;
     }
     bool bGetPQDateRange(int32_t& lFirst, int32_t& lLast) override {
@@ -69,7 +69,7 @@ public:
         return lHistoryLast != 0;
     }
     bool bReadPQFilesToMemory(int32_t l, int iType, const std::string&) override {
-        vCalls.push_back("read" + std::to_string(iType) + ":" + sRel(l));
+        vCalls.push_back("read" + std::to_string(iType) + ":" + sChipRel(l));
         ++iHeld;
         return true;
     }
@@ -101,11 +101,11 @@ class C_FakeFundamentals : public I_FundamentalsConversion {
 public:
     bool bCheckBasSqlFiles(int32_t l, const std::string&) override {
         for (const char* psz : {".SQL", ".SQ2", ".SQ3", ".SQ4"})
-            if (!bDayFile(l, psz)) return false;
+            if (!bChipDayFile(l, psz)) return false;
         return true;
     }
     int iImportBasSqlFiles(int32_t l, const std::string&) override {
-        vCalls.push_back("import:" + sRel(l));
+        vCalls.push_back("import:" + sChipRel(l));
         if (l == lThrowOn) throw std::runtime_error("import");
         auto it = mapResults.find(l);
         const int i = it == mapResults.end() ? 1 : it->second;
@@ -129,8 +129,8 @@ class C_FakeBroker : public I_BrokerConversion {
 public:
     void vApplyBrokerMaintainSql() override {}
     bool bConvertBrokerDay(int32_t l) override {
-        vCalls.push_back("day:" + sRel(l));
-        if (!bDayFile(l, ".BK0")) return false;
+        vCalls.push_back("day:" + sChipRel(l));
+        if (!bChipDayFile(l, ".BK0")) return false;
         if (l > lTopLast) lTopLast = l;
         return true;
     }
@@ -146,8 +146,8 @@ public:
 class C_FakeTwf : public I_TwfConversion {
 public:
     int iConvertTwfDay(int32_t l, int iMarket) override {
-        vCalls.push_back(std::to_string(iMarket) + ":" + sRel(l));
-        return bDayFile(l, iMarket == 0 ? ".TWF" : iMarket == 1 ? ".TWO" : ".TWT") ? 5 : 0;
+        vCalls.push_back(std::to_string(iMarket) + ":" + sChipRel(l));
+        return bChipDayFile(l, iMarket == 0 ? ".TWF" : iMarket == 1 ? ".TWO" : ".TWT") ? 5 : 0;
     }
     std::vector<std::string> vCalls;
 };
@@ -201,8 +201,8 @@ protected:
         C_FileArrReaderBase<short> r(kJpConvDateFile, 2, kFileArrHeaderSize);
         std::string s;
         T_JP_NEW_DATE t;
-        while (r.bReadNext(&t)) s += sRel(t.sDay) + ",";
-        return s + "/" + sRel(r.sLastKey());
+        while (r.bReadNext(&t)) s += sChipRel(t.sDay) + ",";
+        return s + "/" + sChipRel(r.sLastKey());
     }
     int32_t lPqLog() {
         C_ConvertDateLog log;
@@ -232,8 +232,8 @@ protected:
 
 // ---- JP ------------------------------------------------------------------------------------
 
-constexpr std::initializer_list<const char*> kJpOthers = {".OTH", ".OTT", ".OTI", ".FOQ", ".TLD", ".TL_"};
-const std::string kJpAllOthers = ".OTH.OTT.OTI.FOQ.TLD.TL_";
+constexpr std::initializer_list<const char*> kChipJpOthers = {".OTH", ".OTT", ".OTI", ".FOQ", ".TLD", ".TL_"};
+const std::string kChipJpAllOthers = ".OTH.OTT.OTI.FOQ.TLD.TL_";
 
 TEST_F(ChipKindsTest, JpDeletesOtherFilesOnlyFromTheFirstRecordedBaseDay) {
     struct T_Case {
@@ -241,13 +241,13 @@ TEST_F(ChipKindsTest, JpDeletesOtherFilesOnlyFromTheFirstRecordedBaseDay) {
         std::string asLeft[3];
     } const aCases[] = {
         // Day 0 converted its other files before any base day was recorded.
-        {true, {kJpAllOthers, "", ""}},
-        {false, {kJpAllOthers, ".QSD.QS1" + kJpAllOthers, kJpAllOthers}},
+        {true, {kChipJpAllOthers, "", ""}},
+        {false, {kChipJpAllOthers, ".QSD.QS1" + kChipJpAllOthers, kChipJpAllOthers}},
     };
     for (const T_Case& c : aCases) {
         SCOPED_TRACE(c.bDelete);
         std::filesystem::remove(sAt("JP/CONVDATE"));
-        for (int i = 0; i < 3; ++i) vDayFiles(kChipDay + i, kJpOthers);
+        for (int i = 0; i < 3; ++i) vDayFiles(kChipDay + i, kChipJpOthers);
         vDayFiles(kChipDay + 1, {".QSD", ".QS1"});
         m_tInstitutional.vCalls.clear();
         EXPECT_TRUE(m_tKind.bConvertDays(kChipDay, kChipDay + 2, c.bDelete));
@@ -474,7 +474,7 @@ TEST_F(ChipPqKindTest, StandInConvertsNothingAndKeepsFilesAndTheDay) {
 
 // ---- BAS -----------------------------------------------------------------------------------
 
-constexpr std::initializer_list<const char*> kBasFiles = {".PSQ", ".PSZ", ".PSX", ".PSY", ".SQL", ".SQ2", ".SQ3", ".SQ4"};
+constexpr std::initializer_list<const char*> kChipBasFiles = {".PSQ", ".PSZ", ".PSX", ".PSY", ".SQL", ".SQ2", ".SQ3", ".SQ4"};
 
 TEST_F(ChipKindsTest, BasAppliesOnlyDaysWithAllFourStatementFiles) {
     struct T_Case {
@@ -486,11 +486,11 @@ TEST_F(ChipKindsTest, BasAppliesOnlyDaysWithAllFourStatementFiles) {
     } const aCases[] = {
         {"no files", {{}, {}}, true, {}, {"", ""}},
         {"three of four, then four",
-         {{".SQL", ".SQ2", ".SQ3", ".PSQ"}, kBasFiles},
+         {{".SQL", ".SQ2", ".SQ3", ".PSQ"}, kChipBasFiles},
          true,
          {"import:1", "purge", "summary"},
          {".PSQ.SQL.SQ2.SQ3", ""}},
-        {"kept files", {kBasFiles, {}}, false, {"import:0", "purge", "summary"}, {".PSQ.PSZ.PSX.PSY.SQL.SQ2.SQ3.SQ4", ""}},
+        {"kept files", {kChipBasFiles, {}}, false, {"import:0", "purge", "summary"}, {".PSQ.PSZ.PSX.PSY.SQL.SQ2.SQ3.SQ4", ""}},
     };
     for (const T_Case& c : aCases) {
         SCOPED_TRACE(c.pszName);
@@ -499,30 +499,30 @@ TEST_F(ChipKindsTest, BasAppliesOnlyDaysWithAllFourStatementFiles) {
         C_TraceCapture trace;
         EXPECT_TRUE(m_tBas.bConvertDays(kChipDay, kChipDay + 1, c.bDelete));
         EXPECT_EQ(m_tFundamentals.vCalls, c.vCalls);
-        for (size_t i = 0; i < c.vLeft.size(); ++i) EXPECT_EQ(sLeft(kChipDay + static_cast<int>(i), kBasFiles), c.vLeft[i]);
+        for (size_t i = 0; i < c.vLeft.size(); ++i) EXPECT_EQ(sLeft(kChipDay + static_cast<int>(i), kChipBasFiles), c.vLeft[i]);
         EXPECT_TRUE(trace.bHasLineStarting("[基本分析]轉檔完畢"));
         EXPECT_EQ(vNotices(), std::vector<std::string>{"updateDB"});
         for (int i = 0; i < 2; ++i)
-            for (const char* psz : kBasFiles) std::filesystem::remove(sAt(sTeleDayText(kChipDay + i) + psz));
+            for (const char* psz : kChipBasFiles) std::filesystem::remove(sAt(sTeleDayText(kChipDay + i) + psz));
     }
 }
 
 TEST_F(ChipKindsTest, BasPartialImportIsTracedCountedAndItsFilesGo) {
-    vDayFiles(kChipDay, kBasFiles);
-    vDayFiles(kChipDay + 1, kBasFiles);
+    vDayFiles(kChipDay, kChipBasFiles);
+    vDayFiles(kChipDay + 1, kChipBasFiles);
     m_tFundamentals.mapResults = {{kChipDay, 0}, {kChipDay + 1, 1}};
     C_TraceCapture trace;
     EXPECT_TRUE(m_tBas.bConvertDays(kChipDay, kChipDay, true));
     EXPECT_EQ(m_tBas.iErrorCode(), 0);
     EXPECT_TRUE(trace.bHasLineStarting("[基本分析] 轉檔日期[20240105]的檔案只部分匯入[0]"));
-    EXPECT_EQ(sLeft(kChipDay, kBasFiles), "");
+    EXPECT_EQ(sLeft(kChipDay, kChipBasFiles), "");
     EXPECT_TRUE(m_tBas.bConvertDays(kChipDay + 1, kChipDay + 1, true));
     EXPECT_EQ(m_tBas.iErrorCode(), 1);
 }
 
 TEST_F(ChipKindsTest, BasDayAndSummaryExceptionsAreTracedAndTheRunGoesOn) {
-    vDayFiles(kChipDay, kBasFiles);
-    vDayFiles(kChipDay + 1, kBasFiles);
+    vDayFiles(kChipDay, kChipBasFiles);
+    vDayFiles(kChipDay + 1, kChipBasFiles);
     m_tFundamentals.lThrowOn = kChipDay;
     m_tFundamentals.bThrowSummary = true;
     C_TraceCapture trace;
@@ -530,8 +530,8 @@ TEST_F(ChipKindsTest, BasDayAndSummaryExceptionsAreTracedAndTheRunGoesOn) {
     EXPECT_TRUE(trace.bHasLineStarting("[C_StockBasHisData]◢█◣基本分析轉檔有問題[19727]"));
     EXPECT_TRUE(trace.bHasLineStarting("[C_StockBasHisData]◢█◣基本分析個股比較資料有問題"));
     EXPECT_EQ(m_tFundamentals.vCalls, (std::vector<std::string>{"import:0", "import:1", "purge", "summary"}));
-    EXPECT_EQ(sLeft(kChipDay, kBasFiles), ".PSQ.PSZ.PSX.PSY.SQL.SQ2.SQ3.SQ4") << "the failed day keeps its files";
-    EXPECT_EQ(sLeft(kChipDay + 1, kBasFiles), "");
+    EXPECT_EQ(sLeft(kChipDay, kChipBasFiles), ".PSQ.PSZ.PSX.PSY.SQL.SQ2.SQ3.SQ4") << "the failed day keeps its files";
+    EXPECT_EQ(sLeft(kChipDay + 1, kChipBasFiles), "");
     EXPECT_EQ(vNotices(), std::vector<std::string>{"updateDB"});
 }
 
@@ -632,7 +632,7 @@ TEST_F(ChipKindsTest, OneRunOfTheFiveKindsRaisesEachStoredDayToWhatItsConverters
     for (int i = 0; i < 3; ++i) vDayFiles(kChipDay + i, {".TWF", ".TWO", ".OTH"});
     for (int i : {0, 1}) vDayFiles(kChipDay + i, {".PQ4", ".P_4"});
     for (int i : {1, 2}) vDayFiles(kChipDay + i, {".QSD", ".QS1"});
-    vDayFiles(kChipDay, kBasFiles);
+    vDayFiles(kChipDay, kChipBasFiles);
     vDayFiles(kChipDay + 2, {".SQL", ".SQ2", ".SQ3", ".BK0"});
     C_TraceCapture trace;
     tData.vRunOnce();
