@@ -104,6 +104,9 @@ bool C_StockPqHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteF
             int iWrite = 2;
             // Whether the memory store holds anything since the last write.
             bool bGathered = false;
+            // After a failed batch the stored day stays where it was, so that
+            // the next run takes its days again, and the result is false.
+            bool bBatchFailed = false;
             std::string sWriteFrom, sWriteTo;
             for (int32_t d = lFirst; d <= lLast; ++d) {
                 std::snprintf(m_szDate, sizeof m_szDate, "%s", sTeleDayText(d).c_str());
@@ -132,14 +135,14 @@ bool C_StockPqHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteF
                 if (iWrite == 0) break;
                 iCounted = 0;
                 if (iWrite != 2 && bHad) {
-                    // A failed write: its days keep their files and the
-                    // stored day stays.
+                    // A failed write: its days keep their files.
                     iBugOut(0, "[分價量表][多日轉檔] 資料寫入失敗, 日期[%s]~[%s]", sWriteFrom.c_str(), sWriteTo.c_str());
+                    bBatchFailed = true;
                     qDelete.clear();
                     continue;
                 }
                 if (bDeleteFiles) vDeletePqQueue(qDelete);
-                vRaisePqLog(lastDay, 2245);
+                if (!bBatchFailed) vRaisePqLog(lastDay, 2245);
             }
             iBugOut(0, "[分價量表][多日轉檔]資料寫入檔案, 日期[%s]~[%s]", sWriteFrom.c_str(), sWriteTo.c_str());
             if (iWrite != 0) {
@@ -148,8 +151,8 @@ bool C_StockPqHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteF
                 const int iFinal = c.iWritePQFromMemory();
                 if (iFinal == 2 || (iFinal == 1 && !bGathered)) {
                     if (bDeleteFiles) vDeletePqQueue(qDelete);
-                    vRaisePqLog(lastDay, 0);
-                    bResult = true;
+                    if (!bBatchFailed) vRaisePqLog(lastDay, 0);
+                    bResult = !bBatchFailed;
                 }
             }
         }

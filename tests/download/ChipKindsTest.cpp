@@ -395,8 +395,10 @@ TEST_F(ChipPqKindTest, MultiDayWritesEveryFiveCountedDaysAndAtTheEnd) {
         {10, {}, true, {"write5=2", "write5=2", "write0=1"}, 10, 9},
         // A write that fails outright stops the run.
         {7, {0}, false, {"write5=0"}, 0, -1},
-        // A failed batch keeps its days; the last two are still written.
-        {7, {1}, true, {"write5=1", "write2=2"}, 2, 6},
+        // A failed batch keeps its days' files and the stored day; the last
+        // two are still written.
+        {7, {1}, false, {"write5=1", "write2=2"}, 2, -1},
+        {5, {1}, false, {"write5=1", "write0=1"}, 0, -1},
         {7, {2, 1}, false, {"write5=2", "write2=1"}, 5, 4},
     };
     for (const T_Case& c : aCases) {
