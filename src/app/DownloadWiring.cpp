@@ -121,6 +121,7 @@ void vInstallDownloadWiring() {
     vInstallShareholdingStore();
     static C_FundamentalsConversion s_tFundamentals;
     vSetFundamentalsConversion(&s_tFundamentals);
+    vInstallInstitutionalDownload();
     // The download screen 115; a non-zero answer makes the shell end the
     // cycle with the download screen as the next one.
     vRegisterEntry("iHistoryDownloadDialog",

@@ -12,6 +12,7 @@
 #include "foundation/SQLiteDb.h"
 #include "foundation/SQLiteStmt.h"
 #include "history/HisSettings.h"
+#include "history/MiiSchema.h"
 #include "kernel/CommoditySet.h"
 #include "platform/WinPath.h"
 
@@ -22,14 +23,9 @@
 #include <exception>
 #include <filesystem>
 
-const char* const kMiiCreateTable =
-    "CREATE TABLE [MII] ( \n[Date] DATE  NOT NULL, \n[StockId] TEXT  NOT NULL, \n[BuyQFII] FLOAT  NOT NULL, "
-    "\n[SellQFII] FLOAT  NOT NULL, \n[BuySIT] FLOAT  NOT NULL, \n[SellSIT] FLOAT  NOT NULL, \n[BuyDEALER] FLOAT  NOT "
-    "NULL, \n[SellDEALER] FLOAT  NOT NULL, \nPRIMARY KEY ([Date],[StockId]) \n)";
-const char* const kMiiCreateIndex = "CREATE INDEX [IndexStockId] ON [MII]( [StockId] ASC )";
-const char* const kMiiCreateInfo =
-    "CREATE TABLE [DBInfo] ( \n[Version] INT  NOT NULL, \n[MaxDate] DATE  NOT NULL, \n[MinDate] DATE  NOT NULL, "
-    "\nPRIMARY KEY ([Version]) \n);";
+const char* const kMiiCreateTable = N_MiiSchema::kCreateTable;
+const char* const kMiiCreateIndex = N_MiiSchema::kCreateIndex;
+const char* const kMiiCreateInfo = N_MiiSchema::kCreateInfo;
 
 namespace {
 

@@ -29,14 +29,20 @@ public:
 class C_StockPqHisData : public C_HisData {
 public:
     C_StockPqHisData();
+    bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;  // StockPqKind.cpp
+    int32_t lLastConvertedDay() override;
 };
 class C_StockTwfHisData : public C_HisData {
 public:
     C_StockTwfHisData();
+    bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;  // StockTopTwfKinds.cpp
+    int32_t lLastConvertedDay() override;
 };
 class C_StockJpHisData : public C_HisData {
 public:
     C_StockJpHisData();
+    bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;  // StockJpKind.cpp
+    int32_t lLastConvertedDay() override;
 };
 class C_TfeIndexHisData : public C_HisData {
 public:
@@ -59,6 +65,8 @@ public:
 class C_StockBasHisData : public C_HisData {
 public:
     C_StockBasHisData();
+    bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;  // StockBasKind.cpp
+    int32_t lLastConvertedDay() override;
 };
 class C_StockHisNewsHisData : public C_HisData {
 public:
@@ -75,6 +83,8 @@ public:
 class C_StockTopHisData : public C_HisData {
 public:
     C_StockTopHisData();
+    bool bConvertDays(int32_t lFirstDay, int32_t lLastDay, bool bDeleteFiles) override;  // StockTopTwfKinds.cpp
+    int32_t lLastConvertedDay() override;
 };
 class C_StockBigVolHisDate : public C_HisData {
 public:

@@ -61,6 +61,8 @@ public:
     bool bUnzipPQFiles(int32_t, int, const std::string&) override { return vStandInAsked(kPriceVolumeWhat), false; }
     bool bConvertPQFilesOneDay(int32_t, int, const std::string&) override { return false; }
     bool bGetPQDateRange(int32_t& lFirst, int32_t& lLast) override { return lFirst = lLast = 0, false; }
+    bool bReadPQFilesToMemory(int32_t, int, const std::string&) override { return false; }
+    int iWritePQFromMemory() override { return 1; }
 };
 class C_FundamentalsStandIn : public I_FundamentalsConversion {
 public:

@@ -78,6 +78,12 @@ public:
     virtual bool bUnzipPQFiles(int32_t lDay, int iType, const std::string& sFolder) = 0;
     virtual bool bConvertPQFilesOneDay(int32_t lDay, int iType, const std::string& sFolder) = 0;
     virtual bool bGetPQDateRange(int32_t& lFirst, int32_t& lLast) = 0;
+    // The multi-day mode: a day's unpacked files gathered in memory, then
+    // written together: 2 all written, 1 nothing to write (or a failed
+    // write), 0 failed; the memory store is empty afterwards in every case.
+    virtual bool bReadPQFilesToMemory(int32_t lDay, int iType, const std::string& sFolder) = 0;
+    virtual int iWritePQFromMemory() = 0;
+    virtual void vFreePQMemory() {}
 };
 
 // The fundamentals database BASIC.DB.

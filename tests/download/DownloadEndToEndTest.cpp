@@ -43,6 +43,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <future>
 #include <thread>
 
@@ -800,6 +801,52 @@ TEST_F(DownloadEndToEndTest, TheEmergingKindOfTheTradeDateBringsTodaysBarAsPlaye
         }
     }
     EXPECT_GT(iTraded, 0) << "no emerging stock traded in the minutes played";
+}
+
+// The five chip kinds of the last trading day: each is asked for with its
+// code; the institutional and foreign-investor files come; the
+// foreign-investor kind converts them into 2330's ring and its date, while
+// the institutional kind, still at its stand-in here, keeps its files and
+// its date; the others find no files and convert nothing.
+TEST_F(DownloadEndToEndTest, TheChipKindsOfADayAskWithTheirCodesAndConvertWhatCame) {
+    N_QuoteServer::C_QuoteServer& rServer = rServerWith({});
+    vInstallServerNames(rServer);
+    const int32_t lDay = lLastTradingDay(rServer);
+    C_QuietConvertEnv tConvertEnv;
+    N_TeleHistory::C_TeleData tData(&tConvertEnv);
+    N_TeleHistory::C_AllHisData& tTable = tData.m_AllHisData;
+    for (int i = 0; i < tTable.iCount(); ++i) tTable.rRow(i).bChosen = false;
+    std::map<std::string, int32_t> mapBefore;
+    for (const char* pszKey : {"PQ", "TWF", "JP", "BAS", "TOP"}) {
+        N_TeleHistory::T_TeleKindItem* p = tTable.pFindKind(pszKey);
+        ASSERT_NE(nullptr, p->pHisData) << pszKey;
+        mapBefore[pszKey] = p->pHisData->lInitKind();
+        p->bChosen = true;
+        p->lStartDay = lDay;
+        p->lEndDay = lDay;
+    }
+    C_LiveSessionEnv env(m_sServer);
+    ASSERT_EQ(1, iRun(tTable, env));
+    for (int iCode : {135, 131, 137, 141, 133})
+        EXPECT_GE(rServer.iFindLog("request code " + std::to_string(iCode) + " days " + std::to_string(lDay) + "-" +
+                                   std::to_string(lDay)),
+                  0)
+            << iCode;
+    const std::string sDay = sTeleDayText(lDay);
+    for (const char* psz : {".QSD", ".QS1", ".TWF", ".TWO"}) EXPECT_TRUE(bExists(sDay + psz)) << psz;
+    C_TraceCapture trace;
+    tData.vRunOnce();
+    EXPECT_EQ(1, tData.m_bDone.load());
+    for (const char* psz : {".TWF", ".TWO"}) EXPECT_FALSE(bExists(sDay + psz)) << psz;
+    for (const char* psz : {".QSD", ".QS1"}) EXPECT_TRUE(bExists(sDay + psz)) << psz;
+    EXPECT_TRUE(trace.bHasLineStarting("[Download] asked, no service: institutional conversion"));
+    EXPECT_TRUE(trace.bHasLineStarting("[Download] asked, no service: price-volume conversion"));
+    EXPECT_TRUE(trace.bHasLineStarting("[Download] asked, no service: broker-branch conversion"));
+    N_TeleHistory::C_HisData& rTwf = *tTable.pFindKind("TWF")->pHisData;
+    EXPECT_EQ(lDay, rTwf.lLastConvertedDay());
+    ASSERT_TRUE(rTwf.bLoadTeleDate());
+    EXPECT_EQ(std::max(lDay, mapBefore["TWF"]), rTwf.lGetTeleDate("TWF"));
+    for (const char* pszKey : {"PQ", "JP", "TOP"}) EXPECT_EQ(mapBefore[pszKey], rTwf.lGetTeleDate(pszKey)) << pszKey;
 }
 
 // The margin and lending kind into a data root prepared as mkhistory

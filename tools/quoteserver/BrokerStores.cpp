@@ -2,6 +2,7 @@
 
 #include "foundation/SQLiteDb.h"
 #include "foundation/SQLiteStmt.h"
+#include "history/MiiSchema.h"
 #include "history/RingFileFormat.h"
 #include "platform/WinPath.h"
 #include "quoteserver/HistoryMaker.h"
@@ -57,13 +58,14 @@ bool C_BrokerStoreWriter::bOpen() {
                   "CREATE TABLE TOP (Date TEXT, Stockid TEXT, BrokerId TEXT, BuyStock INTEGER, SellStock INTEGER, "
                   "BuyMoney INTEGER, SellMoney INTEGER); CREATE TABLE DBInfo (MaxDate TEXT, MinDate TEXT)") &&
            bFresh(*m_pVol, kVol, "CREATE TABLE StkVol (Date TEXT, StockId TEXT, StockVol INTEGER)") &&
-           bFresh(*m_pMii, kMii, "CREATE TABLE MII (Date TEXT, StockId TEXT, BuyDEALER INTEGER, SellDEALER INTEGER)");
+           bFresh(*m_pMii, kMii, (std::string(N_MiiSchema::kCreateTable) + ";" + N_MiiSchema::kCreateInfo).c_str());
 }
 
-bool C_BrokerStoreWriter::bAddStock(const T_UniverseStock& s, const std::vector<KIV::DayRecord46>& vDays) {
+bool C_BrokerStoreWriter::bAddStock(const T_UniverseStock& s, const std::vector<KIV::DayRecord46>& vDays,
+                                    const std::vector<T_InstitutionalDay>& vJp) {
     C_SQLiteStmt top = m_pTop->tGenStatement("INSERT INTO TOP VALUES (?, ?, ?, ?, ?, ?, ?)");
     C_SQLiteStmt vol = m_pVol->tGenStatement("INSERT INTO StkVol VALUES (?, ?, ?)");
-    C_SQLiteStmt mii = m_pMii->tGenStatement("INSERT INTO MII VALUES (?, ?, ?, ?)");
+    C_SQLiteStmt mii = m_pMii->tGenStatement("INSERT INTO MII VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     if (!top.bIsValid() || !vol.bIsValid() || !mii.bIsValid()) return false;
     C_Random r(m_dwSeed * 2654435761u ^ (s.wCode * 40503u + s.byMarket + 17u));
     const std::vector<std::string>& vBranches = vSimulatedBranches();
@@ -103,11 +105,27 @@ bool C_BrokerStoreWriter::bAddStock(const T_UniverseStock& s, const std::vector<
             top.iExecute();
             ++m_iRows;
         }
-        const int64_t llDealer = static_cast<int64_t>(std::llround(llLots * 0.03 * r.dUniform())) * 1000;
+        // Each institutional group trades a turnover besides its net of the
+        // JP file: bought less sold is the net in lots.
+        const double adTurn[3] = {r.dUniform(), r.dUniform(), r.dUniform()};
+        const int iKey = d.m_Key;
+        const auto itJp = std::lower_bound(vJp.begin(), vJp.end(), iKey,
+                                           [](const T_InstitutionalDay& t, int iDay) { return t.iDay < iDay; });
+        if (itJp == vJp.end() || itJp->iDay != iKey) continue;
+        const int64_t allNet[3] = {itJp->lForeign, itJp->lTrust, itJp->lDealer};
+        std::array<double, 6>& aMarket = m_amMarket[s.byMarket == kMarketOtc ? 1 : 0][iKey];
         mii.bBindText(1, sDate);
         mii.bBindText(2, s.sCode);
-        mii.bBindDouble(3, static_cast<double>(r.dUniform() < 0.5 ? llDealer : llDealer / 3));
-        mii.bBindDouble(4, static_cast<double>(r.dUniform() < 0.5 ? llDealer / 3 : llDealer));
+        for (int g = 0; g < 3; ++g) {
+            const int64_t n = allNet[g];
+            const int64_t t = (n < 0 ? -n : n) / 2 + static_cast<int64_t>(std::llround(llLots * 0.01 * adTurn[g]));
+            const double dBuy = static_cast<double>((t + std::max<int64_t>(n, 0)) * 1000);
+            const double dSell = static_cast<double>((t + std::max<int64_t>(-n, 0)) * 1000);
+            mii.bBindDouble(3 + 2 * g, dBuy);
+            mii.bBindDouble(4 + 2 * g, dSell);
+            aMarket[2 * g] += dBuy;
+            aMarket[2 * g + 1] += dSell;
+        }
         mii.iExecute();
     }
     return m_pTop->iLastErrorCode() == 0 && top.iLastErrorCode() == 0;
@@ -120,6 +138,23 @@ bool C_BrokerStoreWriter::bClose() {
         info.bBindText(2, sDateText(m_iMinDay));
         info.iExecute();
     }
+    int iMiiFirst = 0, iMiiLast = 0;
+    {
+        C_SQLiteStmt mii = m_pMii->tGenStatement("INSERT INTO MII VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        for (int m = 0; m < 2; ++m)
+            for (const auto& [iDay, a] : m_amMarket[m]) {
+                iMiiFirst = iMiiFirst == 0 ? iDay : std::min(iMiiFirst, iDay);
+                iMiiLast = std::max(iMiiLast, iDay);
+                mii.bBindText(1, sDateText(iDay));
+                mii.bBindText(2, m == 0 ? "1000" : "4000");
+                for (int k = 0; k < 6; ++k) mii.bBindDouble(3 + k, a[static_cast<size_t>(k)]);
+                mii.iExecute();
+            }
+        C_SQLiteStmt info = m_pMii->tGenStatement("INSERT INTO DBInfo VALUES (1, ?, ?)");
+        info.bBindText(1, iMiiLast ? sDateText(iMiiLast) : "2008-01-01");
+        info.bBindText(2, iMiiFirst ? sDateText(iMiiFirst) : "2008-01-01");
+        info.iExecute();
+    }
     bool b = true;
     for (C_SQLiteDb* p : {m_pTop.get(), m_pVol.get(), m_pMii.get()}) {
         p->iExec("COMMIT");
@@ -127,7 +162,7 @@ bool C_BrokerStoreWriter::bClose() {
     }
     m_pTop->iExec("CREATE INDEX TopStockDate ON TOP (Stockid, Date)");
     m_pVol->iExec("CREATE INDEX VolStock ON StkVol (StockId)");
-    m_pMii->iExec("CREATE INDEX MiiStockDate ON MII (StockId, Date)");
+    m_pMii->iExec(N_MiiSchema::kCreateIndex);
     for (C_SQLiteDb* p : {m_pTop.get(), m_pVol.get(), m_pMii.get()}) p->vClose();
     return b;
 }

@@ -3,12 +3,17 @@
 // listed and OTC stock the branch rows of its last trading days in
 // "HIS\Broker\TOP.DB" (a few branches a day, some of them large enough to
 // be the main force), its day volumes in "HIS\Broker\StkVol.DB", the
-// securities dealers' trades in "HIS\MII\MII.DB", and its weekly depository
-// holdings in "GHR\<code>.GHR". Deterministic from the seed.
+// institutional investors' shares bought and sold in "HIS\MII\MII.DB" (the
+// store the institutional conversion writes, with the nets of the stock's
+// JP file and the markets' sums under "1000" and "4000"), and its weekly
+// depository holdings in "GHR\<code>.GHR". Deterministic from the seed.
 #include "history/HisRecord.h"
+#include "quoteserver/InstitutionalHistory.h"
 #include "quoteserver/Universe.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +31,10 @@ public:
     ~C_BrokerStoreWriter();
     // Creates the stores anew; false when one cannot be made.
     bool bOpen();
-    // The rows of one stock from its day bars (oldest first).
-    bool bAddStock(const T_UniverseStock& s, const std::vector<KIV::DayRecord46>& vDays);
+    // The rows of one stock from its day bars and its institutional nets
+    // (both oldest first).
+    bool bAddStock(const T_UniverseStock& s, const std::vector<KIV::DayRecord46>& vDays,
+                   const std::vector<T_InstitutionalDay>& vJp = {});
     // Writes the date range, the indexes and commits; false on a failure.
     bool bClose();
     int iRows() const { return m_iRows; }
@@ -37,6 +44,8 @@ private:
     int m_iDays;
     int m_iRows = 0;
     int m_iMinDay = 0, m_iMaxDay = 0;
+    // Per market (0 listed, 1 OTC) and day: each group's shares bought, sold.
+    std::map<int, std::array<double, 6>> m_amMarket[2];
     std::unique_ptr<C_SQLiteDb> m_pTop, m_pVol, m_pMii;
 };
 

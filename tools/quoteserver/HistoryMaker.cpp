@@ -6,6 +6,7 @@
 #include "quoteserver/MarketModel.h"
 #include "quoteserver/OptionMarket.h"
 #include "quoteserver/BrokerStores.h"
+#include "quoteserver/InstitutionalHistory.h"
 
 #include "decode/SecondsCount.h"
 #include "download/FileArrReader.h"
@@ -673,6 +674,8 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
     C_FILE_OTHER other;
     C_FILE_GHR ghr;
     C_BrokerStoreWriter oBroker(m_dwSeed);
+    // The institutional nets the JP files hold (mkhistory's walk).
+    const C_InstitutionalHistory tJp(m_rUniverse, m_dwSeed, vTradingDays());
     if (!oBroker.bOpen()) return bFail("the broker stores (HIS\\Broker\\TOP.DB, StkVol.DB, HIS\\MII\\MII.DB)");
     std::vector<std::pair<std::string, T_DividendEvent>> vEvents;
     // The breadth of the listed and the OTC market: each day's rising,
@@ -717,7 +720,8 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
             ++t.iOtherFiles;
         }
         if (byMarket == kMarketListed || byMarket == kMarketOtc) {
-            if (!oBroker.bAddStock(m_rUniverse.vStocks()[i], h.vDays)) return bFail(sCode + ": broker rows");
+            if (!oBroker.bAddStock(m_rUniverse.vStocks()[i], h.vDays, tJp.vStock(static_cast<int>(i))))
+                return bFail(sCode + ": broker rows");
             if (!h.vDays.empty() && !bWritePriceVolumeHistory(sCode, h.vDays)) return bFail(sCode + ": price-volume file");
             const std::vector<uint8_t> vGhr = vGhrRecords(m_dwSeed, m_rUniverse.vStocks()[i], h.vDays);
             const int nGhr = static_cast<int>(vGhr.size() / sizeof(T_GHRRecord));

@@ -361,10 +361,13 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
     if (iCode == kTeleCodeStockOi || iCode == kTeleCodeStockTwf) return eMarginDayFiles(iCode, iDay, tToday, vOut);
     if (iCode == kTeleCodeOcs) return eEmergingDayFiles(m_rUniverse, rMaker(), m_iTradeDay, iDay, tToday, vOut);
     if (iCode == kTeleCodeStockJp) {
-        // The history's days, from the same walk as mkhistory's JP files.
-        const std::vector<int>& v = vTradingDays();
-        if (iDay >= m_iTradeDay || !std::binary_search(v.begin(), v.end(), iDay)) return NO_TRADING;
-        const C_InstitutionalHistory h(m_rUniverse, m_dwSeed, v);
+        // The history's days, from the same walk as mkhistory's JP files; the
+        // trade date past its close continues that walk by one day.
+        std::vector<int> v = vTradingDays();
+        const bool bToday = iDay == m_iTradeDay && tToday.pMarket;
+        if (bToday) v.push_back(iDay);
+        else if (iDay >= m_iTradeDay || !std::binary_search(v.begin(), v.end(), iDay)) return NO_TRADING;
+        const C_InstitutionalHistory h(m_rUniverse, m_dwSeed, v, bToday ? 251 : 250);
         for (bool bOtc : {false, true}) {
             std::vector<uint8_t> vFile = h.vQsdFile(iDay, bOtc);
             if (vFile.empty()) return vOut.clear(), NO_TRADING;

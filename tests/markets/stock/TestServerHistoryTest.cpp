@@ -7,6 +7,7 @@
 #include "kernel/DivTranslate.h"
 #include "history/GuessTable.h"
 #include "history/HisKinds.h"
+#include "history/MiiSchema.h"
 #include "history/RingFile.h"
 #include "history/RingFileFormat.h"
 #include "history/WMPeriod.h"
@@ -15,6 +16,7 @@
 #include "quoteserver/GlobalMarket.h"
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/IndexMarket.h"
+#include "quoteserver/InstitutionalHistory.h"
 #include "quoteserver/MarketData.h"
 #include "quoteserver/OptionMarket.h"
 
@@ -227,6 +229,38 @@ TEST_F(TestServerHistoryFiles, WrittenFilesReadBackThroughTheHistoryClasses) {
         EXPECT_EQ(t.iBrokerRows, top.iQueryInt("select count(*) from TOP"));
         EXPECT_GT(vol.iQueryInt("select count(*) from StkVol"), 0);
         EXPECT_GT(mii.iQueryInt("select count(*) from MII"), 0);
+        // The institutional store in the conversion's schema: each group's
+        // bought less sold is the net of the stock's JP file, the markets'
+        // rows the sums of their stocks'.
+        sqlite3_stmt* q = mii.pPrepareBound("select sql from sqlite_master where name = 'MII'", {});
+        ASSERT_NE(nullptr, q);
+        ASSERT_EQ(SQLITE_ROW, sqlite3_step(q));
+        EXPECT_STREQ(N_MiiSchema::kCreateTable, reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
+        sqlite3_finalize(q);
+        const N_QuoteServer::C_InstitutionalHistory tJp(u, dwSeed, m.vTradingDays());
+        int64_t allListed[3] = {};
+        std::string sFirst, sFirstNets;
+        for (size_t i = 0; i < u.vStocks().size(); ++i)
+            if (u.vStocks()[i].byMarket == kMarketListed) {
+                const N_QuoteServer::T_InstitutionalDay n = tJp.vStock(static_cast<int>(i)).back();
+                allListed[0] += n.lForeign, allListed[1] += n.lTrust, allListed[2] += n.lDealer;
+                if (sFirst.empty()) sFirst = u.vStocks()[i].sCode;
+                if (sFirst == u.vStocks()[i].sCode)
+                    sFirstNets = std::to_string(n.lForeign) + "|" + std::to_string(n.lTrust) + "|" + std::to_string(n.lDealer);
+            }
+        const std::string sSums =
+            std::to_string(allListed[0]) + "|" + std::to_string(allListed[1]) + "|" + std::to_string(allListed[2]);
+        for (const auto& [sId, sNets] : {std::pair{sFirst, sFirstNets}, std::pair{std::string("1000"), sSums}}) {
+            sqlite3_stmt* r = mii.pPrepareBound(
+                "select cast((BuyQFII - SellQFII) / 1000 as int) || '|' || cast((BuySIT - SellSIT) / 1000 as int) || '|' "
+                "|| cast((BuyDEALER - SellDEALER) / 1000 as int) from MII where StockId = ? order by Date desc limit 1",
+                {sId});
+            ASSERT_NE(nullptr, r);
+            ASSERT_EQ(SQLITE_ROW, sqlite3_step(r)) << sId;
+            EXPECT_EQ(sNets, reinterpret_cast<const char*>(sqlite3_column_text(r, 0))) << sId;
+            sqlite3_finalize(r);
+        }
+        EXPECT_EQ(1, mii.iQueryInt("select count(*) from DBInfo where Version = 1"));
         sqlite3_stmt* p = top.pPrepareBound("select MaxDate from DBInfo", {});
         ASSERT_NE(nullptr, p);
         ASSERT_EQ(SQLITE_ROW, sqlite3_step(p));

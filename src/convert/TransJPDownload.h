@@ -1,0 +1,30 @@
+#pragma once
+// The institutional kind's converters as the history download asks for
+// them: the day's ".QSD" and ".QS1" through C_TransJP into HIS\MII\MII.DB and
+// the stocks' JP files, and the large-trader store's newest day and
+// clean-up. The institutional ring files (".OTH", ".OTT", ".OTI"), the
+// futures institutional trades (".FOQ", FuOpJP.JP) and the large-trader
+// conversion (".TLD") have no converter yet: the first ask traces them once
+// and they convert nothing.
+#include "download/TeleServices.h"
+
+#include <atomic>
+
+class C_TransJPDownload : public I_InstitutionalConversion {
+public:
+    int iConvertQsdDay(int32_t lDay, const std::string& sFolder) override;
+    int iConvertQs1Day(int32_t lDay, const std::string& sFolder) override;
+    bool bConvertOtherDay(int32_t lDay, int iType, const std::string& sFolder) override;
+    bool bConvertFuturesJPDay(int32_t lDay, const std::string& sFolder) override;
+    int iConvertLargeTradeDay(int32_t lDay, const std::string& sFolder) override;
+    void vDeleteOldLargeTrade() override;
+    bool bGetLargeTradeMaxDate(int32_t& lDay) override;
+    bool bGetFuturesJPMaxDate(int32_t& lDay) override;
+
+private:
+    void vTraceMissing();
+    std::atomic<bool> m_bTraced{false};
+};
+
+// What has no converter yet, as traced at start and at the first ask.
+extern const char* const kTransJPDownloadMissing;

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The institutional, price-volume, fundamentals, broker-branch and
+# foreign-investor kinds from the history download screen (code 115),
+# headless against the test quote server past the close, into a data root
+# mkhistory prepared: ESC, H and ENTER on 每日電傳 with only 分價量表, 外資分析,
+# 三大法人, 基本分析 and 券商進出 chosen ask the server for today's files of
+# each; 三大法人 converts its base files into JP\CONVDATE, MII.DB and 2330's
+# JP file, 外資分析 into 2330's foreign-investor ring, and the trace names the
+# converters not yet installed.
+set -euo pipefail
+bin=$1
+server=$2
+mkhistory=$3
+work=$(mktemp -d)
+. "$(dirname "$0")/loopback_server.sh"
+
+history_root --days 30
+start_server "$server" --scenario tcp-realtime --start 13:35 --speed 20 || fail "the test server did not start"
+program_data
+. "$(dirname "$0")/headless_program.sh"
+
+today=$(( $(date -u -d "$(date +%F)" +%s) / 86400 ))
+# 更改設定, then SPACE drops every chosen row but 分價量表 (2), 外資分析 (3),
+# 三大法人 (4), 基本分析 (8) and 券商進出 (11); 個股選擇權 (16) starts unchosen.
+# ESC stores the choices, UP and ENTER run 每日電傳.
+rows=",SPACE,DOWN,SPACE,DOWN,DOWN,DOWN,DOWN,SPACE,DOWN,SPACE,DOWN,SPACE,DOWN,DOWN,SPACE,DOWN,SPACE,DOWN,DOWN,SPACE"
+rows="$rows,DOWN,SPACE,DOWN,SPACE,DOWN,SPACE,DOWN,DOWN,SPACE,DOWN,SPACE"
+start "ESC,H,DOWN,ENTER${rows},ESC,UP,ENTER"
+wait_for 150 traced "★★☆☆進入電傳程序☆☆★★" || fail "H on the main function list did not open the download screen"
+wait_for 300 traced "[券商進出]轉檔完畢" || fail "the broker-branch conversion did not end"
+log
+for code in 135 131 137 141 133; do
+  grep -qF "request code $code days $today-$today" "$work/server.log" || fail "the server was not asked for today with code $code"
+done
+grep -qF "request code 132 " "$work/server.log" && fail "技術分析 was downloaded though not chosen"
+for line in "[分價量表]轉檔完畢" "[外資分析]轉檔完畢" "[三大法人]轉檔完畢" "[基本分析]轉檔完畢" \
+  "[三大法人][QSD][QS1]記錄轉檔日期[$(date -u -d "@$((today * 86400))" +%Y%m%d)]" \
+  "[Download] asked, no service: institutional ring files" "[Download] asked, no service: price-volume conversion" \
+  "[Download] asked, no service: broker-branch conversion"; do
+  grep -qF -- "$line" "$work/log" || fail "the trace lacks \"$line\""
+done
+# JP\CONVDATE and 2330's JP file end today (the header's newest day, bytes
+# 4-5); the converted days' files are gone.
+for f in JP/CONVDATE JP/2330.JP; do
+  [ -f "$data/$f" ] || fail "no $f"
+  newest=$(od -An -t d2 -j 4 -N 2 "$data/$f" | tr -d ' ')
+  [ "$newest" = "$today" ] || fail "$f ends on $newest, not today ($today)"
+done
+day=$(date -u -d "@$((today * 86400))" +%Y%m%d)
+for f in "$day.QSD" "$day.QS1" "$day.TWF" "$day.TWO"; do
+  [ -e "$data/$f" ] && fail "$f stayed after its conversion"
+done
+grep -qF "[外資分析]轉檔上市" "$work/log" && grep -qF "[外資分析]轉檔上櫃" "$work/log" || fail "外資分析 converted no market"
+if command -v sqlite3 >/dev/null; then
+  rows=$(sqlite3 -cmd ".timeout 30000" "$data/HIS/MII/MII.DB" "select count(*) from MII where Date = '$(date -u -d "@$((today * 86400))" +%F)' and StockId in ('2330', '1000', '4000')")
+  [ "$rows" = 3 ] || fail "MII.DB lacks today's rows of 2330 and the markets ($rows)"
+fi
+stop "the download"
+echo "chip download: today ($today) asked for the five kinds; the institutional and foreign-investor days converted"

@@ -1,0 +1,169 @@
+// The institutional kind over the program's converter: the test server's
+// base files of two days convert into HIS\MII\MII.DB, each stock's JP file
+// and JP\CONVDATE, their files go, the other institutional files stay and
+// the missing converters are traced once.
+#include "convert/TransJPDownload.h"
+
+#include "decode/StockNameLookup.h"
+#include "decode/StockNameTable.h"
+#include "download/ChipKinds.h"
+#include "download/FileArrReader.h"
+#include "download/TeleHistory.h"
+#include "download/TeleKinds.h"
+#include "download/TeleServices.h"
+#include "platform/WinPath.h"
+#include "quoteserver/HistoryMaker.h"
+#include "quoteserver/InstitutionalHistory.h"
+#include "quoteserver/MarketData.h"
+#include "quoteserver/TeleDownload.h"
+
+#include "../foundation/TempDataRoot.h"
+#include "../kernel/TraceCapture.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TransJPDownload : public ::testing::Test, protected C_TempRootFolder {
+protected:
+    void SetUp() override {
+        vMakeRoot();
+        const std::vector<uint8_t> v = m_market.vNameTable();
+        auto p = std::make_unique<C_StockNameTable>();
+        ASSERT_TRUE(p->bLoadImage(v.data(), static_cast<int64_t>(v.size()), 8));
+        vInstallStockNameTable(p.release());
+        vSetInstitutionalConversion(&m_tConversion);
+    }
+    void TearDown() override {
+        vSetInstitutionalConversion(nullptr);
+        vFreeNameTables();
+        vRemoveRoot();
+    }
+    void vWriteFile(const std::string& sName, const std::vector<uint8_t>& v) {
+        std::ofstream f(N_Platform::sNativePath(sName), std::ios::binary);
+        f.write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size()));
+    }
+    std::vector<T_JP_DATA> vRecords(const std::string& sPath, int iSize) {
+        std::vector<T_JP_DATA> v;
+        C_FileArrReaderBase<short> r(sPath, iSize, 6);
+        T_JP_DATA t;
+        while (r.bReadNext(&t)) v.push_back(t);
+        return v;
+    }
+    int iMiiRows() {
+        sqlite3* db = nullptr;
+        int n = -1;
+        if (sqlite3_open_v2(N_Platform::sNativePath("HIS\\MII\\MII.DB").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_stmt* p = nullptr;
+            if (sqlite3_prepare_v2(db, "select count(distinct Date) from MII", -1, &p, nullptr) == SQLITE_OK &&
+                sqlite3_step(p) == SQLITE_ROW)
+                n = sqlite3_column_int(p, 0);
+            sqlite3_finalize(p);
+        }
+        sqlite3_close(db);
+        return n;
+    }
+
+    const N_QuoteServer::C_MarketData m_market{7};
+    C_TransJPDownload m_tConversion;
+};
+
+TEST_F(TransJPDownload, TheServersTwoDaysConvertAreRecordedAndTheirBaseFilesGo) {
+    const N_QuoteServer::C_Universe& u = m_market.rUniverse();
+    const N_QuoteServer::C_HistoryMaker maker(u, 7, 20451, 30);
+    const N_QuoteServer::C_InstitutionalHistory h(u, 7, maker.vTradingDays(), 20);
+    const std::vector<int>& vDays = maker.vTradingDays();
+    ASSERT_GE(vDays.size(), 2u);
+    const int32_t lFirst = vDays[vDays.size() - 2], lLast = vDays.back();
+    for (int32_t d = lFirst; d <= lLast; ++d) {
+        if (!std::binary_search(vDays.begin(), vDays.end(), static_cast<int>(d))) continue;
+        vWriteFile(sTeleDayText(d) + ".QSD", h.vQsdFile(d, false));
+        vWriteFile(sTeleDayText(d) + ".QS1", h.vQsdFile(d, true));
+        vWriteFile(sTeleDayText(d) + ".OTH", {1, 2, 3});
+    }
+    N_TeleHistory::C_StockJpHisData tKind;
+    C_TraceCapture trace;
+    ASSERT_TRUE(tKind.bConvertDays(lFirst, lLast, true));
+    for (int32_t d : {lFirst, lLast}) {
+        for (const char* psz : {".QSD", ".QS1"}) EXPECT_FALSE(N_Platform::bPathExists(sTeleDayText(d) + psz)) << d << psz;
+        EXPECT_TRUE(N_Platform::bPathExists(sTeleDayText(d) + ".OTH")) << "no converter takes it yet";
+    }
+    const std::vector<T_JP_DATA> vConv = vRecords(kJpConvDateFile, 2);
+    ASSERT_EQ(2u, vConv.size());
+    EXPECT_EQ(lLast, tKind.lLastConvertedDay());
+    EXPECT_EQ(2, iMiiRows());
+    // 2330's JP file has both days' nets of the history.
+    const auto it = std::find_if(u.vStocks().begin(), u.vStocks().end(), [](const auto& s) { return s.sCode == "2330"; });
+    ASSERT_NE(u.vStocks().end(), it);
+    const std::vector<N_QuoteServer::T_InstitutionalDay> vNets = h.vStock(static_cast<int>(it - u.vStocks().begin()));
+    const std::vector<T_JP_DATA> v2330 = vRecords("JP\\2330.JP", 14);
+    ASSERT_EQ(2u, v2330.size());
+    for (size_t k = 0; k < 2; ++k) {
+        const N_QuoteServer::T_InstitutionalDay& n = vNets[vNets.size() - 2 + k];
+        EXPECT_EQ(n.iDay, +v2330[k].sDate);
+        EXPECT_EQ(n.lForeign, +v2330[k].lForeign);
+        EXPECT_EQ(n.lTrust, +v2330[k].lTrust);
+        EXPECT_EQ(n.lDealer, +v2330[k].lDealer);
+    }
+    const std::vector<std::string> vLines = trace.vLines();
+    EXPECT_EQ(1, std::count_if(vLines.begin(), vLines.end(), [](const std::string& s) {
+                  return s.rfind("[Download] asked, no service: institutional ring files", 0) == 0;
+              }));
+}
+
+TEST_F(TransJPDownload, ADayWithoutItsOtcFileIsNotRecordedAndKeepsItsListedFile) {
+    const N_QuoteServer::C_Universe& u = m_market.rUniverse();
+    const N_QuoteServer::C_HistoryMaker maker(u, 7, 20451, 30);
+    const N_QuoteServer::C_InstitutionalHistory h(u, 7, maker.vTradingDays(), 20);
+    const int32_t lDay = maker.vTradingDays().back();
+    vWriteFile(sTeleDayText(lDay) + ".QSD", h.vQsdFile(lDay, false));
+    N_TeleHistory::C_StockJpHisData tKind;
+    ASSERT_TRUE(tKind.bConvertDays(lDay, lDay, true));
+    EXPECT_TRUE(N_Platform::bPathExists(sTeleDayText(lDay) + ".QSD"));
+    EXPECT_FALSE(N_Platform::bPathExists(kJpConvDateFile));
+    // Without JP\CONVDATE the day is 2330's file's, which the listed file wrote.
+    EXPECT_EQ(lDay, tKind.lLastConvertedDay());
+}
+
+// The server's trade date past its close continues the history's walk: the
+// days before keep the files mkhistory's JP files were made from, and the
+// kind converts the two days into 2330's file one after the other.
+TEST_F(TransJPDownload, TheTradeDatePastItsCloseIsServedAfterTheHistorysDays) {
+    const N_QuoteServer::C_Universe& u = m_market.rUniverse();
+    constexpr int iTradeDay = 20451;
+    N_QuoteServer::C_TeleDownload tele(u, 7, iTradeDay);
+    const std::vector<int> vDays = tele.vTradingDays();
+    ASSERT_FALSE(vDays.empty());
+    ASSERT_LT(vDays.back(), iTradeDay);
+    const N_QuoteServer::C_InstitutionalHistory h(u, 7, vDays);
+    const N_QuoteServer::T_TeleToday tClosed{&m_market, nullptr, nullptr};
+    std::vector<N_QuoteServer::T_TeleFile> v;
+    EXPECT_EQ(N_QuoteServer::C_TeleDownload::NO_TRADING,
+              tele.eDayFiles(N_QuoteServer::kTeleCodeStockJp, iTradeDay, N_QuoteServer::T_TeleToday{}, v))
+        << "not before the close";
+    for (int iDay : {vDays.back(), iTradeDay}) {
+        ASSERT_EQ(N_QuoteServer::C_TeleDownload::SERVED, tele.eDayFiles(N_QuoteServer::kTeleCodeStockJp, iDay, tClosed, v));
+        ASSERT_EQ(2u, v.size());
+        if (iDay == vDays.back()) EXPECT_EQ(h.vQsdFile(iDay, false), v[0].second) << "the history's day is unchanged";
+        for (const auto& [sName, vBytes] : v) vWriteFile(sName, vBytes);
+    }
+    N_TeleHistory::C_StockJpHisData tKind;
+    ASSERT_TRUE(tKind.bConvertDays(vDays.back(), iTradeDay, true));
+    const auto it = std::find_if(u.vStocks().begin(), u.vStocks().end(), [](const auto& s) { return s.sCode == "2330"; });
+    ASSERT_NE(u.vStocks().end(), it);
+    const std::vector<T_JP_DATA> v2330 = vRecords("JP\\2330.JP", 14);
+    ASSERT_EQ(2u, v2330.size());
+    EXPECT_EQ(h.vStock(static_cast<int>(it - u.vStocks().begin())).back().lForeign, +v2330[0].lForeign);
+    EXPECT_EQ(iTradeDay, +v2330[1].sDate);
+    EXPECT_EQ(iTradeDay, tKind.lLastConvertedDay());
+}
+
+}  // namespace
