@@ -368,6 +368,14 @@ int C_HisBarEditor::iEditDayMinute(const C_Commodity& oCommodity, int& iMulti, b
         } else {
             std::vector<T_HisEditRow> vRows;
             const bool bFut = bFuturesOrOptions();
+            if (bFut && (m_pCommodity->bIsTwiFutures() || m_pCommodity->bIsTfeFutures())) {
+                // The index futures' files under their code hold prices at
+                // the scale their day charts read: 2 decimals (3 for 7005
+                // and 7006, 4 where the status table says 4).
+                const std::string s = m_pCommodity->sGetCode();
+                const bool b7005 = s.rfind("7005", 0) == 0 || s.rfind("7006", 0) == 0;
+                m_iDecimals = m_iDecimals == 4 ? 4 : b7005 ? 3 : 2;
+            }
             if (!m_sName.empty()) N_HisEdit::bLoadDayRows(fnDayFile(), m_sCode + " day", vRows);
             if (bFut) vDrawFuturesDayPage(false, bFiveMinute);
             else vDrawBarPage(false, false, bFiveMinute);
