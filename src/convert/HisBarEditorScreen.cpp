@@ -454,12 +454,20 @@ void vEditWeekMonthFromMenu(bool bWeek) {
     vEditWeekMonthBars(o, true, bWeek);
 }
 
-void vHistoryEditorMenu() {
+void vHistoryEditorMenu(const std::function<int()>& fnMenu, const std::function<void(int)>& fnRun) {
     for (;;) {
-        const int k = iShowHistoryEditorMenu();
+        // After an editor returns the menu is shown again on its first item.
+        const int k = fnMenu ? fnMenu() : iShowHistoryEditorMenu();
         iBugOut(0, "[HisEdit] menu -> %d", k);
         if (k == 27 || k == KEY_CLOSING) return;
-        if (k == 0 || k == 1) vEditDayMinuteFromMenu(k == 1);
-        else if (k == 2 || k == 3) vEditWeekMonthFromMenu(k == 2);
+        if (k < 0 || k > 3) continue;
+        if (fnRun) fnRun(k);
+        else if (k == 0 || k == 1) vEditDayMinuteFromMenu(k == 1);
+        else vEditWeekMonthFromMenu(k == 2);
     }
+}
+
+int iRunHistoryEditor() {
+    vHistoryEditorMenu();
+    return 27;
 }

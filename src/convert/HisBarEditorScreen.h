@@ -72,4 +72,8 @@ void vEditWeekMonthBars(const C_Commodity& oCommodity, bool bMulti, bool bWeek);
 int iShowHistoryEditorMenu();
 void vEditDayMinuteFromMenu(bool bMinute);
 void vEditWeekMonthFromMenu(bool bWeek);
-void vHistoryEditorMenu();
+// The utilities entry's menu loop: the four items until 27 or the closing
+// code; a test gives the menu's answers and sees the items run.
+void vHistoryEditorMenu(const std::function<int()>& fnMenu = {}, const std::function<void(int)>& fnRun = {});
+// The utilities menu's service: the menu until the user leaves it; 27.
+int iRunHistoryEditor();

@@ -9,6 +9,8 @@
 # written into that bar's record only. A third opens the near-month TAIEX
 # futures' day chart (A_F2, 台指近, F8) and its editor, whose first value
 # column is the settlement: RIGHT, RIGHT and 2345 change the newest day's close.
+# A fourth opens the Dow's day chart (.DJI, F8) and the float editor: 123.5
+# becomes the newest day's close, a float in that record only.
 set -euo pipefail
 bin=$1
 server=$2
@@ -86,4 +88,18 @@ flast=$((fsize - 46))
 fclose=$(u32 "$futures" $((flast + 2)))
 [ "$fclose" = $((2345 * 10 ** futures_decimals)) ] || fail "7000A's newest record closes at $fclose"
 only_changed "$work/futures_before" "$futures" $((flast + 2)) $((flast + 5)) || fail "the futures save changed bytes outside the newest close"
-echo "history edit: the newest of $day_bars bars of 2330 now closes at $close, its newest day's first five-minute bar at $((567 * 10 ** decimals)), 7000A's newest day at $fclose"
+dji=$(find "$data" -ipath '*his/day/0630/*' -name DJI -type f | head -n 1)
+[ -n "$dji" ] || fail "mkhistory wrote no float day file of DJI"
+cp "$dji" "$work/dji_before"
+start "TEXT:.DJI,ENTER,F8,C_F9,RIGHT,1,2,3,.,5,ENTER,ESC"
+wait_for 150 traced "[HisEdit] IN DJI float day bars" || fail "Ctrl+F9 on the day chart of DJI did not open the float editor"
+wait_for 60 traced "[HisEdit] DJI saved 1 bars, 0 dropped" || fail "the float editor did not save the changed bar"
+log
+stop "the float editor"
+dsize=$(stat -c %s "$dji")
+[ "$dsize" = "$(stat -c %s "$work/dji_before")" ] || fail "the float day file changed its length"
+dlast=$((dsize - 46))
+dclose=$(od -An -t f4 -j $((dlast + 2)) -N 4 "$dji" | tr -d ' ')
+[ "$dclose" = 123.5 ] || fail "DJI's newest record closes at $dclose"
+only_changed "$work/dji_before" "$dji" $((dlast + 2)) $((dlast + 5)) || fail "the float save changed bytes outside the newest close"
+echo "history edit: the newest of $day_bars bars of 2330 now closes at $close, its newest day's first five-minute bar at $((567 * 10 ** decimals)), 7000A's newest day at $fclose, DJI's at $dclose"

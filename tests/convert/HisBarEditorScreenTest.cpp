@@ -131,3 +131,33 @@ TEST_F(HisEditScreen, TypedCellsLandOrNothingOnALanClient) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HisEditMenu, ItemsRunUntilEscOrTheClosingCode) {
+    struct {
+        const char* pszName;
+        std::vector<int> vAnswers;
+        std::vector<int> vRun;
+    } aCases[] = {
+        {"Esc leaves at once", {27}, {}},
+        {"the closing code leaves", {KEY_CLOSING, 0}, {}},
+        {"the menu comes back after each editor", {0, 1, 2, 3, 27}, {0, 1, 2, 3}},
+        {"an answer that names no item runs nothing", {7, 2, KEY_CLOSING}, {2}},
+    };
+    for (const auto& c : aCases) {
+        std::deque<int> d(c.vAnswers.begin(), c.vAnswers.end());
+        std::vector<int> vRun;
+        vHistoryEditorMenu(
+            [&] {
+                if (d.empty()) return 27;
+                const int k = d.front();
+                d.pop_front();
+                return k;
+            },
+            [&](int k) { vRun.push_back(k); });
+        EXPECT_EQ(c.vRun, vRun) << c.pszName;
+    }
+}
+
+}  // namespace
