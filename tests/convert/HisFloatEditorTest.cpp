@@ -6,10 +6,12 @@
 #include "display/KeyCode.h"
 #include "history/HisKinds.h"
 #include "history/WMPeriod.h"
+#include "shell/SystemConfig.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -166,6 +168,57 @@ TEST_F(HisFloatEditSave, OnlyChangedMinutesAreWrittenAtTheirKeys) {
     const auto t0 = tSaveFloatMinutes(fnDjiMinutes(), "DJI", vAfter, std::vector<char>(vAfter.size(), 0));
     EXPECT_FALSE(t0.bOpened);
     EXPECT_EQ(sBefore, sRead(sFile));
+}
+
+// Keys on the day and minute pages: a typed close lands in the record at
+// the cursor and marks it; on a LAN client nothing changes.
+TEST(HisFloatEditPages, TypedCellsAndTheLanClient) {
+    struct {
+        const char* pszName;
+        bool bMinutes, bLan;
+        std::vector<int> vKeys;
+        bool bChanged;
+    } aCases[] = {
+        {"day close", false, false, {KEY_RIGHT, '4', '.', '5', KEY_ENTER, KEY_ESC}, true},
+        {"day on a LAN client", false, true, {KEY_RIGHT, '4', '.', '5', KEY_ENTER, KEY_ESC}, false},
+        {"day empty Enter", false, false, {KEY_RIGHT, '4', KEY_BACKSPACE, KEY_ENTER, KEY_ESC}, false},
+        {"minute close", true, false, {KEY_RIGHT, '4', '.', '5', KEY_ENTER, KEY_ESC}, true},
+        {"minute on a LAN client", true, true, {KEY_RIGHT, '4', '.', '5', KEY_ENTER, KEY_ESC}, false},
+    };
+    for (const auto& c : aCases) {
+        g_tLan.bNetware = c.bLan;
+        g_tLan.bDataServer = false;
+        std::deque<int> d(c.vKeys.begin(), c.vKeys.end());
+        C_HisFloatEditor ed([&] {
+            if (d.empty()) return int(KEY_ESC);
+            const int k = d.front();
+            d.pop_front();
+            return k;
+        });
+        std::vector<char> vChanged(2, 0);
+        int iEnd = 0;
+        size_t uAtCursor = 1;  // the newest record, on line 0
+        float fClose = 0;
+        if (c.bMinutes) {
+            std::vector<T_FloatMinute> v(2);
+            v[0].m_Key = 20000 * 1440 + 100;
+            v[1].m_Key = 20000 * 1440 + 105;
+            iEnd = ed.llEditMinutes(v, vChanged);
+            uAtCursor = 0;  // the day's first bar
+            fClose = v[uAtCursor].m_aValue[0];
+        } else {
+            std::vector<T_FloatDay> v(2);
+            v[0].m_Key = 300;
+            v[1].m_Key = 301;
+            iEnd = ed.iEditDays(v, vChanged);
+            fClose = v[uAtCursor].m_aValue[0];
+        }
+        EXPECT_EQ(KEY_ESC, iEnd) << c.pszName;
+        EXPECT_EQ(c.bChanged, vChanged[uAtCursor] != 0) << c.pszName;
+        EXPECT_EQ(0, vChanged[1 - uAtCursor]) << c.pszName;
+        EXPECT_FLOAT_EQ(c.bChanged ? 4.5f : 0.0f, fClose) << c.pszName;
+    }
+    g_tLan.bNetware = false;
 }
 
 }  // namespace

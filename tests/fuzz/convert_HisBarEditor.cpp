@@ -2,8 +2,10 @@
 // loads it: a damaged file is read as nothing and left byte for byte by a
 // save; a whole one groups into days that hold every record at most once,
 // each bar going back to a key that its file holds; the bytes as raw
-// records group the same way whatever their order.
+// records group the same way whatever their order, and as float minutes
+// each lands once under its shifted day.
 #include "convert/HisBarEditor.h"
+#include "convert/HisFloatEditor.h"
 
 #include "history/HisKinds.h"
 
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -39,6 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
         uBars += b.m_vBars.size();
     }
     if (uBars > vRaw.size()) std::abort();
+    // The same bytes as the float minutes of the international editor.
+    std::vector<N_HisFloatEdit::T_FloatMinute> vFloat(vRaw.size());
+    if (!vFloat.empty()) std::memcpy(vFloat.data(), pData, vFloat.size() * sizeof(N_HisFloatEdit::T_FloatMinute));
+    std::map<int, std::vector<size_t>> mDays;
+    N_HisFloatEdit::iGroupMinutesByDay(vFloat, mDays);
+    size_t uGrouped = 0;
+    for (const auto& [iDay, v] : mDays) {
+        for (size_t u : v)
+            if (u >= vFloat.size() || N_HisFloatEdit::iShiftedDay(vFloat[u].m_Key) != iDay) std::abort();
+        uGrouped += v.size();
+    }
+    if (uGrouped != vFloat.size()) std::abort();
 
     // The same bytes as the file itself.
     std::string sPath;
