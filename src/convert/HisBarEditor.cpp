@@ -375,8 +375,8 @@ T_SaveCount tSaveMinutes(const T_MinuteOpener& fnOpen, const std::string& sWhat,
 }
 
 C_MinutePager::C_MinutePager(const std::vector<size_t>& vCounts, int iLinesPerPage, bool bFloat)
-    : m_iBlock(static_cast<int>(vCounts.size()) - 1), m_vCounts(vCounts), m_iPage(iLinesPerPage < 1 ? 1 : iLinesPerPage),
-      m_bFloat(bFloat) {}
+    : m_iBlock(static_cast<int>(vCounts.size()) - 1), m_vCounts(vCounts),
+      m_iPage(iLinesPerPage < 1 ? 1 : iLinesPerPage), m_bFloat(bFloat) {}
 
 int C_MinutePager::iLines() const {
     if (m_iBlock < 0) return 0;

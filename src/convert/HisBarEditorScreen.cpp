@@ -135,7 +135,8 @@ void C_HisBarEditor::vDrawFuturesDayPage(bool, bool) {
     if (!m_sName.empty()) vDrawTextArea(17 * F, 0, m_sCode, 7);
     const int b0 = iFuturesPageBase(F);
     vDrawTextArea(b0, 3 * F / 2, "日  期", 10);
-    for (int c = 0; c < 6; ++c) vDrawTextArea(b0 + 9 * F / 2 + 9 * F * c / 2, 3 * F / 2, kHisEditFuturesHeadings[c], 10);
+    for (int c = 0; c < 6; ++c)
+        vDrawTextArea(b0 + 9 * F / 2 + 9 * F * c / 2, 3 * F / 2, kHisEditFuturesHeadings[c], 10);
 }
 
 void C_HisBarEditor::vDrawRow(const T_HisEditRow& r, int iLine, bool bCursor, int iColumn, bool bFuturesPage) {
@@ -152,7 +153,7 @@ void C_HisBarEditor::vDrawRow(const T_HisEditRow& r, int iLine, bool bCursor, in
             N_Frame::vFillBox(x, y, x + w - 1, y + F - 1, bCursor && c == iColumn ? 2 : 8);
             char szVolume[24];
             std::snprintf(szVolume, sizeof szVolume, "%10u", static_cast<uint32_t>(r.m_llVolume));
-            vDrawTextArea(x, y, c < 5 ? N_HisEdit::sFormatScaled64(a[c], m_iDecimals) : std::string(szVolume), 15);
+            vTextOut(x, y, c < 5 ? N_HisEdit::sFormatScaled64(a[c], m_iDecimals) : std::string(szVolume), 15);
         }
         return;
     }
@@ -162,7 +163,7 @@ void C_HisBarEditor::vDrawRow(const T_HisEditRow& r, int iLine, bool bCursor, in
     for (int c = 0; c < 5; ++c) {
         const int x = x0 + 6 * F + 5 * F * c + (c < 4 ? F / 2 : 0), w = c < 4 ? 4 * F : 5 * F;
         N_Frame::vFillBox(x, y, x + w - 1, y + F - 1, bCursor && c == iColumn ? 2 : 8);
-        vDrawTextArea(x, y, c < 4 ? N_HisEdit::sFormatScaled64(a[c], m_iDecimals) : N_HisEdit::sFormatVolume(a[c]), 15);
+        vTextOut(x, y, c < 4 ? N_HisEdit::sFormatScaled64(a[c], m_iDecimals) : N_HisEdit::sFormatVolume(a[c]), 15);
     }
 }
 
@@ -182,7 +183,7 @@ void C_HisBarEditor::vDrawMinuteRow(const N_HisEdit::T_MinuteDayBlock& b, const 
         N_Frame::vFillBox(x, y, x + w - 1, y + F - 1, bCursor && c == iColumn ? 2 : 8);
         char szVolume[24];
         std::snprintf(szVolume, sizeof szVolume, "%10u", m.m_uVolume);
-        vDrawTextArea(x, y, c < 4 ? N_HisEdit::sFormatScaled64(a[c], m_iDecimals) : std::string(szVolume), 15);
+        vTextOut(x, y, c < 4 ? N_HisEdit::sFormatScaled64(a[c], m_iDecimals) : std::string(szVolume), 15);
     }
 }
 

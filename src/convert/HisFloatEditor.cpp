@@ -155,7 +155,6 @@ N_HisEdit::T_SaveCount tSaveFloatMinutes(const N_HisEdit::T_OpenFile<T_FloatMinu
 
 }  // namespace N_HisFloatEdit
 
-using namespace N_HisFloatEdit;
 
 namespace {
 const char* const kFloatEditHeadings[] = {"收  盤", "開  盤", "最  高", "最  低", "成交金額"};
@@ -214,7 +213,7 @@ void C_HisFloatEditor::vDrawCells(int iLine, bool bCursor, int iColumn, const ch
     for (int c = 0; c < 5; ++c) {
         const int x = x0 + 6 * F + 5 * F * c + (c < 4 ? F / 2 : 0), w = c < 4 ? 4 * F : 5 * F;
         N_Frame::vFillBox(x, y, x + w - 1, y + F - 1, bCursor && c == iColumn ? 2 : 8);
-        vDrawTextArea(x, y, sFormatFloatCell(pValues[c], c, m_iDecimals), 15);
+        vTextOut(x, y, N_HisFloatEdit::sFormatFloatCell(pValues[c], c, m_iDecimals), 15);  // on the fill
     }
 }
 
@@ -224,30 +223,31 @@ int C_HisFloatEditor::iKeyInCell(int iLine, int iColumn, int iFirstKey, float& f
     const int F = iGetFontSize(), W = iGetScreenWidth();
     const int x0 = (W - 31 * F) / 2, y = 3 * F + iLine * F;
     const int x = x0 + 6 * F + 5 * F * iColumn + (iColumn < 4 ? F / 2 : 0);
-    C_FloatEntry entry(iColumn == 4 ? 10 : 8);
+    N_HisFloatEdit::C_FloatEntry entry(iColumn == 4 ? 10 : 8);
     auto st = entry.eKey(iFirstKey);
-    while (st == C_FloatEntry::Typing) {
+    while (st == N_HisFloatEdit::C_FloatEntry::Typing) {
         N_Frame::vFillBox(x, y, x + (iColumn < 4 ? 4 : 5) * F - 1, y + F - 1, 1);
         vDrawTextArea(x, y, entry.sText(), 15);
         st = entry.eKey(iNextKey());
     }
     if (entry.bRedraw()) return KEY_REDRAW;
-    if (st != C_FloatEntry::Confirmed) return 0;
+    if (st != N_HisFloatEdit::C_FloatEntry::Confirmed) return 0;
     fOut = entry.fValue();
     return 1;
 }
 
-int C_HisFloatEditor::iEditDays(std::vector<T_FloatDay>& v, std::vector<char>& vChanged) {
+int C_HisFloatEditor::iEditDays(std::vector<N_HisFloatEdit::T_FloatDay>& v, std::vector<char>& vChanged) {
     const int F = iGetFontSize(), H = iGetScreenHeight();
-    C_FloatDayPager pager(static_cast<int>(v.size()), (H - 4 * F) / (F > 0 ? F : 1));
+    N_HisFloatEdit::C_FloatDayPager pager(static_cast<int>(v.size()), (H - 4 * F) / (F > 0 ? F : 1));
     const bool bCellKeys = !bIsNetClient();
     auto vDrawPage = [&] {
         N_Frame::vFillBox(0, 3 * F, iGetScreenWidth() - 1, H - F - 1, 0);
         for (int i = 0; i < pager.iLines(); ++i) {
-            const T_FloatDay& r = v[static_cast<size_t>(pager.m_iTop - 1 - i)];
+            const N_HisFloatEdit::T_FloatDay& r = v[static_cast<size_t>(pager.m_iTop - 1 - i)];
             const auto a = KIV::aValuesOf(r);
             const float af[5] = {a[0], a[1], a[2], a[3], a[6]};
-            vDrawCells(i, i == pager.m_iLine, pager.m_iColumn, sFloatDate(r.m_Key, false).c_str(), nullptr, af);
+            const std::string sDate = N_HisFloatEdit::sFloatDate(r.m_Key, false);
+            vDrawCells(i, i == pager.m_iLine, pager.m_iColumn, sDate.c_str(), nullptr, af);
         }
     };
     vDrawPage();
@@ -264,17 +264,17 @@ int C_HisFloatEditor::iEditDays(std::vector<T_FloatDay>& v, std::vector<char>& v
         if (iGot == KEY_REDRAW) return KEY_REDRAW;
         if (iGot == 1) {
             const size_t u = static_cast<size_t>(pager.iRowAtCursor());
-            v[u].m_aValue[iFieldOfColumn(pager.m_iColumn)] = f;
+            v[u].m_aValue[N_HisFloatEdit::iFieldOfColumn(pager.m_iColumn)] = f;
             vChanged[u] = 1;
         }
         vDrawPage();
     }
 }
 
-int C_HisFloatEditor::llEditMinutes(std::vector<T_FloatMinute>& v, std::vector<char>& vChanged) {
+int C_HisFloatEditor::llEditMinutes(std::vector<N_HisFloatEdit::T_FloatMinute>& v, std::vector<char>& vChanged) {
     const int F = iGetFontSize(), H = iGetScreenHeight();
     std::map<int, std::vector<size_t>> mDays;
-    iGroupMinutesByDay(v, mDays);
+    N_HisFloatEdit::iGroupMinutesByDay(v, mDays);
     std::vector<const std::vector<size_t>*> vDays;
     std::vector<size_t> vCounts;
     for (const auto& [iDay, vIdx] : mDays) {
@@ -283,15 +283,18 @@ int C_HisFloatEditor::llEditMinutes(std::vector<T_FloatMinute>& v, std::vector<c
     }
     N_HisEdit::C_MinutePager pager(vCounts, (H - 4 * F) / (F > 0 ? F : 1), true);
     const bool bCellKeys = !bIsNetClient();
-    auto uRecord = [&](int iLine) { return (*vDays[static_cast<size_t>(pager.m_iBlock)])[size_t(pager.m_iFirst + iLine)]; };
+    auto uRecord = [&](int iLine) {
+        return (*vDays[static_cast<size_t>(pager.m_iBlock)])[static_cast<size_t>(pager.m_iFirst + iLine)];
+    };
     auto vDrawPage = [&] {
         N_Frame::vFillBox(0, 3 * F, iGetScreenWidth() - 1, H - F - 1, 0);
         for (int i = 0; i < pager.iLines(); ++i) {
-            const T_FloatMinute& r = v[uRecord(i)];
+            const N_HisFloatEdit::T_FloatMinute& r = v[uRecord(i)];
             const auto a = KIV::aValuesOf(r);
             const float af[5] = {a[0], a[1], a[2], a[3], a[6]};
-            vDrawCells(i, i == pager.m_iLine, pager.m_iColumn, sFloatDate(iShiftedDay(r.m_Key), true).c_str(),
-                       sFloatTime(r.m_Key).c_str(), af);
+            const std::string sDate = N_HisFloatEdit::sFloatDate(N_HisFloatEdit::iShiftedDay(r.m_Key), true);
+            const std::string sTime = N_HisFloatEdit::sFloatTime(r.m_Key);
+            vDrawCells(i, i == pager.m_iLine, pager.m_iColumn, sDate.c_str(), sTime.c_str(), af);
         }
     };
     vDrawPage();
@@ -308,7 +311,7 @@ int C_HisFloatEditor::llEditMinutes(std::vector<T_FloatMinute>& v, std::vector<c
         if (iGot == KEY_REDRAW) return KEY_REDRAW;
         if (iGot == 1) {
             const size_t u = uRecord(pager.m_iLine);
-            v[u].m_aValue[iFieldOfColumn(pager.m_iColumn)] = f;
+            v[u].m_aValue[N_HisFloatEdit::iFieldOfColumn(pager.m_iColumn)] = f;
             vChanged[u] = 1;
         }
         vDrawPage();
@@ -326,26 +329,28 @@ int C_HisFloatEditor::iEdit(const C_Commodity& oCommodity, bool bMulti, char cKi
         if (cKind == 'D') {
             auto fnOpen = fnFloatFile<KIV::DayFloatHisFile>(
                 [sSymbol, iKind](KIV::DayFloatHisFile& f) { return f.bOpen(sSymbol.c_str(), iKind); });
-            std::vector<T_FloatDay> v;
+            std::vector<N_HisFloatEdit::T_FloatDay> v;
             if (!N_HisEdit::bReadWholeFile(fnOpen, sSymbol + " float day", v)) return iEnd;
             std::vector<char> vChanged(v.size(), 0);
             vDrawPage(cKind);
             iBugOut(0, "[HisEdit] IN %s float day bars %zu decimals %d", sSymbol.c_str(), v.size(), m_iDecimals);
             iEnd = iEditDays(v, vChanged);
-            const auto t = tSaveFloatDays(fnOpen, sSymbol + " float day", v, vChanged);
-            if (t.bOpened) iBugOut(0, "[HisEdit] %s saved %d bars, %d dropped", sSymbol.c_str(), t.iWritten, t.iDropped);
+            const auto t = N_HisFloatEdit::tSaveFloatDays(fnOpen, sSymbol + " float day", v, vChanged);
+            if (t.bOpened)
+                iBugOut(0, "[HisEdit] %s saved %d bars, %d dropped", sSymbol.c_str(), t.iWritten, t.iDropped);
         } else {
             auto fnOpen = fnFloatFile<KIV::MinFloatHisFile>([sSymbol, iKind, bFive](KIV::MinFloatHisFile& f) {
                 return f.bOpen(sSymbol.c_str(), iKind, bFive);
             });
-            std::vector<T_FloatMinute> v;
+            std::vector<N_HisFloatEdit::T_FloatMinute> v;
             if (!N_HisEdit::bReadWholeFile(fnOpen, sSymbol + " float minute", v)) return iEnd;
             std::vector<char> vChanged(v.size(), 0);
             vDrawPage(cKind);
             iBugOut(0, "[HisEdit] IN %s float minute bars %zu decimals %d", sSymbol.c_str(), v.size(), m_iDecimals);
             iEnd = llEditMinutes(v, vChanged);
-            const auto t = tSaveFloatMinutes(fnOpen, sSymbol + " float minute", v, vChanged);
-            if (t.bOpened) iBugOut(0, "[HisEdit] %s saved %d bars, %d dropped", sSymbol.c_str(), t.iWritten, t.iDropped);
+            const auto t = N_HisFloatEdit::tSaveFloatMinutes(fnOpen, sSymbol + " float minute", v, vChanged);
+            if (t.bOpened)
+                iBugOut(0, "[HisEdit] %s saved %d bars, %d dropped", sSymbol.c_str(), t.iWritten, t.iDropped);
         }
         if (!(bMulti && iEnd == KEY_REDRAW)) return iEnd;
     }

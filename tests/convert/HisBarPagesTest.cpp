@@ -28,8 +28,9 @@ KIV::MinRecord32 tPagesMinute(int32_t iKey, uint32_t uClose) {
 constexpr int32_t kPagesDay = 20000;  // a day number; its minutes start at kPagesDay * 1440
 
 TEST(HisEditMinutes, MidnightEndsThePreviousDayAsTwentyFour) {
-    const KIV::MinRecord32 a[] = {tPagesMinute(kPagesDay * 1440 + 545, 10), tPagesMinute(kPagesDay * 1440 + 1440, 11),
-                                  tPagesMinute((kPagesDay + 1) * 1440 + 545, 12), tPagesMinute((kPagesDay + 1) * 1440 + 550, 13)};
+    const KIV::MinRecord32 a[] = {
+        tPagesMinute(kPagesDay * 1440 + 545, 10), tPagesMinute(kPagesDay * 1440 + 1440, 11),
+        tPagesMinute((kPagesDay + 1) * 1440 + 545, 12), tPagesMinute((kPagesDay + 1) * 1440 + 550, 13)};
     std::vector<T_MinuteDayBlock> v;
     ASSERT_EQ(2, iBuildMinuteDays(4, a, v));
     EXPECT_EQ(kPagesDay, v[0].m_iDay);
@@ -136,8 +137,8 @@ TEST_F(HisEditPagesSave, AChangedMinuteBarRewritesOnlyItsDayByKey) {
         KIV::MinHisFile f(false);
         f.vSetLimits(KIV::kHisAll, KIV::kHisAll);
         ASSERT_TRUE(f.bOpen("2330", true));
-        for (int32_t k : {kPagesDay * 1440 + 545, kPagesDay * 1440 + 550, (kPagesDay + 1) * 1440, (kPagesDay + 1) * 1440 + 545,
-                          (kPagesDay + 1) * 1440 + 550})
+        const int32_t D = kPagesDay * 1440;
+        for (int32_t k : {D + 545, D + 550, D + 1440, D + 1440 + 545, D + 1440 + 550})
             ASSERT_EQ(1, f.iWrite(tPagesMinute(k, static_cast<uint32_t>(k % 1440))));
         f.vClose();
     }
