@@ -202,21 +202,25 @@ bool C_HisBarEditor::bKeyInCell(int x, int y, int iWidthChars, N_HisEdit::E_Entr
     return true;
 }
 
-bool C_HisBarEditor::bSwitchCommodity(int iKey, bool bDateColumn, int iMulti) {
-    if (iMulti != 1) return false;
-    if (!(iKey == '/' || iKey == '?' || (bDateColumn && iKey >= '0' && iKey <= '9'))) return false;
+std::unique_ptr<C_Commodity> C_HisBarEditor::pChooseOther(int iKey, bool bDateColumn, int iMulti) {
+    if (iMulti != 1) return nullptr;
+    if (!(iKey == '/' || iKey == '?' || (bDateColumn && iKey >= '0' && iKey <= '9'))) return nullptr;
     T_CommodityLocator t;
-    if (!m_fnChoose(iKey, iKeyInMarketType(m_pCommodity ? m_pCommodity->iGetOldKind() : 0), t)) return false;
-    C_Commodity o(t.tKey);
-    if (!o.bIsValid()) return false;
+    if (!m_fnChoose(iKey, iKeyInMarketType(m_pCommodity ? m_pCommodity->iGetOldKind() : 0), t)) return nullptr;
+    auto p = std::make_unique<C_Commodity>(t.tKey);
+    if (!p->bIsValid()) return nullptr;
+    return p;
+}
+
+void C_HisBarEditor::vTakeCommodity(std::unique_ptr<C_Commodity> p) {
     // The chosen commodity is loaded afresh: nothing of the last one stays.
-    m_pCommodity = std::make_unique<C_Commodity>(o);
+    m_pCommodity = std::move(p);
     m_pCommodity->oGetCurStatus(m_oCurStatus);
     m_sMarket.clear();
     m_sCode.clear();
     m_iDecimals = 2;
     m_bFutures = false;
-    return true;
+    m_bSwitched = true;
 }
 
 int C_HisBarEditor::iRowLoop(std::vector<T_HisEditRow>& vRows, int& iMulti, bool bFuturesPage,
@@ -247,9 +251,9 @@ int C_HisBarEditor::iRowLoop(std::vector<T_HisEditRow>& vRows, int& iMulti, bool
             vDrawPage();
             continue;
         }
-        if (bSwitchCommodity(iKey, pager.m_iColumn == iColumns, iMulti)) {
+        if (auto p = pChooseOther(iKey, pager.m_iColumn == iColumns, iMulti)) {
             vSaveIfChanged();
-            m_bSwitched = true;
+            vTakeCommodity(std::move(p));
             return iMulti;
         }
         const bool bOpens = (iKey >= '0' && iKey <= '9') || (bFuturesPage && iKey == '-');
@@ -328,9 +332,9 @@ int C_HisBarEditor::piEditMinuteBars(std::vector<N_HisEdit::T_MinuteDayBlock>& v
             continue;
         }
         // A digit in the time column does nothing here: only '/' switches.
-        if (bSwitchCommodity(iKey, false, iMulti)) {
+        if (auto p = pChooseOther(iKey, false, iMulti)) {
             vSave();
-            m_bSwitched = true;
+            vTakeCommodity(std::move(p));
             return iMulti;
         }
         const bool bOpens = (iKey >= '0' && iKey <= '9') || iKey == '-';

@@ -56,8 +56,10 @@ private:
     // The entry over a cell at x, y; true with a confirmed value.
     bool bKeyInCell(int x, int y, int iWidthChars, N_HisEdit::E_EntryKind eKind, int iFirstKey, int64_t& llValue);
     // '/' or '?' anywhere and a digit in the date column, in multi-commodity
-    // mode: true when another commodity was chosen (it is the owned one now).
-    bool bSwitchCommodity(int iKey, bool bDateColumn, int iMulti);
+    // mode: the commodity chosen, null when none was. The page saves its
+    // changes before it takes the chosen one.
+    std::unique_ptr<C_Commodity> pChooseOther(int iKey, bool bDateColumn, int iMulti);
+    void vTakeCommodity(std::unique_ptr<C_Commodity> p);
     int iRowLoop(std::vector<T_HisEditRow>& vRows, int& iMulti, bool bFuturesPage,
                  const std::function<void()>& fnSave);
     std::function<int()> m_fnKey;

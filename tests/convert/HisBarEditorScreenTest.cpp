@@ -4,6 +4,8 @@
 
 #include "../history/HisTestUtil.h"
 #include "display/KeyCode.h"
+#include "foundation/StockInfoKeys.h"
+#include "kernel/Commodity.h"
 #include "history/HisKinds.h"
 #include "shell/SystemConfig.h"
 
@@ -157,6 +159,75 @@ TEST(HisEditMenu, ItemsRunUntilEscOrTheClosingCode) {
             },
             [&](int k) { vRun.push_back(k); });
         EXPECT_EQ(c.vRun, vRun) << c.pszName;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class HisEditSwitch : public his_test::C_HisDirTest {};
+
+// In multi-commodity mode '/' and a chosen commodity save the changes and
+// make the chosen one the editor's; a cancelled choice goes on editing, and
+// a single pass never asks.
+TEST_F(HisEditSwitch, SlashSavesAndTakesTheChosenCommodity) {
+    struct {
+        const char* pszName;
+        int iMulti;
+        bool bChosen;
+        int iAsked, iMultiAfter;
+        bool bSwitched;
+    } aCases[] = {
+        {"multi: chosen", 1, true, 1, 1, true},
+        {"multi: cancelled", 1, false, 1, -1, false},
+        {"single pass", 0, true, 0, -1, false},
+    };
+    for (const auto& c : aCases) {
+        std::error_code ec;
+        std::filesystem::remove_all(sNative("HIS"), ec);
+        {
+            KIV::DayHisFile d(false);
+            ASSERT_TRUE(d.bOpen("2330"));
+            KIV::DayRecord46 r;
+            r.m_Key = 500;
+            ASSERT_EQ(1, d.iWrite(r));
+            d.vClose();
+        }
+        std::deque<int> dKeys = {KEY_RIGHT, '9', KEY_ENTER, '/'};
+        int iAsked = 0;
+        T_StockInfoKeys tChosen;
+        vSetCommodityKey(tChosen, 0, 2317);
+        C_HisBarEditor ed(
+            [&] {
+                if (dKeys.empty()) return int(KEY_ESC);
+                const int k = dKeys.front();
+                dKeys.pop_front();
+                return k;
+            },
+            [&](int iKey, int, T_CommodityLocator& out) {
+                ++iAsked;
+                EXPECT_EQ('/', iKey);
+                out.tKey = tChosen;
+                return c.bChosen;
+            });
+        ed.m_sCode = "2330";
+        ed.m_iDecimals = 0;
+        std::vector<T_HisEditRow> v;
+        ASSERT_TRUE(N_HisEdit::bLoadDayRows(ed.fnDayFile(), "2330", v));
+        int iMulti = c.iMulti;
+        EXPECT_EQ(c.iMultiAfter, ed.piEditDayRows(v, iMulti, true, false)) << c.pszName;
+        EXPECT_EQ(c.iAsked, iAsked) << c.pszName;
+        // The change is saved either way: on the switch or on the Esc after.
+        std::vector<T_HisEditRow> vAfter;
+        ASSERT_TRUE(N_HisEdit::bLoadDayRows("2330", vAfter));
+        EXPECT_EQ(9, vAfter[0].m_llClose) << c.pszName;
+        EXPECT_EQ(c.bSwitched, ed.m_pCommodity != nullptr) << c.pszName;
+        if (c.bSwitched) {
+            EXPECT_EQ(tChosen, ed.m_pCommodity->rOwnKey()) << c.pszName;
+            EXPECT_TRUE(ed.m_sCode.empty()) << c.pszName;
+            EXPECT_EQ(2, ed.m_iDecimals) << c.pszName;
+        }
     }
 }
 
