@@ -1,5 +1,6 @@
 #include "app/MenuEntries.h"
 
+#include "convert/HisBarEditorScreen.h"
 #include "convert/TextExportEntry.h"
 
 #include "foundation/BugOut.h"
@@ -58,6 +59,8 @@ void vRegisterMenuEntries() {
     // The utilities' text export (T); it writes only local text files, so a
     // LAN client may run it too.
     vRegisterEntry("iRunTextExport", [](T_EntryCall&) { return N_TextExport::iRunTextExport(); });
+    // The utilities' history editor (C): its menu of day, minute, week and month bars.
+    vRegisterEntry("iRunHistoryEditor", [](T_EntryCall&) { return iRunHistoryEditor(); });
     iBugOut(0, "[TextExport] not built: the chooser lists of futures, international and emerging kinds, and the margin, foreign-investor and quote-table exports: those items write nothing");
     // Code 121 (S on the main function list): until the settings catalogue
     // is built, a list of the text export and the two housekeeping commands

@@ -3,6 +3,7 @@
 #include "display/KeyCode.h"
 #include "foundation/BugOut.h"
 #include "history/HisKinds.h"
+#include "history/WMPeriod.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -181,10 +182,7 @@ void vStoreCell(T_HisEditRow& r, int iColumn, int64_t llValue) {
     r.m_bModified = 1;
 }
 
-namespace {
-// The open file holds whole records and as many as its header counts; the
-// history container would repair (and a writer rewrite) anything else.
-bool bHisEditWhole(const KIV::C_HisFileCore& f) {
+bool bHisEditWholeFile(const KIV::C_HisFileCore& f) {
     int64_t llLength = f.lFileLength();
     if (llLength <= 0) return false;
     uint64_t uSize = static_cast<uint64_t>(llLength);
@@ -193,64 +191,253 @@ bool bHisEditWhole(const KIV::C_HisFileCore& f) {
            (uSize - uHead) / f.m_iRecordSize == f.m_iRecordCount;
 }
 
-// A day file that can be read as it is stored.
-bool bHisEditReadable(KIV::DayHisFile& f, const char* pszCode) {
-    if (!f.bOpen(pszCode)) {
-        iBugOut(0, "[HisEdit] %s: no readable day file", pszCode);
-        return false;
-    }
-    if (!bHisEditWhole(f)) {
-        iBugOut(0, "[HisEdit] %s: the day file is damaged (not whole records), it is left as it is", pszCode);
-        f.vClose();
-        return false;
-    }
-    return true;
+namespace {
+template <class File, class Open>
+auto fnHisEditOpener(Open open) {
+    using Rec = typename File::RecordType;
+    return T_OpenFile<Rec>([open](bool bReadOnly) -> std::unique_ptr<KIV::HistoryFile<Rec>> {
+        auto p = std::make_unique<File>(bReadOnly);
+        p->vSetLimits(KIV::kHisAll, KIV::kHisAll);
+        // The editor changes bars that exist: it never creates a file.
+        p->m_bExistingOnly = true;
+        if (!open(*p)) return nullptr;
+        return p;
+    });
 }
 }  // namespace
 
-bool bLoadDayRows(const char* pszCode, std::vector<T_HisEditRow>& v) {
+T_DayOpener fnStockDayFile(const std::string& sCode) {
+    return fnHisEditOpener<KIV::DayHisFile>([sCode](KIV::DayHisFile& f) { return f.bOpen(sCode.c_str()); });
+}
+
+T_WMOpener fnWeekMonthFile(const std::string& sCode, bool bWeek) {
+    return fnHisEditOpener<KIV::WMHisFile>([sCode, bWeek](KIV::WMHisFile& f) { return f.bOpen(sCode.c_str(), bWeek); });
+}
+
+T_MinuteOpener fnStockMinuteFile(const std::string& sCode, bool bFiveMinute) {
+    return fnHisEditOpener<KIV::MinHisFile>(
+        [sCode, bFiveMinute](KIV::MinHisFile& f) { return f.bOpen(sCode.c_str(), bFiveMinute); });
+}
+
+void vWeekMonthRecordsToRows(const KIV::WMRecord* p, uint32_t n, std::vector<T_HisEditRow>& v) {
+    v.assign(n, T_HisEditRow{});
+    for (uint32_t i = 0; i < n; ++i) {
+        auto& r = v[i];
+        const int16_t sEnd = p[i].m_sEndDay;
+        r.m_sDay = static_cast<int16_t>(sEnd - 1);
+        const auto a = KIV::aValuesOf(p[i]);
+        r.m_llClose = a[0];
+        r.m_llOpen = a[1];
+        r.m_llHigh = a[2];
+        r.m_llLow = a[3];
+        r.m_llVolume = a[4];
+    }
+}
+
+bool bLoadDayRows(const T_DayOpener& fnOpen, const std::string& sWhat, std::vector<T_HisEditRow>& v) {
     v.clear();
-    KIV::DayHisFile f(true);
-    f.vSetLimits(KIV::kHisAll, KIV::kHisAll);
-    if (!bHisEditReadable(f, pszCode)) return false;
-    std::vector<KIV::DayRecord46> a(f.m_iRecordCount);
-    int n = a.empty() ? 0 : f.iRead(0, a.data(), static_cast<uint32_t>(a.size()));
-    f.vClose();
-    if (n <= 0) return false;
-    vDayRecordsToRows(a.data(), static_cast<uint32_t>(n), v);
+    std::vector<KIV::DayRecord46> a;
+    if (!bReadWholeFile(fnOpen, sWhat, a)) return false;
+    vDayRecordsToRows(a.data(), static_cast<uint32_t>(a.size()), v);
     return true;
 }
 
-T_SaveCount tSaveDayRows(const char* pszCode, const std::vector<T_HisEditRow>& v, bool bFuturesOrOptions) {
-    T_SaveCount t;
-    {
-        // A writer would recreate a damaged file: check it as a reader first.
-        KIV::DayHisFile check(true);
-        if (!bHisEditReadable(check, pszCode)) return t;
-    }
-    KIV::DayHisFile f(false);
-    f.vSetLimits(KIV::kHisAll, KIV::kHisAll);
-    if (!f.bOpen(pszCode)) return t;
-    t.bOpened = true;
-    for (const auto& r : v) {
-        if (!r.m_bModified) continue;
-        uint32_t u = 0;
-        KIV::DayRecord46 rec;
-        if (!f.bFindDate(r.m_sDay, u) || f.iRead(u, &rec, 1) != 1 || rec.m_Key != r.m_sDay) {
-            iBugOut(0, "[HisEdit] %s: day %d is no longer in the file, its change dropped", pszCode, r.m_sDay);
-            ++t.iDropped;
-            continue;
+bool bLoadDayRows(const char* pszCode, std::vector<T_HisEditRow>& v) {
+    return bLoadDayRows(fnStockDayFile(pszCode), std::string(pszCode) + " day", v);
+}
+
+bool bLoadWeekMonthRows(const std::string& sCode, bool bWeek, std::vector<T_HisEditRow>& v) {
+    v.clear();
+    std::vector<KIV::WMRecord> a;
+    if (!bReadWholeFile(fnWeekMonthFile(sCode, bWeek), sCode + (bWeek ? " week" : " month"), a)) return false;
+    vWeekMonthRecordsToRows(a.data(), static_cast<uint32_t>(a.size()), v);
+    return true;
+}
+
+T_SaveCount tSaveDayRows(const T_DayOpener& fnOpen, const std::string& sWhat, const std::vector<T_HisEditRow>& v,
+                         bool bFuturesOrOptions) {
+    std::vector<int> vKeys;
+    std::vector<const T_HisEditRow*> vRows;
+    for (const auto& r : v)
+        if (r.m_bModified) {
+            vKeys.push_back(r.m_sDay);
+            vRows.push_back(&r);
         }
+    return tWriteByKey(fnOpen, sWhat, vKeys, [&](size_t i, KIV::DayRecord46& rec) {
+        const T_HisEditRow& r = *vRows[i];
         rec.m_aValue[0] = static_cast<uint32_t>(r.m_llClose);
         rec.m_aValue[1] = static_cast<uint32_t>(r.m_llOpen);
         rec.m_aValue[2] = static_cast<uint32_t>(r.m_llHigh);
         rec.m_aValue[3] = static_cast<uint32_t>(r.m_llLow);
         rec.m_aValue[4] = static_cast<uint32_t>(r.m_llVolume);
         if (bFuturesOrOptions) rec.m_aValue[7] = static_cast<uint32_t>(r.m_iSettle);
-        if (f.bWriteAt(u, rec)) ++t.iWritten;
+    });
+}
+
+T_SaveCount tSaveDayRows(const char* pszCode, const std::vector<T_HisEditRow>& v, bool bFuturesOrOptions) {
+    return tSaveDayRows(fnStockDayFile(pszCode), std::string(pszCode) + " day", v, bFuturesOrOptions);
+}
+
+T_SaveCount tSaveWeekMonthRows(const std::string& sCode, bool bWeek, const std::vector<T_HisEditRow>& v) {
+    std::vector<int> vKeys;
+    std::vector<const T_HisEditRow*> vRows;
+    for (const auto& r : v)
+        if (r.m_bModified) {
+            vKeys.push_back(KIV::iPeriodKey(r.m_sDay, bWeek));
+            vRows.push_back(&r);
+        }
+    return tWriteByKey(fnWeekMonthFile(sCode, bWeek), sCode + (bWeek ? " week" : " month"), vKeys,
+                       [&](size_t i, KIV::WMRecord& rec) {
+                           const T_HisEditRow& r = *vRows[i];
+                           rec.m_sEndDay = static_cast<int16_t>(r.m_sDay + 1);
+                           rec.m_aValue[0] = static_cast<uint32_t>(r.m_llClose);
+                           rec.m_aValue[1] = static_cast<uint32_t>(r.m_llOpen);
+                           rec.m_aValue[2] = static_cast<uint32_t>(r.m_llHigh);
+                           rec.m_aValue[3] = static_cast<uint32_t>(r.m_llLow);
+                           rec.m_aValue[4] = static_cast<uint32_t>(r.m_llVolume);
+                       });
+}
+
+int iBuildMinuteDays(uint32_t n, const KIV::MinRecord32* p, std::vector<T_MinuteDayBlock>& v) {
+    v.clear();
+    size_t uLeftOut = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const int64_t llKey = p[i].m_Key;
+        const int32_t iMinute = static_cast<int32_t>(((llKey % 1440) + 1440) % 1440);
+        // A bar stamped exactly at midnight ends the day before, as 24:00.
+        const int32_t iDay = static_cast<int32_t>((llKey - iMinute) / 1440 - (iMinute == 0 ? 1 : 0));
+        if (v.empty() || v.back().m_iDay != iDay) {
+            v.emplace_back();
+            v.back().m_iDay = iDay;
+        }
+        T_MinuteDayBlock& b = v.back();
+        if (b.m_vBars.size() >= kMinuteBarsPerDay) {
+            ++uLeftOut;
+            continue;
+        }
+        T_MinuteBar m;
+        const auto a = KIV::aValuesOf(p[i]);
+        m.m_iClose = static_cast<int32_t>(a[0]);
+        m.m_iOpen = static_cast<int32_t>(a[1]);
+        m.m_iHigh = static_cast<int32_t>(a[2]);
+        m.m_iLow = static_cast<int32_t>(a[3]);
+        m.m_uVolume = a[4];
+        m.m_iTime = iMinute == 0 ? 86400 : iMinute * 60;
+        b.m_vBars.push_back(m);
     }
-    f.vClose();
-    return t;
+    if (uLeftOut)
+        iBugOut(0, "[HisEdit] %zu minute records past a day's %zu bars are not shown (the file is out of order)",
+                uLeftOut, kMinuteBarsPerDay);
+    return static_cast<int>(v.size());
+}
+
+bool bStoreMinuteCell(T_MinuteDayBlock& b, T_MinuteBar& m, int iColumn, int64_t llValue, bool bFuturesOrOptions) {
+    if (iColumn < 4 && !bPriceAllowed(llValue, bFuturesOrOptions)) return false;
+    const int32_t i = static_cast<int32_t>(llValue);
+    switch (iColumn) {
+    case 0: m.m_iClose = i; break;
+    case 1: m.m_iOpen = i; break;
+    case 2: m.m_iHigh = i; break;
+    case 3: m.m_iLow = i; break;
+    case 4: m.m_uVolume = static_cast<uint32_t>(llValue); break;
+    default: return false;
+    }
+    b.m_bModified = 1;
+    return true;
+}
+
+bool bLoadMinuteDays(const T_MinuteOpener& fnOpen, const std::string& sWhat, std::vector<T_MinuteDayBlock>& v) {
+    v.clear();
+    std::vector<KIV::MinRecord32> a;
+    if (!bReadWholeFile(fnOpen, sWhat, a)) return false;
+    return iBuildMinuteDays(static_cast<uint32_t>(a.size()), a.data(), v) > 0;
+}
+
+T_SaveCount tSaveMinutes(const T_MinuteOpener& fnOpen, const std::string& sWhat,
+                         const std::vector<T_MinuteDayBlock>& v) {
+    std::vector<int> vKeys;
+    std::vector<const T_MinuteBar*> vBars;
+    for (const auto& b : v) {
+        if (!b.m_bModified) continue;
+        for (const auto& m : b.m_vBars) {
+            vKeys.push_back(iMinuteKeyOf(b, m));
+            vBars.push_back(&m);
+        }
+    }
+    return tWriteByKey(fnOpen, sWhat, vKeys, [&](size_t i, KIV::MinRecord32& rec) {
+        const T_MinuteBar& m = *vBars[i];
+        rec.m_aValue[0] = static_cast<uint32_t>(m.m_iClose);
+        rec.m_aValue[1] = static_cast<uint32_t>(m.m_iOpen);
+        rec.m_aValue[2] = static_cast<uint32_t>(m.m_iHigh);
+        rec.m_aValue[3] = static_cast<uint32_t>(m.m_iLow);
+        rec.m_aValue[4] = m.m_uVolume;
+    });
+}
+
+C_MinutePager::C_MinutePager(const std::vector<size_t>& vCounts, int iLinesPerPage, bool bFloat)
+    : m_iBlock(static_cast<int>(vCounts.size()) - 1), m_vCounts(vCounts),
+      m_iPage(iLinesPerPage < 1 ? 1 : iLinesPerPage), m_bFloat(bFloat) {}
+
+int C_MinutePager::iLines() const {
+    if (m_iBlock < 0) return 0;
+    const int iLeft = static_cast<int>(m_vCounts[static_cast<size_t>(m_iBlock)]) - m_iFirst;
+    return iLeft < m_iPage ? iLeft : m_iPage;
+}
+
+bool C_MinutePager::bOlder() {
+    if (m_iBlock < 0) return false;
+    if (m_iFirst + iLines() < static_cast<int>(m_vCounts[static_cast<size_t>(m_iBlock)])) {
+        m_iFirst += iLines();
+    } else if (m_iBlock > 0) {
+        --m_iBlock;
+        m_iFirst = 0;
+    } else {
+        return false;
+    }
+    m_iLine = 0;
+    m_iColumn = 5;
+    return true;
+}
+
+bool C_MinutePager::bNewer() {
+    if (m_iBlock < 0) return false;
+    if (m_iFirst >= m_iPage) {
+        m_iFirst -= m_iPage;
+    } else if (m_iBlock + 1 < static_cast<int>(m_vCounts.size())) {
+        ++m_iBlock;
+        const int n = static_cast<int>(m_vCounts[static_cast<size_t>(m_iBlock)]);
+        m_iFirst = n % m_iPage == 0 ? n - m_iPage : n - n % m_iPage;
+        if (m_iFirst < 0) m_iFirst = 0;
+    } else {
+        return false;
+    }
+    m_iLine = m_bFloat ? 0 : iLines() - 1;
+    m_iColumn = 5;
+    return true;
+}
+
+bool C_MinutePager::bKey(int iKey, bool bCellKeys) {
+    switch (iKey) {
+    case KEY_DOWN:
+        if (m_iLine < iLines() - 1) ++m_iLine;
+        else if (!m_bFloat) bOlder();
+        return true;
+    case KEY_UP:
+        if (m_iLine > 0) --m_iLine;
+        else if (!m_bFloat) bNewer();
+        return true;
+    case KEY_PGDN: bOlder(); return true;
+    case KEY_PGUP: bNewer(); return true;
+    case KEY_HOME: m_iLine = 0; return true;
+    case KEY_END: m_iLine = iLines() > 0 ? iLines() - 1 : 0; return true;
+    case KEY_LEFT:
+        if (bCellKeys) m_iColumn = (m_iColumn + 5) % 6;
+        return true;
+    case KEY_RIGHT:
+        if (bCellKeys) m_iColumn = (m_iColumn + 1) % 6;
+        return true;
+    default: return false;
+    }
 }
 
 }  // namespace N_HisEdit

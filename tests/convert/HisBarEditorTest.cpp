@@ -214,7 +214,7 @@ TEST_F(HisEditSave, ChangesFollowTheirDaysAfterInsertAndTrim) {
     T_SaveCount t = tSaveDayRows("2330", v, false);
     EXPECT_EQ(2, t.iWritten);
     EXPECT_EQ(1, t.iDropped);
-    EXPECT_TRUE(bTraced("day 200 is no longer in the file"));
+    EXPECT_TRUE(bTraced("key 200 is no longer in the file"));
     auto m = mRead();
     ASSERT_EQ(4u, m.size());
     EXPECT_EQ((std::vector<int>{202, 203, 204, 206}), (std::vector<int>{m.begin()->first, std::next(m.begin())->first,
@@ -233,7 +233,7 @@ TEST_F(HisEditSave, DamagedDayFileOpensWithATraceAndIsNeverWritten) {
     std::vector<T_HisEditRow> v;
     EXPECT_FALSE(bLoadDayRows("2330", v));
     EXPECT_TRUE(v.empty());
-    EXPECT_TRUE(bTraced("2330: the day file is damaged"));
+    EXPECT_TRUE(bTraced("2330 day: the file is damaged"));
     T_HisEditRow r;
     r.m_sDay = 257;
     vStoreCell(r, 0, 1);

@@ -363,7 +363,8 @@ int FO_DAY_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
                 rTekScreenServices().vEditHistory(m_pDoc->m_oCommodity, false, 0,
                                                   m_pView->iGetMinuteKind() == 4 ? 0 : 1);
         }
-        *pNext = rNavigator.m_iScreenCode;
+        // The chart is built again: it reads the bars the editor saved.
+        *pNext = m_iScreenCode;
         return 2;
     }
     if (const std::string sMenu = sDataSourceMenuText(k); !sMenu.empty()) {

@@ -166,6 +166,14 @@ int FO_MIN5_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         *pNext = 173;
         return 2;
     }
+    if (k == K_MinTekScreen("C_F9")) {
+        // The history editor on the chart's minute bars (five-minute unless
+        // the chart shows one-minute bars); the chart is built again after it.
+        if (m_pDoc)
+            rTekScreenServices().vEditHistory(m_pDoc->m_oCommodity, false, 1, m_pView->iGetMinuteKind() == 4 ? 0 : 1);
+        *pNext = 173;
+        return 2;
+    }
     if (k == K_MinTekScreen("C_F10")) return iPeriodMenu(pKey, pNext, rNavigator);
     if (k == KEY_INS) {
         *pKey = m_pView->iIndicatorMenu();
