@@ -1,5 +1,6 @@
 #include "convert/TextExportChooser.h"
 
+#include "convert/TextExportLists.h"
 #include "decode/NameTableRecords.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
@@ -40,8 +41,14 @@ std::string sChooserShownCode(const std::string& sCode) {
 bool bBuildChooserEntries(int iKind, T_SearchItem& tCategory,
                           std::vector<T_SearchItem>& vItems) {
     vItems.clear();
+    if (iKind == 3 || iKind == 4) {
+        const char* pszCategory = iKind == 3 ? "摩根台指" : "台指期貨";
+        tCategory.sUpperCode(pszCategory, pszCategory, 15);
+        for (C_Commodity& c : vCollectFuturesKind(iKind)) vItems.push_back(tChooserEntry(c.sGetCode(), c.sGetName(), c.sGetKeyText()));
+        return true;
+    }
     if (iKind < 0 || iKind > 2) {
-        // The futures, international and emerging lists are not built yet.
+        // The international and emerging lists are not built yet.
         iBugOut(0, "[TextExport] not built: the chooser list of kind %d", iKind);
         return false;
     }

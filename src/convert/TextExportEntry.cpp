@@ -1,7 +1,9 @@
 #include "convert/TextExportEntry.h"
 
 #include "convert/BarTextExport.h"
+#include "convert/MarginTextExport.h"
 #include "convert/TextExportChooser.h"
+#include "convert/TextExportLists.h"
 #include "convert/TextExportFormat.h"
 #include "convert/TickTextExport.h"
 #include "convert/WMTextExport.h"
@@ -81,10 +83,15 @@ void vSwap(int& iFrom, int& iTo) {
 }
 
 // The commodities of an all-commodity export of a kind; listed and OTC come
-// from the stock name table, the other kinds' lists are not built yet.
+// from the stock name table, the futures from their kernels; the other
+// kinds' lists are not built yet.
 bool bListOfKind(int iKind, std::vector<T_ExportCommodity>& vList) {
     if (iKind == 0 || iKind == 1) {
         vList = vListNameTableKind(iKind);
+        return true;
+    }
+    if (iKind == 3 || iKind == 4) {
+        for (C_Commodity& c : vCollectFuturesKind(iKind)) vList.push_back(tExportCommodityOf(c, iKind));
         return true;
     }
     iBugOut(0, "[TextExport] not built: the all-commodity list of kind %d", iKind);
@@ -281,9 +288,15 @@ int iRunTextExport() {
         g_iExportKind = iKind;
         const T_ExportCommodity t = tExportCommodityOf(c, iKind);
         int iFailed = 0;
-        if (iItem >= 5) {
-            iBugOut(0, "[TextExport] not built: the %s export", iItem == 5 ? "margin" : "foreign-investor");
-            iFailed = 1;
+        if (iItem == 5 && iScope == 1) {
+            const T_StockInfoKeys* k = c.pGetKey();
+            iFailed = k && k->bIsDynamic() ? !bExportMarketMargin(iFrom, iTo, t.sName) : !bExportMarginStock(t, iFrom, iTo);
+        } else if (iItem == 5) {
+            const std::vector<T_ExportCommodity> vStocks = vListAllStocks();
+            iFailed = iEachDay(iFrom, iTo, [&](int d) { return bExportMarginDay(d, vStocks); });
+        } else if (iItem == 6) {
+            iFailed = iScope == 1 ? !bExportForeignStock(t, iFrom, iTo)
+                                  : iEachDay(iFrom, iTo, [](int d) { return bExportForeignDay(d); });
         } else if (iScope == 1) {
             if (iItem == 1) iFailed = !bExportDayBarsOne(iFrom, t, iTo);
             if (iItem == 2) iFailed = !bExportMinuteBarsOne(t, iFrom, iTo);

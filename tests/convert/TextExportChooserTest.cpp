@@ -1,6 +1,7 @@
 // The chooser's entries over a small installed name table: the shown codes,
 // the display texts, the colours per kind and the key texts.
 #include "convert/TextExportChooser.h"
+#include "convert/TextExportLists.h"
 
 #include "decode/NameTableWriter.h"
 #include "decode/StockNameLookup.h"
@@ -91,9 +92,37 @@ TEST_F(TextExportChooserTable, EntriesPerKind) {
     }
 }
 
+// The futures kinds list the futures kernels' contracts; without those
+// kernels the category heading stands over an empty list.
+TEST_F(TextExportChooserTable, FuturesKindsWithoutKernelsGiveAnEmptyList) {
+    const std::pair<int, const char*> kCases[] = {{3, "摩根台指"}, {4, "台指期貨"}};
+    for (const auto& [iKind, pszCategory] : kCases) {
+        T_SearchItem tCategory;
+        std::vector<T_SearchItem> v(1);
+        EXPECT_TRUE(bBuildChooserEntries(iKind, tCategory, v)) << iKind;
+        EXPECT_EQ(pszCategory, tCategory.sName);
+        EXPECT_EQ(15, tCategory.iColour);
+        EXPECT_TRUE(v.empty());
+    }
+}
+
+TEST(TextExportChooser, ContractEntriesShowCodeAndName) {
+    const struct {
+        const char* pszCode;
+        const char* pszName;
+        const char* pszShown;
+    } kCases[] = {{"TXF", "台指近", " TXF    台指近"}, {"TXFA4", "台指期01", " TXFA4  台指期01"}, {"MSCI0124", "摩台", " MSCI0124 摩台"}};
+    for (const auto& c : kCases) {
+        const T_SearchItem t = tChooserEntry(c.pszCode, c.pszName, "key");
+        EXPECT_EQ(c.pszShown, t.sName);
+        EXPECT_EQ("key", t.sReturn);
+        EXPECT_EQ(14, t.iColour);
+    }
+}
+
 // Kinds whose lists are not offered give no menu (the entry has no commodity).
 TEST_F(TextExportChooserTable, KindsWithoutAListChooseNothing) {
-    for (int iKind : {3, 4, 10, 11, 12, 13, 112}) {
+    for (int iKind : {10, 11, 12, 13, 112}) {
         T_SearchItem tCategory;
         std::vector<T_SearchItem> v;
         EXPECT_FALSE(bBuildChooserEntries(iKind, tCategory, v)) << iKind;
