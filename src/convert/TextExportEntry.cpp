@@ -66,6 +66,14 @@ int iChooseUserList() {
     return d.iDoModal();
 }
 
+bool bLoadUserList(const std::string& sFile, std::vector<T_StockInfoKeys>& vKeys) {
+    if (rHooks().fnLoadUserList) return rHooks().fnLoadUserList(sFile, vKeys);
+    C_StockListFile f;
+    if (!f.bLoad(-1, sFile)) return false;
+    f.bExpandKeys(vKeys);
+    return true;
+}
+
 // A menu text of popup items with empty hot keys; the chosen key code
 // minus '0', or 27 for the item '8' and a cancel.
 int iRunDigitMenu(const char* pszMenu, const std::vector<std::pair<char, const char*>>& vItems) {
@@ -76,6 +84,14 @@ int iRunDigitMenu(const char* pszMenu, const std::vector<std::pair<char, const c
     const int n = N_Frame::bRunOldStylePopMenu(s, iKey) && iKey >= '0' && iKey <= '7' ? iKey - '0' : kLeave;
     iBugOut(0, "[menu] %s -> %d", pszMenu, n);
     return n;
+}
+
+// The history bounds of a commodity; the code from its name-table row when
+// the kernels give none.
+bool bRunRangeOf(int iSelector, const C_Commodity& c, int& iFrom, int& iTo) {
+    T_RangeCommodity r = T_RangeCommodity::tOf(c);
+    if (r.sCode.empty()) r.sCode = c.rLocator().sGetCode();
+    return bRunHistoryDateRange(iSelector, r, iFrom, iTo);
 }
 
 void vSwap(int& iFrom, int& iTo) {
@@ -122,13 +138,11 @@ int iEachDay(int iFrom, int iTo, Fn fn) {
 void vRunUserList(int iItem, int& iFrom, int& iTo) {
     const int n = iChooseUserList();
     if (n < 0 || n > 9) return;
-    C_StockListFile f;
-    if (!f.bLoad(-1, sUserListFileName(n))) {
+    std::vector<T_StockInfoKeys> vKeys;
+    if (!bLoadUserList(sUserListFileName(n), vKeys)) {
         iBugOut(0, "[TextExport] user list %d cannot be read", n);
         return;
     }
-    std::vector<T_StockInfoKeys> vKeys;
-    f.bExpandKeys(vKeys);
     if (vKeys.empty()) {
         vEntryError("該組自選股內無商品");
         return;
@@ -144,7 +158,7 @@ void vRunUserList(int iItem, int& iFrom, int& iTo) {
         vEntryError("目前不提供興櫃分線");
         return;
     }
-    if (!bRunHistoryDateRange(iItem == 1 ? 0 : 1, *pFirst, iFrom, iTo)) return;
+    if (!bRunRangeOf(iItem == 1 ? 0 : 1, *pFirst, iFrom, iTo)) return;
     vSwap(iFrom, iTo);
     g_iExportKind = 9;
     vShowResult(iEachDay(iFrom, iTo, [&](int d) { return bExportUserListBars(d, vList, iItem, n); }));
@@ -187,6 +201,11 @@ T_ExportCommodity tExportCommodityOf(C_Commodity& c, int iKind) {
     T_ExportCommodity t;
     t.sCode = c.sGetCode();
     t.sName = c.sGetName();
+    // A key of a name-table row whose kernel holds no record of it: the row's texts.
+    if (t.sCode.empty()) {
+        t.sCode = c.rLocator().sGetCode();
+        t.sName = c.rLocator().sGetName();
+    }
     t.iKind = iKind;
     if (const T_StockInfoKeys* k = c.pGetKey()) std::memcpy(t.aKey.data(), k->abyKey, t.aKey.size());
     // The float kinds open their files by code and market word.
@@ -281,7 +300,7 @@ int iRunTextExport() {
         }
         if (iItem == 1 && iScope == 0 && iKind >= 10 && iKind <= 13) {
             if (!bRunDateRangeDialog(10957, iToday(), iFrom, iTo)) continue;
-        } else if (!bRunHistoryDateRange(kSelector[iItem], c, iFrom, iTo)) {
+        } else if (!bRunRangeOf(kSelector[iItem], c, iFrom, iTo)) {
             continue;
         }
         vSwap(iFrom, iTo);

@@ -1,16 +1,13 @@
 // The margin and foreign-investor text files and the margin rankings over
 // hand-built ring files, compared byte for byte.
+#include "ExportNameTable.h"
+
 #include "convert/BarTextExport.h"
 #include "convert/MarginTextExport.h"
 
-#include "decode/NameTableWriter.h"
-#include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
-#include "decode/StockNameTable.h"
 #include "foundation/LittleEndian.h"
 #include "history/RingFile.h"
-#include "kernel/StockNameDirectory.h"
-#include "markets/stock/StockNameDirectoryView.h"
 #include "platform/TraceSink.h"
 #include "platform/WinPath.h"
 
@@ -53,36 +50,8 @@ void vTap(void*, const N_Platform::T_TraceMessage& m) {
     g_vTraces.push_back(m.sData);
 }
 
-struct T_Row {
-    uint8_t byKind;
-    const char* pszCode;
-    const char* pszName;
-};
-
-void vInstallRows(const std::vector<T_Row>& vRows) {
-    using W = C_NameTableWriter;
-    W w;
-    w.vAddHeader({0, 2, 3, 2, -1, -1, 0, 0});
-    std::vector<T_StockNameRecord> v;
-    std::vector<std::vector<int32_t>> vMembership;
-    uint16_t wCode = 1;
-    for (const T_Row& r : vRows) {
-        v.push_back(W::tStock(r.byKind, wCode++, r.pszCode, r.pszName));
-        vMembership.push_back({r.byKind});
-    }
-    w.vAddStocks(v);
-    w.vAddCategoryBits(vMembership, 4);
-    w.vAddCategories({W::tCategory(0, "上市", "K0", "0"), W::tCategory(1, "櫃檯", "K1", "1"),
-                      W::tCategory(2, "權證", "K2", "2")});
-    const std::vector<uint8_t> a = w.aImage();
-    auto p = std::make_unique<C_StockNameTable>();
-    ASSERT_TRUE(p->bLoadImage(a.data(), static_cast<int64_t>(a.size()), 8));
-    for (int k = 0; k <= 7; ++k) vSetOldKindCount(k, 0);
-    for (const T_KindRange& k : p->aKinds())
-        if (k.iKind >= 0 && k.iKind <= 7) vSetOldKindCount(k.iKind, k.iCount);
-    vInstallStockNameTable(p.release());
-    N_ApKernel::N_Kernel::vInstallStockNameDirectory();
-}
+using exporttest::T_Row;
+using exporttest::vInstallRows;
 
 // A stock's margin day: the figures in line order (total, buy, sell,
 // repayment, balance, limit, short buy, short sell, short repayment, short
