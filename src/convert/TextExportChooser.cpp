@@ -47,8 +47,14 @@ bool bBuildChooserEntries(int iKind, T_SearchItem& tCategory,
         for (C_Commodity& c : vCollectFuturesKind(iKind)) vItems.push_back(tChooserEntry(c.sGetCode(), c.sGetName(), c.sGetKeyText()));
         return true;
     }
+    if (iKind == 10 || iKind == 12 || iKind == 13) {
+        const char* pszCategory = iKind == 10 ? "國際金融" : iKind == 12 ? "國際個股" : "原物料";
+        tCategory.sUpperCode(pszCategory, pszCategory, 15);
+        vItems = iKind == 10 ? vFinanceChooserEntries() : vIntlChooserEntriesOf(iKind);
+        return true;
+    }
     if (iKind < 0 || iKind > 2) {
-        // The international and emerging lists are not built yet.
+        // The international index and emerging lists are not built yet.
         iBugOut(0, "[TextExport] not built: the chooser list of kind %d", iKind);
         return false;
     }

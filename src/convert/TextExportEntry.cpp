@@ -99,8 +99,9 @@ void vSwap(int& iFrom, int& iTo) {
 }
 
 // The commodities of an all-commodity export of a kind; listed and OTC come
-// from the stock name table, the futures from their kernels; the other
-// kinds' lists are not built yet.
+// from the stock name table, the futures and the international finance
+// kind from their kernels, 12 and 13 from the international daily data; the
+// international indexes and emerging stocks are not built yet.
 bool bListOfKind(int iKind, std::vector<T_ExportCommodity>& vList) {
     if (iKind == 0 || iKind == 1) {
         vList = vListNameTableKind(iKind);
@@ -108,6 +109,10 @@ bool bListOfKind(int iKind, std::vector<T_ExportCommodity>& vList) {
     }
     if (iKind == 3 || iKind == 4) {
         for (C_Commodity& c : vCollectFuturesKind(iKind)) vList.push_back(tExportCommodityOf(c, iKind));
+        return true;
+    }
+    if (iKind == 10 || iKind == 12 || iKind == 13) {
+        vList = vListIntlKind(iKind);
         return true;
     }
     iBugOut(0, "[TextExport] not built: the all-commodity list of kind %d", iKind);

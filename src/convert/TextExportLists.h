@@ -1,6 +1,9 @@
 #pragma once
-// The commodity lists of the text export's futures kinds: what the chooser
-// offers and what an all-commodity export writes, from the futures kernels.
+// The commodity lists of the text export's futures and international kinds:
+// what the chooser offers and what an all-commodity export writes, from the
+// futures kernels, the international finance kernel and the international
+// daily data.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,5 +20,21 @@ std::vector<C_Commodity> vCollectFuturesKind(int iKind);
 // The chooser's entry of a commodity: " %-6s %s" of code and name, the key
 // text, colour 14.
 T_SearchItem tChooserEntry(const std::string& sCode, const std::string& sName, const std::string& sKeyText);
+
+// The chooser's entries of the international stocks (12) or raw materials
+// (13) from the market map ("id,text" -> name): keys of two parts only, shown
+// as the name, a blank and the text up to its first ';', keyed "%d,%s" by the
+// id and the whole text, colour 14, in display-text order (entries that show
+// alike are all kept).
+std::vector<T_SearchItem> vIntlChooserEntries(const std::map<std::string, std::string>& mMarket);
+// The same from the program's international daily data.
+std::vector<T_SearchItem> vIntlChooserEntriesOf(int iKind);
+// The international finance kernel's keys that have a name, shown by it.
+std::vector<T_SearchItem> vFinanceChooserEntries();
+
+// The all-commodity lists of kinds 10 (the international finance kernel's
+// keys), 12 and 13 (the international codes); commodities that do not
+// resolve are left out.
+std::vector<T_ExportCommodity> vListIntlKind(int iKind);
 
 }  // namespace N_TextExport

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,9 +121,41 @@ TEST(TextExportChooser, ContractEntriesShowCodeAndName) {
     }
 }
 
+// The international kinds list their kernel's keys or the international
+// daily data; with neither loaded the heading stands over an empty list.
+TEST_F(TextExportChooserTable, InternationalKindsWithoutDataGiveAnEmptyList) {
+    const std::pair<int, const char*> kCases[] = {{10, "國際金融"}, {12, "國際個股"}, {13, "原物料"}};
+    for (const auto& [iKind, pszCategory] : kCases) {
+        T_SearchItem tCategory;
+        std::vector<T_SearchItem> v(1);
+        EXPECT_TRUE(bBuildChooserEntries(iKind, tCategory, v)) << iKind;
+        EXPECT_EQ(pszCategory, tCategory.sName);
+        EXPECT_TRUE(v.empty());
+    }
+}
+
+// Keys of two parts only; the text shown up to its ';', the key the whole
+// text; sorted by what is shown, entries shown alike all kept.
+TEST(TextExportChooser, InternationalEntriesSplitSortAndKeepAlikes) {
+    const std::map<std::string, std::string> m = {{"464,IBM;US", "US-IBM"}, {"464,AAPL;US", "US-Apple"},
+                                                  {"480,ZN", "Zinc"},       {"464,X,Y", "three parts"},
+                                                  {"nocomma", "one part"}, {"480,A;C", "Same"},
+                                                  {"480,A;B", "Same"},     {",lead", "empty id"}};
+    const std::vector<std::pair<std::string, std::string>> kShownAndKey = {
+        {"Same A", "480,A;B"}, {"Same A", "480,A;C"}, {"US-Apple AAPL", "464,AAPL;US"}, {"US-IBM IBM", "464,IBM;US"},
+        {"Zinc ZN", "480,ZN"}};
+    const std::vector<T_SearchItem> v = vIntlChooserEntries(m);
+    ASSERT_EQ(kShownAndKey.size(), v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+        EXPECT_EQ(kShownAndKey[i].first, v[i].sName) << i;
+        EXPECT_EQ(kShownAndKey[i].second, v[i].sReturn) << i;
+        EXPECT_EQ(14, v[i].iColour);
+    }
+}
+
 // Kinds whose lists are not offered give no menu (the entry has no commodity).
 TEST_F(TextExportChooserTable, KindsWithoutAListChooseNothing) {
-    for (int iKind : {10, 11, 12, 13, 112}) {
+    for (int iKind : {11, 112}) {
         T_SearchItem tCategory;
         std::vector<T_SearchItem> v;
         EXPECT_FALSE(bBuildChooserEntries(iKind, tCategory, v)) << iKind;
