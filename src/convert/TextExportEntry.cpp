@@ -2,6 +2,7 @@
 
 #include "convert/BarTextExport.h"
 #include "convert/MarginTextExport.h"
+#include "convert/QuoteTableExport.h"
 #include "convert/TextExportChooser.h"
 #include "convert/TextExportLists.h"
 #include "convert/TextExportFormat.h"
@@ -256,9 +257,7 @@ int iRunTextExport() {
         const int iItem = iChooseExportData();
         if (iItem == kLeave) return kLeave;
         if (iItem == 7) {
-            // The current quote tables' export is not built yet: never success.
-            iBugOut(0, "[TextExport] not built: the current quote table export");
-            vShowResult(1);
+            vShowResult(iExportQuoteTables());
             continue;
         }
         const int iKind = iChooseExportMarket(iItem);
