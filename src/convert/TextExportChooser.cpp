@@ -41,10 +41,11 @@ std::string sChooserShownCode(const std::string& sCode) {
 bool bBuildChooserEntries(int iKind, T_SearchItem& tCategory,
                           std::vector<T_SearchItem>& vItems) {
     vItems.clear();
-    if (iKind == 3 || iKind == 4) {
-        const char* pszCategory = iKind == 3 ? "摩根台指" : "台指期貨";
+    if (iKind == 3 || iKind == 4 || iKind == 112) {
+        const char* pszCategory = iKind == 3 ? "摩根台指" : iKind == 4 ? "台指期貨" : "興櫃股票";
         tCategory.sUpperCode(pszCategory, pszCategory, 15);
-        for (C_Commodity& c : vCollectFuturesKind(iKind)) vItems.push_back(tChooserEntry(c.sGetCode(), c.sGetName(), c.sGetKeyText()));
+        for (C_Commodity& c : iKind == 112 ? vEmergingCommodities() : vCollectFuturesKind(iKind))
+            vItems.push_back(tChooserEntry(c.sGetCode(), c.sGetName(), c.sGetKeyText()));
         return true;
     }
     if (iKind == 10 || iKind == 12 || iKind == 13) {
@@ -54,7 +55,7 @@ bool bBuildChooserEntries(int iKind, T_SearchItem& tCategory,
         return true;
     }
     if (iKind < 0 || iKind > 2) {
-        // The international index and emerging lists are not built yet.
+        // The international index list is not built yet.
         iBugOut(0, "[TextExport] not built: the chooser list of kind %d", iKind);
         return false;
     }

@@ -101,8 +101,8 @@ void vSwap(int& iFrom, int& iTo) {
 
 // The commodities of an all-commodity export of a kind; listed and OTC come
 // from the stock name table, the futures and the international finance
-// kind from their kernels, 12 and 13 from the international daily data; the
-// international indexes and emerging stocks are not built yet.
+// kind and the emerging stocks from their kernels, 12 and 13 from the
+// international daily data; the international indexes are not built yet.
 bool bListOfKind(int iKind, std::vector<T_ExportCommodity>& vList) {
     if (iKind == 0 || iKind == 1) {
         vList = vListNameTableKind(iKind);
@@ -114,6 +114,10 @@ bool bListOfKind(int iKind, std::vector<T_ExportCommodity>& vList) {
     }
     if (iKind == 10 || iKind == 12 || iKind == 13) {
         vList = vListIntlKind(iKind);
+        return true;
+    }
+    if (iKind == 112) {
+        for (C_Commodity& c : vEmergingCommodities()) vList.push_back(tExportCommodityOf(c, iKind));
         return true;
     }
     iBugOut(0, "[TextExport] not built: the all-commodity list of kind %d", iKind);

@@ -21,6 +21,21 @@ std::vector<C_Commodity> vCollectFuturesKind(int iKind) {
     return v;
 }
 
+std::vector<C_Commodity> vEmergingCommodities() {
+    std::map<T_StockInfoKeys, int32_t> mKeys;
+    vGetEmergingCommodityKeys(mKeys);
+    std::vector<const T_StockInfoKeys*> vOrder(mKeys.size(), nullptr);
+    for (const auto& [k, i] : mKeys)
+        if (i >= 0 && static_cast<size_t>(i) < vOrder.size()) vOrder[static_cast<size_t>(i)] = &k;
+    std::vector<C_Commodity> v;
+    for (const T_StockInfoKeys* p : vOrder) {
+        if (!p) continue;
+        C_Commodity c(*p);
+        if (c.bIsValid()) v.push_back(c);
+    }
+    return v;
+}
+
 T_SearchItem tChooserEntry(const std::string& sCode, const std::string& sName, const std::string& sKeyText) {
     char buf[128];
     std::snprintf(buf, sizeof buf, " %-6s %s", sCode.c_str(), sName.c_str());

@@ -17,6 +17,9 @@ struct T_ExportCommodity;
 // The contracts the futures kernels hold for kind 3 (摩根台指) or 4 (台指期貨),
 // in the collector's order; empty without those kernels.
 std::vector<C_Commodity> vCollectFuturesKind(int iKind);
+// The emerging-stock kernel's valid commodities in the kernel's order; empty
+// without that kernel.
+std::vector<C_Commodity> vEmergingCommodities();
 // The chooser's entry of a commodity: " %-6s %s" of code and name, the key
 // text, colour 14.
 T_SearchItem tChooserEntry(const std::string& sCode, const std::string& sName, const std::string& sKeyText);

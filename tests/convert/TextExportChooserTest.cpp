@@ -93,10 +93,10 @@ TEST_F(TextExportChooserTable, EntriesPerKind) {
     }
 }
 
-// The futures kinds list the futures kernels' contracts; without those
-// kernels the category heading stands over an empty list.
-TEST_F(TextExportChooserTable, FuturesKindsWithoutKernelsGiveAnEmptyList) {
-    const std::pair<int, const char*> kCases[] = {{3, "摩根台指"}, {4, "台指期貨"}};
+// The futures and emerging kinds list their kernels' commodities; without
+// those kernels the category heading stands over an empty list.
+TEST_F(TextExportChooserTable, KernelKindsWithoutKernelsGiveAnEmptyList) {
+    const std::pair<int, const char*> kCases[] = {{3, "摩根台指"}, {4, "台指期貨"}, {112, "興櫃股票"}};
     for (const auto& [iKind, pszCategory] : kCases) {
         T_SearchItem tCategory;
         std::vector<T_SearchItem> v(1);
@@ -155,7 +155,7 @@ TEST(TextExportChooser, InternationalEntriesSplitSortAndKeepAlikes) {
 
 // Kinds whose lists are not offered give no menu (the entry has no commodity).
 TEST_F(TextExportChooserTable, KindsWithoutAListChooseNothing) {
-    for (int iKind : {11, 112}) {
+    for (int iKind : {11, -1, 5}) {
         T_SearchItem tCategory;
         std::vector<T_SearchItem> v;
         EXPECT_FALSE(bBuildChooserEntries(iKind, tCategory, v)) << iKind;
