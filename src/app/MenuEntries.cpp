@@ -58,7 +58,7 @@ void vRegisterMenuEntries() {
     // The utilities' text export (T); it writes only local text files, so a
     // LAN client may run it too.
     vRegisterEntry("iRunTextExport", [](T_EntryCall&) { return N_TextExport::iRunTextExport(); });
-    iBugOut(0, "[TextExport] not built: the chooser list of international indexes; the sources of INDEX.TXT, M_INDEX.TXT and JP.TXT (code 5)");
+    iBugOut(0, "[TextExport] not built: the sources of the quote tables INDEX.TXT, M_INDEX.TXT and JP.TXT (目前行情狀態 ends with code 5)");
     // Code 121 (S on the main function list): until the settings catalogue
     // is built, a list of the text export and the two housekeeping commands
     // stands in for it.

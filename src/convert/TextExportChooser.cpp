@@ -48,15 +48,14 @@ bool bBuildChooserEntries(int iKind, T_SearchItem& tCategory,
             vItems.push_back(tChooserEntry(c.sGetCode(), c.sGetName(), c.sGetKeyText()));
         return true;
     }
-    if (iKind == 10 || iKind == 12 || iKind == 13) {
-        const char* pszCategory = iKind == 10 ? "國際金融" : iKind == 12 ? "國際個股" : "原物料";
+    if (iKind >= 10 && iKind <= 13) {
+        const char* pszCategory = iKind == 10 ? "國際金融" : iKind == 11 ? "國際指數" : iKind == 12 ? "國際個股" : "原物料";
         tCategory.sUpperCode(pszCategory, pszCategory, 15);
-        vItems = iKind == 10 ? vFinanceChooserEntries() : vIntlChooserEntriesOf(iKind);
+        vItems = iKind == 10 ? vFinanceChooserEntries() : iKind == 11 ? vIntlIndexChooserEntries() : vIntlChooserEntriesOf(iKind);
         return true;
     }
     if (iKind < 0 || iKind > 2) {
-        // The international index list is not built yet.
-        iBugOut(0, "[TextExport] not built: the chooser list of kind %d", iKind);
+        iBugOut(0, "[TextExport] the chooser has no list of kind %d", iKind);
         return false;
     }
     const char* pszCategory = iKind == 0 ? "上市股票" : iKind == 1 ? "上櫃股票" : "權證";

@@ -100,9 +100,9 @@ void vSwap(int& iFrom, int& iTo) {
 }
 
 // The commodities of an all-commodity export of a kind; listed and OTC come
-// from the stock name table, the futures and the international finance
-// kind and the emerging stocks from their kernels, 12 and 13 from the
-// international daily data; the international indexes are not built yet.
+// from the stock name table, the futures, the international finance kind,
+// the international indexes and the emerging stocks from their kernels, 12
+// and 13 from the international daily data.
 bool bListOfKind(int iKind, std::vector<T_ExportCommodity>& vList) {
     if (iKind == 0 || iKind == 1) {
         vList = vListNameTableKind(iKind);
@@ -112,7 +112,7 @@ bool bListOfKind(int iKind, std::vector<T_ExportCommodity>& vList) {
         for (C_Commodity& c : vCollectFuturesKind(iKind)) vList.push_back(tExportCommodityOf(c, iKind));
         return true;
     }
-    if (iKind == 10 || iKind == 12 || iKind == 13) {
+    if (iKind >= 10 && iKind <= 13) {
         vList = vListIntlKind(iKind);
         return true;
     }
@@ -120,7 +120,7 @@ bool bListOfKind(int iKind, std::vector<T_ExportCommodity>& vList) {
         for (C_Commodity& c : vEmergingCommodities()) vList.push_back(tExportCommodityOf(c, iKind));
         return true;
     }
-    iBugOut(0, "[TextExport] not built: the all-commodity list of kind %d", iKind);
+    iBugOut(0, "[TextExport] no all-commodity list of kind %d", iKind);
     return false;
 }
 

@@ -3,11 +3,14 @@
 #include "convert/BarTextExport.h"
 #include "convert/TextExportEntry.h"
 #include "decode/IntlDailyData.h"
+#include "feed/NameID.h"
+#include "foundation/BugOut.h"
 #include "foundation/StockInfoKeys.h"
 #include "gui/TextSearchDialog2.h"
 #include "kernel/Commodity.h"
 #include "kernel/CommoditySet.h"
 #include "lists/StockList.h"
+#include "shell/MappingTable.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -86,8 +89,56 @@ std::vector<T_SearchItem> vFinanceChooserEntries() {
     return v;
 }
 
+std::vector<T_NameID> vOrderIntlIndexRecords(const std::vector<T_NameID>& vRecords, bool bOrder,
+                                             const std::vector<std::string>& vOrder) {
+    if (!bOrder) {
+        iBugOut(0, "找不到Mapping.TBL");
+        return vRecords;
+    }
+    std::vector<T_NameID> v;
+    for (const std::string& sSymbol : vOrder)
+        for (const T_NameID& t : vRecords)
+            if (t.sName == sSymbol) v.push_back(t);
+    return v;
+}
+
+std::vector<T_NameID> vIntlIndexRecords() {
+    std::vector<T_NameID> vAll, v;
+    for (const char* pszKernel : {"國際指數", "國際外匯"}) {
+        vGetKernelNameIDs(nullptr, pszKernel, v);
+        vAll.insert(vAll.end(), v.begin(), v.end());
+    }
+    C_MappingTable mapping;
+    std::vector<std::string> vOrder;
+    const bool bOrder = mapping.bLoad() && mapping.iGetTekCtrlROrder(vOrder) > 0;
+    return vOrderIntlIndexRecords(vAll, bOrder, vOrder);
+}
+
+std::vector<T_SearchItem> vIntlIndexChooserEntries() {
+    std::vector<T_SearchItem> v;
+    for (const T_NameID& t : vIntlIndexRecords()) {
+        C_Commodity c(t);
+        if (!c.bIsValid()) continue;
+        const std::string sName = c.sGetName();
+        if (sName.empty()) continue;
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%d,", t.iID);
+        T_SearchItem e;
+        e.sUpperCode(sName, buf + t.sName, 14);
+        v.push_back(std::move(e));
+    }
+    return v;
+}
+
 std::vector<T_ExportCommodity> vListIntlKind(int iKind) {
     std::vector<T_ExportCommodity> v;
+    if (iKind == 11) {
+        for (const T_NameID& t : vIntlIndexRecords()) {
+            C_Commodity c(t);
+            if (c.bIsValid()) v.push_back(tExportCommodityOf(c, iKind));
+        }
+        return v;
+    }
     if (iKind == 10) {
         std::vector<T_StockInfoKeys> vKeys;
         iGetKernelItems(vKeys);

@@ -8,6 +8,7 @@
 #include <vector>
 
 class C_Commodity;
+struct T_NameID;
 struct T_SearchItem;
 
 namespace N_TextExport {
@@ -35,9 +36,21 @@ std::vector<T_SearchItem> vIntlChooserEntriesOf(int iKind);
 // The international finance kernel's keys that have a name, shown by it.
 std::vector<T_SearchItem> vFinanceChooserEntries();
 
+// The international index and exchange-rate records (those of "國際指數",
+// then "國際外匯") in the symbol order of Mapping.TBL: the records named by
+// a symbol, in that order, the others dropped; without the order (bOrder
+// false) the kernel order stays and "找不到Mapping.TBL" is traced.
+std::vector<T_NameID> vOrderIntlIndexRecords(const std::vector<T_NameID>& vRecords, bool bOrder,
+                                             const std::vector<std::string>& vOrder);
+// The same over the program's kernels and Mapping.TBL.
+std::vector<T_NameID> vIntlIndexRecords();
+// The chooser's entries of kind 11: each record whose commodity is valid and
+// named, shown by that name, keyed "%d,%s" by the record's id and name.
+std::vector<T_SearchItem> vIntlIndexChooserEntries();
+
 // The all-commodity lists of kinds 10 (the international finance kernel's
-// keys), 12 and 13 (the international codes); commodities that do not
-// resolve are left out.
+// keys), 11 (the records above), 12 and 13 (the international codes);
+// commodities that do not resolve are left out.
 std::vector<T_ExportCommodity> vListIntlKind(int iKind);
 
 }  // namespace N_TextExport

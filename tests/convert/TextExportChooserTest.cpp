@@ -4,6 +4,7 @@
 #include "convert/TextExportLists.h"
 
 #include "decode/NameTableWriter.h"
+#include "feed/NameID.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
 #include "foundation/StockInfoKeys.h"
@@ -124,7 +125,7 @@ TEST(TextExportChooser, ContractEntriesShowCodeAndName) {
 // The international kinds list their kernel's keys or the international
 // daily data; with neither loaded the heading stands over an empty list.
 TEST_F(TextExportChooserTable, InternationalKindsWithoutDataGiveAnEmptyList) {
-    const std::pair<int, const char*> kCases[] = {{10, "國際金融"}, {12, "國際個股"}, {13, "原物料"}};
+    const std::pair<int, const char*> kCases[] = {{10, "國際金融"}, {11, "國際指數"}, {12, "國際個股"}, {13, "原物料"}};
     for (const auto& [iKind, pszCategory] : kCases) {
         T_SearchItem tCategory;
         std::vector<T_SearchItem> v(1);
@@ -153,9 +154,27 @@ TEST(TextExportChooser, InternationalEntriesSplitSortAndKeepAlikes) {
     }
 }
 
+// Mapping.TBL's symbols pick and order the index records; without them the
+// kernel order stays.
+TEST(TextExportChooser, IndexRecordsFollowTheMappingOrder) {
+    const std::vector<T_NameID> vRecords{{1, "DJIA"}, {2, "SPY"}, {3, "USJPY"}, {4, "NOTLISTED"}};
+    const struct {
+        bool bOrder;
+        std::vector<std::string> vOrder;
+        std::vector<int> vIds;
+    } kCases[] = {{false, {}, {1, 2, 3, 4}},
+                  {true, {"USJPY", "DJIA", "MISSING", "SPY"}, {3, 1, 2}},
+                  {true, {}, {}}};
+    for (const auto& c : kCases) {
+        std::vector<int> vIds;
+        for (const T_NameID& t : vOrderIntlIndexRecords(vRecords, c.bOrder, c.vOrder)) vIds.push_back(t.iID);
+        EXPECT_EQ(c.vIds, vIds) << c.bOrder << " " << c.vOrder.size();
+    }
+}
+
 // Kinds whose lists are not offered give no menu (the entry has no commodity).
 TEST_F(TextExportChooserTable, KindsWithoutAListChooseNothing) {
-    for (int iKind : {11, -1, 5}) {
+    for (int iKind : {-1, 5, 9}) {
         T_SearchItem tCategory;
         std::vector<T_SearchItem> v;
         EXPECT_FALSE(bBuildChooserEntries(iKind, tCategory, v)) << iKind;
