@@ -5,6 +5,7 @@
 
 #include "decode/CurStatus.h"
 #include "foundation/LittleEndian.h"
+#include "platform/TraceSink.h"
 #include "platform/WinPath.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,25 @@ TEST(QuoteTableRows, TwiHasNineteenColumnsTheOthersTwentyOne) {
         EXPECT_EQ(c.uColumns, static_cast<size_t>(std::count(sLine.begin(), sLine.end(), ',')) + 1) << c.iKind;
         EXPECT_EQ(c.uColumns, static_cast<size_t>(std::count(c.pszHeading, c.pszHeading + std::strlen(c.pszHeading), ',')) + 1);
     }
+}
+
+std::vector<std::string> g_vQuoteTraces;
+void vQuoteTap(void*, const N_Platform::T_TraceMessage& m) { g_vQuoteTraces.push_back(m.sData); }
+
+// A name with a comma is written as it is (the format has no quotes) and
+// traced once per file.
+TEST(QuoteTableRows, ANameWithACommaIsTracedOncePerTable) {
+    g_vQuoteTraces.clear();
+    N_Platform::vSetTraceTap(&vQuoteTap, nullptr);
+    const std::vector<T_QuoteTableRow> v{tRow(1, "A,B", "1111", kTraded, 76), tRow(2, "C,D", "2222", kTraded, 76)};
+    const std::string s = sQuoteTableText(0, v);
+    N_Platform::vSetTraceTap(nullptr, nullptr);
+    EXPECT_NE(std::string::npos, s.find("\r\nA,B,1111,+1.50,"));
+    EXPECT_NE(std::string::npos, s.find("\r\nC,D,2222,+1.50,"));
+    EXPECT_EQ(1, std::count_if(g_vQuoteTraces.begin(), g_vQuoteTraces.end(),
+                               [](const std::string& t) { return t.find("A,B") != std::string::npos; }));
+    EXPECT_EQ(0, std::count_if(g_vQuoteTraces.begin(), g_vQuoteTraces.end(),
+                               [](const std::string& t) { return t.find("C,D") != std::string::npos; }));
 }
 
 // A TAIEX futures row keeps its totals in its book extension.
