@@ -61,7 +61,7 @@ void vRegisterMenuEntries() {
     vRegisterEntry("iRunTextExport", [](T_EntryCall&) { return N_TextExport::iRunTextExport(); });
     // The utilities' history editor (C): its menu of day, minute, week and month bars.
     vRegisterEntry("iRunHistoryEditor", [](T_EntryCall&) { return iRunHistoryEditor(); });
-    iBugOut(0, "[TextExport] not built: the chooser lists of futures, international and emerging kinds, and the margin, foreign-investor and quote-table exports: those items write nothing");
+    iBugOut(0, "[TextExport] not built: the sources of the quote tables INDEX.TXT, M_INDEX.TXT and JP.TXT (目前行情狀態 ends with code 5)");
     // Code 121 (S on the main function list): until the settings catalogue
     // is built, a list of the text export and the two housekeeping commands
     // stands in for it.

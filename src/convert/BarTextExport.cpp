@@ -196,6 +196,10 @@ bool bExportAll(int iDay, int iKind, const std::vector<T_ExportCommodity>& vList
 
 void vSetExportStatus(std::function<void(const char*)> fnStatus) { rStatusHook() = std::move(fnStatus); }
 
+void vShowExportStatus(const std::string& sText) {
+    if (rStatusHook()) rStatusHook()(sText.c_str());
+}
+
 std::string sOneFileName(const std::string& sStem, int iKind, bool bMinute) {
     if (bMinute && (iKind == 12 || iKind == 13 || iKind == 112)) return {};
     const char* p = pszFileLetter(iKind);

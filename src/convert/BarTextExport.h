@@ -27,6 +27,8 @@ extern int g_iExportKind;
 
 // Shows a status text (the export's status box); none by default.
 void vSetExportStatus(std::function<void(const char*)> fnStatus);
+// Shows a text through that hook.
+void vShowExportStatus(const std::string& sText);
 
 // One line of a commodity for a day (prefix of code and name alone when the
 // day has no record); an unknown kind writes nothing and is traced.

@@ -1,5 +1,6 @@
 #include "convert/TextExportChooser.h"
 
+#include "convert/TextExportLists.h"
 #include "decode/NameTableRecords.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
@@ -40,9 +41,21 @@ std::string sChooserShownCode(const std::string& sCode) {
 bool bBuildChooserEntries(int iKind, T_SearchItem& tCategory,
                           std::vector<T_SearchItem>& vItems) {
     vItems.clear();
+    if (iKind == 3 || iKind == 4 || iKind == 112) {
+        const char* pszCategory = iKind == 3 ? "摩根台指" : iKind == 4 ? "台指期貨" : "興櫃股票";
+        tCategory.sUpperCode(pszCategory, pszCategory, 15);
+        for (C_Commodity& c : iKind == 112 ? vEmergingCommodities() : vCollectFuturesKind(iKind))
+            vItems.push_back(tChooserEntry(c.sGetCode(), c.sGetName(), c.sGetKeyText()));
+        return true;
+    }
+    if (iKind >= 10 && iKind <= 13) {
+        const char* pszCategory = iKind == 10 ? "國際金融" : iKind == 11 ? "國際指數" : iKind == 12 ? "國際個股" : "原物料";
+        tCategory.sUpperCode(pszCategory, pszCategory, 15);
+        vItems = iKind == 10 ? vFinanceChooserEntries() : iKind == 11 ? vIntlIndexChooserEntries() : vIntlChooserEntriesOf(iKind);
+        return true;
+    }
     if (iKind < 0 || iKind > 2) {
-        // The futures, international and emerging lists are not built yet.
-        iBugOut(0, "[TextExport] not built: the chooser list of kind %d", iKind);
+        iBugOut(0, "[TextExport] the chooser has no list of kind %d", iKind);
         return false;
     }
     const char* pszCategory = iKind == 0 ? "上市股票" : iKind == 1 ? "上櫃股票" : "權證";

@@ -1,7 +1,10 @@
 #include "convert/TextExportEntry.h"
 
 #include "convert/BarTextExport.h"
+#include "convert/MarginTextExport.h"
+#include "convert/QuoteTableExport.h"
 #include "convert/TextExportChooser.h"
+#include "convert/TextExportLists.h"
 #include "convert/TextExportFormat.h"
 #include "convert/TickTextExport.h"
 #include "convert/WMTextExport.h"
@@ -64,6 +67,14 @@ int iChooseUserList() {
     return d.iDoModal();
 }
 
+bool bLoadUserList(const std::string& sFile, std::vector<T_StockInfoKeys>& vKeys) {
+    if (rHooks().fnLoadUserList) return rHooks().fnLoadUserList(sFile, vKeys);
+    C_StockListFile f;
+    if (!f.bLoad(-1, sFile)) return false;
+    f.bExpandKeys(vKeys);
+    return true;
+}
+
 // A menu text of popup items with empty hot keys; the chosen key code
 // minus '0', or 27 for the item '8' and a cancel.
 int iRunDigitMenu(const char* pszMenu, const std::vector<std::pair<char, const char*>>& vItems) {
@@ -76,18 +87,40 @@ int iRunDigitMenu(const char* pszMenu, const std::vector<std::pair<char, const c
     return n;
 }
 
+// The history bounds of a commodity; the code from its name-table row when
+// the kernels give none.
+bool bRunRangeOf(int iSelector, const C_Commodity& c, int& iFrom, int& iTo) {
+    T_RangeCommodity r = T_RangeCommodity::tOf(c);
+    if (r.sCode.empty()) r.sCode = c.rLocator().sGetCode();
+    return bRunHistoryDateRange(iSelector, r, iFrom, iTo);
+}
+
 void vSwap(int& iFrom, int& iTo) {
     if (iFrom > iTo) std::swap(iFrom, iTo);
 }
 
 // The commodities of an all-commodity export of a kind; listed and OTC come
-// from the stock name table, the other kinds' lists are not built yet.
+// from the stock name table, the futures, the international finance kind,
+// the international indexes and the emerging stocks from their kernels, 12
+// and 13 from the international daily data.
 bool bListOfKind(int iKind, std::vector<T_ExportCommodity>& vList) {
     if (iKind == 0 || iKind == 1) {
         vList = vListNameTableKind(iKind);
         return true;
     }
-    iBugOut(0, "[TextExport] not built: the all-commodity list of kind %d", iKind);
+    if (iKind == 3 || iKind == 4) {
+        for (C_Commodity& c : vCollectFuturesKind(iKind)) vList.push_back(tExportCommodityOf(c, iKind));
+        return true;
+    }
+    if (iKind >= 10 && iKind <= 13) {
+        vList = vListIntlKind(iKind);
+        return true;
+    }
+    if (iKind == 112) {
+        for (C_Commodity& c : vEmergingCommodities()) vList.push_back(tExportCommodityOf(c, iKind));
+        return true;
+    }
+    iBugOut(0, "[TextExport] no all-commodity list of kind %d", iKind);
     return false;
 }
 
@@ -115,13 +148,11 @@ int iEachDay(int iFrom, int iTo, Fn fn) {
 void vRunUserList(int iItem, int& iFrom, int& iTo) {
     const int n = iChooseUserList();
     if (n < 0 || n > 9) return;
-    C_StockListFile f;
-    if (!f.bLoad(-1, sUserListFileName(n))) {
+    std::vector<T_StockInfoKeys> vKeys;
+    if (!bLoadUserList(sUserListFileName(n), vKeys)) {
         iBugOut(0, "[TextExport] user list %d cannot be read", n);
         return;
     }
-    std::vector<T_StockInfoKeys> vKeys;
-    f.bExpandKeys(vKeys);
     if (vKeys.empty()) {
         vEntryError("該組自選股內無商品");
         return;
@@ -137,7 +168,7 @@ void vRunUserList(int iItem, int& iFrom, int& iTo) {
         vEntryError("目前不提供興櫃分線");
         return;
     }
-    if (!bRunHistoryDateRange(iItem == 1 ? 0 : 1, *pFirst, iFrom, iTo)) return;
+    if (!bRunRangeOf(iItem == 1 ? 0 : 1, *pFirst, iFrom, iTo)) return;
     vSwap(iFrom, iTo);
     g_iExportKind = 9;
     vShowResult(iEachDay(iFrom, iTo, [&](int d) { return bExportUserListBars(d, vList, iItem, n); }));
@@ -180,6 +211,11 @@ T_ExportCommodity tExportCommodityOf(C_Commodity& c, int iKind) {
     T_ExportCommodity t;
     t.sCode = c.sGetCode();
     t.sName = c.sGetName();
+    // A key of a name-table row whose kernel holds no record of it: the row's texts.
+    if (t.sCode.empty()) {
+        t.sCode = c.rLocator().sGetCode();
+        t.sName = c.rLocator().sGetName();
+    }
     t.iKind = iKind;
     if (const T_StockInfoKeys* k = c.pGetKey()) std::memcpy(t.aKey.data(), k->abyKey, t.aKey.size());
     // The float kinds open their files by code and market word.
@@ -225,9 +261,7 @@ int iRunTextExport() {
         const int iItem = iChooseExportData();
         if (iItem == kLeave) return kLeave;
         if (iItem == 7) {
-            // The current quote tables' export is not built yet: never success.
-            iBugOut(0, "[TextExport] not built: the current quote table export");
-            vShowResult(1);
+            vShowResult(iExportQuoteTables());
             continue;
         }
         const int iKind = iChooseExportMarket(iItem);
@@ -274,16 +308,22 @@ int iRunTextExport() {
         }
         if (iItem == 1 && iScope == 0 && iKind >= 10 && iKind <= 13) {
             if (!bRunDateRangeDialog(10957, iToday(), iFrom, iTo)) continue;
-        } else if (!bRunHistoryDateRange(kSelector[iItem], c, iFrom, iTo)) {
+        } else if (!bRunRangeOf(kSelector[iItem], c, iFrom, iTo)) {
             continue;
         }
         vSwap(iFrom, iTo);
         g_iExportKind = iKind;
         const T_ExportCommodity t = tExportCommodityOf(c, iKind);
         int iFailed = 0;
-        if (iItem >= 5) {
-            iBugOut(0, "[TextExport] not built: the %s export", iItem == 5 ? "margin" : "foreign-investor");
-            iFailed = 1;
+        if (iItem == 5 && iScope == 1) {
+            const T_StockInfoKeys* k = c.pGetKey();
+            iFailed = k && k->bIsDynamic() ? !bExportMarketMargin(iFrom, iTo, t.sName) : !bExportMarginStock(t, iFrom, iTo);
+        } else if (iItem == 5) {
+            const std::vector<T_ExportCommodity> vStocks = vListAllStocks();
+            iFailed = iEachDay(iFrom, iTo, [&](int d) { return bExportMarginDay(d, vStocks); });
+        } else if (iItem == 6) {
+            iFailed = iScope == 1 ? !bExportForeignStock(t, iFrom, iTo)
+                                  : iEachDay(iFrom, iTo, [](int d) { return bExportForeignDay(d); });
         } else if (iScope == 1) {
             if (iItem == 1) iFailed = !bExportDayBarsOne(iFrom, t, iTo);
             if (iItem == 2) iFailed = !bExportMinuteBarsOne(t, iFrom, iTo);

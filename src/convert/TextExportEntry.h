@@ -7,6 +7,7 @@
 #include <vector>
 
 class C_Commodity;
+struct T_StockInfoKeys;
 
 namespace N_TextExport {
 
@@ -34,13 +35,15 @@ std::string sFitStatusText(const std::string& sText);
 // The seams of the dialogue (null or empty restores the program's own):
 // the commodity chooser of a kind (the chosen code, empty when none), the
 // status box, the one-second error box, the day number of today, the user
-// list dialog (the list number or -1).
+// list dialog (the list number or -1), and the keys of a user-list file
+// (false when it cannot be read).
 struct T_TextExportHooks {
     std::function<std::string(int iKind)> fnChooseCommodity;
     std::function<void(const std::string&)> fnStatus;
     std::function<void(const std::string&)> fnError;
     std::function<int()> fnToday;
     std::function<int()> fnChooseUserList;
+    std::function<bool(const std::string& sFile, std::vector<T_StockInfoKeys>& vKeys)> fnLoadUserList;
 };
 void vSetTextExportHooks(T_TextExportHooks tHooks);
 

@@ -5,7 +5,10 @@
 # 轉換全部股票 and the last day of 1000's history twice write that day's
 # all-listed file TXT\DAY\<ROC date>DD.TXT with the date line, the heading
 # and 2330's line, and the status says "轉換文字檔成功"; then the ticks of
-# one listed stock chosen in the commodity chooser.
+# one listed stock chosen in the commodity chooser. A second run writes the
+# ticks of the first TAIEX futures contract of the chooser (<code>_T.TXT in
+# the working folder), the all-listed foreign-investor file of 2330's last
+# stored day, the current quote tables and one stock's margin file.
 set -euo pipefail
 bin=$1
 server=$2
@@ -40,3 +43,44 @@ LC_ALL=C grep -q $'^2330  .*\r$' "$f" || fail "$name has no line of 2330: $(head
 grep -q $'\r$' "$f" || fail "$name has no CR LF lines"
 grep -q $'\r$' "$data/TXT/TICK/1101_T.TXT" || fail "1101_T.TXT has no CR LF lines"
 echo "text export: $name, $(wc -l <"$f") lines; 1101_T.TXT, $(wc -l <"$data/TXT/TICK/1101_T.TXT") lines"
+
+# Second run. Data menu: DOWN, ENTER on 個股當日分時價量, F (台指期貨) and
+# ENTER on the chooser's first contract; then DOWN seven times, ENTER on
+# 外資分析資料, A (上市股票), DOWN, ENTER on 轉換全部股票, and the last day
+# of 2330's foreign-investor ring.
+# Then DOWN eight times and ENTER on 目前行情狀態: the market tables, then
+# the failure at the fifth table (no market summary tables yet). Last, DOWN
+# six times and ENTER on 融資融券資料, A, DOWN twice and ENTER on
+# 轉換單一股票, ENTER on the chooser's first stock (1101) and its last
+# stored margin day: TXT\LOAN\1101_OI.TXT.
+start ESC,S,T,DOWN,ENTER,F,ENTER,DOWN,DOWN,DOWN,DOWN,DOWN,DOWN,DOWN,ENTER,A,DOWN,ENTER,END,ENTER,END,ENTER,DOWN,DOWN,DOWN,DOWN,DOWN,DOWN,DOWN,DOWN,ENTER,DOWN,DOWN,DOWN,DOWN,DOWN,DOWN,ENTER,A,DOWN,DOWN,ENTER,ENTER,END,ENTER,END,ENTER
+foreign() { compgen -G "$data/TXT/foreign/*TT.TXT" >/dev/null; }
+wait_for 150 foreign || { log; tail -n 30 "$work/log"; fail "the foreign-investor export wrote no file"; }
+wait_for 30 traced "[TextExport] 轉換文字檔成功" || { log; tail -n 30 "$work/log"; fail "the foreign-investor export did not succeed"; }
+wait_for 60 traced "[TextExport] 轉換失敗!, code=5" || { log; tail -n 30 "$work/log"; fail "the quote tables did not end at the fifth table"; }
+margin() { [ -s "$data/TXT/LOAN/1101_OI.TXT" ]; }
+wait_for 60 margin || { log; tail -n 30 "$work/log"; fail "the margin export of 1101 wrote no file"; }
+stop
+loan=$data/TXT/LOAN/1101_OI.TXT
+LC_ALL=C grep -q $'^1101  ' "$loan" || fail "1101_OI.TXT does not start with its code"
+iconv -f CP950 -t UTF-8 "$loan" | sed -n 2p | grep -qF " 日  期     當日總量    資買" || fail "1101_OI.TXT has no heading"
+[ "$(LC_ALL=C grep -c $'^[0-9][0-9][0-9]-[0-9][0-9][0-9][0-9]  .*\r$' "$loan")" -ge 1 ] || fail "1101_OI.TXT has no day line"
+tse=$data/TXT/CurTXT/TSE.TXT
+[ -s "$tse" ] || fail "no TSE.TXT"
+iconv -f CP950 -t UTF-8 "$tse" | head -n 1 | grep -qF $'股名,代碼,漲跌,昨日量,昨收,漲停,跌停,開盤,最高,最低,買進,賣出,成交,總量,現量,內盤,外盤,定價量,昨定價量,買量,賣量\r' || fail "TSE.TXT has no heading"
+LC_ALL=C grep -q $'^[^,]*,2330,[^,]*,[0-9]*,[0-9.]*,' "$tse" || fail "TSE.TXT has no row of 2330: $(head -n 4 "$tse" | iconv -f CP950 -t UTF-8 -c)"
+[ -e "$data/CurTXT/INDEX.TXT" ] && fail "INDEX.TXT was written without its tables"
+# Futures ticks go to the working folder, not under TXT.
+futures=("$data"/*_T.TXT)
+[ "${#futures[@]}" -eq 1 ] || fail "expected one futures tick file, found ${#futures[@]}: ${futures[*]:-none}"
+grep -q $'\r$' "${futures[0]}" || fail "$(basename "${futures[0]}") has no CR LF lines"
+files=("$data"/TXT/foreign/*TT.TXT)
+[ "${#files[@]}" -eq 1 ] || fail "expected one foreign-investor day file, found ${#files[@]}"
+f=${files[0]}
+name=$(basename "$f")
+digits=${name%TT.TXT}
+first=$(head -n 1 "$f" | tr -d '\r')
+[ "$first" = "${digits:0:3}-${digits:3:4}" ] || fail "$name starts with '$first'"
+LC_ALL=C grep -q $'^2330  .*%  .*\r$' "$f" || fail "$name has no holding line of 2330: $(head -n 6 "$f" | iconv -f CP950 -t UTF-8 -c)"
+LC_ALL=C grep -q '^10' "$f" && fail "$name lists an index row"
+echo "text export: $(basename "${futures[0]}"), $(wc -l <"${futures[0]}") lines; $name, $(wc -l <"$f") lines; TSE.TXT, $(wc -l <"$tse") lines; 1101_OI.TXT, $(wc -l <"$loan") lines"

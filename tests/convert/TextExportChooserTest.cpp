@@ -1,8 +1,10 @@
 // The chooser's entries over a small installed name table: the shown codes,
 // the display texts, the colours per kind and the key texts.
 #include "convert/TextExportChooser.h"
+#include "convert/TextExportLists.h"
 
 #include "decode/NameTableWriter.h"
+#include "feed/NameID.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
 #include "foundation/StockInfoKeys.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,9 +94,87 @@ TEST_F(TextExportChooserTable, EntriesPerKind) {
     }
 }
 
+// The futures and emerging kinds list their kernels' commodities; without
+// those kernels the category heading stands over an empty list.
+TEST_F(TextExportChooserTable, KernelKindsWithoutKernelsGiveAnEmptyList) {
+    const std::pair<int, const char*> kCases[] = {{3, "摩根台指"}, {4, "台指期貨"}, {112, "興櫃股票"}};
+    for (const auto& [iKind, pszCategory] : kCases) {
+        T_SearchItem tCategory;
+        std::vector<T_SearchItem> v(1);
+        EXPECT_TRUE(bBuildChooserEntries(iKind, tCategory, v)) << iKind;
+        EXPECT_EQ(pszCategory, tCategory.sName);
+        EXPECT_EQ(15, tCategory.iColour);
+        EXPECT_TRUE(v.empty());
+    }
+}
+
+TEST(TextExportChooser, ContractEntriesShowCodeAndName) {
+    const struct {
+        const char* pszCode;
+        const char* pszName;
+        const char* pszShown;
+    } kCases[] = {{"TXF", "台指近", " TXF    台指近"}, {"TXFA4", "台指期01", " TXFA4  台指期01"}, {"MSCI0124", "摩台", " MSCI0124 摩台"}};
+    for (const auto& c : kCases) {
+        const T_SearchItem t = tChooserEntry(c.pszCode, c.pszName, "key");
+        EXPECT_EQ(c.pszShown, t.sName);
+        EXPECT_EQ("key", t.sReturn);
+        EXPECT_EQ(14, t.iColour);
+    }
+}
+
+// The international kinds list their kernel's keys or the international
+// daily data; with neither loaded the heading stands over an empty list.
+TEST_F(TextExportChooserTable, InternationalKindsWithoutDataGiveAnEmptyList) {
+    const std::pair<int, const char*> kCases[] = {{10, "國際金融"}, {11, "國際指數"}, {12, "國際個股"}, {13, "原物料"}};
+    for (const auto& [iKind, pszCategory] : kCases) {
+        T_SearchItem tCategory;
+        std::vector<T_SearchItem> v(1);
+        EXPECT_TRUE(bBuildChooserEntries(iKind, tCategory, v)) << iKind;
+        EXPECT_EQ(pszCategory, tCategory.sName);
+        EXPECT_TRUE(v.empty());
+    }
+}
+
+// Keys of two parts only; the text shown up to its ';', the key the whole
+// text; sorted by what is shown, entries shown alike all kept.
+TEST(TextExportChooser, InternationalEntriesSplitSortAndKeepAlikes) {
+    const std::map<std::string, std::string> m = {{"464,IBM;US", "US-IBM"}, {"464,AAPL;US", "US-Apple"},
+                                                  {"480,ZN", "Zinc"},       {"464,X,Y", "three parts"},
+                                                  {"nocomma", "one part"}, {"480,A;C", "Same"},
+                                                  {"480,A;B", "Same"},     {",lead", "empty id"}};
+    const std::vector<std::pair<std::string, std::string>> kShownAndKey = {
+        {"Same A", "480,A;B"}, {"Same A", "480,A;C"}, {"US-Apple AAPL", "464,AAPL;US"}, {"US-IBM IBM", "464,IBM;US"},
+        {"Zinc ZN", "480,ZN"}};
+    const std::vector<T_SearchItem> v = vIntlChooserEntries(m);
+    ASSERT_EQ(kShownAndKey.size(), v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+        EXPECT_EQ(kShownAndKey[i].first, v[i].sName) << i;
+        EXPECT_EQ(kShownAndKey[i].second, v[i].sReturn) << i;
+        EXPECT_EQ(14, v[i].iColour);
+    }
+}
+
+// Mapping.TBL's symbols pick and order the index records; without them the
+// kernel order stays.
+TEST(TextExportChooser, IndexRecordsFollowTheMappingOrder) {
+    const std::vector<T_NameID> vRecords{{1, "DJIA"}, {2, "SPY"}, {3, "USJPY"}, {4, "NOTLISTED"}};
+    const struct {
+        bool bOrder;
+        std::vector<std::string> vOrder;
+        std::vector<int> vIds;
+    } kCases[] = {{false, {}, {1, 2, 3, 4}},
+                  {true, {"USJPY", "DJIA", "MISSING", "SPY"}, {3, 1, 2}},
+                  {true, {}, {}}};
+    for (const auto& c : kCases) {
+        std::vector<int> vIds;
+        for (const T_NameID& t : vOrderIntlIndexRecords(vRecords, c.bOrder, c.vOrder)) vIds.push_back(t.iID);
+        EXPECT_EQ(c.vIds, vIds) << c.bOrder << " " << c.vOrder.size();
+    }
+}
+
 // Kinds whose lists are not offered give no menu (the entry has no commodity).
 TEST_F(TextExportChooserTable, KindsWithoutAListChooseNothing) {
-    for (int iKind : {3, 4, 10, 11, 12, 13, 112}) {
+    for (int iKind : {-1, 5, 9}) {
         T_SearchItem tCategory;
         std::vector<T_SearchItem> v;
         EXPECT_FALSE(bBuildChooserEntries(iKind, tCategory, v)) << iKind;

@@ -136,8 +136,8 @@ TEST_F(TextExportEntryTest, MarketMenusPerItem) {
     }
 }
 
-// 目前行情狀態 shows no market menu and no chooser; its table export is
-// not built, which reads as a failure, never as success.
+// 目前行情狀態 shows no market menu and no chooser; without the market
+// summary tables the fifth table fails, which the status says.
 TEST_F(TextExportEntryTest, QuoteTablesItemShowsNoMarketMenu) {
     m_menus.m_dKeys = {'7', '8'};
     EXPECT_EQ(27, iRunTextExport());
@@ -146,7 +146,7 @@ TEST_F(TextExportEntryTest, QuoteTablesItemShowsNoMarketMenu) {
     EXPECT_EQ(kDataMenu, m_menus.m_vTexts[1]);
     EXPECT_TRUE(m_vChosenKinds.empty());
     ASSERT_EQ(1u, m_vStatus.size());
-    EXPECT_EQ("轉換失敗!, code=1", m_vStatus[0]);
+    EXPECT_EQ("轉換失敗!, code=5", m_vStatus[0]);
 }
 
 // A cancelled market or scope menu goes back to the data menu; ticks are
