@@ -1,6 +1,7 @@
 #include "convert/TickTextExport.h"
 
 #include "convert/TextExportFormat.h"
+#include "decode/SecondsCount.h"
 #include "foundation/AppFolders.h"
 #include "gui/FixedPointText.h"
 #include "kernel/Commodity.h"
@@ -90,14 +91,9 @@ bool bWriteFutureTicks(const std::string& sCode, const std::string& sName, int i
         const int32_t lTrade = r.iGetInt32ByName("成交價");
         const int32_t lVolume = r.iGetInt32ByName("成交量");
         tick.vUnlock();
-        if (llTime > 0) {
-            const std::time_t tt = static_cast<std::time_t>(llTime);
-            std::tm tmLocal{};
-            localtime_r(&tt, &tmLocal);
-            vAppendF(s, "%02d:%02d:%02d  ", tmLocal.tm_hour, tmLocal.tm_min, tmLocal.tm_sec);
-        } else {
-            s += "00:00:00  ";
-        }
+        // The futures kernel's tick times are UTC seconds: the market's local
+        // time is Taipei's, whatever zone the machine runs in.
+        s += sTaipeiTickTime(llTime) + "  ";
         for (int32_t v : aPrice) vAppendFutureQuote(s, v, iDecimals);
         vAppendScaled(s, lTrade, iDecimals);
         vAppendF(s, "%8ld  \n", static_cast<long>(lVolume));

@@ -40,7 +40,9 @@ protected:
         const char* psz = ::getenv("TZ");
         m_sOldTz = psz ? psz : "";
         m_bHadTz = psz != nullptr;
-        ::setenv("TZ", "Asia/Taipei", 1);
+    }
+    void vSetZone(const char* pszZone) {
+        ::setenv("TZ", pszZone, 1);
         ::tzset();
     }
     void TearDown() override {
@@ -71,17 +73,21 @@ TEST_F(TickTextExportTest, WarrantWithThreeTicksGivesFiveLinesUnderOneLock) {
     EXPECT_EQ(1, s.iUnlocks);
 }
 
-TEST_F(TickTextExportTest, FuturesTicksUseLocalTimesAndRawPricesWithoutDecimals) {
-    N_ApKernel::C_Tick tick;
-    tick.vAttach(&m_oKernel, tTickKey(7000), nullptr);
-    ASSERT_TRUE(bWriteFutureTicks("TXF1  ", "台指期", 0, tick));
-    // 1704418200 is 2024-01-05 01:30 UTC, 09:30 in Taipei.
-    EXPECT_EQ("TXF1   台指期  \r\n"
-              "  時  間     買  進     賣  出     成  交    現  量\r\n"
-              "00:00:00          0          0      17500         0  \r\n"
-              "09:30:00          0          0      17510         0  \r\n",
-              sReadTicks(".\\TXF1_T.TXT"));
-    std::filesystem::remove(N_Platform::sNativePath(".\\TXF1_T.TXT"));
+TEST_F(TickTextExportTest, FuturesTicksUseTaipeiTimesWhateverZoneTheMachineRunsIn) {
+    for (const char* pszZone : {"UTC", "America/New_York", "Asia/Taipei"}) {
+        vSetZone(pszZone);
+        N_ApKernel::C_Tick tick;
+        tick.vAttach(&m_oKernel, tTickKey(7000), nullptr);
+        ASSERT_TRUE(bWriteFutureTicks("TXF1  ", "台指期", 0, tick));
+        // 1704418200 is 2024-01-05 01:30 UTC, 09:30 in Taipei.
+        EXPECT_EQ("TXF1   台指期  \r\n"
+                  "  時  間     買  進     賣  出     成  交    現  量\r\n"
+                  "00:00:00          0          0      17500         0  \r\n"
+                  "09:30:00          0          0      17510         0  \r\n",
+                  sReadTicks(".\\TXF1_T.TXT"))
+            << pszZone;
+        std::filesystem::remove(N_Platform::sNativePath(".\\TXF1_T.TXT"));
+    }
 }
 
 TEST(TickTextExport, FuturesQuoteColumns) {
