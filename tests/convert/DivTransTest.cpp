@@ -5,6 +5,9 @@
 
 #include "kernel/DivTranslate.h"
 #include "foundation/SQLiteDb.h"
+#include "quoteserver/HistoryMaker.h"
+#include "quoteserver/Universe.h"
+#include "foundation/SQLiteDb.h"
 
 #include "../foundation/TempDataRoot.h"
 #include "../kernel/TraceCapture.h"
@@ -17,6 +20,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <functional>
 #include <string>
 #include <utility>
@@ -244,6 +248,48 @@ TEST_F(DivTransTest, ADamagedOrHostileArchiveKeepsTheOldStoreAndCheckFile) {
         EXPECT_FALSE(bExists("HIS/MISC/x.DIV"));
         EXPECT_FALSE(bExists("HIS/MISC/DIV/DIVTMP"));
     }
+}
+
+TEST_F(DivTransTest, TheTestServersArchivesRebuildItsOwnStore) {
+    // A seed whose small market has dividend events.
+    const int iTradeDay = N_QuoteServer::C_HistoryMaker::iDayOf(2024, 1, 5);
+    uint32_t dwSeed = 1;
+    for (; dwSeed < 400; ++dwSeed) {
+        const N_QuoteServer::C_Universe w(N_QuoteServer::E_Universe::kSmall, dwSeed);
+        const N_QuoteServer::C_HistoryMaker h(w, dwSeed, iTradeDay, 800, 1);
+        bool bAny = false;
+        for (size_t i = 0; i < w.vStocks().size() && !bAny; ++i) bAny = !h.tStock(static_cast<int>(i)).vEvents.empty();
+        if (bAny) break;
+    }
+    const N_QuoteServer::C_Universe u(N_QuoteServer::E_Universe::kSmall, dwSeed);
+    N_QuoteServer::C_HistoryMaker m(u, dwSeed, iTradeDay, 800, 1);
+    N_QuoteServer::C_HistoryMaker::T_Counts t;
+    std::string sError;
+    ASSERT_TRUE(m.bWriteAll(t, [&](const std::string& s) { sError = s; })) << sError;
+    ASSERT_GT(t.iEvents, 0);
+    std::map<std::string, std::vector<N_GUI::T_DivEvent>> mapMade;
+    for (size_t i = 0; i < u.vStocks().size(); ++i) {
+        const std::string& sCode = u.vStocks()[i].sCode;
+        if (!m.tStock(static_cast<int>(i)).vEvents.empty()) mapMade[sCode] = vEvents(sCode);
+    }
+    ASSERT_FALSE(mapMade.empty());
+    fs::remove(sAt("HIS/MISC/DIV/DIV_FILE"));
+
+    ASSERT_TRUE(C_DivTrans().bConvertArchives(false));
+    size_t n = 0;
+    for (const auto& [sCode, vMade] : mapMade) {
+        SCOPED_TRACE(sCode);
+        const std::vector<N_GUI::T_DivEvent> v = vEvents(sCode);
+        ASSERT_EQ(vMade.size(), v.size());
+        for (size_t i = 0; i < v.size(); ++i) {
+            EXPECT_EQ(vMade[i].lDate, v[i].lDate);
+            EXPECT_EQ(vMade[i].lYear, v[i].lYear);
+            EXPECT_NEAR(vMade[i].fEXR, v[i].fEXR, 1e-4);
+            EXPECT_NEAR(vMade[i].fDIV, v[i].fDIV, 1e-4);
+        }
+        n += v.size();
+    }
+    EXPECT_EQ(static_cast<size_t>(t.iEvents), n);
 }
 
 TEST(DivLine, ColumnsAreReadLikeAtoiAndAtof) {
