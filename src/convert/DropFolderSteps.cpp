@@ -5,6 +5,7 @@
 // download's service interfaces, always on the folder "cvstrans\".
 #include "convert/DropFolder.h"
 
+#include "convert/DropMaintainSql.h"
 #include "convert/TransJP.h"
 #include "display/TeleChannel.h"
 #include "download/BigVolConvert.h"
@@ -78,7 +79,7 @@ public:
         case E_DropStep::BAS_IMPORT: return rFundamentalsConversion().iImportBasSqlFiles(lDay, f) > 0;
         case E_DropStep::BAS_SUMMARY: return rFundamentalsConversion().bBuildBasSummary();
         case E_DropStep::BROKER_DROP: return vDropNotAttached("券商進出 (cvstrans\\*.BK0)"), false;
-        case E_DropStep::BROKER_SMX: return rBrokerConversion().vApplyBrokerMaintainSql(), true;
+        case E_DropStep::BROKER_SMX: return iApplyDropMaintainSql(f) > 0;
         case E_DropStep::BROKER_MAINTAIN: return rBrokerConversion().vMaintainBrokerDB(), true;
         case E_DropStep::FUTURES_PAIR: {
             const std::string sPair = pszArg ? pszArg : "";
