@@ -22,37 +22,37 @@
 
 namespace {
 
-constexpr const char* kArchiveNames[2] = {"DIV_HIS.DIZ", "DIV_NOW.DIZ"};
-constexpr const char* kStoreName = "DIV_FILE";
-constexpr const char* kCheckName = "Divcheck.LOG";
+constexpr const char* kDivArchiveNames[2] = {"DIV_HIS.DIZ", "DIV_NOW.DIZ"};
+constexpr const char* kDivStoreName = "DIV_FILE";
+constexpr const char* kDivCheckName = "Divcheck.LOG";
 // The rebuild's own folders below the data root: the archives' files are
 // unpacked into the first, the new store is written as the second and only
 // then renamed over the store.
-constexpr const char* kUnpackFolder = "HIS\\MISC\\DIV\\DIVTMP\\";
-constexpr const char* kNewStoreName = "DIV_FILE.new";
-constexpr size_t kCheckRecord = 18;
+constexpr const char* kDivUnpackFolder = "HIS\\MISC\\DIV\\DIVTMP\\";
+constexpr const char* kDivNewStoreName = "DIV_FILE.new";
+constexpr size_t kDivCheckRecord = 18;
 
 // atoi of a fixed column: leading blanks skipped, digits up to the first
 // other character (a sign allowed), nothing 0.
-int32_t iColumnInt(const char* p, size_t n) {
+int32_t iDivColumnInt(const char* p, size_t n) {
     char buf[16] = {};
     std::memcpy(buf, p, std::min(n, sizeof buf - 1));
     return static_cast<int32_t>(std::strtol(buf, nullptr, 10));
 }
 
-float fColumnFloat(const char* p, size_t n) {
+float fDivColumnFloat(const char* p, size_t n) {
     char buf[16] = {};
     std::memcpy(buf, p, std::min(n, sizeof buf - 1));
     return std::strtof(buf, nullptr);
 }
 
-std::string sFixed4(float f) {
+std::string sDivFixed4(float f) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.4f", static_cast<double>(f));
     return buf;
 }
 
-bool bRemoveTree(const std::string& sProgramPath) {
+bool bDivRemoveTree(const std::string& sProgramPath) {
     std::error_code ec;
     std::filesystem::remove_all(N_Platform::sNativePath(sProgramPath), ec);
     return !ec;
@@ -147,15 +147,15 @@ bool C_DivTrans::bParseDivLine(const char* pszLine, int32_t iFileYear, T_DivReco
     if (sId.empty()) return false;
     r = T_DivRecord{};
     r.ID = sId;
-    const int32_t iMonth = iColumnInt(a + 6, 2);
-    const int32_t iDay = iColumnInt(a + 8, 2);
+    const int32_t iMonth = iDivColumnInt(a + 6, 2);
+    const int32_t iDay = iDivColumnInt(a + 8, 2);
     // The ex-date as yyyymmdd, the date form the store's readers compare
     // (the charts' ex-rights adjustment): the year from the file's name.
     r.lDate = static_cast<int32_t>(static_cast<uint32_t>(iFileYear) * 10000u + static_cast<uint32_t>(iMonth) * 100u +
                                    static_cast<uint32_t>(iDay));
-    r.fEXR = fColumnFloat(a + 10, 10);
-    r.fDIV = fColumnFloat(a + 20, 10);
-    r.lYear = iColumnInt(a + 30, 4);
+    r.fEXR = fDivColumnFloat(a + 10, 10);
+    r.fDIV = fDivColumnFloat(a + 20, 10);
+    r.lYear = iDivColumnInt(a + 30, 4);
     r.fZero = 0;
     return true;
 }
@@ -178,7 +178,7 @@ void C_DivTrans::vReadArchives() {
     for (int i = 0; i < 2; ++i) {
         m_aArchives[i] = T_Archive{};
         struct stat st;
-        if (::stat(N_Platform::sNativePath(kArchiveNames[i]).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (::stat(N_Platform::sNativePath(kDivArchiveNames[i]).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
             m_aArchives[i].llSize = st.st_size;
             m_aArchives[i].llTime = st.st_mtime;
         }
@@ -187,14 +187,14 @@ void C_DivTrans::vReadArchives() {
 
 bool C_DivTrans::bArchivesChanged() {
     vReadArchives();
-    FILE* f = std::fopen(N_Platform::sNativePath(sDivPath(kCheckName)).c_str(), "rb");
+    FILE* f = std::fopen(N_Platform::sNativePath(sDivPath(kDivCheckName)).c_str(), "rb");
     if (!f) return true;
-    uint8_t a[2 * kCheckRecord] = {};
+    uint8_t a[2 * kDivCheckRecord] = {};
     const size_t n = std::fread(a, 1, sizeof a, f);
     std::fclose(f);
     (void)n;  // missing bytes count as 0
     for (int i = 0; i < 2; ++i) {
-        const uint8_t* p = a + i * kCheckRecord;
+        const uint8_t* p = a + i * kDivCheckRecord;
         const int32_t lSize = N_LittleEndian::i32(p + 10);
         const int32_t lTime = N_LittleEndian::i32(p + 14);
         if (lSize != m_aArchives[i].llSize || lTime != m_aArchives[i].llTime) return true;
@@ -203,14 +203,14 @@ bool C_DivTrans::bArchivesChanged() {
 }
 
 bool C_DivTrans::bWriteCheckFile() const {
-    uint8_t a[2 * kCheckRecord] = {};
+    uint8_t a[2 * kDivCheckRecord] = {};
     for (int i = 0; i < 2; ++i) {
-        uint8_t* p = a + i * kCheckRecord;
-        std::memcpy(p, kArchiveNames[i], 10);
+        uint8_t* p = a + i * kDivCheckRecord;
+        std::memcpy(p, kDivArchiveNames[i], 10);
         N_LittleEndian::vPutI32(p, 10, static_cast<int32_t>(m_aArchives[i].llSize));
         N_LittleEndian::vPutI32(p, 14, static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(m_aArchives[i].llTime))));
     }
-    FILE* f = std::fopen(N_Platform::sNativePath(sDivPath(kCheckName)).c_str(), "wb");
+    FILE* f = std::fopen(N_Platform::sNativePath(sDivPath(kDivCheckName)).c_str(), "wb");
     if (!f) return false;
     const bool bOk = std::fwrite(a, 1, sizeof a, f) == sizeof a;
     return std::fclose(f) == 0 && bOk;
@@ -240,7 +240,7 @@ void C_DivTrans::vDeleteDivFiles(const std::string& sFolder) {
 bool C_DivTrans::bTrans(const std::string& sFolder, const std::string& sName) {
     iBugOut(0, "C_DivTrans::bTrans[%s]", sName.c_str());
     std::vector<T_DivRecord> v;
-    const int32_t iYear = iColumnInt(sName.c_str(), std::min<size_t>(4, sName.size()));
+    const int32_t iYear = iDivColumnInt(sName.c_str(), std::min<size_t>(4, sName.size()));
     if (!bReadDivFile(sFolder + sName, iYear, v)) {
         iBugOut(0, "C_DivTrans::bTrans[%s] cannot be opened: skipped", sName.c_str());
         return false;
@@ -267,8 +267,8 @@ bool C_DivTrans::bTrans(const std::string& sFolder, const std::string& sName) {
             r.ID = r.ID.substr(0, 6);
             while (!r.ID.empty() && r.ID.back() == ' ') r.ID.pop_back();
             const bool bBound = tInsert.bBindText(1, r.ID) && tInsert.bBindText(2, std::to_string(r.lYear)) &&
-                                tInsert.bBindText(3, std::to_string(r.lDate)) && tInsert.bBindText(4, sFixed4(r.fEXR)) &&
-                                tInsert.bBindText(5, sFixed4(r.fDIV)) && tInsert.bBindText(6, sFixed4(0));
+                                tInsert.bBindText(3, std::to_string(r.lDate)) && tInsert.bBindText(4, sDivFixed4(r.fEXR)) &&
+                                tInsert.bBindText(5, sDivFixed4(r.fDIV)) && tInsert.bBindText(6, sDivFixed4(0));
             if (!bBound || tInsert.iExecute() != 1) iBugOut(0, "bInsertInto [%s,%d]", __FILE__, __LINE__);
         }
     }
@@ -287,17 +287,17 @@ bool C_DivTrans::bConvertArchives(bool bForce) {
         iBugOut(0, "[DivTrans] %s cannot be made", sDivPath("").c_str());
         return false;
     }
-    bRemoveTree(kUnpackFolder);
-    if (!bMakeDirectoryTree(kUnpackFolder)) return false;
-    for (const char* psz : kArchiveNames)
-        if (!bUnpackDivArchive(psz, kUnpackFolder)) {
+    bDivRemoveTree(kDivUnpackFolder);
+    if (!bMakeDirectoryTree(kDivUnpackFolder)) return false;
+    for (const char* psz : kDivArchiveNames)
+        if (!bUnpackDivArchive(psz, kDivUnpackFolder)) {
             iBugOut(0, "[DivTrans] %s cannot be unpacked: the dividend store is kept", psz);
-            bRemoveTree(kUnpackFolder);
+            bDivRemoveTree(kDivUnpackFolder);
             return false;
         }
-    bListDivFiles(kUnpackFolder);
+    bListDivFiles(kDivUnpackFolder);
 
-    const std::string sNew = sDivPath(kNewStoreName);
+    const std::string sNew = sDivPath(kDivNewStoreName);
     std::remove(N_Platform::sNativePath(sNew).c_str());
     T_Store tStore;
     m_pStore = &tStore;
@@ -308,13 +308,13 @@ bool C_DivTrans::bConvertArchives(bool bForce) {
         vTeleMessage(m_vFiles[i] + " 轉檔中");
         // A file that cannot be opened is skipped; a store that refuses
         // its rows fails the rebuild.
-        if (!bTrans(kUnpackFolder, m_vFiles[i]) && tStore.bFailed) bOk = false;
+        if (!bTrans(kDivUnpackFolder, m_vFiles[i]) && tStore.bFailed) bOk = false;
     }
     tStore.tDb.vClose();
     m_pStore = nullptr;
-    vDeleteDivFiles(kUnpackFolder);
-    bRemoveTree(kUnpackFolder);
-    if (bOk && std::rename(N_Platform::sNativePath(sNew).c_str(), N_Platform::sNativePath(sDivPath(kStoreName)).c_str()) != 0) {
+    vDeleteDivFiles(kDivUnpackFolder);
+    bDivRemoveTree(kDivUnpackFolder);
+    if (bOk && std::rename(N_Platform::sNativePath(sNew).c_str(), N_Platform::sNativePath(sDivPath(kDivStoreName)).c_str()) != 0) {
         iBugOut(0, "[DivTrans] %s cannot replace the store", sNew.c_str());
         bOk = false;
     }
@@ -323,7 +323,7 @@ bool C_DivTrans::bConvertArchives(bool bForce) {
         return false;
     }
     // Only a rebuild that ran to its end is remembered.
-    if (!bWriteCheckFile()) iBugOut(0, "[DivTrans] %s cannot be written", sDivPath(kCheckName).c_str());
+    if (!bWriteCheckFile()) iBugOut(0, "[DivTrans] %s cannot be written", sDivPath(kDivCheckName).c_str());
     return true;
 }
 

@@ -52,13 +52,13 @@ const T_DropCategory kDropCategories[] = {
 };
 
 // atoi of the leading digits; no digit gives 0.
-int32_t iLeadingNumber(const std::string& s) {
+int32_t iDropLeadingNumber(const std::string& s) {
     int64_t ll = 0;
     for (size_t i = 0; i < s.size() && s[i] >= '0' && s[i] <= '9' && i < 9; ++i) ll = ll * 10 + (s[i] - '0');
     return static_cast<int32_t>(ll);
 }
 
-std::string sDayName(int32_t lDay) { return sTeleDayText(lDay); }
+std::string sDropDayName(int32_t lDay) { return sTeleDayText(lDay); }
 
 class C_DropWalk {
 public:
@@ -98,7 +98,7 @@ void C_DropWalk::vRun(int iCategory, int32_t d) {
     }
     case 2: {
         vLabel("定價鉅額");
-        const std::string sPath = std::string(kDropFolder) + sDayName(d) + ".DD4";
+        const std::string sPath = std::string(kDropFolder) + sDropDayName(d) + ".DD4";
         if (N_Platform::bPathExists(sPath)) {
             b(E_DropStep::BIG_VOL_DAY, d, 0, sPath.c_str());
             vDel(d, {".DD4"});
@@ -141,7 +141,7 @@ void C_DropWalk::vRun(int iCategory, int32_t d) {
         m_r.vTransTypeClear();
         break;
     case 7:
-        m_r.vMessage(sDayName(d) + ".GHR");
+        m_r.vMessage(sDropDayName(d) + ".GHR");
         b(E_DropStep::GHR, d);
         m_r.vTransTypeClear();
         break;
@@ -213,7 +213,7 @@ void C_DropWalk::vRun(int iCategory, int32_t d) {
         break;
     case 17:
         vLabel("個股新聞");
-        m_r.vMessage("轉 " + sDayName(d) + " 個股新聞");
+        m_r.vMessage("轉 " + sDropDayName(d) + " 個股新聞");
         b(E_DropStep::STOCK_NEWS, d);
         m_r.vMessage("個股新聞轉檔完畢");
         m_r.vTransTypeClear();
@@ -263,14 +263,14 @@ void C_DropWalk::vRun(int iCategory, int32_t d) {
 }
 
 // The entry's kind, without following a link.
-enum class E_EntryKind { MISSING, REGULAR, LINK, FOLDER, OTHER };
-E_EntryKind eEntryKind(const std::string& sProgramPath) {
+enum class E_DropEntryKind { MISSING, REGULAR, LINK, FOLDER, OTHER };
+E_DropEntryKind eDropEntryKind(const std::string& sProgramPath) {
     struct stat st;
-    if (::lstat(N_Platform::sNativePath(sProgramPath).c_str(), &st) != 0) return E_EntryKind::MISSING;
-    if (S_ISLNK(st.st_mode)) return E_EntryKind::LINK;
-    if (S_ISREG(st.st_mode)) return E_EntryKind::REGULAR;
-    if (S_ISDIR(st.st_mode)) return E_EntryKind::FOLDER;
-    return E_EntryKind::OTHER;
+    if (::lstat(N_Platform::sNativePath(sProgramPath).c_str(), &st) != 0) return E_DropEntryKind::MISSING;
+    if (S_ISLNK(st.st_mode)) return E_DropEntryKind::LINK;
+    if (S_ISREG(st.st_mode)) return E_DropEntryKind::REGULAR;
+    if (S_ISDIR(st.st_mode)) return E_DropEntryKind::FOLDER;
+    return E_DropEntryKind::OTHER;
 }
 
 }  // namespace
@@ -291,7 +291,7 @@ const char* pszDropStepName(E_DropStep e) {
 bool bParseTransFileDate(const std::string& sName, int32_t& lDay) {
     int32_t iYear = 0, iMonth = 0, iDay = 0;
     if (sName.find('-') == std::string::npos) {
-        auto part = [&](size_t i, size_t n) { return i < sName.size() ? iLeadingNumber(sName.substr(i, n)) : 0; };
+        auto part = [&](size_t i, size_t n) { return i < sName.size() ? iDropLeadingNumber(sName.substr(i, n)) : 0; };
         iYear = part(0, 4);
         iMonth = part(4, 2);
         iDay = part(6, 2);
@@ -305,9 +305,9 @@ bool bParseTransFileDate(const std::string& sName, int32_t& lDay) {
             i = j + 1;
         }
         if (v.size() != 3) return false;
-        iYear = iLeadingNumber(v[0]) + 1911;
-        iMonth = iLeadingNumber(v[1]);
-        iDay = iLeadingNumber(v[2]);
+        iYear = iDropLeadingNumber(v[0]) + 1911;
+        iMonth = iDropLeadingNumber(v[1]);
+        iDay = iDropLeadingNumber(v[2]);
     }
     // Month and day as read (a month past 12 counts its days no further).
     lDay = static_cast<int32_t>(llDaysFromEpoch(iYear, iMonth, iDay));
@@ -348,9 +348,9 @@ void vConvertDropFolder(I_DropFolderSteps& rSteps) {
         const std::string sName = find.sFileName();
         if (sName == "." || sName == "..") continue;
         const std::string sPath = std::string(kDropFolder) + sName;
-        const E_EntryKind eKind = eEntryKind(sPath);
+        const E_DropEntryKind eKind = eDropEntryKind(sPath);
         int32_t lDay = 0;
-        if (eKind == E_EntryKind::FOLDER || eKind == E_EntryKind::LINK || eKind == E_EntryKind::OTHER) {
+        if (eKind == E_DropEntryKind::FOLDER || eKind == E_DropEntryKind::LINK || eKind == E_DropEntryKind::OTHER) {
             // Only regular files are dispatched; nothing below is followed.
             iBugOut(0, "[cvstrans] [%s] is not a plain file: not converted", sPath.c_str());
         } else if (bParseTransFileDate(sName, lDay)) {

@@ -29,6 +29,10 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/ScreenSetting.h"
 #include "platform/Clock.h"
+#include "platform/WinPath.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <mutex>
 #include <set>
@@ -143,8 +147,16 @@ public:
     void vTransType(const std::string& sText) override { vTeleTransType(sText); }
     void vTransTypeClear() override { vTeleTransTypeClear(); }
     void vMessage(const std::string& sText) override { vTeleMessage(sText); }
+    // The day's name, its older Gregorian "yy-mm-dd" name and the older name
+    // of the Republic of China year modulo 100 ("13-01-05"); a missing file
+    // is no error.
     void vDeleteIntermediate(int32_t lDay, const char* pszExt) override {
         vDeleteIntermediateFile(lDay, pszExt, kDropSteps);
+        const std::string sDash = sTeleDayText(lDay, true);
+        if (lDay < 0 || sDash.size() != 10) return;
+        char szRoc[8];
+        std::snprintf(szRoc, sizeof szRoc, "%02d", ((std::atoi(sDash.c_str()) - 1911) % 100 + 100) % 100);
+        std::remove(N_Platform::sNativePath(std::string(kDropSteps) + szRoc + sDash.substr(4) + pszExt).c_str());
     }
     void vSleep(uint32_t dwMs) override { N_Platform::vSleep(dwMs); }
 };

@@ -314,4 +314,10 @@ TEST_F(DropFolderTest, TheProgramReadsTheSwitchesFromTeleSet) {
     EXPECT_EQ(-1, r.iReadTeleSwitch("NO_SUCH_KIND"));
 }
 
+TEST_F(DropFolderTest, TheProgramDeletesADaysFileUnderItsThreeNames) {
+    for (const char* psz : {"20240105.OOY", "24-01-05.OOY", "13-01-05.OOY", "20240106.OOY", "20240105.OOT"}) vDrop(psz);
+    rProgramDropSteps().vDeleteIntermediate(kDropDay, ".OOY");
+    EXPECT_EQ((std::set<std::string>{"20240106.OOY", "20240105.OOT"}), setLeft());
+}
+
 }  // namespace
