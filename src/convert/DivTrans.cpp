@@ -66,6 +66,14 @@ bool bDivRemoveTree(const std::string& sProgramPath) {
 bool bUnpackDivArchive(const char* pszZip, const std::string& sFolder) {
     unzFile z = unzOpen(N_Platform::sNativePath(pszZip).c_str());
     if (!z) {
+        // An archive of no entries is its end record alone, which the
+        // unpacker does not open.
+        std::FILE* f = std::fopen(N_Platform::sNativePath(pszZip).c_str(), "rb");
+        uint8_t a[23] = {};
+        const size_t n = f ? std::fread(a, 1, sizeof a, f) : 0;
+        if (f) std::fclose(f);
+        static const uint8_t kEmpty[22] = {'P', 'K', 5, 6};
+        if (n == 22 && std::memcmp(a, kEmpty, 22) == 0) return true;
         iBugOut(0, "[DivTrans] %s cannot be opened", pszZip);
         return false;
     }

@@ -194,6 +194,16 @@ TEST_F(DivTransTest, ArchivesWithoutYearlyFilesLeaveAnEmptyStore) {
     vZip("DIV_NOW.DIZ", {{"SUB/2024.DIV", sDivLine("2330", "0314", "0", "3.5", "2023")}});  // not at the top
     EXPECT_TRUE(C_DivTrans().bConvertArchives(false));
     EXPECT_TRUE(vRows().empty());
+    // Archives of no entries at all.
+    vUsualArchives();
+    ASSERT_TRUE(C_DivTrans().bConvertArchives(false));
+    fs::remove(sAt("DIV_HIS.DIZ"));
+    fs::remove(sAt("DIV_NOW.DIZ"));
+    vZip("DIV_HIS.DIZ", {});
+    vZip("DIV_NOW.DIZ", {});
+    ASSERT_EQ(22u, fs::file_size(sAt("DIV_NOW.DIZ")));
+    EXPECT_TRUE(C_DivTrans().bConvertArchives(false));
+    EXPECT_TRUE(vRows().empty());
     EXPECT_TRUE(bExists("HIS/MISC/DIV/DIV_FILE"));
 }
 
