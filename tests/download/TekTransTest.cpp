@@ -50,7 +50,7 @@ TEST(TekTransScaling, RowPricesEndInTheStocksDecimals) {
         KIV::DayRecord46 r;
         ASSERT_EQ(c.bRecord, bMakeDayRecord(tRow.data(), kDay, false, iRowScaleExp(tRow.data()), r));
         if (!c.bRecord) continue;
-        EXPECT_EQ(kDay, r.m_Key);
+        EXPECT_EQ(kDay, int{r.m_Key});
         EXPECT_EQ(c.aFields, KIV::aValuesOf(r));
     }
 }
@@ -132,7 +132,7 @@ TEST_F(TekTransWriteTest, ADayWrittenTwiceIsReplacedAndItsWeekAndMonthRefolded) 
 
     const auto vDays = vRead<KIV::DayHisFile, KIV::DayRecord46>("2330");
     ASSERT_EQ(2u, vDays.size());
-    EXPECT_EQ(kDay, vDays[1].m_Key);
+    EXPECT_EQ(kDay, int{vDays[1].m_Key});
     EXPECT_EQ(60500u, KIV::aValuesOf(vDays[1])[0]);
     EXPECT_EQ(250u, KIV::aValuesOf(vDays[1])[4]);
     const auto vWeeks = vRead<KIV::WMHisFile, KIV::WMRecord>("2330", true);
@@ -150,8 +150,8 @@ TEST_F(TekTransWriteTest, ADayWrittenTwiceIsReplacedAndItsWeekAndMonthRefolded) 
         const auto& vFirst = bWeek ? vWeeks : vMonths;
         ASSERT_EQ(1u, v.size());
         EXPECT_EQ(KIV::aValuesOf(v[0]), KIV::aValuesOf(vFirst[0]));
-        EXPECT_EQ(v[0].m_sFirstDay, vFirst[0].m_sFirstDay);
-        EXPECT_EQ(v[0].m_sEndDay, vFirst[0].m_sEndDay);
+        EXPECT_EQ(int{v[0].m_sFirstDay}, int{vFirst[0].m_sFirstDay});
+        EXPECT_EQ(int{v[0].m_sEndDay}, int{vFirst[0].m_sEndDay});
     }
 
     // ... and differ from those of the first write alone.
