@@ -18,6 +18,7 @@
 #include "download/HlyStore.h"
 #include "download/MarginConvert.h"
 #include "download/MinLineConvert.h"
+#include "download/OcsDayConvert.h"
 #include "download/OptionConvert.h"
 #include "download/PowerConvert.h"
 #include "download/TeleFiles.h"
@@ -128,7 +129,7 @@ public:
             // The raw-materials conversion reads the working folder only.
             return vDropNotAttached("國際原物料 (IMD, IMD2 in cvstrans)"), false;
         case E_DropStep::HLY: return bTransHLY(lDay, f);
-        case E_DropStep::EMERGING_DAY: return vDropNotAttached("興櫃 (DD2 in cvstrans)"), false;
+        case E_DropStep::EMERGING_DAY: return N_TeleHistory::bConvertOcsDropDay(lDay);
         }
         return false;
     }
