@@ -1,9 +1,14 @@
 // The institutional conversion of one day of the full simulated market:
 // the listed ".qsd" and the OTC ".qs1" the test server serves, into
-// HIS\MII\MII.DB and every stock's JP\<code>.JP (the limit is 2 s).
+// HIS\MII\MII.DB and every stock's JP\<code>.JP (the limit is 2 s); the
+// current-status rows of a whole market day, 1,800 stocks and 300 emerging
+// stocks, into their day, week and month files (the limit is 5 s).
 #include "BenchDataRoot.h"
 
 #include "convert/TransJP.h"
+#include "download/TeleDayRecord.h"
+#include "download/TeleDayTable.h"
+#include "download/TeleFileFormat.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
 #include "download/TeleHistory.h"
@@ -14,7 +19,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -48,5 +56,60 @@ void BM_ConvertInstitutionalDay(benchmark::State& state) {
     vFreeNameTables();
 }
 BENCHMARK(BM_ConvertInstitutionalDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A day's current-status file of n rows: stock rows (reference, open, high,
+// low, close and volume at their offsets) or emerging rows (their own).
+std::string sBenchStatusFile(int n, bool bEmerging, int iFirstCode) {
+    using namespace N_TeleFormat;
+    std::string s(static_cast<size_t>(kRowBytes) * static_cast<size_t>(n + 1), '\0');
+    const uint32_t uK = kRowKeyPart, uN = static_cast<uint32_t>(n);
+    const int32_t lR = kRowBytes;
+    std::memcpy(&s[kDayHeadKeyLength], &uK, 4);
+    std::memcpy(&s[kDayHeadRecordLength], &lR, 4);
+    std::memcpy(&s[kDayHeadRowCount], &uN, 4);
+    auto put32 = [](char* p, int iAt, int32_t v) { std::memcpy(p + iAt, &v, 4); };
+    for (int i = 0; i < n; ++i) {
+        char* p = &s[static_cast<size_t>(i + 1) * kRowBytes];
+        const std::string sId = std::to_string(iFirstCode + i);
+        std::memcpy(p + kRowId, sId.data(), sId.size());
+        const int32_t l = 1000 + i;
+        if (bEmerging) {
+            for (int iAt : {62, 74, 78, 90, 135}) put32(p, iAt, l);
+            put32(p, 106, l * 10);
+            put32(p, 110, 10);
+            put32(p, 114, 3);
+        } else {
+            const uint16_t w = 3;
+            std::memcpy(p + kRowTrade, &w, 2);
+            for (int iAt : {kRowReference, kRowStockOpen, kRowStockHigh, kRowStockLow, kRowStockClose}) put32(p, iAt, l);
+            put32(p, kRowStockVolume, 10);
+        }
+    }
+    return s;
+}
+
+void BM_TekTransMarketDay(benchmark::State& state) {
+    C_BenchDataRoot root("/tmp/tq_bench_tek_XXXXXX");
+    if (!root.bOk()) {
+        state.SkipWithError("no data root");
+        return;
+    }
+    C_TeleDayTable tStocks, tEmerging;
+    const std::string s1 = sBenchStatusFile(1800, false, 1100), s2 = sBenchStatusFile(300, true, 6500);
+    if (!tStocks.bLoadBytes(reinterpret_cast<const uint8_t*>(s1.data()), s1.size(), "stocks") ||
+        !tEmerging.bLoadBytes(reinterpret_cast<const uint8_t*>(s2.data()), s2.size(), "emerging")) {
+        state.SkipWithError("the rows do not load");
+        return;
+    }
+    int32_t lDay = 19727;
+    for (auto _ : state) {
+        bool b = true;
+        for (int i = 0; i < 1800; ++i) b = iTransStockRow(std::to_string(1100 + i).c_str(), lDay, tStocks, false, nullptr) == 1 && b;
+        for (int i = 0; i < 300; ++i) b = iTransEmergingRow(std::to_string(6500 + i).c_str(), lDay, tEmerging) == 1 && b;
+        if (!b) state.SkipWithError("a row was not written");
+        ++lDay;
+    }
+}
+BENCHMARK(BM_TekTransMarketDay)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

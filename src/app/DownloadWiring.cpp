@@ -2,6 +2,8 @@
 
 #include "chart/datasource/ShareholdingData.h"
 #include "chart/indicators/NewHighLowChart.h"
+#include "convert/DivTrans.h"
+#include "convert/DropFolder.h"
 #include "download/AutoTeleSchedule.h"
 #include "download/GHRTransManger.h"
 #include "download/HlyStore.h"
@@ -122,6 +124,8 @@ void vInstallDownloadWiring() {
     static C_FundamentalsConversion s_tFundamentals;
     vSetFundamentalsConversion(&s_tFundamentals);
     vInstallInstitutionalDownload();
+    vSetDropFolderConversion(&rProgramDropFolder());
+    vSetDividendStore(&rProgramDividendStore());
     // The download screen 115; a non-zero answer makes the shell end the
     // cycle with the download screen as the next one.
     vRegisterEntry("iHistoryDownloadDialog",

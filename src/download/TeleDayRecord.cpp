@@ -6,7 +6,6 @@
 #include "foundation/StockInfoKeys.h"
 #include "history/HisKinds.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 
@@ -14,9 +13,16 @@ namespace {
 
 uint32_t uDayField(int32_t l) { return static_cast<uint32_t>(l); }
 
-// The row value over 10^exp as a float quotient, truncated toward zero.
+// The row value over 10^exp as a float quotient, truncated toward zero; a
+// negative exp multiplies (a row with fewer decimals than the stock keeps),
+// wrapping as the 32-bit field does.
 int32_t lScaledRowValue(int32_t lValue, int iExp) {
-    if (iExp <= 0) return lValue;
+    if (iExp < 0) {
+        int64_t ll = lValue;
+        for (int i = 0; i < -iExp && i < 9; ++i) ll *= 10;
+        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ll)));
+    }
+    if (iExp == 0) return lValue;
     float fScale = 1.0f;
     for (int i = 0; i < iExp; ++i) fScale *= 10.0f;
     return static_cast<int32_t>(static_cast<float>(lValue) / fScale);
@@ -29,7 +35,9 @@ int iRowScaleExp(const uint8_t* pRow) {
     const int iRowDecimals = iFlagDecimals(pRow[kRowDecimals]);
     T_CommodityLocator t;
     t.vSetKindCode(C_TeleDayTable::wRow16(pRow, kRowType), C_TeleDayTable::wRow16(pRow, kRowUno));
-    return std::abs(iRowDecimals - t.iGetDecimals());
+    // Prices stay in the stock's decimals: a row with fewer decimals than the
+    // name table keeps is scaled up, not divided again.
+    return iRowDecimals - t.iGetDecimals();
 }
 
 bool bMakeDayRecord(const uint8_t* pRow, int32_t lDay, bool bIndex, int iScaleExp, KIV::DayRecord46& r) {
@@ -75,6 +83,28 @@ bool bMakeDayRecord(const uint8_t* pRow, int32_t lDay, bool bIndex, int iScaleEx
     return true;
 }
 
+bool bMakeEmergingDayRecord(const uint8_t* pRow, int32_t lDay, KIV::DayRecord46& r) {
+    auto l = [pRow](int iOffset) { return uDayField(C_TeleDayTable::lRow32(pRow, iOffset)); };
+    r = KIV::DayRecord46{};
+    r.m_Key = static_cast<int16_t>(lDay);
+    if (l(62) == 0) return false;
+    uint32_t f[11] = {};
+    const uint32_t uTrades = l(114);
+    if (uTrades == 0) {
+        f[0] = f[1] = f[2] = f[3] = f[7] = l(62);
+    } else {
+        f[0] = l(90);
+        f[1] = l(135);
+        f[2] = l(74);
+        f[3] = l(78);
+        f[4] = l(110);
+    }
+    f[5] = uTrades;
+    f[6] = l(106);
+    std::memcpy(r.m_aValue, f, sizeof f);
+    return true;
+}
+
 bool bIsHistoryFileId(const std::string& sId) {
     if (sId.empty() || sId.size() > 20 || sId[0] == '.') return false;
     for (unsigned char c : sId)
@@ -97,6 +127,31 @@ int iTransStockRow(const char* pszId, int32_t lDay, const C_TeleDayTable& table,
         return 1;
     }
     return iWriteDaysAndWeeks(sId, {r});
+}
+
+namespace {
+
+int iTransEmergingRowTo(const char* pszId, int32_t lDay, const C_TeleDayTable& table, T_TeleDayStore* pStore) {
+    const uint8_t* pRow = table.pFindRow(pszId);
+    if (!pRow) return -1;
+    KIV::DayRecord46 r;
+    if (!bMakeEmergingDayRecord(pRow, lDay, r)) return 1;
+    const std::string sId = C_TeleDayTable::sRowId(pRow);
+    if (!pStore) return iWriteDaysAndWeeks(sId, {r});
+    auto it = pStore->find(sId);
+    if (it == pStore->end()) return 0;
+    it->second.push_back(r);
+    return 1;
+}
+
+}  // namespace
+
+int iTransEmergingRow(const char* pszId, int32_t lDay, const C_TeleDayTable& table) {
+    return iTransEmergingRowTo(pszId, lDay, table, nullptr);
+}
+
+int iTransEmergingRowToMap(const char* pszId, int32_t lDay, const C_TeleDayTable& table, T_TeleDayStore& tStore) {
+    return iTransEmergingRowTo(pszId, lDay, table, &tStore);
 }
 
 int iWriteDaysAndWeeks(const std::string& sId, const std::vector<KIV::DayRecord46>& vRecords) {

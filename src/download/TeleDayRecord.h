@@ -19,11 +19,16 @@ using T_TeleDayStore = std::map<std::string, std::vector<KIV::DayRecord46>>;
 
 // The record of a row for the day; false when the row has no data (a stock
 // row's reference price 0, an index row's value at 86 0). iScaleExp: the
-// power of ten stock prices are divided by (ignored for index rows).
+// power of ten stock prices are divided by, multiplied by when negative
+// (ignored for index rows).
 bool bMakeDayRecord(const uint8_t* pRow, int32_t lDay, bool bIndex, int iScaleExp, KIV::DayRecord46& r);
-// The power of ten between a stock row's decimals and the name table's
-// decimals of its (type, uno).
+// The row's decimals less the name table's decimals of its (type, uno).
 int iRowScaleExp(const uint8_t* pRow);
+
+// The record of an emerging stock's row (its own layout: reference 62, high
+// 74, low 78, close 90, turnover 106, volume 110, trades 114, open 135);
+// false when its reference price is 0.
+bool bMakeEmergingDayRecord(const uint8_t* pRow, int32_t lDay, KIV::DayRecord46& r);
 
 // An id that may name a history file: ASCII letters, digits, '_', '.', '-',
 // 1 to 20 bytes, not starting with '.'.
@@ -35,6 +40,11 @@ bool bIsHistoryFileId(const std::string& sId);
 // when the id has no list). A row without data writes nothing and returns
 // 1; -1 when the id has no row; 0 when a file could not be written.
 int iTransStockRow(const char* pszId, int32_t lDay, const C_TeleDayTable& table, bool bIndex, T_TeleDayStore* pStore);
+
+// The same for an emerging stock's row: written at once, or (ToMap) appended
+// to the id's list of the store (0 when the id has no list).
+int iTransEmergingRow(const char* pszId, int32_t lDay, const C_TeleDayTable& table);
+int iTransEmergingRowToMap(const char* pszId, int32_t lDay, const C_TeleDayTable& table, T_TeleDayStore& tStore);
 
 // Writes the records (in day order) into the id's day file, one by one
 // (insert or replace, trim after each), then folds them into its week and

@@ -70,7 +70,9 @@ bool C_HisFileCore::bCreateOpen(const char* pszPath, bool bReadOnly) {
     if (m_bExistingOnly && (!bExists || llLength == 0)) return false;
     // A reader never creates or recreates a file; only a writer starts one.
     if (bReadOnly && (!bExists || llLength == 0)) return false;
-    if (!bExists || llLength == 0) bDeleteFileRetry(m_sPath, 0);
+    // An empty file is removed before it is made anew; a missing one has
+    // nothing to remove (and no pause to wait for).
+    if (bExists && llLength == 0) bDeleteFileRetry(m_sPath, 0);
 
     if (!N_Platform::bPathExists(m_sPath)) {
         FILE* pNew = N_Platform::pOpenFile(m_sPath, "a+b");

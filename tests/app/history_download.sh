@@ -48,10 +48,22 @@ close=$(awk '$2 == "TRADE" {print $3}' "$work/dde.out" | tail -n 1)
 volume=$(awk '$2 == "VOLUME" {print $3}' "$work/dde.out" | tail -n 1)
 [ -n "$close" ] && [ -n "$volume" ] && [ "$volume" -gt 0 ] || fail "2330 had no close and volume at the close: $(cat "$work/dde.out")"
 stop "the settings"
+# The drop folder cvstrans: a lower-case name, a name that gives no day, an
+# unknown file and a link to a file outside; the conversion run empties it
+# without touching the outside file.
+mkdir -p "$data/cvstrans" "$work/outside"
+echo keep >"$work/outside/keep.DD5"
+for f in 20240105.dd5 113-0105.DD5 README.TXT; do echo x >"$data/cvstrans/$f"; done
+ln -s "$work/outside/keep.DD5" "$data/cvstrans/20240106.DD5"
 # Past the close: ENTER on 每日電傳 with the stored choices.
 start "ESC,H,ENTER"
 wait_for 300 traced "轉檔正常結束，重畫畫面結束" || fail "the conversion did not end on the screen"
 log
+grep -qF "檢查cvstrans目錄" "$work/log" || fail "the conversion run did not walk the drop folder"
+[ -z "$(ls -A "$data/cvstrans")" ] || fail "the drop folder was not emptied: $(ls -A "$data/cvstrans")"
+[ "$(cat "$work/outside/keep.DD5")" = keep ] || fail "the drop folder's link was followed"
+# The technical day's conversion rebuilt the dividend store from mkhistory's archives.
+[ "$(stat -c %s "$data/HIS/MISC/DIV/Divcheck.LOG" 2>/dev/null)" = 36 ] || fail "the dividend store was not rebuilt"
 grep -F "技術分析日期更新" "$work/log" | grep -qF "轉檔日=$today" ||
   fail "技術分析's converted day is not today ($today); its steps: $(grep -F "[技術分析]" "$work/log" | tail -n 20)"
 grep -qF "request code 132 days $today-$today" "$work/server.log" || fail "the server was not asked for today"

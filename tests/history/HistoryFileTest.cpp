@@ -472,6 +472,25 @@ TEST_F(HistoryFileTest, DeleteWithRetry) {
     EXPECT_TRUE(his_test::vSleeps().empty());
 }
 
+// A writer makes a missing file at once; only an empty file is removed
+// first (one attempt, which pauses when it fails).
+TEST_F(HistoryFileTest, AWriterMakesAMissingFileWithoutAPause) {
+    struct T_Case {
+        const char* pszName;
+        const char* pszBefore;
+    } aCases[] = {{"no file", nullptr}, {"empty file", ""}};
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(c.pszName);
+        std::filesystem::remove(sNative(kPath));
+        if (c.pszBefore) vWrite(kPath, c.pszBefore);
+        his_test::vSleeps().clear();
+        DayFile writer;
+        ASSERT_TRUE(writer.bOpen(kPath, false));
+        EXPECT_TRUE(his_test::vSleeps().empty());
+        EXPECT_EQ(C_Bytes().u32(8).u32(46).u32(0).str(), sRead(kPath));
+    }
+}
+
 TEST_F(HistoryFileTest, WriterOpenRetriesSixTimesThenTraces) {
     std::filesystem::create_directory(sNative("adir"));
     DayFile f;

@@ -1,4 +1,5 @@
 #include "quoteserver/HistoryMaker.h"
+#include "quoteserver/DivArchives.h"
 #include "quoteserver/PriceVolumeHistory.h"
 
 #include "quoteserver/GlobalMarket.h"
@@ -928,6 +929,8 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
         ++t.iEvents;
     }
     db.iExec("COMMIT");
+    // The same events as the server's two archives of yearly files.
+    if (std::string sError; !bWriteDivArchives(vEvents, sError)) return bFail(sError);
     return true;
 }
 
