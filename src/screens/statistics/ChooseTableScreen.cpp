@@ -119,9 +119,9 @@ int32_t C_ChooseTableScreen::iRunChoose() {
     vSortByTitle("總分");
     m_sSortColumn = "總分";
     m_aGrid[0].vSetFocus(true);
-    // The title cursor onto 總分: to the first column, then one to the right.
-    for (int i = 0; i < 8; ++i) m_aGrid[0].vSendKey(KEY_CTRL | KEY_LEFT);
-    m_aGrid[0].vSendKey(KEY_CTRL | KEY_RIGHT);
+    // The title cursor onto 總分, set from its slot: the grid's column
+    // cursor has no position to step from before its first layout.
+    vSetTitleCursorToSortColumn();
     return iRun();
 }
 
