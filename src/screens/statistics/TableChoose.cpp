@@ -102,6 +102,25 @@ bool bChooseJpKeys(const std::string& sCode, int& iFirst, int& iLast) {
 
 }  // namespace
 
+float fHighOverLowRise(const std::string& sCode, int32_t iStartDay, int32_t iEndDay) {
+    KIV::DayHisFile f(true);
+    f.m_bExistingOnly = true;
+    if (!f.bOpen(sCode.c_str()) || f.m_iRecordCount == 0) return 0;
+    uint32_t uStart = 0, uEnd = 0;
+    f.bFindDate(iStartDay, uStart);
+    const bool bEnd = f.bFindDate(iEndDay, uEnd);
+    const int64_t s = uStart, e = bEnd ? int64_t(uEnd) : int64_t(uEnd) - 1, n = f.m_iRecordCount;
+    KIV::DayRecord46 a{}, b{};
+    if (s > e || e < 0 || s >= n || e >= n) return 0;
+    if (f.iRead(static_cast<uint32_t>(s), &a, 1) != 1 || f.iRead(static_cast<uint32_t>(e), &b, 1) != 1) return 0;
+    const int32_t lLow = static_cast<int32_t>(KIV::aValuesOf(a)[3]);
+    const int32_t lHigh = static_cast<int32_t>(KIV::aValuesOf(b)[2]);
+    if (lLow == 0 || static_cast<int32_t>(KIV::aValuesOf(b)[3]) == 0) return 0;
+    // The difference in 32 bits (wrapping as the stored values do), the rest in double.
+    const int32_t lDiff = static_cast<int32_t>(static_cast<uint32_t>(lHigh) - static_cast<uint32_t>(lLow));
+    return static_cast<float>(static_cast<double>(lDiff) * 100.0 / lLow);
+}
+
 void vSetChooseBufferLimit(size_t uBytes) { g_uChooseBufferLimit = uBytes; }
 void vSetChooseJpDayReader(PFN_ChooseJpDay pfn) { g_pfnChooseJpDay = pfn; }
 void vSetChooseDateRunner(PFN_RunChooseDates pfn) { g_pfnChooseDates = pfn; }
@@ -297,26 +316,7 @@ int C_TABLE_FILE_CHOOSE::iCompute(int32_t iStartDay, int32_t iEndDay, T_ResultAr
             r.lBorrow = static_cast<int32_t>(std::trunc(it->second.dBalance)) -
                         static_cast<int32_t>(std::trunc(it->second.dPrevBalance));
 
-        // The price change: the end day's high over the start day's low.
-        {
-            KIV::DayHisFile f(true);
-            f.m_bExistingOnly = true;
-            if (f.bOpen(sCode.c_str()) && f.m_iRecordCount > 0) {
-                uint32_t uStart = 0, uEnd = 0;
-                f.bFindDate(iStartDay, uStart);
-                const bool bEnd = f.bFindDate(iEndDay, uEnd);
-                const int64_t s = uStart, e = bEnd ? int64_t(uEnd) : int64_t(uEnd) - 1;
-                const int64_t n = f.m_iRecordCount;
-                KIV::DayRecord46 a{}, b{};
-                if (s <= e && e >= 0 && s < n && e < n && f.iRead(static_cast<uint32_t>(s), &a, 1) == 1 &&
-                    f.iRead(static_cast<uint32_t>(e), &b, 1) == 1) {
-                    const int32_t lLow = static_cast<int32_t>(KIV::aValuesOf(a)[3]);
-                    const int32_t lHigh = static_cast<int32_t>(KIV::aValuesOf(b)[2]);
-                    if (lLow != 0 && static_cast<int32_t>(KIV::aValuesOf(b)[3]) != 0)
-                        r.fUpDownRate = static_cast<float>(static_cast<double>(lHigh - lLow) * 100.0 / lLow);
-                }
-            }
-        }
+        r.fUpDownRate = fHighOverLowRise(sCode, iStartDay, iEndDay);
 
         r.nFinanceMark = r.lFinance < 0;
         r.nMarginMark = r.lMargin > 0;

@@ -49,6 +49,12 @@ static_assert(offsetof(T_ChooseTableRecord, fUpDownRate) == 34);
 static_assert(offsetof(T_ChooseTableRecord, nBorrowMark) == 50);
 static_assert(sizeof(T_MainForceFilter) == 4);
 
+// The rise of a stock over a day range from its day history: the end day's
+// high over the start day's low, in percent (a day without a record: the
+// first record after the start, the last before the end); 0 without the
+// file, without records in the range or with a low of 0.
+float fHighOverLowRise(const std::string& sCode, int32_t iStartDay, int32_t iEndDay);
+
 // The filter's title text: the mode's name, two spaces and the parameter
 // ("以比例過濾   2.00%" for mode 0 with 200).
 std::string sMainForceFilterText(const T_MainForceFilter& t);
