@@ -20,6 +20,7 @@
 #include "shell/AppAccessors.h"
 #include "shell/ExitCheck.h"
 #include "screens/statistics/ChooseTableScreen.h"
+#include "screens/statistics/EquityDistributionScreen.h"
 #include "screens/statistics/GhrTableScreen.h"
 #include "screens/statistics/JpTableScreen.h"
 #include "screens/statistics/TwfTableScreen.h"
@@ -150,6 +151,8 @@ void vRegisterStatisticsScreens() {
     N_StatTable::vRegisterTableOIScreen();
     // 461 A, the chip ranking.
     N_StatTable::vRegisterChooseTableScreen();
+    // 461 B, the shareholding structure ranking.
+    N_StatTable::vRegisterEquityDistributionScreen();
     vRegisterEntry("iPQScreenMain", [](T_EntryCall&) {
         if (!bScreenShuttleReady()) rScreenShuttle().bInit();
         return iRunGuardedScreen("iPQScreenMain", [] {
