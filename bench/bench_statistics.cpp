@@ -16,6 +16,7 @@
 #include "quoteserver/Universe.h"
 #include "quoteserver/MarginHistory.h"
 #include "screens/statistics/TableFile.h"
+#include "screens/statistics/TableChoose.h"
 #include "screens/statistics/TableFileOI.h"
 #include "screens/statistics/TableJP.h"
 #include "screens/statistics/TableOIViews.h"
@@ -259,5 +260,39 @@ void BM_ComputeWholeMarketInstitutionalTable(benchmark::State& state) {
     vFreeNameTables();
 }
 BENCHMARK(BM_ComputeWholeMarketInstitutionalTable)->Unit(benchmark::kMillisecond);
+
+// The chip ranking of the whole market over its newest 60 trading days:
+// every stock's institutional file, margin ring and day history read and
+// scored, both markets (< 1 s on one core). The files once per run.
+void BM_ComputeWholeMarketChipRanking(benchmark::State& state) {
+    C_BenchDataRoot root("/tmp/tq_bench_chip_XXXXXX");
+    C_NoWaitHost host;
+    vSetInputHost(&host);
+    const T_MarginMarket m = tMakeMarginMarket();
+    const N_QuoteServer::C_Universe u(N_QuoteServer::E_Universe::kFull, 1, 0);
+    const N_QuoteServer::C_HistoryMaker maker(u, 1, N_QuoteServer::C_HistoryMaker::iDayOf(2024, 1, 8), 520, 0);
+    N_QuoteServer::C_HistoryMaker::T_Counts tCounts;
+    int iJpFiles = 0;
+    const bool bFiles = maker.bWriteAll(tCounts, [](const std::string&) {}) &&
+                        N_QuoteServer::C_InstitutionalHistory(u, 1, maker.vTradingDays()).bWriteAll(iJpFiles, [](const std::string&) {});
+    const std::vector<int>& vDays = maker.vTradingDays();
+    if (m.iFiles == 0 || !bFiles || iJpFiles == 0 || vDays.size() < 60) state.SkipWithError("no market");
+    const int32_t iStart = vDays.size() >= 60 ? vDays[vDays.size() - 60] : 0;
+    int iRows = 0;
+    for (auto _ : state) {
+        iRows = 0;
+        for (int iKind : {0, 1}) {
+            std::vector<T_ChooseTableRecord> v(static_cast<size_t>(iGetOldKindCount(iKind)));
+            T_ResultArray a = T_ResultArray::tOf(v);
+            C_TABLE_FILE_CHOOSE t(iKind);
+            iRows += t.iComputeRange(iStart, m.iEnd, a);
+        }
+        benchmark::DoNotOptimize(iRows);
+    }
+    state.counters["stocks"] = iRows;
+    vSetInputHost(nullptr);
+    vFreeNameTables();
+}
+BENCHMARK(BM_ComputeWholeMarketChipRanking)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -234,8 +234,10 @@ bool GHRTransManger::bGetData(const std::string& sCode, std::vector<T_EquityData
 void GHRTransManger::vQueryRange(const std::string& sTable, int32_t lFrom, int32_t lTo,
                                  const std::vector<std::string>* pCodes, std::vector<T_EquityData>& v) {
     char sz[160];
-    std::snprintf(sz, sizeof sz, "select * from %s where ym >= %ld and ym <= %ld;", sTable.c_str(), long(lFrom),
-                  long(lTo));
+    // In the order the rows went in: a day's levels stay in their order,
+    // the total row last.
+    std::snprintf(sz, sizeof sz, "select * from %s where ym >= %ld and ym <= %ld order by ym, rowid;",
+                  sTable.c_str(), long(lFrom), long(lTo));
     C_GhrStmt st(m_db, sz);
     while (st.bStep()) {
         T_EquityData r = tGhrRow(st.p());

@@ -19,6 +19,8 @@
 #include "platform/WinPath.h"
 #include "shell/AppAccessors.h"
 #include "shell/ExitCheck.h"
+#include "screens/statistics/ChooseTableScreen.h"
+#include "screens/statistics/EquityDistributionScreen.h"
 #include "screens/statistics/GhrTableScreen.h"
 #include "screens/statistics/JpTableScreen.h"
 #include "screens/statistics/TwfTableScreen.h"
@@ -147,6 +149,10 @@ void vRegisterStatisticsScreens() {
     N_StatTable::vRegisterJpTableScreen();
     // Screen 191, the margin trading table.
     N_StatTable::vRegisterTableOIScreen();
+    // 461 A, the chip ranking.
+    N_StatTable::vRegisterChooseTableScreen();
+    // 461 B, the shareholding structure ranking.
+    N_StatTable::vRegisterEquityDistributionScreen();
     vRegisterEntry("iPQScreenMain", [](T_EntryCall&) {
         if (!bScreenShuttleReady()) rScreenShuttle().bInit();
         return iRunGuardedScreen("iPQScreenMain", [] {

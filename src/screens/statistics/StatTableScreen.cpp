@@ -600,6 +600,11 @@ void C_StatTableScreen::vSwitchHalfScreen() {
 bool C_StatTableScreen::bMoveCursorToCode(uint16_t wCode) {
     const int32_t p = iFindCode(wCode);
     if (p < 0) return false;
+    if (!m_bHalfScreen) {
+        // One grid at full width shows every rank from the top.
+        vSetGridAttribute(iFocusedGrid(), "游標位置", p);
+        return true;
+    }
     const int32_t n = iRowCount();
     const int32_t c = (n + 1) / 2;
     int32_t iRow = p;

@@ -5,6 +5,7 @@
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
 #include "display/DisplayServices.h"
+#include "display/MessageBoxes.h"
 #include "download/FileArrReader.h"
 #include "foundation/StockInfoKeys.h"
 #include "frame/StockPageHelpers.h"

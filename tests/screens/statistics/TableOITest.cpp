@@ -5,6 +5,7 @@
 #include "StatTableFixture.h"
 
 #include "display/DrawApi.h"
+#include "gui/GridViewEntity.h"
 #include "screens/statistics/TableOIViews.h"
 
 #include <cstring>
