@@ -1,5 +1,6 @@
 // The program's services of the price-volume table screen.
 #include "screens/statistics/PQScreen.h"
+#include "screens/statistics/TableTJPScreen.h"
 
 #include "chart/view/ChartMenus.h"
 #include "chart/view/TekScreen.h"
@@ -147,6 +148,8 @@ void vRegisterStatisticsScreens() {
     N_StatTable::vRegisterJpTableScreen();
     // Screen 191, the margin trading table.
     N_StatTable::vRegisterTableOIScreen();
+    // 441 B, C and D, the futures large-trader table and institutional investors screen.
+    N_TableTJP::vRegisterTjpScreens();
     vRegisterEntry("iPQScreenMain", [](T_EntryCall&) {
         if (!bScreenShuttleReady()) rScreenShuttle().bInit();
         return iRunGuardedScreen("iPQScreenMain", [] {
