@@ -143,12 +143,14 @@ bool bConvertLargeTradeFile(const std::string& sPath, int32_t lDay, I_TeleConver
             const int32_t al[5] = {r.g5b, r.g5s, r.g10b, r.g10s, r.oi};
             std::memcpy(reinterpret_cast<unsigned char*>(&d) + sizeof(short), al, sizeof al);
             const KIV::T_HisKeyParts k = tLargeTradeKeyParts(r);
-            // The day file takes the near-month futures, the week and month files every near-month record.
+            // The day file takes the near-month futures, the week and month files the same: their
+            // paths do not tell a put or a call from the future of its index, whose bars it would overwrite.
             if (day.bOpenContractKey(k)) {
                 day.iWrite(d);
                 day.vClose();
             }
             for (bool bWeek : {true, false}) {
+                if (byPutCall != 0) break;
                 KIV::WMFutureTOPHisJPFile wm(false);
                 if (wm.bOpenKey(k, bWeek)) {
                     wm.bUpdateFromDaysKey(k, &d, 1, true);

@@ -184,12 +184,21 @@ TEST_F(TransLargeTrade, SendsEachRecordToTheStoresThatTakeIt) {
     EXPECT_EQ(lStored(tSeries(0, 'P')), 300);
     // The day file only the near-month future.
     EXPECT_EQ(vDayFile(), (std::vector<std::pair<int, int32_t>>{{kTldDay, 100}}));
-    // The week and month files every near-month record, never the all-months one.
+    // The week and month files the near-month future, never the all-months series; an option
+    // of the same index would land in the future's file and is kept out of it.
     EXPECT_EQ(uWeekRecords(tKey(0)), 1u);
     EXPECT_EQ(uWeekRecords(tKey(0), false), 1u);
-    EXPECT_EQ(uWeekRecords(tKey(0, 'C')), 1u);
-    EXPECT_EQ(uWeekRecords(tKey(170, 'P')), 1u);
     EXPECT_EQ(uWeekRecords(tKey(255)), 0u);
+    for (bool bWeek : {true, false}) {
+        KIV::WMFutureTOPHisJPFile f(true);
+        f.m_bExistingOnly = true;
+        ASSERT_TRUE(f.bOpenKey(tKey(170, 'P'), bWeek));
+        KIV::WMFutureTOPJPRecord w;
+        ASSERT_EQ(f.iRead(0, &w, 1), 1);
+        int32_t lFirst = 0;
+        std::memcpy(&lFirst, reinterpret_cast<const unsigned char*>(&w) + 6, 4);
+        EXPECT_EQ(lFirst, 100);  // the future's, not the put's 300
+    }
     // The delete flag was clear.
     EXPECT_TRUE(bExists(sData()));
 }
