@@ -4,6 +4,7 @@
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
 #include "display/DrawApi.h"
+#include "foundation/BugOut.h"
 #include "display/InputQueue.h"
 #include "display/KeyCode.h"
 #include "display/MessageBoxes.h"
@@ -62,14 +63,14 @@ bool bProgramKind7Codes(std::vector<uint16_t>& v) {
 
 std::vector<T_TjpProduct> vProgramProducts() {
     std::vector<T_TjpProduct> v;
-    std::vector<T_StockInfoKeys> vKeys;
-    // The index futures of the kernels, in the mapping table's order.
-    bCollectCommodities(vKeys, true, COLLECT_INDEX_FUTURES);
-    for (const T_StockInfoKeys& k : vKeys) {
+    // The index futures of the "台指" kernel, in the mapping table's order.
+    C_CommoditySet set;
+    std::vector<C_Commodity> vCommodities;
+    set.bCollectKind4(vCommodities);
+    for (const C_Commodity& c : vCommodities) {
         T_TjpProduct t;
-        std::memcpy(t.abyKey, k.abyKey, sizeof t.abyKey);
+        std::memcpy(t.abyKey, c.rLocator().tKey.abyKey, sizeof t.abyKey);
         if (t.abyKey[0] != 0xFF) continue;
-        const C_Commodity c(k);
         t.sDisplayName = c.rLocator().sGetDisplayName(nullptr);
         v.push_back(t);
     }
@@ -297,6 +298,7 @@ bool bShowTjpDay(C_TextTableScreen& s, int32_t iDay, int iType) {
     const std::vector<T_TjpProduct> v = g_tTjpSources.fnProducts ? g_tTjpSources.fnProducts() : vProgramProducts();
     const std::string sBody = sTjpBody(iType, v, [&](T_TopJPRecord& r) { return db.bReadDay(r, iDay); });
     db.bCommit();
+    iBugOut(0, "[大額交易人未沖銷部位表] 類別[%d] 日期[%s] 商品[%d]", iType, sRocDay(iDay).c_str(), static_cast<int>(v.size()));
     s.vSetBody(sBody);
     s.vDrawFrame();
     return true;
@@ -356,6 +358,8 @@ bool bShowFuJpDay(C_TextTableScreen& s, int32_t& iDay, int iType) {
                kFuJpHeaderLines);
     std::set<std::string> setNames;
     db.vGetProductNames(iDay, setNames);
+    iBugOut(0, "[期貨三大法人] 類別[%d] 日期[%s] 商品[%d]", iType, N_DialogBoxes::sCalendarDateText(iDay).c_str(),
+            static_cast<int>(setNames.size()));
     s.vSetBody(sFuJpBody(iType, iDay, setNames, [&](T_FuOpJPRow& r) { return db.bGetRow(r); }));
     s.vDrawFrame();
     return true;
