@@ -196,6 +196,13 @@ TEST(TableTJPText, BodyOfTheInstitutionalScreen) {
     // The unlisted ones in Big5 byte order: 白 (a5d5) before 黃 (b6c0).
     EXPECT_LT(uSilver, uGold);
     EXPECT_NE(s.find("備註：\n1. 本表僅包含"), std::string::npos);
+    // Options: the listed short names, and "選" in place of "選擇權" for the others.
+    const std::string sOptions = sFuJpBody(1, 16496, {"臺指選擇權", "黃金選擇權", "臺股期貨"}, fn);
+    EXPECT_EQ(sOptions.find("臺指選  自營商"), 0u);
+    EXPECT_NE(sOptions.find("\n黃金選  自營商"), std::string::npos);
+    // No "選擇權" to cut: the whole name and "選", over the first identity's two lines.
+    EXPECT_NE(sOptions.find("\n臺股期  自營商"), std::string::npos);
+    EXPECT_NE(sOptions.find("\n貨選            "), std::string::npos);
 }
 
 namespace {
