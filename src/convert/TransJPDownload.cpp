@@ -1,6 +1,9 @@
 #include "convert/TransJPDownload.h"
 
+#include "convert/FuOpJPDB.h"
+#include "convert/TransFutureJP.h"
 #include "convert/TransJP.h"
+#include "convert/TransLargeTrade.h"
 #include "foundation/BugOut.h"
 #include "history/TopJPDB.h"
 #include "platform/WinPath.h"
@@ -8,8 +11,7 @@
 #include <string>
 
 const char* const kTransJPDownloadMissing =
-    "institutional ring files, futures institutional and large-trader conversions (OTH, OTT, OTI, FOQ, TLD): "
-    "nothing converted";
+    "institutional ring files (OTH, OTT, OTI): nothing converted";
 
 namespace {
 
@@ -31,13 +33,17 @@ int C_TransJPDownload::iConvertQs1Day(int32_t lDay, const std::string& sFolder) 
 }
 
 bool C_TransJPDownload::bConvertOtherDay(int32_t, int, const std::string&) { return vTraceMissing(), false; }
-bool C_TransJPDownload::bConvertFuturesJPDay(int32_t, const std::string&) { return vTraceMissing(), false; }
-int C_TransJPDownload::iConvertLargeTradeDay(int32_t, const std::string&) { return vTraceMissing(), 0; }
+// The kind deletes the day's files after a conversion that succeeded.
+bool C_TransJPDownload::bConvertFuturesJPDay(int32_t lDay, const std::string& sFolder) {
+    return vConvertFutureJPDay(lDay, false, sFolder);
+}
+
+int C_TransJPDownload::iConvertLargeTradeDay(int32_t lDay, const std::string& sFolder) {
+    return bConvertLargeTradeDay(lDay, "TLD", "TL_", false, sFolder) ? 1 : 0;
+}
 
 void C_TransJPDownload::vDeleteOldLargeTrade() {
-    if (!bTopJPStoreExists()) return;
-    C_TopJPDB db;
-    if (db.bOpen()) db.bDeleteOld();
+    if (bTopJPStoreExists()) bPruneTopJP();
 }
 
 bool C_TransJPDownload::bGetLargeTradeMaxDate(int32_t& lDay) {
@@ -50,8 +56,14 @@ bool C_TransJPDownload::bGetLargeTradeMaxDate(int32_t& lDay) {
     return true;
 }
 
-// The futures institutional store comes with its conversion.
-bool C_TransJPDownload::bGetFuturesJPMaxDate(int32_t& lDay) { return lDay = 0, false; }
+// The futures table's newest day; a store that is not there is not made by asking.
+bool C_TransJPDownload::bGetFuturesJPMaxDate(int32_t& lDay) {
+    lDay = 0;
+    if (!N_Platform::bPathExists("FuOpJP.JP") && !N_Platform::bPathExists("HIS\\MISC\\FOQ\\FuOpJP.JP")) return false;
+    C_FuOpJPDB db;
+    db.m_iTable = 0;
+    return db.bOpen() && db.bGetMaxDate(lDay);
+}
 
 void C_TransJPDownload::vTraceMissing() {
     if (!m_bTraced.exchange(true)) iBugOut(0, "[Download] asked, no service: %s", kTransJPDownloadMissing);

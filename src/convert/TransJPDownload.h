@@ -1,11 +1,12 @@
 #pragma once
 // The institutional kind's converters as the history download asks for
 // them: the day's ".QSD" and ".QS1" through C_TransJP into HIS\MII\MII.DB and
-// the stocks' JP files, and the large-trader store's newest day and
-// clean-up. The institutional ring files (".OTH", ".OTT", ".OTI"), the
-// futures institutional trades (".FOQ", FuOpJP.JP) and the large-trader
-// conversion (".TLD") have no converter yet: the first ask traces them once
-// and they convert nothing.
+// the stocks' JP files, the futures institutional trades (".FOQ") into
+// FuOpJP.JP and the futures histories, the large traders (".TLD") into the
+// large-trader store and histories, with the stores' newest days and the
+// large-trader store's clean-up. The institutional ring files (".OTH",
+// ".OTT", ".OTI") have no converter yet: the first ask traces them once and
+// they convert nothing.
 #include "download/TeleServices.h"
 
 #include <atomic>

@@ -60,7 +60,7 @@ const std::set<std::string>& rProtectedHisStores() {
     static const std::set<std::string> s = [] {
         std::set<std::string> r;
         for (const char* psz : {"HIS\\MISC\\TJP\\TOPJP", "HIS\\BASIC\\BASIC.DB", "His\\HisCheck.set",
-                                "HIS\\MISC\\FuOpJP.JP", "HIS\\MII\\MII.DB", "HIS\\OOW\\OIBro.DB",
+                                "HIS\\MISC\\FuOpJP.JP", "HIS\\MISC\\FOQ\\FuOpJP.JP", "HIS\\MII\\MII.DB", "HIS\\OOW\\OIBro.DB",
                                 "HIS\\BROKER\\TOP.DB", "HIS\\BROKER\\StkVol.DB", "HIS\\BROKER\\INFO.DB",
                                 "HIS\\BROKER\\TURNOVER.DB"})
             r.insert(sHisUpper(psz));

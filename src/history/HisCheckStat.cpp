@@ -86,7 +86,7 @@ bool C_CheckJPHistoryFile::bDeleteAtOnce(const std::string& s) const { return !b
 
 bool C_CheckJPHistoryFile::bCheckFolder(const std::string& sFolder) {
     // The institutional stores; the large-trader store lives under MISC\.
-    for (const char* psz : {"HIS\\MISC\\FuOpJP.JP", "HIS\\TJP\\TOPJP", "HIS\\MISC\\TJP\\TOPJP", "HIS\\MII\\MII.DB"})
+    for (const char* psz : {"HIS\\MISC\\FuOpJP.JP", "HIS\\MISC\\FOQ\\FuOpJP.JP", "HIS\\TJP\\TOPJP", "HIS\\MISC\\TJP\\TOPJP", "HIS\\MII\\MII.DB"})
         vKeep(psz);
     return C_CheckStatHistory::bCheckFolder(sFolder);
 }

@@ -3,6 +3,8 @@
 // and JP\CONVDATE, their files go, the other institutional files stay and
 // the missing converters are traced once.
 #include "convert/TransJPDownload.h"
+#include "convert/FuOpJPDB.h"
+#include "history/TopJPDB.h"
 
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
@@ -88,6 +90,9 @@ TEST_F(TransJPDownload, TheServersTwoDaysConvertAreRecordedAndTheirBaseFilesGo) 
         vWriteFile(sTeleDayText(d) + ".QSD", h.vQsdFile(d, false));
         vWriteFile(sTeleDayText(d) + ".QS1", h.vQsdFile(d, true));
         vWriteFile(sTeleDayText(d) + ".OTH", {1, 2, 3});
+        const std::string sFoq = h.sFoqFile(d);
+        vWriteFile(sTeleDayText(d) + ".FOQ", std::vector<uint8_t>(sFoq.begin(), sFoq.end()));
+        vWriteFile(sTeleDayText(d) + ".TLD", N_QuoteServer::vZipOneEntry(sTeleDayText(d) + ".TL_", h.sTlFile(d)));
     }
     N_TeleHistory::C_StockJpHisData tKind;
     C_TraceCapture trace;
@@ -95,7 +100,14 @@ TEST_F(TransJPDownload, TheServersTwoDaysConvertAreRecordedAndTheirBaseFilesGo) 
     for (int32_t d : {lFirst, lLast}) {
         for (const char* psz : {".QSD", ".QS1"}) EXPECT_FALSE(N_Platform::bPathExists(sTeleDayText(d) + psz)) << d << psz;
         EXPECT_TRUE(N_Platform::bPathExists(sTeleDayText(d) + ".OTH")) << "no converter takes it yet";
+        for (const char* psz : {".FOQ", ".TLD", ".TL_"}) EXPECT_FALSE(N_Platform::bPathExists(sTeleDayText(d) + psz)) << d << psz;
     }
+    // The futures institutional and large-trader stores end on the last day.
+    int32_t lFutures = 0, lLarge = 0;
+    EXPECT_TRUE(m_tConversion.bGetFuturesJPMaxDate(lFutures));
+    EXPECT_TRUE(m_tConversion.bGetLargeTradeMaxDate(lLarge));
+    EXPECT_EQ(lLast, lFutures);
+    EXPECT_EQ(lLast, lLarge);
     const std::vector<T_JP_DATA> vConv = vRecords(kJpConvDateFile, 2);
     ASSERT_EQ(2u, vConv.size());
     EXPECT_EQ(lLast, tKind.lLastConvertedDay());
@@ -151,7 +163,7 @@ TEST_F(TransJPDownload, TheTradeDatePastItsCloseIsServedAfterTheHistorysDays) {
         << "not before the close";
     for (int iDay : {vDays.back(), iTradeDay}) {
         ASSERT_EQ(N_QuoteServer::C_TeleDownload::SERVED, tele.eDayFiles(N_QuoteServer::kTeleCodeStockJp, iDay, tClosed, v));
-        ASSERT_EQ(2u, v.size());
+        ASSERT_EQ(4u, v.size());  // .QSD, .QS1, .FOQ, .TLD
         if (iDay == vDays.back()) EXPECT_EQ(h.vQsdFile(iDay, false), v[0].second) << "the history's day is unchanged";
         for (const auto& [sName, vBytes] : v) vWriteFile(sName, vBytes);
     }

@@ -324,7 +324,8 @@ TEST_F(C_HisCheckTest, StatisticsFilesStayAndAreKeptWithoutTradeDate) {
     EXPECT_TRUE(bExists("JP/9999.JP"));
     EXPECT_FALSE(bExists("JP/9999.TXT")) << "a wrong extension goes whatever the date";
     EXPECT_TRUE(c.m_setKeepFiles.count("JP\\9999.JP"));
-    for (const char* psz : {"HIS\\MISC\\TJP\\TOPJP", "HIS\\TJP\\TOPJP", "HIS\\MII\\MII.DB", "HIS\\MISC\\FUOPJP.JP"})
+    for (const char* psz : {"HIS\\MISC\\TJP\\TOPJP", "HIS\\TJP\\TOPJP", "HIS\\MII\\MII.DB", "HIS\\MISC\\FUOPJP.JP",
+                            "HIS\\MISC\\FOQ\\FUOPJP.JP"})
         EXPECT_TRUE(c.m_setKeepFiles.count(psz)) << psz;
 }
 

@@ -317,6 +317,7 @@ TEST_F(HousekeepingTest, YesRunsLegacyFoldersChecksAndTheSweep) {
     vFile("HIS/DAY/7/7/7777", kCutOffDay + 5, ""); // empty
     vFile("HIS/BROKER/stkvol.db", iOld);          // a store, in another case on disk
     vFile("HIS/MISC/TJP/TOPJP", iOld);
+    vFile("HIS/MISC/FOQ/FuOpJP.JP", iOld);
     vFile("HIS/BASIC/BASIC.DB", iOld);
     vFile("His/HisCheck.set", iOld);
     vFile("HIS/LOG/20130101.log", iOld);
@@ -333,6 +334,7 @@ TEST_F(HousekeepingTest, YesRunsLegacyFoldersChecksAndTheSweep) {
     EXPECT_FALSE(bExists("HIS/DAY/7/7/7777"));
     EXPECT_TRUE(bExists("HIS/BROKER/stkvol.db"));
     EXPECT_TRUE(bExists("HIS/MISC/TJP/TOPJP"));
+    EXPECT_TRUE(bExists("HIS/MISC/FOQ/FuOpJP.JP"));
     EXPECT_TRUE(bExists("HIS/BASIC/BASIC.DB"));
     EXPECT_TRUE(bExists("HIS/LOG/20130101.log"));
     EXPECT_FALSE(bExists("HIS/LOG/20130101.LOG"));

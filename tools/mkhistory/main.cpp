@@ -199,6 +199,10 @@ int main(int argc, char** argv) {
     bOk = bOk && N_QuoteServer::C_InstitutionalHistory(universe, dwSeed, maker.vTradingDays())
                      .bWriteFutures(iFuturesJpFiles, fnError);
     iJpFiles += iFuturesJpFiles;
+    // Their day figures in FuOpJP.JP and the large-trader store, for the 441 B, C and D screens.
+    int iFuturesRows = 0;
+    bOk = bOk && N_QuoteServer::C_InstitutionalHistory(universe, dwSeed, maker.vTradingDays())
+                     .bWriteFuturesStores(iFuturesRows, fnError);
     const double dSeconds =
         static_cast<double>(N_Platform::llPerformanceCounter() - llStart) / N_Platform::llPerformanceFrequency();
     std::printf("mkhistory: %d stocks, %d warrants, %d indexes, %d futures series, %d option series, %d world indexes and exchange"

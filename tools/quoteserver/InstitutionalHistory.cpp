@@ -5,10 +5,19 @@
 #include "foundation/FolderUtil.h"
 #include "download/TeleHistory.h"
 #include "history/HisKinds.h"
+#include "quoteserver/HistoryMaker.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/DataSetTableRef.h"
+#include "foundation/StreamAdapter.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <sstream>
 
 namespace N_QuoteServer {
 
@@ -222,6 +231,182 @@ bool C_InstitutionalHistory::bWriteFutures(int& iFiles, const std::function<void
         }
         iFiles += 6;
     }
+    return true;
+}
+
+namespace {
+
+// The product names of the exchange's statistics by the terminal's codes 7000-7003.
+const char* const kFuturesStatNames[4] = {"臺股期貨", "電子期貨", "金融期貨", "小型臺指期貨"};
+// The groups in the statistics' order, with their index in T_FuturesPositionDay (foreign, trusts, dealers).
+const struct {
+    const char* pszName;
+    int iGroup;
+} kFuturesStatGroups[3] = {{"自營商", 2}, {"投信", 1}, {"外資", 0}};
+
+std::string sStatDate(int iDay) {
+    const int32_t l = C_HistoryMaker::iDateOf(iDay);
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%04d/%02d/%02d", static_cast<int>(l / 10000), static_cast<int>(l / 100 % 100),
+                  static_cast<int>(l % 100));
+    return sz;
+}
+
+// A group's row from its net lots traded and held: long and short around
+// the net, values at a contract's worth in thousand NT$.
+T_FuOpJPRow tStatRow(int iDay, const char* pszProduct, const char* pszGroup, int32_t lTraded, int32_t lOpen,
+                     int32_t lWorth, int32_t lTurnover) {
+    T_FuOpJPRow r;
+    r.iDay = iDay;
+    r.sProduct = pszProduct;
+    r.sIdentity = pszGroup;
+    const int32_t lBase = std::abs(lTraded) / 2 + lTurnover;
+    const int32_t lHeld = std::abs(lOpen) / 2 + lTurnover * 2;
+    const int32_t al[6] = {lBase + std::max(lTraded, 0), lBase + std::max(-lTraded, 0), lTraded,
+                           lHeld + std::max(lOpen, 0),   lHeld + std::max(-lOpen, 0),   lOpen};
+    for (int k = 0; k < 3; ++k) {
+        r.alValue[2 * k] = al[k];
+        r.alValue[2 * k + 1] = al[k] * lWorth;
+        r.alValue[6 + 2 * k] = al[3 + k];
+        r.alValue[6 + 2 * k + 1] = al[3 + k] * lWorth;
+    }
+    return r;
+}
+
+const T_FuturesPositionDay* pPositionOf(const std::vector<T_FuturesPositionDay>& v, int iDay) {
+    const auto it = std::lower_bound(v.begin(), v.end(), iDay,
+                                     [](const T_FuturesPositionDay& d, int i) { return d.iDay < i; });
+    return it != v.end() && it->iDay == iDay ? &*it : nullptr;
+}
+
+T_TopJPRecord tTopRecord(uint8_t byMonth, uint16_t wIndex, uint8_t byRoute, uint8_t byPutCall, const std::string& sId,
+                         const T_FuturesPositionDay& d, double dScale) {
+    T_TopJPRecord r;
+    r.byMonth = byMonth;
+    r.wContract = wIndex;
+    r.byRoute = byRoute;
+    r.byPutCall = byPutCall;
+    std::strncpy(r.szCode, sId.c_str(), sizeof r.szCode - 1);
+    auto l = [dScale](int32_t v) { return static_cast<int32_t>(std::lround(v * dScale)); };
+    // The specific institutions hold about three fifths of the largest traders' positions.
+    const int32_t al[10] = {l(d.lTop5Long),   l(d.lTop5Short),        l(d.lTop10Long),        l(d.lTop10Short),
+                            l(d.lOpenInterest), l(d.lTop5Long * 0.6), l(d.lTop5Short * 0.6),  l(d.lTop10Long * 0.6),
+                            l(d.lTop10Short * 0.6), l(d.lOpenInterest)};
+    std::memcpy(reinterpret_cast<unsigned char*>(&r) + offsetof(T_TopJPRecord, g5b), al, sizeof al);
+    return r;
+}
+
+}  // namespace
+
+std::vector<T_FuOpJPRow> C_InstitutionalHistory::vFuOpRows(int iDay, bool bOptions) const {
+    std::vector<T_FuOpJPRow> v;
+    if (!std::binary_search(m_vDays.begin(), m_vDays.end(), iDay)) return v;
+    const auto& vProducts = m_rUniverse.vFuturesProducts();
+    for (size_t i = 0; i < vProducts.size(); ++i) {
+        const std::string sCode = sIndexFuturesCode(vProducts[i]);
+        if (sCode.empty() || (bOptions && vProducts[i].wIndex != 0)) continue;
+        const std::vector<T_FuturesPositionDay> vDays = vFuturesPositions(static_cast<int>(i));
+        const T_FuturesPositionDay* p = pPositionOf(vDays, iDay);
+        if (!p) continue;
+        const char* pszName = bOptions ? "臺指選擇權" : kFuturesStatNames[vProducts[i].wIndex];
+        const int32_t lWorth = bOptions ? 5 : vProducts[i].wIndex == 0 ? 3600 : vProducts[i].wIndex == 1 ? 900 : 1500;
+        for (const auto& g : kFuturesStatGroups) {
+            const int32_t lTraded = bOptions ? p->alTraded[g.iGroup] * 3 : p->alTraded[g.iGroup];
+            const int32_t lOpen = bOptions ? p->alOpen[g.iGroup] / 2 : p->alOpen[g.iGroup];
+            v.push_back(tStatRow(iDay, pszName, g.pszName, lTraded, lOpen, lWorth, 300 + 200 * g.iGroup));
+        }
+    }
+    return v;
+}
+
+std::vector<T_TopJPRecord> C_InstitutionalHistory::vLargeTraders(int iDay) const {
+    std::vector<T_TopJPRecord> v;
+    if (!std::binary_search(m_vDays.begin(), m_vDays.end(), iDay)) return v;
+    const auto& vProducts = m_rUniverse.vFuturesProducts();
+    const T_FuturesPositionDay* pFirst = nullptr;
+    std::vector<std::vector<T_FuturesPositionDay>> vKeep(vProducts.size());
+    for (size_t i = 0; i < vProducts.size(); ++i) {
+        const T_FuturesProduct& p = vProducts[i];
+        if (sIndexFuturesCode(p).empty()) continue;
+        vKeep[i] = vFuturesPositions(static_cast<int>(i));
+        const T_FuturesPositionDay* d = pPositionOf(vKeep[i], iDay);
+        if (!d) continue;
+        if (!pFirst) pFirst = d;
+        v.push_back(tTopRecord(0, p.wIndex, p.byRoute, 0, p.sCode, *d, 1.0));
+        v.push_back(tTopRecord(255, p.wIndex, p.byRoute, 0, p.sCode, *d, 1.15));
+        if (p.wIndex == 0)
+            for (uint8_t c : {uint8_t('C'), uint8_t('P')}) {
+                v.push_back(tTopRecord(0, p.wIndex, p.byRoute, c, "TXO", *d, c == 'C' ? 0.7 : 0.8));
+                v.push_back(tTopRecord(255, p.wIndex, p.byRoute, c, "TXO", *d, c == 'C' ? 0.9 : 1.0));
+            }
+    }
+    if (!pFirst) return v;
+    // The stock options' puts at a tenth of the index future's figures.
+    for (const T_StockOptionProduct& o : m_rUniverse.vStockOptionProducts())
+        for (uint8_t m : {uint8_t(0), uint8_t(255)})
+            v.push_back(tTopRecord(m, o.wIndex, kTaifexKind, 'P', o.sCode, *pFirst, m == 255 ? 0.12 : 0.1));
+    return v;
+}
+
+std::string C_InstitutionalHistory::sFoqFile(int iDay) const {
+    if (!std::binary_search(m_vDays.begin(), m_vDays.end(), iDay)) return {};
+    C_DataSet ds;
+    for (bool bOptions : {false, true}) {
+        C_DataSetTable* t = ds.pTable(bOptions ? "OptContract_Table" : "FutContract_Table");
+        C_DataSetTableRef ref(t);
+        for (const char* psz : {"日期", "商品名稱", "身份別"}) ref.bAddStringColumn(psz, "");
+        for (const char* psz : kFuOpJPValueColumns) ref.bAddInt32Column(psz);
+        C_DataSetRow row = t->tBegin();
+        for (const T_FuOpJPRow& r : vFuOpRows(iDay, bOptions)) {
+            row.vAppendRow();
+            row.tGetCell("日期").vSetString(sStatDate(iDay));
+            row.tGetCell("商品名稱").vSetString(r.sProduct);
+            row.tGetCell("身份別").vSetString(r.sIdentity);
+            for (int k = 0; k < 12; ++k) row.tGetCell(kFuOpJPValueColumns[k]).vSetInt32(r.alValue[k]);
+        }
+    }
+    std::ostringstream mem(std::ios::binary);
+    {
+        N_System::N_IO::C_ZlibOutStream z(mem.rdbuf());
+        ds.vWrite(z);
+        z.flush();
+    }
+    return mem.str();
+}
+
+std::string C_InstitutionalHistory::sTlFile(int iDay) const {
+    const std::vector<T_TopJPRecord> v = vLargeTraders(iDay);
+    if (v.empty()) return {};
+    constexpr size_t B = sizeof(T_TopJPRecord);
+    std::string s((v.size() + 1) * B, '\0');
+    const uint32_t au[3] = {static_cast<uint32_t>(B), static_cast<uint32_t>(B), static_cast<uint32_t>(v.size())};
+    for (int k = 0; k < 3; ++k)
+        for (int b = 0; b < 4; ++b) s[2 + 4 * static_cast<size_t>(k) + static_cast<size_t>(b)] = static_cast<char>(au[k] >> (8 * b));
+    for (size_t i = 0; i < v.size(); ++i) std::memcpy(&s[(i + 1) * B], &v[i], B);
+    return s;
+}
+
+bool C_InstitutionalHistory::bWriteFuturesStores(int& iRows, const std::function<void(const std::string&)>& fnError) const {
+    iRows = 0;
+    C_FuOpJPDB fu;
+    C_TopJPDB top;
+    if (!fu.bOpen() || !top.bOpen()) {
+        if (fnError) fnError("FuOpJP.JP or HIS\\MISC\\TJP\\TOPJP: the store cannot be opened");
+        return false;
+    }
+    for (int iTable = 0; iTable < 2; ++iTable) {
+        fu.m_iTable = iTable;
+        fu.vExec("BEGIN TRANSACTION");
+        for (int iDay : m_vDays)
+            for (const T_FuOpJPRow& r : vFuOpRows(iDay, iTable == 1)) iRows += fu.bSaveRow(r) ? 1 : 0;
+        fu.vExec("COMMIT TRANSACTION");
+    }
+    top.bBegin();
+    // The large-trader store keeps the days from the newest less 90, as the conversion's prune leaves it.
+    for (int iDay : m_vDays)
+        if (!m_vDays.empty() && iDay >= m_vDays.back() - 90)
+            for (const T_TopJPRecord& r : vLargeTraders(iDay)) iRows += top.bWriteDay(r, iDay) ? 1 : 0;
+    top.bCommit();
     return true;
 }
 

@@ -10,6 +10,8 @@
 // interest and the largest traders' positions, written as the futures
 // institutional and large-trader history files of the near-month series
 // (HIS\FOQ and HIS\TLD, day, week and month).
+#include "convert/FuOpJPDB.h"
+#include "history/TopJPDB.h"
 #include "quoteserver/Universe.h"
 
 #include <cstdint>
@@ -53,6 +55,24 @@ public:
     // An index-futures product's days, oldest first; empty for another product.
     std::vector<T_FuturesPositionDay> vFuturesPositions(int iProduct) const;
     bool bWriteFutures(int& iFiles, const std::function<void(const std::string&)>& fnError) const;
+
+    // The same figures as the day's rows of FuOpJP.JP: per index future
+    // ("臺股期貨" ... by its code 7000-7003) the dealers', trusts' and foreign
+    // investors' lots and values (bOptions: "臺指選擇權"); empty for a day out
+    // of the history.
+    std::vector<T_FuOpJPRow> vFuOpRows(int iDay, bool bOptions) const;
+    // The day's large-trader records: each index future's near month and
+    // all months, the index options' calls and puts under the first future's
+    // key, and every stock option product's puts (the series the table's
+    // days come from).
+    std::vector<T_TopJPRecord> vLargeTraders(int iDay) const;
+    // The download's intermediate files of a day: ".FOQ" (the data set of
+    // both tables, zlib-compressed) and ".TL_" (55-byte records after a
+    // header; the server packs it into ".TLD"). Empty out of the history.
+    std::string sFoqFile(int iDay) const;
+    std::string sTlFile(int iDay) const;
+    // FuOpJP.JP and the large-trader store HIS\MISC\TJP\TOPJP of every day.
+    bool bWriteFuturesStores(int& iRows, const std::function<void(const std::string&)>& fnError) const;
 
 private:
     const C_Universe& m_rUniverse;

@@ -373,6 +373,9 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
             if (vFile.empty()) return vOut.clear(), NO_TRADING;
             vOut.emplace_back(sDayText(iDay) + (bOtc ? ".QS1" : ".QSD"), std::move(vFile));
         }
+        // The futures institutional investors and the large traders of the day.
+        vOut.emplace_back(sDayText(iDay) + ".FOQ", vTeleBytes(h.sFoqFile(iDay)));
+        vOut.emplace_back(sDayText(iDay) + ".TLD", vZipOneEntry(sDayText(iDay) + ".TL_", h.sTlFile(iDay)));
         return SERVED;
     }
     if (iCode != kTeleCodeStockDm && iCode != kTeleCodeWarrantDm) return NOT_SERVED;

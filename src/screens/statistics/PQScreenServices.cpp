@@ -1,5 +1,6 @@
 // The program's services of the price-volume table screen.
 #include "screens/statistics/PQScreen.h"
+#include "screens/statistics/TableTJPScreen.h"
 
 #include "chart/view/ChartMenus.h"
 #include "chart/view/TekScreen.h"
@@ -153,6 +154,8 @@ void vRegisterStatisticsScreens() {
     N_StatTable::vRegisterChooseTableScreen();
     // 461 B, the shareholding structure ranking.
     N_StatTable::vRegisterEquityDistributionScreen();
+    // 441 B, C and D, the futures large-trader table and institutional investors screen.
+    N_TableTJP::vRegisterTjpScreens();
     vRegisterEntry("iPQScreenMain", [](T_EntryCall&) {
         if (!bScreenShuttleReady()) rScreenShuttle().bInit();
         return iRunGuardedScreen("iPQScreenMain", [] {
