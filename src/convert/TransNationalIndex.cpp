@@ -230,3 +230,13 @@ bool C_NationIndexService::bWriteCollected(T_NationIndexMaps& maps) {
     t.m_bSingleDay = false;
     return t.bWriteCollected(maps);
 }
+
+bool C_NationIndexService::bConvertNationalIndexDay(int32_t lDay, bool bSingleDay) {
+    return bConvertDay(bSingleDay, lDay, m_tGathered);
+}
+
+bool C_NationIndexService::bWriteNationalIndexDays() {
+    const bool bOk = bWriteCollected(m_tGathered);
+    m_tGathered = T_NationIndexMaps{};
+    return bOk;
+}

@@ -7,6 +7,7 @@
 // as it is read; in multi-day mode the records go into the caller's maps
 // and bWriteCollected writes them once.
 #include "download/NationIndexConvert.h"
+#include "download/TeleServices.h"
 
 #include <cstdint>
 #include <string>
@@ -36,10 +37,16 @@ private:
     std::string m_sRunLabel;
 };
 
-// The converter the NATIONAL_INDEX kind calls, and the download's service
-// of the same files; one object of the program serves both.
-class C_NationIndexService : public I_NationIndexConverter {
+// The converter the NATIONAL_INDEX kind calls with its own maps, and the
+// download's service of the same files, which gathers a multi-day run in
+// maps of its own; one object of the program serves both.
+class C_NationIndexService : public I_NationIndexConverter, public I_NationalIndexConversion {
 public:
     bool bConvertDay(bool bSingleDay, int32_t lDay, T_NationIndexMaps& maps) override;
     bool bWriteCollected(T_NationIndexMaps& maps) override;
+    bool bConvertNationalIndexDay(int32_t lDay, bool bSingleDay) override;
+    bool bWriteNationalIndexDays() override;
+
+private:
+    T_NationIndexMaps m_tGathered;
 };
