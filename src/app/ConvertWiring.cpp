@@ -1,5 +1,6 @@
 #include "app/ConvertWiring.h"
 
+#include "convert/PQConvert.h"
 #include "convert/TransIMD.h"
 #include "convert/TransNationalIndex.h"
 #include "download/TeleServices.h"
@@ -38,6 +39,8 @@ void vInstallConvertWiring() {
     vSetNationalIndexConversion(&s_tNationIndex);
     static C_RawMaterialsService s_tRawMaterials;
     vSetRawMaterialsConversion(&s_tRawMaterials);
+    static C_PriceVolumeService s_tPriceVolume;
+    vSetPriceVolumeConversion(&s_tPriceVolume);
 
     N_ApKernel::T_ChipSources t = N_ApKernel::tGetChipSources();
     t.fnOtherFiles = [] { return std::make_unique<C_ChipOtherRingFiles>(); };
