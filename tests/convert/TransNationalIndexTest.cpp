@@ -9,6 +9,7 @@
 #include "quoteserver/GlobalMarket.h"
 #include "quoteserver/GlobalTeleFiles.h"
 #include "quoteserver/HistoryMaker.h"
+#include "quoteserver/TeleDownload.h"
 #include "quoteserver/Universe.h"
 
 #include "../foundation/TempDataRoot.h"
@@ -266,6 +267,35 @@ TEST_F(TransNationalIndex, GeneratedDayGivesTheBarsTheHistoryHolds) {
         for (const auto& m : h.vMinute5) nFive += m.m_Key / 1440 == iDay;
         EXPECT_EQ(nFive, vMinuteKeys(x.sID, x.wTable, true).size());
     }
+}
+
+// The server's answer to the kind's request: a history day's two files,
+// and none for the trade date before its close.
+TEST_F(TransNationalIndex, ServerAnswersTheKindsRequestWithTheDaysFiles) {
+    const N_QuoteServer::C_Universe u(N_QuoteServer::E_Universe::kSmall, 1, 0);
+    const int iTradeDay = kNiDay + 1;
+    N_QuoteServer::C_TeleDownload tele(u, 1, iTradeDay);
+    const N_QuoteServer::C_HistoryMaker maker(u, 1, iTradeDay);
+    const int iDay = maker.vTradingDays().back();
+    std::vector<N_QuoteServer::T_TeleFile> v;
+    ASSERT_EQ(N_QuoteServer::C_TeleDownload::SERVED, tele.eDayFiles(N_QuoteServer::kTeleCodeNationalIndex, iDay, {}, v));
+    ASSERT_EQ(2u, v.size());
+    EXPECT_EQ(sTeleDayText(iDay) + ".FFA", v[0].first);
+    EXPECT_EQ(sTeleDayText(iDay) + ".FFI", v[1].first);
+    for (const auto& [sName, vBytes] : v)
+        std::ofstream(N_Platform::sNativePath(sName), std::ios::binary)
+            .write(reinterpret_cast<const char*>(vBytes.data()), static_cast<std::streamsize>(vBytes.size()));
+    TELE_TRANS_NATIONAL_INDEX t;
+    T_NationIndexMaps maps;
+    ASSERT_TRUE(t.bConvertDay(iDay, maps));
+    const N_QuoteServer::C_GlobalMarket global(u, 1);
+    for (const auto& x : global.vSymbols()) {
+        const auto vStored = vDays(x.sID, x.wTable);
+        ASSERT_EQ(1u, vStored.size()) << x.sID;
+        EXPECT_EQ(0, std::memcmp(&vStored[0], &maker.tForeign(x.iUniverse).vDays.back(), sizeof vStored[0])) << x.sID;
+    }
+    EXPECT_EQ(N_QuoteServer::C_TeleDownload::NO_TRADING,
+              tele.eDayFiles(N_QuoteServer::kTeleCodeNationalIndex, iTradeDay, {}, v));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "quoteserver/GlobalTeleFiles.h"
 
 #include "quoteserver/GlobalMarket.h"
+#include "quoteserver/MarketData.h"
 #include "quoteserver/Universe.h"
 
 #include "foundation/DataSet.h"
@@ -62,6 +63,45 @@ std::string sNationIndexFileBytes(const T_NationIndexTables& t) {
     return bDataSetFileBytes(ds, "ZIP", s) ? s : std::string();
 }
 
+namespace {
+
+std::vector<std::pair<std::string, std::string>> vGlbDayFiles(int iDay, const T_NationIndexTables (&at)[2]) {
+    std::vector<std::pair<std::string, std::string>> v;
+    char sz[16];
+    const int32_t iYmd = C_HistoryMaker::iDateOf(iDay);
+    std::snprintf(sz, sizeof sz, "%08d.FFA", static_cast<int>(iYmd));
+    v.emplace_back(sz, sNationIndexFileBytes(at[0]));
+    std::snprintf(sz, sizeof sz, "%08d.FFI", static_cast<int>(iYmd));
+    v.emplace_back(sz, sNationIndexFileBytes(at[1]));
+    return v;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> vNationIndexTeleToday(int iDay, const C_MarketData& rMarket) {
+    T_NationIndexTables at[2];
+    bool bAny = false;
+    for (const C_GlobalMarket::T_Symbol& x : rMarket.rGlobal().vSymbols()) {
+        if (x.iLast <= 0) continue;
+        double dUnit = 1;
+        for (int i = 0; i < x.iDecimals; ++i) dUnit *= 10;
+        T_NationIndexRow r;
+        r.sCode = x.sID;
+        r.iSeconds = iDay * 86400;
+        r.dClose = x.iLast / dUnit;
+        r.dOpen = (x.iOpen > 0 ? x.iOpen : x.iLast) / dUnit;
+        r.dHigh = (x.iHigh > 0 ? x.iHigh : x.iLast) / dUnit;
+        r.dLow = (x.iLow > 0 ? x.iLow : x.iLast) / dUnit;
+        r.dVolume = x.iVolume;
+        r.dAmount = static_cast<double>(x.llTurnover);
+        r.dDecimals = x.iDecimals;
+        at[x.wTable == C_GlobalMarket::kExchangeTable ? 0 : 1].vDay.push_back(r);
+        bAny = true;
+    }
+    if (!bAny) return {};
+    return vGlbDayFiles(iDay, at);
+}
+
 std::vector<std::pair<std::string, std::string>> vNationIndexTeleDay(int iDay, const C_Universe& rUniverse,
                                                                        const C_HistoryMaker& rMaker, uint32_t dwSeed) {
     T_NationIndexTables at[2];  // 0 the exchange rates (".FFA"), 1 the world indexes (".FFI")
@@ -82,15 +122,8 @@ std::vector<std::pair<std::string, std::string>> vNationIndexTeleDay(int iDay, c
         for (const auto& m : h.vMinute1)
             if (m.m_Key >= lFrom && m.m_Key < lTo) t.vMin1.push_back(tGlbRow(x.sID, int32_t(m.m_Key * 60), m, false));
     }
-    std::vector<std::pair<std::string, std::string>> v;
-    if (!bAny) return v;
-    char sz[16];
-    const int32_t iYmd = C_HistoryMaker::iDateOf(iDay);
-    std::snprintf(sz, sizeof sz, "%08d.FFA", static_cast<int>(iYmd));
-    v.emplace_back(sz, sNationIndexFileBytes(at[0]));
-    std::snprintf(sz, sizeof sz, "%08d.FFI", static_cast<int>(iYmd));
-    v.emplace_back(sz, sNationIndexFileBytes(at[1]));
-    return v;
+    if (!bAny) return {};
+    return vGlbDayFiles(iDay, at);
 }
 
 }  // namespace N_QuoteServer

@@ -15,6 +15,7 @@
 namespace N_QuoteServer {
 
 class C_Universe;
+class C_MarketData;
 
 constexpr int kTeleCodeNationalIndex = 150;
 
@@ -33,5 +34,9 @@ std::string sNationIndexFileBytes(const T_NationIndexTables& t);
 // The day's two files (name, bytes); none when no symbol has a bar that day.
 std::vector<std::pair<std::string, std::string>> vNationIndexTeleDay(int iDay, const C_Universe& rUniverse,
                                                                        const C_HistoryMaker& rMaker, uint32_t dwSeed);
+
+// The trade date's files past the close: each played symbol's day bar (its
+// open, high, low and last, its volume and turnover), no minute rows.
+std::vector<std::pair<std::string, std::string>> vNationIndexTeleToday(int iDay, const C_MarketData& rMarket);
 
 }  // namespace N_QuoteServer
