@@ -223,23 +223,28 @@ TEST_F(PQConvert, DayRangeIsTheReferenceStocksFirstAndLastDay) {
     EXPECT_FALSE(bGetPQDayRangeOf("1101", lFirst, lLast));
 }
 
-// A generated day of the server gives each stock the pairs mkhistory
-// stores for that day.
-TEST_F(PQConvert, GeneratedDayGivesThePairsTheHistoryHolds) {
-    const N_QuoteServer::C_HistoryMaker maker(m_market.rUniverse(), 7, kPqDay + 1, 20, 1);
+// The server's answer to the kind's request, a history day's archive,
+// unpacked and converted, gives each stock the pairs mkhistory stores for
+// that day.
+TEST_F(PQConvert, ServedDayGivesThePairsTheHistoryHolds) {
+    N_QuoteServer::C_TeleDownload tele(m_market.rUniverse(), 7, kPqDay + 1);
+    const N_QuoteServer::C_HistoryMaker maker(m_market.rUniverse(), 7, kPqDay + 1);
     const int iDay = maker.vTradingDays().back();
-    const auto vFiles = N_QuoteServer::vPQTeleDay(iDay, m_market, maker);
+    std::vector<N_QuoteServer::T_TeleFile> vFiles;
+    ASSERT_EQ(N_QuoteServer::C_TeleDownload::SERVED,
+              tele.eDayFiles(N_QuoteServer::kTeleCodePriceVolume, iDay, {}, vFiles));
     ASSERT_EQ(1u, vFiles.size());
-    vPut(vFiles[0].first, vFiles[0].second);
+    EXPECT_EQ(sFile(".PQ4", iDay), vFiles[0].first);
+    vPut(vFiles[0].first, std::string(vFiles[0].second.begin(), vFiles[0].second.end()));
+    ASSERT_TRUE(bUnzipPQFiles(iDay, 0, ""));
     ASSERT_EQ(1, iConvertPQFilesOneDay(0, iDay, ""));
-    int iChecked = 0;
     for (const auto* p : {m_pListed, m_pOtc}) {
         const N_QuoteServer::T_StockHistory h = maker.tStock(p->iUniverse);
         ASSERT_FALSE(h.vDays.empty());
         EXPECT_EQ(vPv(N_QuoteServer::vPriceVolumeOfBar(h.vDays.back())), vPv(vStored(p->sCode, iDay))) << p->sCode;
-        ++iChecked;
     }
-    EXPECT_EQ(2, iChecked);
+    EXPECT_EQ(N_QuoteServer::C_TeleDownload::NOT_SERVED,
+              tele.eDayFiles(N_QuoteServer::kTeleCodePriceVolume, kPqDay + 1, {}, vFiles));
 }
 
 }  // namespace

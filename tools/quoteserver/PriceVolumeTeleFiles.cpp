@@ -1,7 +1,7 @@
 #include "quoteserver/PriceVolumeTeleFiles.h"
 
 #include "quoteserver/HistoryMaker.h"
-#include "quoteserver/MarketData.h"
+#include "quoteserver/Universe.h"
 #include "quoteserver/PriceVolumeHistory.h"
 
 #include <algorithm>
@@ -44,15 +44,17 @@ std::string sPQDayFileBytes(uint16_t wDay, const std::vector<T_PQCommodityDay>& 
     return s;
 }
 
-std::vector<std::pair<std::string, std::string>> vPQTeleDay(int iDay, const C_MarketData& rMarket,
+std::vector<std::pair<std::string, std::string>> vPQTeleDay(int iDay, const C_Universe& rUniverse,
                                                             const C_HistoryMaker& rMaker) {
     std::vector<T_PQCommodityDay> v;
-    for (const C_MarketData::T_Stock& s : rMarket.vStocks()) {
-        const T_StockHistory h = rMaker.tStock(s.iUniverse);
+    for (size_t i = 0; i < rUniverse.vStocks().size(); ++i) {
+        const T_UniverseStock& s = rUniverse.vStocks()[i];
+        if (s.byMarket != kMarketListed && s.byMarket != kMarketOtc) continue;
+        const T_StockHistory h = rMaker.tStock(static_cast<int>(i));
         for (const KIV::DayRecord46& d : h.vDays) {
             if (d.m_Key != iDay) continue;
             T_PQCommodityDay c;
-            c.byType = s.bOtc ? 1 : 0;
+            c.byType = s.byMarket == kMarketOtc ? 1 : 0;
             c.wNumber = s.wCode;
             c.vPairs = vPriceVolumeOfBar(d);
             if (!c.vPairs.empty()) v.push_back(std::move(c));

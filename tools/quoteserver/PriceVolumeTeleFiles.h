@@ -15,7 +15,7 @@
 namespace N_QuoteServer {
 
 class C_HistoryMaker;
-class C_MarketData;
+class C_Universe;
 
 struct T_PQCommodityDay {
     uint8_t byType = 0;
@@ -28,10 +28,13 @@ struct T_PQCommodityDay {
 // first appear.
 std::string sPQDayFileBytes(uint16_t wDay, const std::vector<T_PQCommodityDay>& v);
 
+// Request code of the price-volume kind.
+constexpr int kTeleCodePriceVolume = 135;
+
 // The day's listed and OTC stocks ("<yyyymmdd>.P_4"): each stock's pairs of
 // its day bar, as mkhistory writes them into HIS\PQL; none when no stock
 // has a bar that day.
-std::vector<std::pair<std::string, std::string>> vPQTeleDay(int iDay, const C_MarketData& rMarket,
+std::vector<std::pair<std::string, std::string>> vPQTeleDay(int iDay, const C_Universe& rUniverse,
                                                             const C_HistoryMaker& rMaker);
 
 }  // namespace N_QuoteServer

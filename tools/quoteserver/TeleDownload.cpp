@@ -10,6 +10,7 @@
 #include "quoteserver/TeleDayFiles.h"
 #include "quoteserver/GlobalTeleFiles.h"
 #include "quoteserver/OptionTeleFiles.h"
+#include "quoteserver/PriceVolumeTeleFiles.h"
 #include "quoteserver/TeleWarrantFiles.h"
 #include "quoteserver/TickHistory.h"
 
@@ -96,6 +97,7 @@ std::string C_TeleDownload::sDayText(int iDay) {
 std::string C_TeleDownload::sFirstName(int iCode, int iDay) {
     if (bIsOptionTeleCode(iCode)) return sDayText(iDay) + ".OD3";
     if (iCode == kTeleCodeNationalIndex) return sDayText(iDay) + ".FFA";
+    if (iCode == kTeleCodePriceVolume) return sDayText(iDay) + ".PQ4";
     if (bIsFuturesTeleCode(iCode))
         return sDayText(iDay) + (iCode == kTeleCodeTfeIndex ? ".fd4" : iCode == kTeleCodeTfeStock ? ".fd5" : ".fd0");
     if (iCode == kTeleCodeGhr || iCode == kTeleCodeBigVol) return sDayText(iDay) + (iCode == kTeleCodeGhr ? ".GHX" : ".DD4");
@@ -362,6 +364,14 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
     }
     if (iCode == kTeleCodeStockOi || iCode == kTeleCodeStockTwf) return eMarginDayFiles(iCode, iDay, tToday, vOut);
     if (iCode == kTeleCodeOcs) return eEmergingDayFiles(m_rUniverse, rMaker(), m_iTradeDay, iDay, tToday, vOut);
+    if (iCode == kTeleCodePriceVolume) {
+        // The history's days; the trade date's distribution is not kept.
+        const std::vector<int>& v = vTradingDays();
+        if (iDay >= m_iTradeDay || !std::binary_search(v.begin(), v.end(), iDay)) return NOT_SERVED;
+        for (const auto& [sName, sBytes] : vPQTeleDay(iDay, m_rUniverse, rMaker()))
+            vOut.emplace_back(sName.substr(0, sName.size() - 4) + ".PQ4", vZipOneEntry(sName, sBytes));
+        return vOut.empty() ? NO_TRADING : SERVED;
+    }
     if (iCode == kTeleCodeNationalIndex) {
         const std::vector<int>& v = vTradingDays();
         const bool bHistory = iDay < m_iTradeDay && std::binary_search(v.begin(), v.end(), iDay);
