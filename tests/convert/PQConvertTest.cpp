@@ -4,6 +4,7 @@
 #include "convert/PQConvert.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
+#include "display/TeleChannel.h"
 #include "download/TeleHistory.h"
 #include "history/PQHisFile.h"
 #include "platform/WinPath.h"
@@ -185,6 +186,10 @@ TEST_F(PQConvert, BadFilesAreRefusedOrCutAtTheDamage) {
         EXPECT_TRUE(std::any_of(v.begin(), v.end(), [&](const std::string& s) { return s.find(c.pszTrace) != std::string::npos; }));
     }
     EXPECT_EQ(0, iConvertPQFilesOneDay(0, kPqDay + 5, ""));  // no file
+
+    vPut(sFile(".P_4"), N_QuoteServer::sPQDayFileBytes(static_cast<uint16_t>(kPqDay - 1), {tListed(5000)}));
+    EXPECT_EQ(0, iConvertPQFilesOneDay(0, kPqDay, ""));
+    EXPECT_EQ(sTeleDayText(kPqDay) + "日期不符！", sCurrentTeleMessage());
 }
 
 TEST_F(PQConvert, MultiDayBatchWritesEveryGatheredDayOnce) {
