@@ -461,8 +461,12 @@ C_TeleDownload::E_Day C_TeleDownload::eFuturesDayFiles(int iCode, int iDay, cons
         }
     };
     if (iDay == m_iTradeDay) {
-        // The options' files come from the history only.
-        if (bIsOptionTeleCode(iCode) || !tToday.pMarket || !tToday.pFuturesTicks) return NO_TRADING;
+        if (bIsOptionTeleCode(iCode)) {
+            if (!tToday.pMarket) return NO_TRADING;
+            vPack(vOptionTeleToday(iDay, m_rUniverse, tToday.pMarket->rOptions()));
+            return vOut.empty() ? NO_TRADING : SERVED;
+        }
+        if (!tToday.pMarket || !tToday.pFuturesTicks) return NO_TRADING;
         vPack(vFuturesTodayFiles(iCode, iDay, m_rUniverse, *tToday.pMarket, *tToday.pFuturesTicks));
         return vOut.empty() ? NO_TRADING : SERVED;
     }
