@@ -158,8 +158,8 @@ int iConvertPQFilesOneDay(int iKind, int32_t lDay, const std::string& sFolder) {
     }
 }
 
-bool bReadPQFileMultiDay(int iKind, int32_t lDay, T_PQ_DAY_MAP& map) {
-    const std::string sPath = sTeleDayText(lDay) + pszPQFileExt(iKind);
+bool bReadPQFileMultiDay(int iKind, int32_t lDay, T_PQ_DAY_MAP& map, const std::string& sFolder) {
+    const std::string sPath = sFolder + sTeleDayText(lDay) + pszPQFileExt(iKind);
     try {
         return bReadPQFile(iKind, lDay, sPath, true, [&](const std::string& sCode, const std::vector<T_PQ_ITEM>& v) {
             map[sCode][static_cast<uint16_t>(lDay)] = v;
@@ -236,3 +236,11 @@ bool C_PriceVolumeService::bConvertPQFilesOneDay(int32_t lDay, int iType, const 
 }
 
 bool C_PriceVolumeService::bGetPQDateRange(int32_t& lFirst, int32_t& lLast) { return bGetPQDayRange(lFirst, lLast); }
+
+bool C_PriceVolumeService::bReadPQFilesToMemory(int32_t lDay, int iType, const std::string& sFolder) {
+    return bReadPQFileMultiDay(iType, lDay, m_mapGathered, sFolder);
+}
+
+int C_PriceVolumeService::iWritePQFromMemory() { return iWritePQDayMap(m_mapGathered); }
+
+void C_PriceVolumeService::vFreePQMemory() { m_mapGathered.clear(); }

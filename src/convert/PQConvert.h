@@ -41,8 +41,9 @@ static_assert(sizeof(T_PQFileHeader) == 8 && sizeof(tPQ_Data_info) == 5 && sizeo
 bool bUnzipPQFiles(int32_t lDay, int iKind, const std::string& sFolder);
 // 1 converted, 0 a file-level failure.
 int iConvertPQFilesOneDay(int iKind, int32_t lDay, const std::string& sFolder);
-// The unpacked file of the working folder into the map.
-bool bReadPQFileMultiDay(int iKind, int32_t lDay, T_PQ_DAY_MAP& map);
+// The unpacked file into the map (sFolder empty: the working folder, where
+// the history download keeps its files).
+bool bReadPQFileMultiDay(int iKind, int32_t lDay, T_PQ_DAY_MAP& map, const std::string& sFolder = "");
 // 2 every file written, 1 an empty map, a file that would not open or an
 // exception, 0 a new file that would not open a second time; the map is
 // emptied.
@@ -59,4 +60,10 @@ public:
     bool bUnzipPQFiles(int32_t lDay, int iType, const std::string& sFolder) override;
     bool bConvertPQFilesOneDay(int32_t lDay, int iType, const std::string& sFolder) override;
     bool bGetPQDateRange(int32_t& lFirst, int32_t& lLast) override;
+    bool bReadPQFilesToMemory(int32_t lDay, int iType, const std::string& sFolder) override;
+    int iWritePQFromMemory() override;
+    void vFreePQMemory() override;
+
+private:
+    T_PQ_DAY_MAP m_mapGathered;
 };

@@ -1,5 +1,6 @@
 #include "convert/TransJPDownload.h"
 
+#include "convert/OtherItemsConvert.h"
 #include "convert/TransJP.h"
 #include "foundation/BugOut.h"
 #include "history/TopJPDB.h"
@@ -8,8 +9,7 @@
 #include <string>
 
 const char* const kTransJPDownloadMissing =
-    "institutional ring files, futures institutional and large-trader conversions (OTH, OTT, OTI, FOQ, TLD): "
-    "nothing converted";
+    "futures institutional and large-trader conversions (FOQ, TLD): nothing converted";
 
 namespace {
 
@@ -30,7 +30,9 @@ int C_TransJPDownload::iConvertQs1Day(int32_t lDay, const std::string& sFolder) 
     return bOk ? 1 : 0;
 }
 
-bool C_TransJPDownload::bConvertOtherDay(int32_t, int, const std::string&) { return vTraceMissing(), false; }
+bool C_TransJPDownload::bConvertOtherDay(int32_t lDay, int iType, const std::string& sFolder) {
+    return bConvertOtherItems(lDay, iType, sFolder);
+}
 bool C_TransJPDownload::bConvertFuturesJPDay(int32_t, const std::string&) { return vTraceMissing(), false; }
 int C_TransJPDownload::iConvertLargeTradeDay(int32_t, const std::string&) { return vTraceMissing(), 0; }
 

@@ -94,7 +94,8 @@ TEST_F(TransJPDownload, TheServersTwoDaysConvertAreRecordedAndTheirBaseFilesGo) 
     ASSERT_TRUE(tKind.bConvertDays(lFirst, lLast, true));
     for (int32_t d : {lFirst, lLast}) {
         for (const char* psz : {".QSD", ".QS1"}) EXPECT_FALSE(N_Platform::bPathExists(sTeleDayText(d) + psz)) << d << psz;
-        EXPECT_TRUE(N_Platform::bPathExists(sTeleDayText(d) + ".OTH")) << "no converter takes it yet";
+        // Three bytes hold no other-items header: the converter deletes the file.
+        EXPECT_FALSE(N_Platform::bPathExists(sTeleDayText(d) + ".OTH")) << d;
     }
     const std::vector<T_JP_DATA> vConv = vRecords(kJpConvDateFile, 2);
     ASSERT_EQ(2u, vConv.size());
@@ -115,7 +116,7 @@ TEST_F(TransJPDownload, TheServersTwoDaysConvertAreRecordedAndTheirBaseFilesGo) 
     }
     const std::vector<std::string> vLines = trace.vLines();
     EXPECT_EQ(1, std::count_if(vLines.begin(), vLines.end(), [](const std::string& s) {
-                  return s.rfind("[Download] asked, no service: institutional ring files", 0) == 0;
+                  return s.rfind("[Download] asked, no service: futures institutional", 0) == 0;
               }));
 }
 
