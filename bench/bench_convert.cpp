@@ -3,23 +3,32 @@
 // HIS\MII\MII.DB and every stock's JP\<code>.JP (the limit is 2 s); the
 // current-status rows of a whole market day, 1,800 stocks and 300 emerging
 // stocks, into their day, week and month files (the limit is 5 s).
+// The price-volume conversion of that day's ".P_4" into every stock's
+// HIS\PQL file (the limit is 5 s on one core), and a multi-day run of the
+// international indexes: 50 symbols, 20 days of day, 5- and 1-minute bars
+// gathered and written once (the limit is 2 s).
 #include "BenchDataRoot.h"
 
+#include "convert/PQConvert.h"
 #include "convert/TransJP.h"
 #include "download/TeleDayRecord.h"
 #include "download/TeleDayTable.h"
 #include "download/TeleFileFormat.h"
+#include "convert/TransNationalIndex.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
 #include "download/TeleHistory.h"
 #include "platform/WinPath.h"
 #include "quoteserver/HistoryMaker.h"
+#include "quoteserver/GlobalTeleFiles.h"
 #include "quoteserver/InstitutionalHistory.h"
+#include "quoteserver/PriceVolumeTeleFiles.h"
 #include "quoteserver/Universe.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -111,5 +120,68 @@ void BM_TekTransMarketDay(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TekTransMarketDay)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ConvertPriceVolumeDay(benchmark::State& state) {
+    C_BenchDataRoot root("/tmp/tq_bench_pq_XXXXXX");
+    const N_QuoteServer::C_Universe u(N_QuoteServer::E_Universe::kFull, 7, 0);
+    const N_QuoteServer::C_HistoryMaker maker(u, 7, N_QuoteServer::C_HistoryMaker::iDayOf(2024, 1, 8), 30, 0);
+    const int iDay = maker.vTradingDays().back();
+    {
+        const std::vector<uint8_t> a = u.vNameTable();
+        auto p = std::make_unique<C_StockNameTable>();
+        if (!root.bOk() || !p->bLoadImage(a.data(), int64_t(a.size()), 8)) {
+            state.SkipWithError("no data root or name table");
+            return;
+        }
+        vInstallStockNameTable(p.release());
+    }
+    for (const auto& [sName, sBytes] : N_QuoteServer::vPQTeleDay(iDay, u, maker))
+        std::ofstream(N_Platform::sNativePath(sName), std::ios::binary) << sBytes;
+    for (auto _ : state) {
+        if (iConvertPQFilesOneDay(0, iDay, "") != 1) state.SkipWithError("the day did not convert");
+    }
+    vFreeNameTables();
+}
+BENCHMARK(BM_ConvertPriceVolumeDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ConvertNationIndexDays(benchmark::State& state) {
+    C_BenchDataRoot root("/tmp/tq_bench_ni_XXXXXX");
+    if (!root.bOk()) {
+        state.SkipWithError("no data root");
+        return;
+    }
+    constexpr int kFirst = 19730, kDays = 20, kSymbols = 50;
+    for (int d = kFirst; d < kFirst + kDays; ++d) {
+        N_QuoteServer::T_NationIndexTables t;
+        for (int k = 0; k < kSymbols; ++k) {
+            N_QuoteServer::T_NationIndexRow r;
+            r.sCode = "W" + std::to_string(k);
+            r.dClose = r.dOpen = r.dHigh = r.dLow = 100 + k;
+            r.iSeconds = d * 86400;
+            t.vDay.push_back(r);
+            for (int m = 0; m < 270; ++m) {
+                r.iSeconds = d * 86400 + 9 * 3600 + m * 60;
+                t.vMin1.push_back(r);
+                if (m % 5 == 0) t.vMin5.push_back(r);
+            }
+        }
+        std::ofstream(N_Platform::sNativePath(sTeleDayText(d) + ".FFI"), std::ios::binary)
+            << N_QuoteServer::sNationIndexFileBytes(t);
+    }
+    // The symbols' files exist, as after the first download: opening a new
+    // history file pauses in the history layer.
+    auto fnRun = [&] {
+        TELE_TRANS_NATIONAL_INDEX o;
+        o.m_bSingleDay = false;
+        T_NationIndexMaps maps;
+        for (int d = kFirst; d < kFirst + kDays; ++d) o.bConvertDay(d, maps);
+        return o.bWriteCollected(maps);
+    };
+    fnRun();
+    for (auto _ : state) {
+        if (!fnRun()) state.SkipWithError("nothing was written");
+    }
+}
+BENCHMARK(BM_ConvertNationIndexDays)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/DownloadWiring.h"
 
+#include "app/ConvertWiring.h"
+
 #include "chart/datasource/ShareholdingData.h"
 #include "chart/indicators/NewHighLowChart.h"
 #include "convert/DivTrans.h"
@@ -121,6 +123,7 @@ void vInstallDownloadWiring() {
     // The long/short line history of the new-high and new-low chart.
     vSetHlyReader(&rHlyStoreReader());
     vInstallShareholdingStore();
+    vInstallConvertWiring();
     static C_FundamentalsConversion s_tFundamentals;
     vSetFundamentalsConversion(&s_tFundamentals);
     vInstallInstitutionalDownload();

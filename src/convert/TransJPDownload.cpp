@@ -2,16 +2,13 @@
 
 #include "convert/FuOpJPDB.h"
 #include "convert/TransFutureJP.h"
+#include "convert/OtherItemsConvert.h"
 #include "convert/TransJP.h"
 #include "convert/TransLargeTrade.h"
-#include "foundation/BugOut.h"
 #include "history/TopJPDB.h"
 #include "platform/WinPath.h"
 
 #include <string>
-
-const char* const kTransJPDownloadMissing =
-    "institutional ring files (OTH, OTT, OTI): nothing converted";
 
 namespace {
 
@@ -32,7 +29,9 @@ int C_TransJPDownload::iConvertQs1Day(int32_t lDay, const std::string& sFolder) 
     return bOk ? 1 : 0;
 }
 
-bool C_TransJPDownload::bConvertOtherDay(int32_t, int, const std::string&) { return vTraceMissing(), false; }
+bool C_TransJPDownload::bConvertOtherDay(int32_t lDay, int iType, const std::string& sFolder) {
+    return bConvertOtherItems(lDay, iType, sFolder);
+}
 // The kind deletes the day's files after a conversion that succeeded.
 bool C_TransJPDownload::bConvertFuturesJPDay(int32_t lDay, const std::string& sFolder) {
     return vConvertFutureJPDay(lDay, false, sFolder);
@@ -63,8 +62,4 @@ bool C_TransJPDownload::bGetFuturesJPMaxDate(int32_t& lDay) {
     C_FuOpJPDB db;
     db.m_iTable = 0;
     return db.bOpen() && db.bGetMaxDate(lDay);
-}
-
-void C_TransJPDownload::vTraceMissing() {
-    if (!m_bTraced.exchange(true)) iBugOut(0, "[Download] asked, no service: %s", kTransJPDownloadMissing);
 }

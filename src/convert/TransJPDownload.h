@@ -4,12 +4,9 @@
 // the stocks' JP files, the futures institutional trades (".FOQ") into
 // FuOpJP.JP and the futures histories, the large traders (".TLD") into the
 // large-trader store and histories, with the stores' newest days and the
-// large-trader store's clean-up. The institutional ring files (".OTH",
-// ".OTT", ".OTI") have no converter yet: the first ask traces them once and
-// they convert nothing.
+// large-trader store's clean-up, and the institutional ring files (".OTH",
+// ".OTT", ".OTI") into the other-data rings.
 #include "download/TeleServices.h"
-
-#include <atomic>
 
 class C_TransJPDownload : public I_InstitutionalConversion {
 public:
@@ -21,11 +18,4 @@ public:
     void vDeleteOldLargeTrade() override;
     bool bGetLargeTradeMaxDate(int32_t& lDay) override;
     bool bGetFuturesJPMaxDate(int32_t& lDay) override;
-
-private:
-    void vTraceMissing();
-    std::atomic<bool> m_bTraced{false};
 };
-
-// What has no converter yet, as traced at start and at the first ask.
-extern const char* const kTransJPDownloadMissing;

@@ -51,8 +51,8 @@ void vVacuumThin(const char* pszText, const char* pszPath) {
 void vSetHisAsk(F_HisAsk pfnAsk) { g_pfnAsk = pfnAsk; }
 
 void vTraceHousekeepingAbsences() {
-    if (!bExpiredFileKindsInstalled())
-        iBugOut(0, "[HisCheck] not attached: price-volume (His\\PQL) layout: not cut at an effective day");
+    if (bExpiredFileKindsInstalled()) return;
+    iBugOut(0, "[HisCheck] not attached: price-volume (His\\PQL) layout: not cut at an effective day");
     iBugOut(0, "[HisCheck] not attached: other-data (OTHER\\*.OTH) layouts: not cut at an effective day");
 }
 

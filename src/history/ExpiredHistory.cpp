@@ -103,7 +103,22 @@ void C_PriceVolumeFileKinds::vTrimPriceVolumeFile(const std::string& sPath, int3
     if (bDelete) vDeleteTraced(sPath);
 }
 
-void C_PriceVolumeFileKinds::vTrimOtherFile(const std::string& sPath, int32_t) { vTraceUncutFile("其他項資料檔", sPath); }
+void C_PriceVolumeFileKinds::vTrimOtherFile(const std::string& sPath, int32_t iDay) {
+    if (!N_Platform::bPathExists(sPath)) return;
+    std::string sFolder, sName;
+    N_Platform::vSplitWinPath(sPath, sFolder, sName);
+    const size_t uDot = sName.rfind('.');
+    const std::string sCode = uDot == std::string::npos ? sName : sName.substr(0, uDot);
+    C_FILE_OTHER f;
+    const int i = f.iFindDay(sCode.c_str(), iDay);
+    if (i == -2) {
+        vDeleteTraced(sPath);  // every day older than the effective one
+    } else if (i < 0) {
+        iBugOut(0, "[砍無效檔案]其他項資料檔無法讀取，未裁切[%s]", sPath.c_str());
+    } else if (i > 0 && !f.bTrimFrom(sCode.c_str(), i)) {
+        iBugOut(0, "[砍無效檔案]其他項資料檔裁切失敗[%s]", sPath.c_str());
+    }
+}
 
 // ---- the run ------------------------------------------------------------------
 

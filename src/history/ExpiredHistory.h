@@ -28,8 +28,8 @@ void vSetExpiredFileKinds(I_ExpiredFileKinds* p);
 bool bExpiredFileKindsInstalled();
 // The trace of a kind whose layout is not provided: an existing file stays uncut.
 void vTraceUncutFile(const char* pszKind, const std::string& sPath);
-// The price-volume files trimmed through their own class; the other-data
-// files still traced as uncut.
+// The price-volume files trimmed through their own class, the other-data
+// ring files through theirs: each keeps its days from the effective one on.
 class C_PriceVolumeFileKinds : public I_ExpiredFileKinds {
 public:
     // A file that is new, empty or wholly older than the day is deleted;

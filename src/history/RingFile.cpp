@@ -337,7 +337,7 @@ bool C_FILE_WITH_HEADER::bKeepAside() {
     return true;
 }
 
-int C_FILE_WITH_HEADER::iOpenForWrite(const char* pszId, bool bSalvageDamaged) {
+int C_FILE_WITH_HEADER::iOpenForWrite(const char* pszId, bool bSalvageDamaged, bool bWriting) {
     for (int iTry = 0; iTry < 3; ++iTry) {
         vClose();
         if (!N_Platform::bPathExists(m_sName)) return 0;
@@ -350,8 +350,8 @@ int C_FILE_WITH_HEADER::iOpenForWrite(const char* pszId, bool bSalvageDamaged) {
         if (iCheck == 1) return 1;
         vClose();
         if (iCheck == 0) {
-            if (!bSalvageDamaged) return -1;
-            if (bSalvage()) continue;
+            if (!bSalvageDamaged && !bWriting) return -1;
+            if (bSalvageDamaged && bSalvage()) continue;
             vClose();
             // A file no longer than its header holds no record to keep.
             FILE* p = N_Platform::pOpenFile(m_sName, "rb");
@@ -385,7 +385,10 @@ bool C_FILE_WITH_HEADER::bWriteOlder(const T_DayWrite& w) {
     while (i < m_iN && iDayOf(&v[i * rs]) < w.iDay) ++i;
     int n = m_iN;
     if (i < m_iN && iDayOf(&v[i * rs]) == w.iDay) {
+        const std::vector<uint8_t> vOld(v.begin() + static_cast<std::ptrdiff_t>(i * rs),
+                                        v.begin() + static_cast<std::ptrdiff_t>((i + 1) * rs));
         std::memcpy(&v[i * rs], w.pRecord, rs);
+        vMergeReplaced(&v[i * rs], vOld.data());
     } else if (m_iN < m_iCapacity) {
         v.insert(v.begin() + static_cast<std::ptrdiff_t>(i * rs), w.pRecord, w.pRecord + rs);
         ++n;
@@ -404,7 +407,7 @@ bool C_FILE_WITH_HEADER::bWriteOlder(const T_DayWrite& w) {
 
 bool C_FILE_WITH_HEADER::bWriteDay(const char* pszId, const T_DayWrite& w) {
     if (m_sName.empty()) return false;
-    const int iReady = iOpenForWrite(pszId, true);
+    const int iReady = iOpenForWrite(pszId, bSalvagesDamaged(), true);
     if (iReady < 0) return false;
     if (iReady == 0) return bNewFileWith(pszId, w);
 
@@ -439,8 +442,15 @@ bool C_FILE_WITH_HEADER::bWriteDay(const char* pszId, const T_DayWrite& w) {
         bOk = bWriteHeader() && iWriteRecordsAt(iSlot, 1, w.pRecord) == 1;
     } else if (w.iDay == iLast) {
         const int iSlot = iHead() == 0 ? m_iN - 1 : iHead() - 1;
-        vOnStore(w.pRecord, 0, false);
-        bOk = bWriteHeader() && iWriteRecordsAt(iSlot, 1, w.pRecord) == 1;
+        std::vector<uint8_t> vRecord(w.pRecord, w.pRecord + rs), vOld(rs);
+        bOk = true;
+        if (bKeepsFromReplaced()) {
+            // The kept bytes come from the newest record; without it nothing is written.
+            bOk = iReadRing(0, 1, vOld.data(), m_iRecordSize) == 1;
+            if (bOk) vMergeReplaced(vRecord.data(), vOld.data());
+        }
+        vOnStore(vRecord.data(), 0, false);
+        bOk = bOk && bWriteHeader() && iWriteRecordsAt(iSlot, 1, vRecord.data()) == 1;
     } else {
         bOk = bWriteOlder(w);
     }
@@ -466,7 +476,7 @@ bool C_FILE_WITH_HEADER::bNewFile(const char* pszId, const void* pRecord, int iD
 int C_FILE_WITH_HEADER::iFindFrom(const char* pszId, int iDay) {
     vSetName(pszId);
     if (m_sName.empty()) return -1;
-    const int iReady = iOpenForWrite(pszId, false);
+    const int iReady = iOpenForWrite(pszId, false, false);
     int iResult = -1;
     if (iReady == 1 && iDay >= 0 && bHeaderUsable()) {
         if (iDay > iLastKey()) {
@@ -736,6 +746,8 @@ void C_FILE_OTHER::vSetHeader(int iHead, int iLastKey, int iCount, const void*, 
 }
 
 void C_FILE_OTHER::vSetCount(int iCount) { vPut(m_vHeader.data(), 0, static_cast<int16_t>(iCount)); }
+
+void C_FILE_OTHER::vMergeReplaced(uint8_t* pNew, const uint8_t* pOld) const { std::memcpy(pNew + 38, pOld + 38, 4); }
 
 std::vector<uint8_t> C_FILE_OTHER::vStored(const void* pRecord, int iDay) {
     const auto* p = static_cast<const uint8_t*>(pRecord);

@@ -97,6 +97,13 @@ protected:
     virtual bool bHeaderUsable() const { return true; }
     // TWF and GHR: the newest record's day must equal the header's last key.
     virtual bool bNewestMustMatch() const { return false; }
+    // A record replacing one of the same day takes over what the kind keeps
+    // of the replaced one (pOld); bKeepsFromReplaced says whether it keeps any.
+    virtual bool bKeepsFromReplaced() const { return false; }
+    virtual void vMergeReplaced(uint8_t* /*pNew*/, const uint8_t* /*pOld*/) const {}
+    // A file that fails the check: true salvages its whole records, false
+    // sets it aside (".BAD") for a new file holding only the day written.
+    virtual bool bSalvagesDamaged() const { return true; }
     virtual void vAfterWrite(const char* /*pszId*/) {}
 
     void vSetFileName(const std::string& sFolderAndId, const char* pszExt);
@@ -123,7 +130,7 @@ private:
     // write into: a not-full ring out of order is reordered, an overlong one
     // cut, a damaged one salvaged or kept aside. 1 ready, 0 no usable file
     // (write a new one), -1 failure (write nothing).
-    int iOpenForWrite(const char* pszId, bool bSalvageDamaged);
+    int iOpenForWrite(const char* pszId, bool bSalvageDamaged, bool bWriting);
     bool bSalvage();
     bool bKeepAside();
     bool bWriteDay(const char* pszId, const T_DayWrite& w);
@@ -195,6 +202,19 @@ class C_FILE_OTHER : public C_FILE_WITH_HEADER {
 public:
     static constexpr int kRecordSize = 42;
     C_FILE_OTHER();
+    // The day's record (its first two bytes become the day): a newer day is
+    // appended, the ring's oldest going when it is full; a day held already
+    // is replaced but keeps the old record's bytes 38-41; an older day is
+    // put in its place. A file that fails the check is set aside, traced,
+    // and a new one holds only this record. A day older than every record
+    // of a full ring is refused, the ring unchanged.
+    bool bAppend(const char* pszId, const void* pRecord, int iDay) { return bWriteRecord(pszId, pRecord, iDay); }
+    // A new file (replacing any) holding only the record.
+    bool bCreate(const char* pszId, const void* pRecord, int iDay) { return bNewFile(pszId, pRecord, iDay); }
+    // -1 missing, unusable or empty file, or a negative day; -2 when the
+    // newest day is older than iDay; else the time-order position of the
+    // first record not older than iDay (count - 1 for the newest day).
+    int iFindDay(const char* pszId, int iDay) { return iFindFrom(pszId, iDay); }
     // The newest n records (fewer when the ring holds fewer), oldest first,
     // into the buffer of n records; the number read, 0 when the file is
     // missing or invalid or n is not positive.
@@ -207,6 +227,9 @@ protected:
     void vSetName(const char* pszId) override;
     std::vector<uint8_t> vStored(const void* pRecord, int iDay) override;
     void vSetCount(int iCount) override;
+    bool bKeepsFromReplaced() const override { return true; }
+    void vMergeReplaced(uint8_t* pNew, const uint8_t* pOld) const override;
+    bool bSalvagesDamaged() const override { return false; }
 };
 
 // Read-only streams for the charts.

@@ -5,7 +5,8 @@
 # mkhistory prepared: ESC, H and ENTER on 每日電傳 with only 分價量表, 外資分析,
 # 三大法人, 基本分析 and 券商進出 chosen ask the server for today's files of
 # each; 三大法人 converts its base files into JP\CONVDATE, MII.DB and 2330's
-# JP file, 外資分析 into 2330's foreign-investor ring, and the trace names the
+# JP file, 外資分析 into 2330's foreign-investor ring, 分價量表 finds no archive
+# of the trade date (the server keeps none), and the trace names the
 # converters not yet installed.
 set -euo pipefail
 bin=$1
@@ -35,7 +36,7 @@ done
 grep -qF "request code 132 " "$work/server.log" && fail "技術分析 was downloaded though not chosen"
 for line in "[分價量表]轉檔完畢" "[外資分析]轉檔完畢" "[三大法人]轉檔完畢" "[基本分析]轉檔完畢" \
   "[三大法人][QSD][QS1]記錄轉檔日期[$(date -u -d "@$((today * 86400))" +%Y%m%d)]" \
-  "[Download] asked, no service: institutional ring files" "[Download] asked, no service: price-volume conversion" \
+  "[分價量表] 中間檔案 $(date -u -d "@$((today * 86400))" +%Y%m%d).PQ4 不存在" \
   "[Download] asked, no service: broker-branch conversion"; do
   grep -qF -- "$line" "$work/log" || fail "the trace lacks \"$line\""
 done

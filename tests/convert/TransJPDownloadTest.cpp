@@ -99,8 +99,8 @@ TEST_F(TransJPDownload, TheServersTwoDaysConvertAreRecordedAndTheirBaseFilesGo) 
     ASSERT_TRUE(tKind.bConvertDays(lFirst, lLast, true));
     for (int32_t d : {lFirst, lLast}) {
         for (const char* psz : {".QSD", ".QS1"}) EXPECT_FALSE(N_Platform::bPathExists(sTeleDayText(d) + psz)) << d << psz;
-        EXPECT_TRUE(N_Platform::bPathExists(sTeleDayText(d) + ".OTH")) << "no converter takes it yet";
-        for (const char* psz : {".FOQ", ".TLD", ".TL_"}) EXPECT_FALSE(N_Platform::bPathExists(sTeleDayText(d) + psz)) << d << psz;
+        // The other-items, futures institutional and large-trader files went with their conversions.
+        for (const char* psz : {".OTH", ".FOQ", ".TLD", ".TL_"}) EXPECT_FALSE(N_Platform::bPathExists(sTeleDayText(d) + psz)) << d << psz;
     }
     // The futures institutional and large-trader stores end on the last day.
     int32_t lFutures = 0, lLarge = 0;
@@ -126,8 +126,8 @@ TEST_F(TransJPDownload, TheServersTwoDaysConvertAreRecordedAndTheirBaseFilesGo) 
         EXPECT_EQ(n.lDealer, +v2330[k].lDealer);
     }
     const std::vector<std::string> vLines = trace.vLines();
-    EXPECT_EQ(1, std::count_if(vLines.begin(), vLines.end(), [](const std::string& s) {
-                  return s.rfind("[Download] asked, no service: institutional ring files", 0) == 0;
+    EXPECT_EQ(0, std::count_if(vLines.begin(), vLines.end(), [](const std::string& s) {
+                  return s.rfind("[Download] asked, no service:", 0) == 0;
               }));
 }
 

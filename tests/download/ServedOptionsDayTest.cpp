@@ -11,12 +11,15 @@
 #include "history/HisFileSys.h"
 #include "history/HisKinds.h"
 #include "quoteserver/HistoryMaker.h"
+#include "quoteserver/MarketModel.h"
 #include "quoteserver/OptionMarket.h"
 #include "quoteserver/OptionTeleFiles.h"
 #include "quoteserver/TeleDownload.h"
 #include "quoteserver/Universe.h"
 
 #include <gtest/gtest.h>
+
+#include <deque>
 
 namespace {
 
@@ -93,6 +96,48 @@ TEST_F(ServedOptionsDayTest, BothKindsGiveEveryServedSeriesItsDayBar) {
         ++iChecked;
     }
     EXPECT_GT(iChecked, 4);
+}
+
+// The trade date past the close: the played series' bars from their trades,
+// converted into their day files (mode 1: the simulated index options'
+// product code is outside the index options' codes of mode 0).
+TEST_F(ServedOptionsDayTest, TradeDateGivesThePlayedSeriesTheirBar) {
+    const C_Universe u(E_Universe::kSmall, 1, 0);
+    const int iTradeDay = C_HistoryMaker::iDayOf(2024, 1, 8);
+    const C_MarketModel model(u, 1);
+    C_OptionMarket om(u, 1);
+    om.vSetTradeDate(2024, 1);
+    std::deque<T_Packet> d;
+    for (int i = 0; i < 3000; ++i) om.vStep(model, iTradeDay * 86400 + 9 * 3600 + i, 1, 8, d);
+    const T_FuturesTeleFiles v = vOptionTeleToday(iTradeDay, u, om);
+    ASSERT_EQ(2u, v.size());
+    EXPECT_EQ("20240108.DO3", v[0].first);
+    for (const auto& [sName, sBytes] : v) vWrite(sName, sBytes);
+    ASSERT_TRUE(bConvertOptionDayFile("20240108.DO3", iTradeDay, 1));
+
+    int iChecked = 0;
+    for (const C_OptionMarket::T_Series& t : om.vSeries()) {
+        const T_OptionSeries& o = u.vOptions()[size_t(t.iUniverse)];
+        if (o.bWeekly || t.vTrades.empty() || t.iLast <= 0) continue;
+        const T_OptionKey k{kTaifexKind, t.wProduct, t.byMonth, t.iStrike, static_cast<char>(t.byCallPut)};
+        SCOPED_TRACE(sOptionHisPath(OPTION_DAY, k, false));
+        KIV::TFEHisFile f(true);
+        ASSERT_TRUE(f.KIV::C_HisFileCore::bOpen(sOptionHisPath(OPTION_DAY, k, false).c_str(), true));
+        ASSERT_EQ(1u, f.m_iRecordCount);
+        KIV::DayRecord46 r{};
+        f.vSeekRecord(0);
+        ASSERT_EQ(1, f.iReadRaw(&r, 1));
+        EXPECT_EQ(iTradeDay, r.m_Key);
+        EXPECT_EQ(static_cast<uint32_t>(t.iLast), +r.m_aValue[0]);
+        EXPECT_EQ(static_cast<uint32_t>(t.vTrades.front().iPrice), +r.m_aValue[1]);
+        EXPECT_GE(+r.m_aValue[2], +r.m_aValue[0]);
+        EXPECT_LE(+r.m_aValue[3], +r.m_aValue[0]);
+        ++iChecked;
+    }
+    EXPECT_GT(iChecked, 0);
+    // Before any trade nothing is served.
+    const C_OptionMarket quiet(u, 1);
+    EXPECT_TRUE(vOptionTeleToday(iTradeDay, u, quiet).empty());
 }
 
 }  // namespace

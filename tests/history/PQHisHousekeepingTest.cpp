@@ -1,12 +1,15 @@
-// The expired-history clean-up's cut of price-volume files at an effective day.
+// The expired-history clean-up's cut of price-volume and other-data files at an effective day.
 #include "history/DeleteUselessHistory.h"
 #include "history/ExpiredHistory.h"
 #include "history/PQHisFile.h"
+#include "history/RingFile.h"
 
 #include "HisTestUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,14 +52,40 @@ TEST_F(PQHisHousekeepingTest, EmptyFileGoesAndMissingFileIsNotMade) {
     EXPECT_FALSE(bExists("HIS/PQL/2/3/2330"));
 }
 
-TEST_F(PQHisHousekeepingTest, OtherFilesStayTracedAsUncut) {
+TEST_F(PQHisHousekeepingTest, OtherFilesAreCutAtTheDayOrDeleted) {
+    struct T_Case {
+        int iDay;
+        std::vector<int> vLeft;
+        bool bFileStays;
+    } aCases[] = {{19000, {20000, 20005, 20009}, true}, {20005, {20005, 20009}, true}, {20006, {20009}, true},
+                  {20010, {}, false}};
+    for (const T_Case& c : aCases) {
+        C_FILE_OTHER f;
+        const std::vector<uint8_t> vRecord(C_FILE_OTHER::kRecordSize, 7);
+        for (int d : {20000, 20005, 20009}) ASSERT_TRUE(f.bAppend("2330", vRecord.data(), d));
+        m_tKinds.vTrimOtherFile("OTHER\\2330.OTH", c.iDay);
+        EXPECT_EQ(c.bFileStays, bExists("OTHER/2330.OTH")) << c.iDay;
+        std::vector<uint8_t> v(5 * C_FILE_OTHER::kRecordSize);
+        const int n = f.iReadLast("2330", v.data(), 5);
+        std::vector<int> vLeft;
+        for (int i = 0; i < n; ++i) {
+            int16_t sDay;
+            std::memcpy(&sDay, &v[static_cast<size_t>(i) * C_FILE_OTHER::kRecordSize], 2);
+            vLeft.push_back(sDay);
+        }
+        EXPECT_EQ(c.vLeft, vLeft) << c.iDay;
+        std::filesystem::remove_all(sNative("OTHER"));
+    }
+}
+
+TEST_F(PQHisHousekeepingTest, DamagedOtherFileIsLeftUncutAndTraced) {
     vWrite("OTHER/2330.OTH", "x");
     m_tKinds.vTrimOtherFile("OTHER\\2330.OTH", 20000);
     EXPECT_EQ("x", sRead("OTHER/2330.OTH"));
     EXPECT_TRUE(bTraced("未裁切[OTHER\\2330.OTH]"));
 }
 
-TEST_F(PQHisHousekeepingTest, StartTracesThePriceVolumeCutOnlyWhenNotInstalled) {
+TEST_F(PQHisHousekeepingTest, StartTracesTheCutsOnlyWhenNotInstalled) {
     KIV::vTraceHousekeepingAbsences();
     std::vector<std::string> v = vTraces();
     auto bHas = [&](const char* psz) {
@@ -71,7 +100,7 @@ TEST_F(PQHisHousekeepingTest, StartTracesThePriceVolumeCutOnlyWhenNotInstalled) 
     KIV::vSetExpiredFileKinds(nullptr);
     v = vTraces();
     EXPECT_FALSE(bHas("price-volume"));
-    EXPECT_TRUE(bHas("other-data (OTHER\\*.OTH) layouts"));
+    EXPECT_FALSE(bHas("other-data (OTHER\\*.OTH) layouts"));
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include "decode/FutureRow.h"
 #include "download/FutureFileFormat.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace N_QuoteServer {
@@ -44,7 +47,11 @@ std::string sOptRow(uint8_t byMonth, uint16_t wProduct, int32_t iStrike, char cC
 
 bool bIsOptionTeleCode(int iCode) { return iCode == kTeleCodeTfeOption || iCode == kTeleCodeStockOption; }
 
-T_FuturesTeleFiles vOptionTeleDay(int iDay, int iTradeDay, const C_Universe& u, const C_HistoryMaker& maker) {
+namespace {
+
+// The day's files from each universe series' bar of the day (none: no row).
+T_FuturesTeleFiles vOptionFilesOf(int iDay, int iTradeDay, const C_Universe& u,
+                                  const std::function<const KIV::DayRecord46*(size_t)>& fnBar) {
     using namespace N_FutureFormat;
     const int32_t iToday = C_HistoryMaker::iDateOf(iTradeDay);
     // Class (product, month code) -> its series' rows.
@@ -55,10 +62,7 @@ T_FuturesTeleFiles vOptionTeleDay(int iDay, int iTradeDay, const C_Universe& u, 
     uint32_t uRows = 0;
     for (size_t i = 0; i < u.vOptions().size(); ++i) {
         const T_OptionSeries& o = u.vOptions()[i];
-        const std::vector<KIV::DayRecord46> v = maker.vOptionDays(static_cast<int>(i));
-        const KIV::DayRecord46* p = nullptr;
-        for (const KIV::DayRecord46& d : v)
-            if (d.m_Key == iDay) p = &d;
+        const KIV::DayRecord46* p = fnBar(i);
         if (!p) continue;
         const uint16_t wProduct =
             o.iProduct >= 0 ? u.vStockOptionProducts()[size_t(o.iProduct)].wIndex : C_OptionMarket::kProductIndex;
@@ -94,6 +98,42 @@ T_FuturesTeleFiles vOptionTeleDay(int iDay, int iTradeDay, const C_Universe& u, 
     char szDate[16];
     std::snprintf(szDate, sizeof szDate, "%08d", static_cast<int>(C_HistoryMaker::iDateOf(iDay)));
     return {{std::string(szDate) + ".DO3", sDay + sRows}, {std::string(szDate) + ".MO1", sMinute}};
+}
+
+}  // namespace
+
+T_FuturesTeleFiles vOptionTeleDay(int iDay, int iTradeDay, const C_Universe& u, const C_HistoryMaker& maker) {
+    std::vector<std::vector<KIV::DayRecord46>> vDays(u.vOptions().size());
+    return vOptionFilesOf(iDay, iTradeDay, u, [&](size_t i) -> const KIV::DayRecord46* {
+        vDays[i] = maker.vOptionDays(static_cast<int>(i));
+        for (const KIV::DayRecord46& d : vDays[i])
+            if (d.m_Key == iDay) return &d;
+        return nullptr;
+    });
+}
+
+T_FuturesTeleFiles vOptionTeleToday(int iDay, const C_Universe& u, const C_OptionMarket& rOptions) {
+    // The played monthly series' bars: the first trade opens, the last closes.
+    std::vector<std::optional<KIV::DayRecord46>> vBars(u.vOptions().size());
+    for (const C_OptionMarket::T_Series& t : rOptions.vSeries()) {
+        const size_t i = static_cast<size_t>(t.iUniverse);
+        if (i >= vBars.size() || u.vOptions()[i].bWeekly || t.iLast <= 0 || t.vTrades.empty()) continue;
+        KIV::DayRecord46 d{};
+        d.m_Key = static_cast<int16_t>(iDay);
+        int32_t iHigh = t.iLast, iLow = t.iLast;
+        for (const C_OptionMarket::T_Trade& x : t.vTrades) {
+            if (x.iPrice <= 0) continue;
+            iHigh = std::max(iHigh, x.iPrice);
+            iLow = std::min(iLow, x.iPrice);
+        }
+        d.m_aValue[0] = static_cast<uint32_t>(t.iLast);
+        d.m_aValue[1] = static_cast<uint32_t>(t.vTrades.front().iPrice > 0 ? t.vTrades.front().iPrice : t.iLast);
+        d.m_aValue[2] = static_cast<uint32_t>(iHigh);
+        d.m_aValue[3] = static_cast<uint32_t>(iLow);
+        d.m_aValue[4] = static_cast<uint32_t>(std::max(0, t.iTotal));
+        vBars[i] = d;
+    }
+    return vOptionFilesOf(iDay, iDay, u, [&](size_t i) { return vBars[i] ? &*vBars[i] : nullptr; });
 }
 
 }  // namespace N_QuoteServer

@@ -20,4 +20,10 @@ bool bIsOptionTeleCode(int iCode);
 // iTradeDay: the server's trade date, whose month codes the series carry.
 T_FuturesTeleFiles vOptionTeleDay(int iDay, int iTradeDay, const C_Universe& rUniverse, const C_HistoryMaker& rMaker);
 
+class C_OptionMarket;
+// The trade date's files past the close from the monthly series the server
+// played: a series' bar its first trade, its extremes, its last trade and
+// its volume; none without a trade.
+T_FuturesTeleFiles vOptionTeleToday(int iDay, const C_Universe& rUniverse, const C_OptionMarket& rOptions);
+
 }  // namespace N_QuoteServer

@@ -8,7 +8,9 @@
 #include "quoteserver/ChipDayFiles.h"
 #include "quoteserver/EmergingDayFile.h"
 #include "quoteserver/TeleDayFiles.h"
+#include "quoteserver/GlobalTeleFiles.h"
 #include "quoteserver/OptionTeleFiles.h"
+#include "quoteserver/PriceVolumeTeleFiles.h"
 #include "quoteserver/TeleWarrantFiles.h"
 #include "quoteserver/TickHistory.h"
 
@@ -94,6 +96,8 @@ std::string C_TeleDownload::sDayText(int iDay) {
 
 std::string C_TeleDownload::sFirstName(int iCode, int iDay) {
     if (bIsOptionTeleCode(iCode)) return sDayText(iDay) + ".OD3";
+    if (iCode == kTeleCodeNationalIndex) return sDayText(iDay) + ".FFA";
+    if (iCode == kTeleCodePriceVolume) return sDayText(iDay) + ".PQ4";
     if (bIsFuturesTeleCode(iCode))
         return sDayText(iDay) + (iCode == kTeleCodeTfeIndex ? ".fd4" : iCode == kTeleCodeTfeStock ? ".fd5" : ".fd0");
     if (iCode == kTeleCodeGhr || iCode == kTeleCodeBigVol) return sDayText(iDay) + (iCode == kTeleCodeGhr ? ".GHX" : ".DD4");
@@ -360,6 +364,23 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
     }
     if (iCode == kTeleCodeStockOi || iCode == kTeleCodeStockTwf) return eMarginDayFiles(iCode, iDay, tToday, vOut);
     if (iCode == kTeleCodeOcs) return eEmergingDayFiles(m_rUniverse, rMaker(), m_iTradeDay, iDay, tToday, vOut);
+    if (iCode == kTeleCodePriceVolume) {
+        // The history's days; the trade date's distribution is not kept.
+        const std::vector<int>& v = vTradingDays();
+        if (iDay >= m_iTradeDay || !std::binary_search(v.begin(), v.end(), iDay)) return NOT_SERVED;
+        for (const auto& [sName, sBytes] : vPQTeleDay(iDay, m_rUniverse, rMaker()))
+            vOut.emplace_back(sName.substr(0, sName.size() - 4) + ".PQ4", vZipOneEntry(sName, sBytes));
+        return vOut.empty() ? NO_TRADING : SERVED;
+    }
+    if (iCode == kTeleCodeNationalIndex) {
+        const std::vector<int>& v = vTradingDays();
+        const bool bHistory = iDay < m_iTradeDay && std::binary_search(v.begin(), v.end(), iDay);
+        if (!bHistory && !(iDay == m_iTradeDay && tToday.pMarket)) return NO_TRADING;
+        for (auto& [sName, sBytes] : bHistory ? vNationIndexTeleDay(iDay, m_rUniverse, rMaker(), m_dwSeed)
+                                              : vNationIndexTeleToday(iDay, *tToday.pMarket))
+            vOut.emplace_back(sName, std::vector<uint8_t>(sBytes.begin(), sBytes.end()));
+        return vOut.empty() ? NO_TRADING : SERVED;
+    }
     if (iCode == kTeleCodeStockJp) {
         // The history's days, from the same walk as mkhistory's JP files; the
         // trade date past its close continues that walk by one day.
@@ -443,8 +464,12 @@ C_TeleDownload::E_Day C_TeleDownload::eFuturesDayFiles(int iCode, int iDay, cons
         }
     };
     if (iDay == m_iTradeDay) {
-        // The options' files come from the history only.
-        if (bIsOptionTeleCode(iCode) || !tToday.pMarket || !tToday.pFuturesTicks) return NO_TRADING;
+        if (bIsOptionTeleCode(iCode)) {
+            if (!tToday.pMarket) return NO_TRADING;
+            vPack(vOptionTeleToday(iDay, m_rUniverse, tToday.pMarket->rOptions()));
+            return vOut.empty() ? NO_TRADING : SERVED;
+        }
+        if (!tToday.pMarket || !tToday.pFuturesTicks) return NO_TRADING;
         vPack(vFuturesTodayFiles(iCode, iDay, m_rUniverse, *tToday.pMarket, *tToday.pFuturesTicks));
         return vOut.empty() ? NO_TRADING : SERVED;
     }

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The international index kind from the history download screen (code 115),
+# headless against the test quote server past the close, into a data root
+# mkhistory prepared: ESC, H and ENTER on 每日電傳 with only 國際指數 chosen
+# download the days' ".FFA" and ".FFI" and convert them: DJI's and TWD's
+# float day files gain today's bar (the bars the server played), and the
+# kind stores today as its converted day.
+set -euo pipefail
+bin=$1
+server=$2
+mkhistory=$3
+work=$(mktemp -d)
+. "$(dirname "$0")/loopback_server.sh"
+
+history_root --days 30
+# Past the close at once: the kind needs only the day's last prices.
+start_server "$server" --scenario tcp-realtime --start 13:35 --speed 20 || fail "the test server did not start"
+program_data
+. "$(dirname "$0")/headless_program.sh"
+
+today=$(( $(date -u -d "$(date +%F)" +%s) / 86400 ))
+dji=$(find "$data" -ipath "*/his/day/0630/dji" | head -1)
+twd=$(find "$data" -ipath "*/his/day/0400/twd" | head -1)
+[ -n "$dji" ] && [ -n "$twd" ] || fail "mkhistory wrote no float day files of DJI and TWD"
+last_day() { od -An -t d2 -j $(( $(stat -c %s "$1") - 46 )) -N2 "$1" | tr -d ' '; }
+dji_before=$(stat -c %s "$dji")
+[ "$(last_day "$dji")" -lt "$today" ] || fail "DJI's history already holds today"
+# 更改設定, SPACE drops every chosen row (0-6, 8-15, 17 and 18) but
+# 國際指數 (row 7); ESC stores the choices, UP and ENTER run 每日電傳.
+rows=",SPACE"
+for _ in $(seq 6); do rows="$rows,DOWN,SPACE"; done
+rows="$rows,DOWN"
+for _ in $(seq 8); do rows="$rows,DOWN,SPACE"; done
+rows="$rows,DOWN,DOWN,SPACE,DOWN,SPACE"
+start "ESC,H,DOWN,ENTER${rows},ESC,UP,ENTER"
+wait_for 150 traced "★★☆☆進入電傳程序☆☆★★" || fail "H on the main function list did not open the download screen"
+wait_for 300 traced "[國際指數]轉檔完畢" || fail "the international index conversion did not end"
+log
+grep -qE "request code 150 days [0-9]+-$today" "$work/server.log" || fail "the server was not asked for the international index files up to today"
+grep -qF "request code 132 " "$work/server.log" && fail "技術分析 was downloaded though not chosen"
+grep -qF "國際指數國際指數轉檔程式未提供" "$work/log" && fail "the kind still has no converter"
+[ "$(last_day "$dji")" = "$today" ] || fail "DJI's newest bar is day $(last_day "$dji"), not today ($today)"
+[ "$(last_day "$twd")" = "$today" ] || fail "TWD's newest bar is day $(last_day "$twd"), not today ($today)"
+[ "$(stat -c %s "$dji")" -eq $((dji_before + 46)) ] || fail "DJI's day file did not gain exactly one bar"
+# The day is stored; the kind's next reading of its range writes the
+# smaller of it and YDX's last day back, and the server plays no YDX.
+grep -qF "[國際指數]設定日期[$(date -u +%Y%m%d)]" "$work/log" || fail "the kind did not store today as its converted day"
+stop "the download"
+echo "international index download: DJI and TWD gained today's ($today) bar from screen 115"
