@@ -34,17 +34,6 @@ namespace {
 
 PFN_RunGhrDates g_pfnGhrDates = nullptr;
 
-// The range's result file, named as the computation names it.
-class C_GhrRangeFile : public C_TABLE_FILE_GHR {
-public:
-    using C_TABLE_FILE_GHR::C_TABLE_FILE_GHR;
-    std::string sRangePath(int32_t iStartDay, int32_t iEndDay) {
-        char sz[60] = {};
-        vMakeFileName(iStartDay, iEndDay, sz, sizeof sz);
-        return sz[0] ? sFullPath(sz) : std::string();
-    }
-};
-
 }  // namespace
 
 void vSetGhrDateRunner(PFN_RunGhrDates pfn) { g_pfnGhrDates = pfn; }
@@ -141,12 +130,8 @@ void C_GhrTableScreen::vPrint() {
 
 void C_GhrTableScreen::vDeleteRangeFile() {
     if (!m_pContext) return;
-    C_GhrRangeFile f(m_iKind);
-    const std::string s = f.sRangePath(m_pContext->iStartDay, m_pContext->iEndDay);
-    if (s.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove(N_Platform::sNativePath(s), ec);
-    iBugOut(0, "[集保庫存] 重新計算 %s", s.c_str());
+    const std::string s = C_TABLE_FILE_GHR(m_iKind).sDeleteRangeFile(m_pContext->iStartDay, m_pContext->iEndDay);
+    if (!s.empty()) iBugOut(0, "[集保庫存] 重新計算 %s", s.c_str());
 }
 
 bool C_GhrTableScreen::bAskDateRange(int32_t& iStartDay, int32_t& iEndDay) {

@@ -159,33 +159,16 @@ C_TABLE_FILE_CHOOSE::C_TABLE_FILE_CHOOSE(int iKind)
 
 C_TABLE_FILE_CHOOSE::~C_TABLE_FILE_CHOOSE() { delete m_pFilter; }
 
-std::string C_TABLE_FILE_CHOOSE::sRangePath(int32_t iStartDay, int32_t iEndDay) {
-    char sz[60] = {};
-    vMakeFileName(iStartDay, iEndDay, sz, sizeof sz);
-    return sz[0] ? sFullPath(sz) : std::string();
-}
-
 bool C_TABLE_FILE_CHOOSE::bAcceptRecord(const void* pRecord, T_ResultArray& tArray, int i) {
-    if (i < 0 || i >= tArray.iCapacity) return false;
-    T_ChooseTableRecord r;
-    std::memcpy(&r, pRecord, sizeof r);
-    T_CommodityLocator t;
-    t.vSetKindCode(static_cast<uint16_t>(m_iKind), r.wCode);
-    if (!t.bIsValid()) return false;
-    tArray.pAs<T_ChooseTableRecord>()[i] = r;
-    return true;
+    return bAcceptKnownStock<T_ChooseTableRecord>(m_iKind, pRecord, tArray, i);
 }
 
 void C_TABLE_FILE_CHOOSE::vGetRecord(void* pRecord, const T_ResultArray& tArray, int i) {
-    std::memset(pRecord, 0, sizeof(T_ChooseTableRecord));
-    if (i >= 0 && i < tArray.iCapacity)
-        std::memcpy(pRecord, tArray.pAs<T_ChooseTableRecord>() + i, sizeof(T_ChooseTableRecord));
+    vCopyRecordOut<T_ChooseTableRecord>(pRecord, tArray, i);
 }
 
 void C_TABLE_FILE_CHOOSE::vMakeFileName(int32_t iStartDay, int32_t iEndDay, char* pBuffer, int iSize) {
-    if ((m_iKind != 0 && m_iKind != 1) || !pBuffer || iSize <= 0) return;
-    std::snprintf(pBuffer, static_cast<size_t>(iSize), m_iKind == 0 ? "%04X%04X.TBX" : "%04X%04X.TBO",
-                  static_cast<unsigned>(iStartDay & 0xFFFF), static_cast<unsigned>(iEndDay & 0xFFFF));
+    vMakeMarketFileName(m_iKind, iStartDay, iEndDay, pBuffer, iSize);
 }
 
 int C_TABLE_FILE_CHOOSE::iDeleteOldFiles() {

@@ -83,7 +83,6 @@ public:
     int iComputeRange(int32_t iStartDay, int32_t iEndDay, T_ResultArray& tArray) {
         return iCompute(iStartDay, iEndDay, tArray);
     }
-    std::string sRangePath(int32_t iStartDay, int32_t iEndDay);
 
     int m_iKind;
     T_MainForceFilter* m_pFilter;

@@ -197,21 +197,38 @@ const char* C_TABLE_FILE_GHR::pszExtension(int iKind) {
     }
 }
 
-bool C_TABLE_FILE_GHR::bAcceptRecord(const void* pRecord, T_ResultArray& tArray, int i) {
-    if (i < 0 || i >= tArray.iCapacity) return false;
-    T_GhrTableRecord r;
-    std::memcpy(&r, pRecord, sizeof r);
+std::string C_TABLE_FILE::sRangePath(int32_t iStartDay, int32_t iEndDay) {
+    char sz[60] = {};
+    vMakeFileName(iStartDay, iEndDay, sz, sizeof sz);
+    return sz[0] ? sFullPath(sz) : std::string();
+}
+
+std::string C_TABLE_FILE::sDeleteRangeFile(int32_t iStartDay, int32_t iEndDay) {
+    const std::string s = sRangePath(iStartDay, iEndDay);
+    if (s.empty()) return s;
+    std::error_code ec;
+    std::filesystem::remove(N_Platform::sNativePath(s), ec);
+    return s;
+}
+
+bool C_TABLE_FILE::bIsKnownStock(int iKind, uint16_t wCode) {
     T_CommodityLocator t;
-    t.vSetKindCode(static_cast<uint16_t>(m_iKind), r.wCode);
-    if (!t.bIsValid()) return false;
-    tArray.pAs<T_GhrTableRecord>()[i] = r;
-    return true;
+    t.vSetKindCode(static_cast<uint16_t>(iKind), wCode);
+    return t.bIsValid();
+}
+
+void C_TABLE_FILE::vMakeMarketFileName(int iKind, int32_t iStartDay, int32_t iEndDay, char* pBuffer, int iSize) {
+    if ((iKind != 0 && iKind != 1) || !pBuffer || iSize <= 0) return;
+    std::snprintf(pBuffer, static_cast<size_t>(iSize), "%04X%04X%s", static_cast<unsigned>(iStartDay & 0xFFFF),
+                  static_cast<unsigned>(iEndDay & 0xFFFF), iKind == 0 ? ".TBX" : ".TBO");
+}
+
+bool C_TABLE_FILE_GHR::bAcceptRecord(const void* pRecord, T_ResultArray& tArray, int i) {
+    return bAcceptKnownStock<T_GhrTableRecord>(m_iKind, pRecord, tArray, i);
 }
 
 void C_TABLE_FILE_GHR::vGetRecord(void* pRecord, const T_ResultArray& tArray, int i) {
-    std::memset(pRecord, 0, sizeof(T_GhrTableRecord));
-    if (i >= 0 && i < tArray.iCapacity)
-        std::memcpy(pRecord, tArray.pAs<T_GhrTableRecord>() + i, sizeof(T_GhrTableRecord));
+    vCopyRecordOut<T_GhrTableRecord>(pRecord, tArray, i);
 }
 
 void C_TABLE_FILE_GHR::vMakeFileName(int32_t iStartDay, int32_t iEndDay, char* pBuffer, int iSize) {

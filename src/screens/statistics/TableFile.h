@@ -15,6 +15,7 @@
 #include "screens/statistics/StatTableFormat.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,12 @@ public:
     // folder), oldest by creation deleted first; returns 1.
     int iPruneResultFiles(const std::string& sPattern);
     void vShowReadSpinner(int iCounter);
+    // The day range's result file, as the computation names it (empty for a
+    // table kind without one).
+    std::string sRangePath(int32_t iStartDay, int32_t iEndDay);
+    // Deletes the range's result file, so that the next visit computes it
+    // again; the path (empty: none) for the caller's trace.
+    std::string sDeleteRangeFile(int32_t iStartDay, int32_t iEndDay);
 
     int16_t m_nRecordSize;
     int16_t m_nKeepCount;
@@ -75,6 +82,28 @@ protected:
     virtual std::string sFullPath(const std::string& sName) = 0;
     // The creation time pruning orders by (N_Platform::bGetFileCreationTime).
     virtual bool bCreationTime(const std::string& sPath, N_Platform::T_CreationTime& tOut);
+
+    // The tables of stocks share their record handling: a record read from a
+    // file is taken into element i when its stock (the kind, its code word)
+    // is a known one; element i out to a file (zeros past the array).
+    static bool bIsKnownStock(int iKind, uint16_t wCode);
+    template <class R>
+    static bool bAcceptKnownStock(int iKind, const void* pRecord, T_ResultArray& tArray, int i) {
+        if (i < 0 || i >= tArray.iCapacity) return false;
+        R r;
+        std::memcpy(static_cast<void*>(&r), pRecord, sizeof r);
+        if (!bIsKnownStock(iKind, r.wCode)) return false;
+        std::memcpy(static_cast<void*>(tArray.pAs<R>() + i), &r, sizeof r);
+        return true;
+    }
+    template <class R>
+    static void vCopyRecordOut(void* pRecord, const T_ResultArray& tArray, int i) {
+        std::memset(pRecord, 0, sizeof(R));
+        if (i >= 0 && i < tArray.iCapacity) std::memcpy(pRecord, tArray.pAs<R>() + i, sizeof(R));
+    }
+    // The listed (".TBX") and OTC (".TBO") result names: the two days' low 16
+    // bits in hexadecimal; nothing for another kind.
+    static void vMakeMarketFileName(int iKind, int32_t iStartDay, int32_t iEndDay, char* pBuffer, int iSize);
 
 private:
     bool bDeleteResultFile(const std::string& sName);

@@ -47,19 +47,11 @@ int32_t iOIWrapAdd(int32_t lSum, uint32_t uValue) {
 C_TABLE_FILE_OI::C_TABLE_FILE_OI(int iKind) : C_TABLE_FILE(sizeof(T_OIRow), 6), m_iKind(iKind) {}
 
 bool C_TABLE_FILE_OI::bAcceptRecord(const void* pRecord, T_ResultArray& tArray, int i) {
-    if (i < 0 || i >= tArray.iCapacity) return false;
-    T_OIRow r;
-    std::memcpy(static_cast<void*>(&r), pRecord, sizeof r);
-    T_CommodityLocator t;
-    t.vSetKindCode(static_cast<uint16_t>(m_iKind), r.wCode);
-    if (!t.bIsValid()) return false;
-    std::memcpy(static_cast<void*>(tArray.pAs<T_OIRow>() + i), &r, sizeof r);
-    return true;
+    return bAcceptKnownStock<T_OIRow>(m_iKind, pRecord, tArray, i);
 }
 
 void C_TABLE_FILE_OI::vGetRecord(void* pRecord, const T_ResultArray& tArray, int i) {
-    std::memset(pRecord, 0, sizeof(T_OIRow));
-    if (i >= 0 && i < tArray.iCapacity) std::memcpy(pRecord, tArray.pAs<T_OIRow>() + i, sizeof(T_OIRow));
+    vCopyRecordOut<T_OIRow>(pRecord, tArray, i);
 }
 
 void C_TABLE_FILE_OI::vMakeFileName(int32_t iStartDay, int32_t iEndDay, char* pBuffer, int iSize) {

@@ -70,12 +70,6 @@ float fJpChangeRate(const std::string& sCode, int32_t a, int32_t b) {
 
 C_TABLE_FILE_JP::C_TABLE_FILE_JP(int iKind) : C_TABLE_FILE(sizeof(T_JpTableRecord), 6), m_iKind(iKind) {}
 
-std::string C_TABLE_FILE_JP::sRangePath(int32_t iStartDay, int32_t iEndDay) {
-    char sz[60] = {};
-    vMakeFileName(iStartDay, iEndDay, sz, sizeof sz);
-    return sz[0] ? sFullPath(sz) : std::string();
-}
-
 bool C_TABLE_FILE_JP::bAcceptRecord(const void* pRecord, T_ResultArray& tArray, int i) {
     if (i < 0 || i >= tArray.iCapacity) return false;
     T_JpTableRecord r = tJpRecordOf(pRecord);
@@ -88,15 +82,11 @@ bool C_TABLE_FILE_JP::bAcceptRecord(const void* pRecord, T_ResultArray& tArray, 
 }
 
 void C_TABLE_FILE_JP::vGetRecord(void* pRecord, const T_ResultArray& tArray, int i) {
-    std::memset(pRecord, 0, sizeof(T_JpTableRecord));
-    if (i >= 0 && i < tArray.iCapacity)
-        std::memcpy(pRecord, tArray.pAs<T_JpTableRecord>() + i, sizeof(T_JpTableRecord));
+    vCopyRecordOut<T_JpTableRecord>(pRecord, tArray, i);
 }
 
 void C_TABLE_FILE_JP::vMakeFileName(int32_t iStartDay, int32_t iEndDay, char* pBuffer, int iSize) {
-    if ((m_iKind != 0 && m_iKind != 1) || !pBuffer || iSize <= 0) return;
-    std::snprintf(pBuffer, static_cast<size_t>(iSize), "%04X%04X%s", static_cast<unsigned>(iStartDay & 0xFFFF),
-                  static_cast<unsigned>(iEndDay & 0xFFFF), m_iKind == 0 ? ".TBX" : ".TBO");
+    vMakeMarketFileName(m_iKind, iStartDay, iEndDay, pBuffer, iSize);
 }
 
 int C_TABLE_FILE_JP::iDeleteOldFiles() {

@@ -43,8 +43,6 @@ class C_TABLE_FILE_JP : public C_TABLE_FILE {
 public:
     explicit C_TABLE_FILE_JP(int iKind);
     int m_iKind;
-    // The folder and name of a range's file; empty for a kind without one.
-    std::string sRangePath(int32_t iStartDay, int32_t iEndDay);
 
 protected:
     bool bAcceptRecord(const void* pRecord, T_ResultArray& tArray, int i) override;

@@ -62,17 +62,6 @@ void vWaitOIKey() {
     rInputHost().vSleep(1000);
 }
 
-// The range's result file, named as the computation names it.
-class C_OIRangeFile : public C_TABLE_FILE_OI {
-public:
-    using C_TABLE_FILE_OI::C_TABLE_FILE_OI;
-    std::string sRangePath(int32_t iStartDay, int32_t iEndDay) {
-        char sz[60] = {};
-        vMakeFileName(iStartDay, iEndDay, sz, sizeof sz);
-        return sz[0] ? sFullPath(sz) : std::string();
-    }
-};
-
 const char* const kOIMenuItems[] = {
     "    <Item Return='ESC'       HotKey='ESC'>返回</Item>",
     "<Item SubMenu='融資融券統計表'\tHotKey=''>",
@@ -259,12 +248,8 @@ void C_TableOIScreen::vPrint() {
 
 void C_TableOIScreen::vDeleteRangeFile() {
     if (!m_pContext) return;
-    C_OIRangeFile f(m_iKind);
-    const std::string s = f.sRangePath(m_pContext->iStartDay, m_pContext->iEndDay);
-    if (s.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove(N_Platform::sNativePath(s), ec);
-    iBugOut(0, "[融資融券] 重新計算 %s", s.c_str());
+    const std::string s = C_TABLE_FILE_OI(m_iKind).sDeleteRangeFile(m_pContext->iStartDay, m_pContext->iEndDay);
+    if (!s.empty()) iBugOut(0, "[融資融券] 重新計算 %s", s.c_str());
 }
 
 bool C_TableOIScreen::bAskDateRange(int32_t& iStartDay, int32_t& iEndDay) {

@@ -36,33 +36,16 @@ void vTwfRates(uint32_t dwIssued, uint32_t dwRemain, uint32_t dwHeld, float& fRe
 
 C_TABLE_FILE_TWF::C_TABLE_FILE_TWF(int iKind) : C_TABLE_FILE(sizeof(T_TwfTableRecord), 6), m_iKind(iKind) {}
 
-std::string C_TABLE_FILE_TWF::sRangePath(int32_t iDayBeforeStart, int32_t iEndDay) {
-    char sz[60] = {};
-    vMakeFileName(iDayBeforeStart, iEndDay, sz, sizeof sz);
-    return sz[0] ? sFullPath(sz) : std::string();
-}
-
 bool C_TABLE_FILE_TWF::bAcceptRecord(const void* pRecord, T_ResultArray& tArray, int i) {
-    if (i < 0 || i >= tArray.iCapacity) return false;
-    T_TwfTableRecord r;
-    std::memcpy(&r, pRecord, sizeof r);
-    T_CommodityLocator t;
-    t.vSetKindCode(static_cast<uint16_t>(m_iKind), r.wCode);
-    if (!t.bIsValid()) return false;
-    tArray.pAs<T_TwfTableRecord>()[i] = r;
-    return true;
+    return bAcceptKnownStock<T_TwfTableRecord>(m_iKind, pRecord, tArray, i);
 }
 
 void C_TABLE_FILE_TWF::vGetRecord(void* pRecord, const T_ResultArray& tArray, int i) {
-    std::memset(pRecord, 0, sizeof(T_TwfTableRecord));
-    if (i >= 0 && i < tArray.iCapacity)
-        std::memcpy(pRecord, tArray.pAs<T_TwfTableRecord>() + i, sizeof(T_TwfTableRecord));
+    vCopyRecordOut<T_TwfTableRecord>(pRecord, tArray, i);
 }
 
 void C_TABLE_FILE_TWF::vMakeFileName(int32_t iStartDay, int32_t iEndDay, char* pBuffer, int iSize) {
-    if ((m_iKind != 0 && m_iKind != 1) || !pBuffer || iSize <= 0) return;
-    std::snprintf(pBuffer, static_cast<size_t>(iSize), "%04X%04X%s", static_cast<unsigned>(iStartDay & 0xFFFF),
-                  static_cast<unsigned>(iEndDay & 0xFFFF), m_iKind == 0 ? ".TBX" : ".TBO");
+    vMakeMarketFileName(m_iKind, iStartDay, iEndDay, pBuffer, iSize);
 }
 
 int C_TABLE_FILE_TWF::iDeleteOldFiles() {

@@ -38,9 +38,6 @@ class C_TABLE_FILE_TWF : public C_TABLE_FILE {
 public:
     explicit C_TABLE_FILE_TWF(int iKind);
     int m_iKind;
-    // The folder and name of a range's file (the start day less one first);
-    // empty for a kind without result files.
-    std::string sRangePath(int32_t iDayBeforeStart, int32_t iEndDay);
 
 protected:
     bool bAcceptRecord(const void* pRecord, T_ResultArray& tArray, int i) override;

@@ -216,12 +216,8 @@ void C_TwfTableScreen::vPrint() {
 
 void C_TwfTableScreen::vDeleteRangeFile() {
     if (!m_pContext) return;
-    C_TABLE_FILE_TWF f(m_iKind);
-    const std::string s = f.sRangePath(m_pContext->iStartDay - 1, m_pContext->iEndDay);
-    if (s.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove(N_Platform::sNativePath(s), ec);
-    iBugOut(0, "[外資分析] 重新計算 %s", s.c_str());
+    const std::string s = C_TABLE_FILE_TWF(m_iKind).sDeleteRangeFile(m_pContext->iStartDay - 1, m_pContext->iEndDay);
+    if (!s.empty()) iBugOut(0, "[外資分析] 重新計算 %s", s.c_str());
 }
 
 bool C_TwfTableScreen::bAskDateRange(int32_t& iStartDay, int32_t& iEndDay) {
