@@ -20,6 +20,11 @@ program_data
 [ -f "$data/HIS/MISC/FOQ/FuOpJP.JP" ] || fail "mkhistory wrote no FuOpJP.JP"
 
 . "$(dirname "$0")/headless_program.sh"
+# The first start restarts its cycle on the server's name table; the tables
+# list the futures products of the kernels the second start loads.
+start ""
+wait_for 120 traced "[C_Quote_Data]vInitial商品" || fail "the first start did not reach the quote main screen"
+stop "the first start"
 start "C_F9,ESC,J,B,A,ENTER,LEFT,LEFT,RIGHT,ESC,J,C,ENTER,LEFT"
 wait_for 100 traced "[iFuturesLargeTraderTable] IN" || fail "J, B did not open the futures large-trader table"
 wait_for 60 traced "[大額交易人未沖銷部位表] 類別[0]" || fail "the large-trader table showed no day"
