@@ -1,5 +1,6 @@
 #include "fundamentals/BasTableSettings.h"
 
+#include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
@@ -11,7 +12,9 @@
 #include "foundation/ScreenSetting.h"
 #include "frame/LayoutScenario.h"
 #include "gui/GridViewEntity.h"
+#include "platform/WinPath.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace N_TableBAS {
@@ -53,7 +56,10 @@ void vPutBasGrid(C_DataSetTable* t, const std::vector<uint8_t>& v) {
 
 bool bLoadBasTableSettings(const std::string& sTable, C_GridViewEntity& g, int32_t& iFontSize) {
     C_DataSet ds;
-    if (!C_ScreenSetting::bLoadSetting(ds, kBasSettingsFile))
+    // A missing file is the first run; only a file that does not read is traced.
+    const bool bRead = C_ScreenSetting::bLoadSetting(ds, kBasSettingsFile);
+    std::error_code ec;
+    if (!bRead && std::filesystem::exists(N_Platform::sNativePath(sWindowSystemFile(kBasSettingsFile)), ec))
         iBugOut(0, "[基本面分析表]BasicTable.set 無法完整讀取，%s使用預設欄位", sTable.c_str());
     std::string sVersion;
     if (C_DataSetTable* s = ds.pFindTable(kBasSharedTable)) {
