@@ -2,11 +2,13 @@
 // (1,808 listed and OTC stocks, every base table filled): the full rebuild
 // after an import (kinds 18-21, then 18-22 consolidated, one transaction;
 // target under 3 s) and the dividend table's read with its meeting lookups
-// (target under 300 ms).
+// (target under 300 ms), and the sort of the revenue table's 1,808 rows on a
+// numeric column (target under 5 ms).
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
 #include "foundation/CppSQLite3Table.h"
+#include "fundamentals/BasTableData.h"
 #include "fundamentals/BrieflyResultSql.h"
 #include "markets/stock/StockNameDirectoryView.h"
 #include "platform/WinPath.h"
@@ -74,5 +76,16 @@ void BM_DividendTableRead(benchmark::State& state) {
     state.counters["rows"] = iRows;
 }
 BENCHMARK(BM_DividendTableRead)->Unit(benchmark::kMillisecond);
+
+void BM_FundamentalsTableSort(benchmark::State& state) {
+    if (rRoot().m_iStocks == 0) return state.SkipWithError("no universe");
+    bBuildBasSummary();
+    N_TableBAS::C_DataFinSoldEarn tData;
+    N_GUI::N_Controls::C_GridView::I_Item* pColumn = tData.pFindItem("單月營收");
+    if (!pColumn) return state.SkipWithError("no column");
+    for (auto _ : state) benchmark::DoNotOptimize(tData.bSortRows(pColumn));
+    state.counters["rows"] = tData.iGetRowCount();
+}
+BENCHMARK(BM_FundamentalsTableSort)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "app/StockPageServices.h"
 #include "app/TaskStateWiring.h"
 #include "app/RecommendSet.h"
+#include "fundamentals/BasTableEntry.h"
 #include "fundamentals/BasicSql.h"
 #include "fundamentals/StockCapitalTable.h"
 #include "chart/framework/ChartRegistry.h"
@@ -247,6 +248,8 @@ int main(int argc, char** argv) {
     vRegisterChartScreens();
     // Screens 351-370, the price-volume table (Ctrl+F5 on a stock).
     vRegisterStatisticsScreens();
+    // Codes 271 and 285-289: the fundamentals function menu and the five all-stock tables.
+    N_TableBAS::vRegisterFundamentalsTables();
     // The three institutional investors table's ratios: the fundamentals' share-capital table.
     vSetJpCapitalLookup(&N_Fundamentals::iGetStockCapital);
     vTraceUnservedChartIds();
