@@ -7,6 +7,7 @@
 #include <thread>
 
 using decision_test::C_DecisionTest;
+using namespace decision_test::codes;
 
 namespace {
 
@@ -32,11 +33,6 @@ C_Decision tOneCondition() {
     return d;
 }
 
-T_DecisionCode tOp(uint8_t c) { return T_DecisionCode::tOperator(c); }
-T_DecisionCode tNum(double d) { return T_DecisionCode::tNumber(d); }
-T_DecisionCode tVar(uint16_t w) { return T_DecisionCode::tVariable(w); }
-T_DecisionCode tFn(uint16_t w) { return T_DecisionCode::tFunction(w); }
-T_DecisionCode tSep() { return T_DecisionCode::tSeparator(); }
 
 }  // namespace
 

@@ -106,4 +106,12 @@ protected:
     C_DecisionClock m_tClock;
 };
 
+namespace codes {
+inline T_DecisionCode tOp(uint8_t c) { return T_DecisionCode::tOperator(c); }
+inline T_DecisionCode tNum(double d) { return T_DecisionCode::tNumber(d); }
+inline T_DecisionCode tVar(uint16_t w) { return T_DecisionCode::tVariable(w); }
+inline T_DecisionCode tFn(uint16_t w) { return T_DecisionCode::tFunction(w); }
+inline T_DecisionCode tSep() { return T_DecisionCode::tSeparator(); }
+}  // namespace codes
+
 }  // namespace decision_test
