@@ -1,5 +1,6 @@
 #include "formula/DecisionRuntime.h"
 #include "formula/FmaGroup.h"
+#include "foundation/AppFolders.h"
 #include "foundation/DataSetStream.h"
 
 #include "DecisionFixture.h"
@@ -308,4 +309,57 @@ TEST_F(DecisionRuntimeTest, StockDataAttachesExecutesAndArchives) {
     C_DecisionStockData refused;
     m_tMaker.pLastState->bAttach = false;
     EXPECT_FALSE(refused.bAttach("2330", &r));
+}
+
+namespace {
+class C_LanFolders : public I_FolderEnvironment {
+public:
+    bool bNetworkMode() const override { return true; }
+    std::string sNodeFolder() const override { return "AB12\\"; }
+    int iScreenCount() const override { return 1; }
+    int iCurrentScreenIndex() const override { return 0; }
+};
+}  // namespace
+
+TEST_F(DecisionRuntimeTest, TwoCompiledConditionsSavedReadAndBuilt) {
+    C_Decision d;
+    d.iAddCondition();
+    d.iAddCondition();
+    d.vConditions[0].Text = "\"MACD\".\"DIF\"(12, 26) > 0 && dec.amount > 2000";
+    ASSERT_TRUE(d.bSetConditionText(1, "g.a(5) - g.b(7, 8) >= 1"));
+    ASSERT_TRUE(d.bSave("two.dec"));
+    C_Decision r;
+    ASSERT_TRUE(r.bLoad("two.dec"));
+    ASSERT_EQ(r.vConditions.size(), 2u);
+    EXPECT_EQ(r.vVariables.size(), 5u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(r.vConditions[i].vLogical, d.vConditions[i].vLogical);
+        ASSERT_EQ(r.vConditions[i].vFunctions.size(), i == 0 ? 1u : 2u);
+    }
+    EXPECT_EQ(r.vConditions[0].vFunctions[0].GroupName, "\"MACD\"");
+    EXPECT_EQ(r.vConditions[0].vLogical, (std::vector<T_DecisionCode>{tFn(0), tNum(0), tOp('>'), T_DecisionCode::tBuiltin(0),
+                                                                       tNum(2000), tOp('>'), tOp(kDecOpAnd)}));
+    EXPECT_EQ(r.vConditions[1].vLogical, (std::vector<T_DecisionCode>{tFn(0), tFn(1), tOp('-'), tNum(1), tOp(kDecOpGe)}));
+    EXPECT_EQ(r.vConditions[1].vFunctions[1].vParamCode, (std::vector<T_DecisionCode>{tVar(3), tSep(), tVar(4)}));
+
+    C_LanFolders lan;
+    vSetFolderEnvironment(&lan);
+    C_DecisionRuntime rt;
+    const bool bLoaded = rt.bLoadCondition("two.dec", r.vConditions[1].Function_ID, {50});
+    const bool bBuilt = bLoaded && rt.bBuild(4, 5);
+    vSetFolderEnvironment(nullptr);
+    ASSERT_TRUE(bBuilt);
+    EXPECT_TRUE(std::filesystem::is_directory(m_sRoot + "/AB12/Decision"));
+    C_RecordingTemplate& t = *m_tMaker.pLastTemplate;
+    EXPECT_EQ(t.vPaths, (std::vector<std::string>{".\\AB12\\userfma", ".\\formula"}));
+    ASSERT_EQ(t.vAdded.size(), 4u);
+    EXPECT_EQ(t.vAdded[0].sFunction, "a");
+    EXPECT_EQ(t.vAdded[0].vSlots[0], 50);
+    EXPECT_EQ(t.vAdded[1].sFunction, "b");
+    EXPECT_EQ(t.vAdded[1].vSlots[0], 7);  // values reach the first call's variables only
+    EXPECT_EQ(t.vAdded[1].vSlots[1], 8);
+    EXPECT_EQ(t.vAdded[2].sFunction, "Stk_C");
+    EXPECT_EQ(t.vAdded[3].sFunction, "Stk_O");
+    EXPECT_EQ(t.vAdded[3].wCount, 5);
+    EXPECT_EQ(rt.vHandles().size(), 4u);
 }
