@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 // ---- scanner ------------------------------------------------------------
 
@@ -131,7 +132,14 @@ bool C_Editor_Parser::bWriteText(const std::string& sText) {
 }
 
 bool C_Editor_Parser::bParseFile() {
-    while (m_bMore) iParse();
+    try {
+        while (m_bMore) iParse();
+    } catch (const std::bad_alloc&) {
+        // Out of memory ends this compile, not the process.
+        m_sValue.clear();
+        vReportError("記憶體不足");
+        m_bMore = false;
+    }
     return !m_bError;
 }
 
@@ -144,7 +152,7 @@ int C_Editor_Parser::iReadToken() {
     if (iTok < 0) {
         // A token too long for the value: refused, and the rest of the text with it.
         m_sValue.resize(TokenScanner::kMaxToken);
-        vReportError("token too long");
+        vReportError("符號太長");
         m_bMore = false;
         iTok = kTokEnd;
     }
