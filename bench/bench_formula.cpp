@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "formula/Decision.h"
 #include "formula/FmaExec.h"
 #include "formula/FmaGroup.h"
 
@@ -96,5 +97,26 @@ void BM_GroupOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GroupOpen);
+
+// The alarm screens recompile every condition of a decision when one
+// changes: one condition of about 2,000 characters with ten calls must
+// compile in well under a millisecond.
+void BM_ConditionCompile(benchmark::State& state) {
+    std::string sText;
+    for (int i = 0; i < 10; ++i) {
+        if (i) sText += " && ";
+        sText += "(\"MYGROUP\".\"INDICATOR" + std::to_string(i) + "\"(12, 26, 9, 1.5 * 2, (3 + 4) % 5) - 2 > " +
+                 std::to_string(i) + " || mygroup.SIGNAL_LINE_VALUE(" + std::to_string(i) + ", 0.25) <= $LIMIT * 100)";
+    }
+    while (sText.size() < 2000) sText += " + 0";
+    for (auto _ : state) {
+        C_Decision d;
+        d.vVariables = {{"$LIMIT", 3}};
+        d.iAddCondition();
+        benchmark::DoNotOptimize(d.bSetConditionText(0, sText));
+    }
+    state.SetLabel(std::to_string(sText.size()) + " characters");
+}
+BENCHMARK(BM_ConditionCompile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
