@@ -478,6 +478,8 @@ private:
     int m_iDepth = 0;
 };
 
+MyCompiler::MyCompiler() : MyCompiler(std::make_unique<CFmaBuilder>()) {}
+
 MyCompiler::MyCompiler(std::unique_ptr<CFmaBuilder> pBuilder)
     : m_pBuilder(pBuilder ? std::move(pBuilder) : std::make_unique<CFmaBuilder>()) {}
 

@@ -50,8 +50,10 @@ private:
 
 class MyCompiler {
 public:
-    // Owns the builder; a default one when none is given.
-    explicit MyCompiler(std::unique_ptr<CFmaBuilder> pBuilder = nullptr);
+    // Owns the builder: a group builder, or the one given (a caller that
+    // passes one includes formula/FmaBuilder.h).
+    MyCompiler();
+    explicit MyCompiler(std::unique_ptr<CFmaBuilder> pBuilder);
     ~MyCompiler();
     MyCompiler(const MyCompiler&) = delete;
     MyCompiler& operator=(const MyCompiler&) = delete;
