@@ -28,6 +28,15 @@ std::string sSfQuotable(const std::string& s) {
     for (size_t i = 0; i < s.size();) {
         const size_t n = N_Platform::uBig5CharLen(s, i);
         const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (n == 2) {
+            // A lead byte without a valid trail byte is dropped: the scanner
+            // reads bytes, and a quote after it would still end the string.
+            const unsigned char t = static_cast<unsigned char>(s[i + 1]);
+            if (!((t >= 0x40 && t <= 0x7E) || (t >= 0xA1 && t <= 0xFE))) {
+                i += 1;
+                continue;
+            }
+        }
         if (n == 1) {
             if (c == '"') o += "”";
             else if (c == ';') o += "；";

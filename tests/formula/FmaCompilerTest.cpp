@@ -1,6 +1,8 @@
 #include "formula/FmaCompiler.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <memory>
 #include <set>
@@ -13,9 +15,9 @@ namespace {
 
 // Logs every item as "kind:text" (bytes below 32 as "#code") and refuses
 // the kinds it is told to; it builds nothing.
-class CRecordingBuilder : public CFmaBuilder {
+class CFcRecordingBuilder : public CFmaBuilder {
 public:
-    explicit CRecordingBuilder(std::string* pLog, std::set<int> refuse = {}) : m_pLog(pLog), m_refuse(std::move(refuse)) {}
+    explicit CFcRecordingBuilder(std::string* pLog, std::set<int> refuse = {}) : m_pLog(pLog), m_refuse(std::move(refuse)) {}
     bool bAction(int iKind, const std::string& sText) override {
         if (!m_pLog->empty()) *m_pLog += ' ';
         *m_pLog += std::to_string(iKind) + ':';
@@ -28,28 +30,28 @@ private:
     std::set<int> m_refuse;
 };
 
-struct Result {
+struct FcResult {
     bool bOk;
     std::string sLog;
     NPlatform::ESyntaxError error;
 };
 
-Result tCompile(const std::string& sSource, std::set<int> refuse = {}) {
-    Result r{false, {}, {}};
-    NPlatform::MyCompiler c(std::make_unique<CRecordingBuilder>(&r.sLog, std::move(refuse)));
+FcResult tFcCompile(const std::string& sSource, std::set<int> refuse = {}) {
+    FcResult r{false, {}, {}};
+    NPlatform::MyCompiler c(std::make_unique<CFcRecordingBuilder>(&r.sLog, std::move(refuse)));
     c.vOpenText(sSource);
     r.bOk = c.bRun();
     r.error = c.rError();
     return r;
 }
 
-struct ItemCase {
+struct FcItemCase {
     const char* pszSource;
     const char* pszItems;
 };
 
 TEST(FmaCompiler, StatementsGiveTheirItemsInReductionOrder) {
-    const ItemCase cases[] = {
+    const FcItemCase cases[] = {
         {"[day5]_12=stk.c+1;", "5:day5 12:stk 13:c 15: 0:1 1:+ 6:_12 8:"},
         {"[day5,\"五日\"]a=1;", "5:day5 7:\"五日\" 0:1 6:a 8:"},
         {"a=-b+2;", "9: 12: 13:b 15: 0:2 1:+ 6:a 8:"},
@@ -86,7 +88,7 @@ TEST(FmaCompiler, StatementsGiveTheirItemsInReductionOrder) {
         {"a=x$12;", nullptr},
     };
     for (const auto& c : cases) {
-        const Result r = tCompile(c.pszSource);
+        const FcResult r = tFcCompile(c.pszSource);
         if (!c.pszItems) {  // "$1" and "2": a parameter after a name
             EXPECT_FALSE(r.bOk) << c.pszSource;
             continue;
@@ -96,7 +98,7 @@ TEST(FmaCompiler, StatementsGiveTheirItemsInReductionOrder) {
     }
 }
 
-struct ErrorCase {
+struct FcErrorCase {
     const char* pszSource;
     std::set<int> refuse;
     int iLine;
@@ -106,7 +108,7 @@ struct ErrorCase {
 };
 
 TEST(FmaCompiler, ErrorsNameTheLineTokenAndDetail) {
-    const ErrorCase cases[] = {
+    const FcErrorCase cases[] = {
         {"a=(1;", {}, 1, ";", "", "25:( 0:1"},
         {"a=1;\nb=(2\n;c=1;", {}, 2, ";", "", nullptr},
         {"a=1 b=2;", {}, 1, "b", "", "0:1"},
@@ -123,7 +125,7 @@ TEST(FmaCompiler, ErrorsNameTheLineTokenAndDetail) {
         {"abcdefghijklmnopqrstuvwxyz0123456789=1;", {8}, 1, ";", "[ abcdefghijklmnopqrstuvwxyz012", nullptr},
     };
     for (const auto& c : cases) {
-        const Result r = tCompile(c.pszSource, c.refuse);
+        const FcResult r = tFcCompile(c.pszSource, c.refuse);
         EXPECT_FALSE(r.bOk) << c.pszSource;
         EXPECT_EQ(r.error.iFilled(), 1) << c.pszSource;
         EXPECT_EQ(r.error.iLine(), c.iLine) << c.pszSource;
@@ -169,14 +171,14 @@ TEST(FmaCompiler, TheRealBuilderHoldsTheCompiledGroup) {
 }
 
 TEST(FmaCompiler, LongTokensAreCutOnACharacterBoundary) {
-    Result r = tCompile("a=" + std::string(200, 'b') + ";");
+    FcResult r = tFcCompile("a=" + std::string(200, 'b') + ";");
     ASSERT_TRUE(r.bOk);
     EXPECT_EQ(r.sLog, "12: 13:" + std::string(127, 'b') + " 15: 6:a 8:");
     std::string sName = "\"x";
     for (int i = 0; i < 63; ++i) sName += "個";
     sName += '"';
     ASSERT_EQ(sName.size(), 129u);
-    r = tCompile("a=" + sName + ";");
+    r = tFcCompile("a=" + sName + ";");
     ASSERT_TRUE(r.bOk);
     EXPECT_EQ(r.sLog, "12: 13:" + sName.substr(0, 126) + " 15: 6:a 8:");
 }
@@ -185,17 +187,17 @@ TEST(FmaCompiler, NestingStopsAtTheStackLimitWithASyntaxError) {
     const auto nested = [](int n) { return "a=" + std::string(n, '(') + "1" + std::string(n, ')') + ";"; };
     std::string log;
     {
-        NPlatform::MyCompiler c(std::make_unique<CRecordingBuilder>(&log));
+        NPlatform::MyCompiler c(std::make_unique<CFcRecordingBuilder>(&log));
         c.vOpenText(nested(5000));
         EXPECT_TRUE(c.bRun());
     }
     log.clear();
-    NPlatform::MyCompiler c(std::make_unique<CRecordingBuilder>(&log));
+    NPlatform::MyCompiler c(std::make_unique<CFcRecordingBuilder>(&log));
     c.vOpenText(nested(NPlatform::MyCompiler::kMaxDepth + 1));
     EXPECT_FALSE(c.bRun());
     EXPECT_EQ(c.rError().iFilled(), 1);
     log.clear();
-    NPlatform::MyCompiler d(std::make_unique<CRecordingBuilder>(&log));
+    NPlatform::MyCompiler d(std::make_unique<CFcRecordingBuilder>(&log));
     d.vOpenText("a=" + std::string(20000, '-') + "1;");
     EXPECT_FALSE(d.bRun());
 }
@@ -211,6 +213,14 @@ TEST(FmaCompiler, SourceFilesAndTheHolder) {
     } catch (const NPlatform::ERuntimeError& e) {
         EXPECT_STREQ(e.what(), "執行時期錯誤 : CCompiler::rException(){ m_pCompiler==NULL }");
     }
+    // A source that cannot be read fails with its own detail.
+    char tmpl[] = "/tmp/tq_fmacomp_XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    NPlatform::MyCompiler folder;
+    ASSERT_TRUE(folder.bOpenSource(tmpl));
+    EXPECT_FALSE(folder.bRun());
+    ::rmdir(tmpl);
+    EXPECT_EQ(std::string(folder.rError().what()), "語法錯誤 : 第'1'行語法有誤 導致''無法處理 ... 讀取失敗");
     CCompiler holder(new NPlatform::MyCompiler);
     EXPECT_EQ(holder.rException().iFilled(), 0);
 }

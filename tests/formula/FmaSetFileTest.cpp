@@ -17,11 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string sLE16(int v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
-std::string sLE32(int v) { return sLE16(v & 0xFFFF) + sLE16((v >> 16) & 0xFFFF); }
-std::string sRaw(const void* p, size_t n) { return std::string(static_cast<const char*>(p), n); }
+std::string sSfLE16(int v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
+std::string sSfLE32(int v) { return sSfLE16(v & 0xFFFF) + sSfLE16((v >> 16) & 0xFFFF); }
+std::string sSfRaw(const void* p, size_t n) { return std::string(static_cast<const char*>(p), n); }
 
-T_FmaItem tItem(const char* ns, const char* name, std::vector<double> args = {}, int bars = 0, int kind = 0,
+T_FmaItem tSfItem(const char* ns, const char* name, std::vector<double> args = {}, int bars = 0, int kind = 0,
                 int count = 0) {
     T_FmaItem t;
     std::strncpy(t.szNamespace, ns, 32);
@@ -37,10 +37,10 @@ T_FmaItem tItem(const char* ns, const char* name, std::vector<double> args = {},
 }
 
 // Formula 12 of the examples: day 5, stk.c + 1.
-void vFill12(T_ConvertedFormula& f) {
+void vSfFill12(T_ConvertedFormula& f) {
     f.iPeriodKind = 2;
     f.iPeriodCount = 5;
-    f.vAddItem(tItem("stk", "c"));
+    f.vAddItem(tSfItem("stk", "c"));
     f.vAddOperator("+");
     f.vAddNumber(1);
 }
@@ -79,7 +79,7 @@ TEST_F(FmaSetFile, SavesTheSetFileByteForByteAndTheNamesFileWithDoubleCarriageRe
     ASSERT_TRUE(s.bOpen(C_FmaSetFile::kFormulas, "USERFMA\\A.dat"));
     T_ConvertedFormula* f = s.pFormula(12);
     EXPECT_STREQ(f->szName, "公式");
-    vFill12(*f);
+    vSfFill12(*f);
     f->vSetName("五日");
     s.pFormula(3);  // no tokens: not stored
     T_ConvertedFormula* g = s.pFormula(20);
@@ -88,13 +88,13 @@ TEST_F(FmaSetFile, SavesTheSetFileByteForByteAndTheNamesFileWithDoubleCarriageRe
     s.vSetSourceHook([&](const std::string& t) { sSource = t; });
     ASSERT_TRUE(s.bSave()) << s.sLastError();
 
-    std::string want = sLE16(2);
-    const T_FmaItem stk = tItem("stk", "c");
+    std::string want = sSfLE16(2);
+    const T_FmaItem stk = tSfItem("stk", "c");
     const T_FmaToken t0 = T_FmaToken::tReference(0), t1 = T_FmaToken::tOperator("+"), t2 = T_FmaToken::tNumber(1),
                      t3 = T_FmaToken::tNumber(2);
-    want += sLE16(28) + sLE32(12) + sLE32(3) + sLE32(1) + sLE32(9) + sLE32(138) + sLE32(2) + sLE32(5);
-    want += sRaw(&t0, 9) + sRaw(&t1, 9) + sRaw(&t2, 9) + sRaw(&stk, 138);
-    want += sLE16(28) + sLE32(20) + sLE32(1) + sLE32(0) + sLE32(9) + sLE32(138) + sLE32(0) + sLE32(0) + sRaw(&t3, 9);
+    want += sSfLE16(28) + sSfLE32(12) + sSfLE32(3) + sSfLE32(1) + sSfLE32(9) + sSfLE32(138) + sSfLE32(2) + sSfLE32(5);
+    want += sSfRaw(&t0, 9) + sSfRaw(&t1, 9) + sSfRaw(&t2, 9) + sSfRaw(&stk, 138);
+    want += sSfLE16(28) + sSfLE32(20) + sSfLE32(1) + sSfLE32(0) + sSfLE32(9) + sSfLE32(138) + sSfLE32(0) + sSfLE32(0) + sSfRaw(&t3, 9);
     EXPECT_EQ(sRead("USERFMA/A.dat"), want);
     EXPECT_EQ(sRead("USERFMA/A.nam"), "12=五日\r\r\n");
     EXPECT_EQ(sSource, "#public:\r\n[day5,\"五日\"]_12=stk.c+1;\r\n[\"公式\"]_20=2;\r\n");
@@ -137,13 +137,13 @@ TEST_F(FmaSetFile, SavingFewerFormulasLeavesNoTraceOfTheRemovedOnes) {
     s.pFormula(2)->vTokens.clear();
     ASSERT_TRUE(s.bSave());
     EXPECT_EQ(sRead("USERFMA/B.nam"), "1=名1\r\r\n");
-    EXPECT_EQ(sRead("USERFMA/B.dat").substr(0, 2), sLE16(1));
+    EXPECT_EQ(sRead("USERFMA/B.dat").substr(0, 2), sSfLE16(1));
     EXPECT_EQ(sRead("USERFMA/B.dat").find("名2"), std::string::npos);
     C_FmaSetFile e;
     ASSERT_TRUE(e.bOpen(C_FmaSetFile::kConditions, "USERFMA\\C.dat"));
     e.pFormula(4);
     ASSERT_TRUE(e.bSave());
-    EXPECT_EQ(sRead("USERFMA/C.dat"), sLE16(0));
+    EXPECT_EQ(sRead("USERFMA/C.dat"), sSfLE16(0));
 }
 
 TEST_F(FmaSetFile, AFailedCompileKeepsTheOldGroupFileAndTracesTheError) {
@@ -184,12 +184,12 @@ TEST(FmaSetSource, ReferencesAndNamesAreWrittenInTheLanguage) {
         T_FmaItem item;
         const char* pszText;
     } cases[] = {
-        {tItem("", "ma", {5, 10}, 3, 2, 0), "[3#,day]ma(5,10)"},
-        {tItem("stk", "c", {}, 2, 1, 5), "[2#,min5]stk.c"},
-        {tItem("", "h", {}, 0, 3, 2), "[week2]h"},
-        {tItem("g", "f", {1.5}, 0, 4, 0), "[month]g.f(1.5)"},
-        {tItem("", "v", {}, 4, 0, 0), "[4#]v"},
-        {tItem("", "v", {}, 0, 0, 0), "v"},
+        {tSfItem("", "ma", {5, 10}, 3, 2, 0), "[3#,day]ma(5,10)"},
+        {tSfItem("stk", "c", {}, 2, 1, 5), "[2#,min5]stk.c"},
+        {tSfItem("", "h", {}, 0, 3, 2), "[week2]h"},
+        {tSfItem("g", "f", {1.5}, 0, 4, 0), "[month]g.f(1.5)"},
+        {tSfItem("", "v", {}, 4, 0, 0), "[4#]v"},
+        {tSfItem("", "v", {}, 0, 0, 0), "v"},
     };
     for (const auto& c : cases) {
         C_FmaSetFile s;
@@ -202,6 +202,8 @@ TEST(FmaSetSource, ReferencesAndNamesAreWrittenInTheLanguage) {
     s.pFormula(1)->vAddNumber(-2.5);
     s.pFormula(1)->vSetName("a\"b;c\r\n個");
     EXPECT_EQ(s.sGroupSource(), "#public:\r\n[\"a”b；c個\"]_1=-2.5;\r\n");
+    s.pFormula(1)->vSetName("\xA4\"x\xA4");
+    EXPECT_EQ(s.sGroupSource(), "#public:\r\n[\"”x\xA4\"]_1=-2.5;\r\n");
     EXPECT_EQ(C_FmaSetFile().sGroupSource(), "");
 }
 
@@ -231,33 +233,33 @@ TEST(FmaSetNames, LinesAreReadByTheirNumberTheFirstWinning) {
 
 TEST(FmaSetBytes, DamagedSetFilesAreRefusedAndWiderRecordsReadInTheirFirstBytes) {
     const T_FmaToken tok = T_FmaToken::tNumber(4);
-    const T_FmaItem it = tItem("", "ma", {3});
+    const T_FmaItem it = tSfItem("", "ma", {3});
     const auto head = [](int size, int tokens, int items, int tsize, int isize) {
-        return sLE16(size) + sLE32(7) + sLE32(tokens) + sLE32(items) + sLE32(tsize) + sLE32(isize) + sLE32(2) +
-               sLE32(1) + std::string(size > 28 ? size - 28 : 0, '\x55');
+        return sSfLE16(size) + sSfLE32(7) + sSfLE32(tokens) + sSfLE32(items) + sSfLE32(tsize) + sSfLE32(isize) + sSfLE32(2) +
+               sSfLE32(1) + std::string(size > 28 ? size - 28 : 0, '\x55');
     };
-    const std::string good = sLE16(1) + head(28, 1, 1, 9, 138) + sRaw(&tok, 9) + sRaw(&it, 138);
+    const std::string good = sSfLE16(1) + head(28, 1, 1, 9, 138) + sSfRaw(&tok, 9) + sSfRaw(&it, 138);
     const std::string wide =
-        sLE16(1) + head(32, 1, 1, 12, 140) + sRaw(&tok, 9) + "abc" + sRaw(&it, 138) + "zz";
+        sSfLE16(1) + head(32, 1, 1, 12, 140) + sSfRaw(&tok, 9) + "abc" + sSfRaw(&it, 138) + "zz";
     const struct {
         std::string sBytes;
         bool bOk;
         size_t uFormulas;
     } cases[] = {
         {"", true, 0},
-        {sLE16(0), true, 0},
-        {sLE16(-3), true, 0},
+        {sSfLE16(0), true, 0},
+        {sSfLE16(-3), true, 0},
         {good, true, 1},
         {wide, true, 1},
         {"\x01", false, 0},
         {good.substr(0, good.size() - 1), false, 0},
-        {sLE16(1) + head(27, 1, 1, 9, 138), false, 0},
-        {sLE16(1) + head(28, 1, 1, 8, 138) + sRaw(&tok, 8) + sRaw(&it, 138), false, 0},
-        {sLE16(1) + head(28, 1, 1, 9, 137) + sRaw(&tok, 9) + sRaw(&it, 137), false, 0},
-        {sLE16(1) + head(28, -1, 0, 9, 138), false, 0},
-        {sLE16(1) + head(28, 0x7FFFFFFF, 0, 9, 138) + sRaw(&tok, 9), false, 0},
-        {sLE16(1) + head(28, 1, 0x7FFFFFFF, 9, 0x7FFFFFFF) + sRaw(&tok, 9), false, 0},
-        {sLE16(2) + head(28, 1, 1, 9, 138) + sRaw(&tok, 9) + sRaw(&it, 138), false, 0},
+        {sSfLE16(1) + head(27, 1, 1, 9, 138), false, 0},
+        {sSfLE16(1) + head(28, 1, 1, 8, 138) + sSfRaw(&tok, 8) + sSfRaw(&it, 138), false, 0},
+        {sSfLE16(1) + head(28, 1, 1, 9, 137) + sSfRaw(&tok, 9) + sSfRaw(&it, 137), false, 0},
+        {sSfLE16(1) + head(28, -1, 0, 9, 138), false, 0},
+        {sSfLE16(1) + head(28, 0x7FFFFFFF, 0, 9, 138) + sSfRaw(&tok, 9), false, 0},
+        {sSfLE16(1) + head(28, 1, 0x7FFFFFFF, 9, 0x7FFFFFFF) + sSfRaw(&tok, 9), false, 0},
+        {sSfLE16(2) + head(28, 1, 1, 9, 138) + sSfRaw(&tok, 9) + sSfRaw(&it, 138), false, 0},
     };
     for (const auto& c : cases) {
         C_FmaSetFile s;
