@@ -123,6 +123,8 @@ TEST(FmaCompiler, ErrorsNameTheLineTokenAndDetail) {
         {"a=[1899/1/1]c;", {21}, 1, "]", "[ 1899/1/1 ]這個日期不合法", nullptr},
         {"a=[24:00]c;", {22}, 1, "]", "[ 24:00 ]這個時間不合法", nullptr},
         {"abcdefghijklmnopqrstuvwxyz0123456789=1;", {8}, 1, ";", "[ abcdefghijklmnopqrstuvwxyz012", nullptr},
+        // The cut never leaves half of a double-byte character.
+        {"\"a個個個個個個個個個個個個個個個個\"=1;", {8}, 1, ";", "[ \"a個個個個個個個個個個個個個", nullptr},
     };
     for (const auto& c : cases) {
         const FcResult r = tFcCompile(c.pszSource, c.refuse);
