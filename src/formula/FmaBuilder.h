@@ -30,8 +30,10 @@ public:
     };
 
     CFmaBuilder();
-    // One semantic action; false with sError() set when it failed.
-    bool bAction(int iKind, const std::string& sText);
+    virtual ~CFmaBuilder() = default;
+    // One semantic action; false with sError() set when it failed. Virtual so
+    // that the compiler's tests can record the items it hands over.
+    virtual bool bAction(int iKind, const std::string& sText);
     void vReset();
     void vSetDirective(const std::string& sText);
 

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The formula tool as a new user tries it: a group source compiles into a
+# group file; a faulty one reports its line and leaves no group file.
+set -euo pipefail
+fmatool=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "fmatool compile: $1"
+  exit 1
+}
+
+printf '#GroupName="mine"\r\n#public:\r\n[day5]_12=stk.c+1;\r\nup=c>ma(c,5) && v>1000;\r\n#private:\r\nh=2*3;\r\n' >"$work/mine.txt"
+out=$("$fmatool" compile "$work/mine.txt") || fail "a good source failed: $out"
+[ "$out" = "$work/mine.fma: 3 formulas" ] || fail "unexpected report: $out"
+[ -s "$work/mine.fma" ] || fail "no group file"
+
+printf 'a=1;\nb=(2;\nc=3;\n' >"$work/bad.txt"
+rc=0
+out=$("$fmatool" compile "$work/bad.txt" --out "$work/bad.fma") || rc=$?
+[ "$rc" = 1 ] || fail "a syntax error ended with $rc"
+[ "$out" = "line 2: 語法錯誤 : 第'2'行語法有誤 導致';'無法處理 ... " ] || fail "unexpected error: $out"
+[ ! -e "$work/bad.fma" ] || fail "a failed compile wrote a group file"
+
+printf '#foo:\na=1;\n' >"$work/section.txt"
+rc=0
+out=$("$fmatool" compile "$work/section.txt") || rc=$?
+[ "$rc" = 1 ] || fail "an unknown section ended with $rc"
+case "$out" in
+  "line 1: "*"... [ #foo: ]沒有定義") ;;
+  *) fail "unexpected section error: $out" ;;
+esac
+echo "fmatool compile: ok"
