@@ -14,6 +14,7 @@
 #include "foundation/SQLiteStmt.h"
 #include "foundation/ScreenSetting.h"
 #include "history/BrokerDateText.h"
+#include "platform/WinPath.h"
 #include "shell/AppAccessors.h"
 
 #include <cstdio>
@@ -46,8 +47,9 @@ std::string sBrokerDayText(int32_t lDay) {
 // Deletes the rows before a date from one table of a store; a date text
 // that is empty deletes nothing.
 void vPurgeBefore(const char* pszDb, const char* pszSql, const char* pszOpenError, const std::string& sDate) {
+    // A store that is not there has nothing to purge and is not created.
     C_SQLiteDb db;
-    if (!db.bOpen(pszDb, false)) {
+    if (!N_Platform::bPathExists(pszDb) || !db.bOpen(pszDb, false)) {
         iBugOut(0, "%s", pszOpenError);
         return;
     }

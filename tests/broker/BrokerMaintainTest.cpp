@@ -146,3 +146,22 @@ TEST_F(BrokerMaintainTest, ShorterHistoryLengthPurgesEarlier) {
 }
 
 }  // namespace
+
+namespace {
+
+// The conversion's ".\HIS\BROKER" and the readers' "his\Broker" are one
+// folder, whatever the letter case of the folders already there.
+TEST_F(BrokerMaintainTest, StoresAreFoundWhateverTheCaseOfTheExistingFolders) {
+    for (const char* pszFolder : {"His", "his/Broker", "HIS/broker"}) {
+        vRemoveRoot();
+        vMakeRoot();
+        std::filesystem::create_directories(sAt(pszFolder));
+        vWrite("20240305.BK0", sBk0Bytes("20240305", {{"1020", "x", "1", "1", "2", "1", "1"}}, {{"2330", "1020", "1", "2", "3", "4"}}));
+        ASSERT_TRUE(bConvertBrokerDay(19787)) << pszFolder;
+        int32_t lBegin = 0, lEnd = 0;
+        EXPECT_TRUE(bGetTopDbDateRange(lBegin, lEnd)) << pszFolder;
+        EXPECT_EQ(lEnd, 19787) << pszFolder;
+    }
+}
+
+}  // namespace

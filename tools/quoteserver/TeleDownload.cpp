@@ -366,6 +366,9 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
     }
     if (iCode == kTeleCodeStockOi || iCode == kTeleCodeStockTwf) return eMarginDayFiles(iCode, iDay, tToday, vOut);
     if (iCode == kTeleCodeStockTop) {
+        // As the chip kinds: the trade date's branch figures are not in the
+        // history yet, so its day ends well without a file.
+        if (iDay == m_iTradeDay) return tToday.pMarket ? SERVED : NO_TRADING;
         const std::vector<int>& v = vTradingDays();
         if (iDay >= m_iTradeDay || !std::binary_search(v.begin(), v.end(), iDay)) return NO_TRADING;
         return eBrokerDayFiles(m_rUniverse, rMaker(), m_dwSeed, iDay, vOut);
