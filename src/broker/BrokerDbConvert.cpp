@@ -8,9 +8,11 @@
 #include "display/InputQueue.h"
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
+#include "display/MessageBoxes.h"
 #include "display/TeleChannel.h"
 #include "download/TeleHistory.h"
 #include "foundation/BugOut.h"
+#include "gui/YesNoDialog.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"
@@ -81,7 +83,12 @@ bool bReadWholeFile(const char* pszPath, std::string& sBytes) {
 }  // namespace
 
 T_BrokerConvertEnv& rBrokerConvertEnv() {
-    static T_BrokerConvertEnv s_tEnv{bProgramSkipsStock, [] { return lGetNowSeconds(); }, vProgramPollScreen};
+    static T_BrokerConvertEnv s_tEnv{bProgramSkipsStock,
+                                     [] { return lGetNowSeconds(); },
+                                     vProgramPollScreen,
+                                     [](const std::string& s) { return N_DialogBoxes::bAskYesNo(s); },
+                                     [](const std::string& s) { vShowErrorMessage(0, s, 2.0f); },
+                                     [](const std::string& s) { vShowStatusBox(s); }};
     return s_tEnv;
 }
 
@@ -324,4 +331,43 @@ void vConvertCvstransBk0() {
         if (std::remove(N_Platform::sNativePath(sPath).c_str()) != 0)
             N_Platform::vSleep(50);
     }
+}
+
+bool C_BrokerDbConvert::bBuildTopIndexes(C_SQLiteDb& db) {
+    const T_BrokerConvertEnv& env = rBrokerConvertEnv();
+    if (!db.bIsOpen() || !db.bTableExists("Top")) {
+        env.fnErrorBox("券商進出索引無法建立");
+        return false;
+    }
+    bool bAll = true;
+    for (const char* psz : kTopIndexNames) bAll = bAll && db.bIndexExists(psz);
+    if (bAll) {
+        env.fnErrorBox("已經建立索引，不需重複執行！");
+        return false;
+    }
+    if (!env.fnAskYesNo("警告!!建立券商進出索引，有助於提昇券商進出指標相關功能速度，但建立索引相當耗時，估計每30天資料需花0."
+                        "5小時/150MB磁碟空間（視系統效能有所不同）。請確認磁碟空間足夠，執行期間請勿關閉雲梭星。若您需一年以上券商資"
+                        "料，建議聯絡本公司客服索取新版資料庫檔案。確定要執行？"))
+        return false;
+    env.fnStatusBox("開始建立券商進出索引");
+    db.iExec("CREATE INDEX IF NOT EXISTS [IndexStockId] ON [Top]( [StockId] ASC )");
+    db.iExec("CREATE INDEX IF NOT EXISTS [IndexDate] ON [Top]( [Date] ASC )");
+    db.iExec("CREATE INDEX IF NOT EXISTS [IndexStkIdBrkId] ON [Top]( [StockId] ASC,[BrokerId] ASC)");
+    db.iExec("CREATE INDEX IF NOT EXISTS [IndexStkIdDate] ON [Top]( [StockId] ASC,[Date] DESC)");
+    return true;
+}
+
+void vRebuildTopIndexes() {
+    C_BrokerDbConvert c;
+    C_SQLiteDb db;
+    // An index command never creates the store it is to index.
+    if (!N_Platform::bPathExists(kTopDb) || !db.bOpen(kTopDb, false)) {
+        vTraceBrokerPos(__LINE__);
+        rBrokerConvertEnv().fnErrorBox("券商進出資料無法重整,請洽客服!");
+        return;
+    }
+    db.iExec("BEGIN");
+    if (c.bBuildTopIndexes(db)) rBrokerConvertEnv().fnStatusBox("完成");
+    vTraceBrokerPos(__LINE__);
+    db.iExec("COMMIT");
 }

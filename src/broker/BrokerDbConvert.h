@@ -22,6 +22,11 @@ struct T_BrokerConvertEnv {
     std::function<int64_t()> fnNowSeconds;
     // Hands one input event to the screen between files.
     std::function<void()> fnPollScreen;
+    // The boxes of the index command: the question, the error box (the
+    // text alone, two seconds) and the status box.
+    std::function<bool(const std::string&)> fnAskYesNo;
+    std::function<void(const std::string&)> fnErrorBox;
+    std::function<void(const std::string&)> fnStatusBox;
 };
 T_BrokerConvertEnv& rBrokerConvertEnv();
 
@@ -40,6 +45,9 @@ public:
 
     // Deletes the oldest days beyond the history length, on rest days only.
     void vPurgeBrokerHistory();
+    // Creates the missing indexes of Top after asking; false when nothing
+    // was to be done or the user declined.
+    bool bBuildTopIndexes(C_SQLiteDb& db);
 
     // True when the last failure came from the file itself (unreadable,
     // no broker rows, no valid date), not from a database step.
@@ -67,6 +75,8 @@ void vMaintainBrokerDB();
 // it cannot be opened.
 bool bGetTopDbDateRange(int32_t& lBegin, int32_t& lEnd);
 void vSetBeginDayEndDay();
+// The typed command INDEXBRK: builds the missing indexes of TOP.DB.
+void vRebuildTopIndexes();
 
 // The broker history length of HisDef.Dat (SYSTEM\01\), 365 by default.
 bool bEnsureHisDef();
