@@ -12,6 +12,7 @@ public:
     bool bConvertBrokerDay(int32_t lDay) override { return ::bConvertBrokerDay(lDay); }
     void vMaintainBrokerDB() override { ::vMaintainBrokerDB(); }
     bool bGetTopDateRange(int32_t& lFirst, int32_t& lLast) override { return ::bGetTopDbDateRange(lFirst, lLast); }
+    bool bConvertBrokerDropFiles() override { return ::vConvertCvstransBk0(), true; }
 };
 
 }  // namespace
