@@ -2,6 +2,7 @@
 
 #include "app/ConvertWiring.h"
 
+#include "broker/BrokerConversion.h"
 #include "chart/datasource/ShareholdingData.h"
 #include "chart/indicators/NewHighLowChart.h"
 #include "convert/DivTrans.h"
@@ -129,6 +130,8 @@ void vInstallDownloadWiring() {
     vInstallInstitutionalDownload();
     vSetDropFolderConversion(&rProgramDropFolder());
     vSetDividendStore(&rProgramDividendStore());
+    // The broker-branch stores of the download's kind "TOP".
+    vInstallBrokerConversion();
     // The download screen 115; a non-zero answer makes the shell end the
     // cycle with the download screen as the next one.
     vRegisterEntry("iHistoryDownloadDialog",

@@ -1,5 +1,6 @@
 #include "app/KeyinServices.h"
 
+#include "broker/BrokerDbConvert.h"
 #include "decode/NameTableRecords.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
@@ -69,9 +70,7 @@ public:
             }
         return false;
     }
-    void vBuildBrokerIndexes() override {
-        std::call_once(m_broker, [] { iBugOut(0, "typed codes: no broker-branch database to index"); });
-    }
+    void vBuildBrokerIndexes() override { vRebuildTopIndexes(); }
     void vRestartSession() override {
         // The server session's own restart, as a redirect does it.
         vCloseTSConnection();
@@ -115,7 +114,6 @@ public:
     }
 
 private:
-    std::once_flag m_broker;
 };
 
 }  // namespace

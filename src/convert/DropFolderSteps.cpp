@@ -83,7 +83,8 @@ public:
         case E_DropStep::BAS_CHECK: return rFundamentalsConversion().bCheckBasSqlFiles(lDay, f);
         case E_DropStep::BAS_IMPORT: return rFundamentalsConversion().iImportBasSqlFiles(lDay, f) > 0;
         case E_DropStep::BAS_SUMMARY: return rFundamentalsConversion().bBuildBasSummary();
-        case E_DropStep::BROKER_DROP: return vDropNotAttached("券商進出 (cvstrans\\*.BK0)"), false;
+        case E_DropStep::BROKER_DROP:
+            return rBrokerConversion().bConvertBrokerDropFiles() || (vDropNotAttached("券商進出 (cvstrans\\*.BK0)"), false);
         case E_DropStep::BROKER_SMX: return iApplyDropMaintainSql(f) > 0;
         case E_DropStep::BROKER_MAINTAIN: return rBrokerConversion().vMaintainBrokerDB(), true;
         case E_DropStep::FUTURES_PAIR: {

@@ -105,6 +105,8 @@ public:
     virtual bool bConvertBrokerDay(int32_t lDay) = 0;
     virtual void vMaintainBrokerDB() = 0;
     virtual bool bGetTopDateRange(int32_t& lFirst, int32_t& lLast) = 0;
+    // Every "cvstrans\*.BK0" converted; false when there is no service.
+    virtual bool bConvertBrokerDropFiles() { return false; }
 };
 
 // The alarm history after new day data.

@@ -5,6 +5,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/IdText.h"
 #include "foundation/SQLiteDb.h"
+#include "history/BrokerDateText.h"
 #include "history/HisPath.h"
 #include "kernel/ApKernel.h"
 #include "platform/WinPath.h"
@@ -17,10 +18,9 @@
 namespace KIV {
 
 std::string sSqlDate(int32_t iDay) {
-    const time_t t = static_cast<time_t>(int64_t(iDay) * 86400);
-    tm u{};
-    gmtime_r(&t, &u);
-    return sHisFormat("%04d-%02d-%02d", u.tm_year + 1900, u.tm_mon + 1, u.tm_mday);
+    char sz[16];
+    vDayToDateText(iDay, sz, sizeof sz);
+    return sz;
 }
 
 bool bOpenExistingDb(C_SQLiteDb& db, const char* pszPath) {

@@ -6,8 +6,9 @@
 # 三大法人, 基本分析 and 券商進出 chosen ask the server for today's files of
 # each; 三大法人 converts its base files into JP\CONVDATE, MII.DB and 2330's
 # JP file, 外資分析 into 2330's foreign-investor ring, 分價量表 finds no archive
-# of the trade date (the server keeps none), and the trace names the
-# converters not yet installed.
+# of the trade date (the server keeps none), 券商進出 finds no broker file
+# for the trade date (its branch figures come the next day), and the trace
+# names the converters not yet installed.
 set -euo pipefail
 bin=$1
 server=$2
@@ -37,7 +38,7 @@ grep -qF "request code 132 " "$work/server.log" && fail "技術分析 was downlo
 for line in "[分價量表]轉檔完畢" "[外資分析]轉檔完畢" "[三大法人]轉檔完畢" "[基本分析]轉檔完畢" \
   "[三大法人][QSD][QS1]記錄轉檔日期[$(date -u -d "@$((today * 86400))" +%Y%m%d)]" \
   "[分價量表] 中間檔案 $(date -u -d "@$((today * 86400))" +%Y%m%d).PQ4 不存在" \
-  "[Download] asked, no service: broker-branch conversion"; do
+  "[券商進出] 中間檔[$(date -u -d "@$((today * 86400))" +%Y%m%d).BK0] 不存在"; do
   grep -qF -- "$line" "$work/log" || fail "the trace lacks \"$line\""
 done
 # JP\CONVDATE and 2330's JP file end today (the header's newest day, bytes

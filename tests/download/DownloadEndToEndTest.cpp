@@ -3,6 +3,7 @@
 // mode, is acknowledged, receives the days' files into the data root,
 // closes the transfer and returns to real time; the conversion then writes
 // the days' bars and raises the kind's stored date in TELEDATE.SET.
+#include "broker/BrokerConversion.h"
 #include "download/DailyDownload.h"
 #include "download/GHRTransManger.h"
 #include "download/HlyStore.h"
@@ -21,6 +22,7 @@
 #include "decode/StockNameLookup.h"
 #include "feed/ServerEvents.h"
 #include "foundation/Channel.h"
+#include "foundation/SQLiteDb.h"
 #include "decode/StockNameTable.h"
 #include "history/HisFileSys.h"
 #include "history/HisKinds.h"
@@ -847,6 +849,42 @@ TEST_F(DownloadEndToEndTest, TheChipKindsOfADayAskWithTheirCodesAndConvertWhatCa
     ASSERT_TRUE(rTwf.bLoadTeleDate());
     EXPECT_EQ(std::max(lDay, mapBefore["TWF"]), rTwf.lGetTeleDate("TWF"));
     for (const char* pszKey : {"PQ", "JP", "TOP"}) EXPECT_EQ(mapBefore[pszKey], rTwf.lGetTeleDate(pszKey)) << pszKey;
+}
+
+// The broker-branch kind with the broker stores installed: the day's
+// ".BK0" is asked for with the kind's code, converted into TOP.DB,
+// TURNOVER.DB and INFO.DB and deleted, and TOP.DB's stored range ends on it.
+TEST_F(DownloadEndToEndTest, TheBrokerKindConvertsTheServedDayIntoTheBrokerStores) {
+    N_QuoteServer::C_QuoteServer& rServer = rServerWith({});
+    vInstallServerNames(rServer);
+    const int32_t lDay = lLastTradingDay(rServer);
+    vSetBrokerConversion(&rProgramBrokerConversion());
+    C_QuietConvertEnv tConvertEnv;
+    N_TeleHistory::C_TeleData tData(&tConvertEnv);
+    N_TeleHistory::C_AllHisData& tTable = tData.m_AllHisData;
+    for (int i = 0; i < tTable.iCount(); ++i) tTable.rRow(i).bChosen = false;
+    N_TeleHistory::T_TeleKindItem* p = tTable.pFindKind("TOP");
+    p->pHisData->lInitKind();
+    p->bChosen = true;
+    p->lStartDay = lDay;
+    p->lEndDay = lDay;
+    C_LiveSessionEnv env(m_sServer);
+    ASSERT_EQ(1, iRun(tTable, env));
+    EXPECT_GE(rServer.iFindLog("request code 133 days " + std::to_string(lDay) + "-" + std::to_string(lDay)), 0);
+    const std::string sDay = sTeleDayText(lDay);
+    ASSERT_TRUE(bExists(sDay + ".BK0"));
+    tData.vRunOnce();
+    EXPECT_EQ(1, tData.m_bDone.load());
+    EXPECT_FALSE(bExists(sDay + ".BK0"));
+    C_SQLiteDb db;
+    ASSERT_TRUE(db.bOpen("HIS\\BROKER\\TOP.DB", true));
+    const std::string sDate = sDay.substr(0, 4) + "-" + sDay.substr(4, 2) + "-" + sDay.substr(6, 2);
+    EXPECT_GT(db.iQueryInt(("select count(*) from Top where Date='" + sDate + "'").c_str()), 0);
+    EXPECT_EQ(lDay, p->pHisData->lLastConvertedDay());
+    C_SQLiteDb turnover;
+    ASSERT_TRUE(turnover.bOpen("HIS\\BROKER\\TURNOVER.DB", true));
+    EXPECT_GT(turnover.iQueryInt("select count(*) from Turnover"), 0);
+    vSetBrokerConversion(nullptr);
 }
 
 // The margin and lending kind into a data root prepared as mkhistory

@@ -1,5 +1,6 @@
 #include "quoteserver/BrokerStores.h"
 
+#include "broker/BrokerSchema.h"
 #include "foundation/SQLiteDb.h"
 #include "foundation/SQLiteStmt.h"
 #include "history/MiiSchema.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 namespace N_QuoteServer {
 
@@ -54,37 +56,32 @@ C_BrokerStoreWriter::C_BrokerStoreWriter(uint32_t dwSeed, int iDays)
 C_BrokerStoreWriter::~C_BrokerStoreWriter() = default;
 
 bool C_BrokerStoreWriter::bOpen() {
-    return bFresh(*m_pTop, kTop,
-                  "CREATE TABLE TOP (Date TEXT, Stockid TEXT, BrokerId TEXT, BuyStock INTEGER, SellStock INTEGER, "
-                  "BuyMoney INTEGER, SellMoney INTEGER); CREATE TABLE DBInfo (MaxDate TEXT, MinDate TEXT)") &&
-           bFresh(*m_pVol, kVol, "CREATE TABLE StkVol (Date TEXT, StockId TEXT, StockVol INTEGER)") &&
+    // The stores in the schema the day conversion writes, so that a
+    // downloaded day adds to them.
+    using namespace N_BrokerSchema;
+    const std::string sTop = std::string(kCreateTop) + kCreateTopInfo;
+    const std::string sVol = std::string(kCreateStkVol) + ";" + kCreateStkVolIndex + ";" + kCreateStkVolInfo +
+                             "INSERT INTO DBInfo VALUES(1)";
+    return bFresh(*m_pTop, kTop, sTop.c_str()) && bFresh(*m_pVol, kVol, sVol.c_str()) &&
            bFresh(*m_pMii, kMii, (std::string(N_MiiSchema::kCreateTable) + ";" + N_MiiSchema::kCreateInfo).c_str());
 }
 
-bool C_BrokerStoreWriter::bAddStock(const T_UniverseStock& s, const std::vector<KIV::DayRecord46>& vDays,
-                                    const std::vector<T_InstitutionalDay>& vJp) {
-    C_SQLiteStmt top = m_pTop->tGenStatement("INSERT INTO TOP VALUES (?, ?, ?, ?, ?, ?, ?)");
-    C_SQLiteStmt vol = m_pVol->tGenStatement("INSERT INTO StkVol VALUES (?, ?, ?)");
-    C_SQLiteStmt mii = m_pMii->tGenStatement("INSERT INTO MII VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    if (!top.bIsValid() || !vol.bIsValid() || !mii.bIsValid()) return false;
-    C_Random r(m_dwSeed * 2654435761u ^ (s.wCode * 40503u + s.byMarket + 17u));
+void vWalkBranchDays(uint32_t dwSeed, int iDays, const T_UniverseStock& s, const std::vector<KIV::DayRecord46>& vDays,
+                     const std::function<void(const T_BranchDay&)>& fnDay) {
+    C_Random r(dwSeed * 2654435761u ^ (s.wCode * 40503u + s.byMarket + 17u));
     const std::vector<std::string>& vBranches = vSimulatedBranches();
-    const size_t a = vDays.size() > static_cast<size_t>(m_iDays) ? vDays.size() - static_cast<size_t>(m_iDays) : 0;
+    const size_t a = vDays.size() > static_cast<size_t>(iDays) ? vDays.size() - static_cast<size_t>(iDays) : 0;
     // Each stock has a favourite branch that keeps buying or selling for weeks.
     const size_t uFavourite = static_cast<size_t>(r.iBelow(static_cast<int>(vBranches.size())));
     double dDrift = r.dUniform() < 0.5 ? 1 : -1;
+    T_BranchDay t;
     for (size_t k = a; k < vDays.size(); ++k) {
         const KIV::DayRecord46& d = vDays[k];
         const int64_t llLots = d.m_aValue[4];
         if (llLots <= 0) continue;
-        const std::string sDate = sDateText(d.m_Key);
         const double dPrice = d.m_aValue[0] / 100.0;
-        m_iMinDay = m_iMinDay == 0 ? d.m_Key : std::min<int>(m_iMinDay, d.m_Key);
-        m_iMaxDay = std::max<int>(m_iMaxDay, d.m_Key);
-        vol.bBindText(1, sDate);
-        vol.bBindText(2, s.sCode);
-        vol.bBindDouble(3, static_cast<double>(llLots));
-        vol.iExecute();
+        t.pDay = &d;
+        t.vTrades.clear();
         if (r.dUniform() < 0.05) dDrift = -dDrift;
         // Six branches a day: the favourite and five others.
         for (int j = 0; j < 6; ++j) {
@@ -95,45 +92,86 @@ bool C_BrokerStoreWriter::bAddStock(const T_UniverseStock& s, const std::vector<
             const int64_t llNet = static_cast<int64_t>(std::llround(llLots * dShare)) * 1000;
             const int64_t llTurn = static_cast<int64_t>(r.iBelow(static_cast<int>(std::max<int64_t>(llLots / 50, 1)))) * 1000;
             const int64_t llBuy = llTurn + (dSign > 0 ? llNet : 0), llSell = llTurn + (dSign < 0 ? llNet : 0);
+            T_BranchTrade tr;
+            tr.sBranch = vBranches[b];
+            tr.dBuy = static_cast<double>(llBuy);
+            tr.dSell = static_cast<double>(llSell);
+            tr.dBuyMoney = std::round(llBuy * dPrice * (1 + 0.004 * (r.dUniform() - 0.5)));
+            tr.dSellMoney = std::round(llSell * dPrice * (1 + 0.004 * (r.dUniform() - 0.5)));
+            // A branch drawn twice trades once: the stores key a day's row
+            // by stock and branch.
+            const auto it = std::find_if(t.vTrades.begin(), t.vTrades.end(),
+                                         [&](const T_BranchTrade& o) { return o.sBranch == tr.sBranch; });
+            if (it == t.vTrades.end()) {
+                t.vTrades.push_back(tr);
+                continue;
+            }
+            it->dBuy += tr.dBuy;
+            it->dSell += tr.dSell;
+            it->dBuyMoney += tr.dBuyMoney;
+            it->dSellMoney += tr.dSellMoney;
+        }
+        // The institutional groups' turnovers besides their nets.
+        for (double& dTurn : t.adTurn) dTurn = r.dUniform();
+        fnDay(t);
+    }
+}
+
+bool C_BrokerStoreWriter::bAddStock(const T_UniverseStock& s, const std::vector<KIV::DayRecord46>& vDays,
+                                    const std::vector<T_InstitutionalDay>& vJp) {
+    C_SQLiteStmt top = m_pTop->tGenStatement("INSERT INTO Top VALUES (?, ?, ?, ?, ?, ?, ?)");
+    C_SQLiteStmt vol = m_pVol->tGenStatement("INSERT INTO StkVol VALUES (?, ?, ?)");
+    C_SQLiteStmt mii = m_pMii->tGenStatement("INSERT INTO MII VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    if (!top.bIsValid() || !vol.bIsValid() || !mii.bIsValid()) return false;
+    vWalkBranchDays(m_dwSeed, m_iDays, s, vDays, [&](const T_BranchDay& t) {
+        const KIV::DayRecord46& d = *t.pDay;
+        const int64_t llLots = d.m_aValue[4];
+        const std::string sDate = sDateText(d.m_Key);
+        m_iMinDay = m_iMinDay == 0 ? d.m_Key : std::min<int>(m_iMinDay, d.m_Key);
+        m_iMaxDay = std::max<int>(m_iMaxDay, d.m_Key);
+        vol.bBindText(1, sDate);
+        vol.bBindText(2, s.sCode);
+        vol.bBindDouble(3, static_cast<double>(llLots));
+        vol.iExecute();
+        for (const T_BranchTrade& tr : t.vTrades) {
             top.bBindText(1, sDate);
             top.bBindText(2, s.sCode);
-            top.bBindText(3, vBranches[b]);
-            top.bBindDouble(4, static_cast<double>(llBuy));
-            top.bBindDouble(5, static_cast<double>(llSell));
-            top.bBindDouble(6, std::round(llBuy * dPrice * (1 + 0.004 * (r.dUniform() - 0.5))));
-            top.bBindDouble(7, std::round(llSell * dPrice * (1 + 0.004 * (r.dUniform() - 0.5))));
+            top.bBindText(3, tr.sBranch);
+            top.bBindDouble(4, tr.dBuy);
+            top.bBindDouble(5, tr.dSell);
+            top.bBindDouble(6, tr.dBuyMoney);
+            top.bBindDouble(7, tr.dSellMoney);
             top.iExecute();
             ++m_iRows;
         }
         // Each institutional group trades a turnover besides its net of the
         // JP file: bought less sold is the net in lots.
-        const double adTurn[3] = {r.dUniform(), r.dUniform(), r.dUniform()};
         const int iKey = d.m_Key;
         const auto itJp = std::lower_bound(vJp.begin(), vJp.end(), iKey,
-                                           [](const T_InstitutionalDay& t, int iDay) { return t.iDay < iDay; });
-        if (itJp == vJp.end() || itJp->iDay != iKey) continue;
+                                           [](const T_InstitutionalDay& j, int iDay) { return j.iDay < iDay; });
+        if (itJp == vJp.end() || itJp->iDay != iKey) return;
         const int64_t allNet[3] = {itJp->lForeign, itJp->lTrust, itJp->lDealer};
         std::array<double, 6>& aMarket = m_amMarket[s.byMarket == kMarketOtc ? 1 : 0][iKey];
         mii.bBindText(1, sDate);
         mii.bBindText(2, s.sCode);
         for (int g = 0; g < 3; ++g) {
             const int64_t n = allNet[g];
-            const int64_t t = (n < 0 ? -n : n) / 2 + static_cast<int64_t>(std::llround(llLots * 0.01 * adTurn[g]));
-            const double dBuy = static_cast<double>((t + std::max<int64_t>(n, 0)) * 1000);
-            const double dSell = static_cast<double>((t + std::max<int64_t>(-n, 0)) * 1000);
+            const int64_t v = (n < 0 ? -n : n) / 2 + static_cast<int64_t>(std::llround(llLots * 0.01 * t.adTurn[g]));
+            const double dBuy = static_cast<double>((v + std::max<int64_t>(n, 0)) * 1000);
+            const double dSell = static_cast<double>((v + std::max<int64_t>(-n, 0)) * 1000);
             mii.bBindDouble(3 + 2 * g, dBuy);
             mii.bBindDouble(4 + 2 * g, dSell);
             aMarket[2 * g] += dBuy;
             aMarket[2 * g + 1] += dSell;
         }
         mii.iExecute();
-    }
+    });
     return m_pTop->iLastErrorCode() == 0 && top.iLastErrorCode() == 0;
 }
 
 bool C_BrokerStoreWriter::bClose() {
     if (m_iMaxDay > 0) {
-        C_SQLiteStmt info = m_pTop->tGenStatement("INSERT INTO DBInfo VALUES (?, ?)");
+        C_SQLiteStmt info = m_pTop->tGenStatement("INSERT INTO DBInfo VALUES (1, ?, ?)");
         info.bBindText(1, sDateText(m_iMaxDay));
         info.bBindText(2, sDateText(m_iMinDay));
         info.iExecute();
@@ -160,8 +198,7 @@ bool C_BrokerStoreWriter::bClose() {
         p->iExec("COMMIT");
         b = b && p->iLastErrorCode() == 0;
     }
-    m_pTop->iExec("CREATE INDEX TopStockDate ON TOP (Stockid, Date)");
-    m_pVol->iExec("CREATE INDEX VolStock ON StkVol (StockId)");
+    for (const char* psz : N_BrokerSchema::kCreateTopIndexes) m_pTop->iExec(psz);
     m_pMii->iExec(N_MiiSchema::kCreateIndex);
     for (C_SQLiteDb* p : {m_pTop.get(), m_pVol.get(), m_pMii.get()}) p->vClose();
     return b;

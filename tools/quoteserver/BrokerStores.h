@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,9 +26,27 @@ namespace N_QuoteServer {
 // The branch ids the rows use ("%X" texts of their codes).
 const std::vector<std::string>& vSimulatedBranches();
 
+// The trading days the stores hold (each stock's last days).
+constexpr int kBrokerStoreDays = 120;
+
+// One branch's trades of a stock on a day.
+struct T_BranchTrade {
+    std::string sBranch;
+    double dBuy = 0, dSell = 0, dBuyMoney = 0, dSellMoney = 0;  // shares, dollars
+};
+struct T_BranchDay {
+    const KIV::DayRecord46* pDay = nullptr;
+    std::vector<T_BranchTrade> vTrades;
+    double adTurn[3] = {0, 0, 0};  // the institutional groups' turnover draws
+};
+// The branch trades of a stock's last iDays trading days with volume, in
+// day order: the one walk behind the stores and the day files.
+void vWalkBranchDays(uint32_t dwSeed, int iDays, const T_UniverseStock& s, const std::vector<KIV::DayRecord46>& vDays,
+                     const std::function<void(const T_BranchDay&)>& fnDay);
+
 class C_BrokerStoreWriter {
 public:
-    explicit C_BrokerStoreWriter(uint32_t dwSeed, int iDays = 120);
+    explicit C_BrokerStoreWriter(uint32_t dwSeed, int iDays = kBrokerStoreDays);
     ~C_BrokerStoreWriter();
     // Creates the stores anew; false when one cannot be made.
     bool bOpen();

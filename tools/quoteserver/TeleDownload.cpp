@@ -1,4 +1,5 @@
 #include "quoteserver/TeleDownload.h"
+#include "quoteserver/BrokerDayFile.h"
 
 #include "quoteserver/FuturesTeleFiles.h"
 #include "quoteserver/IndexMarket.h"
@@ -104,6 +105,7 @@ std::string C_TeleDownload::sFirstName(int iCode, int iDay) {
     if (iCode == kTeleCodeStockOi) return sDayText(iDay) + ".OOY";
     if (iCode == kTeleCodeOcs) return sDayText(iDay) + ".DD2";
     if (iCode == kTeleCodeStockTwf) return sDayText(iDay) + ".TWF";
+    if (iCode == kTeleCodeStockTop) return sDayText(iDay) + ".BK0";
     return sDayText(iDay) + (iCode == kTeleCodeWarrantDm ? ".DD6" : ".DD5");
 }
 
@@ -363,6 +365,14 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
         return eChipDayFiles(m_rUniverse, rMaker(), m_dwSeed, iCode, iDay, vOut);
     }
     if (iCode == kTeleCodeStockOi || iCode == kTeleCodeStockTwf) return eMarginDayFiles(iCode, iDay, tToday, vOut);
+    if (iCode == kTeleCodeStockTop) {
+        // As the chip kinds: the trade date's branch figures are not in the
+        // history yet, so its day ends well without a file.
+        if (iDay == m_iTradeDay) return tToday.pMarket ? SERVED : NO_TRADING;
+        const std::vector<int>& v = vTradingDays();
+        if (iDay >= m_iTradeDay || !std::binary_search(v.begin(), v.end(), iDay)) return NO_TRADING;
+        return eBrokerDayFiles(m_rUniverse, rMaker(), m_dwSeed, iDay, vOut);
+    }
     if (iCode == kTeleCodeOcs) return eEmergingDayFiles(m_rUniverse, rMaker(), m_iTradeDay, iDay, tToday, vOut);
     if (iCode == kTeleCodePriceVolume) {
         // The history's days; the trade date's distribution is not kept.

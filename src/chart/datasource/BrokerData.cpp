@@ -7,6 +7,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/SQLiteDb.h"
 #include "frame/ScreenHelpers.h"
+#include "history/BrokerDateText.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 
@@ -222,11 +223,7 @@ float fFilterThreshold(const T_BrokerFilter& t) {
     return static_cast<float>(t.nValue);
 }
 
-int lDateTextToDay(const std::string& s) {
-    if (s.size() < 10) return 0;
-    auto num = [&](size_t a, size_t n) { return std::atoi(s.substr(a, n).c_str()); };
-    return static_cast<int>(llDaysFromEpoch(num(0, 4), num(5, 2), num(8, 2)));
-}
+int lDateTextToDay(const std::string& s) { return static_cast<int>(::lDateTextToDay(s.c_str())); }
 
 std::string vFormatRocDate(int iDay) {
     if (static_cast<int16_t>(iDay) == -1) return "模 擬 日";

@@ -1,0 +1,134 @@
+#pragma once
+// What the broker-branch tests share: a fresh data root, the trace lines,
+// a program environment with no name table, no screen and a fixed clock,
+// and broker day files built from rows.
+#include "broker/BrokerDbConvert.h"
+
+#include "../foundation/TempDataRoot.h"
+#include "../kernel/TraceCapture.h"
+
+#include "foundation/DataSet.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/DataSetTableRef.h"
+#include "foundation/SQLiteDb.h"
+#include "foundation/StreamAdapter.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// brokerid, name, buy_money, sell_money, totalmoney, buy_qty, sell_qty
+struct T_WpbRow {
+    std::string sBroker, sName, sBuyMoney, sSellMoney, sTotal, sBuyQty, sSellQty;
+};
+// id, brokerid, buy_stock, sell_stock, buy_money, sell_money
+struct T_BrkRow {
+    std::string sStock, sBroker, sBuy, sSell, sBuyMoney, sSellMoney;
+};
+
+inline std::string sBk0Bytes(const std::string& sDate, const std::vector<T_WpbRow>& vWpb,
+                             const std::vector<T_BrkRow>& vBrk, bool bWithWpb = true) {
+    C_DataSet ds;
+    if (bWithWpb) {
+        C_DataSetTable* t = ds.pTable("WPBData");
+        C_DataSetTableRef ref(t);
+        for (const char* c : {"date", "brokerid", "name", "buy_money", "sell_money", "totalmoney", "buy_qty", "sell_qty"})
+            ref.bAddStringColumn(c, "");
+        C_DataSetRow row = t->tBegin();
+        for (const T_WpbRow& w : vWpb) {
+            row.vAppendRow();
+            row.tGetCell("date").vSetString(sDate);
+            row.tGetCell("brokerid").vSetString(w.sBroker);
+            row.tGetCell("name").vSetString(w.sName);
+            row.tGetCell("buy_money").vSetString(w.sBuyMoney);
+            row.tGetCell("sell_money").vSetString(w.sSellMoney);
+            row.tGetCell("totalmoney").vSetString(w.sTotal);
+            row.tGetCell("buy_qty").vSetString(w.sBuyQty);
+            row.tGetCell("sell_qty").vSetString(w.sSellQty);
+        }
+    }
+    C_DataSetTable* t = ds.pTable("BrkData");
+    C_DataSetTableRef ref(t);
+    for (const char* c : {"id", "brokerid", "buy_stock", "sell_stock", "buy_money", "sell_money"})
+        ref.bAddStringColumn(c, "");
+    C_DataSetRow row = t->tBegin();
+    for (const T_BrkRow& b : vBrk) {
+        row.vAppendRow();
+        row.tGetCell("id").vSetString(b.sStock);
+        row.tGetCell("brokerid").vSetString(b.sBroker);
+        row.tGetCell("buy_stock").vSetString(b.sBuy);
+        row.tGetCell("sell_stock").vSetString(b.sSell);
+        row.tGetCell("buy_money").vSetString(b.sBuyMoney);
+        row.tGetCell("sell_money").vSetString(b.sSellMoney);
+    }
+    std::ostringstream mem(std::ios::binary);
+    {
+        N_System::N_IO::C_ZlibOutStream z(mem.rdbuf());
+        ds.vWrite(z);
+        z.flush();
+    }
+    return mem.str();
+}
+
+class C_BrokerTest : public ::testing::Test, protected C_TempRootFolder {
+protected:
+    void SetUp() override {
+        vMakeRoot();
+        m_tSaved = rBrokerConvertEnv();
+        rBrokerConvertEnv().fnSkipStock = [this](const std::string& s) { return m_setWarrants.count(s) > 0; };
+        rBrokerConvertEnv().fnPollScreen = [this] { ++m_iPolls; };
+        rBrokerConvertEnv().fnNowSeconds = [this] { return m_llNow; };
+    }
+    void TearDown() override {
+        rBrokerConvertEnv() = m_tSaved;
+        vRemoveRoot();
+    }
+    // The local seconds count of 10:00 on a day.
+    static int64_t llAtTen(int32_t lDay) { return static_cast<int64_t>(lDay) * 86400 + 18000 + 5 * 3600; }
+
+    // Every row of a query as "a|b|c" texts, in the query's order.
+    static std::vector<std::string> vRows(const char* pszDb, const char* pszSql) {
+        C_SQLiteDb db;
+        std::vector<std::string> v;
+        if (!db.bOpen(pszDb, true)) return v;
+        sqlite3_stmt* p = db.pPrepare(pszSql);
+        while (p && sqlite3_step(p) == SQLITE_ROW) {
+            std::string s;
+            for (int c = 0; c < sqlite3_column_count(p); ++c) {
+                if (c) s += "|";
+                const unsigned char* t = sqlite3_column_text(p, c);
+                s += t ? reinterpret_cast<const char*>(t) : "NULL";
+            }
+            v.push_back(s);
+        }
+        sqlite3_finalize(p);
+        return v;
+    }
+    static void vExec(const char* pszDb, const std::string& sSql) {
+        C_SQLiteDb db;
+        ASSERT_TRUE(db.bOpen(pszDb, false));
+        db.iExec(sSql.c_str());
+        ASSERT_EQ(db.iLastErrorCode(), 0) << sSql << ": " << db.sLastErrorText();
+    }
+    bool bTraced(const std::string& s) {
+        const auto v = m_tTrace.vLines();
+        return std::find(v.begin(), v.end(), s) != v.end();
+    }
+    int iTracedCount(const std::string& s) {
+        const auto v = m_tTrace.vLines();
+        return static_cast<int>(std::count(v.begin(), v.end(), s));
+    }
+
+    C_TraceCapture m_tTrace;
+    std::set<std::string> m_setWarrants;
+    int m_iPolls = 0;
+    int64_t m_llNow = 0;
+    T_BrokerConvertEnv m_tSaved;
+};
