@@ -118,7 +118,9 @@ int iSessionsOf(const T_ServedCommodity& w, const C_Commodity& c, I_ServiceInput
     return 0;
 }
 
-C_PLOV_STOCK_SERVICE::C_PLOV_STOCK_SERVICE(I_ServiceInputs* pInputs) : m_pInputs(pInputs) {}
+C_PLOV_STOCK_SERVICE::C_PLOV_STOCK_SERVICE(I_ServiceInputs* pInputs, C_ThreadTickLists* pTickLists,
+                                           I_ServiceRecords* pRecords)
+    : m_pInputs(pInputs), m_pTickLists(pTickLists), m_pRecords(pRecords) {}
 
 int C_PLOV_STOCK_SERVICE::iGetTradingSessions(const C_Commodity& c, T_MinutePair* pOut, int iCapacity) {
     if (iCapacity <= 0 || !pOut) return 0;

@@ -3,7 +3,8 @@
 // chart and formula code ask about a commodity without knowing its market.
 // Of its operations the program asks the trading sessions (the minute
 // documents, the day document's market indexes, the commodity objects) and
-// the trade day; the others (tick lists, old summary records) have no user.
+// the trade day; the formula data asks the tick slots and current records.
+#include "formula/data/CommodityTicks.h"
 #include "foundation/StockInfoKeys.h"
 #include "kernel/TradingSessions.h"
 
@@ -48,13 +49,35 @@ int iSessionsOf(const T_ServedCommodity& tWhat, const C_Commodity& rCommodity, I
 class C_PLOV_STOCK_SERVICE final : public I_CommodityService {
 public:
     // pInputs null: the program's.
-    explicit C_PLOV_STOCK_SERVICE(I_ServiceInputs* pInputs = nullptr);
+    explicit C_PLOV_STOCK_SERVICE(I_ServiceInputs* pInputs = nullptr, C_ThreadTickLists* pTickLists = nullptr,
+                                  I_ServiceRecords* pRecords = nullptr);
     int iGetTradingSessions(const C_Commodity& rCommodity, T_MinutePair* pOut, int iCapacity) override;
     // Day number of the trade date.
     static int iGetTradeDay();
 
+    // The calling screen's tick list now follows the commodity; false
+    // without tick lists.
+    bool bWatchTicks(const C_Commodity& rCommodity);
+    // Stops the list when it follows the commodity.
+    void vStopTicks(const C_Commodity& rCommodity);
+    // Tick i of the list; EXP_CommodityService when the list follows another commodity.
+    NTick::NKernel::T_ONETICK pGetTick(const C_Commodity& rCommodity, int32_t i);
+    // The list's last count plus one; 0 when it follows another commodity.
+    int32_t iGetTickCount(const C_Commodity& rCommodity);
+    // The commodity's old current record from its second 32-bit field on; null when none.
+    const uint8_t* pGetCurRecord(const C_Commodity& rCommodity);
+    // That record's first field (the row's third) / 100; 0 without a record.
+    double dGetCurPrice(const C_Commodity& rCommodity);
+    // 0 for a commodity served through the kernel interfaces, else EXP_CommodityService.
+    int vCheckServed(const C_Commodity& rCommodity);
+
 private:
+    I_ServiceTickList* pListOn(const C_Commodity& rCommodity);
+    I_ServiceRecords& rRecords();
+
     I_ServiceInputs* m_pInputs;
+    C_ThreadTickLists* m_pTickLists;
+    I_ServiceRecords* m_pRecords;
 };
 
 // The program's inputs.
