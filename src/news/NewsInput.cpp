@@ -262,6 +262,8 @@ void C_NewsPacketProcessor::vHeader(const uint8_t* p, uint16_t wLength) {
     std::string sDate, sTime;
     if (bNewsTimeTexts(iTime, sDate, sTime)) {
         const std::string sOldDate = m_rStore.m_sDate;
+        // Items completed since the last flush belong to the day they came in.
+        if (!sOldDate.empty() && sDate > sOldDate) m_rTracker.vFlush();
         if (!m_rStore.bOnHeader(k, sDate, sTime, byImportance)) return;
         if (m_rStore.m_sDate != sOldDate) {
             vClearCollectors();

@@ -46,6 +46,8 @@ void C_NewsKernel::vStop() {
     }
     {
         std::lock_guard<std::mutex> h(*p->m_pLock);
+        // What completed since the last flush is written before the close.
+        if (!p->m_tHost.bLanClient) p->m_tracker.vFlush();
         iBugOut(0, " C_NewsKernelEntity::vCloseDB vCloseDB");
         iBugOut(0, "=======================C_NewsDataBase::vCloseDB()");
         p->m_store.vCloseDB();

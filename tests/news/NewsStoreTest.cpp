@@ -141,6 +141,20 @@ TEST_F(NewsStore, DayMovesOnlyForwardAndCursorsOutliveTheSwitch) {
     EXPECT_EQ(vRows("26-01-02"), (std::vector<std::string>{"1020/1|09:30:00|day one||||0"}));
 }
 
+TEST_F(NewsStore, ItemsQueuedBeforeADaySwitchOrTheEndAreWritten) {
+    vStart();
+    vFeedItem(1020, 1, "first");
+    vRoutineAt(100001);
+    vFeedItem(1020, 2, "last of the day");
+    vFeedItem(1020, 1, "next day", "", kDay2Time);
+    vFeedItem(1020, 2, "queued at the end", "", kDay2Time);
+    C_NewsKernel::vStop();
+    EXPECT_EQ(vRows("26-01-02"), (std::vector<std::string>{"1020/1|09:30:00|first||||0",
+                                                            "1020/2|09:30:00|last of the day||||0"}));
+    EXPECT_EQ(vRows("26-01-03"), (std::vector<std::string>{"1020/1|09:30:00|next day||||0",
+                                                            "1020/2|09:30:00|queued at the end||||0"}));
+}
+
 TEST_F(NewsStore, CursorSteps) {
     vStart();
     for (uint16_t w : {uint16_t(2), uint16_t(4), uint16_t(9)}) vFeedItem(1020, w, "h" + std::to_string(w));
