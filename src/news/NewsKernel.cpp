@@ -135,6 +135,11 @@ bool C_NewsKernel::bHasMarks(uint16_t wSource) {
     return p->m_tracker.bHasMarks(wSource);
 }
 
+bool C_NewsKernel::bLanClient() {
+    auto p = pNewsEntity();
+    return p && p->m_tHost.bLanClient;
+}
+
 void C_NewsKernel::vTakePacket(const uint8_t* pData, int iLength) {
     if (iLength < 0 || iLength > 0xFFFF) return;
     auto p = pNewsEntity();

@@ -262,6 +262,7 @@ public:
     static bool bRequestGapsNow(uint16_t wSource);
     static bool bRequestOne(uint16_t wSource, uint16_t wSerial);
     static bool bHasMarks(uint16_t wSource);
+    static bool bLanClient();
 
     // The packet and routine entries of the kernel manager and the routine.
     static void vTakePacket(const uint8_t* p, int iLength);

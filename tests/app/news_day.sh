@@ -4,7 +4,8 @@
 # and the server sends them again; then a header of the next day. The day
 # file holds every item of the table (read with the sqlite3 shell), the
 # advisor source's featured-quote story became NEWS\0123.Q01, and the next
-# day has a file of its own.
+# day has a file of its own. Ctrl+N then opens the viewer on the served
+# headlines.
 set -euo pipefail
 bin=$1
 server=$2
@@ -36,4 +37,10 @@ q() { sqlite3 "$data/NEWS/$first" "$1"; }
   fail "the story of five fragments was not joined"
 [ "$(q 'SELECT group_concat(iSerialNo) FROM RtNews WHERE iSourceType=9966')" != "" ] || fail "no emergency item was stored"
 [ -s "$data/NEWS/0123.Q01" ] || fail "the featured-quote story did not write NEWS\\0123.Q01"
+# Ctrl+N on the quote main screen, ENTER on the first source (1029, read as
+# 1020): the viewer lists the day's headlines the restart loaded.
+start "C_N,ENTER"
+wait_for 120 traced "[C_RealtimeNewsViewer] 來源[1020] 新聞[" || fail "Ctrl+N did not open the news viewer on 1020"
+snapshot news-viewer
+stop "the news viewer"
 echo "news_day: the kernel asked for the table's holes, the day file $first holds all 14 items, 0123.Q01 was written and the next day has its file"
