@@ -204,6 +204,28 @@ TEST_F(NewsPackets, EmergencySerialsPostOnlyNewerOnesAndRestartWithTheDay) {
     EXPECT_EQ(c.sGetStory(), "next day one");
 }
 
+TEST_F(NewsPackets, AdvisorHeadersSoundWhenConsultantMediaIsOn) {
+    const struct {
+        bool bConsultantMedia;
+        uint16_t wSource;
+        int32_t iTime;
+        int iPlayed;
+    } aCases[] = {
+        {true, 3001, kDay1Time, 1}, {true, 999, kDay1Time, 1}, {true, 1020, kDay1Time, 0},
+        {true, 1999, kDay1Time, 0}, {true, 3001, 100, 0},      {false, 3001, kDay1Time, 0},
+    };
+    for (const auto& c : aCases) {
+        int iPlayed = 0;
+        T_NewsHost t = tHost();
+        t.bConsultantMedia = c.bConsultantMedia;
+        t.fnPlayAlarm = [&iPlayed] { ++iPlayed; };
+        C_NewsKernel::vStart(t);
+        vFeed(vHeader(c.wSource, 1, 1, 0, c.iTime));
+        C_NewsKernel::vStop();
+        EXPECT_EQ(iPlayed, c.iPlayed) << c.wSource << " " << c.iTime << " " << c.bConsultantMedia;
+    }
+}
+
 TEST_F(NewsPackets, FeaturedQuoteStoryWritesItsFileAndTellsTheListeners) {
     N_System::N_Channel::C_Channel listener;
     listener.iOpenListener("更新精選報價");
