@@ -7,6 +7,7 @@
 #include "app/CommodityServiceWiring.h"
 #include "app/SectorKindServices.h"
 #include "app/TickBackFillSource.h"
+#include "app/NewsWiring.h"
 
 #include "decode/IntlDailyData.h"
 #include "decode/LegacyClearing.h"
@@ -236,6 +237,7 @@ void vInstallSessionProgramHooks() {
     vAttachOldKindCounts();
     static C_ProgramLegacyPackets s_legacy;
     N_Feed::rServerEventLinks().pLegacy = &s_legacy;
+    vInstallNewsKernel();
     vAttachLegacyCounterSource();
     N_Feed::T_SessionHooks& h = N_Feed::rSessionHooks();
     h.fnPresentScreen = [] { vFlushScreen(); };

@@ -26,6 +26,7 @@
 #include "shell/CycleServices.h"
 #include "shell/ExitCheck.h"
 #include "shell/ScreenDispatch.h"
+#include "news/RealtimeMessage.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -94,7 +95,7 @@ std::string C_AppBoxServices::sCommodityName(const T_CommodityLocator& tLocator)
 }
 
 bool C_AppKeyFilterHooks::bCheckExitRequest() { return ::bCheckExitRequest(); }
-void C_AppKeyFilterHooks::vShowEmergencyNews() { vTraceOnce(m_bNewsTraced, "emergency news"); }
+void C_AppKeyFilterHooks::vShowEmergencyNews() { iShowEmergencyNewsPopup(); }
 // Changed name tables restart the cycle unless the data server converts
 // history meanwhile: every screen unwinds to its loop, which leaves on the
 // server's new-start flag and asks the cycle for the restart.

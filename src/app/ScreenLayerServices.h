@@ -48,7 +48,7 @@ public:
     void vAppendServerNodeList(std::string& sText) override;
 
 private:
-    std::atomic<bool> m_bNewsTraced{false}, m_bNodesTraced{false};
+    std::atomic<bool> m_bNodesTraced{false};
 };
 
 class C_AppDisplayFacts : public I_DisplayServices {

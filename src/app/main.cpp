@@ -1,5 +1,6 @@
 // Program entry: the data root, the user-habit record, then start-up and the
 // application cycles of the shell over the services the program has.
+#include "app/NewsWiring.h"
 #include "app/DownloadWiring.h"
 #include "app/LendingStoreWiring.h"
 #include "app/PriceVolumeHistory.h"
@@ -44,6 +45,7 @@
 #include "gui/ChooseOneStockDialog.h"
 #include "lists/HistoryDateRange.h"
 #include "lists/MultiListNames.h"
+#include "news/NewsScreens.h"
 #include "lists/StockChooser.h"
 #include "lists/StockLedger.h"
 #include "platform/Big5.h"
@@ -199,6 +201,7 @@ int main(int argc, char** argv) {
         },
         [] {
             vRemoveQuoteSession();
+            vRemoveNewsKernel();
             vClosePacketDistribution();
         });
     rProcessObjects().vBuildAll();
@@ -264,6 +267,7 @@ int main(int argc, char** argv) {
     N_HNT_QUO::vRegisterHNTQuoScreen();
     // Screen 475, the advisor picks page (Alt+N on screen 144).
     N_AdvisorPicks::vRegisterAdvisorPicksScreen();
+    N_RealtimeNews::vRegisterNewsScreens();
     N_ClassQuo::vRegisterClassQuoScreen();
     // Screen 145: the tick screen entry and the stock tick screen.
     vRegisterTickScreens();

@@ -268,6 +268,7 @@ void C_QuoteServer::vRun() {
             const int iBurst = bIsNamed(m_tOptions.sScenario, "flood") ? 200 : 1;
             for (int i = 0; i < iBurst && m_eStep == REAL_TIME; ++i) vPushMarket();
         }
+        if (m_eStep == REAL_TIME && !m_bSnapshotDue) vNewsStep();
     }
 }
 
@@ -502,6 +503,11 @@ void C_QuoteServer::vOnSessionPacket(const uint8_t* p, int n, bool bTcp) {
     if (s.rfind("login id=", 0) == 0) vOnLogin(bTcp);
     else if (s.rfind("named command ", 0) == 0) vOnNamedCommand(s.substr(14));
     else if (s.rfind("transfer request ", 0) == 0) vOnTeleRequest(wGetLe16(p + 5), wGetLe16(p + 7), wGetLe16(p + 9));
+    else if (std::vector<T_Packet> v; rNews().bAnswer(p, n, v)) {
+        vLog("news request %u %u..%u -> %zu packets", unsigned(wGetLe16(p + 3)), unsigned(wGetLe16(p + 5)),
+             unsigned(wGetLe16(p + 7)), v.size());
+        for (const T_Packet& a : v) vSendSession(a);
+    }
     else if (std::vector<T_Packet> v; m_orderCounts.bAnswer(p, n, v)) {
         vLog("-> order-count answer of %zu packets", v.size());
         for (const T_Packet& a : v) vSendSession(a);
@@ -1023,6 +1029,50 @@ void C_QuoteServer::vPushMarket(int iStream) {
         vSendSession(oControlText("RE_LOGIN"));
         m_eStep = WAIT_AP_REAL_TIME;
     }
+}
+
+C_NewsFeed& C_QuoteServer::rNews() {
+    if (!m_pNews) {
+        // The trade date's 00:00 counted as UTC: the client breaks the
+        // header's time down as UTC after taking 46800 seconds off.
+        tm t = tToday(m_tOptions);
+        t.tm_hour = t.tm_min = t.tm_sec = 0;
+        m_pNews = std::make_unique<C_NewsFeed>(m_tOptions.dwSeed, int64_t(timegm(&t)));
+    }
+    return *m_pNews;
+}
+
+void C_QuoteServer::vNewsStep() {
+    std::vector<T_Packet> v;
+    const std::string& sc = m_tOptions.sScenario;
+    if (bIsNamed(sc, "news")) {
+        if (!m_bNewsPlayed) {
+            m_bNewsPlayed = true;
+            v = rNews().vScenario(m_market.vAdvisorPicksFile());
+            vLog("-> news scenario: %zu packets", v.size());
+        } else if (!m_bNextNewsDaySent && rNews().bHeldItemsSent()) {
+            // The next day once the client has asked for every hole.
+            m_bNextNewsDaySent = true;
+            v = rNews().vNextDay();
+            vLog("-> news of the next day: %zu packets", v.size());
+        }
+    } else if (bIsNamed(sc, "tcp-realtime") || bIsNamed(sc, "full-day")) {
+        // A headline every five simulated minutes, or every 200 packets
+        // when the day is not paced.
+        int iSecond;
+        if (m_tOptions.dRate > 0) {
+            if (m_dSimTime < m_dNextNewsAt) return;
+            m_dNextNewsAt = m_dSimTime + 300;
+            iSecond = static_cast<int>(m_dSimTime) % 86400;
+        } else {
+            if (m_iPushed < m_iNextNewsPush) return;
+            m_iNextNewsPush = m_iPushed + 200;
+            iSecond = (9 * 3600 + m_iPushed) % 86400;
+        }
+        v = rNews().vNextHeadline(iSecond);
+        vLog("-> news headline: %zu packets", v.size());
+    }
+    for (const T_Packet& p : v) vSendSession(p);
 }
 
 }  // namespace N_QuoteServer

@@ -35,6 +35,8 @@
 #include <thread>
 #include <vector>
 
+#include "quoteserver/NewsFeed.h"
+
 namespace N_QuoteServer {
 
 struct T_ServerOptions {
@@ -211,6 +213,15 @@ private:
     uint64_t m_ullTcpSentTo = 0;
     int64_t m_llTcpSentAt = 0;
     FILE* m_pRecord = nullptr;
+    // The news items: the "news" scenario's table, the market scenarios'
+    // headlines, and the answers to the client's news requests.
+    std::unique_ptr<C_NewsFeed> m_pNews;
+    bool m_bNewsPlayed = false;
+    bool m_bNextNewsDaySent = false;
+    int m_iNextNewsPush = 200;
+    double m_dNextNewsAt = 0;
+    C_NewsFeed& rNews();
+    void vNewsStep();
 
     struct T_Command {
         int iKind;

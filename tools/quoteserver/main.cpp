@@ -61,7 +61,7 @@ void vUsage() {
         "       quoteserver --count-trades RECORDING\n"
         "scenarios: udp-realtime tcp-realtime no-answer refused busy-redirect futures-roll\n"
         "           drop-and-reconnect push-file re-login flood full-day futures-hours-table\n"
-        "           tele-trans\n");
+        "           tele-trans news\n");
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+// A day of 20,000 news items of 1 to 5 fragments through the kernel's packet
+// entry and the 5-second flush into its day file, in a data root of its own.
+// The whole day must take well under 2 s on one core: the flush writes one
+// transaction for all that completed since the last, never one per item.
+#include "news/NewsKernel.h"
+
+#include "BenchDataRoot.h"
+#include "platform/Clock.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kNewsDayItems = 20000;
+constexpr int32_t kNewsDayTime = 1767393000;  // 2026-01-02 09:30:00
+
+void vPutNewsLe(std::vector<uint8_t>& v, size_t uAt, uint64_t x, int iBytes) {
+    for (int i = 0; i < iBytes; ++i) v[uAt + size_t(i)] = uint8_t(x >> (8 * i));
+}
+
+std::vector<std::vector<uint8_t>> vNewsDay() {
+    std::vector<std::vector<uint8_t>> vOut;
+    for (int i = 1; i <= kNewsDayItems; ++i) {
+        const uint16_t wSource = uint16_t(1020 + i % 2), wSerial = uint16_t(i);
+        const std::string sHeadline = "Headline of item " + std::to_string(i);
+        const std::string sStory(size_t(37 * (i % 4) + 10), char('a' + i % 26));  // 1-4 story fragments
+        std::vector<uint8_t> h(21, 0);
+        h[0] = ',', h[1] = 0x7F;
+        vPutNewsLe(h, 2, wSource, 2);
+        vPutNewsLe(h, 9, uint32_t(kNewsDayTime + i), 4);
+        vPutNewsLe(h, 13, wSerial, 2);
+        vPutNewsLe(h, 15, sHeadline.size(), 2);
+        vPutNewsLe(h, 17, sStory.size(), 4);
+        vOut.push_back(h);
+        for (uint8_t byPart = 0; byPart < 2; ++byPart) {
+            const std::string& s = byPart ? sStory : sHeadline;
+            for (size_t k = 0; k * 37 < s.size(); ++k) {
+                const std::string sPiece = s.substr(k * 37, 37);
+                std::vector<uint8_t> f(9 + sPiece.size(), 0);
+                f[0] = '.', f[1] = 0x7F, f[2] = byPart;
+                vPutNewsLe(f, 3, wSource, 2);
+                vPutNewsLe(f, 5, wSerial, 2);
+                vPutNewsLe(f, 7, k, 2);
+                std::memcpy(f.data() + 9, sPiece.data(), sPiece.size());
+                vOut.push_back(f);
+            }
+        }
+    }
+    return vOut;
+}
+
+void BM_NewsDayThroughTheKernel(benchmark::State& state) {
+    const std::vector<std::vector<uint8_t>> vDay = vNewsDay();
+    N_Platform::C_ManualClock clock;
+    N_Platform::vSetClock(&clock);
+    for (auto _ : state) {
+        C_BenchDataRoot root("/tmp/tq_bench_news_XXXXXX");
+        clock.m_dwTick = 1000;
+        T_NewsHost t;
+        t.fnSendRequest = [](const uint8_t*, int) {};
+        C_NewsKernel::vStart(t);
+        // A routine pass every millisecond's worth of packets: ten packets a tick.
+        for (size_t i = 0; i < vDay.size(); ++i) {
+            C_NewsKernel::vTakePacket(vDay[i].data(), int(vDay[i].size()));
+            if (i % 10 == 0) {
+                ++clock.m_dwTick;
+                C_NewsKernel::vRoutine();
+            }
+        }
+        clock.m_dwTick += 5001;
+        C_NewsKernel::vRoutine();
+        C_NewsKernel::vStop();
+    }
+    N_Platform::vSetClock(nullptr);
+    state.SetItemsProcessed(state.iterations() * kNewsDayItems);
+}
+BENCHMARK(BM_NewsDayThroughTheKernel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
