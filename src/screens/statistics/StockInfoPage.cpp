@@ -3,6 +3,7 @@
 #include "display/DrawApi.h"
 #include "display/KeyCode.h"
 #include "display/TextOut.h"
+#include "foundation/BugOut.h"
 #include "foundation/LittleEndian.h"
 #include "foundation/SmallHelpers.h"
 #include "history/RingFile.h"
@@ -333,6 +334,9 @@ void C_StockInfoPage::vShowValues() {
         return;
     }
     m_tValues = t;
+    iBugOut(0, "[綜合顯示] %s 區間[%d-%d] 量[%d] 資餘[%d] 庫存[%d] 外資持有[%d]", m_tShown.sGetCode().c_str(),
+            static_cast<int>(m_iStart), static_cast<int>(m_iEnd), static_cast<int>(t.alOi[0]),
+            static_cast<int>(t.alOi[7]), static_cast<int>(t.lHoldings), static_cast<int>(t.lHeld));
     const T_InfoGeometry g = tInfoGeometry();
     const int oc = (g.ox2 - g.ox1 - 4) / 4, oh = (g.oy2 - g.oy1 - 4) / 10;
     const int xl = g.ox1 + 3 + oc, xr = g.ox1 + 3 + 3 * oc + 2;
