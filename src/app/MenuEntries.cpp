@@ -1,5 +1,6 @@
 #include "app/MenuEntries.h"
 
+#include "convert/DayFileQuoteSources.h"
 #include "convert/HisBarEditorScreen.h"
 #include "convert/TextExportEntry.h"
 
@@ -61,7 +62,11 @@ void vRegisterMenuEntries() {
     vRegisterEntry("iRunTextExport", [](T_EntryCall&) { return N_TextExport::iRunTextExport(); });
     // The utilities' history editor (C): its menu of day, minute, week and month bars.
     vRegisterEntry("iRunHistoryEditor", [](T_EntryCall&) { return iRunHistoryEditor(); });
-    iBugOut(0, "[TextExport] not built: the sources of the quote tables INDEX.TXT, M_INDEX.TXT and JP.TXT (目前行情狀態 ends with code 5)");
+    // The day files' closes and JP.TXT; INDEX.TXT and the live M_INDEX.TXT
+    // values stay with the stand-ins.
+    static N_TextExport::C_DayFileQuoteSources tQuoteSources;
+    N_TextExport::vSetQuoteTableSources(&tQuoteSources);
+    iBugOut(0, "[TextExport] not built: the sources of the quote tables INDEX.TXT and M_INDEX.TXT's live values (目前行情狀態 ends with code 5)");
     // Code 121 (S on the main function list): until the settings catalogue
     // is built, a list of the text export and the two housekeeping commands
     // stands in for it.

@@ -5,6 +5,7 @@
 #include "convert/TextExportFormat.h"
 #include "decode/CurStatus.h"
 #include "decode/OldKindCount.h"
+#include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/FolderUtil.h"
 #include "foundation/LittleEndian.h"
@@ -43,10 +44,7 @@ private:
 
 I_QuoteTableSources* g_pSources = nullptr;
 
-I_QuoteTableSources& rSources() {
-    static C_AbsentQuoteSources tAbsent;
-    return g_pSources ? *g_pSources : tAbsent;
-}
+I_QuoteTableSources& rSources() { return g_pSources ? *g_pSources : rAbsentQuoteTableSources(); }
 
 // Written as is ("wb"); false when the file cannot be opened or written.
 bool bWriteBytes(const std::string& sPath, const std::string& s) {
@@ -93,6 +91,11 @@ void vTotals(int iKind, const std::vector<uint8_t>& v, int32_t& lBid, int32_t& l
 }  // namespace
 
 void vSetQuoteTableSources(I_QuoteTableSources* p) { g_pSources = p; }
+
+I_QuoteTableSources& rAbsentQuoteTableSources() {
+    static C_AbsentQuoteSources tAbsent;
+    return tAbsent;
+}
 
 bool bIsPseudoQuoteRow(uint16_t w) {
     const int16_t s = static_cast<int16_t>(w);

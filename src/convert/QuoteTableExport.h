@@ -44,6 +44,8 @@ public:
 // Null: the program's own (which has none of them yet: each is traced once
 // and fails its table).
 void vSetQuoteTableSources(I_QuoteTableSources* p);
+// The stand-ins used while none is set, each traced once.
+I_QuoteTableSources& rAbsentQuoteTableSources();
 
 // A row whose code word is an index row's (0xFFB0, 0xFFC0-0xFFD2, 0xFFE0-0xFFFE).
 bool bIsPseudoQuoteRow(uint16_t wCodeWord);

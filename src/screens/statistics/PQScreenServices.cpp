@@ -26,6 +26,7 @@
 #include "screens/statistics/JpTableScreen.h"
 #include "screens/statistics/TwfTableScreen.h"
 #include "screens/statistics/TableOIScreen.h"
+#include "screens/statistics/StockInfoPage.h"
 #include "shell/ScreenEntries.h"
 #include "tickfile/TickList.h"
 
@@ -156,6 +157,8 @@ void vRegisterStatisticsScreens() {
     N_StatTable::vRegisterEquityDistributionScreen();
     // 441 B, C and D, the futures large-trader table and institutional investors screen.
     N_TableTJP::vRegisterTjpScreens();
+    // Screens 280 and 281, the combined information page.
+    vRegisterStockInfoPage();
     vRegisterEntry("iPQScreenMain", [](T_EntryCall&) {
         if (!bScreenShuttleReady()) rScreenShuttle().bInit();
         return iRunGuardedScreen("iPQScreenMain", [] {

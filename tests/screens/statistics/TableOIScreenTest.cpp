@@ -2,6 +2,8 @@
 // and their results, the entry's menus and loops, the grids of views 0, 6
 // and 7 against their goldens, the market totals panel and the printout.
 #include "screens/statistics/TableOIScreen.h"
+#include "screens/statistics/TableFile.h"
+#include "screens/statistics/TableFileOI.h"
 
 #include "../../gui/DialogTestHost.h"
 #include "../../kernel/TraceCapture.h"
