@@ -3,10 +3,12 @@
 #include "display/DrawApi.h"
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
+#include "display/KeyScript.h"
 #include "display/MessageBoxes.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
+#include "foundation/IniFile.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/ScreenHelpers.h"
@@ -59,6 +61,8 @@ void vWriteHomePage(int iPage) {
     C_IniRef ref(sPath.c_str(), true);
     C_IniSection sec(ref, "一般股票");
     C_IniKey(sec, "目前頁數").bWriteInt(iPage);
+    // A release does not create a missing file: saved here.
+    if (C_IniFile* f = ref.pFile()) f->bSave();
 }
 
 }  // namespace
@@ -184,6 +188,7 @@ void C_BAS_HOMEPAGE::vDrawPage() {
     N_Frame::T_LogoBox tBox;
     N_Frame::vDrawLogoBox(tBox, 0, 0, 0);
     vDrawPageNumber(m_iPage + 1);
+    iBugOut(0, "[C_BAS_HOMEPAGE] %s %02d/%02d", sGetCode().c_str(), m_iPage + 1, m_iPageCount);
 }
 
 void C_BAS_HOMEPAGE::vChangeStock(const T_CommodityLocator& t, C_SHUTTLE& rShuttle) {
@@ -318,6 +323,8 @@ int16_t iRunFundamentalsHomePage(C_SHUTTLE* pShuttle, int iChooseFirst) {
     int iKey = 0;
     for (;;) {
         iKey = iPollKey();
+        // A scripted key goes in only when the screen waits with none queued.
+        if (iKey == 0) bOfferScriptedKey();
         iResult = h.iOnKey(iKey, &s, bFollowHold);
         if (iKey == KEY_ESC || iResult == 3 || bHomeLeavesTo(s.m_iScreenCode)) break;
         if (iResult == 4) {
