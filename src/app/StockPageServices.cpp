@@ -86,7 +86,10 @@ bool C_StockPageServices::bHasOldCurRecord(const T_CommodityLocator& t) {
     return t.iCurrentRow >= 0 && pGetOldCurRecord(t.tKey.wKind(), t.iCurrentRow) != nullptr;
 }
 
-int C_StockPageServices::iRunFundamentalsPage(int iPage) { return iCallService("iShowStockDocPage", 0, iPage); }
+// Screen 283's page; a page number other than 0 lets the user choose the stock first.
+int C_StockPageServices::iRunFundamentalsPage(int iPage) {
+    return iCallService("iRunFundamentalsHomePage", 0, iPage != 0 ? 1 : 0);
+}
 
 bool C_StockPageServices::bChooseOneStock(T_CommodityLocator& t, std::string& sCode) {
     T_CommodityLocator chosen;

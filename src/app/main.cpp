@@ -58,6 +58,7 @@
 #include "screens/quote/AdvisorPicks.h"
 #include "screens/quote/HNTQuoManager.h"
 #include "screens/sector/ClassQuoScreen.h"
+#include "screens/fundamentals/HomePage.h"
 #include "screens/statistics/PQScreen.h"
 #include "screens/statistics/TableJP.h"
 #include "kernel/UpdateCounters.h"
@@ -253,6 +254,8 @@ int main(int argc, char** argv) {
     vRegisterStatisticsScreens();
     // Codes 271 and 285-289: the fundamentals function menu and the five all-stock tables.
     N_TableBAS::vRegisterFundamentalsTables();
+    // Screen 283, the fundamentals home page (F11 on a stock).
+    vRegisterFundamentalsHomePage();
     // The three institutional investors table's ratios: the fundamentals' share-capital table.
     vSetJpCapitalLookup(&N_Fundamentals::iGetStockCapital);
     vTraceUnservedChartIds();

@@ -286,11 +286,13 @@ int iStockDocPages(T_Shuttle& nav) {
     c.pszName = "iShowStockDocPage";
     c.iCode = SCREEN_STOCK_DOC_PAGES;
     c.pNav = &nav;
+    // The page answers 3 when it is to be shown again (its stock changed
+    // kind); the next screen is the one it left in the navigator.
     int n = 0;
-    while (iCallService(c, 0) && ++n < 1000) {
+    while (iCallService(c, 0) == 3 && ++n < 1000) {
     }
     nav.iListPosition = iSaved > 48 ? 0 : iSaved;
-    return SCREEN_START;
+    return nav.iNextCode == SCREEN_STOCK_DOC_PAGES ? SCREEN_START : nav.iNextCode;
 }
 
 // The screen of the code the navigator holds, from the table of owners;

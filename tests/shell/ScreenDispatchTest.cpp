@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -162,6 +165,37 @@ TEST_F(ScreenDispatchTest, CodesOfTheSystemCommandsAndLayoutsLeadWhereTheyShould
         // 116 itself is a system command: leave the dispatcher as it gives 32762.
         vDispatchScreen(nav);
         EXPECT_EQ(nav.iNextCode, c.iExpected == 116 ? 32762 : c.iExpected) << c.iCode;
+    }
+}
+
+TEST_F(ScreenDispatchTest, TheStockDocPagesRunAgainOnlyWhileThePageAnswersThree) {
+    // Answers of the page entry, the visits made, and the next screen it
+    // leaves in the navigator (283 untouched: the start screen).
+    struct T_Case {
+        std::deque<int> answers;
+        int iNext;
+        size_t uVisits;
+        int iExpected;
+    } const cases[] = {{{2}, 144, 1, 144}, {{3, 3, 2}, 144, 3, 144}, {{0}, 283, 1, 101}, {{1}, 283, 1, 101}};
+    for (const auto& c : cases) {
+        m_vCalls.clear();
+        auto p = std::make_shared<std::deque<int>>(c.answers);
+        const int iNext = c.iNext;
+        vRegisterEntry("iShowStockDocPage", [this, p, iNext](T_EntryCall& call) {
+            m_vCalls.push_back("iShowStockDocPage");
+            call.pNav->iNextCode = iNext;
+            const int r = p->front();
+            if (p->size() > 1) p->pop_front();
+            return r;
+        });
+        vFake("iQuoteMain", 101);
+        T_Shuttle nav;
+        nav.iListPosition = 7;
+        EXPECT_EQ(iDispatch(283, nav), 101);
+        EXPECT_EQ(static_cast<size_t>(std::count(m_vCalls.begin(), m_vCalls.end(), "iShowStockDocPage")), c.uVisits);
+        // The screen the page left runs next.
+        EXPECT_EQ(bCalled("iQuoteMain"), c.iExpected == 144);
+        EXPECT_EQ(nav.iListPosition, 7);
     }
 }
 

@@ -1,0 +1,360 @@
+#include "screens/fundamentals/HomePage.h"
+
+#include "display/DrawApi.h"
+#include "display/KeyCode.h"
+#include "display/KeyFilter.h"
+#include "display/KeyScript.h"
+#include "display/MessageBoxes.h"
+#include "display/TextOut.h"
+#include "foundation/AppFolders.h"
+#include "foundation/BugOut.h"
+#include "foundation/IniFile.h"
+#include "frame/LayoutScenario.h"
+#include "frame/MainMenu.h"
+#include "frame/ScreenHelpers.h"
+#include "frame/StockPageHelpers.h"
+#include "lists/KindCode.h"
+#include "lists/Shuttle.h"
+#include "lists/StockChooser.h"
+#include "screens/fundamentals/HomePageText.h"
+#include "screens/tick/TickScreenCommon.h"
+#include "shell/IniRef.h"
+#include "shell/ScreenEntries.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <mutex>
+
+namespace {
+
+// One home-page load at a time over every screen.
+std::mutex g_mHomePageLoad;
+
+const char* const kHomeTitles[C_BAS_HOMEPAGE::kPages] = {
+    "公司基本面總覽(合併)", "單月營收(合併)",     "基本面圖表",       "季營收(單季資料)(合併)", "除權除息日(合併)",
+    "財務比率(合併)",       "資產負債表(合併)", "綜合損益表",       "現金流量表(累計)",       "現金流量表(單季)"};
+
+const uint8_t kProfileCounts[10] = {2, 2, 2, 2, 1, 1, 1, 1, 1, 1};
+
+int16_t iHomeFont() { return static_cast<int16_t>(iGetFontSize()); }
+
+bool bHomeLeavesTo(int iCode) {
+    switch (iCode) {
+        case 116: case 142: case 144: case 147: case 148: case 150: case 172: case 173: return true;
+        default: return false;
+    }
+}
+
+std::string sHomeIniPath() { return sTaskFile("BASIC.INI"); }
+
+int iReadHomePage() {
+    const std::string sPath = sHomeIniPath();
+    C_IniRef ref(sPath.c_str(), true);
+    C_IniSection sec(ref, "一般股票");
+    const int i = C_IniKey(sec, "目前頁數").lReadInt();
+    return i < 0 ? 0 : i;
+}
+
+void vWriteHomePage(int iPage) {
+    const std::string sPath = sHomeIniPath();
+    C_IniRef ref(sPath.c_str(), true);
+    C_IniSection sec(ref, "一般股票");
+    C_IniKey(sec, "目前頁數").bWriteInt(iPage);
+    // A release does not create a missing file: saved here.
+    if (C_IniFile* f = ref.pFile()) f->bSave();
+}
+
+}  // namespace
+
+const char* pszHomePageTitle(int iPage) { return iPage >= 0 && iPage < C_BAS_HOMEPAGE::kPages ? kHomeTitles[iPage] : ""; }
+
+C_BAS_HOMEPAGE::C_BAS_HOMEPAGE() {
+    vReset();
+    // Read now: a page that never loads a stock stores the window's own
+    // channel back, never an unset one.
+    m_iChannel = N_Frame::iLoadLinkChannel();
+}
+
+C_BAS_HOMEPAGE::~C_BAS_HOMEPAGE() {
+    vReset();
+    N_Frame::vSaveLinkChannel(m_iChannel);
+}
+
+void C_BAS_HOMEPAGE::vReset() {
+    m_tStock.vClear();
+    m_iPage = 0;
+    m_iPageCount = 0;
+    m_iRowHeight = static_cast<int16_t>(iHomeFont() + 2);
+    m_iRows = static_cast<int16_t>(m_iRowHeight > 0 ? iGetScreenHeight() / m_iRowHeight : 0);
+    m_tBuffer.vFree();
+}
+
+std::string C_BAS_HOMEPAGE::sGetCode() const { return m_tStock.sGetCode(); }
+std::string C_BAS_HOMEPAGE::sGetName() const { return m_tStock.sGetName(); }
+
+bool C_BAS_HOMEPAGE::bGetDisplayCode(char* psz50) const {
+    std::snprintf(psz50, 50, "%.19s", sGetCode().c_str());
+    if (!bToDisplayCode(psz50, 50, 1)) bConvertLetterCode(psz50, 0);
+    return true;
+}
+
+int C_BAS_HOMEPAGE::iRowY(int n) const { return n < 0 || n >= m_iRows ? -1 : n * m_iRowHeight; }
+
+double C_BAS_HOMEPAGE::dYearEps(int n) const {
+    return ::dYearEps(m_tBuffer.pIncomeStatCnsod(), m_tBuffer.uCount(C_BAS_HOMEPAGE_BUFFER::CNT_INCOME_STAT_CNSOD), n);
+}
+
+bool C_BAS_HOMEPAGE::bLoadStock(const T_CommodityLocator* pStock, int iPage) {
+    if (!pStock) return false;
+    std::lock_guard<std::mutex> h(g_mHomePageLoad);
+    try {
+        return bLoadLocked(*pStock, iPage);
+    } catch (const std::exception&) {
+        iBugOut(0, "資料讀取有誤 %s", pStock->sGetCode().c_str());
+        m_tStock.vClear();
+        return false;
+    }
+}
+
+bool C_BAS_HOMEPAGE::bLoadLocked(const T_CommodityLocator& t, int iPage) {
+    if (t.iGetKind() != 112 && !t.bIsValid()) return false;
+    vReset();
+    vShowStatusBox("搜尋中,請稍待");
+    iBugOut(0, "[Init] 搜尋中,請稍待");
+    m_tStock = t;
+    if (!m_tBuffer.bLoad(sGetCode().c_str(), true)) {
+        m_iPageCount = kPages;
+        if (iPage >= 0 && iPage < kPages) m_iPage = static_cast<int16_t>(iPage);
+        return false;
+    }
+    const int16_t iFont = iHomeFont();
+    if (m_tProfile.iBuild(iFont, kProfileCounts, static_cast<int16_t>(m_iRows < 2 ? 0 : m_iRowHeight + 1)) == 0) {
+        m_tStock.vClear();
+        return false;
+    }
+    m_tProfile.vWhiteTexts();
+    m_iPageCount = kPages;
+    if (iPage >= 0 && iPage < kPages) m_iPage = static_cast<int16_t>(iPage);
+    int32_t iGroup = 0;
+    m_iChannel = bLoadLinkSettings(iGroup) ? iGroup : N_Frame::iLoadLinkChannel();
+    return true;
+}
+
+void C_BAS_HOMEPAGE::vDrawStockHeader() {
+    const int F = iHomeFont();
+    const std::string sName = sGetName();
+    const int y = iRowY(0) < 0 ? 0 : iRowY(0);
+    if (sName.size() <= 10) {
+        vTextOut(3 * F + 1, y, sName + sGetCode().substr(0, 49), 15);
+    } else {
+        char sz[50];
+        bGetDisplayCode(sz);
+        vTextOut(8 * F + 1, y, sz, 15);
+        // The long name, cut to the five full-width places it has.
+        vTextOut(3 * F + 1, y, sName.substr(0, 10), 15);
+    }
+}
+
+void C_BAS_HOMEPAGE::vDrawPageNumber(int iNumber) {
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%02d/%02d", iNumber, m_iPageCount);
+    vTextOut(iGetScreenWidth() - 3 * iHomeFont(), iRowY(0) < 0 ? 0 : iRowY(0), sz, 12);
+}
+
+void C_BAS_HOMEPAGE::vDrawPageBody() {
+    // The bodies come with their builders; until then the title and a
+    // notice (traced once per page).
+    static bool abTraced[kPages] = {};
+    const int F = iHomeFont();
+    vTextOut(0, iRowY(1) < 0 ? F + 3 : iRowY(1), kHomeTitles[m_iPage], 14);
+    if (m_iPage == 0) {
+        m_tProfile.vDraw();
+    } else {
+        vTextOut(2 * F, iRowY(3) < 0 ? 3 * F : iRowY(3), "無資料", 15);
+    }
+    if (!abTraced[m_iPage]) {
+        abTraced[m_iPage] = true;
+        iBugOut(0, "[基本分析] page %d: body not built yet", m_iPage + 1);
+    }
+}
+
+void C_BAS_HOMEPAGE::vDrawPage() {
+    if (m_iPage < 0 || m_iPage >= kPages) m_iPage = 0;
+    vSetFillStyle(1, 0);
+    vDrawBar(0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1);
+    vDrawStockHeader();
+    vDrawPageBody();
+    N_Frame::T_LogoBox tBox;
+    N_Frame::vDrawLogoBox(tBox, 0, 0, 0);
+    vDrawPageNumber(m_iPage + 1);
+    iBugOut(0, "[C_BAS_HOMEPAGE] %s %02d/%02d", sGetCode().c_str(), m_iPage + 1, m_iPageCount);
+}
+
+void C_BAS_HOMEPAGE::vChangeStock(const T_CommodityLocator& t, C_SHUTTLE& rShuttle) {
+    const T_CommodityLocator tOld = m_tStock;
+    if (!bLoadStock(&t, m_iPage)) bLoadStock(&tOld, m_iPage);
+    rShuttle.iSetCurStockKey(m_tStock);
+    vDrawPage();
+    m_bLocalChange = true;
+}
+
+int16_t C_BAS_HOMEPAGE::iStepList(int iKey, C_SHUTTLE& rShuttle) {
+    const int iStep = iKey == KEY_PGUP || iKey == MOUSE_WHEEL_UP ? -1 : 1;
+    vShowStatusBox("搜尋中,請稍待");
+    iBugOut(0, "[Mouse Action] 搜尋中,請稍待");
+    const T_CommodityLocator tShown = m_tStock;
+    const int iPasses = static_cast<int>(rShuttle.rActive().m_iCount);
+    // One full pass at most: a list none of whose stocks can be shown ends
+    // with a beep on the stock shown.
+    for (int n = 0; n < (iPasses > 0 ? iPasses : 1); ++n) {
+        if (rShuttle.iNextStockInfo(iStep, 0) == 0) break;
+        const std::string sCode = rShuttle.m_CurStock.sGetCode().substr(0, 19);
+        // A code with a blank in its fifth byte is shown by no page: the
+        // next step.
+        if (sCode.size() > 4 && sCode[4] == ' ') continue;
+        if (rShuttle.m_CurStock.iGetKind() == 2) return 4;
+        const T_CommodityLocator tNext = rShuttle.m_CurStock;
+        if (bLoadStock(&tNext, m_iPage)) {
+            vDrawPage();
+            m_bLocalChange = true;
+            return 1;
+        }
+    }
+    N_Frame::vBeep(1000, 200);
+    if (!(tShown == T_CommodityLocator())) {
+        bLoadStock(&tShown, m_iPage);
+        rShuttle.iSetCurStockKey(tShown);
+        vDrawPage();
+    }
+    return 1;
+}
+
+int16_t C_BAS_HOMEPAGE::iOnKey(int& iKey, C_SHUTTLE* pShuttle, bool& bFollowHold) {
+    if (!pShuttle) return 1;
+    C_SHUTTLE& s = *pShuttle;
+    switch (iKey) {
+        case 0:
+        case KEY_ESC: return 1;
+        case '/':
+        case '?': {
+            T_CommodityLocator t;
+            if (iChooseOneStock(t, false) != 1) {
+                N_Frame::vBeep(1000, 200);
+                return 1;
+            }
+            const std::string sCode = t.sGetCode();
+            if (bIsZeroPrefixedCode(sCode) || sCode.size() > 4) {
+                N_Frame::vBeep(1000, 200);
+                return 1;
+            }
+            if (!(t == m_tStock)) vChangeStock(t, s);
+            return 1;
+        }
+        case KEY_PGUP:
+        case KEY_PGDN:
+        case MOUSE_WHEEL_UP:
+        case MOUSE_WHEEL_DOWN: return iStepList(iKey, s);
+        case KEY_LEFT:
+        case KEY_UP:
+            m_iPage = static_cast<int16_t>(m_iPage <= 0 ? m_iPageCount - 1 : m_iPage - 1);
+            vDrawPage();
+            return 1;
+        case KEY_RIGHT:
+        case KEY_DOWN:
+        case MOUSE_LBUTTON_DBLCLK:
+            m_iPage = static_cast<int16_t>(m_iPage >= m_iPageCount - 1 ? 0 : m_iPage + 1);
+            vDrawPage();
+            return 1;
+        case KEY_F2: s.m_iScreenCode = 142; return 1;
+        case KEY_F3:
+        case KEY_F4: s.m_iScreenCode = 144; return 1;
+        case KEY_F5: s.m_iScreenCode = 147; return 1;
+        case KEY_F6: s.m_iScreenCode = 148; return 1;
+        case KEY_F7: s.m_iScreenCode = 150; return 1;
+        case KEY_F8: s.m_iScreenCode = 172; return 1;
+        case KEY_F9:
+            if (m_tStock.iGetKind() != 112) s.m_iScreenCode = 173;
+            return 1;
+        case KEY_CLOSING: bFollowHold = false; return 3;
+        default: break;
+    }
+    if (iKey >= 50543 && iKey <= 50553) {
+        m_iChannel = iKey - 50544;
+        bFollowHold = false;
+        N_Frame::vSaveLinkChannel(m_iChannel);
+        return 1;
+    }
+    if (N_Frame::bSwitchLayoutScenario(iKey)) s.m_iScreenCode = 116;
+    return 1;
+}
+
+int16_t iRunFundamentalsHomePage(C_SHUTTLE* pShuttle, int iChooseFirst) {
+    if (!pShuttle) return 0;
+    C_SHUTTLE& s = *pShuttle;
+    C_BAS_HOMEPAGE h;
+    bool bFollowHold = false;
+    if (iChooseFirst) {
+        T_CommodityLocator t;
+        if (iChooseOneStock(t, false) != 1) return 0;
+        const std::string sCode = t.sGetCode().substr(0, 5);
+        const bool bAccepted = (sCode.rfind("00", 0) != 0 && sCode.size() > 4 && sCode[4] == ' ') || sCode.size() == 4;
+        if (!bAccepted) return 0;
+        s.iSetCurStockKey(t);
+    }
+    int iPage = iReadHomePage();
+    if (s.m_CurStock.iGetKind() == 2) {
+        // The warrant information page is not in the program yet.
+        iBugOut(0, "[基本分析] warrant page not built yet");
+        s.m_iScreenCode = 144;
+        return 1;
+    }
+    const T_CommodityLocator tCur = s.m_CurStock;
+    if (!h.bLoadStock(&tCur, iPage)) {
+        vWriteHomePage(h.iPageIndex());
+        h.vReset();
+        s.m_iScreenCode = 144;
+        return 0;
+    }
+    h.vDrawPage();
+    const int iReturn = s.rFundamentalsReturn() || s.m_iScreenCode == 283 || s.m_iScreenCode == 284 ? 144 : s.m_iScreenCode;
+    s.m_iScreenCode = 283;
+    int16_t iResult = 1;
+    int iKey = 0;
+    for (;;) {
+        iKey = iPollKey();
+        // A scripted key goes in only when the screen waits with none queued.
+        if (iKey == 0) bOfferScriptedKey();
+        iResult = h.iOnKey(iKey, &s, bFollowHold);
+        if (iKey == KEY_ESC || iResult == 3 || bHomeLeavesTo(s.m_iScreenCode)) break;
+        if (iResult == 4) {
+            // A warrant reached by stepping: its page is not built; stay.
+            iBugOut(0, "[基本分析] warrant page not built yet");
+            const T_CommodityLocator tShown = h.rStock();
+            s.iSetCurStockKey(tShown);
+        }
+    }
+    if (iResult == 3) s.m_iScreenCode = 101;
+    else if (s.rFundamentalsReturn()) s.m_iScreenCode = 272;
+    else if (bHomeLeavesTo(s.m_iScreenCode) && s.m_iScreenCode != 116) {
+    } else if (N_Frame::bLayoutReloadPending()) s.m_iScreenCode = 116;
+    else s.m_iScreenCode = iReturn;
+    vWriteHomePage(h.iPageIndex());
+    h.vReset();
+    return 2;
+}
+
+void vRegisterFundamentalsHomePage() {
+    vRegisterEntry("iRunFundamentalsHomePage", [](T_EntryCall& c) {
+        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+        return static_cast<int>(iRunFundamentalsHomePage(&rScreenShuttle(), c.iArg1));
+    });
+    vRegisterEntry("iShowStockDocPage", [](T_EntryCall& c) {
+        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+        C_SHUTTLE& s = rScreenShuttle();
+        if (c.pNav) s.m_iScreenCode = c.pNav->iNextCode;
+        const int iShown = N_Frame::iShowStockDocPage(c.iArg1);
+        if (c.pNav) c.pNav->iNextCode = s.m_iScreenCode;
+        return iShown;
+    });
+}

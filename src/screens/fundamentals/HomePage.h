@@ -1,0 +1,71 @@
+#pragma once
+// The fundamentals home page of a stock (screen 283): the profile block,
+// ten pages paged with LEFT and RIGHT, PGUP/PGDN through the navigator's
+// list and the function keys to the other stock screens. The pages' own
+// bodies are drawn by their builders; a page without one shows its title
+// and "無資料".
+#include "foundation/StockInfoKeys.h"
+#include "screens/fundamentals/HomePageBuffer.h"
+#include "screens/fundamentals/RowBlock.h"
+
+#include <cstdint>
+#include <string>
+
+class C_SHUTTLE;
+
+class C_BAS_HOMEPAGE {
+public:
+    static constexpr int kPages = 10;
+    C_BAS_HOMEPAGE();
+    virtual ~C_BAS_HOMEPAGE();
+    C_BAS_HOMEPAGE(const C_BAS_HOMEPAGE&) = delete;
+    C_BAS_HOMEPAGE& operator=(const C_BAS_HOMEPAGE&) = delete;
+
+    // Serialised over every screen by one lock; false for a stock without
+    // CORBAS/BBSCOR rows or one the profile block cannot be laid out for.
+    bool bLoadStock(const T_CommodityLocator* pStock, int iPage);
+    void vReset();
+    void vDrawPage();
+    // One key; 1 unless a key asks the entry for more (3 closing, 4 a
+    // warrant reached by stepping).
+    int16_t iOnKey(int& iKey, C_SHUTTLE* pShuttle, bool& bFollowHold);
+    std::string sGetCode() const;
+    std::string sGetName() const;
+    bool bGetDisplayCode(char* psz50) const;
+    void vDrawStockHeader();
+    int iRowY(int n) const;
+    void vDrawPageNumber(int iNumber);
+    double dYearEps(int n) const;
+
+    int16_t iPageIndex() const { return m_iPage; }
+    int16_t iPageCount() const { return m_iPageCount; }
+    int32_t iLinkChannel() const { return m_iChannel; }
+    const T_CommodityLocator& rStock() const { return m_tStock; }
+    const C_BAS_HOMEPAGE_BUFFER& rBuffer() const { return m_tBuffer; }
+    C_ROW_BLOCK& rProfile() { return m_tProfile; }
+
+private:
+    bool bLoadLocked(const T_CommodityLocator& t, int iPage);
+    void vChangeStock(const T_CommodityLocator& t, C_SHUTTLE& rShuttle);
+    int16_t iStepList(int iKey, C_SHUTTLE& rShuttle);
+    void vDrawPageBody();
+
+    T_CommodityLocator m_tStock;
+    C_ROW_BLOCK m_tProfile;
+    C_BAS_HOMEPAGE_BUFFER m_tBuffer;
+    int16_t m_iRowHeight = 0;
+    int16_t m_iRows = 0;
+    int16_t m_iPage = 0;
+    int16_t m_iPageCount = 0;
+    int32_t m_iChannel = 0;
+    bool m_bLocalChange = false;
+};
+
+// Screen 283's entry: 0 nothing shown (the caller shows the notice), 1
+// nothing shown for a warrant, 2 shown and left, 3 show again. The
+// navigator's screen code holds the next screen.
+int16_t iRunFundamentalsHomePage(C_SHUTTLE* pShuttle, int iChooseFirst);
+// The page titles, by index.
+const char* pszHomePageTitle(int iPage);
+// Registers "iRunFundamentalsHomePage" and "iShowStockDocPage".
+void vRegisterFundamentalsHomePage();

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The fundamentals home page (code 283), headless against the test quote
+# server, which pushes BASIC.DB at login. On the quote main screen the
+# cursor goes to 2330 and F11 opens its home page on 01/10; RIGHT shows
+# 02/10, LEFT twice wraps to 10/10, PGDN steps to the next stock of the
+# list on the page kept, and ESC goes back to the quote main screen after
+# one visit (no second run of 283). A second run opens on the page kept in
+# BASIC.INI. The frames are kept as PNG (copied to $TQ_SNAPSHOT_DIR when set).
+set -euo pipefail
+bin=$1
+server=$2
+work=$(mktemp -d)
+. "$(dirname "$0")/loopback_server.sh"
+start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
+program_data
+
+. "$(dirname "$0")/headless_program.sh"
+count() { log; grep -cF -- "$1" "$work/log" || true; }
+# The page holds the screen still once drawn: any frame newer than the time
+# taken before the start shows it.
+snap() {
+  local now=$1 name=$2
+  wait_for 30 fresh "$now" || fail "no frame of $name"
+  settle 1
+  wait_for 30 keep_frame "$name" || fail "the frame of $name does not read"
+  [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/$name.png" "$TQ_SNAPSHOT_DIR/" || true
+}
+
+# The first start restarts its cycle on the server's name table; the keys
+# reach the quote main screen of the second cycle: 台泥, 鴻海, 台積電.
+now=$(( $(date +%s) - 1 ))
+start DOWN,DOWN,F11
+wait_for 150 traced "[C_BAS_HOMEPAGE] 2330 01/10" || fail "F11 on 2330 did not open its home page on 01/10"
+find "$data" -name BASIC.DB | grep . >/dev/null || fail "the pushed BASIC.DB did not reach the data folder"
+snap "$now" fundamentals_home
+stop "the first visit"
+
+# The quote main screen reopens on the row it was left on.
+start F11,RIGHT,LEFT,LEFT,PGDN,ESC
+wait_for 150 traced " 01/10" || fail "F11 did not open the home page again"
+log
+code=$(grep -F "[C_BAS_HOMEPAGE] " "$work/log" | head -n 1 | sed 's/.*\[C_BAS_HOMEPAGE\] \([^ ]*\) .*/\1/')
+wait_for 60 traced "[C_BAS_HOMEPAGE] $code 02/10" || fail "RIGHT did not show 02/10"
+wait_for 60 traced "[C_BAS_HOMEPAGE] $code 10/10" || fail "LEFT on 01/10 did not wrap to 10/10"
+wait_for 60 traced "[Mouse Action] 搜尋中,請稍待" || fail "PGDN did not step through the list"
+log
+next=$(grep -F "[C_BAS_HOMEPAGE] " "$work/log" | grep -vF "[C_BAS_HOMEPAGE] $code " | tail -n 1 || true)
+case "$next" in *" 10/10"*) ;; *) fail "PGDN did not show the next stock on the page kept: '$next'" ;; esac
+wait_for 60 opened 2 || fail "ESC did not go back to the quote main screen"
+settle 2
+# Two loads, F11's and PGDN's: a second run of 283 would load again.
+[ "$(count "[Init] 搜尋中,請稍待")" = 2 ] || fail "screen 283 ran again after its visit"
+stop "the paging run"
+
+# The page kept: 10/10.
+start F11
+wait_for 150 traced " 10/10" || fail "F11 did not open the home page a third time"
+traced "[C_BAS_HOMEPAGE] " && ! traced " 01/10" || fail "the next visit did not open on the page kept"
+stop "the page kept"
+echo "fundamentals_home: F11 opened 2330's home page, RIGHT/LEFT paged round, PGDN stepped on, ESC returned once, and the page was kept"
