@@ -175,8 +175,9 @@ protected:
         vSetInstitutionalConversion(nullptr);
         C_TeleTest::TearDown();
     }
-    void vDayFiles(int32_t lDay, std::initializer_list<const char*> l) {
-        for (const char* psz : l) vWrite(sTeleDayText(lDay) + psz, "x");
+    void vDayFiles(int32_t lDay, std::initializer_list<const char*> l) { vDayFiles(lDay, std::vector<const char*>(l)); }
+    void vDayFiles(int32_t lDay, const std::vector<const char*>& v) {
+        for (const char* psz : v) vWrite(sTeleDayText(lDay) + psz, "x");
     }
     // The extensions of the day's files still there, of those asked about.
     std::string sLeft(int32_t lDay, std::initializer_list<const char*> l) {
@@ -481,7 +482,7 @@ constexpr std::initializer_list<const char*> kChipBasFiles = {".PSQ", ".PSZ", ".
 TEST_F(ChipKindsTest, BasAppliesOnlyDaysWithAllFourStatementFiles) {
     struct T_Case {
         const char* pszName;
-        std::vector<std::initializer_list<const char*>> vDays;
+        std::vector<std::vector<const char*>> vDays;  // owned: a list literal's array ends with its line
         bool bDelete;
         std::vector<std::string> vCalls;
         std::vector<std::string> vLeft;
