@@ -60,8 +60,8 @@ TEST_F(ConvertWiringTest, ChipAnalysisReadsTheOtherDataRings) {
     EXPECT_EQ(0, std::memcmp(vRead.data(), v.data(), v.size()));
     // PE and PB of the newest day are there, not 0.
     const N_ApKernel::T_OtherRecord r = vRead.back();
-    EXPECT_GT(r.lPe, 0);
-    EXPECT_GT(r.lPb, 0);
+    EXPECT_GT(+r.lPe, 0);
+    EXPECT_GT(+r.lPb, 0);
     EXPECT_FALSE(pFiles->bReadAll("9999", vRead));
 }
 

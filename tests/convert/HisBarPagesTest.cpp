@@ -259,7 +259,7 @@ TEST_F(HisEditPagesSave, FuturesDaySavesSettlementAndNegativePrices) {
     EXPECT_EQ(5100u, a[1].m_aValue[7]);
     EXPECT_EQ(static_cast<uint32_t>(-15), a[1].m_aValue[0]);
     EXPECT_EQ(99u, a[1].m_aValue[9]);
-    EXPECT_EQ(5000u, a[0].m_aValue[7]);
+    EXPECT_EQ(5000u, +a[0].m_aValue[7]);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ protected:
         if (!f.bOpen(sId.c_str(), iKind)) return v;
         std::vector<T_ImdDayRecord> vr(f.m_iRecordCount);
         const int n = f.iRead(0, vr.data(), f.m_iRecordCount);
-        for (int i = 0; i < n; ++i) v.emplace_back(vr[size_t(i)].m_Key, vr[size_t(i)].m_aValue[0]);
+        for (int i = 0; i < n; ++i) v.emplace_back(+vr[size_t(i)].m_Key, +vr[size_t(i)].m_aValue[0]);
         return v;
     }
     std::vector<std::string> vFilesUnder(const std::string& s) {
@@ -130,7 +130,7 @@ TEST_F(TransIMD, RecordFieldsAndALaterRowOfTheDay) {
     T_ImdDayRecord r{};
     ASSERT_EQ(1, f.iRead(0, &r, 1));
     const float af[] = {71, 70, 72, 69, 700, 9, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 11; ++i) EXPECT_EQ(af[i], r.m_aValue[i]) << i;
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(af[i], +r.m_aValue[i]) << i;
 }
 
 TEST_F(TransIMD, MultiDayProgressRunsToTheSymbolCount) {

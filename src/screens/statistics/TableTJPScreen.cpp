@@ -57,7 +57,7 @@ bool bProgramKind7Codes(std::vector<uint16_t>& v) {
     int32_t iFirst = 0, iCount = 0;
     p->pGetKindRange(7, &iFirst, &iCount);
     for (int32_t i = 0; i < iCount; ++i)
-        if (const T_StockNameRecord* r = p->pGetRecord(iFirst + i)) v.push_back(r->wCode);
+        if (const T_StockNameRecord* r = p->pGetRecord(iFirst + i)) v.push_back(uint16_t{r->wCode});  // a copy: the record is packed
     return !v.empty();
 }
 

@@ -159,21 +159,21 @@ TEST_F(TableChooseTest, EveryListedStockGetsItsSignalsMarksAndScore) {
         const T_ChooseTableRecord& r = v[i];
         SCOPED_TRACE(c.wCode);
         EXPECT_EQ(r.wCode, c.wCode);
-        EXPECT_EQ(r.lTotal, c.lTotal);
-        EXPECT_EQ(r.lFinance, c.lFinance);
-        EXPECT_EQ(r.lMargin, c.lMargin);
-        EXPECT_EQ(r.lForeign, c.lForeign);
-        EXPECT_EQ(r.lTrust, c.lTrust);
-        EXPECT_EQ(r.lDealer, c.lDealer);
-        EXPECT_EQ(r.lMainForce, 0);
-        EXPECT_EQ(r.lBorrow, c.lBorrow);
-        EXPECT_FLOAT_EQ(r.fUpDownRate, c.fRate);
+        EXPECT_EQ(+r.lTotal, +c.lTotal);
+        EXPECT_EQ(+r.lFinance, +c.lFinance);
+        EXPECT_EQ(+r.lMargin, +c.lMargin);
+        EXPECT_EQ(+r.lForeign, +c.lForeign);
+        EXPECT_EQ(+r.lTrust, +c.lTrust);
+        EXPECT_EQ(+r.lDealer, +c.lDealer);
+        EXPECT_EQ(+r.lMainForce, 0);
+        EXPECT_EQ(+r.lBorrow, +c.lBorrow);
+        EXPECT_FLOAT_EQ(+r.fUpDownRate, +c.fRate);
         const int16_t aMarks[7] = {r.nFinanceMark, r.nMarginMark, r.nForeignMark, r.nTrustMark,
                                    r.nDealerMark, r.nMainForceMark, r.nBorrowMark};
-        for (int k = 0; k < 7; ++k) EXPECT_EQ(aMarks[k], c.aMarks[k]) << "mark " << k;
+        for (int k = 0; k < 7; ++k) EXPECT_EQ(aMarks[k], +c.aMarks[k]) << "mark " << k;
     }
     // "1017" took no slot: the last slot stays empty.
-    EXPECT_EQ(v[4].wCode, 0xFFFF);
+    EXPECT_EQ(+v[4].wCode, 0xFFFF);
 }
 
 TEST_F(TableChooseTest, TheOtcTableSkipsItsIndexCode) {
@@ -181,7 +181,7 @@ TEST_F(TableChooseTest, TheOtcTableSkipsItsIndexCode) {
     const std::vector<T_ChooseTableRecord> v = vRun(1, n);
     ASSERT_EQ(n, 1);
     EXPECT_EQ(v[0].wCode, 6);
-    EXPECT_EQ(v[0].lTotal, 3);
+    EXPECT_EQ(+v[0].lTotal, 3);
 }
 
 TEST_F(TableChooseTest, AFirstBufferThatCannotBeHadShowsTheDataErrorAndNoRows) {
@@ -229,7 +229,7 @@ TEST_F(TableChooseTest, TheCachedFileServesOnlyTheRecordedEndDayAndTheSameFilter
         int n = 0;
         const std::vector<T_ChooseTableRecord> v = vRun(0, n);
         EXPECT_EQ(n, c.bCached ? 1 : 4);
-        EXPECT_EQ(v[0].lTotal, c.bCached ? 6 : 4);
+        EXPECT_EQ(+v[0].lTotal, c.bCached ? 6 : 4);
         EXPECT_EQ(trace.bHasLineStarting("[籌碼排行榜] 三大法人日期記錄檔案[20241013]與日期選單日期[20241014]不同，刪掉結果檔"),
                   c.lJpDay != kChooseEnd);
         // Whatever was used is written back and stamped with the filter in force.
