@@ -1,5 +1,6 @@
 #include "convert/HisFloatEditor.h"
 
+#include "convert/HisBarEditor.h"
 #include "display/DrawApi.h"
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"

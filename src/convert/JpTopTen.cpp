@@ -45,7 +45,8 @@ void vJpAppendList(std::string& s, const char* pszTitle, const std::vector<T_JPT
     const size_t n = std::min<size_t>(10, v.size());
     for (size_t i = 0; i < n; ++i) {
         const T_JPTopTenRow& r = bSellers ? v[v.size() - 1 - i] : v[i];
-        const int32_t l = r.*pValue;
+        int32_t l = 0;  // copied: the row is packed
+        std::memcpy(&l, &(r.*pValue), sizeof l);
         const long lShown = bSellers ? -static_cast<long>(l) : static_cast<long>(l);
         vJpAppendF(s, "%d,%s,%s,%ld\r\n", static_cast<int>(i + 1), r.szName, r.szCode, lShown);
     }
