@@ -29,6 +29,21 @@ T* pNewSlots() {
     return new (std::nothrow) T[C_BAS_HOMEPAGE_BUFFER::kSlots]();
 }
 
+// A record's stock code: the quarter and monthly-revenue rows name it
+// "szId", the others "id"; fixed fields, not always NUL-ended.
+template <typename T>
+std::string sRecordId(const T& r) {
+    if constexpr (requires { r.szId; }) {
+        char sz[sizeof r.szId + 1] = {};
+        std::memcpy(sz, r.szId, sizeof r.szId);
+        return sz;
+    } else {
+        char sz[sizeof r.id + 1] = {};
+        std::memcpy(sz, r.id, sizeof r.id);
+        return sz;
+    }
+}
+
 // The selection of the newest records: key(i) is the period key of record
 // i (0 once taken or never to be taken), bTake decides a chosen record,
 // vAfter runs on every chosen record. The slots filled.
@@ -48,11 +63,9 @@ uint16_t uSelectNewest(T* pSlots, int n, const T* p, const std::string& sCode, F
             if (vKeys[i] > 0 && (iBest < 0 || vKeys[i] > vKeys[iBest])) iBest = i;
         if (iBest < 0) break;
         const T& r = p[iBest];
-        char szId[sizeof r.id + 1] = {};
-        std::memcpy(szId, r.id, sizeof r.id);
         // A record of another code or one the table does not keep takes no
         // slot; it is not chosen again.
-        if (sCode == szId && fnTake(r)) pSlots[uFilled++] = r;
+        if (sCode == sRecordId(r) && fnTake(r)) pSlots[uFilled++] = r;
         vKeys[iBest] = 0;
         fnAfter(vKeys, p, iBest);
     }
@@ -61,24 +74,9 @@ uint16_t uSelectNewest(T* pSlots, int n, const T* p, const std::string& sCode, F
 
 template <typename T>
 uint16_t uSelectQuarters(T* pSlots, int n, const T* p, const std::string& sCode) {
-    if (!pSlots) return 0;
-    for (int i = 0; i < C_BAS_HOMEPAGE_BUFFER::kSlots; ++i) pSlots[i] = T{};
-    if (!p || n <= 0) return 0;
-    std::vector<long> vKeys(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) vKeys[i] = p[i].sYqtr;
-    const int m = n < C_BAS_HOMEPAGE_BUFFER::kSlots ? n : C_BAS_HOMEPAGE_BUFFER::kSlots;
-    uint16_t uFilled = 0;
-    for (int k = 0; k < m; ++k) {
-        int iBest = -1;
-        for (int i = 0; i < n; ++i)
-            if (vKeys[i] > 0 && (iBest < 0 || vKeys[i] > vKeys[iBest])) iBest = i;
-        if (iBest < 0) break;
-        char szId[sizeof p[iBest].szId + 1] = {};
-        std::memcpy(szId, p[iBest].szId, sizeof p[iBest].szId);
-        if (sCode == szId) pSlots[uFilled++] = p[iBest];
-        vKeys[iBest] = 0;
-    }
-    return uFilled;
+    return uSelectNewest(
+        pSlots, n, p, sCode, [](const T& r) -> long { return r.sYqtr; }, [](const T&) { return true; },
+        [](std::vector<long>&, const T*, int) {});
 }
 
 template <typename T>
@@ -184,25 +182,9 @@ void C_BAS_HOMEPAGE_BUFFER::vKeepRecords(int n, const T_BAS_FIN_SOLD* p) {
             if (pRows[i].lYm == pRows[iTaken].lYm) vKeys[i] = 0;
     };
     if (!m_pFinSold) return;
-    for (int i = 0; i < kSlots; ++i) m_pFinSold[i] = T_BAS_FIN_SOLD{};
-    m_auCount[CNT_FIN_SOLD] = 0;
-    if (!p || n <= 0) return;
-    std::vector<long> vKeys(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) vKeys[i] = p[i].lYm;
-    const int m = n < kSlots ? n : kSlots;
-    uint16_t uFilled = 0;
-    for (int k = 0; k < m; ++k) {
-        int iBest = -1;
-        for (int i = 0; i < n; ++i)
-            if (vKeys[i] > 0 && (iBest < 0 || vKeys[i] > vKeys[iBest])) iBest = i;
-        if (iBest < 0) break;
-        char szId[sizeof p[iBest].szId + 1] = {};
-        std::memcpy(szId, p[iBest].szId, sizeof p[iBest].szId);
-        if (m_sCode == szId) m_pFinSold[uFilled++] = p[iBest];
-        vKeys[iBest] = 0;
-        fnAfter(vKeys, p, iBest);
-    }
-    m_auCount[CNT_FIN_SOLD] = uFilled;
+    m_auCount[CNT_FIN_SOLD] = uSelectNewest(
+        m_pFinSold, n, p, m_sCode, [](const T_BAS_FIN_SOLD& r) -> long { return r.lYm; },
+        [](const T_BAS_FIN_SOLD&) { return true; }, fnAfter);
 }
 
 void C_BAS_HOMEPAGE_BUFFER::vKeepRecords(int n, const T_BAS_FIN_EARN* p) {
