@@ -6,7 +6,9 @@
 #include "convert/DropFolder.h"
 
 #include "convert/DropMaintainSql.h"
+#include "convert/TransIMD.h"
 #include "convert/TransJP.h"
+#include "convert/TransNationalIndex.h"
 #include "display/TeleChannel.h"
 #include "download/BigVolConvert.h"
 #include "download/DayLineConvert.h"
@@ -109,9 +111,11 @@ public:
             const int iMin = iConvertFinanceFiles(s, kMinPacked, kMinUnpacked, bConvertFinanceMinFile, true, kDropSteps);
             return iDay + iMin > 0;
         }
-        case E_DropStep::INTL_INDEX:
-            // The international-index conversion reads the working folder only.
-            return vDropNotAttached("國際指數 (FFA, FFI in cvstrans)"), false;
+        case E_DropStep::INTL_INDEX: {
+            TELE_TRANS_NATIONAL_INDEX t;
+            T_NationIndexMaps maps;
+            return t.bConvertDay(lDay, maps, f);
+        }
         case E_DropStep::INSTITUTIONAL_QSD: {
             C_TransJP t;
             const bool b = t.bConvertQSD(lDay, f);
@@ -126,9 +130,11 @@ public:
         case E_DropStep::OTHER_ITEMS: return rInstitutionalConversion().bConvertOtherDay(lDay, iArg, f);
         case E_DropStep::LARGE_TRADE: return rInstitutionalConversion().iConvertLargeTradeDay(lDay, f) > 0;
         case E_DropStep::FUTURES_JP: return rInstitutionalConversion().bConvertFuturesJPDay(lDay, f);
-        case E_DropStep::RAW_MATERIALS:
-            // The raw-materials conversion reads the working folder only.
-            return vDropNotAttached("國際原物料 (IMD, IMD2 in cvstrans)"), false;
+        case E_DropStep::RAW_MATERIALS: {
+            C_TransIMD t(true);
+            T_ImdDayMap map;
+            return iArg == 1 ? t.bReadImd2File(lDay, map, f) : t.bReadImdFile(lDay, map, f);
+        }
         case E_DropStep::HLY: return bTransHLY(lDay, f);
         case E_DropStep::EMERGING_DAY: return N_TeleHistory::bConvertOcsDropDay(lDay);
         }

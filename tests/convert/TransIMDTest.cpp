@@ -2,6 +2,7 @@
 // and their kinds, the trade day, both modes, progress and the final log,
 // symbols that would leave their folder, and streams that break off.
 #include "convert/TransIMD.h"
+#include "convert/DropFolder.h"
 #include "download/TeleHistory.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
@@ -180,6 +181,17 @@ TEST_F(TransIMD, SymbolsThatWouldLeaveTheirFolderAreSkipped) {
     EXPECT_EQ((std::vector<std::string>{"DAY/01D0/NYSE/IBM"}), vFilesUnder("HIS"));
     EXPECT_TRUE(m_trace.bHasLineStarting("[國際原物料]代碼[C:x]不能當檔名，略過"));
     EXPECT_TRUE(m_trace.bHasLineStarting("[國際原物料]代碼[a;..]不能當檔名，略過"));
+}
+
+// The drop folder's step converts the day's file found in "cvstrans\",
+// the second form when asked for it.
+TEST_F(TransIMD, TheDropFolderStepConvertsFromItsFolder) {
+    vPut(".IMD2", sImdFile({{"MTDLYData", {{"GOLD", 20251228, 1900}}}}), "cvstrans\\");
+    I_DropFolderSteps& r = rProgramDropSteps();
+    EXPECT_FALSE(r.bStep(E_DropStep::RAW_MATERIALS, kImdDay, nullptr, 0));
+    EXPECT_TRUE(vFilesUnder("HIS").empty());
+    ASSERT_TRUE(r.bStep(E_DropStep::RAW_MATERIALS, kImdDay, nullptr, 1));
+    EXPECT_EQ((std::vector<std::pair<int, float>>{{kImdDay, 1900.0f}}), vDays("GOLD", 480));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // missing, symbols that would leave their folder, and a generated day.
 #include "convert/HisSymbolCheck.h"
 #include "convert/TransNationalIndex.h"
+#include "convert/DropFolder.h"
 #include "download/TeleHistory.h"
 #include "history/HisKinds.h"
 #include "platform/WinPath.h"
@@ -53,8 +54,10 @@ class TransNationalIndex : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override { vMakeRoot(); }
     void TearDown() override { vRemoveRoot(); }
-    void vPut(int iKind, const T_NationIndexTables& t, int32_t lDay = kNiDay) {
-        std::ofstream f(N_Platform::sNativePath(sTeleDayText(lDay) + (iKind == 0 ? ".FFA" : ".FFI")), std::ios::binary);
+    void vPut(int iKind, const T_NationIndexTables& t, int32_t lDay = kNiDay, const std::string& sFolder = "") {
+        if (!sFolder.empty()) std::filesystem::create_directories(N_Platform::sNativePath(sFolder));
+        std::ofstream f(N_Platform::sNativePath(sFolder + sTeleDayText(lDay) + (iKind == 0 ? ".FFA" : ".FFI")),
+                        std::ios::binary);
         f << N_QuoteServer::sNationIndexFileBytes(t);
     }
     std::vector<T_NationIndexDayRecord> vDays(const std::string& sCode, int iKind) {
@@ -190,6 +193,15 @@ TEST_F(TransNationalIndex, DayWithoutItsKindZeroFileConvertsFromKindOne) {
     std::filesystem::remove(N_Platform::sNativePath(sDay + ".FFI"));
     vPut(0, t);
     EXPECT_FALSE(bConvert(true, maps));  // the day's result is kind 1's
+}
+
+// The drop folder's step reads the day's two files from "cvstrans\".
+TEST_F(TransNationalIndex, TheDropFolderStepConvertsFromItsFolder) {
+    T_NationIndexTables t;
+    t.vDay = {tNiRow("DJI", kNiDay * 86400, 100)};
+    vPut(1, t, kNiDay, "cvstrans\\");
+    ASSERT_TRUE(rProgramDropSteps().bStep(E_DropStep::INTL_INDEX, kNiDay, nullptr, 0));
+    EXPECT_EQ(1u, vDays("DJI", 1584).size());
 }
 
 TEST_F(TransNationalIndex, FileThatDoesNotInflateIsRefused) {
