@@ -518,6 +518,7 @@ bool C_StatTableScreen::bInGridArea(int32_t x, int32_t y) const {
 }
 
 int32_t C_StatTableScreen::iHandleMouse(T_GuiEvent& ev) {
+    if (int32_t iTaken = STAT_STAY; bTableMouse(ev, iTaken)) return iTaken;
     const int32_t W = iGetScreenWidth();
     auto reset = [&] {
         vSubtotalReset();

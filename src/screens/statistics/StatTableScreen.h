@@ -128,6 +128,9 @@ protected:
     // A key the table handles in its own way, before the frame's; true with
     // the result when it did.
     virtual bool bTableKey(N_GUI::T_GuiEvent&, int32_t&) { return false; }
+    // A mouse event the table takes before the frame; true with the result
+    // when it did (false lets the frame handle it too).
+    virtual bool bTableMouse(N_GUI::T_GuiEvent&, int32_t&) { return false; }
 
     void vSendToGrids(int32_t iCode);
     void vPlaceLabels();

@@ -183,6 +183,26 @@ bool C_TwfTableScreen::bShowReasonText() {
     return b;
 }
 
+bool C_TwfTableScreen::bTableMouse(N_GUI::T_GuiEvent& ev, int32_t& iResult) {
+    iResult = STAT_STAY;
+    const int W = iGetScreenWidth(), y = iGetScreenHeight() - 26;
+    const bool bOnHint = ev.iX >= W - 240 && ev.iX < W && ev.iY >= y && ev.iY < y + 20;
+    if (ev.iCode == MOUSE_LBUTTON_DOWN && bOnHint) {
+        N_GUI::T_GuiEvent k;
+        k.iCode = KEY_CTRL | KEY_F1;
+        return bTableKey(k, iResult);
+    }
+    if (ev.iCode != MOUSE_MOVE) return false;
+    if (bOnHint) {
+        if (!m_bHintHover) N_TableTWF::vDrawTwfHint(true);
+        m_bHintHover = true;
+    } else if (m_bHintHover && m_tSubtotal.iFromMark < 0) {
+        m_bHintHover = false;
+        vUpdateInfoLine();  // the information line ends with the hint in its own colours
+    }
+    return false;  // the frame follows the date label too
+}
+
 bool C_TwfTableScreen::bTableKey(N_GUI::T_GuiEvent& ev, int32_t& iResult) {
     iResult = STAT_STAY;
     switch (ev.iCode) {

@@ -60,7 +60,11 @@ public:
     void vDeleteRangeFile() override;
     bool bAskDateRange(int32_t& iStartDay, int32_t& iEndDay) override;
     bool bTableKey(N_GUI::T_GuiEvent& ev, int32_t& iResult) override;
+    // The hint label "C_F1": lit under the mouse, a click gives C_F1.
+    bool bTableMouse(N_GUI::T_GuiEvent& ev, int32_t& iResult) override;
     void sBuildMenu(std::string& sText) const override;
+
+    bool m_bHintHover = false;
 };
 
 // The date dialog over 2330's foreign-investor ring file; false without it

@@ -5,7 +5,9 @@
 #include "screens/statistics/TwfTableScreen.h"
 
 #include "../../gui/DialogTestHost.h"
+#include "../../kernel/TraceCapture.h"
 #include "StatTableFixture.h"
+#include "display/KeyCode.h"
 #include "display/SurfacePng.h"
 #include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"
@@ -98,4 +100,37 @@ TEST_F(TwfTableScreenTest, TheGridSortedByTheChangeMatchesItsGolden) {
     std::string sGolden, sLine;
     while (std::getline(f, sLine)) sGolden += N_Platform::sUtf8ToBig5(sLine) + "\n";
     EXPECT_EQ(N_Platform::sBig5ToUtf8(sDump), N_Platform::sBig5ToUtf8(sGolden));
+}
+
+// The hint label at the bottom right lights up (colours 1 on 7) under the
+// mouse, goes back when the pointer leaves it without a subtotal mark, and a
+// click on it asks for the reason text (C_F1).
+TEST_F(TwfTableScreenTest, TheHintLabelFollowsTheMouse) {
+    stattest::vInstallNames({{0, 1, "1101", "台泥"}});
+    m_nav.bInit();
+    std::vector<T_TwfTableRecord> v = {tTwfRow(1, 10000, 3000, 5000, -120, 0)};
+    m_p = std::make_unique<C_TwfTableScreen>();
+    ASSERT_TRUE(m_p->bSetData(1, v.data(), 0));
+    ASSERT_TRUE(m_p->bShow(&m_ctx, "113-0101", "113-0108"));
+    m_p->vRedraw();
+    const int W = m_pScreen->m_nWidth, H = m_pScreen->m_nHeight;
+    const int x = W - 120, y = H - 6;  // the label's last row, below its text
+    const uint32_t dwLit = m_pScreen->lColorToPixel(7, false);
+    const uint32_t dwPlain = m_pScreen->dwGetPixel(x, y);
+    ASSERT_NE(dwLit, dwPlain);
+    auto move = [&](int iX, int iY, int iCode = MOUSE_MOVE) {
+        N_GUI::T_GuiEvent ev;
+        ev.iKind = N_GUI::GUI_EVENT_MOUSE;
+        ev.iCode = iCode;
+        ev.iX = iX;
+        ev.iY = iY;
+        return m_p->iHandleMouse(ev);
+    };
+    move(W - 100, H - 20);
+    EXPECT_EQ(dwLit, m_pScreen->dwGetPixel(x, y));
+    move(W - 300, H - 20);
+    EXPECT_EQ(dwPlain, m_pScreen->dwGetPixel(x, y));
+    C_TraceCapture trace;
+    move(W - 100, H - 20, MOUSE_LBUTTON_DOWN);
+    EXPECT_TRUE(trace.bHasLineStarting("[外資分析] 與前日異動原因說明 "));
 }
