@@ -1,5 +1,6 @@
 #include "frame/MainFunctionList.h"
 
+#include "display/KeyCode.h"
 #include "shell/SystemConfig.h"
 
 #include <cstdio>
@@ -71,6 +72,9 @@ int32_t iShowMainFunctionList(int32_t iKind, int32_t bShownBefore) {
     // The labels carry their keys; numbers in front would repeat them.
     w.vSetUnnumbered();
     w.vSetGaps(1, 1);
+    // The menu step maps Ctrl+F6 (the sector money flow) and Ctrl+F11 (the
+    // combined stock page) though the list has no line for them.
+    w.vSetSilentKeys({KEY_CTRL | KEY_F6, KEY_CTRL | KEY_F11});
     return w.iRun(bShownBefore != 0);
 }
 

@@ -426,6 +426,8 @@ int32_t C_HelpWindow::iRun(bool) {
                 v.vGotoItem(i);
                 return iChoose(i);
             }
+        for (int32_t iSilent : m_vSilentKeys)
+            if (iSilent == k) return k;
         bMoveKey(k, false);
     }
 }

@@ -108,6 +108,10 @@ public:
     // outside or the right button, 0xFF69 the redraw key. The flag is the
     // caller's shown-before flag; a second run neither builds nor draws again.
     int32_t iRun(bool bShownBefore = false);
+    // Keys that end the run as themselves though no entry shows them (the
+    // start screen's Ctrl+F6 and Ctrl+F11, which its menu step turns into
+    // screens but its list does not print).
+    void vSetSilentKeys(std::vector<int32_t> v) { m_vSilentKeys = std::move(v); }
     int32_t iRunQuoteMenu(const T_HelpChoice* pChoices, T_CommodityLocator& tLocator);
 
     std::vector<uint8_t> m_vSavedArea;
@@ -128,6 +132,7 @@ private:
     bool bMoveKey(int32_t k, bool bWheelPages);
     void vStoreQuoteType(int32_t iType);
     T_DigitAccumulator m_tDigits{2};
+    std::vector<int32_t> m_vSilentKeys;
 };
 
 }  // namespace N_GUI

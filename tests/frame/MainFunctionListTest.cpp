@@ -61,6 +61,14 @@ TEST_F(MainFunctionRunTest, AListedKeyChoosesAndOthersWait) {
     EXPECT_EQ(iShowMainFunctionList(2, 1), 'S');
     m_pHost->vPost(KEY_ESC);
     EXPECT_EQ(iShowMainFunctionList(1, 1), 0xFC18);
+    // Ctrl+F6 and Ctrl+F11 have no line but still choose their screens.
+    for (const int32_t k : {KEY_CTRL | KEY_F6, KEY_CTRL | KEY_F11}) {
+        m_pHost->vPost(k);
+        EXPECT_EQ(iShowMainFunctionList(1, 1), k);
+    }
+    m_pHost->vPost(KEY_CTRL | KEY_F5);  // others still wait
+    m_pHost->vPost('Q');
+    EXPECT_EQ(iShowMainFunctionList(1, 1), 'Q');
     g_tConfig.bUsedDeal = bSaved;
 }
 
