@@ -243,16 +243,17 @@ void vInfoPanelFrame(int x1, int y1, int x2, int y2, int iRows, const char* pszC
     vDrawLine(x1 + 4 + 2 * c, y1 + 2, x1 + 4 + 2 * c, y2 - 2);
     vSetFillStyle(1, kInfoHeader);
     vDrawBar(x1 + 3, y1 + 3, x1 + 2 + 2 * c - 1, y1 + 2 + h - 1);
-    vTextOut(x1 + 6, y1 + 4, pszCaption, 14);
+    vTextOutThirdFont(x1 + 6, y1 + 4, pszCaption, 14, static_cast<C_DDrawScreen*>(nullptr));
 }
 
-// A cell of the row of height h at (x, y), cleared inside its lines first.
+// A cell of the row of height h at (x, y), cleared inside its lines first,
+// written in the screen's third font (the page sets its size).
 void vInfoCell(int x, int y, int w, int h, const std::string& s, int iColor) {
     char sz[64];
     std::snprintf(sz, sizeof sz, "%*s", 9, s.substr(0, 19).c_str());
     vSetFillStyle(1, kInfoBackground);
     vDrawBar(x + 1, y + 1, x + w - 3, y + h - 3);
-    vTextOut(x + 2, y + 2, sz, static_cast<uint32_t>(iColor));
+    vTextOutThirdFont(x + 2, y + 2, sz, static_cast<uint32_t>(iColor), static_cast<C_DDrawScreen*>(nullptr));
 }
 
 void vInfoNumber(int x, int y, int w, int h, int32_t l) {
@@ -312,7 +313,10 @@ void C_StockInfoPage::vDrawPage() {
     vSetFillStyle(1, kInfoBackground);
     vDrawBar(0, 0, W - 1, iGetScreenHeight() - 1);
     m_rHost.vUpdateFrame(true);
-    bSetThirdFontSize(iGetResolutionClass() == 3 ? 20 : 16);
+    // The cells' third font is 16 pixels on every screen: a 9-character
+    // label of the 20-pixel font (90 pixels) does not fit the 74-pixel
+    // columns the panels have at 800x600.
+    bSetThirdFontSize(16);
     vSetFillStyle(1, kInfoHeader);
     vDrawBar(0, 0, W - 1, 24);
     vTextOut(W / 2 - 150, 0, "融資融券‧集保‧外資─綜合顯示", 14);
