@@ -166,6 +166,8 @@ void C_BAS_HOMEPAGE::vDrawPageBody() {
     // The bodies come with their builders; until then the title and a
     // notice (traced once per page).
     static bool abTraced[kPages] = {};
+    if (m_iPage == 2) return vDrawChartPage();
+    if (m_iPage == 7) return vDrawIncomeStatementPage();
     const int F = iHomeFont();
     vTextOut(0, iRowY(1) < 0 ? F + 3 : iRowY(1), kHomeTitles[m_iPage], 14);
     if (m_iPage == 0) {

@@ -36,6 +36,9 @@ public:
     int iRowY(int n) const;
     void vDrawPageNumber(int iNumber);
     double dYearEps(int n) const;
+    // Pages 03/10 and 08/10 (ChartPages.cpp).
+    void vDrawChartPage();
+    void vDrawIncomeStatementPage();
 
     int16_t iPageIndex() const { return m_iPage; }
     int16_t iPageCount() const { return m_iPageCount; }
