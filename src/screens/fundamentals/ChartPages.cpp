@@ -3,6 +3,7 @@
 #include "display/DrawApi.h"
 #include "display/TextOut.h"
 #include "fundamentals/BasText.h"
+#include "foundation/BugOut.h"
 #include "fundamentals/FieldInfo.h"
 #include "platform/Big5.h"
 #include "screens/fundamentals/HomeChartPainter.h"
@@ -176,12 +177,15 @@ void vDrawHomeIncomeStatement(const T_BAS_INCOME_STAT_IFRS* p, int n, const T_BA
 }
 
 void C_BAS_HOMEPAGE::vDrawChartPage() {
-    vDrawHomeRevenueChart(m_tBuffer.pFinSold(), m_tBuffer.uCount(C_BAS_HOMEPAGE_BUFFER::CNT_FIN_SOLD),
-                          [this] { vDrawStockHeader(); });
+    const int n = m_tBuffer.uCount(C_BAS_HOMEPAGE_BUFFER::CNT_FIN_SOLD);
+    vDrawHomeRevenueChart(m_tBuffer.pFinSold(), n, [this] { vDrawStockHeader(); });
+    iBugOut(0, "[C_BAS_HOMEPAGE] %s revenue chart: %d months", sGetCode().c_str(), n);
 }
 
 void C_BAS_HOMEPAGE::vDrawIncomeStatementPage() {
-    vDrawHomeIncomeStatement(m_tBuffer.pIncomeStatIfrs(), m_tBuffer.uCount(C_BAS_HOMEPAGE_BUFFER::CNT_INCOME_STAT_IFRS),
-                             m_tBuffer.pFinAnalysis(), m_tBuffer.uCount(C_BAS_HOMEPAGE_BUFFER::CNT_FIN_ANALYSIS),
+    const int n = m_tBuffer.uCount(C_BAS_HOMEPAGE_BUFFER::CNT_INCOME_STAT_IFRS);
+    vDrawHomeIncomeStatement(m_tBuffer.pIncomeStatIfrs(), n, m_tBuffer.pFinAnalysis(),
+                             m_tBuffer.uCount(C_BAS_HOMEPAGE_BUFFER::CNT_FIN_ANALYSIS),
                              [this](int iRow) { return iRowY(iRow); }, [this] { vDrawStockHeader(); });
+    iBugOut(0, "[C_BAS_HOMEPAGE] %s income statement: %d periods", sGetCode().c_str(), n);
 }
