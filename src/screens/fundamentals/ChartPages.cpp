@@ -18,23 +18,23 @@ namespace {
 
 // An item of the income statement: its field code, its first row and, for
 // the item of two label rows, the two labels.
-struct T_IncomeItem {
+struct T_HomeIncomeItem {
     int16_t iCode;
     int iRow;
     const char* pszLabel1;
     const char* pszLabel2;
 };
 
-const T_IncomeItem kIncomeItems[] = {
+const T_HomeIncomeItem kHomeIncomeItems[] = {
     {201, 4, nullptr, nullptr},  {202, 5, nullptr, nullptr},  {204, 6, nullptr, nullptr},
     {205, 7, nullptr, nullptr},  {206, 8, nullptr, nullptr},  {207, 9, "業外收入", "及支出"},
     {208, 11, nullptr, nullptr}, {209, 12, nullptr, nullptr}, {210, 13, nullptr, nullptr},
     {211, 14, nullptr, nullptr},
 };
-constexpr int kPageMarginRow = 15;   // 營益率, code 56
-constexpr int kPageNetWorthRow = 16;  // 每股淨值, code 44
+constexpr int kChartPageMarginRow = 15;   // 營益率, code 56
+constexpr int kChartPageNetWorthRow = 16;  // 每股淨值, code 44
 
-std::string sPageFieldName(int16_t iCode) {
+std::string sChartPageFieldName(int16_t iCode) {
     std::string s;
     bGetFieldName(iCode, s);
     return s;
@@ -42,7 +42,7 @@ std::string sPageFieldName(int16_t iCode) {
 
 // The figure of a field code in a record's figures; false without one.
 template <size_t N>
-bool bPageFigure(const double (&ad)[N], int16_t iCode, double& d) {
+bool bChartPageFigure(const double (&ad)[N], int16_t iCode, double& d) {
     const int16_t i = iGetFieldValueIndex(iCode);
     if (i < 0 || static_cast<size_t>(i) >= N) return false;
     d = ad[i];
@@ -53,7 +53,7 @@ bool bPageFigure(const double (&ad)[N], int16_t iCode, double& d) {
 
 void vDrawHomeRevenueChart(const T_BAS_FIN_SOLD* p, int n, const std::function<void()>& fnHeader) {
     I_HOME_CHART_PAINTER& r = rHomeChartPainter();
-    std::string sTitle = sPageFieldName(61);
+    std::string sTitle = sChartPageFieldName(61);
     sTitle.resize(N_Platform::uBig5CutPos(sTitle, 49));
     sTitle += "(合併)";
     C_BAS_STATISTICAL_CHART tChart;
@@ -131,16 +131,16 @@ void vDrawHomeIncomeStatement(const T_BAS_INCOME_STAT_IFRS* p, int n, const T_BA
         vPadLeft(iWidth, s);
         r.vText(m + 1 + k * c, fnY(iRow), s, 14);
     };
-    for (const T_IncomeItem& t : kIncomeItems) {
+    for (const T_HomeIncomeItem& t : kHomeIncomeItems) {
         if (t.pszLabel1) {
             r.vText(2, fnY(t.iRow), t.pszLabel1, 15);
             r.vText(2, fnY(t.iRow + 1), t.pszLabel2, 15);
         } else {
-            r.vText(2, fnY(t.iRow), sPageFieldName(t.iCode), 15);
+            r.vText(2, fnY(t.iRow), sChartPageFieldName(t.iCode), 15);
         }
         for (int k = 0; k < 4; ++k) {
             double d = 0;
-            if (k >= n || !bPageFigure(p[k].ad, t.iCode, d) || bInBasNoValueBand(d)) {
+            if (k >= n || !bChartPageFigure(p[k].ad, t.iCode, d) || bInBasNoValueBand(d)) {
                 fnValue(k, t.iRow, "- - -");
                 continue;
             }
@@ -151,8 +151,8 @@ void vDrawHomeIncomeStatement(const T_BAS_INCOME_STAT_IFRS* p, int n, const T_BA
         }
     }
 
-    for (const auto& [iCode, iRow] : {std::pair<int16_t, int>{56, kPageMarginRow}, {44, kPageNetWorthRow}}) {
-        r.vText(2, fnY(iRow), sPageFieldName(iCode), 15);
+    for (const auto& [iCode, iRow] : {std::pair<int16_t, int>{56, kChartPageMarginRow}, {44, kChartPageNetWorthRow}}) {
+        r.vText(2, fnY(iRow), sChartPageFieldName(iCode), 15);
         for (int k = 0; k < 4; ++k) {
             const T_BAS_FIN_ANALYSIS* pMatch = nullptr;
             if (k < n && k < nAnalysis)
@@ -162,7 +162,7 @@ void vDrawHomeIncomeStatement(const T_BAS_INCOME_STAT_IFRS* p, int n, const T_BA
                         break;
                     }
             double d = 0;
-            if (!pMatch || !bPageFigure(pMatch->ad, iCode, d) || bInBasNoValueBand(d)) {
+            if (!pMatch || !bChartPageFigure(pMatch->ad, iCode, d) || bInBasNoValueBand(d)) {
                 fnValue(k, iRow, "- - -");
                 continue;
             }

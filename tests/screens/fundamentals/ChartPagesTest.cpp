@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace chartpages_test {
 
 using homechart::C_HomeChartRecorder;
 using homechart::sTrimmed;
@@ -360,4 +360,4 @@ TEST_F(ChartPagesDbTest, BothPagesAtTwoResolutionsMatchTheirGoldens) {
     }
 }
 
-}  // namespace
+}  // namespace chartpages_test

@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace {
+namespace formattable_test {
 
 using homechart::C_HomeChartRecorder;
 using homechart::sTrimmed;
@@ -285,4 +285,4 @@ TEST_F(FormatTableTest, SetTopRefusesABottomBelowTheScreen) {
     }
 }
 
-}  // namespace
+}  // namespace formattable_test

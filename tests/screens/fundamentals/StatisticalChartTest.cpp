@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace statchart_test {
 
 using homechart::C_HomeChartRecorder;
 using homechart::sTrimmed;
@@ -414,4 +414,4 @@ TEST_F(StatisticalChartTest, TheEmptyGridFillsTheWidthInTwelveColumns) {
     }
 }
 
-}  // namespace
+}  // namespace statchart_test
