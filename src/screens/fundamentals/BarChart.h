@@ -3,6 +3,7 @@
 // plain bars between two axes; C_BAS_TEXT_BAR_CHART adds the scale ticks
 // with their numbers, the period labels and the axis units. The tallest
 // bar fills four fifths of the plot height.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -33,7 +34,7 @@ public:
     void vDraw();
 
     int16_t iCount() const { return m_iCount; }
-    T tValue(int i) const { return i >= 0 && i < m_iCount ? m_vValues[static_cast<size_t>(i)] : T{}; }
+    T tValue(int i) const { return i >= 0 && i < m_iCount ? m_vValues[static_cast<std::size_t>(i)] : T{}; }
 
     int16_t m_iRightLimit = 0, m_iBottomLimit = 0;
     int16_t m_x = 0;
