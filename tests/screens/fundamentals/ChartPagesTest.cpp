@@ -268,6 +268,7 @@ protected:
         char sz[] = "/tmp/tq-homechart-XXXXXX";
         ASSERT_NE(nullptr, ::mkdtemp(sz));
         m_sRoot = sz;
+        m_sKeptRoot = N_Platform::sDataRoot();
         N_Platform::vSetDataRoot(m_sRoot);
         { C_BAS_SQL db; }
         ASSERT_EQ(SQLITE_OK, sqlite3_open((m_sRoot + "/HIS/BASIC/BASIC.DB").c_str(), &m_pRaw));
@@ -292,7 +293,9 @@ protected:
     }
     void TearDown() override {
         sqlite3_close(m_pRaw);
-        N_Platform::vSetDataRoot(".");
+        // The program's own root again: "." would take the settings the
+        // next tests write into the folder they run from.
+        N_Platform::vSetDataRoot(m_sKeptRoot);
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
         ChartPagesTest::TearDown();
@@ -321,7 +324,7 @@ protected:
         const std::string sA((std::istreambuf_iterator<char>(a)), {}), sG((std::istreambuf_iterator<char>(g)), {});
         EXPECT_TRUE(sA == sG) << sOut << " differs from " << sGolden;
     }
-    std::string m_sRoot;
+    std::string m_sRoot, m_sKeptRoot;
     sqlite3* m_pRaw = nullptr;
 };
 
